@@ -1,0 +1,37 @@
+# tessaly_library(<name> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [TEST_LIBS ...])
+#
+# Declares the one library of the current folder from every .cpp in it (and in its internal/
+# subfolder) that is not a test, and one test program from the folder's *_test.cpp files.
+# Tests run from the folder itself, so testdata/ is found by relative path; the source tree and
+# the shared reference folder beside the checkout are given as TESSALY_SOURCE_DIR and
+# TESSALY_SHARED_DIR.
+function(tessaly_library name)
+  cmake_parse_arguments(A "" "" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;DEFINES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "_test\\.cpp$")
+  file(GLOB test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/testsupport/*.cpp)
+
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  if(A_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${A_DEFINES})
+  endif()
+
+  if(TESSALY_TESTS AND test_srcs)
+    add_executable(${name}_test ${test_srcs})
+    target_link_libraries(${name}_test PRIVATE ${name} ${A_PRIVATE_LIBS} ${A_TEST_LIBS}
+      GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name}_test PRIVATE
+      TESSALY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      TESSALY_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
+      TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${name}_test
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()

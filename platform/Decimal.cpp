@@ -1,0 +1,331 @@
+#include "platform/Decimal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+namespace {
+
+using u128 = unsigned __int128;
+using i128 = __int128;
+
+constexpr u128 kMaxMag = ~u128(0) >> 1;  // largest magnitude of an i128
+
+u128 Pow10(int n) {
+  u128 r = 1;
+  for (int i = 0; i < n; ++i) r *= 10;
+  return r;
+}
+
+u128 Mag(i128 v) { return v < 0 ? u128(0) - u128(v) : u128(v); }
+
+[[noreturn]] void Overflow() { throw EDecimalOverflow("Estouro de capacidade numérica"); }
+
+i128 Signed(u128 mag, bool neg) {
+  if (mag > kMaxMag) Overflow();
+  return neg ? -i128(mag) : i128(mag);
+}
+
+// A 256-bit unsigned number in four 64-bit limbs, little end first: enough for the product of
+// two mantissas before it is scaled back.
+struct U256 {
+  uint64_t w[4] = {0, 0, 0, 0};
+
+  static U256 Mul(u128 a, u128 b) {
+    uint64_t a0 = uint64_t(a), a1 = uint64_t(a >> 64), b0 = uint64_t(b), b1 = uint64_t(b >> 64);
+    U256 r;
+    u128 p00 = u128(a0) * b0, p01 = u128(a0) * b1, p10 = u128(a1) * b0, p11 = u128(a1) * b1;
+    r.w[0] = uint64_t(p00);
+    u128 mid = (p00 >> 64) + uint64_t(p01) + uint64_t(p10);
+    r.w[1] = uint64_t(mid);
+    u128 hi = (mid >> 64) + (p01 >> 64) + (p10 >> 64) + uint64_t(p11);
+    r.w[2] = uint64_t(hi);
+    r.w[3] = uint64_t((hi >> 64) + (p11 >> 64));
+    return r;
+  }
+  // Divides in place by a small divisor, returns the remainder.
+  uint64_t DivSmall(uint64_t d) {
+    u128 rem = 0;
+    for (int i = 3; i >= 0; --i) {
+      u128 cur = (rem << 64) | w[i];
+      w[i] = uint64_t(cur / d);
+      rem = cur % d;
+    }
+    return uint64_t(rem);
+  }
+  bool FitsU128() const { return w[2] == 0 && w[3] == 0; }
+  u128 Low() const { return (u128(w[1]) << 64) | w[0]; }
+};
+
+// mag / 10^n, half away from zero.
+u128 ShiftDownRounded(U256 v, int n) {
+  if (n == 0) {
+    if (!v.FitsU128()) Overflow();
+    return v.Low();
+  }
+  for (int i = 0; i < n - 1; ++i) v.DivSmall(10);
+  uint64_t last = v.DivSmall(10);
+  if (!v.FitsU128()) Overflow();
+  u128 r = v.Low();
+  if (last >= 5) {
+    if (r == ~u128(0)) Overflow();
+    ++r;
+  }
+  return r;
+}
+
+u128 ShiftUp(u128 mag, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (mag > kMaxMag / 10) Overflow();
+    mag *= 10;
+  }
+  return mag;
+}
+
+}  // namespace
+
+TDecimal TDecimal::FromUnscaled(__int128 mantissa, int scale) {
+  if (scale < 0) {
+    bool neg = mantissa < 0;
+    return FromUnscaled(Signed(ShiftUp(Mag(mantissa), -scale), neg), 0);
+  }
+  TDecimal d;
+  if (scale > kMaxScale) {
+    bool neg = mantissa < 0;
+    U256 v;
+    u128 m = Mag(mantissa);
+    v.w[0] = uint64_t(m);
+    v.w[1] = uint64_t(m >> 64);
+    d.m_ = Signed(ShiftDownRounded(v, scale - kMaxScale), neg);
+    d.scale_ = kMaxScale;
+    return d;
+  }
+  d.m_ = mantissa;
+  d.scale_ = static_cast<int8_t>(scale);
+  return d;
+}
+
+std::optional<TDecimal> TDecimal::Parse(std::string_view s) {
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+  u128 mag = 0;
+  int scale = 0, digits = 0;
+  bool dot = false;
+  int dropped = 0;  // digits beyond what the mantissa can hold, kept only for rounding
+  int firstDropped = -1;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '.') {
+      if (dot) return std::nullopt;
+      dot = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    ++digits;
+    if (mag > kMaxMag / 100) {
+      // too many significant digits: integer digits overflow, fraction digits round
+      if (!dot) return std::nullopt;
+      if (firstDropped < 0) firstDropped = c - '0';
+      ++dropped;
+      continue;
+    }
+    mag = mag * 10 + u128(c - '0');
+    if (dot) ++scale;
+  }
+  if (digits == 0) return std::nullopt;
+  int exp = 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    bool eneg = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) eneg = s[i++] == '-';
+    if (i >= s.size()) return std::nullopt;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+      exp = exp * 10 + (s[i] - '0');
+      if (exp > 60) return std::nullopt;
+    }
+    if (eneg) exp = -exp;
+  }
+  if (i != s.size()) return std::nullopt;
+  if (firstDropped >= 5) ++mag;  // the dropped tail rounds the last digit kept
+  scale -= exp;
+  try {
+    if (scale < 0) return FromUnscaled(Signed(ShiftUp(mag, -scale), neg), 0);
+    if (scale > 38) return TDecimal();  // far below the smallest place
+    return FromUnscaled(Signed(mag, neg), scale);
+  } catch (const EDecimalOverflow&) {
+    return std::nullopt;
+  }
+}
+
+TDecimal TDecimal::FromString(std::string_view text) {
+  auto d = Parse(text);
+  if (!d) throw std::invalid_argument("'" + std::string(text) + "' não é um valor numérico válido");
+  return *d;
+}
+
+TDecimal TDecimal::FromDouble(double v, int places) {
+  if (!std::isfinite(v)) throw std::invalid_argument("valor numérico inválido");
+  if (places < 0) places = 0;
+  if (places > kMaxScale) places = kMaxScale;
+  // %.17g round-trips the binary value; the decimal text is then rounded exactly.
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  auto d = Parse(buf);
+  if (!d) Overflow();
+  return d->Round(places);
+}
+
+TDecimal TDecimal::Round(int places) const {
+  if (places < 0) places = 0;
+  if (places >= scale_) return *this;
+  bool neg = m_ < 0;
+  U256 v;
+  u128 m = Mag(m_);
+  v.w[0] = uint64_t(m);
+  v.w[1] = uint64_t(m >> 64);
+  return FromUnscaled(Signed(ShiftDownRounded(v, scale_ - places), neg), places);
+}
+
+TDecimal TDecimal::Trunc(int places) const {
+  if (places < 0) places = 0;
+  if (places >= scale_) return *this;
+  i128 p = i128(Pow10(scale_ - places));
+  return FromUnscaled(m_ / p, places);
+}
+
+TDecimal TDecimal::Normalized() const {
+  TDecimal d = *this;
+  while (d.scale_ > 0 && d.m_ % 10 == 0) {
+    d.m_ /= 10;
+    --d.scale_;
+  }
+  if (d.m_ == 0) d.scale_ = 0;
+  return d;
+}
+
+namespace {
+std::string MagText(u128 m) {
+  if (m == 0) return "0";
+  std::string s;
+  while (m) {
+    s.insert(s.begin(), char('0' + int(m % 10)));
+    m /= 10;
+  }
+  return s;
+}
+}  // namespace
+
+std::string TDecimal::Format(int places, char separator) const {
+  if (places < 0) places = 0;
+  TDecimal r = places < scale_ ? Round(places) : *this;
+  u128 m = ShiftUp(Mag(r.m_), places - r.scale_);
+  std::string digits = MagText(m);
+  if (places > 0) {
+    if (int(digits.size()) <= places) digits.insert(0, std::size_t(places + 1 - digits.size()), '0');
+    digits.insert(digits.size() - std::size_t(places), 1, separator);
+  }
+  if (r.m_ < 0) digits.insert(digits.begin(), '-');
+  return digits;
+}
+
+std::string TDecimal::ToString() const {
+  TDecimal n = Normalized();
+  return n.Format(n.scale_);
+}
+
+double TDecimal::ToDouble() const {
+  // Through text, so that 0.1 becomes the double nearest to 0.1.
+  return std::strtod(ToString().c_str(), nullptr);
+}
+
+int64_t TDecimal::ToInt64() const {
+  i128 v = m_ / i128(Pow10(scale_));
+  if (v > INT64_MAX || v < INT64_MIN) Overflow();
+  return int64_t(v);
+}
+
+TDecimal TDecimal::operator-() const { return FromUnscaled(Signed(Mag(m_), m_ > 0), scale_); }
+
+namespace {
+// Both mantissas over the larger of the two scales.
+void Align(const TDecimal& a, const TDecimal& b, i128& ma, i128& mb, int& scale) {
+  scale = a.Scale() > b.Scale() ? a.Scale() : b.Scale();
+  ma = Signed(ShiftUp(Mag(a.Mantissa()), scale - a.Scale()), a.Mantissa() < 0);
+  mb = Signed(ShiftUp(Mag(b.Mantissa()), scale - b.Scale()), b.Mantissa() < 0);
+}
+}  // namespace
+
+TDecimal TDecimal::operator+(const TDecimal& o) const {
+  i128 a, b, r;
+  int s;
+  Align(*this, o, a, b, s);
+  if (__builtin_add_overflow(a, b, &r)) Overflow();
+  return FromUnscaled(r, s);
+}
+
+TDecimal TDecimal::operator-(const TDecimal& o) const {
+  i128 a, b, r;
+  int s;
+  Align(*this, o, a, b, s);
+  if (__builtin_sub_overflow(a, b, &r)) Overflow();
+  return FromUnscaled(r, s);
+}
+
+TDecimal TDecimal::operator*(const TDecimal& o) const {
+  bool neg = (m_ < 0) != (o.m_ < 0);
+  U256 p = U256::Mul(Mag(m_), Mag(o.m_));
+  int scale = scale_ + o.scale_;
+  int drop = scale > kMaxScale ? scale - kMaxScale : 0;
+  return FromUnscaled(Signed(ShiftDownRounded(p, drop), neg), scale - drop);
+}
+
+TDecimal TDecimal::Div(const TDecimal& o, int places) const {
+  if (o.m_ == 0) throw std::domain_error("Divisão por zero");
+  if (places < 0) places = 0;
+  if (places > kMaxScale) places = kMaxScale;
+  bool neg = (m_ < 0) != (o.m_ < 0);
+  // Truncated quotient with at least one digit beyond `places`; the first dropped digit then
+  // decides the rounding (truncation never raises it).
+  int digitsOut = places + 1;
+  int shift = digitsOut + o.scale_ - scale_;
+  if (shift < 0) {
+    digitsOut -= shift;
+    shift = 0;
+  }
+  u128 a = Mag(m_), b = Mag(o.m_);
+  U256 num = U256::Mul(a, Pow10(shift));
+  // long division of the 256-bit numerator by the 128-bit divisor, bit by bit
+  U256 q;
+  u128 rem = 0;
+  for (int bit = 255; bit >= 0; --bit) {
+    bool carry = (rem >> 127) != 0;
+    rem = (rem << 1) | ((num.w[bit / 64] >> (bit % 64)) & 1);
+    if (carry || rem >= b) {
+      rem -= b;
+      q.w[bit / 64] |= uint64_t(1) << (bit % 64);
+    }
+  }
+  return FromUnscaled(Signed(ShiftDownRounded(q, digitsOut - places), neg), places);
+}
+
+TDecimal TDecimal::operator/(const TDecimal& o) const { return Div(o, kMaxScale); }
+
+int Compare(const TDecimal& a, const TDecimal& b) {
+  if (a.Sign() != b.Sign()) return a.Sign() < b.Sign() ? -1 : 1;
+  i128 x, y;
+  int s;
+  try {
+    Align(a, b, x, y, s);
+  } catch (const EDecimalOverflow&) {
+    // one side is too large to rescale: it is the larger in magnitude
+    bool aBig = a.Scale() < b.Scale();
+    int sign = a.Sign();
+    return aBig ? sign : -sign;
+  }
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+TDecimal Abs(const TDecimal& v) { return v.Sign() < 0 ? -v : v; }
+
+std::ostream& operator<<(std::ostream& os, const TDecimal& v) { return os << v.ToString(); }

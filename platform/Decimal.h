@@ -1,0 +1,86 @@
+#pragma once
+// TDecimal: the exact decimal type of every amount, rate and quantity. A value is an integer
+// mantissa over a power of ten (0 to 10 places, the most the layouts use). Sums and products are
+// exact while they fit 10 places; beyond that, and in divisions, results round half away from
+// zero. A result that does not fit raises EDecimalOverflow; nothing wraps around silently.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class EDecimalOverflow : public std::overflow_error {
+ public:
+  explicit EDecimalOverflow(const std::string& msg) : std::overflow_error(msg) {}
+};
+
+class TDecimal {
+ public:
+  static constexpr int kMaxScale = 10;
+
+  constexpr TDecimal() = default;
+  constexpr TDecimal(int v) : m_(v) {}  // NOLINT: integers convert implicitly
+  constexpr TDecimal(long v) : m_(v) {}  // NOLINT
+  constexpr TDecimal(long long v) : m_(v) {}  // NOLINT
+
+  // mantissa / 10^scale; scale in 0..kMaxScale.
+  static TDecimal FromUnscaled(__int128 mantissa, int scale);
+  // Plain decimal text: optional sign, digits, optional "." and digits, optional exponent
+  // ("1.5E-3"). Nothing else, no blanks; more than 10 places round half away from zero.
+  static std::optional<TDecimal> Parse(std::string_view text);
+  // As Parse, raising std::invalid_argument on bad text.
+  static TDecimal FromString(std::string_view text);
+  // Nearest decimal of a binary number, rounded to `places` (for values that reach us as
+  // doubles from outside, never for arithmetic).
+  static TDecimal FromDouble(double v, int places = kMaxScale);
+
+  __int128 Mantissa() const { return m_; }
+  int Scale() const { return scale_; }
+
+  bool IsZero() const { return m_ == 0; }
+  int Sign() const { return m_ < 0 ? -1 : (m_ > 0 ? 1 : 0); }
+
+  // Rounded to `places` (half away from zero), and truncated toward zero.
+  TDecimal Round(int places) const;
+  TDecimal Trunc(int places) const;
+  // The same value with trailing zeros of the fraction dropped.
+  TDecimal Normalized() const;
+
+  // Fixed-point text with exactly `places` decimals, half away from zero, and the given
+  // separator; no thousands separator. Format(2) of 1.005 is "1.01".
+  std::string Format(int places, char separator = '.') const;
+  // Shortest exact text ("1.5", "-0.25", "10").
+  std::string ToString() const;
+
+  double ToDouble() const;
+  // Integer part, toward zero; raises EDecimalOverflow beyond 64 bits.
+  int64_t ToInt64() const;
+
+  TDecimal operator-() const;
+  TDecimal operator+(const TDecimal& o) const;
+  TDecimal operator-(const TDecimal& o) const;
+  TDecimal operator*(const TDecimal& o) const;
+  // Quotient rounded to kMaxScale places; division by zero raises std::domain_error.
+  TDecimal operator/(const TDecimal& o) const;
+  TDecimal Div(const TDecimal& o, int places) const;
+  TDecimal& operator+=(const TDecimal& o) { return *this = *this + o; }
+  TDecimal& operator-=(const TDecimal& o) { return *this = *this - o; }
+  TDecimal& operator*=(const TDecimal& o) { return *this = *this * o; }
+  TDecimal& operator/=(const TDecimal& o) { return *this = *this / o; }
+
+  friend int Compare(const TDecimal& a, const TDecimal& b);
+  friend bool operator==(const TDecimal& a, const TDecimal& b) { return Compare(a, b) == 0; }
+  friend bool operator!=(const TDecimal& a, const TDecimal& b) { return Compare(a, b) != 0; }
+  friend bool operator<(const TDecimal& a, const TDecimal& b) { return Compare(a, b) < 0; }
+  friend bool operator<=(const TDecimal& a, const TDecimal& b) { return Compare(a, b) <= 0; }
+  friend bool operator>(const TDecimal& a, const TDecimal& b) { return Compare(a, b) > 0; }
+  friend bool operator>=(const TDecimal& a, const TDecimal& b) { return Compare(a, b) >= 0; }
+
+ private:
+  __int128 m_ = 0;
+  int8_t scale_ = 0;
+};
+
+TDecimal Abs(const TDecimal& v);
+std::ostream& operator<<(std::ostream& os, const TDecimal& v);  // for test messages

@@ -1,0 +1,81 @@
+#include "platform/Decimal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TDecimal D(const char* s) { return TDecimal::FromString(s); }
+
+TEST(TDecimal, FormatRoundsTiesAwayFromZero) {
+  struct Row {
+    const char* name;
+    const char* value;
+    int places;
+    char sep;
+    const char* expected;
+  } rows[] = {
+      {"tie up", "1.005", 2, '.', "1.01"},
+      {"negative tie away from zero", "-1.005", 2, '.', "-1.01"},
+      {"binary-inexact value stays exact", "0.285", 2, '.', "0.29"},
+      {"below tie", "2.3449", 2, '.', "2.34"},
+      {"pads places", "7", 4, ',', "7,0000"},
+      {"leading zero kept", "0.05", 2, ',', "0,05"},
+      {"zero places rounds", "2.5", 0, '.', "3"},
+      {"negative that rounds to zero has no sign", "-0.004", 2, '.', "0.00"},
+      {"ten places", "1.23456789015", 10, '.', "1.2345678902"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(D(r.value).Format(r.places, r.sep), r.expected);
+  }
+}
+
+TEST(TDecimal, ParseRejectsWhatIsNotANumber) {
+  for (const char* bad : {"", "-", ".", "1.2.3", "1,5", " 1", "1 ", "abc", "1e", "1e+"})
+    EXPECT_FALSE(TDecimal::Parse(bad).has_value()) << bad;
+  EXPECT_EQ(D("1.5E-3").ToString(), "0.0015");
+  EXPECT_EQ(D("+12.50").ToString(), "12.5");
+  EXPECT_EQ(D(".5").ToString(), "0.5");
+}
+
+TEST(TDecimal, ArithmeticIsExact) {
+  EXPECT_EQ(D("0.1") + D("0.2"), D("0.3"));
+  EXPECT_EQ((D("19.99") * 3).ToString(), "59.97");
+  EXPECT_EQ((D("10") - D("0.0001")).ToString(), "9.9999");
+  // quantity with 4 places by unit value with 10: exact product needs more than 64 bits
+  EXPECT_EQ((D("12345678901.1234") * D("12345678901.1234567891")).Round(2).Format(2),
+            "152415787529644182453.78");
+  EXPECT_EQ(D("10").Div(D("3"), 2).ToString(), "3.33");
+  EXPECT_EQ(D("2").Div(D("3"), 2).ToString(), "0.67");
+  EXPECT_EQ(D("-2").Div(D("3"), 2).ToString(), "-0.67");
+  EXPECT_EQ(D("0.125").Div(D("1"), 2).ToString(), "0.13");
+  EXPECT_EQ(D("1.2345678901").Div(D("1"), 0).ToString(), "1");
+  EXPECT_THROW(D("1") / D("0"), std::domain_error);
+}
+
+TEST(TDecimal, ProductBeyondTenPlacesRounds) {
+  EXPECT_EQ((D("0.00001") * D("0.000005")).ToString(), "0.0000000001");
+  EXPECT_EQ(D("1.23456789015").Scale(), 10);
+}
+
+TEST(TDecimal, OverflowRaisesInsteadOfWrapping) {
+  TDecimal big = TDecimal::FromUnscaled(static_cast<__int128>(1) << 126, 0);
+  EXPECT_THROW(big * big, EDecimalOverflow);
+  EXPECT_THROW(big + big, EDecimalOverflow);
+  EXPECT_THROW(big.ToInt64(), EDecimalOverflow);
+}
+
+TEST(TDecimal, CompareAcrossScales) {
+  EXPECT_EQ(D("1.50"), D("1.5"));
+  EXPECT_LT(D("-2"), D("-1.999"));
+  EXPECT_GT(D("0.0000000001"), D("0"));
+  EXPECT_EQ(D("3.999").Trunc(2).ToString(), "3.99");
+  EXPECT_EQ(D("-3.999").Trunc(0).ToString(), "-3");
+}
+
+TEST(TDecimal, FromDoubleTakesTheNearestDecimal) {
+  EXPECT_EQ(TDecimal::FromDouble(0.1, 4).ToString(), "0.1");
+  EXPECT_EQ(TDecimal::FromDouble(2.675, 2).ToString(), "2.68");  // binary 2.67499999...
+}
+
+}  // namespace

@@ -16,6 +16,7 @@ packages=(
   libzint-dev libqrencode-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils zbar-tools
+  ncal
 )
 
 missing=()

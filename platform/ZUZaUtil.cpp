@@ -1,0 +1,571 @@
+#include "platform/ZUZaUtil.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Reads one strict UTF-8 character at s[i]; returns its length, or 0 for a malformed byte.
+std::size_t LerUTF8(std::string_view s, std::size_t i, char32_t& cp) {
+  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = b(i);
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  std::size_t n;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    cp = c & 0x0F;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    cp = c & 0x07;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    unsigned char t = b(i + k);
+    if (k == 1 ? (t < lo || t > hi) : (t < 0x80 || t > 0xBF)) return 0;
+    cp = (cp << 6) | (t & 0x3F);
+  }
+  return n;
+}
+
+void AnexarUTF8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool CodigoValido(char32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
+
+// Bytes 80-9F of Windows-1252; the undefined ones keep their C1 number.
+constexpr std::array<char16_t, 32> kWin1252Alto = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int CodigoWin1252(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+  for (std::size_t k = 0; k < kWin1252Alto.size(); ++k)
+    if (kWin1252Alto[k] == cp) return static_cast<int>(0x80 + k);
+  return -1;
+}
+
+// Base letters of U+00C0..U+00FF.
+constexpr std::array<const char*, 64> kSemAcentoLatin1 = {
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I",  "I",
+    "D", "N", "O", "O", "O", "O", "O",  "x", "O", "U", "U", "U", "U", "Y", "TH", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+    "d", "n", "o", "o", "o", "o", "o",  " ", "o", "u", "u", "u", "u", "y", "th", "y"};
+// Base letters of U+0100..U+017F (ligatures handled apart).
+constexpr char kSemAcentoLatinA[] =
+    "AaAaAaCcCcCcCcDd"
+    "DdEeEeEeEeEeGgGg"
+    "GgGgHhHhIiIiIiIi"
+    "IiIiJjKkkLlLlLlL"
+    "lLlNnNnNnnNnOoOo"
+    "OoOoRrRrRrSsSsSs"
+    "SsTtTtTtUuUuUuUu"
+    "UuUuWwYyYZzZzZzs";
+static_assert(sizeof(kSemAcentoLatinA) == 129, "one letter per code point U+0100..U+017F");
+
+std::string SemAcento(char32_t cp) {
+  if (cp >= 0xC0 && cp <= 0xFF) return kSemAcentoLatin1[cp - 0xC0];
+  switch (cp) {
+    case 0xAA: return "a";
+    case 0xBA: return "o";
+    case 0x132: return "IJ";
+    case 0x133: return "ij";
+    case 0x152: return "OE";
+    case 0x153: return "oe";
+    case 0x2018: case 0x2019: case 0x201A: case 0x2032: return "'";
+    case 0x201C: case 0x201D: case 0x201E: case 0x2033: return "\"";
+    case 0x2013: case 0x2014: case 0x2212: return "-";
+    case 0x2026: return "...";
+    default: break;
+  }
+  if (cp >= 0x100 && cp <= 0x17F) return std::string(1, kSemAcentoLatinA[cp - 0x100]);
+  return " ";
+}
+
+char32_t Maiuscula(char32_t cp) {
+  if (cp >= 'a' && cp <= 'z') return cp - 0x20;
+  if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;
+  switch (cp) {
+    case 0xFF: return 0x178;
+    case 0x153: return 0x152;
+    case 0x161: return 0x160;
+    case 0x17E: return 0x17D;
+    default: return cp;
+  }
+}
+
+char32_t Minuscula(char32_t cp) {
+  if (cp >= 'A' && cp <= 'Z') return cp + 0x20;
+  if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 0x20;
+  switch (cp) {
+    case 0x178: return 0xFF;
+    case 0x152: return 0x153;
+    case 0x160: return 0x161;
+    case 0x17D: return 0x17E;
+    default: return cp;
+  }
+}
+
+template <typename F>
+std::string MapearCaracteres(std::string_view s, F f) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp;
+    std::size_t n = LerUTF8(s, i, cp);
+    if (n == 0) {
+      out += s[i++];  // malformed bytes pass through untouched
+      continue;
+    }
+    AnexarUTF8(out, f(cp));
+    i += n;
+  }
+  return out;
+}
+
+bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+struct EntidadeNomeada {
+  const char* nome;
+  char32_t cp;
+};
+constexpr EntidadeNomeada kEntidades[] = {
+    {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},
+    {"apos", '\''},     {"nbsp", 0xA0},     {"ordf", 0xAA},     {"ordm", 0xBA},
+    {"deg", 0xB0},      {"Agrave", 0xC0},   {"Aacute", 0xC1},   {"Acirc", 0xC2},
+    {"Atilde", 0xC3},   {"Auml", 0xC4},     {"Aring", 0xC5},    {"AElig", 0xC6},
+    {"Ccedil", 0xC7},   {"Egrave", 0xC8},   {"Eacute", 0xC9},   {"Ecirc", 0xCA},
+    {"Euml", 0xCB},     {"Igrave", 0xCC},   {"Iacute", 0xCD},   {"Icirc", 0xCE},
+    {"Iuml", 0xCF},     {"ETH", 0xD0},      {"Ntilde", 0xD1},   {"Ograve", 0xD2},
+    {"Oacute", 0xD3},   {"Ocirc", 0xD4},    {"Otilde", 0xD5},   {"Ouml", 0xD6},
+    {"Oslash", 0xD8},   {"Ugrave", 0xD9},   {"Uacute", 0xDA},   {"Ucirc", 0xDB},
+    {"Uuml", 0xDC},     {"Yacute", 0xDD},   {"THORN", 0xDE},    {"szlig", 0xDF},
+    {"agrave", 0xE0},   {"aacute", 0xE1},   {"acirc", 0xE2},    {"atilde", 0xE3},
+    {"auml", 0xE4},     {"aring", 0xE5},    {"aelig", 0xE6},    {"ccedil", 0xE7},
+    {"egrave", 0xE8},   {"eacute", 0xE9},   {"ecirc", 0xEA},    {"euml", 0xEB},
+    {"igrave", 0xEC},   {"iacute", 0xED},   {"icirc", 0xEE},    {"iuml", 0xEF},
+    {"eth", 0xF0},      {"ntilde", 0xF1},   {"ograve", 0xF2},   {"oacute", 0xF3},
+    {"ocirc", 0xF4},    {"otilde", 0xF5},   {"ouml", 0xF6},     {"oslash", 0xF8},
+    {"ugrave", 0xF9},   {"uacute", 0xFA},   {"ucirc", 0xFB},    {"uuml", 0xFC},
+    {"yacute", 0xFD},   {"thorn", 0xFE},    {"yuml", 0xFF}};
+
+// The character a reference body (the text between "&" and ";") names, or -1.
+long long ValorDaReferencia(std::string_view corpo) {
+  if (corpo.empty()) return -1;
+  if (corpo[0] != '#') {
+    for (const auto& e : kEntidades)
+      if (corpo == e.nome) return e.cp;
+    return -1;
+  }
+  corpo.remove_prefix(1);
+  int base = 10;
+  if (!corpo.empty() && (corpo[0] == 'x' || corpo[0] == 'X')) {
+    base = 16;
+    corpo.remove_prefix(1);
+  }
+  if (corpo.empty() || corpo.size() > 8) return -1;
+  unsigned long long v = 0;
+  auto [p, ec] = std::from_chars(corpo.data(), corpo.data() + corpo.size(), v, base);
+  if (ec != std::errc() || p != corpo.data() + corpo.size()) return -1;
+  if (v == 0 || !CodigoValido(static_cast<char32_t>(v)) || v > 0x10FFFF) return -1;
+  return static_cast<long long>(v);
+}
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int ValorBase64(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+[[noreturn]] void Base64Invalido() { throw EZUZaException("Conteúdo Base64 inválido"); }
+
+// "." and "," both count; all but the last are dropped. Returns "[-]int[.frac]" or empty.
+std::string NormalizarNumero(std::string_view text) {
+  std::string t = Trim(text);
+  std::string_view s = t;
+  std::string sinal;
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+    if (s[0] == '-') sinal = "-";
+    s.remove_prefix(1);
+  }
+  std::size_t ultimo = std::string_view::npos;
+  bool digito = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '.' || c == ',') {
+      ultimo = i;
+    } else if (c >= '0' && c <= '9') {
+      digito = true;
+    } else {
+      return {};
+    }
+  }
+  if (!digito) return {};
+  std::string inteiro, fracao;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '.' || c == ',') continue;
+    (ultimo != std::string_view::npos && i > ultimo ? fracao : inteiro) += c;
+  }
+  if (inteiro.empty()) inteiro = "0";
+  return sinal + inteiro + (fracao.empty() ? "" : "." + fracao);
+}
+
+}  // namespace
+
+// --- Encodings ---------------------------------------------------------------------------------
+
+bool UTF8Valido(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    char32_t cp;
+    std::size_t n = LerUTF8(bytes, i, cp);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string Win1252ParaUTF8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (char ch : bytes) {
+    auto c = static_cast<unsigned char>(ch);
+    AnexarUTF8(out, c >= 0x80 && c <= 0x9F ? kWin1252Alto[c - 0x80] : c);
+  }
+  return out;
+}
+
+std::string UTF8ParaWin1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp;
+    std::size_t n = LerUTF8(text, i, cp);
+    if (n == 0) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    int b = CodigoWin1252(cp);
+    out += b < 0 ? '?' : static_cast<char>(b);
+    i += n;
+  }
+  return out;
+}
+
+std::string TextoParaUTF8(std::string_view bytes) {
+  return UTF8Valido(bytes) ? std::string(bytes) : Win1252ParaUTF8(bytes);
+}
+
+std::string CodigoParaUTF8(char32_t cp) {
+  std::string out;
+  if (CodigoValido(cp)) AnexarUTF8(out, cp);
+  return out;
+}
+
+std::size_t TamanhoUTF8(std::string_view text) {
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < text.size(); ++total) {
+    char32_t cp;
+    std::size_t n = LerUTF8(text, i, cp);
+    i += n == 0 ? 1 : n;
+  }
+  return total;
+}
+
+// --- Text --------------------------------------------------------------------------------------
+
+std::string RemoverAcentos(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp;
+    std::size_t n = LerUTF8(text, i, cp);
+    if (n == 0) {
+      out += ' ';
+      ++i;
+      continue;
+    }
+    i += n;
+    if ((cp >= 32 && cp <= 126) || cp == 8 || cp == 10 || cp == 13) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x80) {
+      out += ' ';
+    } else {
+      out += SemAcento(cp);
+    }
+  }
+  return out;
+}
+
+std::string SomenteNumeros(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c >= '0' && c <= '9') out += c;
+  return out;
+}
+
+bool EhNumerico(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string PreencherEsquerda(std::string_view text, int largura, char car) {
+  std::size_t n = TamanhoUTF8(text);
+  if (largura <= 0 || n >= static_cast<std::size_t>(largura)) return std::string(text);
+  return std::string(static_cast<std::size_t>(largura) - n, car) + std::string(text);
+}
+
+std::string PreencherDireita(std::string_view text, int largura, char car) {
+  std::size_t n = TamanhoUTF8(text);
+  if (largura <= 0 || n >= static_cast<std::size_t>(largura)) return std::string(text);
+  return std::string(text) + std::string(static_cast<std::size_t>(largura) - n, car);
+}
+
+std::string SubstituirTexto(std::string_view text, std::string_view de, std::string_view para) {
+  if (de.empty()) return std::string(text);
+  std::string out;
+  std::size_t i = 0;
+  for (std::size_t p; (p = text.find(de, i)) != std::string_view::npos; i = p + de.size()) {
+    out.append(text.substr(i, p - i));
+    out.append(para);
+  }
+  out.append(text.substr(i));
+  return out;
+}
+
+std::string Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
+
+std::string TrimLeft(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && EhBranco(text[i])) ++i;
+  return std::string(text.substr(i));
+}
+
+std::string TrimRight(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && EhBranco(text[n - 1])) --n;
+  return std::string(text.substr(0, n));
+}
+
+std::string TextoEntre(std::string_view text, std::string_view inicio, std::string_view fim) {
+  std::size_t a = text.find(inicio);
+  if (a == std::string_view::npos) return {};
+  a += inicio.size();
+  std::size_t b = text.find(fim, a);
+  if (b == std::string_view::npos) return {};
+  return std::string(text.substr(a, b - a));
+}
+
+std::string Maiusculas(std::string_view text) { return MapearCaracteres(text, Maiuscula); }
+std::string Minusculas(std::string_view text) { return MapearCaracteres(text, Minuscula); }
+
+int CompararTextoSemCaixa(std::string_view a, std::string_view b) {
+  return Maiusculas(a).compare(Maiusculas(b));
+}
+
+// --- XML text ----------------------------------------------------------------------------------
+
+std::string CodificarEntidadesXML(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string DecodificarEntidadesXML(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '&') {
+      // The longest name or reference we know is short; a far ";" belongs to something else.
+      std::size_t fim = text.find(';', i + 1);
+      if (fim != std::string_view::npos && fim - i <= 12) {
+        long long cp = ValorDaReferencia(text.substr(i + 1, fim - i - 1));
+        if (cp >= 0) {
+          AnexarUTF8(out, static_cast<char32_t>(cp));
+          i = fim + 1;
+          continue;
+        }
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+// --- Base64 ------------------------------------------------------------------------------------
+
+std::string CodificarBase64(std::string_view bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  auto b = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
+  for (; i + 3 <= bytes.size(); i += 3) {
+    unsigned v = (b(i) << 16) | (b(i + 1) << 8) | b(i + 2);
+    out += kBase64[(v >> 18) & 63];
+    out += kBase64[(v >> 12) & 63];
+    out += kBase64[(v >> 6) & 63];
+    out += kBase64[v & 63];
+  }
+  std::size_t resto = bytes.size() - i;
+  if (resto > 0) {
+    unsigned v = b(i) << 16;
+    if (resto == 2) v |= b(i + 1) << 8;
+    out += kBase64[(v >> 18) & 63];
+    out += kBase64[(v >> 12) & 63];
+    out += resto == 2 ? kBase64[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::string DecodificarBase64(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  unsigned acumulado = 0;
+  int bits = 0, simbolos = 0, preenchimento = 0;
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (c == '=') {
+      ++preenchimento;
+      continue;
+    }
+    if (preenchimento > 0) Base64Invalido();  // data after the padding
+    int v = ValorBase64(c);
+    if (v < 0) Base64Invalido();
+    acumulado = (acumulado << 6) | static_cast<unsigned>(v);
+    bits += 6;
+    ++simbolos;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((acumulado >> bits) & 0xFF);
+    }
+  }
+  int resto = simbolos % 4;
+  if (resto == 1) Base64Invalido();
+  if (preenchimento > 0 && (resto == 0 || resto + preenchimento != 4)) Base64Invalido();
+  return out;
+}
+
+// --- Numbers -----------------------------------------------------------------------------------
+
+std::string FormatarDecimal(const TDecimal& valor, int casas, char separador) {
+  if (casas < 0) casas = 0;
+  if (casas > TDecimal::kMaxScale) casas = TDecimal::kMaxScale;
+  return valor.Format(casas, separador);
+}
+
+std::string FormatarFloat(double valor, int casas, char separador) {
+  if (casas < 0) casas = 0;
+  if (casas > 20) casas = 20;
+  if (!(valor == valor) || valor - valor != 0) valor = 0;  // NaN, infinity
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17e", valor);  // 18 significant digits
+  std::string_view s = buf;
+  bool negativo = s[0] == '-';
+  if (negativo) s.remove_prefix(1);
+  std::string digitos;
+  std::size_t e = s.find('e');
+  for (char c : s.substr(0, e))
+    if (c != '.') digitos += c;
+  int expoente = std::atoi(std::string(s.substr(e + 1)).c_str());
+  int ponto = expoente + 1;  // digits before the decimal point
+  std::string inteiro, fracao;
+  int n = static_cast<int>(digitos.size());
+  if (ponto <= 0) {
+    inteiro = "0";
+    fracao = std::string(static_cast<std::size_t>(-ponto), '0') + digitos;
+  } else if (ponto >= n) {
+    inteiro = digitos + std::string(static_cast<std::size_t>(ponto - n), '0');
+  } else {
+    inteiro = digitos.substr(0, static_cast<std::size_t>(ponto));
+    fracao = digitos.substr(static_cast<std::size_t>(ponto));
+  }
+  bool sobe = static_cast<int>(fracao.size()) > casas && fracao[static_cast<std::size_t>(casas)] >= '5';
+  if (static_cast<int>(fracao.size()) > casas) fracao.resize(static_cast<std::size_t>(casas));
+  fracao.append(static_cast<std::size_t>(casas) - fracao.size(), '0');
+  std::string todos = inteiro + fracao;
+  if (sobe) {
+    int k = static_cast<int>(todos.size()) - 1;
+    for (; k >= 0 && todos[static_cast<std::size_t>(k)] == '9'; --k) todos[static_cast<std::size_t>(k)] = '0';
+    if (k < 0) {
+      todos.insert(todos.begin(), '1');
+    } else {
+      ++todos[static_cast<std::size_t>(k)];
+    }
+  }
+  std::size_t ni = todos.size() - static_cast<std::size_t>(casas);
+  std::string parteInteira = todos.substr(0, ni);
+  std::size_t z = parteInteira.find_first_not_of('0');
+  parteInteira = z == std::string::npos ? "0" : parteInteira.substr(z);
+  std::string out = parteInteira;
+  if (casas > 0) out += separador + todos.substr(ni);
+  if (negativo && todos.find_first_not_of('0') != std::string::npos) out.insert(out.begin(), '-');
+  return out;
+}
+
+std::optional<TDecimal> LerDecimal(std::string_view text) {
+  std::string n = NormalizarNumero(text);
+  if (n.empty()) return std::nullopt;
+  return TDecimal::Parse(n);
+}
+
+TDecimal LerDecimalOuZero(std::string_view text) { return LerDecimal(text).value_or(TDecimal()); }
+
+std::optional<double> LerFloat(std::string_view text) {
+  std::string n = NormalizarNumero(text);
+  if (n.empty()) return std::nullopt;
+  double v = 0;
+  auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
+  if (ec != std::errc() || p != n.data() + n.size()) return std::nullopt;
+  return v;
+}

@@ -1,0 +1,179 @@
+#include "platform/net/THttpCliente.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "platform/net/testsupport/ServidorTeste.h"
+
+using teste_rede::TPkiTeste;
+using teste_rede::TProcessoServidor;
+
+namespace {
+
+class THttpClienteTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    pki = new TPkiTeste();
+    const std::string script = "testdata/servidor_https.py";
+    servidor = new TProcessoServidor(
+        script, {"--cert", pki->P("servidor.pem"), "--key", pki->P("servidor.key"), "--client-ca",
+                 pki->P("ca.pem")});
+    outroNome = new TProcessoServidor(
+        script, {"--cert", pki->P("servidor-outro-nome.pem"), "--key",
+                 pki->P("servidor-outro-nome.key")});
+  }
+  static void TearDownTestSuite() {
+    delete servidor;
+    delete outroNome;
+    delete pki;
+  }
+  static std::string Url(const std::string& path, TProcessoServidor* s = nullptr) {
+    return "https://127.0.0.1:" + std::to_string((s ? s : servidor)->Porta) + path;
+  }
+  static THttpRequisicao Req(const std::string& path) {
+    THttpRequisicao r;
+    r.URL = Url(path);
+    r.CAFile = pki->P("ca.pem");
+    r.Certificado = TCertificadoCliente::DePKCS12(pki->PfxBytes("cliente"), pki->SenhaPfx);
+    r.TimeOut = 5000;
+    return r;
+  }
+  static TPkiTeste* pki;
+  static TProcessoServidor* servidor;
+  static TProcessoServidor* outroNome;
+};
+TPkiTeste* THttpClienteTest::pki = nullptr;
+TProcessoServidor* THttpClienteTest::servidor = nullptr;
+TProcessoServidor* THttpClienteTest::outroNome = nullptr;
+
+TEST_F(THttpClienteTest, PostWithClientCertificateReachesServerUnchanged) {
+  THttpRequisicao r = Req("/eco");
+  r.Method = "POST";
+  r.Body = std::string("<a>\xC3\xA7\0b</a>", 10);
+  r.Headers = {"Content-Type: application/soap+xml; charset=utf-8", "SOAPAction: \"urn:x\""};
+  THttpCliente c;
+  THttpResposta resp = c.Executar(r);
+  ASSERT_TRUE(resp.Ok()) << resp.DescricaoErro;
+  EXPECT_EQ(resp.Status, 200);
+  ASSERT_FALSE(resp.Headers.empty());
+  EXPECT_EQ(resp.Headers[0].rfind("HTTP/1.", 0), 0u);
+  // The server's echo, checked field by field (a tiny JSON, no parser needed for these keys).
+  EXPECT_NE(resp.Body.find("\"method\": \"POST\""), std::string::npos) << resp.Body;
+  EXPECT_NE(resp.Body.find("\"body\": \"PGE+w6cAYjwvYQ==\""), std::string::npos) << resp.Body;
+  EXPECT_NE(resp.Body.find("[\"SOAPAction\", \"\\\"urn:x\\\"\"]"), std::string::npos) << resp.Body;
+  EXPECT_NE(resp.Body.find("\"subject\": \"commonName=EMPRESA TESTE LTDA:11222333000181,"
+                           "organizationName=ICP-Brasil,countryName=BR\""),
+            std::string::npos)
+      << resp.Body;
+}
+
+TEST_F(THttpClienteTest, RefusalsOfCertificatesOnEitherSide) {
+  struct Row {
+    const char* name;
+    std::function<void(THttpRequisicao&)> ajuste;
+    TErroRede esperado;
+  } rows[] = {
+      {"no client certificate is refused by the server",
+       [](THttpRequisicao& r) { r.Certificado.reset(); }, TErroRede::erConexaoEncerrada},
+      {"client certificate of a stranger CA is refused",
+       [](THttpRequisicao& r) {
+         r.Certificado = TCertificadoCliente::DePKCS12(pki->PfxBytes("cliente-estranho"),
+                                                       pki->SenhaPfx);
+       },
+       TErroRede::erConexaoEncerrada},
+      {"server signed by a CA we do not trust",
+       [](THttpRequisicao& r) { r.CAFile = pki->P("outra-ca.pem"); },
+       TErroRede::erCertificadoServidor},
+      {"system roots do not know the test CA", [](THttpRequisicao& r) { r.CAFile.clear(); },
+       TErroRede::erCertificadoServidor},
+      {"server certificate for another name",
+       [](THttpRequisicao& r) { r.URL = Url("/eco", outroNome); },
+       TErroRede::erCertificadoServidor},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    THttpRequisicao r = Req("/eco");
+    row.ajuste(r);
+    THttpCliente c;
+    THttpResposta resp = c.Executar(r);
+    // A refused handshake may surface while connecting or at the first read (TLS 1.3).
+    if (row.esperado == TErroRede::erConexaoEncerrada) {
+      EXPECT_TRUE(resp.Erro == TErroRede::erConexaoEncerrada || resp.Erro == TErroRede::erCanalSeguro)
+          << resp.DescricaoErro;
+    } else {
+      EXPECT_EQ(resp.Erro, row.esperado) << resp.DescricaoErro;
+    }
+    EXPECT_EQ(resp.Status, 0);
+    EXPECT_FALSE(resp.DescricaoErro.empty());
+  }
+}
+
+TEST_F(THttpClienteTest, WrongPfxPasswordRaises) {
+  try {
+    TCertificadoCliente::DePKCS12(pki->PfxBytes("cliente"), "errada");
+    FAIL();
+  } catch (const ENetError& e) {
+    EXPECT_EQ(std::string(e.what()), "Certificado inválido ou senha incorreta");
+  }
+}
+
+TEST_F(THttpClienteTest, StatusAndRedirectAreReturnedNotJudged) {
+  THttpCliente c;
+  THttpResposta r500 = c.Executar(Req("/status/500"));
+  ASSERT_TRUE(r500.Ok()) << r500.DescricaoErro;
+  EXPECT_EQ(r500.Status, 500);
+  EXPECT_EQ(r500.Body, "corpo 500");
+
+  THttpResposta r302 = c.Executar(Req("/redir/302?para=https://127.0.0.1:1/outro"));
+  ASSERT_TRUE(r302.Ok()) << r302.DescricaoErro;
+  EXPECT_EQ(r302.Status, 302);
+  bool temLocation = false;
+  for (const auto& h : r302.Headers) temLocation |= h == "Location: https://127.0.0.1:1/outro";
+  EXPECT_TRUE(temLocation);
+}
+
+TEST_F(THttpClienteTest, TimeOutBelowOneSecondHolds) {
+  THttpRequisicao r = Req("/lento/3000");
+  r.TimeOut = 300;
+  THttpCliente c;
+  auto t0 = std::chrono::steady_clock::now();
+  THttpResposta resp = c.Executar(r);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(resp.Erro, TErroRede::erTimeOut) << resp.DescricaoErro;
+  EXPECT_GE(ms, 250);
+  EXPECT_LT(ms, 1500);
+}
+
+TEST_F(THttpClienteTest, AbortFromAnotherThreadEndsTransferQuickly) {
+  THttpCliente c;
+  THttpResposta resp;
+  auto t0 = std::chrono::steady_clock::now();
+  std::thread w([&] { resp = c.Executar(Req("/lento/4000")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  c.Abortar();
+  w.join();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(resp.Erro, TErroRede::erAbortado);
+  EXPECT_EQ(resp.DescricaoErro, "Conexão foi abortada");
+  EXPECT_LT(ms, 1500);
+  // The client is usable again afterwards.
+  EXPECT_EQ(c.Executar(Req("/status/200")).Status, 200);
+}
+
+TEST_F(THttpClienteTest, AbortBeforeStartIsNotLost) {
+  THttpCliente c;
+  c.Abortar();
+  EXPECT_EQ(c.Executar(Req("/status/200")).Erro, TErroRede::erAbortado);
+}
+
+TEST_F(THttpClienteTest, Tls13CanBeRequired) {
+  THttpRequisicao r = Req("/status/200");
+  r.SSLType = TSSLType::LT_TLSv1_3;
+  THttpCliente c;
+  EXPECT_EQ(c.Executar(r).Status, 200);
+}
+
+}  // namespace

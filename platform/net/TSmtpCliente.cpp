@@ -1,0 +1,193 @@
+#include "platform/net/TSmtpCliente.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/net/internal/CurlGlobal.h"
+#include "platform/net/internal/CurlLoop.h"
+
+namespace {
+
+struct Upload {
+  const std::string* data;
+  size_t pos = 0;
+  net_internal::Atividade* atividade;
+};
+
+size_t OnRead(char* buf, size_t size, size_t n, void* ud) {
+  auto* u = static_cast<Upload*>(ud);
+  size_t resta = u->data->size() - u->pos;
+  size_t k = std::min(resta, size * n);
+  memcpy(buf, u->data->data() + u->pos, k);
+  u->pos += k;
+  return k;
+}
+
+size_t Descartar(char*, size_t size, size_t n, void*) { return size * n; }
+
+int OnDebug(CURL*, curl_infotype tipo, char* data, size_t size, void* ud) {
+  static_cast<TSmtpCliente*>(ud)->Trafego(static_cast<int>(tipo), data, size);
+  return 0;
+}
+
+std::string Maiusculas(std::string s) {
+  for (auto& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+TSmtpCliente::TSmtpCliente() { net_internal::CurlGlobal(); }
+
+TSmtpCliente::~TSmtpCliente() { Logout(); }
+
+bool TSmtpCliente::TemCapacidade(const std::string& nome) const {
+  std::string n = Maiusculas(nome);
+  for (const auto& c : capacidades_) {
+    if (c == n || c.rfind(n + " ", 0) == 0) return true;
+  }
+  return false;
+}
+
+void TSmtpCliente::Trafego(int tipo, const char* data, size_t size) {
+  if (tipo == CURLINFO_HEADER_OUT) {
+    std::string cmd(data, size);
+    while (!cmd.empty() && (cmd.back() == '\n' || cmd.back() == '\r')) cmd.pop_back();
+    std::string up = Maiusculas(cmd);
+    if (up.rfind("AUTH", 0) == 0 || ultimoComando_.rfind("AUTH", 0) == 0) {
+      // Authentication lines (and the SASL answers after them) never leave this object.
+      ultimoComando_ = up.rfind("AUTH", 0) == 0 ? "AUTH" : ultimoComando_;
+      return;
+    }
+    ultimoComando_ = cmd;
+    if (up.rfind("EHLO", 0) == 0) novoEhlo_ = true;
+    if (up.rfind("RCPT TO", 0) == 0) ++rcptEnviados_;
+    if (OnComando && (up.rfind("MAIL FROM", 0) == 0 || up.rfind("RCPT TO", 0) == 0 ||
+                      up == "DATA" || up == "QUIT")) {
+      OnComando(cmd);
+    }
+  } else if (tipo == CURLINFO_HEADER_IN) {
+    entrada_.append(data, size);
+    size_t p;
+    while ((p = entrada_.find('\n')) != std::string::npos) {
+      std::string linha = entrada_.substr(0, p);
+      entrada_.erase(0, p + 1);
+      if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+      if (linha.empty()) continue;
+      ultimaResposta_ = linha;
+      if (ultimoComando_.rfind("AUTH", 0) == 0 && linha.rfind("235", 0) == 0) ultimoComando_.clear();
+      if (novoEhlo_ && linha.rfind("250", 0) == 0 && linha.size() >= 4) {
+        if (ehloLinhas_ == 0) capacidades_.clear();
+        if (ehloLinhas_ > 0) capacidades_.push_back(Maiusculas(linha.substr(4)));
+        ++ehloLinhas_;
+        if (linha[3] == ' ') {
+          novoEhlo_ = false;
+          ehloLinhas_ = 0;
+        }
+      }
+    }
+  }
+}
+
+std::string TSmtpCliente::Url() const {
+  std::string porta = Config.Port.empty() ? (Config.SSL ? "465" : "25") : Config.Port;
+  return std::string(Config.SSL ? "smtps://" : "smtp://") + Config.Host + ":" + porta;
+}
+
+void TSmtpCliente::ConfigurarBase(void* handle) {
+  CURL* h = static_cast<CURL*>(handle);
+  curl_easy_reset(h);
+  curl_easy_setopt(h, CURLOPT_URL, Url().c_str());
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+  curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, OnDebug);
+  curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Descartar);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  if (!Config.CAFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, Config.CAFile.c_str());
+  if (Config.TLS && !Config.SSL) curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  if (!Config.Username.empty()) {
+    curl_easy_setopt(h, CURLOPT_USERNAME, Config.Username.c_str());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, Config.Password.c_str());
+  }
+  int t = Config.TimeOut > 0 ? Config.TimeOut : 60000;
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t));
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, net_internal::OnProgresso);
+}
+
+bool TSmtpCliente::Rodar(void* handle) {
+  CURL* h = static_cast<CURL*>(handle);
+  char errbuf[CURL_ERROR_SIZE] = {0};
+  net_internal::Atividade atividade;
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &atividade);
+  int t = Config.TimeOut > 0 ? Config.TimeOut : 60000;
+  CURLcode r = net_internal::Rodar(static_cast<CURLM*>(multi_), h, t, atividade, abortar_, errbuf);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+  codigoErro_ = static_cast<int>(r);
+  descricaoErro_ = r == CURLE_OK ? "" : (errbuf[0] ? errbuf : curl_easy_strerror(r));
+  return r == CURLE_OK;
+}
+
+bool TSmtpCliente::Login() {
+  ultimaResposta_.clear();
+  ultimoComando_.clear();
+  codigoErro_ = 0;
+  descricaoErro_.clear();
+  if (!Config.Username.empty() && !Config.SSL && !Config.TLS) {
+    // Never hand the password to a connection anyone on the way can read.
+    codigoErro_ = CURLE_LOGIN_DENIED;
+    descricaoErro_ = "Autenticação recusada: a conexão não usa SSL nem TLS";
+    return false;
+  }
+  if (!multi_) multi_ = curl_multi_init();
+  if (!easy_) easy_ = curl_easy_init();
+  ConfigurarBase(easy_);
+  // A bare NOOP after the greeting: connects, secures and authenticates, and nothing else.
+  curl_easy_setopt(static_cast<CURL*>(easy_), CURLOPT_CUSTOMREQUEST, "NOOP");
+  bool ok = Rodar(easy_);
+  if (!ok) Logout();
+  return ok;
+}
+
+bool TSmtpCliente::Enviar(const std::string& from, const std::vector<std::string>& rcpts,
+                          const std::string& data) {
+  ultimoComando_.clear();
+  rcptEnviados_ = 0;
+  if (!easy_ && !Login()) return false;
+  CURL* h = static_cast<CURL*>(easy_);
+  ConfigurarBase(h);
+  curl_slist* lista = nullptr;
+  for (const auto& r : rcpts) lista = curl_slist_append(lista, ("<" + r + ">").c_str());
+  std::string mailFrom = "<" + from + ">";
+  curl_easy_setopt(h, CURLOPT_MAIL_FROM, mailFrom.c_str());
+  curl_easy_setopt(h, CURLOPT_MAIL_RCPT, lista);
+  Upload u{&data, 0, nullptr};
+  curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(h, CURLOPT_READFUNCTION, OnRead);
+  curl_easy_setopt(h, CURLOPT_READDATA, &u);
+  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(data.size()));
+  bool ok = Rodar(h);
+  curl_easy_setopt(h, CURLOPT_MAIL_RCPT, nullptr);
+  curl_slist_free_all(lista);
+  return ok;
+}
+
+void TSmtpCliente::Logout() {
+  // Cleaning the handles ends the session with QUIT on a connection that is still open.
+  if (easy_) {
+    curl_easy_cleanup(static_cast<CURL*>(easy_));
+    easy_ = nullptr;
+  }
+  if (multi_) {
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    multi_ = nullptr;
+  }
+}

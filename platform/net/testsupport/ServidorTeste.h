@@ -1,0 +1,163 @@
+#pragma once
+// Test support for the network tests: a throw-away PKI made with the openssl command line (a CA,
+// a server certificate for 127.0.0.1 and localhost, a client certificate with its PKCS#12, and
+// strangers for the refusal cases) and a server process started from a Python script on
+// 127.0.0.1, whose first output line is its port. Header-only so that the tests of other folders
+// can use it too.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace teste_rede {
+
+inline int Executar(const std::vector<std::string>& argv, bool silencioso = true) {
+  std::vector<char*> a;
+  for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+  a.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  if (silencioso) {
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t pid;
+  int rc = posix_spawnp(&pid, a[0], &fa, nullptr, a.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) return -1;
+  int st = 0;
+  waitpid(pid, &st, 0);
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+inline std::string LerArquivo(const std::string& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+inline void GravarArquivo(const std::string& p, const std::string& s) {
+  std::ofstream f(p, std::ios::binary);
+  f << s;
+}
+
+// The certificates of one test suite, in a fresh temporary folder removed at the end.
+class TPkiTeste {
+ public:
+  std::string Dir;
+  std::string SenhaPfx = "senha-teste";
+
+  TPkiTeste() {
+    char tmpl[] = "/tmp/tessaly-pki-XXXXXX";
+    Dir = mkdtemp(tmpl);
+    Ca("ca", "CN=AC Teste Tessaly");
+    Ca("outra-ca", "CN=AC Estranha");
+    Cert("servidor", "ca", "CN=localhost", "subjectAltName=DNS:localhost,IP:127.0.0.1");
+    Cert("servidor-outro-nome", "ca", "CN=outro.exemplo", "subjectAltName=DNS:outro.exemplo");
+    Cert("cliente", "ca",
+         "CN=EMPRESA TESTE LTDA:11222333000181,O=ICP-Brasil,C=BR", "extendedKeyUsage=clientAuth");
+    Cert("cliente-estranho", "outra-ca", "CN=INTRUSO", "extendedKeyUsage=clientAuth");
+    Pfx("cliente");
+    Pfx("cliente-estranho");
+  }
+  ~TPkiTeste() {
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+  std::string P(const std::string& nome) const { return Dir + "/" + nome; }
+  std::string PfxBytes(const std::string& nome) const { return LerArquivo(P(nome + ".pfx")); }
+
+ private:
+  void Checar(int rc, const std::string& o) {
+    if (rc != 0) throw std::runtime_error("openssl falhou: " + o);
+  }
+  void Ca(const std::string& n, const std::string& subj) {
+    Checar(Executar({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                     P(n + ".key"), "-out", P(n + ".pem"), "-days", "30", "-subj", "/" + Barra(subj),
+                     "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                     "keyUsage=critical,keyCertSign,cRLSign"}),
+           n);
+  }
+  void Cert(const std::string& n, const std::string& ca, const std::string& subj,
+            const std::string& ext) {
+    Checar(Executar({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", P(n + ".key"),
+                     "-out", P(n + ".csr"), "-subj", "/" + Barra(subj)}),
+           n);
+    GravarArquivo(P(n + ".ext"), ext + "\n");
+    Checar(Executar({"openssl", "x509", "-req", "-in", P(n + ".csr"), "-CA", P(ca + ".pem"),
+                     "-CAkey", P(ca + ".key"), "-CAcreateserial", "-out", P(n + ".pem"), "-days",
+                     "30", "-extfile", P(n + ".ext")}),
+           n);
+  }
+  void Pfx(const std::string& n) {
+    Checar(Executar({"openssl", "pkcs12", "-export", "-inkey", P(n + ".key"), "-in",
+                     P(n + ".pem"), "-out", P(n + ".pfx"), "-passout", "pass:" + SenhaPfx}),
+           n);
+  }
+  static std::string Barra(std::string s) {
+    std::string r;
+    for (char c : s) r += c == ',' ? '/' : c;
+    return r;
+  }
+};
+
+// A server script run with python3; killed and reaped when the object goes.
+class TProcessoServidor {
+ public:
+  int Porta = 0;
+
+  TProcessoServidor(const std::string& script, const std::vector<std::string>& args) {
+    int fd[2];
+    if (pipe(fd) != 0) throw std::runtime_error("pipe");
+    std::vector<std::string> argv = {"python3", "-u", script};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> a;
+    for (auto& s : argv) a.push_back(s.data());
+    a.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fd[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fd[0]);
+    if (posix_spawnp(&pid_, "python3", &fa, nullptr, a.data(), environ) != 0) {
+      throw std::runtime_error("python3 não iniciou");
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    close(fd[1]);
+    FILE* f = fdopen(fd[0], "r");
+    char linha[64] = {0};
+    if (!fgets(linha, sizeof linha, f)) {
+      fclose(f);
+      throw std::runtime_error("servidor de teste não iniciou: " + script);
+    }
+    fclose(f);
+    Porta = atoi(linha);
+  }
+  ~TProcessoServidor() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int st;
+      waitpid(pid_, &st, 0);
+    }
+  }
+  TProcessoServidor(const TProcessoServidor&) = delete;
+  TProcessoServidor& operator=(const TProcessoServidor&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+}  // namespace teste_rede

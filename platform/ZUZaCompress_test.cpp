@@ -1,0 +1,144 @@
+#include "platform/ZUZaCompress.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Runs a shell command and returns what it printed (binary safe).
+std::string Executar(const std::string& cmd) {
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {};
+  std::string out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  EXPECT_EQ(pclose(p), 0) << cmd;
+  return out;
+}
+
+class CompressTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("zuzacompress_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  // Compressed by Python's standard library: the data outside our code path.
+  std::string Python(const std::string& programa) {
+    auto script = (dir_ / "gen.py").string();
+    std::ofstream(script) << "import sys, zlib, gzip, zipfile, io\nout = sys.stdout.buffer\n"
+                          << programa;
+    return Executar("python3 '" + script + "'");
+  }
+  std::filesystem::path dir_;
+};
+
+const std::string kXml = "<resNFe><xNome>Empresa Ação</xNome></resNFe>";
+
+std::string Erro(std::string_view dados, std::size_t limite = kLimiteDescompactacaoPadrao) {
+  try {
+    Descompactar(dados, limite);
+  } catch (const EZUZaCompressao& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST_F(CompressTest, RecognisesGzipZlibAndZipByTheirFirstBytes) {
+  const std::string py = "x = '" + kXml + "'.encode()\n";
+  struct Row {
+    const char* name;
+    std::string dados;
+    TZUZaFormatoCompressao formato;
+    std::string texto;
+  };
+  const Row rows[] = {
+      {"gzip", Python(py + "out.write(gzip.compress(x))"), TZUZaFormatoCompressao::fcGZip, kXml},
+      {"two gzip members are joined", Python(py + "out.write(gzip.compress(x) + gzip.compress(x))"),
+       TZUZaFormatoCompressao::fcGZip, kXml + kXml},
+      {"zlib", Python(py + "out.write(zlib.compress(x, 9))"), TZUZaFormatoCompressao::fcZLib, kXml},
+      {"zip gives its first file, folders skipped",
+       Python(py +
+              "b = io.BytesIO()\nwith zipfile.ZipFile(b, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+              "  z.writestr('pasta/', '')\n  z.writestr('a.xml', x)\n  z.writestr('b.xml', 'outro')\n"
+              "out.write(b.getvalue())"),
+       TZUZaFormatoCompressao::fcZip, kXml},
+      {"stored zip entry",
+       Python(py + "b = io.BytesIO()\nwith zipfile.ZipFile(b, 'w', zipfile.ZIP_STORED) as z:\n"
+                   "  z.writestr('a.xml', x)\nout.write(b.getvalue())"),
+       TZUZaFormatoCompressao::fcZip, kXml},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(FormatoCompressao(row.dados), row.formato);
+    EXPECT_EQ(Descompactar(row.dados), row.texto);
+  }
+}
+
+TEST_F(CompressTest, GzipOutputReadByGunzip) {
+  std::string grande;
+  for (int i = 0; i < 5000; ++i) grande += kXml + std::to_string(i);
+  for (const std::string& dados : {std::string(), kXml, grande}) {
+    std::string gz = CompactarGZip(dados);
+    EXPECT_EQ(FormatoCompressao(gz), TZUZaFormatoCompressao::fcGZip);
+    auto arq = (dir_ / "x.gz").string();
+    std::ofstream(arq, std::ios::binary) << gz;
+    EXPECT_EQ(Executar("gzip -dc '" + arq + "'"), dados);
+    EXPECT_EQ(Descompactar(gz), dados);
+  }
+}
+
+TEST_F(CompressTest, BadOrOversizedPayloadsRaise) {
+  const std::string gz = CompactarGZip(kXml);
+  std::string corrompido = gz;
+  corrompido[12] = static_cast<char>(corrompido[12] ^ 0x55);
+  std::string crcErrado = gz;
+  crcErrado[crcErrado.size() - 6] = static_cast<char>(crcErrado[crcErrado.size() - 6] ^ 1);
+  const std::string zipArmazenado =
+      Python("b = io.BytesIO()\nwith zipfile.ZipFile(b, 'w', zipfile.ZIP_STORED) as z:\n"
+             "  z.writestr('a.xml', '" + kXml + "')\nout.write(b.getvalue())");
+  std::string zipCrc = zipArmazenado;
+  zipCrc[40] = static_cast<char>(zipCrc[40] ^ 1);  // inside the stored data
+  const std::string zipVazio = Python("b = io.BytesIO()\nzipfile.ZipFile(b, 'w').close()\n"
+                                      "out.write(b.getvalue())");
+  const std::string bomba = CompactarGZip(std::string(2 * 1024 * 1024, '\0'));
+
+  struct Row {
+    const char* name;
+    std::string dados;
+    std::size_t limite;
+    std::string erro;
+  };
+  const Row rows[] = {
+      {"plain xml is not compressed data", kXml, kLimiteDescompactacaoPadrao,
+       "Formato de dados compactados não reconhecido"},
+      {"empty payload", "", kLimiteDescompactacaoPadrao,
+       "Formato de dados compactados não reconhecido"},
+      {"flipped byte in the deflate data", corrompido, kLimiteDescompactacaoPadrao,
+       "Dados compactados corrompidos"},
+      {"gzip checksum mismatch", crcErrado, kLimiteDescompactacaoPadrao,
+       "Dados compactados corrompidos"},
+      {"truncated gzip", gz.substr(0, gz.size() - 10), kLimiteDescompactacaoPadrao,
+       "Dados compactados corrompidos"},
+      {"zip entry with wrong checksum", zipCrc, kLimiteDescompactacaoPadrao,
+       "Dados compactados corrompidos"},
+      {"truncated zip", zipArmazenado.substr(0, 30), kLimiteDescompactacaoPadrao,
+       "Dados compactados corrompidos"},
+      {"zip without files", zipVazio, kLimiteDescompactacaoPadrao, "Arquivo zip sem conteúdo"},
+      {"output above the cap", bomba, 1024 * 1024,
+       "Conteúdo descompactado maior que o limite de 1048576 bytes"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Erro(row.dados, row.limite), row.erro);
+  }
+  EXPECT_EQ(Descompactar(bomba).size(), 2u * 1024 * 1024) << "default cap allows it";
+}
+
+}  // namespace

@@ -55,15 +55,33 @@ inline void GravarArquivo(const std::string& p, const std::string& s) {
   f << s;
 }
 
-// The certificates of one test suite, in a fresh temporary folder removed at the end.
+// The certificates of the tests. Made once per build tree (each test runs in a process of its
+// own, and key generation is slow): built in a scratch folder, then renamed into place, so
+// parallel test processes never see a half-made set.
 class TPkiTeste {
  public:
   std::string Dir;
   std::string SenhaPfx = "senha-teste";
 
-  TPkiTeste() {
-    char tmpl[] = "/tmp/tessaly-pki-XXXXXX";
-    Dir = mkdtemp(tmpl);
+  explicit TPkiTeste(const std::string& pasta = std::string(TESSALY_BINARY_DIR) + "/testpki-v1") {
+    if (std::filesystem::exists(pasta + "/pronto")) {
+      Dir = pasta;
+      return;
+    }
+    std::string tmpl = pasta + ".XXXXXX";
+    Dir = mkdtemp(tmpl.data());
+    Gerar();
+    GravarArquivo(P("pronto"), "1");
+    std::error_code ec;
+    std::filesystem::rename(Dir, pasta, ec);
+    if (ec) std::filesystem::remove_all(Dir, ec);  // another process made it first
+    Dir = pasta;
+  }
+  std::string P(const std::string& nome) const { return Dir + "/" + nome; }
+  std::string PfxBytes(const std::string& nome) const { return LerArquivo(P(nome + ".pfx")); }
+
+ private:
+  void Gerar() {
     Ca("ca", "CN=AC Teste Tessaly");
     Ca("outra-ca", "CN=AC Estranha");
     Cert("servidor", "ca", "CN=localhost", "subjectAltName=DNS:localhost,IP:127.0.0.1");
@@ -74,14 +92,6 @@ class TPkiTeste {
     Pfx("cliente");
     Pfx("cliente-estranho");
   }
-  ~TPkiTeste() {
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
-  std::string P(const std::string& nome) const { return Dir + "/" + nome; }
-  std::string PfxBytes(const std::string& nome) const { return LerArquivo(P(nome + ".pfx")); }
-
- private:
   void Checar(int rc, const std::string& o) {
     if (rc != 0) throw std::runtime_error("openssl falhou: " + o);
   }

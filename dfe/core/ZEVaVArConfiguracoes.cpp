@@ -1,0 +1,777 @@
+#include "dfe/core/ZEVaVArConfiguracoes.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "dfe/core/ZEVaVAr.h"
+#include "dfe/core/ZEVaVArRecursos.h"
+#include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/core/internal/ZEVaVArSegredo.h"
+#include "dfe/core/internal/ZEVaVArTexto.h"
+
+using namespace zevavar_interno;
+
+namespace {
+
+constexpr const char* kSessaoDFe = "DFe";
+constexpr const char* kSessaoProxy = "Proxy";
+
+// Ordinals read from a file: a value outside the enumeration keeps the current one.
+template <typename E>
+E LerOrdinal(const TIniFile& ini, const std::string& sessao, const std::string& chave, E atual,
+             int ultimo) {
+  int64_t v = ini.ReadInteger(sessao, chave, static_cast<int64_t>(atual));
+  if (v < 0 || v > ultimo) return atual;
+  return static_cast<E>(v);
+}
+
+template <typename E>
+int64_t Ordinal(E e) {
+  return static_cast<int64_t>(e);
+}
+
+// One-time key of a password held in memory: the time of day as hhnnsszzz.
+std::string ChaveDoMomento() {
+  using namespace std::chrono;
+  auto agora = system_clock::now();
+  std::time_t t = system_clock::to_time_t(agora);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  int ms = static_cast<int>(duration_cast<milliseconds>(agora.time_since_epoch()).count() % 1000);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d%02d%02d%03d", tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+  return buf;
+}
+
+TDFeSSL* SSLDe(TConfiguracoes* c) {
+  if (!c || !c->Owner()) return nullptr;
+  return &c->Owner()->SSL();
+}
+
+}  // namespace
+
+// =============================================================================================
+// TGeralConf
+
+TGeralConf::TGeralConf(TConfiguracoes* AOwner) : fpConfiguracoes(AOwner) {}
+
+void TGeralConf::SetSSLCryptLib(TSSLCryptLib AValue) {
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetSSLCryptLib(AValue);
+  FSSLCryptLib = AValue;
+  AtualizarSSLLib();
+}
+
+void TGeralConf::SetSSLHttpLib(TSSLHttpLib AValue) {
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetSSLHttpLib(AValue);
+  FSSLHttpLib = AValue;
+  AtualizarSSLLib();
+}
+
+void TGeralConf::SetSSLXmlSignLib(TSSLXmlSignLib AValue) {
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetSSLXmlSignLib(AValue);
+  FSSLXmlSignLib = AValue;
+  AtualizarSSLLib();
+}
+
+void TGeralConf::SetSSLLib(TSSLLib AValue) {
+  FAtualizandoSSLLib = true;
+  try {
+    switch (AValue) {
+      case TSSLLib::libNone:
+        SetSSLCryptLib(TSSLCryptLib::cryNone);
+        SetSSLHttpLib(TSSLHttpLib::httpNone);
+        SetSSLXmlSignLib(TSSLXmlSignLib::xsNone);
+        break;
+      case TSSLLib::libOpenSSL:
+        SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+        SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+        SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+        break;
+      case TSSLLib::libCapicom:
+        SetSSLCryptLib(TSSLCryptLib::cryCapicom);
+        SetSSLHttpLib(TSSLHttpLib::httpWinINet);
+        SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXmlCapicom);
+        break;
+      case TSSLLib::libCapicomDelphiSoap:
+        SetSSLCryptLib(TSSLCryptLib::cryCapicom);
+        SetSSLHttpLib(TSSLHttpLib::httpIndy);
+        SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXmlCapicom);
+        break;
+      case TSSLLib::libWinCrypt:
+        SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+        SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
+        SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+        break;
+      case TSSLLib::libCustom:
+        break;
+    }
+  } catch (...) {
+    // a back end the facade refuses leaves the preset to what the three choices now are
+    FAtualizandoSSLLib = false;
+    AtualizarSSLLib();
+    throw;
+  }
+  FAtualizandoSSLLib = false;
+  FSSLLib = AValue;
+}
+
+void TGeralConf::AtualizarSSLLib() {
+  if (FAtualizandoSSLLib) return;
+  using C = TSSLCryptLib;
+  using H = TSSLHttpLib;
+  using X = TSSLXmlSignLib;
+  auto eh = [&](C c, H h, X x) { return FSSLCryptLib == c && FSSLHttpLib == h && FSSLXmlSignLib == x; };
+  if (eh(C::cryNone, H::httpNone, X::xsNone))
+    FSSLLib = TSSLLib::libNone;
+  else if (eh(C::cryOpenSSL, H::httpOpenSSL, X::xsLibXml2))
+    FSSLLib = TSSLLib::libOpenSSL;
+  else if (eh(C::cryCapicom, H::httpWinINet, X::xsMsXmlCapicom))
+    FSSLLib = TSSLLib::libCapicom;
+  else if (eh(C::cryCapicom, H::httpIndy, X::xsMsXmlCapicom))
+    FSSLLib = TSSLLib::libCapicomDelphiSoap;
+  else if (eh(C::cryWinCrypt, H::httpWinHttp, X::xsLibXml2))
+    FSSLLib = TSSLLib::libWinCrypt;
+  else
+    FSSLLib = TSSLLib::libCustom;
+}
+
+int TGeralConf::FormaEmissaoCodigo() const { return std::stoi(TipoEmissaoParaCodigo(FFormaEmissao)); }
+
+std::string TGeralConf::FormatoAlerta() const {
+  for (const char* marcador : {"%TAGNIVEL%", "%TAG%", "%ID%", "%MSG%", "%DESCRICAO%"})
+    if (FFormatoAlerta.find(marcador) != std::string::npos) return FFormatoAlerta;
+  return FormatoAlertaPadrao;
+}
+
+void TGeralConf::Assign(const TGeralConf& Source) {
+  SetSSLCryptLib(Source.SSLCryptLib());
+  SetSSLHttpLib(Source.SSLHttpLib());
+  SetSSLXmlSignLib(Source.SSLXmlSignLib());
+  SetFormaEmissao(Source.FormaEmissao());
+  FSalvar = Source.FSalvar;
+  FExibirErroSchema = Source.FExibirErroSchema;
+  FFormatoAlerta = Source.FFormatoAlerta;
+  FRetirarAcentos = Source.FRetirarAcentos;
+  FRetirarEspacos = Source.FRetirarEspacos;
+  FIdentarXML = Source.FIdentarXML;
+  FValidarDigest = Source.FValidarDigest;
+}
+
+void TGeralConf::GravarIni(TIniFile& AIni) const {
+  AIni.WriteInteger(kSessaoDFe, "SSLCryptLib", Ordinal(FSSLCryptLib));
+  AIni.WriteInteger(kSessaoDFe, "SSLHttpLib", Ordinal(FSSLHttpLib));
+  AIni.WriteInteger(kSessaoDFe, "SSLXmlSignLib", Ordinal(FSSLXmlSignLib));
+  const std::string& s = fpConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  AIni.WriteInteger(s, "FormaEmissao", Ordinal(FFormaEmissao));
+  AIni.WriteBool(s, "SalvarGer", FSalvar);
+  AIni.WriteBool(s, "ExibirErroSchema", FExibirErroSchema);
+  AIni.WriteString(s, "FormatoAlerta", FFormatoAlerta);
+  AIni.WriteBool(s, "RetirarAcentos", FRetirarAcentos);
+  AIni.WriteBool(s, "RetirarEspacos", FRetirarEspacos);
+  AIni.WriteBool(s, "IdentarXML", FIdentarXML);
+  AIni.WriteBool(s, "ValidarDigest", FValidarDigest);
+}
+
+void TGeralConf::LerIni(const TIniFile& AIni) {
+  SetSSLCryptLib(LerOrdinal(AIni, kSessaoDFe, "SSLCryptLib", FSSLCryptLib, 3));
+  SetSSLHttpLib(LerOrdinal(AIni, kSessaoDFe, "SSLHttpLib", FSSLHttpLib, 4));
+  SetSSLXmlSignLib(LerOrdinal(AIni, kSessaoDFe, "SSLXmlSignLib", FSSLXmlSignLib, 4));
+  const std::string& s = fpConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  SetFormaEmissao(LerOrdinal(AIni, s, "FormaEmissao", FFormaEmissao, 8));
+  SetSalvar(AIni.ReadBool(s, "SalvarGer", FSalvar));
+  SetExibirErroSchema(AIni.ReadBool(s, "ExibirErroSchema", FExibirErroSchema));
+  SetFormatoAlerta(AIni.ReadString(s, "FormatoAlerta", FFormatoAlerta));
+  SetRetirarAcentos(AIni.ReadBool(s, "RetirarAcentos", FRetirarAcentos));
+  SetRetirarEspacos(AIni.ReadBool(s, "RetirarEspacos", FRetirarEspacos));
+  SetIdentarXML(AIni.ReadBool(s, "IdentarXML", FIdentarXML));
+  SetValidarDigest(AIni.ReadBool(s, "ValidarDigest", FValidarDigest));
+}
+
+// =============================================================================================
+// TWebServicesConf
+
+TWebServicesConf::TWebServicesConf(TConfiguracoes* AOwner)
+    : fpConfiguracoes(AOwner), FTimeZoneConf(std::make_unique<TTimeZoneConf>()) {}
+
+TWebServicesConf::~TWebServicesConf() = default;
+
+void TWebServicesConf::SetUF(const std::string& AValue) {
+  int codigo = SiglaUFParaCodigo(AValue);
+  // 90/91 are codes of the national environment, not states
+  if (codigo <= 0 || codigo >= 90) return;
+  FUF = AValue;
+  FUFCodigo = codigo;
+}
+
+int TWebServicesConf::AmbienteCodigo() const { return std::stoi(TipoAmbienteParaCodigo(FAmbiente)); }
+
+void TWebServicesConf::SetProxyHost(const std::string& AValue) {
+  if (AValue == FProxyHost) return;
+  FProxyHost = AValue;
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetProxyHost(AValue);
+}
+
+void TWebServicesConf::SetProxyPort(const std::string& AValue) {
+  if (AValue == FProxyPort) return;
+  FProxyPort = AValue;
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetProxyPort(AValue);
+}
+
+void TWebServicesConf::SetProxyUser(const std::string& AValue) {
+  if (AValue == FProxyUser) return;
+  FProxyUser = AValue;
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetProxyUser(AValue);
+}
+
+void TWebServicesConf::SetProxyPass(const std::string& AValue) {
+  if (AValue == FProxyPass) return;
+  FProxyPass = AValue;
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetProxyPass(AValue);
+}
+
+void TWebServicesConf::SetTimeOut(int AValue) {
+  if (AValue == FTimeOut) return;
+  FTimeOut = AValue;
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetTimeOut(AValue);
+}
+
+void TWebServicesConf::SetTimeOutPorThread(bool AValue) {
+  if (AValue == FTimeOutPorThread) return;
+  FTimeOutPorThread = AValue;
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetTimeOutPorThread(AValue);
+}
+
+void TWebServicesConf::SetSSLType(TSSLType AValue) {
+  if (AValue == FSSLType) return;
+  FSSLType = AValue;
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetSSLType(AValue);
+}
+
+void TWebServicesConf::Assign(const TWebServicesConf& Source) {
+  SetUF(Source.FUF);
+  FAmbiente = Source.FAmbiente;
+  FVisualizar = Source.FVisualizar;
+  SetProxyHost(Source.FProxyHost);
+  SetProxyPort(Source.FProxyPort);
+  SetProxyUser(Source.FProxyUser);
+  SetProxyPass(Source.FProxyPass);
+  FAguardarConsultaRet = Source.FAguardarConsultaRet;
+  FTentativas = Source.FTentativas;
+  FIntervaloTentativas = Source.FIntervaloTentativas;
+  FAjustaAguardaConsultaRet = Source.FAjustaAguardaConsultaRet;
+  FSalvar = Source.FSalvar;
+  SetTimeOut(Source.FTimeOut);
+  SetTimeOutPorThread(Source.FTimeOutPorThread);
+  SetSSLType(Source.FSSLType);
+  FQuebradeLinha = Source.FQuebradeLinha;
+  FTimeZoneConf->Assign(*Source.FTimeZoneConf);
+  FResourceName = Source.FResourceName;
+  FParams = Source.FParams;
+}
+
+void TWebServicesConf::GravarIni(TIniFile& AIni) const {
+  AIni.WriteString(kSessaoDFe, "UF", FUF);
+  AIni.WriteString(kSessaoProxy, "Servidor", FProxyHost);
+  AIni.WriteString(kSessaoProxy, "Porta", FProxyPort);
+  AIni.WriteString(kSessaoProxy, "Usuario", FProxyUser);
+  // Without a ChaveCryptINI the password is not kept in the file at all.
+  if (!fpConfiguracoes->ChaveCryptINI().empty() && !FProxyPass.empty()) {
+    std::string gravado = fpConfiguracoes->CifrarSegredoINI(FProxyPass);
+    if (!gravado.empty()) AIni.WriteString(kSessaoProxy, "Senha", gravado);
+  }
+  AIni.WriteInteger(kSessaoDFe, "TimeZone.Modo", Ordinal(FTimeZoneConf->ModoDeteccao()));
+  AIni.WriteString(kSessaoDFe, "TimeZone.Str", FTimeZoneConf->TimeZoneStr());
+  const std::string& s = fpConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  AIni.WriteInteger(s, "Ambiente", Ordinal(FAmbiente));
+  AIni.WriteBool(s, "Visualizar", FVisualizar);
+  AIni.WriteInteger(s, "AguardarConsultaRet", FAguardarConsultaRet);
+  AIni.WriteInteger(s, "Tentativas", FTentativas);
+  AIni.WriteInteger(s, "IntervaloTentativas", FIntervaloTentativas);
+  AIni.WriteBool(s, "AjustaAguardaConsultaRet", FAjustaAguardaConsultaRet);
+  AIni.WriteBool(s, "SalvarWS", FSalvar);
+  AIni.WriteInteger(s, "Timeout", FTimeOut);
+  AIni.WriteBool(s, "TimeoutPorThread", FTimeOutPorThread);
+  AIni.WriteInteger(s, "SSLType", Ordinal(FSSLType));
+  AIni.WriteString(s, "QuebradeLinha", FQuebradeLinha);
+}
+
+void TWebServicesConf::LerIni(const TIniFile& AIni) {
+  SetUF(AIni.ReadString(kSessaoDFe, "UF", FUF));
+  SetProxyHost(AIni.ReadString(kSessaoProxy, "Servidor", FProxyHost));
+  SetProxyPort(AIni.ReadString(kSessaoProxy, "Porta", FProxyPort));
+  SetProxyUser(AIni.ReadString(kSessaoProxy, "Usuario", FProxyUser));
+  std::string gravado = AIni.ReadString(kSessaoProxy, "Senha", "");
+  if (!gravado.empty()) {
+    std::string senha;
+    if (fpConfiguracoes->DecifrarSegredoINI(gravado, senha)) {
+      SetProxyPass(senha);
+    } else if (gravado.rfind(kPrefixoSegredo, 0) != 0 && DecodificarBase64(gravado, senha)) {
+      // the older form: Base64 of the XOR cipher under ChaveCryptINI, or under the proxy host
+      std::string chave = Trim(fpConfiguracoes->ChaveCryptINI()).empty()
+                              ? FProxyHost
+                              : fpConfiguracoes->ChaveCryptINI();
+      SetProxyPass(CifraXOR(senha, chave));
+    }
+  }
+  FTimeZoneConf->SetModoDeteccao(
+      LerOrdinal(AIni, kSessaoDFe, "TimeZone.Modo", FTimeZoneConf->ModoDeteccao(), 2));
+  FTimeZoneConf->SetTimeZoneStr(AIni.ReadString(kSessaoDFe, "TimeZone.Str", FTimeZoneConf->TimeZoneStr()));
+  const std::string& s = fpConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  SetAmbiente(LerOrdinal(AIni, s, "Ambiente", FAmbiente, 1));
+  SetVisualizar(AIni.ReadBool(s, "Visualizar", FVisualizar));
+  int64_t aguardar = AIni.ReadInteger(s, "AguardarConsultaRet", FAguardarConsultaRet);
+  if (aguardar >= 0 && aguardar <= UINT32_MAX) SetAguardarConsultaRet(static_cast<unsigned>(aguardar));
+  int64_t tentativas = AIni.ReadInteger(s, "Tentativas", FTentativas);
+  SetTentativas(tentativas > INT32_MAX ? FTentativas : static_cast<int>(tentativas));
+  int64_t intervalo = AIni.ReadInteger(s, "IntervaloTentativas", FIntervaloTentativas);
+  if (intervalo <= UINT32_MAX) SetIntervaloTentativas(intervalo < 0 ? 0 : static_cast<unsigned>(intervalo));
+  SetAjustaAguardaConsultaRet(AIni.ReadBool(s, "AjustaAguardaConsultaRet", FAjustaAguardaConsultaRet));
+  SetSalvar(AIni.ReadBool(s, "SalvarWS", FSalvar));
+  int64_t timeout = AIni.ReadInteger(s, "Timeout", FTimeOut);
+  if (timeout >= INT32_MIN && timeout <= INT32_MAX) SetTimeOut(static_cast<int>(timeout));
+  SetTimeOutPorThread(AIni.ReadBool(s, "TimeoutPorThread", FTimeOutPorThread));
+  SetSSLType(LerOrdinal(AIni, s, "SSLType", FSSLType, 7));
+  SetQuebradeLinha(AIni.ReadString(s, "QuebradeLinha", FQuebradeLinha));
+}
+
+std::string TWebServicesConf::LerTextoIniServicos() {
+  std::string nome = Trim(fpConfiguracoes->Arquivos().IniServicos());
+  std::string texto;
+  if (nome.empty() || !std::filesystem::is_regular_file(nome) || !LerArquivo(nome, texto)) return "";
+  return Trim(texto);
+}
+
+std::string TWebServicesConf::LerTextoRecurso() { return LerRecursoEmbutido(FResourceName); }
+
+void TWebServicesConf::LerParams() {
+  std::string texto = LerTextoIniServicos();
+  if (texto.empty()) texto = LerTextoRecurso();
+  FParams = DividirLinhas(texto);
+}
+
+// =============================================================================================
+// TCertificadosConf
+
+TCertificadosConf::TCertificadosConf(TConfiguracoes* AOwner) : fpConfiguracoes(AOwner) {}
+
+void TCertificadosConf::SetURLPFX(const std::string& AValue) {
+  if (AValue == FURLPFX) return;
+  FURLPFX = AValue;
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetURLPFX(AValue);
+}
+
+void TCertificadosConf::SetArquivoPFX(const std::string& AValue) {
+  if (AValue == FArquivoPFX) return;
+  FArquivoPFX = AValue;
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetArquivoPFX(AValue);
+}
+
+void TCertificadosConf::SetDadosPFX(const std::string& AValue) {
+  if (AValue == FDadosPFX) return;
+  FDadosPFX = AValue;
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetDadosPFX(AValue);
+}
+
+void TCertificadosConf::SetNumeroSerie(const std::string& AValue) {
+  if (AValue == FNumeroSerie) return;
+  std::string v = Maiusculas(Trim(SubstituirTodos(AValue, " ", "")));
+  FNumeroSerie = v;
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetNumeroSerie(v);
+}
+
+std::string TCertificadosConf::Senha() const { return CifraXOR(FSenha, FK); }
+
+void TCertificadosConf::SetSenha(const std::string& AValue) {
+  if (!FK.empty() && CifraXOR(AValue, FK) == FSenha) return;
+  FK = ChaveDoMomento();
+  FSenha = CifraXOR(AValue, FK);
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetSenha(AValue);
+}
+
+void TCertificadosConf::Assign(const TCertificadosConf& Source) {
+  SetURLPFX(Source.FURLPFX);
+  SetArquivoPFX(Source.FArquivoPFX);
+  SetDadosPFX(Source.FDadosPFX);
+  SetNumeroSerie(Source.FNumeroSerie);
+  SetSenha(Source.Senha());
+  FVerificarValidade = Source.FVerificarValidade;
+}
+
+void TCertificadosConf::GravarIni(TIniFile& AIni) const {
+  AIni.WriteString(kSessaoDFe, "URLPFX", FURLPFX);
+  AIni.WriteString(kSessaoDFe, "ArquivoPFX", FArquivoPFX);
+  AIni.WriteString(kSessaoDFe, "DadosPFX", CodificarBase64(FDadosPFX));
+  AIni.WriteString(kSessaoDFe, "NumeroSerie", FNumeroSerie);
+  std::string senha = Senha();
+  if (!fpConfiguracoes->ChaveCryptINI().empty() && !senha.empty()) {
+    std::string gravado = fpConfiguracoes->CifrarSegredoINI(senha);
+    if (!gravado.empty()) AIni.WriteString(kSessaoDFe, "Senha", gravado);
+  }
+  AIni.WriteBool(kSessaoDFe, "VerificarValidade", FVerificarValidade);
+}
+
+void TCertificadosConf::LerIni(const TIniFile& AIni) {
+  SetURLPFX(AIni.ReadString(kSessaoDFe, "URLPFX", FURLPFX));
+  SetArquivoPFX(AIni.ReadString(kSessaoDFe, "ArquivoPFX", FArquivoPFX));
+  std::string dados;
+  if (DecodificarBase64(AIni.ReadString(kSessaoDFe, "DadosPFX", CodificarBase64(FDadosPFX)), dados))
+    SetDadosPFX(dados);
+  SetNumeroSerie(AIni.ReadString(kSessaoDFe, "NumeroSerie", FNumeroSerie));
+  std::string gravado = AIni.ReadString(kSessaoDFe, "Senha", "");
+  if (!gravado.empty()) {
+    std::string senha;
+    if (fpConfiguracoes->DecifrarSegredoINI(gravado, senha)) {
+      SetSenha(senha);
+    } else if (gravado.rfind(kPrefixoSegredo, 0) != 0 && DecodificarBase64(gravado, senha)) {
+      // the older form: Base64, XOR-enciphered under ChaveCryptINI when one is set
+      const std::string& chave = fpConfiguracoes->ChaveCryptINI();
+      SetSenha(chave.empty() ? senha : CifraXOR(senha, chave));
+    }
+  }
+  SetVerificarValidade(AIni.ReadBool(kSessaoDFe, "VerificarValidade", FVerificarValidade));
+}
+
+// =============================================================================================
+// TOrdenacaoPath, TArquivosConf
+
+std::string TOrdenacaoPathItem::GetDisplayName() const {
+  switch (Item) {
+    case TTagOrdenacaoPath::opNenhum: return "(nenhum)";
+    case TTagOrdenacaoPath::opCNPJ: return "CNPJ";
+    case TTagOrdenacaoPath::opModelo: return "Modelo";
+    case TTagOrdenacaoPath::opData: return "Data";
+    case TTagOrdenacaoPath::opLiteral: return "Literal";
+    case TTagOrdenacaoPath::opIE: return "";
+  }
+  return "";
+}
+
+void TOrdenacaoPath::Assign(const TOrdenacaoPath& Source) {
+  Clear();
+  for (int i = 0; i < Source.Count(); ++i) New().Assign(Source[i]);
+}
+
+TArquivosConf::TArquivosConf(TConfiguracoes* AOwner) : fpConfiguracoes(AOwner) {}
+
+bool TArquivosConf::PodeUsarPadrao() const { return fpConfiguracoes && fpConfiguracoes->Owner(); }
+
+std::string TArquivosConf::PathSalvar() const {
+  if (FPathSalvar.empty() && PodeUsarPadrao()) FPathSalvar = PastaAplicacao() + "Docs";
+  FPathSalvar = ComDelimitador(Trim(FPathSalvar));
+  return FPathSalvar;
+}
+
+void TArquivosConf::SetPathSalvar(const std::string& AValue) { FPathSalvar = ComDelimitador(Trim(AValue)); }
+
+std::string TArquivosConf::PathSchemas() const {
+  if (FPathSchemas.empty() && PodeUsarPadrao()) FPathSchemas = PastaAplicacao() + "Schemas";
+  FPathSchemas = ComDelimitador(Trim(FPathSchemas));
+  return FPathSchemas;
+}
+
+void TArquivosConf::SetPathSchemas(const std::string& AValue) { FPathSchemas = ComDelimitador(Trim(AValue)); }
+
+std::string TArquivosConf::IniServicos() const {
+  if (FIniServicos.empty() && PodeUsarPadrao())
+    FIniServicos = PastaAplicacao() + fpConfiguracoes->WebServices().ResourceName() + ".ini";
+  return FIniServicos;
+}
+
+void TArquivosConf::SetSepararPorMes(bool AValue) {
+  FSepararPorMes = AValue;
+  if (!AValue) FSepararPorDia = false;
+}
+
+void TArquivosConf::SetSepararPorDia(bool AValue) {
+  FSepararPorDia = AValue;
+  if (AValue) FSepararPorMes = true;
+}
+
+void TArquivosConf::Assign(const TArquivosConf& Source) {
+  FPathSalvar = Source.FPathSalvar;
+  FPathSchemas = Source.FPathSchemas;
+  FIniServicos = Source.FIniServicos;
+  FSalvar = Source.FSalvar;
+  FAdicionarLiteral = Source.FAdicionarLiteral;
+  FSepararPorCNPJ = Source.FSepararPorCNPJ;
+  FSepararPorIE = Source.FSepararPorIE;
+  FSepararPorModelo = Source.FSepararPorModelo;
+  FSepararPorAno = Source.FSepararPorAno;
+  FSepararPorMes = Source.FSepararPorMes;
+  FSepararPorDia = Source.FSepararPorDia;
+  FOrdenacaoPath.Assign(Source.FOrdenacaoPath);
+  FDownloadDFe.Assign(Source.FDownloadDFe);
+}
+
+void TArquivosConf::GravarIni(TIniFile& AIni) const {
+  const std::string& s = fpConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  AIni.WriteString(s, "PathSalvar", PathSalvar());
+  AIni.WriteString(s, "PathSchemas", PathSchemas());
+  AIni.WriteString(s, "IniServicos", IniServicos());
+  AIni.WriteBool(s, "SalvarArq", FSalvar);
+  AIni.WriteBool(s, "AdicionarLiteral", FAdicionarLiteral);
+  AIni.WriteBool(s, "SepararPorCNPJ", FSepararPorCNPJ);
+  AIni.WriteBool(s, "SepararPorIE", FSepararPorIE);
+  AIni.WriteBool(s, "SepararPorModelo", FSepararPorModelo);
+  AIni.WriteBool(s, "SepararPorAno", FSepararPorAno);
+  AIni.WriteBool(s, "SepararPorMes", FSepararPorMes);
+  AIni.WriteBool(s, "SepararPorDia", FSepararPorDia);
+  AIni.WriteString(s, "Download.PathDownload", FDownloadDFe.PathDownload);
+  AIni.WriteBool(s, "Download.SepararPorNome", FDownloadDFe.SepararPorNome);
+}
+
+void TArquivosConf::LerIni(const TIniFile& AIni) {
+  const std::string& s = fpConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  SetPathSalvar(AIni.ReadString(s, "PathSalvar", PathSalvar()));
+  SetPathSchemas(AIni.ReadString(s, "PathSchemas", PathSchemas()));
+  SetIniServicos(AIni.ReadString(s, "IniServicos", IniServicos()));
+  SetSalvar(AIni.ReadBool(s, "SalvarArq", FSalvar));
+  SetAdicionarLiteral(AIni.ReadBool(s, "AdicionarLiteral", FAdicionarLiteral));
+  SetSepararPorCNPJ(AIni.ReadBool(s, "SepararPorCNPJ", FSepararPorCNPJ));
+  SetSepararPorIE(AIni.ReadBool(s, "SepararPorIE", FSepararPorIE));
+  SetSepararPorModelo(AIni.ReadBool(s, "SepararPorModelo", FSepararPorModelo));
+  SetSepararPorAno(AIni.ReadBool(s, "SepararPorAno", FSepararPorAno));
+  SetSepararPorMes(AIni.ReadBool(s, "SepararPorMes", FSepararPorMes));
+  SetSepararPorDia(AIni.ReadBool(s, "SepararPorDia", FSepararPorDia));
+  FDownloadDFe.PathDownload = AIni.ReadString(s, "Download.PathDownload", FDownloadDFe.PathDownload);
+  FDownloadDFe.SepararPorNome = AIni.ReadBool(s, "Download.SepararPorNome", FDownloadDFe.SepararPorNome);
+}
+
+std::string TArquivosConf::GetPath(const std::string& APath, const std::string& ALiteral,
+                                   const std::string& CNPJ, const std::string& IE, TDateTime Data,
+                                   const std::string& ModeloDescr) {
+  std::string dir = Trim(APath).empty() ? PathSalvar() : Trim(APath);
+  auto acrescentar = [&dir](const std::string& sub) {
+    if (!sub.empty()) dir = ComDelimitador(dir) + sub;
+  };
+
+  if (FOrdenacaoPath.Count() == 0) {
+    if (FSepararPorCNPJ) FOrdenacaoPath.New().Item = TTagOrdenacaoPath::opCNPJ;
+    if (FSepararPorIE) FOrdenacaoPath.New().Item = TTagOrdenacaoPath::opIE;
+    if (FSepararPorModelo) FOrdenacaoPath.New().Item = TTagOrdenacaoPath::opModelo;
+    if (FSepararPorAno || FSepararPorMes || FSepararPorDia) FOrdenacaoPath.New().Item = TTagOrdenacaoPath::opData;
+    if (FAdicionarLiteral) FOrdenacaoPath.New().Item = TTagOrdenacaoPath::opLiteral;
+  }
+
+  for (int i = 0; i < FOrdenacaoPath.Count(); ++i) {
+    switch (FOrdenacaoPath[i].Item) {
+      case TTagOrdenacaoPath::opCNPJ: {
+        std::string doc = SomenteNumeros(CNPJ);
+        if (doc.empty() && PodeUsarPadrao()) {
+          try {
+            doc = SomenteNumeros(fpConfiguracoes->Owner()->SSL().CertCNPJ());
+          } catch (const EZEVaVArException&) {
+            doc.clear();  // no certificate at hand: no CNPJ folder
+          }
+        }
+        acrescentar(doc);
+        break;
+      }
+      case TTagOrdenacaoPath::opIE:
+        acrescentar(SomenteNumeros(IE));
+        break;
+      case TTagOrdenacaoPath::opModelo: {
+        std::string modelo = ModeloDescr;
+        if (modelo.empty() && PodeUsarPadrao()) modelo = fpConfiguracoes->Owner()->GetNomeModeloDFe();
+        acrescentar(modelo);
+        break;
+      }
+      case TTagOrdenacaoPath::opData: {
+        TDateTime d = Data.IsZero() ? TDateTime::Now() : Data;
+        char ano[8], mes[4], dia[4];
+        std::snprintf(ano, sizeof ano, "%04d", d.Year());
+        std::snprintf(mes, sizeof mes, "%02d", d.Month());
+        std::snprintf(dia, sizeof dia, "%02d", d.Day());
+        if (FSepararPorAno) acrescentar(ano);
+        if (FSepararPorMes) {
+          acrescentar(FSepararPorAno ? std::string(mes) : std::string(ano) + mes);
+          if (FSepararPorDia) acrescentar(dia);
+        }
+        break;
+      }
+      case TTagOrdenacaoPath::opLiteral: {
+        if (ALiteral.empty()) break;
+        std::string semBarra = dir;
+        while (!semBarra.empty() && semBarra.back() == '/') semBarra.pop_back();
+        if (semBarra.size() >= ALiteral.size() &&
+            semBarra.compare(semBarra.size() - ALiteral.size(), ALiteral.size(), ALiteral) == 0)
+          break;
+        acrescentar(ALiteral);
+        break;
+      }
+      case TTagOrdenacaoPath::opNenhum:
+        break;
+    }
+  }
+
+  dir = ComDelimitador(dir);
+  if (!dir.empty() && !std::filesystem::is_directory(dir)) std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::string& CNPJ,
+                                           const std::string& IE, TDateTime Data) {
+  if (FDownloadDFe.PathDownload.empty()) FDownloadDFe.PathDownload = PathSalvar();
+  std::string base = FDownloadDFe.PathDownload;
+  std::string nome = ApenasLetrasEDigitos(xNome);
+  if (FDownloadDFe.SepararPorNome && !nome.empty()) base = ComDelimitador(base) + nome;
+  return GetPath(base, "Down", CNPJ, IE, Data, "");
+}
+
+std::string TArquivosConf::GetPathDownloadEvento(TpcnTpEvento tipoEvento, const std::string& xNome,
+                                                 const std::string& CNPJ, const std::string& IE,
+                                                 TDateTime Data) {
+  if (FDownloadDFe.PathDownload.empty()) FDownloadDFe.PathDownload = PathSalvar();
+  std::string base = FDownloadDFe.PathDownload;
+  std::string nome = ApenasLetrasEDigitos(xNome);
+  if (FDownloadDFe.SepararPorNome && !nome.empty()) base = ComDelimitador(base) + nome;
+  std::string dir = GetPath(base, "Evento", CNPJ, IE, Data, "");
+  if (FAdicionarLiteral) {
+    dir = ComDelimitador(dir + TpEventoParaNome(tipoEvento));
+    if (!std::filesystem::is_directory(dir)) std::filesystem::create_directories(dir);
+  }
+  return dir;
+}
+
+// =============================================================================================
+// TRespTecConf
+
+TRespTecConf::TRespTecConf(TConfiguracoes* AOwner) : fpConfiguracoes(AOwner) {}
+
+void TRespTecConf::Assign(const TRespTecConf& Source) {
+  FIdCSRT = Source.FIdCSRT;
+  FCSRT = Source.FCSRT;
+}
+
+void TRespTecConf::GravarIni(TIniFile& AIni) const {
+  const std::string& s = fpConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  AIni.WriteInteger(s, "IdCSRT", FIdCSRT);
+  // The code itself only ever goes to the file protected, and only when asked by ChaveCryptINI.
+  if (!fpConfiguracoes->ChaveCryptINI().empty() && !FCSRT.empty()) {
+    std::string gravado = fpConfiguracoes->CifrarSegredoINI(FCSRT);
+    if (!gravado.empty()) AIni.WriteString(s, "CSRT", gravado);
+  }
+}
+
+void TRespTecConf::LerIni(const TIniFile& AIni) {
+  const std::string& s = fpConfiguracoes->SessaoIni();
+  if (s.empty()) return;
+  int64_t id = AIni.ReadInteger(s, "IdCSRT", FIdCSRT);
+  if (id >= INT32_MIN && id <= INT32_MAX) SetIdCSRT(static_cast<int>(id));
+  std::string gravado = AIni.ReadString(s, "CSRT", "");
+  if (gravado.empty()) return;
+  std::string csrt;
+  if (fpConfiguracoes->DecifrarSegredoINI(gravado, csrt))
+    SetCSRT(csrt);
+  else if (gravado.rfind(kPrefixoSegredo, 0) != 0)
+    SetCSRT(gravado);  // files of the older form hold it plain
+}
+
+// =============================================================================================
+// TConfiguracoes
+
+TConfiguracoes::TConfiguracoes(TZEVaVAr* AOwner) : FPOwner(AOwner) {}
+
+TConfiguracoes::TConfiguracoes(TZEVaVAr* AOwner, const std::string& ASessaoIni)
+    : FPOwner(AOwner), FSessaoIni(ASessaoIni) {}
+
+TConfiguracoes::~TConfiguracoes() {
+  FPGeral.reset();
+  FPWebServices.reset();
+  FPCertificados.reset();
+  FPArquivos.reset();
+  FPRespTec.reset();
+}
+
+std::unique_ptr<TGeralConf> TConfiguracoes::CriarGeral() { return std::make_unique<TGeralConf>(this); }
+std::unique_ptr<TWebServicesConf> TConfiguracoes::CriarWebServices() {
+  return std::make_unique<TWebServicesConf>(this);
+}
+std::unique_ptr<TCertificadosConf> TConfiguracoes::CriarCertificados() {
+  return std::make_unique<TCertificadosConf>(this);
+}
+std::unique_ptr<TArquivosConf> TConfiguracoes::CriarArquivos() { return std::make_unique<TArquivosConf>(this); }
+std::unique_ptr<TRespTecConf> TConfiguracoes::CriarRespTec() { return std::make_unique<TRespTecConf>(this); }
+
+void TConfiguracoes::CriarPartes() const {
+  if (FPGeral) return;
+  auto* self = const_cast<TConfiguracoes*>(this);
+  FPGeral = self->CriarGeral();
+  FPWebServices = self->CriarWebServices();
+  FPCertificados = self->CriarCertificados();
+  FPArquivos = self->CriarArquivos();
+  FPRespTec = self->CriarRespTec();
+}
+
+TGeralConf& TConfiguracoes::Geral() const {
+  CriarPartes();
+  return *FPGeral;
+}
+TWebServicesConf& TConfiguracoes::WebServices() const {
+  CriarPartes();
+  return *FPWebServices;
+}
+TCertificadosConf& TConfiguracoes::Certificados() const {
+  CriarPartes();
+  return *FPCertificados;
+}
+TArquivosConf& TConfiguracoes::Arquivos() const {
+  CriarPartes();
+  return *FPArquivos;
+}
+TRespTecConf& TConfiguracoes::RespTec() const {
+  CriarPartes();
+  return *FPRespTec;
+}
+
+void TConfiguracoes::Assign(const TConfiguracoes& Source) {
+  Geral().Assign(Source.Geral());
+  WebServices().Assign(Source.WebServices());
+  Certificados().Assign(Source.Certificados());
+  Arquivos().Assign(Source.Arquivos());
+  RespTec().Assign(Source.RespTec());
+}
+
+void TConfiguracoes::GravarIni(TIniFile& AIni) const {
+  Geral().GravarIni(AIni);
+  WebServices().GravarIni(AIni);
+  Certificados().GravarIni(AIni);
+  Arquivos().GravarIni(AIni);
+  RespTec().GravarIni(AIni);
+}
+
+void TConfiguracoes::LerIni(const TIniFile& AIni) {
+  Geral().LerIni(AIni);
+  WebServices().LerIni(AIni);
+  Certificados().LerIni(AIni);
+  Arquivos().LerIni(AIni);
+  RespTec().LerIni(AIni);
+}
+
+void TConfiguracoes::LerParams(const std::string& NomeArq) {
+  std::string texto;
+  if (!std::filesystem::is_regular_file(NomeArq) || !LerArquivo(NomeArq, texto))
+    throw EZEVaVArException("Arquivo de Parâmetro não encontrado: " + NomeArq);
+  WebServices().Params() = DividirLinhas(texto);
+}
+
+std::string TConfiguracoes::ArquivoChaveINI() const {
+  return FArquivoChaveINI.empty() ? ArquivoChavePadrao() : FArquivoChaveINI;
+}
+
+std::string TConfiguracoes::CifrarSegredoINI(const std::string& Segredo) const {
+  if (FChaveCryptINI.empty()) return "";
+  return CifrarSegredo(Segredo, ArquivoChaveINI(), FChaveCryptINI);
+}
+
+bool TConfiguracoes::DecifrarSegredoINI(const std::string& Gravado, std::string& Segredo) const {
+  return DecifrarSegredo(Gravado, ArquivoChaveINI(), FChaveCryptINI, Segredo);
+}

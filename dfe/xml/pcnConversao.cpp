@@ -195,9 +195,7 @@ std::string TipoImpressaoParaCodigo(TpcnTipoImpressao t) { return kTipoImpressao
 TpcnTipoImpressao CodigoParaTipoImpressao(bool& ok, std::string_view s) {
   return kTipoImpressao.Valor(ok, s);
 }
-std::string ProcessoEmissaoParaCodigo(TpcnProcessoEmissao t) {
-  return kProcessoEmissao.Codigo(t);
-}
+std::string ProcessoEmissaoParaCodigo(TpcnProcessoEmissao t) { return kProcessoEmissao.Codigo(t); }
 TpcnProcessoEmissao CodigoParaProcessoEmissao(bool& ok, std::string_view s) {
   return kProcessoEmissao.Valor(ok, s);
 }
@@ -209,15 +207,11 @@ TpcnIndicadorPagamento CodigoParaIndicadorPagamento(bool& ok, std::string_view s
 }
 std::string TipoNFeParaCodigo(TpcnTipoNFe t) { return kTipoNFe.Codigo(t); }
 TpcnTipoNFe CodigoParaTipoNFe(bool& ok, std::string_view s) { return kTipoNFe.Valor(ok, s); }
-std::string DestinoOperacaoParaCodigo(TpcnDestinoOperacao t) {
-  return kDestinoOperacao.Codigo(t);
-}
+std::string DestinoOperacaoParaCodigo(TpcnDestinoOperacao t) { return kDestinoOperacao.Codigo(t); }
 TpcnDestinoOperacao CodigoParaDestinoOperacao(bool& ok, std::string_view s) {
   return kDestinoOperacao.Valor(ok, s);
 }
-std::string ConsumidorFinalParaCodigo(TpcnConsumidorFinal t) {
-  return kConsumidorFinal.Codigo(t);
-}
+std::string ConsumidorFinalParaCodigo(TpcnConsumidorFinal t) { return kConsumidorFinal.Codigo(t); }
 TpcnConsumidorFinal CodigoParaConsumidorFinal(bool& ok, std::string_view s) {
   return kConsumidorFinal.Valor(ok, s);
 }
@@ -228,13 +222,9 @@ TpcnPresencaComprador CodigoParaPresencaComprador(bool& ok, std::string_view s) 
   return kPresencaComprador.Valor(ok, s);
 }
 std::string IndIEDestParaCodigo(TpcnindIEDest t) { return kIndIEDest.Codigo(t); }
-TpcnindIEDest CodigoParaIndIEDest(bool& ok, std::string_view s) {
-  return kIndIEDest.Valor(ok, s);
-}
+TpcnindIEDest CodigoParaIndIEDest(bool& ok, std::string_view s) { return kIndIEDest.Valor(ok, s); }
 std::string ECFModRefParaCodigo(TpcnECFModRef t) { return kECFModRef.Codigo(t); }
-TpcnECFModRef CodigoParaECFModRef(bool& ok, std::string_view s) {
-  return kECFModRef.Valor(ok, s);
-}
+TpcnECFModRef CodigoParaECFModRef(bool& ok, std::string_view s) { return kECFModRef.Valor(ok, s); }
 
 // ---------------------------------------------------------------------------------------------
 // Tax situation codes
@@ -330,16 +320,11 @@ struct TLinhaCSOSN {
 };
 
 constexpr TLinhaCSOSN kCSOSN[] = {
-    {"", TpcnCSOSNIcms::csosnVazio, "", ""},
-    {"101", TpcnCSOSNIcms::csosn101, "101", "10c"},
-    {"102", TpcnCSOSNIcms::csosn102, "102", "10d"},
-    {"103", TpcnCSOSNIcms::csosn103, "102", "10d"},
-    {"201", TpcnCSOSNIcms::csosn201, "201", "10e"},
-    {"202", TpcnCSOSNIcms::csosn202, "202", "10f"},
-    {"203", TpcnCSOSNIcms::csosn203, "202", "10f"},
-    {"300", TpcnCSOSNIcms::csosn300, "102", "10d"},
-    {"400", TpcnCSOSNIcms::csosn400, "102", "10d"},
-    {"500", TpcnCSOSNIcms::csosn500, "500", "10g"},
+    {"", TpcnCSOSNIcms::csosnVazio, "", ""},        {"101", TpcnCSOSNIcms::csosn101, "101", "10c"},
+    {"102", TpcnCSOSNIcms::csosn102, "102", "10d"}, {"103", TpcnCSOSNIcms::csosn103, "102", "10d"},
+    {"201", TpcnCSOSNIcms::csosn201, "201", "10e"}, {"202", TpcnCSOSNIcms::csosn202, "202", "10f"},
+    {"203", TpcnCSOSNIcms::csosn203, "202", "10f"}, {"300", TpcnCSOSNIcms::csosn300, "102", "10d"},
+    {"400", TpcnCSOSNIcms::csosn400, "102", "10d"}, {"500", TpcnCSOSNIcms::csosn500, "500", "10g"},
     {"900", TpcnCSOSNIcms::csosn900, "900", "10h"},
 };
 constexpr std::size_t kNumCSOSN = std::size(kCSOSN);
@@ -423,9 +408,9 @@ constexpr auto kCstIpi = [] {
 
 // PIS and COFINS share their 33 codes and their order.
 constexpr std::array<std::string_view, 33> kCstPisCofinsCodigos = {
-    "01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52", "53", "54", "55",
-    "56", "60", "61", "62", "63", "64", "65", "66", "67", "70", "71", "72", "73", "74", "75", "98",
-    "99"};
+    "01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50",
+    "51", "52", "53", "54", "55", "56", "60", "61", "62", "63", "64",
+    "65", "66", "67", "70", "71", "72", "73", "74", "75", "98", "99"};
 
 template <typename E>
 constexpr std::array<E, 33> ValoresEmOrdem() {
@@ -952,9 +937,9 @@ TpcnTpEvento TextoParaTipoEventoDFe(bool& ok, std::string_view s, std::string_vi
 
 namespace {
 constexpr std::string_view kSchemasDFe[] = {
-    "schresNFe",  "schresEvento",      "schprocNFe",   "schprocEventoNFe", "schresCTe",
-    "schprocCTe", "schprocCTeOS",      "schprocEventoCTe", "schresMDFe", "schprocMDFe",
-    "schprocEventoMDFe", "schresBPe",  "schprocBPe",   "schprocEventoBPe", "schprocGTVe",
+    "schresNFe",         "schresEvento", "schprocNFe",       "schprocEventoNFe", "schresCTe",
+    "schprocCTe",        "schprocCTeOS", "schprocEventoCTe", "schresMDFe",       "schprocMDFe",
+    "schprocEventoMDFe", "schresBPe",    "schprocBPe",       "schprocEventoBPe", "schprocGTVe",
 };
 static_assert(std::size(kSchemasDFe) == static_cast<std::size_t>(TSchemaDFe::schprocGTVe) + 1);
 }  // namespace
@@ -999,9 +984,7 @@ constexpr auto kSituacaoDFe = [] {
 }  // namespace
 
 std::string TipoAutorParaCodigo(TpcnTipoAutor t) { return kTipoAutor.Codigo(t); }
-TpcnTipoAutor CodigoParaTipoAutor(bool& ok, std::string_view s) {
-  return kTipoAutor.Valor(ok, s);
-}
+TpcnTipoAutor CodigoParaTipoAutor(bool& ok, std::string_view s) { return kTipoAutor.Valor(ok, s); }
 TSituacaoDFe CodigoParaSituacaoDFe(bool& ok, std::string_view s) {
   return kSituacaoDFe.Valor(ok, s);
 }
@@ -1055,12 +1038,8 @@ constexpr auto kTipoProprietario = [] {
 
 constexpr auto kUnidMed = [] {
   using enum TUnidMed;
-  return TabelaCodigos<TUnidMed>({{"00", uM3},
-                                  {"01", uKG},
-                                  {"02", uTON},
-                                  {"03", uUNIDADE},
-                                  {"04", uLITROS},
-                                  {"05", uMMBTU}});
+  return TabelaCodigos<TUnidMed>(
+      {{"00", uM3}, {"01", uKG}, {"02", uTON}, {"03", uUNIDADE}, {"04", uLITROS}, {"05", uMMBTU}});
 }();
 
 constexpr auto kTipoNavegacao = [] {
@@ -1119,8 +1098,6 @@ TpcnUnidTransp CodigoParaUnidTransp(bool& ok, std::string_view s) {
   return kUnidTransp.Valor(ok, s);
 }
 std::string UnidCargaParaCodigo(TpcnUnidCarga t) { return kUnidCarga.Codigo(t); }
-TpcnUnidCarga CodigoParaUnidCarga(bool& ok, std::string_view s) {
-  return kUnidCarga.Valor(ok, s);
-}
+TpcnUnidCarga CodigoParaUnidCarga(bool& ok, std::string_view s) { return kUnidCarga.Valor(ok, s); }
 std::string IndicadorParaCodigo(TIndicador t) { return kIndicador.Codigo(t); }
 TIndicador CodigoParaIndicador(bool& ok, std::string_view s) { return kIndicador.Valor(ok, s); }

@@ -127,19 +127,35 @@ std::string TipoAmbienteParaCodigo(TpcnTipoAmbiente t);
 TpcnTipoAmbiente CodigoParaTipoAmbiente(bool& ok, std::string_view s);
 
 enum class TpcnTipoEmissao : std::uint8_t {
-  teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine
+  teNormal,
+  teContingencia,
+  teSCAN,
+  teDPEC,
+  teFSDA,
+  teSVCAN,
+  teSVCRS,
+  teSVCSP,
+  teOffLine
 };
 std::string TipoEmissaoParaCodigo(TpcnTipoEmissao t);
 TpcnTipoEmissao CodigoParaTipoEmissao(bool& ok, std::string_view s);
 
 enum class TpcnTipoImpressao : std::uint8_t {
-  tiSemGeracao, tiRetrato, tiPaisagem, tiSimplificado, tiNFCe, tiMsgEletronica
+  tiSemGeracao,
+  tiRetrato,
+  tiPaisagem,
+  tiSimplificado,
+  tiNFCe,
+  tiMsgEletronica
 };
 std::string TipoImpressaoParaCodigo(TpcnTipoImpressao t);
 TpcnTipoImpressao CodigoParaTipoImpressao(bool& ok, std::string_view s);
 
 enum class TpcnProcessoEmissao : std::uint8_t {
-  peAplicativoContribuinte, peAvulsaFisco, peAvulsaContribuinte, peContribuinteAplicativoFisco
+  peAplicativoContribuinte,
+  peAvulsaFisco,
+  peAvulsaContribuinte,
+  peContribuinteAplicativoFisco
 };
 std::string ProcessoEmissaoParaCodigo(TpcnProcessoEmissao t);
 TpcnProcessoEmissao CodigoParaProcessoEmissao(bool& ok, std::string_view s);
@@ -161,8 +177,13 @@ std::string ConsumidorFinalParaCodigo(TpcnConsumidorFinal t);
 TpcnConsumidorFinal CodigoParaConsumidorFinal(bool& ok, std::string_view s);
 
 enum class TpcnPresencaComprador : std::uint8_t {
-  pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio,
-  pcPresencialForaEstabelecimento, pcOutros
+  pcNao,
+  pcPresencial,
+  pcInternet,
+  pcTeleatendimento,
+  pcEntregaDomicilio,
+  pcPresencialForaEstabelecimento,
+  pcOutros
 };
 std::string PresencaCompradorParaCodigo(TpcnPresencaComprador t);
 TpcnPresencaComprador CodigoParaPresencaComprador(bool& ok, std::string_view s);
@@ -179,10 +200,16 @@ TpcnECFModRef CodigoParaECFModRef(bool& ok, std::string_view s);
 // Declared here, converted nowhere in this layer.
 enum class TpcnFormatoGravacao : std::uint8_t { fgXML, fgTXT };
 enum class TpcnTagAssinatura : std::uint8_t {
-  taSempre, taNunca, taSomenteSeAssinada, taSomenteParaNaoAssinada
+  taSempre,
+  taNunca,
+  taSomenteSeAssinada,
+  taSomenteParaNaoAssinada
 };
 enum class TForcarGeracaoTag : std::uint8_t {
-  fgtNunca, fgtSomenteProducao, fgtSomenteHomologacao, fgtSempre
+  fgtNunca,
+  fgtSomenteProducao,
+  fgtSomenteHomologacao,
+  fgtSempre
 };
 enum class TDetFormato : std::uint8_t { tdetInteger, tdetMascara };
 enum class TpcnPercentualTributos : std::uint8_t { ptValorProdutos, ptValorNF, ptPersonalizado };
@@ -191,7 +218,9 @@ enum class TPosReciboLayout : std::uint8_t { prlPadrao, prlBarra };
 enum class TpcnImprimeDescAcrescItem : std::uint8_t { idaiSempre, idaiNunca, idaiComValor };
 enum class TpcnTamanhoPapel : std::uint8_t { tpA4, tpA4_2vias, tpA5 };
 enum class TImprimirUnidQtdeValor : std::uint8_t {
-  iuComercial, iuTributavel, iuComercialETributavel
+  iuComercial,
+  iuTributavel,
+  iuComercialETributavel
 };
 enum class TpcnindISSRet : std::uint8_t { iirSim, iirNao };
 
@@ -199,11 +228,17 @@ enum class TpcnindISSRet : std::uint8_t { iirSim, iirNao };
 // Tax situation codes
 
 enum class TpcnOrigemMercadoria : std::uint8_t {
-  oeNacional, oeEstrangeiraImportacaoDireta, oeEstrangeiraAdquiridaBrasil,
-  oeNacionalConteudoImportacaoSuperior40, oeNacionalProcessosBasicos,
-  oeNacionalConteudoImportacaoInferiorIgual40, oeEstrangeiraImportacaoDiretaSemSimilar,
-  oeEstrangeiraAdquiridaBrasilSemSimilar, oeNacionalConteudoImportacaoSuperior70,
-  oeReservadoParaUsoFuturo, oeVazio
+  oeNacional,
+  oeEstrangeiraImportacaoDireta,
+  oeEstrangeiraAdquiridaBrasil,
+  oeNacionalConteudoImportacaoSuperior40,
+  oeNacionalProcessosBasicos,
+  oeNacionalConteudoImportacaoInferiorIgual40,
+  oeEstrangeiraImportacaoDiretaSemSimilar,
+  oeEstrangeiraAdquiridaBrasilSemSimilar,
+  oeNacionalConteudoImportacaoSuperior70,
+  oeReservadoParaUsoFuturo,
+  oeVazio
 };
 std::string OrigemMercadoriaParaCodigo(TpcnOrigemMercadoria t);
 TpcnOrigemMercadoria CodigoParaOrigemMercadoria(bool& ok, std::string_view s);
@@ -212,9 +247,31 @@ TpcnOrigemMercadoria CodigoParaOrigemMercadoria(bool& ok, std::string_view s);
 // (cstICMSOutraUF) values are written as their plain two-digit situation but read only from the
 // pseudo-codes "10part", "90part", "41rep", "60rep" and "91".
 enum class TpcnCSTIcms : std::uint8_t {
-  cstVazio, cst00, cst10, cst20, cst30, cst40, cst41, cst45, cst50, cst51, cst60, cst70, cst80,
-  cst81, cst90, cstICMSOutraUF, cstICMSSN, cstPart10, cstPart90, cstRep41, cstRep60, cst02, cst15,
-  cst53, cst61
+  cstVazio,
+  cst00,
+  cst10,
+  cst20,
+  cst30,
+  cst40,
+  cst41,
+  cst45,
+  cst50,
+  cst51,
+  cst60,
+  cst70,
+  cst80,
+  cst81,
+  cst90,
+  cstICMSOutraUF,
+  cstICMSSN,
+  cstPart10,
+  cstPart90,
+  cstRep41,
+  cstRep60,
+  cst02,
+  cst15,
+  cst53,
+  cst61
 };
 std::string CSTIcmsParaCodigo(TpcnCSTIcms t);
 TpcnCSTIcms CodigoParaCSTIcms(bool& ok, std::string_view s);
@@ -223,8 +280,17 @@ std::string CSTIcmsParaIdGrupo(TpcnCSTIcms t);
 std::string CSTIcmsParaDescricao(TpcnCSTIcms t);
 
 enum class TpcnCSOSNIcms : std::uint8_t {
-  csosnVazio, csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400,
-  csosn500, csosn900
+  csosnVazio,
+  csosn101,
+  csosn102,
+  csosn103,
+  csosn201,
+  csosn202,
+  csosn203,
+  csosn300,
+  csosn400,
+  csosn500,
+  csosn900
 };
 std::string CSOSNIcmsParaCodigo(TpcnCSOSNIcms t);
 TpcnCSOSNIcms CodigoParaCSOSNIcms(bool& ok, std::string_view s);
@@ -233,47 +299,139 @@ std::string CSOSNParaCodigoGrupo(TpcnCSOSNIcms t);
 std::string CSOSNParaIdGrupo(TpcnCSOSNIcms t);
 
 enum class TpcnDeterminacaoBaseIcms : std::uint8_t {
-  dbiMargemValorAgregado, dbiPauta, dbiPrecoTabelado, dbiValorOperacao, dbiNenhum
+  dbiMargemValorAgregado,
+  dbiPauta,
+  dbiPrecoTabelado,
+  dbiValorOperacao,
+  dbiNenhum
 };
 std::string DeterminacaoBaseIcmsParaCodigo(TpcnDeterminacaoBaseIcms t);
 TpcnDeterminacaoBaseIcms CodigoParaDeterminacaoBaseIcms(bool& ok, std::string_view s);
 
 // Ordinal 255: not given.
 enum class TpcnDeterminacaoBaseIcmsST : std::uint8_t {
-  dbisPrecoTabelado, dbisListaNegativa, dbisListaPositiva, dbisListaNeutra,
-  dbisMargemValorAgregado, dbisPauta, dbisValordaOperacao
+  dbisPrecoTabelado,
+  dbisListaNegativa,
+  dbisListaPositiva,
+  dbisListaNeutra,
+  dbisMargemValorAgregado,
+  dbisPauta,
+  dbisValordaOperacao
 };
 std::string DeterminacaoBaseIcmsSTParaCodigo(TpcnDeterminacaoBaseIcmsST t);
 TpcnDeterminacaoBaseIcmsST CodigoParaDeterminacaoBaseIcmsST(bool& ok, std::string_view s);
 
 // Ordinal 255: not given.
 enum class TpcnMotivoDesoneracaoICMS : std::uint8_t {
-  mdiTaxi, mdiDeficienteFisico, mdiProdutorAgropecuario, mdiFrotistaLocadora,
-  mdiDiplomaticoConsular, mdiAmazoniaLivreComercio, mdiSuframa, mdiVendaOrgaosPublicos, mdiOutros,
-  mdiDeficienteCondutor, mdiDeficienteNaoCondutor, mdiOrgaoFomento, mdiOlimpiadaRio2016,
+  mdiTaxi,
+  mdiDeficienteFisico,
+  mdiProdutorAgropecuario,
+  mdiFrotistaLocadora,
+  mdiDiplomaticoConsular,
+  mdiAmazoniaLivreComercio,
+  mdiSuframa,
+  mdiVendaOrgaosPublicos,
+  mdiOutros,
+  mdiDeficienteCondutor,
+  mdiDeficienteNaoCondutor,
+  mdiOrgaoFomento,
+  mdiOlimpiadaRio2016,
   mdiSolicitadoFisco
 };
 std::string MotivoDesoneracaoICMSParaCodigo(TpcnMotivoDesoneracaoICMS t);
 TpcnMotivoDesoneracaoICMS CodigoParaMotivoDesoneracaoICMS(bool& ok, std::string_view s);
 
 enum class TpcnCstIpi : std::uint8_t {
-  ipi00, ipi49, ipi50, ipi99, ipi01, ipi02, ipi03, ipi04, ipi05, ipi51, ipi52, ipi53, ipi54, ipi55
+  ipi00,
+  ipi49,
+  ipi50,
+  ipi99,
+  ipi01,
+  ipi02,
+  ipi03,
+  ipi04,
+  ipi05,
+  ipi51,
+  ipi52,
+  ipi53,
+  ipi54,
+  ipi55
 };
 std::string CstIpiParaCodigo(TpcnCstIpi t);
 TpcnCstIpi CodigoParaCstIpi(bool& ok, std::string_view s);
 
 enum class TpcnCstPis : std::uint8_t {
-  pis01, pis02, pis03, pis04, pis05, pis06, pis07, pis08, pis09, pis49, pis50, pis51, pis52,
-  pis53, pis54, pis55, pis56, pis60, pis61, pis62, pis63, pis64, pis65, pis66, pis67, pis70,
-  pis71, pis72, pis73, pis74, pis75, pis98, pis99
+  pis01,
+  pis02,
+  pis03,
+  pis04,
+  pis05,
+  pis06,
+  pis07,
+  pis08,
+  pis09,
+  pis49,
+  pis50,
+  pis51,
+  pis52,
+  pis53,
+  pis54,
+  pis55,
+  pis56,
+  pis60,
+  pis61,
+  pis62,
+  pis63,
+  pis64,
+  pis65,
+  pis66,
+  pis67,
+  pis70,
+  pis71,
+  pis72,
+  pis73,
+  pis74,
+  pis75,
+  pis98,
+  pis99
 };
 std::string CstPisParaCodigo(TpcnCstPis t);
 TpcnCstPis CodigoParaCstPis(bool& ok, std::string_view s);
 
 enum class TpcnCstCofins : std::uint8_t {
-  cof01, cof02, cof03, cof04, cof05, cof06, cof07, cof08, cof09, cof49, cof50, cof51, cof52,
-  cof53, cof54, cof55, cof56, cof60, cof61, cof62, cof63, cof64, cof65, cof66, cof67, cof70,
-  cof71, cof72, cof73, cof74, cof75, cof98, cof99
+  cof01,
+  cof02,
+  cof03,
+  cof04,
+  cof05,
+  cof06,
+  cof07,
+  cof08,
+  cof09,
+  cof49,
+  cof50,
+  cof51,
+  cof52,
+  cof53,
+  cof54,
+  cof55,
+  cof56,
+  cof60,
+  cof61,
+  cof62,
+  cof63,
+  cof64,
+  cof65,
+  cof66,
+  cof67,
+  cof70,
+  cof71,
+  cof72,
+  cof73,
+  cof74,
+  cof75,
+  cof98,
+  cof99
 };
 std::string CstCofinsParaCodigo(TpcnCstCofins t);
 TpcnCstCofins CodigoParaCstCofins(bool& ok, std::string_view s);
@@ -297,7 +455,10 @@ std::string IndicadorTotalParaCodigo(TpcnIndicadorTotal t);
 TpcnIndicadorTotal CodigoParaIndicadorTotal(bool& ok, std::string_view s);
 
 enum class TpcnISSQNcSitTrib : std::uint8_t {
-  ISSQNcSitTribVazio, ISSQNcSitTribNORMAL, ISSQNcSitTribRETIDA, ISSQNcSitTribSUBSTITUTA,
+  ISSQNcSitTribVazio,
+  ISSQNcSitTribNORMAL,
+  ISSQNcSitTribRETIDA,
+  ISSQNcSitTribSUBSTITUTA,
   ISSQNcSitTribISENTA
 };
 std::string ISSQNcSitTribParaCodigo(TpcnISSQNcSitTrib t);
@@ -305,14 +466,24 @@ TpcnISSQNcSitTrib CodigoParaISSQNcSitTrib(bool& ok, std::string_view s);
 
 // RTISSNenhum is declared last but is the first row (the fallback).
 enum class TpcnRegTribISSQN : std::uint8_t {
-  RTISSMicroempresaMunicipal, RTISSEstimativa, RTISSSociedadeProfissionais, RTISSCooperativa,
-  RTISSMEI, RTISSMEEPP, RTISSNenhum
+  RTISSMicroempresaMunicipal,
+  RTISSEstimativa,
+  RTISSSociedadeProfissionais,
+  RTISSCooperativa,
+  RTISSMEI,
+  RTISSMEEPP,
+  RTISSNenhum
 };
 std::string RegTribISSQNParaCodigo(TpcnRegTribISSQN t);
 TpcnRegTribISSQN CodigoParaRegTribISSQN(bool& ok, std::string_view s);
 
 enum class TpcnindISS : std::uint8_t {
-  iiExigivel, iiNaoIncidencia, iiIsencao, iiExportacao, iiImunidade, iiExigSuspDecisaoJudicial,
+  iiExigivel,
+  iiNaoIncidencia,
+  iiIsencao,
+  iiExportacao,
+  iiImunidade,
+  iiExigSuspDecisaoJudicial,
   iiExigSuspProcessoAdm
 };
 std::string IndISSParaCodigo(TpcnindISS t);
@@ -323,7 +494,11 @@ std::string IndIncentivoParaCodigo(TpcnindIncentivo t);
 TpcnindIncentivo CodigoParaIndIncentivo(bool& ok, std::string_view s);
 
 enum class TpcnIndicadorProcesso : std::uint8_t {
-  ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros
+  ipSEFAZ,
+  ipJusticaFederal,
+  ipJusticaEstadual,
+  ipSecexRFB,
+  ipOutros
 };
 std::string IndicadorProcessoParaCodigo(TpcnIndicadorProcesso t);
 TpcnIndicadorProcesso CodigoParaIndicadorProcesso(bool& ok, std::string_view s);
@@ -333,10 +508,24 @@ std::string IndicadorProcessoParaDescricao(TpcnIndicadorProcesso t);
 // Payment, card, import and CSC codes
 
 enum class TpcnFormaPagamento : std::uint8_t {
-  fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito, fpCreditoLoja, fpValeAlimentacao,
-  fpValeRefeicao, fpValePresente, fpValeCombustivel, fpDuplicataMercantil, fpBoletoBancario,
-  fpDepositoBancario, fpPagamentoInstantaneo, fpTransfBancario, fpProgramaFidelidade,
-  fpSemPagamento, fpRegimeEspecial, fpOutro
+  fpDinheiro,
+  fpCheque,
+  fpCartaoCredito,
+  fpCartaoDebito,
+  fpCreditoLoja,
+  fpValeAlimentacao,
+  fpValeRefeicao,
+  fpValePresente,
+  fpValeCombustivel,
+  fpDuplicataMercantil,
+  fpBoletoBancario,
+  fpDepositoBancario,
+  fpPagamentoInstantaneo,
+  fpTransfBancario,
+  fpProgramaFidelidade,
+  fpSemPagamento,
+  fpRegimeEspecial,
+  fpOutro
 };
 std::string FormaPagamentoParaCodigo(TpcnFormaPagamento t);
 TpcnFormaPagamento CodigoParaFormaPagamento(bool& ok, std::string_view s);
@@ -345,10 +534,34 @@ std::string FormaPagamentoParaDescricao(TpcnFormaPagamento t, std::string_view x
 
 // Ordinal 255: no brand.
 enum class TpcnBandeiraCartao : std::uint8_t {
-  bcVisa, bcMasterCard, bcAmericanExpress, bcSorocred, bcDinersClub, bcElo, bcHipercard, bcAura,
-  bcCabal, bcAlelo, bcBanesCard, bcCalCard, bcCredz, bcDiscover, bcGoodCard, bcGreenCard, bcHiper,
-  bcJcB, bcMais, bcMaxVan, bcPolicard, bcRedeCompras, bcSodexo, bcValeCard, bcVerocheque, bcVR,
-  bcTicket, bcOutros
+  bcVisa,
+  bcMasterCard,
+  bcAmericanExpress,
+  bcSorocred,
+  bcDinersClub,
+  bcElo,
+  bcHipercard,
+  bcAura,
+  bcCabal,
+  bcAlelo,
+  bcBanesCard,
+  bcCalCard,
+  bcCredz,
+  bcDiscover,
+  bcGoodCard,
+  bcGreenCard,
+  bcHiper,
+  bcJcB,
+  bcMais,
+  bcMaxVan,
+  bcPolicard,
+  bcRedeCompras,
+  bcSodexo,
+  bcValeCard,
+  bcVerocheque,
+  bcVR,
+  bcTicket,
+  bcOutros
 };
 std::string BandeiraCartaoParaCodigo(TpcnBandeiraCartao t);
 TpcnBandeiraCartao CodigoParaBandeiraCartao(bool& ok, std::string_view s);
@@ -363,8 +576,19 @@ std::string TipoIntermedioParaCodigo(TpcnTipoIntermedio t);
 TpcnTipoIntermedio CodigoParaTipoIntermedio(bool& ok, std::string_view s);
 
 enum class TpcnTipoViaTransp : std::uint8_t {
-  tvMaritima, tvFluvial, tvLacustre, tvAerea, tvPostal, tvFerroviaria, tvRodoviaria, tvConduto,
-  tvMeiosProprios, tvEntradaSaidaFicta, tvCourier, tvEmMaos, tvPorReboque
+  tvMaritima,
+  tvFluvial,
+  tvLacustre,
+  tvAerea,
+  tvPostal,
+  tvFerroviaria,
+  tvRodoviaria,
+  tvConduto,
+  tvMeiosProprios,
+  tvEntradaSaidaFicta,
+  tvCourier,
+  tvEmMaos,
+  tvPorReboque
 };
 std::string TipoViaTranspParaCodigo(TpcnTipoViaTransp t);
 TpcnTipoViaTransp CodigoParaTipoViaTransp(bool& ok, std::string_view s);
@@ -379,24 +603,80 @@ TpcnIndOperacao CodigoParaIndOperacao(bool& ok, std::string_view s);
 // The event types of every document family. Several families use one code for different events,
 // so code to value goes through the family's converter (TextoParaTipoEventoDFe).
 enum class TpcnTpEvento : std::uint8_t {
-  teNaoMapeado, teCCe, teCancelamento, teManifDestConfirmacao, teManifDestCiencia,
-  teManifDestDesconhecimento, teManifDestOperNaoRealizada, teEncerramento, teEPEC,
-  teInclusaoCondutor, teMultiModal, teRegistroPassagem, teRegistroPassagemBRId, teEPECNFe,
-  teRegistroCTe, teRegistroPassagemNFeCancelado, teRegistroPassagemNFeRFID, teCTeCancelado,
-  teMDFeCancelado, teVistoriaSuframa, tePedProrrog1, tePedProrrog2, teCanPedProrrog1,
-  teCanPedProrrog2, teEventoFiscoPP1, teEventoFiscoPP2, teEventoFiscoCPP1, teEventoFiscoCPP2,
-  teRegistroPassagemNFe, teConfInternalizacao, teCTeAutorizado, teMDFeAutorizado,
-  tePrestDesacordo, teGTV, teMDFeAutorizado2, teNaoEmbarque, teMDFeCancelado2,
-  teMDFeAutorizadoComCTe, teRegPasNfeProMDFe, teRegPasNfeProMDFeCte, teRegPasAutMDFeComCte,
-  teCancelamentoMDFeAutComCTe, teAverbacaoExportacao, teAutCteComplementar,
-  teCancCteComplementar, teCTeSubstituicao, teCTeAnulacao, teLiberacaoEPEC, teLiberacaoPrazoCanc,
-  teAutorizadoRedespacho, teautorizadoRedespIntermed, teAutorizadoSubcontratacao,
-  teautorizadoServMultimodal, teCancSubst, teAlteracaoPoltrona, teComprEntrega,
-  teCancComprEntrega, teInclusaoDFe, teAutorizadoSubstituicao, teAutorizadoAjuste,
-  teLiberacaoPrazoCancelado, tePagamentoOperacao, teExcessoBagagem, teEncerramentoFisco,
-  teComprEntregaNFe, teCancComprEntregaNFe, teAtorInteressadoNFe, teComprEntregaCTe,
-  teCancComprEntregaCTe, teConfirmaServMDFe, teAlteracaoPagtoServMDFe, teCancPrestDesacordo,
-  teInsucessoEntregaCTe, teCancInsucessoEntregaCTe
+  teNaoMapeado,
+  teCCe,
+  teCancelamento,
+  teManifDestConfirmacao,
+  teManifDestCiencia,
+  teManifDestDesconhecimento,
+  teManifDestOperNaoRealizada,
+  teEncerramento,
+  teEPEC,
+  teInclusaoCondutor,
+  teMultiModal,
+  teRegistroPassagem,
+  teRegistroPassagemBRId,
+  teEPECNFe,
+  teRegistroCTe,
+  teRegistroPassagemNFeCancelado,
+  teRegistroPassagemNFeRFID,
+  teCTeCancelado,
+  teMDFeCancelado,
+  teVistoriaSuframa,
+  tePedProrrog1,
+  tePedProrrog2,
+  teCanPedProrrog1,
+  teCanPedProrrog2,
+  teEventoFiscoPP1,
+  teEventoFiscoPP2,
+  teEventoFiscoCPP1,
+  teEventoFiscoCPP2,
+  teRegistroPassagemNFe,
+  teConfInternalizacao,
+  teCTeAutorizado,
+  teMDFeAutorizado,
+  tePrestDesacordo,
+  teGTV,
+  teMDFeAutorizado2,
+  teNaoEmbarque,
+  teMDFeCancelado2,
+  teMDFeAutorizadoComCTe,
+  teRegPasNfeProMDFe,
+  teRegPasNfeProMDFeCte,
+  teRegPasAutMDFeComCte,
+  teCancelamentoMDFeAutComCTe,
+  teAverbacaoExportacao,
+  teAutCteComplementar,
+  teCancCteComplementar,
+  teCTeSubstituicao,
+  teCTeAnulacao,
+  teLiberacaoEPEC,
+  teLiberacaoPrazoCanc,
+  teAutorizadoRedespacho,
+  teautorizadoRedespIntermed,
+  teAutorizadoSubcontratacao,
+  teautorizadoServMultimodal,
+  teCancSubst,
+  teAlteracaoPoltrona,
+  teComprEntrega,
+  teCancComprEntrega,
+  teInclusaoDFe,
+  teAutorizadoSubstituicao,
+  teAutorizadoAjuste,
+  teLiberacaoPrazoCancelado,
+  tePagamentoOperacao,
+  teExcessoBagagem,
+  teEncerramentoFisco,
+  teComprEntregaNFe,
+  teCancComprEntregaNFe,
+  teAtorInteressadoNFe,
+  teComprEntregaCTe,
+  teCancComprEntregaCTe,
+  teConfirmaServMDFe,
+  teAlteracaoPagtoServMDFe,
+  teCancPrestDesacordo,
+  teInsucessoEntregaCTe,
+  teCancInsucessoEntregaCTe
 };
 
 // The six-digit code ("-99999" for teNaoMapeado); empty text for an ordinal outside the
@@ -427,9 +707,21 @@ inline TpcnTpEvento CodigoParaTpEventoPorDFe(bool& ok, std::string_view s,
 }
 
 enum class TSchemaDFe : std::uint8_t {
-  schresNFe, schresEvento, schprocNFe, schprocEventoNFe, schresCTe, schprocCTe, schprocCTeOS,
-  schprocEventoCTe, schresMDFe, schprocMDFe, schprocEventoMDFe, schresBPe, schprocBPe,
-  schprocEventoBPe, schprocGTVe
+  schresNFe,
+  schresEvento,
+  schprocNFe,
+  schprocEventoNFe,
+  schresCTe,
+  schprocCTe,
+  schprocCTeOS,
+  schprocEventoCTe,
+  schresMDFe,
+  schprocMDFe,
+  schprocEventoMDFe,
+  schresBPe,
+  schprocBPe,
+  schprocEventoBPe,
+  schprocGTVe
 };
 // The schema of a docZip's schema attribute ("resNFe_v1.01.xsd"): the part before the first "_",
 // prefixed with "sch" unless it starts so, matched with the value names ignoring case. Raises
@@ -439,7 +731,12 @@ TSchemaDFe TextoParaSchemaDFe(std::string_view s);
 std::string SchemaDFeParaTexto(TSchemaDFe t);
 
 enum class TpcnTipoAutor : std::uint8_t {
-  taEmpresaEmitente, taEmpresaDestinataria, taEmpresa, taFisco, taRFB, taOutros
+  taEmpresaEmitente,
+  taEmpresaDestinataria,
+  taEmpresa,
+  taFisco,
+  taRFB,
+  taOutros
 };
 std::string TipoAutorParaCodigo(TpcnTipoAutor t);
 TpcnTipoAutor CodigoParaTipoAutor(bool& ok, std::string_view s);
@@ -452,13 +749,24 @@ TSituacaoDFe CodigoParaSituacaoDFe(bool& ok, std::string_view s);
 // Transport-document codes
 
 enum class TpcteTipoRodado : std::uint8_t {
-  trNaoAplicavel, trTruck, trToco, trCavaloMecanico, trVAN, trUtilitario, trOutros
+  trNaoAplicavel,
+  trTruck,
+  trToco,
+  trCavaloMecanico,
+  trVAN,
+  trUtilitario,
+  trOutros
 };
 std::string TipoRodadoParaCodigo(TpcteTipoRodado t);
 TpcteTipoRodado CodigoParaTipoRodado(bool& ok, std::string_view s);
 
 enum class TpcteTipoCarroceria : std::uint8_t {
-  tcNaoAplicavel, tcAberta, tcFechada, tcGraneleira, tcPortaContainer, tcSider
+  tcNaoAplicavel,
+  tcAberta,
+  tcFechada,
+  tcGraneleira,
+  tcPortaContainer,
+  tcSider
 };
 std::string TipoCarroceriaParaCodigo(TpcteTipoCarroceria t);
 TpcteTipoCarroceria CodigoParaTipoCarroceria(bool& ok, std::string_view s);
@@ -468,7 +776,12 @@ std::string ModeloNFParaCodigo(TpcteModeloNF t);
 TpcteModeloNF CodigoParaModeloNF(bool& ok, std::string_view s);
 
 enum class TpcteModal : std::uint8_t {
-  mdRodoviario, mdAereo, mdAquaviario, mdFerroviario, mdDutoviario, mdMultimodal
+  mdRodoviario,
+  mdAereo,
+  mdAquaviario,
+  mdFerroviario,
+  mdDutoviario,
+  mdMultimodal
 };
 std::string ModalParaCodigo(TpcteModal t);
 TpcteModal CodigoParaModal(bool& ok, std::string_view s);
@@ -486,7 +799,13 @@ std::string TipoNavegacaoParaCodigo(TTipoNavegacao t);
 TTipoNavegacao CodigoParaTipoNavegacao(bool& ok, std::string_view s);
 
 enum class TpcnUnidTransp : std::uint8_t {
-  utRodoTracao, utRodoReboque, utNavio, utBalsa, utAeronave, utVagao, utOutros
+  utRodoTracao,
+  utRodoReboque,
+  utNavio,
+  utBalsa,
+  utAeronave,
+  utVagao,
+  utOutros
 };
 std::string UnidTranspParaCodigo(TpcnUnidTransp t);
 TpcnUnidTransp CodigoParaUnidTransp(bool& ok, std::string_view s);

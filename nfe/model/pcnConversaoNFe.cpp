@@ -67,9 +67,8 @@ constexpr auto kAutorizacao = [] {
 
 constexpr auto kIndIntermed = [] {
   using enum TindIntermed;
-  return TabelaCodigos<TindIntermed>({{"", iiSemOperacao},
-                                      {"0", iiOperacaoSemIntermediador},
-                                      {"1", iiOperacaoComIntermediador}});
+  return TabelaCodigos<TindIntermed>(
+      {{"", iiSemOperacao}, {"0", iiOperacaoSemIntermediador}, {"1", iiOperacaoComIntermediador}});
 }();
 
 constexpr auto kTipoAto = [] {
@@ -229,10 +228,14 @@ std::string VersaoDFParaTexto(TpcnVersaoDF t) { return kVersaoDF.Codigo(t); }
 
 double VersaoDFParaNumero(TpcnVersaoDF t) {
   switch (t) {
-    case TpcnVersaoDF::ve200: return 2.0;
-    case TpcnVersaoDF::ve300: return 3.0;
-    case TpcnVersaoDF::ve310: return 3.1;
-    case TpcnVersaoDF::ve400: return 4.0;
+    case TpcnVersaoDF::ve200:
+      return 2.0;
+    case TpcnVersaoDF::ve300:
+      return 3.0;
+    case TpcnVersaoDF::ve310:
+      return 3.1;
+    case TpcnVersaoDF::ve400:
+      return 4.0;
   }
   return 0;
 }
@@ -253,9 +256,12 @@ TpcnVersaoDF NumeroParaVersaoDF(bool& ok, double d) {
 std::string VersaoQrCodeParaTexto(TpcnVersaoQrCode t) { return kVersaoQrCode.Codigo(t); }
 int VersaoQrCodeParaNumero(TpcnVersaoQrCode t) {
   switch (t) {
-    case TpcnVersaoQrCode::veqr000: return 0;
-    case TpcnVersaoQrCode::veqr100: return 1;
-    case TpcnVersaoQrCode::veqr200: return 2;
+    case TpcnVersaoQrCode::veqr000:
+      return 0;
+    case TpcnVersaoQrCode::veqr100:
+      return 1;
+    case TpcnVersaoQrCode::veqr200:
+      return 2;
   }
   return 0;
 }

@@ -44,7 +44,10 @@ std::string VersaoQrCodeParaTexto(TpcnVersaoQrCode t);
 int VersaoQrCodeParaNumero(TpcnVersaoQrCode t);
 
 enum class TpcnTipoOperacao : std::uint8_t {
-  toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros
+  toVendaConcessionaria,
+  toFaturamentoDireto,
+  toVendaDireta,
+  toOutros
 };
 std::string TipoOperacaoParaTexto(TpcnTipoOperacao t);
 TpcnTipoOperacao TextoParaTipoOperacao(bool& ok, std::string_view s);
@@ -62,8 +65,12 @@ std::string IndEscalaParaTexto(TpcnIndEscala t);
 TpcnIndEscala TextoParaIndEscala(bool& ok, std::string_view s);
 
 enum class TpcnModalidadeFrete : std::uint8_t {
-  mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfProprioRemetente,
-  mfProprioDestinatario, mfSemFrete
+  mfContaEmitente,
+  mfContaDestinatario,
+  mfContaTerceiros,
+  mfProprioRemetente,
+  mfProprioDestinatario,
+  mfSemFrete
 };
 std::string ModalidadeFreteParaTexto(TpcnModalidadeFrete t);
 TpcnModalidadeFrete TextoParaModalidadeFrete(bool& ok, std::string_view s);
@@ -73,13 +80,18 @@ std::string AutorizacaoParaTexto(TAutorizacao t);
 TAutorizacao TextoParaAutorizacao(bool& ok, std::string_view s);
 
 enum class TindIntermed : std::uint8_t {
-  iiSemOperacao, iiOperacaoSemIntermediador, iiOperacaoComIntermediador
+  iiSemOperacao,
+  iiOperacaoSemIntermediador,
+  iiOperacaoComIntermediador
 };
 std::string IndIntermedParaTexto(TindIntermed t);
 TindIntermed TextoParaIndIntermed(bool& ok, std::string_view s);
 
 enum class TtpAto : std::uint8_t {
-  taNenhum, taTermoAcordo, taRegimeEspecial, taAutorizacaoEspecifica
+  taNenhum,
+  taTermoAcordo,
+  taRegimeEspecial,
+  taAutorizacaoEspecifica
 };
 std::string TipoAtoParaTexto(TtpAto t);
 TtpAto TextoParaTipoAto(bool& ok, std::string_view s);
@@ -97,19 +109,58 @@ enum class TpcnInformacoesDePagamento : std::uint8_t { eipNunca, eipAdicionais, 
 
 // What the NF-e component is busy with (no codes).
 enum class TStatusZUZaNFe : std::uint8_t {
-  stIdle, stNFeStatusServico, stNFeRecepcao, stNFeRetRecepcao, stNFeConsulta, stNFeCancelamento,
-  stNFeInutilizacao, stNFeRecibo, stNFeCadastro, stNFeEmail, stNFeCCe, stNFeEvento,
-  stConsNFeDest, stDownloadNFe, stAdmCSCNFCe, stDistDFeInt, stEnvioWebService
+  stIdle,
+  stNFeStatusServico,
+  stNFeRecepcao,
+  stNFeRetRecepcao,
+  stNFeConsulta,
+  stNFeCancelamento,
+  stNFeInutilizacao,
+  stNFeRecibo,
+  stNFeCadastro,
+  stNFeEmail,
+  stNFeCCe,
+  stNFeEvento,
+  stConsNFeDest,
+  stDownloadNFe,
+  stAdmCSCNFCe,
+  stDistDFeInt,
+  stEnvioWebService
 };
 
 // Schema identifiers; the file stem is the name without its leading "sch".
 enum class TSchemaNFe : std::uint8_t {
-  schErro, schNfe, schcancNFe, schInutNFe, schEnvCCe, schEnvEventoCancNFe, schEnvConfRecebto,
-  schEnvEPEC, schconsReciNFe, schconsSitNFe, schconsStatServ, schconsCad, schenvEvento,
-  schconsNFeDest, schdownloadNFe, schretEnviNFe, schadmCscNFCe, schdistDFeInt, scheventoEPEC,
-  schCancSubst, schPedProrrog1, schPedProrrog2, schCanPedProrrog1, schCanPedProrrog2,
-  schManifDestConfirmacao, schManifDestCiencia, schManifDestDesconhecimento,
-  schManifDestOperNaoRealizada, schCompEntrega, schCancCompEntrega, schAtorInteressadoNFe
+  schErro,
+  schNfe,
+  schcancNFe,
+  schInutNFe,
+  schEnvCCe,
+  schEnvEventoCancNFe,
+  schEnvConfRecebto,
+  schEnvEPEC,
+  schconsReciNFe,
+  schconsSitNFe,
+  schconsStatServ,
+  schconsCad,
+  schenvEvento,
+  schconsNFeDest,
+  schdownloadNFe,
+  schretEnviNFe,
+  schadmCscNFCe,
+  schdistDFeInt,
+  scheventoEPEC,
+  schCancSubst,
+  schPedProrrog1,
+  schPedProrrog2,
+  schCanPedProrrog1,
+  schCanPedProrrog2,
+  schManifDestConfirmacao,
+  schManifDestCiencia,
+  schManifDestDesconhecimento,
+  schManifDestOperNaoRealizada,
+  schCompEntrega,
+  schCancCompEntrega,
+  schAtorInteressadoNFe
 };
 // File stem ("consStatServ"); empty text for an ordinal outside the enumeration.
 std::string SchemaNFeParaTexto(TSchemaNFe t);
@@ -118,10 +169,23 @@ std::string SchemaEventoParaTexto(TSchemaNFe t);
 
 // Kinds of NF-e web-service call.
 enum class TLayOut : std::uint8_t {
-  LayNfeRecepcao, LayNfeRetRecepcao, LayNfeCancelamento, LayNfeInutilizacao, LayNfeConsulta,
-  LayNfeStatusServico, LayNfeCadastro, LayNFeCCe, LayNFeEvento, LayNFeEventoAN,
-  LayNFeConsNFeDest, LayNFeDownloadNFe, LayNfeAutorizacao, LayNfeRetAutorizacao,
-  LayAdministrarCSCNFCe, LayDistDFeInt, LayNFCeEPEC
+  LayNfeRecepcao,
+  LayNfeRetRecepcao,
+  LayNfeCancelamento,
+  LayNfeInutilizacao,
+  LayNfeConsulta,
+  LayNfeStatusServico,
+  LayNfeCadastro,
+  LayNFeCCe,
+  LayNFeEvento,
+  LayNFeEventoAN,
+  LayNFeConsNFeDest,
+  LayNFeDownloadNFe,
+  LayNfeAutorizacao,
+  LayNfeRetAutorizacao,
+  LayAdministrarCSCNFCe,
+  LayDistDFeInt,
+  LayNFCeEPEC
 };
 // The name under which the service address table lists the service.
 std::string LayOutParaServico(TLayOut t);

@@ -1,0 +1,389 @@
+#include "dfe/core/ZEVaVArWinCrypt.h"
+
+#include <openssl/asn1.h>
+#include <openssl/err.h>
+#include <openssl/x509v3.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "platform/crypto/OpenSSLUtil.h"
+
+namespace {
+
+// Codes the store services answer with, as the messages show them.
+constexpr unsigned kCryptENoKeyProperty = 0x8009200B;
+constexpr unsigned kNteBadAlgid = 0x80090008;
+
+std::string Codigo(unsigned c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08X", c);
+  return buf;
+}
+
+std::string NomeCurto(int nid) {
+  switch (nid) {
+    case NID_stateOrProvinceName: return "S";
+    case NID_pkcs9_emailAddress: return "E";
+    case NID_serialNumber: return "SERIALNUMBER";
+    case NID_localityName: return "L";
+    case NID_undef: return "";
+    default: break;
+  }
+  const char* sn = OBJ_nid2sn(nid);
+  return sn != nullptr ? sn : "";
+}
+
+// X.500 text: short names, pairs separated by a comma and a blank, values quoted where needed.
+std::string NomeX500(X509_NAME* nome) {
+  std::string out;
+  for (int i = 0; i < X509_NAME_entry_count(nome); ++i) {
+    X509_NAME_ENTRY* e = X509_NAME_get_entry(nome, i);
+    ASN1_OBJECT* obj = X509_NAME_ENTRY_get_object(e);
+    std::string chave = NomeCurto(OBJ_obj2nid(obj));
+    if (chave.empty()) {
+      char buf[128];
+      OBJ_obj2txt(buf, sizeof buf, obj, 1);
+      chave = std::string("OID.") + buf;
+    }
+    unsigned char* utf8 = nullptr;
+    int n = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(e));
+    std::string v = n > 0 ? std::string(reinterpret_cast<char*>(utf8), static_cast<size_t>(n)) : "";
+    OPENSSL_free(utf8);
+    bool aspas = v.find_first_of(",+=\"\n<>#;") != std::string::npos ||
+                 (!v.empty() && (v.front() == ' ' || v.back() == ' '));
+    if (aspas) {
+      std::string q = "\"";
+      for (char c : v) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+      v = q + "\"";
+    }
+    if (!out.empty()) out += ", ";
+    out += chave + "=" + v;
+  }
+  return out;
+}
+
+std::string Aparado(const std::string& v) {
+  size_t a = 0, b = v.size();
+  while (a < b && static_cast<unsigned char>(v[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(v[b - 1]) <= ' ') --b;
+  return v.substr(a, b - a);
+}
+
+// The value of the subject-alternative-name entry of the other-name kind with that OID.
+std::string OutroNome(X509* cert, const char* oid) {
+  GENERAL_NAMES* nomes =
+      static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(cert, NID_subject_alt_name, nullptr, nullptr));
+  if (nomes == nullptr) return {};
+  std::string out;
+  for (int i = 0; i < sk_GENERAL_NAME_num(nomes) && out.empty(); ++i) {
+    GENERAL_NAME* g = sk_GENERAL_NAME_value(nomes, i);
+    if (g->type != GEN_OTHERNAME) continue;
+    char buf[64];
+    OBJ_obj2txt(buf, sizeof buf, g->d.otherName->type_id, 1);
+    if (std::string(buf) != oid) continue;
+    ASN1_TYPE* v = g->d.otherName->value;
+    if (v == nullptr) continue;
+    if (v->type == V_ASN1_OCTET_STRING || v->type == V_ASN1_UTF8STRING ||
+        v->type == V_ASN1_PRINTABLESTRING || v->type == V_ASN1_IA5STRING) {
+      const ASN1_STRING* s = v->value.asn1_string;
+      std::string bytes(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)),
+                        static_cast<size_t>(ASN1_STRING_length(s)));
+      size_t zero = bytes.find('\0');
+      if (zero != std::string::npos) bytes.resize(zero);
+      out = Aparado(bytes);
+    }
+  }
+  GENERAL_NAMES_free(nomes);
+  return out;
+}
+
+TDateTime DataLocal(const ASN1_TIME* t) {
+  std::tm tm{};
+  if (t == nullptr || ASN1_TIME_to_tm(t, &tm) != 1) return TDateTime();
+  std::time_t utc = timegm(&tm);
+  std::tm local{};
+  localtime_r(&utc, &local);
+  if (!TDateTime::IsValidDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday))
+    return TDateTime();
+  return TDateTime::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                   local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+const EVP_MD* AlgoritmoDoDigest(TSSLDgst d) {
+  switch (d) {
+    case TSSLDgst::dgstMD2: return nullptr;  // no provider here has MD2
+    case TSSLDgst::dgstMD4: return EVP_get_digestbyname("md4");
+    case TSSLDgst::dgstMD5: return EVP_md5();
+    case TSSLDgst::dgstSHA:
+    case TSSLDgst::dgstSHA1: return EVP_sha1();
+    case TSSLDgst::dgstSHA256: return EVP_sha256();
+    case TSSLDgst::dgstSHA512: return EVP_sha512();
+    case TSSLDgst::dgstRMD160: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void PFXDataToCertContextWinApi(const std::string& AData, const std::string& APass,
+                                std::unique_ptr<TCertStore>& AStore, TCertContextPtr& AContext) {
+  if (!EhPKCS12(AData))
+    throw EZEVaVArException("PFXDataToCertContextWinApi: DadosPFX informado não são válidos");
+  if (!SenhaPKCS12Confere(AData, APass))
+    throw EZEVaVArException("PFXDataToCertContextWinApi: Senha informada está errada");
+  std::unique_ptr<TCertStore> store = TCertStore::ImportarPFX(AData, APass);
+  if (!store)
+    throw EZEVaVArException(
+        "PFXDataToCertContextWinApi: Falha em \"PFXImportCertStore\" Erro: " + Codigo(0x80092002));
+  TCertContextPtr ctx;
+  for (const auto& c : store->Certificados())
+    if (c->Chave) {
+      ctx = c;
+      break;
+    }
+  if (!ctx)
+    throw EZEVaVArException(
+        "PFXDataToCertContextWinApi: Falha ao localizar o Certificado com a Chave Privada.");
+  AStore = std::move(store);
+  AContext = std::move(ctx);
+}
+
+std::string ExportCertStoreToPFXData(const TCertContext& AContext, const std::string& APass) {
+  if (!AContext.Chave || !AContext.ChaveExportavel)
+    throw EZEVaVArExceptionNoPrivateKey("Certificado não permite Exportar Chave Privada.");
+  std::unique_ptr<TCertStore> store = TCertStore::Memoria();
+  store->Adicionar(CriarCertContext(DuplicarX509(AContext.Certificado.get()),
+                                    DuplicarChave(AContext.Chave.get()), {}, true));
+  // chain certificates go after the certificate itself
+  for (const auto& c : AContext.Cadeia)
+    store->Adicionar(CriarCertContext(DuplicarX509(c.get()), nullptr, {}, false));
+  TCertStore::TErroExportacao erro;
+  std::string pfx = store->ExportarPFX(APass, erro);
+  if (erro == TCertStore::TErroExportacao::SenhaVazia)
+    throw EZEVaVArException(
+        "ExportCertStoreToPFXData: Senha não informada, a Chave Privada não é exportada sem senha");
+  if (pfx.empty())
+    throw EZEVaVArException("ExportCertStoreToPFXData: Falha em \"PFXExportCertStoreEx\" Erro: " +
+                            Codigo(0x80090020));
+  return pfx;
+}
+
+void GetProviderInfo(const TCertContext& AContext, int& ProviderType, std::string& ContainerName,
+                     std::string& ProviderName) {
+  if (AContext.Container.empty())
+    throw EZEVaVArException("GetProviderInfo: Erro obtendo CERT_KEY_PROV_INFO_PROP_ID");
+  ProviderType = AContext.TipoProvedor;
+  ContainerName = AContext.Container;
+  ProviderName = AContext.Provedor;
+}
+
+void PreencherDadosDoContexto(const TCertContext& AContext, TDadosCertificado& ADados,
+                              bool DetectarTipo) {
+  X509* cert = AContext.Certificado.get();
+  ADados.Clear();
+  if (DetectarTipo && AContext.Chave)
+    ADados.Tipo = AContext.ChaveEmHardware ? TSSLTipoCertificado::tpcA3 : TSSLTipoCertificado::tpcA1;
+  ADados.NumeroSerie = AContext.NumeroSerie();
+  ADados.ThumbPrint = ThumbprintSHA1(cert);
+  ADados.SetSubjectName(NomeX500(X509_get_subject_name(cert)));
+  if (ADados.CNPJ.empty()) {
+    std::string cnpj = OutroNome(cert, "2.16.76.1.3.3").substr(0, 14);
+    if (cnpj.empty()) {
+      std::string titular = OutroNome(cert, "2.16.76.1.3.1");
+      if (titular.size() > 8) cnpj = titular.substr(8, 11);
+    }
+    ADados.CNPJ = cnpj;
+  }
+  ADados.DataVenc = DataLocal(X509_get0_notAfter(cert));
+  ADados.SetIssuerName(NomeX500(X509_get_issuer_name(cert)));
+  ADados.DERBase64 = Base64Codificar(DERDoCertificado(cert));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TDFeWinCrypt::TDFeWinCrypt(TDFeSSL& ADFeSSL) : TDFeSSLCryptClass(ADFeSSL) { Clear(); }
+
+TDFeWinCrypt::~TDFeWinCrypt() { TDFeWinCrypt::DescarregarCertificado(); }
+
+void TDFeWinCrypt::AbrirStore() {
+  if (FpStore) return;
+  TLocalStore local = FpDFeSSL.StoreLocation() == TSSLStoreLocation::slLocalMachine
+                          ? TLocalStore::LocalMachine
+                          : TLocalStore::CurrentUser;
+  std::string senha = FpDFeSSL.Senha();
+  FpStore = TCertStore::AbrirSistema(local, FpDFeSSL.StoreName(), senha);
+  LimparSegredo(senha);
+  if (!FpStore)
+    throw EZEVaVArException("TDFeWinCrypt. Erro ao abrir StoreName: " + FpDFeSSL.StoreName() +
+                            " Location: " +
+                            std::to_string(static_cast<int>(FpDFeSSL.StoreLocation())));
+}
+
+void* TDFeWinCrypt::GetCertContextWinApi() {
+  CarregarCertificadoSeNecessario();
+  return FpCertContext.get();
+}
+
+std::string TDFeWinCrypt::GetCertPFXData() {
+  if (FpPFXData.empty()) {
+    CarregarCertificadoSeNecessario();
+    if (!FpDFeSSL.DadosPFX().empty()) {
+      FpPFXData = FpDFeSSL.DadosPFX();
+    } else {
+      std::string senha = FpDFeSSL.Senha();
+      try {
+        FpPFXData = ExportCertStoreToPFXData(*FpCertContext, senha);
+      } catch (...) {
+        LimparSegredo(senha);
+        throw;
+      }
+      LimparSegredo(senha);
+    }
+  }
+  return FpPFXData;
+}
+
+void TDFeWinCrypt::CarregarCertificadoDeDadosPFX() {
+  AbrirStore();
+  std::string senha = FpDFeSSL.Senha();
+  std::unique_ptr<TCertStore> store;
+  TCertContextPtr ctx;
+  try {
+    PFXDataToCertContextWinApi(FpDFeSSL.DadosPFX(), senha, store, ctx);
+  } catch (...) {
+    LimparSegredo(senha);
+    throw;
+  }
+  LimparSegredo(senha);
+  FpStore = std::move(store);
+  FpCertContext = std::move(ctx);
+}
+
+void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
+  AbrirStore();
+  for (const auto& c : FpStore->Certificados())
+    if (c->NumeroSerie() == FpDFeSSL.NumeroSerie()) {
+      FpCertContext = c;
+      return;
+    }
+  throw EZEVaVArException("Certificado Série: \"" + FpDFeSSL.NumeroSerie() + "\", não encontrado!");
+}
+
+void TDFeWinCrypt::PreencherDadosCertificado() {
+  if (!FpCertContext) throw EZEVaVArException("Certificado Digital não Carregado!");
+  PreencherDadosDoContexto(*FpCertContext, FpDadosCertificado, true);
+  FpCertificadoLido = true;
+}
+
+std::string TDFeWinCrypt::Versao() { return "crypt32.dll " + VersaoCertStore(); }
+
+std::string TDFeWinCrypt::CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) {
+  if (Digest == TSSLDgst::dgstRMD160)
+    throw EZEVaVArException("Digest " + TSSLDgstToStr(Digest) + " não suportado em " +
+                            NomeClasse());
+  EVP_PKEY* chave = nullptr;
+  if (Assina) {
+    CarregarCertificadoSeNecessario();
+    if (!FpCertContext)
+      throw EZEVaVArException("Certificado não pode ser carregado po MS CryptoAPI");
+    if (!FpCertContext->Chave)
+      throw EZEVaVArException(
+          "Falha em obter Provedor de Criptografia do Certificado. Erro: " +
+          Codigo(kCryptENoKeyProperty) + " , erro: $" + Codigo(kCryptENoKeyProperty));
+    chave = FpCertContext->Chave.get();
+  }
+  const EVP_MD* md = AlgoritmoDoDigest(Digest);
+  EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
+  if (md == nullptr || EVP_DigestInit(ctx.get(), md) != 1) {
+    ERR_clear_error();
+    throw EZEVaVArException("O Provedor de Criptografia não suporta o algoritmo: " +
+                            TSSLDgstToStr(Digest) + " , erro: $" + Codigo(kNteBadAlgid));
+  }
+  LerBlocos(AStream, [&](const char* p, size_t n) { EVP_DigestUpdate(ctx.get(), p, n); });
+  if (Assina) {
+    std::string sig(static_cast<size_t>(EVP_PKEY_get_size(chave)), '\0');
+    unsigned int len = 0;
+    if (EVP_SignFinal(ctx.get(), reinterpret_cast<unsigned char*>(sig.data()), &len, chave) != 1) {
+      ERR_clear_error();
+      throw EZEVaVArException("CryptSignHash , erro: $" + Codigo(0x80090006));
+    }
+    sig.resize(len);
+    return sig;
+  }
+  unsigned char buf[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_DigestFinal(ctx.get(), buf, &len);
+  return std::string(reinterpret_cast<char*>(buf), len);
+}
+
+bool TDFeWinCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
+                               bool Assinado) {
+  if (Digest == TSSLDgst::dgstRMD160)
+    throw EZEVaVArException("Digest " + TSSLDgstToStr(Digest) + " não suportado em " +
+                            NomeClasse());
+  if (Assinado && !FpCertContext) CarregarCertificado();
+  const EVP_MD* md = AlgoritmoDoDigest(Digest);
+  EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
+  if (md == nullptr || EVP_DigestInit(ctx.get(), md) != 1) {
+    ERR_clear_error();
+    throw EZEVaVArException("O Provedor de Criptografia não suporta o algoritmo: " +
+                            TSSLDgstToStr(Digest) + " , erro: $" + Codigo(kNteBadAlgid));
+  }
+  LerBlocos(AStream, [&](const char* p, size_t n) { EVP_DigestUpdate(ctx.get(), p, n); });
+  if (Assinado) {
+    EVP_PKEYPtr pub(X509_get_pubkey(FpCertContext->Certificado.get()));
+    int r = EVP_VerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Hash.data()),
+                            static_cast<unsigned int>(Hash.size()), pub.get());
+    ERR_clear_error();
+    return r == 1;
+  }
+  unsigned char buf[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_DigestFinal(ctx.get(), buf, &len);
+  return Hash == std::string(reinterpret_cast<char*>(buf), len);
+}
+
+void TDFeWinCrypt::DescarregarCertificado() {
+  FpCertContext.reset();
+  FpStore.reset();
+  LimparSegredo(FpPFXData);
+  TDFeSSLCryptClass::DescarregarCertificado();
+}
+
+std::string TDFeWinCrypt::SelecionarCertificado() {
+  DescarregarCertificado();
+  AbrirStore();
+  std::string serie;
+  if (TCertContextPtr c = FpStore->Selecionar("Selecione um Certificado",
+                                               "Selecione o Certificado que deseja utilizar:"))
+    serie = c->NumeroSerie();
+  DescarregarCertificado();
+  if (!serie.empty()) {
+    FpDFeSSL.SetNumeroSerie(serie);
+    CarregarCertificado();
+  }
+  return serie;
+}
+
+void TDFeWinCrypt::LerCertificadosStore() {
+  FpListaCertificados.Clear();
+  bool abriu = !FpStore;
+  AbrirStore();
+  for (const auto& c : FpStore->Certificados())
+    PreencherDadosDoContexto(*c, FpListaCertificados.New(), false);
+  if (abriu) FpStore.reset();
+}
+
+bool TDFeWinCrypt::CarregarCertificadoPublico(const std::string& DadosX509Base64) {
+  DescarregarCertificado();
+  std::string der;
+  if (!Base64Decodificar(DadosX509Base64, der)) return false;
+  X509Ptr cert = CertificadoDoDER(der);
+  if (!cert) return false;
+  FpCertContext = CriarCertContext(std::move(cert), nullptr, {}, false);
+  PreencherDadosDoContexto(*FpCertContext, FpDadosCertificado, false);
+  return !FpDadosCertificado.SubjectName().empty();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// TDFeWinCrypt: the crypto back end over the certificate store (cryWinCrypt), here the store
+// stand-in of platform/crypto (a folder of certificate files; see CertStore.h). It loads the
+// certificate from PFX bytes into a temporary store or by serial number from a system store,
+// fills the certificate data, lists the store, asks the program's selection callback in place of
+// the dialog, computes and verifies digests and RSA signatures with the certificate's key, and
+// hands the certificate on as a store context (a TCertContext*) or as PFX bytes.
+// Keys are software keys (no smart cards here, so no PIN is ever set) and are never exported in
+// the clear: exporting needs the facade's password.
+// Failures raise EZEVaVArException with the texts of the store services; a key that may not be
+// exported raises EZEVaVArExceptionNoPrivateKey.
+
+#include <memory>
+#include <string>
+
+#include "dfe/core/ZEVaVArSSL.h"
+#include "platform/crypto/CertStore.h"
+
+class EZEVaVArExceptionNoPrivateKey : public EZEVaVArException {
+ public:
+  explicit EZEVaVArExceptionNoPrivateKey(const std::string& Msg) : EZEVaVArException(Msg) {}
+};
+
+class TDFeWinCrypt : public TDFeSSLCryptClass {
+ public:
+  explicit TDFeWinCrypt(TDFeSSL& ADFeSSL);
+  ~TDFeWinCrypt() override;
+
+  std::string NomeClasse() const override { return "TDFeWinCrypt"; }
+
+  void* GetCertContextWinApi() override;
+  std::string GetCertPFXData() override;
+  void CarregarCertificadoDeDadosPFX() override;
+  void CarregarCertificadoDeNumeroSerie() override;
+  void PreencherDadosCertificado() override;
+  std::string Versao() override;
+  std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
+  bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
+                   bool Assinado) override;
+  void DescarregarCertificado() override;
+  std::string SelecionarCertificado() override;
+  void LerCertificadosStore() override;
+  bool CarregarCertificadoPublico(const std::string& DadosX509Base64) override;
+
+  TCertContext* Certificado() const { return FpCertContext.get(); }
+
+ private:
+  void AbrirStore();
+
+  TCertContextPtr FpCertContext;
+  std::unique_ptr<TCertStore> FpStore;
+  std::string FpPFXData;
+};
+
+// Imports PFX bytes into a temporary store and gives the certificate that has its private key.
+void PFXDataToCertContextWinApi(const std::string& AData, const std::string& APass,
+                                std::unique_ptr<TCertStore>& AStore, TCertContextPtr& AContext);
+// The certificate, its chain and key as PFX bytes protected by the password.
+std::string ExportCertStoreToPFXData(const TCertContext& AContext, const std::string& APass);
+// Provider type, key container and provider name of the certificate's key.
+void GetProviderInfo(const TCertContext& AContext, int& ProviderType, std::string& ContainerName,
+                     std::string& ProviderName);
+// Fills a data record from a context (kind detection: A1 for a software key, unknown without).
+void PreencherDadosDoContexto(const TCertContext& AContext, TDadosCertificado& ADados,
+                              bool DetectarTipo);

@@ -1,0 +1,239 @@
+#include "dfe/core/ZEVaVArXsLibXml2.h"
+
+#include <libxml/parser.h>
+
+#include "dfe/core/internal/ZEVaVArSSLUtil.h"
+#include "platform/crypto/OpenSSLUtil.h"
+#include "platform/crypto/XmlDSig.h"
+#include "platform/crypto/XmlSeguro.h"
+
+using namespace zevavar_ssl;
+
+namespace {
+
+std::string Sufixo(const TErroXml& e) {
+  if (!e.Existe()) return {};
+  return " --> " + std::to_string(e.Codigo) + " - " + e.Mensagem;
+}
+
+const char* kFalhaParse = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+
+// The signature element by the finding rule: among the children of the signed element's parent
+// after it (from the last backwards), then the signed element's following siblings, then the
+// root's last child or the root's following siblings.
+xmlNodePtr AcharAssinatura(xmlDocPtr doc, const std::string& infElement, const char* nome,
+                           const char* ns) {
+  auto eh = [&](xmlNodePtr n) {
+    return n != nullptr && n->type == XML_ELEMENT_NODE && n->ns != nullptr &&
+           std::string(reinterpret_cast<const char*>(n->name)) == nome &&
+           std::string(reinterpret_cast<const char*>(n->ns->href)) == ns;
+  };
+  xmlNodePtr raiz = xmlDocGetRootElement(doc);
+  std::string inf = SemPrefixo(infElement);
+  if (!inf.empty()) {
+    xmlNodePtr e = BuscarElemento(raiz, inf);
+    if (e != nullptr) {
+      if (e->parent != nullptr && e->parent->type == XML_ELEMENT_NODE) {
+        for (xmlNodePtr c = e->parent->last; c != nullptr && c != e; c = c->prev)
+          if (eh(c)) return c;
+      }
+      for (xmlNodePtr c = e->next; c != nullptr; c = c->next)
+        if (eh(c)) return c;
+    }
+  }
+  if (raiz != nullptr) {
+    xmlNodePtr ultimo = xmlGetLastChild(raiz);
+    while (ultimo != nullptr && ultimo->type != XML_ELEMENT_NODE) ultimo = ultimo->prev;
+    if (eh(ultimo)) return ultimo;
+    for (xmlNodePtr c = raiz->next; c != nullptr; c = c->next)
+      if (eh(c)) return c;
+  }
+  return nullptr;
+}
+
+// Only the digests the template can name; the signature and its digest use the same one.
+TSSLDgst DigestDoModelo(TSSLDgst d) {
+  if (d == TSSLDgst::dgstSHA256 || d == TSSLDgst::dgstSHA512) return d;
+  return TSSLDgst::dgstSHA1;
+}
+
+std::string SemQuebras(const std::string& s) {
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s)
+    if (c != '\r' && c != '\n') r += c;
+  return r;
+}
+
+}  // namespace
+
+void TDFeSSLXmlSignLibXml2::IniciarLibXml2() {
+  ::IniciarLibXml2();
+  FLibXml2Inicializada = true;
+}
+
+void TDFeSSLXmlSignLibXml2::AjustarPadroesAssinatura(std::string& SignatureNode,
+                                                     std::string& SelectionNamespaces) {
+  SignatureNode = "Signature";
+  SelectionNamespaces = dsig::kNs;
+}
+
+std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
+                                           const std::string& docElement,
+                                           const std::string& infElement,
+                                           const std::string& SignatureNode,
+                                           const std::string& SelectionNamespaces,
+                                           const std::string& IdSignature,
+                                           const std::string& IdAttr) {
+  IniciarLibXml2();
+  std::string sigNome = SignatureNode, sigNs = SelectionNamespaces;
+  AjustarPadroesAssinatura(sigNome, sigNs);
+  const bool tinhaUTF8 = DeclaraUTF8(ConteudoXML);
+  // Line breaks go before the digest, so the returned text is the one that was signed.
+  std::string xml = SemQuebras(
+      tinhaUTF8 ? ConteudoXML
+                : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RemoverDeclaracao(ConteudoXML));
+  std::string ref = LocalizarIdDoElemento(xml, docElement, IdAttr);
+
+  TErroXml erro;
+  TXmlDocPtr doc = LerXmlSeguro(xml, &erro);
+  if (!doc) throw EZEVaVArException(kFalhaParse + Sufixo(erro));
+  xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+
+  if (xmlNodePtr antiga = AcharAssinatura(doc.get(), infElement, sigNome.c_str(), sigNs.c_str())) {
+    xmlUnlinkNode(antiga);
+    xmlFreeNode(antiga);
+  }
+
+  std::string fonte;
+  if (!ref.empty()) {
+    xmlNodePtr inf = BuscarElemento(raiz, SemPrefixo(infElement));
+    if (inf == nullptr) throw EZEVaVArException("Erro: Falha ao localizar o nó de Assinatura");
+    if (!C14N(doc.get(), inf, nullptr, fonte))
+      throw EZEVaVArException("Erro ao aplicar transformação C14N");
+  } else if (!C14N(doc.get(), nullptr, nullptr, fonte)) {
+    throw EZEVaVArException("Erro ao aplicar transformação C14N");
+  }
+
+  const TSSLDgst dgst = DigestDoModelo(FpDFeSSL.SSLDgst());
+  std::string modelo = "<a>" + MontarModeloAssinatura(ref, true, IdSignature, dgst) + "</a>";
+  TXmlDocPtr mdoc = LerXmlSeguro(modelo);
+  xmlNodePtr destino = BuscarElemento(raiz, SemPrefixo(docElement));
+  if (destino == nullptr) throw EZEVaVArException("Nenhum elemento encontrado");
+  xmlNodePtr assinatura = nullptr;
+  for (xmlNodePtr c = xmlDocGetRootElement(mdoc.get())->children; c != nullptr; c = c->next) {
+    xmlNodePtr copia = xmlDocCopyNode(c, doc.get(), 1);
+    xmlAddChild(destino, copia);
+    if (assinatura == nullptr) assinatura = copia;
+  }
+
+  xmlNodePtr digestNo = BuscarElemento(assinatura, "DigestValue");
+  if (digestNo == nullptr) throw EZEVaVArException("Node DigestValue não encontrado");
+  DefinirConteudo(digestNo, FpDFeSSL.CalcHash(fonte, dgst, TSSLHashOutput::outBase64, false));
+
+  xmlNodePtr signedInfo = BuscarElemento(assinatura, "SignedInfo");
+  if (signedInfo == nullptr) throw EZEVaVArException("Node SignedInfo não encontrado");
+  std::string si;
+  if (!C14N(doc.get(), signedInfo, nullptr, si))
+    throw EZEVaVArException("Erro ao aplicar transformação C14N");
+  xmlNodePtr valorNo = BuscarElemento(assinatura, "SignatureValue");
+  if (valorNo == nullptr) throw EZEVaVArException("Node SignatureValue não encontrado");
+  DefinirConteudo(valorNo, FpDFeSSL.CalcHash(si, dgst, TSSLHashOutput::outBase64, true));
+
+  xmlNodePtr certNo = BuscarElemento(assinatura, "X509Certificate");
+  if (certNo == nullptr) throw EZEVaVArException("Node X509Certificate não encontrado");
+  DefinirConteudo(certNo, FpDFeSSL.DadosCertificado().DERBase64);
+
+  std::string r = GravarXml(doc.get());
+  if (!tinhaUTF8) r = RemoverDeclaracao(r);
+  return SemQuebras(r);
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
+                                                std::string& MsgErro,
+                                                const std::string& infElement,
+                                                const std::string& SignatureNode,
+                                                const std::string& SelectionNamespaces,
+                                                const std::string&, const std::string&) {
+  IniciarLibXml2();
+  MsgErro.clear();
+  std::string sigNome = SignatureNode, sigNs = SelectionNamespaces;
+  AjustarPadroesAssinatura(sigNome, sigNs);
+
+  struct TDescarregar {
+    TDFeSSL& ssl;
+    ~TDescarregar() { ssl.DescarregarCertificado(); }
+  } descarregar{FpDFeSSL};
+
+  TErroXml erro;
+  TXmlDocPtr doc = LerXmlSeguro(ConteudoXML, &erro);
+  if (!doc) {
+    MsgErro = kFalhaParse + Sufixo(erro);
+    return false;
+  }
+  xmlNodePtr assinatura = AcharAssinatura(doc.get(), infElement, sigNome.c_str(), sigNs.c_str());
+  if (assinatura == nullptr) {
+    MsgErro = "Erro: Falha ao localizar o nó de Assinatura";
+    return false;
+  }
+  const TSSLDgst dgst = LerAlgoritmoAssinatura(GravarNo(doc.get(), assinatura));
+
+  TAssinaturaLida lida;
+  MsgErro = LerAssinaturaDSig(assinatura, lida);
+  if (!MsgErro.empty()) return false;
+  std::string fonte;
+  xmlNodePtr alvo = ConteudoDaReferencia(doc.get(), lida, fonte, MsgErro);
+  if (alvo == nullptr) return false;
+  std::string inf = SemPrefixo(infElement);
+  if (!lida.URI.empty() && !inf.empty() &&
+      alvo != BuscarElemento(xmlDocGetRootElement(doc.get()), inf)) {
+    MsgErro = "A Reference URI da Assinatura não aponta para o elemento \"" + inf + "\"";
+    return false;
+  }
+
+  std::string esperado;
+  if (!Base64Decodificar(ConteudoNo(lida.DigestValue), esperado) || esperado.empty())
+    throw EZEVaVArException("DigestValue da Assinatura inválido");
+  if (!FpDFeSSL.ValidarHash(fonte, dgst, esperado, false)) {
+    MsgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
+    return false;
+  }
+  if (lida.X509Certificate == nullptr ||
+      !FpDFeSSL.CarregarCertificadoPublico(ConteudoNo(lida.X509Certificate)))
+    throw EZEVaVArException("Certificado da Assinatura (X509Certificate) inválido");
+  std::string si, valor;
+  if (!C14N(doc.get(), lida.SignedInfo, nullptr, si))
+    throw EZEVaVArException("Erro ao aplicar transformação C14N");
+  if (!Base64Decodificar(ConteudoNo(lida.SignatureValue), valor) || valor.empty())
+    return false;
+  return FpDFeSSL.ValidarHash(si, dgst, valor, true);
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
+                                    std::string& MsgErro) {
+  IniciarLibXml2();
+  MsgErro.clear();
+  TErroXml erro;
+  TXmlDocPtr doc = LerXmlSeguro(ConteudoXML, &erro);
+  if (!doc) {
+    MsgErro = kFalhaParse + Sufixo(erro);
+    return false;
+  }
+  TStatusSchema st;
+  auto schema = SchemaEmCache(ArqSchema, st, erro);
+  if (!schema) {
+    MsgErro = (st == TStatusSchema::SemContexto
+                   ? "Error: não foi possivel criar um contexto de validação para o Schema"
+                   : "Erro: Schema inválido") +
+              Sufixo(erro);
+    return false;
+  }
+  int r = ValidarDocumento(*schema, doc.get(), st, erro);
+  if (st == TStatusSchema::SemContextoValidacao) {
+    MsgErro = "Erro: Não foi possivel criar um contexto para o Schema" + Sufixo(erro);
+    return false;
+  }
+  if (r == 0) return true;
+  MsgErro = erro.Existe() ? Sufixo(erro) : "Erro indefinido, ao validar o Documento com o Schema";
+  return false;
+}

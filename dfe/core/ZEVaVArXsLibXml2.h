@@ -1,0 +1,43 @@
+#pragma once
+// TDFeSSLXmlSignLibXml2: the XML-signing back end over libxml2 (xsLibXml2). It signs a document
+// with an enveloped XML-DSig signature (inclusive C14N 1.0; RSA-SHA1/SHA-1 for NF-e, or SHA-256 /
+// SHA-512 after the facade's SSLDgst), verifies such a signature and validates a document
+// against an XSD file. Digests and RSA values come from the facade's crypto back end.
+//
+// Documents are parsed with no network access, no DTD loading and no entity substitution.
+// Verification accepts only a document with exactly one Signature whose single Reference points
+// at the signed element (its Id unique, the element where the signature envelops it), whose
+// digest equals the stated one and whose value verifies with the embedded certificate; signature
+// wrapping fails. Schemas are parsed once per process (see platform/crypto/XmlSeguro.h).
+// Assinar raises EZEVaVArException; VerificarAssinatura and Validar report document problems in
+// MsgErro and return false.
+
+#include <string>
+
+#include "dfe/core/ZEVaVArSSL.h"
+
+class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
+ public:
+  explicit TDFeSSLXmlSignLibXml2(TDFeSSL& ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
+
+  std::string NomeClasse() const override { return "TDFeSSLXmlSignLibXml2"; }
+
+  std::string Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                      const std::string& infElement, const std::string& SignatureNode,
+                      const std::string& SelectionNamespaces, const std::string& IdSignature,
+                      const std::string& IdAttr) override;
+  bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
+               std::string& MsgErro) override;
+  bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+                           const std::string& infElement, const std::string& SignatureNode,
+                           const std::string& SelectionNamespaces,
+                           const std::string& IdSignature, const std::string& IdAttr) override;
+
+  // Name and namespace of the signature element: always Signature in the XML-DSig namespace.
+  virtual void AjustarPadroesAssinatura(std::string& SignatureNode,
+                                        std::string& SelectionNamespaces);
+
+ private:
+  bool FLibXml2Inicializada = false;
+  void IniciarLibXml2();
+};

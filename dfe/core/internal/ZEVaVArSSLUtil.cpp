@@ -1,0 +1,141 @@
+#include "dfe/core/internal/ZEVaVArSSLUtil.h"
+
+#include <cctype>
+
+#include "platform/crypto/XmlDSig.h"
+
+namespace zevavar_ssl {
+
+std::string Minusculas(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+bool DeclaraUTF8(std::string_view xml) {
+  std::string ini = Minusculas(xml.substr(0, 50));
+  size_t p = ini.find("encoding");
+  return p != std::string::npos && ini.find("utf-8", p) != std::string::npos;
+}
+
+std::string DeclaracaoXml(std::string_view xml) {
+  size_t a = xml.find("<?");
+  if (a == std::string::npos) return {};
+  size_t b = xml.find("?>", a);
+  if (b == std::string::npos) return {};
+  return std::string(xml.substr(a, b + 2 - a));
+}
+
+std::string RemoverDeclaracao(std::string_view xml) {
+  size_t i = xml.find_first_not_of(" \t\r\n");
+  if (i == std::string::npos || xml.compare(i, 5, "<?xml") != 0) return std::string(xml);
+  size_t b = xml.find("?>", i);
+  if (b == std::string::npos) return std::string(xml);
+  size_t r = xml.find_first_not_of(" \t\r\n", b + 2);
+  return r == std::string::npos ? std::string() : std::string(xml.substr(r));
+}
+
+std::string SomenteNumeros(std::string_view s) {
+  std::string r;
+  for (char c : s)
+    if (c >= '0' && c <= '9') r += c;
+  return r;
+}
+
+namespace {
+int DigitoModulo11(const std::string& base, int pesoMax) {
+  int soma = 0, peso = 2;
+  for (auto it = base.rbegin(); it != base.rend(); ++it) {
+    soma += (*it - '0') * peso;
+    peso = peso == pesoMax ? 2 : peso + 1;
+  }
+  int r = soma % 11;
+  return r < 2 ? 0 : 11 - r;
+}
+bool TodosIguais(const std::string& s) { return s.find_first_not_of(s[0]) == std::string::npos; }
+}  // namespace
+
+std::string MotivoCNPJInvalido(const std::string& cnpj) {
+  if (cnpj.size() != 14 || SomenteNumeros(cnpj) != cnpj) return "CNPJ deve ter 14 dígitos";
+  if (TodosIguais(cnpj)) return "CNPJ inválido";
+  std::string b = cnpj.substr(0, 12);
+  int d1 = DigitoModulo11(b, 9);
+  int d2 = DigitoModulo11(b + static_cast<char>('0' + d1), 9);
+  if (cnpj[12] - '0' != d1 || cnpj[13] - '0' != d2) return "Dígito verificador do CNPJ inválido";
+  return {};
+}
+
+std::string MotivoCPFInvalido(const std::string& cpf) {
+  if (cpf.size() != 11 || SomenteNumeros(cpf) != cpf) return "CPF deve ter 11 dígitos";
+  if (TodosIguais(cpf)) return "CPF inválido";
+  std::string b = cpf.substr(0, 9);
+  int d1 = DigitoModulo11(b, 11);
+  int d2 = DigitoModulo11(b + static_cast<char>('0' + d1), 11);
+  if (cpf[9] - '0' != d1 || cpf[10] - '0' != d2) return "Dígito verificador do CPF inválido";
+  return {};
+}
+
+bool CNPJValido(const std::string& cnpj) { return MotivoCNPJInvalido(cnpj).empty(); }
+bool CPFValido(const std::string& cpf) { return MotivoCPFInvalido(cpf).empty(); }
+
+std::string MontarModeloAssinatura(const std::string& URI, bool AddX509Data,
+                                   const std::string& IdSignature, TSSLDgst Digest) {
+  const char* sm = dsig::kRsaSha1;
+  const char* dm = dsig::kSha1;
+  if (Digest == TSSLDgst::dgstSHA256) {
+    sm = dsig::kRsaSha256;
+    dm = dsig::kSha256;
+  } else if (Digest == TSSLDgst::dgstSHA512) {
+    sm = dsig::kRsaSha512;
+    dm = dsig::kSha512;
+  }
+  std::string s;
+  s.reserve(1024);
+  s += "<Signature xmlns=\"";
+  s += dsig::kNs;
+  s += "\"";
+  s += IdSignature;
+  s += "><SignedInfo><CanonicalizationMethod Algorithm=\"";
+  s += dsig::kC14N;
+  s += "\" /><SignatureMethod Algorithm=\"";
+  s += sm;
+  s += "\" /><Reference URI=\"";
+  if (!URI.empty()) s += "#" + URI;
+  s += "\"><Transforms><Transform Algorithm=\"";
+  s += dsig::kEnveloped;
+  s += "\" /><Transform Algorithm=\"";
+  s += dsig::kC14N;
+  s += "\" /></Transforms><DigestMethod Algorithm=\"";
+  s += dm;
+  s += "\" /><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo>";
+  if (AddX509Data) s += "<X509Data><X509Certificate></X509Certificate></X509Data>";
+  s += "</KeyInfo></Signature>";
+  return s;
+}
+
+std::string LocalizarIdDoElemento(const std::string& xml, const std::string& elemento,
+                                  const std::string& atributo) {
+  std::string attr = atributo.empty() ? "Id" : atributo;
+  size_t ini = 0;
+  if (!elemento.empty()) {
+    ini = xml.find("<" + elemento);
+    if (ini == std::string::npos) return {};
+  }
+  size_t p = xml.find(attr + "=", ini);
+  if (p == std::string::npos) return {};
+  size_t q1 = xml.find('"', p + 1);
+  if (q1 == std::string::npos) throw EZEVaVArException("Não encontrei inicio do URI: aspas inicial");
+  size_t q2 = xml.find('"', q1 + 1);
+  if (q2 == std::string::npos) throw EZEVaVArException("Não encontrei inicio do URI: aspas final");
+  return xml.substr(q1 + 1, q2 - q1 - 1);
+}
+
+std::string SemPrefixo(const std::string& nome) {
+  size_t p = nome.find(':');
+  std::string r = p == std::string::npos ? nome : nome.substr(p + 1);
+  size_t a = r.find_first_not_of(" \t");
+  size_t b = r.find_last_not_of(" \t");
+  return a == std::string::npos ? std::string() : r.substr(a, b - a + 1);
+}
+
+}  // namespace zevavar_ssl

@@ -1,0 +1,233 @@
+#include "platform/crypto/XmlDSig.h"
+
+#include <openssl/err.h>
+#include <openssl/rsa.h>
+
+#include <cstring>
+
+#include "platform/crypto/OpenSSLUtil.h"
+#include "platform/crypto/XmlSeguro.h"
+
+const EVP_MD* MDDoHash(THashDSig h) {
+  switch (h) {
+    case THashDSig::SHA256: return EVP_sha256();
+    case THashDSig::SHA512: return EVP_sha512();
+    case THashDSig::SHA1: break;
+  }
+  return EVP_sha1();
+}
+
+namespace {
+bool EhDSig(xmlNodePtr n, const char* nome) {
+  return n != nullptr && n->type == XML_ELEMENT_NODE && n->ns != nullptr &&
+         n->ns->href != nullptr &&
+         std::strcmp(reinterpret_cast<const char*>(n->ns->href), dsig::kNs) == 0 &&
+         std::strcmp(reinterpret_cast<const char*>(n->name), nome) == 0;
+}
+
+std::string Algoritmo(xmlNodePtr n) {
+  if (n == nullptr) return {};
+  xmlChar* a = xmlGetNoNsProp(n, BAD_CAST "Algorithm");
+  std::string s = a != nullptr ? reinterpret_cast<const char*>(a) : "";
+  xmlFree(a);
+  return s;
+}
+
+void Coletar(xmlNodePtr n, const char* nome, std::vector<xmlNodePtr>& out) {
+  for (; n != nullptr; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    if (EhDSig(n, nome)) out.push_back(n);
+    Coletar(n->children, nome, out);
+  }
+}
+
+void ColetarId(xmlNodePtr n, const std::string& id, std::vector<xmlNodePtr>& out) {
+  for (; n != nullptr; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    for (xmlAttrPtr a = n->properties; a != nullptr; a = a->next) {
+      const char* an = reinterpret_cast<const char*>(a->name);
+      if (a->ns == nullptr &&
+          (std::strcmp(an, "Id") == 0 || std::strcmp(an, "ID") == 0 || std::strcmp(an, "id") == 0)) {
+        xmlChar* v = xmlNodeListGetString(n->doc, a->children, 1);
+        bool igual = v != nullptr && id == reinterpret_cast<const char*>(v);
+        xmlFree(v);
+        if (igual) {
+          out.push_back(n);
+          break;
+        }
+      }
+    }
+    ColetarId(n->children, id, out);
+  }
+}
+
+std::string Faltando(const char* nome) {
+  return std::string("Elemento ") + nome + " não encontrado na Assinatura";
+}
+}  // namespace
+
+xmlNodePtr FilhoDSig(xmlNodePtr pai, const char* nome) {
+  if (pai == nullptr) return nullptr;
+  for (xmlNodePtr c = pai->children; c != nullptr; c = c->next)
+    if (EhDSig(c, nome)) return c;
+  return nullptr;
+}
+
+std::vector<xmlNodePtr> ElementosDSig(xmlDocPtr doc, const char* nome) {
+  std::vector<xmlNodePtr> out;
+  Coletar(xmlDocGetRootElement(doc), nome, out);
+  return out;
+}
+
+std::string LerAssinaturaDSig(xmlNodePtr signature, TAssinaturaLida& out) {
+  out = TAssinaturaLida{};
+  out.Signature = signature;
+  out.SignedInfo = FilhoDSig(signature, "SignedInfo");
+  if (out.SignedInfo == nullptr) return Faltando("SignedInfo");
+  out.SignatureValue = FilhoDSig(signature, "SignatureValue");
+  if (out.SignatureValue == nullptr) return Faltando("SignatureValue");
+  xmlNodePtr keyInfo = FilhoDSig(signature, "KeyInfo");
+  if (keyInfo != nullptr)
+    out.X509Certificate = FilhoDSig(FilhoDSig(keyInfo, "X509Data"), "X509Certificate");
+
+  std::string c14n = Algoritmo(FilhoDSig(out.SignedInfo, "CanonicalizationMethod"));
+  if (c14n != dsig::kC14N) return "Algoritmo de canonicalização não suportado: " + c14n;
+  std::string sm = Algoritmo(FilhoDSig(out.SignedInfo, "SignatureMethod"));
+  if (sm == dsig::kRsaSha1)
+    out.HashAssinatura = THashDSig::SHA1;
+  else if (sm == dsig::kRsaSha256)
+    out.HashAssinatura = THashDSig::SHA256;
+  else if (sm == dsig::kRsaSha512)
+    out.HashAssinatura = THashDSig::SHA512;
+  else
+    return "Algoritmo de assinatura não suportado: " + sm;
+
+  int refs = 0;
+  for (xmlNodePtr c = out.SignedInfo->children; c != nullptr; c = c->next)
+    if (EhDSig(c, "Reference")) {
+      ++refs;
+      out.Reference = c;
+    }
+  if (refs != 1) return "A Assinatura deve conter exatamente uma Reference";
+
+  xmlChar* uri = xmlGetNoNsProp(out.Reference, BAD_CAST "URI");
+  out.URI = uri != nullptr ? reinterpret_cast<const char*>(uri) : "";
+  xmlFree(uri);
+
+  if (xmlNodePtr transforms = FilhoDSig(out.Reference, "Transforms")) {
+    for (xmlNodePtr t = transforms->children; t != nullptr; t = t->next) {
+      if (t->type != XML_ELEMENT_NODE) continue;
+      std::string a = EhDSig(t, "Transform") ? Algoritmo(t) : std::string();
+      if (a != dsig::kEnveloped && a != dsig::kC14N)
+        return "Algoritmo de transformação não suportado: " + a;
+    }
+  }
+  std::string dm = Algoritmo(FilhoDSig(out.Reference, "DigestMethod"));
+  if (dm == dsig::kSha1)
+    out.HashDigest = THashDSig::SHA1;
+  else if (dm == dsig::kSha256)
+    out.HashDigest = THashDSig::SHA256;
+  else if (dm == dsig::kSha512)
+    out.HashDigest = THashDSig::SHA512;
+  else
+    return "Algoritmo de digest não suportado: " + dm;
+  if (out.HashDigest != out.HashAssinatura)
+    return "DigestMethod não corresponde ao SignatureMethod da Assinatura";
+  out.DigestValue = FilhoDSig(out.Reference, "DigestValue");
+  if (out.DigestValue == nullptr) return Faltando("DigestValue");
+  return {};
+}
+
+xmlNodePtr ResolverReferenciaDSig(xmlDocPtr doc, const std::string& uri, std::string& motivo) {
+  motivo.clear();
+  xmlNodePtr raiz = xmlDocGetRootElement(doc);
+  if (uri.empty()) return raiz;
+  if (uri.size() < 2 || uri[0] != '#') {
+    motivo = "Reference URI não suportada: " + uri;
+    return nullptr;
+  }
+  std::string id = uri.substr(1);
+  std::vector<xmlNodePtr> achados;
+  ColetarId(raiz, id, achados);
+  if (achados.empty()) {
+    motivo = "Elemento referenciado pela Assinatura não encontrado: " + uri;
+    return nullptr;
+  }
+  if (achados.size() > 1) {
+    motivo = "Id " + id + " repetido no documento";
+    return nullptr;
+  }
+  return achados.front();
+}
+
+xmlNodePtr ConteudoDaReferencia(xmlDocPtr doc, const TAssinaturaLida& a, std::string& saida,
+                                std::string& motivo) {
+  saida.clear();
+  if (ElementosDSig(doc, "Signature").size() != 1) {
+    motivo = "Documento com mais de uma Assinatura";
+    return nullptr;
+  }
+  xmlNodePtr alvo = ResolverReferenciaDSig(doc, a.URI, motivo);
+  if (alvo == nullptr) return nullptr;
+  if (!a.URI.empty() && alvo != a.Signature->parent && alvo->parent != a.Signature->parent) {
+    motivo = "Elemento referenciado pela Assinatura fora da posição assinada";
+    return nullptr;
+  }
+  if (!C14N(doc, a.URI.empty() ? nullptr : alvo, a.Signature, saida)) {
+    motivo = "Erro ao aplicar transformação C14N";
+    return nullptr;
+  }
+  return alvo;
+}
+
+bool CalcularDigest(THashDSig h, const std::string& dados, std::string& saida) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  if (EVP_Digest(dados.data(), dados.size(), md, &n, MDDoHash(h), nullptr) != 1) {
+    ERR_clear_error();
+    return false;
+  }
+  saida.assign(reinterpret_cast<char*>(md), n);
+  return true;
+}
+
+bool AssinarRSA(EVP_PKEY* chave, THashDSig h, const std::string& dados, std::string& saida) {
+  saida.clear();
+  if (chave == nullptr) return false;
+  EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
+  EVP_PKEY_CTX* pctx = nullptr;
+  size_t len = 0;
+  bool ok = EVP_DigestSignInit(ctx.get(), &pctx, MDDoHash(h), nullptr, chave) == 1 &&
+            EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) == 1 &&
+            EVP_DigestSign(ctx.get(), nullptr, &len,
+                           reinterpret_cast<const unsigned char*>(dados.data()), dados.size()) == 1;
+  if (ok) {
+    saida.resize(len);
+    ok = EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(saida.data()), &len,
+                        reinterpret_cast<const unsigned char*>(dados.data()), dados.size()) == 1;
+    saida.resize(ok ? len : 0);
+  }
+  if (!ok) ERR_clear_error();
+  return ok;
+}
+
+bool VerificarRSA(EVP_PKEY* chavePublica, THashDSig h, const std::string& dados,
+                  const std::string& assinatura) {
+  if (chavePublica == nullptr) return false;
+  EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
+  EVP_PKEY_CTX* pctx = nullptr;
+  bool ok = EVP_DigestVerifyInit(ctx.get(), &pctx, MDDoHash(h), nullptr, chavePublica) == 1 &&
+            EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) == 1 &&
+            EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(assinatura.data()),
+                             assinatura.size(),
+                             reinterpret_cast<const unsigned char*>(dados.data()),
+                             dados.size()) == 1;
+  ERR_clear_error();
+  return ok;
+}
+
+void DefinirConteudo(xmlNodePtr no, const std::string& texto) {
+  xmlChar* esc = xmlEncodeSpecialChars(no->doc, BAD_CAST texto.c_str());
+  xmlNodeSetContent(no, esc);
+  xmlFree(esc);
+}

@@ -62,7 +62,9 @@ void TSmtpCliente::Trafego(int tipo, const char* data, size_t size) {
       ultimoComando_ = up.rfind("AUTH", 0) == 0 ? "AUTH" : ultimoComando_;
       return;
     }
-    ultimoComando_ = cmd;
+    // QUIT closes whatever happened; the command that failed stays the one to report.
+    emQuit_ = up == "QUIT";
+    if (!emQuit_) ultimoComando_ = cmd;
     if (up.rfind("EHLO", 0) == 0) novoEhlo_ = true;
     if (up.rfind("RCPT TO", 0) == 0) ++rcptEnviados_;
     if (OnComando && (up.rfind("MAIL FROM", 0) == 0 || up.rfind("RCPT TO", 0) == 0 ||
@@ -76,7 +78,7 @@ void TSmtpCliente::Trafego(int tipo, const char* data, size_t size) {
       std::string linha = entrada_.substr(0, p);
       entrada_.erase(0, p + 1);
       if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-      if (linha.empty()) continue;
+      if (linha.empty() || emQuit_) continue;
       ultimaResposta_ = linha;
       if (ultimoComando_.rfind("AUTH", 0) == 0 && linha.rfind("235", 0) == 0) ultimoComando_.clear();
       if (novoEhlo_ && linha.rfind("250", 0) == 0 && linha.size() >= 4) {
@@ -137,6 +139,7 @@ bool TSmtpCliente::Rodar(void* handle) {
 }
 
 bool TSmtpCliente::Login() {
+  emQuit_ = false;
   ultimaResposta_.clear();
   ultimoComando_.clear();
   codigoErro_ = 0;
@@ -160,6 +163,7 @@ bool TSmtpCliente::Login() {
 bool TSmtpCliente::Enviar(const std::string& from, const std::vector<std::string>& rcpts,
                           const std::string& data) {
   ultimoComando_.clear();
+  emQuit_ = false;
   rcptEnviados_ = 0;
   if (!easy_ && !Login()) return false;
   CURL* h = static_cast<CURL*>(easy_);

@@ -68,6 +68,7 @@ class TSmtpCliente {
   int rcptEnviados_ = 0;
   std::vector<std::string> capacidades_;
   bool novoEhlo_ = false;
+  bool emQuit_ = false;
   int ehloLinhas_ = 0;
   std::string entrada_;
 };

@@ -24,6 +24,11 @@ extern char** environ;
 
 namespace teste_rede {
 
+// The system's interpreter when there is one: a per-user shim in front of it costs a second a start.
+inline std::string Python() {
+  return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
 inline int Executar(const std::vector<std::string>& argv, bool silencioso = true) {
   std::vector<char*> a;
   for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
@@ -41,6 +46,33 @@ inline int Executar(const std::vector<std::string>& argv, bool silencioso = true
   int st = 0;
   waitpid(pid, &st, 0);
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// Runs a command and returns what it wrote to stdout.
+inline std::string Saida(const std::vector<std::string>& argv) {
+  int fd[2];
+  if (pipe(fd) != 0) return "";
+  std::vector<char*> a;
+  for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+  a.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fd[1], 1);
+  posix_spawn_file_actions_addclose(&fa, fd[0]);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, a[0], &fa, nullptr, a.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(fd[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while (rc == 0 && (n = read(fd[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(fd[0]);
+  if (rc == 0) {
+    int st;
+    waitpid(pid, &st, 0);
+  }
+  return out;
 }
 
 inline std::string LerArquivo(const std::string& p) {
@@ -133,7 +165,7 @@ class TProcessoServidor {
   TProcessoServidor(const std::string& script, const std::vector<std::string>& args) {
     int fd[2];
     if (pipe(fd) != 0) throw std::runtime_error("pipe");
-    std::vector<std::string> argv = {"python3", "-u", script};
+    std::vector<std::string> argv = {Python(), "-u", script};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> a;
     for (auto& s : argv) a.push_back(s.data());
@@ -142,7 +174,7 @@ class TProcessoServidor {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, fd[1], 1);
     posix_spawn_file_actions_addclose(&fa, fd[0]);
-    if (posix_spawnp(&pid_, "python3", &fa, nullptr, a.data(), environ) != 0) {
+    if (posix_spawnp(&pid_, a[0], &fa, nullptr, a.data(), environ) != 0) {
       throw std::runtime_error("python3 não iniciou");
     }
     posix_spawn_file_actions_destroy(&fa);

@@ -1,0 +1,344 @@
+#include "dfe/core/TVUDiDezu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "platform/net/testsupport/ServidorTeste.h"
+
+using teste_rede::LerArquivo;
+using teste_rede::Saida;
+using teste_rede::TPkiTeste;
+using teste_rede::TProcessoServidor;
+
+namespace {
+
+std::string Arvore(const std::string& eml) {
+  return Saida({teste_rede::Python(), "testdata/ler_email.py", eml});
+}
+
+class TVUDiDezuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessaly-mail-XXXXXX";
+    dir = mkdtemp(tmpl);
+  }
+  void TearDown() override {
+    servidor.reset();
+    std::filesystem::remove_all(dir);
+  }
+  void Iniciar(std::vector<std::string> extra = {}) {
+    std::vector<std::string> a = {"--cert", Pki().P("servidor.pem"), "--key", Pki().P("servidor.key"),
+                                  "--dir", dir};
+    a.insert(a.end(), extra.begin(), extra.end());
+    servidor = std::make_unique<TProcessoServidor>("testdata/servidor_smtp.py", a);
+  }
+  void Configurar(TVUDiDezu& m) {
+    m.SetHost("127.0.0.1");
+    m.SetPort(std::to_string(servidor->Porta));
+    m.SetUsername("usuario");
+    m.SetPassword("segredo");
+    m.SetSetTLS(true);
+    m.SetCAFile(Pki().P("ca.pem"));
+    m.TimeOut = 5000;
+    m.From = "nfe@empresa.com.br";
+    m.FromName = "Empresa Teste";
+  }
+  // A message with both bodies and two attachments, one from a file and one from memory.
+  void Compor(TVUDiDezu& m) {
+    m.IsHTML = true;
+    m.Subject = "NF-e nº 123 autorizada";
+    m.AddAddress("cliente@exemplo.com.br");
+    m.AddCC("contador@exemplo.com.br", "Escritório Contábil");
+    m.AddBCC("arquivo@empresa.com.br");
+    m.Body = {"<html><body><p>Segue a nota fiscal.</p></body></html>"};
+    m.AltBody = {"Segue a nota fiscal."};
+    std::string xml = dir + "/35201211222333000181550010000001231000001239-nfe.xml";
+    teste_rede::GravarArquivo(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe>ção</NFe>");
+    m.AddAttachment(xml, "", TMailAttachmentDisposition::adAttachment);
+    pdf = std::string("%PDF-1.4\n\x00\x01\xff binário", 20);
+    m.AddAttachment(&pdf, "danfe.pdf", TMailAttachmentDisposition::adAttachment);
+  }
+  int Contar(const std::string& padrao) {
+    std::string log = LerArquivo(dir + "/comandos.log");
+    int n = 0;
+    for (size_t p = log.find(padrao); p != std::string::npos; p = log.find(padrao, p + 1)) ++n;
+    return n;
+  }
+
+  static TPkiTeste& Pki() {
+    static TPkiTeste p;
+    return p;
+  }
+  std::string dir;
+  std::string pdf;
+  std::unique_ptr<TProcessoServidor> servidor;
+};
+
+const char* kArvoreEsperada =
+    "From: Empresa Teste <nfe@empresa.com.br>\n"
+    "To: cliente@exemplo.com.br\n"
+    "CC: Escritório Contábil <contador@exemplo.com.br>\n"
+    "Subject: NF-e nº 123 autorizada\n"
+    "X-Mailer: Synapse - VUDiDezu\n"
+    "X-Priority: 3\n"
+    "multipart/alternative\n"
+    "  text/plain disp=inline charset=utf-8 descr=Message text 'Segue a nota fiscal.\\r\\n'\n"
+    "  multipart/related\n"
+    "    text/html disp=inline charset=utf-8 descr=HTML text "
+    "'<html><body><p>Segue a nota fiscal.</p></body></html>\\r\\n'\n"
+    "    text/xml disp=attachment file=35201211222333000181550010000001231000001239-nfe.xml "
+    "descr=35201211222333000181550010000001231000001239-nfe.xml 54 bytes sha256=";
+
+TEST_F(TVUDiDezuTest, HtmlMessageWithBothBodiesIsAlternativeWithRelatedPart) {
+  TVUDiDezu m;
+  m.From = "nfe@empresa.com.br";
+  m.FromName = "Empresa Teste";
+  Compor(m);
+  m.SaveToFile(dir + "/m.eml");
+  std::string arvore = Arvore(dir + "/m.eml");
+  ASSERT_EQ(arvore.substr(0, strlen(kArvoreEsperada)), kArvoreEsperada) << arvore;
+  EXPECT_TRUE(std::regex_search(
+      arvore, std::regex("\n    application/pdf disp=attachment file=danfe.pdf descr=danfe.pdf 20 "
+                         "bytes sha256=[0-9a-f]{12}\n$")))
+      << arvore;
+  // SaveToFile uses the content once.
+  EXPECT_EQ(m.Attachments().Count(), 0);
+  EXPECT_TRUE(m.MIMEMess().Header.ToList.empty());
+  EXPECT_EQ(m.From, "nfe@empresa.com.br");
+}
+
+TEST_F(TVUDiDezuTest, PlainMessageUsesOnlyAltBody) {
+  TVUDiDezu m;
+  m.From = "nfe@empresa.com.br";
+  m.AddAddress("a@b.com");
+  m.Body = {"<b>html</b>"};
+  m.AltBody = {"texto simples"};
+  m.Subject = "s";
+  m.SaveToFile(dir + "/m.eml");
+  EXPECT_EQ(Arvore(dir + "/m.eml"),
+            "From: nfe@empresa.com.br\nTo: a@b.com\nSubject: s\nX-Mailer: Synapse - VUDiDezu\n"
+            "X-Priority: 3\nmultipart/mixed\n"
+            "  text/plain disp=inline charset=utf-8 descr=Message text 'texto simples\\r\\n'\n");
+}
+
+TEST_F(TVUDiDezuTest, AddressSplittingRules) {
+  struct Row {
+    const char* name;
+    std::string email, nome;
+    std::vector<std::string> esperado;
+  } rows[] = {
+      {"semicolon splits", "a@x.com; b@x.com", "", {"a@x.com", "b@x.com"}},
+      {"comma splits when there is no semicolon", "a@x.com,b@x.com", "", {"a@x.com", "b@x.com"}},
+      {"bar splits last", "a@x.com|b@x.com", "", {"a@x.com", "b@x.com"}},
+      {"a name keeps the text whole", "a@x.com;b@x.com", "Fulano", {"\"Fulano\" <a@x.com;b@x.com>"}},
+      {"quotes protect a delimiter", "\"Silva, J\" <j@x.com>;k@x.com", "",
+       {"\"Silva, J\" <j@x.com>", "k@x.com"}},
+      {"empty text is one empty recipient", "", "", {""}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TVUDiDezu m;
+    m.AddAddress(row.email, row.nome);
+    EXPECT_EQ(m.MIMEMess().Header.ToList, row.esperado);
+  }
+}
+
+TEST_F(TVUDiDezuTest, SmallRulesOfTheComponent) {
+  TVUDiDezu m;
+  m.SetAttempts(0);
+  EXPECT_EQ(m.Attempts(), 1);
+  std::string s = "x";
+  m.AddAttachment(&s);
+  ASSERT_EQ(m.Attachments().Count(), 1);
+  EXPECT_TRUE(std::regex_match(m.Attachments()[0].FileName, std::regex("file_[0-9]{9}")));
+  EXPECT_EQ(m.Attachments()[0].Disposition, TMailAttachmentDisposition::adInline);
+
+  struct Row {
+    const char* name;
+    std::function<void(TVUDiDezu&)> f;
+    std::string msg;
+  } rows[] = {
+      {"missing file", [](TVUDiDezu& x) { x.AddAttachment(std::string("/nao/existe.xml")); },
+       "Add Attachment: File not Exists."},
+      {"no stream", [](TVUDiDezu& x) { x.AddAttachment(static_cast<const std::string*>(nullptr)); },
+       "Add Attachment: Access Violation."},
+      {"line break in an address",
+       [](TVUDiDezu& x) { x.AddAddress("a@x.com\r\nBcc: intruso@y.com"); },
+       "Quebra de linha não permitida em endereço de e-mail"},
+      {"line break in a name", [](TVUDiDezu& x) { x.AddCC("a@x.com", "Nome\nBcc: y"); },
+       "Quebra de linha não permitida em endereço de e-mail"},
+      {"line break in the subject",
+       [](TVUDiDezu& x) {
+         x.Subject = "Oi\r\nBcc: intruso@y.com";
+         x.SaveToFile("");
+       },
+       "Quebra de linha não permitida em Subject"},
+      {"line break in the sender name",
+       [](TVUDiDezu& x) {
+         x.FromName = "Empresa\nX: y";
+         x.SaveToFile("");
+       },
+       "Quebra de linha não permitida em FromName"},
+      {"no server", [](TVUDiDezu& x) { x.Send(false); }, "SMTP Error: Server not informed"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TVUDiDezu x;
+    try {
+      row.f(x);
+      ADD_FAILURE() << "no error";
+    } catch (const EVUDiDezuException& e) {
+      EXPECT_EQ(e.what(), row.msg);
+    }
+  }
+  // A handler that takes the error makes the operation end silently.
+  TVUDiDezu y;
+  std::string visto;
+  y.OnMailException = [&](const TVUDiDezu&, const std::exception& e, bool& t) {
+    visto = e.what();
+    t = false;
+  };
+  EXPECT_NO_THROW(y.AddAttachment(std::string("/nao/existe.xml")));
+  EXPECT_EQ(visto, "Add Attachment: File not Exists.");
+}
+
+TEST_F(TVUDiDezuTest, SendOverStartTlsWithLoginDeliversTheMimeTree) {
+  Iniciar();
+  TVUDiDezu m;
+  Configurar(m);
+  Compor(m);
+  std::vector<TMailStatus> passos;
+  m.OnMailProcess = [&](const TVUDiDezu&, TMailStatus s) { passos.push_back(s); };
+  m.Send(false);
+  EXPECT_EQ(m.GetLastSmtpError(), "");
+  using S = TMailStatus;
+  EXPECT_EQ(passos, (std::vector<S>{S::pmsStartProcess, S::pmsConfigHeaders, S::pmsAddingMimeParts,
+                                    S::pmsLoginSMTP, S::pmsStartSends, S::pmsSendTo, S::pmsSendCC,
+                                    S::pmsSendBCC, S::pmsSendData, S::pmsLogoutSMTP, S::pmsDone}));
+  EXPECT_EQ(LerArquivo(dir + "/msg-1.env"),
+            "<nfe@empresa.com.br>\n<cliente@exemplo.com.br>\n<contador@exemplo.com.br>\n"
+            "<arquivo@empresa.com.br>\n");
+  std::string arvore = Arvore(dir + "/msg-1.eml");
+  EXPECT_EQ(arvore.substr(0, strlen(kArvoreEsperada)), kArvoreEsperada) << arvore;
+  EXPECT_EQ(arvore.find("Bcc"), std::string::npos);
+  // The message is sent only after STARTTLS; authentication happened inside TLS.
+  std::string log = LerArquivo(dir + "/comandos.log");
+  EXPECT_LT(log.find("STARTTLS"), log.find("AUTH ***"));
+  EXPECT_EQ(m.Attachments().Count(), 0);
+}
+
+TEST_F(TVUDiDezuTest, ImplicitTlsWorks) {
+  Iniciar({"--implicito"});
+  TVUDiDezu m;
+  Configurar(m);
+  m.SetSetTLS(false);
+  m.SetSetSSL(true);
+  m.AddAddress("a@x.com");
+  m.AltBody = {"oi"};
+  m.Send(false);
+  EXPECT_EQ(m.GetLastSmtpError(), "");
+  EXPECT_TRUE(std::filesystem::exists(dir + "/msg-1.eml"));
+}
+
+TEST_F(TVUDiDezuTest, FailuresAndRetries) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> servidor;
+    std::function<void(TVUDiDezu&)> ajuste;
+    std::string erro;  // empty: delivered
+    int mensagens;
+    std::string comando;
+    int vezes;
+  } rows[] = {
+      {"login refused twice then accepted", {"--recusar-login", "2"}, nullptr, "", 1, "AUTH ***", 3},
+      {"refused recipient is tried three times",
+       {"--recusar-rcpt", "cliente@exemplo.com.br"}, nullptr,
+       "SMTP Error: Unable to send MailTo.\r\n550 5.1.1 Usuario desconhecido", 0,
+       "RCPT TO:<cliente@exemplo.com.br>", 3},
+      {"refused copy names the CC list", {"--recusar-rcpt", "contador@exemplo.com.br"}, nullptr,
+       "SMTP Error: Unable to send CC list.\r\n550 5.1.1 Usuario desconhecido", 0,
+       "RCPT TO:<contador@exemplo.com.br>", 3},
+      {"connection dropped once at DATA, then delivered once", {"--derrubar-data", "1"}, nullptr,
+       "", 1, "DATA", 2},
+      {"connection always dropped at DATA", {"--derrubar-data", "9"}, nullptr,
+       "SMTP Error: Unable to send Mail data.\r\n250 2.1.5 Ok", 0, "DATA", 3},
+      {"wrong password", {}, [](TVUDiDezu& m) { m.SetPassword("errada"); },
+       "SMTP Error: Unable to Login.\r\n535 5.7.8 Autenticacao recusada\r\n"
+       "67 - Login denied",
+       0, "AUTH ***", 3},
+      {"no login over a plain connection", {}, [](TVUDiDezu& m) { m.SetSetTLS(false); },
+       "SMTP Error: Unable to Login.\r\n67 - Autenticação recusada: a conexão não usa SSL nem TLS",
+       0, "EHLO", 0},
+      {"server certificate not trusted", {}, [](TVUDiDezu& m) { m.SetCAFile(Pki().P("outra-ca.pem")); },
+       "", -1, "AUTH ***", 0},
+      {"delivery receipt needs DSN", {}, [](TVUDiDezu& m) { m.DeliveryConfirmation = true; },
+       "SMTP Error: The SMTP Server does not support Delivery Status Notification", 0, "MAIL FROM",
+       0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    Iniciar(row.servidor);
+    TVUDiDezu m;
+    Configurar(m);
+    Compor(m);
+    if (row.ajuste) row.ajuste(m);
+    std::string erro;
+    try {
+      m.Send(false);
+    } catch (const EVUDiDezuException& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, m.GetLastSmtpError());
+    if (row.mensagens < 0) {
+      EXPECT_EQ(erro.rfind("SMTP Error: Unable to Login.\r\n", 0), 0u) << erro;
+      EXPECT_FALSE(std::filesystem::exists(dir + "/msg-1.eml"));
+    } else {
+      EXPECT_EQ(erro, row.erro);
+      EXPECT_EQ(std::filesystem::exists(dir + "/msg-1.eml"), row.mensagens >= 1);
+      EXPECT_FALSE(std::filesystem::exists(dir + "/msg-2.eml"));
+    }
+    EXPECT_EQ(Contar(row.comando), row.vezes);
+    EXPECT_EQ(m.Attachments().Count(), 0);  // content is cleared whatever happened
+  }
+}
+
+TEST_F(TVUDiDezuTest, FailedSendInWorkerThreadIsReportedNotLost) {
+  Iniciar({"--recusar-rcpt", "cliente@exemplo.com.br"});
+  TVUDiDezu m;
+  Configurar(m);
+  Compor(m);
+  int chamadas = 0;
+  std::string visto;
+  m.OnMailException = [&](const TVUDiDezu&, const std::exception& e, bool& ThrowIt) {
+    ++chamadas;
+    visto = e.what();
+    EXPECT_FALSE(ThrowIt);
+  };
+  EXPECT_NO_THROW(m.Send(true));
+  EXPECT_EQ(m.Attachments().Count(), 2);  // the caller keeps its content
+  ASSERT_TRUE(m.AguardarEnvio(20000));
+  const std::string esperado = "SMTP Error: Unable to send MailTo.\r\n550 5.1.1 Usuario desconhecido";
+  EXPECT_EQ(chamadas, 1);
+  EXPECT_EQ(visto, esperado);
+  EXPECT_EQ(m.GetLastSmtpError(), esperado);
+}
+
+TEST_F(TVUDiDezuTest, WorkerThreadSendsTheMessage) {
+  Iniciar();
+  TVUDiDezu m;
+  Configurar(m);
+  Compor(m);
+  bool depois = false;
+  m.OnAfterMailProcess = [&](const TVUDiDezu&) { depois = true; };
+  m.Send(true);
+  ASSERT_TRUE(m.AguardarEnvio(20000));
+  EXPECT_EQ(m.GetLastSmtpError(), "");
+  EXPECT_TRUE(depois);
+  EXPECT_TRUE(std::filesystem::exists(dir + "/msg-1.eml"));
+}
+
+}  // namespace

@@ -31,12 +31,24 @@ TEST_F(TextFileTest, EncodingChosenByByteOrderMarkOrContent) {
     std::string text;
   };
   const Row rows[] = {
-      {"utf-8 mark dropped", "\xEF\xBB\xBF" "ação", "ação"},
+      {"utf-8 mark dropped",
+       "\xEF\xBB\xBF"
+       "ação",
+       "ação"},
       {"utf-16 le with a surrogate pair", std::string("\xFF\xFE\xE7\x00\x3D\xD8\x00\xDE", 8),
        "ç\xF0\x9F\x98\x80"},
-      {"utf-16 be", std::string("\xFE\xFF\x00\xE7\x00" "a", 6), "ça"},
-      {"utf-16 lone surrogate and odd byte", std::string("\xFF\xFE\x00\xD8" "a\x00" "b", 7),
-       "\xEF\xBF\xBD" "a\xEF\xBF\xBD"},
+      {"utf-16 be",
+       std::string("\xFE\xFF\x00\xE7\x00"
+                   "a",
+                   6),
+       "ça"},
+      {"utf-16 lone surrogate and odd byte",
+       std::string("\xFF\xFE\x00\xD8"
+                   "a\x00"
+                   "b",
+                   7),
+       "\xEF\xBF\xBD"
+       "a\xEF\xBF\xBD"},
       {"no mark, valid utf-8 stays", "São Paulo", "São Paulo"},
       {"no mark, windows-1252 bytes", "S\xE3o Paulo \x80", "São Paulo €"},
       {"empty file", "", ""},

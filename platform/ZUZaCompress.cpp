@@ -21,7 +21,8 @@ namespace {
 std::string Inflar(std::string_view dados, int windowBits, std::size_t limite) {
   if (dados.size() > UINT_MAX) AcimaDoLimite(limite);
   z_stream zs{};
-  if (inflateInit2(&zs, windowBits) != Z_OK) throw EZUZaCompressao("Falha ao iniciar a descompactação");
+  if (inflateInit2(&zs, windowBits) != Z_OK)
+    throw EZUZaCompressao("Falha ao iniciar a descompactação");
   std::unique_ptr<z_stream, int (*)(z_streamp)> guarda(&zs, inflateEnd);
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.data()));
   zs.avail_in = static_cast<uInt>(dados.size());
@@ -127,7 +128,8 @@ std::string DescompactarZip(std::string_view dados, std::size_t limite) {
 
 TZUZaFormatoCompressao FormatoCompressao(std::string_view d) {
   auto b = [&](std::size_t i) { return static_cast<unsigned char>(d[i]); };
-  if (d.size() >= 3 && b(0) == 0x1F && b(1) == 0x8B && b(2) == 8) return TZUZaFormatoCompressao::fcGZip;
+  if (d.size() >= 3 && b(0) == 0x1F && b(1) == 0x8B && b(2) == 8)
+    return TZUZaFormatoCompressao::fcGZip;
   if (d.size() >= 4 && d.substr(0, 2) == "PK" &&
       (d.substr(2, 2) == "\x03\x04" || d.substr(2, 2) == "\x05\x06"))
     return TZUZaFormatoCompressao::fcZip;
@@ -139,10 +141,14 @@ TZUZaFormatoCompressao FormatoCompressao(std::string_view d) {
 
 std::string Descompactar(std::string_view dados, std::size_t limite) {
   switch (FormatoCompressao(dados)) {
-    case TZUZaFormatoCompressao::fcGZip: return Inflar(dados, 15 + 16, limite);
-    case TZUZaFormatoCompressao::fcZLib: return Inflar(dados, 15, limite);
-    case TZUZaFormatoCompressao::fcZip: return DescompactarZip(dados, limite);
-    case TZUZaFormatoCompressao::fcDesconhecido: break;
+    case TZUZaFormatoCompressao::fcGZip:
+      return Inflar(dados, 15 + 16, limite);
+    case TZUZaFormatoCompressao::fcZLib:
+      return Inflar(dados, 15, limite);
+    case TZUZaFormatoCompressao::fcZip:
+      return DescompactarZip(dados, limite);
+    case TZUZaFormatoCompressao::fcDesconhecido:
+      break;
   }
   throw EZUZaCompressao("Formato de dados compactados não reconhecido");
 }

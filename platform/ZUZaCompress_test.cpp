@@ -22,24 +22,39 @@ std::string Executar(const std::string& cmd) {
   return out;
 }
 
+const std::string kXml = "<resNFe><xNome>Empresa Ação</xNome></resNFe>";
+
+// Payloads compressed by Python's standard library, outside our code path; made once for the
+// whole suite because starting the interpreter is the slow part.
 class CompressTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  static void SetUpTestSuite() {
     dir_ = std::filesystem::temp_directory_path() / ("zuzacompress_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  // Compressed by Python's standard library: the data outside our code path.
-  std::string Python(const std::string& programa) {
     auto script = (dir_ / "gen.py").string();
-    std::ofstream(script) << "import sys, zlib, gzip, zipfile, io\nout = sys.stdout.buffer\n"
-                          << programa;
-    return Executar("python3 '" + script + "'");
+    std::ofstream(script)
+        << "import gzip, zlib, zipfile, sys, os\n"
+           "os.chdir(sys.argv[1])\n"
+           "x = '"
+        << kXml
+        << "'.encode()\n"
+           "open('gzip', 'wb').write(gzip.compress(x))\n"
+           "open('gzip2', 'wb').write(gzip.compress(x) + gzip.compress(x))\n"
+           "open('zlib', 'wb').write(zlib.compress(x, 9))\n"
+           "with zipfile.ZipFile('deflated', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+           "  z.writestr('pasta/', '')\n  z.writestr('a.xml', x)\n  z.writestr('b.xml', 'outro')\n"
+           "with zipfile.ZipFile('stored', 'w', zipfile.ZIP_STORED) as z:\n"
+           "  z.writestr('a.xml', x)\n"
+           "zipfile.ZipFile('empty', 'w').close()\n";
+    Executar("python3 '" + script + "' '" + dir_.string() + "'");
   }
-  std::filesystem::path dir_;
+  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+  static std::string Arquivo(const std::string& nome) {
+    std::ifstream f(dir_ / nome, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  }
+  static inline std::filesystem::path dir_;
 };
-
-const std::string kXml = "<resNFe><xNome>Empresa Ação</xNome></resNFe>";
 
 std::string Erro(std::string_view dados, std::size_t limite = kLimiteDescompactacaoPadrao) {
   try {
@@ -51,7 +66,6 @@ std::string Erro(std::string_view dados, std::size_t limite = kLimiteDescompacta
 }
 
 TEST_F(CompressTest, RecognisesGzipZlibAndZipByTheirFirstBytes) {
-  const std::string py = "x = '" + kXml + "'.encode()\n";
   struct Row {
     const char* name;
     std::string dados;
@@ -59,20 +73,13 @@ TEST_F(CompressTest, RecognisesGzipZlibAndZipByTheirFirstBytes) {
     std::string texto;
   };
   const Row rows[] = {
-      {"gzip", Python(py + "out.write(gzip.compress(x))"), TZUZaFormatoCompressao::fcGZip, kXml},
-      {"two gzip members are joined", Python(py + "out.write(gzip.compress(x) + gzip.compress(x))"),
-       TZUZaFormatoCompressao::fcGZip, kXml + kXml},
-      {"zlib", Python(py + "out.write(zlib.compress(x, 9))"), TZUZaFormatoCompressao::fcZLib, kXml},
-      {"zip gives its first file, folders skipped",
-       Python(py +
-              "b = io.BytesIO()\nwith zipfile.ZipFile(b, 'w', zipfile.ZIP_DEFLATED) as z:\n"
-              "  z.writestr('pasta/', '')\n  z.writestr('a.xml', x)\n  z.writestr('b.xml', 'outro')\n"
-              "out.write(b.getvalue())"),
+      {"gzip", Arquivo("gzip"), TZUZaFormatoCompressao::fcGZip, kXml},
+      {"two gzip members are joined", Arquivo("gzip2"), TZUZaFormatoCompressao::fcGZip,
+       kXml + kXml},
+      {"zlib", Arquivo("zlib"), TZUZaFormatoCompressao::fcZLib, kXml},
+      {"zip gives its first file, folders skipped", Arquivo("deflated"),
        TZUZaFormatoCompressao::fcZip, kXml},
-      {"stored zip entry",
-       Python(py + "b = io.BytesIO()\nwith zipfile.ZipFile(b, 'w', zipfile.ZIP_STORED) as z:\n"
-                   "  z.writestr('a.xml', x)\nout.write(b.getvalue())"),
-       TZUZaFormatoCompressao::fcZip, kXml},
+      {"stored zip entry", Arquivo("stored"), TZUZaFormatoCompressao::fcZip, kXml},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -100,13 +107,10 @@ TEST_F(CompressTest, BadOrOversizedPayloadsRaise) {
   corrompido[12] = static_cast<char>(corrompido[12] ^ 0x55);
   std::string crcErrado = gz;
   crcErrado[crcErrado.size() - 6] = static_cast<char>(crcErrado[crcErrado.size() - 6] ^ 1);
-  const std::string zipArmazenado =
-      Python("b = io.BytesIO()\nwith zipfile.ZipFile(b, 'w', zipfile.ZIP_STORED) as z:\n"
-             "  z.writestr('a.xml', '" + kXml + "')\nout.write(b.getvalue())");
+  const std::string zipArmazenado = Arquivo("stored");
   std::string zipCrc = zipArmazenado;
   zipCrc[40] = static_cast<char>(zipCrc[40] ^ 1);  // inside the stored data
-  const std::string zipVazio = Python("b = io.BytesIO()\nzipfile.ZipFile(b, 'w').close()\n"
-                                      "out.write(b.getvalue())");
+  const std::string zipVazio = Arquivo("empty");
   const std::string bomba = CompactarGZip(std::string(2 * 1024 * 1024, '\0'));
 
   struct Row {

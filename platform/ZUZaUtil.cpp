@@ -97,17 +97,36 @@ static_assert(sizeof(kSemAcentoLatinA) == 129, "one letter per code point U+0100
 std::string SemAcento(char32_t cp) {
   if (cp >= 0xC0 && cp <= 0xFF) return kSemAcentoLatin1[cp - 0xC0];
   switch (cp) {
-    case 0xAA: return "a";
-    case 0xBA: return "o";
-    case 0x132: return "IJ";
-    case 0x133: return "ij";
-    case 0x152: return "OE";
-    case 0x153: return "oe";
-    case 0x2018: case 0x2019: case 0x201A: case 0x2032: return "'";
-    case 0x201C: case 0x201D: case 0x201E: case 0x2033: return "\"";
-    case 0x2013: case 0x2014: case 0x2212: return "-";
-    case 0x2026: return "...";
-    default: break;
+    case 0xAA:
+      return "a";
+    case 0xBA:
+      return "o";
+    case 0x132:
+      return "IJ";
+    case 0x133:
+      return "ij";
+    case 0x152:
+      return "OE";
+    case 0x153:
+      return "oe";
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x2032:
+      return "'";
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2033:
+      return "\"";
+    case 0x2013:
+    case 0x2014:
+    case 0x2212:
+      return "-";
+    case 0x2026:
+      return "...";
+    default:
+      break;
   }
   if (cp >= 0x100 && cp <= 0x17F) return std::string(1, kSemAcentoLatinA[cp - 0x100]);
   return " ";
@@ -117,11 +136,16 @@ char32_t Maiuscula(char32_t cp) {
   if (cp >= 'a' && cp <= 'z') return cp - 0x20;
   if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;
   switch (cp) {
-    case 0xFF: return 0x178;
-    case 0x153: return 0x152;
-    case 0x161: return 0x160;
-    case 0x17E: return 0x17D;
-    default: return cp;
+    case 0xFF:
+      return 0x178;
+    case 0x153:
+      return 0x152;
+    case 0x161:
+      return 0x160;
+    case 0x17E:
+      return 0x17D;
+    default:
+      return cp;
   }
 }
 
@@ -129,11 +153,16 @@ char32_t Minuscula(char32_t cp) {
   if (cp >= 'A' && cp <= 'Z') return cp + 0x20;
   if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 0x20;
   switch (cp) {
-    case 0x178: return 0xFF;
-    case 0x152: return 0x153;
-    case 0x160: return 0x161;
-    case 0x17D: return 0x17E;
-    default: return cp;
+    case 0x178:
+      return 0xFF;
+    case 0x152:
+      return 0x153;
+    case 0x160:
+      return 0x161;
+    case 0x17D:
+      return 0x17E;
+    default:
+      return cp;
   }
 }
 
@@ -161,24 +190,21 @@ struct EntidadeNomeada {
   char32_t cp;
 };
 constexpr EntidadeNomeada kEntidades[] = {
-    {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},
-    {"apos", '\''},     {"nbsp", 0xA0},     {"ordf", 0xAA},     {"ordm", 0xBA},
-    {"deg", 0xB0},      {"Agrave", 0xC0},   {"Aacute", 0xC1},   {"Acirc", 0xC2},
-    {"Atilde", 0xC3},   {"Auml", 0xC4},     {"Aring", 0xC5},    {"AElig", 0xC6},
-    {"Ccedil", 0xC7},   {"Egrave", 0xC8},   {"Eacute", 0xC9},   {"Ecirc", 0xCA},
-    {"Euml", 0xCB},     {"Igrave", 0xCC},   {"Iacute", 0xCD},   {"Icirc", 0xCE},
-    {"Iuml", 0xCF},     {"ETH", 0xD0},      {"Ntilde", 0xD1},   {"Ograve", 0xD2},
-    {"Oacute", 0xD3},   {"Ocirc", 0xD4},    {"Otilde", 0xD5},   {"Ouml", 0xD6},
-    {"Oslash", 0xD8},   {"Ugrave", 0xD9},   {"Uacute", 0xDA},   {"Ucirc", 0xDB},
-    {"Uuml", 0xDC},     {"Yacute", 0xDD},   {"THORN", 0xDE},    {"szlig", 0xDF},
-    {"agrave", 0xE0},   {"aacute", 0xE1},   {"acirc", 0xE2},    {"atilde", 0xE3},
-    {"auml", 0xE4},     {"aring", 0xE5},    {"aelig", 0xE6},    {"ccedil", 0xE7},
-    {"egrave", 0xE8},   {"eacute", 0xE9},   {"ecirc", 0xEA},    {"euml", 0xEB},
-    {"igrave", 0xEC},   {"iacute", 0xED},   {"icirc", 0xEE},    {"iuml", 0xEF},
-    {"eth", 0xF0},      {"ntilde", 0xF1},   {"ograve", 0xF2},   {"oacute", 0xF3},
-    {"ocirc", 0xF4},    {"otilde", 0xF5},   {"ouml", 0xF6},     {"oslash", 0xF8},
-    {"ugrave", 0xF9},   {"uacute", 0xFA},   {"ucirc", 0xFB},    {"uuml", 0xFC},
-    {"yacute", 0xFD},   {"thorn", 0xFE},    {"yuml", 0xFF}};
+    {"amp", '&'},     {"lt", '<'},      {"gt", '>'},      {"quot", '"'},    {"apos", '\''},
+    {"nbsp", 0xA0},   {"ordf", 0xAA},   {"ordm", 0xBA},   {"deg", 0xB0},    {"Agrave", 0xC0},
+    {"Aacute", 0xC1}, {"Acirc", 0xC2},  {"Atilde", 0xC3}, {"Auml", 0xC4},   {"Aring", 0xC5},
+    {"AElig", 0xC6},  {"Ccedil", 0xC7}, {"Egrave", 0xC8}, {"Eacute", 0xC9}, {"Ecirc", 0xCA},
+    {"Euml", 0xCB},   {"Igrave", 0xCC}, {"Iacute", 0xCD}, {"Icirc", 0xCE},  {"Iuml", 0xCF},
+    {"ETH", 0xD0},    {"Ntilde", 0xD1}, {"Ograve", 0xD2}, {"Oacute", 0xD3}, {"Ocirc", 0xD4},
+    {"Otilde", 0xD5}, {"Ouml", 0xD6},   {"Oslash", 0xD8}, {"Ugrave", 0xD9}, {"Uacute", 0xDA},
+    {"Ucirc", 0xDB},  {"Uuml", 0xDC},   {"Yacute", 0xDD}, {"THORN", 0xDE},  {"szlig", 0xDF},
+    {"agrave", 0xE0}, {"aacute", 0xE1}, {"acirc", 0xE2},  {"atilde", 0xE3}, {"auml", 0xE4},
+    {"aring", 0xE5},  {"aelig", 0xE6},  {"ccedil", 0xE7}, {"egrave", 0xE8}, {"eacute", 0xE9},
+    {"ecirc", 0xEA},  {"euml", 0xEB},   {"igrave", 0xEC}, {"iacute", 0xED}, {"icirc", 0xEE},
+    {"iuml", 0xEF},   {"eth", 0xF0},    {"ntilde", 0xF1}, {"ograve", 0xF2}, {"oacute", 0xF3},
+    {"ocirc", 0xF4},  {"otilde", 0xF5}, {"ouml", 0xF6},   {"oslash", 0xF8}, {"ugrave", 0xF9},
+    {"uacute", 0xFA}, {"ucirc", 0xFB},  {"uuml", 0xFC},   {"yacute", 0xFD}, {"thorn", 0xFE},
+    {"yuml", 0xFF}};
 
 // The character a reference body (the text between "&" and ";") names, or -1.
 long long ValorDaReferencia(std::string_view corpo) {
@@ -409,12 +435,23 @@ std::string CodificarEntidadesXML(std::string_view text) {
   out.reserve(text.size() + text.size() / 8);
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -447,7 +484,9 @@ std::string CodificarBase64(std::string_view bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
   std::size_t i = 0;
-  auto b = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
+  auto b = [&](std::size_t k) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[k]));
+  };
   for (; i + 3 <= bytes.size(); i += 3) {
     unsigned v = (b(i) << 16) | (b(i + 1) << 8) | b(i + 2);
     out += kBase64[(v >> 18) & 63];
@@ -530,13 +569,15 @@ std::string FormatarFloat(double valor, int casas, char separador) {
     inteiro = digitos.substr(0, static_cast<std::size_t>(ponto));
     fracao = digitos.substr(static_cast<std::size_t>(ponto));
   }
-  bool sobe = static_cast<int>(fracao.size()) > casas && fracao[static_cast<std::size_t>(casas)] >= '5';
+  bool sobe =
+      static_cast<int>(fracao.size()) > casas && fracao[static_cast<std::size_t>(casas)] >= '5';
   if (static_cast<int>(fracao.size()) > casas) fracao.resize(static_cast<std::size_t>(casas));
   fracao.append(static_cast<std::size_t>(casas) - fracao.size(), '0');
   std::string todos = inteiro + fracao;
   if (sobe) {
     int k = static_cast<int>(todos.size()) - 1;
-    for (; k >= 0 && todos[static_cast<std::size_t>(k)] == '9'; --k) todos[static_cast<std::size_t>(k)] = '0';
+    for (; k >= 0 && todos[static_cast<std::size_t>(k)] == '9'; --k)
+      todos[static_cast<std::size_t>(k)] = '0';
     if (k < 0) {
       todos.insert(todos.begin(), '1');
     } else {

@@ -1,44 +1,69 @@
 #include "platform/ZUZaUtil.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 namespace {
 
-// What iconv makes of one Windows-1252 byte; nullopt when it refuses the byte.
-std::optional<std::string> IconvDoByte(unsigned char b, const std::filesystem::path& dir) {
-  auto entrada = dir / "byte.bin";
-  {
-    std::ofstream f(entrada, std::ios::binary);
-    f.put(static_cast<char>(b));
+// iconv's UTF-8 for each of the bytes 0-255; nullopt for the bytes it refuses. The code page is
+// single-byte, so each input byte gives exactly one character of output, and iconv writes what it
+// converted before stopping at a refused byte: a few runs cover all 256.
+std::vector<std::optional<std::string>> IconvDosBytes(const std::filesystem::path& dir) {
+  std::vector<std::optional<std::string>> resultado(256);
+  auto entrada = dir / "bytes.bin";
+  int inicio = 0;
+  while (inicio < 256) {
+    {
+      std::ofstream f(entrada, std::ios::binary);
+      for (int b = inicio; b < 256; ++b) f.put(static_cast<char>(b));
+    }
+    std::string cmd = "iconv -f CP1252 -t UTF-8 < '" + entrada.string() + "' 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) break;
+    std::string out;
+    char buf[256];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int rc = pclose(p);
+    // split the output into one character per input byte
+    int b = inicio;
+    for (std::size_t i = 0; i < out.size(); ++b) {
+      std::size_t len = 1;
+      auto c = static_cast<unsigned char>(out[i]);
+      if (c >= 0xF0)
+        len = 4;
+      else if (c >= 0xE0)
+        len = 3;
+      else if (c >= 0xC0)
+        len = 2;
+      resultado[static_cast<std::size_t>(b)] = out.substr(i, len);
+      i += len;
+    }
+    if (rc == 0) break;
+    inicio = b + 1;  // byte b was refused
   }
-  std::string cmd = "iconv -f CP1252 -t UTF-8 < '" + entrada.string() + "' 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return std::nullopt;
-  std::string out;
-  char buf[16];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int rc = pclose(p);
-  if (rc != 0) return std::nullopt;
-  return out;
+  return resultado;
 }
 
 TEST(Win1252, AllBytesAgreeWithIconv) {
   auto dir = std::filesystem::temp_directory_path() / ("zuza_iconv_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
+  auto referencia = IconvDosBytes(dir);
+  std::filesystem::remove_all(dir);
   std::string recusados;
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(b);
     std::string byte(1, static_cast<char>(b));
     std::string nosso = Win1252ParaUTF8(byte);
-    auto referencia = IconvDoByte(static_cast<unsigned char>(b), dir);
-    if (referencia) {
-      EXPECT_EQ(nosso, *referencia);
+    const auto& ref = referencia[static_cast<std::size_t>(b)];
+    if (ref) {
+      EXPECT_EQ(nosso, *ref);
     } else {
       // undefined in the code page: kept as the C1 control of the same number
       recusados += std::to_string(b) + " ";
@@ -48,7 +73,6 @@ TEST(Win1252, AllBytesAgreeWithIconv) {
     EXPECT_EQ(UTF8ParaWin1252(nosso), byte) << "round trip";
   }
   EXPECT_EQ(recusados, "129 141 143 144 157 ");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Win1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
@@ -79,7 +103,10 @@ TEST(UTF8, Validity) {
   const Row rows[] = {
       {"empty text", "", true},
       {"two, three and four byte forms", "\xC3\xA7\xE2\x82\xAC\xF0\x9F\x98\x80", true},
-      {"lone Windows-1252 byte", "a\xE7" "a", false},
+      {"lone Windows-1252 byte",
+       "a\xE7"
+       "a",
+       false},
       {"overlong slash", "\xC0\xAF", false},
       {"overlong three-byte form", "\xE0\x80\xAF", false},
       {"surrogate half", "\xED\xA0\x80", false},
@@ -104,11 +131,16 @@ TEST(Texto, RemoverAcentos) {
       {"portuguese letters", "ÁÀÂÃÄ áàâãä ÉÊ éê Í í ÓÔÕ óôõ Úü ú Çç Ññ",
        "AAAAA aaaaa EE ee I i OOO ooo Uu u Cc Nn"},
       {"ordinals and ligatures", "Nº 1ª Æß", "No 1a AEss"},
-      {"tab and other controls become blanks, line breaks stay", "a\tb\x01" "c\r\nd\be",
+      {"tab and other controls become blanks, line breaks stay",
+       "a\tb\x01"
+       "c\r\nd\be",
        "a b c\r\nd\be"},
       {"symbols become one blank each", "R$ 5€ ©", "R$ 5   "},
       {"typographic quotes and dashes fold", "“x” ‘y’ a–b…", "\"x\" 'y' a-b..."},
-      {"malformed byte becomes a blank", "a\xE7" "b", "a b"},
+      {"malformed byte becomes a blank",
+       "a\xE7"
+       "b",
+       "a b"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -185,9 +217,14 @@ TEST(Base64, KnownVectorsAndRoundTrip) {
     std::string raw;
     std::string b64;
   };
-  const Row rows[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                      {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
-                      {"foobar", "Zm9vYmFy"}, {std::string("\x00\xFF\xFE", 3), "AP/+"}};
+  const Row rows[] = {{"", ""},
+                      {"f", "Zg=="},
+                      {"fo", "Zm8="},
+                      {"foo", "Zm9v"},
+                      {"foob", "Zm9vYg=="},
+                      {"fooba", "Zm9vYmE="},
+                      {"foobar", "Zm9vYmFy"},
+                      {std::string("\x00\xFF\xFE", 3), "AP/+"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.b64);
     EXPECT_EQ(CodificarBase64(row.raw), row.b64);

@@ -216,11 +216,11 @@ bool IE_SPNormal(std::string_view d) { return IE_SP(d, false); }
 bool IE_SPRural(std::string_view d) { return IE_SP(d, true); }
 
 constexpr std::array<RegraIE, 27> kRegras = {{
-    {"AC", IE_AC},     {"AL", IE_AL},     {"AP", IE_AP},     {"AM", IE_AM},     {"BA", IE_BA},
-    {"CE", IE_Simples}, {"DF", IE_DF},    {"ES", IE_Simples}, {"GO", IE_GO},    {"MA", IE_MA},
-    {"MT", IE_MT},     {"MS", IE_MS},     {"MG", IE_MG},     {"PA", IE_PA},     {"PB", IE_Simples},
-    {"PR", IE_PR},     {"PE", IE_PE},     {"PI", IE_Simples}, {"RJ", IE_RJ},    {"RN", IE_RN},
-    {"RS", IE_RS},     {"RO", IE_RO},     {"RR", IE_RR},     {"SC", IE_Simples}, {"SP", IE_SPNormal},
+    {"AC", IE_AC},      {"AL", IE_AL}, {"AP", IE_AP},      {"AM", IE_AM},      {"BA", IE_BA},
+    {"CE", IE_Simples}, {"DF", IE_DF}, {"ES", IE_Simples}, {"GO", IE_GO},      {"MA", IE_MA},
+    {"MT", IE_MT},      {"MS", IE_MS}, {"MG", IE_MG},      {"PA", IE_PA},      {"PB", IE_Simples},
+    {"PR", IE_PR},      {"PE", IE_PE}, {"PI", IE_Simples}, {"RJ", IE_RJ},      {"RN", IE_RN},
+    {"RS", IE_RS},      {"RO", IE_RO}, {"RR", IE_RR},      {"SC", IE_Simples}, {"SP", IE_SPNormal},
     {"SE", IE_Simples}, {"TO", IE_TO},
 }};
 
@@ -229,14 +229,13 @@ struct Faixa {
   int de, ate;
 };
 constexpr Faixa kPrefixosGS1[] = {
-    {0, 19},    {30, 39},   {60, 139},  {300, 380}, {383, 383}, {385, 385}, {387, 387},
-    {389, 390}, {400, 440}, {450, 471}, {474, 489}, {490, 509}, {520, 521}, {528, 531},
-    {535, 535}, {539, 549}, {560, 560}, {569, 579}, {590, 590}, {594, 594}, {599, 601},
-    {603, 609}, {611, 611}, {613, 613}, {615, 631}, {640, 649}, {680, 681}, {690, 709},
-    {729, 746}, {750, 750}, {754, 755}, {759, 771}, {773, 773}, {775, 775}, {777, 780},
-    {784, 784}, {786, 786}, {789, 790}, {800, 850}, {858, 860}, {865, 865}, {867, 881},
-    {883, 885}, {888, 888}, {890, 890}, {893, 894}, {896, 896}, {899, 919}, {930, 950},
-    {955, 955}, {958, 958}, {960, 969}, {977, 979},
+    {0, 19},    {30, 39},   {60, 139},  {300, 380}, {383, 383}, {385, 385}, {387, 387}, {389, 390},
+    {400, 440}, {450, 471}, {474, 489}, {490, 509}, {520, 521}, {528, 531}, {535, 535}, {539, 549},
+    {560, 560}, {569, 579}, {590, 590}, {594, 594}, {599, 601}, {603, 609}, {611, 611}, {613, 613},
+    {615, 631}, {640, 649}, {680, 681}, {690, 709}, {729, 746}, {750, 750}, {754, 755}, {759, 771},
+    {773, 773}, {775, 775}, {777, 780}, {784, 784}, {786, 786}, {789, 790}, {800, 850}, {858, 860},
+    {865, 865}, {867, 881}, {883, 885}, {888, 888}, {890, 890}, {893, 894}, {896, 896}, {899, 919},
+    {930, 950}, {955, 955}, {958, 958}, {960, 969}, {977, 979},
 };
 
 bool PrefixoAtribuido(int p) {
@@ -280,8 +279,7 @@ std::string ValidarIE(std::string_view ie, std::string_view uf) {
   if (texto.empty()) return "Inscrição Estadual não informada";
   bool rural = sigla == "SP" && (texto[0] == 'P' || texto[0] == 'p');
   std::string d;
-  if (!Digitos(rural ? std::string_view(texto).substr(1) : std::string_view(texto), d) ||
-      d.empty())
+  if (!Digitos(rural ? std::string_view(texto).substr(1) : std::string_view(texto), d) || d.empty())
     return "Inscrição Estadual inválida para " + sigla;
   bool ok = rural ? IE_SPRural(d) : regra->valida(d);
   if (!ok) return "Inscrição Estadual inválida para " + sigla;

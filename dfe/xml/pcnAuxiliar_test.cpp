@@ -53,8 +53,10 @@ TEST(pcnAuxiliar, PrepararTextoXML) {
       {"no replacement asked", false, "a\r\nb", false, false, ";", "a\r\nb"},
       {"accents removed", false, "Ação Fiscal Nº 1", true, true, ";", "Acao Fiscal No 1"},
       {"accents kept", false, "Ação", false, true, ";", "Ação"},
-      {"outside windows-1252 becomes question mark", false, "a\xE2\x88\x9A" "b", false, true, ";",
-       "a?b"},
+      {"outside windows-1252 becomes question mark", false,
+       "a\xE2\x88\x9A"
+       "b",
+       false, true, ";", "a?b"},
       {"tab becomes blank with accent removal, ends trimmed", false, "\tx\t", true, true, ";", "x"},
       {"ends trimmed", false, "  x  ", false, true, ";", "x"},
       {"blank text stays empty", false, " \r\n ", false, true, ";", ""},
@@ -82,8 +84,7 @@ TEST(pcnAuxiliar, DecodificarTextoXML) {
       {"decimal reference", "&#233;&#45;", "é-"},
       {"malformed reference stays", "&#xG1; &#12", "&#xG1; &#12"},
       {"cdata unwrapped, its content literal", "<![CDATA[a &amp; <b>]]>", "a &amp; <b>"},
-      {"only the first cdata section unwrapped", "x<![CDATA[1]]><![CDATA[2]]>",
-       "x1<![CDATA[2]]>"},
+      {"only the first cdata section unwrapped", "x<![CDATA[1]]><![CDATA[2]]>", "x1<![CDATA[2]]>"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -97,7 +98,8 @@ TEST(pcnAuxiliar, AccessKeyCheckDigit) {
   int digito = -1;
   EXPECT_TRUE(CalcularDigitoChaveAcesso(digito, "3519121122233300018155001000000001100000001"));
   EXPECT_EQ(digito, 5);
-  EXPECT_TRUE(CalcularDigitoChaveAcesso(digito, "3519 1211 2223 3300 0181 5500 1000 0000 0110 0000 001"));
+  EXPECT_TRUE(
+      CalcularDigitoChaveAcesso(digito, "3519 1211 2223 3300 0181 5500 1000 0000 0110 0000 001"));
   EXPECT_EQ(digito, 5) << "blanks ignored";
   EXPECT_FALSE(CalcularDigitoChaveAcesso(digito, "351912112223330001815500100000000110000000"));
   EXPECT_EQ(digito, 0) << "42 digits give no digit";

@@ -2,11 +2,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 #include <atomic>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -232,6 +236,96 @@ TEST(CodigosTabelas, CodigosDistintosSalvoOsCompartilhados) {
       if (t.compartilhados.count(v)) continue;
       const auto [it, novo] = vistos.emplace(Ascii(t.paraCodigo(v), true), v);
       EXPECT_TRUE(novo) << "code \"" << it->first << "\" of " << v << " and " << it->second;
+    }
+  }
+}
+
+namespace {
+
+// The values that the official schema enumerates for an element (within a group, when given).
+std::set<std::string> EnumeracoesDoSchema(xmlDocPtr doc, const std::string& elemento,
+                                          const std::string& grupo) {
+  std::set<std::string> r;
+  xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+  xmlXPathRegisterNs(ctx, BAD_CAST "xs", BAD_CAST "http://www.w3.org/2001/XMLSchema");
+  const std::string caminho = (grupo.empty() ? "" : "//xs:element[@name='" + grupo + "']") +
+                              "//xs:element[@name='" + elemento + "']//xs:enumeration/@value";
+  xmlXPathObjectPtr res = xmlXPathEvalExpression(BAD_CAST caminho.c_str(), ctx);
+  if (res != nullptr && res->nodesetval != nullptr) {
+    for (int i = 0; i < res->nodesetval->nodeNr; ++i) {
+      xmlChar* v = xmlNodeGetContent(res->nodesetval->nodeTab[i]);
+      r.insert(reinterpret_cast<const char*>(v));
+      xmlFree(v);
+    }
+  }
+  xmlXPathFreeObject(res);
+  xmlXPathFreeContext(ctx);
+  return r;
+}
+
+}  // namespace
+
+TEST(CodigosTabelas, CodigosEscritosSaoAdmitidosPeloSchemaDaNFe) {
+  const std::string leiaute = TESSALY_SHARED_DIR "/schemas/nfe/leiauteNFe_v4.00.xsd";
+  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
+      xmlReadFile(leiaute.c_str(), nullptr, XML_PARSE_NONET), &xmlFreeDoc);
+  ASSERT_TRUE(doc) << leiaute;
+  std::map<std::string, TTabelaTeste> tabelas;
+  for (TTabelaTeste& t : Tabelas()) tabelas.emplace(t.nome, std::move(t));
+  struct {
+    const char* tabela;
+    const char* elemento;
+    const char* grupo;
+    // Values the NF-e 4.00 layout does not carry, with why they still have a code.
+    std::set<int> foraDoLeiaute;
+  } const rows[] = {
+      {"TipoEmissao", "tpEmis", "", {int(TpcnTipoEmissao::teSVCSP)}},  // withdrawn before 4.00
+      {"TipoImpressao", "tpImp", "", {}},
+      {"TipoNFe", "tpNF", "", {}},
+      {"DestinoOperacao", "idDest", "", {}},
+      {"ConsumidorFinal", "indFinal", "", {}},
+      {"PresencaComprador", "indPres", "", {}},
+      {"IndIEDest", "indIEDest", "", {}},
+      {"ECFModRef", "mod", "refECF", {}},
+      // "2" (other) was a code of the header's indPag, which layout 4.00 dropped.
+      {"IndicadorPagamento", "indPag", "", {int(TpcnIndicadorPagamento::ipOutras)}},
+      // The transport document's situations and its simplified-regime marker.
+      {"CSTIcms",
+       "CST",
+       "ICMS",
+       {int(TpcnCSTIcms::cst45), int(TpcnCSTIcms::cst80), int(TpcnCSTIcms::cst81),
+        int(TpcnCSTIcms::cstICMSSN)}},
+      {"CSOSNIcms", "CSOSN", "", {}},
+      {"DeterminacaoBaseIcms", "modBC", "", {}},
+      {"DeterminacaoBaseIcmsST", "modBCST", "", {}},
+      // "2" gave way to "10" and "11".
+      {"MotivoDesoneracaoICMS",
+       "motDesICMS",
+       "",
+       {int(TpcnMotivoDesoneracaoICMS::mdiDeficienteFisico)}},
+      {"CstPis", "CST", "PIS", {}},
+      {"CstCofins", "CST", "COFINS", {}},
+      {"IndSomaPISST", "indSomaPISST", "", {}},
+      {"IndSomaCOFINSST", "indSomaCOFINSST", "", {}},
+      {"CRT", "CRT", "", {}},
+      {"IndicadorTotal", "indTot", "", {}},
+      {"RegTribISSQN", "cRegTrib", "", {int(TpcnRegTribISSQN::RTISSNenhum)}},  // left out
+      {"IndISS", "indISS", "", {}},
+      {"IndIncentivo", "indIncentivo", "", {}},
+      {"IndicadorProcesso", "indProc", "", {}},
+      {"TpIntegra", "tpIntegra", "", {}},
+      {"TipoIntermedio", "tpIntermedio", "", {}},
+      {"TipoViaTransp", "tpViaTransp", "", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.tabela);
+    const std::set<std::string> admitidos = EnumeracoesDoSchema(doc.get(), row.elemento, row.grupo);
+    ASSERT_FALSE(admitidos.empty()) << row.elemento << " has no enumeration in " << leiaute;
+    const TTabelaTeste& t = tabelas.at(row.tabela);
+    for (int v = 0; v <= t.ultimo; ++v) {
+      const std::string codigo = t.paraCodigo(v);
+      if (codigo.empty() || row.foraDoLeiaute.count(v)) continue;  // empty: the tag is omitted
+      EXPECT_EQ(admitidos.count(codigo), 1u) << "value " << v << " written as \"" << codigo << "\"";
     }
   }
 }

@@ -1,11 +1,17 @@
 #include "nfe/model/pcnConversaoNFe.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +118,71 @@ TEST(CodigosNFe, CodigoDesconhecidoDaOPrimeiroValorComFlagFalso) {
   }
 }
 
+namespace {
+
+// The values that the official schema enumerates for an element, or for a named simple type.
+std::set<std::string> Enumeracoes(xmlDocPtr doc, const std::string& caminho) {
+  std::set<std::string> r;
+  xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+  xmlXPathRegisterNs(ctx, BAD_CAST "xs", BAD_CAST "http://www.w3.org/2001/XMLSchema");
+  xmlXPathObjectPtr res = xmlXPathEvalExpression(BAD_CAST caminho.c_str(), ctx);
+  if (res != nullptr && res->nodesetval != nullptr) {
+    for (int i = 0; i < res->nodesetval->nodeNr; ++i) {
+      xmlChar* v = xmlNodeGetContent(res->nodesetval->nodeTab[i]);
+      r.insert(reinterpret_cast<const char*>(v));
+      xmlFree(v);
+    }
+  }
+  xmlXPathFreeObject(res);
+  xmlXPathFreeContext(ctx);
+  return r;
+}
+
+}  // namespace
+
+TEST(CodigosNFe, CodigosEscritosSaoAdmitidosPeloSchemaDaNFe) {
+  std::map<std::string, TTabelaTeste> tabelas;
+  for (TTabelaTeste& t : Tabelas()) tabelas.emplace(t.nome, std::move(t));
+  struct {
+    const char* tabela;
+    const char* arquivo;
+    std::string caminho;
+  } const rows[] = {
+      {"ModeloDF", "tiposBasico_v4.00.xsd", "//xs:simpleType[@name='TMod']"},
+      {"TipoOperacao", "leiauteNFe_v4.00.xsd", "//xs:element[@name='tpOp']"},
+      {"CondicaoVeiculo", "leiauteNFe_v4.00.xsd", "//xs:element[@name='condVeic']"},
+      {"TipoArma", "leiauteNFe_v4.00.xsd", "//xs:element[@name='tpArma']"},
+      {"IndEscala", "leiauteNFe_v4.00.xsd", "//xs:element[@name='indEscala']"},
+      {"ModalidadeFrete", "leiauteNFe_v4.00.xsd", "//xs:element[@name='modFrete']"},
+      {"IndIntermed", "leiauteNFe_v4.00.xsd", "//xs:element[@name='indIntermed']"},
+      {"TipoAto", "leiauteNFe_v4.00.xsd", "//xs:element[@name='tpAto']"},
+      {"IndImport", "leiauteNFe_v4.00.xsd", "//xs:element[@name='indImport']"},
+      {"MotRedAdRem", "leiauteNFe_v4.00.xsd", "//xs:element[@name='motRedAdRem']"},
+  };
+  std::map<std::string, std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>> docs;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.tabela);
+    auto it = docs.find(row.arquivo);
+    if (it == docs.end()) {
+      const std::string arquivo = std::string(TESSALY_SHARED_DIR "/schemas/nfe/") + row.arquivo;
+      it = docs.emplace(row.arquivo,
+                        std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>(
+                            xmlReadFile(arquivo.c_str(), nullptr, XML_PARSE_NONET), &xmlFreeDoc))
+               .first;
+      ASSERT_TRUE(it->second) << arquivo;
+    }
+    const std::set<std::string> admitidos =
+        Enumeracoes(it->second.get(), row.caminho + "//xs:enumeration/@value");
+    ASSERT_FALSE(admitidos.empty()) << row.caminho;
+    const TTabelaTeste& t = tabelas.at(row.tabela);
+    for (int v = 0; v <= t.ultimo; ++v) {
+      const std::string codigo = t.paraTexto(v);
+      if (codigo.empty()) continue;  // not given: the tag is omitted
+      EXPECT_EQ(admitidos.count(codigo), 1u) << "value " << v << " written as \"" << codigo << "\"";
+    }
+  }
+}
+
 TEST(CodigosNFe, CasosDosLeitores) {
   bool ok = true;
   EXPECT_EQ(TextoParaModeloDF(ok, "57"), TpcnModeloDF::moNFe);
@@ -159,7 +230,8 @@ TEST(SchemaNFe, EstemosEEventos) {
   EXPECT_EQ(SchemaEventoParaTexto(TSchemaNFe::schenvEvento), "");
   EXPECT_EQ(SchemaEventoParaTexto(TSchemaNFe::schCancSubst), "e110112");
   EXPECT_EQ(SchemaEventoParaTexto(static_cast<TSchemaNFe>(255)), "");
-  // Every identifier has a file stem, and an event schema's code is an NF-e event code.
+  // Every identifier has a file stem; an event schema's code is an NF-e event code whose schema
+  // file exists.
   for (int v = 0; v <= int(TSchemaNFe::schAtorInteressadoNFe); ++v) {
     const auto s = static_cast<TSchemaNFe>(v);
     SCOPED_TRACE(SchemaNFeParaTexto(s));
@@ -170,6 +242,9 @@ TEST(SchemaNFe, EstemosEEventos) {
     bool ok = false;
     EXPECT_NE(TextoParaTipoEvento(ok, evento.substr(1)), TpcnTpEvento::teNaoMapeado);
     EXPECT_TRUE(ok);
+    // The schema file the event code names is in the official package.
+    EXPECT_TRUE(std::filesystem::exists(std::string(TESSALY_SHARED_DIR "/schemas/nfe/") + evento +
+                                        "_v1.00.xsd"));
   }
 }
 

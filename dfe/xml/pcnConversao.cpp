@@ -5,30 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/ZUZaUtil.h"
+
 namespace {
-
-// One comparison unit of a code: an ASCII character folded to lower case, an accented Latin-1
-// letter (two UTF-8 bytes) folded to lower case, or any other byte as it stands.
-struct TUnidade {
-  int valor;
-  std::size_t tamanho;
-};
-
-TUnidade LerUnidade(std::string_view s, std::size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) {
-    return {(c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c, 1};
-  }
-  if (c == 0xC3 && i + 1 < s.size()) {
-    const auto d = static_cast<unsigned char>(s[i + 1]);
-    if (d >= 0x80 && d <= 0xBF) {
-      int cp = 0xC0 + (d & 0x3F);
-      if (cp <= 0xDE && cp != 0xD7) cp += 0x20;  // À..Þ to à..þ, the multiplication sign aside
-      return {0x100 + cp, 2};
-    }
-  }
-  return {c, 1};
-}
 
 char MaiusculaAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -48,17 +27,8 @@ bool IguaisIgnorandoCaixaAscii(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool CodigosIguais(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    const TUnidade ua = LerUnidade(a, i);
-    const TUnidade ub = LerUnidade(b, j);
-    if (ua.valor != ub.valor) return false;
-    i += ua.tamanho;
-    j += ub.tamanho;
-  }
-  return i == a.size() && j == b.size();
-}
+// The platform's comparison ignores the case of the letters of the layouts' code page.
+bool CodigosIguais(std::string_view a, std::string_view b) { return TextoIgualSemCaixa(a, b); }
 
 // ---------------------------------------------------------------------------------------------
 // State acronyms

@@ -29,8 +29,8 @@
 // ---------------------------------------------------------------------------------------------
 // Generic lookups
 
-// Equality of two codes ignoring the case of letters (ASCII and the accented letters of Latin-1
-// written in UTF-8, as the code page of the layouts knows them); nothing is trimmed.
+// Equality of two codes ignoring the case of letters (ASCII and the accented letters of
+// Windows-1252, written in UTF-8); nothing is trimmed.
 bool CodigosIguais(std::string_view a, std::string_view b);
 
 // Code to value over parallel lists of equal length. Lists of different lengths are a bug: only

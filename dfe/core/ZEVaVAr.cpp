@@ -317,10 +317,14 @@ void TZEVaVAr::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
       ModeloDFe + "_" + UF + "_" + (TipoAmbiente == TpcnTipoAmbiente::taProducao ? "P" : "H");
   double W = Versao;
 
+  // The namespace and the SOAP action are looked up at the version the address was found at; an
+  // auxiliary section lacking that version does not undo the version found.
   auto buscar = [&]() {
     URL = LerServicoChaveDeParams(sessao, NomeServico, W);
-    Servico = LerServicoChaveDeParams(FPIniParams.ReadString(sessao, "WSDL", ""), NomeServico, W);
-    SoapAction = LerServicoChaveDeParams(FPIniParams.ReadString(sessao, "SoapAction", ""), NomeServico, W);
+    double v = W;
+    Servico = LerServicoChaveDeParams(FPIniParams.ReadString(sessao, "WSDL", ""), NomeServico, v);
+    v = W;
+    SoapAction = LerServicoChaveDeParams(FPIniParams.ReadString(sessao, "SoapAction", ""), NomeServico, v);
   };
   buscar();
 

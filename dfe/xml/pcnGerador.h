@@ -1,0 +1,132 @@
+#pragma once
+// TGerador: builds an XML document as text, one group or field at a time, in the order the caller
+// asks. Every field is formatted by its type, checked against its sizes and occurrence, written,
+// and every problem is collected as an alert line in ListaDeAlertas: nothing is ever refused and
+// no content raises. A field that breaks a rule is still written; an optional empty one is left
+// out. The same calls can fill the pipe-separated TXT twin of a document from a record layout.
+//
+// Raises only when a value cannot be taken as the date-time its type needs
+// (EValorCampoException) and when SalvarArquivo cannot write its file (EGeradorException).
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dfe/xml/ValorCampo.h"
+#include "dfe/xml/pcnConversao.h"
+
+class EGeradorException : public std::runtime_error {
+ public:
+  explicit EGeradorException(const std::string& msg) : std::runtime_error(msg) {}
+};
+
+enum class TpcnTipoCampo {
+  tcStr,        // text, trimmed
+  tcInt,        // integer
+  tcDat,        // YYYY-MM-DD
+  tcDatHor,     // YYYY-MM-DDThh:nn:ss
+  tcEsp,        // digits only (keys, codes)
+  tcDe2,
+  tcDe3,
+  tcDe4,
+  tcDe5,
+  tcDe6,
+  tcDe7,
+  tcDe8,
+  tcDe10,
+  tcHor,        // hh:nn:ss
+  tcDatCFe,     // YYYYMMDD
+  tcHorCFe,     // hhnnss
+  tcDatVcto,    // DD/MM/YYYY
+  tcDatHorCFe,  // YYYYMMDDhhnnss
+  tcBoolStr,    // "true" / "false"
+  tcStrOrig,    // text, untrimmed
+  tcNumStr,     // numeric text, left-filled with zeros to the minimum size
+  tcInt64,
+  tcDe1,
+  tcDatBol      // DDMMYYYY
+};
+
+// Decimal places of a decimal field type; 0 for the other types.
+int CasasDecimais(TpcnTipoCampo Tipo);
+
+// One value formatted by its field type: the text, whether it counts as empty, and the sizes
+// to measure it against (decimals count their separator). Content alerts ("Conteúdo inválido",
+// too many decimals) go to Alertar. Shared by the text generator and the DOM writer.
+struct TCampoFormatado {
+  std::string Conteudo;
+  bool Vazio = false;
+  int Min = 0;
+  int Max = 0;
+};
+TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max,
+                              int ocorrencias, char DecimalChar, bool SuprimirDecimais,
+                              const std::function<void(const std::string&)>& Alertar);
+// A value as alerts quote it: long values only by their first characters, then "...".
+std::string ValorParaAlerta(const std::string& v);
+
+struct TGeradorOpcoes {
+  char DecimalChar = '.';
+  bool SomenteValidar = false;  // check and alert only, write nothing
+  bool IdentarXML = false;
+  bool RetirarEspacos = true;
+  bool RetirarAcentos = true;
+  int TamanhoIdentacao = 3;
+  bool SuprimirDecimais = false;  // a whole decimal is written without decimals
+  bool TagVaziaNoFormatoResumido = true;  // empty mandatory element as <tag/>
+  std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+  std::string QuebraLinha;  // what replaces a line break inside a field
+};
+
+class TGerador {
+ public:
+  TGerador() = default;
+
+  std::string ArquivoFormatoXML;
+  std::string ArquivoFormatoTXT;
+  std::vector<std::string> LayoutArquivoTXT;  // empty: no TXT twin
+  std::vector<std::string> ListaDeAlertas;
+  std::string IDNivel;
+  TGeradorOpcoes Opcoes;
+  std::string Prefixo;  // put before every tag name exactly as set ("ns2:")
+  // "|item|item|" lists: groups whose text starts with an item are kept out of the alert chain,
+  // or drop the indentation by one more level.
+  std::string FIgnorarTagNivel;
+  std::string FIgnorarTagIdentacao;
+
+  // Opens ("ide", "det nItem=\"1\"", "Transform Algorithm=\"...\"/") or closes ("/ide") a group.
+  void wGrupo(const std::string& TAG, const std::string& ID = "", bool Identar = true);
+  // ocorrencias: below 0 skip, 0 optional (left out when empty), 1 mandatory.
+  void wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::string& TAG, int min, int max,
+              int ocorrencias, const TValorCampo& valor, const std::string& Descricao = "",
+              bool ParseTextoXML = true, const std::string& Atributo = "");
+  void wCampoCNPJCPF(const std::string& ID1, const std::string& ID2, const std::string& CNPJCPF,
+                     bool obrigatorio = true, bool PreencheZeros = true);
+  void wCampoCNPJ(const std::string& ID, const std::string& CNPJ, int cPais = 1058,
+                  bool obrigatorio = true);
+  void wCampoCPF(const std::string& ID, const std::string& CPF, int cPais = 1058,
+                 bool obrigatorio = true);
+  void wAlerta(const std::string& ID, const std::string& TAG, const std::string& Descricao,
+               const std::string& Alerta);
+  void wTexto(const std::string& Texto);
+  // Writes the text in UTF-8 followed by CR LF, through a temporary file, so a failure leaves no
+  // half-written file; raises EGeradorException when the file cannot be written.
+  bool SalvarArquivo(const std::string& CaminhoArquivo,
+                     TpcnFormatoGravacao FormatoGravacao = TpcnFormatoGravacao::fgXML);
+
+  // TXT twin; each returns at once while LayoutArquivoTXT is empty.
+  void gtNivel(const std::string& ID);
+  void gtCampo(const std::string& Tag, const std::string& ConteudoProcessado);
+  void gtAjustarRegistros(const std::string& ID);
+
+  // The chain of open groups that alerts show ("<emit>", "<det nItem=\"1\"><prod>").
+  const std::string& TagNivel() const { return FTagNivel; }
+  int NivelIdentacao() const { return FNivelIdentacao; }
+
+ private:
+  void Anexar(const std::string& elemento);
+
+  std::string FTagNivel;
+  int FNivelIdentacao = 0;
+};

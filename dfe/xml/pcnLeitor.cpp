@@ -1,0 +1,303 @@
+#include "dfe/xml/pcnLeitor.h"
+
+#include <cassert>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+#include "dfe/xml/pcnAuxiliar.h"
+#include "platform/TextFile.h"
+#include "platform/ZUZaUtil.h"
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+// Tags are ASCII; folding only ASCII keeps every byte position of the original text.
+std::string MaiusculasASCII(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+// 1-based position as the readers' rules count; 0 when absent.
+std::size_t Pos(const std::string& sub, const std::string& s, std::size_t from0 = 0) {
+  auto p = s.find(sub, from0);
+  return p == npos ? 0 : p + 1;
+}
+
+std::string CopiaDe(const std::string& s, std::size_t pos1) {  // from 1-based pos1 on
+  return pos1 == 0 || pos1 > s.size() ? (pos1 == 0 ? s : std::string()) : s.substr(pos1 - 1);
+}
+
+std::string TrimRightBlanks(const std::string& s) {
+  std::size_t f = s.size();
+  while (f > 0 && static_cast<unsigned char>(s[f - 1]) <= ' ') --f;
+  return s.substr(0, f);
+}
+
+[[noreturn]] void Invalido(const std::string& tag, const std::string& conteudo) {
+  throw ELeitorException("Tag <" + tag + "> com conteúdo inválido. " + conteudo);
+}
+
+// Digits at 1-based positions [p, p+n) of s, as a number; -1 when any is missing or no digit.
+int Numero(const std::string& s, std::size_t p, std::size_t n) {
+  if (p == 0 || p - 1 + n > s.size()) return -1;
+  int v = 0;
+  for (std::size_t i = p - 1; i < p - 1 + n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return -1;
+    v = v * 10 + (s[i] - '0');
+  }
+  return v;
+}
+
+TDateTime Data(const std::string& tag, const std::string& c, int y, int m, int d) {
+  if (y < 0 || m < 0 || d < 0 || !TDateTime::IsValidDate(y, m, d)) Invalido(tag, c);
+  return TDateTime::EncodeDate(y, m, d);
+}
+
+TDateTime Hora(const std::string& tag, const std::string& c, int h, int n, int s) {
+  if (h < 0 || h > 23 || n < 0 || n > 59 || s < 0 || s > 59) Invalido(tag, c);
+  return TDateTime::FromMilliseconds(((h * 60LL + n) * 60 + s) * 1000);
+}
+
+TDateTime Juntar(const TDateTime& d, const TDateTime& h) {
+  return TDateTime::FromMilliseconds(d.Milliseconds() + h.Milliseconds());
+}
+
+// An offset such as -03:00 after the seconds is kept with the value.
+void LerFuso(const std::string& c, std::size_t depois, TDateTime& dt) {
+  std::size_t p = depois;
+  while (p < c.size() && (c[p] == '.' || (c[p] >= '0' && c[p] <= '9'))) ++p;  // fractions
+  if (p < c.size() && c[p] == 'Z') {
+    dt.OffsetMinutes = 0;
+    return;
+  }
+  if (p + 6 <= c.size() && (c[p] == '+' || c[p] == '-') && c[p + 3] == ':') {
+    int h = Numero(c, p + 2, 2), m = Numero(c, p + 5, 2);
+    if (h >= 0 && m >= 0) dt.OffsetMinutes = (c[p] == '-' ? -1 : 1) * (h * 60 + m);
+  }
+}
+
+}  // namespace
+
+bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
+  std::vector<std::string> linhas;
+  try {
+    linhas = CarregarLinhasArquivo(CaminhoArquivo);
+  } catch (const ETextFile& e) {
+    throw ELeitorException(e.what());
+  }
+  std::string texto;
+  for (const auto& linha : linhas) texto += linha + "\r\n";
+  Arquivo = std::move(texto);
+  return true;
+}
+
+bool TLeitor::CarregarArquivo(std::istream& Stream) {
+  Arquivo.assign(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+  return true;
+}
+
+std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std::string& TagFim,
+                             int item) {
+  assert(nivel >= 1 && nivel <= 10 && "TLeitor level out of range");
+  Grupo.clear();
+  if (nivel < 1 || nivel > 10) return "";
+  const std::string T = Trim(TagInicio);
+  const std::string E = Trim(TagFim).empty() ? T : Trim(TagFim);
+  const std::size_t L = E.size();
+  FNivel[0] = Arquivo;
+  std::string P = FNivel[static_cast<std::size_t>(nivel - 1)];
+
+  const std::string fechaE = "</" + E + ">";
+  const std::string fechaP = "</" + E + ":";
+  for (int i = 1; i < item; ++i) {
+    std::size_t a = Pos(fechaE, P);
+    P = CopiaDe(P, a + L + 3);
+  }
+  std::size_t a = Pos(fechaE, P);
+  if (a == 0) a = Pos(fechaP, P);
+  P = P.substr(0, std::min(P.size(), a + L + 3));
+
+  std::size_t ini = Pos("<" + T + ">", P);
+  if (ini == 0) ini = Pos("<" + T + " ", P);
+  if (ini == 0) ini = Pos("<" + T + ":", P);
+  if (ini == 0) return "";
+
+  P = P.substr(ini - 1);
+  std::size_t b = Pos(fechaE, P);
+  if (b == 0) b = Pos(fechaP, P);
+  std::string resultado = TrimRightBlanks(P.substr(0, std::min(P.size(), b + L + 2)));
+  FNivel[static_cast<std::size_t>(nivel)] = resultado;
+  Grupo = resultado;
+  return resultado;
+}
+
+TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG,
+                            const std::string& TAGparada) {
+  const std::string tag = MaiusculasASCII(Trim(TAG));
+  const std::string grupo = MaiusculasASCII(Grupo);
+  const std::string abre = "<" + tag + ">";
+  const std::string fecha = "</" + tag + ">";
+
+  std::size_t I = Pos(abre, grupo);
+  std::size_t F;
+  if (!Trim(TAGparada).empty()) {
+    F = Pos("<" + MaiusculasASCII(Trim(TAGparada)) + ">", grupo);
+    if (F == 0) F = I;
+  } else {
+    F = Pos(fecha, grupo);
+  }
+
+  std::string conteudo;
+  if (F >= I) {
+    std::size_t inicio0;  // 0-based start of the content
+    if (I != 0) {
+      inicio0 = I - 1 + abre.size();
+    } else {
+      auto ult = F > 0 ? grupo.rfind('>', F - 1) : npos;
+      inicio0 = ult == npos ? 0 : ult + 1;
+    }
+    auto fim0 = grupo.find(fecha, inicio0);
+    if (fim0 != npos) conteudo = Trim(Grupo.substr(inicio0, fim0 - inicio0));
+  }
+
+  const std::string& c = conteudo;
+  switch (Tipo) {
+    case TpcnTipoCampo::tcStr:
+      return DecodificarTextoXML(c);
+    case TpcnTipoCampo::tcEsp:
+      return c;
+    case TpcnTipoCampo::tcInt:
+    case TpcnTipoCampo::tcInt64: {
+      if (c.empty()) return int64_t{0};
+      // The sign counts and nothing else may stand beside the digits.
+      std::size_t p = (c[0] == '-' || c[0] == '+') ? 1 : 0;
+      if (p == c.size() || c.size() - p > 19) Invalido(tag, c);
+      for (std::size_t k = p; k < c.size(); ++k)
+        if (c[k] < '0' || c[k] > '9') Invalido(tag, c);
+      errno = 0;
+      long long v = std::strtoll(c.c_str(), nullptr, 10);
+      if (errno == ERANGE) Invalido(tag, c);
+      if (Tipo == TpcnTipoCampo::tcInt &&
+          (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
+        Invalido(tag, c);
+      return int64_t{v};
+    }
+    case TpcnTipoCampo::tcDat:
+      if (c.empty()) return TDateTime();
+      return Data(tag, c, Numero(c, 1, 4), Numero(c, 6, 2), Numero(c, 9, 2));
+    case TpcnTipoCampo::tcDatHor: {
+      if (c.empty()) return TDateTime();
+      TDateTime d, h;
+      int s;
+      std::size_t depois;
+      if (c.find('/') != npos) {
+        d = Data(tag, c, Numero(c, 7, 4), Numero(c, 4, 2), Numero(c, 1, 2));
+        const bool separado = c.size() >= 11 && (c[10] == 'T' || c[10] == ' ');
+        const std::size_t b = separado ? 12 : 11;
+        s = Numero(c, b + 6, 2);
+        h = Hora(tag, c, Numero(c, b, 2), Numero(c, b + 3, 2), s < 0 ? 0 : s);
+        depois = b + 7;
+      } else {
+        d = Data(tag, c, Numero(c, 1, 4), Numero(c, 6, 2), Numero(c, 9, 2));
+        s = Numero(c, 18, 2);
+        h = Hora(tag, c, Numero(c, 12, 2), Numero(c, 15, 2), s < 0 ? 0 : s);
+        depois = 19;
+      }
+      TDateTime r = Juntar(d, h);
+      if (s >= 0) LerFuso(c, depois, r);
+      return r;
+    }
+    case TpcnTipoCampo::tcHor:
+      if (c.empty()) return TDateTime();
+      return Hora(tag, c, Numero(c, 1, 2), Numero(c, 4, 2), Numero(c, 7, 2));
+    case TpcnTipoCampo::tcDatCFe:
+      if (c.empty()) return TDateTime();
+      return Data(tag, c, Numero(c, 1, 4), Numero(c, 5, 2), Numero(c, 7, 2));
+    case TpcnTipoCampo::tcHorCFe:
+      if (c.empty()) return TDateTime();
+      return Hora(tag, c, Numero(c, 1, 2), Numero(c, 3, 2), Numero(c, 5, 2));
+    case TpcnTipoCampo::tcDatVcto:
+      if (c.empty()) return TDateTime();
+      return Data(tag, c, Numero(c, 7, 4), Numero(c, 4, 2), Numero(c, 1, 2));
+    case TpcnTipoCampo::tcDatHorCFe:
+      if (c.empty()) return TDateTime();
+      return Juntar(Data(tag, c, Numero(c, 1, 4), Numero(c, 5, 2), Numero(c, 7, 2)),
+                    Hora(tag, c, Numero(c, 9, 2), Numero(c, 11, 2), Numero(c, 13, 2)));
+    case TpcnTipoCampo::tcDatBol:
+      if (c.empty()) return TDateTime();
+      return Data(tag, c, Numero(c, 5, 4), Numero(c, 3, 2), Numero(c, 1, 2));
+    case TpcnTipoCampo::tcDe2:
+    case TpcnTipoCampo::tcDe3:
+    case TpcnTipoCampo::tcDe4:
+    case TpcnTipoCampo::tcDe5:
+    case TpcnTipoCampo::tcDe6:
+    case TpcnTipoCampo::tcDe7:
+    case TpcnTipoCampo::tcDe8:
+    case TpcnTipoCampo::tcDe10: {
+      if (!FloatIsIntString) return LerDecimalOuZero(c);
+      const int casas = CasasDecimais(Tipo);
+      if (!EhNumerico(c)) return TDecimal();
+      std::string digitos = PreencherEsquerda(c, casas + 1, '0');
+      return LerDecimalOuZero(digitos.substr(0, digitos.size() - casas) + "." +
+                              digitos.substr(digitos.size() - casas));
+    }
+    default:
+      Invalido(tag, c);
+  }
+}
+
+std::string TLeitor::rCampoCNPJCPF(const std::string& TAGparada) {
+  std::string r = rCampo(TpcnTipoCampo::tcStr, "CNPJ", TAGparada).AsString();
+  if (Trim(r).empty()) r = rCampo(TpcnTipoCampo::tcStr, "CPF", TAGparada).AsString();
+  return r;
+}
+
+std::string TLeitor::rAtributo(const std::string& Atributo, const std::string& Tag) {
+  const std::string nome = Trim(Atributo);
+  if (nome.empty()) return "";
+  std::string chave = nome.back() == '=' ? nome : nome + "=";
+  auto p = Grupo.find(chave);
+  if (p == npos && nome.back() != '=') {
+    chave = nome + " ";
+    p = Grupo.find(chave);
+  }
+  if (p == npos) return "";
+  const std::string tag = Trim(Tag);
+  if (!tag.empty()) {
+    auto t = Grupo.find(tag);
+    if (t != npos && t > p) {
+      p = Grupo.find(chave, t);
+      if (p == npos) return "";
+    }
+  }
+  std::string resto = Trim(Grupo.substr(p + chave.size()));
+  auto dq = resto.find('"'), sq = resto.find('\'');
+  if (dq == npos && sq == npos) return "";
+  const bool simples = sq != npos && (dq == npos || sq < dq);
+  const char aspa = simples ? '\'' : '"';
+  resto = Trim(resto.substr((simples ? sq : dq) + 1));
+  auto fim = resto.find(aspa);
+  if (fim == npos || fim == 0) return "";
+  return DecodificarTextoXML(resto.substr(0, fim));
+}
+
+int TLeitor::PosLast(const std::string& SubStr, const std::string& S) {
+  if (SubStr.empty()) return 0;
+  auto p = S.rfind(SubStr);
+  return p == npos ? 0 : static_cast<int>(p) + 1;
+}
+
+void TLeitor::GroupRestore(bool ARemoveLast) {
+  if (FGroup.empty()) {
+    Grupo = Arquivo;
+    return;
+  }
+  Grupo = FGroup.back();
+  if (ARemoveLast) FGroup.pop_back();
+}

@@ -390,9 +390,13 @@ void TZUZaXmlNode::SetContent(const std::string& AContent) {
 }
 
 std::string TZUZaXmlNode::OuterXml() const {
+  // The document's own options (empty elements as the writers want them), on one line.
   xmlBufferPtr buf = xmlBufferCreate();
   if (!buf) throw EZUZaXmlException("Erro ao serializar o nó: memória insuficiente");
-  int n = xmlNodeDump(buf, FXmlNode->doc, FXmlNode, 0, 0);
+  const int opcoes = (FXmlDoc->SaveOptions & ~XML_SAVE_FORMAT) | XML_SAVE_NO_DECL;
+  xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", opcoes);
+  long n = ctx ? xmlSaveTree(ctx, FXmlNode) : -1;
+  if (ctx) xmlSaveClose(ctx);
   std::string r = n >= 0 ? S(xmlBufferContent(buf)) : std::string();
   xmlBufferFree(buf);
   if (n < 0) throw EZUZaXmlException(UltimoErro("Erro ao serializar o nó"));

@@ -1,0 +1,146 @@
+#include "dfe/xml/ZUZaXmlWriter.h"
+
+#include <cstdio>
+
+#include "dfe/xml/pcnAuxiliar.h"
+#include "dfe/xml/pcnGerador.h"
+#include "platform/ZUZaUtil.h"
+
+namespace {
+
+TpcnTipoCampo TipoDoGerador(TZUZaTipoCampo t) {
+  switch (t) {
+    case TZUZaTipoCampo::tcStr: return TpcnTipoCampo::tcStr;
+    case TZUZaTipoCampo::tcInt: return TpcnTipoCampo::tcInt;
+    case TZUZaTipoCampo::tcInt64: return TpcnTipoCampo::tcInt64;
+    case TZUZaTipoCampo::tcDat: return TpcnTipoCampo::tcDat;
+    case TZUZaTipoCampo::tcDatHor: return TpcnTipoCampo::tcDatHor;
+    case TZUZaTipoCampo::tcEsp: return TpcnTipoCampo::tcEsp;
+    case TZUZaTipoCampo::tcDe2: return TpcnTipoCampo::tcDe2;
+    case TZUZaTipoCampo::tcDe3: return TpcnTipoCampo::tcDe3;
+    case TZUZaTipoCampo::tcDe4: return TpcnTipoCampo::tcDe4;
+    case TZUZaTipoCampo::tcDe5: return TpcnTipoCampo::tcDe5;
+    case TZUZaTipoCampo::tcDe6: return TpcnTipoCampo::tcDe6;
+    case TZUZaTipoCampo::tcDe7: return TpcnTipoCampo::tcDe7;
+    case TZUZaTipoCampo::tcDe8: return TpcnTipoCampo::tcDe8;
+    case TZUZaTipoCampo::tcDe10: return TpcnTipoCampo::tcDe10;
+    case TZUZaTipoCampo::tcHor: return TpcnTipoCampo::tcHor;
+    case TZUZaTipoCampo::tcDatCFe: return TpcnTipoCampo::tcDatCFe;
+    case TZUZaTipoCampo::tcHorCFe: return TpcnTipoCampo::tcHorCFe;
+    case TZUZaTipoCampo::tcDatVcto: return TpcnTipoCampo::tcDatVcto;
+    case TZUZaTipoCampo::tcDatHorCFe: return TpcnTipoCampo::tcDatHorCFe;
+    case TZUZaTipoCampo::tcBool: return TpcnTipoCampo::tcBoolStr;
+    case TZUZaTipoCampo::tcStrOrig: return TpcnTipoCampo::tcStrOrig;
+    case TZUZaTipoCampo::tcNumStr: return TpcnTipoCampo::tcNumStr;
+    case TZUZaTipoCampo::tcDatUSA: return TpcnTipoCampo::tcDatVcto;  // formatted below
+  }
+  return TpcnTipoCampo::tcStr;
+}
+
+}  // namespace
+
+TZUZaXmlWriter::TZUZaXmlWriter() { FDocument.SaveOptions = XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY; }
+
+TZUZaXmlWriterOptions& TZUZaXmlWriter::Opcoes() {
+  if (!FOpcoes) {
+    FOpcoes = CriarOpcoes();
+    if (!FOpcoes) FOpcoes = std::make_unique<TZUZaXmlWriterOptions>();
+  }
+  return *FOpcoes;
+}
+
+std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::CriarElemento(const std::string& AName,
+                                                            const std::string& ANamespace,
+                                                            const std::string& APrefix) {
+  const std::string nome = PrefixoPadrao.empty() ? AName : PrefixoPadrao + ":" + AName;
+  return FDocument.CreateElement(nome, ANamespace, APrefix);
+}
+
+std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampo(TZUZaTipoCampo Tipo,
+                                                         const std::string& ID,
+                                                         const std::string& TAG, int min,
+                                                         int max, int ocorrencias,
+                                                         const TValorCampo& valor,
+                                                         const std::string& Descricao,
+                                                         bool ParseTextoXML,
+                                                         const std::string& Atributo) {
+  if (ocorrencias < 0) return nullptr;
+  const std::string id = Trim(ID), tag = Trim(TAG), atributo = Trim(Atributo);
+  TZUZaXmlWriterOptions& o = Opcoes();
+
+  TCampoFormatado f = FormatarCampo(TipoDoGerador(Tipo), valor, min, max, ocorrencias,
+                                    o.DecimalChar, o.SuprimirDecimais,
+                                    [&](const std::string& a) { GerarAlerta(id, tag, Descricao, a); });
+  if (Tipo == TZUZaTipoCampo::tcDatUSA && !f.Vazio) {
+    TDateTime d = valor.AsDateTime();
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d/%02d/%04d", d.Month(), d.Day(), d.Year());
+    f.Conteudo = b;
+  }
+
+  const int tamanho = static_cast<int>(TamanhoUTF8(f.Conteudo));
+  std::string alerta;
+  if (ocorrencias == 1 && f.Vazio && f.Min > 0) alerta = "Nenhum valor informado";
+  if (tamanho < f.Min && alerta.empty() && tamanho > 1) alerta = "Tamanho menor que o mínimo permitido";
+  if (tamanho > f.Max) alerta = "Tamanho maior que o máximo permitido";
+  if (!alerta.empty() && alerta != "Nenhum valor informado" && !f.Vazio)
+    alerta += " [" + ValorParaAlerta(valor.AsString()) + "]";
+  GerarAlerta(id, tag, Descricao, alerta);
+
+  if (o.SomenteValidar) return nullptr;
+  if (f.Vazio) return ocorrencias == 1 ? CriarElemento(tag) : nullptr;
+
+  auto no = CriarElemento(tag);
+  no->SetContent(ParseTextoXML ? PrepararConteudoXml(o.RetirarEspacos, f.Conteudo,
+                                                     o.RetirarAcentos, true, o.QuebraLinha)
+                               : f.Conteudo);
+  if (!atributo.empty()) {
+    auto igual = atributo.find('=');
+    std::string nome = Trim(atributo.substr(0, igual));
+    std::string v = igual == std::string::npos ? std::string() : Trim(atributo.substr(igual + 1));
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    no->SetAttribute(nome, Trim(v));
+  }
+  return no;
+}
+
+std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampoCNPJCPF(const std::string& ID1,
+                                                                const std::string& ID2,
+                                                                const std::string& CNPJCPF,
+                                                                bool obrigatorio,
+                                                                bool PreencheZeros) {
+  std::string v = SomenteNumeros(Trim(CNPJCPF));
+  std::size_t L = v.size();
+  const int ocorr = obrigatorio ? 1 : 0;
+  std::unique_ptr<TZUZaXmlNode> r;
+  if (L >= 1 && L <= 11) {
+    if (PreencheZeros && L != 11) {
+      v = PreencherEsquerda(v, 11, '0');
+      L = 11;
+    }
+    r = GerarCampo(TZUZaTipoCampo::tcStr, ID2, "CPF", 0, 11, ocorr, v);
+    if (!CPFValido(v)) GerarAlerta(ID2, "CPF", "CPF", "Conteúdo inválido");
+  } else {
+    if (PreencheZeros && L != 14 && (obrigatorio || L > 0)) {
+      v = L < 14 ? PreencherEsquerda(v, 14, '0') : v.substr(0, 14);
+      L = 14;
+    }
+    r = GerarCampo(TZUZaTipoCampo::tcStr, ID1, "CNPJ", 0, 14, ocorr, v);
+    if (L > 0 && !CNPJValido(v)) GerarAlerta(ID1, "CNPJ", "CNPJ", "Conteúdo inválido");
+  }
+  if (L != 0 && L != 11 && L != 14)
+    GerarAlerta(ID1 + "-" + ID2, "CNPJ-CPF", "CNPJ/CPF", "Conteúdo inválido");
+  return r;
+}
+
+void TZUZaXmlWriter::GerarAlerta(const std::string& ID, const std::string& TAG,
+                                 const std::string& Descricao, const std::string& Alerta) {
+  if (Trim(Alerta).empty()) return;
+  std::string linha = Opcoes().FormatoAlerta;
+  linha = SubstituirTexto(linha, "%TAGNIVEL%", "<" + TAG + ">");
+  linha = SubstituirTexto(linha, "%TAG%", TAG);
+  linha = SubstituirTexto(linha, "%ID%", ID);
+  linha = SubstituirTexto(linha, "%MSG%", Alerta);
+  linha = SubstituirTexto(linha, "%DESCRICAO%", Trim(Descricao));
+  ListaDeAlertas.push_back(linha);
+}

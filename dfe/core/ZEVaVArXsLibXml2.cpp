@@ -199,7 +199,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
     return false;
   }
   if (lida.X509Certificate == nullptr ||
-      !FpDFeSSL.CarregarCertificadoPublico(ConteudoNo(lida.X509Certificate)))
+      !FpDFeSSL.CarregarCertificadoPublico(CertificadoDaAssinaturaDSig(lida)))
     throw EZEVaVArException("Certificado da Assinatura (X509Certificate) inválido");
   std::string si, valor;
   if (!C14N(doc.get(), lida.SignedInfo, nullptr, si))

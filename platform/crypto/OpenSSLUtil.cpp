@@ -4,6 +4,7 @@
 #include <openssl/err.h>
 #include <openssl/provider.h>
 
+#include <cstdlib>
 #include <mutex>
 
 X509Ptr DuplicarX509(X509* cert) {
@@ -78,13 +79,25 @@ std::string ParaHexa(std::string_view bytes) {
   return out;
 }
 
+namespace {
+OSSL_PROVIDER* g_padrao = nullptr;
+OSSL_PROVIDER* g_legado = nullptr;
+void DescarregarProvedores() {
+  if (g_legado != nullptr) OSSL_PROVIDER_unload(g_legado);
+  if (g_padrao != nullptr) OSSL_PROVIDER_unload(g_padrao);
+  g_legado = g_padrao = nullptr;
+}
+}  // namespace
+
 void CarregarProvedorLegado() {
   static std::once_flag once;
   std::call_once(once, [] {
     // Loading any provider explicitly stops the implicit default one: load both.
-    OSSL_PROVIDER_load(nullptr, "default");
-    OSSL_PROVIDER_load(nullptr, "legacy");
+    g_padrao = OSSL_PROVIDER_load(nullptr, "default");
+    g_legado = OSSL_PROVIDER_load(nullptr, "legacy");
     ERR_clear_error();
+    // runs before OpenSSL's own clean-up, which was registered earlier
+    std::atexit(DescarregarProvedores);
   });
 }
 

@@ -66,6 +66,28 @@ std::string Faltando(const char* nome) {
 }
 }  // namespace
 
+std::string CertificadoDaAssinaturaDSig(const TAssinaturaLida& a) {
+  if (a.X509Certificate == nullptr) return {};
+  std::vector<std::pair<std::string, X509Ptr>> certs;
+  for (xmlNodePtr n = a.X509Certificate->parent->children; n != nullptr; n = n->next) {
+    if (!EhDSig(n, "X509Certificate")) continue;
+    std::string b64 = ConteudoNo(n), der;
+    X509Ptr c = Base64Decodificar(b64, der) ? CertificadoDoDER(der) : nullptr;
+    certs.emplace_back(b64, std::move(c));
+  }
+  if (certs.size() == 1) return certs.front().first;
+  for (const auto& [b64, c] : certs) {
+    if (!c) continue;
+    bool emissor = false;
+    for (const auto& [b2, outro] : certs)
+      if (outro && outro != c && X509_NAME_cmp(X509_get_subject_name(c.get()),
+                                               X509_get_issuer_name(outro.get())) == 0)
+        emissor = true;
+    if (!emissor) return b64;
+  }
+  return certs.front().first;
+}
+
 xmlNodePtr FilhoDSig(xmlNodePtr pai, const char* nome) {
   if (pai == nullptr) return nullptr;
   for (xmlNodePtr c = pai->children; c != nullptr; c = c->next)

@@ -42,6 +42,10 @@ struct TAssinaturaLida {
   THashDSig HashDigest = THashDSig::SHA1;
 };
 
+// The Base64 of the signing certificate among the X509Certificate elements of KeyInfo: the one
+// that issued none of the others (signers such as xmlsec1 write the chain too); "" when none.
+std::string CertificadoDaAssinaturaDSig(const TAssinaturaLida& a);
+
 // The first child element of `pai` in the XML-DSig namespace with that name.
 xmlNodePtr FilhoDSig(xmlNodePtr pai, const char* nome);
 // Every element of the document in the XML-DSig namespace with that name.

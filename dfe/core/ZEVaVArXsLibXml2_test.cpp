@@ -1,0 +1,283 @@
+#include "dfe/core/ZEVaVArXsLibXml2.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/core/testsupport/NFeTeste.h"
+#include "platform/crypto/XmlSeguro.h"
+#include "platform/crypto/testsupport/CertificadosTeste.h"
+
+namespace {
+
+const std::string kSchemaNFe = std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/nfe_v4.00.xsd";
+
+std::string Substituir(std::string s, const std::string& de, const std::string& para) {
+  size_t p = s.find(de);
+  if (p != std::string::npos) s.replace(p, de.size(), para);
+  return s;
+}
+
+size_t Contar(const std::string& s, const std::string& sub) {
+  size_t n = 0;
+  for (size_t p = s.find(sub); p != std::string::npos; p = s.find(sub, p + 1)) ++n;
+  return n;
+}
+
+// true when xmlsec1 verifies the file against the test authority
+bool Xmlsec1Verifica(const std::string& arquivo) {
+  const auto& c = teste::Certificados();
+  try {
+    teste::Executar("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + c.CaCrt + " " +
+                    arquivo);
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+struct Assinador : ::testing::Test {
+  const teste::TCertificadosTeste& c = teste::Certificados();
+  TDFeSSL ssl;
+  void SetUp() override {
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl.SetArquivoPFX(c.EmpresaPfx);
+    ssl.SetSenha(c.Senha);
+  }
+  std::string AssinarNFe(const std::string& xml) { return ssl.Assinar(xml, "NFe", "infNFe"); }
+  std::string Arquivo(const std::string& nome, const std::string& conteudo) {
+    std::string p = c.Pasta + "/" + nome;
+    teste::GravarArquivo(p, conteudo);
+    return p;
+  }
+};
+
+TEST_F(Assinador, SignedNFeVerifiesWithXmlsec1AndTheSchema) {
+  const std::string nfe = teste::NFeTeste(3);
+  const std::string assinado = AssinarNFe(nfe);
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  EXPECT_EQ(assinado.substr(0, decl.size()), decl);
+  EXPECT_EQ(Contar(assinado, "<Signature "), 1u);
+  EXPECT_EQ(Contar(assinado, "\n"), 0u);
+  EXPECT_EQ(Contar(assinado, "/>"), 0u) << "no self-closing tags";
+  EXPECT_EQ(Contar(assinado, "<Reference URI=\"#NFe" + teste::ChaveNFeTeste() + "\">"), 1u);
+  // the signature is appended inside NFe after infNFe, the rest is unchanged
+  EXPECT_EQ(assinado.substr(0, nfe.size() - 6), nfe.substr(0, nfe.size() - 6));
+  EXPECT_EQ(assinado.substr(assinado.size() - 18), "</Signature></NFe>");
+
+  const std::string arq = Arquivo("assinado.xml", assinado);
+  EXPECT_TRUE(Xmlsec1Verifica(arq));
+  EXPECT_NO_THROW(teste::Executar("xmllint --noout --schema " + kSchemaNFe + " " + arq));
+
+  std::string msg = "x";
+  EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe"));
+  EXPECT_EQ(msg, "");
+  EXPECT_FALSE(ssl.CertificadoLido()) << "verification leaves the facade unloaded";
+}
+
+TEST_F(Assinador, Sha256SignatureNamesItsAlgorithmsAndVerifies) {
+  ssl.SetSSLDgst(TSSLDgst::dgstSHA256);
+  const std::string assinado = AssinarNFe(teste::NFeTeste(1));
+  EXPECT_EQ(Contar(assinado, "Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\""), 1u);
+  EXPECT_EQ(Contar(assinado, "Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\""), 1u);
+  EXPECT_TRUE(Xmlsec1Verifica(Arquivo("sha256.xml", assinado)));
+  std::string msg;
+  EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe"));
+}
+
+TEST_F(Assinador, LegacyPfxSignsToo) {
+  ssl.SetArquivoPFX(c.EmpresaPfxLegado);
+  EXPECT_TRUE(Xmlsec1Verifica(Arquivo("legado.xml", AssinarNFe(teste::NFeTeste(1)))));
+}
+
+TEST_F(Assinador, DocumentSignedByXmlsec1Verifies) {
+  // xmlsec1 fills the same empty template
+  std::string modelo = ssl.SSLXmlSignClass().InserirModeloAssinatura(
+      teste::NFeTeste(2), true, "", "", "NFe");
+  std::string tpl = Arquivo("modelo.xml", modelo);
+  std::string saida = c.Pasta + "/xmlsec-assinado.xml";
+  teste::Executar("xmlsec1 --sign --id-attr:Id infNFe --pkcs12 " + c.EmpresaPfx + " --pwd '" +
+                  c.Senha + "' --output " + saida + " " + tpl);
+  std::string assinado = teste::LerArquivo(saida);
+  std::string msg;
+  EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe"));
+  EXPECT_EQ(msg, "") << assinado;
+  std::string alterado = Substituir(assinado, "PRODUTO DE TESTE NUMERO 2", "PRODUTO DE TESTE NUMERO 3");
+  EXPECT_FALSE(ssl.VerificarAssinatura(alterado, msg, "infNFe"));
+  EXPECT_EQ(msg, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado");
+}
+
+TEST_F(Assinador, TamperingAndWrappingFail) {
+  const std::string assinado = AssinarNFe(teste::NFeTeste(2));
+  const std::string id = "NFe" + teste::ChaveNFeTeste();
+  size_t ini = assinado.find("<infNFe");
+  size_t fim = assinado.find("</infNFe>") + 9;
+  const std::string inf = assinado.substr(ini, fim - ini);
+  const std::string forjado = Substituir(inf, "<vNF>20.00</vNF>", "<vNF>2.00</vNF>");
+  size_t sig = assinado.find("<Signature ");
+  const std::string assinatura = assinado.substr(sig, assinado.find("</Signature>") + 12 - sig);
+
+  struct Row {
+    const char* name;
+    std::string xml;
+    std::string msg;
+  } rows[] = {
+      {"content of the signed element altered",
+       Substituir(assinado, "<vNF>20.00</vNF>", "<vNF>2.00</vNF>"),
+       "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"},
+      {"signature value altered (digest intact)",
+       Substituir(assinado, "<SignatureValue>", "<SignatureValue>AAAA"), ""},
+      {"a second Signature group",
+       Substituir(assinado, "</NFe>", assinatura + "</NFe>"),
+       "Documento com mais de uma Assinatura"},
+      {"wrapping: signed element moved into a wrapper, a forged one in its place",
+       Substituir(Substituir(assinado, inf, Substituir(forjado, id, "NFe1")),
+                  "</Signature>", "</Signature><wrapper>" + inf + "</wrapper>"),
+       "Elemento referenciado pela Assinatura fora da posição assinada"},
+      {"wrapping: forged element before the signed one, same Id",
+       Substituir(assinado, inf, forjado + inf), "Id " + id + " repetido no documento"},
+      {"wrapping: reference to another element than infNFe",
+       Substituir(assinado, inf, Substituir(forjado, id, "NFe1") + inf),
+       "A Reference URI da Assinatura não aponta para o elemento \"infNFe\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string msg = "x";
+    EXPECT_FALSE(ssl.VerificarAssinatura(row.xml, msg, "infNFe"));
+    EXPECT_EQ(msg, row.msg);
+  }
+}
+
+TEST_F(Assinador, UnsupportedSignatureMethodRaises) {
+  std::string assinado = AssinarNFe(teste::NFeTeste(1));
+  assinado = Substituir(assinado, "http://www.w3.org/2000/09/xmldsig#rsa-sha1",
+                        "http://www.w3.org/2001/04/xmldsig-more#rsa-md5");
+  std::string msg;
+  try {
+    ssl.VerificarAssinatura(assinado, msg, "infNFe");
+    ADD_FAILURE() << "no error";
+  } catch (const EZEVaVArException& e) {
+    EXPECT_EQ(std::string(e.what()), "Digest Algorithm, \"rsa-md5\" não suportado");
+  }
+}
+
+TEST_F(Assinador, SigningTwiceKeepsOneSignatureAndTheDeclarationRules) {
+  const std::string uma = AssinarNFe(teste::NFeTeste(1));
+  EXPECT_EQ(AssinarNFe(uma), uma);
+
+  const std::string semDecl = AssinarNFe(teste::NFeTeste(1, false));
+  EXPECT_EQ(semDecl.substr(0, 5), "<NFe ");
+  EXPECT_EQ(semDecl, uma.substr(uma.find("<NFe ")));
+
+  // an empty element written self-closing gives the same signature, written with an end tag
+  std::string comVazio = Substituir(teste::NFeTeste(1), "<infCpl>DOCUMENTO DE TESTE &amp; HOMOLOGACAO</infCpl>", "<infCpl></infCpl>");
+  std::string autoFechado = Substituir(comVazio, "<infCpl></infCpl>", "<infCpl/>");
+  EXPECT_EQ(AssinarNFe(autoFechado), AssinarNFe(comVazio));
+}
+
+TEST_F(Assinador, DocumentWithoutIdIsDigestedWhole) {
+  const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><lote><item>1</item></lote>";
+  std::string assinado = ssl.Assinar(doc, "lote", "");
+  EXPECT_EQ(Contar(assinado, "<Reference URI=\"\">"), 1u);
+  std::string msg;
+  EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, ""));
+  try {
+    teste::Executar("xmlsec1 --verify --trusted-pem " + c.CaCrt + " " + Arquivo("lote.xml", assinado));
+  } catch (const std::runtime_error& e) {
+    ADD_FAILURE() << e.what();
+  }
+}
+
+TEST_F(Assinador, EntitiesAreNotSubstitutedNorExternalFilesRead) {
+  teste::GravarArquivo(c.Pasta + "/segredo.txt", "SEGREDO-DO-SERVIDOR");
+  std::string xml = Substituir(
+      teste::NFeTeste(1, false), "DOCUMENTO DE TESTE &amp; HOMOLOGACAO", "&xxe;");
+  xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE NFe [<!ENTITY xxe SYSTEM \"file://" +
+        c.Pasta + "/segredo.txt\">]>" + xml;
+  std::string saida;
+  try {
+    saida = AssinarNFe(xml);
+  } catch (const EZEVaVArException& e) {
+    saida = e.what();
+  }
+  EXPECT_EQ(saida.find("SEGREDO"), std::string::npos);
+  std::string msg;
+  ssl.Validar(xml, kSchemaNFe, msg);
+  EXPECT_EQ(msg.find("SEGREDO"), std::string::npos);
+}
+
+TEST_F(Assinador, ValidarAgreesWithXmllint) {
+  const std::string assinado = AssinarNFe(teste::NFeTeste(2));
+  struct Row {
+    const char* name;
+    std::string xml;
+  } rows[] = {
+      {"valid signed NF-e", assinado},
+      {"unsigned NF-e (Signature is required)", teste::NFeTeste(2)},
+      {"required element missing", Substituir(assinado, "<natOp>VENDA DE MERCADORIA</natOp>", "")},
+      {"value outside its pattern", Substituir(assinado, "<cUF>35</cUF>", "<cUF>3X</cUF>")},
+      {"element out of order", Substituir(assinado, "<mod>55</mod><serie>1</serie>", "<serie>1</serie><mod>55</mod>")},
+      {"other namespace", Substituir(assinado, "http://www.portalfiscal.inf.br/nfe", "urn:outro")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string arq = Arquivo("validar.xml", row.xml);
+    std::string saidaXmllint;
+    bool valido = true;
+    FILE* p = popen(("xmllint --noout --schema " + kSchemaNFe + " " + arq + " 2>&1").c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) saidaXmllint.append(buf, n);
+    valido = pclose(p) == 0;
+    std::string msg;
+    EXPECT_EQ(ssl.Validar(row.xml, kSchemaNFe, msg), valido);
+    if (valido) {
+      EXPECT_EQ(msg, "");
+    } else {
+      // xmllint prints every error; the last one is ours, after " --> code - "
+      std::string marca = "Schemas validity error : ";
+      size_t pm = saidaXmllint.rfind(marca);
+      ASSERT_NE(pm, std::string::npos) << saidaXmllint;
+      std::string ultima = saidaXmllint.substr(pm + marca.size());
+      ultima = ultima.substr(0, ultima.find('\n'));
+      ASSERT_EQ(msg.substr(0, 5), " --> ");
+      EXPECT_EQ(msg.substr(msg.find(" - ") + 3), ultima);
+    }
+  }
+}
+
+TEST_F(Assinador, ValidarReportsParseAndSchemaFailures) {
+  std::string msg;
+  EXPECT_FALSE(ssl.Validar("<NFe><semFim>", kSchemaNFe, msg));
+  EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 77 - Premature end of data in tag semFim line 1");
+  std::string naoXsd = Arquivo("nao-e-schema.xsd", "<raiz>isto não é um schema</raiz>");
+  EXPECT_FALSE(ssl.Validar(teste::NFeTeste(1), naoXsd, msg));
+  EXPECT_EQ(msg.substr(0, 27), "Erro: Schema inválido --> ");
+  struct Row {
+    const char* name;
+    std::string arq, msg;
+  } rows[] = {{"no schema given", "", "Arquivo de Schema não especificado"},
+              {"schema file missing", "/nao/existe.xsd", "Arquivo \r\n/nao/existe.xsd\r\nNão encontrado"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    try {
+      ssl.Validar(teste::NFeTeste(1), row.arq, msg);
+      ADD_FAILURE() << "no error";
+    } catch (const EZEVaVArException& e) {
+      EXPECT_EQ(std::string(e.what()), row.msg);
+    }
+  }
+}
+
+TEST_F(Assinador, SchemaIsParsedOncePerProcess) {
+  std::string assinado = AssinarNFe(teste::NFeTeste(1));
+  std::string msg;
+  ssl.Validar(assinado, kSchemaNFe, msg);
+  int antes = ContagemParseSchemas();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ssl.Validar(assinado, kSchemaNFe, msg)) << msg;
+  EXPECT_EQ(ContagemParseSchemas(), antes);
+}
+
+}  // namespace

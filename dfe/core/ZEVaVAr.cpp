@@ -68,6 +68,9 @@ TZEVaVAr::~TZEVaVAr() {
   FPConfiguracoes.reset();
 }
 
+const TDFeSSLAntesDeAssinar& TZEVaVAr::OnAntesDeAssinar() const { return FSSL->AntesDeAssinar; }
+void TZEVaVAr::SetOnAntesDeAssinar(TDFeSSLAntesDeAssinar AValue) { FSSL->AntesDeAssinar = std::move(AValue); }
+
 std::unique_ptr<TConfiguracoes> TZEVaVAr::CriarConfiguracoes() { return std::make_unique<TConfiguracoes>(this); }
 
 TConfiguracoes& TZEVaVAr::Configuracoes() const {

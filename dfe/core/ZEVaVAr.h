@@ -22,9 +22,9 @@
 
 #include "dfe/core/ZEVaVArConfiguracoes.h"
 #include "dfe/core/ZEVaVArException.h"
+#include "dfe/core/ZEVaVArSSL.h"
 #include "platform/IniFile.h"
 
-class TDFeSSL;
 class TVUDiDezu;
 class TZUZaIntegrador;
 
@@ -58,6 +58,10 @@ class TZEVaVAr {
   TZEVaVArOnTransmitError OnTransmitError;
   TNotifyEvent OnStatusChange;
   TZUZaGravarLog OnGerarLog;
+
+  // Kept by the facade: the handler called before every signature.
+  const TDFeSSLAntesDeAssinar& OnAntesDeAssinar() const;
+  void SetOnAntesDeAssinar(TDFeSSLAntesDeAssinar AValue);
 
   TDFeSSL& SSL() const { return *FSSL; }
   TConfiguracoes& Configuracoes() const;

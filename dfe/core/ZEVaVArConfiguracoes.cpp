@@ -343,7 +343,7 @@ std::string TWebServicesConf::LerTextoIniServicos() {
   std::string nome = Trim(fpConfiguracoes->Arquivos().IniServicos());
   std::string texto;
   if (nome.empty() || !std::filesystem::is_regular_file(nome) || !LerArquivo(nome, texto)) return "";
-  return Trim(texto);
+  return Trim(ParaUTF8(texto));  // a table saved in Windows-1252 is taken as such
 }
 
 std::string TWebServicesConf::LerTextoRecurso() { return LerRecursoEmbutido(FResourceName); }

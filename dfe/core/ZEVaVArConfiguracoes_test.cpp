@@ -12,6 +12,7 @@
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/crypto/testsupport/CertificadosTeste.h"
 
 namespace fs = std::filesystem;
 
@@ -433,6 +434,20 @@ TEST(TArquivosConf, OrderIsFixedByTheFirstCall) {
   EXPECT_EQ(a.GetPath("", "", "12345678000195", "11"), tmp.Texto() + "12345678000195/11/");
   // no CNPJ given and no certificate at hand: no CNPJ folder
   EXPECT_EQ(a.GetPath("", "", "", "11"), tmp.Texto() + "11/");
+}
+
+TEST(TArquivosConf, CertificateCNPJNamesTheFolderWhenNoneIsGiven) {
+  TPastaTemporaria tmp;
+  TDFeTeste dfe;
+  const auto& certs = teste::Certificados();
+  TConfiguracoes& c = dfe.Configuracoes();
+  c.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  c.Certificados().SetArquivoPFX(certs.EmpresaPfx);
+  c.Certificados().SetSenha(certs.Senha);
+  c.Arquivos().SetPathSalvar(tmp.Texto());
+  c.Arquivos().SetSepararPorCNPJ(true);
+  EXPECT_EQ(c.Arquivos().GetPath("", ""), tmp.Texto() + "11222333000181/");
+  EXPECT_EQ(c.Arquivos().GetPath("", "", "99.888.777/0001-66"), tmp.Texto() + "99888777000166/");
 }
 
 TEST(TArquivosConf, DownloadFolders) {

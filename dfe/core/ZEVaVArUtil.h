@@ -86,16 +86,14 @@ class TCadastroIBGE {
                                                 const std::string& AUF = "",
                                                 bool Exata = false) const;
   int Count() const { return static_cast<int>(FCidades.size()); }
-  const std::string& CacheArquivo() const { return FCacheArquivo; }
 
  private:
   friend const TCadastroIBGE& PrepararCadastroIBGE(const std::string&);
   std::vector<TCidadeIBGE> FCidades;
-  std::string FCacheArquivo;
 };
 
-// The shared table, built from the compiled-in list on first use. The folder only names the
-// cache file it would have used ("ZUVoZEDO.txt" in it, or in the program folder when empty).
+// The shared table, built from the compiled-in list on first use. The list is part of the
+// program, so no cache file is read or written and the folder argument is not used.
 const TCadastroIBGE& PrepararCadastroIBGE(const std::string& APastaTabela = "");
 // Empties both results; for a code with a valid state prefix fills the state and the name of the
 // city found. A table that cannot be read raises EZEVaVArException only when ALevantarExcecao.

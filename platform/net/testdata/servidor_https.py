@@ -9,6 +9,9 @@ Routes:
   /status/N       status N, body "corpo N"
   /lento/MS       waits MS milliseconds, then 200 "lento"
   /redir/N?para=U status N with Location U
+  /dir/...        the same routes one folder down
+  /r302?para=U    302 with Location U
+  /loop           302 to itself (relative location)
   /sefaz          200, SOAP 1.2 status reply (testdata file given by --soap)
   /fault          500, SOAP 1.2 fault
 """
@@ -67,6 +70,8 @@ class H(BaseHTTPRequestHandler):
             with open(args.log, "a") as f:
                 f.write(json.dumps(info) + "\n")
         parts = u.path.strip("/").split("/")
+        if parts[0] == "dir":  # a folder level, for relative redirects
+            parts = parts[1:]
         if parts[0] == "eco":
             self.reply(200, json.dumps(info), "application/json")
         elif parts[0] == "status":
@@ -76,6 +81,10 @@ class H(BaseHTTPRequestHandler):
             self.reply(200, "lento")
         elif parts[0] == "redir":
             self.reply(int(parts[1]), "", extra={"Location": q["para"][0]})
+        elif parts[0] == "r302":
+            self.reply(302, "", extra={"Location": q["para"][0]})
+        elif parts[0] == "loop":
+            self.reply(302, "", extra={"Location": "loop"})
         elif parts[0] == "sefaz":
             with open(args.soap, "rb") as f:
                 self.reply(200, f.read(), "application/soap+xml; charset=utf-8")

@@ -196,16 +196,19 @@ TEST_F(Assinador, EntitiesAreNotSubstitutedNorExternalFilesRead) {
       teste::NFeTeste(1, false), "DOCUMENTO DE TESTE &amp; HOMOLOGACAO", "&xxe;");
   xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE NFe [<!ENTITY xxe SYSTEM \"file://" +
         c.Pasta + "/segredo.txt\">]>" + xml;
-  std::string saida;
+  const std::string recusa =
+      "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 0 - DOCTYPE não é permitido no documento";
   try {
-    saida = AssinarNFe(xml);
+    AssinarNFe(xml);
+    ADD_FAILURE() << "signed a document with a DOCTYPE";
   } catch (const EZEVaVArException& e) {
-    saida = e.what();
+    EXPECT_EQ(std::string(e.what()), recusa);
   }
-  EXPECT_EQ(saida.find("SEGREDO"), std::string::npos);
   std::string msg;
-  ssl.Validar(xml, kSchemaNFe, msg);
-  EXPECT_EQ(msg.find("SEGREDO"), std::string::npos);
+  EXPECT_FALSE(ssl.Validar(xml, kSchemaNFe, msg));
+  EXPECT_EQ(msg, recusa);
+  EXPECT_FALSE(ssl.VerificarAssinatura(xml, msg, "infNFe"));
+  EXPECT_EQ(msg, recusa);
 }
 
 TEST_F(Assinador, ValidarAgreesWithXmllint) {

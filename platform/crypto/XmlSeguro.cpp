@@ -68,6 +68,12 @@ TXmlDocPtr LerXmlSeguro(std::string_view bytes, TErroXml* erro, bool manterEspac
                                XML_PARSE_NONET | (manterEspacos ? 0 : XML_PARSE_NOBLANKS)));
   if (doc && xmlDocGetRootElement(doc.get()) == nullptr) doc.reset();
   if (erro != nullptr) *erro = cap.Ultimo;
+  // Fiscal documents carry no DTD; one that declares a DOCTYPE (entities, external subsets) is
+  // refused rather than half-processed.
+  if (doc && (doc->intSubset != nullptr || doc->extSubset != nullptr)) {
+    doc.reset();
+    if (erro != nullptr) *erro = TErroXml{0, "DOCTYPE não é permitido no documento", 1, 1};
+  }
   return doc;
 }
 

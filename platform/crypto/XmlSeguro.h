@@ -44,7 +44,8 @@ using TXmlDocPtr = std::unique_ptr<xmlDoc, TXmlDocFree>;
 void IniciarLibXml2();
 
 // Parses the bytes (UTF-8 unless the declaration says otherwise), keeping white space unless told
-// otherwise; null on failure, with the parser's last error in *erro.
+// otherwise; null on failure, with the parser's last error in *erro. A document with a DOCTYPE is
+// refused ("DOCTYPE não é permitido no documento").
 TXmlDocPtr LerXmlSeguro(std::string_view bytes, TErroXml* erro = nullptr,
                         bool manterEspacos = true);
 

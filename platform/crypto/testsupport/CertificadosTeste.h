@@ -52,6 +52,7 @@ struct TCertificadosTeste {
   std::string CpfPfx;            // e-CPF: the holder's data carry the CPF
   std::string ExpiradoPfx;       // notAfter 1999-12-31 23:59:59 UTC
   std::string OutraEmpresaPfx;   // another company (other CNPJ root)
+  std::string AutoridadePfx;     // the authority itself: no CNPJ, no CPF
 };
 
 inline const TCertificadosTeste& Certificados() {
@@ -132,6 +133,9 @@ inline const TCertificadosTeste& Certificados() {
     t.ExpiradoPfx = d + "expirado.pfx";
     Executar("openssl pkcs12 -export -in " + d + "expirado.crt -inkey " + t.EmpresaKey +
              " -out " + t.ExpiradoPfx + pass);
+    t.AutoridadePfx = d + "autoridade.pfx";
+    Executar("openssl pkcs12 -export -in " + t.CaCrt + " -inkey " + t.CaKey + " -out " +
+             t.AutoridadePfx + pass);
     GravarArquivo(d + "pronto", "1");
     return t;
   }();

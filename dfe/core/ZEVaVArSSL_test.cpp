@@ -1,0 +1,251 @@
+#include "dfe/core/ZEVaVArSSL.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "dfe/core/testsupport/NFeTeste.h"
+#include "platform/crypto/OpenSSLUtil.h"
+#include "platform/crypto/testsupport/CertificadosTeste.h"
+
+namespace {
+
+void EsperarErro(const std::function<void()>& f, const std::string& msg) {
+  try {
+    f();
+    ADD_FAILURE() << "no error, expected: " << msg;
+  } catch (const EZEVaVArException& e) {
+    EXPECT_EQ(std::string(e.what()), msg);
+  }
+}
+
+struct Facade : ::testing::Test {
+  const teste::TCertificadosTeste& c = teste::Certificados();
+  TDFeSSL ssl;
+  void Carregar(const std::string& pfx) {
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl.SetArquivoPFX(pfx);
+    ssl.SetSenha(c.Senha);
+  }
+};
+
+TEST_F(Facade, SourcesReplaceEachOtherAsSet) {
+  ssl.SetArquivoPFX("/tmp/cache.pfx");
+  ssl.SetURLPFX("https://127.0.0.1/cert.pfx");
+  EXPECT_EQ(ssl.ArquivoPFX(), "/tmp/cache.pfx") << "the file is the download's cache";
+  ssl.SetDadosPFX("bytes");
+  EXPECT_EQ(ssl.ArquivoPFX(), "");
+  EXPECT_EQ(ssl.URLPFX(), "");
+  ssl.SetNumeroSerie("1a 2b 3c");
+  EXPECT_EQ(ssl.NumeroSerie(), "1A2B3C");
+  EXPECT_EQ(ssl.DadosPFX(), "");
+  ssl.SetArquivoPFX("/tmp/x.pfx");
+  EXPECT_EQ(ssl.NumeroSerie(), "");
+}
+
+TEST_F(Facade, PasswordIsNotKeptAsTypedAndOnlyAChangeUnloads) {
+  Carregar(c.EmpresaPfx);
+  ssl.CarregarCertificado();
+  ssl.SetSenha(c.Senha);
+  EXPECT_TRUE(ssl.CertificadoLido()) << "same password: still loaded";
+  EXPECT_EQ(ssl.Senha(), c.Senha);
+  ssl.SetSenha("outra");
+  EXPECT_FALSE(ssl.CertificadoLido());
+  EXPECT_EQ(ssl.Senha(), "outra");
+}
+
+TEST_F(Facade, CalcHmacFollowsRfc4231) {
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  struct Row {
+    const char* name;
+    std::string chave, dados;
+  } rows[] = {
+      {"case 1: 20-byte key", std::string(20, '\x0b'), "Hi There"},
+      {"case 2: short key", "Jefe", "what do ya want for nothing?"},
+      {"case 6: key longer than the SHA-256 block, shorter than SHA-512's",
+       std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First"},
+      {"a 65-byte key", std::string(65, '\x01'), "dados"},
+      {"a 128-byte key", std::string(128, '\x02'), "dados"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    teste::GravarArquivo(c.Pasta + "/hmac.txt", row.dados);
+    for (auto [d, nome] : {std::pair{TSSLDgst::dgstSHA256, "sha256"},
+                           std::pair{TSSLDgst::dgstSHA512, "sha512"},
+                           std::pair{TSSLDgst::dgstSHA1, "sha1"}}) {
+      SCOPED_TRACE(nome);
+      std::string esperado = teste::Executar(std::string("openssl dgst -") + nome +
+                                             " -mac HMAC -macopt hexkey:" + ParaHexa(row.chave) +
+                                             " -r " + c.Pasta + "/hmac.txt");
+      esperado = esperado.substr(0, esperado.find(' '));
+      std::string h = ParaHexa(ssl.CalcHMAC(row.dados, row.chave, d));
+      for (char& ch : esperado) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      EXPECT_EQ(h, esperado);
+    }
+  }
+  EXPECT_EQ(ParaHexa(ssl.CalcHMAC("what do ya want for nothing?", "Jefe", TSSLDgst::dgstSHA256)),
+            "5BDCC146BF60754E6A042426089575C75A003F089D2739839DEC58B964EC3843");
+}
+
+TEST_F(Facade, HashOutputsAndInputChecks) {
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  EXPECT_EQ(ssl.CalcHash(std::string("abc"), TSSLDgst::dgstSHA1),
+            "A9993E364706816ABA3E25717850C26C9CD0D89D");
+  EXPECT_EQ(ssl.CalcHash(std::string("abc"), TSSLDgst::dgstSHA1, TSSLHashOutput::outBase64),
+            "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=");
+  EXPECT_EQ(ssl.CalcHash(std::vector<std::string>{"a", "b"}, TSSLDgst::dgstSHA1),
+            ssl.CalcHash(std::string("a\r\nb\r\n"), TSSLDgst::dgstSHA1));
+  std::istringstream vazio;
+  EsperarErro([&] { ssl.CalcHash(static_cast<std::istream*>(nullptr), TSSLDgst::dgstSHA1); },
+              "Stream inválido");
+  EsperarErro([&] { ssl.CalcHash(&vazio, TSSLDgst::dgstSHA1); }, "Stream vazio");
+  EsperarErro([&] { ssl.ValidarHash(std::string("abc"), TSSLDgst::dgstSHA1, ""); }, "Hash vazio");
+}
+
+TEST_F(Facade, BackEndsOfNoneAndTheRefusedOnesRaise) {
+  std::string msg;
+  EsperarErro([&] { ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1); },
+              "\"CalcHash\" não suportado em: TDFeSSLCryptClass");
+  EsperarErro([&] { ssl.Assinar(teste::NFeTeste(), "NFe", "infNFe"); },
+              "TDFeSSLXmlSignClass.Assinar, não implementado");
+  EsperarErro([&] { ssl.VerificarAssinatura("<a/>", msg); },
+              "\"ValidarAssinatura\" não suportado em: TDFeSSLXmlSignClass");
+  EsperarErro([&] { ssl.CertCNPJ(); },
+              "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
+  try {
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryCapicom);
+    ADD_FAILURE();
+  } catch (const EZEVaVArException& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Suporte a libCapicom foi desativado por compilação", 0), 0u);
+  }
+  EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryNone);
+  try {
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsXmlSec);
+    ADD_FAILURE();
+  } catch (const EZEVaVArException& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Suporte a \"xsXmlSec\" foi desativado por compilação", 0), 0u);
+  }
+  EXPECT_EQ(ssl.SSLXmlSignLib(), TSSLXmlSignLib::xsNone);
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  ssl.SetArquivoPFX("/nao/existe.pfx");
+  EsperarErro([&] { ssl.CarregarCertificado(); }, "Arquivo: /nao/existe.pfx não encontrado");
+  EXPECT_EQ(ssl.HTTPResultCode(), 0);
+  EsperarErro([&] { ssl.Enviar("<a/>", "https://127.0.0.1/", "", "", "", true); },
+              "Arquivo: /nao/existe.pfx não encontrado");
+}
+
+TEST_F(Facade, ValidarCNPJCertificado) {
+  struct Row {
+    const char* name;
+    std::string pfx, cnpjDocumento, msg;
+  } rows[] = {
+      {"same company", c.EmpresaPfx, "11.222.333/0001-81", ""},
+      {"another branch of the same company", c.EmpresaPfx, "11222333000262", ""},
+      {"another company", c.EmpresaPfx, "11444777000161",
+       "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
+      {"invalid document CNPJ", c.EmpresaPfx, "11222333000182",
+       "Erro CNPJ Documento: Dígito verificador do CNPJ inválido"},
+      {"a CPF document is not compared", c.EmpresaPfx, "111.444.777-35", ""},
+      {"a CPF certificate signs without comparison", c.CpfPfx, "11444777000161", ""},
+      {"a certificate whose CNPJ cannot be read", c.AutoridadePfx, "11444777000161",
+       "Não foi possível ler o CNPJ do Certificado Digital"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Carregar(row.pfx);
+    if (row.msg.empty())
+      EXPECT_NO_THROW(ssl.ValidarCNPJCertificado(row.cnpjDocumento));
+    else
+      EsperarErro([&] { ssl.ValidarCNPJCertificado(row.cnpjDocumento); }, row.msg);
+  }
+}
+
+TEST_F(Facade, AntesDeAssinarNeverMakesAnUnsignedTextSigned) {
+  Carregar(c.EmpresaPfx);
+  const std::string nfe = teste::NFeTeste();
+  const std::string normal = ssl.Assinar(nfe, "NFe", "infNFe");
+  ssl.AntesDeAssinar = [](std::string&, const std::string&, const std::string&,
+                          const std::string&, const std::string&, const std::string&) {};
+  EXPECT_EQ(ssl.Assinar(nfe, "NFe", "infNFe"), normal) << "unchanged: signed as usual";
+  ssl.AntesDeAssinar = [](std::string& x, const std::string&, const std::string&,
+                          const std::string&, const std::string&, const std::string&) {
+    x += " ";
+  };
+  EsperarErro([&] { ssl.Assinar(nfe, "NFe", "infNFe"); },
+              "O evento AntesDeAssinar alterou o XML sem assiná-lo");
+  ssl.AntesDeAssinar = [&](std::string& x, const std::string&, const std::string&,
+                           const std::string&, const std::string&, const std::string&) {
+    x = normal;
+  };
+  EXPECT_EQ(ssl.Assinar(nfe, "NFe", "infNFe"), normal) << "the handler signed it itself";
+}
+
+TEST_F(Facade, InputDeclarationIsKeptExactly) {
+  Carregar(c.EmpresaPfx);
+  std::string nfe = teste::NFeTeste(1, false);
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+  std::string r = ssl.Assinar(decl + nfe, "NFe", "infNFe");
+  EXPECT_EQ(r.substr(0, decl.size() + 5), decl + "<NFe ");
+}
+
+TEST_F(Facade, NamesDeriveCompanyCnpjAndAuthority) {
+  struct Row {
+    const char* name;
+    std::string subject, razao, cnpj;
+  } rows[] = {
+      {"CN with colon and valid CNPJ", "C=BR, O=ICP-Brasil, CN=MERCADO EXEMPLO:11222333000181",
+       "MERCADO EXEMPLO", "11222333000181"},
+      {"wrong check digits", "C=BR, O=ICP-Brasil, CN=MERCADO EXEMPLO:11222333000182",
+       "MERCADO EXEMPLO", ""},
+      {"CN without colon", "CN=MERCADO EXEMPLO, O=ICP-Brasil", "MERCADO EXEMPLO", ""},
+      {"CPF after the colon", "CN=FULANO:11144477735", "FULANO", "11144477735"},
+      {"no CN", "O=ICP-Brasil, C=BR", "", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TDadosCertificado d;
+    d.SetSubjectName(row.subject);
+    EXPECT_EQ(d.RazaoSocial, row.razao);
+    EXPECT_EQ(d.CNPJ, row.cnpj);
+  }
+  TDadosCertificado d;
+  d.SetIssuerName("CN=AC EXEMPLO RFB G5, OU=Secretaria, O=ICP-Brasil");
+  EXPECT_EQ(d.Certificadora, "AC EXEMPLO");
+  d.SetIssuerName("CN=AC EXEMPLO G2, O=ICP-Brasil");
+  EXPECT_EQ(d.Certificadora, "AC EXEMPLO G2");
+}
+
+TEST_F(Facade, SigningServicesOfTheBase) {
+  TDFeSSLXmlSignClass& base = ssl.SSLXmlSignClass();
+  std::string dois = "<lote><NFe Id=\"NFe1\"><a>1</a></NFe><NFe><a>2</a></NFe></lote>";
+  std::string r = base.InserirModeloAssinatura(dois, false, "", "", "NFe");
+  EXPECT_EQ(r.find("<Signature"), dois.rfind("</NFe>"));
+  EXPECT_NE(r.find("<Reference URI=\"#NFe1\">"), std::string::npos);
+  EsperarErro([&] { base.InserirModeloAssinatura("<a></a>", false, "", "", "NFe"); },
+              "Não encontrei final do elemento: </NFe>");
+
+  std::string duas =
+      "<?xml version=\"1.0\"?>\r\n<NFe><Signature><SignatureValue>AB CD</SignatureValue><KeyInfo>"
+      "<X509Data><X509Certificate>CADEIA</X509Certificate><X509Certificate>FOLHA"
+      "</X509Certificate></X509Data></KeyInfo></Signature></NFe>";
+  EXPECT_EQ(base.CompletarXMLAssinado(duas, ""),
+            "<NFe><Signature><SignatureValue>ABCD</SignatureValue><KeyInfo><X509Data>"
+            "<X509Certificate>FOLHA</X509Certificate></X509Data></KeyInfo></Signature></NFe>");
+  EXPECT_EQ(base.CompletarXMLAssinado(duas, "MEU"),
+            "<NFe><Signature><SignatureValue>ABCD</SignatureValue><KeyInfo><X509Data>"
+            "<X509Certificate>MEU</X509Certificate></X509Data></KeyInfo></Signature></NFe>");
+
+  EXPECT_EQ(base.LerAlgoritmoAssinatura(
+                "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\" />"),
+            TSSLDgst::dgstSHA256);
+  EsperarErro([&] {
+    base.LerAlgoritmoAssinatura(
+        "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-md5\" />");
+  }, "Digest Algorithm, \"rsa-md5\" não suportado");
+  EsperarErro([&] { base.LerAlgoritmoAssinatura("<Signature/>"); },
+              "Não foi possivel recuperar o \"Digest Algorithm\" do XML");
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -213,7 +214,8 @@ void TIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
 
 void TIniFile::UpdateFile() const {
   if (FFileName.empty()) throw EIniFileError("Arquivo INI sem nome");
-  std::string tmp = FFileName + ".tmp" + std::to_string(::getpid());
+  static std::atomic<unsigned> seq{0};
+  std::string tmp = FFileName + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++seq);
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) throw EIniFileError("Não foi possível gravar o arquivo INI: " + FFileName);

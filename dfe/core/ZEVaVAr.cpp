@@ -1,6 +1,7 @@
 #include "dfe/core/ZEVaVAr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -38,7 +39,8 @@ std::string ConverterXMLParaUTF8(const std::string& xml) {
 
 // Writes beside the target and renames, so a failed write never leaves half a file.
 void GravarArquivoInteiro(const std::string& nome, const std::string& conteudo) {
-  std::string tmp = nome + ".tmp" + std::to_string(::getpid());
+  static std::atomic<unsigned> seq{0};
+  std::string tmp = nome + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++seq);
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("Não foi possível criar o arquivo: " + nome);

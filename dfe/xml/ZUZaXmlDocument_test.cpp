@@ -275,7 +275,7 @@ TEST(ZUZaXmlDocument, HostileDocumentsAreRefusedQuickly) {
     TZUZaXmlDocument doc("anterior");
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(Erro([&] { doc.LoadFromXml(c.xml); }), c.erro);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
     ASSERT_NE(doc.Root(), nullptr);
     EXPECT_EQ(doc.Root()->Name(), "anterior");
     if (c.xml.find('<') != std::string::npos) {

@@ -3,10 +3,12 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "dfe/xml/pcnAuxiliar.h"
 #include "platform/TextFile.h"
@@ -15,6 +17,13 @@
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
+
+// memmem's two-way search: markup is full of "<", which slows a first-character search down.
+std::size_t Achar(std::string_view s, std::string_view sub, std::size_t de = 0) {
+  if (de > s.size()) return npos;
+  const void* p = memmem(s.data() + de, s.size() - de, sub.data(), sub.size());
+  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : npos;
+}
 
 // Tags are ASCII; folding only ASCII keeps every byte position of the original text.
 std::string MaiusculasASCII(std::string s) {
@@ -25,12 +34,8 @@ std::string MaiusculasASCII(std::string s) {
 
 // 1-based position as the readers' rules count; 0 when absent.
 std::size_t Pos(const std::string& sub, const std::string& s, std::size_t from0 = 0) {
-  auto p = s.find(sub, from0);
+  auto p = Achar(s, sub, from0);
   return p == npos ? 0 : p + 1;
-}
-
-std::string CopiaDe(const std::string& s, std::size_t pos1) {  // from 1-based pos1 on
-  return pos1 == 0 || pos1 > s.size() ? (pos1 == 0 ? s : std::string()) : s.substr(pos1 - 1);
 }
 
 std::string TrimRightBlanks(const std::string& s) {
@@ -110,28 +115,34 @@ std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std:
   const std::string T = Trim(TagInicio);
   const std::string E = Trim(TagFim).empty() ? T : Trim(TagFim);
   const std::size_t L = E.size();
-  FNivel[0] = Arquivo;
-  std::string P = FNivel[static_cast<std::size_t>(nivel - 1)];
+  // Level 0 is always the whole text. Views into the parent level: skipping items copies nothing.
+  std::string_view P = nivel == 1 ? std::string_view(Arquivo)
+                                  : std::string_view(FNivel[static_cast<std::size_t>(nivel - 1)]);
+  auto pos = [](std::string_view sub, std::string_view s) -> std::size_t {
+    auto p = Achar(s, sub);
+    return p == npos ? 0 : p + 1;
+  };
 
   const std::string fechaE = "</" + E + ">";
   const std::string fechaP = "</" + E + ":";
   for (int i = 1; i < item; ++i) {
-    std::size_t a = Pos(fechaE, P);
-    P = CopiaDe(P, a + L + 3);
+    std::size_t a = pos(fechaE, P);
+    std::size_t de = a + L + 2;  // 0-based start after the closing tag
+    P = de >= P.size() ? std::string_view() : P.substr(de);
   }
-  std::size_t a = Pos(fechaE, P);
-  if (a == 0) a = Pos(fechaP, P);
+  std::size_t a = pos(fechaE, P);
+  if (a == 0) a = pos(fechaP, P);
   P = P.substr(0, std::min(P.size(), a + L + 3));
 
-  std::size_t ini = Pos("<" + T + ">", P);
-  if (ini == 0) ini = Pos("<" + T + " ", P);
-  if (ini == 0) ini = Pos("<" + T + ":", P);
+  std::size_t ini = pos("<" + T + ">", P);
+  if (ini == 0) ini = pos("<" + T + " ", P);
+  if (ini == 0) ini = pos("<" + T + ":", P);
   if (ini == 0) return "";
 
   P = P.substr(ini - 1);
-  std::size_t b = Pos(fechaE, P);
-  if (b == 0) b = Pos(fechaP, P);
-  std::string resultado = TrimRightBlanks(P.substr(0, std::min(P.size(), b + L + 2)));
+  std::size_t b = pos(fechaE, P);
+  if (b == 0) b = pos(fechaP, P);
+  std::string resultado = TrimRightBlanks(std::string(P.substr(0, std::min(P.size(), b + L + 2))));
   FNivel[static_cast<std::size_t>(nivel)] = resultado;
   Grupo = resultado;
   return resultado;
@@ -162,7 +173,7 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG,
       auto ult = F > 0 ? grupo.rfind('>', F - 1) : npos;
       inicio0 = ult == npos ? 0 : ult + 1;
     }
-    auto fim0 = grupo.find(fecha, inicio0);
+    auto fim0 = Achar(grupo, fecha, inicio0);
     if (fim0 != npos) conteudo = Trim(Grupo.substr(inicio0, fim0 - inicio0));
   }
 

@@ -71,12 +71,20 @@ TEST(TSignature, RealCertificatePassesTheSchema) {
   const fs::path dir = fs::temp_directory_path() / "signature_test";
   fs::create_directories(dir);
   const std::string der = (dir / "cert.der").string();
-  // A 4096-bit signer with long names: some 2 KB of DER, near 3 KB in Base64.
-  std::string cmd = "openssl req -x509 -newkey rsa:4096 -nodes -days 1 -keyout '" +
+  // A signer shaped like an e-CNPJ A1: RSA-2048, long names, policy, CRL and AIA extensions.
+  std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -keyout '" +
                     (dir / "k.pem").string() + "' -outform DER -out '" + der +
-                    "' -subj '/C=BR/O=ICP-Brasil/OU=Secretaria da Receita Federal do Brasil - RFB"
-                    "/OU=RFB e-CNPJ A1/OU=AC SOLUTI Multipla v5/CN=EMPRESA DE TESTE LTDA:11222333000181'"
-                    " -addext 'subjectAltName=email:fiscal@example.com' >/dev/null 2>&1";
+                    "' -subj '/C=BR/O=ICP-Brasil/ST=SP/L=Sao Paulo"
+                    "/OU=Secretaria da Receita Federal do Brasil - RFB/OU=RFB e-CNPJ A1"
+                    "/OU=AC SOLUTI Multipla v5/OU=Certificado PJ A1"
+                    "/CN=EMPRESA DE TESTE LTDA:11222333000181'"
+                    " -addext 'subjectAltName=email:fiscal@example.com,otherName:2.16.76.1.3.3;UTF8:11222333000181'"
+                    " -addext 'certificatePolicies=2.16.76.1.2.1.51'"
+                    " -addext 'crlDistributionPoints=URI:http://ccd.example.com.br/lcr/ac-multipla-v5.crl,"
+                    "URI:http://ccd2.example.com.br/lcr/ac-multipla-v5.crl'"
+                    " -addext 'authorityInfoAccess=caIssuers;URI:http://ccd.example.com.br/ac-multipla-v5.p7b'"
+                    " -addext 'keyUsage=critical,digitalSignature,nonRepudiation,keyEncipherment'"
+                    " -addext 'extendedKeyUsage=clientAuth,emailProtection' >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream f(der, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -86,7 +94,7 @@ TEST(TSignature, RealCertificatePassesTheSchema) {
   s.DigestValue = CodificarBase64(std::string(20, '\x5a'));
   s.SignatureValue = CodificarBase64(std::string(512, '\x33'));
   s.X509Certificate = CodificarBase64(bytes);
-  ASSERT_GT(s.X509Certificate.size(), 2000u);
+  ASSERT_GT(s.X509Certificate.size(), 1600u);  // far past the old 999
   EXPECT_TRUE(s.GerarXML());
   EXPECT_TRUE(s.Gerador.ListaDeAlertas.empty());
 

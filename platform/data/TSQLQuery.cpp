@@ -1,0 +1,203 @@
+#include "platform/data/TSQLQuery.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cctype>
+#include <set>
+
+#include "platform/data/internal/QtValue.h"
+
+namespace {
+
+std::string QuoteIdent(const std::string& name) {
+  std::string r = "\"";
+  for (char c : name) {
+    if (c == '"') r += '"';
+    r += c;
+  }
+  return r + '"';
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+void TSQLQuery::Fetch(TDBConnection& c, const std::string& sqlWithMarkers,
+                      const std::vector<TDBValue>& values, std::vector<TFieldDef>& fields,
+                      std::vector<TRow>& rows) {
+  fields.clear();
+  rows.clear();
+  if (!c.Connected()) throw EDatabaseError("Conexão com o banco de dados não está aberta.");
+  const std::string bound = internal::BindSQL(sqlWithMarkers, values);
+  QSqlQuery q(c.Handle());
+  q.setForwardOnly(true);
+  q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  if (!q.prepare(QString::fromStdString(bound))) throw EDatabaseError(internal::ErrorText(q.lastError()));
+  // the driver describes the columns only once the statement ran
+  internal::BindValues(q, values);
+  if (!q.exec()) throw EDatabaseError(internal::ErrorText(q.lastError()));
+  if (!q.isSelect()) return;
+
+  QSqlRecord rec = q.record();
+  bool hasDecimal = false;
+  std::set<std::string> names;
+  bool namesUsable = true;
+  std::vector<bool> fixedChar;
+  for (int i = 0; i < rec.count(); ++i) {
+    QSqlField f = rec.field(i);
+    TFieldDef d;
+    d.Name = f.name().toStdString();
+    d.DataType = internal::FieldTypeOf(f);
+    d.Size = f.length() > 0 ? static_cast<int>(f.length()) : 0;
+    d.Scale = d.DataType == TFieldType::ftFMTBcd ? static_cast<int>(f.precision()) : 0;
+    if (d.DataType == TFieldType::ftString) {
+      d.Size = d.Size / 4 > 0 ? d.Size / 4 : d.Size;  // the driver counts UTF-8 bytes
+      fixedChar.push_back((f.typeID() & ~1) == 452);  // CHAR: padded by the engine
+    } else {
+      fixedChar.push_back(false);
+    }
+    d.Origin = f.tableName().toStdString();
+    d.Required = f.requiredStatus() == QSqlField::Required;
+    if (d.DataType == TFieldType::ftFMTBcd) hasDecimal = true;
+    if (d.Name.empty() || !names.insert(Upper(d.Name)).second) namesUsable = false;
+    fields.push_back(d);
+  }
+
+  // Qt's driver hands scaled integers over as binary floats, which loses digits past the
+  // fifteenth. The engine converts them to text exactly, so the selection is wrapped once
+  // with those columns cast to text; a statement that cannot be wrapped is read as it is.
+  QSqlQuery exact(c.Handle());
+  QSqlQuery* run = &q;
+  if (hasDecimal && namesUsable) {
+    std::string list;
+    for (const auto& d : fields) {
+      if (!list.empty()) list += ", ";
+      if (d.DataType == TFieldType::ftFMTBcd)
+        list += "CAST(TESSALY_Q." + QuoteIdent(d.Name) + " AS VARCHAR(48)) AS " + QuoteIdent(d.Name);
+      else
+        list += "TESSALY_Q." + QuoteIdent(d.Name);
+    }
+    exact.setForwardOnly(true);
+    exact.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (exact.prepare(QString::fromStdString("SELECT " + list + " FROM (" + bound + ") TESSALY_Q"))) {
+      internal::BindValues(exact, values);
+      if (exact.exec()) {
+        run = &exact;
+        q.finish();
+      }
+    }
+  }
+  // an executed procedure has exactly one row of outputs (the driver would repeat it forever)
+  size_t p = sqlWithMarkers.find_first_not_of(" \t\r\n");
+  const bool singleton = p != std::string::npos && Upper(sqlWithMarkers.substr(p, 7)) == "EXECUTE";
+  while (run->next()) {
+    TRow row;
+    row.reserve(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+      row.push_back(internal::FromQVariant(run->value(static_cast<int>(i)), fields[i].DataType,
+                                           fields[i].Scale));
+      // CHAR values come padded to the byte length of the connection's character set; the
+      // blanks are no part of the value (a flag "S" is "S")
+      if (fixedChar[i] && row.back().GetKind() == TDBValue::Kind::Text) {
+        std::string t = row.back().RawText();
+        t.erase(t.find_last_not_of(' ') + 1);
+        row.back() = TDBValue::Text(std::move(t));
+      }
+    }
+    rows.push_back(std::move(row));
+    if (singleton) break;
+  }
+  if (run->lastError().isValid()) throw EDatabaseError(internal::ErrorText(run->lastError()));
+}
+
+int TSQLQuery::Exec(TDBConnection& c, const std::string& sqlWithMarkers,
+                    const std::vector<TDBValue>& values) {
+  if (!c.Connected()) throw EDatabaseError("Conexão com o banco de dados não está aberta.");
+  QSqlQuery q(c.Handle());
+  if (!q.prepare(QString::fromStdString(internal::BindSQL(sqlWithMarkers, values))))
+    throw EDatabaseError(internal::ErrorText(q.lastError()));
+  internal::BindValues(q, values);
+  if (!q.exec()) throw EDatabaseError(internal::ErrorText(q.lastError()));
+  // the driver counts rows of data statements only (and complains about any other)
+  size_t p = sqlWithMarkers.find_first_not_of(" \t\r\n(");
+  std::string head = p == std::string::npos ? "" : Upper(sqlWithMarkers.substr(p, 6));
+  if (head == "INSERT" || head == "UPDATE" || head == "DELETE" || head.rfind("MERGE", 0) == 0)
+    return q.numRowsAffected();
+  return 0;
+}
+
+void TSQLQuery::SetSQL(const std::string& text) {
+  sql_ = text;
+  auto parsed = internal::ParseParams(text);
+  parsed_ = parsed.sql;
+  names_ = parsed.names;
+  TParams fresh;
+  for (const auto& n : names_) {
+    TParam& p = fresh.Add(n);
+    if (const TParam* old = Params.FindParam(n)) p.Value = old->Value;
+  }
+  Params = fresh;
+  active_ = false;
+}
+
+std::vector<TDBValue> TSQLQuery::Values() const {
+  std::vector<TDBValue> v;
+  for (const auto& n : names_) v.push_back(Params.ParamByName(n).Value);
+  return v;
+}
+
+void TSQLQuery::Open() {
+  Close();
+  Fetch(conn_, parsed_, Values(), fields_, rows_);
+  active_ = true;
+}
+
+void TSQLQuery::ExecSQL() {
+  rowsAffected_ = Exec(conn_, parsed_, Values());
+}
+
+void TSQLQuery::Close() {
+  active_ = false;
+  fields_.clear();
+  rows_.clear();
+}
+
+int TSQLQuery::FieldIndex(const std::string& name) const {
+  const std::string u = Upper(name);
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (Upper(fields_[i].Name) == u) return static_cast<int>(i);
+  return -1;
+}
+
+TDBValue TSQLQuery::FieldByName(const std::string& name) const {
+  int i = FieldIndex(name);
+  if (i < 0) throw EDatabaseError("Campo não encontrado: " + name);
+  if (rows_.empty()) return TDBValue();
+  return rows_.front()[static_cast<size_t>(i)];
+}
+
+void TStoredProc::ExecProc() {
+  if (StoredProcName.empty()) throw EDatabaseError("Nome do procedimento não informado.");
+  for (char c : StoredProcName)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'))
+      throw EDatabaseError("Nome de procedimento inválido: " + StoredProcName);
+  std::string sql = "EXECUTE PROCEDURE " + Upper(StoredProcName);
+  if (!Inputs.empty()) {
+    sql += " (";
+    for (size_t i = 0; i < Inputs.size(); ++i) sql += i ? ", ?" : "?";
+    sql += ")";
+  }
+  std::vector<TRow> rows;
+  TSQLQuery::Fetch(conn_, sql, Inputs, defs_, rows);
+  outputs_ = rows.empty() ? std::vector<TDBValue>{} : rows.front();
+}
+
+const TDBValue& TStoredProc::FirstOutput() const {
+  if (outputs_.empty())
+    throw EDatabaseError("O procedimento " + StoredProcName + " não retornou valores.");
+  return outputs_.front();
+}

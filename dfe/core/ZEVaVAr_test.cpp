@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dfe/core/TVUDiDezu.h"
 #include "dfe/core/ZEVaVArSSL.h"
 
 namespace fs = std::filesystem;
@@ -169,6 +170,55 @@ TEST(TZEVaVArEmail, WithoutMailComponent) {
   } catch (const EZEVaVArException& e) {
     EXPECT_EQ(std::string(e.what()), "Componente VUDiDezu não associado");
   }
+}
+
+TEST(TZEVaVArEmail, ComposesOnTheLinkedComponentAndPassesItsErrorsOn) {
+  TPastaTemporaria tmp;
+  std::ofstream(tmp.Pasta() / "danfe.pdf") << "%PDF";
+  TVUDiDezu mail;  // no server: the send fails after the message is composed
+  struct TVisto {
+    std::vector<std::string> para, cc, bcc, replyTo, body, altBody;
+    std::string assunto;
+    std::vector<std::pair<std::string, std::string>> anexos;  // name, content
+  } visto;
+  mail.OnBeforeMailProcess = [&](const TVUDiDezu&) {
+    visto.para = mail.MIMEMess().Header.ToList;
+    visto.cc = mail.MIMEMess().Header.CCList;
+    visto.bcc = mail.BCC;
+    visto.replyTo = mail.ReplyTo;
+    visto.body = mail.Body;
+    visto.altBody = mail.AltBody;
+    visto.assunto = mail.Subject;
+    for (int i = 0; i < mail.Attachments().Count(); ++i)
+      visto.anexos.emplace_back(mail.Attachments()[i].Description, mail.Attachments()[i].Stream);
+  };
+  TDFeTeste dfe;
+  dfe.SetMAIL(&mail);
+  const std::vector<std::string> mensagem = {"<p>Segue a <b>NF-e</b>.</p>", "Obrigado"};
+  const std::vector<std::string> cc = {"contador@exemplo.com.br"}, bcc = {"arquivo@exemplo.com.br"},
+                                 replyTo = {"resposta@exemplo.com.br"};
+  const std::vector<std::string> anexos = {(tmp.Pasta() / "danfe.pdf").string()};
+  const std::string xml = "<NFe/>";
+  try {
+    dfe.EnviarEmail("cliente@exemplo.com.br", "NF-e 123", &mensagem, &cc, &anexos, &xml, "nota.xml",
+                    &replyTo, &bcc);
+    ADD_FAILURE() << "no error";
+  } catch (const EVUDiDezuException& e) {
+    EXPECT_EQ(std::string(e.what()), "SMTP Error: Server not informed");
+  }
+  EXPECT_EQ(visto.assunto, "NF-e 123");
+  EXPECT_EQ(visto.body, mensagem);
+  EXPECT_EQ(visto.altBody, std::vector<std::string>({"Segue a NF-e.", "Obrigado"}));
+  ASSERT_EQ(visto.para.size(), 1u);
+  EXPECT_NE(visto.para[0].find("cliente@exemplo.com.br"), std::string::npos);
+  ASSERT_EQ(visto.cc.size(), 1u);
+  EXPECT_NE(visto.cc[0].find("contador@exemplo.com.br"), std::string::npos);
+  ASSERT_EQ(visto.replyTo.size(), 1u);
+  EXPECT_NE(visto.replyTo[0].find("resposta@exemplo.com.br"), std::string::npos);
+  EXPECT_EQ(visto.bcc, bcc);
+  ASSERT_EQ(visto.anexos.size(), 2u);
+  EXPECT_EQ(visto.anexos[0], std::make_pair(std::string("nota.xml"), xml));
+  EXPECT_EQ(visto.anexos[1].second, "%PDF");
 }
 
 // ---------------------------------------------------------------------------------------------

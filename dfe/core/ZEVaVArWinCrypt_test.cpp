@@ -1,0 +1,156 @@
+#include "dfe/core/ZEVaVArWinCrypt.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dfe/core/ZEVaVArSSL.h"
+#include "platform/crypto/CertStore.h"
+#include "platform/crypto/testsupport/CertificadosTeste.h"
+
+namespace {
+
+void EsperarErro(const std::function<void()>& f, const std::string& msg) {
+  try {
+    f();
+    ADD_FAILURE() << "no error, expected: " << msg;
+  } catch (const EZEVaVArException& e) {
+    EXPECT_EQ(std::string(e.what()), msg);
+  }
+}
+
+// A current-user store "My" holding a PFX, an e-CPF PFX, a PEM with its key and a certificate
+// without key.
+struct Store : ::testing::Test {
+  const teste::TCertificadosTeste& c = teste::Certificados();
+  TDFeSSL ssl;
+  std::string pasta;
+  void SetUp() override {
+    pasta = c.Pasta + "/store";
+    std::string my = pasta + "/My";
+    teste::Executar("rm -rf " + pasta + " && mkdir -p " + my);
+    teste::Executar("cp " + c.EmpresaPfx + " " + my + "/empresa.pfx");
+    teste::Executar("cp " + c.CpfPfx + " " + my + "/ecpf.p12");
+    std::string d = c.PastaCertificados + "/";
+    teste::GravarArquivo(my + "/semcnpj.pem",
+                         teste::LerArquivo(d + "semcnpj.crt") + teste::LerArquivo(d + "semcnpj.key"));
+    teste::Executar("cp " + d + "outra.crt " + my + "/outra.crt");
+    TCertStore::DefinirPasta(pasta);
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+    ssl.SetSenha(c.Senha);
+  }
+  void TearDown() override { TCertStore::DefinirSelecao(nullptr); }
+};
+
+TEST_F(Store, FindsBySerialNumberWithTheSameDataAsTheOpenSSLBackEnd) {
+  TDFeSSL openssl;
+  openssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  openssl.SetArquivoPFX(c.EmpresaPfx);
+  openssl.SetSenha(c.Senha);
+  ssl.SetNumeroSerie("0a 02 01");
+  EXPECT_EQ(ssl.CertNumeroSerie(), "0A0201");
+  openssl.CarregarCertificado();
+  EXPECT_EQ(ssl.DadosCertificado().ThumbPrint, openssl.DadosCertificado().ThumbPrint);
+  EXPECT_EQ(ssl.CertCNPJ(), openssl.CertCNPJ());
+  EXPECT_EQ(ssl.CertRazaoSocial(), openssl.CertRazaoSocial());
+  EXPECT_EQ(ssl.CertCertificadora(), openssl.CertCertificadora());
+  EXPECT_EQ(ssl.CertDataVenc(), openssl.CertDataVenc());
+  EXPECT_EQ(ssl.CertTipo(), TSSLTipoCertificado::tpcA1);
+  EXPECT_EQ(ssl.SSLCryptClass().Versao(), "crypt32.dll 1.0.0.0");
+
+  std::string sig = ssl.CalcHash(std::string("dados"), TSSLDgst::dgstSHA256,
+                                 TSSLHashOutput::outBinary, true);
+  EXPECT_TRUE(openssl.ValidarHash(std::string("dados"), TSSLDgst::dgstSHA256, sig, true));
+  EXPECT_TRUE(ssl.ValidarHash(std::string("dados"), TSSLDgst::dgstSHA256, sig, true));
+  std::string d = ssl.CalcHash(std::string("dados"), TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary);
+  EXPECT_FALSE(ssl.ValidarHash(std::string("dados"), TSSLDgst::dgstSHA1, "x" + d));
+}
+
+TEST_F(Store, SerialNumbersKeepTheSignByteAsTheStoreKeepsThem) {
+  ssl.SetNumeroSerie("00C0FFEE");
+  EXPECT_EQ(ssl.CertCNPJ(), "11144477735");
+  EXPECT_EQ(ssl.CertRazaoSocial(), "FULANO DE TAL");
+}
+
+TEST_F(Store, ErrorsOfTheStore) {
+  ssl.SetNumeroSerie("FFFF");
+  EsperarErro([&] { ssl.CarregarCertificado(); }, "Certificado Série: \"FFFF\", não encontrado!");
+  ssl.SetStoreName("Nada");
+  EsperarErro([&] { ssl.CarregarCertificado(); },
+              "TDFeWinCrypt. Erro ao abrir StoreName: Nada Location: 2");
+  ssl.SetStoreName("My");
+  EsperarErro([&] { ssl.CalcHash(std::string("a"), TSSLDgst::dgstRMD160); },
+              "Digest dgstRMD160 não suportado em TDFeWinCrypt");
+  // a certificate without key: unknown kind, cannot sign
+  ssl.SetNumeroSerie("3344");
+  EXPECT_EQ(ssl.CertTipo(), TSSLTipoCertificado::tpcDesconhecido);
+  EsperarErro([&] { ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa, true); },
+              "Falha em obter Provedor de Criptografia do Certificado. Erro: 8009200B , erro: $8009200B");
+}
+
+TEST_F(Store, ListsAndSelectsThroughTheCallback) {
+  ssl.LerCertificadosStore();
+  std::vector<std::string> series;
+  for (const auto& d : ssl.ListaCertificados()) series.push_back(d.NumeroSerie);
+  std::sort(series.begin(), series.end());
+  EXPECT_EQ(series, (std::vector<std::string>{"00C0FFEE", "0A0201", "3344", "7F1E"}));
+
+  EXPECT_EQ(ssl.SelecionarCertificado(), "") << "no callback: nothing chosen";
+  EXPECT_FALSE(ssl.CertificadoLido());
+  std::string titulo;
+  TCertStore::DefinirSelecao([&](const std::vector<TCertContextPtr>& certs, const std::string& t,
+                                 const std::string&) -> TCertContextPtr {
+    titulo = t;
+    for (const auto& x : certs)
+      if (x->NumeroSerie() == "7F1E") return x;
+    return nullptr;
+  });
+  EXPECT_EQ(ssl.SelecionarCertificado(), "7F1E");
+  EXPECT_EQ(titulo, "Selecione um Certificado");
+  EXPECT_TRUE(ssl.CertificadoLido());
+  EXPECT_EQ(ssl.NumeroSerie(), "7F1E");
+  EXPECT_EQ(ssl.CertCNPJ(), "11444777000161") << "PEM with key, CNPJ from the otherName";
+}
+
+TEST_F(Store, KeysLeaveOnlyUnderAPassword) {
+  ssl.SetNumeroSerie("0A0201");
+  std::string pfx = ssl.SSLCryptClass().CertPFXData();
+  std::string arq = c.Pasta + "/exportado.pfx";
+  teste::GravarArquivo(arq, pfx);
+  EXPECT_NO_THROW(teste::Executar("openssl pkcs12 -in " + arq + " -noout -passin pass:'" +
+                                  c.Senha + "'"));
+  EXPECT_THROW(teste::Executar("openssl pkcs12 -in " + arq + " -noout -passin pass:"),
+               std::runtime_error);
+
+  ssl.SetSenha("");
+  ssl.SetNumeroSerie("7F1E");  // a PEM key opens without password
+  EsperarErro([&] { ssl.SSLCryptClass().CertPFXData(); },
+              "ExportCertStoreToPFXData: Senha não informada, a Chave Privada não é exportada sem senha");
+
+  auto* ctx = static_cast<TCertContext*>(ssl.CertContextWinApi());
+  ctx->ChaveExportavel = false;
+  try {
+    ExportCertStoreToPFXData(*ctx, "x");
+    ADD_FAILURE();
+  } catch (const EZEVaVArExceptionNoPrivateKey& e) {
+    EXPECT_EQ(std::string(e.what()), "Certificado não permite Exportar Chave Privada.");
+  }
+}
+
+TEST_F(Store, PfxImportChecksWhatTheStoreChecks) {
+  std::unique_ptr<TCertStore> store;
+  TCertContextPtr ctx;
+  EsperarErro([&] { PFXDataToCertContextWinApi("nada", c.Senha, store, ctx); },
+              "PFXDataToCertContextWinApi: DadosPFX informado não são válidos");
+  EsperarErro([&] { PFXDataToCertContextWinApi(teste::LerArquivo(c.EmpresaPfxLegado), "errada", store, ctx); },
+              "PFXDataToCertContextWinApi: Senha informada está errada");
+  PFXDataToCertContextWinApi(teste::LerArquivo(c.EmpresaPfxLegado), c.Senha, store, ctx);
+  ASSERT_TRUE(ctx);
+  int tipo;
+  std::string container, provedor;
+  GetProviderInfo(*ctx, tipo, container, provedor);
+  EXPECT_EQ(tipo, 24);
+  EXPECT_FALSE(container.empty());
+}
+
+}  // namespace

@@ -78,6 +78,19 @@ std::optional<TDecimal> DecimalDoValor(const TValorCampo& valor) {
   }
 }
 
+// Numbers, dates, codes and plain words come out of the escaping as they went in: printable
+// ASCII without XML specials, doubled blanks or blanks at the ends.
+bool TextoJaPreparado(const std::string& t) {
+  if (t.empty() || t.front() == ' ' || t.back() == ' ') return false;
+  char antes = 0;
+  for (char c : t) {
+    if (c < 0x21 && !(c == ' ' && antes != ' ')) return false;
+    if (c > 0x7E || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
+    antes = c;
+  }
+  return true;
+}
+
 std::vector<std::string> DividirLinhas(const std::string& texto) {
   std::vector<std::string> linhas;
   std::string atual;
@@ -160,14 +173,24 @@ void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identa
     }
   }
 
-  if (!TextoIniciaComItemDaLista(G, FIgnorarTagNivel)) {
+  // A self-closing group is over at once, and a group opened with attributes is closed by its
+  // bare name: neither may stay in the chain, which would otherwise grow with every document.
+  const bool autoFechado = !G.empty() && G.back() == '/';
+  if (!autoFechado && !TextoIniciaComItemDaLista(G, FIgnorarTagNivel)) {
     if (!fecha) {
       FTagNivel += "<" + G + ">";
     } else if (G.compare(1, 3, "det") == 0) {
       auto p = FTagNivel.find("<det");
       FTagNivel = p == std::string::npos ? std::string() : FTagNivel.substr(0, p);
     } else {
-      SubstituirPrimeira(FTagNivel, "<" + G.substr(1) + ">", "");
+      const std::string nome = G.substr(1);
+      auto p = FTagNivel.find("<" + nome + ">");
+      if (p != std::string::npos) {
+        FTagNivel.erase(p, nome.size() + 2);
+      } else if ((p = FTagNivel.find("<" + nome + " ")) != std::string::npos) {
+        auto f = FTagNivel.find('>', p);
+        FTagNivel.erase(p, f == std::string::npos ? std::string::npos : f - p + 1);
+      }
     }
   }
 
@@ -339,9 +362,10 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
                                             : "<" + abertura + "></" + tag + ">");
   } else if (ocorrencias == 1 || !vazio) {
     const std::string texto =
-        ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos,
-                                         true, Opcoes.QuebraLinha)
-                      : conteudo;
+        ParseTextoXML && !TextoJaPreparado(conteudo)
+            ? PrepararTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, true,
+                               Opcoes.QuebraLinha)
+            : conteudo;
     Anexar("<" + abertura + ">" + texto + "</" + tag + ">");
   }
 }

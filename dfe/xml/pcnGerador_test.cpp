@@ -209,6 +209,7 @@ TEST(TGerador, IndentationAndGroupChain) {
   g.wGrupo("/det");  // closes the item with every group inside it
   EXPECT_EQ(g.TagNivel(), "<NFe>");
   g.wGrupo("/NFe");
+  EXPECT_EQ(g.TagNivel(), "");
   EXPECT_EQ(g.ArquivoFormatoXML,
             "<NFe>\r\n"
             "   <det nItem=\"1\">\r\n"
@@ -216,6 +217,20 @@ TEST(TGerador, IndentationAndGroupChain) {
             "         <cProd>A1</cProd>\r\n"
             "      </det>\r\n"
             "   </NFe>\r\n");
+}
+
+// The chain empties again after a document, so a reused generator does not carry it over.
+TEST(TGerador, GroupChainDoesNotOutliveItsGroups) {
+  TGerador g;
+  for (int i = 0; i < 3; ++i) {
+    g.wGrupo("NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
+    g.wGrupo("infNFe versao=\"4.00\" Id=\"NFe1\"");
+    g.wGrupo("Transform Algorithm=\"x\"/");
+    EXPECT_EQ(g.TagNivel(), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe1\">");
+    g.wGrupo("/infNFe");
+    g.wGrupo("/NFe");
+    EXPECT_EQ(g.TagNivel(), "");
+  }
 }
 
 TEST(TGerador, CNPJOrCPF) {

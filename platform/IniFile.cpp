@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -7,8 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace {
 
@@ -80,7 +80,8 @@ void TIniFile::SetStrings(const std::vector<std::string>& Lines) {
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[') {
       std::size_t close = line.find(']');
-      std::string name = Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+      std::string name =
+          Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
       current = &FindOrAdd(name);
       continue;
     }

@@ -18,10 +18,11 @@ std::string LerTudo(const std::string& nome) {
 
 TEST(TIniFile, ReadsSectionsAndKeysWithoutRegardToCase) {
   TIniFile ini;
-  ini.SetText("\xEF\xBB\xBF; comment\r\n[NFe_SP_P]\r\nNfeStatusServico_4.00 = https://a \r\n"
-              "usar=X\r\nusar=Y\r\n\r\n[nfe_sp_p]\r\nExtra=1\r\nsolto\r\n");
+  ini.SetText(
+      "\xEF\xBB\xBF; comment\r\n[NFe_SP_P]\r\nNfeStatusServico_4.00 = https://a \r\n"
+      "usar=X\r\nusar=Y\r\n\r\n[nfe_sp_p]\r\nExtra=1\r\nsolto\r\n");
   EXPECT_EQ(ini.ReadString("NFE_SP_P", "nfestatusservico_4.00", "?"), "https://a");
-  EXPECT_EQ(ini.ReadString("NFe_SP_P", "Usar", "?"), "X");  // first of duplicated keys wins
+  EXPECT_EQ(ini.ReadString("NFe_SP_P", "Usar", "?"), "X");   // first of duplicated keys wins
   EXPECT_EQ(ini.ReadString("NFe_SP_P", "Extra", "?"), "1");  // repeated heading merges
   EXPECT_TRUE(ini.ValueExists("NFe_SP_P", "solto"));
   EXPECT_EQ(ini.ReadString("NFe_SP_P", "solto", "?"), "");
@@ -38,7 +39,9 @@ TEST(TIniFile, TypedValues) {
     const char* name;
     const char* key;
     int64_t expected;
-  } ints[] = {{"plain", "N", 42}, {"negative", "Neg", -7}, {"stray characters give default", "Lixo", 99},
+  } ints[] = {{"plain", "N", 42},
+              {"negative", "Neg", -7},
+              {"stray characters give default", "Lixo", 99},
               {"missing key gives default", "Nada", 99}};
   for (const auto& r : ints) {
     SCOPED_TRACE(r.name);
@@ -67,7 +70,8 @@ TEST(TIniFile, WritesAndRefusesWhatWouldBreakTheFormat) {
     const char* value;
     const char* message;
   } bad[] = {
-      {"line break in value", "S", "K", "a\nb", "Valor com quebra de linha não pode ser gravado em arquivo INI"},
+      {"line break in value", "S", "K", "a\nb",
+       "Valor com quebra de linha não pode ser gravado em arquivo INI"},
       {"equals sign in key", "S", "K=1", "v", "Nome de chave inválido para arquivo INI: \"K=1\""},
       {"bracket in section", "S]", "K", "v", "Nome de sessão inválido para arquivo INI: \"S]\""},
       {"empty key", "S", " ", "v", "Nome de chave inválido para arquivo INI: \" \""},

@@ -1,13 +1,13 @@
 #include "dfe/core/ZEVaVAr.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "dfe/core/TVUDiDezu.h"
 #include "dfe/core/ZEVaVArSSL.h"
@@ -56,7 +56,8 @@ void GravarArquivoInteiro(const std::string& nome, const std::string& conteudo) 
   std::filesystem::rename(tmp, nome, ec);
   if (ec) {
     std::remove(tmp.c_str());
-    throw std::runtime_error("Não foi possível gravar o arquivo: " + nome + " (" + ec.message() + ")");
+    throw std::runtime_error("Não foi possível gravar o arquivo: " + nome + " (" + ec.message() +
+                             ")");
   }
 }
 
@@ -71,9 +72,13 @@ TZEVaVAr::~TZEVaVAr() {
 }
 
 const TDFeSSLAntesDeAssinar& TZEVaVAr::OnAntesDeAssinar() const { return FSSL->AntesDeAssinar; }
-void TZEVaVAr::SetOnAntesDeAssinar(TDFeSSLAntesDeAssinar AValue) { FSSL->AntesDeAssinar = std::move(AValue); }
+void TZEVaVAr::SetOnAntesDeAssinar(TDFeSSLAntesDeAssinar AValue) {
+  FSSL->AntesDeAssinar = std::move(AValue);
+}
 
-std::unique_ptr<TConfiguracoes> TZEVaVAr::CriarConfiguracoes() { return std::make_unique<TConfiguracoes>(this); }
+std::unique_ptr<TConfiguracoes> TZEVaVAr::CriarConfiguracoes() {
+  return std::make_unique<TConfiguracoes>(this);
+}
 
 TConfiguracoes& TZEVaVAr::Configuracoes() const {
   if (!FPConfiguracoes) {
@@ -129,7 +134,8 @@ bool TZEVaVAr::Gravar(const std::string& NomeArquivo, const std::string& Conteud
       else
         texto = kDeclaracaoUTF8 + texto;
 
-      if (!pasta.empty() && !std::filesystem::is_directory(pasta)) std::filesystem::create_directories(pasta);
+      if (!pasta.empty() && !std::filesystem::is_directory(pasta))
+        std::filesystem::create_directories(pasta);
       GravarArquivoInteiro(pasta + nome, texto);
     } catch (const std::exception& e) {
       GerarException("Erro ao salvar.", e);
@@ -166,9 +172,12 @@ std::vector<std::string> SemTagsHTML(const std::vector<std::string>& linhas) {
   std::string texto = JuntarLinhas(linhas), limpo;
   bool dentro = false;
   for (char c : texto) {
-    if (c == '<') dentro = true;
-    else if (c == '>' && dentro) dentro = false;
-    else if (!dentro) limpo += c;
+    if (c == '<')
+      dentro = true;
+    else if (c == '>' && dentro)
+      dentro = false;
+    else if (!dentro)
+      limpo += c;
   }
   return DividirLinhas(limpo);
 }
@@ -192,7 +201,8 @@ void TZEVaVAr::EnviarEmail(const std::string& sPara, const std::string& sAssunto
   mail.ClearAttachments();
   if (StreamNFe) mail.AddAttachment(StreamNFe, NomeArq, TMailAttachmentDisposition::adAttachment);
   if (Anexos)
-    for (const auto& arquivo : *Anexos) mail.AddAttachment(arquivo, "", TMailAttachmentDisposition::adAttachment);
+    for (const auto& arquivo : *Anexos)
+      mail.AddAttachment(arquivo, "", TMailAttachmentDisposition::adAttachment);
   if (sCC)
     for (const auto& e : *sCC) mail.AddCC(e);
   if (sBCC)
@@ -230,20 +240,25 @@ std::string TZEVaVAr::CaminhoArquivoSchema(const std::string& NomeSchema, double
   }
   if (FListaDeSchemas.empty()) {
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(pasta, ec), fim; !ec && it != fim; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(pasta, ec), fim; !ec && it != fim;
+         it.increment(ec)) {
       std::string nome = it->path().filename().string();
-      if (nome.size() >= 4 && nome.compare(nome.size() - 4, 4, ".xsd") == 0) FListaDeSchemas.push_back(nome);
+      if (nome.size() >= 4 && nome.compare(nome.size() - 4, 4, ".xsd") == 0)
+        FListaDeSchemas.push_back(nome);
     }
     if (FListaDeSchemas.empty())
-      throw EZEVaVArException(std::string("Nenhum arquivo de Schema encontrado na pasta: ") + kQuebra + pasta);
-    std::sort(FListaDeSchemas.begin(), FListaDeSchemas.end(), [](const std::string& a, const std::string& b) {
-      std::string x = Minusculas(a), y = Minusculas(b);
-      return x != y ? x < y : a < b;
-    });
+      throw EZEVaVArException(std::string("Nenhum arquivo de Schema encontrado na pasta: ") +
+                              kQuebra + pasta);
+    std::sort(FListaDeSchemas.begin(), FListaDeSchemas.end(),
+              [](const std::string& a, const std::string& b) {
+                std::string x = Minusculas(a), y = Minusculas(b);
+                return x != y ? x < y : a < b;
+              });
   }
 
-  std::string exato = Versao != 0 ? NomeSchema + FPSeparadorVersaoSchema + VersaoParaTexto(Versao) + ".xsd"
-                                  : NomeSchema + ".xsd";
+  std::string exato = Versao != 0
+                          ? NomeSchema + FPSeparadorVersaoSchema + VersaoParaTexto(Versao) + ".xsd"
+                          : NomeSchema + ".xsd";
   std::string resultado;
   if (std::find(FListaDeSchemas.begin(), FListaDeSchemas.end(), exato) != FListaDeSchemas.end()) {
     resultado = exato;
@@ -329,7 +344,8 @@ void TZEVaVAr::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
     double v = W;
     Servico = LerServicoChaveDeParams(FPIniParams.ReadString(sessao, "WSDL", ""), NomeServico, v);
     v = W;
-    SoapAction = LerServicoChaveDeParams(FPIniParams.ReadString(sessao, "SoapAction", ""), NomeServico, v);
+    SoapAction =
+        LerServicoChaveDeParams(FPIniParams.ReadString(sessao, "SoapAction", ""), NomeServico, v);
   };
   buscar();
 
@@ -342,11 +358,13 @@ void TZEVaVAr::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
                                 " no arquivo " + Aspas(recurso));
     visitadas.push_back(sessao);
     if (!FPIniParams.SectionExists(sessao))
-      throw EZEVaVArException("Sessão " + Aspas(sessao) + ", não encontrada no arquivo " + Aspas(recurso));
+      throw EZEVaVArException("Sessão " + Aspas(sessao) + ", não encontrada no arquivo " +
+                              Aspas(recurso));
     std::string usar = FPIniParams.ReadString(sessao, "Usar", "");
     if (usar.empty())
-      throw EZEVaVArException("URL para o serviço " + Aspas(NomeServico) + " não encontrada na sessão " +
-                              Aspas(sessao) + " no arquivo " + Aspas(recurso));
+      throw EZEVaVArException("URL para o serviço " + Aspas(NomeServico) +
+                              " não encontrada na sessão " + Aspas(sessao) + " no arquivo " +
+                              Aspas(recurso));
     sessao = usar;
     W = Versao;
     buscar();

@@ -31,15 +31,14 @@ class TZUZaIntegrador;
 // Log event: the handler may set Tratado (starts false).
 using TZUZaGravarLog = std::function<void(const std::string& ALogLine, bool& Tratado)>;
 // Replaces the HTTPS send.
-using TZEVaVArOnTransmit = std::function<void(const std::string& Dados, const std::string& URL,
-                                              const std::string& SoapAction,
-                                              const std::string& MimeType, std::string& Resposta,
-                                              int& HTTPResultCode, int& InternalErrorCode)>;
+using TZEVaVArOnTransmit =
+    std::function<void(const std::string& Dados, const std::string& URL,
+                       const std::string& SoapAction, const std::string& MimeType,
+                       std::string& Resposta, int& HTTPResultCode, int& InternalErrorCode)>;
 // Asked after a failed send.
-using TZEVaVArOnTransmitError =
-    std::function<void(int HttpError, int InternalError, const std::string& URL,
-                       const std::string& DadosEnviados, const std::string& SoapAction,
-                       bool& Retentar, bool& Tratado)>;
+using TZEVaVArOnTransmitError = std::function<void(
+    int HttpError, int InternalError, const std::string& URL, const std::string& DadosEnviados,
+    const std::string& SoapAction, bool& Retentar, bool& Tratado)>;
 using TNotifyEvent = std::function<void(void* Sender)>;
 
 class TZEVaVAr {
@@ -91,7 +90,7 @@ class TZEVaVAr {
   // --- schemas and versions ---
   virtual std::string SchemaDoServico(const std::string& /*NomeServico*/) const { return ""; }
   virtual std::string VersaoDoNomeSchema(const std::string& NomeSchema) const;
-  virtual std::string VersaoParaTexto(double Versao) const;   // "4.00"; empty for 0 or less
+  virtual std::string VersaoParaTexto(double Versao) const;        // "4.00"; empty for 0 or less
   virtual double TextoParaVersao(const std::string& Texto) const;  // "." or ","; 0 if not a number
   // Full path of the schema file for NomeSchema and the requested Versao; the version becomes the
   // one of the file chosen (0 when none). Raises when the schema folder holds no XSD file.
@@ -99,8 +98,8 @@ class TZEVaVAr {
 
   // --- service address table ---
   virtual void CarregarParamsServicos(bool ApenasSeNaoCarregado = true);
-  std::string LerServicoChaveDeParams(const std::string& NomeSessao,
-                                      const std::string& NomeServico, double& Versao);
+  std::string LerServicoChaveDeParams(const std::string& NomeSessao, const std::string& NomeServico,
+                                      double& Versao);
   void LerDeParams(const std::string& NomeSessao, const std::string& NomeServico, double& Versao,
                    std::string& Servico);
   void LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF,

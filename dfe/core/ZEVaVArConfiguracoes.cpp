@@ -121,7 +121,9 @@ void TGeralConf::AtualizarSSLLib() {
   using C = TSSLCryptLib;
   using H = TSSLHttpLib;
   using X = TSSLXmlSignLib;
-  auto eh = [&](C c, H h, X x) { return FSSLCryptLib == c && FSSLHttpLib == h && FSSLXmlSignLib == x; };
+  auto eh = [&](C c, H h, X x) {
+    return FSSLCryptLib == c && FSSLHttpLib == h && FSSLXmlSignLib == x;
+  };
   if (eh(C::cryNone, H::httpNone, X::xsNone))
     FSSLLib = TSSLLib::libNone;
   else if (eh(C::cryOpenSSL, H::httpOpenSSL, X::xsLibXml2))
@@ -136,7 +138,9 @@ void TGeralConf::AtualizarSSLLib() {
     FSSLLib = TSSLLib::libCustom;
 }
 
-int TGeralConf::FormaEmissaoCodigo() const { return std::stoi(TipoEmissaoParaCodigo(FFormaEmissao)); }
+int TGeralConf::FormaEmissaoCodigo() const {
+  return std::stoi(TipoEmissaoParaCodigo(FFormaEmissao));
+}
 
 std::string TGeralConf::FormatoAlerta() const {
   for (const char* marcador : {"%TAGNIVEL%", "%TAG%", "%ID%", "%MSG%", "%DESCRICAO%"})
@@ -206,7 +210,9 @@ void TWebServicesConf::SetUF(const std::string& AValue) {
   FUFCodigo = codigo;
 }
 
-int TWebServicesConf::AmbienteCodigo() const { return std::stoi(TipoAmbienteParaCodigo(FAmbiente)); }
+int TWebServicesConf::AmbienteCodigo() const {
+  return std::stoi(TipoAmbienteParaCodigo(FAmbiente));
+}
 
 void TWebServicesConf::SetProxyHost(const std::string& AValue) {
   if (AValue == FProxyHost) return;
@@ -319,18 +325,22 @@ void TWebServicesConf::LerIni(const TIniFile& AIni) {
   }
   FTimeZoneConf->SetModoDeteccao(
       LerOrdinal(AIni, kSessaoDFe, "TimeZone.Modo", FTimeZoneConf->ModoDeteccao(), 2));
-  FTimeZoneConf->SetTimeZoneStr(AIni.ReadString(kSessaoDFe, "TimeZone.Str", FTimeZoneConf->TimeZoneStr()));
+  FTimeZoneConf->SetTimeZoneStr(
+      AIni.ReadString(kSessaoDFe, "TimeZone.Str", FTimeZoneConf->TimeZoneStr()));
   const std::string& s = fpConfiguracoes->SessaoIni();
   if (s.empty()) return;
   SetAmbiente(LerOrdinal(AIni, s, "Ambiente", FAmbiente, 1));
   SetVisualizar(AIni.ReadBool(s, "Visualizar", FVisualizar));
   int64_t aguardar = AIni.ReadInteger(s, "AguardarConsultaRet", FAguardarConsultaRet);
-  if (aguardar >= 0 && aguardar <= UINT32_MAX) SetAguardarConsultaRet(static_cast<unsigned>(aguardar));
+  if (aguardar >= 0 && aguardar <= UINT32_MAX)
+    SetAguardarConsultaRet(static_cast<unsigned>(aguardar));
   int64_t tentativas = AIni.ReadInteger(s, "Tentativas", FTentativas);
   SetTentativas(tentativas > INT32_MAX ? FTentativas : static_cast<int>(tentativas));
   int64_t intervalo = AIni.ReadInteger(s, "IntervaloTentativas", FIntervaloTentativas);
-  if (intervalo <= UINT32_MAX) SetIntervaloTentativas(intervalo < 0 ? 0 : static_cast<unsigned>(intervalo));
-  SetAjustaAguardaConsultaRet(AIni.ReadBool(s, "AjustaAguardaConsultaRet", FAjustaAguardaConsultaRet));
+  if (intervalo <= UINT32_MAX)
+    SetIntervaloTentativas(intervalo < 0 ? 0 : static_cast<unsigned>(intervalo));
+  SetAjustaAguardaConsultaRet(
+      AIni.ReadBool(s, "AjustaAguardaConsultaRet", FAjustaAguardaConsultaRet));
   SetSalvar(AIni.ReadBool(s, "SalvarWS", FSalvar));
   int64_t timeout = AIni.ReadInteger(s, "Timeout", FTimeOut);
   if (timeout >= INT32_MIN && timeout <= INT32_MAX) SetTimeOut(static_cast<int>(timeout));
@@ -342,7 +352,8 @@ void TWebServicesConf::LerIni(const TIniFile& AIni) {
 std::string TWebServicesConf::LerTextoIniServicos() {
   std::string nome = Trim(fpConfiguracoes->Arquivos().IniServicos());
   std::string texto;
-  if (nome.empty() || !std::filesystem::is_regular_file(nome) || !LerArquivo(nome, texto)) return "";
+  if (nome.empty() || !std::filesystem::is_regular_file(nome) || !LerArquivo(nome, texto))
+    return "";
   return Trim(ParaUTF8(texto));  // a table saved in Windows-1252 is taken as such
 }
 
@@ -441,12 +452,18 @@ void TCertificadosConf::LerIni(const TIniFile& AIni) {
 
 std::string TOrdenacaoPathItem::GetDisplayName() const {
   switch (Item) {
-    case TTagOrdenacaoPath::opNenhum: return "(nenhum)";
-    case TTagOrdenacaoPath::opCNPJ: return "CNPJ";
-    case TTagOrdenacaoPath::opModelo: return "Modelo";
-    case TTagOrdenacaoPath::opData: return "Data";
-    case TTagOrdenacaoPath::opLiteral: return "Literal";
-    case TTagOrdenacaoPath::opIE: return "";
+    case TTagOrdenacaoPath::opNenhum:
+      return "(nenhum)";
+    case TTagOrdenacaoPath::opCNPJ:
+      return "CNPJ";
+    case TTagOrdenacaoPath::opModelo:
+      return "Modelo";
+    case TTagOrdenacaoPath::opData:
+      return "Data";
+    case TTagOrdenacaoPath::opLiteral:
+      return "Literal";
+    case TTagOrdenacaoPath::opIE:
+      return "";
   }
   return "";
 }
@@ -466,7 +483,9 @@ std::string TArquivosConf::PathSalvar() const {
   return FPathSalvar;
 }
 
-void TArquivosConf::SetPathSalvar(const std::string& AValue) { FPathSalvar = ComDelimitador(Trim(AValue)); }
+void TArquivosConf::SetPathSalvar(const std::string& AValue) {
+  FPathSalvar = ComDelimitador(Trim(AValue));
+}
 
 std::string TArquivosConf::PathSchemas() const {
   if (FPathSchemas.empty() && PodeUsarPadrao()) FPathSchemas = PastaAplicacao() + "Schemas";
@@ -474,7 +493,9 @@ std::string TArquivosConf::PathSchemas() const {
   return FPathSchemas;
 }
 
-void TArquivosConf::SetPathSchemas(const std::string& AValue) { FPathSchemas = ComDelimitador(Trim(AValue)); }
+void TArquivosConf::SetPathSchemas(const std::string& AValue) {
+  FPathSchemas = ComDelimitador(Trim(AValue));
+}
 
 std::string TArquivosConf::IniServicos() const {
   if (FIniServicos.empty() && PodeUsarPadrao())
@@ -540,8 +561,10 @@ void TArquivosConf::LerIni(const TIniFile& AIni) {
   SetSepararPorAno(AIni.ReadBool(s, "SepararPorAno", FSepararPorAno));
   SetSepararPorMes(AIni.ReadBool(s, "SepararPorMes", FSepararPorMes));
   SetSepararPorDia(AIni.ReadBool(s, "SepararPorDia", FSepararPorDia));
-  FDownloadDFe.PathDownload = AIni.ReadString(s, "Download.PathDownload", FDownloadDFe.PathDownload);
-  FDownloadDFe.SepararPorNome = AIni.ReadBool(s, "Download.SepararPorNome", FDownloadDFe.SepararPorNome);
+  FDownloadDFe.PathDownload =
+      AIni.ReadString(s, "Download.PathDownload", FDownloadDFe.PathDownload);
+  FDownloadDFe.SepararPorNome =
+      AIni.ReadBool(s, "Download.SepararPorNome", FDownloadDFe.SepararPorNome);
 }
 
 std::string TArquivosConf::GetPath(const std::string& APath, const std::string& ALiteral,
@@ -556,7 +579,8 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
     if (FSepararPorCNPJ) FOrdenacaoPath.New().Item = TTagOrdenacaoPath::opCNPJ;
     if (FSepararPorIE) FOrdenacaoPath.New().Item = TTagOrdenacaoPath::opIE;
     if (FSepararPorModelo) FOrdenacaoPath.New().Item = TTagOrdenacaoPath::opModelo;
-    if (FSepararPorAno || FSepararPorMes || FSepararPorDia) FOrdenacaoPath.New().Item = TTagOrdenacaoPath::opData;
+    if (FSepararPorAno || FSepararPorMes || FSepararPorDia)
+      FOrdenacaoPath.New().Item = TTagOrdenacaoPath::opData;
     if (FAdicionarLiteral) FOrdenacaoPath.New().Item = TTagOrdenacaoPath::opLiteral;
   }
 
@@ -579,7 +603,8 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
         break;
       case TTagOrdenacaoPath::opModelo: {
         std::string modelo = ModeloDescr;
-        if (modelo.empty() && PodeUsarPadrao()) modelo = fpConfiguracoes->Owner()->GetNomeModeloDFe();
+        if (modelo.empty() && PodeUsarPadrao())
+          modelo = fpConfiguracoes->Owner()->GetNomeModeloDFe();
         acrescentar(modelo);
         break;
       }
@@ -691,15 +716,21 @@ TConfiguracoes::~TConfiguracoes() {
   FPRespTec.reset();
 }
 
-std::unique_ptr<TGeralConf> TConfiguracoes::CriarGeral() { return std::make_unique<TGeralConf>(this); }
+std::unique_ptr<TGeralConf> TConfiguracoes::CriarGeral() {
+  return std::make_unique<TGeralConf>(this);
+}
 std::unique_ptr<TWebServicesConf> TConfiguracoes::CriarWebServices() {
   return std::make_unique<TWebServicesConf>(this);
 }
 std::unique_ptr<TCertificadosConf> TConfiguracoes::CriarCertificados() {
   return std::make_unique<TCertificadosConf>(this);
 }
-std::unique_ptr<TArquivosConf> TConfiguracoes::CriarArquivos() { return std::make_unique<TArquivosConf>(this); }
-std::unique_ptr<TRespTecConf> TConfiguracoes::CriarRespTec() { return std::make_unique<TRespTecConf>(this); }
+std::unique_ptr<TArquivosConf> TConfiguracoes::CriarArquivos() {
+  return std::make_unique<TArquivosConf>(this);
+}
+std::unique_ptr<TRespTecConf> TConfiguracoes::CriarRespTec() {
+  return std::make_unique<TRespTecConf>(this);
+}
 
 void TConfiguracoes::CriarPartes() const {
   if (FPGeral) return;

@@ -12,8 +12,8 @@
 //   so the clamping rules hold for what comes from a file.
 // - Secrets (certificate password, proxy password, CSRT) never reach the INI in the clear nor under
 //   a reversible XOR: they are written AES-256-GCM-encrypted under a per-user key file (owner-only
-//   permissions, created on first use) mixed with ChaveCryptINI, and only when ChaveCryptINI is set.
-//   INI files holding the older XOR/Base64 form are still read.
+//   permissions, created on first use) mixed with ChaveCryptINI, and only when ChaveCryptINI is
+//   set. INI files holding the older XOR/Base64 form are still read.
 // - The part objects are created on first access through the virtual factories, so a derived root
 //   gets its own parts (do not reach the parts from inside a constructor).
 // Failures raise EZEVaVArException with the texts of the component ("Arquivo de Parâmetro não
@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "dfe/core/ZEVaVArSSLTipos.h"
+#include "dfe/xml/TimeZoneConf.h"
+#include "dfe/xml/pcnConversao.h"
 #include "platform/DateTime.h"
 #include "platform/IniFile.h"
 #include "platform/ZUDEdAzuvavEzez.h"
-#include "dfe/xml/pcnConversao.h"
-#include "dfe/xml/TimeZoneConf.h"
 
 class TZEVaVAr;
 class TConfiguracoes;
@@ -140,7 +140,9 @@ class TWebServicesConf {
   int Tentativas() const { return FTentativas; }
   void SetTentativas(int AValue) { FTentativas = AValue <= 0 ? 5 : AValue; }
   unsigned IntervaloTentativas() const { return FIntervaloTentativas; }
-  void SetIntervaloTentativas(unsigned AValue) { FIntervaloTentativas = AValue < 1000 ? 1000 : AValue; }
+  void SetIntervaloTentativas(unsigned AValue) {
+    FIntervaloTentativas = AValue < 1000 ? 1000 : AValue;
+  }
   bool AjustaAguardaConsultaRet() const { return FAjustaAguardaConsultaRet; }
   void SetAjustaAguardaConsultaRet(bool AValue) { FAjustaAguardaConsultaRet = AValue; }
   bool Salvar() const { return FSalvar; }

@@ -1,7 +1,6 @@
 #include "dfe/core/ZEVaVArConfiguracoes.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,9 +185,7 @@ TEST(TConfiguracoes, PresetFollowsTheThreeBackEnds) {
 
 class TConfiguracoesIni : public ::testing::Test {
  protected:
-  void Preparar(TConfiguracoes& c) {
-    c.SetArquivoChaveINI(tmp.Texto() + "chaves/chave-ini.key");
-  }
+  void Preparar(TConfiguracoes& c) { c.SetArquivoChaveINI(tmp.Texto() + "chaves/chave-ini.key"); }
   TPastaTemporaria tmp;
 };
 
@@ -347,7 +344,8 @@ TEST_F(TConfiguracoesIni, OlderFilesAreStillRead) {
 
 TEST_F(TConfiguracoesIni, BadValuesInTheFileKeepTheCurrentOnes) {
   TIniFile ini;
-  ini.SetText("[DFe]\nUF=xx\nSSLCryptLib=77\n[NFe]\nAmbiente=9\nTentativas=0\nIntervaloTentativas=10\n");
+  ini.SetText(
+      "[DFe]\nUF=xx\nSSLCryptLib=77\n[NFe]\nAmbiente=9\nTentativas=0\nIntervaloTentativas=10\n");
   TDFeTeste dfe;
   dfe.Configuracoes().LerIni(ini);
   EXPECT_EQ(dfe.Configuracoes().WebServices().UF(), "SP");
@@ -368,7 +366,8 @@ TEST(TConfiguracoesParams, FromFileAndMissingFile) {
     dfe.Configuracoes().LerParams(tmp.Texto() + "nada.ini");
     ADD_FAILURE();
   } catch (const EZEVaVArException& e) {
-    EXPECT_EQ(std::string(e.what()), "Arquivo de Parâmetro não encontrado: " + tmp.Texto() + "nada.ini");
+    EXPECT_EQ(std::string(e.what()),
+              "Arquivo de Parâmetro não encontrado: " + tmp.Texto() + "nada.ini");
   }
 }
 
@@ -387,7 +386,8 @@ TEST(TArquivosConf, GetPathSubFolders) {
       {"no separation", false, false, false, false, false, false, false, "", "", "", "docs/"},
       {"month alone is year and month", false, false, false, false, true, false, false, "", "", "",
        "docs/202403/"},
-      {"year and month", false, false, false, true, true, false, false, "", "", "", "docs/2024/03/"},
+      {"year and month", false, false, false, true, true, false, false, "", "", "",
+       "docs/2024/03/"},
       {"year, month and day", false, false, false, true, true, true, false, "", "", "",
        "docs/2024/03/05/"},
       {"CNPJ digits and IE digits", true, true, false, false, false, false, false, "", "", "",
@@ -414,7 +414,8 @@ TEST(TArquivosConf, GetPathSubFolders) {
     a.SetSepararPorDia(r.dia);
     a.SetAdicionarLiteral(r.literal);
     std::string base = r.aPath.empty() ? "" : tmp.Texto() + r.aPath;
-    std::string pasta = a.GetPath(base, r.literalTexto, "12.345.678/0001-95", "123.456.789", marco, r.modeloDescr);
+    std::string pasta =
+        a.GetPath(base, r.literalTexto, "12.345.678/0001-95", "123.456.789", marco, r.modeloDescr);
     EXPECT_EQ(pasta, tmp.Texto() + r.esperado);
     EXPECT_TRUE(fs::is_directory(pasta));
   }

@@ -11,8 +11,9 @@
 
 namespace {
 
-const char* const kUFs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-                            "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
+const char* const kUFs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO",
+                            "MA", "MG", "MS", "MT", "PA", "PB", "PE", "PI", "PR",
+                            "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};
 
 // State -> authoriser per model, as the tax authority publishes it.
 std::map<std::string, std::map<std::string, std::string>> Autorizadores() {
@@ -25,7 +26,8 @@ std::map<std::string, std::map<std::string, std::string>> Autorizadores() {
   std::regex par("\"([A-Z]+)\"\\s*:\\s*\"([A-Z]+)\"");
   for (std::sregex_iterator b(texto.begin(), texto.end(), bloco), fim; b != fim; ++b) {
     std::string corpo = (*b)[2];
-    for (std::sregex_iterator p(corpo.begin(), corpo.end(), par); p != fim; ++p) r[(*b)[1]][(*p)[1]] = (*p)[2];
+    for (std::sregex_iterator p(corpo.begin(), corpo.end(), par); p != fim; ++p)
+      r[(*b)[1]][(*p)[1]] = (*p)[2];
   }
   return r;
 }
@@ -52,15 +54,17 @@ TEST_F(TTabelaEmbutida, EveryStateResolvesItsServicesAtItsAuthoriser) {
   struct Servico {
     const char* nome;
     double versao;
-  } servicos[] = {{"NfeAutorizacao", 4.00},      {"NfeRetAutorizacao", 4.00}, {"NfeStatusServico", 4.00},
-                  {"NfeConsultaProtocolo", 4.00}, {"RecepcaoEvento", 1.00},    {"NfeInutilizacao", 4.00}};
+  } servicos[] = {{"NfeAutorizacao", 4.00},   {"NfeRetAutorizacao", 4.00},
+                  {"NfeStatusServico", 4.00}, {"NfeConsultaProtocolo", 4.00},
+                  {"RecepcaoEvento", 1.00},   {"NfeInutilizacao", 4.00}};
   int resolvidos = 0;
   for (const auto& [codModelo, modelo] : {std::pair{"55", "NFe"}, std::pair{"65", "NFCe"}}) {
     for (TpcnTipoAmbiente amb : {TpcnTipoAmbiente::taProducao, TpcnTipoAmbiente::taHomologacao}) {
       for (const char* uf : kUFs) {
         const std::string aut = Secao(autorizadores[codModelo].at(uf));
         for (const auto& s : servicos) {
-          SCOPED_TRACE(std::string(modelo) + " " + uf + (amb == TpcnTipoAmbiente::taProducao ? " P " : " H ") + s.nome);
+          SCOPED_TRACE(std::string(modelo) + " " + uf +
+                       (amb == TpcnTipoAmbiente::taProducao ? " P " : " H ") + s.nome);
           double v = s.versao;
           std::string url, ns, acao;
           dfe.LerServicoDeParams(modelo, uf, amb, s.nome, v, url, ns, acao);
@@ -99,15 +103,17 @@ TEST_F(TTabelaEmbutida, KnownAuthorisers) {
     double versao;
     const char* url;
   } rows[] = {
-      {"AC production goes to SVRS", "NFe", "AC", TpcnTipoAmbiente::taProducao, "NfeStatusServico", 4.00,
-       "https://nfe.svrs.rs.gov.br/ws/NfeStatusServico/NfeStatusServico4.asmx"},
+      {"AC production goes to SVRS", "NFe", "AC", TpcnTipoAmbiente::taProducao, "NfeStatusServico",
+       4.00, "https://nfe.svrs.rs.gov.br/ws/NfeStatusServico/NfeStatusServico4.asmx"},
       {"MA goes to SVAN", "NFe", "MA", TpcnTipoAmbiente::taProducao, "NfeStatusServico", 4.00,
        "https://www.sefazvirtual.fazenda.gov.br/NFeStatusServico4/NFeStatusServico4.asmx"},
       {"BA has its own", "NFe", "BA", TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4.00,
        "https://nfe.sefaz.ba.gov.br/webservices/NFeAutorizacao4/NFeAutorizacao4.asmx"},
       {"national environment for distribution", "NFe", "AN", TpcnTipoAmbiente::taProducao,
-       "NFeDistribuicaoDFe", 1.01, "https://www1.nfe.fazenda.gov.br/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx"},
-      {"contingency SVC-AN", "NFe", "SVC-AN", TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", 4.00, ""},
+       "NFeDistribuicaoDFe", 1.01,
+       "https://www1.nfe.fazenda.gov.br/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx"},
+      {"contingency SVC-AN", "NFe", "SVC-AN", TpcnTipoAmbiente::taHomologacao, "NfeStatusServico",
+       4.00, ""},
       {"NFC-e QR page of AC stays in its own section", "NFCe", "AC", TpcnTipoAmbiente::taProducao,
        "URL-QRCode", 2.00, "http://www.sefaznet.ac.gov.br/nfce/qrcode"},
   };

@@ -21,7 +21,8 @@ namespace {
 
 std::string ComZeros(long long valor, int largura) {
   std::string s = std::to_string(valor);
-  if (static_cast<int>(s.size()) < largura) s.insert(0, static_cast<std::size_t>(largura) - s.size(), '0');
+  if (static_cast<int>(s.size()) < largura)
+    s.insert(0, static_cast<std::size_t>(largura) - s.size(), '0');
   return s;
 }
 
@@ -30,9 +31,9 @@ void ConferirCampo(const char* nome, long long valor, int digitos) {
   long long limite = 1;
   for (int i = 0; i < digitos; ++i) limite *= 10;
   if (valor < 0 || valor >= limite)
-    throw EZEVaVArException(std::string("Campo ") + nome + " inválido para a chave de acesso: " +
-                            std::to_string(valor) + " (deve ter até " + std::to_string(digitos) +
-                            " dígitos)");
+    throw EZEVaVArException(std::string("Campo ") + nome +
+                            " inválido para a chave de acesso: " + std::to_string(valor) +
+                            " (deve ter até " + std::to_string(digitos) + " dígitos)");
 }
 
 bool SoDigitos(std::string_view s) {
@@ -52,7 +53,9 @@ int MinutosDoFuso(const std::string& fuso) {
   return fuso[0] == '-' ? -m : m;
 }
 
-std::string Normalizar(const std::string& nome) { return zi::Maiusculas(zi::Trim(RemoverAcentos(nome))); }
+std::string Normalizar(const std::string& nome) {
+  return zi::Maiusculas(zi::Trim(RemoverAcentos(nome)));
+}
 
 }  // namespace
 
@@ -112,9 +115,10 @@ std::string MontarChaveAcessoDFe(int AUF, TDateTime ADataEmissao, const std::str
   ConferirCampo("cNF", ACodigo, digitosCodigo);
 
   TDateTime data = DataHoraDoCodigoUF(AUF, ADataEmissao);
-  std::string chave = ComZeros(AUF, 2) + ComZeros(data.Year() % 100, 2) + ComZeros(data.Month(), 2) +
-                      std::string(14 - documento.size(), '0') + documento + ComZeros(AModelo, 2) +
-                      ComZeros(ASerie, 3) + ComZeros(ANumero, 9) + ComZeros(ATipoEmissao, 1);
+  std::string chave = ComZeros(AUF, 2) + ComZeros(data.Year() % 100, 2) +
+                      ComZeros(data.Month(), 2) + std::string(14 - documento.size(), '0') +
+                      documento + ComZeros(AModelo, 2) + ComZeros(ASerie, 3) +
+                      ComZeros(ANumero, 9) + ComZeros(ATipoEmissao, 1);
   if (comDigito) chave += ComZeros(ADVCodigo, 1);
   chave += ComZeros(ACodigo, digitosCodigo);
   chave += static_cast<char>('0' + Modulo11(chave, 2, 9));
@@ -172,7 +176,8 @@ bool ConferirNumeroDrawback(std::string_view ANumero) {
 bool ConferirNumeroRECOPI(std::string_view ANumero) {
   std::string d = zi::SomenteNumeros(ANumero);
   if (d.size() != 20) return false;
-  return d[18] - '0' == Modulo11(d.substr(0, 18), 1, 18) && d[19] - '0' == Modulo11(d.substr(0, 19), 1, 19);
+  return d[18] - '0' == Modulo11(d.substr(0, 18), 1, 18) &&
+         d[19] - '0' == Modulo11(d.substr(0, 19), 1, 19);
 }
 
 bool ConferirCodigoNVE(std::string_view ACodigo) {
@@ -239,9 +244,11 @@ std::string LocalizarIdDoElemento(const std::string& ConteudoXML, const std::str
   std::size_t p = ConteudoXML.find(atributo + "=", inicio);
   if (p == std::string::npos) return "";
   std::size_t abre = ConteudoXML.find('"', p + atributo.size() + 1);
-  if (abre == std::string::npos) throw EZEVaVArException("Não encontrei inicio do URI: aspas inicial");
+  if (abre == std::string::npos)
+    throw EZEVaVArException("Não encontrei inicio do URI: aspas inicial");
   std::size_t fecha = ConteudoXML.find('"', abre + 1);
-  if (fecha == std::string::npos) throw EZEVaVArException("Não encontrei inicio do URI: aspas final");
+  if (fecha == std::string::npos)
+    throw EZEVaVArException("Não encontrei inicio do URI: aspas final");
   return ConteudoXML.substr(abre + 1, fecha - abre - 1);
 }
 
@@ -295,7 +302,8 @@ std::vector<const TCidadeIBGE*> TCadastroIBGE::BuscarPorCodigo(int ACodigo) cons
 }
 
 std::vector<const TCidadeIBGE*> TCadastroIBGE::BuscarPorNome(const std::string& ACidade,
-                                                             const std::string& AUF, bool Exata) const {
+                                                             const std::string& AUF,
+                                                             bool Exata) const {
   std::vector<const TCidadeIBGE*> exatas, iniciais;
   const std::string procurado = Normalizar(ACidade);
   if (procurado.empty()) return exatas;
@@ -380,8 +388,9 @@ std::string ExtrairGrupoComNameSpace(const std::string& AXML, const std::string&
     for (std::size_t i = xmlMin.find('<'); i != std::string::npos; i = xmlMin.find('<', i + 1)) {
       std::size_t nomeIni = i + 1;
       std::size_t nomeFim = nomeIni;
-      while (nomeFim < xmlMin.size() && !std::isspace(static_cast<unsigned char>(xmlMin[nomeFim])) &&
-             xmlMin[nomeFim] != '>' && xmlMin[nomeFim] != '/')
+      while (nomeFim < xmlMin.size() &&
+             !std::isspace(static_cast<unsigned char>(xmlMin[nomeFim])) && xmlMin[nomeFim] != '>' &&
+             xmlMin[nomeFim] != '/')
         ++nomeFim;
       std::string nome = xmlMin.substr(nomeIni, nomeFim - nomeIni);
       std::size_t dois = nome.find(':');

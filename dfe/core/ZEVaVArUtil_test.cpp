@@ -35,14 +35,15 @@ TEST(ZEVaVArUtilChave, KeysAgainstIndependentVectors) {
     int modelo, serie, numero, tpEmis, codigo, dv;
     const char* chave;
   } rows[] = {
-      {"NF-e of SP, CNPJ with punctuation", 35, TDateTime::EncodeDate(2024, 3, 10), "12.345.678/0001-95",
-       55, 1, 123, 1, 12345670, -1, "35240312345678000195550010000001231123456703"},
+      {"NF-e of SP, CNPJ with punctuation", 35, TDateTime::EncodeDate(2024, 3, 10),
+       "12.345.678/0001-95", 55, 1, 123, 1, 12345670, -1,
+       "35240312345678000195550010000001231123456703"},
       {"NFC-e with the widest fields", 29, TDateTime::EncodeDate(2019, 12, 31), "12345678", 65, 999,
        999999999, 9, 1, -1, "29191200000012345678659999999999999000000015"},
-      {"year 2000, CPF padded", 53, TDateTime::EncodeDate(2000, 1, 1), "123.456.789-09", 55, 0, 1, 1,
-       87654321, -1, "53000100012345678909550000000000011876543213"},
-      {"digit before a 7-digit code", 35, TDateTime::EncodeDate(2024, 3, 1), "12345678000195", 55, 1,
-       123, 1, 1234567, 5, "35240312345678000195550010000001231512345678"},
+      {"year 2000, CPF padded", 53, TDateTime::EncodeDate(2000, 1, 1), "123.456.789-09", 55, 0, 1,
+       1, 87654321, -1, "53000100012345678909550000000000011876543213"},
+      {"digit before a 7-digit code", 35, TDateTime::EncodeDate(2024, 3, 1), "12345678000195", 55,
+       1, 123, 1, 1234567, 5, "35240312345678000195550010000001231512345678"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -60,8 +61,8 @@ TEST(ZEVaVArUtilChave, DrawnCodeIsReturnedAndFitsTheKey) {
     SCOPED_TRACE(dv);
     for (int inicial : {0, -1}) {
       int codigo = inicial;
-      std::string chave = MontarChaveAcessoDFe(35, TDateTime::EncodeDate(2024, 3, 1), "12345678000195",
-                                               55, 1, 123, 1, codigo, dv);
+      std::string chave = MontarChaveAcessoDFe(35, TDateTime::EncodeDate(2024, 3, 1),
+                                               "12345678000195", 55, 1, 123, 1, codigo, dv);
       ASSERT_EQ(chave.size(), 44u);
       EXPECT_GT(codigo, 0);
       const int tam = dv == -1 ? 8 : 7;
@@ -196,9 +197,11 @@ TEST(ZEVaVArUtilConferir, Drawback) {
       {"two years back", com(a - 2, "123456"), true},
       {"two years ahead", com(a + 2, "999999"), true},
       {"three years back", com(a - 3, "123456"), false},
-      {"wrong check digit", com(a, "000001").substr(0, 8) + std::to_string((com(a, "000001")[8] - '0' + 1) % 10), false},
+      {"wrong check digit",
+       com(a, "000001").substr(0, 8) + std::to_string((com(a, "000001")[8] - '0' + 1) % 10), false},
       {"11 digits keep their last 9", "20" + com(a, "000001"), true},
-      {"punctuation ignored", com(a, "000001").substr(0, 4) + "." + com(a, "000001").substr(4), true},
+      {"punctuation ignored", com(a, "000001").substr(0, 4) + "." + com(a, "000001").substr(4),
+       true},
       {"10 digits", "1" + com(a, "000001"), false},
   };
   for (const auto& r : rows) {
@@ -262,7 +265,8 @@ TEST(ZEVaVArUtilAssinatura, Template) {
 }
 
 TEST(ZEVaVArUtilAssinatura, LocalizarId) {
-  const std::string xml = "<NFe><infNFe versao=\"4.00\" Id=\"NFe3524\"><x Id=\"outro\"/></infNFe></NFe>";
+  const std::string xml =
+      "<NFe><infNFe versao=\"4.00\" Id=\"NFe3524\"><x Id=\"outro\"/></infNFe></NFe>";
   EXPECT_EQ(LocalizarIdDoElemento(xml, "infNFe"), "NFe3524");
   EXPECT_EQ(LocalizarIdDoElemento(xml, "x"), "outro");
   EXPECT_EQ(LocalizarIdDoElemento(xml, "", "versao"), "4.00");
@@ -305,7 +309,8 @@ TEST(ZEVaVArUtilAssinatura, HashCSRTAgainstOpenSSL) {
     std::string csrt;
     std::string bytes;  // what is digested (Windows-1252)
   } rows[] = {
-      {"plain code", "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO", "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO" + chave},
+      {"plain code", "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO",
+       "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO" + chave},
       {"accented code digested in Windows-1252", "ção", "\xE7\xE3o" + chave},
       {"empty code", "", chave},
   };
@@ -363,11 +368,13 @@ TEST(ZEVaVArUtilXML, ExtrairGrupoComNameSpace) {
     std::string esperado;
   } rows[] = {
       {"group with its own namespace kept as is",
-       "<?xml version=\"1.0\"?><env><evento xmlns=\"http://outro\" versao=\"1.00\"><a/></evento></env>",
-       "evento", "<?xml version=\"1.0\"?><evento xmlns=\"http://outro\" versao=\"1.00\"><a/></evento>"},
+       "<?xml version=\"1.0\"?><env><evento xmlns=\"http://outro\" "
+       "versao=\"1.00\"><a/></evento></env>",
+       "evento",
+       "<?xml version=\"1.0\"?><evento xmlns=\"http://outro\" versao=\"1.00\"><a/></evento>"},
       {"prefixed group without namespace gets the given one",
-       "<s:Body><nfe:infEvento Id=\"x\"><nfe:tpAmb>2</nfe:tpAmb></nfe:infEvento></s:Body>", "infEvento",
-       "<infEvento xmlns=\"" + ns + "\"><tpAmb>2</tpAmb></infEvento>"},
+       "<s:Body><nfe:infEvento Id=\"x\"><nfe:tpAmb>2</nfe:tpAmb></nfe:infEvento></s:Body>",
+       "infEvento", "<infEvento xmlns=\"" + ns + "\"><tpAmb>2</tpAmb></infEvento>"},
       {"other case", "<R><INFEVENTO><b>1</b></INFEVENTO></R>", "infEvento",
        "<infEvento xmlns=\"" + ns + "\"><b>1</b></infEvento>"},
       {"absent element", "<R><b/></R>", "infEvento", ""},
@@ -389,7 +396,8 @@ TEST(ZEVaVArUtilTempo, ConfiguredZone) {
   tz.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
   tz.SetTimeZoneStr("+05:30");
   const std::string sys = TimeZoneDoSistema();
-  int sysMin = (sys[0] == '-' ? -1 : 1) * (std::stoi(sys.substr(1, 2)) * 60 + std::stoi(sys.substr(4, 2)));
+  int sysMin =
+      (sys[0] == '-' ? -1 : 1) * (std::stoi(sys.substr(1, 2)) * 60 + std::stoi(sys.substr(4, 2)));
   TDateTime manual = DataHoraAtualNoFusoConfigurado(dfe);
   long long esperado = TDateTime::Now().Milliseconds() + (330 - sysMin) * 60000LL;
   EXPECT_LE(std::llabs(manual.Milliseconds() - esperado), 2000);

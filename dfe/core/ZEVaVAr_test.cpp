@@ -63,10 +63,10 @@ TEST(TZEVaVArGravar, EncodingAndFolders) {
     fs::path esperado;  // relative to the temporary folder
     std::string texto;
   } rows[] = {
-      {"name without folder and no aPath goes under PathSalvar, created", "a.xml", "",
-       "<a>1</a>", true, "salvar/a.xml", decl + "<a>1</a>"},
-      {"aPath is used when the name has no folder", "b.xml", tmp.Texto() + "outra/pasta",
-       "<b/>", true, "outra/pasta/b.xml", decl + "<b/>"},
+      {"name without folder and no aPath goes under PathSalvar, created", "a.xml", "", "<a>1</a>",
+       true, "salvar/a.xml", decl + "<a>1</a>"},
+      {"aPath is used when the name has no folder", "b.xml", tmp.Texto() + "outra/pasta", "<b/>",
+       true, "outra/pasta/b.xml", decl + "<b/>"},
       {"the name's own folder wins over aPath", tmp.Texto() + "propria/c.xml", tmp.Texto() + "x",
        "<c/>", true, "propria/c.xml", decl + "<c/>"},
       {"text declaring UTF-8 is written unchanged", "d.xml", "",
@@ -105,7 +105,8 @@ TEST(TZEVaVArGravar, ErrorsAreLoggedAndRaised) {
     std::string mensagemInicio;
   } rows[] = {
       {"no file name", tmp.Texto(), "Erro ao salvar.\r\nNome de arquivo não informado"},
-      {"folder cannot be made under a file", tmp.Texto() + "arquivo/sub/x.xml", "Erro ao salvar.\r\n"},
+      {"folder cannot be made under a file", tmp.Texto() + "arquivo/sub/x.xml",
+       "Erro ao salvar.\r\n"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -286,7 +287,8 @@ TEST(TZEVaVArSchema, FolderChangeAndEmptyFolder) {
     dfe.CaminhoArquivoSchema("nfe", v);
     ADD_FAILURE();
   } catch (const EZEVaVArException& e) {
-    EXPECT_EQ(std::string(e.what()), "Nenhum arquivo de Schema encontrado na pasta: \r\n" + vazia.Texto());
+    EXPECT_EQ(std::string(e.what()),
+              "Nenhum arquivo de Schema encontrado na pasta: \r\n" + vazia.Texto());
   }
 }
 
@@ -297,7 +299,7 @@ class TZEVaVArServicos : public ::testing::Test {
  protected:
   void SetUp() override {
     dfe.Configuracoes().Arquivos().SetIniServicos(std::string(TESSALY_SOURCE_DIR) +
-                                                   "/dfe/core/testdata/servicos_teste.ini");
+                                                  "/dfe/core/testdata/servicos_teste.ini");
   }
   TDFeTeste dfe;
 };
@@ -318,7 +320,8 @@ TEST_F(TZEVaVArServicos, ResolvesWithRedirectsVersionsAndBareKeys) {
        "https://svrs.exemplo/status4", 4.00},
       {"version between keys gets the lower one", "NFe", "AC", "NfeStatusServico", 3.50,
        "https://svrs.exemplo/status310", 3.10},
-      {"2.50 takes 2.00", "NFe", "AC", "NfeInutilizacao", 2.50, "https://svrs.exemplo/inut200", 2.00},
+      {"2.50 takes 2.00", "NFe", "AC", "NfeInutilizacao", 2.50, "https://svrs.exemplo/inut200",
+       2.00},
       {"below every versioned key the bare key serves", "NFe", "AC", "NfeInutilizacao", 1.00,
        "https://svrs.exemplo/inut", 1.00},
       {"service name in other case", "NFe", "AC", "NFESTATUSSERVICO", 4.00,
@@ -334,16 +337,20 @@ TEST_F(TZEVaVArServicos, ResolvesWithRedirectsVersionsAndBareKeys) {
     SCOPED_TRACE(r.name);
     double v = r.versao;
     std::string url, servico, soap;
-    dfe.LerServicoDeParams(r.modelo, r.uf, TpcnTipoAmbiente::taProducao, r.servico, v, url, servico, soap);
+    dfe.LerServicoDeParams(r.modelo, r.uf, TpcnTipoAmbiente::taProducao, r.servico, v, url, servico,
+                           soap);
     EXPECT_EQ(url, r.url);
     EXPECT_DOUBLE_EQ(v, r.versaoFinal);
   }
   double v = 4.00;
   std::string url, servico, soap;
-  dfe.LerServicoDeParams("NFe", "AC", TpcnTipoAmbiente::taProducao, "NfeStatusServico", v, url, servico, soap);
+  dfe.LerServicoDeParams("NFe", "AC", TpcnTipoAmbiente::taProducao, "NfeStatusServico", v, url,
+                         servico, soap);
   EXPECT_EQ(servico, "http://ns.exemplo/status4");
   EXPECT_EQ(soap, "http://ns.exemplo/status4/acao");
-  EXPECT_DOUBLE_EQ(dfe.LerVersaoDeParams("NFe", "AC", TpcnTipoAmbiente::taProducao, "NfeStatusServico", 3.9), 3.10);
+  EXPECT_DOUBLE_EQ(
+      dfe.LerVersaoDeParams("NFe", "AC", TpcnTipoAmbiente::taProducao, "NfeStatusServico", 3.9),
+      3.10);
   EXPECT_EQ(dfe.LerURLDeParams("NFe", "AC", TpcnTipoAmbiente::taProducao, "NfeStatusServico", 3.9),
             "https://svrs.exemplo/status310");
 }
@@ -397,7 +404,8 @@ TEST_F(TZEVaVArServicos, SchemaVersionDecidesTheVersionReturned) {
 
 TEST_F(TZEVaVArServicos, SectionLookupOnItsOwn) {
   double v = 4.00;
-  EXPECT_EQ(dfe.LerServicoChaveDeParams("NFe_SVRS_P", "NfeStatusServico", v), "https://svrs.exemplo/status4");
+  EXPECT_EQ(dfe.LerServicoChaveDeParams("NFe_SVRS_P", "NfeStatusServico", v),
+            "https://svrs.exemplo/status4");
   v = 4.00;
   EXPECT_EQ(dfe.LerServicoChaveDeParams("Nenhuma", "NfeStatusServico", v), "");
   EXPECT_DOUBLE_EQ(v, 4.00);
@@ -411,8 +419,9 @@ TEST_F(TZEVaVArServicos, SectionLookupOnItsOwn) {
 TEST(TZEVaVArServicosTexto, ParamsTextOfTheSettingsIsUsedWhenFilled) {
   TDFeTeste dfe;
   dfe.Configuracoes().WebServices().Params() = {"[NFe_SP_H]", "NfeStatusServico_4.00=https://x/4"};
-  EXPECT_EQ(dfe.LerURLDeParams("NFe", "SP", TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", 4.00),
-            "https://x/4");
+  EXPECT_EQ(
+      dfe.LerURLDeParams("NFe", "SP", TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", 4.00),
+      "https://x/4");
 }
 
 // The facade takes the settings as they are when they are made.

@@ -1,17 +1,16 @@
 #include "dfe/core/internal/ZEVaVArSegredo.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "dfe/core/internal/ZEVaVArTexto.h"
 
@@ -106,7 +105,8 @@ std::string CifrarSegredo(const std::string& segredo, const std::string& arquivo
       EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(cifrado.data()), &n1,
                         reinterpret_cast<const unsigned char*>(segredo.data()),
                         static_cast<int>(segredo.size())) != 1 ||
-      EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cifrado.data()) + n1, &n2) != 1 ||
+      EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(cifrado.data()) + n1, &n2) !=
+          1 ||
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTamTag, tag) != 1)
     return "";
   cifrado.resize(static_cast<std::size_t>(n1 + n2));

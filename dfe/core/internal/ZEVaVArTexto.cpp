@@ -1,13 +1,12 @@
 #include "dfe/core/internal/ZEVaVArTexto.h"
 
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "platform/ZUZaUtil.h"
 
@@ -16,7 +15,9 @@ namespace zevavar_interno {
 namespace {
 char Baixa(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 char Alta(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-bool EhBranco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool EhBranco(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 }  // namespace
 
 std::string Trim(std::string_view s) {

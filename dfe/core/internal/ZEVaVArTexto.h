@@ -26,7 +26,7 @@ bool LerNumero(std::string_view s, double& v);
 std::string PastaAplicacao();
 // The text with one trailing '/' when it is not empty.
 std::string ComDelimitador(const std::string& pasta);
-std::string ExtrairPasta(const std::string& nomeArquivo);   // with trailing '/', or empty
+std::string ExtrairPasta(const std::string& nomeArquivo);  // with trailing '/', or empty
 std::string ExtrairNomeArquivo(const std::string& nomeArquivo);
 bool LerArquivo(const std::string& nome, std::string& conteudo);
 

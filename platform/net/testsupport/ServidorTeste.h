@@ -95,7 +95,7 @@ class TPkiTeste {
   std::string Dir;
   std::string SenhaPfx = "senha-teste";
 
-  explicit TPkiTeste(const std::string& pasta = std::string(TESSALY_BINARY_DIR) + "/testpki-v1") {
+  explicit TPkiTeste(const std::string& pasta = std::string(TESSALY_BINARY_DIR) + "/testpki-v2") {
     if (std::filesystem::exists(pasta + "/pronto")) {
       Dir = pasta;
       return;
@@ -121,8 +121,11 @@ class TPkiTeste {
     Cert("cliente", "ca",
          "CN=EMPRESA TESTE LTDA:11222333000181,O=ICP-Brasil,C=BR", "extendedKeyUsage=clientAuth");
     Cert("cliente-estranho", "outra-ca", "CN=INTRUSO", "extendedKeyUsage=clientAuth");
+    Cert("cliente-expirado", "ca", "CN=EMPRESA TESTE LTDA:11222333000181", "extendedKeyUsage=clientAuth",
+         "-1");
     Pfx("cliente");
     Pfx("cliente-estranho");
+    Pfx("cliente-expirado");
   }
   void Checar(int rc, const std::string& o) {
     if (rc != 0) throw std::runtime_error("openssl falhou: " + o);
@@ -135,14 +138,14 @@ class TPkiTeste {
            n);
   }
   void Cert(const std::string& n, const std::string& ca, const std::string& subj,
-            const std::string& ext) {
+            const std::string& ext, const std::string& dias = "30") {
     Checar(Executar({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", P(n + ".key"),
                      "-out", P(n + ".csr"), "-subj", "/" + Barra(subj)}),
            n);
     GravarArquivo(P(n + ".ext"), ext + "\n");
     Checar(Executar({"openssl", "x509", "-req", "-in", P(n + ".csr"), "-CA", P(ca + ".pem"),
                      "-CAkey", P(ca + ".key"), "-CAcreateserial", "-out", P(n + ".pem"), "-days",
-                     "30", "-extfile", P(n + ".ext")}),
+                     dias, "-extfile", P(n + ".ext")}),
            n);
   }
   void Pfx(const std::string& n) {

@@ -1,0 +1,261 @@
+#include "dfe/core/ZEVaVArWebService.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dfe/core/TDFeSSLHttpClass.h"
+#include "dfe/core/ZEVaVArSSL.h"
+#include "platform/ZUZaUtil.h"
+#include "platform/net/testsupport/ServidorTeste.h"
+
+using teste_rede::LerArquivo;
+using teste_rede::TPkiTeste;
+using teste_rede::TProcessoServidor;
+
+namespace {
+
+TPkiTeste& Pki() {
+  static TPkiTeste p;
+  return p;
+}
+
+const char* kServico = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4";
+const char* kDados =
+    "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+    "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
+
+// A status call as the NF-e services make it.
+class TStatusTeste : public TDFeWebService {
+ public:
+  explicit TStatusTeste(TZEVaVAr* AOwner) : TDFeWebService(AOwner) {
+    FPArqEnv = "ped-sta";
+    FPArqResp = "sta";
+  }
+  std::string NomeClasse() const override { return "TStatusTeste"; }
+  std::string Url;
+  std::string Acao = std::string(kServico) + "/nfeStatusServicoNF";
+  bool SemCabecalho = false;
+  bool FalharDados = false;
+  int Encerrou = 0;
+
+ protected:
+  void DefinirURL() override {
+    FPURL = Url;
+    FPVersaoServico = "4.00";
+  }
+  void DefinirServicoEAction() override {
+    FPServico = kServico;
+    FPSoapAction = Acao;
+    if (SemCabecalho) FPHeaderElement.clear();
+  }
+  void DefinirDadosMsg() override {
+    if (FalharDados) LevantarErro("dados ruins");
+    FPDadosMsg = kDados;
+  }
+  std::string GerarVersaoDadosSoap() override {
+    return "<versaoDados>" + FPVersaoServico + "</versaoDados>";
+  }
+  bool TratarResposta() override {
+    FPRetWS = TextoEntre(FPRetornoWS, "<nfeResultMsg xmlns=\"" + std::string(kServico) + "\">",
+                         "</nfeResultMsg>");
+    ExigirRetorno();
+    FPMsg = TextoEntre(FPRetWS, "<xMotivo>", "</xMotivo>");
+    return TextoEntre(FPRetWS, "<cStat>", "</cStat>") == "107";
+  }
+  std::string CarimboArquivo() override { return "20261215170509"; }
+  void EncerrarServico() override { ++Encerrou; }
+};
+
+class TVazio : public TDFeWebService {
+ public:
+  using TDFeWebService::TDFeWebService;
+  std::string NomeClasse() const override { return "TVazio"; }
+};
+
+class ZEVaVArWebServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessaly-ws-XXXXXX";
+    dir = mkdtemp(tmpl);
+    servidor = std::make_unique<TProcessoServidor>(
+        "../../platform/net/testdata/servidor_https.py",
+        std::vector<std::string>{"--cert", Pki().P("servidor.pem"), "--key",
+                                 Pki().P("servidor.key"), "--client-ca", Pki().P("ca.pem"),
+                                 "--soap", "testdata/retConsStatServ-soap.xml", "--log",
+                                 dir + "/servidor.log"});
+    TDFeSSLHttpClass::DefinirArquivoCA(Pki().P("ca.pem"));
+    TConfiguracoes& c = comp.Configuracoes();
+    c.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    c.Geral().SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+    c.Certificados().SetDadosPFX(Pki().PfxBytes("cliente"));
+    c.Certificados().SetSenha(Pki().SenhaPfx);
+    c.Arquivos().SetPathSalvar(dir + "/docs");
+    c.WebServices().SetSalvar(true);
+    c.WebServices().SetTimeOut(5000);
+  }
+  void TearDown() override {
+    TDFeSSLHttpClass::DefinirArquivoCA("");
+    servidor.reset();
+    std::filesystem::remove_all(dir);
+  }
+  std::string Url(const std::string& p) {
+    return "https://127.0.0.1:" + std::to_string(servidor->Porta) + p;
+  }
+  std::string Arq(const std::string& n) { return LerArquivo(dir + "/docs/" + n); }
+  bool Existe(const std::string& n) { return std::filesystem::exists(dir + "/docs/" + n); }
+  int Recebidas() {
+    std::string log = LerArquivo(dir + "/servidor.log");
+    return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+  }
+  static std::string Falha(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const EZEVaVArException& e) {
+      return e.what();
+    }
+    return "(nenhuma falha)";
+  }
+
+  TZEVaVAr comp;
+  std::string dir;
+  std::unique_ptr<TProcessoServidor> servidor;
+};
+
+const std::string kEnvelope =
+    std::string(
+        "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Header><nfeCabecMsg "
+        "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\"><cUF>35</cUF>"
+        "<versaoDados>4.00</versaoDados></nfeCabecMsg></soap12:Header><soap12:Body><nfeDadosMsg "
+        "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">") +
+    kDados + "</nfeDadosMsg></soap12:Body></soap12:Envelope>";
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+TEST_F(ZEVaVArWebServiceTest, StatusCallSendsTheExactEnvelopeAndSavesTheFourFiles) {
+  TStatusTeste ws(&comp);
+  ws.Url = Url("/sefaz");
+  ASSERT_TRUE(ws.Executar());
+  EXPECT_EQ(ws.Msg(), "Serviço em Operação");
+  EXPECT_EQ(ws.EnvelopeSoap(), kEnvelope);
+  std::string resposta = LerArquivo("testdata/retConsStatServ-soap.xml");
+  EXPECT_EQ(ws.RetornoWS(), resposta);
+
+  // What the server received: the envelope as UTF-8 with its declaration, the SOAP action and
+  // the company certificate.
+  std::string log = LerArquivo(dir + "/servidor.log");
+  EXPECT_NE(log.find("\"body\": \"" + CodificarBase64(kDecl + kEnvelope) + "\""), std::string::npos) << log;
+  EXPECT_NE(log.find("[\"SOAPAction\", \"\\\"" + ws.Acao + "\\\"\"]"), std::string::npos) << log;
+  EXPECT_NE(log.find("[\"Content-Type\", \"application/soap+xml; charset=utf-8\"]"), std::string::npos);
+  EXPECT_NE(log.find("\"subject\": \"commonName=EMPRESA TESTE LTDA:11222333000181,"), std::string::npos);
+
+  EXPECT_EQ(Arq("20261215170509-ped-sta.xml"), kDecl + kDados);
+  EXPECT_EQ(Arq("20261215170509-ped-sta-soap.xml"), kDecl + kEnvelope);
+  EXPECT_EQ(Arq("20261215170509-sta.xml"), kDecl + ws.RetWS());
+  EXPECT_EQ(Arq("20261215170509-sta-soap.xml"), resposta);
+  EXPECT_EQ(ws.Encerrou, 1);
+}
+
+TEST_F(ZEVaVArWebServiceTest, ExpiredCertificateSendsNothing) {
+  comp.Configuracoes().Certificados().SetDadosPFX(Pki().PfxBytes("cliente-expirado"));
+  TStatusTeste ws(&comp);
+  ws.Url = Url("/sefaz");
+  TDateTime venc = comp.SSL().CertDataVenc();
+  int a, m, d;
+  venc.DecodeDate(a, m, d);
+  char data[16];
+  snprintf(data, sizeof data, "%02d/%02d/%04d", d, m, a);
+  EXPECT_EQ(Falha([&] { ws.Executar(); }),
+            "\r\nData de Validade do Certificado já expirou: " + std::string(data));
+  EXPECT_EQ(Recebidas(), 0);
+  EXPECT_TRUE(Existe("20261215170509-ped-sta.xml"));
+  EXPECT_TRUE(Existe("20261215170509-ped-sta-soap.xml"));
+  EXPECT_FALSE(Existe("20261215170509-sta.xml"));
+  EXPECT_FALSE(Existe("20261215170509-sta-soap.xml"));
+  EXPECT_EQ(ws.Encerrou, 1);
+}
+
+TEST_F(ZEVaVArWebServiceTest, RetriesAskedByTheErrorHandlerAreBounded) {
+  struct Row {
+    const char* name;
+    int retentarVezes;  // how many calls answer Retentar
+    bool tratar;
+    int envios;
+    std::string erro;
+  } rows[] = {
+      {"retry once, then give up: exactly one more send", 1, false, 2, "erro"},
+      {"a handler that always retries stops after the bound", 100, false, 4, "erro"},
+      {"treated: the reply is empty and the subclass reports it", 0, true, 1,
+       "\r\nErro ao obter resposta do webservice."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove(dir + "/servidor.log");
+    int chamadas = 0;
+    comp.OnTransmitError = [&](int HttpError, int, const std::string& URL, const std::string&,
+                               const std::string&, bool& Retentar, bool& Tratado) {
+      EXPECT_EQ(HttpError, 500);
+      EXPECT_EQ(URL, Url("/status/500"));
+      Retentar = ++chamadas <= row.retentarVezes;
+      Tratado = row.tratar;
+    };
+    TStatusTeste ws(&comp);
+    ws.IntervaloRetentativas = 10;
+    ws.Url = Url("/status/500");
+    std::string erro = Falha([&] { ws.Executar(); });
+    if (row.erro == "erro") {
+      EXPECT_EQ(erro, "\r\nErro Interno: 0\r\nErro HTTP: 500\r\nURL: " + Url("/status/500") +
+                          "\r\n\r\ncorpo 500");
+    } else {
+      EXPECT_EQ(erro, row.erro);
+    }
+    EXPECT_EQ(Recebidas(), row.envios);
+  }
+}
+
+TEST_F(ZEVaVArWebServiceTest, EnvelopeWithoutHeaderAndRequestWithoutSoapAction) {
+  TStatusTeste ws(&comp);
+  ws.Url = Url("/sefaz");
+  ws.SemCabecalho = true;
+  ws.Acao = "*";
+  ASSERT_TRUE(ws.Executar());
+  EXPECT_EQ(ws.EnvelopeSoap(),
+            "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+            "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><nfeDadosMsg "
+            "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">" +
+                std::string(kDados) + "</nfeDadosMsg></soap12:Body></soap12:Envelope>");
+  EXPECT_EQ(ws.SoapAction(), "");
+  EXPECT_EQ(LerArquivo(dir + "/servidor.log").find("SOAPAction"), std::string::npos);
+}
+
+TEST_F(ZEVaVArWebServiceTest, StepsThatFailAndWhatRunsAfterThem) {
+  TStatusTeste semUrl(&comp);
+  EXPECT_EQ(Falha([&] { semUrl.Executar(); }), "URL não definida para: TStatusTeste");
+  EXPECT_EQ(semUrl.Encerrou, 0);
+
+  TStatusTeste dados(&comp);
+  dados.Url = Url("/sefaz");
+  dados.FalharDados = true;
+  EXPECT_EQ(Falha([&] { dados.Executar(); }), "dados ruins");
+  EXPECT_EQ(dados.Encerrou, 1);
+
+  TVazio vazio(&comp);
+  EXPECT_EQ(Falha([&] { vazio.Executar(); }), "DefinirURL não implementado para: TVazio");
+
+  // A log handler that treats errors turns them into a false result.
+  std::vector<std::string> linhas;
+  comp.OnGerarLog = [&](const std::string& l, bool& t) {
+    linhas.push_back(l);
+    t = l.rfind("ERRO: ", 0) == 0;
+  };
+  TStatusTeste tratado(&comp);
+  tratado.Url = Url("/status/500");
+  EXPECT_FALSE(tratado.Executar());
+  ASSERT_FALSE(linhas.empty());
+  EXPECT_EQ(linhas.front(), "Inicio TStatusTeste");
+  EXPECT_EQ(linhas.back().rfind("ERRO: \r\nErro Interno: 0\r\nErro HTTP: 500", 0), 0u);
+}
+
+}  // namespace

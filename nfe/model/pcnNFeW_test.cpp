@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -840,6 +841,158 @@ TEST_F(TNFeWTest, CSRTNuncaApareceNosAlertas) {
   Gerar();
   for (const std::string& alerta : W.Gerador.ListaDeAlertas)
     EXPECT_EQ(alerta.find("SEGREDO-DO-RESPONSAVEL"), std::string::npos) << alerta;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The official schema
+
+// Items, totals, transport and payments as the layout writes them, for documents whose writer
+// does not produce these groups itself yet.
+const char kGruposDoMeio[] =
+    "<det nItem=\"1\"><prod><cProd>001</cProd><cEAN>SEM GTIN</cEAN><xProd>PRODUTO</xProd>"
+    "<NCM>61091000</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom>"
+    "<vUnCom>10.00</vUnCom><vProd>10.00</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>UN</uTrib>"
+    "<qTrib>1.0000</qTrib><vUnTrib>10.00</vUnTrib><indTot>1</indTot></prod><imposto><ICMS>"
+    "<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS><PIS><PISNT><CST>07</CST>"
+    "</PISNT></PIS><COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS></imposto></det>"
+    "<total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson>"
+    "<vFCP>0.00</vFCP><vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST>"
+    "<vFCPSTRet>0.00</vFCPSTRet><vProd>10.00</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg>"
+    "<vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI><vIPIDevol>0.00</vIPIDevol>"
+    "<vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>10.00</vNF></ICMSTot>"
+    "</total><transp><modFrete>9</modFrete></transp>"
+    "<pag><detPag><tPag>01</tPag><vPag>10.00</vPag></detPag></pag>";
+
+std::string ComGruposDoMeio(const std::string& xml) {
+  if (xml.find("<det ") != std::string::npos) return xml;
+  std::size_t pos = std::string::npos;
+  for (const char* t : {"<infIntermed>", "<infAdic>", "<exporta>", "<compra>", "<cana>",
+                        "<infRespTec>", "</infNFe>"}) {
+    pos = std::min(pos, xml.find(t));
+  }
+  return xml.substr(0, pos) + kGruposDoMeio + xml.substr(pos);
+}
+
+std::string ValidarNoEsquema(const std::string& xml, const std::string& esquema) {
+  const std::string arquivo = ::testing::TempDir() + "h8_nfe_esquema.xml";
+  std::ofstream(arquivo, std::ios::binary) << xml;
+  const std::string saida = Executar("xmllint --noout --schema " + std::string(TESSALY_SHARED_DIR) +
+                                     "/schemas/nfe/" + esquema + " " + arquivo + " 2>&1");
+  std::remove(arquivo.c_str());
+  return saida == arquivo + " validates" ? "" : saida;
+}
+
+TEST_F(TNFeWTest, DocumentoCompletoValidaNoEsquemaOficial) {
+  NFe.Ide.NFref.New().refNFe = "35200112345678000195550010000000011876543210";
+  NFe.Dest.Email = "fulano@example.com";
+  NFe.Dest.EnderDest.fone = "21999990000";
+  NFe.Retirada.CNPJCPF = "11222333000181";
+  NFe.Retirada.xLgr = "RUA B";
+  NFe.Retirada.nro = "2";
+  NFe.Retirada.xBairro = "INDUSTRIAL";
+  NFe.Retirada.cMun = 3509502;
+  NFe.Retirada.xMun = "Campinas";
+  NFe.Retirada.UF = "SP";
+  NFe.Entrega.CNPJCPF = "11144477735";
+  NFe.Entrega.xNome = "FULANO";
+  NFe.Entrega.xLgr = "RUA C";
+  NFe.Entrega.nro = "3";
+  NFe.Entrega.xBairro = "BAIRRO";
+  NFe.Entrega.cMun = 3304557;
+  NFe.Entrega.xMun = "Rio de Janeiro";
+  NFe.Entrega.UF = "RJ";
+  NFe.autXML.New().CNPJCPF = "11222333000181";
+  NFe.Ide.indIntermed = TindIntermed::iiOperacaoComIntermediador;
+  NFe.infIntermed.CNPJ = "11222333000181";
+  NFe.infIntermed.idCadIntTran = "LOJA";
+  NFe.InfAdic.infCpl = "Pedido 12 & entrega <rapida>";
+  NFe.InfAdic.obsCont.New().xCampo = "Campo & \"aspas\"";
+  NFe.InfAdic.obsCont[0].xTexto = "texto";
+  NFe.InfAdic.obsFisco.New().xCampo = " Fisco ";
+  NFe.InfAdic.obsFisco[0].xTexto = "texto";
+  NFe.InfAdic.procRef.New().nProc = "123";
+  NFe.InfAdic.procRef[0].tpAto = TtpAto::taTermoAcordo;
+  NFe.exporta.UFSaidaPais = "SP";
+  NFe.exporta.xLocExporta = "PORTO DE SANTOS";
+  NFe.compra.xPed = "PED1";
+  NFe.cana.safra = "2019/2020";
+  NFe.cana.ref = "01/2020";
+  NFe.cana.fordia.New().dia = 1;
+  NFe.cana.fordia[0].qtde = TDecimal::FromString("1.5");
+  NFe.cana.deduc.New().xDed = "TAXA";
+  NFe.infRespTec.CNPJ = "11222333000181";
+  NFe.infRespTec.xContato = "SUPORTE";
+  NFe.infRespTec.email = "suporte@example.com";
+  NFe.infRespTec.fone = "1140041234";
+  W.IdCSRT = 1;
+  W.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+  NFe.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  NFe.signature.SignatureValue = "AAAA";
+  NFe.signature.X509Certificate = "AAAA";
+
+  EXPECT_EQ(ValidarNoEsquema(ComGruposDoMeio(Gerar()), "nfe_v4.00.xsd"), "");
+
+  NFe.procNFe.chNFe = W.ChaveNFe();
+  NFe.procNFe.verAplic = "SP_NFE_PL_009_V4";
+  NFe.procNFe.dhRecbto = TDateTime::EncodeDateTime(2020, 1, 15, 10, 31, 5);
+  NFe.procNFe.nProt = "135200000000001";
+  NFe.procNFe.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  NFe.procNFe.cStat = 100;
+  NFe.procNFe.xMotivo = "Autorizado o uso da NF-e & <ok>";
+  EXPECT_EQ(ValidarNoEsquema(ComGruposDoMeio(Gerar()), "procNFe_v4.00.xsd"), "");
+}
+
+TEST_F(TNFeWTest, VariantesValidamNoEsquemaOficial) {
+  struct Caso {
+    const char* name;
+    void (*preparar)(TNFe&);
+  };
+  const Caso casos[] = {
+      {"NFC-e em homologacao com QR-Code e consumidor sem endereco",
+       [](TNFe& n) {
+         n.Ide.modelo = 65;
+         n.Ide.tpImp = TpcnTipoImpressao::tiNFCe;
+         n.Ide.tpAmb = TpcnTipoAmbiente::taHomologacao;
+         n.Dest.EnderDest.xLgr = "";
+         n.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
+         n.infNFeSupl.qrCode = "?";  // filled below, once the key is known
+       }},
+      {"destinatario estrangeiro",
+       [](TNFe& n) {
+         n.Ide.idDest = TpcnDestinoOperacao::doExterior;
+         n.Dest.CNPJCPF = "";
+         n.Dest.idEstrangeiro = "AR123456";
+         n.Dest.EnderDest.cPais = 1063;
+         n.Dest.EnderDest.xPais = "ARGENTINA";
+       }},
+      {"emissao avulsa pelo fisco",
+       [](TNFe& n) {
+         n.Ide.procEmi = TpcnProcessoEmissao::peAvulsaFisco;
+         n.Avulsa.CNPJ = "11222333000181";
+         n.Avulsa.xOrgao = "SEFAZ";
+         n.Avulsa.matr = "123";
+         n.Avulsa.xAgente = "AGENTE";
+         n.Avulsa.UF = "SP";
+         n.Avulsa.repEmi = "REPARTICAO";
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe Documento;
+    Documento.Assign(NFe);
+    c.preparar(Documento);
+    TNFeW Escritor(Documento);
+    Escritor.Opcoes.GerarTagAssinatura = TpcnTagAssinatura::taSempre;
+    Documento.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+    Escritor.GerarXml();
+    if (!Documento.infNFeSupl.qrCode.empty())
+      Documento.infNFeSupl.qrCode =
+          "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + Escritor.ChaveNFe() +
+          "|2|2|1|" + std::string(40, 'A');
+    Escritor.GerarXml();
+    EXPECT_EQ(
+        ValidarNoEsquema(ComGruposDoMeio(Escritor.Gerador.ArquivoFormatoXML), "nfe_v4.00.xsd"), "");
+  }
 }
 
 }  // namespace

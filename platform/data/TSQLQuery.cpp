@@ -130,6 +130,12 @@ int TSQLQuery::Exec(TDBConnection& c, const std::string& sqlWithMarkers,
   return 0;
 }
 
+void TSQLQuery::ExecDirect(TDBConnection& c, const std::string& statement) {
+  if (!c.Connected()) throw EDatabaseError("Conexão com o banco de dados não está aberta.");
+  QSqlQuery q(c.Handle());
+  if (!q.exec(QString::fromStdString(statement))) throw EDatabaseError(internal::ErrorText(q.lastError()));
+}
+
 void TSQLQuery::SetSQL(const std::string& text) {
   sql_ = text;
   auto parsed = internal::ParseParams(text);

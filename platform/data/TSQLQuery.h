@@ -54,6 +54,9 @@ class TSQLQuery {
                     std::vector<TRow>& rows);
   static int Exec(TDBConnection& c, const std::string& sqlWithMarkers,
                   const std::vector<TDBValue>& values);
+  // Runs a statement text exactly as written, with no parameters (schema scripts: procedure
+  // bodies name their variables ":name"). Never for texts holding outside values.
+  static void ExecDirect(TDBConnection& c, const std::string& statement);
 
  private:
   std::vector<TDBValue> Values() const;

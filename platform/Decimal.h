@@ -31,8 +31,9 @@ class TDecimal {
   static std::optional<TDecimal> Parse(std::string_view text);
   // As Parse, raising std::invalid_argument on bad text.
   static TDecimal FromString(std::string_view text);
-  // Nearest decimal of a binary number, rounded to `places` (for values that reach us as
-  // doubles from outside, never for arithmetic).
+  // A binary number read as its ten-place decimal, then rounded to `places`: 2.675 (stored as
+  // 2.67499999...) gives 2.68, as the operator typed it. For values that reach us as doubles
+  // from outside, never for arithmetic.
   static TDecimal FromDouble(double v, int places = kMaxScale);
 
   __int128 Mantissa() const { return m_; }

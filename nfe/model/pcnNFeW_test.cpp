@@ -109,6 +109,36 @@ class TNFeWTest : public ::testing::Test {
   TNFeW W{NFe};
 };
 
+TEST(TNFeWOpcoes, PadroesDoEscritor) {
+  TNFe NFe;
+  TNFeW W(NFe);
+  EXPECT_TRUE(W.Opcoes.GerarTagIPIparaNaoTributado());
+  EXPECT_FALSE(W.Opcoes.GerarTXTSimultaneamente);
+  EXPECT_FALSE(W.Opcoes.NormatizarMunicipios);
+  EXPECT_EQ(W.Opcoes.GerarTagAssinatura, TpcnTagAssinatura::taSomenteSeAssinada);
+  EXPECT_EQ(W.Opcoes.PathArquivoMunicipios, "");
+  EXPECT_FALSE(W.Opcoes.ValidarInscricoes());
+  EXPECT_FALSE(W.Opcoes.ValidarListaServicos());
+  EXPECT_TRUE(W.Opcoes.CamposFatObrigatorios);
+  EXPECT_EQ(W.Opcoes.ForcarGerarTagRejeicao938, TForcarGeracaoTag::fgtNunca);
+  EXPECT_EQ(W.Opcoes.ForcarGerarTagRejeicao906, TForcarGeracaoTag::fgtNunca);
+  EXPECT_EQ(W.Gerador.Opcoes.QuebraLinha, ";");
+  EXPECT_EQ(W.IdCSRT, 0);
+  EXPECT_EQ(W.CSRT, "");
+  EXPECT_EQ(&W.NFe, &NFe);
+}
+
+TEST_F(TNFeWTest, ResultadoDizSeHouveAlerta) {
+  EXPECT_TRUE(W.GerarXml());
+  NFe.Emit.xNome = "";
+  EXPECT_FALSE(W.GerarXml());
+  EXPECT_EQ(W.Gerador.ListaDeAlertas,
+            std::vector<std::string>{
+                "TAG:<emit> ID:C03/xNome(Razão Social ou Nome) - Nenhum valor informado."});
+  NFe.Emit.xNome = "EMPRESA";
+  EXPECT_TRUE(W.GerarXml());  // each call starts from an empty alert list
+}
+
 // ---------------------------------------------------------------------------------------------
 // Access key and frame
 

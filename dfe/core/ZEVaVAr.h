@@ -97,6 +97,10 @@ class TZEVaVAr {
   virtual std::string CaminhoArquivoSchema(const std::string& NomeSchema, double& Versao);
 
   // --- service address table ---
+  // The section ModeloDFe_UF_P|H, following "Usar" redirects; a key for the requested version,
+  // else the highest one below it, else the bare service key. Raises EZEVaVArException for an
+  // empty model or state, a missing section, a section with neither address nor redirect, and a
+  // redirect loop (detected, never followed); the texts name WebServices.ResourceName.
   virtual void CarregarParamsServicos(bool ApenasSeNaoCarregado = true);
   std::string LerServicoChaveDeParams(const std::string& NomeSessao, const std::string& NomeServico,
                                       double& Versao);

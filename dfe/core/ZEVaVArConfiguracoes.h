@@ -262,8 +262,9 @@ class TArquivosConf {
   virtual void Assign(const TArquivosConf& Source);
   virtual void GravarIni(TIniFile& AIni) const;
   virtual void LerIni(const TIniFile& AIni);
-  // The folder for a saved document: APath (or PathSalvar) with the sub-folders of OrdenacaoPath;
-  // created when missing.
+  // The folder for a saved document: APath (or PathSalvar) with the sub-folders of OrdenacaoPath
+  // (filled from the Separar* flags on the first call and kept); created when missing and
+  // returned with a trailing '/'.
   virtual std::string GetPath(const std::string& APath, const std::string& ALiteral,
                               const std::string& CNPJ = "", const std::string& IE = "",
                               TDateTime Data = TDateTime(), const std::string& ModeloDescr = "");

@@ -1,0 +1,513 @@
+#include "platform/report/Report.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ZUZaUtil.h"
+#include "platform/report/ReportFormat.h"
+#include "platform/report/internal/ReportCanvas.h"
+
+TReport::TReport() = default;
+TReport::~TReport() = default;
+
+void TReport::LoadFromFile(const std::string& fileName) {
+  std::ifstream f(fileName, std::ios::binary);
+  if (!f || std::filesystem::is_directory(fileName))
+    throw EReportError("Arquivo de modelo de relatório \"" + fileName + "\" não encontrado.");
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  std::string dir = std::filesystem::path(fileName).parent_path().string();
+  auto t = TReportTemplate::Parse(ss.str(), dir);
+  tpl_ = std::move(t);
+  FileName = fileName;
+  variables_.clear();
+  for (const auto& [name, expr] : tpl_->Variables) SetVariable(name, expr);
+}
+
+void TReport::LoadFromText(std::string_view text) {
+  auto t = TReportTemplate::Parse(text, std::filesystem::current_path().string());
+  tpl_ = std::move(t);
+  FileName.clear();
+  variables_.clear();
+  for (const auto& [name, expr] : tpl_->Variables) SetVariable(name, expr);
+}
+
+TReportComponent* TReport::FindObject(std::string_view name) const {
+  return tpl_ ? tpl_->FindObject(name) : nullptr;
+}
+
+TReportDataSet* TReport::FindDataSet(std::string_view name) const {
+  for (auto* ds : dataSets_)
+    if (TextoIgualSemCaixa(ds->Name, name)) return ds;
+  return nullptr;
+}
+
+void TReport::SetVariable(const std::string& name, const std::string& expression) {
+  if (Trim(name).empty()) throw EReportError("Variável de relatório sem nome.");
+  TVariable v{name, {}};
+  try {
+    v.Expression = TReportExpression::Parse(expression);
+  } catch (const EReportExpressionError& e) {
+    throw EReportError("Expressão inválida na variável \"" + name + "\": " + e.what() + ".");
+  }
+  variables_[Maiusculas(name)] = std::move(v);
+}
+
+bool TReport::HasVariable(const std::string& name) const { return variables_.count(Maiusculas(name)) > 0; }
+
+TReportPreparedPage& TReport::PreparedPage(int i) {
+  if (i < 0 || i >= PreparedPageCount())
+    throw EReportError("Página " + std::to_string(i + 1) + " não existe no relatório preparado.");
+  return pages_[i];
+}
+const TReportPreparedPage& TReport::PreparedPage(int i) const {
+  return const_cast<TReport*>(this)->PreparedPage(i);
+}
+
+namespace {
+
+bool Builtin(const std::string& v) {
+  static const char* names[] = {"Page", "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "Date", "Time"};
+  for (const char* n : names)
+    if (TextoIgualSemCaixa(v, n)) return true;
+  return false;
+}
+
+std::string NormalizarQuebras(std::string s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      out += '\n';
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+struct TBandInstance {
+  std::vector<TReportPreparedItem> Items;
+  double Height = 0;
+};
+
+}  // namespace
+
+class TReportEngine : public IReportExprContext {
+ public:
+  explicit TReportEngine(TReport& r) : r_(r), t_(*r.tpl_) {}
+
+  std::vector<TReportPreparedPage> Run() {
+    Validate();
+    Pass(0);
+    if (t_.UsesTotalPages()) {
+      int total = static_cast<int>(out_.size());
+      out_.clear();
+      Pass(total);
+    }
+    return std::move(out_);
+  }
+
+  TReportValue Field(const std::string& dataSet, const std::string& field) override {
+    TReportDataSet* ds = r_.FindDataSet(dataSet);
+    if (!ds)
+      throw EReportError("O conjunto de dados \"" + dataSet + "\", usado pelo objeto \"" + object_ +
+                         "\", não foi registrado no relatório.");
+    if (!ds->Active()) return {};
+    int i = ds->FieldIndex(field);
+    if (i < 0)
+      throw EReportError("O campo \"" + field + "\" do conjunto de dados \"" + ds->Name +
+                         "\", usado pelo objeto \"" + object_ + "\", não existe.");
+    return ds->FieldValue(i);
+  }
+
+  TReportValue Variable(const std::string& name) override {
+    if (TextoIgualSemCaixa(name, "Page") || TextoIgualSemCaixa(name, "Page#")) return TReportValue(page_);
+    if (TextoIgualSemCaixa(name, "TotalPages") || TextoIgualSemCaixa(name, "TotalPages#"))
+      return TReportValue(totalPages_);
+    if (TextoIgualSemCaixa(name, "Line") || TextoIgualSemCaixa(name, "Line#"))
+      return TReportValue(lines_.empty() ? 0 : lines_.back());
+    if (TextoIgualSemCaixa(name, "Date")) return TReportValue(TDateTime::Today());
+    if (TextoIgualSemCaixa(name, "Time")) return TReportValue(TDateTime::Now().TimeOnly());
+    auto it = r_.variables_.find(Maiusculas(name));
+    if (it == r_.variables_.end())
+      throw EReportError("A variável \"" + name + "\", usada pelo objeto \"" + object_ + "\", não existe no relatório.");
+    if (++depth_ > 16) {
+      depth_ = 0;
+      throw EReportError("Referência circular na variável \"" + name + "\" do relatório.");
+    }
+    TReportValue v = it->second.Expression.Evaluate(*this);
+    --depth_;
+    return v;
+  }
+
+ private:
+  // Everything a template names must exist before anything is laid out.
+  void Validate() {
+    auto checkRefs = [&](const std::string& obj, const std::vector<TReportFieldRef>& fields,
+                         const std::vector<std::string>& vars) {
+      for (const auto& f : fields) {
+        TReportDataSet* ds = r_.FindDataSet(f.DataSet);
+        if (!ds)
+          throw EReportError("O conjunto de dados \"" + f.DataSet + "\", usado pelo objeto \"" + obj +
+                             "\", não foi registrado no relatório.");
+        if (ds->Active() && ds->FieldIndex(f.Field) < 0)
+          throw EReportError("O campo \"" + f.Field + "\" do conjunto de dados \"" + ds->Name +
+                             "\", usado pelo objeto \"" + obj + "\", não existe.");
+      }
+      for (const auto& v : vars)
+        if (!Builtin(v) && !r_.HasVariable(v))
+          throw EReportError("A variável \"" + v + "\", usada pelo objeto \"" + obj + "\", não existe no relatório.");
+    };
+    auto checkExpr = [&](const std::string& obj, const TReportExpression& e) {
+      checkRefs(obj, e.Fields(), e.Variables());
+    };
+    for (const auto& [key, var] : r_.variables_) checkExpr("variável " + var.Name, var.Expression);
+    for (TReportComponent* c : t_.Components()) {
+      checkExpr(c->Name, c->VisibleIf);
+      switch (c->ObjectType()) {
+        case TReportObjectType::otText: {
+          std::vector<TReportFieldRef> f;
+          std::vector<std::string> v;
+          static_cast<TReportText*>(c)->Parsed().CollectRefs(f, v);
+          checkRefs(c->Name, f, v);
+          break;
+        }
+        case TReportObjectType::otPicture: checkExpr(c->Name, static_cast<TReportPicture*>(c)->Expression); break;
+        case TReportObjectType::otBarcode: checkExpr(c->Name, static_cast<TReportBarcode*>(c)->Expression); break;
+        case TReportObjectType::otQRCode: checkExpr(c->Name, static_cast<TReportQRCode*>(c)->Expression); break;
+        case TReportObjectType::otBand: {
+          auto* b = static_cast<TReportBand*>(c);
+          checkExpr(c->Name, b->Condition);
+          if (!b->DataSetName.empty() && !r_.FindDataSet(b->DataSetName))
+            throw EReportError("O conjunto de dados \"" + b->DataSetName + "\", usado pelo objeto \"" + b->Name +
+                               "\", não foi registrado no relatório.");
+          if (!b->Child.empty()) ChildOf(*b);
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+
+  TReportBand* ChildOf(const TReportBand& b) {
+    TReportBand* c = t_.FindBand(b.Child);
+    if (!c || c->BandType != TReportBandType::btChild)
+      throw EReportError("A banda filha \"" + b.Child + "\" da banda \"" + b.Name + "\" não existe no modelo.");
+    return c;
+  }
+
+  void Pass(int totalPages) {
+    totalPages_ = totalPages;
+    page_ = 0;
+    for (auto* ds : r_.dataSets_) ds->First();
+    for (const auto& dp : t_.Pages) {
+      Before(*dp);
+      if (!Visible(*dp)) continue;
+      dpage_ = dp.get();
+      firstOfDesignPage_ = true;
+      NewPage();
+      for (TReportBand* b : dp->Body) DataBand(*b);
+      if (dp->Summary) PrintBand(*dp->Summary);
+      FinishPage();
+    }
+  }
+
+  void Before(TReportComponent& c) {
+    if (!r_.OnBeforePrint) return;
+    object_ = c.Name;
+    r_.OnBeforePrint(c);
+  }
+
+  bool Visible(TReportComponent& c) {
+    if (!c.Visible) return false;
+    if (c.VisibleIf.Empty()) return true;
+    object_ = c.Name;
+    return Guard(c, [&] { return c.VisibleIf.EvaluateCondition(*this); });
+  }
+
+  template <typename F>
+  auto Guard(const TReportComponent& c, F&& f) -> decltype(f()) {
+    object_ = c.Name;
+    try {
+      return f();
+    } catch (const EReportExpressionError& e) {
+      throw EReportError("Erro na expressão do objeto \"" + c.Name + "\": " + e.what() + ".");
+    }
+  }
+
+  double Printable() const { return dpage_->PaperHeight - dpage_->TopMargin - dpage_->BottomMargin; }
+  double FooterReserve() const {
+    return dpage_->PageFooter && dpage_->PageFooter->Visible ? dpage_->PageFooter->Height : 0;
+  }
+
+  void NewPage() {
+    if (page_ > 0 && pageOpen_) FinishPage();
+    TReportPreparedPage p;
+    p.PaperWidth = dpage_->PaperWidth;
+    p.PaperHeight = dpage_->PaperHeight;
+    p.LeftMargin = dpage_->LeftMargin;
+    p.TopMargin = dpage_->TopMargin;
+    p.RightMargin = dpage_->RightMargin;
+    p.BottomMargin = dpage_->BottomMargin;
+    out_.push_back(std::move(p));
+    pageOpen_ = true;
+    ++page_;
+    curY_ = 0;
+    bodyStart_ = 0;
+    avail_ = Printable() - FooterReserve();
+    if (firstOfDesignPage_) {
+      firstOfDesignPage_ = false;
+      if (dpage_->Title) PrintBand(*dpage_->Title);
+    }
+    if (dpage_->PageHeader) PrintBand(*dpage_->PageHeader, false);
+    for (TReportBand* h : reprint_) PrintBand(*h, false);
+    bodyStart_ = curY_;
+  }
+
+  void FinishPage() {
+    if (!pageOpen_) return;
+    pageOpen_ = false;
+    if (!dpage_->PageFooter) return;
+    TReportBand& f = *dpage_->PageFooter;
+    Before(f);
+    if (!Visible(f)) return;
+    TBandInstance inst = Layout(f);
+    Place(inst, Printable() - inst.Height);
+  }
+
+  void Place(TBandInstance& inst, double y) {
+    auto& items = out_.back().Items;
+    for (auto& it : inst.Items) {
+      it.Y += y;
+      items.push_back(std::move(it));
+    }
+  }
+
+  // Prints a band at the current position; moves it to a new page when it does not fit.
+  bool PrintBand(TReportBand& b, bool mayBreak = true, int depth = 0) {
+    if (depth > 16) throw EReportError("Referência circular de bandas filhas a partir de \"" + b.Name + "\".");
+    Before(b);
+    if (!Visible(b)) return false;
+    if (mayBreak && b.StartNewPage && curY_ > bodyStart_) NewPage();
+    TBandInstance inst = Layout(b);
+    if (mayBreak && curY_ + inst.Height > avail_ + 1e-9 && curY_ > bodyStart_) {
+      NewPage();
+      inst = Layout(b);  // page numbers may have changed
+    }
+    Place(inst, curY_);
+    curY_ += inst.Height;
+    if (!b.Child.empty()) PrintBand(*ChildOf(b), mayBreak, depth + 1);
+    return true;
+  }
+
+  void DataBand(TReportBand& b) {
+    TReportDataSet* ds = nullptr;
+    if (!b.DataSetName.empty()) {
+      ds = r_.FindDataSet(b.DataSetName);
+      if (!ds->Active() || ds->RecordCount() == 0) return;
+      ds->First();
+    }
+    lines_.push_back(0);
+    size_t reprintMark = reprint_.size();
+    if (b.Header && PrintBand(*b.Header) && b.Header->Reprint) reprint_.push_back(b.Header);
+    size_t n = b.GroupHeaders.size();
+    std::vector<TReportValue> gv(n);
+    std::vector<size_t> groupMark(n, reprint_.size());
+    size_t from = 0;
+    for (;;) {
+      for (size_t i = from; i < n; ++i) {
+        TReportBand& g = *b.GroupHeaders[i];
+        gv[i] = Guard(g, [&] { return g.Condition.Evaluate(*this); });
+        groupMark[i] = reprint_.size();
+        if (PrintBand(g) && g.Reprint) reprint_.push_back(&g);
+      }
+      ++lines_.back();
+      PrintBand(b);
+      for (TReportBand* d : b.Details) DataBand(*d);
+      if (!ds) {
+        GroupFooters(b, 0, groupMark);
+        break;
+      }
+      ds->Next();
+      size_t changed = n;
+      if (ds->Eof()) {
+        changed = 0;
+      } else {
+        for (size_t i = 0; i < n; ++i) {
+          TReportBand& g = *b.GroupHeaders[i];
+          TReportValue v = Guard(g, [&] { return g.Condition.Evaluate(*this); });
+          if (!(v == gv[i])) {
+            changed = i;
+            break;
+          }
+        }
+      }
+      if (changed < n) {
+        // footers see the last row of their group
+        bool eof = ds->Eof();
+        ds->Prior();
+        GroupFooters(b, changed, groupMark);
+        ds->Next();
+        if (eof) break;
+        from = changed;
+      } else {
+        if (ds->Eof()) break;
+        from = n;
+      }
+    }
+    reprint_.resize(reprintMark);
+    if (b.Footer) {
+      if (ds) ds->SetRecNo(ds->RecordCount());  // the footer sees the last row
+      PrintBand(*b.Footer);
+      if (ds) ds->Next();
+    }
+    lines_.pop_back();
+  }
+
+  void GroupFooters(TReportBand& b, size_t downTo, const std::vector<size_t>& groupMark) {
+    for (size_t i = b.GroupHeaders.size(); i-- > downTo;) {
+      if (reprint_.size() > groupMark[i]) reprint_.resize(groupMark[i]);
+      if (b.GroupFooters[i]) PrintBand(*b.GroupFooters[i]);
+    }
+  }
+
+  std::string TextOf(TReportText& t) {
+    std::string out;
+    for (const auto& seg : t.Parsed().Segments()) {
+      if (seg.Expression.Empty()) {
+        out += seg.Literal;
+        continue;
+      }
+      TReportValue v = Guard(t, [&] { return seg.Expression.Evaluate(*this); });
+      if (v.IsNumber() && !t.NumberFormat.empty()) out += FormatarNumeroMascara(v.Number(), t.NumberFormat);
+      else if (v.IsDateTime() && !t.DateFormat.empty()) out += FormatarDataHoraMascara(v.DateTime(), t.DateFormat);
+      else out += v.AsString();
+    }
+    return NormalizarQuebras(std::move(out));
+  }
+
+  std::shared_ptr<const TReportImage> PictureOf(TReportPicture& p) {
+    if (!p.Expression.Empty()) {
+      TReportValue v = Guard(p, [&] { return p.Expression.Evaluate(*this); });
+      std::string data = v.IsBytes() ? v.Bytes().Data : v.IsText() ? v.Text() : std::string();
+      if (!data.empty()) {
+        if (p.CacheImage && p.CacheKey == data) return p.CacheImage;
+        try {
+          auto img = TReportImage::IsImageData(data) ? TReportImage::FromBytes(data) : TReportImage::FromFile(data);
+          p.CacheKey = data;
+          p.CacheImage = img;
+          return img;
+        } catch (const EReportError& e) {
+          throw EReportError("Imagem do objeto \"" + p.Name + "\": " + e.what());
+        }
+      }
+    }
+    return p.Picture;
+  }
+
+  TBandInstance Layout(TReportBand& b) {
+    TBandInstance inst;
+    inst.Height = b.Height;
+    for (auto& obj : b.Objects) {
+      TReportView& v = *obj;
+      Before(v);
+      if (!Visible(v)) continue;
+      TReportPreparedItem it;
+      it.Name = v.Name;
+      it.X = v.Left;
+      it.Y = v.Top;
+      it.W = v.Width;
+      it.H = v.Height;
+      it.Frame = v.Frame;
+      it.Fill = v.Fill;
+      switch (v.ObjectType()) {
+        case TReportObjectType::otText: {
+          auto& t = static_cast<TReportText&>(v);
+          it.Kind = TReportPreparedItem::TKind::ikText;
+          it.Text = TextOf(t);
+          it.Font = t.Font;
+          it.HAlign = t.HAlign;
+          it.VAlign = t.VAlign;
+          it.WordWrap = t.WordWrap;
+          it.GapX = t.GapX;
+          it.GapY = t.GapY;
+          if (t.Stretch && !it.Text.empty()) it.H = std::max(it.H, measurer_.Height(it));
+          break;
+        }
+        case TReportObjectType::otLine: {
+          auto& l = static_cast<TReportLine&>(v);
+          it.Kind = TReportPreparedItem::TKind::ikLine;
+          it.LineWidth = l.LineWidth;
+          it.Color = l.Color;
+          it.Frame = {};
+          break;
+        }
+        case TReportObjectType::otRect: it.Kind = TReportPreparedItem::TKind::ikRect; break;
+        case TReportObjectType::otPicture: {
+          auto& p = static_cast<TReportPicture&>(v);
+          it.Kind = TReportPreparedItem::TKind::ikImage;
+          it.Image = PictureOf(p);
+          it.Stretch = p.Stretch;
+          it.KeepAspect = p.KeepAspect;
+          it.Center = p.Center;
+          it.Smooth = p.Smooth && !(it.Image && it.Image->Pixelated());
+          break;
+        }
+        case TReportObjectType::otBarcode: {
+          auto& bc = static_cast<TReportBarcode&>(v);
+          it.Kind = TReportPreparedItem::TKind::ikBarcode;
+          std::string data = Guard(bc, [&] { return bc.Expression.Evaluate(*this); }).AsString();
+          try {
+            it.Bars = std::make_shared<TReportBarShape>(GerarCodigoBarras(bc.BarType, data));
+          } catch (const EReportError& e) {
+            throw EReportError("Objeto \"" + bc.Name + "\": " + e.what());
+          }
+          it.Color = bc.Color;
+          break;
+        }
+        case TReportObjectType::otQRCode: {
+          auto& q = static_cast<TReportQRCode&>(v);
+          it.Kind = TReportPreparedItem::TKind::ikQRCode;
+          std::string data = Guard(q, [&] { return q.Expression.Evaluate(*this); }).AsString();
+          try {
+            it.QR = std::make_shared<TReportQRMatrix>(GerarQRCode(data, q.Level));
+          } catch (const EReportError& e) {
+            throw EReportError("Objeto \"" + q.Name + "\": " + e.what());
+          }
+          it.QuietZone = q.QuietZone;
+          it.Color = q.Color;
+          break;
+        }
+        default: break;
+      }
+      inst.Height = std::max(inst.Height, it.Y + it.H);
+      inst.Items.push_back(std::move(it));
+    }
+    return inst;
+  }
+
+  TReport& r_;
+  const TReportTemplate& t_;
+  std::vector<TReportPreparedPage> out_;
+  const TReportPage* dpage_ = nullptr;
+  TReportTextMeasurer measurer_;
+  std::vector<TReportBand*> reprint_;
+  std::vector<int> lines_;
+  std::string object_;
+  int page_ = 0, totalPages_ = 0, depth_ = 0;
+  double curY_ = 0, avail_ = 0, bodyStart_ = 0;
+  bool pageOpen_ = false, firstOfDesignPage_ = false;
+};
+
+bool TReport::PrepareReport(bool ClearLastReport) {
+  if (!tpl_) throw EReportError("Nenhum modelo de relatório foi carregado.");
+  TReportEngine engine(*this);
+  auto pages = engine.Run();
+  bool any = !pages.empty();
+  if (ClearLastReport) pages_.clear();
+  for (auto& p : pages) pages_.push_back(std::move(p));
+  return any;
+}

@@ -1,0 +1,201 @@
+#include "platform/report/ReportPrint.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ZUZaUtil.h"
+#include "platform/report/ReportExport.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex gMutex;
+TReportPrintSettings gSettings;
+std::shared_ptr<IReportPrintSink> gSink;
+TReportPreviewHandler gPreview;
+std::atomic<int> gSeq{0};
+
+bool NoPath(const std::string& cmd) {
+  if (cmd.find('/') != std::string::npos) return ::access(cmd.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::stringstream ss(path);
+  std::string dir;
+  while (std::getline(ss, dir, ':')) {
+    if (dir.empty()) continue;
+    if (::access((fs::path(dir) / cmd).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+std::string PastaOuTemp(const std::string& folder, const char* name) {
+  if (!folder.empty()) return folder;
+  return (fs::temp_directory_path() / name).string();
+}
+
+// Unique, readable file name: <title>-<pid>-<seq>.pdf, with only safe characters.
+std::string NomeArquivo(const std::string& title, const char* suffix) {
+  std::string safe;
+  for (char c : RemoverAcentos(title)) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') safe += c;
+    else safe += '_';
+  }
+  if (safe.empty()) safe = "Relatorio";
+  return safe + "-" + std::to_string(::getpid()) + "-" + std::to_string(++gSeq) + suffix + ".pdf";
+}
+
+void CriarPasta(const std::string& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw EReportError("Não foi possível criar a pasta \"" + folder + "\": " + ec.message() + ".");
+}
+
+}  // namespace
+
+void TReportSpoolPrintSink::Print(const std::string& pdf, const TReportPrintJob& job) {
+  CriarPasta(Folder);
+  std::string name = (fs::path(Folder) / NomeArquivo(job.Title, "")).string();
+  GravarArquivoAtomico(name, pdf, "de impressão");
+  Written.push_back(name);
+}
+
+std::vector<std::string> TReportLpPrintSink::Arguments(const TReportPrintJob& job, const std::string& file) const {
+  std::vector<std::string> args = {Command};
+  if (!Trim(job.Printer).empty() && job.Printer != "Padrão") {
+    args.push_back("-d");
+    args.push_back(job.Printer);
+  }
+  args.push_back("-n");
+  args.push_back(std::to_string(job.Copies < 1 ? 1 : job.Copies));
+  if (!job.Title.empty()) {
+    args.push_back("-t");
+    args.push_back(job.Title);
+  }
+  args.push_back("--");
+  args.push_back(file);
+  return args;
+}
+
+void TReportLpPrintSink::Print(const std::string& pdf, const TReportPrintJob& job) {
+  fs::path tmp = fs::temp_directory_path() / NomeArquivo(job.Title, "-lp");
+  GravarArquivoAtomico(tmp.string(), pdf, "de impressão");
+  auto args = Arguments(job, tmp.string());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  // lp's messages come back through a pipe so the operator sees why a job failed.
+  int pipefd[2];
+  if (::pipe2(pipefd, O_CLOEXEC) != 0) {
+    fs::remove(tmp);
+    throw EReportError(std::string("Falha ao iniciar a impressão: ") + std::strerror(errno) + ".");
+  }
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, pipefd[1], 1);
+  posix_spawn_file_actions_adddup2(&fa, pipefd[1], 2);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, Command.c_str(), &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(pipefd[1]);
+  if (rc != 0) {
+    ::close(pipefd[0]);
+    fs::remove(tmp);
+    throw EReportError("Não foi possível executar \"" + Command + "\" para imprimir: " + std::strerror(rc) + ".");
+  }
+  std::string output;
+  char buf[512];
+  for (;;) {
+    ssize_t n = ::read(pipefd[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (output.size() < 4096) output.append(buf, static_cast<size_t>(n));
+  }
+  ::close(pipefd[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  std::error_code ec;
+  fs::remove(tmp, ec);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw EReportError("A impressão falhou" + (Trim(output).empty() ? std::string() : ": " + Trim(output)) + ".");
+}
+
+void SetReportPrintSettings(const TReportPrintSettings& s) {
+  std::lock_guard<std::mutex> lk(gMutex);
+  gSettings = s;
+  gSink.reset();
+}
+
+TReportPrintSettings ReportPrintSettings() {
+  std::lock_guard<std::mutex> lk(gMutex);
+  return gSettings;
+}
+
+void SetReportPrintSink(std::shared_ptr<IReportPrintSink> sink) {
+  std::lock_guard<std::mutex> lk(gMutex);
+  gSink = std::move(sink);
+}
+
+std::shared_ptr<IReportPrintSink> ReportPrintSink() {
+  std::lock_guard<std::mutex> lk(gMutex);
+  if (gSink) return gSink;
+  bool lp = gSettings.Destino == "lp" || (gSettings.Destino != "spool" && NoPath(gSettings.ComandoLp));
+  if (lp) gSink = std::make_shared<TReportLpPrintSink>(gSettings.ComandoLp);
+  else gSink = std::make_shared<TReportSpoolPrintSink>(PastaOuTemp(gSettings.PastaSpool, "tessaly-spool"));
+  return gSink;
+}
+
+void SetReportPreviewHandler(TReportPreviewHandler handler) {
+  std::lock_guard<std::mutex> lk(gMutex);
+  gPreview = std::move(handler);
+}
+
+std::string NomeTrabalhoImpressao(const TReport& report) {
+  std::string stem = fs::path(report.FileName).stem().string();
+  return stem.empty() ? "Relatorio" : stem;
+}
+
+void TReport::Print() {
+  if (PreparedPageCount() == 0) throw EReportError("Não há páginas preparadas para imprimir.");
+  auto sink = PrintSink ? PrintSink : ReportPrintSink();
+  TReportPrintJob job{NomeTrabalhoImpressao(*this), PrinterName, Copies < 1 ? 1 : Copies};
+  TReportPDFExport pdf;
+  pdf.Title = job.Title;
+  // The spool keeps every copy in its one file; lp makes the copies itself.
+  if (dynamic_cast<TReportSpoolPrintSink*>(sink.get())) pdf.Copies = job.Copies;
+  sink->Print(pdf.ExportToString(*this), job);
+}
+
+void TReport::ShowPreparedReport() {
+  if (PreparedPageCount() == 0) throw EReportError("Não há páginas preparadas para visualizar.");
+  TReportPreviewHandler handler;
+  TReportPrintSettings s;
+  {
+    std::lock_guard<std::mutex> lk(gMutex);
+    handler = gPreview;
+    s = gSettings;
+  }
+  if (handler) {
+    handler(*this);
+    return;
+  }
+  std::string folder = PastaOuTemp(s.PastaPreview, "tessaly-preview");
+  CriarPasta(folder);
+  TReportPDFExport pdf;
+  pdf.FileName = (fs::path(folder) / NomeArquivo(NomeTrabalhoImpressao(*this), "-visualizacao")).string();
+  pdf.Title = NomeTrabalhoImpressao(*this);
+  pdf.Export(*this);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Printing and preview of prepared reports.
+//
+// A print sink receives a finished PDF of the prepared pages. Two exist:
+// - TReportLpPrintSink hands the file to CUPS through `lp` (argument vector, never a shell):
+//   `lp [-d printer] -n copies -t title -- file`; the printer name is the report's PrinterName,
+//   where empty or "Padrão" means the default printer. A non-zero exit is an EReportError with
+//   what lp said.
+// - TReportSpoolPrintSink writes the PDF into a folder (copies collated into the file), for
+//   machines without a printer and for tests.
+// The process-wide sink follows the print setting: TReportPrintSettings::Destino "lp", "spool"
+// or "auto" (lp when it is on the PATH, otherwise the spool folder).
+//
+// Preview: the user interface installs a preview handler (page images come from
+// TReportImageExport); without one, ShowPreparedReport writes the PDF into the preview folder.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/report/Report.h"
+
+struct TReportPrintJob {
+  std::string Title;    // job title
+  std::string Printer;  // empty: the default printer
+  int Copies = 1;
+};
+
+class IReportPrintSink {
+ public:
+  virtual ~IReportPrintSink() = default;
+  // `pdf` holds one copy of the document.
+  virtual void Print(const std::string& pdf, const TReportPrintJob& job) = 0;
+};
+
+class TReportSpoolPrintSink : public IReportPrintSink {
+ public:
+  explicit TReportSpoolPrintSink(std::string folder) : Folder(std::move(folder)) {}
+  std::string Folder;
+  // Files written, in order.
+  std::vector<std::string> Written;
+  void Print(const std::string& pdf, const TReportPrintJob& job) override;
+};
+
+class TReportLpPrintSink : public IReportPrintSink {
+ public:
+  explicit TReportLpPrintSink(std::string command = "lp") : Command(std::move(command)) {}
+  std::string Command;
+  void Print(const std::string& pdf, const TReportPrintJob& job) override;
+  // The argument vector given to the command (for the file `file`).
+  std::vector<std::string> Arguments(const TReportPrintJob& job, const std::string& file) const;
+};
+
+struct TReportPrintSettings {
+  std::string Destino = "auto";  // "auto", "lp" or "spool"
+  std::string ComandoLp = "lp";
+  std::string PastaSpool;        // empty: <temp>/tessaly-spool
+  std::string PastaPreview;      // empty: <temp>/tessaly-preview
+};
+
+// Process-wide settings and sink; setting either replaces the sink made from the settings.
+void SetReportPrintSettings(const TReportPrintSettings& s);
+TReportPrintSettings ReportPrintSettings();
+void SetReportPrintSink(std::shared_ptr<IReportPrintSink> sink);
+std::shared_ptr<IReportPrintSink> ReportPrintSink();
+
+using TReportPreviewHandler = std::function<void(TReport&)>;
+void SetReportPreviewHandler(TReportPreviewHandler handler);
+
+// A job title / file name from a report's settings: the file-name part of FileName without
+// extension, or "Relatorio".
+std::string NomeTrabalhoImpressao(const TReport& report);

@@ -41,7 +41,8 @@ void TDFeHttpOpenSSL::PrepararConexao() {
       LastErrorMsg = buf;
       throw EZEVaVArException(LastErrorMsg);
     }
-    default: break;
+    default:
+      break;
   }
   FReq.SSLType = tipo;
   FReq.CAFile = ArquivoCA();

@@ -209,7 +209,8 @@ std::string TDFeSSLHttpClass::EnviarPorThread(const std::string& ConteudoXML,
     }
   }
   if (!mensagem.empty()) throw EZEVaVArException("Erro na thread de envio: " + mensagem);
-  if (resposta.empty()) throw EZEVaVArException("Timeout - Não foi possível obter a resposta do servidor");
+  if (resposta.empty())
+    throw EZEVaVArException("Timeout - Não foi possível obter a resposta do servidor");
   return resposta;
 }
 
@@ -258,8 +259,8 @@ void TDFeSendThread::Executar() {
   if (vez.owns_lock()) {
     enviou = true;
     try {
-      resposta = FEngine->Enviar(FConteudoXML, FURL, FSoapAction, FMimeType, FAuthorizationHeader,
-                                 true);
+      resposta =
+          FEngine->Enviar(FConteudoXML, FURL, FSoapAction, FMimeType, FAuthorizationHeader, true);
     } catch (const std::exception& e) {
       erro = e.what();
     }
@@ -310,10 +311,14 @@ void InstalarFabricaHttpDFe() {
       [](TDFeSSL& ssl, TSSLHttpLib lib) -> std::unique_ptr<IDFeSSLHttpEngine> {
         switch (lib) {
           case TSSLHttpLib::httpWinINet:
-          case TSSLHttpLib::httpWinHttp: return std::make_unique<TDFeHttpWinHttp>(&ssl, lib);
-          case TSSLHttpLib::httpOpenSSL: return std::make_unique<TDFeHttpOpenSSL>(&ssl);
-          case TSSLHttpLib::httpIndy: return std::make_unique<TDFeHttpIndy>(&ssl);
-          case TSSLHttpLib::httpNone: return std::make_unique<TDFeSSLHttpClass>(&ssl);
+          case TSSLHttpLib::httpWinHttp:
+            return std::make_unique<TDFeHttpWinHttp>(&ssl, lib);
+          case TSSLHttpLib::httpOpenSSL:
+            return std::make_unique<TDFeHttpOpenSSL>(&ssl);
+          case TSSLHttpLib::httpIndy:
+            return std::make_unique<TDFeHttpIndy>(&ssl);
+          case TSSLHttpLib::httpNone:
+            return std::make_unique<TDFeSSLHttpClass>(&ssl);
         }
         return nullptr;
       });

@@ -30,7 +30,7 @@
 class THeaderList {
  public:
   void Add(const std::string& Nome, const std::string& Valor);
-  void AddLinha(const std::string& Linha);  // a whole "Name: value" line, same rule
+  void AddLinha(const std::string& Linha);            // a whole "Name: value" line, same rule
   std::string Values(const std::string& Nome) const;  // "" when absent
   void Clear() { Linhas.clear(); }
   int Count() const { return static_cast<int>(Linhas.size()); }

@@ -24,10 +24,9 @@ TPkiTeste& Pki() {
 class TDFeSSLHttpClassTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    servidor = new TProcessoServidor(
-        "../../platform/net/testdata/servidor_https.py",
-        {"--cert", Pki().P("servidor.pem"), "--key", Pki().P("servidor.key"), "--client-ca",
-         Pki().P("ca.pem")});
+    servidor = new TProcessoServidor("../../platform/net/testdata/servidor_https.py",
+                                     {"--cert", Pki().P("servidor.pem"), "--key",
+                                      Pki().P("servidor.key"), "--client-ca", Pki().P("ca.pem")});
   }
   static void TearDownTestSuite() { delete servidor; }
   void SetUp() override { TDFeSSLHttpClass::DefinirArquivoCA(Pki().P("ca.pem")); }
@@ -75,7 +74,9 @@ TEST_F(TDFeSSLHttpClassTest, EveryEngineSendsWithTheCompanyCertificate) {
     EXPECT_EQ(e->NomeClasse(), m.classe);
     std::string r = ssl.Enviar("<env/>", Url("/eco"), "urn:acao", "", "Bearer x");
     EXPECT_EQ(ssl.HTTPResultCode(), 200);
-    EXPECT_NE(r.find("\"subject\": \"commonName=EMPRESA TESTE LTDA:11222333000181,"), std::string::npos) << r;
+    EXPECT_NE(r.find("\"subject\": \"commonName=EMPRESA TESTE LTDA:11222333000181,"),
+              std::string::npos)
+        << r;
     EXPECT_NE(r.find("[\"Authorization\", \"Bearer x\"]"), std::string::npos) << r;
     EXPECT_NE(r.find("[\"SOAPAction\", \"\\\"urn:acao\\\"\"]"), std::string::npos) << r;
     EXPECT_NE(r.find("\"method\": \"POST\""), std::string::npos) << r;
@@ -93,14 +94,19 @@ TEST_F(TDFeSSLHttpClassTest, StatusAndRefusalsComposeTheInternalErrorText) {
     Preparar(ssl, m.lib);
     EXPECT_EQ(ssl.Enviar("<a/>", Url("/status/201"), "a"), "corpo 201");
     EXPECT_EQ(ssl.Enviar("<a/>", Url("/status/202"), "a"), "corpo 202");
-    EXPECT_EQ(Falha([&] { ssl.Enviar("<a/>", Url("/status/203"), "a"); }),
-              "Erro Interno: 0\r\nErro HTTP: 203\r\nURL: " + Url("/status/203") + "\r\n\r\ncorpo 203");
-    EXPECT_EQ(Falha([&] { ssl.Enviar("<a/>", Url("/status/500"), "a"); }),
-              "Erro Interno: 0\r\nErro HTTP: 500\r\nURL: " + Url("/status/500") + "\r\n\r\ncorpo 500");
+    EXPECT_EQ(
+        Falha([&] { ssl.Enviar("<a/>", Url("/status/203"), "a"); }),
+        "Erro Interno: 0\r\nErro HTTP: 203\r\nURL: " + Url("/status/203") + "\r\n\r\ncorpo 203");
+    EXPECT_EQ(
+        Falha([&] { ssl.Enviar("<a/>", Url("/status/500"), "a"); }),
+        "Erro Interno: 0\r\nErro HTTP: 500\r\nURL: " + Url("/status/500") + "\r\n\r\ncorpo 500");
     // A SOAP fault: a failure with validation; returned as it came without.
     std::string fault = Falha([&] { ssl.Enviar("<a/>", Url("/fault"), "a"); });
     EXPECT_EQ(fault.substr(0, 31), "Erro Interno: 0\r\nErro HTTP: 500");
-    EXPECT_NE(fault.find("<soap:Text xml:lang=\"pt\">Falha no servidor</soap:Text>"), std::string::npos);
+    EXPECT_NE(fault.find("<soap:Text xml:lang=\"pt\">Falha no servidor</soap:Text>"),
+              std::string::npos);
+    std::string fault200 = Falha([&] { ssl.Enviar("<a/>", Url("/fault200"), "a"); });
+    EXPECT_EQ(fault200.substr(0, 31), "Erro Interno: 0\r\nErro HTTP: 200") << fault200;
     std::string semValidar = ssl.Enviar("<a/>", Url("/fault"), "a", "", "", false);
     EXPECT_EQ(semValidar.rfind("<?xml", 0), 0u);
     EXPECT_EQ(ssl.HTTPResultCode(), 500);
@@ -109,7 +115,8 @@ TEST_F(TDFeSSLHttpClassTest, StatusAndRefusalsComposeTheInternalErrorText) {
     ssl.SetUseCertificateHTTP(false);
     std::string semCert = Falha([&] { ssl.Enviar("<a/>", Url("/eco"), "a"); });
     EXPECT_EQ(semCert.rfind("Erro Interno: ", 0), 0u) << semCert;
-    EXPECT_NE(semCert.find("\r\nErro HTTP: 0\r\nURL: " + Url("/eco") + "\r\n"), std::string::npos) << semCert;
+    EXPECT_NE(semCert.find("\r\nErro HTTP: 0\r\nURL: " + Url("/eco") + "\r\n"), std::string::npos)
+        << semCert;
     ssl.SetUseCertificateHTTP(true);
 
     // A server whose certificate no trusted root signed.
@@ -169,8 +176,9 @@ TEST_F(TDFeSSLHttpClassTest, ThreadPathKeepsAuthorizationAndMillisecondDeadline)
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(Falha([&] { ssl.Enviar("<env/>", Url("/lento/3000"), "a"); }),
               "Timeout - Não foi possível obter a resposta do servidor");
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::steady_clock::now() - t0).count();
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
     EXPECT_GE(ms, 750);
     EXPECT_LT(ms, 1600);
 

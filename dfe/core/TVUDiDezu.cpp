@@ -29,9 +29,12 @@ std::mutex GMailLock;
 
 const char* NomeCharset(TMimeChar c) {
   switch (c) {
-    case TMimeChar::UTF_8: return "UTF-8";
-    case TMimeChar::ISO_8859_1: return "ISO-8859-1";
-    case TMimeChar::CP1252: return "windows-1252";
+    case TMimeChar::UTF_8:
+      return "UTF-8";
+    case TMimeChar::ISO_8859_1:
+      return "ISO-8859-1";
+    case TMimeChar::CP1252:
+      return "windows-1252";
   }
   return "UTF-8";
 }
@@ -57,9 +60,12 @@ std::string PalavraCodificada(const std::string& utf8) {
     while (i + n < utf8.size() && n < 42) {
       size_t k = 1;
       unsigned char c = static_cast<unsigned char>(utf8[i + n]);
-      if (c >= 0xF0) k = 4;
-      else if (c >= 0xE0) k = 3;
-      else if (c >= 0xC0) k = 2;
+      if (c >= 0xF0)
+        k = 4;
+      else if (c >= 0xE0)
+        k = 3;
+      else if (c >= 0xC0)
+        k = 2;
       n += k;
     }
     if (!out.empty()) out += "\r\n ";
@@ -75,7 +81,8 @@ std::string Endereco(const std::string& entrada) {
   size_t lt = entrada.rfind('<');
   if (lt == std::string::npos) return entrada;
   std::string nome = Trim(entrada.substr(0, lt));
-  if (nome.size() >= 2 && nome.front() == '"' && nome.back() == '"') nome = nome.substr(1, nome.size() - 2);
+  if (nome.size() >= 2 && nome.front() == '"' && nome.back() == '"')
+    nome = nome.substr(1, nome.size() - 2);
   return PalavraCodificada(nome) + " " + entrada.substr(lt);
 }
 
@@ -89,10 +96,10 @@ std::string Base64Linhas(const std::string& bytes) {
 std::string MimeDeExtensao(const std::string& nome) {
   std::string ext = Minusculas(std::filesystem::path(nome).extension().string());
   static const std::pair<const char*, const char*> tabela[] = {
-      {".xml", "text/xml"},        {".pdf", "application/pdf"}, {".txt", "text/plain"},
-      {".htm", "text/html"},       {".html", "text/html"},      {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},     {".png", "image/png"},       {".gif", "image/gif"},
-      {".bmp", "image/bmp"},       {".zip", "application/zip"}, {".csv", "text/csv"},
+      {".xml", "text/xml"},         {".pdf", "application/pdf"}, {".txt", "text/plain"},
+      {".htm", "text/html"},        {".html", "text/html"},      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},      {".png", "image/png"},       {".gif", "image/gif"},
+      {".bmp", "image/bmp"},        {".zip", "application/zip"}, {".csv", "text/csv"},
       {".json", "application/json"}};
   for (const auto& [e, t] : tabela) {
     if (ext == e) return t;
@@ -166,7 +173,8 @@ std::string Juntar(const std::vector<std::string>& v, const std::string& sep) {
 std::string EnderecoSmtp(const std::string& entrada) {
   size_t a = entrada.find('<');
   size_t b = entrada.find('>', a == std::string::npos ? 0 : a);
-  if (a != std::string::npos && b != std::string::npos) return Trim(entrada.substr(a + 1, b - a - 1));
+  if (a != std::string::npos && b != std::string::npos)
+    return Trim(entrada.substr(a + 1, b - a - 1));
   return Trim(entrada);
 }
 
@@ -210,9 +218,12 @@ void TVUDiDezu::ChecarLinha(const std::string& texto, const std::string& campo) 
 std::vector<std::string> TVUDiDezu::Dividir(const std::string& aEmail) const {
   std::string t = Trim(aEmail);
   char sep = 0;
-  if (t.find(';') != std::string::npos) sep = ';';
-  else if (t.find(',') != std::string::npos) sep = ',';
-  else if (t.find('|') != std::string::npos) sep = '|';
+  if (t.find(';') != std::string::npos)
+    sep = ';';
+  else if (t.find(',') != std::string::npos)
+    sep = ',';
+  else if (t.find('|') != std::string::npos)
+    sep = '|';
   if (!sep) return {t};
   std::vector<std::string> r;
   std::string atual;
@@ -381,7 +392,8 @@ void TVUDiDezu::BuildMimeMess() {
     for (const auto& l : linhas) texto += l + "\r\n";
     return std::string("Content-Type: ") + tipo + "; charset=" + charset +
            "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: inline\r\n"
-           "Content-Description: " + descr + "\r\n\r\n" + Base64Linhas(Converter(texto, DefaultCharset));
+           "Content-Description: " +
+           descr + "\r\n\r\n" + Base64Linhas(Converter(texto, DefaultCharset));
   };
 
   std::string htmlMinusculo;
@@ -394,11 +406,13 @@ void TVUDiDezu::BuildMimeMess() {
     const TMailAttachment& a = FAttachments[i];
     std::string nome = std::filesystem::path(a.FileName).filename().string();
     ChecarLinha(nome, "nome do anexo");
-    std::string p = "Content-Type: " + MimeDeExtensao(nome) + "; " + Parametro("name", nome) +
-                    "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: " +
-                    (a.Disposition == TMailAttachmentDisposition::adInline ? "inline" : "attachment") +
-                    "; " + Parametro("filename", nome) + "\r\n";
-    if (!a.Description.empty()) p += "Content-Description: " + PalavraCodificada(a.Description) + "\r\n";
+    std::string p =
+        "Content-Type: " + MimeDeExtensao(nome) + "; " + Parametro("name", nome) +
+        "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: " +
+        (a.Disposition == TMailAttachmentDisposition::adInline ? "inline" : "attachment") + "; " +
+        Parametro("filename", nome) + "\r\n";
+    if (!a.Description.empty())
+      p += "Content-Description: " + PalavraCodificada(a.Description) + "\r\n";
     if (IsHTML && htmlMinusculo.find(":" + Minusculas(a.Description)) != std::string::npos) {
       p += "Content-ID: <" + a.Description + ">\r\n";
     }
@@ -408,7 +422,8 @@ void TVUDiDezu::BuildMimeMess() {
 
   auto multipart = [&](const char* subtipo, const std::vector<std::string>& partes) {
     std::string f = Fronteira();
-    std::string s = std::string("Content-Type: multipart/") + subtipo + "; boundary=\"" + f + "\"\r\n\r\n";
+    std::string s =
+        std::string("Content-Type: multipart/") + subtipo + "; boundary=\"" + f + "\"\r\n\r\n";
     s += "This is a multi-part message in MIME format.\r\n";
     for (const auto& p : partes) s += "\r\n--" + f + "\r\n" + p;
     s += "\r\n--" + f + "--\r\n";
@@ -442,10 +457,17 @@ void TVUDiDezu::BuildMimeMess() {
   cab += "X-Mailer: " + H.XMailer + "\r\n";
   if (!H.ReplyTo.empty()) cab += "Reply-To: " + Endereco(H.ReplyTo) + "\r\n";
   switch (H.Priority) {
-    case TMessPriority::MP_low: cab += "X-Priority: 5\r\n"; break;
-    case TMessPriority::MP_normal: cab += "X-Priority: 3\r\n"; break;
-    case TMessPriority::MP_high: cab += "X-Priority: 1\r\n"; break;
-    case TMessPriority::MP_unknown: break;
+    case TMessPriority::MP_low:
+      cab += "X-Priority: 5\r\n";
+      break;
+    case TMessPriority::MP_normal:
+      cab += "X-Priority: 3\r\n";
+      break;
+    case TMessPriority::MP_high:
+      cab += "X-Priority: 1\r\n";
+      break;
+    case TMessPriority::MP_unknown:
+      break;
   }
   for (const auto& c : H.CustomHeaders) cab += c + "\r\n";
   cab += "MIME-Version: 1.0\r\n";
@@ -539,8 +561,9 @@ void TVUDiDezu::EnviarAgora() {
         avancar(TMailStatus::pmsStartSends);
       } else if (up.rfind("RCPT TO", 0) == 0) {
         int k = FSMTP.RcptEnviados();
-        avancar(k <= nTo ? TMailStatus::pmsSendTo
-                         : k <= nTo + nCC ? TMailStatus::pmsSendCC : TMailStatus::pmsSendBCC);
+        avancar(k <= nTo         ? TMailStatus::pmsSendTo
+                : k <= nTo + nCC ? TMailStatus::pmsSendCC
+                                 : TMailStatus::pmsSendBCC);
       } else if (up == "DATA") {
         avancar(TMailStatus::pmsSendData);
       }
@@ -556,7 +579,7 @@ void TVUDiDezu::EnviarAgora() {
           passo = "SMTP Error: Unable to send MailFrom.";
         } else if (cmd.rfind("RCPT TO", 0) == 0) {
           int k = FSMTP.RcptEnviados();
-          passo = k <= nTo        ? "SMTP Error: Unable to send MailTo."
+          passo = k <= nTo         ? "SMTP Error: Unable to send MailTo."
                   : k <= nTo + nCC ? "SMTP Error: Unable to send CC list."
                                    : "SMTP Error: Unable to send BCC list.";
         } else if (cmd == "DATA") {
@@ -604,8 +627,10 @@ void TVUDiDezu::Send(bool UseThreadNow) {
     {
       std::unique_lock<std::mutex> trava(GMailLock);
       auto noPrincipal = [](const std::function<void()>& f) {
-        if (Sincronizar) Sincronizar(f);
-        else f();
+        if (Sincronizar)
+          Sincronizar(f);
+        else
+          f();
       };
       TMailProcessEvent onProcess = clone->OnMailProcess;
       TMailNotifyEvent onBefore = clone->OnBeforeMailProcess;
@@ -618,7 +643,9 @@ void TVUDiDezu::Send(bool UseThreadNow) {
         };
       }
       if (onBefore) {
-        clone->OnBeforeMailProcess = [=](const TVUDiDezu&) { noPrincipal([&] { onBefore(*mail); }); };
+        clone->OnBeforeMailProcess = [=](const TVUDiDezu&) {
+          noPrincipal([&] { onBefore(*mail); });
+        };
       }
       if (onAfter) {
         clone->OnAfterMailProcess = [=](const TVUDiDezu&) { noPrincipal([&] { onAfter(*mail); }); };

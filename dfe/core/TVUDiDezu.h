@@ -162,7 +162,7 @@ class TVUDiDezu {
   // From memory (no stream: "Add Attachment: Access Violation."); an empty description becomes
   // "file_" + hhnnsszzz of the current time.
   void AddAttachment(const std::string* aStream, const std::string& aDescription,
-                           TMailAttachmentDisposition aDisposition);
+                     TMailAttachmentDisposition aDisposition);
   void AddAttachment(const std::string* aStream);
   void ClearAttachments() { FAttachments.Clear(); }
   void Clear();

@@ -29,8 +29,8 @@ class TVUDiDezuTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   void Iniciar(std::vector<std::string> extra = {}) {
-    std::vector<std::string> a = {"--cert", Pki().P("servidor.pem"), "--key", Pki().P("servidor.key"),
-                                  "--dir", dir};
+    std::vector<std::string> a = {
+        "--cert", Pki().P("servidor.pem"), "--key", Pki().P("servidor.key"), "--dir", dir};
     a.insert(a.end(), extra.begin(), extra.end());
     servidor = std::make_unique<TProcessoServidor>("testdata/servidor_smtp.py", a);
   }
@@ -132,8 +132,13 @@ TEST_F(TVUDiDezuTest, AddressSplittingRules) {
       {"semicolon splits", "a@x.com; b@x.com", "", {"a@x.com", "b@x.com"}},
       {"comma splits when there is no semicolon", "a@x.com,b@x.com", "", {"a@x.com", "b@x.com"}},
       {"bar splits last", "a@x.com|b@x.com", "", {"a@x.com", "b@x.com"}},
-      {"a name keeps the text whole", "a@x.com;b@x.com", "Fulano", {"\"Fulano\" <a@x.com;b@x.com>"}},
-      {"quotes protect a delimiter", "\"Silva, J\" <j@x.com>;k@x.com", "",
+      {"a name keeps the text whole",
+       "a@x.com;b@x.com",
+       "Fulano",
+       {"\"Fulano\" <a@x.com;b@x.com>"}},
+      {"quotes protect a delimiter",
+       "\"Silva, J\" <j@x.com>;k@x.com",
+       "",
        {"\"Silva, J\" <j@x.com>", "k@x.com"}},
       {"empty text is one empty recipient", "", "", {""}},
   };
@@ -252,29 +257,69 @@ TEST_F(TVUDiDezuTest, FailuresAndRetries) {
     std::string comando;
     int vezes;
   } rows[] = {
-      {"login refused twice then accepted", {"--recusar-login", "2"}, nullptr, "", 1, "AUTH ***", 3},
+      {"login refused twice then accepted",
+       {"--recusar-login", "2"},
+       nullptr,
+       "",
+       1,
+       "AUTH ***",
+       3},
       {"refused recipient is tried three times",
-       {"--recusar-rcpt", "cliente@exemplo.com.br"}, nullptr,
-       "SMTP Error: Unable to send MailTo.\r\n550 5.1.1 Usuario desconhecido", 0,
-       "RCPT TO:<cliente@exemplo.com.br>", 3},
-      {"refused copy names the CC list", {"--recusar-rcpt", "contador@exemplo.com.br"}, nullptr,
-       "SMTP Error: Unable to send CC list.\r\n550 5.1.1 Usuario desconhecido", 0,
-       "RCPT TO:<contador@exemplo.com.br>", 3},
-      {"connection dropped once at DATA, then delivered once", {"--derrubar-data", "1"}, nullptr,
-       "", 1, "DATA", 2},
-      {"connection always dropped at DATA", {"--derrubar-data", "9"}, nullptr,
-       "SMTP Error: Unable to send Mail data.\r\n250 2.1.5 Ok", 0, "DATA", 3},
-      {"wrong password", {}, [](TVUDiDezu& m) { m.SetPassword("errada"); },
+       {"--recusar-rcpt", "cliente@exemplo.com.br"},
+       nullptr,
+       "SMTP Error: Unable to send MailTo.\r\n550 5.1.1 Usuario desconhecido",
+       0,
+       "RCPT TO:<cliente@exemplo.com.br>",
+       3},
+      {"refused copy names the CC list",
+       {"--recusar-rcpt", "contador@exemplo.com.br"},
+       nullptr,
+       "SMTP Error: Unable to send CC list.\r\n550 5.1.1 Usuario desconhecido",
+       0,
+       "RCPT TO:<contador@exemplo.com.br>",
+       3},
+      {"connection dropped once at DATA, then delivered once",
+       {"--derrubar-data", "1"},
+       nullptr,
+       "",
+       1,
+       "DATA",
+       2},
+      {"connection always dropped at DATA",
+       {"--derrubar-data", "9"},
+       nullptr,
+       "SMTP Error: Unable to send Mail data.\r\n250 2.1.5 Ok",
+       0,
+       "DATA",
+       3},
+      {"wrong password",
+       {},
+       [](TVUDiDezu& m) { m.SetPassword("errada"); },
        "SMTP Error: Unable to Login.\r\n535 5.7.8 Autenticacao recusada\r\n"
        "67 - Login denied",
-       0, "AUTH ***", 3},
-      {"no login over a plain connection", {}, [](TVUDiDezu& m) { m.SetSetTLS(false); },
+       0,
+       "AUTH ***",
+       3},
+      {"no login over a plain connection",
+       {},
+       [](TVUDiDezu& m) { m.SetSetTLS(false); },
        "SMTP Error: Unable to Login.\r\n67 - Autenticação recusada: a conexão não usa SSL nem TLS",
-       0, "EHLO", 0},
-      {"server certificate not trusted", {}, [](TVUDiDezu& m) { m.SetCAFile(Pki().P("outra-ca.pem")); },
-       "", -1, "AUTH ***", 0},
-      {"delivery receipt needs DSN", {}, [](TVUDiDezu& m) { m.DeliveryConfirmation = true; },
-       "SMTP Error: The SMTP Server does not support Delivery Status Notification", 0, "MAIL FROM",
+       0,
+       "EHLO",
+       0},
+      {"server certificate not trusted",
+       {},
+       [](TVUDiDezu& m) { m.SetCAFile(Pki().P("outra-ca.pem")); },
+       "",
+       -1,
+       "AUTH ***",
+       0},
+      {"delivery receipt needs DSN",
+       {},
+       [](TVUDiDezu& m) { m.DeliveryConfirmation = true; },
+       "SMTP Error: The SMTP Server does not support Delivery Status Notification",
+       0,
+       "MAIL FROM",
        0},
   };
   for (const auto& row : rows) {
@@ -321,7 +366,8 @@ TEST_F(TVUDiDezuTest, FailedSendInWorkerThreadIsReportedNotLost) {
   EXPECT_NO_THROW(m.Send(true));
   EXPECT_EQ(m.Attachments().Count(), 2);  // the caller keeps its content
   ASSERT_TRUE(m.AguardarEnvio(20000));
-  const std::string esperado = "SMTP Error: Unable to send MailTo.\r\n550 5.1.1 Usuario desconhecido";
+  const std::string esperado =
+      "SMTP Error: Unable to send MailTo.\r\n550 5.1.1 Usuario desconhecido";
   EXPECT_EQ(chamadas, 1);
   EXPECT_EQ(visto, esperado);
   EXPECT_EQ(m.GetLastSmtpError(), esperado);

@@ -14,37 +14,54 @@ const char* TF(bool b) { return b ? "True" : "False"; }
 // The classic error code of each kind of transport failure.
 int CodigoDoErro(const THttpResposta& r) {
   switch (r.Erro) {
-    case TErroRede::erNenhum: return 0;
-    case TErroRede::erTimeOut: return 12002;
-    case TErroRede::erNomeNaoResolvido: return 12007;
-    case TErroRede::erProxy: return 12007;
-    case TErroRede::erConexaoFalhou: return 12029;
-    case TErroRede::erConexaoEncerrada: return 12030;
+    case TErroRede::erNenhum:
+      return 0;
+    case TErroRede::erTimeOut:
+      return 12002;
+    case TErroRede::erNomeNaoResolvido:
+      return 12007;
+    case TErroRede::erProxy:
+      return 12007;
+    case TErroRede::erConexaoFalhou:
+      return 12029;
+    case TErroRede::erConexaoEncerrada:
+      return 12030;
     case TErroRede::erCertificadoServidor:
       return r.DescricaoErro.find("subject name") != std::string::npos ? 12175 : 12045;
-    case TErroRede::erCanalSeguro: return 12157;
-    case TErroRede::erCertificadoCliente: return 12185;
-    case TErroRede::erAbortado: return 12017;
-    case TErroRede::erProtocolo: return 12006;
-    case TErroRede::erOutro: return 12152;
+    case TErroRede::erCanalSeguro:
+      return 12157;
+    case TErroRede::erCertificadoCliente:
+      return 12185;
+    case TErroRede::erAbortado:
+      return 12017;
+    case TErroRede::erProtocolo:
+      return 12006;
+    case TErroRede::erOutro:
+      return 12152;
   }
   return 12152;
 }
 
 std::string TextoFixo(int code) {
   switch (code) {
-    case 12002: return "TimeOut de Requisição";
-    case 12007: return "O nome do servidor não pode ser resolvido";
-    case 12029: return "Conexão com o Servidor falhou";
+    case 12002:
+      return "TimeOut de Requisição";
+    case 12007:
+      return "O nome do servidor não pode ser resolvido";
+    case 12029:
+      return "Conexão com o Servidor falhou";
     case 12030:
       return "A conexão com o servidor foi redefinida ou encerrada, ou um protocolo SSL "
              "incompatível foi encontrado";
-    case 12031: return "A conexão com o servidor foi redefinida";
-    case 12045: return "Certificado raiz não é confiável pelo provedor de confiança";
+    case 12031:
+      return "A conexão com o servidor foi redefinida";
+    case 12045:
+      return "Certificado raiz não é confiável pelo provedor de confiança";
     case 12057:
       return "Revogação do Certificado não pode ser verificada porque o servidor de revogação "
              "está offline";
-    case 12157: return "Erro relacionado ao Canal Seguro";
+    case 12157:
+      return "Erro relacionado ao Canal Seguro";
     case 12175:
       return "Um ou mais erros foram encontrados no certificado Secure Sockets Layer (SSL) "
              "enviado pelo servidor";
@@ -52,8 +69,10 @@ std::string TextoFixo(int code) {
       return "O contexto para o certificado de cliente SSL não tem uma chave privada associada a "
              "ele. O certificado de cliente pode ter sido importado para o computador sem a "
              "chave privada";
-    case 12186: return "Falha ao obter a Chave Privada do Certificado para comunicação segura";
-    default: return "";
+    case 12186:
+      return "Falha ao obter a Chave Privada do Certificado para comunicação segura";
+    default:
+      return "";
   }
 }
 
@@ -162,7 +181,8 @@ void TZUZaWinReqResp::Log(const std::string& Linha) {
   auto agora = std::chrono::system_clock::now();
   std::time_t t = std::chrono::system_clock::to_time_t(agora);
   int ms = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(agora.time_since_epoch()).count() % 1000);
+      std::chrono::duration_cast<std::chrono::milliseconds>(agora.time_since_epoch()).count() %
+      1000);
   std::tm lt{};
   localtime_r(&t, &lt);
   char buf[32];

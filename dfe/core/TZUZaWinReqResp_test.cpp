@@ -29,8 +29,8 @@ TEST(TZUZaWinReqResp, UrlIsSplitAndHostLineFollowsThePort) {
       {"no path gives /", "https://h.exemplo", "https", "h.exemplo", "443", "/", "Host: h.exemplo"},
       {"query stays in the URI", "https://h.exemplo/x/y?wsdl&a=1", "https", "h.exemplo", "443",
        "/x/y?wsdl&a=1", "Host: h.exemplo"},
-      {"user and password are dropped", "https://u:s@h.exemplo/a", "https", "h.exemplo", "443", "/a",
-       "Host: h.exemplo"},
+      {"user and password are dropped", "https://u:s@h.exemplo/a", "https", "h.exemplo", "443",
+       "/a", "Host: h.exemplo"},
       {"no protocol is http", "h.exemplo/a", "http", "h.exemplo", "80", "/a", "Host: h.exemplo"},
   };
   for (const auto& row : rows) {
@@ -70,10 +70,9 @@ TEST(TZUZaWinReqResp, ErrorTexts) {
 class TZUZaWinReqRespServidor : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    servidor = new TProcessoServidor(
-        "../../platform/net/testdata/servidor_https.py",
-        {"--cert", Pki().P("servidor.pem"), "--key", Pki().P("servidor.key"), "--client-ca",
-         Pki().P("ca.pem")});
+    servidor = new TProcessoServidor("../../platform/net/testdata/servidor_https.py",
+                                     {"--cert", Pki().P("servidor.pem"), "--key",
+                                      Pki().P("servidor.key"), "--client-ca", Pki().P("ca.pem")});
   }
   static void TearDownTestSuite() { delete servidor; }
   void SetUp() override { TDFeSSLHttpClass::DefinirArquivoCA(Pki().P("ca.pem")); }
@@ -95,8 +94,8 @@ TEST_F(TZUZaWinReqRespServidor, RedirectsOnlyToHttpsOnTheSameHostAndWithoutTheBo
     int redirecoes;
     std::string metodo;  // method that reached /eco, empty when /eco was not reached
   } rows[] = {
-      {"302 after POST is followed as GET on the same host",
-       "/redir/302?para=" + Base() + "/eco", 200, 1, "GET"},
+      {"302 after POST is followed as GET on the same host", "/redir/302?para=" + Base() + "/eco",
+       200, 1, "GET"},
       {"307 keeps the method but not the body", "/redir/307?para=" + Base() + "/eco", 200, 1,
        "POST"},
       {"a relative location replaces the last segment", "/dir/r302?para=eco", 200, 1, "GET"},
@@ -134,7 +133,8 @@ TEST_F(TZUZaWinReqRespServidor, TraceHoldsNoSecrets) {
   std::string resp;
   EXPECT_THROW(r.Execute("<a/>", resp), EZUZaWinReqResp);
   std::string trace = LerArquivo(r.LogFile);
-  EXPECT_NE(trace.find("OpenSession, URL: " + Base() + "/eco, Proxy: 127.0.0.1:1"), std::string::npos);
+  EXPECT_NE(trace.find("OpenSession, URL: " + Base() + "/eco, Proxy: 127.0.0.1:1"),
+            std::string::npos);
   EXPECT_NE(trace.find("  SendData: 4 bytes\r\n<a/>"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("Authorization"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("c2VncmVkbzpzZW5oYQ"), std::string::npos);
@@ -152,7 +152,8 @@ TEST_F(TZUZaWinReqRespServidor, TimeOutAndAbortTexts) {
     r.Execute(resp);
     FAIL();
   } catch (const EZUZaWinReqResp& e) {
-    EXPECT_EQ(std::string(e.what()), "Falha ao Receber Resposta. Erro: 12002 - TimeOut de Requisição");
+    EXPECT_EQ(std::string(e.what()),
+              "Falha ao Receber Resposta. Erro: 12002 - TimeOut de Requisição");
     EXPECT_EQ(r.InternalErrorCode(), 12002);
   }
 }

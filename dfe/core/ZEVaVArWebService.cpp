@@ -214,7 +214,8 @@ void TDFeWebService::GravarRequisicao() {
   if (FPArqEnv.empty() || !FPDFeOwner || !FPConfiguracoes) return;
   std::string s = CarimboArquivo();
   if (FPConfiguracoes->Geral().Salvar()) {
-    FPDFeOwner->Gravar(s + "-" + FPArqEnv + ".xml", FPDadosMsg, "", ContemAssinaturaXml(FPDadosMsg));
+    FPDFeOwner->Gravar(s + "-" + FPArqEnv + ".xml", FPDadosMsg, "",
+                       ContemAssinaturaXml(FPDadosMsg));
   }
   if (FPConfiguracoes->WebServices().Salvar()) {
     FPDFeOwner->Gravar(s + "-" + FPArqEnv + "-soap.xml", FPEnvelopeSoap, "",

@@ -145,10 +145,13 @@ TEST_F(ZEVaVArWebServiceTest, StatusCallSendsTheExactEnvelopeAndSavesTheFourFile
   // What the server received: the envelope as UTF-8 with its declaration, the SOAP action and
   // the company certificate.
   std::string log = LerArquivo(dir + "/servidor.log");
-  EXPECT_NE(log.find("\"body\": \"" + CodificarBase64(kDecl + kEnvelope) + "\""), std::string::npos) << log;
+  EXPECT_NE(log.find("\"body\": \"" + CodificarBase64(kDecl + kEnvelope) + "\""), std::string::npos)
+      << log;
   EXPECT_NE(log.find("[\"SOAPAction\", \"\\\"" + ws.Acao + "\\\"\"]"), std::string::npos) << log;
-  EXPECT_NE(log.find("[\"Content-Type\", \"application/soap+xml; charset=utf-8\"]"), std::string::npos);
-  EXPECT_NE(log.find("\"subject\": \"commonName=EMPRESA TESTE LTDA:11222333000181,"), std::string::npos);
+  EXPECT_NE(log.find("[\"Content-Type\", \"application/soap+xml; charset=utf-8\"]"),
+            std::string::npos);
+  EXPECT_NE(log.find("\"subject\": \"commonName=EMPRESA TESTE LTDA:11222333000181,"),
+            std::string::npos);
 
   EXPECT_EQ(Arq("20261215170509-ped-sta.xml"), kDecl + kDados);
   EXPECT_EQ(Arq("20261215170509-ped-sta-soap.xml"), kDecl + kEnvelope);

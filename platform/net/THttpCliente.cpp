@@ -6,7 +6,6 @@
 #include <openssl/provider.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
-
 #include <strings.h>
 
 #include <cstdio>
@@ -24,7 +23,7 @@ OSSL_PROVIDER* provLegado = nullptr;
 OSSL_PROVIDER* provPadrao = nullptr;
 
 bool ParsePKCS12(const std::string& pfx, const std::string& senha, EVP_PKEY** key, X509** cert,
-                 STACK_OF(X509)** ca) {
+                 STACK_OF(X509) * *ca) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(pfx.data());
   PKCS12* p12 = d2i_PKCS12(nullptr, &p, static_cast<long>(pfx.size()));
   if (!p12) return false;
@@ -136,36 +135,51 @@ CURLcode OnSslCtx(CURL*, void* sslctx, void* ud) {
 
 TErroRede Classificar(CURLcode c) {
   switch (c) {
-    case CURLE_OK: return TErroRede::erNenhum;
-    case CURLE_OPERATION_TIMEDOUT: return TErroRede::erTimeOut;
-    case CURLE_COULDNT_RESOLVE_HOST: return TErroRede::erNomeNaoResolvido;
-    case CURLE_COULDNT_RESOLVE_PROXY: return TErroRede::erProxy;
-    case CURLE_COULDNT_CONNECT: return TErroRede::erConexaoFalhou;
+    case CURLE_OK:
+      return TErroRede::erNenhum;
+    case CURLE_OPERATION_TIMEDOUT:
+      return TErroRede::erTimeOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return TErroRede::erNomeNaoResolvido;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return TErroRede::erProxy;
+    case CURLE_COULDNT_CONNECT:
+      return TErroRede::erConexaoFalhou;
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE: return TErroRede::erConexaoEncerrada;
+    case CURLE_PARTIAL_FILE:
+      return TErroRede::erConexaoEncerrada;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR: return TErroRede::erCertificadoServidor;
+    case CURLE_SSL_ISSUER_ERROR:
+      return TErroRede::erCertificadoServidor;
     case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_USE_SSL_FAILED: return TErroRede::erCanalSeguro;
-    case CURLE_SSL_CERTPROBLEM: return TErroRede::erCertificadoCliente;
-    case CURLE_ABORTED_BY_CALLBACK: return TErroRede::erAbortado;
+    case CURLE_USE_SSL_FAILED:
+      return TErroRede::erCanalSeguro;
+    case CURLE_SSL_CERTPROBLEM:
+      return TErroRede::erCertificadoCliente;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return TErroRede::erAbortado;
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return TErroRede::erProtocolo;
-    default: return TErroRede::erOutro;
+    case CURLE_URL_MALFORMAT:
+      return TErroRede::erProtocolo;
+    default:
+      return TErroRede::erOutro;
   }
 }
 
 long VersaoTLS(TSSLType t) {
   switch (t) {
-    case TSSLType::LT_TLSv1_3: return CURL_SSLVERSION_TLSv1_3;
+    case TSSLType::LT_TLSv1_3:
+      return CURL_SSLVERSION_TLSv1_3;
     case TSSLType::LT_all:
-    case TSSLType::LT_SSHv2: return CURL_SSLVERSION_TLSv1_2;
+    case TSSLType::LT_SSHv2:
+      return CURL_SSLVERSION_TLSv1_2;
     default:
       // A fixed older protocol is raised to TLS 1.2, never below it.
-      return static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2);
+      return static_cast<long>(CURL_SSLVERSION_TLSv1_2) |
+             static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2);
   }
 }
 
@@ -229,7 +243,8 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
     curl_easy_setopt(h, CURLOPT_PROXY, "");  // no proxy from the environment behind our back
   }
 
-  if (req.TimeOut > 0) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(req.TimeOut));
+  if (req.TimeOut > 0)
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(req.TimeOut));
 
   bool temContentType = false;
   for (const auto& l : req.Headers) {
@@ -267,7 +282,8 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   resp.Status = static_cast<int>(status);
   resp.Erro = Classificar(resultado);
   resp.CodigoErro = static_cast<int>(resultado);
-  if (resultado != CURLE_OK) resp.DescricaoErro = errbuf[0] ? errbuf : curl_easy_strerror(resultado);
+  if (resultado != CURLE_OK)
+    resp.DescricaoErro = errbuf[0] ? errbuf : curl_easy_strerror(resultado);
   curl_multi_cleanup(m);
   curl_easy_cleanup(h);
   curl_slist_free_all(headers);

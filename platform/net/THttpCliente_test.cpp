@@ -18,12 +18,11 @@ class THttpClienteTest : public ::testing::Test {
   static void SetUpTestSuite() {
     pki = new TPkiTeste();
     const std::string script = "testdata/servidor_https.py";
-    servidor = new TProcessoServidor(
-        script, {"--cert", pki->P("servidor.pem"), "--key", pki->P("servidor.key"), "--client-ca",
-                 pki->P("ca.pem")});
-    outroNome = new TProcessoServidor(
-        script, {"--cert", pki->P("servidor-outro-nome.pem"), "--key",
-                 pki->P("servidor-outro-nome.key")});
+    servidor =
+        new TProcessoServidor(script, {"--cert", pki->P("servidor.pem"), "--key",
+                                       pki->P("servidor.key"), "--client-ca", pki->P("ca.pem")});
+    outroNome = new TProcessoServidor(script, {"--cert", pki->P("servidor-outro-nome.pem"), "--key",
+                                               pki->P("servidor-outro-nome.key")});
   }
   static void TearDownTestSuite() {
     delete servidor;
@@ -80,8 +79,8 @@ TEST_F(THttpClienteTest, RefusalsOfCertificatesOnEitherSide) {
        [](THttpRequisicao& r) { r.Certificado.reset(); }, TErroRede::erConexaoEncerrada},
       {"client certificate of a stranger CA is refused",
        [](THttpRequisicao& r) {
-         r.Certificado = TCertificadoCliente::DePKCS12(pki->PfxBytes("cliente-estranho"),
-                                                       pki->SenhaPfx);
+         r.Certificado =
+             TCertificadoCliente::DePKCS12(pki->PfxBytes("cliente-estranho"), pki->SenhaPfx);
        },
        TErroRede::erConexaoEncerrada},
       {"server signed by a CA we do not trust",
@@ -101,7 +100,8 @@ TEST_F(THttpClienteTest, RefusalsOfCertificatesOnEitherSide) {
     THttpResposta resp = c.Executar(r);
     // A refused handshake may surface while connecting or at the first read (TLS 1.3).
     if (row.esperado == TErroRede::erConexaoEncerrada) {
-      EXPECT_TRUE(resp.Erro == TErroRede::erConexaoEncerrada || resp.Erro == TErroRede::erCanalSeguro)
+      EXPECT_TRUE(resp.Erro == TErroRede::erConexaoEncerrada ||
+                  resp.Erro == TErroRede::erCanalSeguro)
           << resp.DescricaoErro;
     } else {
       EXPECT_EQ(resp.Erro, row.esperado) << resp.DescricaoErro;
@@ -141,7 +141,9 @@ TEST_F(THttpClienteTest, TimeOutBelowOneSecondHolds) {
   THttpCliente c;
   auto t0 = std::chrono::steady_clock::now();
   THttpResposta resp = c.Executar(r);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+          .count();
   EXPECT_EQ(resp.Erro, TErroRede::erTimeOut) << resp.DescricaoErro;
   EXPECT_GE(ms, 250);
   EXPECT_LT(ms, 1500);
@@ -155,7 +157,9 @@ TEST_F(THttpClienteTest, AbortFromAnotherThreadEndsTransferQuickly) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   c.Abortar();
   w.join();
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+          .count();
   EXPECT_EQ(resp.Erro, TErroRede::erAbortado);
   EXPECT_EQ(resp.DescricaoErro, "Conexão foi abortada");
   EXPECT_LT(ms, 1500);

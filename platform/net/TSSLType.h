@@ -5,7 +5,16 @@
 
 #include <string>
 
-enum class TSSLType { LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT_TLSv1_3, LT_SSHv2 };
+enum class TSSLType {
+  LT_all,
+  LT_SSLv2,
+  LT_SSLv3,
+  LT_TLSv1,
+  LT_TLSv1_1,
+  LT_TLSv1_2,
+  LT_TLSv1_3,
+  LT_SSHv2
+};
 
 // The value's name as written ("LT_TLSv1_3"); used in error texts.
 std::string TSSLTypeToStr(TSSLType t);

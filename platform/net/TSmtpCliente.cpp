@@ -80,7 +80,8 @@ void TSmtpCliente::Trafego(int tipo, const char* data, size_t size) {
       if (!linha.empty() && linha.back() == '\r') linha.pop_back();
       if (linha.empty() || emQuit_) continue;
       ultimaResposta_ = linha;
-      if (ultimoComando_.rfind("AUTH", 0) == 0 && linha.rfind("235", 0) == 0) ultimoComando_.clear();
+      if (ultimoComando_.rfind("AUTH", 0) == 0 && linha.rfind("235", 0) == 0)
+        ultimoComando_.clear();
       if (novoEhlo_ && linha.rfind("250", 0) == 0 && linha.size() >= 4) {
         if (ehloLinhas_ == 0) capacidades_.clear();
         if (ehloLinhas_ > 0) capacidades_.push_back(Maiusculas(linha.substr(4)));
@@ -113,7 +114,8 @@ void TSmtpCliente::ConfigurarBase(void* handle) {
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   if (!Config.CAFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, Config.CAFile.c_str());
-  if (Config.TLS && !Config.SSL) curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  if (Config.TLS && !Config.SSL)
+    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   if (!Config.Username.empty()) {
     curl_easy_setopt(h, CURLOPT_USERNAME, Config.Username.c_str());
     curl_easy_setopt(h, CURLOPT_PASSWORD, Config.Password.c_str());

@@ -14,6 +14,7 @@ Routes:
   /loop           302 to itself (relative location)
   /sefaz          200, SOAP 1.2 status reply (testdata file given by --soap)
   /fault          500, SOAP 1.2 fault
+  /fault200       the same fault with status 200
 """
 import argparse, base64, json, socket, ssl, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -88,6 +89,8 @@ class H(BaseHTTPRequestHandler):
         elif parts[0] == "sefaz":
             with open(args.soap, "rb") as f:
                 self.reply(200, f.read(), "application/soap+xml; charset=utf-8")
+        elif parts[0] == "fault200":
+            self.reply(200, FAULT, "application/soap+xml; charset=utf-8")
         elif parts[0] == "fault":
             self.reply(500, FAULT, "application/soap+xml; charset=utf-8")
         else:

@@ -24,7 +24,8 @@ extern char** environ;
 
 namespace teste_rede {
 
-// The system's interpreter when there is one: a per-user shim in front of it costs a second a start.
+// The system's interpreter when there is one: a per-user shim in front of it costs a second a
+// start.
 inline std::string Python() {
   return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
 }
@@ -118,11 +119,11 @@ class TPkiTeste {
     Ca("outra-ca", "CN=AC Estranha");
     Cert("servidor", "ca", "CN=localhost", "subjectAltName=DNS:localhost,IP:127.0.0.1");
     Cert("servidor-outro-nome", "ca", "CN=outro.exemplo", "subjectAltName=DNS:outro.exemplo");
-    Cert("cliente", "ca",
-         "CN=EMPRESA TESTE LTDA:11222333000181,O=ICP-Brasil,C=BR", "extendedKeyUsage=clientAuth");
+    Cert("cliente", "ca", "CN=EMPRESA TESTE LTDA:11222333000181,O=ICP-Brasil,C=BR",
+         "extendedKeyUsage=clientAuth");
     Cert("cliente-estranho", "outra-ca", "CN=INTRUSO", "extendedKeyUsage=clientAuth");
-    Cert("cliente-expirado", "ca", "CN=EMPRESA TESTE LTDA:11222333000181", "extendedKeyUsage=clientAuth",
-         "-1");
+    Cert("cliente-expirado", "ca", "CN=EMPRESA TESTE LTDA:11222333000181",
+         "extendedKeyUsage=clientAuth", "-1");
     Pfx("cliente");
     Pfx("cliente-estranho");
     Pfx("cliente-expirado");
@@ -132,8 +133,8 @@ class TPkiTeste {
   }
   void Ca(const std::string& n, const std::string& subj) {
     Checar(Executar({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                     P(n + ".key"), "-out", P(n + ".pem"), "-days", "30", "-subj", "/" + Barra(subj),
-                     "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                     P(n + ".key"), "-out", P(n + ".pem"), "-days", "30", "-subj",
+                     "/" + Barra(subj), "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
                      "keyUsage=critical,keyCertSign,cRLSign"}),
            n);
   }
@@ -149,8 +150,8 @@ class TPkiTeste {
            n);
   }
   void Pfx(const std::string& n) {
-    Checar(Executar({"openssl", "pkcs12", "-export", "-inkey", P(n + ".key"), "-in",
-                     P(n + ".pem"), "-out", P(n + ".pfx"), "-passout", "pass:" + SenhaPfx}),
+    Checar(Executar({"openssl", "pkcs12", "-export", "-inkey", P(n + ".key"), "-in", P(n + ".pem"),
+                     "-out", P(n + ".pfx"), "-passout", "pass:" + SenhaPfx}),
            n);
   }
   static std::string Barra(std::string s) {

@@ -58,6 +58,7 @@ TSSLDgst DigestDoModelo(TSSLDgst d) {
 }
 
 std::string SemQuebras(const std::string& s) {
+  if (s.find_first_of("\r\n") == std::string::npos) return s;
   std::string r;
   r.reserve(s.size());
   for (char c : s)

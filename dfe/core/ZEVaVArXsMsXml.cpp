@@ -11,6 +11,7 @@ const std::string kPadraoNo = ".//ds:Signature";
 const std::string kDeclDs = "xmlns:ds='http://www.w3.org/2000/09/xmldsig#'";  // 45 characters
 
 std::string SemQuebras(const std::string& s) {
+  if (s.find_first_of("\r\n") == std::string::npos) return s;
   std::string r;
   r.reserve(s.size());
   for (char c : s)

@@ -1,0 +1,16 @@
+// The Script program: applies the update scripts of its "Script" folder to the suite's database.
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include "programs/script/uprincipal.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setStyle(QStyleFactory::create("Fusion"));
+  TfrmPrincipal form;
+  form.show();
+  // offscreen and some window managers never activate the window: start anyway
+  QTimer::singleShot(500, &form, [&form] { form.Inicia(); });
+  return app.exec();
+}

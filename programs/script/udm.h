@@ -1,0 +1,44 @@
+#pragma once
+// Tdm of the Script program: its connection to the suite's database and the application of the
+// update scripts. Every step is reported through the log callback with the program's texts.
+//
+// A script file runs in one transaction: when one of its statements fails, the whole file is
+// rolled back, the failure is logged with the file's name and the engine's message, and the
+// file stays for a later run; a file that ran is deleted. Only ordinary "*.sql" files of the
+// program's own "Script" folder run, in name order. The scripts are written so that running
+// one again changes nothing.
+
+#include <functional>
+#include <string>
+
+#include "platform/data/TDBConnection.h"
+
+namespace script {
+
+class Tdm {
+ public:
+  using TLog = std::function<void(const std::string&)>;
+  explicit Tdm(TLog log) : log_(std::move(log)) {}
+
+  TDBConnection FDConexao;
+
+  // Connects to the location of the suite's settings; with none set, to the default file
+  // "Base/TessalyNFe.fdb" beside the program, which is created when missing. False when no
+  // connection could be made.
+  bool VerificaConexaoBancoDados();
+
+  // Applies the script files; returns how many failed.
+  int ExecutaScripts();
+  // One file; true when it ran and was deleted.
+  bool ExecutaArquivo(const std::string& caminho);
+
+  std::string PastaScripts() const;
+
+ private:
+  void Log(const std::string& s) {
+    if (log_) log_(s);
+  }
+  TLog log_;
+};
+
+}  // namespace script

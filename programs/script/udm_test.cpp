@@ -1,0 +1,130 @@
+#include "programs/script/udm.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/acClassUtils.h"
+#include "platform/data/TSQLQuery.h"
+#include "programs/script/uprincipal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder of its own with its own settings, as an installation has.
+class ScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tessaly-script-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "Script");
+    TacUtils::SetPathEXE(dir_.string());
+    TacUtils::SetPastaConfiguracao((dir_ / "config").string());
+  }
+  void TearDown() override {
+    TacUtils::SetPathEXE("");
+    TacUtils::SetPastaConfiguracao("");
+    fs::remove_all(dir_);
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / "Script" / name) << text;
+  }
+  void CopySuiteScripts() {
+    for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
+      fs::copy_file(e.path(), dir_ / "Script" / e.path().filename(), fs::copy_options::overwrite_existing);
+  }
+  std::vector<std::string> Left() {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(dir_ / "Script")) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  int64_t Count(TDBConnection& c, const std::string& sql) {
+    TSQLQuery q(c);
+    q.SetSQL(sql);
+    q.Open();
+    return q.Rows().at(0).at(0).AsInteger();
+  }
+  fs::path dir_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace
+
+TEST_F(ScriptTest, CreatesTheDefaultDatabaseAndAppliesTheSuiteScriptsTwice) {
+  CopySuiteScripts();
+  script::Tdm dm([this](const std::string& l) { log_.push_back(l); });
+  ASSERT_TRUE(dm.VerificaConexaoBancoDados());
+  EXPECT_TRUE(fs::exists(dir_ / "Base" / "TessalyNFe.fdb"));
+  EXPECT_EQ(dm.ExecutaScripts(), 0) << ::testing::PrintToString(log_);
+  EXPECT_TRUE(Left().empty());
+  EXPECT_EQ(log_.at(0), "INICIANDO CONEXÃO COM O BANCO DE DADOS...");
+  EXPECT_EQ(log_.at(1), "CAMINHO DO BANCO DE DADOS... NNN");
+
+  auto& c = dm.FDConexao;
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM UF"), 28);
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM MUNICIPIOS_IBGE"), 5571);
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME STARTING WITH 'GERA_ID_'"), 45);
+  TStoredProc sp(c);
+  sp.StoredProcName = "GERA_ID_UF";
+  sp.ExecProc();
+  EXPECT_EQ(sp.FirstOutput().AsInteger(), 29) << "keys continue after the states of the script";
+
+  // an update of the same scripts changes nothing
+  CopySuiteScripts();
+  log_.clear();
+  EXPECT_EQ(dm.ExecutaScripts(), 0) << ::testing::PrintToString(log_);
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM UF"), 28);
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM MUNICIPIOS_IBGE"), 5571);
+  sp.ExecProc();
+  EXPECT_EQ(sp.FirstOutput().AsInteger(), 30);
+}
+
+TEST_F(ScriptTest, BrokenScriptIsRolledBackKeptAndReported) {
+  Write("0001_a.sql", "CREATE TABLE A (A_ID INTEGER);\n");
+  Write("0002_b.sql", "CREATE TABLE B (B_ID INTEGER);\nCREATE TABLE BB (X NAO_EXISTE);\n");
+  Write("0003_c.sql", "CREATE TABLE C (C_ID INTEGER);\n");
+  Write("notas.txt", "CREATE TABLE D (D_ID INTEGER);\n");
+  fs::create_directories(dir_ / "Script" / "pasta.sql");
+  script::Tdm dm([this](const std::string& l) { log_.push_back(l); });
+  ASSERT_TRUE(dm.VerificaConexaoBancoDados());
+  EXPECT_EQ(dm.ExecutaScripts(), 1);
+  EXPECT_EQ(Left(), (std::vector<std::string>{"0002_b.sql", "notas.txt", "pasta.sql"}));
+  auto has = [&](const char* t) {
+    return Count(dm.FDConexao, std::string("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '") + t + "'");
+  };
+  EXPECT_EQ(has("A"), 1);
+  EXPECT_EQ(has("B"), 0) << "the good statement of the broken file was undone";
+  EXPECT_EQ(has("C"), 1);
+  EXPECT_EQ(has("D"), 0);
+  ASSERT_EQ(log_.size(), 10u) << ::testing::PrintToString(log_);
+  EXPECT_EQ(log_[2], "BANCO DE DADOS CRIADO... " + (dir_ / "Base" / "TessalyNFe.fdb").string());
+  EXPECT_EQ(log_[3], "BANCO DE DADOS CONECTADO... ");
+  EXPECT_EQ(log_[4], "PROCESSANDO ARQUIVO: 0001_a.sql");
+  EXPECT_EQ(log_[5], "SUCESSO NO PROCESSO DO SCRIPT: 0001_a.sql");
+  EXPECT_EQ(log_[6], "PROCESSANDO ARQUIVO: 0002_b.sql");
+  EXPECT_EQ(log_[7],
+            "ERRO AO EXECUTAR SCRIPT: 0002_b.sql - unsuccessful metadata update - CREATE TABLE BB "
+            "failed - SQL error code = -607 - Invalid command - Specified domain or source column "
+            "NAO_EXISTE does not exist");
+  EXPECT_EQ(log_[9], "SUCESSO NO PROCESSO DO SCRIPT: 0003_c.sql");
+}
+
+TEST_F(ScriptTest, WithoutAConnectionNoFileIsTouched) {
+  TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, (dir_ / "nao" / "existe.fdb").string());
+  Write("0001_a.sql", "CREATE TABLE A (A_ID INTEGER);\n");
+  TfrmPrincipal form;
+  form.EsperaFinalMs = 0;
+  EXPECT_EQ(form.Executa(), -1);
+  EXPECT_EQ(form.edtScript->toPlainText().toStdString(),
+            "INICIANDO CONEXÃO COM O BANCO DE DADOS...\nCAMINHO DO BANCO DE DADOS... " +
+                (dir_ / "nao" / "existe.fdb").string());
+  EXPECT_EQ(Left(), std::vector<std::string>{"0001_a.sql"});
+  EXPECT_FALSE(fs::exists(dir_ / "nao"));
+}

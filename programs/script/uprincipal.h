@@ -1,0 +1,34 @@
+#pragma once
+// TfrmPrincipal of the Script program: a window with the log memo `edtScript`. At its first
+// activation it connects, applies the script files, and three seconds after the last one it
+// closes the application; later activations do nothing.
+
+#include <QWidget>
+#include <memory>
+
+#include "programs/script/udm.h"
+
+class QPlainTextEdit;
+
+class TfrmPrincipal : public QWidget {
+ public:
+  explicit TfrmPrincipal(QWidget* parent = nullptr);
+  ~TfrmPrincipal() override;
+
+  QPlainTextEdit* edtScript = nullptr;
+  script::Tdm& dm() { return *dm_; }
+  // The whole run (also called by the first activation); returns the number of failed files,
+  // or -1 without a connection.
+  int Executa();
+  int EsperaFinalMs = 3000;
+  // Starts the run once (the first activation, or the program when no activation comes).
+  void Inicia();
+
+ protected:
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void Loga(const std::string& linha);
+  std::unique_ptr<script::Tdm> dm_;
+  bool executou_ = false;
+};

@@ -103,7 +103,8 @@ bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
 }
 
 bool TLeitor::CarregarArquivo(std::istream& Stream) {
-  Arquivo.assign(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+  std::string bytes((std::istreambuf_iterator<char>(Stream)), std::istreambuf_iterator<char>());
+  Arquivo = TextoParaUTF8(bytes);  // Windows-1252 only for bytes that are not UTF-8
   return true;
 }
 

@@ -34,7 +34,7 @@ class TLeitor {
   // The file's text (a byte-order mark chooses UTF-8 or UTF-16; otherwise UTF-8, or
   // Windows-1252 when it is not valid UTF-8), lines joined with CR LF after each.
   bool CarregarArquivo(const std::string& CaminhoArquivo);
-  bool CarregarArquivo(std::istream& Stream);
+  bool CarregarArquivo(std::istream& Stream);  // the same rules, without lines
 
   // The item-th element TagInicio (1 = first) of level nivel-1, tags included; stored as level
   // nivel and as Grupo. Empty when there is none.

@@ -189,9 +189,12 @@ TEST(TLeitor, LoadsFilesAsUtf8Lines) {
   fs::remove(p);
   EXPECT_THROW(r.CarregarArquivo(p.string()), ELeitorException);
 
-  std::istringstream in("<x>1</x>");
+  std::istringstream in("<x>S\xC3\xA3o</x>");
   r.CarregarArquivo(in);
-  EXPECT_EQ(r.Arquivo, "<x>1</x>");
+  EXPECT_EQ(r.Arquivo, "<x>São</x>");
+  std::istringstream ansi("<x>S\xE3o</x>");
+  r.CarregarArquivo(ansi);
+  EXPECT_EQ(r.Arquivo, "<x>São</x>");
 }
 
 }  // namespace

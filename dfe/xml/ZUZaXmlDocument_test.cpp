@@ -224,6 +224,20 @@ TEST(ZUZaXmlDocument, AccentedUtf8RoundTrips) {
   EXPECT_EQ(lido.Root()->Content(), "é");
 }
 
+TEST(ZUZaXmlDocument, SavingAndLoadingFailuresAreReported) {
+  TZUZaXmlDocument doc("a");
+  std::ostringstream out;
+  doc.SaveToStream(out);
+  EXPECT_EQ(out.str(), doc.Xml());
+  const std::string impossivel =
+      (std::filesystem::temp_directory_path() / "nao_existe_zuza" / "x.xml").string();
+  EXPECT_EQ(Erro([&] { doc.SaveToFile(impossivel); }), "Não foi possível gravar o arquivo: " + impossivel);
+  EXPECT_FALSE(std::filesystem::exists(impossivel));
+  EXPECT_EQ(Erro([&] { doc.LoadFromFile(impossivel); }),
+            "Arquivo não encontrado ou sem permissão de leitura: " + impossivel);
+  EXPECT_EQ(doc.Root()->Name(), "a");
+}
+
 TEST(ZUZaXmlDocument, TypedContent) {
   TZUZaXmlDocument doc;
   doc.LoadFromXml("<a><i> -5 </i><x>12a3</x><d>1.234,5</d><t>2023-05-04T10:11:12</t><z>0</z></a>");

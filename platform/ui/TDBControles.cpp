@@ -1,0 +1,110 @@
+#include "platform/ui/TDBControles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+TDBControles::TDBControles(TClientDataSet& ds, QObject* parent) : QObject(parent), ds_(ds) {
+  listener_ = ds_.AddListener([this](TDataEvent) { Atualiza(); });
+}
+
+TDBControles::~TDBControles() { ds_.RemoveListener(listener_); }
+
+bool TDBControles::Editando() const {
+  return ds_.State() == TDataSetState::dsEdit || ds_.State() == TDataSetState::dsInsert;
+}
+
+void TDBControles::Atualiza() {
+  mostrando_ = true;
+  for (auto& l : ligacoes_) l.mostra();
+  mostrando_ = false;
+}
+
+void TDBControles::Grava(const std::string& campo, const TDBValue& v, size_t i) {
+  if (mostrando_ || !Editando()) return;
+  try {
+    ds_.FieldByName(campo).SetValue(v);
+  } catch (const std::exception&) {
+    mostrando_ = true;
+    ligacoes_[i].mostra();
+    mostrando_ = false;
+  }
+}
+
+void TDBControles::Grava(const std::string& campo, const std::string& texto, size_t i) {
+  if (mostrando_ || !Editando()) return;
+  try {
+    TField& f = ds_.FieldByName(campo);
+    if (texto.empty())
+      f.Clear();
+    else
+      f.SetAsString(texto);
+  } catch (const std::exception&) {
+    mostrando_ = true;
+    ligacoes_[i].mostra();
+    mostrando_ = false;
+  }
+}
+
+namespace {
+std::string Texto(TClientDataSet& ds, const std::string& campo) {
+  if (!ds.Active() || (ds.IsEmpty() && ds.State() != TDataSetState::dsInsert)) return "";
+  TField* f = ds.FindField(campo);
+  return f ? f->AsString() : "";
+}
+}  // namespace
+
+void TDBControles::Liga(QLineEdit* e, const std::string& campo) {
+  size_t i = ligacoes_.size();
+  ligacoes_.push_back({e, campo, [this, e, campo] {
+                         e->setText(QString::fromStdString(Texto(ds_, campo)));
+                         e->setReadOnly(!Editando());
+                       }});
+  connect(e, &QLineEdit::textEdited, this,
+          [this, campo, i](const QString& t) { Grava(campo, t.toStdString(), i); });
+  ligacoes_.back().mostra();
+}
+
+void TDBControles::Liga(QCheckBox* c, const std::string& campo, const std::string& marcado,
+                        const std::string& desmarcado) {
+  size_t i = ligacoes_.size();
+  ligacoes_.push_back({c, campo, [this, c, campo, marcado] {
+                         c->setChecked(Texto(ds_, campo) == marcado);
+                       }});
+  connect(c, &QCheckBox::toggled, this, [this, campo, marcado, desmarcado, i](bool on) {
+    Grava(campo, TDBValue::Text(on ? marcado : desmarcado), i);
+  });
+  ligacoes_.back().mostra();
+}
+
+void TDBControles::Liga(QComboBox* c, const std::string& campo,
+                        const std::vector<std::pair<std::string, std::string>>& itens) {
+  c->clear();
+  for (const auto& [titulo, valor] : itens)
+    c->addItem(QString::fromStdString(titulo), QString::fromStdString(valor));
+  LigaLookup(c, campo);
+}
+
+void TDBControles::LigaLookup(QComboBox* c, const std::string& campo) {
+  size_t i = ligacoes_.size();
+  ligacoes_.push_back({c, campo, [this, c, campo] {
+                         c->setCurrentIndex(c->findData(QString::fromStdString(Texto(ds_, campo))));
+                       }});
+  connect(c, &QComboBox::activated, this, [this, c, campo, i](int idx) {
+    Grava(campo, c->itemData(idx).toString().toStdString(), i);
+  });
+  ligacoes_.back().mostra();
+}
+
+void TDBControles::Liga(QSpinBox* s, const std::string& campo) {
+  size_t i = ligacoes_.size();
+  ligacoes_.push_back({s, campo, [this, s, campo] {
+                         std::string t = Texto(ds_, campo);
+                         s->setValue(t.empty() ? s->minimum() : QString::fromStdString(t).toInt());
+                         s->setReadOnly(!Editando());
+                       }});
+  connect(s, &QSpinBox::valueChanged, this,
+          [this, campo, i](int v) { Grava(campo, TDBValue::Integer(v), i); });
+  ligacoes_.back().mostra();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// TDBControles: data-aware bindings of plain Qt widgets to the fields of a TClientDataSet, in
+// place of the platform's DB edits. A binding shows the current record's value whenever the data
+// set scrolls, opens, changes state or changes data, and writes what the operator types back to
+// the field while the data set is editing or inserting (the widgets are read-only otherwise).
+//
+// Kinds: a line edit holds the value's text (an empty text is a null); a check box holds two
+// stored values ("S"/"N" by default); a combo box lists fixed items whose stored values are
+// their item data (an unknown value selects nothing); a spin box holds an integer.
+//
+// A value the field refuses (a text in an integer column) raises EDatabaseError from the
+// field; the binding shows the field's value again and re-raises nothing on the UI thread, so
+// the operator sees the old value. The bindings object must not outlive the data set.
+
+#include <QObject>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/data/TClientDataSet.h"
+
+class QLineEdit;
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+class QWidget;
+
+class TDBControles : public QObject {
+ public:
+  explicit TDBControles(TClientDataSet& ds, QObject* parent = nullptr);
+  ~TDBControles() override;
+
+  void Liga(QLineEdit* e, const std::string& campo);
+  void Liga(QCheckBox* c, const std::string& campo, const std::string& marcado = "S",
+            const std::string& desmarcado = "N");
+  // Items: (caption, stored value).
+  void Liga(QComboBox* c, const std::string& campo,
+            const std::vector<std::pair<std::string, std::string>>& itens);
+  // A combo box already filled whose item data are the stored values (lookups).
+  void LigaLookup(QComboBox* c, const std::string& campo);
+  void Liga(QSpinBox* s, const std::string& campo);
+
+  // Shows the current record in every widget again.
+  void Atualiza();
+  TClientDataSet& DataSet() { return ds_; }
+
+ private:
+  struct TLigacao {
+    QWidget* w;
+    std::string campo;
+    std::function<void()> mostra;
+  };
+  bool Editando() const;
+  void Grava(const std::string& campo, const TDBValue& v, size_t i);
+  void Grava(const std::string& campo, const std::string& texto, size_t i);
+
+  TClientDataSet& ds_;
+  int listener_ = 0;
+  bool mostrando_ = false;
+  std::vector<TLigacao> ligacoes_;
+};

@@ -1,0 +1,159 @@
+#include "platform/ui/TDBControles.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <QStandardItemModel>
+#include <filesystem>
+
+#include "platform/ui/TLayoutUsuario.h"
+#include "platform/ui/TMensagem.h"
+#include "platform/ui/TfrmFundo.h"
+
+namespace {
+
+// An in-memory data set with one record: a text, a flag, a code and an integer.
+struct Dados {
+  TClientDataSet ds;
+  static TFieldDef Def(const char* nome, TFieldType tipo, int tamanho) {
+    TFieldDef d;
+    d.Name = nome;
+    d.DataType = tipo;
+    d.Size = tamanho;
+    return d;
+  }
+  Dados() {
+    ds.AddFieldDef(Def("NOME", TFieldType::ftString, 40));
+    ds.AddFieldDef(Def("ATIVO", TFieldType::ftString, 1));
+    ds.AddFieldDef(Def("TIPO", TFieldType::ftString, 1));
+    ds.AddFieldDef(Def("CASAS", TFieldType::ftInteger, 0));
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName("NOME").SetAsString("Açúcar");
+    ds.FieldByName("ATIVO").SetAsString("S");
+    ds.FieldByName("TIPO").SetAsString("P");
+    ds.FieldByName("CASAS").SetAsInteger(4);
+    ds.Post();
+  }
+};
+
+}  // namespace
+
+TEST(TDBControles, ShowsTheRecordAndWritesOnlyWhileEditing) {
+  Dados d;
+  QLineEdit nome;
+  QCheckBox ativo;
+  QComboBox tipo;
+  QSpinBox casas;
+  casas.setRange(2, 10);
+  TDBControles c(d.ds);
+  c.Liga(&nome, "NOME");
+  c.Liga(&ativo, "ATIVO");
+  c.Liga(&tipo, "TIPO", {{"Retrato", "R"}, {"Paisagem", "P"}});
+  c.Liga(&casas, "CASAS");
+
+  EXPECT_EQ(nome.text().toStdString(), "Açúcar");
+  EXPECT_TRUE(ativo.isChecked());
+  EXPECT_EQ(tipo.currentText().toStdString(), "Paisagem");
+  EXPECT_EQ(casas.value(), 4);
+  EXPECT_TRUE(nome.isReadOnly());
+
+  // browsing: a click does not reach the field
+  ativo.setChecked(false);
+  EXPECT_EQ(d.ds.FieldByName("ATIVO").AsString(), "S");
+
+  d.ds.Edit();
+  EXPECT_FALSE(nome.isReadOnly());
+  nome.setText("Sal");
+  emit nome.textEdited("Sal");
+  ativo.setChecked(false);
+  tipo.setCurrentIndex(0);
+  emit tipo.activated(0);
+  casas.setValue(6);
+  d.ds.Post();
+  EXPECT_EQ(d.ds.FieldByName("NOME").AsString(), "Sal");
+  EXPECT_EQ(d.ds.FieldByName("ATIVO").AsString(), "N");
+  EXPECT_EQ(d.ds.FieldByName("TIPO").AsString(), "R");
+  EXPECT_EQ(d.ds.FieldByName("CASAS").AsInteger(), 6);
+
+  // an emptied edit stores a null, not an empty text
+  d.ds.Edit();
+  emit nome.textEdited("");
+  EXPECT_TRUE(d.ds.FieldByName("NOME").IsNull());
+  d.ds.Cancel();
+  EXPECT_EQ(nome.text().toStdString(), "Sal");
+}
+
+TEST(TDBControles, UnknownStoredValueSelectsNoItem) {
+  Dados d;
+  d.ds.Edit();
+  d.ds.FieldByName("TIPO").SetAsString("X");
+  d.ds.Post();
+  QComboBox tipo;
+  TDBControles c(d.ds);
+  c.Liga(&tipo, "TIPO", {{"Retrato", "R"}, {"Paisagem", "P"}});
+  EXPECT_EQ(tipo.currentIndex(), -1);
+}
+
+TEST(TMensagem, RecordsCaptionsAndAnswersQuestions) {
+  TMensagensGravadas m;
+  m.Respostas.push_back(TMsgResposta::mrSim);
+  EXPECT_TRUE(TMensagem::Pergunta("Deseja realmente excluir o registro selecionado?"));
+  EXPECT_FALSE(TMensagem::Pergunta("De novo?"));  // empty queue answers No
+  TMensagem::Confirmacao("Registro excluído com sucesso!");
+  TMensagem::Atencao("Erro.", TMsgIcone::miErro);
+  ASSERT_EQ(m.Exibidas.size(), 4u);
+  EXPECT_EQ(m.Exibidas[0].Titulo, "Atenção");
+  EXPECT_EQ(m.Exibidas[0].Botoes, TMsgBotoes::mbSimNao);
+  EXPECT_EQ(m.Exibidas[2].Titulo, "Confirmação");
+  EXPECT_EQ(m.Exibidas[2].Texto, "Registro excluído com sucesso!");
+  EXPECT_EQ(m.Exibidas[3].Icone, TMsgIcone::miErro);
+}
+
+TEST(TfrmFundo, IsHiddenAgainWhenTheScreenRaises) {
+  TfrmFundo fundo;
+  frmFundo = &fundo;
+  bool visivel = false;
+  EXPECT_THROW(ExecutaSobreFundo([&] {
+                 visivel = fundo.isVisible();
+                 throw std::runtime_error("falha");
+               }),
+               std::runtime_error);
+  EXPECT_TRUE(visivel);
+  EXPECT_FALSE(fundo.isVisible());
+  EXPECT_DOUBLE_EQ(fundo.windowOpacity(), 180 / 255.0);
+  frmFundo = nullptr;
+}
+
+TEST(TLayoutUsuario, KeepsFlagsAndGridLayoutsPerFile) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("tessaly-ui-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string ini = TLayoutUsuario::ArquivoUsrIni(dir.string());
+  EXPECT_EQ(ini, (dir / "usr.ini").string());
+  EXPECT_FALSE(TLayoutUsuario::LeBool(ini, "Geral", "NaoMostra", false));
+  TLayoutUsuario::EscreveBool(ini, "Geral", "NaoMostra", true);
+  EXPECT_TRUE(TLayoutUsuario::LeBool(ini, "Geral", "NaoMostra", false));
+
+  std::string tela = TLayoutUsuario::PastaConfTela(dir.string());
+  EXPECT_TRUE(fs::is_directory(tela));
+  QStandardItemModel model(1, 3);
+  model.setHorizontalHeaderLabels({"CNPJ", "Razão Social", "Nome Fantasia"});
+  QTableView a;
+  a.setModel(&model);
+  a.horizontalHeader()->resizeSection(1, 222);
+  a.horizontalHeader()->moveSection(2, 0);
+  TLayoutUsuario::SalvaGrade(a, tela + "grade.cfgtela");
+  QTableView b;
+  b.setModel(&model);
+  TLayoutUsuario::CarregaGrade(b, tela + "grade.cfgtela");
+  EXPECT_EQ(b.horizontalHeader()->sectionSize(1), 222);
+  EXPECT_EQ(b.horizontalHeader()->visualIndex(2), 0);
+  fs::remove_all(dir);
+}

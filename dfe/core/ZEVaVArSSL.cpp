@@ -411,13 +411,18 @@ class TDFeSSLHttpNenhum : public IDFeSSLHttpEngine {
 };
 
 std::mutex g_fabrica_mutex;
-TDFeSSLFabricaHttp g_fabrica_http;
+// Made on first use: the HTTP layer installs its factory from a static initializer of its own
+// unit, which may run before this unit's globals are constructed.
+TDFeSSLFabricaHttp& FabricaHttp() {
+  static TDFeSSLFabricaHttp f;
+  return f;
+}
 
 std::unique_ptr<IDFeSSLHttpEngine> CriarHttp(TDFeSSL& ssl, TSSLHttpLib lib) {
   TDFeSSLFabricaHttp f;
   {
     std::lock_guard<std::mutex> lock(g_fabrica_mutex);
-    f = g_fabrica_http;
+    f = FabricaHttp();
   }
   std::unique_ptr<IDFeSSLHttpEngine> e;
   if (f) e = f(ssl, lib);
@@ -439,7 +444,7 @@ void Cifrar(const std::string& texto, const std::string& chave, std::string& sai
 
 void TDFeSSL::DefinirFabricaHttp(TDFeSSLFabricaHttp AFabrica) {
   std::lock_guard<std::mutex> lock(g_fabrica_mutex);
-  g_fabrica_http = std::move(AFabrica);
+  FabricaHttp() = std::move(AFabrica);
 }
 
 TDFeSSL::TDFeSSL() { Clear(); }

@@ -54,6 +54,19 @@ class TDFeSSLHttpClassTest : public ::testing::Test {
   static inline TProcessoServidor* servidor = nullptr;
 };
 
+// Run alone (as the test runner does), this shows the factory is in place without any call.
+TEST_F(TDFeSSLHttpClassTest, FactoryIsInPlaceOnceTheHttpLayerIsLinked) {
+  TDFeSSL ssl;
+  ssl.SetSSLHttpLib(TSSLHttpLib::httpWinINet);
+  auto* e = dynamic_cast<TDFeHttpWinHttp*>(&ssl.SSLHttpClass());
+  ASSERT_NE(e, nullptr);
+  EXPECT_NE(dynamic_cast<TZUZaWinINetReqResp*>(&e->ReqResp()), nullptr);
+  ssl.SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
+  e = dynamic_cast<TDFeHttpWinHttp*>(&ssl.SSLHttpClass());
+  ASSERT_NE(e, nullptr);
+  EXPECT_NE(dynamic_cast<TZUZaWinHTTPReqResp*>(&e->ReqResp()), nullptr);
+}
+
 struct Motor {
   const char* nome;
   TSSLHttpLib lib;

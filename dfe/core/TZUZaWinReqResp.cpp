@@ -318,7 +318,13 @@ void TZUZaWinReqResp::Execute(std::string& Resp) {
     req.URL = FURL;
     req.UserAgent = Agente();
     req.TimeOut = TimeOut > 0 ? TimeOut : 0;
-    req.SSLType = AplicaSSLType() ? SSLType : TSSLType::LT_all;
+    // WinHTTP's protocol set for "TLS 1.3" and "all" is the plain set of allowed protocols, not
+    // a demand for 1.3; the transport raises anything older to TLS 1.2.
+    TSSLType tipo = SSLType;
+    if (!AplicaSSLType() || tipo == TSSLType::LT_TLSv1_3 || tipo == TSSLType::LT_SSHv2) {
+      tipo = TSSLType::LT_all;
+    }
+    req.SSLType = tipo;
     req.CAFile = TDFeSSLHttpClass::ArquivoCA();
     if (UseCertificate()) req.Certificado = CertContext;
     req.ProxyHost = ProxyHost;

@@ -43,6 +43,7 @@ void TSQLQuery::Fetch(TDBConnection& c, const std::string& sqlWithMarkers,
   if (!q.isSelect()) return;
 
   QSqlRecord rec = q.record();
+  if (rec.isEmpty()) return;  // a procedure without outputs: nothing to fetch (the driver would crash)
   bool hasDecimal = false;
   std::set<std::string> names;
   bool namesUsable = true;

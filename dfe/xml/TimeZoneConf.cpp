@@ -45,8 +45,7 @@ void TTimeZoneConf::SetTimeZoneStr(const std::string& AValue) {
     throw ETimeZoneConfException("Tamanho de TimeZone deve ser 6. Ex: -03:00");
   if (AValue[0] != '+' && AValue[0] != '-')
     throw ETimeZoneConfException("Primeiro caractere deve ser \"+,-\". Ex: -03:00");
-  if (AValue[3] != ':')
-    throw ETimeZoneConfException("Quarto caractere deve ser \":\". Ex: -03:00");
+  if (AValue[3] != ':') throw ETimeZoneConfException("Quarto caractere deve ser \":\". Ex: -03:00");
   if (!digito(AValue[1]) || !digito(AValue[2]))
     throw ETimeZoneConfException("Hora deve estar entre -11 a +14. Ex: -03:00");
   int hora = (AValue[1] - '0') * 10 + (AValue[2] - '0');
@@ -119,7 +118,9 @@ TDateTime PrimeiroDomingoDoMes(int Ano, int Mes) {
   return d;
 }
 
-TDateTime TerceiroDomingoDoMes(int Ano, int Mes) { return PrimeiroDomingoDoMes(Ano, Mes).AddDays(14); }
+TDateTime TerceiroDomingoDoMes(int Ano, int Mes) {
+  return PrimeiroDomingoDoMes(Ano, Mes).AddDays(14);
+}
 
 TDateTime DataDoCarnaval(int Ano) { return DataDaPascoa(Ano).AddDays(-47); }
 

@@ -45,7 +45,8 @@ std::vector<std::pair<TDateTime, bool>> Transicoes(const std::string& zona) {
     if (!(t >> z >> dia >> mes >> d >> hora >> ano >> ut) || ut != "UT") continue;
     auto p = linha.find("isdst=");
     if (p == std::string::npos) continue;
-    int h = std::stoi(hora.substr(0, 2)), n = std::stoi(hora.substr(3, 2)), s = std::stoi(hora.substr(6, 2));
+    int h = std::stoi(hora.substr(0, 2)), n = std::stoi(hora.substr(3, 2)),
+        s = std::stoi(hora.substr(6, 2));
     r.emplace_back(D(ano, Mes(mes), d, h, n, s), linha[p + 6] == '1');
   }
   return r;
@@ -57,8 +58,8 @@ TEST(TimeZoneConf, SummerTimeAgreesWithTheZoneDatabase) {
     const char* uf;
     const char* zona;
   };
-  for (const Caso& c : {Caso{"Sao Paulo", "SP", "America/Sao_Paulo"},
-                        Caso{"Cuiaba", "MT", "America/Cuiaba"}}) {
+  for (const Caso& c :
+       {Caso{"Sao Paulo", "SP", "America/Sao_Paulo"}, Caso{"Cuiaba", "MT", "America/Cuiaba"}}) {
     SCOPED_TRACE(c.name);
     auto tr = Transicoes(c.zona);
     ASSERT_GT(tr.size(), 20u) << "zdump gave no transitions";
@@ -186,9 +187,10 @@ TEST(TimeZoneConf, ModeSwitching) {
 TEST(TimeZoneConf, SystemOffset) {
   const char* antes = std::getenv("TZ");
   const std::string guardado = antes ? antes : "";
-  const std::pair<const char*, const char*> casos[] = {
-      {"UTC", "+00:00"}, {"America/Sao_Paulo", "-03:00"}, {"Asia/Kolkata", "+05:30"},
-      {"America/St_Johns", "-03:30"}};
+  const std::pair<const char*, const char*> casos[] = {{"UTC", "+00:00"},
+                                                       {"America/Sao_Paulo", "-03:00"},
+                                                       {"Asia/Kolkata", "+05:30"},
+                                                       {"America/St_Johns", "-03:30"}};
   for (const auto& [zona, fuso] : casos) {
     SCOPED_TRACE(zona);
     setenv("TZ", zona, 1);
@@ -197,7 +199,10 @@ TEST(TimeZoneConf, SystemOffset) {
     if (std::string(zona) == "America/St_Johns") esperado = Executar("date +%:z").substr(0, 6);
     EXPECT_EQ(TimeZoneDoSistema(), esperado);
   }
-  if (antes) setenv("TZ", guardado.c_str(), 1); else unsetenv("TZ");
+  if (antes)
+    setenv("TZ", guardado.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

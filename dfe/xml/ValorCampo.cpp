@@ -90,7 +90,8 @@ int64_t TValorCampo::AsInt64() const {
     }
     case Tipo::vcReal: {
       double r = std::get<double>(FValor);
-      if (!std::isfinite(r) || r != std::trunc(r) || std::fabs(r) > 9.2e18) Falha(AsString(), "inteiro");
+      if (!std::isfinite(r) || r != std::trunc(r) || std::fabs(r) > 9.2e18)
+        Falha(AsString(), "inteiro");
       return static_cast<int64_t>(r);
     }
     case Tipo::vcDataHora:

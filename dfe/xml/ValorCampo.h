@@ -24,16 +24,17 @@ class TValorCampo {
   enum class Tipo { vcVazio, vcTexto, vcInteiro, vcDecimal, vcReal, vcDataHora, vcBooleano };
 
   TValorCampo() = default;
-  TValorCampo(const std::string& v) : FValor(v) {}  // NOLINT: values convert implicitly
+  TValorCampo(const std::string& v) : FValor(v) {}        // NOLINT: values convert implicitly
   TValorCampo(std::string&& v) : FValor(std::move(v)) {}  // NOLINT
   TValorCampo(const char* v) : FValor(std::string(v ? v : "")) {}  // NOLINT
-  TValorCampo(bool v) : FValor(v) {}  // NOLINT
+  TValorCampo(bool v) : FValor(v) {}                               // NOLINT
   template <typename I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> &&
-                                             !std::is_same_v<I, char>, int> = 0>
+                                             !std::is_same_v<I, char>,
+                                         int> = 0>
   TValorCampo(I v) : FValor(static_cast<int64_t>(v)) {}  // NOLINT
-  TValorCampo(double v) : FValor(v) {}  // NOLINT
-  TValorCampo(const TDecimal& v) : FValor(v) {}  // NOLINT
-  TValorCampo(const TDateTime& v) : FValor(v) {}  // NOLINT
+  TValorCampo(double v) : FValor(v) {}                   // NOLINT
+  TValorCampo(const TDecimal& v) : FValor(v) {}          // NOLINT
+  TValorCampo(const TDateTime& v) : FValor(v) {}         // NOLINT
 
   Tipo Kind() const { return static_cast<Tipo>(FValor.index()); }
   bool IsEmpty() const { return Kind() == Tipo::vcVazio; }
@@ -52,7 +53,9 @@ class TValorCampo {
   // Text "true"/"false" in any case, numbers by being non-zero.
   bool AsBoolean() const;
 
-  friend bool operator==(const TValorCampo& a, const TValorCampo& b) { return a.FValor == b.FValor; }
+  friend bool operator==(const TValorCampo& a, const TValorCampo& b) {
+    return a.FValor == b.FValor;
+  }
 
  private:
   std::variant<std::monostate, std::string, int64_t, TDecimal, double, TDateTime, bool> FValor;

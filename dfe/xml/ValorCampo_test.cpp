@@ -46,12 +46,14 @@ TEST(TValorCampo, Conversions) {
   EXPECT_EQ(TValorCampo(), TValorCampo());
   EXPECT_FALSE(TValorCampo(1) == TValorCampo("1"));  // kinds differ
 
-  EXPECT_EQ(Erro([] { TValorCampo("12a3").AsInteger(); }), "Valor \"12a3\" não pode ser convertido para inteiro");
+  EXPECT_EQ(Erro([] { TValorCampo("12a3").AsInteger(); }),
+            "Valor \"12a3\" não pode ser convertido para inteiro");
   EXPECT_EQ(Erro([] { TValorCampo(TDecimal::FromString("1.5")).AsInt64(); }),
             "Valor \"1.5\" não pode ser convertido para inteiro");
   EXPECT_EQ(Erro([] { TValorCampo(int64_t{5000000000}).AsInteger(); }),
             "Valor \"5000000000\" não pode ser convertido para inteiro de 32 bits");
-  EXPECT_EQ(Erro([] { TValorCampo("x").AsDecimal(); }), "Valor \"x\" não pode ser convertido para número");
+  EXPECT_EQ(Erro([] { TValorCampo("x").AsDecimal(); }),
+            "Valor \"x\" não pode ser convertido para número");
   EXPECT_EQ(Erro([] { TValorCampo("2024-01-01").AsDateTime(); }),
             "Valor \"2024-01-01\" não pode ser convertido para data/hora");
   EXPECT_EQ(Erro([] { TValorCampo("talvez").AsBoolean(); }),

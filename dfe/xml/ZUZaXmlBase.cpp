@@ -9,15 +9,24 @@
 
 int CasasDecimaisXml(TZUZaTipoCampo Tipo) {
   switch (Tipo) {
-    case TZUZaTipoCampo::tcDe2: return 2;
-    case TZUZaTipoCampo::tcDe3: return 3;
-    case TZUZaTipoCampo::tcDe4: return 4;
-    case TZUZaTipoCampo::tcDe5: return 5;
-    case TZUZaTipoCampo::tcDe6: return 6;
-    case TZUZaTipoCampo::tcDe7: return 7;
-    case TZUZaTipoCampo::tcDe8: return 8;
-    case TZUZaTipoCampo::tcDe10: return 10;
-    default: return 0;
+    case TZUZaTipoCampo::tcDe2:
+      return 2;
+    case TZUZaTipoCampo::tcDe3:
+      return 3;
+    case TZUZaTipoCampo::tcDe4:
+      return 4;
+    case TZUZaTipoCampo::tcDe5:
+      return 5;
+    case TZUZaTipoCampo::tcDe6:
+      return 6;
+    case TZUZaTipoCampo::tcDe7:
+      return 7;
+    case TZUZaTipoCampo::tcDe8:
+      return 8;
+    case TZUZaTipoCampo::tcDe10:
+      return 10;
+    default:
+      return 0;
   }
 }
 
@@ -27,7 +36,8 @@ std::string ZUZaTipoAmbienteParaCodigo(TZUZaTipoAmbiente t) {
 
 std::string PrepararConteudoXml(bool RetirarEspacos, const std::string& Texto, bool RetirarAcentos,
                                 bool SubstituirQuebrasLinha, const std::string& QuebraLinha) {
-  return PrepararTextoXML(RetirarEspacos, Texto, RetirarAcentos, SubstituirQuebrasLinha, QuebraLinha);
+  return PrepararTextoXML(RetirarEspacos, Texto, RetirarAcentos, SubstituirQuebrasLinha,
+                          QuebraLinha);
 }
 
 std::string LimparEspacosEntreTags(const std::string& Texto) {
@@ -69,7 +79,8 @@ std::string RetirarPrefixos(const std::string& Texto, const std::vector<std::str
 }
 
 std::string RetirarPrefixosNamespace(const std::string& Texto) {
-  return RetirarPrefixos(Texto, {"ns1:", "ns2:", "ns3:", "ns4:", "ns5:", "tc:", "ii:", "p1:", "nfse:"});
+  return RetirarPrefixos(Texto,
+                         {"ns1:", "ns2:", "ns3:", "ns4:", "ns5:", "tc:", "ii:", "p1:", "nfse:"});
 }
 
 std::string LimparQuebrasDeLinha(const std::string& Texto) {

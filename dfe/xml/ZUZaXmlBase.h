@@ -14,8 +14,28 @@
 #include "dfe/xml/pcnConversao.h"
 
 enum class TZUZaTipoCampo {
-  tcStr, tcInt, tcInt64, tcDat, tcDatHor, tcEsp, tcDe2, tcDe3, tcDe4, tcDe5, tcDe6, tcDe7, tcDe8,
-  tcDe10, tcHor, tcDatCFe, tcHorCFe, tcDatVcto, tcDatHorCFe, tcBool, tcStrOrig, tcNumStr,
+  tcStr,
+  tcInt,
+  tcInt64,
+  tcDat,
+  tcDatHor,
+  tcEsp,
+  tcDe2,
+  tcDe3,
+  tcDe4,
+  tcDe5,
+  tcDe6,
+  tcDe7,
+  tcDe8,
+  tcDe10,
+  tcHor,
+  tcDatCFe,
+  tcHorCFe,
+  tcDatVcto,
+  tcDatHorCFe,
+  tcBool,
+  tcStrOrig,
+  tcNumStr,
   tcDatUSA  // MM/DD/YYYY
 };
 

@@ -27,7 +27,8 @@ TEST(ZUZaXmlBase, ContentByType) {
   TZUZaXmlDocument doc;
   doc.LoadFromXml(
       "<r><i> -5 </i><b>TRUE</b><d>2023-05-04</d><v>04/05/2023</v><u>05/04/2023</u>"
-      "<h>10:11</h><hc>101112</hc><de>1.234,56</de><s> a &amp; b </s><dh>2023-05-04T10:11:12-03:00</dh></r>");
+      "<h>10:11</h><hc>101112</hc><de>1.234,56</de><s> a &amp; b "
+      "</s><dh>2023-05-04T10:11:12-03:00</dh></r>");
   auto& c = doc.Root()->Childrens();
   auto V = [&](const char* nome, TZUZaTipoCampo t) { return ConteudoNodePorTipo(c.Find(nome), t); };
   EXPECT_EQ(V("i", tcInt), TValorCampo(-5));
@@ -36,8 +37,10 @@ TEST(ZUZaXmlBase, ContentByType) {
   EXPECT_EQ(V("v", tcDatVcto), TValorCampo(TDateTime::EncodeDate(2023, 5, 4)));
   EXPECT_EQ(V("u", tcDatUSA), TValorCampo(TDateTime::EncodeDate(2023, 5, 4)));
   EXPECT_EQ(V("dh", tcDatHor), TValorCampo(TDateTime::EncodeDateTime(2023, 5, 4, 10, 11, 12)));
-  EXPECT_EQ(V("h", tcHor), TValorCampo(TDateTime::FromMilliseconds((10 * 3600 + 11 * 60) * 1000LL)));
-  EXPECT_EQ(V("hc", tcHorCFe), TValorCampo(TDateTime::FromMilliseconds((10 * 3600 + 11 * 60 + 12) * 1000LL)));
+  EXPECT_EQ(V("h", tcHor),
+            TValorCampo(TDateTime::FromMilliseconds((10 * 3600 + 11 * 60) * 1000LL)));
+  EXPECT_EQ(V("hc", tcHorCFe),
+            TValorCampo(TDateTime::FromMilliseconds((10 * 3600 + 11 * 60 + 12) * 1000LL)));
   EXPECT_EQ(V("de", tcDe2), TValorCampo(TDecimal::FromString("1234.56")));
   EXPECT_EQ(V("s", tcStr), TValorCampo("a & b"));
   EXPECT_EQ(V("s", tcStrOrig), TValorCampo(" a & b "));

@@ -17,7 +17,9 @@
 namespace {
 
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
-std::string S(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
+std::string S(const xmlChar* s) {
+  return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+}
 
 std::string SLivre(xmlChar* s) {  // takes and frees a libxml2-allocated text
   std::string r = S(s);
@@ -47,7 +49,8 @@ void RecusarDTD(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
 bool TemDeclaracaoDeCodificacao(std::string_view t) {
   if (t.substr(0, 5) != "<?xml") return false;
   auto fim = t.find("?>");
-  return fim != std::string_view::npos && t.substr(0, fim).find("encoding") != std::string_view::npos;
+  return fim != std::string_view::npos &&
+         t.substr(0, fim).find("encoding") != std::string_view::npos;
 }
 
 // Removes every use of a namespace declaration below an element before it is freed.
@@ -151,10 +154,15 @@ TDateTime LerDataHoraXml(const std::string& Texto, const std::string& Formato) {
   auto py = f.find('Y'), pm = f.find('M'), pd = f.find('D');
   if (py == std::string::npos || pm == std::string::npos || pd == std::string::npos)
     py = 0, pm = 1, pd = 2;
-  struct Parte { std::size_t pos; int* alvo; int largura; };
+  struct Parte {
+    std::size_t pos;
+    int* alvo;
+    int largura;
+  };
   int y = 0, m = 0, d = 0;
   std::vector<Parte> ordem = {{py, &y, 4}, {pm, &m, 2}, {pd, &d, 2}};
-  std::sort(ordem.begin(), ordem.end(), [](const Parte& a, const Parte& b) { return a.pos < b.pos; });
+  std::sort(ordem.begin(), ordem.end(),
+            [](const Parte& a, const Parte& b) { return a.pos < b.pos; });
 
   std::size_t i = 0;
   auto digitos = [&](std::size_t max) {
@@ -192,8 +200,14 @@ TDateTime LerDataHoraXml(const std::string& Texto, const std::string& Formato) {
   if (i < t.size()) {
     ++i;  // "T" or blank
     int h = digitos(2), n = 0, s = 0;
-    if (i < t.size() && t[i] == ':') { ++i; n = digitos(2); }
-    if (i < t.size() && t[i] == ':') { ++i; s = digitos(2); }
+    if (i < t.size() && t[i] == ':') {
+      ++i;
+      n = digitos(2);
+    }
+    if (i < t.size() && t[i] == ':') {
+      ++i;
+      s = digitos(2);
+    }
     if (h > 23 || n > 59 || s > 59) throw invalido();
     r = r.AddSeconds((h * 60LL + n) * 60 + s);
   }
@@ -287,7 +301,7 @@ void TZUZaXMLAttributeList::Remove(const TZUZaXmlAttribute& Item) {
 }
 
 TZUZaXmlNamespace& TZUZaXMLNamespaceList::Add(const std::string& ANamespace,
-                                             const std::string& APrefix) {
+                                              const std::string& APrefix) {
   FParent->SetNamespace(ANamespace, APrefix);
   TZUZaXmlNamespace& ns = FItems.Last();
   xmlSetNs(FParent->Internal(), ns.Internal());
@@ -324,7 +338,8 @@ TZUZaXmlNode::TZUZaXmlNode(TZUZaXmlDocument* xmlDoc, xmlNodePtr xmlNode)
   for (xmlNsPtr ns = xmlNode->nsDef; ns; ns = ns->next)
     FNamespaceList.FItems.Add(std::make_unique<TZUZaXmlNamespace>(this, ns));
   for (xmlNodePtr c = xmlNode->children; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE) FNodeList.FItems.Add(std::make_unique<TZUZaXmlNode>(xmlDoc, c));
+    if (c->type == XML_ELEMENT_NODE)
+      FNodeList.FItems.Add(std::make_unique<TZUZaXmlNode>(xmlDoc, c));
   for (xmlAttrPtr a = xmlNode->properties; a; a = a->next)
     FAttributeList.FItems.Add(std::make_unique<TZUZaXmlAttribute>(this, a));
 }
@@ -371,7 +386,8 @@ void TZUZaXmlNode::SetContent(const std::string& AContent) {
                      AContent.compare(0, kIni.size(), kIni) == 0 &&
                      AContent.compare(AContent.size() - kFim.size(), kFim.size(), kFim) == 0;
   if (cdata) {
-    const std::string dentro = AContent.substr(kIni.size(), AContent.size() - kIni.size() - kFim.size());
+    const std::string dentro =
+        AContent.substr(kIni.size(), AContent.size() - kIni.size() - kFim.size());
     if (FXmlCdataNode) {
       xmlUnlinkNode(FXmlCdataNode);
       xmlFreeNode(FXmlCdataNode);
@@ -461,7 +477,9 @@ bool Proximo(L& lista, int& indice, T*& saida) {
 }
 }  // namespace
 
-bool TZUZaXmlNode::GetNextChild(TZUZaXmlNode*& ANode) { return Proximo(FNodeList, FChildIndex, ANode); }
+bool TZUZaXmlNode::GetNextChild(TZUZaXmlNode*& ANode) {
+  return Proximo(FNodeList, FChildIndex, ANode);
+}
 bool TZUZaXmlNode::GetNextAttribute(TZUZaXmlAttribute*& AAttribute) {
   return Proximo(FAttributeList, FAttributeIndex, AAttribute);
 }
@@ -472,7 +490,8 @@ bool TZUZaXmlNode::GetNextNamespace(TZUZaXmlNamespace*& ANamespace) {
 int TZUZaXmlNode::AsInteger() const {
   long long v = 0;
   const std::string c = Content();
-  if (!LerInteiroEstrito(c, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+  if (!LerInteiroEstrito(c, v) || v < std::numeric_limits<int>::min() ||
+      v > std::numeric_limits<int>::max())
     throw EZUZaXmlException("\"" + Trim(c) + "\" não é um número inteiro válido");
   return static_cast<int>(v);
 }
@@ -513,7 +532,9 @@ TZUZaXmlDocument::~TZUZaXmlDocument() {
   xmlFreeDoc(xmlDocInternal);
 }
 
-std::string TZUZaXmlDocument::Name() const { return xmlDocInternal->name ? xmlDocInternal->name : ""; }
+std::string TZUZaXmlDocument::Name() const {
+  return xmlDocInternal->name ? xmlDocInternal->name : "";
+}
 
 TZUZaXmlNode& TZUZaXmlDocument::SetRoot(std::unique_ptr<TZUZaXmlNode> ANode) {
   if (!ANode) throw EZUZaXmlException("XmlNode não pode ser nulo.");
@@ -588,7 +609,8 @@ void TZUZaXmlDocument::LoadFromXml(const std::string& AXmlDocument) { Load(AXmlD
 
 void TZUZaXmlDocument::LoadFromFile(const std::string& AFilename) {
   std::ifstream f(AFilename, std::ios::binary);
-  if (!f) throw EZUZaXmlException("Arquivo não encontrado ou sem permissão de leitura: " + AFilename);
+  if (!f)
+    throw EZUZaXmlException("Arquivo não encontrado ou sem permissão de leitura: " + AFilename);
   std::string bytes;
   f.seekg(0, std::ios::end);
   auto tamanho = f.tellg();

@@ -42,7 +42,8 @@ using TZUZaXmlNodeArray = std::vector<TZUZaXmlNode*>;  // not owning
 
 class TZUZaXmlAttribute {
  public:
-  TZUZaXmlAttribute(TZUZaXmlNode* AParent, xmlAttrPtr AAttr) : FParentNode(AParent), xmlAttInternal(AAttr) {}
+  TZUZaXmlAttribute(TZUZaXmlNode* AParent, xmlAttrPtr AAttr)
+      : FParentNode(AParent), xmlAttInternal(AAttr) {}
   TZUZaXmlNode& Node() const { return *FParentNode; }
   std::string Name() const;
   void SetName(const std::string& AName);  // keeps the value
@@ -57,7 +58,8 @@ class TZUZaXmlAttribute {
 
 class TZUZaXmlNamespace {
  public:
-  TZUZaXmlNamespace(TZUZaXmlNode* AParent, xmlNsPtr ANs) : FParentNode(AParent), xmlNsInternal(ANs) {}
+  TZUZaXmlNamespace(TZUZaXmlNode* AParent, xmlNsPtr ANs)
+      : FParentNode(AParent), xmlNsInternal(ANs) {}
   TZUZaXmlNode& Node() const { return *FParentNode; }
   std::string Prefixo() const;  // empty for the default namespace
   void SetPrefixo(const std::string& APrefixo);
@@ -177,7 +179,7 @@ class TZUZaXmlNode {
   bool GetNextNamespace(TZUZaXmlNamespace*& ANamespace);
 
   std::string AsString() const { return Content(); }
-  int AsInteger() const;   // raises for anything but a sign and digits
+  int AsInteger() const;    // raises for anything but a sign and digits
   double AsDouble() const;  // "." or "," as separator
   // Format: a date part ("YYYY/MM/DD", "DD/MM/YYYY", "MM/DD/YYYY"), a blank and a time part;
   // an empty content or "0" gives the zero date.

@@ -160,7 +160,8 @@ TEST(ZUZaXmlDocument, OwnershipOfAddRemoveReplaceAndFree) {
     EXPECT_EQ(&e.Document(), &doc);
   }
   EXPECT_EQ(doc.Root()->OuterXml(),
-            "<raiz><filho xmlns:f=\"urn:f\"><neto>1</neto></filho><estrangeiro><x/></estrangeiro></raiz>");
+            "<raiz><filho "
+            "xmlns:f=\"urn:f\"><neto>1</neto></filho><estrangeiro><x/></estrangeiro></raiz>");
 
   // Removing a declaration that an element uses leaves the element without namespace.
   TZUZaXmlNode& ns = doc.Root()->AddChild("n");
@@ -188,7 +189,8 @@ TEST(ZUZaXmlDocument, NamespaceDeclarationsEditInPlace) {
   lista[1].SetPrefixo("y");
   lista[0].SetContent("urn:9");
   EXPECT_EQ(doc.Root()->OuterXml(), "<a xmlns=\"urn:9\" xmlns:y=\"urn:2\"><y:b/></a>");
-  EXPECT_EQ(Erro([&] { doc.Root()->SetNamespace(" "); }), "Erro Namespace não pode ser vazio ou nulo");
+  EXPECT_EQ(Erro([&] { doc.Root()->SetNamespace(" "); }),
+            "Erro Namespace não pode ser vazio ou nulo");
   EXPECT_EQ(Erro([&] { doc.Root()->SetNamespace("urn:3", "y"); }), "Erro ao adicionar namespace");
 }
 
@@ -231,7 +233,8 @@ TEST(ZUZaXmlDocument, SavingAndLoadingFailuresAreReported) {
   EXPECT_EQ(out.str(), doc.Xml());
   const std::string impossivel =
       (std::filesystem::temp_directory_path() / "nao_existe_zuza" / "x.xml").string();
-  EXPECT_EQ(Erro([&] { doc.SaveToFile(impossivel); }), "Não foi possível gravar o arquivo: " + impossivel);
+  EXPECT_EQ(Erro([&] { doc.SaveToFile(impossivel); }),
+            "Não foi possível gravar o arquivo: " + impossivel);
   EXPECT_FALSE(std::filesystem::exists(impossivel));
   EXPECT_EQ(Erro([&] { doc.LoadFromFile(impossivel); }),
             "Arquivo não encontrado ou sem permissão de leitura: " + impossivel);
@@ -276,12 +279,13 @@ TEST(ZUZaXmlDocument, HostileDocumentsAreRefusedQuickly) {
        "<!ENTITY l8 \"&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;\">"
        "<!ENTITY l9 \"&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;&l8;\">]><l>&l9;</l>",
        "Erro ao ler o XML: declaração DOCTYPE não é permitida"},
-      {"undeclared entity", "<a>&l9;</a>",
-       "Erro ao ler o XML: Entity 'l9' not defined (linha 1)"},
-      {"unclosed tags", "<a><b><c>", "Erro ao ler o XML: Premature end of data in tag c line 1 (linha 1)"},
+      {"undeclared entity", "<a>&l9;</a>", "Erro ao ler o XML: Entity 'l9' not defined (linha 1)"},
+      {"unclosed tags", "<a><b><c>",
+       "Erro ao ler o XML: Premature end of data in tag c line 1 (linha 1)"},
       {"deep nesting", aninhado,
        "Erro ao ler o XML: Excessive depth in document: 256 use XML_PARSE_HUGE option (linha 1)"},
-      {"not xml", "isto não é XML", "Erro ao ler o XML: Start tag expected, '<' not found (linha 1)"},
+      {"not xml", "isto não é XML",
+       "Erro ao ler o XML: Start tag expected, '<' not found (linha 1)"},
       {"empty", "", "Erro ao ler o XML: Document is empty (linha 1)"},
   };
   for (const auto& c : casos) {
@@ -310,7 +314,8 @@ TEST(ZUZaXmlDocument, DatesOfTheDomLayer) {
        TDateTime::EncodeDateTime(2023, 5, 4, 10, 11, 12)},
       {"dots", "2023.05.04 10:11", "YYYY/MM/DD", TDateTime::EncodeDateTime(2023, 5, 4, 10, 11, 0)},
       {"eight digits", "20230504", "YYYY/MM/DD", TDateTime::EncodeDate(2023, 5, 4)},
-      {"fourteen digits", "20230504101112", "YYYY/MM/DD", TDateTime::EncodeDateTime(2023, 5, 4, 10, 11, 12)},
+      {"fourteen digits", "20230504101112", "YYYY/MM/DD",
+       TDateTime::EncodeDateTime(2023, 5, 4, 10, 11, 12)},
       {"day first", "04/05/2023", "DD/MM/YYYY", TDateTime::EncodeDate(2023, 5, 4)},
       {"month first", "05/04/2023", "MM/DD/YYYY", TDateTime::EncodeDate(2023, 5, 4)},
       {"year zero is no date", "0000-00-00", "YYYY/MM/DD", TDateTime()},

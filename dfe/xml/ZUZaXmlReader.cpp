@@ -25,7 +25,8 @@ bool TZUZaXmlReader::CarregarArquivo(std::istream& Stream) {
 
 std::string TZUZaXmlReader::ObterCNPJCPF(const TZUZaXmlNode* ANode) const {
   if (!ANode) return "";
-  std::string r = ConteudoNodePorTipo(ANode->Childrens().Find("CNPJ"), TZUZaTipoCampo::tcStr).AsString();
+  std::string r =
+      ConteudoNodePorTipo(ANode->Childrens().Find("CNPJ"), TZUZaTipoCampo::tcStr).AsString();
   if (Trim(r).empty())
     r = ConteudoNodePorTipo(ANode->Childrens().Find("CPF"), TZUZaTipoCampo::tcStr).AsString();
   return r;

@@ -10,29 +10,52 @@ namespace {
 
 TpcnTipoCampo TipoDoGerador(TZUZaTipoCampo t) {
   switch (t) {
-    case TZUZaTipoCampo::tcStr: return TpcnTipoCampo::tcStr;
-    case TZUZaTipoCampo::tcInt: return TpcnTipoCampo::tcInt;
-    case TZUZaTipoCampo::tcInt64: return TpcnTipoCampo::tcInt64;
-    case TZUZaTipoCampo::tcDat: return TpcnTipoCampo::tcDat;
-    case TZUZaTipoCampo::tcDatHor: return TpcnTipoCampo::tcDatHor;
-    case TZUZaTipoCampo::tcEsp: return TpcnTipoCampo::tcEsp;
-    case TZUZaTipoCampo::tcDe2: return TpcnTipoCampo::tcDe2;
-    case TZUZaTipoCampo::tcDe3: return TpcnTipoCampo::tcDe3;
-    case TZUZaTipoCampo::tcDe4: return TpcnTipoCampo::tcDe4;
-    case TZUZaTipoCampo::tcDe5: return TpcnTipoCampo::tcDe5;
-    case TZUZaTipoCampo::tcDe6: return TpcnTipoCampo::tcDe6;
-    case TZUZaTipoCampo::tcDe7: return TpcnTipoCampo::tcDe7;
-    case TZUZaTipoCampo::tcDe8: return TpcnTipoCampo::tcDe8;
-    case TZUZaTipoCampo::tcDe10: return TpcnTipoCampo::tcDe10;
-    case TZUZaTipoCampo::tcHor: return TpcnTipoCampo::tcHor;
-    case TZUZaTipoCampo::tcDatCFe: return TpcnTipoCampo::tcDatCFe;
-    case TZUZaTipoCampo::tcHorCFe: return TpcnTipoCampo::tcHorCFe;
-    case TZUZaTipoCampo::tcDatVcto: return TpcnTipoCampo::tcDatVcto;
-    case TZUZaTipoCampo::tcDatHorCFe: return TpcnTipoCampo::tcDatHorCFe;
-    case TZUZaTipoCampo::tcBool: return TpcnTipoCampo::tcBoolStr;
-    case TZUZaTipoCampo::tcStrOrig: return TpcnTipoCampo::tcStrOrig;
-    case TZUZaTipoCampo::tcNumStr: return TpcnTipoCampo::tcNumStr;
-    case TZUZaTipoCampo::tcDatUSA: return TpcnTipoCampo::tcDatVcto;  // formatted below
+    case TZUZaTipoCampo::tcStr:
+      return TpcnTipoCampo::tcStr;
+    case TZUZaTipoCampo::tcInt:
+      return TpcnTipoCampo::tcInt;
+    case TZUZaTipoCampo::tcInt64:
+      return TpcnTipoCampo::tcInt64;
+    case TZUZaTipoCampo::tcDat:
+      return TpcnTipoCampo::tcDat;
+    case TZUZaTipoCampo::tcDatHor:
+      return TpcnTipoCampo::tcDatHor;
+    case TZUZaTipoCampo::tcEsp:
+      return TpcnTipoCampo::tcEsp;
+    case TZUZaTipoCampo::tcDe2:
+      return TpcnTipoCampo::tcDe2;
+    case TZUZaTipoCampo::tcDe3:
+      return TpcnTipoCampo::tcDe3;
+    case TZUZaTipoCampo::tcDe4:
+      return TpcnTipoCampo::tcDe4;
+    case TZUZaTipoCampo::tcDe5:
+      return TpcnTipoCampo::tcDe5;
+    case TZUZaTipoCampo::tcDe6:
+      return TpcnTipoCampo::tcDe6;
+    case TZUZaTipoCampo::tcDe7:
+      return TpcnTipoCampo::tcDe7;
+    case TZUZaTipoCampo::tcDe8:
+      return TpcnTipoCampo::tcDe8;
+    case TZUZaTipoCampo::tcDe10:
+      return TpcnTipoCampo::tcDe10;
+    case TZUZaTipoCampo::tcHor:
+      return TpcnTipoCampo::tcHor;
+    case TZUZaTipoCampo::tcDatCFe:
+      return TpcnTipoCampo::tcDatCFe;
+    case TZUZaTipoCampo::tcHorCFe:
+      return TpcnTipoCampo::tcHorCFe;
+    case TZUZaTipoCampo::tcDatVcto:
+      return TpcnTipoCampo::tcDatVcto;
+    case TZUZaTipoCampo::tcDatHorCFe:
+      return TpcnTipoCampo::tcDatHorCFe;
+    case TZUZaTipoCampo::tcBool:
+      return TpcnTipoCampo::tcBoolStr;
+    case TZUZaTipoCampo::tcStrOrig:
+      return TpcnTipoCampo::tcStrOrig;
+    case TZUZaTipoCampo::tcNumStr:
+      return TpcnTipoCampo::tcNumStr;
+    case TZUZaTipoCampo::tcDatUSA:
+      return TpcnTipoCampo::tcDatVcto;  // formatted below
   }
   return TpcnTipoCampo::tcStr;
 }
@@ -56,11 +79,9 @@ std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::CriarElemento(const std::string& A
   return FDocument.CreateElement(nome, ANamespace, APrefix);
 }
 
-std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampo(TZUZaTipoCampo Tipo,
-                                                         const std::string& ID,
-                                                         const std::string& TAG, int min,
-                                                         int max, int ocorrencias,
-                                                         const TValorCampo& valor,
+std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampo(TZUZaTipoCampo Tipo, const std::string& ID,
+                                                         const std::string& TAG, int min, int max,
+                                                         int ocorrencias, const TValorCampo& valor,
                                                          const std::string& Descricao,
                                                          bool ParseTextoXML,
                                                          const std::string& Atributo) {
@@ -68,9 +89,9 @@ std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampo(TZUZaTipoCampo Tipo,
   const std::string id = Trim(ID), tag = Trim(TAG), atributo = Trim(Atributo);
   TZUZaXmlWriterOptions& o = Opcoes();
 
-  TCampoFormatado f = FormatarCampo(TipoDoGerador(Tipo), valor, min, max, ocorrencias,
-                                    o.DecimalChar, o.SuprimirDecimais,
-                                    [&](const std::string& a) { GerarAlerta(id, tag, Descricao, a); });
+  TCampoFormatado f = FormatarCampo(
+      TipoDoGerador(Tipo), valor, min, max, ocorrencias, o.DecimalChar, o.SuprimirDecimais,
+      [&](const std::string& a) { GerarAlerta(id, tag, Descricao, a); });
   if (Tipo == TZUZaTipoCampo::tcDatUSA && !f.Vazio) {
     TDateTime d = valor.AsDateTime();
     char b[16];
@@ -81,7 +102,8 @@ std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampo(TZUZaTipoCampo Tipo,
   const int tamanho = static_cast<int>(TamanhoUTF8(f.Conteudo));
   std::string alerta;
   if (ocorrencias == 1 && f.Vazio && f.Min > 0) alerta = "Nenhum valor informado";
-  if (tamanho < f.Min && alerta.empty() && tamanho > 1) alerta = "Tamanho menor que o mínimo permitido";
+  if (tamanho < f.Min && alerta.empty() && tamanho > 1)
+    alerta = "Tamanho menor que o mínimo permitido";
   if (tamanho > f.Max) alerta = "Tamanho maior que o máximo permitido";
   if (!alerta.empty() && alerta != "Nenhum valor informado" && !f.Vazio)
     alerta += " [" + ValorParaAlerta(valor.AsString()) + "]";
@@ -91,8 +113,8 @@ std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampo(TZUZaTipoCampo Tipo,
   if (f.Vazio) return ocorrencias == 1 ? CriarElemento(tag) : nullptr;
 
   auto no = CriarElemento(tag);
-  no->SetContent(ParseTextoXML ? PrepararConteudoXml(o.RetirarEspacos, f.Conteudo,
-                                                     o.RetirarAcentos, true, o.QuebraLinha)
+  no->SetContent(ParseTextoXML ? PrepararConteudoXml(o.RetirarEspacos, f.Conteudo, o.RetirarAcentos,
+                                                     true, o.QuebraLinha)
                                : f.Conteudo);
   if (!atributo.empty()) {
     auto igual = atributo.find('=');

@@ -33,20 +33,52 @@ struct Linha {
 TEST(TZUZaXmlWriter, FieldTable) {
   const Linha linhas[] = {
       {"one character below min passes", tcStr, 2, 60, 1, "a", "<x>a</x>", {}},
-      {"two characters below min alert", tcStr, 3, 60, 1, "ab", "<x>ab</x>",
+      {"two characters below min alert",
+       tcStr,
+       3,
+       60,
+       1,
+       "ab",
+       "<x>ab</x>",
        {"Tamanho menor que o mínimo permitido [ab]"}},
-      {"mandatory empty has start and end tags", tcStr, 1, 60, 1, "", "<x></x>", {"Nenhum valor informado"}},
+      {"mandatory empty has start and end tags",
+       tcStr,
+       1,
+       60,
+       1,
+       "",
+       "<x></x>",
+       {"Nenhum valor informado"}},
       {"optional empty is none", tcStr, 1, 60, 0, "", "", {}},
       {"seven decimals", tcDe7, 1, 15, 1, Dec("1.5"), "<x>1.5000000</x>", {}},
       {"optional zero decimal is none", tcDe2, 1, 15, 0, 0, "", {}},
       {"mandatory zero decimal", tcDe2, 1, 15, 1, 0, "<x>0.00</x>", {}},
-      {"too many decimals", tcDe2, 1, 15, 1, Dec("1.005"), "<x>1.01</x>",
+      {"too many decimals",
+       tcDe2,
+       1,
+       15,
+       1,
+       Dec("1.005"),
+       "<x>1.01</x>",
        {"Numero máximo de casas decimais permitidas 2"}},
       {"unreadable integer", tcInt, 1, 9, 1, "12a3", "<x>0</x>", {"Conteúdo inválido [12a3]"}},
       {"Boolean", tcBool, 4, 5, 1, true, "<x>true</x>", {}},
-      {"month-first date", tcDatUSA, 10, 10, 1, TDateTime::EncodeDate(2023, 5, 4), "<x>05/04/2023</x>", {}},
-      {"compact date-time", tcDatHorCFe, 14, 14, 1, TDateTime::EncodeDateTime(2023, 5, 4, 10, 11, 12),
-       "<x>20230504101112</x>", {}},
+      {"month-first date",
+       tcDatUSA,
+       10,
+       10,
+       1,
+       TDateTime::EncodeDate(2023, 5, 4),
+       "<x>05/04/2023</x>",
+       {}},
+      {"compact date-time",
+       tcDatHorCFe,
+       14,
+       14,
+       1,
+       TDateTime::EncodeDateTime(2023, 5, 4, 10, 11, 12),
+       "<x>20230504101112</x>",
+       {}},
       {"escaped text", tcStr, 1, 60, 1, "A & B <c>", "<x>A &amp; B &lt;c&gt;</x>", {}},
       {"line breaks become ;", tcStr, 1, 60, 1, "l1\r\nl2", "<x>l1;l2</x>", {}},
       {"skipped", tcStr, 1, 1, -1, "abc", "", {}},
@@ -63,16 +95,18 @@ TEST(TZUZaXmlWriter, FieldTable) {
 TEST(TZUZaXmlWriter, DocumentHasNoDeclarationAndNoSelfClosingTags) {
   TRpsW w;
   w.PrefixoPadrao = "ns";
-  auto& raiz = w.Document().SetRoot(w.CriarElemento("Rps", "http://www.abrasf.org.br/nfse.xsd", "ns"));
+  auto& raiz =
+      w.Document().SetRoot(w.CriarElemento("Rps", "http://www.abrasf.org.br/nfse.xsd", "ns"));
   raiz.AppendChild(w.GerarCampo(tcStr, "1", "Numero", 1, 15, 1, "12"));
   raiz.AppendChild(w.GerarCampo(tcStr, "2", "Serie", 1, 5, 1, ""));
   raiz.AppendChild(w.GerarCampo(tcStr, "3", "Discriminacao", 1, 2000, 1,
                                 "<![CDATA[Serviço <prestado>]]>", "", false));
   raiz.AppendChild(w.GerarCampo(tcStr, "4", "Codigo", 1, 20, 1, "7", "", true, "Id = \"r1\""));
-  EXPECT_EQ(w.Document().Xml(),
-            "<ns:Rps xmlns:ns=\"http://www.abrasf.org.br/nfse.xsd\"><ns:Numero>12</ns:Numero>"
-            "<ns:Serie></ns:Serie><ns:Discriminacao><![CDATA[Serviço <prestado>]]></ns:Discriminacao>"
-            "<ns:Codigo Id=\"r1\">7</ns:Codigo></ns:Rps>\n");
+  EXPECT_EQ(
+      w.Document().Xml(),
+      "<ns:Rps xmlns:ns=\"http://www.abrasf.org.br/nfse.xsd\"><ns:Numero>12</ns:Numero>"
+      "<ns:Serie></ns:Serie><ns:Discriminacao><![CDATA[Serviço <prestado>]]></ns:Discriminacao>"
+      "<ns:Codigo Id=\"r1\">7</ns:Codigo></ns:Rps>\n");
   EXPECT_EQ(raiz.Childrens().FindAnyNs("Numero")->LocalName(), "Numero");
 }
 
@@ -101,7 +135,8 @@ TEST(TZUZaXmlWriter, CNPJOrCPFAndAlertLine) {
 
   w.Opcoes().FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
   w.GerarAlerta("A1", "Numero", " Número do RPS ", "Nenhum valor informado");
-  EXPECT_EQ(w.ListaDeAlertas.back(), "TAG:<Numero> ID:A1/Numero(Número do RPS) - Nenhum valor informado.");
+  EXPECT_EQ(w.ListaDeAlertas.back(),
+            "TAG:<Numero> ID:A1/Numero(Número do RPS) - Nenhum valor informado.");
 }
 
 }  // namespace

@@ -35,9 +35,7 @@ std::string ValorParaAlerta(const std::string& v) {
 
 namespace {
 
-std::string Zeros(const std::string& s, int min) {
-  return PreencherEsquerda(s, min, '0');
-}
+std::string Zeros(const std::string& s, int min) { return PreencherEsquerda(s, min, '0'); }
 
 std::string Fmt(const char* f, int a, int b, int c) {
   char buf[32];
@@ -56,7 +54,8 @@ bool LerInteiro(const std::string& texto, bool bits64, int64_t& out) {
   errno = 0;
   long long v = std::strtoll(t.c_str(), nullptr, 10);
   if (errno == ERANGE) return false;
-  if (!bits64 && (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()))
+  if (!bits64 &&
+      (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()))
     return false;
   out = v;
   return true;
@@ -130,23 +129,34 @@ void SubstituirTodas(std::string& s, const std::string& de, const std::string& p
 
 int CasasDecimais(TpcnTipoCampo Tipo) {
   switch (Tipo) {
-    case TpcnTipoCampo::tcDe1: return 1;
-    case TpcnTipoCampo::tcDe2: return 2;
-    case TpcnTipoCampo::tcDe3: return 3;
-    case TpcnTipoCampo::tcDe4: return 4;
-    case TpcnTipoCampo::tcDe5: return 5;
-    case TpcnTipoCampo::tcDe6: return 6;
-    case TpcnTipoCampo::tcDe7: return 7;
-    case TpcnTipoCampo::tcDe8: return 8;
-    case TpcnTipoCampo::tcDe10: return 10;
-    default: return 0;
+    case TpcnTipoCampo::tcDe1:
+      return 1;
+    case TpcnTipoCampo::tcDe2:
+      return 2;
+    case TpcnTipoCampo::tcDe3:
+      return 3;
+    case TpcnTipoCampo::tcDe4:
+      return 4;
+    case TpcnTipoCampo::tcDe5:
+      return 5;
+    case TpcnTipoCampo::tcDe6:
+      return 6;
+    case TpcnTipoCampo::tcDe7:
+      return 7;
+    case TpcnTipoCampo::tcDe8:
+      return 8;
+    case TpcnTipoCampo::tcDe10:
+      return 10;
+    default:
+      return 0;
   }
 }
 
 void TGerador::Anexar(const std::string& elemento) {
   if (Opcoes.IdentarXML) {
     if (FNivelIdentacao > 0)
-      ArquivoFormatoXML.append(static_cast<std::size_t>(Opcoes.TamanhoIdentacao * FNivelIdentacao), ' ');
+      ArquivoFormatoXML.append(static_cast<std::size_t>(Opcoes.TamanhoIdentacao * FNivelIdentacao),
+                               ' ');
     ArquivoFormatoXML += elemento;
     ArquivoFormatoXML += kCRLF;
   } else {
@@ -264,8 +274,7 @@ TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int 
     case TpcnTipoCampo::tcDe10: {
       const int casas = CasasDecimais(Tipo);
       auto lido = DecimalDoValor(valor);
-      if (!lido)
-        Alertar("Conteúdo inválido [" + ValorParaAlerta(valor.AsString()) + "]");
+      if (!lido) Alertar("Conteúdo inválido [" + ValorParaAlerta(valor.AsString()) + "]");
       const TDecimal v = lido ? *lido : TDecimal();
       if (v.Trunc(casas) != v)
         Alertar("Numero máximo de casas decimais permitidas " + std::to_string(casas));
@@ -334,9 +343,9 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
   const std::string atributo = Trim(Atributo);
   const std::string tag = Prefixo + Trim(TAG);
 
-  const TCampoFormatado f = FormatarCampo(
-      Tipo, valor, min, max, ocorrencias, Opcoes.DecimalChar, Opcoes.SuprimirDecimais,
-      [&](const std::string& alerta) { wAlerta(id, tag, Descricao, alerta); });
+  const TCampoFormatado f =
+      FormatarCampo(Tipo, valor, min, max, ocorrencias, Opcoes.DecimalChar, Opcoes.SuprimirDecimais,
+                    [&](const std::string& alerta) { wAlerta(id, tag, Descricao, alerta); });
   const std::string& conteudo = f.Conteudo;
   const bool vazio = f.Vazio;
   min = f.Min;
@@ -346,7 +355,8 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
   const int tamanho = static_cast<int>(TamanhoUTF8(conteudo));
   std::string alerta;
   if (ocorrencias == 1 && vazio && min > 0) alerta = "Nenhum valor informado";
-  if (tamanho < min && alerta.empty() && tamanho > 0) alerta = "Tamanho menor que o mínimo permitido";
+  if (tamanho < min && alerta.empty() && tamanho > 0)
+    alerta = "Tamanho menor que o mínimo permitido";
   if (tamanho > max) alerta = "Tamanho maior que o máximo permitido";
   if (!alerta.empty() && alerta != "Nenhum valor informado" && !vazio)
     alerta += " [" + ValorParaAlerta(valor.AsString()) + "]";
@@ -474,7 +484,8 @@ void TGerador::gtCampo(const std::string& Tag, const std::string& ConteudoProces
   const std::string troca = "|" + Maiusculas(Trim(Tag)) + kTrema;
   auto linhas = DividirLinhas(ArquivoFormatoTXT);
   for (auto& linha : linhas)
-    if (linha.find(marca) != std::string::npos && Maiusculas(linha).find(procura) != std::string::npos)
+    if (linha.find(marca) != std::string::npos &&
+        Maiusculas(linha).find(procura) != std::string::npos)
       SubstituirPrimeira(linha, troca, "|" + ConteudoProcessado);
   ArquivoFormatoTXT = JuntarLinhas(linhas);
 }

@@ -22,11 +22,11 @@ class EGeradorException : public std::runtime_error {
 };
 
 enum class TpcnTipoCampo {
-  tcStr,        // text, trimmed
-  tcInt,        // integer
-  tcDat,        // YYYY-MM-DD
-  tcDatHor,     // YYYY-MM-DDThh:nn:ss
-  tcEsp,        // digits only (keys, codes)
+  tcStr,     // text, trimmed
+  tcInt,     // integer
+  tcDat,     // YYYY-MM-DD
+  tcDatHor,  // YYYY-MM-DDThh:nn:ss
+  tcEsp,     // digits only (keys, codes)
   tcDe2,
   tcDe3,
   tcDe4,
@@ -45,7 +45,7 @@ enum class TpcnTipoCampo {
   tcNumStr,     // numeric text, left-filled with zeros to the minimum size
   tcInt64,
   tcDe1,
-  tcDatBol      // DDMMYYYY
+  tcDatBol  // DDMMYYYY
 };
 
 // Decimal places of a decimal field type; 0 for the other types.
@@ -73,7 +73,7 @@ struct TGeradorOpcoes {
   bool RetirarEspacos = true;
   bool RetirarAcentos = true;
   int TamanhoIdentacao = 3;
-  bool SuprimirDecimais = false;  // a whole decimal is written without decimals
+  bool SuprimirDecimais = false;          // a whole decimal is written without decimals
   bool TagVaziaNoFormatoResumido = true;  // empty mandatory element as <tag/>
   std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
   std::string QuebraLinha;  // what replaces a line break inside a field

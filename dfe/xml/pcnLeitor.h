@@ -28,7 +28,7 @@ class TLeitor {
   TLeitor() : FNivel(11) {}
 
   std::string Arquivo;
-  std::string Grupo;  // what rCampo and rAtributo search
+  std::string Grupo;              // what rCampo and rAtributo search
   bool FloatIsIntString = false;  // decimal fields hold digits whose last N are the decimals
 
   // The file's text (a byte-order mark chooses UTF-8 or UTF-16; otherwise UTF-8, or

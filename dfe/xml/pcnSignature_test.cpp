@@ -47,7 +47,8 @@ TEST(TSignature, IndentedDepths) {
   EXPECT_EQ(linha("<Reference "), "      <Reference URI=\"" + s.URI + "\">");
   EXPECT_EQ(linha("<Transforms>"), "         <Transforms>");
   EXPECT_EQ(linha("</Transforms>"), "         </Transforms>");
-  EXPECT_EQ(linha("<DigestMethod"), "         <DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>");
+  EXPECT_EQ(linha("<DigestMethod"),
+            "         <DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>");
   EXPECT_EQ(linha("<DigestValue>"), "            <DigestValue></DigestValue>");
   EXPECT_EQ(linha("</Reference>"), "      </Reference>");
   EXPECT_EQ(linha("<SignatureValue>"), "   <SignatureValue></SignatureValue>");
@@ -72,19 +73,21 @@ TEST(TSignature, RealCertificatePassesTheSchema) {
   fs::create_directories(dir);
   const std::string der = (dir / "cert.der").string();
   // A signer shaped like an e-CNPJ A1: RSA-2048, long names, policy, CRL and AIA extensions.
-  std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -keyout '" +
-                    (dir / "k.pem").string() + "' -outform DER -out '" + der +
-                    "' -subj '/C=BR/O=ICP-Brasil/ST=SP/L=Sao Paulo"
-                    "/OU=Secretaria da Receita Federal do Brasil - RFB/OU=RFB e-CNPJ A1"
-                    "/OU=AC SOLUTI Multipla v5/OU=Certificado PJ A1"
-                    "/CN=EMPRESA DE TESTE LTDA:11222333000181'"
-                    " -addext 'subjectAltName=email:fiscal@example.com,otherName:2.16.76.1.3.3;UTF8:11222333000181'"
-                    " -addext 'certificatePolicies=2.16.76.1.2.1.51'"
-                    " -addext 'crlDistributionPoints=URI:http://ccd.example.com.br/lcr/ac-multipla-v5.crl,"
-                    "URI:http://ccd2.example.com.br/lcr/ac-multipla-v5.crl'"
-                    " -addext 'authorityInfoAccess=caIssuers;URI:http://ccd.example.com.br/ac-multipla-v5.p7b'"
-                    " -addext 'keyUsage=critical,digitalSignature,nonRepudiation,keyEncipherment'"
-                    " -addext 'extendedKeyUsage=clientAuth,emailProtection' >/dev/null 2>&1";
+  std::string cmd =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -keyout '" + (dir / "k.pem").string() +
+      "' -outform DER -out '" + der +
+      "' -subj '/C=BR/O=ICP-Brasil/ST=SP/L=Sao Paulo"
+      "/OU=Secretaria da Receita Federal do Brasil - RFB/OU=RFB e-CNPJ A1"
+      "/OU=AC SOLUTI Multipla v5/OU=Certificado PJ A1"
+      "/CN=EMPRESA DE TESTE LTDA:11222333000181'"
+      " -addext "
+      "'subjectAltName=email:fiscal@example.com,otherName:2.16.76.1.3.3;UTF8:11222333000181'"
+      " -addext 'certificatePolicies=2.16.76.1.2.1.51'"
+      " -addext 'crlDistributionPoints=URI:http://ccd.example.com.br/lcr/ac-multipla-v5.crl,"
+      "URI:http://ccd2.example.com.br/lcr/ac-multipla-v5.crl'"
+      " -addext 'authorityInfoAccess=caIssuers;URI:http://ccd.example.com.br/ac-multipla-v5.p7b'"
+      " -addext 'keyUsage=critical,digitalSignature,nonRepudiation,keyEncipherment'"
+      " -addext 'extendedKeyUsage=clientAuth,emailProtection' >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream f(der, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -100,8 +103,10 @@ TEST(TSignature, RealCertificatePassesTheSchema) {
 
   const std::string xml = (dir / "sig.xml").string();
   std::ofstream(xml, std::ios::binary) << s.Gerador.ArquivoFormatoXML;
-  const std::string xsd = std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/xmldsig-core-schema_v1.01.xsd";
-  EXPECT_EQ(Executar("xmllint --noout --schema '" + xsd + "' '" + xml + "' 2>&1"), xml + " validates\n");
+  const std::string xsd =
+      std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/xmldsig-core-schema_v1.01.xsd";
+  EXPECT_EQ(Executar("xmllint --noout --schema '" + xsd + "' '" + xml + "' 2>&1"),
+            xml + " validates\n");
 
   // The certificate went out whole and reads back.
   auto ini = s.Gerador.ArquivoFormatoXML.find("<X509Certificate>") + 17;
@@ -115,10 +120,12 @@ TEST(TSignature, OversizeValueIsWrittenAndReported) {
   s.Gerador.Opcoes.FormatoAlerta = "%ID%|%MSG%";
   s.SignatureValue = std::string(1500, 'A');
   EXPECT_FALSE(s.GerarXML());
-  EXPECT_NE(s.Gerador.ArquivoFormatoXML.find("<SignatureValue>" + s.SignatureValue + "</SignatureValue>"),
-            std::string::npos);
+  EXPECT_NE(
+      s.Gerador.ArquivoFormatoXML.find("<SignatureValue>" + s.SignatureValue + "</SignatureValue>"),
+      std::string::npos);
   EXPECT_EQ(s.Gerador.ListaDeAlertas,
-            std::vector<std::string>{"XS18|Tamanho maior que o máximo permitido [" + std::string(60, 'A') + "...]"});
+            std::vector<std::string>{"XS18|Tamanho maior que o máximo permitido [" +
+                                     std::string(60, 'A') + "...]"});
   // Each call starts with no alerts of its own past.
   s.SignatureValue = "QUJD";
   EXPECT_TRUE(s.GerarXML());

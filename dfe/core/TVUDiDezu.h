@@ -11,6 +11,10 @@
 // `OnMailException`, never dropped unseen. Content (recipients, bodies, attachments) is used
 // once: a send, good or bad, and SaveToFile clear it; settings and the sender stay.
 //
+// A delivery receipt needs the server's DSN capability (checked, "SMTP Error: The SMTP Server does
+// not support Delivery Status Notification"); the receipt itself is asked for through the
+// "Return-Receipt-To" header, as the transport offers no per-recipient NOTIFY parameters.
+//
 // Failures raise EVUDiDezuException with the texts of the mail component ("SMTP Error: ...",
 // "Add Attachment: ...") unless `OnMailException` sets ThrowIt to false.
 

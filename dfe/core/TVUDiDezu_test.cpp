@@ -123,6 +123,21 @@ TEST_F(TVUDiDezuTest, PlainMessageUsesOnlyAltBody) {
             "  text/plain disp=inline charset=utf-8 descr=Message text 'texto simples\\r\\n'\n");
 }
 
+TEST_F(TVUDiDezuTest, BodiesAreConvertedToTheMessageCharset) {
+  TVUDiDezu m;
+  m.From = "nfe@empresa.com.br";
+  m.DefaultCharset = TMimeChar::ISO_8859_1;
+  m.AddAddress("a@b.com");
+  m.AltBody = {"Atenção: nota nº 5"};
+  m.Subject = "Nota fiscal eletrônica";
+  m.SaveToFile(dir + "/m.eml");
+  EXPECT_EQ(Arvore(dir + "/m.eml"),
+            "From: nfe@empresa.com.br\nTo: a@b.com\nSubject: Nota fiscal eletrônica\n"
+            "X-Mailer: Synapse - VUDiDezu\nX-Priority: 3\nmultipart/mixed\n"
+            "  text/plain disp=inline charset=iso-8859-1 descr=Message text "
+            "'Atenção: nota nº 5\\r\\n'\n");
+}
+
 TEST_F(TVUDiDezuTest, AddressSplittingRules) {
   struct Row {
     const char* name;

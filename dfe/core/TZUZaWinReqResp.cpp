@@ -331,7 +331,7 @@ void TZUZaWinReqResp::Execute(std::string& Resp) {
     req.ProxyPort = ProxyPort;
     req.ProxyUser = Trim(ProxyUser);
     req.ProxyPass = Trim(ProxyPass);
-    req.SemProxyPara = "localhost";
+    req.SemProxyPara = "localhost,127.0.0.1,::1";  // the loopback never goes through a proxy
     if (const char* np = getenv("no_proxy")) req.SemProxyPara += std::string(",") + np;
 
     Log("Send");

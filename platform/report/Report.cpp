@@ -21,6 +21,7 @@ void TReport::LoadFromFile(const std::string& fileName) {
   auto t = TReportTemplate::Parse(ss.str(), dir);
   tpl_ = std::move(t);
   FileName = fileName;
+  PrinterName = tpl_->PrinterName;
   variables_.clear();
   for (const auto& [name, expr] : tpl_->Variables) SetVariable(name, expr);
 }
@@ -29,6 +30,7 @@ void TReport::LoadFromText(std::string_view text) {
   auto t = TReportTemplate::Parse(text, std::filesystem::current_path().string());
   tpl_ = std::move(t);
   FileName.clear();
+  PrinterName = tpl_->PrinterName;
   variables_.clear();
   for (const auto& [name, expr] : tpl_->Variables) SetVariable(name, expr);
 }

@@ -69,7 +69,7 @@ class TReport {
   TReport& operator=(const TReport&) = delete;
 
   // Template. A failed load keeps the previous template. Variables start as the template
-  // declares them.
+  // declares them, PrinterName as the template names it (empty when it names none).
   void LoadFromFile(const std::string& fileName);
   void LoadFromText(std::string_view text);
   bool Loaded() const { return tpl_ != nullptr; }

@@ -51,8 +51,9 @@ class TReportTemplateParser {
 
   void Root(xmlNode* root) {
     if (NodeName(root) != "report") Fail("o elemento raiz deve ser <report>, não <" + NodeName(root) + ">", root);
-    auto attrs = Attrs(root, {"name"}, "report");
+    auto attrs = Attrs(root, {"name", "printer"}, "report");
     t_.Name = Get(attrs, "name");
+    t_.PrinterName = Get(attrs, "printer");
     for (xmlNode* n = root->children; n; n = n->next) {
       if (!Element(n)) continue;
       std::string el = NodeName(n);

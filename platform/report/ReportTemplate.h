@@ -4,7 +4,7 @@
 // small language of internal/ReportExpression.h. Positions and sizes are millimetres.
 //
 // Template format (UTF-8 XML):
-//   <report name="...">
+//   <report name="..." printer="...">                        (printer: the template's own choice)
 //     <variable name="PossuiNFe" value="'N'"/>               (an expression; callers may replace it)
 //     <page name="Page1" width="210" height="297" margin-left="6" margin-top="8"
 //           margin-right="5.1" margin-bottom="8">
@@ -198,6 +198,7 @@ class TReportTemplate {
   static std::unique_ptr<TReportTemplate> Parse(std::string_view xml, const std::string& baseDir);
 
   std::string Name;
+  std::string PrinterName;
   std::vector<std::unique_ptr<TReportPage>> Pages;
   std::vector<std::pair<std::string, std::string>> Variables;  // name, expression
 

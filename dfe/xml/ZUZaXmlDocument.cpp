@@ -345,6 +345,7 @@ TZUZaXmlNode::TZUZaXmlNode(TZUZaXmlDocument* xmlDoc, xmlNodePtr xmlNode)
 }
 
 TZUZaXmlNode::~TZUZaXmlNode() {
+  if (FXmlDoc) FXmlDoc->FSoltos.erase(this);
   DropChildWrappers();
   FAttributeList.FItems.Clear();
   FNamespaceList.FItems.Clear();
@@ -358,6 +359,11 @@ void TZUZaXmlNode::DropChildWrappers() {
   for (auto& c : FNodeList.FItems) c.FFreeXml = false;  // freed with this element's XML
   FNodeList.FItems.Clear();
   FChildIndex = -1;
+}
+
+TZUZaXmlDocument& TZUZaXmlNode::Document() const {
+  if (!FXmlDoc) throw EZUZaXmlException("XmlDocument não pode ser nulo.");
+  return *FXmlDoc;
 }
 
 void TZUZaXmlNode::SetDocument(TZUZaXmlDocument* ADoc) {
@@ -409,7 +415,7 @@ std::string TZUZaXmlNode::OuterXml() const {
   // The document's own options (empty elements as the writers want them), on one line.
   xmlBufferPtr buf = xmlBufferCreate();
   if (!buf) throw EZUZaXmlException("Erro ao serializar o nó: memória insuficiente");
-  const int opcoes = (FXmlDoc->SaveOptions & ~XML_SAVE_FORMAT) | XML_SAVE_NO_DECL;
+  const int opcoes = ((FXmlDoc ? FXmlDoc->SaveOptions : 0) & ~XML_SAVE_FORMAT) | XML_SAVE_NO_DECL;
   xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", opcoes);
   long n = ctx ? xmlSaveTree(ctx, FXmlNode) : -1;
   if (ctx) xmlSaveClose(ctx);
@@ -421,12 +427,13 @@ std::string TZUZaXmlNode::OuterXml() const {
 
 TZUZaXmlNode& TZUZaXmlNode::AddChild(const std::string& AName, const std::string& ANamespace,
                                      const std::string& APrefix) {
-  return AppendChild(FXmlDoc->CreateElement(AName, ANamespace, APrefix));
+  return AppendChild(Document().CreateElement(AName, ANamespace, APrefix));
 }
 
 TZUZaXmlNode& TZUZaXmlNode::AppendChild(std::unique_ptr<TZUZaXmlNode> ANode) {
   if (!ANode) throw EZUZaXmlException("XmlNode não pode ser nulo.");
   if (ANode.get() == this) throw EZUZaXmlException("Um nó não pode ser filho de si mesmo.");
+  if (ANode->FXmlDoc) ANode->FXmlDoc->FSoltos.erase(ANode.get());
   xmlUnlinkNode(ANode->FXmlNode);
   xmlAddChild(FXmlNode, ANode->FXmlNode);
   ANode->SetDocument(FXmlDoc);
@@ -435,6 +442,7 @@ TZUZaXmlNode& TZUZaXmlNode::AppendChild(std::unique_ptr<TZUZaXmlNode> ANode) {
 
 void TZUZaXmlNode::ImportXml(const std::string& AXmlString) {
   if (AXmlString.empty()) return;
+  TZUZaXmlDocument& doc = Document();
   xmlDocPtr tmp = LerDocumentoXmlSeguro("<a>" + AXmlString + "</a>");
   xmlNodePtr a = xmlDocGetRootElement(tmp);
   for (xmlNodePtr c = a ? a->children : nullptr; c; c = c->next) {
@@ -445,7 +453,7 @@ void TZUZaXmlNode::ImportXml(const std::string& AXmlString) {
       throw EZUZaXmlException("Erro ao importar o XML: memória insuficiente");
     }
     xmlAddChild(FXmlNode, copia);
-    FNodeList.FItems.Add(std::make_unique<TZUZaXmlNode>(FXmlDoc, copia));
+    FNodeList.FItems.Add(std::make_unique<TZUZaXmlNode>(&doc, copia));
   }
   xmlFreeDoc(tmp);
 }
@@ -528,6 +536,12 @@ TZUZaXmlDocument::TZUZaXmlDocument(const std::string& AName, const std::string& 
 }
 
 TZUZaXmlDocument::~TZUZaXmlDocument() {
+  // Elements still held by callers lose their document instead of pointing into a freed one.
+  for (TZUZaXmlNode* n : FSoltos) {
+    xmlSetTreeDoc(n->FXmlNode, nullptr);
+    n->SetDocument(nullptr);
+  }
+  FSoltos.clear();
   xmlRootElement.reset();
   xmlFreeDoc(xmlDocInternal);
 }
@@ -538,6 +552,7 @@ std::string TZUZaXmlDocument::Name() const {
 
 TZUZaXmlNode& TZUZaXmlDocument::SetRoot(std::unique_ptr<TZUZaXmlNode> ANode) {
   if (!ANode) throw EZUZaXmlException("XmlNode não pode ser nulo.");
+  if (ANode->FXmlDoc) ANode->FXmlDoc->FSoltos.erase(ANode.get());
   xmlRootElement.reset();
   xmlUnlinkNode(ANode->FXmlNode);
   xmlDocSetRootElement(xmlDocInternal, ANode->FXmlNode);
@@ -572,6 +587,7 @@ std::unique_ptr<TZUZaXmlNode> TZUZaXmlDocument::CreateElement(const std::string&
     throw;
   }
   if (!ANamespace.empty()) no->SetNamespace(ANamespace, APrefix);
+  FSoltos.insert(no.get());
   return no;
 }
 

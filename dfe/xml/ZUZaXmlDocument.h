@@ -21,6 +21,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/DateTime.h"
@@ -146,7 +147,8 @@ class TZUZaXmlNode {
   TZUZaXmlNode(const TZUZaXmlNode&) = delete;
   TZUZaXmlNode& operator=(const TZUZaXmlNode&) = delete;
 
-  TZUZaXmlDocument& Document() const { return *FXmlDoc; }
+  // The owning document; a node made by a document that is gone has none (and raises).
+  TZUZaXmlDocument& Document() const;
   std::string Name() const;
   void SetName(const std::string& AName);
   std::string LocalName() const;  // Name after its first ":"
@@ -236,9 +238,12 @@ class TZUZaXmlDocument {
   xmlDocPtr Internal() const { return xmlDocInternal; }
 
  private:
+  friend class TZUZaXmlNode;
   void Load(std::string_view bytes);
   xmlDocPtr xmlDocInternal;
   std::unique_ptr<TZUZaXmlNode> xmlRootElement;
+  // Elements made here and not attached yet: they outlive the document safely, as orphans.
+  std::unordered_set<TZUZaXmlNode*> FSoltos;
 };
 
 // Largest document the parser accepts.

@@ -181,6 +181,27 @@ TEST(ZUZaXmlDocument, OwnershipOfAddRemoveReplaceAndFree) {
   EXPECT_EQ(doc.Root(), nullptr);
 }
 
+TEST(ZUZaXmlDocument, ElementOutlivingItsDocument) {
+  std::unique_ptr<TZUZaXmlNode> orfao;
+  {
+    TZUZaXmlDocument doc("a");
+    orfao = doc.CreateElement("x", "urn:x");
+    orfao->AddChild("y").SetContent("1");
+  }
+  EXPECT_EQ(Erro([&] { orfao->Document(); }), "XmlDocument não pode ser nulo.");
+  TZUZaXmlDocument outro("b");
+  TZUZaXmlNode& x = outro.Root()->AppendChild(std::move(orfao));
+  EXPECT_EQ(&x.Document(), &outro);
+  EXPECT_EQ(outro.Root()->OuterXml(), "<b><x xmlns=\"urn:x\"><y>1</y></x></b>");
+
+  std::unique_ptr<TZUZaXmlNode> solto;
+  {
+    TZUZaXmlDocument doc;
+    solto = doc.CreateElement("z");
+  }
+  solto.reset();  // freed after its document, cleanly
+}
+
 TEST(ZUZaXmlDocument, NamespaceDeclarationsEditInPlace) {
   TZUZaXmlDocument doc;
   doc.LoadFromXml("<a xmlns=\"urn:1\" xmlns:x=\"urn:2\"><x:b/></a>");

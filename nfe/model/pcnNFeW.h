@@ -94,11 +94,63 @@ class TNFeW {
   void GerarEntrega();
   void GerarAutXML();
 
-  // Items and their taxes, totals, transport, billing and payments (pcnNFeWItens.cpp).
+  // Items and their product groups (pcnNFeWItens.cpp). Each takes the zero-based item index.
   void GerarDet();
+  void GerarDetProd(int i);
+  void GerarDetImposto(int i);
+  void GerarDetProdNVE(int i);
+  void GerarDetProdDI(int i);
+  void GerarDetProdDIadi(int i, int j);
+  void GerarDetProdDetExport(int i);
+  void GerarDetProdRastro(int i);
+  void GerarDetProdVeicProd(int i);
+  void GerarDetProdMed(int i);
+  void GerarDetProdArma(int i);
+  void GerarDetProdComb(int i);
+  void GerarDetProdCombCIDE(int i);
+  void GerarDetProdCombEncerrante(int i);
+  void GerarDetProdCombOrigComb(int i);
+  void GerarDetProdCombICMS(int i);
+  void GerarDetProdCombICMSInter(int i);
+  void GerarDetProdCombICMSCons(int i);
+  // A 6-character ANVISA code must be the word "ISENTO"; other lengths are left to the size check.
+  static bool CodigoANVISAValido(const std::string& Codigo);
+
+  // Item taxes (pcnNFeWImpostos.cpp).
+  void GerarICMS(int i);
+  void GerarIPI(int i);
+  void GerarII(int i);
+  void GerarPIS(int i);
+  void GerarPISST(int i);
+  void GerarCOFINS(int i);
+  void GerarCOFINSST(int i);
+  void GerarISSQN(int i);
+  void GerarICMSUFDest(int i);
+  void GerarImpostoDevol(int i);
+  void GerarObsItem(int i);
+  // The forcing options of the retained-ST (938) and effective-taxation (906) fields, judged on
+  // the environment and the final-consumer flag of the document.
+  bool ForcarTagRejeicao938() const;
+  bool ForcarTagRejeicao906() const;
+  // A rate field: four decimals (size up to 7) from layout 3.10 on, else two (up to 5).
+  void wPercentual(const std::string& ID, const std::string& TAG, int ocorrencias,
+                   const TDecimal& valor, const std::string& Descricao);
+
+  // Totals, transport, billing and payments (pcnNFeWTotais.cpp).
   void GerarTotal();
+  void GerarICMSTot();
+  void GerarISSQNtot();
+  void GerarRetTrib();
   void GerarTransp();
+  void GerarTransporta();
+  void GerarRetTransp();
+  void GerarVeicTransp();
+  void GerarReboque();
+  void GerarVol();
+  void GerarLacres(int i);
   void GerarCobr();
+  void GerarFat();
+  void GerarDup();
   void GerarPag();
 
   // Closing groups.

@@ -876,31 +876,31 @@ TEST_F(TNFeWTest, CSRTNuncaApareceNosAlertas) {
 // ---------------------------------------------------------------------------------------------
 // The official schema
 
-// Items, totals, transport and payments as the layout writes them, for documents whose writer
-// does not produce these groups itself yet.
-const char kGruposDoMeio[] =
-    "<det nItem=\"1\"><prod><cProd>001</cProd><cEAN>SEM GTIN</cEAN><xProd>PRODUTO</xProd>"
-    "<NCM>61091000</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom>"
-    "<vUnCom>10.00</vUnCom><vProd>10.00</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>UN</uTrib>"
-    "<qTrib>1.0000</qTrib><vUnTrib>10.00</vUnTrib><indTot>1</indTot></prod><imposto><ICMS>"
-    "<ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS><PIS><PISNT><CST>07</CST>"
-    "</PISNT></PIS><COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS></imposto></det>"
-    "<total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson>"
-    "<vFCP>0.00</vFCP><vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST>"
-    "<vFCPSTRet>0.00</vFCPSTRet><vProd>10.00</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg>"
-    "<vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI><vIPIDevol>0.00</vIPIDevol>"
-    "<vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>10.00</vNF></ICMSTot>"
-    "</total><transp><modFrete>9</modFrete></transp>"
-    "<pag><detPag><tPag>01</tPag><vPag>10.00</vPag></detPag></pag>";
-
-std::string ComGruposDoMeio(const std::string& xml) {
-  if (xml.find("<det ") != std::string::npos) return xml;
-  std::size_t pos = std::string::npos;
-  for (const char* t : {"<infIntermed>", "<infAdic>", "<exporta>", "<compra>", "<cana>",
-                        "<infRespTec>", "</infNFe>"}) {
-    pos = std::min(pos, xml.find(t));
-  }
-  return xml.substr(0, pos) + kGruposDoMeio + xml.substr(pos);
+// One simple item with its totals, no freight and one cash payment: the least a document needs
+// for the schema.
+void PreencherItemSimples(TNFe& n) {
+  TDetCollectionItem& d = n.Det.New();
+  d.Prod.nItem = 1;
+  d.Prod.cProd = "001";
+  d.Prod.xProd = "PRODUTO";
+  d.Prod.NCM = "61091000";
+  d.Prod.CFOP = "5102";
+  d.Prod.uCom = "UN";
+  d.Prod.qCom = 1;
+  d.Prod.vUnCom = 10;
+  d.Prod.vProd = 10;
+  d.Prod.uTrib = "UN";
+  d.Prod.qTrib = 1;
+  d.Prod.vUnTrib = 10;
+  d.Imposto.ICMS.CSOSN = TpcnCSOSNIcms::csosn102;
+  d.Imposto.PIS.CST = TpcnCstPis::pis07;
+  d.Imposto.COFINS.CST = TpcnCstCofins::cof07;
+  n.Total.ICMSTot.vProd = 10;
+  n.Total.ICMSTot.vNF = 10;
+  n.Transp.modFrete = TpcnModalidadeFrete::mfSemFrete;
+  TpagCollectionItem& p = n.pag.New();
+  p.tPag = TpcnFormaPagamento::fpDinheiro;
+  p.vPag = 10;
 }
 
 std::string ValidarNoEsquema(const std::string& xml, const std::string& esquema) {
@@ -960,7 +960,8 @@ TEST_F(TNFeWTest, DocumentoCompletoValidaNoEsquemaOficial) {
   NFe.signature.SignatureValue = "AAAA";
   NFe.signature.X509Certificate = "AAAA";
 
-  EXPECT_EQ(ValidarNoEsquema(ComGruposDoMeio(Gerar()), "nfe_v4.00.xsd"), "");
+  PreencherItemSimples(NFe);
+  EXPECT_EQ(ValidarNoEsquema(Gerar(), "nfe_v4.00.xsd"), "");
 
   NFe.procNFe.chNFe = W.ChaveNFe();
   NFe.procNFe.verAplic = "SP_NFE_PL_009_V4";
@@ -969,7 +970,7 @@ TEST_F(TNFeWTest, DocumentoCompletoValidaNoEsquemaOficial) {
   NFe.procNFe.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
   NFe.procNFe.cStat = 100;
   NFe.procNFe.xMotivo = "Autorizado o uso da NF-e & <ok>";
-  EXPECT_EQ(ValidarNoEsquema(ComGruposDoMeio(Gerar()), "procNFe_v4.00.xsd"), "");
+  EXPECT_EQ(ValidarNoEsquema(Gerar(), "procNFe_v4.00.xsd"), "");
 }
 
 TEST_F(TNFeWTest, VariantesValidamNoEsquemaOficial) {
@@ -1010,6 +1011,7 @@ TEST_F(TNFeWTest, VariantesValidamNoEsquemaOficial) {
     SCOPED_TRACE(c.name);
     TNFe Documento;
     Documento.Assign(NFe);
+    PreencherItemSimples(Documento);
     c.preparar(Documento);
     TNFeW Escritor(Documento);
     Escritor.Opcoes.GerarTagAssinatura = TpcnTagAssinatura::taSempre;
@@ -1020,8 +1022,7 @@ TEST_F(TNFeWTest, VariantesValidamNoEsquemaOficial) {
           "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + Escritor.ChaveNFe() +
           "|2|2|1|" + std::string(40, 'A');
     Escritor.GerarXml();
-    EXPECT_EQ(
-        ValidarNoEsquema(ComGruposDoMeio(Escritor.Gerador.ArquivoFormatoXML), "nfe_v4.00.xsd"), "");
+    EXPECT_EQ(ValidarNoEsquema(Escritor.Gerador.ArquivoFormatoXML, "nfe_v4.00.xsd"), "");
   }
 }
 

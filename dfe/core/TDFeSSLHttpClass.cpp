@@ -1,9 +1,9 @@
 #include "dfe/core/TDFeSSLHttpClass.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 
 #include "dfe/core/TDFeHttpIndy.h"
 #include "dfe/core/TDFeHttpOpenSSL.h"
@@ -59,10 +59,25 @@ std::mutex GArquivoCAMutex;
 std::string GArquivoCA;
 bool GArquivoCADefinido = false;
 
-// A SOAP fault in the reply body, under any prefix.
+// A SOAP fault in the reply body: an element named Fault under any prefix. A plain scan, as
+// replies may be megabytes long.
 bool EhSoapFault(const std::string& corpo) {
-  static const std::regex re("<([A-Za-z_][A-Za-z0-9_.-]*:)?Fault[\\s/>]");
-  return std::regex_search(corpo, re);
+  auto nomeOk = [](char c) {
+    return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+  };
+  for (size_t p = corpo.find("Fault"); p != std::string::npos; p = corpo.find("Fault", p + 5)) {
+    size_t fim = p + 5;
+    if (fim >= corpo.size()) break;
+    char depois = corpo[fim];
+    if (!(depois == '>' || depois == '/' || isspace(static_cast<unsigned char>(depois)))) continue;
+    if (p == 0) continue;
+    if (corpo[p - 1] == '<') return true;
+    if (corpo[p - 1] != ':') continue;
+    size_t i = p - 1;
+    while (i > 0 && nomeOk(corpo[i - 1])) --i;
+    if (i > 0 && i < p - 1 && corpo[i - 1] == '<') return true;
+  }
+  return false;
 }
 
 }  // namespace

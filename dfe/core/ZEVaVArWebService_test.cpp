@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "dfe/core/TDFeSSLHttpClass.h"
 #include "dfe/core/ZEVaVArSSL.h"
@@ -259,6 +260,38 @@ TEST_F(ZEVaVArWebServiceTest, StepsThatFailAndWhatRunsAfterThem) {
   ASSERT_FALSE(linhas.empty());
   EXPECT_EQ(linhas.front(), "Inicio TStatusTeste");
   EXPECT_EQ(linhas.back().rfind("ERRO: \r\nErro Interno: 0\r\nErro HTTP: 500", 0), 0u);
+}
+
+class TCarimbo : public TVazio {
+ public:
+  using TVazio::TVazio;
+  std::string Carimbo() { return TDFeWebService::CarimboArquivo(); }
+  void Log(const std::string& m) { RegistrarLog(m, true); }
+};
+
+TEST_F(ZEVaVArWebServiceTest, WriterOptionsStampAndShownLog) {
+  TConfiguracoes& c = comp.Configuracoes();
+  c.Geral().SetFormatoAlerta("%TAG%: %MSG%");
+  c.Geral().SetRetirarAcentos(false);
+  c.Geral().SetIdentarXML(true);
+  c.WebServices().SetQuebradeLinha(";");
+  TCarimbo ws(&comp);
+  TGeradorOpcoes o;
+  ws.AplicarOpcoesGerador(o);
+  EXPECT_EQ(o.FormatoAlerta, "%TAG%: %MSG%");
+  EXPECT_FALSE(o.RetirarAcentos);
+  EXPECT_TRUE(o.RetirarEspacos);
+  EXPECT_TRUE(o.IdentarXML);
+  EXPECT_EQ(o.QuebraLinha, ";");
+  EXPECT_TRUE(std::regex_match(ws.Carimbo(), std::regex("20[0-9]{12}")));
+
+  std::vector<std::string> vistas;
+  TDFeWebService::ExibirMensagem = [&](const std::string& m) { vistas.push_back(m); };
+  ws.Log("oculta");
+  c.WebServices().SetVisualizar(true);
+  ws.Log("mostrada");
+  TDFeWebService::ExibirMensagem = nullptr;
+  EXPECT_EQ(vistas, std::vector<std::string>{"mostrada"});
 }
 
 }  // namespace

@@ -306,6 +306,10 @@ class TReportEngine : public IReportExprContext {
   }
 
   void DataBand(TReportBand& b) {
+    // A data band switched off takes its header, footer, groups and details with it; a
+    // visible-if only hides the rows it is false for.
+    Before(b);
+    if (!b.Visible) return;
     TReportDataSet* ds = nullptr;
     if (!b.DataSetName.empty()) {
       ds = r_.FindDataSet(b.DataSetName);

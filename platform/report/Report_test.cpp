@@ -392,6 +392,12 @@ TEST_F(ReportTest, BeforePrintHandlersAndVariablesShapeTheReport) {
   EXPECT_EQ(Lines(PdfText(Pdf(r, "com.pdf"))),
             (std::vector<std::string>{"Data do RPS", "Com NF-e", "VENDA DE MERCADORIA"}));
   EXPECT_THROW(r.SetVariable("PossuiNFe", "'S"), EReportError);
+
+  r.OnBeforePrint = [](TReportComponent& sender) {
+    if (sender.Name == "Dados") sender.Visible = false;
+  };
+  ASSERT_TRUE(r.PrepareReport());
+  EXPECT_TRUE(r.PreparedPage(0).Items.empty());
 }
 
 TEST_F(ReportTest, StretchedTextGrowsItsBandAndCarriageReturnsBreakLines) {

@@ -42,6 +42,7 @@ TEST(ReportExpression, Evaluation) {
       {"FormatDateTime", "FormatDateTime('dd/mm/yyyy hh:nn', Identificacao.dhEmi)", "05/10/2023 14:07"},
       {"DateToStr", "DateToStr(Identificacao.dhEmi)", "05/10/2023"},
       {"Copy counts characters", "Copy(Emitente.XNome, 2, 3)", "ão "},
+      {"Copy past the end", "Copy(Emitente.XNome, 6, 9223372036854775807)", "oão"},
       {"Length counts characters", "Length(Emitente.XNome)", "8"},
       {"Pos", "Pos('João', Emitente.XNome)", "5"},
       {"case functions", "UpperCase(Emitente.XNome) + LowerCase('ÇA')", "SÃO JOÃOça"},
@@ -58,6 +59,7 @@ TEST(ReportExpression, Evaluation) {
 }
 
 TEST(ReportExpression, RefusedWhenParsed) {
+  const std::string nested = std::string(100000, '(') + "1";
   struct Row {
     const char* name;
     const char* expr;
@@ -71,6 +73,7 @@ TEST(ReportExpression, RefusedWhenParsed) {
       {"stray character", "1 + ;", "caractere inesperado \";\" na posição 5"},
       {"unclosed angles", "<Emitente.\"XNome\"", "\">\" esperado na posição 18"},
       {"unclosed parenthesis", "(1 + 2", "\")\" esperado na posição 7"},
+      {"nesting that would exhaust the stack", nested.c_str(), "expressão aninhada demais na posição 101"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -106,7 +107,7 @@ class TReportTemplateParser {
     std::string s = Trim(it->second);
     double v = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || s.empty() || v != v)
+    if (ec != std::errc() || p != s.data() + s.size() || s.empty() || !std::isfinite(v) || std::abs(v) > 10000)
       Fail("valor numérico inválido \"" + it->second + "\" no atributo \"" + k + "\" do objeto \"" + obj + "\"", n);
     return v;
   }

@@ -1,5 +1,6 @@
 #include "platform/report/internal/ReportExpression.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 
@@ -44,7 +45,13 @@ class TExprParser {
  public:
   TExprParser(std::string_view s, size_t pos, TReportExpression& out) : s_(s), p_(pos), out_(out) {}
 
-  NodePtr ParseExpr() { return Or(); }
+  NodePtr ParseExpr() {
+    // Templates come from outside: bound the nesting so that no text can exhaust the stack.
+    if (++depth_ > 100) Fail("expressão aninhada demais");
+    auto n = Or();
+    --depth_;
+    return n;
+  }
   size_t Pos() const { return p_; }
   void SkipWs() {
     while (p_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[p_]))) ++p_;
@@ -97,10 +104,12 @@ class TExprParser {
   }
   NodePtr Not() {
     if (Keyword("not")) {
+      if (++depth_ > 100) Fail("expressão aninhada demais");
       auto n = std::make_shared<TExprNode>();
       n->Kind = TExprKind::Unary;
       n->A = "not";
       n->Args = {Not()};
+      --depth_;
       return n;
     }
     return Cmp();
@@ -132,10 +141,12 @@ class TExprParser {
   }
   NodePtr Unary() {
     if (Op("-")) {
+      if (++depth_ > 100) Fail("expressão aninhada demais");
       auto n = std::make_shared<TExprNode>();
       n->Kind = TExprKind::Unary;
       n->A = "-";
       n->Args = {Unary()};
+      --depth_;
       return n;
     }
     return Primary();
@@ -257,6 +268,7 @@ class TExprParser {
   std::string_view s_;
   size_t p_;
   TReportExpression& out_;
+  int depth_ = 0;
 };
 
 TReportExpression::TReportExpression() = default;
@@ -366,10 +378,11 @@ TReportValue Call(const TExprNode& n, IReportExprContext& ctx) {
   if (f == "Length") return TReportValue(static_cast<int64_t>(Caracteres(arg(0).AsString()).size()));
   if (f == "Copy") {
     auto chars = Caracteres(arg(0).AsString());
-    int64_t start = num(1).ToInt64(), count = num(2).ToInt64();
+    int64_t size = static_cast<int64_t>(chars.size());
+    int64_t start = std::clamp<int64_t>(num(1).ToInt64(), 1, size + 1) - 1;
+    int64_t count = std::clamp<int64_t>(num(2).ToInt64(), 0, size);
     std::string out;
-    for (int64_t i = std::max<int64_t>(start, 1) - 1; i < static_cast<int64_t>(chars.size()) && i < start - 1 + count; ++i)
-      out += chars[i];
+    for (int64_t i = start; i < size && i < start + count; ++i) out += chars[i];
     return out;
   }
   if (f == "Pos") {
@@ -432,7 +445,11 @@ TReportValue Eval(const TExprNode& n, IReportExprContext& ctx) {
 
 TReportValue TReportExpression::Evaluate(IReportExprContext& ctx) const {
   if (!root_) return {};
-  return Eval(*root_, ctx);
+  try {
+    return Eval(*root_, ctx);
+  } catch (const EDecimalOverflow&) {
+    throw EReportExpressionError("valor numérico fora do limite");
+  }
 }
 
 bool TReportExpression::EvaluateCondition(IReportExprContext& ctx) const {

@@ -469,7 +469,9 @@ void TNFeW::GerarICMS(int i) {
       Gerador.wCampo(T::tcDe4, "N15", "qBCMono", 1, 15, 0, ICMS.qBCMono, kDscQBCMono);
       Gerador.wCampo(T::tcDe4, "N15", "adRemICMS", 1, 5, 0, ICMS.adRemICMS, kDscAdRemICMS);
       v2("N17", "vICMSMonoOp", 0, ICMS.vICMSMonoOp, "Valor do ICMS da operação");
-      Gerador.wCampo(T::tcDe4, "N17", "pDif", 1, 5, 0, ICMS.pDif, "Percentual do diferimento");
+      // a deferral percentage runs up to 100: sized as the other rates of 4.00, so that 50% is
+      // no size alert
+      Gerador.wCampo(T::tcDe4, "N17", "pDif", 1, 7, 0, ICMS.pDif, "Percentual do diferimento");
       v2("N17", "vICMSMonoDif", 0, ICMS.vICMSMonoDif, "Valor do ICMS diferido");
       v2("N17", "vICMSMono", 0, ICMS.vICMSMono, kDscVICMSMono);
       break;

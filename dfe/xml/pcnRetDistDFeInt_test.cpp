@@ -217,6 +217,46 @@ TEST_F(TRetDistDFeIntTest, TransportDocumentTakesItsServiceValue) {
   EXPECT_EQ(i.resDFe.cSitDFe, TSituacaoDFe::snEncerrado);
 }
 
+TEST_F(TRetDistDFeIntTest, TransportEventWithItsDetailsAndRegistration) {
+  const std::string ev = LerFixture("dist_procEventoCTe.xml");
+  TRetDistDFeInt r("CTe");
+  r.Leitor.Arquivo = Resposta({{"000000000000011", "procEventoCTe_v4.00.xsd", PorZip(ev)}});
+  ASSERT_TRUE(r.LerXml());
+  ASSERT_EQ(r.docZip().Count(), 1);
+  const auto& i = r.docZip().GetItem(0);
+  EXPECT_EQ(i.schema, TSchemaDFe::schprocEventoCTe);
+  EXPECT_EQ(i.XML, kDeclaracao + SemFimDeLinha(ev));
+  const TprocEvento& e = i.procEvento;
+  EXPECT_EQ(e.Id, "ID6101103526121122233300018157001000000077100000777801");
+  EXPECT_EQ(e.tpAmb, TpcnTipoAmbiente::taHomologacao);
+  EXPECT_EQ(e.chDFe, "35261211222333000181570010000000771000007778");
+  EXPECT_EQ(e.nSeqEvento, 2);
+  EXPECT_EQ(e.tpEvento, TpcnTpEvento::teNaoMapeado) << "no converter registered for CT-e here";
+  EXPECT_EQ(e.detEvento.descEvento, "Averbação para Exportação");
+  EXPECT_EQ(e.detEvento.tpAutor, 5);
+  EXPECT_EQ(e.detEvento.verAplic, "SVRS1");
+  EXPECT_EQ(e.detEvento.xJust, "Carga <a granel>");
+  EXPECT_EQ(e.detEvento.CTe.chCTe, "35261211222333000181570010000000771000007778");
+  EXPECT_EQ(e.detEvento.CTe.modal, TpcteModal::mdAquaviario);
+  EXPECT_EQ(e.detEvento.CTe.nProt, "135260000000555");
+  EXPECT_EQ(e.detEvento.CTe.dhRecbto.IsoDateTime(), "2026-12-10T07:45:09");
+  EXPECT_EQ(e.detEvento.emit.xNome, "Transportes & Cia");
+  EXPECT_EQ(e.detEvento.emit.IE, "110042490114");
+  ASSERT_EQ(e.detEvento.itensAverbados.Count(), 2);
+  const auto& a2 = e.detEvento.itensAverbados.GetItem(1);
+  EXPECT_EQ(a2.dhEmbarque.IsoDateTime(), "2026-12-12T10:00:00");
+  EXPECT_EQ(a2.dhAverbacao.IsoDateTime(), "2026-12-12T11:00:00");
+  EXPECT_EQ(a2.nDue, "26BR0000012346");
+  EXPECT_EQ(a2.nItem, 2);
+  EXPECT_EQ(a2.nItemDue, 4);
+  EXPECT_EQ(a2.qItem, 20);
+  EXPECT_EQ(a2.motAlteracao, 2);
+  EXPECT_EQ(e.RetinfEvento.Id, "ID135260000000777") << "read from retEventoCTe";
+  EXPECT_EQ(e.RetinfEvento.cStat, 135);
+  EXPECT_EQ(e.RetinfEvento.xEvento, "Averbação");
+  EXPECT_EQ(e.RetinfEvento.nProt, "135260000000777");
+}
+
 TEST_F(TRetDistDFeIntTest, SituationNotGivenIsVisible) {
   const std::string base = LerFixture("dist_resNFe.xml");
   const std::string proc = LerFixture("dist_procNFe.xml");

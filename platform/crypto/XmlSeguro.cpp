@@ -9,10 +9,12 @@
 #include <libxml/xmlsave.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -207,7 +209,228 @@ int Visivel(void* data, xmlNodePtr node, xmlNodePtr parent) {
 }
 }  // namespace
 
-bool C14N(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::string& saida) {
+namespace {
+
+// Inclusive C14N 1.0 of the subtree at an element, written directly: the same octets libxml2's
+// canonicaliser gives (a test compares them), without its per-element namespace lists, which
+// made it the largest cost of signing. Returns false for what it does not handle (entity
+// references), and the caller falls back to libxml2.
+struct TC14NRapido {
+  xmlNodePtr excluir;
+  std::string& out;
+  using TNs = std::vector<std::pair<std::string, std::string>>;  // prefix, uri ("" = none)
+
+  static const char* Txt(const xmlChar* c) { return c != nullptr ? reinterpret_cast<const char*>(c) : ""; }
+
+  static void Definir(TNs& v, const std::string& p, const std::string& u) {
+    for (auto& e : v)
+      if (e.first == p) {
+        e.second = u;
+        return;
+      }
+    v.emplace_back(p, u);
+  }
+  static const std::string* Buscar(const TNs& v, const std::string& p) {
+    for (const auto& e : v)
+      if (e.first == p) return &e.second;
+    return nullptr;
+  }
+
+  void Texto(const char* t) {
+    while (*t != '\0') {
+      size_t n = std::strcspn(t, "&<>\r");
+      out.append(t, n);
+      t += n;
+      if (*t == '\0') break;
+      switch (*t) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += "&#xD;"; break;
+      }
+      ++t;
+    }
+  }
+  void Atributo(const char* t) {
+    for (; *t != '\0'; ++t) {
+      switch (*t) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\t': out += "&#x9;"; break;
+        case '\n': out += "&#xA;"; break;
+        case '\r': out += "&#xD;"; break;
+        default: out += *t;
+      }
+    }
+  }
+  void Nome(xmlNodePtr n) {
+    if (n->ns != nullptr && n->ns->prefix != nullptr) {
+      out += Txt(n->ns->prefix);
+      out += ':';
+    }
+    out += Txt(n->name);
+  }
+
+  struct TAttr {
+    const char* uri;
+    const char* local;
+    xmlAttrPtr attr;
+  };
+
+  bool ValorAtributo(xmlAttrPtr a) {
+    xmlNodePtr c = a->children;
+    if (c != nullptr && c->next == nullptr && c->type == XML_TEXT_NODE) {
+      Atributo(Txt(c->content));
+      return true;
+    }
+    std::string v;
+    for (; c != nullptr; c = c->next) {
+      if (c->type != XML_TEXT_NODE) return false;
+      v += Txt(c->content);
+    }
+    Atributo(v.c_str());
+    return true;
+  }
+
+  bool Elemento(xmlNodePtr e, const TNs& escopoPai, const TNs& renderizadosPai, bool apice) {
+    // namespace nodes to render: those whose value differs from what the output already says
+    const TNs* escopo = &escopoPai;
+    TNs escopoProprio;
+    if (e->nsDef != nullptr) {
+      escopoProprio = escopoPai;
+      for (xmlNsPtr ns = e->nsDef; ns != nullptr; ns = ns->next)
+        Definir(escopoProprio, Txt(ns->prefix), Txt(ns->href));
+      escopo = &escopoProprio;
+    }
+    TNs novos;
+    if (apice || e->nsDef != nullptr) {
+      for (const auto& [p, u] : *escopo) {
+        if (p == "xml") continue;
+        const std::string* r = Buscar(renderizadosPai, p);
+        if (p.empty() && u.empty()) {
+          if (r != nullptr && !r->empty()) novos.emplace_back(p, u);
+          continue;
+        }
+        if (r == nullptr || *r != u) novos.emplace_back(p, u);
+      }
+      std::sort(novos.begin(), novos.end());
+    }
+    const TNs* renderizados = &renderizadosPai;
+    TNs renderizadosProprios;
+    if (!novos.empty()) {
+      renderizadosProprios = renderizadosPai;
+      for (const auto& [p, u] : novos) Definir(renderizadosProprios, p, u);
+      renderizados = &renderizadosProprios;
+    }
+
+    TAttr attrsFixos[8];
+    std::vector<TAttr> attrsVar;
+    TAttr* attrs = attrsFixos;
+    size_t nAttrs = 0;
+    auto adicionar = [&](const TAttr& a) {
+      if (nAttrs == 8 && attrsVar.empty()) attrsVar.assign(attrsFixos, attrsFixos + 8);
+      if (nAttrs >= 8) {
+        attrsVar.push_back(a);
+        attrs = attrsVar.data();
+      } else {
+        attrsFixos[nAttrs] = a;
+      }
+      ++nAttrs;
+    };
+    for (xmlAttrPtr a = e->properties; a != nullptr; a = a->next)
+      adicionar({a->ns != nullptr ? Txt(a->ns->href) : "", Txt(a->name), a});
+    if (apice) {
+      // xml:* attributes of the omitted ancestors are inherited by the apex
+      const char* xmlNs = reinterpret_cast<const char*>(XML_XML_NAMESPACE);
+      for (xmlNodePtr p = e->parent; p != nullptr && p->type == XML_ELEMENT_NODE; p = p->parent)
+        for (xmlAttrPtr a = p->properties; a != nullptr; a = a->next) {
+          if (a->ns == nullptr || std::strcmp(Txt(a->ns->href), xmlNs) != 0) continue;
+          bool ja = false;
+          for (size_t i = 0; i < nAttrs; ++i)
+            if (std::strcmp(attrs[i].uri, xmlNs) == 0 && std::strcmp(attrs[i].local, Txt(a->name)) == 0)
+              ja = true;
+          if (!ja) adicionar({xmlNs, Txt(a->name), a});
+        }
+    }
+    if (nAttrs > 1)
+      std::sort(attrs, attrs + nAttrs, [](const TAttr& a, const TAttr& b) {
+        int c = std::strcmp(a.uri, b.uri);
+        return c != 0 ? c < 0 : std::strcmp(a.local, b.local) < 0;
+      });
+
+    out += '<';
+    Nome(e);
+    for (const auto& [p, u] : novos) {
+      if (p.empty()) {
+        out += " xmlns=\"";
+      } else {
+        out += " xmlns:";
+        out += p;
+        out += "=\"";
+      }
+      Atributo(u.c_str());
+      out += '"';
+    }
+    for (size_t i = 0; i < nAttrs; ++i) {
+      const TAttr& a = attrs[i];
+      out += ' ';
+      if (a.attr->ns != nullptr && a.attr->ns->prefix != nullptr) {
+        out += Txt(a.attr->ns->prefix);
+        out += ':';
+      }
+      out += a.local;
+      out += "=\"";
+      if (!ValorAtributo(a.attr)) return false;
+      out += '"';
+    }
+    out += '>';
+    for (xmlNodePtr c = e->children; c != nullptr; c = c->next) {
+      if (c == excluir) continue;
+      switch (c->type) {
+        case XML_ELEMENT_NODE:
+          if (!Elemento(c, *escopo, *renderizados, false)) return false;
+          break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE: Texto(Txt(c->content)); break;
+        case XML_COMMENT_NODE: break;
+        case XML_PI_NODE:
+          out += "<?";
+          out += Txt(c->name);
+          if (c->content != nullptr && *c->content != '\0') {
+            out += ' ';
+            out += Txt(c->content);
+          }
+          out += "?>";
+          break;
+        default: return false;
+      }
+    }
+    out += "</";
+    Nome(e);
+    out += '>';
+    return true;
+  }
+};
+
+bool C14NRapido(xmlNodePtr apice, xmlNodePtr excluir, std::string& saida) {
+  TC14NRapido::TNs escopo;
+  // namespaces in scope from the ancestors, nearest first
+  std::vector<xmlNodePtr> cadeia;
+  for (xmlNodePtr p = apice->parent; p != nullptr && p->type == XML_ELEMENT_NODE; p = p->parent)
+    cadeia.push_back(p);
+  for (auto it = cadeia.rbegin(); it != cadeia.rend(); ++it)
+    for (xmlNsPtr ns = (*it)->nsDef; ns != nullptr; ns = ns->next)
+      TC14NRapido::Definir(escopo, TC14NRapido::Txt(ns->prefix), TC14NRapido::Txt(ns->href));
+  saida.clear();
+  saida.reserve(64 * 1024);
+  TC14NRapido c{excluir, saida};
+  return c.Elemento(apice, escopo, TC14NRapido::TNs{}, true);
+}
+
+}  // namespace
+
+bool C14NLibXml2(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::string& saida) {
   saida.clear();
   TCapturaErrosXml cap;
   TSubconjunto sub{apice, excluir};
@@ -223,6 +446,12 @@ bool C14N(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::string& said
   }
   xmlOutputBufferClose(out);
   return r >= 0 && !saida.empty();
+}
+
+bool C14N(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::string& saida) {
+  if (apice != nullptr && apice->type == XML_ELEMENT_NODE && C14NRapido(apice, excluir, saida))
+    return true;
+  return C14NLibXml2(doc, apice, excluir, saida);
 }
 
 xmlNodePtr BuscarElemento(xmlNodePtr no, std::string_view nome, const char* ns) {

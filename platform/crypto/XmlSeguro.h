@@ -75,6 +75,8 @@ int ContagemParseSchemas();
 // with the subtree at `excluir` left out (none when null). Namespaces in scope on the apex are
 // rendered on it, as XML-DSig requires of a same-document reference. false when libxml2 fails.
 bool C14N(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::string& saida);
+// The same through libxml2's canonicaliser (the reference the faster writer is tested against).
+bool C14NLibXml2(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::string& saida);
 
 // First element of the subtree at `no` (itself included, depth first) with that local name and,
 // when `ns` is given, that namespace.

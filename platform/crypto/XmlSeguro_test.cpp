@@ -1,0 +1,107 @@
+#include "platform/crypto/XmlSeguro.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/crypto/XmlDSig.h"
+
+namespace {
+
+// The direct canonical writer gives libxml2's octets, for the apex alone and with a subtree
+// left out, on documents that exercise namespaces, attributes and escaping.
+TEST(XmlSeguro, CanonicalFormEqualsLibxml2s) {
+  struct Row {
+    const char* name;
+    std::string xml, apice, excluir;
+  } rows[] = {
+      {"default namespace inherited by the apex",
+       "<NFe xmlns=\"urn:nfe\"><infNFe Id=\"NFe1\" versao=\"4.00\"><a>1</a></infNFe></NFe>",
+       "infNFe", ""},
+      {"prefixed namespaces of ancestors, sorted, and redundant ones dropped",
+       "<r:raiz xmlns:z=\"urn:z\" xmlns:r=\"urn:r\" xmlns=\"urn:d\"><m xmlns:a=\"urn:a\"><x "
+       "xmlns:z=\"urn:z\" b=\"2\" a=\"1\" z:c=\"3\" xmlns:b=\"urn:b\" b:d=\"4\"><y "
+       "xmlns=\"urn:d\"/><w xmlns=\"\"><v/></w></x></m></r:raiz>",
+       "x", ""},
+      {"escaping in text and attributes",
+       "<a><b t=\"&lt;&amp;&quot;&#9;&#10;&#13;'&gt;\">x &lt; y &amp;&amp; z &gt; w&#13;\n"
+       "<![CDATA[<cdata & >]]></b></a>",
+       "b", ""},
+      {"comments dropped, processing instructions kept, blanks kept",
+       "<a><b> <!-- nota --> <?pi dados ?><?vazio?>\n\t</b></a>", "b", ""},
+      {"xml attributes inherited by the apex",
+       "<a xml:lang=\"pt\" xml:space=\"preserve\"><b xml:lang=\"en\"><c/></b></a>", "b", ""},
+      {"enveloped signature left out",
+       "<NFe xmlns=\"urn:nfe\"><infNFe Id=\"x\"><a>1</a><Signature "
+       "xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/></Signature><b/></infNFe></NFe>",
+       "infNFe", "Signature"},
+      {"signed info under the signature's default namespace",
+       "<NFe xmlns=\"urn:nfe\" xmlns:xsi=\"urn:xsi\"><Signature "
+       "xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference "
+       "URI=\"#x\"/></SignedInfo></Signature></NFe>",
+       "SignedInfo", ""},
+      {"the root as apex", "<a xmlns=\"urn:a\" b=\"1\"><c/></a>", "a", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TErroXml erro;
+    TXmlDocPtr doc = LerXmlSeguro(row.xml, &erro);
+    ASSERT_TRUE(doc) << erro.Mensagem;
+    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+    xmlNodePtr apice = BuscarElemento(raiz, row.apice);
+    xmlNodePtr excluir = row.excluir.empty() ? nullptr : BuscarElemento(raiz, row.excluir);
+    ASSERT_NE(apice, nullptr);
+    std::string rapido, referencia;
+    ASSERT_TRUE(C14N(doc.get(), apice, excluir, rapido));
+    ASSERT_TRUE(C14NLibXml2(doc.get(), apice, excluir, referencia));
+    EXPECT_EQ(rapido, referencia);
+  }
+}
+
+TEST(XmlSeguro, ParsingIsHardened) {
+  struct Row {
+    const char* name;
+    std::string xml;
+  } rows[] = {
+      {"internal entity", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"},
+      {"external entity", "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>"},
+      {"external DTD", "<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\"><a/>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TErroXml erro;
+    EXPECT_FALSE(LerXmlSeguro(row.xml, &erro));
+    EXPECT_EQ(erro.Mensagem, "DOCTYPE não é permitido no documento");
+  }
+  TErroXml erro;
+  EXPECT_FALSE(LerXmlSeguro("<a><b></a>", &erro));
+  // the last error libxml2 recorded
+  EXPECT_EQ(erro.Codigo, 77);
+  EXPECT_EQ(erro.Mensagem, "Premature end of data in tag a line 1");
+}
+
+TEST(XmlSeguro, SchemaIsParsedAgainOnlyWhenTheFileChanges) {
+  std::string arq = testing::TempDir() + "/cache_teste.xsd";
+  auto gravar = [&](const char* tipo) {
+    std::ofstream f(arq, std::ios::trunc);
+    f << "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\" type=\"xs:"
+      << tipo << "\"/></xs:schema>";
+  };
+  gravar("int");
+  TStatusSchema st;
+  TErroXml erro;
+  int antes = ContagemParseSchemas();
+  auto s1 = SchemaEmCache(arq, st, erro);
+  auto s2 = SchemaEmCache(arq, st, erro);
+  EXPECT_EQ(s1, s2);
+  EXPECT_EQ(ContagemParseSchemas(), antes + 1);
+  TXmlDocPtr doc = LerXmlSeguro("<a>abc</a>");
+  EXPECT_NE(ValidarDocumento(*s1, doc.get(), st, erro), 0);
+  gravar("string");  // another size: the file changed
+  auto s3 = SchemaEmCache(arq, st, erro);
+  ASSERT_TRUE(s3) << erro.Mensagem;
+  EXPECT_EQ(ContagemParseSchemas(), antes + 2);
+  EXPECT_EQ(ValidarDocumento(*s3, doc.get(), st, erro), 0);
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "dfe/core/ZEVaVArWinCrypt.h"
 #include "dfe/core/ZEVaVArXsLibXml2.h"
 #include "dfe/core/ZEVaVArXsMsXml.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
 #include "platform/crypto/OpenSSLUtil.h"
 

@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
 #include "platform/crypto/OpenSSLUtil.h"
 #include "platform/crypto/XmlDSig.h"

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "platform/crypto/XmlDSig.h"
 
 namespace zevavar_ssl {
 
@@ -77,58 +76,6 @@ std::string MotivoCPFInvalido(const std::string& cpf) {
 
 bool CNPJValido(const std::string& cnpj) { return MotivoCNPJInvalido(cnpj).empty(); }
 bool CPFValido(const std::string& cpf) { return MotivoCPFInvalido(cpf).empty(); }
-
-std::string MontarModeloAssinatura(const std::string& URI, bool AddX509Data,
-                                   const std::string& IdSignature, TSSLDgst Digest) {
-  const char* sm = dsig::kRsaSha1;
-  const char* dm = dsig::kSha1;
-  if (Digest == TSSLDgst::dgstSHA256) {
-    sm = dsig::kRsaSha256;
-    dm = dsig::kSha256;
-  } else if (Digest == TSSLDgst::dgstSHA512) {
-    sm = dsig::kRsaSha512;
-    dm = dsig::kSha512;
-  }
-  std::string s;
-  s.reserve(1024);
-  s += "<Signature xmlns=\"";
-  s += dsig::kNs;
-  s += "\"";
-  s += IdSignature;
-  s += "><SignedInfo><CanonicalizationMethod Algorithm=\"";
-  s += dsig::kC14N;
-  s += "\" /><SignatureMethod Algorithm=\"";
-  s += sm;
-  s += "\" /><Reference URI=\"";
-  if (!URI.empty()) s += "#" + URI;
-  s += "\"><Transforms><Transform Algorithm=\"";
-  s += dsig::kEnveloped;
-  s += "\" /><Transform Algorithm=\"";
-  s += dsig::kC14N;
-  s += "\" /></Transforms><DigestMethod Algorithm=\"";
-  s += dm;
-  s += "\" /><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo>";
-  if (AddX509Data) s += "<X509Data><X509Certificate></X509Certificate></X509Data>";
-  s += "</KeyInfo></Signature>";
-  return s;
-}
-
-std::string LocalizarIdDoElemento(const std::string& xml, const std::string& elemento,
-                                  const std::string& atributo) {
-  std::string attr = atributo.empty() ? "Id" : atributo;
-  size_t ini = 0;
-  if (!elemento.empty()) {
-    ini = xml.find("<" + elemento);
-    if (ini == std::string::npos) return {};
-  }
-  size_t p = xml.find(attr + "=", ini);
-  if (p == std::string::npos) return {};
-  size_t q1 = xml.find('"', p + 1);
-  if (q1 == std::string::npos) throw EZEVaVArException("Não encontrei inicio do URI: aspas inicial");
-  size_t q2 = xml.find('"', q1 + 1);
-  if (q2 == std::string::npos) throw EZEVaVArException("Não encontrei inicio do URI: aspas final");
-  return xml.substr(q1 + 1, q2 - q1 - 1);
-}
 
 std::string SemPrefixo(const std::string& nome) {
   size_t p = nome.find(':');

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers private to the certificate and signing units: XML declaration handling, CNPJ and CPF
-// check digits, the empty signature template and the Id lookup the signers share.
+// Helpers private to the certificate and signing units: XML declaration handling and the CNPJ and
+// CPF check digits.
 
 #include <string>
 #include <string_view>
@@ -23,12 +23,6 @@ std::string MotivoCPFInvalido(const std::string& cpf);
 bool CNPJValido(const std::string& cnpj);
 bool CPFValido(const std::string& cpf);
 
-// The empty enveloped signature, no blanks between elements.
-std::string MontarModeloAssinatura(const std::string& URI, bool AddX509Data,
-                                   const std::string& IdSignature, TSSLDgst Digest);
-// The value of the first IdAttr ("Id" when empty) attribute after "<" + element.
-std::string LocalizarIdDoElemento(const std::string& xml, const std::string& elemento,
-                                  const std::string& atributo);
 // A name given with a prefix ("ns:infNFe") cut after the colon.
 std::string SemPrefixo(const std::string& nome);
 

@@ -5,6 +5,9 @@
 #include <functional>
 #include <sstream>
 
+#include <sys/time.h>
+
+#include "dfe/core/TDFeSSLHttpClass.h"
 #include "dfe/core/testsupport/NFeTeste.h"
 #include "platform/crypto/OpenSSLUtil.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
@@ -246,6 +249,125 @@ TEST_F(Facade, SigningServicesOfTheBase) {
   }, "Digest Algorithm, \"rsa-md5\" não suportado");
   EsperarErro([&] { base.LerAlgoritmoAssinatura("<Signature/>"); },
               "Não foi possivel recuperar o \"Digest Algorithm\" do XML");
+}
+
+// An engine that answers every GET with a fixed status and body, counting the requests.
+struct TDownloadFalso : IDFeSSLHttpEngine {
+  static inline int status = 200;
+  static inline std::string corpo;
+  static inline int pedidos = 0;
+  static inline bool comCertificado = true;
+  TDFeSSL& ssl;
+  explicit TDownloadFalso(TDFeSSL& s) : ssl(s) {}
+  void Clear() override {}
+  void HTTPMethod(const std::string&, const std::string&) override {
+    ++pedidos;
+    comCertificado = ssl.UseCertificateHTTP();
+  }
+  std::string Enviar(const std::string&, const std::string&, const std::string&, const std::string&,
+                     const std::string&, bool) override { return {}; }
+  std::string EnviarPorThread(const std::string&, const std::string&, const std::string&,
+                              const std::string&, const std::string&) override { return {}; }
+  void SetDataReq(const std::string&) override {}
+  std::string DataResp() const override { return corpo; }
+  int HTTPResultCode() const override { return status; }
+  int InternalErrorCode() const override { return 0; }
+};
+
+struct Download : Facade {
+  std::string cache;
+  void SetUp() override {
+    TDFeSSL::DefinirFabricaHttp([](TDFeSSL& s, TSSLHttpLib) { return std::make_unique<TDownloadFalso>(s); });
+    TDownloadFalso::status = 200;
+    TDownloadFalso::pedidos = 0;
+    cache = c.Pasta + "/cache/sub/certificado.pfx";
+    teste::Executar("rm -rf " + c.Pasta + "/cache");
+  }
+  void TearDown() override { InstalarFabricaHttpDFe(); }
+  void Preparar() {
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+    ssl.SetArquivoPFX(cache);
+    ssl.SetURLPFX("https://127.0.0.1/certificado.pfx");
+    ssl.SetSenha(c.Senha);
+  }
+  void DataDoArquivo(const std::string& arq, int diasAtras) {
+    struct timeval t[2];
+    gettimeofday(&t[0], nullptr);
+    t[0].tv_sec -= diasAtras * 86400L;
+    t[1] = t[0];
+    utimes(arq.c_str(), t);
+  }
+};
+
+TEST_F(Download, FirstLoadDownloadsAndKeepsTheCache) {
+  TDownloadFalso::corpo = teste::LerArquivo(c.EmpresaPfx);
+  Preparar();
+  EXPECT_EQ(ssl.CertCNPJ(), "11222333000181");
+  EXPECT_EQ(TDownloadFalso::pedidos, 1);
+  EXPECT_FALSE(TDownloadFalso::comCertificado) << "the download presents no certificate";
+  EXPECT_TRUE(ssl.UseCertificateHTTP()) << "and the setting comes back";
+  EXPECT_EQ(teste::LerArquivo(cache), TDownloadFalso::corpo);
+  // a certificate far from expiry is taken from the cache
+  TDFeSSL outro;
+  outro.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  outro.SetArquivoPFX(cache);
+  outro.SetURLPFX("https://127.0.0.1/certificado.pfx");
+  outro.SetSenha(c.Senha);
+  DataDoArquivo(cache, 30);
+  EXPECT_EQ(outro.CertCNPJ(), "11222333000181");
+  EXPECT_EQ(TDownloadFalso::pedidos, 1);
+}
+
+TEST_F(Download, ExpiringCacheIsRefreshedOnceADay) {
+  teste::Executar("mkdir -p " + c.Pasta + "/cache/sub && cp " + c.ExpiradoPfx + " " + cache);
+  TDownloadFalso::corpo = teste::LerArquivo(c.EmpresaPfx);
+  Preparar();
+  EXPECT_EQ(ssl.CertDataVenc().Year(), 1999) << "written today: no download";
+  EXPECT_EQ(TDownloadFalso::pedidos, 0);
+
+  DataDoArquivo(cache, 1);
+  TDFeSSL novo;
+  novo.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  novo.SetArquivoPFX(cache);
+  novo.SetURLPFX("https://127.0.0.1/certificado.pfx");
+  novo.SetSenha(c.Senha);
+  EXPECT_GT(novo.CertDataVenc().Year(), 2026) << "written yesterday: downloaded again";
+  EXPECT_EQ(TDownloadFalso::pedidos, 1);
+  EXPECT_EQ(teste::LerArquivo(cache), TDownloadFalso::corpo);
+}
+
+TEST_F(Download, DownloadFailures) {
+  struct Row {
+    const char* name;
+    int status;
+    std::string corpo, msg;
+  } rows[] = {
+      {"status outside 200-202", 404, "x", "Http erro 404, baixando Certificado de https://127.0.0.1/certificado.pfx"},
+      {"empty body", 200, "", "Certificado obtido de https://127.0.0.1/certificado.pfx é inválido"},
+      {"not a certificate", 202, "lixo", "Certificado obtido de https://127.0.0.1/certificado.pfx é inválido"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TDownloadFalso::status = row.status;
+    TDownloadFalso::corpo = row.corpo;
+    TDFeSSL s;
+    s.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    s.SetArquivoPFX(cache);
+    s.SetURLPFX("https://127.0.0.1/certificado.pfx");
+    s.SetSenha(c.Senha);
+    EsperarErro([&] { s.CarregarCertificado(); }, row.msg);
+  }
+}
+
+TEST_F(Download, AnotherCompanysCertificateIsRefused) {
+  teste::Executar("mkdir -p " + c.Pasta + "/cache/sub && cp " + c.ExpiradoPfx + " " + cache);
+  DataDoArquivo(cache, 1);
+  TDownloadFalso::corpo = teste::LerArquivo(c.OutraEmpresaPfx);
+  Preparar();
+  EsperarErro([&] { ssl.CarregarCertificado(); },
+              "CNPJ do Certificado obtido de https://127.0.0.1/certificado.pfx é diferente do CNPJ atual");
+  EXPECT_EQ(TDownloadFalso::pedidos, 1);
 }
 
 }  // namespace

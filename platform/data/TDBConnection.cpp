@@ -83,7 +83,7 @@ bool TDBConnection::IsRemoteLocation(const std::string& location) {
 }
 
 void TDBConnection::CreateDatabase(const std::string& location, const std::string& user,
-                                   const std::string& password) {
+                                   const std::string& password, bool forcedWrites) {
   ConfigureEmbeddedEngine();
   // Built as a parameter block, not as an SQL text: nothing from outside is parsed.
   std::vector<char> dpb;
@@ -105,6 +105,7 @@ void TDBConnection::CreateDatabase(const std::string& location, const std::strin
   addString(isc_dpb_lc_ctype, "UTF8");
   addInt(isc_dpb_page_size, 8192);
   addInt(isc_dpb_sql_dialect, 3);
+  addInt(isc_dpb_force_write, forcedWrites ? 1 : 0);
 
   ISC_STATUS_ARRAY status{};
   isc_db_handle db = 0;

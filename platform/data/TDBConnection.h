@@ -55,9 +55,10 @@ class TDBConnection {
 
   // Creates an empty database at the location (local file or server), dialect 3, default
   // character set WIN1252. Raises EDatabaseError with the engine's message (for example when
-  // the file exists already).
+  // the file exists already). Without forced writes the engine leaves flushing to the system:
+  // for throw-away databases of tests only.
   static void CreateDatabase(const std::string& location, const std::string& user,
-                             const std::string& password);
+                             const std::string& password, bool forcedWrites = true);
 
   // True when the location names a server ("host:path", "host/port:path").
   static bool IsRemoteLocation(const std::string& location);

@@ -1,6 +1,8 @@
 #include "programs/script/uprincipal.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <iostream>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -26,6 +28,7 @@ TfrmPrincipal::~TfrmPrincipal() = default;
 
 void TfrmPrincipal::Loga(const std::string& linha) {
   edtScript->appendPlainText(QString::fromStdString(linha));
+  std::cout << linha << std::endl;  // also for whoever started the program from a terminal
   QCoreApplication::processEvents();
 }
 
@@ -33,6 +36,7 @@ int TfrmPrincipal::Executa() {
   executou_ = true;
   int falhas = -1;
   if (dm_->VerificaConexaoBancoDados()) falhas = dm_->ExecutaScripts();
+  Resultado = falhas < 0 ? 1 : std::min(falhas, 100);
   QTimer::singleShot(EsperaFinalMs, qApp, [] { QCoreApplication::quit(); });
   return falhas;
 }

@@ -1,5 +1,7 @@
 #include "app/core/testsupport/SuiteDatabase.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,16 +19,32 @@ namespace fs = std::filesystem;
 namespace {
 std::atomic<int> g_serial{0};
 
+// Built once for every test process of this build (each test runs in a process of its own):
+// the first one builds it under a file lock, the others copy it.
+fs::path BuildTemplate(const fs::path& db) {
+  TDBConnection::CreateDatabase(db.string(), "SYSDBA", "", false);
+  TDBConnection c;
+  c.User_Name = "SYSDBA";
+  c.Database = db.string();
+  c.Open();
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script")) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    std::ifstream in(f);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    c.StartTransaction();
+    TSQLScript::Execute(c, ss.str());
+    c.Commit();
+  }
+  c.Close();
+  return db;
+}
+
 const fs::path& Template() {
   static const fs::path path = [] {
-    fs::path dir = fs::temp_directory_path() / ("tessaly-suite-db-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    fs::path db = dir / "modelo.fdb";
-    TDBConnection::CreateDatabase(db.string(), "SYSDBA", "");
-    TDBConnection c;
-    c.User_Name = "SYSDBA";
-    c.Database = db.string();
-    c.Open();
+    std::string all;
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script")) files.push_back(e.path());
     std::sort(files.begin(), files.end());
@@ -34,15 +52,20 @@ const fs::path& Template() {
       std::ifstream in(f);
       std::stringstream ss;
       ss << in.rdbuf();
-      c.StartTransaction();
-      TSQLScript::Execute(c, ss.str());
-      c.Commit();
+      all += f.filename().string() + '\n' + ss.str();
     }
-    c.Close();
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(fs::temp_directory_path() / ("tessaly-suite-db-" + std::to_string(getpid())), ec);
-    });
+    fs::path dir = fs::path(TESSALY_BINARY_DIR) / "testcache";
+    fs::create_directories(dir);
+    fs::path db = dir / ("suite-" + std::to_string(std::hash<std::string>{}(all)) + ".fdb");
+    int fd = ::open((dir / "lock").c_str(), O_CREAT | O_RDWR, 0600);
+    if (fd >= 0) ::flock(fd, LOCK_EX);
+    if (!fs::exists(db)) {
+      fs::path tmp = dir / ("building-" + std::to_string(getpid()) + ".fdb");
+      fs::remove(tmp);
+      BuildTemplate(tmp);
+      fs::rename(tmp, db);
+    }
+    if (fd >= 0) ::close(fd);
     return db;
   }();
   return path;

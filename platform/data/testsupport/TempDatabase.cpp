@@ -13,7 +13,7 @@ TTempDatabase::TTempDatabase(const std::vector<std::string>& sql) {
   if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
   folder_ = buf.data();
   path_ = folder_ + "/test.fdb";
-  TDBConnection::CreateDatabase(path_, "SYSDBA", "masterkey");
+  TDBConnection::CreateDatabase(path_, "SYSDBA", "masterkey", false);
   conn_ = Connect();
   for (const auto& s : sql) TSQLQuery::Exec(*conn_, s, {});
 }

@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
   form.show();
   // offscreen and some window managers never activate the window: start anyway
   QTimer::singleShot(500, &form, [&form] { form.Inicia(); });
-  return app.exec();
+  app.exec();
+  return form.Resultado;
 }

@@ -14,4 +14,16 @@ if [ ! -x "$program" ]; then
   echo "The main program TessalyNFe is not built yet: this checkout holds the document library only."
   exit 0
 fi
+# The database beside the main program is created or brought up to date first, as an
+# installation does: the update program runs from the main program's folder with the scripts.
+progdir="$(dirname "$program")"
+cp "$build/programs/script/script" "$progdir/script"
+rm -rf "$progdir/Script"
+cp -r Script "$progdir/Script"
+platform=""
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then platform=offscreen; fi
+if ! QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-$platform}" "$progdir/script"; then
+  echo "The database structure could not be brought up to date (see the messages above)."
+  exit 1
+fi
 exec "$program" "$@"

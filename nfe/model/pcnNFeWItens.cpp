@@ -96,8 +96,10 @@ void TNFeW::GerarDetProd(int i) {
   if (v400 && Trim(Prod.cEAN).empty()) Prod.cEAN = kSemGTIN;
   if (v400 && Trim(Prod.cEANTrib).empty()) Prod.cEANTrib = kSemGTIN;
 
-  auto conferirGTIN = [this](const char* ID, const char* TAG, const std::string& GTIN,
+  // Judged on the text as written: a blank barcode is written empty and is no GTIN to check.
+  auto conferirGTIN = [this](const char* ID, const char* TAG, const std::string& Codigo,
                              const char* Descricao) {
+    const std::string GTIN = Trim(Codigo);
     if (GTIN.empty() || GTIN == kSemGTIN) return;
     Gerador.wAlerta(ID, TAG, Descricao, ValidarGTIN(GTIN));
   };

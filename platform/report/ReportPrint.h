@@ -11,6 +11,9 @@
 // The process-wide sink follows the print setting: TReportPrintSettings::Destino "lp", "spool"
 // or "auto" (lp when it is on the PATH, otherwise the spool folder).
 //
+// A real printer needs CUPS with a queue for it (its name is what PrinterName holds), `lp` on the
+// PATH (package cups-client) and the PDF filters of cups-filters; nothing else changes here.
+//
 // Preview: the user interface installs a preview handler (page images come from
 // TReportImageExport); without one, ShowPreparedReport writes the PDF into the preview folder.
 

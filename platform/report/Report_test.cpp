@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportPrint.h"
@@ -529,6 +530,46 @@ TEST_F(ReportTest, PrintingGoesToTheSinkWithCopies) {
     ADD_FAILURE();
   } catch (const EReportError& e) {
     EXPECT_EQ(std::string(e.what()), "A impressão falhou: lp: The printer or class does not exist..");
+  }
+}
+
+TEST_F(ReportTest, ReportsPrepareInParallelThreads) {
+  std::string pdfs[2];
+  auto work = [&](int i) {
+    TReport r;
+    r.LoadFromFile("testdata/pedido.xml");
+    TReportDataSet ident("Identificacao");  // each thread its own data sets: cursors move
+    ident.AddField("NNF", TReportFieldType::ftString, 11);
+    ident.AddField("NatOp", TReportFieldType::ftString, 60);
+    ident.AddField("DEmi", TReportFieldType::ftString, 19);
+    ident.AddField("VNF", TReportFieldType::ftFloat);
+    ident.CreateDataSet();
+    ident.Append();
+    ident.Post();
+    r.AddDataSet(ident);
+    TReportDataSet itens("DadosProdutos");
+    itens.AddField("CProd", TReportFieldType::ftString, 60);
+    itens.AddField("XProd", TReportFieldType::ftString, 120);
+    itens.AddField("VProd", TReportFieldType::ftFloat);
+    itens.CreateDataSet();
+    for (int k = 0; k < 30; ++k) {
+      itens.Append();
+      itens.SetField("CProd", std::to_string(i));
+      itens.SetField("XProd", "Item de linha");
+      itens.SetField("VProd", TDecimal(k));
+      itens.Post();
+    }
+    r.AddDataSet(itens);
+    r.PrepareReport();
+    pdfs[i] = Pdf(r, "t" + std::to_string(i) + ".pdf");
+  };
+  std::thread a(work, 0), b(work, 1);
+  a.join();
+  b.join();
+  for (int i = 0; i < 2; ++i) {
+    auto lines = Lines(PdfText(pdfs[i]));
+    ASSERT_EQ(lines.size(), 33u);
+    EXPECT_EQ(lines[2], std::to_string(i) + " Item de linha 0,00");
   }
 }
 

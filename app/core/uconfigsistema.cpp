@@ -1,0 +1,584 @@
+#include "app/core/uconfigsistema.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUtils.h"
+#include "app/core/acSenha.h"
+#include "app/core/udm.h"
+#include "platform/data/TDataSetModel.h"
+#include "platform/ui/TDBControles.h"
+#include "platform/ui/TMensagem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TItens = std::vector<std::pair<std::string, std::string>>;
+const TItens kSimNao = {{"SIM", "S"}, {"NÃO", "N"}};
+const TItens kAmbiente = {{"Homologação", "H"}, {"Produção", "P"}};
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+template <class W>
+W* Nomeado(W* w, const char* nome) {
+  w->setObjectName(nome);
+  return w;
+}
+
+QLineEdit* Edit(const char* nome) { return Nomeado(new QLineEdit, nome); }
+QCheckBox* Check(const char* nome, const char* titulo) {
+  return Nomeado(new QCheckBox(QString::fromUtf8(titulo)), nome);
+}
+QComboBox* Combo(const char* nome) { return Nomeado(new QComboBox, nome); }
+QPushButton* Botao(const char* nome, const char* titulo) {
+  auto* b = Nomeado(new QPushButton(QString::fromUtf8(titulo)), nome);
+  b->setAutoDefault(false);
+  return b;
+}
+
+// Applies one data set; a failed row raises its message and keeps the change log.
+void Aplica(TClientDataSet& cds, bool refresca) {
+  if (!cds.Active()) return;
+  if (cds.ApplyUpdates(0) > 0) {
+    const auto& erros = cds.LastApplyErrors();
+    throw EDatabaseError(erros.empty() ? "registro não gravado." : erros.front());
+  }
+  cds.MergeChangeLog();
+  if (refresca) cds.Refresh();
+}
+
+}  // namespace
+
+std::string TfrmConfigSistema::ChaveSenhaCertificado() {
+  std::string chave = TacUtils::leKey("chaveSenhaCertificado", "");
+  if (chave.empty()) {
+    chave = TacSenha::Aleatoria(32);
+    TacUtils::escreveKey("chaveSenhaCertificado", chave);
+  }
+  return chave;
+}
+
+TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      dm_(dm) {
+  setObjectName("frmConfigSistema");
+  setWindowTitle("Configuração do Sistema");
+  auto* raiz = new QVBoxLayout(this);
+  lblEmpresaAtiva = Nomeado(new QLabel, "lblEmpresaAtiva");
+  raiz->addWidget(lblEmpresaAtiva);
+  pgcConfiguracao = Nomeado(new QTabWidget, "pgcConfiguracao");
+  raiz->addWidget(pgcConfiguracao);
+
+  // "Gerenciamento NF-e"
+  auto* p1 = new QWidget;
+  auto* f1 = new QFormLayout(p1);
+  edtCertificadoDigital = Edit("edtCertificadoDigital");
+  btnSelecionarCertificado = Botao("btnSelecionarCertificado", "Selecionar");
+  btnSelecionarCertificado->setEnabled(false);  // the certificate store selection is not here yet
+  auto* l = new QHBoxLayout;
+  l->addWidget(edtCertificadoDigital);
+  l->addWidget(btnSelecionarCertificado);
+  f1->addRow("Número de Série Certificado Digital", l);
+  edtFonteLeiTransp = Edit("edtFonteLeiTransp");
+  f1->addRow("Fonte Lei da Transparência", edtFonteLeiTransp);
+  auto* gConf = new QGroupBox("Configurações");
+  auto* vConf = new QVBoxLayout(gConf);
+  chkEnvioAutomaticoXML = Check("chkEnvioAutomaticoXML", "Envio Automático Arquivo XML");
+  chkEnvioDanfe = Check("chkEnvioDanfe", "Envio Automático do Arquivo XML e Danfe");
+  chkEnvioXMLCancelado = Check("chkEnvioXMLCancelado", "Envio Automático XML Cancelado");
+  chkEnvioCCXML = Check("chkEnvioCCXML", "Envio Automático XML / Canhoto Carta de Correção");
+  for (auto* c : {chkEnvioAutomaticoXML, chkEnvioDanfe, chkEnvioXMLCancelado, chkEnvioCCXML})
+    vConf->addWidget(c);
+  f1->addRow(gConf);
+  cbTipoDanfe = Combo("cbTipoDanfe");
+  f1->addRow("Tipo de Danfe", cbTipoDanfe);
+  spnCasasDecimais = Nomeado(new QSpinBox, "spnCasasDecimais");
+  spnCasasDecimaisQtd = Nomeado(new QSpinBox, "spnCasasDecimaisQtd");
+  for (auto* s : {spnCasasDecimais, spnCasasDecimaisQtd}) s->setRange(2, 10);
+  f1->addRow("Casas decimais Vr. Unitário", spnCasasDecimais);
+  f1->addRow("Casas decimais Quant.", spnCasasDecimaisQtd);
+  chkImpDtSaida = Check("chkImpDtSaida", "Imprime Data Saída (Danfe)");
+  chkImpDtSaida->hide();
+  chkUsaCapicom = Check("chkUsaCapicom", "Usar CAPICOM para assinatura");
+  f1->addRow(chkUsaCapicom);
+  edtUltimoNumeroNFe = Edit("edtUltimoNumeroNFe");
+  f1->addRow("Último Número NF-e Emitida", edtUltimoNumeroNFe);
+  edtSerieNFe = Edit("edtSerieNFe");
+  f1->addRow("Série da NF-e", edtSerieNFe);
+  cbAmbiente = Combo("cbAmbiente");
+  f1->addRow("Ambiente NF-e", cbAmbiente);
+  cbUFWebService = Combo("cbUFWebService");
+  f1->addRow("WebService NF-e", cbUFWebService);
+  auto* gCert = new QGroupBox("Gravar Certificado Digital Banco de Dados");
+  auto* fCert = new QFormLayout(gCert);
+  edtNomeArq = Edit("edtNomeArq");
+  btnSelecionarArquivo = Botao("btnSelecionarArquivo", "Selecionar");
+  auto* la = new QHBoxLayout;
+  la->addWidget(edtNomeArq);
+  la->addWidget(btnSelecionarArquivo);
+  fCert->addRow("Arquivo", la);
+  edtSenhaCertificado = Edit("edtSenhaCertificado");
+  edtSenhaCertificado->setEchoMode(QLineEdit::Password);
+  fCert->addRow("Senha do Certificado", edtSenhaCertificado);
+  f1->addRow(gCert);
+  auto* gSSL = new QGroupBox("Configuração Certificado");
+  auto* fSSL = new QFormLayout(gSSL);
+  cbSSLLib = Combo("cbSSLLib");
+  cbSSLType = Combo("cbSSLType");
+  fSSL->addRow("SSLlib", cbSSLLib);
+  fSSL->addRow("SSL Type", cbSSLType);
+  f1->addRow(gSSL);
+  pgcConfiguracao->addTab(p1, "Gerenciamento NF-e");
+
+  // "Importação Arquivos"
+  auto* p2 = new QWidget;
+  auto* f2 = new QFormLayout(p2);
+  cbNumNFImport = Combo("cbNumNFImport");
+  f2->addRow("Importação de Arquivos", cbNumNFImport);
+  chkRemoveArquivo = Check("chkRemoveArquivo", "Copiar arquivo importado para diretório de destino ?");
+  f2->addRow(chkRemoveArquivo);
+  edtCopiaArqDig = Edit("edtCopiaArqDig");
+  f2->addRow("Diretório de destino", edtCopiaArqDig);
+  pgcConfiguracao->addTab(p2, "Importação Arquivos");
+
+  // "Cópia do XML/ Danfe"
+  auto* p3 = new QWidget;
+  auto* v3 = new QVBoxLayout(p3);
+  auto lista = [&](const char* titulo, QTableView*& grade, const char* nomeGrade, QLineEdit*& edt,
+                   const char* nomeEdt, QPushButton*& inc, const char* nomeInc, QPushButton*& exc,
+                   const char* nomeExc) {
+    auto* g = new QGroupBox(QString::fromUtf8(titulo));
+    auto* v = new QVBoxLayout(g);
+    grade = Nomeado(new QTableView, nomeGrade);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    v->addWidget(grade);
+    auto* h = new QHBoxLayout;
+    edt = Edit(nomeEdt);
+    inc = Botao(nomeInc, "Incluir");
+    exc = Botao(nomeExc, "Excluir");
+    h->addWidget(edt);
+    h->addWidget(inc);
+    h->addWidget(exc);
+    v->addLayout(h);
+    v3->addWidget(g);
+  };
+  lista("Local para cópia do XML", gridCopiaXML, "gridCopiaXML", edtLocalXML, "edtLocalXML",
+        btnIncluirXML, "btnIncluirXML", btnExcluirXML, "btnExcluirXML");
+  lista("Local para cópia do Danfe", gridCopiaDanfe, "gridCopiaDanfe", edtLocalDanfe,
+        "edtLocalDanfe", btnIncluirDanfe, "btnIncluirDanfe", btnExcluirDanfe, "btnExcluirDanfe");
+  pgcConfiguracao->addTab(p3, "Cópia do XML/ Danfe");
+
+  // "Configuração SMTP"
+  auto* p4 = new QWidget;
+  auto* f4 = new QFormLayout(p4);
+  edtPOP3 = Edit("edtPOP3");
+  edtPOP3Porta = Edit("edtPOP3Porta");
+  edtSMTP = Edit("edtSMTP");
+  edtSMTPPorta = Edit("edtSMTPPorta");
+  edtContaEmail = Edit("edtContaEmail");
+  cbRequerAutent = Combo("cbRequerAutent");
+  edtNomeUsuario = Edit("edtNomeUsuario");
+  cbRequerCript = Combo("cbRequerCript");
+  edtSenhaEmail = Edit("edtSenhaEmail");
+  edtSenhaEmail->setEchoMode(QLineEdit::Password);
+  f4->addRow("POP3", edtPOP3);
+  f4->addRow("Porta", edtPOP3Porta);
+  f4->addRow("SMTP", edtSMTP);
+  f4->addRow("Porta", edtSMTPPorta);
+  f4->addRow("Conta de Email", edtContaEmail);
+  f4->addRow("Servidor saída requer autenticação", cbRequerAutent);
+  f4->addRow("Nome do Usuário", edtNomeUsuario);
+  f4->addRow("Servidor requer conexão criptografada", cbRequerCript);
+  f4->addRow("Senha", edtSenhaEmail);
+  btnTestarEmail = Botao("btnTestarEmail", "Testar E-Mail");
+  f4->addRow(btnTestarEmail);
+  pgcConfiguracao->addTab(p4, "Configuração SMTP");
+
+  // "Geral"
+  auto* p5 = new QWidget;
+  auto* f5 = new QFormLayout(p5);
+  chkCopiaSeguranca = Check("chkCopiaSeguranca", "Fazer cópia de segurança");
+  f5->addRow(chkCopiaSeguranca);
+  edtLocalCopiaSeg = Edit("edtLocalCopiaSeg");
+  f5->addRow("Diretório de destino da cópia de segurança", edtLocalCopiaSeg);
+  cbWebServiceCEP = Combo("cbWebServiceCEP");
+  f5->addRow("WebService para o CEP", cbWebServiceCEP);
+  auto* gCont = new QGroupBox("Contabilidade");
+  auto* fCont = new QFormLayout(gCont);
+  edtEmailContabilidade = Edit("edtEmailContabilidade");
+  edtCNPJContabil = Edit("edtCNPJContabil");
+  chkAutorizaBaixaXML = Check("chkAutorizaBaixaXML", "Autoriza baixa XML");
+  fCont->addRow("E-Mail Contabil", edtEmailContabilidade);
+  fCont->addRow("CNPJ Autorizado", edtCNPJContabil);
+  fCont->addRow(chkAutorizaBaixaXML);
+  f5->addRow(gCont);
+  pgcConfiguracao->addTab(p5, "Geral");
+
+  // "Manifesto"
+  auto* p6 = new QWidget;
+  auto* f6 = new QFormLayout(p6);
+  edtNSUNFe = Edit("edtNSUNFe");
+  edtNSUCTe = Edit("edtNSUCTe");
+  cbAmbienteManifesto = Combo("cbAmbienteManifesto");
+  chkAutoCiencia = Check("chkAutoCiencia", "Envia evento ciência da operação automaticamente");
+  f6->addRow("NSU NF-e", edtNSUNFe);
+  f6->addRow("NSU CT-e", edtNSUCTe);
+  f6->addRow("Ambiente", cbAmbienteManifesto);
+  f6->addRow(chkAutoCiencia);
+  pgcConfiguracao->addTab(p6, "Manifesto");
+
+  // "NFS-e"
+  auto* p7 = new QWidget;
+  auto* f7 = new QFormLayout(p7);
+  edtNumRPS = Edit("edtNumRPS");
+  cbAmbienteNFSe = Combo("cbAmbienteNFSe");
+  edtUltimoNumeroNFSe = Edit("edtUltimoNumeroNFSe");
+  f7->addRow("Ultimo Número RPS", edtNumRPS);
+  f7->addRow("Ambiente", cbAmbienteNFSe);
+  f7->addRow("Ultimo Número NFS-e", edtUltimoNumeroNFSe);
+  pgcConfiguracao->addTab(p7, "NFS-e");
+
+  btnGravar = Botao("btnGravar", "&Gravar");
+  raiz->addWidget(btnGravar);
+
+  auto protegido = [this](std::function<void()> f) {
+    return [this, f] {
+      try {
+        f();
+      } catch (const std::exception& e) {
+        TMensagem::Atencao(e.what(), TMsgIcone::miErro);
+      }
+    };
+  };
+  connect(btnGravar, &QPushButton::clicked, this, protegido([this] { btnGravarClick(); }));
+  connect(btnTestarEmail, &QPushButton::clicked, this, protegido([this] { btnTestarEmailClick(); }));
+  connect(btnIncluirXML, &QPushButton::clicked, this, protegido([this] { btnIncluirXMLClick(); }));
+  connect(btnIncluirDanfe, &QPushButton::clicked, this, protegido([this] { btnIncluirDanfeClick(); }));
+  connect(btnExcluirXML, &QPushButton::clicked, this, protegido([this] { btnExcluirXMLClick(); }));
+  connect(btnExcluirDanfe, &QPushButton::clicked, this, protegido([this] { btnExcluirDanfeClick(); }));
+  connect(chkCopiaSeguranca, &QCheckBox::clicked, this, [this] { chkCopiaSegurancaClick(); });
+  connect(chkRemoveArquivo, &QCheckBox::clicked, this, [this] { chkRemoveArquivoClick(); });
+  connect(btnSelecionarArquivo, &QPushButton::clicked, this, protegido([this] {
+            QString f = QFileDialog::getOpenFileName(this, "Selecionar", QString(),
+                                                     "Certificado Digital (*.pfx)");
+            if (!f.isEmpty()) SelecionaArquivoCertificado(f.toStdString());
+          }));
+  connect(edtSerieNFe, &QLineEdit::editingFinished, this,
+          protegido([this] { edtSerieNFeExit(edtSerieNFe); }));
+  connect(edtNSUCTe, &QLineEdit::editingFinished, this,
+          protegido([this] { edtSerieNFeExit(edtNSUCTe); }));
+  edtCNPJContabil->installEventFilter(this);
+}
+
+TfrmConfigSistema::~TfrmConfigSistema() {
+  gridCopiaXML->setModel(nullptr);
+  gridCopiaDanfe->setModel(nullptr);
+}
+
+bool TfrmConfigSistema::eventFilter(QObject* o, QEvent* e) {
+  if (o == edtCNPJContabil && e->type() == QEvent::KeyPress) {
+    QString t = static_cast<QKeyEvent*>(e)->text();
+    // printable characters other than digits are refused; editing keys still work
+    if (!t.isEmpty() && t[0].isPrint() && !t[0].isDigit()) {
+      TMensagem::Atencao("Digite apenas números.", TMsgIcone::miAviso);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void TfrmConfigSistema::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  try {
+    Mostra();
+  } catch (const std::exception& ex) {
+    TMensagem::Atencao(ex.what(), TMsgIcone::miErro);
+  }
+}
+
+void TfrmConfigSistema::Mostra() {
+  edtCopiaArqDig->clear();
+  lblEmpresaAtiva->setText(QString::fromStdString("Empresa ativa: " + tituloEmpresa));
+  pgcConfiguracao->setCurrentIndex(0);
+  edtSenhaCertificado->clear();
+  edtSenhaEmail->clear();
+
+  // the states of the web-service lookup, without the pseudo-state of foreign addresses
+  cbUFWebService->clear();
+  TSQLQuery q(dm_.FDConexao);
+  q.SetSQL("select uf.* from uf where uf.uf_sigla <> :ex order by uf.uf_sigla ");
+  q.Params.ParamByName("ex").SetAsString("EX");
+  q.Open();
+  int iSigla = q.FieldIndex("UF_SIGLA"), iId = q.FieldIndex("UF_ID");
+  for (const auto& r : q.Rows())
+    cbUFWebService->addItem(QString::fromStdString(r.at(iSigla).AsString()),
+                            QString::fromStdString(r.at(iId).AsString()));
+
+  TClientDataSet& cfg = dm_.cdsConfig;
+  const int64_t id = cfg.FieldByName("CONFIG_FK_EMPRESA").AsInteger();
+  dm_.CarregaConfigCopiaXML(id);
+  dm_.CarregaConfigCopiaDanfe(id);
+  dm_.CarregaConfigEmail(id);
+  TClientDataSet& email = dm_.cdsConfigEmail;
+  if (email.IsEmpty()) {
+    email.Append();
+    email.FieldByName("CONFIGEMAIL_FK_CONFIG").SetAsInteger(id);
+  } else {
+    email.Edit();
+  }
+  // stored passwords are never shown: an empty field keeps them
+  const QString guardada = "(senha gravada: digite para trocar)";
+  edtSenhaCertificado->setPlaceholderText(
+      cfg.FieldByName("CONFIG_SENHA_CERTIFICADO").AsString().empty() ? "" : guardada);
+  edtSenhaEmail->setPlaceholderText(
+      email.FieldByName("CONFIGEMAIL_SENHA").AsString().empty() ? "" : guardada);
+
+  ctlConfig_ = std::make_unique<TDBControles>(cfg);
+  auto& c = *ctlConfig_;
+  c.Liga(edtCertificadoDigital, "CONFIG_CERTIFICADO_DIGITAL");
+  c.Liga(edtFonteLeiTransp, "CONFIG_FONTE_INFO_LEI_TRASP");
+  c.Liga(chkEnvioAutomaticoXML, "CONFIG_ENVIO_AUTOMATICO_XML");
+  c.Liga(chkEnvioDanfe, "CONFIG_ENVIO_DANFE");
+  c.Liga(chkEnvioXMLCancelado, "CONFIG_ENVIO_AUTOMATICO_XML_C");
+  c.Liga(chkEnvioCCXML, "CONFIG_ENVIO_CC_XML");
+  c.Liga(cbTipoDanfe, "CONFIG_TIPO_DANFE", {{"Retrato", "R"}, {"Paisagem", "P"}});
+  c.Liga(spnCasasDecimais, "CONFIG_CASAS_DECIMAIS");
+  c.Liga(spnCasasDecimaisQtd, "CONFIG_CASAS_DECIMAIS_QTD");
+  c.Liga(chkImpDtSaida, "CONFIG_IMP_DT_SAIDA_NFE");
+  c.Liga(chkUsaCapicom, "CONFIG_USA_CAPICOM");
+  c.Liga(edtUltimoNumeroNFe, "CONFIG_ULTIMO_NUMERO_NFE");
+  c.Liga(edtSerieNFe, "CONFIG_SERIE_NFE");
+  c.Liga(cbAmbiente, "CONFIG_AMBIENTE", kAmbiente);
+  c.LigaLookup(cbUFWebService, "CONFIG_FK_UF_WEB_SERVICE");
+  c.Liga(edtNomeArq, "CONFIG_NOME_ARQ");
+  c.Liga(cbSSLLib, "CONFIG_SSLLIB", {{"libOpenSSL", "0"}, {"libWinCrypt", "1"}});
+  // no choice below TLS 1.2
+  c.Liga(cbSSLType, "CONFIG_SSLTYPE", {{"LT_TLSv1_2", "5"}, {"LT_TLSv1_3", "6"}});
+  c.Liga(cbNumNFImport, "CONFIG_NUM_NF_IMPORT",
+         {{"Manter o número e a série da nota do arquivo", "M"},
+          {"Seguir o último número de nota emitida", "S"}});
+  c.Liga(chkRemoveArquivo, "CONFIG_REMOVE_ARQUIVO");
+  c.Liga(chkCopiaSeguranca, "CONFIG_COPIA_SEGURANCA");
+  c.Liga(cbWebServiceCEP, "CONFIG_WEBSERVICE_CEP", {{"República Virtual", "0"}, {"ViaCEP", "1"}});
+  c.Liga(edtEmailContabilidade, "CONFIG_EMAIL_CONTABILIDADE");
+  c.Liga(edtCNPJContabil, "CONFIG_CNPJ_CONTABIL");
+  c.Liga(chkAutorizaBaixaXML, "CONFIG_AUTORIZA_BAIXA_XML");
+  c.Liga(edtNSUNFe, "CONFIG_NSU_NFE");
+  c.Liga(edtNSUCTe, "CONFIG_NSU_CTE");
+  c.Liga(cbAmbienteManifesto, "CONFIG_AMBIENTE_MANIFESTO", kAmbiente);
+  c.Liga(chkAutoCiencia, "CONFIG_AUTO_CIENCIA");
+  c.Liga(edtNumRPS, "CONFIG_NUM_RPS");
+  c.Liga(cbAmbienteNFSe, "CONFIG_AMBIENTE_NFSE", kAmbiente);
+  c.Liga(edtUltimoNumeroNFSe, "CONFIG_ULTIMO_NUMERO_NFSE");
+
+  ctlEmail_ = std::make_unique<TDBControles>(email);
+  auto& m = *ctlEmail_;
+  m.Liga(edtPOP3, "CONFIGEMAIL_POP3");
+  m.Liga(edtPOP3Porta, "CONFIGEMAIL_POP3_PORTA");
+  m.Liga(edtSMTP, "CONFIGEMAIL_SMTP");
+  m.Liga(edtSMTPPorta, "CONFIGEMAIL_SMTP_PORTA");
+  m.Liga(edtContaEmail, "CONFIGEMAIL_CONTA_EMAIL");
+  m.Liga(cbRequerAutent, "CONFIGEMAIL_SERV_REQUER_AUTENT", kSimNao);
+  m.Liga(edtNomeUsuario, "CONFIGEMAIL_NOME_USUARIO");
+  m.Liga(cbRequerCript, "CONFIGEMAIL_SERV_REQUER_CRIPT", {{"NÃO", "N"}, {"SSL", "S"}, {"TLS", "T"}});
+
+  auto grade = [](QTableView* g, std::unique_ptr<TDataSetModel>& model, TClientDataSet& cds,
+                  const char* campo) {
+    g->setModel(nullptr);
+    for (int i = 0; i < cds.FieldCount(); ++i) cds.Fields(i).Visible = false;
+    if (TField* f = cds.FindField(campo)) {
+      f->Visible = true;
+      f->DisplayLabel = "Local Arquivo";
+    }
+    model = std::make_unique<TDataSetModel>(cds);
+    g->setModel(model.get());
+  };
+  grade(gridCopiaXML, modelXML_, dm_.cdsConfigCopiaXML, "CCXML_LOCAL");
+  grade(gridCopiaDanfe, modelDanfe_, dm_.cdsConfigCopiaDanfe, "CCDANFE_LOCAL");
+
+  const bool backup = cfg.FieldByName("CONFIG_COPIA_SEGURANCA").AsString() == "S";
+  edtLocalCopiaSeg->setEnabled(backup);
+  edtLocalCopiaSeg->setText(backup ? QString::fromStdString(
+                                         cfg.FieldByName("CONFIG_LOCAL_COPIA_SEG").AsString())
+                                   : QString());
+  const bool copia = cfg.FieldByName("CONFIG_REMOVE_ARQUIVO").AsString() == "S";
+  edtCopiaArqDig->setEnabled(copia);
+  std::string dest = cfg.FieldByName("CONFIG_COPIA_ARQ_DIG").AsString();
+  if (copia && !dest.empty()) edtCopiaArqDig->setText(QString::fromStdString(dest));
+  edtUltimoNumeroNFe->setFocus();
+}
+
+void TfrmConfigSistema::chkCopiaSegurancaClick() {
+  edtLocalCopiaSeg->setEnabled(chkCopiaSeguranca->isChecked());
+  if (!chkCopiaSeguranca->isChecked()) {
+    edtLocalCopiaSeg->clear();
+    TClientDataSet& cfg = dm_.cdsConfig;
+    if (cfg.State() != TDataSetState::dsBrowse) cfg.FieldByName("CONFIG_LOCAL_COPIA_SEG").Clear();
+  }
+}
+
+void TfrmConfigSistema::chkRemoveArquivoClick() {
+  edtCopiaArqDig->setEnabled(chkRemoveArquivo->isChecked());
+  if (!chkRemoveArquivo->isChecked()) edtCopiaArqDig->clear();
+}
+
+void TfrmConfigSistema::edtSerieNFeExit(QLineEdit* edt) {
+  std::string t = Trim(edt->text().toStdString());
+  if (t.empty()) return;
+  bool ok = false;
+  qlonglong n = QString::fromStdString(t).toLongLong(&ok);
+  if (!ok) throw EfrmConfigSistema("'" + t + "' não é um número inteiro válido.");
+  const char* campo = edt == edtSerieNFe ? "CONFIG_SERIE_NFE" : "CONFIG_NSU_CTE";
+  dm_.cdsConfig.FieldByName(campo).SetAsString(std::to_string(n));
+  edt->setText(QString::number(n));
+}
+
+void TfrmConfigSistema::SelecionaArquivoCertificado(const std::string& arquivo) {
+  if (!fs::is_regular_file(arquivo)) return;
+  std::ifstream in(arquivo, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (!in && !in.eof()) throw EfrmConfigSistema("Não foi possível ler o arquivo do certificado.");
+  TClientDataSet& cfg = dm_.cdsConfig;
+  cfg.FieldByName("CONFIG_NOME_ARQ").SetAsString(fs::path(arquivo).filename().string());
+  cfg.FieldByName("CONFIG_CERTIFICADO").SetValue(TDBValue::Bytes(ss.str()));
+  ctlConfig_->Atualiza();
+}
+
+void TfrmConfigSistema::Inclui(bool xml) {
+  QLineEdit* edt = xml ? edtLocalXML : edtLocalDanfe;
+  std::string pasta = edt->text().toStdString();
+  if (pasta.empty() || !fs::is_directory(pasta))
+    throw EfrmConfigSistema("Diretório informado não existe.");
+  TClientDataSet& cds = xml ? dm_.cdsConfigCopiaXML : dm_.cdsConfigCopiaDanfe;
+  const std::string p = xml ? "CCXML_" : "CCDANFE_";
+  int64_t id = dm_.geraID(xml ? "GERA_ID_CONFIG_COPIA" : "GERA_ID_CONFIG_COPIA_DANFE");
+  cds.Append();
+  cds.FieldByName(p + "ID").SetAsInteger(id);
+  cds.FieldByName(p + "FK_CONFIG").SetAsInteger(dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsInteger());
+  cds.FieldByName(p + "LOCAL").SetAsString(pasta);
+  cds.Post();
+  edt->clear();
+}
+
+void TfrmConfigSistema::Exclui(bool xml) {
+  TClientDataSet& cds = xml ? dm_.cdsConfigCopiaXML : dm_.cdsConfigCopiaDanfe;
+  if (cds.IsEmpty()) throw EfrmConfigSistema("Não há dados a serem excluídos.");
+  QTableView* g = xml ? gridCopiaXML : gridCopiaDanfe;
+  if (g->currentIndex().isValid()) cds.SetRecNo(g->currentIndex().row() + 1);
+  if (TMensagem::Pergunta("Deseja realmente excluir o diretório selecionado?")) cds.Delete();
+}
+
+void TfrmConfigSistema::btnIncluirXMLClick() { Inclui(true); }
+void TfrmConfigSistema::btnIncluirDanfeClick() { Inclui(false); }
+void TfrmConfigSistema::btnExcluirXMLClick() { Exclui(true); }
+void TfrmConfigSistema::btnExcluirDanfeClick() { Exclui(false); }
+
+void TfrmConfigSistema::btnGravarClick() {
+  try {
+    if (chkCopiaSeguranca->isChecked()) {
+      std::string p = edtLocalCopiaSeg->text().toStdString();
+      if (Trim(p).empty()) throw EfrmConfigSistema("Informe o local da cópia de segurança.");
+      if (!fs::is_directory(p))
+        throw EfrmConfigSistema("Diretório informado do local de segurança não existe.");
+    }
+    if (chkRemoveArquivo->isChecked()) {
+      std::string p = edtCopiaArqDig->text().toStdString();
+      if (Trim(p).empty())
+        throw EfrmConfigSistema(
+            "Informe o local onde será copiado oa arquivo txt/xml após importação pelo sistema.");
+      if (!fs::is_directory(p))
+        throw EfrmConfigSistema(
+            "Diretório informado do local arquivo txt/xml para importação não existe.");
+    }
+    TClientDataSet& cfg = dm_.cdsConfig;
+    if (cfg.State() == TDataSetState::dsBrowse) cfg.Edit();
+    if (!cfg.FieldByName("CONFIG_NOME_ARQ").AsString().empty()) {
+      cfg.FieldByName("CONFIG_USA_CERT_BD").SetAsString("S");
+      // a stored password stays unless a new one is typed
+      if (!edtSenhaCertificado->text().isEmpty() ||
+          cfg.FieldByName("CONFIG_SENHA_CERTIFICADO").AsString().empty())
+        cfg.FieldByName("CONFIG_SENHA_CERTIFICADO")
+            .SetAsString(TacUtils::CriptDecript("E", edtSenhaCertificado->text().toStdString(),
+                                                ChaveSenhaCertificado()));
+    } else {
+      cfg.FieldByName("CONFIG_USA_CERT_BD").SetAsString("N");
+      cfg.FieldByName("CONFIG_SENHA_CERTIFICADO").SetAsString("");
+    }
+    if (chkCopiaSeguranca->isChecked())
+      cfg.FieldByName("CONFIG_LOCAL_COPIA_SEG").SetAsString(edtLocalCopiaSeg->text().toStdString());
+    if (chkRemoveArquivo->isChecked())
+      cfg.FieldByName("CONFIG_COPIA_ARQ_DIG").SetAsString(edtCopiaArqDig->text().toStdString());
+    Grava(true);
+  } catch (const std::exception& e) {
+    throw EfrmConfigSistema(std::string("Erro ao gravar configuração. ") + e.what());
+  }
+}
+
+void TfrmConfigSistema::Grava(bool fecha) {
+  TClientDataSet& email = dm_.cdsConfigEmail;
+  if (!edtSenhaEmail->text().isEmpty()) {
+    if (email.State() == TDataSetState::dsBrowse) email.Edit();
+    email.FieldByName("CONFIGEMAIL_SENHA")
+        .SetAsString(TacUtils::CriptDecript("E", edtSenhaEmail->text().toStdString(),
+                                            ChaveSenhaCertificado()));
+  }
+  // each set in turn; one that fails keeps its changes and the form stays open
+  Aplica(dm_.cdsConfig, !fecha);
+  Aplica(dm_.cdsConfigCopiaXML, true);
+  Aplica(dm_.cdsConfigCopiaDanfe, true);
+  Aplica(email, true);
+  edtSenhaCertificado->clear();
+  edtSenhaEmail->clear();
+  if (fecha) {
+    accept();
+  } else {
+    dm_.cdsConfig.Edit();
+    email.Edit();
+  }
+}
+
+void TfrmConfigSistema::btnTestarEmailClick() {
+  auto vazio = [](QLineEdit* e) { return Trim(e->text().toStdString()).empty(); };
+  if (vazio(edtSMTP)) throw EfrmConfigSistema("Informe o SMTP antes de realizar o teste.");
+  if (vazio(edtPOP3)) throw EfrmConfigSistema("Informe a configuração POP antes de realizar o teste.");
+  if (vazio(edtNomeUsuario))
+    throw EfrmConfigSistema("Informe o nome do usuário antes de realizar o teste.");
+  if (vazio(edtContaEmail))
+    throw EfrmConfigSistema("Informe a conta de e-mail antes de realizar o teste.");
+  if (edtSenhaEmail->text().isEmpty() &&
+      dm_.cdsConfigEmail.FieldByName("CONFIGEMAIL_SENHA").AsString().empty())
+    throw EfrmConfigSistema("Informe a senha antes de realizar o teste.");
+  try {
+    Grava(false);
+  } catch (...) {
+    // the test runs with what is stored
+  }
+  try {
+    dm_.ChamaExe("Pirelmo", dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsString());
+  } catch (...) {
+  }
+}

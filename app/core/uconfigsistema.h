@@ -1,0 +1,106 @@
+#pragma once
+// TfrmConfigSistema ("Configuração do Sistema"): edits the selected company's configuration row
+// (`Tdm.cdsConfig`, already in edit or insert mode when the form opens), its XML and DANFE copy
+// folders and its e-mail account, and starts the e-mail tester Pirelmo.
+//
+// Passwords: the certificate password and the e-mail account password are stored enciphered
+// with the installation key "chaveSenhaCertificado" (drawn at random and kept in the settings
+// when missing); the form never shows a stored password, and a stored one is kept unless a new
+// one is typed. A save that fails anywhere is reported as "Erro ao gravar configuração. " + the
+// cause and the form stays open with what was not yet saved; nothing is lost.
+//
+// The click handlers raise EfrmConfigSistema with the operator-facing text; the buttons show
+// it in an "Atenção" box.
+
+#include <QDialog>
+#include <memory>
+#include <stdexcept>
+
+class QLineEdit;
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+class QPushButton;
+class QTableView;
+class QTabWidget;
+class QLabel;
+class Tdm;
+class TDBControles;
+class TDataSetModel;
+
+class EfrmConfigSistema : public std::runtime_error {
+ public:
+  explicit EfrmConfigSistema(const std::string& msg) : std::runtime_error(msg) {}
+};
+
+class TfrmConfigSistema : public QDialog {
+ public:
+  explicit TfrmConfigSistema(Tdm& dm, QWidget* parent = nullptr);
+  ~TfrmConfigSistema() override;
+
+  QTabWidget* pgcConfiguracao = nullptr;
+  QLabel* lblEmpresaAtiva = nullptr;
+  // "Gerenciamento NF-e"
+  QLineEdit *edtCertificadoDigital, *edtFonteLeiTransp, *edtUltimoNumeroNFe, *edtSerieNFe,
+      *edtNomeArq, *edtSenhaCertificado;
+  QPushButton *btnSelecionarCertificado, *btnSelecionarArquivo;
+  QCheckBox *chkEnvioAutomaticoXML, *chkEnvioDanfe, *chkEnvioXMLCancelado, *chkEnvioCCXML,
+      *chkImpDtSaida, *chkUsaCapicom;
+  QComboBox *cbTipoDanfe, *cbAmbiente, *cbUFWebService, *cbSSLLib, *cbSSLType;
+  QSpinBox *spnCasasDecimais, *spnCasasDecimaisQtd;
+  // "Importação Arquivos"
+  QComboBox* cbNumNFImport;
+  QCheckBox* chkRemoveArquivo;
+  QLineEdit* edtCopiaArqDig;
+  // "Cópia do XML/ Danfe"
+  QTableView *gridCopiaXML, *gridCopiaDanfe;
+  QLineEdit *edtLocalXML, *edtLocalDanfe;
+  QPushButton *btnIncluirXML, *btnExcluirXML, *btnIncluirDanfe, *btnExcluirDanfe;
+  // "Configuração SMTP"
+  QLineEdit *edtPOP3, *edtPOP3Porta, *edtSMTP, *edtSMTPPorta, *edtContaEmail, *edtNomeUsuario,
+      *edtSenhaEmail;
+  QComboBox *cbRequerAutent, *cbRequerCript;
+  QPushButton* btnTestarEmail;
+  // "Geral"
+  QCheckBox *chkCopiaSeguranca, *chkAutorizaBaixaXML;
+  QLineEdit *edtLocalCopiaSeg, *edtEmailContabilidade, *edtCNPJContabil;
+  QComboBox* cbWebServiceCEP;
+  // "Manifesto"
+  QLineEdit *edtNSUNFe, *edtNSUCTe;
+  QComboBox* cbAmbienteManifesto;
+  QCheckBox* chkAutoCiencia;
+  // "NFS-e"
+  QLineEdit *edtNumRPS, *edtUltimoNumeroNFSe;
+  QComboBox* cbAmbienteNFSe;
+
+  QPushButton* btnGravar;
+
+  void btnGravarClick();
+  void btnTestarEmailClick();
+  void btnIncluirXMLClick();
+  void btnIncluirDanfeClick();
+  void btnExcluirXMLClick();
+  void btnExcluirDanfeClick();
+  void edtSerieNFeExit(QLineEdit* edt);
+  void chkCopiaSegurancaClick();
+  void chkRemoveArquivoClick();
+  // "Selecionar" of the PFX file, with the chosen file (the button asks for it).
+  void SelecionaArquivoCertificado(const std::string& arquivo);
+
+  // The installation key of the stored passwords.
+  static std::string ChaveSenhaCertificado();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void Mostra();
+  void Grava(bool fecha);
+  void Inclui(bool xml);
+  void Exclui(bool xml);
+
+  Tdm& dm_;
+  std::unique_ptr<TDBControles> ctlConfig_, ctlEmail_;
+  std::unique_ptr<TDataSetModel> modelXML_, modelDanfe_;
+};

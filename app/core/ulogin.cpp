@@ -1,0 +1,186 @@
+#include "app/core/ulogin.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUsuario.h"
+#include "app/core/acClassUtils.h"
+#include "app/core/acSenha.h"
+#include "platform/ui/TLayoutUsuario.h"
+#include "platform/ui/TMensagem.h"
+
+namespace {
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+}  // namespace
+
+TfrmLogin::TfrmLogin(TDBConnection& conexao, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      conn_(conexao) {
+  setObjectName("frmLogin");
+  auto* raiz = new QHBoxLayout(this);
+
+  auto* campos = new QVBoxLayout;
+  campos->addWidget(new QLabel("Login"));
+  edtLogin = new QLineEdit;
+  edtLogin->setObjectName("edtLogin");
+  edtLogin->setMaxLength(25);
+  campos->addWidget(edtLogin);
+  campos->addWidget(new QLabel("Senha"));
+  edtSenha = new QLineEdit;
+  edtSenha->setObjectName("edtSenha");
+  edtSenha->setMaxLength(25);
+  edtSenha->setEchoMode(QLineEdit::Password);
+  campos->addWidget(edtSenha);
+  btnConfirmar = new QPushButton("&ENTRAR");
+  btnConfirmar->setObjectName("btnConfirmar");
+  btnConfirmar->setMinimumSize(120, 36);
+  btnConfirmar->setAutoDefault(false);
+  // a rectangle with elliptic corners of 20 x 20 pixels
+  btnConfirmar->setStyleSheet("QPushButton#btnConfirmar { border: 1px solid #4a6da7; border-radius: 10px; }");
+  btnSair = new QPushButton("SAIR");
+  btnSair->setObjectName("btnSair");
+  btnSair->setAutoDefault(false);
+  campos->addWidget(btnConfirmar);
+  campos->addWidget(btnSair);
+  campos->addStretch();
+
+  pnMostraSenha = new QFrame;
+  pnMostraSenha->setObjectName("pnMostraSenha");
+  pnMostraSenha->setFrameShape(QFrame::StyledPanel);
+  auto* dica = new QVBoxLayout(pnMostraSenha);
+  lblUsuarioPadrao = new QLabel("[ USUARIO = ADMIN ]");
+  lblUsuarioPadrao->setObjectName("lblUsuarioPadrao");
+  dica->addWidget(lblUsuarioPadrao);
+  dica->addWidget(new QLabel("Para acesso ao sistema utilize o usuário e senha ao lado."));
+  chkNaoMostra = new QCheckBox("Não exibir mais");
+  chkNaoMostra->setObjectName("chkNaoMostra");
+  dica->addWidget(chkNaoMostra);
+
+  raiz->addLayout(campos);
+  raiz->addWidget(pnMostraSenha);
+
+  edtLogin->installEventFilter(this);
+  edtSenha->installEventFilter(this);
+  connect(btnConfirmar, &QPushButton::clicked, this, [this] {
+    try {
+      btnConfirmarClick();
+    } catch (const std::exception& e) {
+      TMensagem::Atencao(e.what(), TMsgIcone::miErro);
+    }
+  });
+  connect(btnSair, &QPushButton::clicked, this, [this] { reject(); });
+  connect(chkNaoMostra, &QCheckBox::toggled, this, [this](bool m) { chkNaoMostraClick(m); });
+}
+
+bool TfrmLogin::eventFilter(QObject* o, QEvent* e) {
+  // Enter moves to the next field; on the password it logs in
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      if (o == edtLogin)
+        edtSenha->setFocus();
+      else
+        btnConfirmar->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void TfrmLogin::showEvent(QShowEvent* e) {
+  setWindowTitle(QString::fromStdString(std::string(kNomePrograma) + "Login"));
+  tentativas_ = 0;
+  bool naoMostra = false;
+  try {
+    naoMostra = TLayoutUsuario::LeBool(TLayoutUsuario::ArquivoUsrIni(TacUtils::PathEXE()), "Geral",
+                                       "NaoMostra", false);
+  } catch (...) {
+  }
+  pnMostraSenha->setVisible(!naoMostra);
+  std::string ultimo;
+  try {
+    ultimo = TacUtils::leKey("nomeUsuario", "");
+  } catch (...) {
+  }
+  edtLogin->setText(QString::fromStdString(ultimo));
+  if (!ultimo.empty()) edtSenha->setFocus();
+  QDialog::showEvent(e);
+}
+
+void TfrmLogin::chkNaoMostraClick(bool marcado) {
+  if (!marcado) return;
+  TMensagem::Exibe(TMensagem::kConfirmacao,
+                   "Você poderá alterar o usuário e senha há qualquer momento.\rBasta entrar no "
+                   "cadastro de usuário para realizar as alterações desejadas.",
+                   TMsgIcone::miInformacao);
+  try {
+    TLayoutUsuario::EscreveBool(TLayoutUsuario::ArquivoUsrIni(TacUtils::PathEXE()), "Geral",
+                                "NaoMostra", true);
+  } catch (...) {
+  }
+  pnMostraSenha->hide();
+}
+
+void TfrmLogin::btnConfirmarClick() {
+  const std::string login = Trim(edtLogin->text().toStdString());
+  const std::string senha = Trim(edtSenha->text().toStdString());
+  if (login.empty()) {
+    edtLogin->setFocus();
+    throw EfrmLogin("Informe o Login antes de continuar!");
+  }
+  if (senha.empty()) {
+    edtSenha->setFocus();
+    throw EfrmLogin("Informe a Senha antes de continuar!");
+  }
+  if (++tentativas_ > kMaxTentativas) {
+    TMensagem::Atencao(
+        "Você excedeu o número de tentativas para entrar no sistema.\rPor favor comunique o "
+        "administrador do sistema.",
+        TMsgIcone::miErro);
+    usuarioLogado.reset();
+    TAplicacao::Terminate();
+    QDialog::done(QDialog::Rejected);
+    return;
+  }
+  try {
+    usuarioLogado.reset();
+    usuarioLogado = std::make_unique<TacUsuario>(conn_);
+    loginValido = usuarioLogado->find("u.usu_login = :login", {{"login", TDBValue::Text(login)}});
+    bool regravar = false;
+    if (loginValido)
+      loginValido = TacSenha::Confere(senha, usuarioLogado->getSenhaUsuario(),
+                                      usuarioLogado->getIdUsuario(), regravar);
+    if (loginValido) loginValido = usuarioLogado->getSituacaoUsuario() == "A";
+    if (!loginValido) {
+      TMensagem::Atencao("Login ou senha incorretos.\r Por favor tente novamente.");
+      edtLogin->setFocus();
+      usuarioLogado.reset();
+      return;
+    }
+    if (regravar) usuarioLogado->gravaSenha(senha);
+    TacUtils::escreveKey("nomeUsuario", usuarioLogado->getLoginUsuario());
+    QCoreApplication::processEvents();
+    accept();
+  } catch (const std::exception& e) {
+    usuarioLogado.reset();
+    loginValido = false;
+    throw EfrmLogin(std::string("Ocorreu um erro ao tentar logar no sistema. ") + e.what());
+  }
+}
+
+void TfrmLogin::done(int r) {
+  if (!loginValido) TAplicacao::Terminate();
+  QDialog::done(r);
+}

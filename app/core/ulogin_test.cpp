@@ -1,0 +1,183 @@
+#include "app/core/ulogin.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUsuario.h"
+#include "app/core/acClassUtils.h"
+#include "app/core/acSenha.h"
+#include "app/core/testsupport/SuiteDatabase.h"
+#include "platform/data/TSQLQuery.h"
+#include "platform/ui/TMensagem.h"
+
+namespace {
+
+const char* kIncorretos = "Login ou senha incorretos.\r Por favor tente novamente.";
+const char* kExcedeu =
+    "Você excedeu o número de tentativas para entrar no sistema.\rPor favor comunique o "
+    "administrador do sistema.";
+
+class LoginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TSuiteFolder::CopySuiteDatabase(pasta_.Folder() / "t.fdb");
+    conn_.User_Name = "SYSDBA";
+    conn_.Database = (pasta_.Folder() / "t.fdb").string();
+    conn_.Open();
+    TAplicacao::Reinicia();
+    LimpaContexto();
+  }
+  void TearDown() override {
+    LimpaContexto();
+    TAplicacao::Reinicia();
+  }
+  void Usuario(int id, const std::string& login, const std::string& senhaArmazenada,
+               const std::string& status) {
+    TSQLQuery::Exec(conn_,
+                    "insert into usuario (usu_id, usu_nome, usu_login, usu_senha, usu_status) "
+                    "values (?, ?, ?, ?, ?)",
+                    {TDBValue::Integer(id), TDBValue::Text("Nome " + login), TDBValue::Text(login),
+                     TDBValue::Text(senhaArmazenada), TDBValue::Text(status)});
+  }
+  std::string SenhaDe(int id) {
+    TSQLQuery q(conn_);
+    q.SetSQL("select usu_senha from usuario where usu_id = :id");
+    q.Params.ParamByName("id").SetAsInteger(id);
+    q.Open();
+    return q.FieldByName("USU_SENHA").AsString();
+  }
+  // Types the credentials and presses "&ENTRAR" as the operator does.
+  void Entra(TfrmLogin& f, const std::string& login, const std::string& senha) {
+    f.edtLogin->setText(QString::fromStdString(login));
+    f.edtSenha->setText(QString::fromStdString(senha));
+    f.btnConfirmar->click();
+  }
+
+  TSuiteFolder pasta_;
+  TDBConnection conn_;
+  TMensagensGravadas msgs_;
+};
+
+}  // namespace
+
+TEST_F(LoginTest, RightPasswordLogsInAndRemembersTheLogin) {
+  Usuario(7, "MARIA", TacSenha::Gera("s3gr3d0"), "A");
+  TfrmLogin f(conn_);
+  f.show();
+  Entra(f, "  MARIA ", "s3gr3d0");
+  EXPECT_TRUE(msgs_.Exibidas.empty());
+  EXPECT_TRUE(loginValido);
+  ASSERT_TRUE(usuarioLogado);
+  EXPECT_EQ(usuarioLogado->getNomeUsuario(), "Nome MARIA");
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_FALSE(TAplicacao::Terminated());
+  EXPECT_EQ(TacUtils::leKey("nomeUsuario", ""), "MARIA");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Tessaly NF-e Login");
+}
+
+TEST_F(LoginTest, RefusedLoginsStayOnTheFormWithTheMessageAndEmptyFieldsCountNoAttempt) {
+  Usuario(1, "ATIVO", TacSenha::Gera("certa"), "A");
+  Usuario(2, "INATIVO", TacSenha::Gera("certa"), "I");
+  struct Row {
+    const char* name;
+    const char* login;
+    const char* senha;
+  } rows[] = {
+      {"wrong password", "ATIVO", "errada"},
+      {"password compared with its case", "ATIVO", "CERTA"},
+      {"inactive user with the right password", "INATIVO", "certa"},
+      {"unknown login", "NINGUEM", "certa"},
+      {"quote in the login is a value, not SQL", "AT'IVO' or ''='", "certa"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    msgs_.Exibidas.clear();
+    TfrmLogin f(conn_);
+    f.show();
+    Entra(f, row.login, row.senha);
+    ASSERT_EQ(msgs_.Exibidas.size(), 1u);
+    EXPECT_EQ(msgs_.Exibidas[0].Titulo, "Atenção");
+    EXPECT_EQ(msgs_.Exibidas[0].Texto, kIncorretos);
+    EXPECT_EQ(msgs_.Exibidas[0].Icone, TMsgIcone::miAviso);
+    EXPECT_FALSE(loginValido);
+    EXPECT_FALSE(usuarioLogado);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(TAplicacao::Terminated());
+  }
+  msgs_.Exibidas.clear();
+  TfrmLogin f(conn_);
+  f.show();
+  Entra(f, "  ", "x");
+  Entra(f, "ADMIN", " ");
+  ASSERT_EQ(msgs_.Exibidas.size(), 2u);
+  EXPECT_EQ(msgs_.Exibidas[0].Texto, "Informe o Login antes de continuar!");
+  EXPECT_EQ(msgs_.Exibidas[1].Texto, "Informe a Senha antes de continuar!");
+  EXPECT_EQ(f.Tentativas(), 0);
+}
+
+TEST_F(LoginTest, FourthAttemptEndsTheProgramEvenWithTheRightPassword) {
+  Usuario(1, "ADMIN", TacSenha::Gera("certa"), "A");
+  TfrmLogin f(conn_);
+  f.show();
+  for (int i = 0; i < 3; ++i) Entra(f, "ADMIN", "errada");
+  EXPECT_FALSE(TAplicacao::Terminated());
+  Entra(f, "ADMIN", "certa");
+  ASSERT_EQ(msgs_.Exibidas.size(), 4u);
+  EXPECT_EQ(msgs_.Exibidas[3].Texto, kExcedeu);
+  EXPECT_EQ(msgs_.Exibidas[3].Icone, TMsgIcone::miErro);
+  EXPECT_TRUE(TAplicacao::Terminated());
+  EXPECT_FALSE(loginValido);
+  EXPECT_FALSE(usuarioLogado);
+  EXPECT_FALSE(f.isVisible());
+
+  // closing the form without a login ends the program too
+  TAplicacao::Reinicia();
+  TfrmLogin g(conn_);
+  g.show();
+  g.btnSair->click();
+  EXPECT_TRUE(TAplicacao::Terminated());
+}
+
+TEST_F(LoginTest, OldReversiblePasswordLogsInOnceAndIsStoredAgainAsAHash) {
+  Usuario(12, "JOSE", TacUtils::CriptDecript("E", "antiga", "12"), "A");
+  {
+    TfrmLogin f(conn_);
+    f.show();
+    Entra(f, "JOSE", "antiga");
+    EXPECT_TRUE(loginValido);
+  }
+  std::string nova = SenhaDe(12);
+  EXPECT_TRUE(TacSenha::EhHash(nova));
+  bool regravar = true;
+  EXPECT_TRUE(TacSenha::Confere("antiga", nova, "12", regravar));
+  EXPECT_FALSE(regravar);
+  EXPECT_FALSE(TacSenha::Confere("outra", nova, "12", regravar));
+}
+
+TEST_F(LoginTest, EmptyDatabaseGetsTheDefaultLoginWithThePasswordOfTheSetting) {
+  TacUtils::escreveKey(TacUsuario::kSenhaInicial, "inicial-123");
+  EXPECT_TRUE(TacUsuario::CriaUsuarioPadrao(conn_));
+  EXPECT_FALSE(TacUsuario::CriaUsuarioPadrao(conn_));  // only once
+  TacUsuario u(conn_);
+  ASSERT_TRUE(u.find("u.usu_login = :l", {{"l", TDBValue::Text("ADMIN")}}));
+  EXPECT_EQ(u.getSituacaoUsuario(), "A");
+  bool regravar = false;
+  EXPECT_TRUE(TacSenha::Confere("inicial-123", u.getSenhaUsuario(), u.getIdUsuario(), regravar));
+  TfrmLogin f(conn_);
+  f.show();
+  Entra(f, "ADMIN", "inicial-123");
+  EXPECT_TRUE(loginValido);
+}
+
+TEST(TacSenha, WithoutASettingTheFirstPasswordIsDrawnAtRandom) {
+  std::string a = TacSenha::Aleatoria(10), b = TacSenha::Aleatoria(10);
+  EXPECT_EQ(a.size(), 10u);
+  EXPECT_NE(a, b);
+  EXPECT_NE(TacSenha::Gera(a), TacSenha::Gera(a));  // salted
+  bool regravar = false;
+  EXPECT_FALSE(TacSenha::Confere(a, "PBKDF2$x$00$00", "1", regravar));
+  EXPECT_FALSE(TacSenha::Confere(a, "", "1", regravar));
+}

@@ -33,6 +33,20 @@ TEST(TDBConnection, MissingFileFailsWithTheEngineMessageAndStaysClosed) {
   EXPECT_FALSE(std::filesystem::exists(db.Folder() + "/nao-existe.fdb"));
 }
 
+TEST(TDBConnection, ServerLocationGoesToTheNetworkNotToTheEmbeddedEngine) {
+  TDBConnection c;
+  c.User_Name = "SYSDBA";
+  c.Database = "127.0.0.1/1:/dados/TessalyNFe.fdb";  // nothing listens on port 1
+  try {
+    c.Open();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Unable to complete network request to host \"127.0.0.1\"", 0), 0u)
+        << e.what();
+  }
+  EXPECT_FALSE(c.Connected());
+}
+
 TEST(TDBConnection, CreatingOverAnExistingFileFails) {
   TTempDatabase db;
   EXPECT_THROW(TDBConnection::CreateDatabase(db.Path(), "SYSDBA", ""), EDatabaseError);

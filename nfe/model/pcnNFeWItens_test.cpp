@@ -1253,4 +1253,153 @@ TEST_F(TNFeWItensTest, LimitesAlertamSemCortarAsListas) {
   }
 }
 
+TEST_F(TNFeWItensTest, TotaisTransporteCobrancaEPagamentos) {
+  const std::string nenhum = "Nenhum valor informado.";
+  const TCasoGrupo casos[] = {
+      {"cobranca so com parcelas nao tem fatura",
+       [](TNFe& n) {
+         for (int k = 1; k <= 2; ++k) {
+           TDupCollectionItem& d = n.Cobr.Dup.New();
+           d.nDup = "00" + std::to_string(k);
+           d.dVenc = TDateTime::EncodeDate(2020, 3, k);
+           d.vDup = 50;
+         }
+       },
+       "cobr",
+       "<cobr><dup><nDup>001</nDup><dVenc>2020-03-01</dVenc><vDup>50.00</vDup></dup>"
+       "<dup><nDup>002</nDup><dVenc>2020-03-02</dVenc><vDup>50.00</vDup></dup></cobr>",
+       {}},
+      {"fatura so com o numero e campos obrigatorios", [](TNFe& n) { n.Cobr.Fat.nFat = "F1"; },
+       "cobr",
+       "<cobr><fat><nFat>F1</nFat><vOrig>0.00</vOrig><vDesc>0.00</vDesc><vLiq>0.00</vLiq></fat>"
+       "</cobr>",
+       {}},
+      {"parcela sem numero nem vencimento em 4.00",
+       [](TNFe& n) { n.Cobr.Dup.New().vDup = 10; }, "dup",
+       "<dup><nDup/><dVenc/><vDup>10.00</vDup></dup>",
+       {"TAG:<cobr><dup> ID:Y08/nDup(Número da duplicata) - " + nenhum,
+        "TAG:<cobr><dup> ID:Y09/dVenc(Data de vencimento) - " + nenhum}},
+      {"parcela sem numero nem vencimento em 3.10",
+       [](TNFe& n) {
+         n.infNFe.SetVersao(3.1);
+         n.Cobr.Dup.New().vDup = 10;
+       },
+       "dup", "<dup><vDup>10.00</vDup></dup>", {}},
+      {"pagamento sem integracao nao tem cartao",
+       [](TNFe& n) {
+         n.pag[0].CNPJ = "11222333000181";
+         n.pag[0].tBand = TpcnBandeiraCartao::bcVisa;
+         n.pag[0].cAut = "1";
+       },
+       "pag", "<pag><detPag><tPag>01</tPag><vPag>100.25</vPag></detPag></pag>", {}},
+      {"NFC-e em 3.10: um pag por pagamento, sem troco",
+       [](TNFe& n) {
+         n.infNFe.SetVersao(3.1);
+         n.Ide.modelo = 65;
+         n.pag.New().Assign(n.pag[0]);
+         n.pag[1].tPag = TpcnFormaPagamento::fpCartaoDebito;
+         n.pag.vTroco = 5;
+       },
+       "pag",
+       "<pag><tPag>01</tPag><vPag>100.25</vPag></pag><pag><tPag>04</tPag><vPag>100.25</vPag>"
+       "</pag>",
+       {}},
+      {"NF-e em 3.10 nao tem pagamentos", [](TNFe& n) { n.infNFe.SetVersao(3.1); }, "pag", "", {}},
+      {"transportadora isenta fica com a palavra",
+       [](TNFe& n) {
+         n.Transp.Transporta.xNome = "TRANSP";
+         n.Transp.Transporta.IE = "ISENTO";
+       },
+       "transporta", "<transporta><xNome>TRANSP</xNome><IE>ISENTO</IE></transporta>", {}},
+      {"isento em minusculas vira digitos, isto e, nada",
+       [](TNFe& n) {
+         n.Transp.Transporta.xNome = "TRANSP";
+         n.Transp.Transporta.IE = "isento";
+       },
+       "transporta", "<transporta><xNome>TRANSP</xNome></transporta>", {}},
+      {"inscricao com pontos fica com os digitos",
+       [](TNFe& n) {
+         n.Transp.Transporta.CNPJCPF = "111.444.777-35";
+         n.Transp.Transporta.IE = "110.042.490.114";
+         n.Transp.Transporta.UF = "SX";
+       },
+       "transporta",
+       "<transporta><CPF>11144477735</CPF><IE>110042490114</IE><UF>SX</UF></transporta>",
+       {"TAG:<transp><transporta> ID:X10/UF(Sigla da UF) - Conteúdo inválido."}},
+      {"retencao so com o municipio",
+       [](TNFe& n) { n.Transp.retTransp.cMunFG = 3550308; }, "retTransp",
+       "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.00</pICMSRet>"
+       "<vICMSRet>0.00</vICMSRet><CFOP/><cMunFG>3550308</cMunFG></retTransp>",
+       {"TAG:<transp><retTransp> ID:X16/CFOP(CFOP) - Conteúdo inválido.",
+        "TAG:<transp><retTransp> ID:X16/CFOP(CFOP) - " + nenhum}},
+      {"seis reboques: o alerta antes dos grupos",
+       [](TNFe& n) {
+         for (int k = 0; k < 6; ++k) n.Transp.Reboque.New().placa = "ABC123" + std::to_string(k);
+         n.Transp.Reboque[5].UF = "XX";
+       },
+       "reboque",
+       "<reboque><placa>ABC1230</placa></reboque><reboque><placa>ABC1231</placa></reboque>"
+       "<reboque><placa>ABC1232</placa></reboque><reboque><placa>ABC1233</placa></reboque>"
+       "<reboque><placa>ABC1234</placa></reboque><reboque><placa>ABC1235</placa><UF>XX</UF>"
+       "</reboque>",
+       {"TAG:<transp> ID:X22/reboque(Reboque) - Número de ocorrências maior que o máximo "
+        "permitido - Máximo 5.",
+        "TAG:<transp><reboque> ID:X24/UF(Sigla da UF) - Conteúdo inválido."}},
+      {"volumes com lacres",
+       [](TNFe& n) {
+         TVolCollectionItem& v = n.Transp.Vol.New();
+         v.qVol = 3;
+         v.pesoB = D("1.5");
+         v.Lacres.New().nLacre = "L1";
+       },
+       "vol", "<vol><qVol>3</qVol><pesoB>1.500</pesoB><lacres><nLacre>L1</nLacre></lacres></vol>",
+       {}},
+      {"totais de servico em 3.10 sem data de competencia",
+       [](TNFe& n) {
+         n.infNFe.SetVersao(3.1);
+         n.Total.ISSQNtot.vServ = 10;
+         n.Total.ISSQNtot.cRegTrib = TpcnRegTribISSQN::RTISSNenhum;
+       },
+       "ISSQNtot", "<ISSQNtot><vServ>10.00</vServ><dCompet/></ISSQNtot>",
+       {"TAG:<total><ISSQNtot> ID:W22a/dCompet(Data da Prestação do Serviço) - " + nenhum}},
+      {"totais em 3.10 sem os campos de 4.00",
+       [](TNFe& n) {
+         n.infNFe.SetVersao(3.1);
+         n.Total.ICMSTot.vFCP = 1;
+         n.Total.ICMSTot.qBCMono = 1;
+       },
+       "ICMSTot",
+       "<ICMSTot><vBC>100.25</vBC><vICMS>18.05</vICMS><vICMSDeson>0.00</vICMSDeson>"
+       "<vBCST>0.00</vBCST><vST>0.00</vST><vProd>100.25</vProd><vFrete>0.00</vFrete>"
+       "<vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI><vPIS>0.00</vPIS>"
+       "<vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>100.25</vNF></ICMSTot>",
+       {}},
+      {"totais em 4.00 com monofasicos com duas casas",
+       [](TNFe& n) {
+         n.Total.ICMSTot.qBCMono = D("12.5");
+         n.Total.ICMSTot.vICMSMono = 3;
+         n.Total.ICMSTot.vTotTrib = D("9.99");
+       },
+       "ICMSTot",
+       "<ICMSTot><vBC>100.25</vBC><vICMS>18.05</vICMS><vICMSDeson>0.00</vICMSDeson>"
+       "<vFCP>0.00</vFCP><vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST>"
+       "<vFCPSTRet>0.00</vFCPSTRet><qBCMono>12.50</qBCMono><vICMSMono>3.00</vICMSMono>"
+       "<vProd>100.25</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc>"
+       "<vII>0.00</vII><vIPI>0.00</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>0.00</vPIS>"
+       "<vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>100.25</vNF>"
+       "<vTotTrib>9.99</vTotTrib></ICMSTot>",
+       {}},
+  };
+  for (const TCasoGrupo& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe Documento;
+    PreencherDocumento(Documento);
+    c.preparar(Documento);
+    TNFeW Escritor(Documento);
+    Escritor.GerarXml();
+    EXPECT_EQ(Todos(Escritor.Gerador.ArquivoFormatoXML, c.tag), c.esperado);
+    EXPECT_EQ(Escritor.Gerador.ListaDeAlertas, c.alertas);
+  }
+}
+
 }  // namespace

@@ -6,13 +6,14 @@
 // threshold that memory goes back to the kernel after every document and page faults dominate.
 // The emission process keeps its heap (as set below); BM_..._SemAjusteHeap shows the default.
 //
-// Figures (2026-12-15, shared 8-core VM under a load average of ~24, Release build, one core):
-//   sign + validate      ~3.4-6.8 ms   (heap kept)     ~7.3 ms (default heap)
-//   sign alone           ~3.4 ms                       ~6.5 ms
-//   validate alone       ~2.3 ms
-//   RSA-2048 + SHA-1     ~0.31 ms
-// callgrind: about 41 M instructions to sign (RSA 7.5 M, C14N 15 M, parse 7.5 M, output 5 M)
-// and 23 M to validate (parse 8 M, schema 13 M). The 1.5 ms target is not reached here.
+// Figures (2026-12-15, shared 8-core VM under a load average of ~25, Release build, one core):
+//   sign + validate      ~5.8 ms   (heap kept)      ~10 ms (default heap)
+//   sign alone           ~2.5 ms
+//   validate alone       ~3.1-3.4 ms
+//   RSA-2048 + SHA-1     ~0.36-0.39 ms
+// callgrind: about 25 M instructions to sign (RSA 7.5 M, parse 7 M, C14N 2.3 M, freeing 1.3 M)
+// and 21 M to validate (parse 8 M, schema 13 M). The 1.5 ms target is not reached on this
+// machine; schema validation is now the larger half.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <openssl/evp.h>

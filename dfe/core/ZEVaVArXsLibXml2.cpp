@@ -102,7 +102,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
   if (!doc) throw EZEVaVArException(kFalhaParse + Sufixo(erro));
   xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
 
-  if (xmlNodePtr antiga = AcharAssinatura(doc.get(), infElement, sigNome.c_str(), sigNs.c_str())) {
+  xmlNodePtr antiga = AcharAssinatura(doc.get(), infElement, sigNome.c_str(), sigNs.c_str());
+  const bool tinhaAssinatura = antiga != nullptr;
+  if (antiga != nullptr) {
     xmlUnlinkNode(antiga);
     xmlFreeNode(antiga);
   }
@@ -146,7 +148,22 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
   if (certNo == nullptr) throw EZEVaVArException("Node X509Certificate não encontrado");
   DefinirConteudo(certNo, FpDFeSSL.DadosCertificado().DERBase64);
 
-  std::string r = GravarXml(doc.get());
+  // The serialisation of the whole document is the input with the signature in place whenever
+  // the input has no self-closing tag and no signature was taken out: then only the signature is
+  // written, and inserted before the one closing tag of its element.
+  std::string r;
+  if (!tinhaAssinatura && xml.compare(0, 1, "<") == 0 && xml.find("/>") == std::string::npos) {
+    std::string qn = reinterpret_cast<const char*>(destino->name);
+    if (destino->ns != nullptr && destino->ns->prefix != nullptr)
+      qn = std::string(reinterpret_cast<const char*>(destino->ns->prefix)) + ":" + qn;
+    const std::string fecha = "</" + qn + ">";
+    size_t p = xml.find(fecha);
+    if (p != std::string::npos && xml.find(fecha, p + 1) == std::string::npos) {
+      r = xml;
+      r.insert(p, GravarNo(doc.get(), assinatura));
+    }
+  }
+  if (r.empty()) r = GravarXml(doc.get());
   if (!tinhaUTF8) r = RemoverDeclaracao(r);
   return SemQuebras(r);
 }

@@ -67,7 +67,8 @@ TXmlDocPtr LerXmlSeguro(std::string_view bytes, TErroXml* erro, bool manterEspac
   // No XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_DTDATTR: entities stay unexpanded and no
   // external DTD is read.
   TXmlDocPtr doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                               XML_PARSE_NONET | (manterEspacos ? 0 : XML_PARSE_NOBLANKS)));
+                               XML_PARSE_NONET | XML_PARSE_COMPACT |
+                                   (manterEspacos ? 0 : XML_PARSE_NOBLANKS)));
   if (doc && xmlDocGetRootElement(doc.get()) == nullptr) doc.reset();
   if (erro != nullptr) *erro = cap.Ultimo;
   // Fiscal documents carry no DTD; one that declares a DOCTYPE (entities, external subsets) is

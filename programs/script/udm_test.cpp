@@ -37,7 +37,8 @@ class ScriptTest : public ::testing::Test {
   }
   void CopySuiteScripts() {
     for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
-      fs::copy_file(e.path(), dir_ / "Script" / e.path().filename(), fs::copy_options::overwrite_existing);
+      if (e.path().extension() == ".sql")
+        fs::copy_file(e.path(), dir_ / "Script" / e.path().filename(), fs::copy_options::overwrite_existing);
   }
   std::vector<std::string> Left() {
     std::vector<std::string> v;

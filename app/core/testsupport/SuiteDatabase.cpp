@@ -28,7 +28,8 @@ fs::path BuildTemplate(const fs::path& db) {
   c.Database = db.string();
   c.Open();
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script")) files.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
+    if (e.path().extension() == ".sql") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
     std::ifstream in(f);
@@ -46,7 +47,8 @@ const fs::path& Template() {
   static const fs::path path = [] {
     std::string all;
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script")) files.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
+    if (e.path().extension() == ".sql") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
       std::ifstream in(f);

@@ -91,6 +91,12 @@ TEST_F(MsXml, TamperedDocumentFails) {
        "Erro ao verificar assinatura do arquivo: O DigestValue da referência não confere"},
       {"signature value altered", Substituir(assinado, "<SignatureValue>", "<SignatureValue>AAAA"),
        "Erro ao verificar assinatura do arquivo: O valor da assinatura não confere"},
+      {"a second Signature group",
+       Substituir(assinado, "</NFe>",
+                  assinado.substr(assinado.find("<Signature "),
+                                  assinado.find("</Signature>") + 12 - assinado.find("<Signature ")) +
+                      "</NFe>"),
+       "Erro ao verificar assinatura do arquivo: Documento com mais de uma Assinatura"},
       {"no signature", teste::NFeTeste(1),
        "Não foi possível ler o nó de Assinatura (.//ds:Signature)"},
       {"malformed", "<NFe>", "Não foi possível carregar o arquivo."},

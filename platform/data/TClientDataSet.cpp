@@ -442,8 +442,17 @@ void TClientDataSet::Post() {
   if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
     throw EDatabaseError(kNotEditing);
   if (BeforePost) BeforePost(*this);
+  // required columns of the update table only: a joined table's columns are not written
+  std::string table = Upper(UpdateTableName);
+  if (table.empty())
+    for (auto& f : fields_)
+      if (!f->Origin().empty()) {
+        table = Upper(f->Origin());
+        break;
+      }
   for (auto& f : fields_)
-    if (f->Required() && f->InUpdate && buf_[static_cast<size_t>(f->Index())].IsNull())
+    if (f->Required() && f->InUpdate && buf_[static_cast<size_t>(f->Index())].IsNull() &&
+        (f->Origin().empty() || Upper(f->Origin()) == table))
       throw EDatabaseError("O campo " + f->FieldName() + " deve ter um valor.");
   long keep;
   if (state_ == TDataSetState::dsInsert) {

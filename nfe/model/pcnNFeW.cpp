@@ -4,6 +4,8 @@
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/model/pcnLayoutTXT.h"
+#include "platform/TextFile.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -95,9 +97,10 @@ bool TNFeW::GerarXml() {
   // instead of drawing a new one.
   if (NFe.Ide.cNF == 0) NFe.Ide.cNF = -2;
 
-  // GerarTXTSimultaneamente needs the record layout of the TXT unit (MontarLayoutTXT), which
-  // the writer does not have yet: until it does, the twin stays off.
   Gerador.LayoutArquivoTXT.clear();
+  if (Opcoes.GerarTXTSimultaneamente)
+    for (auto& Linha : DividirLinhas(MontarLayoutTXT(FVersao)))
+      if (!Linha.empty()) Gerador.LayoutArquivoTXT.push_back(Linha);
   Gerador.ArquivoFormatoXML.clear();
   Gerador.ArquivoFormatoTXT.clear();
 

@@ -29,7 +29,7 @@ TDateTime VencimentoOpenSSL(const std::string& pfx, const std::string& senha) {
                                    l.tm_min, l.tm_sec);
 }
 
-struct Fixture : ::testing::Test {
+struct CriptoOpenSSL : ::testing::Test {
   const teste::TCertificadosTeste& c = teste::Certificados();
   TDFeSSL ssl;
   void SetUp() override {
@@ -38,7 +38,7 @@ struct Fixture : ::testing::Test {
   }
 };
 
-TEST_F(Fixture, CertificateDataAgreeWithTheOpenSSLCommandLine) {
+TEST_F(CriptoOpenSSL, CertificateDataAgreeWithTheOpenSSLCommandLine) {
   struct Row {
     const char* name;
     std::string pfx;
@@ -66,7 +66,7 @@ TEST_F(Fixture, CertificateDataAgreeWithTheOpenSSLCommandLine) {
   }
 }
 
-TEST_F(Fixture, UtcTimeYearsFollowRfc5280) {
+TEST_F(CriptoOpenSSL, UtcTimeYearsFollowRfc5280) {
   ssl.SetArquivoPFX(c.ExpiradoPfx);
   // notAfter 991231235959Z: 1999, not 2099
   std::tm tm{};
@@ -86,7 +86,7 @@ TEST_F(Fixture, UtcTimeYearsFollowRfc5280) {
             l.tm_year + 1900 == 2000 ? 200001 : 199912);
 }
 
-TEST_F(Fixture, WrongPasswordAndNonPfxGiveTheOneMessage) {
+TEST_F(CriptoOpenSSL, WrongPasswordAndNonPfxGiveTheOneMessage) {
   for (const auto& [name, dados, senha] :
        {std::tuple<std::string, std::string, std::string>{"wrong password",
                                                           teste::LerArquivo(c.EmpresaPfx), "x"},
@@ -105,7 +105,7 @@ TEST_F(Fixture, WrongPasswordAndNonPfxGiveTheOneMessage) {
   }
 }
 
-TEST_F(Fixture, DigestsAndSignaturesAgreeWithOpenSSLDgst) {
+TEST_F(CriptoOpenSSL, DigestsAndSignaturesAgreeWithOpenSSLDgst) {
   ssl.SetArquivoPFX(c.EmpresaPfx);
   const std::string dados = "Conteúdo de teste para o digest\n";
   teste::GravarArquivo(c.Pasta + "/dados.txt", dados);
@@ -137,7 +137,7 @@ TEST_F(Fixture, DigestsAndSignaturesAgreeWithOpenSSLDgst) {
   EXPECT_EQ(sha1.back(), '=');
 }
 
-TEST_F(Fixture, ValidarHashComparesForEquality) {
+TEST_F(CriptoOpenSSL, ValidarHashComparesForEquality) {
   ssl.SetArquivoPFX(c.EmpresaPfx);
   std::string d = ssl.CalcHash(std::string("abc"), TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary);
   EXPECT_TRUE(ssl.ValidarHash(std::string("abc"), TSSLDgst::dgstSHA256, d));
@@ -148,7 +148,7 @@ TEST_F(Fixture, ValidarHashComparesForEquality) {
   EXPECT_FALSE(ssl.ValidarHash(std::string("abc"), TSSLDgst::dgstSHA256, sig, true));
 }
 
-TEST_F(Fixture, RefusalsNameTheClass) {
+TEST_F(CriptoOpenSSL, RefusalsNameTheClass) {
   struct Row {
     const char* name;
     std::function<void()> f;
@@ -178,7 +178,7 @@ TEST_F(Fixture, RefusalsNameTheClass) {
   }
 }
 
-TEST_F(Fixture, PublicCertificateLoadsWithoutKey) {
+TEST_F(CriptoOpenSSL, PublicCertificateLoadsWithoutKey) {
   ssl.SetArquivoPFX(c.EmpresaPfx);
   ssl.CarregarCertificado();
   std::string der = ssl.DadosCertificado().DERBase64;
@@ -187,7 +187,7 @@ TEST_F(Fixture, PublicCertificateLoadsWithoutKey) {
   EXPECT_FALSE(ssl.CarregarCertificadoPublico(""));
 }
 
-TEST_F(Fixture, WindowsContextIsMadeFromTheSamePfx) {
+TEST_F(CriptoOpenSSL, WindowsContextIsMadeFromTheSamePfx) {
   ssl.SetDadosPFX(teste::LerArquivo(c.EmpresaPfxLegado));
   auto* ctx = static_cast<TCertContext*>(ssl.CertContextWinApi());
   ASSERT_NE(ctx, nullptr);

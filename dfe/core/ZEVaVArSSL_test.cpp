@@ -23,7 +23,7 @@ void EsperarErro(const std::function<void()>& f, const std::string& msg) {
   }
 }
 
-struct Facade : ::testing::Test {
+struct FachadaSSL : ::testing::Test {
   const teste::TCertificadosTeste& c = teste::Certificados();
   TDFeSSL ssl;
   void Carregar(const std::string& pfx) {
@@ -34,7 +34,7 @@ struct Facade : ::testing::Test {
   }
 };
 
-TEST_F(Facade, SourcesReplaceEachOtherAsSet) {
+TEST_F(FachadaSSL, SourcesReplaceEachOtherAsSet) {
   ssl.SetArquivoPFX("/tmp/cache.pfx");
   ssl.SetURLPFX("https://127.0.0.1/cert.pfx");
   EXPECT_EQ(ssl.ArquivoPFX(), "/tmp/cache.pfx") << "the file is the download's cache";
@@ -48,7 +48,7 @@ TEST_F(Facade, SourcesReplaceEachOtherAsSet) {
   EXPECT_EQ(ssl.NumeroSerie(), "");
 }
 
-TEST_F(Facade, PasswordIsNotKeptAsTypedAndOnlyAChangeUnloads) {
+TEST_F(FachadaSSL, PasswordIsNotKeptAsTypedAndOnlyAChangeUnloads) {
   Carregar(c.EmpresaPfx);
   ssl.CarregarCertificado();
   ssl.SetSenha(c.Senha);
@@ -59,7 +59,7 @@ TEST_F(Facade, PasswordIsNotKeptAsTypedAndOnlyAChangeUnloads) {
   EXPECT_EQ(ssl.Senha(), "outra");
 }
 
-TEST_F(Facade, CalcHmacFollowsRfc4231) {
+TEST_F(FachadaSSL, CalcHmacFollowsRfc4231) {
   ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
   struct Row {
     const char* name;
@@ -92,7 +92,7 @@ TEST_F(Facade, CalcHmacFollowsRfc4231) {
             "5BDCC146BF60754E6A042426089575C75A003F089D2739839DEC58B964EC3843");
 }
 
-TEST_F(Facade, HashOutputsAndInputChecks) {
+TEST_F(FachadaSSL, HashOutputsAndInputChecks) {
   ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
   EXPECT_EQ(ssl.CalcHash(std::string("abc"), TSSLDgst::dgstSHA1),
             "A9993E364706816ABA3E25717850C26C9CD0D89D");
@@ -107,7 +107,7 @@ TEST_F(Facade, HashOutputsAndInputChecks) {
   EsperarErro([&] { ssl.ValidarHash(std::string("abc"), TSSLDgst::dgstSHA1, ""); }, "Hash vazio");
 }
 
-TEST_F(Facade, BackEndsOfNoneAndTheRefusedOnesRaise) {
+TEST_F(FachadaSSL, BackEndsOfNoneAndTheRefusedOnesRaise) {
   std::string msg;
   EsperarErro([&] { ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1); },
               "\"CalcHash\" não suportado em: TDFeSSLCryptClass");
@@ -139,7 +139,7 @@ TEST_F(Facade, BackEndsOfNoneAndTheRefusedOnesRaise) {
               "Arquivo: /nao/existe.pfx não encontrado");
 }
 
-TEST_F(Facade, ValidarCNPJCertificado) {
+TEST_F(FachadaSSL, ValidarCNPJCertificado) {
   struct Row {
     const char* name;
     std::string pfx, cnpjDocumento, msg;
@@ -165,7 +165,7 @@ TEST_F(Facade, ValidarCNPJCertificado) {
   }
 }
 
-TEST_F(Facade, AntesDeAssinarNeverMakesAnUnsignedTextSigned) {
+TEST_F(FachadaSSL, AntesDeAssinarNeverMakesAnUnsignedTextSigned) {
   Carregar(c.EmpresaPfx);
   const std::string nfe = teste::NFeTeste();
   const std::string normal = ssl.Assinar(nfe, "NFe", "infNFe");
@@ -185,7 +185,7 @@ TEST_F(Facade, AntesDeAssinarNeverMakesAnUnsignedTextSigned) {
   EXPECT_EQ(ssl.Assinar(nfe, "NFe", "infNFe"), normal) << "the handler signed it itself";
 }
 
-TEST_F(Facade, InputDeclarationIsKeptExactly) {
+TEST_F(FachadaSSL, InputDeclarationIsKeptExactly) {
   Carregar(c.EmpresaPfx);
   std::string nfe = teste::NFeTeste(1, false);
   const std::string decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
@@ -193,7 +193,7 @@ TEST_F(Facade, InputDeclarationIsKeptExactly) {
   EXPECT_EQ(r.substr(0, decl.size() + 5), decl + "<NFe ");
 }
 
-TEST_F(Facade, NamesDeriveCompanyCnpjAndAuthority) {
+TEST_F(FachadaSSL, NamesDeriveCompanyCnpjAndAuthority) {
   struct Row {
     const char* name;
     std::string subject, razao, cnpj;
@@ -220,7 +220,7 @@ TEST_F(Facade, NamesDeriveCompanyCnpjAndAuthority) {
   EXPECT_EQ(d.Certificadora, "AC EXEMPLO G2");
 }
 
-TEST_F(Facade, SigningServicesOfTheBase) {
+TEST_F(FachadaSSL, SigningServicesOfTheBase) {
   TDFeSSLXmlSignClass& base = ssl.SSLXmlSignClass();
   std::string dois = "<lote><NFe Id=\"NFe1\"><a>1</a></NFe><NFe><a>2</a></NFe></lote>";
   std::string r = base.InserirModeloAssinatura(dois, false, "", "", "NFe");
@@ -274,7 +274,7 @@ struct TDownloadFalso : IDFeSSLHttpEngine {
   int InternalErrorCode() const override { return 0; }
 };
 
-struct Download : Facade {
+struct DownloadPFX : FachadaSSL {
   std::string cache;
   void SetUp() override {
     TDFeSSL::DefinirFabricaHttp([](TDFeSSL& s, TSSLHttpLib) { return std::make_unique<TDownloadFalso>(s); });
@@ -300,7 +300,7 @@ struct Download : Facade {
   }
 };
 
-TEST_F(Download, FirstLoadDownloadsAndKeepsTheCache) {
+TEST_F(DownloadPFX, FirstLoadDownloadsAndKeepsTheCache) {
   TDownloadFalso::corpo = teste::LerArquivo(c.EmpresaPfx);
   Preparar();
   EXPECT_EQ(ssl.CertCNPJ(), "11222333000181");
@@ -319,7 +319,7 @@ TEST_F(Download, FirstLoadDownloadsAndKeepsTheCache) {
   EXPECT_EQ(TDownloadFalso::pedidos, 1);
 }
 
-TEST_F(Download, ExpiringCacheIsRefreshedOnceADay) {
+TEST_F(DownloadPFX, ExpiringCacheIsRefreshedOnceADay) {
   teste::Executar("mkdir -p " + c.Pasta + "/cache/sub && cp " + c.ExpiradoPfx + " " + cache);
   TDownloadFalso::corpo = teste::LerArquivo(c.EmpresaPfx);
   Preparar();
@@ -337,7 +337,7 @@ TEST_F(Download, ExpiringCacheIsRefreshedOnceADay) {
   EXPECT_EQ(teste::LerArquivo(cache), TDownloadFalso::corpo);
 }
 
-TEST_F(Download, DownloadFailures) {
+TEST_F(DownloadPFX, DownloadFailures) {
   struct Row {
     const char* name;
     int status;
@@ -360,7 +360,7 @@ TEST_F(Download, DownloadFailures) {
   }
 }
 
-TEST_F(Download, AnotherCompanysCertificateIsRefused) {
+TEST_F(DownloadPFX, AnotherCompanysCertificateIsRefused) {
   teste::Executar("mkdir -p " + c.Pasta + "/cache/sub && cp " + c.ExpiradoPfx + " " + cache);
   DataDoArquivo(cache, 1);
   TDownloadFalso::corpo = teste::LerArquivo(c.OutraEmpresaPfx);

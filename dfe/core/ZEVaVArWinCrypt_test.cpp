@@ -21,7 +21,7 @@ void EsperarErro(const std::function<void()>& f, const std::string& msg) {
 
 // A current-user store "My" holding a PFX, an e-CPF PFX, a PEM with its key and a certificate
 // without key.
-struct Store : ::testing::Test {
+struct StoreWinCrypt : ::testing::Test {
   const teste::TCertificadosTeste& c = teste::Certificados();
   TDFeSSL ssl;
   std::string pasta;
@@ -42,7 +42,7 @@ struct Store : ::testing::Test {
   void TearDown() override { TCertStore::DefinirSelecao(nullptr); }
 };
 
-TEST_F(Store, FindsBySerialNumberWithTheSameDataAsTheOpenSSLBackEnd) {
+TEST_F(StoreWinCrypt, FindsBySerialNumberWithTheSameDataAsTheOpenSSLBackEnd) {
   TDFeSSL openssl;
   openssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
   openssl.SetArquivoPFX(c.EmpresaPfx);
@@ -66,13 +66,13 @@ TEST_F(Store, FindsBySerialNumberWithTheSameDataAsTheOpenSSLBackEnd) {
   EXPECT_FALSE(ssl.ValidarHash(std::string("dados"), TSSLDgst::dgstSHA1, "x" + d));
 }
 
-TEST_F(Store, SerialNumbersKeepTheSignByteAsTheStoreKeepsThem) {
+TEST_F(StoreWinCrypt, SerialNumbersKeepTheSignByteAsTheStoreKeepsThem) {
   ssl.SetNumeroSerie("00C0FFEE");
   EXPECT_EQ(ssl.CertCNPJ(), "11144477735");
   EXPECT_EQ(ssl.CertRazaoSocial(), "FULANO DE TAL");
 }
 
-TEST_F(Store, ErrorsOfTheStore) {
+TEST_F(StoreWinCrypt, ErrorsOfTheStore) {
   ssl.SetNumeroSerie("FFFF");
   EsperarErro([&] { ssl.CarregarCertificado(); }, "Certificado Série: \"FFFF\", não encontrado!");
   ssl.SetStoreName("Nada");
@@ -88,7 +88,7 @@ TEST_F(Store, ErrorsOfTheStore) {
               "Falha em obter Provedor de Criptografia do Certificado. Erro: 8009200B , erro: $8009200B");
 }
 
-TEST_F(Store, ListsAndSelectsThroughTheCallback) {
+TEST_F(StoreWinCrypt, ListsAndSelectsThroughTheCallback) {
   ssl.LerCertificadosStore();
   std::vector<std::string> series;
   for (const auto& d : ssl.ListaCertificados()) series.push_back(d.NumeroSerie);
@@ -112,7 +112,7 @@ TEST_F(Store, ListsAndSelectsThroughTheCallback) {
   EXPECT_EQ(ssl.CertCNPJ(), "11444777000161") << "PEM with key, CNPJ from the otherName";
 }
 
-TEST_F(Store, KeysLeaveOnlyUnderAPassword) {
+TEST_F(StoreWinCrypt, KeysLeaveOnlyUnderAPassword) {
   ssl.SetNumeroSerie("0A0201");
   std::string pfx = ssl.SSLCryptClass().CertPFXData();
   std::string arq = c.Pasta + "/exportado.pfx";
@@ -137,7 +137,7 @@ TEST_F(Store, KeysLeaveOnlyUnderAPassword) {
   }
 }
 
-TEST_F(Store, PfxImportChecksWhatTheStoreChecks) {
+TEST_F(StoreWinCrypt, PfxImportChecksWhatTheStoreChecks) {
   std::unique_ptr<TCertStore> store;
   TCertContextPtr ctx;
   EsperarErro([&] { PFXDataToCertContextWinApi("nada", c.Senha, store, ctx); },

@@ -37,7 +37,7 @@ bool Xmlsec1Verifica(const std::string& arquivo) {
   }
 }
 
-struct Assinador : ::testing::Test {
+struct AssinadorLibXml2 : ::testing::Test {
   const teste::TCertificadosTeste& c = teste::Certificados();
   TDFeSSL ssl;
   void SetUp() override {
@@ -54,7 +54,7 @@ struct Assinador : ::testing::Test {
   }
 };
 
-TEST_F(Assinador, SignedNFeVerifiesWithXmlsec1AndTheSchema) {
+TEST_F(AssinadorLibXml2, SignedNFeVerifiesWithXmlsec1AndTheSchema) {
   const std::string nfe = teste::NFeTeste(3);
   const std::string assinado = AssinarNFe(nfe);
   const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -77,7 +77,7 @@ TEST_F(Assinador, SignedNFeVerifiesWithXmlsec1AndTheSchema) {
   EXPECT_FALSE(ssl.CertificadoLido()) << "verification leaves the facade unloaded";
 }
 
-TEST_F(Assinador, Sha256SignatureNamesItsAlgorithmsAndVerifies) {
+TEST_F(AssinadorLibXml2, Sha256SignatureNamesItsAlgorithmsAndVerifies) {
   ssl.SetSSLDgst(TSSLDgst::dgstSHA256);
   const std::string assinado = AssinarNFe(teste::NFeTeste(1));
   EXPECT_EQ(Contar(assinado, "Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\""), 1u);
@@ -87,12 +87,12 @@ TEST_F(Assinador, Sha256SignatureNamesItsAlgorithmsAndVerifies) {
   EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe"));
 }
 
-TEST_F(Assinador, LegacyPfxSignsToo) {
+TEST_F(AssinadorLibXml2, LegacyPfxSignsToo) {
   ssl.SetArquivoPFX(c.EmpresaPfxLegado);
   EXPECT_TRUE(Xmlsec1Verifica(Arquivo("legado.xml", AssinarNFe(teste::NFeTeste(1)))));
 }
 
-TEST_F(Assinador, DocumentSignedByXmlsec1Verifies) {
+TEST_F(AssinadorLibXml2, DocumentSignedByXmlsec1Verifies) {
   // xmlsec1 fills the same empty template
   std::string modelo = ssl.SSLXmlSignClass().InserirModeloAssinatura(
       teste::NFeTeste(2), true, "", "", "NFe");
@@ -109,7 +109,7 @@ TEST_F(Assinador, DocumentSignedByXmlsec1Verifies) {
   EXPECT_EQ(msg, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado");
 }
 
-TEST_F(Assinador, TamperingAndWrappingFail) {
+TEST_F(AssinadorLibXml2, TamperingAndWrappingFail) {
   const std::string assinado = AssinarNFe(teste::NFeTeste(2));
   const std::string id = "NFe" + teste::ChaveNFeTeste();
   size_t ini = assinado.find("<infNFe");
@@ -150,7 +150,7 @@ TEST_F(Assinador, TamperingAndWrappingFail) {
   }
 }
 
-TEST_F(Assinador, UnsupportedSignatureMethodRaises) {
+TEST_F(AssinadorLibXml2, UnsupportedSignatureMethodRaises) {
   std::string assinado = AssinarNFe(teste::NFeTeste(1));
   assinado = Substituir(assinado, "http://www.w3.org/2000/09/xmldsig#rsa-sha1",
                         "http://www.w3.org/2001/04/xmldsig-more#rsa-md5");
@@ -163,7 +163,7 @@ TEST_F(Assinador, UnsupportedSignatureMethodRaises) {
   }
 }
 
-TEST_F(Assinador, SigningTwiceKeepsOneSignatureAndTheDeclarationRules) {
+TEST_F(AssinadorLibXml2, SigningTwiceKeepsOneSignatureAndTheDeclarationRules) {
   const std::string uma = AssinarNFe(teste::NFeTeste(1));
   EXPECT_EQ(AssinarNFe(uma), uma);
 
@@ -177,7 +177,7 @@ TEST_F(Assinador, SigningTwiceKeepsOneSignatureAndTheDeclarationRules) {
   EXPECT_EQ(AssinarNFe(autoFechado), AssinarNFe(comVazio));
 }
 
-TEST_F(Assinador, DocumentWithoutIdIsDigestedWhole) {
+TEST_F(AssinadorLibXml2, DocumentWithoutIdIsDigestedWhole) {
   const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><lote><item>1</item></lote>";
   std::string assinado = ssl.Assinar(doc, "lote", "");
   EXPECT_EQ(Contar(assinado, "<Reference URI=\"\">"), 1u);
@@ -190,7 +190,7 @@ TEST_F(Assinador, DocumentWithoutIdIsDigestedWhole) {
   }
 }
 
-TEST_F(Assinador, EntitiesAreNotSubstitutedNorExternalFilesRead) {
+TEST_F(AssinadorLibXml2, EntitiesAreNotSubstitutedNorExternalFilesRead) {
   teste::GravarArquivo(c.Pasta + "/segredo.txt", "SEGREDO-DO-SERVIDOR");
   std::string xml = Substituir(
       teste::NFeTeste(1, false), "DOCUMENTO DE TESTE &amp; HOMOLOGACAO", "&xxe;");
@@ -211,7 +211,7 @@ TEST_F(Assinador, EntitiesAreNotSubstitutedNorExternalFilesRead) {
   EXPECT_EQ(msg, recusa);
 }
 
-TEST_F(Assinador, ValidarAgreesWithXmllint) {
+TEST_F(AssinadorLibXml2, ValidarAgreesWithXmllint) {
   const std::string assinado = AssinarNFe(teste::NFeTeste(2));
   struct Row {
     const char* name;
@@ -251,7 +251,7 @@ TEST_F(Assinador, ValidarAgreesWithXmllint) {
   }
 }
 
-TEST_F(Assinador, ValidarReportsParseAndSchemaFailures) {
+TEST_F(AssinadorLibXml2, ValidarReportsParseAndSchemaFailures) {
   std::string msg;
   EXPECT_FALSE(ssl.Validar("<NFe><semFim>", kSchemaNFe, msg));
   EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 77 - Premature end of data in tag semFim line 1");
@@ -274,7 +274,7 @@ TEST_F(Assinador, ValidarReportsParseAndSchemaFailures) {
   }
 }
 
-TEST_F(Assinador, SchemaIsParsedOncePerProcess) {
+TEST_F(AssinadorLibXml2, SchemaIsParsedOncePerProcess) {
   std::string assinado = AssinarNFe(teste::NFeTeste(1));
   std::string msg;
   ssl.Validar(assinado, kSchemaNFe, msg);

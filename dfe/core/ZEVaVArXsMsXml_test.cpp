@@ -24,7 +24,7 @@ size_t Contar(const std::string& s, const std::string& sub) {
   return n;
 }
 
-struct MsXml : ::testing::Test {
+struct AssinadorMsXml : ::testing::Test {
   const teste::TCertificadosTeste& c = teste::Certificados();
   TDFeSSL ssl;
   void SetUp() override {
@@ -40,7 +40,7 @@ struct MsXml : ::testing::Test {
   }
 };
 
-TEST_F(MsXml, SignsThroughEitherCryptoBackEnd) {
+TEST_F(AssinadorMsXml, SignsThroughEitherCryptoBackEnd) {
   struct Row {
     const char* name;
     TSSLCryptLib lib;
@@ -70,7 +70,7 @@ TEST_F(MsXml, SignsThroughEitherCryptoBackEnd) {
   }
 }
 
-TEST_F(MsXml, ProviderTypeTheSignerRefusesIsRetriedOnce) {
+TEST_F(AssinadorMsXml, ProviderTypeTheSignerRefusesIsRetriedOnce) {
   ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
   ssl.SetArquivoPFX(c.EmpresaPfx);
   ssl.SetSenha(c.Senha);
@@ -79,7 +79,7 @@ TEST_F(MsXml, ProviderTypeTheSignerRefusesIsRetriedOnce) {
   Xmlsec1(assinado);
 }
 
-TEST_F(MsXml, TamperedDocumentFails) {
+TEST_F(AssinadorMsXml, TamperedDocumentFails) {
   ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
   ssl.SetArquivoPFX(c.EmpresaPfx);
   std::string assinado = ssl.Assinar(teste::NFeTeste(2), "NFe", "infNFe");
@@ -109,7 +109,7 @@ TEST_F(MsXml, TamperedDocumentFails) {
   }
 }
 
-TEST_F(MsXml, ValidatesUnderTheComponentNamespace) {
+TEST_F(AssinadorMsXml, ValidatesUnderTheComponentNamespace) {
   ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
   ssl.SetArquivoPFX(c.EmpresaPfx);
   std::string assinado = ssl.Assinar(teste::NFeTeste(1), "NFe", "infNFe");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -1400,6 +1401,147 @@ TEST_F(TNFeWItensTest, TotaisTransporteCobrancaEPagamentos) {
     EXPECT_EQ(Todos(Escritor.Gerador.ArquivoFormatoXML, c.tag), c.esperado);
     EXPECT_EQ(Escritor.Gerador.ListaDeAlertas, c.alertas);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Older layouts: exact golden files (one element per line, so that a change reads as a diff)
+
+std::string UmElementoPorLinha(const std::string& xml) {
+  std::string r;
+  for (std::size_t k = 0; k < xml.size(); ++k) {
+    r += xml[k];
+    if (xml[k] == '>' && k + 1 < xml.size() && xml[k + 1] == '<') r += '\n';
+  }
+  return r + "\n";
+}
+
+std::string CaminhoGolden(const std::string& nome) {
+  return std::string(TESSALY_SOURCE_DIR) + "/nfe/model/testdata/" + nome;
+}
+
+std::string LerArquivo(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Compares with the golden file; TESSALY_ATUALIZAR_GOLDEN=1 writes it anew instead.
+void ConferirGolden(const std::string& xml, const std::string& nome) {
+  const std::string texto = UmElementoPorLinha(xml);
+  if (std::getenv("TESSALY_ATUALIZAR_GOLDEN")) {
+    std::ofstream(CaminhoGolden(nome), std::ios::binary) << texto;
+    return;
+  }
+  EXPECT_EQ(texto, LerArquivo(CaminhoGolden(nome)));
+}
+
+// Items of the older layouts: a good with ST passed on to the destination state, a service, and
+// the old product groups.
+void PreencherItensAntigos(TNFe& n) {
+  TDetCollectionItem& st = n.Det.New();
+  st.Assign(n.Det[0]);
+  st.Prod.nItem = 2;
+  st.Imposto.ICMS = TICMS();
+  st.Imposto.ICMS.CST = TpcnCSTIcms::cstRep41;
+  st.Imposto.ICMS.vBCSTRet = 80;
+  st.Imposto.ICMS.vICMSSTRet = D("4.4");
+  st.Imposto.ICMS.vBCSTDest = 80;
+  st.Imposto.ICMS.vICMSSTDest = 8;
+  st.Imposto.IPI.CST = TpcnCstIpi::ipi50;
+  st.Imposto.IPI.clEnq = "A1";
+  st.Imposto.IPI.vBC = 100;
+  st.Imposto.IPI.pIPI = 5;
+  st.Imposto.IPI.vIPI = 5;
+  TmedCollectionItem& m = st.Prod.med.New();
+  m.nLote = "L1";
+  m.qLote = 2;
+  m.dFab = TDateTime::EncodeDate(2019, 5, 1);
+  m.dVal = TDateTime::EncodeDate(2021, 5, 1);
+  m.vPMC = D("35.9");
+  TDICollectionItem& di = st.Prod.DI.New();
+  di.nDi = "DI1";
+  di.dDi = TDateTime::EncodeDate(2020, 1, 10);
+  di.xLocDesemb = "SANTOS";
+  di.UFDesemb = "SP";
+  di.dDesemb = TDateTime::EncodeDate(2020, 1, 12);
+  di.tpViaTransp = TpcnTipoViaTransp::tvRodoviaria;
+  di.tpIntermedio = TpcnTipoIntermedio::tiContaPropria;
+  di.cExportador = "EXP";
+  TAdiCollectionItem& a = di.adi.New();
+  a.nAdicao = 1;
+  a.nSeqAdi = 1;
+  a.cFabricante = "FAB";
+
+  TDetCollectionItem& sv = n.Det.New();
+  sv.Assign(n.Det[0]);
+  sv.Prod.nItem = 3;
+  sv.Prod.NCM = "00";
+  sv.Prod.CFOP = "5933";
+  sv.Imposto.ICMS = TICMS();
+  sv.Imposto.ISSQN.vBC = 50;
+  sv.Imposto.ISSQN.vAliq = 5;
+  sv.Imposto.ISSQN.vISSQN = D("2.5");
+  sv.Imposto.ISSQN.cMunFG = 3550308;
+  sv.Imposto.ISSQN.cListServ = "1401";
+  sv.Imposto.ISSQN.cSitTrib = TpcnISSQNcSitTrib::ISSQNcSitTribNORMAL;
+  sv.Imposto.PIS.CST = TpcnCstPis::pis01;
+  sv.Imposto.PIS.vBC = 50;
+  sv.Imposto.PIS.pPIS = D("0.65");
+  sv.Imposto.PIS.vPIS = D("0.33");
+
+  n.Transp.modFrete = TpcnModalidadeFrete::mfContaDestinatario;
+  TVolCollectionItem& v = n.Transp.Vol.New();
+  v.qVol = 1;
+  v.esp = "CAIXA";
+  v.pesoL = D("2.5");
+  TDupCollectionItem& d = n.Cobr.Dup.New();
+  d.nDup = "1";
+  d.dVenc = TDateTime::EncodeDate(2020, 3, 3);
+  d.vDup = D("100.25");
+  n.Total.ISSQNtot.vServ = 50;
+  n.Total.ISSQNtot.vBC = 50;
+  n.Total.ISSQNtot.vISS = D("2.5");
+  n.Total.ISSQNtot.dCompet = TDateTime::EncodeDate(2020, 2, 3);
+}
+
+TEST_F(TNFeWItensTest, Leiaute310ConfereComOGoldenEValidaNoEsquema) {
+  TNFe Documento;
+  PreencherDocumento(Documento, 3.1);
+  PreencherItensAntigos(Documento);
+  Documento.Det[2].Imposto.ISSQN.cListServ = "14.01";
+  Documento.Ide.indPag = TpcnIndicadorPagamento::ipPrazo;
+  TNFeW Escritor(Documento);
+  EXPECT_TRUE(Escritor.GerarXml());
+  EXPECT_EQ(Escritor.Gerador.ListaDeAlertas, std::vector<std::string>{});
+  ConferirGolden(Escritor.Gerador.ArquivoFormatoXML, "nfe_v3.10.xml");
+  const std::map<int, std::string> queixas =
+      ValidarTodos({Escritor.Gerador.ArquivoFormatoXML}, "nfe_v3.10.xsd");
+  EXPECT_EQ(queixas.empty() ? std::string() : queixas.begin()->second, "");
+}
+
+TEST_F(TNFeWItensTest, Leiaute200ConfereComOGolden) {
+  TNFe Documento;
+  PreencherDocumento(Documento, 2.0);
+  Documento.Ide.dEmi = TDateTime::EncodeDate(2010, 3, 1);
+  PreencherItensAntigos(Documento);
+  TveicProd& v = Documento.Det[0].Prod.veicProd;
+  v.chassi = "9BWZZZ377VT004251";
+  v.cCor = "1";
+  v.xCor = "BRANCO";
+  v.pot = "100";
+  v.Cilin = "1600";
+  v.tpComb = "16";
+  v.CMT = "1500";
+  v.anoMod = 2010;
+  v.anoFab = 2009;
+  v.tpVeic = 6;
+  v.espVeic = 1;
+  v.cCorDENATRAN = "16";
+  v.lota = 5;
+  TNFeW Escritor(Documento);
+  Escritor.GerarXml();
+  ConferirGolden(Escritor.Gerador.ArquivoFormatoXML, "nfe_v2.00.xml");
 }
 
 }  // namespace

@@ -52,10 +52,11 @@ int Tdm::ExecutaScripts() {
     arquivos.push_back(p);
   }
   std::sort(arquivos.begin(), arquivos.end());
-  int falhas = 0;
+  // The scripts are numbered changes, each building on the ones before: after a failed one the
+  // later ones wait for the next run instead of meeting a structure they were not written for.
   for (const auto& a : arquivos)
-    if (!ExecutaArquivo(a.string())) ++falhas;
-  return falhas;
+    if (!ExecutaArquivo(a.string())) return 1;
+  return 0;
 }
 
 bool Tdm::ExecutaArquivo(const std::string& caminho) {

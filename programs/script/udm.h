@@ -4,9 +4,9 @@
 //
 // A script file runs in one transaction: when one of its statements fails, the whole file is
 // rolled back, the failure is logged with the file's name and the engine's message, and the
-// file stays for a later run; a file that ran is deleted. Only ordinary "*.sql" files of the
-// program's own "Script" folder run, in name order. The scripts are written so that running
-// one again changes nothing.
+// file stays for a later run, and so do the files after it; a file that ran is deleted. Only
+// ordinary "*.sql" files of the program's own "Script" folder run, in name order. The scripts
+// are written so that running one again changes nothing.
 
 #include <functional>
 #include <string>
@@ -27,7 +27,7 @@ class Tdm {
   // connection could be made.
   bool VerificaConexaoBancoDados();
 
-  // Applies the script files; returns how many failed.
+  // Applies the script files up to the first that fails; returns 1 after a failure, else 0.
   int ExecutaScripts();
   // One file; true when it ran and was deleted.
   bool ExecutaArquivo(const std::string& caminho);

@@ -87,7 +87,7 @@ TEST_F(ScriptTest, CreatesTheDefaultDatabaseAndAppliesTheSuiteScriptsTwice) {
   EXPECT_EQ(sp.FirstOutput().AsInteger(), 30);
 }
 
-TEST_F(ScriptTest, BrokenScriptIsRolledBackKeptAndReported) {
+TEST_F(ScriptTest, BrokenScriptIsRolledBackKeptAndReportedAndTheLaterOnesWait) {
   Write("0001_a.sql", "CREATE TABLE A (A_ID INTEGER);\n");
   Write("0002_b.sql", "CREATE TABLE B (B_ID INTEGER);\nCREATE TABLE BB (X NAO_EXISTE);\n");
   Write("0003_c.sql", "CREATE TABLE C (C_ID INTEGER);\n");
@@ -96,25 +96,35 @@ TEST_F(ScriptTest, BrokenScriptIsRolledBackKeptAndReported) {
   script::Tdm dm([this](const std::string& l) { log_.push_back(l); });
   ASSERT_TRUE(dm.VerificaConexaoBancoDados());
   EXPECT_EQ(dm.ExecutaScripts(), 1);
-  EXPECT_EQ(Left(), (std::vector<std::string>{"0002_b.sql", "notas.txt", "pasta.sql"}));
+  EXPECT_EQ(Left(), (std::vector<std::string>{"0002_b.sql", "0003_c.sql", "notas.txt", "pasta.sql"}));
   auto has = [&](const char* t) {
     return Count(dm.FDConexao, std::string("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '") + t + "'");
   };
   EXPECT_EQ(has("A"), 1);
   EXPECT_EQ(has("B"), 0) << "the good statement of the broken file was undone";
-  EXPECT_EQ(has("C"), 1);
+  EXPECT_EQ(has("C"), 0) << "a later change waits for the broken one";
   EXPECT_EQ(has("D"), 0);
-  ASSERT_EQ(log_.size(), 10u) << ::testing::PrintToString(log_);
-  EXPECT_EQ(log_[2], "BANCO DE DADOS CRIADO... " + (dir_ / "Base" / "TessalyNFe.fdb").string());
-  EXPECT_EQ(log_[3], "BANCO DE DADOS CONECTADO... ");
-  EXPECT_EQ(log_[4], "PROCESSANDO ARQUIVO: 0001_a.sql");
-  EXPECT_EQ(log_[5], "SUCESSO NO PROCESSO DO SCRIPT: 0001_a.sql");
-  EXPECT_EQ(log_[6], "PROCESSANDO ARQUIVO: 0002_b.sql");
-  EXPECT_EQ(log_[7],
-            "ERRO AO EXECUTAR SCRIPT: 0002_b.sql - unsuccessful metadata update - CREATE TABLE BB "
-            "failed - SQL error code = -607 - Invalid command - Specified domain or source column "
-            "NAO_EXISTE does not exist");
-  EXPECT_EQ(log_[9], "SUCESSO NO PROCESSO DO SCRIPT: 0003_c.sql");
+  const std::vector<std::string> expected = {
+      "INICIANDO CONEXÃO COM O BANCO DE DADOS...",
+      "CAMINHO DO BANCO DE DADOS... NNN",
+      "BANCO DE DADOS CRIADO... " + (dir_ / "Base" / "TessalyNFe.fdb").string(),
+      "BANCO DE DADOS CONECTADO... ",
+      "PROCESSANDO ARQUIVO: 0001_a.sql",
+      "SUCESSO NO PROCESSO DO SCRIPT: 0001_a.sql",
+      "PROCESSANDO ARQUIVO: 0002_b.sql",
+      "ERRO AO EXECUTAR SCRIPT: 0002_b.sql - unsuccessful metadata update - CREATE TABLE BB "
+      "failed - SQL error code = -607 - Invalid command - Specified domain or source column "
+      "NAO_EXISTE does not exist",
+  };
+  EXPECT_EQ(log_, expected);
+
+  // repaired, the next run applies it and the one after it
+  Write("0002_b.sql", "CREATE TABLE B (B_ID INTEGER);\n");
+  log_.clear();
+  EXPECT_EQ(dm.ExecutaScripts(), 0);
+  EXPECT_EQ(has("B"), 1);
+  EXPECT_EQ(has("C"), 1);
+  EXPECT_EQ(Left(), (std::vector<std::string>{"notas.txt", "pasta.sql"}));
 }
 
 TEST_F(ScriptTest, WithoutAConnectionNoFileIsTouched) {

@@ -36,7 +36,7 @@ int TfrmPrincipal::Executa() {
   executou_ = true;
   int falhas = -1;
   if (dm_->VerificaConexaoBancoDados()) falhas = dm_->ExecutaScripts();
-  Resultado = falhas < 0 ? 1 : std::min(falhas, 100);
+  Resultado = falhas == 0 ? 0 : 1;
   QTimer::singleShot(EsperaFinalMs, qApp, [] { QCoreApplication::quit(); });
   return falhas;
 }

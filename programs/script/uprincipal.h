@@ -21,7 +21,8 @@ class TfrmPrincipal : public QWidget {
   // or -1 without a connection.
   int Executa();
   int EsperaFinalMs = 3000;
-  // Exit status of the program: 0 all files ran, 1 no connection, else the failed files.
+  // Exit status of the program: 0 when every file ran, 1 without a connection or after a
+  // failed file.
   int Resultado = 0;
   // Starts the run once (the first activation, or the program when no activation comes).
   void Inicia();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "platform/crypto/XmlDSig.h"
 
@@ -102,6 +105,36 @@ TEST(XmlSeguro, SchemaIsParsedAgainOnlyWhenTheFileChanges) {
   ASSERT_TRUE(s3) << erro.Mensagem;
   EXPECT_EQ(ContagemParseSchemas(), antes + 2);
   EXPECT_EQ(ValidarDocumento(*s3, doc.get(), st, erro), 0);
+}
+
+TEST(XmlSeguro, CachedSchemaServesSeveralThreads) {
+  std::string arq = testing::TempDir() + "/cache_threads.xsd";
+  {
+    std::ofstream f(arq, std::ios::trunc);
+    f << "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\">"
+         "<xs:simpleType><xs:restriction base=\"xs:string\"><xs:pattern value=\"[0-9]{3}\"/>"
+         "</xs:restriction></xs:simpleType></xs:element></xs:schema>";
+  }
+  std::atomic<int> certos{0}, errados{0};
+  std::vector<std::thread> ts;
+  for (int t = 0; t < 4; ++t)
+    ts.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) {
+        TStatusSchema st;
+        TErroXml erro;
+        auto s = SchemaEmCache(arq, st, erro);
+        bool valido = (i + t) % 2 == 0;
+        TXmlDocPtr doc = LerXmlSeguro(valido ? "<a>123</a>" : "<a>12x</a>");
+        int r = ValidarDocumento(*s, doc.get(), st, erro);
+        if ((r == 0) == valido && (valido || erro.Mensagem.find("[0-9]{3}") != std::string::npos))
+          ++certos;
+        else
+          ++errados;
+      }
+    });
+  for (auto& t : ts) t.join();
+  EXPECT_EQ(certos.load(), 80);
+  EXPECT_EQ(errados.load(), 0);
 }
 
 }  // namespace

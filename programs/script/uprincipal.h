@@ -17,8 +17,8 @@ class TfrmPrincipal : public QWidget {
 
   QPlainTextEdit* edtScript = nullptr;
   script::Tdm& dm() { return *dm_; }
-  // The whole run (also called by the first activation); returns the number of failed files,
-  // or -1 without a connection.
+  // The whole run (also called by the first activation): 0 when every file ran, 1 after a
+  // failed file, -1 without a connection.
   int Executa();
   int EsperaFinalMs = 3000;
   // Exit status of the program: 0 when every file ran, 1 without a connection or after a

@@ -331,8 +331,8 @@ void TZUZaWinReqResp::Execute(std::string& Resp) {
     req.ProxyPort = ProxyPort;
     req.ProxyUser = Trim(ProxyUser);
     req.ProxyPass = Trim(ProxyPass);
-    req.SemProxyPara = "localhost,127.0.0.1,::1";  // the loopback never goes through a proxy
-    if (const char* np = getenv("no_proxy")) req.SemProxyPara += std::string(",") + np;
+    // A configured proxy is used for every host, as the engine it stands for does; with none
+    // configured, the transport ignores the environment's proxies.
 
     Log("Send");
     BuildRequestHeaders();

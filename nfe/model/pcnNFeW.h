@@ -6,7 +6,10 @@
 // wrapper.
 //
 // Bad field content never stops the document: every problem becomes an alert line in
-// Gerador.ListaDeAlertas and GerarXml returns false when there is any. Two things do raise, before
+// Gerador.ListaDeAlertas and GerarXml returns false when there is any; a list longer than its
+// layout limit is written whole, with an alert. An ICMS situation that has no group of its own
+// (45, none, other state's, the simplified regime's under a normal-regime issuer) gives an alert
+// and no ICMS group, never an ICMS nested in another. Two things do raise, before
 // anything is written or changed in the model: access-key fields that do not fit their places
 // (raised by the key construction, never cut), and a failing municipality table while
 // NormatizarMunicipios is set. The technical responsible's code (CSRT) only ever leaves the writer
@@ -55,7 +58,9 @@ class TNFeW {
   std::string CSRT;
 
   // Writes the document into Gerador.ArquivoFormatoXML (and the TXT twin when loaded); writes
-  // infNFe.ID, Ide.cDV and Ide.cNF back into the model. True when no alert was raised.
+  // infNFe.ID, Ide.cDV and Ide.cNF back into the model, and what it fills in for the items: "SEM
+  // GTIN" for blank barcodes (from 4.00) and "999" for a missing IPI code of enquadramento. True
+  // when no alert was raised.
   bool GerarXml();
   // The digits of infNFe.ID followed by "-nfe.xml".
   std::string ObterNomeArquivo() const;

@@ -1093,6 +1093,9 @@ class TNFe {
 
   // Makes this document a deep copy of Source.
   void Assign(const TNFe& Source);
+  // Fills this document from an NF-e XML text through the NF-e reader (pcnNFeR, which defines
+  // this); raises what the reader raises, and then leaves the document as it was.
+  void SetXMLString(const std::string& AValue);
 };
 
 #undef PCN_NFE_ASSIGN

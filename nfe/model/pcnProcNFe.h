@@ -1,16 +1,26 @@
 #pragma once
 // TProcNFe: the authority's authorisation protocol of one NF-e, as the document keeps it
-// (TNFe::procNFe) and the writer wraps it into nfeProc. This holds the protocol record only; the
-// builder of the stand-alone authorised-invoice file (its generator, the file paths and GerarXML)
-// belongs with the NF-e reader and is added to this class there.
+// (TNFe::procNFe), and the builder of the authorised-invoice file nfeProc: the signed NFe followed
+// by its protNFe, under one root with the NF-e namespace.
+//
+// GerarXML takes the NF-e and the protocol texts as given (XML_NFe, XML_prot) or builds them from
+// an NF-e file and either a batch-receipt reply, a situation reply or the protocol fields. It never
+// raises: every problem is an alert line in Gerador.ListaDeAlertas. It promises that the protocol
+// it attaches is one whose chNFe is the NF-e's own key, that it returns false whenever it wrote no
+// file (an alert then says which part was missing), and that field texts are escaped.
 
 #include <string>
 
 #include "dfe/xml/pcnConversao.h"
+#include "dfe/xml/pcnGerador.h"
 #include "platform/DateTime.h"
 
 class TProcNFe {
  public:
+  // The declaration is no group the alerts should name.
+  TProcNFe() { Gerador.FIgnorarTagNivel = "|?xml version|"; }
+
+  TGerador Gerador;  // receives the file and the alerts
   std::string PathNFe;
   std::string PathRetConsReciNFe;
   std::string PathRetConsSitNFe;
@@ -28,7 +38,7 @@ class TProcNFe {
   std::string XML_NFe;
   std::string XML_prot;
 
-  // Copies every field of the protocol.
+  // Copies every field of the protocol and the texts; not the generator.
   void Assign(const TProcNFe& Source) {
     if (this == &Source) return;
     PathNFe = Source.PathNFe;
@@ -48,4 +58,11 @@ class TProcNFe {
     XML_NFe = Source.XML_NFe;
     XML_prot = Source.XML_prot;
   }
+
+  // Builds the file into Gerador.ArquivoFormatoXML. With XML_NFe or XML_prot already set, those
+  // two texts are joined as they are; otherwise the NF-e is loaded from PathNFe and the protocol
+  // taken from the one reply path that is set, or built from the fields when neither is. The
+  // texts found are left in XML_NFe, XML_prot, chNFe and nProt for the caller to inspect. True
+  // only when the file was written and no alert remains.
+  bool GerarXML();
 };

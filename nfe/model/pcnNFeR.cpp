@@ -1,0 +1,1190 @@
+#include "nfe/model/pcnNFeR.h"
+
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "dfe/xml/pcnAuxiliar.h"
+#include "nfe/model/pcnConversaoNFe.h"
+#include "platform/ZUZaUtil.h"
+
+namespace {
+
+using T = TpcnTipoCampo;
+constexpr std::size_t npos = std::string::npos;
+
+[[noreturn]] void ErroInteiro(const std::string& texto) {
+  throw ENFeRException("'" + texto + "' não é um valor inteiro válido.");
+}
+
+// A whole number as the platform converts text: an optional sign and digits (leading zeros
+// allowed), within 32 bits; anything else raises.
+int TextoParaInteiro(const std::string& texto) {
+  std::size_t i = (!texto.empty() && (texto[0] == '-' || texto[0] == '+')) ? 1 : 0;
+  if (i >= texto.size()) ErroInteiro(texto);
+  long long v = 0;
+  for (std::size_t k = i; k < texto.size(); ++k) {
+    const char c = texto[k];
+    if (c < '0' || c > '9') ErroInteiro(texto);
+    v = v * 10 + (c - '0');
+    if (v > 2147483648LL) ErroInteiro(texto);
+  }
+  if (texto[0] == '-') v = -v;
+  if (v > 2147483647LL) ErroInteiro(texto);
+  return static_cast<int>(v);
+}
+
+bool AsciiIgualSemCaixa(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The text without its XML comments; CDATA sections are kept as they are. An unterminated
+// comment runs to the end of the text.
+std::string SemComentarios(const std::string& s) {
+  if (s.find("<!--") == npos) return s;
+  std::string r;
+  r.reserve(s.size());
+  std::size_t p = 0;
+  while (p < s.size()) {
+    const std::size_t c = s.find("<!--", p);
+    const std::size_t d = s.find("<![CDATA[", p);
+    if (c == npos && d == npos) {
+      r.append(s, p, npos);
+      break;
+    }
+    if (d != npos && (c == npos || d < c)) {
+      std::size_t f = s.find("]]>", d + 9);
+      f = f == npos ? s.size() : f + 3;
+      r.append(s, p, f - p);
+      p = f;
+      continue;
+    }
+    r.append(s, p, c - p);
+    const std::size_t f = s.find("-->", c + 4);
+    p = f == npos ? s.size() : f + 3;
+  }
+  return r;
+}
+
+// One read: the scanner, the note being filled and the state of the pass.
+class TLeitura {
+ public:
+  TLeitura(TLeitor& L, TNFe& N) : L(L), N(N) {}
+
+  void Ler(const std::string& Texto);
+
+ private:
+  // --- Groups and fields --------------------------------------------------------------------
+  bool Extrair(int nivel, const std::string& Tag, int item = 1) {
+    ++FGeracao;
+    return !L.rExtrai(nivel, Tag, "", item).empty();
+  }
+  void GrupoTodo() {
+    L.Grupo = L.Arquivo;
+    ++FGeracao;
+  }
+
+  // The field as TLeitor.rCampo reads it from the current group (first "<TAG>" in any letter
+  // case, up to the first "</TAG>"), found through an index of the group's tags built once per
+  // group, so that a group with many fields is not searched again for each of them.
+  TValorCampo Campo(T Tipo, const char* Tag);
+  void Indexar();
+
+  std::string Str(const char* Tag) { return Campo(T::tcStr, Tag).AsString(); }
+  std::string Esp(const char* Tag) { return Campo(T::tcEsp, Tag).AsString(); }
+  int Int(const char* Tag) { return Campo(T::tcInt, Tag).AsInteger(); }
+  TDecimal Dec(T Tipo, const char* Tag) { return Campo(Tipo, Tag).AsDecimal(); }
+  TDecimal De2(const char* Tag) { return Dec(T::tcDe2, Tag); }
+  TDecimal De3(const char* Tag) { return Dec(T::tcDe3, Tag); }
+  TDecimal De4(const char* Tag) { return Dec(T::tcDe4, Tag); }
+  TDecimal De10(const char* Tag) { return Dec(T::tcDe10, Tag); }
+  TDateTime Dat(T Tipo, const char* Tag) { return Campo(Tipo, Tag).AsDateTime(); }
+  std::string CNPJCPF() {
+    std::string r = Str("CNPJ");
+    if (Trim(r).empty()) r = Str("CPF");
+    return r;
+  }
+  // A coded field through its conversion; the success flag is not looked at.
+  template <typename F>
+  auto Cod(F Conversao, const char* Tag) {
+    bool ok = false;
+    return Conversao(ok, Str(Tag));
+  }
+  template <typename F>
+  auto CodInt(F Conversao, const char* Tag) {
+    bool ok = false;
+    return Conversao(ok, std::to_string(Int(Tag)));
+  }
+
+  bool V3() const { return CompararVersao(N.infNFe.GetVersao(), 3.0) >= 0; }
+  bool V4() const { return CompararVersao(N.infNFe.GetVersao(), 4.0) >= 0; }
+
+  // --- Groups of the note ---------------------------------------------------------------------
+  void LerIde();
+  void LerNFref();
+  void LerEmit();
+  void LerAvulsa();
+  void LerDest();
+  template <typename TLocal>
+  void LerLocal(TLocal& l);
+  void LerAutXML();
+  void LerItens(const std::string& Texto);
+  void LerItem(TDetCollectionItem& det);
+  void LerProd(TProd& Prod);
+  void LerComb(TComb& c);
+  void LerImposto(TImposto& Imposto);
+  void LerICMS(TICMS& ICMS);
+  void LerTotal();
+  void LerTransp();
+  void LerCobr();
+  void LerPag();
+  void LerInfAdic();
+  void LerCana();
+  void LerFechamento();
+  void LerProtNFe();
+
+  TLeitor& L;
+  TNFe& N;
+  char FAspas = '"';
+
+  // Index of the current group: the first start and end tag of each name.
+  struct TEntrada {
+    std::string_view Nome;  // as written, without "<", "/" and ">"
+    std::size_t Abre = npos;
+    std::size_t Fecha = npos;
+  };
+  std::vector<TEntrada> FIndice;
+  unsigned FGeracao = 1;
+  unsigned FGeracaoIndice = 0;
+  std::string FMini;
+};
+
+void TLeitura::Indexar() {
+  FIndice.clear();
+  const std::string& g = L.Grupo;
+  const char* base = g.data();
+  const std::size_t n = g.size();
+  std::size_t p = 0;
+  while (p < n) {
+    const void* lt = std::memchr(base + p, '<', n - p);
+    if (!lt) break;
+    const std::size_t a = static_cast<std::size_t>(static_cast<const char*>(lt) - base);
+    // The tag runs to the next ">", unless another "<" comes first.
+    std::size_t q = a + 1;
+    while (q < n && g[q] != '>' && g[q] != '<') ++q;
+    if (q >= n) break;
+    if (g[q] == '<') {
+      p = q;
+      continue;
+    }
+    const bool fecha = a + 1 < q && g[a + 1] == '/';
+    const std::string_view nome(base + a + (fecha ? 2 : 1), q - a - (fecha ? 2 : 1));
+    TEntrada* e = nullptr;
+    for (TEntrada& x : FIndice)
+      if (AsciiIgualSemCaixa(x.Nome, nome)) {
+        e = &x;
+        break;
+      }
+    if (!e) {
+      FIndice.push_back({nome});
+      e = &FIndice.back();
+    }
+    if (fecha) {
+      if (e->Fecha == npos) e->Fecha = a;
+    } else if (e->Abre == npos) {
+      e->Abre = a;
+    }
+    p = q + 1;
+  }
+  FGeracaoIndice = FGeracao;
+}
+
+TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
+  if (FGeracaoIndice != FGeracao) Indexar();
+  const std::string_view tag(Tag);
+  std::size_t I = npos, F = npos;
+  for (const TEntrada& e : FIndice)
+    if (AsciiIgualSemCaixa(e.Nome, tag)) {
+      I = e.Abre;
+      F = e.Fecha;
+      break;
+    }
+  // The smallest text from which rCampo gives the same value as from the whole group.
+  FMini.clear();
+  const std::string& g = L.Grupo;
+  if (I != npos && F != npos && F > I) {
+    FMini.assign(g, I, F + tag.size() + 3 - I);
+  } else if (I == npos && F != npos) {
+    const std::size_t ult = F == 0 ? npos : g.rfind('>', F - 1);
+    const std::size_t ini = ult == npos ? 0 : ult + 1;
+    FMini.assign(g, ini, F + tag.size() + 3 - ini);
+  }
+  std::swap(L.Grupo, FMini);
+  struct TDevolver {
+    std::string& a;
+    std::string& b;
+    ~TDevolver() { std::swap(a, b); }
+  } devolver{L.Grupo, FMini};
+  return L.rCampo(Tipo, Tag);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TLeitura::Ler(const std::string& Texto) {
+  L.Arquivo = Texto;
+  GrupoTodo();
+  FAspas = Texto.find("versao=\"") != npos ? '"' : '\'';
+
+  // Id and versao of infNFe were checked by the caller; taken again here into the new note.
+  N.infNFe.ID = L.rAtributo("Id=", "infNFe");
+  N.infNFe.SetVersao(*LerFloat(L.rAtributo("versao=", "infNFe")));
+
+  if (Extrair(1, "ide")) LerIde();
+  if (Extrair(1, "emit")) LerEmit();
+  if (Extrair(1, "avulsa")) LerAvulsa();
+  if (Extrair(1, "dest"))
+    LerDest();
+  else
+    N.Dest.indIEDest = TpcnindIEDest::inNaoContribuinte;
+  if (Extrair(1, "retirada")) LerLocal(N.Retirada);
+  if (Extrair(1, "entrega")) LerLocal(N.Entrega);
+  LerAutXML();
+  LerItens(Texto);
+  L.Arquivo = Texto;
+  GrupoTodo();
+  if (Extrair(1, "total")) LerTotal();
+  if (Extrair(1, "transp")) LerTransp();
+  if (Extrair(1, "cobr")) LerCobr();
+  if (V3()) LerPag();
+  if (Extrair(1, "infIntermed")) {
+    N.infIntermed.CNPJ = Str("CNPJ");
+    N.infIntermed.idCadIntTran = Str("idCadIntTran");
+  }
+  if (Extrair(1, "infAdic")) LerInfAdic();
+  if (Extrair(1, "exporta")) {
+    TExporta& e = N.exporta;
+    e.UFembarq = Str("UFEmbarq");
+    e.xLocEmbarq = Str("xLocEmbarq");
+    e.UFSaidaPais = Str("UFSaidaPais");
+    e.xLocExporta = Str("xLocExporta");
+    e.xLocDespacho = Str("xLocDespacho");
+  }
+  if (Extrair(1, "compra")) {
+    N.compra.xNEmp = Str("xNEmp");
+    N.compra.xPed = Str("xPed");
+    N.compra.xCont = Str("xCont");
+  }
+  if (Extrair(1, "cana")) LerCana();
+  if (Extrair(1, "infRespTec")) {
+    TinfRespTec& r = N.infRespTec;
+    r.CNPJ = Str("CNPJ");
+    r.xContato = Str("xContato");
+    r.email = Str("email");
+    r.fone = Str("fone");
+    r.idCSRT = Int("idCSRT");
+    r.hashCSRT = Str("hashCSRT");
+  }
+  LerFechamento();
+}
+
+void TLeitura::LerIde() {
+  TIde& Ide = N.Ide;
+  const bool v3 = V3();
+  Ide.cUF = Int("cUF");
+  Ide.cNF = Int("cNF");
+  // A code of zero read from the text is a real zero, never a request for a drawn one.
+  if (Ide.cNF == 0) Ide.cNF = -2;
+  Ide.natOp = Str("natOp");
+  Ide.indPag = Cod(CodigoParaIndicadorPagamento, "indPag");
+  Ide.modelo = Int("mod");
+  Ide.serie = Int("serie");
+  Ide.nNF = Int("nNF");
+  if (!v3) {
+    Ide.dEmi = Dat(T::tcDat, "dEmi");
+    Ide.dSaiEnt = Dat(T::tcDat, "dSaiEnt");
+    Ide.hSaiEnt = Dat(T::tcHor, "hSaiEnt");
+  } else {
+    Ide.dEmi = Dat(T::tcDatHor, "dhEmi");
+    Ide.dSaiEnt = Dat(T::tcDatHor, "dhSaiEnt");
+  }
+  Ide.tpNF = Cod(CodigoParaTipoNFe, "tpNF");
+  if (v3) Ide.idDest = Cod(CodigoParaDestinoOperacao, "idDest");
+  Ide.cMunFG = Int("cMunFG");
+  Ide.tpImp = Cod(CodigoParaTipoImpressao, "tpImp");
+  Ide.tpEmis = Cod(CodigoParaTipoEmissao, "tpEmis");
+  Ide.cDV = Int("cDV");
+  Ide.tpAmb = Cod(CodigoParaTipoAmbiente, "tpAmb");
+  Ide.finNFe = Cod(TextoParaFinalidadeNFe, "finNFe");
+  if (v3) {
+    Ide.indFinal = Cod(CodigoParaConsumidorFinal, "indFinal");
+    Ide.indPres = Cod(CodigoParaPresencaComprador, "indPres");
+  }
+  if (V4()) Ide.indIntermed = Cod(TextoParaIndIntermed, "indIntermed");
+  Ide.procEmi = Cod(CodigoParaProcessoEmissao, "procEmi");
+  Ide.verProc = Str("verProc");
+  Ide.dhCont = Dat(T::tcDatHor, "dhCont");
+  Ide.xJust = Str("xJust");
+  LerNFref();
+}
+
+void TLeitura::LerNFref() {
+  TNFrefCollection& lista = N.Ide.NFref;
+  lista.Clear();
+  for (int i = 1; Extrair(2, "NFref", i); ++i) {
+    TNFrefCollectionItem& ref = lista.New();
+    ref.refNFe = Esp("refNFe");
+    ref.refNFeSig = Esp("refNFeSig");
+    if (!Trim(Esp("refNF")).empty()) {
+      ref.RefNF.cUF = Int("cUF");
+      ref.RefNF.AAMM = Esp("AAMM");
+      ref.RefNF.CNPJ = Esp("CNPJ");
+      ref.RefNF.modelo = Int("mod");
+      ref.RefNF.serie = Int("serie");
+      ref.RefNF.nNF = Int("nNF");
+    }
+    if (!Trim(Esp("refNFP")).empty()) {
+      ref.RefNFP.cUF = Int("cUF");
+      ref.RefNFP.AAMM = Esp("AAMM");
+      ref.RefNFP.CNPJCPF = CNPJCPF();
+      ref.RefNFP.IE = Esp("IE");
+      ref.RefNFP.modelo = std::to_string(Int("mod"));
+      ref.RefNFP.serie = Int("serie");
+      ref.RefNFP.nNF = Int("nNF");
+    }
+    ref.refCTe = Esp("refCTe");
+    ref.RefECF.modelo = Cod(CodigoParaECFModRef, "mod");
+    ref.RefECF.nECF = Str("nECF");
+    ref.RefECF.nCOO = Str("nCOO");
+  }
+}
+
+namespace {
+
+template <typename TEnder>
+void PaisBrasil(TEnder& e) {
+  if (e.cPais == 0) e.cPais = 1058;
+  if (e.xPais.empty()) e.xPais = "BRASIL";
+}
+
+}  // namespace
+
+void TLeitura::LerEmit() {
+  TEmit& Emit = N.Emit;
+  Emit.CNPJCPF = CNPJCPF();
+  Emit.xNome = Str("xNome");
+  Emit.xFant = Str("xFant");
+  Emit.IE = Str("IE");
+  Emit.IEST = Str("IEST");
+  Emit.IM = Str("IM");
+  Emit.CNAE = Str("CNAE");
+  Emit.CRT = Cod(CodigoParaCRT, "CRT");
+  if (!Extrair(2, "enderEmit")) return;
+  TenderEmit& e = Emit.EnderEmit;
+  e.xLgr = Str("xLgr");
+  e.nro = Str("nro");
+  e.xCpl = Str("xCpl");
+  e.xBairro = Str("xBairro");
+  e.cMun = Int("cMun");
+  e.xMun = Str("xMun");
+  e.UF = Str("UF");
+  e.CEP = Int("CEP");
+  e.cPais = Int("cPais");
+  e.xPais = Str("xPais");
+  e.fone = Str("fone");
+  PaisBrasil(e);
+}
+
+void TLeitura::LerAvulsa() {
+  TAvulsa& a = N.Avulsa;
+  a.CNPJ = Str("CNPJ");
+  a.xOrgao = Str("xOrgao");
+  a.matr = Str("matr");
+  a.xAgente = Str("xAgente");
+  a.fone = Str("fone");
+  a.UF = Str("UF");
+  a.nDAR = Str("nDAR");
+  a.dEmi = Dat(T::tcDat, "dEmi");
+  a.vDAR = De2("vDAR");
+  a.repEmi = Str("repEmi");
+  a.dPag = Dat(T::tcDat, "dPag");
+}
+
+void TLeitura::LerDest() {
+  TDest& Dest = N.Dest;
+  const bool v3 = V3();
+  Dest.CNPJCPF = CNPJCPF();
+  if (v3) Dest.idEstrangeiro = Str("idEstrangeiro");
+  Dest.xNome = Str("xNome");
+  if (v3) Dest.indIEDest = Cod(CodigoParaIndIEDest, "indIEDest");
+  Dest.IE = Str("IE");
+  Dest.ISUF = Str("ISUF");
+  if (v3) Dest.IM = Str("IM");
+  Dest.Email = Str("email");
+  if (!Extrair(2, "enderDest")) return;
+  TenderDest& e = Dest.EnderDest;
+  e.xLgr = Str("xLgr");
+  e.nro = Str("nro");
+  e.xCpl = Str("xCpl");
+  e.xBairro = Str("xBairro");
+  e.cMun = Int("cMun");
+  e.xMun = Str("xMun");
+  e.UF = Str("UF");
+  e.CEP = Int("CEP");
+  e.cPais = Int("cPais");
+  e.xPais = Str("xPais");
+  e.fone = Str("fone");
+  PaisBrasil(e);
+}
+
+template <typename TLocal>
+void TLeitura::LerLocal(TLocal& l) {
+  l.CNPJCPF = CNPJCPF();
+  l.xNome = Str("xNome");
+  l.xLgr = Str("xLgr");
+  l.nro = Str("nro");
+  l.xCpl = Str("xCpl");
+  l.xBairro = Str("xBairro");
+  l.cMun = Int("cMun");
+  l.xMun = Str("xMun");
+  l.UF = Str("UF");
+  l.CEP = Int("CEP");
+  l.cPais = Int("cPais");
+  l.xPais = Str("xPais");
+  l.fone = Str("fone");
+  l.Email = Str("email");
+  l.IE = Str("IE");
+}
+
+void TLeitura::LerAutXML() {
+  N.autXML.Clear();
+  for (int i = 1; Extrair(1, "autXML", i); ++i) N.autXML.New().CNPJCPF = CNPJCPF();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Items
+
+void TLeitura::LerItens(const std::string& Texto) {
+  N.Det.Clear();
+  const std::size_t primeiro = Texto.find("<det nItem=");
+  const std::size_t total = Texto.find("<total");
+  if (primeiro == npos || total == npos || total < primeiro) return;
+  // CR LF pairs inside the items go; lone line feeds stay.
+  std::string area;
+  area.reserve(total - primeiro);
+  for (std::size_t k = primeiro; k < total; ++k) {
+    if (Texto[k] == '\r' && k + 1 < total && Texto[k + 1] == '\n') {
+      ++k;
+      continue;
+    }
+    area.push_back(Texto[k]);
+  }
+
+  std::size_t p = 0;
+  while ((p = area.find("<det nItem=", p)) != npos) {
+    const std::size_t f = area.find("</det>", p);
+    if (f == npos) break;
+    L.Arquivo.assign(area, p, f + 6 - p);
+    p = f + 6;
+
+    // The number: after nItem= and its opening quote, up to the next quote of the text.
+    const std::size_t ini = 11 + 1;
+    const std::size_t fim = L.Arquivo.find(FAspas, ini);
+    const std::string numero =
+        fim == npos ? std::string() : L.Arquivo.substr(ini, fim - ini);
+    const int nItem = TextoParaInteiro(numero);
+
+    // The item's group is the text just cut out, whatever way its number is written.
+    Extrair(1, "det");
+    TDetCollectionItem& det = N.Det.New();
+    det.Prod.nItem = nItem;
+    LerItem(det);
+  }
+}
+
+void TLeitura::LerItem(TDetCollectionItem& det) {
+  det.infAdProd = Str("infAdProd");
+  if (Extrair(2, "prod")) LerProd(det.Prod);
+  Extrair(2, "imposto");
+  LerImposto(det.Imposto);
+  if (Extrair(2, "impostoDevol")) {
+    det.pDevol = De2("pDevol");
+    if (Extrair(3, "IPI")) det.vIPIDevol = De2("vIPIDevol");
+  }
+  if (Extrair(2, "obsItem")) {
+    if (Extrair(3, "obsCont")) {
+      det.obsCont.xCampo = L.rAtributo("xCampo");
+      det.obsCont.xTexto = Str("xTexto");
+    }
+    if (Extrair(3, "obsFisco")) {
+      det.obsFisco.xCampo = L.rAtributo("xCampo");
+      det.obsFisco.xTexto = Str("xTexto");
+    }
+  }
+}
+
+void TLeitura::LerProd(TProd& Prod) {
+  const bool v4 = V4();
+  Prod.cProd = Str("cProd");
+  Prod.cEAN = Str("cEAN");
+  Prod.cBarra = Str("cBarra");
+  Prod.xProd = Str("xProd");
+  Prod.NCM = Str("NCM");
+  Prod.CEST = Str("CEST");
+  if (v4) {
+    Prod.indEscala = Cod(TextoParaIndEscala, "indEscala");
+    Prod.CNPJFab = Str("CNPJFab");
+    Prod.cBenef = Str("cBenef");
+  }
+  Prod.EXTIPI = Str("EXTIPI");
+  Prod.CFOP = Esp("CFOP");
+  Prod.uCom = Str("uCom");
+  Prod.qCom = De4("qCom");
+  Prod.vUnCom = De10("vUnCom");
+  Prod.vProd = De2("vProd");
+  Prod.cEANTrib = Str("cEANTrib");
+  Prod.cBarraTrib = Str("cBarraTrib");
+  Prod.uTrib = Str("uTrib");
+  Prod.qTrib = De4("qTrib");
+  Prod.vUnTrib = De10("vUnTrib");
+  Prod.vFrete = De2("vFrete");
+  Prod.vSeg = De2("vSeg");
+  Prod.vDesc = De2("vDesc");
+  Prod.vOutro = De2("vOutro");
+  {
+    bool ok = false;
+    Prod.IndTot = CodigoParaIndicadorTotal(ok, De2("indTot").ToString());
+  }
+  Prod.xPed = Str("xPed");
+  Prod.nItemPed = Str("nItemPed");
+  Prod.nRECOPI = Str("nRECOPI");
+  Prod.nFCI = Str("nFCI");
+
+  Prod.NVE.Clear();
+  for (int i = 1; Extrair(3, "NVE", i); ++i) Prod.NVE.New().NVE = Str("NVE");
+
+  Prod.DI.Clear();
+  for (int i = 1; Extrair(3, "DI", i); ++i) {
+    TDICollectionItem& DI = Prod.DI.New();
+    DI.nDi = Str("nDI");
+    DI.dDi = Dat(T::tcDat, "dDI");
+    DI.xLocDesemb = Str("xLocDesemb");
+    DI.UFDesemb = Str("UFDesemb");
+    DI.dDesemb = Dat(T::tcDat, "dDesemb");
+    DI.tpViaTransp = CodInt(CodigoParaTipoViaTransp, "tpViaTransp");
+    DI.vAFRMM = De2("vAFRMM");
+    DI.tpIntermedio = CodInt(CodigoParaTipoIntermedio, "tpIntermedio");
+    DI.CNPJ = CNPJCPF();
+    DI.UFTerceiro = Str("UFTerceiro");
+    DI.cExportador = Str("cExportador");
+    DI.adi.Clear();
+    for (int j = 1; Extrair(4, "adi", j); ++j) {
+      TAdiCollectionItem& adi = DI.adi.New();
+      adi.nAdicao = Int("nAdicao");
+      adi.nSeqAdi = Int("nSeqAdic");
+      adi.cFabricante = Str("cFabricante");
+      adi.vDescDI = De2("vDescDI");
+      adi.nDraw = Str("nDraw");
+    }
+  }
+
+  Prod.detExport.Clear();
+  for (int i = 1; Extrair(3, "detExport", i); ++i) {
+    TdetExportCollectionItem& e = Prod.detExport.New();
+    e.nDraw = Str("nDraw");
+    Extrair(4, "exportInd");
+    e.nRE = Str("nRE");
+    e.chNFe = Str("chNFe");
+    e.qExport = De4("qExport");
+  }
+
+  Prod.rastro.Clear();
+  for (int i = 1; Extrair(3, "rastro", i); ++i) {
+    TRastroCollectionItem& r = Prod.rastro.New();
+    r.nLote = Str("nLote");
+    r.qLote = De3("qLote");
+    r.dFab = Dat(T::tcDat, "dFab");
+    r.dVal = Dat(T::tcDat, "dVal");
+    r.cAgreg = Str("cAgreg");
+  }
+
+  if (Extrair(3, "veicProd")) {
+    TveicProd& v = Prod.veicProd;
+    v.tpOP = Cod(TextoParaTipoOperacao, "tpOp");
+    v.chassi = Str("chassi");
+    v.cCor = Str("cCor");
+    v.xCor = Str("xCor");
+    v.pot = Str("pot");
+    v.Cilin = Str("cilin");
+    v.pesoL = Str("pesoL");
+    v.pesoB = Str("pesoB");
+    v.nSerie = Str("nSerie");
+    v.tpComb = Str("tpComb");
+    v.nMotor = Str("nMotor");
+    v.CMT = Str("CMT");
+    v.dist = Str("dist");
+    v.anoMod = Int("anoMod");
+    v.anoFab = Int("anoFab");
+    v.tpPint = Str("tpPint");
+    v.tpVeic = Int("tpVeic");
+    v.espVeic = Int("espVeic");
+    v.VIN = Str("VIN");
+    v.condVeic = Cod(TextoParaCondicaoVeiculo, "condVeic");
+    v.cMod = Str("cMod");
+    v.cCorDENATRAN = Str("cCorDENATRAN");
+    v.lota = Int("lota");
+    v.tpRest = Int("tpRest");
+  }
+
+  Prod.med.Clear();
+  for (int i = 1; Extrair(3, "med", i); ++i) {
+    TmedCollectionItem& m = Prod.med.New();
+    m.cProdANVISA = Str("cProdANVISA");
+    m.xMotivoIsencao = Str("xMotivoIsencao");
+    m.nLote = Str("nLote");
+    m.qLote = De3("qLote");
+    m.dFab = Dat(T::tcDat, "dFab");
+    m.dVal = Dat(T::tcDat, "dVal");
+    m.vPMC = De2("vPMC");
+  }
+
+  Prod.arma.Clear();
+  for (int i = 1; Extrair(3, "arma", i); ++i) {
+    TarmaCollectionItem& a = Prod.arma.New();
+    a.tpArma = Cod(TextoParaTipoArma, "tpArma");
+    a.nSerie = Str("nSerie");
+    a.nCano = Str("nCano");
+    a.descr = Str("descr");
+  }
+
+  if (Extrair(3, "comb")) LerComb(Prod.comb);
+}
+
+void TLeitura::LerComb(TComb& c) {
+  c.cProdANP = Int("cProdANP");
+  c.pMixGN = De4("pMixGN");
+  c.descANP = Str("descANP");
+  c.pGLP = De4("pGLP");
+  c.pGNn = De4("pGNn");
+  c.pGNi = De4("pGNi");
+  c.vPart = De2("vPart");
+  c.CODIF = Esp("CODIF");
+  c.qTemp = De4("qTemp");
+  c.UFcons = Str("UFCons");
+  // comb's own UFCons stands before ICMSCons: it is also the consumption state until ICMSCons
+  // says otherwise.
+  c.ICMSCons.UFcons = Str("UFCons");
+  c.pBio = De4("pBio");
+
+  c.origComb.Clear();
+  for (int i = 1; Extrair(4, "origComb", i); ++i) {
+    TorigCombCollectionItem& o = c.origComb.New();
+    o.indImport = Cod(TextoParaIndImport, "indImport");
+    o.cUFOrig = Int("cUFOrig");
+    o.pOrig = De4("pOrig");
+  }
+  if (Extrair(4, "CIDE")) {
+    c.CIDE.qBCProd = De4("qBCProd");
+    c.CIDE.vAliqProd = De4("vAliqProd");
+    c.CIDE.vCIDE = De2("vCIDE");
+  }
+  if (Extrair(4, "encerrante")) {
+    c.encerrante.nBico = Int("nBico");
+    c.encerrante.nBomba = Int("nBomba");
+    c.encerrante.nTanque = Int("nTanque");
+    c.encerrante.vEncIni = De3("vEncIni");
+    c.encerrante.vEncFin = De3("vEncFin");
+  }
+  if (Extrair(4, "ICMSComb")) {
+    c.ICMS.vBCICMS = De2("vBCICMS");
+    c.ICMS.vICMS = De2("vICMS");
+    c.ICMS.vBCICMSST = De2("vBCICMSST");
+    c.ICMS.vICMSST = De2("vICMSST");
+  }
+  if (Extrair(4, "ICMSInter")) {
+    c.ICMSInter.vBCICMSSTDest = De2("vBCICMSSTDest");
+    c.ICMSInter.vICMSSTDest = De2("vICMSSTDest");
+  }
+  if (Extrair(4, "ICMSCons")) {
+    c.ICMSCons.vBCICMSSTCons = De2("vBCICMSSTCons");
+    c.ICMSCons.vICMSSTCons = De2("vICMSSTCons");
+    c.ICMSCons.UFcons = Str("UFCons");
+  }
+}
+
+void TLeitura::LerImposto(TImposto& Imposto) {
+  Imposto.vTotTrib = De2("vTotTrib");
+
+  if (Extrair(3, "ICMS")) LerICMS(Imposto.ICMS);
+
+  if (Extrair(3, "ICMSUFDest")) {
+    TICMSUFDest& d = Imposto.ICMSUFDest;
+    d.vBCUFDest = De2("vBCUFDest");
+    d.vBCFCPUFDest = De2("vBCFCPUFDest");
+    d.pFCPUFDest = De2("pFCPUFDest");
+    d.pICMSUFDest = De2("pICMSUFDest");
+    d.pICMSInter = De2("pICMSInter");
+    d.pICMSInterPart = De2("pICMSInterPart");
+    d.vFCPUFDest = De2("vFCPUFDest");
+    d.vICMSUFDest = De2("vICMSUFDest");
+    d.vICMSUFRemet = De2("vICMSUFRemet");
+  }
+
+  if (Extrair(3, "IPI")) {
+    TIPI& IPI = Imposto.IPI;
+    IPI.clEnq = Str("clEnq");
+    IPI.CNPJProd = Str("CNPJProd");
+    IPI.cSelo = Str("cSelo");
+    IPI.qSelo = Int("qSelo");
+    IPI.cEnq = Str("cEnq");
+    IPI.CST = N.Ide.tpNF == TpcnTipoNFe::tnEntrada ? TpcnCstIpi::ipi53 : TpcnCstIpi::ipi03;
+    if (Extrair(3, "IPITrib")) {
+      IPI.CST = Cod(CodigoParaCstIpi, "CST");
+      IPI.vBC = De2("vBC");
+      IPI.qUnid = De4("qUnid");
+      IPI.vUnid = De4("vUnid");
+      IPI.pIPI = De2("pIPI");
+      IPI.vIPI = De2("vIPI");
+    }
+    if (Extrair(3, "IPINT")) IPI.CST = Cod(CodigoParaCstIpi, "CST");
+  }
+
+  if (Extrair(3, "II")) {
+    TII& II = Imposto.II;
+    II.vBc = De2("vBC");
+    II.vDespAdu = De2("vDespAdu");
+    II.vII = De2("vII");
+    II.vIOF = De2("vIOF");
+  }
+
+  if (Extrair(3, "PIS")) {
+    TPIS& PIS = Imposto.PIS;
+    PIS.CST = Cod(CodigoParaCstPis, "CST");
+    PIS.vBC = De2("vBC");
+    PIS.pPIS = De2("pPIS");
+    PIS.vPIS = De2("vPIS");
+    PIS.qBCProd = De4("qBCProd");
+    PIS.vAliqProd = De4("vAliqProd");
+  }
+
+  if (Extrair(3, "PISST")) {
+    TPISST& st = Imposto.PISST;
+    st.vBc = De2("vBC");
+    st.pPis = De2("pPIS");
+    st.qBCProd = De4("qBCProd");
+    st.vAliqProd = De4("vAliqProd");
+    st.vPIS = De2("vPIS");
+    st.indSomaPISST = Cod(CodigoParaIndSomaPISST, "indSomaPISST");
+  }
+
+  if (Extrair(3, "COFINS")) {
+    TCOFINS& c = Imposto.COFINS;
+    c.CST = Cod(CodigoParaCstCofins, "CST");
+    c.vBC = De2("vBC");
+    c.pCOFINS = De2("pCOFINS");
+    c.qBCProd = De4("qBCProd");
+    c.vAliqProd = De4("vAliqProd");
+    c.vCOFINS = De2("vCOFINS");
+  }
+
+  if (Extrair(3, "COFINSST")) {
+    TCOFINSST& st = Imposto.COFINSST;
+    st.vBC = De2("vBC");
+    st.pCOFINS = De2("pCOFINS");
+    st.qBCProd = De4("qBCProd");
+    st.vAliqProd = De4("vAliqProd");
+    st.vCOFINS = De2("vCOFINS");
+    st.indSomaCOFINSST = Cod(CodigoParaIndSomaCOFINSST, "indSomaCOFINSST");
+  }
+
+  if (Extrair(3, "ISSQN")) {
+    TISSQN& s = Imposto.ISSQN;
+    s.vBC = De2("vBC");
+    s.vAliq = De2("vAliq");
+    s.vISSQN = De2("vISSQN");
+    s.cMunFG = Int("cMunFG");
+    s.cListServ = Str("cListServ");
+    s.cSitTrib = Cod(CodigoParaISSQNcSitTrib, "cSitTrib");
+    s.vDeducao = De2("vDeducao");
+    s.vOutro = De2("vOutro");
+    s.vDescIncond = De2("vDescIncond");
+    s.vDescCond = De2("vDescCond");
+    s.vISSRet = De2("vISSRet");
+    s.indISS = Cod(CodigoParaIndISS, "indISS");
+    s.cServico = Str("cServico");
+    s.cMun = Int("cMun");
+    s.cPais = Int("cPais");
+    s.nProcesso = Str("nProcesso");
+    s.indIncentivo = Cod(CodigoParaIndIncentivo, "indIncentivo");
+  }
+}
+
+void TLeitura::LerICMS(TICMS& I) {
+  // Every field of every situation is read from the ICMS group: the situation comes from the
+  // codes, not from the name of the inner group.
+  I.orig = Cod(CodigoParaOrigemMercadoria, "orig");
+  I.CST = Cod(CodigoParaCSTIcms, "CST");
+  I.CSOSN = CodInt(CodigoParaCSOSNIcms, "CSOSN");
+  I.modBC = Cod(CodigoParaDeterminacaoBaseIcms, "modBC");
+  I.pRedBC = De2("pRedBC");
+  I.vBC = De2("vBC");
+  I.pICMS = De2("pICMS");
+  I.vICMSOp = De2("vICMSOp");
+  I.pDif = De4("pDif");
+  I.vICMSDif = De2("vICMSDif");
+  I.vICMS = De2("vICMS");
+  I.vBCFCP = De2("vBCFCP");
+  I.pFCP = De4("pFCP");
+  I.vFCP = De2("vFCP");
+  I.modBCST = Cod(CodigoParaDeterminacaoBaseIcmsST, "modBCST");
+  I.pMVAST = De2("pMVAST");
+  I.pRedBCST = De2("pRedBCST");
+  I.vBCST = De2("vBCST");
+  I.pICMSST = De2("pICMSST");
+  I.vICMSST = De2("vICMSST");
+  I.vBCFCPST = De2("vBCFCPST");
+  I.pFCPST = De4("pFCPST");
+  I.vFCPST = De2("vFCPST");
+  I.UFST = Str("UFST");
+  I.pBCOp = De2("pBCOp");
+  I.vBCSTRet = De2("vBCSTRet");
+  I.vICMSSTRet = De2("vICMSSTRet");
+  I.vICMSDeson = De2("vICMSDeson");
+  I.vBCFCPSTRet = De2("vBCFCPSTRet");
+  I.pFCPSTRet = De4("pFCPSTRet");
+  I.vFCPSTRet = De2("vFCPSTRet");
+  I.pST = De4("pST");
+  I.motDesICMS = Cod(CodigoParaMotivoDesoneracaoICMS, "motDesICMS");
+  I.pCredSN = De2("pCredSN");
+  I.vCredICMSSN = De2("vCredICMSSN");
+  I.vBCSTDest = De2("vBCSTDest");
+  I.vICMSSTDest = De2("vICMSSTDest");
+  I.pRedBCEfet = De4("pRedBCEfet");
+  I.vBCEfet = De2("vBCEfet");
+  I.pICMSEfet = De4("pICMSEfet");
+  I.vICMSEfet = De2("vICMSEfet");
+  I.vICMSSTDeson = De2("vICMSSTDeson");
+  I.motDesICMSST = Cod(CodigoParaMotivoDesoneracaoICMS, "motDesICMSST");
+  I.pFCPDif = De4("pFCPDif");
+  I.vFCPDif = De2("vFCPDif");
+  I.vFCPEfet = De2("vFCPEfet");
+  I.adRemICMS = De4("adRemICMS");
+  I.vICMSMono = De2("vICMSMono");
+  I.adRemICMSReten = De4("adRemICMSReten");
+  I.vICMSMonoReten = De2("vICMSMonoReten");
+  I.vICMSMonoDif = De2("vICMSMonoDif");
+  I.adRemICMSRet = De4("adRemICMSRet");
+  I.vICMSMonoRet = De2("vICMSMonoRet");
+  I.qBCMono = De4("qBCMono");
+  I.qBCMonoReten = De4("qBCMonoReten");
+  I.pRedAdRem = De4("pRedAdRem");
+  I.motRedAdRem = Cod(TextoParaMotRedAdRem, "motRedAdRem");
+  I.qBCMonoRet = De4("qBCMonoRet");
+  I.vICMSMonoOp = De2("vICMSMonoOp");
+  I.vICMSSubstituto = De2("vICMSSubstituto");
+
+  using enum TpcnCSTIcms;
+  if (Extrair(4, "ICMSPart")) {
+    if (I.CST == cst10) I.CST = cstPart10;
+    if (I.CST == cst90) I.CST = cstPart90;
+  } else if (Extrair(4, "ICMSST")) {
+    if (I.CST == cst41) I.CST = cstRep41;
+    if (I.CST == cst60) I.CST = cstRep60;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Totals, transport, billing, payments and the closing groups
+
+void TLeitura::LerTotal() {
+  if (Extrair(2, "ICMSTot")) {
+    TICMSTot& t = N.Total.ICMSTot;
+    t.vBC = De2("vBC");
+    t.vICMS = De2("vICMS");
+    t.vICMSDeson = De2("vICMSDeson");
+    t.vFCPUFDest = De2("vFCPUFDest");
+    t.vICMSUFDest = De2("vICMSUFDest");
+    t.vICMSUFRemet = De2("vICMSUFRemet");
+    t.vFCP = De2("vFCP");
+    t.vBCST = De2("vBCST");
+    t.vST = De2("vST");
+    t.vFCPST = De2("vFCPST");
+    t.vFCPSTRet = De2("vFCPSTRet");
+    t.qBCMono = De2("qBCMono");
+    t.vICMSMono = De2("vICMSMono");
+    t.qBCMonoReten = De2("qBCMonoReten");
+    t.vICMSMonoReten = De2("vICMSMonoReten");
+    t.qBCMonoRet = De2("qBCMonoRet");
+    t.vICMSMonoRet = De2("vICMSMonoRet");
+    t.vProd = De2("vProd");
+    t.vFrete = De2("vFrete");
+    t.vSeg = De2("vSeg");
+    t.vDesc = De2("vDesc");
+    t.vII = De2("vII");
+    t.vIPI = De2("vIPI");
+    t.vIPIDevol = De2("vIPIDevol");
+    t.vPIS = De2("vPIS");
+    t.vCOFINS = De2("vCOFINS");
+    t.vOutro = De2("vOutro");
+    t.vNF = De2("vNF");
+    t.vTotTrib = De2("vTotTrib");
+  }
+  if (Extrair(2, "ISSQNtot")) {
+    TISSQNtot& t = N.Total.ISSQNtot;
+    t.vServ = De2("vServ");
+    t.vBC = De2("vBC");
+    t.vISS = De2("vISS");
+    t.vPIS = De2("vPIS");
+    t.vCOFINS = De2("vCOFINS");
+    if (V3()) {
+      t.dCompet = Dat(T::tcDat, "dCompet");
+      t.vDeducao = De2("vDeducao");
+      t.vOutro = De2("vOutro");
+      t.vDescIncond = De2("vDescIncond");
+      t.vDescCond = De2("vDescCond");
+      t.vISSRet = De2("vISSRet");
+      t.cRegTrib = Cod(CodigoParaRegTribISSQN, "cRegTrib");
+    }
+  }
+  if (Extrair(2, "retTrib")) {
+    TretTrib& r = N.Total.retTrib;
+    r.vRetPIS = De2("vRetPIS");
+    r.vRetCOFINS = De2("vRetCOFINS");
+    r.vRetCSLL = De2("vRetCSLL");
+    r.vBCIRRF = De2("vBCIRRF");
+    r.vIRRF = De2("vIRRF");
+    r.vBCRetPrev = De2("vBCRetPrev");
+    r.vRetPrev = De2("vRetPrev");
+  }
+}
+
+void TLeitura::LerTransp() {
+  TTransp& t = N.Transp;
+  t.modFrete = Cod(TextoParaModalidadeFrete, "modFrete");
+  t.vagao = Str("vagao");
+  t.balsa = Str("balsa");
+  if (Extrair(2, "transporta")) {
+    TTransporta& r = t.Transporta;
+    r.CNPJCPF = CNPJCPF();
+    r.xNome = Str("xNome");
+    r.IE = Str("IE");
+    r.xEnder = Str("xEnder");
+    r.xMun = Str("xMun");
+    r.UF = Str("UF");
+  }
+  if (Extrair(2, "retTransp")) {
+    TretTransp& r = t.retTransp;
+    r.vServ = De2("vServ");
+    r.vBCRet = De2("vBCRet");
+    r.pICMSRet = De2("pICMSRet");
+    r.vICMSRet = De2("vICMSRet");
+    r.CFOP = Esp("CFOP");
+    r.cMunFG = TextoParaInteiro(Str("cMunFG"));
+  }
+  if (Extrair(2, "veicTransp")) {
+    t.veicTransp.placa = Str("placa");
+    t.veicTransp.UF = Str("UF");
+    t.veicTransp.RNTC = Str("RNTC");
+  }
+  t.Reboque.Clear();
+  for (int i = 1; Extrair(2, "reboque", i); ++i) {
+    TreboqueCollectionItem& r = t.Reboque.New();
+    r.placa = Str("placa");
+    r.UF = Str("UF");
+    r.RNTC = Str("RNTC");
+  }
+  t.Vol.Clear();
+  for (int i = 1; Extrair(2, "vol", i); ++i) {
+    TVolCollectionItem& v = t.Vol.New();
+    v.qVol = Int("qVol");
+    v.esp = Str("esp");
+    v.marca = Str("marca");
+    v.nVol = Str("nVol");
+    v.pesoL = De3("pesoL");
+    v.pesoB = De3("pesoB");
+    v.Lacres.Clear();
+    for (int j = 1; Extrair(3, "lacres", j); ++j) v.Lacres.New().nLacre = Str("nLacre");
+  }
+}
+
+void TLeitura::LerCobr() {
+  // The invoice and its instalments are searched in the whole text.
+  if (Extrair(1, "fat")) {
+    TFat& f = N.Cobr.Fat;
+    f.nFat = Str("nFat");
+    f.vOrig = De2("vOrig");
+    f.vDesc = De2("vDesc");
+    f.vLiq = De2("vLiq");
+  }
+  N.Cobr.Dup.Clear();
+  for (int i = 1; Extrair(1, "dup", i); ++i) {
+    TDupCollectionItem& d = N.Cobr.Dup.New();
+    d.nDup = Str("nDup");
+    d.dVenc = Dat(T::tcDat, "dVenc");
+    d.vDup = De2("vDup");
+  }
+}
+
+void TLeitura::LerPag() {
+  TpagCollection& lista = N.pag;
+  lista.Clear();
+  const bool v4 = V4();
+  if (v4 && Extrair(1, "pag")) lista.vTroco = De2("vTroco");
+  const std::string grupo = v4 ? "detPag" : "pag";
+  for (int i = 1; Extrair(1, grupo, i); ++i) {
+    TpagCollectionItem& p = lista.New();
+    p.indPag = Cod(CodigoParaIndicadorPagamento, "indPag");
+    p.tPag = Cod(CodigoParaFormaPagamento, "tPag");
+    p.xPag = Str("xPag");
+    p.vPag = De2("vPag");
+    if (Extrair(2, "card")) {
+      p.tpIntegra = Cod(CodigoParaTpIntegra, "tpIntegra");
+      p.CNPJ = Str("CNPJ");
+      p.tBand = Cod(CodigoParaBandeiraCartao, "tBand");
+      p.cAut = Str("cAut");
+    }
+  }
+}
+
+void TLeitura::LerInfAdic() {
+  TInfAdic& a = N.InfAdic;
+  a.infAdFisco = Str("infAdFisco");
+  a.infCpl = Str("infCpl");
+  a.obsCont.Clear();
+  for (int i = 1; Extrair(2, "obsCont", i); ++i) {
+    TobsContCollectionItem& o = a.obsCont.New();
+    o.xCampo = L.rAtributo("xCampo");
+    o.xTexto = Str("xTexto");
+  }
+  a.obsFisco.Clear();
+  for (int i = 1; Extrair(2, "obsFisco", i); ++i) {
+    TobsFiscoCollectionItem& o = a.obsFisco.New();
+    o.xCampo = L.rAtributo("xCampo");
+    o.xTexto = Str("xTexto");
+  }
+  a.procRef.Clear();
+  for (int i = 1; Extrair(2, "procRef", i); ++i) {
+    TprocRefCollectionItem& p = a.procRef.New();
+    p.nProc = Str("nProc");
+    p.indProc = Cod(CodigoParaIndicadorProcesso, "indProc");
+    p.tpAto = Cod(TextoParaTipoAto, "tpAto");
+  }
+}
+
+void TLeitura::LerCana() {
+  TCana& c = N.cana;
+  c.safra = Str("safra");
+  c.ref = Str("ref");
+  c.qTotMes = De10("qTotMes");
+  c.qTotAnt = De10("qTotAnt");
+  c.qTotGer = De10("qTotGer");
+  c.vFor = De2("vFor");
+  c.vTotDed = De2("vTotDed");
+  c.vLiqFor = De2("vLiqFor");
+  c.fordia.Clear();
+  for (int i = 1; Extrair(2, "forDia", i); ++i) {
+    TForDiaCollectionItem& f = c.fordia.New();
+    f.dia = TextoParaInteiro(L.rAtributo("dia"));
+    f.qtde = De10("qtde");
+  }
+  c.deduc.Clear();
+  for (int i = 1; Extrair(2, "deduc", i); ++i) {
+    TDeducCollectionItem& d = c.deduc.New();
+    d.xDed = Str("xDed");
+    d.vDed = De2("vDed");
+  }
+}
+
+void TLeitura::LerFechamento() {
+  GrupoTodo();
+  TSignature& s = N.signature;
+  s.URI = L.rAtributo("Reference URI=");
+  s.DigestValue = Str("DigestValue");
+  s.SignatureValue = Str("SignatureValue");
+  s.X509Certificate = Str("X509Certificate");
+
+  if (Extrair(1, "infNFeSupl")) {
+    std::string qr = Str("qrCode");
+    for (const char* marca : {"<![CDATA[", "]]>"}) {
+      const auto p = qr.find(marca);
+      if (p != npos) qr.erase(p, std::strlen(marca));
+    }
+    N.infNFeSupl.qrCode = qr;
+    N.infNFeSupl.urlChave = Str("urlChave");
+  }
+
+  LerProtNFe();
+}
+
+void TLeitura::LerProtNFe() {
+  // Only a protocol of this note's own key is its protocol: one of another note, however it got
+  // into the file, must never make this one look authorised.
+  const std::string chave = SomenteNumeros(N.infNFe.ID);
+  for (int i = 1; Extrair(1, "protNFe", i); ++i) {
+    if (chave.empty() || Trim(Str("chNFe")) != chave) continue;
+    TProcNFe& p = N.procNFe;
+    p.tpAmb = Cod(CodigoParaTipoAmbiente, "tpAmb");
+    p.verAplic = Str("verAplic");
+    p.chNFe = Str("chNFe");
+    p.dhRecbto = Dat(T::tcDatHor, "dhRecbto");
+    p.nProt = Str("nProt");
+    p.digVal = Str("digVal");
+    p.cStat = Int("cStat");
+    p.xMotivo = Str("xMotivo");
+    p.cMsg = Int("cMsg");
+    p.xMsg = Str("xMsg");
+    return;
+  }
+}
+
+}  // namespace
+
+bool TNFeR::LerXml() {
+  const std::string original = Leitor.Arquivo;
+  const std::string texto = SemComentarios(original);
+
+  // The two attributes that make the text an NF-e, checked before anything changes.
+  Leitor.Arquivo = texto;
+  Leitor.Grupo = texto;
+  const std::string Id = Leitor.rAtributo("Id=", "infNFe");
+  const std::string versao = Leitor.rAtributo("versao=", "infNFe");
+  Leitor.Arquivo = original;
+  if (SomenteNumeros(Id).empty()) throw ENFeRException("Não encontrei o atributo: Id");
+  const auto numero = LerFloat(versao);
+  if (!numero || *numero == -1) throw ENFeRException("Não encontrei o atributo: versao");
+
+  // A fresh note, put in place only when the whole text was read.
+  auto Novo = std::make_unique<TNFe>();
+  try {
+    TLeitura(Leitor, *Novo).Ler(texto);
+  } catch (const ENFeRException&) {
+    Leitor.Arquivo = original;
+    throw;
+  } catch (const ELeitorException& e) {
+    Leitor.Arquivo = original;
+    throw ENFeRException(e.what());
+  } catch (const EValorCampoException& e) {
+    Leitor.Arquivo = original;
+    throw ENFeRException(e.what());
+  } catch (const EDecimalOverflow& e) {
+    Leitor.Arquivo = original;
+    throw ENFeRException(e.what());
+  }
+  Leitor.Arquivo = original;
+  Leitor.Grupo.clear();
+  NFe.Assign(*Novo);
+  return true;
+}
+
+void TNFe::SetXMLString(const std::string& AValue) {
+  TNFeR Leitor(*this);
+  Leitor.Leitor.Arquivo = TextoParaUTF8(AValue);
+  Leitor.LerXml();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// TNFeR: reads the XML text of one NF-e or NFC-e (root NFe, or the authorised-invoice file nfeProc
+// that wraps it with its protocol) into the document model TNFe, layouts 2.00, 3.10 and 4.00. It
+// scans the text with TLeitor (no XML parser, so no DTD, entity or network access ever happens)
+// and is lenient: absent groups keep the defaults of a new document, absent tags give empty
+// values and unknown codes the first value of their table. XML comments are not content and are
+// passed over.
+//
+// Every read starts from a fresh document: nothing of an earlier read survives, so a note read
+// without a protocol never carries one from before. The protocol taken is the first protNFe whose
+// chNFe is the note's own key. The note is replaced only when the whole read succeeds; on any
+// error it is left exactly as it was.
+//
+// Raises ENFeRException with "Não encontrei o atributo: Id" or "Não encontrei o atributo: versao"
+// when infNFe lacks them, and with the text reader's message ("Tag <dEmi> com conteúdo
+// inválido. ...") or "'x' não é um valor inteiro válido." for a malformed date, integer, item
+// number, retTransp cMunFG or forDia dia.
+
+#include <stdexcept>
+#include <string>
+
+#include "dfe/xml/pcnLeitor.h"
+#include "nfe/model/pcnNFe.h"
+
+class ENFeRException : public std::runtime_error {
+ public:
+  explicit ENFeRException(const std::string& msg) : std::runtime_error(msg) {}
+};
+
+class TNFeR {
+ public:
+  // Binds the note to fill (not owned).
+  explicit TNFeR(TNFe& AOwner) : NFe(AOwner) {}
+  TNFeR(const TNFeR&) = delete;
+  TNFeR& operator=(const TNFeR&) = delete;
+
+  TLeitor Leitor;  // Leitor.Arquivo holds the text to read
+  TNFe& NFe;
+
+  // Reads Leitor.Arquivo into NFe; true, or an exception (see above). Leitor.Arquivo holds the
+  // whole text again afterwards.
+  bool LerXml();
+};

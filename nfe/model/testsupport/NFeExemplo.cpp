@@ -1,0 +1,102 @@
+#include "nfe/model/testsupport/NFeExemplo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "dfe/xml/TimeZoneConf.h"
+
+void FixarFusoDosTestes() {
+  InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+}
+
+void PreencherNFeExemplo(TNFe& n) {
+  n.infNFe.SetVersao(4.0);
+  TIde& Ide = n.Ide;
+  Ide.cUF = 35;
+  Ide.cNF = 87654321;
+  Ide.natOp = "VENDA DE MERCADORIA";
+  Ide.modelo = 55;
+  Ide.serie = 1;
+  Ide.nNF = 1;
+  Ide.dEmi = TDateTime::EncodeDateTime(2020, 1, 15, 10, 30, 0);
+  Ide.tpNF = TpcnTipoNFe::tnSaida;
+  Ide.cMunFG = 3550308;
+  Ide.tpImp = TpcnTipoImpressao::tiRetrato;
+  Ide.indFinal = TpcnConsumidorFinal::cfConsumidorFinal;
+  Ide.indPres = TpcnPresencaComprador::pcPresencial;
+  Ide.verProc = "Tessaly 1.0";
+
+  TEmit& Emit = n.Emit;
+  Emit.CNPJCPF = "12345678000195";
+  Emit.xNome = "EMPRESA TESTE LTDA";
+  Emit.xFant = "TESTE";
+  Emit.EnderEmit.xLgr = "RUA DAS FLORES";
+  Emit.EnderEmit.nro = "100";
+  Emit.EnderEmit.xBairro = "CENTRO";
+  Emit.EnderEmit.cMun = 3550308;
+  Emit.EnderEmit.xMun = "Sao Paulo";
+  Emit.EnderEmit.UF = "SP";
+  Emit.EnderEmit.CEP = 1001000;
+  Emit.EnderEmit.fone = "1133334444";
+  Emit.IE = "123456789110";
+  Emit.CRT = TpcnCRT::crtSimplesNacional;
+
+  TDest& Dest = n.Dest;
+  Dest.CNPJCPF = "11144477735";
+  Dest.xNome = "FULANO DE TAL";
+  Dest.EnderDest.xLgr = "AV BRASIL";
+  Dest.EnderDest.nro = "1";
+  Dest.EnderDest.xBairro = "JARDIM";
+  Dest.EnderDest.cMun = 3304557;
+  Dest.EnderDest.xMun = "Rio de Janeiro";
+  Dest.EnderDest.UF = "RJ";
+  Dest.EnderDest.CEP = 20000000;
+  Dest.indIEDest = TpcnindIEDest::inNaoContribuinte;
+
+  TDetCollectionItem& d = n.Det.New();
+  d.Prod.nItem = 1;
+  d.Prod.cProd = "001";
+  d.Prod.xProd = "PRODUTO";
+  d.Prod.NCM = "61091000";
+  d.Prod.CFOP = "5102";
+  d.Prod.uCom = "UN";
+  d.Prod.qCom = 1;
+  d.Prod.vUnCom = 10;
+  d.Prod.vProd = 10;
+  d.Prod.uTrib = "UN";
+  d.Prod.qTrib = 1;
+  d.Prod.vUnTrib = 10;
+  d.Imposto.ICMS.CSOSN = TpcnCSOSNIcms::csosn102;
+  d.Imposto.PIS.CST = TpcnCstPis::pis07;
+  d.Imposto.COFINS.CST = TpcnCstCofins::cof07;
+  n.Total.ICMSTot.vProd = 10;
+  n.Total.ICMSTot.vNF = 10;
+  n.Transp.modFrete = TpcnModalidadeFrete::mfSemFrete;
+  TpagCollectionItem& p = n.pag.New();
+  p.tPag = TpcnFormaPagamento::fpDinheiro;
+  p.vPag = 10;
+
+  n.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  n.signature.SignatureValue = "AAAA";
+  n.signature.X509Certificate = "AAAA";
+}
+
+std::string ValidarNoEsquemaNFe(const std::string& xml, const std::string& esquema) {
+  const std::string arquivo = ::testing::TempDir() + "h13_nfe_esquema.xml";
+  std::ofstream(arquivo, std::ios::binary) << xml;
+  const std::string comando = "xmllint --noout --nonet --schema " +
+                              std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/" + esquema + " " +
+                              arquivo + " 2>&1";
+  std::string saida;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) saida += buf;
+    pclose(p);
+  }
+  std::remove(arquivo.c_str());
+  while (!saida.empty() && (saida.back() == '\n' || saida.back() == '\r')) saida.pop_back();
+  return saida == arquivo + " validates" ? "" : saida;
+}

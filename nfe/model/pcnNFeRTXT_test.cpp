@@ -1,0 +1,371 @@
+#include "nfe/model/pcnNFeRTXT.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dfe/xml/TimeZoneConf.h"
+#include "nfe/model/pcnNFeW.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+TDecimal D(const char* s) { return TDecimal::FromString(s); }
+
+std::string Testdata(const std::string& nome) {
+  return std::string(TESSALY_SOURCE_DIR) + "/nfe/model/testdata/" + nome;
+}
+
+// The document's XML as the writer gives it, with the fixed signature values the writer
+// fixtures use (the TXT layout carries no signature).
+std::string XmlDoEscritor(TNFe& n) {
+  n.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  n.signature.SignatureValue = "AAAA";
+  n.signature.X509Certificate = "AAAA";
+  TNFeW W(n);
+  W.GerarXml();
+  return W.Gerador.ArquivoFormatoXML;
+}
+
+// One element per line, so that a difference reads as a diff.
+std::string UmElementoPorLinha(const std::string& xml) {
+  std::string r;
+  for (std::size_t k = 0; k < xml.size(); ++k) {
+    r += xml[k];
+    if (xml[k] == '>' && k + 1 < xml.size() && xml[k + 1] == '<') r += '\n';
+  }
+  return r;
+}
+
+class TNFeRTXTTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+  }
+
+  // Reads the lines as a TXT file; the lines get their "NOTA FISCAL" and A lines first.
+  bool Ler(const std::vector<std::string>& registros, const std::string& versao = "4.00") {
+    R.ConteudoArquivo = {"NOTA FISCAL|1", "A|" + versao + "|NFe" + std::string(44, '1')};
+    for (const auto& r : registros) R.ConteudoArquivo.push_back(r);
+    return R.LerTxt();
+  }
+
+  TNFe NFe;
+  TNFeRTXT R{NFe};
+};
+
+// ---------------------------------------------------------------------------------------------
+// Twins of the writer's documents: the same invoice built in the model and written by hand as
+// TXT from the layout must give the same XML.
+
+void PreencherDocumento400(TNFe& n) {
+  n.infNFe.SetVersao(4.0);
+  TIde& Ide = n.Ide;
+  Ide.cUF = 35;
+  Ide.cNF = 87654321;
+  Ide.natOp = "VENDA DE MERCADORIA";
+  Ide.modelo = 55;
+  Ide.serie = 1;
+  Ide.nNF = 1;
+  Ide.dEmi = TDateTime::EncodeDateTime(2020, 1, 15, 10, 30, 0);
+  Ide.tpNF = TpcnTipoNFe::tnSaida;
+  Ide.idDest = TpcnDestinoOperacao::doInterestadual;
+  Ide.cMunFG = 3550308;
+  Ide.tpImp = TpcnTipoImpressao::tiRetrato;
+  Ide.indFinal = TpcnConsumidorFinal::cfConsumidorFinal;
+  Ide.indPres = TpcnPresencaComprador::pcPresencial;
+  Ide.verProc = "Tessaly 1.0";
+  Ide.NFref.New().refNFe = "35191112345678000195550010000001231234567890";
+  TRefNF& nf = Ide.NFref.New().RefNF;
+  nf.cUF = 35;
+  nf.AAMM = "1912";
+  nf.CNPJ = "12345678000195";
+  nf.modelo = 1;
+  nf.serie = 2;
+  nf.nNF = 345;
+  TRefNFP& nfp = Ide.NFref.New().RefNFP;
+  nfp.cUF = 35;
+  nfp.AAMM = "1911";
+  nfp.IE = "123456789110";
+  nfp.modelo = "04";
+  nfp.serie = 1;
+  nfp.nNF = 77;
+  nfp.CNPJCPF = "11144477735";
+  TRefECF& ecf = Ide.NFref.New().RefECF;
+  ecf.modelo = TpcnECFModRef::ECFModRef2D;
+  ecf.nECF = "001";
+  ecf.nCOO = "000123";
+
+  TEmit& Emit = n.Emit;
+  Emit.CNPJCPF = "12345678000195";
+  Emit.xNome = "EMPRESA TESTE LTDA";
+  Emit.xFant = "TESTE";
+  Emit.EnderEmit.xLgr = "RUA DAS FLORES";
+  Emit.EnderEmit.nro = "100";
+  Emit.EnderEmit.xBairro = "CENTRO";
+  Emit.EnderEmit.cMun = 3550308;
+  Emit.EnderEmit.xMun = "Sao Paulo";
+  Emit.EnderEmit.UF = "SP";
+  Emit.EnderEmit.CEP = 1001000;
+  Emit.EnderEmit.cPais = 1058;
+  Emit.EnderEmit.xPais = "BRASIL";
+  Emit.EnderEmit.fone = "1133334444";
+  Emit.IE = "123456789110";
+  Emit.CRT = TpcnCRT::crtRegimeNormal;
+
+  TDest& Dest = n.Dest;
+  Dest.CNPJCPF = "11144477735";
+  Dest.xNome = "FULANO DE TAL";
+  Dest.Email = "fulano@teste.com.br";
+  Dest.EnderDest.xLgr = "AV BRASIL";
+  Dest.EnderDest.nro = "1";
+  Dest.EnderDest.xCpl = "APTO 2";
+  Dest.EnderDest.xBairro = "JARDIM";
+  Dest.EnderDest.cMun = 3304557;
+  Dest.EnderDest.xMun = "Rio de Janeiro";
+  Dest.EnderDest.UF = "RJ";
+  Dest.EnderDest.CEP = 20000000;
+  Dest.EnderDest.cPais = 1058;
+  Dest.EnderDest.xPais = "BRASIL";
+  Dest.EnderDest.fone = "2122223333";
+  Dest.indIEDest = TpcnindIEDest::inNaoContribuinte;
+
+  TRetirada& Ret = n.Retirada;
+  Ret.CNPJCPF = "12345678000195";
+  Ret.xNome = "DEPOSITO CENTRAL";
+  Ret.xLgr = "RUA DO DEPOSITO";
+  Ret.nro = "10";
+  Ret.xBairro = "CENTRO";
+  Ret.cMun = 3550308;
+  Ret.xMun = "Sao Paulo";
+  Ret.UF = "SP";
+  Ret.CEP = 1002000;
+  Ret.cPais = 1058;
+  Ret.xPais = "BRASIL";
+  TEntrega& Ent = n.Entrega;
+  Ent.CNPJCPF = "11144477735";
+  Ent.xLgr = "RUA DA ENTREGA";
+  Ent.nro = "20";
+  Ent.xBairro = "CENTRO";
+  Ent.cMun = 3304557;
+  Ent.xMun = "Rio de Janeiro";
+  Ent.UF = "RJ";
+  Ent.CEP = 20001000;
+  Ent.cPais = 1058;
+  Ent.xPais = "BRASIL";
+  n.autXML.New().CNPJCPF = "99999999000191";
+  n.autXML.New().CNPJCPF = "11144477735";
+
+  TDetCollectionItem& d1 = n.Det.New();
+  d1.infAdProd = "Produto &amp; brinde";
+  TProd& p = d1.Prod;
+  p.nItem = 1;
+  p.cProd = "001";
+  p.cEAN = "SEM GTIN";
+  p.xProd = "CAMISETA";
+  p.NCM = "61091000";
+  p.CFOP = "5102";
+  p.uCom = "UN";
+  p.qCom = 2;
+  p.vUnCom = D("50.125");
+  p.vProd = D("100.25");
+  p.cEANTrib = "SEM GTIN";
+  p.uTrib = "UN";
+  p.qTrib = 2;
+  p.vUnTrib = D("50.125");
+  p.IndTot = TpcnIndicadorTotal::itSomaTotalNFe;
+  p.xPed = "PED1";
+  p.nItemPed = "1";
+  p.NVE.New().NVE = "AA0001";
+  p.CEST = "2806300";
+  TRastroCollectionItem& ra = p.rastro.New();
+  ra.nLote = "LOTE1";
+  ra.qLote = 2;
+  ra.dFab = TDateTime::EncodeDate(2020, 1, 1);
+  ra.dVal = TDateTime::EncodeDate(2022, 1, 1);
+  TarmaCollectionItem& arma = p.arma.New();
+  arma.tpArma = TpcnTipoArma::taUsoPermitido;
+  arma.nSerie = "0075A";
+  arma.nCano = "00C99";
+  arma.descr = "ARMA DE TESTE";
+  d1.Imposto.vTotTrib = 10;
+  TICMS& i1 = d1.Imposto.ICMS;
+  i1.CST = TpcnCSTIcms::cst00;
+  i1.modBC = TpcnDeterminacaoBaseIcms::dbiValorOperacao;
+  i1.vBC = D("100.25");
+  i1.pICMS = 18;
+  i1.vICMS = D("18.05");
+  TIPI& ipi = d1.Imposto.IPI;
+  ipi.cEnq = "999";
+  ipi.CST = TpcnCstIpi::ipi50;
+  ipi.vBC = 100;
+  ipi.pIPI = 5;
+  ipi.vIPI = 5;
+  d1.Imposto.PIS.CST = TpcnCstPis::pis01;
+  d1.Imposto.PIS.vBC = D("100.25");
+  d1.Imposto.PIS.pPIS = D("1.65");
+  d1.Imposto.PIS.vPIS = D("1.65");
+  d1.Imposto.COFINS.CST = TpcnCstCofins::cof01;
+  d1.Imposto.COFINS.vBC = D("100.25");
+  d1.Imposto.COFINS.pCOFINS = D("7.6");
+  d1.Imposto.COFINS.vCOFINS = D("7.62");
+
+  TDetCollectionItem& d2 = n.Det.New();
+  TProd& q = d2.Prod;
+  q.nItem = 2;
+  q.cProd = "002";
+  q.cEAN = "SEM GTIN";
+  q.xProd = "GASOLINA";
+  q.NCM = "27101259";
+  q.CFOP = "5656";
+  q.uCom = "L";
+  q.qCom = 10;
+  q.vUnCom = 5;
+  q.vProd = 50;
+  q.cEANTrib = "SEM GTIN";
+  q.uTrib = "L";
+  q.qTrib = 10;
+  q.vUnTrib = 5;
+  q.IndTot = TpcnIndicadorTotal::itSomaTotalNFe;
+  q.comb.cProdANP = 320102001;
+  q.comb.descANP = "GASOLINA C COMUM";
+  q.comb.UFcons = "SP";
+  q.comb.CIDE.qBCProd = 10;
+  q.comb.CIDE.vAliqProd = D("0.1");
+  q.comb.CIDE.vCIDE = 1;
+  q.comb.encerrante.nBico = 1;
+  q.comb.encerrante.nBomba = 2;
+  q.comb.encerrante.nTanque = 3;
+  q.comb.encerrante.vEncIni = 100;
+  q.comb.encerrante.vEncFin = 110;
+  TICMS& i2 = d2.Imposto.ICMS;
+  i2.CST = TpcnCSTIcms::cst10;
+  i2.modBC = TpcnDeterminacaoBaseIcms::dbiValorOperacao;
+  i2.vBC = 50;
+  i2.pICMS = 18;
+  i2.vICMS = 9;
+  i2.modBCST = TpcnDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+  i2.pMVAST = 40;
+  i2.vBCST = 70;
+  i2.pICMSST = 18;
+  i2.vICMSST = D("3.6");
+  TICMSUFDest& uf = d2.Imposto.ICMSUFDest;
+  uf.vBCUFDest = 50;
+  uf.vBCFCPUFDest = 50;
+  uf.pFCPUFDest = 2;
+  uf.pICMSUFDest = 18;
+  uf.pICMSInter = 12;
+  uf.pICMSInterPart = 100;
+  uf.vFCPUFDest = 1;
+  uf.vICMSUFDest = 3;
+  d2.Imposto.IPI.CST = TpcnCstIpi::ipi53;
+  d2.Imposto.PIS.CST = TpcnCstPis::pis07;
+  d2.Imposto.COFINS.CST = TpcnCstCofins::cof07;
+
+  TICMSTot& t = n.Total.ICMSTot;
+  t.vBC = D("150.25");
+  t.vICMS = D("27.05");
+  t.vBCST = 70;
+  t.vST = D("3.6");
+  t.vProd = D("150.25");
+  t.vIPI = 5;
+  t.vPIS = D("1.65");
+  t.vCOFINS = D("7.62");
+  t.vNF = D("158.85");
+  t.vTotTrib = 10;
+  t.vFCPUFDest = 1;
+  t.vICMSUFDest = 3;
+
+  TTransp& tr = n.Transp;
+  tr.modFrete = TpcnModalidadeFrete::mfContaEmitente;
+  tr.Transporta.CNPJCPF = "12345678000195";
+  tr.Transporta.xNome = "TRANSPORTADORA X";
+  tr.Transporta.IE = "123456789110";
+  tr.Transporta.xEnder = "RUA Y 1";
+  tr.Transporta.xMun = "Sao Paulo";
+  tr.Transporta.UF = "SP";
+  tr.veicTransp.placa = "ABC1234";
+  tr.veicTransp.UF = "SP";
+  TreboqueCollectionItem& rb = tr.Reboque.New();
+  rb.placa = "XYZ9876";
+  rb.UF = "SP";
+  TVolCollectionItem& vol = tr.Vol.New();
+  vol.qVol = 1;
+  vol.esp = "CAIXA";
+  vol.marca = "MARCA";
+  vol.nVol = "1";
+  vol.pesoL = D("2.5");
+  vol.pesoB = 3;
+  vol.Lacres.New().nLacre = "LACRE1";
+  vol.Lacres.New().nLacre = "LACRE2";
+
+  n.Cobr.Fat.nFat = "FAT1";
+  n.Cobr.Fat.vOrig = D("158.85");
+  n.Cobr.Fat.vLiq = D("158.85");
+  TDupCollectionItem& dup = n.Cobr.Dup.New();
+  dup.nDup = "001";
+  dup.dVenc = TDateTime::EncodeDate(2020, 2, 15);
+  dup.vDup = D("158.85");
+
+  TpagCollectionItem& pag = n.pag.New();
+  pag.indPag = TpcnIndicadorPagamento::ipVista;
+  pag.tPag = TpcnFormaPagamento::fpCartaoCredito;
+  pag.vPag = D("168.85");
+  pag.tpIntegra = TtpIntegra::tiPagIntegrado;
+  pag.CNPJ = "12345678000195";
+  pag.tBand = TpcnBandeiraCartao::bcVisa;
+  pag.cAut = "AUT123";
+  n.pag.vTroco = 10;
+
+  n.InfAdic.infAdFisco = "FISCO";
+  n.InfAdic.infCpl = "Complemento do contribuinte";
+  TobsContCollectionItem& oc = n.InfAdic.obsCont.New();
+  oc.xCampo = "CAMPO1";
+  oc.xTexto = "Texto 1";
+  TobsFiscoCollectionItem& of = n.InfAdic.obsFisco.New();
+  of.xCampo = "CAMPO2";
+  of.xTexto = "Texto 2";
+  TprocRefCollectionItem& pr = n.InfAdic.procRef.New();
+  pr.nProc = "123";
+  pr.indProc = TpcnIndicadorProcesso::ipSEFAZ;
+  n.exporta.UFSaidaPais = "SP";
+  n.exporta.xLocExporta = "SANTOS";
+  n.compra.xNEmp = "EMP1";
+  n.compra.xPed = "PED1";
+  n.compra.xCont = "CONT1";
+  n.infRespTec.CNPJ = "12345678000195";
+  n.infRespTec.xContato = "FULANO";
+  n.infRespTec.email = "fulano@teste.com.br";
+  n.infRespTec.fone = "11999999999";
+}
+
+struct TGemeo {
+  const char* nome;
+  const char* arquivo;
+  std::function<void(TNFe&)> preencher;
+};
+
+TEST_F(TNFeRTXTTest, GemeosTXTDosDocumentosDoEscritorDaoOMesmoXML) {
+  const TGemeo gemeos[] = {
+      {"leiaute 4.00 completo", "nfe_v4.00.txt", PreencherDocumento400},
+  };
+  for (const auto& g : gemeos) {
+    SCOPED_TRACE(g.nome);
+    TNFe Esperado;
+    g.preencher(Esperado);
+    const std::string xmlEsperado = XmlDoEscritor(Esperado);
+
+    TNFe Lido;
+    TNFeRTXT Leitor(Lido);
+    ASSERT_TRUE(Leitor.CarregarArquivo(Testdata(g.arquivo)));
+    ASSERT_TRUE(Leitor.LerTxt());
+    EXPECT_EQ(UmElementoPorLinha(XmlDoEscritor(Lido)), UmElementoPorLinha(xmlEsperado));
+  }
+}
+
+}  // namespace

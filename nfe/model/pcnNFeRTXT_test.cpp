@@ -344,6 +344,166 @@ void PreencherDocumento400(TNFe& n) {
   n.infRespTec.fone = "11999999999";
 }
 
+// The writer's documents of the older layouts: the frame, a simple item, a good with ST charged
+// before, a service and the old product groups.
+void PreencherDocumentoEscritor(TNFe& n, double versao) {
+  n.infNFe.SetVersao(versao);
+  TIde& Ide = n.Ide;
+  Ide.cUF = 35;
+  Ide.cNF = 12345678;
+  Ide.natOp = "VENDA";
+  Ide.modelo = 55;
+  Ide.serie = 1;
+  Ide.nNF = 10;
+  Ide.dEmi = TDateTime::EncodeDateTime(2020, 2, 3, 9, 15, 0);
+  Ide.tpNF = TpcnTipoNFe::tnSaida;
+  Ide.cMunFG = 3550308;
+  Ide.tpImp = TpcnTipoImpressao::tiRetrato;
+  Ide.verProc = "Tessaly 1.0";
+
+  TEmit& Emit = n.Emit;
+  Emit.CNPJCPF = "12345678000195";
+  Emit.xNome = "EMPRESA TESTE LTDA";
+  Emit.EnderEmit.xLgr = "RUA DAS FLORES";
+  Emit.EnderEmit.nro = "100";
+  Emit.EnderEmit.xBairro = "CENTRO";
+  Emit.EnderEmit.cMun = 3550308;
+  Emit.EnderEmit.xMun = "Sao Paulo";
+  Emit.EnderEmit.UF = "SP";
+  Emit.EnderEmit.CEP = 1001000;
+  Emit.IE = "123456789110";
+  Emit.CRT = TpcnCRT::crtRegimeNormal;
+
+  TDest& Dest = n.Dest;
+  Dest.CNPJCPF = "11144477735";
+  Dest.xNome = "FULANO DE TAL";
+  Dest.EnderDest.xLgr = "AV BRASIL";
+  Dest.EnderDest.nro = "1";
+  Dest.EnderDest.xBairro = "JARDIM";
+  Dest.EnderDest.cMun = 3304557;
+  Dest.EnderDest.xMun = "Rio de Janeiro";
+  Dest.EnderDest.UF = "RJ";
+  Dest.indIEDest = TpcnindIEDest::inNaoContribuinte;
+
+  TDetCollectionItem& d = n.Det.New();
+  TProd& p = d.Prod;
+  p.nItem = 1;
+  p.cProd = "001";
+  p.xProd = "CAMISETA";
+  p.NCM = "61091000";
+  p.CFOP = "5.102";
+  p.uCom = "UN";
+  p.qCom = 2;
+  p.vUnCom = D("50.125");
+  p.vProd = D("100.25");
+  p.uTrib = "UN";
+  p.qTrib = 2;
+  p.vUnTrib = D("50.125");
+  TICMS& ICMS = d.Imposto.ICMS;
+  ICMS.CST = TpcnCSTIcms::cst00;
+  ICMS.modBC = TpcnDeterminacaoBaseIcms::dbiValorOperacao;
+  ICMS.vBC = D("100.25");
+  ICMS.pICMS = 18;
+  ICMS.vICMS = D("18.05");
+  d.Imposto.PIS.CST = TpcnCstPis::pis07;
+  d.Imposto.COFINS.CST = TpcnCstCofins::cof07;
+
+  n.Total.ICMSTot.vBC = D("100.25");
+  n.Total.ICMSTot.vICMS = D("18.05");
+  n.Total.ICMSTot.vProd = D("100.25");
+  n.Total.ICMSTot.vNF = D("100.25");
+
+  TDetCollectionItem& st = n.Det.New();
+  st.Assign(n.Det[0]);
+  st.Prod.nItem = 2;
+  st.Imposto.ICMS = TICMS();
+  st.Imposto.ICMS.CST = TpcnCSTIcms::cstRep60;
+  st.Imposto.ICMS.vBCSTRet = 80;
+  st.Imposto.ICMS.vICMSSTRet = D("4.4");
+  st.Imposto.ICMS.vBCSTDest = 80;
+  st.Imposto.ICMS.vICMSSTDest = 8;
+  st.Imposto.IPI.CST = TpcnCstIpi::ipi50;
+  st.Imposto.IPI.clEnq = "A1";
+  st.Imposto.IPI.vBC = 100;
+  st.Imposto.IPI.pIPI = 5;
+  st.Imposto.IPI.vIPI = 5;
+  TmedCollectionItem& m = st.Prod.med.New();
+  m.nLote = "L1";
+  m.qLote = 2;
+  m.dFab = TDateTime::EncodeDate(2019, 5, 1);
+  m.dVal = TDateTime::EncodeDate(2021, 5, 1);
+  m.vPMC = D("35.9");
+  TDICollectionItem& di = st.Prod.DI.New();
+  di.nDi = "DI1";
+  di.dDi = TDateTime::EncodeDate(2020, 1, 10);
+  di.xLocDesemb = "SANTOS";
+  di.UFDesemb = "SP";
+  di.dDesemb = TDateTime::EncodeDate(2020, 1, 12);
+  di.tpViaTransp = TpcnTipoViaTransp::tvRodoviaria;
+  di.tpIntermedio = TpcnTipoIntermedio::tiContaPropria;
+  di.cExportador = "EXP";
+  TAdiCollectionItem& a = di.adi.New();
+  a.nAdicao = 1;
+  a.nSeqAdi = 1;
+  a.cFabricante = "FAB";
+
+  TDetCollectionItem& sv = n.Det.New();
+  sv.Assign(n.Det[0]);
+  sv.Prod.nItem = 3;
+  sv.Prod.NCM = "00";
+  sv.Prod.CFOP = "5933";
+  sv.Imposto.ICMS = TICMS();
+  sv.Imposto.ISSQN.vBC = 50;
+  sv.Imposto.ISSQN.vAliq = 5;
+  sv.Imposto.ISSQN.vISSQN = D("2.5");
+  sv.Imposto.ISSQN.cMunFG = 3550308;
+  sv.Imposto.ISSQN.cListServ = "1401";
+  sv.Imposto.ISSQN.cSitTrib = TpcnISSQNcSitTrib::ISSQNcSitTribNORMAL;
+  sv.Imposto.PIS.CST = TpcnCstPis::pis01;
+  sv.Imposto.PIS.vBC = 50;
+  sv.Imposto.PIS.pPIS = D("0.65");
+  sv.Imposto.PIS.vPIS = D("0.33");
+
+  n.Transp.modFrete = TpcnModalidadeFrete::mfContaDestinatario;
+  TVolCollectionItem& v = n.Transp.Vol.New();
+  v.qVol = 1;
+  v.esp = "CAIXA";
+  v.pesoL = D("2.5");
+  TDupCollectionItem& dup = n.Cobr.Dup.New();
+  dup.nDup = "1";
+  dup.dVenc = TDateTime::EncodeDate(2020, 3, 3);
+  dup.vDup = D("100.25");
+  n.Total.ISSQNtot.vServ = 50;
+  n.Total.ISSQNtot.vBC = 50;
+  n.Total.ISSQNtot.vISS = D("2.5");
+  n.Total.ISSQNtot.dCompet = TDateTime::EncodeDate(2020, 2, 3);
+}
+
+void PreencherDocumento310(TNFe& n) {
+  PreencherDocumentoEscritor(n, 3.1);
+  n.Det[2].Imposto.ISSQN.cListServ = "14.01";
+  n.Ide.indPag = TpcnIndicadorPagamento::ipPrazo;
+}
+
+void PreencherDocumento200(TNFe& n) {
+  PreencherDocumentoEscritor(n, 2.0);
+  n.Ide.dEmi = TDateTime::EncodeDate(2010, 3, 1);
+  TveicProd& v = n.Det[0].Prod.veicProd;
+  v.chassi = "9BWZZZ377VT004251";
+  v.cCor = "1";
+  v.xCor = "BRANCO";
+  v.pot = "100";
+  v.Cilin = "1600";
+  v.tpComb = "16";
+  v.CMT = "1500";
+  v.anoMod = 2010;
+  v.anoFab = 2009;
+  v.tpVeic = 6;
+  v.espVeic = 1;
+  v.cCorDENATRAN = "16";
+  v.lota = 5;
+}
+
 struct TGemeo {
   const char* nome;
   const char* arquivo;
@@ -353,6 +513,9 @@ struct TGemeo {
 TEST_F(TNFeRTXTTest, GemeosTXTDosDocumentosDoEscritorDaoOMesmoXML) {
   const TGemeo gemeos[] = {
       {"leiaute 4.00 completo", "nfe_v4.00.txt", PreencherDocumento400},
+      {"leiaute 3.10 com ST retida, servico e grupos antigos", "nfe_v3.10.txt",
+       PreencherDocumento310},
+      {"leiaute 2.00 com veiculo", "nfe_v2.00.txt", PreencherDocumento200},
   };
   for (const auto& g : gemeos) {
     SCOPED_TRACE(g.nome);

@@ -10,6 +10,7 @@
 
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/model/pcnNFeW.h"
+#include "nfe/model/testsupport/NFeExemplo.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -452,6 +453,393 @@ TEST(TNFeR, SetXMLStringDoDocumento) {
   EXPECT_EQ(n.Det.Count(), 2);
   EXPECT_THROW(n.SetXMLString("<NFe/>"), ENFeRException);
   EXPECT_EQ(n.Det.Count(), 2);
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Write, read, write: the same bytes
+
+// A second item carrying every product group and the taxes of the normal regime.
+void ItemCompleto(TNFe& n) {
+  n.Emit.CRT = TpcnCRT::crtRegimeNormal;
+  n.Det[0].Imposto.ICMS.CST = TpcnCSTIcms::cst00;
+  n.Det[0].Imposto.ICMS.vBC = 10;
+  n.Det[0].Imposto.ICMS.pICMS = 18;
+  n.Det[0].Imposto.ICMS.vICMS = TDecimal::FromString("1.8");
+  TDetCollectionItem& d = n.Det.New();
+  TProd& p = d.Prod;
+  p.nItem = 2;
+  p.cProd = "002";
+  p.cEAN = "SEM GTIN";
+  p.xProd = "PRODUTO IMPORTADO";
+  p.NCM = "27101259";
+  p.NVE.New().NVE = "AA0001";
+  p.CEST = "0600500";
+  p.indEscala = TpcnIndEscala::ieNaoRelevante;
+  p.CNPJFab = "11222333000181";
+  p.cBenef = "SP123456";
+  p.CFOP = "3102";
+  p.uCom = "L";
+  p.qCom = TDecimal::FromString("1.5");
+  p.vUnCom = TDecimal::FromString("3.1234567891");
+  p.vProd = TDecimal::FromString("4.69");
+  p.uTrib = "L";
+  p.qTrib = TDecimal::FromString("1.5");
+  p.vUnTrib = TDecimal::FromString("3.1234567891");
+  p.vFrete = 1;
+  p.vOutro = TDecimal::FromString("0.5");
+  p.IndTot = TpcnIndicadorTotal::itSomaTotalNFe;
+  TDICollectionItem& di = p.DI.New();
+  di.nDi = "123";
+  di.dDi = TDateTime::EncodeDate(2020, 1, 2);
+  di.xLocDesemb = "SANTOS";
+  di.UFDesemb = "SP";
+  di.dDesemb = TDateTime::EncodeDate(2020, 1, 3);
+  di.tpViaTransp = TpcnTipoViaTransp::tvMaritima;
+  di.vAFRMM = 2;
+  di.tpIntermedio = TpcnTipoIntermedio::tiContaOrdem;
+  di.CNPJ = "11222333000181";
+  di.UFTerceiro = "RJ";
+  di.cExportador = "EXP";
+  TAdiCollectionItem& adi = di.adi.New();
+  adi.nAdicao = 1;
+  adi.nSeqAdi = 1;
+  adi.cFabricante = "FAB";
+  adi.vDescDI = 1;
+  p.detExport.New().nDraw = "";
+  p.xPed = "PED";
+  p.nItemPed = "1";
+  TRastroCollectionItem& r = p.rastro.New();
+  r.nLote = "L1";
+  r.qLote = 2;
+  r.dFab = TDateTime::EncodeDate(2019, 1, 1);
+  r.dVal = TDateTime::EncodeDate(2021, 1, 1);
+  r.cAgreg = "AG";
+  TmedCollectionItem& m = p.med.New();
+  m.cProdANVISA = "1234567890123";
+  m.vPMC = 9;
+  TarmaCollectionItem& a = p.arma.New();
+  a.tpArma = TpcnTipoArma::taUsoRestrito;
+  a.nSerie = "S1";
+  a.nCano = "C1";
+  a.descr = "ARMA";
+  TComb& c = p.comb;
+  c.cProdANP = 210203001;
+  c.descANP = "GLP";
+  c.pGLP = 50;
+  c.pGNn = 25;
+  c.pGNi = 25;
+  c.vPart = 1;
+  c.CODIF = "123";
+  c.qTemp = TDecimal::FromString("1.5");
+  c.UFcons = "SP";
+  c.CIDE.qBCProd = 1;
+  c.CIDE.vAliqProd = 1;
+  c.CIDE.vCIDE = 1;
+  c.encerrante.nBico = 1;
+  c.encerrante.nTanque = 2;
+  c.encerrante.vEncIni = 10;
+  c.encerrante.vEncFin = 20;
+  c.pBio = 10;
+  TorigCombCollectionItem& o = c.origComb.New();
+  o.indImport = TindImport::iiImportado;
+  o.cUFOrig = 35;
+  o.pOrig = 100;
+  TICMS& I = d.Imposto.ICMS;
+  I.orig = TpcnOrigemMercadoria::oeEstrangeiraImportacaoDireta;
+  I.CST = TpcnCSTIcms::cst10;
+  I.modBC = TpcnDeterminacaoBaseIcms::dbiValorOperacao;
+  I.vBC = 4;
+  I.pICMS = 18;
+  I.vICMS = TDecimal::FromString("0.72");
+  I.modBCST = TpcnDeterminacaoBaseIcmsST::dbisMargemValorAgregado;
+  I.pMVAST = 40;
+  I.vBCST = 5;
+  I.pICMSST = 18;
+  I.vICMSST = TDecimal::FromString("0.18");
+  d.Imposto.vTotTrib = 1;
+  d.Imposto.IPI.CST = TpcnCstIpi::ipi50;
+  d.Imposto.IPI.vBC = 4;
+  d.Imposto.IPI.pIPI = 10;
+  d.Imposto.IPI.vIPI = TDecimal::FromString("0.4");
+  d.Imposto.II.vBc = 4;
+  d.Imposto.II.vII = 1;
+  d.Imposto.PIS.CST = TpcnCstPis::pis01;
+  d.Imposto.PIS.vBC = 4;
+  d.Imposto.PIS.pPIS = TDecimal::FromString("1.65");
+  d.Imposto.PIS.vPIS = TDecimal::FromString("0.07");
+  d.Imposto.PISST.vBc = 4;
+  d.Imposto.PISST.pPis = 1;
+  d.Imposto.PISST.vPIS = TDecimal::FromString("0.04");
+  d.Imposto.PISST.indSomaPISST = TIndSomaPISST::ispPISSTCompoe;
+  d.Imposto.COFINS.CST = TpcnCstCofins::cof02;
+  d.Imposto.COFINS.qBCProd = 1;
+  d.Imposto.COFINS.vAliqProd = 1;
+  d.Imposto.COFINS.vCOFINS = 1;
+  d.Imposto.COFINSST.qBCProd = 1;
+  d.Imposto.COFINSST.vAliqProd = 1;
+  d.Imposto.COFINSST.vCOFINS = 1;
+  d.Imposto.ICMSUFDest.vBCUFDest = 4;
+  d.Imposto.ICMSUFDest.vBCFCPUFDest = 4;
+  d.Imposto.ICMSUFDest.pICMSUFDest = 18;
+  d.Imposto.ICMSUFDest.pICMSInter = 12;
+  d.Imposto.ICMSUFDest.pICMSInterPart = 100;
+  d.pDevol = 50;
+  d.vIPIDevol = 1;
+  d.infAdProd = "Produto & <especial>";
+  d.obsCont.xCampo = "Campo \"x\"";
+  d.obsCont.xTexto = "texto";
+  d.obsFisco.xCampo = "Fisco";
+  d.obsFisco.xTexto = "texto fisco";
+}
+
+void VeiculoNoItem(TNFe& n) {
+  TveicProd& v = n.Det[0].Prod.veicProd;
+  v.tpOP = TpcnTipoOperacao::toVendaDireta;
+  v.chassi = "9BWZZZ377VT004251";
+  v.cCor = "1";
+  v.xCor = "BRANCO";
+  v.pot = "100";
+  v.Cilin = "1000";
+  v.pesoL = "1000";
+  v.pesoB = "1200";
+  v.nSerie = "123";
+  v.tpComb = "02";
+  v.nMotor = "M1";
+  v.CMT = "1500";
+  v.dist = "2500";
+  v.anoMod = 2020;
+  v.anoFab = 2019;
+  v.tpPint = "S";
+  v.tpVeic = 6;
+  v.espVeic = 1;
+  v.VIN = "N";
+  v.condVeic = TpcnCondicaoVeiculo::cvInacabado;
+  v.cMod = "123456";
+  v.cCorDENATRAN = "02";
+  v.lota = 5;
+  v.tpRest = 0;
+}
+
+void TransporteCobrancaPagamentos(TNFe& n) {
+  n.Transp.modFrete = TpcnModalidadeFrete::mfContaDestinatario;
+  n.Transp.Transporta.CNPJCPF = "11222333000181";
+  n.Transp.Transporta.xNome = "TRANSPORTES";
+  n.Transp.Transporta.IE = "ISENTO";
+  n.Transp.Transporta.xEnder = "RUA X";
+  n.Transp.Transporta.xMun = "Sao Paulo";
+  n.Transp.Transporta.UF = "SP";
+  n.Transp.retTransp.vServ = 10;
+  n.Transp.retTransp.vBCRet = 10;
+  n.Transp.retTransp.pICMSRet = 12;
+  n.Transp.retTransp.vICMSRet = TDecimal::FromString("1.2");
+  n.Transp.retTransp.CFOP = "5353";
+  n.Transp.retTransp.cMunFG = 3550308;
+  n.Transp.veicTransp.placa = "ABC1234";
+  n.Transp.veicTransp.UF = "SP";
+  n.Transp.veicTransp.RNTC = "123";
+  n.Transp.Reboque.New().placa = "XYZ9876";
+  TVolCollectionItem& v = n.Transp.Vol.New();
+  v.qVol = 2;
+  v.esp = "CAIXA";
+  v.marca = "M";
+  v.nVol = "1";
+  v.pesoL = TDecimal::FromString("1.234");
+  v.pesoB = TDecimal::FromString("1.5");
+  v.Lacres.New().nLacre = "L1";
+  v.Lacres.New().nLacre = "L2";
+  n.Transp.Vol.New().qVol = 1;
+  n.Cobr.Fat.nFat = "F1";
+  n.Cobr.Fat.vOrig = 10;
+  n.Cobr.Fat.vLiq = 10;
+  for (int i = 1; i <= 3; ++i) {
+    TDupCollectionItem& d = n.Cobr.Dup.New();
+    d.nDup = "00" + std::to_string(i);
+    d.dVenc = TDateTime::EncodeDate(2020, 1 + i, 15);
+    d.vDup = TDecimal::FromString("3.33");
+  }
+  TpagCollectionItem& p = n.pag.New();
+  p.indPag = TpcnIndicadorPagamento::ipPrazo;
+  p.tPag = TpcnFormaPagamento::fpCartaoCredito;
+  p.vPag = 5;
+  p.tpIntegra = TtpIntegra::tiPagIntegrado;
+  p.CNPJ = "11222333000181";
+  p.tBand = TpcnBandeiraCartao::bcMasterCard;
+  p.cAut = "AUT1";
+  n.pag.vTroco = 5;
+}
+
+void Complementos(TNFe& n) {
+  n.Ide.NFref.New().refNFe = "35200112345678000195550010000000021876543215";
+  TNFrefCollectionItem& nf = n.Ide.NFref.New();
+  nf.RefNF.cUF = 35;
+  nf.RefNF.AAMM = "1912";
+  nf.RefNF.CNPJ = "12345678000195";
+  nf.RefNF.modelo = 1;
+  nf.RefNF.serie = 1;
+  nf.RefNF.nNF = 5;
+  TNFrefCollectionItem& nfp = n.Ide.NFref.New();
+  nfp.RefNFP.cUF = 35;
+  nfp.RefNFP.AAMM = "1912";
+  nfp.RefNFP.CNPJCPF = "11144477735";
+  nfp.RefNFP.IE = "ISENTO";
+  nfp.RefNFP.modelo = "4";
+  nfp.RefNFP.nNF = 6;
+  n.Ide.NFref.New().refCTe = "35200112345678000195570010000000011876543217";
+  TNFrefCollectionItem& ecf = n.Ide.NFref.New();
+  ecf.RefECF.modelo = TpcnECFModRef::ECFModRef2C;
+  ecf.RefECF.nECF = "001";
+  ecf.RefECF.nCOO = "000123";
+  n.Dest.Email = "fulano@example.com";
+  n.Retirada.CNPJCPF = "11222333000181";
+  n.Retirada.xLgr = "RUA B";
+  n.Retirada.nro = "2";
+  n.Retirada.xBairro = "INDUSTRIAL";
+  n.Retirada.cMun = 3509502;
+  n.Retirada.xMun = "Campinas";
+  n.Retirada.UF = "SP";
+  n.Entrega.CNPJCPF = "11144477735";
+  n.Entrega.xNome = "FULANO";
+  n.Entrega.xLgr = "RUA C";
+  n.Entrega.nro = "3";
+  n.Entrega.xBairro = "BAIRRO";
+  n.Entrega.cMun = 3304557;
+  n.Entrega.xMun = "Rio de Janeiro";
+  n.Entrega.UF = "RJ";
+  n.autXML.New().CNPJCPF = "11222333000181";
+  n.Ide.indIntermed = TindIntermed::iiOperacaoComIntermediador;
+  n.infIntermed.CNPJ = "11222333000181";
+  n.infIntermed.idCadIntTran = "LOJA";
+  n.InfAdic.infAdFisco = "Fisco";
+  n.InfAdic.infCpl = "Pedido 12 & entrega <rapida>";
+  n.InfAdic.obsCont.New().xCampo = "Campo & \"aspas\"";
+  n.InfAdic.obsCont[0].xTexto = "texto";
+  n.InfAdic.obsFisco.New().xCampo = "Fisco";
+  n.InfAdic.obsFisco[0].xTexto = "texto";
+  n.InfAdic.procRef.New().nProc = "123";
+  n.InfAdic.procRef[0].tpAto = TtpAto::taTermoAcordo;
+  n.exporta.UFSaidaPais = "SP";
+  n.exporta.xLocExporta = "PORTO DE SANTOS";
+  n.exporta.xLocDespacho = "SANTOS";
+  n.compra.xNEmp = "E1";
+  n.compra.xPed = "PED1";
+  n.compra.xCont = "C1";
+  n.cana.safra = "2019/2020";
+  n.cana.ref = "01/2020";
+  n.cana.fordia.New().dia = 1;
+  n.cana.fordia[0].qtde = TDecimal::FromString("1.5");
+  n.cana.qTotMes = TDecimal::FromString("1.5");
+  n.cana.qTotGer = TDecimal::FromString("1.5");
+  n.cana.deduc.New().xDed = "TAXA";
+  n.cana.deduc[0].vDed = 1;
+  n.cana.vFor = 10;
+  n.infRespTec.CNPJ = "11222333000181";
+  n.infRespTec.xContato = "SUPORTE";
+  n.infRespTec.email = "suporte@example.com";
+  n.infRespTec.fone = "1140041234";
+}
+
+void Protocolo(TNFe& n) {
+  n.procNFe.tpAmb = TpcnTipoAmbiente::taHomologacao;
+  n.procNFe.verAplic = "SP_NFE_PL_009_V4";
+  n.procNFe.dhRecbto = TDateTime::EncodeDateTime(2020, 1, 15, 10, 31, 5);
+  n.procNFe.nProt = "135200000000001";
+  n.procNFe.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  n.procNFe.cStat = 100;
+  n.procNFe.xMotivo = "Autorizado o uso da NF-e & <ok>";
+}
+
+TEST(TNFeR, EscreverLerEscreverDaOsMesmosBytes) {
+  FixarFusoDosTestes();
+  struct Caso {
+    const char* name;
+    std::function<void(TNFe&)> preparar;
+    // The asymmetry the row shows, as the second text expected from the first; none: the same.
+    std::function<std::string(const std::string&)> assimetria;
+  };
+  const Caso casos[] = {
+      {"nota simples", [](TNFe&) {}, nullptr},
+      {"itens com todos os grupos de produto e impostos", ItemCompleto, nullptr},
+      {"veiculo", VeiculoNoItem, nullptr},
+      {"transporte, cobranca e pagamentos com cartao", TransporteCobrancaPagamentos, nullptr},
+      {"referencias, locais, informacoes adicionais, cana e responsavel tecnico", Complementos,
+       nullptr},
+      {"nfeProc com protocolo", Protocolo, nullptr},
+      {"NFC-e com QR-Code",
+       [](TNFe& n) {
+         n.Ide.modelo = 65;
+         n.Ide.tpImp = TpcnTipoImpressao::tiNFCe;
+         n.Dest.EnderDest.xLgr = "";
+         n.infNFeSupl.urlChave = "https://www.nfce.fazenda.sp.gov.br/consulta";
+         n.infNFeSupl.qrCode = "https://www.nfce.fazenda.sp.gov.br/qrcode?p=1|2|1|1|ABC";
+       },
+       nullptr},
+      {"destinatario estrangeiro",
+       [](TNFe& n) {
+         n.Ide.idDest = TpcnDestinoOperacao::doExterior;
+         n.Dest.CNPJCPF = "";
+         n.Dest.idEstrangeiro = "AR123456";
+         n.Dest.EnderDest.cPais = 1063;
+         n.Dest.EnderDest.xPais = "ARGENTINA";
+       },
+       nullptr},
+      {"emissao avulsa",
+       [](TNFe& n) {
+         n.Ide.procEmi = TpcnProcessoEmissao::peAvulsaFisco;
+         n.Avulsa.CNPJ = "11222333000181";
+         n.Avulsa.xOrgao = "SEFAZ";
+         n.Avulsa.matr = "123";
+         n.Avulsa.xAgente = "AGENTE";
+         n.Avulsa.UF = "SP";
+         n.Avulsa.nDAR = "1";
+         n.Avulsa.dEmi = TDateTime::EncodeDate(2020, 1, 2);
+         n.Avulsa.vDAR = 1;
+         n.Avulsa.repEmi = "REPARTICAO";
+         n.Avulsa.dPag = TDateTime::EncodeDate(2020, 1, 3);
+       },
+       nullptr},
+      {"leiaute 3.10",
+       [](TNFe& n) {
+         n.infNFe.SetVersao(3.10);
+         ItemCompleto(n);
+         TransporteCobrancaPagamentos(n);
+       },
+       nullptr},
+      {"leiaute 2.00",
+       [](TNFe& n) {
+         n.infNFe.SetVersao(2.00);
+         n.Ide.dSaiEnt = TDateTime::EncodeDate(2020, 1, 15);
+         n.Ide.hSaiEnt = TDateTime::FromMilliseconds(8 * 3600000LL);
+         TransporteCobrancaPagamentos(n);
+       },
+       nullptr},
+      {"assimetria: pais vazio do emitente volta como BRASIL",
+       [](TNFe& n) { n.Emit.EnderEmit.xPais = ""; },
+       [](const std::string& x) {
+         return SubstituirTexto(x, "<cPais>1058</cPais><fone>",
+                                "<cPais>1058</cPais><xPais>BRASIL</xPais><fone>");
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe n1;
+    PreencherNFeExemplo(n1);
+    c.preparar(n1);
+    if (!n1.procNFe.nProt.empty()) {
+      TNFeW Chave(n1);
+      Chave.GerarXml();
+      n1.procNFe.chNFe = Chave.ChaveNFe();
+    }
+    TNFeW W1(n1);
+    W1.GerarXml();
+    const std::string x1 = W1.Gerador.ArquivoFormatoXML;
+
+    TNFe n2;
+    Ler(n2, x1);
+    TNFeW W2(n2);
+    W2.GerarXml();
+    EXPECT_EQ(W2.Gerador.ArquivoFormatoXML, c.assimetria ? c.assimetria(x1) : x1);
+  }
 }
 
 }  // namespace

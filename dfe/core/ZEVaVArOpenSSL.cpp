@@ -171,20 +171,14 @@ std::string TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool A
   }
   LerBlocos(AStream, [&](const char* p, size_t n) { EVP_DigestUpdate(ctx.get(), p, n); });
   if (Assina) {
-    std::string sig(static_cast<size_t>(EVP_PKEY_get_size(FPrivKey.get())), '\0');
-    unsigned int len = 0;
-    if (EVP_SignFinal(ctx.get(), reinterpret_cast<unsigned char*>(sig.data()), &len,
-                      FPrivKey.get()) != 1) {
+    std::string sig;
+    if (!AssinarFinal(ctx.get(), FPrivKey.get(), sig)) {
       std::string e = ErroOpenSSL();
       throw EZEVaVArException("Erro ao assinar com o Certificado: " + e);
     }
-    sig.resize(len);
     return sig;
   }
-  unsigned char buf[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_DigestFinal(ctx.get(), buf, &len);
-  return std::string(reinterpret_cast<char*>(buf), len);
+  return DigestFinal(ctx.get());
 }
 
 bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
@@ -199,18 +193,9 @@ bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std:
     throw EZEVaVArException(std::string("Erro ao carregar Digest: ") + nome);
   }
   LerBlocos(AStream, [&](const char* p, size_t n) { EVP_DigestUpdate(ctx.get(), p, n); });
-  if (Assinado) {
-    EVP_PKEYPtr pub(X509_get_pubkey(FCert.get()));
-    int r = EVP_VerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Hash.data()),
-                            static_cast<unsigned int>(Hash.size()), pub.get());
-    ERR_clear_error();
-    return r == 1;
-  }
-  unsigned char buf[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_DigestFinal(ctx.get(), buf, &len);
+  if (Assinado) return VerificarFinal(ctx.get(), FCert.get(), Hash);
   // equality: a digest merely contained in a longer text does not match
-  return Hash == std::string(reinterpret_cast<char*>(buf), len);
+  return Hash == DigestFinal(ctx.get());
 }
 
 void TDFeOpenSSL::DescarregarCertificado() {

@@ -304,19 +304,14 @@ std::string TDFeWinCrypt::CalcHash(std::istream& AStream, TSSLDgst Digest, bool 
   }
   LerBlocos(AStream, [&](const char* p, size_t n) { EVP_DigestUpdate(ctx.get(), p, n); });
   if (Assina) {
-    std::string sig(static_cast<size_t>(EVP_PKEY_get_size(chave)), '\0');
-    unsigned int len = 0;
-    if (EVP_SignFinal(ctx.get(), reinterpret_cast<unsigned char*>(sig.data()), &len, chave) != 1) {
+    std::string sig;
+    if (!AssinarFinal(ctx.get(), chave, sig)) {
       ERR_clear_error();
       throw EZEVaVArException("CryptSignHash , erro: $" + Codigo(0x80090006));
     }
-    sig.resize(len);
     return sig;
   }
-  unsigned char buf[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_DigestFinal(ctx.get(), buf, &len);
-  return std::string(reinterpret_cast<char*>(buf), len);
+  return DigestFinal(ctx.get());
 }
 
 bool TDFeWinCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
@@ -333,17 +328,8 @@ bool TDFeWinCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std
                             TSSLDgstToStr(Digest) + " , erro: $" + Codigo(kNteBadAlgid));
   }
   LerBlocos(AStream, [&](const char* p, size_t n) { EVP_DigestUpdate(ctx.get(), p, n); });
-  if (Assinado) {
-    EVP_PKEYPtr pub(X509_get_pubkey(FpCertContext->Certificado.get()));
-    int r = EVP_VerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Hash.data()),
-                            static_cast<unsigned int>(Hash.size()), pub.get());
-    ERR_clear_error();
-    return r == 1;
-  }
-  unsigned char buf[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_DigestFinal(ctx.get(), buf, &len);
-  return Hash == std::string(reinterpret_cast<char*>(buf), len);
+  if (Assinado) return VerificarFinal(ctx.get(), FpCertContext->Certificado.get(), Hash);
+  return Hash == DigestFinal(ctx.get());
 }
 
 void TDFeWinCrypt::DescarregarCertificado() {

@@ -31,6 +31,30 @@ std::string ErroOpenSSL() {
   return out;
 }
 
+std::string DigestFinal(EVP_MD_CTX* ctx) {
+  unsigned char buf[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_DigestFinal(ctx, buf, &len);
+  return std::string(reinterpret_cast<char*>(buf), len);
+}
+
+bool AssinarFinal(EVP_MD_CTX* ctx, EVP_PKEY* chave, std::string& assinatura) {
+  assinatura.assign(static_cast<size_t>(EVP_PKEY_get_size(chave)), '\0');
+  unsigned int len = 0;
+  if (EVP_SignFinal(ctx, reinterpret_cast<unsigned char*>(assinatura.data()), &len, chave) != 1)
+    return false;
+  assinatura.resize(len);
+  return true;
+}
+
+bool VerificarFinal(EVP_MD_CTX* ctx, X509* cert, std::string_view assinatura) {
+  EVP_PKEYPtr pub(X509_get_pubkey(cert));
+  int r = EVP_VerifyFinal(ctx, reinterpret_cast<const unsigned char*>(assinatura.data()),
+                          static_cast<unsigned int>(assinatura.size()), pub.get());
+  ERR_clear_error();
+  return r == 1;
+}
+
 std::string Base64Codificar(std::string_view bytes) {
   if (bytes.empty()) return {};
   std::string out(4 * ((bytes.size() + 2) / 3), '\0');

@@ -34,6 +34,14 @@ EVP_PKEYPtr DuplicarChave(EVP_PKEY* key);
 // Text of the OpenSSL error queue (emptied), "" when it holds nothing.
 std::string ErroOpenSSL();
 
+// The ends of a digest fed in pieces (EVP_DigestUpdate) over a context already initialised:
+// the digest bytes; the key's signature (false, error queue left for the caller, when the key
+// cannot sign); whether the signature verifies with the certificate's public key (the queue
+// emptied either way).
+std::string DigestFinal(EVP_MD_CTX* ctx);
+bool AssinarFinal(EVP_MD_CTX* ctx, EVP_PKEY* chave, std::string& assinatura);
+bool VerificarFinal(EVP_MD_CTX* ctx, X509* cert, std::string_view assinatura);
+
 std::string Base64Codificar(std::string_view bytes);  // standard alphabet, no line breaks
 // Blanks and line breaks are skipped; false for anything that is not Base64.
 bool Base64Decodificar(std::string_view text, std::string& bytes);

@@ -166,21 +166,30 @@ char32_t Minuscula(char32_t cp) {
   }
 }
 
-template <typename F>
-std::string MapearCaracteres(std::string_view s, F f) {
+// Rewrites the text a character at a time: `valido(out, cp)` for each well-formed character,
+// `invalido(out, byte)` for each byte that starts none.
+template <typename V, typename I>
+std::string TraduzirUTF8(std::string_view s, V valido, I invalido) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     char32_t cp;
     std::size_t n = LerUTF8(s, i, cp);
     if (n == 0) {
-      out += s[i++];  // malformed bytes pass through untouched
+      invalido(out, s[i++]);
       continue;
     }
-    AnexarUTF8(out, f(cp));
+    valido(out, cp);
     i += n;
   }
   return out;
+}
+
+template <typename F>
+std::string MapearCaracteres(std::string_view s, F f) {
+  return TraduzirUTF8(
+      s, [&](std::string& out, char32_t cp) { AnexarUTF8(out, f(cp)); },
+      [](std::string& out, char c) { out += c; });  // malformed bytes pass through untouched
 }
 
 bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
@@ -298,21 +307,13 @@ std::string Win1252ParaUTF8(std::string_view bytes) {
 }
 
 std::string UTF8ParaWin1252(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t cp;
-    std::size_t n = LerUTF8(text, i, cp);
-    if (n == 0) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    int b = CodigoWin1252(cp);
-    out += b < 0 ? '?' : static_cast<char>(b);
-    i += n;
-  }
-  return out;
+  return TraduzirUTF8(
+      text,
+      [](std::string& out, char32_t cp) {
+        int b = CodigoWin1252(cp);
+        out += b < 0 ? '?' : static_cast<char>(b);
+      },
+      [](std::string& out, char) { out += '?'; });
 }
 
 std::string TextoParaUTF8(std::string_view bytes) {
@@ -338,26 +339,18 @@ std::size_t TamanhoUTF8(std::string_view text) {
 // --- Text --------------------------------------------------------------------------------------
 
 std::string RemoverAcentos(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t cp;
-    std::size_t n = LerUTF8(text, i, cp);
-    if (n == 0) {
-      out += ' ';
-      ++i;
-      continue;
-    }
-    i += n;
-    if ((cp >= 32 && cp <= 126) || cp == 8 || cp == 10 || cp == 13) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x80) {
-      out += ' ';
-    } else {
-      out += SemAcento(cp);
-    }
-  }
-  return out;
+  return TraduzirUTF8(
+      text,
+      [](std::string& out, char32_t cp) {
+        if ((cp >= 32 && cp <= 126) || cp == 8 || cp == 10 || cp == 13) {
+          out += static_cast<char>(cp);
+        } else if (cp < 0x80) {
+          out += ' ';
+        } else {
+          out += SemAcento(cp);
+        }
+      },
+      [](std::string& out, char) { out += ' '; });
 }
 
 std::string SomenteNumeros(std::string_view text) {

@@ -1544,4 +1544,84 @@ TEST_F(TNFeWItensTest, Leiaute200ConfereComOGolden) {
   ConferirGolden(Escritor.Gerador.ArquivoFormatoXML, "nfe_v2.00.xml");
 }
 
+TEST_F(TNFeWItensTest, GruposDoProduto) {
+  auto DI = [](TpcnTipoViaTransp via) {
+    return [via](TNFe& n) {
+      TDICollectionItem& d = n.Det[0].Prod.DI.New();
+      d.nDi = "1";
+      d.dDi = TDateTime::EncodeDate(2020, 1, 10);
+      d.dDesemb = TDateTime::EncodeDate(2020, 1, 12);
+      d.xLocDesemb = "SANTOS";
+      d.UFDesemb = "SP";
+      d.cExportador = "E";
+      d.tpViaTransp = via;
+    };
+  };
+  const TCasoGrupo casos[] = {
+      {"AFRMM zero com via maritima e escrito", DI(TpcnTipoViaTransp::tvMaritima), "vAFRMM",
+       "<vAFRMM>0.00</vAFRMM>", {}},
+      {"AFRMM zero com via rodoviaria fica de fora", DI(TpcnTipoViaTransp::tvRodoviaria),
+       "vAFRMM", "", {}},
+      {"GLP: 100 com duas casas, o resto com quatro",
+       [](TNFe& n) {
+         TComb& c = n.Det[0].Prod.comb;
+         c.cProdANP = 210203001;
+         c.descANP = "GLP";
+         c.pGLP = 100;
+         c.pGNn = D("99.5");
+         c.pGNi = D("0.5");
+         c.vPart = D("5.5");
+         c.UFcons = "SP";
+       },
+       "comb",
+       "<comb><cProdANP>210203001</cProdANP><descANP>GLP</descANP><pGLP>100.00</pGLP>"
+       "<pGNn>99.5000</pGNn><pGNi>0.5000</pGNi><vPart>5.50</vPart><UFCons>SP</UFCons></comb>",
+       {}},
+      {"combustivel do leiaute 1.10 com ICMS proprio",
+       [](TNFe& n) {
+         n.infNFe.SetVersao(1.1);
+         n.Det[0].Prod.comb.cProdANP = 1;
+         n.Det[0].Prod.comb.ICMS.vBCICMS = 10;
+       },
+       "comb",
+       "<comb><cProdANP>000000001</cProdANP><ICMSComb><vBCICMS>10.00</vBCICMS>"
+       "<vICMS>0.00</vICMS><vBCICMSST>0.00</vBCICMSST><vICMSST>0.00</vICMSST></ICMSComb>"
+       "</comb>",
+       {}},
+      {"NVE vazio nao e escrito mas alerta", [](TNFe& n) { n.Det[0].Prod.NVE.New(); }, "NVE", "",
+       {"TAG:<det nItem=\"1\"><prod> ID:I05a/NVE(Nomenclatura de Valor Aduaneiro e Estatística) - "
+        "Conteúdo inválido."}},
+      {"dois medicamentos em 3.10 sem alerta",
+       [](TNFe& n) {
+         n.infNFe.SetVersao(3.1);
+         for (int k = 0; k < 2; ++k) {
+           TmedCollectionItem& m = n.Det[0].Prod.med.New();
+           m.nLote = "L";
+           m.dFab = TDateTime::EncodeDate(2020, 1, 1);
+           m.dVal = TDateTime::EncodeDate(2021, 1, 1);
+         }
+       },
+       "med",
+       "<med><nLote>L</nLote><qLote>0.000</qLote><dFab>2020-01-01</dFab><dVal>2021-01-01</dVal>"
+       "<vPMC>0.00</vPMC></med><med><nLote>L</nLote><qLote>0.000</qLote><dFab>2020-01-01</dFab>"
+       "<dVal>2021-01-01</dVal><vPMC>0.00</vPMC></med>",
+       {}},
+      {"codigo ANVISA de seis caracteres que nao e ISENTO",
+       [](TNFe& n) { n.Det[0].Prod.med.New().cProdANVISA = "ABCDEF"; }, "med",
+       "<med><cProdANVISA>ABCDEF</cProdANVISA><vPMC>0.00</vPMC></med>",
+       {"TAG:<det nItem=\"1\"><prod><med> ID:K01a/cProdANVISA(Código de Produto da ANVISA) - "
+        "Valor inválido.."}},
+  };
+  for (const TCasoGrupo& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe Documento;
+    PreencherDocumento(Documento);
+    c.preparar(Documento);
+    TNFeW Escritor(Documento);
+    Escritor.GerarXml();
+    EXPECT_EQ(Todos(Grupo(Escritor.Gerador.ArquivoFormatoXML, "det"), c.tag), c.esperado);
+    EXPECT_EQ(Escritor.Gerador.ListaDeAlertas, c.alertas);
+  }
+}
+
 }  // namespace

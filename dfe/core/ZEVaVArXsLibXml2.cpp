@@ -58,15 +58,6 @@ TSSLDgst DigestDoModelo(TSSLDgst d) {
   return TSSLDgst::dgstSHA1;
 }
 
-std::string SemQuebras(const std::string& s) {
-  if (s.find_first_of("\r\n") == std::string::npos) return s;
-  std::string r;
-  r.reserve(s.size());
-  for (char c : s)
-    if (c != '\r' && c != '\n') r += c;
-  return r;
-}
-
 }  // namespace
 
 void TDFeSSLXmlSignLibXml2::IniciarLibXml2() {

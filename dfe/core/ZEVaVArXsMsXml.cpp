@@ -9,15 +9,6 @@ using namespace zevavar_ssl;
 namespace {
 const std::string kPadraoNo = ".//ds:Signature";
 const std::string kDeclDs = "xmlns:ds='http://www.w3.org/2000/09/xmldsig#'";  // 45 characters
-
-std::string SemQuebras(const std::string& s) {
-  if (s.find_first_of("\r\n") == std::string::npos) return s;
-  std::string r;
-  r.reserve(s.size());
-  for (char c : s)
-    if (c != '\r' && c != '\n') r += c;
-  return r;
-}
 }  // namespace
 
 void TDFeSSLXmlSignMsXml::AjustarPadroesAssinatura(std::string& SignatureNode,

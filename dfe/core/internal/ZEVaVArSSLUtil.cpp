@@ -34,6 +34,15 @@ std::string RemoverDeclaracao(std::string_view xml) {
   return r == std::string::npos ? std::string() : std::string(xml.substr(r));
 }
 
+std::string SemQuebras(const std::string& s) {
+  if (s.find_first_of("\r\n") == std::string::npos) return s;
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s)
+    if (c != '\r' && c != '\n') r += c;
+  return r;
+}
+
 std::string SomenteNumeros(std::string_view s) {
   std::string r;
   for (char c : s)

@@ -15,6 +15,8 @@ bool DeclaraUTF8(std::string_view xml);
 std::string DeclaracaoXml(std::string_view xml);
 // The text without its declaration (and the blanks after it).
 std::string RemoverDeclaracao(std::string_view xml);
+// The text with its CR and LF removed: both signing back ends sign the document without breaks.
+std::string SemQuebras(const std::string& s);
 std::string SomenteNumeros(std::string_view s);
 std::string Minusculas(std::string_view s);
 // "" when valid, otherwise the reason.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -528,6 +529,282 @@ TEST_F(TNFeRTXTTest, GemeosTXTDosDocumentosDoEscritorDaoOMesmoXML) {
     ASSERT_TRUE(Leitor.CarregarArquivo(Testdata(g.arquivo)));
     ASSERT_TRUE(Leitor.LerTxt());
     EXPECT_EQ(UmElementoPorLinha(XmlDoEscritor(Lido)), UmElementoPorLinha(xmlEsperado));
+  }
+}
+
+TEST_F(TNFeRTXTTest, EscritorMontaOGemeoTXTSoQuandoPedido) {
+  TNFe n;
+  PreencherDocumento400(n);
+  TNFeW W(n);
+  W.GerarXml();
+  EXPECT_EQ(W.Gerador.ArquivoFormatoTXT, "");
+
+  W.Opcoes.GerarTXTSimultaneamente = true;
+  W.GerarXml();
+  std::vector<std::string> linhas;
+  for (auto& l : DividirLinhas(W.Gerador.ArquivoFormatoTXT))
+    if (!l.empty()) linhas.push_back(l);
+  ASSERT_GE(linhas.size(), 3u);
+  EXPECT_EQ(linhas[0], "A|4.00|NFe35200112345678000195550010000000011876543215");
+  EXPECT_EQ(linhas[1],
+            "B|35|87654321|VENDA DE MERCADORIA|55|1|1|2020-01-15T10:30:00-03:00||1|2|3550308|1|1|5"
+            "|1|1|1|1||0|Tessaly 1.0||");
+  EXPECT_EQ(linhas[2], "C|EMPRESA TESTE LTDA|TESTE|123456789110||||3");
+}
+
+// ---------------------------------------------------------------------------------------------
+// What is a TXT NF-e: refusals answer false and leave the document as it was.
+
+TEST_F(TNFeRTXTTest, ConteudoQueNaoEhNFeTXTRespondeFalsoSemMexerNoDocumento) {
+  const std::string id = "NFe" + std::string(44, '1');
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> linhas;
+    bool aceito;
+  } casos[] = {
+      {"vazio", {}, false},
+      {"uma linha so", {"NOTA FISCAL|1"}, false},
+      {"primeira linha em minusculas", {"notafiscal|1", "A|4.00|" + id}, false},
+      {"primeira linha de outro formato", {"<NFe>", "A|4.00|" + id}, false},
+      {"branco antes de NOTAFISCAL|", {" NOTAFISCAL|1", "A|4.00|" + id}, true},
+      {"NOTAFISCAL sem barra", {"NOTAFISCAL", "A|4.00|" + id}, true},
+      {"versao de tres caracteres", {"NOTA FISCAL|1", "A|4.0|" + id}, false},
+      {"versao desconhecida", {"NOTA FISCAL|1", "A|5.00|" + id}, false},
+      {"linha A curta demais", {"NOTA FISCAL|1", "A|4"}, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe n;
+    n.Emit.xNome = "ANTES";
+    TNFeRTXT r(n);
+    r.ConteudoArquivo = c.linhas;
+    r.ConteudoArquivo.push_back("C|DEPOIS");
+    if (c.linhas.size() < 2) r.ConteudoArquivo = c.linhas;
+    EXPECT_EQ(r.LerTxt(), c.aceito);
+    EXPECT_EQ(n.Emit.xNome, c.aceito ? "DEPOIS" : "ANTES");
+    if (!c.aceito) {
+      EXPECT_EQ(n.infNFe.ID, "");
+    }
+  }
+}
+
+TEST_F(TNFeRTXTTest, IdEVersaoDaLinhaA) {
+  R.ConteudoArquivo = {"NOTA FISCAL|1", "A|3.10|NFe123|"};
+  ASSERT_TRUE(R.LerTxt());
+  EXPECT_EQ(NFe.infNFe.ID, "NFe123|");
+  EXPECT_EQ(NFe.infNFe.VersaoStr(), "versao=\"3.10\"");
+  // the prepared content no longer holds the version where the A line had it
+  EXPECT_FALSE(R.LerTxt());
+
+  TNFe n;
+  TNFeRTXT r(n);
+  r.ConteudoArquivo = {"NOTA FISCAL|1", "A|4.00|"};
+  ASSERT_TRUE(r.LerTxt());
+  EXPECT_EQ(n.infNFe.ID, "");
+}
+
+TEST_F(TNFeRTXTTest, CarregarArquivoLeWindows1252SemBOMEUTF8ComBOM) {
+  const std::string ansi = testing::TempDir() + "nfe_ansi.txt";
+  const std::string utf8 = testing::TempDir() + "nfe_utf8.txt";
+  std::ofstream(ansi, std::ios::binary)
+      << "NOTA FISCAL|1\r\nA|4.00|NFe1\r\nC|JO\xC3O DA CONCEI\xC7\xC3O|A\xE7o & cia\r\n";
+  std::ofstream(utf8, std::ios::binary)
+      << "\xEF\xBB\xBFNOTA FISCAL|1\nA|4.00|NFe1\nC|JOÃO|Aço\n";
+  for (const auto& [arquivo, nome, fantasia] :
+       {std::tuple{ansi, "JOÃO DA CONCEIÇÃO", "Aço & cia"}, std::tuple{utf8, "JOÃO", "Aço"}}) {
+    SCOPED_TRACE(arquivo);
+    TNFe n;
+    TNFeRTXT r(n);
+    ASSERT_TRUE(r.CarregarArquivo(arquivo));
+    ASSERT_TRUE(r.LerTxt());
+    EXPECT_EQ(n.Emit.xNome, nome);
+    EXPECT_EQ(n.Emit.xFant, fantasia);
+    std::remove(arquivo.c_str());
+  }
+  EXPECT_FALSE(R.CarregarArquivo(testing::TempDir() + "nao_existe.txt"));
+  EXPECT_TRUE(R.ConteudoArquivo.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields by their type.
+
+TEST_F(TNFeRTXTTest, CamposPorTipo) {
+  ASSERT_TRUE(Ler({
+      "B|35|1|VENDA|55|1|1|2019-05-10T14:30:00-03:00|",
+      "BA02|  3519  ",
+      "BA03|35|19 12|&amp;1",
+      "C|A &amp; B| &lt;X&gt; |IE 1",
+      "C05|RUA|1||BAIRRO|12a3||SP|-5|",
+      "H|1|",
+      "I|P1||||||5.102|UN|1.234,56|1,234.5678|0,5",
+      "L|0|0075A|99999999999|ARMA",
+  }));
+  EXPECT_EQ(NFe.Ide.dEmi, TDateTime::EncodeDateTime(2019, 5, 10, 14, 30, 0));
+  EXPECT_EQ(NFe.Ide.dSaiEnt, TDateTime());
+  EXPECT_EQ(NFe.Ide.NFref[0].refNFe, "3519  ");  // leading blanks go, the rest stays
+  EXPECT_EQ(NFe.Ide.NFref[1].RefNF.AAMM, "19 12");
+  EXPECT_EQ(NFe.Ide.NFref[1].RefNF.CNPJ, "&amp;1");
+  EXPECT_EQ(NFe.Emit.xNome, "A &amp; B");  // literal: no entity is decoded
+  EXPECT_EQ(NFe.Emit.xFant, "&lt;X&gt;");
+  EXPECT_EQ(NFe.Emit.IE, "IE 1");
+  EXPECT_EQ(NFe.Emit.EnderEmit.cMun, 123);
+  EXPECT_EQ(NFe.Emit.EnderEmit.CEP, 5);
+  EXPECT_EQ(NFe.Emit.EnderEmit.cPais, 1058);
+  EXPECT_EQ(NFe.Emit.EnderEmit.xPais, "BRASIL");
+  const TProd& p = NFe.Det[0].Prod;
+  EXPECT_EQ(p.CFOP, "5.102");
+  EXPECT_EQ(p.qCom, D("1234.56"));
+  EXPECT_EQ(p.vUnCom, D("1234.5678"));
+  EXPECT_EQ(p.vProd, D("0.5"));
+  EXPECT_EQ(p.arma[0].nSerie, "0075A");
+  EXPECT_EQ(p.arma[0].nCano, "99999999999");
+}
+
+TEST_F(TNFeRTXTTest, CamposAusentesLeemComoVazios) {
+  ASSERT_TRUE(Ler({"B|35|1|VENDA|1|55|1|1|2010-01-02|2010-01-03|||1|3550308", "W17|1.00|2.00"},
+                  "1.10"));
+  EXPECT_EQ(NFe.Ide.dEmi, TDateTime::EncodeDate(2010, 1, 2));
+  EXPECT_EQ(NFe.Ide.dSaiEnt, TDateTime::EncodeDate(2010, 1, 3));
+  EXPECT_EQ(NFe.Ide.hSaiEnt, TDateTime());
+  EXPECT_EQ(NFe.Ide.dhCont, TDateTime());
+  EXPECT_EQ(NFe.Total.ISSQNtot.vServ, D("1"));
+  EXPECT_EQ(NFe.Total.ISSQNtot.vBC, D("2"));
+  EXPECT_EQ(NFe.Total.ISSQNtot.dCompet, TDateTime());
+}
+
+TEST_F(TNFeRTXTTest, RegrasDosRegistros) {
+  ASSERT_TRUE(Ler({
+      "",
+      "C02|12345678000195",
+      "C02|99999999000191",
+      " C|COM BRANCO NA FRENTE",
+      "H|1|",
+      "H|2|",
+      "I|SEGUNDO",
+      "O|CNPJ|SELO|3|999",
+      "N10a|0|10",
+      "U|1.00|2.00|3.00|3550308|1401||||||1|||||2",
+      "H|3|",
+      "N10b|0|60",
+      "O10|1.00|2.00|",
+      "x25a|VAGAO 1",
+      "X25B|BALSA 1",
+      "ZZ9|desconhecido",
+  }));
+  EXPECT_EQ(NFe.Emit.CNPJCPF, "12345678000195");
+  EXPECT_EQ(NFe.Emit.xNome, "");
+  ASSERT_EQ(NFe.Det.Count(), 3);
+  EXPECT_EQ(NFe.Det[0].Prod.nItem, 1);
+  EXPECT_EQ(NFe.Det[1].Prod.nItem, 2);
+  EXPECT_EQ(NFe.Det[0].Prod.cProd, "");
+  EXPECT_EQ(NFe.Det[1].Prod.cProd, "SEGUNDO");
+  EXPECT_EQ(NFe.Det[1].Imposto.IPI.clEnq, "");  // 4.00 has no class of framing
+  EXPECT_EQ(NFe.Det[1].Imposto.IPI.cSelo, "SELO");
+  EXPECT_EQ(NFe.Det[1].Imposto.IPI.CNPJProd, "CNPJ");
+  EXPECT_EQ(NFe.Det[1].Imposto.IPI.qSelo, 3);
+  EXPECT_EQ(NFe.Det[1].Imposto.ICMS.CST, TpcnCSTIcms::cstPart10);
+  EXPECT_EQ(NFe.Det[1].Imposto.ISSQN.indISS, TpcnindISS::iiExigivel);
+  EXPECT_EQ(NFe.Det[1].Imposto.ISSQN.indIncentivo, TpcnindIncentivo::iiNao);
+  EXPECT_EQ(NFe.Det[2].Imposto.ICMS.CST, TpcnCSTIcms::cstRep60);
+  EXPECT_EQ(NFe.Det[2].Imposto.IPI.vBC, D("1"));
+  EXPECT_EQ(NFe.Transp.vagao, "VAGAO 1");
+  EXPECT_EQ(NFe.Transp.balsa, "BALSA 1");
+
+  TNFe n;
+  TNFeRTXT r(n);
+  r.ConteudoArquivo = {"NOTA FISCAL|1", "A|3.10|NFe1", "H|1|", "O|CLASSE|CNPJ",
+                       "O07|50|5.00", "O10|100.00|5.00", "UA||2.50||1.25"};
+  ASSERT_TRUE(r.LerTxt());
+  EXPECT_EQ(n.Det[0].Imposto.IPI.clEnq, "CLASSE");
+  EXPECT_EQ(n.Det[0].Imposto.IPI.vIPI, D("5"));  // O10 of 3.10 has no value: O07's stays
+  EXPECT_EQ(n.Det[0].pDevol, D("2.5"));
+  EXPECT_EQ(n.Det[0].vIPIDevol, D("1.25"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Malformed files: the error of the record, and everything read before it kept.
+
+TEST_F(TNFeRTXTTest, ArquivosMalFormados) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> registros;
+    const char* erro;  // empty: read to the end
+    bool erroDeLista;
+    int itens;            // items read
+    const char* emitente;  // Emit.xNome afterwards
+  } casos[] = {
+      {"registro desconhecido passa",
+       {"C|EMITENTE", "QQ|1|2|3", "H|1|"}, "", false, 1, "EMITENTE"},
+      {"campos demais sao ignorados",
+       {"C|EMITENTE|FANT|IE|IEST|IM|CNAE|3|EXTRA|MAIS", "H|1|"}, "", false, 1, "EMITENTE"},
+      {"numero invalido",
+       {"C|EMITENTE", "H|1|", "I|P1||||||5102|UN|1x2"},
+       "Erro ao ler o campo qCom. Conteúdo inválido = 1x2 (registro I, linha 5)", false, 1,
+       "EMITENTE"},
+      {"decimal negativo",
+       {"C|EMITENTE", "W02|-1.5"},
+       "Erro ao ler o campo vBC. Conteúdo inválido = -1.5 (registro W02, linha 4)", false, 0,
+       "EMITENTE"},
+      {"data sem segundos",
+       {"C|EMITENTE", "B|35|1|VENDA|55|1|1|2019-05-10T14:30"},
+       "Erro ao ler o campo dhEmi. Conteúdo inválido = 2019-05-10T14:30 (registro B, linha 4)",
+       false, 0, "EMITENTE"},
+      {"data e hora sem hora",
+       {"C|EMITENTE", "B|35|1|VENDA|55|1|1|2019-05-10"},
+       "Erro ao ler o campo dhEmi. Conteúdo inválido = 2019-05-10 (registro B, linha 4)", false, 0,
+       "EMITENTE"},
+      {"data que nao existe",
+       {"C|EMITENTE", "Y07|1|2019-02-30|1.00"},
+       "Erro ao ler o campo dVenc. Conteúdo inválido = 2019-02-30 (registro Y07, linha 4)", false,
+       0, "EMITENTE"},
+      {"inteiro grande demais",
+       {"C|EMITENTE", "H|1|", "I80|L|1", "X26|99999999999"},
+       "Erro ao ler o campo qVol. Conteúdo inválido = 99999999999 (registro X26, linha 6)", false,
+       1, "EMITENTE"},
+      {"item sem o registro H",
+       {"C|EMITENTE", "I|P1"}, "Índice da lista fora dos limites (-1) (registro I, linha 4)", true,
+       0, "EMITENTE"},
+      {"adicao sem declaracao de importacao",
+       {"C|EMITENTE", "H|1|", "I25|1|1"},
+       "Índice da lista fora dos limites (-1) (registro I25, linha 5)", true, 1, "EMITENTE"},
+      {"lacre sem volume",
+       {"C|EMITENTE", "X33|L1"}, "Índice da lista fora dos limites (-1) (registro X33, linha 4)",
+       true, 0, "EMITENTE"},
+      {"cartao sem pagamento",
+       {"C|EMITENTE", "YA04|12345678000195|01|A"},
+       "Índice da lista fora dos limites (-1) (registro YA04, linha 4)", true, 0, "EMITENTE"},
+      {"arquivo truncado no municipio do transporte",
+       {"C|EMITENTE", "H|1|", "X11|10.00|10.00|12.00|1.20|5353"},
+       "Erro ao ler o campo cMunFG. Conteúdo inválido =  (registro X11, linha 5)", false, 1,
+       "EMITENTE"},
+      {"arquivo truncado no meio de uma data",
+       {"C|EMITENTE", "H|1|", "Y07|1|2020-0"},
+       "Erro ao ler o campo dVenc. Conteúdo inválido = 2020-0 (registro Y07, linha 5)", false, 1,
+       "EMITENTE"},
+      {"arquivo truncado entre registros",
+       {"C|EMITENTE", "H|1|", "I|P1||PRODUTO"}, "", false, 1, "EMITENTE"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFe n;
+    TNFeRTXT r(n);
+    r.ConteudoArquivo = {"NOTA FISCAL|1", "A|4.00|NFe1"};
+    for (const auto& l : c.registros) r.ConteudoArquivo.push_back(l);
+    std::string erro;
+    bool lista = false;
+    try {
+      EXPECT_TRUE(r.LerTxt());
+    } catch (const ENFeRTXTException& e) {
+      erro = e.what();
+    } catch (const EListError& e) {
+      erro = e.what();
+      lista = true;
+    }
+    EXPECT_EQ(erro, c.erro);
+    EXPECT_EQ(lista, c.erroDeLista);
+    EXPECT_EQ(n.Det.Count(), c.itens);
+    EXPECT_EQ(n.Emit.xNome, c.emitente);
+    EXPECT_EQ(n.infNFe.ID, "NFe1");
   }
 }
 

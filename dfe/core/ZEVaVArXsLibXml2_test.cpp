@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/core/testsupport/AssinaturaTeste.h"
 #include "dfe/core/testsupport/NFeTeste.h"
 #include "platform/crypto/XmlSeguro.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
@@ -13,24 +14,13 @@ namespace {
 
 const std::string kSchemaNFe = std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/nfe_v4.00.xsd";
 
-std::string Substituir(std::string s, const std::string& de, const std::string& para) {
-  size_t p = s.find(de);
-  if (p != std::string::npos) s.replace(p, de.size(), para);
-  return s;
-}
-
-size_t Contar(const std::string& s, const std::string& sub) {
-  size_t n = 0;
-  for (size_t p = s.find(sub); p != std::string::npos; p = s.find(sub, p + 1)) ++n;
-  return n;
-}
+using teste::Contar;
+using teste::Substituir;
 
 // true when xmlsec1 verifies the file against the test authority
 bool Xmlsec1Verifica(const std::string& arquivo) {
-  const auto& c = teste::Certificados();
   try {
-    teste::Executar("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " + c.CaCrt + " " +
-                    arquivo);
+    teste::VerificarNFeComXmlsec1(arquivo);
     return true;
   } catch (const std::runtime_error&) {
     return false;

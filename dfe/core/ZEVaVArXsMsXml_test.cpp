@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/core/testsupport/AssinaturaTeste.h"
 #include "dfe/core/testsupport/NFeTeste.h"
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/MsXml.h"
@@ -12,17 +13,8 @@ namespace {
 
 const std::string kSchemaNFe = std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/nfe_v4.00.xsd";
 
-std::string Substituir(std::string s, const std::string& de, const std::string& para) {
-  size_t p = s.find(de);
-  if (p != std::string::npos) s.replace(p, de.size(), para);
-  return s;
-}
-
-size_t Contar(const std::string& s, const std::string& sub) {
-  size_t n = 0;
-  for (size_t p = s.find(sub); p != std::string::npos; p = s.find(sub, p + 1)) ++n;
-  return n;
-}
+using teste::Contar;
+using teste::Substituir;
 
 struct AssinadorMsXml : ::testing::Test {
   const teste::TCertificadosTeste& c = teste::Certificados();
@@ -35,8 +27,7 @@ struct AssinadorMsXml : ::testing::Test {
   void Xmlsec1(const std::string& xml) {
     std::string arq = c.Pasta + "/msxml.xml";
     teste::GravarArquivo(arq, xml);
-    EXPECT_NO_THROW(teste::Executar("xmlsec1 --verify --id-attr:Id infNFe --trusted-pem " +
-                                    c.CaCrt + " " + arq));
+    EXPECT_NO_THROW(teste::VerificarNFeComXmlsec1(arq));
   }
 };
 

@@ -10,18 +10,12 @@
 #include "dfe/core/TDFeSSLHttpClass.h"
 #include "dfe/core/testsupport/NFeTeste.h"
 #include "platform/crypto/OpenSSLUtil.h"
+#include "dfe/core/testsupport/ErroTeste.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 
 namespace {
 
-void EsperarErro(const std::function<void()>& f, const std::string& msg) {
-  try {
-    f();
-    ADD_FAILURE() << "no error, expected: " << msg;
-  } catch (const EZEVaVArException& e) {
-    EXPECT_EQ(std::string(e.what()), msg);
-  }
-}
+using teste::EsperarErro;
 
 struct FachadaSSL : ::testing::Test {
   const teste::TCertificadosTeste& c = teste::Certificados();

@@ -6,18 +6,12 @@
 
 #include "dfe/core/ZEVaVArSSL.h"
 #include "platform/crypto/CertStore.h"
+#include "dfe/core/testsupport/ErroTeste.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 
 namespace {
 
-void EsperarErro(const std::function<void()>& f, const std::string& msg) {
-  try {
-    f();
-    ADD_FAILURE() << "no error, expected: " << msg;
-  } catch (const EZEVaVArException& e) {
-    EXPECT_EQ(std::string(e.what()), msg);
-  }
-}
+using teste::EsperarErro;
 
 // A current-user store "My" holding a PFX, an e-CPF PFX, a PEM with its key and a certificate
 // without key.

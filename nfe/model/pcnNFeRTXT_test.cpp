@@ -6,6 +6,7 @@
 #include <tuple>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -345,8 +346,8 @@ void PreencherDocumento400(TNFe& n) {
   n.infRespTec.fone = "11999999999";
 }
 
-// The writer's documents of the older layouts: the frame, a simple item, a good with ST charged
-// before, a service and the old product groups.
+// The writer's documents of the older layouts (its golden files): the frame, a simple item, a good
+// with ST passed on to the destination state, a service and the old product groups.
 void PreencherDocumentoEscritor(TNFe& n, double versao) {
   n.infNFe.SetVersao(versao);
   TIde& Ide = n.Ide;
@@ -418,7 +419,7 @@ void PreencherDocumentoEscritor(TNFe& n, double versao) {
   st.Assign(n.Det[0]);
   st.Prod.nItem = 2;
   st.Imposto.ICMS = TICMS();
-  st.Imposto.ICMS.CST = TpcnCSTIcms::cstRep60;
+  st.Imposto.ICMS.CST = TpcnCSTIcms::cstRep41;
   st.Imposto.ICMS.vBCSTRet = 80;
   st.Imposto.ICMS.vICMSSTRet = D("4.4");
   st.Imposto.ICMS.vBCSTDest = 80;
@@ -509,14 +510,20 @@ struct TGemeo {
   const char* nome;
   const char* arquivo;
   std::function<void(TNFe&)> preencher;
+  const char* golden;  // the writer's own file of the document, where it keeps one
 };
+
+std::string LerArquivo(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
 
 TEST_F(TNFeRTXTTest, GemeosTXTDosDocumentosDoEscritorDaoOMesmoXML) {
   const TGemeo gemeos[] = {
-      {"leiaute 4.00 completo", "nfe_v4.00.txt", PreencherDocumento400},
-      {"leiaute 3.10 com ST retida, servico e grupos antigos", "nfe_v3.10.txt",
-       PreencherDocumento310},
-      {"leiaute 2.00 com veiculo", "nfe_v2.00.txt", PreencherDocumento200},
+      {"leiaute 4.00 completo", "nfe_v4.00.txt", PreencherDocumento400, nullptr},
+      {"leiaute 3.10 com ST repassada, servico e grupos antigos", "nfe_v3.10.txt",
+       PreencherDocumento310, "nfe_v3.10.xml"},
+      {"leiaute 2.00 com veiculo", "nfe_v2.00.txt", PreencherDocumento200, "nfe_v2.00.xml"},
   };
   for (const auto& g : gemeos) {
     SCOPED_TRACE(g.nome);
@@ -528,7 +535,11 @@ TEST_F(TNFeRTXTTest, GemeosTXTDosDocumentosDoEscritorDaoOMesmoXML) {
     TNFeRTXT Leitor(Lido);
     ASSERT_TRUE(Leitor.CarregarArquivo(Testdata(g.arquivo)));
     ASSERT_TRUE(Leitor.LerTxt());
-    EXPECT_EQ(UmElementoPorLinha(XmlDoEscritor(Lido)), UmElementoPorLinha(xmlEsperado));
+    const std::string xmlLido = XmlDoEscritor(Lido);
+    EXPECT_EQ(UmElementoPorLinha(xmlLido), UmElementoPorLinha(xmlEsperado));
+    if (g.golden) {
+      EXPECT_EQ(UmElementoPorLinha(xmlLido) + "\n", LerArquivo(Testdata(g.golden)));
+    }
   }
 }
 

@@ -9,32 +9,17 @@
 #include "dfe/core/TDFeHttpIndy.h"
 #include "dfe/core/TDFeHttpOpenSSL.h"
 #include "dfe/core/TDFeHttpWinHttp.h"
+#include "dfe/core/testsupport/ServidorHttpsTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
-using teste_rede::TPkiTeste;
-using teste_rede::TProcessoServidor;
 
 namespace {
 
-TPkiTeste& Pki() {
-  static TPkiTeste p;
-  return p;
-}
+using teste_rede::Pki;
 
-class TDFeSSLHttpClassTest : public ::testing::Test {
+class TDFeSSLHttpClassTest : public teste::TServidorHttpsTeste {
  protected:
-  static void SetUpTestSuite() {
-    servidor = new TProcessoServidor("../../platform/net/testdata/servidor_https.py",
-                                     {"--cert", Pki().P("servidor.pem"), "--key",
-                                      Pki().P("servidor.key"), "--client-ca", Pki().P("ca.pem")});
-  }
-  static void TearDownTestSuite() { delete servidor; }
-  void SetUp() override { TDFeSSLHttpClass::DefinirArquivoCA(Pki().P("ca.pem")); }
-  void TearDown() override { TDFeSSLHttpClass::DefinirArquivoCA(""); }
-
-  static std::string Url(const std::string& p) {
-    return "https://127.0.0.1:" + std::to_string(servidor->Porta) + p;
-  }
+  static std::string Url(const std::string& p) { return Base() + p; }
   static void Preparar(TDFeSSL& ssl, TSSLHttpLib lib) {
     InstalarFabricaHttpDFe();
     ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
@@ -51,7 +36,6 @@ class TDFeSSLHttpClassTest : public ::testing::Test {
     }
     return "(nenhuma falha)";
   }
-  static inline TProcessoServidor* servidor = nullptr;
 };
 
 // Run alone (as the test runner does), this shows the factory is in place without any call.

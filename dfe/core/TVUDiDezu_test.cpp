@@ -9,7 +9,7 @@
 
 using teste_rede::LerArquivo;
 using teste_rede::Saida;
-using teste_rede::TPkiTeste;
+using teste_rede::Pki;
 using teste_rede::TProcessoServidor;
 
 namespace {
@@ -67,10 +67,6 @@ class TVUDiDezuTest : public ::testing::Test {
     return n;
   }
 
-  static TPkiTeste& Pki() {
-    static TPkiTeste p;
-    return p;
-  }
   std::string dir;
   std::string pdf;
   std::unique_ptr<TProcessoServidor> servidor;

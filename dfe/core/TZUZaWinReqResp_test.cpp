@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "dfe/core/testsupport/ServidorHttpsTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
 using teste_rede::LerArquivo;
-using teste_rede::TPkiTeste;
-using teste_rede::TProcessoServidor;
 
 namespace {
 
-TPkiTeste& Pki() {
-  static TPkiTeste p;
-  return p;
-}
+using teste_rede::Pki;
 
 TEST(TZUZaWinReqResp, UrlIsSplitAndHostLineFollowsThePort) {
   struct Row {
@@ -67,23 +63,13 @@ TEST(TZUZaWinReqResp, ErrorTexts) {
   EXPECT_EQ(r.ProxyHostAndPort(), "p:3128");
 }
 
-class TZUZaWinReqRespServidor : public ::testing::Test {
+class TZUZaWinReqRespServidor : public teste::TServidorHttpsTeste {
  protected:
-  static void SetUpTestSuite() {
-    servidor = new TProcessoServidor("../../platform/net/testdata/servidor_https.py",
-                                     {"--cert", Pki().P("servidor.pem"), "--key",
-                                      Pki().P("servidor.key"), "--client-ca", Pki().P("ca.pem")});
-  }
-  static void TearDownTestSuite() { delete servidor; }
-  void SetUp() override { TDFeSSLHttpClass::DefinirArquivoCA(Pki().P("ca.pem")); }
-  void TearDown() override { TDFeSSLHttpClass::DefinirArquivoCA(""); }
-  static std::string Base() { return "https://127.0.0.1:" + std::to_string(servidor->Porta); }
   static void Preparar(TZUZaWinReqResp& r, const std::string& url) {
     r.SetURL(url);
     r.CertContext = TCertificadoCliente::DePKCS12(Pki().PfxBytes("cliente"), Pki().SenhaPfx);
     r.TimeOut = 5000;
   }
-  static inline TProcessoServidor* servidor = nullptr;
 };
 
 TEST_F(TZUZaWinReqRespServidor, RedirectsOnlyToHttpsOnTheSameHostAndWithoutTheBody) {

@@ -16,10 +16,7 @@ using teste_rede::TProcessoServidor;
 
 namespace {
 
-TPkiTeste& Pki() {
-  static TPkiTeste p;
-  return p;
-}
+using teste_rede::Pki;
 
 const char* kServico = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4";
 const char* kDados =
@@ -79,12 +76,10 @@ class ZEVaVArWebServiceTest : public ::testing::Test {
   void SetUp() override {
     char tmpl[] = "/tmp/tessaly-ws-XXXXXX";
     dir = mkdtemp(tmpl);
-    servidor = std::make_unique<TProcessoServidor>(
-        "../../platform/net/testdata/servidor_https.py",
-        std::vector<std::string>{"--cert", Pki().P("servidor.pem"), "--key",
-                                 Pki().P("servidor.key"), "--client-ca", Pki().P("ca.pem"),
-                                 "--soap", "testdata/retConsStatServ-soap.xml", "--log",
-                                 dir + "/servidor.log"});
+    std::vector<std::string> args = teste_rede::ArgsServidorHttps(Pki());
+    args.insert(args.end(),
+                {"--soap", "testdata/retConsStatServ-soap.xml", "--log", dir + "/servidor.log"});
+    servidor = std::make_unique<TProcessoServidor>(teste_rede::ScriptServidorHttps(), args);
     TDFeSSLHttpClass::DefinirArquivoCA(Pki().P("ca.pem"));
     TConfiguracoes& c = comp.Configuracoes();
     c.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);

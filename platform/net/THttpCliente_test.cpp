@@ -17,10 +17,8 @@ class THttpClienteTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     pki = new TPkiTeste();
-    const std::string script = "testdata/servidor_https.py";
-    servidor =
-        new TProcessoServidor(script, {"--cert", pki->P("servidor.pem"), "--key",
-                                       pki->P("servidor.key"), "--client-ca", pki->P("ca.pem")});
+    const std::string script = teste_rede::ScriptServidorHttps();
+    servidor = new TProcessoServidor(script, teste_rede::ArgsServidorHttps(*pki));
     outroNome = new TProcessoServidor(script, {"--cert", pki->P("servidor-outro-nome.pem"), "--key",
                                                pki->P("servidor-outro-nome.key")});
   }

@@ -206,4 +206,20 @@ class TProcessoServidor {
   pid_t pid_ = -1;
 };
 
+// The test PKI of this build tree, one per process.
+inline TPkiTeste& Pki() {
+  static TPkiTeste p;
+  return p;
+}
+
+// The HTTPS test server script, and the arguments that give it the test server certificate and
+// make it ask for a client certificate of the test authority (more may follow).
+inline std::string ScriptServidorHttps() {
+  return std::string(TESSALY_SOURCE_DIR) + "/platform/net/testdata/servidor_https.py";
+}
+inline std::vector<std::string> ArgsServidorHttps(const TPkiTeste& pki) {
+  return {"--cert", pki.P("servidor.pem"), "--key", pki.P("servidor.key"), "--client-ca",
+          pki.P("ca.pem")};
+}
+
 }  // namespace teste_rede

@@ -506,12 +506,303 @@ void PreencherDocumento200(TNFe& n) {
   v.lota = 5;
 }
 
+// A 4.00 invoice of the simplified regime: tax-office issue, import and export details, a
+// vehicle, a medicine, the other item taxes, retained taxes, an independent carrier and cane.
+void PreencherDocumentoSimples400(TNFe& n) {
+  n.infNFe.SetVersao(4.0);
+  TIde& Ide = n.Ide;
+  Ide.cUF = 35;
+  Ide.cNF = 11223344;
+  Ide.natOp = "VENDA SIMPLES";
+  Ide.modelo = 55;
+  Ide.serie = 2;
+  Ide.nNF = 20;
+  Ide.dEmi = TDateTime::EncodeDateTime(2021, 6, 1, 8, 0, 0);
+  Ide.dSaiEnt = TDateTime::EncodeDateTime(2021, 6, 1, 9, 0, 0);
+  Ide.tpNF = TpcnTipoNFe::tnSaida;
+  Ide.cMunFG = 3550308;
+  Ide.tpImp = TpcnTipoImpressao::tiRetrato;
+  Ide.indPres = TpcnPresencaComprador::pcOutros;
+  Ide.verProc = "Tessaly 1.0";
+
+  TEmit& Emit = n.Emit;
+  Emit.CNPJCPF = "12345678000195";
+  Emit.xNome = "EMPRESA SIMPLES ME";
+  Emit.EnderEmit.xLgr = "RUA DAS FLORES";
+  Emit.EnderEmit.nro = "100";
+  Emit.EnderEmit.xBairro = "CENTRO";
+  Emit.EnderEmit.cMun = 3550308;
+  Emit.EnderEmit.xMun = "Sao Paulo";
+  Emit.EnderEmit.UF = "SP";
+  Emit.EnderEmit.CEP = 1001000;
+  Emit.IE = "123456789110";
+  Emit.CRT = TpcnCRT::crtSimplesNacional;
+
+  TAvulsa& Av = n.Avulsa;
+  Av.CNPJ = "12345678000195";
+  Av.xOrgao = "SEFAZ SP";
+  Av.matr = "123";
+  Av.xAgente = "AGENTE";
+  Av.fone = "1133334444";
+  Av.UF = "SP";
+  Av.nDAR = "123456";
+  Av.dEmi = TDateTime::EncodeDate(2021, 6, 1);
+  Av.vDAR = 10;
+  Av.repEmi = "REP";
+  Av.dPag = TDateTime::EncodeDate(2021, 6, 1);
+
+  TDest& Dest = n.Dest;
+  Dest.CNPJCPF = "99999999000191";
+  Dest.xNome = "COMPRADORA LTDA";
+  Dest.indIEDest = TpcnindIEDest::inContribuinte;
+  Dest.IE = "110042490114";
+  Dest.EnderDest.xLgr = "AV PAULISTA";
+  Dest.EnderDest.nro = "1000";
+  Dest.EnderDest.xBairro = "BELA VISTA";
+  Dest.EnderDest.cMun = 3550308;
+  Dest.EnderDest.xMun = "Sao Paulo";
+  Dest.EnderDest.UF = "SP";
+  Dest.EnderDest.CEP = 1310100;
+
+  auto Produto = [&](const char* cProd, const char* xProd, const char* NCM, const char* CFOP,
+                     const char* u, TDecimal q, TDecimal vUn, TDecimal v) -> TDetCollectionItem& {
+    TDetCollectionItem& d = n.Det.New();
+    TProd& p = d.Prod;
+    p.nItem = n.Det.Count();
+    p.cProd = cProd;
+    p.cEAN = "SEM GTIN";
+    p.xProd = xProd;
+    p.NCM = NCM;
+    p.CFOP = CFOP;
+    p.uCom = u;
+    p.qCom = q;
+    p.vUnCom = vUn;
+    p.vProd = v;
+    p.cEANTrib = "SEM GTIN";
+    p.uTrib = u;
+    p.qTrib = q;
+    p.vUnTrib = vUn;
+    p.IndTot = TpcnIndicadorTotal::itSomaTotalNFe;
+    return d;
+  };
+
+  TDetCollectionItem& d1 = Produto("IMP1", "MAQUINA IMPORTADA", "84713012", "5102", "UN", 1, 1000,
+                                   1000);
+  TDICollectionItem& di = d1.Prod.DI.New();
+  di.nDi = "DI2100001";
+  di.dDi = TDateTime::EncodeDate(2021, 5, 20);
+  di.xLocDesemb = "SANTOS";
+  di.UFDesemb = "SP";
+  di.dDesemb = TDateTime::EncodeDate(2021, 5, 25);
+  di.tpViaTransp = TpcnTipoViaTransp::tvMaritima;
+  di.vAFRMM = 10;
+  di.tpIntermedio = TpcnTipoIntermedio::tiContaOrdem;
+  di.CNPJ = "11222333000181";
+  di.UFTerceiro = "SP";
+  di.cExportador = "EXP01";
+  TAdiCollectionItem& adi = di.adi.New();
+  adi.nAdicao = 1;
+  adi.nSeqAdi = 1;
+  adi.cFabricante = "FAB01";
+  adi.nDraw = "20210001";
+  TdetExportCollectionItem& ex = d1.Prod.detExport.New();
+  ex.nDraw = "20210002";
+  ex.nRE = "123456789012";
+  ex.chNFe = "35210612345678000195550020000000191112233441";
+  ex.qExport = 1;
+  TICMS& i1 = d1.Imposto.ICMS;
+  i1.CST = TpcnCSTIcms::cst00;
+  i1.CSOSN = TpcnCSOSNIcms::csosn101;
+  i1.pCredSN = D("2.5");
+  i1.vCredICMSSN = 25;
+  TII& ii = d1.Imposto.II;
+  ii.vBc = 1000;
+  ii.vDespAdu = 50;
+  ii.vII = 100;
+  ii.vIOF = 10;
+  d1.Imposto.PIS.CST = TpcnCstPis::pis03;
+  d1.Imposto.PIS.qBCProd = 1;
+  d1.Imposto.PIS.vAliqProd = D("1.5");
+  d1.Imposto.PIS.vPIS = D("1.5");
+  d1.Imposto.COFINS.CST = TpcnCstCofins::cof03;
+  d1.Imposto.COFINS.qBCProd = 1;
+  d1.Imposto.COFINS.vAliqProd = 7;
+  d1.Imposto.COFINS.vCOFINS = 7;
+
+  TDetCollectionItem& d2 = Produto("VEIC1", "AUTOMOVEL", "87032310", "5102", "UN", 1, 50000,
+                                   50000);
+  TveicProd& v = d2.Prod.veicProd;
+  v.tpOP = TpcnTipoOperacao::toVendaConcessionaria;
+  v.chassi = "9BWZZZ377VT004251";
+  v.cCor = "1";
+  v.xCor = "BRANCO";
+  v.pot = "100";
+  v.Cilin = "1600";
+  v.pesoL = "1000";
+  v.pesoB = "1200";
+  v.nSerie = "SERIE1";
+  v.tpComb = "16";
+  v.nMotor = "MOTOR1";
+  v.CMT = "1500";
+  v.dist = "2500";
+  v.anoMod = 2021;
+  v.anoFab = 2021;
+  v.tpPint = "M";
+  v.tpVeic = 6;
+  v.espVeic = 1;
+  v.VIN = "N";
+  v.condVeic = TpcnCondicaoVeiculo::cvAcabado;
+  v.cMod = "123456";
+  v.cCorDENATRAN = "16";
+  v.lota = 5;
+  v.tpRest = 0;
+  TICMS& i2 = d2.Imposto.ICMS;
+  i2.CST = TpcnCSTIcms::cst00;
+  i2.CSOSN = TpcnCSOSNIcms::csosn102;
+  TIPI& ipi = d2.Imposto.IPI;
+  ipi.cEnq = "999";
+  ipi.CST = TpcnCstIpi::ipi50;
+  ipi.qUnid = 1;
+  ipi.vUnid = 10;
+  ipi.vIPI = 10;
+  TPIS& pis = d2.Imposto.PIS;
+  pis.CST = TpcnCstPis::pis99;
+  pis.vBC = 100;
+  pis.pPIS = 5;
+  pis.vPIS = 5;
+  TPISST& pisst = d2.Imposto.PISST;
+  pisst.vBc = 100;
+  pisst.pPis = 1;
+  pisst.vPIS = 1;
+  TCOFINS& cof = d2.Imposto.COFINS;
+  cof.CST = TpcnCstCofins::cof99;
+  cof.vBC = 100;
+  cof.pCOFINS = 7;
+  cof.vCOFINS = 7;
+  TCOFINSST& cofst = d2.Imposto.COFINSST;
+  cofst.vBC = 100;
+  cofst.pCOFINS = 2;
+  cofst.vCOFINS = 2;
+  d2.pDevol = 50;
+  d2.vIPIDevol = 5;
+
+  TDetCollectionItem& d3 = Produto("MED1", "REMEDIO", "30049099", "5405", "CX", 3, 10, 30);
+  TmedCollectionItem& med = d3.Prod.med.New();
+  med.cProdANVISA = "1234567890123";
+  med.xMotivoIsencao = "ISENTO POR LEI";
+  med.vPMC = D("35.9");
+  TICMS& i3 = d3.Imposto.ICMS;
+  i3.CST = TpcnCSTIcms::cst00;
+  i3.CSOSN = TpcnCSOSNIcms::csosn500;
+  i3.vBCSTRet = 20;
+  i3.pST = 18;
+  i3.vICMSSubstituto = D("3.6");
+  i3.vICMSSTRet = D("3.6");
+  i3.vBCFCPSTRet = 20;
+  i3.pFCPSTRet = 2;
+  i3.vFCPSTRet = D("0.4");
+  d3.Imposto.PIS.CST = TpcnCstPis::pis07;
+  d3.Imposto.COFINS.CST = TpcnCstCofins::cof07;
+
+  TICMSTot& t = n.Total.ICMSTot;
+  t.vFCPSTRet = D("0.4");
+  t.vProd = 51030;
+  t.vII = 100;
+  t.vIPI = 10;
+  t.vIPIDevol = 5;
+  t.vPIS = D("6.5");
+  t.vCOFINS = 14;
+  t.vNF = 51150;
+  TretTrib& rt = n.Total.retTrib;
+  rt.vRetPIS = 1;
+  rt.vRetCOFINS = 2;
+  rt.vRetCSLL = 3;
+  rt.vBCIRRF = 4;
+  rt.vIRRF = 5;
+  rt.vBCRetPrev = 6;
+  rt.vRetPrev = 7;
+
+  TTransp& tr = n.Transp;
+  tr.modFrete = TpcnModalidadeFrete::mfContaDestinatario;
+  tr.Transporta.CNPJCPF = "11144477735";
+  tr.Transporta.xNome = "TRANSPORTADOR AUTONOMO";
+  tr.Transporta.xEnder = "RUA Z";
+  tr.Transporta.xMun = "Campinas";
+  tr.Transporta.UF = "SP";
+  tr.retTransp.vServ = 100;
+  tr.retTransp.vBCRet = 100;
+  tr.retTransp.pICMSRet = 12;
+  tr.retTransp.vICMSRet = 12;
+  tr.retTransp.CFOP = "5353";
+  tr.retTransp.cMunFG = 3509502;
+  tr.vagao = "VAGAO1";
+  TVolCollectionItem& vol = tr.Vol.New();
+  vol.qVol = 3;
+  vol.esp = "VOLUME";
+  vol.pesoL = 100;
+  vol.pesoB = 120;
+
+  TDupCollectionItem& dup = n.Cobr.Dup.New();
+  dup.nDup = "001";
+  dup.dVenc = TDateTime::EncodeDate(2021, 7, 1);
+  dup.vDup = 51150;
+  TpagCollectionItem& pag = n.pag.New();
+  pag.indPag = TpcnIndicadorPagamento::ipPrazo;
+  pag.tPag = TpcnFormaPagamento::fpDinheiro;
+  pag.vPag = 51150;
+
+  n.InfAdic.infCpl = "Informacoes complementares";
+  TCana& cana = n.cana;
+  cana.safra = "2020/2021";
+  cana.ref = "06/2021";
+  cana.qTotMes = 100;
+  cana.qTotAnt = 200;
+  cana.qTotGer = 300;
+  cana.vFor = 1000;
+  cana.vTotDed = 100;
+  cana.vLiqFor = 900;
+  TForDiaCollectionItem& f1 = cana.fordia.New();
+  f1.dia = 1;
+  f1.qtde = 10;
+  TForDiaCollectionItem& f2 = cana.fordia.New();
+  f2.dia = 2;
+  f2.qtde = 90;
+  TDeducCollectionItem& ded = cana.deduc.New();
+  ded.xDed = "TAXA";
+  ded.vDed = 100;
+  n.infRespTec.CNPJ = "12345678000195";
+  n.infRespTec.xContato = "FULANO";
+  n.infRespTec.email = "fulano@teste.com.br";
+  n.infRespTec.fone = "11999999999";
+}
+
 struct TGemeo {
   const char* nome;
   const char* arquivo;
   std::function<void(TNFe&)> preencher;
-  const char* golden;  // the writer's own file of the document, where it keeps one
+  const char* golden;   // the writer's own file of the document, where it keeps one
+  const char* esquema;  // the official schema of the layout, where there is one here
 };
+
+std::string Executar(const std::string& comando) {
+  std::string saida;
+  FILE* p = popen(comando.c_str(), "r");
+  if (!p) return saida;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) saida += buf;
+  pclose(p);
+  while (!saida.empty() && (saida.back() == '\n' || saida.back() == '\r')) saida.pop_back();
+  return saida;
+}
+
+std::string ValidarNoEsquema(const std::string& xml, const std::string& esquema) {
+  const std::string arquivo = ::testing::TempDir() + "h14_nfe_txt_esquema.xml";
+  std::ofstream(arquivo, std::ios::binary) << xml;
+  const std::string saida = Executar("xmllint --noout --schema " + std::string(TESSALY_SHARED_DIR) +
+                                     "/schemas/nfe/" + esquema + " " + arquivo + " 2>&1");
+  std::remove(arquivo.c_str());
+  return saida == arquivo + " validates" ? "" : saida;
+}
 
 std::string LerArquivo(const std::string& caminho) {
   std::ifstream f(caminho, std::ios::binary);
@@ -520,10 +811,16 @@ std::string LerArquivo(const std::string& caminho) {
 
 TEST_F(TNFeRTXTTest, GemeosTXTDosDocumentosDoEscritorDaoOMesmoXML) {
   const TGemeo gemeos[] = {
-      {"leiaute 4.00 completo", "nfe_v4.00.txt", PreencherDocumento400, nullptr},
+      {"leiaute 4.00 completo", "nfe_v4.00.txt", PreencherDocumento400, nullptr,
+       "nfe_v4.00.xsd"},
+      {"leiaute 4.00 do Simples com avulsa, importacao, veiculo e cana",
+       "nfe_v4.00_simples.txt", PreencherDocumentoSimples400, nullptr,
+       "nfe_v4.00.xsd"},
       {"leiaute 3.10 com ST repassada, servico e grupos antigos", "nfe_v3.10.txt",
-       PreencherDocumento310, "nfe_v3.10.xml"},
-      {"leiaute 2.00 com veiculo", "nfe_v2.00.txt", PreencherDocumento200, "nfe_v2.00.xml"},
+       PreencherDocumento310, "nfe_v3.10.xml",
+       "nfe_v3.10.xsd"},
+      {"leiaute 2.00 com veiculo", "nfe_v2.00.txt", PreencherDocumento200, "nfe_v2.00.xml",
+       nullptr},
   };
   for (const auto& g : gemeos) {
     SCOPED_TRACE(g.nome);
@@ -537,6 +834,9 @@ TEST_F(TNFeRTXTTest, GemeosTXTDosDocumentosDoEscritorDaoOMesmoXML) {
     ASSERT_TRUE(Leitor.LerTxt());
     const std::string xmlLido = XmlDoEscritor(Lido);
     EXPECT_EQ(UmElementoPorLinha(xmlLido), UmElementoPorLinha(xmlEsperado));
+    if (g.esquema) {
+      EXPECT_EQ(ValidarNoEsquema(xmlLido, g.esquema), "");
+    }
     if (g.golden) {
       EXPECT_EQ(UmElementoPorLinha(xmlLido) + "\n", LerArquivo(Testdata(g.golden)));
     }

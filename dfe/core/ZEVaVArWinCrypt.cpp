@@ -124,6 +124,24 @@ const EVP_MD* AlgoritmoDoDigest(TSSLDgst d) {
   return nullptr;
 }
 
+// The store's provider has no RIPEMD-160.
+void RecusarRMD160(TSSLDgst Digest, const std::string& classe) {
+  if (Digest == TSSLDgst::dgstRMD160)
+    throw EZEVaVArException("Digest " + TSSLDgstToStr(Digest) + " não suportado em " + classe);
+}
+
+// A digest context ready to be fed; raises what the provider says of an algorithm it lacks.
+EVP_MD_CTXPtr IniciarDigest(TSSLDgst Digest) {
+  const EVP_MD* md = AlgoritmoDoDigest(Digest);
+  EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
+  if (md == nullptr || EVP_DigestInit(ctx.get(), md) != 1) {
+    ERR_clear_error();
+    throw EZEVaVArException("O Provedor de Criptografia não suporta o algoritmo: " +
+                            TSSLDgstToStr(Digest) + " , erro: $" + Codigo(kNteBadAlgid));
+  }
+  return ctx;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -281,9 +299,7 @@ void TDFeWinCrypt::PreencherDadosCertificado() {
 std::string TDFeWinCrypt::Versao() { return "crypt32.dll " + VersaoCertStore(); }
 
 std::string TDFeWinCrypt::CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) {
-  if (Digest == TSSLDgst::dgstRMD160)
-    throw EZEVaVArException("Digest " + TSSLDgstToStr(Digest) + " não suportado em " +
-                            NomeClasse());
+  RecusarRMD160(Digest, NomeClasse());
   EVP_PKEY* chave = nullptr;
   if (Assina) {
     CarregarCertificadoSeNecessario();
@@ -295,13 +311,7 @@ std::string TDFeWinCrypt::CalcHash(std::istream& AStream, TSSLDgst Digest, bool 
           Codigo(kCryptENoKeyProperty) + " , erro: $" + Codigo(kCryptENoKeyProperty));
     chave = FpCertContext->Chave.get();
   }
-  const EVP_MD* md = AlgoritmoDoDigest(Digest);
-  EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
-  if (md == nullptr || EVP_DigestInit(ctx.get(), md) != 1) {
-    ERR_clear_error();
-    throw EZEVaVArException("O Provedor de Criptografia não suporta o algoritmo: " +
-                            TSSLDgstToStr(Digest) + " , erro: $" + Codigo(kNteBadAlgid));
-  }
+  EVP_MD_CTXPtr ctx = IniciarDigest(Digest);
   LerBlocos(AStream, [&](const char* p, size_t n) { EVP_DigestUpdate(ctx.get(), p, n); });
   if (Assina) {
     std::string sig;
@@ -316,17 +326,9 @@ std::string TDFeWinCrypt::CalcHash(std::istream& AStream, TSSLDgst Digest, bool 
 
 bool TDFeWinCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
                                bool Assinado) {
-  if (Digest == TSSLDgst::dgstRMD160)
-    throw EZEVaVArException("Digest " + TSSLDgstToStr(Digest) + " não suportado em " +
-                            NomeClasse());
+  RecusarRMD160(Digest, NomeClasse());
   if (Assinado && !FpCertContext) CarregarCertificado();
-  const EVP_MD* md = AlgoritmoDoDigest(Digest);
-  EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
-  if (md == nullptr || EVP_DigestInit(ctx.get(), md) != 1) {
-    ERR_clear_error();
-    throw EZEVaVArException("O Provedor de Criptografia não suporta o algoritmo: " +
-                            TSSLDgstToStr(Digest) + " , erro: $" + Codigo(kNteBadAlgid));
-  }
+  EVP_MD_CTXPtr ctx = IniciarDigest(Digest);
   LerBlocos(AStream, [&](const char* p, size_t n) { EVP_DigestUpdate(ctx.get(), p, n); });
   if (Assinado) return VerificarFinal(ctx.get(), FpCertContext->Certificado.get(), Hash);
   return Hash == DigestFinal(ctx.get());

@@ -10,6 +10,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/acSenha.h"
 #include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/udm.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 
@@ -24,9 +25,8 @@ class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TSuiteFolder::CopySuiteDatabase(pasta_.Folder() / "t.fdb");
-    conn_.User_Name = "SYSDBA";
-    conn_.Database = (pasta_.Folder() / "t.fdb").string();
-    conn_.Open();
+    TacUtils::escreveKey(dm_.NomeValorCaminho(), (pasta_.Folder() / "t.fdb").string());
+    ASSERT_TRUE(dm_.VerificaConexaoBancoDados());
     TAplicacao::Reinicia();
     LimpaContexto();
   }
@@ -57,7 +57,8 @@ class LoginTest : public ::testing::Test {
   }
 
   TSuiteFolder pasta_;
-  TDBConnection conn_;
+  Tdm dm_{"TessalyNFe"};
+  TDBConnection& conn_ = dm_.FDConexao;
   TMensagensGravadas msgs_;
 };
 

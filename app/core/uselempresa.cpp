@@ -192,7 +192,7 @@ void TfrmSelEmpresa::CarregaLogo() {
     if (std::filesystem::exists(padrao)) imgLogo->setPixmap(QPixmap(QString::fromStdString(padrao)));
     return;
   }
-  const std::string& bytes = logo->Value().RawText();
+  const std::string bytes = logo->Value().RawText();
   QImage img;
   if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
                         "JPEG")) {

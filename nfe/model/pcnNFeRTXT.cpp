@@ -75,8 +75,7 @@ std::string TNFeRTXT::Onde() const {
 }
 
 void TNFeRTXT::ErroCampo(const std::string& TAG, const std::string& Texto) const {
-  throw ENFeRTXTException("Erro ao ler o campo " + TAG + ". Conteúdo inválido = " + Texto +
-                          Onde());
+  throw ENFeRTXTException("Erro ao ler o campo " + TAG + ". Conteúdo inválido = " + Texto + Onde());
 }
 
 int TNFeRTXT::LocalizarPosicaoTAG(const std::string& TAG, const std::string& Conteudo) {
@@ -215,8 +214,8 @@ void TNFeRTXT::LerRegistro(const std::string& ARegistro) {
   Registro = ARegistro;
   const std::size_t Ini = Registro.compare(0, kInicio.size(), kInicio) == 0 ? kInicio.size() : 0;
   const auto Barra = Registro.find('|', Ini);
-  ID = MaiusculasASCII(Registro.substr(Ini, Barra == std::string::npos ? std::string::npos
-                                                                       : Barra - Ini));
+  ID = MaiusculasASCII(
+      Registro.substr(Ini, Barra == std::string::npos ? std::string::npos : Barra - Ini));
   if (ID.empty()) return;
   try {
     LerRegistroCabecalho();

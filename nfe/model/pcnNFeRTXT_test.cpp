@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <tuple>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dfe/xml/TimeZoneConf.h"
@@ -586,8 +586,8 @@ void PreencherDocumentoSimples400(TNFe& n) {
     return d;
   };
 
-  TDetCollectionItem& d1 = Produto("IMP1", "MAQUINA IMPORTADA", "84713012", "5102", "UN", 1, 1000,
-                                   1000);
+  TDetCollectionItem& d1 =
+      Produto("IMP1", "MAQUINA IMPORTADA", "84713012", "5102", "UN", 1, 1000, 1000);
   TDICollectionItem& di = d1.Prod.DI.New();
   di.nDi = "DI2100001";
   di.dDi = TDateTime::EncodeDate(2021, 5, 20);
@@ -629,8 +629,7 @@ void PreencherDocumentoSimples400(TNFe& n) {
   d1.Imposto.COFINS.vAliqProd = 7;
   d1.Imposto.COFINS.vCOFINS = 7;
 
-  TDetCollectionItem& d2 = Produto("VEIC1", "AUTOMOVEL", "87032310", "5102", "UN", 1, 50000,
-                                   50000);
+  TDetCollectionItem& d2 = Produto("VEIC1", "AUTOMOVEL", "87032310", "5102", "UN", 1, 50000, 50000);
   TveicProd& v = d2.Prod.veicProd;
   v.tpOP = TpcnTipoOperacao::toVendaConcessionaria;
   v.chassi = "9BWZZZ377VT004251";
@@ -811,14 +810,11 @@ std::string LerArquivo(const std::string& caminho) {
 
 TEST_F(TNFeRTXTTest, GemeosTXTDosDocumentosDoEscritorDaoOMesmoXML) {
   const TGemeo gemeos[] = {
-      {"leiaute 4.00 completo", "nfe_v4.00.txt", PreencherDocumento400, nullptr,
-       "nfe_v4.00.xsd"},
-      {"leiaute 4.00 do Simples com avulsa, importacao, veiculo e cana",
-       "nfe_v4.00_simples.txt", PreencherDocumentoSimples400, nullptr,
-       "nfe_v4.00.xsd"},
+      {"leiaute 4.00 completo", "nfe_v4.00.txt", PreencherDocumento400, nullptr, "nfe_v4.00.xsd"},
+      {"leiaute 4.00 do Simples com avulsa, importacao, veiculo e cana", "nfe_v4.00_simples.txt",
+       PreencherDocumentoSimples400, nullptr, "nfe_v4.00.xsd"},
       {"leiaute 3.10 com ST repassada, servico e grupos antigos", "nfe_v3.10.txt",
-       PreencherDocumento310, "nfe_v3.10.xml",
-       "nfe_v3.10.xsd"},
+       PreencherDocumento310, "nfe_v3.10.xml", "nfe_v3.10.xsd"},
       {"leiaute 2.00 com veiculo", "nfe_v2.00.txt", PreencherDocumento200, "nfe_v2.00.xml",
        nullptr},
   };
@@ -919,8 +915,7 @@ TEST_F(TNFeRTXTTest, CarregarArquivoLeWindows1252SemBOMEUTF8ComBOM) {
   const std::string utf8 = testing::TempDir() + "nfe_utf8.txt";
   std::ofstream(ansi, std::ios::binary)
       << "NOTA FISCAL|1\r\nA|4.00|NFe1\r\nC|JO\xC3O DA CONCEI\xC7\xC3O|A\xE7o & cia\r\n";
-  std::ofstream(utf8, std::ios::binary)
-      << "\xEF\xBB\xBFNOTA FISCAL|1\nA|4.00|NFe1\nC|JOÃO|Aço\n";
+  std::ofstream(utf8, std::ios::binary) << "\xEF\xBB\xBFNOTA FISCAL|1\nA|4.00|NFe1\nC|JOÃO|Aço\n";
   for (const auto& [arquivo, nome, fantasia] :
        {std::tuple{ansi, "JOÃO DA CONCEIÇÃO", "Aço & cia"}, std::tuple{utf8, "JOÃO", "Aço"}}) {
     SCOPED_TRACE(arquivo);
@@ -972,8 +967,8 @@ TEST_F(TNFeRTXTTest, CamposPorTipo) {
 }
 
 TEST_F(TNFeRTXTTest, CamposAusentesLeemComoVazios) {
-  ASSERT_TRUE(Ler({"B|35|1|VENDA|1|55|1|1|2010-01-02|2010-01-03|||1|3550308", "W17|1.00|2.00"},
-                  "1.10"));
+  ASSERT_TRUE(
+      Ler({"B|35|1|VENDA|1|55|1|1|2010-01-02|2010-01-03|||1|3550308", "W17|1.00|2.00"}, "1.10"));
   EXPECT_EQ(NFe.Ide.dEmi, TDateTime::EncodeDate(2010, 1, 2));
   EXPECT_EQ(NFe.Ide.dSaiEnt, TDateTime::EncodeDate(2010, 1, 3));
   EXPECT_EQ(NFe.Ide.hSaiEnt, TDateTime());
@@ -1023,8 +1018,8 @@ TEST_F(TNFeRTXTTest, RegrasDosRegistros) {
 
   TNFe n;
   TNFeRTXT r(n);
-  r.ConteudoArquivo = {"NOTA FISCAL|1", "A|3.10|NFe1", "H|1|", "O|CLASSE|CNPJ",
-                       "O07|50|5.00", "O10|100.00|5.00", "UA||2.50||1.25"};
+  r.ConteudoArquivo = {"NOTA FISCAL|1", "A|3.10|NFe1",     "H|1|",          "O|CLASSE|CNPJ",
+                       "O07|50|5.00",   "O10|100.00|5.00", "UA||2.50||1.25"};
   ASSERT_TRUE(r.LerTxt());
   EXPECT_EQ(n.Det[0].Imposto.IPI.clEnq, "CLASSE");
   EXPECT_EQ(n.Det[0].Imposto.IPI.vIPI, D("5"));  // O10 of 3.10 has no value: O07's stays
@@ -1041,59 +1036,94 @@ TEST_F(TNFeRTXTTest, ArquivosMalFormados) {
     std::vector<std::string> registros;
     const char* erro;  // empty: read to the end
     bool erroDeLista;
-    int itens;            // items read
+    int itens;             // items read
     const char* emitente;  // Emit.xNome afterwards
   } casos[] = {
-      {"registro desconhecido passa",
-       {"C|EMITENTE", "QQ|1|2|3", "H|1|"}, "", false, 1, "EMITENTE"},
+      {"registro desconhecido passa", {"C|EMITENTE", "QQ|1|2|3", "H|1|"}, "", false, 1, "EMITENTE"},
       {"campos demais sao ignorados",
-       {"C|EMITENTE|FANT|IE|IEST|IM|CNAE|3|EXTRA|MAIS", "H|1|"}, "", false, 1, "EMITENTE"},
+       {"C|EMITENTE|FANT|IE|IEST|IM|CNAE|3|EXTRA|MAIS", "H|1|"},
+       "",
+       false,
+       1,
+       "EMITENTE"},
       {"numero invalido",
        {"C|EMITENTE", "H|1|", "I|P1||||||5102|UN|1x2"},
-       "Erro ao ler o campo qCom. Conteúdo inválido = 1x2 (registro I, linha 5)", false, 1,
+       "Erro ao ler o campo qCom. Conteúdo inválido = 1x2 (registro I, linha 5)",
+       false,
+       1,
        "EMITENTE"},
       {"decimal negativo",
        {"C|EMITENTE", "W02|-1.5"},
-       "Erro ao ler o campo vBC. Conteúdo inválido = -1.5 (registro W02, linha 4)", false, 0,
+       "Erro ao ler o campo vBC. Conteúdo inválido = -1.5 (registro W02, linha 4)",
+       false,
+       0,
        "EMITENTE"},
       {"data sem segundos",
        {"C|EMITENTE", "B|35|1|VENDA|55|1|1|2019-05-10T14:30"},
        "Erro ao ler o campo dhEmi. Conteúdo inválido = 2019-05-10T14:30 (registro B, linha 4)",
-       false, 0, "EMITENTE"},
+       false,
+       0,
+       "EMITENTE"},
       {"data e hora sem hora",
        {"C|EMITENTE", "B|35|1|VENDA|55|1|1|2019-05-10"},
-       "Erro ao ler o campo dhEmi. Conteúdo inválido = 2019-05-10 (registro B, linha 4)", false, 0,
+       "Erro ao ler o campo dhEmi. Conteúdo inválido = 2019-05-10 (registro B, linha 4)",
+       false,
+       0,
        "EMITENTE"},
       {"data que nao existe",
        {"C|EMITENTE", "Y07|1|2019-02-30|1.00"},
-       "Erro ao ler o campo dVenc. Conteúdo inválido = 2019-02-30 (registro Y07, linha 4)", false,
-       0, "EMITENTE"},
+       "Erro ao ler o campo dVenc. Conteúdo inválido = 2019-02-30 (registro Y07, linha 4)",
+       false,
+       0,
+       "EMITENTE"},
       {"inteiro grande demais",
        {"C|EMITENTE", "H|1|", "I80|L|1", "X26|99999999999"},
-       "Erro ao ler o campo qVol. Conteúdo inválido = 99999999999 (registro X26, linha 6)", false,
-       1, "EMITENTE"},
+       "Erro ao ler o campo qVol. Conteúdo inválido = 99999999999 (registro X26, linha 6)",
+       false,
+       1,
+       "EMITENTE"},
       {"item sem o registro H",
-       {"C|EMITENTE", "I|P1"}, "Índice da lista fora dos limites (-1) (registro I, linha 4)", true,
-       0, "EMITENTE"},
+       {"C|EMITENTE", "I|P1"},
+       "Índice da lista fora dos limites (-1) (registro I, linha 4)",
+       true,
+       0,
+       "EMITENTE"},
       {"adicao sem declaracao de importacao",
        {"C|EMITENTE", "H|1|", "I25|1|1"},
-       "Índice da lista fora dos limites (-1) (registro I25, linha 5)", true, 1, "EMITENTE"},
+       "Índice da lista fora dos limites (-1) (registro I25, linha 5)",
+       true,
+       1,
+       "EMITENTE"},
       {"lacre sem volume",
-       {"C|EMITENTE", "X33|L1"}, "Índice da lista fora dos limites (-1) (registro X33, linha 4)",
-       true, 0, "EMITENTE"},
+       {"C|EMITENTE", "X33|L1"},
+       "Índice da lista fora dos limites (-1) (registro X33, linha 4)",
+       true,
+       0,
+       "EMITENTE"},
       {"cartao sem pagamento",
        {"C|EMITENTE", "YA04|12345678000195|01|A"},
-       "Índice da lista fora dos limites (-1) (registro YA04, linha 4)", true, 0, "EMITENTE"},
+       "Índice da lista fora dos limites (-1) (registro YA04, linha 4)",
+       true,
+       0,
+       "EMITENTE"},
       {"arquivo truncado no municipio do transporte",
        {"C|EMITENTE", "H|1|", "X11|10.00|10.00|12.00|1.20|5353"},
-       "Erro ao ler o campo cMunFG. Conteúdo inválido =  (registro X11, linha 5)", false, 1,
+       "Erro ao ler o campo cMunFG. Conteúdo inválido =  (registro X11, linha 5)",
+       false,
+       1,
        "EMITENTE"},
       {"arquivo truncado no meio de uma data",
        {"C|EMITENTE", "H|1|", "Y07|1|2020-0"},
-       "Erro ao ler o campo dVenc. Conteúdo inválido = 2020-0 (registro Y07, linha 5)", false, 1,
+       "Erro ao ler o campo dVenc. Conteúdo inválido = 2020-0 (registro Y07, linha 5)",
+       false,
+       1,
        "EMITENTE"},
       {"arquivo truncado entre registros",
-       {"C|EMITENTE", "H|1|", "I|P1||PRODUTO"}, "", false, 1, "EMITENTE"},
+       {"C|EMITENTE", "H|1|", "I|P1||PRODUTO"},
+       "",
+       false,
+       1,
+       "EMITENTE"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

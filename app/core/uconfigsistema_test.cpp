@@ -1,0 +1,267 @@
+#include "app/core/uconfigsistema.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <fstream>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUtils.h"
+#include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/udm.h"
+#include "platform/data/TSQLQuery.h"
+#include "platform/ui/TMensagem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ConfigSistemaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TSuiteFolder::CopySuiteDatabase(pasta_.Folder() / "t.fdb");
+    TacUtils::escreveKey(dm_.NomeValorCaminho(), (pasta_.Folder() / "t.fdb").string());
+    ASSERT_TRUE(dm_.VerificaConexaoBancoDados());
+    TSQLQuery::Exec(dm_.FDConexao,
+                    "insert into empresa (emp_id, emp_razao, emp_fantasia, emp_situacao) values "
+                    "(5, 'Razão', 'Fantasia', 'A')",
+                    {});
+    dm = &dm_;
+    idEmpresa = dm_.idEmpresa = "5";
+    tituloEmpresa = "[ Razão ] | [ Fantasia ]";
+    fs::create_directories(pasta_.Folder() / "copias");
+    fs::create_directories(pasta_.Folder() / "xml");
+    fs::create_directories(pasta_.Folder() / "danfe");
+  }
+  void TearDown() override {
+    dm = nullptr;
+    LimpaContexto();
+  }
+  // What the main menu does before opening the form.
+  void Prepara() {
+    if (dm_.CarregaConfiguracao()) {
+      dm_.cdsConfig.Edit();
+    } else {
+      dm_.cdsConfig.Append();
+      dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").SetAsString(idEmpresa);
+    }
+  }
+  std::string Coluna(const std::string& sql) {
+    TSQLQuery q(dm_.FDConexao);
+    q.SetSQL(sql);
+    q.Open();
+    return q.IsEmpty() ? "<nenhuma linha>" : q.Rows().at(0).at(0).AsString();
+  }
+  static void Digita(QLineEdit* e, const std::string& t) {
+    e->setText(QString::fromStdString(t));
+    emit e->textEdited(e->text());
+  }
+  static void Escolhe(QComboBox* c, const std::string& titulo) {
+    int i = c->findText(QString::fromStdString(titulo));
+    ASSERT_GE(i, 0) << titulo;
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+  }
+  std::string Pasta(const char* nome) { return (pasta_.Folder() / nome).string(); }
+
+  TSuiteFolder pasta_;
+  Tdm dm_{"TessalyNFe"};
+  TMensagensGravadas msgs_;
+};
+
+}  // namespace
+
+TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
+  std::string pfx = Pasta("empresa.pfx");
+  std::ofstream(pfx, std::ios::binary) << std::string("\x30\x82\x01\x00", 4);
+  Prepara();
+  {
+    TfrmConfigSistema f(dm_);
+    f.show();
+    EXPECT_EQ(f.lblEmpresaAtiva->text().toStdString(), "Empresa ativa: [ Razão ] | [ Fantasia ]");
+    EXPECT_EQ(f.cbUFWebService->findText("EX"), -1);
+    EXPECT_EQ(f.cbSSLType->count(), 2);  // nothing below TLS 1.2
+    // "Gerenciamento NF-e"
+    Digita(f.edtCertificadoDigital, "0A1B2C");
+    Digita(f.edtFonteLeiTransp, "IBPT");
+    f.chkEnvioAutomaticoXML->setChecked(true);
+    f.chkEnvioDanfe->setChecked(true);
+    Escolhe(f.cbTipoDanfe, "Paisagem");
+    f.spnCasasDecimais->setValue(4);
+    f.spnCasasDecimaisQtd->setValue(3);
+    Digita(f.edtUltimoNumeroNFe, "120");
+    Digita(f.edtSerieNFe, "001");
+    f.edtSerieNFeExit(f.edtSerieNFe);
+    EXPECT_EQ(f.edtSerieNFe->text().toStdString(), "1");
+    Escolhe(f.cbAmbiente, "Homologação");
+    Escolhe(f.cbUFWebService, "SP");
+    Escolhe(f.cbSSLType, "LT_TLSv1_2");
+    Escolhe(f.cbSSLLib, "libOpenSSL");
+    f.SelecionaArquivoCertificado(pfx);
+    EXPECT_EQ(f.edtNomeArq->text().toStdString(), "empresa.pfx");
+    f.edtSenhaCertificado->setText("senha-pfx");
+    // "Importação Arquivos"
+    Escolhe(f.cbNumNFImport, "Seguir o último número de nota emitida");
+    f.chkRemoveArquivo->setChecked(true);
+    f.chkRemoveArquivoClick();
+    f.edtCopiaArqDig->setText(QString::fromStdString(Pasta("copias")));
+    // "Cópia do XML/ Danfe"
+    f.edtLocalXML->setText(QString::fromStdString(Pasta("xml")));
+    f.btnIncluirXMLClick();
+    f.edtLocalDanfe->setText(QString::fromStdString(Pasta("danfe")));
+    f.btnIncluirDanfeClick();
+    // "Configuração SMTP"
+    Digita(f.edtSMTP, "smtp.exemplo.com.br");
+    Digita(f.edtSMTPPorta, "587");
+    Digita(f.edtPOP3, "pop.exemplo.com.br");
+    Digita(f.edtContaEmail, "nfe@exemplo.com.br");
+    Digita(f.edtNomeUsuario, "nfe");
+    Escolhe(f.cbRequerCript, "TLS");
+    Escolhe(f.cbRequerAutent, "SIM");
+    f.edtSenhaEmail->setText("senha-email");
+    // "Geral"
+    f.chkCopiaSeguranca->setChecked(true);
+    f.chkCopiaSegurancaClick();
+    f.edtLocalCopiaSeg->setText(QString::fromStdString(Pasta("copias")));
+    Escolhe(f.cbWebServiceCEP, "ViaCEP");
+    Digita(f.edtCNPJContabil, "11222333000181");
+    // "Manifesto" and "NFS-e"
+    Digita(f.edtNSUNFe, "4500");
+    Digita(f.edtNSUCTe, "0077");
+    f.edtSerieNFeExit(f.edtNSUCTe);
+    Escolhe(f.cbAmbienteManifesto, "Produção");
+    f.chkAutoCiencia->setChecked(true);
+    Digita(f.edtNumRPS, "33");
+    Escolhe(f.cbAmbienteNFSe, "Homologação");
+    f.btnGravarClick();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+  }
+  EXPECT_TRUE(msgs_.Exibidas.empty());
+
+  const std::string sel = "select %s from configuracao_sistema where config_fk_empresa = 5";
+  struct Row {
+    const char* coluna;
+    const char* esperado;
+  } rows[] = {
+      {"config_certificado_digital", "0A1B2C"}, {"config_fonte_info_lei_trasp", "IBPT"},
+      {"config_envio_automatico_xml", "S"},     {"config_envio_danfe", "S"},
+      {"config_tipo_danfe", "P"},               {"config_casas_decimais", "4"},
+      {"config_casas_decimais_qtd", "3"},       {"config_ultimo_numero_nfe", "120"},
+      {"config_serie_nfe", "1"},                {"config_ambiente", "H"},
+      {"config_ssltype", "5"},                  {"config_ssllib", "0"},
+      {"config_nome_arq", "empresa.pfx"},       {"config_usa_cert_bd", "S"},
+      {"config_num_nf_import", "S"},            {"config_remove_arquivo", "S"},
+      {"config_copia_seguranca", "S"},          {"config_webservice_cep", "1"},
+      {"config_cnpj_contabil", "11222333000181"}, {"config_nsu_nfe", "4500"},
+      {"config_nsu_cte", "77"},                 {"config_ambiente_manifesto", "P"},
+      {"config_auto_ciencia", "S"},             {"config_num_rps", "33"},
+      {"config_ambiente_nfse", "H"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.coluna);
+    std::string q = sel;
+    q.replace(q.find("%s"), 2, row.coluna);
+    EXPECT_EQ(Coluna(q), row.esperado);
+  }
+  EXPECT_EQ(Coluna("select u.uf_sigla from configuracao_sistema c join uf u on u.uf_id = "
+                   "c.config_fk_uf_web_service"),
+            "SP");
+  EXPECT_EQ(Coluna("select config_local_copia_seg from configuracao_sistema"), Pasta("copias"));
+  EXPECT_EQ(Coluna("select config_copia_arq_dig from configuracao_sistema"), Pasta("copias"));
+  EXPECT_EQ(Coluna("select ccxml_local from configuracao_copia_xml where ccxml_fk_config = 5"), Pasta("xml"));
+  EXPECT_EQ(Coluna("select ccdanfe_local from configuracao_copia_danfe where ccdanfe_fk_config = 5"),
+            Pasta("danfe"));
+  EXPECT_EQ(Coluna("select configemail_smtp from configuracao_conta_email where configemail_fk_config = 5"),
+            "smtp.exemplo.com.br");
+  EXPECT_EQ(Coluna("select configemail_serv_requer_cript from configuracao_conta_email"), "T");
+  EXPECT_EQ(Coluna("select configemail_smtp_porta from configuracao_conta_email"), "587");
+  // passwords are not kept in the clear, and decipher with the installation key
+  const std::string chave = TfrmConfigSistema::ChaveSenhaCertificado();
+  std::string senhaEmail = Coluna("select configemail_senha from configuracao_conta_email");
+  EXPECT_NE(senhaEmail, "senha-email");
+  EXPECT_EQ(TacUtils::CriptDecript("D", senhaEmail, chave), "senha-email");
+  std::string senhaPfx = Coluna("select config_senha_certificado from configuracao_sistema");
+  EXPECT_EQ(TacUtils::CriptDecript("D", senhaPfx, chave), "senha-pfx");
+
+  // opened again: every page shows what was saved; an untouched password field keeps the
+  // stored password
+  Prepara();
+  {
+    TfrmConfigSistema f(dm_);
+    f.show();
+    EXPECT_EQ(f.edtCertificadoDigital->text().toStdString(), "0A1B2C");
+    EXPECT_EQ(f.cbTipoDanfe->currentText().toStdString(), "Paisagem");
+    EXPECT_EQ(f.spnCasasDecimais->value(), 4);
+    EXPECT_EQ(f.cbUFWebService->currentText().toStdString(), "SP");
+    EXPECT_TRUE(f.chkRemoveArquivo->isChecked());
+    EXPECT_EQ(f.edtCopiaArqDig->text().toStdString(), Pasta("copias"));
+    EXPECT_EQ(f.gridCopiaXML->model()->rowCount(), 1);
+    EXPECT_EQ(f.edtSMTP->text().toStdString(), "smtp.exemplo.com.br");
+    EXPECT_EQ(f.cbRequerCript->currentText().toStdString(), "TLS");
+    EXPECT_TRUE(f.edtSenhaEmail->text().isEmpty());
+    EXPECT_TRUE(f.chkCopiaSeguranca->isChecked());
+    EXPECT_EQ(f.edtLocalCopiaSeg->text().toStdString(), Pasta("copias"));
+    EXPECT_EQ(f.cbAmbienteManifesto->currentText().toStdString(), "Produção");
+    EXPECT_EQ(f.edtNumRPS->text().toStdString(), "33");
+    EXPECT_TRUE(f.edtSenhaCertificado->text().isEmpty());
+    f.btnGravarClick();
+  }
+  EXPECT_EQ(TacUtils::CriptDecript("D", Coluna("select config_senha_certificado from configuracao_sistema"), chave),
+            "senha-pfx");
+  EXPECT_EQ(TacUtils::CriptDecript("D", Coluna("select configemail_senha from configuracao_conta_email"), chave),
+            "senha-email");
+}
+
+TEST_F(ConfigSistemaTest, RefusalsKeepTheFormOpenAndSaveNothing) {
+  Prepara();
+  TfrmConfigSistema f(dm_);
+  f.show();
+  struct Row {
+    const char* name;
+    std::function<void()> prepara;
+    std::function<void()> clica;
+    const char* mensagem;
+  } rows[] = {
+      {"backup without a folder", [&] { f.chkCopiaSeguranca->setChecked(true); f.edtLocalCopiaSeg->clear(); },
+       [&] { f.btnGravarClick(); }, "Erro ao gravar configuração. Informe o local da cópia de segurança."},
+      {"backup folder that does not exist",
+       [&] { f.edtLocalCopiaSeg->setText(QString::fromStdString(Pasta("nao-existe"))); },
+       [&] { f.btnGravarClick(); },
+       "Erro ao gravar configuração. Diretório informado do local de segurança não existe."},
+      {"imported-files folder missing",
+       [&] {
+         f.chkCopiaSeguranca->setChecked(false);
+         f.chkRemoveArquivo->setChecked(true);
+         f.edtCopiaArqDig->clear();
+       },
+       [&] { f.btnGravarClick(); },
+       "Erro ao gravar configuração. Informe o local onde será copiado oa arquivo txt/xml após "
+       "importação pelo sistema."},
+      {"copy folder that does not exist",
+       [&] { f.edtLocalXML->setText(QString::fromStdString(Pasta("nao-existe"))); },
+       [&] { f.btnIncluirXMLClick(); }, "Diretório informado não existe."},
+      {"excluding from an empty list", [] {}, [&] { f.btnExcluirDanfeClick(); },
+       "Não há dados a serem excluídos."},
+      {"e-mail test without SMTP", [] {}, [&] { f.btnTestarEmailClick(); },
+       "Informe o SMTP antes de realizar o teste."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.prepara();
+    try {
+      row.clica();
+      ADD_FAILURE() << "no refusal";
+    } catch (const EfrmConfigSistema& e) {
+      EXPECT_EQ(std::string(e.what()), row.mensagem);
+    }
+    EXPECT_NE(f.result(), QDialog::Accepted);
+  }
+  EXPECT_TRUE(msgs_.Exibidas.empty());  // asked nothing
+  EXPECT_EQ(Coluna("select count(*) from configuracao_sistema"), "0");
+}

@@ -164,6 +164,7 @@ class TLeitura {
   std::vector<TEntrada> FIndice;
   unsigned FGeracao = 1;
   unsigned FGeracaoIndice = 0;
+  unsigned FGeracaoConsulta = 0;
   std::string FMini;
 };
 
@@ -208,7 +209,14 @@ void TLeitura::Indexar() {
 }
 
 TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
-  if (FGeracaoIndice != FGeracao) Indexar();
+  if (FGeracaoIndice != FGeracao) {
+    // A group read for one field only is searched directly; the index pays from the second.
+    if (FGeracaoConsulta != FGeracao) {
+      FGeracaoConsulta = FGeracao;
+      return L.rCampo(Tipo, Tag);
+    }
+    Indexar();
+  }
   const std::string_view tag(Tag);
   std::size_t I = npos, F = npos;
   for (const TEntrada& e : FIndice)
@@ -217,16 +225,37 @@ TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
       F = e.Fecha;
       break;
     }
-  // The smallest text from which rCampo gives the same value as from the whole group.
-  FMini.clear();
+  // The content rCampo would take from the whole group.
   const std::string& g = L.Grupo;
+  std::size_t ini = npos;
   if (I != npos && F != npos && F > I) {
-    FMini.assign(g, I, F + tag.size() + 3 - I);
+    ini = I + tag.size() + 2;
   } else if (I == npos && F != npos) {
     const std::size_t ult = F == 0 ? npos : g.rfind('>', F - 1);
-    const std::size_t ini = ult == npos ? 0 : ult + 1;
-    FMini.assign(g, ini, F + tag.size() + 3 - ini);
+    ini = ult == npos ? 0 : ult + 1;
   }
+  const std::string_view conteudo =
+      ini == npos ? std::string_view() : std::string_view(g).substr(ini, F - ini);
+
+  // Texts and decimals are converted here as rCampo converts them; the other types go through
+  // rCampo itself, on the smallest text that gives the same value.
+  switch (Tipo) {
+    case T::tcStr:
+      return DecodificarTextoXML(Trim(conteudo));
+    case T::tcEsp:
+      return Trim(conteudo);
+    case T::tcDe2:
+    case T::tcDe3:
+    case T::tcDe4:
+    case T::tcDe10:
+      if (!L.FloatIsIntString) return LerDecimalOuZero(Trim(conteudo));
+      break;
+    default:
+      break;
+  }
+  FMini.clear();
+  if (ini != npos) FMini.assign(g, ini - (I != npos ? tag.size() + 2 : 0), F + tag.size() + 3 -
+                                           (ini - (I != npos ? tag.size() + 2 : 0)));
   std::swap(L.Grupo, FMini);
   struct TDevolver {
     std::string& a;
@@ -239,7 +268,14 @@ TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
 // ---------------------------------------------------------------------------------------------
 
 void TLeitura::Ler(const std::string& Texto) {
-  L.Arquivo = Texto;
+  // The note-level groups are looked up in the text without its item area, which is most of a
+  // large note and holds none of them; the items are cut from that area alone.
+  const std::size_t primeiro = Texto.find("<det nItem=");
+  const std::size_t total = Texto.find("<total");
+  const bool comItens = primeiro != npos && total != npos && total > primeiro;
+  const std::string Nota =
+      comItens ? Texto.substr(0, primeiro) + Texto.substr(total) : Texto;
+  L.Arquivo = Nota;
   GrupoTodo();
   FAspas = Texto.find("versao=\"") != npos ? '"' : '\'';
 
@@ -258,7 +294,7 @@ void TLeitura::Ler(const std::string& Texto) {
   if (Extrair(1, "entrega")) LerLocal(N.Entrega);
   LerAutXML();
   LerItens(Texto);
-  L.Arquivo = Texto;
+  L.Arquivo = Nota;
   GrupoTodo();
   if (Extrair(1, "total")) LerTotal();
   if (Extrair(1, "transp")) LerTransp();
@@ -479,12 +515,11 @@ void TLeitura::LerItens(const std::string& Texto) {
   // CR LF pairs inside the items go; lone line feeds stay.
   std::string area;
   area.reserve(total - primeiro);
-  for (std::size_t k = primeiro; k < total; ++k) {
-    if (Texto[k] == '\r' && k + 1 < total && Texto[k + 1] == '\n') {
-      ++k;
-      continue;
-    }
-    area.push_back(Texto[k]);
+  for (std::size_t k = primeiro; k < total;) {
+    std::size_t q = Texto.find("\r\n", k);
+    if (q == npos || q + 1 >= total) q = total;
+    area.append(Texto, k, q - k);
+    k = q + 2;
   }
 
   std::size_t p = 0;

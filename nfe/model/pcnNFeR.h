@@ -4,7 +4,8 @@
 // scans the text with TLeitor (no XML parser, so no DTD, entity or network access ever happens)
 // and is lenient: absent groups keep the defaults of a new document, absent tags give empty
 // values and unknown codes the first value of their table. XML comments are not content and are
-// passed over.
+// passed over. The note-level groups are looked up outside the item area (from the first
+// "<det nItem=" to "<total"), the items inside it only.
 //
 // Every read starts from a fresh document: nothing of an earlier read survives, so a note read
 // without a protocol never carries one from before. The protocol taken is the first protNFe whose

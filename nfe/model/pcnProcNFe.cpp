@@ -142,7 +142,8 @@ bool TProcNFe::GerarXML() {
         } else {
           nProt = N;
           protocolo = "<protNFe versao=\"" + CodificarEntidadesXML(Versao) + "\">" +
-                      "<infProt Id=\"ID" + N + "\">" + ExtrairTagObrigatoria("tpAmb", R) +
+                      "<infProt Id=\"ID" + CodificarEntidadesXML(DecodificarEntidadesXML(N)) +
+                      "\">" + ExtrairTagObrigatoria("tpAmb", R) +
                       ExtrairTagObrigatoria("verAplic", R) + ExtrairTagObrigatoria("chNFe", R) +
                       ExtrairTagObrigatoria("dhRecbto", P) + ExtrairTagObrigatoria("nProt", P) +
                       ExtrairTag("digVal", R) + ExtrairTagObrigatoria("cStat", R) +

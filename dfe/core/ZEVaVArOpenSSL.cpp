@@ -6,7 +6,6 @@
 #include <openssl/x509v3.h>
 
 #include <cstdio>
-#include <ctime>
 
 #include "dfe/core/ZEVaVArWinCrypt.h"
 
@@ -57,19 +56,6 @@ std::string ValorOutroNome(X509* cert, const std::string& marca) {
     while (b > a && static_cast<unsigned char>(val[b - 1]) <= ' ') --b;
     return val.substr(a, b - a);
   }
-}
-
-TDateTime DataDoAsn1(const ASN1_TIME* t) {
-  std::tm tm{};
-  // ASN1_TIME_to_tm reads a UTCTime year 50..99 as 19xx and 00..49 as 20xx (RFC 5280).
-  if (t == nullptr || ASN1_TIME_to_tm(t, &tm) != 1) return TDateTime();
-  std::time_t utc = timegm(&tm);
-  std::tm local{};
-  localtime_r(&utc, &local);
-  if (!TDateTime::IsValidDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday))
-    return TDateTime();
-  return TDateTime::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                   local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <openssl/x509v3.h>
 
 #include <cstdio>
-#include <ctime>
 
 #include "platform/crypto/OpenSSLUtil.h"
 
@@ -96,18 +95,6 @@ std::string OutroNome(X509* cert, const char* oid) {
   }
   GENERAL_NAMES_free(nomes);
   return out;
-}
-
-TDateTime DataLocal(const ASN1_TIME* t) {
-  std::tm tm{};
-  if (t == nullptr || ASN1_TIME_to_tm(t, &tm) != 1) return TDateTime();
-  std::time_t utc = timegm(&tm);
-  std::tm local{};
-  localtime_r(&utc, &local);
-  if (!TDateTime::IsValidDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday))
-    return TDateTime();
-  return TDateTime::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                   local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 const EVP_MD* AlgoritmoDoDigest(TSSLDgst d) {
@@ -215,7 +202,7 @@ void PreencherDadosDoContexto(const TCertContext& AContext, TDadosCertificado& A
     }
     ADados.CNPJ = cnpj;
   }
-  ADados.DataVenc = DataLocal(X509_get0_notAfter(cert));
+  ADados.DataVenc = DataDoAsn1(X509_get0_notAfter(cert));
   ADados.SetIssuerName(NomeX500(X509_get_issuer_name(cert)));
   ADados.DERBase64 = Base64Codificar(DERDoCertificado(cert));
 }

@@ -5,6 +5,7 @@
 #include <openssl/provider.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 
 X509Ptr DuplicarX509(X509* cert) {
@@ -253,6 +254,19 @@ std::string NumeroSerieHexa(X509* cert) {
   if (sn == nullptr) return {};
   return ParaHexa(std::string_view(reinterpret_cast<const char*>(ASN1_STRING_get0_data(sn)),
                                    static_cast<size_t>(ASN1_STRING_length(sn))));
+}
+
+TDateTime DataDoAsn1(const ASN1_TIME* t) {
+  std::tm tm{};
+  // ASN1_TIME_to_tm reads a UTCTime year 50..99 as 19xx and 00..49 as 20xx (RFC 5280).
+  if (t == nullptr || ASN1_TIME_to_tm(t, &tm) != 1) return TDateTime();
+  std::time_t utc = timegm(&tm);
+  std::tm local{};
+  localtime_r(&utc, &local);
+  if (!TDateTime::IsValidDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday))
+    return TDateTime();
+  return TDateTime::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                   local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 void LimparSegredo(std::string& s) {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DateTime.h"
+
 struct TOpenSSLFree {
   void operator()(X509* p) const { X509_free(p); }
   void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
@@ -75,6 +77,9 @@ X509Ptr CertificadoDoDER(std::string_view der);
 std::string ThumbprintSHA1(X509* cert);
 // The serial number's bytes, most significant first, two upper-case digits each.
 std::string NumeroSerieHexa(X509* cert);
+
+// A certificate time as local date and time; no date (0) when absent or unreadable.
+TDateTime DataDoAsn1(const ASN1_TIME* t);
 
 // Wipes a secret held in a string before it is released.
 void LimparSegredo(std::string& s);

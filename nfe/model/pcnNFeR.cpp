@@ -254,8 +254,9 @@ TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
       break;
   }
   FMini.clear();
-  if (ini != npos) FMini.assign(g, ini - (I != npos ? tag.size() + 2 : 0), F + tag.size() + 3 -
-                                           (ini - (I != npos ? tag.size() + 2 : 0)));
+  if (ini != npos)
+    FMini.assign(g, ini - (I != npos ? tag.size() + 2 : 0),
+                 F + tag.size() + 3 - (ini - (I != npos ? tag.size() + 2 : 0)));
   std::swap(L.Grupo, FMini);
   struct TDevolver {
     std::string& a;
@@ -273,8 +274,7 @@ void TLeitura::Ler(const std::string& Texto) {
   const std::size_t primeiro = Texto.find("<det nItem=");
   const std::size_t total = Texto.find("<total");
   const bool comItens = primeiro != npos && total != npos && total > primeiro;
-  const std::string Nota =
-      comItens ? Texto.substr(0, primeiro) + Texto.substr(total) : Texto;
+  const std::string Nota = comItens ? Texto.substr(0, primeiro) + Texto.substr(total) : Texto;
   L.Arquivo = Nota;
   GrupoTodo();
   FAspas = Texto.find("versao=\"") != npos ? '"' : '\'';
@@ -532,8 +532,7 @@ void TLeitura::LerItens(const std::string& Texto) {
     // The number: after nItem= and its opening quote, up to the next quote of the text.
     const std::size_t ini = 11 + 1;
     const std::size_t fim = L.Arquivo.find(FAspas, ini);
-    const std::string numero =
-        fim == npos ? std::string() : L.Arquivo.substr(ini, fim - ini);
+    const std::string numero = fim == npos ? std::string() : L.Arquivo.substr(ini, fim - ini);
     const int nItem = TextoParaInteiro(numero);
 
     // The item's group is the text just cut out, whatever way its number is written.

@@ -196,9 +196,10 @@ TEST(TNFeR, IdEVersaoDoInfNFe) {
 
 TEST(TNFeR, VersaoDoEnvoltorioNaoConta) {
   TNFe n;
-  Ler(n, "<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"3.10\" Id=\"NFe1\"><ide>"
-         "<dhEmi>2015-03-10T14:25:00-03:00</dhEmi><dEmi>2001-01-01</dEmi>"
-         "<hSaiEnt>08:30:00</hSaiEnt><indPag>1</indPag></ide></infNFe></NFe></nfeProc>");
+  Ler(n,
+      "<nfeProc versao=\"4.00\"><NFe><infNFe versao=\"3.10\" Id=\"NFe1\"><ide>"
+      "<dhEmi>2015-03-10T14:25:00-03:00</dhEmi><dEmi>2001-01-01</dEmi>"
+      "<hSaiEnt>08:30:00</hSaiEnt><indPag>1</indPag></ide></infNFe></NFe></nfeProc>");
   EXPECT_DOUBLE_EQ(n.infNFe.GetVersao(), 3.10);
   EXPECT_EQ(n.Ide.dEmi, DH(2015, 3, 10, 14, 25));
   EXPECT_EQ(n.Ide.hSaiEnt, TDateTime());
@@ -296,11 +297,15 @@ TEST(TNFeR, ItensPelaOrdemEComSeusNumeros) {
     return "<det nItem=\"" + n + "\"><prod><cProd>" + c + "</cProd></prod></det>";
   };
   const Caso casos[] = {
-      {"fora de ordem", det("1", "A") + det("3", "B") + det("2", "C") + "<total/>", {1, 3, 2},
+      {"fora de ordem",
+       det("1", "A") + det("3", "B") + det("2", "C") + "<total/>",
+       {1, 3, 2},
        {"A", "B", "C"}},
       {"numeros repetidos", det("1", "A") + det("1", "B") + "<total/>", {1, 1}, {"A", "B"}},
-      {"zeros a esquerda leem o proprio item", det("01", "A") + det("02", "B") + "<total/>",
-       {1, 2}, {"A", "B"}},
+      {"zeros a esquerda leem o proprio item",
+       det("01", "A") + det("02", "B") + "<total/>",
+       {1, 2},
+       {"A", "B"}},
       {"det depois de total nao e lido", det("1", "A") + "<total/>" + det("2", "B"), {1}, {"A"}},
       {"sem total nenhum item", det("1", "A"), {}, {}},
   };
@@ -330,8 +335,7 @@ TEST(TNFeR, GruposICMSPelosCodigos) {
     TpcnCSOSNIcms CSOSN;
   };
   const Caso casos[] = {
-      {"ICMS00", "<ICMS00><CST>00</CST></ICMS00>", TpcnCSTIcms::cst00,
-       TpcnCSOSNIcms::csosnVazio},
+      {"ICMS00", "<ICMS00><CST>00</CST></ICMS00>", TpcnCSTIcms::cst00, TpcnCSOSNIcms::csosnVazio},
       {"Simples 102", "<ICMSSN102><CSOSN>102</CSOSN></ICMSSN102>", TpcnCSTIcms::cstVazio,
        TpcnCSOSNIcms::csosn102},
       {"partilha 10", "<ICMSPart><CST>10</CST></ICMSPart>", TpcnCSTIcms::cstPart10,
@@ -343,8 +347,8 @@ TEST(TNFeR, GruposICMSPelosCodigos) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.name);
     TNFe n;
-    Ler(n, Nota("4.00", "<det nItem=\"1\"><imposto><ICMS>" + c.icms +
-                            "</ICMS></imposto></det><total/>"));
+    Ler(n, Nota("4.00",
+                "<det nItem=\"1\"><imposto><ICMS>" + c.icms + "</ICMS></imposto></det><total/>"));
     EXPECT_EQ(n.Det[0].Imposto.ICMS.CST, c.CST);
     EXPECT_EQ(n.Det[0].Imposto.ICMS.CSOSN, c.CSOSN);
   }
@@ -352,8 +356,9 @@ TEST(TNFeR, GruposICMSPelosCodigos) {
 
 TEST(TNFeR, IPISemSubgrupoTomaOTipoDaNota) {
   TNFe n;
-  Ler(n, Nota("4.00", "<det nItem=\"1\"><imposto><IPI><cEnq>999</cEnq></IPI></imposto></det><total/>",
-              "<ide><tpNF>1</tpNF></ide>"));
+  Ler(n,
+      Nota("4.00", "<det nItem=\"1\"><imposto><IPI><cEnq>999</cEnq></IPI></imposto></det><total/>",
+           "<ide><tpNF>1</tpNF></ide>"));
   EXPECT_EQ(n.Det[0].Imposto.IPI.CST, TpcnCstIpi::ipi03);
 }
 
@@ -419,8 +424,8 @@ TEST(TNFeR, TextosMalformadosEHostis) {
       {"nItem vazio", Nota("4.00", "<det nItem=\"\"></det><total/>"),
        "'' não é um valor inteiro válido.", nullptr},
       {"nItem com aspas simples numa nota de aspas duplas",
-       Nota("4.00", "<det nItem='1'><prod/></det><total/>"),
-       "'' não é um valor inteiro válido.", nullptr},
+       Nota("4.00", "<det nItem='1'><prod/></det><total/>"), "'' não é um valor inteiro válido.",
+       nullptr},
       {"nItem sem aspas de fecho", Nota("4.00", "<det nItem=\"1></det><total/>"),
        "'' não é um valor inteiro válido.", nullptr},
       {"data impossivel", Nota("4.00", "", "<ide><dhEmi>2020-02-30T10:00:00</dhEmi></ide>"),
@@ -429,8 +434,8 @@ TEST(TNFeR, TextosMalformadosEHostis) {
        "Tag <NNF> com conteúdo inválido. 12a", nullptr},
       {"dia do forDia ausente", Nota("4.00", "<cana><forDia><qtde>1</qtde></forDia></cana>"),
        "'' não é um valor inteiro válido.", nullptr},
-      {"valor enorme", Nota("4.00", "<total><ICMSTot><vNF>" + std::string(60, '9') +
-                                        "</vNF></ICMSTot></total>"),
+      {"valor enorme",
+       Nota("4.00", "<total><ICMSTot><vNF>" + std::string(60, '9') + "</vNF></ICMSTot></total>"),
        "", [](const TNFe& n) { EXPECT_EQ(n.Total.ICMSTot.vNF, 0); }},
       {"tags sem fecho", Nota("4.00", "<emit><xNome>A<enderEmit><xLgr>R"), "",
        [](const TNFe& n) { EXPECT_EQ(n.Emit.xNome, ""); }},
@@ -454,7 +459,6 @@ TEST(TNFeR, SetXMLStringDoDocumento) {
   EXPECT_THROW(n.SetXMLString("<NFe/>"), ENFeRException);
   EXPECT_EQ(n.Det.Count(), 2);
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // Write, read, write: the same bytes

@@ -55,9 +55,8 @@ std::string CortarNFe(const std::string& Texto) {
   std::size_t p = 0;
   while ((p = Texto.find("<NFe", p)) != std::string::npos) {
     const std::size_t d = p + 4;
-    if (d < Texto.size() &&
-        (Texto[d] == '>' || Texto[d] == ' ' || Texto[d] == '\t' || Texto[d] == '\r' ||
-         Texto[d] == '\n'))
+    if (d < Texto.size() && (Texto[d] == '>' || Texto[d] == ' ' || Texto[d] == '\t' ||
+                             Texto[d] == '\r' || Texto[d] == '\n'))
       break;
     p = d;
   }
@@ -165,10 +164,10 @@ bool TProcNFe::GerarXML() {
       auto x = [](const std::string& s) { return CodificarEntidadesXML(s); };
       protocolo = "<protNFe versao=\"" + x(Versao) + "\"><infProt Id=\"" + x(Id) + "\">" +
                   "<tpAmb>" + TipoAmbienteParaCodigo(tpAmb) + "</tpAmb>" + "<verAplic>" +
-                  x(verAplic) + "</verAplic>" + "<chNFe>" + x(chNFe) + "</chNFe>" +
-                  "<dhRecbto>" + dh + "</dhRecbto>" + "<nProt>" + x(nProt) + "</nProt>" +
-                  "<digVal>" + x(digVal) + "</digVal>" + "<cStat>" + std::to_string(cStat) +
-                  "</cStat>" + "<xMotivo>" + x(xMotivo) + "</xMotivo>";
+                  x(verAplic) + "</verAplic>" + "<chNFe>" + x(chNFe) + "</chNFe>" + "<dhRecbto>" +
+                  dh + "</dhRecbto>" + "<nProt>" + x(nProt) + "</nProt>" + "<digVal>" + x(digVal) +
+                  "</digVal>" + "<cStat>" + std::to_string(cStat) + "</cStat>" + "<xMotivo>" +
+                  x(xMotivo) + "</xMotivo>";
       // An empty xMsg is no message: the pair is left out, as the authority leaves it out.
       if (cMsg > 0 || !xMsg.empty())
         protocolo += "<cMsg>" + std::to_string(cMsg) + "</cMsg><xMsg>" + x(xMsg) + "</xMsg>";

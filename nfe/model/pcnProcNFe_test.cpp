@@ -115,7 +115,8 @@ TEST_F(TProcNFeTest, FusoDoRecebimento) {
   };
   const Caso casos[] = {
       {"estado do aplicativo", "4.00", "AM_NFE", "2020-01-15T10:31:05-04:00"},
-      {"autoridade virtual toma o estado da chave", "4.00", "SVRS2020", "2020-01-15T10:31:05-03:00"},
+      {"autoridade virtual toma o estado da chave", "4.00", "SVRS2020",
+       "2020-01-15T10:31:05-03:00"},
       {"antes de 3.10 sem fuso", "2.00", "AM_NFE", "2020-01-15T10:31:05"},
   };
   for (const Caso& c : casos) {
@@ -148,11 +149,12 @@ TEST_F(TProcNFeTest, ReciboSemAChaveNaoMontaNada) {
   TProcNFe p;
   p.Versao = "4.00";
   p.PathNFe = PathNFe;
-  p.PathRetConsReciNFe =
-      Resposta("leitor_retConsReciNFe.xml", "100", "", "35200199999999000191550010000000031000000035");
+  p.PathRetConsReciNFe = Resposta("leitor_retConsReciNFe.xml", "100", "",
+                                  "35200199999999000191550010000000031000000035");
   p.nProt = "999";
   EXPECT_FALSE(p.GerarXML());
-  const std::string alerta = "TAG: ID:XR01/PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado.";
+  const std::string alerta =
+      "TAG: ID:XR01/PROTOCOLO/NFe(Numero do protocolo) - Nenhum valor informado.";
   EXPECT_EQ(p.Gerador.ListaDeAlertas, (std::vector<std::string>{alerta, alerta}));
   EXPECT_EQ(p.Gerador.ArquivoFormatoXML, "");
 }
@@ -178,11 +180,11 @@ TEST_F(TProcNFeTest, SituacaoCanceladaTomaOCancelamento) {
   TProcNFe p;
   p.Versao = "4.00";
   p.PathNFe = PathNFe;
-  p.PathRetConsSitNFe = Resposta(
-      "leitor_retConsSitNFe.xml", "101",
-      "<retCancNFe versao=\"2.00\"><infCanc Id=\"ID135200000000077\"><tpAmb>2</tpAmb>"
-      "<dhRecbto>2020-01-20T09:00:00-03:00</dhRecbto><nProt>135200000000077</nProt>"
-      "</infCanc></retCancNFe>");
+  p.PathRetConsSitNFe =
+      Resposta("leitor_retConsSitNFe.xml", "101",
+               "<retCancNFe versao=\"2.00\"><infCanc Id=\"ID135200000000077\"><tpAmb>2</tpAmb>"
+               "<dhRecbto>2020-01-20T09:00:00-03:00</dhRecbto><nProt>135200000000077</nProt>"
+               "</infCanc></retCancNFe>");
   ASSERT_TRUE(p.GerarXML());
   EXPECT_EQ(p.nProt, "135200000000077");
   EXPECT_EQ(TextoEntre(p.XML_prot, "<dhRecbto>", "</dhRecbto>"), "2020-01-20T09:00:00-03:00");
@@ -203,7 +205,8 @@ TEST_F(TProcNFeTest, FalhasDizemOQueFaltou) {
   const std::string semProt =
       alerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", "Nenhum valor informado");
   const Caso casos[] = {
-      {"sem arquivo da NF-e nem protocolo", [&](TProcNFe& p) { p.PathNFe = semArquivo; },
+      {"sem arquivo da NF-e nem protocolo",
+       [&](TProcNFe& p) { p.PathNFe = semArquivo; },
        {alerta("XR04", "NFE", "NFE", "Arquivo não encontrado"),
         alerta("XR01", "ID/NFE", "Numero da chave da NFe", "Nenhum valor informado"),
         alerta("XR06", "RECIBO/SITUAÇÃO", "RECIBO/SITUAÇÃO", "Arquivo não encontrado")}},

@@ -966,6 +966,22 @@ TEST_F(TNFeRTXTTest, CamposPorTipo) {
   EXPECT_EQ(p.arma[0].nCano, "99999999999");
 }
 
+TEST_F(TNFeRTXTTest, CampoAchadoPeloNomeInteiroNoLeiaute) {
+  const std::string O = "§O|CNPJPROD¨|CSELO¨|QSELO¨|CENQ¨";
+  EXPECT_EQ(TNFeRTXT::LocalizarPosicaoTAG("CNPJ", O), 0);
+  EXPECT_EQ(TNFeRTXT::LocalizarPosicaoTAG("CNPJPROD", O), 1);
+  EXPECT_EQ(TNFeRTXT::LocalizarPosicaoTAG(" CENQ ", O), 4);
+  EXPECT_EQ(TNFeRTXT::LocalizarPosicaoTAG("cenq", O), 0);  // the layout is upper case
+
+  ASSERT_TRUE(Ler({"H|1|", "O|CNPJ1|SELO"}));
+  EXPECT_EQ(R.ID, "O");
+  EXPECT_EQ(R.RetornarConteudoTag("cSelo"), "SELO");
+  EXPECT_EQ(R.RetornarConteudoTag("qSelo"), "");    // past the end of the line
+  EXPECT_EQ(R.RetornarConteudoTag("clEnq"), "§O");  // not in the 4.00 line: the line's start
+  EXPECT_EQ(std::get<std::string>(R.LerCampo(TpcnTipoCampo::tcStr, "clEnq")), "");
+  EXPECT_EQ(std::get<int>(R.LerCampo(TpcnTipoCampo::tcInt, "clEnq")), 0);
+}
+
 TEST_F(TNFeRTXTTest, CamposAusentesLeemComoVazios) {
   ASSERT_TRUE(
       Ler({"B|35|1|VENDA|1|55|1|1|2010-01-02|2010-01-03|||1|3550308", "W17|1.00|2.00"}, "1.10"));

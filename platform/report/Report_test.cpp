@@ -87,6 +87,14 @@ class ReportTest : public ::testing::Test {
     Produtos.Post();
   }
 
+  // Loads the template, hands it the data sets in order and prepares it.
+  template <typename... D>
+  static bool Preparar(TReport& r, const std::string& modelo, D&... dataSets) {
+    r.LoadFromFile(modelo);
+    (r.AddDataSet(dataSets), ...);
+    return r.PrepareReport();
+  }
+
   std::string Pdf(TReport& r, const std::string& name = "saida.pdf") {
     TReportPDFExport e;
     e.FileName = (dir_ / name).string();
@@ -123,10 +131,7 @@ TEST_F(ReportTest, TwoDataSetsRenderToPdfWithAccentsAndEmbeddedFonts) {
   AddProduto("001", "Caneta esferográfica azul", "12.5");
   AddProduto("002", "Caderno universitário 200 folhas", "1233.8");
   TReport r;
-  r.LoadFromFile("testdata/pedido.xml");
-  r.AddDataSet(Identificacao);
-  r.AddDataSet(Produtos);
-  ASSERT_TRUE(r.PrepareReport());
+  ASSERT_TRUE(Preparar(r, "testdata/pedido.xml", Identificacao, Produtos));
   std::string pdf = Pdf(r);
   EXPECT_EQ(PdfPages(pdf), 1);
   std::vector<std::string> expected = {
@@ -180,10 +185,7 @@ TEST_F(ReportTest, ManyRowsBreakIntoPagesWithGroupsHeadersAndPageNumbers) {
     notas.Post();
   }
   TReport r;
-  r.LoadFromFile("testdata/listagem.xml");
-  r.AddDataSet(emitente);
-  r.AddDataSet(notas);
-  ASSERT_TRUE(r.PrepareReport());
+  ASSERT_TRUE(Preparar(r, "testdata/listagem.xml", emitente, notas));
   std::string pdf = Pdf(r);
   ASSERT_EQ(PdfPages(pdf), 3);
   ASSERT_EQ(r.PreparedPageCount(), 3);
@@ -334,10 +336,7 @@ TEST_F(ReportTest, AFailedLoadKeepsThePreviousTemplateAndAMissingFileIsNamed) {
 TEST_F(ReportTest, AnExportThatCannotWriteLeavesTheOldFileAndNoTemporary) {
   AddProduto("001", "Lápis", "1");
   TReport r;
-  r.LoadFromFile("testdata/pedido.xml");
-  r.AddDataSet(Identificacao);
-  r.AddDataSet(Produtos);
-  ASSERT_TRUE(r.PrepareReport());
+  ASSERT_TRUE(Preparar(r, "testdata/pedido.xml", Identificacao, Produtos));
   TReportPDFExport e;
   e.FileName = (dir_ / "nao" / "existe.pdf").string();
   try {
@@ -489,10 +488,7 @@ TEST_F(ReportTest, JpegLogoFromABlobAndMarginsChangedAfterPreparation) {
 TEST_F(ReportTest, PrintingGoesToTheSinkWithCopies) {
   AddProduto("001", "Lápis", "1");
   TReport r;
-  r.LoadFromFile("testdata/pedido.xml");
-  r.AddDataSet(Identificacao);
-  r.AddDataSet(Produtos);
-  ASSERT_TRUE(r.PrepareReport());
+  ASSERT_TRUE(Preparar(r, "testdata/pedido.xml", Identificacao, Produtos));
   auto spool = std::make_shared<TReportSpoolPrintSink>((dir_ / "spool").string());
   r.PrintSink = spool;
   r.Copies = 2;
@@ -576,10 +572,7 @@ TEST_F(ReportTest, ReportsPrepareInParallelThreads) {
 TEST_F(ReportTest, PreviewGoesToTheInstalledHandler) {
   AddProduto("001", "Lápis", "1");
   TReport r;
-  r.LoadFromFile("testdata/pedido.xml");
-  r.AddDataSet(Identificacao);
-  r.AddDataSet(Produtos);
-  ASSERT_TRUE(r.PrepareReport());
+  ASSERT_TRUE(Preparar(r, "testdata/pedido.xml", Identificacao, Produtos));
   int pages = 0;
   SetReportPreviewHandler([&](TReport& rep) { pages = rep.PreparedPageCount(); });
   r.ShowPreparedReport();

@@ -8,22 +8,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testsupport/SaidaComando.h"
+
 namespace {
 
 TDateTime D(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
   return TDateTime::EncodeDateTime(y, m, d, h, n, s, ms);
 }
 
-std::string Executar(const std::string& comando) {
-  std::string saida;
-  FILE* p = popen(comando.c_str(), "r");
-  if (!p) return saida;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
-  pclose(p);
-  return saida;
-}
+using teste::SaidaDoComando;
 
 int Mes(const std::string& m) {
   static const char* nomes[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -36,7 +29,7 @@ int Mes(const std::string& m) {
 // Transitions of a zone as zdump lists them: the UT instant from which isdst holds.
 std::vector<std::pair<TDateTime, bool>> Transicoes(const std::string& zona) {
   std::vector<std::pair<TDateTime, bool>> r;
-  std::istringstream in(Executar("zdump -v -c 2007,2021 " + zona));
+  std::istringstream in(SaidaDoComando("zdump -v -c 2007,2021 " + zona));
   std::string linha;
   while (std::getline(in, linha)) {
     std::istringstream t(linha);
@@ -79,7 +72,7 @@ TEST(TimeZoneConf, SummerTimeAgreesWithTheZoneDatabase) {
 
 TEST(TimeZoneConf, EasterAgreesWithNcal) {
   // Gauss's rule without its corrections holds from 1982 to 2048.
-  std::istringstream saida(Executar("for a in $(seq 1982 2048); do ncal -e $a; done"));
+  std::istringstream saida(SaidaDoComando("for a in $(seq 1982 2048); do ncal -e $a; done"));
   for (int ano = 1982; ano <= 2048; ++ano) {
     SCOPED_TRACE(ano);
     std::string linha;
@@ -196,7 +189,7 @@ TEST(TimeZoneConf, SystemOffset) {
     setenv("TZ", zona, 1);
     tzset();
     std::string esperado = fuso;
-    if (std::string(zona) == "America/St_Johns") esperado = Executar("date +%:z").substr(0, 6);
+    if (std::string(zona) == "America/St_Johns") esperado = SaidaDoComando("date +%:z").substr(0, 6);
     EXPECT_EQ(TimeZoneDoSistema(), esperado);
   }
   if (antes)

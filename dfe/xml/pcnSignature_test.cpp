@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/ZUZaUtil.h"
+#include "platform/testsupport/SaidaComando.h"
 
 namespace {
 
@@ -57,16 +58,7 @@ TEST(TSignature, IndentedDepths) {
   EXPECT_EQ(s.Gerador.NivelIdentacao(), 0);
 }
 
-std::string Executar(const std::string& comando) {
-  std::string saida;
-  FILE* p = popen(comando.c_str(), "r");
-  if (!p) return saida;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
-  pclose(p);
-  return saida;
-}
+using teste::SaidaDoComando;
 
 TEST(TSignature, RealCertificatePassesTheSchema) {
   const fs::path dir = fs::temp_directory_path() / "signature_test";
@@ -105,7 +97,7 @@ TEST(TSignature, RealCertificatePassesTheSchema) {
   std::ofstream(xml, std::ios::binary) << s.Gerador.ArquivoFormatoXML;
   const std::string xsd =
       std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/xmldsig-core-schema_v1.01.xsd";
-  EXPECT_EQ(Executar("xmllint --noout --schema '" + xsd + "' '" + xml + "' 2>&1"),
+  EXPECT_EQ(SaidaDoComando("xmllint --noout --schema '" + xsd + "' '" + xml + "' 2>&1"),
             xml + " validates\n");
 
   // The certificate went out whole and reads back.

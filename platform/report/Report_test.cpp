@@ -13,22 +13,13 @@
 
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportPrint.h"
+#include "platform/testsupport/SaidaComando.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Output of a referee program; the command is built from fixed words and our temp paths only.
-std::string Referee(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+using teste::SaidaDoComando;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -105,22 +96,22 @@ class ReportTest : public ::testing::Test {
 
   std::string PdfText(const std::string& pdf, int page = 0) {
     std::string range = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
-    return Referee("pdftotext -enc UTF-8" + range + " '" + pdf + "' -");
+    return SaidaDoComando("pdftotext -enc UTF-8" + range + " '" + pdf + "' -");
   }
 
   int PdfPages(const std::string& pdf) {
-    for (const auto& l : Lines(Referee("pdfinfo '" + pdf + "'")))
+    for (const auto& l : Lines(SaidaDoComando("pdfinfo '" + pdf + "'")))
       if (l.rfind("Pages:", 0) == 0) return std::stoi(l.substr(6));
     return -1;
   }
 
   std::vector<std::string> Decode(const std::string& png) {
-    auto l = Lines(Referee("zbarimg -q '" + png + "'"));
+    auto l = Lines(SaidaDoComando("zbarimg -q '" + png + "'"));
     std::sort(l.begin(), l.end());
     return l;
   }
   // The bytes of the one symbol of an image, without the decoder's guess at their charset.
-  std::string DecodeBytes(const std::string& png) { return Referee("zbarimg -q --raw -Sbinary '" + png + "'"); }
+  std::string DecodeBytes(const std::string& png) { return SaidaDoComando("zbarimg -q --raw -Sbinary '" + png + "'"); }
 
   fs::path dir_;
   TReportDataSet Identificacao{"Identificacao"};
@@ -143,7 +134,7 @@ TEST_F(ReportTest, TwoDataSetsRenderToPdfWithAccentsAndEmbeddedFonts) {
   };
   EXPECT_EQ(Lines(PdfText(pdf)), expected);
   // every font is embedded
-  auto fonts = Lines(Referee("pdffonts '" + pdf + "'"));
+  auto fonts = Lines(SaidaDoComando("pdffonts '" + pdf + "'"));
   ASSERT_GT(fonts.size(), 2u);
   for (size_t i = 2; i < fonts.size(); ++i) EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << fonts[i];
 }

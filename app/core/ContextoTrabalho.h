@@ -13,7 +13,7 @@ class TacUsuario;
 // The main data module, created once by the start-up.
 extern Tdm* dm;
 
-extern std::string idEmpresa;  // decimal text; empty = no company selected
+extern std::string idEmpresa;    // decimal text; empty = no company selected
 extern std::string cnpjEmpresa;  // with the CNPJ or CPF punctuation
 extern std::string numeroRegistroEmpresa;
 extern std::string regimeTributarioEmpresa;

@@ -51,7 +51,8 @@ std::string TacSenha::Gera(const std::string& senha) {
   if (RAND_bytes(sal.data(), static_cast<int>(sal.size())) != 1)
     throw EacSenha("Não foi possível gerar a senha.");
   unsigned char h[32];
-  if (!Deriva(senha, sal, kIteracoes, h, sizeof h)) throw EacSenha("Não foi possível gerar a senha.");
+  if (!Deriva(senha, sal, kIteracoes, h, sizeof h))
+    throw EacSenha("Não foi possível gerar a senha.");
   return "PBKDF2$" + std::to_string(kIteracoes) + "$" + Hex(sal.data(), sal.size()) + "$" +
          Hex(h, sizeof h);
 }

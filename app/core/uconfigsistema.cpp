@@ -156,7 +156,8 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   auto* f2 = new QFormLayout(p2);
   cbNumNFImport = Combo("cbNumNFImport");
   f2->addRow("Importação de Arquivos", cbNumNFImport);
-  chkRemoveArquivo = Check("chkRemoveArquivo", "Copiar arquivo importado para diretório de destino ?");
+  chkRemoveArquivo =
+      Check("chkRemoveArquivo", "Copiar arquivo importado para diretório de destino ?");
   f2->addRow(chkRemoveArquivo);
   edtCopiaArqDig = Edit("edtCopiaArqDig");
   f2->addRow("Diretório de destino", edtCopiaArqDig);
@@ -274,11 +275,14 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
     };
   };
   connect(btnGravar, &QPushButton::clicked, this, protegido([this] { btnGravarClick(); }));
-  connect(btnTestarEmail, &QPushButton::clicked, this, protegido([this] { btnTestarEmailClick(); }));
+  connect(btnTestarEmail, &QPushButton::clicked, this,
+          protegido([this] { btnTestarEmailClick(); }));
   connect(btnIncluirXML, &QPushButton::clicked, this, protegido([this] { btnIncluirXMLClick(); }));
-  connect(btnIncluirDanfe, &QPushButton::clicked, this, protegido([this] { btnIncluirDanfeClick(); }));
+  connect(btnIncluirDanfe, &QPushButton::clicked, this,
+          protegido([this] { btnIncluirDanfeClick(); }));
   connect(btnExcluirXML, &QPushButton::clicked, this, protegido([this] { btnExcluirXMLClick(); }));
-  connect(btnExcluirDanfe, &QPushButton::clicked, this, protegido([this] { btnExcluirDanfeClick(); }));
+  connect(btnExcluirDanfe, &QPushButton::clicked, this,
+          protegido([this] { btnExcluirDanfeClick(); }));
   connect(chkCopiaSeguranca, &QCheckBox::clicked, this, [this] { chkCopiaSegurancaClick(); });
   connect(chkRemoveArquivo, &QCheckBox::clicked, this, [this] { chkRemoveArquivoClick(); });
   connect(btnSelecionarArquivo, &QPushButton::clicked, this, protegido([this] {
@@ -403,7 +407,8 @@ void TfrmConfigSistema::Mostra() {
   m.Liga(edtContaEmail, "CONFIGEMAIL_CONTA_EMAIL");
   m.Liga(cbRequerAutent, "CONFIGEMAIL_SERV_REQUER_AUTENT", kSimNao);
   m.Liga(edtNomeUsuario, "CONFIGEMAIL_NOME_USUARIO");
-  m.Liga(cbRequerCript, "CONFIGEMAIL_SERV_REQUER_CRIPT", {{"NÃO", "N"}, {"SSL", "S"}, {"TLS", "T"}});
+  m.Liga(cbRequerCript, "CONFIGEMAIL_SERV_REQUER_CRIPT",
+         {{"NÃO", "N"}, {"SSL", "S"}, {"TLS", "T"}});
 
   auto grade = [](QTableView* g, std::unique_ptr<TDataSetModel>& model, TClientDataSet& cds,
                   const char* campo) {
@@ -421,9 +426,9 @@ void TfrmConfigSistema::Mostra() {
 
   const bool backup = cfg.FieldByName("CONFIG_COPIA_SEGURANCA").AsString() == "S";
   edtLocalCopiaSeg->setEnabled(backup);
-  edtLocalCopiaSeg->setText(backup ? QString::fromStdString(
-                                         cfg.FieldByName("CONFIG_LOCAL_COPIA_SEG").AsString())
-                                   : QString());
+  edtLocalCopiaSeg->setText(
+      backup ? QString::fromStdString(cfg.FieldByName("CONFIG_LOCAL_COPIA_SEG").AsString())
+             : QString());
   const bool copia = cfg.FieldByName("CONFIG_REMOVE_ARQUIVO").AsString() == "S";
   edtCopiaArqDig->setEnabled(copia);
   std::string dest = cfg.FieldByName("CONFIG_COPIA_ARQ_DIG").AsString();
@@ -478,7 +483,8 @@ void TfrmConfigSistema::Inclui(bool xml) {
   int64_t id = dm_.geraID(xml ? "GERA_ID_CONFIG_COPIA" : "GERA_ID_CONFIG_COPIA_DANFE");
   cds.Append();
   cds.FieldByName(p + "ID").SetAsInteger(id);
-  cds.FieldByName(p + "FK_CONFIG").SetAsInteger(dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsInteger());
+  cds.FieldByName(p + "FK_CONFIG")
+      .SetAsInteger(dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsInteger());
   cds.FieldByName(p + "LOCAL").SetAsString(pasta);
   cds.Post();
   edt->clear();
@@ -564,7 +570,8 @@ void TfrmConfigSistema::Grava(bool fecha) {
 void TfrmConfigSistema::btnTestarEmailClick() {
   auto vazio = [](QLineEdit* e) { return Trim(e->text().toStdString()).empty(); };
   if (vazio(edtSMTP)) throw EfrmConfigSistema("Informe o SMTP antes de realizar o teste.");
-  if (vazio(edtPOP3)) throw EfrmConfigSistema("Informe a configuração POP antes de realizar o teste.");
+  if (vazio(edtPOP3))
+    throw EfrmConfigSistema("Informe a configuração POP antes de realizar o teste.");
   if (vazio(edtNomeUsuario))
     throw EfrmConfigSistema("Informe o nome do usuário antes de realizar o teste.");
   if (vazio(edtContaEmail))

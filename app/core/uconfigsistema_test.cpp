@@ -5,10 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <fstream>
 
 #include "app/core/ContextoTrabalho.h"
@@ -149,18 +149,30 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
     const char* coluna;
     const char* esperado;
   } rows[] = {
-      {"config_certificado_digital", "0A1B2C"}, {"config_fonte_info_lei_trasp", "IBPT"},
-      {"config_envio_automatico_xml", "S"},     {"config_envio_danfe", "S"},
-      {"config_tipo_danfe", "P"},               {"config_casas_decimais", "4"},
-      {"config_casas_decimais_qtd", "3"},       {"config_ultimo_numero_nfe", "120"},
-      {"config_serie_nfe", "1"},                {"config_ambiente", "H"},
-      {"config_ssltype", "5"},                  {"config_ssllib", "0"},
-      {"config_nome_arq", "empresa.pfx"},       {"config_usa_cert_bd", "S"},
-      {"config_num_nf_import", "S"},            {"config_remove_arquivo", "S"},
-      {"config_copia_seguranca", "S"},          {"config_webservice_cep", "1"},
-      {"config_cnpj_contabil", "11222333000181"}, {"config_nsu_nfe", "4500"},
-      {"config_nsu_cte", "77"},                 {"config_ambiente_manifesto", "P"},
-      {"config_auto_ciencia", "S"},             {"config_num_rps", "33"},
+      {"config_certificado_digital", "0A1B2C"},
+      {"config_fonte_info_lei_trasp", "IBPT"},
+      {"config_envio_automatico_xml", "S"},
+      {"config_envio_danfe", "S"},
+      {"config_tipo_danfe", "P"},
+      {"config_casas_decimais", "4"},
+      {"config_casas_decimais_qtd", "3"},
+      {"config_ultimo_numero_nfe", "120"},
+      {"config_serie_nfe", "1"},
+      {"config_ambiente", "H"},
+      {"config_ssltype", "5"},
+      {"config_ssllib", "0"},
+      {"config_nome_arq", "empresa.pfx"},
+      {"config_usa_cert_bd", "S"},
+      {"config_num_nf_import", "S"},
+      {"config_remove_arquivo", "S"},
+      {"config_copia_seguranca", "S"},
+      {"config_webservice_cep", "1"},
+      {"config_cnpj_contabil", "11222333000181"},
+      {"config_nsu_nfe", "4500"},
+      {"config_nsu_cte", "77"},
+      {"config_ambiente_manifesto", "P"},
+      {"config_auto_ciencia", "S"},
+      {"config_num_rps", "33"},
       {"config_ambiente_nfse", "H"},
   };
   for (const auto& row : rows) {
@@ -174,11 +186,15 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
             "SP");
   EXPECT_EQ(Coluna("select config_local_copia_seg from configuracao_sistema"), Pasta("copias"));
   EXPECT_EQ(Coluna("select config_copia_arq_dig from configuracao_sistema"), Pasta("copias"));
-  EXPECT_EQ(Coluna("select ccxml_local from configuracao_copia_xml where ccxml_fk_config = 5"), Pasta("xml"));
-  EXPECT_EQ(Coluna("select ccdanfe_local from configuracao_copia_danfe where ccdanfe_fk_config = 5"),
-            Pasta("danfe"));
-  EXPECT_EQ(Coluna("select configemail_smtp from configuracao_conta_email where configemail_fk_config = 5"),
-            "smtp.exemplo.com.br");
+  EXPECT_EQ(Coluna("select ccxml_local from configuracao_copia_xml where ccxml_fk_config = 5"),
+            Pasta("xml"));
+  EXPECT_EQ(
+      Coluna("select ccdanfe_local from configuracao_copia_danfe where ccdanfe_fk_config = 5"),
+      Pasta("danfe"));
+  EXPECT_EQ(
+      Coluna(
+          "select configemail_smtp from configuracao_conta_email where configemail_fk_config = 5"),
+      "smtp.exemplo.com.br");
   EXPECT_EQ(Coluna("select configemail_serv_requer_cript from configuracao_conta_email"), "T");
   EXPECT_EQ(Coluna("select configemail_smtp_porta from configuracao_conta_email"), "587");
   // passwords are not kept in the clear, and decipher with the installation key
@@ -212,9 +228,11 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
     EXPECT_TRUE(f.edtSenhaCertificado->text().isEmpty());
     f.btnGravarClick();
   }
-  EXPECT_EQ(TacUtils::CriptDecript("D", Coluna("select config_senha_certificado from configuracao_sistema"), chave),
+  EXPECT_EQ(TacUtils::CriptDecript(
+                "D", Coluna("select config_senha_certificado from configuracao_sistema"), chave),
             "senha-pfx");
-  EXPECT_EQ(TacUtils::CriptDecript("D", Coluna("select configemail_senha from configuracao_conta_email"), chave),
+  EXPECT_EQ(TacUtils::CriptDecript(
+                "D", Coluna("select configemail_senha from configuracao_conta_email"), chave),
             "senha-email");
 }
 
@@ -228,8 +246,13 @@ TEST_F(ConfigSistemaTest, RefusalsKeepTheFormOpenAndSaveNothing) {
     std::function<void()> clica;
     const char* mensagem;
   } rows[] = {
-      {"backup without a folder", [&] { f.chkCopiaSeguranca->setChecked(true); f.edtLocalCopiaSeg->clear(); },
-       [&] { f.btnGravarClick(); }, "Erro ao gravar configuração. Informe o local da cópia de segurança."},
+      {"backup without a folder",
+       [&] {
+         f.chkCopiaSeguranca->setChecked(true);
+         f.edtLocalCopiaSeg->clear();
+       },
+       [&] { f.btnGravarClick(); },
+       "Erro ao gravar configuração. Informe o local da cópia de segurança."},
       {"backup folder that does not exist",
        [&] { f.edtLocalCopiaSeg->setText(QString::fromStdString(Pasta("nao-existe"))); },
        [&] { f.btnGravarClick(); },

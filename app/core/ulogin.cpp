@@ -48,7 +48,8 @@ TfrmLogin::TfrmLogin(TDBConnection& conexao, QWidget* parent)
   btnConfirmar->setMinimumSize(120, 36);
   btnConfirmar->setAutoDefault(false);
   // a rectangle with elliptic corners of 20 x 20 pixels
-  btnConfirmar->setStyleSheet("QPushButton#btnConfirmar { border: 1px solid #4a6da7; border-radius: 10px; }");
+  btnConfirmar->setStyleSheet(
+      "QPushButton#btnConfirmar { border: 1px solid #4a6da7; border-radius: 10px; }");
   btnSair = new QPushButton("SAIR");
   btnSair->setObjectName("btnSair");
   btnSair->setAutoDefault(false);

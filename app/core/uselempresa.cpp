@@ -75,12 +75,14 @@ TfrmSelEmpresa::TfrmSelEmpresa(TClientDataSet& cdsSelEmpresa, QWidget* parent)
       }
     };
   };
-  connect(btnSelecionar, &QPushButton::clicked, this, protegido(&TfrmSelEmpresa::btnSelecionarClick));
+  connect(btnSelecionar, &QPushButton::clicked, this,
+          protegido(&TfrmSelEmpresa::btnSelecionarClick));
   connect(btnCancelar, &QPushButton::clicked, this, protegido(&TfrmSelEmpresa::btnCancelarClick));
   connect(btnCadastrarEmpresa, &QPushButton::clicked, this,
           protegido(&TfrmSelEmpresa::btnCadastrarEmpresaClick));
   connect(gridSelEmpresa, &QTableView::doubleClicked, this, [this, protegido] {
-    if (!cds_.IsEmpty() && btnSelecionar->isEnabled()) protegido(&TfrmSelEmpresa::btnSelecionarClick)();
+    if (!cds_.IsEmpty() && btnSelecionar->isEnabled())
+      protegido (&TfrmSelEmpresa::btnSelecionarClick)();
   });
 }
 
@@ -124,7 +126,8 @@ void TfrmSelEmpresa::showEvent(QShowEvent* e) {
   btnCadastrarEmpresa->setEnabled(static_cast<bool>(OnCadastrarEmpresa));
   if (!tem) {
     TMensagem::Atencao(
-        "Não existe nenhuma empresa cadastrada no sistema!\rAntes de continuar cadastre uma empresa!",
+        "Não existe nenhuma empresa cadastrada no sistema!\rAntes de continuar cadastre uma "
+        "empresa!",
         TMsgIcone::miInformacao);
     btnSelecionar->setEnabled(false);
   }
@@ -189,13 +192,14 @@ void TfrmSelEmpresa::CarregaLogo() {
   TField* logo = cds_.FindField("EMP_LOGO");
   if (!logo || logo->IsNull()) {
     std::string padrao = TacUtils::PathEXE() + "tessaly_nfe.png";
-    if (std::filesystem::exists(padrao)) imgLogo->setPixmap(QPixmap(QString::fromStdString(padrao)));
+    if (std::filesystem::exists(padrao))
+      imgLogo->setPixmap(QPixmap(QString::fromStdString(padrao)));
     return;
   }
   const std::string bytes = logo->Value().RawText();
   QImage img;
-  if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
-                        "JPEG")) {
+  if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                        static_cast<int>(bytes.size()), "JPEG")) {
     // the program goes on without a logo
     TMensagem::Atencao("Não foi possível carregar o logotipo.", TMsgIcone::miAviso);
     return;

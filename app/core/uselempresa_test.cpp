@@ -53,13 +53,15 @@ class SelEmpresaTest : public ::testing::Test {
       q.Open();
       mi = q.FieldByName("MI_ID");
     }
-    TSQLQuery::Exec(dm_.FDConexao,
-                    "insert into empresa (emp_id, emp_cnpj, emp_numero_registro, emp_razao, "
-                    "emp_fantasia, emp_regime_tributario, emp_situacao, emp_fk_municipio, emp_logo) "
-                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {TDBValue::Integer(id), TDBValue::Text("11222333000181"), TDBValue::Text("R" + std::to_string(id)),
-                     TDBValue::Text(razao), TDBValue::Text("Fantasia " + razao), TDBValue::Text("S"),
-                     TDBValue::Text(situacao), mi, logo});
+    TSQLQuery::Exec(
+        dm_.FDConexao,
+        "insert into empresa (emp_id, emp_cnpj, emp_numero_registro, emp_razao, "
+        "emp_fantasia, emp_regime_tributario, emp_situacao, emp_fk_municipio, emp_logo) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {TDBValue::Integer(id), TDBValue::Text("11222333000181"),
+         TDBValue::Text("R" + std::to_string(id)), TDBValue::Text(razao),
+         TDBValue::Text("Fantasia " + razao), TDBValue::Text("S"), TDBValue::Text(situacao), mi,
+         logo});
   }
 
   TSuiteFolder pasta_;

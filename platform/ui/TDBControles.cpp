@@ -69,9 +69,8 @@ void TDBControles::Liga(QLineEdit* e, const std::string& campo) {
 void TDBControles::Liga(QCheckBox* c, const std::string& campo, const std::string& marcado,
                         const std::string& desmarcado) {
   size_t i = ligacoes_.size();
-  ligacoes_.push_back({c, campo, [this, c, campo, marcado] {
-                         c->setChecked(Texto(ds_, campo) == marcado);
-                       }});
+  ligacoes_.push_back(
+      {c, campo, [this, c, campo, marcado] { c->setChecked(Texto(ds_, campo) == marcado); }});
   connect(c, &QCheckBox::toggled, this, [this, campo, marcado, desmarcado, i](bool on) {
     Grava(campo, TDBValue::Text(on ? marcado : desmarcado), i);
   });

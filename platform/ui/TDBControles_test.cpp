@@ -4,11 +4,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QHeaderView>
-#include <QTableView>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <filesystem>
 
 #include "platform/ui/TLayoutUsuario.h"

@@ -22,16 +22,25 @@ TMsgResposta Padrao(const TMsgExibida& m) {
   box.setWindowTitle(QString::fromStdString(m.Titulo));
   box.setText(Linhas(m.Texto));
   switch (m.Icone) {
-    case TMsgIcone::miInformacao: box.setIcon(QMessageBox::Information); break;
-    case TMsgIcone::miAviso: box.setIcon(QMessageBox::Warning); break;
-    case TMsgIcone::miErro: box.setIcon(QMessageBox::Critical); break;
-    case TMsgIcone::miPergunta: box.setIcon(QMessageBox::Question); break;
+    case TMsgIcone::miInformacao:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case TMsgIcone::miAviso:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case TMsgIcone::miErro:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case TMsgIcone::miPergunta:
+      box.setIcon(QMessageBox::Question);
+      break;
   }
   if (m.Botoes == TMsgBotoes::mbSimNao) {
     QPushButton* sim = box.addButton("Sim", QMessageBox::YesRole);
     box.addButton("Não", QMessageBox::NoRole);
     box.exec();
-    return box.clickedButton() == static_cast<QAbstractButton*>(sim) ? TMsgResposta::mrSim : TMsgResposta::mrNao;
+    return box.clickedButton() == static_cast<QAbstractButton*>(sim) ? TMsgResposta::mrSim
+                                                                     : TMsgResposta::mrNao;
   }
   box.addButton("OK", QMessageBox::AcceptRole);
   box.exec();
@@ -48,7 +57,9 @@ TMsgResposta TMensagem::Exibe(const std::string& titulo, const std::string& text
   return instalada ? instalada->Exibe(m) : Padrao(m);
 }
 
-void TMensagem::Atencao(const std::string& texto, TMsgIcone icone) { Exibe(kAtencao, texto, icone); }
+void TMensagem::Atencao(const std::string& texto, TMsgIcone icone) {
+  Exibe(kAtencao, texto, icone);
+}
 
 void TMensagem::Confirmacao(const std::string& texto) {
   Exibe(kConfirmacao, texto, TMsgIcone::miInformacao);

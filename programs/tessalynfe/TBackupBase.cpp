@@ -43,11 +43,11 @@ std::string TBackupBase::Executa(const std::string& local, const std::string& pa
     host = local.substr(0, c);
     caminho = local.substr(c + 1);
   }
-  std::string destino = (std::filesystem::path(pastaDestino) /
-                         ("TessalyNFe_" +
-                          QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss").toStdString() +
-                          ".fbk"))
-                            .string();
+  std::string destino =
+      (std::filesystem::path(pastaDestino) /
+       ("TessalyNFe_" + QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss").toStdString() +
+        ".fbk"))
+          .string();
 
   ISC_STATUS_ARRAY status{};
   isc_svc_handle svc = 0;
@@ -64,7 +64,8 @@ std::string TBackupBase::Executa(const std::string& local, const std::string& pa
   Item(req, isc_spb_bkp_file, destino);
   req.push_back(isc_spb_verbose);
   std::string falha;
-  if (isc_service_start(status, &svc, nullptr, static_cast<unsigned short>(req.size()), req.data())) {
+  if (isc_service_start(status, &svc, nullptr, static_cast<unsigned short>(req.size()),
+                        req.data())) {
     falha = Erro(status);
   } else {
     // read the service's output until it ends; the engine reports errors in the status
@@ -77,7 +78,8 @@ std::string TBackupBase::Executa(const std::string& local, const std::string& pa
         break;
       }
       if (resposta[0] != isc_info_svc_line) break;
-      unsigned len = static_cast<unsigned char>(resposta[1]) | (static_cast<unsigned char>(resposta[2]) << 8);
+      unsigned len =
+          static_cast<unsigned char>(resposta[1]) | (static_cast<unsigned char>(resposta[2]) << 8);
       if (len == 0) break;
     }
   }

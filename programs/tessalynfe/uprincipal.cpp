@@ -66,7 +66,7 @@ bool PreparaBasePadrao(const std::function<void(const std::string&)>& log) {
 }
 
 QAction* TfrmPrincipal::Acao(QMenu* menu, const char* nome, const char* titulo,
-                              const QKeySequence& tecla) {
+                             const QKeySequence& tecla) {
   auto* a = new QAction(QString::fromUtf8(titulo), this);
   a->setObjectName(nome);
   if (!tecla.isEmpty()) a->setShortcut(tecla);
@@ -94,8 +94,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   RelaoICMSUFOrigemxUFDestino1 =
       Acao(cad, "RelaoICMSUFOrigemxUFDestino1", "Relação ICMS - UF Origem x UF Destino");
   acCadOperacaoFiscal = Acao(cad, "acCadOperacaoFiscal", "Cadastro Operação Fiscal", Qt::Key_F8);
-  acCadOrigemMercadoria = Acao(cad, "acCadOrigemMercadoria",
-                               "Cadastro Situação Tributária - Origem Mercadoria");
+  acCadOrigemMercadoria =
+      Acao(cad, "acCadOrigemMercadoria", "Cadastro Situação Tributária - Origem Mercadoria");
   acCadSTBICMS = Acao(cad, "acCadSTBICMS", "Cadastro Situação Tributária - ICMS");
   acCadSTBIPI = Acao(cad, "acCadSTBIPI", "Cadastro Situação Tributária - IPI");
   acCadSTBPisCofins = Acao(cad, "acCadSTBPisCofins", "Cadastro Situação Tributária - PIS/COFINS");
@@ -150,12 +150,18 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
     nfe_[a] = false;
 
   // the window's own commands
-  RegistraTela(acConfiguracao, [this] { acConfiguracaoExecute(); }, false);
-  RegistraTela(acMudaEmpresa, [this] { acMudaEmpresaExecute(); }, false);
-  RegistraTela(acSuporteRemoto, [this] { acSuporteRemotoExecute(); }, false);
-  RegistraTela(acManual, [this] { acManualExecute(); }, false);
-  RegistraTela(SobreTessalyNFe1, [this] { SobreTessalyNFe1Click(); }, false);
-  RegistraTela(EncerrarSesso1, [this] { close(); }, false);
+  RegistraTela(
+      acConfiguracao, [this] { acConfiguracaoExecute(); }, false);
+  RegistraTela(
+      acMudaEmpresa, [this] { acMudaEmpresaExecute(); }, false);
+  RegistraTela(
+      acSuporteRemoto, [this] { acSuporteRemotoExecute(); }, false);
+  RegistraTela(
+      acManual, [this] { acManualExecute(); }, false);
+  RegistraTela(
+      SobreTessalyNFe1, [this] { SobreTessalyNFe1Click(); }, false);
+  RegistraTela(
+      EncerrarSesso1, [this] { close(); }, false);
 
   auto* centro = new QWidget;
   auto* raiz = new QVBoxLayout(centro);
@@ -176,7 +182,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   auto* manifesto = new TAtalho("DF-e Manifesto", acDFeManifesto);
   manifesto->setObjectName("lblAtalhoManifesto");
   man1->addWidget(manifesto);
-  for (QWidget* w : std::initializer_list<QWidget*>{produtos, destinatario, lblAtalhoGerenciarNFE, pnManifesto})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{produtos, destinatario, lblAtalhoGerenciarNFE, pnManifesto})
     atalhos->addWidget(w);
   atalhos->addStretch();
   meio->addWidget(pnLeft);
@@ -268,6 +275,8 @@ bool TfrmPrincipal::Inicia() {
   if (!loginValido) return false;
   SelecionaEmpresa();
   if (idEmpresa.empty()) return false;
+  // the start-up sets the customer mode as the change of company does
+  clienteEspecifico = EhClienteEspecifico(numeroRegistroEmpresa);
   AtualizaTitulo();
   return true;
 }
@@ -276,8 +285,7 @@ void TfrmPrincipal::SelecionaEmpresa() {
   TfrmSelEmpresa sel(dm->cdsSelEmpresa);
   sel.imgLogo = imgLogo;
   sel.OnEmpresaSelecionada = [this] { EmpresaSelecionada(); };
-  if (telas_.count(acCadempresa))
-    sel.OnCadastrarEmpresa = [this] { telas_[acCadempresa](); };
+  if (telas_.count(acCadempresa)) sel.OnCadastrarEmpresa = [this] { telas_[acCadempresa](); };
   sel.exec();
 }
 
@@ -350,7 +358,8 @@ void TfrmPrincipal::acSuporteRemotoExecute() {
     return;
   }
   // an argument vector, no shell, normal priority
-  QProcess::startDetached(QString::fromStdString(arq), {}, QString::fromStdString(TacUtils::PathEXE()));
+  QProcess::startDetached(QString::fromStdString(arq), {},
+                          QString::fromStdString(TacUtils::PathEXE()));
 }
 
 bool TfrmPrincipal::ProcessaCopiaSeguranca() {
@@ -360,7 +369,8 @@ bool TfrmPrincipal::ProcessaCopiaSeguranca() {
     TField& copia = dm->cdsConfig.FieldByName("CONFIG_COPIA_SEGURANCA");
     std::string pasta = dm->cdsConfig.FieldByName("CONFIG_LOCAL_COPIA_SEG").AsString();
     if (copia.AsString() != "S" || pasta.empty() || !fs::is_directory(pasta)) return false;
-    TBackupBase::Executa(caminhoBaseDados, pasta, TacUtils::leKey(TacUtils::kUsuarioBanco, "SYSDBA"),
+    TBackupBase::Executa(caminhoBaseDados, pasta,
+                         TacUtils::leKey(TacUtils::kUsuarioBanco, "SYSDBA"),
                          TacUtils::leKey(TacUtils::kSenhaBanco, ""));
     return true;
   } catch (const std::exception& e) {

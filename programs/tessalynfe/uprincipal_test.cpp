@@ -76,12 +76,14 @@ class PrincipalTest : public ::testing::Test {
     LimpaContexto();
     TAplicacao::Reinicia();
   }
-  static void Empresa(TDBConnection& c, int id, const std::string& razao, const std::string& fantasia) {
-    TSQLQuery::Exec(c,
-                    "insert into empresa (emp_id, emp_razao, emp_fantasia, emp_situacao, emp_numero_registro) "
-                    "values (?, ?, ?, 'A', ?)",
-                    {TDBValue::Integer(id), TDBValue::Text(razao), TDBValue::Text(fantasia),
-                     TDBValue::Text("REG" + std::to_string(id))});
+  static void Empresa(TDBConnection& c, int id, const std::string& razao,
+                      const std::string& fantasia) {
+    TSQLQuery::Exec(
+        c,
+        "insert into empresa (emp_id, emp_razao, emp_fantasia, emp_situacao, emp_numero_registro) "
+        "values (?, ?, ?, 'A', ?)",
+        {TDBValue::Integer(id), TDBValue::Text(razao), TDBValue::Text(fantasia),
+         TDBValue::Text("REG" + std::to_string(id))});
   }
   static std::unique_ptr<TDBConnection> Conecta(const fs::path& db) {
     auto c = std::make_unique<TDBConnection>();
@@ -98,12 +100,13 @@ class PrincipalTest : public ::testing::Test {
 TEST_F(PrincipalTest, FirstRunCreatesTheDefaultDatabaseFromTheScriptsAndOpensTheLogin) {
   fs::create_directories(pasta_.Folder() / "Script");
   for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
-    if (e.path().extension() == ".sql") fs::copy_file(e.path(), pasta_.Folder() / "Script" / e.path().filename());
+    if (e.path().extension() == ".sql")
+      fs::copy_file(e.path(), pasta_.Folder() / "Script" / e.path().filename());
   ASSERT_TRUE(PreparaBasePadrao());
   const fs::path base = pasta_.Folder() / "Base" / "TessalyNFe.fdb";
   ASSERT_TRUE(fs::exists(base));
   EXPECT_TRUE(fs::is_empty(pasta_.Folder() / "Script"));  // every script ran
-  EXPECT_TRUE(PreparaBasePadrao());  // an existing database is left as it is
+  EXPECT_TRUE(PreparaBasePadrao());                       // an existing database is left as it is
 
   TacUtils::escreveKey(TacUsuario::kSenhaInicial, "primeira-9");
   {
@@ -184,7 +187,8 @@ TEST_F(PrincipalTest, BackupOnCloseUsesTheEngineAndSkipsAMissingFolder) {
   ASSERT_TRUE(dm->VerificaConexaoBancoDados());
   caminhoBaseDados = dm->caminhoBaseDados;
   idEmpresa = dm->idEmpresa = "1";
-  ASSERT_TRUE(f.ProcessaCopiaSeguranca()) << (msgs_.Exibidas.empty() ? "" : msgs_.Exibidas[0].Texto);
+  ASSERT_TRUE(f.ProcessaCopiaSeguranca())
+      << (msgs_.Exibidas.empty() ? "" : msgs_.Exibidas[0].Texto);
   int copiasFeitas = 0;
   for (const auto& e : fs::directory_iterator(copias)) {
     EXPECT_EQ(e.path().extension(), ".fbk");

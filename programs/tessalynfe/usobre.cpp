@@ -25,7 +25,8 @@ TfrmSobre::TfrmSobre(QWidget* parent) : QDialog(parent) {
   lblSite->setObjectName("lblSite");
   lblSite->setCursor(Qt::PointingHandCursor);
   connect(lblSite, &QLabel::linkActivated, this, [site] { TacUtils::navegaWeb(site); });
-  if (!site.empty()) lblSite->setText("<a href=\"#\">" + QString::fromStdString(site).toHtmlEscaped() + "</a>");
+  if (!site.empty())
+    lblSite->setText("<a href=\"#\">" + QString::fromStdString(site).toHtmlEscaped() + "</a>");
   raiz->addWidget(lblSite);
   lblTelefone = new QLabel(QString::fromStdString(fone));
   lblTelefone->setObjectName("lblTelefone");

@@ -35,6 +35,13 @@ int TextoParaInteiro(const std::string& texto) {
   return static_cast<int>(v);
 }
 
+// Trim's rule (control characters and blanks off both ends) without a copy.
+std::string_view Aparar(std::string_view t) {
+  while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
+  while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
+  return t;
+}
+
 bool AsciiIgualSemCaixa(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -241,14 +248,14 @@ TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
   // rCampo itself, on the smallest text that gives the same value.
   switch (Tipo) {
     case T::tcStr:
-      return DecodificarTextoXML(Trim(conteudo));
+      return DecodificarTextoXML(Aparar(conteudo));
     case T::tcEsp:
-      return Trim(conteudo);
+      return std::string(Aparar(conteudo));
     case T::tcDe2:
     case T::tcDe3:
     case T::tcDe4:
     case T::tcDe10:
-      if (!L.FloatIsIntString) return LerDecimalOuZero(Trim(conteudo));
+      if (!L.FloatIsIntString) return LerDecimalOuZero(Aparar(conteudo));
       break;
     default:
       break;

@@ -9,11 +9,14 @@
 #include "dfe/core/TDFeHttpIndy.h"
 #include "dfe/core/TDFeHttpOpenSSL.h"
 #include "dfe/core/TDFeHttpWinHttp.h"
+#include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/core/testsupport/ServidorHttpsTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
 
 namespace {
+
+using teste::Falha;
 
 using teste_rede::Pki;
 
@@ -27,14 +30,6 @@ class TDFeSSLHttpClassTest : public teste::TServidorHttpsTeste {
     ssl.SetSenha(Pki().SenhaPfx);
     ssl.SetSSLHttpLib(lib);
     ssl.SetTimeOut(5000);
-  }
-  static std::string Falha(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const EZEVaVArException& e) {
-      return e.what();
-    }
-    return "(nenhuma falha)";
   }
 };
 

@@ -7,6 +7,7 @@
 
 #include "dfe/core/TDFeSSLHttpClass.h"
 #include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/core/testsupport/ErroTeste.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
@@ -15,6 +16,8 @@ using teste_rede::TPkiTeste;
 using teste_rede::TProcessoServidor;
 
 namespace {
+
+using teste::Falha;
 
 using teste_rede::Pki;
 
@@ -103,14 +106,6 @@ class ZEVaVArWebServiceTest : public ::testing::Test {
   int Recebidas() {
     std::string log = LerArquivo(dir + "/servidor.log");
     return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
-  }
-  static std::string Falha(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const EZEVaVArException& e) {
-      return e.what();
-    }
-    return "(nenhuma falha)";
   }
 
   TZEVaVAr comp;

@@ -1,5 +1,6 @@
 #pragma once
-// Asserts that a call raises EZEVaVArException with exactly the given text.
+// Error helpers of the core tests: a call's EZEVaVArException asserted by its exact text, or
+// that text returned for a table to compare.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,16 @@ inline void EsperarErro(const std::function<void()>& f, const std::string& msg) 
   } catch (const EZEVaVArException& e) {
     EXPECT_EQ(std::string(e.what()), msg);
   }
+}
+
+// The text of the EZEVaVArException `f` raises, or "(nenhuma falha)" when it returns normally.
+inline std::string Falha(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EZEVaVArException& e) {
+    return e.what();
+  }
+  return "(nenhuma falha)";
 }
 
 }  // namespace teste

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "nfe/model/testsupport/NFeExemplo.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/model/pcnNFeW.h"
 #include "platform/TextFile.h"
@@ -783,26 +784,6 @@ struct TGemeo {
   const char* esquema;  // the official schema of the layout, where there is one here
 };
 
-std::string Executar(const std::string& comando) {
-  std::string saida;
-  FILE* p = popen(comando.c_str(), "r");
-  if (!p) return saida;
-  char buf[256];
-  while (fgets(buf, sizeof buf, p)) saida += buf;
-  pclose(p);
-  while (!saida.empty() && (saida.back() == '\n' || saida.back() == '\r')) saida.pop_back();
-  return saida;
-}
-
-std::string ValidarNoEsquema(const std::string& xml, const std::string& esquema) {
-  const std::string arquivo = ::testing::TempDir() + "h14_nfe_txt_esquema.xml";
-  std::ofstream(arquivo, std::ios::binary) << xml;
-  const std::string saida = Executar("xmllint --noout --schema " + std::string(TESSALY_SHARED_DIR) +
-                                     "/schemas/nfe/" + esquema + " " + arquivo + " 2>&1");
-  std::remove(arquivo.c_str());
-  return saida == arquivo + " validates" ? "" : saida;
-}
-
 std::string LerArquivo(const std::string& caminho) {
   std::ifstream f(caminho, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -831,7 +812,7 @@ TEST_F(TNFeRTXTTest, GemeosTXTDosDocumentosDoEscritorDaoOMesmoXML) {
     const std::string xmlLido = XmlDoEscritor(Lido);
     EXPECT_EQ(UmElementoPorLinha(xmlLido), UmElementoPorLinha(xmlEsperado));
     if (g.esquema) {
-      EXPECT_EQ(ValidarNoEsquema(xmlLido, g.esquema), "");
+      EXPECT_EQ(ValidarNoEsquemaNFe(xmlLido, g.esquema), "");
     }
     if (g.golden) {
       EXPECT_EQ(UmElementoPorLinha(xmlLido) + "\n", LerArquivo(Testdata(g.golden)));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "nfe/model/testsupport/NFeExemplo.h"
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/xml/TimeZoneConf.h"
 
@@ -903,15 +904,6 @@ void PreencherItemSimples(TNFe& n) {
   p.vPag = 10;
 }
 
-std::string ValidarNoEsquema(const std::string& xml, const std::string& esquema) {
-  const std::string arquivo = ::testing::TempDir() + "h8_nfe_esquema.xml";
-  std::ofstream(arquivo, std::ios::binary) << xml;
-  const std::string saida = Executar("xmllint --noout --schema " + std::string(TESSALY_SHARED_DIR) +
-                                     "/schemas/nfe/" + esquema + " " + arquivo + " 2>&1");
-  std::remove(arquivo.c_str());
-  return saida == arquivo + " validates" ? "" : saida;
-}
-
 TEST_F(TNFeWTest, DocumentoCompletoValidaNoEsquemaOficial) {
   NFe.Ide.NFref.New().refNFe = "35200112345678000195550010000000011876543210";
   NFe.Dest.Email = "fulano@example.com";
@@ -961,7 +953,7 @@ TEST_F(TNFeWTest, DocumentoCompletoValidaNoEsquemaOficial) {
   NFe.signature.X509Certificate = "AAAA";
 
   PreencherItemSimples(NFe);
-  EXPECT_EQ(ValidarNoEsquema(Gerar(), "nfe_v4.00.xsd"), "");
+  EXPECT_EQ(ValidarNoEsquemaNFe(Gerar(), "nfe_v4.00.xsd"), "");
 
   NFe.procNFe.chNFe = W.ChaveNFe();
   NFe.procNFe.verAplic = "SP_NFE_PL_009_V4";
@@ -970,7 +962,7 @@ TEST_F(TNFeWTest, DocumentoCompletoValidaNoEsquemaOficial) {
   NFe.procNFe.digVal = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
   NFe.procNFe.cStat = 100;
   NFe.procNFe.xMotivo = "Autorizado o uso da NF-e & <ok>";
-  EXPECT_EQ(ValidarNoEsquema(Gerar(), "procNFe_v4.00.xsd"), "");
+  EXPECT_EQ(ValidarNoEsquemaNFe(Gerar(), "procNFe_v4.00.xsd"), "");
 }
 
 TEST_F(TNFeWTest, VariantesValidamNoEsquemaOficial) {
@@ -1022,7 +1014,7 @@ TEST_F(TNFeWTest, VariantesValidamNoEsquemaOficial) {
           "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + Escritor.ChaveNFe() +
           "|2|2|1|" + std::string(40, 'A');
     Escritor.GerarXml();
-    EXPECT_EQ(ValidarNoEsquema(Escritor.Gerador.ArquivoFormatoXML, "nfe_v4.00.xsd"), "");
+    EXPECT_EQ(ValidarNoEsquemaNFe(Escritor.Gerador.ArquivoFormatoXML, "nfe_v4.00.xsd"), "");
   }
 }
 

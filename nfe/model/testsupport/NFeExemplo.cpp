@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "dfe/xml/TimeZoneConf.h"
 
 void FixarFusoDosTestes() {
@@ -85,7 +88,12 @@ void PreencherNFeExemplo(TNFe& n) {
 }
 
 std::string ValidarNoEsquemaNFe(const std::string& xml, const std::string& esquema) {
-  const std::string arquivo = ::testing::TempDir() + "h13_nfe_esquema.xml";
+  // a file of its own per call: the tests of this folder run in parallel processes
+  std::string modelo = ::testing::TempDir() + "nfe_esquema_XXXXXX";
+  int fd = mkstemp(modelo.data());
+  if (fd < 0) return "mkstemp falhou";
+  close(fd);
+  const std::string arquivo = modelo;
   std::ofstream(arquivo, std::ios::binary) << xml;
   const std::string comando = "xmllint --noout --nonet --schema " +
                               std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/" + esquema + " " +

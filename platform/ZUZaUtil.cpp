@@ -1,10 +1,12 @@
 #include "platform/ZUZaUtil.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -591,6 +593,20 @@ std::optional<TDecimal> LerDecimal(std::string_view text) {
   std::string n = NormalizarNumero(text);
   if (n.empty()) return std::nullopt;
   return TDecimal::Parse(n);
+}
+
+std::optional<int64_t> LerNumeroInteiro(std::string_view text, bool bits64) {
+  std::size_t p = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+  if (p >= text.size() || text.size() - p > 19) return std::nullopt;
+  for (std::size_t k = p; k < text.size(); ++k)
+    if (text[k] < '0' || text[k] > '9') return std::nullopt;
+  errno = 0;
+  long long v = std::strtoll(std::string(text).c_str(), nullptr, 10);
+  if (errno == ERANGE) return std::nullopt;
+  if (!bits64 &&
+      (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()))
+    return std::nullopt;
+  return int64_t{v};
 }
 
 TDecimal LerDecimalOuZero(std::string_view text) { return LerDecimal(text).value_or(TDecimal()); }

@@ -5,6 +5,7 @@
 // keep no state. Only the Base64 decoder raises (EZUZaException, with the operator's text);
 // everything else answers with a neutral value.
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -97,6 +98,9 @@ std::string FormatarFloat(double valor, int casas, char separador = '.');
 // ("1.234,56" and "1,234.56" are 1234.56). Surrounding blanks and one leading sign are allowed;
 // anything else, or no digit at all, gives nullopt.
 std::optional<TDecimal> LerDecimal(std::string_view text);
+// A whole number written as an optional sign and 1 to 19 digits, nothing else (no blanks), that
+// fits 64 bits, or 32 when `bits64` is false; nullopt otherwise.
+std::optional<int64_t> LerNumeroInteiro(std::string_view text, bool bits64 = true);
 // As LerDecimal, 0 for text that is not a number.
 TDecimal LerDecimalOuZero(std::string_view text);
 // As LerDecimal, as a binary number with all the digits of the text (for the few values the model

@@ -315,4 +315,35 @@ TEST(Numero, ReaderTakesTheLastSeparator) {
   EXPECT_FALSE(LerFloat("x").has_value());
 }
 
+TEST(Numero, WholeNumberReaderIsStrict) {
+  struct Row {
+    const char* name;
+    const char* in;
+    bool bits64;
+    std::optional<int64_t> out;
+  };
+  const Row rows[] = {
+      {"plain", "42", true, 42},
+      {"signs", "-7", true, -7},
+      {"plus sign", "+7", true, 7},
+      {"leading zeros", "007", false, 7},
+      {"nineteen digits", "0000000000000000001", true, 1},
+      {"twenty digits refused even when small", "00000000000000000001", true, std::nullopt},
+      {"largest 64-bit", "9223372036854775807", true, INT64_MAX},
+      {"past 64 bits", "9223372036854775808", true, std::nullopt},
+      {"largest 32-bit", "2147483647", false, 2147483647},
+      {"past 32 bits", "2147483648", false, std::nullopt},
+      {"smallest 32-bit", "-2147483648", false, -2147483648LL},
+      {"empty", "", true, std::nullopt},
+      {"sign alone", "-", true, std::nullopt},
+      {"blanks are not trimmed", " 1", true, std::nullopt},
+      {"letters", "12a", true, std::nullopt},
+      {"decimal point", "1.0", true, std::nullopt},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(LerNumeroInteiro(row.in, row.bits64), row.out);
+  }
+}
+
 }  // namespace

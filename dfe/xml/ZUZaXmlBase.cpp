@@ -1,8 +1,6 @@
 #include "dfe/xml/ZUZaXmlBase.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <limits>
 
 #include "dfe/xml/pcnAuxiliar.h"
 #include "platform/ZUZaUtil.h"
@@ -146,17 +144,9 @@ TValorCampo ConteudoNodePorTipo(const TZUZaXmlNode* ANode, TZUZaTipoCampo Tipo) 
     case TZUZaTipoCampo::tcInt64: {
       if (c.empty()) return int64_t{0};
       // The sign counts and nothing else may stand beside the digits.
-      std::size_t p = (c[0] == '-' || c[0] == '+') ? 1 : 0;
-      if (p == c.size() || c.size() - p > 19) Invalido(ANode, c);
-      for (std::size_t k = p; k < c.size(); ++k)
-        if (c[k] < '0' || c[k] > '9') Invalido(ANode, c);
-      errno = 0;
-      long long v = std::strtoll(c.c_str(), nullptr, 10);
-      if (errno == ERANGE) Invalido(ANode, c);
-      if (Tipo == TZUZaTipoCampo::tcInt &&
-          (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
-        Invalido(ANode, c);
-      return int64_t{v};
+      std::optional<int64_t> v = LerNumeroInteiro(c, Tipo != TZUZaTipoCampo::tcInt);
+      if (!v) Invalido(ANode, c);
+      return *v;
     }
     case TZUZaTipoCampo::tcDe2:
     case TZUZaTipoCampo::tcDe3:

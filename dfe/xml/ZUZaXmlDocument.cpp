@@ -4,12 +4,10 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <mutex>
 
 #include "platform/TextFile.h"
@@ -62,17 +60,6 @@ void EsquecerNamespace(xmlNodePtr n, xmlNsPtr ns) {
       if (a->ns == ns) a->ns = nullptr;
     EsquecerNamespace(n->children, ns);
   }
-}
-
-bool LerInteiroEstrito(const std::string& texto, long long& v) {
-  const std::string t = Trim(texto);
-  std::size_t p = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-  if (p >= t.size() || t.size() - p > 19) return false;
-  for (std::size_t k = p; k < t.size(); ++k)
-    if (t[k] < '0' || t[k] > '9') return false;
-  errno = 0;
-  v = std::strtoll(t.c_str(), nullptr, 10);
-  return errno != ERANGE;
 }
 
 void GravarArquivo(const std::string& caminho, const std::string& bytes) {
@@ -496,12 +483,10 @@ bool TZUZaXmlNode::GetNextNamespace(TZUZaXmlNamespace*& ANamespace) {
 }
 
 int TZUZaXmlNode::AsInteger() const {
-  long long v = 0;
   const std::string c = Content();
-  if (!LerInteiroEstrito(c, v) || v < std::numeric_limits<int>::min() ||
-      v > std::numeric_limits<int>::max())
-    throw EZUZaXmlException("\"" + Trim(c) + "\" não é um número inteiro válido");
-  return static_cast<int>(v);
+  std::optional<int64_t> v = LerNumeroInteiro(Trim(c), false);
+  if (!v) throw EZUZaXmlException("\"" + Trim(c) + "\" não é um número inteiro válido");
+  return static_cast<int>(*v);
 }
 
 double TZUZaXmlNode::AsDouble() const {

@@ -1,12 +1,10 @@
 #include "dfe/xml/pcnLeitor.h"
 
 #include <cassert>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -188,17 +186,9 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG,
     case TpcnTipoCampo::tcInt64: {
       if (c.empty()) return int64_t{0};
       // The sign counts and nothing else may stand beside the digits.
-      std::size_t p = (c[0] == '-' || c[0] == '+') ? 1 : 0;
-      if (p == c.size() || c.size() - p > 19) Invalido(tag, c);
-      for (std::size_t k = p; k < c.size(); ++k)
-        if (c[k] < '0' || c[k] > '9') Invalido(tag, c);
-      errno = 0;
-      long long v = std::strtoll(c.c_str(), nullptr, 10);
-      if (errno == ERANGE) Invalido(tag, c);
-      if (Tipo == TpcnTipoCampo::tcInt &&
-          (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()))
-        Invalido(tag, c);
-      return int64_t{v};
+      std::optional<int64_t> v = LerNumeroInteiro(c, Tipo != TpcnTipoCampo::tcInt);
+      if (!v) Invalido(tag, c);
+      return *v;
     }
     case TpcnTipoCampo::tcDat:
       if (c.empty()) return TDateTime();

@@ -29,7 +29,13 @@ TfrmLogin::TfrmLogin(TDBConnection& conexao, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       conn_(conexao) {
   setObjectName("frmLogin");
-  auto* raiz = new QHBoxLayout(this);
+  // a maximised window with the fields in its middle
+  auto* fora = new QVBoxLayout(this);
+  auto* raiz = new QHBoxLayout;
+  fora->addStretch();
+  fora->addLayout(raiz);
+  fora->addStretch();
+  raiz->addStretch();
 
   auto* campos = new QVBoxLayout;
   campos->addWidget(new QLabel("Login"));
@@ -71,6 +77,8 @@ TfrmLogin::TfrmLogin(TDBConnection& conexao, QWidget* parent)
 
   raiz->addLayout(campos);
   raiz->addWidget(pnMostraSenha);
+  raiz->addStretch();
+  setWindowState(Qt::WindowMaximized);
 
   edtLogin->installEventFilter(this);
   edtSenha->installEventFilter(this);

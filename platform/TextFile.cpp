@@ -75,3 +75,9 @@ std::string CarregarTextoArquivo(const std::string& caminho) {
 std::vector<std::string> CarregarLinhasArquivo(const std::string& caminho) {
   return DividirLinhas(CarregarTextoArquivo(caminho));
 }
+
+std::string CarregarTextoArquivoCRLF(const std::string& caminho) {
+  std::string texto;
+  for (const auto& linha : CarregarLinhasArquivo(caminho)) texto += linha + "\r\n";
+  return texto;
+}

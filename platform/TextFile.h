@@ -25,3 +25,5 @@ std::vector<std::string> DividirLinhas(std::string_view text);
 std::string CarregarBytesArquivo(const std::string& caminho);
 std::string CarregarTextoArquivo(const std::string& caminho);
 std::vector<std::string> CarregarLinhasArquivo(const std::string& caminho);
+// The file's lines, each one (the last too) ended by CR LF, as the document readers take a file.
+std::string CarregarTextoArquivoCRLF(const std::string& caminho);

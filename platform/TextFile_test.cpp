@@ -72,6 +72,7 @@ TEST_F(TextFileTest, Utf16FromIconvReadsBack) {
 TEST_F(TextFileTest, LinesEndAtCrLfLfOrCr) {
   auto p = Write("l.txt", "a\r\nb\nc\rd\r\n\r\ne");
   EXPECT_EQ(CarregarLinhasArquivo(p), (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+  EXPECT_EQ(CarregarTextoArquivoCRLF(p), "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n");
   EXPECT_EQ(DividirLinhas("x\r\n"), std::vector<std::string>{"x"}) << "last break adds no line";
   EXPECT_EQ(DividirLinhas("\n"), std::vector<std::string>{""});
   EXPECT_TRUE(DividirLinhas("").empty());

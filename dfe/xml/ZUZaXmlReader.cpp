@@ -5,15 +5,11 @@
 #include "platform/TextFile.h"
 
 bool TZUZaXmlReader::CarregarArquivo(const std::string& CaminhoArquivo) {
-  std::vector<std::string> linhas;
   try {
-    linhas = CarregarLinhasArquivo(CaminhoArquivo);
+    Arquivo = CarregarTextoArquivoCRLF(CaminhoArquivo);
   } catch (const ETextFile& e) {
     throw EZUZaXmlException(e.what());
   }
-  std::string texto;
-  for (const auto& l : linhas) texto += l + "\r\n";
-  Arquivo = std::move(texto);
   return true;
 }
 

@@ -88,15 +88,11 @@ void LerFuso(const std::string& c, std::size_t depois, TDateTime& dt) {
 }  // namespace
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
-  std::vector<std::string> linhas;
   try {
-    linhas = CarregarLinhasArquivo(CaminhoArquivo);
+    Arquivo = CarregarTextoArquivoCRLF(CaminhoArquivo);
   } catch (const ETextFile& e) {
     throw ELeitorException(e.what());
   }
-  std::string texto;
-  for (const auto& linha : linhas) texto += linha + "\r\n";
-  Arquivo = std::move(texto);
   return true;
 }
 

@@ -292,13 +292,20 @@ int PosicaoTextoAPartirDe(std::string_view SubTexto, std::string_view Texto, int
 }
 
 bool TextoIniciaComItemDaLista(std::string_view Texto, std::string_view Lista) {
-  const std::string alvo = "|" + std::string(Texto);
+  // "|item" is looked for in "|Texto": the item starts the text or follows a "|" inside it.
+  // Compared in place, since every group a generator opens asks this.
+  auto contem = [Texto](std::string_view item) {
+    if (Texto.starts_with(item)) return true;
+    for (std::size_t k = Texto.find('|'); k != std::string_view::npos; k = Texto.find('|', k + 1))
+      if (Texto.substr(k + 1).starts_with(item)) return true;
+    return false;
+  };
   std::size_t i = Lista.find('|');
   while (i != std::string_view::npos) {
     std::size_t j = Lista.find('|', i + 1);
     if (j == std::string_view::npos) break;
     std::string_view item = Lista.substr(i + 1, j - i - 1);
-    if (!item.empty() && alvo.find("|" + std::string(item)) != std::string::npos) return true;
+    if (!item.empty() && contem(item)) return true;
     i = j;
   }
   return false;

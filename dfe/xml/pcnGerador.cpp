@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "dfe/xml/pcnAuxiliar.h"
 #include "platform/ZUZaUtil.h"
@@ -36,6 +37,30 @@ std::string ValorParaAlerta(const std::string& v) {
 namespace {
 
 std::string Zeros(const std::string& s, int min) { return PreencherEsquerda(s, min, '0'); }
+
+// Zeros in place: the text left-filled with "0" up to `min` characters.
+void CompletarComZeros(std::string& s, int min) {
+  if (min <= 0) return;
+  const std::size_t n = TamanhoUTF8(s);
+  if (n < static_cast<std::size_t>(min)) s.insert(0, static_cast<std::size_t>(min) - n, '0');
+}
+
+bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Trim as a view, or in place: no copy of the text.
+std::string_view Aparar(std::string_view t) {
+  while (!t.empty() && EhBranco(t.front())) t.remove_prefix(1);
+  while (!t.empty() && EhBranco(t.back())) t.remove_suffix(1);
+  return t;
+}
+void ApararNoLugar(std::string& t) {
+  std::size_t n = t.size();
+  while (n > 0 && EhBranco(t[n - 1])) --n;
+  t.resize(n);
+  std::size_t i = 0;
+  while (i < t.size() && EhBranco(t[i])) ++i;
+  t.erase(0, i);
+}
 
 std::string Fmt(const char* f, int a, int b, int c) {
   char buf[32];
@@ -152,20 +177,27 @@ int CasasDecimais(TpcnTipoCampo Tipo) {
   }
 }
 
-void TGerador::Anexar(const std::string& elemento) {
-  if (Opcoes.IdentarXML) {
-    if (FNivelIdentacao > 0)
-      ArquivoFormatoXML.append(static_cast<std::size_t>(Opcoes.TamanhoIdentacao * FNivelIdentacao),
-                               ' ');
-    ArquivoFormatoXML += elemento;
-    ArquivoFormatoXML += kCRLF;
-  } else {
-    ArquivoFormatoXML += elemento;
-  }
+void TGerador::AbrirLinha() {
+  if (Opcoes.IdentarXML && FNivelIdentacao > 0)
+    ArquivoFormatoXML.append(static_cast<std::size_t>(Opcoes.TamanhoIdentacao * FNivelIdentacao),
+                             ' ');
+}
+
+void TGerador::FecharLinha() {
+  if (Opcoes.IdentarXML) ArquivoFormatoXML += kCRLF;
 }
 
 void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identar) {
-  std::string G = (!TAG.empty() && TAG[0] == '/') ? "/" + Prefixo + TAG.substr(1) : Prefixo + TAG;
+  std::string& G = FGrupo;
+  G.clear();
+  if (!TAG.empty() && TAG[0] == '/') {
+    G += '/';
+    G += Prefixo;
+    G.append(TAG, 1);
+  } else {
+    G += Prefixo;
+    G += TAG;
+  }
   const bool fecha = !G.empty() && G[0] == '/';
 
   gtNivel(ID);
@@ -188,18 +220,30 @@ void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identa
   const bool autoFechado = !G.empty() && G.back() == '/';
   if (!autoFechado && !TextoIniciaComItemDaLista(G, FIgnorarTagNivel)) {
     if (!fecha) {
-      FTagNivel += "<" + G + ">";
+      FTagNivel += '<';
+      FTagNivel += G;
+      FTagNivel += '>';
     } else if (G.compare(1, 3, "det") == 0) {
       auto p = FTagNivel.find("<det");
-      FTagNivel = p == std::string::npos ? std::string() : FTagNivel.substr(0, p);
+      if (p == std::string::npos)
+        FTagNivel.clear();
+      else
+        FTagNivel.resize(p);
     } else {
-      const std::string nome = G.substr(1);
-      auto p = FTagNivel.find("<" + nome + ">");
-      if (p != std::string::npos) {
-        FTagNivel.erase(p, nome.size() + 2);
-      } else if ((p = FTagNivel.find("<" + nome + " ")) != std::string::npos) {
-        auto f = FTagNivel.find('>', p);
-        FTagNivel.erase(p, f == std::string::npos ? std::string::npos : f - p + 1);
+      const std::size_t nome = G.size() - 1;
+      FChave.assign(1, '<');
+      FChave.append(G, 1);
+      FChave += '>';
+      auto p = FTagNivel.find(FChave);
+      if (p == std::string::npos) {
+        FChave.back() = ' ';  // opened with attributes: "<nome ...>"
+        p = FTagNivel.find(FChave);
+        if (p != std::string::npos) {
+          auto f = FTagNivel.find('>', p);
+          FTagNivel.erase(p, f == std::string::npos ? std::string::npos : f - p + 1);
+        }
+      } else {
+        FTagNivel.erase(p, nome + 2);
       }
     }
   }
@@ -207,14 +251,23 @@ void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identa
   if (Identar && fecha) --FNivelIdentacao;
   if (TextoIniciaComItemDaLista(G, FIgnorarTagIdentacao)) --FNivelIdentacao;
 
-  Anexar("<" + G + ">");
+  AbrirLinha();
+  ArquivoFormatoXML += '<';
+  ArquivoFormatoXML += G;
+  ArquivoFormatoXML += '>';
+  FecharLinha();
 
   if (Identar && !fecha) ++FNivelIdentacao;
 }
 
-TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max,
-                              int ocorrencias, char DecimalChar, bool SuprimirDecimais,
-                              const std::function<void(const std::string&)>& Alertar) {
+namespace {
+
+// FormatarCampo with the alert sink as a template parameter: the generator's own calls build no
+// std::function.
+template <typename FAlertar>
+TCampoFormatado Formatar(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max,
+                         int ocorrencias, char DecimalChar, bool SuprimirDecimais,
+                         FAlertar&& Alertar) {
   std::string conteudo;
   bool vazio = false;
 
@@ -235,7 +288,8 @@ TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int 
 
   switch (Tipo) {
     case TpcnTipoCampo::tcStr:
-      conteudo = Trim(valor.AsString());
+      conteudo = valor.AsString();
+      ApararNoLugar(conteudo);
       vazio = conteudo.empty();
       break;
     case TpcnTipoCampo::tcStrOrig:
@@ -243,23 +297,35 @@ TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int 
       vazio = conteudo.empty();
       break;
     case TpcnTipoCampo::tcNumStr:
-      conteudo = Trim(valor.AsString());
+      conteudo = valor.AsString();
+      ApararNoLugar(conteudo);
       vazio = conteudo.empty();
-      conteudo = Zeros(conteudo, min);
+      CompletarComZeros(conteudo, min);
       break;
     case TpcnTipoCampo::tcEsp:
-      conteudo = Trim(valor.AsString());
+      conteudo = valor.AsString();
+      ApararNoLugar(conteudo);
       vazio = conteudo.empty();
       if (!EhNumerico(conteudo)) Alertar("Conteúdo inválido");
       break;
     case TpcnTipoCampo::tcInt:
     case TpcnTipoCampo::tcInt64: {
       int64_t n = 0;
-      const std::string texto = valor.AsString();
+      const bool bits64 = Tipo == TpcnTipoCampo::tcInt64;
+      bool lido = true;
+      if (valor.Kind() == TValorCampo::Tipo::vcInteiro) {
+        // the integer itself, without going through its text
+        const int64_t v = valor.AsInt64();
+        lido = bits64 ||
+               (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max());
+        if (lido) n = v;
+      } else if (!valor.IsEmpty()) {
+        lido = LerInteiro(valor.AsString(), bits64, n);
+      }
       // An unreadable number is written as 0, but never silently.
-      if (!valor.IsEmpty() && !LerInteiro(texto, Tipo == TpcnTipoCampo::tcInt64, n))
-        Alertar("Conteúdo inválido [" + ValorParaAlerta(texto) + "]");
-      conteudo = Zeros(std::to_string(n), min);
+      if (!lido) Alertar("Conteúdo inválido [" + ValorParaAlerta(valor.AsString()) + "]");
+      conteudo = std::to_string(n);
+      CompletarComZeros(conteudo, min);
       vazio = n == 0 && ocorrencias == 0;
       break;
     }
@@ -291,7 +357,7 @@ TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int 
         conteudo = FormatarDecimal(arredondado, 0, DecimalChar);
       else
         conteudo = FormatarDecimal(arredondado, casas, DecimalChar);
-      conteudo = Zeros(conteudo, min);
+      CompletarComZeros(conteudo, min);
       vazio = v.IsZero() && ocorrencias == 0;
       break;
     }
@@ -330,7 +396,15 @@ TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int 
       break;
   }
 
-  return TCampoFormatado{conteudo, vazio, min, max};
+  return TCampoFormatado{std::move(conteudo), vazio, min, max};
+}
+
+}  // namespace
+
+TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max,
+                              int ocorrencias, char DecimalChar, bool SuprimirDecimais,
+                              const std::function<void(const std::string&)>& Alertar) {
+  return Formatar(Tipo, valor, min, max, ocorrencias, DecimalChar, SuprimirDecimais, Alertar);
 }
 
 void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::string& TAG, int min,
@@ -339,13 +413,14 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
                       const std::string& Atributo) {
   if (ocorrencias < 0) return;
 
-  const std::string id = Trim(ID);
-  const std::string atributo = Trim(Atributo);
-  const std::string tag = Prefixo + Trim(TAG);
+  const std::string_view atributo = Aparar(Atributo);
+  std::string tag = Prefixo;
+  tag += Aparar(TAG);
+  // The ID is only quoted by alerts, so it is trimmed only for them.
+  auto alertar = [&](const std::string& alerta) { wAlerta(Trim(ID), tag, Descricao, alerta); };
 
-  const TCampoFormatado f =
-      FormatarCampo(Tipo, valor, min, max, ocorrencias, Opcoes.DecimalChar, Opcoes.SuprimirDecimais,
-                    [&](const std::string& alerta) { wAlerta(id, tag, Descricao, alerta); });
+  const TCampoFormatado f = Formatar(Tipo, valor, min, max, ocorrencias, Opcoes.DecimalChar,
+                                     Opcoes.SuprimirDecimais, alertar);
   const std::string& conteudo = f.Conteudo;
   const bool vazio = f.Vazio;
   min = f.Min;
@@ -360,23 +435,45 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
   if (tamanho > max) alerta = "Tamanho maior que o máximo permitido";
   if (!alerta.empty() && alerta != "Nenhum valor informado" && !vazio)
     alerta += " [" + ValorParaAlerta(valor.AsString()) + "]";
-  wAlerta(id, tag, Descricao, alerta);
+  if (!alerta.empty()) alertar(alerta);
 
   if (Opcoes.SomenteValidar) return;
 
-  gtCampo(tag, vazio ? std::string() : conteudo);
+  if (!LayoutArquivoTXT.empty()) gtCampo(tag, vazio ? std::string() : conteudo);
 
-  const std::string abertura = atributo.empty() ? tag : tag + " " + atributo;
+  std::string& x = ArquivoFormatoXML;
+  auto abrir = [&] {
+    x += '<';
+    x += tag;
+    if (!atributo.empty()) {
+      x += ' ';
+      x += atributo;
+    }
+  };
   if (ocorrencias == 1 && vazio) {
-    Anexar(Opcoes.TagVaziaNoFormatoResumido ? "<" + abertura + "/>"
-                                            : "<" + abertura + "></" + tag + ">");
+    AbrirLinha();
+    abrir();
+    if (Opcoes.TagVaziaNoFormatoResumido) {
+      x += "/>";
+    } else {
+      x += "></";
+      x += tag;
+      x += '>';
+    }
+    FecharLinha();
   } else if (ocorrencias == 1 || !vazio) {
-    const std::string texto =
-        ParseTextoXML && !TextoJaPreparado(conteudo)
-            ? PrepararTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, true,
-                               Opcoes.QuebraLinha)
-            : conteudo;
-    Anexar("<" + abertura + ">" + texto + "</" + tag + ">");
+    AbrirLinha();
+    abrir();
+    x += '>';
+    if (ParseTextoXML && !TextoJaPreparado(conteudo))
+      x += PrepararTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, true,
+                            Opcoes.QuebraLinha);
+    else
+      x += conteudo;
+    x += "</";
+    x += tag;
+    x += '>';
+    FecharLinha();
   }
 }
 

@@ -125,8 +125,14 @@ class TGerador {
   int NivelIdentacao() const { return FNivelIdentacao; }
 
  private:
-  void Anexar(const std::string& elemento);
+  // An element is written in place between these two: the indentation before, the line break
+  // after, when the XML is indented.
+  void AbrirLinha();
+  void FecharLinha();
 
   std::string FTagNivel;
   int FNivelIdentacao = 0;
+  // Reused between calls so that a group or a field costs no allocation of its own.
+  std::string FGrupo;
+  std::string FChave;
 };

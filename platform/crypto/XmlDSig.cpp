@@ -25,6 +25,29 @@ bool EhDSig(xmlNodePtr n, const char* nome) {
          std::strcmp(reinterpret_cast<const char*>(n->name), nome) == 0;
 }
 
+// The URIs by which a SignatureMethod and a DigestMethod name each hash.
+struct TUrisDoHash {
+  THashDSig Hash;
+  const char* Assinatura;
+  const char* Digest;
+};
+constexpr TUrisDoHash kUrisDoHash[] = {
+    {THashDSig::SHA1, dsig::kRsaSha1, dsig::kSha1},
+    {THashDSig::SHA256, dsig::kRsaSha256, dsig::kSha256},
+    {THashDSig::SHA512, dsig::kRsaSha512, dsig::kSha512},
+};
+
+// The hash the algorithm URI names (as a signature method or as a digest method); false for an
+// URI of no hash supported.
+bool HashDaUri(const std::string& uri, const char* TUrisDoHash::*coluna, THashDSig& hash) {
+  for (const auto& u : kUrisDoHash)
+    if (uri == u.*coluna) {
+      hash = u.Hash;
+      return true;
+    }
+  return false;
+}
+
 std::string Algoritmo(xmlNodePtr n) {
   if (n == nullptr) return {};
   xmlChar* a = xmlGetNoNsProp(n, BAD_CAST "Algorithm");
@@ -115,13 +138,7 @@ std::string LerAssinaturaDSig(xmlNodePtr signature, TAssinaturaLida& out) {
   std::string c14n = Algoritmo(FilhoDSig(out.SignedInfo, "CanonicalizationMethod"));
   if (c14n != dsig::kC14N) return "Algoritmo de canonicalização não suportado: " + c14n;
   std::string sm = Algoritmo(FilhoDSig(out.SignedInfo, "SignatureMethod"));
-  if (sm == dsig::kRsaSha1)
-    out.HashAssinatura = THashDSig::SHA1;
-  else if (sm == dsig::kRsaSha256)
-    out.HashAssinatura = THashDSig::SHA256;
-  else if (sm == dsig::kRsaSha512)
-    out.HashAssinatura = THashDSig::SHA512;
-  else
+  if (!HashDaUri(sm, &TUrisDoHash::Assinatura, out.HashAssinatura))
     return "Algoritmo de assinatura não suportado: " + sm;
 
   int refs = 0;
@@ -145,13 +162,7 @@ std::string LerAssinaturaDSig(xmlNodePtr signature, TAssinaturaLida& out) {
     }
   }
   std::string dm = Algoritmo(FilhoDSig(out.Reference, "DigestMethod"));
-  if (dm == dsig::kSha1)
-    out.HashDigest = THashDSig::SHA1;
-  else if (dm == dsig::kSha256)
-    out.HashDigest = THashDSig::SHA256;
-  else if (dm == dsig::kSha512)
-    out.HashDigest = THashDSig::SHA512;
-  else
+  if (!HashDaUri(dm, &TUrisDoHash::Digest, out.HashDigest))
     return "Algoritmo de digest não suportado: " + dm;
   if (out.HashDigest != out.HashAssinatura)
     return "DigestMethod não corresponde ao SignatureMethod da Assinatura";

@@ -36,10 +36,28 @@ std::size_t Pos(const std::string& sub, const std::string& s, std::size_t from0 
   return p == npos ? 0 : p + 1;
 }
 
-std::string TrimRightBlanks(const std::string& s) {
+std::string_view TrimRightBlanks(std::string_view s) {
   std::size_t f = s.size();
   while (f > 0 && static_cast<unsigned char>(s[f - 1]) <= ' ') --f;
   return s.substr(0, f);
+}
+
+// 1-based position of the first prefixo followed by the first of `fins`, failing that by the
+// second, and so on (0 when none): one pass where a search per ending would run through the
+// whole text for each ending that is absent.
+std::size_t PosTag(std::string_view s, std::string_view prefixo, std::string_view fins) {
+  std::size_t achados[3] = {npos, npos, npos};
+  for (std::size_t p = 0; (p = Achar(s, prefixo, p)) != npos; ++p) {
+    const std::size_t q = p + prefixo.size();
+    if (q >= s.size()) break;
+    const std::size_t k = fins.find(s[q]);
+    if (k == npos || achados[k] != npos) continue;
+    if (k == 0) return p + 1;
+    achados[k] = p;
+  }
+  for (std::size_t k = 1; k < fins.size(); ++k)
+    if (achados[k] != npos) return achados[k] + 1;
+  return 0;
 }
 
 [[noreturn]] void Invalido(const std::string& tag, const std::string& conteudo) {
@@ -119,28 +137,28 @@ std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std:
   };
 
   const std::string fechaE = "</" + E + ">";
-  const std::string fechaP = "</" + E + ":";
+  const std::string prefixoFecha = "</" + E;
   for (int i = 1; i < item; ++i) {
     std::size_t a = pos(fechaE, P);
     std::size_t de = a + L + 2;  // 0-based start after the closing tag
     P = de >= P.size() ? std::string_view() : P.substr(de);
   }
-  std::size_t a = pos(fechaE, P);
-  if (a == 0) a = pos(fechaP, P);
+  // "</E>", or failing that "</E:".
+  std::size_t a = PosTag(P, prefixoFecha, ">:");
   P = P.substr(0, std::min(P.size(), a + L + 3));
 
-  std::size_t ini = pos("<" + T + ">", P);
-  if (ini == 0) ini = pos("<" + T + " ", P);
-  if (ini == 0) ini = pos("<" + T + ":", P);
+  // "<T>", or failing that "<T ", or "<T:".
+  const std::size_t ini = PosTag(P, "<" + T, "> :");
   if (ini == 0) return "";
 
   P = P.substr(ini - 1);
-  std::size_t b = pos(fechaE, P);
-  if (b == 0) b = pos(fechaP, P);
-  std::string resultado = TrimRightBlanks(std::string(P.substr(0, std::min(P.size(), b + L + 2))));
-  FNivel[static_cast<std::size_t>(nivel)] = resultado;
-  Grupo = resultado;
-  return resultado;
+  std::size_t b = PosTag(P, prefixoFecha, ">:");
+  const std::string_view resultado = TrimRightBlanks(P.substr(0, std::min(P.size(), b + L + 2)));
+  // The level keeps its own copy: Grupo is the caller's to change.
+  std::string& guardado = FNivel[static_cast<std::size_t>(nivel)];
+  guardado.assign(resultado);
+  Grupo.assign(resultado);
+  return guardado;
 }
 
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG,

@@ -49,6 +49,25 @@ TDFeSSL* SSLDe(TConfiguracoes* c) {
   return &c->Owner()->SSL();
 }
 
+// The three back ends each preset stands for; any other combination is libCustom.
+struct TPresetSSL {
+  TSSLLib Lib;
+  TSSLCryptLib Crypt;
+  TSSLHttpLib Http;
+  TSSLXmlSignLib XmlSign;
+};
+constexpr TPresetSSL kPresetsSSL[] = {
+    {TSSLLib::libNone, TSSLCryptLib::cryNone, TSSLHttpLib::httpNone, TSSLXmlSignLib::xsNone},
+    {TSSLLib::libOpenSSL, TSSLCryptLib::cryOpenSSL, TSSLHttpLib::httpOpenSSL,
+     TSSLXmlSignLib::xsLibXml2},
+    {TSSLLib::libCapicom, TSSLCryptLib::cryCapicom, TSSLHttpLib::httpWinINet,
+     TSSLXmlSignLib::xsMsXmlCapicom},
+    {TSSLLib::libCapicomDelphiSoap, TSSLCryptLib::cryCapicom, TSSLHttpLib::httpIndy,
+     TSSLXmlSignLib::xsMsXmlCapicom},
+    {TSSLLib::libWinCrypt, TSSLCryptLib::cryWinCrypt, TSSLHttpLib::httpWinHttp,
+     TSSLXmlSignLib::xsLibXml2},
+};
+
 }  // namespace
 
 // =============================================================================================
@@ -77,35 +96,14 @@ void TGeralConf::SetSSLXmlSignLib(TSSLXmlSignLib AValue) {
 void TGeralConf::SetSSLLib(TSSLLib AValue) {
   FAtualizandoSSLLib = true;
   try {
-    switch (AValue) {
-      case TSSLLib::libNone:
-        SetSSLCryptLib(TSSLCryptLib::cryNone);
-        SetSSLHttpLib(TSSLHttpLib::httpNone);
-        SetSSLXmlSignLib(TSSLXmlSignLib::xsNone);
+    // libCustom has no row: it keeps the three choices as they are
+    for (const auto& p : kPresetsSSL)
+      if (p.Lib == AValue) {
+        SetSSLCryptLib(p.Crypt);
+        SetSSLHttpLib(p.Http);
+        SetSSLXmlSignLib(p.XmlSign);
         break;
-      case TSSLLib::libOpenSSL:
-        SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
-        SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
-        SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-        break;
-      case TSSLLib::libCapicom:
-        SetSSLCryptLib(TSSLCryptLib::cryCapicom);
-        SetSSLHttpLib(TSSLHttpLib::httpWinINet);
-        SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXmlCapicom);
-        break;
-      case TSSLLib::libCapicomDelphiSoap:
-        SetSSLCryptLib(TSSLCryptLib::cryCapicom);
-        SetSSLHttpLib(TSSLHttpLib::httpIndy);
-        SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXmlCapicom);
-        break;
-      case TSSLLib::libWinCrypt:
-        SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
-        SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
-        SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-        break;
-      case TSSLLib::libCustom:
-        break;
-    }
+      }
   } catch (...) {
     // a back end the facade refuses leaves the preset to what the three choices now are
     FAtualizandoSSLLib = false;
@@ -118,24 +116,12 @@ void TGeralConf::SetSSLLib(TSSLLib AValue) {
 
 void TGeralConf::AtualizarSSLLib() {
   if (FAtualizandoSSLLib) return;
-  using C = TSSLCryptLib;
-  using H = TSSLHttpLib;
-  using X = TSSLXmlSignLib;
-  auto eh = [&](C c, H h, X x) {
-    return FSSLCryptLib == c && FSSLHttpLib == h && FSSLXmlSignLib == x;
-  };
-  if (eh(C::cryNone, H::httpNone, X::xsNone))
-    FSSLLib = TSSLLib::libNone;
-  else if (eh(C::cryOpenSSL, H::httpOpenSSL, X::xsLibXml2))
-    FSSLLib = TSSLLib::libOpenSSL;
-  else if (eh(C::cryCapicom, H::httpWinINet, X::xsMsXmlCapicom))
-    FSSLLib = TSSLLib::libCapicom;
-  else if (eh(C::cryCapicom, H::httpIndy, X::xsMsXmlCapicom))
-    FSSLLib = TSSLLib::libCapicomDelphiSoap;
-  else if (eh(C::cryWinCrypt, H::httpWinHttp, X::xsLibXml2))
-    FSSLLib = TSSLLib::libWinCrypt;
-  else
-    FSSLLib = TSSLLib::libCustom;
+  for (const auto& p : kPresetsSSL)
+    if (FSSLCryptLib == p.Crypt && FSSLHttpLib == p.Http && FSSLXmlSignLib == p.XmlSign) {
+      FSSLLib = p.Lib;
+      return;
+    }
+  FSSLLib = TSSLLib::libCustom;
 }
 
 int TGeralConf::FormaEmissaoCodigo() const {

@@ -180,6 +180,34 @@ TEST(TConfiguracoes, PresetFollowsTheThreeBackEnds) {
   EXPECT_EQ(g.SSLCryptLib(), TSSLCryptLib::cryNone);
 }
 
+TEST(TConfiguracoes, PresetSetsItsThreeBackEnds) {
+  struct Row {
+    const char* name;
+    TSSLLib lib;
+    TSSLCryptLib crypt;
+    TSSLHttpLib http;
+    TSSLXmlSignLib xmlSign;
+  } rows[] = {
+      {"OpenSSL", TSSLLib::libOpenSSL, TSSLCryptLib::cryOpenSSL, TSSLHttpLib::httpOpenSSL,
+       TSSLXmlSignLib::xsLibXml2},
+      {"store", TSSLLib::libWinCrypt, TSSLCryptLib::cryWinCrypt, TSSLHttpLib::httpWinHttp,
+       TSSLXmlSignLib::xsLibXml2},
+      {"none", TSSLLib::libNone, TSSLCryptLib::cryNone, TSSLHttpLib::httpNone,
+       TSSLXmlSignLib::xsNone},
+  };
+  TDFeTeste dfe;
+  TGeralConf& g = dfe.Configuracoes().Geral();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    g.SetSSLLib(row.lib);
+    EXPECT_EQ(g.SSLLib(), row.lib);
+    EXPECT_EQ(g.SSLCryptLib(), row.crypt);
+    EXPECT_EQ(g.SSLHttpLib(), row.http);
+    EXPECT_EQ(g.SSLXmlSignLib(), row.xmlSign);
+    EXPECT_EQ(dfe.SSL().SSLHttpLib(), row.http);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // INI persistence
 

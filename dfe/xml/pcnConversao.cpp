@@ -27,8 +27,23 @@ bool IguaisIgnorandoCaixaAscii(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-// The platform's comparison ignores the case of the letters of the layouts' code page.
-bool CodigosIguais(std::string_view a, std::string_view b) { return TextoIgualSemCaixa(a, b); }
+// The platform's comparison ignores the case of the letters of the layouts' code page. Codes are
+// nearly always ASCII, where that comes down to folding a to z; the platform folds over UTF-8
+// into new texts, so it is left for the texts that are not ASCII.
+bool CodigosIguais(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char x = a[i], y = b[i];
+    if (static_cast<unsigned char>(x | y) >= 0x80) return TextoIgualSemCaixa(a, b);
+    // ASCII before and here: the folded texts differ at this very byte.
+    if (MaiusculaAscii(x) != MaiusculaAscii(y)) return false;
+  }
+  if (a.size() == b.size()) return true;
+  const std::string_view resto = a.size() > n ? a.substr(n) : b.substr(n);
+  for (const char c : resto)
+    if (static_cast<unsigned char>(c) >= 0x80) return TextoIgualSemCaixa(a, b);
+  return false;
+}
 
 // ---------------------------------------------------------------------------------------------
 // State acronyms

@@ -12,29 +12,13 @@
 #include "dfe/core/ZEVaVArSSL.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
+#include "platform/testsupport/PastaTemporaria.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TPastaTemporaria {
- public:
-  TPastaTemporaria() {
-    static int n = 0;
-    FPasta = fs::temp_directory_path() /
-             ("tessaly_conf_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    fs::remove_all(FPasta);
-    fs::create_directories(FPasta);
-  }
-  ~TPastaTemporaria() {
-    std::error_code ec;
-    fs::remove_all(FPasta, ec);
-  }
-  std::string Texto() const { return FPasta.string() + "/"; }
-
- private:
-  fs::path FPasta;
-};
+using teste::TPastaTemporaria;
 
 class TDFeTeste : public TZEVaVAr {
  public:

@@ -8,6 +8,7 @@
 
 #include "dfe/core/TVUDiDezu.h"
 #include "dfe/core/ZEVaVArSSL.h"
+#include "platform/testsupport/PastaTemporaria.h"
 
 namespace fs = std::filesystem;
 
@@ -20,26 +21,7 @@ std::string LerTudo(const fs::path& nome) {
   return ss.str();
 }
 
-// A fresh folder per test under the system's temporary folder.
-class TPastaTemporaria {
- public:
-  TPastaTemporaria() {
-    static int n = 0;
-    FPasta = fs::temp_directory_path() /
-             ("tessaly_dfecore_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    fs::remove_all(FPasta);
-    fs::create_directories(FPasta);
-  }
-  ~TPastaTemporaria() {
-    std::error_code ec;
-    fs::remove_all(FPasta, ec);
-  }
-  const fs::path& Pasta() const { return FPasta; }
-  std::string Texto() const { return FPasta.string() + "/"; }
-
- private:
-  fs::path FPasta;
-};
+using teste::TPastaTemporaria;
 
 class TDFeTeste : public TZEVaVAr {
  public:

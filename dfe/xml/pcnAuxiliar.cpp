@@ -85,6 +85,30 @@ std::string ColapsarBrancos(std::string s) {
   return out;
 }
 
+bool SoASCII(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// What Trim removes: control characters and blanks.
+bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+bool SoBrancos(std::string_view s) {
+  for (char c : s)
+    if (!EhBranco(c)) return false;
+  return true;
+}
+
+void ApararNoLugar(std::string& t) {
+  std::size_t n = t.size();
+  while (n > 0 && EhBranco(t[n - 1])) --n;
+  t.resize(n);
+  std::size_t i = 0;
+  while (i < t.size() && EhBranco(t[i])) ++i;
+  t.erase(0, i);
+}
+
 }  // namespace
 
 // --- States ------------------------------------------------------------------------------------
@@ -111,14 +135,17 @@ bool UFValida(std::string_view SiglaUF) { return SiglaUF == "EX" || CodigoDaSigl
 std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
                              bool SubstituirQuebrasLinha, std::string_view QuebraLinha) {
   std::string t = RetirarAcentos ? RemoverAcentos(Texto) : std::string(Texto);
-  // the layouts' character repertoire: what Windows-1252 lacks becomes "?"
-  t = CodificarEntidadesXML(Win1252ParaUTF8(UTF8ParaWin1252(t)));
+  // the layouts' character repertoire: what Windows-1252 lacks becomes "?" (ASCII has it all,
+  // and the round trip would give it back unchanged)
+  if (!SoASCII(t)) t = Win1252ParaUTF8(UTF8ParaWin1252(t));
+  t = CodificarEntidadesXML(t);
   if (RetirarEspacos) t = ColapsarBrancos(std::move(t));
-  if (SubstituirQuebrasLinha && !Trim(t).empty()) {
+  if (SubstituirQuebrasLinha && !SoBrancos(t) && t.find_first_of("\r\n") != std::string::npos) {
     t = SubstituirTexto(SubstituirTexto(t, "\r\n", "\n"), "\r", "\n");
     if (QuebraLinha != "\n") t = SubstituirTexto(t, "\n", QuebraLinha);
   }
-  return Trim(t);
+  ApararNoLugar(t);
+  return t;
 }
 
 std::string DecodificarTextoXML(std::string_view Texto) {
@@ -294,16 +321,19 @@ int PosicaoTextoAPartirDe(std::string_view SubTexto, std::string_view Texto, int
 bool TextoIniciaComItemDaLista(std::string_view Texto, std::string_view Lista) {
   // "|item" is looked for in "|Texto": the item starts the text or follows a "|" inside it.
   // Compared in place, since every group a generator opens asks this.
-  auto contem = [Texto](std::string_view item) {
-    if (Texto.starts_with(item)) return true;
+  const bool barraNoTexto = Texto.find('|') != std::string_view::npos;
+  auto contem = [Texto, barraNoTexto](std::string_view item) {
+    if (Texto.front() == item.front() && Texto.starts_with(item)) return true;
+    if (!barraNoTexto) return false;
     for (std::size_t k = Texto.find('|'); k != std::string_view::npos; k = Texto.find('|', k + 1))
       if (Texto.substr(k + 1).starts_with(item)) return true;
     return false;
   };
+  if (Texto.empty()) return false;  // "|" alone holds no non-empty item
   std::size_t i = Lista.find('|');
-  while (i != std::string_view::npos) {
-    std::size_t j = Lista.find('|', i + 1);
-    if (j == std::string_view::npos) break;
+  if (i == std::string_view::npos) return false;
+  for (std::size_t j = i + 1; j < Lista.size(); ++j) {
+    if (Lista[j] != '|') continue;
     std::string_view item = Lista.substr(i + 1, j - i - 1);
     if (!item.empty() && contem(item)) return true;
     i = j;

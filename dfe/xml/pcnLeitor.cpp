@@ -30,9 +30,34 @@ std::string MaiusculasASCII(std::string s) {
   return s;
 }
 
-// 1-based position as the readers' rules count; 0 when absent.
-std::size_t Pos(const std::string& sub, const std::string& s, std::size_t from0 = 0) {
-  auto p = Achar(s, sub, from0);
+// First position from `de` of sub (upper case) in s read with a to z folded up, as a search in the
+// folded copy of s would give it.
+std::size_t AcharSemCaixa(std::string_view s, std::string_view sub, std::size_t de = 0) {
+  if (sub.empty()) return de <= s.size() ? de : npos;
+  if (de > s.size() || s.size() - de < sub.size()) return npos;
+  const std::size_t ultimo = s.size() - sub.size();  // last start that fits
+  const char primeiro = sub[0];
+  const bool letra = primeiro >= 'A' && primeiro <= 'Z';
+  for (std::size_t i = de; i <= ultimo; ++i) {
+    if (!letra) {
+      const void* p = std::memchr(s.data() + i, primeiro, ultimo - i + 1);
+      if (!p) return npos;
+      i = static_cast<std::size_t>(static_cast<const char*>(p) - s.data());
+    }
+    std::size_t k = 0;
+    while (k < sub.size()) {
+      char c = s[i + k];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      if (c != sub[k]) break;
+      ++k;
+    }
+    if (k == sub.size()) return i;
+  }
+  return npos;
+}
+
+std::size_t PosSemCaixa(std::string_view s, std::string_view sub) {
+  auto p = AcharSemCaixa(s, sub);
   return p == npos ? 0 : p + 1;
 }
 
@@ -58,6 +83,13 @@ std::size_t PosTag(std::string_view s, std::string_view prefixo, std::string_vie
   for (std::size_t k = 1; k < fins.size(); ++k)
     if (achados[k] != npos) return achados[k] + 1;
   return 0;
+}
+
+// Trim's rule (control characters and blanks off both ends) without a copy.
+std::string_view Aparar(std::string_view t) {
+  while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
+  while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
+  return t;
 }
 
 [[noreturn]] void Invalido(const std::string& tag, const std::string& conteudo) {
@@ -164,17 +196,18 @@ std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std:
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG,
                             const std::string& TAGparada) {
   const std::string tag = MaiusculasASCII(Trim(TAG));
-  const std::string grupo = MaiusculasASCII(Grupo);
+  const std::string_view grupo(Grupo);  // searched in any letter case, without a folded copy
   const std::string abre = "<" + tag + ">";
   const std::string fecha = "</" + tag + ">";
 
-  std::size_t I = Pos(abre, grupo);
+  std::size_t I = PosSemCaixa(grupo, abre);
   std::size_t F;
-  if (!Trim(TAGparada).empty()) {
-    F = Pos("<" + MaiusculasASCII(Trim(TAGparada)) + ">", grupo);
+  const std::string parada = MaiusculasASCII(Trim(TAGparada));
+  if (!parada.empty()) {
+    F = PosSemCaixa(grupo, "<" + parada + ">");
     if (F == 0) F = I;
   } else {
-    F = Pos(fecha, grupo);
+    F = PosSemCaixa(grupo, fecha);
   }
 
   std::string conteudo;
@@ -186,8 +219,8 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG,
       auto ult = F > 0 ? grupo.rfind('>', F - 1) : npos;
       inicio0 = ult == npos ? 0 : ult + 1;
     }
-    auto fim0 = Achar(grupo, fecha, inicio0);
-    if (fim0 != npos) conteudo = Trim(Grupo.substr(inicio0, fim0 - inicio0));
+    auto fim0 = AcharSemCaixa(grupo, fecha, inicio0);
+    if (fim0 != npos) conteudo = std::string(Aparar(grupo.substr(inicio0, fim0 - inicio0)));
   }
 
   const std::string& c = conteudo;
@@ -292,12 +325,13 @@ std::string TLeitor::rAtributo(const std::string& Atributo, const std::string& T
       if (p == npos) return "";
     }
   }
-  std::string resto = Trim(Grupo.substr(p + chave.size()));
+  // Views of the rest: a copy of it would cost the whole group for every attribute.
+  std::string_view resto = Aparar(std::string_view(Grupo).substr(p + chave.size()));
   auto dq = resto.find('"'), sq = resto.find('\'');
   if (dq == npos && sq == npos) return "";
   const bool simples = sq != npos && (dq == npos || sq < dq);
   const char aspa = simples ? '\'' : '"';
-  resto = Trim(resto.substr((simples ? sq : dq) + 1));
+  resto = Aparar(resto.substr((simples ? sq : dq) + 1));
   auto fim = resto.find(aspa);
   if (fim == npos || fim == 0) return "";
   return DecodificarTextoXML(resto.substr(0, fim));

@@ -8,9 +8,10 @@
 #include <sys/time.h>
 
 #include "dfe/core/TDFeSSLHttpClass.h"
+#include "dfe/core/internal/ZEVaVArSSLUtil.h"
+#include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/core/testsupport/NFeTeste.h"
 #include "platform/crypto/OpenSSLUtil.h"
-#include "dfe/core/testsupport/ErroTeste.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 
 namespace {
@@ -156,6 +157,36 @@ TEST_F(FachadaSSL, ValidarCNPJCertificado) {
       EXPECT_NO_THROW(ssl.ValidarCNPJCertificado(row.cnpjDocumento));
     else
       EsperarErro([&] { ssl.ValidarCNPJCertificado(row.cnpjDocumento); }, row.msg);
+  }
+}
+
+TEST(ZEVaVArSSLUtil, CnpjAndCpfReasons) {
+  struct Row {
+    const char* name;
+    std::string doc, motivo;
+    bool cnpj;
+  } rows[] = {
+      {"valid CNPJ", "11222333000181", "", true},
+      {"CNPJ second check digit", "11222333000182", "Dígito verificador do CNPJ inválido", true},
+      {"CNPJ first check digit", "11222333000171", "Dígito verificador do CNPJ inválido", true},
+      {"CNPJ all equal", "00000000000000", "CNPJ inválido", true},
+      {"CNPJ with punctuation", "11.222.333/0001-81", "CNPJ deve ter 14 dígitos", true},
+      {"CNPJ short", "1122233300018", "CNPJ deve ter 14 dígitos", true},
+      {"valid CPF", "52998224725", "", false},
+      {"CPF second check digit", "52998224724", "Dígito verificador do CPF inválido", false},
+      {"CPF first check digit", "52998224715", "Dígito verificador do CPF inválido", false},
+      {"CPF all equal", "11111111111", "CPF inválido", false},
+      {"CPF with punctuation", "529.982.247-25", "CPF deve ter 11 dígitos", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.cnpj) {
+      EXPECT_EQ(zevavar_ssl::MotivoCNPJInvalido(row.doc), row.motivo);
+      EXPECT_EQ(zevavar_ssl::CNPJValido(row.doc), row.motivo.empty());
+    } else {
+      EXPECT_EQ(zevavar_ssl::MotivoCPFInvalido(row.doc), row.motivo);
+      EXPECT_EQ(zevavar_ssl::CPFValido(row.doc), row.motivo.empty());
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/ZUZaValidador.h"
+
 
 namespace zevavar_ssl {
 
@@ -51,35 +53,22 @@ std::string SomenteNumeros(std::string_view s) {
 }
 
 namespace {
-int DigitoModulo11(const std::string& base, int pesoMax) {
-  int soma = 0, peso = 2;
-  for (auto it = base.rbegin(); it != base.rend(); ++it) {
-    soma += (*it - '0') * peso;
-    peso = peso == pesoMax ? 2 : peso + 1;
-  }
-  int r = soma % 11;
-  return r < 2 ? 0 : 11 - r;
-}
 bool TodosIguais(const std::string& s) { return s.find_first_not_of(s[0]) == std::string::npos; }
 }  // namespace
 
 std::string MotivoCNPJInvalido(const std::string& cnpj) {
   if (cnpj.size() != 14 || SomenteNumeros(cnpj) != cnpj) return "CNPJ deve ter 14 dígitos";
   if (TodosIguais(cnpj)) return "CNPJ inválido";
-  std::string b = cnpj.substr(0, 12);
-  int d1 = DigitoModulo11(b, 9);
-  int d2 = DigitoModulo11(b + static_cast<char>('0' + d1), 9);
-  if (cnpj[12] - '0' != d1 || cnpj[13] - '0' != d2) return "Dígito verificador do CNPJ inválido";
+  // Fourteen digits, not all equal: all the platform's check can still refuse is a check digit.
+  if (!ValidarCNPJ(cnpj).empty()) return "Dígito verificador do CNPJ inválido";
   return {};
 }
 
 std::string MotivoCPFInvalido(const std::string& cpf) {
   if (cpf.size() != 11 || SomenteNumeros(cpf) != cpf) return "CPF deve ter 11 dígitos";
   if (TodosIguais(cpf)) return "CPF inválido";
-  std::string b = cpf.substr(0, 9);
-  int d1 = DigitoModulo11(b, 11);
-  int d2 = DigitoModulo11(b + static_cast<char>('0' + d1), 11);
-  if (cpf[9] - '0' != d1 || cpf[10] - '0' != d2) return "Dígito verificador do CPF inválido";
+  // Eleven digits, not all equal: all the platform's check can still refuse is a check digit.
+  if (!ValidarCPF(cpf).empty()) return "Dígito verificador do CPF inválido";
   return {};
 }
 

@@ -146,7 +146,7 @@ void SubstituirPrimeira(std::string& s, const std::string& de, const std::string
   if (p != std::string::npos) s.replace(p, de.size(), para);
 }
 
-void SubstituirTodas(std::string& s, const std::string& de, const std::string& para) {
+void SubstituirTodas(std::string& s, std::string_view de, std::string_view para) {
   s = SubstituirTexto(s, de, para);
 }
 
@@ -187,20 +187,20 @@ void TGerador::FecharLinha() {
   if (Opcoes.IdentarXML) ArquivoFormatoXML += kCRLF;
 }
 
-void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identar) {
+void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   std::string& G = FGrupo;
   G.clear();
   if (!TAG.empty() && TAG[0] == '/') {
     G += '/';
     G += Prefixo;
-    G.append(TAG, 1);
+    G += TAG.substr(1);
   } else {
     G += Prefixo;
     G += TAG;
   }
   const bool fecha = !G.empty() && G[0] == '/';
 
-  gtNivel(ID);
+  if (!LayoutArquivoTXT.empty()) gtNivel(std::string(ID));
   if (!LayoutArquivoTXT.empty()) {
     auto igual = G.find("=\"");
     if (igual == std::string::npos) igual = G.find("= \"");
@@ -407,10 +407,9 @@ TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int 
   return Formatar(Tipo, valor, min, max, ocorrencias, DecimalChar, SuprimirDecimais, Alertar);
 }
 
-void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::string& TAG, int min,
+void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min,
                       int max, int ocorrencias, const TValorCampo& valor,
-                      const std::string& Descricao, bool ParseTextoXML,
-                      const std::string& Atributo) {
+                      std::string_view Descricao, bool ParseTextoXML, std::string_view Atributo) {
   if (ocorrencias < 0) return;
 
   const std::string_view atributo = Aparar(Atributo);
@@ -523,8 +522,8 @@ void TGerador::wCampoCPF(const std::string& ID, const std::string& CPF, int cPai
   if (!CPFValido(v)) wAlerta(ID, "CPF", "CPF", "Conteúdo inválido");
 }
 
-void TGerador::wAlerta(const std::string& ID, const std::string& TAG, const std::string& Descricao,
-                       const std::string& Alerta) {
+void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
+                       std::string_view Alerta) {
   if (Trim(Alerta).empty()) return;
   std::string linha = Opcoes.FormatoAlerta;
   SubstituirTodas(linha, "%TAGNIVEL%", FTagNivel);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dfe/xml/ValorCampo.h"
@@ -96,19 +97,19 @@ class TGerador {
   std::string FIgnorarTagIdentacao;
 
   // Opens ("ide", "det nItem=\"1\"", "Transform Algorithm=\"...\"/") or closes ("/ide") a group.
-  void wGrupo(const std::string& TAG, const std::string& ID = "", bool Identar = true);
+  void wGrupo(std::string_view TAG, std::string_view ID = "", bool Identar = true);
   // ocorrencias: below 0 skip, 0 optional (left out when empty), 1 mandatory.
-  void wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::string& TAG, int min, int max,
-              int ocorrencias, const TValorCampo& valor, const std::string& Descricao = "",
-              bool ParseTextoXML = true, const std::string& Atributo = "");
+  void wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
+              int ocorrencias, const TValorCampo& valor, std::string_view Descricao = "",
+              bool ParseTextoXML = true, std::string_view Atributo = "");
   void wCampoCNPJCPF(const std::string& ID1, const std::string& ID2, const std::string& CNPJCPF,
                      bool obrigatorio = true, bool PreencheZeros = true);
   void wCampoCNPJ(const std::string& ID, const std::string& CNPJ, int cPais = 1058,
                   bool obrigatorio = true);
   void wCampoCPF(const std::string& ID, const std::string& CPF, int cPais = 1058,
                  bool obrigatorio = true);
-  void wAlerta(const std::string& ID, const std::string& TAG, const std::string& Descricao,
-               const std::string& Alerta);
+  void wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao,
+               std::string_view Alerta);
   void wTexto(const std::string& Texto);
   // Writes the text in UTF-8 followed by CR LF, through a temporary file, so a failure leaves no
   // half-written file; raises EGeradorException when the file cannot be written.

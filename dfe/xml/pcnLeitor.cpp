@@ -219,7 +219,11 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG,
       auto ult = F > 0 ? grupo.rfind('>', F - 1) : npos;
       inicio0 = ult == npos ? 0 : ult + 1;
     }
-    auto fim0 = AcharSemCaixa(grupo, fecha, inicio0);
+    // Without a stop tag F is already the first end tag: the search from the content's start
+    // finds it again unless it lies before that start.
+    const bool fimConhecido = parada.empty() && (F == 0 || F - 1 >= inicio0);
+    const std::size_t fim0 = fimConhecido ? (F == 0 ? npos : F - 1)
+                                          : AcharSemCaixa(grupo, fecha, inicio0);
     if (fim0 != npos) conteudo = std::string(Aparar(grupo.substr(inicio0, fim0 - inicio0)));
   }
 

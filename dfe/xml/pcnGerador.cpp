@@ -177,6 +177,23 @@ int CasasDecimais(TpcnTipoCampo Tipo) {
   }
 }
 
+bool TGerador::NaLista(std::string_view G, const std::string& Lista, TListaDeTags& Cache) {
+  if (!Cache.Lida || Cache.Texto != Lista) {
+    Cache.Texto = Lista;
+    Cache.Iniciais.reset();
+    for (std::size_t i = 0; i + 1 < Lista.size(); ++i)
+      if (Lista[i] == '|' && Lista[i + 1] != '|')
+        Cache.Iniciais.set(static_cast<unsigned char>(Lista[i + 1]));
+    Cache.Lida = true;
+  }
+  if (G.empty()) return false;
+  // without a "|" of its own, the text can only match an item it starts with
+  if (!Cache.Iniciais.test(static_cast<unsigned char>(G[0])) &&
+      G.find('|') == std::string_view::npos)
+    return false;
+  return TextoIniciaComItemDaLista(G, Lista);
+}
+
 void TGerador::AbrirLinha() {
   if (Opcoes.IdentarXML && FNivelIdentacao > 0)
     ArquivoFormatoXML.append(static_cast<std::size_t>(Opcoes.TamanhoIdentacao * FNivelIdentacao),
@@ -218,7 +235,7 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   // A self-closing group is over at once, and a group opened with attributes is closed by its
   // bare name: neither may stay in the chain, which would otherwise grow with every document.
   const bool autoFechado = !G.empty() && G.back() == '/';
-  if (!autoFechado && !TextoIniciaComItemDaLista(G, FIgnorarTagNivel)) {
+  if (!autoFechado && !NaLista(G, FIgnorarTagNivel, FCacheIgnorarTagNivel)) {
     if (!fecha) {
       FTagNivel += '<';
       FTagNivel += G;
@@ -249,7 +266,7 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   }
 
   if (Identar && fecha) --FNivelIdentacao;
-  if (TextoIniciaComItemDaLista(G, FIgnorarTagIdentacao)) --FNivelIdentacao;
+  if (NaLista(G, FIgnorarTagIdentacao, FCacheIgnorarTagIdentacao)) --FNivelIdentacao;
 
   AbrirLinha();
   ArquivoFormatoXML += '<';

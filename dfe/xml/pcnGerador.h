@@ -8,6 +8,7 @@
 // Raises only when a value cannot be taken as the date-time its type needs
 // (EValorCampoException) and when SalvarArquivo cannot write its file (EGeradorException).
 
+#include <bitset>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -131,9 +132,20 @@ class TGerador {
   void AbrirLinha();
   void FecharLinha();
 
+  // One of the "|item|" lists as last seen, with the first characters of its items: most groups
+  // are ruled out by their first character without walking the list.
+  struct TListaDeTags {
+    std::string Texto;
+    std::bitset<256> Iniciais;
+    bool Lida = false;
+  };
+  static bool NaLista(std::string_view G, const std::string& Lista, TListaDeTags& Cache);
+
   std::string FTagNivel;
   int FNivelIdentacao = 0;
   // Reused between calls so that a group or a field costs no allocation of its own.
   std::string FGrupo;
   std::string FChave;
+  TListaDeTags FCacheIgnorarTagNivel;
+  TListaDeTags FCacheIgnorarTagIdentacao;
 };

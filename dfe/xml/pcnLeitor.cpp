@@ -184,7 +184,9 @@ std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std:
   if (ini == 0) return "";
 
   P = P.substr(ini - 1);
-  std::size_t b = PosTag(P, prefixoFecha, ">:");
+  // The end tag found above is the first of its kind, so it is also the first after the start
+  // tag when it comes after it (and then no "</E>" comes before it to be preferred).
+  const std::size_t b = a != 0 && ini <= a ? a - ini + 1 : PosTag(P, prefixoFecha, ">:");
   const std::string_view resultado = TrimRightBlanks(P.substr(0, std::min(P.size(), b + L + 2)));
   // The level keeps its own copy: Grupo is the caller's to change.
   std::string& guardado = FNivel[static_cast<std::size_t>(nivel)];

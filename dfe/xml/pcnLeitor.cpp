@@ -61,6 +61,29 @@ std::size_t PosSemCaixa(std::string_view s, std::string_view sub) {
   return p == npos ? 0 : p + 1;
 }
 
+// The 1-based positions (0 when absent) of the first um and of the first outro, both starting
+// with "<", in one pass: an absent field would otherwise cost two passes over the whole group.
+void PosSemCaixa(std::string_view s, std::string_view um, std::string_view outro, std::size_t& PosUm,
+                 std::size_t& PosOutro) {
+  PosUm = PosOutro = 0;
+  const auto igual = [&](std::size_t i, std::string_view sub) {
+    if (s.size() - i < sub.size()) return false;
+    for (std::size_t k = 1; k < sub.size(); ++k) {
+      char c = s[i + k];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      if (c != sub[k]) return false;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < s.size() && (PosUm == 0 || PosOutro == 0); ++i) {
+    const void* p = std::memchr(s.data() + i, '<', s.size() - i);
+    if (!p) break;
+    i = static_cast<std::size_t>(static_cast<const char*>(p) - s.data());
+    if (PosUm == 0 && igual(i, um)) PosUm = i + 1;
+    if (PosOutro == 0 && igual(i, outro)) PosOutro = i + 1;
+  }
+}
+
 std::string_view TrimRightBlanks(std::string_view s) {
   std::size_t f = s.size();
   while (f > 0 && static_cast<unsigned char>(s[f - 1]) <= ' ') --f;
@@ -202,14 +225,15 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG,
   const std::string abre = "<" + tag + ">";
   const std::string fecha = "</" + tag + ">";
 
-  std::size_t I = PosSemCaixa(grupo, abre);
+  std::size_t I;
   std::size_t F;
   const std::string parada = MaiusculasASCII(Trim(TAGparada));
   if (!parada.empty()) {
+    I = PosSemCaixa(grupo, abre);
     F = PosSemCaixa(grupo, "<" + parada + ">");
     if (F == 0) F = I;
   } else {
-    F = PosSemCaixa(grupo, fecha);
+    PosSemCaixa(grupo, abre, fecha, I, F);
   }
 
   std::string conteudo;

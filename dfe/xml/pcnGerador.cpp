@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -46,6 +48,19 @@ void CompletarComZeros(std::string& s, int min) {
 }
 
 bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The parts one after the other, with one growth of the text and no reallocation in between.
+void AnexarPartes(std::string& s, std::initializer_list<std::string_view> partes) {
+  std::size_t total = 0;
+  for (std::string_view p : partes) total += p.size();
+  const std::size_t inicio = s.size();
+  s.resize(inicio + total);
+  char* d = s.data() + inicio;
+  for (std::string_view p : partes) {
+    if (!p.empty()) std::memcpy(d, p.data(), p.size());
+    d += p.size();
+  }
+}
 
 // Trim as a view, or in place: no copy of the text.
 std::string_view Aparar(std::string_view t) {
@@ -269,9 +284,7 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   if (NaLista(G, FIgnorarTagIdentacao, FCacheIgnorarTagIdentacao)) --FNivelIdentacao;
 
   AbrirLinha();
-  ArquivoFormatoXML += '<';
-  ArquivoFormatoXML += G;
-  ArquivoFormatoXML += '>';
+  AnexarPartes(ArquivoFormatoXML, {"<", G, ">"});
   FecharLinha();
 
   if (Identar && !fecha) ++FNivelIdentacao;
@@ -457,38 +470,23 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
 
   if (!LayoutArquivoTXT.empty()) gtCampo(tag, vazio ? std::string() : conteudo);
 
-  std::string& x = ArquivoFormatoXML;
-  auto abrir = [&] {
-    x += '<';
-    x += tag;
-    if (!atributo.empty()) {
-      x += ' ';
-      x += atributo;
-    }
-  };
+  const std::string_view espaco = atributo.empty() ? std::string_view() : " ";
   if (ocorrencias == 1 && vazio) {
     AbrirLinha();
-    abrir();
-    if (Opcoes.TagVaziaNoFormatoResumido) {
-      x += "/>";
-    } else {
-      x += "></";
-      x += tag;
-      x += '>';
-    }
+    if (Opcoes.TagVaziaNoFormatoResumido)
+      AnexarPartes(ArquivoFormatoXML, {"<", tag, espaco, atributo, "/>"});
+    else
+      AnexarPartes(ArquivoFormatoXML, {"<", tag, espaco, atributo, "></", tag, ">"});
     FecharLinha();
   } else if (ocorrencias == 1 || !vazio) {
+    const bool preparar = ParseTextoXML && !TextoJaPreparado(conteudo);
+    const std::string preparado =
+        preparar ? PrepararTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, true,
+                                    Opcoes.QuebraLinha)
+                 : std::string();
     AbrirLinha();
-    abrir();
-    x += '>';
-    if (ParseTextoXML && !TextoJaPreparado(conteudo))
-      x += PrepararTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, true,
-                            Opcoes.QuebraLinha);
-    else
-      x += conteudo;
-    x += "</";
-    x += tag;
-    x += '>';
+    AnexarPartes(ArquivoFormatoXML,
+                 {"<", tag, espaco, atributo, ">", preparar ? preparado : conteudo, "</", tag, ">"});
     FecharLinha();
   }
 }

@@ -329,8 +329,10 @@ std::string CodigoParaUTF8(char32_t cp) {
 }
 
 std::size_t TamanhoUTF8(std::string_view text) {
+  // most texts are plain ASCII: one character per byte up to the first byte that is not
   std::size_t total = 0;
-  for (std::size_t i = 0; i < text.size(); ++total) {
+  while (total < text.size() && static_cast<unsigned char>(text[total]) < 0x80) ++total;
+  for (std::size_t i = total; i < text.size(); ++total) {
     char32_t cp;
     std::size_t n = LerUTF8(text, i, cp);
     i += n == 0 ? 1 : n;

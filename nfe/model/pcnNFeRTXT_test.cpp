@@ -69,20 +69,8 @@ class TNFeRTXTTest : public ::testing::Test {
 void PreencherDocumento400(TNFe& n) {
   n.infNFe.SetVersao(4.0);
   TIde& Ide = n.Ide;
-  Ide.cUF = 35;
-  Ide.cNF = 87654321;
-  Ide.natOp = "VENDA DE MERCADORIA";
-  Ide.modelo = 55;
-  Ide.serie = 1;
-  Ide.nNF = 1;
-  Ide.dEmi = TDateTime::EncodeDateTime(2020, 1, 15, 10, 30, 0);
-  Ide.tpNF = TpcnTipoNFe::tnSaida;
+  PreencherIdeExemplo(Ide);
   Ide.idDest = TpcnDestinoOperacao::doInterestadual;
-  Ide.cMunFG = 3550308;
-  Ide.tpImp = TpcnTipoImpressao::tiRetrato;
-  Ide.indFinal = TpcnConsumidorFinal::cfConsumidorFinal;
-  Ide.indPres = TpcnPresencaComprador::pcPresencial;
-  Ide.verProc = "Tessaly 1.0";
   Ide.NFref.New().refNFe = "35191112345678000195550010000001231234567890";
   TRefNF& nf = Ide.NFref.New().RefNF;
   nf.cUF = 35;
@@ -350,71 +338,7 @@ void PreencherDocumento400(TNFe& n) {
 // The writer's documents of the older layouts (its golden files): the frame, a simple item, a good
 // with ST passed on to the destination state, a service and the old product groups.
 void PreencherDocumentoEscritor(TNFe& n, double versao) {
-  n.infNFe.SetVersao(versao);
-  TIde& Ide = n.Ide;
-  Ide.cUF = 35;
-  Ide.cNF = 12345678;
-  Ide.natOp = "VENDA";
-  Ide.modelo = 55;
-  Ide.serie = 1;
-  Ide.nNF = 10;
-  Ide.dEmi = TDateTime::EncodeDateTime(2020, 2, 3, 9, 15, 0);
-  Ide.tpNF = TpcnTipoNFe::tnSaida;
-  Ide.cMunFG = 3550308;
-  Ide.tpImp = TpcnTipoImpressao::tiRetrato;
-  Ide.verProc = "Tessaly 1.0";
-
-  TEmit& Emit = n.Emit;
-  Emit.CNPJCPF = "12345678000195";
-  Emit.xNome = "EMPRESA TESTE LTDA";
-  Emit.EnderEmit.xLgr = "RUA DAS FLORES";
-  Emit.EnderEmit.nro = "100";
-  Emit.EnderEmit.xBairro = "CENTRO";
-  Emit.EnderEmit.cMun = 3550308;
-  Emit.EnderEmit.xMun = "Sao Paulo";
-  Emit.EnderEmit.UF = "SP";
-  Emit.EnderEmit.CEP = 1001000;
-  Emit.IE = "123456789110";
-  Emit.CRT = TpcnCRT::crtRegimeNormal;
-
-  TDest& Dest = n.Dest;
-  Dest.CNPJCPF = "11144477735";
-  Dest.xNome = "FULANO DE TAL";
-  Dest.EnderDest.xLgr = "AV BRASIL";
-  Dest.EnderDest.nro = "1";
-  Dest.EnderDest.xBairro = "JARDIM";
-  Dest.EnderDest.cMun = 3304557;
-  Dest.EnderDest.xMun = "Rio de Janeiro";
-  Dest.EnderDest.UF = "RJ";
-  Dest.indIEDest = TpcnindIEDest::inNaoContribuinte;
-
-  TDetCollectionItem& d = n.Det.New();
-  TProd& p = d.Prod;
-  p.nItem = 1;
-  p.cProd = "001";
-  p.xProd = "CAMISETA";
-  p.NCM = "61091000";
-  p.CFOP = "5.102";
-  p.uCom = "UN";
-  p.qCom = 2;
-  p.vUnCom = D("50.125");
-  p.vProd = D("100.25");
-  p.uTrib = "UN";
-  p.qTrib = 2;
-  p.vUnTrib = D("50.125");
-  TICMS& ICMS = d.Imposto.ICMS;
-  ICMS.CST = TpcnCSTIcms::cst00;
-  ICMS.modBC = TpcnDeterminacaoBaseIcms::dbiValorOperacao;
-  ICMS.vBC = D("100.25");
-  ICMS.pICMS = 18;
-  ICMS.vICMS = D("18.05");
-  d.Imposto.PIS.CST = TpcnCstPis::pis07;
-  d.Imposto.COFINS.CST = TpcnCstCofins::cof07;
-
-  n.Total.ICMSTot.vBC = D("100.25");
-  n.Total.ICMSTot.vICMS = D("18.05");
-  n.Total.ICMSTot.vProd = D("100.25");
-  n.Total.ICMSTot.vNF = D("100.25");
+  PreencherVendaUmItem(n, versao);
 
   TDetCollectionItem& st = n.Det.New();
   st.Assign(n.Det[0]);

@@ -58,20 +58,7 @@ class TNFeWTest : public ::testing::Test {
     InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
 
     NFe.infNFe.SetVersao(4.0);
-    TIde& Ide = NFe.Ide;
-    Ide.cUF = 35;
-    Ide.cNF = 87654321;
-    Ide.natOp = "VENDA DE MERCADORIA";
-    Ide.modelo = 55;
-    Ide.serie = 1;
-    Ide.nNF = 1;
-    Ide.dEmi = TDateTime::EncodeDateTime(2020, 1, 15, 10, 30, 0);
-    Ide.tpNF = TpcnTipoNFe::tnSaida;
-    Ide.cMunFG = 3550308;
-    Ide.tpImp = TpcnTipoImpressao::tiRetrato;
-    Ide.indFinal = TpcnConsumidorFinal::cfConsumidorFinal;
-    Ide.indPres = TpcnPresencaComprador::pcPresencial;
-    Ide.verProc = "Tessaly 1.0";
+    PreencherIdeExemplo(NFe.Ide);
 
     TEmit& Emit = NFe.Emit;
     Emit.CNPJCPF = "12.345.678/0001-95";

@@ -10,6 +10,15 @@
 // values, so that the writer writes the Signature group.
 void PreencherNFeExemplo(TNFe& n);
 
+// The identification of that note: São Paulo, model 55 series 1 number 1, an outgoing sale to a
+// final consumer present, issued 2020-01-15 10:30.
+void PreencherIdeExemplo(TIde& Ide);
+
+// The writer's simple sale of layout `versao`: normal-regime issuer in São Paulo, one product
+// (item 1, ICMS 00 on 100.25, PIS and COFINS 07) and its totals; no transport, payment or
+// signature, which each test adds as it needs.
+void PreencherVendaUmItem(TNFe& n, double versao);
+
 // Fixes the offsets written after date-times to -03:00 on the calling thread.
 void FixarFusoDosTestes();
 

@@ -339,71 +339,7 @@ void PreencherDocumento400(TNFe& n) {
 // with ST passed on to the destination state, a service and the old product groups.
 void PreencherDocumentoEscritor(TNFe& n, double versao) {
   PreencherVendaUmItem(n, versao);
-
-  TDetCollectionItem& st = n.Det.New();
-  st.Assign(n.Det[0]);
-  st.Prod.nItem = 2;
-  st.Imposto.ICMS = TICMS();
-  st.Imposto.ICMS.CST = TpcnCSTIcms::cstRep41;
-  st.Imposto.ICMS.vBCSTRet = 80;
-  st.Imposto.ICMS.vICMSSTRet = D("4.4");
-  st.Imposto.ICMS.vBCSTDest = 80;
-  st.Imposto.ICMS.vICMSSTDest = 8;
-  st.Imposto.IPI.CST = TpcnCstIpi::ipi50;
-  st.Imposto.IPI.clEnq = "A1";
-  st.Imposto.IPI.vBC = 100;
-  st.Imposto.IPI.pIPI = 5;
-  st.Imposto.IPI.vIPI = 5;
-  TmedCollectionItem& m = st.Prod.med.New();
-  m.nLote = "L1";
-  m.qLote = 2;
-  m.dFab = TDateTime::EncodeDate(2019, 5, 1);
-  m.dVal = TDateTime::EncodeDate(2021, 5, 1);
-  m.vPMC = D("35.9");
-  TDICollectionItem& di = st.Prod.DI.New();
-  di.nDi = "DI1";
-  di.dDi = TDateTime::EncodeDate(2020, 1, 10);
-  di.xLocDesemb = "SANTOS";
-  di.UFDesemb = "SP";
-  di.dDesemb = TDateTime::EncodeDate(2020, 1, 12);
-  di.tpViaTransp = TpcnTipoViaTransp::tvRodoviaria;
-  di.tpIntermedio = TpcnTipoIntermedio::tiContaPropria;
-  di.cExportador = "EXP";
-  TAdiCollectionItem& a = di.adi.New();
-  a.nAdicao = 1;
-  a.nSeqAdi = 1;
-  a.cFabricante = "FAB";
-
-  TDetCollectionItem& sv = n.Det.New();
-  sv.Assign(n.Det[0]);
-  sv.Prod.nItem = 3;
-  sv.Prod.NCM = "00";
-  sv.Prod.CFOP = "5933";
-  sv.Imposto.ICMS = TICMS();
-  sv.Imposto.ISSQN.vBC = 50;
-  sv.Imposto.ISSQN.vAliq = 5;
-  sv.Imposto.ISSQN.vISSQN = D("2.5");
-  sv.Imposto.ISSQN.cMunFG = 3550308;
-  sv.Imposto.ISSQN.cListServ = "1401";
-  sv.Imposto.ISSQN.cSitTrib = TpcnISSQNcSitTrib::ISSQNcSitTribNORMAL;
-  sv.Imposto.PIS.CST = TpcnCstPis::pis01;
-  sv.Imposto.PIS.vBC = 50;
-  sv.Imposto.PIS.pPIS = D("0.65");
-  sv.Imposto.PIS.vPIS = D("0.33");
-
-  n.Transp.modFrete = TpcnModalidadeFrete::mfContaDestinatario;
-  TVolCollectionItem& v = n.Transp.Vol.New();
-  v.qVol = 1;
-  v.esp = "CAIXA";
-  v.pesoL = D("2.5");
-  TDupCollectionItem& dup = n.Cobr.Dup.New();
-  dup.nDup = "1";
-  dup.dVenc = TDateTime::EncodeDate(2020, 3, 3);
-  dup.vDup = D("100.25");
-  n.Total.ISSQNtot.vServ = 50;
-  n.Total.ISSQNtot.vBC = 50;
-  n.Total.ISSQNtot.vISS = D("2.5");
-  n.Total.ISSQNtot.dCompet = TDateTime::EncodeDate(2020, 2, 3);
+  PreencherItensAntigos(n);
 }
 
 void PreencherDocumento310(TNFe& n) {

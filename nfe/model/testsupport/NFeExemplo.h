@@ -19,6 +19,10 @@ void PreencherIdeExemplo(TIde& Ide);
 // signature, which each test adds as it needs.
 void PreencherVendaUmItem(TNFe& n, double versao);
 
+// Adds to that sale the items of the older layouts (a good with ST passed on to the destination
+// state, a service and the old product groups), volumes, one instalment and the service totals.
+void PreencherItensAntigos(TNFe& n);
+
 // Fixes the offsets written after date-times to -03:00 on the calling thread.
 void FixarFusoDosTestes();
 

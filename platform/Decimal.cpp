@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 
 namespace {
@@ -11,7 +12,19 @@ using i128 = __int128;
 
 constexpr u128 kMaxMag = ~u128(0) >> 1;  // largest magnitude of an i128
 
+constexpr int kMaxPow = 38;  // 10^38 is the largest power of ten an u128 holds
+
+struct Pow10Table {
+  u128 v[kMaxPow + 1];
+  constexpr Pow10Table() : v() {
+    v[0] = 1;
+    for (int i = 1; i <= kMaxPow; ++i) v[i] = v[i - 1] * 10;
+  }
+};
+constexpr Pow10Table kPow10;
+
 u128 Pow10(int n) {
+  if (n <= kMaxPow) return kPow10.v[n];
   u128 r = 1;
   for (int i = 0; i < n; ++i) r *= 10;
   return r;
@@ -75,6 +88,13 @@ u128 ShiftDownRounded(U256 v, int n) {
 }
 
 u128 ShiftUp(u128 mag, int n) {
+  if (n <= 0 || mag == 0) return mag;
+  // one multiplication where the product cannot leave 128 bits
+  if (n <= 19 && mag <= UINT64_MAX) {
+    u128 r = u128(uint64_t(mag)) * uint64_t(kPow10.v[n]);
+    if (r > kMaxMag) Overflow();
+    return r;
+  }
   for (int i = 0; i < n; ++i) {
     if (mag > kMaxMag / 10) Overflow();
     mag *= 10;
@@ -179,18 +199,29 @@ TDecimal TDecimal::FromDouble(double v, int places) {
 TDecimal TDecimal::Round(int places) const {
   if (places < 0) places = 0;
   if (places >= scale_) return *this;
-  bool neg = m_ < 0;
-  U256 v;
+  // at most ten places dropped: one division, the remainder against half the divisor
   u128 m = Mag(m_);
-  v.w[0] = uint64_t(m);
-  v.w[1] = uint64_t(m >> 64);
-  return FromUnscaled(Signed(ShiftDownRounded(v, scale_ - places), neg), places);
+  uint64_t p = uint64_t(kPow10.v[scale_ - places]);
+  u128 q, rem;
+  if (m <= UINT64_MAX) {
+    q = uint64_t(m) / p;
+    rem = uint64_t(m) % p;
+  } else {
+    q = m / p;
+    rem = m % p;
+  }
+  if (rem >= p / 2) ++q;
+  TDecimal d;
+  d.m_ = m_ < 0 ? -i128(q) : i128(q);
+  d.scale_ = static_cast<int8_t>(places);
+  return d;
 }
 
 TDecimal TDecimal::Trunc(int places) const {
   if (places < 0) places = 0;
   if (places >= scale_) return *this;
-  i128 p = i128(Pow10(scale_ - places));
+  int64_t p = int64_t(kPow10.v[scale_ - places]);
+  if (m_ >= INT64_MIN && m_ <= INT64_MAX) return FromUnscaled(int64_t(m_) / p, places);
   return FromUnscaled(m_ / p, places);
 }
 
@@ -204,29 +235,41 @@ TDecimal TDecimal::Normalized() const {
   return d;
 }
 
-namespace {
-std::string MagText(u128 m) {
-  if (m == 0) return "0";
-  std::string s;
-  while (m) {
-    s.insert(s.begin(), char('0' + int(m % 10)));
-    m /= 10;
-  }
-  return s;
-}
-}  // namespace
-
 std::string TDecimal::Format(int places, char separator) const {
   if (places < 0) places = 0;
   TDecimal r = places < scale_ ? Round(places) : *this;
   u128 m = ShiftUp(Mag(r.m_), places - r.scale_);
-  std::string digits = MagText(m);
-  if (places > 0) {
-    if (int(digits.size()) <= places) digits.insert(0, std::size_t(places + 1 - digits.size()), '0');
-    digits.insert(digits.size() - std::size_t(places), 1, separator);
+  // digits backwards into a small buffer, 64-bit division while the value fits
+  char buf[40];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  while (m > UINT64_MAX) {
+    *--p = char('0' + int(m % 10));
+    m /= 10;
   }
-  if (r.m_ < 0) digits.insert(digits.begin(), '-');
-  return digits;
+  uint64_t m64 = uint64_t(m);
+  do {
+    *--p = char('0' + int(m64 % 10));
+    m64 /= 10;
+  } while (m64);
+  std::size_t nd = std::size_t(end - p);
+  std::size_t pl = std::size_t(places);
+  std::size_t intDigits = nd > pl ? nd - pl : 1;
+  bool neg = r.m_ < 0;
+  std::string out(std::size_t(neg) + intDigits + (pl > 0 ? pl + 1 : 0), '0');
+  char* o = out.data();
+  if (neg) *o++ = '-';
+  if (nd > pl) {
+    std::memcpy(o, p, intDigits);
+    p += intDigits;
+    nd -= intDigits;
+  }
+  o += intDigits;
+  if (pl > 0) {
+    *o++ = separator;
+    std::memcpy(o + (pl - nd), p, nd);  // fraction digits right-aligned after its zeros
+  }
+  return out;
 }
 
 std::string TDecimal::ToString() const {
@@ -250,6 +293,12 @@ TDecimal TDecimal::operator-() const { return FromUnscaled(Signed(Mag(m_), m_ > 
 namespace {
 // Both mantissas over the larger of the two scales.
 void Align(const TDecimal& a, const TDecimal& b, i128& ma, i128& mb, int& scale) {
+  if (a.Scale() == b.Scale()) {
+    scale = a.Scale();
+    ma = a.Mantissa();
+    mb = b.Mantissa();
+    return;
+  }
   scale = a.Scale() > b.Scale() ? a.Scale() : b.Scale();
   ma = Signed(ShiftUp(Mag(a.Mantissa()), scale - a.Scale()), a.Mantissa() < 0);
   mb = Signed(ShiftUp(Mag(b.Mantissa()), scale - b.Scale()), b.Mantissa() < 0);
@@ -313,6 +362,10 @@ TDecimal TDecimal::operator/(const TDecimal& o) const { return Div(o, kMaxScale)
 
 int Compare(const TDecimal& a, const TDecimal& b) {
   if (a.Sign() != b.Sign()) return a.Sign() < b.Sign() ? -1 : 1;
+  if (a.Scale() == b.Scale()) {
+    i128 x = a.Mantissa(), y = b.Mantissa();
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
   i128 x, y;
   int s;
   try {

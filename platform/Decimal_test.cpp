@@ -23,6 +23,18 @@ TEST(TDecimal, FormatRoundsTiesAwayFromZero) {
       {"zero places rounds", "2.5", 0, '.', "3"},
       {"negative that rounds to zero has no sign", "-0.004", 2, '.', "0.00"},
       {"ten places", "1.23456789015", 10, '.', "1.2345678902"},
+      {"largest 64-bit mantissa", "1844674407.3709551615", 10, '.', "1844674407.3709551615"},
+      {"first mantissa past 64 bits", "1844674407.3709551616", 10, '.', "1844674407.3709551616"},
+      {"past 64 bits rounds", "-18446744073709551616.5", 0, '.', "-18446744073709551617"},
+      {"64-bit boundary carries on rounding", "184467440737095516.155", 2, '.',
+       "184467440737095516.16"},
+      {"scale 0 padded to ten places", "-42", 10, ',', "-42,0000000000"},
+      {"ten places to zero rounds tie up", "0.5000000000", 0, '.', "1"},
+      {"ten places just below tie", "-0.4999999999", 0, '.', "0"},
+      {"zero with many places", "0", 12, '.', "0.000000000000"},
+      {"tiny fraction keeps its zeros", "-0.0000000001", 10, '.', "-0.0000000001"},
+      {"wide 128-bit mantissa", "1234567890123456789012345678.1234567890", 10, '.',
+       "1234567890123456789012345678.1234567890"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -65,12 +77,40 @@ TEST(TDecimal, OverflowRaisesInsteadOfWrapping) {
   EXPECT_THROW(big.ToInt64(), EDecimalOverflow);
 }
 
+TEST(TDecimal, RoundKeepsScaleAndTies) {
+  struct Row {
+    const char* name;
+    const char* value;
+    int places;
+    const char* expected;
+    int scale;
+  } rows[] = {
+      {"tie away from zero", "2.345", 2, "2.35", 2},
+      {"negative tie away from zero", "-2.345", 2, "-2.35", 2},
+      {"ten places dropped at once", "9.9999999999", 0, "10", 0},
+      {"mantissa past 64 bits", "-184467440737095516.165", 2, "-184467440737095516.17", 2},
+      {"more places than it has stays as is", "1.5", 4, "1.5", 1},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    TDecimal v = D(r.value).Round(r.places);
+    EXPECT_EQ(v.ToString(), r.expected);
+    EXPECT_EQ(v.Scale(), r.scale);
+  }
+}
+
 TEST(TDecimal, CompareAcrossScales) {
+  EXPECT_LT(D("-1.25"), D("-1.24"));  // same scale, negative
+  EXPECT_GT(D("18446744073709551616"), D("18446744073709551615"));
+  TDecimal big = TDecimal::FromUnscaled(static_cast<__int128>(1) << 126, 0);
+  EXPECT_LT(big, big + 1);
+  EXPECT_GT(big, D("0.5"));  // too large to rescale to the other side
   EXPECT_EQ(D("1.50"), D("1.5"));
   EXPECT_LT(D("-2"), D("-1.999"));
   EXPECT_GT(D("0.0000000001"), D("0"));
   EXPECT_EQ(D("3.999").Trunc(2).ToString(), "3.99");
   EXPECT_EQ(D("-3.999").Trunc(0).ToString(), "-3");
+  EXPECT_EQ(D("-184467440737095516.169").Trunc(2).ToString(), "-184467440737095516.16");
 }
 
 TEST(TDecimal, FromDoubleTakesTheNearestDecimal) {

@@ -47,8 +47,7 @@ std::string UmElementoPorLinha(const std::string& xml) {
 class TNFeRTXTTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
-    InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+    FixarFusoDosTestes();
   }
 
   // Reads the lines as a TXT file; the lines get their "NOTA FISCAL" and A lines first.

@@ -689,8 +689,7 @@ std::map<int, std::string> ValidarTodos(const std::vector<std::string>& xmls,
 }
 
 TEST(TNFeWItens, CadaSituacaoEGrupoValidaNoEsquema400) {
-  InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
-  InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+  FixarFusoDosTestes();
   const std::vector<TCasoEsquema> casos = CasosDoEsquema();
   std::vector<std::string> xmls;
   for (const TCasoEsquema& c : casos) {
@@ -717,8 +716,7 @@ TEST(TNFeWItens, CadaSituacaoEGrupoValidaNoEsquema400) {
 class TNFeWItensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
-    InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+    FixarFusoDosTestes();
     PreencherDocumento(NFe);
   }
   std::string Gerar() {

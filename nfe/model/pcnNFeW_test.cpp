@@ -54,8 +54,7 @@ class TNFeWTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Offsets written with the date-times come from the thread's settings: fix them.
-    InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
-    InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+    FixarFusoDosTestes();
 
     NFe.infNFe.SetVersao(4.0);
     PreencherIdeExemplo(NFe.Ide);

@@ -247,11 +247,24 @@ std::string TDecimal::Format(int places, char separator) const {
     *--p = char('0' + int(m % 10));
     m /= 10;
   }
+  // two digits per division
+  static constexpr char kPares[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   uint64_t m64 = uint64_t(m);
-  do {
-    *--p = char('0' + int(m64 % 10));
-    m64 /= 10;
-  } while (m64);
+  while (m64 >= 100) {
+    const char* d = kPares + 2 * (m64 % 100);
+    m64 /= 100;
+    *--p = d[1];
+    *--p = d[0];
+  }
+  if (m64 >= 10) {
+    *--p = kPares[2 * m64 + 1];
+    *--p = kPares[2 * m64];
+  } else {
+    *--p = char('0' + int(m64));
+  }
   std::size_t nd = std::size_t(end - p);
   std::size_t pl = std::size_t(places);
   std::size_t intDigits = nd > pl ? nd - pl : 1;

@@ -374,10 +374,23 @@ TDecimal TDecimal::Div(const TDecimal& o, int places) const {
 TDecimal TDecimal::operator/(const TDecimal& o) const { return Div(o, kMaxScale); }
 
 int Compare(const TDecimal& a, const TDecimal& b) {
-  if (a.Sign() != b.Sign()) return a.Sign() < b.Sign() ? -1 : 1;
+  const int sa = a.Sign(), sb = b.Sign();
+  if (sa != sb) return sa < sb ? -1 : 1;
+  if (sa == 0) return 0;
   if (a.Scale() == b.Scale()) {
     i128 x = a.Mantissa(), y = b.Mantissa();
     return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  {
+    // same sign, magnitudes of 64 bits: the rescaled one fits 128 bits unsigned
+    u128 ma = Mag(a.Mantissa()), mb = Mag(b.Mantissa());
+    if (ma <= UINT64_MAX && mb <= UINT64_MAX) {
+      int d = a.Scale() - b.Scale();  // at most ten either way
+      if (d > 0) mb *= uint64_t(kPow10.v[d]);
+      else ma *= uint64_t(kPow10.v[-d]);
+      int c = ma < mb ? -1 : (ma > mb ? 1 : 0);
+      return sa < 0 ? -c : c;
+    }
   }
   i128 x, y;
   int s;

@@ -101,6 +101,9 @@ TEST(TDecimal, RoundKeepsScaleAndTies) {
 
 TEST(TDecimal, CompareAcrossScales) {
   EXPECT_LT(D("-1.25"), D("-1.24"));  // same scale, negative
+  EXPECT_LT(D("-1844674407.3709551615"), D("-1844674407"));  // 64-bit mantissa, scales 10 and 0
+  EXPECT_GT(D("18446744073709551615"), D("1844674407.3709551615"));
+  EXPECT_EQ(D("0.000"), D("0"));
   EXPECT_GT(D("18446744073709551616"), D("18446744073709551615"));
   TDecimal big = TDecimal::FromUnscaled(static_cast<__int128>(1) << 126, 0);
   EXPECT_LT(big, big + 1);

@@ -43,7 +43,7 @@ class TProcNFeTest : public ::testing::Test {
   }
 
   std::string Gravar(const std::string& nome, const std::string& texto) {
-    const std::string caminho = ::testing::TempDir() + "h13_proc_" + nome;
+    const std::string caminho = ::testing::TempDir() + "tessaly_proc_" + nome;
     std::ofstream(caminho, std::ios::binary) << texto;
     Arquivos.push_back(caminho);
     return caminho;
@@ -192,7 +192,7 @@ TEST_F(TProcNFeTest, SituacaoCanceladaTomaOCancelamento) {
 }
 
 TEST_F(TProcNFeTest, FalhasDizemOQueFaltou) {
-  const std::string semArquivo = ::testing::TempDir() + "h13_nao_existe.xml";
+  const std::string semArquivo = ::testing::TempDir() + "tessaly_proc_nao_existe.xml";
   struct Caso {
     const char* name;
     std::function<void(TProcNFe&)> preparar;

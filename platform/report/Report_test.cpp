@@ -43,7 +43,7 @@ std::string ReadFile(const fs::path& p) {
 class ReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "h9-report-XXXXXX").string();
+    std::string tmpl = (fs::temp_directory_path() / "tessaly-report-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     ASSERT_NE(mkdtemp(buf.data()), nullptr);

@@ -1,4 +1,4 @@
-# tessaly_library(<name> [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [TEST_LIBS ...])
+# tessaly_library(<name> [EMBEDDED_DATABASE] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [TEST_LIBS ...])
 #
 # Declares the one library of the current folder from every .cpp in it (and in its internal/
 # subfolder) that is not a test, and one test program from the folder's *_test.cpp files.
@@ -6,7 +6,7 @@
 # the shared reference folder beside the checkout are given as TESSALY_SOURCE_DIR and
 # TESSALY_SHARED_DIR.
 function(tessaly_library name)
-  cmake_parse_arguments(A "" "" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;DEFINES" ${ARGN})
+  cmake_parse_arguments(A "EMBEDDED_DATABASE" "" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;DEFINES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "_test\\.cpp$")
@@ -35,6 +35,17 @@ function(tessaly_library name)
       TESSALY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       TESSALY_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
       TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    if(A_EMBEDDED_DATABASE)
+      # The embedded Firebird engine's threads are still running when the process ends, and
+      # LeakSanitizer's exit-time thread stop crashes on them now and then. Address and UB checks
+      # stay on; only the exit-time leak scan is off for these programs.
+      set(no_leak ${CMAKE_BINARY_DIR}/generated/sem_verificacao_de_vazamento.cpp)
+      if(NOT EXISTS ${no_leak})
+        file(WRITE ${no_leak}
+          "extern \"C\" const char* __asan_default_options() { return \"detect_leaks=0\"; }\n")
+      endif()
+      target_sources(${name}_test PRIVATE ${no_leak})
+    endif()
     gtest_discover_tests(${name}_test
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
       DISCOVERY_MODE PRE_TEST

@@ -1,6 +1,7 @@
 #include "nfe/model/pcnProcNFe.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -43,7 +44,9 @@ class TProcNFeTest : public ::testing::Test {
   }
 
   std::string Gravar(const std::string& nome, const std::string& texto) {
-    const std::string caminho = ::testing::TempDir() + "tessaly_proc_" + nome;
+    // per process: the tests of this suite run side by side and remove their files
+    const std::string caminho =
+        ::testing::TempDir() + "tessaly_proc_" + std::to_string(getpid()) + "_" + nome;
     std::ofstream(caminho, std::ios::binary) << texto;
     Arquivos.push_back(caminho);
     return caminho;

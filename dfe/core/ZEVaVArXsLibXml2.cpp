@@ -2,6 +2,8 @@
 
 #include <libxml/parser.h>
 
+#include <cstring>
+
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
 #include "platform/crypto/OpenSSLUtil.h"
@@ -18,6 +20,14 @@ std::string Sufixo(const TErroXml& e) {
 }
 
 const char* kFalhaParse = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+
+bool TemQuebra(const std::string& s) {
+  return std::memchr(s.data(), '\n', s.size()) != nullptr ||
+         std::memchr(s.data(), '\r', s.size()) != nullptr;
+}
+
+// The text without line breaks, copied again only when it has any.
+std::string SemQuebrasSeHouver(std::string s) { return TemQuebra(s) ? SemQuebras(s) : s; }
 
 // The signature element by the finding rule: among the children of the signed element's parent
 // after it (from the last backwards), then the signed element's following siblings, then the
@@ -83,7 +93,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
   AjustarPadroesAssinatura(sigNome, sigNs);
   const bool tinhaUTF8 = DeclaraUTF8(ConteudoXML);
   // Line breaks go before the digest, so the returned text is the one that was signed.
-  std::string xml = SemQuebras(
+  std::string xml = SemQuebrasSeHouver(
       tinhaUTF8 ? ConteudoXML
                 : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RemoverDeclaracao(ConteudoXML));
   std::string ref = LocalizarIdDoElemento(xml, docElement, IdAttr);
@@ -143,6 +153,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
   // the input has no self-closing tag and no signature was taken out: then only the signature is
   // written, and inserted before the one closing tag of its element.
   std::string r;
+  bool textoDaArvore = false;
   if (!tinhaAssinatura && xml.compare(0, 1, "<") == 0 && xml.find("/>") == std::string::npos) {
     std::string qn = reinterpret_cast<const char*>(destino->name);
     if (destino->ns != nullptr && destino->ns->prefix != nullptr)
@@ -150,13 +161,30 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
     const std::string fecha = "</" + qn + ">";
     size_t p = xml.find(fecha);
     if (p != std::string::npos && xml.find(fecha, p + 1) == std::string::npos) {
-      r = xml;
+      r = std::move(xml);
       r.insert(p, GravarNo(doc.get(), assinatura));
+      textoDaArvore = tinhaUTF8;
     }
   }
   if (r.empty()) r = GravarXml(doc.get());
   if (!tinhaUTF8) r = RemoverDeclaracao(r);
-  return SemQuebras(r);
+  if (TemQuebra(r)) return SemQuebras(r);
+  // The tree is exactly what parsing the returned text gives: kept for a validation of it.
+  if (textoDaArvore) GuardarArvore(r, std::move(doc));
+  return r;
+}
+
+void TDFeSSLXmlSignLibXml2::GuardarArvore(const std::string& texto, TXmlDocPtr doc) {
+  std::lock_guard<std::mutex> lock(FArvoreMutex);
+  FTextoArvore = texto;
+  FArvore = std::move(doc);
+}
+
+TXmlDocPtr TDFeSSLXmlSignLibXml2::TomarArvore(const std::string& texto) {
+  std::lock_guard<std::mutex> lock(FArvoreMutex);
+  if (!FArvore || FTextoArvore.size() != texto.size() || FTextoArvore != texto) return nullptr;
+  FTextoArvore.clear();
+  return std::move(FArvore);
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
@@ -224,7 +252,8 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   IniciarLibXml2();
   MsgErro.clear();
   TErroXml erro;
-  TXmlDocPtr doc = LerXmlSeguro(ConteudoXML, &erro);
+  TXmlDocPtr doc = TomarArvore(ConteudoXML);
+  if (!doc) doc = LerXmlSeguro(ConteudoXML, &erro);
   if (!doc) {
     MsgErro = kFalhaParse + Sufixo(erro);
     return false;

@@ -9,12 +9,15 @@
 // at the signed element (its Id unique, the element where the signature envelops it), whose
 // digest equals the stated one and whose value verifies with the embedded certificate; signature
 // wrapping fails. Schemas are parsed once per process (see platform/crypto/XmlSeguro.h).
-// Assinar raises EZEVaVArException; VerificarAssinatura and Validar report document problems in
+// The tree of a text just signed is kept (one per signer) and used by the next validation of that
+// same text. Assinar raises EZEVaVArException; VerificarAssinatura and Validar report document problems in
 // MsgErro and return false.
 
+#include <mutex>
 #include <string>
 
 #include "dfe/core/ZEVaVArSSL.h"
+#include "platform/crypto/XmlSeguro.h"
 
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
  public:
@@ -40,4 +43,12 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
  private:
   bool FLibXml2Inicializada = false;
   void IniciarLibXml2();
+
+  // The tree of the last text signed, handed to the first validation of that exact text (the
+  // emission path validates what it has just signed) instead of parsing it again.
+  void GuardarArvore(const std::string& texto, TXmlDocPtr doc);
+  TXmlDocPtr TomarArvore(const std::string& texto);
+  std::mutex FArvoreMutex;
+  std::string FTextoArvore;
+  TXmlDocPtr FArvore;
 };

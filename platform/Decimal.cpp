@@ -235,10 +235,12 @@ TDecimal TDecimal::Normalized() const {
   return d;
 }
 
-std::string TDecimal::Format(int places, char separator) const {
-  if (places < 0) places = 0;
-  TDecimal r = places < scale_ ? Round(places) : *this;
-  u128 m = ShiftUp(Mag(r.m_), places - r.scale_);
+namespace {
+
+// The fixed-point text of a value already rounded to at most `places`, written into `out`, which
+// holds at least 41 + places characters (39 digits, sign, separator); returns its length.
+std::size_t EscreverFormatado(const TDecimal& r, char* out, int places, char separator) {
+  u128 m = ShiftUp(Mag(r.Mantissa()), places - r.Scale());
   // digits backwards into a small buffer, 64-bit division while the value fits
   char buf[40];
   char* end = buf + sizeof buf;
@@ -266,23 +268,46 @@ std::string TDecimal::Format(int places, char separator) const {
     *--p = char('0' + int(m64));
   }
   std::size_t nd = std::size_t(end - p);
-  std::size_t pl = std::size_t(places);
-  std::size_t intDigits = nd > pl ? nd - pl : 1;
-  bool neg = r.m_ < 0;
-  std::string out(std::size_t(neg) + intDigits + (pl > 0 ? pl + 1 : 0), '0');
-  char* o = out.data();
-  if (neg) *o++ = '-';
+  const std::size_t pl = std::size_t(places);
+  const std::size_t intDigits = nd > pl ? nd - pl : 1;
+  char* o = out;
+  if (r.Mantissa() < 0) *o++ = '-';
   if (nd > pl) {
     std::memcpy(o, p, intDigits);
     p += intDigits;
     nd -= intDigits;
+  } else {
+    *o = '0';
   }
   o += intDigits;
   if (pl > 0) {
     *o++ = separator;
-    std::memcpy(o + (pl - nd), p, nd);  // fraction digits right-aligned after its zeros
+    std::memset(o, '0', pl - nd);  // fraction digits right-aligned after its zeros
+    std::memcpy(o + (pl - nd), p, nd);
+    o += pl;
   }
+  return std::size_t(o - out);
+}
+
+}  // namespace
+
+std::string TDecimal::Format(int places, char separator) const {
+  if (places < 0) places = 0;
+  TDecimal r = places < scale_ ? Round(places) : *this;
+  if (places <= kMaxScale) {
+    char b[kFormatBufferSize];
+    return std::string(b, EscreverFormatado(r, b, places, separator));
+  }
+  std::string out(41 + std::size_t(places), '0');
+  out.resize(EscreverFormatado(r, out.data(), places, separator));
   return out;
+}
+
+std::size_t TDecimal::FormatTo(char (&out)[kFormatBufferSize], int places, char separator) const {
+  if (places < 0) places = 0;
+  if (places > kMaxScale) places = kMaxScale;
+  TDecimal r = places < scale_ ? Round(places) : *this;
+  return EscreverFormatado(r, out, places, separator);
 }
 
 std::string TDecimal::ToString() const {

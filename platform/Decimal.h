@@ -4,6 +4,7 @@
 // exact while they fit 10 places; beyond that, and in divisions, results round half away from
 // zero. A result that does not fit raises EDecimalOverflow; nothing wraps around silently.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -51,6 +52,10 @@ class TDecimal {
   // Fixed-point text with exactly `places` decimals, half away from zero, and the given
   // separator; no thousands separator. Format(2) of 1.005 is "1.01".
   std::string Format(int places, char separator = '.') const;
+  // The same text written into `out` (no terminator), for writers that build their output
+  // without a string per value; returns its length. `places` is held to 0..kMaxScale here.
+  static constexpr std::size_t kFormatBufferSize = 48;
+  std::size_t FormatTo(char (&out)[kFormatBufferSize], int places, char separator = '.') const;
   // Shortest exact text ("1.5", "-0.25", "10").
   std::string ToString() const;
 

@@ -38,6 +38,9 @@ class TValorCampo {
 
   Tipo Kind() const { return static_cast<Tipo>(FValor.index()); }
   bool IsEmpty() const { return Kind() == Tipo::vcVazio; }
+  // The value itself when it is of that kind, else nullptr: lets a writer read it in place.
+  const std::string* Texto() const { return std::get_if<std::string>(&FValor); }
+  const TDecimal* Decimal() const { return std::get_if<TDecimal>(&FValor); }
 
   // Text form: integers and decimals in plain digits with "." ("1234.5"), dates as
   // dd/mm/yyyy[ hh:nn:ss], Booleans "True"/"False", empty as "".

@@ -1,6 +1,7 @@
 #include "dfe/xml/pcnGerador.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -40,41 +41,39 @@ namespace {
 
 std::string Zeros(const std::string& s, int min) { return PreencherEsquerda(s, min, '0'); }
 
-// Zeros in place: the text left-filled with "0" up to `min` characters.
-void CompletarComZeros(std::string& s, int min) {
-  if (min <= 0) return;
-  const std::size_t n = TamanhoUTF8(s);
-  if (n < static_cast<std::size_t>(min)) s.insert(0, static_cast<std::size_t>(min) - n, '0');
-}
-
 bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-// The parts one after the other, with one growth of the text and no reallocation in between.
-void AnexarPartes(std::string& s, std::initializer_list<std::string_view> partes) {
-  std::size_t total = 0;
-  for (std::string_view p : partes) total += p.size();
-  const std::size_t inicio = s.size();
-  s.resize(inicio + total);
-  char* d = s.data() + inicio;
-  for (std::string_view p : partes) {
-    if (!p.empty()) std::memcpy(d, p.data(), p.size());
-    d += p.size();
+// A piece of an element into the element's buffer. Tags and numbers are short: fixed-size moves
+// (two overlapping ones) cost less than a call to copy a few bytes.
+char* CopiarParte(char* d, std::string_view p) {
+  const std::size_t n = p.size();
+  const char* o = p.data();
+  if (n >= 8) {
+    if (n > 16) {
+      std::memcpy(d, o, n);
+    } else {
+      std::memcpy(d, o, 8);
+      std::memcpy(d + n - 8, o + n - 8, 8);
+    }
+  } else if (n >= 4) {
+    std::memcpy(d, o, 4);
+    std::memcpy(d + n - 4, o + n - 4, 4);
+  } else if (n > 0) {
+    d[0] = o[0];
+    d[n / 2] = o[n / 2];
+    d[n - 1] = o[n - 1];
   }
+  return d + n;
 }
+
+// What an element is composed in before it goes to the XML; larger ones are composed apart.
+constexpr std::size_t kTamanhoElemento = 512;
 
 // Trim as a view, or in place: no copy of the text.
 std::string_view Aparar(std::string_view t) {
   while (!t.empty() && EhBranco(t.front())) t.remove_prefix(1);
   while (!t.empty() && EhBranco(t.back())) t.remove_suffix(1);
   return t;
-}
-void ApararNoLugar(std::string& t) {
-  std::size_t n = t.size();
-  while (n > 0 && EhBranco(t[n - 1])) --n;
-  t.resize(n);
-  std::size_t i = 0;
-  while (i < t.size() && EhBranco(t[i])) ++i;
-  t.erase(0, i);
 }
 
 std::string Fmt(const char* f, int a, int b, int c) {
@@ -119,13 +118,23 @@ std::optional<TDecimal> DecimalDoValor(const TValorCampo& valor) {
 
 // Numbers, dates, codes and plain words come out of the escaping as they went in: printable
 // ASCII without XML specials, doubled blanks or blanks at the ends.
-bool TextoJaPreparado(const std::string& t) {
+struct TTabelaPreparados {
+  bool Livre[256];
+  constexpr TTabelaPreparados() : Livre() {
+    for (int c = 0x21; c <= 0x7E; ++c)
+      Livre[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+  }
+};
+constexpr TTabelaPreparados kPreparados;
+
+bool TextoJaPreparado(std::string_view t) {
   if (t.empty() || t.front() == ' ' || t.back() == ' ') return false;
-  char antes = 0;
-  for (char c : t) {
-    if (c < 0x21 && !(c == ' ' && antes != ' ')) return false;
-    if (c > 0x7E || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
-    antes = c;
+  const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (kPreparados.Livre[p[i]]) continue;
+    // a blank inside: the first one never is, as the text does not start with one
+    if (p[i] == ' ' && p[i - 1] != ' ') continue;
+    return false;
   }
   return true;
 }
@@ -219,30 +228,83 @@ void TGerador::FecharLinha() {
   if (Opcoes.IdentarXML) ArquivoFormatoXML += kCRLF;
 }
 
+void TGerador::Escrever(std::initializer_list<std::string_view> partes) {
+  std::size_t total = 0;
+  for (std::string_view p : partes) total += p.size();
+  // Composed before anything is added: a part may be a view of the XML itself.
+  std::string elemento;
+  elemento.reserve(total);
+  for (std::string_view p : partes) elemento += p;
+  AbrirLinha();
+  ArquivoFormatoXML += elemento;
+  FecharLinha();
+}
+
+void TGerador::EscreverElemento(std::string_view tag, std::string_view atributo,
+                                std::string_view conteudo) {
+  const std::size_t total =
+      2 * tag.size() + (atributo.empty() ? 0 : atributo.size() + 1) + conteudo.size() + 5;
+  if (total > kTamanhoElemento) {
+    if (atributo.empty())
+      Escrever({"<", tag, ">", conteudo, "</", tag, ">"});
+    else
+      Escrever({"<", tag, " ", atributo, ">", conteudo, "</", tag, ">"});
+    return;
+  }
+  char buf[kTamanhoElemento];
+  char* d = buf;
+  *d++ = '<';
+  d = CopiarParte(d, tag);
+  if (!atributo.empty()) {
+    *d++ = ' ';
+    d = CopiarParte(d, atributo);
+  }
+  *d++ = '>';
+  d = CopiarParte(d, conteudo);
+  *d++ = '<';
+  *d++ = '/';
+  d = CopiarParte(d, tag);
+  *d++ = '>';
+  AbrirLinha();
+  ArquivoFormatoXML.append(buf, static_cast<std::size_t>(d - buf));
+  FecharLinha();
+}
+
+std::string_view TGerador::NomeDaTag(std::string_view TAG) {
+  if (Prefixo.empty()) return Aparar(TAG);
+  FTag.assign(Prefixo);
+  FTag += Aparar(TAG);
+  return FTag;
+}
+
 void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
-  std::string& G = FGrupo;
-  G.clear();
-  if (!TAG.empty() && TAG[0] == '/') {
-    G += '/';
-    G += Prefixo;
-    G += TAG.substr(1);
-  } else {
-    G += Prefixo;
-    G += TAG;
+  // Without a prefix the group is written as given, with no copy.
+  std::string_view G = TAG;
+  if (!Prefixo.empty()) {
+    FGrupo.clear();
+    if (!TAG.empty() && TAG[0] == '/') {
+      FGrupo += '/';
+      FGrupo += Prefixo;
+      FGrupo += TAG.substr(1);
+    } else {
+      FGrupo += Prefixo;
+      FGrupo += TAG;
+    }
+    G = FGrupo;
   }
   const bool fecha = !G.empty() && G[0] == '/';
 
   if (!LayoutArquivoTXT.empty()) gtNivel(std::string(ID));
   if (!LayoutArquivoTXT.empty()) {
     auto igual = G.find("=\"");
-    if (igual == std::string::npos) igual = G.find("= \"");
-    if (igual != std::string::npos) {
+    if (igual == std::string_view::npos) igual = G.find("= \"");
+    if (igual != std::string_view::npos) {
       auto q1 = G.find('"');
       auto q2 = G.find('"', q1 + 1);
       auto b = G.find(' ');
-      if (q2 != std::string::npos && b != std::string::npos) {
+      if (q2 != std::string_view::npos && b != std::string_view::npos) {
         auto e = G.find('=', b);
-        gtCampo(G.substr(b + 1, e - b - 1), G.substr(q1 + 1, q2 - q1 - 1));
+        gtCampo(std::string(G.substr(b + 1, e - b - 1)), std::string(G.substr(q1 + 1, q2 - q1 - 1)));
       }
     }
   }
@@ -264,7 +326,7 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
     } else {
       const std::size_t nome = G.size() - 1;
       FChave.assign(1, '<');
-      FChave.append(G, 1);
+      FChave += G.substr(1);
       FChave += '>';
       auto p = FTagNivel.find(FChave);
       if (p == std::string::npos) {
@@ -283,22 +345,100 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   if (Identar && fecha) --FNivelIdentacao;
   if (NaLista(G, FIgnorarTagIdentacao, FCacheIgnorarTagIdentacao)) --FNivelIdentacao;
 
-  AbrirLinha();
-  AnexarPartes(ArquivoFormatoXML, {"<", G, ">"});
-  FecharLinha();
+  if (G.size() + 2 <= kTamanhoElemento) {
+    char buf[kTamanhoElemento];
+    buf[0] = '<';
+    char* d = CopiarParte(buf + 1, G);
+    *d++ = '>';
+    AbrirLinha();
+    ArquivoFormatoXML.append(buf, static_cast<std::size_t>(d - buf));
+    FecharLinha();
+  } else {
+    Escrever({"<", G, ">"});
+  }
 
   if (Identar && !fecha) ++FNivelIdentacao;
 }
 
 namespace {
 
-// FormatarCampo with the alert sink as a template parameter: the generator's own calls build no
-// std::function.
+// Integers and decimals are written into the field's own buffer; a minimum size fills zeros on
+// the left, as for any text.
+void CompletarNumero(TCampoPronto& f, std::size_t tamanho, int min, std::string& texto) {
+  f.Conteudo = std::string_view(f.Numero, tamanho);
+  if (min <= 0) return;
+  const std::size_t n = TamanhoUTF8(f.Conteudo);
+  const std::size_t m = static_cast<std::size_t>(min);
+  if (n >= m) return;
+  const std::size_t zeros = m - n;
+  if (tamanho + zeros <= sizeof f.Numero) {
+    std::memmove(f.Numero + zeros, f.Numero, tamanho);
+    std::memset(f.Numero, '0', zeros);
+    f.Conteudo = std::string_view(f.Numero, tamanho + zeros);
+  } else {
+    texto.assign(zeros, '0');
+    texto.append(f.Numero, tamanho);
+    f.Conteudo = texto;
+  }
+}
+
+// Whether a decimal has places beyond `casas` that are not zero (Trunc would change it).
+bool MaisCasasQue(const TDecimal& v, int casas) {
+  if (v.Scale() <= casas) return false;
+  static constexpr int64_t kPotencias[] = {1,         10,         100,        1000,
+                                           10000,     100000,     1000000,    10000000,
+                                           100000000, 1000000000, 10000000000};
+  const __int128 m = v.Mantissa();
+  if (m >= INT64_MIN && m <= INT64_MAX)
+    return static_cast<int64_t>(m) % kPotencias[v.Scale() - casas] != 0;
+  return v.Trunc(casas) != v;
+}
+
+// The text types: the text itself, trimmed as a view; only a zero fill makes a copy.
 template <typename FAlertar>
-TCampoFormatado Formatar(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max,
-                         int ocorrencias, char DecimalChar, bool SuprimirDecimais,
-                         FAlertar&& Alertar) {
-  std::string conteudo;
+void FormatarTexto(TpcnTipoCampo Tipo, std::string_view bruto, int min, FAlertar&& Alertar,
+                   TCampoPronto& f, std::string& texto) {
+  switch (Tipo) {
+    case TpcnTipoCampo::tcStrOrig:
+      f.Conteudo = bruto;
+      f.Vazio = f.Conteudo.empty();
+      break;
+    case TpcnTipoCampo::tcNumStr: {
+      f.Conteudo = Aparar(bruto);
+      f.Vazio = f.Conteudo.empty();
+      const std::size_t n = min > 0 ? TamanhoUTF8(f.Conteudo) : 0;
+      if (min > 0 && n < static_cast<std::size_t>(min)) {
+        std::string r(static_cast<std::size_t>(min) - n, '0');
+        r += f.Conteudo;  // may be a view of `texto`
+        texto = std::move(r);
+        f.Conteudo = texto;
+      }
+      break;
+    }
+    case TpcnTipoCampo::tcEsp:
+      f.Conteudo = Aparar(bruto);
+      f.Vazio = f.Conteudo.empty();
+      if (!EhNumerico(f.Conteudo)) Alertar("Conteúdo inválido");
+      break;
+    default:  // tcStr
+      f.Conteudo = Aparar(bruto);
+      f.Vazio = f.Conteudo.empty();
+      break;
+  }
+}
+
+bool EhTipoTexto(TpcnTipoCampo Tipo) {
+  return Tipo == TpcnTipoCampo::tcStr || Tipo == TpcnTipoCampo::tcStrOrig ||
+         Tipo == TpcnTipoCampo::tcNumStr || Tipo == TpcnTipoCampo::tcEsp;
+}
+
+// One value formatted by its field type into `f`, the alert sink a template parameter so that
+// the generator's own calls build no std::function. `texto` holds what has no other place.
+template <typename FAlertar>
+void FormatarEm(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max, int ocorrencias,
+                char DecimalChar, bool SuprimirDecimais, FAlertar&& Alertar, TCampoPronto& f,
+                std::string& texto) {
+  std::string conteudo;  // dates only
   bool vazio = false;
 
   auto data = [&](const char* formato, bool ordemAno) {
@@ -315,29 +455,25 @@ TCampoFormatado Formatar(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, 
     vazio = h == 0 && n == 0 && s == 0;
     conteudo = Fmt(formato, h, n, s);
   };
+  auto textoDaData = [&] {
+    texto = std::move(conteudo);
+    f.Conteudo = texto;
+    f.Vazio = vazio;
+  };
+
+  if (EhTipoTexto(Tipo)) {
+    if (const std::string* t = valor.Texto()) {
+      FormatarTexto(Tipo, *t, min, Alertar, f, texto);
+    } else {
+      texto = valor.AsString();
+      FormatarTexto(Tipo, texto, min, Alertar, f, texto);
+    }
+    f.Min = min;
+    f.Max = max;
+    return;
+  }
 
   switch (Tipo) {
-    case TpcnTipoCampo::tcStr:
-      conteudo = valor.AsString();
-      ApararNoLugar(conteudo);
-      vazio = conteudo.empty();
-      break;
-    case TpcnTipoCampo::tcStrOrig:
-      conteudo = valor.AsString();
-      vazio = conteudo.empty();
-      break;
-    case TpcnTipoCampo::tcNumStr:
-      conteudo = valor.AsString();
-      ApararNoLugar(conteudo);
-      vazio = conteudo.empty();
-      CompletarComZeros(conteudo, min);
-      break;
-    case TpcnTipoCampo::tcEsp:
-      conteudo = valor.AsString();
-      ApararNoLugar(conteudo);
-      vazio = conteudo.empty();
-      if (!EhNumerico(conteudo)) Alertar("Conteúdo inválido");
-      break;
     case TpcnTipoCampo::tcInt:
     case TpcnTipoCampo::tcInt64: {
       int64_t n = 0;
@@ -354,9 +490,9 @@ TCampoFormatado Formatar(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, 
       }
       // An unreadable number is written as 0, but never silently.
       if (!lido) Alertar("Conteúdo inválido [" + ValorParaAlerta(valor.AsString()) + "]");
-      conteudo = std::to_string(n);
-      CompletarComZeros(conteudo, min);
-      vazio = n == 0 && ocorrencias == 0;
+      const char* fim = std::to_chars(f.Numero, f.Numero + sizeof f.Numero, n).ptr;
+      CompletarNumero(f, static_cast<std::size_t>(fim - f.Numero), min, texto);
+      f.Vazio = n == 0 && ocorrencias == 0;
       break;
     }
     case TpcnTipoCampo::tcDe1:
@@ -369,10 +505,14 @@ TCampoFormatado Formatar(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, 
     case TpcnTipoCampo::tcDe8:
     case TpcnTipoCampo::tcDe10: {
       const int casas = CasasDecimais(Tipo);
-      auto lido = DecimalDoValor(valor);
+      std::optional<TDecimal> lido;
+      if (const TDecimal* d = valor.Decimal())
+        lido = *d;
+      else
+        lido = DecimalDoValor(valor);
       if (!lido) Alertar("Conteúdo inválido [" + ValorParaAlerta(valor.AsString()) + "]");
       const TDecimal v = lido ? *lido : TDecimal();
-      if (v.Trunc(casas) != v)
+      if (MaisCasasQue(v, casas))
         Alertar("Numero máximo de casas decimais permitidas " + std::to_string(casas));
       // A binary number rounds on its 18 significant digits (2.675 is 2.67499999999999982).
       const TDecimal arredondado =
@@ -383,25 +523,27 @@ TCampoFormatado Formatar(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, 
         ++min;
         ++max;
       }
-      if (SuprimirDecimais && arredondado.Trunc(0) == arredondado)
-        conteudo = FormatarDecimal(arredondado, 0, DecimalChar);
-      else
-        conteudo = FormatarDecimal(arredondado, casas, DecimalChar);
-      CompletarComZeros(conteudo, min);
-      vazio = v.IsZero() && ocorrencias == 0;
+      const int digitos =
+          SuprimirDecimais && arredondado.Trunc(0) == arredondado ? 0 : casas;
+      CompletarNumero(f, arredondado.FormatTo(f.Numero, digitos, DecimalChar), min, texto);
+      f.Vazio = v.IsZero() && ocorrencias == 0;
       break;
     }
     case TpcnTipoCampo::tcDat:
       data("%04d-%02d-%02d", true);
+      textoDaData();
       break;
     case TpcnTipoCampo::tcDatCFe:
       data("%04d%02d%02d", true);
+      textoDaData();
       break;
     case TpcnTipoCampo::tcDatVcto:
       data("%02d/%02d/%04d", false);
+      textoDaData();
       break;
     case TpcnTipoCampo::tcDatBol:
       data("%02d%02d%04d", false);
+      textoDaData();
       break;
     case TpcnTipoCampo::tcDatHor:
     case TpcnTipoCampo::tcDatHorCFe: {
@@ -412,82 +554,115 @@ TCampoFormatado Formatar(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, 
       hora(cfe ? "%02d%02d%02d" : "%02d:%02d:%02d");
       conteudo = dia + (cfe ? "" : "T") + conteudo;
       vazio = semData;
+      textoDaData();
       break;
     }
     case TpcnTipoCampo::tcHor:
       hora("%02d:%02d:%02d");
+      textoDaData();
       break;
     case TpcnTipoCampo::tcHorCFe:
       hora("%02d%02d%02d");
+      textoDaData();
       break;
     case TpcnTipoCampo::tcBoolStr:
-      conteudo = valor.AsBoolean() ? "true" : "false";
-      vazio = false;
+      f.Conteudo = valor.AsBoolean() ? "true" : "false";
+      f.Vazio = false;
+      break;
+    default:  // the text types, above
       break;
   }
-
-  return TCampoFormatado{std::move(conteudo), vazio, min, max};
+  f.Min = min;
+  f.Max = max;
 }
+
+const char kNenhumValor[] = "Nenhum valor informado";
 
 }  // namespace
 
 TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max,
                               int ocorrencias, char DecimalChar, bool SuprimirDecimais,
                               const std::function<void(const std::string&)>& Alertar) {
-  return Formatar(Tipo, valor, min, max, ocorrencias, DecimalChar, SuprimirDecimais, Alertar);
+  TCampoPronto f;
+  std::string texto;
+  FormatarEm(Tipo, valor, min, max, ocorrencias, DecimalChar, SuprimirDecimais, Alertar, f, texto);
+  return TCampoFormatado{std::string(f.Conteudo), f.Vazio, f.Min, f.Max};
 }
 
 void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min,
                       int max, int ocorrencias, const TValorCampo& valor,
                       std::string_view Descricao, bool ParseTextoXML, std::string_view Atributo) {
   if (ocorrencias < 0) return;
-
-  const std::string_view atributo = Aparar(Atributo);
-  std::string tag = Prefixo;
-  tag += Aparar(TAG);
+  const std::string_view tag = NomeDaTag(TAG);
   // The ID is only quoted by alerts, so it is trimmed only for them.
   auto alertar = [&](const std::string& alerta) { wAlerta(Trim(ID), tag, Descricao, alerta); };
+  TCampoPronto f;
+  FormatarEm(Tipo, valor, min, max, ocorrencias, Opcoes.DecimalChar, Opcoes.SuprimirDecimais,
+             alertar, f, FTexto);
+  EscreverCampo(ID, tag, f, ocorrencias, &valor, nullptr, Descricao, ParseTextoXML, Atributo);
+}
 
-  const TCampoFormatado f = Formatar(Tipo, valor, min, max, ocorrencias, Opcoes.DecimalChar,
-                                     Opcoes.SuprimirDecimais, alertar);
-  const std::string& conteudo = f.Conteudo;
+void TGerador::wCampoTexto(TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min,
+                           int max, int ocorrencias, const std::string& valor,
+                           std::string_view Descricao, bool ParseTextoXML,
+                           std::string_view Atributo) {
+  if (!EhTipoTexto(Tipo)) {
+    wCampo(Tipo, ID, TAG, min, max, ocorrencias, TValorCampo(valor), Descricao, ParseTextoXML,
+           Atributo);
+    return;
+  }
+  if (ocorrencias < 0) return;
+  const std::string_view tag = NomeDaTag(TAG);
+  auto alertar = [&](const std::string& alerta) { wAlerta(Trim(ID), tag, Descricao, alerta); };
+  TCampoPronto f;
+  FormatarTexto(Tipo, valor, min, alertar, f, FTexto);
+  f.Min = min;
+  f.Max = max;
+  EscreverCampo(ID, tag, f, ocorrencias, nullptr, &valor, Descricao, ParseTextoXML, Atributo);
+}
+
+void TGerador::EscreverCampo(std::string_view ID, std::string_view tag, const TCampoPronto& f,
+                             int ocorrencias, const TValorCampo* valor, const std::string* texto,
+                             std::string_view Descricao, bool ParseTextoXML,
+                             std::string_view Atributo) {
+  const std::string_view conteudo = f.Conteudo;
   const bool vazio = f.Vazio;
-  min = f.Min;
-  max = f.Max;
 
-  // Sizes are measured on the formatted text, in characters.
-  const int tamanho = static_cast<int>(TamanhoUTF8(conteudo));
-  std::string alerta;
-  if (ocorrencias == 1 && vazio && min > 0) alerta = "Nenhum valor informado";
-  if (tamanho < min && alerta.empty() && tamanho > 0)
+  // Sizes are measured on the formatted text, in characters: a text with nothing to escape is
+  // plain ASCII, one character per byte.
+  const bool pronto = TextoJaPreparado(conteudo);
+  const int tamanho = static_cast<int>(pronto ? conteudo.size() : TamanhoUTF8(conteudo));
+  const char* alerta = nullptr;
+  if (ocorrencias == 1 && vazio && f.Min > 0) alerta = kNenhumValor;
+  if (tamanho < f.Min && alerta == nullptr && tamanho > 0)
     alerta = "Tamanho menor que o mínimo permitido";
-  if (tamanho > max) alerta = "Tamanho maior que o máximo permitido";
-  if (!alerta.empty() && alerta != "Nenhum valor informado" && !vazio)
-    alerta += " [" + ValorParaAlerta(valor.AsString()) + "]";
-  if (!alerta.empty()) alertar(alerta);
+  if (tamanho > f.Max) alerta = "Tamanho maior que o máximo permitido";
+  if (alerta != nullptr) {
+    std::string linha = alerta;
+    if (alerta != kNenhumValor && !vazio)
+      linha += " [" + ValorParaAlerta(valor != nullptr ? valor->AsString() : *texto) + "]";
+    wAlerta(Trim(ID), tag, Descricao, linha);
+  }
 
   if (Opcoes.SomenteValidar) return;
 
-  if (!LayoutArquivoTXT.empty()) gtCampo(tag, vazio ? std::string() : conteudo);
+  if (!LayoutArquivoTXT.empty())
+    gtCampo(std::string(tag), vazio ? std::string() : std::string(conteudo));
 
+  const std::string_view atributo = Aparar(Atributo);
   const std::string_view espaco = atributo.empty() ? std::string_view() : " ";
   if (ocorrencias == 1 && vazio) {
-    AbrirLinha();
     if (Opcoes.TagVaziaNoFormatoResumido)
-      AnexarPartes(ArquivoFormatoXML, {"<", tag, espaco, atributo, "/>"});
+      Escrever({"<", tag, espaco, atributo, "/>"});
     else
-      AnexarPartes(ArquivoFormatoXML, {"<", tag, espaco, atributo, "></", tag, ">"});
-    FecharLinha();
+      Escrever({"<", tag, espaco, atributo, "></", tag, ">"});
   } else if (ocorrencias == 1 || !vazio) {
-    const bool preparar = ParseTextoXML && !TextoJaPreparado(conteudo);
-    const std::string preparado =
-        preparar ? PrepararTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, true,
-                                    Opcoes.QuebraLinha)
-                 : std::string();
-    AbrirLinha();
-    AnexarPartes(ArquivoFormatoXML,
-                 {"<", tag, espaco, atributo, ">", preparar ? preparado : conteudo, "</", tag, ">"});
-    FecharLinha();
+    if (ParseTextoXML && !pronto)
+      EscreverElemento(tag, atributo,
+                       PrepararTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos,
+                                        true, Opcoes.QuebraLinha));
+    else
+      EscreverElemento(tag, atributo, conteudo);
   }
 }
 

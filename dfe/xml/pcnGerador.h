@@ -10,9 +10,11 @@
 
 #include <bitset>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "dfe/xml/ValorCampo.h"
@@ -65,6 +67,15 @@ struct TCampoFormatado {
 TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max,
                               int ocorrencias, char DecimalChar, bool SuprimirDecimais,
                               const std::function<void(const std::string&)>& Alertar);
+// The same formatting without a string of its own, as the generator does it for every field:
+// the text lies in the value itself, in Numero, or in the scratch text the caller lends.
+struct TCampoPronto {
+  std::string_view Conteudo;
+  bool Vazio = false;
+  int Min = 0;
+  int Max = 0;
+  char Numero[TDecimal::kFormatBufferSize];
+};
 // A value as alerts quote it: long values only by their first characters, then "...".
 std::string ValorParaAlerta(const std::string& v);
 
@@ -103,6 +114,14 @@ class TGerador {
   void wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
               int ocorrencias, const TValorCampo& valor, std::string_view Descricao = "",
               bool ParseTextoXML = true, std::string_view Atributo = "");
+  // The same for a text value, read in place instead of being copied into a TValorCampo first;
+  // arguments of any other type take the overload above.
+  template <typename S, std::enable_if_t<std::is_same_v<S, std::string>, int> = 0>
+  void wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
+              int ocorrencias, const S& valor, std::string_view Descricao = "",
+              bool ParseTextoXML = true, std::string_view Atributo = "") {
+    wCampoTexto(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML, Atributo);
+  }
   void wCampoCNPJCPF(const std::string& ID1, const std::string& ID2, const std::string& CNPJCPF,
                      bool obrigatorio = true, bool PreencheZeros = true);
   void wCampoCNPJ(const std::string& ID, const std::string& CNPJ, int cPais = 1058,
@@ -131,6 +150,20 @@ class TGerador {
   // after, when the XML is indented.
   void AbrirLinha();
   void FecharLinha();
+  // An element or a group tag from its parts, composed apart and then added to the XML at once.
+  void Escrever(std::initializer_list<std::string_view> partes);
+  // <tag atributo>conteudo</tag>, composed on the stack when short, as nearly all are.
+  void EscreverElemento(std::string_view tag, std::string_view atributo, std::string_view conteudo);
+  // The tag name as written: the prefix, then the name trimmed.
+  std::string_view NomeDaTag(std::string_view TAG);
+  void wCampoTexto(TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, int min, int max,
+                   int ocorrencias, const std::string& valor, std::string_view Descricao,
+                   bool ParseTextoXML, std::string_view Atributo);
+  // Sizes, occurrence and alerts of a formatted field, then the field itself. The value (or the
+  // text, when there is no value) is only read for the alerts.
+  void EscreverCampo(std::string_view ID, std::string_view tag, const TCampoPronto& f,
+                     int ocorrencias, const TValorCampo* valor, const std::string* texto,
+                     std::string_view Descricao, bool ParseTextoXML, std::string_view Atributo);
 
   // One of the "|item|" lists as last seen, with the first characters of its items: most groups
   // are ruled out by their first character without walking the list.
@@ -146,6 +179,8 @@ class TGerador {
   // Reused between calls so that a group or a field costs no allocation of its own.
   std::string FGrupo;
   std::string FChave;
+  std::string FTag;
+  std::string FTexto;
   TListaDeTags FCacheIgnorarTagNivel;
   TListaDeTags FCacheIgnorarTagIdentacao;
 };

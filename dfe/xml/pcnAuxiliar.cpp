@@ -309,6 +309,32 @@ std::string CNPJCPFDaChave(std::string_view Chave) {
   return cnpj;
 }
 
+// --- Numbers -----------------------------------------------------------------------------------
+
+TDecimal LerDecimalCampo(std::string_view Texto) {
+  // A sign, up to 18 digits in all and at most 10 after a point fit a 64-bit mantissa exactly;
+  // the general reader gives the same mantissa and places for them.
+  std::size_t i = 0;
+  const bool negativo = !Texto.empty() && Texto[0] == '-';
+  if (negativo || (!Texto.empty() && Texto[0] == '+')) i = 1;
+  int64_t mantissa = 0;
+  int digitos = 0, casas = -1;
+  for (; i < Texto.size(); ++i) {
+    const char c = Texto[i];
+    if (c >= '0' && c <= '9') {
+      if (++digitos > 18) return LerDecimalOuZero(Texto);
+      mantissa = mantissa * 10 + (c - '0');
+      if (casas >= 0) ++casas;
+    } else if (c == '.' && casas < 0 && digitos > 0) {
+      casas = 0;
+    } else {
+      return LerDecimalOuZero(Texto);
+    }
+  }
+  if (digitos == 0 || casas == 0 || casas > TDecimal::kMaxScale) return LerDecimalOuZero(Texto);
+  return TDecimal::FromUnscaled(negativo ? -mantissa : mantissa, casas < 0 ? 0 : casas);
+}
+
 // --- Text functions ----------------------------------------------------------------------------
 
 int PosicaoTextoAPartirDe(std::string_view SubTexto, std::string_view Texto, int Inicio) {

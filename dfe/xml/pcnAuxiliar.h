@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Decimal.h"
+
 // --- States ------------------------------------------------------------------------------------
 
 // Acronym of an IBGE state code; "DF" also for 90 and 91; empty for any other code.
@@ -77,6 +79,12 @@ int DigitoDaChave(std::string_view Chave);
 // The issuer's CNPJ (14 digits from 7) or CPF (11 digits from 10), chosen by model, emission
 // type and series.
 std::string CNPJCPFDaChave(std::string_view Chave);
+
+// --- Numbers ---------------------------------------------------------------------------------
+
+// The value LerDecimalOuZero gives for a field's text (0 when it is not a number). Plain text
+// such as "-12.50" is read in place; anything else goes the general way.
+TDecimal LerDecimalCampo(std::string_view Texto);
 
 // --- Text functions ----------------------------------------------------------------------------
 

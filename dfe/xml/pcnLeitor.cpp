@@ -218,6 +218,10 @@ std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std:
   return guardado;
 }
 
+void TLeitor::GuardarNivel(int nivel, std::string_view Texto) {
+  if (nivel >= 1 && nivel <= 10) FNivel[static_cast<std::size_t>(nivel)].assign(Texto);
+}
+
 TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG,
                             const std::string& TAGparada) {
   const std::string tag = MaiusculasASCII(Trim(TAG));

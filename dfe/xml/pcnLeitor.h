@@ -13,6 +13,7 @@
 #include <istream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dfe/xml/ValorCampo.h"
@@ -49,6 +50,10 @@ class TLeitor {
   std::string rAtributo(const std::string& Atributo, const std::string& Tag = "");
   // 1-based position of the last SubStr in S, 0 when none.
   static int PosLast(const std::string& SubStr, const std::string& S);
+
+  // Leaves level nivel (1 to 10) holding Texto, as rExtrai leaves it after cutting that group out:
+  // for a reader that finds its groups another way and must leave the levels as rExtrai would.
+  void GuardarNivel(int nivel, std::string_view Texto);
 
   void GroupStore() { FGroup.push_back(Grupo); }
   void GroupRestore(bool ARemoveLast = true);

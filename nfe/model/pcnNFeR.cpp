@@ -1,5 +1,7 @@
 #include "nfe/model/pcnNFeR.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -8,6 +10,223 @@
 #include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/model/pcnConversaoNFe.h"
 #include "platform/ZUZaUtil.h"
+
+// ---------------------------------------------------------------------------------------------
+// The element index: the text cut once into its elements, in document order, for the texts on
+// which finding an element by name gives what TLeitor's text searches give. That holds when
+// every "<" opens markup, every start tag is "<name>" or "<name attr=...>", every end tag is
+// "</name>" and closes the element open (or the element is "<name/>"), no element lies inside another of the same name (in
+// any letter case), and no CDATA section or processing instruction holds a "<". Any other text
+// is left to the text searches.
+
+struct TNFeR::TIndice {
+  struct TElemento {
+    uint32_t Inicio;    // the "<" of the start tag
+    uint32_t Conteudo;  // just after the start tag
+    uint32_t Fecho;     // the "<" of the end tag
+    uint32_t Fim;       // just after the end tag
+    uint32_t Depois;    // index of the first element after this one's descendants
+    uint16_t Id;        // the name as written
+    uint16_t IdSemCaixa;  // the name in any letter case
+    uint16_t Nivel;       // depth
+    bool Simples;         // the start tag is "<name>"
+  };
+  struct TNome {
+    std::string_view Nome;          // as first written
+    uint32_t Primeiro = UINT32_MAX;  // indices of the first and last element of that name
+    uint32_t Ultimo = 0;
+    bool Vazio = false;  // also written as an empty element with attributes
+  };
+
+  std::string_view Texto;
+  std::vector<TElemento> E;
+  std::vector<TNome> Nomes, NomesSemCaixa;
+
+  bool Indexar(std::string_view texto);
+  // -1 when no element has the name.
+  int Id(std::string_view nome) const { return Procurar(nome, false); }
+  int IdSemCaixa(std::string_view nome) const { return Procurar(nome, true); }
+  // Index of the element that starts at `inicio`, -1 when none does.
+  int ElementoEm(std::size_t inicio) const;
+
+ private:
+  static constexpr std::size_t kTabela = 4096;  // slots of each name table (a power of two)
+  static constexpr std::size_t kMaxNomes = kTabela / 2;
+  static constexpr uint16_t kSemNome = UINT16_MAX;  // the id of an element no search finds
+  std::vector<uint16_t> FTabela, FTabelaSemCaixa;  // id + 1, 0 = free
+  std::vector<uint16_t> FAbertos;                  // open elements by IdSemCaixa
+  std::vector<uint32_t> FPilha;
+
+  static char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+  static std::size_t Hash(std::string_view s, bool semCaixa) {
+    std::size_t h = s.size();
+    for (char c : s) h = h * 31 + static_cast<unsigned char>(semCaixa ? Maiuscula(c) : c);
+    return h;
+  }
+  int Procurar(std::string_view nome, bool semCaixa) const;
+  int Guardar(std::string_view nome, bool semCaixa);
+};
+
+namespace {
+
+bool InicioDeNome(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool LetraDeNome(char c) {
+  return InicioDeNome(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+bool Espaco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IgualSemCaixa(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int TNFeR::TIndice::Procurar(std::string_view nome, bool semCaixa) const {
+  const std::vector<uint16_t>& tabela = semCaixa ? FTabelaSemCaixa : FTabela;
+  const std::vector<TNome>& nomes = semCaixa ? NomesSemCaixa : Nomes;
+  for (std::size_t h = Hash(nome, semCaixa) & (kTabela - 1);; h = (h + 1) & (kTabela - 1)) {
+    const uint16_t v = tabela[h];
+    if (v == 0) return -1;
+    const std::string_view n = nomes[v - 1u].Nome;
+    if (semCaixa ? IgualSemCaixa(n, nome) : n == nome) return v - 1;
+  }
+}
+
+int TNFeR::TIndice::Guardar(std::string_view nome, bool semCaixa) {
+  std::vector<uint16_t>& tabela = semCaixa ? FTabelaSemCaixa : FTabela;
+  std::vector<TNome>& nomes = semCaixa ? NomesSemCaixa : Nomes;
+  std::size_t h = Hash(nome, semCaixa) & (kTabela - 1);
+  for (;; h = (h + 1) & (kTabela - 1)) {
+    const uint16_t v = tabela[h];
+    if (v == 0) break;
+    const std::string_view n = nomes[v - 1u].Nome;
+    if (semCaixa ? IgualSemCaixa(n, nome) : n == nome) return v - 1;
+  }
+  if (nomes.size() >= kMaxNomes) return -1;
+  nomes.push_back({nome});
+  tabela[h] = static_cast<uint16_t>(nomes.size());
+  return static_cast<int>(nomes.size() - 1);
+}
+
+int TNFeR::TIndice::ElementoEm(std::size_t inicio) const {
+  auto it = std::lower_bound(E.begin(), E.end(), inicio,
+                             [](const TElemento& e, std::size_t p) { return e.Inicio < p; });
+  return it != E.end() && it->Inicio == inicio ? static_cast<int>(it - E.begin()) : -1;
+}
+
+bool TNFeR::TIndice::Indexar(std::string_view t) {
+  Texto = t;
+  E.clear();
+  Nomes.clear();
+  NomesSemCaixa.clear();
+  FPilha.clear();
+  FTabela.assign(kTabela, 0);
+  FTabelaSemCaixa.assign(kTabela, 0);
+  FAbertos.assign(kMaxNomes, 0);
+  const std::size_t n = t.size();
+  if (n >= UINT32_MAX) return false;
+  const char* base = t.data();
+  std::size_t p = 0;
+  while (p < n) {
+    const void* lt = std::memchr(base + p, '<', n - p);
+    if (!lt) break;
+    const std::size_t a = static_cast<std::size_t>(static_cast<const char*>(lt) - base);
+    if (a + 1 >= n) return false;
+    const char c = t[a + 1];
+    if (c == '/') {
+      if (FPilha.empty()) return false;
+      TElemento& e = E[FPilha.back()];
+      const std::string_view nome = Nomes[e.Id].Nome;
+      const std::size_t q = a + 2 + nome.size();
+      if (q >= n || t[q] != '>' || t.substr(a + 2, nome.size()) != nome) return false;
+      e.Fecho = static_cast<uint32_t>(a);
+      e.Fim = static_cast<uint32_t>(q + 1);
+      e.Depois = static_cast<uint32_t>(E.size());
+      --FAbertos[e.IdSemCaixa];
+      FPilha.pop_back();
+      p = q + 1;
+      continue;
+    }
+    if (c == '?' || c == '!') {
+      // A processing instruction or a CDATA section, passed over when it holds no "<".
+      const std::string_view fimMarca = c == '?' ? "?>" : "]]>";
+      if (c == '!' && t.substr(a, 9) != "<![CDATA[") return false;
+      const std::size_t de = a + (c == '?' ? 2 : 9);
+      const std::size_t f = t.find(fimMarca, de);
+      if (f == std::string_view::npos || t.substr(de, f - de).find('<') != std::string_view::npos) return false;
+      p = f + fimMarca.size();
+      continue;
+    }
+    if (!InicioDeNome(c)) return false;
+    std::size_t q = a + 2;
+    while (q < n && LetraDeNome(t[q])) ++q;
+    if (q >= n) return false;
+    const std::string_view nome = t.substr(a + 1, q - a - 1);
+    bool atributos = false;
+    if (t[q] == ' ') {
+      for (atributos = true;;) {
+        while (q < n && Espaco(t[q])) ++q;
+        if (q >= n) return false;
+        if (t[q] == '>' || t[q] == '/') break;
+        if (!InicioDeNome(t[q])) return false;
+        while (q < n && (LetraDeNome(t[q]) || t[q] == ':')) ++q;
+        if (q + 1 >= n || t[q] != '=' || (t[q + 1] != '"' && t[q + 1] != '\'')) return false;
+        const std::size_t f = t.find(t[q + 1], q + 2);
+        if (f == std::string_view::npos ||
+            t.substr(q + 2, f - q - 2).find_first_of("<>") != std::string_view::npos)
+          return false;
+        q = f + 1;
+        if (q >= n || (t[q] != '>' && t[q] != '/' && !Espaco(t[q]))) return false;
+      }
+    }
+    if (FPilha.size() >= UINT16_MAX) return false;
+    const uint32_t indice = static_cast<uint32_t>(E.size());
+    const uint16_t nivel = static_cast<uint16_t>(FPilha.size());
+    if (t[q] == '/') {
+      // An empty element: neither "<name>" nor "</name>" finds it, so the fields never see it.
+      // A group search would take "<name " for a start and look for an end tag far away: such a
+      // name, if it is ever searched for as a group, is left to the text searches.
+      if (q + 1 >= n || t[q + 1] != '>') return false;
+      if (atributos) {
+        const int id = Guardar(nome, false);
+        if (id < 0) return false;
+        Nomes[static_cast<std::size_t>(id)].Vazio = true;
+      }
+      E.push_back({static_cast<uint32_t>(a), static_cast<uint32_t>(q + 2),
+                   static_cast<uint32_t>(q + 2), static_cast<uint32_t>(q + 2), indice + 1, kSemNome,
+                   kSemNome, nivel, false});
+      p = q + 2;
+      continue;
+    }
+    if (t[q] != '>') return false;
+    const int id = Guardar(nome, false);
+    const int idSemCaixa = Guardar(nome, true);
+    if (id < 0 || idSemCaixa < 0 || FAbertos[static_cast<std::size_t>(idSemCaixa)]++ > 0)
+      return false;
+    for (TNome* x : {&Nomes[static_cast<std::size_t>(id)],
+                     &NomesSemCaixa[static_cast<std::size_t>(idSemCaixa)]}) {
+      if (x->Primeiro == UINT32_MAX) x->Primeiro = indice;
+      x->Ultimo = indice;
+    }
+    E.push_back({static_cast<uint32_t>(a), static_cast<uint32_t>(q + 1), 0, 0, 0,
+                 static_cast<uint16_t>(id), static_cast<uint16_t>(idSemCaixa), nivel, !atributos});
+    FPilha.push_back(indice);
+    p = q + 1;
+  }
+  return FPilha.empty();
+}
+
+TNFeR::TNFeR(TNFe& AOwner) : NFe(AOwner) {}
+TNFeR::~TNFeR() = default;
 
 namespace {
 
@@ -81,22 +300,61 @@ std::string SemComentarios(const std::string& s) {
   return r;
 }
 
-// One read: the scanner, the note being filled and the state of the pass.
+// Raised inside a read over the element index when the text searches would look at a level
+// this read never cut out (its text is left from before): the read starts again without it.
+struct TRecomecar {};
+
+// Whether the element index can stand for the text searches of a whole read: the item area
+// (from the first "<det nItem=" to the first "<total") must be whole sibling elements, so that
+// the note's text without it is the index without them, and hold no CR LF, which the items lose.
+bool IndiceServe(const TNFeR::TIndice& X, std::string_view Texto) {
+  const std::size_t primeiro = Texto.find("<det nItem=");
+  const std::size_t total = Texto.find("<total");
+  if (primeiro == npos || total == npos || total < primeiro) return true;
+  const int c0 = X.ElementoEm(primeiro), c1 = X.ElementoEm(total);
+  if (c0 < 0 || c1 <= c0) return false;
+  const uint16_t nivel = X.E[static_cast<std::size_t>(c0)].Nivel;
+  std::size_t k = static_cast<std::size_t>(c0);
+  while (k < static_cast<std::size_t>(c1)) {
+    if (X.E[k].Nivel != nivel) return false;
+    k = X.E[k].Depois;
+  }
+  return k == static_cast<std::size_t>(c1) && X.E[k].Nivel == nivel &&
+         Texto.substr(primeiro, total - primeiro).find('\r') == npos;
+}
+
+// One read: the scanner, the note being filled and the state of the pass. With an element index
+// the groups and fields are found in it, giving what the text searches of TLeitor give on the
+// same text; without one, TLeitor searches the texts.
 class TLeitura {
  public:
-  TLeitura(TLeitor& L, TNFe& N) : L(L), N(N) {}
+  TLeitura(TLeitor& L, TNFe& N, const TNFeR::TIndice* X = nullptr) : L(L), N(N), X(X) {
+    std::fill(std::begin(FNiveis), std::end(FNiveis), kNenhum);
+  }
 
   void Ler(const std::string& Texto);
 
  private:
+  using TElemento = TNFeR::TIndice::TElemento;
+
   // --- Groups and fields --------------------------------------------------------------------
   bool Extrair(int nivel, const std::string& Tag, int item = 1) {
     ++FGeracao;
+    if (X) return ExtrairDoIndice(nivel, Tag, item);
     return !L.rExtrai(nivel, Tag, "", item).empty();
   }
   void GrupoTodo() {
-    L.Grupo = L.Arquivo;
     ++FGeracao;
+    if (X) {
+      FGrupo = kTodo;
+      FMaterializado = false;
+      return;
+    }
+    L.Grupo = L.Arquivo;
+  }
+  std::string Atributo(const std::string& Nome, const std::string& Tag = "") {
+    if (X) Materializar();
+    return L.rAtributo(Nome, Tag);
   }
 
   // The field as TLeitor.rCampo reads it from the current group (first "<TAG>" in any letter
@@ -105,15 +363,48 @@ class TLeitura {
   TValorCampo Campo(T Tipo, const char* Tag);
   void Indexar();
 
-  std::string Str(const char* Tag) { return Campo(T::tcStr, Tag).AsString(); }
-  std::string Esp(const char* Tag) { return Campo(T::tcEsp, Tag).AsString(); }
-  int Int(const char* Tag) { return Campo(T::tcInt, Tag).AsInteger(); }
-  TDecimal Dec(T Tipo, const char* Tag) { return Campo(Tipo, Tag).AsDecimal(); }
+  // --- The element index ----------------------------------------------------------------------
+  static constexpr int kVazio = -1;   // a group that was not found: an empty text
+  static constexpr int kTodo = -2;    // the whole current text
+  static constexpr int kNenhum = -3;  // a level this read has not cut a group out to
+  struct TFaixa {
+    uint32_t De, Ate;  // elements [De, Ate)
+    bool Corta;        // the range holds the item area, which the note's text has not
+  };
+  enum class TBusca { Ausente, Achado, NoTexto };
+
+  bool ExtrairDoIndice(int nivel, std::string_view Tag, int item);
+  TFaixa Faixa(int g) const;
+  int Achar(const TFaixa& f, int item, int id, bool semCaixa) const;
+  // The element rCampo would read Tag from; NoTexto when only the group's text can tell.
+  TBusca Buscar(const char* Tag, uint32_t& e) const;
+  std::string_view Conteudo(uint32_t e) const {
+    const TElemento& x = X->E[e];
+    return Aparar(X->Texto.substr(x.Conteudo, x.Fecho - x.Conteudo));
+  }
+  // The field converted by rCampo from the smallest text that gives its value.
+  TValorCampo CampoDoElemento(T Tipo, const char* Tag);
+  // The field read from the current group's text, for what the index cannot answer.
+  TValorCampo CampoDoTexto(T Tipo, const char* Tag) {
+    Materializar();
+    return Campo(Tipo, Tag);
+  }
+  // Puts the current group's text in L.Grupo, as rExtrai would have left it.
+  void Materializar();
+  std::string TextoDoGrupo(int g);
+  std::string Nota();
+
+  std::string Str(const char* Tag);
+  std::string Esp(const char* Tag);
+  int Int(const char* Tag);
+  TDecimal Dec(T Tipo, const char* Tag);
   TDecimal De2(const char* Tag) { return Dec(T::tcDe2, Tag); }
   TDecimal De3(const char* Tag) { return Dec(T::tcDe3, Tag); }
   TDecimal De4(const char* Tag) { return Dec(T::tcDe4, Tag); }
   TDecimal De10(const char* Tag) { return Dec(T::tcDe10, Tag); }
-  TDateTime Dat(T Tipo, const char* Tag) { return Campo(Tipo, Tag).AsDateTime(); }
+  TDateTime Dat(T Tipo, const char* Tag) {
+    return (X ? CampoDoElemento(Tipo, Tag) : Campo(Tipo, Tag)).AsDateTime();
+  }
   std::string CNPJCPF() {
     std::string r = Str("CNPJ");
     if (Trim(r).empty()) r = Str("CPF");
@@ -160,7 +451,18 @@ class TLeitura {
 
   TLeitor& L;
   TNFe& N;
+  const TNFeR::TIndice* X;
   char FAspas = '"';
+
+  // The state of a read over the index.
+  std::string_view FTexto;
+  std::size_t FPrimeiro = npos, FTotal = npos;  // the item area in the text, if any
+  uint32_t FCorte0 = 0, FCorte1 = 0;            // its elements
+  int FDoc = kTodo;    // the current text: the note's, or an item's (its det element)
+  int FGrupo = kTodo;  // the current group
+  int FNiveis[11];     // what each level holds
+  bool FMaterializado = false;
+  std::string FNota;
 
   // Index of the current group: the first start and end tag of each name.
   struct TEntrada {
@@ -273,6 +575,188 @@ TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
   return L.rCampo(Tipo, Tag);
 }
 
+
+// --- Over the element index ------------------------------------------------------------------
+
+TLeitura::TFaixa TLeitura::Faixa(int g) const {
+  if (g == kTodo) g = FDoc;
+  const bool temCorte = FCorte1 > FCorte0;
+  if (g == kTodo) return {0, static_cast<uint32_t>(X->E.size()), temCorte};
+  const TElemento& x = X->E[static_cast<std::size_t>(g)];
+  return {static_cast<uint32_t>(g), x.Depois,
+          temCorte && static_cast<uint32_t>(g) < FCorte0 && x.Depois >= FCorte1};
+}
+
+int TLeitura::Achar(const TFaixa& f, int item, int id, bool semCaixa) const {
+  const TNFeR::TIndice::TNome& nome =
+      (semCaixa ? X->NomesSemCaixa : X->Nomes)[static_cast<std::size_t>(id)];
+  if (nome.Primeiro == UINT32_MAX || nome.Primeiro >= f.Ate || nome.Ultimo < f.De) return -1;
+  const TElemento* e = X->E.data();
+  const uint16_t alvo = static_cast<uint16_t>(id);
+  for (uint32_t i = std::max(f.De, nome.Primeiro), fim = std::min(f.Ate, nome.Ultimo + 1); i < fim;
+       ++i) {
+    if (f.Corta && i >= FCorte0 && i < FCorte1) i = FCorte1;
+    if (i < fim && (semCaixa ? e[i].IdSemCaixa : e[i].Id) == alvo && --item <= 0)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool TLeitura::ExtrairDoIndice(int nivel, std::string_view Tag, int item) {
+  FMaterializado = false;
+  FGrupo = kVazio;
+  if (nivel < 1 || nivel > 10) return false;
+  const int pai = nivel == 1 ? kTodo : FNiveis[nivel - 1];
+  if (pai == kNenhum) throw TRecomecar();
+  const int id = X->Id(Tag);
+  if (id >= 0 && X->Nomes[static_cast<std::size_t>(id)].Vazio) throw TRecomecar();
+  const int e = id < 0 ? -1 : Achar(Faixa(pai), std::max(item, 1), id, false);
+  if (e < 0) return false;
+  FNiveis[nivel] = FGrupo = e;
+  return true;
+}
+
+TLeitura::TBusca TLeitura::Buscar(const char* Tag, uint32_t& e) const {
+  if (FGrupo == kVazio) return TBusca::Ausente;
+  const int id = X->IdSemCaixa(Tag);
+  const int i = id < 0 ? -1 : Achar(Faixa(FGrupo), 1, id, true);
+  if (i < 0) return TBusca::Ausente;
+  e = static_cast<uint32_t>(i);
+  const TElemento& x = X->E[e];
+  // A first element with attributes leaves rCampo to other tags or to other text; one that holds
+  // the item area has other content in the note's text.
+  if (!x.Simples || (FPrimeiro != npos && x.Inicio < FPrimeiro && x.Fim > FTotal))
+    return TBusca::NoTexto;
+  return TBusca::Achado;
+}
+
+TValorCampo TLeitura::CampoDoElemento(T Tipo, const char* Tag) {
+  uint32_t e = 0;
+  FMini.clear();
+  switch (Buscar(Tag, e)) {
+    case TBusca::NoTexto:
+      return CampoDoTexto(Tipo, Tag);
+    case TBusca::Achado: {
+      const TElemento& x = X->E[e];
+      FMini.assign(X->Texto.substr(x.Inicio, x.Fim - x.Inicio));
+      break;
+    }
+    case TBusca::Ausente:
+      break;  // rCampo gives the empty value of the type from an empty text
+  }
+  std::swap(L.Grupo, FMini);
+  struct TDevolver {
+    std::string& a;
+    std::string& b;
+    ~TDevolver() { std::swap(a, b); }
+  } devolver{L.Grupo, FMini};
+  return L.rCampo(Tipo, Tag);
+}
+
+std::string TLeitura::Str(const char* Tag) {
+  if (!X) return Campo(T::tcStr, Tag).AsString();
+  uint32_t e = 0;
+  switch (Buscar(Tag, e)) {
+    case TBusca::Ausente:
+      return {};
+    case TBusca::NoTexto:
+      return CampoDoTexto(T::tcStr, Tag).AsString();
+    case TBusca::Achado:
+      break;
+  }
+  const std::string_view c = Conteudo(e);
+  // Without references or markup the decoding changes nothing.
+  if (c.find_first_of("&<") == npos) return std::string(c);
+  return DecodificarTextoXML(c);
+}
+
+std::string TLeitura::Esp(const char* Tag) {
+  if (!X) return Campo(T::tcEsp, Tag).AsString();
+  uint32_t e = 0;
+  switch (Buscar(Tag, e)) {
+    case TBusca::Ausente:
+      return {};
+    case TBusca::NoTexto:
+      return CampoDoTexto(T::tcEsp, Tag).AsString();
+    case TBusca::Achado:
+      break;
+  }
+  return std::string(Conteudo(e));
+}
+
+int TLeitura::Int(const char* Tag) {
+  if (!X) return Campo(T::tcInt, Tag).AsInteger();
+  uint32_t e = 0;
+  switch (Buscar(Tag, e)) {
+    case TBusca::Ausente:
+      return 0;
+    case TBusca::NoTexto:
+      return CampoDoTexto(T::tcInt, Tag).AsInteger();
+    case TBusca::Achado:
+      break;
+  }
+  // Up to nine digits after an optional sign cannot leave the 32 bits; anything else is judged
+  // by rCampo.
+  const std::string_view c = Conteudo(e);
+  if (c.empty()) return 0;
+  const std::size_t s = c[0] == '-' || c[0] == '+' ? 1 : 0;
+  if (c.size() > s && c.size() - s <= 9) {
+    int v = 0;
+    std::size_t k = s;
+    for (; k < c.size() && c[k] >= '0' && c[k] <= '9'; ++k) v = v * 10 + (c[k] - '0');
+    if (k == c.size()) return c[0] == '-' ? -v : v;
+  }
+  return CampoDoElemento(T::tcInt, Tag).AsInteger();
+}
+
+TDecimal TLeitura::Dec(T Tipo, const char* Tag) {
+  if (!X) return Campo(Tipo, Tag).AsDecimal();
+  if (L.FloatIsIntString) return CampoDoElemento(Tipo, Tag).AsDecimal();
+  uint32_t e = 0;
+  switch (Buscar(Tag, e)) {
+    case TBusca::Ausente:
+      return TDecimal();
+    case TBusca::NoTexto:
+      return CampoDoTexto(Tipo, Tag).AsDecimal();
+    case TBusca::Achado:
+      break;
+  }
+  return LerDecimalCampo(Conteudo(e));
+}
+
+std::string TLeitura::Nota() {
+  if (FNota.empty()) {
+    if (FPrimeiro == npos) {
+      FNota.assign(FTexto);
+    } else {
+      FNota.reserve(FTexto.size() - (FTotal - FPrimeiro));
+      FNota.assign(FTexto.substr(0, FPrimeiro));
+      FNota.append(FTexto.substr(FTotal));
+    }
+  }
+  return FNota;
+}
+
+std::string TLeitura::TextoDoGrupo(int g) {
+  if (g == kVazio) return {};
+  if (g == kTodo) g = FDoc;
+  if (g == kTodo) return Nota();
+  const TElemento& x = X->E[static_cast<std::size_t>(g)];
+  if (FPrimeiro != npos && x.Inicio < FPrimeiro && x.Fim > FTotal) {
+    std::string t(FTexto.substr(x.Inicio, FPrimeiro - x.Inicio));
+    t.append(FTexto.substr(FTotal, x.Fim - FTotal));
+    return t;
+  }
+  return std::string(FTexto.substr(x.Inicio, x.Fim - x.Inicio));
+}
+
+void TLeitura::Materializar() {
+  if (FMaterializado) return;
+  FMaterializado = true;
+  ++FGeracao;
+  L.Grupo = TextoDoGrupo(FGrupo);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 void TLeitura::Ler(const std::string& Texto) {
@@ -281,14 +765,26 @@ void TLeitura::Ler(const std::string& Texto) {
   const std::size_t primeiro = Texto.find("<det nItem=");
   const std::size_t total = Texto.find("<total");
   const bool comItens = primeiro != npos && total != npos && total > primeiro;
-  const std::string Nota = comItens ? Texto.substr(0, primeiro) + Texto.substr(total) : Texto;
-  L.Arquivo = Nota;
+  std::string Nota;
+  if (X) {
+    // The note's text is the index without the elements of the item area.
+    FTexto = Texto;
+    if (comItens) {
+      FPrimeiro = primeiro;
+      FTotal = total;
+      FCorte0 = static_cast<uint32_t>(X->ElementoEm(primeiro));
+      FCorte1 = static_cast<uint32_t>(X->ElementoEm(total));
+    }
+  } else {
+    Nota = comItens ? Texto.substr(0, primeiro) + Texto.substr(total) : Texto;
+    L.Arquivo = Nota;
+  }
   GrupoTodo();
   FAspas = Texto.find("versao=\"") != npos ? '"' : '\'';
 
   // Id and versao of infNFe were checked by the caller; taken again here into the new note.
-  N.infNFe.ID = L.rAtributo("Id=", "infNFe");
-  N.infNFe.SetVersao(*LerFloat(L.rAtributo("versao=", "infNFe")));
+  N.infNFe.ID = Atributo("Id=", "infNFe");
+  N.infNFe.SetVersao(*LerFloat(Atributo("versao=", "infNFe")));
 
   if (Extrair(1, "ide")) LerIde();
   if (Extrair(1, "emit")) LerEmit();
@@ -301,7 +797,10 @@ void TLeitura::Ler(const std::string& Texto) {
   if (Extrair(1, "entrega")) LerLocal(N.Entrega);
   LerAutXML();
   LerItens(Texto);
-  L.Arquivo = Nota;
+  if (X)
+    FDoc = kTodo;
+  else
+    L.Arquivo = Nota;
   GrupoTodo();
   if (Extrair(1, "total")) LerTotal();
   if (Extrair(1, "transp")) LerTransp();
@@ -336,6 +835,11 @@ void TLeitura::Ler(const std::string& Texto) {
     r.hashCSRT = Str("hashCSRT");
   }
   LerFechamento();
+  if (X) {
+    // The levels keep the last group cut out to each, as TLeitor would have kept them.
+    for (int n = 1; n <= 10; ++n)
+      if (FNiveis[n] >= 0) L.GuardarNivel(n, TextoDoGrupo(FNiveis[n]));
+  }
 }
 
 void TLeitura::LerIde() {
@@ -516,6 +1020,22 @@ void TLeitura::LerAutXML() {
 
 void TLeitura::LerItens(const std::string& Texto) {
   N.Det.Clear();
+  if (X) {
+    for (uint32_t k = FCorte0; k < FCorte1; ++k) {
+      const TElemento& x = X->E[k];
+      const std::string_view item = FTexto.substr(x.Inicio, x.Fim - x.Inicio);
+      if (!item.starts_with("<det nItem=")) continue;
+      const std::size_t fim = item.find(FAspas, 12);
+      const int nItem =
+          TextoParaInteiro(fim == npos ? std::string() : std::string(item.substr(12, fim - 12)));
+      FDoc = static_cast<int>(k);
+      Extrair(1, "det");
+      TDetCollectionItem& det = N.Det.New();
+      det.Prod.nItem = nItem;
+      LerItem(det);
+    }
+    return;
+  }
   const std::size_t primeiro = Texto.find("<det nItem=");
   const std::size_t total = Texto.find("<total");
   if (primeiro == npos || total == npos || total < primeiro) return;
@@ -561,11 +1081,11 @@ void TLeitura::LerItem(TDetCollectionItem& det) {
   }
   if (Extrair(2, "obsItem")) {
     if (Extrair(3, "obsCont")) {
-      det.obsCont.xCampo = L.rAtributo("xCampo");
+      det.obsCont.xCampo = Atributo("xCampo");
       det.obsCont.xTexto = Str("xTexto");
     }
     if (Extrair(3, "obsFisco")) {
-      det.obsFisco.xCampo = L.rAtributo("xCampo");
+      det.obsFisco.xCampo = Atributo("xCampo");
       det.obsFisco.xTexto = Str("xTexto");
     }
   }
@@ -1101,13 +1621,13 @@ void TLeitura::LerInfAdic() {
   a.obsCont.Clear();
   for (int i = 1; Extrair(2, "obsCont", i); ++i) {
     TobsContCollectionItem& o = a.obsCont.New();
-    o.xCampo = L.rAtributo("xCampo");
+    o.xCampo = Atributo("xCampo");
     o.xTexto = Str("xTexto");
   }
   a.obsFisco.Clear();
   for (int i = 1; Extrair(2, "obsFisco", i); ++i) {
     TobsFiscoCollectionItem& o = a.obsFisco.New();
-    o.xCampo = L.rAtributo("xCampo");
+    o.xCampo = Atributo("xCampo");
     o.xTexto = Str("xTexto");
   }
   a.procRef.Clear();
@@ -1132,7 +1652,7 @@ void TLeitura::LerCana() {
   c.fordia.Clear();
   for (int i = 1; Extrair(2, "forDia", i); ++i) {
     TForDiaCollectionItem& f = c.fordia.New();
-    f.dia = TextoParaInteiro(L.rAtributo("dia"));
+    f.dia = TextoParaInteiro(Atributo("dia"));
     f.qtde = De10("qtde");
   }
   c.deduc.Clear();
@@ -1146,7 +1666,7 @@ void TLeitura::LerCana() {
 void TLeitura::LerFechamento() {
   GrupoTodo();
   TSignature& s = N.signature;
-  s.URI = L.rAtributo("Reference URI=");
+  s.URI = Atributo("Reference URI=");
   s.DigestValue = Str("DigestValue");
   s.SignatureValue = Str("SignatureValue");
   s.X509Certificate = Str("X509Certificate");
@@ -1203,8 +1723,19 @@ bool TNFeR::LerXml() {
 
   // A fresh note, put in place only when the whole text was read.
   auto Novo = std::make_unique<TNFe>();
+  bool lido = false;
+  if (!FIndice) FIndice = std::make_unique<TIndice>();
+  if (FIndice->Indexar(texto) && IndiceServe(*FIndice, texto)) {
+    try {
+      TLeitura(Leitor, *Novo, FIndice.get()).Ler(texto);
+      lido = true;
+    } catch (...) {
+      // Read again by the text searches, which raise the error as it comes.
+      Novo = std::make_unique<TNFe>();
+    }
+  }
   try {
-    TLeitura(Leitor, *Novo).Ler(texto);
+    if (!lido) TLeitura(Leitor, *Novo).Ler(texto);
   } catch (const ENFeRException&) {
     Leitor.Arquivo = original;
     throw;

@@ -17,6 +17,7 @@
 // inválido. ...") or "'x' não é um valor inteiro válido." for a malformed date, integer, item
 // number, retTransp cMunFG or forDia dia.
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -31,7 +32,8 @@ class ENFeRException : public std::runtime_error {
 class TNFeR {
  public:
   // Binds the note to fill (not owned).
-  explicit TNFeR(TNFe& AOwner) : NFe(AOwner) {}
+  explicit TNFeR(TNFe& AOwner);
+  ~TNFeR();
   TNFeR(const TNFeR&) = delete;
   TNFeR& operator=(const TNFeR&) = delete;
 
@@ -41,4 +43,9 @@ class TNFeR {
   // Reads Leitor.Arquivo into NFe; true, or an exception (see above). Leitor.Arquivo holds the
   // whole text again afterwards.
   bool LerXml();
+
+  struct TIndice;
+
+ private:
+  std::unique_ptr<TIndice> FIndice;  // the element index, kept between reads for its memory
 };

@@ -7,6 +7,7 @@
 #include "dfe/core/ZEVaVArSSL.h"
 #include "dfe/core/testsupport/AssinaturaTeste.h"
 #include "dfe/core/testsupport/NFeTeste.h"
+#include "platform/crypto/SchemaCompilado.h"
 #include "platform/crypto/XmlSeguro.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 
@@ -271,6 +272,84 @@ TEST_F(AssinadorLibXml2, SchemaIsParsedOncePerProcess) {
   int antes = ContagemParseSchemas();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(ssl.Validar(assinado, kSchemaNFe, msg)) << msg;
   EXPECT_EQ(ContagemParseSchemas(), antes);
+}
+
+// true when xmllint validates the text against the NF-e schema
+bool XmllintValidaNFe(const std::string& arquivo) {
+  std::string cmd = "xmllint --noout --schema " + kSchemaNFe + " " + arquivo + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+TEST_F(AssinadorLibXml2, QuickSchemaTestAcceptsOnlyWhatXmllintAccepts) {
+  std::string motivo;
+  auto rapido = CompilarSchema(kSchemaNFe, &motivo);
+  ASSERT_NE(rapido, nullptr) << motivo;
+  const std::string assinado = AssinarNFe(teste::NFeTeste(2));
+  struct Row {
+    const char* name;
+    std::string xml;
+    bool rapido;
+  } rows[] = {
+      {"signed NF-e of one item", AssinarNFe(teste::NFeTeste(1)), true},
+      {"signed NF-e of two items", assinado, true},
+      {"signed NF-e of 100 items", AssinarNFe(teste::NFeTeste(100)), true},
+      {"unsigned NF-e", teste::NFeTeste(2), false},
+      {"required element missing", Substituir(assinado, "<natOp>VENDA DE MERCADORIA</natOp>", ""), false},
+      {"value outside its pattern", Substituir(assinado, "<cUF>35</cUF>", "<cUF>3X</cUF>"), false},
+      {"element out of order", Substituir(assinado, "<mod>55</mod><serie>1</serie>", "<serie>1</serie><mod>55</mod>"), false},
+      {"other namespace", Substituir(assinado, "http://www.portalfiscal.inf.br/nfe", "urn:outro"), false},
+      {"item number repeated", Substituir(assinado, "nItem=\"2\"", "nItem=\"1\""), false},
+      {"GTIN of ten digits, which libxml2's patterns let through", Substituir(assinado, "<cEAN>SEM GTIN</cEAN>", "<cEAN>1234567890</cEAN>"), false},
+      {"value with a trailing blank", Substituir(assinado, "<natOp>VENDA DE MERCADORIA</natOp>", "<natOp>VENDA DE MERCADORIA </natOp>"), false},
+      {"comment inside a value", Substituir(assinado, "<cUF>35</cUF>", "<cUF>3<!-- x -->5</cUF>"), false},
+      {"value in a CDATA section", Substituir(assinado, "<cUF>35</cUF>", "<cUF><![CDATA[35]]></cUF>"), true},
+      {"comment between elements", Substituir(assinado, "<mod>55</mod>", "<!-- x --><mod>55</mod>"), true},
+      {"undeclared attribute", Substituir(assinado, "<ide>", "<ide x=\"1\">"), false},
+      {"transform not in the enumeration", Substituir(assinado, "#enveloped-signature", "#outra"), false},
+      {"signature method other than the fixed one", Substituir(assinado, "#rsa-sha1", "#rsa-sha2"), false},
+      {"Id outside its pattern", Substituir(assinado, "Id=\"NFe", "Id=\"NFx"), false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TXmlDocPtr d = LerXmlSeguro(row.xml);
+    ASSERT_TRUE(d);
+    const bool quick = DocumentoCertamenteValido(*rapido, d.get());
+    EXPECT_EQ(quick, row.rapido);
+    const bool xmllint = XmllintValidaNFe(Arquivo("rapido.xml", row.xml));
+    if (quick) {
+      EXPECT_TRUE(xmllint);
+    }
+    std::string msg;
+    EXPECT_EQ(ssl.Validar(row.xml, kSchemaNFe, msg), xmllint) << msg;
+  }
+}
+
+TEST_F(AssinadorLibXml2, ValidatingTheTextJustSignedGivesTheVerdictOfAFreshParse) {
+  const std::string nfe = teste::NFeTeste(2);
+  struct Row {
+    const char* name;
+    std::string xml;
+  } rows[] = {
+      {"valid", nfe},
+      {"value outside its pattern", Substituir(nfe, "<cUF>35</cUF>", "<cUF>3X</cUF>")},
+      {"required element missing", Substituir(nfe, "<natOp>VENDA DE MERCADORIA</natOp>", "")},
+      {"self-closing tag (the text is written again)", Substituir(nfe, "<infCpl>DOCUMENTO DE TESTE &amp; HOMOLOGACAO</infCpl>", "<infCpl/>")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string assinado = AssinarNFe(row.xml);
+    std::string msgArvore, msgTexto;
+    const bool arvore = ssl.Validar(assinado, kSchemaNFe, msgArvore);  // the signer's tree
+    const bool texto = ssl.Validar(std::string(assinado), kSchemaNFe, msgTexto);  // parsed again
+    EXPECT_EQ(arvore, texto);
+    EXPECT_EQ(msgArvore, msgTexto);
+    EXPECT_EQ(arvore, XmllintValidaNFe(Arquivo("arvore.xml", assinado)));
+  }
+  // a text changed after signing is parsed, not taken for the tree of the signed one
+  const std::string assinado = AssinarNFe(nfe);
+  std::string msg;
+  EXPECT_FALSE(ssl.Validar(Substituir(assinado, "<cUF>35</cUF>", "<cUF>3X</cUF>"), kSchemaNFe, msg));
+  EXPECT_NE(msg, "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/crypto/XmlSeguro.h"
 
+#include "platform/crypto/SchemaCompilado.h"
+
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -102,11 +104,14 @@ std::string GravarNo(xmlDocPtr doc, xmlNodePtr node) { return Salvar(doc, node);
 
 class TSchemaXml {
  public:
-  explicit TSchemaXml(xmlSchemaPtr s) : schema(s) {}
+  TSchemaXml(xmlSchemaPtr s, std::shared_ptr<const TSchemaCompilado> r)
+      : schema(s), rapido(std::move(r)) {}
   ~TSchemaXml() { xmlSchemaFree(schema); }
   TSchemaXml(const TSchemaXml&) = delete;
   TSchemaXml& operator=(const TSchemaXml&) = delete;
   xmlSchemaPtr schema;
+  // the quick acceptance test of the same files; null when they use what it does not handle
+  std::shared_ptr<const TSchemaCompilado> rapido;
 };
 
 namespace {
@@ -152,7 +157,7 @@ std::shared_ptr<const TSchemaXml> SchemaEmCache(const std::string& arquivo, TSta
     erro = cap.Ultimo;
     return nullptr;
   }
-  auto shared = std::make_shared<const TSchemaXml>(s);
+  auto shared = std::make_shared<const TSchemaXml>(s, CompilarSchema(arquivo));
   g_cache[arquivo] = TEntradaCache{shared, mtime, tamanho};
   status = TStatusSchema::Ok;
   return shared;
@@ -160,6 +165,13 @@ std::shared_ptr<const TSchemaXml> SchemaEmCache(const std::string& arquivo, TSta
 
 int ValidarDocumento(const TSchemaXml& schema, xmlDocPtr doc, TStatusSchema& status,
                      TErroXml& erro) {
+  // A document the quick test accepts is one libxml2 accepts too; any other goes to libxml2,
+  // for its verdict and its message.
+  if (schema.rapido && DocumentoCertamenteValido(*schema.rapido, doc)) {
+    status = TStatusSchema::Ok;
+    erro = TErroXml{};
+    return 0;
+  }
   TCapturaErrosXml cap;
   xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema.schema);
   if (v == nullptr) {

@@ -61,7 +61,9 @@ enum class TStatusSchema { Ok, SemContexto, SchemaInvalido, SemContextoValidacao
 class TSchemaXml;
 std::shared_ptr<const TSchemaXml> SchemaEmCache(const std::string& arquivo, TStatusSchema& status,
                                                 TErroXml& erro);
-// Validates a parsed document: 0 when valid, otherwise libxml2's code, with the last error.
+// Validates a parsed document: 0 when valid, otherwise libxml2's code, with the last error. A
+// document the schema's quick acceptance test passes (platform/crypto/SchemaCompilado.h) is not
+// walked by libxml2's validator; the verdict is the same.
 int ValidarDocumento(const TSchemaXml& schema, xmlDocPtr doc, TStatusSchema& status,
                      TErroXml& erro);
 // The schema's target namespace ("" when it has none).

@@ -1,0 +1,1256 @@
+#include "platform/crypto/SchemaCompilado.h"
+
+#include <libxml/parser.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr const char* kXsd = "http://www.w3.org/2001/XMLSchema";
+
+const char* Txt(const xmlChar* c) { return c != nullptr ? reinterpret_cast<const char*>(c) : ""; }
+
+// ---------------------------------------------------------------------------------------------
+// Patterns: the XSD regular expressions the schemas use, as a Thompson automaton over code points.
+
+bool DecodificarUTF8(std::string_view s, std::u32string& out) {
+  out.clear();
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    int n;
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      n = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      n = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      n = 4;
+    } else {
+      return false;
+    }
+    if (i + n > s.size()) return false;
+    for (int k = 1; k < n; ++k) {
+      unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    out.push_back(cp);
+    i += n;
+  }
+  return true;
+}
+
+struct TClasse {
+  std::vector<std::pair<char32_t, char32_t>> faixas;
+  bool negada = false;
+  bool Contem(char32_t c) const {
+    bool dentro = false;
+    for (const auto& [de, ate] : faixas)
+      if (c >= de && c <= ate) {
+        dentro = true;
+        break;
+      }
+    return dentro != negada;
+  }
+};
+
+struct TNoRe {
+  enum TTipo { Classe, Seq, Alt, Rep } tipo = Seq;
+  int classe = -1;
+  std::vector<TNoRe> filhos;
+  int min = 1, max = 1;  // Rep; max -1 = unbounded
+};
+
+class TRegex {
+ public:
+  static std::unique_ptr<TRegex> Compilar(std::string_view padrao) {
+    auto r = std::unique_ptr<TRegex>(new TRegex);
+    if (!DecodificarUTF8(padrao, r->p_)) return nullptr;
+    TNoRe raiz;
+    if (!r->Expressao(raiz) || r->i_ != r->p_.size()) return nullptr;
+    r->estados_.push_back({2, -1, -1, -1});  // match
+    r->inicio_ = r->Gerar(raiz, 0);
+    if (r->inicio_ < 0 || r->estados_.size() > 4000) return nullptr;
+    r->Fechos();
+    r->p_.clear();
+    return r;
+  }
+
+  // Scratch space of one thread's matching, reused from value to value.
+  struct TRascunho {
+    std::vector<int> atual, prox;
+    std::vector<unsigned> marca;
+    unsigned geracao = 0;
+  };
+
+  // 1 matches, 0 does not, -1 no verdict (\d meets a character outside ASCII).
+  int Casar(const std::u32string& v, TRascunho& r) const {
+    if (usaD_)
+      for (char32_t c : v)
+        if (c >= 0x80) return -1;
+    if (r.marca.size() < estados_.size()) r.marca.resize(estados_.size(), 0);
+    r.atual.assign(fechos_[inicio_].begin(), fechos_[inicio_].end());
+    for (char32_t c : v) {
+      if (++r.geracao == 0) {
+        std::fill(r.marca.begin(), r.marca.end(), 0);
+        r.geracao = 1;
+      }
+      r.prox.clear();
+      for (int s : r.atual) {
+        const TEstado& e = estados_[s];
+        if (e.tipo != 0 || !classes_[e.classe].Contem(c)) continue;
+        for (int t : fechos_[e.a])
+          if (r.marca[t] != r.geracao) {
+            r.marca[t] = r.geracao;
+            r.prox.push_back(t);
+          }
+      }
+      r.atual.swap(r.prox);
+      if (r.atual.empty()) return 0;
+    }
+    for (int s : r.atual)
+      if (estados_[s].tipo == 2) return 1;
+    return 0;
+  }
+
+ private:
+  struct TEstado {
+    int tipo;  // 0 character class, 1 split, 2 match
+    int classe;
+    int a, b;
+  };
+  std::u32string p_;
+  size_t i_ = 0;
+  bool usaD_ = false;
+  std::vector<TClasse> classes_;
+  std::vector<TEstado> estados_;
+  std::vector<std::vector<int>> fechos_;  // per state: the non-split states reached without input
+  int inicio_ = -1;
+
+  void Fechar(int s, std::vector<char>& visto, std::vector<int>& lista) const {
+    if (visto[s]) return;
+    visto[s] = 1;
+    if (estados_[s].tipo == 1) {
+      Fechar(estados_[s].a, visto, lista);
+      Fechar(estados_[s].b, visto, lista);
+      return;
+    }
+    lista.push_back(s);
+  }
+  void Fechos() {
+    fechos_.resize(estados_.size());
+    std::vector<char> visto(estados_.size());
+    for (size_t s = 0; s < estados_.size(); ++s) {
+      std::fill(visto.begin(), visto.end(), 0);
+      Fechar(static_cast<int>(s), visto, fechos_[s]);
+    }
+  }
+
+  bool Fim() const { return i_ >= p_.size(); }
+
+  bool Expressao(TNoRe& no) {
+    TNoRe ramo;
+    if (!Ramo(ramo)) return false;
+    if (Fim() || p_[i_] != U'|') {
+      no = std::move(ramo);
+      return true;
+    }
+    no = TNoRe{};
+    no.tipo = TNoRe::Alt;
+    no.filhos.push_back(std::move(ramo));
+    while (!Fim() && p_[i_] == U'|') {
+      ++i_;
+      TNoRe outro;
+      if (!Ramo(outro)) return false;
+      no.filhos.push_back(std::move(outro));
+    }
+    return true;
+  }
+
+  bool Ramo(TNoRe& no) {
+    no = TNoRe{};
+    no.tipo = TNoRe::Seq;
+    while (!Fim() && p_[i_] != U'|' && p_[i_] != U')') {
+      TNoRe peca;
+      if (!Atomo(peca) || !Quantificador(peca)) return false;
+      no.filhos.push_back(std::move(peca));
+    }
+    return true;
+  }
+
+  int NovaClasse(TClasse c) {
+    classes_.push_back(std::move(c));
+    return static_cast<int>(classes_.size()) - 1;
+  }
+
+  static bool EscapeSimples(char32_t c, char32_t& saida) {
+    switch (c) {
+      case U'n': saida = U'\n'; return true;
+      case U'r': saida = U'\r'; return true;
+      case U't': saida = U'\t'; return true;
+      case U'\\': case U'|': case U'.': case U'-': case U'^': case U'?': case U'*': case U'+':
+      case U'{': case U'}': case U'(': case U')': case U'[': case U']':
+        saida = c;
+        return true;
+      default: return false;
+    }
+  }
+
+  bool Atomo(TNoRe& no) {
+    no = TNoRe{};
+    char32_t c = p_[i_];
+    if (c == U'(') {
+      ++i_;
+      if (!Expressao(no) || Fim() || p_[i_] != U')') return false;
+      ++i_;
+      return true;
+    }
+    TClasse cl;
+    if (c == U'[') {
+      ++i_;
+      if (!ClasseExpr(cl)) return false;
+    } else if (c == U'.') {
+      ++i_;
+      cl.faixas = {{U'\n', U'\n'}, {U'\r', U'\r'}};
+      cl.negada = true;
+    } else if (c == U'\\') {
+      if (++i_ >= p_.size()) return false;
+      char32_t e = p_[i_++], lit;
+      if (e == U'd') {
+        usaD_ = true;
+        cl.faixas = {{U'0', U'9'}};
+      } else if (EscapeSimples(e, lit)) {
+        cl.faixas = {{lit, lit}};
+      } else {
+        return false;
+      }
+    } else if (c == U'?' || c == U'*' || c == U'+' || c == U'{' || c == U'}' || c == U']' ||
+               c == U'^' || c == U'$') {
+      return false;
+    } else {
+      ++i_;
+      cl.faixas = {{c, c}};
+    }
+    no.tipo = TNoRe::Classe;
+    no.classe = NovaClasse(std::move(cl));
+    return true;
+  }
+
+  // After "[": the items up to "]". Subtraction and nested classes are not handled.
+  bool ClasseExpr(TClasse& cl) {
+    if (!Fim() && p_[i_] == U'^') {
+      cl.negada = true;
+      ++i_;
+    }
+    bool primeiro = true;
+    while (true) {
+      if (Fim()) return false;
+      char32_t c = p_[i_];
+      if (c == U']') {
+        if (primeiro) return false;
+        ++i_;
+        return true;
+      }
+      if (c == U'[') return false;
+      char32_t de;
+      if (c == U'-') {
+        if (!primeiro && !(i_ + 1 < p_.size() && p_[i_ + 1] == U']')) return false;
+        de = U'-';
+        ++i_;
+      } else if (c == U'\\') {
+        if (++i_ >= p_.size()) return false;
+        char32_t e = p_[i_++];
+        if (e == U'd') {
+          usaD_ = true;
+          cl.faixas.push_back({U'0', U'9'});
+          primeiro = false;
+          continue;
+        }
+        if (!EscapeSimples(e, de)) return false;
+      } else {
+        de = c;
+        ++i_;
+      }
+      char32_t ate = de;
+      if (i_ + 1 < p_.size() && p_[i_] == U'-' && p_[i_ + 1] != U']') {
+        ++i_;
+        char32_t d = p_[i_];
+        if (d == U'[') return false;
+        if (d == U'\\') {
+          if (++i_ >= p_.size()) return false;
+          char32_t e = p_[i_++];
+          if (!EscapeSimples(e, ate)) return false;
+        } else {
+          ate = d;
+          ++i_;
+        }
+        if (ate < de) return false;
+      }
+      cl.faixas.push_back({de, ate});
+      primeiro = false;
+    }
+  }
+
+  bool Numero(int& n) {
+    if (Fim() || p_[i_] < U'0' || p_[i_] > U'9') return false;
+    n = 0;
+    while (!Fim() && p_[i_] >= U'0' && p_[i_] <= U'9') {
+      n = n * 10 + static_cast<int>(p_[i_++] - U'0');
+      if (n > 1000) return false;
+    }
+    return true;
+  }
+
+  bool Quantificador(TNoRe& no) {
+    if (Fim()) return true;
+    int min, max;
+    char32_t c = p_[i_];
+    if (c == U'?') {
+      min = 0, max = 1, ++i_;
+    } else if (c == U'*') {
+      min = 0, max = -1, ++i_;
+    } else if (c == U'+') {
+      min = 1, max = -1, ++i_;
+    } else if (c == U'{') {
+      ++i_;
+      if (!Numero(min)) return false;
+      max = min;
+      if (!Fim() && p_[i_] == U',') {
+        ++i_;
+        max = -1;
+        if (!Fim() && p_[i_] != U'}' && (!Numero(max) || max < min)) return false;
+      }
+      if (Fim() || p_[i_] != U'}') return false;
+      ++i_;
+    } else {
+      return true;
+    }
+    TNoRe rep;
+    rep.tipo = TNoRe::Rep;
+    rep.min = min;
+    rep.max = max;
+    rep.filhos.push_back(std::move(no));
+    no = std::move(rep);
+    return true;
+  }
+
+  int Estado(int tipo, int classe, int a, int b) {
+    estados_.push_back({tipo, classe, a, b});
+    return static_cast<int>(estados_.size()) - 1;
+  }
+
+  // The automaton of `no` followed by state `prox`; its first state.
+  int Gerar(const TNoRe& no, int prox) {
+    if (estados_.size() > 4000) return -1;
+    switch (no.tipo) {
+      case TNoRe::Classe: return Estado(0, no.classe, prox, -1);
+      case TNoRe::Seq: {
+        int s = prox;
+        for (auto it = no.filhos.rbegin(); it != no.filhos.rend(); ++it) {
+          s = Gerar(*it, s);
+          if (s < 0) return -1;
+        }
+        return s;
+      }
+      case TNoRe::Alt: {
+        int s = Gerar(no.filhos.back(), prox);
+        for (size_t k = no.filhos.size() - 1; s >= 0 && k-- > 0;) {
+          int a = Gerar(no.filhos[k], prox);
+          if (a < 0) return -1;
+          s = Estado(1, -1, a, s);
+        }
+        return s;
+      }
+      case TNoRe::Rep: {
+        const TNoRe& f = no.filhos.front();
+        int s = prox;
+        if (no.max < 0) {
+          int laco = Estado(1, -1, -1, prox);
+          int corpo = Gerar(f, laco);
+          if (corpo < 0) return -1;
+          estados_[laco].a = corpo;
+          s = laco;
+        } else {
+          for (int k = 0; k < no.max - no.min; ++k) {
+            int corpo = Gerar(f, s);
+            if (corpo < 0) return -1;
+            s = Estado(1, -1, corpo, prox);
+          }
+        }
+        for (int k = 0; k < no.min; ++k) {
+          s = Gerar(f, s);
+          if (s < 0) return -1;
+        }
+        return s;
+      }
+    }
+    return -1;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The compiled schema.
+
+enum class TBase { String, ID, AnyURI, Base64 };
+enum class TEspacos { Preserve, Replace, Collapse };
+
+struct TTipoSimples {
+  bool conhecido = true;
+  TBase base = TBase::String;
+  TEspacos espacos = TEspacos::Preserve;
+  size_t minLen = 0, maxLen = SIZE_MAX;
+  bool temLen = false;
+  std::vector<std::vector<const TRegex*>> padroes;  // every step: one of its patterns
+  std::vector<std::vector<std::string>> enumeracoes;  // every step: one of its values
+};
+
+struct TElemento;
+
+struct THashTexto {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct TParticula {
+  enum TTipo { Elemento, Sequencia, Escolha } tipo = Sequencia;
+  int min = 1, max = 1;  // max -1 = unbounded
+  const TElemento* elemento = nullptr;
+  std::vector<TParticula> filhos;
+};
+
+struct TAtributoDecl {
+  std::string nome;
+  const TTipoSimples* tipo = nullptr;
+  bool obrigatorio = false, proibido = false, temFixo = false;
+  std::string fixo;
+};
+
+struct TTipoComplexo {
+  enum TConteudo { Vazio, Elementos, Simples } conteudo = Vazio;
+  TParticula modelo;
+  const TTipoSimples* simples = nullptr;
+  std::vector<TAtributoDecl> atributos;
+  size_t obrigatorios = 0;
+  // the declaration of each child element by namespace and name; null when two differ
+  std::unordered_map<std::string, const TElemento*, THashTexto, std::equal_to<>> filhos;
+};
+
+struct TUnico {
+  std::string atributo;
+};
+
+struct TElemento {
+  std::string ns, nome;
+  const TTipoSimples* simples = nullptr;
+  const TTipoComplexo* complexo = nullptr;
+  std::vector<TUnico> unicos;
+};
+
+std::string Chave(std::string_view ns, std::string_view nome) {
+  std::string k;
+  k.reserve(ns.size() + nome.size() + 1);
+  k.append(ns);
+  k += '\x01';
+  k.append(nome);
+  return k;
+}
+
+}  // namespace
+
+class TSchemaCompilado {
+ public:
+  std::unordered_map<std::string, const TElemento*> globais;
+  std::deque<TTipoSimples> simples;
+  std::deque<TTipoComplexo> complexos;
+  std::deque<TElemento> elementos;
+  std::vector<std::unique_ptr<TRegex>> regexes;
+};
+
+namespace {
+
+struct TFalha {
+  std::string motivo;
+};
+
+class TCompilador {
+ public:
+  explicit TCompilador(TSchemaCompilado& s) : s_(s) {}
+  ~TCompilador() {
+    for (xmlDocPtr d : docs_) xmlFreeDoc(d);
+  }
+
+  void Carregar(const std::string& arquivo, const std::string* nsEsperado) {
+    std::error_code ec;
+    std::string canon = std::filesystem::weakly_canonical(arquivo, ec).string();
+    if (ec) canon = arquivo;
+    if (!carregados_.insert(canon).second) return;
+    xmlDocPtr d = xmlReadFile(canon.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING |
+                                                          XML_PARSE_NOERROR);
+    if (d == nullptr) throw TFalha{"não foi possível ler " + canon};
+    docs_.push_back(d);
+    xmlNodePtr raiz = xmlDocGetRootElement(d);
+    if (!EhXsd(raiz, "schema")) throw TFalha{"sem schema em " + canon};
+    std::string tns = Atributo(raiz, "targetNamespace");
+    if (nsEsperado != nullptr && *nsEsperado != tns) throw TFalha{"include de outro namespace"};
+    TInfo info;
+    info.tns = tns;
+    info.qualificado = Atributo(raiz, "elementFormDefault") == "qualified";
+    if (Atributo(raiz, "attributeFormDefault") == "qualified") throw TFalha{"attributeFormDefault"};
+    infos_[d] = info;
+    const std::string pasta = std::filesystem::path(canon).parent_path().string();
+    for (xmlNodePtr c = raiz->children; c != nullptr; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE) continue;
+      if (EhXsd(c, "annotation")) continue;
+      if (EhXsd(c, "include") || EhXsd(c, "import")) {
+        std::string loc = Atributo(c, "schemaLocation");
+        if (loc.empty()) throw TFalha{"import sem schemaLocation"};
+        std::string caminho = (std::filesystem::path(pasta) / loc).string();
+        if (EhXsd(c, "include")) {
+          Carregar(caminho, &tns);
+        } else {
+          std::string ns = Atributo(c, "namespace");
+          Carregar(caminho, &ns);
+        }
+        continue;
+      }
+      std::string nome = Atributo(c, "name");
+      if (EhXsd(c, "element"))
+        elementosXsd_[Chave(tns, nome)] = c;
+      else if (EhXsd(c, "complexType"))
+        complexosXsd_[Chave(tns, nome)] = c;
+      else if (EhXsd(c, "simpleType"))
+        simplesXsd_[Chave(tns, nome)] = c;
+      else
+        throw TFalha{std::string("construção não tratada: ") + Txt(c->name)};
+    }
+  }
+
+  void Compilar() {
+    for (const auto& [k, n] : elementosXsd_) s_.globais[k] = ElementoGlobal(k);
+  }
+
+ private:
+  struct TInfo {
+    std::string tns;
+    bool qualificado = false;
+  };
+  TSchemaCompilado& s_;
+  std::vector<xmlDocPtr> docs_;
+  std::set<std::string> carregados_;
+  std::map<xmlDocPtr, TInfo> infos_;
+  std::unordered_map<std::string, xmlNodePtr> elementosXsd_, complexosXsd_, simplesXsd_;
+  std::unordered_map<std::string, const TElemento*> elementosFeitos_;
+  std::unordered_map<std::string, const TTipoComplexo*> complexosFeitos_;
+  std::unordered_map<std::string, const TTipoSimples*> simplesFeitos_;
+  std::unordered_map<std::string, const TTipoSimples*> embutidos_;
+  static bool EhXsd(xmlNodePtr n, const char* nome) {
+    return n != nullptr && n->type == XML_ELEMENT_NODE && n->ns != nullptr &&
+           std::strcmp(Txt(n->ns->href), kXsd) == 0 && std::strcmp(Txt(n->name), nome) == 0;
+  }
+
+  static std::string Atributo(xmlNodePtr n, const char* nome) {
+    xmlChar* v = xmlGetNoNsProp(n, BAD_CAST nome);
+    std::string s = Txt(v);
+    xmlFree(v);
+    return s;
+  }
+  static bool TemAtributo(xmlNodePtr n, const char* nome) {
+    return xmlHasNsProp(n, BAD_CAST nome, nullptr) != nullptr;
+  }
+
+  // Only the attributes named are allowed on the XSD element.
+  static void SoAtributos(xmlNodePtr n, std::initializer_list<const char*> permitidos) {
+    for (xmlAttrPtr a = n->properties; a != nullptr; a = a->next) {
+      bool ok = false;
+      if (a->ns == nullptr)
+        for (const char* p : permitidos)
+          if (std::strcmp(Txt(a->name), p) == 0) ok = true;
+      if (!ok) throw TFalha{std::string("atributo não tratado: ") + Txt(a->name)};
+    }
+  }
+
+  // Namespace and local name of a QName written on `n`.
+  static std::string ResolverQName(xmlNodePtr n, const std::string& qname) {
+    size_t p = qname.find(':');
+    std::string prefixo = p == std::string::npos ? "" : qname.substr(0, p);
+    std::string local = p == std::string::npos ? qname : qname.substr(p + 1);
+    xmlNsPtr ns = xmlSearchNs(n->doc, n, prefixo.empty() ? nullptr : BAD_CAST prefixo.c_str());
+    if (ns == nullptr && !prefixo.empty()) throw TFalha{"prefixo desconhecido: " + prefixo};
+    return Chave(ns != nullptr ? Txt(ns->href) : "", local);
+  }
+
+  static int Ocorrencias(xmlNodePtr n, const char* nome, int padrao) {
+    if (!TemAtributo(n, nome)) return padrao;
+    std::string v = Atributo(n, nome);
+    if (v == "unbounded") return -1;
+    if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string::npos)
+      throw TFalha{"ocorrência inválida"};
+    return std::stoi(v);
+  }
+
+  const TTipoSimples* Embutido(const std::string& local) {
+    auto it = embutidos_.find(local);
+    if (it != embutidos_.end()) return it->second;
+    TTipoSimples t;
+    if (local == "string") {
+    } else if (local == "normalizedString") {
+      t.espacos = TEspacos::Replace;
+    } else if (local == "token") {
+      t.espacos = TEspacos::Collapse;
+    } else if (local == "ID") {
+      t.base = TBase::ID;
+      t.espacos = TEspacos::Collapse;
+    } else if (local == "anyURI") {
+      t.base = TBase::AnyURI;
+      t.espacos = TEspacos::Collapse;
+    } else if (local == "base64Binary") {
+      t.base = TBase::Base64;
+      t.espacos = TEspacos::Collapse;
+    } else {
+      t.conhecido = false;
+    }
+    s_.simples.push_back(std::move(t));
+    return embutidos_[local] = &s_.simples.back();
+  }
+
+  const TTipoSimples* SimplesPorNome(const std::string& chave) {
+    if (chave.compare(0, std::strlen(kXsd) + 1, std::string(kXsd) + '\x01') == 0)
+      return Embutido(chave.substr(std::strlen(kXsd) + 1));
+    auto f = simplesFeitos_.find(chave);
+    if (f != simplesFeitos_.end()) return f->second;
+    auto it = simplesXsd_.find(chave);
+    if (it == simplesXsd_.end()) return nullptr;
+    const TTipoSimples* t = SimplesDoNo(it->second);
+    simplesFeitos_[chave] = t;
+    return t;
+  }
+
+  const TTipoSimples* SimplesDoNo(xmlNodePtr st) {
+    SoAtributos(st, {"name"});
+    TTipoSimples t;
+    xmlNodePtr restricao = nullptr;
+    for (xmlNodePtr c = st->children; c != nullptr; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE || EhXsd(c, "annotation")) continue;
+      if (!EhXsd(c, "restriction") || restricao != nullptr) {
+        t.conhecido = false;  // list, union
+        s_.simples.push_back(std::move(t));
+        return &s_.simples.back();
+      }
+      restricao = c;
+    }
+    if (restricao == nullptr) throw TFalha{"simpleType vazio"};
+    SoAtributos(restricao, {"base"});
+    const TTipoSimples* base = nullptr;
+    if (TemAtributo(restricao, "base")) {
+      base = SimplesPorNome(ResolverQName(restricao, Atributo(restricao, "base")));
+      if (base == nullptr) throw TFalha{"base desconhecida"};
+    }
+    for (xmlNodePtr c = restricao->children; c != nullptr; c = c->next)
+      if (EhXsd(c, "simpleType")) {
+        if (base != nullptr) throw TFalha{"restriction com base e simpleType"};
+        base = SimplesDoNo(c);
+      }
+    if (base == nullptr) throw TFalha{"restriction sem base"};
+    t = *base;
+    std::vector<const TRegex*> padroes;
+    std::vector<std::string> enums;
+    bool temEnum = false;
+    for (xmlNodePtr c = restricao->children; c != nullptr; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE || EhXsd(c, "annotation") || EhXsd(c, "simpleType")) continue;
+      std::string v = Atributo(c, "value");
+      if (EhXsd(c, "pattern")) {
+        auto r = TRegex::Compilar(v);
+        if (!r) {
+          t.conhecido = false;
+        } else {
+          padroes.push_back(r.get());
+          s_.regexes.push_back(std::move(r));
+        }
+      } else if (EhXsd(c, "enumeration")) {
+        temEnum = true;
+        enums.push_back(v);
+      } else if (EhXsd(c, "whiteSpace")) {
+        if (v == "collapse")
+          t.espacos = TEspacos::Collapse;
+        else if (v == "replace")
+          t.espacos = TEspacos::Replace;
+        else if (v == "preserve")
+          t.espacos = TEspacos::Preserve;
+        else
+          throw TFalha{"whiteSpace"};
+      } else if (EhXsd(c, "length") || EhXsd(c, "minLength") || EhXsd(c, "maxLength")) {
+        if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos)
+          throw TFalha{"faceta de tamanho inválida"};
+        size_t n = std::stoul(v);
+        if (!EhXsd(c, "maxLength")) t.minLen = std::max(t.minLen, n);
+        if (!EhXsd(c, "minLength")) t.maxLen = std::min(t.maxLen, n);
+        t.temLen = true;
+      } else {
+        t.conhecido = false;  // numeric and other facets
+      }
+    }
+    if (!padroes.empty()) t.padroes.push_back(std::move(padroes));
+    if (temEnum) t.enumeracoes.push_back(std::move(enums));
+    // lengths of binary types count octets, not characters
+    if (t.temLen && t.base == TBase::Base64) t.conhecido = false;
+    s_.simples.push_back(std::move(t));
+    return &s_.simples.back();
+  }
+
+  const TTipoComplexo* ComplexoPorNome(const std::string& chave) {
+    auto f = complexosFeitos_.find(chave);
+    if (f != complexosFeitos_.end()) return f->second;
+    auto it = complexosXsd_.find(chave);
+    if (it == complexosXsd_.end()) return nullptr;
+    s_.complexos.emplace_back();
+    TTipoComplexo* t = &s_.complexos.back();
+    complexosFeitos_[chave] = t;  // before its content: a type may contain itself
+    PreencherComplexo(it->second, *t);
+    return t;
+  }
+
+  const TTipoComplexo* ComplexoAnonimo(xmlNodePtr ct) {
+    s_.complexos.emplace_back();
+    TTipoComplexo* t = &s_.complexos.back();
+    PreencherComplexo(ct, *t);
+    return t;
+  }
+
+  void PreencherComplexo(xmlNodePtr ct, TTipoComplexo& t) {
+    SoAtributos(ct, {"name"});
+    bool temModelo = false;
+    for (xmlNodePtr c = ct->children; c != nullptr; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE || EhXsd(c, "annotation")) continue;
+      if (EhXsd(c, "sequence") || EhXsd(c, "choice")) {
+        if (temModelo || t.conteudo != TTipoComplexo::Vazio) throw TFalha{"dois modelos"};
+        t.modelo = Particula(c, t);
+        t.conteudo = TTipoComplexo::Elementos;
+        temModelo = true;
+      } else if (EhXsd(c, "attribute")) {
+        t.atributos.push_back(AtributoDecl(c));
+      } else if (EhXsd(c, "simpleContent")) {
+        if (temModelo || t.conteudo != TTipoComplexo::Vazio) throw TFalha{"dois modelos"};
+        SoAtributos(c, {});
+        xmlNodePtr ext = nullptr;
+        for (xmlNodePtr e = c->children; e != nullptr; e = e->next) {
+          if (e->type != XML_ELEMENT_NODE || EhXsd(e, "annotation")) continue;
+          if (!EhXsd(e, "extension") || ext != nullptr) throw TFalha{"simpleContent não tratado"};
+          ext = e;
+        }
+        if (ext == nullptr) throw TFalha{"simpleContent vazio"};
+        SoAtributos(ext, {"base"});
+        t.simples = SimplesPorNome(ResolverQName(ext, Atributo(ext, "base")));
+        if (t.simples == nullptr) throw TFalha{"simpleContent de tipo complexo"};
+        for (xmlNodePtr a = ext->children; a != nullptr; a = a->next) {
+          if (a->type != XML_ELEMENT_NODE || EhXsd(a, "annotation")) continue;
+          if (!EhXsd(a, "attribute")) throw TFalha{"extension não tratada"};
+          t.atributos.push_back(AtributoDecl(a));
+        }
+        t.conteudo = TTipoComplexo::Simples;
+      } else {
+        throw TFalha{std::string("complexType não tratado: ") + Txt(c->name)};
+      }
+    }
+    std::set<std::string> nomes;
+    for (const auto& a : t.atributos) {
+      if (!nomes.insert(a.nome).second) throw TFalha{"atributo repetido"};
+      if (a.obrigatorio) ++t.obrigatorios;
+    }
+  }
+
+  TAtributoDecl AtributoDecl(xmlNodePtr n) {
+    SoAtributos(n, {"name", "type", "use", "fixed", "default"});
+    TAtributoDecl a;
+    a.nome = Atributo(n, "name");
+    if (a.nome.empty()) throw TFalha{"atributo sem nome"};
+    std::string uso = TemAtributo(n, "use") ? Atributo(n, "use") : "optional";
+    a.obrigatorio = uso == "required";
+    a.proibido = uso == "prohibited";
+    if (!a.obrigatorio && !a.proibido && uso != "optional") throw TFalha{"use"};
+    if (TemAtributo(n, "fixed")) {
+      a.temFixo = true;
+      a.fixo = Atributo(n, "fixed");
+    }
+    if (TemAtributo(n, "type")) a.tipo = SimplesPorNome(ResolverQName(n, Atributo(n, "type")));
+    for (xmlNodePtr c = n->children; c != nullptr; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE || EhXsd(c, "annotation")) continue;
+      if (!EhXsd(c, "simpleType") || a.tipo != nullptr) throw TFalha{"atributo não tratado"};
+      a.tipo = SimplesDoNo(c);
+    }
+    if (a.tipo == nullptr) a.tipo = Embutido("anySimpleType");
+    return a;
+  }
+
+  TParticula Particula(xmlNodePtr n, TTipoComplexo& dono) {
+    TParticula p;
+    p.min = Ocorrencias(n, "minOccurs", 1);
+    p.max = Ocorrencias(n, "maxOccurs", 1);
+    if (p.max >= 0 && p.max < p.min) throw TFalha{"maxOccurs < minOccurs"};
+    if (EhXsd(n, "element")) {
+      p.tipo = TParticula::Elemento;
+      if (TemAtributo(n, "ref")) {
+        SoAtributos(n, {"ref", "minOccurs", "maxOccurs"});
+        p.elemento = ElementoGlobal(ResolverQName(n, Atributo(n, "ref")));
+      } else {
+        SoAtributos(n, {"name", "type", "minOccurs", "maxOccurs"});
+        const TInfo& info = infos_.at(n->doc);
+        p.elemento = Elemento(n, info.qualificado ? info.tns : "");
+      }
+      const std::string k = Chave(p.elemento->ns, p.elemento->nome);
+      auto it = dono.filhos.find(k);
+      if (it == dono.filhos.end())
+        dono.filhos[k] = p.elemento;
+      else if (it->second != p.elemento)
+        it->second = nullptr;
+      return p;
+    }
+    SoAtributos(n, {"minOccurs", "maxOccurs"});
+    p.tipo = EhXsd(n, "sequence") ? TParticula::Sequencia : TParticula::Escolha;
+    for (xmlNodePtr c = n->children; c != nullptr; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE || EhXsd(c, "annotation")) continue;
+      if (!EhXsd(c, "element") && !EhXsd(c, "sequence") && !EhXsd(c, "choice"))
+        throw TFalha{std::string("partícula não tratada: ") + Txt(c->name)};
+      p.filhos.push_back(Particula(c, dono));
+    }
+    return p;
+  }
+
+  const TElemento* ElementoGlobal(const std::string& chave) {
+    auto f = elementosFeitos_.find(chave);
+    if (f != elementosFeitos_.end()) return f->second;
+    auto it = elementosXsd_.find(chave);
+    if (it == elementosXsd_.end()) throw TFalha{"elemento global desconhecido"};
+    SoAtributos(it->second, {"name", "type"});
+    const TElemento* e = Elemento(it->second, infos_.at(it->second->doc).tns, &chave);
+    return e;
+  }
+
+  const TElemento* Elemento(xmlNodePtr n, const std::string& ns,
+                            const std::string* chaveGlobal = nullptr) {
+    s_.elementos.emplace_back();
+    TElemento* e = &s_.elementos.back();
+    if (chaveGlobal != nullptr) elementosFeitos_[*chaveGlobal] = e;
+    e->ns = ns;
+    e->nome = Atributo(n, "name");
+    if (TemAtributo(n, "type")) {
+      std::string k = ResolverQName(n, Atributo(n, "type"));
+      e->complexo = ComplexoPorNome(k);
+      if (e->complexo == nullptr) e->simples = SimplesPorNome(k);
+      if (e->complexo == nullptr && e->simples == nullptr) throw TFalha{"tipo desconhecido"};
+    }
+    for (xmlNodePtr c = n->children; c != nullptr; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE || EhXsd(c, "annotation")) continue;
+      if (EhXsd(c, "complexType") && e->complexo == nullptr && e->simples == nullptr) {
+        e->complexo = ComplexoAnonimo(c);
+      } else if (EhXsd(c, "simpleType") && e->complexo == nullptr && e->simples == nullptr) {
+        e->simples = SimplesDoNo(c);
+      } else if (EhXsd(c, "unique")) {
+        e->unicos.push_back(Unico(c));
+      } else {
+        throw TFalha{std::string("elemento não tratado: ") + Txt(c->name)};
+      }
+    }
+    if (e->complexo == nullptr && e->simples == nullptr) throw TFalha{"elemento sem tipo"};
+    return e;
+  }
+
+  static TUnico Unico(xmlNodePtr n) {
+    SoAtributos(n, {"name"});
+    std::string seletor, campo;
+    int campos = 0;
+    for (xmlNodePtr c = n->children; c != nullptr; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE || EhXsd(c, "annotation")) continue;
+      if (EhXsd(c, "selector")) {
+        seletor = Atributo(c, "xpath");
+      } else if (EhXsd(c, "field")) {
+        campo = Atributo(c, "xpath");
+        ++campos;
+      } else {
+        throw TFalha{"unique não tratado"};
+      }
+    }
+    if ((seletor != "./*" && seletor != "*") || campos != 1 || campo.size() < 2 || campo[0] != '@' ||
+        campo.find_first_of(":/[*|@ ", 1) != std::string::npos)
+      throw TFalha{"unique não tratado"};
+    return TUnico{campo.substr(1)};
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Validation: true only when certainly valid.
+
+bool EhEspaco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool NCNameAscii(std::string_view v) {
+  if (v.empty()) return false;
+  auto inicial = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!inicial(v[0])) return false;
+  for (char c : v)
+    if (!inicial(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+  return true;
+}
+
+bool TrechoUri(std::string_view s) {
+  for (char c : s)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+          c == '_' || c == '-' || c == '~'))
+      return false;
+  return true;
+}
+
+// The plain forms only: "#name", or http(s)://host/path segments with an optional fragment.
+bool UriSimples(std::string_view s) {
+  if (!s.empty() && s[0] == '#') return s.size() > 1 && TrechoUri(s.substr(1));
+  size_t ini;
+  if (s.compare(0, 7, "http://") == 0)
+    ini = 7;
+  else if (s.compare(0, 8, "https://") == 0)
+    ini = 8;
+  else
+    return false;
+  std::string_view resto = s.substr(ini);
+  size_t frag = resto.find('#');
+  if (frag != std::string_view::npos) {
+    if (!TrechoUri(resto.substr(frag + 1))) return false;
+    resto = resto.substr(0, frag);
+  }
+  size_t barra = resto.find('/');
+  std::string_view host = resto.substr(0, barra);
+  if (host.empty() || !TrechoUri(host)) return false;
+  while (barra != std::string_view::npos) {
+    resto = resto.substr(barra + 1);
+    barra = resto.find('/');
+    if (!TrechoUri(resto.substr(0, barra))) return false;
+  }
+  return true;
+}
+
+bool Base64Simples(std::string_view v) {
+  if (v.empty() || v.size() % 4 != 0) return false;
+  size_t pad = 0;
+  while (pad < 2 && v[v.size() - 1 - pad] == '=') ++pad;
+  for (size_t i = 0; i < v.size() - pad; ++i) {
+    char c = v[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+          c == '/'))
+      return false;
+  }
+  if (pad == 0) return true;
+  char ultimo = v[v.size() - 1 - pad];
+  return std::strchr(pad == 2 ? "AQgw" : "AEIMQUYcgkosw048", ultimo) != nullptr;
+}
+
+size_t Caracteres(std::string_view v) {
+  size_t n = 0;
+  for (char c : v)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// A set of positions in a list of children (0 .. children), as bits: a repeated element leaves
+// every count open until what follows decides. Up to kPalavras * 64 - 1 children; longer lists
+// are left to libxml2.
+struct TPosicoes {
+  static constexpr int kPalavras = 32;
+  int w = 1;  // words in use
+  uint64_t b[kPalavras];
+  explicit TPosicoes(int palavras = 1) : w(palavras) { std::fill(b, b + w, 0); }
+  TPosicoes(const TPosicoes& o) : w(o.w) { std::copy(o.b, o.b + w, b); }
+  TPosicoes& operator=(const TPosicoes& o) {
+    w = o.w;
+    std::copy(o.b, o.b + w, b);
+    return *this;
+  }
+  void Por(int p) { b[p >> 6] |= uint64_t{1} << (p & 63); }
+  bool Tem(int p) const { return (b[p >> 6] >> (p & 63)) & 1; }
+  void Unir(const TPosicoes& o) {
+    for (int i = 0; i < w; ++i) b[i] |= o.b[i];
+  }
+  bool Vazio() const {
+    for (int i = 0; i < w; ++i)
+      if (b[i] != 0) return false;
+    return true;
+  }
+};
+
+struct TValidacao {
+  std::unordered_set<std::string> ids;
+  std::u32string pontos;
+  std::string texto, chave;
+  TRegex::TRascunho rascunho;
+  std::vector<xmlNodePtr> pilha;  // the child elements of the elements being checked
+  struct TFilhos {
+    const xmlNodePtr* p;
+    size_t n;
+    size_t size() const { return n; }
+    xmlNodePtr operator[](size_t i) const { return p[i]; }
+  };
+
+  bool Valor(const TTipoSimples& t, std::string_view v) {
+    if (!t.conhecido) return false;
+    // values the type would normalise are left to libxml2
+    if (t.espacos != TEspacos::Preserve) {
+      for (char c : v)
+        if (c == '\t' || c == '\n' || c == '\r') return false;
+      if (t.espacos == TEspacos::Collapse &&
+          (!v.empty() && (v.front() == ' ' || v.back() == ' ' || v.find("  ") != std::string_view::npos)))
+        return false;
+    }
+    switch (t.base) {
+      case TBase::String: break;
+      case TBase::ID:
+        if (!NCNameAscii(v)) return false;
+        break;
+      case TBase::AnyURI:
+        if (!UriSimples(v)) return false;
+        break;
+      case TBase::Base64:
+        if (!Base64Simples(v)) return false;
+        break;
+    }
+    if (t.temLen) {
+      size_t n = Caracteres(v);
+      if (n < t.minLen || n > t.maxLen) return false;
+    }
+    for (const auto& passo : t.enumeracoes) {
+      bool achou = false;
+      for (const auto& e : passo)
+        if (e == v) achou = true;
+      if (!achou) return false;
+    }
+    if (!t.padroes.empty()) {
+      if (!DecodificarUTF8(v, pontos)) return false;
+      for (const auto& passo : t.padroes) {
+        bool casou = false;
+        for (const TRegex* r : passo)
+          if (r->Casar(pontos, rascunho) == 1) {
+            casou = true;
+            break;
+          }
+        if (!casou) return false;
+      }
+    }
+    return t.base != TBase::ID || ids.emplace(v).second;
+  }
+
+  // Text of an element of simple content: text and CDATA children only.
+  bool TextoSimples(xmlNodePtr e, std::string_view& v) {
+    xmlNodePtr c = e->children;
+    if (c == nullptr) {
+      v = {};
+      return true;
+    }
+    if (c->next == nullptr && (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE)) {
+      v = Txt(c->content);
+      return true;
+    }
+    texto.clear();
+    for (; c != nullptr; c = c->next) {
+      if (c->type != XML_TEXT_NODE && c->type != XML_CDATA_SECTION_NODE) return false;
+      texto += Txt(c->content);
+    }
+    v = texto;
+    return true;
+  }
+
+  bool ValorAtributo(xmlAttrPtr a, std::string_view& v) {
+    xmlNodePtr c = a->children;
+    if (c == nullptr) {
+      v = {};
+      return true;
+    }
+    if (c->next == nullptr && c->type == XML_TEXT_NODE) {
+      v = Txt(c->content);
+      return true;
+    }
+    texto.clear();
+    for (; c != nullptr; c = c->next) {
+      if (c->type != XML_TEXT_NODE) return false;
+      texto += Txt(c->content);
+    }
+    v = texto;
+    return true;
+  }
+
+  static bool Nomeado(xmlNodePtr n, const TElemento& d) {
+    const char* ns = n->ns != nullptr ? Txt(n->ns->href) : "";
+    return d.nome == Txt(n->name) && d.ns == ns;
+  }
+
+  // The positions after one match of the particle from any of the positions given.
+  TPosicoes Uma(const TParticula& p, const TFilhos& f, const TPosicoes& em) {
+    TPosicoes r(em.w);
+    switch (p.tipo) {
+      case TParticula::Elemento:
+        for (int i = 0; i < em.w; ++i)
+          for (uint64_t bits = em.b[i]; bits != 0; bits &= bits - 1) {
+            int pos = i * 64 + __builtin_ctzll(bits);
+            if (pos < static_cast<int>(f.size()) && Nomeado(f[pos], *p.elemento)) r.Por(pos + 1);
+          }
+        break;
+      case TParticula::Sequencia:
+        r = em;
+        for (const auto& c : p.filhos) {
+          r = Repetida(c, f, r);
+          if (r.Vazio()) break;
+        }
+        break;
+      case TParticula::Escolha:
+        for (const auto& c : p.filhos) r.Unir(Repetida(c, f, em));
+        break;
+    }
+    return r;
+  }
+
+  TPosicoes Repetida(const TParticula& p, const TFilhos& f, const TPosicoes& em) {
+    if (p.min == 1 && p.max == 1) return Uma(p, f, em);
+    TPosicoes r(em.w);
+    if (p.min == 0) r = em;
+    TPosicoes atual = em;
+    const int limite = p.min + static_cast<int>(f.size()) + 1;
+    for (int i = 1; (p.max < 0 || i <= p.max) && i <= limite; ++i) {
+      atual = Uma(p, f, atual);
+      if (atual.Vazio()) break;
+      if (i >= p.min) r.Unir(atual);
+    }
+    return r;
+  }
+
+  bool Elemento(const TElemento& d, xmlNodePtr e) {
+    std::string_view v;
+    if (d.simples != nullptr) {
+      if (e->properties != nullptr) return false;
+      return TextoSimples(e, v) && Valor(*d.simples, v);
+    }
+    const TTipoComplexo& t = *d.complexo;
+    size_t presentes = 0;
+    for (xmlAttrPtr a = e->properties; a != nullptr; a = a->next) {
+      if (a->ns != nullptr) return false;
+      const TAtributoDecl* decl = nullptr;
+      for (const auto& ad : t.atributos)
+        if (ad.nome == Txt(a->name)) decl = &ad;
+      if (decl == nullptr || decl->proibido || !ValorAtributo(a, v)) return false;
+      if (decl->temFixo && v != decl->fixo) return false;
+      if (!Valor(*decl->tipo, v)) return false;
+      if (decl->obrigatorio) ++presentes;
+    }
+    if (presentes != t.obrigatorios) return false;
+
+    switch (t.conteudo) {
+      case TTipoComplexo::Vazio:
+        if (e->children != nullptr) return false;
+        break;
+      case TTipoComplexo::Simples:
+        if (!TextoSimples(e, v) || !Valor(*t.simples, v)) return false;
+        break;
+      case TTipoComplexo::Elementos: {
+        const size_t base = pilha.size();
+        for (xmlNodePtr c = e->children; c != nullptr; c = c->next) {
+          switch (c->type) {
+            case XML_ELEMENT_NODE: pilha.push_back(c); break;
+            case XML_TEXT_NODE:
+              for (const char* p = Txt(c->content); *p != '\0'; ++p)
+                if (!EhEspaco(*p)) return false;
+              break;
+            case XML_COMMENT_NODE:
+            case XML_PI_NODE: break;
+            default: return false;
+          }
+        }
+        struct TRestaurar {
+          std::vector<xmlNodePtr>& v;
+          size_t n;
+          ~TRestaurar() { v.resize(n); }
+        } restaurar{pilha, base};
+        const size_t n = pilha.size() - base;
+        const int palavras = static_cast<int>(n) / 64 + 1;
+        if (palavras > TPosicoes::kPalavras) return false;
+        TPosicoes inicio(palavras);
+        inicio.Por(0);
+        TPosicoes fim = Repetida(t.modelo, TFilhos{pilha.data() + base, n}, inicio);
+        if (!fim.Tem(static_cast<int>(n))) return false;
+        for (size_t i = 0; i < n; ++i) {
+          xmlNodePtr c = pilha[base + i];
+          const char* ns = c->ns != nullptr ? Txt(c->ns->href) : "";
+          chave.assign(ns);
+          chave += '\x01';
+          chave += Txt(c->name);
+          auto it = t.filhos.find(std::string_view(chave));
+          if (it == t.filhos.end() || it->second == nullptr || !Elemento(*it->second, c))
+            return false;
+        }
+        for (const auto& u : d.unicos) {
+          std::unordered_set<std::string_view> vistos;
+          for (size_t i = 0; i < n; ++i) {
+            xmlNodePtr c = pilha[base + i];
+            xmlAttrPtr a = xmlHasNsProp(c, BAD_CAST u.atributo.c_str(), nullptr);
+            if (a == nullptr) continue;
+            if (a->children == nullptr || a->children->next != nullptr ||
+                a->children->type != XML_TEXT_NODE ||
+                !vistos.insert(Txt(a->children->content)).second)
+              return false;
+          }
+        }
+        return true;
+      }
+    }
+    return d.unicos.empty();
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<const TSchemaCompilado> CompilarSchema(const std::string& arquivo,
+                                                       std::string* motivo) {
+  auto s = std::make_shared<TSchemaCompilado>();
+  try {
+    TCompilador c(*s);
+    c.Carregar(arquivo, nullptr);
+    c.Compilar();
+  } catch (const TFalha& f) {
+    if (motivo != nullptr) *motivo = f.motivo;
+    return nullptr;
+  } catch (const std::exception& e) {
+    if (motivo != nullptr) *motivo = e.what();
+    return nullptr;
+  }
+  return s;
+}
+
+bool DocumentoCertamenteValido(const TSchemaCompilado& schema, xmlDocPtr doc) {
+  xmlNodePtr raiz = xmlDocGetRootElement(doc);
+  if (raiz == nullptr) return false;
+  // only comments and processing instructions beside the root
+  for (xmlNodePtr c = doc->children; c != nullptr; c = c->next)
+    if (c != raiz && c->type != XML_COMMENT_NODE && c->type != XML_PI_NODE) return false;
+  const char* ns = raiz->ns != nullptr ? Txt(raiz->ns->href) : "";
+  auto it = schema.globais.find(Chave(ns, Txt(raiz->name)));
+  if (it == schema.globais.end()) return false;
+  TValidacao v;
+  return v.Elemento(*it->second, raiz);
+}
+
+int CasarPadraoXsd(const std::string& padrao, const std::string& valor) {
+  auto r = TRegex::Compilar(padrao);
+  std::u32string pontos;
+  if (!r || !DecodificarUTF8(valor, pontos)) return -1;
+  TRegex::TRascunho rascunho;
+  return r->Casar(pontos, rascunho);
+}

@@ -1,0 +1,200 @@
+#include "platform/crypto/SchemaCompilado.h"
+
+#include <gtest/gtest.h>
+#include <libxml/xmlregexp.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/crypto/XmlSeguro.h"
+
+namespace {
+
+// The pattern engine against libxml2's own: what it matches, libxml2 matches too. Where libxml2
+// also takes longer or shorter texts under alternatives of counted repeats, the quick test says
+// no and libxml2 decides.
+TEST(SchemaCompilado, PatternsMatchAsXsdSaysAndNeverWiderThanLibxml2) {
+  struct Row {
+    const char* name;
+    std::string padrao, valor;
+    int esperado;
+  } rows[] = {
+      {"anchored at both ends", "[0-9]{2}", "123", 0},
+      {"exact count", "[0-9]{44}", std::string(44, '7'), 1},
+      {"count range, lower bound", "[0-9]{2,14}", "1", 0},
+      {"open count", "[1-9]{1}[0-9]{2,}", "1000000", 1},
+      {"count zero matches only the empty text", "[0-9]{0}|[0-9]{14}", "", 1},
+      {"optional group", "0|[1-9]{1}[0-9]{0,12}(\\.[0-9]{2})?", "12.50", 1},
+      {"optional group cut short", "0|[1-9]{1}[0-9]{0,12}(\\.[0-9]{2})?", "12.5", 0},
+      {"alternative of literals", "SEM GTIN|[0-9]{8}", "SEM GTIN", 1},
+      {"range written with + - /", "[A-Za-z0-9.:+-/)(]{5}", "a+,/(", 1},
+      {"escaped minus and plus in a class", "[\\-,\\+]1", "+1", 1},
+      {"comma is a member of the class", "[1,3-9]", ",", 1},
+      {"range beyond ASCII takes the two-byte letters", "[!-\xc3\xbf]{3}", "a\xc3\xa7\xc3\xa3", 1},
+      {"character past the range", "[!-\xc3\xbf]", "\xc4\x80", 0},
+      {"blank outside the range of printable characters", "[!-\xc3\xbf]{1}[ -\xc3\xbf]*[!-\xc3\xbf]{1}", "a b", 1},
+      {"leading blank refused", "[!-\xc3\xbf]{1}[ -\xc3\xbf]*[!-\xc3\xbf]{1}", " ab", 0},
+      {"dot takes any character but line breaks", "a.c", "a\xc3\xa7" "c", 1},
+      {"dot refuses a line break", "a.c", "a\nc", 0},
+      {"digit escape", "\\d{3}", "123", 1},
+      {"digit escape and a character outside ASCII: no verdict", "\\d{3}", "12\xd9\xa3", -1},
+      {"negated class", "[^0-9]+", "abc", 1},
+      {"negated class refuses", "[^0-9]+", "ab1", 0},
+      {"escaped metacharacters", "\\?p=\\|\\.", "?p=|.", 1},
+      {"nested repeats", "((a|b){2}c){1,2}", "abcbac", 1},
+      {"empty branch", "(x|)y", "y", 1},
+      {"category escapes are not handled", "\\p{L}+", "abc", -1},
+      {"class subtraction is not handled", "[a-z-[aeiou]]", "b", -1},
+      {"caret is not handled", "^a", "a", -1},
+      {"unbalanced group", "(ab", "ab", -1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(CasarPadraoXsd(row.padrao, row.valor), row.esperado);
+    if (row.esperado == 1) {
+      xmlRegexpPtr r = xmlRegexpCompile(BAD_CAST row.padrao.c_str());
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(xmlRegexpExec(r, BAD_CAST row.valor.c_str()), 1);
+      xmlRegFreeRegexp(r);
+    }
+  }
+}
+
+struct Arquivos {
+  std::string pasta = (std::filesystem::temp_directory_path() /
+                       ("schema_compilado_" + std::to_string(getpid())))
+                          .string();
+  Arquivos() { std::filesystem::create_directories(pasta); }
+  ~Arquivos() {
+    std::error_code ec;
+    std::filesystem::remove_all(pasta, ec);
+  }
+  std::string Gravar(const std::string& nome, const std::string& conteudo) {
+    std::string p = pasta + "/" + nome;
+    std::ofstream(p, std::ios::binary) << conteudo;
+    return p;
+  }
+};
+
+bool XmllintValida(const std::string& xsd, const std::string& xml) {
+  std::string cmd = "xmllint --noout --schema " + xsd + " " + xml + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+const char* kXsd = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns="urn:t" targetNamespace="urn:t"
+  elementFormDefault="qualified" attributeFormDefault="unqualified">
+  <xs:simpleType name="TCod"><xs:restriction base="xs:string"><xs:whiteSpace value="preserve"/>
+    <xs:pattern value="[0-9]{2,4}"/></xs:restriction></xs:simpleType>
+  <xs:simpleType name="TCurto"><xs:restriction base="TCod"><xs:maxLength value="3"/>
+    </xs:restriction></xs:simpleType>
+  <xs:simpleType name="TTok"><xs:restriction base="xs:token"><xs:enumeration value="A B"/>
+    <xs:enumeration value="C"/></xs:restriction></xs:simpleType>
+  <xs:element name="raiz">
+    <xs:complexType>
+      <xs:sequence>
+        <xs:element name="cab" type="TCurto"/>
+        <xs:choice>
+          <xs:element name="a" type="TTok"/>
+          <xs:sequence><xs:element name="b" type="xs:string"/><xs:element name="c" type="xs:string" minOccurs="0"/></xs:sequence>
+        </xs:choice>
+        <xs:element name="item" maxOccurs="3">
+          <xs:complexType>
+            <xs:simpleContent><xs:extension base="xs:base64Binary">
+              <xs:attribute name="n" type="TCod" use="required"/>
+              <xs:attribute name="Id" type="xs:ID"/>
+            </xs:extension></xs:simpleContent>
+          </xs:complexType>
+        </xs:element>
+        <xs:element name="fim" minOccurs="0">
+          <xs:complexType><xs:attribute name="alg" type="xs:anyURI" fixed="http://x.org/a#b"/></xs:complexType>
+        </xs:element>
+      </xs:sequence>
+      <xs:attribute name="versao" use="required"><xs:simpleType><xs:restriction base="xs:string">
+        <xs:enumeration value="1.00"/></xs:restriction></xs:simpleType></xs:attribute>
+    </xs:complexType>
+    <xs:unique name="u"><xs:selector xpath="./*"/><xs:field xpath="@n"/></xs:unique>
+  </xs:element>
+</xs:schema>
+)";
+
+// Documents of a small schema with each construct the compiler handles: whatever the quick test
+// accepts, xmllint accepts; and the plain valid documents are accepted, so they skip libxml2.
+TEST(SchemaCompilado, AcceptsOnlyWhatXmllintAccepts) {
+  Arquivos arq;
+  const std::string xsd = arq.Gravar("t.xsd", kXsd);
+  std::string motivo;
+  auto s = CompilarSchema(xsd, &motivo);
+  ASSERT_NE(s, nullptr) << motivo;
+  auto doc = [](const std::string& corpo, const std::string& raizAttrs = " versao=\"1.00\"") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><raiz xmlns=\"urn:t\"" + raizAttrs + ">" +
+           corpo + "</raiz>";
+  };
+  const std::string itens = "<item n=\"10\" Id=\"i1\">QUJD</item><item n=\"11\">QUI=</item>";
+  struct Row {
+    const char* name;
+    std::string xml;
+    bool rapido;  // the quick test's verdict
+  } rows[] = {
+      {"valid, first branch of the choice", doc("<cab>12</cab><a>A B</a>" + itens), true},
+      {"valid, second branch with its optional end", doc("<cab>123</cab><b>x</b><c/>" + itens + "<fim alg=\"http://x.org/a#b\"></fim>"), true},
+      {"valid, comments and blanks between elements", doc("<!-- x --><cab>12</cab>\n <b>x</b>" + itens), true},
+      {"length of the derived type exceeded", doc("<cab>1234</cab><a>C</a>" + itens), false},
+      {"pattern of the base type broken", doc("<cab>1x</cab><a>C</a>" + itens), false},
+      {"value outside the enumeration", doc("<cab>12</cab><a>D</a>" + itens), false},
+      {"token with blanks to collapse: left to libxml2", doc("<cab>12</cab><a> A  B </a>" + itens), false},
+      {"both branches of the choice", doc("<cab>12</cab><a>C</a><b>x</b>" + itens), false},
+      {"repeated more than allowed", doc("<cab>12</cab><a>C</a>" + itens + itens), false},
+      {"required element missing", doc("<cab>12</cab><a>C</a>"), false},
+      {"required attribute missing", doc("<cab>12</cab><a>C</a><item>QUJD</item>"), false},
+      {"attribute not declared", doc("<cab>12</cab><a>C</a><item n=\"10\" x=\"1\">QUJD</item>"), false},
+      {"attribute of another namespace", doc("<cab>12</cab><a>C</a>" + itens, " versao=\"1.00\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"x\""), false},
+      {"fixed value differs", doc("<cab>12</cab><a>C</a>" + itens + "<fim alg=\"http://x.org/a#c\"></fim>"), false},
+      {"unique attribute repeated", doc("<cab>12</cab><a>C</a><item n=\"10\">QUJD</item><item n=\"10\">QUJD</item>"), false},
+      {"ID repeated", doc("<cab>12</cab><a>C</a><item n=\"10\" Id=\"i\">QUJD</item><item n=\"11\" Id=\"i\">QUJD</item>"), false},
+      {"Base64 with a wrong pad", doc("<cab>12</cab><a>C</a><item n=\"10\">QUJ=</item>"), false},
+      {"text in element-only content", doc("<cab>12</cab>x<a>C</a>" + itens), false},
+      {"element inside a simple value", doc("<cab>1<b/>2</cab><a>C</a>" + itens), false},
+      {"content in an empty element", doc("<cab>12</cab><a>C</a>" + itens + "<fim> </fim>"), false},
+      {"root attribute outside its enumeration", doc("<cab>12</cab><a>C</a>" + itens, " versao=\"2.00\""), false},
+      {"root of another namespace", "<raiz xmlns=\"urn:u\" versao=\"1.00\"><cab>12</cab><a>C</a>" + itens + "</raiz>", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TXmlDocPtr d = LerXmlSeguro(row.xml);
+    ASSERT_TRUE(d);
+    const bool rapido = DocumentoCertamenteValido(*s, d.get());
+    EXPECT_EQ(rapido, row.rapido);
+    if (rapido) {
+      EXPECT_TRUE(XmllintValida(xsd, arq.Gravar("d.xml", row.xml)));
+    }
+  }
+}
+
+TEST(SchemaCompilado, SchemasWithConstructsNotHandledAreNotCompiled) {
+  Arquivos arq;
+  struct Row {
+    const char* name;
+    std::string corpo;
+  } rows[] = {
+      {"all group", "<xs:element name=\"r\"><xs:complexType><xs:all><xs:element name=\"a\"/></xs:all></xs:complexType></xs:element>"},
+      {"wildcard", "<xs:element name=\"r\"><xs:complexType><xs:sequence><xs:any/></xs:sequence></xs:complexType></xs:element>"},
+      {"substitution group", "<xs:element name=\"r\" type=\"xs:string\"/><xs:element name=\"s\" substitutionGroup=\"r\" type=\"xs:string\"/>"},
+      {"complex content", "<xs:complexType name=\"B\"/><xs:element name=\"r\"><xs:complexType><xs:complexContent><xs:extension base=\"B\"/></xs:complexContent></xs:complexType></xs:element>"},
+      {"mixed content", "<xs:element name=\"r\"><xs:complexType mixed=\"true\"><xs:sequence/></xs:complexType></xs:element>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string xsd = arq.Gravar("n.xsd",
+                                 "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" +
+                                     row.corpo + "</xs:schema>");
+    EXPECT_EQ(CompilarSchema(xsd), nullptr);
+  }
+  const std::string nfe = std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/nfe_v4.00.xsd";
+  std::string motivo;
+  EXPECT_NE(CompilarSchema(nfe, &motivo), nullptr) << motivo;
+}
+
+}  // namespace

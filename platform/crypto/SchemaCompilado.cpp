@@ -89,6 +89,7 @@ class TRegex {
     r->inicio_ = r->Gerar(raiz, 0);
     if (r->inicio_ < 0 || r->estados_.size() > 4000) return nullptr;
     r->Fechos();
+    r->Determinizar();
     r->p_.clear();
     return r;
   }
@@ -105,6 +106,14 @@ class TRegex {
     if (usaD_)
       for (char32_t c : v)
         if (c >= 0x80) return -1;
+    if (!aceita_.empty()) {
+      int s = 0;
+      for (char32_t c : v) {
+        s = transicoes_[static_cast<size_t>(s) * nFaixas_ + Faixa(c)];
+        if (s < 0) return 0;
+      }
+      return aceita_[s] ? 1 : 0;
+    }
     if (r.marca.size() < estados_.size()) r.marca.resize(estados_.size(), 0);
     r.atual.assign(fechos_[inicio_].begin(), fechos_[inicio_].end());
     for (char32_t c : v) {
@@ -143,6 +152,70 @@ class TRegex {
   std::vector<TEstado> estados_;
   std::vector<std::vector<int>> fechos_;  // per state: the non-split states reached without input
   int inicio_ = -1;
+
+  // The deterministic automaton, when small: the code points split into the stretches no class
+  // boundary cuts, and one row of transitions per set of automaton states.
+  std::vector<char32_t> cortes_;  // first code point of each stretch after the first
+  uint8_t faixaAscii_[128] = {};
+  int nFaixas_ = 0;
+  std::vector<int> transicoes_;  // -1: no match possible
+  std::vector<char> aceita_;
+
+  int Faixa(char32_t c) const {
+    if (c < 128) return faixaAscii_[c];
+    return static_cast<int>(std::upper_bound(cortes_.begin(), cortes_.end(), c) - cortes_.begin());
+  }
+
+  void Determinizar() {
+    std::set<char32_t> pontos;
+    for (const auto& cl : classes_)
+      for (const auto& [de, ate] : cl.faixas) {
+        if (de > 0) pontos.insert(de);
+        if (ate < 0x10FFFF) pontos.insert(ate + 1);
+      }
+    cortes_.assign(pontos.begin(), pontos.end());
+    nFaixas_ = static_cast<int>(cortes_.size()) + 1;
+    if (nFaixas_ > 64) return;
+    for (char32_t c = 0; c < 128; ++c)
+      faixaAscii_[c] = static_cast<uint8_t>(
+          std::upper_bound(cortes_.begin(), cortes_.end(), c) - cortes_.begin());
+    std::vector<char32_t> representante(nFaixas_);
+    for (int k = 1; k < nFaixas_; ++k) representante[k] = cortes_[k - 1];
+    std::map<std::vector<int>, int> ids;
+    std::vector<std::vector<int>> conjuntos;
+    auto id = [&](std::vector<int> c) {
+      std::sort(c.begin(), c.end());
+      c.erase(std::unique(c.begin(), c.end()), c.end());
+      auto it = ids.find(c);
+      if (it != ids.end()) return it->second;
+      int n = static_cast<int>(conjuntos.size());
+      ids.emplace(c, n);
+      conjuntos.push_back(std::move(c));
+      return n;
+    };
+    id(fechos_[inicio_]);
+    std::vector<int> trans;
+    std::vector<char> aceita;
+    for (size_t i = 0; i < conjuntos.size(); ++i) {
+      if (conjuntos.size() > 1000) return;
+      const std::vector<int> atual = conjuntos[i];
+      bool fim = false;
+      for (int s : atual)
+        if (estados_[s].tipo == 2) fim = true;
+      aceita.push_back(fim ? 1 : 0);
+      for (int k = 0; k < nFaixas_; ++k) {
+        std::vector<int> prox;
+        for (int s : atual) {
+          const TEstado& e = estados_[s];
+          if (e.tipo == 0 && classes_[e.classe].Contem(representante[k]))
+            prox.insert(prox.end(), fechos_[e.a].begin(), fechos_[e.a].end());
+        }
+        trans.push_back(prox.empty() ? -1 : id(std::move(prox)));
+      }
+    }
+    transicoes_ = std::move(trans);
+    aceita_ = std::move(aceita);
+  }
 
   void Fechar(int s, std::vector<char>& visto, std::vector<int>& lista) const {
     if (visto[s]) return;
@@ -433,6 +506,7 @@ struct TParticula {
   int min = 1, max = 1;  // max -1 = unbounded
   const TElemento* elemento = nullptr;
   std::vector<TParticula> filhos;
+  bool plana = false;  // a sequence of elements only
 };
 
 struct TAtributoDecl {
@@ -829,6 +903,9 @@ class TCompilador {
         throw TFalha{std::string("partícula não tratada: ") + Txt(c->name)};
       p.filhos.push_back(Particula(c, dono));
     }
+    p.plana = p.tipo == TParticula::Sequencia;
+    for (const auto& f : p.filhos)
+      if (f.tipo != TParticula::Elemento) p.plana = false;
     return p;
   }
 
@@ -1090,8 +1167,9 @@ struct TValidacao {
   }
 
   static bool Nomeado(xmlNodePtr n, const TElemento& d) {
-    const char* ns = n->ns != nullptr ? Txt(n->ns->href) : "";
-    return d.nome == Txt(n->name) && d.ns == ns;
+    const char* nome = Txt(n->name);
+    if (nome[0] != d.nome[0] || std::strcmp(nome, d.nome.c_str()) != 0) return false;
+    return std::strcmp(n->ns != nullptr ? Txt(n->ns->href) : "", d.ns.c_str()) == 0;
   }
 
   // The positions after one match of the particle from any of the positions given.
@@ -1106,6 +1184,26 @@ struct TValidacao {
           }
         break;
       case TParticula::Sequencia:
+        if (p.plana) {
+          // each element as many times as it comes, up to its maximum: one of the possible ends
+          // (all of them when names do not repeat), never a wrong one
+          for (int i = 0; i < em.w; ++i)
+            for (uint64_t bits = em.b[i]; bits != 0; bits &= bits - 1) {
+              size_t pos = static_cast<size_t>(i * 64 + __builtin_ctzll(bits));
+              bool ok = true;
+              for (const auto& c : p.filhos) {
+                int vezes = 0;
+                while ((c.max < 0 || vezes < c.max) && pos < f.size() && Nomeado(f[pos], *c.elemento))
+                  ++pos, ++vezes;
+                if (vezes < c.min) {
+                  ok = false;
+                  break;
+                }
+              }
+              if (ok) r.Por(static_cast<int>(pos));
+            }
+          break;
+        }
         r = em;
         for (const auto& c : p.filhos) {
           r = Repetida(c, f, r);

@@ -239,8 +239,45 @@ namespace {
 
 // The fixed-point text of a value already rounded to at most `places`, written into `out`, which
 // holds at least 41 + places characters (39 digits, sign, separator); returns its length.
+constexpr char kPares[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The text of a mantissa of 64 bits with `places` decimals, written backwards so that it ends
+// at `fim`, two digits per division and no count of digits first; returns where it starts.
+char* EscreverParaTras(char* fim, uint64_t v, std::size_t places, bool neg, char separator) {
+  char* p = fim;
+  for (std::size_t n = places; n >= 2; n -= 2) {
+    const char* d = kPares + 2 * (v % 100);
+    v /= 100;
+    *--p = d[1];
+    *--p = d[0];
+  }
+  if (places % 2 != 0) {
+    *--p = char('0' + int(v % 10));
+    v /= 10;
+  }
+  if (places > 0) *--p = separator;
+  while (v >= 100) {
+    const char* d = kPares + 2 * (v % 100);
+    v /= 100;
+    *--p = d[1];
+    *--p = d[0];
+  }
+  if (v >= 10) {
+    *--p = kPares[2 * v + 1];
+    *--p = kPares[2 * v];
+  } else {
+    *--p = char('0' + int(v));
+  }
+  if (neg) *--p = '-';
+  return p;
+}
+
 std::size_t EscreverFormatado(const TDecimal& r, char* out, int places, char separator) {
   u128 m = ShiftUp(Mag(r.Mantissa()), places - r.Scale());
+  const bool neg = r.Mantissa() < 0;
   // digits backwards into a small buffer, 64-bit division while the value fits
   char buf[40];
   char* end = buf + sizeof buf;
@@ -250,10 +287,6 @@ std::size_t EscreverFormatado(const TDecimal& r, char* out, int places, char sep
     m /= 10;
   }
   // two digits per division
-  static constexpr char kPares[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   uint64_t m64 = uint64_t(m);
   while (m64 >= 100) {
     const char* d = kPares + 2 * (m64 % 100);
@@ -271,7 +304,7 @@ std::size_t EscreverFormatado(const TDecimal& r, char* out, int places, char sep
   const std::size_t pl = std::size_t(places);
   const std::size_t intDigits = nd > pl ? nd - pl : 1;
   char* o = out;
-  if (r.Mantissa() < 0) *o++ = '-';
+  if (neg) *o++ = '-';
   if (nd > pl) {
     std::memcpy(o, p, intDigits);
     p += intDigits;
@@ -293,21 +326,35 @@ std::size_t EscreverFormatado(const TDecimal& r, char* out, int places, char sep
 
 std::string TDecimal::Format(int places, char separator) const {
   if (places < 0) places = 0;
-  TDecimal r = places < scale_ ? Round(places) : *this;
   if (places <= kMaxScale) {
     char b[kFormatBufferSize];
-    return std::string(b, EscreverFormatado(r, b, places, separator));
+    return std::string(FormatTo(b, places, separator));
   }
+  TDecimal r = places < scale_ ? Round(places) : *this;
   std::string out(41 + std::size_t(places), '0');
   out.resize(EscreverFormatado(r, out.data(), places, separator));
   return out;
 }
 
-std::size_t TDecimal::FormatTo(char (&out)[kFormatBufferSize], int places, char separator) const {
+std::string_view TDecimal::FormatTo(char (&out)[kFormatBufferSize], int places,
+                                    char separator) const {
   if (places < 0) places = 0;
   if (places > kMaxScale) places = kMaxScale;
   TDecimal r = places < scale_ ? Round(places) : *this;
-  return EscreverFormatado(r, out, places, separator);
+  char* fim = out + kFormatBufferSize;
+  const u128 mag = Mag(r.m_);
+  if (mag <= UINT64_MAX) {
+    // the usual amounts: a mantissa that still fits 64 bits once rescaled, written in place
+    const u128 m = ShiftUp(mag, places - r.scale_);
+    if (m <= UINT64_MAX) {
+      char* p = EscreverParaTras(fim, uint64_t(m), std::size_t(places), r.m_ < 0, separator);
+      return std::string_view(p, std::size_t(fim - p));
+    }
+  }
+  char b[kFormatBufferSize];
+  const std::size_t n = EscreverFormatado(r, b, places, separator);
+  std::memcpy(fim - n, b, n);
+  return std::string_view(fim - n, n);
 }
 
 std::string TDecimal::ToString() const {

@@ -52,10 +52,12 @@ class TDecimal {
   // Fixed-point text with exactly `places` decimals, half away from zero, and the given
   // separator; no thousands separator. Format(2) of 1.005 is "1.01".
   std::string Format(int places, char separator = '.') const;
-  // The same text written into `out` (no terminator), for writers that build their output
-  // without a string per value; returns its length. `places` is held to 0..kMaxScale here.
+  // The same text written into `out`, for writers that build their output without a string per
+  // value: it ends at the end of `out` (room for a left fill stays before it) and the view
+  // returned points into `out`. `places` is held to 0..kMaxScale here.
   static constexpr std::size_t kFormatBufferSize = 48;
-  std::size_t FormatTo(char (&out)[kFormatBufferSize], int places, char separator = '.') const;
+  std::string_view FormatTo(char (&out)[kFormatBufferSize], int places,
+                            char separator = '.') const;
   // Shortest exact text ("1.5", "-0.25", "10").
   std::string ToString() const;
 

@@ -1,7 +1,6 @@
 #include "dfe/xml/pcnGerador.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,9 +70,10 @@ constexpr std::size_t kTamanhoElemento = 512;
 
 // Trim as a view, or in place: no copy of the text.
 std::string_view Aparar(std::string_view t) {
-  while (!t.empty() && EhBranco(t.front())) t.remove_prefix(1);
-  while (!t.empty() && EhBranco(t.back())) t.remove_suffix(1);
-  return t;
+  std::size_t i = 0, n = t.size();
+  while (i < n && EhBranco(t[i])) ++i;
+  while (n > i && EhBranco(t[n - 1])) --n;
+  return std::string_view(t.data() + i, n - i);
 }
 
 std::string Fmt(const char* f, int a, int b, int c) {
@@ -204,18 +204,35 @@ int CasasDecimais(TpcnTipoCampo Tipo) {
 bool TGerador::NaLista(std::string_view G, const std::string& Lista, TListaDeTags& Cache) {
   if (!Cache.Lida || Cache.Texto != Lista) {
     Cache.Texto = Lista;
+    Cache.Itens.clear();
     Cache.Iniciais.reset();
-    for (std::size_t i = 0; i + 1 < Lista.size(); ++i)
-      if (Lista[i] == '|' && Lista[i + 1] != '|')
+    // the items lie between one "|" and the next; what comes before the first or after the
+    // last is no item
+    std::size_t i = Lista.find('|');
+    for (std::size_t j = i == std::string::npos ? Lista.size() : i + 1; j < Lista.size(); ++j) {
+      if (Lista[j] != '|') continue;
+      if (j > i + 1) {
+        Cache.Itens.emplace_back(i + 1, j - i - 1);
         Cache.Iniciais.set(static_cast<unsigned char>(Lista[i + 1]));
+      }
+      i = j;
+    }
     Cache.Lida = true;
   }
-  if (G.empty()) return false;
-  // without a "|" of its own, the text can only match an item it starts with
-  if (!Cache.Iniciais.test(static_cast<unsigned char>(G[0])) &&
-      G.find('|') == std::string_view::npos)
-    return false;
-  return TextoIniciaComItemDaLista(G, Lista);
+  if (G.empty() || Cache.Itens.empty()) return false;
+  bool barra = false;
+  for (char c : G)
+    if (c == '|') {
+      barra = true;
+      break;
+    }
+  // a text with a "|" of its own may match an item after it: the general search
+  if (barra) return TextoIniciaComItemDaLista(G, Lista);
+  if (!Cache.Iniciais.test(static_cast<unsigned char>(G[0]))) return false;
+  const std::string_view texto = Cache.Texto;
+  for (const auto& [inicio, tamanho] : Cache.Itens)
+    if (G.starts_with(texto.substr(inicio, tamanho))) return true;
+  return false;
 }
 
 void TGerador::AbrirLinha() {
@@ -277,6 +294,100 @@ std::string_view TGerador::NomeDaTag(std::string_view TAG) {
   return FTag;
 }
 
+namespace {
+
+bool TemSinalDeTag(std::string_view t) {
+  for (char c : t)
+    if (c == '<' || c == '>') return true;
+  return false;
+}
+
+}  // namespace
+
+void TGerador::AbrirNaCadeia(std::string_view elemento) {
+  if (FCadeiaPorGrupos) {
+    if (TemSinalDeTag(elemento.substr(1, elemento.size() - 2))) {
+      FCadeiaPorGrupos = false;
+      FInicios.clear();
+    } else {
+      FInicios.push_back(FTagNivel.size());
+    }
+  }
+  FTagNivel += elemento;
+}
+
+std::size_t TGerador::AcharNaCadeia(std::string_view chave, bool inicio, std::size_t& k) const {
+  if (!FCadeiaPorGrupos) return FTagNivel.find(chave);
+  // every "<" of the chain starts a group and its only ">" ends it: the text is found where a
+  // whole group is `chave` (or, for `inicio`, starts with it)
+  for (k = 0; k < FInicios.size(); ++k) {
+    const std::size_t de = FInicios[k];
+    const std::size_t ate = k + 1 < FInicios.size() ? FInicios[k + 1] : FTagNivel.size();
+    if (inicio ? ate - de < chave.size() : ate - de != chave.size()) continue;
+    if (std::memcmp(FTagNivel.data() + de, chave.data(), chave.size()) == 0) return de;
+  }
+  return std::string::npos;
+}
+
+void TGerador::FecharNaCadeia(std::string_view G) {
+  std::size_t k = 0;
+  if (G.compare(1, 3, "det") == 0) {
+    auto p = AcharNaCadeia("<det", true, k);
+    if (p == std::string::npos) {
+      FTagNivel.clear();
+      FInicios.clear();
+    } else {
+      FTagNivel.resize(p);
+      if (FCadeiaPorGrupos) FInicios.resize(k);
+    }
+  } else {
+    const std::string_view nome = G.substr(1);
+    if (FCadeiaPorGrupos && TemSinalDeTag(nome)) {
+      // a name that could match across groups: the chain is searched as text from now on
+      FCadeiaPorGrupos = false;
+      FInicios.clear();
+    }
+    // "<nome>", on the stack unless the name is long
+    char curta[kTamanhoElemento];
+    char* chave = curta;
+    if (nome.size() + 2 > sizeof curta) {
+      FChave.resize(nome.size() + 2);
+      chave = FChave.data();
+    }
+    chave[0] = '<';
+    CopiarParte(chave + 1, nome);
+    chave[nome.size() + 1] = '>';
+    const std::string_view vista(chave, nome.size() + 2);
+    auto p = AcharNaCadeia(vista, false, k);
+    std::size_t n = 0;
+    if (p == std::string::npos) {
+      chave[nome.size() + 1] = ' ';  // opened with attributes: "<nome ...>"
+      p = AcharNaCadeia(vista, true, k);
+      if (p != std::string::npos) {
+        auto f = FTagNivel.find('>', p);
+        n = f == std::string::npos ? FTagNivel.size() - p : f - p + 1;
+      }
+    } else {
+      n = nome.size() + 2;
+    }
+    if (p != std::string::npos) {
+      if (p + n >= FTagNivel.size())
+        FTagNivel.resize(p);  // the last group, nearly always
+      else
+        FTagNivel.erase(p, n);
+      if (FCadeiaPorGrupos) {
+        // the whole group k goes
+        FInicios.erase(FInicios.begin() + static_cast<std::ptrdiff_t>(k));
+        for (std::size_t j = k; j < FInicios.size(); ++j) FInicios[j] -= n;
+      }
+    }
+  }
+  if (FTagNivel.empty()) {
+    FInicios.clear();
+    FCadeiaPorGrupos = true;
+  }
+}
+
 void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   // Without a prefix the group is written as given, with no copy.
   std::string_view G = TAG;
@@ -309,77 +420,79 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
     }
   }
 
+  // The group as written, which is also its link in the chain of open groups.
+  char buf[kTamanhoElemento];
+  std::string longo;
+  std::string_view elemento;
+  if (G.size() + 2 <= kTamanhoElemento) {
+    buf[0] = '<';
+    char* d = CopiarParte(buf + 1, G);
+    *d++ = '>';
+    elemento = std::string_view(buf, static_cast<std::size_t>(d - buf));
+  } else {
+    longo.reserve(G.size() + 2);
+    longo += '<';
+    longo += G;
+    longo += '>';
+    elemento = longo;
+  }
+
   // A self-closing group is over at once, and a group opened with attributes is closed by its
   // bare name: neither may stay in the chain, which would otherwise grow with every document.
   const bool autoFechado = !G.empty() && G.back() == '/';
   if (!autoFechado && !NaLista(G, FIgnorarTagNivel, FCacheIgnorarTagNivel)) {
-    if (!fecha) {
-      FTagNivel += '<';
-      FTagNivel += G;
-      FTagNivel += '>';
-    } else if (G.compare(1, 3, "det") == 0) {
-      auto p = FTagNivel.find("<det");
-      if (p == std::string::npos)
-        FTagNivel.clear();
-      else
-        FTagNivel.resize(p);
-    } else {
-      const std::size_t nome = G.size() - 1;
-      FChave.assign(1, '<');
-      FChave += G.substr(1);
-      FChave += '>';
-      auto p = FTagNivel.find(FChave);
-      if (p == std::string::npos) {
-        FChave.back() = ' ';  // opened with attributes: "<nome ...>"
-        p = FTagNivel.find(FChave);
-        if (p != std::string::npos) {
-          auto f = FTagNivel.find('>', p);
-          FTagNivel.erase(p, f == std::string::npos ? std::string::npos : f - p + 1);
-        }
-      } else {
-        FTagNivel.erase(p, nome + 2);
-      }
-    }
+    if (!fecha)
+      AbrirNaCadeia(elemento);
+    else
+      FecharNaCadeia(G);
   }
 
   if (Identar && fecha) --FNivelIdentacao;
-  if (NaLista(G, FIgnorarTagIdentacao, FCacheIgnorarTagIdentacao)) --FNivelIdentacao;
+  if (!FIgnorarTagIdentacao.empty() && NaLista(G, FIgnorarTagIdentacao, FCacheIgnorarTagIdentacao))
+    --FNivelIdentacao;
 
-  if (G.size() + 2 <= kTamanhoElemento) {
-    char buf[kTamanhoElemento];
-    buf[0] = '<';
-    char* d = CopiarParte(buf + 1, G);
-    *d++ = '>';
-    AbrirLinha();
-    ArquivoFormatoXML.append(buf, static_cast<std::size_t>(d - buf));
-    FecharLinha();
-  } else {
-    Escrever({"<", G, ">"});
-  }
+  AbrirLinha();
+  ArquivoFormatoXML.append(elemento);
+  FecharLinha();
 
   if (Identar && !fecha) ++FNivelIdentacao;
 }
 
 namespace {
 
-// Integers and decimals are written into the field's own buffer; a minimum size fills zeros on
-// the left, as for any text.
-void CompletarNumero(TCampoPronto& f, std::size_t tamanho, int min, std::string& texto) {
-  f.Conteudo = std::string_view(f.Numero, tamanho);
+// Integers and decimals are written at the end of the field's own buffer, so that a minimum size
+// fills zeros on the left in place, as for any text. `ascii`: one character per byte.
+void CompletarNumero(TCampoPronto& f, std::string_view numero, int min, bool ascii,
+                     std::string& texto) {
+  f.Conteudo = numero;
   if (min <= 0) return;
-  const std::size_t n = TamanhoUTF8(f.Conteudo);
+  const std::size_t n = ascii ? numero.size() : TamanhoUTF8(numero);
   const std::size_t m = static_cast<std::size_t>(min);
   if (n >= m) return;
   const std::size_t zeros = m - n;
-  if (tamanho + zeros <= sizeof f.Numero) {
-    std::memmove(f.Numero + zeros, f.Numero, tamanho);
-    std::memset(f.Numero, '0', zeros);
-    f.Conteudo = std::string_view(f.Numero, tamanho + zeros);
+  const std::size_t livre = static_cast<std::size_t>(numero.data() - f.Numero);
+  if (zeros <= livre) {
+    char* p = f.Numero + (livre - zeros);
+    std::memset(p, '0', zeros);
+    f.Conteudo = std::string_view(p, numero.size() + zeros);
   } else {
     texto.assign(zeros, '0');
-    texto.append(f.Numero, tamanho);
+    texto.append(numero);
     f.Conteudo = texto;
   }
+}
+
+// An integer as std::to_string writes it, at the end of the buffer.
+std::string_view InteiroNoFim(char (&buf)[TDecimal::kFormatBufferSize], int64_t n) {
+  char* const fim = buf + sizeof buf;
+  char* p = fim;
+  uint64_t v = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  do {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  if (n < 0) *--p = '-';
+  return std::string_view(p, static_cast<std::size_t>(fim - p));
 }
 
 // Whether a decimal has places beyond `casas` that are not zero (Trunc would change it).
@@ -490,8 +603,8 @@ void FormatarEm(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max, 
       }
       // An unreadable number is written as 0, but never silently.
       if (!lido) Alertar("Conteúdo inválido [" + ValorParaAlerta(valor.AsString()) + "]");
-      const char* fim = std::to_chars(f.Numero, f.Numero + sizeof f.Numero, n).ptr;
-      CompletarNumero(f, static_cast<std::size_t>(fim - f.Numero), min, texto);
+      CompletarNumero(f, InteiroNoFim(f.Numero, n), min, true, texto);
+      f.Pronto = true;
       f.Vazio = n == 0 && ocorrencias == 0;
       break;
     }
@@ -525,7 +638,10 @@ void FormatarEm(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max, 
       }
       const int digitos =
           SuprimirDecimais && arredondado.Trunc(0) == arredondado ? 0 : casas;
-      CompletarNumero(f, arredondado.FormatTo(f.Numero, digitos, DecimalChar), min, texto);
+      CompletarNumero(f, arredondado.FormatTo(f.Numero, digitos, DecimalChar), min,
+                      static_cast<unsigned char>(DecimalChar) < 0x80, texto);
+      // digits, sign and separator: nothing to escape unless the separator itself is special
+      f.Pronto = kPreparados.Livre[static_cast<unsigned char>(DecimalChar)];
       f.Vazio = v.IsZero() && ocorrencias == 0;
       break;
     }
@@ -578,6 +694,22 @@ void FormatarEm(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max, 
 
 const char kNenhumValor[] = "Nenhum valor informado";
 
+// Whether an optional decimal at zero would only be left out: its zeros fit its sizes, so it
+// raises no alert either. Many optional amounts are zero in every item.
+bool ZeroSemEfeito(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max,
+                   char DecimalChar, bool SuprimirDecimais) {
+  const int casas = CasasDecimais(Tipo);
+  const TDecimal* d = valor.Decimal();
+  if (casas == 0 || d == nullptr || !d->IsZero() || static_cast<unsigned char>(DecimalChar) >= 0x80)
+    return false;
+  if (!SuprimirDecimais) {
+    ++min;
+    ++max;
+  }
+  const int zeros = SuprimirDecimais ? 1 : casas + 2;  // "0" or "0.00..."
+  return (min > zeros ? min : zeros) <= max;
+}
+
 }  // namespace
 
 TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max,
@@ -593,7 +725,10 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
                       int max, int ocorrencias, const TValorCampo& valor,
                       std::string_view Descricao, bool ParseTextoXML, std::string_view Atributo) {
   if (ocorrencias < 0) return;
-  const std::string_view tag = NomeDaTag(TAG);
+  if (ocorrencias == 0 && LayoutArquivoTXT.empty() &&
+      ZeroSemEfeito(Tipo, valor, min, max, Opcoes.DecimalChar, Opcoes.SuprimirDecimais))
+    return;
+  const std::string_view tag = Prefixo.empty() ? Aparar(TAG) : NomeDaTag(TAG);
   // The ID is only quoted by alerts, so it is trimmed only for them.
   auto alertar = [&](const std::string& alerta) { wAlerta(Trim(ID), tag, Descricao, alerta); };
   TCampoPronto f;
@@ -612,7 +747,12 @@ void TGerador::wCampoTexto(TpcnTipoCampo Tipo, std::string_view ID, std::string_
     return;
   }
   if (ocorrencias < 0) return;
-  const std::string_view tag = NomeDaTag(TAG);
+  // An optional empty text is left out, and its size cannot alert.
+  if (ocorrencias == 0 && max >= 0 && LayoutArquivoTXT.empty() &&
+      ((Tipo == TpcnTipoCampo::tcStr && Aparar(valor).empty()) ||
+       (Tipo == TpcnTipoCampo::tcStrOrig && valor.empty())))
+    return;
+  const std::string_view tag = Prefixo.empty() ? Aparar(TAG) : NomeDaTag(TAG);
   auto alertar = [&](const std::string& alerta) { wAlerta(Trim(ID), tag, Descricao, alerta); };
   TCampoPronto f;
   FormatarTexto(Tipo, valor, min, alertar, f, FTexto);
@@ -630,7 +770,7 @@ void TGerador::EscreverCampo(std::string_view ID, std::string_view tag, const TC
 
   // Sizes are measured on the formatted text, in characters: a text with nothing to escape is
   // plain ASCII, one character per byte.
-  const bool pronto = TextoJaPreparado(conteudo);
+  const bool pronto = f.Pronto || TextoJaPreparado(conteudo);
   const int tamanho = static_cast<int>(pronto ? conteudo.size() : TamanhoUTF8(conteudo));
   const char* alerta = nullptr;
   if (ocorrencias == 1 && vazio && f.Min > 0) alerta = kNenhumValor;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "dfe/xml/ValorCampo.h"
@@ -72,6 +73,7 @@ TCampoFormatado FormatarCampo(TpcnTipoCampo Tipo, const TValorCampo& valor, int 
 struct TCampoPronto {
   std::string_view Conteudo;
   bool Vazio = false;
+  bool Pronto = false;  // known to be printable ASCII with nothing to escape (numbers)
   int Min = 0;
   int Max = 0;
   char Numero[TDecimal::kFormatBufferSize];
@@ -165,16 +167,27 @@ class TGerador {
                      int ocorrencias, const TValorCampo* valor, const std::string* texto,
                      std::string_view Descricao, bool ParseTextoXML, std::string_view Atributo);
 
-  // One of the "|item|" lists as last seen, with the first characters of its items: most groups
-  // are ruled out by their first character without walking the list.
+  // One of the "|item|" lists as last seen, with its items and their first characters: most
+  // groups are ruled out by their first character, the others compared with the items alone.
   struct TListaDeTags {
     std::string Texto;
+    std::vector<std::pair<std::size_t, std::size_t>> Itens;  // start and size in Texto
     std::bitset<256> Iniciais;
     bool Lida = false;
   };
   static bool NaLista(std::string_view G, const std::string& Lista, TListaDeTags& Cache);
 
+  // The chain of open groups and where each of its groups starts. While no group text holds a
+  // "<" or ">" of its own, every "<" starts a group and the chain is searched group by group;
+  // otherwise (until it empties) it is searched as text, with the same results.
   std::string FTagNivel;
+  std::vector<std::size_t> FInicios;
+  bool FCadeiaPorGrupos = true;
+  void AbrirNaCadeia(std::string_view elemento);
+  void FecharNaCadeia(std::string_view G);
+  // Where FTagNivel.find(chave) is; `inicio`: chave may be followed by more of its group. `k`
+  // is the group found, when searched by groups.
+  std::size_t AcharNaCadeia(std::string_view chave, bool inicio, std::size_t& k) const;
   int FNivelIdentacao = 0;
   // Reused between calls so that a group or a field costs no allocation of its own.
   std::string FGrupo;

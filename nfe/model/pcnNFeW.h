@@ -16,6 +16,7 @@
 // as its hash; it is written to no XML, alert or log.
 
 #include <string>
+#include <string_view>
 
 #include "dfe/xml/pcnConversao.h"
 #include "dfe/xml/pcnGerador.h"
@@ -138,8 +139,8 @@ class TNFeW {
   bool ForcarTagRejeicao938() const;
   bool ForcarTagRejeicao906() const;
   // A rate field: four decimals (size up to 7) from layout 3.10 on, else two (up to 5).
-  void wPercentual(const std::string& ID, const std::string& TAG, int ocorrencias,
-                   const TDecimal& valor, const std::string& Descricao);
+  void wPercentual(std::string_view ID, std::string_view TAG, int ocorrencias,
+                   const TDecimal& valor, std::string_view Descricao);
 
   // Totals, transport, billing and payments (pcnNFeWTotais.cpp).
   void GerarTotal();

@@ -1,7 +1,6 @@
 // The writer's item taxes: the ICMS group chosen by situation, regime and layout, IPI, II, PIS,
 // COFINS and their ST groups, ISSQN, the partition to the destination state, the returned goods
 // and the item observations. Nothing here raises: bad data shows as generator alerts.
-#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -116,8 +115,8 @@ bool TNFeW::ForcarTagRejeicao906() const {
   return Forcar(Opcoes.ForcarGerarTagRejeicao906, NFe.Ide.tpAmb);
 }
 
-void TNFeW::wPercentual(const std::string& ID, const std::string& TAG, int ocorrencias,
-                        const TDecimal& valor, const std::string& Descricao) {
+void TNFeW::wPercentual(std::string_view ID, std::string_view TAG, int ocorrencias,
+                        const TDecimal& valor, std::string_view Descricao) {
   if (FUsar_tcDe4)
     Gerador.wCampo(T::tcDe4, ID, TAG, 1, 7, ocorrencias, valor, Descricao);
   else
@@ -609,10 +608,10 @@ struct TValoresContribuicao {
   TDecimal vBC, Aliq, Valor, qBCProd, vAliqProd;
 };
 
+// percentual(ID, TAG, ocorrencias, valor, Descricao) writes a rate field.
+template <typename FPercentual>
 void GerarContribuicao(TGerador& Gerador, const TContribuicao& c,
-                       const TValoresContribuicao& v, int modelo,
-                       const std::function<void(const char*, const char*, int, const TDecimal&,
-                                                const char*)>& percentual) {
+                       const TValoresContribuicao& v, int modelo, FPercentual&& percentual) {
   const int n = v.IndiceCST;
   if (modelo != 55 && v.vBC.IsZero() && v.Aliq.IsZero() && v.Valor.IsZero() &&
       v.qBCProd.IsZero() && v.vAliqProd.IsZero() && !(n >= 3 && n <= 9) && n != 32)
@@ -728,11 +727,11 @@ const TContribuicaoST kCOFINSST = {
     "Grupo de COFINS Substituição Tributária"};
 
 // indicador: the code of the sum indicator, empty when none is given or the layout has none.
+template <typename FPercentual>
 void GerarContribuicaoST(TGerador& Gerador, const TContribuicaoST& c, const TDecimal& vBC,
                          const TDecimal& Aliq, const TDecimal& qBCProd, const TDecimal& vAliqProd,
                          const TDecimal& Valor, const std::string& indicador,
-                         const std::function<void(const char*, const char*, int,
-                                                  const TDecimal&, const char*)>& percentual) {
+                         FPercentual&& percentual) {
   if (!Positivo(vBC) && !Positivo(Aliq) && !Positivo(qBCProd) && !Positivo(vAliqProd) &&
       !Positivo(Valor))
     return;

@@ -1,6 +1,7 @@
 #include "nfe/model/pcnNFeR.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -30,12 +31,15 @@ struct TNFeR::TIndice {
     uint16_t IdSemCaixa;  // the name in any letter case
     uint16_t Nivel;       // depth
     bool Simples;         // the start tag is "<name>"
+    uint32_t Proximo = UINT32_MAX;          // the next element of the same Id
+    uint32_t ProximoSemCaixa = UINT32_MAX;  // and of the same IdSemCaixa
   };
   struct TNome {
     std::string_view Nome;          // as first written
     uint32_t Primeiro = UINT32_MAX;  // indices of the first and last element of that name
     uint32_t Ultimo = 0;
     bool Vazio = false;  // also written as an empty element with attributes
+    uint32_t PrimeiraMarca = UINT32_MAX;  // offset of its first tag of any form
   };
 
   std::string_view Texto;
@@ -48,6 +52,8 @@ struct TNFeR::TIndice {
   int IdSemCaixa(std::string_view nome) const { return Procurar(nome, true); }
   // Index of the element that starts at `inicio`, -1 when none does.
   int ElementoEm(std::size_t inicio) const;
+  // Where the text first holds "<" followed by `prefixo` (a name's start), npos when nowhere.
+  std::size_t PrimeiraMarcaComPrefixo(std::string_view prefixo) const;
 
  private:
   static constexpr std::size_t kTabela = 4096;  // slots of each name table (a power of two)
@@ -55,16 +61,19 @@ struct TNFeR::TIndice {
   static constexpr uint16_t kSemNome = UINT16_MAX;  // the id of an element no search finds
   std::vector<uint16_t> FTabela, FTabelaSemCaixa;  // id + 1, 0 = free
   std::vector<uint16_t> FAbertos;                  // open elements by IdSemCaixa
+  std::vector<uint16_t> FSemCaixaDoId;             // IdSemCaixa of each Id
   std::vector<uint32_t> FPilha;
 
   static char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
   static std::size_t Hash(std::string_view s, bool semCaixa) {
-    std::size_t h = s.size();
+    std::size_t h = 0;
     for (char c : s) h = h * 31 + static_cast<unsigned char>(semCaixa ? Maiuscula(c) : c);
-    return h;
+    return h + s.size();
   }
   int Procurar(std::string_view nome, bool semCaixa) const;
-  int Guardar(std::string_view nome, bool semCaixa);
+  int Guardar(std::string_view nome, bool semCaixa, std::size_t hash);
+  // The Id of a name met in the text (its IdSemCaixa known from then on), -1 past kMaxNomes.
+  int GuardarNome(std::string_view nome, std::size_t hash, std::size_t inicio);
 };
 
 namespace {
@@ -72,9 +81,14 @@ namespace {
 bool InicioDeNome(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-bool LetraDeNome(char c) {
-  return InicioDeNome(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+constexpr std::array<bool, 256> kLetrasDeNome = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                     c == '_' || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  return t;
+}();
+bool LetraDeNome(char c) { return kLetrasDeNome[static_cast<unsigned char>(c)]; }
 bool Espaco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IgualSemCaixa(std::string_view a, std::string_view b) {
@@ -101,10 +115,10 @@ int TNFeR::TIndice::Procurar(std::string_view nome, bool semCaixa) const {
   }
 }
 
-int TNFeR::TIndice::Guardar(std::string_view nome, bool semCaixa) {
+int TNFeR::TIndice::Guardar(std::string_view nome, bool semCaixa, std::size_t hash) {
   std::vector<uint16_t>& tabela = semCaixa ? FTabelaSemCaixa : FTabela;
   std::vector<TNome>& nomes = semCaixa ? NomesSemCaixa : Nomes;
-  std::size_t h = Hash(nome, semCaixa) & (kTabela - 1);
+  std::size_t h = hash & (kTabela - 1);
   for (;; h = (h + 1) & (kTabela - 1)) {
     const uint16_t v = tabela[h];
     if (v == 0) break;
@@ -115,6 +129,25 @@ int TNFeR::TIndice::Guardar(std::string_view nome, bool semCaixa) {
   nomes.push_back({nome});
   tabela[h] = static_cast<uint16_t>(nomes.size());
   return static_cast<int>(nomes.size() - 1);
+}
+
+int TNFeR::TIndice::GuardarNome(std::string_view nome, std::size_t hash, std::size_t inicio) {
+  const int id = Guardar(nome, false, hash);
+  if (id < 0) return -1;
+  if (static_cast<std::size_t>(id) >= FSemCaixaDoId.size()) {
+    const int semCaixa = Guardar(nome, true, Hash(nome, true));
+    if (semCaixa < 0) return -1;
+    FSemCaixaDoId.push_back(static_cast<uint16_t>(semCaixa));
+    Nomes[static_cast<std::size_t>(id)].PrimeiraMarca = static_cast<uint32_t>(inicio);
+  }
+  return id;
+}
+
+std::size_t TNFeR::TIndice::PrimeiraMarcaComPrefixo(std::string_view prefixo) const {
+  std::size_t r = std::string_view::npos;
+  for (const TNome& x : Nomes)
+    if (x.Nome.starts_with(prefixo) && x.PrimeiraMarca < r) r = x.PrimeiraMarca;
+  return r;
 }
 
 int TNFeR::TIndice::ElementoEm(std::size_t inicio) const {
@@ -132,14 +165,16 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
   FTabela.assign(kTabela, 0);
   FTabelaSemCaixa.assign(kTabela, 0);
   FAbertos.assign(kMaxNomes, 0);
+  FSemCaixaDoId.clear();
   const std::size_t n = t.size();
   if (n >= UINT32_MAX) return false;
   const char* base = t.data();
   std::size_t p = 0;
   while (p < n) {
-    const void* lt = std::memchr(base + p, '<', n - p);
-    if (!lt) break;
-    const std::size_t a = static_cast<std::size_t>(static_cast<const char*>(lt) - base);
+    // Text between tags is short in these documents: a plain loop beats a library call.
+    while (p < n && base[p] != '<') ++p;
+    if (p >= n) break;
+    const std::size_t a = p;
     if (a + 1 >= n) return false;
     const char c = t[a + 1];
     if (c == '/') {
@@ -147,7 +182,8 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       TElemento& e = E[FPilha.back()];
       const std::string_view nome = Nomes[e.Id].Nome;
       const std::size_t q = a + 2 + nome.size();
-      if (q >= n || t[q] != '>' || t.substr(a + 2, nome.size()) != nome) return false;
+      if (q >= n || t[q] != '>' || std::memcmp(base + a + 2, nome.data(), nome.size()) != 0)
+        return false;
       e.Fecho = static_cast<uint32_t>(a);
       e.Fim = static_cast<uint32_t>(q + 1);
       e.Depois = static_cast<uint32_t>(E.size());
@@ -167,9 +203,11 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       continue;
     }
     if (!InicioDeNome(c)) return false;
-    std::size_t q = a + 2;
-    while (q < n && LetraDeNome(t[q])) ++q;
+    std::size_t q = a + 1;
+    std::size_t hash = 0;
+    for (; q < n && LetraDeNome(t[q]); ++q) hash = hash * 31 + static_cast<unsigned char>(t[q]);
     if (q >= n) return false;
+    hash += q - a - 1;
     const std::string_view nome = t.substr(a + 1, q - a - 1);
     bool atributos = false;
     if (t[q] == ' ') {
@@ -196,11 +234,9 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       // A group search would take "<name " for a start and look for an end tag far away: such a
       // name, if it is ever searched for as a group, is left to the text searches.
       if (q + 1 >= n || t[q + 1] != '>') return false;
-      if (atributos) {
-        const int id = Guardar(nome, false);
-        if (id < 0) return false;
-        Nomes[static_cast<std::size_t>(id)].Vazio = true;
-      }
+      const int id = GuardarNome(nome, hash, a);
+      if (id < 0) return false;
+      if (atributos) Nomes[static_cast<std::size_t>(id)].Vazio = true;
       E.push_back({static_cast<uint32_t>(a), static_cast<uint32_t>(q + 2),
                    static_cast<uint32_t>(q + 2), static_cast<uint32_t>(q + 2), indice + 1, kSemNome,
                    kSemNome, nivel, false});
@@ -208,15 +244,21 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       continue;
     }
     if (t[q] != '>') return false;
-    const int id = Guardar(nome, false);
-    const int idSemCaixa = Guardar(nome, true);
-    if (id < 0 || idSemCaixa < 0 || FAbertos[static_cast<std::size_t>(idSemCaixa)]++ > 0)
-      return false;
-    for (TNome* x : {&Nomes[static_cast<std::size_t>(id)],
-                     &NomesSemCaixa[static_cast<std::size_t>(idSemCaixa)]}) {
-      if (x->Primeiro == UINT32_MAX) x->Primeiro = indice;
-      x->Ultimo = indice;
-    }
+    const int id = GuardarNome(nome, hash, a);
+    if (id < 0) return false;
+    const int idSemCaixa = FSemCaixaDoId[static_cast<std::size_t>(id)];
+    if (FAbertos[static_cast<std::size_t>(idSemCaixa)]++ > 0) return false;
+    TNome& nn = Nomes[static_cast<std::size_t>(id)];
+    TNome& ns = NomesSemCaixa[static_cast<std::size_t>(idSemCaixa)];
+    if (nn.Primeiro == UINT32_MAX)
+      nn.Primeiro = indice;
+    else
+      E[nn.Ultimo].Proximo = indice;
+    if (ns.Primeiro == UINT32_MAX)
+      ns.Primeiro = indice;
+    else
+      E[ns.Ultimo].ProximoSemCaixa = indice;
+    nn.Ultimo = ns.Ultimo = indice;
     E.push_back({static_cast<uint32_t>(a), static_cast<uint32_t>(q + 1), 0, 0, 0,
                  static_cast<uint16_t>(id), static_cast<uint16_t>(idSemCaixa), nivel, !atributos});
     FPilha.push_back(indice);
@@ -232,6 +274,14 @@ namespace {
 
 using T = TpcnTipoCampo;
 constexpr std::size_t npos = std::string::npos;
+
+// std::string::find for a text of several characters by memmem, whose search does not stop at
+// every "<" of the markup.
+std::size_t Procura(std::string_view s, std::string_view sub, std::size_t de = 0) {
+  if (de > s.size()) return npos;
+  const void* p = memmem(s.data() + de, s.size() - de, sub.data(), sub.size());
+  return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : npos;
+}
 
 [[noreturn]] void ErroInteiro(const std::string& texto) {
   throw ENFeRException("'" + texto + "' não é um valor inteiro válido.");
@@ -307,9 +357,8 @@ struct TRecomecar {};
 // Whether the element index can stand for the text searches of a whole read: the item area
 // (from the first "<det nItem=" to the first "<total") must be whole sibling elements, so that
 // the note's text without it is the index without them, and hold no CR LF, which the items lose.
-bool IndiceServe(const TNFeR::TIndice& X, std::string_view Texto) {
-  const std::size_t primeiro = Texto.find("<det nItem=");
-  const std::size_t total = Texto.find("<total");
+bool IndiceServe(const TNFeR::TIndice& X, std::string_view Texto, std::size_t primeiro,
+                 std::size_t total) {
   if (primeiro == npos || total == npos || total < primeiro) return true;
   const int c0 = X.ElementoEm(primeiro), c1 = X.ElementoEm(total);
   if (c0 < 0 || c1 <= c0) return false;
@@ -332,16 +381,17 @@ class TLeitura {
     std::fill(std::begin(FNiveis), std::end(FNiveis), kNenhum);
   }
 
-  void Ler(const std::string& Texto);
+  // primeiro and total: where Texto first holds "<det nItem=" and "<total".
+  void Ler(const std::string& Texto, std::size_t primeiro, std::size_t total);
 
  private:
   using TElemento = TNFeR::TIndice::TElemento;
 
   // --- Groups and fields --------------------------------------------------------------------
-  bool Extrair(int nivel, const std::string& Tag, int item = 1) {
+  bool Extrair(int nivel, std::string_view Tag, int item = 1) {
     ++FGeracao;
     if (X) return ExtrairDoIndice(nivel, Tag, item);
-    return !L.rExtrai(nivel, Tag, "", item).empty();
+    return !L.rExtrai(nivel, std::string(Tag), "", item).empty();
   }
   void GrupoTodo() {
     ++FGeracao;
@@ -375,9 +425,20 @@ class TLeitura {
 
   bool ExtrairDoIndice(int nivel, std::string_view Tag, int item);
   TFaixa Faixa(int g) const;
-  int Achar(const TFaixa& f, int item, int id, bool semCaixa) const;
+  int Achar(const TFaixa& f, int item, int id, bool semCaixa);
   // The element rCampo would read Tag from; NoTexto when only the group's text can tell.
-  TBusca Buscar(const char* Tag, uint32_t& e) const;
+  TBusca Buscar(const char* Tag, uint32_t& e);
+  // The IdSemCaixa of a field name, remembered by the address of its literal (every field name
+  // of this reader is a literal) so that each is looked up once per read.
+  int IdDoCampo(const char* Tag) {
+    const uint64_t endereco = reinterpret_cast<std::uintptr_t>(Tag);
+    TNomePedido& c = FPedidos[(endereco * 0x9E3779B97F4A7C15u) >> 54];
+    if (c.Tag != Tag) {
+      c.Tag = Tag;
+      c.Id = X->IdSemCaixa(Tag);
+    }
+    return c.Id;
+  }
   std::string_view Conteudo(uint32_t e) const {
     const TElemento& x = X->E[e];
     return Aparar(X->Texto.substr(x.Conteudo, x.Fecho - x.Conteudo));
@@ -463,6 +524,12 @@ class TLeitura {
   int FNiveis[11];     // what each level holds
   bool FMaterializado = false;
   std::string FNota;
+  struct TNomePedido {
+    const char* Tag = nullptr;
+    int Id = -1;
+  };
+  TNomePedido FPedidos[1024];
+  std::vector<uint32_t> FCursor, FCursorSemCaixa;  // by Id and IdSemCaixa: see Achar
 
   // Index of the current group: the first start and end tag of each name.
   struct TEntrada {
@@ -587,17 +654,28 @@ TLeitura::TFaixa TLeitura::Faixa(int g) const {
           temCorte && static_cast<uint32_t>(g) < FCorte0 && x.Depois >= FCorte1};
 }
 
-int TLeitura::Achar(const TFaixa& f, int item, int id, bool semCaixa) const {
-  const TNFeR::TIndice::TNome& nome =
-      (semCaixa ? X->NomesSemCaixa : X->Nomes)[static_cast<std::size_t>(id)];
+int TLeitura::Achar(const TFaixa& f, int item, int id, bool semCaixa) {
+  const std::size_t k = static_cast<std::size_t>(id);
+  const TNFeR::TIndice::TNome& nome = (semCaixa ? X->NomesSemCaixa : X->Nomes)[k];
   if (nome.Primeiro == UINT32_MAX || nome.Primeiro >= f.Ate || nome.Ultimo < f.De) return -1;
   const TElemento* e = X->E.data();
-  const uint16_t alvo = static_cast<uint16_t>(id);
-  for (uint32_t i = std::max(f.De, nome.Primeiro), fim = std::min(f.Ate, nome.Ultimo + 1); i < fim;
-       ++i) {
-    if (f.Corta && i >= FCorte0 && i < FCorte1) i = FCorte1;
-    if (i < fim && (semCaixa ? e[i].IdSemCaixa : e[i].Id) == alvo && --item <= 0)
-      return static_cast<int>(i);
+  const auto proximo = [e, semCaixa](uint32_t i) {
+    return semCaixa ? e[i].ProximoSemCaixa : e[i].Proximo;
+  };
+  // The elements of a name are chained in document order. The walk starts from where the last
+  // search of the name stopped when that lies before this range: groups are read in order, so
+  // each walk is short.
+  std::vector<uint32_t>& cursores = semCaixa ? FCursorSemCaixa : FCursor;
+  if (cursores.size() <= k) cursores.resize(k + 1, UINT32_MAX);
+  uint32_t& cursor = cursores[k];
+  uint32_t i = cursor != UINT32_MAX && cursor < f.De ? cursor : nome.Primeiro;
+  while (i < f.De) {
+    cursor = i;
+    i = proximo(i);
+  }
+  for (; i < f.Ate; i = proximo(i)) {
+    if (f.Corta && i >= FCorte0 && i < FCorte1) continue;
+    if (--item <= 0) return static_cast<int>(i);
   }
   return -1;
 }
@@ -616,9 +694,9 @@ bool TLeitura::ExtrairDoIndice(int nivel, std::string_view Tag, int item) {
   return true;
 }
 
-TLeitura::TBusca TLeitura::Buscar(const char* Tag, uint32_t& e) const {
+TLeitura::TBusca TLeitura::Buscar(const char* Tag, uint32_t& e) {
   if (FGrupo == kVazio) return TBusca::Ausente;
-  const int id = X->IdSemCaixa(Tag);
+  const int id = IdDoCampo(Tag);
   const int i = id < 0 ? -1 : Achar(Faixa(FGrupo), 1, id, true);
   if (i < 0) return TBusca::Ausente;
   e = static_cast<uint32_t>(i);
@@ -759,11 +837,9 @@ void TLeitura::Materializar() {
 
 // ---------------------------------------------------------------------------------------------
 
-void TLeitura::Ler(const std::string& Texto) {
+void TLeitura::Ler(const std::string& Texto, std::size_t primeiro, std::size_t total) {
   // The note-level groups are looked up in the text without its item area, which is most of a
   // large note and holds none of them; the items are cut from that area alone.
-  const std::size_t primeiro = Texto.find("<det nItem=");
-  const std::size_t total = Texto.find("<total");
   const bool comItens = primeiro != npos && total != npos && total > primeiro;
   std::string Nota;
   if (X) {
@@ -780,7 +856,7 @@ void TLeitura::Ler(const std::string& Texto) {
     L.Arquivo = Nota;
   }
   GrupoTodo();
-  FAspas = Texto.find("versao=\"") != npos ? '"' : '\'';
+  FAspas = Procura(Texto, "versao=\"") != npos ? '"' : '\'';
 
   // Id and versao of infNFe were checked by the caller; taken again here into the new note.
   N.infNFe.ID = Atributo("Id=", "infNFe");
@@ -1036,8 +1112,8 @@ void TLeitura::LerItens(const std::string& Texto) {
     }
     return;
   }
-  const std::size_t primeiro = Texto.find("<det nItem=");
-  const std::size_t total = Texto.find("<total");
+  const std::size_t primeiro = Procura(Texto, "<det nItem=");
+  const std::size_t total = Procura(Texto, "<total");
   if (primeiro == npos || total == npos || total < primeiro) return;
   // CR LF pairs inside the items go; lone line feeds stay.
   std::string area;
@@ -1708,50 +1784,78 @@ void TLeitura::LerProtNFe() {
 }  // namespace
 
 bool TNFeR::LerXml() {
-  const std::string original = Leitor.Arquivo;
-  const std::string texto = SemComentarios(original);
+  // The text without its comments: the reader's own text when it has none, lent rather than
+  // copied (the index read never changes Leitor.Arquivo).
+  std::string semComentarios;
+  const std::string& arquivo = Leitor.Arquivo;
+  // Most texts hold no "!" at all, which one quick pass tells.
+  const bool comentarios = std::memchr(arquivo.data(), '!', arquivo.size()) != nullptr &&
+                           Procura(arquivo, "<!--") != npos;
+  if (comentarios) semComentarios = SemComentarios(arquivo);
+  std::string& texto = comentarios ? semComentarios : Leitor.Arquivo;
 
-  // The two attributes that make the text an NF-e, checked before anything changes.
-  Leitor.Arquivo = texto;
-  Leitor.Grupo = texto;
+  // The two attributes that make the text an NF-e, checked before anything changes (in Grupo,
+  // where rAtributo looks).
+  std::swap(Leitor.Grupo, texto);
   const std::string Id = Leitor.rAtributo("Id=", "infNFe");
   const std::string versao = Leitor.rAtributo("versao=", "infNFe");
-  Leitor.Arquivo = original;
-  if (SomenteNumeros(Id).empty()) throw ENFeRException("Não encontrei o atributo: Id");
+  std::swap(Leitor.Grupo, texto);
   const auto numero = LerFloat(versao);
-  if (!numero || *numero == -1) throw ENFeRException("Não encontrei o atributo: versao");
+  if (SomenteNumeros(Id).empty() || !numero || *numero == -1) {
+    Leitor.Grupo = texto;
+    if (SomenteNumeros(Id).empty()) throw ENFeRException("Não encontrei o atributo: Id");
+    throw ENFeRException("Não encontrei o atributo: versao");
+  }
 
   // A fresh note, put in place only when the whole text was read.
   auto Novo = std::make_unique<TNFe>();
   bool lido = false;
+  std::size_t primeiro = Procura(texto, "<det nItem="), total = npos;
   if (!FIndice) FIndice = std::make_unique<TIndice>();
-  if (FIndice->Indexar(texto) && IndiceServe(*FIndice, texto)) {
+  bool indexado = FIndice->Indexar(texto);
+  if (indexado) {
+    // In an indexed text every "<" followed by a letter starts a tag.
+    total = FIndice->PrimeiraMarcaComPrefixo("total");
+    indexado = IndiceServe(*FIndice, texto, primeiro, total);
+  } else {
+    total = Procura(texto, "<total");
+  }
+  if (indexado) {
     try {
-      TLeitura(Leitor, *Novo, FIndice.get()).Ler(texto);
+      TLeitura(Leitor, *Novo, FIndice.get()).Ler(texto, primeiro, total);
       lido = true;
     } catch (...) {
       // Read again by the text searches, which raise the error as it comes.
       Novo = std::make_unique<TNFe>();
     }
   }
-  try {
-    if (!lido) TLeitura(Leitor, *Novo).Ler(texto);
-  } catch (const ENFeRException&) {
+  if (!lido) {
+    // The text searches change Leitor.Arquivo as they go.
+    const std::string original = Leitor.Arquivo;
+    const std::string textoLido = texto;
+    try {
+      TLeitura(Leitor, *Novo).Ler(textoLido, primeiro, total);
+    } catch (const ENFeRException&) {
+      Leitor.Arquivo = original;
+      throw;
+    } catch (const ELeitorException& e) {
+      Leitor.Arquivo = original;
+      throw ENFeRException(e.what());
+    } catch (const EValorCampoException& e) {
+      Leitor.Arquivo = original;
+      throw ENFeRException(e.what());
+    } catch (const EDecimalOverflow& e) {
+      Leitor.Arquivo = original;
+      throw ENFeRException(e.what());
+    }
     Leitor.Arquivo = original;
-    throw;
-  } catch (const ELeitorException& e) {
-    Leitor.Arquivo = original;
-    throw ENFeRException(e.what());
-  } catch (const EValorCampoException& e) {
-    Leitor.Arquivo = original;
-    throw ENFeRException(e.what());
-  } catch (const EDecimalOverflow& e) {
-    Leitor.Arquivo = original;
-    throw ENFeRException(e.what());
   }
-  Leitor.Arquivo = original;
   Leitor.Grupo.clear();
+  // The items move over instead of being copied one by one: the copy would cost about as much
+  // as reading them.
+  TDetCollection itens(std::move(Novo->Det));
   NFe.Assign(*Novo);
+  NFe.Det = std::move(itens);
   return true;
 }
 

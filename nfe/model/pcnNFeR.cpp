@@ -377,7 +377,9 @@ bool IndiceServe(const TNFeR::TIndice& X, std::string_view Texto, std::size_t pr
 // same text; without one, TLeitor searches the texts.
 class TLeitura {
  public:
-  TLeitura(TLeitor& L, TNFe& N, const TNFeR::TIndice* X = nullptr) : L(L), N(N), X(X) {
+  TLeitura(TLeitor& L, TNFe& N, const TNFeR::TIndice* X,
+           std::vector<std::unique_ptr<TDetCollectionItem>>& ItensLivres)
+      : L(L), N(N), X(X), FItensLivres(ItensLivres) {
     std::fill(std::begin(FNiveis), std::end(FNiveis), kNenhum);
   }
 
@@ -513,6 +515,15 @@ class TLeitura {
   TLeitor& L;
   TNFe& N;
   const TNFeR::TIndice* X;
+  std::vector<std::unique_ptr<TDetCollectionItem>>& FItensLivres;
+  // A new item at the end of the note's list, as N.Det.New() gives it.
+  TDetCollectionItem& NovoItem() {
+    if (FItensLivres.empty()) return N.Det.New();
+    std::unique_ptr<TDetCollectionItem> item = std::move(FItensLivres.back());
+    FItensLivres.pop_back();
+    *item = TDetCollectionItem();
+    return N.Det.Add(std::move(item));
+  }
   char FAspas = '"';
 
   // The state of a read over the index.
@@ -1106,7 +1117,7 @@ void TLeitura::LerItens(const std::string& Texto) {
           TextoParaInteiro(fim == npos ? std::string() : std::string(item.substr(12, fim - 12)));
       FDoc = static_cast<int>(k);
       Extrair(1, "det");
-      TDetCollectionItem& det = N.Det.New();
+      TDetCollectionItem& det = NovoItem();
       det.Prod.nItem = nItem;
       LerItem(det);
     }
@@ -1140,7 +1151,7 @@ void TLeitura::LerItens(const std::string& Texto) {
 
     // The item's group is the text just cut out, whatever way its number is written.
     Extrair(1, "det");
-    TDetCollectionItem& det = N.Det.New();
+    TDetCollectionItem& det = NovoItem();
     det.Prod.nItem = nItem;
     LerItem(det);
   }
@@ -1822,7 +1833,7 @@ bool TNFeR::LerXml() {
   }
   if (indexado) {
     try {
-      TLeitura(Leitor, *Novo, FIndice.get()).Ler(texto, primeiro, total);
+      TLeitura(Leitor, *Novo, FIndice.get(), FItensLivres).Ler(texto, primeiro, total);
       lido = true;
     } catch (...) {
       // Read again by the text searches, which raise the error as it comes.
@@ -1834,7 +1845,7 @@ bool TNFeR::LerXml() {
     const std::string original = Leitor.Arquivo;
     const std::string textoLido = texto;
     try {
-      TLeitura(Leitor, *Novo).Ler(textoLido, primeiro, total);
+      TLeitura(Leitor, *Novo, nullptr, FItensLivres).Ler(textoLido, primeiro, total);
     } catch (const ENFeRException&) {
       Leitor.Arquivo = original;
       throw;
@@ -1854,6 +1865,7 @@ bool TNFeR::LerXml() {
   // The items move over instead of being copied one by one: the copy would cost about as much
   // as reading them.
   TDetCollection itens(std::move(Novo->Det));
+  while (!NFe.Det.Empty()) FItensLivres.push_back(NFe.Det.Extract(NFe.Det.Count() - 1));
   NFe.Assign(*Novo);
   NFe.Det = std::move(itens);
   return true;

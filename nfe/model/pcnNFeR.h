@@ -20,6 +20,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "dfe/xml/pcnLeitor.h"
 #include "nfe/model/pcnNFe.h"
@@ -48,4 +49,7 @@ class TNFeR {
 
  private:
   std::unique_ptr<TIndice> FIndice;  // the element index, kept between reads for its memory
+  // Items of the note's previous reads, given fresh to the next: a large note's items are most
+  // of its memory, and taking it anew from the system at every read costs more than reading.
+  std::vector<std::unique_ptr<TDetCollectionItem>> FItensLivres;
 };

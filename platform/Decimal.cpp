@@ -244,21 +244,29 @@ constexpr char kPares[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The text of a mantissa of 64 bits with `places` decimals, written backwards so that it ends
-// at `fim`, two digits per division and no count of digits first; returns where it starts.
-char* EscreverParaTras(char* fim, uint64_t v, std::size_t places, bool neg, char separator) {
+// The text of a mantissa of 64 bits with `casas` decimals followed by `zeros` more zero places
+// (at most 10), written backwards so that it ends at `fim`, two digits per division and no
+// count of digits first; returns where it starts. At least 16 bytes lie before `fim`.
+char* EscreverParaTras(char* fim, uint64_t v, std::size_t casas, std::size_t zeros, bool neg,
+                       char separator) {
   char* p = fim;
-  for (std::size_t n = places; n >= 2; n -= 2) {
+  if (zeros > 0) {
+    // the places the value does not have: fixed-size stores, the extra ones overwritten below
+    std::memcpy(p - 8, "00000000", 8);
+    if (zeros > 8) std::memcpy(p - 16, "00000000", 8);
+    p -= zeros;
+  }
+  for (std::size_t n = casas; n >= 2; n -= 2) {
     const char* d = kPares + 2 * (v % 100);
     v /= 100;
     *--p = d[1];
     *--p = d[0];
   }
-  if (places % 2 != 0) {
+  if (casas % 2 != 0) {
     *--p = char('0' + int(v % 10));
     v /= 10;
   }
-  if (places > 0) *--p = separator;
+  if (casas + zeros > 0) *--p = separator;
   while (v >= 100) {
     const char* d = kPares + 2 * (v % 100);
     v /= 100;
@@ -344,12 +352,10 @@ std::string_view TDecimal::FormatTo(char (&out)[kFormatBufferSize], int places,
   char* fim = out + kFormatBufferSize;
   const u128 mag = Mag(r.m_);
   if (mag <= UINT64_MAX) {
-    // the usual amounts: a mantissa that still fits 64 bits once rescaled, written in place
-    const u128 m = ShiftUp(mag, places - r.scale_);
-    if (m <= UINT64_MAX) {
-      char* p = EscreverParaTras(fim, uint64_t(m), std::size_t(places), r.m_ < 0, separator);
-      return std::string_view(p, std::size_t(fim - p));
-    }
+    // the usual amounts: the mantissa of 64 bits written in place, the places it lacks as zeros
+    char* p = EscreverParaTras(fim, uint64_t(mag), std::size_t(r.scale_),
+                               std::size_t(places - r.scale_), r.m_ < 0, separator);
+    return std::string_view(p, std::size_t(fim - p));
   }
   char b[kFormatBufferSize];
   const std::size_t n = EscreverFormatado(r, b, places, separator);

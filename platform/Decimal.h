@@ -56,8 +56,7 @@ class TDecimal {
   // value: it ends at the end of `out` (room for a left fill stays before it) and the view
   // returned points into `out`. `places` is held to 0..kMaxScale here.
   static constexpr std::size_t kFormatBufferSize = 48;
-  std::string_view FormatTo(char (&out)[kFormatBufferSize], int places,
-                            char separator = '.') const;
+  std::string_view FormatTo(char (&out)[kFormatBufferSize], int places, char separator = '.') const;
   // Shortest exact text ("1.5", "-0.25", "10").
   std::string ToString() const;
 

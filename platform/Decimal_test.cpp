@@ -35,10 +35,28 @@ TEST(TDecimal, FormatRoundsTiesAwayFromZero) {
       {"tiny fraction keeps its zeros", "-0.0000000001", 10, '.', "-0.0000000001"},
       {"wide 128-bit mantissa", "1234567890123456789012345678.1234567890", 10, '.',
        "1234567890123456789012345678.1234567890"},
+      {"more than eight places missing", "-3.5", 10, '.', "-3.5000000000"},
+      {"odd places missing", "12.3456789", 10, ',', "12,3456789000"},
+      {"whole 64-bit mantissa padded", "18446744073709551615", 10, '.',
+       "18446744073709551615.0000000000"},
+      {"places beyond ten", "2.5", 12, '.', "2.500000000000"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(D(r.value).Format(r.places, r.sep), r.expected);
+  }
+}
+
+// FormatTo gives Format's text at the end of its buffer, with room left before it.
+TEST(TDecimal, FormatToEndsTheBufferWithTheText) {
+  for (const char* v : {"0", "-0.004", "1.005", "-18446744073709551616.5", "7", "99.99"}) {
+    for (int places : {0, 2, 4, 10}) {
+      SCOPED_TRACE(std::string(v) + " " + std::to_string(places));
+      char b[TDecimal::kFormatBufferSize];
+      const std::string_view t = D(v).FormatTo(b, places, ',');
+      EXPECT_EQ(t, D(v).Format(places, ','));
+      EXPECT_EQ(t.data() + t.size(), b + sizeof b);
+    }
   }
 }
 

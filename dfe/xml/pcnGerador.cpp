@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -415,7 +415,8 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
       auto b = G.find(' ');
       if (q2 != std::string_view::npos && b != std::string_view::npos) {
         auto e = G.find('=', b);
-        gtCampo(std::string(G.substr(b + 1, e - b - 1)), std::string(G.substr(q1 + 1, q2 - q1 - 1)));
+        gtCampo(std::string(G.substr(b + 1, e - b - 1)),
+                std::string(G.substr(q1 + 1, q2 - q1 - 1)));
       }
     }
   }
@@ -498,9 +499,8 @@ std::string_view InteiroNoFim(char (&buf)[TDecimal::kFormatBufferSize], int64_t 
 // Whether a decimal has places beyond `casas` that are not zero (Trunc would change it).
 bool MaisCasasQue(const TDecimal& v, int casas) {
   if (v.Scale() <= casas) return false;
-  static constexpr int64_t kPotencias[] = {1,         10,         100,        1000,
-                                           10000,     100000,     1000000,    10000000,
-                                           100000000, 1000000000, 10000000000};
+  static constexpr int64_t kPotencias[] = {
+      1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
   const __int128 m = v.Mantissa();
   if (m >= INT64_MIN && m <= INT64_MAX)
     return static_cast<int64_t>(m) % kPotencias[v.Scale() - casas] != 0;
@@ -595,8 +595,8 @@ void FormatarEm(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max, 
       if (valor.Kind() == TValorCampo::Tipo::vcInteiro) {
         // the integer itself, without going through its text
         const int64_t v = valor.AsInt64();
-        lido = bits64 ||
-               (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max());
+        lido = bits64 || (v >= std::numeric_limits<int32_t>::min() &&
+                          v <= std::numeric_limits<int32_t>::max());
         if (lido) n = v;
       } else if (!valor.IsEmpty()) {
         lido = LerInteiro(valor.AsString(), bits64, n);
@@ -618,13 +618,16 @@ void FormatarEm(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max, 
     case TpcnTipoCampo::tcDe8:
     case TpcnTipoCampo::tcDe10: {
       const int casas = CasasDecimais(Tipo);
-      std::optional<TDecimal> lido;
-      if (const TDecimal* d = valor.Decimal())
-        lido = *d;
-      else
-        lido = DecimalDoValor(valor);
-      if (!lido) Alertar("Conteúdo inválido [" + ValorParaAlerta(valor.AsString()) + "]");
-      const TDecimal v = lido ? *lido : TDecimal();
+      // a decimal is read in place; other kinds are taken as the decimal they stand for
+      const TDecimal* d = valor.Decimal();
+      TDecimal lido;
+      if (d == nullptr) {
+        const std::optional<TDecimal> o = DecimalDoValor(valor);
+        if (!o) Alertar("Conteúdo inválido [" + ValorParaAlerta(valor.AsString()) + "]");
+        if (o) lido = *o;
+        d = &lido;
+      }
+      const TDecimal& v = *d;
       if (MaisCasasQue(v, casas))
         Alertar("Numero máximo de casas decimais permitidas " + std::to_string(casas));
       // A binary number rounds on its 18 significant digits (2.675 is 2.67499999999999982).
@@ -636,8 +639,7 @@ void FormatarEm(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max, 
         ++min;
         ++max;
       }
-      const int digitos =
-          SuprimirDecimais && arredondado.Trunc(0) == arredondado ? 0 : casas;
+      const int digitos = SuprimirDecimais && arredondado.Trunc(0) == arredondado ? 0 : casas;
       CompletarNumero(f, arredondado.FormatTo(f.Numero, digitos, DecimalChar), min,
                       static_cast<unsigned char>(DecimalChar) < 0x80, texto);
       // digits, sign and separator: nothing to escape unless the separator itself is special
@@ -696,8 +698,8 @@ const char kNenhumValor[] = "Nenhum valor informado";
 
 // Whether an optional decimal at zero would only be left out: its zeros fit its sizes, so it
 // raises no alert either. Many optional amounts are zero in every item.
-bool ZeroSemEfeito(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max,
-                   char DecimalChar, bool SuprimirDecimais) {
+bool ZeroSemEfeito(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max, char DecimalChar,
+                   bool SuprimirDecimais) {
   const int casas = CasasDecimais(Tipo);
   const TDecimal* d = valor.Decimal();
   if (casas == 0 || d == nullptr || !d->IsZero() || static_cast<unsigned char>(DecimalChar) >= 0x80)

@@ -139,6 +139,33 @@ const std::vector<Linha>& Tabela() {
        {}},
       {"two decimals", tcDe2, 1, 15, 1, Dec("1234.5"), "<x>1234.50</x>", {}, Dec("1234.5")},
       {"optional zero decimal", tcDe2, 1, 15, 0, TDecimal(), "", {}, {}},
+      {"optional zero decimal filled to its minimum stays silent",
+       tcDe4,
+       9,
+       15,
+       0,
+       Dec("0.00"),
+       "",
+       {},
+       {}},
+      {"optional zero decimal whose zeros do not fit still alerts",
+       tcDe3,
+       1,
+       3,
+       0,
+       TDecimal(),
+       "",
+       {"Tamanho maior que o máximo permitido"},
+       {}},
+      {"optional empty text with a negative maximum still alerts",
+       tcStr,
+       0,
+       -1,
+       0,
+       "",
+       "",
+       {"Tamanho maior que o máximo permitido"},
+       {}},
       {"mandatory zero decimal", tcDe2, 1, 15, 1, TDecimal(), "<x>0.00</x>", {}, TDecimal()},
       {"negative decimal", tcDe2, 1, 15, 1, -3, "<x>-3.00</x>", {}, Dec("-3")},
       {"decimal too long",
@@ -295,6 +322,31 @@ TEST(TGerador, FieldTable) {
   }
 }
 
+// A std::string value is read in place by its own overload: it must write and alert exactly as
+// the same text given as a TValorCampo, for every field type.
+TEST(TGerador, TextArgumentsWriteAsTextValues) {
+  int casos = 0;
+  for (const auto& l : Tabela()) {
+    const std::string* texto = l.valor.Texto();
+    if (texto == nullptr) continue;
+    SCOPED_TRACE(l.name);
+    for (const char* prefixo : {"", "ns2:"}) {
+      TGerador g;
+      g.Prefixo = prefixo;
+      g.Opcoes.FormatoAlerta = "%TAG% %MSG%";
+      g.wCampo(l.tipo, "X01", " x ", l.min, l.max, l.ocorrencias, *texto, "Campo");
+      TGerador v;
+      v.Prefixo = prefixo;
+      v.Opcoes.FormatoAlerta = "%TAG% %MSG%";
+      v.wCampo(l.tipo, "X01", " x ", l.min, l.max, l.ocorrencias, l.valor, "Campo");
+      EXPECT_EQ(g.ArquivoFormatoXML, v.ArquivoFormatoXML);
+      EXPECT_EQ(g.ListaDeAlertas, v.ListaDeAlertas);
+    }
+    ++casos;
+  }
+  EXPECT_GT(casos, 15);
+}
+
 TEST(TGerador, RoundTripThroughTheReader) {
   int lidos = 0;
   for (const auto& l : Tabela()) {
@@ -411,6 +463,41 @@ TEST(TGerador, GroupChainDoesNotOutliveItsGroups) {
     g.wGrupo("/infNFe");
     g.wGrupo("/NFe");
     EXPECT_EQ(g.TagNivel(), "");
+  }
+}
+
+// The chain is searched group by group while no group text holds a tag sign of its own; the
+// results are those of a search in its text, whatever the groups hold.
+TEST(TGerador, GroupChainClosesTheFirstGroupOfTheName) {
+  struct Caso {
+    const char* name;
+    std::vector<const char*> grupos;
+    const char* cadeia;
+  } casos[] = {
+      {"the first of two groups of the same name closes", {"x", "y", "x", "/x"}, "<y><x>"},
+      {"a middle group closes and the later ones still close",
+       {"a", "b", "c", "d", "/b", "/d"},
+       "<a><c>"},
+      {"a group not open changes nothing", {"a", "b", "/c"}, "<a><b>"},
+      {"a group opened with attributes closes by its name",
+       {"a", "obsCont xCampo=\"k\"", "b", "/obsCont"},
+       "<a><b>"},
+      {"an item closes every group inside it", {"a", "det nItem=\"2\"", "prod", "/det"}, "<a>"},
+      {"a name held inside an attribute is found there, as in the text",
+       {"a t=\"<b>\"", "b", "/b"},
+       "<a t=\"\"><b>"},
+      {"a group with a tag sign is cut at the first \">\" of the text",
+       {"a t=\"<b>\"", "/a", "/a", "x", "y", "x", "/x"},
+       "\"><y><x>"},
+      {"the chain is searched by groups again once it empties",
+       {"a t=\"<\"", "/a", "x", "y", "x", "/x"},
+       "<y><x>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TGerador g;
+    for (const char* grupo : c.grupos) g.wGrupo(grupo);
+    EXPECT_EQ(g.TagNivel(), c.cadeia);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
 #include "platform/crypto/OpenSSLUtil.h"
 #include "platform/crypto/XmlDSig.h"
+#include "platform/crypto/XmlLeve.h"
 #include "platform/crypto/XmlSeguro.h"
 
 using namespace zevavar_ssl;
@@ -98,6 +99,14 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
                 : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RemoverDeclaracao(ConteudoXML));
   std::string ref = LocalizarIdDoElemento(xml, docElement, IdAttr);
 
+  if (LeituraLeve) {
+    std::string r;
+    if (AssinarLeve(xml, ref, docElement, infElement, sigNome, IdSignature, r)) {
+      if (!tinhaUTF8) r = RemoverDeclaracao(r);
+      return SemQuebrasSeHouver(std::move(r));
+    }
+  }
+
   TErroXml erro;
   TXmlDocPtr doc = LerXmlSeguro(xml, &erro);
   if (!doc) throw EZEVaVArException(kFalhaParse + Sufixo(erro));
@@ -172,6 +181,54 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
   // The tree is exactly what parsing the returned text gives: kept for a validation of it.
   if (textoDaArvore) GuardarArvore(r, std::move(doc));
   return r;
+}
+
+bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::string& ref,
+                                        const std::string& docElement,
+                                        const std::string& infElement, const std::string& sigNome,
+                                        const std::string& IdSignature, std::string& r) {
+  // The plain case only: a reference, no signature yet, no self-closing tag, one end tag of the
+  // element that receives the signature. Anything else takes the libxml2 tree.
+  const std::string infNome = SemPrefixo(infElement), docNome = SemPrefixo(docElement);
+  if (ref.empty() || infNome.empty() || docNome.empty() || xml.find("/>") != std::string::npos)
+    return false;
+  TXmlLeve leve;
+  if (!leve.Ler(xml) || leve.Buscar(sigNome) >= 0) return false;
+  const int inf = leve.Buscar(infNome);
+  if (inf < 0 || leve.Buscar(docNome) < 0) return false;
+  const std::string fecha = "</" + docNome + ">";
+  const size_t p = xml.find(fecha);
+  if (p == std::string::npos || xml.find(fecha, p + 1) != std::string::npos) return false;
+  std::string fonte;
+  leve.C14N(inf, fonte);
+
+  // The signature is filled in a document of its own: its SignedInfo has the same namespaces in
+  // scope there (its own default) as inside the signed document.
+  const TSSLDgst dgst = DigestDoModelo(FpDFeSSL.SSLDgst());
+  std::string modelo = "<a>" + MontarModeloAssinatura(ref, true, IdSignature, dgst) + "</a>";
+  TXmlDocPtr mdoc = LerXmlSeguro(modelo);
+  if (!mdoc) return false;
+  xmlNodePtr assinatura = xmlDocGetRootElement(mdoc.get())->children;
+  if (assinatura == nullptr) return false;
+
+  xmlNodePtr digestNo = BuscarElemento(assinatura, "DigestValue");
+  if (digestNo == nullptr) throw EZEVaVArException("Node DigestValue não encontrado");
+  DefinirConteudo(digestNo, FpDFeSSL.CalcHash(fonte, dgst, TSSLHashOutput::outBase64, false));
+  xmlNodePtr signedInfo = BuscarElemento(assinatura, "SignedInfo");
+  if (signedInfo == nullptr) throw EZEVaVArException("Node SignedInfo não encontrado");
+  std::string si;
+  if (!C14N(mdoc.get(), signedInfo, nullptr, si))
+    throw EZEVaVArException("Erro ao aplicar transformação C14N");
+  xmlNodePtr valorNo = BuscarElemento(assinatura, "SignatureValue");
+  if (valorNo == nullptr) throw EZEVaVArException("Node SignatureValue não encontrado");
+  DefinirConteudo(valorNo, FpDFeSSL.CalcHash(si, dgst, TSSLHashOutput::outBase64, true));
+  xmlNodePtr certNo = BuscarElemento(assinatura, "X509Certificate");
+  if (certNo == nullptr) throw EZEVaVArException("Node X509Certificate não encontrado");
+  DefinirConteudo(certNo, FpDFeSSL.DadosCertificado().DERBase64);
+
+  r = xml;
+  r.insert(p, GravarNo(mdoc.get(), assinatura));
+  return true;
 }
 
 void TDFeSSLXmlSignLibXml2::GuardarArvore(const std::string& texto, TXmlDocPtr doc) {
@@ -253,8 +310,12 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   MsgErro.clear();
   TErroXml erro;
   TXmlDocPtr doc = TomarArvore(ConteudoXML);
-  if (!doc) doc = LerXmlSeguro(ConteudoXML, &erro);
-  if (!doc) {
+  // A plain text the light reading takes is well-formed: its tree is built only when the quick
+  // schema test leaves it to libxml2.
+  TXmlLeve leve;
+  const bool lido = !doc && LeituraLeve && leve.Ler(ConteudoXML);
+  if (!doc && !lido) doc = LerXmlSeguro(ConteudoXML, &erro);
+  if (!doc && !lido) {
     MsgErro = kFalhaParse + Sufixo(erro);
     return false;
   }
@@ -266,6 +327,14 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
                    : "Erro: Schema inválido") +
               Sufixo(erro);
     return false;
+  }
+  if (lido) {
+    if (CertamenteValido(*schema, leve)) return true;
+    doc = LerXmlSeguro(ConteudoXML, &erro);
+    if (!doc) {
+      MsgErro = kFalhaParse + Sufixo(erro);
+      return false;
+    }
   }
   int r = ValidarDocumento(*schema, doc.get(), st, erro);
   if (st == TStatusSchema::SemContextoValidacao) {

@@ -40,12 +40,19 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   virtual void AjustarPadroesAssinatura(std::string& SignatureNode,
                                         std::string& SelectionNamespaces);
 
+  // Plain texts are signed and validated over a light reading of their own instead of a libxml2
+  // tree (platform/crypto/XmlLeve.h), with the same output; tests turn it off to compare.
+  bool LeituraLeve = true;
+
  private:
   bool FLibXml2Inicializada = false;
   void IniciarLibXml2();
 
   // The tree of the last text signed, handed to the first validation of that exact text (the
   // emission path validates what it has just signed) instead of parsing it again.
+  bool AssinarLeve(const std::string& xml, const std::string& ref, const std::string& docElement,
+                   const std::string& infElement, const std::string& sigNome,
+                   const std::string& IdSignature, std::string& r);
   void GuardarArvore(const std::string& texto, TXmlDocPtr doc);
   TXmlDocPtr TomarArvore(const std::string& texto);
   std::mutex FArvoreMutex;

@@ -352,4 +352,42 @@ TEST_F(AssinadorLibXml2, ValidatingTheTextJustSignedGivesTheVerdictOfAFreshParse
   EXPECT_NE(msg, "");
 }
 
+// The light reading signs to the very octets of the libxml2 tree, and validates to its verdict.
+TEST_F(AssinadorLibXml2, LightReadingSignsAndValidatesAsTheTree) {
+  auto& assinador = dynamic_cast<TDFeSSLXmlSignLibXml2&>(ssl.SSLXmlSignClass());
+  const std::string nfe = teste::NFeTeste(3);
+  struct Row {
+    const char* name;
+    std::string xml;
+    TSSLDgst dgst;
+  } rows[] = {
+      {"one item", teste::NFeTeste(1), TSSLDgst::dgstSHA1},
+      {"100 items", teste::NFeTeste(100), TSSLDgst::dgstSHA1},
+      {"without declaration", teste::NFeTeste(2, false), TSSLDgst::dgstSHA1},
+      {"SHA-256", nfe, TSSLDgst::dgstSHA256},
+      {"line breaks and character references", Substituir(Substituir(nfe, "<ide>", "<ide>\n"), "VENDA DE MERCADORIA", "VENDA DE MERCADORIA &#233; &gt;"), TSSLDgst::dgstSHA1},
+      {"value outside its pattern", Substituir(nfe, "<cUF>35</cUF>", "<cUF>3X</cUF>"), TSSLDgst::dgstSHA1},
+      {"a comment (read by libxml2)", Substituir(nfe, "<ide>", "<ide><!-- c -->"), TSSLDgst::dgstSHA1},
+      {"already signed (read by libxml2)", AssinarNFe(nfe), TSSLDgst::dgstSHA1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ssl.SetSSLDgst(row.dgst);
+    assinador.LeituraLeve = true;
+    const std::string leve = AssinarNFe(row.xml);
+    std::string msgLeve;
+    const bool validoLeve = ssl.Validar(leve, kSchemaNFe, msgLeve);
+    assinador.LeituraLeve = false;
+    EXPECT_EQ(AssinarNFe(row.xml), leve);
+    std::string msgArvore;
+    EXPECT_EQ(ssl.Validar(leve, kSchemaNFe, msgArvore), validoLeve);
+    EXPECT_EQ(msgArvore, msgLeve);
+    EXPECT_TRUE(Xmlsec1Verifica(Arquivo("leve.xml", leve)));
+  }
+  assinador.LeituraLeve = true;
+  std::string msg;
+  EXPECT_FALSE(ssl.Validar("<NFe><semFim>", kSchemaNFe, msg));
+  EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 77 - Premature end of data in tag semFim line 1");
+}
+
 }  // namespace

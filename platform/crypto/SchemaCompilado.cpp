@@ -1,5 +1,7 @@
 #include "platform/crypto/SchemaCompilado.h"
 
+#include "platform/crypto/XmlLeve.h"
+
 #include <libxml/parser.h>
 
 #include <algorithm>
@@ -1073,11 +1075,14 @@ struct TValidacao {
   std::string texto, chave;
   TRegex::TRascunho rascunho;
   std::vector<xmlNodePtr> pilha;  // the child elements of the elements being checked
+  std::vector<int> pilhaLeve;
+  const TXmlLeve* leve = nullptr;
+  template <class T>
   struct TFilhos {
-    const xmlNodePtr* p;
+    const T* p;
     size_t n;
     size_t size() const { return n; }
-    xmlNodePtr operator[](size_t i) const { return p[i]; }
+    T operator[](size_t i) const { return p[i]; }
   };
 
   bool Valor(const TTipoSimples& t, std::string_view v) {
@@ -1166,6 +1171,10 @@ struct TValidacao {
     return true;
   }
 
+  bool Nomeado(int n, const TElemento& d) const {
+    const auto& e = leve->Elementos()[n];
+    return e.nome == d.nome && e.ns == d.ns;
+  }
   static bool Nomeado(xmlNodePtr n, const TElemento& d) {
     const char* nome = Txt(n->name);
     if (nome[0] != d.nome[0] || std::strcmp(nome, d.nome.c_str()) != 0) return false;
@@ -1173,7 +1182,8 @@ struct TValidacao {
   }
 
   // The positions after one match of the particle from any of the positions given.
-  TPosicoes Uma(const TParticula& p, const TFilhos& f, const TPosicoes& em) {
+  template <class T>
+  TPosicoes Uma(const TParticula& p, const TFilhos<T>& f, const TPosicoes& em) {
     TPosicoes r(em.w);
     switch (p.tipo) {
       case TParticula::Elemento:
@@ -1217,7 +1227,8 @@ struct TValidacao {
     return r;
   }
 
-  TPosicoes Repetida(const TParticula& p, const TFilhos& f, const TPosicoes& em) {
+  template <class T>
+  TPosicoes Repetida(const TParticula& p, const TFilhos<T>& f, const TPosicoes& em) {
     if (p.min == 1 && p.max == 1) return Uma(p, f, em);
     TPosicoes r(em.w);
     if (p.min == 0) r = em;
@@ -1282,7 +1293,7 @@ struct TValidacao {
         if (palavras > TPosicoes::kPalavras) return false;
         TPosicoes inicio(palavras);
         inicio.Por(0);
-        TPosicoes fim = Repetida(t.modelo, TFilhos{pilha.data() + base, n}, inicio);
+        TPosicoes fim = Repetida(t.modelo, TFilhos<xmlNodePtr>{pilha.data() + base, n}, inicio);
         if (!fim.Tem(static_cast<int>(n))) return false;
         for (size_t i = 0; i < n; ++i) {
           xmlNodePtr c = pilha[base + i];
@@ -1304,6 +1315,85 @@ struct TValidacao {
                 a->children->type != XML_TEXT_NODE ||
                 !vistos.insert(Txt(a->children->content)).second)
               return false;
+          }
+        }
+        return true;
+      }
+    }
+    return d.unicos.empty();
+  }
+
+  // The same checks over the light reading of a text.
+  bool ElementoLeve(const TElemento& d, int idx) {
+    const TXmlLeve::TElemento& e = leve->Elementos()[idx];
+    const auto& atributos = leve->Atributos();
+    const auto& itens = leve->Itens();
+    std::string_view v;
+    auto texto = [&](std::string_view& saida) {
+      if (e.nFilhos != 0) return false;
+      saida = e.primeiroItem >= 0 ? itens[e.primeiroItem].texto : std::string_view();
+      return e.primeiroItem == e.ultimoItem;
+    };
+    if (d.simples != nullptr) {
+      if (e.nAtributos != 0) return false;
+      return texto(v) && Valor(*d.simples, v);
+    }
+    const TTipoComplexo& t = *d.complexo;
+    size_t presentes = 0;
+    for (int k = 0; k < e.nAtributos; ++k) {
+      const TXmlLeve::TAtributo& a = atributos[e.primeiroAtributo + k];
+      const TAtributoDecl* decl = nullptr;
+      for (const auto& ad : t.atributos)
+        if (ad.nome == a.nome) decl = &ad;
+      if (decl == nullptr || decl->proibido) return false;
+      if (decl->temFixo && a.valor != decl->fixo) return false;
+      if (!Valor(*decl->tipo, a.valor)) return false;
+      if (decl->obrigatorio) ++presentes;
+    }
+    if (presentes != t.obrigatorios) return false;
+
+    switch (t.conteudo) {
+      case TTipoComplexo::Vazio:
+        if (e.primeiroItem >= 0) return false;
+        break;
+      case TTipoComplexo::Simples:
+        if (!texto(v) || !Valor(*t.simples, v)) return false;
+        break;
+      case TTipoComplexo::Elementos: {
+        if (e.textoNaoBranco) return false;
+        const size_t base = pilhaLeve.size();
+        for (int k = e.primeiroItem; k >= 0; k = itens[k].proximo)
+          if (itens[k].elemento >= 0) pilhaLeve.push_back(itens[k].elemento);
+        struct TRestaurar {
+          std::vector<int>& v;
+          size_t n;
+          ~TRestaurar() { v.resize(n); }
+        } restaurar{pilhaLeve, base};
+        const size_t n = pilhaLeve.size() - base;
+        const int palavras = static_cast<int>(n) / 64 + 1;
+        if (palavras > TPosicoes::kPalavras) return false;
+        TPosicoes inicio(palavras);
+        inicio.Por(0);
+        TPosicoes fim = Repetida(t.modelo, TFilhos<int>{pilhaLeve.data() + base, n}, inicio);
+        if (!fim.Tem(static_cast<int>(n))) return false;
+        for (size_t i = 0; i < n; ++i) {
+          const int c = pilhaLeve[base + i];
+          const TXmlLeve::TElemento& filho = leve->Elementos()[c];
+          chave.assign(filho.ns);
+          chave += '\x01';
+          chave.append(filho.nome);
+          auto it = t.filhos.find(std::string_view(chave));
+          if (it == t.filhos.end() || it->second == nullptr || !ElementoLeve(*it->second, c))
+            return false;
+        }
+        for (const auto& u : d.unicos) {
+          std::unordered_set<std::string_view> vistos;
+          for (size_t i = 0; i < n; ++i) {
+            const TXmlLeve::TElemento& filho = leve->Elementos()[pilhaLeve[base + i]];
+            for (int k = 0; k < filho.nAtributos; ++k) {
+              const TXmlLeve::TAtributo& a = atributos[filho.primeiroAtributo + k];
+              if (a.nome == u.atributo && !vistos.insert(a.valor).second) return false;
+            }
           }
         }
         return true;
@@ -1343,6 +1433,16 @@ bool DocumentoCertamenteValido(const TSchemaCompilado& schema, xmlDocPtr doc) {
   if (it == schema.globais.end()) return false;
   TValidacao v;
   return v.Elemento(*it->second, raiz);
+}
+
+bool DocumentoCertamenteValido(const TSchemaCompilado& schema, const TXmlLeve& doc) {
+  if (doc.Raiz() < 0) return false;
+  const TXmlLeve::TElemento& raiz = doc.Elementos()[doc.Raiz()];
+  auto it = schema.globais.find(Chave(raiz.ns, raiz.nome));
+  if (it == schema.globais.end()) return false;
+  TValidacao v;
+  v.leve = &doc;
+  return v.ElementoLeve(*it->second, doc.Raiz());
 }
 
 int CasarPadraoXsd(const std::string& padrao, const std::string& valor) {

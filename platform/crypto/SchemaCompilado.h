@@ -24,6 +24,10 @@ std::shared_ptr<const TSchemaCompilado> CompilarSchema(const std::string& arquiv
 // true when the document is certainly valid against the schema; false means "do not know".
 bool DocumentoCertamenteValido(const TSchemaCompilado& schema, xmlDocPtr doc);
 
+class TXmlLeve;
+// The same over the light reading of a text (platform/crypto/XmlLeve.h).
+bool DocumentoCertamenteValido(const TSchemaCompilado& schema, const TXmlLeve& doc);
+
 // The pattern facet on its own (tests): 1 matches, 0 does not, -1 pattern not handled or no
 // verdict for this value.
 int CasarPadraoXsd(const std::string& padrao, const std::string& valor);

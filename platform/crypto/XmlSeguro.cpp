@@ -186,6 +186,10 @@ int ValidarDocumento(const TSchemaXml& schema, xmlDocPtr doc, TStatusSchema& sta
   return r;
 }
 
+bool CertamenteValido(const TSchemaXml& schema, const TXmlLeve& doc) {
+  return schema.rapido && DocumentoCertamenteValido(*schema.rapido, doc);
+}
+
 std::string NamespaceDoSchema(const TSchemaXml& schema) {
   const xmlChar* ns = schema.schema->targetNamespace;
   return ns != nullptr ? reinterpret_cast<const char*>(ns) : "";

@@ -66,6 +66,10 @@ std::shared_ptr<const TSchemaXml> SchemaEmCache(const std::string& arquivo, TSta
 // walked by libxml2's validator; the verdict is the same.
 int ValidarDocumento(const TSchemaXml& schema, xmlDocPtr doc, TStatusSchema& status,
                      TErroXml& erro);
+// true when the schema's quick acceptance test is certain the lightly read text is valid; false
+// means "ask libxml2" (ValidarDocumento on the parsed text).
+class TXmlLeve;
+bool CertamenteValido(const TSchemaXml& schema, const TXmlLeve& doc);
 // The schema's target namespace ("" when it has none).
 std::string NamespaceDoSchema(const TSchemaXml& schema);
 // Forgets every cached schema (tests).

@@ -1,0 +1,387 @@
+#include "platform/crypto/XmlLeve.h"
+
+#include <algorithm>
+
+namespace {
+
+// libxml2's own limits without XML_PARSE_HUGE: past them it refuses, so the light reading does too
+constexpr size_t kMaxTexto = 10000000;
+constexpr size_t kMaxProfundidade = 256;
+constexpr size_t kMaxNome = 1000;
+
+bool Branco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool InicioNome(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool LetraNome(char c) {
+  return InicioNome(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+bool CaractereXml(uint32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// One UTF-8 character at t[i] (not ASCII); its length, 0 when invalid or not an XML character.
+size_t CaractereUTF8(std::string_view t, size_t i) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(t[k]); };
+  unsigned char c = b(i);
+  size_t n;
+  uint32_t cp;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + n > t.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  // overlong forms and surrogates
+  if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return CaractereXml(cp) ? n : 0;
+}
+
+void AnexarUTF8(uint32_t cp, std::string& s) {
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (cp >> 18));
+    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The reference at t[i] ('&'), appended to `s`; false when not a predefined entity or a
+// character reference to an XML character.
+bool Referencia(std::string_view t, size_t& i, std::string& s) {
+  size_t fim = t.find(';', i);
+  if (fim == std::string_view::npos || fim - i > 12) return false;
+  std::string_view r = t.substr(i + 1, fim - i - 1);
+  if (r == "amp") {
+    s += '&';
+  } else if (r == "lt") {
+    s += '<';
+  } else if (r == "gt") {
+    s += '>';
+  } else if (r == "quot") {
+    s += '"';
+  } else if (r == "apos") {
+    s += '\'';
+  } else if (r.size() >= 2 && r[0] == '#') {
+    uint32_t cp = 0;
+    const bool hex = r[1] == 'x';
+    std::string_view d = r.substr(hex ? 2 : 1);
+    if (d.empty() || d.size() > 7) return false;
+    for (char c : d) {
+      int v;
+      if (c >= '0' && c <= '9')
+        v = c - '0';
+      else if (hex && c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+      else if (hex && c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+      else
+        return false;
+      cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(v);
+    }
+    if (!CaractereXml(cp)) return false;
+    AnexarUTF8(cp, s);
+  } else {
+    return false;
+  }
+  i = fim + 1;
+  return true;
+}
+
+bool Nome(std::string_view t, size_t& i, std::string_view& nome) {
+  size_t ini = i;
+  if (i >= t.size() || !InicioNome(t[i])) return false;
+  while (i < t.size() && LetraNome(t[i])) ++i;
+  if (i - ini > kMaxNome) return false;
+  nome = t.substr(ini, i - ini);
+  return true;
+}
+
+}  // namespace
+
+bool TXmlLeve::Ler(std::string_view t) {
+  elementos_.clear();
+  atributos_.clear();
+  itens_.clear();
+  decodificados_.clear();
+  auto recusar = [this] {
+    elementos_.clear();
+    atributos_.clear();
+    itens_.clear();
+    decodificados_.clear();
+    return false;
+  };
+  if (t.size() >= kMaxTexto) return false;
+  size_t i = 0;
+  constexpr std::string_view kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  if (t.substr(0, 2) == "<?") {
+    if (t.substr(0, kDecl.size()) != kDecl) return false;
+    i = kDecl.size();
+  }
+  while (i < t.size() && Branco(t[i])) ++i;
+  if (i >= t.size() || t[i] != '<') return false;
+
+  std::vector<int> abertos;
+  std::string buf;
+  auto anexarItem = [this](int dono, TItem item) {
+    int n = static_cast<int>(itens_.size());
+    itens_.push_back(item);
+    TElemento& d = elementos_[dono];
+    if (d.ultimoItem >= 0)
+      itens_[d.ultimoItem].proximo = n;
+    else
+      d.primeiroItem = n;
+    d.ultimoItem = n;
+  };
+
+  while (i < t.size()) {
+    if (t[i] != '<') {
+      // text: only inside the root
+      if (abertos.empty()) return recusar();
+      size_t ini = i;
+      bool comRef = false, naoBranco = false;
+      buf.clear();
+      while (i < t.size() && t[i] != '<') {
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c == '&') {
+          if (!comRef) buf.assign(t.substr(ini, i - ini));
+          comRef = true;
+          naoBranco = true;
+          if (!Referencia(t, i, buf)) return recusar();
+          continue;
+        }
+        size_t n = 1;
+        if (c >= 0x80) {
+          n = CaractereUTF8(t, i);
+          if (n == 0) return recusar();
+        } else if (c == '\r' || (c < 0x20 && c != '\t' && c != '\n')) {
+          return recusar();  // libxml2 would change CR, and refuses other controls
+        } else if (c == ']' && t.substr(i, 3) == "]]>") {
+          return recusar();
+        }
+        if (!Branco(static_cast<char>(c))) naoBranco = true;
+        if (comRef) buf.append(t.substr(i, n));
+        i += n;
+      }
+      if (i >= t.size()) return recusar();
+      std::string_view texto = t.substr(ini, i - ini);
+      if (comRef) {
+        decodificados_.push_back(buf);
+        texto = decodificados_.back();
+      }
+      TItem item;
+      item.texto = texto;
+      anexarItem(abertos.back(), item);
+      if (naoBranco) elementos_[abertos.back()].textoNaoBranco = true;
+      continue;
+    }
+    if (i + 1 >= t.size()) return recusar();
+    if (t[i + 1] == '/') {
+      i += 2;
+      std::string_view nome;
+      if (abertos.empty() || !Nome(t, i, nome) || nome != elementos_[abertos.back()].nome ||
+          i >= t.size() || t[i] != '>')
+        return recusar();
+      ++i;
+      abertos.pop_back();
+      if (abertos.empty()) {
+        while (i < t.size() && Branco(t[i])) ++i;
+        return i == t.size() ? true : recusar();
+      }
+      continue;
+    }
+    if (t[i + 1] == '!' || t[i + 1] == '?') return recusar();
+    // start tag
+    if (abertos.empty() && !elementos_.empty()) return recusar();
+    if (abertos.size() >= kMaxProfundidade) return recusar();
+    size_t inicio = i;
+    ++i;
+    TElemento e;
+    if (!Nome(t, i, e.nome)) return recusar();
+    e.inicio = inicio;
+    e.pai = abertos.empty() ? -1 : abertos.back();
+    if (e.pai >= 0) e.ns = elementos_[e.pai].ns;
+    e.primeiroAtributo = static_cast<int>(atributos_.size());
+    while (true) {
+      if (i >= t.size()) return recusar();
+      if (t[i] == '>') {
+        ++i;
+        break;
+      }
+      if (!Branco(t[i])) return recusar();  // self-closing tags and the like
+      while (i < t.size() && Branco(t[i])) ++i;
+      if (i < t.size() && t[i] == '>') {
+        ++i;
+        break;
+      }
+      std::string_view nome;
+      if (!Nome(t, i, nome) || i + 1 >= t.size() || t[i] != '=' || t[i + 1] != '"')
+        return recusar();
+      i += 2;
+      size_t ini = i;
+      bool comRef = false;
+      buf.clear();
+      while (i < t.size() && t[i] != '"') {
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c == '&') {
+          if (!comRef) buf.assign(t.substr(ini, i - ini));
+          comRef = true;
+          if (!Referencia(t, i, buf)) return recusar();
+          continue;
+        }
+        size_t n = 1;
+        if (c >= 0x80) {
+          n = CaractereUTF8(t, i);
+          if (n == 0) return recusar();
+        } else if (c < 0x20 || c == '<') {
+          return recusar();  // blanks the parser would normalise, controls, '<'
+        }
+        if (comRef) buf.append(t.substr(i, n));
+        i += n;
+      }
+      if (i >= t.size()) return recusar();
+      std::string_view valor = t.substr(ini, i - ini);
+      ++i;
+      if (comRef) {
+        decodificados_.push_back(buf);
+        valor = decodificados_.back();
+      }
+      if (nome == "xmlns") {
+        // libxml2 keeps references in a namespace name as written
+        if (e.declaraNs || comRef) return recusar();
+        e.declaraNs = true;
+        e.ns = valor;
+        continue;
+      }
+      for (int k = e.primeiroAtributo; k < static_cast<int>(atributos_.size()); ++k)
+        if (atributos_[k].nome == nome) return recusar();
+      atributos_.push_back({nome, valor});
+      ++e.nAtributos;
+    }
+    int idx = static_cast<int>(elementos_.size());
+    elementos_.push_back(e);
+    if (e.pai >= 0) {
+      TItem item;
+      item.elemento = idx;
+      anexarItem(e.pai, item);
+      ++elementos_[e.pai].nFilhos;
+    }
+    abertos.push_back(idx);
+  }
+  return recusar();  // the root was not closed
+}
+
+int TXmlLeve::Buscar(std::string_view nome) const {
+  for (size_t k = 0; k < elementos_.size(); ++k)
+    if (elementos_[k].nome == nome) return static_cast<int>(k);
+  return -1;
+}
+
+namespace {
+
+void Texto(std::string_view t, std::string& out) {
+  size_t ini = 0;
+  for (size_t k = 0; k < t.size(); ++k) {
+    const char* r;
+    switch (t[k]) {
+      case '&': r = "&amp;"; break;
+      case '<': r = "&lt;"; break;
+      case '>': r = "&gt;"; break;
+      case '\r': r = "&#xD;"; break;
+      default: continue;
+    }
+    out.append(t.substr(ini, k - ini));
+    out += r;
+    ini = k + 1;
+  }
+  out.append(t.substr(ini));
+}
+
+void ValorAtributo(std::string_view t, std::string& out) {
+  size_t ini = 0;
+  for (size_t k = 0; k < t.size(); ++k) {
+    const char* r;
+    switch (t[k]) {
+      case '&': r = "&amp;"; break;
+      case '<': r = "&lt;"; break;
+      case '"': r = "&quot;"; break;
+      case '\t': r = "&#x9;"; break;
+      case '\n': r = "&#xA;"; break;
+      case '\r': r = "&#xD;"; break;
+      default: continue;
+    }
+    out.append(t.substr(ini, k - ini));
+    out += r;
+    ini = k + 1;
+  }
+  out.append(t.substr(ini));
+}
+
+}  // namespace
+
+void TXmlLeve::Canonico(int elemento, bool apice, std::string& saida) const {
+  const TElemento& e = elementos_[elemento];
+  saida += '<';
+  saida.append(e.nome);
+  // namespace nodes: the apex shows the one in scope, the others only a change of it
+  if ((apice && !e.ns.empty()) || (!apice && e.declaraNs && e.ns != elementos_[e.pai].ns)) {
+    saida += " xmlns=\"";
+    ValorAtributo(e.ns, saida);
+    saida += '"';
+  }
+  const TAtributo* ordem[16];
+  std::vector<const TAtributo*> muitos;
+  const TAtributo** attrs = ordem;
+  if (e.nAtributos > 16) {
+    muitos.resize(e.nAtributos);
+    attrs = muitos.data();
+  }
+  for (int k = 0; k < e.nAtributos; ++k) attrs[k] = &atributos_[e.primeiroAtributo + k];
+  if (e.nAtributos > 1)
+    std::sort(attrs, attrs + e.nAtributos,
+              [](const TAtributo* a, const TAtributo* b) { return a->nome < b->nome; });
+  for (int k = 0; k < e.nAtributos; ++k) {
+    saida += ' ';
+    saida.append(attrs[k]->nome);
+    saida += "=\"";
+    ValorAtributo(attrs[k]->valor, saida);
+    saida += '"';
+  }
+  saida += '>';
+  for (int k = e.primeiroItem; k >= 0; k = itens_[k].proximo) {
+    const TItem& it = itens_[k];
+    if (it.elemento >= 0)
+      Canonico(it.elemento, false, saida);
+    else
+      Texto(it.texto, saida);
+  }
+  saida += "</";
+  saida.append(e.nome);
+  saida += '>';
+}
+
+void TXmlLeve::C14N(int elemento, std::string& saida) const {
+  saida.clear();
+  saida.reserve(64 * 1024);
+  Canonico(elemento, true, saida);
+}

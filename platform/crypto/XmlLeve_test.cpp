@@ -1,0 +1,125 @@
+#include "platform/crypto/XmlLeve.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/crypto/XmlSeguro.h"
+
+namespace {
+
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// What the light reading takes, libxml2 takes too, and both give the same canonical form.
+TEST(XmlLeve, TakesPlainDocumentsWithLibxml2sCanonicalForm) {
+  struct Row {
+    const char* name;
+    std::string xml;
+  } rows[] = {
+      {"declaration, default namespace inherited by the apex",
+       kDecl + "<NFe xmlns=\"urn:nfe\"><infNFe versao=\"4.00\" Id=\"NFe1\"><a>1</a></infNFe></NFe>"},
+      {"no declaration", "<a><b>x</b></a>"},
+      {"attributes sorted, references replaced and escaped again",
+       "<a z=\"1\" b=\"x &amp; &lt; &gt; &quot; &apos; &#9;&#xA;\" m=\"\xc3\xa7\">t&#233;xto &lt; &gt; &amp;&#13;</a>"},
+      {"namespace undeclared and declared again",
+       "<a xmlns=\"urn:a\"><b xmlns=\"\"><c xmlns=\"urn:c\"><d xmlns=\"urn:c\">1</d></c></b></a>"},
+      {"blanks between elements and around the root", kDecl + "\n<a>\n\t<b> </b>\n</a>\n"},
+      {"multi-byte characters", "<a>\xe2\x82\xac \xf0\x9f\x98\x80 \xc3\xbf</a>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TXmlLeve leve;
+    ASSERT_TRUE(leve.Ler(row.xml));
+    TXmlDocPtr doc = LerXmlSeguro(row.xml);
+    ASSERT_TRUE(doc);
+    const bool temInf = leve.Buscar("infNFe") >= 0;
+    std::string a, b;
+    leve.C14N(temInf ? leve.Buscar("infNFe") : leve.Raiz(), a);
+    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+    ASSERT_TRUE(C14N(doc.get(), temInf ? BuscarElemento(raiz, "infNFe") : raiz, nullptr, b));
+    EXPECT_EQ(a, b);
+  }
+}
+
+// Outside the subset, or not well-formed: refused, so that libxml2 reads it and gives the error.
+TEST(XmlLeve, RefusesWhatItDoesNotTake) {
+  struct Row {
+    const char* name;
+    std::string xml;
+  } rows[] = {
+      {"other declaration", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"},
+      {"DOCTYPE", "<!DOCTYPE a [<!ENTITY x \"y\">]><a>&x;</a>"},
+      {"undeclared entity", "<a>&x;</a>"},
+      {"comment", "<a><!-- c --></a>"},
+      {"CDATA section", "<a><![CDATA[x]]></a>"},
+      {"processing instruction", "<a><?p x?></a>"},
+      {"self-closing tag", "<a><b/></a>"},
+      {"prefixed name", "<a xmlns:p=\"urn:p\"><p:b>1</p:b></a>"},
+      {"end tag of another element", "<a><b>1</a></b>"},
+      {"root not closed", "<a><b>1</b>"},
+      {"two roots", "<a></a><b></b>"},
+      {"text after the root", "<a></a>x"},
+      {"repeated attribute", "<a x=\"1\" x=\"2\"></a>"},
+      {"two namespace declarations", "<a xmlns=\"urn:a\" xmlns=\"urn:b\"></a>"},
+      {"reference in a namespace name", "<a xmlns=\"urn:&amp;\"></a>"},
+      {"single quotes", "<a x='1'></a>"},
+      {"blank before the equals sign", "<a x =\"1\"></a>"},
+      {"attributes not separated", "<a x=\"1\"y=\"2\"></a>"},
+      {"less-than in an attribute", "<a x=\"<\"></a>"},
+      {"line break in an attribute (normalised by the parser)", "<a x=\"1\n2\"></a>"},
+      {"carriage return in text (normalised by the parser)", "<a>1\r\n2</a>"},
+      {"control character", "<a>\x01</a>"},
+      {"reference to a character XML forbids", "<a>&#0;</a>"},
+      {"]]> in text", "<a>]]></a>"},
+      {"invalid UTF-8", "<a>\xc3</a>"},
+      {"overlong UTF-8", "<a>\xc0\xaf</a>"},
+      {"surrogate in UTF-8", "<a>\xed\xa0\x80</a>"},
+      {"non-character U+FFFE", "<a>\xef\xbf\xbe</a>"},
+      {"name starting with a digit", "<1a></1a>"},
+      {"blank before the declaration", " " + kDecl + "<a></a>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TXmlLeve leve;
+    EXPECT_FALSE(leve.Ler(row.xml));
+    EXPECT_EQ(leve.Raiz(), -1);
+  }
+}
+
+// Random edits of a plain document: whatever the light reading still takes, libxml2 parses, to
+// the same canonical form.
+TEST(XmlLeve, EditedDocumentsItTakesAreOnesLibxml2Takes) {
+  const std::string base =
+      kDecl + "<NFe xmlns=\"urn:nfe\"><infNFe versao=\"4.00\" Id=\"NFe1\"><a b=\"x &amp; y\">t&#233;xto &lt; "
+              "&gt; \xc3\xa7</a><c xmlns=\"\"><d>1</d></c><e xmlns=\"urn:x\" z=\"1\" a=\"2\">v</e>\n</infNFe></NFe>";
+  const char* pecas[] = {"<", ">", "/", "\"", "'", "&", ";", "=", " ", "\t", "\n", "\r", "]]>",
+                         "&#0;", "&#x41;", "&amp;", "&foo;", "<!-- -->", "<![CDATA[x]]>",
+                         "<?pi?>", "xmlns=\"\"", "a:b", "\xc3", "\xff", "\xed\xa0\x80", "\x01",
+                         "<x>", "</x>", "</a>", "<a>", "b=\"1\"", "1", "-", "."};
+  std::mt19937 rng(7);
+  int tomados = 0;
+  for (int it = 0; it < 20000; ++it) {
+    std::string s = base;
+    for (int j = 0, k = 1 + static_cast<int>(rng() % 3); j < k; ++j) {
+      size_t p = rng() % (s.size() + 1);
+      std::string peca = pecas[rng() % (sizeof pecas / sizeof *pecas)];
+      switch (rng() % 3) {
+        case 0: s.insert(p, peca); break;
+        case 1: if (p < s.size()) s.erase(p, 1 + rng() % 3); break;
+        default: if (p < s.size()) s.replace(p, 1, peca); break;
+      }
+    }
+    TXmlLeve leve;
+    if (!leve.Ler(s)) continue;
+    ++tomados;
+    TXmlDocPtr doc = LerXmlSeguro(s);
+    ASSERT_TRUE(doc) << s;
+    std::string a, b;
+    leve.C14N(leve.Raiz(), a);
+    ASSERT_TRUE(C14N(doc.get(), xmlDocGetRootElement(doc.get()), nullptr, b));
+    ASSERT_EQ(a, b) << s;
+  }
+  EXPECT_GT(tomados, 100);
+}
+
+}  // namespace

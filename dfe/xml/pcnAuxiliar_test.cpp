@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/ZUZaUtil.h"
+
 namespace {
 
 TEST(pcnAuxiliar, States) {
@@ -253,6 +255,40 @@ TEST(pcnAuxiliar, TextFunctions) {
 
   EXPECT_EQ(IIfVariant<std::string>(true, "a", "b"), "a");
   EXPECT_EQ(IIfVariant(false, 1, 2), 2);
+}
+
+TEST(pcnAuxiliar, LerDecimalCampoComoOLeitorGeral) {
+  // Same mantissa and places as the general reader, whichever way the text goes.
+  const struct {
+    const char* name;
+    const char* texto;
+  } casos[] = {
+      {"inteiro", "37"},
+      {"casas", "12.3456789000"},
+      {"sinal menos", "-4.44"},
+      {"sinal mais", "+5"},
+      {"menos zero", "-0.00"},
+      {"zeros a esquerda", "007.50"},
+      {"sem parte inteira", ".5"},
+      {"ponto sem casas", "5."},
+      {"virgula", "1,5"},
+      {"dois pontos", "1.2.3"},
+      {"dezoito digitos", "123456789012.345678"},
+      {"dezenove digitos", "1234567890123.456789"},
+      {"onze casas arredondam", "0.12345678905"},
+      {"brancos em volta", " 7 "},
+      {"vazio", ""},
+      {"so sinal", "-"},
+      {"letras", "12a"},
+      {"expoente", "1e3"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    const TDecimal esperado = LerDecimalOuZero(c.texto);
+    const TDecimal lido = LerDecimalCampo(c.texto);
+    EXPECT_TRUE(lido.Mantissa() == esperado.Mantissa());
+    EXPECT_EQ(lido.Scale(), esperado.Scale());
+  }
 }
 
 }  // namespace

@@ -47,6 +47,14 @@ TEST(TLeitor, CutsTheItemthGroup) {
   EXPECT_EQ(r.rExtrai(1, "ns"), "<ns:b>1</ns:");
 }
 
+TEST(TLeitor, GuardarNivelServeAoNivelSeguinte) {
+  TLeitor r;
+  r.Arquivo = kNFe;
+  r.GuardarNivel(2, "<det nItem=\"9\"><prod><cProd>Z</cProd></prod></det>");
+  EXPECT_EQ(r.rExtrai(3, "prod"), "<prod><cProd>Z</cProd></prod>");
+  EXPECT_EQ(r.rCampo(tcStr, "cProd"), TValorCampo("Z"));
+}
+
 TEST(TLeitor, FieldTable) {
   struct Caso {
     const char* name;

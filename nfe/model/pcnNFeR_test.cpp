@@ -452,6 +452,101 @@ TEST(TNFeR, TextosMalformadosEHostis) {
   }
 }
 
+// A DOCTYPE in front makes the reader search the text itself instead of its element index: both
+// ways must read every text the same.
+std::string PelasBuscasDoTexto(const std::string& xml) { return "<!DOCTYPE NFe>" + xml; }
+
+TEST(TNFeR, IndiceDeElementosLeComoAsBuscasNoTexto) {
+  const auto xNome = [](const TNFe& n) { return n.Emit.xNome; };
+  const auto itens = [](const TNFe& n) {
+    std::string r;
+    for (const TDetCollectionItem& d : n.Det)
+      r += std::to_string(d.Prod.nItem) + ":" + d.Prod.cProd + ":" + d.Prod.xProd + ";";
+    return r;
+  };
+  const struct {
+    const char* name;
+    std::string xml;
+    std::function<std::string(const TNFe&)> valor;
+    std::string esperado;
+  } casos[] = {
+      {"campo com atributos antes do simples fica vazio",
+       Nota("4.00", "<emit><xNome a=\"1\">A</xNome><xNome>B</xNome></emit>"), xNome, ""},
+      {"campo so com atributos e lido",
+       Nota("4.00", "<emit><xNome a=\"1\">A</xNome></emit>"), xNome, "A"},
+      {"campo em outra caixa e lido", Nota("4.00", "<emit><XNOME>A</XNOME></emit>"), xNome, "A"},
+      {"grupo vazio nao e grupo",
+       Nota("4.00", "<emit/><emit><xNome>B</xNome></emit>"), xNome, "B"},
+      {"grupo vazio com atributos",
+       Nota("4.00", "<emit a=\"1\"/><emit><xNome>B</xNome></emit>"), xNome, "B"},
+      {"grupo com espaco antes do fim da marca",
+       Nota("4.00", "<emit ><xNome>A</xNome></emit>"), xNome, "A"},
+      {"grupo dentro de grupo do mesmo nome",
+       Nota("4.00", "<emit><emit><xNome>A</xNome></emit></emit>"), xNome, "A"},
+      {"grupo que abrange os itens nao ve os campos deles",
+       Nota("4.00",
+            "<emit><det nItem=\"1\"><prod><xNome>X</xNome><cProd>P</cProd></prod></det><total/>"
+            "<xNome>A</xNome></emit>"),
+       [&](const TNFe& n) { return n.Emit.xNome + "|" + itens(n); }, "A|1:P:;"},
+      {"entidades nos campos", Nota("4.00", "<emit><xNome>A &amp; B</xNome></emit>"), xNome,
+       "A & B"},
+      {"com CDATA so ele se desfaz",
+       Nota("4.00", "<emit><xNome>A &amp; <![CDATA[B]]></xNome></emit>"), xNome, "A &amp; B"},
+      {"CDATA com marcas", Nota("4.00", "<emit><xNome><![CDATA[<b>A</b>]]></xNome></emit>"), xNome,
+       "<b>A</b>"},
+      {"inteiros com sinal e zeros",
+       Nota("4.00", "", "<ide><cUF>+35</cUF><nNF>007</nNF><serie>-1</serie></ide>"),
+       [](const TNFe& n) {
+         return std::to_string(n.Ide.cUF) + "|" + std::to_string(n.Ide.nNF) + "|" +
+                std::to_string(n.Ide.serie);
+       },
+       "35|7|-1"},
+      {"itens com e sem prod",
+       Nota("4.00",
+            "<det nItem=\"1\"><prod><cProd>A</cProd><xProd>a &lt; b</xProd></prod></det>"
+            "<det nItem=\"2\"><imposto/></det><total/>"),
+       itens, "1:A:a < b;2::;"},
+      {"item vazio vai ate o fim do seguinte",
+       Nota("4.00",
+            "<det nItem=\"1\"/><det nItem=\"2\"><prod><cProd>B</cProd></prod></det><total/>"),
+       itens, "1:B:;"},
+      {"item sem prod nem imposto le o nivel que ficou",
+       Nota("4.00",
+            "<det nItem=\"1\"><infAdProd>x</infAdProd></det><total/>",
+            "<ide><NFref><refNFe>1</refNFe></NFref></ide>"),
+       itens, "1::;"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe indice, texto;
+    Ler(indice, c.xml);
+    Ler(texto, PelasBuscasDoTexto(c.xml));
+    EXPECT_EQ(c.valor(indice), c.esperado);
+    EXPECT_EQ(c.valor(texto), c.esperado);
+  }
+}
+
+TEST(TNFeR, LeituraSeguinteAchaOsNiveisComoOLeitorDeTexto) {
+  // A group searched in a level this read never filled is searched in what the last read left
+  // there, whichever way that read went.
+  const std::string primeira = Nota(
+      "4.00",
+      "<infAdic><obsCont xCampo=\"x\"><ICMS><CST>40</CST></ICMS><xTexto>t</xTexto></obsCont>"
+      "</infAdic>");
+  const std::string segunda = Nota("4.00", "<det nItem=\"1\"><infAdProd>x</infAdProd></det><total/>");
+  for (bool pelosTextos : {false, true}) {
+    SCOPED_TRACE(pelosTextos ? "primeira pelas buscas no texto" : "primeira pelo indice");
+    TNFe n;
+    TNFeR r(n);
+    r.Leitor.Arquivo = pelosTextos ? PelasBuscasDoTexto(primeira) : primeira;
+    ASSERT_TRUE(r.LerXml());
+    r.Leitor.Arquivo = segunda;
+    ASSERT_TRUE(r.LerXml());
+    ASSERT_EQ(n.Det.Count(), 1);
+    EXPECT_EQ(n.Det[0].Imposto.ICMS.CST, TpcnCSTIcms::cst40);
+  }
+}
+
 TEST(TNFeR, SetXMLStringDoDocumento) {
   TNFe n;
   n.SetXMLString(Carregar("leitor_nfeProc_v4.00.xml"));

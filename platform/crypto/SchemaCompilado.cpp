@@ -526,6 +526,17 @@ struct TTipoComplexo {
   size_t obrigatorios = 0;
   // the declaration of each child element by namespace and name; null when two differ
   std::unordered_map<std::string, const TElemento*, THashTexto, std::equal_to<>> filhos;
+  // the same as a list, searched by name (a few dozen at most)
+  struct TFilho {
+    std::string nome, ns;
+    const TElemento* decl;
+  };
+  std::vector<TFilho> listaFilhos;
+  const TElemento* Filho(std::string_view ns, std::string_view nome) const {
+    for (const auto& f : listaFilhos)
+      if (f.nome.size() == nome.size() && f.nome == nome && f.ns == ns) return f.decl;
+    return nullptr;
+  }
 };
 
 struct TUnico {
@@ -844,6 +855,10 @@ class TCompilador {
         throw TFalha{std::string("complexType não tratado: ") + Txt(c->name)};
       }
     }
+    for (const auto& [k, decl] : t.filhos) {
+      size_t sep = k.find('\x01');
+      t.listaFilhos.push_back({k.substr(sep + 1), k.substr(0, sep), decl});
+    }
     std::set<std::string> nomes;
     for (const auto& a : t.atributos) {
       if (!nomes.insert(a.nome).second) throw TFalha{"atributo repetido"};
@@ -1072,7 +1087,7 @@ struct TPosicoes {
 struct TValidacao {
   std::unordered_set<std::string> ids;
   std::u32string pontos;
-  std::string texto, chave;
+  std::string texto;
   TRegex::TRascunho rascunho;
   std::vector<xmlNodePtr> pilha;  // the child elements of the elements being checked
   std::vector<int> pilhaLeve;
@@ -1297,13 +1312,9 @@ struct TValidacao {
         if (!fim.Tem(static_cast<int>(n))) return false;
         for (size_t i = 0; i < n; ++i) {
           xmlNodePtr c = pilha[base + i];
-          const char* ns = c->ns != nullptr ? Txt(c->ns->href) : "";
-          chave.assign(ns);
-          chave += '\x01';
-          chave += Txt(c->name);
-          auto it = t.filhos.find(std::string_view(chave));
-          if (it == t.filhos.end() || it->second == nullptr || !Elemento(*it->second, c))
-            return false;
+          const TElemento* decl =
+              t.Filho(c->ns != nullptr ? Txt(c->ns->href) : "", Txt(c->name));
+          if (decl == nullptr || !Elemento(*decl, c)) return false;
         }
         for (const auto& u : d.unicos) {
           std::unordered_set<std::string_view> vistos;
@@ -1379,12 +1390,8 @@ struct TValidacao {
         for (size_t i = 0; i < n; ++i) {
           const int c = pilhaLeve[base + i];
           const TXmlLeve::TElemento& filho = leve->Elementos()[c];
-          chave.assign(filho.ns);
-          chave += '\x01';
-          chave.append(filho.nome);
-          auto it = t.filhos.find(std::string_view(chave));
-          if (it == t.filhos.end() || it->second == nullptr || !ElementoLeve(*it->second, c))
-            return false;
+          const TElemento* decl = t.Filho(filho.ns, filho.nome);
+          if (decl == nullptr || !ElementoLeve(*decl, c)) return false;
         }
         for (const auto& u : d.unicos) {
           std::unordered_set<std::string_view> vistos;

@@ -11,9 +11,29 @@ constexpr size_t kMaxNome = 1000;
 
 bool Branco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool InicioNome(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool LetraNome(char c) {
-  return InicioNome(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
-}
+
+// What each byte is to the scanner: the common ones are passed over by a table lookup.
+enum : uint8_t {
+  kLetraNome = 1,   // may continue a name
+  kComumTexto = 2,  // plain printable ASCII in text: not a blank, '<', '&', ']'
+  kComumValor = 4,  // plain in an attribute value: printable ASCII (blank included) but '"', '<', '&'
+};
+struct TTabela {
+  uint8_t v[256] = {};
+  constexpr TTabela() {
+    for (int c = 0x21; c < 0x7F; ++c) {
+      if (c != '<' && c != '&' && c != ']') v[c] |= kComumTexto;
+      if (c != '<' && c != '&' && c != '"') v[c] |= kComumValor;
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+          c == '.' || c == '-')
+        v[c] |= kLetraNome;
+    }
+    v[static_cast<unsigned char>(' ')] |= kComumValor;
+  }
+};
+constexpr TTabela kTabela;
+inline uint8_t Classe(char c) { return kTabela.v[static_cast<unsigned char>(c)]; }
+bool LetraNome(char c) { return Classe(c) & kLetraNome; }
 bool CaractereXml(uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
@@ -162,6 +182,14 @@ bool TXmlLeve::Ler(std::string_view t) {
       bool comRef = false, naoBranco = false;
       buf.clear();
       while (i < t.size() && t[i] != '<') {
+        if (Classe(t[i]) & kComumTexto) {
+          size_t j = i + 1;
+          while (j < t.size() && (Classe(t[j]) & kComumTexto)) ++j;
+          if (comRef) buf.append(t.substr(i, j - i));
+          naoBranco = true;
+          i = j;
+          continue;
+        }
         unsigned char c = static_cast<unsigned char>(t[i]);
         if (c == '&') {
           if (!comRef) buf.assign(t.substr(ini, i - ini));
@@ -242,6 +270,13 @@ bool TXmlLeve::Ler(std::string_view t) {
       bool comRef = false;
       buf.clear();
       while (i < t.size() && t[i] != '"') {
+        if (Classe(t[i]) & kComumValor) {
+          size_t j = i + 1;
+          while (j < t.size() && (Classe(t[j]) & kComumValor)) ++j;
+          if (comRef) buf.append(t.substr(i, j - i));
+          i = j;
+          continue;
+        }
         unsigned char c = static_cast<unsigned char>(t[i]);
         if (c == '&') {
           if (!comRef) buf.assign(t.substr(ini, i - ini));

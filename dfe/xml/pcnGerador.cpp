@@ -44,7 +44,7 @@ bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // A piece of an element into the element's buffer. Tags and numbers are short: fixed-size moves
 // (two overlapping ones) cost less than a call to copy a few bytes.
-char* CopiarParte(char* d, std::string_view p) {
+inline char* CopiarParte(char* d, std::string_view p) {
   const std::size_t n = p.size();
   const char* o = p.data();
   if (n >= 8) {
@@ -69,7 +69,7 @@ char* CopiarParte(char* d, std::string_view p) {
 constexpr std::size_t kTamanhoElemento = 512;
 
 // Trim as a view, or in place: no copy of the text.
-std::string_view Aparar(std::string_view t) {
+inline std::string_view Aparar(std::string_view t) {
   std::size_t i = 0, n = t.size();
   while (i < n && EhBranco(t[i])) ++i;
   while (n > i && EhBranco(t[n - 1])) --n;
@@ -201,24 +201,26 @@ int CasasDecimais(TpcnTipoCampo Tipo) {
   }
 }
 
-bool TGerador::NaLista(std::string_view G, const std::string& Lista, TListaDeTags& Cache) {
-  if (!Cache.Lida || Cache.Texto != Lista) {
-    Cache.Texto = Lista;
-    Cache.Itens.clear();
-    Cache.Iniciais.reset();
-    // the items lie between one "|" and the next; what comes before the first or after the
-    // last is no item
-    std::size_t i = Lista.find('|');
-    for (std::size_t j = i == std::string::npos ? Lista.size() : i + 1; j < Lista.size(); ++j) {
-      if (Lista[j] != '|') continue;
-      if (j > i + 1) {
-        Cache.Itens.emplace_back(i + 1, j - i - 1);
-        Cache.Iniciais.set(static_cast<unsigned char>(Lista[i + 1]));
-      }
-      i = j;
+void TGerador::LerLista(const std::string& Lista, TListaDeTags& Cache) {
+  Cache.Texto = Lista;
+  Cache.Itens.clear();
+  Cache.Iniciais.reset();
+  // the items lie between one "|" and the next; what comes before the first or after the last
+  // is no item
+  std::size_t i = Lista.find('|');
+  for (std::size_t j = i == std::string::npos ? Lista.size() : i + 1; j < Lista.size(); ++j) {
+    if (Lista[j] != '|') continue;
+    if (j > i + 1) {
+      Cache.Itens.emplace_back(i + 1, j - i - 1);
+      Cache.Iniciais.set(static_cast<unsigned char>(Lista[i + 1]));
     }
-    Cache.Lida = true;
+    i = j;
   }
+  Cache.Lida = true;
+}
+
+bool TGerador::NaLista(std::string_view G, const std::string& Lista, TListaDeTags& Cache) {
+  if (!Cache.Lida || Cache.Texto != Lista) LerLista(Lista, Cache);
   if (G.empty() || Cache.Itens.empty()) return false;
   bool barra = false;
   for (char c : G)

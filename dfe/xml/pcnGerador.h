@@ -176,6 +176,7 @@ class TGerador {
     bool Lida = false;
   };
   static bool NaLista(std::string_view G, const std::string& Lista, TListaDeTags& Cache);
+  static void LerLista(const std::string& Lista, TListaDeTags& Cache);
 
   // The chain of open groups and where each of its groups starts. While no group text holds a
   // "<" or ">" of its own, every "<" starts a group and the chain is searched group by group;

@@ -192,7 +192,8 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   const std::string infNome = SemPrefixo(infElement), docNome = SemPrefixo(docElement);
   if (ref.empty() || infNome.empty() || docNome.empty() || xml.find("/>") != std::string::npos)
     return false;
-  TXmlLeve leve;
+  // one reading per thread, its storage kept from document to document
+  thread_local TXmlLeve leve;
   if (!leve.Ler(xml) || leve.Buscar(sigNome) >= 0) return false;
   const int inf = leve.Buscar(infNome);
   if (inf < 0 || leve.Buscar(docNome) < 0) return false;
@@ -312,7 +313,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   TXmlDocPtr doc = TomarArvore(ConteudoXML);
   // A plain text the light reading takes is well-formed: its tree is built only when the quick
   // schema test leaves it to libxml2.
-  TXmlLeve leve;
+  thread_local TXmlLeve leve;
   const bool lido = !doc && LeituraLeve && leve.Ler(ConteudoXML);
   if (!doc && !lido) doc = LerXmlSeguro(ConteudoXML, &erro);
   if (!doc && !lido) {

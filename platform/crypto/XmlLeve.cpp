@@ -226,11 +226,13 @@ bool TXmlLeve::Ler(std::string_view t) {
     if (i + 1 >= t.size()) return recusar();
     if (t[i + 1] == '/') {
       i += 2;
-      std::string_view nome;
-      if (abertos.empty() || !Nome(t, i, nome) || nome != elementos_[abertos.back()].nome ||
-          i >= t.size() || t[i] != '>')
+      // the name of the open element, then '>' at once
+      if (abertos.empty()) return recusar();
+      const std::string_view nome = elementos_[abertos.back()].nome;
+      if (t.size() - i <= nome.size() || t.compare(i, nome.size(), nome) != 0 ||
+          t[i + nome.size()] != '>')
         return recusar();
-      ++i;
+      i += nome.size() + 1;
       abertos.pop_back();
       if (abertos.empty()) {
         while (i < t.size() && Branco(t[i])) ++i;

@@ -38,7 +38,8 @@ class TXmlLeve {
     size_t inicio = 0;        // offset of its start tag in the text
   };
 
-  // Reads the text; false when it is outside the subset (nothing is kept then).
+  // Reads the text, which must outlive the reading (names and values point into it); false when
+  // it is outside the subset (nothing is kept then). A reading may be reused for the next text.
   bool Ler(std::string_view texto);
 
   const std::vector<TElemento>& Elementos() const { return elementos_; }

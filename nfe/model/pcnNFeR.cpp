@@ -50,6 +50,20 @@ struct TNFeR::TIndice {
   // -1 when no element has the name.
   int Id(std::string_view nome) const { return Procurar(nome, false); }
   int IdSemCaixa(std::string_view nome) const { return Procurar(nome, true); }
+  // The same, remembered by the address of the name asked for: only for names in static storage
+  // (the reader asks by its literals, the same few hundred again and again).
+  int IdPedido(std::string_view nome, bool semCaixa) const;
+  // IdSemCaixa the same way, for a field name given as a literal.
+  int IdSemCaixaPedido(const char* nome) const {
+    const uint64_t endereco = reinterpret_cast<std::uintptr_t>(nome);
+    TPedido& c = FPedidosSemCaixa[(endereco * 0x9E3779B97F4A7C15u) >> (64 - kBitsPedidos)];
+    if (c.Endereco != nome) {
+      c.Endereco = nome;
+      c.Tamanho = std::strlen(nome);
+      c.Id = Procurar(std::string_view(nome, c.Tamanho), true);
+    }
+    return c.Id;
+  }
   // Index of the element that starts at `inicio`, -1 when none does.
   int ElementoEm(std::size_t inicio) const;
   // Where the text first holds "<" followed by `prefixo` (a name's start), npos when nowhere.
@@ -62,7 +76,15 @@ struct TNFeR::TIndice {
   std::vector<uint16_t> FTabela, FTabelaSemCaixa;  // id + 1, 0 = free
   std::vector<uint16_t> FAbertos;                  // open elements by IdSemCaixa
   std::vector<uint16_t> FSemCaixaDoId;             // IdSemCaixa of each Id
+  std::vector<uint16_t> FSeguinte;                 // by Id: the Id of the start tag after it
   std::vector<uint32_t> FPilha;
+  struct TPedido {
+    const char* Endereco = nullptr;
+    std::size_t Tamanho = 0;
+    int Id = -1;
+  };
+  static constexpr int kBitsPedidos = 10;
+  mutable std::vector<TPedido> FPedidos, FPedidosSemCaixa;
 
   static char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
   static std::size_t Hash(std::string_view s, bool semCaixa) {
@@ -90,6 +112,14 @@ constexpr std::array<bool, 256> kLetrasDeNome = [] {
 }();
 bool LetraDeNome(char c) { return kLetrasDeNome[static_cast<unsigned char>(c)]; }
 bool Espaco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether t holds nome from position de; names are short, so no library call.
+bool Igual(std::string_view t, std::size_t de, std::string_view nome) {
+  if (de > t.size() || t.size() - de < nome.size()) return false;
+  for (std::size_t i = 0; i < nome.size(); ++i)
+    if (t[de + i] != nome[i]) return false;
+  return true;
+}
 
 bool IgualSemCaixa(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -138,9 +168,22 @@ int TNFeR::TIndice::GuardarNome(std::string_view nome, std::size_t hash, std::si
     const int semCaixa = Guardar(nome, true, Hash(nome, true));
     if (semCaixa < 0) return -1;
     FSemCaixaDoId.push_back(static_cast<uint16_t>(semCaixa));
+    FSeguinte.push_back(kSemNome);
     Nomes[static_cast<std::size_t>(id)].PrimeiraMarca = static_cast<uint32_t>(inicio);
   }
   return id;
+}
+
+int TNFeR::TIndice::IdPedido(std::string_view nome, bool semCaixa) const {
+  std::vector<TPedido>& pedidos = semCaixa ? FPedidosSemCaixa : FPedidos;
+  const uint64_t endereco = reinterpret_cast<std::uintptr_t>(nome.data());
+  TPedido& c = pedidos[(endereco * 0x9E3779B97F4A7C15u) >> (64 - kBitsPedidos)];
+  if (c.Endereco != nome.data() || c.Tamanho != nome.size()) {
+    c.Endereco = nome.data();
+    c.Tamanho = nome.size();
+    c.Id = Procurar(nome, semCaixa);
+  }
+  return c.Id;
 }
 
 std::size_t TNFeR::TIndice::PrimeiraMarcaComPrefixo(std::string_view prefixo) const {
@@ -166,6 +209,10 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
   FTabelaSemCaixa.assign(kTabela, 0);
   FAbertos.assign(kMaxNomes, 0);
   FSemCaixaDoId.clear();
+  FSeguinte.clear();
+  FPedidos.assign(std::size_t{1} << kBitsPedidos, TPedido());
+  FPedidosSemCaixa.assign(std::size_t{1} << kBitsPedidos, TPedido());
+  int anterior = -1;  // Id of the last start tag
   const std::size_t n = t.size();
   if (n >= UINT32_MAX) return false;
   const char* base = t.data();
@@ -182,8 +229,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       TElemento& e = E[FPilha.back()];
       const std::string_view nome = Nomes[e.Id].Nome;
       const std::size_t q = a + 2 + nome.size();
-      if (q >= n || t[q] != '>' || std::memcmp(base + a + 2, nome.data(), nome.size()) != 0)
-        return false;
+      if (q >= n || t[q] != '>' || !Igual(t, a + 2, nome)) return false;
       e.Fecho = static_cast<uint32_t>(a);
       e.Fim = static_cast<uint32_t>(q + 1);
       e.Depois = static_cast<uint32_t>(E.size());
@@ -203,11 +249,24 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       continue;
     }
     if (!InicioDeNome(c)) return false;
+    // The tags of a document come in the same order again and again (item after item): the name
+    // that followed the previous one last time is tried first, and only a miss is hashed.
+    int id = -1;
     std::size_t q = a + 1;
+    if (anterior >= 0 && FSeguinte[static_cast<std::size_t>(anterior)] != kSemNome) {
+      const int candidato = FSeguinte[static_cast<std::size_t>(anterior)];
+      const std::string_view nc = Nomes[static_cast<std::size_t>(candidato)].Nome;
+      if (Igual(t, a + 1, nc) && a + 1 + nc.size() < n && !LetraDeNome(t[a + 1 + nc.size()])) {
+        id = candidato;
+        q = a + 1 + nc.size();
+      }
+    }
     std::size_t hash = 0;
-    for (; q < n && LetraDeNome(t[q]); ++q) hash = hash * 31 + static_cast<unsigned char>(t[q]);
-    if (q >= n) return false;
-    hash += q - a - 1;
+    if (id < 0) {
+      for (; q < n && LetraDeNome(t[q]); ++q) hash = hash * 31 + static_cast<unsigned char>(t[q]);
+      if (q >= n) return false;
+      hash += q - a - 1;
+    }
     const std::string_view nome = t.substr(a + 1, q - a - 1);
     bool atributos = false;
     if (t[q] == ' ') {
@@ -234,9 +293,11 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       // A group search would take "<name " for a start and look for an end tag far away: such a
       // name, if it is ever searched for as a group, is left to the text searches.
       if (q + 1 >= n || t[q + 1] != '>') return false;
-      const int id = GuardarNome(nome, hash, a);
+      if (id < 0) id = GuardarNome(nome, hash, a);
       if (id < 0) return false;
       if (atributos) Nomes[static_cast<std::size_t>(id)].Vazio = true;
+      if (anterior >= 0) FSeguinte[static_cast<std::size_t>(anterior)] = static_cast<uint16_t>(id);
+      anterior = id;
       E.push_back({static_cast<uint32_t>(a), static_cast<uint32_t>(q + 2),
                    static_cast<uint32_t>(q + 2), static_cast<uint32_t>(q + 2), indice + 1, kSemNome,
                    kSemNome, nivel, false});
@@ -244,8 +305,10 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       continue;
     }
     if (t[q] != '>') return false;
-    const int id = GuardarNome(nome, hash, a);
+    if (id < 0) id = GuardarNome(nome, hash, a);
     if (id < 0) return false;
+    if (anterior >= 0) FSeguinte[static_cast<std::size_t>(anterior)] = static_cast<uint16_t>(id);
+    anterior = id;
     const int idSemCaixa = FSemCaixaDoId[static_cast<std::size_t>(id)];
     if (FAbertos[static_cast<std::size_t>(idSemCaixa)]++ > 0) return false;
     TNome& nn = Nomes[static_cast<std::size_t>(id)];
@@ -430,17 +493,6 @@ class TLeitura {
   int Achar(const TFaixa& f, int item, int id, bool semCaixa);
   // The element rCampo would read Tag from; NoTexto when only the group's text can tell.
   TBusca Buscar(const char* Tag, uint32_t& e);
-  // The IdSemCaixa of a field name, remembered by the address of its literal (every field name
-  // of this reader is a literal) so that each is looked up once per read.
-  int IdDoCampo(const char* Tag) {
-    const uint64_t endereco = reinterpret_cast<std::uintptr_t>(Tag);
-    TNomePedido& c = FPedidos[(endereco * 0x9E3779B97F4A7C15u) >> 54];
-    if (c.Tag != Tag) {
-      c.Tag = Tag;
-      c.Id = X->IdSemCaixa(Tag);
-    }
-    return c.Id;
-  }
   std::string_view Conteudo(uint32_t e) const {
     const TElemento& x = X->E[e];
     return Aparar(X->Texto.substr(x.Conteudo, x.Fecho - x.Conteudo));
@@ -535,11 +587,6 @@ class TLeitura {
   int FNiveis[11];     // what each level holds
   bool FMaterializado = false;
   std::string FNota;
-  struct TNomePedido {
-    const char* Tag = nullptr;
-    int Id = -1;
-  };
-  TNomePedido FPedidos[1024];
   std::vector<uint32_t> FCursor, FCursorSemCaixa;  // by Id and IdSemCaixa: see Achar
 
   // Index of the current group: the first start and end tag of each name.
@@ -697,7 +744,7 @@ bool TLeitura::ExtrairDoIndice(int nivel, std::string_view Tag, int item) {
   if (nivel < 1 || nivel > 10) return false;
   const int pai = nivel == 1 ? kTodo : FNiveis[nivel - 1];
   if (pai == kNenhum) throw TRecomecar();
-  const int id = X->Id(Tag);
+  const int id = X->IdPedido(Tag, false);
   if (id >= 0 && X->Nomes[static_cast<std::size_t>(id)].Vazio) throw TRecomecar();
   const int e = id < 0 ? -1 : Achar(Faixa(pai), std::max(item, 1), id, false);
   if (e < 0) return false;
@@ -707,7 +754,7 @@ bool TLeitura::ExtrairDoIndice(int nivel, std::string_view Tag, int item) {
 
 TLeitura::TBusca TLeitura::Buscar(const char* Tag, uint32_t& e) {
   if (FGrupo == kVazio) return TBusca::Ausente;
-  const int id = IdDoCampo(Tag);
+  const int id = X->IdSemCaixaPedido(Tag);
   const int i = id < 0 ? -1 : Achar(Faixa(FGrupo), 1, id, true);
   if (i < 0) return TBusca::Ausente;
   e = static_cast<uint32_t>(i);
@@ -755,8 +802,9 @@ std::string TLeitura::Str(const char* Tag) {
   }
   const std::string_view c = Conteudo(e);
   // Without references or markup the decoding changes nothing.
-  if (c.find_first_of("&<") == npos) return std::string(c);
-  return DecodificarTextoXML(c);
+  for (char x : c)
+    if (x == '&' || x == '<') return DecodificarTextoXML(c);
+  return std::string(c);
 }
 
 std::string TLeitura::Esp(const char* Tag) {
@@ -1685,7 +1733,7 @@ void TLeitura::LerPag() {
   lista.Clear();
   const bool v4 = V4();
   if (v4 && Extrair(1, "pag")) lista.vTroco = De2("vTroco");
-  const std::string grupo = v4 ? "detPag" : "pag";
+  const char* const grupo = v4 ? "detPag" : "pag";
   for (int i = 1; Extrair(1, grupo, i); ++i) {
     TpagCollectionItem& p = lista.New();
     p.indPag = Cod(CodigoParaIndicadorPagamento, "indPag");

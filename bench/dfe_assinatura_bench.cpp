@@ -2,18 +2,22 @@
 // enveloped XML-DSig (RSA-2048, SHA-1) with the libxml2 signer, then validation against the
 // cached nfe_v4.00 schema. The certificate is made here with OpenSSL (no files).
 //
-// Each document builds and frees a libxml2 tree of about 1 MB; with glibc's default trim
-// threshold that memory goes back to the kernel after every document and page faults dominate.
-// The emission process keeps its heap (as set below); BM_..._SemAjusteHeap shows the default.
+// A plain document (no comments, CDATA, prefixes or self-closing tags) is signed and validated
+// over the light reading of platform/crypto/XmlLeve.h, not a libxml2 tree, and validated by the
+// quick schema test of platform/crypto/SchemaCompilado.h; libxml2's parser and validator only see
+// the documents those leave to them. BM_..._SemAjusteHeap runs with glibc's default trim
+// threshold (the emission process keeps its heap, as set below).
 //
-// Figures (2026-12-15, shared 8-core VM under a load average of ~25, Release build, one core):
-//   sign + validate      ~5.8 ms   (heap kept)      ~10 ms (default heap)
-//   sign alone           ~2.5 ms
-//   validate alone       ~3.1-3.4 ms
-//   RSA-2048 + SHA-1     ~0.36-0.39 ms
-// callgrind: about 25 M instructions to sign (RSA 7.5 M, parse 7 M, C14N 2.3 M, freeing 1.3 M)
-// and 21 M to validate (parse 8 M, schema 13 M). The 1.5 ms target is not reached on this
-// machine; schema validation is now the larger half.
+// Figures (2026-12-15, shared 8-core VM under a load average of 5-10, Release build, one core):
+//   sign + validate      ~1.0-1.4 ms  (was ~5.6 ms)      ~1.2-1.6 ms (default heap)
+//   sign alone           ~0.6 ms      (was ~2.4 ms)
+//   validate alone       ~0.43 ms     (was ~2.9 ms)
+//   RSA-2048 + SHA-1     ~0.29-0.33 ms
+// callgrind: about 11.3 M instructions to sign (was 25 M: RSA 6.3 M, light reading 1.5 M, C14N
+// 1.3 M, SHA-1 0.9 M, the signature's own small libxml2 document and the rest 1.3 M) and 6.1 M to
+// validate (was 21 M: light reading 1.5 M, quick schema test 4.6 M). The 1.5 ms target is met;
+// what is left besides RSA is mostly the reading done twice (once to sign, once to validate)
+// and the content-model matching of the quick schema test.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <openssl/evp.h>

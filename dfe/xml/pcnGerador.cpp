@@ -465,8 +465,8 @@ namespace {
 
 // Integers and decimals are written at the end of the field's own buffer, so that a minimum size
 // fills zeros on the left in place, as for any text. `ascii`: one character per byte.
-void CompletarNumero(TCampoPronto& f, std::string_view numero, int min, bool ascii,
-                     std::string& texto) {
+inline void CompletarNumero(TCampoPronto& f, std::string_view numero, int min, bool ascii,
+                            std::string& texto) {
   f.Conteudo = numero;
   if (min <= 0) return;
   const std::size_t n = ascii ? numero.size() : TamanhoUTF8(numero);
@@ -636,7 +636,8 @@ void FormatarEm(TpcnTipoCampo Tipo, const TValorCampo& valor, int min, int max, 
       const TDecimal arredondado =
           valor.Kind() == TValorCampo::Tipo::vcReal
               ? LerDecimalOuZero(FormatarFloat(valor.AsDouble(), casas, '.'))
-              : v.Round(casas);
+          : v.Scale() <= casas ? v
+                               : v.Round(casas);
       if (!SuprimirDecimais) {
         ++min;
         ++max;

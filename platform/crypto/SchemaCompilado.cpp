@@ -612,7 +612,13 @@ class TCompilador {
         if (EhXsd(c, "include")) {
           Carregar(caminho, &tns);
         } else {
+          // libxml2 reads one file per imported namespace and skips later imports of it
           std::string ns = Atributo(c, "namespace");
+          std::error_code e2;
+          std::string alvo = std::filesystem::weakly_canonical(caminho, e2).string();
+          auto [it, novo] = importados_.emplace(ns, e2 ? caminho : alvo);
+          if (!novo && it->second != (e2 ? caminho : alvo))
+            throw TFalha{"namespace importado de dois arquivos"};
           Carregar(caminho, &ns);
         }
         continue;
@@ -641,6 +647,7 @@ class TCompilador {
   TSchemaCompilado& s_;
   std::vector<xmlDocPtr> docs_;
   std::set<std::string> carregados_;
+  std::map<std::string, std::string> importados_;  // namespace, file
   std::map<xmlDocPtr, TInfo> infos_;
   std::unordered_map<std::string, xmlNodePtr> elementosXsd_, complexosXsd_, simplesXsd_;
   std::unordered_map<std::string, const TElemento*> elementosFeitos_;

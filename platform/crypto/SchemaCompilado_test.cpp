@@ -192,6 +192,16 @@ TEST(SchemaCompilado, SchemasWithConstructsNotHandledAreNotCompiled) {
                                      row.corpo + "</xs:schema>");
     EXPECT_EQ(CompilarSchema(xsd), nullptr);
   }
+  // libxml2 reads only the first file imported for a namespace: the compiler does not guess
+  const std::string parte = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:a\"><xs:element name=\"x\" type=\"xs:string\"/></xs:schema>";
+  arq.Gravar("a1.xsd", parte);
+  arq.Gravar("a2.xsd", parte);
+  EXPECT_EQ(CompilarSchema(arq.Gravar("dois.xsd",
+                                      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                      "<xs:import namespace=\"urn:a\" schemaLocation=\"a1.xsd\"/>"
+                                      "<xs:import namespace=\"urn:a\" schemaLocation=\"a2.xsd\"/>"
+                                      "</xs:schema>")),
+            nullptr);
   const std::string nfe = std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/nfe_v4.00.xsd";
   std::string motivo;
   EXPECT_NE(CompilarSchema(nfe, &motivo), nullptr) << motivo;

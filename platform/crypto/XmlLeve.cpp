@@ -6,7 +6,7 @@ namespace {
 
 // libxml2's own limits without XML_PARSE_HUGE: past them it refuses, so the light reading does too
 constexpr size_t kMaxTexto = 10000000;
-constexpr size_t kMaxProfundidade = 256;
+constexpr size_t kMaxProfundidade = 200;
 constexpr size_t kMaxNome = 1000;
 
 bool Branco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -306,6 +306,10 @@ bool TXmlLeve::Ler(std::string_view t) {
       if (nome == "xmlns") {
         // libxml2 keeps references in a namespace name as written
         if (e.declaraNs || comRef) return recusar();
+        // names reserved to the xml and xmlns prefixes, which libxml2 refuses as a default
+        if (valor == "http://www.w3.org/XML/1998/namespace" ||
+            valor == "http://www.w3.org/2000/xmlns/")
+          return recusar();
         e.declaraNs = true;
         e.ns = valor;
         continue;

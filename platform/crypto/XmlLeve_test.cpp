@@ -43,6 +43,9 @@ TEST(XmlLeve, TakesPlainDocumentsWithLibxml2sCanonicalForm) {
 
 // Outside the subset, or not well-formed: refused, so that libxml2 reads it and gives the error.
 TEST(XmlLeve, RefusesWhatItDoesNotTake) {
+  std::string fundo;
+  for (int k = 0; k < 300; ++k) fundo += "<a>";
+  for (int k = 0; k < 300; ++k) fundo += "</a>";
   struct Row {
     const char* name;
     std::string xml;
@@ -62,6 +65,8 @@ TEST(XmlLeve, RefusesWhatItDoesNotTake) {
       {"repeated attribute", "<a x=\"1\" x=\"2\"></a>"},
       {"two namespace declarations", "<a xmlns=\"urn:a\" xmlns=\"urn:b\"></a>"},
       {"reference in a namespace name", "<a xmlns=\"urn:&amp;\"></a>"},
+      {"xml namespace as the default", "<a xmlns=\"http://www.w3.org/XML/1998/namespace\"></a>"},
+      {"nested past libxml2's depth", fundo},
       {"single quotes", "<a x='1'></a>"},
       {"blank before the equals sign", "<a x =\"1\"></a>"},
       {"attributes not separated", "<a x=\"1\"y=\"2\"></a>"},

@@ -2,10 +2,12 @@
 // GTIN, CEST, ICMS with ST, IPI, PIS and COFINS, plus transport, instalments, payments, signature
 // and protocol), written once by the writer and read back into a note in every iteration.
 //
-// Measured here (release build, one core of a shared machine under a load of about 17): 6 to
-// 8 ms per 100-item nfeProc of 280 KB, about 35 million instructions (callgrind). The target is
-// under 1 ms: most of what remains is the text reader's group extraction, which copies every
-// group it cuts out three times, and the case-folding lookups of the code tables.
+// Measured here (release build, one core of a shared, loaded machine): 0.45 to 0.75 ms per read
+// of the 98 KB nfeProc, about 5.7 million instructions (callgrind), against 4.4 to 6.7 ms and
+// 22.9 million before the reader found its groups and fields in an element index. The target,
+// under 1 ms, is met. What remains: building the index (a third), finding and converting the
+// fields (most of the rest, about a tenth of it the code-table conversions) and resetting the
+// reused items.
 #include <benchmark/benchmark.h>
 
 #include <string>

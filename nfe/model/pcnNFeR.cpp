@@ -16,29 +16,29 @@
 // The element index: the text cut once into its elements, in document order, for the texts on
 // which finding an element by name gives what TLeitor's text searches give. That holds when
 // every "<" opens markup, every start tag is "<name>" or "<name attr=...>", every end tag is
-// "</name>" and closes the element open (or the element is "<name/>"), no element lies inside another of the same name (in
-// any letter case), and no CDATA section or processing instruction holds a "<". Any other text
-// is left to the text searches.
+// "</name>" and closes the element open (or the element is "<name/>"), no element lies inside
+// another of the same name (in any letter case), and no CDATA section or processing instruction
+// holds a "<". Any other text is left to the text searches.
 
 struct TNFeR::TIndice {
   struct TElemento {
-    uint32_t Inicio;    // the "<" of the start tag
-    uint32_t Conteudo;  // just after the start tag
-    uint32_t Fecho;     // the "<" of the end tag
-    uint32_t Fim;       // just after the end tag
-    uint32_t Depois;    // index of the first element after this one's descendants
-    uint16_t Id;        // the name as written
-    uint16_t IdSemCaixa;  // the name in any letter case
-    uint16_t Nivel;       // depth
-    bool Simples;         // the start tag is "<name>"
-    uint32_t Proximo = UINT32_MAX;          // the next element of the same Id
+    uint32_t Inicio;                // the "<" of the start tag
+    uint32_t Conteudo;              // just after the start tag
+    uint32_t Fecho;                 // the "<" of the end tag
+    uint32_t Fim;                   // just after the end tag
+    uint32_t Depois;                // index of the first element after this one's descendants
+    uint16_t Id;                    // the name as written
+    uint16_t IdSemCaixa;            // the name in any letter case
+    uint16_t Nivel;                 // depth
+    bool Simples;                   // the start tag is "<name>"
+    uint32_t Proximo = UINT32_MAX;  // the next element of the same Id
     uint32_t ProximoSemCaixa = UINT32_MAX;  // and of the same IdSemCaixa
   };
   struct TNome {
-    std::string_view Nome;          // as first written
+    std::string_view Nome;           // as first written
     uint32_t Primeiro = UINT32_MAX;  // indices of the first and last element of that name
     uint32_t Ultimo = 0;
-    bool Vazio = false;  // also written as an empty element with attributes
+    bool Vazio = false;                   // also written as an empty element with attributes
     uint32_t PrimeiraMarca = UINT32_MAX;  // offset of its first tag of any form
   };
 
@@ -73,10 +73,10 @@ struct TNFeR::TIndice {
   static constexpr std::size_t kTabela = 4096;  // slots of each name table (a power of two)
   static constexpr std::size_t kMaxNomes = kTabela / 2;
   static constexpr uint16_t kSemNome = UINT16_MAX;  // the id of an element no search finds
-  std::vector<uint16_t> FTabela, FTabelaSemCaixa;  // id + 1, 0 = free
-  std::vector<uint16_t> FAbertos;                  // open elements by IdSemCaixa
-  std::vector<uint16_t> FSemCaixaDoId;             // IdSemCaixa of each Id
-  std::vector<uint16_t> FSeguinte;                 // by Id: the Id of the start tag after it
+  std::vector<uint16_t> FTabela, FTabelaSemCaixa;   // id + 1, 0 = free
+  std::vector<uint16_t> FAbertos;                   // open elements by IdSemCaixa
+  std::vector<uint16_t> FSemCaixaDoId;              // IdSemCaixa of each Id
+  std::vector<uint16_t> FSeguinte;                  // by Id: the Id of the start tag after it
   std::vector<uint32_t> FPilha;
   struct TPedido {
     const char* Endereco = nullptr;
@@ -100,14 +100,12 @@ struct TNFeR::TIndice {
 
 namespace {
 
-bool InicioDeNome(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+bool InicioDeNome(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 constexpr std::array<bool, 256> kLetrasDeNome = [] {
   std::array<bool, 256> t{};
   for (int c = 0; c < 256; ++c)
-    t[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                     c == '_' || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    t[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+                                     (c >= '0' && c <= '9') || c == '-' || c == '.';
   return t;
 }();
 bool LetraDeNome(char c) { return kLetrasDeNome[static_cast<unsigned char>(c)]; }
@@ -244,7 +242,8 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       if (c == '!' && t.substr(a, 9) != "<![CDATA[") return false;
       const std::size_t de = a + (c == '?' ? 2 : 9);
       const std::size_t f = t.find(fimMarca, de);
-      if (f == std::string_view::npos || t.substr(de, f - de).find('<') != std::string_view::npos) return false;
+      if (f == std::string_view::npos || t.substr(de, f - de).find('<') != std::string_view::npos)
+        return false;
       p = f + fimMarca.size();
       continue;
     }
@@ -699,7 +698,6 @@ TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
   } devolver{L.Grupo, FMini};
   return L.rCampo(Tipo, Tag);
 }
-
 
 // --- Over the element index ------------------------------------------------------------------
 

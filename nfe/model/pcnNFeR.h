@@ -7,6 +7,13 @@
 // passed over. The note-level groups are looked up outside the item area (from the first
 // "<det nItem=" to "<total"), the items inside it only.
 //
+// Groups and fields are found the way TLeitor's text searches find them. For a plainly marked-up
+// text (the usual case) they are found in an index of its elements built once per read, which
+// gives the same results; any other text (unbalanced tags, tags inside CDATA, CR LF in the item
+// area, a group nested in one of its own name...) is searched with TLeitor itself. A TNFeR keeps
+// that index and the items of the note it last filled for its next read: reuse one TNFeR for
+// many notes, and never share it between threads.
+//
 // Every read starts from a fresh document: nothing of an earlier read survives, so a note read
 // without a protocol never carries one from before. The protocol taken is the first protNFe whose
 // chNFe is the note's own key. The note is replaced only when the whole read succeeds; on any

@@ -472,15 +472,14 @@ TEST(TNFeR, IndiceDeElementosLeComoAsBuscasNoTexto) {
   } casos[] = {
       {"campo com atributos antes do simples fica vazio",
        Nota("4.00", "<emit><xNome a=\"1\">A</xNome><xNome>B</xNome></emit>"), xNome, ""},
-      {"campo so com atributos e lido",
-       Nota("4.00", "<emit><xNome a=\"1\">A</xNome></emit>"), xNome, "A"},
+      {"campo so com atributos e lido", Nota("4.00", "<emit><xNome a=\"1\">A</xNome></emit>"),
+       xNome, "A"},
       {"campo em outra caixa e lido", Nota("4.00", "<emit><XNOME>A</XNOME></emit>"), xNome, "A"},
-      {"grupo vazio nao e grupo",
-       Nota("4.00", "<emit/><emit><xNome>B</xNome></emit>"), xNome, "B"},
-      {"grupo vazio com atributos",
-       Nota("4.00", "<emit a=\"1\"/><emit><xNome>B</xNome></emit>"), xNome, "B"},
-      {"grupo com espaco antes do fim da marca",
-       Nota("4.00", "<emit ><xNome>A</xNome></emit>"), xNome, "A"},
+      {"grupo vazio nao e grupo", Nota("4.00", "<emit/><emit><xNome>B</xNome></emit>"), xNome, "B"},
+      {"grupo vazio com atributos", Nota("4.00", "<emit a=\"1\"/><emit><xNome>B</xNome></emit>"),
+       xNome, "B"},
+      {"grupo com espaco antes do fim da marca", Nota("4.00", "<emit ><xNome>A</xNome></emit>"),
+       xNome, "A"},
       {"grupo dentro de grupo do mesmo nome",
        Nota("4.00", "<emit><emit><xNome>A</xNome></emit></emit>"), xNome, "A"},
       {"grupo que abrange os itens nao ve os campos deles",
@@ -511,8 +510,7 @@ TEST(TNFeR, IndiceDeElementosLeComoAsBuscasNoTexto) {
             "<det nItem=\"1\"/><det nItem=\"2\"><prod><cProd>B</cProd></prod></det><total/>"),
        itens, "1:B:;"},
       {"item sem prod nem imposto le o nivel que ficou",
-       Nota("4.00",
-            "<det nItem=\"1\"><infAdProd>x</infAdProd></det><total/>",
+       Nota("4.00", "<det nItem=\"1\"><infAdProd>x</infAdProd></det><total/>",
             "<ide><NFref><refNFe>1</refNFe></NFref></ide>"),
        itens, "1::;"},
   };
@@ -529,11 +527,12 @@ TEST(TNFeR, IndiceDeElementosLeComoAsBuscasNoTexto) {
 TEST(TNFeR, LeituraSeguinteAchaOsNiveisComoOLeitorDeTexto) {
   // A group searched in a level this read never filled is searched in what the last read left
   // there, whichever way that read went.
-  const std::string primeira = Nota(
-      "4.00",
-      "<infAdic><obsCont xCampo=\"x\"><ICMS><CST>40</CST></ICMS><xTexto>t</xTexto></obsCont>"
-      "</infAdic>");
-  const std::string segunda = Nota("4.00", "<det nItem=\"1\"><infAdProd>x</infAdProd></det><total/>");
+  const std::string primeira =
+      Nota("4.00",
+           "<infAdic><obsCont xCampo=\"x\"><ICMS><CST>40</CST></ICMS><xTexto>t</xTexto></obsCont>"
+           "</infAdic>");
+  const std::string segunda =
+      Nota("4.00", "<det nItem=\"1\"><infAdProd>x</infAdProd></det><total/>");
   for (bool pelosTextos : {false, true}) {
     SCOPED_TRACE(pelosTextos ? "primeira pelas buscas no texto" : "primeira pelo indice");
     TNFe n;

@@ -2,7 +2,7 @@
 // GTIN, CEST, ICMS with ST, IPI, PIS and COFINS, plus transport, instalments, payments, signature
 // and protocol), written once by the writer and read back into a note in every iteration.
 //
-// Measured here (release build, one core of a shared, loaded machine): 0.45 to 0.75 ms per read
+// Measured here (release build, one core of a shared, loaded machine): 0.37 to 0.72 ms per read
 // of the 98 KB nfeProc, about 5.7 million instructions (callgrind), against 4.4 to 6.7 ms and
 // 22.9 million before the reader found its groups and fields in an element index. The target,
 // under 1 ms, is met. What remains: building the index (a third), finding and converting the

@@ -127,13 +127,15 @@ struct TTabelaPreparados {
 };
 constexpr TTabelaPreparados kPreparados;
 
-bool TextoJaPreparado(std::string_view t) {
+// `acentos`: bytes beyond ASCII pass too (the text may only want its accents removed).
+bool TextoJaPreparado(std::string_view t, bool acentos = false) {
   if (t.empty() || t.front() == ' ' || t.back() == ' ') return false;
   const auto* p = reinterpret_cast<const unsigned char*>(t.data());
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (kPreparados.Livre[p[i]]) continue;
     // a blank inside: the first one never is, as the text does not start with one
     if (p[i] == ' ' && p[i - 1] != ' ') continue;
+    if (acentos && p[i] >= 0x80) continue;
     return false;
   }
   return true;
@@ -802,12 +804,23 @@ void TGerador::EscreverCampo(std::string_view ID, std::string_view tag, const TC
     else
       Escrever({"<", tag, espaco, atributo, "></", tag, ">"});
   } else if (ocorrencias == 1 || !vazio) {
-    if (ParseTextoXML && !pronto)
+    if (ParseTextoXML && !pronto) {
+      // Names and descriptions often only have accents. Without them such a text is ready as it
+      // is, and then the whole preparation would only have removed them: nothing to escape, no
+      // blanks to collapse or trim, no line breaks, nothing beyond ASCII.
+      if (Opcoes.RetirarAcentos && TextoJaPreparado(conteudo, true)) {
+        const std::string semAcentos = RemoverAcentos(conteudo);
+        if (TextoJaPreparado(semAcentos)) {
+          EscreverElemento(tag, atributo, semAcentos);
+          return;
+        }
+      }
       EscreverElemento(tag, atributo,
                        PrepararTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos,
                                         true, Opcoes.QuebraLinha));
-    else
+    } else {
       EscreverElemento(tag, atributo, conteudo);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnLeitor.h"
 
 namespace {
@@ -345,6 +346,34 @@ TEST(TGerador, TextArgumentsWriteAsTextValues) {
     ++casos;
   }
   EXPECT_GT(casos, 15);
+}
+
+// Texts with accents take a shorter way when removing the accents leaves them ready; whatever
+// the options, every text comes out as the full preparation gives it.
+TEST(TGerador, AccentedTextsComeOutAsTheirPreparation) {
+  const char* textos[] = {
+      "São Paulo",    "Produto de teste número 1",
+      "Ação  dupla",  "Preço & cia",
+      "linha\r\nção", "¼ de ração",
+      "€ 10,00 ç",    "ÁÉÍÓÚ àèìòù ãõ âêô ç Ç ñ ü",
+      "日本 ç",       "a\xC3",
+      "\xC3\xA7\tx",
+  };
+  for (const char* texto : textos) {
+    for (int opcoes = 0; opcoes < 4; ++opcoes) {
+      SCOPED_TRACE(std::string(texto) + " " + std::to_string(opcoes));
+      TGerador g;
+      g.Opcoes.RetirarAcentos = (opcoes & 1) != 0;
+      g.Opcoes.RetirarEspacos = (opcoes & 2) != 0;
+      g.Opcoes.QuebraLinha = ";";
+      g.wCampo(tcStrOrig, "X01", "x", 0, 100, 1, std::string(texto));
+      EXPECT_EQ(g.ArquivoFormatoXML,
+                "<x>" +
+                    PrepararTextoXML(g.Opcoes.RetirarEspacos, texto, g.Opcoes.RetirarAcentos, true,
+                                     g.Opcoes.QuebraLinha) +
+                    "</x>");
+    }
+  }
 }
 
 TEST(TGerador, RoundTripThroughTheReader) {

@@ -62,7 +62,7 @@ const char kDscPISOutr[] = "Grupo PIS outras operações";
 const char kDscQBCProd[] = "BC da CIDE";
 const char kDscVAliqProd[] = "Valor da alíquota (em reais)";
 
-bool Positivo(const TDecimal& v) { return v > TDecimal(); }
+bool Positivo(const TDecimal& v) { return v.Sign() > 0; }
 
 // The suffix of the ICMS group tag of a normal-regime or single-phase situation; empty for the
 // situations that have no group of their own.

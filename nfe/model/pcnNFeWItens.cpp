@@ -53,7 +53,7 @@ void TNFeW::GerarDet() {
     Gerador.wGrupo("det nItem=\"" + std::to_string(det.Prod.nItem) + "\"", "H01");
     GerarDetProd(i);
     GerarDetImposto(i);
-    if (det.pDevol > TDecimal()) GerarImpostoDevol(i);
+    if (det.pDevol.Sign() > 0) GerarImpostoDevol(i);
     Gerador.IDNivel = "H01";
     Gerador.wCampo(T::tcStr, "V01", "infAdProd", 1, 500, 0, det.infAdProd,
                    "Informações adicionais do Produto");
@@ -83,7 +83,7 @@ void TNFeW::GerarDetImposto(int i) {
   GerarPISST(i);
   GerarCOFINS(i);
   GerarCOFINSST(i);
-  if (Imposto.ICMSUFDest.pICMSInterPart > TDecimal()) GerarICMSUFDest(i);
+  if (Imposto.ICMSUFDest.pICMSInterPart.Sign() > 0) GerarICMSUFDest(i);
   Gerador.wGrupo("/imposto");
 }
 

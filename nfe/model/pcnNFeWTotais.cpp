@@ -22,7 +22,7 @@ const char kDscVServ[] =
 
 std::string Maximo(int Limite) { return kMaximo + std::to_string(Limite); }
 
-bool Positivo(const TDecimal& v) { return v > TDecimal(); }
+bool Positivo(const TDecimal& v) { return v.Sign() > 0; }
 
 }  // namespace
 

@@ -27,6 +27,18 @@ bool TemQuebra(const std::string& s) {
          std::memchr(s.data(), '\r', s.size()) != nullptr;
 }
 
+// The light reading of the last text this thread signed, kept with its own copy of the text for
+// the validation that follows (the emission path validates what it has just signed).
+struct TLeituraDaThread {
+  TXmlLeve leitura;
+  std::string texto;  // the text the reading points into, when it is the signed one
+  bool assinado = false;
+};
+TLeituraDaThread& LeituraDaThread() {
+  thread_local TLeituraDaThread l;
+  return l;
+}
+
 // The text without line breaks, copied again only when it has any.
 std::string SemQuebrasSeHouver(std::string s) { return TemQuebra(s) ? SemQuebras(s) : s; }
 
@@ -102,6 +114,8 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
   if (LeituraLeve) {
     std::string r;
     if (AssinarLeve(xml, ref, docElement, infElement, sigNome, IdSignature, r)) {
+      // the kept reading is of the signed text as returned; any later change drops it
+      if (!tinhaUTF8 || TemQuebra(r)) LeituraDaThread().assinado = false;
       if (!tinhaUTF8) r = RemoverDeclaracao(r);
       return SemQuebrasSeHouver(std::move(r));
     }
@@ -193,7 +207,9 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   if (ref.empty() || infNome.empty() || docNome.empty() || xml.find("/>") != std::string::npos)
     return false;
   // one reading per thread, its storage kept from document to document
-  thread_local TXmlLeve leve;
+  TLeituraDaThread& guardada = LeituraDaThread();
+  guardada.assinado = false;
+  TXmlLeve& leve = guardada.leitura;
   if (!leve.Ler(xml) || leve.Buscar(sigNome) >= 0) return false;
   const int inf = leve.Buscar(infNome);
   if (inf < 0 || leve.Buscar(docNome) < 0) return false;
@@ -227,8 +243,14 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   if (certNo == nullptr) throw EZEVaVArException("Node X509Certificate não encontrado");
   DefinirConteudo(certNo, FpDFeSSL.DadosCertificado().DERBase64);
 
+  const std::string texto = GravarNo(mdoc.get(), assinatura);
   r = xml;
-  r.insert(p, GravarNo(mdoc.get(), assinatura));
+  r.insert(p, texto);
+  // the reading of the signed text: the one of `xml` with the signature's grafted in
+  thread_local TXmlLeve parte;
+  guardada.texto = r;
+  const int destino = leve.Buscar(docNome);
+  guardada.assinado = parte.Ler(texto) && leve.Inserir(destino, p, parte, guardada.texto);
   return true;
 }
 
@@ -313,8 +335,16 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   TXmlDocPtr doc = TomarArvore(ConteudoXML);
   // A plain text the light reading takes is well-formed: its tree is built only when the quick
   // schema test leaves it to libxml2.
-  thread_local TXmlLeve leve;
-  const bool lido = !doc && LeituraLeve && leve.Ler(ConteudoXML);
+  TLeituraDaThread& guardada = LeituraDaThread();
+  TXmlLeve& leve = guardada.leitura;
+  bool lido = false;
+  if (!doc && LeituraLeve) {
+    lido = guardada.assinado && guardada.texto == ConteudoXML;
+    if (!lido) {
+      guardada.assinado = false;
+      lido = leve.Ler(ConteudoXML);
+    }
+  }
   if (!doc && !lido) doc = LerXmlSeguro(ConteudoXML, &erro);
   if (!doc && !lido) {
     MsgErro = kFalhaParse + Sufixo(erro);

@@ -144,7 +144,9 @@ bool TXmlLeve::Ler(std::string_view t) {
   atributos_.clear();
   itens_.clear();
   decodificados_.clear();
+  texto_ = t;
   auto recusar = [this] {
+    texto_ = {};
     elementos_.clear();
     atributos_.clear();
     itens_.clear();
@@ -330,6 +332,74 @@ bool TXmlLeve::Ler(std::string_view t) {
     abertos.push_back(idx);
   }
   return recusar();  // the root was not closed
+}
+
+bool TXmlLeve::Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::string_view novo) {
+  const std::string_view antigo = texto_, inserido = parte.texto_;
+  if (pai < 0 || pai >= static_cast<int>(elementos_.size()) || parte.elementos_.empty() ||
+      !parte.elementos_[0].declaraNs || !parte.decodificados_.empty() ||
+      posicao > antigo.size() || novo.size() != antigo.size() + inserido.size()) {
+    *this = TXmlLeve{};
+    return false;
+  }
+  auto dentro = [](std::string_view v, std::string_view t) {
+    return !v.empty() && v.data() >= t.data() && v.data() + v.size() <= t.data() + t.size();
+  };
+  // a view into the old text, moved onto the new one; views into replaced texts stay
+  auto mover = [&](std::string_view& v) {
+    if (!dentro(v, antigo)) return;
+    size_t off = static_cast<size_t>(v.data() - antigo.data());
+    if (off >= posicao) off += inserido.size();
+    v = novo.substr(off, v.size());
+  };
+  auto daParte = [&](std::string_view v) {
+    if (!dentro(v, inserido)) return v;
+    return novo.substr(posicao + static_cast<size_t>(v.data() - inserido.data()), v.size());
+  };
+  for (auto& e : elementos_) {
+    mover(e.nome);
+    mover(e.ns);
+    if (e.inicio >= posicao) e.inicio += inserido.size();
+  }
+  for (auto& a : atributos_) {
+    mover(a.nome);
+    mover(a.valor);
+  }
+  for (auto& it : itens_) mover(it.texto);
+
+  const int nE = static_cast<int>(elementos_.size());
+  const int nA = static_cast<int>(atributos_.size());
+  const int nI = static_cast<int>(itens_.size());
+  for (TElemento e : parte.elementos_) {
+    e.nome = daParte(e.nome);
+    e.ns = daParte(e.ns);
+    e.inicio += posicao;
+    e.pai = e.pai < 0 ? pai : e.pai + nE;
+    e.primeiroAtributo += nA;
+    if (e.primeiroItem >= 0) e.primeiroItem += nI;
+    if (e.ultimoItem >= 0) e.ultimoItem += nI;
+    elementos_.push_back(e);
+  }
+  for (TAtributo a : parte.atributos_) atributos_.push_back({daParte(a.nome), daParte(a.valor)});
+  for (TItem it : parte.itens_) {
+    it.texto = daParte(it.texto);
+    if (it.elemento >= 0) it.elemento += nE;
+    if (it.proximo >= 0) it.proximo += nI;
+    itens_.push_back(it);
+  }
+  TItem raiz;
+  raiz.elemento = nE;
+  const int n = static_cast<int>(itens_.size());
+  itens_.push_back(raiz);
+  TElemento& d = elementos_[pai];
+  if (d.ultimoItem >= 0)
+    itens_[d.ultimoItem].proximo = n;
+  else
+    d.primeiroItem = n;
+  d.ultimoItem = n;
+  ++d.nFilhos;
+  texto_ = novo;
+  return true;
 }
 
 int TXmlLeve::Buscar(std::string_view nome) const {

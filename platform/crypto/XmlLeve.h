@@ -51,9 +51,17 @@ class TXmlLeve {
   // Inclusive C14N 1.0 of the subtree at the element, as libxml2's canonicaliser writes it.
   void C14N(int elemento, std::string& saida) const;
 
+  // Makes this the reading of `novo`, which is the text read with `parte`'s text inserted at
+  // `posicao`, just before the end tag of element `pai`: names and values are moved onto `novo`
+  // (which must outlive the reading) and `parte`'s root becomes the last child of `pai`. false,
+  // with this reading left empty, when `parte` is not a lone element declaring its namespace or
+  // holds replaced references.
+  bool Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::string_view novo);
+
  private:
   void Canonico(int elemento, bool apice, std::string& saida) const;
 
+  std::string_view texto_;  // the text read
   std::vector<TElemento> elementos_;
   std::vector<TAtributo> atributos_;
   std::vector<TItem> itens_;

@@ -127,4 +127,46 @@ TEST(XmlLeve, EditedDocumentsItTakesAreOnesLibxml2Takes) {
   EXPECT_GT(tomados, 100);
 }
 
+// The reading of a text with an element inserted before an end tag, made from the reading of the
+// text and that of the element, is the reading of the whole text.
+TEST(XmlLeve, InsertedElementGivesTheReadingOfTheWholeText) {
+  const std::string antes = kDecl + "<r xmlns=\"urn:r\"><a x=\"1\">t &amp; u</a><b>\n</b> </r>";
+  const std::string parte = "<s xmlns=\"urn:s\" Id=\"S\"><t>2</t><u a=\"b\"></u></s>";
+  const size_t pos = antes.find("</r>");
+  std::string depois = antes;
+  depois.insert(pos, parte);
+  const std::string& textoAntes = antes;
+  const std::string& textoDepois = depois;
+  TXmlLeve leve, outra, direta;
+  ASSERT_TRUE(leve.Ler(textoAntes));
+  ASSERT_TRUE(outra.Ler(parte));
+  ASSERT_TRUE(leve.Inserir(leve.Buscar("r"), pos, outra, textoDepois));
+  ASSERT_TRUE(direta.Ler(textoDepois));
+  std::string a, b;
+  leve.C14N(leve.Raiz(), a);
+  direta.C14N(direta.Raiz(), b);
+  EXPECT_EQ(a, b);
+  ASSERT_EQ(leve.Elementos().size(), direta.Elementos().size());
+  for (const char* nome : {"r", "a", "b", "s", "t", "u"}) {
+    SCOPED_TRACE(nome);
+    const auto& x = leve.Elementos()[leve.Buscar(nome)];
+    const auto& y = direta.Elementos()[direta.Buscar(nome)];
+    EXPECT_EQ(x.ns, y.ns);
+    EXPECT_EQ(x.nFilhos, y.nFilhos);
+    EXPECT_EQ(x.textoNaoBranco, y.textoNaoBranco);
+    EXPECT_EQ(x.inicio, y.inicio);
+    ASSERT_EQ(x.pai < 0, y.pai < 0);
+    if (x.pai >= 0) {
+      EXPECT_EQ(leve.Elementos()[x.pai].nome, direta.Elementos()[y.pai].nome);
+    }
+    // names point into the new text
+    EXPECT_TRUE(x.nome.data() >= textoDepois.data() && x.nome.data() < textoDepois.data() + textoDepois.size());
+  }
+  TXmlLeve semNs;
+  ASSERT_TRUE(semNs.Ler("<s><t>2</t></s>"));
+  ASSERT_TRUE(leve.Ler(textoAntes));
+  EXPECT_FALSE(leve.Inserir(leve.Buscar("r"), pos, semNs, textoDepois));
+  EXPECT_EQ(leve.Raiz(), -1);
+}
+
 }  // namespace

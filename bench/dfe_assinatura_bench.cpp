@@ -5,19 +5,21 @@
 // A plain document (no comments, CDATA, prefixes or self-closing tags) is signed and validated
 // over the light reading of platform/crypto/XmlLeve.h, not a libxml2 tree, and validated by the
 // quick schema test of platform/crypto/SchemaCompilado.h; libxml2's parser and validator only see
-// the documents those leave to them. BM_..._SemAjusteHeap runs with glibc's default trim
-// threshold (the emission process keeps its heap, as set below).
+// the documents those leave to them. The validation of a text just signed in the same thread
+// takes the signer's reading. BM_..._SemAjusteHeap runs with glibc's default trim threshold (the
+// emission process keeps its heap, as set below).
 //
-// Figures (2026-12-15, shared 8-core VM under a load average of 5-10, Release build, one core):
-//   sign + validate      ~1.0-1.4 ms  (was ~5.6 ms)      ~1.2-1.6 ms (default heap)
-//   sign alone           ~0.6 ms      (was ~2.4 ms)
-//   validate alone       ~0.43 ms     (was ~2.9 ms)
-//   RSA-2048 + SHA-1     ~0.29-0.33 ms
-// callgrind: about 11.3 M instructions to sign (was 25 M: RSA 6.3 M, light reading 1.5 M, C14N
-// 1.3 M, SHA-1 0.9 M, the signature's own small libxml2 document and the rest 1.3 M) and 6.1 M to
-// validate (was 21 M: light reading 1.5 M, quick schema test 4.6 M). The 1.5 ms target is met;
-// what is left besides RSA is mostly the reading done twice (once to sign, once to validate)
-// and the content-model matching of the quick schema test.
+// Figures (2026-12-15, shared 8-core VM under a load average of 3-10, Release build, one core):
+//   sign + validate      ~1.0-1.4 ms  (was ~5.6 ms)      ~1.05-1.5 ms (default heap)
+//   sign alone           ~0.6-0.8 ms  (was ~2.4 ms)
+//   validate alone       ~0.35-0.55 ms (was ~2.9 ms; the text signed just before, so the
+//                                      signer's reading is used)
+//   RSA-2048 + SHA-1     ~0.28-0.35 ms
+// callgrind: about 11.7 M instructions to sign (was 25 M: RSA 6.3 M, light reading 1.5 M, C14N
+// 1.3 M, SHA-1 0.9 M, the signature's own small libxml2 document, its grafting into the reading
+// and the rest 1.7 M) and 4.7 M to validate (was 21 M: the quick schema test). 16.4 M in all,
+// from 46 M. The 1.5 ms target is met; besides RSA, what is left is mostly the content-model
+// matching of the quick schema test and the light reading.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <openssl/evp.h>

@@ -9,9 +9,10 @@
 // at the signed element (its Id unique, the element where the signature envelops it), whose
 // digest equals the stated one and whose value verifies with the embedded certificate; signature
 // wrapping fails. Schemas are parsed once per process (see platform/crypto/XmlSeguro.h).
-// The tree of a text just signed is kept (one per signer) and used by the next validation of that
-// same text. Assinar raises EZEVaVArException; VerificarAssinatura and Validar report document problems in
-// MsgErro and return false.
+// Plain texts are read in one light pass (platform/crypto/XmlLeve.h) instead of a libxml2 tree.
+// The reading of a text just signed (one per thread), or else its tree (one per signer), is kept
+// and used by the next validation of that same text. Assinar raises EZEVaVArException;
+// VerificarAssinatura and Validar report document problems in MsgErro and return false.
 
 #include <mutex>
 #include <string>

@@ -2,12 +2,13 @@
 // 990 items, each item with GTIN, CEST, ICMS with ST, IPI, PIS and COFINS, plus transport,
 // instalments and payments; one GerarXml per iteration, key and signature group included.
 //
-// Target: the 100-item invoice under 0.5 ms on one core. Release build, one pinned core of a
-// shared machine under load: 0.32-0.35 ms (990 items: 3.5-5 ms), 4.4 M instructions per
-// GerarXml under callgrind; it was 0.76 ms CPU (0.96 ms wall) and 9.1 M instructions. Of what
-// remains, about half is the generator's per-field work (format, size checks, one append of the
-// composed element to the output text), a fifth the groups and their alert chain, 7% the accent
-// removal of the texts that have accents, and the rest the writer's own code.
+// Target: the 100-item invoice under 0.5 ms on one core. Release build, one pinned core of the
+// shared machine, both builds measured side by side: 0.30-0.31 ms (990 items: 3.1-3.9 ms), from
+// 0.69-0.72 ms (7.5-8.2 ms); under heavy load 0.34-0.37 ms, more when the core's sibling is
+// busy. Callgrind over GerarXml: 4.1 M instructions, from 9.1 M. Of what remains, a little over
+// half is the generator's per-field work (format, size checks, one append of the composed
+// element to the output text), a quarter the groups and their alert chain, and a fifth the
+// writer's own code.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -530,6 +530,40 @@ TEST(TGerador, GroupChainClosesTheFirstGroupOfTheName) {
   }
 }
 
+// A group that starts with an item of the list (or has one after a "|" of its own) stays out of
+// the chain; the list is read again when it changes.
+TEST(TGerador, GroupsOfTheIgnoredListStayOutOfTheChain) {
+  struct Caso {
+    const char* name;
+    const char* lista;
+    const char* grupo;
+    const char* cadeia;
+  } casos[] = {
+      {"starts with an item", "|abc|", "abcdef", ""},
+      {"shorter than the item", "|abc|", "ab", "<ab>"},
+      {"after the last bar is no item", "x|abc|def", "def", "<def>"},
+      {"before the first bar is no item", "x|abc|def", "xy", "<xy>"},
+      {"empty items are skipped", "||abc||", "abc", ""},
+      {"an item after a bar of the group", "|abc|", "z|abc", ""},
+      {"no item after the bar of the group", "|abc|", "z|ab", "<z|ab>"},
+      {"empty list", "", "abc", "<abc>"},
+      {"a list without items", "abc", "abc", "<abc>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TGerador g;
+    g.FIgnorarTagNivel = c.lista;
+    g.wGrupo(c.grupo);
+    EXPECT_EQ(g.TagNivel(), c.cadeia);
+  }
+  TGerador g;
+  g.FIgnorarTagNivel = "|a|";
+  g.wGrupo("ab");
+  g.FIgnorarTagNivel[1] = 'b';  // changed in place
+  g.wGrupo("ab");
+  EXPECT_EQ(g.TagNivel(), "<ab>");
+}
+
 TEST(TGerador, CNPJOrCPF) {
   struct Caso {
     const char* name;

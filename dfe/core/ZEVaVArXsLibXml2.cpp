@@ -155,22 +155,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
     if (assinatura == nullptr) assinatura = copia;
   }
 
-  xmlNodePtr digestNo = BuscarElemento(assinatura, "DigestValue");
-  if (digestNo == nullptr) throw EZEVaVArException("Node DigestValue não encontrado");
-  DefinirConteudo(digestNo, FpDFeSSL.CalcHash(fonte, dgst, TSSLHashOutput::outBase64, false));
-
-  xmlNodePtr signedInfo = BuscarElemento(assinatura, "SignedInfo");
-  if (signedInfo == nullptr) throw EZEVaVArException("Node SignedInfo não encontrado");
-  std::string si;
-  if (!C14N(doc.get(), signedInfo, nullptr, si))
-    throw EZEVaVArException("Erro ao aplicar transformação C14N");
-  xmlNodePtr valorNo = BuscarElemento(assinatura, "SignatureValue");
-  if (valorNo == nullptr) throw EZEVaVArException("Node SignatureValue não encontrado");
-  DefinirConteudo(valorNo, FpDFeSSL.CalcHash(si, dgst, TSSLHashOutput::outBase64, true));
-
-  xmlNodePtr certNo = BuscarElemento(assinatura, "X509Certificate");
-  if (certNo == nullptr) throw EZEVaVArException("Node X509Certificate não encontrado");
-  DefinirConteudo(certNo, FpDFeSSL.DadosCertificado().DERBase64);
+  PreencherAssinatura(doc.get(), assinatura, fonte, dgst);
 
   // The serialisation of the whole document is the input with the signature in place whenever
   // the input has no self-closing tag and no signature was taken out: then only the signature is
@@ -195,6 +180,27 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
   // The tree is exactly what parsing the returned text gives: kept for a validation of it.
   if (textoDaArvore) GuardarArvore(r, std::move(doc));
   return r;
+}
+
+// Digest of the signed element's canonical form, signature value over SignedInfo, certificate.
+void TDFeSSLXmlSignLibXml2::PreencherAssinatura(xmlDocPtr doc, xmlNodePtr assinatura,
+                                                const std::string& fonte, TSSLDgst dgst) {
+  xmlNodePtr digestNo = BuscarElemento(assinatura, "DigestValue");
+  if (digestNo == nullptr) throw EZEVaVArException("Node DigestValue não encontrado");
+  DefinirConteudo(digestNo, FpDFeSSL.CalcHash(fonte, dgst, TSSLHashOutput::outBase64, false));
+
+  xmlNodePtr signedInfo = BuscarElemento(assinatura, "SignedInfo");
+  if (signedInfo == nullptr) throw EZEVaVArException("Node SignedInfo não encontrado");
+  std::string si;
+  if (!C14N(doc, signedInfo, nullptr, si))
+    throw EZEVaVArException("Erro ao aplicar transformação C14N");
+  xmlNodePtr valorNo = BuscarElemento(assinatura, "SignatureValue");
+  if (valorNo == nullptr) throw EZEVaVArException("Node SignatureValue não encontrado");
+  DefinirConteudo(valorNo, FpDFeSSL.CalcHash(si, dgst, TSSLHashOutput::outBase64, true));
+
+  xmlNodePtr certNo = BuscarElemento(assinatura, "X509Certificate");
+  if (certNo == nullptr) throw EZEVaVArException("Node X509Certificate não encontrado");
+  DefinirConteudo(certNo, FpDFeSSL.DadosCertificado().DERBase64);
 }
 
 bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::string& ref,
@@ -228,20 +234,7 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   xmlNodePtr assinatura = xmlDocGetRootElement(mdoc.get())->children;
   if (assinatura == nullptr) return false;
 
-  xmlNodePtr digestNo = BuscarElemento(assinatura, "DigestValue");
-  if (digestNo == nullptr) throw EZEVaVArException("Node DigestValue não encontrado");
-  DefinirConteudo(digestNo, FpDFeSSL.CalcHash(fonte, dgst, TSSLHashOutput::outBase64, false));
-  xmlNodePtr signedInfo = BuscarElemento(assinatura, "SignedInfo");
-  if (signedInfo == nullptr) throw EZEVaVArException("Node SignedInfo não encontrado");
-  std::string si;
-  if (!C14N(mdoc.get(), signedInfo, nullptr, si))
-    throw EZEVaVArException("Erro ao aplicar transformação C14N");
-  xmlNodePtr valorNo = BuscarElemento(assinatura, "SignatureValue");
-  if (valorNo == nullptr) throw EZEVaVArException("Node SignatureValue não encontrado");
-  DefinirConteudo(valorNo, FpDFeSSL.CalcHash(si, dgst, TSSLHashOutput::outBase64, true));
-  xmlNodePtr certNo = BuscarElemento(assinatura, "X509Certificate");
-  if (certNo == nullptr) throw EZEVaVArException("Node X509Certificate não encontrado");
-  DefinirConteudo(certNo, FpDFeSSL.DadosCertificado().DERBase64);
+  PreencherAssinatura(mdoc.get(), assinatura, fonte, dgst);
 
   const std::string texto = GravarNo(mdoc.get(), assinatura);
   r = xml;

@@ -54,6 +54,8 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   bool AssinarLeve(const std::string& xml, const std::string& ref, const std::string& docElement,
                    const std::string& infElement, const std::string& sigNome,
                    const std::string& IdSignature, std::string& r);
+  void PreencherAssinatura(xmlDocPtr doc, xmlNodePtr assinatura, const std::string& fonte,
+                           TSSLDgst dgst);
   void GuardarArvore(const std::string& texto, TXmlDocPtr doc);
   TXmlDocPtr TomarArvore(const std::string& texto);
   std::mutex FArvoreMutex;

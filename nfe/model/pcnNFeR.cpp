@@ -373,16 +373,6 @@ std::string_view Aparar(std::string_view t) {
   return t;
 }
 
-bool AsciiIgualSemCaixa(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The text without its XML comments; CDATA sections are kept as they are. An unterminated
 // comment runs to the end of the text.
@@ -623,7 +613,7 @@ void TLeitura::Indexar() {
     const std::string_view nome(base + a + (fecha ? 2 : 1), q - a - (fecha ? 2 : 1));
     TEntrada* e = nullptr;
     for (TEntrada& x : FIndice)
-      if (AsciiIgualSemCaixa(x.Nome, nome)) {
+      if (IgualSemCaixa(x.Nome, nome)) {
         e = &x;
         break;
       }
@@ -653,7 +643,7 @@ TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
   const std::string_view tag(Tag);
   std::size_t I = npos, F = npos;
   for (const TEntrada& e : FIndice)
-    if (AsciiIgualSemCaixa(e.Nome, tag)) {
+    if (IgualSemCaixa(e.Nome, tag)) {
       I = e.Abre;
       F = e.Fecha;
       break;

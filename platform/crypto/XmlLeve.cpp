@@ -1,5 +1,7 @@
 #include "platform/crypto/XmlLeve.h"
 
+#include "platform/ZUZaUtil.h"
+
 #include <algorithm>
 
 namespace {
@@ -68,23 +70,6 @@ size_t CaractereUTF8(std::string_view t, size_t i) {
   return CaractereXml(cp) ? n : 0;
 }
 
-void AnexarUTF8(uint32_t cp, std::string& s) {
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // The reference at t[i] ('&'), appended to `s`; false when not a predefined entity or a
 // character reference to an XML character.
@@ -120,7 +105,7 @@ bool Referencia(std::string_view t, size_t& i, std::string& s) {
       cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(v);
     }
     if (!CaractereXml(cp)) return false;
-    AnexarUTF8(cp, s);
+    AnexarUTF8(s, static_cast<char32_t>(cp));
   } else {
     return false;
   }

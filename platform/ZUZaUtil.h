@@ -32,6 +32,9 @@ std::string UTF8ParaWin1252(std::string_view text);
 std::string TextoParaUTF8(std::string_view bytes);
 // The UTF-8 encoding of one code point (empty for a surrogate or a value past U+10FFFF).
 std::string CodigoParaUTF8(char32_t cp);
+// Reads one strict UTF-8 character at s[i] (no overlong form, no surrogate); returns its length,
+// or 0 for a malformed or cut sequence.
+std::size_t LerUTF8(std::string_view s, std::size_t i, char32_t& cp);
 // Appends the UTF-8 bytes of a code point (no check that it is a valid one).
 void AnexarUTF8(std::string& out, char32_t cp);
 // Number of characters (code points) of a UTF-8 text; a malformed byte counts as one.

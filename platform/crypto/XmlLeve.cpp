@@ -43,31 +43,9 @@ bool CaractereXml(uint32_t c) {
 
 // One UTF-8 character at t[i] (not ASCII); its length, 0 when invalid or not an XML character.
 size_t CaractereUTF8(std::string_view t, size_t i) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(t[k]); };
-  unsigned char c = b(i);
-  size_t n;
-  uint32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + n > t.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  // overlong forms and surrogates
-  if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
-  return CaractereXml(cp) ? n : 0;
+  char32_t cp = 0;
+  const size_t n = LerUTF8(t, i, cp);
+  return n != 0 && CaractereXml(cp) ? n : 0;
 }
 
 

@@ -78,6 +78,8 @@ TEST(XmlLeve, RefusesWhatItDoesNotTake) {
       {"]]> in text", "<a>]]></a>"},
       {"invalid UTF-8", "<a>\xc3</a>"},
       {"overlong UTF-8", "<a>\xc0\xaf</a>"},
+      {"overlong three-byte UTF-8 of a letter", "<a>\xe0\x81\x81</a>"},
+      {"overlong four-byte UTF-8 of a letter", "<a>\xf0\x80\x81\x81</a>"},
       {"surrogate in UTF-8", "<a>\xed\xa0\x80</a>"},
       {"non-character U+FFFE", "<a>\xef\xbf\xbe</a>"},
       {"name starting with a digit", "<1a></1a>"},

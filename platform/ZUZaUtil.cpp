@@ -396,13 +396,7 @@ std::string SubstituirTexto(std::string_view text, std::string_view de, std::str
   return out;
 }
 
-std::string Trim(std::string_view text) {
-  // both ends found first: one copy instead of two
-  std::size_t i = 0, n = text.size();
-  while (i < n && EhBranco(text[i])) ++i;
-  while (n > i && EhBranco(text[n - 1])) --n;
-  return std::string(text.substr(i, n - i));
-}
+std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
 
 std::string TrimLeft(std::string_view text) {
   std::size_t i = 0;

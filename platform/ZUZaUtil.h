@@ -60,6 +60,13 @@ std::string SubstituirTexto(std::string_view text, std::string_view de, std::str
 // Leading and/or trailing control characters and blanks (bytes up to and including the blank)
 // removed.
 std::string Trim(std::string_view text);
+// Trim's rule as a view of the same text, without a copy.
+inline std::string_view TrimView(std::string_view text) {
+  std::size_t i = 0, n = text.size();
+  while (i < n && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+  while (n > i && static_cast<unsigned char>(text[n - 1]) <= ' ') --n;
+  return text.substr(i, n - i);
+}
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 // The text after the first `inicio` and before the next `fim`; empty when either is missing.

@@ -40,8 +40,6 @@ namespace {
 
 std::string Zeros(const std::string& s, int min) { return PreencherEsquerda(s, min, '0'); }
 
-bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 // A piece of an element into the element's buffer. Tags and numbers are short: fixed-size moves
 // (two overlapping ones) cost less than a call to copy a few bytes.
 inline char* CopiarParte(char* d, std::string_view p) {
@@ -68,13 +66,6 @@ inline char* CopiarParte(char* d, std::string_view p) {
 // What an element is composed in before it goes to the XML; larger ones are composed apart.
 constexpr std::size_t kTamanhoElemento = 512;
 
-// Trim as a view, or in place: no copy of the text.
-inline std::string_view Aparar(std::string_view t) {
-  std::size_t i = 0, n = t.size();
-  while (i < n && EhBranco(t[i])) ++i;
-  while (n > i && EhBranco(t[n - 1])) --n;
-  return std::string_view(t.data() + i, n - i);
-}
 
 std::string Fmt(const char* f, int a, int b, int c) {
   char buf[32];
@@ -292,9 +283,9 @@ void TGerador::EscreverElemento(std::string_view tag, std::string_view atributo,
 }
 
 std::string_view TGerador::NomeDaTag(std::string_view TAG) {
-  if (Prefixo.empty()) return Aparar(TAG);
+  if (Prefixo.empty()) return TrimView(TAG);
   FTag.assign(Prefixo);
-  FTag += Aparar(TAG);
+  FTag += TrimView(TAG);
   return FTag;
 }
 
@@ -521,7 +512,7 @@ void FormatarTexto(TpcnTipoCampo Tipo, std::string_view bruto, int min, FAlertar
       f.Vazio = f.Conteudo.empty();
       break;
     case TpcnTipoCampo::tcNumStr: {
-      f.Conteudo = Aparar(bruto);
+      f.Conteudo = TrimView(bruto);
       f.Vazio = f.Conteudo.empty();
       const std::size_t n = min > 0 ? TamanhoUTF8(f.Conteudo) : 0;
       if (min > 0 && n < static_cast<std::size_t>(min)) {
@@ -533,12 +524,12 @@ void FormatarTexto(TpcnTipoCampo Tipo, std::string_view bruto, int min, FAlertar
       break;
     }
     case TpcnTipoCampo::tcEsp:
-      f.Conteudo = Aparar(bruto);
+      f.Conteudo = TrimView(bruto);
       f.Vazio = f.Conteudo.empty();
       if (!EhNumerico(f.Conteudo)) Alertar("Conteúdo inválido");
       break;
     default:  // tcStr
-      f.Conteudo = Aparar(bruto);
+      f.Conteudo = TrimView(bruto);
       f.Vazio = f.Conteudo.empty();
       break;
   }
@@ -735,7 +726,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
   if (ocorrencias == 0 && LayoutArquivoTXT.empty() &&
       ZeroSemEfeito(Tipo, valor, min, max, Opcoes.DecimalChar, Opcoes.SuprimirDecimais))
     return;
-  const std::string_view tag = Prefixo.empty() ? Aparar(TAG) : NomeDaTag(TAG);
+  const std::string_view tag = Prefixo.empty() ? TrimView(TAG) : NomeDaTag(TAG);
   // The ID is only quoted by alerts, so it is trimmed only for them.
   auto alertar = [&](const std::string& alerta) { wAlerta(Trim(ID), tag, Descricao, alerta); };
   TCampoPronto f;
@@ -756,10 +747,10 @@ void TGerador::wCampoTexto(TpcnTipoCampo Tipo, std::string_view ID, std::string_
   if (ocorrencias < 0) return;
   // An optional empty text is left out, and its size cannot alert.
   if (ocorrencias == 0 && max >= 0 && LayoutArquivoTXT.empty() &&
-      ((Tipo == TpcnTipoCampo::tcStr && Aparar(valor).empty()) ||
+      ((Tipo == TpcnTipoCampo::tcStr && TrimView(valor).empty()) ||
        (Tipo == TpcnTipoCampo::tcStrOrig && valor.empty())))
     return;
-  const std::string_view tag = Prefixo.empty() ? Aparar(TAG) : NomeDaTag(TAG);
+  const std::string_view tag = Prefixo.empty() ? TrimView(TAG) : NomeDaTag(TAG);
   auto alertar = [&](const std::string& alerta) { wAlerta(Trim(ID), tag, Descricao, alerta); };
   TCampoPronto f;
   FormatarTexto(Tipo, valor, min, alertar, f, FTexto);
@@ -796,7 +787,7 @@ void TGerador::EscreverCampo(std::string_view ID, std::string_view tag, const TC
   if (!LayoutArquivoTXT.empty())
     gtCampo(std::string(tag), vazio ? std::string() : std::string(conteudo));
 
-  const std::string_view atributo = Aparar(Atributo);
+  const std::string_view atributo = TrimView(Atributo);
   const std::string_view espaco = atributo.empty() ? std::string_view() : " ";
   if (ocorrencias == 1 && vazio) {
     if (Opcoes.TagVaziaNoFormatoResumido)

@@ -108,12 +108,6 @@ std::size_t PosTag(std::string_view s, std::string_view prefixo, std::string_vie
   return 0;
 }
 
-// Trim's rule (control characters and blanks off both ends) without a copy.
-std::string_view Aparar(std::string_view t) {
-  while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
-  while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
-  return t;
-}
 
 [[noreturn]] void Invalido(const std::string& tag, const std::string& conteudo) {
   throw ELeitorException("Tag <" + tag + "> com conteúdo inválido. " + conteudo);
@@ -254,7 +248,7 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG,
     const bool fimConhecido = parada.empty() && (F == 0 || F - 1 >= inicio0);
     const std::size_t fim0 = fimConhecido ? (F == 0 ? npos : F - 1)
                                           : AcharSemCaixa(grupo, fecha, inicio0);
-    if (fim0 != npos) conteudo = std::string(Aparar(grupo.substr(inicio0, fim0 - inicio0)));
+    if (fim0 != npos) conteudo = std::string(TrimView(grupo.substr(inicio0, fim0 - inicio0)));
   }
 
   const std::string& c = conteudo;
@@ -360,12 +354,12 @@ std::string TLeitor::rAtributo(const std::string& Atributo, const std::string& T
     }
   }
   // Views of the rest: a copy of it would cost the whole group for every attribute.
-  std::string_view resto = Aparar(std::string_view(Grupo).substr(p + chave.size()));
+  std::string_view resto = TrimView(std::string_view(Grupo).substr(p + chave.size()));
   auto dq = resto.find('"'), sq = resto.find('\'');
   if (dq == npos && sq == npos) return "";
   const bool simples = sq != npos && (dq == npos || sq < dq);
   const char aspa = simples ? '\'' : '"';
-  resto = Aparar(resto.substr((simples ? sq : dq) + 1));
+  resto = TrimView(resto.substr((simples ? sq : dq) + 1));
   auto fim = resto.find(aspa);
   if (fim == npos || fim == 0) return "";
   return DecodificarTextoXML(resto.substr(0, fim));

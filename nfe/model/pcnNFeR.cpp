@@ -366,12 +366,6 @@ int TextoParaInteiro(const std::string& texto) {
   return static_cast<int>(v);
 }
 
-// Trim's rule (control characters and blanks off both ends) without a copy.
-std::string_view Aparar(std::string_view t) {
-  while (!t.empty() && static_cast<unsigned char>(t.front()) <= ' ') t.remove_prefix(1);
-  while (!t.empty() && static_cast<unsigned char>(t.back()) <= ' ') t.remove_suffix(1);
-  return t;
-}
 
 
 // The text without its XML comments; CDATA sections are kept as they are. An unterminated
@@ -484,7 +478,7 @@ class TLeitura {
   TBusca Buscar(const char* Tag, uint32_t& e);
   std::string_view Conteudo(uint32_t e) const {
     const TElemento& x = X->E[e];
-    return Aparar(X->Texto.substr(x.Conteudo, x.Fecho - x.Conteudo));
+    return TrimView(X->Texto.substr(x.Conteudo, x.Fecho - x.Conteudo));
   }
   // The field converted by rCampo from the smallest text that gives its value.
   TValorCampo CampoDoElemento(T Tipo, const char* Tag);
@@ -664,14 +658,14 @@ TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
   // rCampo itself, on the smallest text that gives the same value.
   switch (Tipo) {
     case T::tcStr:
-      return DecodificarTextoXML(Aparar(conteudo));
+      return DecodificarTextoXML(TrimView(conteudo));
     case T::tcEsp:
-      return std::string(Aparar(conteudo));
+      return std::string(TrimView(conteudo));
     case T::tcDe2:
     case T::tcDe3:
     case T::tcDe4:
     case T::tcDe10:
-      if (!L.FloatIsIntString) return LerDecimalOuZero(Aparar(conteudo));
+      if (!L.FloatIsIntString) return LerDecimalOuZero(TrimView(conteudo));
       break;
     default:
       break;

@@ -217,8 +217,8 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   guardada.assinado = false;
   TXmlLeve& leve = guardada.leitura;
   if (!leve.Ler(xml) || leve.Buscar(sigNome) >= 0) return false;
-  const int inf = leve.Buscar(infNome);
-  if (inf < 0 || leve.Buscar(docNome) < 0) return false;
+  const int inf = leve.Buscar(infNome), destino = leve.Buscar(docNome);
+  if (inf < 0 || destino < 0) return false;
   const std::string fecha = "</" + docNome + ">";
   const size_t p = xml.find(fecha);
   if (p == std::string::npos || xml.find(fecha, p + 1) != std::string::npos) return false;
@@ -242,7 +242,6 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   // the reading of the signed text: the one of `xml` with the signature's grafted in
   thread_local TXmlLeve parte;
   guardada.texto = r;
-  const int destino = leve.Buscar(docNome);
   guardada.assinado = parte.Ler(texto) && leve.Inserir(destino, p, parte, guardada.texto);
   return true;
 }

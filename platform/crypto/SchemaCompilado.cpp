@@ -2,6 +2,8 @@
 
 #include "platform/crypto/XmlLeve.h"
 
+#include "platform/ZUZaUtil.h"
+
 #include <libxml/parser.h>
 
 #include <algorithm>
@@ -29,30 +31,9 @@ const char* Txt(const xmlChar* c) { return c != nullptr ? reinterpret_cast<const
 bool DecodificarUTF8(std::string_view s, std::u32string& out) {
   out.clear();
   for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp;
-    int n;
-    if (c < 0x80) {
-      cp = c;
-      n = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      n = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      n = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07;
-      n = 4;
-    } else {
-      return false;
-    }
-    if (i + n > s.size()) return false;
-    for (int k = 1; k < n; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
+    const size_t n = LerUTF8(s, i, cp);
+    if (n == 0) return false;
     out.push_back(cp);
     i += n;
   }
@@ -1058,13 +1039,6 @@ bool Base64Simples(std::string_view v) {
   return std::strchr(pad == 2 ? "AQgw" : "AEIMQUYcgkosw048", ultimo) != nullptr;
 }
 
-size_t Caracteres(std::string_view v) {
-  size_t n = 0;
-  for (char c : v)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 // A set of positions in a list of children (0 .. children), as bits: a repeated element leaves
 // every count open until what follows decides. Up to kPalavras * 64 - 1 children; longer lists
 // are left to libxml2.
@@ -1130,7 +1104,7 @@ struct TValidacao {
         break;
     }
     if (t.temLen) {
-      size_t n = Caracteres(v);
+      size_t n = TamanhoUTF8(v);
       if (n < t.minLen || n > t.maxLen) return false;
     }
     for (const auto& passo : t.enumeracoes) {

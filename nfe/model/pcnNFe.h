@@ -161,7 +161,7 @@ class TIde {
 };
 
 // enderEmit and enderDest share their fields; the document sets Brazil in both.
-class TenderEmit {
+class TEndereco {
  public:
   std::string xLgr;
   std::string nro;
@@ -174,22 +174,15 @@ class TenderEmit {
   int cPais = 0;
   std::string xPais;
   std::string fone;
+};
+
+class TenderEmit : public TEndereco {
+ public:
   PCN_NFE_ASSIGN(TenderEmit)
 };
 
-class TenderDest {
+class TenderDest : public TEndereco {
  public:
-  std::string xLgr;
-  std::string nro;
-  std::string xCpl;
-  std::string xBairro;
-  int cMun = 0;
-  std::string xMun;
-  std::string UF;
-  int CEP = 0;
-  int cPais = 0;
-  std::string xPais;
-  std::string fone;
   PCN_NFE_ASSIGN(TenderDest)
 };
 

@@ -529,6 +529,7 @@ class TLeitura {
   void LerEmit();
   void LerAvulsa();
   void LerDest();
+  void LerEndereco(TEndereco& e);
   template <typename TLocal>
   void LerLocal(TLocal& l);
   void LerAutXML();
@@ -1032,8 +1033,7 @@ void TLeitura::LerNFref() {
 
 namespace {
 
-template <typename TEnder>
-void PaisBrasil(TEnder& e) {
+void PaisBrasil(TEndereco& e) {
   if (e.cPais == 0) e.cPais = 1058;
   if (e.xPais.empty()) e.xPais = "BRASIL";
 }
@@ -1051,19 +1051,7 @@ void TLeitura::LerEmit() {
   Emit.CNAE = Str("CNAE");
   Emit.CRT = Cod(CodigoParaCRT, "CRT");
   if (!Extrair(2, "enderEmit")) return;
-  TenderEmit& e = Emit.EnderEmit;
-  e.xLgr = Str("xLgr");
-  e.nro = Str("nro");
-  e.xCpl = Str("xCpl");
-  e.xBairro = Str("xBairro");
-  e.cMun = Int("cMun");
-  e.xMun = Str("xMun");
-  e.UF = Str("UF");
-  e.CEP = Int("CEP");
-  e.cPais = Int("cPais");
-  e.xPais = Str("xPais");
-  e.fone = Str("fone");
-  PaisBrasil(e);
+  LerEndereco(Emit.EnderEmit);
 }
 
 void TLeitura::LerAvulsa() {
@@ -1093,7 +1081,10 @@ void TLeitura::LerDest() {
   if (v3) Dest.IM = Str("IM");
   Dest.Email = Str("email");
   if (!Extrair(2, "enderDest")) return;
-  TenderDest& e = Dest.EnderDest;
+  LerEndereco(Dest.EnderDest);
+}
+
+void TLeitura::LerEndereco(TEndereco& e) {
   e.xLgr = Str("xLgr");
   e.nro = Str("nro");
   e.xCpl = Str("xCpl");

@@ -327,18 +327,7 @@ void TNFeRTXT::LerRegistroCabecalho() {
     if (R == "C05") {
       NFe.Emit.EnderEmit = E;
     } else {
-      TenderDest& D = NFe.Dest.EnderDest;
-      D.xLgr = E.xLgr;
-      D.nro = E.nro;
-      D.xCpl = E.xCpl;
-      D.xBairro = E.xBairro;
-      D.cMun = E.cMun;
-      D.xMun = E.xMun;
-      D.UF = E.UF;
-      D.CEP = E.CEP;
-      D.cPais = E.cPais;
-      D.xPais = E.xPais;
-      D.fone = E.fone;
+      static_cast<TEndereco&>(NFe.Dest.EnderDest) = E;
     }
   } else if (R == "D") {
     TAvulsa& A = NFe.Avulsa;

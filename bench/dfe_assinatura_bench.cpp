@@ -61,10 +61,8 @@ struct Ambiente {
   bool ajuste = AjustarHeap();
   TDFeSSL ssl;
   std::string nfe = teste::NFeTeste(100);
-  // the shared reference folder sits beside the checkout
-  std::string schema =
-      (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-       "shared/schemas/nfe/nfe_v4.00.xsd").string();
+  std::string schema = (std::filesystem::path(__FILE__).parent_path().parent_path() /
+                        "Schemas/NFe/nfe_v4.00.xsd").string();
   Ambiente() {
     ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
     ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);

@@ -2,9 +2,8 @@
 #
 # Declares the one library of the current folder from every .cpp in it (and in its internal/
 # subfolder) that is not a test, and one test program from the folder's *_test.cpp files.
-# Tests run from the folder itself, so testdata/ is found by relative path; the source tree and
-# the shared reference folder beside the checkout are given as TESSALY_SOURCE_DIR and
-# TESSALY_SHARED_DIR.
+# Tests run from the folder itself, so testdata/ is found by relative path; the source tree (with
+# its Schemas/ and data/ folders) is given as TESSALY_SOURCE_DIR.
 function(tessaly_library name)
   cmake_parse_arguments(A "EMBEDDED_DATABASE" "" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;DEFINES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
@@ -33,7 +32,6 @@ function(tessaly_library name)
       GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name}_test PRIVATE
       TESSALY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      TESSALY_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
       TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
     if(A_EMBEDDED_DATABASE)
       # The embedded Firebird engine's threads are still running when the process ends, and

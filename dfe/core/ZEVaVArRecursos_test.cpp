@@ -17,7 +17,7 @@ const char* const kUFs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO"
 
 // State -> authoriser per model, as the tax authority publishes it.
 std::map<std::string, std::map<std::string, std::string>> Autorizadores() {
-  std::ifstream in(std::string(TESSALY_SHARED_DIR) + "/data/sefaz/nfe/autorizadores.json");
+  std::ifstream in(std::string(TESSALY_SOURCE_DIR) + "/data/sefaz/nfe/autorizadores.json");
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string texto = ss.str();

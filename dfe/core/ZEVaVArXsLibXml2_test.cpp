@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kSchemaNFe = std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/nfe_v4.00.xsd";
+const std::string kSchemaNFe = std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/nfe_v4.00.xsd";
 
 using teste::Contar;
 using teste::Substituir;

@@ -266,7 +266,7 @@ std::set<std::string> EnumeracoesDoSchema(xmlDocPtr doc, const std::string& elem
 }  // namespace
 
 TEST(CodigosTabelas, CodigosEscritosSaoAdmitidosPeloSchemaDaNFe) {
-  const std::string leiaute = TESSALY_SHARED_DIR "/schemas/nfe/leiauteNFe_v4.00.xsd";
+  const std::string leiaute = TESSALY_SOURCE_DIR "/Schemas/NFe/leiauteNFe_v4.00.xsd";
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
       xmlReadFile(leiaute.c_str(), nullptr, XML_PARSE_NONET), &xmlFreeDoc);
   ASSERT_TRUE(doc) << leiaute;
@@ -526,7 +526,7 @@ TEST(Pagamento, Descricoes) {
 // State acronyms, against the IBGE list
 
 TEST(SiglaUF, ConfereComATabelaDoIBGE) {
-  std::ifstream f(TESSALY_SHARED_DIR "/data/ibge/uf.csv");
+  std::ifstream f(TESSALY_SOURCE_DIR "/data/ibge/uf.csv");
   ASSERT_TRUE(f) << "ibge/uf.csv";
   std::string linha;
   std::getline(f, linha);  // header

@@ -96,7 +96,7 @@ TEST(TSignature, RealCertificatePassesTheSchema) {
   const std::string xml = (dir / "sig.xml").string();
   std::ofstream(xml, std::ios::binary) << s.Gerador.ArquivoFormatoXML;
   const std::string xsd =
-      std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/xmldsig-core-schema_v1.01.xsd";
+      std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/xmldsig-core-schema_v1.01.xsd";
   EXPECT_EQ(SaidaDoComando("xmllint --noout --schema '" + xsd + "' '" + xml + "' 2>&1"),
             xml + " validates\n");
 

@@ -164,7 +164,7 @@ TEST(CodigosNFe, CodigosEscritosSaoAdmitidosPeloSchemaDaNFe) {
     SCOPED_TRACE(row.tabela);
     auto it = docs.find(row.arquivo);
     if (it == docs.end()) {
-      const std::string arquivo = std::string(TESSALY_SHARED_DIR "/schemas/nfe/") + row.arquivo;
+      const std::string arquivo = std::string(TESSALY_SOURCE_DIR "/Schemas/NFe/") + row.arquivo;
       it = docs.emplace(row.arquivo,
                         std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>(
                             xmlReadFile(arquivo.c_str(), nullptr, XML_PARSE_NONET), &xmlFreeDoc))
@@ -243,7 +243,7 @@ TEST(SchemaNFe, EstemosEEventos) {
     EXPECT_NE(TextoParaTipoEvento(ok, evento.substr(1)), TpcnTpEvento::teNaoMapeado);
     EXPECT_TRUE(ok);
     // The schema file the event code names is in the official package.
-    EXPECT_TRUE(std::filesystem::exists(std::string(TESSALY_SHARED_DIR "/schemas/nfe/") + evento +
+    EXPECT_TRUE(std::filesystem::exists(std::string(TESSALY_SOURCE_DIR "/Schemas/NFe/") + evento +
                                         "_v1.00.xsd"));
   }
 }

@@ -671,8 +671,8 @@ std::map<int, std::string> ValidarTodos(const std::vector<std::string>& xmls,
     std::ofstream(arquivos.back(), std::ios::binary) << xmls[k];
     lista += " " + arquivos.back();
   }
-  const std::string saida = Executar("xmllint --noout --schema " + std::string(TESSALY_SHARED_DIR) +
-                                     "/schemas/nfe/" + esquema + lista + " 2>&1");
+  const std::string saida = Executar("xmllint --noout --schema " + std::string(TESSALY_SOURCE_DIR) +
+                                     "/Schemas/NFe/" + esquema + lista + " 2>&1");
   std::map<int, std::string> queixas;
   std::istringstream linhas(saida);
   std::string linha;

@@ -202,7 +202,7 @@ TEST(SchemaCompilado, SchemasWithConstructsNotHandledAreNotCompiled) {
                                       "<xs:import namespace=\"urn:a\" schemaLocation=\"a2.xsd\"/>"
                                       "</xs:schema>")),
             nullptr);
-  const std::string nfe = std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/nfe_v4.00.xsd";
+  const std::string nfe = std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/nfe_v4.00.xsd";
   std::string motivo;
   EXPECT_NE(CompilarSchema(nfe, &motivo), nullptr) << motivo;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the NF-e/NFC-e service address table (INI) from the published SEFAZ endpoint lists.
 
-Input: the folder sefaz/nfe of the shared reference data (wsnfe_4.00_mod55.xml,
+Input: the folder data/sefaz/nfe of the repository's reference data (wsnfe_4.00_mod55.xml,
 wsnfe_4.00_mod65.xml, autorizadores.json, uri_consulta_nfce.json, wsae_nfce.json).
 Output: the INI text the DF-e core embeds (dfe/core/resources/ZUZaNFeServicos.ini).
 

@@ -26,7 +26,7 @@ void Coletar(void* ctx, const char* fmt, ...) {
 }  // namespace
 
 std::string ErrosSchemaNFe(const std::string& Xml, const std::string& Xsd) {
-  const std::string caminho = std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/" + Xsd;
+  const std::string caminho = std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/" + Xsd;
   std::string erros;
   std::unique_ptr<xmlSchemaParserCtxt, void (*)(xmlSchemaParserCtxtPtr)> pc(
       xmlSchemaNewParserCtxt(caminho.c_str()), xmlSchemaFreeParserCtxt);

@@ -236,7 +236,7 @@ std::string ValidarNoEsquemaNFe(const std::string& xml, const std::string& esque
   const std::string arquivo = modelo;
   std::ofstream(arquivo, std::ios::binary) << xml;
   const std::string comando = "xmllint --noout --nonet --schema " +
-                              std::string(TESSALY_SHARED_DIR) + "/schemas/nfe/" + esquema + " " +
+                              std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/" + esquema + " " +
                               arquivo + " 2>&1";
   std::string saida;
   if (FILE* p = popen(comando.c_str(), "r")) {

@@ -425,6 +425,14 @@ TEST(TEventoNFe, StoredCancellationReadsTheFixedConditionsAndItsResult) {
   EXPECT_EQ(item.RetInfEvento.cStat, 135);
   EXPECT_EQ(item.RetInfEvento.nProt, "135260000000456");
 
+  const std::string arq =
+      ArquivoTemporario("proc.xml", LerTestdata("procEventoNFe_cancelamento.xml"));
+  TEventoNFe doArquivo;
+  EXPECT_TRUE(doArquivo.LerXML(arq));
+  EXPECT_EQ(doArquivo.Evento.Items(0).RetInfEvento.nProt, "135260000000456");
+  std::remove(arq.c_str());
+  EXPECT_ANY_THROW(doArquivo.LerXML(arq));
+
   EXPECT_FALSE(ev.LerXMLFromString("<nada/>"));
   EXPECT_EQ(ev.Evento.Count(), 2) << "appended even when nothing was found";
   EXPECT_EQ(ev.Evento.Items(1).XML, "<nada/>");
@@ -555,6 +563,43 @@ TEST(TInfEvento, Descriptions) {
   EXPECT_EQ(e.cOrgao(), 0);
   e.chNFe = "x5";
   EXPECT_EQ(e.cOrgao(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A batch of two events, each signed on its own, written again as one request: the request
+// validates and each event's signature verifies.
+TEST(TEventoNFe, BatchOfSignedEvents) {
+  FusoDoEstado fuso;
+  TAssinador assinador;
+  TEventoNFe lote;
+  lote.Versao = "1.00";
+  lote.idLote = 9;
+  for (const std::string& chave : {kChave55, kChave55b}) {
+    TEventoNFe ev;
+    ev.Versao = "1.00";
+    TInfEvento& e = NovoEvento(ev, teCancelamento, chave);
+    e.detEvento.nProt = "135260000000123";
+    e.detEvento.xJust = "Pedido cancelado pelo cliente";
+    ASSERT_TRUE(ev.GerarXML());
+    const std::string assinado =
+        assinador.Assinar(ev.Gerador.ArquivoFormatoXML, "evento", "infEvento");
+    const std::size_t ini = assinado.find("<evento");
+    ASSERT_TRUE(lote.LerXMLFromString(assinado.substr(ini, assinado.find("</evento>") + 9 - ini)));
+  }
+  ASSERT_TRUE(lote.GerarXML());
+  const std::string& x = lote.Gerador.ArquivoFormatoXML;
+  EXPECT_EQ(ErrosXsd(x, "envEventoCancNFe_v1.00.xsd"), "");
+  std::size_t de = 0;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const std::size_t ini = x.find("<evento", de);
+    const std::size_t fim = x.find("</evento>", ini) + 9;
+    EXPECT_EQ(ErrosAssinatura(x.substr(ini, fim - ini), "infEvento"), "");
+    de = fim;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "nfe/component/pcnRetEnvEventoNFe.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "dfe/xml/pcnRetConsStatServ.h"

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "nfe/component/pcnEnvEventoNFe.h"
+#include "nfe/component/pcnInutNFe.h"
+#include "nfe/component/pcnRetAdmCSCNFCe.h"
+#include "nfe/component/pcnRetConsSitNFe.h"
+#include "nfe/component/pcnRetEnvNFe.h"
 #include "nfe/component/testsupport/MensagensSefazTeste.h"
 
 namespace {
@@ -157,6 +162,50 @@ TEST(TRetEventoNFe, MalformedRepliesGiveFalse) {
   ASSERT_EQ(r.retEvento.Count(), 1);
   EXPECT_EQ(r.retEvento.Items(0).RetInfEvento.cStat, 135);
   EXPECT_EQ(r.retEvento.Items(0).RetInfEvento.nProt, "") << "read after the malformed date";
+}
+
+// Every reply cut short anywhere, or with a byte flipped, goes through every reader: the
+// sanitizers watch that nothing reads past a text or crashes.
+TEST(LeitoresDeRespostas, CutOrDamagedRepliesNeverCrash) {
+  const char* fixtures[] = {"retEnvEvento_lote.xml",
+                            "retEnvEvento_epec.xml",
+                            "procEventoNFe_cancelamento.xml",
+                            "retConsSitNFe_autorizada.xml",
+                            "procInutNFe.xml",
+                            "retInutNFe.xml",
+                            "retAdmCscNFCe.xml",
+                            "retEnviNFe.xml"};
+  auto todos = [](const std::string& x) {
+    TRetEventoNFe a;
+    a.Leitor.Arquivo = x;
+    a.LerXml();
+    TRetConsSitNFe b;
+    b.Leitor.Arquivo = x;
+    b.LerXml();
+    TRetInutNFe c;
+    c.Leitor.Arquivo = x;
+    c.LerXml();
+    TinutNFe d;
+    d.LerXMLFromString(x);
+    TRetAdmCSCNFCe e;
+    e.Leitor.Arquivo = x;
+    e.LerXml();
+    TretEnvNFe f;
+    f.Leitor.Arquivo = x;
+    f.LerXml();
+    TEventoNFe g;
+    g.LerXMLFromString(x);
+  };
+  for (const char* nome : fixtures) {
+    SCOPED_TRACE(nome);
+    const std::string xml = LerTestdata(nome);
+    for (std::size_t corte = 0; corte < xml.size(); corte += 13) todos(xml.substr(0, corte));
+    for (std::size_t i = 0; i < xml.size(); i += 17) {
+      std::string danificado = xml;
+      danificado[i] = static_cast<char>(danificado[i] ^ 0x5A);
+      todos(danificado);
+    }
+  }
 }
 
 TEST(ComDeclaracaoUTF8, AddsTheDeclarationOnce) {

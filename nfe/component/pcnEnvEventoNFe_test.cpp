@@ -603,3 +603,22 @@ TEST(TEventoNFe, BatchOfSignedEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+// The generator's options reach every part: an indented batch, signature included, still
+// validates.
+TEST(TEventoNFe, IndentedRequestStillValidates) {
+  FusoDoEstado fuso;
+  TEventoNFe lido;
+  lido.LerXMLFromString(LerTestdata("procEventoNFe_cancelamento.xml"));
+  lido.Versao = "1.00";
+  lido.Gerador.Opcoes.IdentarXML = true;
+  ASSERT_TRUE(lido.GerarXML());
+  const std::string& x = lido.Gerador.ArquivoFormatoXML;
+  EXPECT_NE(x.find("\n"), std::string::npos);
+  EXPECT_NE(x.find("<DigestValue>c2VtIGFzc2luYXR1cmEgcmVhbA==</DigestValue>"), std::string::npos);
+  EXPECT_EQ(ErrosXsd(x, "envEventoCancNFe_v1.00.xsd"), "");
+}
+
+}  // namespace

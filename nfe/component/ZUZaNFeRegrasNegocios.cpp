@@ -93,7 +93,6 @@ bool DifereAlemDe(const TDecimal& a, const TDecimal& b, const TDecimal& toleranc
   }
 }
 
-const TDecimal kTolerancia001 = TDecimal::FromUnscaled(1, 2);
 const TDecimal kTolerancia0009 = TDecimal::FromUnscaled(9, 3);
 
 class TVerificacao {
@@ -516,9 +515,11 @@ class TVerificacao {
       AddItem("749-Rejeição: NFC-e com grupo da COFINS-ST [nItem: ", n);
   }
 
-  bool ICMSDifereDoCalculado(const TICMS& c) const {
+  // BC x rate / 100 against the ICMS, with the tolerance 0.01; compared a hundred times larger
+  // so that no division runs per item.
+  static bool ICMSDifereDoCalculado(const TICMS& c) {
     try {
-      return DifereAlemDe((c.vBC * c.pICMS).Div(100, TDecimal::kMaxScale), c.vICMS, kTolerancia001);
+      return Abs(c.vBC * c.pICMS - c.vICMS * 100).Round(7) > 1;
     } catch (const EDecimalOverflow&) {
       return true;
     }

@@ -1,6 +1,7 @@
 #include "nfe/component/ZUZaNFeRegrasNegocios.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "dfe/core/ZEVaVAr.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The local business rules of an NF-e or NFC-e: the rejections SEFAZ would give a note, checked
-// on the model before anything is sent, so that the operator sees "225-Rejeição: ..." at once
+// on the model before anything is sent, so that the operator sees "NNN-Rejeição: ..." at once
 // instead of after a round trip. Each rule that applies adds its rejection text (code, hyphen,
 // reason, exactly as SEFAZ words it); item rules end with "[nItem: N]". No rule stops the check.
 //

@@ -249,7 +249,9 @@ std::string TZUZaNFe::GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente,
   std::string D = Trim(Destinatario);
   bool minusculas = CUF == 35 || CUF == 41 || CUF == 50;
   std::string H =
-      Hex(DataHoraEmissao.IsoDateTime() + ObterTimeZone(uf, DataHoraEmissao), minusculas);
+      Hex(DataHoraEmissao.IsoDateTime() +
+              ObterTimeZone(uf, DataHoraEmissao, Configuracoes().WebServices().TimeZoneConf()),
+          minusculas);
   std::string G = Hex(DigestValue, minusculas);
 
   std::string C = g.CSC();

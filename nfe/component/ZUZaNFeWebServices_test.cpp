@@ -147,6 +147,66 @@ TEST_F(StatusServicoTest, TransportFailuresGiveTheServicesMessage) {
   }
 }
 
+TEST_F(StatusServicoTest, ReceiptTimeOfTheVirtualAuthorityAnHourOffIsMovedBack) {
+  struct Row {
+    const char* name;
+    std::string host;  // the part of the address that marks the virtual authority
+    std::string dhRecbto;
+    std::string esperado;
+  } rows[] = {
+      {"51 minutes ahead, outside summer time: one hour back", "127.0.0.1",
+       "2026-07-15T10:51:00-03:00", "2026-07-15T09:51:00"},
+      {"50 minutes ahead: kept", "127.0.0.1", "2026-07-15T10:50:00-03:00", "2026-07-15T10:50:00"},
+      {"51 minutes behind: one hour back", "127.0.0.1", "2026-07-15T09:09:00-03:00",
+       "2026-07-15T08:09:00"},
+      {"another authority's server: kept", "svrs.rs.gov.br", "2026-07-15T10:51:00-03:00",
+       "2026-07-15T10:51:00"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Sefaz().Responder("consStatServ", {TRespostaSefaz::ComCorpo(RetConsStatServ(
+                                          107, "Serviço em Operação", 35, row.dhRecbto, 3))});
+    TNFeStatusServico& st = nfe.WebServices().StatusServico();
+    st.HostSVRS = row.host;
+    st.Agora = [] { return TDateTime::EncodeDateTime(2026, 7, 15, 10, 0, 0); };
+    ASSERT_TRUE(st.Executar());
+    EXPECT_EQ(st.dhRecbto.IsoDateTime(), row.esperado);
+  }
+}
+
+TEST_F(StatusServicoTest, AverageTimeCanSetTheWaitBeforeTheFirstReceiptQuery) {
+  Sefaz().Responder("consStatServ",
+                    {TRespostaSefaz::ComCorpo(RetConsStatServ(107, "Serviço em Operação", 35,
+                                                              "2026-12-15T10:00:00-03:00", 3))});
+  nfe.Configuracoes().WebServices().SetAguardarConsultaRet(0);
+  ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+  EXPECT_EQ(nfe.Configuracoes().WebServices().AguardarConsultaRet(), 0u);
+  nfe.Configuracoes().WebServices().SetAjustaAguardaConsultaRet(true);
+  ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+  EXPECT_EQ(nfe.Configuracoes().WebServices().AguardarConsultaRet(), 3000u);
+}
+
+TEST_F(StatusServicoTest, OlderLayoutsSendTheHeaderAndTheOldServiceName) {
+  nfe.Configuracoes().Geral().SetVersaoDF(TpcnVersaoDF::ve310);
+  nfe.Configuracoes().WebServices().Params() = {
+      "[NFe_SP_H]", "NfeStatusServico_3.10=" + Sefaz().Base() + "/ws/status310.asmx"};
+  nfe.CarregarParamsServicos(false);
+  Sefaz().Responder("consStatServ",
+                    {TRespostaSefaz::ComCorpo(RetConsStatServ(107, "Serviço em Operação"))});
+  TNFeStatusServico& st = nfe.WebServices().StatusServico();
+  ASSERT_TRUE(st.Executar());
+  EXPECT_EQ(st.SoapAction(), "http://www.portalfiscal.inf.br/nfe/wsdl/NfeStatusServico2");
+  auto r = Sefaz().Requisicoes();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_NE(r[0].Corpo.find("<soap12:Header><nfeCabecMsg xmlns=\"http://www.portalfiscal.inf.br/"
+                            "nfe/wsdl/NfeStatusServico2\"><cUF>35</cUF><versaoDados>3.10"
+                            "</versaoDados></nfeCabecMsg></soap12:Header>"),
+            std::string::npos)
+      << r[0].Corpo;
+  // The header element is the base's again after the call.
+  EXPECT_EQ(st.HeaderElement(), "nfeCabecMsg");
+}
+
 TEST_F(StatusServicoTest, ExpiredClientCertificateSendsNothing) {
   nfe.Configuracoes().Certificados().SetDadosPFX(teste_rede::Pki().PfxBytes("cliente-expirado"));
   TNFeStatusServico& st = nfe.WebServices().StatusServico();

@@ -7,7 +7,7 @@
 
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "nfe/component/ZUZaNFe.h"
-#include "nfe/component/testsupport/SefazTeste.h"
+#include "nfe/component/testsupport/SefazFixture.h"
 
 namespace {
 

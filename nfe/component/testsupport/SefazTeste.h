@@ -2,12 +2,13 @@
 // The loopback SEFAZ of the NF-e service tests: a process of our own on 127.0.0.1 (the script
 // sefaz_teste.py beside this header) that serves HTTPS with the test PKI's server certificate,
 // demands a client certificate of the test CA, answers SOAP 1.2 on any path, records every
-// request and answers from a script the test writes. Header-only: any folder's tests include it
-// (their test program must link nfe_component, or at least dfe_core).
+// request and answers from a script the test writes. Header-only: any folder's tests (and the
+// benchmarks) include it; they must link nfe_component, or at least dfe_core. The Google Test
+// fixture TSefazFixture is in SefazFixture.h beside it.
 //
 // Use, in a test of any folder:
 //
-//   #include "nfe/component/testsupport/SefazTeste.h"
+//   #include "nfe/component/testsupport/SefazFixture.h"
 //   using teste_sefaz::TSefazFixture;   // one server per suite, script and records emptied per
 //   test using teste_sefaz::TRespostaSefaz;
 //
@@ -32,8 +33,6 @@
 // server in the SOAP 1.2 envelope and the nfeResultMsg of the request's namespace; Envelope: the
 // whole body as given), a delay, or a dropped connection. Without a script, consStatServ answers
 // 107 and everything else 500.
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -311,33 +310,6 @@ class TSefazTeste {
   std::unique_ptr<teste_rede::TProcessoServidor> FServidor;
   std::vector<std::pair<std::string, std::vector<TRespostaSefaz>>> FRoteiro;
   int FGeracao = 0;
-};
-
-// One loopback SEFAZ per test suite; each test starts with no script, no records and an empty
-// Pasta()/docs, and trusts the test CA while it runs.
-class TSefazFixture : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { FSefaz = new TSefazTeste(); }
-  static void TearDownTestSuite() {
-    delete FSefaz;
-    FSefaz = nullptr;
-  }
-  void SetUp() override {
-    FSefaz->Limpar();
-    TDFeSSLHttpClass::DefinirArquivoCA(teste_rede::Pki().P("ca.pem"));
-  }
-  void TearDown() override { TDFeSSLHttpClass::DefinirArquivoCA(""); }
-
-  static TSefazTeste& Sefaz() { return *FSefaz; }
-  // A file the component saved into Pasta()/docs, or empty.
-  static std::string Doc(const std::string& nome) {
-    return teste_rede::LerArquivo(FSefaz->Pasta() + "/docs/" + nome);
-  }
-  static bool ExisteDoc(const std::string& nome) {
-    return std::filesystem::exists(FSefaz->Pasta() + "/docs/" + nome);
-  }
-
-  static inline TSefazTeste* FSefaz = nullptr;
 };
 
 }  // namespace teste_sefaz

@@ -9,7 +9,16 @@
 //                   without session reuse: what the network and TLS cost.
 //   NossoLado       the component with the send replaced by a canned reply: our side alone.
 //
-// Figures: see the report of the change that added this file (shared VM, Release, one core).
+// Figures (2026-12-16, shared 8-core VM under a load average of 10-12, Release, pinned to one
+// core; the loopback server is Python and takes most of each call; two runs):
+//   median per call            TLS 1.2                TLS 1.3
+//   transport, no reuse        5.9 / 7.2 ms           6.5 / 8.9 ms
+//   transport, reuse           5.5 / 6.8 ms (*)       4.0 / 4.4 ms
+//   component (reuse on)       5.0 / 7.3 ms (*)       4.2 / 5.3 ms
+//   our side alone             0.008 ms median (0.045 ms mean: the first call loads the table)
+// (*) Python's server refuses the TLS 1.2 session libcurl offers, so every TLS 1.2 call makes a
+// full handshake; with TLS 1.3 the session is resumed and a call costs about a third less.
+// Our side (message, envelope, reply reading, logs) is well under 1% of a call.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -136,6 +136,9 @@ class S(ThreadingHTTPServer):
     def finish_request(self, request, client_address):
         # Handshakes run in the connection's own thread: a client refused there blocks no other.
         try:
+            # Headers and body leave in separate writes: without this, Nagle's algorithm and the
+            # client's delayed ACK add some 40 ms to every answer.
+            request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             request.settimeout(30)
             tls = ctx.wrap_socket(request, server_side=True)
         except (ssl.SSLError, OSError):

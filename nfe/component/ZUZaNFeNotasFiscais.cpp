@@ -542,6 +542,7 @@ bool TNotasFiscais::ValidarRegrasdeNegocios(std::string& Erros) {
 
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {
   std::string texto = AXMLString;
+  if (texto.rfind("\xEF\xBB\xBF", 0) == 0) texto.erase(0, 3);  // a byte-order mark
   if (DeclaradoUTF8(texto))
     texto = TextoParaUTF8(SemDeclaracao(texto));
   else if (texto.find("<?xml") != std::string::npos)

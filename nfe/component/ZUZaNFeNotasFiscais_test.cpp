@@ -208,6 +208,38 @@ TEST_F(NotasFiscaisTest, AFileWithoutDeclarationIsReadAsUTF8) {
   EXPECT_EQ(notas[0].NomeArq(), arq);
 }
 
+TEST_F(NotasFiscaisTest, AnOutsideSignerTakesOverWithoutTheCertificateCheck) {
+  // The text an outside signer hands back: signed elsewhere, for another company.
+  std::string outra = Fixture("nfe_v4.00.xml");
+  size_t p = outra.find("<CNPJ>11222333000181</CNPJ>");
+  outra.replace(p, 27, "<CNPJ>12345678000195</CNPJ>");
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(outra));
+  const std::string assinadoFora =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+      "<infNFe Id=\"NFe1\"/><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/>"
+      "<SignatureValue>QUJD</SignatureValue></Signature></NFe>";
+  nfe.SetOnAntesDeAssinar([&](std::string& xml, const std::string&, const std::string&,
+                              const std::string&, const std::string&,
+                              const std::string&) { xml = assinadoFora; });
+  EXPECT_NO_THROW(notas[0].Assinar());
+  EXPECT_EQ(notas[0].XMLAssinado(), assinadoFora);
+  EXPECT_EQ(notas[0].NFe().signature.SignatureValue, "QUJD");
+}
+
+TEST_F(NotasFiscaisTest, SavingANoteNeverGeneratedGeneratesItFirst) {
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString("\xEF\xBB\xBF" + Fixture("nfe_v4.00.xml")));
+  NotaFiscal& n = notas[0];
+  n.SetXMLOriginal("");
+  ASSERT_TRUE(n.GravarXML());
+  EXPECT_EQ(n.NomeArq(), dir + "/docs/" + n.NumID() + "-nfe.xml");
+  EXPECT_EQ(LerArquivo(n.NomeArq()), n.XMLOriginal());
+  std::string s;
+  EXPECT_TRUE(n.GravarStream(s));
+  EXPECT_EQ(s, n.XMLOriginal());
+}
+
 TEST_F(NotasFiscaisTest, XMLOriginalSetterDeclaresAndFollowsTheSignature) {
   NotaFiscal& n = nfe.NotasFiscais().Add();
   n.SetXMLOriginal("<NFe/>");

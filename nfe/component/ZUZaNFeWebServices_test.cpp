@@ -88,6 +88,25 @@ TEST_F(StatusServicoTest, InOperationSendsTheExactEnvelopeAndSavesTheFourFiles) 
   EXPECT_EQ(Doc(staSoap[0]), st.RetornoWS());
 }
 
+TEST_F(StatusServicoTest, TheScriptAnswersCallByCallAndTheLastAnswerRepeats) {
+  Sefaz().Responder("consStatServ",
+                    {TRespostaSefaz::ComCorpo(RetConsStatServ(108, "Paralisado")),
+                     TRespostaSefaz::ComCorpo(RetConsStatServ(107, "Em Operação"))});
+  TNFeStatusServico& st = nfe.WebServices().StatusServico();
+  EXPECT_FALSE(st.Executar());
+  EXPECT_TRUE(st.Executar());
+  EXPECT_TRUE(st.Executar());
+  auto r = Sefaz().Requisicoes("consStatServ");
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].Chamada, 1);
+  EXPECT_EQ(r[2].Chamada, 3);
+  EXPECT_TRUE(Sefaz().Requisicoes("enviNFe").empty());
+  EXPECT_EQ(nfe.WebServices().StatusServico().ModeloDFDaChave(
+                "35261211222333000181650010000001231000001230"),
+            TpcnModeloDF::moNFCe);
+  EXPECT_EQ(nfe.WebServices().StatusServico().ModeloDFDaChave(" "), TpcnModeloDF::moNFe);
+}
+
 TEST_F(StatusServicoTest, StatusOtherThan107IsFalseWithTheRepliesText) {
   struct Row {
     const char* name;

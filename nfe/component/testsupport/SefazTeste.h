@@ -9,22 +9,31 @@
 // Use, in a test of any folder:
 //
 //   #include "nfe/component/testsupport/SefazFixture.h"
-//   using teste_sefaz::TSefazFixture;   // one server per suite, script and records emptied per
-//   test using teste_sefaz::TRespostaSefaz;
+//   using teste_sefaz::TRespostaSefaz;
 //
-//   class MeuTeste : public TSefazFixture {};
+//   // One server per suite; each test starts with no script, no records, empty Pasta()/docs.
+//   class MeuTeste : public teste_sefaz::TSefazFixture {};
+//
 //   TEST_F(MeuTeste, Exemplo) {
 //     TZUZaNFe nfe;
-//     Sefaz().Apontar(nfe);                 // address table -> 127.0.0.1, test CA trusted,
-//                                           // client certificate, OpenSSL + libxml2 back ends,
-//                                           // schemas of the repository, files into Pasta()
-//     Sefaz().Responder("consStatServ", {TRespostaSefaz::Corpo(teste_sefaz::RetConsStatServ(107,
-//                                             "Servico em Operacao"))});
-//     EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());
-//     auto r = Sefaz().Requisicoes("consStatServ");    // what the server received, in order
+//     // Address table -> 127.0.0.1 (paths kept), test CA trusted, the test PKI's client
+//     // certificate, OpenSSL + libxml2 back ends, the repository's schemas, files into
+//     // Pasta()/docs, SP, homologation.
+//     Sefaz().Apontar(nfe);
+//     Sefaz().Responder("consStatServ",
+//                       {TRespostaSefaz::ComCorpo(teste_sefaz::RetConsStatServ(108, "Parado")),
+//                        TRespostaSefaz::ComCorpo(teste_sefaz::RetConsStatServ(107, "Ok"))});
+//     EXPECT_FALSE(nfe.WebServices().StatusServico().Executar());   // call 1
+//     EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());    // call 2 (and later ones)
+//     auto r = Sefaz().Requisicoes("consStatServ");  // what the server received, in order
 //     EXPECT_EQ(r[0].Cabecalho("Content-Type"), "application/soap+xml; charset=utf-8");
-//     EXPECT_EQ(r[0].Corpo, "<?xml ...");             // byte for byte
+//     EXPECT_EQ(r[0].Corpo, "<?xml ...");            // byte for byte; r[0].Sujeito: client cert
 //   }
+//
+// Other answers: TRespostaSefaz::ComEnvelope(body, 500) (a whole body, any status),
+// Atraso(ms, corpo) (answers late, for time-outs), Queda() (closes without answering). A
+// benchmark or a non-gtest program uses TSefazTeste directly (it starts the server when made
+// and stops it when destroyed).
 //
 // The service of a request is the root element of the message inside nfeDadosMsg (consStatServ,
 // enviNFe, consReciNFe, consSitNFe, envEvento, inutNFe, ConsCad, admCscNFCe, distDFeInt). Call k
@@ -35,6 +44,8 @@
 // 107 and everything else 500.
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>

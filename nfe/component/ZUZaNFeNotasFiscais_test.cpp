@@ -309,6 +309,28 @@ TEST_F(NotasFiscaisTest, TheCertificateMustBeTheIssuersWheneverItSigns) {
   ASSERT_TRUE(static_cast<bool>(nfe.OnAntesDeAssinar()));
 }
 
+TEST_F(NotasFiscaisTest, ATamperedSignedNoteFailsItsVerification) {
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(Fixture("nfe_v4.00.xml")));
+  ASSERT_TRUE(notas.LoadFromString(ComNumero(Fixture("nfe_v4.00.xml"), 124)));
+  notas.Assinar();
+  std::string erros;
+  EXPECT_TRUE(notas.VerificarAssinatura(erros)) << erros;
+  std::string adulterado = notas[1].XMLAssinado();
+  size_t p = adulterado.find("<vNF>10.00</vNF>");
+  ASSERT_NE(p, std::string::npos);
+  adulterado.replace(p, 16, "<vNF>1.00</vNF>");
+  notas[1].SetXMLAssinado(adulterado);
+  EXPECT_FALSE(notas.VerificarAssinatura(erros));
+  EXPECT_EQ(erros.rfind("Falha na validação da assinatura da nota: 124\r\n", 0), 0u) << erros;
+  EXPECT_EQ(erros.substr(erros.size() - 2), "\r\n");
+  EXPECT_TRUE(notas[0].VerificarAssinatura());
+  // Saving the collection writes every note under its own key.
+  ASSERT_TRUE(notas.GravarXML(dir + "/lote/"));
+  EXPECT_EQ(LerArquivo(dir + "/lote/" + notas[0].NumID() + "-nfe.xml"), notas[0].XMLOriginal());
+  EXPECT_TRUE(std::filesystem::exists(dir + "/lote/" + notas[1].NumID() + "-nfe.xml"));
+}
+
 TEST_F(NotasFiscaisTest, ValidationFailures) {
   nfe.Configuracoes().Geral().SetExibirErroSchema(false);
   NotaFiscal& n = nfe.NotasFiscais().Add();

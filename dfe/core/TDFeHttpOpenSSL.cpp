@@ -5,7 +5,11 @@
 #include <cstdio>
 
 TDFeHttpOpenSSL::TDFeHttpOpenSSL(TDFeSSL* ADFeSSL)
-    : TDFeSSLHttpClass(ADFeSSL), FCliente(std::make_shared<THttpCliente>()) {}
+    : TDFeSSLHttpClass(ADFeSSL), FCliente(std::make_shared<THttpCliente>()) {
+  // A component calls the same authority many times in a row (batch, receipt polling): the TLS
+  // session of the previous call is resumed while the certificate stays the same.
+  FCliente->SetReutilizarSessaoTLS(true);
+}
 
 std::unique_ptr<TDFeSSLHttpClass> TDFeHttpOpenSSL::CriarNovo() const {
   return std::make_unique<TDFeHttpOpenSSL>(FpDFeSSL);

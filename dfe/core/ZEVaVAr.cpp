@@ -259,14 +259,19 @@ std::string TZEVaVAr::CaminhoArquivoSchema(const std::string& NomeSchema, double
   std::string exato = Versao != 0
                           ? NomeSchema + FPSeparadorVersaoSchema + VersaoParaTexto(Versao) + ".xsd"
                           : NomeSchema + ".xsd";
+  // Schema names are identifiers whose case need not match the file's ("Nfe" names
+  // nfe_v4.00.xsd): the folder is searched without regard to case.
   std::string resultado;
-  if (std::find(FListaDeSchemas.begin(), FListaDeSchemas.end(), exato) != FListaDeSchemas.end()) {
-    resultado = exato;
+  auto exatoAchado = std::find_if(FListaDeSchemas.begin(), FListaDeSchemas.end(),
+                                  [&](const std::string& n) { return IgualSemCaixa(n, exato); });
+  if (exatoAchado != FListaDeSchemas.end()) {
+    resultado = *exatoAchado;
   } else if (Versao > 0) {
     std::string prefixo = NomeSchema + FPSeparadorVersaoSchema;
     double melhor = 0;
     for (const auto& nome : FListaDeSchemas) {
-      if (nome.compare(0, prefixo.size(), prefixo) != 0) continue;
+      if (nome.size() < prefixo.size() || !IgualSemCaixa(nome.substr(0, prefixo.size()), prefixo))
+        continue;
       double v = TextoParaVersao(VersaoDoNomeSchema(nome));
       if (v > 0 && Centesimos(v) <= Centesimos(Versao) && Centesimos(v) > Centesimos(melhor)) {
         melhor = v;

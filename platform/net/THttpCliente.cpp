@@ -186,7 +186,18 @@ long VersaoTLS(TSSLType t) {
 }  // namespace
 
 THttpCliente::THttpCliente() { net_internal::CurlGlobal(); }
-THttpCliente::~THttpCliente() = default;
+THttpCliente::~THttpCliente() {
+  if (share_) curl_share_cleanup(static_cast<CURLSH*>(share_));
+}
+
+void THttpCliente::SetReutilizarSessaoTLS(bool AValue) {
+  reutilizarSessao_ = AValue;
+  if (!AValue && share_) {
+    curl_share_cleanup(static_cast<CURLSH*>(share_));
+    share_ = nullptr;
+    certSessao_.reset();
+  }
+}
 
 void THttpCliente::Abortar() {
   std::lock_guard<std::mutex> lk(mtx_);
@@ -226,6 +237,18 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSLVERSION, VersaoTLS(req.SSLType));
   if (!req.CAFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, req.CAFile.c_str());
+  if (reutilizarSessao_) {
+    // The library cannot tell in-memory certificates apart: sessions are kept per certificate.
+    if (!share_ || certSessao_ != req.Certificado) {
+      if (share_) curl_share_cleanup(static_cast<CURLSH*>(share_));
+      share_ = curl_share_init();
+      if (share_)
+        curl_share_setopt(static_cast<CURLSH*>(share_), CURLSHOPT_SHARE,
+                          CURL_LOCK_DATA_SSL_SESSION);
+      certSessao_ = req.Certificado;
+    }
+    if (share_) curl_easy_setopt(h, CURLOPT_SHARE, static_cast<CURLSH*>(share_));
+  }
   if (req.Certificado) {
     curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, OnSslCtx);
     curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &t);

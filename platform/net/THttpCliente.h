@@ -107,8 +107,17 @@ class THttpCliente {
   // `Executar` end at once as aborted, so an abort that races the start is not lost.
   void Abortar();
 
+  // Off by default. On, an exchange resumes the TLS session of this client's previous one with
+  // the same server (no full handshake); a different client-certificate object, or none, always
+  // starts a new session, so a session is never presented for another certificate. One thread
+  // at a time, as for Executar.
+  void SetReutilizarSessaoTLS(bool AValue);
+
  private:
   std::mutex mtx_;
   void* multi_ = nullptr;  // the running transfer's handle set, while Executar runs
   std::atomic<bool> abortar_{false};
+  bool reutilizarSessao_ = false;
+  void* share_ = nullptr;                                  // TLS sessions of this client (CURLSH)
+  std::shared_ptr<const TCertificadoCliente> certSessao_;  // held: its address is the key
 };

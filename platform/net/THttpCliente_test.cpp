@@ -67,6 +67,32 @@ TEST_F(THttpClienteTest, PostWithClientCertificateReachesServerUnchanged) {
       << resp.Body;
 }
 
+TEST_F(THttpClienteTest, TlsSessionResumedOnlyWhenAskedAndForTheSameCertificate) {
+  THttpRequisicao r = Req("/eco");
+  r.SSLType = TSSLType::LT_TLSv1_3;
+  auto retomada = [](const THttpResposta& resp) {
+    EXPECT_TRUE(resp.Ok()) << resp.DescricaoErro;
+    return resp.Body.find("\"retomada\": true") != std::string::npos;
+  };
+  THttpCliente semReuso;
+  EXPECT_FALSE(retomada(semReuso.Executar(r)));
+  EXPECT_FALSE(retomada(semReuso.Executar(r)));
+
+  THttpCliente c;
+  c.SetReutilizarSessaoTLS(true);
+  EXPECT_FALSE(retomada(c.Executar(r)));
+  EXPECT_TRUE(retomada(c.Executar(r)));
+  EXPECT_NE(c.Executar(r).Body.find("\"subject\": \"commonName=EMPRESA TESTE LTDA:"),
+            std::string::npos);
+  // Another certificate object: a full handshake presents it.
+  THttpRequisicao outro = Req("/eco");
+  outro.SSLType = TSSLType::LT_TLSv1_3;
+  EXPECT_FALSE(retomada(c.Executar(outro)));
+  EXPECT_TRUE(retomada(c.Executar(outro)));
+  c.SetReutilizarSessaoTLS(false);
+  EXPECT_FALSE(retomada(c.Executar(outro)));
+}
+
 TEST_F(THttpClienteTest, RefusalsOfCertificatesOnEitherSide) {
   struct Row {
     const char* name;

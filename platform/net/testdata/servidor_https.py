@@ -66,7 +66,8 @@ class H(BaseHTTPRequestHandler):
             subject = ",".join("%s=%s" % kv for rdn in peer.get("subject", ()) for kv in rdn)
         info = {"method": self.command, "path": self.path,
                 "headers": [[k, v] for k, v in self.headers.items()],
-                "body": base64.b64encode(body).decode(), "subject": subject}
+                "body": base64.b64encode(body).decode(), "subject": subject,
+                "retomada": bool(getattr(self.connection, "session_reused", False))}
         if args.log:
             with open(args.log, "a") as f:
                 f.write(json.dumps(info) + "\n")

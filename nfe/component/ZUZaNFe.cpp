@@ -1,0 +1,308 @@
+#include "nfe/component/ZUZaNFe.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+
+#include "dfe/xml/TimeZoneConf.h"
+#include "dfe/xml/pcnAuxiliar.h"
+#include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "nfe/component/ZUZaNFeWebServices.h"
+#include "platform/ZUZaUtil.h"
+
+namespace {
+
+std::string Hex(const std::string& s, bool minusculas) {
+  static const char* kMai = "0123456789ABCDEF";
+  static const char* kMin = "0123456789abcdef";
+  const char* d = minusculas ? kMin : kMai;
+  std::string r;
+  r.reserve(s.size() * 2);
+  for (unsigned char c : s) {
+    r += d[c >> 4];
+    r += d[c & 0x0F];
+  }
+  return r;
+}
+
+std::string Sha1Hex(const std::string& s) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  if (EVP_Digest(s.data(), s.size(), md, &n, EVP_sha1(), nullptr) != 1)
+    throw DEVUrIDeZiruzivez("Falha ao calcular o hash do QR Code");
+  return Hex(std::string(reinterpret_cast<char*>(md), n), false);
+}
+
+std::string Zeros(const std::string& s, size_t n) {
+  return s.size() >= n ? s : std::string(n - s.size(), '0') + s;
+}
+
+std::string Versao00(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+
+}  // namespace
+
+TZUZaNFe::TZUZaNFe() {
+  // The settings are made here, where the virtual factory already is this class's.
+  Configuracoes();
+  FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+  FWebServices = std::make_unique<TWebServices>(this);
+}
+
+TZUZaNFe::~TZUZaNFe() {
+  FNotasFiscais.reset();
+  FWebServices.reset();
+}
+
+std::unique_ptr<TConfiguracoes> TZUZaNFe::CriarConfiguracoes() {
+  return std::make_unique<TConfiguracoesNFe>(this);
+}
+
+void TZUZaNFe::SetStatus(TStatusZUZaNFe stNewStatus) {
+  if (stNewStatus == FStatus) return;
+  FStatus = stNewStatus;
+  if (OnStatusChange) OnStatusChange(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool TZUZaNFe::CstatConfirmada(int AValue) const { return AValue == 100 || AValue == 150; }
+
+bool TZUZaNFe::CstatProcessado(int AValue) const {
+  return CstatConfirmada(AValue) || CstatDenegada(AValue);
+}
+
+bool TZUZaNFe::CstatCancelada(int AValue) const {
+  return AValue == 101 || AValue == 135 || AValue == 151 || AValue == 155;
+}
+
+bool TZUZaNFe::CstatDenegada(int AValue) const {
+  return AValue == 110 || AValue == 301 || AValue == 302 || AValue == 303;
+}
+
+bool TZUZaNFe::EhAutorizacao(TpcnVersaoDF AVersao, TpcnModeloDF AModelo, int AUFCodigo) const {
+  if (AModelo == TpcnModeloDF::moNFCe && AVersao == TpcnVersaoDF::ve310) return AUFCodigo != 13;
+  return AVersao == TpcnVersaoDF::ve310 || AVersao == TpcnVersaoDF::ve400;
+}
+
+TSchemaNFe TZUZaNFe::IdentificaSchema(const std::string& AXML) const {
+  if (AXML.find("<infNFe") != std::string::npos) return TSchemaNFe::schNfe;
+  if (AXML.find("<infCanc") != std::string::npos) return TSchemaNFe::schcancNFe;
+  if (AXML.find("<infInut") != std::string::npos) return TSchemaNFe::schInutNFe;
+  if (AXML.find("<infEvento") == std::string::npos) return TSchemaNFe::schNfe;
+  std::string tp = Trim(TextoEntre(AXML, "<tpEvento>", "</tpEvento>"));
+  if (tp == "110111") return TSchemaNFe::schEnvEventoCancNFe;
+  if (tp == "210200" || tp == "210210" || tp == "210220" || tp == "210240")
+    return TSchemaNFe::schEnvConfRecebto;
+  if (tp == "110140") return TSchemaNFe::schEnvEPEC;
+  return TSchemaNFe::schEnvCCe;
+}
+
+std::string TZUZaNFe::SchemaDoServico(const std::string& NomeServico) const {
+  bool ok = false;
+  TLayOut l = ServicoParaLayOut(ok, NomeServico);
+  if (!ok) return "";
+  TSchemaNFe s = LayOutParaSchemaNFe(l);
+  return s == TSchemaNFe::schErro ? "" : SchemaNFeParaTexto(s);
+}
+
+std::string TZUZaNFe::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico) {
+  std::string nome = SchemaDoServico(LayOutParaServico(ALayOut));
+  if (nome.empty()) return "";
+  double v = VersaoServico;
+  return CaminhoArquivoSchema(nome, v);
+}
+
+std::string TZUZaNFe::GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe,
+                                               double VersaoServico) const {
+  if (VersaoServico == 0) return "";
+  std::string pasta = Configuracoes().Arquivos().PathSchemas();
+  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
+  return pasta + SchemaEventoParaTexto(ASchemaEventoNFe) +
+         (ASchemaEventoNFe == TSchemaNFe::schEnvEPEC ? GetNomeModeloDFe() : "") + "_v" +
+         Versao00(VersaoServico) + ".xsd";
+}
+
+std::string TZUZaNFe::GerarChaveContingencia(const TNFe& FNFe) const {
+  const bool exterior = FNFe.Dest.EnderDest.UF == "EX";
+  std::string uf;
+  if (exterior) {
+    uf = "99";
+  } else {
+    int cMun =
+        FNFe.Ide.tpNF == TpcnTipoNFe::tnSaida ? FNFe.Dest.EnderDest.cMun : FNFe.Emit.EnderEmit.cMun;
+    uf = Zeros(std::to_string(cMun), 7).substr(0, 2);
+  }
+
+  std::string forma = "0";
+  switch (FNFe.Ide.tpEmis) {
+    case TpcnTipoEmissao::teContingencia:
+    case TpcnTipoEmissao::teFSDA:
+    case TpcnTipoEmissao::teSVCAN:
+    case TpcnTipoEmissao::teSVCRS:
+      forma = TipoEmissaoParaCodigo(FNFe.Ide.tpEmis);
+      break;
+    default:
+      break;
+  }
+
+  std::string doc =
+      exterior ? std::string(14, '0') : Zeros(Trim(FNFe.Dest.CNPJCPF), 14).substr(0, 14);
+
+  // Cents rounded half to even.
+  TDecimal c = FNFe.Total.ICMSTot.vNF * TDecimal(100);
+  TDecimal inteiro = c.Trunc(0);
+  TDecimal resto = Abs(c - inteiro);
+  int64_t centavos = inteiro.ToInt64();
+  TDecimal meio = TDecimal::FromString("0.5");
+  int sinal = c.Sign() < 0 ? -1 : 1;
+  if (resto > meio || (resto == meio && (centavos % 2) != 0)) centavos += sinal;
+  std::string valor = Zeros(std::to_string(centavos < 0 ? -centavos : centavos), 14);
+
+  std::string icms = FNFe.Total.ICMSTot.vICMS.IsZero() ? "2" : "1";
+  std::string st = FNFe.Total.ICMSTot.vST.IsZero() ? "2" : "1";
+  char dia[4];
+  std::snprintf(dia, sizeof dia, "%02d", FNFe.Ide.dEmi.Day());
+
+  std::string chave = uf + forma + doc + valor + icms + st + dia;
+  std::string digitos = SomenteNumeros(chave);
+  static const char* kPesos = "43298765432987654329876543298765432";
+  int dv = 0;
+  if (digitos.size() >= 35) {
+    int soma = 0;
+    for (int i = 0; i < 35; ++i) soma += (digitos[i] - '0') * (kPesos[i] - '0');
+    int r = soma % 11;
+    dv = (r == 0 || r == 1) ? 0 : 11 - r;
+  }
+  return chave + std::to_string(dv);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TZUZaNFe::LerServicoDeParams(TLayOut LayOutServico, double& Versao, std::string& URL,
+                                  std::string& Servico, std::string& SoapAction) {
+  TConfiguracoesNFe& c = Configuracoes();
+  std::string autorizador;
+  switch (c.Geral().FormaEmissao()) {
+    case TpcnTipoEmissao::teSVCAN:
+      autorizador = "SVC-AN";
+      break;
+    case TpcnTipoEmissao::teSVCRS:
+      autorizador = "SVC-RS";
+      break;
+    default:
+      autorizador = c.WebServices().UF();
+  }
+  Versao = VersaoDFParaNumero(c.Geral().VersaoDF());
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  TZEVaVAr::LerServicoDeParams(GetNomeModeloDFe(), autorizador, c.WebServices().Ambiente(),
+                               LayOutParaServico(LayOutServico), Versao, URL, Servico, SoapAction);
+}
+
+std::string TZUZaNFe::LerVersaoDeParams(TLayOut LayOutServico) {
+  TConfiguracoesNFe& c = Configuracoes();
+  double v = TZEVaVAr::LerVersaoDeParams(
+      GetNomeModeloDFe(), c.WebServices().UF(), c.WebServices().Ambiente(),
+      LayOutParaServico(LayOutServico), VersaoDFParaNumero(c.Geral().VersaoDF()));
+  return Versao00(v);
+}
+
+TpcnVersaoQrCode TZUZaNFe::AjustarVersaoQRCode(TpcnVersaoQrCode AVersaoQRCode,
+                                               TpcnVersaoDF AVersaoXML) const {
+  if (AVersaoXML != TpcnVersaoDF::ve400) return TpcnVersaoQrCode::veqr000;
+  return AVersaoQRCode < TpcnVersaoQrCode::veqr100 ? TpcnVersaoQrCode::veqr100 : AVersaoQRCode;
+}
+
+std::string TZUZaNFe::GetURLConsultaNFCe(int CUF, TpcnTipoAmbiente TipoAmbiente, double Versao) {
+  bool ok = false;
+  TpcnVersaoQrCode v =
+      AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode(), NumeroParaVersaoDF(ok, Versao));
+  return LerURLDeParams("NFCe", SiglaDoCodigoUF(CUF), TipoAmbiente, "URL-ConsultaNFCe",
+                        VersaoQrCodeParaNumero(v));
+}
+
+std::string TZUZaNFe::GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente,
+                                   const std::string& AChaveNFe, const std::string& Destinatario,
+                                   const TDateTime& DataHoraEmissao, const TDecimal& ValorTotalNF,
+                                   const TDecimal& ValorTotalICMS, const std::string& DigestValue,
+                                   double Versao) {
+  const TGeralConfNFe& g = Configuracoes().Geral();
+  // Without the company's own code the QR code cannot be checked by the consumer; a code made
+  // up here would only hide the missing setting.
+  if (g.CSC().empty())
+    throw DEVUrIDeZiruzivez(
+        "CSC não configurado: não é possível gerar o QR Code da NFC-e. Informe o CSC e o IdCSC "
+        "fornecidos pela SEFAZ.");
+
+  bool ok = false;
+  TpcnVersaoQrCode v = AjustarVersaoQRCode(g.VersaoQRCode(), NumeroParaVersaoDF(ok, Versao));
+  int nv = VersaoQrCodeParaNumero(v);
+  std::string uf = SiglaDoCodigoUF(CUF);
+  std::string A = LerURLDeParams("NFCe", uf, TipoAmbiente, "URL-QRCode", nv);
+
+  std::string K = SomenteNumeros(AChaveNFe);
+  std::string D = Trim(Destinatario);
+  bool minusculas = CUF == 35 || CUF == 41 || CUF == 50;
+  std::string H =
+      Hex(DataHoraEmissao.IsoDateTime() +
+              ObterTimeZone(uf, DataHoraEmissao, Configuracoes().WebServices().TimeZoneConf()),
+          minusculas);
+  std::string G = Hex(DigestValue, minusculas);
+
+  std::string C = g.CSC();
+  long long idcsc = 0;
+  std::string idTxt = SomenteNumeros(g.IdCSC());
+  if (!idTxt.empty() && idTxt.size() <= 18) idcsc = std::stoll(idTxt);
+  std::string T = nv < 2 ? Zeros(std::to_string(idcsc), 6) : std::to_string(idcsc);
+
+  std::string N = ValorTotalNF.Format(2, '.');
+  std::string I = ValorTotalICMS.Format(2, '.');
+  std::string amb = TipoAmbienteParaCodigo(TipoAmbiente);
+
+  if (nv < 2) {
+    std::string P = "chNFe=" + K + "&nVersao=100&tpAmb=" + amb + (D.empty() ? "" : "&cDest=" + D) +
+                    "&dhEmi=" + H + "&vNF=" + N + "&vICMS=" + I + "&digVal=" + G + "&cIdToken=";
+    std::string hash = Sha1Hex(P + T + C);
+    bool temSep = A.find('?') != std::string::npos;
+    return A + (temSep ? "&" : "?") + P + T + "&cHashQRCode=" + hash;
+  }
+
+  std::string P = K + "|" + std::to_string(nv) + "|" + amb + "|";
+  if (K.size() >= 35 && K[34] == '9') {
+    char dia[4];
+    std::snprintf(dia, sizeof dia, "%02d", DataHoraEmissao.Day());
+    P += std::string(dia) + "|" + N + "|" + G + "|";
+  }
+  std::string hash = Sha1Hex(P + T + C);
+  return A + (A.find("?p=") != std::string::npos ? "" : "?p=") + P + T + "|" + hash;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::string TZUZaNFe::GetNomeModeloDFe() const {
+  return Configuracoes().Geral().ModeloDF() == TpcnModeloDF::moNFCe ? "NFCe" : "NFe";
+}
+
+std::string TZUZaNFe::GetNameSpaceURI() const { return kNameSpaceNFe; }
+
+void TZUZaNFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                           const std::vector<std::string>* sMensagem,
+                           const std::vector<std::string>* sCC,
+                           const std::vector<std::string>* Anexos, const std::string* StreamNFe,
+                           const std::string& NomeArq, const std::vector<std::string>* sReplyTo,
+                           const std::vector<std::string>* sBCC) {
+  SetStatus(TStatusZUZaNFe::stNFeEmail);
+  try {
+    TZEVaVAr::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFe, NomeArq, sReplyTo,
+                          sBCC);
+  } catch (...) {
+    SetStatus(TStatusZUZaNFe::stIdle);
+    throw;
+  }
+  SetStatus(TStatusZUZaNFe::stIdle);
+}

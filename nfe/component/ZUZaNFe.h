@@ -1,0 +1,107 @@
+#pragma once
+// TZUZaNFe: the NF-e component. On the DF-e base component it adds the NF-e settings
+// (TConfiguracoesNFe), the collection of notes (NotasFiscais), the container of SEFAZ service
+// calls (WebServices), a link to a DANFE report and a status reported while a call runs, and
+// the NF-e rules: which status codes mean authorised, processed or cancelled, which schema a
+// message needs, the contingency key, and the NFC-e QR-code and consultation addresses.
+//
+// Failures: NF-e specific faults raise DEVUrIDeZiruzivez (an EZEVaVArException); the base's
+// GerarException logs and raises the rest. GetURLQRCode refuses to build a QR code without a
+// configured CSC — it never signs the QR code with a made-up code.
+// One component serves one thread at a time.
+
+#include <memory>
+#include <string>
+
+#include "dfe/core/ZEVaVAr.h"
+#include "nfe/component/ZUZaNFeConfiguracoes.h"
+#include "nfe/model/pcnConversaoNFe.h"
+#include "nfe/model/pcnNFe.h"
+#include "platform/Decimal.h"
+
+class TNotasFiscais;
+class TWebServices;
+class TZEVaVArDANFeReport;
+
+// The NF-e component's error: an EZEVaVArException with nothing added.
+class DEVUrIDeZiruzivez : public EZEVaVArException {
+ public:
+  using EZEVaVArException::EZEVaVArException;
+};
+
+class TZUZaNFe : public TZEVaVAr {
+ public:
+  TZUZaNFe();
+  ~TZUZaNFe() override;
+
+  TConfiguracoesNFe& Configuracoes() const {
+    return static_cast<TConfiguracoesNFe&>(TZEVaVAr::Configuracoes());
+  }
+  TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
+  TWebServices& WebServices() const { return *FWebServices; }
+  // The linked report (not owned); clear the link before freeing the report.
+  TZEVaVArDANFeReport* DANFE() const { return FDANFE; }
+  void SetDANFE(TZEVaVArDANFeReport* AValue) { FDANFE = AValue; }
+
+  TStatusZUZaNFe Status() const { return FStatus; }
+  // Only a change is stored and announced through OnStatusChange.
+  void SetStatus(TStatusZUZaNFe stNewStatus);
+
+  // --- status codes ---
+  // Authorised: 100 and 150. A denied note (110, 301, 302, 303) is processed, not confirmed:
+  // its protocol is merged and its file saved, but it is neither printed nor a success.
+  bool CstatConfirmada(int AValue) const;
+  // Processed: authorised or denied (100, 110, 150, 301, 302, 303).
+  bool CstatProcessado(int AValue) const;
+  bool CstatCancelada(int AValue) const;  // 101, 135, 151, 155
+  bool CstatDenegada(int AValue) const;   // 110, 301, 302, 303
+
+  bool EhAutorizacao(TpcnVersaoDF AVersao, TpcnModeloDF AModelo, int AUFCodigo) const;
+  TSchemaNFe IdentificaSchema(const std::string& AXML) const;
+  // Full path of the layout's schema file for the version (empty when none).
+  std::string GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
+  std::string GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico) const;
+  // The 36-digit key of the contingency form.
+  std::string GerarChaveContingencia(const TNFe& FNFe) const;
+
+  // Address, namespace and action of the layout's service for the configured model, state (or
+  // the SVC authorizer of the emission form), environment and layout version.
+  void LerServicoDeParams(TLayOut LayOutServico, double& Versao, std::string& URL,
+                          std::string& Servico, std::string& SoapAction);
+  using TZEVaVAr::LerServicoDeParams;
+  // The service version as "4.00".
+  std::string LerVersaoDeParams(TLayOut LayOutServico);
+  using TZEVaVAr::LerVersaoDeParams;
+
+  TpcnVersaoQrCode AjustarVersaoQRCode(TpcnVersaoQrCode AVersaoQRCode,
+                                       TpcnVersaoDF AVersaoXML) const;
+  std::string GetURLConsultaNFCe(int CUF, TpcnTipoAmbiente TipoAmbiente, double Versao);
+  // The NFC-e QR-code text. Raises DEVUrIDeZiruzivez when no CSC is configured.
+  std::string GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
+                           const std::string& Destinatario, const TDateTime& DataHoraEmissao,
+                           const TDecimal& ValorTotalNF, const TDecimal& ValorTotalICMS,
+                           const std::string& DigestValue, double Versao);
+
+  // --- overrides of the base ---
+  std::string GetNomeModeloDFe() const override;
+  std::string GetNameSpaceURI() const override;
+  std::string SchemaDoServico(const std::string& NomeServico) const override;
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                   const std::vector<std::string>* sMensagem = nullptr,
+                   const std::vector<std::string>* sCC = nullptr,
+                   const std::vector<std::string>* Anexos = nullptr,
+                   const std::string* StreamNFe = nullptr, const std::string& NomeArq = "",
+                   const std::vector<std::string>* sReplyTo = nullptr,
+                   const std::vector<std::string>* sBCC = nullptr) override;
+
+  static constexpr const char* kNameSpaceNFe = "http://www.portalfiscal.inf.br/nfe";
+
+ protected:
+  std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
+
+ private:
+  TZEVaVArDANFeReport* FDANFE = nullptr;
+  std::unique_ptr<TNotasFiscais> FNotasFiscais;
+  TStatusZUZaNFe FStatus = TStatusZUZaNFe::stIdle;
+  std::unique_ptr<TWebServices> FWebServices;
+};

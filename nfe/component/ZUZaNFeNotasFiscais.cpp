@@ -1,0 +1,633 @@
+#include "nfe/component/ZUZaNFeNotasFiscais.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <sstream>
+
+#include "dfe/core/ZEVaVArUtil.h"
+#include "dfe/xml/TimeZoneConf.h"
+#include "nfe/component/ZUZaNFe.h"
+#include "nfe/model/pcnNFeR.h"
+#include "nfe/model/pcnNFeW.h"
+#include "platform/ZUZaUtil.h"
+
+namespace {
+
+constexpr const char* kQuebra = "\r\n";
+constexpr const char* kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// "encoding" followed by "utf-8" within the first 50 characters, case aside.
+bool DeclaradoUTF8(const std::string& xml) {
+  std::string inicio = Minusculas(xml.substr(0, 50));
+  size_t p = inicio.find("encoding");
+  return p != std::string::npos && inicio.find("utf-8", p) != std::string::npos;
+}
+
+// The text without its XML declaration (from the first "<?" to the next "?>").
+std::string SemDeclaracao(const std::string& xml) {
+  size_t ini = xml.find("<?");
+  if (ini == std::string::npos) return xml;
+  size_t fim = xml.find("?>", ini);
+  if (fim == std::string::npos) return xml;
+  // Only the declaration: a processing instruction further in stays.
+  if (xml.compare(ini, 5, "<?xml") != 0 || Trim(xml.substr(0, ini)) != "") return xml;
+  return xml.substr(0, ini) + xml.substr(fim + 2);
+}
+
+// Text in UTF-8 with the UTF-8 declaration in front.
+std::string ComDeclaracaoUTF8(const std::string& xml) {
+  if (DeclaradoUTF8(xml)) return xml;
+  return kDeclaracao + TextoParaUTF8(SemDeclaracao(xml));
+}
+
+std::string ComBarra(std::string pasta) {
+  pasta = Trim(pasta);
+  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
+  return pasta;
+}
+
+// Whole-file write through a temporary name, so a failure leaves no half-written file.
+void GravarArquivoInteiro(const std::string& caminho, const std::string& conteudo) {
+  std::filesystem::path p(caminho);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+  std::string tmp = caminho + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) throw std::runtime_error("Não foi possível criar o arquivo " + caminho);
+    f.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
+    f.flush();
+    if (!f) {
+      f.close();
+      std::filesystem::remove(tmp);
+      throw std::runtime_error("Não foi possível gravar o arquivo " + caminho);
+    }
+  }
+  std::filesystem::rename(tmp, caminho);
+}
+
+std::string TrocarExtensao(const std::string& caminho, const std::string& ext) {
+  std::filesystem::path p(caminho);
+  p.replace_extension(ext);
+  return p.string();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splitting a text into its documents with libxml2's parser: each NFe, nfeProc or procNFe
+// element not inside another is one document, cut out of the text at the byte positions the
+// parser reports. No DTD is accepted and no entity is expanded.
+
+struct TDivisao {
+  const std::string* texto = nullptr;
+  int profundidade = 0;
+  int profundidadeDocumento = 0;  // 0: not inside a document
+  size_t inicio = 0;
+  std::vector<std::string> documentos;
+  bool doctype = false;
+};
+
+bool EhDocumento(const xmlChar* nome) {
+  std::string n = reinterpret_cast<const char*>(nome);
+  return n == "NFe" || n == "nfeProc" || n == "procNFe";
+}
+
+void InicioElemento(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar*, int,
+                    const xmlChar**, int, int, const xmlChar**) {
+  auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+  auto* d = static_cast<TDivisao*>(c->_private);
+  ++d->profundidade;
+  if (d->profundidadeDocumento == 0 && EhDocumento(localname)) {
+    long pos = xmlByteConsumed(c);
+    if (pos <= 0) return;
+    size_t lt = d->texto->rfind('<', static_cast<size_t>(pos) - 1);
+    if (lt == std::string::npos) return;
+    d->inicio = lt;
+    d->profundidadeDocumento = d->profundidade;
+  }
+}
+
+void FimElemento(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+  auto* d = static_cast<TDivisao*>(c->_private);
+  if (d->profundidadeDocumento == d->profundidade && d->profundidadeDocumento > 0) {
+    long pos = xmlByteConsumed(c);
+    size_t fim = pos > 0 ? static_cast<size_t>(pos) : 0;
+    if (fim == 0 || (*d->texto)[fim - 1] != '>') {
+      size_t gt = d->texto->find('>', fim);
+      fim = gt == std::string::npos ? d->texto->size() : gt + 1;
+    }
+    d->documentos.push_back(d->texto->substr(d->inicio, fim - d->inicio));
+    d->profundidadeDocumento = 0;
+  }
+  --d->profundidade;
+}
+
+void SubconjuntoInterno(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+  static_cast<TDivisao*>(c->_private)->doctype = true;
+  xmlStopParser(c);
+}
+
+// The documents of the text, or false when it is not well-formed (or carries a DTD).
+bool DividirDocumentos(const std::string& corpo, std::vector<std::string>& docs) {
+  // A wrapper element makes several documents in a row one well-formed text.
+  std::string texto = "<lote>" + corpo + "</lote>";
+  TDivisao d;
+  d.texto = &texto;
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(texto.data(), static_cast<int>(texto.size()));
+  if (!ctxt) return false;
+  xmlSAXHandler* sax = ctxt->sax;
+  sax->startElementNs = InicioElemento;
+  sax->endElementNs = FimElemento;
+  sax->startElement = nullptr;
+  sax->endElement = nullptr;
+  sax->characters = nullptr;
+  sax->ignorableWhitespace = nullptr;
+  sax->cdataBlock = nullptr;
+  sax->comment = nullptr;
+  sax->processingInstruction = nullptr;
+  sax->reference = nullptr;
+  sax->internalSubset = SubconjuntoInterno;
+  sax->externalSubset = nullptr;
+  sax->entityDecl = nullptr;
+  sax->getEntity = nullptr;
+  sax->warning = nullptr;
+  sax->error = nullptr;
+  sax->serror = nullptr;
+  ctxt->_private = &d;
+  ctxt->vctxt.error = nullptr;
+  ctxt->vctxt.warning = nullptr;
+  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlSetStructuredErrorFunc(nullptr, [](void*, xmlError*) {});
+  xmlParseDocument(ctxt);
+  xmlSetStructuredErrorFunc(nullptr, nullptr);
+  bool ok = ctxt->wellFormed && !d.doctype;
+  if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+  ctxt->myDoc = nullptr;
+  xmlFreeParserCtxt(ctxt);
+  if (!ok) return false;
+  docs = std::move(d.documentos);
+  return true;
+}
+
+// The local business rules. The rules unit plugs in here.
+bool RegrasLocais(const TNFe& /*nfe*/, std::string& erros) {
+  erros.clear();
+  return true;
+}
+
+}  // namespace
+
+// =============================================================================================
+// NotaFiscal
+
+NotaFiscal::NotaFiscal(TNotasFiscais& Collection)
+    : FColecao(Collection),
+      FNFe(std::make_unique<TNFe>()),
+      FNFeW(std::make_unique<TNFeW>(*FNFe)),
+      FNFeR(std::make_unique<TNFeR>(*FNFe)) {
+  const TConfiguracoesNFe& c = Configuracoes();
+  TNFe& n = *FNFe;
+  n.Ide.modelo = c.Geral().ModeloDFCodigo();
+  n.infNFe.SetVersao(VersaoDFParaNumero(c.Geral().VersaoDF()));
+  n.Ide.tpNF = TpcnTipoNFe::tnSaida;
+  n.Ide.indPag = TpcnIndicadorPagamento::ipVista;
+  n.Ide.verProc = "ZUZaNFe";
+  n.Ide.tpAmb = c.WebServices().Ambiente();
+  n.Ide.tpEmis = c.Geral().FormaEmissao();
+  n.Emit.EnderEmit.xPais = "BRASIL";
+  n.Emit.EnderEmit.cPais = 1058;
+  n.Emit.EnderEmit.nro = "SEM NUMERO";
+  n.Dest.EnderDest.xPais = "BRASIL";
+  n.Dest.EnderDest.cPais = 1058;
+}
+
+NotaFiscal::~NotaFiscal() {
+  FNFeW.reset();
+  FNFeR.reset();
+  FNFe.reset();
+}
+
+TZUZaNFe& NotaFiscal::Componente() const { return FColecao.ZUZaNFe(); }
+TConfiguracoesNFe& NotaFiscal::Configuracoes() const { return Componente().Configuracoes(); }
+
+void NotaFiscal::SetXMLOriginal(const std::string& AValue) {
+  FXMLOriginal = ComDeclaracaoUTF8(AValue);
+  FXMLAssinado = ContemAssinaturaXml(FXMLOriginal) ? FXMLOriginal : std::string();
+}
+
+const std::string& NotaFiscal::XMLAssinado() {
+  if (FXMLAssinado.empty()) Assinar();
+  return FXMLAssinado;
+}
+
+std::string NotaFiscal::NumID() const { return SomenteNumeros(FNFe->infNFe.ID); }
+
+bool NotaFiscal::Confirmada() const { return Componente().CstatConfirmada(cStat()); }
+bool NotaFiscal::Processada() const { return Componente().CstatProcessado(cStat()); }
+bool NotaFiscal::Cancelada() const { return Componente().CstatCancelada(cStat()); }
+
+std::string NotaFiscal::GerarXML() {
+  std::string idAnterior = FNFe->infNFe.ID;
+  TConfiguracoesNFe& c = Configuracoes();
+  TGeradorOpcoes& go = FNFeW->Gerador.Opcoes;
+  go.FormatoAlerta = c.Geral().FormatoAlerta();
+  go.RetirarAcentos = c.Geral().RetirarAcentos();
+  go.RetirarEspacos = c.Geral().RetirarEspacos();
+  go.IdentarXML = c.Geral().IdentarXML();
+  FNFeW->Opcoes.NormatizarMunicipios = c.Arquivos().NormatizarMunicipios();
+  FNFeW->Opcoes.PathArquivoMunicipios = c.Arquivos().PathArquivoMunicipios();
+  FNFeW->Opcoes.CamposFatObrigatorios = c.Geral().CamposFatObrigatorios();
+  FNFeW->Opcoes.ForcarGerarTagRejeicao938 = c.Geral().ForcarGerarTagRejeicao938();
+  FNFeW->Opcoes.ForcarGerarTagRejeicao906 = c.Geral().ForcarGerarTagRejeicao906();
+  InstanciaTimeZoneConf().Assign(c.WebServices().TimeZoneConf());
+  FNFeW->IdCSRT = c.RespTec().IdCSRT();
+  FNFeW->CSRT = c.RespTec().CSRT();
+  FNFeW->Opcoes.GerarTXTSimultaneamente = false;
+
+  bool ok = FNFeW->GerarXml();
+  SetXMLOriginal(FNFeW->Gerador.ArquivoFormatoXML);
+  if (!FNomeArq.empty() && FNFe->infNFe.ID != idAnterior)
+    FNomeArq =
+        CalcularNomeArquivoCompleto("", std::filesystem::path(FNomeArq).parent_path().string());
+  FAlertas.clear();
+  for (const auto& a : FNFeW->Gerador.ListaDeAlertas) FAlertas += a + kQuebra;
+  if (!ok)
+    throw DEVUrIDeZiruzivez("Erro ao gerar o XML da nota: " + std::to_string(FNFe->Ide.nNF) +
+                            kQuebra + FAlertas);
+  return FXMLOriginal;
+}
+
+std::string NotaFiscal::GerarTXT() {
+  std::string idAnterior = FNFe->infNFe.ID;
+  TConfiguracoesNFe& c = Configuracoes();
+  TGeradorOpcoes& go = FNFeW->Gerador.Opcoes;
+  go.FormatoAlerta = c.Geral().FormatoAlerta();
+  go.RetirarAcentos = c.Geral().RetirarAcentos();
+  go.RetirarEspacos = c.Geral().RetirarEspacos();
+  go.IdentarXML = c.Geral().IdentarXML();
+  FNFeW->Opcoes.NormatizarMunicipios = c.Arquivos().NormatizarMunicipios();
+  FNFeW->Opcoes.PathArquivoMunicipios = c.Arquivos().PathArquivoMunicipios();
+  FNFeW->Opcoes.CamposFatObrigatorios = c.Geral().CamposFatObrigatorios();
+  FNFeW->Opcoes.ForcarGerarTagRejeicao938 = c.Geral().ForcarGerarTagRejeicao938();
+  FNFeW->Opcoes.ForcarGerarTagRejeicao906 = c.Geral().ForcarGerarTagRejeicao906();
+  FNFeW->Opcoes.GerarTXTSimultaneamente = true;
+  FNFeW->GerarXml();
+  FNFeW->Opcoes.GerarTXTSimultaneamente = false;
+  SetXMLOriginal(FNFeW->Gerador.ArquivoFormatoXML);
+  if (!FNomeArq.empty() && FNFe->infNFe.ID != idAnterior)
+    FNomeArq =
+        CalcularNomeArquivoCompleto("", std::filesystem::path(FNomeArq).parent_path().string());
+  FAlertas.clear();
+  for (const auto& a : FNFeW->Gerador.ListaDeAlertas) FAlertas += a + kQuebra;
+  return FNFeW->Gerador.ArquivoFormatoTXT;
+}
+
+void NotaFiscal::ValidarCNPJAoAssinar(const std::string& /*XML*/) {
+  Componente().SSL().ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
+}
+
+void NotaFiscal::Assinar() {
+  TDFeSSL& ssl = Componente().SSL();
+  // The check runs whenever our certificate is the one that signs: with no handler, or with one
+  // that hands the text back unchanged (an outside signer that changes it takes over).
+  TDFeSSLAntesDeAssinar original = ssl.AntesDeAssinar;
+  if (!original) ValidarCNPJAoAssinar("");
+
+  std::string xml = ComDeclaracaoUTF8(GerarXML());
+
+  std::string assinado;
+  if (original) {
+    ssl.AntesDeAssinar = [&](std::string& ConteudoXML, const std::string& docElement,
+                             const std::string& infElement, const std::string& SignatureNode,
+                             const std::string& SelectionNamespaces,
+                             const std::string& IdSignature) {
+      std::string antes = ConteudoXML;
+      original(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces,
+               IdSignature);
+      if (ConteudoXML == antes) ValidarCNPJAoAssinar(ConteudoXML);
+    };
+    try {
+      assinado = ssl.Assinar(xml, "NFe", "infNFe", "", "", "", "");
+    } catch (...) {
+      ssl.AntesDeAssinar = original;
+      throw;
+    }
+    ssl.AntesDeAssinar = original;
+  } else {
+    assinado = ssl.Assinar(xml, "NFe", "infNFe", "", "", "", "");
+  }
+
+  FXMLAssinado = assinado;
+  FXMLOriginal = assinado;
+
+  TSignature& sig = FNFe->signature;
+  size_t p = assinado.find("Reference URI=");
+  if (p != std::string::npos) {
+    size_t q = p + 14;
+    char aspas = q < assinado.size() ? assinado[q] : '"';
+    size_t f = assinado.find(aspas, q + 1);
+    sig.URI = f == std::string::npos ? "" : assinado.substr(q + 1, f - q - 1);
+  }
+  sig.DigestValue = TextoEntre(assinado, "<DigestValue>", "</DigestValue>");
+  sig.SignatureValue = TextoEntre(assinado, "<SignatureValue>", "</SignatureValue>");
+  sig.X509Certificate = TextoEntre(assinado, "<X509Certificate>", "</X509Certificate>");
+
+  if (FNFe->Ide.modelo == 65) {
+    TNFe& n = *FNFe;
+    std::string dest = !n.Dest.idEstrangeiro.empty() ? n.Dest.idEstrangeiro : n.Dest.CNPJCPF;
+    n.infNFeSupl.qrCode = Componente().GetURLQRCode(
+        n.Ide.cUF, n.Ide.tpAmb, NumID(), Trim(dest), n.Ide.dEmi, n.Total.ICMSTot.vNF,
+        n.Total.ICMSTot.vICMS, sig.DigestValue, n.infNFe.GetVersao());
+    if (CompararVersao(n.infNFe.GetVersao(), 4.0) >= 0)
+      n.infNFeSupl.urlChave =
+          Componente().GetURLConsultaNFCe(n.Ide.cUF, n.Ide.tpAmb, n.infNFe.GetVersao());
+    // The writer now writes the supplement and the signature from the model; the signed infNFe
+    // comes out unchanged, so the signature stays valid.
+    GerarXML();
+  }
+
+  const TConfiguracoesNFe& c = Configuracoes();
+  if (c.Arquivos().Salvar() && !c.Arquivos().SalvarApenasNFeProcessadas()) {
+    std::string nome = !FNomeArq.empty() ? FNomeArq : CalcularNomeArquivoCompleto();
+    Componente().Gravar(nome, FXMLAssinado, "", true);
+  }
+}
+
+void NotaFiscal::Validar() {
+  std::string xml = !FXMLAssinado.empty() ? FXMLAssinado : FXMLOriginal;
+  bool ok = false;
+  TpcnVersaoDF versao = NumeroParaVersaoDF(ok, FNFe->infNFe.GetVersao());
+  bool okm = false;
+  TpcnModeloDF modelo = TextoParaModeloDF(okm, std::to_string(FNFe->Ide.modelo));
+  TLayOut layout = Componente().EhAutorizacao(versao, modelo, FNFe->Ide.cUF)
+                       ? TLayOut::LayNfeAutorizacao
+                       : TLayOut::LayNfeRecepcao;
+  std::string doc = ExtrairGrupoComNameSpace(xml, "NFe", TZUZaNFe::kNameSpaceNFe);
+  std::string erro;
+  bool valido = false;
+  if (doc.empty()) {
+    erro = "NFe não encontrada no XML";
+  } else {
+    std::string schema = Componente().GerarNomeArqSchema(layout, FNFe->infNFe.GetVersao());
+    valido = Componente().SSL().Validar(doc, schema, erro);
+  }
+  if (valido) return;
+  FErroValidacao =
+      "Falha na validação dos dados da nota: " + std::to_string(FNFe->Ide.nNF) + kQuebra + FAlertas;
+  FErroValidacaoCompleto = FErroValidacao + kQuebra + erro;
+  throw DEVUrIDeZiruzivez(Configuracoes().Geral().ExibirErroSchema() ? FErroValidacaoCompleto
+                                                                     : FErroValidacao);
+}
+
+bool NotaFiscal::VerificarAssinatura() {
+  std::string xml = !FXMLAssinado.empty() ? FXMLAssinado : FXMLOriginal;
+  std::string doc = ExtrairGrupoComNameSpace(xml, "NFe", TZUZaNFe::kNameSpaceNFe);
+  std::string erro;
+  bool ok = false;
+  if (doc.empty()) {
+    erro = "NFe não encontrada no XML";
+  } else {
+    ok = Componente().SSL().VerificarAssinatura(doc, erro, "infNFe");
+  }
+  if (!ok)
+    FErroValidacao = "Falha na validação da assinatura da nota: " + std::to_string(FNFe->Ide.nNF) +
+                     kQuebra + erro;
+  return ok;
+}
+
+bool NotaFiscal::ValidarRegrasdeNegocios() {
+  std::string erros;
+  bool ok = RegrasLocais(*FNFe, erros);
+  FErroRegrasdeNegocios =
+      ok ? std::string()
+         : "Erro(s) nas Regras de negócios da nota: " + std::to_string(FNFe->Ide.nNF) + kQuebra +
+               erros;
+  return ok;
+}
+
+bool NotaFiscal::LerXML(const std::string& AXML) {
+  std::string texto = ComDeclaracaoUTF8(AXML);
+  // The reader decodes each field's entities itself; the text goes to it as it is.
+  FNFeR->Leitor.Arquivo = texto;
+  try {
+    FNFeR->LerXml();
+  } catch (const std::exception&) {
+    return false;  // the reader leaves the note as it was
+  }
+  SetXMLOriginal(texto);
+  return true;
+}
+
+std::string NotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArquivo,
+                                                    const std::string& PathArquivo) {
+  std::string nome = NomeArquivo;
+  if (nome.empty()) {
+    if (NumID().empty()) throw DEVUrIDeZiruzivez("ID Inválido. Impossível Salvar XML");
+    nome = NumID() + "-nfe.xml";
+  }
+  if (std::filesystem::path(nome).has_parent_path()) return nome;
+  std::string pasta;
+  if (Trim(PathArquivo).empty()) {
+    TConfiguracoesNFe& c = Configuracoes();
+    TDateTime data = c.Arquivos().EmissaoPathNFe() ? FNFe->Ide.dEmi : TDateTime::Now();
+    pasta = c.Arquivos().GetPathNFe(data, FNFe->Emit.CNPJCPF, FNFe->Emit.IE, FNFe->Ide.modelo);
+  } else {
+    pasta = PathArquivo;
+  }
+  return ComBarra(pasta) + nome;
+}
+
+bool NotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
+  if (FXMLOriginal.empty()) GerarXML();
+  FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+  return Componente().Gravar(FNomeArq, FXMLOriginal, "", true);
+}
+
+bool NotaFiscal::GravarTXT(const std::string& NomeArquivo, const std::string& PathArquivo) {
+  FNomeArq = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
+  std::string txt = GerarTXT();
+  try {
+    try {
+      GravarArquivoInteiro(TrocarExtensao(FNomeArq, ".txt"), txt);
+    } catch (const std::exception& e) {
+      Componente().GerarException("Erro ao salvar.", e);
+    }
+  } catch (const EZEVaVArException& e) {
+    if (e.Tratado()) return false;
+    throw;
+  }
+  return true;
+}
+
+bool NotaFiscal::GravarStream(std::string& AStream) {
+  if (FXMLOriginal.empty()) GerarXML();
+  AStream = FXMLOriginal;
+  return true;
+}
+
+void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                             const std::vector<std::string>* sMensagem,
+                             const std::vector<std::string>* sCC,
+                             const std::vector<std::string>* Anexos,
+                             const std::vector<std::string>* sReplyTo) {
+  if (!Componente().MAIL()) throw DEVUrIDeZiruzivez("Componente VUDiDezu não associado");
+  std::vector<std::string> anexos;
+  if (Anexos) anexos = *Anexos;
+  std::string xml;
+  GravarStream(xml);
+  Componente().EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, NumID() + "-nfe.xml",
+                           sReplyTo, nullptr);
+}
+
+// =============================================================================================
+// TNotasFiscais
+
+TNotasFiscais::TNotasFiscais(TZUZaNFe* AOwner) : FZUZaNFe(AOwner) {
+  if (!AOwner) throw DEVUrIDeZiruzivez("AOwner deve ser do tipo TZUZaNFe");
+}
+
+NotaFiscal& TNotasFiscais::Add() { return FItens.Add(std::make_unique<NotaFiscal>(*this)); }
+
+NotaFiscal& TNotasFiscais::Insert(int Index) {
+  return FItens.Insert(Index, std::make_unique<NotaFiscal>(*this));
+}
+
+void TNotasFiscais::GerarNFe() {
+  for (NotaFiscal& n : FItens) n.GerarXML();
+}
+
+void TNotasFiscais::Assinar() {
+  for (NotaFiscal& n : FItens) n.Assinar();
+}
+
+void TNotasFiscais::Validar() {
+  for (NotaFiscal& n : FItens) n.Validar();
+}
+
+bool TNotasFiscais::VerificarAssinatura(std::string& Erros) {
+  Erros.clear();
+  if (Count() == 0) {
+    Erros = "Nenhuma " + ModeloDFParaPrefixo(FZUZaNFe->Configuracoes().Geral().ModeloDF()) +
+            " carregada";
+    return false;
+  }
+  bool ok = true;
+  for (NotaFiscal& n : FItens) {
+    if (!n.VerificarAssinatura()) {
+      ok = false;
+      Erros += n.ErroValidacao() + kQuebra;
+    }
+  }
+  return ok;
+}
+
+bool TNotasFiscais::ValidarRegrasdeNegocios(std::string& Erros) {
+  Erros.clear();
+  bool ok = true;
+  for (NotaFiscal& n : FItens) {
+    if (!n.ValidarRegrasdeNegocios()) {
+      ok = false;
+      if (Erros.find(n.ErroRegrasdeNegocios()) == std::string::npos)
+        Erros += n.ErroRegrasdeNegocios() + kQuebra;
+    }
+  }
+  return ok;
+}
+
+bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {
+  std::string texto = AXMLString;
+  if (texto.rfind("\xEF\xBB\xBF", 0) == 0) texto.erase(0, 3);  // a byte-order mark
+  if (DeclaradoUTF8(texto))
+    texto = TextoParaUTF8(SemDeclaracao(texto));
+  else if (texto.find("<?xml") != std::string::npos)
+    texto = TextoParaUTF8(SemDeclaracao(texto));  // another code page: read as Windows-1252
+
+  std::vector<std::string> docs;
+  if (!DividirDocumentos(texto, docs) || docs.empty()) return false;
+
+  // Every document is read before any note is kept: a text with one unreadable note adds none.
+  int antes = Count();
+  try {
+    for (const std::string& doc : docs) {
+      NotaFiscal& n = Add();
+      if (!n.LerXML(doc)) {
+        while (Count() > antes) Delete(Count() - 1);
+        return false;
+      }
+      if (AGerarNFe) n.GerarXML();
+    }
+  } catch (...) {
+    while (Count() > antes) Delete(Count() - 1);
+    throw;
+  }
+  return true;
+}
+
+bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
+  AStream.clear();
+  AStream.seekg(0);
+  std::string texto((std::istreambuf_iterator<char>(AStream)), std::istreambuf_iterator<char>());
+  return LoadFromString(texto, AGerarNFe);
+}
+
+bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
+  std::ifstream f(CaminhoArquivo, std::ios::binary);
+  if (!f) return false;
+  std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  // A file without a declaration is read as UTF-8.
+  size_t pi = texto.find("<?");
+  if (pi == std::string::npos || texto.find("?>", pi) == std::string::npos)
+    texto = kDeclaracao + texto;
+  int antes = Count();
+  bool ok = LoadFromString(texto, AGerarNFe);
+  if (ok)
+    for (int i = antes; i < Count(); ++i) Items(i).SetNomeArq(CaminhoArquivo);
+  return ok;
+}
+
+bool TNotasFiscais::GravarXML(const std::string& APathNomeArquivo) {
+  std::filesystem::path p(APathNomeArquivo);
+  std::string nome = APathNomeArquivo.empty() ? "" : p.filename().string();
+  std::string pasta = APathNomeArquivo.empty() ? "" : p.parent_path().string();
+  bool ok = true;
+  for (NotaFiscal& n : FItens) {
+    ok = n.GravarXML(nome, pasta);
+    if (!ok) break;
+  }
+  return ok;
+}
+
+bool TNotasFiscais::GravarTXT(const std::string& APathNomeArquivo) {
+  std::vector<std::string> linhas;
+  for (NotaFiscal& n : FItens) linhas.push_back(n.GerarTXT());
+  if (linhas.empty()) return false;
+  std::string texto = "NOTA FISCAL|" + std::to_string(linhas.size());
+  for (const auto& l : linhas) {
+    if (l.empty()) continue;
+    std::string s = l;
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    texto += kQuebra + s;
+  }
+  texto += kQuebra;
+  std::string caminho =
+      !APathNomeArquivo.empty()
+          ? APathNomeArquivo
+          : ComBarra(FZUZaNFe->Configuracoes().Arquivos().PathSalvar()) + "NFe.TXT";
+  try {
+    try {
+      GravarArquivoInteiro(caminho, UTF8ParaWin1252(texto));
+    } catch (const std::exception& e) {
+      FZUZaNFe->GerarException("Erro ao salvar.", e);
+    }
+  } catch (const EZEVaVArException& e) {
+    if (e.Tratado()) return false;
+    throw;
+  }
+  return true;
+}

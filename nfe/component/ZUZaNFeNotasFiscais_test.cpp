@@ -1,0 +1,382 @@
+#include "nfe/component/ZUZaNFeNotasFiscais.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "dfe/core/ZEVaVArUtil.h"
+#include "dfe/core/testsupport/ErroTeste.h"
+#include "dfe/xml/TimeZoneConf.h"
+#include "nfe/component/ZUZaNFe.h"
+#include "platform/net/testsupport/ServidorTeste.h"
+
+namespace {
+
+using teste::Falha;
+using teste_rede::LerArquivo;
+
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+const std::string kSchemas = std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/";
+
+// xmllint's verdict on a file against the official schema; empty when it validates.
+std::string ValidarComXmllint(const std::string& arquivo) {
+  int rc =
+      teste_rede::Executar({"xmllint", "--noout", "--schema", kSchemas + "nfe_v4.00.xsd", arquivo});
+  return rc == 0 ? "" : "xmllint recusou " + arquivo;
+}
+
+// xmlsec1's verdict on the signature of a saved NF-e, trusting the test authority.
+std::string VerificarComXmlsec1(const std::string& arquivo) {
+  int rc = teste_rede::Executar({"xmlsec1", "--verify", "--id-attr:Id", "infNFe", "--trusted-pem",
+                                 teste_rede::Pki().P("ca.pem"), arquivo});
+  return rc == 0 ? "" : "xmlsec1 recusou " + arquivo;
+}
+
+class NotasFiscaisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessaly-notas-XXXXXX";
+    dir = mkdtemp(tmpl);
+    TConfiguracoesNFe& c = nfe.Configuracoes();
+    c.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    c.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    c.Certificados().SetDadosPFX(teste_rede::Pki().PfxBytes("cliente"));
+    c.Certificados().SetSenha(teste_rede::Pki().SenhaPfx);
+    c.Arquivos().SetPathSchemas(kSchemas);
+    c.Arquivos().SetPathSalvar(dir + "/docs");
+    c.WebServices().SetUF("SP");
+    c.WebServices().TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
+    c.Geral().SetIdCSC("1");
+    c.Geral().SetCSC("CSCDETESTE0001");
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Fixture(const std::string& n) { return LerArquivo("testdata/" + n); }
+
+  TZUZaNFe nfe;
+  std::string dir;
+};
+
+TEST_F(NotasFiscaisTest, NFeAndNFCeGoThroughLoadSignValidateAndSave) {
+  struct Row {
+    const char* name;
+    std::string arquivo;
+    int modelo;
+  } rows[] = {{"NF-e", "nfe_v4.00.xml", 55}, {"NFC-e", "nfce_v4.00.xml", 65}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TNotasFiscais& notas = nfe.NotasFiscais();
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromFile("testdata/" + row.arquivo));
+    ASSERT_EQ(notas.Count(), 1);
+    NotaFiscal& n = notas[0];
+    EXPECT_EQ(n.NomeArq(), "testdata/" + row.arquivo);
+    EXPECT_EQ(n.NFe().Ide.modelo, row.modelo);
+    EXPECT_EQ(n.NFe().InfAdic.infCpl, "DOCUMENTO DE TESTE & HOMOLOGACAO");
+    n.SetNomeArq("");
+
+    n.Assinar();
+    const std::string chave = n.NumID();
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(n.XMLAssinado(), n.XMLOriginal());
+    EXPECT_EQ(
+        n.XMLOriginal().rfind(kDecl + "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">", 0), 0u);
+    EXPECT_FALSE(n.NFe().signature.DigestValue.empty());
+    EXPECT_EQ(n.NFe().signature.URI, "#NFe" + chave);
+    if (row.modelo == 65) {
+      EXPECT_EQ(
+          n.NFe().infNFeSupl.qrCode.rfind(
+              "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + chave + "|2|2|", 0),
+          0u)
+          << n.NFe().infNFeSupl.qrCode;
+      EXPECT_NE(n.XMLAssinado().find("<infNFeSupl><qrCode>"), std::string::npos);
+    }
+    EXPECT_NO_THROW(n.Validar());
+    EXPECT_TRUE(n.VerificarAssinatura()) << n.ErroValidacao();
+    EXPECT_TRUE(n.ValidarRegrasdeNegocios());
+    EXPECT_EQ(n.ErroRegrasdeNegocios(), "");
+
+    // Signing with saving on wrote the signed note into the default folder.
+    std::string padrao = dir + "/docs/" + chave + "-nfe.xml";
+    EXPECT_EQ(LerArquivo(padrao), n.XMLAssinado());
+
+    ASSERT_TRUE(n.GravarXML("", dir + "/saida"));
+    std::string salvo = dir + "/saida/" + chave + "-nfe.xml";
+    EXPECT_EQ(n.NomeArq(), salvo);
+    EXPECT_EQ(LerArquivo(salvo), n.XMLAssinado());
+    EXPECT_EQ(ValidarComXmllint(salvo), "");
+    EXPECT_EQ(VerificarComXmlsec1(salvo), "");
+  }
+}
+
+TEST_F(NotasFiscaisTest, LoadingAnAuthorisedFile) {
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(Fixture("nfeProc_v4.00.xml")));
+  ASSERT_EQ(notas.Count(), 1);
+  NotaFiscal& n = notas[0];
+  std::string texto = Fixture("nfeProc_v4.00.xml");
+  std::string corpo = texto.substr(texto.find("<nfeProc"));
+  while (!corpo.empty() && (corpo.back() == '\n' || corpo.back() == '\r')) corpo.pop_back();
+  EXPECT_EQ(n.XMLOriginal(), kDecl + corpo);
+  EXPECT_EQ(n.XMLAssinado(), n.XMLOriginal());
+  EXPECT_EQ(n.NumID(), "35200112345678000195550010000000011876543210");
+  EXPECT_EQ(n.cStat(), 100);
+  EXPECT_TRUE(n.Confirmada());
+  EXPECT_TRUE(n.Processada());
+  EXPECT_FALSE(n.Cancelada());
+  EXPECT_EQ(n.NFe().Ide.natOp, "VENDA & REMESSA");
+}
+
+std::string ComNumero(std::string s, int nNF) {
+  size_t p = s.find("<nNF>123</nNF>");
+  s.replace(p, 14, "<nNF>" + std::to_string(nNF) + "</nNF>");
+  return s;
+}
+
+TEST_F(NotasFiscaisTest, SeveralNotesInOneText) {
+  std::string nfe1 = Fixture("nfe_v4.00.xml").substr(kDecl.size());
+  std::string proc = Fixture("nfeProc_v4.00.xml");
+  proc = proc.substr(proc.find("<nfeProc"));
+  struct Row {
+    const char* name;
+    std::string texto;
+    std::vector<int> numeros;
+  } rows[] = {
+      {"two NFe one after the other",
+       kDecl + ComNumero(nfe1, 7) + "\r\n  " + ComNumero(nfe1, 8),
+       {7, 8}},
+      {"an NFe and then an nfeProc are two notes", ComNumero(nfe1, 9) + "\n" + proc, {9, 1}},
+      {"notes inside a batch message",
+       "<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+       "versao=\"4.00\"><idLote>1</idLote><indSinc>0</indSinc>" +
+           ComNumero(nfe1, 3) + "</enviNFe>",
+       {3}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TNotasFiscais& notas = nfe.NotasFiscais();
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromString(row.texto));
+    ASSERT_EQ(notas.Count(), static_cast<int>(row.numeros.size()));
+    for (int i = 0; i < notas.Count(); ++i) EXPECT_EQ(notas[i].NFe().Ide.nNF, row.numeros[i]);
+  }
+}
+
+TEST_F(NotasFiscaisTest, BrokenTextsAddNothing) {
+  std::string nfe1 = Fixture("nfe_v4.00.xml");
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(nfe1));
+  struct Row {
+    const char* name;
+    std::string texto;
+  } rows[] = {
+      {"cut off", nfe1.substr(0, nfe1.size() / 2)},
+      {"no note in it", "<outro><x/></outro>"},
+      {"empty", ""},
+      {"a DTD with an entity", "<!DOCTYPE NFe [<!ENTITY e \"x\">]>" + nfe1.substr(kDecl.size())},
+      {"a second note cut off: the first one is not kept either",
+       nfe1 + nfe1.substr(kDecl.size(), 200)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(notas.LoadFromString(row.texto));
+    EXPECT_EQ(notas.Count(), 1);
+  }
+  EXPECT_FALSE(notas.LoadFromFile(dir + "/nao-existe.xml"));
+}
+
+TEST_F(NotasFiscaisTest, AnEscapedTagInAFieldIsText) {
+  std::string t = Fixture("nfe_v4.00.xml");
+  size_t p = t.find("DOCUMENTO DE TESTE &amp; HOMOLOGACAO");
+  t.replace(p, 36, "A &lt;/NFe&gt; B &lt;NFe&gt;");
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(t));
+  ASSERT_EQ(notas.Count(), 1);
+  EXPECT_EQ(notas[0].NFe().InfAdic.infCpl, "A </NFe> B <NFe>");
+  EXPECT_EQ(notas[0].NFe().Total.ICMSTot.vNF, TDecimal::FromString("10"));
+}
+
+TEST_F(NotasFiscaisTest, AFileWithoutDeclarationIsReadAsUTF8) {
+  std::string t = Fixture("nfe_v4.00.xml").substr(kDecl.size());
+  size_t p = t.find("DOCUMENTO DE TESTE &amp; HOMOLOGACAO");
+  t.replace(p, 36, "Ação São João");
+  std::string arq = dir + "/sem-declaracao.xml";
+  teste_rede::GravarArquivo(arq, t);
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromFile(arq));
+  EXPECT_EQ(notas[0].NFe().InfAdic.infCpl, "Ação São João");
+  EXPECT_EQ(notas[0].NomeArq(), arq);
+}
+
+TEST_F(NotasFiscaisTest, AnOutsideSignerTakesOverWithoutTheCertificateCheck) {
+  // The text an outside signer hands back: signed elsewhere, for another company.
+  std::string outra = Fixture("nfe_v4.00.xml");
+  size_t p = outra.find("<CNPJ>11222333000181</CNPJ>");
+  outra.replace(p, 27, "<CNPJ>12345678000195</CNPJ>");
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(outra));
+  const std::string assinadoFora =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+      "<infNFe Id=\"NFe1\"/><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo/>"
+      "<SignatureValue>QUJD</SignatureValue></Signature></NFe>";
+  nfe.SetOnAntesDeAssinar([&](std::string& xml, const std::string&, const std::string&,
+                              const std::string&, const std::string&,
+                              const std::string&) { xml = assinadoFora; });
+  EXPECT_NO_THROW(notas[0].Assinar());
+  EXPECT_EQ(notas[0].XMLAssinado(), assinadoFora);
+  EXPECT_EQ(notas[0].NFe().signature.SignatureValue, "QUJD");
+}
+
+TEST_F(NotasFiscaisTest, SavingANoteNeverGeneratedGeneratesItFirst) {
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString("\xEF\xBB\xBF" + Fixture("nfe_v4.00.xml")));
+  NotaFiscal& n = notas[0];
+  n.SetXMLOriginal("");
+  ASSERT_TRUE(n.GravarXML());
+  EXPECT_EQ(n.NomeArq(), dir + "/docs/" + n.NumID() + "-nfe.xml");
+  EXPECT_EQ(LerArquivo(n.NomeArq()), n.XMLOriginal());
+  std::string s;
+  EXPECT_TRUE(n.GravarStream(s));
+  EXPECT_EQ(s, n.XMLOriginal());
+}
+
+TEST_F(NotasFiscaisTest, XMLOriginalSetterDeclaresAndFollowsTheSignature) {
+  NotaFiscal& n = nfe.NotasFiscais().Add();
+  n.SetXMLOriginal("<NFe/>");
+  EXPECT_EQ(n.XMLOriginal(), kDecl + "<NFe/>");
+  std::string declarado = "<?xml version=\"1.0\" encoding=\"utf-8\"?><NFe/>";
+  n.SetXMLOriginal(declarado);
+  EXPECT_EQ(n.XMLOriginal(), declarado);
+  std::string assinado =
+      kDecl + "<NFe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/></NFe>";
+  n.SetXMLOriginal(assinado);
+  EXPECT_EQ(n.XMLOriginal(), assinado);
+  n.SetXMLOriginal("<NFe/>");
+  n.SetXMLAssinado("");
+  EXPECT_EQ(std::string(n.XMLOriginal()), kDecl + "<NFe/>");
+}
+
+TEST_F(NotasFiscaisTest, DefaultsOfANewNote) {
+  nfe.Configuracoes().Geral().SetModeloDF(TpcnModeloDF::moNFCe);
+  nfe.Configuracoes().Geral().SetFormaEmissao(TpcnTipoEmissao::teOffLine);
+  NotaFiscal& n = nfe.NotasFiscais().Add();
+  EXPECT_EQ(n.NFe().Ide.modelo, 65);
+  EXPECT_DOUBLE_EQ(n.NFe().infNFe.GetVersao(), 4.0);
+  EXPECT_EQ(n.NFe().Ide.tpNF, TpcnTipoNFe::tnSaida);
+  EXPECT_EQ(n.NFe().Ide.verProc, "ZUZaNFe");
+  EXPECT_EQ(n.NFe().Ide.tpAmb, TpcnTipoAmbiente::taHomologacao);
+  EXPECT_EQ(n.NFe().Ide.tpEmis, TpcnTipoEmissao::teOffLine);
+  EXPECT_EQ(n.NFe().Emit.EnderEmit.nro, "SEM NUMERO");
+  EXPECT_EQ(n.NFe().Dest.EnderDest.cPais, 1058);
+}
+
+TEST_F(NotasFiscaisTest, FileNames) {
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  NotaFiscal& vazia = notas.Add();
+  EXPECT_EQ(Falha([&] { vazia.CalcularNomeArquivoCompleto(); }),
+            "ID Inválido. Impossível Salvar XML");
+  ASSERT_TRUE(notas.LoadFromString(Fixture("nfeProc_v4.00.xml")));
+  NotaFiscal& n = notas[1];
+  const std::string chave = "35200112345678000195550010000000011876543210";
+  EXPECT_EQ(n.CalcularNomeArquivoCompleto(), dir + "/docs/" + chave + "-nfe.xml");
+  EXPECT_EQ(n.CalcularNomeArquivoCompleto("/outra/pasta/x.xml", "/ignorada"), "/outra/pasta/x.xml");
+  EXPECT_EQ(n.CalcularNomeArquivoCompleto("x.xml", " /pasta "), "/pasta/x.xml");
+  EXPECT_EQ(n.CalcularNomeArquivoCompleto("", "/pasta/"), "/pasta/" + chave + "-nfe.xml");
+}
+
+TEST_F(NotasFiscaisTest, TheCertificateMustBeTheIssuersWheneverItSigns) {
+  std::string outra = Fixture("nfe_v4.00.xml");
+  size_t p = outra.find("<CNPJ>11222333000181</CNPJ>");
+  outra.replace(p, 27, "<CNPJ>12345678000195</CNPJ>");
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(outra));
+  NotaFiscal& n = notas[0];
+  const std::string erro = "O CNPJ do Documento é diferente do CNPJ do Certificado Digital";
+  EXPECT_EQ(Falha([&] { n.Assinar(); }), erro);
+  EXPECT_FALSE(ContemAssinaturaXml(n.XMLOriginal()));
+
+  // A handler that leaves the text to our certificate is checked too.
+  int chamadas = 0;
+  nfe.SetOnAntesDeAssinar([&](std::string&, const std::string&, const std::string&,
+                              const std::string&, const std::string&,
+                              const std::string&) { ++chamadas; });
+  EXPECT_EQ(Falha([&] {
+              n.SetXMLAssinado("");
+              n.Assinar();
+            }),
+            erro);
+  EXPECT_EQ(chamadas, 1);
+  ASSERT_TRUE(static_cast<bool>(nfe.OnAntesDeAssinar()));
+}
+
+TEST_F(NotasFiscaisTest, ATamperedSignedNoteFailsItsVerification) {
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(Fixture("nfe_v4.00.xml")));
+  ASSERT_TRUE(notas.LoadFromString(ComNumero(Fixture("nfe_v4.00.xml"), 124)));
+  notas.Assinar();
+  std::string erros;
+  EXPECT_TRUE(notas.VerificarAssinatura(erros)) << erros;
+  std::string adulterado = notas[1].XMLAssinado();
+  size_t p = adulterado.find("<vNF>10.00</vNF>");
+  ASSERT_NE(p, std::string::npos);
+  adulterado.replace(p, 16, "<vNF>1.00</vNF>");
+  notas[1].SetXMLAssinado(adulterado);
+  EXPECT_FALSE(notas.VerificarAssinatura(erros));
+  EXPECT_EQ(erros.rfind("Falha na validação da assinatura da nota: 124\r\n", 0), 0u) << erros;
+  EXPECT_EQ(erros.substr(erros.size() - 2), "\r\n");
+  EXPECT_TRUE(notas[0].VerificarAssinatura());
+  // Saving the collection writes every note under its own key.
+  ASSERT_TRUE(notas.GravarXML(dir + "/lote/"));
+  EXPECT_EQ(LerArquivo(dir + "/lote/" + notas[0].NumID() + "-nfe.xml"), notas[0].XMLOriginal());
+  EXPECT_TRUE(std::filesystem::exists(dir + "/lote/" + notas[1].NumID() + "-nfe.xml"));
+}
+
+TEST_F(NotasFiscaisTest, ValidationFailures) {
+  nfe.Configuracoes().Geral().SetExibirErroSchema(false);
+  NotaFiscal& n = nfe.NotasFiscais().Add();
+  n.NFe().Ide.nNF = 42;
+  n.SetXMLOriginal("<outro/>");
+  EXPECT_EQ(Falha([&] { n.Validar(); }), "Falha na validação dos dados da nota: 42\r\n");
+  EXPECT_EQ(n.ErroValidacaoCompleto(),
+            "Falha na validação dos dados da nota: 42\r\n\r\nNFe não encontrada no XML");
+  EXPECT_FALSE(n.VerificarAssinatura());
+  EXPECT_EQ(n.ErroValidacao(),
+            "Falha na validação da assinatura da nota: 42\r\nNFe não encontrada no XML");
+
+  // Schema errors: shown in full only with ExibirErroSchema.
+  std::string t = Fixture("nfe_v4.00.xml");
+  NotaFiscal& m = nfe.NotasFiscais().Add();
+  m.SetXMLOriginal(t);
+  m.NFe().Ide.nNF = 123;
+  std::string curto = Falha([&] { m.Validar(); });
+  EXPECT_EQ(curto, "Falha na validação dos dados da nota: 123\r\n");
+  nfe.Configuracoes().Geral().SetExibirErroSchema(true);
+  std::string longo = Falha([&] { m.Validar(); });
+  EXPECT_EQ(longo, m.ErroValidacaoCompleto());
+  EXPECT_EQ(longo.rfind(curto + "\r\n", 0), 0u);
+  EXPECT_GT(longo.size(), curto.size() + 10);
+
+  std::string erros;
+  nfe.NotasFiscais().Clear();
+  EXPECT_FALSE(nfe.NotasFiscais().VerificarAssinatura(erros));
+  EXPECT_EQ(erros, "Nenhuma NFe carregada");
+  EXPECT_TRUE(nfe.NotasFiscais().ValidarRegrasdeNegocios(erros));
+  EXPECT_EQ(erros, "");
+}
+
+TEST_F(NotasFiscaisTest, TextForm) {
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  EXPECT_FALSE(notas.GravarTXT(dir + "/vazio.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/vazio.txt"));
+  ASSERT_TRUE(notas.LoadFromString(Fixture("nfe_v4.00.xml")));
+  ASSERT_TRUE(notas.LoadFromString(ComNumero(Fixture("nfe_v4.00.xml"), 124)));
+  ASSERT_TRUE(notas.GravarTXT(dir + "/lote.txt"));
+  std::string lote = LerArquivo(dir + "/lote.txt");
+  EXPECT_EQ(lote.rfind("NOTA FISCAL|2\r\n", 0), 0u) << lote.substr(0, 80);
+  ASSERT_TRUE(notas[0].GravarTXT("", dir));
+  std::string txt = LerArquivo(dir + "/" + notas[0].NumID() + "-nfe.txt");
+  EXPECT_FALSE(txt.empty());
+  EXPECT_EQ(txt.find("<?xml"), std::string::npos);
+}
+
+}  // namespace

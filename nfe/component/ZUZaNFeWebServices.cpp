@@ -1,0 +1,264 @@
+#include "nfe/component/ZUZaNFeWebServices.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "dfe/xml/TimeZoneConf.h"
+#include "dfe/xml/pcnAuxiliar.h"
+#include "dfe/xml/pcnConsStatServ.h"
+#include "dfe/xml/pcnRetConsStatServ.h"
+#include "nfe/component/ZUZaNFe.h"
+#include "platform/ZUZaUtil.h"
+
+namespace {
+
+constexpr const char* kQuebra = "\r\n";
+
+std::string Versao00(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+
+std::string DataHoraTexto(const TDateTime& d) {
+  if (d.IsZero()) return "";
+  int a, m, dia, h, mi, s, ms;
+  d.DecodeDate(a, m, dia);
+  d.DecodeTime(h, mi, s, ms);
+  char b[32];
+  std::snprintf(b, sizeof b, "%02d/%02d/%04d %02d:%02d:%02d", dia, m, a, h, mi, s);
+  return b;
+}
+
+// The content of the first element named `nome` (with or without a namespace prefix).
+std::string ConteudoElemento(const std::string& xml, const std::string& nome) {
+  size_t p = 0;
+  while ((p = xml.find(nome, p)) != std::string::npos) {
+    size_t fimNome = p + nome.size();
+    bool inicioOk = p > 0 && (xml[p - 1] == '<' || xml[p - 1] == ':');
+    bool fimOk = fimNome < xml.size() &&
+                 (xml[fimNome] == '>' || xml[fimNome] == ' ' || xml[fimNome] == '/' ||
+                  xml[fimNome] == '\t' || xml[fimNome] == '\r' || xml[fimNome] == '\n');
+    if (!inicioOk || !fimOk) {
+      p = fimNome;
+      continue;
+    }
+    size_t abre = xml.rfind('<', p);
+    // Only an opening tag: "</x" and "<?x" are not.
+    if (abre == std::string::npos || xml[abre + 1] == '/' || xml[abre + 1] == '?') {
+      p = fimNome;
+      continue;
+    }
+    std::string prefixo = xml.substr(abre + 1, p - abre - 1);
+    size_t gt = xml.find('>', fimNome);
+    if (gt == std::string::npos) return "";
+    if (xml[gt - 1] == '/') return "";  // empty element
+    std::string fecha = "</" + prefixo + nome + ">";
+    size_t f = xml.find(fecha, gt + 1);
+    if (f == std::string::npos) return "";
+    return xml.substr(gt + 1, f - gt - 1);
+  }
+  return "";
+}
+
+}  // namespace
+
+// =============================================================================================
+// TNFeWebService
+
+TNFeWebService::TNFeWebService(TZUZaNFe* AOwner)
+    : TDFeWebService(AOwner), FPNFe(AOwner), FPConfiguracoesNFe(&AOwner->Configuracoes()) {
+  FPLayout = TLayOut::LayNfeStatusServico;
+}
+
+void TNFeWebService::Clear() {
+  TDFeWebService::Clear();
+  FPStatus = TStatusZUZaNFe::stIdle;
+  // Every NF-e call presents the company's certificate.
+  FPNFe->SSL().SetUseCertificateHTTP(true);
+}
+
+TpcnModeloDF TNFeWebService::ModeloDFDaChave(const std::string& AChave) const {
+  std::string k = Trim(AChave);
+  if (k.size() >= 22) {
+    std::string m = k.substr(20, 2);
+    bool ok = false;
+    TpcnModeloDF r = TextoParaModeloDF(ok, m);
+    if (ok && (m == "55" || m == "65")) return r;
+  }
+  return FPConfiguracoesNFe->Geral().ModeloDF();
+}
+
+void TNFeWebService::PrepararServico() {
+  TDFeWebService::PrepararServico();
+  FOldSSLType = FPNFe->SSL().SSLType();
+  FOldHeaderElement = FPHeaderElement;
+  if (FPConfiguracoesNFe->Geral().VersaoDF() == TpcnVersaoDF::ve400) FPHeaderElement.clear();
+  FPNFe->SetStatus(FPStatus);
+}
+
+void TNFeWebService::DefinirURL() {
+  FPVersaoServico.clear();
+  FPURL.clear();
+  FPServico.clear();
+  FPSoapAction.clear();
+  double v = 0;
+  FPNFe->LerServicoDeParams(FPLayout, v, FPURL, FPServico, FPSoapAction);
+  FPVersaoServico = Versao00(v);
+}
+
+void TNFeWebService::DefinirServicoEActionNFe(const std::string& AServico4,
+                                              const std::string& ASufixo4,
+                                              const std::string& AServicoAntigo,
+                                              const std::string& ASufixoAntigo) {
+  if (FPConfiguracoesNFe->Geral().VersaoDF() == TpcnVersaoDF::ve400) {
+    if (FPServico.empty()) FPServico = NameSpaceWsdl() + AServico4;
+    if (FPSoapAction.empty()) FPSoapAction = FPServico + ASufixo4;
+  } else {
+    FPServico = NameSpaceWsdl() + AServicoAntigo;
+    FPSoapAction = FPServico + ASufixoAntigo;
+  }
+}
+
+void TNFeWebService::TransmitirEnvelope() {
+  // NF-e (model 55) always go over HTTPS, even with a fiscal integrator linked.
+  TZUZaIntegrador* integrador = FPNFe->Integrador();
+  if (integrador && FPConfiguracoesNFe->Geral().ModeloDF() == TpcnModeloDF::moNFe) {
+    FPNFe->SetIntegrador(nullptr);
+    try {
+      TDFeWebService::TransmitirEnvelope();
+    } catch (...) {
+      FPNFe->SetIntegrador(integrador);
+      throw;
+    }
+    FPNFe->SetIntegrador(integrador);
+    return;
+  }
+  TDFeWebService::TransmitirEnvelope();
+}
+
+void TNFeWebService::EncerrarServico() {
+  FPNFe->SSL().SetSSLType(FOldSSLType);
+  FPHeaderElement = FOldHeaderElement;
+  FPNFe->SetStatus(TStatusZUZaNFe::stIdle);
+}
+
+std::string TNFeWebService::GerarVersaoDadosSoap() {
+  if (FPVersaoServico.empty()) FPVersaoServico = FPNFe->LerVersaoDeParams(FPLayout);
+  return "<versaoDados>" + FPVersaoServico + "</versaoDados>";
+}
+
+void TNFeWebService::LocalizarRetorno(const std::vector<std::string>& Elementos) {
+  FPRetWS.clear();
+  for (const auto& e : Elementos) {
+    std::string c = Trim(ConteudoElemento(FPRetornoWS, e));
+    if (!c.empty()) {
+      FPRetWS = c;
+      break;
+    }
+  }
+  // Some authorities send the reply escaped inside the result element.
+  if (FPRetWS.rfind("&lt;", 0) == 0) FPRetWS = DecodificarEntidadesXML(FPRetWS);
+}
+
+// =============================================================================================
+// TNFeStatusServico
+
+TNFeStatusServico::TNFeStatusServico(TZUZaNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+
+void TNFeStatusServico::Clear() {
+  TNFeWebService::Clear();
+  FPStatus = TStatusZUZaNFe::stNFeStatusServico;
+  FPLayout = TLayOut::LayNfeStatusServico;
+  FPArqEnv = "ped-sta";
+  FPArqResp = "sta";
+  versao.clear();
+  verAplic.clear();
+  cStat = 0;
+  xMotivo.clear();
+  dhRecbto = TDateTime();
+  TMed = 0;
+  dhRetorno = TDateTime();
+  xObs.clear();
+  tpAmb = ConfiguracoesNFe().WebServices().Ambiente();
+  cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+}
+
+void TNFeStatusServico::DefinirServicoEAction() {
+  const TConfiguracoesNFe& c = ConfiguracoesNFe();
+  bool bahia310 = c.WebServices().UFCodigo() == 29 && c.Geral().VersaoDF() == TpcnVersaoDF::ve310 &&
+                  c.Geral().ModeloDF() == TpcnModeloDF::moNFe &&
+                  c.Geral().FormaEmissao() == TpcnTipoEmissao::teNormal;
+  if (bahia310)
+    DefinirServicoEActionNFe("NFeStatusServico4", "/nfeStatusServicoNF", "NfeStatusServico",
+                             "/NfeStatusServicoNF");
+  else
+    DefinirServicoEActionNFe("NFeStatusServico4", "/nfeStatusServicoNF", "NfeStatusServico2", "");
+}
+
+void TNFeStatusServico::DefinirDadosMsg() {
+  TConsStatServ cons(FPVersaoServico, std::string("xmlns=\"") + TZUZaNFe::kNameSpaceNFe + "\"", "",
+                     true);
+  cons.tpAmb = ConfiguracoesNFe().WebServices().Ambiente();
+  cons.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+  AplicarOpcoesGerador(cons.Gerador.Opcoes);
+  cons.GerarXML();
+  FPDadosMsg = cons.Gerador.ArquivoFormatoXML;
+}
+
+bool TNFeStatusServico::TratarResposta() {
+  LocalizarRetorno({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
+  ExigirRetorno();
+
+  TRetConsStatServ ret;
+  ret.Leitor.Arquivo = FPRetWS;
+  ret.LerXml();
+
+  versao = ret.versao;
+  tpAmb = ret.tpAmb;
+  verAplic = ret.verAplic;
+  cStat = ret.cStat;
+  xMotivo = ret.xMotivo;
+  cUF = ret.cUF;
+
+  // The virtual authority's server has been seen answering an hour off outside summer time.
+  dhRecbto = ret.dhRecbto;
+  if (!HostSVRS.empty() && FPURL.find(HostSVRS) != std::string::npos && !ret.dhRecbto.IsZero()) {
+    int64_t minutos = (ret.dhRecbto.Milliseconds() - Agora().Milliseconds()) / 60000;
+    if (std::llabs(minutos) > 50 && !HorarioDeVeraoEmVigor(SiglaDoCodigoUF(cUF), ret.dhRecbto))
+      dhRecbto = ret.dhRecbto.AddMinutes(-60);
+  }
+
+  TMed = ret.tMed;
+  dhRetorno = ret.dhRetorno;
+  xObs = ret.xObs;
+  FPMsg = xMotivo + kQuebra + xObs;
+
+  if (ConfiguracoesNFe().WebServices().AjustaAguardaConsultaRet())
+    ConfiguracoesNFe().WebServices().SetAguardarConsultaRet(static_cast<unsigned>(TMed) * 1000);
+
+  return cStat == 107;
+}
+
+std::string TNFeStatusServico::TextoLog() {
+  return "Versão Layout: " + versao + " " + kQuebra + "Ambiente: " + TipoAmbienteParaCodigo(tpAmb) +
+         kQuebra + "Versão Aplicativo: " + verAplic + " " + kQuebra +
+         "Status Código: " + std::to_string(cStat) + kQuebra + "Status Descrição: " + xMotivo +
+         kQuebra + "UF: " + SiglaDoCodigoUF(cUF) + kQuebra +
+         "Recebimento: " + DataHoraTexto(dhRecbto) + kQuebra +
+         "Tempo Médio: " + std::to_string(TMed) + kQuebra + "Retorno: " + DataHoraTexto(dhRetorno) +
+         kQuebra + "Observação: " + xObs + kQuebra;
+}
+
+std::string TNFeStatusServico::TextoErro(const std::exception& /*E*/) {
+  return std::string("WebService Consulta Status serviço:") + kQuebra +
+         "- Inativo ou Inoperante tente novamente.";
+}
+
+// =============================================================================================
+// TWebServices
+
+TWebServices::TWebServices(TZUZaNFe* AOwner)
+    : FZUZaNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)) {}
+
+TWebServices::~TWebServices() { FStatusServico.reset(); }

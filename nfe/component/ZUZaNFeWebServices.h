@@ -1,0 +1,109 @@
+#pragma once
+// The NF-e service calls. TNFeWebService adapts the SOAP call base (TDFeWebService) to the NF-e:
+// address, namespace, action and version come from the service address table through the NF-e
+// component, the SOAP header is dropped at layout 4.00, the component reports the call's status
+// while it runs and is back to idle afterwards, also after an error. Every NF-e service derives
+// from it: it sets Status, Layout, ArqEnv and ArqResp in its Clear, names its WSDL service and
+// action in DefinirServicoEAction, builds its message in DefinirDadosMsg and reads the reply in
+// TratarResposta (locating it with LocalizarRetorno).
+//
+// TNFeStatusServico asks the state's status service whether the NF-e services are in operation:
+// Executar is true for cStat 107, false (with the reply's text in Msg) for any other status;
+// transport and reply errors raise with the prefix "WebService Consulta Status serviço:".
+//
+// TWebServices is the container the component owns, one object per service.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dfe/core/ZEVaVArWebService.h"
+#include "nfe/component/ZUZaNFeConfiguracoes.h"
+#include "nfe/model/pcnConversaoNFe.h"
+#include "platform/DateTime.h"
+
+class TZUZaNFe;
+
+class TNFeWebService : public TDFeWebService {
+ public:
+  explicit TNFeWebService(TZUZaNFe* AOwner);
+  std::string NomeClasse() const override { return "TNFeWebService"; }
+  void Clear() override;
+
+  TStatusZUZaNFe Status() const { return FPStatus; }
+  TLayOut Layout() const { return FPLayout; }
+  // The model of an access key: its digits 21-22 when they are 55 or 65, else the configured one.
+  TpcnModeloDF ModeloDFDaChave(const std::string& AChave) const;
+
+ protected:
+  void PrepararServico() override;
+  void DefinirURL() override;
+  void TransmitirEnvelope() override;
+  void EncerrarServico() override;
+  std::string GerarVersaoDadosSoap() override;
+  // RetWS := the first non-empty content of the named result elements, in order.
+  void LocalizarRetorno(const std::vector<std::string>& Elementos);
+  // Service and action of the table, or AServico / AServico + ASufixo at 4.00 when the address
+  // table gave none; older layouts always take AServicoAntigo (+ ASufixoAntigo).
+  void DefinirServicoEActionNFe(const std::string& AServico4, const std::string& ASufixo4,
+                                const std::string& AServicoAntigo,
+                                const std::string& ASufixoAntigo);
+
+  TZUZaNFe& NFe() const { return *FPNFe; }
+  TConfiguracoesNFe& ConfiguracoesNFe() const { return *FPConfiguracoesNFe; }
+
+  TStatusZUZaNFe FPStatus = TStatusZUZaNFe::stIdle;
+  TLayOut FPLayout = TLayOut::LayNfeStatusServico;
+
+ private:
+  TZUZaNFe* FPNFe;
+  TConfiguracoesNFe* FPConfiguracoesNFe;
+  TSSLType FOldSSLType = TSSLType::LT_TLSv1_2;
+  std::string FOldHeaderElement;
+};
+
+class TNFeStatusServico : public TNFeWebService {
+ public:
+  explicit TNFeStatusServico(TZUZaNFe* AOwner);
+  std::string NomeClasse() const override { return "TNFeStatusServico"; }
+  void Clear() override;
+
+  std::string versao;
+  TpcnTipoAmbiente tpAmb = TpcnTipoAmbiente::taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  TDateTime dhRecbto;
+  int TMed = 0;
+  TDateTime dhRetorno;
+  std::string xObs;
+
+  // Host of the virtual authority's server whose receipt times may come an hour off.
+  std::string HostSVRS = "svrs.rs.gov.br";
+  // The local clock the receipt-time correction compares with (tests set it).
+  std::function<TDateTime()> Agora = [] { return TDateTime::Now(); };
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string TextoLog() override;
+  std::string TextoErro(const std::exception& E) override;
+};
+
+class TWebServices {
+ public:
+  explicit TWebServices(TZUZaNFe* AOwner);
+  ~TWebServices();
+  TWebServices(const TWebServices&) = delete;
+  TWebServices& operator=(const TWebServices&) = delete;
+
+  TZUZaNFe& ZUZaNFe() const { return *FZUZaNFe; }
+  TNFeStatusServico& StatusServico() const { return *FStatusServico; }
+
+ private:
+  TZUZaNFe* FZUZaNFe;
+  std::unique_ptr<TNFeStatusServico> FStatusServico;
+};

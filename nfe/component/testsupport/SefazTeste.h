@@ -1,0 +1,326 @@
+#pragma once
+// The loopback SEFAZ of the NF-e service tests: a process of our own on 127.0.0.1 (the script
+// sefaz_teste.py beside this header) that serves HTTPS with the test PKI's server certificate,
+// demands a client certificate of the test CA, answers SOAP 1.2 on any path, records every
+// request and answers from a script the test writes. Header-only: any folder's tests (and the
+// benchmarks) include it; they must link nfe_component, or at least dfe_core. The Google Test
+// fixture TSefazFixture is in SefazFixture.h beside it.
+//
+// Use, in a test of any folder:
+//
+//   #include "nfe/component/testsupport/SefazFixture.h"
+//   using teste_sefaz::TRespostaSefaz;
+//
+//   // One server per suite; each test starts with no script, no records, empty Pasta()/docs.
+//   class MeuTeste : public teste_sefaz::TSefazFixture {};
+//
+//   TEST_F(MeuTeste, Exemplo) {
+//     TZUZaNFe nfe;
+//     // Address table -> 127.0.0.1 (paths kept), test CA trusted, the test PKI's client
+//     // certificate, OpenSSL + libxml2 back ends, the repository's schemas, files into
+//     // Pasta()/docs, SP, homologation.
+//     Sefaz().Apontar(nfe);
+//     Sefaz().Responder("consStatServ",
+//                       {TRespostaSefaz::ComCorpo(teste_sefaz::RetConsStatServ(108, "Parado")),
+//                        TRespostaSefaz::ComCorpo(teste_sefaz::RetConsStatServ(107, "Ok"))});
+//     EXPECT_FALSE(nfe.WebServices().StatusServico().Executar());   // call 1
+//     EXPECT_TRUE(nfe.WebServices().StatusServico().Executar());    // call 2 (and later ones)
+//     auto r = Sefaz().Requisicoes("consStatServ");  // what the server received, in order
+//     EXPECT_EQ(r[0].Cabecalho("Content-Type"), "application/soap+xml; charset=utf-8");
+//     EXPECT_EQ(r[0].Corpo, "<?xml ...");            // byte for byte; r[0].Sujeito: client cert
+//   }
+//
+// Other answers: TRespostaSefaz::ComEnvelope(body, 500) (a whole body, any status),
+// Atraso(ms, corpo) (answers late, for time-outs), Queda() (closes without answering). A
+// benchmark or a non-gtest program uses TSefazTeste directly (it starts the server when made
+// and stops it when destroyed).
+//
+// The service of a request is the root element of the message inside nfeDadosMsg (consStatServ,
+// enviNFe, consReciNFe, consSitNFe, envEvento, inutNFe, ConsCad, admCscNFCe, distDFeInt). Call k
+// of a service gets the k-th answer of its list, the last one repeating; the service "*" serves
+// the ones without a list. An answer is a status, a body (Corpo: the reply element, wrapped by the
+// server in the SOAP 1.2 envelope and the nfeResultMsg of the request's namespace; Envelope: the
+// whole body as given), a delay, or a dropped connection. Without a script, consStatServ answers
+// 107 and everything else 500.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dfe/core/TDFeSSLHttpClass.h"
+#include "dfe/core/ZEVaVAr.h"
+#include "dfe/core/ZEVaVArRecursos.h"
+#include "platform/net/testsupport/ServidorTeste.h"
+
+namespace teste_sefaz {
+
+struct TRespostaSefaz {
+  int Status = 200;
+  std::string Corpo;        // the reply element; the server wraps it
+  std::string Envelope;     // when set, the whole body as given (Corpo is not used)
+  std::string ContentType;  // empty: "application/soap+xml; charset=utf-8"
+  int AtrasoMs = 0;
+  bool Derrubar = false;  // close the connection without answering
+
+  static TRespostaSefaz ComCorpo(const std::string& c, int status = 200) {
+    TRespostaSefaz r;
+    r.Corpo = c;
+    r.Status = status;
+    return r;
+  }
+  static TRespostaSefaz ComEnvelope(const std::string& e, int status = 200) {
+    TRespostaSefaz r;
+    r.Envelope = e;
+    r.Status = status;
+    return r;
+  }
+  static TRespostaSefaz Atraso(int ms, const std::string& c) {
+    TRespostaSefaz r = ComCorpo(c);
+    r.AtrasoMs = ms;
+    return r;
+  }
+  static TRespostaSefaz Queda() {
+    TRespostaSefaz r;
+    r.Derrubar = true;
+    return r;
+  }
+};
+
+struct TRequisicaoSefaz {
+  std::string Metodo, Caminho, Servico, Sujeito;
+  int Chamada = 0;  // 1 for the first call of its service
+  std::vector<std::pair<std::string, std::string>> Cabecalhos;
+  std::string Corpo;  // the body bytes as received
+  // The value of the first header of that name (case-blind), or empty.
+  std::string Cabecalho(const std::string& nome) const {
+    auto baixo = [](std::string s) {
+      for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return s;
+    };
+    for (const auto& [k, v] : Cabecalhos)
+      if (baixo(k) == baixo(nome)) return v;
+    return "";
+  }
+};
+
+// A status reply (retConsStatServ 4.00) with the given code and reason.
+inline std::string RetConsStatServ(int cStat, const std::string& xMotivo, int cUF = 35,
+                                   const std::string& dhRecbto = "2026-12-15T10:00:00-03:00",
+                                   int tMed = 1, const std::string& xObs = "") {
+  return "<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2"
+         "</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>" +
+         std::to_string(cUF) + "</cUF><dhRecbto>" + dhRecbto + "</dhRecbto><tMed>" +
+         std::to_string(tMed) + "</tMed>" + (xObs.empty() ? "" : "<xObs>" + xObs + "</xObs>") +
+         "</retConsStatServ>";
+}
+
+class TSefazTeste {
+ public:
+  TSefazTeste() {
+    char tmpl[] = "/tmp/tessaly-sefaz-XXXXXX";
+    char* d = mkdtemp(tmpl);
+    if (!d) throw std::runtime_error("mkdtemp");
+    FDir = d;
+    std::filesystem::create_directories(FDir + "/docs");
+    const auto& pki = teste_rede::Pki();
+    FServidor = std::make_unique<teste_rede::TProcessoServidor>(
+        std::string(TESSALY_SOURCE_DIR) + "/nfe/component/testsupport/sefaz_teste.py",
+        std::vector<std::string>{"--cert", pki.P("servidor.pem"), "--key", pki.P("servidor.key"),
+                                 "--client-ca", pki.P("ca.pem"), "--dir", FDir});
+  }
+  ~TSefazTeste() {
+    FServidor.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(FDir, ec);
+  }
+  TSefazTeste(const TSefazTeste&) = delete;
+  TSefazTeste& operator=(const TSefazTeste&) = delete;
+
+  int Porta() const { return FServidor->Porta; }
+  std::string Base() const { return "https://127.0.0.1:" + std::to_string(Porta()); }
+  // A scratch folder of this server's life; Apontar sends the component's files to Pasta()/docs.
+  const std::string& Pasta() const { return FDir; }
+
+  // The answers of one service, call by call (the last one repeats). Call counts start again.
+  void Responder(const std::string& servico, std::vector<TRespostaSefaz> respostas) {
+    FRoteiro.erase(std::remove_if(FRoteiro.begin(), FRoteiro.end(),
+                                  [&](const auto& p) { return p.first == servico; }),
+                   FRoteiro.end());
+    FRoteiro.emplace_back(servico, std::move(respostas));
+    GravarRoteiro();
+  }
+  // Forgets the script, the call counts and the records; empties Pasta()/docs.
+  void Limpar() {
+    FRoteiro.clear();
+    GravarRoteiro();
+    for (const auto& e : std::filesystem::directory_iterator(FDir)) {
+      std::string n = e.path().filename().string();
+      if (n.rfind("req-", 0) == 0) std::filesystem::remove(e.path());
+    }
+    std::filesystem::remove_all(FDir + "/docs");
+    std::filesystem::create_directories(FDir + "/docs");
+  }
+
+  // Every request received since the last Limpar, in arrival order.
+  std::vector<TRequisicaoSefaz> Requisicoes(const std::string& servico = "") const {
+    std::vector<std::string> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(FDir)) {
+      std::string n = e.path().filename().string();
+      if (n.rfind("req-", 0) == 0 && n.size() > 4 && n.substr(n.size() - 4) == ".txt")
+        nomes.push_back(e.path().string());
+    }
+    std::sort(nomes.begin(), nomes.end());
+    std::vector<TRequisicaoSefaz> r;
+    for (const auto& n : nomes) {
+      TRequisicaoSefaz q = Ler(teste_rede::LerArquivo(n));
+      if (servico.empty() || q.Servico == servico) r.push_back(std::move(q));
+    }
+    return r;
+  }
+
+  // The built-in NF-e address table with every https address moved to this server (the path
+  // is kept, so a test may also tell services apart by it).
+  std::vector<std::string> TabelaServicos() const {
+    std::string texto = LerRecursoEmbutido("ZUZaNFeServicos");
+    std::vector<std::string> linhas;
+    size_t ini = 0;
+    while (ini <= texto.size()) {
+      size_t fim = texto.find('\n', ini);
+      std::string l = texto.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini);
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      size_t igual = l.find("=https://");
+      if (igual != std::string::npos) {
+        size_t host = igual + 9;
+        size_t barra = l.find('/', host);
+        l = l.substr(0, igual + 1) + Base() + (barra == std::string::npos ? "/" : l.substr(barra));
+      }
+      linhas.push_back(l);
+      if (fim == std::string::npos) break;
+      ini = fim + 1;
+    }
+    return linhas;
+  }
+
+  // Points a component at this server: address table, the test CA trusted (process-wide), the
+  // test PKI's client certificate, OpenSSL crypto and HTTP, libxml2 signing, the repository's
+  // NF-e schemas, request/reply files saved into Pasta()/docs, state SP, homologation.
+  void Apontar(TZEVaVAr& comp) const {
+    TDFeSSLHttpClass::DefinirArquivoCA(teste_rede::Pki().P("ca.pem"));
+    TConfiguracoes& c = comp.Configuracoes();
+    c.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    c.Geral().SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+    c.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    c.Certificados().SetDadosPFX(teste_rede::Pki().PfxBytes("cliente"));
+    c.Certificados().SetSenha(teste_rede::Pki().SenhaPfx);
+    c.Arquivos().SetPathSalvar(FDir + "/docs");
+    c.Arquivos().SetPathSchemas(std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe");
+    c.WebServices().SetUF("SP");
+    c.WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
+    c.WebServices().SetTimeOut(10000);
+    c.WebServices().Params() = TabelaServicos();
+    comp.CarregarParamsServicos(false);
+  }
+
+ private:
+  static std::string Json(const std::string& s) {
+    std::string r = "\"";
+    for (unsigned char c : s) {
+      switch (c) {
+        case '"':
+          r += "\\\"";
+          break;
+        case '\\':
+          r += "\\\\";
+          break;
+        case '\n':
+          r += "\\n";
+          break;
+        case '\r':
+          r += "\\r";
+          break;
+        case '\t':
+          r += "\\t";
+          break;
+        default:
+          if (c < 0x20) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\u%04x", c);
+            r += b;
+          } else {
+            r += static_cast<char>(c);
+          }
+      }
+    }
+    return r + "\"";
+  }
+  void GravarRoteiro() {
+    std::string j = "{\"geracao\": " + std::to_string(++FGeracao) + ", \"servicos\": {";
+    bool primeiro = true;
+    for (const auto& [servico, lista] : FRoteiro) {
+      if (!primeiro) j += ", ";
+      primeiro = false;
+      j += Json(servico) + ": [";
+      for (size_t i = 0; i < lista.size(); ++i) {
+        const TRespostaSefaz& r = lista[i];
+        if (i) j += ", ";
+        j += "{\"status\": " + std::to_string(r.Status) +
+             ", \"atraso_ms\": " + std::to_string(r.AtrasoMs) +
+             ", \"derrubar\": " + (r.Derrubar ? "true" : "false");
+        if (!r.Envelope.empty())
+          j += ", \"envelope\": " + Json(r.Envelope);
+        else
+          j += ", \"corpo\": " + Json(r.Corpo);
+        if (!r.ContentType.empty()) j += ", \"content_type\": " + Json(r.ContentType);
+        j += "}";
+      }
+      j += "]";
+    }
+    j += "}}";
+    std::string tmp = FDir + "/.roteiro.tmp";
+    teste_rede::GravarArquivo(tmp, j);
+    std::filesystem::rename(tmp, FDir + "/roteiro.json");
+  }
+  static TRequisicaoSefaz Ler(const std::string& s) {
+    TRequisicaoSefaz q;
+    size_t sep = s.find("\n\n");
+    std::string cab = s.substr(0, sep);
+    q.Corpo = sep == std::string::npos ? "" : s.substr(sep + 2);
+    size_t ini = 0;
+    while (ini < cab.size()) {
+      size_t fim = cab.find('\n', ini);
+      std::string l = cab.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini);
+      ini = fim == std::string::npos ? cab.size() : fim + 1;
+      auto valor = [&](const std::string& chave) { return l.substr(chave.size()); };
+      if (l.rfind("H: ", 0) == 0) {
+        std::string h = l.substr(3);
+        size_t dp = h.find(": ");
+        q.Cabecalhos.emplace_back(h.substr(0, dp), dp == std::string::npos ? "" : h.substr(dp + 2));
+      } else if (l.rfind("Metodo: ", 0) == 0) {
+        q.Metodo = valor("Metodo: ");
+      } else if (l.rfind("Caminho: ", 0) == 0) {
+        q.Caminho = valor("Caminho: ");
+      } else if (l.rfind("Servico: ", 0) == 0) {
+        q.Servico = valor("Servico: ");
+      } else if (l.rfind("Chamada: ", 0) == 0) {
+        q.Chamada = std::atoi(valor("Chamada: ").c_str());
+      } else if (l.rfind("Sujeito: ", 0) == 0) {
+        q.Sujeito = valor("Sujeito: ");
+      }
+    }
+    return q;
+  }
+
+  std::string FDir;
+  std::unique_ptr<teste_rede::TProcessoServidor> FServidor;
+  std::vector<std::pair<std::string, std::vector<TRespostaSefaz>>> FRoteiro;
+  int FGeracao = 0;
+};
+
+}  // namespace teste_sefaz

@@ -185,6 +185,13 @@ void LerLocal(const TLeitor& L, const std::string& nome, TLocal& l) {
   l.IE = L.Str(s, {"IE"});
 }
 
+// Most INI texts are plain ASCII, which is UTF-8 as it stands.
+bool SoAscii(const std::string& t) {
+  unsigned char acc = 0;
+  for (const char c : t) acc |= static_cast<unsigned char>(c);
+  return acc < 0x80;
+}
+
 bool PareceIni(const std::string& t) {
   return t.find('[') != std::string::npos && t.find(']') != std::string::npos &&
          t.find('=') != std::string::npos;
@@ -399,7 +406,7 @@ std::string GerarNFeIni(const TNFe& NFe, const TNFeIniConfig& Config) {
 bool LerNFeIniTexto(TNFe& NFe, const std::string& Texto, const TNFeIniConfig& Config) {
   if (!PareceIni(Texto)) throw ENFeIniException(kIniInvalida);
   TIniLida Ini;
-  Ini.Carregar(TextoParaUTF8(Texto));
+  Ini.Carregar(SoAscii(Texto) ? Texto : TextoParaUTF8(Texto));
   return Ler(NFe, Ini, Config);
 }
 

@@ -64,9 +64,9 @@ TSec TLeitor::SecaoOu(std::string nome, std::string alternativa) const {
 }
 
 bool TLeitor::Achar(const TSec& sec, TChaves chaves, TAchado& achado) const {
-  if (!sec.s) return false;
+  if (!sec.Existe()) return false;
   for (std::string_view c : chaves) {
-    if (const std::string_view* v = sec.s->Valor(c)) {
+    if (const std::string_view* v = FIni.Valor(sec.s, c)) {
       achado.chave = c;
       achado.valor = *v;
       return true;

@@ -3,6 +3,7 @@
 // field's keys in order of priority and converts the value in one of the form's value kinds, and
 // a writer that formats them. Private to nfe/component.
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -26,9 +27,9 @@ std::string NomeDoisDigitos(std::string_view base, int n);
 std::string NomeOrigComb(std::string_view base, int item, int n);
 
 struct TSec {
-  const TSecaoLida* s = nullptr;
+  std::uint32_t s = TIniLida::kNenhuma;
   std::string nome;
-  bool Existe() const { return s != nullptr; }
+  bool Existe() const { return s != TIniLida::kNenhuma; }
 };
 
 struct TAchado {

@@ -88,15 +88,24 @@ std::string CodificarValor(std::string_view valor) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-const std::string_view* TSecaoLida::Valor(std::string_view chave) const noexcept {
-  for (const auto& kv : Chaves)
-    if (NomesIguais(kv.first, chave)) return &kv.second;
-  return nullptr;
+namespace {
+
+inline std::uint64_t Misturar(std::uint64_t h, std::uint32_t secao) {
+  return (h ^ (static_cast<std::uint64_t>(secao) * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
 }
+
+std::size_t TamanhoTabela(std::size_t n) {
+  std::size_t t = 16;
+  while (t < n * 2) t <<= 1;
+  return t;
+}
+
+}  // namespace
 
 void TIniLida::Carregar(std::string texto) {
   FTexto = std::move(texto);
   Indexar();
+  Tabelar();
 }
 
 void TIniLida::CarregarLinhas(const std::vector<std::string>& linhas) {
@@ -113,7 +122,7 @@ void TIniLida::CarregarLinhas(const std::vector<std::string>& linhas) {
 
 void TIniLida::Indexar() {
   FSecoes.clear();
-  FIndice.clear();
+  FEntradas.clear();
   const bool comEscapes = FTexto.find('\\') != std::string::npos;
   // Decoded texts live in a store of the object (a deque keeps them in place as it grows).
   FArmazem.clear();
@@ -125,9 +134,9 @@ void TIniLida::Indexar() {
   };
 
   const std::string_view texto = FTexto;
-  bool ignorar = false;  // inside a repeated section: the first block wins
+  bool ativa = false;  // false before the first section and inside a repeated one
   std::size_t ini = 0;
-  FSecoes.reserve(texto.size() / 200 + 4);
+  FEntradas.reserve(texto.size() / 12 + 4);
   while (ini < texto.size()) {
     std::size_t fim = texto.find('\n', ini);
     if (fim == std::string_view::npos) fim = texto.size();
@@ -136,18 +145,13 @@ void TIniLida::Indexar() {
     if (linha.empty() || linha[0] == ';') continue;
     if (linha.size() >= 2 && linha.front() == '[' && linha.back() == ']') {
       const std::string_view nome = token(TrimView(linha.substr(1, linha.size() - 2)));
-      auto it = FIndice.find(nome);
-      if (it != FIndice.end()) {
-        ignorar = true;
-        continue;
-      }
-      ignorar = false;
-      FSecoes.push_back(TSecaoLida{nome, {}});
-      FIndice.emplace(nome, static_cast<std::uint32_t>(FSecoes.size() - 1));
+      if (!FSecoes.empty()) FSecoes.back().Fim = static_cast<std::uint32_t>(FEntradas.size());
+      FSecoes.push_back(
+          TSecao{nome, THashNome()(nome), static_cast<std::uint32_t>(FEntradas.size()), 0});
+      ativa = true;
       continue;
     }
-    if (ignorar || FSecoes.empty()) continue;
-    TSecaoLida& atual = FSecoes.back();
+    if (!ativa) continue;
     const std::size_t igual = linha.find('=');
     std::string_view chave = linha, valor;
     if (igual != std::string_view::npos) {
@@ -155,13 +159,80 @@ void TIniLida::Indexar() {
       valor = TrimView(linha.substr(igual + 1));
     }
     if (chave.empty()) continue;
-    atual.Chaves.emplace_back(token(chave), token(valor));
+    chave = token(chave);
+    const std::uint32_t secao = static_cast<std::uint32_t>(FSecoes.size() - 1);
+    FEntradas.push_back(
+        TEntrada{secao, false, chave, token(valor), Misturar(THashNome()(chave), secao)});
   }
+  if (!FSecoes.empty()) FSecoes.back().Fim = static_cast<std::uint32_t>(FEntradas.size());
 }
 
-const TSecaoLida* TIniLida::Secao(std::string_view nome) const {
-  auto it = FIndice.find(nome);
-  return it == FIndice.end() ? nullptr : &FSecoes[it->second];
+void TIniLida::Tabelar() {
+  // Sections: the first block of a name wins; a later one keeps its number but is never found,
+  // and its keys are dropped below.
+  FTabSecoes.assign(TamanhoTabela(FSecoes.size()), 0);
+  std::vector<bool> valida(FSecoes.size(), false);
+  const std::size_t ms = FTabSecoes.size() - 1;
+  for (std::uint32_t k = 0; k < FSecoes.size(); ++k) {
+    std::size_t p = FSecoes[k].Hash & ms;
+    bool repetida = false;
+    while (FTabSecoes[p] != 0) {
+      const TSecao& o = FSecoes[FTabSecoes[p] - 1];
+      if (o.Hash == FSecoes[k].Hash && NomesIguais(o.Nome, FSecoes[k].Nome)) {
+        repetida = true;
+        break;
+      }
+      p = (p + 1) & ms;
+    }
+    if (repetida) continue;
+    FTabSecoes[p] = k + 1;
+    valida[k] = true;
+  }
+  // Keys: the first line of a name in its section wins; the later ones are marked.
+  std::vector<std::uint32_t> tab(TamanhoTabela(FEntradas.size()), 0);
+  const std::size_t mc = tab.size() - 1;
+  for (std::uint32_t k = 0; k < FEntradas.size(); ++k) {
+    TEntrada& e = FEntradas[k];
+    if (!valida[e.Secao]) continue;
+    std::size_t p = e.Hash & mc;
+    while (tab[p] != 0) {
+      const TEntrada& o = FEntradas[tab[p] - 1];
+      if (o.Hash == e.Hash && o.Secao == e.Secao && NomesIguais(o.Chave, e.Chave)) {
+        e.Repetida = true;
+        break;
+      }
+      p = (p + 1) & mc;
+    }
+    if (!e.Repetida) tab[p] = k + 1;
+  }
+  FCursor = 0;
+}
+
+std::uint32_t TIniLida::Secao(std::string_view nome) const {
+  if (FTabSecoes.empty()) return kNenhuma;
+  const std::uint64_t h = THashNome()(nome);
+  const std::size_t m = FTabSecoes.size() - 1;
+  for (std::size_t p = h & m; FTabSecoes[p] != 0; p = (p + 1) & m) {
+    const TSecao& s = FSecoes[FTabSecoes[p] - 1];
+    if (s.Hash == h && NomesIguais(s.Nome, nome)) return FTabSecoes[p] - 1;
+  }
+  return kNenhuma;
+}
+
+const std::string_view* TIniLida::Valor(std::uint32_t secao, std::string_view chave) const {
+  if (secao >= FSecoes.size()) return nullptr;
+  const TSecao& s = FSecoes[secao];
+  if (s.Inicio == s.Fim) return nullptr;
+  std::uint32_t k = FCursor >= s.Inicio && FCursor < s.Fim ? FCursor : s.Inicio;
+  for (std::uint32_t n = s.Fim - s.Inicio; n > 0; --n) {
+    const TEntrada& e = FEntradas[k];
+    if (!e.Repetida && NomesIguais(e.Chave, chave)) {
+      FCursor = k + 1;
+      return &e.Valor;
+    }
+    if (++k == s.Fim) k = s.Inicio;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

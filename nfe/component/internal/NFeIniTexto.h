@@ -43,26 +43,43 @@ std::string CodificarValor(std::string_view valor);
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-struct TSecaoLida {
-  std::string_view Nome;
-  std::vector<std::pair<std::string_view, std::string_view>> Chaves;
-  // The value of the first key of that name; nullptr when absent.
-  const std::string_view* Valor(std::string_view chave) const noexcept;
-};
-
 class TIniLida {
  public:
+  static constexpr std::uint32_t kNenhuma = 0xFFFFFFFFu;
+
   // Takes the text (UTF-8; escapes decoded here) and indexes it.
   void Carregar(std::string texto);
   void CarregarLinhas(const std::vector<std::string>& linhas);
-  const TSecaoLida* Secao(std::string_view nome) const;
+  // The section's number, kNenhuma when absent.
+  std::uint32_t Secao(std::string_view nome) const;
+  std::string_view NomeSecao(std::uint32_t secao) const { return FSecoes[secao].Nome; }
+  // The value of the section's first key of that name; nullptr when absent.
+  const std::string_view* Valor(std::uint32_t secao, std::string_view chave) const;
 
  private:
+  struct TSecao {
+    std::string_view Nome;
+    std::uint64_t Hash;
+    std::uint32_t Inicio = 0, Fim = 0;  // its lines in FEntradas
+  };
+  struct TEntrada {
+    std::uint32_t Secao;
+    bool Repetida;  // a later line of a key already given in the section
+    std::string_view Chave;
+    std::string_view Valor;
+    std::uint64_t Hash;
+  };
   void Indexar();
+  void Tabelar();
+
   std::string FTexto;
   std::deque<std::string> FArmazem;
-  std::vector<TSecaoLida> FSecoes;
-  std::unordered_map<std::string_view, std::uint32_t, THashNome, TIgualNome> FIndice;
+  std::vector<TSecao> FSecoes;
+  std::vector<TEntrada> FEntradas;
+  // Open addressing over the sections (index + 1; 0 is a free slot).
+  std::vector<std::uint32_t> FTabSecoes;
+  // Keys are read nearly in the order written: each search starts after the last line found.
+  mutable std::uint32_t FCursor = 0;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -548,7 +548,7 @@ void LerGruposProduto(const TLeitor& L, TDetCollectionItem& d, int N) {
   const TSec sv = L.SecaoOu(Nome("Veiculo", N), Nome("veicProd", N));
   if (L.Teste(sv, {"Chassi"})) {
     TveicProd& v = p.veicProd;
-    v.tpOP = L.Cod(sv, {"tpOP"}, TpcnTipoOperacao::toVendaConcessionaria, TextoParaTipoOperacao);
+    v.tpOP = L.Cod(sv, {"tpOP"}, TpcnTipoOperacao::toOutros, TextoParaTipoOperacao);
     v.chassi = L.Str(sv, {"Chassi"});
     v.cCor = L.Str(sv, {"cCor"});
     v.xCor = L.Str(sv, {"xCor"});

@@ -133,6 +133,9 @@ TEST(ZUZaNFeIni, OQueSoOFormatoIniLevaTambemVolta) {
   ComChave(A);
   const std::string ini = GerarNFeIni(A);
   EXPECT_EQ(Secao(ini, "pag"), std::vector<std::string>{"vTroco=2,5"});
+  // what the line format would lose travels escaped
+  EXPECT_EQ(Secao(ini, "DadosAdicionais")[1], "infCpl=linha 1\\x0D\\x0Alinha 2 \\x5Cx41\\x20");
+  EXPECT_EQ(Secao(ini, "Emitente")[2], "xFant=\\x20com brancos\\x20");
   EXPECT_EQ(Secao(ini, "NFRef001"),
             (std::vector<std::string>{"Tipo=ECF", "modelo=2D", "nECF=001", "nCOO=000123"}));
 
@@ -303,6 +306,22 @@ TEST(ZUZaNFeIni, ChavesESecoesAntigasENomesEmQualquerCaixa) {
          EXPECT_EQ(n.Det[0].Imposto.ICMS.vICMS, D("0.54"));
          EXPECT_EQ(n.Total.ICMSTot.vNF, 3);
          EXPECT_EQ(n.Total.ICMSTot.vBC, 3);
+       }},
+      {"veiculo, IPI e ISSQN pelas chaves antigas",
+       "[Produto001]\ncProd=A\n[veicProd001]\nChassi=9BW\nCM3=1600\nCMKG=1500\n"
+       "[IPI001]\nCST=50\nCodigoEnquadramento=999\nValorBase=10\nAliquota=5\nValor=0,5\n"
+       "[ISSQN001]\nValorBase=10\nMunicipioFatoGerador=3550308\nCodigoServico=14.01\n",
+       [](const TNFe& n) {
+         const TDetCollectionItem& d = n.Det[0];
+         EXPECT_EQ(d.Prod.veicProd.Cilin, "1600");
+         EXPECT_EQ(d.Prod.veicProd.CMT, "1500");
+         EXPECT_EQ(d.Prod.veicProd.tpOP, TpcnTipoOperacao::toOutros);
+         EXPECT_EQ(d.Imposto.IPI.CST, TpcnCstIpi::ipi50);
+         EXPECT_EQ(d.Imposto.IPI.cEnq, "999");
+         EXPECT_EQ(d.Imposto.IPI.vIPI, D("0.5"));
+         EXPECT_EQ(d.Imposto.ISSQN.cMunFG, 3550308);
+         EXPECT_EQ(d.Imposto.ISSQN.cListServ, "14.01");
+         EXPECT_EQ(d.Imposto.ISSQN.indISS, TpcnindISS::iiExigivel);
        }},
       {"decimais com milhar nos dois estilos e hexadecimal",
        "[Total]\nvProd=1.234,56\nvNF= 1,234.56 \nvDesc=abc\n[Emitente]\nCEP=0x10\n",
@@ -559,6 +578,11 @@ TEST(ZUZaNFeIni, TextoEArquivoPorEntradasSeparadas) {
   TNFe B;
   EXPECT_TRUE(LerNFeIniArquivo(B, arquivo));
   EXPECT_EQ(B.Ide.natOp, "VENDA");
+  // a file decodes escapes as a text does, so what the writer escaped reads back from disk too
+  std::ofstream(arquivo, std::ios::binary) << "[Identificacao]\r\nnatOp=A\\x0D\\x0AB\r\n";
+  TNFe C;
+  EXPECT_TRUE(LerNFeIniArquivo(C, arquivo));
+  EXPECT_EQ(C.Ide.natOp, "A\r\nB");
   std::remove(arquivo.c_str());
 
   struct Caso {

@@ -108,18 +108,6 @@ void TIniLida::Carregar(std::string texto) {
   Tabelar();
 }
 
-void TIniLida::CarregarLinhas(const std::vector<std::string>& linhas) {
-  std::size_t total = 0;
-  for (const std::string& l : linhas) total += l.size() + 1;
-  std::string t;
-  t.reserve(total);
-  for (const std::string& l : linhas) {
-    t += l;
-    t += '\n';
-  }
-  Carregar(std::move(t));
-}
-
 void TIniLida::Indexar() {
   FSecoes.clear();
   FEntradas.clear();

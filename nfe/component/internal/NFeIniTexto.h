@@ -49,7 +49,6 @@ class TIniLida {
 
   // Takes the text (UTF-8; escapes decoded here) and indexes it.
   void Carregar(std::string texto);
-  void CarregarLinhas(const std::vector<std::string>& linhas);
   // The section's number, kNenhuma when absent.
   std::uint32_t Secao(std::string_view nome) const;
   std::string_view NomeSecao(std::uint32_t secao) const { return FSecoes[secao].Nome; }

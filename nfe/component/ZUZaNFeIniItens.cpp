@@ -154,9 +154,11 @@ void EscreverGruposProduto(TEscritor& W, const TNFe& NFe, const TDetCollectionIt
 
   TEscritor::ConferirLimite(p.med.Count(), kLimite3, "med");
   const bool v4 = CompararVersao(NFe.infNFe.GetVersao(), 4.0) >= 0;
+  int w = 0;
   for (int k = 0; k < p.med.Count(); ++k) {
     const TmedCollectionItem& m = p.med[k];
-    const std::string s = Nome("Medicamento", N, k + 1);
+    if ((v4 ? m.cProdANVISA : m.nLote).empty()) continue;
+    const std::string s = Nome("Medicamento", N, ++w);
     if (v4) {
       W.Str(s, "cProdANVISA", m.cProdANVISA);
       W.Str(s, "xMotivoIsencao", m.xMotivoIsencao);
@@ -170,9 +172,11 @@ void EscreverGruposProduto(TEscritor& W, const TNFe& NFe, const TDetCollectionIt
   }
 
   TEscritor::ConferirLimite(p.arma.Count(), kLimite3, "arma");
+  w = 0;
   for (int k = 0; k < p.arma.Count(); ++k) {
     const TarmaCollectionItem& a = p.arma[k];
-    const std::string s = Nome("Arma", N, k + 1);
+    if (a.nSerie.empty()) continue;
+    const std::string s = Nome("Arma", N, ++w);
     W.Str(s, "tpArma", TipoArmaParaTexto(a.tpArma));
     W.Str(s, "nSerie", a.nSerie);
     W.Str(s, "nCano", a.nCano);

@@ -95,8 +95,10 @@ void EscreverTransporte(TEscritor& W, const TNFe& NFe) {
   EscreverAutXML(W, NFe);
 
   TEscritor::ConferirLimite(t.Reboque.Count(), kLimite3, "Reboque");
+  int w = 0;
   for (int k = 0; k < t.Reboque.Count(); ++k) {
-    const std::string sr = Nome("Reboque", k + 1);
+    if (t.Reboque[k].placa.empty()) continue;
+    const std::string sr = Nome("Reboque", ++w);
     W.Str(sr, "placa", t.Reboque[k].placa);
     W.Str(sr, "UF", t.Reboque[k].UF);
     W.Str(sr, "RNTC", t.Reboque[k].RNTC);
@@ -113,8 +115,10 @@ void EscreverTransporte(TEscritor& W, const TNFe& NFe) {
     W.Dec(sv, "pesoL", v.pesoL);
     W.Dec(sv, "pesoB", v.pesoB);
     TEscritor::ConferirLimite(v.Lacres.Count(), kLimite3, "Lacre");
+    int l = 0;
     for (int m = 0; m < v.Lacres.Count(); ++m)
-      W.Str(Nome("Lacre", k + 1, m + 1), "nLacre", v.Lacres[m].nLacre);
+      if (!v.Lacres[m].nLacre.empty())
+        W.Str(Nome("Lacre", k + 1, ++l), "nLacre", v.Lacres[m].nLacre);
   }
 }
 
@@ -126,9 +130,11 @@ void EscreverCobranca(TEscritor& W, const TNFe& NFe) {
   W.Dec("Fatura", "vLiq", f.vLiq);
 
   TEscritor::ConferirLimite(NFe.Cobr.Dup.Count(), kLimite3, "Duplicata");
+  int w = 0;
   for (int k = 0; k < NFe.Cobr.Dup.Count(); ++k) {
     const TDupCollectionItem& d = NFe.Cobr.Dup[k];
-    const std::string s = Nome("Duplicata", k + 1);
+    if (d.nDup.empty()) continue;
+    const std::string s = Nome("Duplicata", ++w);
     W.Str(s, "nDup", d.nDup);
     W.Data(s, "dVenc", d.dVenc);
     W.Dec(s, "vDup", d.vDup);
@@ -164,20 +170,26 @@ void EscreverAdicionais(TEscritor& W, const TNFe& NFe) {
   W.Str("DadosAdicionais", "infCpl", a.infCpl);
 
   TEscritor::ConferirLimite(a.obsCont.Count(), kLimite3, "obsCont");
+  int w = 0;
   for (int k = 0; k < a.obsCont.Count(); ++k) {
-    const std::string s = Nome("InfAdic", k + 1);
+    if (a.obsCont[k].xCampo.empty()) continue;
+    const std::string s = Nome("InfAdic", ++w);
     W.Str(s, "xCampo", a.obsCont[k].xCampo);
     W.Str(s, "xTexto", a.obsCont[k].xTexto);
   }
   TEscritor::ConferirLimite(a.obsFisco.Count(), kLimite3, "obsFisco");
+  w = 0;
   for (int k = 0; k < a.obsFisco.Count(); ++k) {
-    const std::string s = Nome("ObsFisco", k + 1);
+    if (a.obsFisco[k].xCampo.empty()) continue;
+    const std::string s = Nome("ObsFisco", ++w);
     W.Str(s, "xCampo", a.obsFisco[k].xCampo);
     W.Str(s, "xTexto", a.obsFisco[k].xTexto);
   }
   TEscritor::ConferirLimite(a.procRef.Count(), kLimite3, "procRef");
+  w = 0;
   for (int k = 0; k < a.procRef.Count(); ++k) {
-    const std::string s = Nome("procRef", k + 1);
+    if (a.procRef[k].nProc.empty()) continue;
+    const std::string s = Nome("procRef", ++w);
     W.Str(s, "nProc", a.procRef[k].nProc);
     W.Str(s, "indProc", IndicadorProcessoParaCodigo(a.procRef[k].indProc));
     W.Str(s, "tpAto", TipoAtoParaTexto(a.procRef[k].tpAto));
@@ -216,8 +228,10 @@ void EscreverAdicionais(TEscritor& W, const TNFe& NFe) {
     W.Dec(s, "qtde", k.fordia[n].qtde);
   }
   TEscritor::ConferirLimite(k.deduc.Count(), kLimite3, "deduc");
+  w = 0;
   for (int n = 0; n < k.deduc.Count(); ++n) {
-    const std::string s = Nome("deduc", n + 1);
+    if (k.deduc[n].xDed.empty()) continue;
+    const std::string s = Nome("deduc", ++w);
     W.Str(s, "xDed", k.deduc[n].xDed);
     W.Dec(s, "vDed", k.deduc[n].vDed);
   }

@@ -167,6 +167,33 @@ TEST(ZUZaNFeIni, OQueSoOFormatoIniLevaTambemVolta) {
   EXPECT_EQ(B.Emit.xFant, " com brancos ");
 }
 
+TEST(ZUZaNFeIni, EntradaSemCampoChaveNaoEscondeAsSeguintes) {
+  TNFe A;
+  PreencherDocumento(A);
+  A.Transp.Reboque.New().UF = "SP";  // no plate
+  A.Transp.Reboque.New().placa = "ABC1234";
+  A.Cobr.Dup.New().vDup = 1;  // no number
+  A.Cobr.Dup.New().nDup = "002";
+  A.Det[0].Prod.arma.New().descr = "SEM SERIE";
+  A.Det[0].Prod.arma.New().nSerie = "S2";
+  A.InfAdic.obsCont.New().xTexto = "sem campo";
+  A.InfAdic.obsCont.New().xCampo = "C2";
+  ComChave(A);
+  const std::string ini = GerarNFeIni(A);
+  EXPECT_EQ(Secao(ini, "Reboque001"), (std::vector<std::string>{"placa=ABC1234", "UF=", "RNTC="}));
+  EXPECT_TRUE(Secao(ini, "Reboque002").empty());
+  TNFe B;
+  ASSERT_EQ(Ler(B, ini), "");
+  ASSERT_EQ(B.Transp.Reboque.Count(), 1);
+  EXPECT_EQ(B.Transp.Reboque[0].placa, "ABC1234");
+  ASSERT_EQ(B.Cobr.Dup.Count(), 1);
+  EXPECT_EQ(B.Cobr.Dup[0].nDup, "002");
+  ASSERT_EQ(B.Det[0].Prod.arma.Count(), 1);
+  EXPECT_EQ(B.Det[0].Prod.arma[0].nSerie, "S2");
+  ASSERT_EQ(B.InfAdic.obsCont.Count(), 1);
+  EXPECT_EQ(B.InfAdic.obsCont[0].xCampo, "C2");
+}
+
 TEST(ZUZaNFeIni, MedicamentoDeLeiauteAnteriorVoltaPeloLote) {
   TNFe A;
   PreencherDocumentoGolden310(A);

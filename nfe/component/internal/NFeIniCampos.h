@@ -2,6 +2,9 @@
 // The field readers and writers the INI form of a note is written with: a reader that tries a
 // field's keys in order of priority and converts the value in one of the form's value kinds, and
 // a writer that formats them. Private to nfe/component.
+//
+// The reader ends a list at the first entry that lacks its key field, so the writer leaves such
+// entries out and numbers the others as written: one empty entry never hides those after it.
 
 #include <cstdint>
 #include <initializer_list>

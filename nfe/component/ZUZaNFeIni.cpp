@@ -1,5 +1,7 @@
 #include "nfe/component/ZUZaNFeIni.h"
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "dfe/xml/pcnAuxiliar.h"
@@ -185,11 +187,30 @@ void LerLocal(const TLeitor& L, const std::string& nome, TLocal& l) {
   l.IE = L.Str(s, {"IE"});
 }
 
-// Most INI texts are plain ASCII, which is UTF-8 as it stands.
-bool SoAscii(const std::string& t) {
-  unsigned char acc = 0;
-  for (const char c : t) acc |= static_cast<unsigned char>(c);
-  return acc < 0x80;
+// The text as UTF-8: kept when it is UTF-8 already (ASCII runs checked a word at a time), else
+// read as Windows-1252.
+std::string ComoUTF8(const std::string& t) {
+  const std::size_t n = t.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, t.data() + i, 8);
+      if ((w & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(t[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    const std::size_t k = LerUTF8(t, i, cp);
+    if (k == 0) return Win1252ParaUTF8(t);
+    i += k;
+  }
+  return t;
 }
 
 bool PareceIni(const std::string& t) {
@@ -406,7 +427,7 @@ std::string GerarNFeIni(const TNFe& NFe, const TNFeIniConfig& Config) {
 bool LerNFeIniTexto(TNFe& NFe, const std::string& Texto, const TNFeIniConfig& Config) {
   if (!PareceIni(Texto)) throw ENFeIniException(kIniInvalida);
   TIniLida Ini;
-  Ini.Carregar(SoAscii(Texto) ? Texto : TextoParaUTF8(Texto));
+  Ini.Carregar(ComoUTF8(Texto));
   return Ler(NFe, Ini, Config);
 }
 

@@ -26,10 +26,12 @@ inline bool EhEscape(std::string_view s, std::size_t i) {
 
 }  // namespace
 
+// Names are ASCII: setting bit 5 folds the letters' case (and sends a few other characters to
+// neighbours, which the comparison then tells apart).
 std::size_t THashNome::operator()(std::string_view s) const noexcept {
-  std::size_t h = 1469598103934665603ull;
-  for (char c : s) h = (h ^ static_cast<unsigned char>(Minuscula(c))) * 1099511628211ull;
-  return h;
+  std::size_t h = s.size();
+  for (char c : s) h = h * 31 + (static_cast<unsigned char>(c) | 0x20u);
+  return h * 0x9E3779B97F4A7C15ull;
 }
 
 bool NomesIguais(std::string_view a, std::string_view b) noexcept {
@@ -94,6 +96,13 @@ inline std::uint64_t Misturar(std::uint64_t h, std::uint32_t secao) {
   return (h ^ (static_cast<std::uint64_t>(secao) * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
 }
 
+// Only tells keys apart for the check of repeated keys, which compares the names anyway: the
+// length and three characters, without a pass over the whole name.
+inline std::uint64_t HashChave(std::string_view c) {
+  const auto f = [&c](std::size_t i) { return static_cast<std::uint64_t>(c[i] | 0x20); };
+  return (c.size() << 24) ^ (f(0) << 16) ^ (f(c.size() / 2) << 8) ^ f(c.size() - 1);
+}
+
 std::size_t TamanhoTabela(std::size_t n) {
   std::size_t t = 16;
   while (t < n * 2) t <<= 1;
@@ -150,7 +159,7 @@ void TIniLida::Indexar() {
     chave = token(chave);
     const std::uint32_t secao = static_cast<std::uint32_t>(FSecoes.size() - 1);
     FEntradas.push_back(
-        TEntrada{secao, false, chave, token(valor), Misturar(THashNome()(chave), secao)});
+        TEntrada{secao, false, chave, token(valor), Misturar(HashChave(chave), secao)});
   }
   if (!FSecoes.empty()) FSecoes.back().Fim = static_cast<std::uint32_t>(FEntradas.size());
 }

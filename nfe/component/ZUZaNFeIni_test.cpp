@@ -370,6 +370,13 @@ TEST(ZUZaNFeIni, ChavesESecoesAntigasENomesEmQualquerCaixa) {
          EXPECT_EQ(n.Ide.natOp, "PRIMEIRA");
          EXPECT_EQ(n.Ide.nNF, 0);
        }},
+      {"chaves parecidas nao se confundem; repetida em outra caixa nao vale",
+       "[Total]\nvICST=5\nvBCST=1\nvbcst=9\nvST=3\nvBC=2\n",
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Total.ICMSTot.vBCST, 1);
+         EXPECT_EQ(n.Total.ICMSTot.vST, 3);
+         EXPECT_EQ(n.Total.ICMSTot.vBC, 2);
+       }},
       {"comentarios, linhas antes da primeira secao e brancos em volta",
        "natOp=ANTES\n; [Identificacao]\n  [ Identificacao ]  \n  natOp  =  VENDA  \n",
        [](const TNFe& n) { EXPECT_EQ(n.Ide.natOp, "VENDA"); }},

@@ -15,7 +15,13 @@
 // - What the writer writes, the reader reads back; a few fields are written only for the reader
 //   of the other side (the Id, item numbers, the recipient's IM, the protocol).
 // - Lists are numbered in three digits (autXML and origComb in two); the writer refuses a list
-//   longer than its numbers reach and the reader never reads past them.
+//   longer than its numbers reach and the reader never reads past them. Entries without the
+//   field that the reader's list test looks at are left out, so they hide no later entry.
+// - Values that the line format would lose (line breaks, blanks at either end, a backslash
+//   before "x" and two hex digits) are written as "\xHH"; text and files both decode "\xHH"
+//   (HH a Windows-1252 code).
+// - The change (vTroco) goes into the last payment section; a note without payments writes it
+//   in the section "pag" without a number, which the reader reads before the payment sections.
 //
 // How it fails (nothing is half-written; a read that fails leaves the note as far as it got):
 // - ENFeIniException for the reader's content faults, naming section, key and value: a code the

@@ -13,6 +13,8 @@
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeIni.h"
+#include "nfe/component/ZUZaNFeRegrasNegocios.h"
 #include "nfe/model/pcnNFeR.h"
 #include "nfe/model/pcnNFeW.h"
 #include "platform/ZUZaUtil.h"
@@ -176,9 +178,12 @@ bool DividirDocumentos(const std::string& corpo, std::vector<std::string>& docs)
 }
 
 // The local business rules. The rules unit plugs in here.
-bool RegrasLocais(const TNFe& /*nfe*/, std::string& erros) {
+// The rejection lines of the local rules, each closed by CR LF.
+bool RegrasLocais(const TNFe& nfe, const TZEVaVAr& componente, std::string& erros) {
   erros.clear();
-  return true;
+  for (const std::string& r : ListarRegrasNFe(nfe, ParametrosRegrasNFe(componente)))
+    erros += r + kQuebra;
+  return erros.empty();
 }
 
 }  // namespace
@@ -403,12 +408,45 @@ bool NotaFiscal::VerificarAssinatura() {
 
 bool NotaFiscal::ValidarRegrasdeNegocios() {
   std::string erros;
-  bool ok = RegrasLocais(*FNFe, erros);
+  bool ok = RegrasLocais(*FNFe, Componente(), erros);
   FErroRegrasdeNegocios =
       ok ? std::string()
          : "Erro(s) nas Regras de negócios da nota: " + std::to_string(FNFe->Ide.nNF) + kQuebra +
                erros;
   return ok;
+}
+
+namespace {
+
+TNFeIniConfig ConfigIni(const TConfiguracoesNFe& conf) {
+  TNFeIniConfig c;
+  c.ModeloDF = conf.Geral().ModeloDF();
+  c.VersaoDF = conf.Geral().VersaoDF();
+  c.Ambiente = conf.WebServices().Ambiente();
+  c.FormaEmissao = conf.Geral().FormaEmissao();
+  return c;
+}
+
+}  // namespace
+
+bool NotaFiscal::LerArqIni(const std::string& AIniString) {
+  LerNFeIniTexto(*FNFe, AIniString, ConfigIni(Configuracoes()));
+  GerarXML();
+  return true;
+}
+
+bool NotaFiscal::LerArqIniArquivo(const std::string& CaminhoArquivo) {
+  LerNFeIniArquivo(*FNFe, CaminhoArquivo, ConfigIni(Configuracoes()));
+  GerarXML();
+  return true;
+}
+
+std::string NotaFiscal::GerarNFeIni() const {
+  try {
+    return ::GerarNFeIni(*FNFe, ConfigIni(Configuracoes()));
+  } catch (const ENFeIniChaveInvalida& e) {
+    throw DEVUrIDeZiruzivez(e.what());
+  }
 }
 
 bool NotaFiscal::LerXML(const std::string& AXML) {
@@ -567,6 +605,36 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe
     throw;
   }
   return true;
+}
+
+namespace {
+
+template <typename Ler>
+bool NovaNotaDoIni(TNotasFiscais& notas, Ler ler) {
+  const int antes = notas.Count();
+  try {
+    ler(notas.Add());
+  } catch (...) {
+    // a note read half-way is not kept
+    while (notas.Count() > antes) notas.Delete(notas.Count() - 1);
+    throw;
+  }
+  return notas.Count() > 0;
+}
+
+}  // namespace
+
+bool TNotasFiscais::LoadFromIni(const std::string& AIniString) {
+  return NovaNotaDoIni(*this, [&](NotaFiscal& n) { n.LerArqIni(AIniString); });
+}
+
+bool TNotasFiscais::LoadFromIniFile(const std::string& CaminhoArquivo) {
+  return NovaNotaDoIni(*this, [&](NotaFiscal& n) { n.LerArqIniArquivo(CaminhoArquivo); });
+}
+
+std::string TNotasFiscais::GerarIni() const {
+  if (Count() == 0) return "";
+  return FItens[0].GerarNFeIni();
 }
 
 bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {

@@ -58,6 +58,12 @@ class NotaFiscal {
   bool ValidarRegrasdeNegocios();
   // Reads an NFe or nfeProc text into the model; false (note unchanged) when it cannot be read.
   bool LerXML(const std::string& AXML);
+  // The INI form: fills this note from INI text (never taken for a file name) or from a file,
+  // then generates its XML. Lists are appended to. Raises ENFeIniException on a bad text.
+  bool LerArqIni(const std::string& AIniString);
+  bool LerArqIniArquivo(const std::string& CaminhoArquivo);
+  // The note as INI text; raises DEVUrIDeZiruzivez when its Id is not a valid access key.
+  std::string GerarNFeIni() const;
   bool GravarXML(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
   bool GravarTXT(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
   // The stream is emptied and receives the UTF-8 XML with its declaration.
@@ -145,6 +151,11 @@ class TNotasFiscais {
   // True when at least one note was added by this call. A text that is not well-formed XML, or
   // that holds no NFe, nfeProc or procNFe element, adds nothing and gives false.
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFe = false);
+  // A new note from INI text or an INI file; a note that could not be read is not kept.
+  bool LoadFromIni(const std::string& AIniString);
+  bool LoadFromIniFile(const std::string& CaminhoArquivo);
+  // The INI text of the first note; empty when there is none.
+  std::string GerarIni() const;
   bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
   // Each note added gets the file path as NomeArq; an unreadable file gives false.
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);

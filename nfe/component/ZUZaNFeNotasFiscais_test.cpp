@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "dfe/core/ZEVaVArUtil.h"
@@ -93,8 +94,15 @@ TEST_F(NotasFiscaisTest, NFeAndNFCeGoThroughLoadSignValidateAndSave) {
     }
     EXPECT_NO_THROW(n.Validar());
     EXPECT_TRUE(n.VerificarAssinatura()) << n.ErroValidacao();
-    EXPECT_TRUE(n.ValidarRegrasdeNegocios());
-    EXPECT_EQ(n.ErroRegrasdeNegocios(), "");
+    // The local rules run over the loaded note: these fixtures carry a sequential code, a test
+    // registration and (the NFC-e) an emission time long past.
+    EXPECT_FALSE(n.ValidarRegrasdeNegocios());
+    std::string esperado =
+        "Erro(s) nas Regras de negócios da nota: 123\r\n"
+        "897-Rejeição: Código numérico em formato inválido \r\n"
+        "209-Rejeição: IE do emitente inválida \r\n";
+    if (row.modelo == 65) esperado += "704-Rejeição: NFC-e com Data-Hora de emissão atrasada\r\n";
+    EXPECT_EQ(n.ErroRegrasdeNegocios(), esperado);
 
     // Signing with saving on wrote the signed note into the default folder.
     std::string padrao = dir + "/docs/" + chave + "-nfe.xml";
@@ -377,6 +385,36 @@ TEST_F(NotasFiscaisTest, TextForm) {
   std::string txt = LerArquivo(dir + "/" + notas[0].NumID() + "-nfe.txt");
   EXPECT_FALSE(txt.empty());
   EXPECT_EQ(txt.find("<?xml"), std::string::npos);
+}
+
+TEST_F(NotasFiscaisTest, IniForm) {
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  EXPECT_EQ(notas.GerarIni(), "");
+  ASSERT_TRUE(notas.LoadFromString(Fixture("nfe_v4.00.xml")));
+  const std::string xml = notas[0].GerarXML();
+  const std::string ini = notas.GerarIni();
+  ASSERT_FALSE(ini.empty());
+
+  // back from the text and from a file: the same document
+  notas.Clear();
+  ASSERT_TRUE(notas.LoadFromIni(ini));
+  ASSERT_EQ(notas.Count(), 1);
+  EXPECT_EQ(notas[0].XML(), xml);
+  std::ofstream(dir + "/nota.ini", std::ios::binary) << ini;
+  ASSERT_TRUE(notas.LoadFromIniFile(dir + "/nota.ini"));
+  ASSERT_EQ(notas.Count(), 2);
+  EXPECT_EQ(notas[1].XML(), xml);
+
+  // a text is never taken for a file name, and a failed read keeps no note
+  EXPECT_THROW(notas.LoadFromIni("nota.ini"), std::exception);
+  EXPECT_THROW(notas.LoadFromIniFile(dir + "/nenhum.ini"), std::exception);
+  EXPECT_EQ(notas.Count(), 2);
+
+  // a note without a valid key cannot be written
+  TNotasFiscais& outras = nfe.NotasFiscais();
+  outras.Clear();
+  outras.Add();
+  EXPECT_EQ(Falha([&] { outras.GerarIni(); }), "NFe Inconsistente para gerar INI. Chave Inválida.");
 }
 
 }  // namespace

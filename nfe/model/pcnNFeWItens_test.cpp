@@ -2,6 +2,7 @@
 // per tax situation and product group, each checked against the official 4.00 schema, a few
 // groups checked as exact text, the count alerts, and the older layouts against golden files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,11 @@ TDecimal D(const char* s) { return TDecimal::FromString(s); }
 // xmllint's complaint (absent when it validates).
 std::map<int, std::string> ValidarTodos(const std::vector<std::string>& xmls,
                                         const std::string& esquema) {
-  const std::string pasta = ::testing::TempDir();
+  // a folder of this call's own: test programs run side by side
+  std::string modelo = ::testing::TempDir() + "nfe_itens_XXXXXX";
+  const char* criada = mkdtemp(modelo.data());
+  if (criada == nullptr) return {{-1, "mkdtemp falhou"}};
+  const std::string pasta = std::string(criada) + "/";
   std::vector<std::string> arquivos;
   std::string lista;
   for (std::size_t k = 0; k < xmls.size(); ++k) {
@@ -75,6 +80,7 @@ std::map<int, std::string> ValidarTodos(const std::vector<std::string>& xmls,
     }
   }
   for (const std::string& a : arquivos) std::remove(a.c_str());
+  rmdir(pasta.c_str());
   return queixas;
 }
 
@@ -129,7 +135,8 @@ std::string Todos(const std::string& xml, const std::string& tag) {
   }
 }
 
-const char kAlertaItem[] = "TAG:<det nItem=\"1\"><imposto> ID:N12/CST(Código da situação tributária) - ";
+const char kAlertaItem[] =
+    "TAG:<det nItem=\"1\"><imposto> ID:N12/CST(Código da situação tributária) - ";
 
 struct TCasoICMS {
   const char* name;
@@ -186,7 +193,8 @@ TEST_F(TNFeWItensTest, GrupoICMSPorSituacaoRegimeELeiaute) {
        {}},
       {"ICMS60 zerado sem forcar: so orig e CST",
        [&](TNFe& n, TNFeW&) { zerar(n, cst60); },
-       "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>", {}},
+       "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>",
+       {}},
       {"ICMS60 zerado forcando a rejeicao 938",
        [&](TNFe& n, TNFeW& w) {
          zerar(n, cst60);
@@ -200,7 +208,8 @@ TEST_F(TNFeWItensTest, GrupoICMSPorSituacaoRegimeELeiaute) {
          zerar(n, cst60);
          w.Opcoes.ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtSomenteHomologacao;
        },
-       "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>", {}},
+       "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>",
+       {}},
       {"ICMS60 zerado forcando a rejeicao 906 para consumidor final",
        [&](TNFe& n, TNFeW& w) {
          zerar(n, cst60);
@@ -216,7 +225,8 @@ TEST_F(TNFeWItensTest, GrupoICMSPorSituacaoRegimeELeiaute) {
          zerar(n, cst60);
          w.Opcoes.ForcarGerarTagRejeicao906 = TForcarGeracaoTag::fgtSempre;
        },
-       "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>", {}},
+       "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>",
+       {}},
       {"ICMS90 com quatro casas escreve pMVAST com duas",
        [&](TNFe& n, TNFeW&) {
          zerar(n, cst90);
@@ -231,7 +241,8 @@ TEST_F(TNFeWItensTest, GrupoICMSPorSituacaoRegimeELeiaute) {
          n.infNFe.SetVersao(2.0);
          zerar(n, cst40);
        },
-       "<ICMS><ICMS40><orig>0</orig><CST>40</CST></ICMS40></ICMS>", {}},
+       "<ICMS><ICMS40><orig>0</orig><CST>40</CST></ICMS40></ICMS>",
+       {}},
       {"ICMS51 sem modBC escreve o resto mesmo zerado",
        [&](TNFe& n, TNFeW&) {
          zerar(n, cst51);
@@ -264,23 +275,28 @@ TEST_F(TNFeWItensTest, GrupoICMSPorSituacaoRegimeELeiaute) {
          Simples(n, TpcnCSOSNIcms::csosn900);
          ICMSDe(n).vCredICMSSN = 5;
        },
-       "<ICMS><ICMSSN900><orig>0</orig><CSOSN>900</CSOSN></ICMSSN900></ICMS>", {}},
+       "<ICMS><ICMSSN900><orig>0</orig><CSOSN>900</CSOSN></ICMSSN900></ICMS>",
+       {}},
       {"CSOSN vazio: o grupo sem sufixo e o alerta do campo vazio",
        [&](TNFe& n, TNFeW&) { Simples(n, TpcnCSOSNIcms::csosnVazio); },
        "<ICMS><ICMSSN><orig>0</orig><CSOSN/></ICMSSN></ICMS>",
        {"TAG:<det nItem=\"1\"><imposto><ICMS><ICMSSN> ID:N12a/CSOSN(Código de Situação da "
         "Operação – Simples Nacional) - Nenhum valor informado."}},
       {"CST 45 nao tem grupo: alerta e nada de ICMS dentro de ICMS",
-       [&](TNFe& n, TNFeW&) { zerar(n, cst45); }, "",
+       [&](TNFe& n, TNFeW&) { zerar(n, cst45); },
+       "",
        {std::string(kAlertaItem) + "Conteúdo inválido."}},
       {"CST vazio: alerta de valor nao informado",
-       [&](TNFe& n, TNFeW&) { zerar(n, cstVazio); }, "",
+       [&](TNFe& n, TNFeW&) { zerar(n, cstVazio); },
+       "",
        {std::string(kAlertaItem) + "Nenhum valor informado."}},
       {"ICMS devido a outra UF nao tem grupo",
-       [&](TNFe& n, TNFeW&) { zerar(n, cstICMSOutraUF); }, "",
+       [&](TNFe& n, TNFeW&) { zerar(n, cstICMSOutraUF); },
+       "",
        {std::string(kAlertaItem) + "Conteúdo inválido."}},
       {"CST do Simples com emitente do regime normal",
-       [&](TNFe& n, TNFeW&) { zerar(n, cstICMSSN); }, "",
+       [&](TNFe& n, TNFeW&) { zerar(n, cstICMSSN); },
+       "",
        {std::string(kAlertaItem) + "Conteúdo inválido."}},
   };
   for (const TCasoICMS& c : casos) {
@@ -307,10 +323,13 @@ struct TCasoGrupo {
 TEST_F(TNFeWItensTest, OutrosImpostosEObservacoesDoItem) {
   const TCasoGrupo casos[] = {
       {"IPI nao tributado recebe o enquadramento 999",
-       [](TNFe& n) { n.Det[0].Imposto.IPI.CST = TpcnCstIpi::ipi52; }, "IPI",
-       "<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>", {}},
+       [](TNFe& n) { n.Det[0].Imposto.IPI.CST = TpcnCstIpi::ipi52; },
+       "IPI",
+       "<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>",
+       {}},
       {"IPI vazio nao e escrito", [](TNFe&) {}, "IPI", "", {}},
-      {"IPI zerado com enquadramento informado", [](TNFe& n) { n.Det[0].Imposto.IPI.cEnq = "999"; },
+      {"IPI zerado com enquadramento informado",
+       [](TNFe& n) { n.Det[0].Imposto.IPI.cEnq = "999"; },
        "IPI",
        "<IPI><cEnq>999</cEnq><IPITrib><CST>00</CST><vBC>0.00</vBC><pIPI>0.0000</pIPI>"
        "<vIPI>0.00</vIPI></IPITrib></IPI>",
@@ -330,14 +349,19 @@ TEST_F(TNFeWItensTest, OutrosImpostosEObservacoesDoItem) {
        "<vIPI>6.00</vIPI></IPITrib></IPI>",
        {"TAG:<det nItem=\"1\"><imposto><IPI> ID:O07/IPITrib(IPI Tributável) - As TAG <vBC> e "
         "<pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>."}},
-      {"importacao sem valores ainda tem II", [](TNFe& n) { n.Det[0].Prod.CFOP = "3102"; }, "II",
-       "<II><vBC>0.00</vBC><vDespAdu>0.00</vDespAdu><vII>0.00</vII><vIOF>0.00</vIOF></II>", {}},
+      {"importacao sem valores ainda tem II",
+       [](TNFe& n) { n.Det[0].Prod.CFOP = "3102"; },
+       "II",
+       "<II><vBC>0.00</vBC><vDespAdu>0.00</vDespAdu><vII>0.00</vII><vIOF>0.00</vIOF></II>",
+       {}},
       {"NFC-e sem valores de PIS tributado nao tem PIS",
        [](TNFe& n) {
          n.Ide.modelo = 65;
          n.Det[0].Imposto.PIS.CST = TpcnCstPis::pis01;
        },
-       "PIS", "", {}},
+       "PIS",
+       "",
+       {}},
       {"PISST com os dois pares: alerta e dois grupos",
        [](TNFe& n) {
          TPISST& p = n.Det[0].Imposto.PISST;
@@ -352,8 +376,11 @@ TEST_F(TNFeWItensTest, OutrosImpostosEObservacoesDoItem) {
        "<PISST><qBCProd>2.0000</qBCProd><vAliqProd>3.0000</vAliqProd><vPIS>6.00</vPIS></PISST>",
        {"TAG:<det nItem=\"1\"><imposto> ID:R01/PISST(Grupo PIS outras operações) - As TAG <vBC> "
         "e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>."}},
-      {"PISST so com o valor nao e escrito", [](TNFe& n) { n.Det[0].Imposto.PISST.vPIS = 1; },
-       "PISST", "", {}},
+      {"PISST so com o valor nao e escrito",
+       [](TNFe& n) { n.Det[0].Imposto.PISST.vPIS = 1; },
+       "PISST",
+       "",
+       {}},
       {"COFINS outras com os dois pares",
        [](TNFe& n) {
          TCOFINS& c = n.Det[0].Imposto.COFINS;
@@ -416,8 +443,11 @@ TEST_F(TNFeWItensTest, OutrosImpostosEObservacoesDoItem) {
         "que o máximo permitido.",
         "TAG:<det nItem=\"1\"><obsItem> ID:VA06/xCampo(Identificação do Campo) - Nenhum valor "
         "informado."}},
-      {"observacao sem texto nao e escrita", [](TNFe& n) { n.Det[0].obsCont.xCampo = "C"; },
-       "obsItem", "", {}},
+      {"observacao sem texto nao e escrita",
+       [](TNFe& n) { n.Det[0].obsCont.xCampo = "C"; },
+       "obsItem",
+       "",
+       {}},
   };
   for (const TCasoGrupo& c : casos) {
     SCOPED_TRACE(c.name);
@@ -540,32 +570,50 @@ TEST_F(TNFeWItensTest, LimitesAlertamSemCortarAsListas) {
   const std::string maximo = "Número de ocorrências maior que o máximo permitido - Máximo ";
   const TCasoLimite casos[] = {
       {"990 itens", itens(990), "<det nItem=", 990, {}},
-      {"991 itens", itens(991), "<det nItem=", 991,
+      {"991 itens",
+       itens(991),
+       "<det nItem=",
+       991,
        {"TAG: ID:H02/nItem(Numero do item) - " + maximo + "990."}},
       {"120 parcelas", dups(120), "<dup>", 120, {}},
-      {"121 parcelas", dups(121), "<dup>", 121,
+      {"121 parcelas",
+       dups(121),
+       "<dup>",
+       121,
        {"TAG:<cobr> ID:Y07/dup(Numero do item) - " + maximo + "120."}},
       {"5 reboques", reboques(5), "<reboque>", 5, {}},
-      {"6 reboques", reboques(6), "<reboque>", 6,
+      {"6 reboques",
+       reboques(6),
+       "<reboque>",
+       6,
        {"TAG:<transp> ID:X22/reboque(Reboque) - " + maximo + "5."}},
       {"100 pagamentos", pagamentos(100), "<detPag>", 100, {}},
-      {"101 pagamentos", pagamentos(101), "<detPag>", 101,
+      {"101 pagamentos",
+       pagamentos(101),
+       "<detPag>",
+       101,
        {"TAG: ID:YA01/pag() - " + maximo + "100."}},
       {"9 codigos NVE",
        [](TNFe& d) {
          for (int k = 0; k < 9; ++k) d.Det[0].Prod.NVE.New().NVE = "AA0001";
        },
-       "<NVE>", 9, {"TAG:<det nItem=\"1\"><prod> ID:I05a/NVE(Numero do item) - " + maximo + "8."}},
+       "<NVE>",
+       9,
+       {"TAG:<det nItem=\"1\"><prod> ID:I05a/NVE(Numero do item) - " + maximo + "8."}},
       {"dois medicamentos em 4.00",
        [](TNFe& d) {
          for (int k = 0; k < 2; ++k) d.Det[0].Prod.med.New().cProdANVISA = "ISENTO";
        },
-       "<med>", 2, {"TAG:<det nItem=\"1\"><prod> ID:K01/med(Numero do item) - " + maximo + "1."}},
+       "<med>",
+       2,
+       {"TAG:<det nItem=\"1\"><prod> ID:K01/med(Numero do item) - " + maximo + "1."}},
       {"5001 volumes",
        [](TNFe& d) {
          for (int k = 0; k < 5001; ++k) d.Transp.Vol.New().qVol = 1;
        },
-       "<vol>", 5001, {"TAG:<transp> ID:X26/vol(Volumes) - " + maximo + "5000."}},
+       "<vol>",
+       5001,
+       {"TAG:<transp> ID:X26/vol(Volumes) - " + maximo + "5000."}},
   };
   for (const TCasoLimite& c : casos) {
     SCOPED_TRACE(c.name);
@@ -595,13 +643,15 @@ TEST_F(TNFeWItensTest, TotaisTransporteCobrancaEPagamentos) {
        "<cobr><dup><nDup>001</nDup><dVenc>2020-03-01</dVenc><vDup>50.00</vDup></dup>"
        "<dup><nDup>002</nDup><dVenc>2020-03-02</dVenc><vDup>50.00</vDup></dup></cobr>",
        {}},
-      {"fatura so com o numero e campos obrigatorios", [](TNFe& n) { n.Cobr.Fat.nFat = "F1"; },
+      {"fatura so com o numero e campos obrigatorios",
+       [](TNFe& n) { n.Cobr.Fat.nFat = "F1"; },
        "cobr",
        "<cobr><fat><nFat>F1</nFat><vOrig>0.00</vOrig><vDesc>0.00</vDesc><vLiq>0.00</vLiq></fat>"
        "</cobr>",
        {}},
       {"parcela sem numero nem vencimento em 4.00",
-       [](TNFe& n) { n.Cobr.Dup.New().vDup = 10; }, "dup",
+       [](TNFe& n) { n.Cobr.Dup.New().vDup = 10; },
+       "dup",
        "<dup><nDup/><dVenc/><vDup>10.00</vDup></dup>",
        {"TAG:<cobr><dup> ID:Y08/nDup(Número da duplicata) - " + nenhum,
         "TAG:<cobr><dup> ID:Y09/dVenc(Data de vencimento) - " + nenhum}},
@@ -610,14 +660,18 @@ TEST_F(TNFeWItensTest, TotaisTransporteCobrancaEPagamentos) {
          n.infNFe.SetVersao(3.1);
          n.Cobr.Dup.New().vDup = 10;
        },
-       "dup", "<dup><vDup>10.00</vDup></dup>", {}},
+       "dup",
+       "<dup><vDup>10.00</vDup></dup>",
+       {}},
       {"pagamento sem integracao nao tem cartao",
        [](TNFe& n) {
          n.pag[0].CNPJ = "11222333000181";
          n.pag[0].tBand = TpcnBandeiraCartao::bcVisa;
          n.pag[0].cAut = "1";
        },
-       "pag", "<pag><detPag><tPag>01</tPag><vPag>100.25</vPag></detPag></pag>", {}},
+       "pag",
+       "<pag><detPag><tPag>01</tPag><vPag>100.25</vPag></detPag></pag>",
+       {}},
       {"NFC-e em 3.10: um pag por pagamento, sem troco",
        [](TNFe& n) {
          n.infNFe.SetVersao(3.1);
@@ -636,13 +690,17 @@ TEST_F(TNFeWItensTest, TotaisTransporteCobrancaEPagamentos) {
          n.Transp.Transporta.xNome = "TRANSP";
          n.Transp.Transporta.IE = "ISENTO";
        },
-       "transporta", "<transporta><xNome>TRANSP</xNome><IE>ISENTO</IE></transporta>", {}},
+       "transporta",
+       "<transporta><xNome>TRANSP</xNome><IE>ISENTO</IE></transporta>",
+       {}},
       {"isento em minusculas vira digitos, isto e, nada",
        [](TNFe& n) {
          n.Transp.Transporta.xNome = "TRANSP";
          n.Transp.Transporta.IE = "isento";
        },
-       "transporta", "<transporta><xNome>TRANSP</xNome></transporta>", {}},
+       "transporta",
+       "<transporta><xNome>TRANSP</xNome></transporta>",
+       {}},
       {"inscricao com pontos fica com os digitos",
        [](TNFe& n) {
          n.Transp.Transporta.CNPJCPF = "111.444.777-35";
@@ -653,7 +711,8 @@ TEST_F(TNFeWItensTest, TotaisTransporteCobrancaEPagamentos) {
        "<transporta><CPF>11144477735</CPF><IE>110042490114</IE><UF>SX</UF></transporta>",
        {"TAG:<transp><transporta> ID:X10/UF(Sigla da UF) - Conteúdo inválido."}},
       {"retencao so com o municipio",
-       [](TNFe& n) { n.Transp.retTransp.cMunFG = 3550308; }, "retTransp",
+       [](TNFe& n) { n.Transp.retTransp.cMunFG = 3550308; },
+       "retTransp",
        "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.00</pICMSRet>"
        "<vICMSRet>0.00</vICMSRet><CFOP/><cMunFG>3550308</cMunFG></retTransp>",
        {"TAG:<transp><retTransp> ID:X16/CFOP(CFOP) - Conteúdo inválido.",
@@ -678,7 +737,8 @@ TEST_F(TNFeWItensTest, TotaisTransporteCobrancaEPagamentos) {
          v.pesoB = D("1.5");
          v.Lacres.New().nLacre = "L1";
        },
-       "vol", "<vol><qVol>3</qVol><pesoB>1.500</pesoB><lacres><nLacre>L1</nLacre></lacres></vol>",
+       "vol",
+       "<vol><qVol>3</qVol><pesoB>1.500</pesoB><lacres><nLacre>L1</nLacre></lacres></vol>",
        {}},
       {"totais de servico em 3.10 sem data de competencia",
        [](TNFe& n) {
@@ -686,7 +746,8 @@ TEST_F(TNFeWItensTest, TotaisTransporteCobrancaEPagamentos) {
          n.Total.ISSQNtot.vServ = 10;
          n.Total.ISSQNtot.cRegTrib = TpcnRegTribISSQN::RTISSNenhum;
        },
-       "ISSQNtot", "<ISSQNtot><vServ>10.00</vServ><dCompet/></ISSQNtot>",
+       "ISSQNtot",
+       "<ISSQNtot><vServ>10.00</vServ><dCompet/></ISSQNtot>",
        {"TAG:<total><ISSQNtot> ID:W22a/dCompet(Data da Prestação do Serviço) - " + nenhum}},
       {"totais em 3.10 sem os campos de 4.00",
        [](TNFe& n) {
@@ -761,7 +822,6 @@ void ConferirGolden(const std::string& xml, const std::string& nome) {
   EXPECT_EQ(texto, LerArquivo(CaminhoGolden(nome)));
 }
 
-
 TEST_F(TNFeWItensTest, Leiaute310ConfereComOGoldenEValidaNoEsquema) {
   TNFe Documento;
   PreencherDocumentoGolden310(Documento);
@@ -796,10 +856,16 @@ TEST_F(TNFeWItensTest, GruposDoProduto) {
     };
   };
   const TCasoGrupo casos[] = {
-      {"AFRMM zero com via maritima e escrito", DI(TpcnTipoViaTransp::tvMaritima), "vAFRMM",
-       "<vAFRMM>0.00</vAFRMM>", {}},
-      {"AFRMM zero com via rodoviaria fica de fora", DI(TpcnTipoViaTransp::tvRodoviaria),
-       "vAFRMM", "", {}},
+      {"AFRMM zero com via maritima e escrito",
+       DI(TpcnTipoViaTransp::tvMaritima),
+       "vAFRMM",
+       "<vAFRMM>0.00</vAFRMM>",
+       {}},
+      {"AFRMM zero com via rodoviaria fica de fora",
+       DI(TpcnTipoViaTransp::tvRodoviaria),
+       "vAFRMM",
+       "",
+       {}},
       {"GLP: 100 com duas casas, o resto com quatro",
        [](TNFe& n) {
          TComb& c = n.Det[0].Prod.comb;
@@ -826,7 +892,10 @@ TEST_F(TNFeWItensTest, GruposDoProduto) {
        "<vICMS>0.00</vICMS><vBCICMSST>0.00</vBCICMSST><vICMSST>0.00</vICMSST></ICMSComb>"
        "</comb>",
        {}},
-      {"NVE vazio nao e escrito mas alerta", [](TNFe& n) { n.Det[0].Prod.NVE.New(); }, "NVE", "",
+      {"NVE vazio nao e escrito mas alerta",
+       [](TNFe& n) { n.Det[0].Prod.NVE.New(); },
+       "NVE",
+       "",
        {"TAG:<det nItem=\"1\"><prod> ID:I05a/NVE(Nomenclatura de Valor Aduaneiro e Estatística) - "
         "Conteúdo inválido."}},
       {"dois medicamentos em 3.10 sem alerta",
@@ -845,7 +914,8 @@ TEST_F(TNFeWItensTest, GruposDoProduto) {
        "<dVal>2021-01-01</dVal><vPMC>0.00</vPMC></med>",
        {}},
       {"codigo ANVISA de seis caracteres que nao e ISENTO",
-       [](TNFe& n) { n.Det[0].Prod.med.New().cProdANVISA = "ABCDEF"; }, "med",
+       [](TNFe& n) { n.Det[0].Prod.med.New().cProdANVISA = "ABCDEF"; },
+       "med",
        "<med><cProdANVISA>ABCDEF</cProdANVISA><vPMC>0.00</vPMC></med>",
        {"TAG:<det nItem=\"1\"><prod><med> ID:K01a/cProdANVISA(Código de Produto da ANVISA) - "
         "Valor inválido.."}},

@@ -1044,9 +1044,18 @@ void DIVUdUZuVUDiror::PreencherInformacoesAdicionais() {
   Recriar(ds);
   if (!NFe) return;
   const TNFe& n = *NFe;
-  std::string t = o.ManterDocreferenciados(n) + o.ManterPagamentos(n) + o.ManterSuframa(n) +
-                  o.ManterInfAdFisco(n) + o.ManterObsFisco(n) + o.ManterProcreferenciado(n) +
-                  o.ManterInfContr(n) + o.ManterInfCompl(n) + o.ManterContingencia(n);
+  // The parts in their order; one that does not end its own line gets a ";" before the next, so
+  // that two texts never run into one another ("...DA MANHADANFE EM CONTINGÊNCIA").
+  std::string t;
+  for (const std::string& parte :
+       {o.ManterDocreferenciados(n), o.ManterPagamentos(n), o.ManterSuframa(n),
+        o.ManterInfAdFisco(n), o.ManterObsFisco(n), o.ManterProcreferenciado(n),
+        o.ManterInfContr(n), o.ManterInfCompl(n), o.ManterContingencia(n)}) {
+    if (parte.empty()) continue;
+    std::string fim = TrimRight(t);
+    if (!fim.empty() && fim.back() != ';' && fim.back() != '\n') t += ";";
+    t += parte;
+  }
   ds.Append();
   if (!Trim(t).empty()) {
     // split at ";" outside double quotes

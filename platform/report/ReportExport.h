@@ -45,4 +45,5 @@ class TReportImageExport {
 };
 
 // Writes `bytes` to `fileName` through a temporary file and a rename.
-void GravarArquivoAtomico(const std::string& fileName, const std::string& bytes, const std::string& what);
+void GravarArquivoAtomico(const std::string& fileName, const std::string& bytes,
+                          const std::string& what);

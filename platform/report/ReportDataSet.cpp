@@ -19,8 +19,8 @@ std::string TReportValue::AsString() const {
     std::string operator()(const TDecimal& d) const { return NumeroParaTextoBR(d); }
     std::string operator()(bool b) const { return b ? "True" : "False"; }
     std::string operator()(const TDateTime& t) const {
-      return FormatarDataHoraMascara(t,
-                                     t.TimeOnly().IsZero() ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn:ss");
+      return FormatarDataHoraMascara(
+          t, t.TimeOnly().IsZero() ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn:ss");
     }
     std::string operator()(const TReportBytes&) const { return {}; }
   };
@@ -32,20 +32,13 @@ const TReportValue kNull;
 
 const char* NomeTipo(TReportFieldType t) {
   switch (t) {
-    case TReportFieldType::ftString:
-      return "texto";
-    case TReportFieldType::ftInteger:
-      return "inteiro";
-    case TReportFieldType::ftFloat:
-      return "numérico";
-    case TReportFieldType::ftBoolean:
-      return "lógico";
-    case TReportFieldType::ftDateTime:
-      return "data e hora";
-    case TReportFieldType::ftBlob:
-      return "blob";
-    case TReportFieldType::ftGraphic:
-      return "imagem";
+    case TReportFieldType::ftString: return "texto";
+    case TReportFieldType::ftInteger: return "inteiro";
+    case TReportFieldType::ftFloat: return "numérico";
+    case TReportFieldType::ftBoolean: return "lógico";
+    case TReportFieldType::ftDateTime: return "data e hora";
+    case TReportFieldType::ftBlob: return "blob";
+    case TReportFieldType::ftGraphic: return "imagem";
   }
   return "?";
 }
@@ -91,8 +84,8 @@ int TReportDataSet::FieldIndex(std::string_view name) const {
 int TReportDataSet::RequireField(std::string_view name) const {
   int i = FieldIndex(name);
   if (i < 0)
-    throw EReportError("Campo \"" + std::string(name) +
-                       "\" não encontrado no conjunto de dados \"" + Name + "\".");
+    throw EReportError("Campo \"" + std::string(name) + "\" não encontrado no conjunto de dados \"" +
+                       Name + "\".");
   return i;
 }
 
@@ -125,7 +118,8 @@ void TReportDataSet::Append() {
 }
 
 void TReportDataSet::Post() {
-  if (!appending_) throw EReportError("Conjunto de dados \"" + Name + "\" não está em inclusão.");
+  if (!appending_)
+    throw EReportError("Conjunto de dados \"" + Name + "\" não está em inclusão.");
   rows_.push_back(std::move(edit_));
   edit_.clear();
   appending_ = false;
@@ -140,9 +134,8 @@ void TReportDataSet::Cancel() {
 TReportValue TReportDataSet::Coerce(const TReportFieldDef& def, const TReportValue& v) const {
   if (v.IsNull()) return v;
   auto recusa = [&]() {
-    return EReportError("Valor \"" + v.AsString() + "\" inválido para o campo " +
-                        NomeTipo(def.DataType) + " \"" + def.Name + "\" do conjunto de dados \"" +
-                        Name + "\".");
+    return EReportError("Valor \"" + v.AsString() + "\" inválido para o campo " + NomeTipo(def.DataType) +
+                        " \"" + def.Name + "\" do conjunto de dados \"" + Name + "\".");
   };
   switch (def.DataType) {
     case TReportFieldType::ftString:
@@ -155,8 +148,8 @@ TReportValue TReportDataSet::Coerce(const TReportFieldDef& def, const TReportVal
       }
       if (v.IsBoolean()) return TReportValue(v.Boolean() ? 1 : 0);
       if (v.IsDecimal() || v.IsText()) {
-        auto d =
-            v.IsDecimal() ? std::optional<TDecimal>(v.Number()) : TDecimal::Parse(Trim(v.Text()));
+        auto d = v.IsDecimal() ? std::optional<TDecimal>(v.Number())
+                               : TDecimal::Parse(Trim(v.Text()));
         if (!d || *d != d->Trunc(0)) throw recusa();
         if (*d < TDecimal(INT32_MIN) || *d > TDecimal(INT32_MAX)) throw recusa();
         return TReportValue(static_cast<int64_t>(d->ToInt64()));
@@ -196,7 +189,8 @@ TReportValue TReportDataSet::Coerce(const TReportFieldDef& def, const TReportVal
 }
 
 void TReportDataSet::SetField(std::string_view name, const TReportValue& value) {
-  if (!appending_) throw EReportError("Conjunto de dados \"" + Name + "\" não está em inclusão.");
+  if (!appending_)
+    throw EReportError("Conjunto de dados \"" + Name + "\" não está em inclusão.");
   int i = RequireField(name);
   edit_[i] = Coerce(fields_[i], value);
 }

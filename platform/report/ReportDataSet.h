@@ -23,15 +23,7 @@
 #include "platform/Decimal.h"
 #include "platform/report/ReportError.h"
 
-enum class TReportFieldType {
-  ftString,
-  ftInteger,
-  ftFloat,
-  ftBoolean,
-  ftDateTime,
-  ftBlob,
-  ftGraphic
-};
+enum class TReportFieldType { ftString, ftInteger, ftFloat, ftBoolean, ftDateTime, ftBlob, ftGraphic };
 
 // Raw bytes (images, blobs), kept apart from text so that a value knows what it holds.
 struct TReportBytes {
@@ -47,14 +39,14 @@ class TReportValue {
       std::variant<std::monostate, std::string, int64_t, TDecimal, bool, TDateTime, TReportBytes>;
 
   TReportValue() = default;
-  TReportValue(std::string v) : v_(std::move(v)) {}    // NOLINT: values convert implicitly
+  TReportValue(std::string v) : v_(std::move(v)) {}  // NOLINT: values convert implicitly
   TReportValue(const char* v) : v_(std::string(v)) {}  // NOLINT
-  TReportValue(int v) : v_(int64_t{v}) {}              // NOLINT
-  TReportValue(int64_t v) : v_(v) {}                   // NOLINT
-  TReportValue(const TDecimal& v) : v_(v) {}           // NOLINT
-  TReportValue(bool v) : v_(v) {}                      // NOLINT
-  TReportValue(const TDateTime& v) : v_(v) {}          // NOLINT
-  TReportValue(TReportBytes v) : v_(std::move(v)) {}   // NOLINT
+  TReportValue(int v) : v_(int64_t{v}) {}  // NOLINT
+  TReportValue(int64_t v) : v_(v) {}  // NOLINT
+  TReportValue(const TDecimal& v) : v_(v) {}  // NOLINT
+  TReportValue(bool v) : v_(v) {}  // NOLINT
+  TReportValue(const TDateTime& v) : v_(v) {}  // NOLINT
+  TReportValue(TReportBytes v) : v_(std::move(v)) {}  // NOLINT
 
   bool IsNull() const { return std::holds_alternative<std::monostate>(v_); }
   bool IsText() const { return std::holds_alternative<std::string>(v_); }

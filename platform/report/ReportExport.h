@@ -45,5 +45,4 @@ class TReportImageExport {
 };
 
 // Writes `bytes` to `fileName` through a temporary file and a rename.
-void GravarArquivoAtomico(const std::string& fileName, const std::string& bytes,
-                          const std::string& what);
+void GravarArquivoAtomico(const std::string& fileName, const std::string& bytes, const std::string& what);

@@ -5,8 +5,8 @@
 //
 // Template format (UTF-8 XML):
 //   <report name="..." printer="...">                        (printer: the template's own choice)
-//     <variable name="PossuiNFe" value="'N'"/>               (an expression; callers may replace
-//     it) <page name="Page1" width="210" height="297" margin-left="6" margin-top="8"
+//     <variable name="PossuiNFe" value="'N'"/>               (an expression; callers may replace it)
+//     <page name="Page1" width="210" height="297" margin-left="6" margin-top="8"
 //           margin-right="5.1" margin-bottom="8">
 //       <band type="ReportTitle|PageHeader|PageFooter|ReportSummary|Overlay|Child|MasterData"
 //             name="..." height="20" dataset="DadosProdutos" child="ChildName" visible="true"
@@ -21,14 +21,16 @@
 //     </page>
 //   </report>
 // Common object attributes: name, left, top, width, height, visible, visible-if, frame ("all",
-// "none" or "left,top,right,bottom"), frame-width, frame-color, fill ("#RRGGBB").
+// "none" or "left,top,right,bottom"), frame-width, frame-color, fill ("#RRGGBB"), grow-to-band
+// (the object's height follows its band's laid-out height).
 // <text>: its content is the text with [expression]s; font, size (points), bold, italic,
 //   underline, color, align (left|center|right|justify), valign (top|center|bottom), wrap,
 //   stretch (grow with the text), shrink (smaller font until the text fits), rotation (0, 90
-//   or 270), number-format (",0.00"), date-format ("dd/mm/yyyy"), gap-x, gap-y. <line>: line-width,
-//   color. <rect>: frame defaults to "all". <picture>: file (beside the template), expr (bytes or a
-//   file name), stretch, keep-aspect, center, smooth. <barcode>: expr, type (code128|ean13|itf),
-//   color. <qrcode>: expr, level (L|M|Q|H), quiet-zone (modules), color.
+//   or 270), number-format (",0.00"), date-format ("dd/mm/yyyy"), gap-x, gap-y.
+//   <line>: line-width, color. <rect>: frame defaults to "all". <picture>: file (beside
+//   the template), expr (bytes or a file name), stretch, keep-aspect, center, smooth.
+//   <barcode>: expr, type (code128|ean13|itf), color. <qrcode>: expr, level (L|M|Q|H),
+//   quiet-zone (modules), color.
 // Any other element or attribute is an error naming it, the object and the line.
 
 #include <cstdint>
@@ -43,30 +45,11 @@
 #include "platform/report/ReportImage.h"
 #include "platform/report/internal/ReportExpression.h"
 
-enum class TReportObjectType {
-  otPage,
-  otBand,
-  otText,
-  otLine,
-  otRect,
-  otPicture,
-  otBarcode,
-  otQRCode
-};
+enum class TReportObjectType { otPage, otBand, otText, otLine, otRect, otPicture, otBarcode, otQRCode };
 
 enum class TReportBandType {
-  btReportTitle,
-  btPageHeader,
-  btPageFooter,
-  btReportSummary,
-  btChild,
-  btMasterData,
-  btDetailData,
-  btHeader,
-  btFooter,
-  btGroupHeader,
-  btGroupFooter,
-  btOverlay
+  btReportTitle, btPageHeader, btPageFooter, btReportSummary, btChild,
+  btMasterData, btDetailData, btHeader, btFooter, btGroupHeader, btGroupFooter, btOverlay
 };
 
 enum class TReportHAlign { haLeft, haCenter, haRight, haJustify };
@@ -189,10 +172,10 @@ class TReportBand : public TReportComponent {
   TReportBand() : TReportComponent(TReportObjectType::otBand) {}
   TReportBandType BandType = TReportBandType::btMasterData;
   double Height = 0;
-  std::string DataSetName;      // MasterData, DetailData
-  TReportExpression Condition;  // GroupHeader
-  std::string GroupName;        // GroupFooter: its GroupHeader
-  std::string Child;            // name of the Child band printed after this one; may change
+  std::string DataSetName;         // MasterData, DetailData
+  TReportExpression Condition;     // GroupHeader
+  std::string GroupName;           // GroupFooter: its GroupHeader
+  std::string Child;               // name of the Child band printed after this one; may change
   bool StartNewPage = false;
   bool Reprint = false;
   std::vector<std::unique_ptr<TReportView>> Objects;
@@ -217,7 +200,7 @@ class TReportPage : public TReportComponent {
   TReportBand* PageHeader = nullptr;
   TReportBand* PageFooter = nullptr;
   TReportBand* Summary = nullptr;
-  TReportBand* Overlay = nullptr;  // drawn on each page at the top, taking no room
+  TReportBand* Overlay = nullptr;  // drawn at the top of each page, taking no room
   std::vector<TReportBand*> Body;  // MasterData bands in template order
 };
 

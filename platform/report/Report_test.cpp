@@ -61,9 +61,7 @@ class ReportTest : public ::testing::Test {
     Identificacao.SetField("NatOp", "VENDA DE MERCADORIA");
     Identificacao.SetField("DEmi", "05/10/2023 14:07:09");
     Identificacao.SetField("VNF", TDecimal::FromString("1246.30"));
-    Identificacao.SetField("URL",
-                           "https://www.fazenda.sp.gov.br/nfce/"
-                           "qrcode?p=35231012345678000199650010000001231000001236|2|1|1|ABCDEF");
+    Identificacao.SetField("URL", "https://www.fazenda.sp.gov.br/nfce/qrcode?p=35231012345678000199650010000001231000001236|2|1|1|ABCDEF");
     Identificacao.Post();
     Produtos.AddField("CProd", TReportFieldType::ftString, 60);
     Produtos.AddField("XProd", TReportFieldType::ftString, 120);
@@ -97,8 +95,7 @@ class ReportTest : public ::testing::Test {
   }
 
   std::string PdfText(const std::string& pdf, int page = 0) {
-    std::string range =
-        page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
+    std::string range = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
     return SaidaDoComando("pdftotext -enc UTF-8" + range + " '" + pdf + "' -");
   }
 
@@ -114,9 +111,7 @@ class ReportTest : public ::testing::Test {
     return l;
   }
   // The bytes of the one symbol of an image, without the decoder's guess at their charset.
-  std::string DecodeBytes(const std::string& png) {
-    return SaidaDoComando("zbarimg -q --raw -Sbinary '" + png + "'");
-  }
+  std::string DecodeBytes(const std::string& png) { return SaidaDoComando("zbarimg -q --raw -Sbinary '" + png + "'"); }
 
   fs::path dir_;
   TReportDataSet Identificacao{"Identificacao"};
@@ -141,8 +136,7 @@ TEST_F(ReportTest, TwoDataSetsRenderToPdfWithAccentsAndEmbeddedFonts) {
   // every font is embedded
   auto fonts = Lines(SaidaDoComando("pdffonts '" + pdf + "'"));
   ASSERT_GT(fonts.size(), 2u);
-  for (size_t i = 2; i < fonts.size(); ++i)
-    EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << fonts[i];
+  for (size_t i = 2; i < fonts.size(); ++i) EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << fonts[i];
 }
 
 TEST_F(ReportTest, TemplateTextLoadsLikeTheFileAndStreamsGetTheWholePdf) {
@@ -198,8 +192,7 @@ TEST_F(ReportTest, ManyRowsBreakIntoPagesWithGroupsHeadersAndPageNumbers) {
   EXPECT_EQ(p1[52], "Página 1 de 3");
 
   auto p2 = Lines(PdfText(pdf, 2));
-  ASSERT_EQ(p2.size(),
-            54u);  // header, reprinted columns, 12 rows, group footer and header, 37 rows, footer
+  ASSERT_EQ(p2.size(), 54u);  // header, reprinted columns, 12 rows, group footer and header, 37 rows, footer
   EXPECT_EQ(p2[0], "Emitente: Indústria São João Ltda");
   EXPECT_EQ(p2[1], "Número Cliente");
   EXPECT_EQ(p2[2], "49. 1049 Cliente 49");
@@ -247,8 +240,7 @@ TEST_F(ReportTest, Code128AndQrCodesDecodeToTheirData) {
   std::vector<std::string> expected = {
       "CODE-128:35231012345678000199550010000001231000001236",
       "QR-Code:Consulta 123",
-      "QR-Code:https://www.fazenda.sp.gov.br/nfce/"
-      "qrcode?p=35231012345678000199650010000001231000001236|2|1|1|ABCDEF",
+      "QR-Code:https://www.fazenda.sp.gov.br/nfce/qrcode?p=35231012345678000199650010000001231000001236|2|1|1|ABCDEF",
   };
   EXPECT_EQ(Decode(png), expected);
 
@@ -261,8 +253,7 @@ TEST_F(ReportTest, Code128AndQrCodesDecodeToTheirData) {
   r.OnBeforePrint = [](TReportComponent& sender) {
     if (sender.Name == "Barras" || sender.Name == "QrNativo") sender.Visible = false;
     if (sender.Name == "ImgQrCode")
-      static_cast<TReportPicture&>(sender).Picture =
-          TReportImage::FromQRCode("Consulta São Paulo 123");
+      static_cast<TReportPicture&>(sender).Picture = TReportImage::FromQRCode("Consulta São Paulo 123");
   };
   ASSERT_TRUE(r.PrepareReport());
   std::ofstream(png, std::ios::binary | std::ios::trunc) << img.RenderPage(r, 0);
@@ -270,9 +261,7 @@ TEST_F(ReportTest, Code128AndQrCodesDecodeToTheirData) {
 }
 
 TEST_F(ReportTest, BadTemplatesFailNamingTheCulpritAndWriteNoPdf) {
-  const std::string head =
-      "<report>\n<page>\n<band type=\"MasterData\" name=\"MasterData1\" dataset=\"Identificacao\" "
-      "height=\"10\">\n";
+  const std::string head = "<report>\n<page>\n<band type=\"MasterData\" name=\"MasterData1\" dataset=\"Identificacao\" height=\"10\">\n";
   const std::string tail = "\n</band>\n</page>\n</report>";
   struct Row {
     const char* name;
@@ -280,37 +269,26 @@ TEST_F(ReportTest, BadTemplatesFailNamingTheCulpritAndWriteNoPdf) {
     const char* message;
   } rows[] = {
       {"unknown object", head + "<ellipse name=\"Oval1\" left=\"0\"/>" + tail,
-       "Modelo de relatório inválido: tipo de objeto desconhecido \"ellipse\" no objeto \"Oval1\" "
-       "(linha 4)."},
-      {"unclosed expression",
-       head + "<text name=\"Memo3\">Nota [Identificacao.\"NNF\"</text>" + tail,
-       "Modelo de relatório inválido: expressão inválida no objeto \"Memo3\": \"]\" esperado na "
-       "posição 26 (linha 4)."},
+       "Modelo de relatório inválido: tipo de objeto desconhecido \"ellipse\" no objeto \"Oval1\" (linha 4)."},
+      {"unclosed expression", head + "<text name=\"Memo3\">Nota [Identificacao.\"NNF\"</text>" + tail,
+       "Modelo de relatório inválido: expressão inválida no objeto \"Memo3\": \"]\" esperado na posição 26 (linha 4)."},
       {"unknown function", head + "<text name=\"Memo4\">[Executar('rm')]</text>" + tail,
-       "Modelo de relatório inválido: expressão inválida no objeto \"Memo4\": função desconhecida "
-       "\"Executar\" na posição 10 (linha 4)."},
+       "Modelo de relatório inválido: expressão inválida no objeto \"Memo4\": função desconhecida \"Executar\" na posição 10 (linha 4)."},
       {"script is not data", "<report>\n<script>begin end.</script>\n</report>",
        "Modelo de relatório inválido: elemento desconhecido <script> no relatório (linha 2)."},
       {"unknown attribute", head + "<text name=\"Memo5\" colour=\"red\">x</text>" + tail,
-       "Modelo de relatório inválido: atributo desconhecido \"colour\" no objeto \"Memo5\" (linha "
-       "4)."},
+       "Modelo de relatório inválido: atributo desconhecido \"colour\" no objeto \"Memo5\" (linha 4)."},
       {"malformed xml", head + "<text name=\"Memo6\">x" + tail,
-       "Modelo de relatório inválido: XML mal formado: Premature end of data in tag report line 1 "
-       "(linha 7)."},
+       "Modelo de relatório inválido: XML mal formado: Premature end of data in tag report line 1 (linha 7)."},
       {"missing data set",
-       "<report>\n<page>\n<band type=\"MasterData\" name=\"MasterData2\" dataset=\"Volumes\" "
-       "height=\"10\"/>\n</page>\n</report>",
-       "O conjunto de dados \"Volumes\", usado pelo objeto \"MasterData2\", não foi registrado no "
-       "relatório."},
+       "<report>\n<page>\n<band type=\"MasterData\" name=\"MasterData2\" dataset=\"Volumes\" height=\"10\"/>\n</page>\n</report>",
+       "O conjunto de dados \"Volumes\", usado pelo objeto \"MasterData2\", não foi registrado no relatório."},
       {"unknown field", head + "<text name=\"Memo7\">[Identificacao.\"XNome\"]</text>" + tail,
-       "O campo \"XNome\" do conjunto de dados \"Identificacao\", usado pelo objeto \"Memo7\", não "
-       "existe."},
+       "O campo \"XNome\" do conjunto de dados \"Identificacao\", usado pelo objeto \"Memo7\", não existe."},
       {"unknown variable", head + "<text name=\"Memo8\">[PossuiNFe]</text>" + tail,
        "A variável \"PossuiNFe\", usada pelo objeto \"Memo8\", não existe no relatório."},
-      {"data set in a condition",
-       head + "<text name=\"Memo9\" visible-if=\"Fatura.nFat &lt;&gt; ''\">x</text>" + tail,
-       "O conjunto de dados \"Fatura\", usado pelo objeto \"Memo9\", não foi registrado no "
-       "relatório."},
+      {"data set in a condition", head + "<text name=\"Memo9\" visible-if=\"Fatura.nFat &lt;&gt; ''\">x</text>" + tail,
+       "O conjunto de dados \"Fatura\", usado pelo objeto \"Memo9\", não foi registrado no relatório."},
       {"division by zero at print time", head + "<text name=\"Memo10\">[1 / 0]</text>" + tail,
        "Erro na expressão do objeto \"Memo10\": divisão por zero."},
   };
@@ -339,8 +317,7 @@ TEST_F(ReportTest, AFailedLoadKeepsThePreviousTemplateAndAMissingFileIsNamed) {
     r.LoadFromFile("testdata/naoexiste.xml");
     ADD_FAILURE();
   } catch (const EReportError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Arquivo de modelo de relatório \"testdata/naoexiste.xml\" não encontrado.");
+    EXPECT_EQ(std::string(e.what()), "Arquivo de modelo de relatório \"testdata/naoexiste.xml\" não encontrado.");
   }
   EXPECT_NE(r.FindObject("titulo"), nullptr);
   EXPECT_THROW(r.LoadFromText("<report/>"), EReportError);
@@ -357,8 +334,8 @@ TEST_F(ReportTest, AnExportThatCannotWriteLeavesTheOldFileAndNoTemporary) {
     e.Export(r);
     ADD_FAILURE();
   } catch (const EReportError& err) {
-    EXPECT_EQ(std::string(err.what()), "Não foi possível gravar o arquivo PDF \"" + e.FileName +
-                                           "\": No such file or directory.");
+    EXPECT_EQ(std::string(err.what()),
+              "Não foi possível gravar o arquivo PDF \"" + e.FileName + "\": No such file or directory.");
   }
   // an older PDF of the same name is replaced whole, never truncated
   std::ofstream(dir_ / "saida.pdf") << "antigo";
@@ -428,13 +405,11 @@ TEST_F(ReportTest, StretchedTextGrowsItsBandAndCarriageReturnsBreakLines) {
   };
   ASSERT_TRUE(r.PrepareReport());
   const auto& items = r.PreparedPage(0).Items;
-  auto it =
-      std::find_if(items.begin(), items.end(), [](const auto& i) { return i.Name == "Correcao"; });
+  auto it = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.Name == "Correcao"; });
   ASSERT_NE(it, items.end());
   EXPECT_GT(it->H, 10.0);  // three lines of 8 points are more than two 5 mm rows
   EXPECT_EQ(Lines(PdfText(Pdf(r))),
-            (std::vector<std::string>{"Data de emissão", "linha um", "linha dois", "linha três",
-                                      "Contingência"}));
+            (std::vector<std::string>{"Data de emissão", "linha um", "linha dois", "linha três", "Contingência"}));
 }
 
 // A small red JPEG, written with libjpeg.
@@ -477,8 +452,7 @@ TEST_F(ReportTest, JpegLogoFromABlobAndMarginsChangedAfterPreparation) {
   par.SetBlob("LogoCarregado", RedJpeg());
   par.Post();
   TReport r;
-  r.LoadFromText(
-      R"(<report><page width="100" height="100" margin-left="10" margin-top="10" margin-right="10" margin-bottom="10">
+  r.LoadFromText(R"(<report><page width="100" height="100" margin-left="10" margin-top="10" margin-right="10" margin-bottom="10">
 <band type="PageHeader" name="PageHeader1" height="20">
   <picture name="ImgLogo" left="0" top="0" width="20" height="20" expr='Parametros."LogoCarregado"'/>
 </band></page></report>)");
@@ -492,9 +466,7 @@ TEST_F(ReportTest, JpegLogoFromABlobAndMarginsChangedAfterPreparation) {
     auto image = TReportImage::FromFile(png);
     return image->Pixel(x, y) & 0xFFFFFF;
   };
-  auto red = [](uint32_t p) {
-    return (p >> 16) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60;
-  };
+  auto red = [](uint32_t p) { return (p >> 16) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60; };
   EXPECT_TRUE(red(pixel(20, 20)));
   EXPECT_FALSE(red(pixel(35, 20)));
   r.PreparedPage(0).LeftMargin = 30;
@@ -519,8 +491,7 @@ TEST_F(ReportTest, PrintingGoesToTheSinkWithCopies) {
   // lp gets an argument vector: a printer name with blanks and quotes stays one argument
   fs::path fake = dir_ / "lp";
   std::ofstream(fake) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (dir_ / "args").string()
-                      << "'\ncase \"$2\" in Quebrada) echo 'lp: The printer or class does not "
-                         "exist.' >&2; exit 1;; esac\n";
+                      << "'\ncase \"$2\" in Quebrada) echo 'lp: The printer or class does not exist.' >&2; exit 1;; esac\n";
   fs::permissions(fake, fs::perms::owner_all);
   auto lp = std::make_shared<TReportLpPrintSink>(fake.string());
   r.PrintSink = lp;
@@ -545,8 +516,7 @@ TEST_F(ReportTest, PrintingGoesToTheSinkWithCopies) {
     r.Print();
     ADD_FAILURE();
   } catch (const EReportError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "A impressão falhou: lp: The printer or class does not exist..");
+    EXPECT_EQ(std::string(e.what()), "A impressão falhou: lp: The printer or class does not exist..");
   }
 }
 
@@ -608,3 +578,69 @@ TEST_F(ReportTest, PreviewGoesToTheInstalledHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* kLateral = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report name="Lateral">
+  <page name="Page1" width="297" height="210" margin-left="10" margin-top="10" margin-right="10" margin-bottom="10">
+    <band type="Overlay" name="Canhoto" height="1">
+      <text name="Girado" left="0" top="0" width="8" height="150" size="10" rotation="90" visible-if="Page = 1">RECEBEMOS DE FULANO</text>
+    </band>
+    <band type="MasterData" name="Itens" dataset="DadosProdutos" height="5">
+      <text name="Codigo" left="20" top="0" width="30" height="5" frame="left,right,bottom" grow-to-band="true">[DadosProdutos."CProd"]</text>
+      <text name="Descricao" left="50" top="0" width="40" height="5" stretch="true">[DadosProdutos."XProd"]</text>
+      <text name="Caber" left="90" top="0" width="20" height="5" shrink="true" size="12">[DadosProdutos."XProd"]</text>
+    </band>
+    <band type="PageFooter" name="Rodape" height="100" visible-if="Page = 1">
+      <text name="SoNaPrimeira" left="20" top="0" width="100" height="5">Dados adicionais</text>
+    </band>
+  </page>
+</report>)";
+
+}  // namespace
+
+TEST_F(ReportTest, TurnedStubOverlayGrowingFramesShrinkingTextAndAFooterOfTheFirstPageOnly) {
+  for (int i = 0; i < 40; ++i)
+    AddProduto("C" + std::to_string(i),
+               i == 0 ? "uma descrição longa que ocupa várias linhas na coluna" : "curta", "1");
+  TReport r;
+  r.LoadFromText(kLateral);
+  r.AddDataSet(Produtos);
+  ASSERT_TRUE(r.PrepareReport());
+  // The first page keeps 100 mm for its footer, the others do not: more rows fit on page 2.
+  ASSERT_EQ(r.PreparedPageCount(), 2);
+  auto count = [&](int p, const char* name) {
+    const auto& it = r.PreparedPage(p).Items;
+    return std::count_if(it.begin(), it.end(), [&](const auto& x) { return x.Name == name; });
+  };
+  EXPECT_EQ(count(0, "SoNaPrimeira"), 1);
+  EXPECT_EQ(count(1, "SoNaPrimeira"), 0);
+  EXPECT_EQ(count(0, "Girado"), 1);
+  EXPECT_EQ(count(1, "Girado"), 0);
+  EXPECT_EQ(count(0, "Codigo") + count(1, "Codigo"), 40);
+  EXPECT_GT(count(1, "Codigo"), count(0, "Codigo"));
+  const auto& items = r.PreparedPage(0).Items;
+  auto find = [&](const char* name) {
+    return *std::find_if(items.begin(), items.end(), [&](const auto& x) { return x.Name == name; });
+  };
+  const TReportPreparedItem& desc = find("Descricao");
+  EXPECT_GT(desc.H, 5.0);
+  EXPECT_DOUBLE_EQ(find("Codigo").H, desc.H);  // the frame follows the stretched row
+  EXPECT_LT(find("Caber").Font.Size, 12.0);
+  EXPECT_EQ(find("Girado").Rotation, 90);
+  // The turned text is found, whole, by the PDF's text extraction.
+  std::string pdf = Pdf(r);
+  EXPECT_NE(PdfText(pdf, 1).find("RECEBEMOS DE FULANO"), std::string::npos);
+  // Bad values are refused when the template loads.
+  std::string bad = kLateral;
+  bad.replace(bad.find("rotation=\"90\""), 13, "rotation=\"45\"");
+  try {
+    r.LoadFromText(bad);
+    FAIL() << "rotation 45 accepted";
+  } catch (const EReportError& e) {
+    EXPECT_NE(std::string(e.what()).find("rotação inválida no objeto \"Girado\""),
+              std::string::npos)
+        << e.what();
+  }
+}

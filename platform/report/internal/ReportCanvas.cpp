@@ -47,25 +47,17 @@ void ConfigurarLayout(PangoLayout* layout, const TReportPreparedItem& it) {
     pango_layout_set_width(layout, static_cast<int>(inner * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     switch (it.HAlign) {
-      case TReportHAlign::haCenter:
-        pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-        break;
-      case TReportHAlign::haRight:
-        pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
-        break;
-      case TReportHAlign::haJustify:
-        pango_layout_set_justify(layout, TRUE);
-        break;
-      default:
-        break;
+      case TReportHAlign::haCenter: pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER); break;
+      case TReportHAlign::haRight: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
+      case TReportHAlign::haJustify: pango_layout_set_justify(layout, TRUE); break;
+      default: break;
     }
   }
   pango_layout_set_text(layout, it.Text.data(), static_cast<int>(it.Text.size()));
 }
 
 void Cor(cairo_t* cr, uint32_t c) {
-  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
-                       (c & 0xFF) / 255.0);
+  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
 }
 
 void Moldura(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
@@ -82,22 +74,10 @@ void Moldura(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
   if (it.Frame.Left && it.Frame.Top && it.Frame.Right && it.Frame.Bottom) {
     cairo_rectangle(cr, x, y, w, h);
   } else {
-    if (it.Frame.Top) {
-      cairo_move_to(cr, x, y);
-      cairo_line_to(cr, x + w, y);
-    }
-    if (it.Frame.Bottom) {
-      cairo_move_to(cr, x, y + h);
-      cairo_line_to(cr, x + w, y + h);
-    }
-    if (it.Frame.Left) {
-      cairo_move_to(cr, x, y);
-      cairo_line_to(cr, x, y + h);
-    }
-    if (it.Frame.Right) {
-      cairo_move_to(cr, x + w, y);
-      cairo_line_to(cr, x + w, y + h);
-    }
+    if (it.Frame.Top) { cairo_move_to(cr, x, y); cairo_line_to(cr, x + w, y); }
+    if (it.Frame.Bottom) { cairo_move_to(cr, x, y + h); cairo_line_to(cr, x + w, y + h); }
+    if (it.Frame.Left) { cairo_move_to(cr, x, y); cairo_line_to(cr, x, y + h); }
+    if (it.Frame.Right) { cairo_move_to(cr, x + w, y); cairo_line_to(cr, x + w, y + h); }
   }
   cairo_stroke(cr);
 }
@@ -122,16 +102,12 @@ void Texto(cairo_t* cr, PangoContext* ctx, const TReportPreparedItem& it, double
   double tx = x + gx, ty = y + gy;
   if (!it.WordWrap) {
     double inner = w - 2 * gx;
-    if (it.HAlign == TReportHAlign::haCenter)
-      tx += (inner - tw) / 2;
-    else if (it.HAlign == TReportHAlign::haRight)
-      tx += inner - tw;
+    if (it.HAlign == TReportHAlign::haCenter) tx += (inner - tw) / 2;
+    else if (it.HAlign == TReportHAlign::haRight) tx += inner - tw;
   }
   double innerH = h - 2 * gy;
-  if (it.VAlign == TReportVAlign::vaCenter)
-    ty += (innerH - th) / 2;
-  else if (it.VAlign == TReportVAlign::vaBottom)
-    ty += innerH - th;
+  if (it.VAlign == TReportVAlign::vaCenter) ty += (innerH - th) / 2;
+  else if (it.VAlign == TReportVAlign::vaBottom) ty += innerH - th;
   cairo_save(cr);
   cairo_rectangle(cr, cx, cy, clipW, clipH);
   cairo_clip(cr);
@@ -154,14 +130,13 @@ void Imagem(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
   const TReportImage& img = *it.Image;
   int stride = img.Width() * 4;
   cairo_surface_t* s = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.Pixels().data())),
-      CAIRO_FORMAT_ARGB32, img.Width(), img.Height(), stride);
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.Pixels().data())), CAIRO_FORMAT_ARGB32,
+      img.Width(), img.Height(), stride);
   if (!img.JpegData().empty()) {
     // The PDF takes the original JPEG stream; the copy lives as long as the surface needs it.
     auto* copy = new std::string(img.JpegData());
-    cairo_surface_set_mime_data(
-        s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()), copy->size(),
-        [](void* p) { delete static_cast<std::string*>(p); }, copy);
+    cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()),
+                                copy->size(), [](void* p) { delete static_cast<std::string*>(p); }, copy);
   }
   double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
   double sx = 1, sy = 1;
@@ -184,8 +159,7 @@ void Imagem(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
   cairo_translate(cr, ox, oy);
   cairo_scale(cr, sx, sy);
   cairo_set_source_surface(cr, s, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr),
-                           it.Smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_filter(cairo_get_source(cr), it.Smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
   cairo_restore(cr);
   cairo_surface_destroy(s);
@@ -196,8 +170,7 @@ void Barras(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
   double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
   double sx = w / it.Bars->Width, sy = h / it.Bars->Height;
   Cor(cr, it.Color);
-  for (const auto& b : it.Bars->Bars)
-    cairo_rectangle(cr, x + b.X * sx, y + b.Y * sy, b.W * sx, b.H * sy);
+  for (const auto& b : it.Bars->Bars) cairo_rectangle(cr, x + b.X * sx, y + b.Y * sy, b.W * sx, b.H * sy);
   cairo_fill(cr);
 }
 
@@ -206,8 +179,7 @@ void QRCode(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
   double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
   int side = it.QR->Size + 2 * it.QuietZone;
   double m = std::min(w, h) / side;
-  double ox = x + (w - m * side) / 2 + it.QuietZone * m,
-         oy = y + (h - m * side) / 2 + it.QuietZone * m;
+  double ox = x + (w - m * side) / 2 + it.QuietZone * m, oy = y + (h - m * side) / 2 + it.QuietZone * m;
   Cor(cr, it.Color);
   int n = it.QR->Size;
   for (int r = 0; r < n; ++r) {
@@ -268,9 +240,7 @@ void DesenharPagina(cairo_t* cr, const TReportPreparedPage& page) {
         cairo_line_to(cr, x + it.W * kPontosPorMm, y + it.H * kPontosPorMm);
         cairo_stroke(cr);
         break;
-      case TReportPreparedItem::TKind::ikRect:
-        Moldura(cr, it, x, y);
-        break;
+      case TReportPreparedItem::TKind::ikRect: Moldura(cr, it, x, y); break;
       case TReportPreparedItem::TKind::ikImage:
         Moldura(cr, it, x, y);
         Imagem(cr, it, x, y);

@@ -284,12 +284,12 @@ void PreencherInutilizacaoDANFe(TDANFeInutilizacao& i) {
   i.Ano = 24;
   i.nNFIni = 4600;
   i.nNFFin = 4610;
-  i.xJust =
-      std::string(
-          "NUMERACAO PULADA POR FALHA NO SISTEMA DE EMISSAO DURANTE A TROCA DE SERVIDOR; ") +
-      "OS NUMEROS NAO FORAM USADOS EM NENHUMA OPERACAO E FICAM INUTILIZADOS CONFORME A LEGISLACAO "
-      "VIGENTE, "
-      "SEM QUALQUER NOTA EMITIDA NO INTERVALO INFORMADO NESTE PEDIDO DE INUTILIZACAO DE NUMERACAO";
+  // longer than the 50 characters the field once held, within the 255 of the layout
+  i.xJust = std::string(
+                "NUMERACAO PULADA POR FALHA NO SISTEMA DE EMISSAO DURANTE A TROCA DE SERVIDOR; ") +
+            "OS NUMEROS NAO FORAM USADOS EM OPERACAO ALGUMA E FICAM INUTILIZADOS CONFORME A "
+            "LEGISLACAO, " +
+            "SEM NOTA EMITIDA NO INTERVALO INFORMADO NESTE PEDIDO";
   i.versao = "4.00";
   i.verAplic = "SP_NFE_PL_009_V4";
   i.cStat = 102;

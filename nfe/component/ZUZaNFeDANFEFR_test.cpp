@@ -210,7 +210,8 @@ TEST_F(DANFeTest, PDFDeCadaNotaDaTabela) {
        "DANFeSimplificado-Etiqueta.fr3",
        1,
        {"DANFE SIMPLIFICADO - ETIQUETA", "3524 1012 3456 7800 0195 5500 1000 0045 2111 2345 6786",
-        "DISTRIBUIDORA GOIANA DE MATERIAIS LTDA", "R$ 48,30"},
+        "DISTRIBUIDORA GOIANA DE MATERIAIS LTDA", "R$ 48,30", "EMISSÃO NORMAL",
+        "COMERCIAL TESSALY DE"},
        {},
        {}},
   };
@@ -220,6 +221,8 @@ TEST_F(DANFeTest, PDFDeCadaNotaDaTabela) {
     SCOPED_TRACE(c.Nome);
     TNFe n;
     PreencherNotaDANFe(n, c.Tipo);
+    if (std::string(c.Modelo).find("Simplificado") != std::string::npos)
+      n.Ide.tpImp = TpcnTipoImpressao::tiSimplificado;
     notas.NotasFiscais = {&n};
     danfe.SetFastFile(Modelo(c.Modelo));
     danfe.ImprimirDANFEPDF();

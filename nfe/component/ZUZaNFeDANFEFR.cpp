@@ -352,6 +352,8 @@ DIVUdUZuVUDiror::~DIVUdUZuVUDiror() = default;
 
 TReportDataSet* DIVUdUZuVUDiror::DataSet(std::string_view name) {
   for (auto* ds : FOrdem)
+    if (ds->Name == name) return ds;
+  for (auto* ds : FOrdem)
     if (TextoIgualSemCaixa(ds->Name, name)) return ds;
   return nullptr;
 }
@@ -550,6 +552,9 @@ void DIVUdUZuVUDiror::Exportar(TTipoRelatorio tipo, std::ostream* AStream) {
 
 void DIVUdUZuVUDiror::AjustarObjetoAntesImprimir(TReportComponent& Sender) {
   if (!NFe) return;
+  // Called for every object: the common DANFE leaves at once.
+  bool simplificado = NFe->Ide.modelo == 55 && NFe->Ide.tpImp == TpcnTipoImpressao::tiSimplificado;
+  if (!simplificado && NFe->Ide.modelo != 65) return;
   TReportDataSet& par = *DataSet("Parametros");
   auto imagem = [&] {
     par.First();

@@ -251,6 +251,27 @@ TEST_F(DANFeTest, PDFDeCadaNotaDaTabela) {
   }
 }
 
+TEST_F(DANFeTest, DadosAdicionaisLongosSaemInteiros) {
+  TNFe n;
+  PreencherNotaDANFe(n, TFixtureDANFe::fdUmItem);
+  std::string longo;
+  for (int i = 1; i <= 60; ++i)
+    longo += "OBSERVACAO NUMERO " + std::to_string(i) + " DO CONTRIBUINTE SOBRE A ENTREGA; ";
+  longo += "FIM DAS OBSERVACOES";
+  n.InfAdic.infCpl = longo;
+  notas.NotasFiscais = {&n};
+  danfe.SetFastFile(Modelo("DANFeRetrato.fr3"));
+  danfe.ImprimirDANFEPDF();
+  std::string txt = Executar("pdftotext -layout '" + danfe.ArquivoPDF() + "' -");
+  for (int i = 1; i <= 60; ++i)
+    EXPECT_NE(txt.find("OBSERVACAO NUMERO " + std::to_string(i) + " DO CONTRIBUINTE"),
+              std::string::npos)
+        << i;
+  EXPECT_NE(txt.find("FIM DAS OBSERVACOES"), std::string::npos);
+  EXPECT_EQ(Contar(txt, "DADOS ADICIONAIS"), 1);
+  EXPECT_EQ(TextoForaDasCaixas(danfe.DadosRelatorio().frxReport(), danfe.ArquivoPDF()), "");
+}
+
 TEST_F(DANFeTest, CupomNFCeComQRCode) {
   TNFe n;
   PreencherNotaDANFe(n, TFixtureDANFe::fdNFCe);

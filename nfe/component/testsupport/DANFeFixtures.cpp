@@ -70,9 +70,10 @@ void PreencherVendaDANFe(TNFe& n, int itens) {
   for (int i = 1; i <= itens; ++i) {
     TDetCollectionItem& d = n.Det.New();
     d.Prod.nItem = i;
-    d.Prod.cProd = "P" + std::to_string(1000 + i);
+    d.Prod.cProd = std::string("P").append(std::to_string(1000 + i));
     d.Prod.cEAN = "SEM GTIN";
-    d.Prod.xProd = "PARAFUSO SEXTAVADO ZINCADO 1/4 X " + std::to_string(i) + " POL";
+    d.Prod.xProd =
+        std::string("PARAFUSO SEXTAVADO ZINCADO 1/4 X ").append(std::to_string(i)).append(" POL");
     d.Prod.NCM = "73181500";
     d.Prod.CFOP = "6102";
     d.Prod.uCom = "CX";

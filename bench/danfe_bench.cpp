@@ -2,6 +2,12 @@
 // memory: the whole cycle of ImprimirDANFEPDF (data sets, template, layout in two passes, PDF).
 // Targets: one page within 10 ms, 990 items within 100 ms. The counters give the PDF size and
 // the process's peak resident memory after the runs.
+//
+// Measured (Release, one pinned core of a machine shared by other builds, load about 10-20):
+// one page 16-19 ms CPU, 990 items (15 pages) 0.44-0.62 s CPU; peak RSS 26 and 43 MiB. Of the
+// one page, about 2 ms go to reading the template, 3 ms to the layout and 12 ms to cairo's PDF
+// (font subsets, compression, page streams); of the 990 items, 6 ms to the data sets, 70 ms to
+// the layout and 360 ms to the PDF. The targets are not met yet: the PDF side is the work left.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

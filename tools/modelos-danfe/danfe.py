@@ -5,13 +5,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *
 
-def cols(x0, W, spec):
-    """spec: list of (weight) -> list of (x, w) filling W."""
-    tot = sum(spec)
+def cols(x0, W, pesos):
+    """The (x, width) of columns in the proportions given, filling W from x0."""
+    tot = sum(pesos)
     out, x = [], x0
-    for i, s in enumerate(spec):
+    for i, s in enumerate(pesos):
         w = round(W * s / tot, 2)
-        if i == len(spec) - 1: w = round(x0 + W - x, 2)
+        if i == len(pesos) - 1: w = round(x0 + W - x, 2)
         out.append((round(x, 2), w))
         x += w
     return out

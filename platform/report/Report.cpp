@@ -41,6 +41,8 @@ TReportComponent* TReport::FindObject(std::string_view name) const {
 
 TReportDataSet* TReport::FindDataSet(std::string_view name) const {
   for (auto* ds : dataSets_)
+    if (ds->Name == name) return ds;
+  for (auto* ds : dataSets_)
     if (TextoIgualSemCaixa(ds->Name, name)) return ds;
   return nullptr;
 }
@@ -241,8 +243,11 @@ class TReportEngine : public IReportExprContext {
   }
 
   double Printable() const { return dpage_->PaperHeight - dpage_->TopMargin - dpage_->BottomMargin; }
-  double FooterReserve() const {
-    return dpage_->PageFooter && dpage_->PageFooter->Visible ? dpage_->PageFooter->Height : 0;
+  // The footer's room is kept only on pages where it prints (its visible-if may name the page).
+  double FooterReserve() {
+    if (!dpage_->PageFooter) return 0;
+    TReportBand& f = *dpage_->PageFooter;
+    return Visible(f) ? f.Height : 0;
   }
 
   void NewPage() {
@@ -260,6 +265,14 @@ class TReportEngine : public IReportExprContext {
     curY_ = 0;
     bodyStart_ = 0;
     avail_ = Printable() - FooterReserve();
+    if (dpage_->Overlay) {
+      TReportBand& o = *dpage_->Overlay;
+      Before(o);
+      if (Visible(o)) {
+        TBandInstance inst = Layout(o);
+        Place(inst, 0);
+      }
+    }
     if (firstOfDesignPage_) {
       firstOfDesignPage_ = false;
       if (dpage_->Title) PrintBand(*dpage_->Title);
@@ -416,6 +429,7 @@ class TReportEngine : public IReportExprContext {
 
   TBandInstance Layout(TReportBand& b) {
     TBandInstance inst;
+    std::vector<bool> grow;
     inst.Height = b.Height;
     for (auto& obj : b.Objects) {
       TReportView& v = *obj;
@@ -440,7 +454,10 @@ class TReportEngine : public IReportExprContext {
           it.WordWrap = t.WordWrap;
           it.GapX = t.GapX;
           it.GapY = t.GapY;
-          if (t.Stretch && !it.Text.empty()) it.H = std::max(it.H, measurer_.Height(it));
+          it.Rotation = t.Rotation;
+          if (t.Stretch && !it.Text.empty() && it.Rotation == 0)
+            it.H = std::max(it.H, measurer_.Height(it));
+          if (t.Shrink && !it.Text.empty()) Encolher(it);
           break;
         }
         case TReportObjectType::otLine: {
@@ -490,9 +507,24 @@ class TReportEngine : public IReportExprContext {
         default: break;
       }
       inst.Height = std::max(inst.Height, it.Y + it.H);
+      grow.push_back(v.GrowToBand);
       inst.Items.push_back(std::move(it));
     }
+    for (size_t i = 0; i < inst.Items.size(); ++i)
+      if (grow[i]) inst.Items[i].H = std::max(inst.Items[i].H, inst.Height - inst.Items[i].Y);
     return inst;
+  }
+
+  // Smaller font, a quarter point at a time, until the text's height fits its box.
+  void Encolher(TReportPreparedItem& it) {
+    TReportPreparedItem m = it;
+    if (m.Rotation != 0) {
+      std::swap(m.W, m.H);
+      m.Rotation = 0;
+    }
+    while (m.Font.Size > kReportMenorFonte && measurer_.Height(m) > m.H + 1e-6) m.Font.Size -= 0.25;
+    if (m.Font.Size < kReportMenorFonte) m.Font.Size = kReportMenorFonte;
+    it.Font.Size = m.Font.Size;
   }
 
   TReport& r_;

@@ -43,6 +43,7 @@ struct TReportPreparedItem {
   TReportVAlign VAlign = TReportVAlign::vaTop;
   bool WordWrap = true;
   double GapX = 0, GapY = 0;
+  int Rotation = 0;  // degrees counter-clockwise
   // line
   double LineWidth = 0.2;
   uint32_t Color = 0x000000;

@@ -45,6 +45,16 @@ const char* NomeTipo(TReportFieldType t) {
 
 // What the ANSI code page keeps of a text, cut to `size` characters (0 = no limit).
 std::string TextoAnsi(const std::string& text, int size) {
+  // Plain ASCII within the size is kept as it is: the code page holds every such character.
+  if (size <= 0 || text.size() <= static_cast<size_t>(size)) {
+    bool ascii = true;
+    for (unsigned char c : text)
+      if (c >= 0x80) {
+        ascii = false;
+        break;
+      }
+    if (ascii) return text;
+  }
   std::string ansi = UTF8ParaWin1252(text);
   if (size > 0 && static_cast<int>(ansi.size()) > size) ansi.resize(size);
   return Win1252ParaUTF8(ansi);
@@ -76,6 +86,9 @@ const TReportFieldDef& TReportDataSet::FieldDef(int i) const {
 }
 
 int TReportDataSet::FieldIndex(std::string_view name) const {
+  // Names are nearly always written as defined: the exact comparison first, cheaply.
+  for (int i = 0; i < FieldCount(); ++i)
+    if (fields_[i].Name == name) return i;
   for (int i = 0; i < FieldCount(); ++i)
     if (TextoIgualSemCaixa(fields_[i].Name, name)) return i;
   return -1;

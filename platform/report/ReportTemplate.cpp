@@ -41,8 +41,9 @@ std::string Attr(xmlAttr* a) {
 
 std::string NodeName(xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
 
-const std::set<std::string> kViewAttrs = {"name", "left", "top", "width", "height", "visible",
-                                          "visible-if", "frame", "frame-width", "frame-color", "fill"};
+const std::set<std::string> kViewAttrs = {
+    "name",       "left",  "top",         "width",       "height", "visible",
+    "visible-if", "frame", "frame-width", "frame-color", "fill",   "grow-to-band"};
 
 }  // namespace
 
@@ -196,6 +197,7 @@ class TReportTemplateParser {
         case TReportBandType::btPageHeader: only(page->PageHeader); break;
         case TReportBandType::btPageFooter: only(page->PageFooter); break;
         case TReportBandType::btReportSummary: only(page->Summary); break;
+        case TReportBandType::btOverlay: only(page->Overlay); break;
         case TReportBandType::btMasterData: page->Body.push_back(b); break;
         case TReportBandType::btChild: break;
         default:
@@ -219,6 +221,7 @@ class TReportTemplateParser {
       case TReportBandType::btPageHeader: return "PageHeader";
       case TReportBandType::btPageFooter: return "PageFooter";
       case TReportBandType::btReportSummary: return "ReportSummary";
+      case TReportBandType::btOverlay: return "Overlay";
       case TReportBandType::btChild: return "Child";
       case TReportBandType::btMasterData: return "MasterData";
       case TReportBandType::btDetailData: return "DetailData";
@@ -243,7 +246,7 @@ class TReportTemplateParser {
         {"Child", TReportBandType::btChild},             {"MasterData", TReportBandType::btMasterData},
         {"DetailData", TReportBandType::btDetailData},   {"Header", TReportBandType::btHeader},
         {"Footer", TReportBandType::btFooter},           {"GroupHeader", TReportBandType::btGroupHeader},
-        {"GroupFooter", TReportBandType::btGroupFooter}};
+        {"GroupFooter", TReportBandType::btGroupFooter}, {"Overlay", TReportBandType::btOverlay}};
     auto it = types.find(type);
     if (it == types.end()) Fail("tipo de banda desconhecido \"" + type + "\" no objeto \"" + objName + "\"", n);
     band->BandType = it->second;
@@ -325,8 +328,9 @@ class TReportTemplateParser {
     std::unique_ptr<TReportView> v;
     std::set<std::string> allowed = kViewAttrs;
     if (el == "text") {
-      allowed.insert({"font", "size", "bold", "italic", "underline", "color", "align", "valign", "wrap",
-                      "stretch", "number-format", "date-format", "gap-x", "gap-y"});
+      allowed.insert({"font", "size", "bold", "italic", "underline", "color", "align", "valign",
+                      "wrap", "stretch", "number-format", "date-format", "gap-x", "gap-y",
+                      "rotation", "shrink"});
       v = std::make_unique<TReportText>();
     } else if (el == "line") {
       allowed.insert({"line-width", "color"});
@@ -379,6 +383,7 @@ class TReportTemplateParser {
     v->Frame.Width = Num(a, "frame-width", v->Frame.Width, n, nm);
     v->Frame.Color = Color(a, "frame-color", v->Frame.Color, n, nm);
     if (a.count("fill")) v->Fill = Color(a, "fill", 0xFFFFFF, n, nm);
+    v->GrowToBand = Bool(a, "grow-to-band", false, n, nm);
 
     bool hasChildElements = false;
     for (xmlNode* c = n->children; c; c = c->next)
@@ -412,6 +417,12 @@ class TReportTemplateParser {
         t->DateFormat = Get(a, "date-format");
         t->GapX = Num(a, "gap-x", t->GapX, n, nm);
         t->GapY = Num(a, "gap-y", t->GapY, n, nm);
+        t->Rotation = static_cast<int>(Num(a, "rotation", 0, n, nm));
+        if (t->Rotation != 0 && t->Rotation != 90 && t->Rotation != 270)
+          Fail("rotação inválida no objeto \"" + nm + "\" (0, 90 ou 270)", n);
+        t->Shrink = Bool(a, "shrink", false, n, nm);
+        if (t->Shrink && t->Stretch)
+          Fail("o objeto \"" + nm + "\" não pode ter stretch e shrink ao mesmo tempo", n);
         xmlChar* content = xmlNodeGetContent(n);
         std::string text = content ? reinterpret_cast<const char*>(content) : "";
         xmlFree(content);

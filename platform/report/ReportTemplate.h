@@ -8,23 +8,26 @@
 //     <variable name="PossuiNFe" value="'N'"/>               (an expression; callers may replace it)
 //     <page name="Page1" width="210" height="297" margin-left="6" margin-top="8"
 //           margin-right="5.1" margin-bottom="8">
-//       <band type="ReportTitle|PageHeader|PageFooter|ReportSummary|Child|MasterData" name="..."
-//             height="20" dataset="DadosProdutos" child="ChildName" visible="true"
+//       <band type="ReportTitle|PageHeader|PageFooter|ReportSummary|Overlay|Child|MasterData"
+//             name="..." height="20" dataset="DadosProdutos" child="ChildName" visible="true"
 //             visible-if="expr" new-page="false">
 //         objects: <text>, <line>, <rect>, <picture>, <barcode>, <qrcode>
 //         inside a MasterData or DetailData band: <band type="Header|Footer|DetailData|
 //             GroupHeader|GroupFooter"> (GroupHeader: condition="expr"; GroupFooter:
 //             group="GroupHeaderName"; Header and GroupHeader: reprint="true" repeats them on
-//             a new page)
+//             a new page; an Overlay band is drawn at the top of each page, under the
+//             other bands, and takes no room: a stub along the page's side, a watermark)
 //       </band>
 //     </page>
 //   </report>
 // Common object attributes: name, left, top, width, height, visible, visible-if, frame ("all",
-// "none" or "left,top,right,bottom"), frame-width, frame-color, fill ("#RRGGBB").
+// "none" or "left,top,right,bottom"), frame-width, frame-color, fill ("#RRGGBB"), grow-to-band
+// (the object's height follows its band's laid-out height).
 // <text>: its content is the text with [expression]s; font, size (points), bold, italic,
 //   underline, color, align (left|center|right|justify), valign (top|center|bottom), wrap,
-//   stretch (grow with the text), number-format (",0.00"), date-format ("dd/mm/yyyy"), gap-x,
-//   gap-y. <line>: line-width, color. <rect>: frame defaults to "all". <picture>: file (beside
+//   stretch (grow with the text), shrink (smaller font until the text fits), rotation (0, 90
+//   or 270), number-format (",0.00"), date-format ("dd/mm/yyyy"), gap-x, gap-y.
+//   <line>: line-width, color. <rect>: frame defaults to "all". <picture>: file (beside
 //   the template), expr (bytes or a file name), stretch, keep-aspect, center, smooth.
 //   <barcode>: expr, type (code128|ean13|itf), color. <qrcode>: expr, level (L|M|Q|H),
 //   quiet-zone (modules), color.
@@ -46,7 +49,7 @@ enum class TReportObjectType { otPage, otBand, otText, otLine, otRect, otPicture
 
 enum class TReportBandType {
   btReportTitle, btPageHeader, btPageFooter, btReportSummary, btChild,
-  btMasterData, btDetailData, btHeader, btFooter, btGroupHeader, btGroupFooter
+  btMasterData, btDetailData, btHeader, btFooter, btGroupHeader, btGroupFooter, btOverlay
 };
 
 enum class TReportHAlign { haLeft, haCenter, haRight, haJustify };
@@ -65,6 +68,9 @@ struct TReportFrame {
   uint32_t Color = 0x000000;
   bool Any() const { return Left || Top || Right || Bottom; }
 };
+
+// The smallest font a shrinking text goes down to; below it the text keeps that size.
+inline constexpr double kReportMenorFonte = 4.0;
 
 class TReportComponent {
  public:
@@ -87,6 +93,8 @@ class TReportView : public TReportComponent {
   double Left = 0, Top = 0, Width = 0, Height = 0;
   TReportFrame Frame;
   std::optional<uint32_t> Fill;
+  // Grows to the bottom of its band as laid out (frames of a row whose other cells stretched).
+  bool GrowToBand = false;
 };
 
 class TReportText : public TReportView {
@@ -104,6 +112,10 @@ class TReportText : public TReportView {
   bool Stretch = false;
   std::string NumberFormat, DateFormat;
   double GapX = 0.5, GapY = 0.3;
+  // Degrees counter-clockwise: 0, 90 (read upwards) or 270 (read downwards).
+  int Rotation = 0;
+  // Font made smaller, down to kReportMenorFonte points, until the text fits its box.
+  bool Shrink = false;
 
  private:
   std::string text_;
@@ -188,6 +200,7 @@ class TReportPage : public TReportComponent {
   TReportBand* PageHeader = nullptr;
   TReportBand* PageFooter = nullptr;
   TReportBand* Summary = nullptr;
+  TReportBand* Overlay = nullptr;  // drawn at the top of each page, taking no room
   std::vector<TReportBand*> Body;  // MasterData bands in template order
 };
 

@@ -578,3 +578,69 @@ TEST_F(ReportTest, PreviewGoesToTheInstalledHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* kLateral = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report name="Lateral">
+  <page name="Page1" width="297" height="210" margin-left="10" margin-top="10" margin-right="10" margin-bottom="10">
+    <band type="Overlay" name="Canhoto" height="1">
+      <text name="Girado" left="0" top="0" width="8" height="150" size="10" rotation="90" visible-if="Page = 1">RECEBEMOS DE FULANO</text>
+    </band>
+    <band type="MasterData" name="Itens" dataset="DadosProdutos" height="5">
+      <text name="Codigo" left="20" top="0" width="30" height="5" frame="left,right,bottom" grow-to-band="true">[DadosProdutos."CProd"]</text>
+      <text name="Descricao" left="50" top="0" width="40" height="5" stretch="true">[DadosProdutos."XProd"]</text>
+      <text name="Caber" left="90" top="0" width="20" height="5" shrink="true" size="12">[DadosProdutos."XProd"]</text>
+    </band>
+    <band type="PageFooter" name="Rodape" height="100" visible-if="Page = 1">
+      <text name="SoNaPrimeira" left="20" top="0" width="100" height="5">Dados adicionais</text>
+    </band>
+  </page>
+</report>)";
+
+}  // namespace
+
+TEST_F(ReportTest, TurnedStubOverlayGrowingFramesShrinkingTextAndAFooterOfTheFirstPageOnly) {
+  for (int i = 0; i < 40; ++i)
+    AddProduto("C" + std::to_string(i),
+               i == 0 ? "uma descrição longa que ocupa várias linhas na coluna" : "curta", "1");
+  TReport r;
+  r.LoadFromText(kLateral);
+  r.AddDataSet(Produtos);
+  ASSERT_TRUE(r.PrepareReport());
+  // The first page keeps 100 mm for its footer, the others do not: more rows fit on page 2.
+  ASSERT_EQ(r.PreparedPageCount(), 2);
+  auto count = [&](int p, const char* name) {
+    const auto& it = r.PreparedPage(p).Items;
+    return std::count_if(it.begin(), it.end(), [&](const auto& x) { return x.Name == name; });
+  };
+  EXPECT_EQ(count(0, "SoNaPrimeira"), 1);
+  EXPECT_EQ(count(1, "SoNaPrimeira"), 0);
+  EXPECT_EQ(count(0, "Girado"), 1);
+  EXPECT_EQ(count(1, "Girado"), 0);
+  EXPECT_EQ(count(0, "Codigo") + count(1, "Codigo"), 40);
+  EXPECT_GT(count(1, "Codigo"), count(0, "Codigo"));
+  const auto& items = r.PreparedPage(0).Items;
+  auto find = [&](const char* name) {
+    return *std::find_if(items.begin(), items.end(), [&](const auto& x) { return x.Name == name; });
+  };
+  const TReportPreparedItem& desc = find("Descricao");
+  EXPECT_GT(desc.H, 5.0);
+  EXPECT_DOUBLE_EQ(find("Codigo").H, desc.H);  // the frame follows the stretched row
+  EXPECT_LT(find("Caber").Font.Size, 12.0);
+  EXPECT_EQ(find("Girado").Rotation, 90);
+  // The turned text is found, whole, by the PDF's text extraction.
+  std::string pdf = Pdf(r);
+  EXPECT_NE(PdfText(pdf, 1).find("RECEBEMOS DE FULANO"), std::string::npos);
+  // Bad values are refused when the template loads.
+  std::string bad = kLateral;
+  bad.replace(bad.find("rotation=\"90\""), 13, "rotation=\"45\"");
+  try {
+    r.LoadFromText(bad);
+    FAIL() << "rotation 45 accepted";
+  } catch (const EReportError& e) {
+    EXPECT_NE(std::string(e.what()).find("rotação inválida no objeto \"Girado\""),
+              std::string::npos)
+        << e.what();
+  }
+}

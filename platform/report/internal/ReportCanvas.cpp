@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -41,7 +43,8 @@ void ConfigurarLayout(PangoLayout* layout, const TReportPreparedItem& it) {
     pango_layout_set_attributes(layout, al);
     pango_attr_list_unref(al);
   }
-  double inner = std::max(0.0, it.W - 2 * it.GapX) * kPontosPorMm;
+  double boxW = it.Rotation != 0 ? it.H : it.W;
+  double inner = std::max(0.0, boxW - 2 * it.GapX) * kPontosPorMm;
   if (it.WordWrap) {
     pango_layout_set_width(layout, static_cast<int>(inner * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -91,6 +94,13 @@ void Texto(cairo_t* cr, PangoContext* ctx, const TReportPreparedItem& it, double
   double tw = static_cast<double>(lw) / PANGO_SCALE, th = static_cast<double>(lh) / PANGO_SCALE;
   double gx = it.GapX * kPontosPorMm, gy = it.GapY * kPontosPorMm;
   double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
+  double clipW = w, clipH = h, cx = x, cy = y;
+  // A turned text is laid out in its own frame: the box's height is its line width.
+  if (it.Rotation != 0) {
+    std::swap(w, h);
+    x = 0;
+    y = 0;
+  }
   double tx = x + gx, ty = y + gy;
   if (!it.WordWrap) {
     double inner = w - 2 * gx;
@@ -101,8 +111,15 @@ void Texto(cairo_t* cr, PangoContext* ctx, const TReportPreparedItem& it, double
   if (it.VAlign == TReportVAlign::vaCenter) ty += (innerH - th) / 2;
   else if (it.VAlign == TReportVAlign::vaBottom) ty += innerH - th;
   cairo_save(cr);
-  cairo_rectangle(cr, x, y, w, h);
+  cairo_rectangle(cr, cx, cy, clipW, clipH);
   cairo_clip(cr);
+  if (it.Rotation == 90) {
+    cairo_translate(cr, cx, cy + clipH);
+    cairo_rotate(cr, -M_PI / 2);
+  } else if (it.Rotation == 270) {
+    cairo_translate(cr, cx + clipW, cy);
+    cairo_rotate(cr, M_PI / 2);
+  }
   Cor(cr, it.Font.Color);
   cairo_move_to(cr, tx, ty);
   pango_cairo_show_layout(cr, layout);
@@ -188,6 +205,8 @@ void QRCode(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
 struct TReportTextMeasurer::TImpl {
   PangoContext* Ctx = NovoContexto();
   PangoLayout* Layout = pango_layout_new(Ctx);
+  std::unordered_map<std::string, double> Alturas;      // by font, width and text
+  std::unordered_map<std::string, double> AlturaLinha;  // one line, by font
   ~TImpl() {
     g_object_unref(Layout);
     g_object_unref(Ctx);
@@ -197,7 +216,58 @@ struct TReportTextMeasurer::TImpl {
 TReportTextMeasurer::TReportTextMeasurer() : impl_(std::make_unique<TImpl>()) {}
 TReportTextMeasurer::~TReportTextMeasurer() = default;
 
+namespace {
+
+std::string ChaveFonte(const TReportPreparedItem& it) {
+  std::string k = it.Font.Name;
+  k += '|';
+  k += std::to_string(it.Font.Size);
+  k += it.Font.Bold ? 'B' : '-';
+  k += it.Font.Italic ? 'I' : '-';
+  k += it.Font.Underline ? 'U' : '-';
+  return k;
+}
+
+// Whether the text cannot need a second line: no break, and its characters, each taken as one
+// em wide (wider than any glyph of a text face), fit the inner width.
+bool CabeEmUmaLinha(const TReportPreparedItem& it) {
+  size_t chars = 0;
+  for (unsigned char c : it.Text) {
+    if (c == '\n' || c == '\r' || c == '\t') return false;
+    if ((c & 0xC0) != 0x80) ++chars;
+  }
+  double boxW = it.Rotation != 0 ? it.H : it.W;
+  double inner = std::max(0.0, boxW - 2 * it.GapX) * kPontosPorMm;
+  return it.WordWrap && static_cast<double>(chars) * it.Font.Size <= inner;
+}
+
+}  // namespace
+
 double TReportTextMeasurer::Height(const TReportPreparedItem& item) {
+  std::string fonte = ChaveFonte(item);
+  if (CabeEmUmaLinha(item)) {
+    auto l = impl_->AlturaLinha.find(fonte);
+    if (l == impl_->AlturaLinha.end()) {
+      TReportPreparedItem uma = item;
+      uma.Text = "Ág";
+      uma.W = 1000;
+      uma.Rotation = 0;
+      l = impl_->AlturaLinha.emplace(fonte, Medir(uma) - 2 * uma.GapY).first;
+    }
+    return l->second + 2 * item.GapY;
+  }
+  std::string chave = fonte + '|' + std::to_string(item.Rotation != 0 ? item.H : item.W) + '|' +
+                      std::to_string(item.GapX) + '|' + std::to_string(item.GapY) + '|' +
+                      (item.WordWrap ? "w|" : "n|") + item.Text;
+  auto a = impl_->Alturas.find(chave);
+  if (a != impl_->Alturas.end()) return a->second;
+  if (impl_->Alturas.size() > 50000) impl_->Alturas.clear();
+  double h = Medir(item);
+  impl_->Alturas.emplace(std::move(chave), h);
+  return h;
+}
+
+double TReportTextMeasurer::Medir(const TReportPreparedItem& item) {
   pango_layout_set_attributes(impl_->Layout, nullptr);
   pango_layout_set_justify(impl_->Layout, FALSE);
   pango_layout_set_alignment(impl_->Layout, PANGO_ALIGN_LEFT);

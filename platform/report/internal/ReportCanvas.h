@@ -15,10 +15,13 @@ class TReportTextMeasurer {
  public:
   TReportTextMeasurer();
   ~TReportTextMeasurer();
-  // Height in mm that the item's text needs at its width (gaps included).
+  // Height in mm that the item's text needs at its width (gaps included). A text that surely
+  // fits one line (no break, every character at most one em wide) takes the font's line height
+  // without a layout; other answers are remembered, as reports repeat the same texts.
   double Height(const TReportPreparedItem& item);
 
  private:
+  double Medir(const TReportPreparedItem& item);
   struct TImpl;
   std::unique_ptr<TImpl> impl_;
 };

@@ -1,0 +1,440 @@
+#include "app/nfe/udmnfe.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/nfe/testsupport/NFeBanco.h"
+#include "dfe/xml/TimeZoneConf.h"
+#include "dfe/xml/pcnAuxiliar.h"
+#include "nfe/component/ZUZaNFeRegrasNegocios.h"
+#include "nfe/model/pcnNFeW.h"
+
+namespace {
+
+TDecimal Dec(const char* s) { return TDecimal::FromString(s); }
+
+std::string Chave(const std::string& aamm, const std::string& numero) {
+  std::string c = "35" + aamm + "12345678000195" + "55" + "001" + numero + "1" + "12345678";
+  int dv = 0;
+  CalcularDigitoChaveAcesso(dv, c);
+  return c + std::to_string(dv);
+}
+
+// xmllint with the official schema; empty when the text validates.
+std::string ValidaEsquema(const std::string& xml) {
+  std::string modelo = ::testing::TempDir() + "udmnfe_XXXXXX";
+  int fd = mkstemp(modelo.data());
+  if (fd < 0) return "mkstemp falhou";
+  close(fd);
+  std::ofstream(modelo, std::ios::binary) << xml;
+  const std::string comando = "xmllint --noout --nonet --schema " +
+                              std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/nfe_v4.00.xsd " +
+                              modelo + " 2>&1";
+  std::string saida;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) saida += buf;
+    pclose(p);
+  }
+  std::remove(modelo.c_str());
+  while (!saida.empty() && (saida.back() == '\n' || saida.back() == '\r')) saida.pop_back();
+  return saida == modelo + " validates" ? "" : saida;
+}
+
+// Builds the stored invoice 1 into `n`, as the emission run does.
+void Monta(TNFeBanco& b, TNFe& n, TpcnTipoEmissao te = TpcnTipoEmissao::teNormal,
+           const std::string& just = "") {
+  b.dmNFe->CarregaNF("1");
+  PreparaNotaComponente(n, b.dmNFe->cdsNF.FieldByName("NF_AMBIENTE").AsString() != "P");
+  b.dmNFe->GerandoCabecalhoNFe(te, n, just);
+}
+
+// The built note written, checked by the schema and by the local rules.
+void Confere(TNFe& n) {
+  n.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  n.signature.SignatureValue = "AAAA";
+  n.signature.X509Certificate = "AAAA";
+  TNFeW w(n);
+  EXPECT_TRUE(w.GerarXml()) << (w.Gerador.ListaDeAlertas.empty() ? ""
+                                                                 : w.Gerador.ListaDeAlertas[0]);
+  EXPECT_EQ(ValidaEsquema(w.Gerador.ArquivoFormatoXML), "");
+  TParametrosRegrasNFe p;
+  p.UFCodigo = 35;
+  p.Ambiente = n.Ide.tpAmb;
+  p.FormaEmissao = n.Ide.tpEmis;
+  p.DataHoraAtual = TDateTime::EncodeDateTime(2026, 12, 10, 10, 30, 0);
+  std::string erros;
+  EXPECT_TRUE(ValidarRegrasNFe(n, p, erros)) << erros;
+}
+
+class TdmNFeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+  }
+};
+
+const char* kHomolog = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+
+// A sale of 1000.00 with ICMS 180.00 to a contributor in Manaus under a Zona Franca operation.
+void PreparaZonaFranca(TNFeBanco& b, const char* cst) {
+  b.Alterar("OPERACAO_FISCAL", "OF_ID", 1, {{"OF_NF_ZONA_FRANCA_MANAUS", Txt("S")}});
+  b.Alterar("DESTINATARIO", "DEST_ID", 1, {{"DEST_INDICADOR_IE", Txt("1")}});
+  b.Alterar("NF", "NF_ID", 1,
+            {{"NF_DEST_UF", Txt("AM")},
+             {"NF_DEST_MUNICIPIO", Txt("Manaus")},
+             {"NF_DEST_COD_IBGE_MUNICIPIO", Txt("1302603")},
+             {"NF_DEST_CEP", Txt("69000-000")},
+             {"NF_DEST_CNPJCPF", Txt("11222333000181")},
+             {"NF_DEST_IE", Txt("041234567")},
+             {"NF_DEST_SUFRAMA", Txt("123456789")},
+             {"NF_CONSUMIDOR_FINAL", Txt("N")},
+             {"NF_ICMS_BASE", Num("1000")},
+             {"NF_ICMS_VALOR", Num("12.6")},
+             {"NF_VALOR_TOTAL_PRODUTOS", Num("1000")},
+             {"NF_VALOR_TOTAL_NF", Num("1000")}});
+  b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
+            {{"NFPROD_FK_CFOP", Txt("6.109")},
+             {"NFPROD_CST_ICMS", Txt(cst)},
+             {"NFPROD_VALOR_UNITARIO", Num("1000")},
+             {"NFPROD_VALOR_TOTAL", Num("1000")},
+             {"NFPROD_ICMS_BASE", Num("1000")},
+             {"NFPROD_VALOR_ICMS", Num("180")}});
+  b.Alterar("NF_PAGAMENTO", "NFPAG_ID", 1, {{"NFPAG_VALOR_PAGAMENTO", Num("1000")}});
+}
+
+struct TCaso {
+  const char* name;
+  std::function<void(TNFeBanco&)> prepara;
+  std::function<void(const TNFe&)> confere;
+};
+
+TEST_F(TdmNFeTest, FixtureInvoicesBecomeValidNotes) {
+  const TCaso casos[] = {
+      {"homologation names and the plain sale", [](TNFeBanco&) {},
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Dest.xNome, kHomolog);
+         EXPECT_EQ(n.Det[0].Prod.xProd, kHomolog);
+         EXPECT_EQ(n.Ide.verProc, "3.18 - TessalyNFe");
+         EXPECT_EQ(n.Ide.nNF, 1);
+         EXPECT_EQ(n.Ide.serie, 1);
+         EXPECT_EQ(n.Ide.modelo, 55);
+         EXPECT_EQ(n.Ide.cUF, 35);
+         EXPECT_EQ(n.Ide.cMunFG, 3550308);
+         EXPECT_EQ(n.Ide.tpImp, TpcnTipoImpressao::tiRetrato);
+         EXPECT_EQ(n.Ide.indFinal, TpcnConsumidorFinal::cfConsumidorFinal);
+         EXPECT_EQ(n.Ide.indPres, TpcnPresencaComprador::pcPresencial);
+         EXPECT_EQ(n.Ide.idDest, TpcnDestinoOperacao::doInterna);
+         EXPECT_EQ(n.Emit.CRT, TpcnCRT::crtRegimeNormal);
+         EXPECT_EQ(n.Emit.EnderEmit.CEP, 1001000);
+         EXPECT_EQ(n.Emit.EnderEmit.xMun, "São Paulo");
+         EXPECT_EQ(n.Dest.EnderDest.CEP, 1310100);
+         EXPECT_EQ(n.Dest.EnderDest.cMun, 3550308);
+         EXPECT_EQ(n.Dest.indIEDest, TpcnindIEDest::inNaoContribuinte);
+         EXPECT_EQ(n.Det[0].Prod.NCM, "61091000");
+         EXPECT_EQ(n.Det[0].Prod.CFOP, "5102");
+         EXPECT_EQ(n.Det[0].Prod.cEAN, "SEM GTIN");
+         EXPECT_EQ(n.Det[0].Imposto.ICMS.CST, TpcnCSTIcms::cst00);
+         EXPECT_EQ(n.Det[0].Imposto.ICMS.vICMS, Dec("18"));
+         EXPECT_EQ(n.Det[0].Imposto.PIS.vBC, Dec("100"));
+         EXPECT_EQ(n.Total.ICMSTot.vNF, Dec("100"));
+         EXPECT_EQ(n.Transp.modFrete, TpcnModalidadeFrete::mfSemFrete);
+         ASSERT_EQ(n.pag.Count(), 1);
+         EXPECT_EQ(n.pag[0].tPag, TpcnFormaPagamento::fpDinheiro);
+         EXPECT_EQ(n.infRespTec.CNPJ, "11222333000181");
+         EXPECT_EQ(n.InfAdic.infAdFisco, "");
+         EXPECT_EQ(n.Cobr.Dup.Count(), 0);
+         EXPECT_EQ(n.Cobr.Fat.nFat, "");
+       }},
+      {"production keeps the stored names",
+       [](TNFeBanco& b) {
+         b.Alterar("NF", "NF_ID", 1, {{"NF_AMBIENTE", Txt("P")}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Dest.xNome, "FULANO DE TAL");
+         EXPECT_EQ(n.Det[0].Prod.xProd, "CAMISETA");
+       }},
+      {"foreign recipient",
+       [](TNFeBanco& b) {
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_DEST_UF", Txt("EX")},
+                    {"NF_DEST_DOC_ESTRANGEIRO", Txt("AB123")},
+                    {"NF_DEST_COD_PAIS", Txt("0639")},
+                    {"NF_DEST_NOME_PAIS", Txt("ARGENTINA")},
+                    {"NF_CONSUMIDOR_FINAL", Txt("N")},
+                    {"NF_USAR_ENDERECO", Txt("G")}});
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_FK_CFOP", Txt("7.102")}});
+         b.Inserir("DESTINATARIO_LOC_ENTREGA", {{"DLOCENT_FK_DESTINATARIO", Int(1)},
+                                                {"DLOCENT_LOGRADOURO", Txt("RUA B")},
+                                                {"DLOCENT_FK_MUNICIPIO", Int(3830)}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Ide.idDest, TpcnDestinoOperacao::doExterior);
+         EXPECT_EQ(n.Dest.CNPJCPF, "");
+         EXPECT_EQ(n.Dest.IE, "");
+         EXPECT_EQ(n.Dest.idEstrangeiro, "AB123");
+         EXPECT_EQ(n.Dest.EnderDest.cMun, 9999999);
+         EXPECT_EQ(n.Dest.EnderDest.xMun, "EXTERIOR");
+         EXPECT_EQ(n.Dest.EnderDest.CEP, 0);
+         EXPECT_EQ(n.Dest.EnderDest.cPais, 639);
+         EXPECT_EQ(n.Dest.EnderDest.xPais, "ARGENTINA");
+         EXPECT_EQ(n.Entrega.xLgr, "") << "never a delivery place abroad";
+       }},
+      {"referenced documents",
+       [](TNFeBanco& b) {
+         b.Inserir("NF_REFERENCIADA", {{"NFREF_ID", Int(1)},
+                                       {"NFREF_FK_NF", Int(1)},
+                                       {"NFREF_CHAVE_NFE", Txt(Chave("2611", "000000123"))},
+                                       {"NFREF_DATA_EMISSAO", Data(2026, 11, 5)}});
+         b.Inserir("NF_REFERENCIADA", {{"NFREF_ID", Int(2)},
+                                       {"NFREF_FK_NF", Int(1)},
+                                       {"NFREF_CHAVE_NFE", Txt(Chave("2610", "000000099"))},
+                                       {"NFREF_DATA_EMISSAO", Data(2026, 10, 1)}});
+         b.Inserir("NF_REFERENCIADA", {{"NFREF_ID", Int(3)},
+                                       {"NFREF_FK_NF", Int(1)},
+                                       {"NFREF_MODELO", Txt("2D")},
+                                       {"NFREF_ORDEM_SEQ_ECF", Int(7)},
+                                       {"NREF_ORDEM_OPERACAO_COO", Int(4512)}});
+         b.Inserir("NF_REFERENCIADA", {{"NFREF_ID", Int(4)},
+                                       {"NFREF_FK_NF", Int(1)},
+                                       {"NFREF_MODELO", Txt("55")},
+                                       {"NFREF_NUMERO", Txt("321")},
+                                       {"NFREF_SERIE", Txt("")},
+                                       {"NFREF_CNPJ", Txt("12.345.678/0001-95")},
+                                       {"NFREF_FK_UF", Int(26)},
+                                       {"NFREF_DATA_EMISSAO", Data(2025, 3, 15)}});
+       },
+       [](const TNFe& n) {
+         ASSERT_EQ(n.Ide.NFref.Count(), 4);
+         EXPECT_EQ(n.Ide.NFref[0].refNFe, Chave("2611", "000000123"));
+         EXPECT_EQ(n.Ide.NFref[1].refNFe, Chave("2610", "000000099"));
+         EXPECT_EQ(n.Ide.NFref[2].RefECF.modelo, TpcnECFModRef::ECFModRef2D);
+         EXPECT_EQ(n.Ide.NFref[2].RefECF.nECF, "7");
+         EXPECT_EQ(n.Ide.NFref[2].RefECF.nCOO, "4512");
+         const TRefNF& r = n.Ide.NFref[3].RefNF;
+         EXPECT_EQ(r.cUF, 35);
+         EXPECT_EQ(r.AAMM, "2503");
+         EXPECT_EQ(r.CNPJ, "12345678000195");
+         EXPECT_EQ(r.modelo, 1);
+         EXPECT_EQ(r.serie, 0);
+         EXPECT_EQ(r.nNF, 321);
+       }},
+      {"line discount, header discount and instalments",
+       [](TNFeBanco& b) {
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
+                   {{"NFPROD_QUANTIDADE", Num("2")},
+                    {"NFPROD_VALOR_UNITARIO", Num("50")},
+                    {"NFPROD_PERC_DESCONTO", Num("10")},
+                    {"NFPROD_VALOR_TOTAL", Num("90")},
+                    {"NFPROD_NF_VALOR_DESCONTO", Num("5")},
+                    {"NFPROD_ICMS_BASE", Num("85")},
+                    {"NFPROD_VALOR_ICMS", Num("15.3")},
+                    {"NFPROD_PIS_TOTAL_UND_TRIB", Num("0")}});
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_VALOR_TOTAL_PRODUTOS", Num("90")},
+                    {"NF_DESCONTO", Num("5")},
+                    {"NF_ICMS_BASE", Num("85")},
+                    {"NF_ICMS_VALOR", Num("15.3")},
+                    {"NF_VALOR_TOTAL_NF", Num("85")},
+                    {"NF_VOL_TRANSP_QTDE", Num("3")},
+                    {"NF_VOL_TRANSP_ESPECIE", Txt("CAIXA")},
+                    {"NF_VOL_TRANSP_PESO_B", Num("12.5")}});
+         b.Alterar("NF_PAGAMENTO", "NFPAG_ID", 1,
+                   {{"NFPAG_FORMA_PAGTO", Txt("14")}, {"NFPAG_VALOR_PAGAMENTO", Num("85")}});
+         b.Inserir("NF_VENCIMENTO", {{"NFVENC_ID", Int(1)},
+                                     {"NFVENC_FK_NF", Int(1)},
+                                     {"NFVENC_NUMERO_PARC", Int(2)},
+                                     {"NFVENC_VALOR_PARCELA", Num("42.49")},
+                                     {"NFVENC_DATA_VENCIMENTO", Data(2027, 2, 10)}});
+         b.Inserir("NF_VENCIMENTO", {{"NFVENC_ID", Int(2)},
+                                     {"NFVENC_FK_NF", Int(1)},
+                                     {"NFVENC_NUMERO_PARC", Int(1)},
+                                     {"NFVENC_VALOR_PARCELA", Num("42.50")},
+                                     {"NFVENC_DATA_VENCIMENTO", Data(2027, 1, 10)},
+                                     {"NFVENC_NUMERO_FATURA", Txt("001")}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Det[0].Prod.vUnCom, Dec("45"));
+         EXPECT_EQ(n.Det[0].Prod.vUnTrib, Dec("45"));
+         EXPECT_EQ(n.Det[0].Prod.vProd, Dec("90"));
+         EXPECT_EQ(n.Det[0].Prod.vDesc, Dec("5"));
+         EXPECT_EQ(n.Total.ICMSTot.vDesc, Dec("5"));
+         EXPECT_EQ(n.Cobr.Fat.nFat, "1");
+         EXPECT_EQ(n.Cobr.Fat.vOrig, Dec("85"));
+         EXPECT_EQ(n.Cobr.Fat.vLiq, Dec("84.99"));
+         EXPECT_EQ(n.Cobr.Fat.vDesc, Dec("0.01"));
+         ASSERT_EQ(n.Cobr.Dup.Count(), 2);
+         EXPECT_EQ(n.Cobr.Dup[0].nDup, "001") << "ordered by due date";
+         EXPECT_EQ(n.Cobr.Dup[1].nDup, "2") << "the instalment number without an invoice number";
+         EXPECT_EQ(n.pag[0].tPag, TpcnFormaPagamento::fpDuplicataMercantil);
+         ASSERT_EQ(n.Transp.Vol.Count(), 1);
+         EXPECT_EQ(n.Transp.Vol[0].qVol, 3);
+         EXPECT_EQ(n.Transp.Vol[0].esp, "CAIXA");
+         EXPECT_EQ(n.Transp.Vol[0].pesoB, Dec("12.5"));
+       }},
+      {"approximate taxes",
+       [](TNFeBanco& b) {
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_INFO_VALOR_IMPOS", Txt("S")}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Det[0].Imposto.vTotTrib, Dec("13.45"));
+         EXPECT_EQ(n.Det[0].infAdProd,
+                   " - Valor Apoximado dos Tributos R$ 13,45 ( 13,45 % ) Fonte: IBPT");
+         EXPECT_EQ(n.Total.ICMSTot.vTotTrib, Dec("13.45"));
+         EXPECT_EQ(n.InfAdic.infAdFisco, "Lei da Transparência Fiscal N.º 12.741/2012 ");
+       }},
+      {"Zona Franca de Manaus: exempt ICMS goes to vICMSDeson",
+       [](TNFeBanco& b) {
+         PreparaZonaFranca(b, "40");
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_ICMS_BASE", Num("0")},
+                    {"NF_ICMS_VALOR", Num("0")},
+                    {"NF_ICMS_TOTAL_DESONERADO", Num("180")}});
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
+                   {{"NFPROD_ICMS_BASE", Num("0")},
+                    {"NFPROD_ALIQ_ICMS", Num("0")},
+                    {"NFPROD_VR_ICMS_DESONERACAO", Num("180")},
+                    {"NFPROD_FK_DESONERACAO_ICMS", Int(7)}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Ide.idDest, TpcnDestinoOperacao::doInterestadual);
+         EXPECT_EQ(n.Dest.ISUF, "123456789");
+         EXPECT_EQ(n.Det[0].Imposto.ICMS.CST, TpcnCSTIcms::cst40);
+         EXPECT_EQ(n.Det[0].Imposto.ICMS.vICMSDeson, Dec("180"));
+         EXPECT_EQ(n.Det[0].Imposto.ICMS.motDesICMS, TpcnMotivoDesoneracaoICMS::mdiSuframa);
+         EXPECT_EQ(n.Total.ICMSTot.vICMSDeson, Dec("180"));
+         EXPECT_EQ(n.Det[0].Imposto.ICMSUFDest.vICMSUFDest, Dec("0"))
+             << "a contributor has no share";
+       }},
+      {"interstate share to a consumer after 2019",
+       [](TNFeBanco& b) {
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_DEST_UF", Txt("RJ")},
+                    {"NF_DEST_MUNICIPIO", Txt("Rio de Janeiro")},
+                    {"NF_DEST_COD_IBGE_MUNICIPIO", Txt("3304557")},
+                    {"NF_DEST_CEP", Txt("20000-000")},
+                    {"NF_ICMS_VALOR", Num("12")}});
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
+                   {{"NFPROD_FK_CFOP", Txt("6.108")},
+                    {"NFPROD_ALIQ_ICMS", Num("12")},
+                    {"NFPROD_VALOR_ICMS", Num("12")}});
+         b.Inserir("TRIBUTACAO_UF", {{"TRIBUF_ID", Int(1)},
+                                     {"TRIBUF_FK_NCM", Int(1)},
+                                     {"TRIBUF_FK_UF", Int(19)},
+                                     {"TRIBUF_ALIQUOTA_INTERNA", Num("18")}});
+         b.Alterar("UF", "UF_ID", 19, {{"UF_PERCENT_FCP", Num("2")}});
+       },
+       [](const TNFe& n) {
+         const TICMSUFDest& u = n.Det[0].Imposto.ICMSUFDest;
+         EXPECT_EQ(u.vBCUFDest, Dec("100"));
+         EXPECT_EQ(u.pICMSUFDest, Dec("18"));
+         EXPECT_EQ(u.pICMSInter, Dec("12"));
+         EXPECT_EQ(u.pICMSInterPart, Dec("100"));
+         EXPECT_EQ(u.pFCPUFDest, Dec("2"));
+         EXPECT_EQ(u.vICMSUFDest, Dec("6"));
+         EXPECT_EQ(u.vICMSUFRemet, Dec("0"));
+         EXPECT_EQ(u.vFCPUFDest, Dec("2"));
+         EXPECT_EQ(n.Total.ICMSTot.vICMSUFDest, Dec("6"));
+         EXPECT_EQ(n.Total.ICMSTot.vFCPUFDest, Dec("2"));
+         EXPECT_EQ(n.InfAdic.infAdFisco,
+                   "Valores totais do ICMS Interestadual: DIFAL da UF destino R$ 6,00 + FCP R$ "
+                   "2,00 DIFAL "
+                   "da UF Origem R$ 0,00.");
+       }},
+      {"interstate share by the year of a 2017 reference",
+       [](TNFeBanco& b) {
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_DEST_UF", Txt("RJ")},
+                    {"NF_DEST_MUNICIPIO", Txt("Rio de Janeiro")},
+                    {"NF_DEST_COD_IBGE_MUNICIPIO", Txt("3304557")},
+                    {"NF_DEST_CEP", Txt("20000-000")},
+                    {"NF_ICMS_VALOR", Num("12")},
+                    {"NF_FINALIDADE_NFE", Txt("4")}});
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
+                   {{"NFPROD_FK_CFOP", Txt("6.202")},
+                    {"NFPROD_ALIQ_ICMS", Num("12")},
+                    {"NFPROD_VALOR_ICMS", Num("12")}});
+         b.Inserir("TRIBUTACAO_UF", {{"TRIBUF_ID", Int(1)},
+                                     {"TRIBUF_FK_NCM", Int(1)},
+                                     {"TRIBUF_FK_UF", Int(19)},
+                                     {"TRIBUF_ALIQUOTA_INTERNA", Num("18")}});
+         b.Inserir("NF_REFERENCIADA", {{"NFREF_ID", Int(1)},
+                                       {"NFREF_FK_NF", Int(1)},
+                                       {"NFREF_CHAVE_NFE", Txt(Chave("1705", "000000010"))},
+                                       {"NFREF_DATA_EMISSAO", Data(2017, 5, 2)}});
+       },
+       [](const TNFe& n) {
+         const TICMSUFDest& u = n.Det[0].Imposto.ICMSUFDest;
+         EXPECT_EQ(u.pICMSInterPart, Dec("60"));
+         EXPECT_EQ(u.vICMSUFDest, Dec("3.6"));
+         EXPECT_EQ(u.vICMSUFRemet, Dec("2.4"));
+         EXPECT_EQ(u.vFCPUFDest, Dec("0"));
+         ASSERT_EQ(n.pag.Count(), 1) << "a return pays nothing";
+         EXPECT_EQ(n.pag[0].tPag, TpcnFormaPagamento::fpSemPagamento);
+         EXPECT_EQ(n.InfAdic.infAdFisco,
+                   "Valores totais do ICMS Interestadual: DIFAL da UF destino R$ 3,60 DIFAL da UF "
+                   "Origem R$ "
+                   "2,40.");
+       }},
+      {"PIS per unit with the quantity base reset, COFINS by its own type",
+       [](TNFeBanco& b) {
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
+                   {{"NFPROD_CST_PIS", Txt("99")},
+                    {"NFPROD_TIPO_TRIB_PIS", Txt("V")},
+                    {"NFPROD_ALIQ_PIS", Num("0.25")},
+                    {"NFPROD_PIS_TOTAL_UND_TRIB", Num("0.25")},
+                    {"NFPROD_COFINS_TOTAL_UND_TRIB", Num("0.9")}});
+         b.Alterar("NF", "NF_ID", 1, {{"NF_TOTAL_PIS", Num("0.25")}});
+       },
+       [](const TNFe& n) {
+         const TPIS& p = n.Det[0].Imposto.PIS;
+         EXPECT_EQ(p.CST, TpcnCstPis::pis99);
+         EXPECT_EQ(p.qBCProd, Dec("0"));
+         EXPECT_EQ(p.vAliqProd, Dec("0.25"));
+         EXPECT_EQ(p.vPIS, Dec("0.25"));
+         const TCOFINS& c = n.Det[0].Imposto.COFINS;
+         EXPECT_EQ(c.vBC, Dec("100")) << "COFINS is taxed by rate: its own type is A";
+         EXPECT_EQ(c.vCOFINS, Dec("7.6"));
+         EXPECT_EQ(n.Total.ICMSTot.vPIS, Dec("0.25"));
+       }},
+      {"PIX in production today",
+       [](TNFeBanco& b) {
+         b.Alterar("NF", "NF_ID", 1, {{"NF_AMBIENTE", Txt("P")}});
+         b.Alterar("NF_PAGAMENTO", "NFPAG_ID", 1, {{"NFPAG_FORMA_PAGTO", Txt("17")}});
+       },
+       [](const TNFe& n) { EXPECT_EQ(n.pag[0].tPag, TpcnFormaPagamento::fpPagamentoInstantaneo); }},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFeBanco banco;
+    c.prepara(banco);
+    TNFe n;
+    ASSERT_NO_THROW(Monta(banco, n));
+    c.confere(n);
+    Confere(n);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The taxed Zona Franca item keeps 7 % of its ICMS over the full base and rate; the local rules
+// then see value and base disagree (528), which is what the operation writes.
+TEST_F(TdmNFeTest, ZonaFrancaTaxedItemKeepsSevenPercent) {
+  TNFeBanco b;
+  PreparaZonaFranca(b, "00");
+  TNFe n;
+  Monta(b, n);
+  EXPECT_EQ(n.Det[0].Imposto.ICMS.vICMS, Dec("12.6"));
+  EXPECT_EQ(n.Det[0].Imposto.ICMS.vBC, Dec("1000"));
+}
+
+}  // namespace

@@ -438,3 +438,244 @@ TEST_F(TdmNFeTest, ZonaFrancaTaxedItemKeepsSevenPercent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TdmNFeTest, ABuildThatCannotBeSentStopsWithTheReason) {
+  struct TErro {
+    const char* name;
+    std::function<void(TNFeBanco&)> prepara;
+    std::string mensagem;
+  };
+  const TErro casos[] = {
+      {"product without NCM",
+       [](TNFeBanco& b) {
+         TSQLQuery::Exec(b.dm->FDConexao, "update produtos set prod_fk_ncm = null", {});
+       },
+       "ERRO. NCM NÃO INFORMADO."},
+      {"item without origin",
+       [](TNFeBanco& b) {
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CST_ORIGEM_MERCADORIA", TDBValue()}});
+       },
+       "ERRO. ORIGEM DA MERCADORIA NÃO INFORMADA."},
+      {"unknown ICMS situation is never 00",
+       [](TNFeBanco& b) {
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CST_ICMS", Txt("XX")}});
+       },
+       "ERRO. Item 1: código \"XX\" inválido em NFPROD_CST_ICMS."},
+      {"empty ICMS situation",
+       [](TNFeBanco& b) {
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CST_ICMS", TDBValue()}});
+       },
+       "ERRO. Item 1: código \"\" inválido em NFPROD_CST_ICMS."},
+      {"unknown origin",
+       [](TNFeBanco& b) {
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CST_ORIGEM_MERCADORIA", Txt("9")}});
+       },
+       "ERRO. Item 1: código \"9\" inválido em NFPROD_CST_ORIGEM_MERCADORIA."},
+      {"unknown CSOSN of a Simples company",
+       [](TNFeBanco& b) {
+         regimeTributarioEmpresa = "S";
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CSOSN", Txt("999")}});
+       },
+       "ERRO. Item 1: código \"999\" inválido em NFPROD_CSOSN."},
+      {"unknown IPI situation",
+       [](TNFeBanco& b) {
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CST_IPI", Txt("77")}});
+       },
+       "ERRO. Item 1: código \"77\" inválido em NFPROD_CST_IPI."},
+      {"unknown PIS situation",
+       [](TNFeBanco& b) {
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CST_PIS", Txt("7")}});
+       },
+       "ERRO. Item 1: código \"7\" inválido em NFPROD_CST_PIS."},
+      {"unknown COFINS situation",
+       [](TNFeBanco& b) {
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CST_COFINS", Txt("ZZ")}});
+       },
+       "ERRO. Item 1: código \"ZZ\" inválido em NFPROD_CST_COFINS."},
+      {"unknown payment form",
+       [](TNFeBanco& b) {
+         b.Alterar("NF_PAGAMENTO", "NFPAG_ID", 1, {{"NFPAG_FORMA_PAGTO", Txt("55")}});
+       },
+       "ERRO. Pagamento 1: código \"55\" inválido em NFPAG_FORMA_PAGTO."},
+      {"unknown receipt model",
+       [](TNFeBanco& b) {
+         b.Inserir("NF_REFERENCIADA",
+                   {{"NFREF_ID", Int(1)}, {"NFREF_FK_NF", Int(1)}, {"NFREF_MODELO", Txt("2X")}});
+       },
+       "ERRO. Documento referenciado 1: código \"2X\" inválido em NFREF_MODELO."},
+      {"a fraction of a volume",
+       [](TNFeBanco& b) {
+         b.Alterar("NF", "NF_ID", 1, {{"NF_VOL_TRANSP_QTDE", Num("2.5")}});
+       },
+       "ERRO. A quantidade de volumes (NF_VOL_TRANSP_QTDE) deve ser um número inteiro: 2,5."},
+      {"instalments above the total",
+       [](TNFeBanco& b) {
+         b.Inserir("NF_VENCIMENTO", {{"NFVENC_ID", Int(1)},
+                                     {"NFVENC_FK_NF", Int(1)},
+                                     {"NFVENC_NUMERO_PARC", Int(1)},
+                                     {"NFVENC_VALOR_PARCELA", Num("100.01")},
+                                     {"NFVENC_DATA_VENCIMENTO", Data(2027, 1, 10)}});
+       },
+       "ERRO. A soma das parcelas (R$ 100,01) é maior que o valor total da nota (R$ 100,00)."},
+      {"no internal rate for the destination",
+       [](TNFeBanco& b) {
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_DEST_UF", Txt("RJ")}, {"NF_DEST_COD_IBGE_MUNICIPIO", Txt("3304557")}});
+       },
+       "Não foi definido a alíquota Interna do Produto na UF do Destinatário."},
+      {"a number that is not a number",
+       [](TNFeBanco& b) {
+         b.Alterar("NF", "NF_ID", 1, {{"NF_NUMERO", Txt("12A")}});
+       },
+       "ERRO. O campo NF_NUMERO não é um número válido: \"12A\"."},
+  };
+  for (const TErro& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFeBanco b;
+    c.prepara(b);
+    TNFe n;
+    try {
+      Monta(b, n);
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.mensagem);
+    }
+  }
+}
+
+TEST_F(TdmNFeTest, PaymentCodesAndIntermediaryFollowFixedDates) {
+  struct TData {
+    const char* name;
+    const char* ambiente;
+    TDateTime hoje;
+    TpcnFormaPagamento pix;
+    bool intermediador;
+  };
+  const TData casos[] = {
+      {"production before 5 April 2021 swaps PIX for 15", "P",
+       TDateTime::EncodeDateTime(2021, 4, 4, 23, 59, 0), TpcnFormaPagamento::fpBoletoBancario,
+       false},
+      // read as month/day, "05/04/2021" would be 4 May and still swap here
+      {"production on 20 April 2021 keeps PIX", "P",
+       TDateTime::EncodeDateTime(2021, 4, 20, 8, 0, 0), TpcnFormaPagamento::fpPagamentoInstantaneo,
+       false},
+      {"production from 1 September 2021 sends the intermediary", "P",
+       TDateTime::EncodeDate(2021, 9, 1), TpcnFormaPagamento::fpPagamentoInstantaneo, true},
+      {"homologation keeps PIX and the intermediary", "H", TDateTime::EncodeDate(2021, 1, 10),
+       TpcnFormaPagamento::fpPagamentoInstantaneo, true},
+  };
+  for (const TData& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFeBanco b;
+    b.Alterar("NF", "NF_ID", 1,
+              {{"NF_AMBIENTE", Txt(c.ambiente)},
+               {"NF_INTERMEDIADOR", Txt("1")},
+               {"NF_INTERMEDIADOR_CNPJ", Txt("11.222.333/0001-81")},
+               {"NF_INTERMEDIADOR_NOME", Txt("LOJA")},
+               {"NF_INDICADOR_PRESENCA_COMP", Txt("2")}});
+    b.Alterar("NF_PAGAMENTO", "NFPAG_ID", 1, {{"NFPAG_FORMA_PAGTO", Txt("17")}});
+    b.Inserir("NF_PAGAMENTO", {{"NFPAG_ID", Int(2)},
+                               {"NFPAG_FK_NF", Int(1)},
+                               {"NFPAG_FORMA_PAGTO", Txt("90")},
+                               {"NFPAG_VALOR_PAGAMENTO", Num("5")}});
+    const TDateTime hoje = c.hoje;
+    b.dmNFe->Agora = [hoje] { return hoje; };
+    TNFe n;
+    Monta(b, n);
+    ASSERT_EQ(n.pag.Count(), 2);
+    EXPECT_EQ(n.pag[0].tPag, c.pix);
+    EXPECT_EQ(n.pag[1].tPag, TpcnFormaPagamento::fpSemPagamento);
+    EXPECT_EQ(n.pag[1].vPag, Dec("0")) << "code 90 never carries a value";
+    EXPECT_EQ(n.Ide.indIntermed, c.intermediador ? TindIntermed::iiOperacaoComIntermediador
+                                                 : TindIntermed::iiSemOperacao);
+    EXPECT_EQ(n.infIntermed.CNPJ, c.intermediador ? "11222333000181" : "");
+    EXPECT_EQ(n.infIntermed.idCadIntTran, c.intermediador ? "LOJA" : "");
+  }
+}
+
+TEST_F(TdmNFeTest, AccessKeyCodeIsUniformEightDigitsAndNeverTheNumber) {
+  std::set<int> vistos;
+  int baixos = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const int c = udmnfe::GeraCodigoNumerico(12345);
+    ASSERT_GE(c, 0);
+    ASSERT_LE(c, 99999999);
+    ASSERT_NE(c, 12345);
+    if (c < 50000000) ++baixos;
+    vistos.insert(c);
+  }
+  EXPECT_GT(vistos.size(), 3990u);
+  EXPECT_GT(baixos, 1800);  // about half in the lower half
+  EXPECT_LT(baixos, 2200);
+
+  TNFeBanco b;
+  TNFe n;
+  Monta(b, n);
+  EXPECT_NE(n.Ide.cNF, n.Ide.nNF);
+  EXPECT_TRUE((n.Ide.cNF >= 1 && n.Ide.cNF <= 99999999) || n.Ide.cNF == -2);
+  const int sorteado = n.Ide.cNF;
+  TNFeW w(n);
+  w.GerarXml();
+  EXPECT_EQ(n.Ide.cNF, sorteado) << "the writer keeps the drawn code";
+  char esperado[16];
+  std::snprintf(esperado, sizeof esperado, "%08d", sorteado < 0 ? 0 : sorteado);
+  EXPECT_EQ(n.infNFe.ID.substr(3 + 35, 8), esperado);
+}
+
+TEST_F(TdmNFeTest, SumsAndCommandsRaiseInsteadOfReadingZero) {
+  TNFeBanco b;
+  TdmNFe& d = *b.dmNFe;
+  EXPECT_EQ(d.PegaTotalVencimento("1"), Dec("0"));
+  EXPECT_EQ(d.PegaTotalPagamento("1"), Dec("100"));
+  EXPECT_EQ(d.CarregaTotalProduto("1"), Dec("100"));
+  EXPECT_EQ(d.PegaSequenciaEnvento("1", ""), 0);
+  b.Inserir(
+      "NF_VENCIMENTO",
+      {{"NFVENC_ID", Int(1)}, {"NFVENC_FK_NF", Int(1)}, {"NFVENC_VALOR_PARCELA", Num("10.005")}});
+  b.Inserir("NF_VENCIMENTO",
+            {{"NFVENC_ID", Int(2)}, {"NFVENC_FK_NF", Int(1)}, {"NFVENC_VALOR_PARCELA", Num("20")}});
+  EXPECT_EQ(d.PegaTotalVencimento("1"), Dec("30.01")) << "each instalment as numeric(15,2)";
+  b.Inserir("NF_CARTA_CORRECAO", {{"NFCC_ID", Int(1)},
+                                  {"NFCC_FK_NF", Int(1)},
+                                  {"NFCC_CHAVE_NFE", Txt("K'1")},
+                                  {"NFCC_SEQ_EVENTO", Int(3)}});
+  b.Inserir("NF_CARTA_CORRECAO", {{"NFCC_ID", Int(2)},
+                                  {"NFCC_FK_NF", Int(2)},
+                                  {"NFCC_CHAVE_NFE", Txt("K2")},
+                                  {"NFCC_SEQ_EVENTO", Int(5)}});
+  EXPECT_EQ(d.PegaSequenciaEnvento("1", ""), 3);
+  EXPECT_EQ(d.PegaSequenciaEnvento("", "K2"), 5);
+  EXPECT_EQ(d.PegaSequenciaEnvento("", "K'1"), 3);
+  d.AtualizaValorTotalProdutos(Dec("123.45"), "1");
+  d.CarregaNF("1");
+  EXPECT_EQ(d.cdsNF.FieldByName("NF_VALOR_TOTAL_PRODUTOS").AsDecimal(), Dec("123.45"));
+  b.Inserir("NF_OCORRENCIAS",
+            {{"NFO_ID", Int(1)}, {"NFO_FK_NF", Int(1)}, {"NFO_OCORRENCIA", Txt("X")}});
+  EXPECT_TRUE(d.CarregaOcorrencias("1"));
+  d.deletaOcorrencias("1");
+  EXPECT_FALSE(d.CarregaOcorrencias("1"));
+
+  b.dm->FDConexao.Close();
+  const std::pair<const char*, std::function<void()>> falhas[] = {
+      {"Erro ao somar as parcelas da nota. ", [&] { d.PegaTotalVencimento("1"); }},
+      {"Erro ao somar os pagamentos da nota. ", [&] { d.PegaTotalPagamento("1"); }},
+      {"Erro ao obter a sequência da carta de correção. ",
+       [&] { d.PegaSequenciaEnvento("1", ""); }},
+      {"Erro ao atualizar o total dos produtos. ",
+       [&] { d.AtualizaValorTotalProdutos(Dec("1"), "1"); }},
+      {"Erro ao excluir as ocorrências da nota. ", [&] { d.deletaOcorrencias("1"); }},
+  };
+  for (const auto& [prefixo, f] : falhas) {
+    SCOPED_TRACE(prefixo);
+    try {
+      f();
+      ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(prefixo, 0), 0u) << e.what();
+    }
+  }
+}
+
+}  // namespace

@@ -120,7 +120,13 @@ void TdmNFe::MontaTransporte(TEstadoMontagem&, TNFe& NFe) {
       if (Compare(qtde, qtde.Trunc(0)) != 0)
         throw EdmNFe(
             "ERRO. A quantidade de volumes (NF_VOL_TRANSP_QTDE) deve ser um número inteiro: " +
-            qtde.Normalized().ToString() + ".");
+            [&] {
+              std::string t = qtde.Normalized().ToString();
+              for (char& c : t)
+                if (c == '.') c = ',';
+              return t;
+            }() +
+            ".");
       v.qVol = static_cast<int>(qtde.ToInt64());
     }
     if (!esp.empty()) v.esp = esp;

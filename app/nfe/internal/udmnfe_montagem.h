@@ -33,7 +33,8 @@ E Converte(F conversor, const std::string& codigo, const std::string& onde,
            const std::string& campo) {
   bool ok = true;
   E v = conversor(ok, codigo);
-  if (!ok) CodigoInvalido(onde, campo, codigo);
+  // an empty code is the converters' "not given", never a situation the document can carry
+  if (!ok || codigo.empty()) CodigoInvalido(onde, campo, codigo);
   return v;
 }
 bool UmDe(const std::string& v, std::initializer_list<const char*> lista);

@@ -679,3 +679,227 @@ TEST_F(TdmNFeTest, SumsAndCommandsRaiseInsteadOfReadingZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TdmNFeTest, EdgeCasesOfTheStoredInvoice) {
+  const TCaso casos[] = {
+      {"Simples company with CSOSN 102 sends no ICMS totals",
+       [](TNFeBanco& b) {
+         regimeTributarioEmpresa = "S";
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CSOSN", Txt("102")}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Det[0].Imposto.ICMS.CSOSN, TpcnCSOSNIcms::csosn102);
+         EXPECT_EQ(n.Det[0].Imposto.ICMS.CST, TpcnCSTIcms::cstVazio);
+         EXPECT_EQ(n.Total.ICMSTot.vBC, Dec("0"));
+         EXPECT_EQ(n.Total.ICMSTot.vICMS, Dec("0"));
+       }},
+      {"one CSOSN 900 item brings the ICMS totals back",
+       [](TNFeBanco& b) {
+         regimeTributarioEmpresa = "S";
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CSOSN", Txt("900")}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Det[0].Imposto.ICMS.vICMS, Dec("18"));
+         EXPECT_EQ(n.Total.ICMSTot.vBC, Dec("100"));
+         EXPECT_EQ(n.Total.ICMSTot.vICMS, Dec("18"));
+       }},
+      {"carrier with a CPF, plate without a state",
+       [](TNFeBanco& b) {
+         b.Inserir("TRANSPORTADORA", {{"TRANS_ID", Int(1)},
+                                      {"TRANS_FK_EMPRESA", Int(1)},
+                                      {"TRANS_CNPJ_CPF", Txt("11144477735")},
+                                      {"TRANS_RAZAO", Txt("JOAO FRETES")},
+                                      {"TRANS_IE", Txt("1100.4249.0114")},
+                                      {"TRANS_LOGRADOURO", Txt("RUA C")},
+                                      {"TRANS_FK_MUNICIPIO", Int(3830)}});
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_FK_TRANSPORTADORA", Int(1)},
+                    {"NF_FRETE_CONTA", Txt("D")},
+                    {"NF_VOL_TRANSP_PLACA_VEICULO", Txt("ABC1D23")}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Transp.modFrete, TpcnModalidadeFrete::mfContaDestinatario);
+         EXPECT_EQ(n.Transp.Transporta.CNPJCPF, "11144477735");
+         EXPECT_EQ(n.Transp.Transporta.IE, "");
+         EXPECT_EQ(n.Transp.Transporta.xMun, "São Paulo");
+         EXPECT_EQ(n.Transp.Transporta.UF, "SP");
+         EXPECT_EQ(n.Transp.veicTransp.placa, "");
+       }},
+      {"carrier with a CNPJ and a vehicle",
+       [](TNFeBanco& b) {
+         b.Inserir("TRANSPORTADORA", {{"TRANS_ID", Int(1)},
+                                      {"TRANS_FK_EMPRESA", Int(1)},
+                                      {"TRANS_CNPJ_CPF", Txt("11222333000181")},
+                                      {"TRANS_RAZAO", Txt("FRETES SA")},
+                                      {"TRANS_IE", Txt("1100.4249.0114")},
+                                      {"TRANS_FK_MUNICIPIO", Int(3830)}});
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_FK_TRANSPORTADORA", Int(1)},
+                    {"NF_FRETE_CONTA", Txt("E")},
+                    {"NF_VOL_TRANSP_PLACA_VEICULO", Txt("ABC1D23")},
+                    {"NF_VOL_TRANSP_FK_UF", Int(19)}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Transp.Transporta.IE, "110042490114");
+         EXPECT_EQ(n.Transp.veicTransp.placa, "ABC1D23");
+         EXPECT_EQ(n.Transp.veicTransp.UF, "RJ");
+       }},
+      {"unlisted purpose and presence, pick-up place",
+       [](TNFeBanco& b) {
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_FINALIDADE_NFE", Txt("7")},
+                    {"NF_INDICADOR_PRESENCA_COMP", Txt("8")},
+                    {"NF_USAR_ENDERECO", Txt("T")}});
+         b.Inserir("LOCAL_RETIRADA", {{"LOCRET_ID", Int(5)},
+                                      {"LOCRET_FK_EMPRESA", Int(1)},
+                                      {"LOCRET_CNPJ_CPF", Txt("11222333000181")},
+                                      {"LOCRET_CEP", Txt("01002000")},
+                                      {"LOCRET_LOGRADOURO", Txt("RUA D")},
+                                      {"LOCRET_NUMERO", Txt("5")},
+                                      {"LOCRET_BAIRRO", Txt("SE")},
+                                      {"LOCRET_FK_UF", Int(26)},
+                                      {"LOCRET_FK_MUNICIPIO", Int(3830)}});
+         b.Alterar("DESTINATARIO", "DEST_ID", 1, {{"DEST_FK_END_RETIRADA", Int(5)}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Ide.finNFe, TpcnFinalidadeNFe::fnNormal);
+         EXPECT_EQ(n.Ide.indPres, TpcnPresencaComprador::pcNao);
+         EXPECT_EQ(n.Retirada.CNPJCPF, "11222333000181");
+         EXPECT_EQ(n.Retirada.CEP, 1002000);
+         EXPECT_EQ(n.Retirada.xLgr, "RUA D");
+         EXPECT_EQ(n.Retirada.cMun, 3550308);
+         EXPECT_EQ(n.Retirada.UF, "SP");
+       }},
+      {"delivery place and XML-download parties",
+       [](TNFeBanco& b) {
+         b.Alterar("NF", "NF_ID", 1, {{"NF_USAR_ENDERECO", Txt("G")}});
+         b.Inserir("DESTINATARIO_LOC_ENTREGA", {{"DLOCENT_FK_DESTINATARIO", Int(1)},
+                                                {"DLOCENT_CEP", Txt("01003-000")},
+                                                {"DLOCENT_LOGRADOURO", Txt("RUA E")},
+                                                {"DLOCENT_NUMERO", Txt("9")},
+                                                {"DLOCENT_FK_MUNICIPIO", Int(3830)},
+                                                {"DLOCENT_FK_UF", Int(26)}});
+         b.Inserir("NF_XML_AUTORIZACAO", {{"NFXMLAUTO", Int(1)},
+                                          {"NFXMLAUTO_FK_NF", Int(1)},
+                                          {"NFXMLAUTO_CNPJ", Txt("11222333000181")}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Entrega.CNPJCPF, "11144477735");
+         EXPECT_EQ(n.Entrega.CEP, 1003000);
+         EXPECT_EQ(n.Entrega.xLgr, "RUA E");
+         EXPECT_EQ(n.Entrega.UF, "SP");
+         ASSERT_EQ(n.autXML.Count(), 1);
+         EXPECT_EQ(n.autXML[0].CNPJCPF, "11222333000181");
+       }},
+      {"exempt recipient that received ST sends no IE",
+       [](TNFeBanco& b) {
+         b.Alterar("DESTINATARIO", "DEST_ID", 1, {{"DEST_INDICADOR_IE", Txt("1")}});
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_ICMS_ST_VALOR", Num("10")},
+                    {"NF_DEST_CNPJCPF", Txt("11222333000181")},
+                    {"NF_DEST_IE", Txt("ISENTO")}});
+       },
+       [](const TNFe& n) {
+         EXPECT_EQ(n.Dest.IE, "");
+         EXPECT_EQ(n.Dest.indIEDest, TpcnindIEDest::inIsento);
+         EXPECT_EQ(n.Total.ICMSTot.vST, Dec("10"));
+       }},
+      {"service invoice",
+       [](TNFeBanco& b) {
+         b.Alterar("OPERACAO_FISCAL", "OF_ID", 1, {{"OF_SERVICO", Txt("S")}});
+         b.Inserir("LISTA_SERVICO", {{"LISTSERV_ID", Int(1)}, {"LISTSERV_CODIGO", Txt("1.05")}});
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
+                   {{"NFPROD_FK_LIST_SERV", Int(1)},
+                    {"NFPROD_FK_MUNICIPIO", Int(3830)},
+                    {"NFPROD_BASE_ISS", Num("100")},
+                    {"NFPROD_ALIQ_ISS", Num("5")},
+                    {"NFPROD_VALOR_ISS", Num("5")},
+                    {"NFPROD_EXIG_ISS", Txt("1 - Exigível")},
+                    {"NFPROD_DEDUCAO_LOCAL", Txt("O")},
+                    {"NFPROD_CST_ORIGEM_MERCADORIA", TDBValue()}});
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_BASE_ISS", Num("100")},
+                    {"NF_VALOR_ISS", Num("5")},
+                    {"NF_REGIME_ESPECIAL_TRIB", Txt("5")},
+                    {"NF_DATA_PRESTACAO_SERV", Data(2026, 12, 9)}});
+       },
+       [](const TNFe& n) {
+         const TISSQN& i = n.Det[0].Imposto.ISSQN;
+         EXPECT_EQ(i.cSitTrib, TpcnISSQNcSitTrib::ISSQNcSitTribNORMAL);
+         EXPECT_EQ(i.vISSQN, Dec("5"));
+         EXPECT_EQ(i.cMunFG, 3550308);
+         EXPECT_EQ(i.cListServ, "01.05");
+         EXPECT_EQ(i.indISSRet, TpcnindISSRet::iirNao);
+         EXPECT_EQ(i.indISS, TpcnindISS::iiExigivel);
+         EXPECT_EQ(n.Total.ISSQNtot.vServ, Dec("100"));
+         EXPECT_EQ(n.Total.ISSQNtot.vISS, Dec("5"));
+         EXPECT_EQ(n.Total.ISSQNtot.cRegTrib, TpcnRegTribISSQN::RTISSMEEPP);
+         EXPECT_EQ(n.Total.ICMSTot.vNF, Dec("100"));
+         EXPECT_EQ(n.Total.ICMSTot.vICMS, Dec("0")) << "no goods totals";
+         EXPECT_EQ(n.Det[0].Imposto.PIS.vPIS, Dec("1.65"));
+       }},
+      {"imported goods with a declaration",
+       [](TNFeBanco& b) {
+         b.Alterar("OPERACAO_FISCAL", "OF_ID", 1,
+                   {{"OF_TIPO_OPERACAO", Txt("E")}, {"OF_NF_IMPORT_EXPORT", Txt("S")}});
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_DI_NUMERO", Txt("2612345678")},
+                    {"NF_DI_DATA_REGISTRO", Data(2026, 12, 1)},
+                    {"NF_DI_DESEMBARACO_FK_UF", Int(26)},
+                    {"NF_DI_DESEMBARACO_DATA", Data(2026, 12, 2)},
+                    {"NF_DI_DESEMBARACO_LOCAL", Txt("SANTOS")},
+                    {"NF_DI_TIPO_TRANSPORTE", Txt("1")},
+                    {"NF_VALOR_ARFMM", Num("25")},
+                    {"NF_DI_FORMA_IMPORTACAO", Txt("P")}});
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
+                   {{"NFPROD_IMP_BASE_CALCULO", Num("100")},
+                    {"NFPROD_IMP_IMPORTACAO", Num("14")},
+                    {"NFPROD_CST_ORIGEM_MERCADORIA", Txt("1")}});
+         b.Inserir("NF_IMPORTACAO", {{"NFIMP_ID", Int(1)},
+                                     {"NFIMP_FK_NF_PROD", Int(1)},
+                                     {"NFIMP_FK_NF", Int(1)},
+                                     {"NFIMP_NUMERO_ADICAO", Txt("1")},
+                                     {"NFIMP_COD_FABRICANTE", Txt("FAB1")},
+                                     {"NFIMP_SEQ_ITEM", Int(1)}});
+       },
+       [](const TNFe& n) {
+         ASSERT_EQ(n.Det[0].Prod.DI.Count(), 1);
+         const TDICollectionItem& di = n.Det[0].Prod.DI[0];
+         EXPECT_EQ(di.nDi, "2612345678");
+         EXPECT_EQ(di.UFDesemb, "SP");
+         EXPECT_EQ(di.cExportador, "FAB1");
+         EXPECT_EQ(di.tpViaTransp, TpcnTipoViaTransp::tvMaritima);
+         EXPECT_EQ(di.vAFRMM, Dec("25"));
+         EXPECT_EQ(di.tpIntermedio, TpcnTipoIntermedio::tiContaPropria);
+         ASSERT_EQ(di.adi.Count(), 1);
+         EXPECT_EQ(di.adi[0].nAdicao, 1);
+         EXPECT_EQ(n.Det[0].Imposto.II.vII, Dec("14"));
+         EXPECT_EQ(n.Det[0].Imposto.II.vBc, Dec("100"));
+       }},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFeBanco banco;
+    c.prepara(banco);
+    TNFe n;
+    ASSERT_NO_THROW(Monta(banco, n));
+    c.confere(n);
+  }
+}
+
+TEST_F(TdmNFeTest, ContingencyCarriesItsJustificationAndTime) {
+  TNFeBanco b;
+  TNFe n;
+  Monta(b, n, TpcnTipoEmissao::teSVCAN, "SEFAZ FORA DO AR HA MAIS DE UMA HORA");
+  EXPECT_EQ(n.Ide.tpEmis, TpcnTipoEmissao::teSVCAN);
+  EXPECT_EQ(n.Ide.xJust, "SEFAZ FORA DO AR HA MAIS DE UMA HORA");
+  EXPECT_EQ(n.Ide.dhCont, TDateTime::EncodeDateTime(2026, 12, 10, 10, 0, 0));
+  TNFe normal;
+  Monta(b, normal);
+  EXPECT_EQ(normal.Ide.xJust, "");
+  EXPECT_EQ(normal.Ide.dhCont, TDateTime());
+}
+
+}  // namespace

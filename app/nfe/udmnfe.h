@@ -107,6 +107,7 @@ class TdmNFe {
   struct TEstadoMontagem;
   void Reabre(TClientDataSet& cds, const std::string& sql,
               const std::vector<std::pair<std::string, TDBValue>>& params = {});
+  void Monta(TpcnTipoEmissao tEmissao, TNFe& NFe, const std::string& xJustificativa);
   void MontaIdentificacao(TEstadoMontagem& st, TpcnTipoEmissao tEmissao, TNFe& NFe,
                           const std::string& xJustificativa);
   void MontaEmitente(TEstadoMontagem& st, TNFe& NFe);

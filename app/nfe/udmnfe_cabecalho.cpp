@@ -52,6 +52,27 @@ int CEP(const std::string& s, const std::string& campo) {
 
 bool TdmNFe::GerandoCabecalhoNFe(TpcnTipoEmissao tEmissao, TNFe& NFe,
                                  const std::string& xJustificativa) {
+  // one transaction for every read: the document comes from one consistent state of the
+  // invoice, and the engine does not open and close one per statement
+  TDBConnection& c = dm.FDConexao;
+  const bool propria = !c.InTransaction();
+  if (propria) c.StartTransaction();
+  try {
+    Monta(tEmissao, NFe, xJustificativa);
+  } catch (...) {
+    if (propria && c.InTransaction()) {
+      try {
+        c.Rollback();
+      } catch (const std::exception&) {
+      }
+    }
+    throw;
+  }
+  if (propria) c.Commit();
+  return true;
+}
+
+void TdmNFe::Monta(TpcnTipoEmissao tEmissao, TNFe& NFe, const std::string& xJustificativa) {
   TEstadoMontagem st;
   st.hoje = Agora();
 
@@ -111,7 +132,6 @@ bool TdmNFe::GerandoCabecalhoNFe(TpcnTipoEmissao tEmissao, TNFe& NFe,
   }
   MontaCobranca(st, NFe);
   MontaInfAdic(st, NFe);
-  return true;
 }
 
 void TdmNFe::MontaIdentificacao(TEstadoMontagem& st, TpcnTipoEmissao tEmissao, TNFe& NFe,

@@ -35,8 +35,11 @@ void TdmNFe::MontaItens(TEstadoMontagem& st, TNFe& NFe) {
   for (cdsNFProd.First(); !cdsNFProd.Eof(); cdsNFProd.Next()) {
     TClientDataSet& p = cdsNFProd;
     if (Nulo(p, "PROD_FK_NCM")) throw EdmNFe("ERRO. NCM NÃO INFORMADO.");
-    CarregaNCM(S(p, "PROD_FK_NCM"));
-    CarregaUF("", st.ufDest);
+    // items of one NCM and the one recipient state read their rows once
+    if (!dm.cdsNCM.Active() || dm.cdsNCM.IsEmpty() || S(dm.cdsNCM, "NCM_ID") != S(p, "PROD_FK_NCM"))
+      CarregaNCM(S(p, "PROD_FK_NCM"));
+    if (!dm.cdsUF.Active() || dm.cdsUF.IsEmpty() || S(dm.cdsUF, "UF_SIGLA") != st.ufDest)
+      CarregaUF("", st.ufDest);
 
     TDetCollectionItem& det = NFe.Det.New();
     TProd& prod = det.Prod;
@@ -88,7 +91,7 @@ void TdmNFe::MontaItens(TEstadoMontagem& st, TNFe& NFe) {
       r.dFab = cdsProdLotMed.FieldByName("PRODLT_MED_DATA_FAB").AsDateTime();
       r.dVal = cdsProdLotMed.FieldByName("PRODLT_MED_DATA_VAL").AsDateTime();
     }
-    if (CarregaProdLote(idItem) && S(p, "PROD_CONTROLA_LOTE") == "S") {
+    if (S(p, "PROD_CONTROLA_LOTE") == "S" && CarregaProdLote(idItem)) {
       for (cdsProdLote.First(); !cdsProdLote.Eof(); cdsProdLote.Next()) {
         TRastroCollectionItem& r = prod.rastro.New();
         r.nLote = S(cdsProdLote, "NFPRODLOTE_NUMERO_LOTE");

@@ -9,6 +9,8 @@ TdmNFe* dmNFe = nullptr;
 
 namespace {
 
+TDecimal D(TClientDataSet& c, const char* campo) { return c.FieldByName(campo).AsDecimal(); }
+
 // Ids arrive as the text of integer columns; an empty text finds no row.
 TDBValue IdTexto(const std::string& texto) {
   if (texto.empty()) return TDBValue::Integer(-1);
@@ -49,29 +51,38 @@ TDBValue Primeiro(TDBConnection& c, const std::string& sql, const std::vector<TD
 }  // namespace
 
 TdmNFe::TdmNFe(Tdm& dmPrincipal) : dm(dmPrincipal) {
-  TClientDataSet* todos[] = {&cdsGridNFe,
-                             &cdsNF,
-                             &cdsNFProd,
-                             &cdsNFVenc,
-                             &cdsPagamento,
-                             &cdsNFREF,
-                             &cdsNFImportacao,
-                             &cdsNFExportacao,
-                             &cdsProdLote,
-                             &cdsAutorizacao,
-                             &cdsGravaAutorizacao,
-                             &cdsNFOcorrencias,
-                             &cdsCartaCorrecao,
-                             &cdsNFInutilizacao,
-                             &cdsOF,
-                             &cdsCFOPOF,
-                             &cdsPesquisaProduto,
-                             &cdsUFServico,
-                             &cdsUFImposto,
-                             &cdsMunicipioServico,
-                             &cdsMunicipioImposto,
-                             &cdsListaServico,
-                             &cdsProdLotMed};
+  TClientDataSet* todos[] = {
+      &cdsGridNFe,
+      &cdsNF,
+      &cdsNFProd,
+      &cdsNFVenc,
+      &cdsPagamento,
+      &cdsNFREF,
+      &cdsNFImportacao,
+      &cdsNFExportacao,
+      &cdsProdLote,
+      &cdsAutorizacao,
+      &cdsGravaAutorizacao,
+      &cdsNFOcorrencias,
+      &cdsCartaCorrecao,
+      &cdsNFInutilizacao,
+      &cdsOF,
+      &cdsCFOPOF,
+      &cdsPesquisaProduto,
+      &cdsUFServico,
+      &cdsUFImposto,
+      &cdsMunicipioServico,
+      &cdsMunicipioImposto,
+      &cdsListaServico,
+      &cdsProdLotMed,
+      &cdsCalcTotaisProd,
+      &cdsTotaisQtde,
+      &cdsClone,
+      &cdsCloneProdutos,
+      &cdsClonePagamento,
+      &cdsClonaNfReferencia,
+      &cdsListagemNFe,
+  };
   for (TClientDataSet* c : todos) c->SetConnection(&dm.FDConexao);
   // the edited sets write only their own table; joined columns never go back
   cdsNF.UpdateTableName = "NF";
@@ -109,6 +120,16 @@ TdmNFe::TdmNFe(Tdm& dmPrincipal) : dm(dmPrincipal) {
   cdsNF.OnReconcileError = recusa("Erro: ");
   cdsNFProd.OnReconcileError = recusa("Erro: ");
   cdsNFExportacao.OnReconcileError = recusa("Erro exportação. ");
+  cdsClone.UpdateTableName = "NF";
+  cdsClone.KeyFields = "NF_ID";
+  cdsClone.OnReconcileError = recusa("Erro: ");
+  cdsCloneProdutos.UpdateTableName = "NF_PRODUTO";
+  cdsCloneProdutos.KeyFields = "NFPROD_ID";
+  cdsCloneProdutos.OnReconcileError = recusa("Erro Clone Produtos. ");
+  cdsClonePagamento.UpdateTableName = "NF_PAGAMENTO";
+  cdsClonePagamento.KeyFields = "NFPAG_ID";
+  cdsClonaNfReferencia.UpdateTableName = "NF_REFERENCIADA";
+  cdsClonaNfReferencia.KeyFields = "NFREF_ID";
 
   // the emission run's error list lives in memory only
   for (const auto& [nome, tamanho] :
@@ -425,6 +446,94 @@ bool TdmNFe::CarregaMunicipioImposto(const std::string& pSiglaUF) {
 
 void TdmNFe::CarregaListaServico() {
   Reabre(cdsListaServico, "select l.* from lista_servico l order by l.listserv_codigo");
+}
+
+void TdmNFe::CarregaGravaAutorizacao(const std::string& pID) {
+  Reabre(cdsGravaAutorizacao, "select nf.* from nf where nf.nf_id = :PID", {{"PID", IdTexto(pID)}});
+}
+
+bool TdmNFe::CarregaPesquisaProduto() {
+  Reabre(cdsPesquisaProduto,
+         "select p.*, n.ncm_codigo from produtos p left outer join ncm n on (n.ncm_id = "
+         "p.prod_fk_ncm) "
+         "where p.prod_fk_empresa = :pEmpresa order by p.prod_descricao",
+         {{"pEmpresa", EmpresaAtiva()}});
+  return !cdsPesquisaProduto.IsEmpty();
+}
+
+void TdmNFe::CarregaCalcTotaisProd(const std::string& pIDNF) {
+  static const char* const kSomas[][2] = {{"NFPROD_PIS_TOTAL_UND_TRIB", "TOTALPISUND"},
+                                          {"NFPROD_COFINS_TOTAL_UND_TRIB", "TOTALCOFINSUND"},
+                                          {"NFPROD_VALOR_IPI", "TOTALIPI"},
+                                          {"NFPROD_VALOR_PIS", "TOTALPIS"},
+                                          {"NFPROD_VALOR_COFINS", "TOTALCOFINS"},
+                                          {"NFPROD_VALOR_ICMS", "TOTALICMS"},
+                                          {"NFPROD_IPI_TOTAL_UND_TRIB", "TOTALIPIUND"},
+                                          {"NFPROD_IPI_BASE", "TOTALBASEIPI"},
+                                          {"NFPROD_ICMS_BASE", "TOTALBASEICMS"},
+                                          {"CAST(NFPROD_VALOR_ST AS NUMERIC(15,2))", "TOTALST"},
+                                          {"NFPROD_ST_BASE", "TOTALSTBASE"},
+                                          {"NFPROD_NF_VALOR_DESCONTO", "TOTALDESCONTO"},
+                                          {"NFPROD_VALOR_FRETE", "TOTALFRETE"},
+                                          {"NFPROD_VALOR_SEGURO", "TOTALSEGURO"},
+                                          {"NFPROD_VALOR_DESP_ACESS", "TOTALDESPACESS"},
+                                          {"NFPROD_VR_ICMS_DESONERACAO", "TOTALICMSDESONERADO"},
+                                          {"NFPROD_IMP_IMPORTACAO", "TOTALIMPOSTOIMPORTACAO"},
+                                          {"NFPROD_IMP_DESP_ADUANEIRAS", "TOTALDESPADUANEIRAS"},
+                                          {"NFPROD_IMP_IOF", "TOTALIOF"},
+                                          {"NFPROD_IMP_AFRMM", "TOTALAFRMM"},
+                                          {"NFPROD_IMP_BASE_CALCULO", "TOTALBASEIMPORTACAO"},
+                                          {"NFPROD_VALOR_SIMPLES", "TOTALSIMPLES"},
+                                          {"NFPROD_VALOR_IR", "TOTALIR"},
+                                          {"NFPROD_VALOR_ISS", "TOTALISS"},
+                                          {"NFPROD_VALOR_CSLL", "TOTALCSLL"},
+                                          {"NFPROD_VALOR_INSS", "TOTALINSS"},
+                                          {"NFPROD_BASE_IR", "TOTALBASEIR"},
+                                          {"NFPROD_BASE_ISS", "TOTALBASEISS"},
+                                          {"NFPROD_TOTAL_DESCONTO", "TOTALDESCONTOPRODUTO"},
+                                          {"NFPROD_VALOR_FCP", "TOTALFCP"},
+                                          {"NFPROD_VALOR_FCP_ST", "TOTALFCPST"},
+                                          {"NFPROD_FCP_RETIDO_VALOR", "TOTALFCPRETIDO"}};
+  std::string sql = "select ";
+  bool primeiro = true;
+  for (const auto& s : kSomas) {
+    sql += std::string(primeiro ? "" : ", ") + "coalesce(sum(" + s[0] + "), 0) as " + s[1];
+    primeiro = false;
+  }
+  Reabre(cdsCalcTotaisProd, sql + " from nf_produto where nfprod_fk_nf = :pIDNF",
+         {{"pIDNF", IdTexto(pIDNF)}});
+}
+
+TDecimal TdmNFe::CarregaTotaisQtde(const std::string& pIDNF) {
+  Reabre(cdsTotaisQtde,
+         "select coalesce(sum(np.nfprod_quantidade), 0) as qtde_und_ipi from nf_produto np where "
+         "np.nfprod_fk_nf = :pIDNF and np.nfprod_ipi_total_und_trib > 0",
+         {{"pIDNF", IdTexto(pIDNF)}});
+  return D(cdsTotaisQtde, "QTDE_UND_IPI");
+}
+
+void TdmNFe::CarregaListagemNFe(const std::string& pID) {
+  Reabre(cdsListagemNFe,
+         "select nf.*, case nf.nf_emitida when '1' then 'Emitida' when '2' then 'Cancelada' when "
+         "'5' then "
+         "'Denegada' else 'Não Emitida' end as situacao from nf where nf.nf_id = :pID",
+         {{"pID", IdTexto(pID)}});
+}
+
+void TdmNFe::CarregaClientClone() { Reabre(cdsClone, "select nf.* from nf where nf.nf_id = -1"); }
+
+bool TdmNFe::CarregaCloneProduto() {
+  Reabre(cdsCloneProdutos, "select np.* from nf_produto np where np.nfprod_id = -1");
+  return !cdsCloneProdutos.IsEmpty();
+}
+
+bool TdmNFe::CarregaClonePagamento() {
+  Reabre(cdsClonePagamento, "select p.* from nf_pagamento p where p.nfpag_id = -1");
+  return !cdsClonePagamento.IsEmpty();
+}
+
+void TdmNFe::CarregaCloneReferencia() {
+  Reabre(cdsClonaNfReferencia, "select r.* from nf_referenciada r where r.nfref_id = -1");
 }
 
 // ---------------------------------------------------------------------------------------------

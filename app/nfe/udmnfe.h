@@ -49,7 +49,8 @@ class TdmNFe {
       cdsNFExportacao, cdsProdLote, cdsAutorizacao, cdsGravaAutorizacao, cdsNFOcorrencias,
       cdsCartaCorrecao, cdsNFInutilizacao, cdsOF, cdsCFOPOF, cdsPesquisaProduto, cdsUFServico,
       cdsUFImposto, cdsMunicipioServico, cdsMunicipioImposto, cdsListaServico, cdsProdLotMed,
-      cdsNFErro;
+      cdsCalcTotaisProd, cdsTotaisQtde, cdsClone, cdsCloneProdutos, cdsClonePagamento,
+      cdsClonaNfReferencia, cdsListagemNFe, cdsNFErro;
 
   // Loaders (ids as text; the flag is true when the set holds at least one row).
   void CarregaGridNFe();  // invoices of the active company
@@ -82,6 +83,16 @@ class TdmNFe {
   bool CarregaMunicipioServico(const std::string& pSiglaUF);
   bool CarregaMunicipioImposto(const std::string& pSiglaUF);
   void CarregaListaServico();
+  void CarregaGravaAutorizacao(const std::string& pID);  // NF.* of the invoice, for the results
+  bool CarregaPesquisaProduto();                         // the active company's products
+  void CarregaCalcTotaisProd(const std::string& pIDNF);  // the item sums of the totals pass
+  TDecimal CarregaTotaisQtde(const std::string& pIDNF);  // quantity of per-unit IPI items
+  void CarregaListagemNFe(const std::string& pID);
+  // Empty buffers (id -1) with the layouts of NF, NF_PRODUTO, NF_PAGAMENTO and NF_REFERENCIADA.
+  void CarregaClientClone();
+  bool CarregaCloneProduto();
+  bool CarregaClonePagamento();
+  void CarregaCloneReferencia();
 
   // Sums and commands; each raises EDatabaseError on failure (never a silent 0).
   TDecimal CarregaTotalProduto(const std::string& pIDNF);

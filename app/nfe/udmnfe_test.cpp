@@ -903,3 +903,59 @@ TEST_F(TdmNFeTest, ContingencyCarriesItsJustificationAndTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TdmNFeTest, EveryLoaderOpensOnTheScriptedStructure) {
+  TNFeBanco b;
+  TdmNFe& d = *b.dmNFe;
+  d.CarregaGridNFe();
+  EXPECT_EQ(d.cdsGridNFe.RecordCount(), 1);
+  EXPECT_EQ(d.cdsGridNFe.FieldByName("OPERACAO").AsString(), "SAÍDA");
+  d.CarregaNF("1");
+  EXPECT_EQ(d.cdsNF.FieldByName("STATUS").AsString(), "NÃO EMITIDA");
+  EXPECT_EQ(d.cdsNF.FieldByName("CONTRIBUINTE").AsString(), "NÃO");
+  EXPECT_TRUE(d.CarregaProdutosNF("1"));
+  EXPECT_TRUE(d.CarregaPagamentosNF("1"));
+  EXPECT_EQ(d.cdsPagamento.FieldByName("FORMAPAGTO").AsString(), "DINHEIRO");
+  EXPECT_FALSE(d.CarregaNFReferenciadas("1"));
+  EXPECT_FALSE(d.CarregaImportacao("1", "1"));
+  EXPECT_FALSE(d.CarregaExportacao("1", "1"));
+  EXPECT_FALSE(d.CarregaProdLote("1"));
+  EXPECT_FALSE(d.CarregaLoteMedicamento("1", "1", ""));
+  EXPECT_FALSE(d.getNFAutorizacao("1"));
+  EXPECT_FALSE(d.CarregaCFOPOperacao("1"));
+  EXPECT_FALSE(d.CarregaCartaCorrecao());
+  EXPECT_FALSE(d.CarregaInutilizacao());
+  EXPECT_TRUE(d.CarregaDadosEmpresa("1"));
+  EXPECT_EQ(d.dm.cdsEmpresa.FieldByName("UF_SIGLA").AsString(), "SP");
+  EXPECT_TRUE(d.CarregaDestinatario("1"));
+  EXPECT_TRUE(d.CarregaDestinatario(""));
+  EXPECT_FALSE(d.CarregaLocalRetirada("")) << "no id, no row";
+  EXPECT_FALSE(d.CarregaLocalEntrega(""));
+  EXPECT_FALSE(d.CarregaTransportadora("1"));
+  EXPECT_TRUE(d.CarregaUF("1", "RJ"));
+  EXPECT_EQ(d.dm.cdsUF.FieldByName("UF_SIGLA").AsString(), "RJ") << "the symbol wins over the id";
+  EXPECT_TRUE(d.CarregaNCM("1"));
+  EXPECT_TRUE(d.CarregaUFServico());
+  EXPECT_TRUE(d.CarregaUFImposto());
+  EXPECT_TRUE(d.CarregaMunicipioServico("SP"));
+  EXPECT_FALSE(d.CarregaMunicipioImposto("X'"));
+  d.CarregaListaServico();
+  d.CarregaGravaAutorizacao("1");
+  EXPECT_EQ(d.cdsGravaAutorizacao.RecordCount(), 1);
+  EXPECT_TRUE(d.CarregaPesquisaProduto());
+  d.CarregaCalcTotaisProd("1");
+  EXPECT_EQ(d.cdsCalcTotaisProd.FieldByName("TotalICMS").AsDecimal(), Dec("18"));
+  EXPECT_EQ(d.cdsCalcTotaisProd.FieldByName("TotalFCPRetido").AsDecimal(), Dec("0"));
+  EXPECT_EQ(d.CarregaTotaisQtde("1"), Dec("0"));
+  d.CarregaListagemNFe("1");
+  EXPECT_EQ(d.cdsListagemNFe.FieldByName("SITUACAO").AsString(), "Não Emitida");
+  d.CarregaClientClone();
+  EXPECT_FALSE(d.CarregaCloneProduto());
+  EXPECT_FALSE(d.CarregaClonePagamento());
+  d.CarregaCloneReferencia();
+  EXPECT_TRUE(d.cdsNFErro.Active());
+}
+
+}  // namespace

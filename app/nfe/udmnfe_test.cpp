@@ -959,3 +959,57 @@ TEST_F(TdmNFeTest, EveryLoaderOpensOnTheScriptedStructure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TdmNFeTest, MedicineBatchesAndExportDetails) {
+  TNFeBanco b;
+  b.Alterar("PRODUTOS", "PROD_ID", 1,
+            {{"PROD_TIPO_PRODUTO", Txt("M")}, {"PROD_CONTROLA_LOTE", Txt("S")}});
+  b.Inserir("PROD_LOTE_MED", {{"PRODLT_MED_ID", Int(3)},
+                              {"PRODLT_MED_FK_PROD", Int(1)},
+                              {"PRODLT_MED_LOTE", Txt("L-MED")},
+                              {"PRODLT_MED_QTD", Num("10")},
+                              {"PRODLT_MED_DATA_FAB", Data(2026, 1, 1)},
+                              {"PRODLT_MED_DATA_VAL", Data(2028, 1, 1)}});
+  b.Inserir("NF_PROD_LOTE", {{"NFPRODLOTE_ID", Int(1)},
+                             {"NFPRODLOTE_FK_NF_PROD", Int(1)},
+                             {"NFPRODLOTE_NUMERO_LOTE", Txt("L2")},
+                             {"NFPRODLOTE_QTDE", Num("1")},
+                             {"NFPRODLOTE_DATA_FABRICACAO", Data(2026, 2, 1)},
+                             {"NFPRODLOTE_DATA_VALIDADE", Data(2027, 2, 1)},
+                             {"NFPRODLOTE_COD_AGREGADO", Txt("AG")}});
+  b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
+            {{"NFPROD_FK_PROD_LOTE_MED", Int(3)}, {"NFPROD_VR_MAX_MED", Num("150")}});
+  b.Alterar("OPERACAO_FISCAL", "OF_ID", 1, {{"OF_NF_IMPORT_EXPORT", Txt("S")}});
+  b.Alterar("NF", "NF_ID", 1,
+            {{"NF_FK_UF_EXPORTACAO", Int(26)},
+             {"NF_LOCAL_EMBARQUE_EXP", Txt("PORTO DE SANTOS")},
+             {"NF_LOCAL_DESPACHO_EXP", Txt("SANTOS")}});
+  b.Inserir("NF_EXPORTACAO", {{"NFEXP_ID", Int(1)},
+                              {"NFEXP_FK_NFPROD", Int(1)},
+                              {"NFEXP_FK_NF", Int(1)},
+                              {"NFEXP_INDIRETA_NUM_REG", Int(123456789)},
+                              {"NFEXP_IDIRETA_QUANTIDADE", Num("1")},
+                              {"NFEXP_NUMERO_DRAWBACK", Txt("20269999999")}});
+  TNFe n;
+  Monta(b, n);
+  const TProd& p = n.Det[0].Prod;
+  ASSERT_EQ(p.med.Count(), 1);
+  EXPECT_EQ(p.med[0].cProdANVISA, "ISENTO");
+  EXPECT_EQ(p.med[0].vPMC, Dec("150"));
+  ASSERT_EQ(p.rastro.Count(), 2);
+  EXPECT_EQ(p.rastro[0].nLote, "L-MED");
+  EXPECT_EQ(p.rastro[0].qLote, Dec("10"));
+  EXPECT_EQ(p.rastro[0].dVal, TDateTime::EncodeDate(2028, 1, 1));
+  EXPECT_EQ(p.rastro[1].nLote, "L2");
+  EXPECT_EQ(p.rastro[1].cAgreg, "AG");
+  ASSERT_EQ(p.detExport.Count(), 1);
+  EXPECT_EQ(p.detExport[0].nRE, "123456789");
+  EXPECT_EQ(p.detExport[0].nDraw, "20269999999");
+  EXPECT_EQ(n.exporta.UFSaidaPais, "SP");
+  EXPECT_EQ(n.exporta.xLocExporta, "PORTO DE SANTOS");
+  EXPECT_EQ(n.exporta.xLocDespacho, "SANTOS");
+}
+
+}  // namespace

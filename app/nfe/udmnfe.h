@@ -1,0 +1,147 @@
+#pragma once
+// TdmNFe: the NF-e data module. It holds the data sets over the invoice tables (NF and its
+// children), loads them by id, computes the sums the invoice screens check, and turns one stored
+// invoice into the NF-e document (`GerandoCabecalhoNFe`). Some loaders fill data sets of the main
+// data module (company, recipient, carrier, pick-up and delivery places, state, NCM), because the
+// builder and the register screens read them there.
+//
+// Every outside value reaches the database as a bound parameter. Loaders let database errors pass
+// (EDatabaseError); the sums and commands raise EDatabaseError with their context text instead of
+// answering 0, so no limit is checked against a sum that was never read.
+//
+// The builder reads the stored values; it computes only the approximate-tax texts, the interstate
+// share for final consumers and the Zona Franca adjustments. It raises EdmNFe with the operator's
+// text when the invoice cannot become a valid document (no NCM, no origin, an unknown code, a
+// missing destination rate, instalments above the total, a fractional number of volumes); the
+// document is then half filled and must be discarded by the caller.
+//
+// One instance at a time, reached through `dmNFe`. Nothing else may use its data sets, the main
+// data module's register sets or the document while a build runs.
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "app/core/udm.h"
+#include "nfe/model/pcnNFe.h"
+#include "platform/data/TClientDataSet.h"
+
+class EdmNFe : public std::runtime_error {
+ public:
+  explicit EdmNFe(const std::string& msg) : std::runtime_error(msg) {}
+};
+
+// The technical responsible written into every document (installation settings "RespTecCNPJ",
+// "RespTecContato", "RespTecEmail", "RespTecFone").
+struct TRespTecNFe {
+  std::string CNPJ, xContato, email, fone;
+};
+
+class TdmNFe {
+ public:
+  explicit TdmNFe(Tdm& dmPrincipal);
+  TdmNFe(const TdmNFe&) = delete;
+  TdmNFe& operator=(const TdmNFe&) = delete;
+
+  Tdm& dm;
+
+  TClientDataSet cdsGridNFe, cdsNF, cdsNFProd, cdsNFVenc, cdsPagamento, cdsNFREF, cdsNFImportacao,
+      cdsNFExportacao, cdsProdLote, cdsAutorizacao, cdsGravaAutorizacao, cdsNFOcorrencias,
+      cdsCartaCorrecao, cdsNFInutilizacao, cdsOF, cdsCFOPOF, cdsPesquisaProduto, cdsUFServico,
+      cdsUFImposto, cdsMunicipioServico, cdsMunicipioImposto, cdsListaServico, cdsProdLotMed,
+      cdsCalcTotaisProd, cdsTotaisQtde, cdsClone, cdsCloneProdutos, cdsClonePagamento,
+      cdsClonaNfReferencia, cdsListagemNFe, cdsNFErro;
+
+  // Loaders (ids as text; the flag is true when the set holds at least one row).
+  void CarregaGridNFe();  // invoices of the active company
+  void CarregaNF(const std::string& iID);
+  bool CarregaProdutosNF(const std::string& idNF);
+  void CarregaVencimentoNF(const std::string& pIDNF);
+  void CarregaVencimentos(const std::string& idNF);
+  bool CarregaPagamentosNF(const std::string& pIDNF);
+  bool CarregaNFReferenciadas(const std::string& idNF);
+  bool CarregaImportacao(const std::string& idNF, const std::string& idNFProd);
+  bool CarregaExportacao(const std::string& idNF, const std::string& idNFProd);
+  bool CarregaProdLote(const std::string& idProdNF);
+  bool CarregaLoteMedicamento(const std::string& idNF, const std::string& idNFProd,
+                              const std::string& idmed);
+  bool getNFAutorizacao(const std::string& idNF);
+  void CarregaOperacaoFiscal(const std::string& pID);
+  bool CarregaCFOPOperacao(const std::string& pOPF);
+  bool CarregaOcorrencias(const std::string& pNF);
+  bool CarregaCartaCorrecao();
+  bool CarregaInutilizacao();
+  bool CarregaDadosEmpresa(const std::string& IdEmpresa);
+  bool CarregaDestinatario(const std::string& pID);
+  bool CarregaLocalRetirada(const std::string& idLocalRetirada);
+  bool CarregaLocalEntrega(const std::string& idDestinatario);
+  bool CarregaTransportadora(const std::string& idTransp);
+  bool CarregaUF(const std::string& idUF, const std::string& pSigla);
+  bool CarregaNCM(const std::string& idNCM);
+  bool CarregaUFServico();
+  bool CarregaUFImposto();
+  bool CarregaMunicipioServico(const std::string& pSiglaUF);
+  bool CarregaMunicipioImposto(const std::string& pSiglaUF);
+  void CarregaListaServico();
+  void CarregaGravaAutorizacao(const std::string& pID);  // NF.* of the invoice, for the results
+  bool CarregaPesquisaProduto();                         // the active company's products
+  void CarregaCalcTotaisProd(const std::string& pIDNF);  // the item sums of the totals pass
+  TDecimal CarregaTotaisQtde(const std::string& pIDNF);  // quantity of per-unit IPI items
+  void CarregaListagemNFe(const std::string& pID);
+  // Empty buffers (id -1) with the layouts of NF, NF_PRODUTO, NF_PAGAMENTO and NF_REFERENCIADA.
+  void CarregaClientClone();
+  bool CarregaCloneProduto();
+  bool CarregaClonePagamento();
+  void CarregaCloneReferencia();
+
+  // Sums and commands; each raises EDatabaseError on failure (never a silent 0).
+  TDecimal CarregaTotalProduto(const std::string& pIDNF);
+  TDecimal PegaTotalVencimento(const std::string& pIDNF);  // each value cast to numeric(15,2)
+  TDecimal PegaTotalPagamento(const std::string& pIDNF);
+  // Highest correction-letter sequence of the key (or, without a key, of the invoice); 0 when none.
+  int PegaSequenciaEnvento(const std::string& pIDNFe, const std::string& iChave);
+  void AtualizaValorTotalProdutos(const TDecimal& iValor, const std::string& pIdNF);
+  void deletaOcorrencias(const std::string& pIDNF);
+
+  // Fills `NFe`, the document the component's collection has just added (preset with the
+  // environment, layout version, payment indicator and countries), from the invoice `cdsNF`
+  // holds (the caller ran CarregaNF). tEmissao is the chosen emission form, xJustificativa the
+  // contingency justification (empty for normal emission). Raises EdmNFe (see above) or the
+  // database's error; returns true otherwise.
+  bool GerandoCabecalhoNFe(TpcnTipoEmissao tEmissao, TNFe& NFe, const std::string& xJustificativa);
+
+  TRespTecNFe RespTec;  // read from the installation settings at creation
+  // The clock of the date rules and of dhCont (tests fix it).
+  std::function<TDateTime()> Agora = [] { return TDateTime::Now(); };
+
+ private:
+  struct TEstadoMontagem;
+  void Reabre(TClientDataSet& cds, const std::string& sql,
+              const std::vector<std::pair<std::string, TDBValue>>& params = {});
+  void Monta(TpcnTipoEmissao tEmissao, TNFe& NFe, const std::string& xJustificativa);
+  void MontaIdentificacao(TEstadoMontagem& st, TpcnTipoEmissao tEmissao, TNFe& NFe,
+                          const std::string& xJustificativa);
+  void MontaEmitente(TEstadoMontagem& st, TNFe& NFe);
+  void MontaDestinatario(TEstadoMontagem& st, TNFe& NFe);
+  void MontaItens(TEstadoMontagem& st, TNFe& NFe);
+  void MontaICMS(TEstadoMontagem& st, TNFe& NFe, TDetCollectionItem& det);
+  void MontaICMSUFDest(TEstadoMontagem& st, TNFe& NFe, TDetCollectionItem& det);
+  void MontaPISCOFINS(TEstadoMontagem& st, TDetCollectionItem& det);
+  void MontaTotais(TEstadoMontagem& st, TNFe& NFe);
+  void MontaTransporte(TEstadoMontagem& st, TNFe& NFe);
+  void MontaPagamentos(TEstadoMontagem& st, TNFe& NFe);
+  void MontaCobranca(TEstadoMontagem& st, TNFe& NFe);
+  void MontaInfAdic(TEstadoMontagem& st, TNFe& NFe);
+};
+
+// The program-wide instance, set by the screen that created it.
+extern TdmNFe* dmNFe;
+
+// Helpers of the builder, also used by its tests.
+namespace udmnfe {
+// "###,#0.00" as the system shows it: thousands with ".", decimals with ",".
+std::string FormataValor(const TDecimal& v);
+// A uniformly random code of 8 digits from the system's secure generator, never `nNF`. Raises
+// EdmNFe when the generator fails.
+int GeraCodigoNumerico(int nNF);
+}  // namespace udmnfe

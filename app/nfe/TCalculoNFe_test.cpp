@@ -7,33 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/nfe/testsupport/ColunasCalculo.h"
+
 namespace {
 
 TDecimal D(const char* s) { return TDecimal::FromString(s); }
-
-#define COLUNAS_ITEM(X)                                                                            \
-  X(NFPROD_QUANTIDADE)                                                                             \
-  X(NFPROD_VALOR_TOTAL) X(NFPROD_NF_VALOR_DESCONTO) X(NFPROD_VALOR_FRETE) X(NFPROD_VALOR_SEGURO)   \
-      X(NFPROD_VALOR_DESP_ACESS) X(NFPROD_PIS_TOTAL_UND_TRIB) X(NFPROD_COFINS_TOTAL_UND_TRIB) X(   \
-          NFPROD_VALOR_PIS) X(NFPROD_VALOR_COFINS) X(NFPROD_VALOR_IPI) X(NFPROD_VALOR_ICMS)        \
-          X(NFPROD_IPI_TOTAL_UND_TRIB) X(NFPROD_IPI_BASE) X(NFPROD_ICMS_BASE) X(                   \
-              NFPROD_VALOR_ST) X(NFPROD_ST_BASE) X(NFPROD_VALOR_SIMPLES) X(NFPROD_VR_BASE_PIS)     \
-              X(NFPROD_VR_BASE_COFINS) X(NFPROD_VALOR_FCP) X(NFPROD_VALOR_FCP_ST) X(               \
-                  NFPROD_FCP_BASE) X(NFPROD_FCP_BASE_ST) X(NFPROD_FCP_RETIDO_BASE)                 \
-                  X(NFPROD_FCP_RETIDO_VALOR) X(NFPROD_BASE_ST_RETIDO) X(NFPROD_VR_ICMS_SUBSTITUTO) \
-                      X(NFPROD_VR_ICMS_ST_RETIDO) X(NFPROD_ALIQ_ICMS) X(NFPROD_ALIQ_IPI)           \
-                          X(NFPROD_ALIQ_PIS) X(NFPROD_ALIQ_COFINS) X(NFPROD_REDUCAO_ICMS)          \
-                              X(NFPROD_ST_REDUC_BASE) X(NFPROD_IVA) X(NFPROD_ALIQ_INTERNA)         \
-                                  X(NFPROD_CARGA_MEDIA) X(NFPROD_IMP_IMPORTACAO)                   \
-                                      X(NFPROD_IMP_DESP_ADUANEIRAS) X(NFPROD_IMP_AFRMM)            \
-                                          X(NFPROD_IMP_BASE_CALCULO) X(NFPROD_ALIQ_SIMPLES)        \
-                                              X(NFPROD_BASE_IR) X(NFPROD_VALOR_IR)                 \
-                                                  X(NFPROD_BASE_ISS) X(NFPROD_VALOR_ISS)           \
-                                                      X(NFPROD_VALOR_CSLL) X(NFPROD_VALOR_INSS)    \
-                                                          X(NFPROD_PERC_FCP)                       \
-                                                              X(NFPROD_FCP_PRECT_ST)               \
-                                                                  X(NFPROD_FCP_RETIDO_PERC)        \
-                                                                      X(NFPROD_PERC_ST_RETIDO)
 
 std::map<std::string, TDecimal> Colunas(const TItemCalculoNFe& it) {
   std::map<std::string, TDecimal> m;

@@ -94,21 +94,18 @@ void TDFeSSLXmlSignLibXml2::AjustarPadroesAssinatura(std::string& SignatureNode,
   SelectionNamespaces = dsig::kNs;
 }
 
-std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
-                                           const std::string& docElement,
-                                           const std::string& infElement,
-                                           const std::string& SignatureNode,
-                                           const std::string& SelectionNamespaces,
-                                           const std::string& IdSignature,
-                                           const std::string& IdAttr) {
+std::string TDFeSSLXmlSignLibXml2::Assinar(
+    const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+    const std::string& SignatureNode, const std::string& SelectionNamespaces,
+    const std::string& IdSignature, const std::string& IdAttr) {
   IniciarLibXml2();
   std::string sigNome = SignatureNode, sigNs = SelectionNamespaces;
   AjustarPadroesAssinatura(sigNome, sigNs);
   const bool tinhaUTF8 = DeclaraUTF8(ConteudoXML);
   // Line breaks go before the digest, so the returned text is the one that was signed.
-  std::string xml = SemQuebrasSeHouver(
-      tinhaUTF8 ? ConteudoXML
-                : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RemoverDeclaracao(ConteudoXML));
+  std::string xml = SemQuebrasSeHouver(tinhaUTF8 ? ConteudoXML
+                                                 : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
+                                                       RemoverDeclaracao(ConteudoXML));
   std::string ref = LocalizarIdDoElemento(xml, docElement, IdAttr);
 
   if (LeituraLeve) {
@@ -260,8 +257,7 @@ TXmlDocPtr TDFeSSLXmlSignLibXml2::TomarArvore(const std::string& texto) {
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
-                                                std::string& MsgErro,
-                                                const std::string& infElement,
+                                                std::string& MsgErro, const std::string& infElement,
                                                 const std::string& SignatureNode,
                                                 const std::string& SelectionNamespaces,
                                                 const std::string&, const std::string&) {
@@ -314,9 +310,12 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
   std::string si, valor;
   if (!C14N(doc.get(), lida.SignedInfo, nullptr, si))
     throw EZEVaVArException("Erro ao aplicar transformação C14N");
-  if (!Base64Decodificar(ConteudoNo(lida.SignatureValue), valor) || valor.empty())
+  if (!Base64Decodificar(ConteudoNo(lida.SignatureValue), valor) || valor.empty() ||
+      !FpDFeSSL.ValidarHash(si, dgst, valor, true)) {
+    MsgErro = "Assinatura inválida: SignatureValue não confere";
     return false;
-  return FpDFeSSL.ValidarHash(si, dgst, valor, true);
+  }
+  return true;
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,

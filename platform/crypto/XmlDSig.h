@@ -62,7 +62,9 @@ xmlNodePtr ResolverReferenciaDSig(xmlDocPtr doc, const std::string& uri, std::st
 // The octets the Reference digests: the designated element (the document for URI ""),
 // canonicalised, with the signature left out (enveloped transform). Null with the reason when the
 // document holds more than one Signature, the Id is missing or not unique, or the element is
-// neither the signature's parent nor one of its siblings (a moved signed element).
+// neither the signature's parent nor one of its siblings (a moved signed element), or another
+// element of its name and namespace stands under its parent ("Elemento "x" repetido no
+// documento").
 xmlNodePtr ConteudoDaReferencia(xmlDocPtr doc, const TAssinaturaLida& a, std::string& saida,
                                 std::string& motivo);
 

@@ -99,6 +99,7 @@ void TZEVaVAr::AlimentarSSL() {
   FSSL->SetNameSpaceURI(GetNameSpaceURI());
   FSSL->SetNumeroSerie(c.Certificados().NumeroSerie());
   FSSL->SetSenha(c.Certificados().Senha());
+  FSSL->SetPastaACs(c.Certificados().PastaACs());
   FSSL->SetProxyHost(c.WebServices().ProxyHost());
   FSSL->SetProxyPass(c.WebServices().ProxyPass());
   FSSL->SetProxyPort(c.WebServices().ProxyPort());

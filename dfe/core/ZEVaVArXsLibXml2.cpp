@@ -256,6 +256,30 @@ TXmlDocPtr TDFeSSLXmlSignLibXml2::TomarArvore(const std::string& texto) {
   return std::move(FArvore);
 }
 
+std::string TDFeSSLXmlSignLibXml2::ConferirAssinante(const TAssinaturaLida& lida,
+                                                     xmlNodePtr assinado) {
+  // The issuer's company signs its own documents (a CPF certificate signs for its holder's
+  // companies, as when signing).
+  const std::string emitente = DocumentoDoEmitenteDSig(assinado);
+  if (emitente.size() == 14) {
+    const std::string cert = SomenteNumeros(FpDFeSSL.CertCNPJ());
+    if (cert.size() != 11 && (cert.size() != 14 || cert.compare(0, 8, emitente, 0, 8) != 0))
+      return "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital";
+  }
+  if (FpDFeSSL.PastaACs().empty()) return {};
+  std::string der;
+  X509Ptr cert =
+      Base64Decodificar(CertificadoDaAssinaturaDSig(lida), der) ? CertificadoDoDER(der) : nullptr;
+  if (!cert) return "Certificado da Assinatura (X509Certificate) inválido";
+  std::vector<X509Ptr> cadeia = CadeiaDaAssinaturaDSig(lida);
+  std::vector<X509*> intermediarios;
+  for (const X509Ptr& c : cadeia) intermediarios.push_back(c.get());
+  const std::string motivo =
+      VerificarCadeiaCertificado(cert.get(), intermediarios, FpDFeSSL.PastaACs());
+  if (motivo.empty()) return {};
+  return "Certificado da Assinatura não leva a uma Autoridade Certificadora confiável: " + motivo;
+}
+
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
                                                 std::string& MsgErro, const std::string& infElement,
                                                 const std::string& SignatureNode,
@@ -315,7 +339,8 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
     MsgErro = "Assinatura inválida: SignatureValue não confere";
     return false;
   }
-  return true;
+  MsgErro = ConferirAssinante(lida, alvo);
+  return MsgErro.empty();
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,

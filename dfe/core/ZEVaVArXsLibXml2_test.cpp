@@ -154,6 +154,47 @@ TEST_F(AssinadorLibXml2, TamperingAndWrappingFail) {
   }
 }
 
+// The embedded certificate is trusted only as far as SEFAZ trusts it: its CNPJ root must be the
+// issuer's, and with a folder of authority certificates configured its chain must lead to one.
+TEST_F(AssinadorLibXml2, EmbeddedCertificateMustBeTheIssuersAndTrusted) {
+  const std::string nfe = teste::NFeTeste(1);
+  const std::string assinado = AssinarNFe(nfe);
+  ssl.SetArquivoPFX(c.OutraEmpresaPfx);
+  const std::string deOutra = AssinarNFe(nfe);
+  ssl.SetArquivoPFX(c.EmpresaPfx);
+
+  const std::string pastas = c.Pasta + "/acs-";
+  const std::string vazia = pastas + "vazia", confiavel = pastas + "confiavel",
+                    estranha = pastas + "estranha";
+  teste::Executar("rm -rf " + pastas + "* && mkdir -p " + vazia + " " + confiavel + " " + estranha);
+  teste::Executar("cp " + c.CaCrt + " " + confiavel + "/ac.crt");
+  teste::Executar(
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj '/CN=OUTRA AC' -keyout " +
+      estranha + "/ac.key -out " + estranha + "/ac.pem");
+  teste::Executar("rm " + estranha + "/ac.key");
+
+  const struct {
+    const char* name;
+    std::string xml, pasta, msg;
+  } rows[] = {
+      {"issuer's certificate, no folder", assinado, "", ""},
+      {"issuer's certificate, empty folder: no chain check", assinado, vazia, ""},
+      {"issuer's certificate, chain to a trusted authority", assinado, confiavel, ""},
+      {"issuer's certificate, chain to no trusted authority", assinado, estranha,
+       "Certificado da Assinatura não leva a uma Autoridade Certificadora confiável: unable to get "
+       "local issuer certificate"},
+      {"another company's certificate", deOutra, "",
+       "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ssl.SetPastaACs(row.pasta);
+    std::string msg = "x";
+    EXPECT_EQ(ssl.VerificarAssinatura(row.xml, msg, "infNFe"), row.msg.empty());
+    EXPECT_EQ(msg, row.msg);
+  }
+}
+
 // A relative or unparsable namespace name is neither signed nor verified, whichever reading
 // (light or tree) the text takes.
 TEST_F(AssinadorLibXml2, RelativeNamespaceIsNotCanonicalised) {

@@ -114,6 +114,48 @@ std::string CertificadoDaAssinaturaDSig(const TAssinaturaLida& a) {
   return certs.front().first;
 }
 
+std::vector<X509Ptr> CadeiaDaAssinaturaDSig(const TAssinaturaLida& a) {
+  std::vector<X509Ptr> r;
+  if (a.X509Certificate == nullptr) return r;
+  const std::string assinante = CertificadoDaAssinaturaDSig(a);
+  bool pulado = false;
+  for (xmlNodePtr n = a.X509Certificate->parent->children; n != nullptr; n = n->next) {
+    if (!EhDSig(n, "X509Certificate")) continue;
+    std::string b64 = ConteudoNo(n), der;
+    if (!pulado && b64 == assinante) {
+      pulado = true;
+      continue;
+    }
+    if (X509Ptr c = Base64Decodificar(b64, der) ? CertificadoDoDER(der) : nullptr)
+      r.push_back(std::move(c));
+  }
+  return r;
+}
+
+namespace {
+xmlNodePtr FilhoDeNome(xmlNodePtr pai, const char* nome) {
+  if (pai == nullptr) return nullptr;
+  for (xmlNodePtr c = pai->children; c != nullptr; c = c->next)
+    if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, BAD_CAST nome)) return c;
+  return nullptr;
+}
+}  // namespace
+
+std::string DocumentoDoEmitenteDSig(xmlNodePtr assinado) {
+  for (xmlNodePtr grupo : {FilhoDeNome(assinado, "emit"), assinado}) {
+    if (grupo == nullptr) continue;
+    for (const char* nome : {"CNPJ", "CPF"}) {
+      xmlNodePtr n = FilhoDeNome(grupo, nome);
+      if (n == nullptr) continue;
+      std::string d;
+      for (const char c : ConteudoNo(n))
+        if (c >= '0' && c <= '9') d += c;
+      if (!d.empty()) return d;
+    }
+  }
+  return {};
+}
+
 xmlNodePtr FilhoDSig(xmlNodePtr pai, const char* nome) {
   if (pai == nullptr) return nullptr;
   for (xmlNodePtr c = pai->children; c != nullptr; c = c->next)

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/crypto/OpenSSLUtil.h"
+
 namespace dsig {
 inline constexpr const char* kNs = "http://www.w3.org/2000/09/xmldsig#";
 inline constexpr const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
@@ -45,6 +47,12 @@ struct TAssinaturaLida {
 // The Base64 of the signing certificate among the X509Certificate elements of KeyInfo: the one
 // that issued none of the others (signers such as xmlsec1 write the chain too); "" when none.
 std::string CertificadoDaAssinaturaDSig(const TAssinaturaLida& a);
+
+// Every X509Certificate of KeyInfo but the signing one (the chain some signers write), decoded.
+std::vector<X509Ptr> CadeiaDaAssinaturaDSig(const TAssinaturaLida& a);
+// The digits of the issuer's CNPJ or CPF in a signed element: emit/CNPJ, emit/CPF (a note) or
+// its own CNPJ or CPF child (an event, a voiding); "" when it names none.
+std::string DocumentoDoEmitenteDSig(xmlNodePtr assinado);
 
 // The first child element of `pai` in the XML-DSig namespace with that name.
 xmlNodePtr FilhoDSig(xmlNodePtr pai, const char* nome);

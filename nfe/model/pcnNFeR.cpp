@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dfe/xml/pcnAuxiliar.h"
+#include "dfe/xml/pcnRetConsStatServ.h"
 #include "nfe/model/pcnConversaoNFe.h"
 #include "platform/ZUZaUtil.h"
 
@@ -1093,7 +1094,7 @@ void TLeitura::LerIde() {
   Ide.tpImp = Cod(CodigoParaTipoImpressao, "tpImp");
   Ide.tpEmis = Cod(CodigoParaTipoEmissao, "tpEmis");
   Ide.cDV = Int("cDV");
-  Ide.tpAmb = Cod(CodigoParaTipoAmbiente, "tpAmb");
+  Ide.tpAmb = LerTipoAmbiente(Str("tpAmb"), Ide.tpAmbInformado);
   Ide.finNFe = Cod(TextoParaFinalidadeNFe, "finNFe");
   if (v3) {
     Ide.indFinal = Cod(CodigoParaConsumidorFinal, "indFinal");
@@ -1903,10 +1904,16 @@ void TLeitura::LerProtNFe() {
   // Only a protocol of this note's own key is its protocol: one of another note, however it got
   // into the file, must never make this one look authorised.
   const std::string chave = SomenteNumeros(N.infNFe.ID);
+  TProcNFe& p = N.procNFe;
+  bool tomado = false;
   for (int i = 1; Extrair(1, "protNFe", i); ++i) {
-    if (chave.empty() || Trim(Str("chNFe")) != chave) continue;
-    TProcNFe& p = N.procNFe;
-    p.tpAmb = Cod(CodigoParaTipoAmbiente, "tpAmb");
+    if (chave.empty() || Trim(Str("chNFe")) != chave) {
+      p.protocoloDeOutraChave = true;
+      continue;
+    }
+    if (tomado) continue;
+    tomado = true;
+    p.tpAmb = LerTipoAmbiente(Str("tpAmb"), p.tpAmbInformado);
     p.verAplic = Str("verAplic");
     p.chNFe = Str("chNFe");
     p.dhRecbto = Dat(T::tcDatHor, "dhRecbto");
@@ -1916,7 +1923,7 @@ void TLeitura::LerProtNFe() {
     p.xMotivo = Str("xMotivo");
     p.cMsg = Int("cMsg");
     p.xMsg = Str("xMsg");
-    return;
+    p.digValDivergente = !Trim(p.digVal).empty() && Trim(p.digVal) != Trim(N.signature.DigestValue);
   }
 }
 

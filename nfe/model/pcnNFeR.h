@@ -20,8 +20,10 @@
 //
 // Every read starts from a fresh document: nothing of an earlier read survives, so a note read
 // without a protocol never carries one from before. The protocol taken is the first protNFe whose
-// chNFe is the note's own key. The note is replaced only when the whole read succeeds; on any
-// error it is left exactly as it was.
+// chNFe is the note's own key; procNFe.protocoloDeOutraChave says the text held another, and
+// procNFe.digValDivergente that the protocol's digVal is not the note's DigestValue. tpAmb,
+// absent or unknown, reads as production with tpAmbInformado false (Ide and procNFe). The note is
+// replaced only when the whole read succeeds; on any error it is left exactly as it was.
 //
 // Raises ENFeRException with "Não encontrei o atributo: Id" or "Não encontrei o atributo: versao"
 // when infNFe lacks them, and with the text reader's message ("Tag <dEmi> com conteúdo

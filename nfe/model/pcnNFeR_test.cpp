@@ -279,8 +279,70 @@ TEST(TNFeR, ProtocoloSoDaPropriaChave) {
   TNFe n;
   Ler(n, "<nfeProc>" + Nota("4.00", "") + outra + "</nfeProc>");
   EXPECT_EQ(n.procNFe.nProt, "");
+  EXPECT_TRUE(n.procNFe.protocoloDeOutraChave);  // dropped, but the caller is told
   Ler(n, "<nfeProc>" + Nota("4.00", "") + outra + propria + "</nfeProc>");
   EXPECT_EQ(n.procNFe.nProt, "135");
+  EXPECT_TRUE(n.procNFe.protocoloDeOutraChave);
+  Ler(n, "<nfeProc>" + Nota("4.00", "") + propria + "</nfeProc>");
+  EXPECT_FALSE(n.procNFe.protocoloDeOutraChave);
+}
+
+// A protocol whose digVal is not the note's digest is kept, as the caller may need it, but flagged:
+// it authorised another text than this one.
+TEST(TNFeR, ProtocoloDeOutroDigestVemMarcado) {
+  const std::string base = Carregar("leitor_nfeProc_v4.00.xml");
+  const struct {
+    const char* name;
+    std::string xml;
+    bool divergente;
+  } casos[] = {
+      {"o mesmo digest", base, false},
+      {"outro digest",
+       SubstituirTexto(base, "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal>",
+                       "<digVal>BBBBBBBBBBBBBBBBBBBBBBBBBBB=</digVal>"),
+       true},
+      {"nota sem assinatura",
+       SubstituirTexto(base, "<DigestValue>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</DigestValue>",
+                       "<DigestValue></DigestValue>"),
+       true},
+      {"protocolo sem digVal",
+       SubstituirTexto(base, "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal>", ""), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe n;
+    Ler(n, c.xml);
+    EXPECT_EQ(n.procNFe.nProt, "135200000000001");
+    EXPECT_EQ(n.procNFe.digValDivergente, c.divergente);
+    EXPECT_FALSE(n.procNFe.protocoloDeOutraChave);
+  }
+}
+
+// An absent or unknown environment reads as production, as callers expect, and says it was not
+// given, in the note and in its protocol.
+TEST(TNFeR, AmbienteNaoInformadoVemMarcado) {
+  const std::string base = Carregar("leitor_nfeProc_v4.00.xml");
+  const struct {
+    const char* name;
+    std::string de, para;
+    TpcnTipoAmbiente ambiente;
+    bool informado;
+  } casos[] = {
+      {"homologacao", "<tpAmb>2</tpAmb>", "<tpAmb>2</tpAmb>", TpcnTipoAmbiente::taHomologacao,
+       true},
+      {"producao", "<tpAmb>2</tpAmb>", "<tpAmb>1</tpAmb>", TpcnTipoAmbiente::taProducao, true},
+      {"ausente", "<tpAmb>2</tpAmb>", "", TpcnTipoAmbiente::taProducao, false},
+      {"desconhecido", "<tpAmb>2</tpAmb>", "<tpAmb>9</tpAmb>", TpcnTipoAmbiente::taProducao, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe n;
+    Ler(n, SubstituirTexto(base, c.de, c.para));
+    EXPECT_EQ(n.Ide.tpAmb, c.ambiente);
+    EXPECT_EQ(n.Ide.tpAmbInformado, c.informado);
+    EXPECT_EQ(n.procNFe.tpAmb, c.ambiente);
+    EXPECT_EQ(n.procNFe.tpAmbInformado, c.informado);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

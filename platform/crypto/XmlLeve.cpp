@@ -110,11 +110,7 @@ bool TXmlLeve::Ler(std::string_view t) {
   decodificados_.clear();
   texto_ = t;
   auto recusar = [this] {
-    texto_ = {};
-    elementos_.clear();
-    atributos_.clear();
-    itens_.clear();
-    decodificados_.clear();
+    Esvaziar();
     return false;
   };
   if (t.size() >= kMaxTexto) return false;
@@ -300,12 +296,20 @@ bool TXmlLeve::Ler(std::string_view t) {
   return recusar();  // the root was not closed
 }
 
+void TXmlLeve::Esvaziar() {
+  texto_ = {};
+  elementos_.clear();
+  atributos_.clear();
+  itens_.clear();
+  decodificados_.clear();
+}
+
 bool TXmlLeve::Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::string_view novo) {
   const std::string_view antigo = texto_, inserido = parte.texto_;
   if (pai < 0 || pai >= static_cast<int>(elementos_.size()) || parte.elementos_.empty() ||
       !parte.elementos_[0].declaraNs || !parte.decodificados_.empty() || posicao > antigo.size() ||
       novo.size() != antigo.size() + inserido.size()) {
-    *this = TXmlLeve{};
+    Esvaziar();
     return false;
   }
   auto dentro = [](std::string_view v, std::string_view t) {

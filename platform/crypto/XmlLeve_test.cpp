@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <type_traits>
 
 #include "platform/crypto/XmlSeguro.h"
 
@@ -11,6 +12,9 @@ namespace {
 const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 // What the light reading takes, libxml2 takes too, and both give the same canonical form.
+// Its views point into its own storage: it cannot be copied.
+static_assert(!std::is_copy_constructible_v<TXmlLeve> && !std::is_copy_assignable_v<TXmlLeve>);
+
 TEST(XmlLeve, TakesPlainDocumentsWithLibxml2sCanonicalForm) {
   struct Row {
     const char* name;

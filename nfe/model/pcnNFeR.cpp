@@ -342,6 +342,9 @@ constexpr std::size_t npos = std::string::npos;
 // every "<" of the markup.
 std::size_t Procura(std::string_view s, std::string_view sub, std::size_t de = 0) {
   if (de > s.size()) return npos;
+  if (sub.empty()) return de;
+  // memmem takes no null pointer, which an empty view may hold, even with a length of 0
+  if (s.size() - de < sub.size()) return npos;
   const void* p = memmem(s.data() + de, s.size() - de, sub.data(), sub.size());
   return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : npos;
 }

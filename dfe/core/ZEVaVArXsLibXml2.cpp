@@ -260,7 +260,11 @@ std::string TDFeSSLXmlSignLibXml2::ConferirAssinante(const TAssinaturaLida& lida
                                                      xmlNodePtr assinado) {
   // The issuer's company signs its own documents (a CPF certificate signs for its holder's
   // companies, as when signing).
-  const std::string emitente = DocumentoDoEmitenteDSig(assinado);
+  // A SEFAZ reply (retInutNFe, ...) is signed by the authority, though it names the issuer.
+  const xmlNodePtr pai = assinado->parent;
+  const bool resposta = pai != nullptr && pai->type == XML_ELEMENT_NODE &&
+                        std::strncmp(reinterpret_cast<const char*>(pai->name), "ret", 3) == 0;
+  const std::string emitente = resposta ? std::string() : DocumentoDoEmitenteDSig(assinado);
   if (emitente.size() == 14) {
     const std::string cert = SomenteNumeros(FpDFeSSL.CertCNPJ());
     if (cert.size() != 11 && (cert.size() != 14 || cert.compare(0, 8, emitente, 0, 8) != 0))

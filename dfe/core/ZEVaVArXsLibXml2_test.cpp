@@ -185,12 +185,25 @@ TEST_F(AssinadorLibXml2, EmbeddedCertificateMustBeTheIssuersAndTrusted) {
        "local issuer certificate"},
       {"another company's certificate", deOutra, "",
        "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"},
+      {"a voiding request of another company",
+       ssl.Assinar("<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut "
+                   "Id=\"ID1\"><CNPJ>11444777000161</CNPJ></infInut></inutNFe>",
+                   "inutNFe", "infInut"),
+       "", "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"},
+      // a reply is signed by the authority, though it names the issuer
+      {"a reply naming another company",
+       ssl.Assinar(
+           "<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut "
+           "Id=\"ID1\"><CNPJ>11444777000161</CNPJ></infInut></retInutNFe>",
+           "retInutNFe", "infInut"),
+       "", ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     ssl.SetPastaACs(row.pasta);
     std::string msg = "x";
-    EXPECT_EQ(ssl.VerificarAssinatura(row.xml, msg, "infNFe"), row.msg.empty());
+    const std::string inf = row.xml.find("<infInut") != std::string::npos ? "infInut" : "infNFe";
+    EXPECT_EQ(ssl.VerificarAssinatura(row.xml, msg, inf), row.msg.empty());
     EXPECT_EQ(msg, row.msg);
   }
 }

@@ -169,13 +169,21 @@ std::optional<TDecimal> TDecimal::Parse(std::string_view s) {
   if (i != s.size()) return std::nullopt;
   if (firstDropped >= 5) ++mag;  // the dropped tail rounds the last digit kept
   scale -= exp;
+  std::optional<TDecimal> r;
   try {
-    if (scale < 0) return FromUnscaled(Signed(ShiftUp(mag, -scale), neg), 0);
-    if (scale > 38) return TDecimal();  // far below the smallest place
-    return FromUnscaled(Signed(mag, neg), scale);
+    if (scale < 0)
+      r = FromUnscaled(Signed(ShiftUp(mag, -scale), neg), 0);
+    else if (scale > 38)
+      r = TDecimal();  // far below the smallest place
+    else
+      r = FromUnscaled(Signed(mag, neg), scale);
   } catch (const EDecimalOverflow&) {
     return std::nullopt;
   }
+  // An exponent reaches no further than plain text does: a value whose own text Parse refuses
+  // could never be read back.
+  if (exp > 0 && !Parse(r->ToString())) return std::nullopt;
+  return r;
 }
 
 TDecimal TDecimal::FromString(std::string_view text) {
@@ -464,8 +472,10 @@ int Compare(const TDecimal& a, const TDecimal& b) {
     u128 ma = Mag(a.Mantissa()), mb = Mag(b.Mantissa());
     if (ma <= UINT64_MAX && mb <= UINT64_MAX) {
       int d = a.Scale() - b.Scale();  // at most ten either way
-      if (d > 0) mb *= uint64_t(kPow10.v[d]);
-      else ma *= uint64_t(kPow10.v[-d]);
+      if (d > 0)
+        mb *= uint64_t(kPow10.v[d]);
+      else
+        ma *= uint64_t(kPow10.v[-d]);
       int c = ma < mb ? -1 : (ma > mb ? 1 : 0);
       return sa < 0 ? -c : c;
     }

@@ -21,14 +21,15 @@ class TDecimal {
   static constexpr int kMaxScale = 10;
 
   constexpr TDecimal() = default;
-  constexpr TDecimal(int v) : m_(v) {}  // NOLINT: integers convert implicitly
-  constexpr TDecimal(long v) : m_(v) {}  // NOLINT
+  constexpr TDecimal(int v) : m_(v) {}        // NOLINT: integers convert implicitly
+  constexpr TDecimal(long v) : m_(v) {}       // NOLINT
   constexpr TDecimal(long long v) : m_(v) {}  // NOLINT
 
   // mantissa / 10^scale; scale in 0..kMaxScale.
   static TDecimal FromUnscaled(__int128 mantissa, int scale);
   // Plain decimal text: optional sign, digits, optional "." and digits, optional exponent
-  // ("1.5E-3"). Nothing else, no blanks; more than 10 places round half away from zero.
+  // ("1.5E-3"). Nothing else, no blanks; more than 10 places round half away from zero. An
+  // exponent reaches no value whose plain text would be refused.
   static std::optional<TDecimal> Parse(std::string_view text);
   // As Parse, raising std::invalid_argument on bad text.
   static TDecimal FromString(std::string_view text);

@@ -68,6 +68,30 @@ TEST(TDecimal, ParseRejectsWhatIsNotANumber) {
   EXPECT_EQ(D(".5").ToString(), "0.5");
 }
 
+// An exponent reaches no further than plain text does: whatever Parse takes, it reads back.
+TEST(TDecimal, ExponentKeepsThePlainTextLimit) {
+  const struct {
+    const char* name;
+    const char* text;
+    bool aceito;
+  } rows[] = {
+      {"1e37", "1e37", true},    {"1e38", "1e38", false},       {"1.7e38", "1.7e38", false},
+      {"-1e38", "-1e38", false}, {"17e36", "17e36", true},      {"0.0001e41", "0.0001e41", true},
+      {"1e-60", "1e-60", true},  {"9.99e37", "9.99e37", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto d = TDecimal::Parse(row.text);
+    EXPECT_EQ(d.has_value(), row.aceito);
+    if (d) {
+      EXPECT_EQ(TDecimal::Parse(d->ToString()), d);
+    }
+  }
+  // the plain text of the largest value taken by an exponent is taken too
+  EXPECT_TRUE(TDecimal::Parse(std::string(38, '9')).has_value() ==
+              TDecimal::Parse("9.9999999999999999999999999999999999999e37").has_value());
+}
+
 TEST(TDecimal, ArithmeticIsExact) {
   EXPECT_EQ(D("0.1") + D("0.2"), D("0.3"));
   EXPECT_EQ((D("19.99") * 3).ToString(), "59.97");
@@ -118,7 +142,7 @@ TEST(TDecimal, RoundKeepsScaleAndTies) {
 }
 
 TEST(TDecimal, CompareAcrossScales) {
-  EXPECT_LT(D("-1.25"), D("-1.24"));  // same scale, negative
+  EXPECT_LT(D("-1.25"), D("-1.24"));                         // same scale, negative
   EXPECT_LT(D("-1844674407.3709551615"), D("-1844674407"));  // 64-bit mantissa, scales 10 and 0
   EXPECT_GT(D("18446744073709551615"), D("1844674407.3709551615"));
   EXPECT_EQ(D("0.000"), D("0"));

@@ -15,6 +15,7 @@ packages=(
   libcairo2-dev libpango1.0-dev
   libzint-dev libqrencode-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   poppler-utils zbar-tools
   ncal
 )

@@ -16,3 +16,6 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+
+# Each fuzzing target a few seconds from its corpus (tools/fuzz.sh 3600 runs them for hours).
+bash tools/fuzz.sh 5

@@ -75,6 +75,19 @@ std::string PalavraCodificada(const std::string& utf8) {
   return out;
 }
 
+// The sender as the header writes it: the name as an RFC 5322 quoted string (quotes and
+// backslashes escaped), or as encoded words when it is not ASCII; the address in angle brackets.
+std::string Remetente(const std::string& nome, const std::string& endereco) {
+  if (Trim(nome).empty()) return endereco;
+  if (!SoAscii(nome)) return PalavraCodificada(nome) + " <" + endereco + ">";
+  std::string r = "\"";
+  for (const char c : nome) {
+    if (c == '"' || c == '\\') r += '\\';
+    r += c;
+  }
+  return r + "\" <" + endereco + ">";
+}
+
 // "Name" <a@b> with a non-ASCII name gets its name encoded.
 std::string Endereco(const std::string& entrada) {
   if (SoAscii(entrada)) return entrada;
@@ -107,9 +120,17 @@ std::string MimeDeExtensao(const std::string& nome) {
   return "application/octet-stream";
 }
 
-// Parameter value: quoted ASCII, or RFC 2231 for anything else.
+// Printable ASCII with no quote or backslash: safe between plain double quotes.
+bool SoAsciiSemAspas(const std::string& s) {
+  for (unsigned char c : s)
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') return false;
+  return true;
+}
+
+// Parameter value: quoted plain ASCII, or RFC 2231 for anything else (a quote or backslash
+// too, which would otherwise end the value and start parameters of its own).
 std::string Parametro(const std::string& nome, const std::string& valor) {
-  if (SoAscii(valor)) return nome + "=\"" + valor + "\"";
+  if (SoAsciiSemAspas(valor)) return nome + "=\"" + valor + "\"";
   std::string out = nome + "*=UTF-8''";
   static const char* hex = "0123456789ABCDEF";
   for (unsigned char c : valor) {
@@ -372,7 +393,7 @@ void TVUDiDezu::BuildMimeMess() {
   H.CharsetCode = DefaultCharset;
   H.TargetCharset = IDECharset;
   H.Subject = Subject;
-  H.From = Trim(FromName).empty() ? From : "\"" + FromName + "\" <" + From + ">";
+  H.From = Remetente(FromName, From);
   if (!ReplyTo.empty()) H.ReplyTo = Juntar(ReplyTo, ";");
   if (ReadingConfirmation) {
     H.CustomHeaders.insert(H.CustomHeaders.begin(), "Disposition-Notification-To: " + H.From);

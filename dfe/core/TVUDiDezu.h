@@ -5,7 +5,9 @@
 // caller's thread or in a worker thread. Progress and errors are reported through events.
 //
 // Promises: recipients, subject and sender name never carry CR or LF into the message header
-// (such a text is refused: "Quebra de linha não permitida em ..."); credentials only travel over
+// (such a text is refused: "Quebra de linha não permitida em ..."), and a quote in the sender's
+// name or an attachment's file name is escaped or encoded, never taken for the end of the text
+// (RFC 5322 quoted string, RFC 2047 words, RFC 2231 parameters); credentials only travel over
 // TLS (implicit or STARTTLS, the server's certificate verified); a send in a worker thread that
 // fails is kept (`GetLastSmtpError` of the calling component, `AguardarEnvio`) and passed to
 // `OnMailException`, never dropped unseen. Content (recipients, bodies, attachments) is used

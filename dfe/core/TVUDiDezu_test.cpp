@@ -8,8 +8,8 @@
 #include "platform/net/testsupport/ServidorTeste.h"
 
 using teste_rede::LerArquivo;
-using teste_rede::Saida;
 using teste_rede::Pki;
+using teste_rede::Saida;
 using teste_rede::TProcessoServidor;
 
 namespace {
@@ -132,6 +132,39 @@ TEST_F(TVUDiDezuTest, BodiesAreConvertedToTheMessageCharset) {
             "X-Mailer: Synapse - VUDiDezu\nX-Priority: 3\nmultipart/mixed\n"
             "  text/plain disp=inline charset=iso-8859-1 descr=Message text "
             "'Atenção: nota nº 5\\r\\n'\n");
+}
+
+// A quote in the sender's name or an attachment's file name is quoted or encoded, never taken
+// for the end of the text: Python's parser reads one sender and one file name parameter.
+TEST_F(TVUDiDezuTest, QuotesInNamesInjectNoAddressOrParameter) {
+  const char* kLer =
+      "import email, email.policy, sys\n"
+      "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"
+      "for a in m['From'].addresses: print(a.display_name + '|' + a.addr_spec)\n"
+      "for p in m.iter_attachments():\n"
+      "  print(p.get_filename() + '|' + ','.join(p['Content-Disposition'].params))\n";
+  const struct {
+    const char* name;
+    std::string remetente, arquivo;
+  } rows[] = {
+      {"ASCII", "Banco\" <diretor@banco.example>, \"x", "a.xml\"; x=\"y.exe"},
+      {"barra invertida", "Banco \\\" x", "a\\\".xml"},
+      {"nao ASCII", "Ação\" <diretor@banco.example>, \"x", "nota ção\"; x=\"y.exe"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TVUDiDezu m;
+    m.From = "nfe@empresa.com.br";
+    m.FromName = row.remetente;
+    m.AddAddress("a@b.com");
+    m.Subject = "s";
+    m.AltBody = {"t"};
+    const std::string dados = "x";
+    m.AddAttachment(&dados, row.arquivo, TMailAttachmentDisposition::adAttachment);
+    m.SaveToFile(dir + "/m.eml");
+    EXPECT_EQ(Saida({teste_rede::Python(), "-c", kLer, dir + "/m.eml"}),
+              row.remetente + "|nfe@empresa.com.br\n" + row.arquivo + "|filename\n");
+  }
 }
 
 TEST_F(TVUDiDezuTest, AddressSplittingRules) {

@@ -37,30 +37,6 @@ std::string ConverterXMLParaUTF8(const std::string& xml) {
   return kDeclaracaoUTF8 + ParaUTF8(corpo);
 }
 
-// Writes beside the target and renames, so a failed write never leaves half a file.
-void GravarArquivoInteiro(const std::string& nome, const std::string& conteudo) {
-  static std::atomic<unsigned> seq{0};
-  std::string tmp = nome + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++seq);
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Não foi possível criar o arquivo: " + nome);
-    out << conteudo;
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(tmp.c_str());
-      throw std::runtime_error("Não foi possível gravar o arquivo: " + nome);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, nome, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    throw std::runtime_error("Não foi possível gravar o arquivo: " + nome + " (" + ec.message() +
-                             ")");
-  }
-}
-
 }  // namespace
 
 TZEVaVAr::TZEVaVAr() : FSSL(std::make_unique<TDFeSSL>()) {}
@@ -99,6 +75,7 @@ void TZEVaVAr::AlimentarSSL() {
   FSSL->SetNameSpaceURI(GetNameSpaceURI());
   FSSL->SetNumeroSerie(c.Certificados().NumeroSerie());
   FSSL->SetSenha(c.Certificados().Senha());
+  FSSL->SetPastaACs(c.Certificados().PastaACs());
   FSSL->SetProxyHost(c.WebServices().ProxyHost());
   FSSL->SetProxyPass(c.WebServices().ProxyPass());
   FSSL->SetProxyPort(c.WebServices().ProxyPort());

@@ -390,6 +390,18 @@ void TCertificadosConf::SetSenha(const std::string& AValue) {
   if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetSenha(AValue);
 }
 
+std::string TCertificadosConf::PastaACs() const {
+  if (FPastaACs.empty() && fpConfiguracoes && fpConfiguracoes->Owner())
+    return ComDelimitador(PastaAplicacao() + "ACs");
+  return FPastaACs;
+}
+
+void TCertificadosConf::SetPastaACs(const std::string& AValue) {
+  const std::string t = Trim(AValue);
+  FPastaACs = t.empty() ? t : ComDelimitador(t);
+  if (TDFeSSL* ssl = SSLDe(fpConfiguracoes)) ssl->SetPastaACs(PastaACs());
+}
+
 void TCertificadosConf::Assign(const TCertificadosConf& Source) {
   SetURLPFX(Source.FURLPFX);
   SetArquivoPFX(Source.FArquivoPFX);
@@ -397,6 +409,7 @@ void TCertificadosConf::Assign(const TCertificadosConf& Source) {
   SetNumeroSerie(Source.FNumeroSerie);
   SetSenha(Source.Senha());
   FVerificarValidade = Source.FVerificarValidade;
+  SetPastaACs(Source.FPastaACs);
 }
 
 void TCertificadosConf::GravarIni(TIniFile& AIni) const {
@@ -410,6 +423,7 @@ void TCertificadosConf::GravarIni(TIniFile& AIni) const {
     if (!gravado.empty()) AIni.WriteString(kSessaoDFe, "Senha", gravado);
   }
   AIni.WriteBool(kSessaoDFe, "VerificarValidade", FVerificarValidade);
+  AIni.WriteString(kSessaoDFe, "PastaACs", FPastaACs);
 }
 
 void TCertificadosConf::LerIni(const TIniFile& AIni) {
@@ -431,6 +445,7 @@ void TCertificadosConf::LerIni(const TIniFile& AIni) {
     }
   }
   SetVerificarValidade(AIni.ReadBool(kSessaoDFe, "VerificarValidade", FVerificarValidade));
+  SetPastaACs(AIni.ReadString(kSessaoDFe, "PastaACs", FPastaACs));
 }
 
 // =============================================================================================

@@ -215,12 +215,17 @@ class TCertificadosConf {
   void SetSenha(const std::string& AValue);
   bool VerificarValidade() const { return FVerificarValidade; }
   void SetVerificarValidade(bool AValue) { FVerificarValidade = AValue; }
+  // Folder of the trusted authority certificates a verified signature's certificate must lead
+  // to: by default "ACs" beside the program, which the installation fills; while it holds no
+  // certificate, signatures are verified without a chain check.
+  std::string PastaACs() const;
+  void SetPastaACs(const std::string& AValue);
 
  protected:
   TConfiguracoes* fpConfiguracoes;
 
  private:
-  std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;
+  std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie, FPastaACs;
   std::string FK;      // one-time key of the password in memory
   std::string FSenha;  // the password scrambled under FK
   bool FVerificarValidade = true;

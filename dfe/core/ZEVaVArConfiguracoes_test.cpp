@@ -82,6 +82,7 @@ TEST(TConfiguracoes, Defaults) {
   EXPECT_EQ(a.PathSalvar(), app + "Docs/");
   EXPECT_EQ(a.PathSchemas(), app + "Schemas/");
   EXPECT_EQ(a.IniServicos(), app + "VUDeDodeduro.ini");
+  EXPECT_EQ(ce.PastaACs(), app + "ACs/");
   EXPECT_TRUE(a.Salvar());
   EXPECT_FALSE(a.AdicionarLiteral() || a.SepararPorCNPJ() || a.SepararPorIE() ||
                a.SepararPorModelo() || a.SepararPorAno() || a.SepararPorMes() || a.SepararPorDia());
@@ -142,6 +143,9 @@ TEST(TConfiguracoes, SetterRules) {
   ce.SetSenha("senha1");
   EXPECT_EQ(ce.Senha(), "senha1");
   EXPECT_EQ(dfe.SSL().Senha(), "senha1");
+  ce.SetPastaACs(" /etc/acs ");
+  EXPECT_EQ(ce.PastaACs(), "/etc/acs/");
+  EXPECT_EQ(dfe.SSL().PastaACs(), "/etc/acs/");
 }
 
 TEST(TConfiguracoes, PresetFollowsTheThreeBackEnds) {

@@ -2,35 +2,43 @@
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-
 #include <sys/stat.h>
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "dfe/core/ZEVaVArOpenSSL.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/core/ZEVaVArWinCrypt.h"
 #include "dfe/core/ZEVaVArXsLibXml2.h"
 #include "dfe/core/ZEVaVArXsMsXml.h"
-#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
+#include "dfe/core/internal/ZEVaVArTexto.h"
 #include "platform/crypto/OpenSSLUtil.h"
 
 using namespace zevavar_ssl;
 
 std::string TSSLDgstToStr(TSSLDgst d) {
   switch (d) {
-    case TSSLDgst::dgstMD2: return "dgstMD2";
-    case TSSLDgst::dgstMD4: return "dgstMD4";
-    case TSSLDgst::dgstMD5: return "dgstMD5";
-    case TSSLDgst::dgstRMD160: return "dgstRMD160";
-    case TSSLDgst::dgstSHA: return "dgstSHA";
-    case TSSLDgst::dgstSHA1: return "dgstSHA1";
-    case TSSLDgst::dgstSHA256: return "dgstSHA256";
-    case TSSLDgst::dgstSHA512: return "dgstSHA512";
+    case TSSLDgst::dgstMD2:
+      return "dgstMD2";
+    case TSSLDgst::dgstMD4:
+      return "dgstMD4";
+    case TSSLDgst::dgstMD5:
+      return "dgstMD5";
+    case TSSLDgst::dgstRMD160:
+      return "dgstRMD160";
+    case TSSLDgst::dgstSHA:
+      return "dgstSHA";
+    case TSSLDgst::dgstSHA1:
+      return "dgstSHA1";
+    case TSSLDgst::dgstSHA256:
+      return "dgstSHA256";
+    case TSSLDgst::dgstSHA512:
+      return "dgstSHA512";
   }
   return "";
 }
@@ -165,11 +173,18 @@ void TDFeSSLCryptClass::BaixarPFXDaURL() {
   if (!cnpjAtual.empty() && FpDadosCertificado.CNPJ != cnpjAtual)
     throw EZEVaVArException("CNPJ do Certificado obtido de " + url + " é diferente do CNPJ atual");
   if (!cache.empty()) {
+    // Whole or not at all, as every other file: the old cache stays until the new one is in.
     std::filesystem::path p(cache);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    std::filesystem::remove(p, ec);
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f.write(corpo.data(), static_cast<std::streamsize>(corpo.size()));
+    try {
+      if (ec)
+        throw std::runtime_error("Não foi possível gravar o arquivo: " + cache + " (" +
+                                 ec.message() + ")");
+      zevavar_interno::GravarArquivoInteiro(cache, corpo);
+    } catch (const std::runtime_error& e) {
+      LimparSegredo(corpo);
+      throw EZEVaVArException(e.what());
+    }
   }
   LimparSegredo(corpo);
 }
@@ -281,9 +296,8 @@ void TDFeSSLCryptClass::LerBlocos(std::istream& AStream,
 // =============================================================================================
 // TDFeSSLXmlSignClass
 
-std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&,
-                                         const std::string&, const std::string&,
-                                         const std::string&, const std::string&,
+std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&,
+                                         const std::string&, const std::string&, const std::string&,
                                          const std::string&) {
   throw EZEVaVArException(NomeClasse() + ".Assinar, não implementado");
 }
@@ -335,9 +349,9 @@ std::string TDFeSSLXmlSignClass::CompletarXMLAssinado(const std::string& XML,
         b = t.rfind("</KeyInfo>");
         if (a != std::string::npos && b != std::string::npos && a < b) {
           a += 9;
-          t.replace(a, b - a,
-                    "<X509Data><X509Certificate>" + CertificadoBase64 +
-                        "</X509Certificate></X509Data>");
+          t.replace(
+              a, b - a,
+              "<X509Data><X509Certificate>" + CertificadoBase64 + "</X509Certificate></X509Data>");
         }
       }
     } else {
@@ -496,9 +510,15 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib AValue) {
   if (FSSLCryptClass) FSSLCryptClass->DescarregarCertificado();
   FSSLCryptClass.reset();
   switch (AValue) {
-    case TSSLCryptLib::cryOpenSSL: FSSLCryptClass = std::make_unique<TDFeOpenSSL>(*this); break;
-    case TSSLCryptLib::cryWinCrypt: FSSLCryptClass = std::make_unique<TDFeWinCrypt>(*this); break;
-    default: FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(*this); break;
+    case TSSLCryptLib::cryOpenSSL:
+      FSSLCryptClass = std::make_unique<TDFeOpenSSL>(*this);
+      break;
+    case TSSLCryptLib::cryWinCrypt:
+      FSSLCryptClass = std::make_unique<TDFeWinCrypt>(*this);
+      break;
+    default:
+      FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(*this);
+      break;
   }
   FSSLCryptLib = AValue;
 }
@@ -528,7 +548,9 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib AValue) {
     case TSSLXmlSignLib::xsLibXml2:
       FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignLibXml2>(*this);
       break;
-    default: FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(*this); break;
+    default:
+      FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(*this);
+      break;
   }
   FSSLXmlSignLib = AValue;
 }
@@ -609,8 +631,8 @@ void* TDFeSSL::CertContextWinApi() {
 
 std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& docElement,
                              const std::string& infElement, const std::string& SignatureNode,
-                             const std::string& SelectionNamespaces,
-                             const std::string& IdSignature, const std::string& IdAttr) {
+                             const std::string& SelectionNamespaces, const std::string& IdSignature,
+                             const std::string& IdAttr) {
   std::string declaracao = DeclaraUTF8(ConteudoXML) ? DeclaracaoXml(ConteudoXML) : "";
   if (AntesDeAssinar) {
     std::string copia = ConteudoXML;
@@ -637,8 +659,7 @@ std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& 
 }
 
 bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
-                                  const std::string& infElement,
-                                  const std::string& SignatureNode,
+                                  const std::string& infElement, const std::string& SignatureNode,
                                   const std::string& SelectionNamespaces,
                                   const std::string& IdSignature, const std::string& IdAttr) {
   MsgErro.clear();
@@ -689,9 +710,12 @@ std::string TDFeSSL::HTTPPost(const std::string& ADataToSend, const std::string&
 namespace {
 std::string Saida(const std::string& raw, TSSLHashOutput ModoSaida) {
   switch (ModoSaida) {
-    case TSSLHashOutput::outHexa: return ParaHexa(raw);
-    case TSSLHashOutput::outBase64: return Base64Codificar(raw);
-    case TSSLHashOutput::outBinary: break;
+    case TSSLHashOutput::outHexa:
+      return ParaHexa(raw);
+    case TSSLHashOutput::outBase64:
+      return Base64Codificar(raw);
+    case TSSLHashOutput::outBinary:
+      break;
   }
   return raw;
 }
@@ -739,8 +763,8 @@ bool TDFeSSL::ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::str
   return FSSLCryptClass->ValidarHash(*AStream, Digest, Hash, Assinado);
 }
 
-bool TDFeSSL::ValidarHash(const std::string& SourceString, TSSLDgst Digest,
-                          const std::string& Hash, bool Assinado) {
+bool TDFeSSL::ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash,
+                          bool Assinado) {
   std::istringstream ss(SourceString);
   return ValidarHash(&ss, Digest, Hash, Assinado);
 }

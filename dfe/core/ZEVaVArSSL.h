@@ -35,21 +35,32 @@
 
 enum class TSSLTipoCertificado : uint8_t { tpcDesconhecido, tpcA1, tpcA3 };
 enum class TSSLDgst : uint8_t {
-  dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256, dgstSHA512
+  dgstMD2,
+  dgstMD4,
+  dgstMD5,
+  dgstRMD160,
+  dgstSHA,
+  dgstSHA1,
+  dgstSHA256,
+  dgstSHA512
 };
 enum class TSSLHashOutput : uint8_t { outHexa, outBase64, outBinary };
 enum class TSSLStoreLocation : uint8_t {
-  slMemory, slLocalMachine, slCurrentUser, slActiveDirectory, slSmartCard
+  slMemory,
+  slLocalMachine,
+  slCurrentUser,
+  slActiveDirectory,
+  slSmartCard
 };
 
 // The value's name as written ("dgstSHA256"); used in error texts.
 std::string TSSLDgstToStr(TSSLDgst d);
 
 // Called before every signature with a copy of the document, which it may change.
-using TDFeSSLAntesDeAssinar = std::function<void(
-    std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
-    const std::string& SignatureNode, const std::string& SelectionNamespaces,
-    const std::string& IdSignature)>;
+using TDFeSSLAntesDeAssinar =
+    std::function<void(std::string& ConteudoXML, const std::string& docElement,
+                       const std::string& infElement, const std::string& SignatureNode,
+                       const std::string& SelectionNamespaces, const std::string& IdSignature)>;
 
 class TDFeSSL;
 
@@ -175,8 +186,7 @@ class TDFeSSLXmlSignClass {
   virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
                        std::string& MsgErro);
   virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
-                                   const std::string& infElement,
-                                   const std::string& SignatureNode,
+                                   const std::string& infElement, const std::string& SignatureNode,
                                    const std::string& SelectionNamespaces,
                                    const std::string& IdSignature, const std::string& IdAttr);
 
@@ -206,14 +216,12 @@ class IDFeSSLHttpEngine {
   // POST of ConteudoXML (GET when empty); raises the composed "Erro Interno" text on failure.
   virtual std::string Enviar(const std::string& ConteudoXML, const std::string& AURL,
                              const std::string& ASoapAction, const std::string& AMimeType,
-                             const std::string& AAuthorizationHeader,
-                             bool AValidateReturnCode) = 0;
+                             const std::string& AAuthorizationHeader, bool AValidateReturnCode) = 0;
   // The facade's send with TimeOutPorThread: the engine runs the request in a worker of its own
   // (holding the facade's send lock inside it) and raises the facade's texts for a worker
   // failure or a time-out.
   virtual std::string EnviarPorThread(const std::string& ConteudoXML, const std::string& AURL,
-                                      const std::string& ASoapAction,
-                                      const std::string& AMimeType,
+                                      const std::string& ASoapAction, const std::string& AMimeType,
                                       const std::string& AAuthorizationHeader) = 0;
   virtual void SetDataReq(const std::string& ADados) = 0;
   virtual std::string DataResp() const = 0;  // the whole response body
@@ -288,6 +296,11 @@ class TDFeSSL {
   std::string Senha() const;
   void SetSenha(const std::string& AValue);
 
+  // Folder of the trusted authority certificates (PEM or DER) a verified signature's certificate
+  // must lead to; "" or a folder without certificates: no chain check.
+  const std::string& PastaACs() const { return FPastaACs; }
+  void SetPastaACs(const std::string& AValue) { FPastaACs = AValue; }
+
   // --- certificate data ---
   bool CertificadoLido() const { return FSSLCryptClass->CertificadoLido(); }
   void* CertContextWinApi();
@@ -319,8 +332,7 @@ class TDFeSSL {
   // --- HTTP ---
   std::string Enviar(const std::string& ConteudoXML, const std::string& AURL,
                      const std::string& ASoapAction, const std::string& AMimeType = "",
-                     const std::string& AAuthorizationHeader = "",
-                     bool AValidateReturnCode = true);
+                     const std::string& AAuthorizationHeader = "", bool AValidateReturnCode = true);
   void HTTPMethod(const std::string& AMethod, const std::string& AURL);
   std::string HTTPGet(const std::string& AURL);
   std::string HTTPPost(const std::string& ADataToSend, const std::string& AURL);
@@ -369,6 +381,7 @@ class TDFeSSL {
   TSSLStoreLocation FStoreLocation = TSSLStoreLocation::slCurrentUser;
   std::string FStoreName = "My";
   std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;
+  std::string FPastaACs;
   std::string FK;      // one-time pad of the password
   std::string FSenha;  // the password under FK
   std::string FProxyHost, FProxyPort, FProxyUser, FProxyPass;

@@ -1,11 +1,11 @@
 #include "dfe/core/ZEVaVArSSL.h"
 
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
-
-#include <sys/time.h>
 
 #include "dfe/core/TDFeSSLHttpClass.h"
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
@@ -70,16 +70,17 @@ TEST_F(FachadaSSL, CalcHmacFollowsRfc4231) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     teste::GravarArquivo(c.Pasta + "/hmac.txt", row.dados);
-    for (auto [d, nome] : {std::pair{TSSLDgst::dgstSHA256, "sha256"},
-                           std::pair{TSSLDgst::dgstSHA512, "sha512"},
-                           std::pair{TSSLDgst::dgstSHA1, "sha1"}}) {
+    for (auto [d, nome] :
+         {std::pair{TSSLDgst::dgstSHA256, "sha256"}, std::pair{TSSLDgst::dgstSHA512, "sha512"},
+          std::pair{TSSLDgst::dgstSHA1, "sha1"}}) {
       SCOPED_TRACE(nome);
       std::string esperado = teste::Executar(std::string("openssl dgst -") + nome +
                                              " -mac HMAC -macopt hexkey:" + ParaHexa(row.chave) +
                                              " -r " + c.Pasta + "/hmac.txt");
       esperado = esperado.substr(0, esperado.find(' '));
       std::string h = ParaHexa(ssl.CalcHMAC(row.dados, row.chave, d));
-      for (char& ch : esperado) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      for (char& ch : esperado)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
       EXPECT_EQ(h, esperado);
     }
   }
@@ -116,14 +117,16 @@ TEST_F(FachadaSSL, BackEndsOfNoneAndTheRefusedOnesRaise) {
     ssl.SetSSLCryptLib(TSSLCryptLib::cryCapicom);
     ADD_FAILURE();
   } catch (const EZEVaVArException& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Suporte a libCapicom foi desativado por compilação", 0), 0u);
+    EXPECT_EQ(std::string(e.what()).rfind("Suporte a libCapicom foi desativado por compilação", 0),
+              0u);
   }
   EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryNone);
   try {
     ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsXmlSec);
     ADD_FAILURE();
   } catch (const EZEVaVArException& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Suporte a \"xsXmlSec\" foi desativado por compilação", 0), 0u);
+    EXPECT_EQ(
+        std::string(e.what()).rfind("Suporte a \"xsXmlSec\" foi desativado por compilação", 0), 0u);
   }
   EXPECT_EQ(ssl.SSLXmlSignLib(), TSSLXmlSignLib::xsNone);
   ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
@@ -194,19 +197,16 @@ TEST_F(FachadaSSL, AntesDeAssinarNeverMakesAnUnsignedTextSigned) {
   Carregar(c.EmpresaPfx);
   const std::string nfe = teste::NFeTeste();
   const std::string normal = ssl.Assinar(nfe, "NFe", "infNFe");
-  ssl.AntesDeAssinar = [](std::string&, const std::string&, const std::string&,
-                          const std::string&, const std::string&, const std::string&) {};
+  ssl.AntesDeAssinar = [](std::string&, const std::string&, const std::string&, const std::string&,
+                          const std::string&, const std::string&) {};
   EXPECT_EQ(ssl.Assinar(nfe, "NFe", "infNFe"), normal) << "unchanged: signed as usual";
   ssl.AntesDeAssinar = [](std::string& x, const std::string&, const std::string&,
-                          const std::string&, const std::string&, const std::string&) {
-    x += " ";
-  };
+                          const std::string&, const std::string&, const std::string&) { x += " "; };
   EsperarErro([&] { ssl.Assinar(nfe, "NFe", "infNFe"); },
               "O evento AntesDeAssinar alterou o XML sem assiná-lo");
   ssl.AntesDeAssinar = [&](std::string& x, const std::string&, const std::string&,
-                           const std::string&, const std::string&, const std::string&) {
-    x = normal;
-  };
+                           const std::string&, const std::string&,
+                           const std::string&) { x = normal; };
   EXPECT_EQ(ssl.Assinar(nfe, "NFe", "infNFe"), normal) << "the handler signed it itself";
 }
 
@@ -265,13 +265,16 @@ TEST_F(FachadaSSL, SigningServicesOfTheBase) {
             "<NFe><Signature><SignatureValue>ABCD</SignatureValue><KeyInfo><X509Data>"
             "<X509Certificate>MEU</X509Certificate></X509Data></KeyInfo></Signature></NFe>");
 
-  EXPECT_EQ(base.LerAlgoritmoAssinatura(
-                "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\" />"),
-            TSSLDgst::dgstSHA256);
-  EsperarErro([&] {
-    base.LerAlgoritmoAssinatura(
-        "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-md5\" />");
-  }, "Digest Algorithm, \"rsa-md5\" não suportado");
+  EXPECT_EQ(
+      base.LerAlgoritmoAssinatura(
+          "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\" />"),
+      TSSLDgst::dgstSHA256);
+  EsperarErro(
+      [&] {
+        base.LerAlgoritmoAssinatura(
+            "<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-md5\" />");
+      },
+      "Digest Algorithm, \"rsa-md5\" não suportado");
   EsperarErro([&] { base.LerAlgoritmoAssinatura("<Signature/>"); },
               "Não foi possivel recuperar o \"Digest Algorithm\" do XML");
 }
@@ -290,9 +293,13 @@ struct TDownloadFalso : IDFeSSLHttpEngine {
     comCertificado = ssl.UseCertificateHTTP();
   }
   std::string Enviar(const std::string&, const std::string&, const std::string&, const std::string&,
-                     const std::string&, bool) override { return {}; }
+                     const std::string&, bool) override {
+    return {};
+  }
   std::string EnviarPorThread(const std::string&, const std::string&, const std::string&,
-                              const std::string&, const std::string&) override { return {}; }
+                              const std::string&, const std::string&) override {
+    return {};
+  }
   void SetDataReq(const std::string&) override {}
   std::string DataResp() const override { return corpo; }
   int HTTPResultCode() const override { return status; }
@@ -302,7 +309,8 @@ struct TDownloadFalso : IDFeSSLHttpEngine {
 struct DownloadPFX : FachadaSSL {
   std::string cache;
   void SetUp() override {
-    TDFeSSL::DefinirFabricaHttp([](TDFeSSL& s, TSSLHttpLib) { return std::make_unique<TDownloadFalso>(s); });
+    TDFeSSL::DefinirFabricaHttp(
+        [](TDFeSSL& s, TSSLHttpLib) { return std::make_unique<TDownloadFalso>(s); });
     TDownloadFalso::status = 200;
     TDownloadFalso::pedidos = 0;
     cache = c.Pasta + "/cache/sub/certificado.pfx";
@@ -368,9 +376,11 @@ TEST_F(DownloadPFX, DownloadFailures) {
     int status;
     std::string corpo, msg;
   } rows[] = {
-      {"status outside 200-202", 404, "x", "Http erro 404, baixando Certificado de https://127.0.0.1/certificado.pfx"},
+      {"status outside 200-202", 404, "x",
+       "Http erro 404, baixando Certificado de https://127.0.0.1/certificado.pfx"},
       {"empty body", 200, "", "Certificado obtido de https://127.0.0.1/certificado.pfx é inválido"},
-      {"not a certificate", 202, "lixo", "Certificado obtido de https://127.0.0.1/certificado.pfx é inválido"},
+      {"not a certificate", 202, "lixo",
+       "Certificado obtido de https://127.0.0.1/certificado.pfx é inválido"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -385,13 +395,39 @@ TEST_F(DownloadPFX, DownloadFailures) {
   }
 }
 
+// The cache is written like every other file: whole or not at all, and a failure is reported.
+TEST_F(DownloadPFX, CacheIsWrittenWholeAndAFailureReported) {
+  TDownloadFalso::corpo = teste::LerArquivo(c.EmpresaPfx);
+  Preparar();
+  EXPECT_EQ(ssl.CertCNPJ(), "11222333000181");
+  EXPECT_EQ(teste::LerArquivo(cache), TDownloadFalso::corpo);
+  int arquivos = 0;
+  for (const auto& e : std::filesystem::directory_iterator(c.Pasta + "/cache/sub")) {
+    (void)e;
+    ++arquivos;
+  }
+  EXPECT_EQ(arquivos, 1) << "no temporary file is left beside the cache";
+
+  // a folder that cannot be made: a file stands where it should be
+  teste::Executar("rm -rf " + c.Pasta + "/cache && mkdir -p " + c.Pasta + "/cache && touch " +
+                  c.Pasta + "/cache/sub");
+  TDFeSSL s;
+  s.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  s.SetArquivoPFX(cache);
+  s.SetURLPFX("https://127.0.0.1/certificado.pfx");
+  s.SetSenha(c.Senha);
+  EsperarErro([&] { s.CarregarCertificado(); },
+              "Não foi possível gravar o arquivo: " + cache + " (Not a directory)");
+}
+
 TEST_F(DownloadPFX, AnotherCompanysCertificateIsRefused) {
   teste::Executar("mkdir -p " + c.Pasta + "/cache/sub && cp " + c.ExpiradoPfx + " " + cache);
   DataDoArquivo(cache, 1);
   TDownloadFalso::corpo = teste::LerArquivo(c.OutraEmpresaPfx);
   Preparar();
-  EsperarErro([&] { ssl.CarregarCertificado(); },
-              "CNPJ do Certificado obtido de https://127.0.0.1/certificado.pfx é diferente do CNPJ atual");
+  EsperarErro(
+      [&] { ssl.CarregarCertificado(); },
+      "CNPJ do Certificado obtido de https://127.0.0.1/certificado.pfx é diferente do CNPJ atual");
   EXPECT_EQ(TDownloadFalso::pedidos, 1);
 }
 

@@ -94,21 +94,18 @@ void TDFeSSLXmlSignLibXml2::AjustarPadroesAssinatura(std::string& SignatureNode,
   SelectionNamespaces = dsig::kNs;
 }
 
-std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML,
-                                           const std::string& docElement,
-                                           const std::string& infElement,
-                                           const std::string& SignatureNode,
-                                           const std::string& SelectionNamespaces,
-                                           const std::string& IdSignature,
-                                           const std::string& IdAttr) {
+std::string TDFeSSLXmlSignLibXml2::Assinar(
+    const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+    const std::string& SignatureNode, const std::string& SelectionNamespaces,
+    const std::string& IdSignature, const std::string& IdAttr) {
   IniciarLibXml2();
   std::string sigNome = SignatureNode, sigNs = SelectionNamespaces;
   AjustarPadroesAssinatura(sigNome, sigNs);
   const bool tinhaUTF8 = DeclaraUTF8(ConteudoXML);
   // Line breaks go before the digest, so the returned text is the one that was signed.
-  std::string xml = SemQuebrasSeHouver(
-      tinhaUTF8 ? ConteudoXML
-                : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + RemoverDeclaracao(ConteudoXML));
+  std::string xml = SemQuebrasSeHouver(tinhaUTF8 ? ConteudoXML
+                                                 : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
+                                                       RemoverDeclaracao(ConteudoXML));
   std::string ref = LocalizarIdDoElemento(xml, docElement, IdAttr);
 
   if (LeituraLeve) {
@@ -259,9 +256,36 @@ TXmlDocPtr TDFeSSLXmlSignLibXml2::TomarArvore(const std::string& texto) {
   return std::move(FArvore);
 }
 
+std::string TDFeSSLXmlSignLibXml2::ConferirAssinante(const TAssinaturaLida& lida,
+                                                     xmlNodePtr assinado) {
+  // The issuer's company signs its own documents (a CPF certificate signs for its holder's
+  // companies, as when signing).
+  // A SEFAZ reply (retInutNFe, ...) is signed by the authority, though it names the issuer.
+  const xmlNodePtr pai = assinado->parent;
+  const bool resposta = pai != nullptr && pai->type == XML_ELEMENT_NODE &&
+                        std::strncmp(reinterpret_cast<const char*>(pai->name), "ret", 3) == 0;
+  const std::string emitente = resposta ? std::string() : DocumentoDoEmitenteDSig(assinado);
+  if (emitente.size() == 14) {
+    const std::string cert = SomenteNumeros(FpDFeSSL.CertCNPJ());
+    if (cert.size() != 11 && (cert.size() != 14 || cert.compare(0, 8, emitente, 0, 8) != 0))
+      return "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital";
+  }
+  if (FpDFeSSL.PastaACs().empty()) return {};
+  std::string der;
+  X509Ptr cert =
+      Base64Decodificar(CertificadoDaAssinaturaDSig(lida), der) ? CertificadoDoDER(der) : nullptr;
+  if (!cert) return "Certificado da Assinatura (X509Certificate) inválido";
+  std::vector<X509Ptr> cadeia = CadeiaDaAssinaturaDSig(lida);
+  std::vector<X509*> intermediarios;
+  for (const X509Ptr& c : cadeia) intermediarios.push_back(c.get());
+  const std::string motivo =
+      VerificarCadeiaCertificado(cert.get(), intermediarios, FpDFeSSL.PastaACs());
+  if (motivo.empty()) return {};
+  return "Certificado da Assinatura não leva a uma Autoridade Certificadora confiável: " + motivo;
+}
+
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
-                                                std::string& MsgErro,
-                                                const std::string& infElement,
+                                                std::string& MsgErro, const std::string& infElement,
                                                 const std::string& SignatureNode,
                                                 const std::string& SelectionNamespaces,
                                                 const std::string&, const std::string&) {
@@ -314,9 +338,13 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
   std::string si, valor;
   if (!C14N(doc.get(), lida.SignedInfo, nullptr, si))
     throw EZEVaVArException("Erro ao aplicar transformação C14N");
-  if (!Base64Decodificar(ConteudoNo(lida.SignatureValue), valor) || valor.empty())
+  if (!Base64Decodificar(ConteudoNo(lida.SignatureValue), valor) || valor.empty() ||
+      !FpDFeSSL.ValidarHash(si, dgst, valor, true)) {
+    MsgErro = "Assinatura inválida: SignatureValue não confere";
     return false;
-  return FpDFeSSL.ValidarHash(si, dgst, valor, true);
+  }
+  MsgErro = ConferirAssinante(lida, alvo);
+  return MsgErro.empty();
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,

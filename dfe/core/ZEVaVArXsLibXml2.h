@@ -8,17 +8,22 @@
 // Verification accepts only a document with exactly one Signature whose single Reference points
 // at the signed element (its Id unique, the element where the signature envelops it), whose
 // digest equals the stated one and whose value verifies with the embedded certificate; signature
-// wrapping fails. Schemas are parsed once per process (see platform/crypto/XmlSeguro.h).
-// Plain texts are read in one light pass (platform/crypto/XmlLeve.h) instead of a libxml2 tree.
-// The reading of a text just signed (one per thread), or else its tree (one per signer), is kept
-// and used by the next validation of that same text. Assinar raises EZEVaVArException;
-// VerificarAssinatura and Validar report document problems in MsgErro and return false.
+// wrapping fails. The certificate must then be the issuer's (the CNPJ root of emit/CNPJ, or of the
+// signed element's own CNPJ, equals the certificate's) and, when TDFeSSL::PastaACs names a folder
+// holding authority certificates, lead to one of them; an empty folder means no chain check.
+// Schemas are parsed once per process (see platform/crypto/XmlSeguro.h). Plain texts are read in
+// one light pass (platform/crypto/XmlLeve.h) instead of a libxml2 tree. The reading of a text just
+// signed (one per thread), or else its tree (one per signer), is kept and used by the next
+// validation of that same text. Assinar raises EZEVaVArException; VerificarAssinatura and Validar
+// report document problems in MsgErro and return false.
 
 #include <mutex>
 #include <string>
 
 #include "dfe/core/ZEVaVArSSL.h"
 #include "platform/crypto/XmlSeguro.h"
+
+struct TAssinaturaLida;
 
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
  public:
@@ -34,8 +39,8 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                std::string& MsgErro) override;
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                            const std::string& infElement, const std::string& SignatureNode,
-                           const std::string& SelectionNamespaces,
-                           const std::string& IdSignature, const std::string& IdAttr) override;
+                           const std::string& SelectionNamespaces, const std::string& IdSignature,
+                           const std::string& IdAttr) override;
 
   // Name and namespace of the signature element: always Signature in the XML-DSig namespace.
   virtual void AjustarPadroesAssinatura(std::string& SignatureNode,
@@ -56,6 +61,9 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                    const std::string& IdSignature, std::string& r);
   void PreencherAssinatura(xmlDocPtr doc, xmlNodePtr assinatura, const std::string& fonte,
                            TSSLDgst dgst);
+  // "" when the verified signature's certificate may sign for the issuer of `assinado` (its
+  // CNPJ root, and its chain when a folder of authorities is configured), else the reason.
+  std::string ConferirAssinante(const TAssinaturaLida& lida, xmlNodePtr assinado);
   void GuardarArvore(const std::string& texto, TXmlDocPtr doc);
   TXmlDocPtr TomarArvore(const std::string& texto);
   std::mutex FArvoreMutex;

@@ -71,7 +71,8 @@ TEST_F(AssinadorLibXml2, SignedNFeVerifiesWithXmlsec1AndTheSchema) {
 TEST_F(AssinadorLibXml2, Sha256SignatureNamesItsAlgorithmsAndVerifies) {
   ssl.SetSSLDgst(TSSLDgst::dgstSHA256);
   const std::string assinado = AssinarNFe(teste::NFeTeste(1));
-  EXPECT_EQ(Contar(assinado, "Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\""), 1u);
+  EXPECT_EQ(Contar(assinado, "Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\""),
+            1u);
   EXPECT_EQ(Contar(assinado, "Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\""), 1u);
   EXPECT_TRUE(Xmlsec1Verifica(Arquivo("sha256.xml", assinado)));
   std::string msg;
@@ -85,8 +86,8 @@ TEST_F(AssinadorLibXml2, LegacyPfxSignsToo) {
 
 TEST_F(AssinadorLibXml2, DocumentSignedByXmlsec1Verifies) {
   // xmlsec1 fills the same empty template
-  std::string modelo = ssl.SSLXmlSignClass().InserirModeloAssinatura(
-      teste::NFeTeste(2), true, "", "", "NFe");
+  std::string modelo =
+      ssl.SSLXmlSignClass().InserirModeloAssinatura(teste::NFeTeste(2), true, "", "", "NFe");
   std::string tpl = Arquivo("modelo.xml", modelo);
   std::string saida = c.Pasta + "/xmlsec-assinado.xml";
   teste::Executar("xmlsec1 --sign --id-attr:Id infNFe --pkcs12 " + c.EmpresaPfx + " --pwd '" +
@@ -95,7 +96,8 @@ TEST_F(AssinadorLibXml2, DocumentSignedByXmlsec1Verifies) {
   std::string msg;
   EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe"));
   EXPECT_EQ(msg, "") << assinado;
-  std::string alterado = Substituir(assinado, "PRODUTO DE TESTE NUMERO 2", "PRODUTO DE TESTE NUMERO 3");
+  std::string alterado =
+      Substituir(assinado, "PRODUTO DE TESTE NUMERO 2", "PRODUTO DE TESTE NUMERO 3");
   EXPECT_FALSE(ssl.VerificarAssinatura(alterado, msg, "infNFe"));
   EXPECT_EQ(msg, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado");
 }
@@ -119,19 +121,30 @@ TEST_F(AssinadorLibXml2, TamperingAndWrappingFail) {
        Substituir(assinado, "<vNF>20.00</vNF>", "<vNF>2.00</vNF>"),
        "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"},
       {"signature value altered (digest intact)",
-       Substituir(assinado, "<SignatureValue>", "<SignatureValue>AAAA"), ""},
-      {"a second Signature group",
-       Substituir(assinado, "</NFe>", assinatura + "</NFe>"),
+       Substituir(assinado, "<SignatureValue>", "<SignatureValue>AAAA"),
+       "Assinatura inválida: SignatureValue não confere"},
+      {"a copy of the signed element after the signature, under another Id",
+       Substituir(assinado, "</Signature>", "</Signature>" + Substituir(forjado, id, "NFe1")),
+       "Elemento \"infNFe\" repetido no documento"},
+      {"a copy of the signed element after the signature, without Id",
+       Substituir(assinado, "</Signature>",
+                  "</Signature>" + Substituir(forjado, " Id=\"" + id + "\"", "")),
+       "Elemento \"infNFe\" repetido no documento"},
+      {"a second Signature group", Substituir(assinado, "</NFe>", assinatura + "</NFe>"),
        "Documento com mais de uma Assinatura"},
       {"wrapping: signed element moved into a wrapper, a forged one in its place",
-       Substituir(Substituir(assinado, inf, Substituir(forjado, id, "NFe1")),
-                  "</Signature>", "</Signature><wrapper>" + inf + "</wrapper>"),
+       Substituir(Substituir(assinado, inf, Substituir(forjado, id, "NFe1")), "</Signature>",
+                  "</Signature><wrapper>" + inf + "</wrapper>"),
        "Elemento referenciado pela Assinatura fora da posição assinada"},
       {"wrapping: forged element before the signed one, same Id",
        Substituir(assinado, inf, forjado + inf), "Id " + id + " repetido no documento"},
-      {"wrapping: reference to another element than infNFe",
+      {"wrapping: another infNFe before the signed one",
        Substituir(assinado, inf, Substituir(forjado, id, "NFe1") + inf),
-       "A Reference URI da Assinatura não aponta para o elemento \"infNFe\""},
+       "Elemento \"infNFe\" repetido no documento"},
+      {"wrapping: reference to another element than infNFe",
+       Substituir(Substituir(assinado, "<ide>", "<ide Id=\"ide1\">"), "URI=\"#" + id + "\"",
+                  "URI=\"#ide1\""),
+       "Elemento referenciado pela Assinatura fora da posição assinada"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -139,6 +152,109 @@ TEST_F(AssinadorLibXml2, TamperingAndWrappingFail) {
     EXPECT_FALSE(ssl.VerificarAssinatura(row.xml, msg, "infNFe"));
     EXPECT_EQ(msg, row.msg);
   }
+}
+
+// The embedded certificate is trusted only as far as SEFAZ trusts it: its CNPJ root must be the
+// issuer's, and with a folder of authority certificates configured its chain must lead to one.
+TEST_F(AssinadorLibXml2, EmbeddedCertificateMustBeTheIssuersAndTrusted) {
+  const std::string nfe = teste::NFeTeste(1);
+  const std::string assinado = AssinarNFe(nfe);
+  ssl.SetArquivoPFX(c.OutraEmpresaPfx);
+  const std::string deOutra = AssinarNFe(nfe);
+  ssl.SetArquivoPFX(c.EmpresaPfx);
+
+  const std::string pastas = c.Pasta + "/acs-";
+  const std::string vazia = pastas + "vazia", confiavel = pastas + "confiavel",
+                    estranha = pastas + "estranha";
+  teste::Executar("rm -rf " + pastas + "* && mkdir -p " + vazia + " " + confiavel + " " + estranha);
+  teste::Executar("cp " + c.CaCrt + " " + confiavel + "/ac.crt");
+  teste::Executar(
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj '/CN=OUTRA AC' -keyout " +
+      estranha + "/ac.key -out " + estranha + "/ac.pem");
+  teste::Executar("rm " + estranha + "/ac.key");
+
+  const struct {
+    const char* name;
+    std::string xml, pasta, msg;
+  } rows[] = {
+      {"issuer's certificate, no folder", assinado, "", ""},
+      {"issuer's certificate, empty folder: no chain check", assinado, vazia, ""},
+      {"issuer's certificate, chain to a trusted authority", assinado, confiavel, ""},
+      {"issuer's certificate, chain to no trusted authority", assinado, estranha,
+       "Certificado da Assinatura não leva a uma Autoridade Certificadora confiável: unable to get "
+       "local issuer certificate"},
+      {"another company's certificate", deOutra, "",
+       "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"},
+      {"a voiding request of another company",
+       ssl.Assinar("<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut "
+                   "Id=\"ID1\"><CNPJ>11444777000161</CNPJ></infInut></inutNFe>",
+                   "inutNFe", "infInut"),
+       "", "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital"},
+      // a reply is signed by the authority, though it names the issuer
+      {"a reply naming another company",
+       ssl.Assinar(
+           "<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut "
+           "Id=\"ID1\"><CNPJ>11444777000161</CNPJ></infInut></retInutNFe>",
+           "retInutNFe", "infInut"),
+       "", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ssl.SetPastaACs(row.pasta);
+    std::string msg = "x";
+    const std::string inf = row.xml.find("<infInut") != std::string::npos ? "infInut" : "infNFe";
+    EXPECT_EQ(ssl.VerificarAssinatura(row.xml, msg, inf), row.msg.empty());
+    EXPECT_EQ(msg, row.msg);
+  }
+}
+
+// A relative or unparsable namespace name is neither signed nor verified, whichever reading
+// (light or tree) the text takes.
+TEST_F(AssinadorLibXml2, RelativeNamespaceIsNotCanonicalised) {
+  auto& assinador = dynamic_cast<TDFeSSLXmlSignLibXml2&>(ssl.SSLXmlSignClass());
+  const std::string nfe = teste::NFeTeste(1);
+  const std::string assinado = AssinarNFe(nfe);
+  const struct {
+    const char* ns;
+    std::string erro;
+  } casos[] = {
+      {"urnnfe", "Erro ao aplicar transformação C14N"},
+      {"http//www.portalfiscal.inf.br/nfe", "Erro ao aplicar transformação C14N"},
+      // no URI at all: refused by the parse
+      {"a b",
+       "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 99 - xmlns: 'a b' is not a valid URI"},
+  };
+  for (const auto& [ns, erro] : casos) {
+    SCOPED_TRACE(ns);
+    const std::string de = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+    const std::string para = std::string("xmlns=\"") + ns + "\"";
+    for (bool leve : {true, false}) {
+      assinador.LeituraLeve = leve;
+      try {
+        AssinarNFe(Substituir(nfe, de, para));
+        ADD_FAILURE() << "signed";
+      } catch (const EZEVaVArException& e) {
+        EXPECT_EQ(e.what(), erro);
+      }
+    }
+    assinador.LeituraLeve = true;
+    std::string msg;
+    EXPECT_FALSE(ssl.VerificarAssinatura(Substituir(assinado, de, para), msg, "infNFe"));
+    EXPECT_EQ(msg, erro);
+  }
+}
+
+// A namespace value with a reference is signed as libxml2 canonicalises it, so that xmlsec1
+// verifies what was signed.
+TEST_F(AssinadorLibXml2, ReferenceInANamespaceValueIsSignedAsLibxml2Writes) {
+  const std::string nfe =
+      Substituir(teste::NFeTeste(1), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">",
+                 "<NFe xmlns=\"urn:a&amp;b\">");
+  ASSERT_NE(nfe.find("urn:a&amp;b"), std::string::npos);
+  const std::string assinado = AssinarNFe(nfe);
+  EXPECT_TRUE(Xmlsec1Verifica(Arquivo("ns_ref.xml", assinado)));
+  std::string msg;
+  EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe")) << msg;
 }
 
 TEST_F(AssinadorLibXml2, UnsupportedSignatureMethodRaises) {
@@ -163,7 +279,9 @@ TEST_F(AssinadorLibXml2, SigningTwiceKeepsOneSignatureAndTheDeclarationRules) {
   EXPECT_EQ(semDecl, uma.substr(uma.find("<NFe ")));
 
   // an empty element written self-closing gives the same signature, written with an end tag
-  std::string comVazio = Substituir(teste::NFeTeste(1), "<infCpl>DOCUMENTO DE TESTE &amp; HOMOLOGACAO</infCpl>", "<infCpl></infCpl>");
+  std::string comVazio =
+      Substituir(teste::NFeTeste(1), "<infCpl>DOCUMENTO DE TESTE &amp; HOMOLOGACAO</infCpl>",
+                 "<infCpl></infCpl>");
   std::string autoFechado = Substituir(comVazio, "<infCpl></infCpl>", "<infCpl/>");
   EXPECT_EQ(AssinarNFe(autoFechado), AssinarNFe(comVazio));
 }
@@ -175,7 +293,8 @@ TEST_F(AssinadorLibXml2, DocumentWithoutIdIsDigestedWhole) {
   std::string msg;
   EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, ""));
   try {
-    teste::Executar("xmlsec1 --verify --trusted-pem " + c.CaCrt + " " + Arquivo("lote.xml", assinado));
+    teste::Executar("xmlsec1 --verify --trusted-pem " + c.CaCrt + " " +
+                    Arquivo("lote.xml", assinado));
   } catch (const std::runtime_error& e) {
     ADD_FAILURE() << e.what();
   }
@@ -183,12 +302,13 @@ TEST_F(AssinadorLibXml2, DocumentWithoutIdIsDigestedWhole) {
 
 TEST_F(AssinadorLibXml2, EntitiesAreNotSubstitutedNorExternalFilesRead) {
   teste::GravarArquivo(c.Pasta + "/segredo.txt", "SEGREDO-DO-SERVIDOR");
-  std::string xml = Substituir(
-      teste::NFeTeste(1, false), "DOCUMENTO DE TESTE &amp; HOMOLOGACAO", "&xxe;");
+  std::string xml =
+      Substituir(teste::NFeTeste(1, false), "DOCUMENTO DE TESTE &amp; HOMOLOGACAO", "&xxe;");
   xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE NFe [<!ENTITY xxe SYSTEM \"file://" +
         c.Pasta + "/segredo.txt\">]>" + xml;
   const std::string recusa =
-      "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 0 - DOCTYPE não é permitido no documento";
+      "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 0 - DOCTYPE não é permitido no "
+      "documento";
   try {
     AssinarNFe(xml);
     ADD_FAILURE() << "signed a document with a DOCTYPE";
@@ -212,7 +332,8 @@ TEST_F(AssinadorLibXml2, ValidarAgreesWithXmllint) {
       {"unsigned NF-e (Signature is required)", teste::NFeTeste(2)},
       {"required element missing", Substituir(assinado, "<natOp>VENDA DE MERCADORIA</natOp>", "")},
       {"value outside its pattern", Substituir(assinado, "<cUF>35</cUF>", "<cUF>3X</cUF>")},
-      {"element out of order", Substituir(assinado, "<mod>55</mod><serie>1</serie>", "<serie>1</serie><mod>55</mod>")},
+      {"element out of order",
+       Substituir(assinado, "<mod>55</mod><serie>1</serie>", "<serie>1</serie><mod>55</mod>")},
       {"other namespace", Substituir(assinado, "http://www.portalfiscal.inf.br/nfe", "urn:outro")},
   };
   for (const auto& row : rows) {
@@ -245,15 +366,18 @@ TEST_F(AssinadorLibXml2, ValidarAgreesWithXmllint) {
 TEST_F(AssinadorLibXml2, ValidarReportsParseAndSchemaFailures) {
   std::string msg;
   EXPECT_FALSE(ssl.Validar("<NFe><semFim>", kSchemaNFe, msg));
-  EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 77 - Premature end of data in tag semFim line 1");
+  EXPECT_EQ(msg,
+            "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 77 - Premature end of data in "
+            "tag semFim line 1");
   std::string naoXsd = Arquivo("nao-e-schema.xsd", "<raiz>isto não é um schema</raiz>");
   EXPECT_FALSE(ssl.Validar(teste::NFeTeste(1), naoXsd, msg));
   EXPECT_EQ(msg.substr(0, 27), "Erro: Schema inválido --> ");
   struct Row {
     const char* name;
     std::string arq, msg;
-  } rows[] = {{"no schema given", "", "Arquivo de Schema não especificado"},
-              {"schema file missing", "/nao/existe.xsd", "Arquivo \r\n/nao/existe.xsd\r\nNão encontrado"}};
+  } rows[] = {
+      {"no schema given", "", "Arquivo de Schema não especificado"},
+      {"schema file missing", "/nao/existe.xsd", "Arquivo \r\n/nao/existe.xsd\r\nNão encontrado"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     try {
@@ -294,19 +418,32 @@ TEST_F(AssinadorLibXml2, QuickSchemaTestAcceptsOnlyWhatXmllintAccepts) {
       {"signed NF-e of two items", assinado, true},
       {"signed NF-e of 100 items", AssinarNFe(teste::NFeTeste(100)), true},
       {"unsigned NF-e", teste::NFeTeste(2), false},
-      {"required element missing", Substituir(assinado, "<natOp>VENDA DE MERCADORIA</natOp>", ""), false},
+      {"required element missing", Substituir(assinado, "<natOp>VENDA DE MERCADORIA</natOp>", ""),
+       false},
       {"value outside its pattern", Substituir(assinado, "<cUF>35</cUF>", "<cUF>3X</cUF>"), false},
-      {"element out of order", Substituir(assinado, "<mod>55</mod><serie>1</serie>", "<serie>1</serie><mod>55</mod>"), false},
-      {"other namespace", Substituir(assinado, "http://www.portalfiscal.inf.br/nfe", "urn:outro"), false},
+      {"element out of order",
+       Substituir(assinado, "<mod>55</mod><serie>1</serie>", "<serie>1</serie><mod>55</mod>"),
+       false},
+      {"other namespace", Substituir(assinado, "http://www.portalfiscal.inf.br/nfe", "urn:outro"),
+       false},
       {"item number repeated", Substituir(assinado, "nItem=\"2\"", "nItem=\"1\""), false},
-      {"GTIN of ten digits, which libxml2's patterns let through", Substituir(assinado, "<cEAN>SEM GTIN</cEAN>", "<cEAN>1234567890</cEAN>"), false},
-      {"value with a trailing blank", Substituir(assinado, "<natOp>VENDA DE MERCADORIA</natOp>", "<natOp>VENDA DE MERCADORIA </natOp>"), false},
-      {"comment inside a value", Substituir(assinado, "<cUF>35</cUF>", "<cUF>3<!-- x -->5</cUF>"), false},
-      {"value in a CDATA section", Substituir(assinado, "<cUF>35</cUF>", "<cUF><![CDATA[35]]></cUF>"), true},
-      {"comment between elements", Substituir(assinado, "<mod>55</mod>", "<!-- x --><mod>55</mod>"), true},
+      {"GTIN of ten digits, which libxml2's patterns let through",
+       Substituir(assinado, "<cEAN>SEM GTIN</cEAN>", "<cEAN>1234567890</cEAN>"), false},
+      {"value with a trailing blank",
+       Substituir(assinado, "<natOp>VENDA DE MERCADORIA</natOp>",
+                  "<natOp>VENDA DE MERCADORIA </natOp>"),
+       false},
+      {"comment inside a value", Substituir(assinado, "<cUF>35</cUF>", "<cUF>3<!-- x -->5</cUF>"),
+       false},
+      {"value in a CDATA section",
+       Substituir(assinado, "<cUF>35</cUF>", "<cUF><![CDATA[35]]></cUF>"), true},
+      {"comment between elements", Substituir(assinado, "<mod>55</mod>", "<!-- x --><mod>55</mod>"),
+       true},
       {"undeclared attribute", Substituir(assinado, "<ide>", "<ide x=\"1\">"), false},
-      {"transform not in the enumeration", Substituir(assinado, "#enveloped-signature", "#outra"), false},
-      {"signature method other than the fixed one", Substituir(assinado, "#rsa-sha1", "#rsa-sha2"), false},
+      {"transform not in the enumeration", Substituir(assinado, "#enveloped-signature", "#outra"),
+       false},
+      {"signature method other than the fixed one", Substituir(assinado, "#rsa-sha1", "#rsa-sha2"),
+       false},
       {"Id outside its pattern", Substituir(assinado, "Id=\"NFe", "Id=\"NFx"), false},
   };
   for (const auto& row : rows) {
@@ -333,7 +470,8 @@ TEST_F(AssinadorLibXml2, ValidatingTheTextJustSignedGivesTheVerdictOfAFreshParse
       {"valid", nfe},
       {"value outside its pattern", Substituir(nfe, "<cUF>35</cUF>", "<cUF>3X</cUF>")},
       {"required element missing", Substituir(nfe, "<natOp>VENDA DE MERCADORIA</natOp>", "")},
-      {"self-closing tag (the text is written again)", Substituir(nfe, "<infCpl>DOCUMENTO DE TESTE &amp; HOMOLOGACAO</infCpl>", "<infCpl/>")},
+      {"self-closing tag (the text is written again)",
+       Substituir(nfe, "<infCpl>DOCUMENTO DE TESTE &amp; HOMOLOGACAO</infCpl>", "<infCpl/>")},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -348,7 +486,8 @@ TEST_F(AssinadorLibXml2, ValidatingTheTextJustSignedGivesTheVerdictOfAFreshParse
   // a text changed after signing is parsed, not taken for the tree of the signed one
   const std::string assinado = AssinarNFe(nfe);
   std::string msg;
-  EXPECT_FALSE(ssl.Validar(Substituir(assinado, "<cUF>35</cUF>", "<cUF>3X</cUF>"), kSchemaNFe, msg));
+  EXPECT_FALSE(
+      ssl.Validar(Substituir(assinado, "<cUF>35</cUF>", "<cUF>3X</cUF>"), kSchemaNFe, msg));
   EXPECT_NE(msg, "");
 }
 
@@ -365,9 +504,14 @@ TEST_F(AssinadorLibXml2, LightReadingSignsAndValidatesAsTheTree) {
       {"100 items", teste::NFeTeste(100), TSSLDgst::dgstSHA1},
       {"without declaration", teste::NFeTeste(2, false), TSSLDgst::dgstSHA1},
       {"SHA-256", nfe, TSSLDgst::dgstSHA256},
-      {"line breaks and character references", Substituir(Substituir(nfe, "<ide>", "<ide>\n"), "VENDA DE MERCADORIA", "VENDA DE MERCADORIA &#233; &gt;"), TSSLDgst::dgstSHA1},
-      {"value outside its pattern", Substituir(nfe, "<cUF>35</cUF>", "<cUF>3X</cUF>"), TSSLDgst::dgstSHA1},
-      {"a comment (read by libxml2)", Substituir(nfe, "<ide>", "<ide><!-- c -->"), TSSLDgst::dgstSHA1},
+      {"line breaks and character references",
+       Substituir(Substituir(nfe, "<ide>", "<ide>\n"), "VENDA DE MERCADORIA",
+                  "VENDA DE MERCADORIA &#233; &gt;"),
+       TSSLDgst::dgstSHA1},
+      {"value outside its pattern", Substituir(nfe, "<cUF>35</cUF>", "<cUF>3X</cUF>"),
+       TSSLDgst::dgstSHA1},
+      {"a comment (read by libxml2)", Substituir(nfe, "<ide>", "<ide><!-- c -->"),
+       TSSLDgst::dgstSHA1},
       {"already signed (read by libxml2)", AssinarNFe(nfe), TSSLDgst::dgstSHA1},
   };
   for (const auto& row : rows) {
@@ -387,7 +531,9 @@ TEST_F(AssinadorLibXml2, LightReadingSignsAndValidatesAsTheTree) {
   assinador.LeituraLeve = true;
   std::string msg;
   EXPECT_FALSE(ssl.Validar("<NFe><semFim>", kSchemaNFe, msg));
-  EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 77 - Premature end of data in tag semFim line 1");
+  EXPECT_EQ(msg,
+            "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> 77 - Premature end of data in "
+            "tag semFim line 1");
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ constexpr std::size_t npos = std::string::npos;
 // memmem's two-way search: markup is full of "<", which slows a first-character search down.
 std::size_t Achar(std::string_view s, std::string_view sub, std::size_t de = 0) {
   if (de > s.size()) return npos;
+  if (sub.empty()) return de;
+  // memmem takes no null pointer, which an empty view may hold, even with a length of 0
+  if (s.size() - de < sub.size()) return npos;
   const void* p = memmem(s.data() + de, s.size() - de, sub.data(), sub.size());
   return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : npos;
 }
@@ -63,8 +66,8 @@ std::size_t PosSemCaixa(std::string_view s, std::string_view sub) {
 
 // The 1-based positions (0 when absent) of the first um and of the first outro, both starting
 // with "<", in one pass: an absent field would otherwise cost two passes over the whole group.
-void PosSemCaixa(std::string_view s, std::string_view um, std::string_view outro, std::size_t& PosUm,
-                 std::size_t& PosOutro) {
+void PosSemCaixa(std::string_view s, std::string_view um, std::string_view outro,
+                 std::size_t& PosUm, std::size_t& PosOutro) {
   PosUm = PosOutro = 0;
   const auto igual = [&](std::size_t i, std::string_view sub) {
     if (s.size() - i < sub.size()) return false;
@@ -107,7 +110,6 @@ std::size_t PosTag(std::string_view s, std::string_view prefixo, std::string_vie
     if (achados[k] != npos) return achados[k] + 1;
   return 0;
 }
-
 
 [[noreturn]] void Invalido(const std::string& tag, const std::string& conteudo) {
   throw ELeitorException("Tag <" + tag + "> com conteúdo inválido. " + conteudo);
@@ -246,8 +248,8 @@ TValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG,
     // Without a stop tag F is already the first end tag: the search from the content's start
     // finds it again unless it lies before that start.
     const bool fimConhecido = parada.empty() && (F == 0 || F - 1 >= inicio0);
-    const std::size_t fim0 = fimConhecido ? (F == 0 ? npos : F - 1)
-                                          : AcharSemCaixa(grupo, fecha, inicio0);
+    const std::size_t fim0 =
+        fimConhecido ? (F == 0 ? npos : F - 1) : AcharSemCaixa(grupo, fecha, inicio0);
     if (fim0 != npos) conteudo = std::string(TrimView(grupo.substr(inicio0, fim0 - inicio0)));
   }
 

@@ -215,4 +215,18 @@ TEST(TLeitor, LoadsFilesAsUtf8Lines) {
   EXPECT_EQ(r.Arquivo, "<x>São</x>");
 }
 
+// Asking for an item past the last one runs the search off the end of the text: it finds nothing,
+// and never hands the search a null text (undefined behaviour the sanitizer aborts on).
+TEST(TLeitor, ItemAlemDoUltimoNaoAchaNada) {
+  TLeitor L;
+  L.Arquivo = "<pag><detPag><vPag>1</vPag></detPag></pag>";
+  EXPECT_EQ(L.rExtrai(1, "detPag", "", 1), "<detPag><vPag>1</vPag></detPag>");
+  for (int item : {2, 3, 5}) {
+    SCOPED_TRACE(item);
+    EXPECT_EQ(L.rExtrai(1, "detPag", "", item), "");
+  }
+  L.Arquivo.clear();
+  EXPECT_EQ(L.rExtrai(1, "detPag", "", 2), "");
+}
+
 }  // namespace

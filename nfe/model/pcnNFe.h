@@ -149,6 +149,7 @@ class TIde {
   TpcnTipoEmissao tpEmis = TpcnTipoEmissao::teNormal;
   int cDV = 0;
   TpcnTipoAmbiente tpAmb = TpcnTipoAmbiente::taProducao;
+  bool tpAmbInformado = false;  // set by the readers: tpAmb held a known code
   TpcnFinalidadeNFe finNFe = TpcnFinalidadeNFe::fnNormal;
   TpcnConsumidorFinal indFinal = TpcnConsumidorFinal::cfNao;
   TpcnPresencaComprador indPres = TpcnPresencaComprador::pcNao;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dfe/xml/pcnAuxiliar.h"
+#include "dfe/xml/pcnRetConsStatServ.h"
 #include "nfe/model/pcnConversaoNFe.h"
 #include "platform/ZUZaUtil.h"
 
@@ -341,6 +342,9 @@ constexpr std::size_t npos = std::string::npos;
 // every "<" of the markup.
 std::size_t Procura(std::string_view s, std::string_view sub, std::size_t de = 0) {
   if (de > s.size()) return npos;
+  if (sub.empty()) return de;
+  // memmem takes no null pointer, which an empty view may hold, even with a length of 0
+  if (s.size() - de < sub.size()) return npos;
   const void* p = memmem(s.data() + de, s.size() - de, sub.data(), sub.size());
   return p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : npos;
 }
@@ -366,34 +370,141 @@ int TextoParaInteiro(const std::string& texto) {
   return static_cast<int>(v);
 }
 
+[[noreturn]] void Recusar(const std::string& motivo) {
+  throw ENFeRException(motivo + ": a NF-e não pode ser lida.");
+}
 
+// Whether the text holds markup other than elements, attributes, text and entities (besides a
+// leading XML declaration free of "<"): a comment, CDATA section, processing instruction or
+// DOCTYPE, which the text searches would take for tags.
+bool TemOutraMarcacao(std::string_view s) {
+  if (std::memchr(s.data(), '!', s.size()) != nullptr && Procura(s, "<!") != npos) return true;
+  std::size_t p = Procura(s, "<?");
+  if (p == npos) return false;
+  const std::size_t inicio = s.find('<');
+  if (p == inicio) {
+    const std::size_t f = Procura(s, "?>", p + 2);
+    if (f == npos || s.substr(p + 1, f - p - 1).find('<') != npos) return true;
+    p = Procura(s, "<?", f + 2);
+  }
+  return p != npos;
+}
 
-// The text without its XML comments; CDATA sections are kept as they are. An unterminated
-// comment runs to the end of the text.
-std::string SemComentarios(const std::string& s) {
-  if (s.find("<!--") == npos) return s;
+void AcrescentarEscapado(std::string& r, std::string_view t) {
+  for (const char c : t) {
+    switch (c) {
+      case '&':
+        r += "&amp;";
+        break;
+      case '<':
+        r += "&lt;";
+        break;
+      case '>':
+        r += "&gt;";
+        break;
+      default:
+        r += c;
+    }
+  }
+}
+
+// The text as XML reads it, written with elements, attributes, text and entities only: comments
+// and processing instructions go, a CDATA section becomes its text escaped, a DOCTYPE goes (its
+// entities are never expanded) unless it is a bare name, and a ">" in an attribute value is
+// escaped. Every "<" of the result then opens a tag. An unterminated comment runs to the end of
+// the text, as it hides all that follows; an unterminated CDATA section or processing
+// instruction, or a "<" in an attribute value, is refused.
+std::string TextoSimples(std::string_view s) {
   std::string r;
   r.reserve(s.size());
   std::size_t p = 0;
   while (p < s.size()) {
-    const std::size_t c = s.find("<!--", p);
-    const std::size_t d = s.find("<![CDATA[", p);
-    if (c == npos && d == npos) {
-      r.append(s, p, npos);
+    const std::size_t a = s.find('<', p);
+    if (a == npos) {
+      r.append(s.substr(p));
       break;
     }
-    if (d != npos && (c == npos || d < c)) {
-      std::size_t f = s.find("]]>", d + 9);
-      f = f == npos ? s.size() : f + 3;
-      r.append(s, p, f - p);
-      p = f;
-      continue;
+    r.append(s.substr(p, a - p));
+    const std::string_view resto = s.substr(a);
+    if (resto.starts_with("<!--")) {
+      const std::size_t f = Procura(s, "-->", a + 4);
+      p = f == npos ? s.size() : f + 3;
+    } else if (resto.starts_with("<![CDATA[")) {
+      const std::size_t f = Procura(s, "]]>", a + 9);
+      if (f == npos) Recusar("Seção CDATA sem fim");
+      AcrescentarEscapado(r, s.substr(a + 9, f - a - 9));
+      p = f + 3;
+    } else if (resto.starts_with("<?")) {
+      const std::size_t f = Procura(s, "?>", a + 2);
+      if (f == npos) Recusar("Instrução de processamento sem fim");
+      p = f + 2;
+    } else if (resto.starts_with("<!")) {
+      // A DOCTYPE: its end is the first ">" outside quotes and its internal subset.
+      std::size_t f = a + 2;
+      int colchetes = 0;
+      char aspas = 0;
+      for (; f < s.size(); ++f) {
+        const char c = s[f];
+        if (aspas) {
+          if (c == aspas) aspas = 0;
+        } else if (c == '"' || c == '\'') {
+          aspas = c;
+        } else if (c == '[') {
+          ++colchetes;
+        } else if (c == ']') {
+          --colchetes;
+        } else if (c == '>' && colchetes <= 0) {
+          break;
+        }
+      }
+      if (f >= s.size()) Recusar("Declaração de tipo de documento sem fim");
+      const std::string_view decl = s.substr(a, f + 1 - a);
+      if (decl.find_first_of("[\"'", 2) == npos) r.append(decl);
+      p = f + 1;
+    } else {
+      // A tag, to its ">" outside the attribute values.
+      std::size_t f = a + 1, de = a;
+      char aspas = 0;
+      for (; f < s.size(); ++f) {
+        const char c = s[f];
+        if (aspas) {
+          if (c == aspas) {
+            aspas = 0;
+          } else if (c == '<') {
+            Recusar("Valor de atributo com \"<\"");
+          } else if (c == '>') {
+            r.append(s.substr(de, f - de));
+            r += "&gt;";
+            de = f + 1;
+          }
+        } else if (c == '"' || c == '\'') {
+          aspas = c;
+        } else if (c == '>') {
+          break;
+        }
+      }
+      r.append(s.substr(de, f == s.size() ? npos : f + 1 - de));
+      p = f == s.size() ? s.size() : f + 1;
     }
-    r.append(s, p, c - p);
-    const std::size_t f = s.find("-->", c + 4);
-    p = f == npos ? s.size() : f + 3;
   }
   return r;
+}
+
+// The item area must be where the note's items are: every item written "<det nItem=", none
+// after the first "<total", which must be a tag of that name.
+void VerificarAreaDosItens(std::string_view s, std::size_t primeiro, std::size_t total) {
+  for (std::size_t p = 0; (p = Procura(s, "<det", p)) != npos; p += 4) {
+    const char c = p + 4 < s.size() ? s[p + 4] : '>';
+    if (LetraDeNome(c) || c == ':') continue;
+    if (s.substr(p, 11) != "<det nItem=")
+      Recusar("Item <det> escrito de forma que o leitor não lê fielmente");
+    if (total != npos && (p < primeiro || p > total)) Recusar("Item <det> fora da área dos itens");
+  }
+  if (total != npos && total + 6 < s.size()) {
+    const char c = s[total + 6];
+    if (LetraDeNome(c) || c == ':')
+      Recusar("Grupo <total> escrito de forma que o leitor não lê fielmente");
+  }
 }
 
 // Raised inside a read over the element index when the text searches would look at a level
@@ -986,7 +1097,7 @@ void TLeitura::LerIde() {
   Ide.tpImp = Cod(CodigoParaTipoImpressao, "tpImp");
   Ide.tpEmis = Cod(CodigoParaTipoEmissao, "tpEmis");
   Ide.cDV = Int("cDV");
-  Ide.tpAmb = Cod(CodigoParaTipoAmbiente, "tpAmb");
+  Ide.tpAmb = LerTipoAmbiente(Str("tpAmb"), Ide.tpAmbInformado);
   Ide.finNFe = Cod(TextoParaFinalidadeNFe, "finNFe");
   if (v3) {
     Ide.indFinal = Cod(CodigoParaConsumidorFinal, "indFinal");
@@ -1796,10 +1907,16 @@ void TLeitura::LerProtNFe() {
   // Only a protocol of this note's own key is its protocol: one of another note, however it got
   // into the file, must never make this one look authorised.
   const std::string chave = SomenteNumeros(N.infNFe.ID);
+  TProcNFe& p = N.procNFe;
+  bool tomado = false;
   for (int i = 1; Extrair(1, "protNFe", i); ++i) {
-    if (chave.empty() || Trim(Str("chNFe")) != chave) continue;
-    TProcNFe& p = N.procNFe;
-    p.tpAmb = Cod(CodigoParaTipoAmbiente, "tpAmb");
+    if (chave.empty() || Trim(Str("chNFe")) != chave) {
+      p.protocoloDeOutraChave = true;
+      continue;
+    }
+    if (tomado) continue;
+    tomado = true;
+    p.tpAmb = LerTipoAmbiente(Str("tpAmb"), p.tpAmbInformado);
     p.verAplic = Str("verAplic");
     p.chNFe = Str("chNFe");
     p.dhRecbto = Dat(T::tcDatHor, "dhRecbto");
@@ -1809,22 +1926,19 @@ void TLeitura::LerProtNFe() {
     p.xMotivo = Str("xMotivo");
     p.cMsg = Int("cMsg");
     p.xMsg = Str("xMsg");
-    return;
+    p.digValDivergente = !Trim(p.digVal).empty() && Trim(p.digVal) != Trim(N.signature.DigestValue);
   }
 }
 
 }  // namespace
 
 bool TNFeR::LerXml() {
-  // The text without its comments: the reader's own text when it has none, lent rather than
+  // The text as plain elements: the reader's own text when it is already so, lent rather than
   // copied (the index read never changes Leitor.Arquivo).
-  std::string semComentarios;
-  const std::string& arquivo = Leitor.Arquivo;
-  // Most texts hold no "!" at all, which one quick pass tells.
-  const bool comentarios = std::memchr(arquivo.data(), '!', arquivo.size()) != nullptr &&
-                           Procura(arquivo, "<!--") != npos;
-  if (comentarios) semComentarios = SemComentarios(arquivo);
-  std::string& texto = comentarios ? semComentarios : Leitor.Arquivo;
+  std::string simples;
+  const bool marcacao = TemOutraMarcacao(Leitor.Arquivo);
+  if (marcacao) simples = TextoSimples(Leitor.Arquivo);
+  std::string& texto = marcacao ? simples : Leitor.Arquivo;
 
   // The two attributes that make the text an NF-e, checked before anything changes (in Grupo,
   // where rAtributo looks).
@@ -1843,6 +1957,7 @@ bool TNFeR::LerXml() {
   auto Novo = std::make_unique<TNFe>();
   bool lido = false;
   std::size_t primeiro = Procura(texto, "<det nItem="), total = npos;
+  VerificarAreaDosItens(texto, primeiro, Procura(texto, "<total"));
   if (!FIndice) FIndice = std::make_unique<TIndice>();
   bool indexado = FIndice->Indexar(texto);
   if (indexado) {

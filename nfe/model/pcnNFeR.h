@@ -3,9 +3,13 @@
 // that wraps it with its protocol) into the document model TNFe, layouts 2.00, 3.10 and 4.00. It
 // scans the text with TLeitor (no XML parser, so no DTD, entity or network access ever happens)
 // and is lenient: absent groups keep the defaults of a new document, absent tags give empty
-// values and unknown codes the first value of their table. XML comments are not content and are
-// passed over. The note-level groups are looked up outside the item area (from the first
-// "<det nItem=" to "<total"), the items inside it only.
+// values and unknown codes the first value of their table. A text with comments, CDATA
+// sections, processing instructions or a DOCTYPE is first rewritten as XML reads it (comments,
+// instructions and the DOCTYPE gone, CDATA as escaped text), so that every "<" left opens a tag
+// and no markup hidden in a text is ever taken for an element. The note-level groups are looked
+// up outside the item area (from the first "<det nItem=" to "<total"), the items inside it
+// only; a note whose items are not all within that area, or not written "<det nItem=", is
+// refused rather than half-read.
 //
 // Groups and fields are found the way TLeitor's text searches find them. For a plainly marked-up
 // text (the usual case) they are found in an index of its elements built once per read, which
@@ -16,13 +20,17 @@
 //
 // Every read starts from a fresh document: nothing of an earlier read survives, so a note read
 // without a protocol never carries one from before. The protocol taken is the first protNFe whose
-// chNFe is the note's own key. The note is replaced only when the whole read succeeds; on any
-// error it is left exactly as it was.
+// chNFe is the note's own key; procNFe.protocoloDeOutraChave says the text held another, and
+// procNFe.digValDivergente that the protocol's digVal is not the note's DigestValue. tpAmb,
+// absent or unknown, reads as production with tpAmbInformado false (Ide and procNFe). The note is
+// replaced only when the whole read succeeds; on any error it is left exactly as it was.
 //
 // Raises ENFeRException with "Não encontrei o atributo: Id" or "Não encontrei o atributo: versao"
 // when infNFe lacks them, and with the text reader's message ("Tag <dEmi> com conteúdo
 // inválido. ...") or "'x' não é um valor inteiro válido." for a malformed date, integer, item
-// number, retTransp cMunFG or forDia dia.
+// number, retTransp cMunFG or forDia dia. Raises ENFeRException with "... : a NF-e não pode ser
+// lida." for an unterminated CDATA section, processing instruction or DOCTYPE, a "<" in an
+// attribute value, an item the reader would not find where it is, and an item outside the area.
 
 #include <memory>
 #include <stdexcept>

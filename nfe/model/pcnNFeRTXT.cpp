@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "dfe/xml/pcnRetConsStatServ.h"
 #include "nfe/model/pcnLayoutTXT.h"
 #include "platform/TextFile.h"
 #include "platform/ZUZaUtil.h"
@@ -137,20 +138,29 @@ TValorTXT TNFeRTXT::LerCampo(TpcnTipoCampo Tipo, const std::string& TAG) {
       return Texto;
     case TpcnTipoCampo::tcInt:
     case TpcnTipoCampo::tcInt64: {
-      const std::string Digitos = SomenteNumeros(Texto);
+      // An optional sign and digits, blanks around them; an empty field is 0, and anything
+      // else is an error rather than a number made of the digits it happens to hold.
+      const std::string t = Trim(Texto);
+      if (t.empty()) {
+        if (Tipo == TpcnTipoCampo::tcInt) return 0;
+        return int64_t{0};
+      }
+      const bool negativo = t[0] == '-';
+      const std::size_t ini = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+      if (ini >= t.size() || !SoDigitos(t.substr(ini))) ErroCampo(TAG, Texto);
       // leading zeros carry nothing; more than 19 digits cannot fit either type
-      const auto p = Digitos.find_first_not_of('0');
-      const std::string Sig = p == std::string::npos ? "0" : Digitos.substr(p);
+      const auto p = t.find_first_not_of('0', ini);
+      const std::string Sig = p == std::string::npos ? "0" : t.substr(p);
       if (Sig.size() > 19) ErroCampo(TAG, Texto);
       const unsigned long long v = std::stoull(Sig);
-      if (Tipo == TpcnTipoCampo::tcInt) {
-        if (v > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
-          ErroCampo(TAG, Texto);
-        return static_cast<int>(v);
-      }
-      if (v > static_cast<unsigned long long>(std::numeric_limits<int64_t>::max()))
-        ErroCampo(TAG, Texto);
-      return static_cast<int64_t>(v);
+      const unsigned long long limite =
+          Tipo == TpcnTipoCampo::tcInt
+              ? static_cast<unsigned long long>(std::numeric_limits<int>::max())
+              : static_cast<unsigned long long>(std::numeric_limits<int64_t>::max());
+      if (v > limite + (negativo ? 1 : 0)) ErroCampo(TAG, Texto);
+      const int64_t r = negativo ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+      if (Tipo == TpcnTipoCampo::tcInt) return static_cast<int>(r);
+      return r;
     }
     case TpcnTipoCampo::tcDat: {
       const std::string t = Trim(Texto);
@@ -254,7 +264,7 @@ void TNFeRTXT::LerRegistroCabecalho() {
     Ide.tpImp = CodigoParaTipoImpressao(ok, Str("tpImp"));
     Ide.tpEmis = CodigoParaTipoEmissao(ok, Str("tpEmis"));
     Ide.cDV = Int("cDV");
-    Ide.tpAmb = CodigoParaTipoAmbiente(ok, Str("tpAmb"));
+    Ide.tpAmb = LerTipoAmbiente(Str("tpAmb"), Ide.tpAmbInformado);
     Ide.finNFe = TextoParaFinalidadeNFe(ok, Str("finNFe"));
     Ide.indFinal = CodigoParaConsumidorFinal(ok, Str("indFinal"));
     Ide.indPres = CodigoParaPresencaComprador(ok, Str("indPres"));

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "nfe/model/testsupport/NFeExemplo.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/model/pcnNFeW.h"
+#include "nfe/model/testsupport/NFeExemplo.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -46,9 +46,7 @@ std::string UmElementoPorLinha(const std::string& xml) {
 
 class TNFeRTXTTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FixarFusoDosTestes();
-  }
+  void SetUp() override { FixarFusoDosTestes(); }
 
   // Reads the lines as a TXT file; the lines get their "NOTA FISCAL" and A lines first.
   bool Ler(const std::vector<std::string>& registros, const std::string& versao = "4.00") {
@@ -780,7 +778,7 @@ TEST_F(TNFeRTXTTest, CamposPorTipo) {
       "BA02|  3519  ",
       "BA03|35|19 12|&amp;1",
       "C|A &amp; B| &lt;X&gt; |IE 1",
-      "C05|RUA|1||BAIRRO|12a3||SP|-5|",
+      "C05|RUA|1||BAIRRO| 0123 ||SP|-5|",
       "H|1|",
       "I|P1||||||5.102|UN|1.234,56|1,234.5678|0,5",
       "L|0|0075A|99999999999|ARMA",
@@ -793,8 +791,8 @@ TEST_F(TNFeRTXTTest, CamposPorTipo) {
   EXPECT_EQ(NFe.Emit.xNome, "A &amp; B");  // literal: no entity is decoded
   EXPECT_EQ(NFe.Emit.xFant, "&lt;X&gt;");
   EXPECT_EQ(NFe.Emit.IE, "IE 1");
-  EXPECT_EQ(NFe.Emit.EnderEmit.cMun, 123);
-  EXPECT_EQ(NFe.Emit.EnderEmit.CEP, 5);
+  EXPECT_EQ(NFe.Emit.EnderEmit.cMun, 123);  // blanks and leading zeros carry nothing
+  EXPECT_EQ(NFe.Emit.EnderEmit.CEP, -5);    // the sign is kept
   EXPECT_EQ(NFe.Emit.EnderEmit.cPais, 1058);
   EXPECT_EQ(NFe.Emit.EnderEmit.xPais, "BRASIL");
   const TProd& p = NFe.Det[0].Prod;
@@ -804,6 +802,29 @@ TEST_F(TNFeRTXTTest, CamposPorTipo) {
   EXPECT_EQ(p.vProd, D("0.5"));
   EXPECT_EQ(p.arma[0].nSerie, "0075A");
   EXPECT_EQ(p.arma[0].nCano, "99999999999");
+}
+
+// An absent or unknown environment reads as production and says it was not given.
+TEST_F(TNFeRTXTTest, AmbienteNaoInformadoVemMarcado) {
+  const struct {
+    const char* name;
+    std::string tpAmb;
+    TpcnTipoAmbiente ambiente;
+    bool informado;
+  } casos[] = {
+      {"homologacao", "2", TpcnTipoAmbiente::taHomologacao, true},
+      {"producao", "1", TpcnTipoAmbiente::taProducao, true},
+      {"ausente", "", TpcnTipoAmbiente::taProducao, false},
+      {"desconhecido", "7", TpcnTipoAmbiente::taProducao, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    NFe.Ide.tpAmbInformado = !c.informado;
+    ASSERT_TRUE(Ler({"B|35|1|VENDA|55|1|1|2019-05-10T14:30:00-03:00||1|2|3550308|1|1|5|" + c.tpAmb +
+                     "|1|1|1|0|0|X|"}));
+    EXPECT_EQ(NFe.Ide.tpAmb, c.ambiente);
+    EXPECT_EQ(NFe.Ide.tpAmbInformado, c.informado);
+  }
 }
 
 TEST_F(TNFeRTXTTest, CampoAchadoPeloNomeInteiroNoLeiaute) {
@@ -931,6 +952,30 @@ TEST_F(TNFeRTXTTest, ArquivosMalFormados) {
        "Erro ao ler o campo dVenc. Conteúdo inválido = 2019-02-30 (registro Y07, linha 4)",
        false,
        0,
+       "EMITENTE"},
+      {"inteiro com letra",
+       {"C|EMITENTE", "C05|RUA|1||BAIRRO|12a3"},
+       "Erro ao ler o campo cMun. Conteúdo inválido = 12a3 (registro C05, linha 4)",
+       false,
+       0,
+       "EMITENTE"},
+      {"inteiro com ponto",
+       {"C|EMITENTE", "H|1|", "I80|L|1", "X26|1.5"},
+       "Erro ao ler o campo qVol. Conteúdo inválido = 1.5 (registro X26, linha 6)",
+       false,
+       1,
+       "EMITENTE"},
+      {"inteiro com letra no meio",
+       {"C|EMITENTE", "H|1|", "I80|L|1", "X26|1a2"},
+       "Erro ao ler o campo qVol. Conteúdo inválido = 1a2 (registro X26, linha 6)",
+       false,
+       1,
+       "EMITENTE"},
+      {"so o sinal",
+       {"C|EMITENTE", "H|1|", "I80|L|1", "X26|-"},
+       "Erro ao ler o campo qVol. Conteúdo inválido = - (registro X26, linha 6)",
+       false,
+       1,
        "EMITENTE"},
       {"inteiro grande demais",
        {"C|EMITENTE", "H|1|", "I80|L|1", "X26|99999999999"},

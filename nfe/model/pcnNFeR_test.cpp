@@ -279,8 +279,70 @@ TEST(TNFeR, ProtocoloSoDaPropriaChave) {
   TNFe n;
   Ler(n, "<nfeProc>" + Nota("4.00", "") + outra + "</nfeProc>");
   EXPECT_EQ(n.procNFe.nProt, "");
+  EXPECT_TRUE(n.procNFe.protocoloDeOutraChave);  // dropped, but the caller is told
   Ler(n, "<nfeProc>" + Nota("4.00", "") + outra + propria + "</nfeProc>");
   EXPECT_EQ(n.procNFe.nProt, "135");
+  EXPECT_TRUE(n.procNFe.protocoloDeOutraChave);
+  Ler(n, "<nfeProc>" + Nota("4.00", "") + propria + "</nfeProc>");
+  EXPECT_FALSE(n.procNFe.protocoloDeOutraChave);
+}
+
+// A protocol whose digVal is not the note's digest is kept, as the caller may need it, but flagged:
+// it authorised another text than this one.
+TEST(TNFeR, ProtocoloDeOutroDigestVemMarcado) {
+  const std::string base = Carregar("leitor_nfeProc_v4.00.xml");
+  const struct {
+    const char* name;
+    std::string xml;
+    bool divergente;
+  } casos[] = {
+      {"o mesmo digest", base, false},
+      {"outro digest",
+       SubstituirTexto(base, "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal>",
+                       "<digVal>BBBBBBBBBBBBBBBBBBBBBBBBBBB=</digVal>"),
+       true},
+      {"nota sem assinatura",
+       SubstituirTexto(base, "<DigestValue>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</DigestValue>",
+                       "<DigestValue></DigestValue>"),
+       true},
+      {"protocolo sem digVal",
+       SubstituirTexto(base, "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal>", ""), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe n;
+    Ler(n, c.xml);
+    EXPECT_EQ(n.procNFe.nProt, "135200000000001");
+    EXPECT_EQ(n.procNFe.digValDivergente, c.divergente);
+    EXPECT_FALSE(n.procNFe.protocoloDeOutraChave);
+  }
+}
+
+// An absent or unknown environment reads as production, as callers expect, and says it was not
+// given, in the note and in its protocol.
+TEST(TNFeR, AmbienteNaoInformadoVemMarcado) {
+  const std::string base = Carregar("leitor_nfeProc_v4.00.xml");
+  const struct {
+    const char* name;
+    std::string de, para;
+    TpcnTipoAmbiente ambiente;
+    bool informado;
+  } casos[] = {
+      {"homologacao", "<tpAmb>2</tpAmb>", "<tpAmb>2</tpAmb>", TpcnTipoAmbiente::taHomologacao,
+       true},
+      {"producao", "<tpAmb>2</tpAmb>", "<tpAmb>1</tpAmb>", TpcnTipoAmbiente::taProducao, true},
+      {"ausente", "<tpAmb>2</tpAmb>", "", TpcnTipoAmbiente::taProducao, false},
+      {"desconhecido", "<tpAmb>2</tpAmb>", "<tpAmb>9</tpAmb>", TpcnTipoAmbiente::taProducao, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe n;
+    Ler(n, SubstituirTexto(base, c.de, c.para));
+    EXPECT_EQ(n.Ide.tpAmb, c.ambiente);
+    EXPECT_EQ(n.Ide.tpAmbInformado, c.informado);
+    EXPECT_EQ(n.procNFe.tpAmb, c.ambiente);
+    EXPECT_EQ(n.procNFe.tpAmbInformado, c.informado);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -306,7 +368,6 @@ TEST(TNFeR, ItensPelaOrdemEComSeusNumeros) {
        det("01", "A") + det("02", "B") + "<total/>",
        {1, 2},
        {"A", "B"}},
-      {"det depois de total nao e lido", det("1", "A") + "<total/>" + det("2", "B"), {1}, {"A"}},
       {"sem total nenhum item", det("1", "A"), {}, {}},
   };
   for (const Caso& c : casos) {
@@ -452,6 +513,105 @@ TEST(TNFeR, TextosMalformadosEHostis) {
   }
 }
 
+// Legal XML markup (CDATA sections, processing instructions, comments) anywhere in a note must
+// read exactly as the same note written plainly: the item area is where the elements are, not
+// where a text search for their tags would land.
+TEST(TNFeR, MarcacaoXmlLegalLeComoANotaEscritaSimples) {
+  const std::string base = Carregar("leitor_nfeProc_v4.00.xml");
+  const auto trocar = [&](const std::string& de, const std::string& para) {
+    EXPECT_NE(base.find(de), std::string::npos) << de;
+    return SubstituirTexto(base, de, para);
+  };
+  const auto escrever = [](const TNFe& n) {
+    TNFe copia;
+    copia.Assign(n);
+    TNFeW w(copia);
+    w.GerarXml();
+    return w.Gerador.ArquivoFormatoXML;
+  };
+  const struct {
+    const char* name;
+    std::string simples, marcada;
+  } casos[] = {
+      {"CDATA com um item no nome fantasia",
+       trocar("<xFant>TESTE</xFant>", "<xFant>&lt;det nItem=\"7\"&gt;</xFant>"),
+       trocar("<xFant>TESTE</xFant>", "<xFant><![CDATA[<det nItem=\"7\">]]></xFant>")},
+      {"CDATA com o total na natureza da operacao",
+       trocar("<natOp>VENDA &amp; REMESSA</natOp>", "<natOp>VENDA &lt;total&gt; X</natOp>"),
+       trocar("<natOp>VENDA &amp; REMESSA</natOp>", "<natOp><![CDATA[VENDA <total> X]]></natOp>")},
+      {"CDATA que imita o fim do campo e outro numero",
+       trocar("<natOp>VENDA &amp; REMESSA</natOp>",
+              "<natOp>VENDA&lt;/natOp&gt;&lt;nNF&gt;999&lt;/nNF&gt;</natOp>"),
+       trocar("<natOp>VENDA &amp; REMESSA</natOp>",
+              "<natOp><![CDATA[VENDA</natOp><nNF>999</nNF>]]></natOp>")},
+      {"instrucao de processamento com um item", base,
+       trocar("<xFant>TESTE</xFant>", "<xFant>TESTE</xFant><?x <det nItem=\"7\"?>")},
+      {"instrucao de processamento com o total", base,
+       trocar("<emit>", "<?x <total> <det nItem=\"7\">?><emit>")},
+      {"comentario com um item entre os itens", base,
+       trocar("<det nItem=\"2\">",
+              "<!-- <det nItem=\"9\"><prod><cProd>X</cProd></prod></det> -->"
+              "<det nItem=\"2\">")},
+      {"CDATA no produto com o fim do item e o total",
+       trocar("<xProd>CAMISETA</xProd>", "<xProd>CAMISETA&lt;/det&gt;&lt;total&gt;</xProd>"),
+       trocar("<xProd>CAMISETA</xProd>", "<xProd><![CDATA[CAMISETA</det><total>]]></xProd>")},
+      {"CDATA com um comentario dentro",
+       trocar("<xFant>TESTE</xFant>", "<xFant>&lt;!-- x --&gt;</xFant>"),
+       trocar("<xFant>TESTE</xFant>", "<xFant><![CDATA[<!-- x -->]]></xFant>")},
+      {"CDATA e texto juntos", trocar("<xFant>TESTE</xFant>", "<xFant>A &amp; B</xFant>"),
+       trocar("<xFant>TESTE</xFant>", "<xFant>A &amp; <![CDATA[B]]></xFant>")},
+      {"comentario com o protocolo", base,
+       trocar("<protNFe",
+              "<!-- <protNFe><infProt><nProt>1</nProt></infProt></protNFe> --><protNFe")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe simples, marcada;
+    Ler(simples, c.simples);
+    Ler(marcada, c.marcada);
+    EXPECT_EQ(marcada.Det.Count(), simples.Det.Count());
+    EXPECT_EQ(marcada.Ide.nNF, simples.Ide.nNF);
+    EXPECT_EQ(marcada.Ide.natOp, simples.Ide.natOp);
+    EXPECT_EQ(marcada.Emit.xNome, simples.Emit.xNome);
+    EXPECT_EQ(marcada.Emit.xFant, simples.Emit.xFant);
+    EXPECT_EQ(marcada.Dest.xNome, simples.Dest.xNome);
+    EXPECT_EQ(marcada.procNFe.nProt, simples.procNFe.nProt);
+    EXPECT_TRUE(escrever(marcada) == escrever(simples)) << "the written notes differ";
+  }
+  TNFe n;
+  Ler(n, trocar("<natOp>VENDA &amp; REMESSA</natOp>",
+                "<natOp><![CDATA[VENDA</natOp><nNF>999</nNF>]]></natOp>"));
+  EXPECT_EQ(n.Ide.nNF, 1);
+  EXPECT_EQ(n.Ide.natOp, "VENDA</natOp><nNF>999</nNF>");
+  EXPECT_EQ(n.Det.Count(), 2);
+}
+
+// What the reader cannot read as XML reads it is refused, never half-read.
+TEST(TNFeR, NotaQueNaoSeLeFielmenteERecusada) {
+  const std::string base = Carregar("leitor_nfeProc_v4.00.xml");
+  const struct {
+    const char* name;
+    std::string xml, erro;
+  } casos[] = {
+      {"CDATA sem fim", SubstituirTexto(base, "<xFant>TESTE</xFant>", "<xFant><![CDATA[TESTE"),
+       "Seção CDATA sem fim: a NF-e não pode ser lida."},
+      {"instrucao de processamento sem fim",
+       SubstituirTexto(base, "<xFant>TESTE</xFant>", "<xFant>TESTE</xFant><?x "),
+       "Instrução de processamento sem fim: a NF-e não pode ser lida."},
+      {"item escrito de outra forma",
+       SubstituirTexto(base, "<det nItem=\"2\">", "<det  nItem=\"2\">"),
+       "Item <det> escrito de forma que o leitor não lê fielmente: a NF-e não pode ser lida."},
+      {"item depois do total",
+       SubstituirTexto(base, "</total>", "</total><det nItem=\"3\"><prod/></det>"),
+       "Item <det> fora da área dos itens: a NF-e não pode ser lida."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe n;
+    EXPECT_EQ(Erro(n, c.xml), c.erro);
+  }
+}
+
 // A DOCTYPE in front makes the reader search the text itself instead of its element index: both
 // ways must read every text the same.
 std::string PelasBuscasDoTexto(const std::string& xml) { return "<!DOCTYPE NFe>" + xml; }
@@ -489,8 +649,8 @@ TEST(TNFeR, IndiceDeElementosLeComoAsBuscasNoTexto) {
        [&](const TNFe& n) { return n.Emit.xNome + "|" + itens(n); }, "A|1:P:;"},
       {"entidades nos campos", Nota("4.00", "<emit><xNome>A &amp; B</xNome></emit>"), xNome,
        "A & B"},
-      {"com CDATA so ele se desfaz",
-       Nota("4.00", "<emit><xNome>A &amp; <![CDATA[B]]></xNome></emit>"), xNome, "A &amp; B"},
+      {"CDATA e entidades juntos",
+       Nota("4.00", "<emit><xNome>A &amp; <![CDATA[B & C]]></xNome></emit>"), xNome, "A & B & C"},
       {"CDATA com marcas", Nota("4.00", "<emit><xNome><![CDATA[<b>A</b>]]></xNome></emit>"), xNome,
        "<b>A</b>"},
       {"inteiros com sinal e zeros",

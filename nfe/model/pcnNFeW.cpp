@@ -1,5 +1,6 @@
 #include "nfe/model/pcnNFeW.h"
 
+#include "dfe/core/ZEVaVArException.h"
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
@@ -82,8 +83,18 @@ bool TNFeW::GerarXml() {
   // the zeros and their check digit in.
   const bool codigoZero = NFe.Ide.cNF < -1;
   int codigoNumerico = codigoZero ? 1 : NFe.Ide.cNF;
-  std::string Chave = MontarChaveAcessoDFe(NFe.Ide.cUF, NFe.Ide.dEmi, CNPJCPF, NFe.Ide.modelo,
-                                           NFe.Ide.serie, NFe.Ide.nNF, tpEmis, codigoNumerico, -1);
+  std::string Chave;
+  try {
+    Chave = MontarChaveAcessoDFe(NFe.Ide.cUF, NFe.Ide.dEmi, CNPJCPF, NFe.Ide.modelo, NFe.Ide.serie,
+                                 NFe.Ide.nNF, tpEmis, codigoNumerico, -1);
+  } catch (const EZEVaVArException& e) {
+    // Refused, never cut: an alert and no text at all, so that no earlier note's text is taken
+    // for this one.
+    Gerador.ArquivoFormatoXML.clear();
+    Gerador.ArquivoFormatoTXT.clear();
+    Gerador.ListaDeAlertas.push_back(e.what());
+    return false;
+  }
   if (codigoZero) {
     Chave.replace(35, 8, "00000000");
     Chave[43] = static_cast<char>('0' + Modulo11(Chave.substr(0, 43), 2, 9));
@@ -384,8 +395,10 @@ void TNFeW::GerarEmit() {
   Gerador.wCampo(T::tcStr, "C04", "xFant", 1, 60, 0, Emit.xFant, "Nome de Fantasia");
   GerarEnderEmit();
   Gerador.IDNivel = "C01";
-  Gerador.wCampo(T::tcStr, "C17", "IE", 0, 14, 1,
-                 Emit.IE == "ISENTO" ? Emit.IE : SomenteNumeros(Emit.IE), kDscIE);
+  const std::string IE = Emit.IE == "ISENTO" ? Emit.IE : SomenteNumeros(Emit.IE);
+  Gerador.wCampo(T::tcStr, "C17", "IE", 0, 14, 1, IE, kDscIE);
+  // written even when empty, but the schema refuses an issuer without it
+  if (IE.empty()) Gerador.wAlerta("C17", "IE", kDscIE, kNenhumValor);
   Gerador.wCampo(T::tcStr, "C18", "IEST", 2, 14, 0, Emit.IEST,
                  "Inscrição Estadual do Substituto tributário");
   Gerador.wCampo(T::tcStr, "C19", "IM", 1, 15, 0, Emit.IM, kDscIM);

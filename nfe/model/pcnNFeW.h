@@ -9,11 +9,11 @@
 // Gerador.ListaDeAlertas and GerarXml returns false when there is any; a list longer than its
 // layout limit is written whole, with an alert. An ICMS situation that has no group of its own
 // (45, none, other state's, the simplified regime's under a normal-regime issuer) gives an alert
-// and no ICMS group, never an ICMS nested in another. Two things do raise, before
-// anything is written or changed in the model: access-key fields that do not fit their places
-// (raised by the key construction, never cut), and a failing municipality table while
-// NormatizarMunicipios is set. The technical responsible's code (CSRT) only ever leaves the writer
-// as its hash; it is written to no XML, alert or log.
+// and no ICMS group, never an ICMS nested in another. An access-key field that does not fit its
+// place is refused, never cut: its message is the one alert, GerarXml returns false, and neither
+// the model nor any text is written (the output is left empty). A failing municipality table
+// while NormatizarMunicipios is set raises. The technical responsible's code (CSRT) only ever
+// leaves the writer as its hash; it is written to no XML, alert or log.
 
 #include <string>
 #include <string_view>

@@ -16,6 +16,7 @@ namespace {
 using T = TpcnTipoCampo;
 
 const char kInvalido[] = "Conteúdo inválido";
+const char kNegativo[] = "Valor negativo";
 const char kMaximo[] = "Número de ocorrências maior que o máximo permitido - Máximo ";
 const char kDscNumeroItem[] = "Numero do item";
 const char kSemGTIN[] = "SEM GTIN";
@@ -68,9 +69,9 @@ void TNFeW::GerarDetImposto(int i) {
   Gerador.wGrupo("imposto", "M01");
   Gerador.wCampo(T::tcDe2, "M02", "vTotTrib", 1, 15, 0, Imposto.vTotTrib,
                  "Valor Aproximado Total de Tributos");
-  const bool servico = Imposto.ISSQN.cSitTrib != TpcnISSQNcSitTrib::ISSQNcSitTribVazio ||
-                       (CompararVersao(NFe.infNFe.GetVersao(), 3.00) > 0 &&
-                        !Imposto.ISSQN.cListServ.empty());
+  const bool servico =
+      Imposto.ISSQN.cSitTrib != TpcnISSQNcSitTrib::ISSQNcSitTribVazio ||
+      (CompararVersao(NFe.infNFe.GetVersao(), 3.00) > 0 && !Imposto.ISSQN.cListServ.empty());
   if (servico) {
     if (VersaoMaiorIgual(3.00)) GerarIPI(i);
     GerarISSQN(i);
@@ -110,9 +111,8 @@ void TNFeW::GerarDetProd(int i) {
   conferirGTIN("I03", "cEAN", Prod.cEAN, kDscCEAN);
   Gerador.wCampo(T::tcStr, "I03a", "cBarra", 3, 30, 0, Prod.cBarra,
                  "Código de Barras próprio ou de terceiros");
-  const bool homologacaoNFCe = Prod.nItem == 1 &&
-                               NFe.Ide.tpAmb == TpcnTipoAmbiente::taHomologacao &&
-                               NFe.Ide.modelo == 65;
+  const bool homologacaoNFCe =
+      Prod.nItem == 1 && NFe.Ide.tpAmb == TpcnTipoAmbiente::taHomologacao && NFe.Ide.modelo == 65;
   Gerador.wCampo(T::tcStr, "I04", "xProd", 1, 120, 1,
                  homologacaoNFCe ? std::string(kProdutoHomologacao) : Prod.xProd,
                  "Descrição do Produto ou Serviço");
@@ -142,6 +142,8 @@ void TNFeW::GerarDetProd(int i) {
                  "Valor Unitário de Comercialização");
   Gerador.wCampo(T::tcDe2, "I11", "vProd", 0, 15, 1, Prod.vProd,
                  "Valor Total Bruto dos Produtos ou Serviços");
+  if (Prod.vProd.Sign() < 0)
+    Gerador.wAlerta("I11", "vProd", "Valor Total Bruto dos Produtos ou Serviços", kNegativo);
   Gerador.wCampo(T::tcStr, "I12", "cEANTrib", 0, 14, 1, Prod.cEANTrib, kDscCEANTrib);
   conferirGTIN("I12", "cEANTrib", Prod.cEANTrib, kDscCEANTrib);
   Gerador.wCampo(T::tcStr, "I12a", "cBarraTrib", 3, 30, 0, Prod.cBarraTrib,
@@ -326,8 +328,7 @@ void TNFeW::GerarDetProdMed(int i) {
       Gerador.wCampo(T::tcStr, "K01a", "cProdANVISA", 6, 13, 1, m.cProdANVISA, kDscANVISA);
       if (!CodigoANVISAValido(m.cProdANVISA))
         Gerador.wAlerta("K01a", "cProdANVISA", kDscANVISA, "Valor inválido.");
-      Gerador.wCampo(T::tcStr, "K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao,
-                     kDscANVISA);
+      Gerador.wCampo(T::tcStr, "K01b", "xMotivoIsencao", 1, 255, 0, m.xMotivoIsencao, kDscANVISA);
     } else {
       Gerador.wCampo(T::tcStr, "K02", "nLote", 1, 20, 1, m.nLote, kDscNLote);
       Gerador.wCampo(T::tcDe3, "K03", "qLote", 0, 11, 1, m.qLote, kDscQLote);
@@ -390,8 +391,7 @@ void TNFeW::GerarDetProdComb(int i) {
                    "Quantidade de combustível faturada à temperatura ambiente.");
   const bool semICMSAntigo = c.ICMS.vBCICMS <= zero && c.ICMS.vICMS <= zero &&
                              c.ICMS.vBCICMSST <= zero && c.ICMS.vICMSST <= zero &&
-                             c.ICMSInter.vBCICMSSTDest <= zero &&
-                             c.ICMSInter.vICMSSTDest <= zero &&
+                             c.ICMSInter.vBCICMSSTDest <= zero && c.ICMSInter.vICMSSTDest <= zero &&
                              c.ICMSCons.vBCICMSSTCons <= zero && c.ICMSCons.vICMSSTCons <= zero;
   if (VersaoMaiorIgual(2.00) || semICMSAntigo) {
     Gerador.wCampo(T::tcStr, "L120", "UFCons", 2, 2, 1, c.UFcons, kDscUFCons);
@@ -426,8 +426,7 @@ void TNFeW::GerarDetProdCombEncerrante(int i) {
   const Tencerrante& e = NFe.Det[i].Prod.comb.encerrante;
   Gerador.wGrupo("encerrante", "LA11");
   Gerador.wCampo(T::tcInt, "LA12", "nBico", 1, 3, 1, e.nBico, "Número de identificação do bico");
-  Gerador.wCampo(T::tcInt, "LA13", "nBomba", 1, 3, 0, e.nBomba,
-                 "Número de identificação da bomba");
+  Gerador.wCampo(T::tcInt, "LA13", "nBomba", 1, 3, 0, e.nBomba, "Número de identificação da bomba");
   Gerador.wCampo(T::tcInt, "LA14", "nTanque", 1, 3, 1, e.nTanque,
                  "Número de identificação do tanque");
   Gerador.wCampo(T::tcDe3, "LA15", "vEncIni", 1, 15, 1, e.vEncIni,

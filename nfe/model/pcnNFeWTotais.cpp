@@ -20,6 +20,8 @@ const char kDscCMunFG[] = "Código do Município FG";
 const char kDscVServ[] =
     "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço";
 
+const char kNegativo[] = "Valor negativo";
+
 std::string Maximo(int Limite) { return kMaximo + std::to_string(Limite); }
 
 bool Positivo(const TDecimal& v) { return v.Sign() > 0; }
@@ -69,6 +71,8 @@ void TNFeW::GerarICMSTot() {
     v("W06e", "vICMSMonoRet", 0, t.vICMSMonoRet, "Valor do ICMS retido anteriormente");
   }
   v("W07", "vProd", 1, t.vProd, "Valor Total Bruto dos Produtos ou Serviços");
+  if (t.vProd.Sign() < 0)
+    Gerador.wAlerta("W07", "vProd", "Valor Total Bruto dos Produtos ou Serviços", kNegativo);
   v("W08", "vFrete", 1, t.vFrete, "Valor Total do Frete");
   v("W09", "vSeg", 1, t.vSeg, "Valor Total do Seguro");
   v("W10", "vDesc", 1, t.vDesc, "Valor do desconto");
@@ -174,8 +178,8 @@ void TNFeW::GerarTransporta() {
 
 void TNFeW::GerarRetTransp() {
   const TretTransp& r = NFe.Transp.retTransp;
-  if (!Positivo(r.vServ) && !Positivo(r.vBCRet) && !Positivo(r.pICMSRet) &&
-      !Positivo(r.vICMSRet) && Trim(r.CFOP).empty() && r.cMunFG <= 0)
+  if (!Positivo(r.vServ) && !Positivo(r.vBCRet) && !Positivo(r.pICMSRet) && !Positivo(r.vICMSRet) &&
+      Trim(r.CFOP).empty() && r.cMunFG <= 0)
     return;
   Gerador.wGrupo("retTransp", "X11");
   Gerador.wCampo(T::tcDe2, "X12", "vServ", 1, 15, 1, r.vServ, kDscVServ);
@@ -258,8 +262,7 @@ void TNFeW::GerarCobr() {
 
 void TNFeW::GerarFat() {
   const TFat& f = NFe.Cobr.Fat;
-  if (Trim(f.nFat).empty() && !Positivo(f.vOrig) && !Positivo(f.vDesc) && !Positivo(f.vLiq))
-    return;
+  if (Trim(f.nFat).empty() && !Positivo(f.vOrig) && !Positivo(f.vDesc) && !Positivo(f.vLiq)) return;
   const int occ = Opcoes.CamposFatObrigatorios && VersaoMaiorIgual(4.00) ? 1 : 0;
   Gerador.wGrupo("fat", "Y02");
   Gerador.wCampo(T::tcStr, "Y03", "nFat", 1, 60, occ, f.nFat, "Número da fatura");
@@ -290,6 +293,9 @@ void TNFeW::GerarPag() {
   const bool v400 = VersaoMaiorIgual(4.00);
   // From 4.00 one pag holds every payment as a detPag; before, each payment is a pag of its own.
   if (v400) Gerador.wGrupo("pag", "YA01");
+  // the schema wants at least one payment in the group
+  if (v400 && lista.Count() == 0)
+    Gerador.wAlerta("YA01a", "detPag", "Grupo Detalhamento do Pagamento", "Nenhum valor informado");
   for (const TpagCollectionItem& p : lista) {
     if (v400) {
       Gerador.wGrupo("detPag", "YA01a");
@@ -316,6 +322,7 @@ void TNFeW::GerarPag() {
   }
   if (v400) {
     Gerador.wCampo(T::tcDe2, "YA09", "vTroco", 1, 15, 0, lista.vTroco, "Valor do Pagamento");
+    if (lista.vTroco.Sign() < 0) Gerador.wAlerta("YA09", "vTroco", "Valor do troco", kNegativo);
     Gerador.wGrupo("/pag");
   }
   if (lista.Count() > 100) Gerador.wAlerta("YA01", "pag", "", Maximo(100));

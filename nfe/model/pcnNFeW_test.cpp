@@ -4,12 +4,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "nfe/model/testsupport/NFeExemplo.h"
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/xml/TimeZoneConf.h"
+#include "nfe/model/testsupport/NFeExemplo.h"
 
 namespace {
 
@@ -85,6 +86,9 @@ class TNFeWTest : public ::testing::Test {
     Dest.EnderDest.UF = "RJ";
     Dest.EnderDest.CEP = 20000000;
     Dest.indIEDest = TpcnindIEDest::inNaoContribuinte;
+
+    // a 4.00 note carries at least one payment
+    NFe.pag.New().tPag = TpcnFormaPagamento::fpDinheiro;
   }
 
   std::string Gerar() {
@@ -175,17 +179,16 @@ TEST_F(TNFeWTest, CampoLongoDemaisParaAChaveERecusado) {
   const std::string idAnterior = NFe.infNFe.ID;
   NFe.Ide.nNF = 1000000000;
   NFe.Ide.cNF = 0;
-  try {
-    W.GerarXml();
-    ADD_FAILURE() << "a chave foi montada";
-  } catch (const EZEVaVArException& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Campo nNF inválido para a chave de acesso: 1000000000 (deve ter até 9 dígitos)");
-  }
-  // nothing was cut, drawn or half written
+  // refused through the result and the alerts, as every other problem of the writer
+  EXPECT_FALSE(W.GerarXml());
+  EXPECT_EQ(W.Gerador.ListaDeAlertas,
+            std::vector<std::string>{
+                "Campo nNF inválido para a chave de acesso: 1000000000 (deve ter até 9 dígitos)"});
+  // nothing was cut, drawn or half written, and the previous note's text is not left behind
   EXPECT_EQ(NFe.infNFe.ID, idAnterior);
   EXPECT_EQ(NFe.Ide.cNF, 0);
-  EXPECT_EQ(W.Gerador.ArquivoFormatoXML, xmlAnterior);
+  EXPECT_FALSE(xmlAnterior.empty());
+  EXPECT_EQ(W.Gerador.ArquivoFormatoXML, "");
 }
 
 TEST_F(TNFeWTest, AvulsaDaOCNPJDaChave) {
@@ -434,14 +437,51 @@ TEST_F(TNFeWTest, InscricaoEstadualDoEmitente) {
   const Caso casos[] = {
       {"isento fica como veio", "ISENTO", "<IE>ISENTO</IE>"},
       {"pontos e traco viram digitos", "123.456.789-110", "<IE>123456789110</IE>"},
-      {"vazia da elemento vazio sem alerta", "", "<IE/>"},
+      // the schema refuses it: written, with an alert
+      {"vazia da elemento vazio com alerta", "", "<IE/>"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.name);
     NFe.Emit.IE = c.IE;
     const std::string emit = Grupo(Gerar(), "emit");
     EXPECT_EQ(Grupo(emit.substr(emit.find("</enderEmit>")), "IE"), c.escrito);
-    EXPECT_EQ(W.Gerador.ListaDeAlertas, std::vector<std::string>{});
+    const std::vector<std::string> alertas =
+        *c.IE ? std::vector<std::string>{}
+              : std::vector<std::string>{
+                    "TAG:<emit> ID:C17/IE(Inscrição Estadual) - Nenhum valor informado."};
+    EXPECT_EQ(W.Gerador.ListaDeAlertas, alertas);
+  }
+}
+
+// What the official schema refuses is written all the same, as the writer's contract says, but
+// never reported as success.
+TEST_F(TNFeWTest, OQueOSchemaRecusaDaAlerta) {
+  const struct {
+    const char* name;
+    std::function<void(TNFe&)> preparar;
+    std::string alerta;
+  } casos[] = {
+      {"pagamento sem detPag", [](TNFe& n) { n.pag.Clear(); },
+       "TAG:<pag> ID:YA01a/detPag(Grupo Detalhamento do Pagamento) - Nenhum valor informado."},
+      {"vProd negativo no item", [](TNFe& n) { n.Det[0].Prod.vProd = *TDecimal::Parse("-1"); },
+       "TAG:<det nItem=\"1\"><prod> ID:I11/vProd(Valor Total Bruto dos Produtos ou Serviços) - "
+       "Valor "
+       "negativo."},
+      {"vProd negativo no total", [](TNFe& n) { n.Total.ICMSTot.vProd = *TDecimal::Parse("-1"); },
+       "TAG:<total><ICMSTot> ID:W07/vProd(Valor Total Bruto dos Produtos ou Serviços) - Valor "
+       "negativo."},
+      {"troco negativo", [](TNFe& n) { n.pag.vTroco = *TDecimal::Parse("-0.01"); },
+       "TAG:<pag> ID:YA09/vTroco(Valor do troco) - Valor negativo."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TNFe n;
+    PreencherNFeExemplo(n);
+    c.preparar(n);
+    TNFeW w(n);
+    EXPECT_FALSE(w.GerarXml());
+    EXPECT_FALSE(w.Gerador.ArquivoFormatoXML.empty());
+    EXPECT_EQ(w.Gerador.ListaDeAlertas, std::vector<std::string>{c.alerta});
   }
 }
 

@@ -37,6 +37,13 @@ class TProcNFe {
   std::string xMsg;
   std::string XML_NFe;
   std::string XML_prot;
+  // Set by the NF-e reader: whether tpAmb held a known code (absent or unknown reads as
+  // production); whether the protocol's digVal is not the digest of the note it came with (it
+  // authorised another text); whether the text held a protocol of another key, which is never
+  // taken.
+  bool tpAmbInformado = false;
+  bool digValDivergente = false;
+  bool protocoloDeOutraChave = false;
 
   // Copies every field of the protocol and the texts; not the generator.
   void Assign(const TProcNFe& Source) {
@@ -57,6 +64,9 @@ class TProcNFe {
     xMsg = Source.xMsg;
     XML_NFe = Source.XML_NFe;
     XML_prot = Source.XML_prot;
+    tpAmbInformado = Source.tpAmbInformado;
+    digValDivergente = Source.digValDivergente;
+    protocoloDeOutraChave = Source.protocoloDeOutraChave;
   }
 
   // Builds the file into Gerador.ArquivoFormatoXML. With XML_NFe or XML_prot already set, those

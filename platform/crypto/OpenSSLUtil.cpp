@@ -2,10 +2,15 @@
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/provider.h>
+#include <openssl/x509_vfy.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 X509Ptr DuplicarX509(X509* cert) {
@@ -272,4 +277,57 @@ TDateTime DataDoAsn1(const ASN1_TIME* t) {
 void LimparSegredo(std::string& s) {
   if (!s.empty()) OPENSSL_cleanse(s.data(), s.size());
   s.clear();
+}
+
+namespace {
+// The certificates of one file: every PEM block, or else the whole file as DER.
+std::vector<X509Ptr> CertificadosDoArquivo(const std::string& bytes) {
+  std::vector<X509Ptr> r;
+  BIOPtr bio(BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size())));
+  while (bio) {
+    X509* c = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr);
+    if (c == nullptr) break;
+    r.emplace_back(c);
+  }
+  ERR_clear_error();
+  if (r.empty()) {
+    if (X509Ptr c = CertificadoDoDER(bytes)) r.push_back(std::move(c));
+    ERR_clear_error();
+  }
+  return r;
+}
+}  // namespace
+
+std::string VerificarCadeiaCertificado(X509* cert, const std::vector<X509*>& intermediarios,
+                                       const std::string& pasta) {
+  if (pasta.empty() || cert == nullptr) return {};
+  std::error_code ec;
+  if (!std::filesystem::is_directory(pasta, ec)) return {};
+  std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(), X509_STORE_free);
+  if (!store) return "sem memória";
+  int confiaveis = 0;
+  for (const auto& e : std::filesystem::directory_iterator(pasta, ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    std::ifstream f(e.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    for (const X509Ptr& c : CertificadosDoArquivo(bytes))
+      if (X509_STORE_add_cert(store.get(), c.get()) == 1) ++confiaveis;
+    ERR_clear_error();
+  }
+  if (confiaveis == 0) return {};
+  std::unique_ptr<STACK_OF(X509), void (*)(STACK_OF(X509)*)> cadeia(
+      sk_X509_new_null(), [](STACK_OF(X509) * s) { sk_X509_free(s); });
+  for (X509* i : intermediarios)
+    if (i != nullptr) sk_X509_push(cadeia.get(), i);
+  std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> ctx(X509_STORE_CTX_new(),
+                                                                      X509_STORE_CTX_free);
+  if (!ctx || X509_STORE_CTX_init(ctx.get(), store.get(), cert, cadeia.get()) != 1) {
+    ERR_clear_error();
+    return "sem memória";
+  }
+  X509_STORE_CTX_set_flags(ctx.get(), X509_V_FLAG_NO_CHECK_TIME | X509_V_FLAG_PARTIAL_CHAIN);
+  const bool ok = X509_verify_cert(ctx.get()) == 1;
+  const int erro = X509_STORE_CTX_get_error(ctx.get());
+  ERR_clear_error();
+  return ok ? std::string() : std::string(X509_verify_cert_error_string(erro));
 }

@@ -70,6 +70,14 @@ bool LerPKCS12(std::string_view der, std::string_view senha, TConteudoPKCS12& ou
 std::string GravarPKCS12(X509* cert, EVP_PKEY* key, const std::vector<X509*>& cadeia,
                          std::string_view senha);
 
+// Whether cert leads, through the intermediates given, to one of the authority certificates
+// filed in `pasta` (PEM or DER files, any name; an intermediate authority filed there is trusted
+// as well). Validity dates are not looked at: a note is verified long after it was signed. ""
+// when it does, and when the folder is not given or holds no certificate (then there is no
+// check at all); otherwise OpenSSL's reason.
+std::string VerificarCadeiaCertificado(X509* cert, const std::vector<X509*>& intermediarios,
+                                       const std::string& pasta);
+
 // The DER encoding of a certificate.
 std::string DERDoCertificado(X509* cert);
 X509Ptr CertificadoDoDER(std::string_view der);

@@ -10,9 +10,12 @@
 
 const EVP_MD* MDDoHash(THashDSig h) {
   switch (h) {
-    case THashDSig::SHA256: return EVP_sha256();
-    case THashDSig::SHA512: return EVP_sha512();
-    case THashDSig::SHA1: break;
+    case THashDSig::SHA256:
+      return EVP_sha256();
+    case THashDSig::SHA512:
+      return EVP_sha512();
+    case THashDSig::SHA1:
+      break;
   }
   return EVP_sha1();
 }
@@ -69,8 +72,8 @@ void ColetarId(xmlNodePtr n, const std::string& id, std::vector<xmlNodePtr>& out
     if (n->type != XML_ELEMENT_NODE) continue;
     for (xmlAttrPtr a = n->properties; a != nullptr; a = a->next) {
       const char* an = reinterpret_cast<const char*>(a->name);
-      if (a->ns == nullptr &&
-          (std::strcmp(an, "Id") == 0 || std::strcmp(an, "ID") == 0 || std::strcmp(an, "id") == 0)) {
+      if (a->ns == nullptr && (std::strcmp(an, "Id") == 0 || std::strcmp(an, "ID") == 0 ||
+                               std::strcmp(an, "id") == 0)) {
         xmlChar* v = xmlNodeListGetString(n->doc, a->children, 1);
         bool igual = v != nullptr && id == reinterpret_cast<const char*>(v);
         xmlFree(v);
@@ -103,12 +106,54 @@ std::string CertificadoDaAssinaturaDSig(const TAssinaturaLida& a) {
     if (!c) continue;
     bool emissor = false;
     for (const auto& [b2, outro] : certs)
-      if (outro && outro != c && X509_NAME_cmp(X509_get_subject_name(c.get()),
-                                               X509_get_issuer_name(outro.get())) == 0)
+      if (outro && outro != c &&
+          X509_NAME_cmp(X509_get_subject_name(c.get()), X509_get_issuer_name(outro.get())) == 0)
         emissor = true;
     if (!emissor) return b64;
   }
   return certs.front().first;
+}
+
+std::vector<X509Ptr> CadeiaDaAssinaturaDSig(const TAssinaturaLida& a) {
+  std::vector<X509Ptr> r;
+  if (a.X509Certificate == nullptr) return r;
+  const std::string assinante = CertificadoDaAssinaturaDSig(a);
+  bool pulado = false;
+  for (xmlNodePtr n = a.X509Certificate->parent->children; n != nullptr; n = n->next) {
+    if (!EhDSig(n, "X509Certificate")) continue;
+    std::string b64 = ConteudoNo(n), der;
+    if (!pulado && b64 == assinante) {
+      pulado = true;
+      continue;
+    }
+    if (X509Ptr c = Base64Decodificar(b64, der) ? CertificadoDoDER(der) : nullptr)
+      r.push_back(std::move(c));
+  }
+  return r;
+}
+
+namespace {
+xmlNodePtr FilhoDeNome(xmlNodePtr pai, const char* nome) {
+  if (pai == nullptr) return nullptr;
+  for (xmlNodePtr c = pai->children; c != nullptr; c = c->next)
+    if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, BAD_CAST nome)) return c;
+  return nullptr;
+}
+}  // namespace
+
+std::string DocumentoDoEmitenteDSig(xmlNodePtr assinado) {
+  for (xmlNodePtr grupo : {FilhoDeNome(assinado, "emit"), assinado}) {
+    if (grupo == nullptr) continue;
+    for (const char* nome : {"CNPJ", "CPF"}) {
+      xmlNodePtr n = FilhoDeNome(grupo, nome);
+      if (n == nullptr) continue;
+      std::string d;
+      for (const char c : ConteudoNo(n))
+        if (c >= '0' && c <= '9') d += c;
+      if (!d.empty()) return d;
+    }
+  }
+  return {};
 }
 
 xmlNodePtr FilhoDSig(xmlNodePtr pai, const char* nome) {
@@ -193,6 +238,28 @@ xmlNodePtr ResolverReferenciaDSig(xmlDocPtr doc, const std::string& uri, std::st
   return achados.front();
 }
 
+namespace {
+// Elements of the subtree at `raiz` other than `alvo` with alvo's name and namespace.
+int ContarHomonimos(xmlNodePtr raiz, xmlNodePtr alvo) {
+  const xmlChar* ns = alvo->ns != nullptr ? alvo->ns->href : nullptr;
+  int n = 0;
+  for (xmlNodePtr cur = raiz->children; cur != nullptr;) {
+    if (cur->type == XML_ELEMENT_NODE) {
+      const xmlChar* cns = cur->ns != nullptr ? cur->ns->href : nullptr;
+      if (cur != alvo && xmlStrEqual(cur->name, alvo->name) && xmlStrEqual(cns, ns)) ++n;
+      if (cur->children != nullptr) {
+        cur = cur->children;
+        continue;
+      }
+    }
+    while (cur != nullptr && cur != raiz && cur->next == nullptr) cur = cur->parent;
+    if (cur == nullptr || cur == raiz) break;
+    cur = cur->next;
+  }
+  return n;
+}
+}  // namespace
+
 xmlNodePtr ConteudoDaReferencia(xmlDocPtr doc, const TAssinaturaLida& a, std::string& saida,
                                 std::string& motivo) {
   saida.clear();
@@ -204,6 +271,14 @@ xmlNodePtr ConteudoDaReferencia(xmlDocPtr doc, const TAssinaturaLida& a, std::st
   if (alvo == nullptr) return nullptr;
   if (!a.URI.empty() && alvo != a.Signature->parent && alvo->parent != a.Signature->parent) {
     motivo = "Elemento referenciado pela Assinatura fora da posição assinada";
+    return nullptr;
+  }
+  // The signed element alone of its name under its parent: a copy beside it (after the
+  // signature, say) would be what another program reading the first or last of them takes.
+  if (!a.URI.empty() && alvo->parent != nullptr && alvo->parent->type == XML_ELEMENT_NODE &&
+      ContarHomonimos(alvo->parent, alvo) > 0) {
+    motivo = "Elemento \"" + std::string(reinterpret_cast<const char*>(alvo->name)) +
+             "\" repetido no documento";
     return nullptr;
   }
   if (!C14N(doc, a.URI.empty() ? nullptr : alvo, a.Signature, saida)) {
@@ -249,12 +324,12 @@ bool VerificarRSA(EVP_PKEY* chavePublica, THashDSig h, const std::string& dados,
   if (chavePublica == nullptr) return false;
   EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
   EVP_PKEY_CTX* pctx = nullptr;
-  bool ok = EVP_DigestVerifyInit(ctx.get(), &pctx, MDDoHash(h), nullptr, chavePublica) == 1 &&
-            EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) == 1 &&
-            EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(assinatura.data()),
-                             assinatura.size(),
-                             reinterpret_cast<const unsigned char*>(dados.data()),
-                             dados.size()) == 1;
+  bool ok =
+      EVP_DigestVerifyInit(ctx.get(), &pctx, MDDoHash(h), nullptr, chavePublica) == 1 &&
+      EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) == 1 &&
+      EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(assinatura.data()),
+                       assinatura.size(), reinterpret_cast<const unsigned char*>(dados.data()),
+                       dados.size()) == 1;
   ERR_clear_error();
   return ok;
 }

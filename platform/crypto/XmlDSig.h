@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/crypto/OpenSSLUtil.h"
+
 namespace dsig {
 inline constexpr const char* kNs = "http://www.w3.org/2000/09/xmldsig#";
 inline constexpr const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
@@ -46,6 +48,12 @@ struct TAssinaturaLida {
 // that issued none of the others (signers such as xmlsec1 write the chain too); "" when none.
 std::string CertificadoDaAssinaturaDSig(const TAssinaturaLida& a);
 
+// Every X509Certificate of KeyInfo but the signing one (the chain some signers write), decoded.
+std::vector<X509Ptr> CadeiaDaAssinaturaDSig(const TAssinaturaLida& a);
+// The digits of the issuer's CNPJ or CPF in a signed element: emit/CNPJ, emit/CPF (a note) or
+// its own CNPJ or CPF child (an event, a voiding); "" when it names none.
+std::string DocumentoDoEmitenteDSig(xmlNodePtr assinado);
+
 // The first child element of `pai` in the XML-DSig namespace with that name.
 xmlNodePtr FilhoDSig(xmlNodePtr pai, const char* nome);
 // Every element of the document in the XML-DSig namespace with that name.
@@ -62,7 +70,9 @@ xmlNodePtr ResolverReferenciaDSig(xmlDocPtr doc, const std::string& uri, std::st
 // The octets the Reference digests: the designated element (the document for URI ""),
 // canonicalised, with the signature left out (enveloped transform). Null with the reason when the
 // document holds more than one Signature, the Id is missing or not unique, or the element is
-// neither the signature's parent nor one of its siblings (a moved signed element).
+// neither the signature's parent nor one of its siblings (a moved signed element), or another
+// element of its name and namespace stands under its parent ("Elemento "x" repetido no
+// documento").
 xmlNodePtr ConteudoDaReferencia(xmlDocPtr doc, const TAssinaturaLida& a, std::string& saida,
                                 std::string& motivo);
 

@@ -1,8 +1,9 @@
 #include "platform/crypto/XmlLeve.h"
 
-#include "platform/ZUZaUtil.h"
-
 #include <algorithm>
+
+#include "platform/ZUZaUtil.h"
+#include "platform/crypto/XmlSeguro.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ bool InicioNome(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'
 enum : uint8_t {
   kLetraNome = 1,   // may continue a name
   kComumTexto = 2,  // plain printable ASCII in text: not a blank, '<', '&', ']'
-  kComumValor = 4,  // plain in an attribute value: printable ASCII (blank included) but '"', '<', '&'
+  kComumValor =
+      4,  // plain in an attribute value: printable ASCII (blank included) but '"', '<', '&'
 };
 struct TTabela {
   uint8_t v[256] = {};
@@ -47,7 +49,6 @@ size_t CaractereUTF8(std::string_view t, size_t i) {
   const size_t n = LerUTF8(t, i, cp);
   return n != 0 && CaractereXml(cp) ? n : 0;
 }
-
 
 // The reference at t[i] ('&'), appended to `s`; false when not a predefined entity or a
 // character reference to an XML character.
@@ -109,11 +110,7 @@ bool TXmlLeve::Ler(std::string_view t) {
   decodificados_.clear();
   texto_ = t;
   auto recusar = [this] {
-    texto_ = {};
-    elementos_.clear();
-    atributos_.clear();
-    itens_.clear();
-    decodificados_.clear();
+    Esvaziar();
     return false;
   };
   if (t.size() >= kMaxTexto) return false;
@@ -275,6 +272,8 @@ bool TXmlLeve::Ler(std::string_view t) {
         if (valor == "http://www.w3.org/XML/1998/namespace" ||
             valor == "http://www.w3.org/2000/xmlns/")
           return recusar();
+        // a relative or unparsable name, which libxml2's canonicaliser refuses
+        if (!NamespaceCanonizavel(std::string(valor).c_str())) return recusar();
         e.declaraNs = true;
         e.ns = valor;
         continue;
@@ -297,12 +296,20 @@ bool TXmlLeve::Ler(std::string_view t) {
   return recusar();  // the root was not closed
 }
 
+void TXmlLeve::Esvaziar() {
+  texto_ = {};
+  elementos_.clear();
+  atributos_.clear();
+  itens_.clear();
+  decodificados_.clear();
+}
+
 bool TXmlLeve::Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::string_view novo) {
   const std::string_view antigo = texto_, inserido = parte.texto_;
   if (pai < 0 || pai >= static_cast<int>(elementos_.size()) || parte.elementos_.empty() ||
-      !parte.elementos_[0].declaraNs || !parte.decodificados_.empty() ||
-      posicao > antigo.size() || novo.size() != antigo.size() + inserido.size()) {
-    *this = TXmlLeve{};
+      !parte.elementos_[0].declaraNs || !parte.decodificados_.empty() || posicao > antigo.size() ||
+      novo.size() != antigo.size() + inserido.size()) {
+    Esvaziar();
     return false;
   }
   auto dentro = [](std::string_view v, std::string_view t) {
@@ -378,11 +385,20 @@ void Texto(std::string_view t, std::string& out) {
   for (size_t k = 0; k < t.size(); ++k) {
     const char* r;
     switch (t[k]) {
-      case '&': r = "&amp;"; break;
-      case '<': r = "&lt;"; break;
-      case '>': r = "&gt;"; break;
-      case '\r': r = "&#xD;"; break;
-      default: continue;
+      case '&':
+        r = "&amp;";
+        break;
+      case '<':
+        r = "&lt;";
+        break;
+      case '>':
+        r = "&gt;";
+        break;
+      case '\r':
+        r = "&#xD;";
+        break;
+      default:
+        continue;
     }
     out.append(t.substr(ini, k - ini));
     out += r;
@@ -396,13 +412,26 @@ void ValorAtributo(std::string_view t, std::string& out) {
   for (size_t k = 0; k < t.size(); ++k) {
     const char* r;
     switch (t[k]) {
-      case '&': r = "&amp;"; break;
-      case '<': r = "&lt;"; break;
-      case '"': r = "&quot;"; break;
-      case '\t': r = "&#x9;"; break;
-      case '\n': r = "&#xA;"; break;
-      case '\r': r = "&#xD;"; break;
-      default: continue;
+      case '&':
+        r = "&amp;";
+        break;
+      case '<':
+        r = "&lt;";
+        break;
+      case '"':
+        r = "&quot;";
+        break;
+      case '\t':
+        r = "&#x9;";
+        break;
+      case '\n':
+        r = "&#xA;";
+        break;
+      case '\r':
+        r = "&#xD;";
+        break;
+      default:
+        continue;
     }
     out.append(t.substr(ini, k - ini));
     out += r;

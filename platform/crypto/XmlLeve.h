@@ -17,6 +17,12 @@
 
 class TXmlLeve {
  public:
+  TXmlLeve() = default;
+  // Its names and values may point into its own storage: a copy would read freed memory once
+  // the original goes.
+  TXmlLeve(const TXmlLeve&) = delete;
+  TXmlLeve& operator=(const TXmlLeve&) = delete;
+
   struct TAtributo {
     std::string_view nome, valor;  // the value with its references replaced
   };
@@ -28,14 +34,14 @@ class TXmlLeve {
   };
   struct TElemento {
     std::string_view nome;
-    std::string_view ns;      // the default namespace in scope ("" when none)
-    bool declaraNs = false;   // carries xmlns="..."
+    std::string_view ns;     // the default namespace in scope ("" when none)
+    bool declaraNs = false;  // carries xmlns="..."
     int primeiroAtributo = 0, nAtributos = 0;
     int pai = -1;
     int primeiroItem = -1, ultimoItem = -1;
-    int nFilhos = 0;          // child elements
+    int nFilhos = 0;  // child elements
     bool textoNaoBranco = false;
-    size_t inicio = 0;        // offset of its start tag in the text
+    size_t inicio = 0;  // offset of its start tag in the text
   };
 
   // Reads the text, which must outlive the reading (names and values point into it); false when
@@ -59,6 +65,7 @@ class TXmlLeve {
   bool Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::string_view novo);
 
  private:
+  void Esvaziar();  // the reading of no text
   void Canonico(int elemento, bool apice, std::string& saida) const;
 
   std::string_view texto_;  // the text read

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <type_traits>
 
 #include "platform/crypto/XmlSeguro.h"
 
@@ -11,16 +12,21 @@ namespace {
 const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 // What the light reading takes, libxml2 takes too, and both give the same canonical form.
+// Its views point into its own storage: it cannot be copied.
+static_assert(!std::is_copy_constructible_v<TXmlLeve> && !std::is_copy_assignable_v<TXmlLeve>);
+
 TEST(XmlLeve, TakesPlainDocumentsWithLibxml2sCanonicalForm) {
   struct Row {
     const char* name;
     std::string xml;
   } rows[] = {
       {"declaration, default namespace inherited by the apex",
-       kDecl + "<NFe xmlns=\"urn:nfe\"><infNFe versao=\"4.00\" Id=\"NFe1\"><a>1</a></infNFe></NFe>"},
+       kDecl +
+           "<NFe xmlns=\"urn:nfe\"><infNFe versao=\"4.00\" Id=\"NFe1\"><a>1</a></infNFe></NFe>"},
       {"no declaration", "<a><b>x</b></a>"},
       {"attributes sorted, references replaced and escaped again",
-       "<a z=\"1\" b=\"x &amp; &lt; &gt; &quot; &apos; &#9;&#xA;\" m=\"\xc3\xa7\">t&#233;xto &lt; &gt; &amp;&#13;</a>"},
+       "<a z=\"1\" b=\"x &amp; &lt; &gt; &quot; &apos; &#9;&#xA;\" m=\"\xc3\xa7\">t&#233;xto &lt; "
+       "&gt; &amp;&#13;</a>"},
       {"namespace undeclared and declared again",
        "<a xmlns=\"urn:a\"><b xmlns=\"\"><c xmlns=\"urn:c\"><d xmlns=\"urn:c\">1</d></c></b></a>"},
       {"blanks between elements and around the root", kDecl + "\n<a>\n\t<b> </b>\n</a>\n"},
@@ -84,6 +90,10 @@ TEST(XmlLeve, RefusesWhatItDoesNotTake) {
       {"non-character U+FFFE", "<a>\xef\xbf\xbe</a>"},
       {"name starting with a digit", "<1a></1a>"},
       {"blank before the declaration", " " + kDecl + "<a></a>"},
+      {"relative default namespace", "<a xmlns=\"urnnfe\"></a>"},
+      {"default namespace without a scheme", "<a xmlns=\"http//www.portalfiscal.inf.br/nfe\"></a>"},
+      {"default namespace that is no URI", "<a xmlns=\"a b\"></a>"},
+      {"relative namespace below the root", "<a xmlns=\"urn:a\"><b xmlns=\"b\"></b></a>"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -96,13 +106,45 @@ TEST(XmlLeve, RefusesWhatItDoesNotTake) {
 // Random edits of a plain document: whatever the light reading still takes, libxml2 parses, to
 // the same canonical form.
 TEST(XmlLeve, EditedDocumentsItTakesAreOnesLibxml2Takes) {
-  const std::string base =
-      kDecl + "<NFe xmlns=\"urn:nfe\"><infNFe versao=\"4.00\" Id=\"NFe1\"><a b=\"x &amp; y\">t&#233;xto &lt; "
-              "&gt; \xc3\xa7</a><c xmlns=\"\"><d>1</d></c><e xmlns=\"urn:x\" z=\"1\" a=\"2\">v</e>\n</infNFe></NFe>";
-  const char* pecas[] = {"<", ">", "/", "\"", "'", "&", ";", "=", " ", "\t", "\n", "\r", "]]>",
-                         "&#0;", "&#x41;", "&amp;", "&foo;", "<!-- -->", "<![CDATA[x]]>",
-                         "<?pi?>", "xmlns=\"\"", "a:b", "\xc3", "\xff", "\xed\xa0\x80", "\x01",
-                         "<x>", "</x>", "</a>", "<a>", "b=\"1\"", "1", "-", "."};
+  const std::string base = kDecl +
+                           "<NFe xmlns=\"urn:nfe\"><infNFe versao=\"4.00\" Id=\"NFe1\"><a b=\"x "
+                           "&amp; y\">t&#233;xto &lt; "
+                           "&gt; \xc3\xa7</a><c xmlns=\"\"><d>1</d></c><e xmlns=\"urn:x\" z=\"1\" "
+                           "a=\"2\">v</e>\n</infNFe></NFe>";
+  const char* pecas[] = {"<",
+                         ">",
+                         "/",
+                         "\"",
+                         "'",
+                         "&",
+                         ";",
+                         "=",
+                         " ",
+                         "\t",
+                         "\n",
+                         "\r",
+                         "]]>",
+                         "&#0;",
+                         "&#x41;",
+                         "&amp;",
+                         "&foo;",
+                         "<!-- -->",
+                         "<![CDATA[x]]>",
+                         "<?pi?>",
+                         "xmlns=\"\"",
+                         "a:b",
+                         "\xc3",
+                         "\xff",
+                         "\xed\xa0\x80",
+                         "\x01",
+                         "<x>",
+                         "</x>",
+                         "</a>",
+                         "<a>",
+                         "b=\"1\"",
+                         "1",
+                         "-",
+                         "."};
   std::mt19937 rng(7);
   int tomados = 0;
   for (int it = 0; it < 20000; ++it) {
@@ -111,9 +153,15 @@ TEST(XmlLeve, EditedDocumentsItTakesAreOnesLibxml2Takes) {
       size_t p = rng() % (s.size() + 1);
       std::string peca = pecas[rng() % (sizeof pecas / sizeof *pecas)];
       switch (rng() % 3) {
-        case 0: s.insert(p, peca); break;
-        case 1: if (p < s.size()) s.erase(p, 1 + rng() % 3); break;
-        default: if (p < s.size()) s.replace(p, 1, peca); break;
+        case 0:
+          s.insert(p, peca);
+          break;
+        case 1:
+          if (p < s.size()) s.erase(p, 1 + rng() % 3);
+          break;
+        default:
+          if (p < s.size()) s.replace(p, 1, peca);
+          break;
       }
     }
     TXmlLeve leve;
@@ -162,7 +210,8 @@ TEST(XmlLeve, InsertedElementGivesTheReadingOfTheWholeText) {
       EXPECT_EQ(leve.Elementos()[x.pai].nome, direta.Elementos()[y.pai].nome);
     }
     // names point into the new text
-    EXPECT_TRUE(x.nome.data() >= textoDepois.data() && x.nome.data() < textoDepois.data() + textoDepois.size());
+    EXPECT_TRUE(x.nome.data() >= textoDepois.data() &&
+                x.nome.data() < textoDepois.data() + textoDepois.size());
   }
   TXmlLeve semNs;
   ASSERT_TRUE(semNs.Ler("<s><t>2</t></s>"));

@@ -1,13 +1,12 @@
 #include "platform/crypto/XmlSeguro.h"
 
-#include "platform/crypto/SchemaCompilado.h"
-
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/schemasInternals.h>
+#include <libxml/uri.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
-#include <libxml/schemasInternals.h>
 #include <libxml/xmlsave.h>
 #include <sys/stat.h>
 
@@ -17,6 +16,8 @@
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include "platform/crypto/SchemaCompilado.h"
 
 namespace {
 
@@ -37,9 +38,8 @@ xmlExternalEntityLoader g_loader_padrao = nullptr;
 
 // Schemas include and import local files only; any network address is refused.
 xmlParserInputPtr CarregadorSemRede(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
-  if (url != nullptr &&
-      (strncasecmp(url, "http:", 5) == 0 || strncasecmp(url, "https:", 6) == 0 ||
-       strncasecmp(url, "ftp:", 4) == 0)) {
+  if (url != nullptr && (strncasecmp(url, "http:", 5) == 0 || strncasecmp(url, "https:", 6) == 0 ||
+                         strncasecmp(url, "ftp:", 4) == 0)) {
     return nullptr;
   }
   return g_loader_padrao(url, id, ctxt);
@@ -68,10 +68,13 @@ TXmlDocPtr LerXmlSeguro(std::string_view bytes, TErroXml* erro, bool manterEspac
   TCapturaErrosXml cap;
   // No XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_DTDATTR: entities stay unexpanded and no
   // external DTD is read.
-  TXmlDocPtr doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                               XML_PARSE_NONET | XML_PARSE_COMPACT |
-                                   (manterEspacos ? 0 : XML_PARSE_NOBLANKS)));
+  TXmlDocPtr doc(xmlReadMemory(
+      bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+      XML_PARSE_NONET | XML_PARSE_COMPACT | (manterEspacos ? 0 : XML_PARSE_NOBLANKS)));
   if (doc && xmlDocGetRootElement(doc.get()) == nullptr) doc.reset();
+  // Some errors (a huge text node) end the parse but leave the tree read so far: any error
+  // fails the parse, or what came after it would be silently missing.
+  if (doc && cap.Ultimo.Existe()) doc.reset();
   if (erro != nullptr) *erro = cap.Ultimo;
   // Fiscal documents carry no DTD; one that declares a DOCTYPE (entities, external subsets) is
   // refused rather than half-processed.
@@ -237,7 +240,9 @@ struct TC14NRapido {
   std::string& out;
   using TNs = std::vector<std::pair<std::string, std::string>>;  // prefix, uri ("" = none)
 
-  static const char* Txt(const xmlChar* c) { return c != nullptr ? reinterpret_cast<const char*>(c) : ""; }
+  static const char* Txt(const xmlChar* c) {
+    return c != nullptr ? reinterpret_cast<const char*>(c) : "";
+  }
 
   static void Definir(TNs& v, const std::string& p, const std::string& u) {
     for (auto& e : v)
@@ -260,10 +265,18 @@ struct TC14NRapido {
       t += n;
       if (*t == '\0') break;
       switch (*t) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += "&#xD;"; break;
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        default:
+          out += "&#xD;";
+          break;
       }
       ++t;
     }
@@ -271,14 +284,50 @@ struct TC14NRapido {
   void Atributo(const char* t) {
     for (; *t != '\0'; ++t) {
       switch (*t) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\t': out += "&#x9;"; break;
-        case '\n': out += "&#xA;"; break;
-        case '\r': out += "&#xD;"; break;
-        default: out += *t;
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        case '\t':
+          out += "&#x9;";
+          break;
+        case '\n':
+          out += "&#xA;";
+          break;
+        case '\r':
+          out += "&#xD;";
+          break;
+        default:
+          out += *t;
       }
+    }
+  }
+  // A namespace name as libxml2's canonicaliser writes it: as the parser kept it (references
+  // other than to "&" already replaced, that one as "&#38;"), unescaped, in double quotes, or
+  // in single quotes when it holds a double one, or with "&quot;" when it holds both.
+  void ValorNamespace(const std::string& u) {
+    if (u.find('"') == std::string::npos) {
+      out += '"';
+      out += u;
+      out += '"';
+    } else if (u.find('\'') == std::string::npos) {
+      out += '\'';
+      out += u;
+      out += '\'';
+    } else {
+      out += '"';
+      for (const char c : u) {
+        if (c == '"')
+          out += "&quot;";
+        else
+          out += c;
+      }
+      out += '"';
     }
   }
   void Nome(xmlNodePtr n) {
@@ -320,6 +369,8 @@ struct TC14NRapido {
         Definir(escopoProprio, Txt(ns->prefix), Txt(ns->href));
       escopo = &escopoProprio;
     }
+    for (xmlNsPtr ns = e->nsDef; ns != nullptr; ns = ns->next)
+      if (!NamespaceCanonizavel(Txt(ns->href))) return false;
     TNs novos;
     if (apice || e->nsDef != nullptr) {
       for (const auto& [p, u] : *escopo) {
@@ -365,7 +416,8 @@ struct TC14NRapido {
           if (a->ns == nullptr || std::strcmp(Txt(a->ns->href), xmlNs) != 0) continue;
           bool ja = false;
           for (size_t i = 0; i < nAttrs; ++i)
-            if (std::strcmp(attrs[i].uri, xmlNs) == 0 && std::strcmp(attrs[i].local, Txt(a->name)) == 0)
+            if (std::strcmp(attrs[i].uri, xmlNs) == 0 &&
+                std::strcmp(attrs[i].local, Txt(a->name)) == 0)
               ja = true;
           if (!ja) adicionar({xmlNs, Txt(a->name), a});
         }
@@ -380,14 +432,13 @@ struct TC14NRapido {
     Nome(e);
     for (const auto& [p, u] : novos) {
       if (p.empty()) {
-        out += " xmlns=\"";
+        out += " xmlns=";
       } else {
         out += " xmlns:";
         out += p;
-        out += "=\"";
+        out += '=';
       }
-      Atributo(u.c_str());
-      out += '"';
+      ValorNamespace(u);
     }
     for (size_t i = 0; i < nAttrs; ++i) {
       const TAttr& a = attrs[i];
@@ -409,8 +460,11 @@ struct TC14NRapido {
           if (!Elemento(c, *escopo, *renderizados, false)) return false;
           break;
         case XML_TEXT_NODE:
-        case XML_CDATA_SECTION_NODE: Texto(Txt(c->content)); break;
-        case XML_COMMENT_NODE: break;
+        case XML_CDATA_SECTION_NODE:
+          Texto(Txt(c->content));
+          break;
+        case XML_COMMENT_NODE:
+          break;
         case XML_PI_NODE:
           out += "<?";
           out += Txt(c->name);
@@ -420,7 +474,8 @@ struct TC14NRapido {
           }
           out += "?>";
           break;
-        default: return false;
+        default:
+          return false;
       }
     }
     out += "</";
@@ -430,7 +485,31 @@ struct TC14NRapido {
   }
 };
 
+// Whether every namespace declared in the subtree at raiz, the one at `pular` left out, is one
+// libxml2's canonicaliser takes: it refuses the whole document for any of them, wherever it is.
+bool NamespacesCanonizaveis(xmlNodePtr raiz, xmlNodePtr pular) {
+  for (xmlNodePtr cur = raiz; cur != nullptr;) {
+    if (cur->type == XML_ELEMENT_NODE && cur != pular) {
+      for (xmlNsPtr ns = cur->nsDef; ns != nullptr; ns = ns->next)
+        if (!NamespaceCanonizavel(TC14NRapido::Txt(ns->href))) return false;
+      if (cur->children != nullptr) {
+        cur = cur->children;
+        continue;
+      }
+    }
+    while (cur != nullptr && cur != raiz && cur->next == nullptr) cur = cur->parent;
+    if (cur == nullptr || cur == raiz) break;
+    cur = cur->next;
+  }
+  return true;
+}
+
 bool C14NRapido(xmlNodePtr apice, xmlNodePtr excluir, std::string& saida) {
+  // The writer checks the subtree it writes; the rest of the document is checked here.
+  xmlNodePtr raiz = apice->doc != nullptr ? xmlDocGetRootElement(apice->doc) : nullptr;
+  if ((raiz != nullptr && !NamespacesCanonizaveis(raiz, apice)) ||
+      (excluir != nullptr && !NamespacesCanonizaveis(excluir, nullptr)))
+    return false;
   TC14NRapido::TNs escopo;
   // namespaces in scope from the ancestors, nearest first
   std::vector<xmlNodePtr> cadeia;
@@ -446,6 +525,14 @@ bool C14NRapido(xmlNodePtr apice, xmlNodePtr excluir, std::string& saida) {
 }
 
 }  // namespace
+
+bool NamespaceCanonizavel(const char* uri) {
+  if (uri == nullptr || *uri == '\0') return true;
+  xmlURIPtr u = xmlParseURI(uri);
+  const bool ok = u != nullptr && u->scheme != nullptr && *u->scheme != '\0';
+  xmlFreeURI(u);
+  return ok;
+}
 
 bool C14NLibXml2(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::string& saida) {
   saida.clear();

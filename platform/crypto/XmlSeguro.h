@@ -81,6 +81,9 @@ int ContagemParseSchemas();
 // with the subtree at `excluir` left out (none when null). Namespaces in scope on the apex are
 // rendered on it, as XML-DSig requires of a same-document reference. false when libxml2 fails.
 bool C14N(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::string& saida);
+// Whether libxml2's canonicaliser takes a document declaring that namespace name: "" (an
+// undeclaration) or an absolute URI; a relative or unparsable one fails the whole document.
+bool NamespaceCanonizavel(const char* uri);
 // The same through libxml2's canonicaliser (the reference the faster writer is tested against).
 bool C14NLibXml2(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::string& saida);
 

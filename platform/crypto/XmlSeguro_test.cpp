@@ -44,6 +44,10 @@ TEST(XmlSeguro, CanonicalFormEqualsLibxml2s) {
        "URI=\"#x\"/></SignedInfo></Signature></NFe>",
        "SignedInfo", ""},
       {"the root as apex", "<a xmlns=\"urn:a\" b=\"1\"><c/></a>", "a", ""},
+      {"reference in a namespace value", "<r xmlns=\"urn:a&amp;b\"><c/></r>", "r", ""},
+      {"reference in an inherited prefixed namespace value",
+       "<r xmlns:p=\"urn:p&amp;q\" xmlns=\"urn:a&#38;b\"><c p:x=\"1\"/></r>", "c", ""},
+      {"character references in a namespace value", "<r xmlns=\"urn:a&#x41;b\"><c/></r>", "r", ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -59,6 +63,37 @@ TEST(XmlSeguro, CanonicalFormEqualsLibxml2s) {
     ASSERT_TRUE(C14NLibXml2(doc.get(), apice, excluir, referencia));
     EXPECT_EQ(rapido, referencia);
   }
+}
+
+// A relative or unparsable namespace name fails canonicalisation, as libxml2's does, wherever
+// in the document it is declared.
+TEST(XmlSeguro, RelativeNamespaceFailsCanonicalisation) {
+  struct Row {
+    const char* name;
+    std::string xml;
+  } rows[] = {
+      {"relative default namespace", "<NFe xmlns=\"urnnfe\"><infNFe Id=\"a\"><b/></infNFe></NFe>"},
+      {"no scheme", "<NFe xmlns=\"http//www.portalfiscal.inf.br/nfe\"><infNFe><b/></infNFe></NFe>"},
+      {"inside the apex", "<NFe xmlns=\"urn:a\"><infNFe><b xmlns=\"b\"/></infNFe></NFe>"},
+      {"outside the apex", "<NFe xmlns=\"urn:a\"><infNFe><b/></infNFe><c xmlns=\"c\"/></NFe>"},
+      {"in the subtree left out",
+       "<NFe xmlns=\"urn:a\"><infNFe><b/><Signature xmlns=\"s\"/></infNFe></NFe>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TXmlDocPtr doc = LerXmlSeguro(row.xml);
+    ASSERT_TRUE(doc);
+    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+    xmlNodePtr apice = BuscarElemento(raiz, "infNFe");
+    xmlNodePtr excluir = BuscarElemento(raiz, "Signature");
+    std::string saida;
+    EXPECT_FALSE(C14NLibXml2(doc.get(), apice, excluir, saida));
+    EXPECT_FALSE(C14N(doc.get(), apice, excluir, saida));
+  }
+  // one that is no URI at all libxml2 refuses while parsing
+  TErroXml erro;
+  EXPECT_FALSE(LerXmlSeguro("<NFe xmlns=\"a b\"><infNFe><b/></infNFe></NFe>", &erro));
+  EXPECT_EQ(erro.Mensagem, "xmlns: 'a b' is not a valid URI");
 }
 
 TEST(XmlSeguro, ParsingIsHardened) {
@@ -83,11 +118,25 @@ TEST(XmlSeguro, ParsingIsHardened) {
   EXPECT_EQ(erro.Mensagem, "Premature end of data in tag a line 1");
 }
 
+// A parse libxml2 ends with an error yields no tree, even where libxml2 keeps the part it read:
+// what came after the error would be silently missing.
+TEST(XmlSeguro, ParseWithAnErrorYieldsNoTree) {
+  // libxml2 joins the pieces of a text around references into one node, and stops at 10 MB.
+  std::string texto;
+  for (int k = 0; k < 11000; ++k) texto += std::string(1000, 'x') + "&amp;";
+  const std::string enorme =
+      "<NFe><infNFe Id=\"NFe1\"><a>1</a></infNFe><b>" + texto + "</b><c>depois</c></NFe>";
+  TErroXml erro;
+  EXPECT_FALSE(LerXmlSeguro(enorme, &erro));
+  EXPECT_EQ(erro.Mensagem, "xmlSAX2Characters: huge text node");
+}
+
 TEST(XmlSeguro, SchemaIsParsedAgainOnlyWhenTheFileChanges) {
   std::string arq = testing::TempDir() + "/cache_teste.xsd";
   auto gravar = [&](const char* tipo) {
     std::ofstream f(arq, std::ios::trunc);
-    f << "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\" type=\"xs:"
+    f << "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"a\" "
+         "type=\"xs:"
       << tipo << "\"/></xs:schema>";
   };
   gravar("int");

@@ -24,7 +24,7 @@
 
 #include "platform/report/ReportDataSet.h"
 #include "platform/report/ReportTemplate.h"
-#include "platform/report/internal/ReportCodes.h"
+#include "platform/report/ReportCodes.h"
 
 class IReportPrintSink;
 

@@ -1,4 +1,4 @@
-#include "platform/report/internal/ReportExpression.h"
+#include "platform/report/ReportExpression.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/report/internal/ReportCodes.h"
+#include "platform/report/ReportCodes.h"
 
 namespace {
 

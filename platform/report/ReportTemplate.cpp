@@ -9,7 +9,7 @@
 #include <set>
 
 #include "platform/ZUZaUtil.h"
-#include "platform/report/internal/ReportCodes.h"
+#include "platform/report/ReportCodes.h"
 
 void TReportText::SetText(std::string_view text) {
   try {

@@ -1,7 +1,7 @@
 #pragma once
 // The design objects of a report template: pages, bands and the objects on them, as the XML
 // template describes them. Templates are data: nothing in them is executed; expressions are the
-// small language of internal/ReportExpression.h. Positions and sizes are millimetres.
+// small language of ReportExpression.h. Positions and sizes are millimetres.
 //
 // Template format (UTF-8 XML):
 //   <report name="..." printer="...">                        (printer: the template's own choice)
@@ -43,7 +43,7 @@
 #include <vector>
 
 #include "platform/report/ReportImage.h"
-#include "platform/report/internal/ReportExpression.h"
+#include "platform/report/ReportExpression.h"
 
 enum class TReportObjectType { otPage, otBand, otText, otLine, otRect, otPicture, otBarcode, otQRCode };
 

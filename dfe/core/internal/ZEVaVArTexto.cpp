@@ -3,10 +3,13 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/ZUZaUtil.h"
 
@@ -194,6 +197,29 @@ bool DeclaraUTF8(std::string_view xml) {
   std::string ini = Minusculas(xml.substr(0, 50));
   std::size_t p = ini.find("encoding");
   return p != std::string::npos && ini.find("utf-8", p) != std::string::npos;
+}
+
+void GravarArquivoInteiro(const std::string& nome, const std::string& conteudo) {
+  static std::atomic<unsigned> seq{0};
+  std::string tmp = nome + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++seq);
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("Não foi possível criar o arquivo: " + nome);
+    out << conteudo;
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(tmp.c_str());
+      throw std::runtime_error("Não foi possível gravar o arquivo: " + nome);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, nome, ec);
+  if (ec) {
+    std::remove(tmp.c_str());
+    throw std::runtime_error("Não foi possível gravar o arquivo: " + nome + " (" + ec.message() +
+                             ")");
+  }
 }
 
 }  // namespace zevavar_interno

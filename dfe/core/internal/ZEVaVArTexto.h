@@ -29,6 +29,9 @@ std::string ComDelimitador(const std::string& pasta);
 std::string ExtrairPasta(const std::string& nomeArquivo);  // with trailing '/', or empty
 std::string ExtrairNomeArquivo(const std::string& nomeArquivo);
 bool LerArquivo(const std::string& nome, std::string& conteudo);
+// Writes beside the target and renames, so a failed write never leaves half a file; raises
+// std::runtime_error ("Não foi possível gravar o arquivo: ...") when it cannot.
+void GravarArquivoInteiro(const std::string& nome, const std::string& conteudo);
 
 std::string CodificarBase64(std::string_view bytes);
 bool DecodificarBase64(std::string_view texto, std::string& bytes);

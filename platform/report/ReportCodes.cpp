@@ -1,4 +1,4 @@
-#include "platform/report/internal/ReportCodes.h"
+#include "platform/report/ReportCodes.h"
 
 #include <qrencode.h>
 #include <zint.h>

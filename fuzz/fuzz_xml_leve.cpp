@@ -1,0 +1,31 @@
+// The light reader and its canonicaliser against libxml2: a text the light reading takes,
+// libxml2 parses, and both canonical forms of its root (and of libxml2's fast writer) are the
+// same octets as libxml2's own canonicaliser gives.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/crypto/XmlLeve.h"
+#include "platform/crypto/XmlSeguro.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string texto(reinterpret_cast<const char*>(data), size);
+  TErroXml erro;
+  TXmlDocPtr doc = LerXmlSeguro(texto, &erro);
+  TXmlLeve leve;
+  const bool lido = leve.Ler(texto);
+  if (lido && !doc) std::abort();  // the light reading takes only what libxml2 takes
+  if (!doc) return 0;
+  xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+  std::string referencia, rapido;
+  const bool ok = C14NLibXml2(doc.get(), raiz, nullptr, referencia);
+  if (C14N(doc.get(), raiz, nullptr, rapido) != ok) std::abort();
+  if (ok && rapido != referencia) std::abort();
+  if (lido) {
+    std::string daLeitura;
+    leve.C14N(leve.Raiz(), daLeitura);
+    if (!ok || daLeitura != referencia) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ (clang, ASan + UBSan) in build/fuzz and runs each from
+# its corpus in the repository (fuzz/corpus/<target>/, new inputs kept in build/fuzz/corpus/)
+# with its dictionary, for a fixed time:
+#   tools/fuzz.sh                 5 seconds each (what the test command runs)
+#   tools/fuzz.sh 3600            an hour each
+#   tools/fuzz.sh 600 fuzz_ini    ten minutes of one target
+# A finding stops the run with the input written to build/fuzz/; once mended, add it to the
+# target's corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+segundos=${1:-5}
+shift || true
+alvos=("$@")
+if [ ${#alvos[@]} -eq 0 ]; then
+  alvos=(fuzz_nfe_xml fuzz_nfe_txt fuzz_proc_nfe fuzz_retornos_sefaz fuzz_dist_dfe fuzz_ini
+         fuzz_decimal fuzz_xml_leve fuzz_schema_rapido)
+fi
+
+build=build/fuzz
+lancador=()
+if command -v ccache >/dev/null; then
+  lancador=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DTESSALY_FUZZ=ON -DTESSALY_TESTS=OFF -DTESSALY_BENCH=OFF \
+  "${lancador[@]}" >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${alvos[@]}"
+
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+for alvo in "${alvos[@]}"; do
+  novos="$build/corpus/$alvo"
+  mkdir -p "$novos"
+  opcoes=(-max_total_time="$segundos" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0
+          -artifact_prefix="$build/$alvo-")
+  [ -f "fuzz/$alvo.dict" ] && opcoes+=(-dict="fuzz/$alvo.dict")
+  echo "== $alvo (${segundos}s)"
+  if ! "$build/fuzz/$alvo" "${opcoes[@]}" "$novos" "fuzz/corpus/$alvo" >"$build/$alvo.log" 2>&1; then
+    tail -n 40 "$build/$alvo.log"
+    echo "$alvo: finding, input in $build/$alvo-*"
+    exit 1
+  fi
+  grep -E "DONE" "$build/$alvo.log" | tail -n 1
+done

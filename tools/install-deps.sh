@@ -17,6 +17,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils zbar-tools
   ncal
+  xvfb xauth x11-utils
 )
 
 missing=()

@@ -34,7 +34,8 @@ ms_ate_login() {
     sleep 0.005
   done
   fim=$(date +%s%N)
-  kill "$pid"
+  # the embedded database engine holds an ordinary termination back; the figure is taken
+  kill -KILL "$pid"
   wait "$pid" 2>/dev/null || true
   echo $(((fim - inicio) / 1000000))
 }

@@ -6,7 +6,10 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALY_TESTS=OFF -DTESSALY_BENCH=OFF
+# configured once; the build itself configures again when a CMake file changes
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALY_TESTS=OFF -DTESSALY_BENCH=OFF
+fi
 cmake --build "$build" -j "$(nproc)"
 
 program="$build/programs/tessalynfe/TessalyNFe"

@@ -6,7 +6,10 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALY_TESTS=OFF -DTESSALY_BENCH=OFF
+# configured once; the build itself configures again when a CMake file changes
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALY_TESTS=OFF -DTESSALY_BENCH=OFF
+fi
 cmake --build "$build" -j "$(nproc)"
 
 program="$build/programs/tessalynfe/TessalyNFe"
@@ -14,16 +17,45 @@ if [ ! -x "$program" ]; then
   echo "The main program TessalyNFe is not built yet: this checkout holds the document library only."
   exit 0
 fi
-# The database beside the main program is created or brought up to date first, as an
-# installation does: the update program runs from the main program's folder with the scripts.
 progdir="$(dirname "$program")"
-cp "$build/programs/script/script" "$progdir/script"
+
+# The official schemas go where the configuration looks for them by default: the "Schemas"
+# folder beside the program. Only what changed is copied.
+mkdir -p "$progdir/Schemas"
+cp -R -u Schemas/. "$progdir/Schemas/"
+
+# The database beside the program is created or brought up to date as an installation does:
+# the update program runs from the program's folder with the scripts it has not run yet. What
+# ran is listed beside the database (name and checksum), so a later start runs nothing and
+# starts at once; a new or changed script runs once.
+base="$progdir/Base/TessalyNFe.fdb"
+aplicados="$progdir/Base/scripts-aplicados.txt"
+[ -f "$base" ] || rm -f "$aplicados"
 rm -rf "$progdir/Script"
-cp -r Script "$progdir/Script"
+mkdir -p "$progdir/Script"
+novos=()
+for f in Script/*.sql; do
+  linha="$(basename "$f") $(sha256sum <"$f" | cut -d' ' -f1)"
+  if [ ! -f "$aplicados" ] || ! grep -qxF "$linha" "$aplicados"; then
+    novos+=("$linha")
+    cp "$f" "$progdir/Script/"
+  fi
+done
 platform=""
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then platform=offscreen; fi
-if ! QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-$platform}" "$progdir/script"; then
-  echo "The database structure could not be brought up to date (see the messages above)."
-  exit 1
+if [ ${#novos[@]} -gt 0 ]; then
+  cmp -s "$build/programs/script/script" "$progdir/script" ||
+    cp "$build/programs/script/script" "$progdir/script"
+  status=0
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-$platform}" "$progdir/script" || status=$?
+  # the updater deletes each script it ran
+  mkdir -p "$progdir/Base"
+  for linha in "${novos[@]}"; do
+    [ -e "$progdir/Script/${linha%% *}" ] || echo "$linha" >>"$aplicados"
+  done
+  if [ "$status" -ne 0 ]; then
+    echo "The database structure could not be brought up to date (see the messages above)."
+    exit 1
+  fi
 fi
 exec "$program" "$@"

@@ -4,9 +4,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
+# The repository stands on its own: no build file, script, program or test may use a folder
+# beside it (material handed over in a neighbouring "shared" folder is copied in, never read).
+# Files of this check itself are left out of the search.
+outside=$(grep -rnI --exclude-dir=.git --exclude-dir=build -e '\.\./shared' -e '/work/shared' . |
+  grep -v '^\./tools/test\.sh:' || true)
+if [ -n "$outside" ]; then
+  echo "Paths outside the repository are used:"
+  echo "$outside"
+  exit 1
+fi
+
 build=build/test
-jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=ON
+jobs=${TESSALY_JOBS:-$(nproc)}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=ON \
+  ${CMAKE_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_LAUNCHER -DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_LAUNCHER}
 cmake --build "$build" -j "$jobs"
 
 # Any sanitizer report fails the run.

@@ -63,3 +63,11 @@ bool TacUsuario::CriaUsuarioPadrao(TDBConnection& conexao) {
                    TDBValue::Text(TacSenha::Gera(senha))});
   return true;
 }
+
+bool TacUsuario::SenhaInicialEmUso(const std::string& login, const std::string& senha) {
+  if (login != kLoginPadrao) return false;
+  const std::string inicial = TacUtils::leKey(kSenhaInicial, "");
+  return !inicial.empty() && inicial == senha;
+}
+
+void TacUsuario::EncerraSenhaInicial() { TacUtils::apagaKey(kSenhaInicial); }

@@ -38,6 +38,12 @@ class TacUsuario {
   static constexpr const char* kLoginPadrao = "ADMIN";
   static constexpr const char* kSenhaInicial = "senhaInicialAdmin";
 
+  // The first password is for one login only: true when `login` is the default login and
+  // `senha` is still the initial password of the settings (the login then asks for a new one).
+  static bool SenhaInicialEmUso(const std::string& login, const std::string& senha);
+  // Once the default login has a password of its own, the initial one leaves the settings.
+  static void EncerraSenhaInicial();
+
  private:
   std::string Campo(const std::string& nome) const;
   TDBConnection& conn_;

@@ -54,7 +54,7 @@ std::string StatusText(const QSettings& s) {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-// Copy(s, from1, count) of the original: 1-based, short at the end.
+// Copy(s, from1, count) as the cipher counts: 1-based, short at the end.
 QString Copy(const QString& s, int from1, int count) {
   if (from1 < 1 || from1 > s.size()) return QString();
   return s.mid(from1 - 1, count);
@@ -93,6 +93,14 @@ void TacUtils::escreveKey(const std::string& nome, const std::string& valor,
   if (s->status() != QSettings::NoError) throw EacUtils(StatusText(*s));
   // the file may hold the database password: its owner only
   ::chmod(file.c_str(), 0600);
+}
+
+void TacUtils::apagaKey(const std::string& nome, const std::string& subChave) {
+  auto s = Abre(subChave);
+  if (!s->contains(Q(nome))) return;
+  s->remove(Q(nome));
+  s->sync();
+  if (s->status() != QSettings::NoError) throw EacUtils(StatusText(*s));
 }
 
 bool TacUtils::conecta(TDBConnection& conexao, const std::string& caminho) {
@@ -182,7 +190,8 @@ std::string TacUtils::FormataTexto(const std::string& texto, int tamanho, bool d
   static const QString semAcento = QString::fromUtf8("AAAAACEEEEIIIINOOOOOUUUU");
   for (QChar& c : t) {
     const ushort u = c.unicode();
-    if (u < 128 && (std::isalnum(static_cast<unsigned char>(u)) || permitidos.contains(c))) continue;
+    if (u < 128 && (std::isalnum(static_cast<unsigned char>(u)) || permitidos.contains(c)))
+      continue;
     auto i = comAcento.indexOf(c);
     c = i >= 0 ? semAcento[i] : QChar(' ');
   }

@@ -48,6 +48,8 @@ class TacUtils {
                            const std::string& subChave = "");
   static void escreveKey(const std::string& nome, const std::string& valor,
                          const std::string& subChave = "");
+  // Removes the value (nothing happens when it does not exist); raises when it cannot write.
+  static void apagaKey(const std::string& nome, const std::string& subChave = "");
   // The folder that holds the settings files (installations and tests may move it).
   static void SetPastaConfiguracao(const std::string& pasta);
   static std::string ArquivoConfiguracao(const std::string& subChave = "");

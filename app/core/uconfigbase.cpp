@@ -14,6 +14,7 @@
 #include "platform/ui/TMensagem.h"
 
 TfrmConfigBase::TfrmConfigBase(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+  setObjectName("frmConfigBase");
   setWindowTitle(QString::fromUtf8("Configuração da Base de Dados"));
   setModal(true);
   auto* form = new QFormLayout;
@@ -24,6 +25,9 @@ TfrmConfigBase::TfrmConfigBase(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(
   edtServidor = new QLineEdit(this);
   form->addRow(lblServidor, edtServidor);
   edtArquivo = new QLineEdit(this);
+  // room for a whole path such as /home/<user>/TessalyNFe/Base/TessalyNFe.fdb
+  edtArquivo->setMinimumWidth(edtArquivo->fontMetrics().horizontalAdvance(QString(60, 'x')));
+  edtArquivo->setMaxLength(500);
   btnProcurar = new QPushButton("...", this);
   auto* arquivo = new QHBoxLayout;
   arquivo->addWidget(edtArquivo);
@@ -57,8 +61,8 @@ void TfrmConfigBase::ServidorMudou() {
 }
 
 void TfrmConfigBase::Procura() {
-  QString f = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                           "Arquivo de banco de dados (*.fdb);;Todos os arquivos (*)");
+  QString f = QFileDialog::getOpenFileName(
+      this, QString(), QString(), "Arquivo de banco de dados (*.fdb);;Todos os arquivos (*)");
   if (!f.isEmpty()) edtArquivo->setText(f);
 }
 

@@ -50,7 +50,11 @@ QLineEdit* Edit(const char* nome) { return Nomeado(new QLineEdit, nome); }
 QCheckBox* Check(const char* nome, const char* titulo) {
   return Nomeado(new QCheckBox(QString::fromUtf8(titulo)), nome);
 }
-QComboBox* Combo(const char* nome) { return Nomeado(new QComboBox, nome); }
+QComboBox* Combo(const char* nome) {
+  auto* c = Nomeado(new QComboBox, nome);
+  c->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // items arrive when the form shows
+  return c;
+}
 QPushButton* Botao(const char* nome, const char* titulo) {
   auto* b = Nomeado(new QPushButton(QString::fromUtf8(titulo)), nome);
   b->setAutoDefault(false);
@@ -88,11 +92,20 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   lblEmpresaAtiva = Nomeado(new QLabel, "lblEmpresaAtiva");
   raiz->addWidget(lblEmpresaAtiva);
   pgcConfiguracao = Nomeado(new QTabWidget, "pgcConfiguracao");
+  // every caption whole and no scroll arrows: the window is as wide as its tabs
+  pgcConfiguracao->setUsesScrollButtons(false);
+  pgcConfiguracao->setElideMode(Qt::ElideNone);
   raiz->addWidget(pgcConfiguracao);
 
   // "Gerenciamento NF-e"
+  // two columns, so that the page fits a common screen
   auto* p1 = new QWidget;
-  auto* f1 = new QFormLayout(p1);
+  auto* colunas1 = new QHBoxLayout(p1);
+  auto* f1 = new QFormLayout;
+  auto* f1b = new QFormLayout;
+  colunas1->addLayout(f1);
+  colunas1->addSpacing(12);
+  colunas1->addLayout(f1b);
   edtCertificadoDigital = Edit("edtCertificadoDigital");
   btnSelecionarCertificado = Botao("btnSelecionarCertificado", "Selecionar");
   btnSelecionarCertificado->setEnabled(false);  // the certificate store selection is not here yet
@@ -123,13 +136,13 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   chkUsaCapicom = Check("chkUsaCapicom", "Usar CAPICOM para assinatura");
   f1->addRow(chkUsaCapicom);
   edtUltimoNumeroNFe = Edit("edtUltimoNumeroNFe");
-  f1->addRow("Último Número NF-e Emitida", edtUltimoNumeroNFe);
+  f1b->addRow("Último Número NF-e Emitida", edtUltimoNumeroNFe);
   edtSerieNFe = Edit("edtSerieNFe");
-  f1->addRow("Série da NF-e", edtSerieNFe);
+  f1b->addRow("Série da NF-e", edtSerieNFe);
   cbAmbiente = Combo("cbAmbiente");
-  f1->addRow("Ambiente NF-e", cbAmbiente);
+  f1b->addRow("Ambiente NF-e", cbAmbiente);
   cbUFWebService = Combo("cbUFWebService");
-  f1->addRow("WebService NF-e", cbUFWebService);
+  f1b->addRow("WebService NF-e", cbUFWebService);
   auto* gCert = new QGroupBox("Gravar Certificado Digital Banco de Dados");
   auto* fCert = new QFormLayout(gCert);
   edtNomeArq = Edit("edtNomeArq");
@@ -141,14 +154,14 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   edtSenhaCertificado = Edit("edtSenhaCertificado");
   edtSenhaCertificado->setEchoMode(QLineEdit::Password);
   fCert->addRow("Senha do Certificado", edtSenhaCertificado);
-  f1->addRow(gCert);
+  f1b->addRow(gCert);
   auto* gSSL = new QGroupBox("Configuração Certificado");
   auto* fSSL = new QFormLayout(gSSL);
   cbSSLLib = Combo("cbSSLLib");
   cbSSLType = Combo("cbSSLType");
   fSSL->addRow("SSLlib", cbSSLLib);
   fSSL->addRow("SSL Type", cbSSLType);
-  f1->addRow(gSSL);
+  f1b->addRow(gSSL);
   pgcConfiguracao->addTab(p1, "Gerenciamento NF-e");
 
   // "Importação Arquivos"
@@ -398,6 +411,8 @@ void TfrmConfigSistema::Mostra() {
   c.Liga(cbAmbienteNFSe, "CONFIG_AMBIENTE_NFSE", kAmbiente);
   c.Liga(edtUltimoNumeroNFSe, "CONFIG_ULTIMO_NUMERO_NFSE");
 
+  ctlConfig_->GravaPadroes();
+
   ctlEmail_ = std::make_unique<TDBControles>(email);
   auto& m = *ctlEmail_;
   m.Liga(edtPOP3, "CONFIGEMAIL_POP3");
@@ -409,6 +424,7 @@ void TfrmConfigSistema::Mostra() {
   m.Liga(edtNomeUsuario, "CONFIGEMAIL_NOME_USUARIO");
   m.Liga(cbRequerCript, "CONFIGEMAIL_SERV_REQUER_CRIPT",
          {{"NÃO", "N"}, {"SSL", "S"}, {"TLS", "T"}});
+  m.GravaPadroes();
 
   auto grade = [](QTableView* g, std::unique_ptr<TDataSetModel>& model, TClientDataSet& cds,
                   const char* campo) {
@@ -579,13 +595,17 @@ void TfrmConfigSistema::btnTestarEmailClick() {
   if (edtSenhaEmail->text().isEmpty() &&
       dm_.cdsConfigEmail.FieldByName("CONFIGEMAIL_SENHA").AsString().empty())
     throw EfrmConfigSistema("Informe a senha antes de realizar o teste.");
+  // The test runs with what is stored: a failed save or a missing tester does not stop the
+  // form, and is logged.
   try {
     Grava(false);
-  } catch (...) {
-    // the test runs with what is stored
+  } catch (const std::exception& e) {
+    qWarning("Testar E-Mail: configuração não gravada: %s", e.what());
   }
   try {
-    dm_.ChamaExe("Pirelmo", dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsString());
-  } catch (...) {
+    if (!dm_.ChamaExe("Pirelmo", dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsString()))
+      qWarning("Testar E-Mail: Pirelmo não iniciado.");
+  } catch (const std::exception& e) {
+    qWarning("Testar E-Mail: Pirelmo não iniciado: %s", e.what());
   }
 }

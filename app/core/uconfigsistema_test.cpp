@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <fstream>
+#include <map>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
@@ -287,4 +288,107 @@ TEST_F(ConfigSistemaTest, RefusalsKeepTheFormOpenAndSaveNothing) {
   }
   EXPECT_TRUE(msgs_.Exibidas.empty());  // asked nothing
   EXPECT_EQ(Coluna("select count(*) from configuracao_sistema"), "0");
+}
+
+namespace {
+// Every column of the first row, null written as "<nulo>".
+std::map<std::string, std::string> Linha(TDBConnection& c, const std::string& sql) {
+  TSQLQuery q(c);
+  q.SetSQL(sql);
+  q.Open();
+  std::map<std::string, std::string> r;
+  if (q.IsEmpty()) return r;
+  for (size_t i = 0; i < q.Fields().size(); ++i) {
+    const TDBValue& v = q.Rows().at(0).at(i);
+    r[q.Fields()[i].Name] = v.IsNull() ? "<nulo>" : v.AsString();
+  }
+  return r;
+}
+}  // namespace
+
+TEST_F(ConfigSistemaTest, NewRowSavedUntouchedStoresWhatTheFormShows) {
+  Prepara();
+  {
+    TfrmConfigSistema f(dm_);
+    f.show();
+    f.btnGravarClick();
+    EXPECT_TRUE(msgs_.Exibidas.empty());
+  }
+  const std::map<std::string, std::string> config = {
+      {"CONFIG_WEBSERVICE_CEP", "0"},
+      {"CONFIG_AMBIENTE_NFSE", "H"},
+      {"CONFIG_NUM_RPS", "<nulo>"},
+      {"CONFIG_SERIE_NFSE", "<nulo>"},
+      {"CONFIG_ULTIMO_NUMERO_NFSE", "<nulo>"},
+      {"CONFIG_FK_EMPRESA", "5"},
+      {"CONFIG_COPIA_SEGURANCA", "N"},
+      {"CONFIG_LOCAL_COPIA_SEG", "<nulo>"},
+      {"CONFIG_FK_UF_WEB_SERVICE", "<nulo>"},
+      {"CONFIG_ULTIMO_NUMERO_NFE", "<nulo>"},
+      {"CONFIG_SERIE_NFE", "<nulo>"},
+      {"CONFIG_AMBIENTE", "H"},
+      {"CONFIG_CERTIFICADO_DIGITAL", "<nulo>"},
+      {"CONFIG_TIPO_DANFE", "R"},
+      {"CONFIG_IMP_DT_SAIDA_NFE", "N"},
+      {"CONFIG_FONTE_INFO_LEI_TRASP", "<nulo>"},
+      {"CONFIG_ENVIO_AUTOMATICO_XML", "N"},
+      {"CONFIG_ENVIO_AUTOMATICO_XML_C", "N"},
+      {"CONFIG_ENVIO_DANFE", "N"},
+      {"CONFIG_ENVIO_CC_XML", "N"},
+      {"CONFIG_CASAS_DECIMAIS", "2"},
+      {"CONFIG_CASAS_DECIMAIS_QTD", "2"},
+      {"CONFIG_EMAIL_CONTABILIDADE", "<nulo>"},
+      {"CONFIG_CNPJ_CONTABIL", "<nulo>"},
+      {"CONFIG_AUTORIZA_BAIXA_XML", "N"},
+      {"CONFIG_USA_CAPICOM", "N"},
+      {"CONFIG_NUM_NF_IMPORT", "M"},
+      {"CONFIG_REMOVE_ARQUIVO", "N"},
+      {"CONFIG_COPIA_ARQ_DIG", "<nulo>"},
+      {"CONFIG_NOME_ARQ", "<nulo>"},
+      {"CONFIG_CERTIFICADO", "<nulo>"},
+      {"CONFIG_SENHA_CERTIFICADO", ""},
+      {"CONFIG_USA_CERT_BD", "N"},
+      {"CONFIG_DATAVENC_CERTIFICADO", "<nulo>"},
+      {"CONFIG_SSLLIB", "0"},
+      {"CONFIG_SSLTYPE", "5"},
+      {"CONFIG_NSU_NFE", "<nulo>"},
+      {"CONFIG_NSU_CTE", "<nulo>"},
+      {"CONFIG_AMBIENTE_MANIFESTO", "H"},
+      {"CONFIG_AUTO_CIENCIA", "N"},
+      {"CONFIG_FONTE_INFO_LEI_TRANSP_S", "<nulo>"},
+  };
+  EXPECT_EQ(Linha(dm_.FDConexao, "select * from configuracao_sistema where config_fk_empresa = 5"),
+            config);
+  const std::map<std::string, std::string> email = {
+      {"CONFIGEMAIL_FK_CONFIG", "5"},          {"CONFIGEMAIL_NOME_USUARIO", "<nulo>"},
+      {"CONFIGEMAIL_CONTA_EMAIL", "<nulo>"},   {"CONFIGEMAIL_SENHA", "<nulo>"},
+      {"CONFIGEMAIL_POP3", "<nulo>"},          {"CONFIGEMAIL_POP3_PORTA", "<nulo>"},
+      {"CONFIGEMAIL_SMTP", "<nulo>"},          {"CONFIGEMAIL_SMTP_PORTA", "<nulo>"},
+      {"CONFIGEMAIL_SERV_REQUER_AUTENT", "S"}, {"CONFIGEMAIL_SERV_REQUER_CRIPT", "N"},
+  };
+  EXPECT_EQ(Linha(dm_.FDConexao,
+                  "select * from configuracao_conta_email where configemail_fk_config = 5"),
+            email);
+
+  // reopened, the stored row shows the same, and saving it again changes nothing
+  Prepara();
+  TfrmConfigSistema g(dm_);
+  g.show();
+  EXPECT_EQ(g.cbAmbiente->currentText().toStdString(), "Homologação");
+  EXPECT_EQ(g.cbTipoDanfe->currentText().toStdString(), "Retrato");
+  EXPECT_EQ(g.cbSSLLib->currentText().toStdString(), "libOpenSSL");
+  EXPECT_EQ(g.cbSSLType->currentText().toStdString(), "LT_TLSv1_2");
+  EXPECT_EQ(g.cbNumNFImport->currentText().toStdString(),
+            "Manter o número e a série da nota do arquivo");
+  EXPECT_EQ(g.cbWebServiceCEP->currentText().toStdString(), "República Virtual");
+  EXPECT_EQ(g.cbAmbienteManifesto->currentText().toStdString(), "Homologação");
+  EXPECT_EQ(g.cbAmbienteNFSe->currentText().toStdString(), "Homologação");
+  EXPECT_EQ(g.cbRequerAutent->currentText().toStdString(), "SIM");
+  EXPECT_EQ(g.cbRequerCript->currentText().toStdString(), "NÃO");
+  EXPECT_EQ(g.spnCasasDecimais->value(), 2);
+  EXPECT_EQ(g.spnCasasDecimaisQtd->value(), 2);
+  EXPECT_FALSE(g.chkEnvioAutomaticoXML->isChecked());
+  g.btnGravarClick();
+  EXPECT_EQ(Linha(dm_.FDConexao, "select * from configuracao_sistema where config_fk_empresa = 5"),
+            config);
 }

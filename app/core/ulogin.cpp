@@ -14,6 +14,7 @@
 #include "app/core/acClassUsuario.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/acSenha.h"
+#include "app/core/utrocasenha.h"
 #include "platform/ui/TLayoutUsuario.h"
 #include "platform/ui/TMensagem.h"
 
@@ -71,6 +72,10 @@ TfrmLogin::TfrmLogin(TDBConnection& conexao, QWidget* parent)
   lblUsuarioPadrao->setObjectName("lblUsuarioPadrao");
   dica->addWidget(lblUsuarioPadrao);
   dica->addWidget(new QLabel("Para acesso ao sistema utilize o usuário e senha ao lado."));
+  lblSenhaInicial = new QLabel;
+  lblSenhaInicial->setObjectName("lblSenhaInicial");
+  lblSenhaInicial->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  dica->addWidget(lblSenhaInicial);
   chkNaoMostra = new QCheckBox("Não exibir mais");
   chkNaoMostra->setObjectName("chkNaoMostra");
   dica->addWidget(chkNaoMostra);
@@ -111,21 +116,41 @@ bool TfrmLogin::eventFilter(QObject* o, QEvent* e) {
 void TfrmLogin::showEvent(QShowEvent* e) {
   setWindowTitle(QString::fromStdString(std::string(kNomePrograma) + "Login"));
   tentativas_ = 0;
+  // unreadable preferences only cost the defaults: the window opens, the cause is logged
   bool naoMostra = false;
   try {
     naoMostra = TLayoutUsuario::LeBool(TLayoutUsuario::ArquivoUsrIni(TacUtils::PathEXE()), "Geral",
                                        "NaoMostra", false);
-  } catch (...) {
+  } catch (const std::exception& ex) {
+    qWarning("Login: preferência \"NaoMostra\" não lida: %s", ex.what());
   }
-  pnMostraSenha->setVisible(!naoMostra);
+  MostraSenhaInicial();
+  // while the initial password is in use, the hint says where it is, whatever the preference
+  pnMostraSenha->setVisible(!naoMostra || !lblSenhaInicial->isHidden());
   std::string ultimo;
   try {
     ultimo = TacUtils::leKey("nomeUsuario", "");
-  } catch (...) {
+  } catch (const std::exception& ex) {
+    qWarning("Login: último usuário não lido: %s", ex.what());
   }
   edtLogin->setText(QString::fromStdString(ultimo));
   if (!ultimo.empty()) edtSenha->setFocus();
   QDialog::showEvent(e);
+}
+
+void TfrmLogin::MostraSenhaInicial() {
+  std::string inicial, arquivo;
+  try {
+    inicial = TacUtils::leKey(TacUsuario::kSenhaInicial, "");
+    arquivo = TacUtils::ArquivoConfiguracao();
+  } catch (const std::exception& e) {
+    qWarning("Login: configuração não lida: %s", e.what());
+  }
+  lblSenhaInicial->setVisible(!inicial.empty());
+  lblSenhaInicial->setText(
+      QString::fromStdString("Senha inicial de ADMIN: o valor \"" +
+                             std::string(TacUsuario::kSenhaInicial) + "\" do arquivo\n" + arquivo +
+                             "\n(o comando de execução indica o mesmo ao criar o usuário)."));
 }
 
 void TfrmLogin::chkNaoMostraClick(bool marcado) {
@@ -137,7 +162,9 @@ void TfrmLogin::chkNaoMostraClick(bool marcado) {
   try {
     TLayoutUsuario::EscreveBool(TLayoutUsuario::ArquivoUsrIni(TacUtils::PathEXE()), "Geral",
                                 "NaoMostra", true);
-  } catch (...) {
+  } catch (const std::exception& e) {
+    TMensagem::Atencao(std::string("Não foi possível gravar a preferência. ") + e.what(),
+                       TMsgIcone::miAviso);
   }
   pnMostraSenha->hide();
 }
@@ -179,6 +206,25 @@ void TfrmLogin::btnConfirmarClick() {
       return;
     }
     if (regravar) usuarioLogado->gravaSenha(senha);
+    if (TacUsuario::SenhaInicialEmUso(usuarioLogado->getLoginUsuario(), senha)) {
+      // the initial password opens only the change of password
+      TfrmTrocaSenha troca(*usuarioLogado, senha, this);
+      if (troca.exec() != QDialog::Accepted) {
+        loginValido = false;
+        usuarioLogado.reset();
+        edtSenha->clear();
+        edtSenha->setFocus();
+        return;
+      }
+      MostraSenhaInicial();
+    } else if (usuarioLogado->getLoginUsuario() == TacUsuario::kLoginPadrao) {
+      // changed elsewhere (the user register): the initial password is no longer in use
+      try {
+        TacUsuario::EncerraSenhaInicial();
+      } catch (const std::exception& e) {
+        qWarning("Login: senha inicial não removida da configuração: %s", e.what());
+      }
+    }
     TacUtils::escreveKey("nomeUsuario", usuarioLogado->getLoginUsuario());
     QCoreApplication::processEvents();
     accept();

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUsuario.h"
@@ -11,6 +18,7 @@
 #include "app/core/acSenha.h"
 #include "app/core/testsupport/SuiteDatabase.h"
 #include "app/core/udm.h"
+#include "app/core/utrocasenha.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 
@@ -56,10 +64,39 @@ class LoginTest : public ::testing::Test {
     f.btnConfirmar->click();
   }
 
+  // Answers the change of password that the login opens, one step per try, as the operator.
+  void Troca(std::deque<std::function<void(TfrmTrocaSenha&)>> passos) {
+    passos_ = std::move(passos);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* t = dynamic_cast<TfrmTrocaSenha*>(QApplication::activeModalWidget());
+      if (!t || passos_.empty()) return;
+      auto passo = passos_.front();
+      passos_.pop_front();
+      passo(*t);
+    });
+    timer_.start(10);
+  }
+  static std::function<void(TfrmTrocaSenha&)> Digita(const std::string& nova,
+                                                     const std::string& confirma) {
+    return [=](TfrmTrocaSenha& t) {
+      t.edtNovaSenha->setText(QString::fromStdString(nova));
+      t.edtConfirmaSenha->setText(QString::fromStdString(confirma));
+      t.btnGravar->click();
+    };
+  }
+  std::string Configuracao() {
+    std::ifstream in(TacUtils::ArquivoConfiguracao());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
   TSuiteFolder pasta_;
   Tdm dm_{"TessalyNFe"};
   TDBConnection& conn_ = dm_.FDConexao;
   TMensagensGravadas msgs_;
+  QTimer timer_;
+  std::deque<std::function<void(TfrmTrocaSenha&)>> passos_;
 };
 
 }  // namespace
@@ -169,6 +206,7 @@ TEST_F(LoginTest, EmptyDatabaseGetsTheDefaultLoginWithThePasswordOfTheSetting) {
   EXPECT_TRUE(TacSenha::Confere("inicial-123", u.getSenhaUsuario(), u.getIdUsuario(), regravar));
   TfrmLogin f(conn_);
   f.show();
+  Troca({Digita("outra-123", "outra-123")});  // the first login changes it
   Entra(f, "ADMIN", "inicial-123");
   EXPECT_TRUE(loginValido);
 }
@@ -181,4 +219,82 @@ TEST(TacSenha, WithoutASettingTheFirstPasswordIsDrawnAtRandom) {
   bool regravar = false;
   EXPECT_FALSE(TacSenha::Confere(a, "PBKDF2$x$00$00", "1", regravar));
   EXPECT_FALSE(TacSenha::Confere(a, "", "1", regravar));
+}
+
+TEST_F(LoginTest, InitialPasswordLeadsIntoAChangeAndThenLeavesTheSettings) {
+  TacUtils::escreveKey(TacUsuario::kSenhaInicial, "inicial-1");
+  ASSERT_TRUE(TacUsuario::CriaUsuarioPadrao(conn_));
+  {
+    TfrmLogin f(conn_);
+    f.show();
+    // the hint says where the first password is
+    EXPECT_TRUE(f.pnMostraSenha->isVisible());
+    EXPECT_TRUE(f.lblSenhaInicial->isVisible());
+    EXPECT_EQ(f.lblSenhaInicial->text().toStdString(),
+              "Senha inicial de ADMIN: o valor \"senhaInicialAdmin\" do arquivo\n" +
+                  TacUtils::ArquivoConfiguracao() +
+                  "\n(o comando de execução indica o mesmo ao criar o usuário).");
+    Troca({Digita("  ", "  "), Digita("Nova-Senha-7", "Nova-Senha-8"),
+           Digita("inicial-1", "inicial-1"), Digita("Nova-Senha-7", "Nova-Senha-7")});
+    Entra(f, "ADMIN", "inicial-1");
+    EXPECT_TRUE(passos_.empty());
+    std::vector<std::string> textos;
+    for (const auto& m : msgs_.Exibidas) textos.push_back(m.Texto);
+    EXPECT_EQ(textos,
+              (std::vector<std::string>{"Informe a nova senha antes de gravar.",
+                                        "A confirmação não confere com a nova senha.",
+                                        "A nova senha deve ser diferente da senha inicial."}));
+    EXPECT_TRUE(loginValido);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+  }
+  // stored as a salted hash; the initial password is gone from the settings file
+  TacUsuario admin(conn_);
+  ASSERT_TRUE(admin.find("u.usu_login = :l", {{"l", TDBValue::Text("ADMIN")}}));
+  const std::string guardada = admin.getSenhaUsuario();
+  bool regravar = false;
+  EXPECT_TRUE(TacSenha::EhHash(guardada));
+  EXPECT_TRUE(TacSenha::Confere("Nova-Senha-7", guardada, admin.getIdUsuario(), regravar));
+  EXPECT_EQ(TacUtils::leKey(TacUsuario::kSenhaInicial, "<nenhuma>"), "<nenhuma>");
+  EXPECT_EQ(Configuracao().find("inicial-1"), std::string::npos);
+
+  // the initial password opens nothing now; the new one opens without a change
+  msgs_.Exibidas.clear();
+  loginValido = false;
+  TfrmLogin g(conn_);
+  g.show();
+  EXPECT_FALSE(g.lblSenhaInicial->isVisible());
+  Entra(g, "ADMIN", "inicial-1");
+  ASSERT_EQ(msgs_.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs_.Exibidas[0].Texto, kIncorretos);
+  Entra(g, "ADMIN", "Nova-Senha-7");
+  EXPECT_TRUE(loginValido);
+  EXPECT_EQ(g.result(), QDialog::Accepted);
+}
+
+TEST_F(LoginTest, CancellingTheChangeOfTheInitialPasswordIsNoLogin) {
+  TacUtils::escreveKey(TacUsuario::kSenhaInicial, "inicial-1");
+  ASSERT_TRUE(TacUsuario::CriaUsuarioPadrao(conn_));
+  TfrmLogin f(conn_);
+  f.show();
+  Troca({[](TfrmTrocaSenha& t) { t.btnCancelar->click(); }});
+  Entra(f, "ADMIN", "inicial-1");
+  EXPECT_TRUE(passos_.empty());
+  EXPECT_FALSE(loginValido);
+  EXPECT_FALSE(usuarioLogado);
+  EXPECT_TRUE(f.isVisible()) << "back on the login";
+  EXPECT_FALSE(TAplicacao::Terminated());
+  EXPECT_EQ(TacUtils::leKey(TacUsuario::kSenhaInicial, ""), "inicial-1");
+}
+
+TEST_F(LoginTest, InitialPasswordChangedElsewhereLeavesTheSettingsAtTheNextLogin) {
+  TacUtils::escreveKey(TacUsuario::kSenhaInicial, "inicial-1");
+  ASSERT_TRUE(TacUsuario::CriaUsuarioPadrao(conn_));
+  TSQLQuery::Exec(conn_, "update usuario set usu_senha = ? where usu_login = 'ADMIN'",
+                  {TDBValue::Text(TacSenha::Gera("do-cadastro"))});
+  TfrmLogin f(conn_);
+  f.show();
+  Entra(f, "ADMIN", "do-cadastro");
+  EXPECT_TRUE(loginValido);
+  EXPECT_TRUE(msgs_.Exibidas.empty());
+  EXPECT_EQ(TacUtils::leKey(TacUsuario::kSenhaInicial, "<nenhuma>"), "<nenhuma>");
 }

@@ -108,6 +108,8 @@ bool TfrmSelEmpresa::CarregaEmpresas() {
     }
   model_ = new TDataSetModel(cds_);
   gridSelEmpresa->setModel(model_);
+  // CNPJ and Razão Social whole; the trade name takes what is left
+  gridSelEmpresa->resizeColumnsToContents();
   connect(gridSelEmpresa->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& atual) {
             if (atual.isValid()) cds_.SetRecNo(atual.row() + 1);
@@ -152,7 +154,10 @@ void TfrmSelEmpresa::btnCadastrarEmpresaClick() {
         bool tem = f->CarregaEmpresas();
         f->btnCadastrarEmpresa->setVisible(!tem);
         f->btnSelecionar->setEnabled(tem);
-      } catch (...) {
+      } catch (const std::exception& e) {
+        // the list could not be read again: say so, and leave only the way out
+        f->btnSelecionar->setEnabled(false);
+        TMensagem::Atencao(e.what(), TMsgIcone::miErro);
       }
     }
   } recarrega{this};
@@ -164,11 +169,7 @@ void TfrmSelEmpresa::btnSelecionarClick() {
   LimpaEmpresa();
   idEmpresa = cds_.FieldByName("EMP_ID").AsString();
   std::string cnpj = cds_.FieldByName("EMP_CNPJ").AsString();
-  try {
-    cnpjEmpresa = cnpj.empty() ? cnpj : TacUtils::MascaraCNPJ(cnpj);
-  } catch (...) {
-    cnpjEmpresa = cnpj;
-  }
+  cnpjEmpresa = cnpj.empty() ? cnpj : TacUtils::MascaraCNPJ(cnpj);
   numeroRegistroEmpresa = cds_.FieldByName("EMP_NUMERO_REGISTRO").AsString();
   regimeTributarioEmpresa = cds_.FieldByName("EMP_REGIME_TRIBUTARIO").AsString();
   ufEmpresa = cds_.FieldByName("UF_SIGLA").AsString();

@@ -701,6 +701,9 @@ int TClientDataSet::ApplyUpdates(int MaxErrors) {
       if (own) conn_->Rollback();
       else conn_->RollbackToSavepoint(sp);
     } catch (...) {
+      // Runs while the apply's own failure is on its way to the caller: a rollback that fails
+      // too (a lost connection) must not replace that failure, and the engine drops the
+      // transaction with the connection anyway.
     }
   };
 

@@ -47,6 +47,16 @@ void TDBControles::Grava(const std::string& campo, const std::string& texto, siz
   }
 }
 
+void TDBControles::GravaPadroes() {
+  if (!Editando()) return;
+  for (auto& l : ligacoes_) {
+    if (!l.padrao) continue;
+    TField* f = ds_.FindField(l.campo);
+    if (f && f->IsNull()) l.padrao();
+  }
+  Atualiza();
+}
+
 namespace {
 std::string Texto(TClientDataSet& ds, const std::string& campo) {
   if (!ds.Active() || (ds.IsEmpty() && ds.State() != TDataSetState::dsInsert)) return "";
@@ -57,10 +67,13 @@ std::string Texto(TClientDataSet& ds, const std::string& campo) {
 
 void TDBControles::Liga(QLineEdit* e, const std::string& campo) {
   size_t i = ligacoes_.size();
-  ligacoes_.push_back({e, campo, [this, e, campo] {
+  ligacoes_.push_back({e,
+                       campo,
+                       [this, e, campo] {
                          e->setText(QString::fromStdString(Texto(ds_, campo)));
                          e->setReadOnly(!Editando());
-                       }});
+                       },
+                       {}});
   connect(e, &QLineEdit::textEdited, this,
           [this, campo, i](const QString& t) { Grava(campo, t.toStdString(), i); });
   ligacoes_.back().mostra();
@@ -70,7 +83,8 @@ void TDBControles::Liga(QCheckBox* c, const std::string& campo, const std::strin
                         const std::string& desmarcado) {
   size_t i = ligacoes_.size();
   ligacoes_.push_back(
-      {c, campo, [this, c, campo, marcado] { c->setChecked(Texto(ds_, campo) == marcado); }});
+      {c, campo, [this, c, campo, marcado] { c->setChecked(Texto(ds_, campo) == marcado); },
+       [this, campo, desmarcado] { ds_.FieldByName(campo).SetAsString(desmarcado); }});
   connect(c, &QCheckBox::toggled, this, [this, campo, marcado, desmarcado, i](bool on) {
     Grava(campo, TDBValue::Text(on ? marcado : desmarcado), i);
   });
@@ -83,13 +97,22 @@ void TDBControles::Liga(QComboBox* c, const std::string& campo,
   for (const auto& [titulo, valor] : itens)
     c->addItem(QString::fromStdString(titulo), QString::fromStdString(valor));
   LigaLookup(c, campo);
+  if (!itens.empty()) {
+    const std::string primeiro = itens.front().second;
+    ligacoes_.back().padrao = [this, campo, primeiro] {
+      ds_.FieldByName(campo).SetAsString(primeiro);
+    };
+  }
 }
 
 void TDBControles::LigaLookup(QComboBox* c, const std::string& campo) {
   size_t i = ligacoes_.size();
-  ligacoes_.push_back({c, campo, [this, c, campo] {
+  ligacoes_.push_back({c,
+                       campo,
+                       [this, c, campo] {
                          c->setCurrentIndex(c->findData(QString::fromStdString(Texto(ds_, campo))));
-                       }});
+                       },
+                       {}});
   connect(c, &QComboBox::activated, this, [this, c, campo, i](int idx) {
     Grava(campo, c->itemData(idx).toString().toStdString(), i);
   });
@@ -98,11 +121,13 @@ void TDBControles::LigaLookup(QComboBox* c, const std::string& campo) {
 
 void TDBControles::Liga(QSpinBox* s, const std::string& campo) {
   size_t i = ligacoes_.size();
-  ligacoes_.push_back({s, campo, [this, s, campo] {
+  ligacoes_.push_back({s, campo,
+                       [this, s, campo] {
                          std::string t = Texto(ds_, campo);
                          s->setValue(t.empty() ? s->minimum() : QString::fromStdString(t).toInt());
                          s->setReadOnly(!Editando());
-                       }});
+                       },
+                       [this, s, campo] { ds_.FieldByName(campo).SetAsInteger(s->minimum()); }});
   connect(s, &QSpinBox::valueChanged, this,
           [this, campo, i](int v) { Grava(campo, TDBValue::Integer(v), i); });
   ligacoes_.back().mostra();

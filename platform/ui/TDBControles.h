@@ -42,6 +42,10 @@ class TDBControles : public QObject {
 
   // Shows the current record in every widget again.
   void Atualiza();
+  // While editing: every empty field whose widget shows a value anyway gets that value, so the
+  // row stores what the form shows: an unticked check box its unticked value, a spin box its
+  // minimum, a combo box of fixed items its first item. Lookups and line edits are left alone.
+  void GravaPadroes();
   TClientDataSet& DataSet() { return ds_; }
 
  private:
@@ -49,6 +53,7 @@ class TDBControles : public QObject {
     QWidget* w;
     std::string campo;
     std::function<void()> mostra;
+    std::function<void()> padrao;  // writes the shown default into an empty field
   };
   bool Editando() const;
   void Grava(const std::string& campo, const TDBValue& v, size_t i);

@@ -115,21 +115,6 @@ TEST(TMensagem, RecordsCaptionsAndAnswersQuestions) {
   EXPECT_EQ(m.Exibidas[3].Icone, TMsgIcone::miErro);
 }
 
-TEST(TfrmFundo, IsHiddenAgainWhenTheScreenRaises) {
-  TfrmFundo fundo;
-  frmFundo = &fundo;
-  bool visivel = false;
-  EXPECT_THROW(ExecutaSobreFundo([&] {
-                 visivel = fundo.isVisible();
-                 throw std::runtime_error("falha");
-               }),
-               std::runtime_error);
-  EXPECT_TRUE(visivel);
-  EXPECT_FALSE(fundo.isVisible());
-  EXPECT_DOUBLE_EQ(fundo.windowOpacity(), 180 / 255.0);
-  frmFundo = nullptr;
-}
-
 TEST(TLayoutUsuario, KeepsFlagsAndGridLayoutsPerFile) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("tessaly-ui-" + std::to_string(getpid()));

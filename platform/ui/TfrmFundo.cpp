@@ -1,22 +1,39 @@
 #include "platform/ui/TfrmFundo.h"
 
-#include <QPalette>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
 
 TfrmFundo* frmFundo = nullptr;
 
-TfrmFundo::TfrmFundo(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool) {
+TfrmFundo::TfrmFundo(QWidget* janela) : QWidget(janela) {
   setObjectName("frmFundo");
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, Qt::black);
-  setPalette(p);
-  setWindowOpacity(kOpacidade / 255.0);
-  setWindowState(Qt::WindowMaximized);
+  // a layer only: clicks on it go nowhere, the modal screen has the input anyway
+  setAttribute(Qt::WA_NoSystemBackground);
+  hide();
+  if (janela) janela->installEventFilter(this);
+}
+
+void TfrmFundo::Mostra() {
+  if (parentWidget()) setGeometry(parentWidget()->rect());
+  raise();
+  show();
+  QCoreApplication::processEvents();  // painted before the modal screen takes over
+}
+
+void TfrmFundo::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(0, 0, 0, kOpacidade));
+}
+
+bool TfrmFundo::eventFilter(QObject* o, QEvent* e) {
+  if (o == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  return QWidget::eventFilter(o, e);
 }
 
 void ExecutaSobreFundo(const std::function<void()>& passo) {
   TfrmFundo* f = frmFundo;
-  if (f) f->showMaximized();
+  if (f) f->Mostra();
   struct Esconde {
     TfrmFundo* f;
     ~Esconde() {

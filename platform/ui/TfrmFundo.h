@@ -1,7 +1,10 @@
 #pragma once
-// TfrmFundo: the full-screen dimmer that every modal screen is shown over: borderless, black,
-// 180 of 255 opaque, no controls. One is created at start-up (`frmFundo`) and lives until the
-// program ends.
+// TfrmFundo: the dimmer that every modal screen is shown over. It is a translucent black layer
+// (180 of 255) inside the main window, painted by the program itself, so the window stays
+// visible behind it on every window system: a separate full-screen window made translucent
+// needs a compositor, and without one (plain X servers, Xvfb, many remote desktops) it turns
+// the whole screen black. One is created at start-up over the main window (`frmFundo`) and lives
+// until the program ends; it follows the window's size.
 //
 // ExecutaModal is the suite's modal-screen pattern: show the dimmer, run the screen modally,
 // hide the dimmer; the dimmer is hidden also when the screen raises, and the exception goes on
@@ -13,8 +16,15 @@
 
 class TfrmFundo : public QWidget {
  public:
-  explicit TfrmFundo(QWidget* parent = nullptr);
+  // `janela` is the window it covers.
+  explicit TfrmFundo(QWidget* janela);
   static constexpr int kOpacidade = 180;
+  // Covers the whole window, above its other contents.
+  void Mostra();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 // The program-wide dimmer; null while none exists (then screens run without it).

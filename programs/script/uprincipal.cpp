@@ -1,12 +1,14 @@
 #include "programs/script/uprincipal.h"
 
 #include <QApplication>
-#include <algorithm>
-#include <iostream>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iostream>
+
+namespace script {
 
 TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QWidget(parent) {
   setWindowTitle("Executor Script Banco de Dados");
@@ -52,3 +54,5 @@ void TfrmPrincipal::Inicia() {
   // after the event: the window is painted before the work starts
   QTimer::singleShot(0, this, [this] { Executa(); });
 }
+
+}  // namespace script

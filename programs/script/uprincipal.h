@@ -6,9 +6,11 @@
 #include <QWidget>
 #include <memory>
 
-#include "programs/script/udm.h"
+#include "app/script/udm.h"
 
 class QPlainTextEdit;
+
+namespace script {
 
 class TfrmPrincipal : public QWidget {
  public:
@@ -35,3 +37,5 @@ class TfrmPrincipal : public QWidget {
   std::unique_ptr<script::Tdm> dm_;
   bool executou_ = false;
 };
+
+}  // namespace script

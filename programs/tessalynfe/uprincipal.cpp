@@ -22,9 +22,9 @@
 #include "app/core/udm.h"
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
+#include "app/script/udm.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
-#include "programs/script/udm.h"
 #include "programs/tessalynfe/TBackupBase.h"
 #include "programs/tessalynfe/usobre.h"
 
@@ -54,6 +54,8 @@ class TAtalho : public QLabel {
 };
 
 }  // namespace
+
+namespace tessalynfe {
 
 bool PreparaBasePadrao(const std::function<void(const std::string&)>& log) {
   if (TacUtils::leKey(TacUtils::kCaminhoBaseDados, "NNN") != "NNN") return true;
@@ -212,7 +214,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   try {
     if (TacUtils::leKey("lbr", "NNN") == "NNN") TacUtils::escreveKey("lbr", "P1");
     validaIntermediadorSempre = Upper(TacUtils::leKey("lbr", "NNN")) == "P2";
-  } catch (...) {
+  } catch (const std::exception& e) {
+    // the start-up reports settings it cannot read; the flag keeps its safe value here
+    qWarning("Valor \"lbr\" não lido: %s", e.what());
   }
   pnManifesto->hide();
 }
@@ -237,7 +241,7 @@ void TfrmPrincipal::Executa(const std::function<void()>& passo) {
 
 void TfrmPrincipal::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
-  if (iniciou_) return;
+  if (iniciou_ || !IniciaAoMostrar) return;
   iniciou_ = true;
   Inicia();
 }
@@ -385,3 +389,5 @@ void TfrmPrincipal::closeEvent(QCloseEvent* e) {
   usuarioLogado.reset();
   e->accept();
 }
+
+}  // namespace tessalynfe

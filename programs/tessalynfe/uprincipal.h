@@ -22,6 +22,8 @@ class QFrame;
 class QMenu;
 class Tdm;
 
+namespace tessalynfe {
+
 class TfrmPrincipal : public QMainWindow {
  public:
   explicit TfrmPrincipal(QWidget* parent = nullptr);
@@ -49,8 +51,10 @@ class TfrmPrincipal : public QMainWindow {
   // and becomes enabled.
   void RegistraTela(QAction* acao, std::function<void()> abre, bool comFundo = true);
 
-  // The start-up sequence (run by the first showing); false when it stopped.
+  // The start-up sequence (run by the first showing unless turned off, as tests of the window
+  // alone do); false when it stopped.
   bool Inicia();
+  bool IniciaAoMostrar = true;
   void acConfiguracaoExecute();
   void acMudaEmpresaExecute();
   void acManualExecute();
@@ -80,3 +84,5 @@ class TfrmPrincipal : public QMainWindow {
 // program. Returns false when that failed (the start-up then asks for the location). Lines of
 // the update go to `log`.
 bool PreparaBasePadrao(const std::function<void(const std::string&)>& log = {});
+
+}  // namespace tessalynfe

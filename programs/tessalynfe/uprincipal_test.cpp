@@ -4,12 +4,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <deque>
 #include <fstream>
@@ -18,23 +23,38 @@
 #include "app/core/acClassUsuario.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
+#include "app/core/utrocasenha.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/TfrmFundo.h"
 
 namespace fs = std::filesystem;
+using tessalynfe::PreparaBasePadrao;
+using tessalynfe::TfrmPrincipal;
 
 namespace {
 
 // Answers the modal windows of the start-up in turn, as the operator would.
 class TRoteiro {
  public:
+  // A step runs outside the timer's own call: a step that opens another modal window (the login
+  // opens the change of password) leaves the timer free to answer that one.
   TRoteiro() {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (w && !passos_.empty() && passos_.front()(w)) passos_.pop_front();
+      if (agendado_ || passos_.empty() || !QApplication::activeModalWidget()) return;
+      agendado_ = true;
+      QTimer::singleShot(0, [this] {
+        agendado_ = false;
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || passos_.empty()) return;
+        auto passo = passos_.front();
+        passos_.pop_front();
+        if (!passo(w)) passos_.push_front(passo);  // not its window yet
+      });
     });
     timer_.start(20);
   }
@@ -48,6 +68,16 @@ class TRoteiro {
       return true;
     });
   }
+  void TrocaSenha(const std::string& nova) {
+    passos_.push_back([=](QWidget* w) {
+      auto* f = dynamic_cast<TfrmTrocaSenha*>(w);
+      if (!f) return false;
+      f->edtNovaSenha->setText(QString::fromStdString(nova));
+      f->edtConfirmaSenha->setText(QString::fromStdString(nova));
+      f->btnGravar->click();
+      return true;
+    });
+  }
   void Empresa(int linha) {
     passos_.push_back([=](QWidget* w) {
       auto* f = dynamic_cast<TfrmSelEmpresa*>(w);
@@ -57,10 +87,12 @@ class TRoteiro {
       return true;
     });
   }
+  void Passo(std::function<bool(QWidget*)> p) { passos_.push_back(std::move(p)); }
   bool Terminou() const { return passos_.empty(); }
 
  private:
   QTimer timer_;
+  bool agendado_ = false;
   std::deque<std::function<bool(QWidget*)>> passos_;
 };
 
@@ -115,6 +147,7 @@ TEST_F(PrincipalTest, FirstRunCreatesTheDefaultDatabaseFromTheScriptsAndOpensThe
   }
   TRoteiro roteiro;
   roteiro.Login("ADMIN", "primeira-9");
+  roteiro.TrocaSenha("minha-senha-1");
   roteiro.Empresa(0);
   TfrmPrincipal f;
   EXPECT_TRUE(f.Inicia());
@@ -122,6 +155,7 @@ TEST_F(PrincipalTest, FirstRunCreatesTheDefaultDatabaseFromTheScriptsAndOpensThe
   EXPECT_TRUE(msgs_.Exibidas.empty());
   EXPECT_EQ(f.windowTitle().toStdString(), "Tessaly NF-e  - [ Primeira Ltda ] | [ Primeira ]");
   EXPECT_EQ(TacUtils::leKey(TacUtils::kCaminhoBaseDados, "NNN"), base.string());
+  EXPECT_EQ(TacUtils::leKey(TacUsuario::kSenhaInicial, "<nenhuma>"), "<nenhuma>");
 }
 
 TEST_F(PrincipalTest, StartUpLogsInSelectsTheCompanyAndChangesIt) {
@@ -136,6 +170,7 @@ TEST_F(PrincipalTest, StartUpLogsInSelectsTheCompanyAndChangesIt) {
   }
   TRoteiro roteiro;
   roteiro.Login("ADMIN", "inicial-1");
+  roteiro.TrocaSenha("minha-senha-1");
   roteiro.Empresa(0);
   TfrmPrincipal f;
   ASSERT_TRUE(f.Inicia());
@@ -223,4 +258,138 @@ TEST_F(PrincipalTest, LbrValueDecidesTheIntermediaryChecks) {
     EXPECT_EQ(validaIntermediadorSempre, row.esperado);
     EXPECT_EQ(TacUtils::leKey("lbr", "NNN"), row.depois);
   }
+}
+
+TEST_F(PrincipalTest, NewDatabaseLeadsFromTheInitialPasswordToTheCompanyRegisterAndTheMainWindow) {
+  fs::create_directories(pasta_.Folder() / "Base");
+  const fs::path base = pasta_.Folder() / "Base" / "TessalyNFe.fdb";
+  TSuiteFolder::CopySuiteDatabase(base);
+  TacUtils::escreveKey(TacUsuario::kSenhaInicial, "inicial-1");
+  TRoteiro roteiro;
+  roteiro.Login("ADMIN", "inicial-1");
+  roteiro.TrocaSenha("minha-senha-1");
+  bool cadastrarVisivel = false, selecionarAntes = true, selecionarDepois = false;
+  roteiro.Passo([&](QWidget* w) {
+    auto* s = dynamic_cast<TfrmSelEmpresa*>(w);
+    if (!s) return false;
+    cadastrarVisivel = s->btnCadastrarEmpresa->isVisible() && s->btnCadastrarEmpresa->isEnabled();
+    selecionarAntes = s->btnSelecionar->isEnabled();
+    s->btnCadastrarEmpresa->click();  // the register (below) stores one company
+    selecionarDepois = s->btnSelecionar->isEnabled();
+    s->btnSelecionar->click();
+    return true;
+  });
+  TfrmPrincipal f;
+  // the company register, as its screen will do once it exists
+  f.RegistraTela(f.acCadempresa, [] {
+    TSQLQuery::Exec(dm->FDConexao,
+                    "insert into empresa (emp_id, emp_razao, emp_fantasia, emp_situacao) values "
+                    "(1, 'Nova Empresa Ltda', 'Nova', 'A')",
+                    {});
+  });
+  EXPECT_TRUE(f.Inicia());
+  EXPECT_TRUE(roteiro.Terminou());
+  ASSERT_EQ(msgs_.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs_.Exibidas[0].Texto,
+            "Não existe nenhuma empresa cadastrada no sistema!\rAntes de continuar cadastre uma "
+            "empresa!");
+  EXPECT_TRUE(cadastrarVisivel);
+  EXPECT_FALSE(selecionarAntes);
+  EXPECT_TRUE(selecionarDepois);
+  EXPECT_EQ(idEmpresa, "1");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Tessaly NF-e  - [ Nova Empresa Ltda ] | [ Nova ]");
+  EXPECT_EQ(TacUtils::leKey(TacUsuario::kSenhaInicial, "<nenhuma>"), "<nenhuma>");
+}
+
+// The first run on a real X server without a compositor (tools/test.sh runs it under xvfb-run):
+// login with the initial password, its change, the company selection with its way forward, the
+// main window and a screen over the dimmer, whose main window must stay visible behind it. With
+// TESSALY_CAPTURAS set to a folder, a screenshot of each step is written there.
+TEST_F(PrincipalTest, FirstRunOnAPlainXServer) {
+  if (QGuiApplication::platformName() != "xcb") {
+    if (qEnvironmentVariableIsSet("TESSALY_EXIGE_X11")) FAIL() << "servidor X não disponível";
+    GTEST_SKIP() << "sem servidor X (corre sob xvfb-run em tools/test.sh)";
+  }
+  fs::create_directories(pasta_.Folder() / "Base");
+  TSuiteFolder::CopySuiteDatabase(pasta_.Folder() / "Base" / "TessalyNFe.fdb");
+  TacUtils::escreveKey(TacUsuario::kSenhaInicial, "inicial-1");
+  const QString capturas = qEnvironmentVariable("TESSALY_CAPTURAS");
+  QScreen* tela = QGuiApplication::primaryScreen();
+  auto espera = [](int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+      QCoreApplication::processEvents();
+      QThread::msleep(10);
+    }
+  };
+  auto captura = [&](const char* nome) {
+    espera(300);
+    QImage img = tela->grabWindow(0).toImage();
+    if (!capturas.isEmpty()) img.save(capturas + "/" + nome + ".png");
+    return img;
+  };
+
+  TfrmPrincipal f;
+  f.IniciaAoMostrar = false;
+  TfrmFundo fundo(&f);
+  frmFundo = &fundo;
+  f.setGeometry(tela->availableGeometry());
+  f.show();
+  f.RegistraTela(f.acCadempresa, [] {
+    TSQLQuery::Exec(dm->FDConexao,
+                    "insert into empresa (emp_id, emp_cnpj, emp_razao, emp_fantasia, emp_situacao) "
+                    "values (1, '12345678000195', 'Nova Empresa Ltda', 'Nova', 'A')",
+                    {});
+  });
+  TRoteiro roteiro;
+  roteiro.Passo([&](QWidget* w) {
+    auto* l = dynamic_cast<TfrmLogin*>(w);
+    if (!l) return false;
+    l->edtLogin->setText("ADMIN");
+    l->edtSenha->setText("inicial-1");
+    captura("1-login");
+    l->btnConfirmar->click();
+    return true;
+  });
+  roteiro.Passo([&](QWidget* w) {
+    auto* t = dynamic_cast<TfrmTrocaSenha*>(w);
+    if (!t) return false;
+    t->edtNovaSenha->setText("minha-senha-1");
+    t->edtConfirmaSenha->setText("minha-senha-1");
+    captura("2-troca-de-senha");
+    t->btnGravar->click();
+    return true;
+  });
+  roteiro.Passo([&](QWidget* w) {
+    auto* s = dynamic_cast<TfrmSelEmpresa*>(w);
+    if (!s) return false;
+    captura("3-selecao-sem-empresa");
+    s->btnCadastrarEmpresa->click();
+    captura("4-selecao-com-empresa");
+    s->btnSelecionar->click();
+    return true;
+  });
+  ASSERT_TRUE(f.Inicia());
+  EXPECT_TRUE(roteiro.Terminou());
+  const QImage principal = captura("5-janela-principal");
+
+  // a screen over the dimmer: the main window shows through it, darker, never black
+  const QPoint canto(tela->availableGeometry().right() - 4, tela->availableGeometry().bottom() - 4);
+  QImage sobreFundo;
+  roteiro.Passo([&](QWidget* w) {
+    auto* c = dynamic_cast<TfrmConfigSistema*>(w);
+    if (!c) return false;
+    sobreFundo = captura("6-configuracao-sobre-o-fundo");
+    c->reject();
+    return true;
+  });
+  f.acConfiguracao->trigger();
+  EXPECT_TRUE(roteiro.Terminou());
+  ASSERT_FALSE(sobreFundo.isNull());
+  const QColor antes = principal.pixelColor(canto), durante = sobreFundo.pixelColor(canto);
+  EXPECT_GT(antes.lightness(), 150) << antes.name().toStdString();
+  EXPECT_NEAR(durante.lightness(), antes.lightness() * (255 - TfrmFundo::kOpacidade) / 255, 12)
+      << durante.name().toStdString();
+  frmFundo = nullptr;
 }

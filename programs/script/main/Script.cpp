@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setStyle(QStyleFactory::create("Fusion"));
-  TfrmPrincipal form;
+  script::TfrmPrincipal form;
   form.show();
   // offscreen and some window managers never activate the window: start anyway
   QTimer::singleShot(500, &form, [&form] { form.Inicia(); });

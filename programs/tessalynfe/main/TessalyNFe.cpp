@@ -14,13 +14,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
   try {
-    if (!PreparaBasePadrao([](const std::string& l) { std::clog << l << "\n"; }))
+    if (!tessalynfe::PreparaBasePadrao([](const std::string& l) { std::clog << l << "\n"; }))
       std::clog << "Não foi possível criar o banco de dados padrão.\n";
   } catch (const std::exception& e) {
     std::clog << e.what() << "\n";
   }
-  TfrmPrincipal principal;
-  TfrmFundo fundo;
+  tessalynfe::TfrmPrincipal principal;
+  TfrmFundo fundo(&principal);
   frmFundo = &fundo;
   principal.showMaximized();
   int r = TAplicacao::Terminated() ? 0 : app.exec();

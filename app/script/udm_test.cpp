@@ -1,15 +1,13 @@
-#include "programs/script/udm.h"
+#include "app/script/udm.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QPlainTextEdit>
 #include <filesystem>
 #include <fstream>
 
 #include "app/core/acClassUtils.h"
 #include "platform/data/TSQLQuery.h"
-#include "programs/script/uprincipal.h"
 
 namespace fs = std::filesystem;
 
@@ -38,11 +36,13 @@ class ScriptTest : public ::testing::Test {
   void CopySuiteScripts() {
     for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
       if (e.path().extension() == ".sql")
-        fs::copy_file(e.path(), dir_ / "Script" / e.path().filename(), fs::copy_options::overwrite_existing);
+        fs::copy_file(e.path(), dir_ / "Script" / e.path().filename(),
+                      fs::copy_options::overwrite_existing);
   }
   std::vector<std::string> Left() {
     std::vector<std::string> v;
-    for (const auto& e : fs::directory_iterator(dir_ / "Script")) v.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_ / "Script"))
+      v.push_back(e.path().filename().string());
     std::sort(v.begin(), v.end());
     return v;
   }
@@ -71,7 +71,11 @@ TEST_F(ScriptTest, CreatesTheDefaultDatabaseAndAppliesTheSuiteScriptsTwice) {
   auto& c = dm.FDConexao;
   EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM UF"), 28);
   EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM MUNICIPIOS_IBGE"), 5571);
-  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME STARTING WITH 'GERA_ID_'"), 45);
+  EXPECT_EQ(
+      Count(
+          c,
+          "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME STARTING WITH 'GERA_ID_'"),
+      45);
   TStoredProc sp(c);
   sp.StoredProcName = "GERA_ID_UF";
   sp.ExecProc();
@@ -96,9 +100,12 @@ TEST_F(ScriptTest, BrokenScriptIsRolledBackKeptAndReportedAndTheLaterOnesWait) {
   script::Tdm dm([this](const std::string& l) { log_.push_back(l); });
   ASSERT_TRUE(dm.VerificaConexaoBancoDados());
   EXPECT_EQ(dm.ExecutaScripts(), 1);
-  EXPECT_EQ(Left(), (std::vector<std::string>{"0002_b.sql", "0003_c.sql", "notas.txt", "pasta.sql"}));
+  EXPECT_EQ(Left(),
+            (std::vector<std::string>{"0002_b.sql", "0003_c.sql", "notas.txt", "pasta.sql"}));
   auto has = [&](const char* t) {
-    return Count(dm.FDConexao, std::string("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '") + t + "'");
+    return Count(
+        dm.FDConexao,
+        std::string("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '") + t + "'");
   };
   EXPECT_EQ(has("A"), 1);
   EXPECT_EQ(has("B"), 0) << "the good statement of the broken file was undone";
@@ -125,17 +132,4 @@ TEST_F(ScriptTest, BrokenScriptIsRolledBackKeptAndReportedAndTheLaterOnesWait) {
   EXPECT_EQ(has("B"), 1);
   EXPECT_EQ(has("C"), 1);
   EXPECT_EQ(Left(), (std::vector<std::string>{"notas.txt", "pasta.sql"}));
-}
-
-TEST_F(ScriptTest, WithoutAConnectionNoFileIsTouched) {
-  TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, (dir_ / "nao" / "existe.fdb").string());
-  Write("0001_a.sql", "CREATE TABLE A (A_ID INTEGER);\n");
-  TfrmPrincipal form;
-  form.EsperaFinalMs = 0;
-  EXPECT_EQ(form.Executa(), -1);
-  EXPECT_EQ(form.edtScript->toPlainText().toStdString(),
-            "INICIANDO CONEXÃO COM O BANCO DE DADOS...\nCAMINHO DO BANCO DE DADOS... " +
-                (dir_ / "nao" / "existe.fdb").string());
-  EXPECT_EQ(Left(), std::vector<std::string>{"0001_a.sql"});
-  EXPECT_FALSE(fs::exists(dir_ / "nao"));
 }

@@ -1,4 +1,4 @@
-#include "programs/script/udm.h"
+#include "app/script/udm.h"
 
 #include <algorithm>
 #include <filesystem>

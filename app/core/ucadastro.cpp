@@ -243,7 +243,7 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
     w->setObjectName(QString::fromStdString(c.Nome));
     w->installEventFilter(this);
     controles_.push_back({c.Nome, w});
-    formDados_->addRow(QString::fromStdString(c.Titulo), w);
+    if (!def_.LayoutProprio) formDados_->addRow(QString::fromStdString(c.Titulo), w);
   }
   raiz->addWidget(tsDados, 1);
   tsDados->hide();

@@ -125,6 +125,8 @@ struct TDefCadastro {
   std::vector<std::pair<std::string, std::string>> Padroes;  // field defaults on "Novo"
   // The buttons follow only whether the list has rows; the panel is disabled while editing.
   bool BotoesSoLinhas = false;
+  // The register places the data controls itself (pages of its own) instead of one form.
+  bool LayoutProprio = false;
 };
 
 class TfrmCadastro : public QDialog {
@@ -167,7 +169,7 @@ class TfrmCadastro : public QDialog {
   virtual void btnCancelarClick();
   void btnPesquisaClick();
   void rbTodosClick();
-  void btnSelecionarClick();
+  virtual void btnSelecionarClick();
   void btnFecharClick();
   void btnMinimizarClick();
   void btnMaximizarClick();

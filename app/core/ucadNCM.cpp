@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUtils.h"
 #include "app/core/ucadncmtribuf.h"
 #include "app/core/udm.h"
 #include "platform/data/TDataSetModel.h"
@@ -121,6 +122,7 @@ TfrmCadNCM::TfrmCadNCM(Tdm& dm, QWidget* parent) : TfrmCadastro(dm, Definicao(dm
   gridIVA->setSelectionBehavior(QAbstractItemView::SelectRows);
   gridIVA->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gridIVA->horizontalHeader()->setStretchLastSection(true);
+  TacUtils::SelectGrid(gridIVA);
   v2->addWidget(gridIVA);
   pgcDados->addTab(p2, "Tributação UF ( IVA )");
   TBotoesCadastro b;

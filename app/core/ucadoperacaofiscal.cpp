@@ -18,6 +18,7 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acCFOP.h"
+#include "app/core/acClassUtils.h"
 #include "app/core/ucadcfop.h"
 #include "app/core/ucadobservacoes.h"
 #include "app/core/udm.h"
@@ -351,6 +352,7 @@ TfrmCadOperacaoFiscal::TfrmCadOperacaoFiscal(Tdm& dm, QWidget* parent)
   gridCFOP->setSelectionBehavior(QAbstractItemView::SelectRows);
   gridCFOP->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gridCFOP->horizontalHeader()->setStretchLastSection(true);
+  TacUtils::SelectGrid(gridCFOP);
   p7->addWidget(gridCFOP);
   pgcDados->addTab(p7w, "CFOP");
 

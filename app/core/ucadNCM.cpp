@@ -92,7 +92,7 @@ TDefCadastro TfrmCadNCM::Definicao(Tdm& dm) {
 TfrmCadNCM::TfrmCadNCM(Tdm& dm, QWidget* parent) : TfrmCadastro(dm, Definicao(dm), parent) {
   pgcDados = new QTabWidget;
   pgcDados->setObjectName("pgcDados");
-  formDados_->addRow(pgcDados);
+  layoutDados_->insertWidget(0, pgcDados, 100);
   auto* p1 = new QWidget;
   auto* f1 = new QFormLayout(p1);
   for (const auto& c : def_.Campos) f1->addRow(QString::fromStdString(c.Titulo), Controle(c.Nome));

@@ -180,7 +180,10 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
   // data tab
   tsDados = new QWidget;
   tsDados->setObjectName("tsDados");
-  formDados_ = new QFormLayout(tsDados);
+  layoutDados_ = new QVBoxLayout(tsDados);
+  formDados_ = new QFormLayout;
+  layoutDados_->addLayout(formDados_);
+  layoutDados_->addStretch(1);
   ctl_ = std::make_unique<TDBControles>(*def_.cds);
   for (const auto& c : def_.Campos) {
     QWidget* w = nullptr;
@@ -282,12 +285,7 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
             [this](int) { Protegido([this] { btnAtualizarClick(); }); });
   connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int c) { Protegido([this, c] { TituloClick(c); }); });
-  connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& atual, const QModelIndex&) {
-            if (atual.isValid() && def_.cds->State() == TDataSetState::dsBrowse &&
-                def_.cds->RecNo() != atual.row() + 1)
-              def_.cds->SetRecNo(atual.row() + 1);
-          });
+  LigaGrade();
 
   TBotoesCadastro b;
   b.btnNovo = btnNovo;
@@ -303,6 +301,15 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
   if (def_.BotoesSoLinhas) ControlDetail(false);
 
   resize(def_.Antigo ? 820 : 900, 560);
+}
+
+void TfrmCadastro::LigaGrade() {
+  connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& atual, const QModelIndex&) {
+            if (atual.isValid() && def_.cds->State() == TDataSetState::dsBrowse &&
+                def_.cds->RecNo() != atual.row() + 1)
+              def_.cds->SetRecNo(atual.row() + 1);
+          });
 }
 
 TfrmCadastro::~TfrmCadastro() {
@@ -437,6 +444,16 @@ bool TfrmCadastro::FiltraDados() {
   for (const auto& [n, v] : params) cds.Params.ParamByName(n) = v;
   cds.Open();
   if (!indice.empty()) cds.SetIndexFieldNames(indice);
+  if (TField* k = cds.FindField(def_.CampoChave); k && !def_.ProcedimentoChave.empty())
+    k->DisplayLabel = "ID";
+  for (const auto& c : def_.Campos)
+    if (!c.Campo.empty() && !c.Titulo.empty())
+      if (TField* f = cds.FindField(c.Campo)) f->DisplayLabel = c.Titulo;
+  // the columns follow the fields as the open left them (hidden ones, captions)
+  model_ = std::make_unique<TDataSetModel>(cds);
+  grid->setModel(model_.get());
+  LigaGrade();
+  grid->resizeColumnsToContents();
   return !cds.IsEmpty();
 }
 

@@ -34,6 +34,7 @@ class QRadioButton;
 class QTableView;
 class QWidget;
 class QFormLayout;
+class QVBoxLayout;
 class QPlainTextEdit;
 class Tdm;
 class TDBControles;
@@ -194,6 +195,7 @@ class TfrmCadastro : public QDialog {
   void Protegido(const std::function<void()>& f);
   void Foca(const std::string& controle);
   void Aplica(const std::string& contexto);
+  void LigaGrade();
 
   Tdm& dm_;
   TDefCadastro def_;
@@ -201,6 +203,7 @@ class TfrmCadastro : public QDialog {
   std::unique_ptr<TDataSetModel> model_;
   std::vector<std::pair<std::string, QWidget*>> controles_;
   QFormLayout* formDados_ = nullptr;
+  QVBoxLayout* layoutDados_ = nullptr;  // holds formDados_; pages of a register go here
   std::string selecao_;
   bool mostrou_ = false;
   int memoListener_ = 0;

@@ -573,7 +573,7 @@ TEST_F(CadastroTest, TitleClickOrdersTheListAndTheOrderStays) {
   f.show();
   int coluna = -1;
   for (int c = 0; c < f.grid->model()->columnCount(); ++c)
-    if (f.grid->model()->headerData(c, Qt::Horizontal).toString() == "UF_NOME") coluna = c;
+    if (f.grid->model()->headerData(c, Qt::Horizontal).toString() == "Nome") coluna = c;
   ASSERT_GE(coluna, 0);
   f.TituloClick(coluna);
   f.DataSet().First();

@@ -166,11 +166,9 @@ QComboBox* TfrmCadOperacaoFiscal::Combo(const char* nome) const {
 
 TfrmCadOperacaoFiscal::TfrmCadOperacaoFiscal(Tdm& dm, QWidget* parent)
     : TfrmCadastro(dm, Definicao(dm), parent) {
-  auto* v = new QVBoxLayout;
-  formDados_->addRow(v);
   pgcDados = new QTabWidget;
   pgcDados->setObjectName("pgcDados");
-  v->addWidget(pgcDados);
+  layoutDados_->insertWidget(0, pgcDados, 100);
   auto pagina = [this](const char* titulo) {
     auto* w = new QWidget;
     auto* f = new QFormLayout(w);

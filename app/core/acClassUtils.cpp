@@ -10,9 +10,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QWidget>
 #include <cctype>
 #include <filesystem>
@@ -338,4 +341,28 @@ void TacUtils::foco(QWidget* controle, const std::string& acao) {
     controle->setStyleSheet("background-color: #FFFBF0; color: red; font-weight: bold;");
   else if (acao == "S")
     controle->setStyleSheet("background-color: white; color: black; font-weight: normal;");
+}
+
+namespace {
+// Paints a selected cell's background in the suite's selection colour and leaves the text to
+// the grid's own drawing.
+class TSelectGridDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem o(option);
+    if (o.state & QStyle::State_Selected) {
+      const QColor cor(TacUtils::CorSelecaoGrid());
+      p->fillRect(o.rect, cor);
+      o.state &= ~QStyle::State_Selected;
+      o.backgroundBrush = QBrush(cor);
+    }
+    QStyledItemDelegate::paint(p, o, index);
+  }
+};
+}  // namespace
+
+void TacUtils::SelectGrid(QTableView* grid) {
+  if (grid) grid->setItemDelegate(new TSelectGridDelegate(grid));
 }

@@ -17,6 +17,7 @@
 
 class TDBConnection;
 class QWidget;
+class QTableView;
 
 class EacUtils : public std::runtime_error {
  public:
@@ -96,4 +97,6 @@ class TacUtils {
   static void ControlDetail(QWidget* abaLista, QWidget* abaDados, QWidget* pesquisa, bool editando);
   static void foco(QWidget* controle, const std::string& acao);
   static const char* CorSelecaoGrid() { return "#C6D3EF"; }
+  // Grids: the selected cells are painted in CorSelecaoGrid, their text drawn as usual.
+  static void SelectGrid(QTableView* grid);
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QWidget>
 #include <filesystem>
 
 #include "app/core/acClassUtils.h"
@@ -183,6 +184,16 @@ Tdm::Tdm(const std::string& nomePrograma) {
   SemTexto(cdsImpNF, {"IMPNF_SITUACAO"});
   SemTexto(cdsGridImpNF, {"IMPNF_SITUACAO", "SELECIONE"});
   SemTexto(cdsProduto, {"PROD_SITUACAO", "SELECIONAR"});
+
+  // the user list shows the status by its meaning and never the stored password hash
+  cdsUsuario.AfterOpen = [](TClientDataSet& d) {
+    if (TField* f = d.FindField("USU_SENHA")) f->Visible = false;
+    if (TField* f = d.FindField("USU_STATUS"))
+      f->OnGetText = [](const TField& fl) {
+        const std::string v = fl.AsString();
+        return v == "A" ? std::string("Ativo") : v == "I" ? std::string("Inativo") : v;
+      };
+  };
 
   // Errors when applying: the messages of the registers.
   cdsUsuario.OnReconcileError = [](TClientDataSet&, const std::string& msg, TUpdateKind) {
@@ -508,4 +519,70 @@ bool Tdm::ChamaExe(const std::string& programa, const std::string& parametros) {
   QStringList args;
   for (const auto& a : QString::fromStdString(parametros).split(' ', Qt::SkipEmptyParts)) args << a;
   return QProcess::startDetached(QString::fromStdString(completo), args, QString::fromStdString(pasta));
+}
+
+void Tdm::AtualizaBotoes(const TClientDataSet& cds, const TBotoesCadastro& b) {
+  const bool navegando = cds.State() == TDataSetState::dsBrowse;
+  const bool editando =
+      cds.State() == TDataSetState::dsEdit || cds.State() == TDataSetState::dsInsert;
+  const bool linhas = cds.Active() && !cds.IsEmpty();
+  auto liga = [](QWidget* w, bool on) {
+    if (w) w->setEnabled(on);
+  };
+  if (b.SoLinhas) {
+    liga(b.btnAlterar, linhas);
+    liga(b.btnExcluir, linhas);
+    return;
+  }
+  liga(b.btnNovo, navegando);
+  liga(b.btnAlterar, navegando && linhas);
+  liga(b.btnExcluir, navegando && linhas);
+  liga(b.btnGravar, editando);
+  liga(b.btnCancelar, editando);
+  liga(b.btnAtualizar, navegando);
+  if (b.btnSelecionar) liga(b.btnSelecionar, !b.btnSelecionar->isHidden() && linhas);
+}
+
+void Tdm::RegistraBotoes(TClientDataSet& cds, const TBotoesCadastro& botoes) {
+  RemoveBotoes(cds);
+  int id = cds.AddListener([this, c = &cds](TDataEvent) {
+    auto it = botoes_.find(c);
+    if (it == botoes_.end()) return;
+    try {
+      AtualizaBotoes(*c, it->second.second);
+    } catch (...) {
+      // a refresh of buttons never stops the change that caused it
+    }
+  });
+  botoes_[&cds] = {id, botoes};
+  AtualizaBotoes(cds, botoes);
+}
+
+void Tdm::RemoveBotoes(TClientDataSet& cds) {
+  auto it = botoes_.find(&cds);
+  if (it == botoes_.end()) return;
+  cds.RemoveListener(it->second.first);
+  botoes_.erase(it);
+}
+
+TEstadoGridImpNF Tdm::EstadoGridImpNF(bool vazio, const std::string& s, const std::string& t,
+                                      const std::string& a) {
+  TEstadoGridImpNF e;
+  if (vazio) return e;
+  e.btnExcluir = s == "0" || a == "H";
+  e.btnCancelar = s == "1";
+  e.btnImprimirDanfe = s == "1" || s == "2";
+  e.popConsultarNFe = s != "0" && t != "2";
+  e.popEnviarNFeemitidaFDSa = s == "1" && t == "2";
+  e.SalvarDanfe1 = e.SalvarXML1 = e.EnivarXMLporEMail1 = s == "1" || t == "2";
+  e.ReferenciarNotas1 = e.AlteraraFinalidadedaNFe1 = s == "0";
+  e.SalvarXMLCancelado1 = s == "2";
+  return e;
+}
+
+TEstadoGridNFSe Tdm::EstadoGridNFSe(bool vazio, const std::string& nfsEmitida) {
+  TEstadoGridNFSe e;
+  if (vazio) return e;
+  e.btnEmitir = e.btnAlterar = e.btnExcluir = nfsEmitida == "0";
+  return e;
 }

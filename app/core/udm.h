@@ -10,11 +10,35 @@
 // Portuguese texts below; existence checks raise on a database error instead of answering "not
 // found".
 
+#include <map>
 #include <string>
 
 #include "platform/data/TClientDataSet.h"
 #include "platform/data/TDBConnection.h"
 #include "platform/data/TSQLQuery.h"
+
+class QWidget;
+
+// The buttons a register form gives the data module's button-state refresh (any may be null).
+struct TBotoesCadastro {
+  QWidget *btnNovo = nullptr, *btnAlterar = nullptr, *btnExcluir = nullptr, *btnGravar = nullptr,
+          *btnCancelar = nullptr, *btnAtualizar = nullptr, *btnSelecionar = nullptr;
+  // Lists whose buttons follow only whether there are rows (customer groups, e-mail addresses,
+  // referenced documents): only btnAlterar and btnExcluir are set.
+  bool SoLinhas = false;
+};
+
+// Imported-invoice grid: what each control allows for the current row (situation S, emission
+// type T, environment A).
+struct TEstadoGridImpNF {
+  bool btnExcluir = false, btnCancelar = false, btnImprimirDanfe = false, popConsultarNFe = false,
+       popEnviarNFeemitidaFDSa = false, SalvarDanfe1 = false, SalvarXML1 = false,
+       EnivarXMLporEMail1 = false, ReferenciarNotas1 = false, AlteraraFinalidadedaNFe1 = false,
+       SalvarXMLCancelado1 = false;
+};
+struct TEstadoGridNFSe {
+  bool btnEmitir = false, btnAlterar = false, btnExcluir = false;
+};
 
 class Tdm {
  public:
@@ -52,8 +76,9 @@ class Tdm {
 
   // Keys and procedures.
   int64_t geraID(const std::string& procedimento);  // "Erro ao gera ID. " + message
-  void GeraRegistroProdFCP(int64_t idProduto);        // "Erro ao gerar registro FCP. " + message
-  int64_t getNumeracaoCodigoCliente();  // "Ocorreu um erro ao gerar código do cliente. \r" + message
+  void GeraRegistroProdFCP(int64_t idProduto);      // "Erro ao gerar registro FCP. " + message
+  int64_t
+  getNumeracaoCodigoCliente();  // "Ocorreu um erro ao gerar código do cliente. \r" + message
   void DeleteRegistroProduto(int64_t idProduto);  // "Erro ao excluir o produto. " + message
 
   // Configuration of the selected company (read again at every call).
@@ -93,7 +118,20 @@ class Tdm {
   // false when the file is missing or could not be started.
   bool ChamaExe(const std::string& programa, const std::string& parametros);
 
+  // Button-state refresh of the register forms. While a form is open it registers its buttons
+  // for its data set; every change of the set's state or current row then sets them (New and
+  // Refresh while browsing, Edit and Delete while browsing with rows, Save and Cancel while
+  // editing or inserting, Select while shown and with rows). Failures are ignored.
+  void RegistraBotoes(TClientDataSet& cds, const TBotoesCadastro& botoes);
+  void RemoveBotoes(TClientDataSet& cds);
+  static void AtualizaBotoes(const TClientDataSet& cds, const TBotoesCadastro& botoes);
+  static TEstadoGridImpNF EstadoGridImpNF(bool vazio, const std::string& situacao,
+                                          const std::string& tipoEmissao,
+                                          const std::string& ambiente);
+  static TEstadoGridNFSe EstadoGridNFSe(bool vazio, const std::string& nfsEmitida);
+
  private:
+  std::map<TClientDataSet*, std::pair<int, TBotoesCadastro>> botoes_;
   void Reabre(TClientDataSet& cds, const std::string& sql,
               const std::vector<std::pair<std::string, TDBValue>>& params = {});
   bool Existe(const std::string& sql, const std::vector<TDBValue>& values);

@@ -1,5 +1,7 @@
 #include "programs/tessalynfe/uprincipal.h"
 
+#include "programs/tessalynfe/RegistraCadastros.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -164,6 +166,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
       SobreTessalyNFe1, [this] { SobreTessalyNFe1Click(); }, false);
   RegistraTela(
       EncerrarSesso1, [this] { close(); }, false);
+  RegistraCadastros(*this);
 
   auto* centro = new QWidget;
   auto* raiz = new QVBoxLayout(centro);

@@ -48,7 +48,7 @@ const fs::path& Template() {
     std::string all;
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
-    if (e.path().extension() == ".sql") files.push_back(e.path());
+      if (e.path().extension() == ".sql") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
       std::ifstream in(f);
@@ -64,7 +64,13 @@ const fs::path& Template() {
     if (!fs::exists(db)) {
       fs::path tmp = dir / ("building-" + std::to_string(getpid()) + ".fdb");
       fs::remove(tmp);
-      BuildTemplate(tmp);
+      try {
+        BuildTemplate(tmp);
+      } catch (...) {
+        // a failing script must not leave the lock held: the next test would wait on it forever
+        if (fd >= 0) ::close(fd);
+        throw;
+      }
       fs::rename(tmp, db);
     }
     if (fd >= 0) ::close(fd);

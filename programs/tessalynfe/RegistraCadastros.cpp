@@ -1,0 +1,45 @@
+#include "programs/tessalynfe/RegistraCadastros.h"
+
+#include <QAction>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/ucadNCM.h"
+#include "app/core/ucadUnidade.h"
+#include "app/core/ucadcfop.h"
+#include "app/core/ucadmunicipio.h"
+#include "app/core/ucadobservacoes.h"
+#include "app/core/ucadoperacaofiscal.h"
+#include "app/core/ucadstbIicms.h"
+#include "app/core/ucadstbipi.h"
+#include "app/core/ucadstborigemmercadoria.h"
+#include "app/core/ucadstbpiscofins.h"
+#include "app/core/ucaduf.h"
+#include "app/core/ucadusuario.h"
+#include "app/core/udm.h"
+#include "app/core/ugrupoclientes.h"
+#include "programs/tessalynfe/uprincipal.h"
+
+namespace {
+template <class T>
+std::function<void()> Abre(T*& referencia) {
+  return [&referencia] {
+    if (dm) ChamaCadastro(referencia, *dm, false);
+  };
+}
+}  // namespace
+
+void RegistraCadastros(TfrmPrincipal& p) {
+  p.RegistraTela(p.acCadUsuario, Abre(frmCadUsuario));
+  p.RegistraTela(p.acCadOperacaoFiscal, Abre(frmCadOperacaoFiscal));
+  p.RegistraTela(p.acCadOrigemMercadoria, Abre(frmCadStbOrigemMercadoria));
+  p.RegistraTela(p.acCadSTBICMS, Abre(frmCadStbICMS));
+  p.RegistraTela(p.acCadSTBIPI, Abre(frmCadSTBIPI));
+  p.RegistraTela(p.acCadSTBPisCofins, Abre(frmSTBPISCOFINS));
+  p.RegistraTela(p.acCadEstados, Abre(frmCadUF));
+  p.RegistraTela(p.acCadMunicipio, Abre(frmCadMunicipio));
+  p.RegistraTela(p.acCadNCM, Abre(frmCadNCM));
+  p.RegistraTela(p.acCadUnidade, Abre(frmCadUnidade));
+  p.RegistraTela(p.acCadCFOP, Abre(frmCadCFOP));
+  p.RegistraTela(p.acCadObservacoes, Abre(frmCadObservacoes));
+  p.RegistraTela(p.CadastrodeGrupodeClientes1, Abre(frmGrupoCliente));
+}

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -49,8 +51,7 @@ void CheckName(const std::string& name) {
 
 }  // namespace
 
-TDBConnection::TDBConnection()
-    : name_("tessaly-db-" + std::to_string(++g_connectionSerial)) {}
+TDBConnection::TDBConnection() : name_("tessaly-db-" + std::to_string(++g_connectionSerial)) {}
 
 TDBConnection::~TDBConnection() {
   Close();
@@ -58,16 +59,104 @@ TDBConnection::~TDBConnection() {
     QSqlDatabase::removeDatabase(QString::fromStdString(name_));
 }
 
+namespace {
+
+// The installed engine's root (where its character-set library lives).
+std::string SystemEngineRoot() {
+  for (const char* dir :
+       {"/usr/lib/x86_64-linux-gnu/firebird/3.0", "/usr/lib/aarch64-linux-gnu/firebird/3.0",
+        "/usr/lib64/firebird", "/usr/lib/firebird", "/opt/firebird"}) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::string(dir) + "/intl/fbintl.conf", ec)) return dir;
+  }
+  return {};
+}
+
+// Writes `content` to `path` unless it already holds exactly that; through a temporary file and a
+// rename, so a process starting beside us never reads half a file.
+void WriteIfDifferent(const std::filesystem::path& path, const std::string& content) {
+  std::error_code ec;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+      std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (old == content) return;
+    }
+  }
+  auto tmp = path;
+  tmp += "." + std::to_string(getpid()) + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out) return;
+  }
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+}
+
+void CopyIfDifferent(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  if (std::filesystem::exists(to, ec) &&
+      std::filesystem::file_size(to, ec) == std::filesystem::file_size(from, ec) &&
+      std::filesystem::last_write_time(to, ec) >= std::filesystem::last_write_time(from, ec))
+    return;
+  auto tmp = to;
+  tmp += "." + std::to_string(getpid()) + ".tmp";
+  std::filesystem::copy_file(from, tmp, std::filesystem::copy_options::overwrite_existing, ec);
+  if (!ec) std::filesystem::rename(tmp, to, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+}
+
+// The engine's configuration for this user: the installed engine with ServerMode SuperClassic, in
+// which every process shares the database file through the lock folder (the default mode locks the
+// file for one process). The engine reads its configuration and character sets from the folder
+// FIREBIRD names; the character-set library must lie inside that folder itself, so it is copied.
+std::string PrepareEngineRoot(const std::string& lockDir) {
+  const std::string system = SystemEngineRoot();
+  if (system.empty()) return {};
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(lockDir) / "motor";
+  std::error_code ec;
+  fs::create_directories(root / "intl", ec);
+  if (ec) return {};
+  WriteIfDifferent(root / "firebird.conf",
+                   "# Written by TessalyNFe: every program of the suite opens the same file.\n"
+                   "ServerMode = SuperClassic\n");
+  CopyIfDifferent(fs::path(system) / "intl" / "fbintl.conf", root / "intl" / "fbintl.conf");
+  CopyIfDifferent(fs::path(system) / "intl" / "libfbintl.so", root / "intl" / "libfbintl.so");
+  for (const char* name : {"firebird.msg", "plugins.conf"}) {
+    if (!fs::exists(root / name, ec) && fs::exists(fs::path(system) / name, ec))
+      fs::create_symlink(fs::path(system) / name, root / name, ec);
+  }
+  return root.string();
+}
+
+}  // namespace
+
 std::string TDBConnection::ConfigureEmbeddedEngine() {
   static std::mutex m;
   std::lock_guard<std::mutex> lock(m);
   // The engine keeps its lock files in FIREBIRD_LOCK (default /tmp/firebird, which the first
   // user creates for himself only). One folder per user keeps every program and test of that
   // user on the same lock files without root.
-  if (const char* set = std::getenv("FIREBIRD_LOCK"); set && *set) return set;
-  std::string dir = QDir::tempPath().toStdString() + "/tessaly-firebird-" + std::to_string(getuid());
-  ::mkdir(dir.c_str(), 0700);
-  ::setenv("FIREBIRD_LOCK", dir.c_str(), 1);
+  std::string dir;
+  if (const char* set = std::getenv("FIREBIRD_LOCK"); set && *set) {
+    dir = set;
+  } else {
+    dir = QDir::tempPath().toStdString() + "/tessaly-firebird-" + std::to_string(getuid());
+    ::mkdir(dir.c_str(), 0700);
+    ::setenv("FIREBIRD_LOCK", dir.c_str(), 1);
+  }
+  // A FIREBIRD set by the installation is its own engine configuration: left as it is.
+  static bool rootDone = false;
+  if (!rootDone) {
+    rootDone = true;
+    const char* fb = std::getenv("FIREBIRD");
+    if (!fb || !*fb) {
+      std::string root = PrepareEngineRoot(dir);
+      if (!root.empty()) ::setenv("FIREBIRD", root.c_str(), 1);
+    }
+  }
   return dir;
 }
 
@@ -189,7 +278,8 @@ void TDBConnection::Rollback() {
 void TDBConnection::Savepoint(const std::string& name) {
   CheckName(name);
   QSqlQuery q(Handle());
-  if (!q.exec(QString::fromStdString("SAVEPOINT " + name))) throw EDatabaseError(ErrorText(q.lastError()));
+  if (!q.exec(QString::fromStdString("SAVEPOINT " + name)))
+    throw EDatabaseError(ErrorText(q.lastError()));
 }
 
 void TDBConnection::RollbackToSavepoint(const std::string& name) {

@@ -49,8 +49,11 @@ class TDBConnection {
   QSqlDatabase Handle() const;
 
   // Sets up this process for the embedded engine: the lock folder per user (FIREBIRD_LOCK, unless
-  // already set) so that no root-owned folder is needed. Called by Open and CreateDatabase;
-  // idempotent. Returns the lock folder in use.
+  // already set) so that no root-owned folder is needed, and, unless FIREBIRD is already set, an
+  // engine configuration in that folder with ServerMode SuperClassic, so that several processes
+  // (the main program, the e-mail programs, the updater) open the same database file at once.
+  // Called by Open and CreateDatabase before the engine's first use; idempotent. Returns the
+  // lock folder in use.
   static std::string ConfigureEmbeddedEngine();
 
   // Creates an empty database at the location (local file or server), dialect 3, default

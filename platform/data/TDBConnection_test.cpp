@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/data/TSQLQuery.h"
@@ -13,7 +15,9 @@ TEST(TDBConnection, EmbeddedEngineUsesAPerUserLockFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(dir));
   TTempDatabase db;
   TSQLQuery q(db.Connection());
-  q.SetSQL("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+  q.SetSQL(
+      "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = "
+      "CURRENT_CONNECTION");
   q.Open();
   EXPECT_TRUE(q.FieldByName("MON$REMOTE_PROTOCOL").IsNull()) << "served by a server, not embedded";
 }
@@ -41,7 +45,9 @@ TEST(TDBConnection, ServerLocationGoesToTheNetworkNotToTheEmbeddedEngine) {
     c.Open();
     FAIL();
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Unable to complete network request to host \"127.0.0.1\"", 0), 0u)
+    EXPECT_EQ(
+        std::string(e.what()).rfind("Unable to complete network request to host \"127.0.0.1\"", 0),
+        0u)
         << e.what();
   }
   EXPECT_FALSE(c.Connected());
@@ -93,4 +99,56 @@ TEST(TDBConnection, TransactionRollbackUndoesEveryStatement) {
   q.SetSQL("SELECT COUNT(*) AS N FROM T");
   q.Open();
   EXPECT_EQ(q.FieldByName("N").AsInteger(), 0);
+}
+
+// Several programs of the suite hold the embedded database open at once: a second process
+// writes and reads the file while this one has it open and writes too.
+namespace {
+constexpr int kLinhasPorProcesso = 40;
+
+void InsereLinhas(TDBConnection& c, int inicio) {
+  for (int i = 0; i < kLinhasPorProcesso; ++i)
+    TSQLQuery::Exec(c, "INSERT INTO T (T_ID) VALUES (?)", {TDBValue::Integer(inicio + i)});
+}
+
+int Conta(TDBConnection& c) {
+  TSQLQuery q(c);
+  q.SetSQL("SELECT COUNT(*) AS N FROM T");
+  q.Open();
+  return static_cast<int>(q.FieldByName("N").AsInteger());
+}
+}  // namespace
+
+// The other process's half: runs only when started by the test below.
+TEST(TDBConnectionOutroProcesso, EscreveELe) {
+  const char* base = std::getenv("TESSALY_TESTE_BASE_COMPARTILHADA");
+  if (!base) GTEST_SKIP() << "started by TwoProcessesWriteAndReadOneEmbeddedFile";
+  TDBConnection c;
+  c.User_Name = "SYSDBA";
+  c.Password = "masterkey";
+  c.Database = base;
+  c.Open();
+  EXPECT_GE(Conta(c), 1);  // the first process's row is visible
+  InsereLinhas(c, 1000);
+  EXPECT_GE(Conta(c), kLinhasPorProcesso + 1);
+}
+
+TEST(TDBConnection, TwoProcessesWriteAndReadOneEmbeddedFile) {
+  TTempDatabase db(
+      {"CREATE TABLE T (T_ID INTEGER NOT NULL PRIMARY KEY)", "INSERT INTO T VALUES (0)"});
+  auto& c = db.Connection();
+  QProcess outro;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TESSALY_TESTE_BASE_COMPARTILHADA", QString::fromStdString(db.Path()));
+  outro.setProcessEnvironment(env);
+  outro.setProcessChannelMode(QProcess::MergedChannels);
+  outro.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
+              {"--gtest_filter=TDBConnectionOutroProcesso.EscreveELe"});
+  ASSERT_TRUE(outro.waitForStarted(10000));
+  InsereLinhas(c, 1);  // while the other process writes
+  ASSERT_TRUE(outro.waitForFinished(120000));
+  const std::string saida = outro.readAll().toStdString();
+  EXPECT_EQ(outro.exitCode(), 0) << saida;
+  EXPECT_NE(saida.find("[  PASSED  ] 1 test"), std::string::npos) << saida;
+  EXPECT_EQ(Conta(c), 2 * kLinhasPorProcesso + 1);
 }

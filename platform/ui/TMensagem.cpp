@@ -1,6 +1,7 @@
 #include "platform/ui/TMensagem.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
@@ -47,7 +48,31 @@ TMsgResposta Padrao(const TMsgExibida& m) {
   return TMsgResposta::mrOK;
 }
 
+std::string EntradaPadrao(const TMsgEntrada& e) {
+  bool ok = false;
+  QString t = QInputDialog::getText(nullptr, QString::fromStdString(e.Titulo),
+                                    QString::fromStdString(e.Prompt), QLineEdit::Normal,
+                                    QString::fromStdString(e.Inicial), &ok);
+  return ok ? t.toStdString() : e.Inicial;
+}
+
 }  // namespace
+
+std::string IMensagens::Entrada(const TMsgEntrada& e) { return EntradaPadrao(e); }
+
+std::string TMensagem::InputBox(const std::string& titulo, const std::string& prompt,
+                                const std::string& inicial) {
+  TMsgEntrada e{titulo, prompt, inicial};
+  return instalada ? instalada->Entrada(e) : EntradaPadrao(e);
+}
+
+std::string TMensagensGravadas::Entrada(const TMsgEntrada& e) {
+  Entradas.push_back(e);
+  if (Textos.empty()) return e.Inicial;
+  std::optional<std::string> t = Textos.front();
+  Textos.pop_front();
+  return t ? *t : e.Inicial;
+}
 
 void TMensagem::Instala(IMensagens* m) { instalada = m; }
 

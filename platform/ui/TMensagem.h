@@ -8,6 +8,7 @@
 // offscreen without blocking.
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,19 @@ struct TMsgExibida {
   TMsgBotoes Botoes = TMsgBotoes::mbOK;
 };
 
+// A text-entry box: caption, prompt and the initial text (also the answer when cancelled).
+struct TMsgEntrada {
+  std::string Titulo;
+  std::string Prompt;
+  std::string Inicial;
+};
+
 class IMensagens {
  public:
   virtual ~IMensagens() = default;
   virtual TMsgResposta Exibe(const TMsgExibida& msg) = 0;
+  // The typed text; the default shows the program's entry box.
+  virtual std::string Entrada(const TMsgEntrada& e);
 };
 
 class TMensagem {
@@ -44,6 +54,9 @@ class TMensagem {
   static void Confirmacao(const std::string& texto);
   // "Atenção" with Yes/No; true on Yes.
   static bool Pergunta(const std::string& texto);
+  // Asks for a text; cancelling answers `inicial`.
+  static std::string InputBox(const std::string& titulo, const std::string& prompt,
+                              const std::string& inicial);
 };
 
 // The test answerer: records every box; answers Yes/No questions from `Respostas` (No when the
@@ -54,8 +67,13 @@ class TMensagensGravadas : public IMensagens {
   ~TMensagensGravadas() override { TMensagem::Instala(nullptr); }
   TMsgResposta Exibe(const TMsgExibida& msg) override;
 
+  std::string Entrada(const TMsgEntrada& e) override;
+
   std::vector<TMsgExibida> Exibidas;
   std::deque<TMsgResposta> Respostas;
+  // Entry boxes shown, and their answers in turn (an empty queue or nullopt: cancelled).
+  std::vector<TMsgEntrada> Entradas;
+  std::deque<std::optional<std::string>> Textos;
 };
 
 // Ending the program from a screen: the request is remembered (so the start-up, which runs

@@ -1,0 +1,350 @@
+#include "programs/lumeport/udm.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "app/core/acClassUtils.h"
+#include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/uContaEmail.h"
+#include "platform/net/testsupport/ServidorTeste.h"
+#include "programs/lumeport/CNUtils.h"
+#include "programs/lumeport/uprincipal.h"
+
+namespace fs = std::filesystem;
+using teste_rede::LerArquivo;
+using teste_rede::Pki;
+
+namespace {
+
+const std::string kTestdata = std::string(TESSALY_SOURCE_DIR) + "/dfe/core/testdata/";
+const std::string kChave = "35201211222333000181550010000001231000001239";
+const std::string kChaveImp = "35201211222333000181550010000004561000004564";
+const std::string kIdEvento = "ID1101103520121122233300018155001000000123100000123901";
+
+class LumeportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base_ = folder_.Folder() / "Base" / "TessalyNFe.fdb";
+    TSuiteFolder::CopySuiteDatabase(base_);
+    TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, base_.string());
+    TacUtils::escreveKey("chaveSenhaCertificado", "chave-da-instalacao");
+    TacUtils::escreveKey(TContaEmail::kArquivoCA, Pki().P("ca.pem"));
+    caixa_ = (folder_.Folder() / "caixa").string();
+    fs::create_directories(caixa_);
+    TacUtils::conecta(db_, base_.string());
+  }
+  void Servidor(std::vector<std::string> extra = {}) {
+    std::vector<std::string> a = {
+        "--cert", Pki().P("servidor.pem"), "--key", Pki().P("servidor.key"), "--dir", caixa_};
+    a.insert(a.end(), extra.begin(), extra.end());
+    servidor_ = std::make_unique<teste_rede::TProcessoServidor>(kTestdata + "servidor_smtp.py", a);
+  }
+  void Exec(const std::string& sql, const std::vector<TDBValue>& v = {}) {
+    TSQLQuery::Exec(db_, sql, v);
+  }
+  // One company with its configuration, account, a registered recipient with two extra
+  // addresses (one inactive), an invoice, an imported invoice and a correction letter.
+  void Dados(const std::string& danfe = "S", int porta = 0, const std::string& senha = "segredo") {
+    Exec(
+        "INSERT INTO EMPRESA (EMP_ID, EMP_RAZAO, EMP_FANTASIA, EMP_CNPJ) VALUES (7, ?, 'Fantasia', "
+        "'11222333000181')",
+        {TDBValue::Text("Empresa <Teste> & Cia")});
+    Exec(
+        "INSERT INTO CONFIGURACAO_SISTEMA (CONFIG_FK_EMPRESA, CONFIG_TIPO_DANFE, "
+        "CONFIG_ENVIO_AUTOMATICO_XML, CONFIG_ENVIO_DANFE, CONFIG_CASAS_DECIMAIS, "
+        "CONFIG_CASAS_DECIMAIS_QTD, CONFIG_EMAIL_CONTABILIDADE) VALUES (7, 'R', 'S', ?, 4, 3, "
+        "'Contador@Escritorio.com.br')",
+        {TDBValue::Text(danfe)});
+    Exec(
+        "INSERT INTO CONFIGURACAO_CONTA_EMAIL (CONFIGEMAIL_FK_CONFIG, CONFIGEMAIL_NOME_USUARIO, "
+        "CONFIGEMAIL_CONTA_EMAIL, CONFIGEMAIL_SENHA, CONFIGEMAIL_SMTP, CONFIGEMAIL_SMTP_PORTA, "
+        "CONFIGEMAIL_SERV_REQUER_AUTENT, CONFIGEMAIL_SERV_REQUER_CRIPT) VALUES (7, 'Usuario', "
+        "'nfe@empresa.com.br', ?, '127.0.0.1', ?, 'S', 't')",
+        {TDBValue::Text(TacUtils::CriptDecript("E", senha, "chave-da-instalacao")),
+         TDBValue::Integer(porta ? porta : servidor_->Porta)});
+    Exec(
+        "INSERT INTO DESTINATARIO (DEST_ID, DEST_CNPJCPF, DEST_EMAIL) VALUES (3, '99888777000166', "
+        "'cliente@exemplo.com.br')");
+    Exec(
+        "INSERT INTO DESTINATARIO_EMAIL (DESTEMAIL_ID, DESTEMAIL_FK_DEST, DESTEMAIL_EMAIL, "
+        "DESTEMAIL_SITUACAO) VALUES (1, 3, 'compras@exemplo.com.br', 'A')");
+    Exec(
+        "INSERT INTO DESTINATARIO_EMAIL (DESTEMAIL_ID, DESTEMAIL_FK_DEST, DESTEMAIL_EMAIL, "
+        "DESTEMAIL_SITUACAO) VALUES (2, 3, 'antigo@exemplo.com.br', 'I')");
+    Exec(
+        "INSERT INTO NF (NF_ID, NF_EMITIDA, NF_XML_AUTORIZADO, NF_XML_CANCELAMENTO, "
+        "NF_DEST_CNPJCPF, "
+        "NF_FK_EMPRESA, NF_NUMERO, NF_SERIE, NF_DEST_RAZAO_SOCIAL, NF_CHAVE_NFE, "
+        "NF_PROTOCOLO_AUTORIZACAO, NF_DEST_ID) VALUES (15, '1', ?, ?, '99.888.777/0001-66', 7, "
+        "'123', '1', ?, ?, '135200000000001', 3)",
+        {TDBValue::Text(XmlAutorizado()),
+         TDBValue::Text("<procEventoNFe>cancelada</procEventoNFe>"),
+         TDBValue::Text("Cliente <b>Ltda</b>"), TDBValue::Text(kChave)});
+    Exec(
+        "INSERT INTO IMPORT_NF (IMPNF_ID, IMPNF_NUMERO, IMPNF_SERIE, IMPNF_DEST_RAZAO, "
+        "IMPNF_SITUACAO, IMPNF_CHAVE_NFE, IMPNF_PROTOCOLO_AUTORIZACAO, IMPNF_FK_EMPRESA, "
+        "IMPNF_XML_AUTORIZADO) VALUES (16, '456', '1', 'Importado SA', '1', ?, '135200000000002', "
+        "7, "
+        "'<nfeProc>importada</nfeProc>')",
+        {TDBValue::Text(kChaveImp)});
+    Exec(
+        "INSERT INTO NF_CARTA_CORRECAO (NFCC_ID, NFCC_FK_NF, NFCC_SITUACAO, NFCC_CHAVE_NFE, "
+        "NFCC_PROTOCOLO, NFCC_FK_EMPRESA, NFCC_XML) VALUES (17, 15, 'P', ?, '135200000000003', 7, "
+        "?)",
+        {TDBValue::Text(kChave), TDBValue::Text(XmlEvento())});
+  }
+  static std::string XmlAutorizado() {
+    return "<?xml version=\"1.0\"?><nfeProc><NFe>autorizada ção</NFe></nfeProc>";
+  }
+  static std::string XmlEvento() {
+    return "<procEventoNFe><evento><infEvento Id=\"" + kIdEvento +
+           "\"><tpEvento>110110</tpEvento>"
+           "</infEvento></evento></procEventoNFe>";
+  }
+  int Roda(const std::vector<std::string>& args) {
+    lumeport::TfrmPrincipal run;
+    run.OnErro = [this](const std::string& l) { erros_.push_back(l); };
+    run.dm.GeraPDF = [this](const lumeport::TPedidoPDF& p) {
+      pedidos_.push_back(p);
+      teste_rede::GravarArquivo(p.Arquivo, "%PDF-1.4 teste");
+    };
+    return run.Executa(args);
+  }
+  std::string Arvore(int n) {
+    return teste_rede::Saida({teste_rede::Python(), kTestdata + "ler_email.py",
+                              caixa_ + "/msg-" + std::to_string(n) + ".eml"});
+  }
+  // The tree with text contents and binary digests cut off, plus the text bodies apart.
+  static std::string Estrutura(const std::string& arvore) {
+    std::string out;
+    std::istringstream in(arvore);
+    for (std::string l; std::getline(in, l);) {
+      if (l.rfind("X-Mailer", 0) == 0 || l.rfind("X-Priority", 0) == 0) continue;
+      l = std::regex_replace(l, std::regex(" descr=.*$| [0-9]+ bytes sha256=.*$"), "");
+      out += l + "\n";
+    }
+    return out;
+  }
+  std::string Envelope(int n) { return LerArquivo(caixa_ + "/msg-" + std::to_string(n) + ".env"); }
+
+  TSuiteFolder folder_;
+  fs::path base_;
+  std::string caixa_;
+  TDBConnection db_;
+  std::unique_ptr<teste_rede::TProcessoServidor> servidor_;
+  std::vector<std::string> erros_;
+  std::vector<lumeport::TPedidoPDF> pedidos_;
+};
+
+TEST_F(LumeportTest, AuthorisedInvoiceGoesToTheAccountantTheRecipientAndItsActiveAddresses) {
+  Servidor();
+  Dados();
+  EXPECT_EQ(Roda({"15", "1", "-", "FALSE"}), lumeport::csEnviado);
+  EXPECT_TRUE(erros_.empty()) << erros_.front();
+  EXPECT_EQ(Envelope(1), "<usuario>\n<contador@escritorio.com.br>\n");
+  EXPECT_EQ(Envelope(2), "<usuario>\n<cliente@exemplo.com.br>\n");
+  EXPECT_EQ(Envelope(3), "<usuario>\n<compras@exemplo.com.br>\n");
+  EXPECT_FALSE(fs::exists(caixa_ + "/msg-4.eml"));
+  const std::string estrutura =
+      "From: \"Empresa <Teste> & Cia\" <usuario>\n"
+      "To: contador@escritorio.com.br\n"
+      "Subject: Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º 123\n"
+      "multipart/mixed\n"
+      "  text/html disp=inline charset=iso-8859-1\n"
+      "  text/xml disp=attachment file=" +
+      kChave +
+      "NF-e.xml\n"
+      "  application/pdf disp=attachment file=" +
+      kChave + "NFe.pdf\n";
+  const std::string arvore = Arvore(1);
+  EXPECT_EQ(Estrutura(arvore), estrutura) << arvore;
+  // database values are escaped in the HTML body
+  EXPECT_NE(arvore.find("Razão Social   : Cliente &lt;b&gt;Ltda&lt;/b&gt;\\r\\n<br>"),
+            std::string::npos)
+      << arvore;
+  EXPECT_NE(arvore.find("Sistema de Nota Fiscal Eletrônica da Empresa &lt;Teste&gt; &amp; Cia"),
+            std::string::npos);
+  EXPECT_NE(arvore.find("CNPJ                :  99.888.777/0001-66"), std::string::npos);
+  EXPECT_NE(
+      arvore.find(
+          "Prezado Cliente\\r\\n<br>\\r\\nVocê está recebendo em anexo o arquivo XML e a DANFE "
+          "referente a Nota Fiscal Eletrônica de número [123] emitida para:\\r\\n"),
+      std::string::npos)
+      << arvore;
+  // the XML attachment is the stored one, unchanged
+  EXPECT_NE(arvore.find(kChave + "NF-e.xml " + std::to_string(XmlAutorizado().size()) + " bytes"),
+            std::string::npos);
+  ASSERT_EQ(pedidos_.size(), 1u);
+  EXPECT_EQ(pedidos_[0].Modelo, TacUtils::PathEXE() + "Report/DANFeRetrato_Basic.fr3");
+  EXPECT_EQ(pedidos_[0].CasasDecimaisVUnCom, 4);
+  EXPECT_EQ(pedidos_[0].CasasDecimaisQCom, 3);
+  EXPECT_EQ(pedidos_[0].XMLNFe, XmlAutorizado());
+  // the attachments of the run do not stay behind
+  EXPECT_FALSE(fs::exists(lumeport::Tdm::PastaTemp() + kChave + "NF-e.xml"));
+  EXPECT_FALSE(fs::exists(lumeport::Tdm::PastaTemp() + kChave + "NFe.pdf"));
+}
+
+TEST_F(LumeportTest, CancelledInvoiceGoesWithTheCancellationXmlAndTheRecipientsSubject) {
+  Servidor();
+  Dados("N");
+  Exec("UPDATE NF SET NF_EMITIDA = '2' WHERE NF_ID = 15");
+  EXPECT_EQ(Roda({"15", "1", "-", "FALSE"}), lumeport::csEnviado);
+  EXPECT_TRUE(pedidos_.empty());
+  const std::string a1 = Arvore(1), a2 = Arvore(2);
+  EXPECT_EQ(Estrutura(a1),
+            "From: \"Empresa <Teste> & Cia\" <usuario>\n"
+            "To: contador@escritorio.com.br\n"
+            "Subject: Segue arquivo XML da Nota Fiscal Eletrônica n.º 123\n"
+            "multipart/mixed\n"
+            "  text/html disp=inline charset=iso-8859-1\n"
+            "  text/xml disp=attachment file=" +
+                kChave + "NF-e.xml\n");
+  EXPECT_NE(
+      a2.find("Subject: Segue arquivo XML de Cancelamento da Nota Fiscal Eletrônica n.º 123\n"),
+      std::string::npos)
+      << a2;
+  EXPECT_NE(a1.find(kChave + "NF-e.xml " +
+                    std::to_string(std::string("<procEventoNFe>cancelada</procEventoNFe>").size()) +
+                    " bytes"),
+            std::string::npos)
+      << a1;
+}
+
+TEST_F(LumeportTest, CorrectionLetterCarriesItsXmlAndEventPdf) {
+  Servidor();
+  Dados();
+  EXPECT_EQ(Roda({"17", "1", "-", "TRUE"}), lumeport::csEnviado);
+  EXPECT_EQ(Envelope(1), "<usuario>\n<contador@escritorio.com.br>\n");
+  EXPECT_EQ(Envelope(2), "<usuario>\n<cliente@exemplo.com.br>\n");
+  EXPECT_EQ(Envelope(3), "<usuario>\n<compras@exemplo.com.br>\n");
+  const std::string arvore = Arvore(1);
+  EXPECT_EQ(Estrutura(arvore),
+            "From: \"Empresa <Teste> & Cia\" <usuario>\n"
+            "To: contador@escritorio.com.br\n"
+            "Subject: Carta de Correção Eletrônica. Referente a NF-e de Número 123\n"
+            "multipart/mixed\n"
+            "  text/html disp=inline charset=iso-8859-1\n"
+            "  text/xml disp=attachment file=" +
+                kChave +
+                "CC-e.xml\n"
+                "  application/pdf disp=attachment file=" +
+                kIdEvento.substr(2) + "-procEventoNFe.pdf\n")
+      << arvore;
+  ASSERT_EQ(pedidos_.size(), 1u);
+  EXPECT_EQ(pedidos_[0].Tipo, lumeport::TPedidoPDF::TTipo::tpEvento);
+  EXPECT_EQ(pedidos_[0].XMLEvento, XmlEvento());
+  EXPECT_EQ(pedidos_[0].Modelo, TacUtils::PathEXE() + "Report/EVENTOS.fr3");
+  // started with an address: only that address
+  EXPECT_EQ(Roda({"17", "1", "Outro@Exemplo.com.br", "TRUE"}), lumeport::csEnviado);
+  EXPECT_EQ(Envelope(4), "<usuario>\n<outro@exemplo.com.br>\n");
+  EXPECT_FALSE(fs::exists(caixa_ + "/msg-5.eml"));
+}
+
+TEST_F(LumeportTest, ImportedInvoiceGoesAsPlainTextToTheAccountantAndTheGivenAddress) {
+  Servidor();
+  Dados();
+  EXPECT_EQ(Roda({"16", "1", "dest-a@exemplo.com.br"}), lumeport::csEnviado);
+  EXPECT_EQ(Envelope(1), "<usuario>\n<contador@escritorio.com.br>\n");
+  EXPECT_EQ(Envelope(2), "<usuario>\n<dest-a@exemplo.com.br>\n");
+  const std::string arvore = Arvore(2);
+  EXPECT_EQ(Estrutura(arvore),
+            "From: \"Empresa <Teste> & Cia\" <usuario>\n"
+            "To: dest-a@exemplo.com.br\n"
+            "Subject: Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º 456\n"
+            "multipart/mixed\n"
+            "  text/plain disp=inline charset=iso-8859-1\n"
+            "  text/xml disp=attachment file=" +
+                kChaveImp +
+                "NF-e.xml\n"
+                "  application/pdf disp=attachment file=" +
+                kChaveImp + "NFe.pdf\n")
+      << arvore;
+  EXPECT_NE(arvore.find("Sistema de Nota Fiscal Eletronica da Fantasia"), std::string::npos)
+      << arvore;
+}
+
+TEST_F(LumeportTest, RecipientMismatchOrIncompleteAccountSendsNothing) {
+  Servidor();
+  Dados();
+  Exec("UPDATE DESTINATARIO SET DEST_CNPJCPF = '11111111000111'");
+  EXPECT_EQ(Roda({"15", "1", "-", "FALSE"}), lumeport::csNadaAEnviar);
+  Exec("UPDATE DESTINATARIO SET DEST_CNPJCPF = '99888777000166'");
+  Exec("UPDATE CONFIGURACAO_CONTA_EMAIL SET CONFIGEMAIL_SENHA = NULL");
+  EXPECT_EQ(Roda({"15", "1", "-", "FALSE"}), lumeport::csNadaAEnviar);
+  EXPECT_TRUE(erros_.empty());
+  EXPECT_FALSE(fs::exists(caixa_ + "/msg-1.eml"));
+}
+
+TEST(TCNUtils, MasksAndRemovals) {
+  EXPECT_EQ(TCNUtils::MascaraCNPJ("11222333000181", true), "11.222.333/0001-81");
+  EXPECT_EQ(TCNUtils::MascaraCNPJ("12345678909", true), "123.456.789-09");
+  EXPECT_EQ(TCNUtils::MascaraCNPJ("11.222.333/0001-81", false), "11222333000181");
+  EXPECT_EQ(TCNUtils::MascaraCNPJ("", true), "..-");
+  EXPECT_EQ(TCNUtils::RemoveCaracter("11.222.333/0001-81", "./-"), "11222333000181");
+}
+
+// The program itself, started as the main program starts it, while this test holds the same
+// embedded database open: its exit status and its error line per outcome.
+TEST_F(LumeportTest, ProgramExitCodesAndErrorLines) {
+  Servidor({"--recusar-login", "100"});
+  Dados("N");
+  struct Caso {
+    const char* name;
+    QStringList args;
+    int codigo;
+    std::string linha;  // the standard error starts so
+  };
+  const std::vector<Caso> casos = {
+      {"bad id",
+       {"x15", "1", "-", "FALSE"},
+       lumeport::csIdInvalido,
+       "Erro. Identificador do registro inválido: \"x15\"."},
+      {"missing invoice",
+       {"99", "1", "-", "FALSE"},
+       lumeport::csRegistroAusente,
+       "Erro. Nota fiscal 99 não encontrada."},
+      {"missing correction letter",
+       {"99", "1", "-", "TRUE"},
+       lumeport::csRegistroAusente,
+       "Erro. Carta de correção 99 não encontrada."},
+      {"refused login",
+       {"15", "1", "-", "FALSE"},
+       lumeport::csLoginRecusado,
+       "Erro. Não foi possível enviar o e-mail para Contador@Escritorio.com.br: 535"},
+  };
+  auto roda = [&](const QStringList& args, int& codigo) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((folder_.Folder() / "config").string()));
+    p.setProcessEnvironment(env);
+    p.start(LUMEPORT_EXE, args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    codigo = p.exitCode();
+    return p.readAllStandardError().toStdString();
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    int codigo = -1;
+    const std::string err = roda(c.args, codigo);
+    EXPECT_EQ(codigo, c.codigo) << err;
+    EXPECT_EQ(err.rfind(c.linha, 0), 0u) << err;
+    EXPECT_EQ(err.find("segredo"), std::string::npos);
+  }
+  // an unreachable server: nothing listens on the account's port any more
+  const int porta = servidor_->Porta;
+  servidor_.reset();
+  Exec("UPDATE CONFIGURACAO_CONTA_EMAIL SET CONFIGEMAIL_SMTP_PORTA = ?",
+       {TDBValue::Integer(porta)});
+  int codigo = -1;
+  const std::string err = roda({"15", "1", "-", "FALSE"}, codigo);
+  EXPECT_EQ(codigo, lumeport::csServidorInacessivel) << err;
+  EXPECT_EQ(
+      err.rfind("Erro. Não foi possível enviar o e-mail para Contador@Escritorio.com.br: ", 0), 0u)
+      << err;
+}
+
+}  // namespace

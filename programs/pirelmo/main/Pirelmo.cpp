@@ -1,0 +1,18 @@
+// The Pirelmo program: sends one test message with a company's e-mail account.
+// Argument: the company id. Exit status: 0 sent, 1 failed (reported in a box), 2 nothing sent.
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include "programs/pirelmo/uprincipal.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  app.setStyle(QStyleFactory::create("Fusion"));
+  TfrmPrincipal form(argc > 1 ? argv[1] : "");
+  form.show();
+  // offscreen and some window managers never activate the window: start anyway
+  QTimer::singleShot(500, &form, [&form] { form.Inicia(); });
+  app.exec();
+  return form.Resultado;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Tdm of the Pirelmo program: its connection to the suite's database and the company's e-mail
+// account. It only reads the database.
+
+#include <string>
+
+#include "app/core/uContaEmail.h"
+#include "platform/data/TDBConnection.h"
+
+namespace pirelmo {
+
+class Tdm {
+ public:
+  TDBConnection FDConexao;
+  TContaEmail cdsConfigEmail;
+
+  // Loads the company's account; true when a row exists and the account is complete.
+  bool CarregaDadosConfiguracao(const std::string& idEmpresa);
+};
+
+}  // namespace pirelmo

@@ -8,6 +8,11 @@
 //
 // The notes share the fixture's key (the server's answer is fixed), which changes nothing of the
 // work done per note.
+//
+// Figures (2026-12-16, shared 8-core VM under a load average of 13-15, Release, pinned to one
+// core; two runs): whole emission median 12.5 / 11.1 ms per note (CPU 5.5 / 6.5 ms mean); our
+// side alone median 9.3 / 1.7 ms (CPU 2.1 / 1.6 ms mean: the first run was squeezed by the
+// load). Our side is some 15% of an emission; the rest is TLS and the Python loopback server.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

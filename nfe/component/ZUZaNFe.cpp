@@ -7,6 +7,7 @@
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "platform/ZUZaUtil.h"
 
@@ -65,6 +66,51 @@ void TZUZaNFe::SetStatus(TStatusZUZaNFe stNewStatus) {
   if (stNewStatus == FStatus) return;
   FStatus = stNewStatus;
   if (OnStatusChange) OnStatusChange(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// authorisation road
+
+bool TZUZaNFe::Enviar(int64_t ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+  return Enviar(std::to_string(ALote), Imprimir, Sincrono, Zipado);
+}
+
+bool TZUZaNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+  WebServices().Enviar().Clear();
+  WebServices().Retorno().Clear();
+  int n = NotasFiscais().Count();
+  if (n <= 0) GerarException("ERRO: Nenhuma NF-e adicionada ao Lote");
+  if (n > 50)
+    GerarException(
+        "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: " +
+        std::to_string(n));
+  NotasFiscais().Assinar();
+  NotasFiscais().Validar();
+  WebServices().Envia(ALote, Sincrono, Zipado);
+  // A batch is a success only when every one of its notes was authorised.
+  bool todas = true;
+  for (auto& nota : NotasFiscais())
+    if (!nota.Confirmada()) todas = false;
+  (void)Imprimir;  // printing is the DANFE component's, linked by the emission screens
+  return todas;
+}
+
+bool TZUZaNFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
+  if (NotasFiscais().Count() == 0 && AChave.empty())
+    GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
+  TNFeConsulta& c = WebServices().Consulta();
+  c.ExtrairEventos = AExtrairEventos;
+  if (!AChave.empty()) {
+    NotasFiscais().Clear();
+    c.SetNFeChave(AChave);
+    return c.Executar();
+  }
+  bool todas = true;
+  for (int i = 0; i < NotasFiscais().Count(); ++i) {
+    c.SetNFeChave(NotasFiscais()[i].NumID());
+    if (!c.Executar()) todas = false;
+  }
+  return todas;
 }
 
 // ---------------------------------------------------------------------------------------------

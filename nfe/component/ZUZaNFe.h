@@ -10,6 +10,7 @@
 // configured CSC — it never signs the QR code with a made-up code.
 // One component serves one thread at a time.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,19 @@ class TZUZaNFe : public TZEVaVAr {
                            const std::string& Destinatario, const TDateTime& DataHoraEmissao,
                            const TDecimal& ValorTotalNF, const TDecimal& ValorTotalICMS,
                            const std::string& DigestValue, double Versao);
+
+  // --- authorisation road ---
+  // Signs, validates and sends the loaded notes as one batch (1 to 50), synchronously or by
+  // receipt polling, and merges each protocol into its note. True only when every note of the
+  // batch was authorised; each note keeps its own outcome (NotaFiscal::cStat/Msg and
+  // WebServices().Enviar()/Retorno() Resultados). Errors raise; whether the batch may have
+  // reached SEFAZ is in WebServices().Enviar().FalhaEnvio() (and Retorno()'s for the polling).
+  bool Enviar(int64_t ALote, bool Imprimir = false, bool Sincrono = false, bool Zipado = false);
+  bool Enviar(const std::string& ALote, bool Imprimir = false, bool Sincrono = false,
+              bool Zipado = false);
+  // With a key: empties the notes and consults that key once. Without: consults every loaded
+  // note by its key, merging the reply. True when every call succeeded.
+  bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
 
   // --- overrides of the base ---
   std::string GetNomeModeloDFe() const override;

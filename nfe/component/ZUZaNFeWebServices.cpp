@@ -8,6 +8,7 @@
 #include "dfe/xml/pcnConsStatServ.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -259,6 +260,34 @@ std::string TNFeStatusServico::TextoErro(const std::exception& /*E*/) {
 // TWebServices
 
 TWebServices::TWebServices(TZUZaNFe* AOwner)
-    : FZUZaNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)) {}
+    : FZUZaNFe(AOwner),
+      FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)),
+      FEnviar(std::make_unique<TNFeRecepcao>(AOwner)),
+      FRetorno(std::make_unique<TNFeRetRecepcao>(AOwner)),
+      FRecibo(std::make_unique<TNFeRecibo>(AOwner)),
+      FConsulta(std::make_unique<TNFeConsulta>(AOwner)) {}
 
-TWebServices::~TWebServices() { FStatusServico.reset(); }
+TWebServices::~TWebServices() {
+  FStatusServico.reset();
+  FEnviar.reset();
+  FRetorno.reset();
+  FRecibo.reset();
+  FConsulta.reset();
+}
+
+bool TWebServices::Envia(int64_t ALote, bool ASincrono, bool AZipado) {
+  return Envia(std::to_string(ALote), ASincrono, AZipado);
+}
+
+bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado) {
+  FEnviar->Clear();
+  FRetorno->Clear();
+  FEnviar->SetLote(ALote);
+  FEnviar->Sincrono = ASincrono;
+  FEnviar->Zipado = AZipado;
+  if (!FEnviar->Executar()) FZUZaNFe->GerarException(FEnviar->Msg());
+  if (ASincrono && !(FEnviar->cStat == 103 && !FEnviar->Recibo().empty())) return true;
+  FRetorno->SetRecibo(FEnviar->Recibo());
+  if (!FRetorno->Executar()) FZUZaNFe->GerarException(FRetorno->Msg());
+  return true;
+}

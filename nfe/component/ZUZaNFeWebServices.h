@@ -13,6 +13,7 @@
 //
 // TWebServices is the container the component owns, one object per service.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@
 #include "platform/DateTime.h"
 
 class TZUZaNFe;
+class TNFeRecepcao;
+class TNFeRetRecepcao;
+class TNFeRecibo;
+class TNFeConsulta;
 
 class TNFeWebService : public TDFeWebService {
  public:
@@ -103,7 +108,22 @@ class TWebServices {
   TZUZaNFe& ZUZaNFe() const { return *FZUZaNFe; }
   TNFeStatusServico& StatusServico() const { return *FStatusServico; }
 
+  // --- authorisation road (ZUZaNFeWSAutorizacao.h) ---
+  TNFeRecepcao& Enviar() const { return *FEnviar; }
+  TNFeRetRecepcao& Retorno() const { return *FRetorno; }
+  TNFeRecibo& Recibo() const { return *FRecibo; }
+  TNFeConsulta& Consulta() const { return *FConsulta; }
+  // Sends the batch and, unless the reply was synchronous, polls its receipt. A false call
+  // raises its Msg; Enviar().FalhaEnvio() / Retorno().FalhaEnvio() tell a request that may have
+  // reached SEFAZ from one that never left.
+  bool Envia(int64_t ALote, bool ASincrono = false, bool AZipado = false);
+  bool Envia(const std::string& ALote, bool ASincrono = false, bool AZipado = false);
+
  private:
   TZUZaNFe* FZUZaNFe;
   std::unique_ptr<TNFeStatusServico> FStatusServico;
+  std::unique_ptr<TNFeRecepcao> FEnviar;
+  std::unique_ptr<TNFeRetRecepcao> FRetorno;
+  std::unique_ptr<TNFeRecibo> FRecibo;
+  std::unique_ptr<TNFeConsulta> FConsulta;
 };

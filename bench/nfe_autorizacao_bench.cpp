@@ -1,0 +1,104 @@
+// 100 one-item notes authorised one after another in synchronous mode, as the emission screen
+// sends them: load the note, sign, validate against the schema, send to the loopback SEFAZ
+// (nfe/component/testsupport), merge the protocol, build and save the nfeProc. Each benchmark
+// makes 100 emissions and reports the median one (mediana_ms).
+//
+//   Loopback    the whole emission against the loopback SEFAZ over HTTPS.
+//   NossoLado   the same with the send replaced by the canned reply: our side alone.
+//
+// The notes share the fixture's key (the server's answer is fixed), which changes nothing of the
+// work done per note.
+//
+// Figures (2026-12-16, shared 8-core VM under a load average of 13-15, Release, pinned to one
+// core; two runs): whole emission median 12.5 / 11.1 ms per note (CPU 5.5 / 6.5 ms mean); our
+// side alone median 9.3 / 1.7 ms (CPU 2.1 / 1.6 ms mean: the first run was squeezed by the
+// load). Our side is some 15% of an emission; the rest is TLS and the Python loopback server.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "nfe/component/ZUZaNFeWSAutorizacao.h"
+#include "nfe/component/ZUZaNFeWebServices.h"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#include "nfe/component/testsupport/SefazTeste.h"
+#pragma GCC diagnostic pop
+
+namespace {
+
+teste_sefaz::TSefazTeste& Sefaz() {
+  static teste_sefaz::TSefazTeste s;
+  return s;
+}
+
+const std::string& Nota() {
+  static std::string n = teste_rede::LerArquivo(std::string(TESSALY_SOURCE_DIR) +
+                                                "/nfe/component/testdata/nfe_v4.00.xml");
+  return n;
+}
+
+std::string Resposta(TZUZaNFe& nfe) {
+  // The protocol of the fixture's note, with the digest its signature gets.
+  nfe.NotasFiscais().Clear();
+  nfe.NotasFiscais().LoadFromString(Nota());
+  nfe.NotasFiscais().Assinar();
+  NotaFiscal& n = nfe.NotasFiscais()[0];
+  std::string k = n.NumID();
+  return "<retEnviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2"
+         "</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>104</cStat><xMotivo>Lote processado"
+         "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-15T10:05:00-03:00</dhRecbto><protNFe "
+         "versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>" +
+         k +
+         "</chNFe><dhRecbto>2026-12-15T10:05:00-03:00</dhRecbto><nProt>135260000000001</nProt>"
+         "<digVal>" +
+         n.NFe().signature.DigestValue +
+         "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
+         "</protNFe></retEnviNFe>";
+}
+
+void Emitir(benchmark::State& state, bool canned) {
+  TZUZaNFe nfe;
+  Sefaz().Apontar(nfe);
+  nfe.Configuracoes().WebServices().SetSalvar(false);
+  nfe.Configuracoes().Geral().SetSalvar(false);
+  std::string corpo = Resposta(nfe);
+  Sefaz().Responder("enviNFe", {teste_sefaz::TRespostaSefaz::ComCorpo(corpo)});
+  if (canned) {
+    const std::string env =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+        "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg "
+        "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4\">" +
+        corpo + "</nfeResultMsg></soap:Body></soap:Envelope>";
+    nfe.OnTransmit = [env](const std::string&, const std::string&, const std::string&,
+                           const std::string&, std::string& R, int& Http, int& Interno) {
+      R = env;
+      Http = 200;
+      Interno = 0;
+    };
+  }
+  std::vector<double> ms;
+  int lote = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    nfe.NotasFiscais().Clear();
+    nfe.NotasFiscais().LoadFromString(Nota());
+    if (!nfe.Enviar(++lote, false, true)) state.SkipWithError("nota não autorizada");
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) state.counters["mediana_ms"] = ms[ms.size() / 2];
+}
+
+void BM_Autorizacao_Loopback(benchmark::State& s) { Emitir(s, false); }
+void BM_Autorizacao_NossoLado(benchmark::State& s) { Emitir(s, true); }
+
+}  // namespace
+
+BENCHMARK(BM_Autorizacao_Loopback)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Autorizacao_NossoLado)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();

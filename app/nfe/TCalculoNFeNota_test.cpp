@@ -20,26 +20,6 @@ namespace {
 
 TDecimal D(const char* s) { return TDecimal::FromString(s); }
 
-std::string ValidaEsquema(const std::string& xml) {
-  std::string modelo = ::testing::TempDir() + "calculo_XXXXXX";
-  int fd = mkstemp(modelo.data());
-  if (fd < 0) return "mkstemp falhou";
-  close(fd);
-  std::ofstream(modelo, std::ios::binary) << xml;
-  const std::string comando = "xmllint --noout --nonet --schema " +
-                              std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/nfe_v4.00.xsd " +
-                              modelo + " 2>&1";
-  std::string saida;
-  if (FILE* p = popen(comando.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) saida += buf;
-    pclose(p);
-  }
-  std::remove(modelo.c_str());
-  while (!saida.empty() && (saida.back() == '\n' || saida.back() == '\r')) saida.pop_back();
-  return saida == modelo + " validates" ? "" : saida;
-}
-
 TItemCalculoNFe ItemDoBanco(const char* total) {
   // the stored item of the test database: CST 00 at 18 %, PIS and COFINS 01
   TItemCalculoNFe it;

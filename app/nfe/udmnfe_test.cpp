@@ -26,27 +26,6 @@ std::string Chave(const std::string& aamm, const std::string& numero) {
   return c + std::to_string(dv);
 }
 
-// xmllint with the official schema; empty when the text validates.
-std::string ValidaEsquema(const std::string& xml) {
-  std::string modelo = ::testing::TempDir() + "udmnfe_XXXXXX";
-  int fd = mkstemp(modelo.data());
-  if (fd < 0) return "mkstemp falhou";
-  close(fd);
-  std::ofstream(modelo, std::ios::binary) << xml;
-  const std::string comando = "xmllint --noout --nonet --schema " +
-                              std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/nfe_v4.00.xsd " +
-                              modelo + " 2>&1";
-  std::string saida;
-  if (FILE* p = popen(comando.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) saida += buf;
-    pclose(p);
-  }
-  std::remove(modelo.c_str());
-  while (!saida.empty() && (saida.back() == '\n' || saida.back() == '\r')) saida.pop_back();
-  return saida == modelo + " validates" ? "" : saida;
-}
-
 // Builds the stored invoice 1 into `n`, as the emission run does.
 void Monta(TNFeBanco& b, TNFe& n, TpcnTipoEmissao te = TpcnTipoEmissao::teNormal,
            const std::string& just = "") {

@@ -28,7 +28,7 @@ std::function<void()> Abre(T*& referencia) {
 }
 }  // namespace
 
-void RegistraCadastros(TfrmPrincipal& p) {
+void RegistraCadastros(tessalynfe::TfrmPrincipal& p) {
   p.RegistraTela(p.acCadUsuario, Abre(frmCadUsuario));
   p.RegistraTela(p.acCadOperacaoFiscal, Abre(frmCadOperacaoFiscal));
   p.RegistraTela(p.acCadOrigemMercadoria, Abre(frmCadStbOrigemMercadoria));

@@ -3,6 +3,8 @@
 // picker) and becomes enabled. Kept apart from the main window so that the window's own code
 // and the registers can change independently.
 
+namespace tessalynfe {
 class TfrmPrincipal;
+}
 
-void RegistraCadastros(TfrmPrincipal& principal);
+void RegistraCadastros(tessalynfe::TfrmPrincipal& principal);

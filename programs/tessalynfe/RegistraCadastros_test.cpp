@@ -20,7 +20,7 @@ TEST(RegistraCadastros, EveryRegisterEntryOpensItsForm) {
   ASSERT_TRUE(modulo.VerificaConexaoBancoDados());
   dm = &modulo;
   {
-    TfrmPrincipal f;
+    tessalynfe::TfrmPrincipal f;
     for (QAction* a :
          {f.acCadUsuario, f.acCadOperacaoFiscal, f.acCadOrigemMercadoria, f.acCadSTBICMS,
           f.acCadSTBIPI, f.acCadSTBPisCofins, f.acCadEstados, f.acCadMunicipio, f.acCadNCM,

@@ -1,5 +1,11 @@
 #include "app/nfe/testsupport/NFeBanco.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
 #include "app/core/ContextoTrabalho.h"
 
 TDBValue Txt(const std::string& s) { return TDBValue::Text(s); }
@@ -38,8 +44,8 @@ TNFeBanco::TNFeBanco() {
                   {"NCM_CODIGO", Txt("6109.10.00")},
                   {"NCM_ALIQ_NAC", Num("13.45")},
                   {"NCM_ALIQ_IMP", Num("20")}});
-  Inserir("UNIDADE",
-          {{"UND_ID", Int(1)}, {"UND_SIGLA", Txt("UN")}, {"UND_DESCRICAO", Txt("UNIDADE")}});
+  // unit 1 ("UN") comes with the suite's code tables
+  Alterar("UNIDADE", "UND_ID", 1, {{"UND_DESCRICAO", Txt("UNIDADE")}});
   Inserir("PRODUTOS", {{"PROD_ID", Int(1)},
                        {"PROD_CODIGO", Txt("001")},
                        {"PROD_DESCRICAO", Txt("CAMISETA")},
@@ -156,4 +162,24 @@ void PreparaNotaComponente(TNFe& n, bool homologacao) {
   n.Dest.EnderDest.cPais = 1058;
   n.Dest.EnderDest.xPais = "BRASIL";
   n.Emit.EnderEmit.nro = "SEM NUMERO";
+}
+
+std::string ValidaEsquema(const std::string& xml) {
+  std::string modelo = ::testing::TempDir() + "udmnfe_XXXXXX";
+  int fd = mkstemp(modelo.data());
+  if (fd < 0) return "mkstemp falhou";
+  close(fd);
+  std::ofstream(modelo, std::ios::binary) << xml;
+  const std::string comando = "xmllint --noout --nonet --schema " +
+                              std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/nfe_v4.00.xsd " +
+                              modelo + " 2>&1";
+  std::string saida;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) saida += buf;
+    pclose(p);
+  }
+  std::remove(modelo.c_str());
+  while (!saida.empty() && (saida.back() == '\n' || saida.back() == '\r')) saida.pop_back();
+  return saida == modelo + " validates" ? "" : saida;
 }

@@ -35,3 +35,6 @@ class TNFeBanco {
 
 // A document as the component's collection presets it (layout 4.00, environment of the invoice).
 void PreparaNotaComponente(TNFe& n, bool homologacao);
+
+// xmllint with the official NF-e schema; empty when the text validates.
+std::string ValidaEsquema(const std::string& xml);

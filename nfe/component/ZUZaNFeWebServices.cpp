@@ -8,7 +8,9 @@
 #include "dfe/xml/pcnConsStatServ.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeWSEventos.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/ZUZaValidador.h"
 
 namespace {
 
@@ -259,6 +261,29 @@ std::string TNFeStatusServico::TextoErro(const std::exception& /*E*/) {
 // TWebServices
 
 TWebServices::TWebServices(TZUZaNFe* AOwner)
-    : FZUZaNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)) {}
+    : FZUZaNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)) {
+  FInutilizacao = std::make_unique<TNFeInutilizacao>(AOwner);
+  FEnvEvento = std::make_unique<TNFeEnvEvento>(AOwner, AOwner->EventoNFe());
+}
 
-TWebServices::~TWebServices() { FStatusServico.reset(); }
+TWebServices::~TWebServices() {
+  FStatusServico.reset();
+  FInutilizacao.reset();
+  FEnvEvento.reset();
+}
+
+void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano,
+                             int Modelo, int Serie, int NumeroInicial, int NumeroFinal) {
+  std::string digitos = SomenteNumeros(ACNPJ);
+  bool valido = digitos.size() > 11 ? ValidarCNPJ(digitos).empty() : ValidarCPF(digitos).empty();
+  if (!valido) throw DEVUrIDeZiruzivez("CNPJ: " + digitos + ", inválido.");
+  TNFeInutilizacao& inu = *FInutilizacao;
+  inu.CNPJ = digitos;
+  inu.Modelo = Modelo;
+  inu.Serie = Serie;
+  inu.Ano = Ano;
+  inu.NumeroInicial = NumeroInicial;
+  inu.NumeroFinal = NumeroFinal;
+  inu.SetJustificativa(AJustificativa);
+  if (!inu.Executar()) FZUZaNFe->GerarException(inu.Msg());
+}

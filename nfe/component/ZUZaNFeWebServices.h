@@ -24,6 +24,8 @@
 #include "platform/DateTime.h"
 
 class TZUZaNFe;
+class TNFeInutilizacao;
+class TNFeEnvEvento;
 
 class TNFeWebService : public TDFeWebService {
  public:
@@ -102,8 +104,17 @@ class TWebServices {
 
   TZUZaNFe& ZUZaNFe() const { return *FZUZaNFe; }
   TNFeStatusServico& StatusServico() const { return *FStatusServico; }
+  // Events and number voiding (ZUZaNFeWSEventos.h).
+  TNFeInutilizacao& Inutilizacao() const { return *FInutilizacao; }
+  TNFeEnvEvento& EnvEvento() const { return *FEnvEvento; }
+  // Voids the range: the CNPJ's digits (a CNPJ or CPF), the justification through its checking
+  // setter; a rejection raises with the reply's reason.
+  void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,
+                 int Serie, int NumeroInicial, int NumeroFinal);
 
  private:
   TZUZaNFe* FZUZaNFe;
   std::unique_ptr<TNFeStatusServico> FStatusServico;
+  std::unique_ptr<TNFeInutilizacao> FInutilizacao;
+  std::unique_ptr<TNFeEnvEvento> FEnvEvento;
 };

@@ -7,6 +7,7 @@
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "nfe/component/ZUZaNFeWSDistribuicao.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "platform/ZUZaUtil.h"
@@ -426,4 +427,33 @@ bool TZUZaNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustific
   FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(),
                           ASerie, ANumInicial, ANumFinal);
   return true;
+}
+
+bool TZUZaNFe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF,
+                               const std::string& AultNSU, const std::string& ANSU,
+                               const std::string& AchNFe) {
+  TDistribuicaoDFe& d = FWebServices->DistribuicaoDFe();
+  d.cUFAutor = AcUFAutor;
+  d.CNPJCPF = ACNPJCPF;
+  d.ultNSU = AultNSU;
+  d.NSU = ANSU;
+  d.chNFe = AchNFe;
+  bool r = d.Executar();
+  if (!r) GerarException(d.Msg());
+  return r;
+}
+
+bool TZUZaNFe::DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF,
+                                        const std::string& AultNSU) {
+  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, "", "");
+}
+
+bool TZUZaNFe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF,
+                                     const std::string& ANSU) {
+  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, "", ANSU, "");
+}
+
+bool TZUZaNFe::DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF,
+                                          const std::string& AchNFe) {
+  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, "", "", AchNFe);
 }

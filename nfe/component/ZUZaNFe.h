@@ -63,6 +63,15 @@ class TZUZaNFe : public TZEVaVAr {
   // Cancels every loaded note with its authorisation protocol. A failed send raises with the
   // transport's message, a rejected batch with the reply's reason.
   bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+  // Documents of interest to ACNPJCPF from the national distribution; a failure raises with
+  // the reply's reason. The variants fill one of last NSU, NSU or key.
+  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                       const std::string& ANSU, const std::string& AchNFe = "");
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF,
+                                const std::string& AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+  bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF,
+                                  const std::string& AchNFe);
   // Voids the range of the configured model; raises on rejection.
   bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
                   int ANumInicial, int ANumFinal);

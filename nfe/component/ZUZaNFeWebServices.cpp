@@ -8,6 +8,7 @@
 #include "dfe/xml/pcnConsStatServ.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeWSDistribuicao.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/ZUZaValidador.h"
@@ -264,12 +265,14 @@ TWebServices::TWebServices(TZUZaNFe* AOwner)
     : FZUZaNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)) {
   FInutilizacao = std::make_unique<TNFeInutilizacao>(AOwner);
   FEnvEvento = std::make_unique<TNFeEnvEvento>(AOwner, AOwner->EventoNFe());
+  FDistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(AOwner);
 }
 
 TWebServices::~TWebServices() {
   FStatusServico.reset();
   FInutilizacao.reset();
   FEnvEvento.reset();
+  FDistribuicaoDFe.reset();
 }
 
 void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano,

@@ -26,6 +26,7 @@
 class TZUZaNFe;
 class TNFeInutilizacao;
 class TNFeEnvEvento;
+class TDistribuicaoDFe;
 
 class TNFeWebService : public TDFeWebService {
  public:
@@ -107,6 +108,7 @@ class TWebServices {
   // Events and number voiding (ZUZaNFeWSEventos.h).
   TNFeInutilizacao& Inutilizacao() const { return *FInutilizacao; }
   TNFeEnvEvento& EnvEvento() const { return *FEnvEvento; }
+  TDistribuicaoDFe& DistribuicaoDFe() const { return *FDistribuicaoDFe; }
   // Voids the range: the CNPJ's digits (a CNPJ or CPF), the justification through its checking
   // setter; a rejection raises with the reply's reason.
   void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,
@@ -117,4 +119,5 @@ class TWebServices {
   std::unique_ptr<TNFeStatusServico> FStatusServico;
   std::unique_ptr<TNFeInutilizacao> FInutilizacao;
   std::unique_ptr<TNFeEnvEvento> FEnvEvento;
+  std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
 };

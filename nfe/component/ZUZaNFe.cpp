@@ -7,6 +7,7 @@
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "nfe/component/ZUZaNFeWSCadastro.h"
 #include "nfe/component/ZUZaNFeWSDistribuicao.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
@@ -456,4 +457,16 @@ bool TZUZaNFe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF,
 bool TZUZaNFe::DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF,
                                           const std::string& AchNFe) {
   return DistribuicaoDFe(AcUFAutor, ACNPJCPF, "", "", AchNFe);
+}
+
+bool TZUZaNFe::AdministrarCSC(const std::string& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
+                              const std::string& ACodigoCSC) {
+  TAdministrarCSCNFCe& a = FWebServices->AdministrarCSCNFCe();
+  a.RaizCNPJ = ARaizCNPJ;
+  a.indOP = AIndOP;
+  a.idCsc = AIdCSC;
+  a.codigoCsc = ACodigoCSC;
+  bool r = a.Executar();
+  if (!r) GerarException(a.Msg());
+  return r;
 }

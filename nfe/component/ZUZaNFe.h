@@ -72,6 +72,10 @@ class TZUZaNFe : public TZEVaVAr {
   bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
   bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF,
                                   const std::string& AchNFe);
+  // Consults (ioConsultaCSC), creates (ioNovoCSC) or revokes (ioRevogaCSC) an NFC-e CSC; a
+  // refusal raises with the reply's reason.
+  bool AdministrarCSC(const std::string& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
+                      const std::string& ACodigoCSC);
   // Voids the range of the configured model; raises on rejection.
   bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
                   int ANumInicial, int ANumFinal);

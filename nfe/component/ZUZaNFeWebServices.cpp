@@ -8,6 +8,7 @@
 #include "dfe/xml/pcnConsStatServ.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeWSCadastro.h"
 #include "nfe/component/ZUZaNFeWSDistribuicao.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "platform/ZUZaUtil.h"
@@ -266,6 +267,8 @@ TWebServices::TWebServices(TZUZaNFe* AOwner)
   FInutilizacao = std::make_unique<TNFeInutilizacao>(AOwner);
   FEnvEvento = std::make_unique<TNFeEnvEvento>(AOwner, AOwner->EventoNFe());
   FDistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(AOwner);
+  FConsultaCadastro = std::make_unique<TNFeConsultaCadastro>(AOwner);
+  FAdministrarCSCNFCe = std::make_unique<TAdministrarCSCNFCe>(AOwner);
 }
 
 TWebServices::~TWebServices() {
@@ -273,6 +276,8 @@ TWebServices::~TWebServices() {
   FInutilizacao.reset();
   FEnvEvento.reset();
   FDistribuicaoDFe.reset();
+  FConsultaCadastro.reset();
+  FAdministrarCSCNFCe.reset();
 }
 
 void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano,

@@ -27,6 +27,8 @@ class TZUZaNFe;
 class TNFeInutilizacao;
 class TNFeEnvEvento;
 class TDistribuicaoDFe;
+class TNFeConsultaCadastro;
+class TAdministrarCSCNFCe;
 
 class TNFeWebService : public TDFeWebService {
  public:
@@ -109,6 +111,8 @@ class TWebServices {
   TNFeInutilizacao& Inutilizacao() const { return *FInutilizacao; }
   TNFeEnvEvento& EnvEvento() const { return *FEnvEvento; }
   TDistribuicaoDFe& DistribuicaoDFe() const { return *FDistribuicaoDFe; }
+  TNFeConsultaCadastro& ConsultaCadastro() const { return *FConsultaCadastro; }
+  TAdministrarCSCNFCe& AdministrarCSCNFCe() const { return *FAdministrarCSCNFCe; }
   // Voids the range: the CNPJ's digits (a CNPJ or CPF), the justification through its checking
   // setter; a rejection raises with the reply's reason.
   void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,
@@ -120,4 +124,6 @@ class TWebServices {
   std::unique_ptr<TNFeInutilizacao> FInutilizacao;
   std::unique_ptr<TNFeEnvEvento> FEnvEvento;
   std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+  std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+  std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
 };

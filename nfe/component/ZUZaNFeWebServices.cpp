@@ -10,6 +10,7 @@
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeWSCadastro.h"
 #include "nfe/component/ZUZaNFeWSDistribuicao.h"
+#include "nfe/component/ZUZaNFeWSEnvio.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/ZUZaValidador.h"
@@ -269,6 +270,7 @@ TWebServices::TWebServices(TZUZaNFe* AOwner)
   FDistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(AOwner);
   FConsultaCadastro = std::make_unique<TNFeConsultaCadastro>(AOwner);
   FAdministrarCSCNFCe = std::make_unique<TAdministrarCSCNFCe>(AOwner);
+  FEnvioWebService = std::make_unique<TNFeEnvioWebService>(AOwner);
 }
 
 TWebServices::~TWebServices() {
@@ -278,6 +280,7 @@ TWebServices::~TWebServices() {
   FDistribuicaoDFe.reset();
   FConsultaCadastro.reset();
   FAdministrarCSCNFCe.reset();
+  FEnvioWebService.reset();
 }
 
 void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano,

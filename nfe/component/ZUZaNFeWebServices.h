@@ -29,6 +29,7 @@ class TNFeEnvEvento;
 class TDistribuicaoDFe;
 class TNFeConsultaCadastro;
 class TAdministrarCSCNFCe;
+class TNFeEnvioWebService;
 
 class TNFeWebService : public TDFeWebService {
  public:
@@ -113,6 +114,7 @@ class TWebServices {
   TDistribuicaoDFe& DistribuicaoDFe() const { return *FDistribuicaoDFe; }
   TNFeConsultaCadastro& ConsultaCadastro() const { return *FConsultaCadastro; }
   TAdministrarCSCNFCe& AdministrarCSCNFCe() const { return *FAdministrarCSCNFCe; }
+  TNFeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
   // Voids the range: the CNPJ's digits (a CNPJ or CPF), the justification through its checking
   // setter; a rejection raises with the reply's reason.
   void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,
@@ -126,4 +128,5 @@ class TWebServices {
   std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
   std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
   std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
+  std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
 };

@@ -214,7 +214,7 @@ TEST_F(EventosTest, BatchSizeAndUnknownTypeAreRefusedBeforeSending) {
   EXPECT_TRUE(Sefaz().Requisicoes("envEvento").empty());
 }
 
-TEST_F(EventosTest, CancelamentoKeepsTheTransportMessageWhenTheSendFails) {
+TEST_F(EventosTest, AFailedSendRaisesWithNoReplyReasonLeft) {
   // No answer scripted for envEvento: the loopback answers 500.
   TInfEvento& ev = NovoEvento(TpcnTpEvento::teCancelamento, kChave55);
   ev.detEvento.nProt = "135260000000111";

@@ -8,6 +8,9 @@
 #include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
+#include "nfe/component/ZUZaNFeWSCadastro.h"
+#include "nfe/component/ZUZaNFeWSDistribuicao.h"
+#include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "platform/ZUZaUtil.h"
 
@@ -50,12 +53,18 @@ TZUZaNFe::TZUZaNFe() {
   // The settings are made here, where the virtual factory already is this class's.
   Configuracoes();
   FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+  FCartaCorrecao = std::make_unique<TCartaCorrecao>();
+  FEventoNFe = std::make_unique<TEventoNFe>();
+  FInutNFe = std::make_unique<TinutNFe>();
   FWebServices = std::make_unique<TWebServices>(this);
 }
 
 TZUZaNFe::~TZUZaNFe() {
-  FNotasFiscais.reset();
   FWebServices.reset();
+  FNotasFiscais.reset();
+  FCartaCorrecao.reset();
+  FEventoNFe.reset();
+  FInutNFe.reset();
 }
 
 std::unique_ptr<TConfiguracoes> TZUZaNFe::CriarConfiguracoes() {
@@ -351,4 +360,159 @@ void TZUZaNFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto
     throw;
   }
   SetStatus(TStatusZUZaNFe::stIdle);
+}
+
+// =============================================================================================
+// Events and voiding
+
+namespace {
+
+// The authorisation protocol a cancellation needs: the one stored on the loaded note.
+std::string ProtocoloDaNota(NotaFiscal& nf, const std::string& chave) {
+  std::string p = Trim(nf.NFe().procNFe.nProt);
+  if (p.empty())
+    throw DEVUrIDeZiruzivez("Protocolo de autorização não encontrado para a chave [" + chave +
+                            "]: consulte a NF-e antes de enviar o cancelamento");
+  return p;
+}
+
+}  // namespace
+
+bool TZUZaNFe::EnviarEvento(int64_t idLote) {
+  TInfEventoCollection& eventos = FEventoNFe->Evento;
+  if (eventos.Count() <= 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+  if (eventos.Count() > 20)
+    GerarException(
+        "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
+        std::to_string(eventos.Count()));
+  TNFeEnvEvento& env = FWebServices->EnvEvento();
+  env.idLote = idLote;
+  for (int i = 0; i < eventos.Count(); ++i) {
+    TInfEvento& ev = eventos.Items(i).InfEvento;
+    if (ev.nSeqEvento == 0) ev.nSeqEvento = 1;
+    ev.tpAmb = Configuracoes().WebServices().Ambiente();
+    if (FNotasFiscais->Count() <= 0) continue;
+    std::string chave = SomenteNumeros(ev.chNFe);
+    NotaFiscal* nota = nullptr;
+    if (chave.empty()) {
+      nota = &FNotasFiscais->Items(0);
+    } else {
+      for (int n = 0; n < FNotasFiscais->Count() && !nota; ++n)
+        if (FNotasFiscais->Items(n).NumID() == chave) nota = &FNotasFiscais->Items(n);
+      if (!nota) GerarException("Não existe NFe com a chave [" + chave + "] carregada");
+    }
+    if (Trim(ev.CNPJ).empty()) ev.CNPJ = nota->NFe().Emit.CNPJCPF;
+    if (chave.empty()) ev.chNFe = nota->NumID();
+    if (ev.tpEvento == TpcnTpEvento::teCancelamento && Trim(ev.detEvento.nProt).empty())
+      ev.detEvento.nProt = ProtocoloDaNota(*nota, SomenteNumeros(ev.chNFe));
+  }
+  bool r = env.Executar();
+  if (!r) GerarException(env.Msg());
+  return r;
+}
+
+bool TZUZaNFe::EnviarCartaCorrecao(int64_t idLote) {
+  FEventoNFe->Evento.Clear();
+  const TInfEventoCollection& cartas = FCartaCorrecao->CCe.Evento;
+  for (int i = 0; i < cartas.Count(); ++i) {
+    const TInfEvento& c = cartas.Items(i).InfEvento;
+    TInfEvento& ev = FEventoNFe->Evento.New().InfEvento;
+    ev.id = c.id;
+    ev.cOrgao(c.cOrgao());
+    ev.tpAmb = c.tpAmb;
+    ev.CNPJ = c.CNPJ;
+    ev.chNFe = c.chNFe;
+    ev.dhEvento = c.dhEvento;
+    ev.tpEvento = TpcnTpEvento::teCCe;
+    ev.nSeqEvento = c.nSeqEvento;
+    ev.versaoEvento = c.versaoEvento;
+    ev.detEvento.versao = c.detEvento.versao;
+    ev.detEvento.descEvento = c.detEvento.descEvento;
+    ev.detEvento.xCondUso(c.detEvento.xCondUso());
+    ev.detEvento.xCorrecao = c.detEvento.xCorrecao;
+  }
+  bool r = EnviarEvento(idLote);
+  // The caller reads each letter's result where it prepared it.
+  for (int i = 0; i < cartas.Count() && i < FEventoNFe->Evento.Count(); ++i) {
+    FCartaCorrecao->CCe.Evento.Items(i).InfEvento.id = FEventoNFe->Evento.Items(i).InfEvento.id;
+    FCartaCorrecao->CCe.Evento.Items(i).RetInfEvento.Assign(
+        FEventoNFe->Evento.Items(i).RetInfEvento);
+  }
+  return r;
+}
+
+bool TZUZaNFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
+  if (FNotasFiscais->Count() <= 0)
+    GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica Informada!");
+  for (int n = 0; n < FNotasFiscais->Count(); ++n) {
+    NotaFiscal& nota = FNotasFiscais->Items(n);
+    const std::string chave = nota.NumID();
+    const std::string protocolo = ProtocoloDaNota(nota, chave);
+    FEventoNFe->Evento.Clear();
+    TInfEvento& ev = FEventoNFe->Evento.New().InfEvento;
+    ev.CNPJ = nota.NFe().Emit.CNPJCPF;
+    ev.cOrgao(std::atoi(chave.substr(0, 2).c_str()));
+    ev.dhEvento = TDateTime::Now();
+    ev.tpEvento = TpcnTpEvento::teCancelamento;
+    ev.chNFe = chave;
+    ev.detEvento.nProt = protocolo;
+    ev.detEvento.xJust = AJustificativa;
+    try {
+      EnviarEvento(ALote);
+    } catch (const std::exception& E) {
+      // A reply that was read explains the refusal; a send that failed keeps its own message.
+      const std::string motivo = FWebServices->EnvEvento().EventoRetorno().xMotivo;
+      if (motivo.empty()) throw;
+      GerarException(motivo);
+    }
+  }
+  return true;
+}
+
+bool TZUZaNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno,
+                          int ASerie, int ANumInicial, int ANumFinal) {
+  FWebServices->Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(),
+                          ASerie, ANumInicial, ANumFinal);
+  return true;
+}
+
+bool TZUZaNFe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF,
+                               const std::string& AultNSU, const std::string& ANSU,
+                               const std::string& AchNFe) {
+  TDistribuicaoDFe& d = FWebServices->DistribuicaoDFe();
+  d.cUFAutor = AcUFAutor;
+  d.CNPJCPF = ACNPJCPF;
+  d.ultNSU = AultNSU;
+  d.NSU = ANSU;
+  d.chNFe = AchNFe;
+  bool r = d.Executar();
+  if (!r) GerarException(d.Msg());
+  return r;
+}
+
+bool TZUZaNFe::DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF,
+                                        const std::string& AultNSU) {
+  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, "", "");
+}
+
+bool TZUZaNFe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF,
+                                     const std::string& ANSU) {
+  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, "", ANSU, "");
+}
+
+bool TZUZaNFe::DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF,
+                                          const std::string& AchNFe) {
+  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, "", "", AchNFe);
+}
+
+bool TZUZaNFe::AdministrarCSC(const std::string& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
+                              const std::string& ACodigoCSC) {
+  TAdministrarCSCNFCe& a = FWebServices->AdministrarCSCNFCe();
+  a.RaizCNPJ = ARaizCNPJ;
+  a.indOP = AIndOP;
+  a.idCsc = AIdCSC;
+  a.codigoCsc = ACodigoCSC;
+  bool r = a.Executar();
+  if (!r) GerarException(a.Msg());
+  return r;
 }

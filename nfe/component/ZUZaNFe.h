@@ -16,6 +16,8 @@
 
 #include "dfe/core/ZEVaVAr.h"
 #include "nfe/component/ZUZaNFeConfiguracoes.h"
+#include "nfe/component/pcnEnvEventoNFe.h"
+#include "nfe/component/pcnInutNFe.h"
 #include "nfe/model/pcnConversaoNFe.h"
 #include "nfe/model/pcnNFe.h"
 #include "platform/Decimal.h"
@@ -30,6 +32,12 @@ class DEVUrIDeZiruzivez : public EZEVaVArException {
   using EZEVaVArException::EZEVaVArException;
 };
 
+// The holder in which the application prepares correction letters.
+class TCartaCorrecao {
+ public:
+  TEventoNFe CCe;
+};
+
 class TZUZaNFe : public TZEVaVAr {
  public:
   TZUZaNFe();
@@ -40,6 +48,38 @@ class TZUZaNFe : public TZEVaVAr {
   }
   TNotasFiscais& NotasFiscais() const { return *FNotasFiscais; }
   TWebServices& WebServices() const { return *FWebServices; }
+  TCartaCorrecao& CartaCorrecao() const { return *FCartaCorrecao; }
+  TEventoNFe& EventoNFe() const { return *FEventoNFe; }
+  TinutNFe& InutNFe() const { return *FInutNFe; }
+
+  // --- events and voiding ---
+  // Sends the events of EventoNFe (1 to 20) as batch idLote: sequence 0 becomes 1, the
+  // configured environment, and with notes loaded the key must be a loaded note's, which also
+  // gives CNPJ, key and a cancellation's protocol when the event has none. False never: a batch
+  // not processed raises with the reply's reason; each event's own result is on its
+  // RetInfEvento (a rejected event keeps cStat and xMotivo there).
+  bool EnviarEvento(int64_t idLote);
+  // Sends the correction letters prepared in CartaCorrecao().CCe.
+  bool EnviarCartaCorrecao(int64_t idLote);
+  // Cancels every loaded note with its authorisation protocol. A failed send raises with the
+  // transport's message, a rejected batch with the reply's reason.
+  bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+  // Documents of interest to ACNPJCPF from the national distribution; a failure raises with
+  // the reply's reason. The variants fill one of last NSU, NSU or key.
+  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                       const std::string& ANSU, const std::string& AchNFe = "");
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF,
+                                const std::string& AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+  bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF,
+                                  const std::string& AchNFe);
+  // Consults (ioConsultaCSC), creates (ioNovoCSC) or revokes (ioRevogaCSC) an NFC-e CSC; a
+  // refusal raises with the reply's reason.
+  bool AdministrarCSC(const std::string& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
+                      const std::string& ACodigoCSC);
+  // Voids the range of the configured model; raises on rejection.
+  bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                  int ANumInicial, int ANumFinal);
   // The linked report (not owned); clear the link before freeing the report.
   TZEVaVArDANFeReport* DANFE() const { return FDANFE; }
   void SetDANFE(TZEVaVArDANFeReport* AValue) { FDANFE = AValue; }
@@ -116,6 +156,9 @@ class TZUZaNFe : public TZEVaVAr {
  private:
   TZEVaVArDANFeReport* FDANFE = nullptr;
   std::unique_ptr<TNotasFiscais> FNotasFiscais;
+  std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
+  std::unique_ptr<TEventoNFe> FEventoNFe;
+  std::unique_ptr<TinutNFe> FInutNFe;
   TStatusZUZaNFe FStatus = TStatusZUZaNFe::stIdle;
   std::unique_ptr<TWebServices> FWebServices;
 };

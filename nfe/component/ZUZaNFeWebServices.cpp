@@ -9,7 +9,12 @@
 #include "dfe/xml/pcnRetConsStatServ.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
+#include "nfe/component/ZUZaNFeWSCadastro.h"
+#include "nfe/component/ZUZaNFeWSDistribuicao.h"
+#include "nfe/component/ZUZaNFeWSEnvio.h"
+#include "nfe/component/ZUZaNFeWSEventos.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/ZUZaValidador.h"
 
 namespace {
 
@@ -265,7 +270,14 @@ TWebServices::TWebServices(TZUZaNFe* AOwner)
       FEnviar(std::make_unique<TNFeRecepcao>(AOwner)),
       FRetorno(std::make_unique<TNFeRetRecepcao>(AOwner)),
       FRecibo(std::make_unique<TNFeRecibo>(AOwner)),
-      FConsulta(std::make_unique<TNFeConsulta>(AOwner)) {}
+      FConsulta(std::make_unique<TNFeConsulta>(AOwner)) {
+  FInutilizacao = std::make_unique<TNFeInutilizacao>(AOwner);
+  FEnvEvento = std::make_unique<TNFeEnvEvento>(AOwner, AOwner->EventoNFe());
+  FDistribuicaoDFe = std::make_unique<TDistribuicaoDFe>(AOwner);
+  FConsultaCadastro = std::make_unique<TNFeConsultaCadastro>(AOwner);
+  FAdministrarCSCNFCe = std::make_unique<TAdministrarCSCNFCe>(AOwner);
+  FEnvioWebService = std::make_unique<TNFeEnvioWebService>(AOwner);
+}
 
 TWebServices::~TWebServices() {
   FStatusServico.reset();
@@ -273,6 +285,12 @@ TWebServices::~TWebServices() {
   FRetorno.reset();
   FRecibo.reset();
   FConsulta.reset();
+  FInutilizacao.reset();
+  FEnvEvento.reset();
+  FDistribuicaoDFe.reset();
+  FConsultaCadastro.reset();
+  FAdministrarCSCNFCe.reset();
+  FEnvioWebService.reset();
 }
 
 bool TWebServices::Envia(int64_t ALote, bool ASincrono, bool AZipado) {
@@ -290,4 +308,20 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
   FRetorno->SetRecibo(FEnviar->Recibo());
   if (!FRetorno->Executar()) FZUZaNFe->GerarException(FRetorno->Msg());
   return true;
+}
+
+void TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano,
+                             int Modelo, int Serie, int NumeroInicial, int NumeroFinal) {
+  std::string digitos = SomenteNumeros(ACNPJ);
+  bool valido = digitos.size() > 11 ? ValidarCNPJ(digitos).empty() : ValidarCPF(digitos).empty();
+  if (!valido) throw DEVUrIDeZiruzivez("CNPJ: " + digitos + ", inválido.");
+  TNFeInutilizacao& inu = *FInutilizacao;
+  inu.CNPJ = digitos;
+  inu.Modelo = Modelo;
+  inu.Serie = Serie;
+  inu.Ano = Ano;
+  inu.NumeroInicial = NumeroInicial;
+  inu.NumeroFinal = NumeroFinal;
+  inu.SetJustificativa(AJustificativa);
+  if (!inu.Executar()) FZUZaNFe->GerarException(inu.Msg());
 }

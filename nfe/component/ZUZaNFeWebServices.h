@@ -29,6 +29,12 @@ class TNFeRecepcao;
 class TNFeRetRecepcao;
 class TNFeRecibo;
 class TNFeConsulta;
+class TNFeInutilizacao;
+class TNFeEnvEvento;
+class TDistribuicaoDFe;
+class TNFeConsultaCadastro;
+class TAdministrarCSCNFCe;
+class TNFeEnvioWebService;
 
 class TNFeWebService : public TDFeWebService {
  public:
@@ -107,6 +113,17 @@ class TWebServices {
 
   TZUZaNFe& ZUZaNFe() const { return *FZUZaNFe; }
   TNFeStatusServico& StatusServico() const { return *FStatusServico; }
+  // Events and number voiding (ZUZaNFeWSEventos.h).
+  TNFeInutilizacao& Inutilizacao() const { return *FInutilizacao; }
+  TNFeEnvEvento& EnvEvento() const { return *FEnvEvento; }
+  TDistribuicaoDFe& DistribuicaoDFe() const { return *FDistribuicaoDFe; }
+  TNFeConsultaCadastro& ConsultaCadastro() const { return *FConsultaCadastro; }
+  TAdministrarCSCNFCe& AdministrarCSCNFCe() const { return *FAdministrarCSCNFCe; }
+  TNFeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
+  // Voids the range: the CNPJ's digits (a CNPJ or CPF), the justification through its checking
+  // setter; a rejection raises with the reply's reason.
+  void Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,
+                 int Serie, int NumeroInicial, int NumeroFinal);
 
   // --- authorisation road (ZUZaNFeWSAutorizacao.h) ---
   TNFeRecepcao& Enviar() const { return *FEnviar; }
@@ -126,4 +143,10 @@ class TWebServices {
   std::unique_ptr<TNFeRetRecepcao> FRetorno;
   std::unique_ptr<TNFeRecibo> FRecibo;
   std::unique_ptr<TNFeConsulta> FConsulta;
+  std::unique_ptr<TNFeInutilizacao> FInutilizacao;
+  std::unique_ptr<TNFeEnvEvento> FEnvEvento;
+  std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+  std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+  std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
+  std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
 };

@@ -7,8 +7,8 @@
 #include "dfe/core/ZEVaVArSSL.h"
 #include "dfe/core/testsupport/AssinaturaTeste.h"
 #include "dfe/core/testsupport/NFeTeste.h"
-#include "platform/crypto/SchemaCompilado.h"
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlRapido.h"
+#include "platform/xml/XmlSeguro.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 
 namespace {

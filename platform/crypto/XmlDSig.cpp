@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/crypto/OpenSSLUtil.h"
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlSeguro.h"
 
 const EVP_MD* MDDoHash(THashDSig h) {
   switch (h) {

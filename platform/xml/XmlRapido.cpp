@@ -686,17 +686,11 @@ struct TC14NArvore {
 // libxml2's canonicaliser takes: it refuses the whole document for any of them, wherever it is.
 bool NamespacesCanonizaveis(xmlNodePtr raiz, xmlNodePtr pular) {
   for (xmlNodePtr cur = raiz; cur != nullptr;) {
-    if (cur->type == XML_ELEMENT_NODE && cur != pular) {
+    const bool olhar = cur->type == XML_ELEMENT_NODE && cur != pular;
+    if (olhar)
       for (xmlNsPtr ns = cur->nsDef; ns != nullptr; ns = ns->next)
         if (!NamespaceCanonizavel(TC14NArvore::Txt(ns->href))) return false;
-      if (cur->children != nullptr) {
-        cur = cur->children;
-        continue;
-      }
-    }
-    while (cur != nullptr && cur != raiz && cur->next == nullptr) cur = cur->parent;
-    if (cur == nullptr || cur == raiz) break;
-    cur = cur->next;
+    cur = ProximoNo(cur, raiz, olhar);
   }
   return true;
 }

@@ -300,12 +300,16 @@ bool C14N(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::string& said
   return C14NLibXml2(doc, apice, excluir, saida);
 }
 
+xmlNodePtr ProximoNo(xmlNodePtr cur, xmlNodePtr raiz, bool descer) {
+  if (descer && cur->type == XML_ELEMENT_NODE && cur->children != nullptr) return cur->children;
+  while (cur != nullptr && cur != raiz && cur->next == nullptr) cur = cur->parent;
+  return cur == nullptr || cur == raiz ? nullptr : cur->next;
+}
+
 xmlNodePtr BuscarElemento(xmlNodePtr no, std::string_view nome, const char* ns) {
   if (no == nullptr) return nullptr;
   if (nome.empty()) return no;
-  // iterative depth-first walk of the subtree
-  xmlNodePtr cur = no;
-  while (cur != nullptr) {
+  for (xmlNodePtr cur = no; cur != nullptr; cur = ProximoNo(cur, no)) {
     if (cur->type == XML_ELEMENT_NODE && cur->name != nullptr &&
         nome == reinterpret_cast<const char*>(cur->name)) {
       if (ns == nullptr) return cur;
@@ -313,13 +317,6 @@ xmlNodePtr BuscarElemento(xmlNodePtr no, std::string_view nome, const char* ns) 
           std::strcmp(reinterpret_cast<const char*>(cur->ns->href), ns) == 0)
         return cur;
     }
-    if (cur->type == XML_ELEMENT_NODE && cur->children != nullptr) {
-      cur = cur->children;
-      continue;
-    }
-    while (cur != nullptr && cur != no && cur->next == nullptr) cur = cur->parent;
-    if (cur == nullptr || cur == no) break;
-    cur = cur->next;
   }
   return nullptr;
 }

@@ -93,5 +93,8 @@ bool C14NLibXml2(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::strin
 // First element of the subtree at `no` (itself included, depth first) with that local name and,
 // when `ns` is given, that namespace.
 xmlNodePtr BuscarElemento(xmlNodePtr no, std::string_view nome, const char* ns = nullptr);
+// The node after `cur` in document order within the subtree at `raiz` (null past its end); an
+// element's children come next unless `descer` is false.
+xmlNodePtr ProximoNo(xmlNodePtr cur, xmlNodePtr raiz, bool descer = true);
 // Concatenated text content of a node.
 std::string ConteudoNo(xmlNodePtr no);

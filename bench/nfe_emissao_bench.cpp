@@ -8,6 +8,7 @@
 //   BM_AssinarEValidar           sign, then validate what was signed (the emission flow)
 //   BM_ConstruirAssinarValidar   all three: what the other libraries' figures measure
 //   BM_LerNFeProc                the NF-e reader on the 100-item nfeProc (note and protocol)
+//   BM_PrimeiraValidacao         a process's first validation, the schema compiled for it
 // Before timing, the 1-item note must have the digest of bench/nfe-1-item.xml, and the 1- and
 // 100-item notes the digests the other libraries give; a benchmark whose document is not
 // the benchmark invoice, or does not validate, stops with an error.
@@ -15,6 +16,7 @@
 // Run: build/release/bench/nfe_emissao_bench (taskset -c N to pin one core). Figures and ratios
 // are in the note of the round that measured them.
 #include <benchmark/benchmark.h>
+#include <libxml/xmlschemas.h>
 #include <malloc.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -30,6 +32,8 @@
 #include "nfe/model/pcnNFeR.h"
 #include "nfe/model/pcnNFeW.h"
 #include "platform/crypto/OpenSSLUtil.h"
+#include "platform/xml/XmlRapido.h"
+#include "platform/xml/XmlSeguro.h"
 
 namespace {
 
@@ -220,6 +224,42 @@ void BM_LerNFeProc(benchmark::State& state) {
   Rotular(state, proc);
 }
 BENCHMARK(BM_LerNFeProc)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The first validation of a process: the schema enters the cache (the quick test's compile; a
+// note it passes needs no libxml2 schema), then the 100-item note is validated.
+void BM_PrimeiraValidacao(benchmark::State& state) {
+  Ambiente& a = Amb();
+  if (!a.erro.empty()) return state.SkipWithError(a.erro.c_str());
+  a.ssl.Assinar(a.texto[0], "NFe", "infNFe");
+  std::string msg;
+  bool ok = true;
+  for (auto _ : state) {
+    EsvaziarCacheSchemas();
+    ok = a.ssl.Validar(a.assinado[1], a.schema, msg) && ok;
+  }
+  if (!ok) state.SkipWithError(msg.c_str());
+}
+BENCHMARK(BM_PrimeiraValidacao)->Unit(benchmark::kMillisecond);
+
+// The two compiles of the schema files on their own: the quick test's, and libxml2's (which a
+// first validation no longer pays unless the quick test leaves a note to libxml2).
+void BM_CompilarTesteRapido(benchmark::State& state) {
+  Ambiente& a = Amb();
+  for (auto _ : state) benchmark::DoNotOptimize(CompilarSchema(a.schema));
+}
+BENCHMARK(BM_CompilarTesteRapido)->Unit(benchmark::kMillisecond);
+
+void BM_AnalisarSchemaLibXml2(benchmark::State& state) {
+  Ambiente& a = Amb();
+  for (auto _ : state) {
+    xmlSchemaParserCtxtPtr c = xmlSchemaNewParserCtxt(a.schema.c_str());
+    xmlSchemaPtr s = xmlSchemaParse(c);
+    xmlSchemaFreeParserCtxt(c);
+    if (s == nullptr) return state.SkipWithError("schema inválido");
+    xmlSchemaFree(s);
+  }
+}
+BENCHMARK(BM_AnalisarSchemaLibXml2)->Unit(benchmark::kMillisecond);
 
 void BM_RSA2048Sha1(benchmark::State& state) {
   Ambiente& a = Amb();

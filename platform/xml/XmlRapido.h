@@ -37,7 +37,7 @@ class TXmlLeve {
  public:
   TXmlLeve() = default;
   // Its names and values may point into its own storage: a copy would read freed memory once
-  // the original goes.
+  // the reading it was copied from goes.
   TXmlLeve(const TXmlLeve&) = delete;
   TXmlLeve& operator=(const TXmlLeve&) = delete;
 

@@ -16,18 +16,19 @@
 // Run: build/release/bench/nfe_emissao_bench (taskset -c N to pin one core).
 //
 // Figures (2026-12-16, Release, one pinned core of the shared 8-core VM under a load average of
-// 13-17, CPU-time medians of 5 repetitions; 1 / 100 / 990 items):
-//   build                    0.014 / 0.37 / 5.0 ms
-//   sign                     0.38 / 0.89 / 5.7 ms    (RSA-2048 alone 0.34 ms)
-//   validate (fresh text)    0.044 / 0.63 / 7.5 ms
-//   sign + validate          0.42 / 1.36 / 10.4 ms
-//   build + sign + validate  0.46 / 1.92 / 16.5 ms   (targets 0.5 / 3 / 30 ms: met)
-//   read the 100-item nfeProc 0.61-0.82 ms           (target 0.5 ms: not met)
-//   first validation 6.4 ms: the quick test's compile 5.9 ms; libxml2's parse of the schema,
-//   5.9 ms more, now waits for a note the quick test leaves to libxml2.
+// 13-22, CPU-time medians of two runs of 5 and 7 repetitions; 1 / 100 / 990 items):
+//   build                    0.012-0.014 / 0.31-0.37 / 3.5-5.0 ms
+//   sign                     0.35-0.38 / 0.71-0.89 / 4.5-5.7 ms   (RSA-2048 alone 0.30-0.34 ms)
+//   validate (fresh text)    0.028-0.044 / 0.53-0.63 / 5.4-7.5 ms
+//   sign + validate          0.38-0.42 / 1.21-1.36 / 9.4-10.4 ms
+//   build + sign + validate  0.42-0.46 / 1.63-1.92 / 14.1-16.5 ms (targets 0.5 / 3 / 30: met;
+//                            wall time 0.46-0.54 / 1.9-2.2 / 16.5-18.2 ms on the shared core)
+//   read the 100-item nfeProc 0.46-0.61 ms (target 0.5: met in one run of the two)
+//   first validation 6.4-7.7 ms: the quick test's compile 5.9-6.7 ms; libxml2's parse of the
+//   schema, 5.9-6.4 ms more, now waits for a note the quick test leaves to libxml2.
 // Against the figures others published for the same invoice (build + sign + validate, 1 / 100
-// items): a PHP library 12 / 334 ms (26x / 174x ours), two Node libraries 56 / 215 ms (123x /
-// 112x) and 49 / 160 ms (108x / 83x); measured on another machine, not in this run.
+// items; another machine, not this run): a PHP library 12 / 334 ms (26-29x / 174-205x ours), two
+// Node libraries 56 / 215 ms (122-133x / 112-132x) and 49 / 160 ms (107-117x / 83-98x).
 #include <benchmark/benchmark.h>
 #include <libxml/xmlschemas.h>
 #include <malloc.h>

@@ -3,6 +3,7 @@
 // ST, IPI, PIS and COFINS, plus transport, three instalments, one payment and placeholder
 // signature values. Shared so that the reader and the writer benches measure the same document.
 
+#include <cstdio>
 #include <string>
 
 #include "nfe/model/pcnNFe.h"
@@ -99,6 +100,131 @@ inline void PreencherNFe(TNFe& n, int itens) {
   n.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
   n.signature.SignatureValue = "AAAA";
   n.signature.X509Certificate = "AAAA";
+}
+
+}  // namespace nfe_bench
+
+namespace nfe_bench {
+
+// The benchmark invoice that other NF-e libraries measured too (bench/nfe-1-item.xml is its
+// 1-item form as they write it): `itens` items alike but for cProd and xProd, totals and the
+// first payment growing with them. Built through the model, as an emission builds its note.
+inline void PreencherNotaDeReferencia(TNFe& n, int itens) {
+  n.infNFe.SetVersao(4.0);
+  TIde& ide = n.Ide;
+  ide.cUF = 35;
+  ide.cNF = 58391027;
+  ide.natOp = "VENDA DE MERCADORIA";
+  ide.modelo = 55;
+  ide.serie = 1;
+  ide.nNF = 1;
+  ide.dEmi = TDateTime::EncodeDateTime(2026, 12, 15, 10, 0, 0);
+  ide.tpNF = TpcnTipoNFe::tnSaida;
+  ide.idDest = TpcnDestinoOperacao::doInterna;
+  ide.cMunFG = 3550308;
+  ide.tpImp = TpcnTipoImpressao::tiRetrato;
+  ide.tpEmis = TpcnTipoEmissao::teNormal;
+  ide.tpAmb = TpcnTipoAmbiente::taHomologacao;
+  ide.finNFe = TpcnFinalidadeNFe::fnNormal;
+  ide.indFinal = TpcnConsumidorFinal::cfConsumidorFinal;
+  ide.indPres = TpcnPresencaComprador::pcPresencial;
+  ide.indIntermed = TindIntermed::iiOperacaoSemIntermediador;
+  ide.procEmi = TpcnProcessoEmissao::peAplicativoContribuinte;
+  ide.verProc = "bench-1.0";
+  TEmit& e = n.Emit;
+  e.CNPJCPF = "11222333000181";
+  e.xNome = "EMPRESA TESTE LTDA";
+  e.xFant = "EMPRESA TESTE";
+  e.EnderEmit.xLgr = "RUA TESTE";
+  e.EnderEmit.nro = "100";
+  e.EnderEmit.xBairro = "CENTRO";
+  e.EnderEmit.cMun = 3550308;
+  e.EnderEmit.xMun = "SAO PAULO";
+  e.EnderEmit.UF = "SP";
+  e.EnderEmit.CEP = 1001000;
+  e.EnderEmit.cPais = 1058;
+  e.EnderEmit.xPais = "BRASIL";
+  e.EnderEmit.fone = "1133334444";
+  e.IE = "111111111119";
+  e.CRT = TpcnCRT::crtRegimeNormal;
+  TDest& d = n.Dest;
+  d.CNPJCPF = "11444777000161";
+  d.xNome = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+  d.EnderDest.xLgr = "AV CLIENTE";
+  d.EnderDest.nro = "200";
+  d.EnderDest.xBairro = "BELA VISTA";
+  d.EnderDest.cMun = 3550308;
+  d.EnderDest.xMun = "SAO PAULO";
+  d.EnderDest.UF = "SP";
+  d.EnderDest.CEP = 1310100;
+  d.EnderDest.cPais = 1058;
+  d.EnderDest.xPais = "BRASIL";
+  d.indIEDest = TpcnindIEDest::inNaoContribuinte;
+  d.Email = "cliente@example.com";
+  for (int i = 1; i <= itens; ++i) {
+    TDetCollectionItem& item = n.Det.New();
+    TProd& p = item.Prod;
+    p.nItem = i;
+    char cProd[16];
+    std::snprintf(cProd, sizeof cProd, "P%04d", i);
+    p.cProd = cProd;
+    p.cEAN = "SEM GTIN";
+    p.xProd = "PRODUTO TESTE " + std::to_string(i);
+    p.NCM = "61091000";
+    p.CFOP = "5102";
+    p.uCom = "UN";
+    p.qCom = 2;
+    p.vUnCom = 10;
+    p.vProd = 20;
+    p.cEANTrib = "SEM GTIN";
+    p.uTrib = "UN";
+    p.qTrib = 2;
+    p.vUnTrib = 10;
+    p.IndTot = TpcnIndicadorTotal::itSomaTotalNFe;
+    TICMS& c = item.Imposto.ICMS;
+    c.orig = TpcnOrigemMercadoria::oeNacional;
+    c.CST = TpcnCSTIcms::cst00;
+    c.modBC = TpcnDeterminacaoBaseIcms::dbiValorOperacao;
+    c.vBC = 20;
+    c.pICMS = 18;
+    c.vICMS = D("3.60");
+    item.Imposto.IPI.cEnq = "999";
+    item.Imposto.IPI.CST = TpcnCstIpi::ipi50;
+    item.Imposto.IPI.vBC = 20;
+    item.Imposto.IPI.pIPI = 5;
+    item.Imposto.IPI.vIPI = 1;
+    item.Imposto.PIS.CST = TpcnCstPis::pis01;
+    item.Imposto.PIS.vBC = 20;
+    item.Imposto.PIS.pPIS = D("1.65");
+    item.Imposto.PIS.vPIS = D("0.33");
+    item.Imposto.COFINS.CST = TpcnCstCofins::cof01;
+    item.Imposto.COFINS.vBC = 20;
+    item.Imposto.COFINS.pCOFINS = D("7.6");
+    item.Imposto.COFINS.vCOFINS = D("1.52");
+  }
+  const TDecimal k = itens;
+  TICMSTot& t = n.Total.ICMSTot;
+  t.vBC = D("20.00") * k;
+  t.vICMS = D("3.60") * k;
+  t.vProd = D("20.00") * k;
+  t.vIPI = D("1.00") * k;
+  t.vPIS = D("0.33") * k;
+  t.vCOFINS = D("1.52") * k;
+  t.vNF = D("21.00") * k;
+  n.Transp.modFrete = TpcnModalidadeFrete::mfSemFrete;
+  TpagCollectionItem& dinheiro = n.pag.New();
+  dinheiro.indPag = TpcnIndicadorPagamento::ipVista;
+  dinheiro.tPag = TpcnFormaPagamento::fpDinheiro;
+  dinheiro.vPag = t.vNF - D("10.00");
+  TpagCollectionItem& pix = n.pag.New();
+  pix.indPag = TpcnIndicadorPagamento::ipVista;
+  pix.tPag = TpcnFormaPagamento::fpPagamentoInstantaneo;
+  pix.vPag = D("10.00");
+  n.InfAdic.infCpl = "DOCUMENTO EMITIDO EM HOMOLOGACAO PARA MEDICAO DE DESEMPENHO";
+  n.infRespTec.CNPJ = "11222333000181";
+  n.infRespTec.xContato = "FULANO DE TAL";
+  n.infRespTec.email = "dev@example.com";
+  n.infRespTec.fone = "1133334444";
 }
 
 }  // namespace nfe_bench

@@ -19,13 +19,13 @@
 
 namespace {
 
-using nfe_bench::PreencherNFe;
+using nfe_bench::PreencherNotaDeReferencia;
 
 void BM_GerarXmlNFe(benchmark::State& state) {
   InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
   InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
   TNFe NFe;
-  PreencherNFe(NFe, static_cast<int>(state.range(0)));
+  PreencherNotaDeReferencia(NFe, static_cast<int>(state.range(0)));
   TNFeW W(NFe);
   std::size_t bytes = 0;
   for (auto _ : state) {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/crypto/XmlLeve.h"
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlRapido.h"
+#include "platform/xml/XmlSeguro.h"
 
 namespace {
 const std::string kSchema = std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/nfe_v4.00.xsd";

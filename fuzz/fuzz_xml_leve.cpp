@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/crypto/XmlLeve.h"
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlRapido.h"
+#include "platform/xml/XmlSeguro.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string texto(reinterpret_cast<const char*>(data), size);

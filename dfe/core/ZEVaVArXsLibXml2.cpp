@@ -8,8 +8,8 @@
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
 #include "platform/crypto/OpenSSLUtil.h"
 #include "platform/crypto/XmlDSig.h"
-#include "platform/crypto/XmlLeve.h"
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlRapido.h"
+#include "platform/xml/XmlSeguro.h"
 
 using namespace zevavar_ssl;
 
@@ -21,6 +21,7 @@ std::string Sufixo(const TErroXml& e) {
 }
 
 const char* kFalhaParse = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+constexpr char kDeclaracaoUTF8[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 bool TemQuebra(const std::string& s) {
   return std::memchr(s.data(), '\n', s.size()) != nullptr ||
@@ -33,6 +34,15 @@ struct TLeituraDaThread {
   TXmlLeve leitura;
   std::string texto;  // the text the reading points into, when it is the signed one
   bool assinado = false;
+  // The signed text was returned without the declaration the signer put before it (the writer's
+  // output has none): the reading is also the one of `texto` without it.
+  bool semDeclaracao = false;
+  bool De(const std::string& t) const {
+    if (!assinado) return false;
+    if (!semDeclaracao) return texto == t;
+    constexpr size_t n = sizeof(kDeclaracaoUTF8) - 1;
+    return texto.size() == t.size() + n && texto.compare(n, std::string::npos, t) == 0;
+  }
 };
 TLeituraDaThread& LeituraDaThread() {
   thread_local TLeituraDaThread l;
@@ -103,17 +113,21 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(
   AjustarPadroesAssinatura(sigNome, sigNs);
   const bool tinhaUTF8 = DeclaraUTF8(ConteudoXML);
   // Line breaks go before the digest, so the returned text is the one that was signed.
-  std::string xml = SemQuebrasSeHouver(tinhaUTF8 ? ConteudoXML
-                                                 : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
-                                                       RemoverDeclaracao(ConteudoXML));
+  std::string xml = SemQuebrasSeHouver(
+      tinhaUTF8 ? ConteudoXML : kDeclaracaoUTF8 + RemoverDeclaracao(ConteudoXML));
   std::string ref = LocalizarIdDoElemento(xml, docElement, IdAttr);
 
   if (LeituraLeve) {
     std::string r;
     if (AssinarLeve(xml, ref, docElement, infElement, sigNome, IdSignature, r)) {
-      // the kept reading is of the signed text as returned; any later change drops it
-      if (!tinhaUTF8 || TemQuebra(r)) LeituraDaThread().assinado = false;
-      if (!tinhaUTF8) r = RemoverDeclaracao(r);
+      // the kept reading is of the signed text as returned: with or without the declaration put
+      // before it, and dropped on any other change
+      TLeituraDaThread& guardada = LeituraDaThread();
+      if (TemQuebra(r)) guardada.assinado = false;
+      if (!tinhaUTF8) {
+        r = RemoverDeclaracao(r);
+        guardada.semDeclaracao = true;
+      }
       return SemQuebrasSeHouver(std::move(r));
     }
   }
@@ -212,6 +226,7 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   // one reading per thread, its storage kept from document to document
   TLeituraDaThread& guardada = LeituraDaThread();
   guardada.assinado = false;
+  guardada.semDeclaracao = false;
   TXmlLeve& leve = guardada.leitura;
   if (!leve.Ler(xml) || leve.Buscar(sigNome) >= 0) return false;
   const int inf = leve.Buscar(infNome), destino = leve.Buscar(docNome);
@@ -359,7 +374,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   TXmlLeve& leve = guardada.leitura;
   bool lido = false;
   if (!doc && LeituraLeve) {
-    lido = guardada.assinado && guardada.texto == ConteudoXML;
+    lido = guardada.De(ConteudoXML);
     if (!lido) {
       guardada.assinado = false;
       lido = leve.Ler(ConteudoXML);
@@ -388,6 +403,10 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
     }
   }
   int r = ValidarDocumento(*schema, doc.get(), st, erro);
+  if (st == TStatusSchema::SchemaInvalido) {
+    MsgErro = "Erro: Schema inválido" + Sufixo(erro);
+    return false;
+  }
   if (st == TStatusSchema::SemContextoValidacao) {
     MsgErro = "Erro: Não foi possivel criar um contexto para o Schema" + Sufixo(erro);
     return false;

@@ -11,8 +11,8 @@
 // wrapping fails. The certificate must then be the issuer's (the CNPJ root of emit/CNPJ, or of the
 // signed element's own CNPJ, equals the certificate's) and, when TDFeSSL::PastaACs names a folder
 // holding authority certificates, lead to one of them; an empty folder means no chain check.
-// Schemas are parsed once per process (see platform/crypto/XmlSeguro.h). Plain texts are read in
-// one light pass (platform/crypto/XmlLeve.h) instead of a libxml2 tree. The reading of a text just
+// Schemas are parsed once per process (see platform/xml/XmlSeguro.h). Plain texts are read in
+// one light pass (platform/xml/XmlRapido.h) instead of a libxml2 tree. The reading of a text just
 // signed (one per thread), or else its tree (one per signer), is kept and used by the next
 // validation of that same text. Assinar raises EZEVaVArException; VerificarAssinatura and Validar
 // report document problems in MsgErro and return false.
@@ -21,7 +21,7 @@
 #include <string>
 
 #include "dfe/core/ZEVaVArSSL.h"
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlSeguro.h"
 
 struct TAssinaturaLida;
 
@@ -47,7 +47,7 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                                         std::string& SelectionNamespaces);
 
   // Plain texts are signed and validated over a light reading of their own instead of a libxml2
-  // tree (platform/crypto/XmlLeve.h), with the same output; tests turn it off to compare.
+  // tree (platform/xml/XmlRapido.h), with the same output; tests turn it off to compare.
   bool LeituraLeve = true;
 
  private:

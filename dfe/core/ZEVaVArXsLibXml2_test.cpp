@@ -7,9 +7,9 @@
 #include "dfe/core/ZEVaVArSSL.h"
 #include "dfe/core/testsupport/AssinaturaTeste.h"
 #include "dfe/core/testsupport/NFeTeste.h"
-#include "platform/crypto/SchemaCompilado.h"
-#include "platform/crypto/XmlSeguro.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
+#include "platform/xml/XmlRapido.h"
+#include "platform/xml/XmlSeguro.h"
 
 namespace {
 
@@ -472,10 +472,15 @@ TEST_F(AssinadorLibXml2, ValidatingTheTextJustSignedGivesTheVerdictOfAFreshParse
       {"required element missing", Substituir(nfe, "<natOp>VENDA DE MERCADORIA</natOp>", "")},
       {"self-closing tag (the text is written again)",
        Substituir(nfe, "<infCpl>DOCUMENTO DE TESTE &amp; HOMOLOGACAO</infCpl>", "<infCpl/>")},
+      // the writer's output: signed with a declaration put before it and returned without
+      {"valid, no declaration", teste::NFeTeste(2, false)},
+      {"value outside its pattern, no declaration",
+       Substituir(teste::NFeTeste(2, false), "<cUF>35</cUF>", "<cUF>3X</cUF>")},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string assinado = AssinarNFe(row.xml);
+    EXPECT_EQ(assinado.rfind("<?xml", 0) == 0, row.xml.rfind("<?xml", 0) == 0);
     std::string msgArvore, msgTexto;
     const bool arvore = ssl.Validar(assinado, kSchemaNFe, msgArvore);  // the signer's tree
     const bool texto = ssl.Validar(std::string(assinado), kSchemaNFe, msgTexto);  // parsed again
@@ -484,11 +489,13 @@ TEST_F(AssinadorLibXml2, ValidatingTheTextJustSignedGivesTheVerdictOfAFreshParse
     EXPECT_EQ(arvore, XmllintValidaNFe(Arquivo("arvore.xml", assinado)));
   }
   // a text changed after signing is parsed, not taken for the tree of the signed one
-  const std::string assinado = AssinarNFe(nfe);
-  std::string msg;
-  EXPECT_FALSE(
-      ssl.Validar(Substituir(assinado, "<cUF>35</cUF>", "<cUF>3X</cUF>"), kSchemaNFe, msg));
-  EXPECT_NE(msg, "");
+  for (const std::string& original : {nfe, teste::NFeTeste(2, false)}) {
+    const std::string assinado = AssinarNFe(original);
+    std::string msg;
+    EXPECT_FALSE(
+        ssl.Validar(Substituir(assinado, "<cUF>35</cUF>", "<cUF>3X</cUF>"), kSchemaNFe, msg));
+    EXPECT_NE(msg, "");
+  }
 }
 
 // The light reading signs to the very octets of the libxml2 tree, and validates to its verdict.

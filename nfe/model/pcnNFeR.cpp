@@ -19,7 +19,8 @@
 // every "<" opens markup, every start tag is "<name>" or "<name attr=...>", every end tag is
 // "</name>" and closes the element open (or the element is "<name/>"), no element lies inside
 // another of the same name (in any letter case), and no CDATA section or processing instruction
-// holds a "<". Any other text is left to the text searches.
+// holds a "<". Any other text is left to the text searches. It is not the light reader of
+// platform/xml/XmlRapido.h, whose header says why: each takes texts the other must refuse.
 
 struct TNFeR::TIndice {
   struct TElemento {

@@ -18,6 +18,8 @@
 #include "nfe/model/pcnNFeW.h"
 #include "nfe/model/testsupport/NFeCasosEscritor.h"
 #include "nfe/model/testsupport/NFeExemplo.h"
+#include "platform/xml/XmlRapido.h"
+#include "platform/xml/XmlSeguro.h"
 
 namespace {
 
@@ -104,6 +106,32 @@ TEST(TNFeWItens, CadaSituacaoEGrupoValidaNoEsquema400) {
     auto q = queixas.find(static_cast<int>(k));
     EXPECT_EQ(q == queixas.end() ? std::string() : q->second, "");
   }
+}
+
+// The quick schema test passes the fixtures without libxml2's validator, all but the ones named
+// here: the groups for which an emission still falls back to libxml2's parse and validation.
+TEST(TNFeWItens, TesteRapidoDoEsquemaCobreOsGruposDasSituacoes) {
+  FixarFusoDosTestes();
+  std::string motivo;
+  auto esquema =
+      CompilarSchema(std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/nfe_v4.00.xsd", &motivo);
+  ASSERT_TRUE(esquema) << motivo;
+  std::map<std::string, std::string> recuos;  // the case, and the element the test gave up at
+  for (const TCasoEsquema& c : CasosDoEsquema()) {
+    SCOPED_TRACE(c.name);
+    TNFe NFe;
+    PreencherDocumento(NFe);
+    c.preparar(NFe);
+    TNFeW W(NFe);
+    W.GerarXml();
+    // the placeholder signature group has self-closing tags, which the light reader leaves to
+    // libxml2: the quick test then runs on the tree
+    TXmlDocPtr doc = LerXmlSeguro(W.Gerador.ArquivoFormatoXML);
+    ASSERT_TRUE(doc);
+    std::string onde;
+    if (!DocumentoCertamenteValido(*esquema, doc.get(), &onde)) recuos[c.name] = onde;
+  }
+  EXPECT_EQ(recuos, (std::map<std::string, std::string>{}));
 }
 
 // ---------------------------------------------------------------------------------------------

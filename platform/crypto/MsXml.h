@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/crypto/CertStore.h"
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlSeguro.h"
 
 class EMsXmlErro : public std::runtime_error {
  public:

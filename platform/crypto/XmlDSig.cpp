@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/crypto/OpenSSLUtil.h"
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlSeguro.h"
 
 const EVP_MD* MDDoHash(THashDSig h) {
   switch (h) {
@@ -243,18 +243,10 @@ namespace {
 int ContarHomonimos(xmlNodePtr raiz, xmlNodePtr alvo) {
   const xmlChar* ns = alvo->ns != nullptr ? alvo->ns->href : nullptr;
   int n = 0;
-  for (xmlNodePtr cur = raiz->children; cur != nullptr;) {
-    if (cur->type == XML_ELEMENT_NODE) {
-      const xmlChar* cns = cur->ns != nullptr ? cur->ns->href : nullptr;
-      if (cur != alvo && xmlStrEqual(cur->name, alvo->name) && xmlStrEqual(cns, ns)) ++n;
-      if (cur->children != nullptr) {
-        cur = cur->children;
-        continue;
-      }
-    }
-    while (cur != nullptr && cur != raiz && cur->next == nullptr) cur = cur->parent;
-    if (cur == nullptr || cur == raiz) break;
-    cur = cur->next;
+  for (xmlNodePtr cur = raiz->children; cur != nullptr; cur = ProximoNo(cur, raiz)) {
+    if (cur->type != XML_ELEMENT_NODE) continue;
+    const xmlChar* cns = cur->ns != nullptr ? cur->ns->href : nullptr;
+    if (cur != alvo && xmlStrEqual(cur->name, alvo->name) && xmlStrEqual(cns, ns)) ++n;
   }
   return n;
 }

@@ -56,14 +56,17 @@ std::string GravarNo(xmlDocPtr doc, xmlNodePtr node);
 
 enum class TStatusSchema { Ok, SemContexto, SchemaInvalido, SemContextoValidacao };
 
-// The parsed schema of a file, from the process-wide cache. Thread-safe; a schema is shared
-// read-only by every validation.
+// The schema of a file, from the process-wide cache. Thread-safe; a schema is shared read-only by
+// every validation. The quick acceptance test (platform/xml/XmlRapido.h) is compiled when the
+// file enters the cache; libxml2's parse of the file waits for the first document the quick test
+// leaves to it, unless the quick compiler does not take the file (then it is parsed at once, and
+// an invalid schema is SchemaInvalido here).
 class TSchemaXml;
 std::shared_ptr<const TSchemaXml> SchemaEmCache(const std::string& arquivo, TStatusSchema& status,
                                                 TErroXml& erro);
 // Validates a parsed document: 0 when valid, otherwise libxml2's code, with the last error. A
-// document the schema's quick acceptance test passes (platform/crypto/SchemaCompilado.h) is not
-// walked by libxml2's validator; the verdict is the same.
+// document the quick acceptance test passes is not walked by libxml2's validator; the verdict is
+// the same. -1 with SchemaInvalido when libxml2, parsing the schema at this first need, refuses it.
 int ValidarDocumento(const TSchemaXml& schema, xmlDocPtr doc, TStatusSchema& status,
                      TErroXml& erro);
 // true when the schema's quick acceptance test is certain the lightly read text is valid; false
@@ -74,7 +77,7 @@ bool CertamenteValido(const TSchemaXml& schema, const TXmlLeve& doc);
 std::string NamespaceDoSchema(const TSchemaXml& schema);
 // Forgets every cached schema (tests).
 void EsvaziarCacheSchemas();
-// How many times a schema file was parsed since start (tests of the cache).
+// How many times a schema file was read into the cache since start (tests of the cache).
 int ContagemParseSchemas();
 
 // Inclusive C14N 1.0 without comments of the subtree at `apice` (the whole document when null),
@@ -90,5 +93,8 @@ bool C14NLibXml2(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::strin
 // First element of the subtree at `no` (itself included, depth first) with that local name and,
 // when `ns` is given, that namespace.
 xmlNodePtr BuscarElemento(xmlNodePtr no, std::string_view nome, const char* ns = nullptr);
+// The node after `cur` in document order within the subtree at `raiz` (null past its end); an
+// element's children come next unless `descer` is false.
+xmlNodePtr ProximoNo(xmlNodePtr cur, xmlNodePtr raiz, bool descer = true);
 // Concatenated text content of a node.
 std::string ConteudoNo(xmlNodePtr no);

@@ -1,5 +1,3 @@
-#include "platform/crypto/SchemaCompilado.h"
-
 #include <gtest/gtest.h>
 #include <libxml/xmlregexp.h>
 #include <unistd.h>
@@ -8,7 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlRapido.h"
+#include "platform/xml/XmlSeguro.h"
 
 namespace {
 
@@ -34,9 +33,13 @@ TEST(SchemaCompilado, PatternsMatchAsXsdSaysAndNeverWiderThanLibxml2) {
       {"comma is a member of the class", "[1,3-9]", ",", 1},
       {"range beyond ASCII takes the two-byte letters", "[!-\xc3\xbf]{3}", "a\xc3\xa7\xc3\xa3", 1},
       {"character past the range", "[!-\xc3\xbf]", "\xc4\x80", 0},
-      {"blank outside the range of printable characters", "[!-\xc3\xbf]{1}[ -\xc3\xbf]*[!-\xc3\xbf]{1}", "a b", 1},
+      {"blank outside the range of printable characters",
+       "[!-\xc3\xbf]{1}[ -\xc3\xbf]*[!-\xc3\xbf]{1}", "a b", 1},
       {"leading blank refused", "[!-\xc3\xbf]{1}[ -\xc3\xbf]*[!-\xc3\xbf]{1}", " ab", 0},
-      {"dot takes any character but line breaks", "a.c", "a\xc3\xa7" "c", 1},
+      {"dot takes any character but line breaks", "a.c",
+       "a\xc3\xa7"
+       "c",
+       1},
       {"dot refuses a line break", "a.c", "a\nc", 0},
       {"digit escape", "\\d{3}", "123", 1},
       {"digit escape and a character outside ASCII: no verdict", "\\d{3}", "12\xd9\xa3", -1},
@@ -63,9 +66,9 @@ TEST(SchemaCompilado, PatternsMatchAsXsdSaysAndNeverWiderThanLibxml2) {
 }
 
 struct Arquivos {
-  std::string pasta = (std::filesystem::temp_directory_path() /
-                       ("schema_compilado_" + std::to_string(getpid())))
-                          .string();
+  std::string pasta =
+      (std::filesystem::temp_directory_path() / ("schema_compilado_" + std::to_string(getpid())))
+          .string();
   Arquivos() { std::filesystem::create_directories(pasta); }
   ~Arquivos() {
     std::error_code ec;
@@ -139,27 +142,42 @@ TEST(SchemaCompilado, AcceptsOnlyWhatXmllintAccepts) {
     bool rapido;  // the quick test's verdict
   } rows[] = {
       {"valid, first branch of the choice", doc("<cab>12</cab><a>A B</a>" + itens), true},
-      {"valid, second branch with its optional end", doc("<cab>123</cab><b>x</b><c/>" + itens + "<fim alg=\"http://x.org/a#b\"></fim>"), true},
-      {"valid, comments and blanks between elements", doc("<!-- x --><cab>12</cab>\n <b>x</b>" + itens), true},
+      {"valid, second branch with its optional end",
+       doc("<cab>123</cab><b>x</b><c/>" + itens + "<fim alg=\"http://x.org/a#b\"></fim>"), true},
+      {"valid, comments and blanks between elements",
+       doc("<!-- x --><cab>12</cab>\n <b>x</b>" + itens), true},
       {"length of the derived type exceeded", doc("<cab>1234</cab><a>C</a>" + itens), false},
       {"pattern of the base type broken", doc("<cab>1x</cab><a>C</a>" + itens), false},
       {"value outside the enumeration", doc("<cab>12</cab><a>D</a>" + itens), false},
-      {"token with blanks to collapse: left to libxml2", doc("<cab>12</cab><a> A  B </a>" + itens), false},
+      {"token with blanks to collapse: left to libxml2", doc("<cab>12</cab><a> A  B </a>" + itens),
+       false},
       {"both branches of the choice", doc("<cab>12</cab><a>C</a><b>x</b>" + itens), false},
       {"repeated more than allowed", doc("<cab>12</cab><a>C</a>" + itens + itens), false},
       {"required element missing", doc("<cab>12</cab><a>C</a>"), false},
       {"required attribute missing", doc("<cab>12</cab><a>C</a><item>QUJD</item>"), false},
-      {"attribute not declared", doc("<cab>12</cab><a>C</a><item n=\"10\" x=\"1\">QUJD</item>"), false},
-      {"attribute of another namespace", doc("<cab>12</cab><a>C</a>" + itens, " versao=\"1.00\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"x\""), false},
-      {"fixed value differs", doc("<cab>12</cab><a>C</a>" + itens + "<fim alg=\"http://x.org/a#c\"></fim>"), false},
-      {"unique attribute repeated", doc("<cab>12</cab><a>C</a><item n=\"10\">QUJD</item><item n=\"10\">QUJD</item>"), false},
-      {"ID repeated", doc("<cab>12</cab><a>C</a><item n=\"10\" Id=\"i\">QUJD</item><item n=\"11\" Id=\"i\">QUJD</item>"), false},
+      {"attribute not declared", doc("<cab>12</cab><a>C</a><item n=\"10\" x=\"1\">QUJD</item>"),
+       false},
+      {"attribute of another namespace",
+       doc("<cab>12</cab><a>C</a>" + itens,
+           " versao=\"1.00\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:type=\"x\""),
+       false},
+      {"fixed value differs",
+       doc("<cab>12</cab><a>C</a>" + itens + "<fim alg=\"http://x.org/a#c\"></fim>"), false},
+      {"unique attribute repeated",
+       doc("<cab>12</cab><a>C</a><item n=\"10\">QUJD</item><item n=\"10\">QUJD</item>"), false},
+      {"ID repeated",
+       doc("<cab>12</cab><a>C</a><item n=\"10\" Id=\"i\">QUJD</item><item n=\"11\" "
+           "Id=\"i\">QUJD</item>"),
+       false},
       {"Base64 with a wrong pad", doc("<cab>12</cab><a>C</a><item n=\"10\">QUJ=</item>"), false},
       {"text in element-only content", doc("<cab>12</cab>x<a>C</a>" + itens), false},
       {"element inside a simple value", doc("<cab>1<b/>2</cab><a>C</a>" + itens), false},
       {"content in an empty element", doc("<cab>12</cab><a>C</a>" + itens + "<fim> </fim>"), false},
-      {"root attribute outside its enumeration", doc("<cab>12</cab><a>C</a>" + itens, " versao=\"2.00\""), false},
-      {"root of another namespace", "<raiz xmlns=\"urn:u\" versao=\"1.00\"><cab>12</cab><a>C</a>" + itens + "</raiz>", false},
+      {"root attribute outside its enumeration",
+       doc("<cab>12</cab><a>C</a>" + itens, " versao=\"2.00\""), false},
+      {"root of another namespace",
+       "<raiz xmlns=\"urn:u\" versao=\"1.00\"><cab>12</cab><a>C</a>" + itens + "</raiz>", false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -179,21 +197,35 @@ TEST(SchemaCompilado, SchemasWithConstructsNotHandledAreNotCompiled) {
     const char* name;
     std::string corpo;
   } rows[] = {
-      {"all group", "<xs:element name=\"r\"><xs:complexType><xs:all><xs:element name=\"a\"/></xs:all></xs:complexType></xs:element>"},
-      {"wildcard", "<xs:element name=\"r\"><xs:complexType><xs:sequence><xs:any/></xs:sequence></xs:complexType></xs:element>"},
-      {"substitution group", "<xs:element name=\"r\" type=\"xs:string\"/><xs:element name=\"s\" substitutionGroup=\"r\" type=\"xs:string\"/>"},
-      {"complex content", "<xs:complexType name=\"B\"/><xs:element name=\"r\"><xs:complexType><xs:complexContent><xs:extension base=\"B\"/></xs:complexContent></xs:complexType></xs:element>"},
-      {"mixed content", "<xs:element name=\"r\"><xs:complexType mixed=\"true\"><xs:sequence/></xs:complexType></xs:element>"},
+      {"all group",
+       "<xs:element name=\"r\"><xs:complexType><xs:all><xs:element "
+       "name=\"a\"/></xs:all></xs:complexType></xs:element>"},
+      {"wildcard",
+       "<xs:element "
+       "name=\"r\"><xs:complexType><xs:sequence><xs:any/></xs:sequence></xs:complexType></"
+       "xs:element>"},
+      {"substitution group",
+       "<xs:element name=\"r\" type=\"xs:string\"/><xs:element name=\"s\" substitutionGroup=\"r\" "
+       "type=\"xs:string\"/>"},
+      {"complex content",
+       "<xs:complexType name=\"B\"/><xs:element "
+       "name=\"r\"><xs:complexType><xs:complexContent><xs:extension "
+       "base=\"B\"/></xs:complexContent></xs:complexType></xs:element>"},
+      {"mixed content",
+       "<xs:element name=\"r\"><xs:complexType "
+       "mixed=\"true\"><xs:sequence/></xs:complexType></xs:element>"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    std::string xsd = arq.Gravar("n.xsd",
-                                 "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" +
-                                     row.corpo + "</xs:schema>");
+    std::string xsd =
+        arq.Gravar("n.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" +
+                                row.corpo + "</xs:schema>");
     EXPECT_EQ(CompilarSchema(xsd), nullptr);
   }
   // libxml2 reads only the first file imported for a namespace: the compiler does not guess
-  const std::string parte = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:a\"><xs:element name=\"x\" type=\"xs:string\"/></xs:schema>";
+  const std::string parte =
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+      "targetNamespace=\"urn:a\"><xs:element name=\"x\" type=\"xs:string\"/></xs:schema>";
   arq.Gravar("a1.xsd", parte);
   arq.Gravar("a2.xsd", parte);
   EXPECT_EQ(CompilarSchema(arq.Gravar("dois.xsd",

@@ -1,9 +1,3 @@
-#include "platform/crypto/SchemaCompilado.h"
-
-#include "platform/crypto/XmlLeve.h"
-
-#include "platform/ZUZaUtil.h"
-
 #include <libxml/parser.h>
 
 #include <algorithm>
@@ -18,6 +12,9 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "platform/ZUZaUtil.h"
+#include "platform/xml/XmlRapido.h"
 
 namespace {
 
@@ -160,8 +157,8 @@ class TRegex {
     nFaixas_ = static_cast<int>(cortes_.size()) + 1;
     if (nFaixas_ > 64) return;
     for (char32_t c = 0; c < 128; ++c)
-      faixaAscii_[c] = static_cast<uint8_t>(
-          std::upper_bound(cortes_.begin(), cortes_.end(), c) - cortes_.begin());
+      faixaAscii_[c] = static_cast<uint8_t>(std::upper_bound(cortes_.begin(), cortes_.end(), c) -
+                                            cortes_.begin());
     std::vector<char32_t> representante(nFaixas_);
     for (int k = 1; k < nFaixas_; ++k) representante[k] = cortes_[k - 1];
     std::map<std::vector<int>, int> ids;
@@ -258,14 +255,33 @@ class TRegex {
 
   static bool EscapeSimples(char32_t c, char32_t& saida) {
     switch (c) {
-      case U'n': saida = U'\n'; return true;
-      case U'r': saida = U'\r'; return true;
-      case U't': saida = U'\t'; return true;
-      case U'\\': case U'|': case U'.': case U'-': case U'^': case U'?': case U'*': case U'+':
-      case U'{': case U'}': case U'(': case U')': case U'[': case U']':
+      case U'n':
+        saida = U'\n';
+        return true;
+      case U'r':
+        saida = U'\r';
+        return true;
+      case U't':
+        saida = U'\t';
+        return true;
+      case U'\\':
+      case U'|':
+      case U'.':
+      case U'-':
+      case U'^':
+      case U'?':
+      case U'*':
+      case U'+':
+      case U'{':
+      case U'}':
+      case U'(':
+      case U')':
+      case U'[':
+      case U']':
         saida = c;
         return true;
-      default: return false;
+      default:
+        return false;
     }
   }
 
@@ -416,7 +432,8 @@ class TRegex {
   int Gerar(const TNoRe& no, int prox) {
     if (estados_.size() > 4000) return -1;
     switch (no.tipo) {
-      case TNoRe::Classe: return Estado(0, no.classe, prox, -1);
+      case TNoRe::Classe:
+        return Estado(0, no.classe, prox, -1);
       case TNoRe::Seq: {
         int s = prox;
         for (auto it = no.filhos.rbegin(); it != no.filhos.rend(); ++it) {
@@ -473,7 +490,7 @@ struct TTipoSimples {
   TEspacos espacos = TEspacos::Preserve;
   size_t minLen = 0, maxLen = SIZE_MAX;
   bool temLen = false;
-  std::vector<std::vector<const TRegex*>> padroes;  // every step: one of its patterns
+  std::vector<std::vector<const TRegex*>> padroes;    // every step: one of its patterns
   std::vector<std::vector<std::string>> enumeracoes;  // every step: one of its values
 };
 
@@ -544,6 +561,7 @@ std::string Chave(std::string_view ns, std::string_view nome) {
 
 class TSchemaCompilado {
  public:
+  std::string tns;  // of the file compiled
   std::unordered_map<std::string, const TElemento*> globais;
   std::deque<TTipoSimples> simples;
   std::deque<TTipoComplexo> complexos;
@@ -569,8 +587,8 @@ class TCompilador {
     std::string canon = std::filesystem::weakly_canonical(arquivo, ec).string();
     if (ec) canon = arquivo;
     if (!carregados_.insert(canon).second) return;
-    xmlDocPtr d = xmlReadFile(canon.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING |
-                                                          XML_PARSE_NOERROR);
+    xmlDocPtr d = xmlReadFile(canon.c_str(), nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
     if (d == nullptr) throw TFalha{"não foi possível ler " + canon};
     docs_.push_back(d);
     xmlNodePtr raiz = xmlDocGetRootElement(d);
@@ -619,6 +637,8 @@ class TCompilador {
   void Compilar() {
     for (const auto& [k, n] : elementosXsd_) s_.globais[k] = ElementoGlobal(k);
   }
+  // The target namespace of the first file loaded.
+  std::string NamespaceAlvo() const { return docs_.empty() ? "" : infos_.at(docs_.front()).tns; }
 
  private:
   struct TInfo {
@@ -896,7 +916,7 @@ class TCompilador {
       auto it = dono.filhos.find(k);
       if (it == dono.filhos.end())
         dono.filhos[k] = p.elemento;
-      else if (it->second != p.elemento)
+      else if (it->second != nullptr && !Equivalentes(*it->second, *p.elemento))
         it->second = nullptr;
       return p;
     }
@@ -912,6 +932,13 @@ class TCompilador {
     for (const auto& f : p.filhos)
       if (f.tipo != TParticula::Elemento) p.plana = false;
     return p;
+  }
+
+  // Two local declarations of one name in a content model that check the same: the same named
+  // type and no identity constraints (IPI stands in both branches of the item's tax choice).
+  static bool Equivalentes(const TElemento& a, const TElemento& b) {
+    return a.ns == b.ns && a.nome == b.nome && a.complexo == b.complexo && a.simples == b.simples &&
+           a.unicos.empty() && b.unicos.empty();
   }
 
   const TElemento* ElementoGlobal(const std::string& chave) {
@@ -968,8 +995,8 @@ class TCompilador {
         throw TFalha{"unique não tratado"};
       }
     }
-    if ((seletor != "./*" && seletor != "*") || campos != 1 || campo.size() < 2 || campo[0] != '@' ||
-        campo.find_first_of(":/[*|@ ", 1) != std::string::npos)
+    if ((seletor != "./*" && seletor != "*") || campos != 1 || campo.size() < 2 ||
+        campo[0] != '@' || campo.find_first_of(":/[*|@ ", 1) != std::string::npos)
       throw TFalha{"unique não tratado"};
     return TUnico{campo.substr(1)};
   }
@@ -982,7 +1009,9 @@ bool EhEspaco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; 
 
 bool NCNameAscii(std::string_view v) {
   if (v.empty()) return false;
-  auto inicial = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  auto inicial = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  };
   if (!inicial(v[0])) return false;
   for (char c : v)
     if (!inicial(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
@@ -1088,11 +1117,13 @@ struct TValidacao {
       for (char c : v)
         if (c == '\t' || c == '\n' || c == '\r') return false;
       if (t.espacos == TEspacos::Collapse &&
-          (!v.empty() && (v.front() == ' ' || v.back() == ' ' || v.find("  ") != std::string_view::npos)))
+          (!v.empty() &&
+           (v.front() == ' ' || v.back() == ' ' || v.find("  ") != std::string_view::npos)))
         return false;
     }
     switch (t.base) {
-      case TBase::String: break;
+      case TBase::String:
+        break;
       case TBase::ID:
         if (!NCNameAscii(v)) return false;
         break;
@@ -1199,7 +1230,8 @@ struct TValidacao {
               bool ok = true;
               for (const auto& c : p.filhos) {
                 int vezes = 0;
-                while ((c.max < 0 || vezes < c.max) && pos < f.size() && Nomeado(f[pos], *c.elemento))
+                while ((c.max < 0 || vezes < c.max) && pos < f.size() &&
+                       Nomeado(f[pos], *c.elemento))
                   ++pos, ++vezes;
                 if (vezes < c.min) {
                   ok = false;
@@ -1238,7 +1270,22 @@ struct TValidacao {
     return r;
   }
 
+  std::string* onde = nullptr;  // the path of the element the test gave up at
+  void Onde(std::string_view nome) {
+    if (onde != nullptr) onde->insert(0, "/" + std::string(nome));
+  }
   bool Elemento(const TElemento& d, xmlNodePtr e) {
+    if (ElementoArvore(d, e)) return true;
+    Onde(d.nome);
+    return false;
+  }
+  bool ElementoLeve(const TElemento& d, int idx) {
+    if (ElementoDaLeitura(d, idx)) return true;
+    Onde(d.nome);
+    return false;
+  }
+
+  bool ElementoArvore(const TElemento& d, xmlNodePtr e) {
     std::string_view v;
     if (d.simples != nullptr) {
       if (e->properties != nullptr) return false;
@@ -1269,14 +1316,18 @@ struct TValidacao {
         const size_t base = pilha.size();
         for (xmlNodePtr c = e->children; c != nullptr; c = c->next) {
           switch (c->type) {
-            case XML_ELEMENT_NODE: pilha.push_back(c); break;
+            case XML_ELEMENT_NODE:
+              pilha.push_back(c);
+              break;
             case XML_TEXT_NODE:
               for (const char* p = Txt(c->content); *p != '\0'; ++p)
                 if (!EhEspaco(*p)) return false;
               break;
             case XML_COMMENT_NODE:
-            case XML_PI_NODE: break;
-            default: return false;
+            case XML_PI_NODE:
+              break;
+            default:
+              return false;
           }
         }
         struct TRestaurar {
@@ -1293,8 +1344,7 @@ struct TValidacao {
         if (!fim.Tem(static_cast<int>(n))) return false;
         for (size_t i = 0; i < n; ++i) {
           xmlNodePtr c = pilha[base + i];
-          const TElemento* decl =
-              t.Filho(c->ns != nullptr ? Txt(c->ns->href) : "", Txt(c->name));
+          const TElemento* decl = t.Filho(c->ns != nullptr ? Txt(c->ns->href) : "", Txt(c->name));
           if (decl == nullptr || !Elemento(*decl, c)) return false;
         }
         for (const auto& u : d.unicos) {
@@ -1316,7 +1366,7 @@ struct TValidacao {
   }
 
   // The same checks over the light reading of a text.
-  bool ElementoLeve(const TElemento& d, int idx) {
+  bool ElementoDaLeitura(const TElemento& d, int idx) {
     const TXmlLeve::TElemento& e = leve->Elementos()[idx];
     const auto& atributos = leve->Atributos();
     const auto& itens = leve->Itens();
@@ -1400,6 +1450,7 @@ std::shared_ptr<const TSchemaCompilado> CompilarSchema(const std::string& arquiv
     TCompilador c(*s);
     c.Carregar(arquivo, nullptr);
     c.Compilar();
+    s->tns = c.NamespaceAlvo();
   } catch (const TFalha& f) {
     if (motivo != nullptr) *motivo = f.motivo;
     return nullptr;
@@ -1410,7 +1461,8 @@ std::shared_ptr<const TSchemaCompilado> CompilarSchema(const std::string& arquiv
   return s;
 }
 
-bool DocumentoCertamenteValido(const TSchemaCompilado& schema, xmlDocPtr doc) {
+bool DocumentoCertamenteValido(const TSchemaCompilado& schema, xmlDocPtr doc, std::string* onde) {
+  if (onde != nullptr) onde->clear();
   xmlNodePtr raiz = xmlDocGetRootElement(doc);
   if (raiz == nullptr) return false;
   // only comments and processing instructions beside the root
@@ -1420,18 +1472,24 @@ bool DocumentoCertamenteValido(const TSchemaCompilado& schema, xmlDocPtr doc) {
   auto it = schema.globais.find(Chave(ns, Txt(raiz->name)));
   if (it == schema.globais.end()) return false;
   TValidacao v;
+  v.onde = onde;
   return v.Elemento(*it->second, raiz);
 }
 
-bool DocumentoCertamenteValido(const TSchemaCompilado& schema, const TXmlLeve& doc) {
+bool DocumentoCertamenteValido(const TSchemaCompilado& schema, const TXmlLeve& doc,
+                               std::string* onde) {
+  if (onde != nullptr) onde->clear();
   if (doc.Raiz() < 0) return false;
   const TXmlLeve::TElemento& raiz = doc.Elementos()[doc.Raiz()];
   auto it = schema.globais.find(Chave(raiz.ns, raiz.nome));
   if (it == schema.globais.end()) return false;
   TValidacao v;
   v.leve = &doc;
+  v.onde = onde;
   return v.ElementoLeve(*it->second, doc.Raiz());
 }
+
+const std::string& NamespaceDoSchemaCompilado(const TSchemaCompilado& schema) { return schema.tns; }
 
 int CasarPadraoXsd(const std::string& padrao, const std::string& valor) {
   auto r = TRegex::Compilar(padrao);

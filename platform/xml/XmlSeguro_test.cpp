@@ -1,4 +1,4 @@
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlSeguro.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,6 @@
 #include <fstream>
 #include <thread>
 #include <vector>
-
-#include "platform/crypto/XmlDSig.h"
 
 namespace {
 

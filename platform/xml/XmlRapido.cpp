@@ -1,9 +1,12 @@
-#include "platform/crypto/XmlLeve.h"
+#include "platform/xml/XmlRapido.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/ZUZaUtil.h"
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlSeguro.h"
 
 namespace {
 
@@ -380,64 +383,72 @@ int TXmlLeve::Buscar(std::string_view nome) const {
 
 namespace {
 
-void Texto(std::string_view t, std::string& out) {
+// The canonical writer's escaping, shared by the reading's and the tree's writers.
+struct TEscapes {
+  bool texto[256] = {}, atributo[256] = {};
+  constexpr TEscapes() {
+    for (unsigned char c : {'&', '<', '>', '\r'}) texto[c] = true;
+    for (unsigned char c : {'&', '<', '"', '\t', '\n', '\r'}) atributo[c] = true;
+  }
+};
+constexpr TEscapes kEscapes;
+
+const char* Escape(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    case '\t':
+      return "&#x9;";
+    case '\n':
+      return "&#xA;";
+    default:
+      return "&#xD;";
+  }
+}
+
+void Escapar(std::string_view t, const bool (&especial)[256], std::string& out) {
   size_t ini = 0;
   for (size_t k = 0; k < t.size(); ++k) {
-    const char* r;
-    switch (t[k]) {
-      case '&':
-        r = "&amp;";
-        break;
-      case '<':
-        r = "&lt;";
-        break;
-      case '>':
-        r = "&gt;";
-        break;
-      case '\r':
-        r = "&#xD;";
-        break;
-      default:
-        continue;
-    }
+    if (!especial[static_cast<unsigned char>(t[k])]) continue;
     out.append(t.substr(ini, k - ini));
-    out += r;
+    out += Escape(t[k]);
     ini = k + 1;
   }
   out.append(t.substr(ini));
 }
 
-void ValorAtributo(std::string_view t, std::string& out) {
-  size_t ini = 0;
-  for (size_t k = 0; k < t.size(); ++k) {
-    const char* r;
-    switch (t[k]) {
-      case '&':
-        r = "&amp;";
-        break;
-      case '<':
-        r = "&lt;";
-        break;
-      case '"':
-        r = "&quot;";
-        break;
-      case '\t':
-        r = "&#x9;";
-        break;
-      case '\n':
-        r = "&#xA;";
-        break;
-      case '\r':
-        r = "&#xD;";
-        break;
-      default:
-        continue;
+// Text: "&", "<", ">" and CR as references.
+void TextoC14N(std::string_view t, std::string& out) { Escapar(t, kEscapes.texto, out); }
+// An attribute value: "&", "<", '"', TAB, LF and CR as references.
+void AtributoC14N(std::string_view t, std::string& out) { Escapar(t, kEscapes.atributo, out); }
+// A namespace name as libxml2's canonicaliser writes it: as the parser kept it (references other
+// than to "&" already replaced, that one as "&#38;"), unescaped, in double quotes, or in single
+// quotes when it holds a double one, or with "&quot;" when it holds both.
+void NamespaceC14N(std::string_view u, std::string& out) {
+  if (u.find('"') == std::string_view::npos) {
+    out += '"';
+    out.append(u);
+    out += '"';
+  } else if (u.find('\'') == std::string_view::npos) {
+    out += '\'';
+    out.append(u);
+    out += '\'';
+  } else {
+    out += '"';
+    for (const char c : u) {
+      if (c == '"')
+        out += "&quot;";
+      else
+        out += c;
     }
-    out.append(t.substr(ini, k - ini));
-    out += r;
-    ini = k + 1;
+    out += '"';
   }
-  out.append(t.substr(ini));
 }
 
 }  // namespace
@@ -448,9 +459,8 @@ void TXmlLeve::Canonico(int elemento, bool apice, std::string& saida) const {
   saida.append(e.nome);
   // namespace nodes: the apex shows the one in scope, the others only a change of it
   if ((apice && !e.ns.empty()) || (!apice && e.declaraNs && e.ns != elementos_[e.pai].ns)) {
-    saida += " xmlns=\"";
-    ValorAtributo(e.ns, saida);
-    saida += '"';
+    saida += " xmlns=";
+    NamespaceC14N(e.ns, saida);
   }
   const TAtributo* ordem[16];
   std::vector<const TAtributo*> muitos;
@@ -467,7 +477,7 @@ void TXmlLeve::Canonico(int elemento, bool apice, std::string& saida) const {
     saida += ' ';
     saida.append(attrs[k]->nome);
     saida += "=\"";
-    ValorAtributo(attrs[k]->valor, saida);
+    AtributoC14N(attrs[k]->valor, saida);
     saida += '"';
   }
   saida += '>';
@@ -476,7 +486,7 @@ void TXmlLeve::Canonico(int elemento, bool apice, std::string& saida) const {
     if (it.elemento >= 0)
       Canonico(it.elemento, false, saida);
     else
-      Texto(it.texto, saida);
+      TextoC14N(it.texto, saida);
   }
   saida += "</";
   saida.append(e.nome);
@@ -487,4 +497,222 @@ void TXmlLeve::C14N(int elemento, std::string& saida) const {
   saida.clear();
   saida.reserve(64 * 1024);
   Canonico(elemento, true, saida);
+}
+
+namespace {
+
+// The canonical writer over a libxml2 tree (the verifier's and the fallback signer's): the same
+// octets as libxml2's canonicaliser, without its per-element namespace lists, which made it the
+// largest cost of signing.
+struct TC14NArvore {
+  xmlNodePtr excluir;
+  std::string& out;
+  using TNs = std::vector<std::pair<std::string, std::string>>;  // prefix, uri ("" = none)
+
+  static const char* Txt(const xmlChar* c) {
+    return c != nullptr ? reinterpret_cast<const char*>(c) : "";
+  }
+
+  static void Definir(TNs& v, const std::string& p, const std::string& u) {
+    for (auto& e : v)
+      if (e.first == p) {
+        e.second = u;
+        return;
+      }
+    v.emplace_back(p, u);
+  }
+  static const std::string* Buscar(const TNs& v, const std::string& p) {
+    for (const auto& e : v)
+      if (e.first == p) return &e.second;
+    return nullptr;
+  }
+
+  void Nome(xmlNodePtr n) {
+    if (n->ns != nullptr && n->ns->prefix != nullptr) {
+      out += Txt(n->ns->prefix);
+      out += ':';
+    }
+    out += Txt(n->name);
+  }
+
+  struct TAttr {
+    const char* uri;
+    const char* local;
+    xmlAttrPtr attr;
+  };
+
+  bool ValorAtributo(xmlAttrPtr a) {
+    xmlNodePtr c = a->children;
+    if (c != nullptr && c->next == nullptr && c->type == XML_TEXT_NODE) {
+      AtributoC14N(Txt(c->content), out);
+      return true;
+    }
+    std::string v;
+    for (; c != nullptr; c = c->next) {
+      if (c->type != XML_TEXT_NODE) return false;
+      v += Txt(c->content);
+    }
+    AtributoC14N(v, out);
+    return true;
+  }
+
+  bool Elemento(xmlNodePtr e, const TNs& escopoPai, const TNs& renderizadosPai, bool apice) {
+    // namespace nodes to render: those whose value differs from what the output already says
+    const TNs* escopo = &escopoPai;
+    TNs escopoProprio;
+    if (e->nsDef != nullptr) {
+      escopoProprio = escopoPai;
+      for (xmlNsPtr ns = e->nsDef; ns != nullptr; ns = ns->next)
+        Definir(escopoProprio, Txt(ns->prefix), Txt(ns->href));
+      escopo = &escopoProprio;
+    }
+    for (xmlNsPtr ns = e->nsDef; ns != nullptr; ns = ns->next)
+      if (!NamespaceCanonizavel(Txt(ns->href))) return false;
+    TNs novos;
+    if (apice || e->nsDef != nullptr) {
+      for (const auto& [p, u] : *escopo) {
+        if (p == "xml") continue;
+        const std::string* r = Buscar(renderizadosPai, p);
+        if (p.empty() && u.empty()) {
+          if (r != nullptr && !r->empty()) novos.emplace_back(p, u);
+          continue;
+        }
+        if (r == nullptr || *r != u) novos.emplace_back(p, u);
+      }
+      std::sort(novos.begin(), novos.end());
+    }
+    const TNs* renderizados = &renderizadosPai;
+    TNs renderizadosProprios;
+    if (!novos.empty()) {
+      renderizadosProprios = renderizadosPai;
+      for (const auto& [p, u] : novos) Definir(renderizadosProprios, p, u);
+      renderizados = &renderizadosProprios;
+    }
+
+    TAttr attrsFixos[8];
+    std::vector<TAttr> attrsVar;
+    TAttr* attrs = attrsFixos;
+    size_t nAttrs = 0;
+    auto adicionar = [&](const TAttr& a) {
+      if (nAttrs == 8 && attrsVar.empty()) attrsVar.assign(attrsFixos, attrsFixos + 8);
+      if (nAttrs >= 8) {
+        attrsVar.push_back(a);
+        attrs = attrsVar.data();
+      } else {
+        attrsFixos[nAttrs] = a;
+      }
+      ++nAttrs;
+    };
+    for (xmlAttrPtr a = e->properties; a != nullptr; a = a->next)
+      adicionar({a->ns != nullptr ? Txt(a->ns->href) : "", Txt(a->name), a});
+    if (apice) {
+      // xml:* attributes of the omitted ancestors are inherited by the apex
+      const char* xmlNs = reinterpret_cast<const char*>(XML_XML_NAMESPACE);
+      for (xmlNodePtr p = e->parent; p != nullptr && p->type == XML_ELEMENT_NODE; p = p->parent)
+        for (xmlAttrPtr a = p->properties; a != nullptr; a = a->next) {
+          if (a->ns == nullptr || std::strcmp(Txt(a->ns->href), xmlNs) != 0) continue;
+          bool ja = false;
+          for (size_t i = 0; i < nAttrs; ++i)
+            if (std::strcmp(attrs[i].uri, xmlNs) == 0 &&
+                std::strcmp(attrs[i].local, Txt(a->name)) == 0)
+              ja = true;
+          if (!ja) adicionar({xmlNs, Txt(a->name), a});
+        }
+    }
+    if (nAttrs > 1)
+      std::sort(attrs, attrs + nAttrs, [](const TAttr& a, const TAttr& b) {
+        int c = std::strcmp(a.uri, b.uri);
+        return c != 0 ? c < 0 : std::strcmp(a.local, b.local) < 0;
+      });
+
+    out += '<';
+    Nome(e);
+    for (const auto& [p, u] : novos) {
+      if (p.empty()) {
+        out += " xmlns=";
+      } else {
+        out += " xmlns:";
+        out += p;
+        out += '=';
+      }
+      NamespaceC14N(u, out);
+    }
+    for (size_t i = 0; i < nAttrs; ++i) {
+      const TAttr& a = attrs[i];
+      out += ' ';
+      if (a.attr->ns != nullptr && a.attr->ns->prefix != nullptr) {
+        out += Txt(a.attr->ns->prefix);
+        out += ':';
+      }
+      out += a.local;
+      out += "=\"";
+      if (!ValorAtributo(a.attr)) return false;
+      out += '"';
+    }
+    out += '>';
+    for (xmlNodePtr c = e->children; c != nullptr; c = c->next) {
+      if (c == excluir) continue;
+      switch (c->type) {
+        case XML_ELEMENT_NODE:
+          if (!Elemento(c, *escopo, *renderizados, false)) return false;
+          break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+          TextoC14N(Txt(c->content), out);
+          break;
+        case XML_COMMENT_NODE:
+          break;
+        case XML_PI_NODE:
+          out += "<?";
+          out += Txt(c->name);
+          if (c->content != nullptr && *c->content != '\0') {
+            out += ' ';
+            out += Txt(c->content);
+          }
+          out += "?>";
+          break;
+        default:
+          return false;
+      }
+    }
+    out += "</";
+    Nome(e);
+    out += '>';
+    return true;
+  }
+};
+
+// Whether every namespace declared in the subtree at raiz, the one at `pular` left out, is one
+// libxml2's canonicaliser takes: it refuses the whole document for any of them, wherever it is.
+bool NamespacesCanonizaveis(xmlNodePtr raiz, xmlNodePtr pular) {
+  for (xmlNodePtr cur = raiz; cur != nullptr;) {
+    const bool olhar = cur->type == XML_ELEMENT_NODE && cur != pular;
+    if (olhar)
+      for (xmlNsPtr ns = cur->nsDef; ns != nullptr; ns = ns->next)
+        if (!NamespaceCanonizavel(TC14NArvore::Txt(ns->href))) return false;
+    cur = ProximoNo(cur, raiz, olhar);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool C14NArvoreRapida(xmlNodePtr apice, xmlNodePtr excluir, std::string& saida) {
+  // The writer checks the subtree it writes; the rest of the document is checked here.
+  xmlNodePtr raiz = apice->doc != nullptr ? xmlDocGetRootElement(apice->doc) : nullptr;
+  if ((raiz != nullptr && !NamespacesCanonizaveis(raiz, apice)) ||
+      (excluir != nullptr && !NamespacesCanonizaveis(excluir, nullptr)))
+    return false;
+  TC14NArvore::TNs escopo;
+  // namespaces in scope from the ancestors, nearest first
+  std::vector<xmlNodePtr> cadeia;
+  for (xmlNodePtr p = apice->parent; p != nullptr && p->type == XML_ELEMENT_NODE; p = p->parent)
+    cadeia.push_back(p);
+  for (auto it = cadeia.rbegin(); it != cadeia.rend(); ++it)
+    for (xmlNsPtr ns = (*it)->nsDef; ns != nullptr; ns = ns->next)
+      TC14NArvore::Definir(escopo, TC14NArvore::Txt(ns->prefix), TC14NArvore::Txt(ns->href));
+  saida.clear();
+  saida.reserve(64 * 1024);
+  TC14NArvore c{excluir, saida};
+  return c.Elemento(apice, escopo, TC14NArvore::TNs{}, true);
 }

@@ -1,11 +1,11 @@
-#include "platform/crypto/XmlLeve.h"
+#include "platform/xml/XmlRapido.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <type_traits>
 
-#include "platform/crypto/XmlSeguro.h"
+#include "platform/xml/XmlSeguro.h"
 
 namespace {
 

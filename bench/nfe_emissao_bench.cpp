@@ -1,0 +1,287 @@
+// The emission of the benchmark invoice (bench/nfe-1-item.xml and its 100- and 990-item forms,
+// the document other NF-e libraries measured), step by step and as a whole, at 1, 100 and 990
+// items, and the reading of its 100-item authorised file:
+//   BM_Construir                 fill the model and write the XML (key included)
+//   BM_Assinar                   enveloped XML-DSig (RSA-2048, SHA-1) of the written text
+//   BM_Validar                   schema validation of a signed text read afresh, as when a stored
+//                                note is checked (not the reading the signer keeps)
+//   BM_AssinarEValidar           sign, then validate what was signed (the emission flow)
+//   BM_ConstruirAssinarValidar   all three: what the other libraries' figures measure
+//   BM_LerNFeProc                the NF-e reader on the 100-item nfeProc (note and protocol)
+//   BM_PrimeiraValidacao         a process's first validation, the schema compiled for it
+// Before timing, the 1-item note must have the digest of bench/nfe-1-item.xml, and the 1- and
+// 100-item notes the digests the other libraries give; a benchmark whose document is not
+// the benchmark invoice, or does not validate, stops with an error.
+//
+// Run: build/release/bench/nfe_emissao_bench (taskset -c N to pin one core).
+//
+// Figures (2026-12-16, Release, one pinned core of the shared 8-core VM under a load average of
+// 13-22, CPU-time medians of two runs of 5 and 7 repetitions; 1 / 100 / 990 items):
+//   build                    0.012-0.014 / 0.31-0.37 / 3.5-5.0 ms
+//   sign                     0.35-0.38 / 0.71-0.89 / 4.5-5.7 ms   (RSA-2048 alone 0.30-0.34 ms)
+//   validate (fresh text)    0.028-0.044 / 0.53-0.63 / 5.4-7.5 ms
+//   sign + validate          0.38-0.42 / 1.21-1.36 / 9.4-10.4 ms
+//   build + sign + validate  0.42-0.46 / 1.63-1.92 / 14.1-16.5 ms (targets 0.5 / 3 / 30: met;
+//                            wall time 0.46-0.54 / 1.9-2.2 / 16.5-18.2 ms on the shared core)
+//   read the 100-item nfeProc 0.46-0.61 ms (target 0.5: met in one run of the two)
+//   first validation 6.4-7.7 ms: the quick test's compile 5.9-6.7 ms; libxml2's parse of the
+//   schema, 5.9-6.4 ms more, now waits for a note the quick test leaves to libxml2.
+// Against the figures others published for the same invoice (build + sign + validate, 1 / 100
+// items; another machine, not this run): a PHP library 12 / 334 ms (26-29x / 174-205x ours), two
+// Node libraries 56 / 215 ms (122-133x / 112-132x) and 49 / 160 ms (107-117x / 83-98x).
+#include <benchmark/benchmark.h>
+#include <libxml/xmlschemas.h>
+#include <malloc.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "bench/NFeBench.h"
+#include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/xml/TimeZoneConf.h"
+#include "nfe/model/pcnNFeR.h"
+#include "nfe/model/pcnNFeW.h"
+#include "platform/crypto/OpenSSLUtil.h"
+#include "platform/xml/XmlRapido.h"
+#include "platform/xml/XmlSeguro.h"
+
+namespace {
+
+const std::string kFonte = TESSALY_SOURCE_DIR;
+
+std::string PfxDeTeste(const std::string& senha) {
+  EVP_PKEYPtr key(EVP_RSA_gen(2048));
+  X509Ptr cert(X509_new());
+  X509_set_version(cert.get(), 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 0x0A0201);
+  X509_gmtime_adj(X509_getm_notBefore(cert.get()), 0);
+  X509_gmtime_adj(X509_getm_notAfter(cert.get()), 365L * 24 * 3600);
+  X509_NAME* n = X509_get_subject_name(cert.get());
+  X509_NAME_add_entry_by_txt(n, "C", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("BR"), -1,
+                             -1, 0);
+  X509_NAME_add_entry_by_txt(n, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>("EMPRESA TESTE:11222333000181"),
+                             -1, -1, 0);
+  X509_set_issuer_name(cert.get(), n);
+  X509_set_pubkey(cert.get(), key.get());
+  X509_sign(cert.get(), key.get(), EVP_sha256());
+  return GravarPKCS12(cert.get(), key.get(), {}, senha);
+}
+
+std::string Entre(const std::string& s, const std::string& de, const std::string& ate) {
+  const size_t a = s.find(de);
+  if (a == std::string::npos) return {};
+  const size_t b = s.find(ate, a + de.size());
+  return b == std::string::npos ? std::string() : s.substr(a + de.size(), b - a - de.size());
+}
+
+std::string Construir(int itens) {
+  TNFe nfe;
+  nfe_bench::PreencherNotaDeReferencia(nfe, itens);
+  TNFeW w(nfe);
+  if (!w.GerarXml())
+    throw std::runtime_error("alerta do gerador: " + (w.Gerador.ListaDeAlertas.empty()
+                                                          ? std::string()
+                                                          : w.Gerador.ListaDeAlertas[0]));
+  return w.Gerador.ArquivoFormatoXML;
+}
+
+struct Ambiente {
+  static bool AjustarHeap() {
+    // the emission process keeps its heap between notes
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    return true;
+  }
+  bool ajuste = AjustarHeap();
+  TDFeSSL ssl;
+  std::string schema = kFonte + "/Schemas/NFe/nfe_v4.00.xsd";
+  std::string texto[3], assinado[3];  // 1, 100 and 990 items
+  std::string erro;
+
+  Ambiente() {
+    InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl.SetDadosPFX(PfxDeTeste("bench"));
+    ssl.SetSenha("bench");
+    ssl.CarregarCertificado();
+    try {
+      const int itens[3] = {1, 100, 990};
+      for (int k = 0; k < 3; ++k) {
+        texto[k] = Construir(itens[k]);
+        assinado[k] = ssl.Assinar(texto[k], "NFe", "infNFe");
+        std::string msg;
+        if (!ssl.Validar(assinado[k], schema, msg))
+          throw std::runtime_error(std::to_string(itens[k]) + " itens: inválida: " + msg);
+      }
+      std::ifstream f(kFonte + "/bench/nfe-1-item.xml", std::ios::binary);
+      std::stringstream s;
+      s << f.rdbuf();
+      std::string referencia = s.str();
+      while (!referencia.empty() && referencia.back() == '\n') referencia.pop_back();
+      // our writer puts versao before Id; canonicalisation sorts attributes, so the digests of
+      // both texts are the same
+      const std::string daReferencia = ssl.Assinar(referencia, "NFe", "infNFe");
+      if (Entre(daReferencia, "<DigestValue>", "</") != Entre(assinado[0], "<DigestValue>", "</"))
+        throw std::runtime_error("1 item: não é a nota de referência");
+      if (Entre(assinado[0], "<DigestValue>", "</") != "c6ldRJAa+VvPTcCx7GlmyKLXHjo=")
+        throw std::runtime_error("1 item: DigestValue diferente do de referência");
+      if (Entre(assinado[1], "<DigestValue>", "</") != "fQV2494xlz8zfOP2T29iPYd4Dzc=")
+        throw std::runtime_error("100 itens: DigestValue diferente do de referência");
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+  }
+};
+
+Ambiente& Amb() {
+  static Ambiente a;
+  return a;
+}
+
+int Indice(int itens) { return itens == 1 ? 0 : itens == 100 ? 1 : 2; }
+
+void Rotular(benchmark::State& state, const std::string& texto) {
+  state.counters["itens"] = static_cast<double>(state.range(0));
+  state.SetLabel(std::to_string(texto.size()) + " bytes");
+}
+
+void BM_Construir(benchmark::State& state) {
+  Ambiente& a = Amb();
+  if (!a.erro.empty()) return state.SkipWithError(a.erro.c_str());
+  const int itens = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(Construir(itens));
+  Rotular(state, a.texto[Indice(itens)]);
+}
+BENCHMARK(BM_Construir)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
+
+void BM_Assinar(benchmark::State& state) {
+  Ambiente& a = Amb();
+  if (!a.erro.empty()) return state.SkipWithError(a.erro.c_str());
+  const std::string& texto = a.texto[Indice(static_cast<int>(state.range(0)))];
+  for (auto _ : state) benchmark::DoNotOptimize(a.ssl.Assinar(texto, "NFe", "infNFe"));
+  Rotular(state, texto);
+}
+BENCHMARK(BM_Assinar)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
+
+void BM_Validar(benchmark::State& state) {
+  Ambiente& a = Amb();
+  if (!a.erro.empty()) return state.SkipWithError(a.erro.c_str());
+  const int k = Indice(static_cast<int>(state.range(0)));
+  // the reading the signer keeps is of another text: every validation reads its text afresh
+  a.ssl.Assinar(a.texto[k == 0 ? 1 : 0], "NFe", "infNFe");
+  std::string msg;
+  bool ok = true;
+  for (auto _ : state) ok = a.ssl.Validar(a.assinado[k], a.schema, msg) && ok;
+  if (!ok) state.SkipWithError(msg.c_str());
+  Rotular(state, a.assinado[k]);
+}
+BENCHMARK(BM_Validar)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
+
+void BM_AssinarEValidar(benchmark::State& state) {
+  Ambiente& a = Amb();
+  if (!a.erro.empty()) return state.SkipWithError(a.erro.c_str());
+  const std::string& texto = a.texto[Indice(static_cast<int>(state.range(0)))];
+  std::string msg;
+  bool ok = true;
+  for (auto _ : state)
+    ok = a.ssl.Validar(a.ssl.Assinar(texto, "NFe", "infNFe"), a.schema, msg) && ok;
+  if (!ok) state.SkipWithError(msg.c_str());
+  Rotular(state, texto);
+}
+BENCHMARK(BM_AssinarEValidar)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
+
+void BM_ConstruirAssinarValidar(benchmark::State& state) {
+  Ambiente& a = Amb();
+  if (!a.erro.empty()) return state.SkipWithError(a.erro.c_str());
+  const int itens = static_cast<int>(state.range(0));
+  std::string msg;
+  bool ok = true;
+  for (auto _ : state)
+    ok = a.ssl.Validar(a.ssl.Assinar(Construir(itens), "NFe", "infNFe"), a.schema, msg) && ok;
+  if (!ok) state.SkipWithError(msg.c_str());
+  Rotular(state, a.texto[Indice(itens)]);
+}
+BENCHMARK(BM_ConstruirAssinarValidar)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
+
+void BM_LerNFeProc(benchmark::State& state) {
+  Ambiente& a = Amb();
+  if (!a.erro.empty()) return state.SkipWithError(a.erro.c_str());
+  const std::string& nota = a.assinado[Indice(static_cast<int>(state.range(0)))];
+  const std::string chave = Entre(nota, "Id=\"NFe", "\"");
+  const std::string proc =
+      "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + nota +
+      "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic>"
+      "<chNFe>" +
+      chave +
+      "</chNFe><dhRecbto>2026-12-15T10:00:05-03:00</dhRecbto><nProt>135260000000001</nProt>"
+      "<digVal>" +
+      Entre(nota, "<DigestValue>", "</") +
+      "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe>"
+      "</nfeProc>";
+  TNFe nfe;
+  TNFeR r(nfe);
+  for (auto _ : state) {
+    r.Leitor.Arquivo = proc;
+    r.LerXml();
+    benchmark::DoNotOptimize(nfe.Det.Count());
+  }
+  if (nfe.Det.Count() != state.range(0) || nfe.procNFe.nProt.empty() ||
+      nfe.procNFe.digValDivergente || nfe.procNFe.protocoloDeOutraChave)
+    state.SkipWithError("nfeProc lido incompleto");
+  Rotular(state, proc);
+}
+BENCHMARK(BM_LerNFeProc)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The first validation of a process: the schema enters the cache (the quick test's compile; a
+// note it passes needs no libxml2 schema), then the 100-item note is validated.
+void BM_PrimeiraValidacao(benchmark::State& state) {
+  Ambiente& a = Amb();
+  if (!a.erro.empty()) return state.SkipWithError(a.erro.c_str());
+  a.ssl.Assinar(a.texto[0], "NFe", "infNFe");
+  std::string msg;
+  bool ok = true;
+  for (auto _ : state) {
+    EsvaziarCacheSchemas();
+    ok = a.ssl.Validar(a.assinado[1], a.schema, msg) && ok;
+  }
+  if (!ok) state.SkipWithError(msg.c_str());
+}
+BENCHMARK(BM_PrimeiraValidacao)->Unit(benchmark::kMillisecond);
+
+// The two compiles of the schema files on their own: the quick test's, and libxml2's (which a
+// first validation no longer pays unless the quick test leaves a note to libxml2).
+void BM_CompilarTesteRapido(benchmark::State& state) {
+  Ambiente& a = Amb();
+  for (auto _ : state) benchmark::DoNotOptimize(CompilarSchema(a.schema));
+}
+BENCHMARK(BM_CompilarTesteRapido)->Unit(benchmark::kMillisecond);
+
+void BM_AnalisarSchemaLibXml2(benchmark::State& state) {
+  Ambiente& a = Amb();
+  for (auto _ : state) {
+    xmlSchemaParserCtxtPtr c = xmlSchemaNewParserCtxt(a.schema.c_str());
+    xmlSchemaPtr s = xmlSchemaParse(c);
+    xmlSchemaFreeParserCtxt(c);
+    if (s == nullptr) return state.SkipWithError("schema inválido");
+    xmlSchemaFree(s);
+  }
+}
+BENCHMARK(BM_AnalisarSchemaLibXml2)->Unit(benchmark::kMillisecond);
+
+void BM_RSA2048Sha1(benchmark::State& state) {
+  Ambiente& a = Amb();
+  std::string si(600, 'x');
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        a.ssl.CalcHash(si, TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true));
+}
+BENCHMARK(BM_RSA2048Sha1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

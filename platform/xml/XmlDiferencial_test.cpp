@@ -1,0 +1,473 @@
+// The fast paths against libxml2 itself, over documents mutated at random from the benchmark
+// invoice (unsigned and with a signature) and a document with prefixes: namespace values and
+// prefixes, CDATA, processing instructions, comments, references, structure (delete, duplicate,
+// swap, nest, rename) and encodings, then text-level damage. For every mutant:
+//   - a text the light reader takes is one libxml2 parses without an error;
+//   - the light reading's canonical form of an element, and the tree writer's (when it answers),
+//     are the octets xmlC14NDocDumpMemory gives for that element's node set (with a subtree left
+//     out, as the enveloped signature is); where libxml2 cannot canonicalise, neither answers;
+//   - a document the quick schema test calls certainly valid, over the light reading or over the
+//     tree, is one libxml2's validator accepts.
+// The suite runs a fixed seed and a bounded count. A longer run:
+//   tools/diferencial.sh [cases] [seed]
+// (or TESSALY_DIFERENCIAL_CASOS=N TESSALY_DIFERENCIAL_SEMENTE=S on this test program).
+
+#include <gtest/gtest.h>
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/xml/XmlRapido.h"
+#include "platform/xml/XmlSeguro.h"
+
+namespace {
+
+const std::string kFonte = TESSALY_SOURCE_DIR;
+
+std::string LerArquivo(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+long Ambiente(const char* nome, long padrao) {
+  const char* v = std::getenv(nome);
+  return v != nullptr && *v != '\0' ? std::strtol(v, nullptr, 10) : padrao;
+}
+
+// The invoice with an enveloped signature of the layout's form (values of the right shapes; no
+// key is needed to compare parsers).
+std::string ComAssinatura(const std::string& nfe) {
+  const std::string assinatura =
+      "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+      "<CanonicalizationMethod "
+      "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></CanonicalizationMethod>"
+      "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"></SignatureMethod>"
+      "<Reference URI=\"#NFe35261211222333000181550010000000011583910270\"><Transforms>"
+      "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"></Transform>"
+      "<Transform "
+      "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></Transform></Transforms>"
+      "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"></DigestMethod>"
+      "<DigestValue>c6ldRJAa+VvPTcCx7GlmyKLXHjo=</DigestValue></Reference></SignedInfo>"
+      "<SignatureValue>QUJDRA==</SignatureValue><KeyInfo><X509Data>"
+      "<X509Certificate>TUlJQg==</X509Certificate></X509Data></KeyInfo></Signature>";
+  std::string r = nfe;
+  while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
+  r.insert(r.rfind("</NFe>"), assinatura);
+  return r;
+}
+
+const char* kPrefixos =
+    "<r:raiz xmlns:z=\"urn:z\" xmlns:r=\"urn:r\" xmlns=\"urn:d\" xml:lang=\"pt\"><m "
+    "xmlns:a=\"urn:a\" a:t=\"1\"><x xmlns:z=\"urn:z\" b=\"2\" a=\"1\" z:c=\"3\">texto<y "
+    "xmlns=\"urn:d\">&amp; &lt;</y><w xmlns=\"\"><v k=\"&quot;\"></v></w></x></m><n>9</n></r:raiz>";
+
+// What libxml2 says of a text: the tree, when it parsed it without any error.
+struct TReferencia {
+  TXmlDocPtr doc;
+  bool semErro = false;
+};
+
+void SemSaida(void*, xmlErrorPtr) {}
+
+TReferencia Analisar(const std::string& texto) {
+  int erros = 0;
+  xmlSetStructuredErrorFunc(&erros, [](void* ctx, xmlErrorPtr e) {
+    if (e != nullptr && e->level != XML_ERR_WARNING) ++*static_cast<int*>(ctx);
+  });
+  TReferencia r;
+  r.doc.reset(xmlReadMemory(texto.data(), static_cast<int>(texto.size()), nullptr, nullptr,
+                            XML_PARSE_NONET));
+  xmlSetStructuredErrorFunc(nullptr, SemSaida);
+  r.semErro = r.doc && erros == 0 && xmlDocGetRootElement(r.doc.get()) != nullptr &&
+              r.doc->intSubset == nullptr;
+  return r;
+}
+
+std::vector<xmlNodePtr> Elementos(xmlDocPtr doc) {
+  std::vector<xmlNodePtr> v;
+  std::vector<xmlNodePtr> pilha{xmlDocGetRootElement(doc)};
+  while (!pilha.empty()) {
+    xmlNodePtr n = pilha.back();
+    pilha.pop_back();
+    if (n == nullptr) continue;
+    v.push_back(n);
+    std::vector<xmlNodePtr> filhos;
+    for (xmlNodePtr c = n->children; c != nullptr; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) filhos.push_back(c);
+    pilha.insert(pilha.end(), filhos.rbegin(), filhos.rend());
+  }
+  return v;
+}
+
+// libxml2's canonical form of the element's node set, the subtree at `excluir` left out; false
+// when libxml2 cannot canonicalise the document.
+bool C14NReferencia(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluir, std::string& saida) {
+  saida.clear();
+  xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+  std::string expr = "(.//. | .//@* | .//namespace::*)";
+  if (excluir != nullptr) {
+    xmlXPathRegisterVariable(ctx, BAD_CAST "excluir", xmlXPathNewNodeSet(excluir));
+    expr += "[not(ancestor-or-self::node()[count(.|$excluir)=1])]";
+  }
+  xmlXPathObjectPtr nos = xmlXPathNodeEval(apice, BAD_CAST expr.c_str(), ctx);
+  bool ok = false;
+  if (nos != nullptr && nos->type == XPATH_NODESET) {
+    xmlChar* buf = nullptr;
+    const int n = xmlC14NDocDumpMemory(doc, nos->nodesetval, XML_C14N_1_0, nullptr, 0, &buf);
+    if (n > 0 && buf != nullptr) {
+      saida.assign(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
+      ok = true;
+    }
+    xmlFree(buf);
+  }
+  xmlXPathFreeObject(nos);
+  xmlXPathFreeContext(ctx);
+  return ok;
+}
+
+std::string Serializar(xmlDocPtr doc, const char* codificacao, bool declaracao, bool semVazios) {
+  xmlBufferPtr buf = xmlBufferCreate();
+  int opcoes = (declaracao ? 0 : XML_SAVE_NO_DECL) | (semVazios ? XML_SAVE_NO_EMPTY : 0);
+  xmlSaveCtxtPtr s = xmlSaveToBuffer(buf, codificacao, opcoes);
+  xmlSaveDoc(s, doc);
+  xmlSaveClose(s);
+  std::string r(reinterpret_cast<const char*>(xmlBufferContent(buf)),
+                static_cast<size_t>(xmlBufferLength(buf)));
+  xmlBufferFree(buf);
+  return r;
+}
+
+class TMutador {
+ public:
+  explicit TMutador(unsigned semente) : g_(semente) {}
+
+  size_t Ate(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(g_); }
+  template <class T, size_t N>
+  const T& Um(const T (&v)[N]) {
+    return v[Ate(N)];
+  }
+
+  std::string Mutante(const std::string& base) {
+    TXmlDocPtr doc(xmlReadMemory(base.data(), static_cast<int>(base.size()), nullptr, nullptr,
+                                 XML_PARSE_NONET));
+    const size_t nTree = Ate(4);
+    for (size_t k = 0; k < nTree; ++k) MudarArvore(doc.get());
+    static const char* codificacoes[] = {"UTF-8", "UTF-8",      "UTF-8",
+                                         "UTF-8", "ISO-8859-1", "UTF-16"};
+    const char* cod = Um(codificacoes);
+    std::string texto =
+        Serializar(doc.get(), cod, Ate(2) == 0 || std::string(cod) != "UTF-8", Ate(4) != 0);
+    const size_t nTexto = Ate(3) == 0 ? 1 + Ate(2) : 0;
+    for (size_t k = 0; k < nTexto; ++k) MudarTexto(texto);
+    return texto;
+  }
+
+ private:
+  std::mt19937 g_;
+
+  void MudarArvore(xmlDocPtr doc) {
+    std::vector<xmlNodePtr> els = Elementos(doc);
+    if (els.empty()) return;
+    xmlNodePtr e = els[Ate(els.size())];
+    xmlNodePtr raiz = xmlDocGetRootElement(doc);
+    static const char* nsValores[] = {"",
+                                      "urn:a&b",
+                                      "urn:a&amp;b",
+                                      "urnnfe",
+                                      "http//www.portalfiscal.inf.br/nfe",
+                                      "a b",
+                                      "http://www.portalfiscal.inf.br/nfe",
+                                      "http://www.w3.org/2000/09/xmldsig#",
+                                      "urn:x\"y",
+                                      "urn:x'y",
+                                      "urn:x\"'y",
+                                      "urn:tab\there",
+                                      "http://www.w3.org/XML/1998/namespace",
+                                      "urn:outro"};
+    static const char* textos[] = {"",
+                                   " ",
+                                   "123",
+                                   "20.00",
+                                   "a & b < c > d",
+                                   "\"aspas\" 'simples'",
+                                   "linha\r\nnova",
+                                   "tab\there",
+                                   "  dois  espaços  ",
+                                   "ação ÇÃO",
+                                   "\xC2\xA0nbsp",
+                                   "\xF0\x9F\x98\x80",
+                                   "]]>",
+                                   "<det nItem=\"7\">",
+                                   "9999999999999999999999",
+                                   "SEM GTIN",
+                                   "X"};
+    static const char* nomes[] = {"det",       "prod", "xNome", "NFe", "infNFe",
+                                  "Signature", "vBC",  "IPI",   "a",   "b"};
+    switch (Ate(14)) {
+      case 0:  // delete
+        if (e != raiz) {
+          xmlUnlinkNode(e);
+          xmlFreeNode(e);
+        }
+        break;
+      case 1:  // duplicate
+        if (e != raiz) xmlAddNextSibling(e, xmlCopyNode(e, 1));
+        break;
+      case 2: {  // swap with the next element
+        xmlNodePtr s = xmlNextElementSibling(e);
+        if (s != nullptr) {
+          xmlUnlinkNode(s);
+          xmlAddPrevSibling(e, s);
+        }
+        break;
+      }
+      case 3: {  // nest the next element inside this one
+        xmlNodePtr s = xmlNextElementSibling(e);
+        if (s != nullptr) {
+          xmlUnlinkNode(s);
+          xmlAddChild(e, s);
+        }
+        break;
+      }
+      case 4:  // a namespace declaration, in use by the element or not
+        if (Ate(2) == 0) {
+          xmlNsPtr ns = xmlNewNs(e, BAD_CAST Um(nsValores), nullptr);
+          if (ns != nullptr && Ate(2) == 0) xmlSetNs(e, ns);
+        } else {
+          for (xmlNsPtr ns = e->nsDef; ns != nullptr; ns = ns->next)
+            if (ns->prefix == nullptr) {
+              xmlFree(const_cast<xmlChar*>(ns->href));
+              ns->href = xmlStrdup(BAD_CAST Um(nsValores));
+            }
+        }
+        break;
+      case 5: {  // a prefix on the element or an attribute
+        static const char* prefixos[] = {"p", "q", "ds", "xml"};
+        xmlNsPtr ns = xmlNewNs(e, BAD_CAST Um(nsValores), BAD_CAST Um(prefixos));
+        if (ns == nullptr) break;
+        if (Ate(2) == 0)
+          xmlSetNs(e, ns);
+        else
+          xmlNewNsProp(e, ns, BAD_CAST "a", BAD_CAST Um(textos));
+        break;
+      }
+      case 6: {  // CDATA
+        const char* c = Um(textos);
+        xmlAddChild(e, xmlNewCDataBlock(doc, BAD_CAST c, static_cast<int>(std::strlen(c))));
+        break;
+      }
+      case 7: {  // a processing instruction, within or beside the root
+        static const char* pis[] = {"x <det nItem=\"7\"", "", "dados", "a?b"};
+        xmlNodePtr pi = xmlNewDocPI(doc, BAD_CAST(Ate(2) == 0 ? "x" : "pi"), BAD_CAST Um(pis));
+        if (Ate(4) == 0)
+          xmlAddPrevSibling(raiz, pi);
+        else
+          xmlAddChild(e, pi);
+        break;
+      }
+      case 8: {  // a comment
+        xmlNodePtr c = xmlNewDocComment(doc, BAD_CAST "nota <det>");
+        if (Ate(4) == 0)
+          xmlAddNextSibling(raiz, c);
+        else
+          xmlAddChild(e, c);
+        break;
+      }
+      case 9:  // text with what must be escaped
+        xmlAddChild(e, xmlNewDocText(doc, BAD_CAST Um(textos)));
+        break;
+      case 10:  // an attribute value with what must be escaped
+        xmlSetProp(e, BAD_CAST(Ate(2) == 0 ? "Id" : "nItem"), BAD_CAST Um(textos));
+        break;
+      case 11:  // the text of a leaf
+        if (xmlFirstElementChild(e) == nullptr) {
+          xmlNodeSetContent(e, nullptr);
+          xmlNodeAddContent(e, BAD_CAST Um(textos));
+        }
+        break;
+      case 12:  // another name
+        xmlNodeSetName(e, BAD_CAST Um(nomes));
+        break;
+      default: {  // an attribute gone or a new one
+        if (e->properties != nullptr && Ate(2) == 0) {
+          xmlAttrPtr a = e->properties;
+          xmlRemoveProp(a);
+        } else {
+          xmlSetProp(e, BAD_CAST(Ate(2) == 0 ? "versao" : "xmlnsx"), BAD_CAST "4.00");
+        }
+        break;
+      }
+    }
+  }
+
+  void MudarTexto(std::string& t) {
+    if (t.empty()) return;
+    static const char* insercoes[] = {"<!-- c -->",
+                                      "<?pi d?>",
+                                      "<![CDATA[x<y]]>",
+                                      "&amp;",
+                                      "&#x41;",
+                                      "&#0;",
+                                      "&bogus;",
+                                      "\r\n",
+                                      "\r",
+                                      "<x/>",
+                                      "</a>",
+                                      ">",
+                                      "]]>",
+                                      "\xC3",
+                                      "\xFF",
+                                      "\xE2\x82\xAC",
+                                      "&#xD;",
+                                      "&#x1F600;",
+                                      " xmlns=\"urn:z\"",
+                                      " a=\"1\"",
+                                      "'"};
+    size_t pos = Ate(t.size());
+    switch (Ate(6)) {
+      case 0:
+      case 1: {  // something inserted where a tag starts or ends
+        size_t p = t.find(Ate(2) == 0 ? '<' : '>', pos);
+        if (p == std::string::npos) p = pos;
+        t.insert(p, Um(insercoes));
+        break;
+      }
+      case 2:  // some bytes gone
+        t.erase(pos, 1 + Ate(5));
+        break;
+      case 3:  // some bytes twice
+        t.insert(pos, t.substr(pos, 1 + Ate(8)));
+        break;
+      case 4: {  // double quotes of one attribute turned single
+        size_t p = t.find("=\"", pos);
+        if (p == std::string::npos) break;
+        size_t f = t.find('"', p + 2);
+        if (f == std::string::npos) break;
+        t[p + 1] = '\'';
+        t[f] = '\'';
+        break;
+      }
+      default: {  // a byte-order mark, a declaration or a DOCTYPE ahead
+        static const char* cabecas[] = {"\xEF\xBB\xBF", "<?xml version=\"1.0\"?>",
+                                        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+                                        "<!DOCTYPE NFe>", " "};
+        t.insert(0, Um(cabecas));
+        break;
+      }
+    }
+  }
+};
+
+TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedDocuments) {
+  const long casos = Ambiente("TESSALY_DIFERENCIAL_CASOS", 400);
+  const unsigned semente = static_cast<unsigned>(Ambiente("TESSALY_DIFERENCIAL_SEMENTE", 20261216));
+  const std::string nfe = LerArquivo(kFonte + "/bench/nfe-1-item.xml");
+  ASSERT_FALSE(nfe.empty());
+  const std::string bases[] = {nfe, ComAssinatura(nfe), kPrefixos};
+
+  const std::string arqSchema = kFonte + "/Schemas/NFe/nfe_v4.00.xsd";
+  std::string motivo;
+  auto rapido = CompilarSchema(arqSchema, &motivo);
+  ASSERT_NE(rapido, nullptr) << motivo;
+  xmlSetStructuredErrorFunc(nullptr, SemSaida);
+  xmlSchemaParserCtxtPtr pctx = xmlSchemaNewParserCtxt(arqSchema.c_str());
+  xmlSchemaPtr schema = xmlSchemaParse(pctx);
+  xmlSchemaFreeParserCtxt(pctx);
+  ASSERT_NE(schema, nullptr);
+  auto valido = [&](xmlDocPtr d) {
+    xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema);
+    const int r = xmlSchemaValidateDoc(v, d);
+    xmlSchemaFreeValidCtxt(v);
+    return r == 0;
+  };
+  // The signed invoice passes the quick schema test (the unsigned one lacks its Signature).
+  {
+    TXmlLeve leve;
+    ASSERT_TRUE(leve.Ler(bases[1]));
+    std::string onde;
+    EXPECT_TRUE(DocumentoCertamenteValido(*rapido, leve, &onde)) << onde;
+  }
+
+  TMutador m(semente);
+  long lidos = 0, comparados = 0, arvore = 0, certos = 0, recusadosPeloC14N = 0;
+  for (long caso = 0; caso < casos; ++caso) {
+    const std::string& base = bases[m.Ate(3)];
+    const std::string texto = caso < 3 ? bases[caso] : m.Mutante(base);
+    SCOPED_TRACE("caso " + std::to_string(caso) + ", semente " + std::to_string(semente) + ": " +
+                 texto.substr(0, 3000));
+    TReferencia ref = Analisar(texto);
+    TXmlLeve leve;
+    const bool lido = leve.Ler(texto);
+    if (lido) {
+      ++lidos;
+      ASSERT_TRUE(ref.semErro) << "the light reader took a text libxml2 refuses";
+    }
+    if (!ref.semErro) continue;
+    xmlDocPtr doc = ref.doc.get();
+    const std::vector<xmlNodePtr> els = Elementos(doc);
+    if (lido) {
+      ASSERT_EQ(leve.Elementos().size(), els.size());
+    }
+
+    // the root, one element at random, and that element with one of its descendants left out
+    const size_t k = m.Ate(els.size());
+    xmlNodePtr excluir = nullptr;
+    for (xmlNodePtr c = els[k]->children; c != nullptr && excluir == nullptr; c = c->next)
+      if (c->type == XML_ELEMENT_NODE && m.Ate(2) == 0) excluir = c;
+    const struct {
+      size_t indice;
+      xmlNodePtr excluir;
+    } apices[] = {{0, nullptr}, {k, nullptr}, {k, excluir}};
+    for (const auto& a : apices) {
+      std::string esperado, obtido;
+      const bool refOk = C14NReferencia(doc, els[a.indice], a.excluir, esperado);
+      if (!refOk) ++recusadosPeloC14N;
+      if (C14NArvoreRapida(els[a.indice], a.excluir, obtido)) {
+        ++arvore;
+        ASSERT_TRUE(refOk) << "the tree writer canonicalised what libxml2 refuses";
+        ASSERT_EQ(obtido, esperado) << "tree writer, element " << a.indice;
+      }
+      if (lido && a.excluir == nullptr) {
+        ASSERT_TRUE(refOk) << "the light reader took what libxml2 cannot canonicalise";
+        leve.C14N(static_cast<int>(a.indice), obtido);
+        ASSERT_EQ(obtido, esperado) << "light reading, element " << a.indice;
+        ++comparados;
+      }
+    }
+
+    const bool certoLeve = lido && DocumentoCertamenteValido(*rapido, leve);
+    const bool certoArvore = DocumentoCertamenteValido(*rapido, doc);
+    if (certoLeve || certoArvore) {
+      ++certos;
+      ASSERT_TRUE(valido(doc)) << "the quick schema test passed what libxml2 refuses ("
+                               << (certoLeve ? "light reading" : "tree") << ")";
+    }
+  }
+  xmlSchemaFree(schema);
+  // the mutants reached every verdict
+  EXPECT_GT(lidos, casos / 20);
+  EXPECT_GT(comparados, casos / 20);
+  EXPECT_GT(arvore, casos / 5);
+  EXPECT_GT(certos, casos / 50);
+  EXPECT_GT(recusadosPeloC14N, 0);
+  std::printf(
+      "%ld cases: %ld lightly read, %ld light canonical forms, %ld tree ones, %ld certainly "
+      "valid, %ld not canonicalisable\n",
+      casos, lidos, comparados, arvore, certos, recusadosPeloC14N);
+}
+
+}  // namespace

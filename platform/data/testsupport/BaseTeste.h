@@ -29,8 +29,11 @@ inline constexpr const char* kSemServidor =
     "um; ver tools/servidor-firebird.sh)";
 }  // namespace servidor_teste
 
-// "Embutida" / "Servidor": names of the parameterised tests.
+// "Embutida" / "Servidor": names of the parameterised tests (and what ctest shows of them).
 std::string NomeTipoBase(const ::testing::TestParamInfo<TTipoBase>& info);
+inline void PrintTo(TTipoBase t, std::ostream* os) {
+  *os << (t == TTipoBase::Servidor ? "Servidor" : "Embutida");
+}
 
 // A database file of one test, embedded in a temporary folder or in the server's data folder;
 // the file and the folder are removed with the object. Nothing is created until Cria or CopiaDe.

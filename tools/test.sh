@@ -32,10 +32,12 @@ export QT_QPA_PLATFORM=offscreen
 # configuration, port, data folder and passwords); it is stopped however the run ends.
 servidor=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-servidor-XXXXXX")
 trap 'bash tools/servidor-firebird.sh parar "$servidor"' EXIT
-eval "$(bash tools/servidor-firebird.sh iniciar "$servidor")"
+trap 'exit 130' INT TERM
+variaveis=$(bash tools/servidor-firebird.sh iniciar "$servidor")  # a failed start ends the run
+eval "$variaveis"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
 bash tools/servidor-firebird.sh parar "$servidor"
-trap - EXIT
+trap - EXIT INT TERM
 
 # Each fuzzing target a few seconds from its corpus (tools/fuzz.sh 3600 runs them for hours).
 bash tools/fuzz.sh 5

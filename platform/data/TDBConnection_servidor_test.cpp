@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/data/TClientDataSet.h"
 #include "platform/data/TDBConnection.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/data/testsupport/BaseTeste.h"
@@ -102,6 +103,23 @@ const bool kEscreveLe = RegistraTrabalho("escreve-e-le", [](const TTarefa& t) {
                     {TDBValue::Integer(inicio + i), TDBValue::Integer(t.Indice)});
   Relata(std::to_string(
       Valor(*c, "SELECT COUNT(*) FROM PAI WHERE PAI_PROCESSO = " + std::to_string(t.Indice))));
+});
+
+// A screen's cached edits: `Quantidade` new rows applied at once, killed while they are written.
+const bool kAplicaLote = RegistraTrabalho("aplica-lote", [](const TTarefa& t) {
+  auto c = ConectaTarefa(t);
+  TClientDataSet cds(c.get());
+  cds.SetCommandText("SELECT PAI_ID, PAI_PROCESSO FROM PAI");
+  cds.Open();
+  for (int i = 1; i <= t.Quantidade; ++i) {
+    cds.Append();
+    cds.FieldByName("PAI_ID").SetAsInteger(i);
+    cds.FieldByName("PAI_PROCESSO").SetAsInteger(getpid());
+    cds.Post();
+  }
+  Relata("aplicando");
+  cds.ApplyUpdates(0);
+  Relata("aplicado");
 });
 
 class ConexaoBases : public TTesteBase {
@@ -222,6 +240,20 @@ TEST_P(ConexaoBases, AProcessKilledAtAnyMomentKeepsEveryCommittedUnitWhole) {
   EXPECT_EQ(Valor(*c, "SELECT COUNT(*) FROM PAI WHERE PAI_ID > " + std::to_string(pais)), 0)
       << "units are committed in order: no gap";
   EsperaSoUnidadesCompletas(*c);
+}
+
+TEST_P(ConexaoBases, CachedEditsKilledWhileBeingAppliedAreAllOrNothing) {
+  constexpr int kLinhas = 6000;
+  TTrabalhadorVivo w("aplica-lote", TarefaDe(*base_, kLinhas));
+  ASSERT_TRUE(w.EsperaLinhas(1)) << w.Saida();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  w.Mata();
+  const auto linhas = w.Linhas();
+  auto c = base_->Conecta();
+  const int64_t n = Valor(*c, "SELECT COUNT(*) FROM PAI");
+  EXPECT_TRUE(n == 0 || n == kLinhas) << n << " of " << kLinhas << " rows";
+  EXPECT_EQ(linhas.size(), 1u) << "killed only after the apply ended: make it longer";
+  EXPECT_EQ(n, 0);
 }
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(ConexaoBases);

@@ -118,7 +118,7 @@ TEST_P(BackupBases, ABackupTakenWhileAnotherProgramWritesRestoresItsCommittedRow
   const int64_t depois = Valor(*c, "SELECT COUNT(*) FROM NF");
   ASSERT_TRUE(escritor.EsperaLinhas(static_cast<size_t>(depois) + 2)) << escritor.Saida();
   std::ofstream(t.Extra) << "fim";
-  ASSERT_TRUE(escritor.EsperaLinhas(1000000, 30000) == false);  // it ends by itself
+  ASSERT_TRUE(escritor.EsperaFim()) << escritor.Saida();
   EXPECT_GT(depois, antes) << "the other program wrote while the backup ran";
 
   // only the backup itself is left in the folder

@@ -115,6 +115,12 @@ bool TTrabalhadorVivo::EsperaLinhas(size_t n, int limiteMs) {
   }
 }
 
+bool TTrabalhadorVivo::EsperaFim(int limiteMs) {
+  const bool fim = p_->waitForFinished(limiteMs);
+  Le();
+  return fim && p_->exitStatus() == QProcess::NormalExit && p_->exitCode() == 0;
+}
+
 void TTrabalhadorVivo::Mata() {
   p_->kill();  // SIGKILL: no handler, no clean-up of any kind
   p_->waitForFinished(30000);

@@ -45,6 +45,8 @@ class TTrabalhadorVivo {
   ~TTrabalhadorVivo();
   // Waits until the job has reported `n` lines (false when it ended or the time ran out).
   bool EsperaLinhas(size_t n, int limiteMs = 60000);
+  // Waits for the job to end by itself; true when it ended without failing.
+  bool EsperaFim(int limiteMs = 60000);
   void Mata();  // SIGKILL, then waits for the end
   std::vector<std::string> Linhas();
   std::string Saida() const { return saida_; }

@@ -254,6 +254,12 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
   }
 
   c.dmNFe.CarregaNF(ids);
+  if (c.dmNFe.cdsNF.IsEmpty()) {
+    // the invoice's query needs its recipient
+    c.Erro(idNF, prefixo + "NF-e sem destinatário cadastrado.");
+    GravaAutorizacaoNFe(c.dm, idNF, "", "0", TDateTime(), "", "", c.tipo);
+    return;
+  }
   NotaFiscal& nota = zuza.NotasFiscais().Add();
   TNFe& nfe = nota.NFe();
   nfe.infNFe.SetVersao(4.0);

@@ -129,7 +129,16 @@ struct TEmissaoNFe::TContexto {
   tpNFeEmissao tipo;
   std::string justificativa;
   std::vector<TErroEmissao>& erros;
+  bool reenvioFSDA = false;  // the invoice already circulates on security paper
   void Erro(int64_t id, const std::string& m) { erros.push_back({id, m}); }
+  // Back to not issued, or in processing; an FS-DA invoice stays issued whatever SEFAZ says.
+  void NaoEmitida(int64_t id) {
+    if (!reenvioFSDA) GravaAutorizacaoNFe(dm, id, "", "0", TDateTime(), "", "", tipo);
+  }
+  void EmProcessamento(int64_t id, const std::string& chave, const TDateTime& quando,
+                       const std::string& recibo, const std::string& xml) {
+    if (!reenvioFSDA) GravaAutorizacaoNFe(dm, id, chave, "4", quando, recibo, xml, tipo);
+  }
   std::string Cfg(const char* campo) const {
     return dm.cdsConfig.IsEmpty() ? std::string() : dm.cdsConfig.FieldByName(campo).AsString();
   }
@@ -175,6 +184,61 @@ std::vector<TErroEmissao> TEmissaoNFe::Executa(const std::vector<int64_t>& idsNF
       } catch (const std::exception&) {
       }
     }
+  }
+  return erros;
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::ReenviaFSDA(int64_t idNF) {
+  std::vector<TErroEmissao> erros;
+  Tdm dm("TessalyNFe");
+  TdmNFe dmNFe(dm);
+  TZUZaNFe zuza;
+  TelaZuza(TTelaZuza::tzEmissao, zuza);
+  try {
+    TacUtils::conecta(dm.FDConexao, caminhoBase_);
+    dm.idEmpresa = idEmpresa_;
+    dm.caminhoBaseDados = caminhoBase_;
+    ConfigurandoZuza(dm, TpcnTipoEmissao::teNormal, zuza);
+    if (AposConfigurar) AposConfigurar(zuza);
+  } catch (const std::exception& e) {
+    erros.push_back({0, e.what()});
+    return erros;
+  }
+  TContexto c{dm, dmNFe, zuza, tpNFeEmissao::tpnfeFSDA, "", erros};
+  c.reenvioFSDA = true;
+  const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
+  if (OnProgresso) OnProgresso(1, 1, idNF);
+  try {
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(dm.FDConexao,
+                     "select nf_emitida, nf_tipo_emissao, nf_xml_autorizado, "
+                     "nf_protocolo_autorizacao from nf where nf_id = ?",
+                     {TDBValue::Integer(idNF)}, campos, linhas);
+    if (linhas.empty() || linhas[0][0].AsString() != "1" || linhas[0][1].AsString() != "2" ||
+        !linhas[0][3].AsString().empty()) {
+      c.Erro(idNF, prefixo +
+                       "A NF-e não é uma NF-e emitida em contingência FS-DA à espera do "
+                       "envio.");
+      return erros;
+    }
+    // the document goes as it was printed: same key, same content
+    if (!zuza.NotasFiscais().LoadFromString(linhas[0][2].AsString()) ||
+        zuza.NotasFiscais().Count() != 1) {
+      c.Erro(idNF, prefixo + "O XML gravado da NF-e não pôde ser lido.");
+      return erros;
+    }
+    NotaFiscal& nota = zuza.NotasFiscais()[0];
+    nota.Assinar();
+    nota.Validar();
+    try {
+      zuza.WebServices().StatusServico().Executar();
+    } catch (const std::exception&) {
+      // the send itself tells what is wrong
+    }
+    EnviaEClassifica(c, idNF, nota, true);
+  } catch (const std::exception& e) {
+    c.Erro(idNF, prefixo + e.what());
   }
   return erros;
 }
@@ -348,27 +412,33 @@ bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
       ConsultaEmDuvida(c, idNF, nota, podeReenviar);
     } else {
       c.Erro(idNF, "ID NF: " + IdTexto(idNF) + "\r" + falha);
-      GravaAutorizacaoNFe(c.dm, idNF, "", "0", TDateTime(), "", "", c.tipo);
+      c.NaoEmitida(idNF);
     }
     return false;
   }
   const int lote = env.cStat;
+  if (!falha.empty() && lote == 0) {
+    // raised before the batch service ran: nothing left
+    c.Erro(idNF, "ID NF: " + IdTexto(idNF) + "\r" + falha);
+    c.NaoEmitida(idNF);
+    return false;
+  }
   if (lote == 656) {
-    GravaAutorizacaoNFe(c.dm, idNF, chave, "4", Agora(), "", nota.XMLAssinado(), c.tipo);
+    c.EmProcessamento(idNF, chave, Agora(), "", nota.XMLAssinado());
     c.Erro(idNF, MsgConsumoIndevido);
     return false;
   }
   if (Rejeicao(lote)) {
     c.Erro(idNF, prefixo + env.xMotivo);
-    GravaAutorizacaoNFe(c.dm, idNF, "", "0", TDateTime(), "", "", c.tipo);
+    c.NaoEmitida(idNF);
     return false;
   }
   if (lote == 103 || lote == 104 || lote == 105) {
     // the batch is at SEFAZ; the receipt did not settle the invoice
-    GravaAutorizacaoNFe(c.dm, idNF, chave, "4", Agora(), env.Recibo(), nota.XMLAssinado(), c.tipo);
+    c.EmProcessamento(idNF, chave, Agora(), env.Recibo(), nota.XMLAssinado());
     if (Rejeicao(ret.cStat)) {
       c.Erro(idNF, prefixo + ret.xMotivo + "\r" + ret.xMsg + "\r" + falha);
-      GravaAutorizacaoNFe(c.dm, idNF, "", "0", TDateTime(), "", "", c.tipo);
+      c.NaoEmitida(idNF);
       return false;
     }
     ws.Consulta().Clear();
@@ -455,7 +525,7 @@ void TEmissaoNFe::Desfecho(TContexto& c, int64_t idNF, NotaFiscal& nota, int cSt
     c.Erro(idNF, MsgConsumoIndevido);
   } else if (Rejeicao(cStat)) {
     c.Erro(idNF, prefixo + xMotivo);
-    GravaAutorizacaoNFe(c.dm, idNF, "", "0", TDateTime(), "", "", c.tipo);
+    c.NaoEmitida(idNF);
   } else {
     c.Erro(idNF, prefixo + "Retorno " + std::to_string(cStat) + " da Sefaz: " + xMotivo);
   }

@@ -71,6 +71,10 @@ class TEmissaoNFe {
   // every invoice was authorised or issued in FS-DA with all its outputs).
   std::vector<TErroEmissao> Executa(const std::vector<int64_t>& idsNF, tpNFeEmissao tipo,
                                     const std::string& justificativa);
+  // Sends to SEFAZ an invoice issued in FS-DA (situation "1", type "2", no protocol yet) with
+  // the stored document as it was printed. It stays issued in FS-DA whatever the reply: an
+  // authorisation adds its protocol, a rejection or a lost reply is reported.
+  std::vector<TErroEmissao> ReenviaFSDA(int64_t idNF);
 
  private:
   struct TContexto;

@@ -392,4 +392,55 @@ TEST_F(EmissaoSefazTest, FsdaIssuesWithoutCallingSefaz) {
   EXPECT_TRUE(Sefaz().Requisicoes().empty());
 }
 
+TEST_F(EmissaoSefazTest, AnFsdaInvoiceIsSentLaterAsItWasPrintedAndStaysIssued) {
+  const std::string k = Chave(42, 5);
+  TBancoEmissao banco;
+  {
+    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+    Prepara(run, Sefaz());
+    ASSERT_TRUE(
+        run.Executa({1}, tpNFeEmissao::tpnfeFSDA, "Sefaz fora do ar desde as 9 horas").empty());
+  }
+  // refused first: it stays issued on paper, nothing is undone
+  Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
+  Sefaz().Responder(
+      "consReciNFe",
+      {TRespostaSefaz::ComCorpo(RetConsReci(
+           104, "Lote processado", ProtNFe(k, 778, "Rejeicao: Informado NCM inexistente", ""))),
+       TRespostaSefaz::ComCorpo(
+           RetConsReci(104, "Lote processado",
+                       ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
+  {
+    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+    Prepara(run, Sefaz());
+    const auto erros = run.ReenviaFSDA(1);
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros[0].Motivo, "ID NF: 1  -  Rejeicao: Informado NCM inexistente");
+    EXPECT_EQ(banco.Nota()[0].AsString(), "1");
+    EXPECT_EQ(banco.Nota()[5].AsString(), "2");
+  }
+  TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+  Prepara(run, Sefaz());
+  EXPECT_TRUE(run.ReenviaFSDA(1).empty());
+  const TRow nota = banco.Nota();
+  EXPECT_EQ(nota[0].AsString(), "1");
+  EXPECT_EQ(nota[5].AsString(), "2");
+  EXPECT_EQ(nota[3].AsString(), k);
+  EXPECT_EQ(nota[4].AsString(), "135260000000042");
+  EXPECT_NE(nota[6].AsString().find("<nfeProc"), std::string::npos);
+  const auto envios = Sefaz().Requisicoes("enviNFe");
+  ASSERT_EQ(envios.size(), 2u);
+  EXPECT_NE(envios[1].Corpo.find("Id=\"NFe" + k + "\""), std::string::npos);
+  EXPECT_NE(envios[1].Corpo.find("<xJust>Sefaz fora do ar desde as 9 horas</xJust>"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(banco.pasta.Folder() / "NFe" / kCNPJ / (k + "-NF-e.xml")));
+  EXPECT_TRUE(fs::exists(banco.pasta.Folder() / "copias-danfe" / (k + "-nfe.pdf")));
+  EXPECT_EQ(banco.ArgumentosLumeport(), "[1]\n[1]\n[-]\n[FALSE]\n");
+  // once authorised it is not sent again
+  const auto erros = run.ReenviaFSDA(1);
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].Motivo,
+            "ID NF: 1  -  A NF-e não é uma NF-e emitida em contingência FS-DA à espera do envio.");
+}
+
 }  // namespace

@@ -112,11 +112,16 @@ TfrmEmitirNFe::TfrmEmitirNFe(Tdm& dm, std::vector<int64_t> idsNF, QWidget* paren
   btnFechar = new QPushButton("Fechar");
   btnFechar->setObjectName("btnFechar");
   btnFechar->setMinimumWidth(100);
+  btnEnviarNFe = new QPushButton("Enviar NF-e FS-DA");
+  btnEnviarNFe->setObjectName("btnEnviarNFe");
+  btnEnviarNFe->setVisible(false);
   botoes->addWidget(btnEmitir);
+  botoes->addWidget(btnEnviarNFe);
   botoes->addWidget(btnFechar);
   raiz->addLayout(botoes);
 
   connect(btnEmitir, &QPushButton::clicked, this, [this] { btnEmitirClick(); });
+  connect(btnEnviarNFe, &QPushButton::clicked, this, [this] { btnEnviarNFeClick(); });
   connect(btnFechar, &QPushButton::clicked, this, [this] { reject(); });
   connect(btnFecharTitulo, &QPushButton::clicked, this, [this] { reject(); });
   connect(gridEmissaoNFe, &QTableWidget::cellDoubleClicked, this,
@@ -212,7 +217,7 @@ void TfrmEmitirNFe::Setaguarde(bool ligado) {
 }
 
 void TfrmEmitirNFe::btnEmitirClick() {
-  if (executando_ || concluida_) return;
+  if (executando_ || concluida_ || reenvio_) return;
   Setaguarde(true);
   btnEmitir->setEnabled(false);
   btnFechar->setEnabled(false);
@@ -230,6 +235,32 @@ void TfrmEmitirNFe::btnEmitirClick() {
       return;
     }
   }
+  Inicia(false, tipo, justificativa);
+}
+
+void TfrmEmitirNFe::PreparaEmissaoFSDA() {
+  reenvio_ = true;
+  cbTipoEmissao->setCurrentIndex(0);
+  cbTipoEmissao->setEnabled(false);
+  btnEmitir->setVisible(false);
+  btnEnviarNFe->setVisible(true);
+}
+
+int TfrmEmitirNFe::ChamaFormEmissaoFSDA() {
+  PreparaEmissaoFSDA();
+  return exec();
+}
+
+void TfrmEmitirNFe::btnEnviarNFeClick() {
+  if (executando_ || concluida_ || ids_.size() != 1) return;
+  Setaguarde(true);
+  btnEnviarNFe->setEnabled(false);
+  btnFechar->setEnabled(false);
+  btnFecharTitulo->setEnabled(false);
+  Inicia(true, tpNFeEmissao::tpnfeNormal, "");
+}
+
+void TfrmEmitirNFe::Inicia(bool reenvio, tpNFeEmissao tipo, const std::string& justificativa) {
   Gauge1->setMaximum(static_cast<int>(ids_.size()));
   Gauge1->setValue(0);
   // detached from its data while the run goes on
@@ -241,7 +272,7 @@ void TfrmEmitirNFe::btnEmitirClick() {
   const std::string empresa = dm_.idEmpresa.empty() ? idEmpresa : dm_.idEmpresa;
   const std::vector<int64_t> ids = ids_;
   auto prepara = PreparaEmissao;
-  worker_ = std::thread([this, caminho, empresa, ids, tipo, justificativa, prepara] {
+  worker_ = std::thread([this, caminho, empresa, ids, tipo, justificativa, prepara, reenvio] {
     std::vector<TErroEmissao> erros;
     try {
       TEmissaoNFe run(caminho, empresa);
@@ -250,7 +281,7 @@ void TfrmEmitirNFe::btnEmitirClick() {
             this, [this, atual, total, id] { Progresso(atual, total, id); }, Qt::QueuedConnection);
       };
       if (prepara) prepara(run);
-      erros = run.Executa(ids, tipo, justificativa);
+      erros = reenvio ? run.ReenviaFSDA(ids.at(0)) : run.Executa(ids, tipo, justificativa);
     } catch (const std::exception& e) {
       erros.push_back({0, e.what()});
     } catch (...) {
@@ -279,9 +310,19 @@ void TfrmEmitirNFe::Completa(std::vector<TErroEmissao> erros) {
   btnFecharTitulo->setEnabled(true);
   // a screen runs once
   btnEmitir->setEnabled(false);
+  btnEnviarNFe->setEnabled(false);
   for (const auto& e : erros_)
     if (e.idNF == 0) TMensagem::Atencao(e.Motivo, TMsgIcone::miErro);
-  if (erros_.empty())
+  if (reenvio_) {
+    if (erros_.empty())
+      TMensagem::Exibe(TMensagem::kConfirmacao, "Processo concluído.\rNFe enviado com sucesso.",
+                       TMsgIcone::miInformacao);
+    else
+      TMensagem::Exibe(TMensagem::kConfirmacao,
+                       "Processo concluído. \rAlgumas NF-e podem não ter sido emitidas.\r"
+                       "Verifique os erros clicando 2x sobre o registro.",
+                       TMsgIcone::miAviso);
+  } else if (erros_.empty())
     TMensagem::Exibe(TMensagem::kConfirmacao, "Processo concluído.\rNF-e enviado com sucesso.",
                      TMsgIcone::miInformacao);
   else

@@ -8,6 +8,9 @@
 // Use (the management grid's "Emitir"):
 //   TfrmEmitirNFe f(dm, idsMarcados);
 //   f.exec();
+// and, for the one invoice issued in FS-DA that is to be sent to SEFAZ now:
+//   TfrmEmitirNFe f(dm, {idNF});
+//   f.ChamaFormEmissaoFSDA();
 // The screen runs once; it cannot be closed while the run is going on. The worker never touches
 // the screen's data: it reports through queued calls on the interface thread.
 
@@ -36,11 +39,16 @@ class TfrmEmitirNFe : public QDialog {
   QLabel *lblTitulo, *lblEmpresaAtiva, *pnHomologacao, *lblTipoEmissao, *lblInfo2;
   QComboBox* cbTipoEmissao;
   QTableWidget* gridEmissaoNFe;
-  QPushButton *btnEmitir, *btnFechar, *btnFecharTitulo;
+  QPushButton *btnEmitir, *btnEnviarNFe, *btnFechar, *btnFecharTitulo;
   QWidget* pnCarregando2;
   QProgressBar* Gauge1;
 
   void btnEmitirClick();
+  // Re-send mode: the type stays "Normal", "Enviar NF-e FS-DA" takes the place of "Emitir NF-e";
+  // shows the screen modally.
+  int ChamaFormEmissaoFSDA();
+  void PreparaEmissaoFSDA();
+  void btnEnviarNFeClick();
   void gridEmissaoNFeDblClick(int linha);
   // Reasons of the run for one invoice.
   std::vector<std::string> FiltraErros(int64_t idNF) const;
@@ -64,6 +72,7 @@ class TfrmEmitirNFe : public QDialog {
   void Setaguarde(bool ligado);
   void Progresso(int atual, int total, int64_t idNF);
   void Completa(std::vector<TErroEmissao> erros);
+  void Inicia(bool reenvio, tpNFeEmissao tipo, const std::string& justificativa);
 
   Tdm& dm_;
   std::vector<int64_t> ids_;
@@ -71,4 +80,5 @@ class TfrmEmitirNFe : public QDialog {
   std::thread worker_;
   bool executando_ = false;
   bool concluida_ = false;
+  bool reenvio_ = false;
 };

@@ -157,6 +157,36 @@ TEST_F(TelaEmissaoTest, AContingencyWithoutJustificationStopsBeforeAnyInvoice) {
   EXPECT_TRUE(Sefaz().Requisicoes().empty());
 }
 
+TEST_F(TelaEmissaoTest, TheFsdaResendModeSendsTheOneInvoice) {
+  const std::string k = Chave(42, 5);
+  TBancoEmissao banco;
+  {
+    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+    Prepara(run, Sefaz());
+    ASSERT_TRUE(
+        run.Executa({1}, tpNFeEmissao::tpnfeFSDA, "Sefaz fora do ar desde as 9 horas").empty());
+  }
+  Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
+  Sefaz().Responder("consReciNFe",
+                    {TRespostaSefaz::ComCorpo(RetConsReci(
+                        104, "Lote processado",
+                        ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
+  TfrmEmitirNFe f(*banco.dm, {1});
+  f.PreparaEmissao = [this](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
+  f.PreparaEmissaoFSDA();
+  f.show();
+  EXPECT_FALSE(f.btnEmitir->isVisible());
+  EXPECT_TRUE(f.btnEnviarNFe->isVisible());
+  EXPECT_FALSE(f.cbTipoEmissao->isEnabled());
+  EXPECT_EQ(f.cbTipoEmissao->currentText().toStdString(), "Normal");
+  f.btnEnviarNFe->click();
+  ASSERT_TRUE(Espera([&] { return f.Concluida(); }));
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Processo concluído.\rNFe enviado com sucesso.");
+  EXPECT_EQ(banco.Nota()[4].AsString(), "135260000000042");
+  EXPECT_FALSE(f.btnEnviarNFe->isEnabled());
+}
+
 TEST(JustificativaContingenciaTest, FifteenToTwoHundredFiftySixCharacters) {
   struct Caso {
     const char* name;

@@ -291,7 +291,12 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
       const int cStat = ws.Consulta().cStat;
       if (cStat != 217) {
         const int cProt = ws.Consulta().protNFe().cStat;
-        Desfecho(c, idNF, nota, cProt != 0 ? cProt : cStat,
+        // the outcome belongs to the type it was sent with, not to today's choice
+        TContexto enviada = c;
+        const std::string tipoGravado = linhas[0][3].AsString();
+        if (tipoGravado.size() == 1 && tipoGravado[0] >= '1' && tipoGravado[0] <= '4')
+          enviada.tipo = static_cast<tpNFeEmissao>(tipoGravado[0] - '1');
+        Desfecho(enviada, idNF, nota, cProt != 0 ? cProt : cStat,
                  ws.Consulta().XMotivo + "\r" + ws.Consulta().protNFe().xMotivo);
         return;
       }

@@ -6,6 +6,7 @@
 #include "app/core/ucadNCM.h"
 #include "app/core/ucadUnidade.h"
 #include "app/core/ucadcfop.h"
+#include "app/core/ucadempresa.h"
 #include "app/core/ucadmunicipio.h"
 #include "app/core/ucadobservacoes.h"
 #include "app/core/ucadoperacaofiscal.h"
@@ -29,6 +30,17 @@ std::function<void()> Abre(T*& referencia) {
 }  // namespace
 
 void RegistraCadastros(tessalynfe::TfrmPrincipal& p) {
+  // also what "Cadastrar Empresa" of the company selection opens
+  p.RegistraTela(p.acCadempresa, [] {
+    if (dm) {
+      TfrmCadEmpresa f(*dm);
+      frmCadEmpresa = &f;
+      struct TLimpa {
+        ~TLimpa() { frmCadEmpresa = nullptr; }
+      } limpa;
+      f.exec();
+    }
+  });
   p.RegistraTela(p.acCadUsuario, Abre(frmCadUsuario));
   p.RegistraTela(p.acCadOperacaoFiscal, Abre(frmCadOperacaoFiscal));
   p.RegistraTela(p.acCadOrigemMercadoria, Abre(frmCadStbOrigemMercadoria));

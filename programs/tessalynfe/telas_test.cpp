@@ -30,6 +30,7 @@
 #include "app/core/acClassUsuario.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/ucadempresa.h"
 #include "app/core/uconfigbase.h"
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
@@ -106,6 +107,13 @@ const std::vector<TTela>& Telas() {
        }},
       {"TfrmConfigBase", [](TAmbiente& a) { return std::make_unique<TfrmConfigBase>(a.Dm()); }},
       {"TfrmSobre", [](TAmbiente&) { return std::make_unique<tessalynfe::TfrmSobre>(); }},
+      {"TfrmCadEmpresa (dados)",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmCadEmpresa>(a.Dm());
+         f->show();
+         f->btnAlterarClick();
+         return f;
+       }},
       {"TfrmPrincipal",
        [](TAmbiente&) {
          auto f = std::make_unique<tessalynfe::TfrmPrincipal>();

@@ -65,16 +65,6 @@ void ColunasEmpresa(TClientDataSet& d) {
       f->Visible = true;
       f->DisplayLabel = titulo;
     }
-  if (TField* f = d.FindField("EMP_SITUACAO"))
-    f->OnGetText = [](const TField& fl) {
-      const std::string v = fl.AsString();
-      return v == "A" ? std::string("Ativo") : v == "I" ? std::string("Inativo") : v;
-    };
-  if (TField* f = d.FindField("EMP_CNPJ"))
-    f->OnGetText = [](const TField& fl) {
-      const std::string v = fl.AsString();
-      return ec::Digitos(v).size() == 14 ? TacUtils::MascaraCNPJ(v) : v;
-    };
 }
 
 }  // namespace

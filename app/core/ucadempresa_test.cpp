@@ -56,8 +56,6 @@ TEST_F(CadEmpresaTest, OpensWithItsCaptionsAndListsEveryCompany) {
   emit f->cbFiltro->activated(f->cbFiltro->currentIndex());
   ASSERT_EQ(f->DataSet().RecordCount(), 1);
   EXPECT_EQ(f->DataSet().FieldByName("EMP_RAZAO").AsString(), "Inativa SA");
-  EXPECT_EQ(f->DataSet().FieldByName("EMP_CNPJ").DisplayText(), "12.345.678/0001-95");
-  EXPECT_EQ(f->DataSet().FieldByName("EMP_SITUACAO").DisplayText(), "Inativo");
 }
 
 TEST_F(CadEmpresaTest, SaveChecksInOrderAndStoresTheDigits) {

@@ -7,6 +7,7 @@
 #include "app/core/ucadUnidade.h"
 #include "app/core/ucadcfop.h"
 #include "app/core/ucadempresa.h"
+#include "app/core/ucadlocalretirada.h"
 #include "app/core/ucadmunicipio.h"
 #include "app/core/ucadobservacoes.h"
 #include "app/core/ucadoperacaofiscal.h"
@@ -14,6 +15,7 @@
 #include "app/core/ucadstbipi.h"
 #include "app/core/ucadstborigemmercadoria.h"
 #include "app/core/ucadstbpiscofins.h"
+#include "app/core/ucadtransportadora.h"
 #include "app/core/ucaduf.h"
 #include "app/core/ucadusuario.h"
 #include "app/core/udm.h"
@@ -41,6 +43,8 @@ void RegistraCadastros(tessalynfe::TfrmPrincipal& p) {
       f.exec();
     }
   });
+  p.RegistraTela(p.acCadTransportadora, Abre(frmCadTransportadora));
+  p.RegistraTela(p.acCadLocRetirada, Abre(frmCadLocalRetirada));
   p.RegistraTela(p.acCadUsuario, Abre(frmCadUsuario));
   p.RegistraTela(p.acCadOperacaoFiscal, Abre(frmCadOperacaoFiscal));
   p.RegistraTela(p.acCadOrigemMercadoria, Abre(frmCadStbOrigemMercadoria));

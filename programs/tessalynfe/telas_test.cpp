@@ -31,6 +31,8 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
 #include "app/core/ucadempresa.h"
+#include "app/core/ucadlocalretirada.h"
+#include "app/core/ucadtransportadora.h"
 #include "app/core/uconfigbase.h"
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
@@ -107,6 +109,20 @@ const std::vector<TTela>& Telas() {
        }},
       {"TfrmConfigBase", [](TAmbiente& a) { return std::make_unique<TfrmConfigBase>(a.Dm()); }},
       {"TfrmSobre", [](TAmbiente&) { return std::make_unique<tessalynfe::TfrmSobre>(); }},
+      {"TfrmCadTransportadora (dados)",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmCadTransportadora>(a.Dm());
+         f->show();
+         f->btnNovoClick();
+         return f;
+       }},
+      {"TfrmCadLocalRetirada (dados)",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmCadLocalRetirada>(a.Dm());
+         f->show();
+         f->btnNovoClick();
+         return f;
+       }},
       {"TfrmCadEmpresa (dados)",
        [](TAmbiente& a) {
          auto f = std::make_unique<TfrmCadEmpresa>(a.Dm());

@@ -61,6 +61,25 @@ void PoeTexto(TClientDataSet& cds, const std::string& campo, const std::string& 
   f.SetAsString(v.toStdString());
 }
 
+void AplicaEnderecos(const std::vector<TZUZaEndereco>& enderecos, const TAlvoEndereco& a) {
+  for (const auto& e : enderecos) {
+    PoeTexto(*a.cds, a.Logradouro, e.Logradouro);
+    PoeTexto(*a.cds, a.Complemento, e.Complemento);
+    PoeTexto(*a.cds, a.Bairro, e.Bairro);
+    const int iUF = LocalizaUF(a.cbUF, e.UF);
+    if (iUF >= 0) {
+      a.cbUF->setCurrentIndex(iUF);
+      if (!a.UF.empty())
+        a.cds->FieldByName(a.UF).SetAsString(a.cbUF->itemData(iUF).toString().toStdString());
+      if (a.UFChange) a.UFChange();
+    }
+    const int iMun = LocalizaMunicipio(a.cbMunicipio, e.Municipio);
+    if (iMun >= 0)
+      a.cds->FieldByName(a.Municipio)
+          .SetAsString(a.cbMunicipio->itemData(iMun).toString().toStdString());
+  }
+}
+
 std::string Limpa(const std::string& texto) {
   std::string r;
   for (char c : texto)

@@ -4,7 +4,9 @@
 // a postal-code answer (accents and case ignored), the service chosen in the configuration and
 // the texts the answers write into the row (cut to the column's size).
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/core/ZUZaCEP.h"
 
@@ -27,6 +29,19 @@ int LocalizaMunicipio(const QComboBox* municipio, const std::string& nome);
 TZUZaCEPWebService ServicoConfigurado(Tdm& dm);
 // Writes a text into a column of the row being edited, cut to the column's size.
 void PoeTexto(TClientDataSet& cds, const std::string& campo, const std::string& valor);
+// Where a postal-code answer goes: the row's street, complement and district columns, the state
+// box (and the state column, when the register has one), the municipality box and column.
+// `UFChange` is the register's state change handler (it reloads the municipality box).
+struct TAlvoEndereco {
+  TClientDataSet* cds = nullptr;
+  std::string Logradouro, Complemento, Bairro, UF, Municipio;
+  QComboBox* cbUF = nullptr;
+  QComboBox* cbMunicipio = nullptr;
+  std::function<void()> UFChange;
+};
+// Applies every address in order (the last one wins); a state or municipality not found leaves
+// its box and column as they were.
+void AplicaEnderecos(const std::vector<TZUZaEndereco>& enderecos, const TAlvoEndereco& alvo);
 // The text without blanks, ".", "-" and "/".
 std::string Limpa(const std::string& texto);
 // The digits of a text.

@@ -269,8 +269,12 @@ void TfrmCadTransportadora::btnGravarClick() {
   if (Trim(cds.FieldByName("TRANS_RAZAO").AsString()).empty())
     Falha("edtRazaoSocial", "Informe a Razão Social antes de gravar.");
   auto* uf = static_cast<QComboBox*>(Controle("edtUF"));
-  if (TextoControle("edtUF") == "EX" && !Trim(TextoControle("edtCidade")).empty())
-    cds.FieldByName("TRANS_FK_UF").SetAsString(uf->currentData().toString().toStdString());
+  if (TextoControle("edtUF") == "EX") {
+    // abroad there is no municipality, whatever the box held before the state changed
+    cds.FieldByName("TRANS_FK_MUNICIPIO").Clear();
+    if (!Trim(TextoControle("edtCidade")).empty())
+      cds.FieldByName("TRANS_FK_UF").SetAsString(uf->currentData().toString().toStdString());
+  }
   const std::string doc = ec::Limpa(Trim(TextoControle("edtCNPJ")));
   if (!doc.empty()) {
     if (doc.size() < 14) {

@@ -6,6 +6,7 @@
 #include "app/core/ucadNCM.h"
 #include "app/core/ucadUnidade.h"
 #include "app/core/ucadcfop.h"
+#include "app/core/ucaddestinatario.h"
 #include "app/core/ucadempresa.h"
 #include "app/core/ucadlocalretirada.h"
 #include "app/core/ucadmunicipio.h"
@@ -20,6 +21,8 @@
 #include "app/core/ucadusuario.h"
 #include "app/core/udm.h"
 #include "app/core/ugrupoclientes.h"
+#include "app/received/TfrmConsultaCNPJEdge.h"
+#include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/uprincipal.h"
 
 namespace {
@@ -43,6 +46,15 @@ void RegistraCadastros(tessalynfe::TfrmPrincipal& p) {
       f.exec();
     }
   });
+  p.RegistraTela(p.acCadDestinatario, Abre(frmCadDestinatario));
+  // the recipient register's lookup at the tax authority, a screen of the received documents
+  TfrmCadDestinatario::ConsultaCNPJ = [](TfrmCadDestinatario& f, const std::string& cnpj) {
+    ExecutaSobreFundo([&f, &cnpj] {
+      TfrmConsultaCNPJEdge c(&f);
+      c.SetCNPJConsultar(cnpj);
+      c.exec();
+    });
+  };
   p.RegistraTela(p.acCadTransportadora, Abre(frmCadTransportadora));
   p.RegistraTela(p.acCadLocRetirada, Abre(frmCadLocalRetirada));
   p.RegistraTela(p.acCadUsuario, Abre(frmCadUsuario));

@@ -30,6 +30,7 @@
 #include "app/core/acClassUsuario.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/ucaddestinatario.h"
 #include "app/core/ucadempresa.h"
 #include "app/core/ucadlocalretirada.h"
 #include "app/core/ucadtransportadora.h"
@@ -39,6 +40,7 @@
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
 #include "app/core/utrocasenha.h"
+#include "app/received/TfrmConsultaCNPJEdge.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 #include "programs/tessalynfe/uprincipal.h"
@@ -109,6 +111,19 @@ const std::vector<TTela>& Telas() {
        }},
       {"TfrmConfigBase", [](TAmbiente& a) { return std::make_unique<TfrmConfigBase>(a.Dm()); }},
       {"TfrmSobre", [](TAmbiente&) { return std::make_unique<tessalynfe::TfrmSobre>(); }},
+      {"TfrmCadDestinatario (dados)",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmCadDestinatario>(a.Dm());
+         f->show();
+         f->btnNovoClick();
+         return f;
+       }},
+      {"TfrmConsultaCNPJEdge",
+       [](TAmbiente&) {
+         auto f = std::make_unique<TfrmConsultaCNPJEdge>();
+         f->SetCNPJConsultar("11.222.333/0001-81");
+         return f;
+       }},
       {"TfrmCadTransportadora (dados)",
        [](TAmbiente& a) {
          auto f = std::make_unique<TfrmCadTransportadora>(a.Dm());

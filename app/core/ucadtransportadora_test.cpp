@@ -222,3 +222,22 @@ TEST_F(CadTransportadoraTest, PickupPlaceRequiresItsAddressAndCarriesTheCompanyC
             "Brasil");
   EXPECT_EQ(Valor("select count(*) from local_retirada"), "1");
 }
+
+TEST_F(CadTransportadoraTest, DeletingAsksWithTheNamesAndNoKeepsTheCarrier) {
+  Exec(
+      "insert into transportadora (trans_id, trans_fk_empresa, trans_situacao, trans_razao, "
+      "trans_nome_fantasia) values (1, 5, 'A', 'Rápido Sul Ltda', 'Rápido')");
+  auto f = Abre();
+  ASSERT_EQ(f->DataSet().RecordCount(), 1);
+  const std::string pergunta =
+      "Deseja realmente excluir o registro selecionado?\rRazão Social: Rápido Sul Ltda\rNome "
+      "Fantasia: Rápido";
+  msgs_.Respostas = {TMsgResposta::mrNao};
+  f->btnExcluirClick();
+  EXPECT_EQ(msgs_.Exibidas.back().Texto, pergunta);
+  EXPECT_EQ(Valor("select count(*) from transportadora"), "1");
+  msgs_.Respostas = {TMsgResposta::mrSim};
+  f->btnExcluirClick();
+  EXPECT_EQ(msgs_.Exibidas.back().Texto, "Registro excluído com sucesso!");
+  EXPECT_EQ(Valor("select count(*) from transportadora"), "0");
+}

@@ -211,7 +211,9 @@ TEST(PrimeiraExecucao, NewDatabaseToTheMainWindowThroughTheCompanyRegister) {
   q.Open();
   ASSERT_EQ(q.RecordCount(), 1);
   EXPECT_EQ(q.Rows()[0][0].AsString(), "Avenida Brasil, 1500 - Zona 01 - Maringá 87013000");
-  if (x11) EXPECT_EQ(capturadas, 7);
+  if (x11) {
+    EXPECT_EQ(capturadas, 7);
+  }
   frmFundo = nullptr;
   delete dm;
   dm = nullptr;

@@ -88,8 +88,8 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
     btnMaximizar = Botao("btnMaximizar", "□", true);
     btnFechar = Botao("btnFechar", "X", true);
     for (auto* b : {btnMinimizar, btnMaximizar, btnFechar}) {
-      b->setStyleSheet("color: white;");
-      b->setFixedWidth(32);
+      // sized by the style sheet's box, so the narrow header buttons ask for no more than they get
+      b->setStyleSheet("QPushButton { color: white; border: none; padding: 2px 10px; }");
       h->addWidget(b, 0, Qt::AlignTop);
     }
     raiz->addWidget(cab);

@@ -164,7 +164,7 @@ class TfrmCadastro : public QDialog {
   void FormShow();
   virtual void btnNovoClick();
   virtual void btnAlterarClick();
-  void btnExcluirClick();
+  virtual void btnExcluirClick();
   virtual void btnAtualizarClick();
   virtual void btnGravarClick();
   virtual void btnCancelarClick();

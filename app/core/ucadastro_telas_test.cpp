@@ -13,6 +13,9 @@
 #include "app/core/ucadNCM.h"
 #include "app/core/ucadUnidade.h"
 #include "app/core/ucadcfop.h"
+#include "app/core/ucaddestinatario.h"
+#include "app/core/ucadempresa.h"
+#include "app/core/ucadlocalretirada.h"
 #include "app/core/ucadmunicipio.h"
 #include "app/core/ucadobservacoes.h"
 #include "app/core/ucadoperacaofiscal.h"
@@ -20,6 +23,7 @@
 #include "app/core/ucadstbipi.h"
 #include "app/core/ucadstborigemmercadoria.h"
 #include "app/core/ucadstbpiscofins.h"
+#include "app/core/ucadtransportadora.h"
 #include "app/core/ucaduf.h"
 #include "app/core/ucadusuario.h"
 #include "app/core/udm.h"
@@ -87,26 +91,36 @@ TEST(TelasCadastro, EveryFormShowsAllItsControls) {
               {"observacoes", Cria<TfrmCadObservacoes>},
               {"usuario", Cria<TfrmCadUsuario>},
               {"operacaofiscal", Cria<TfrmCadOperacaoFiscal>},
-              {"ncm", Cria<TfrmCadNCM>}};
+              {"ncm", Cria<TfrmCadNCM>},
+              {"empresa", Cria<TfrmCadEmpresa>},
+              {"transportadora", Cria<TfrmCadTransportadora>},
+              {"localretirada", Cria<TfrmCadLocalRetirada>},
+              {"destinatario", Cria<TfrmCadDestinatario>}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    auto f = r.cria(modulo);
-    f->show();
-    for (int aba = 0; aba < 2; ++aba) {
-      if (aba == 1) {
-        if (f->DataSet().IsEmpty())
-          f->btnNovoClick();
-        else
-          f->btnAlterarClick();
+    try {
+      msgs.Exibidas.clear();
+      auto f = r.cria(modulo);
+      f->show();
+      for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "box on opening: " << m.Texto;
+      for (int aba = 0; aba < 2; ++aba) {
+        if (aba == 1) {
+          if (f->DataSet().IsEmpty())
+            f->btnNovoClick();
+          else
+            f->btnAlterarClick();
+        }
+        f->layout()->activate();
+        const QSize minimo = f->minimumSizeHint();
+        EXPECT_GE(f->width(), minimo.width()) << "tab " << aba;
+        EXPECT_GE(f->height(), minimo.height()) << "tab " << aba;
+        if (captura)
+          f->grab().save(QString("%1/%2-%3.png").arg(captura, r.name, aba ? "dados" : "lista"));
       }
-      f->layout()->activate();
-      const QSize minimo = f->minimumSizeHint();
-      EXPECT_GE(f->width(), minimo.width()) << "tab " << aba;
-      EXPECT_GE(f->height(), minimo.height()) << "tab " << aba;
-      if (captura)
-        f->grab().save(QString("%1/%2-%3.png").arg(captura, r.name, aba ? "dados" : "lista"));
+      f->btnCancelarClick();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
     }
-    f->btnCancelarClick();
   }
   dm = nullptr;
   LimpaContexto();

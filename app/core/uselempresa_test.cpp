@@ -58,7 +58,9 @@ class SelEmpresaTest : public ::testing::Test {
         "insert into empresa (emp_id, emp_cnpj, emp_numero_registro, emp_razao, "
         "emp_fantasia, emp_regime_tributario, emp_situacao, emp_fk_municipio, emp_logo) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {TDBValue::Integer(id), TDBValue::Text("11222333000181"),
+        {TDBValue::Integer(id),
+         // one CNPJ per company, as the database demands
+         TDBValue::Text(id == 1 ? "11222333000181" : "1234567800" + std::to_string(1000 + id)),
          TDBValue::Text("R" + std::to_string(id)), TDBValue::Text(razao),
          TDBValue::Text("Fantasia " + razao), TDBValue::Text("S"), TDBValue::Text(situacao), mi,
          logo});

@@ -6,6 +6,9 @@
 #include "app/core/ucadNCM.h"
 #include "app/core/ucadUnidade.h"
 #include "app/core/ucadcfop.h"
+#include "app/core/ucaddestinatario.h"
+#include "app/core/ucadempresa.h"
+#include "app/core/ucadlocalretirada.h"
 #include "app/core/ucadmunicipio.h"
 #include "app/core/ucadobservacoes.h"
 #include "app/core/ucadoperacaofiscal.h"
@@ -13,10 +16,13 @@
 #include "app/core/ucadstbipi.h"
 #include "app/core/ucadstborigemmercadoria.h"
 #include "app/core/ucadstbpiscofins.h"
+#include "app/core/ucadtransportadora.h"
 #include "app/core/ucaduf.h"
 #include "app/core/ucadusuario.h"
 #include "app/core/udm.h"
 #include "app/core/ugrupoclientes.h"
+#include "app/received/TfrmConsultaCNPJEdge.h"
+#include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/uprincipal.h"
 
 namespace {
@@ -29,6 +35,28 @@ std::function<void()> Abre(T*& referencia) {
 }  // namespace
 
 void RegistraCadastros(tessalynfe::TfrmPrincipal& p) {
+  // also what "Cadastrar Empresa" of the company selection opens
+  p.RegistraTela(p.acCadempresa, [] {
+    if (dm) {
+      TfrmCadEmpresa f(*dm);
+      frmCadEmpresa = &f;
+      struct TLimpa {
+        ~TLimpa() { frmCadEmpresa = nullptr; }
+      } limpa;
+      f.exec();
+    }
+  });
+  p.RegistraTela(p.acCadDestinatario, Abre(frmCadDestinatario));
+  // the recipient register's lookup at the tax authority, a screen of the received documents
+  TfrmCadDestinatario::ConsultaCNPJ = [](TfrmCadDestinatario& f, const std::string& cnpj) {
+    ExecutaSobreFundo([&f, &cnpj] {
+      TfrmConsultaCNPJEdge c(&f);
+      c.SetCNPJConsultar(cnpj);
+      c.exec();
+    });
+  };
+  p.RegistraTela(p.acCadTransportadora, Abre(frmCadTransportadora));
+  p.RegistraTela(p.acCadLocRetirada, Abre(frmCadLocalRetirada));
   p.RegistraTela(p.acCadUsuario, Abre(frmCadUsuario));
   p.RegistraTela(p.acCadOperacaoFiscal, Abre(frmCadOperacaoFiscal));
   p.RegistraTela(p.acCadOrigemMercadoria, Abre(frmCadStbOrigemMercadoria));

@@ -30,6 +30,10 @@
 #include "app/core/acClassUsuario.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/ucaddestinatario.h"
+#include "app/core/ucadempresa.h"
+#include "app/core/ucadlocalretirada.h"
+#include "app/core/ucadtransportadora.h"
 #include "app/core/uconfigbase.h"
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
@@ -40,6 +44,7 @@
 #include "app/nfe/uinfodataemissaonfe.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
 #include "app/nfe/unfeocorrencias.h"
+#include "app/received/TfrmConsultaCNPJEdge.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 #include "programs/tessalynfe/uprincipal.h"
@@ -129,6 +134,40 @@ const std::vector<TTela>& Telas() {
          auto f = std::make_unique<TfrmNFeOcorrencias>();
          f->Carrega(
              {"ID NF: 7  -  Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso"});
+         return f;
+       }},
+      {"TfrmCadDestinatario (dados)",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmCadDestinatario>(a.Dm());
+         f->show();
+         f->btnNovoClick();
+         return f;
+       }},
+      {"TfrmConsultaCNPJEdge",
+       [](TAmbiente&) {
+         auto f = std::make_unique<TfrmConsultaCNPJEdge>();
+         f->SetCNPJConsultar("11.222.333/0001-81");
+         return f;
+       }},
+      {"TfrmCadTransportadora (dados)",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmCadTransportadora>(a.Dm());
+         f->show();
+         f->btnNovoClick();
+         return f;
+       }},
+      {"TfrmCadLocalRetirada (dados)",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmCadLocalRetirada>(a.Dm());
+         f->show();
+         f->btnNovoClick();
+         return f;
+       }},
+      {"TfrmCadEmpresa (dados)",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmCadEmpresa>(a.Dm());
+         f->show();
+         f->btnAlterarClick();
          return f;
        }},
       {"TfrmPrincipal",

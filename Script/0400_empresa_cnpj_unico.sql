@@ -1,0 +1,23 @@
+-- Empresas: um CNPJ (ou CPF) por empresa, guardado pelo banco. Um banco que já tem o mesmo
+-- documento em duas empresas fica sem a regra até ser corrigido (o cadastro recusa um repetido
+-- ao gravar de qualquer modo). Consulta o catálogo antes: o script pode ser aplicado de novo.
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'UQ_EMPRESA_CNPJ')
+      AND NOT EXISTS(SELECT 1 FROM EMPRESA E WHERE E.EMP_CNPJ IS NOT NULL
+                     GROUP BY E.EMP_CNPJ HAVING COUNT(*) > 1)) THEN
+    EXECUTE STATEMENT 'ALTER TABLE EMPRESA ADD CONSTRAINT UQ_EMPRESA_CNPJ UNIQUE (EMP_CNPJ)';
+END^
+
+-- Endereço de entrega: no máximo uma linha por destinatário, achada de novo por ele.
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'UQ_DEST_LOC_ENTREGA_DEST')
+      AND NOT EXISTS(SELECT 1 FROM DESTINATARIO_LOC_ENTREGA L WHERE L.DLOCENT_FK_DESTINATARIO IS NOT NULL
+                     GROUP BY L.DLOCENT_FK_DESTINATARIO HAVING COUNT(*) > 1)) THEN
+    EXECUTE STATEMENT 'ALTER TABLE DESTINATARIO_LOC_ENTREGA ADD CONSTRAINT UQ_DEST_LOC_ENTREGA_DEST UNIQUE (DLOCENT_FK_DESTINATARIO)';
+END^
+
+SET TERM ; ^

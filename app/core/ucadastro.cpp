@@ -215,7 +215,7 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
           }
           m->setReadOnly(!Editando(*def_.cds));
         };
-        memoListener_ = def_.cds->AddListener([mostra](TDataEvent) { mostra(); });
+        memoListeners_.push_back(def_.cds->AddListener([mostra](TDataEvent) { mostra(); }));
         connect(m, &QPlainTextEdit::textChanged, this, [this, m, campo, tamanho] {
           if (!Editando(*def_.cds)) return;
           QString t = m->toPlainText();
@@ -314,7 +314,7 @@ void TfrmCadastro::LigaGrade() {
 
 TfrmCadastro::~TfrmCadastro() {
   dm_.RemoveBotoes(*def_.cds);
-  if (memoListener_) def_.cds->RemoveListener(memoListener_);
+  for (int id : memoListeners_) def_.cds->RemoveListener(id);
 }
 
 QWidget* TfrmCadastro::Controle(const std::string& nome) const {

@@ -41,8 +41,16 @@ bool Duplicado(const std::string& erro) {
          u.find("KEY VIOLATION") != std::string::npos;
 }
 
-QPushButton* Botao(const char* nome, const char* titulo, bool plano) {
-  auto* b = new QPushButton(QString::fromUtf8(titulo));
+// The header's window buttons are as narrow as their one-character caption.
+class TBotaoJanela : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  QSize sizeHint() const override { return {32, QPushButton::sizeHint().height()}; }
+};
+
+QPushButton* Botao(const char* nome, const char* titulo, bool plano, bool janela = false) {
+  QPushButton* b = janela ? new TBotaoJanela(QString::fromUtf8(titulo))
+                          : new QPushButton(QString::fromUtf8(titulo));
   b->setObjectName(nome);
   b->setAutoDefault(false);
   b->setFlat(plano);
@@ -84,9 +92,9 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
     textos->addWidget(lblTitulo);
     textos->addWidget(lblEmpresaAtiva);
     h->addLayout(textos, 1);
-    btnMinimizar = Botao("btnMinimizar", "_", true);
-    btnMaximizar = Botao("btnMaximizar", "□", true);
-    btnFechar = Botao("btnFechar", "X", true);
+    btnMinimizar = Botao("btnMinimizar", "_", true, true);
+    btnMaximizar = Botao("btnMaximizar", "□", true, true);
+    btnFechar = Botao("btnFechar", "X", true, true);
     for (auto* b : {btnMinimizar, btnMaximizar, btnFechar}) {
       b->setStyleSheet("color: white;");
       b->setFixedWidth(32);

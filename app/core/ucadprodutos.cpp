@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -39,11 +40,19 @@ namespace {
 
 using TT = TTipoControle;
 
+// The "..." pick buttons beside the lookups are as narrow as their caption.
+class TBotaoPesquisa : public QPushButton {
+ public:
+  TBotaoPesquisa() : QPushButton("...") {}
+  QSize sizeHint() const override { return {32, QPushButton::sizeHint().height()}; }
+};
+
 const char* kMsgCodigoDuplicado = "Já existe um produto cadastro com o código informado.";
 
 const char* kSelect =
     "select p.*, n.ncm_codigo, n.ncm_nome, u.und_descricao, u.und_sigla, o.stborigem_codigo, "
-    "o.stborigem_descricao, g.sgi_codigo, g.sgi_descricao, cast(null as char(1)) as selecionar "
+    "o.stborigem_descricao, g.sgi_codigo, g.sgi_descricao, cast(null as char(1)) as selecionar, "
+    "case p.prod_situacao when 'A' then 'Ativo' when 'I' then 'Inativo' end as situacao "
     "from produtos p left outer join ncm n on(n.ncm_id = p.prod_fk_ncm) left outer join unidade u "
     "on(u.und_id = p.prod_fk_unidade) left outer join situacao_trib_origem o on(o.stborigem_codigo "
     "= p.prod_fk_origem_mercadoria) left outer join sped_genero_item g on(g.sgi_codigo = "
@@ -262,8 +271,15 @@ TfrmCadProdutos::TfrmCadProdutos(Tdm& dm, QWidget* parent)
   auto comPesquisa = [&](const char* controle, QPushButton*& b, const char* nome) {
     auto* h = new QHBoxLayout;
     h->addWidget(Controle(controle), 1);
-    b = botao(nome, "...");
+    b = new TBotaoPesquisa;
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
     b->setFixedWidth(32);
+    if (auto* c = qobject_cast<QComboBox*>(Controle(controle))) {
+      // long descriptions must not widen the page: the list shows them whole
+      c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      c->setMinimumContentsLength(24);
+    }
     h->addWidget(b);
     return h;
   };
@@ -290,6 +306,9 @@ TfrmCadProdutos::TfrmCadProdutos(Tdm& dm, QWidget* parent)
   f1->addRow("NCM", comPesquisa("edtNCM", btnPesquisaNCM, "btnPesquisaNCM"));
   f1->addRow("Código Cest", Controle("edtCodCest"));
   f1->addRow("Gênero", Controle("edtGenero"));
+  static_cast<QComboBox*>(Controle("edtGenero"))
+      ->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  static_cast<QComboBox*>(Controle("edtGenero"))->setMinimumContentsLength(24);
   f1->addRow("Unidade", comPesquisa("edtUnidade", btnPesqUnidade, "btnPesqUnidade"));
   f1->addRow("Unidade Tributável (Exportação)",
              comPesquisa("edtUndiadeTributavel", btnPesquisaUnidadeTributavel,
@@ -330,7 +349,8 @@ TfrmCadProdutos::TfrmCadProdutos(Tdm& dm, QWidget* parent)
   auto* vf = new QVBoxLayout(tsFCP);
   gridFCP = new QTableView;
   gridFCP->setObjectName("gridFCP");
-  gridFCP->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  gridFCP->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   gridFCP->horizontalHeader()->setStretchLastSection(true);
   gridFCP->verticalHeader()->hide();
   vf->addWidget(gridFCP);
@@ -374,13 +394,14 @@ TfrmCadProdutos::TfrmCadProdutos(Tdm& dm, QWidget* parent)
   gridLote->verticalHeader()->hide();
   vm->addWidget(gridLote, 1);
 
-  // "Detalhamento Combustível": kept hidden, stores nothing
-  pagina(tsCombustivel, "tsCombustivel", "Detalhamento Combustível");
+  // "Detalhamento Combustível": never shown, stores nothing
+  tsCombustivel = new QWidget(tsDados);
+  tsCombustivel->setObjectName("tsCombustivel");
+  tsCombustivel->hide();
   auto* fc = new QFormLayout(tsCombustivel);
   fc->addRow("Código ANP", Controle("edtCodigoANP"));
   fc->addRow("Código Autorização", Controle("edtCodigoAutorizacao"));
   fc->addRow("Percentual Gás Natural", Controle("edtPercentualGasNatural"));
-  pgcDados->setTabVisible(pgcDados->indexOf(tsCombustivel), false);
   pgcDados->setTabVisible(pgcDados->indexOf(tsMedicamento), false);
 
   CarregaListas();
@@ -441,7 +462,7 @@ TfrmCadProdutos::~TfrmCadProdutos() {
 
 void TfrmCadProdutos::ColunasLista() {
   TClientDataSet& d = dm_.cdsProduto;
-  const std::map<std::string, std::string> visiveis = {{"PROD_SITUACAO", "Situação"},
+  const std::map<std::string, std::string> visiveis = {{"SITUACAO", "Situação"},
                                                        {"PROD_ID", "ID"},
                                                        {"PROD_CODIGO", "Código"},
                                                        {"PROD_DESCRICAO", "Descrição"},
@@ -454,11 +475,6 @@ void TfrmCadProdutos::ColunasLista() {
     f.Visible =
         it != visiveis.end() && (f.FieldName() != "SELECIONAR" || multi_ || clienteEspecifico);
     if (it != visiveis.end()) f.DisplayLabel = it->second;
-    if (f.FieldName() == "PROD_SITUACAO")
-      f.OnGetText = [](const TField& x) {
-        const std::string v = x.AsString();
-        return v == "A" ? std::string("Ativo") : v == "I" ? std::string("Inativo") : v;
-      };
   }
 }
 
@@ -537,6 +553,15 @@ void TfrmCadProdutos::btnAtualizarClick() {
   grid->setModel(m.get());
   marcas_ = std::move(m);
   LigaGrade();
+  // the list reads: status, key, code, description, bar code, NCM (the tick column last)
+  const char* ordem[] = {"SITUACAO",       "PROD_ID",   "PROD_CODIGO",
+                         "PROD_DESCRICAO", "PROD_CEAN", "NCM_CODIGO"};
+  QHeaderView* h = grid->horizontalHeader();
+  for (int destino = 0; destino < 6; ++destino)
+    for (int c = 0; c < model_->columnCount(); ++c)
+      if (TField* f = model_->FieldOfColumn(c); f && f->FieldName() == ordem[destino])
+        h->moveSection(h->visualIndex(c), destino);
+  grid->resizeColumnsToContents();
   if (!DataSet().IsEmpty()) grid->selectRow(DataSet().RecNo() - 1);
 }
 
@@ -576,6 +601,13 @@ void TfrmCadProdutos::CarregaFCP(int64_t idProduto) {
   f.FieldByName("PRODFCP_ALIQUOTA").DisplayLabel = "Alíquota %";
   modelFCP_ = std::make_unique<TDataSetModel>(f);
   gridFCP->setModel(modelFCP_.get());
+  for (int c = 0; c < modelFCP_->columnCount(); ++c)
+    if (modelFCP_->FieldOfColumn(c)->FieldName() == "UF_SIGLA")
+      gridFCP->horizontalHeader()->moveSection(gridFCP->horizontalHeader()->visualIndex(c), 0);
+  gridFCP->horizontalHeader()->setStretchLastSection(false);
+  gridFCP->resizeColumnsToContents();
+  gridFCP->setColumnWidth(0, std::max(gridFCP->columnWidth(0), 120));
+  gridFCP->setColumnWidth(1, std::max(gridFCP->columnWidth(1), 120));
 }
 
 void TfrmCadProdutos::CarregaLotes(int64_t idProduto) {
@@ -602,6 +634,7 @@ void TfrmCadProdutos::CarregaLotes(int64_t idProduto) {
     l.FieldByName(d).OnGetText = [](const TField& f) { return TextoData(f.Value()); };
   modelLote_ = std::make_unique<TDataSetModel>(l);
   gridLote->setModel(modelLote_.get());
+  gridLote->resizeColumnsToContents();
   LimpaLote();
 }
 

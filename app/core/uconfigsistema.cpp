@@ -35,6 +35,15 @@ namespace {
 
 const char* kPirelmo = "Pirelmo";
 
+// "CN=..." of a distinguished name ("C=BR, O=..., CN=NAME:CNPJ"); the whole name without one.
+std::string NomeComum(const std::string& dn) {
+  size_t p = dn.find("CN=");
+  if (p == std::string::npos) return dn;
+  p += 3;
+  size_t fim = dn.find(", ", p);
+  return dn.substr(p, fim == std::string::npos ? std::string::npos : fim - p);
+}
+
 using TItens = std::vector<std::pair<std::string, std::string>>;
 const TItens kSimNao = {{"SIM", "S"}, {"NÃO", "N"}};
 const TItens kAmbiente = {{"Homologação", "H"}, {"Produção", "P"}};
@@ -625,7 +634,7 @@ TfrmSelecionaCertificado::TfrmSelecionaCertificado(const std::vector<TCertificad
   gridCertificados = new QTableWidget(static_cast<int>(lista_.size()), 5);
   gridCertificados->setObjectName("gridCertificados");
   gridCertificados->setHorizontalHeaderLabels(
-      {"Nome", "CNPJ", "Emissor", "Validade", "Número de Série"});
+      {"Nome", "CNPJ", "Validade", "Número de Série", "Emissor"});
   gridCertificados->setSelectionBehavior(QAbstractItemView::SelectRows);
   gridCertificados->setSelectionMode(QAbstractItemView::SingleSelection);
   gridCertificados->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -634,9 +643,13 @@ TfrmSelecionaCertificado::TfrmSelecionaCertificado(const std::vector<TCertificad
   for (size_t i = 0; i < lista_.size(); ++i) {
     const auto& c = lista_[i];
     int col = 0;
-    for (const std::string* t : {&c.Subject, &c.CNPJ, &c.Emissor, &c.Validade, &c.NumeroSerie})
-      gridCertificados->setItem(static_cast<int>(i), col++,
-                                new QTableWidgetItem(QString::fromStdString(*t)));
+    // the common names; the whole names show as the cells' tips
+    for (const std::string* t : {&c.Subject, &c.CNPJ, &c.Validade, &c.NumeroSerie, &c.Emissor}) {
+      auto* item = new QTableWidgetItem(
+          QString::fromStdString(t == &c.Subject || t == &c.Emissor ? NomeComum(*t) : *t));
+      item->setToolTip(QString::fromStdString(*t));
+      gridCertificados->setItem(static_cast<int>(i), col++, item);
+    }
   }
   gridCertificados->resizeColumnsToContents();
   if (!lista_.empty()) gridCertificados->selectRow(0);

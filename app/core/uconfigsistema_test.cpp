@@ -449,13 +449,15 @@ TEST_F(ConfigSistemaTest, SelecionarListsTheStoreAndStoresTheChosenSerial) {
           linhas.push_back(l);
         }
         for (int r = 0; r < g->rowCount(); ++r)
-          if (g->item(r, 4)->text() == "0A0201") g->selectRow(r);
+          if (g->item(r, 3)->text() == "0A0201") g->selectRow(r);
+        if (const char* captura = std::getenv("TESSALY_CAPTURA"))
+          d.grab().save(QString("%1/selecionar-certificado.png").arg(captura));
         d.btnOK->click();
       },
       viu);
   f.btnSelecionarCertificado->click();
   ASSERT_TRUE(viu);
-  std::sort(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a[4] < b[4]; });
+  std::sort(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a[3] < b[3]; });
   ASSERT_EQ(linhas.size(), 3u);
   struct Row {
     const char* serie;
@@ -463,12 +465,16 @@ TEST_F(ConfigSistemaTest, SelecionarListsTheStoreAndStoresTheChosenSerial) {
   } rows[] = {{"0A0201", "11222333000181"}, {"3344", "11444777000161"}, {"7F1E", "11444777000161"}};
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(rows[i].serie);
-    EXPECT_EQ(linhas[i][4], rows[i].serie);
+    EXPECT_EQ(linhas[i][3], rows[i].serie);
     EXPECT_EQ(linhas[i][1], rows[i].cnpj);
-    EXPECT_NE(linhas[i][2].find("AC TESSALY RFB G5"), std::string::npos) << linhas[i][2];
-    EXPECT_EQ(linhas[i][3].size(), 10u) << linhas[i][3];
+    EXPECT_EQ(linhas[i][4], "AC TESSALY RFB G5");
+    EXPECT_EQ(linhas[i][2].size(), 10u) << linhas[i][2];
   }
-  EXPECT_NE(linhas[0][0].find("MERCADO EXEMPLO LTDA:11222333000181"), std::string::npos);
+  EXPECT_EQ(linhas[0][0], "MERCADO EXEMPLO LTDA:11222333000181");
+  EXPECT_EQ(linhas[1][0], "OUTRA EMPRESA SA:11444777000161");
+  // the expiry as the certificate holds it ("notAfter=Dec 15 10:00:00 2028 GMT")
+  const std::string fim = teste::CampoX509(teste::Certificados().EmpresaCrt, "-enddate");
+  EXPECT_EQ(linhas[0][2].substr(6), fim.substr(fim.size() - 8, 4)) << fim;
   EXPECT_EQ(f.edtCertificadoDigital->text().toStdString(), "0A0201");
 
   // cancelling leaves the field as it was

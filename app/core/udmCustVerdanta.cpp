@@ -18,21 +18,6 @@ void Abre(TClientDataSet& cds, const TDBValue& tabela) {
   cds.Open();
 }
 
-// Prices are shown with two decimals and kept as typed.
-void FormataValores(TClientDataSet& d) {
-  for (const char* n : {"TPV_VALOR_PJ", "TPV_VALOR_PF"})
-    if (TField* f = d.FindField(n))
-      f->OnGetText = [](const TField& x) {
-        if (x.IsNull()) return std::string();
-        std::string t = x.AsDecimal().ToString();
-        size_t p = t.find('.');
-        if (p == std::string::npos) return t + ",00";
-        std::string dec = t.substr(p + 1);
-        if (dec.size() < 2) dec.append(2 - dec.size(), '0');
-        return t.substr(0, p) + "," + dec;
-      };
-}
-
 }  // namespace
 
 TdmCustVerdanta::TdmCustVerdanta(TDBConnection& c) : conexao_(c) {
@@ -47,7 +32,6 @@ TdmCustVerdanta::TdmCustVerdanta(TDBConnection& c) : conexao_(c) {
       "produtos p on(p.prod_id = v.tpv_fk_produto) where v.tpv_fk_tabela_preco = :PTABELA "
       "order by p.prod_codigo");
   cdsTabPrecoProduto.UpdateTableName = "TABELA_PRECO_VALORES";
-  cdsTabPrecoProduto.AfterOpen = FormataValores;
   cdsUF.SetCommandText(
       "select uf.uf_id, uf.uf_nome, uf.uf_sigla from uf where uf.uf_sigla <> :PEX order by "
       "uf.uf_id");

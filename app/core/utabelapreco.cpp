@@ -54,8 +54,10 @@ QTableView* Grade(const char* nome, bool editavel) {
   g->setObjectName(nome);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setEditTriggers(editavel ? QAbstractItemView::AllEditTriggers
-                              : QAbstractItemView::NoEditTriggers);
+  g->setEditTriggers(editavel
+                         ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                               QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                         : QAbstractItemView::NoEditTriggers);
   g->horizontalHeader()->setStretchLastSection(true);
   g->verticalHeader()->hide();
   return g;
@@ -395,7 +397,8 @@ void TfrmTabelaPreco::OpcoesPesquisa() {
 void TfrmTabelaPreco::btnAtualizarClick() {
   TClientDataSet& t = dmTP_->cdsTabelaPreco;
   std::string sql =
-      "select t.*, g.grpcli_descricao from tabela_preco t left outer join grupo_clientes g "
+      "select case t.tp_situacao when 'A' then 'Ativo' when 'I' then 'Inativo' end as situacao, "
+      "t.*, g.grpcli_descricao from tabela_preco t left outer join grupo_clientes g "
       "on(g.grpcli_id = t.tp_fk_grupo_cliente) where t.tp_fk_empresa = :pEmpresa";
   std::vector<std::pair<std::string, TDBValue>> params = {
       {"pEmpresa", TDBValue::Integer(idEmpresa.empty() ? -1 : std::stoll(idEmpresa))}};
@@ -428,12 +431,7 @@ void TfrmTabelaPreco::btnAtualizarClick() {
     t.SetCommandText(sql);
     for (const auto& [n, v] : params) t.Params.ParamByName(n) = v;
     t.Open();
-    Mostra(t, {{"TP_SITUACAO", "Situação"}, {"TP_ID", "ID"}, {"TP_DESCRICAO", "Descrição"}});
-    t.FieldByName("TP_SITUACAO").OnGetText = [](const TField& f) {
-      return f.AsString() == "A"   ? std::string("Ativo")
-             : f.AsString() == "I" ? std::string("Inativo")
-                                   : f.AsString();
-    };
+    Mostra(t, {{"SITUACAO", "Situação"}, {"TP_ID", "ID"}, {"TP_DESCRICAO", "Descrição"}});
   } catch (const std::exception& e) {
     TMensagem::Atencao(
         std::string("Ocorreu um erro ao carregar dados da tabela de preço.\r") + e.what(),
@@ -456,6 +454,16 @@ void TfrmTabelaPreco::CarregaFilhos(const std::string& id) {
   p.FieldByName("PROD_CODIGO").ReadOnly = true;
   p.FieldByName("PROD_DESCRICAO").ReadOnly = true;
   Liga(gridProdutos, modelProdutos_, p);
+  // code and description first, the two prices after them
+  QHeaderView* h = gridProdutos->horizontalHeader();
+  h->setStretchLastSection(false);
+  const char* ordem[] = {"PROD_CODIGO", "PROD_DESCRICAO", "TPV_VALOR_PJ", "TPV_VALOR_PF"};
+  for (int destino = 0; destino < 4; ++destino)
+    for (int c = 0; c < modelProdutos_->columnCount(); ++c)
+      if (modelProdutos_->FieldOfColumn(c)->FieldName() == ordem[destino]) {
+        h->moveSection(h->visualIndex(c), destino);
+        if (destino == 1) h->setSectionResizeMode(c, QHeaderView::Stretch);
+      }
   Mostra(dmTP_->cdsUFTabPreco, {{"UF_SIGLA", "Sigla"}, {"UF_NOME", "Nome"}});
   Liga(gridUF, modelUF_, dmTP_->cdsUFTabPreco);
   TClientDataSet& uf = dmTP_->cdsUF;

@@ -16,6 +16,7 @@
 #include "app/core/ucadmunicipio.h"
 #include "app/core/ucadobservacoes.h"
 #include "app/core/ucadoperacaofiscal.h"
+#include "app/core/ucadprodutos.h"
 #include "app/core/ucadstbIicms.h"
 #include "app/core/ucadstbipi.h"
 #include "app/core/ucadstborigemmercadoria.h"
@@ -87,7 +88,8 @@ TEST(TelasCadastro, EveryFormShowsAllItsControls) {
               {"observacoes", Cria<TfrmCadObservacoes>},
               {"usuario", Cria<TfrmCadUsuario>},
               {"operacaofiscal", Cria<TfrmCadOperacaoFiscal>},
-              {"ncm", Cria<TfrmCadNCM>}};
+              {"ncm", Cria<TfrmCadNCM>},
+              {"produtos", Cria<TfrmCadProdutos>}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     auto f = r.cria(modulo);

@@ -10,6 +10,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <fstream>
+#include <sstream>
 #include <tuple>
 
 #include "app/core/ContextoTrabalho.h"
@@ -17,6 +19,7 @@
 #include "app/core/testsupport/SuiteDatabase.h"
 #include "app/core/udm.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/data/TSQLScript.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
@@ -294,6 +297,39 @@ TEST_F(ProdutosTest, DatabaseConstraintKeepsOneCodePerCompany) {
                   {});
   TSQLQuery::Exec(dm_.FDConexao, "insert into produtos (prod_id, prod_fk_empresa) values (64, 5)",
                   {});
+}
+
+TEST_F(ProdutosTest, UniqueCodeScriptKeepsEveryRowAndRunsAgain) {
+  auto Roda = [&] {
+    std::ifstream in(std::string(TESSALY_SOURCE_DIR) + "/Script/0410_produtos_codigo_unico.sql");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    dm_.FDConexao.StartTransaction();
+    TSQLScript::Execute(dm_.FDConexao, ss.str());
+    dm_.FDConexao.Commit();
+  };
+  Roda();  // already applied: nothing changes
+  // a database of an older version: no index, repeated codes and rows without a code
+  TSQLQuery::Exec(dm_.FDConexao, "drop index UQ_PRODUTOS_EMPRESA_CODIGO", {});
+  for (const char* sql : {"insert into produtos (prod_id, prod_fk_empresa, prod_codigo) values "
+                          "(70, 5, 'REPETIDO')",
+                          "insert into produtos (prod_id, prod_fk_empresa, prod_codigo) values "
+                          "(71, 5, 'REPETIDO')",
+                          "insert into produtos (prod_id, prod_fk_empresa, prod_codigo) values "
+                          "(72, 6, 'REPETIDO')",
+                          "insert into produtos (prod_id, prod_fk_empresa) values (73, 5)",
+                          "insert into produtos (prod_id, prod_fk_empresa) values (74, 5)"})
+    TSQLQuery::Exec(dm_.FDConexao, sql, {});
+  Roda();
+  EXPECT_EQ(Valor("select list(prod_id || '=' || coalesce(prod_codigo, '-'), ',') from (select * "
+                  "from produtos where prod_id between 70 and 79 order by prod_id)"),
+            "70=REPETIDO,71=REPETIDO-DUP71,72=REPETIDO,73=-,74=-");
+  EXPECT_THROW(TSQLQuery::Exec(dm_.FDConexao,
+                               "insert into produtos (prod_id, prod_fk_empresa, prod_codigo) "
+                               "values (75, 5, 'REPETIDO')",
+                               {}),
+               EDatabaseError);
+  Roda();
 }
 
 TEST_F(ProdutosTest, MedicinePageFollowsTypeAndNCM) {

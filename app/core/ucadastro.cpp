@@ -41,8 +41,16 @@ bool Duplicado(const std::string& erro) {
          u.find("KEY VIOLATION") != std::string::npos;
 }
 
-QPushButton* Botao(const char* nome, const char* titulo, bool plano) {
-  auto* b = new QPushButton(QString::fromUtf8(titulo));
+// The header's window buttons are as narrow as their one-character caption.
+class TBotaoJanela : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  QSize sizeHint() const override { return {32, QPushButton::sizeHint().height()}; }
+};
+
+QPushButton* Botao(const char* nome, const char* titulo, bool plano, bool janela = false) {
+  QPushButton* b = janela ? new TBotaoJanela(QString::fromUtf8(titulo))
+                          : new QPushButton(QString::fromUtf8(titulo));
   b->setObjectName(nome);
   b->setAutoDefault(false);
   b->setFlat(plano);
@@ -84,9 +92,9 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
     textos->addWidget(lblTitulo);
     textos->addWidget(lblEmpresaAtiva);
     h->addLayout(textos, 1);
-    btnMinimizar = Botao("btnMinimizar", "_", true);
-    btnMaximizar = Botao("btnMaximizar", "□", true);
-    btnFechar = Botao("btnFechar", "X", true);
+    btnMinimizar = Botao("btnMinimizar", "_", true, true);
+    btnMaximizar = Botao("btnMaximizar", "□", true, true);
+    btnFechar = Botao("btnFechar", "X", true, true);
     for (auto* b : {btnMinimizar, btnMaximizar, btnFechar}) {
       // sized by the style sheet's box, so the narrow header buttons ask for no more than they get
       b->setStyleSheet("QPushButton { color: white; border: none; padding: 2px 10px; }");
@@ -215,7 +223,7 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
           }
           m->setReadOnly(!Editando(*def_.cds));
         };
-        memoListener_ = def_.cds->AddListener([mostra](TDataEvent) { mostra(); });
+        memoListeners_.push_back(def_.cds->AddListener([mostra](TDataEvent) { mostra(); }));
         connect(m, &QPlainTextEdit::textChanged, this, [this, m, campo, tamanho] {
           if (!Editando(*def_.cds)) return;
           QString t = m->toPlainText();
@@ -314,7 +322,7 @@ void TfrmCadastro::LigaGrade() {
 
 TfrmCadastro::~TfrmCadastro() {
   dm_.RemoveBotoes(*def_.cds);
-  if (memoListener_) def_.cds->RemoveListener(memoListener_);
+  for (int id : memoListeners_) def_.cds->RemoveListener(id);
 }
 
 QWidget* TfrmCadastro::Controle(const std::string& nome) const {

@@ -206,7 +206,7 @@ class TfrmCadastro : public QDialog {
   QVBoxLayout* layoutDados_ = nullptr;  // holds formDados_; pages of a register go here
   std::string selecao_;
   bool mostrou_ = false;
-  int memoListener_ = 0;
+  std::vector<int> memoListeners_;
 };
 
 // The picker caller contract: creates the register form, keeps it in its open-instance

@@ -19,6 +19,7 @@
 #include "app/core/ucadmunicipio.h"
 #include "app/core/ucadobservacoes.h"
 #include "app/core/ucadoperacaofiscal.h"
+#include "app/core/ucadprodutos.h"
 #include "app/core/ucadstbIicms.h"
 #include "app/core/ucadstbipi.h"
 #include "app/core/ucadstborigemmercadoria.h"
@@ -95,7 +96,8 @@ TEST(TelasCadastro, EveryFormShowsAllItsControls) {
               {"empresa", Cria<TfrmCadEmpresa>},
               {"transportadora", Cria<TfrmCadTransportadora>},
               {"localretirada", Cria<TfrmCadLocalRetirada>},
-              {"destinatario", Cria<TfrmCadDestinatario>}};
+              {"destinatario", Cria<TfrmCadDestinatario>},
+              {"produtos", Cria<TfrmCadProdutos>}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     try {

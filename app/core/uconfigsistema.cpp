@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/acSenha.h"
 #include "app/core/udm.h"
+#include "dfe/core/ZEVaVArSSL.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
@@ -30,6 +32,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+const char* kPirelmo = "Pirelmo";
+
+// "CN=..." of a distinguished name ("C=BR, O=..., CN=NAME:CNPJ"); the whole name without one.
+std::string NomeComum(const std::string& dn) {
+  size_t p = dn.find("CN=");
+  if (p == std::string::npos) return dn;
+  p += 3;
+  size_t fim = dn.find(", ", p);
+  return dn.substr(p, fim == std::string::npos ? std::string::npos : fim - p);
+}
 
 using TItens = std::vector<std::pair<std::string, std::string>>;
 const TItens kSimNao = {{"SIM", "S"}, {"NÃO", "N"}};
@@ -108,7 +121,6 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   colunas1->addLayout(f1b);
   edtCertificadoDigital = Edit("edtCertificadoDigital");
   btnSelecionarCertificado = Botao("btnSelecionarCertificado", "Selecionar");
-  btnSelecionarCertificado->setEnabled(false);  // the certificate store selection is not here yet
   auto* l = new QHBoxLayout;
   l->addWidget(edtCertificadoDigital);
   l->addWidget(btnSelecionarCertificado);
@@ -290,6 +302,8 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   connect(btnGravar, &QPushButton::clicked, this, protegido([this] { btnGravarClick(); }));
   connect(btnTestarEmail, &QPushButton::clicked, this,
           protegido([this] { btnTestarEmailClick(); }));
+  connect(btnSelecionarCertificado, &QPushButton::clicked, this,
+          [this] { btnSelecionarCertificadoClick(); });
   connect(btnIncluirXML, &QPushButton::clicked, this, protegido([this] { btnIncluirXMLClick(); }));
   connect(btnIncluirDanfe, &QPushButton::clicked, this,
           protegido([this] { btnIncluirDanfeClick(); }));
@@ -595,17 +609,102 @@ void TfrmConfigSistema::btnTestarEmailClick() {
   if (edtSenhaEmail->text().isEmpty() &&
       dm_.cdsConfigEmail.FieldByName("CONFIGEMAIL_SENHA").AsString().empty())
     throw EfrmConfigSistema("Informe a senha antes de realizar o teste.");
-  // The test runs with what is stored: a failed save or a missing tester does not stop the
-  // form, and is logged.
+  // The tester reads the account from the database: it runs only once the account is saved,
+  // and the operator hears when it cannot run.
   try {
     Grava(false);
   } catch (const std::exception& e) {
-    qWarning("Testar E-Mail: configuração não gravada: %s", e.what());
+    throw EfrmConfigSistema(std::string("Erro ao gravar configuração. ") + e.what());
   }
+  if (!fs::is_regular_file(TacUtils::PathEXE() + kPirelmo))
+    throw EfrmConfigSistema(
+        "O programa de teste de e-mail (Pirelmo) não foi encontrado na pasta do sistema.");
+  const std::vector<std::string> args = {dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsString()};
+  if (!dm_.ChamaExe(kPirelmo, args))
+    throw EfrmConfigSistema("Não foi possível iniciar o programa de teste de e-mail (Pirelmo).");
+}
+
+TfrmSelecionaCertificado::TfrmSelecionaCertificado(const std::vector<TCertificadoLista>& lista,
+                                                   QWidget* parent)
+    : QDialog(parent), lista_(lista) {
+  setObjectName("frmSelecionaCertificado");
+  setWindowTitle("Selecione um Certificado");
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(new QLabel("Selecione o Certificado que deseja utilizar:"));
+  gridCertificados = new QTableWidget(static_cast<int>(lista_.size()), 5);
+  gridCertificados->setObjectName("gridCertificados");
+  gridCertificados->setHorizontalHeaderLabels(
+      {"Nome", "CNPJ", "Validade", "Número de Série", "Emissor"});
+  gridCertificados->setSelectionBehavior(QAbstractItemView::SelectRows);
+  gridCertificados->setSelectionMode(QAbstractItemView::SingleSelection);
+  gridCertificados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  gridCertificados->verticalHeader()->hide();
+  gridCertificados->horizontalHeader()->setStretchLastSection(true);
+  for (size_t i = 0; i < lista_.size(); ++i) {
+    const auto& c = lista_[i];
+    int col = 0;
+    // the common names; the whole names show as the cells' tips
+    for (const std::string* t : {&c.Subject, &c.CNPJ, &c.Validade, &c.NumeroSerie, &c.Emissor}) {
+      auto* item = new QTableWidgetItem(
+          QString::fromStdString(t == &c.Subject || t == &c.Emissor ? NomeComum(*t) : *t));
+      item->setToolTip(QString::fromStdString(*t));
+      gridCertificados->setItem(static_cast<int>(i), col++, item);
+    }
+  }
+  gridCertificados->resizeColumnsToContents();
+  if (!lista_.empty()) gridCertificados->selectRow(0);
+  v->addWidget(gridCertificados, 1);
+  auto* h = new QHBoxLayout;
+  h->addStretch();
+  btnOK = Botao("btnOK", "OK");
+  btnCancelar = Botao("btnCancelar", "Cancelar");
+  h->addWidget(btnOK);
+  h->addWidget(btnCancelar);
+  v->addLayout(h);
+  connect(btnOK, &QPushButton::clicked, this, [this] {
+    if (!Escolhido().empty()) accept();
+  });
+  connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(gridCertificados, &QTableWidget::cellDoubleClicked, this, [this] { btnOK->click(); });
+  resize(900, 360);
+}
+
+std::string TfrmSelecionaCertificado::Escolhido() const {
+  const int r = gridCertificados->currentRow();
+  if (r < 0 || r >= static_cast<int>(lista_.size())) return "";
+  return lista_[static_cast<size_t>(r)].NumeroSerie;
+}
+
+std::vector<TCertificadoLista> TfrmConfigSistema::CertificadosStore() {
+  // as the component reads the store: the Windows crypto back end over the folder store
+  TDFeSSL ssl;
+  ssl.SetSSLType(TSSLType::LT_TLSv1_2);
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  ssl.SetSenha(edtSenhaCertificado->text().toStdString());
+  ssl.LerCertificadosStore();
+  std::vector<TCertificadoLista> r;
+  for (int i = 0; i < ssl.ListaCertificados().Count(); ++i) {
+    const TDadosCertificado& d = ssl.ListaCertificados()[i];
+    int a, m, dia;
+    d.DataVenc.DecodeDate(a, m, dia);
+    char venc[16];
+    std::snprintf(venc, sizeof venc, "%02d/%02d/%04d", dia, m, a);
+    r.push_back({d.SubjectName(), d.CNPJ, d.IssuerName(), venc, d.NumeroSerie});
+  }
+  return r;
+}
+
+void TfrmConfigSistema::btnSelecionarCertificadoClick() {
   try {
-    if (!dm_.ChamaExe("Pirelmo", dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsString()))
-      qWarning("Testar E-Mail: Pirelmo não iniciado.");
-  } catch (const std::exception& e) {
-    qWarning("Testar E-Mail: Pirelmo não iniciado: %s", e.what());
+    TfrmSelecionaCertificado f(CertificadosStore(), this);
+    if (f.exec() != QDialog::Accepted) return;
+    const std::string serie = f.Escolhido();
+    if (serie.empty()) return;
+    TClientDataSet& cfg = dm_.cdsConfig;
+    if (cfg.State() == TDataSetState::dsBrowse) cfg.Edit();
+    cfg.FieldByName("CONFIG_CERTIFICADO_DIGITAL").SetAsString(serie);
+    ctlConfig_->Atualiza();
+  } catch (const std::exception&) {
+    // the field keeps its value, as when the selection is cancelled
   }
 }

@@ -15,6 +15,8 @@
 #include <QDialog>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 class QLineEdit;
 class QCheckBox;
@@ -22,11 +24,32 @@ class QComboBox;
 class QSpinBox;
 class QPushButton;
 class QTableView;
+class QTableWidget;
 class QTabWidget;
 class QLabel;
 class Tdm;
 class TDBControles;
 class TDataSetModel;
+
+// One certificate of the store as the picker lists it.
+struct TCertificadoLista {
+  std::string Subject, CNPJ, Emissor, Validade, NumeroSerie;
+};
+
+// The certificate picker of "Selecionar": the certificates of the current user's store "My"
+// with subject, CNPJ, issuer and expiry; "OK" (or a double click) chooses the current row.
+class TfrmSelecionaCertificado : public QDialog {
+ public:
+  TfrmSelecionaCertificado(const std::vector<TCertificadoLista>& certificados,
+                           QWidget* parent = nullptr);
+  QTableWidget* gridCertificados;
+  QPushButton *btnOK, *btnCancelar;
+  // The serial number of the chosen row, "" when none.
+  std::string Escolhido() const;
+
+ private:
+  std::vector<TCertificadoLista> lista_;
+};
 
 class EfrmConfigSistema : public std::runtime_error {
  public:
@@ -77,6 +100,11 @@ class TfrmConfigSistema : public QDialog {
 
   void btnGravarClick();
   void btnTestarEmailClick();
+  // "Selecionar" of the certificate serial: lists the store and stores the chosen serial number;
+  // any failure, cancelling included, leaves the field as it was.
+  void btnSelecionarCertificadoClick();
+  // The certificates of the store (the certificate password field opens protected files).
+  std::vector<TCertificadoLista> CertificadosStore();
   void btnIncluirXMLClick();
   void btnIncluirDanfeClick();
   void btnExcluirXMLClick();

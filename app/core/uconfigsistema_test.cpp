@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -9,13 +10,20 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
 #include "app/core/udm.h"
+#include "dfe/core/ZEVaVArSSL.h"
+#include "platform/crypto/CertStore.h"
+#include "platform/crypto/testsupport/CertificadosTeste.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 
@@ -391,4 +399,153 @@ TEST_F(ConfigSistemaTest, NewRowSavedUntouchedStoresWhatTheFormShows) {
   g.btnGravarClick();
   EXPECT_EQ(Linha(dm_.FDConexao, "select * from configuracao_sistema where config_fk_empresa = 5"),
             config);
+}
+
+namespace {
+
+// The folder store of the current user with a company PFX, a PEM holding its key and a bare
+// certificate of another company.
+std::string MontaStore(const std::string& pasta) {
+  const auto& c = teste::Certificados();
+  const std::string my = pasta + "/My";
+  fs::create_directories(my);
+  fs::copy_file(c.EmpresaPfx, my + "/empresa.pfx", fs::copy_options::overwrite_existing);
+  const std::string d = c.PastaCertificados + "/";
+  teste::GravarArquivo(my + "/semcnpj.pem",
+                       teste::LerArquivo(d + "semcnpj.crt") + teste::LerArquivo(d + "semcnpj.key"));
+  fs::copy_file(d + "outra.crt", my + "/outra.crt", fs::copy_options::overwrite_existing);
+  TCertStore::DefinirPasta(pasta);
+  return c.Senha;
+}
+
+// Answers the next certificate picker with `passo` once it runs.
+void NoSeletor(std::function<void(TfrmSelecionaCertificado&)> passo, bool& viu) {
+  QTimer::singleShot(0, [passo, &viu] {
+    auto* d = dynamic_cast<TfrmSelecionaCertificado*>(QApplication::activeModalWidget());
+    if (!d) return;
+    viu = true;
+    passo(*d);
+    if (d->isVisible()) d->reject();
+  });
+}
+
+}  // namespace
+
+TEST_F(ConfigSistemaTest, SelecionarListsTheStoreAndStoresTheChosenSerial) {
+  const std::string senha = MontaStore(Pasta("store"));
+  Prepara();
+  TfrmConfigSistema f(dm_);
+  f.show();
+  f.edtSenhaCertificado->setText(QString::fromStdString(senha));
+  std::vector<std::vector<std::string>> linhas;
+  bool viu = false;
+  NoSeletor(
+      [&](TfrmSelecionaCertificado& d) {
+        QTableWidget* g = d.gridCertificados;
+        for (int r = 0; r < g->rowCount(); ++r) {
+          std::vector<std::string> l;
+          for (int c = 0; c < g->columnCount(); ++c)
+            l.push_back(g->item(r, c)->text().toStdString());
+          linhas.push_back(l);
+        }
+        for (int r = 0; r < g->rowCount(); ++r)
+          if (g->item(r, 3)->text() == "0A0201") g->selectRow(r);
+        if (const char* captura = std::getenv("TESSALY_CAPTURA"))
+          d.grab().save(QString("%1/selecionar-certificado.png").arg(captura));
+        d.btnOK->click();
+      },
+      viu);
+  f.btnSelecionarCertificado->click();
+  ASSERT_TRUE(viu);
+  std::sort(linhas.begin(), linhas.end(), [](const auto& a, const auto& b) { return a[3] < b[3]; });
+  ASSERT_EQ(linhas.size(), 3u);
+  struct Row {
+    const char* serie;
+    const char* cnpj;
+  } rows[] = {{"0A0201", "11222333000181"}, {"3344", "11444777000161"}, {"7F1E", "11444777000161"}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(rows[i].serie);
+    EXPECT_EQ(linhas[i][3], rows[i].serie);
+    EXPECT_EQ(linhas[i][1], rows[i].cnpj);
+    EXPECT_EQ(linhas[i][4], "AC TESSALY RFB G5");
+    EXPECT_EQ(linhas[i][2].size(), 10u) << linhas[i][2];
+  }
+  EXPECT_EQ(linhas[0][0], "MERCADO EXEMPLO LTDA:11222333000181");
+  EXPECT_EQ(linhas[1][0], "OUTRA EMPRESA SA:11444777000161");
+  // the expiry as the certificate holds it ("notAfter=Dec 15 10:00:00 2028 GMT")
+  const std::string fim = teste::CampoX509(teste::Certificados().EmpresaCrt, "-enddate");
+  EXPECT_EQ(linhas[0][2].substr(6), fim.substr(fim.size() - 8, 4)) << fim;
+  EXPECT_EQ(f.edtCertificadoDigital->text().toStdString(), "0A0201");
+
+  // cancelling leaves the field as it was
+  viu = false;
+  NoSeletor(
+      [](TfrmSelecionaCertificado& d) {
+        d.gridCertificados->selectRow(1);
+        d.btnCancelar->click();
+      },
+      viu);
+  f.btnSelecionarCertificado->click();
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(f.edtCertificadoDigital->text().toStdString(), "0A0201");
+
+  f.btnGravarClick();
+  const std::string serie = Coluna("select config_certificado_digital from configuracao_sistema");
+  EXPECT_EQ(serie, "0A0201");
+  // the component finds the stored serial in the same store
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  ssl.SetSenha(senha);
+  ssl.SetNumeroSerie(serie);
+  EXPECT_EQ(ssl.CertCNPJ(), "11222333000181");
+  TCertStore::DefinirPasta("");
+}
+
+TEST_F(ConfigSistemaTest, TestarEmailStartsTheTesterOrSaysWhyNot) {
+  TSQLQuery::Exec(dm_.FDConexao, "insert into configuracao_sistema (config_fk_empresa) values (5)",
+                  {});
+  Prepara();
+  auto f = std::make_unique<TfrmConfigSistema>(dm_);
+  f->show();
+  Digita(f->edtSMTP, "smtp.exemplo.com.br");
+  Digita(f->edtPOP3, "pop.exemplo.com.br");
+  Digita(f->edtNomeUsuario, "nfe");
+  Digita(f->edtContaEmail, "nfe@exemplo.com.br");
+  f->edtSenhaEmail->setText("segredo");
+  auto Mensagem = [&] {
+    try {
+      f->btnTestarEmailClick();
+      return std::string();
+    } catch (const EfrmConfigSistema& e) {
+      return std::string(e.what());
+    }
+  };
+  // no tester in the program folder: the account is saved and the operator told
+  EXPECT_EQ(Mensagem(),
+            "O programa de teste de e-mail (Pirelmo) não foi encontrado na pasta do sistema.");
+  EXPECT_EQ(Coluna("select configemail_smtp from configuracao_conta_email"), "smtp.exemplo.com.br");
+  EXPECT_NE(f->result(), QDialog::Accepted);
+
+  // a tester that records its arguments: one, the company id, as given
+  const std::string saida = Pasta("argumentos.txt");
+  const std::string programa = (pasta_.Folder() / "Pirelmo").string();
+  teste::GravarArquivo(programa, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + saida +
+                                     ".tmp'\nmv '" + saida + ".tmp' '" + saida + "'\n");
+  fs::permissions(programa, fs::perms::owner_all);
+  EXPECT_EQ(Mensagem(), "");
+  for (int i = 0; i < 100 && !fs::exists(saida); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(teste::LerArquivo(saida), "1\n5\n");
+
+  // the configuration cannot be saved (another station changed the row): said, not started
+  fs::remove(saida);
+  TSQLQuery::Exec(dm_.FDConexao,
+                  "update configuracao_sistema set config_serie_nfe = '9' where config_fk_empresa "
+                  "= 5",
+                  {});
+  Digita(f->edtUltimoNumeroNFe, "77");
+  const std::string m = Mensagem();
+  EXPECT_EQ(m.rfind("Erro ao gravar configuração. ", 0), 0u) << m;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(fs::exists(saida));
 }

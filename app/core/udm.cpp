@@ -511,13 +511,20 @@ bool Tdm::TemEmpresa(const std::string& condicao, const TParams& params) {
 }
 
 bool Tdm::ChamaExe(const std::string& programa, const std::string& parametros) {
+  // the callers join their arguments with blanks: each becomes one argument of its own
+  std::vector<std::string> args;
+  for (const auto& a : QString::fromStdString(parametros).split(' ', Qt::SkipEmptyParts))
+    args.push_back(a.toStdString());
+  return ChamaExe(programa, args);
+}
+
+bool Tdm::ChamaExe(const std::string& programa, const std::vector<std::string>& argumentos) {
   const std::string pasta = TacUtils::PathEXE();
   const std::string completo = pasta + programa;
   if (programa.empty() || programa.find('/') != std::string::npos || !fs::exists(completo))
     return false;
-  // the callers join their arguments with blanks: each becomes one argument of its own
   QStringList args;
-  for (const auto& a : QString::fromStdString(parametros).split(' ', Qt::SkipEmptyParts)) args << a;
+  for (const auto& a : argumentos) args << QString::fromStdString(a);
   return QProcess::startDetached(QString::fromStdString(completo), args, QString::fromStdString(pasta));
 }
 

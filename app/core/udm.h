@@ -117,6 +117,9 @@ class Tdm {
   // Starts a program of the program folder with the blank-separated arguments, without waiting;
   // false when the file is missing or could not be started.
   bool ChamaExe(const std::string& programa, const std::string& parametros);
+  // The same with an argument vector: each value is one argument exactly as given (no shell, no
+  // splitting at blanks).
+  bool ChamaExe(const std::string& programa, const std::vector<std::string>& argumentos);
 
   // Button-state refresh of the register forms. While a form is open it registers its buttons
   // for its data set; every change of the set's state or current row then sets them (New and

@@ -258,6 +258,13 @@ TEST_F(TdmTest, ChamaExeStartsWithAnArgumentVector) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "[12]\n[0]\n[a@b.com;$(touch${IFS}x)]\n[FALSE]\n");
   EXPECT_FALSE(fs::exists(folder_.Folder() / "x")) << "no shell read the arguments";
+  // the vector form keeps a value with blanks as one argument
+  fs::remove(out);
+  EXPECT_TRUE(dm_.ChamaExe("Lumeport", std::vector<std::string>{"5", "dois  nomes", ""}));
+  for (int i = 0; i < 100 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::ifstream in2(out);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>()),
+            "[5]\n[dois  nomes]\n[]\n");
   EXPECT_FALSE(dm_.ChamaExe("../Lumeport", "1")) << "only programs of the program folder";
   fs::permissions(prog, fs::perms::owner_read);
   EXPECT_FALSE(dm_.ChamaExe("Lumeport", "1")) << "a program that cannot start is reported";

@@ -12,6 +12,7 @@
 #include "app/core/ucadmunicipio.h"
 #include "app/core/ucadobservacoes.h"
 #include "app/core/ucadoperacaofiscal.h"
+#include "app/core/ucadprodutos.h"
 #include "app/core/ucadstbIicms.h"
 #include "app/core/ucadstbipi.h"
 #include "app/core/ucadstborigemmercadoria.h"
@@ -21,6 +22,7 @@
 #include "app/core/ucadusuario.h"
 #include "app/core/udm.h"
 #include "app/core/ugrupoclientes.h"
+#include "app/core/utabelapreco.h"
 #include "app/received/TfrmConsultaCNPJEdge.h"
 #include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/uprincipal.h"
@@ -70,4 +72,14 @@ void RegistraCadastros(tessalynfe::TfrmPrincipal& p) {
   p.RegistraTela(p.acCadCFOP, Abre(frmCadCFOP));
   p.RegistraTela(p.acCadObservacoes, Abre(frmCadObservacoes));
   p.RegistraTela(p.CadastrodeGrupodeClientes1, Abre(frmGrupoCliente));
+  p.RegistraTela(p.acCadProdutos, Abre(frmCadProdutos));
+  p.RegistraTela(p.abeladePreo1, [] {
+    if (!dm) return;
+    TfrmTabelaPreco f(*dm);
+    frmTabelaPreco = &f;
+    struct TLimpa {
+      ~TLimpa() { frmTabelaPreco = nullptr; }
+    } limpa;
+    f.exec();
+  });
 }

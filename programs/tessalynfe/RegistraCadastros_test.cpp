@@ -24,11 +24,12 @@ TEST(RegistraCadastros, EveryRegisterEntryOpensItsForm) {
     for (QAction* a :
          {f.acCadUsuario, f.acCadOperacaoFiscal, f.acCadOrigemMercadoria, f.acCadSTBICMS,
           f.acCadSTBIPI, f.acCadSTBPisCofins, f.acCadEstados, f.acCadMunicipio, f.acCadNCM,
-          f.acCadUnidade, f.acCadCFOP, f.acCadObservacoes, f.CadastrodeGrupodeClientes1}) {
+          f.acCadUnidade, f.acCadCFOP, f.acCadObservacoes, f.CadastrodeGrupodeClientes1,
+          f.acCadProdutos, f.abeladePreo1}) {
       SCOPED_TRACE(a->objectName().toStdString());
       EXPECT_TRUE(a->isEnabled() || !a->isVisible());  // the hidden ones cannot be chosen
     }
-    EXPECT_FALSE(f.acCadProdutos->isEnabled());
+    EXPECT_FALSE(f.acCadServicos->isEnabled());
     bool aberto = false;
     QTimer::singleShot(0, [&] {
       aberto = frmCadUnidade != nullptr && frmCadUnidade->isVisible();

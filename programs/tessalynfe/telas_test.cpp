@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -33,12 +34,14 @@
 #include "app/core/ucaddestinatario.h"
 #include "app/core/ucadempresa.h"
 #include "app/core/ucadlocalretirada.h"
+#include "app/core/ucadprodutos.h"
 #include "app/core/ucadtransportadora.h"
 #include "app/core/uconfigbase.h"
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
+#include "app/core/utabelapreco.h"
 #include "app/core/utrocasenha.h"
 #include "app/nfe/uemitirNfe.h"
 #include "app/nfe/uinfodataemissaonfe.h"
@@ -84,6 +87,24 @@ class TAmbiente {
     LimpaContexto();
   }
   Tdm& Dm() { return dm_; }
+  // A medicine with long texts and a price table holding it.
+  void Produtos() {
+    for (const char* sql :
+         {"insert into ncm (ncm_id, ncm_codigo, ncm_nome, ncm_status) values (1, '3004.90.99', "
+          "'Outros medicamentos para uso humano', 'A')",
+          "insert into produtos (prod_id, prod_fk_empresa, prod_codigo, prod_descricao, "
+          "prod_situacao, prod_tipo_produto, prod_fk_ncm, prod_fk_unidade, "
+          "prod_fk_origem_mercadoria, prod_cod_anvisa, prod_vr_max_med) values (1, 5, "
+          "'MED-000123', 'Dipirona monoidratada 500 mg comprimidos caixa com 20', 'A', 'M', 1, "
+          "1, '0', '1234567890123', 19.90)",
+          "insert into tabela_preco (tp_id, tp_descricao, tp_situacao, tp_fk_empresa) values (1, "
+          "'Farmácias do interior de São Paulo', 'A', 5)",
+          "insert into tabela_preco_valores (tpv_id, tpv_fk_tabela_preco, tpv_fk_produto, "
+          "tpv_valor_pj, tpv_valor_pf) values (1, 1, 1, 12.5, 14.9)",
+          "insert into tabela_preco_rel_uf (tpuf_id, tpuf_fk_tabela_preco, tpuf_fk_uf) values "
+          "(1, 1, 26)"})
+      TSQLQuery::Exec(dm_.FDConexao, sql, {});
+  }
 
   TSuiteFolder pasta;
   Tdm dm_{"TessalyNFe"};
@@ -112,6 +133,33 @@ const std::vector<TTela>& Telas() {
            dm.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").SetAsString(idEmpresa);
          }
          return std::make_unique<TfrmConfigSistema>(dm);
+       }},
+      {"TfrmCadProdutos (lista)",
+       [](TAmbiente& a) {
+         a.Produtos();
+         auto f = std::make_unique<TfrmCadProdutos>(a.Dm());
+         f->show();
+         f->rbTodos->setChecked(true);
+         f->btnAtualizarClick();
+         return f;
+       }},
+      {"TfrmCadProdutos (alterando)",
+       [](TAmbiente& a) {
+         a.Produtos();
+         auto f = std::make_unique<TfrmCadProdutos>(a.Dm());
+         f->show();
+         f->rbTodos->setChecked(true);
+         f->btnAtualizarClick();
+         f->btnAlterarClick();
+         return f;
+       }},
+      {"TfrmTabelaPreco (alterando)",
+       [](TAmbiente& a) {
+         a.Produtos();
+         auto f = std::make_unique<TfrmTabelaPreco>(a.Dm());
+         f->show();
+         f->btnAlterarClick();
+         return f;
        }},
       {"TfrmConfigBase", [](TAmbiente& a) { return std::make_unique<TfrmConfigBase>(a.Dm()); }},
       {"TfrmSobre", [](TAmbiente&) { return std::make_unique<tessalynfe::TfrmSobre>(); }},
@@ -262,6 +310,21 @@ TEST(Telas, EveryFormShowsEveryControlAtTheSizeItOpensWith) {
     f->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(Confere(f.get()), std::vector<std::string>{});
+    // TESSALY_CAPTURA=<folder>: a picture of every page, to be looked at
+    if (const char* captura = std::getenv("TESSALY_CAPTURA")) {
+      int n = 0;
+      auto grava = [&] {
+        f->grab().save(QString("%1/%2-%3.png").arg(captura, tela.nome).arg(n++));
+      };
+      grava();
+      for (QTabWidget* abas : f->findChildren<QTabWidget*>())
+        for (int i = 1; i < abas->count(); ++i)
+          if (abas->isTabVisible(i) && abas->isVisible()) {
+            abas->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            grava();
+          }
+    }
     f->close();
   }
 }

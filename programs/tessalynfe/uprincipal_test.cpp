@@ -183,7 +183,7 @@ TEST_F(PrincipalTest, StartUpLogsInSelectsTheCompanyAndChangesIt) {
   EXPECT_TRUE(f.acConfiguracao->isEnabled());
   EXPECT_TRUE(f.acMudaEmpresa->isEnabled());
   EXPECT_FALSE(f.acGerenciarNFe->isEnabled());
-  EXPECT_FALSE(f.acCadProdutos->isEnabled());
+  EXPECT_FALSE(f.acCadServicos->isEnabled());
   EXPECT_FALSE(f.acCadSTBICMS->isVisible());
   EXPECT_FALSE(f.MenuIntegracao->menuAction()->isVisible());
   EXPECT_TRUE(f.acDFeManifesto->isVisible());

@@ -1,0 +1,19 @@
+-- Um código de produto por empresa. Produtos sem código (linhas vazias que o "Novo" antigo
+-- deixava para trás) não contam: o índice calcula nulo para eles. Códigos que já se repetem
+-- ganham "-DUP" e o id, para o operador corrigir; nada é apagado.
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UQ_PRODUTOS_EMPRESA_CODIGO')) THEN
+  BEGIN
+    UPDATE PRODUTOS P SET P.PROD_CODIGO = SUBSTRING(P.PROD_CODIGO FROM 1 FOR 46) || '-DUP' || P.PROD_ID
+      WHERE P.PROD_CODIGO IS NOT NULL AND EXISTS (SELECT 1 FROM PRODUTOS Q
+        WHERE Q.PROD_FK_EMPRESA IS NOT DISTINCT FROM P.PROD_FK_EMPRESA
+          AND Q.PROD_CODIGO = P.PROD_CODIGO AND Q.PROD_ID < P.PROD_ID);
+    EXECUTE STATEMENT 'CREATE UNIQUE INDEX UQ_PRODUTOS_EMPRESA_CODIGO ON PRODUTOS COMPUTED BY '
+      || '(CASE WHEN PROD_CODIGO IS NULL THEN NULL ELSE COALESCE(PROD_FK_EMPRESA, -1) || ''|'' || PROD_CODIGO END)';
+  END
+END^
+
+SET TERM ; ^

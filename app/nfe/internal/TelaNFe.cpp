@@ -1,0 +1,199 @@
+#include "app/nfe/internal/TelaNFe.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <cstdio>
+
+#include "app/core/acClassUtils.h"
+#include "platform/ui/TMensagem.h"
+
+namespace telanfe {
+
+void Protegido(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    TMensagem::Atencao(e.what());
+  }
+}
+
+void Clique(QPushButton* b, const std::function<void()>& f) {
+  QObject::connect(b, &QPushButton::clicked, b, [f] { Protegido(f); });
+}
+
+QWidget* Cabecalho(QWidget* pai, const std::string& titulo, QLabel*& lblEmpresaAtiva,
+                   QPushButton*& btnFechar) {
+  auto* w = new QWidget(pai);
+  w->setObjectName("pnlTopo");
+  w->setAutoFillBackground(true);
+  w->setStyleSheet("#pnlTopo { background-color: #2B3A55; } QLabel { color: white; }");
+  auto* h = new QHBoxLayout(w);
+  auto* t = new QLabel(QString::fromStdString(titulo), w);
+  t->setObjectName("lblTitulo");
+  QFont f = t->font();
+  f.setBold(true);
+  f.setPointSize(f.pointSize() + 2);
+  t->setFont(f);
+  h->addWidget(t);
+  h->addStretch();
+  lblEmpresaAtiva = new QLabel("Empresa ativa: ", w);
+  lblEmpresaAtiva->setObjectName("lblEmpresaAtiva");
+  h->addWidget(lblEmpresaAtiva);
+  btnFechar = new QPushButton("X", w);
+  btnFechar->setObjectName("btnFecharTopo");
+  btnFechar->setFixedWidth(32);
+  h->addWidget(btnFechar);
+  return w;
+}
+
+QLineEdit* Edit(QWidget* pai, const char* nome, int largura) {
+  auto* e = new QLineEdit(pai);
+  e->setObjectName(nome);
+  if (largura > 0) e->setMinimumWidth(largura);
+  return e;
+}
+
+QComboBox* Combo(QWidget* pai, const char* nome, int largura) {
+  auto* c = new QComboBox(pai);
+  c->setObjectName(nome);
+  c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  c->setMinimumContentsLength(8);
+  if (largura > 0) c->setMinimumWidth(largura);
+  return c;
+}
+
+QPushButton* Botao(QWidget* pai, const char* nome, const std::string& texto) {
+  auto* b = new QPushButton(QString::fromStdString(texto), pai);
+  b->setObjectName(nome);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* Par(QGridLayout* g, int linha, int coluna, const std::string& titulo, QWidget* w,
+            int vaos) {
+  auto* l = new QLabel(QString::fromStdString(titulo), g->parentWidget());
+  l->setBuddy(w);
+  g->addWidget(l, linha * 2, coluna, 1, vaos);
+  g->addWidget(w, linha * 2 + 1, coluna, 1, vaos);
+  return l;
+}
+
+namespace {
+class TFiltroFoco : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn) TacUtils::foco(static_cast<QWidget*>(o), "E");
+    if (e->type() == QEvent::FocusOut) TacUtils::foco(static_cast<QWidget*>(o), "S");
+    return false;
+  }
+};
+}  // namespace
+
+void RealceFoco(QWidget* raiz) {
+  auto* filtro = new TFiltroFoco(raiz);
+  for (QLineEdit* e : raiz->findChildren<QLineEdit*>()) e->installEventFilter(filtro);
+  for (QComboBox* c : raiz->findChildren<QComboBox*>()) c->installEventFilter(filtro);
+}
+
+void PreencheLookup(QComboBox* c, TClientDataSet& ds, const std::string& chave,
+                    const std::vector<std::string>& mostrados, const std::string& separador,
+                    const std::string& vazio) {
+  const QVariant atual = c->currentData();
+  const QSignalBlocker bloqueio(c);
+  c->clear();
+  if (!vazio.empty()) c->addItem(QString::fromStdString(vazio), QVariant());
+  if (ds.Active()) {
+    const int rec = ds.RecNo();
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      std::string texto;
+      for (const auto& m : mostrados) {
+        TField* f = ds.FindField(m);
+        texto += (texto.empty() ? "" : separador) + (f ? f->AsString() : std::string());
+      }
+      c->addItem(QString::fromStdString(texto),
+                 QString::fromStdString(ds.FieldByName(chave).AsString()));
+    }
+    if (rec > 0) ds.SetRecNo(rec);
+  }
+  c->setCurrentIndex(atual.isValid() ? c->findData(atual) : -1);
+}
+
+TModeloColunas::TModeloColunas(TClientDataSet& ds,
+                               std::vector<std::pair<std::string, std::string>> colunas,
+                               QObject* pai)
+    : QAbstractTableModel(pai), ds_(ds), colunas_(std::move(colunas)) {
+  ouvinte_ = ds_.AddListener([this](TDataEvent e) {
+    if (e == TDataEvent::deScroll || e == TDataEvent::deStateChange) return;
+    beginResetModel();
+    endResetModel();
+  });
+}
+
+TModeloColunas::~TModeloColunas() { ds_.RemoveListener(ouvinte_); }
+
+int TModeloColunas::rowCount(const QModelIndex& p) const {
+  return p.isValid() || !ds_.Active() ? 0 : ds_.RecordCount();
+}
+
+int TModeloColunas::columnCount(const QModelIndex& p) const {
+  return p.isValid() ? 0 : static_cast<int>(colunas_.size());
+}
+
+QVariant TModeloColunas::data(const QModelIndex& i, int role) const {
+  if (role != Qt::DisplayRole || !i.isValid() || i.row() >= ds_.RecordCount()) return {};
+  auto& ds = const_cast<TClientDataSet&>(ds_);
+  TField* f = ds.FindField(colunas_[static_cast<size_t>(i.column())].first);
+  if (!f) return {};
+  return QString::fromStdString(ds_.ValueAt(i.row(), f->Index()).AsString());
+}
+
+QVariant TModeloColunas::headerData(int s, Qt::Orientation o, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (o == Qt::Vertical) return s + 1;
+  return QString::fromStdString(colunas_[static_cast<size_t>(s)].second);
+}
+
+void TModeloColunas::MostraColuna(const std::string& campo, bool visivel, QTableView* grade) {
+  for (size_t k = 0; k < colunas_.size(); ++k)
+    if (colunas_[k].first == campo) grade->setColumnHidden(static_cast<int>(k), !visivel);
+}
+
+QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet& ds, TModeloColunas* modelo) {
+  auto* g = new QTableView(pai);
+  g->setObjectName(nome);
+  g->setModel(modelo);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->horizontalHeader()->setStretchLastSection(true);
+  g->setMinimumHeight(120);
+  TacUtils::SelectGrid(g);
+  QObject::connect(g, &QTableView::clicked, g, [&ds](const QModelIndex& i) {
+    if (ds.Active() && ds.State() == TDataSetState::dsBrowse && i.row() < ds.RecordCount())
+      ds.SetRecNo(i.row() + 1);
+  });
+  return g;
+}
+
+std::string DataBR(const TDateTime& d) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d/%02d/%04d", d.Day(), d.Month(), d.Year());
+  return b;
+}
+
+void Ajusta(QDialog* d) {
+  d->adjustSize();
+  d->resize(d->sizeHint().expandedTo(d->minimumSizeHint()));
+}
+
+}  // namespace telanfe

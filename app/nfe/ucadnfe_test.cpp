@@ -1,0 +1,219 @@
+// The composition screens driven as an operator drives them, offscreen over the test database:
+// header, item, summary, payment, and the stored rows checked against the totals pass and the
+// official schema.
+
+#include "app/nfe/ucadnfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/nfe/TCalculoNFe.h"
+#include "app/nfe/testsupport/NFeBanco.h"
+#include "app/nfe/testsupport/Roteiro.h"
+#include "app/nfe/uinfopagamento.h"
+#include "app/nfe/uprodutosnfe.h"
+#include "app/nfe/uresumonfe.h"
+#include "dfe/xml/TimeZoneConf.h"
+#include "nfe/component/ZUZaNFeRegrasNegocios.h"
+#include "nfe/model/pcnNFeW.h"
+#include "platform/data/TSQLQuery.h"
+#include "platform/ui/TMensagem.h"
+
+namespace {
+
+TDecimal D(const char* s) { return TDecimal::FromString(s); }
+
+// What the composition needs besides the stored invoice of the test database: the sale operation
+// active with its CFOP and tax codes, a product with its price and a recipient in São Paulo.
+void Cadastros(TNFeBanco& b) {
+  // keys past the rows the test database inserted by hand
+  for (const char* g : {"GEN_NF", "GEN_NF_PRODUTO", "GEN_NF_PAGAMENTO"})
+    TSQLQuery::Exec(b.dm->FDConexao, std::string("alter sequence ") + g + " restart with 100", {});
+  b.Alterar("OPERACAO_FISCAL", "OF_ID", 1,
+            {{"OF_SITUACAO", Txt("A")},
+             {"OF_FINALIDADE_NFE", Txt("1")},
+             {"OF_NF_VENDA_CONSUMIDOR_FINAL", Txt("S")},
+             {"OF_NF_IMPORT_EXPORT", Txt("N")},
+             {"OF_ICMS_FK_STB", Txt("00")},
+             {"OF_ICMS_ALIQUOTA", Num("18")},
+             {"OF_MOD_BASE_ICMS", Txt("V")},
+             {"OF_IPI_FK_STB", Txt("53")},
+             {"OF_IPI_FK_ENQUADRAMENTO", Int(1)},
+             {"OF_IPI_TIPO_TRIBUTACAO", Txt("A")},
+             {"OF_PIS_FK_STB", Txt("01")},
+             {"OF_PIS_ALIQUOTA", Num("1.65")},
+             {"OF_PIS_TIPO_TRIBUTACAO", Txt("A")},
+             {"OF_COFINS_FK_STB", Txt("01")},
+             {"OF_COFINS_ALIQUOTA", Num("7.6")},
+             {"OF_COFINS_TIPO_TRIBUTACAO", Txt("A")}});
+  b.Inserir("OPERACAO_FISCAL_CFOP",
+            {{"OFCFOP_ID", Int(1)}, {"OFCFOP_FK_OF", Int(1)}, {"OFCFOP_FK_CFOP", Txt("5.102")}});
+  b.Alterar("PRODUTOS", "PROD_ID", 1,
+            {{"PROD_VALOR_UNITARIO", Num("12.50")},
+             {"PROD_FK_UNIDADE", Int(1)},
+             {"PROD_FK_ORIGEM_MERCADORIA", Txt("0")}});
+  b.Alterar("DESTINATARIO", "DEST_ID", 1,
+            {{"DEST_SITUACAO", Txt("A")},
+             {"DEST_FK_MUNICIPIO", Int(3830)},
+             {"DEST_LOGRADOURO", Txt("AV PAULISTA")},
+             {"DEST_NUMERO", Txt("1000")},
+             {"DEST_BAIRRO", Txt("BELA VISTA")},
+             {"DEST_CEP", Txt("01310100")}});
+}
+
+void Escolhe(QComboBox* c, const std::string& chave) {
+  const int i = c->findData(QString::fromStdString(chave));
+  ASSERT_GE(i, 0) << c->objectName().toStdString() << " sem " << chave;
+  c->setCurrentIndex(i);
+  emit c->activated(i);
+}
+
+void Digita(QLineEdit* e, const std::string& t) {
+  e->setText(QString::fromStdString(t));
+  emit e->textEdited(e->text());
+  emit e->editingFinished();
+}
+
+TDBValue Coluna(TNFeBanco& b, const std::string& sql) {
+  std::vector<TFieldDef> defs;
+  std::vector<TRow> rows;
+  TSQLQuery::Fetch(b.dm->FDConexao, sql, {}, defs, rows);
+  return rows.empty() ? TDBValue() : rows[0][0];
+}
+
+TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
+  InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+  TNFeBanco b;
+  Cadastros(b);
+  TMensagensGravadas msgs;
+  TdmNFe& d = *b.dmNFe;
+  std::string totalItem;
+  TRoteiro r;
+  r.Quando<TfrmCadNFe>("cabeçalho", [&](TfrmCadNFe& f) {
+     EXPECT_EQ(f.edtModelo->currentData().toString().toStdString(), "55");
+     EXPECT_EQ(f.edtPresencaComprador->currentData().toString().toStdString(), "1");
+     EXPECT_TRUE(f.edtIntermediador->isHidden());
+     Escolhe(f.edtOperacao, "1");
+     Escolhe(f.edtComboDestinatario, "1");
+     f.btnOKClick();
+     EXPECT_TRUE(f.Estagio2());
+     f.btnIncluirClick();
+     f.btnResumoNFeClick();
+   })
+      .Quando<TfrmProdutoNFe>("item", [&](TfrmProdutoNFe& p) {
+        Digita(p.edtProduto, "001");
+        Digita(p.edtQuantidade, "2");
+        Digita(p.edtPercDesconto, "15");
+        totalItem = p.edtValorTotal->text().toStdString();
+        p.btnOKClick();
+      })
+      .Quando<TfrmResumoNFe>("resumo", [&](TfrmResumoNFe& s) {
+        EXPECT_EQ(s.edtTotalNF->text().toStdString(), "21.25");
+        s.btnIncluirPagamentoClick();
+        s.btnGravarClick();
+      })
+      .Quando<TfrmInfoPagamento>("pagamento", [&](TfrmInfoPagamento& p) {
+        EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "21.25");
+        Escolhe(p.edtFormaPagamento, "01");
+        p.btnOKClick();
+      });
+  r.Inicia();
+  {
+    TfrmCadNFe f(*b.dm, d);
+    f.ChamaForm("I");
+  }
+  for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "mensagem: " << m.Texto;
+  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  EXPECT_EQ(totalItem, "21.25");
+
+  const std::string id = Coluna(b, "select max(nf_id) from nf").AsString();
+  ASSERT_NE(id, "1");
+  EXPECT_EQ(Coluna(b, "select nfprod_total_desconto from nf_produto where nfprod_fk_nf = " + id)
+                .AsDecimal(),
+            D("3.75"));
+  EXPECT_EQ(Coluna(b, "select nfprod_valor_total from nf_produto where nfprod_fk_nf = " + id)
+                .AsDecimal(),
+            D("21.25"));
+  EXPECT_EQ(Coluna(b, "select nfprod_fk_cfop from nf_produto where nfprod_fk_nf = " + id).AsString(),
+            "5.102");
+  EXPECT_EQ(Coluna(b, "select nfpag_valor_pagamento from nf_pagamento where nfpag_fk_nf = " + id)
+                .AsDecimal(),
+            D("21.25"));
+  EXPECT_EQ(Coluna(b, "select nf_emitida from nf where nf_id = " + id).AsString(), "0");
+
+  // the totals the pass gives for the same item
+  TNFCalculo nf;
+  nf.NF_VALOR_TOTAL_PRODUTOS = D("21.25");
+  nf.NF_DEST_UF = "SP";
+  TItemCalculoNFe it;
+  it.NFPROD_QUANTIDADE = D("2");
+  it.NFPROD_VALOR_TOTAL = D("21.25");
+  it.NFPROD_CST_ICMS = "00";
+  it.NFPROD_CST_IPI = "53";
+  it.NFPROD_CST_PIS = "01";
+  it.NFPROD_CST_COFINS = "01";
+  it.NFPROD_MOD_BASE_ICMS = "V";
+  it.NFPROD_TIPO_TRIB_IPI = it.NFPROD_TIPO_TRIB_PIS = it.NFPROD_TIPO_TRIB_COFINS = "A";
+  it.NFPROD_ALIQ_ICMS = D("18");
+  it.NFPROD_ALIQ_PIS = D("1.65");
+  it.NFPROD_ALIQ_COFINS = D("7.6");
+  std::vector<TItemCalculoNFe> itens = {it};
+  TOperacaoCalculoNFe of;
+  of.OF_NF_IMPORT_EXPORT = "N";
+  of.OF_TIPO_OPERACAO = "S";
+  of.OF_NF_VENDA_CONSUMIDOR_FINAL = "S";
+  TContextoCalculoNFe ctx;
+  ctx.ufEmpresa = "SP";
+  CalculandoTotais(nf, itens, of, ctx, {});
+  GravaTotalNF(nf, SomaItensNFe(itens), of, ctx);
+  const std::string sel = " from nf where nf_id = " + id;
+  struct {
+    const char* coluna;
+    TDecimal esperado;
+  } const totais[] = {{"nf_valor_total_produtos", nf.NF_VALOR_TOTAL_PRODUTOS},
+                      {"nf_icms_base", nf.NF_ICMS_BASE},
+                      {"nf_icms_valor", nf.NF_ICMS_VALOR},
+                      {"nf_total_pis", nf.NF_TOTAL_PIS},
+                      {"nf_total_cofins", nf.NF_TOTAL_COFINS},
+                      {"nf_valor_total_nf", nf.NF_VALOR_TOTAL_NF}};
+  for (const auto& t : totais) {
+    SCOPED_TRACE(t.coluna);
+    EXPECT_EQ(Coluna(b, std::string("select ") + t.coluna + sel).AsDecimal(), t.esperado);
+  }
+  EXPECT_EQ(nf.NF_VALOR_TOTAL_NF.Valor(), D("21.25"));
+  EXPECT_EQ(nf.NF_ICMS_VALOR.Valor(), D("3.83"));
+
+  // numbered as the emission numbers it, the stored invoice builds a note SEFAZ accepts
+  b.Alterar("NF", "NF_ID", std::stoll(id),
+            {{"NF_NUMERO", Txt("2")},
+             {"NF_SERIE", Txt("1")},
+             {"NF_AMBIENTE", Txt("H")},
+             {"NF_DATA_EMISSAO", Data(2026, 12, 10)}});
+  TNFe nota;
+  d.CarregaNF(id);
+  PreparaNotaComponente(nota, true);
+  d.GerandoCabecalhoNFe(TpcnTipoEmissao::teNormal, nota, "");
+  ASSERT_EQ(nota.Det.Count(), 1);
+  EXPECT_EQ(nota.Total.ICMSTot.vProd, D("21.25"));
+  EXPECT_EQ(nota.Total.ICMSTot.vNF, D("21.25"));
+  nota.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  nota.signature.SignatureValue = "AAAA";
+  nota.signature.X509Certificate = "AAAA";
+  TNFeW w(nota);
+  EXPECT_TRUE(w.GerarXml());
+  EXPECT_EQ(ValidaEsquema(w.Gerador.ArquivoFormatoXML), "");
+  TParametrosRegrasNFe p;
+  p.UFCodigo = 35;
+  p.Ambiente = nota.Ide.tpAmb;
+  p.FormaEmissao = nota.Ide.tpEmis;
+  p.DataHoraAtual = TDateTime::EncodeDateTime(2026, 12, 10, 10, 30, 0);
+  std::string erros;
+  EXPECT_TRUE(ValidarRegrasNFe(nota, p, erros)) << erros;
+}
+
+}  // namespace

@@ -66,11 +66,11 @@ TfrmGerarVencimentos::TfrmGerarVencimentos(Tdm& dm, TdmNFe& dmNFe, QWidget* pare
   Par(g, 0, 3, "Valor a Dividir", edtValor);
   btnGerarParcelas = Botao(corpo, "btnGerarParcelas", "Gerar Parcelas");
   g->addWidget(btnGerarParcelas, 1, 4);
-  auto* modelo = new TModeloColunas(
+  modelo_ = new TModeloColunas(
       cdsParcelas,
       {{"PARC_NUMERO", "Número"}, {"PARC_DATA_VENC", "Data Vencimento"}, {"PARC_VALOR", "Valor"}},
       this);
-  gridParcelas = Grade(corpo, "gridParcelas", cdsParcelas, modelo);
+  gridParcelas = Grade(corpo, "gridParcelas", cdsParcelas, static_cast<TModeloColunas*>(modelo_));
   g->addWidget(gridParcelas, 2, 0, 1, 5);
   auto* botoes = new QHBoxLayout();
   btnLimpar = Botao(corpo, "btnLimpar", "Limpar Parcelas");
@@ -92,7 +92,11 @@ TfrmGerarVencimentos::TfrmGerarVencimentos(Tdm& dm, TdmNFe& dmNFe, QWidget* pare
   Ajusta(this);
 }
 
-TfrmGerarVencimentos::~TfrmGerarVencimentos() { cdsParcelas.RemoveListener(ouvinte_); }
+TfrmGerarVencimentos::~TfrmGerarVencimentos() {
+  cdsParcelas.RemoveListener(ouvinte_);
+  // the grid's model listens to the in-memory set, which goes before the window's children
+  delete modelo_;
+}
 
 void TfrmGerarVencimentos::Botoes() { btnLimpar->setEnabled(!cdsParcelas.IsEmpty()); }
 
@@ -179,7 +183,7 @@ void TfrmGerarVencimentos::btnOKClick() {
   try {
     int a = 1;
     for (cdsParcelas.First(); !cdsParcelas.Eof(); cdsParcelas.Next(), ++a) {
-      char fatura[8];
+      char fatura[16];
       std::snprintf(fatura, sizeof fatura, "%03d", a);
       v.Append();
       v.FieldByName("NFVENC_ID").SetAsInteger(dm_.geraID("GERA_ID_NF_VENC"));

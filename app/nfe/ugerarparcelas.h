@@ -64,4 +64,5 @@ class TfrmGerarVencimentos : public QDialog {
   TDecimal iValorTotal_;
   bool ParcelaGerada_ = false;
   int ouvinte_ = 0;
+  QObject* modelo_ = nullptr;
 };

@@ -64,10 +64,6 @@ const TLinhaTotal kTotais[] = {{"Produtos - Valor Total", "NF_VALOR_TOTAL_PRODUT
                                {"FCP - Valor", "NF_TOTAL_FCP"},
                                {"FCP ST - Valor", "NF_TOTAL_FCPST"}};
 
-bool Editando(TClientDataSet& c) {
-  return c.State() == TDataSetState::dsEdit || c.State() == TDataSetState::dsInsert;
-}
-
 void Aplica(TClientDataSet& c) {
   if (c.ApplyUpdates(0) > 0) {
     const auto& e = c.LastApplyErrors();
@@ -215,7 +211,7 @@ void TfrmResumoNFe::btnIncluirClick() {
   TfrmVencimento f(dmNFe_);
   f.SetiValorTotal(s);
   const int numero = v.RecordCount() + 1;
-  char fatura[8];
+  char fatura[16];
   std::snprintf(fatura, sizeof fatura, "%03d", numero);
   v.Append();
   v.FieldByName("NFVENC_ID").SetAsInteger(dm_.geraID("GERA_ID_NF_VENC"));

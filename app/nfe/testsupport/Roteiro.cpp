@@ -1,7 +1,7 @@
 #include "app/nfe/testsupport/Roteiro.h"
 
 void TRoteiro::Inicia() {
-  QTimer::singleShot(0, [this] { Verifica(); });
+  QTimer::singleShot(0, contexto_.get(), [this] { Verifica(); });
 }
 
 void TRoteiro::Aborta(const std::string& motivo) {
@@ -24,13 +24,13 @@ void TRoteiro::Verifica() {
       Aborta("tela não apareceu: " + passos_.front().nome);
       return;
     }
-    QTimer::singleShot(10, [this] { Verifica(); });
+    QTimer::singleShot(10, contexto_.get(), [this] { Verifica(); });
     return;
   }
   tentativas_ = 0;
   TPasso p = std::move(passos_.front());
   passos_.pop_front();
-  QTimer::singleShot(0, [this] { Verifica(); });
+  QTimer::singleShot(0, contexto_.get(), [this] { Verifica(); });
   try {
     p.faz(w);
   } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,4 +36,6 @@ class TRoteiro {
   void Aborta(const std::string& motivo);
   std::deque<TPasso> passos_;
   int tentativas_ = 0;
+  // the timers' context: none fires after the run is gone
+  std::unique_ptr<QObject> contexto_ = std::make_unique<QObject>();
 };

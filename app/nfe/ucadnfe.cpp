@@ -639,6 +639,11 @@ void TfrmCadNFe::LigaCampos() {
   c.Liga(chkICMSPisCofins, "NF_IMP_CALC_ICMS_PIS_COF");
   c.Liga(chkICMSDespesas, "NF_IMP_CALC_ICMS_DES_ACESS");
   c.Liga(chkIPIDespesas, "NF_IMP_CALC_IPI_DES_ACESS");
+  TClientDataSet& nf = dmNFe_.cdsNF;
+  LigaData(edtDataSaida, nf, "NF_DATA_SAIDA");
+  LigaData(edtDataPrestacao, nf, "NF_DATA_PRESTACAO_SERV");
+  LigaData(edtDIDataRegistro, nf, "NF_DI_DATA_REGISTRO");
+  LigaData(edtDIData, nf, "NF_DI_DESEMBARACO_DATA");
 }
 
 void TfrmCadNFe::AtualizaMemos() {

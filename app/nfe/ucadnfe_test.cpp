@@ -37,29 +37,33 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   TdmNFe& d = *b.dmNFe;
   std::string totalItem;
   TRoteiro r;
-  r.Quando<TfrmCadNFe>("cabeçalho", [&](TfrmCadNFe& f) {
-     EXPECT_EQ(f.edtModelo->currentData().toString().toStdString(), "55");
-     EXPECT_EQ(f.edtPresencaComprador->currentData().toString().toStdString(), "1");
-     EXPECT_TRUE(f.edtIntermediador->isHidden());
-     Escolhe(f.edtOperacao, "1");
-     Escolhe(f.edtComboDestinatario, "1");
-     f.btnOKClick();
-     EXPECT_TRUE(f.Estagio2());
-     f.btnIncluirClick();
-     f.btnResumoNFeClick();
-   })
-      .Quando<TfrmProdutoNFe>("item", [&](TfrmProdutoNFe& p) {
-        Digita(p.edtProduto, "001");
-        Digita(p.edtQuantidade, "2");
-        Digita(p.edtPercDesconto, "15");
-        totalItem = p.edtValorTotal->text().toStdString();
-        p.btnOKClick();
-      })
-      .Quando<TfrmResumoNFe>("resumo", [&](TfrmResumoNFe& s) {
-        EXPECT_EQ(s.edtTotalNF->text().toStdString(), "21.25");
-        s.btnIncluirPagamentoClick();
-        s.btnGravarClick();
-      })
+  r.Quando<TfrmCadNFe>("cabeçalho",
+                       [&](TfrmCadNFe& f) {
+                         EXPECT_EQ(f.edtModelo->currentData().toString().toStdString(), "55");
+                         EXPECT_EQ(f.edtPresencaComprador->currentData().toString().toStdString(),
+                                   "1");
+                         EXPECT_TRUE(f.edtIntermediador->isHidden());
+                         Escolhe(f.edtOperacao, "1");
+                         Escolhe(f.edtComboDestinatario, "1");
+                         f.btnOKClick();
+                         EXPECT_TRUE(f.Estagio2());
+                         f.btnIncluirClick();
+                         f.btnResumoNFeClick();
+                       })
+      .Quando<TfrmProdutoNFe>("item",
+                              [&](TfrmProdutoNFe& p) {
+                                Digita(p.edtProduto, "001");
+                                Digita(p.edtQuantidade, "2");
+                                Digita(p.edtPercDesconto, "15");
+                                totalItem = p.edtValorTotal->text().toStdString();
+                                p.btnOKClick();
+                              })
+      .Quando<TfrmResumoNFe>("resumo",
+                             [&](TfrmResumoNFe& s) {
+                               EXPECT_EQ(s.edtTotalNF->text().toStdString(), "21.25");
+                               s.btnIncluirPagamentoClick();
+                               s.btnGravarClick();
+                             })
       .Quando<TfrmInfoPagamento>("pagamento", [&](TfrmInfoPagamento& p) {
         EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "21.25");
         Escolhe(p.edtFormaPagamento, "01");
@@ -79,11 +83,12 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   EXPECT_EQ(Coluna(b, "select nfprod_total_desconto from nf_produto where nfprod_fk_nf = " + id)
                 .AsDecimal(),
             D("3.75"));
-  EXPECT_EQ(Coluna(b, "select nfprod_valor_total from nf_produto where nfprod_fk_nf = " + id)
-                .AsDecimal(),
-            D("21.25"));
-  EXPECT_EQ(Coluna(b, "select nfprod_fk_cfop from nf_produto where nfprod_fk_nf = " + id).AsString(),
-            "5.102");
+  EXPECT_EQ(
+      Coluna(b, "select nfprod_valor_total from nf_produto where nfprod_fk_nf = " + id).AsDecimal(),
+      D("21.25"));
+  EXPECT_EQ(
+      Coluna(b, "select nfprod_fk_cfop from nf_produto where nfprod_fk_nf = " + id).AsString(),
+      "5.102");
   EXPECT_EQ(Coluna(b, "select nfpag_valor_pagamento from nf_pagamento where nfpag_fk_nf = " + id)
                 .AsDecimal(),
             D("21.25"));

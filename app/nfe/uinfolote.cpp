@@ -28,6 +28,8 @@ TfrmInfoLote::TfrmInfoLote(TdmNFe& dmNFe, QWidget* parent)
   ctl_->Liga(edtDataFabricacao, "NFPRODLOTE_DATA_FABRICACAO");
   ctl_->Liga(edtDataValidade, "NFPRODLOTE_DATA_VALIDADE");
   ctl_->Liga(edtCodAgregado, "NFPRODLOTE_COD_AGREGADO");
+  LigaData(edtDataFabricacao, ds_, "NFPRODLOTE_DATA_FABRICACAO");
+  LigaData(edtDataValidade, ds_, "NFPRODLOTE_DATA_VALIDADE");
   Termina();
 }
 

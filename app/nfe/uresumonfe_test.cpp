@@ -43,8 +43,7 @@ class Resumo : public ::testing::Test {
                      "nfvenc_numero_parc",
                      {}, defs, rows);
     for (const auto& row : rows)
-      r.push_back(row[0].AsString() + " " + row[1].AsString() + " " +
-                  row[2].AsDecimal().Format(2));
+      r.push_back(row[0].AsString() + " " + row[1].AsString() + " " + row[2].AsDecimal().Format(2));
     return r;
   }
   std::string Erro(const std::function<void()>& f) {

@@ -1,6 +1,7 @@
 #include "app/nfe/internal/TelaNFe.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -183,6 +184,17 @@ QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet& ds, TModeloCol
       ds.SetRecNo(i.row() + 1);
   });
   return g;
+}
+
+void LigaData(QLineEdit* e, TClientDataSet& ds, const std::string& campo) {
+  QObject::connect(e, &QLineEdit::editingFinished, e, [e, &ds, campo] {
+    if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) return;
+    const QString t = e->text().trimmed();
+    QDate d = QDate::fromString(t, "dd/MM/yyyy");
+    if (!d.isValid()) d = QDate::fromString(t, "yyyy-MM-dd");
+    if (!d.isValid()) return;
+    ds.FieldByName(campo).SetAsDateTime(TDateTime::EncodeDate(d.year(), d.month(), d.day()));
+  });
 }
 
 std::string DataBR(const TDateTime& d) {

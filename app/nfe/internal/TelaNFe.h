@@ -69,6 +69,10 @@ class TModeloColunas : public QAbstractTableModel {
 // A read-only grid over the model: a click moves the data set's current record.
 QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet& ds, TModeloColunas* modelo);
 
+// A date edit bound to a date column: on leaving, the text typed ("dd/mm/yyyy" or
+// "yyyy-mm-dd") is stored as a date, so the row holds a date and not its text.
+void LigaData(QLineEdit* e, TClientDataSet& ds, const std::string& campo);
+
 // dd/mm/yyyy.
 std::string DataBR(const TDateTime& d);
 

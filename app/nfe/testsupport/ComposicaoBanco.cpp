@@ -59,4 +59,3 @@ TDBValue Coluna(TNFeBanco& b, const std::string& sql) {
   TSQLQuery::Fetch(b.dm->FDConexao, sql, {}, defs, rows);
   return rows.empty() ? TDBValue() : rows[0][0];
 }
-

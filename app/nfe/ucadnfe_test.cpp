@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <optional>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/TCalculoNFe.h"
@@ -162,6 +163,135 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   p.DataHoraAtual = TDateTime::EncodeDateTime(2026, 12, 10, 10, 30, 0);
   std::string erros;
   EXPECT_TRUE(ValidarRegrasNFe(nota, p, erros)) << erros;
+}
+
+std::string Erro(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Opens invoice 1 for change as the management grid does (its row under the cursor).
+void AbreNota1(TNFeBanco& b) {
+  b.dmNFe->CarregaGridNFe();
+  ASSERT_TRUE(b.dmNFe->cdsGridNFe.Locate("NF_ID", {Int(1)}));
+}
+
+TEST(TfrmCadNFe, AnInactiveRecipientIsRefusedBeforeTheFormOpens) {
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  b.Alterar("DESTINATARIO", "DEST_ID", 1, {{"DEST_SITUACAO", Txt("I")}});
+  TMensagensGravadas msgs;
+  AbreNota1(b);
+  bool abriu = false;
+  TRoteiro r;
+  r.Quando<TfrmCadNFe>("não abre", [&](TfrmCadNFe& f) {
+    abriu = true;
+    f.btnCancelarClick();
+  });
+  r.Inicia();
+  TfrmCadNFe f(*b.dm, *b.dmNFe);
+  f.ChamaForm("A");
+  EXPECT_FALSE(abriu);
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Destinatário com a situação inativa!");
+  EXPECT_EQ(b.dmNFe->cdsNF.State(), TDataSetState::dsBrowse);
+}
+
+TEST(TfrmCadNFe, HeaderChecksStopContinueWithTheirMessages) {
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  TMensagensGravadas msgs;
+  TfrmCadNFe f(*b.dm, *b.dmNFe);
+  f.Prepara("I");
+  f.FormActivate();
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "Informe a Operação Fiscal que deseja usar!");
+  Escolhe(f.edtOperacao, "1");
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "Informe o Destinatário!");
+  // a SUFRAMA sale needs a recipient of the free-trade states, compared in any case
+  b.Alterar("OPERACAO_FISCAL", "OF_ID", 1, {{"OF_NF_ZONA_FRANCA_MANAUS", Txt("S")}});
+  f.CarregaDadosOperacaoFiscal();
+  Escolhe(f.edtComboDestinatario, "1");
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }),
+            "Destinatário da NF, não percente a um estado que permite Suframa.");
+  b.dmNFe->cdsNF.FieldByName("NF_DEST_UF").SetAsString("am");
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "Código suframa do destinatário está inválida.");
+  EXPECT_EQ(Coluna(b, "select count(*) from nf").AsInteger(), 1);  // nothing was saved
+  f.btnCancelarClick();
+  EXPECT_EQ(Coluna(b, "select count(*) from nf").AsInteger(), 1);
+}
+
+TEST(TfrmCadNFe, AnInvoiceThatCannotBeSavedStopsTheItemAndAsksBeforeClosing) {
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  TMensagensGravadas msgs;
+  AbreNota1(b);
+  TfrmCadNFe f(*b.dm, *b.dmNFe);
+  f.Prepara("A");
+  TClientDataSet& nf = b.dmNFe->cdsNF;
+  // a state longer than its column: the database refuses the row
+  nf.FieldByName("NF_DEST_UF").SetAsString("SPX");
+  bool abriuItem = false;
+  TRoteiro r;
+  r.Quando<TfrmProdutoNFe>("não abre", [&](TfrmProdutoNFe& p) {
+    abriuItem = true;
+    p.btnCancelarClick();
+  });
+  r.Inicia();
+  const std::string erro = Erro([&] { f.btnIncluirClick(); });
+  EXPECT_EQ(erro.rfind("Erro ao gravar dados no banco! ", 0), 0u) << erro;
+  EXPECT_FALSE(abriuItem);
+
+  msgs.Respostas = {TMsgResposta::mrNao};
+  f.btnFecharClick();
+  ASSERT_EQ(msgs.Exibidas.size(), 2u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto.rfind("Ocorreu um erro ao gravar informações. ", 0), 0u);
+  EXPECT_EQ(msgs.Exibidas[1].Texto,
+            "As informações não gravadas serão perdidas.\rDeseja realmente fechar a NF-e?");
+  EXPECT_GT(nf.ChangeCount(), 0);  // kept for the operator to correct
+  msgs.Respostas = {TMsgResposta::mrSim};
+  f.btnFecharClick();
+  EXPECT_EQ(nf.ChangeCount(), 0);
+  EXPECT_EQ(Coluna(b, "select nf_dest_uf from nf where nf_id = 1").AsString(), "SP");
+}
+
+TEST(TfrmCadNFe, TheAccountantsAuthorisationIsAddedOnce) {
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  b.Alterar("CONFIGURACAO_SISTEMA", "CONFIG_FK_EMPRESA", 1,
+            {{"CONFIG_AUTORIZA_BAIXA_XML", Txt("S")}, {"CONFIG_CNPJ_CONTABIL", Txt("11222333000181")}});
+  TMensagensGravadas msgs;
+  AbreNota1(b);
+  TfrmCadNFe f(*b.dm, *b.dmNFe);
+  f.Prepara("A");
+  f.FormActivate();
+  f.btnOKClick();
+  f.btnPesqDestinatario1Click();  // back to stage 1 (nothing chosen)
+  EXPECT_FALSE(f.Estagio2());
+  f.btnOKClick();
+  EXPECT_EQ(Coluna(b, "select count(*) from nf_xml_autorizacao where nfxmlauto_fk_nf = 1").AsInteger(), 1);
+  // a typed authorisation: digits only, valid, not repeated
+  struct {
+    const char* nome;
+    std::optional<std::string> resposta;
+    const char* erro;
+  } const casos[] = {
+      {"Letras", std::string("12a"), "Digite apenas números..."},
+      {"Vazio", std::string(""), "Digite apenas números..."},
+      {"CPFInvalido", std::string("11144477736"), "O CPF digitado é inválido. Tente novamente."},
+      {"Repetido", std::string("11222333000181"), "CNPJ ou CPF já informado."},
+      {"DozeDigitosSemVerificacao", std::string("123456789012"), ""},
+      {"Cancelado", std::nullopt, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    msgs.Textos = {c.resposta};
+    EXPECT_EQ(Erro([&] { f.BitBtn2Click(); }), c.erro);
+  }
+  EXPECT_EQ(Coluna(b, "select count(*) from nf_xml_autorizacao where nfxmlauto_fk_nf = 1").AsInteger(), 2);
 }
 
 }  // namespace

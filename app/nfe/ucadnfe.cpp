@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -582,9 +583,7 @@ void TfrmCadNFe::MontaDetalhe() {
 void TfrmCadNFe::LigaCampos() {
   TDBControles& c = *ctl_;
   c.LigaLookup(edtOperacao, "NF_FK_OPERACAO_FISCAL");
-  c.Liga(edtTipoOperacao, "OPERACAO");
   c.Liga(edtDataSaida, "NF_DATA_SAIDA");
-  c.Liga(edtHoraSaida, "NF_DATA_HORA_SAIDA");
   c.Liga(edtFinalidade, "NF_FINALIDADE_NFE", kFinalidade);
   c.Liga(edtModelo, "NF_MODELO_DOC_FISCAL", kModelo);
   c.Liga(edtCNPJIntermediador, "NF_INTERMEDIADOR_CNPJ");
@@ -641,6 +640,21 @@ void TfrmCadNFe::LigaCampos() {
   c.Liga(chkIPIDespesas, "NF_IMP_CALC_IPI_DES_ACESS");
   TClientDataSet& nf = dmNFe_.cdsNF;
   LigaData(edtDataSaida, nf, "NF_DATA_SAIDA");
+  // the exit time: the date of the exit (or of today) at the time typed
+  connect(edtHoraSaida, &QLineEdit::editingFinished, this, [this] {
+    Protegido([this] {
+      TClientDataSet& n = dmNFe_.cdsNF;
+      if (!n.Active() || !Editando(n)) return;
+      const QTime t = QTime::fromString(edtHoraSaida->text().trimmed(),
+                                        edtHoraSaida->text().count(':') == 2 ? "HH:mm:ss" : "HH:mm");
+      if (!t.isValid()) return;
+      TDateTime dia = dmNFe_.Agora();
+      if (!n.FieldByName("NF_DATA_SAIDA").IsNull()) dia = n.FieldByName("NF_DATA_SAIDA").AsDateTime();
+      n.FieldByName("NF_DATA_HORA_SAIDA")
+          .SetAsDateTime(TDateTime::EncodeDateTime(dia.Year(), dia.Month(), dia.Day(), t.hour(),
+                                                   t.minute(), t.second()));
+    });
+  });
   LigaData(edtDataPrestacao, nf, "NF_DATA_PRESTACAO_SERV");
   LigaData(edtDIDataRegistro, nf, "NF_DI_DATA_REGISTRO");
   LigaData(edtDIData, nf, "NF_DI_DESEMBARACO_DATA");
@@ -657,6 +671,17 @@ void TfrmCadNFe::AtualizaMemos() {
   };
   mostra(memInfoContribuinte, "NF_INFORMACOES_CONTRIBUINTE");
   mostra(memInfoFisco, "NF_INFORMACOES_FISCO");
+  const std::string tipo = nf.Active() && !nf.IsEmpty() ? Texto(nf, "NF_TIPO_OPERACAO") : "";
+  edtTipoOperacao->setText(tipo == "E" ? "Entrada" : tipo.empty() ? "" : "Saída");
+  if (!edtHoraSaida->hasFocus()) {
+    QString hora;
+    if (nf.Active() && !nf.IsEmpty() && !nf.FieldByName("NF_DATA_HORA_SAIDA").IsNull()) {
+      int h = 0, m = 0, sg = 0, ms = 0;
+      nf.FieldByName("NF_DATA_HORA_SAIDA").AsDateTime().DecodeTime(h, m, sg, ms);
+      hora = QString::asprintf("%02d:%02d:%02d", h, m, sg);
+    }
+    edtHoraSaida->setText(hora);
+  }
   if (nf.Active() && !nf.IsEmpty())
     lblValorTotalProdutos->setText(
         QString::fromStdString(udmnfe::FormataValor(Valor(nf, "NF_VALOR_TOTAL_PRODUTOS"))));
@@ -1002,6 +1027,7 @@ void TfrmCadNFe::edtOperacaoClick() {
   else
     nf.FieldByName("NF_FINALIDADE_NFE").SetAsString(fin);
   nf.FieldByName("OPERACAO").SetAsString(Texto(o, "OPERACAO"));
+  AtualizaMemos();
 }
 
 void TfrmCadNFe::btnPesqOFClick() {

@@ -61,7 +61,7 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
                               })
       .Quando<TfrmResumoNFe>("resumo",
                              [&](TfrmResumoNFe& s) {
-                               EXPECT_EQ(s.edtTotalNF->text().toStdString(), "21.25");
+                               EXPECT_EQ(s.edtTotalNF->text().toStdString(), "21,25");
                                s.btnIncluirPagamentoClick();
                                s.btnGravarClick();
                              })

@@ -102,7 +102,7 @@ TfrmResumoNFe::TfrmResumoNFe(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight);
     QLabel* l = Par(gt, k % 9, k / 9, t.titulo, e);
-    ctl_->Liga(e, t.campo);
+    totais_.push_back({e, t.campo});
     if (k == 0) {
       lblProdutos = l;
       edtProdutos = e;
@@ -123,7 +123,7 @@ TfrmResumoNFe::TfrmResumoNFe(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
   f.setBold(true);
   edtTotalNF->setFont(f);
   htot->addWidget(edtTotalNF);
-  ctl_->Liga(edtTotalNF, "NF_VALOR_TOTAL_NF");
+  totais_.push_back({edtTotalNF, "NF_VALOR_TOTAL_NF"});
   gt->addWidget(gbTotal, 16, 2, 2, 1);
   h->addWidget(gbTotais, 3);
 
@@ -199,7 +199,11 @@ void TfrmResumoNFe::FormShow() {
   lblEmpresaAtiva->setText(QString::fromStdString("Empresa ativa: " + tituloEmpresa));
   dmNFe_.CarregaVencimentoNF(NFID());
   dmNFe_.CarregaPagamentosNF(NFID());
-  ctl_->Atualiza();
+  TClientDataSet& nf = dmNFe_.cdsNF;
+  for (const auto& [e, campo] : totais_) {
+    TField* f = nf.FindField(campo);
+    e->setText(f ? QString::fromStdString(TextoGrade(*f, f->Value())) : QString());
+  }
 }
 
 void TfrmResumoNFe::btnIncluirClick() {

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -57,4 +59,5 @@ class TfrmResumoNFe : public QDialog {
   TdmNFe& dmNFe_;
   std::unique_ptr<TDBControles> ctl_;
   bool saindo_ = false;
+  std::vector<std::pair<QLineEdit*, std::string>> totais_;
 };

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "app/core/acClassUtils.h"
+#include "app/nfe/udmnfe.h"
 #include "platform/ui/TMensagem.h"
 
 namespace telanfe {
@@ -129,6 +130,25 @@ void PreencheLookup(QComboBox* c, TClientDataSet& ds, const std::string& chave,
   c->setCurrentIndex(atual.isValid() ? c->findData(atual) : -1);
 }
 
+std::string TextoGrade(const TField& f, const TDBValue& v) {
+  if (v.IsNull()) return "";
+  switch (f.DataType()) {
+    case TFieldType::ftFMTBcd:
+      if (f.Scale() <= 2 || v.AsDecimal().Normalized().Scale() <= 2)
+        return udmnfe::FormataValor(v.AsDecimal());
+      {
+        std::string t = v.AsDecimal().Normalized().ToString();
+        for (char& c : t)
+          if (c == '.') c = ',';
+        return t;
+      }
+    case TFieldType::ftDate:
+      return DataBR(v.AsDateTime());
+    default:
+      return v.AsString();
+  }
+}
+
 TModeloColunas::TModeloColunas(TClientDataSet& ds,
                                std::vector<std::pair<std::string, std::string>> colunas,
                                QObject* pai)
@@ -155,7 +175,7 @@ QVariant TModeloColunas::data(const QModelIndex& i, int role) const {
   auto& ds = const_cast<TClientDataSet&>(ds_);
   TField* f = ds.FindField(colunas_[static_cast<size_t>(i.column())].first);
   if (!f) return {};
-  return QString::fromStdString(ds_.ValueAt(i.row(), f->Index()).AsString());
+  return QString::fromStdString(TextoGrade(*f, ds_.ValueAt(i.row(), f->Index())));
 }
 
 QVariant TModeloColunas::headerData(int s, Qt::Orientation o, int role) const {
@@ -179,6 +199,10 @@ QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet& ds, TModeloCol
   g->horizontalHeader()->setStretchLastSection(true);
   g->setMinimumHeight(120);
   TacUtils::SelectGrid(g);
+  g->verticalHeader()->setMinimumWidth(24);
+  // columns as wide as their titles and values
+  QObject::connect(modelo, &QAbstractItemModel::modelReset, g, [g] { g->resizeColumnsToContents(); });
+  g->resizeColumnsToContents();
   QObject::connect(g, &QTableView::clicked, g, [&ds](const QModelIndex& i) {
     if (ds.Active() && ds.State() == TDataSetState::dsBrowse && i.row() < ds.RecordCount())
       ds.SetRecNo(i.row() + 1);
@@ -186,7 +210,37 @@ QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet& ds, TModeloCol
   return g;
 }
 
+namespace {
+// Shows a date column as dd/mm/yyyy after the binding has shown its stored text.
+class TMostraData : public QObject {
+ public:
+  TMostraData(QLineEdit* e, TClientDataSet& ds, std::string campo)
+      : QObject(e), e_(e), ds_(ds), campo_(std::move(campo)) {
+    id_ = ds_.AddListener([this](TDataEvent) { Mostra(); });
+    Mostra();
+  }
+  ~TMostraData() override { ds_.RemoveListener(id_); }
+  void Mostra() {
+    if (!ds_.Active() || e_->hasFocus()) return;
+    TField* f = ds_.FindField(campo_);
+    if (!f || f->IsNull()) return;
+    try {
+      const TDateTime d = f->AsDateTime();
+      e_->setText(QString::fromStdString(DataBR(d)));
+    } catch (const std::exception&) {
+    }
+  }
+
+ private:
+  QLineEdit* e_;
+  TClientDataSet& ds_;
+  std::string campo_;
+  int id_ = 0;
+};
+}  // namespace
+
 void LigaData(QLineEdit* e, TClientDataSet& ds, const std::string& campo) {
+  new TMostraData(e, ds, campo);
   QObject::connect(e, &QLineEdit::editingFinished, e, [e, &ds, campo] {
     if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) return;
     const QString t = e->text().trimmed();

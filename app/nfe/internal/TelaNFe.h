@@ -47,6 +47,9 @@ void PreencheLookup(QComboBox* c, TClientDataSet& ds, const std::string& chave,
                     const std::vector<std::string>& mostrados, const std::string& separador = " - ",
                     const std::string& vazio = "");
 
+// A value as the grids show it: amounts of two places as "1.234,56", dates as dd/mm/yyyy.
+std::string TextoGrade(const TField& f, const TDBValue& v);
+
 // Chosen columns of a data set, in order.
 class TModeloColunas : public QAbstractTableModel {
  public:

@@ -50,8 +50,8 @@ TEST(TelasNFe, Capturas) {
   std::filesystem::create_directories(pasta);
   TNFeBanco b;
   CadastrosComposicao(b);
-  tituloEmpresa = MontaTituloEmpresa("Comércio de Máquinas e Equipamentos Paulista Ltda",
-                                     "Máquinas Paulista");
+  tituloEmpresa =
+      MontaTituloEmpresa("Comércio de Máquinas e Equipamentos Paulista Ltda", "Máquinas Paulista");
   b.Alterar("OPERACAO_FISCAL", "OF_ID", 1, {{"OF_NF_IMPORT_EXPORT", Txt("S")}});
   b.Inserir("NF_EXPORTACAO", {{"NFEXP_ID", Int(1)},
                               {"NFEXP_FK_NF", Int(1)},

@@ -191,8 +191,7 @@ TfrmCadNFe::~TfrmCadNFe() {
 void TfrmCadNFe::MontaCabecalho(QWidget* corpo) {
   auto* g = new QGridLayout(corpo);
   edtOperacao = Combo(corpo, "edtOperacao", 260);
-  btnPesqOF = Botao(corpo, "btnPesqOF", "...");
-  btnPesqOF->setFixedWidth(32);
+  btnPesqOF = BotaoPequeno(corpo, "btnPesqOF", "...");
   auto* opf = new QWidget(corpo);
   auto* ho = new QHBoxLayout(opf);
   ho->setContentsMargins(0, 0, 0, 0);
@@ -233,8 +232,7 @@ void TfrmCadNFe::MontaCabecalho(QWidget* corpo) {
   edtComboDestinatario->setMaxVisibleItems(15);
   edtComboDestinatario->setPlaceholderText("---");
   edtComboDestinatario->installEventFilter(this);
-  btnPesqDestinatario1 = Botao(gbDest, "btnPesqDestinatario1", "...");
-  btnPesqDestinatario1->setFixedWidth(32);
+  btnPesqDestinatario1 = BotaoPequeno(gbDest, "btnPesqDestinatario1", "...");
   auto* pd = new QWidget(gbDest);
   auto* hd = new QHBoxLayout(pd);
   hd->setContentsMargins(0, 0, 0, 0);
@@ -645,11 +643,13 @@ void TfrmCadNFe::LigaCampos() {
     Protegido([this] {
       TClientDataSet& n = dmNFe_.cdsNF;
       if (!n.Active() || !Editando(n)) return;
-      const QTime t = QTime::fromString(edtHoraSaida->text().trimmed(),
-                                        edtHoraSaida->text().count(':') == 2 ? "HH:mm:ss" : "HH:mm");
+      const QTime t =
+          QTime::fromString(edtHoraSaida->text().trimmed(),
+                            edtHoraSaida->text().count(':') == 2 ? "HH:mm:ss" : "HH:mm");
       if (!t.isValid()) return;
       TDateTime dia = dmNFe_.Agora();
-      if (!n.FieldByName("NF_DATA_SAIDA").IsNull()) dia = n.FieldByName("NF_DATA_SAIDA").AsDateTime();
+      if (!n.FieldByName("NF_DATA_SAIDA").IsNull())
+        dia = n.FieldByName("NF_DATA_SAIDA").AsDateTime();
       n.FieldByName("NF_DATA_HORA_SAIDA")
           .SetAsDateTime(TDateTime::EncodeDateTime(dia.Year(), dia.Month(), dia.Day(), t.hour(),
                                                    t.minute(), t.second()));

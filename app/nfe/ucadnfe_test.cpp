@@ -261,8 +261,9 @@ TEST(TfrmCadNFe, AnInvoiceThatCannotBeSavedStopsTheItemAndAsksBeforeClosing) {
 TEST(TfrmCadNFe, TheAccountantsAuthorisationIsAddedOnce) {
   TNFeBanco b;
   CadastrosComposicao(b);
-  b.Alterar("CONFIGURACAO_SISTEMA", "CONFIG_FK_EMPRESA", 1,
-            {{"CONFIG_AUTORIZA_BAIXA_XML", Txt("S")}, {"CONFIG_CNPJ_CONTABIL", Txt("11222333000181")}});
+  b.Alterar(
+      "CONFIGURACAO_SISTEMA", "CONFIG_FK_EMPRESA", 1,
+      {{"CONFIG_AUTORIZA_BAIXA_XML", Txt("S")}, {"CONFIG_CNPJ_CONTABIL", Txt("11222333000181")}});
   TMensagensGravadas msgs;
   AbreNota1(b);
   TfrmCadNFe f(*b.dm, *b.dmNFe);
@@ -272,7 +273,9 @@ TEST(TfrmCadNFe, TheAccountantsAuthorisationIsAddedOnce) {
   f.btnPesqDestinatario1Click();  // back to stage 1 (nothing chosen)
   EXPECT_FALSE(f.Estagio2());
   f.btnOKClick();
-  EXPECT_EQ(Coluna(b, "select count(*) from nf_xml_autorizacao where nfxmlauto_fk_nf = 1").AsInteger(), 1);
+  EXPECT_EQ(
+      Coluna(b, "select count(*) from nf_xml_autorizacao where nfxmlauto_fk_nf = 1").AsInteger(),
+      1);
   // a typed authorisation: digits only, valid, not repeated
   struct {
     const char* nome;
@@ -291,7 +294,9 @@ TEST(TfrmCadNFe, TheAccountantsAuthorisationIsAddedOnce) {
     msgs.Textos = {c.resposta};
     EXPECT_EQ(Erro([&] { f.BitBtn2Click(); }), c.erro);
   }
-  EXPECT_EQ(Coluna(b, "select count(*) from nf_xml_autorizacao where nfxmlauto_fk_nf = 1").AsInteger(), 2);
+  EXPECT_EQ(
+      Coluna(b, "select count(*) from nf_xml_autorizacao where nfxmlauto_fk_nf = 1").AsInteger(),
+      2);
 }
 
 }  // namespace

@@ -104,8 +104,7 @@ void TfrmProdutoNFe::Monta() {
   gbProduto = Grupo(corpo, "gbProduto", " Dados Produto ");
   QGridLayout* g = G(gbProduto);
   edtProduto = Edit(gbProduto, "edtProduto");
-  btnPesqProduto = Botao(gbProduto, "btnPesqProduto", "...");
-  btnPesqProduto->setFixedWidth(32);
+  btnPesqProduto = BotaoPequeno(gbProduto, "btnPesqProduto", "...");
   auto* pp = new QWidget(gbProduto);
   auto* hp = new QHBoxLayout(pp);
   hp->setContentsMargins(0, 0, 0, 0);
@@ -134,8 +133,7 @@ void TfrmProdutoNFe::Monta() {
   edtValorTotal->setReadOnly(true);
   Par(gv, 0, 3, "Total Produto:", edtValorTotal);
   edtUnidade = Combo(corpo, "edtUnidade");
-  btnPesqUnidade = Botao(corpo, "btnPesqUnidade", "...");
-  btnPesqUnidade->setFixedWidth(32);
+  btnPesqUnidade = BotaoPequeno(corpo, "btnPesqUnidade", "...");
   auto* pu = new QWidget(corpo);
   auto* hu = new QHBoxLayout(pu);
   hu->setContentsMargins(0, 0, 0, 0);
@@ -143,8 +141,7 @@ void TfrmProdutoNFe::Monta() {
   hu->addWidget(btnPesqUnidade);
   Par(gv, 0, 4, "Unidade Comercial", pu);
   edtUnidadeTrib = Combo(corpo, "edtUnidadeTrib");
-  btnPesqUnidadeTrib = Botao(corpo, "btnPesqUnidadeTrib", "...");
-  btnPesqUnidadeTrib->setFixedWidth(32);
+  btnPesqUnidadeTrib = BotaoPequeno(corpo, "btnPesqUnidadeTrib", "...");
   auto* pt = new QWidget(corpo);
   auto* ht = new QHBoxLayout(pt);
   ht->setContentsMargins(0, 0, 0, 0);

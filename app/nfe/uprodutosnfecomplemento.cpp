@@ -52,8 +52,7 @@ TfrmProdutoNFeComplemento::TfrmProdutoNFeComplemento(Tdm& dm, TdmNFe& dmNFe, QWi
   gbProduto->setObjectName("gbProduto");
   auto* g = new QGridLayout(gbProduto);
   edtProduto = Edit(gbProduto, "edtProduto");
-  btnPesqProduto = Botao(gbProduto, "btnPesqProduto", "...");
-  btnPesqProduto->setFixedWidth(32);
+  btnPesqProduto = BotaoPequeno(gbProduto, "btnPesqProduto", "...");
   auto* pp = new QWidget(gbProduto);
   auto* hp = new QHBoxLayout(pp);
   hp->setContentsMargins(0, 0, 0, 0);
@@ -77,8 +76,7 @@ TfrmProdutoNFeComplemento::TfrmProdutoNFeComplemento(Tdm& dm, TdmNFe& dmNFe, QWi
   edtOrigemMercadoria = Combo(gbOrigem, "edtOrigemMercadoria", 240);
   Par(go, 0, 0, "Origem", edtOrigemMercadoria);
   edtUnidade = Combo(gbOrigem, "edtUnidade");
-  btnPesqUnidade = Botao(gbOrigem, "btnPesqUnidade", "...");
-  btnPesqUnidade->setFixedWidth(32);
+  btnPesqUnidade = BotaoPequeno(gbOrigem, "btnPesqUnidade", "...");
   auto* pu = new QWidget(gbOrigem);
   auto* hu = new QHBoxLayout(pu);
   hu->setContentsMargins(0, 0, 0, 0);

@@ -82,10 +82,8 @@ TfrmResumoNFe::TfrmResumoNFe(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
   raiz->setContentsMargins(0, 0, 0, 0);
   raiz->addWidget(Cabecalho(this, "Resumo da NF-e", lblEmpresaAtiva, btnFecharTopo));
   auto* topo = static_cast<QHBoxLayout*>(raiz->itemAt(0)->widget()->layout());
-  btnMinimizar = Botao(this, "btnMinimizar", "_");
-  btnMaximizar = Botao(this, "btnMaximizar", "□");
-  btnMinimizar->setFixedWidth(32);
-  btnMaximizar->setFixedWidth(32);
+  btnMinimizar = BotaoPequeno(this, "btnMinimizar", "_");
+  btnMaximizar = BotaoPequeno(this, "btnMaximizar", "□");
   topo->insertWidget(topo->count() - 1, btnMinimizar);
   topo->insertWidget(topo->count() - 1, btnMaximizar);
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <cstdio>
 
 #include "app/core/acClassUtils.h"
@@ -50,9 +51,7 @@ QWidget* Cabecalho(QWidget* pai, const std::string& titulo, QLabel*& lblEmpresaA
   lblEmpresaAtiva = new QLabel("Empresa ativa: ", w);
   lblEmpresaAtiva->setObjectName("lblEmpresaAtiva");
   h->addWidget(lblEmpresaAtiva);
-  btnFechar = new QPushButton("X", w);
-  btnFechar->setObjectName("btnFecharTopo");
-  btnFechar->setFixedWidth(32);
+  btnFechar = BotaoPequeno(w, "btnFecharTopo", "X");
   h->addWidget(btnFechar);
   return w;
 }
@@ -77,6 +76,27 @@ QPushButton* Botao(QWidget* pai, const char* nome, const std::string& texto) {
   auto* b = new QPushButton(QString::fromStdString(texto), pai);
   b->setObjectName(nome);
   b->setAutoDefault(false);
+  return b;
+}
+
+namespace {
+class TBotaoPequeno : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  // as wide as its short text needs, not the width of a captioned button
+  QSize sizeHint() const override {
+    const QSize h = QPushButton::sizeHint();
+    return {std::max(32, fontMetrics().horizontalAdvance(text()) + 16), h.height()};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+}  // namespace
+
+QPushButton* BotaoPequeno(QWidget* pai, const char* nome, const std::string& texto) {
+  auto* b = new TBotaoPequeno(QString::fromStdString(texto), pai);
+  b->setObjectName(nome);
+  b->setAutoDefault(false);
+  b->setFixedWidth(b->sizeHint().width());
   return b;
 }
 
@@ -201,7 +221,8 @@ QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet& ds, TModeloCol
   TacUtils::SelectGrid(g);
   g->verticalHeader()->setMinimumWidth(24);
   // columns as wide as their titles and values
-  QObject::connect(modelo, &QAbstractItemModel::modelReset, g, [g] { g->resizeColumnsToContents(); });
+  QObject::connect(modelo, &QAbstractItemModel::modelReset, g,
+                   [g] { g->resizeColumnsToContents(); });
   g->resizeColumnsToContents();
   QObject::connect(g, &QTableView::clicked, g, [&ds](const QModelIndex& i) {
     if (ds.Active() && ds.State() == TDataSetState::dsBrowse && i.row() < ds.RecordCount())

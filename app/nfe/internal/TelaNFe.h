@@ -35,6 +35,8 @@ QWidget* Cabecalho(QWidget* pai, const std::string& titulo, QLabel*& lblEmpresaA
 QLineEdit* Edit(QWidget* pai, const char* nome, int largura = 0);
 QComboBox* Combo(QWidget* pai, const char* nome, int largura = 0);
 QPushButton* Botao(QWidget* pai, const char* nome, const std::string& texto);
+// A square button of one or three characters ("...", "X") beside an edit or in the header.
+QPushButton* BotaoPequeno(QWidget* pai, const char* nome, const std::string& texto);
 // Places the caption above the control, in cell (linha, coluna) of the grid.
 QLabel* Par(QGridLayout* g, int linha, int coluna, const std::string& titulo, QWidget* w,
             int vaos = 1);

@@ -118,6 +118,9 @@ bool Editando(TClientDataSet& c) {
   return c.State() == TDataSetState::dsEdit || c.State() == TDataSetState::dsInsert;
 }
 
+// A current row, also a new one not yet posted (the set counts it only after the post).
+bool TemLinha(TClientDataSet& c) { return c.Active() && (Editando(c) || !c.IsEmpty()); }
+
 std::string Codigo(QComboBox* c) { return c->currentData().toString().toStdString(); }
 
 void Seleciona(QComboBox* c, const std::string& codigo) {
@@ -671,18 +674,18 @@ void TfrmCadNFe::AtualizaMemos() {
   };
   mostra(memInfoContribuinte, "NF_INFORMACOES_CONTRIBUINTE");
   mostra(memInfoFisco, "NF_INFORMACOES_FISCO");
-  const std::string tipo = nf.Active() && !nf.IsEmpty() ? Texto(nf, "NF_TIPO_OPERACAO") : "";
+  const std::string tipo = TemLinha(nf) ? Texto(nf, "NF_TIPO_OPERACAO") : "";
   edtTipoOperacao->setText(tipo == "E" ? "Entrada" : tipo.empty() ? "" : "Saída");
   if (!edtHoraSaida->hasFocus()) {
     QString hora;
-    if (nf.Active() && !nf.IsEmpty() && !nf.FieldByName("NF_DATA_HORA_SAIDA").IsNull()) {
+    if (TemLinha(nf) && !nf.FieldByName("NF_DATA_HORA_SAIDA").IsNull()) {
       int h = 0, m = 0, sg = 0, ms = 0;
       nf.FieldByName("NF_DATA_HORA_SAIDA").AsDateTime().DecodeTime(h, m, sg, ms);
       hora = QString::asprintf("%02d:%02d:%02d", h, m, sg);
     }
     edtHoraSaida->setText(hora);
   }
-  if (nf.Active() && !nf.IsEmpty())
+  if (TemLinha(nf))
     lblValorTotalProdutos->setText(
         QString::fromStdString(udmnfe::FormataValor(Valor(nf, "NF_VALOR_TOTAL_PRODUTOS"))));
 }
@@ -769,6 +772,8 @@ void TfrmCadNFe::MostraEstagio1() {
   adjustSize();
 }
 
+void TfrmCadNFe::MostraCabecalho() { MostraEstagio1(); }
+
 bool TfrmCadNFe::Estagio2() const { return !pnlDetalhe->isHidden(); }
 
 void TfrmCadNFe::RecarregaListas() {
@@ -782,7 +787,7 @@ void TfrmCadNFe::FormActivate() {
   RecarregaListas();
   edtPresencaCompradorChange();
   TClientDataSet& nf = dmNFe_.cdsNF;
-  if (nf.Active() && !nf.IsEmpty()) {
+  if (TemLinha(nf)) {
     const std::string inter = Texto(nf, "NF_INTERMEDIADOR");
     if (inter == "0" || inter == "1") Seleciona(edtIntermediador, inter);
   }
@@ -858,7 +863,7 @@ void TfrmCadNFe::CarregaDestinatario(const std::string& textoPesquisa) {
   PreencheLookup(edtComboDestinatario, c, "DEST_ID",
                  {"DEST_CNPJCPF", "DEST_RAZAO", "DEST_NOME_FANTASIA", "MI_NOME"}, " | ");
   TClientDataSet& nf = dmNFe_.cdsNF;
-  if (nf.Active() && !nf.IsEmpty() && edtComboDestinatario->currentIndex() < 0) {
+  if (TemLinha(nf) && edtComboDestinatario->currentIndex() < 0) {
     const QSignalBlocker b(edtComboDestinatario);
     edtComboDestinatario->setCurrentIndex(
         edtComboDestinatario->findData(QString::fromStdString(Texto(nf, "NF_DEST_ID"))));
@@ -961,9 +966,11 @@ std::string TfrmCadNFe::Presenca() const { return Codigo(edtPresencaComprador); 
 
 void TfrmCadNFe::edtPresencaCompradorChange() {
   TClientDataSet& nf = dmNFe_.cdsNF;
-  if (nf.Active() && Editando(nf) && edtPresencaComprador->currentIndex() >= 0 &&
-      Texto(nf, "NF_INDICADOR_PRESENCA_COMP") != Presenca())
+  if (TemLinha(nf) && edtPresencaComprador->currentIndex() >= 0 &&
+      Texto(nf, "NF_INDICADOR_PRESENCA_COMP") != Presenca()) {
+    EditaNF();
     nf.FieldByName("NF_INDICADOR_PRESENCA_COMP").SetAsString(Presenca());
+  }
   edtIntermediador->setEnabled(true);
   const std::string p = Presenca();
   if (PresencaSemIntermediador(p)) {
@@ -1587,15 +1594,22 @@ void TfrmCadNFe::btnResumoNFeClick() {
       nf.FieldByName("NF_INTERMEDIADOR").Clear();
     }
     if (Editando(nf)) nf.Post();
-    if (nf.ApplyUpdates(0) > 0) return;
+    // a refused row is reported: the summary must never show totals that were not stored
+    if (nf.ApplyUpdates(0) > 0) {
+      const auto& e = nf.LastApplyErrors();
+      throw EDatabaseError(e.empty() ? std::string() : e.front());
+    }
     nf.MergeChangeLog();
     nf.Refresh();
     CalculandoTotais();
-    if (p.ApplyUpdates(0) == 0) {
-      p.MergeChangeLog();
-      p.Refresh();
-      GravaTotalNF(NFID());
+    if (p.ApplyUpdates(0) > 0) {
+      const std::string causa = p.LastApplyErrors().empty() ? "" : p.LastApplyErrors().front();
+      p.CancelUpdates();
+      throw EDatabaseError(causa);
     }
+    p.MergeChangeLog();
+    p.Refresh();
+    GravaTotalNF(NFID());
     ResumoFinalizado = false;
     dmNFe_.CarregaOperacaoFiscal(Texto(nf, "NF_FK_OPERACAO_FISCAL"));
     TfrmResumoNFe f(dm_, dmNFe_);

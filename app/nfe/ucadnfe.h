@@ -9,7 +9,9 @@
 // "Atenção" box; the form stays open in the state reached. A failure while opening (an inactive
 // recipient, a database error) is shown at once and the form does not open, so nothing is typed
 // into an invoice that cannot be saved. "Incluir"/"Alterar" of an item stop when the invoice row
-// could not be saved; "Fechar" after a failed save asks before discarding what was not saved.
+// could not be saved; "Fechar" after a failed save asks before discarding what was not saved;
+// "RESUMO NF-E" reports a row the database refused instead of opening the summary over totals
+// that were not stored.
 //
 // The register pickers go through `PesquisasNFe` (each answers the chosen key or text, or "" when
 // nothing was chosen), so the form does not depend on how a register is opened.
@@ -119,6 +121,8 @@ class TfrmCadNFe : public QDialog {
   static int LeDefault(const std::string& chave);
 
   bool Estagio2() const;
+  // Back to stage 1 (header only), as the recipient search does.
+  void MostraCabecalho();
   std::string Modo() const { return modo_; }
   std::string TextoPesquisa() const { return pesquisa_; }
 

@@ -299,4 +299,44 @@ TEST(TfrmCadNFe, TheAccountantsAuthorisationIsAddedOnce) {
       2);
 }
 
+TEST(TfrmCadNFe, PresenceAndIntermediaryRules) {
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  TMensagensGravadas msgs;
+  TfrmCadNFe f(*b.dm, *b.dmNFe);
+  f.Prepara("I");
+  f.show();
+  f.FormActivate();
+  Escolhe(f.edtOperacao, "1");
+  Escolhe(f.edtComboDestinatario, "1");
+  Escolhe(f.edtPresencaComprador, "2");
+  f.edtPresencaCompradorChange();
+  EXPECT_FALSE(f.edtIntermediador->isHidden());
+  EXPECT_EQ(f.edtIntermediador->currentData().toString().toStdString(), "0");
+  EXPECT_TRUE(f.edtCNPJIntermediador->isHidden());
+  Escolhe(f.edtIntermediador, "1");
+  f.edtIntermediadorChange();
+  EXPECT_FALSE(f.edtCNPJIntermediador->isHidden());
+  // the checks run from September 2021 on (the test clock is December 2026)
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "O CNPJ do Intermediador é obrigatório.");
+  Digita(f.edtCNPJIntermediador, "11222333000181");
+  f.edtCNPJIntermediadorExit();
+  EXPECT_EQ(f.edtCNPJIntermediador->text().toStdString(), "11.222.333/0001-81");
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "O Nome/ Identificação do Intermediador é obrigatório.");
+  Digita(f.edtNomeIntermediador, "MERCADO DIGITAL");
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "");
+  const std::string id = b.dmNFe->cdsNF.FieldByName("NF_ID").AsString();
+  EXPECT_EQ(Coluna(b, "select nf_intermediador from nf where nf_id = " + id).AsString(), "1");
+  // presence "5" always stores intermediary "0"
+  f.MostraCabecalho();
+  Escolhe(f.edtPresencaComprador, "5");
+  f.edtPresencaCompradorChange();
+  EXPECT_TRUE(f.edtIntermediador->isHidden());
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "");
+  EXPECT_EQ(Coluna(b, "select nf_intermediador from nf where nf_id = " + id).AsString(), "0");
+  EXPECT_EQ(Coluna(b, "select nf_indicador_presenca_comp from nf where nf_id = " + id).AsString(),
+            "5");
+  f.btnFecharClick();
+}
+
 }  // namespace

@@ -43,10 +43,22 @@
 #include "app/core/uselempresa.h"
 #include "app/core/utabelapreco.h"
 #include "app/core/utrocasenha.h"
+#include "app/nfe/ucadnfe.h"
+#include "app/nfe/udmnfe.h"
 #include "app/nfe/uemitirNfe.h"
+#include "app/nfe/uexportacao.h"
+#include "app/nfe/ugerarparcelas.h"
 #include "app/nfe/uinfodataemissaonfe.h"
+#include "app/nfe/uinfolote.h"
+#include "app/nfe/uinfopagamento.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
+#include "app/nfe/unfedadosadicao.h"
 #include "app/nfe/unfeocorrencias.h"
+#include "app/nfe/unfref.h"
+#include "app/nfe/uprodutosnfe.h"
+#include "app/nfe/uprodutosnfecomplemento.h"
+#include "app/nfe/uresumonfe.h"
+#include "app/nfe/uvencimento.h"
 #include "app/received/TfrmConsultaCNPJEdge.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
@@ -82,6 +94,7 @@ class TAmbiente {
     usuario = std::make_unique<TacUsuario>(dm_.FDConexao, "1");
   }
   ~TAmbiente() {
+    dmNFe_.reset();
     usuario.reset();
     dm = nullptr;
     LimpaContexto();
@@ -106,8 +119,68 @@ class TAmbiente {
       TSQLQuery::Exec(dm_.FDConexao, sql, {});
   }
 
+  // The invoice data module over one stored invoice of the company (an export sale of one
+  // item with an export detail, an instalment and a payment), as the invoice screens open it.
+  TdmNFe& DmNFe() {
+    if (dmNFe_) return *dmNFe_;
+    regimeTributarioEmpresa = "N";
+    ufEmpresa = "SP";
+    auto exec = [&](const std::string& sql) { TSQLQuery::Exec(dm_.FDConexao, sql, {}); };
+    exec(
+        "insert into operacao_fiscal (of_id, of_fk_empresa, of_tipo_operacao, of_descricao, "
+        "of_situacao, of_finalidade_nfe, of_servico, of_nf_import_export, of_icms_fk_stb, "
+        "of_ipi_fk_stb, of_ipi_fk_enquadramento, of_pis_fk_stb, of_cofins_fk_stb) values (1, 5, "
+        "'S', 'VENDA DE MERCADORIA PARA O EXTERIOR', 'A', '1', 'N', 'S', '00', '53', 1, '01', "
+        "'01')");
+    exec(
+        "insert into operacao_fiscal_cfop (ofcfop_id, ofcfop_fk_of, ofcfop_fk_cfop) values (1, "
+        "1, '7.102')");
+    exec(
+        "insert into produtos (prod_id, prod_codigo, prod_descricao, prod_fk_empresa, "
+        "prod_fk_unidade, prod_valor_unitario, prod_controla_lote) values (1, '000123', "
+        "'Torno mecânico de bancada com motor trifásico', 5, 1, 12.50, 'S')");
+    TSQLQuery::Exec(dm_.FDConexao,
+                    "insert into destinatario (dest_id, dest_fk_empresa, dest_razao, "
+                    "dest_nome_fantasia, dest_cnpjcpf, dest_situacao, dest_fk_municipio, "
+                    "dest_logradouro, dest_numero, dest_bairro, dest_cep) values (1, 5, ?, ?, "
+                    "'12.345.678/0001-95', 'A', 3830, 'Avenida Brigadeiro Faria Lima', '3477', "
+                    "'Itaim Bibi', '04538133')",
+                    {TDBValue::Text("Distribuidora de Ferramentas Industriais do Brasil Ltda"),
+                     TDBValue::Text("Ferramentas Brasil")});
+    exec(
+        "insert into nf (nf_id, nf_fk_empresa, nf_fk_operacao_fiscal, nf_tipo_operacao, "
+        "nf_natureza_operacao, nf_modelo_doc_fiscal, nf_finalidade_nfe, nf_emitida, "
+        "nf_indicador_presenca_comp, nf_dest_id, nf_dest_razao_social, nf_dest_uf, "
+        "nf_dest_municipio, nf_frete_conta, nf_valor_total_produtos, nf_valor_total_nf) values "
+        "(1, 5, 1, 'S', 'VENDA DE MERCADORIA PARA O EXTERIOR', '55', '1', '0', '2', 1, "
+        "'Distribuidora de Ferramentas Industriais do Brasil Ltda', 'SP', 'São Paulo', 'E', "
+        "25.00, 25.00)");
+    exec(
+        "insert into nf_produto (nfprod_id, nfprod_fk_nf, nfprod_fk_produto, "
+        "nfprod_quantidade, nfprod_valor_unitario, nfprod_valor_total, nfprod_fk_unidade, "
+        "nfprod_fk_cfop, nfprod_cst_icms, nfprod_cst_pis, nfprod_cst_cofins) values (1, 1, 1, 2, "
+        "12.50, 25.00, 1, '7.102', '00', '01', '01')");
+    exec(
+        "insert into nf_exportacao (nfexp_id, nfexp_fk_nf, nfexp_fk_nfprod, "
+        "nfexp_numero_drawback) values (1, 1, 1, '20260001')");
+    exec(
+        "insert into nf_vencimento (nfvenc_id, nfvenc_fk_nf, nfvenc_numero_parc, "
+        "nfvenc_numero_fatura, nfvenc_valor_parcela, nfvenc_data_vencimento) values (1, 1, 1, "
+        "'001', 25.00, '2027-01-10')");
+    exec(
+        "insert into nf_pagamento (nfpag_id, nfpag_fk_nf, nfpag_forma_pagto, "
+        "nfpag_valor_pagamento) values (1, 1, '15', 25.00)");
+    dmNFe_ = std::make_unique<TdmNFe>(dm_);
+    dmNFe_->CarregaGridNFe();
+    dmNFe_->cdsGridNFe.Locate("NF_ID", {TDBValue::Integer(1)});
+    dmNFe_->CarregaNF("1");
+    dmNFe_->CarregaProdutosNF("1");
+    return *dmNFe_;
+  }
+
   TSuiteFolder pasta;
   Tdm dm_{"TessalyNFe"};
+  std::unique_ptr<TdmNFe> dmNFe_;
   std::unique_ptr<TacUsuario> usuario;
 };
 
@@ -218,6 +291,76 @@ const std::vector<TTela>& Telas() {
          f->btnAlterarClick();
          return f;
        }},
+      {"TfrmCadNFe (nova NF-e)",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmCadNFe>(a.Dm(), a.DmNFe());
+         f->Prepara("I");
+         return f;
+       }},
+      {"TfrmCadNFe (detalhes)",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmCadNFe>(a.Dm(), a.DmNFe());
+         f->Prepara("A");
+         f->FormActivate();
+         f->btnOKClick();
+         return f;
+       }},
+      {"TfrmProdutoNFe",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmProdutoNFe>(a.Dm(), a.DmNFe());
+         f->Prepara("A");
+         return f;
+       }},
+      {"TfrmProdutoNFeComplemento",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmProdutoNFeComplemento>(a.Dm(), a.DmNFe());
+         f->Prepara("A");
+         return f;
+       }},
+      {"TfrmResumoNFe",
+       [](TAmbiente& a) { return std::make_unique<TfrmResumoNFe>(a.Dm(), a.DmNFe()); }},
+      {"TfrmGerarVencimentos",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmGerarVencimentos>(a.Dm(), a.DmNFe());
+         f->SetValor(TDecimal(25));
+         return f;
+       }},
+      {"TfrmVencimento",
+       [](TAmbiente& a) {
+         a.DmNFe().CarregaVencimentoNF("1");
+         a.DmNFe().cdsNFVenc.Edit();
+         return std::make_unique<TfrmVencimento>(a.DmNFe());
+       }},
+      {"TfrmInfoPagamento",
+       [](TAmbiente& a) {
+         a.DmNFe().CarregaPagamentosNF("1");
+         a.DmNFe().cdsPagamento.Edit();
+         return std::make_unique<TfrmInfoPagamento>(a.DmNFe());
+       }},
+      {"TfrmExportacao",
+       [](TAmbiente& a) {
+         a.DmNFe().CarregaExportacao("1", "1");
+         a.DmNFe().cdsNFExportacao.Edit();
+         return std::make_unique<TfrmExportacao>(a.DmNFe());
+       }},
+      {"TfrmNfeDadosAdicao",
+       [](TAmbiente& a) {
+         a.DmNFe().CarregaImportacao("1", "1");
+         a.DmNFe().cdsNFImportacao.Append();
+         return std::make_unique<TfrmNfeDadosAdicao>(a.DmNFe());
+       }},
+      {"TfrmInfoLote",
+       [](TAmbiente& a) {
+         a.DmNFe().CarregaProdLote("1");
+         a.DmNFe().cdsProdLote.Append();
+         return std::make_unique<TfrmInfoLote>(a.DmNFe());
+       }},
+      {"TfrmNFRef",
+       [](TAmbiente& a) {
+         a.DmNFe().CarregaNFReferenciadas("1");
+         a.DmNFe().cdsNFREF.Append();
+         return std::make_unique<TfrmNFRef>(a.Dm(), a.DmNFe());
+       }},
       {"TfrmPrincipal",
        [](TAmbiente&) {
          auto f = std::make_unique<tessalynfe::TfrmPrincipal>();
@@ -268,6 +411,7 @@ void ConfereVisiveis(QWidget* janela, std::vector<std::string>& problemas) {
     }
     if (auto* barra = qobject_cast<QTabBar*>(w)) {
       for (int i = 0; i < barra->count(); ++i) {
+        if (!barra->isTabVisible(i)) continue;  // a hidden page is not offered to the operator
         const QRect aba = barra->tabRect(i);
         const int largura = barra->fontMetrics().horizontalAdvance(barra->tabText(i));
         if (!barra->rect().contains(aba) || aba.width() < largura)

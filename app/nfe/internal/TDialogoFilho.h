@@ -1,0 +1,48 @@
+#pragma once
+// The shape of the child-row dialogs of the invoice screens: the header bar with the active
+// company, a grid of data-aware controls over one data set, and the confirm and cancel buttons.
+// The caller has appended the row or put it in edit. Closing without confirming drops only the
+// row being edited (Cancel), never rows of the same set that earlier dialogs confirmed and that
+// wait to be applied with their item.
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+#include "platform/data/TClientDataSet.h"
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class TDBControles;
+
+class TDialogoFilho : public QDialog {
+ public:
+  TDialogoFilho(TClientDataSet& ds, const std::string& nome, const std::string& titulo,
+                const std::string& textoConfirma, QWidget* parent = nullptr);
+  ~TDialogoFilho() override;
+
+  virtual void btnOKClick() = 0;
+  void btnCancelarClick();
+  void FormShow();
+  virtual void FormClose();
+
+  QLabel* lblEmpresaAtiva = nullptr;
+  QPushButton *btnFecharTopo = nullptr, *btnOK = nullptr, *btnCancelar = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool Editando() const;
+  // Posts the row and closes the dialog.
+  void Confirma();
+  // Lays the form out once its controls are in place.
+  void Termina();
+
+  // The dialog applies its own row: closing also drops it when its apply failed.
+  bool AplicaSozinho = false;
+  TClientDataSet& ds_;
+  QWidget* corpo_;
+  QGridLayout* grade_;
+  std::unique_ptr<TDBControles> ctl_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Test helper: drives modal screens as an operator would. Each step names the screen class it
+// waits for and what to do on it; the steps run in order, each when its screen is the active
+// modal window (a step may open the next screen, whose step then runs inside it). A step that
+// raises, or a screen that never comes, is recorded in Falhas and the open modal windows are
+// closed, so a broken run fails instead of hanging.
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TRoteiro {
+ public:
+  template <class T>
+  TRoteiro& Quando(const std::string& nome, std::function<void(T&)> f) {
+    passos_.push_back({nome, [](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; },
+                       [f](QWidget* w) { f(*dynamic_cast<T*>(w)); }});
+    return *this;
+  }
+  void Inicia();
+  bool Completo() const { return passos_.empty() && Falhas.empty(); }
+  std::vector<std::string> Falhas;
+
+ private:
+  struct TPasso {
+    std::string nome;
+    std::function<bool(QWidget*)> casa;
+    std::function<void(QWidget*)> faz;
+  };
+  void Verifica();
+  void Aborta(const std::string& motivo);
+  std::deque<TPasso> passos_;
+  int tentativas_ = 0;
+  // the timers' context: none fires after the run is gone
+  std::unique_ptr<QObject> contexto_ = std::make_unique<QObject>();
+};

@@ -1,0 +1,342 @@
+// The composition screens driven as an operator drives them, offscreen over the test database:
+// header, item, summary, payment, and the stored rows checked against the totals pass and the
+// official schema.
+
+#include "app/nfe/ucadnfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <optional>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/nfe/TCalculoNFe.h"
+#include "app/nfe/testsupport/ComposicaoBanco.h"
+#include "app/nfe/testsupport/NFeBanco.h"
+#include "app/nfe/testsupport/Roteiro.h"
+#include "app/nfe/uinfopagamento.h"
+#include "app/nfe/uprodutosnfe.h"
+#include "app/nfe/uresumonfe.h"
+#include "dfe/xml/TimeZoneConf.h"
+#include "nfe/component/ZUZaNFeRegrasNegocios.h"
+#include "nfe/model/pcnNFeW.h"
+#include "platform/data/TSQLQuery.h"
+#include "platform/ui/TMensagem.h"
+
+namespace {
+
+TDecimal D(const char* s) { return TDecimal::FromString(s); }
+
+TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
+  InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  TMensagensGravadas msgs;
+  TdmNFe& d = *b.dmNFe;
+  std::string totalItem;
+  TRoteiro r;
+  r.Quando<TfrmCadNFe>("cabeçalho",
+                       [&](TfrmCadNFe& f) {
+                         EXPECT_EQ(f.edtModelo->currentData().toString().toStdString(), "55");
+                         EXPECT_EQ(f.edtPresencaComprador->currentData().toString().toStdString(),
+                                   "1");
+                         EXPECT_TRUE(f.edtIntermediador->isHidden());
+                         Escolhe(f.edtOperacao, "1");
+                         Escolhe(f.edtComboDestinatario, "1");
+                         f.btnOKClick();
+                         EXPECT_TRUE(f.Estagio2());
+                         f.btnIncluirClick();
+                         f.btnResumoNFeClick();
+                       })
+      .Quando<TfrmProdutoNFe>("item",
+                              [&](TfrmProdutoNFe& p) {
+                                Digita(p.edtProduto, "001");
+                                Digita(p.edtQuantidade, "2");
+                                Digita(p.edtPercDesconto, "15");
+                                totalItem = p.edtValorTotal->text().toStdString();
+                                p.btnOKClick();
+                              })
+      .Quando<TfrmResumoNFe>("resumo",
+                             [&](TfrmResumoNFe& s) {
+                               EXPECT_EQ(s.edtTotalNF->text().toStdString(), "21,25");
+                               s.btnIncluirPagamentoClick();
+                               s.btnGravarClick();
+                             })
+      .Quando<TfrmInfoPagamento>("pagamento", [&](TfrmInfoPagamento& p) {
+        EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "21.25");
+        Escolhe(p.edtFormaPagamento, "01");
+        p.btnOKClick();
+      });
+  r.Inicia();
+  {
+    TfrmCadNFe f(*b.dm, d);
+    f.ChamaForm("I");
+  }
+  for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "mensagem: " << m.Texto;
+  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  EXPECT_EQ(totalItem, "21.25");
+
+  const std::string id = Coluna(b, "select max(nf_id) from nf").AsString();
+  ASSERT_NE(id, "1");
+  EXPECT_EQ(Coluna(b, "select nfprod_total_desconto from nf_produto where nfprod_fk_nf = " + id)
+                .AsDecimal(),
+            D("3.75"));
+  EXPECT_EQ(
+      Coluna(b, "select nfprod_valor_total from nf_produto where nfprod_fk_nf = " + id).AsDecimal(),
+      D("21.25"));
+  EXPECT_EQ(
+      Coluna(b, "select nfprod_fk_cfop from nf_produto where nfprod_fk_nf = " + id).AsString(),
+      "5.102");
+  EXPECT_EQ(Coluna(b, "select nfpag_valor_pagamento from nf_pagamento where nfpag_fk_nf = " + id)
+                .AsDecimal(),
+            D("21.25"));
+  EXPECT_EQ(Coluna(b, "select nf_emitida from nf where nf_id = " + id).AsString(), "0");
+
+  // the totals the pass gives for the same item
+  TNFCalculo nf;
+  nf.NF_VALOR_TOTAL_PRODUTOS = D("21.25");
+  nf.NF_DEST_UF = "SP";
+  TItemCalculoNFe it;
+  it.NFPROD_QUANTIDADE = D("2");
+  it.NFPROD_VALOR_TOTAL = D("21.25");
+  it.NFPROD_CST_ICMS = "00";
+  it.NFPROD_CST_IPI = "53";
+  it.NFPROD_CST_PIS = "01";
+  it.NFPROD_CST_COFINS = "01";
+  it.NFPROD_MOD_BASE_ICMS = "V";
+  it.NFPROD_TIPO_TRIB_IPI = it.NFPROD_TIPO_TRIB_PIS = it.NFPROD_TIPO_TRIB_COFINS = "A";
+  it.NFPROD_ALIQ_ICMS = D("18");
+  it.NFPROD_ALIQ_PIS = D("1.65");
+  it.NFPROD_ALIQ_COFINS = D("7.6");
+  std::vector<TItemCalculoNFe> itens = {it};
+  TOperacaoCalculoNFe of;
+  of.OF_NF_IMPORT_EXPORT = "N";
+  of.OF_TIPO_OPERACAO = "S";
+  of.OF_NF_VENDA_CONSUMIDOR_FINAL = "S";
+  TContextoCalculoNFe ctx;
+  ctx.ufEmpresa = "SP";
+  CalculandoTotais(nf, itens, of, ctx, {});
+  GravaTotalNF(nf, SomaItensNFe(itens), of, ctx);
+  const std::string sel = " from nf where nf_id = " + id;
+  struct {
+    const char* coluna;
+    TDecimal esperado;
+  } const totais[] = {{"nf_valor_total_produtos", nf.NF_VALOR_TOTAL_PRODUTOS},
+                      {"nf_icms_base", nf.NF_ICMS_BASE},
+                      {"nf_icms_valor", nf.NF_ICMS_VALOR},
+                      {"nf_total_pis", nf.NF_TOTAL_PIS},
+                      {"nf_total_cofins", nf.NF_TOTAL_COFINS},
+                      {"nf_valor_total_nf", nf.NF_VALOR_TOTAL_NF}};
+  for (const auto& t : totais) {
+    SCOPED_TRACE(t.coluna);
+    EXPECT_EQ(Coluna(b, std::string("select ") + t.coluna + sel).AsDecimal(), t.esperado);
+  }
+  EXPECT_EQ(nf.NF_VALOR_TOTAL_NF.Valor(), D("21.25"));
+  EXPECT_EQ(nf.NF_ICMS_VALOR.Valor(), D("3.83"));
+
+  // numbered as the emission numbers it, the stored invoice builds a note SEFAZ accepts
+  b.Alterar("NF", "NF_ID", std::stoll(id),
+            {{"NF_NUMERO", Txt("2")},
+             {"NF_SERIE", Txt("1")},
+             {"NF_AMBIENTE", Txt("H")},
+             {"NF_DATA_EMISSAO", Data(2026, 12, 10)}});
+  TNFe nota;
+  d.CarregaNF(id);
+  PreparaNotaComponente(nota, true);
+  d.GerandoCabecalhoNFe(TpcnTipoEmissao::teNormal, nota, "");
+  ASSERT_EQ(nota.Det.Count(), 1);
+  EXPECT_EQ(nota.Total.ICMSTot.vProd, D("21.25"));
+  EXPECT_EQ(nota.Total.ICMSTot.vNF, D("21.25"));
+  nota.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  nota.signature.SignatureValue = "AAAA";
+  nota.signature.X509Certificate = "AAAA";
+  TNFeW w(nota);
+  EXPECT_TRUE(w.GerarXml());
+  EXPECT_EQ(ValidaEsquema(w.Gerador.ArquivoFormatoXML), "");
+  TParametrosRegrasNFe p;
+  p.UFCodigo = 35;
+  p.Ambiente = nota.Ide.tpAmb;
+  p.FormaEmissao = nota.Ide.tpEmis;
+  p.DataHoraAtual = TDateTime::EncodeDateTime(2026, 12, 10, 10, 30, 0);
+  std::string erros;
+  EXPECT_TRUE(ValidarRegrasNFe(nota, p, erros)) << erros;
+}
+
+std::string Erro(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Opens invoice 1 for change as the management grid does (its row under the cursor).
+void AbreNota1(TNFeBanco& b) {
+  b.dmNFe->CarregaGridNFe();
+  ASSERT_TRUE(b.dmNFe->cdsGridNFe.Locate("NF_ID", {Int(1)}));
+}
+
+TEST(TfrmCadNFe, AnInactiveRecipientIsRefusedBeforeTheFormOpens) {
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  b.Alterar("DESTINATARIO", "DEST_ID", 1, {{"DEST_SITUACAO", Txt("I")}});
+  TMensagensGravadas msgs;
+  AbreNota1(b);
+  bool abriu = false;
+  TRoteiro r;
+  r.Quando<TfrmCadNFe>("não abre", [&](TfrmCadNFe& f) {
+    abriu = true;
+    f.btnCancelarClick();
+  });
+  r.Inicia();
+  TfrmCadNFe f(*b.dm, *b.dmNFe);
+  f.ChamaForm("A");
+  EXPECT_FALSE(abriu);
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Destinatário com a situação inativa!");
+  EXPECT_EQ(b.dmNFe->cdsNF.State(), TDataSetState::dsBrowse);
+}
+
+TEST(TfrmCadNFe, HeaderChecksStopContinueWithTheirMessages) {
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  TMensagensGravadas msgs;
+  TfrmCadNFe f(*b.dm, *b.dmNFe);
+  f.Prepara("I");
+  f.FormActivate();
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "Informe a Operação Fiscal que deseja usar!");
+  Escolhe(f.edtOperacao, "1");
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "Informe o Destinatário!");
+  // a SUFRAMA sale needs a recipient of the free-trade states, compared in any case
+  b.Alterar("OPERACAO_FISCAL", "OF_ID", 1, {{"OF_NF_ZONA_FRANCA_MANAUS", Txt("S")}});
+  f.CarregaDadosOperacaoFiscal();
+  Escolhe(f.edtComboDestinatario, "1");
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }),
+            "Destinatário da NF, não percente a um estado que permite Suframa.");
+  b.dmNFe->cdsNF.FieldByName("NF_DEST_UF").SetAsString("am");
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "Código suframa do destinatário está inválida.");
+  EXPECT_EQ(Coluna(b, "select count(*) from nf").AsInteger(), 1);  // nothing was saved
+  f.btnCancelarClick();
+  EXPECT_EQ(Coluna(b, "select count(*) from nf").AsInteger(), 1);
+}
+
+TEST(TfrmCadNFe, AnInvoiceThatCannotBeSavedStopsTheItemAndAsksBeforeClosing) {
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  TMensagensGravadas msgs;
+  AbreNota1(b);
+  TfrmCadNFe f(*b.dm, *b.dmNFe);
+  f.Prepara("A");
+  TClientDataSet& nf = b.dmNFe->cdsNF;
+  // a state longer than its column: the database refuses the row
+  nf.FieldByName("NF_DEST_UF").SetAsString("SPX");
+  bool abriuItem = false;
+  TRoteiro r;
+  r.Quando<TfrmProdutoNFe>("não abre", [&](TfrmProdutoNFe& p) {
+    abriuItem = true;
+    p.btnCancelarClick();
+  });
+  r.Inicia();
+  const std::string erro = Erro([&] { f.btnIncluirClick(); });
+  EXPECT_EQ(erro.rfind("Erro ao gravar dados no banco! ", 0), 0u) << erro;
+  EXPECT_FALSE(abriuItem);
+
+  msgs.Respostas = {TMsgResposta::mrNao};
+  f.btnFecharClick();
+  ASSERT_EQ(msgs.Exibidas.size(), 2u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto.rfind("Ocorreu um erro ao gravar informações. ", 0), 0u);
+  EXPECT_EQ(msgs.Exibidas[1].Texto,
+            "As informações não gravadas serão perdidas.\rDeseja realmente fechar a NF-e?");
+  EXPECT_GT(nf.ChangeCount(), 0);  // kept for the operator to correct
+  msgs.Respostas = {TMsgResposta::mrSim};
+  f.btnFecharClick();
+  EXPECT_EQ(nf.ChangeCount(), 0);
+  EXPECT_EQ(Coluna(b, "select nf_dest_uf from nf where nf_id = 1").AsString(), "SP");
+}
+
+TEST(TfrmCadNFe, TheAccountantsAuthorisationIsAddedOnce) {
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  b.Alterar(
+      "CONFIGURACAO_SISTEMA", "CONFIG_FK_EMPRESA", 1,
+      {{"CONFIG_AUTORIZA_BAIXA_XML", Txt("S")}, {"CONFIG_CNPJ_CONTABIL", Txt("11222333000181")}});
+  TMensagensGravadas msgs;
+  AbreNota1(b);
+  TfrmCadNFe f(*b.dm, *b.dmNFe);
+  f.Prepara("A");
+  f.FormActivate();
+  f.btnOKClick();
+  f.btnPesqDestinatario1Click();  // back to stage 1 (nothing chosen)
+  EXPECT_FALSE(f.Estagio2());
+  f.btnOKClick();
+  EXPECT_EQ(
+      Coluna(b, "select count(*) from nf_xml_autorizacao where nfxmlauto_fk_nf = 1").AsInteger(),
+      1);
+  // a typed authorisation: digits only, valid, not repeated
+  struct {
+    const char* nome;
+    std::optional<std::string> resposta;
+    const char* erro;
+  } const casos[] = {
+      {"Letras", std::string("12a"), "Digite apenas números..."},
+      {"Vazio", std::string(""), "Digite apenas números..."},
+      {"CPFInvalido", std::string("11144477736"), "O CPF digitado é inválido. Tente novamente."},
+      {"Repetido", std::string("11222333000181"), "CNPJ ou CPF já informado."},
+      {"DozeDigitosSemVerificacao", std::string("123456789012"), ""},
+      {"Cancelado", std::nullopt, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    msgs.Textos = {c.resposta};
+    EXPECT_EQ(Erro([&] { f.BitBtn2Click(); }), c.erro);
+  }
+  EXPECT_EQ(
+      Coluna(b, "select count(*) from nf_xml_autorizacao where nfxmlauto_fk_nf = 1").AsInteger(),
+      2);
+}
+
+TEST(TfrmCadNFe, PresenceAndIntermediaryRules) {
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  TMensagensGravadas msgs;
+  TfrmCadNFe f(*b.dm, *b.dmNFe);
+  f.Prepara("I");
+  f.show();
+  f.FormActivate();
+  Escolhe(f.edtOperacao, "1");
+  Escolhe(f.edtComboDestinatario, "1");
+  Escolhe(f.edtPresencaComprador, "2");
+  f.edtPresencaCompradorChange();
+  EXPECT_FALSE(f.edtIntermediador->isHidden());
+  EXPECT_EQ(f.edtIntermediador->currentData().toString().toStdString(), "0");
+  EXPECT_TRUE(f.edtCNPJIntermediador->isHidden());
+  Escolhe(f.edtIntermediador, "1");
+  f.edtIntermediadorChange();
+  EXPECT_FALSE(f.edtCNPJIntermediador->isHidden());
+  // the checks run from September 2021 on (the test clock is December 2026)
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "O CNPJ do Intermediador é obrigatório.");
+  Digita(f.edtCNPJIntermediador, "11222333000181");
+  f.edtCNPJIntermediadorExit();
+  EXPECT_EQ(f.edtCNPJIntermediador->text().toStdString(), "11.222.333/0001-81");
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "O Nome/ Identificação do Intermediador é obrigatório.");
+  Digita(f.edtNomeIntermediador, "MERCADO DIGITAL");
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "");
+  const std::string id = b.dmNFe->cdsNF.FieldByName("NF_ID").AsString();
+  EXPECT_EQ(Coluna(b, "select nf_intermediador from nf where nf_id = " + id).AsString(), "1");
+  // presence "5" always stores intermediary "0"
+  f.MostraCabecalho();
+  Escolhe(f.edtPresencaComprador, "5");
+  f.edtPresencaCompradorChange();
+  EXPECT_TRUE(f.edtIntermediador->isHidden());
+  EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "");
+  EXPECT_EQ(Coluna(b, "select nf_intermediador from nf where nf_id = " + id).AsString(), "0");
+  EXPECT_EQ(Coluna(b, "select nf_indicador_presenca_comp from nf where nf_id = " + id).AsString(),
+            "5");
+  f.btnFecharClick();
+}
+
+}  // namespace

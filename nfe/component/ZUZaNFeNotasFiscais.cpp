@@ -206,6 +206,8 @@ NotaFiscal::NotaFiscal(TNotasFiscais& Collection)
   n.Ide.verProc = "ZUZaNFe";
   n.Ide.tpAmb = c.WebServices().Ambiente();
   n.Ide.tpEmis = c.Geral().FormaEmissao();
+  // the layout the linked DANFE prints; without one the model's own default stays
+  if (const TZEVaVArDANFeReport* d = Collection.ZUZaNFe().DANFE()) n.Ide.tpImp = d->TipoDANFE();
   n.Emit.EnderEmit.xPais = "BRASIL";
   n.Emit.EnderEmit.cPais = 1058;
   n.Emit.EnderEmit.nro = "SEM NUMERO";

@@ -8,6 +8,7 @@
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeDANFeFonte.h"
+#include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
@@ -349,6 +350,8 @@ TEST(TZUZaNFe, DanfeLinkIsMutualAndClearedFromEitherSide) {
     EXPECT_EQ(d.ZUZaNFe(), &nfe.FonteDANFe());
   }
   EXPECT_EQ(d.ZUZaNFe(), &nfe.FonteDANFe());
+  d.SetTipoDANFE(TpcnTipoImpressao::tiPaisagem);
+  EXPECT_EQ(nfe.NotasFiscais().Add().NFe().Ide.tpImp, TpcnTipoImpressao::tiPaisagem);
   TZUZaNFeDANFeNotas notas;
   d.SetZUZaNFe(&notas);  // the report given other notes
   EXPECT_EQ(nfe.DANFE(), nullptr);

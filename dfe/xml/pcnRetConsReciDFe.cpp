@@ -6,8 +6,8 @@
 
 namespace {
 
-std::string Motivo(int cStat, const std::string& texto) {
-  return cStat == 302 ? std::string(kMotivoUsoDenegado302) : texto;
+std::string Motivo(int cStat, const std::string& texto, bool comoRecebido) {
+  return cStat == 302 && !comoRecebido ? std::string(kMotivoUsoDenegado302) : texto;
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ bool TRetConsReciDFe::LerXML() {
     verAplic = Leitor.rCampo(tcStr, "verAplic").AsString();
     nRec = Leitor.rCampo(tcStr, "nRec").AsString();
     cStat = Leitor.rCampo(tcInt, "cStat").AsInteger();
-    xMotivo = Motivo(cStat, Leitor.rCampo(tcStr, "xMotivo").AsString());
+    xMotivo = Motivo(cStat, Leitor.rCampo(tcStr, "xMotivo").AsString(), MotivoComoRecebido);
     cUF = Leitor.rCampo(tcInt, "cUF").AsInteger();
     cMsg = Leitor.rCampo(tcInt, "cMsg").AsInteger();
     xMsg = Leitor.rCampo(tcStr, "xMsg").AsString();
@@ -45,7 +45,8 @@ bool TRetConsReciDFe::LerXML() {
         item.nProt = Leitor.rCampo(tcStr, "nProt").AsString();
         item.digVal = Leitor.rCampo(tcStr, "digVal").AsString();
         item.cStat = Leitor.rCampo(tcInt, "cStat").AsInteger();
-        item.xMotivo = Motivo(item.cStat, Leitor.rCampo(tcStr, "xMotivo").AsString());
+        item.xMotivo =
+            Motivo(item.cStat, Leitor.rCampo(tcStr, "xMotivo").AsString(), MotivoComoRecebido);
         item.cMSg = Leitor.rCampo(tcInt, "cMsg").AsInteger();
         item.xMsg = Leitor.rCampo(tcStr, "xMsg").AsString();
       }

@@ -60,6 +60,8 @@ class TRetConsReciDFe {
   explicit TRetConsReciDFe(const std::string& ATagGrupoMsg) : FtagGrupoMsg(ATagGrupoMsg) {}
 
   TLeitor Leitor;
+  // Keep every xMotivo as received, 302 included (set before LerXML).
+  bool MotivoComoRecebido = false;
   std::string versao;
   TpcnTipoAmbiente tpAmb = TpcnTipoAmbiente::taProducao;
   bool tpAmbInformado = false;

@@ -1,5 +1,7 @@
 #include "nfe/component/ZEVaVArDANFeReport.h"
 
+#include <utility>
+
 #include "nfe/component/internal/DANFeFormatacao.h"
 #include "platform/ZUZaUtil.h"
 
@@ -22,6 +24,16 @@ std::string TZEVaVArDANFeReport::MontarPathPDFSeparado(const std::string& Folder
   if (!doc.empty()) f += doc + "/";
   if (!modelo.empty()) f += modelo + "/";
   return f;
+}
+
+TZEVaVArDANFeReport::~TZEVaVArDANFeReport() {
+  if (IZUZaNFeDANFeFonte* f = std::exchange(FZUZaNFe, nullptr)) f->RemoverDANFE(this);
+}
+
+void TZEVaVArDANFeReport::SetZUZaNFe(IZUZaNFeDANFeFonte* Value) {
+  if (Value == FZUZaNFe) return;
+  IZUZaNFeDANFeFonte* antiga = std::exchange(FZUZaNFe, Value);
+  if (antiga) antiga->RemoverDANFE(this);
 }
 
 void TZEVaVArDANFeReport::ImprimirDANFE(const TNFe*) { NaoImplementado("ImprimirDANFE"); }

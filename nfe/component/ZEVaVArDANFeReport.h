@@ -19,10 +19,13 @@ enum class TinfAdcProd { infNenhum, infDescricao, infSeparadamente };
 class TZEVaVArDANFeReport : public TZEVaVArReport {
  public:
   TZEVaVArDANFeReport() = default;
+  // Tells the linked source, so a component never keeps a freed report.
+  ~TZEVaVArDANFeReport() override;
 
-  // The notes to print; not owned. Null: none linked.
+  // The notes to print; not owned. Null: none linked. A source left for another is told
+  // (RemoverDANFE), so a component's link to this report is cleared.
   IZUZaNFeDANFeFonte* ZUZaNFe() const { return FZUZaNFe; }
-  void SetZUZaNFe(IZUZaNFeDANFeFonte* Value) { FZUZaNFe = Value; }
+  void SetZUZaNFe(IZUZaNFeDANFeFonte* Value);
 
   bool ImprimeTotalLiquido = false;
   std::string Protocolo;

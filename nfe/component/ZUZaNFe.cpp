@@ -3,9 +3,12 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
+#include "nfe/component/ZEVaVArDANFeReport.h"
+#include "nfe/component/ZUZaNFeDANFeFonte.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWSCadastro.h"
@@ -57,9 +60,11 @@ TZUZaNFe::TZUZaNFe() {
   FEventoNFe = std::make_unique<TEventoNFe>();
   FInutNFe = std::make_unique<TinutNFe>();
   FWebServices = std::make_unique<TWebServices>(this);
+  FFonteDANFe = std::make_unique<TZUZaNFeFonteDANFe>(*this);
 }
 
 TZUZaNFe::~TZUZaNFe() {
+  SetDANFE(nullptr);
   FWebServices.reset();
   FNotasFiscais.reset();
   FCartaCorrecao.reset();
@@ -70,6 +75,25 @@ TZUZaNFe::~TZUZaNFe() {
 std::unique_ptr<TConfiguracoes> TZUZaNFe::CriarConfiguracoes() {
   return std::make_unique<TConfiguracoesNFe>(this);
 }
+
+void TZUZaNFe::SetDANFE(TZEVaVArDANFeReport* AValue) {
+  if (AValue == FDANFE) return;
+  TZEVaVArDANFeReport* antigo = std::exchange(FDANFE, AValue);
+  if (antigo && antigo->ZUZaNFe() == FFonteDANFe.get()) antigo->SetZUZaNFe(nullptr);
+  if (AValue) AValue->SetZUZaNFe(FFonteDANFe.get());
+}
+
+namespace {
+TZEVaVArDANFeReport& DANFEDe(TZUZaNFe& c) {
+  if (!c.DANFE()) c.GerarException("Componente DANFE não associado.");
+  return *c.DANFE();
+}
+}  // namespace
+
+void TZUZaNFe::ImprimirEvento() { DANFEDe(*this).ImprimirEVENTO(); }
+void TZUZaNFe::ImprimirEventoPDF() { DANFEDe(*this).ImprimirEVENTOPDF(); }
+void TZUZaNFe::ImprimirInutilizacao() { DANFEDe(*this).ImprimirINUTILIZACAO(); }
+void TZUZaNFe::ImprimirInutilizacaoPDF() { DANFEDe(*this).ImprimirINUTILIZACAOPDF(); }
 
 void TZUZaNFe::SetStatus(TStatusZUZaNFe stNewStatus) {
   if (stNewStatus == FStatus) return;
@@ -85,6 +109,7 @@ bool TZUZaNFe::Enviar(int64_t ALote, bool Imprimir, bool Sincrono, bool Zipado) 
 }
 
 bool TZUZaNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bool Zipado) {
+  FErroImpressao.clear();
   WebServices().Enviar().Clear();
   WebServices().Retorno().Clear();
   int n = NotasFiscais().Count();
@@ -100,7 +125,22 @@ bool TZUZaNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bo
   bool todas = true;
   for (auto& nota : NotasFiscais())
     if (!nota.Confirmada()) todas = false;
-  (void)Imprimir;  // printing is the DANFE component's, linked by the emission screens
+  if (Imprimir && FDANFE) {
+    // The notes are authorised and saved by now: a printer or template fault must not read as
+    // a failed emission, or the caller could issue the same invoice again.
+    for (auto& nota : NotasFiscais()) {
+      if (!nota.Confirmada()) continue;
+      try {
+        nota.Imprimir();
+      } catch (const std::exception& E) {
+        const std::string linha =
+            "Falha ao imprimir o DANFE da NF-e " + nota.NumID() + ": " + E.what();
+        FErroImpressao += (FErroImpressao.empty() ? "" : "\n") + linha;
+        bool tratado = false;
+        FazerLog("ERRO: " + linha, tratado);
+      }
+    }
+  }
   return todas;
 }
 
@@ -365,18 +405,23 @@ void TZUZaNFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto
 // =============================================================================================
 // Events and voiding
 
-namespace {
-
-// The authorisation protocol a cancellation needs: the one stored on the loaded note.
-std::string ProtocoloDaNota(NotaFiscal& nf, const std::string& chave) {
-  std::string p = Trim(nf.NFe().procNFe.nProt);
+// The authorisation protocol a cancellation needs, as SEFAZ knows it: the key is consulted (the
+// reply is merged into a loaded note of that key). A failed consultation raises its reason; so
+// does a reply without an authorisation protocol, for the event could only be refused. The
+// consultation's own Protocolo is the cancellation's when the note is already cancelled, so the
+// authorisation protocol is read from the reply's protNFe.
+std::string TZUZaNFe::ProtocoloConsultado(const std::string& chave) {
+  TNFeConsulta& c = WebServices().Consulta();
+  c.ExtrairEventos = false;
+  c.SetNFeChave(chave);
+  if (!c.Executar()) GerarException(c.Msg());
+  std::string p = Trim(c.Retorno().protNFe.nProt);
+  if (p.empty()) p = Trim(c.protNFe().nProt);
   if (p.empty())
-    throw DEVUrIDeZiruzivez("Protocolo de autorização não encontrado para a chave [" + chave +
-                            "]: consulte a NF-e antes de enviar o cancelamento");
+    GerarException("Protocolo de autorização não encontrado na consulta da chave [" + chave +
+                   "]: " + std::to_string(c.cStat) + " - " + c.Msg());
   return p;
 }
-
-}  // namespace
 
 bool TZUZaNFe::EnviarEvento(int64_t idLote) {
   TInfEventoCollection& eventos = FEventoNFe->Evento;
@@ -403,8 +448,11 @@ bool TZUZaNFe::EnviarEvento(int64_t idLote) {
     }
     if (Trim(ev.CNPJ).empty()) ev.CNPJ = nota->NFe().Emit.CNPJCPF;
     if (chave.empty()) ev.chNFe = nota->NumID();
-    if (ev.tpEvento == TpcnTpEvento::teCancelamento && Trim(ev.detEvento.nProt).empty())
-      ev.detEvento.nProt = ProtocoloDaNota(*nota, SomenteNumeros(ev.chNFe));
+    if (ev.tpEvento == TpcnTpEvento::teCancelamento && Trim(ev.detEvento.nProt).empty()) {
+      ev.detEvento.nProt = Trim(nota->NFe().procNFe.nProt);
+      if (ev.detEvento.nProt.empty())
+        ev.detEvento.nProt = ProtocoloConsultado(SomenteNumeros(ev.chNFe));
+    }
   }
   bool r = env.Executar();
   if (!r) GerarException(env.Msg());
@@ -447,7 +495,7 @@ bool TZUZaNFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
   for (int n = 0; n < FNotasFiscais->Count(); ++n) {
     NotaFiscal& nota = FNotasFiscais->Items(n);
     const std::string chave = nota.NumID();
-    const std::string protocolo = ProtocoloDaNota(nota, chave);
+    const std::string protocolo = ProtocoloConsultado(chave);
     FEventoNFe->Evento.Clear();
     TInfEvento& ev = FEventoNFe->Evento.New().InfEvento;
     ev.CNPJ = nota.NFe().Emit.CNPJCPF;

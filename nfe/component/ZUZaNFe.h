@@ -25,6 +25,7 @@
 class TNotasFiscais;
 class TWebServices;
 class TZEVaVArDANFeReport;
+class TZUZaNFeFonteDANFe;
 
 // The NF-e component's error: an EZEVaVArException with nothing added.
 class DEVUrIDeZiruzivez : public EZEVaVArException {
@@ -61,8 +62,9 @@ class TZUZaNFe : public TZEVaVAr {
   bool EnviarEvento(int64_t idLote);
   // Sends the correction letters prepared in CartaCorrecao().CCe.
   bool EnviarCartaCorrecao(int64_t idLote);
-  // Cancels every loaded note with its authorisation protocol. A failed send raises with the
-  // transport's message, a rejected batch with the reply's reason.
+  // Cancels every loaded note: each key is consulted first and the event carries the
+  // authorisation protocol of that reply (a failed consultation raises its reason). A failed send
+  // raises with the transport's message, a rejected batch with the reply's reason.
   bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
   // Documents of interest to ACNPJCPF from the national distribution; a failure raises with
   // the reply's reason. The variants fill one of last NSU, NSU or key.
@@ -80,9 +82,20 @@ class TZUZaNFe : public TZEVaVAr {
   // Voids the range of the configured model; raises on rejection.
   bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
                   int ANumInicial, int ANumFinal);
-  // The linked report (not owned); clear the link before freeing the report.
+  // The linked report (not owned). Linking gives the report this component's notes, event
+  // message and voiding reply (FonteDANFe); a report linked elsewhere or freed clears the link,
+  // and so does this component when it is freed first.
   TZEVaVArDANFeReport* DANFE() const { return FDANFE; }
-  void SetDANFE(TZEVaVArDANFeReport* AValue) { FDANFE = AValue; }
+  void SetDANFE(TZEVaVArDANFeReport* AValue);
+  TZUZaNFeFonteDANFe& FonteDANFe() const { return *FFonteDANFe; }
+  // The event and voiding reports of the linked DANFE; raise "Componente DANFE não associado."
+  // without one.
+  void ImprimirEvento();
+  void ImprimirEventoPDF();
+  void ImprimirInutilizacao();
+  void ImprimirInutilizacaoPDF();
+  // Why the printing that Enviar was asked for failed; empty when it printed (or was not asked).
+  const std::string& ErroImpressao() const { return FErroImpressao; }
 
   TStatusZUZaNFe Status() const { return FStatus; }
   // Only a change is stored and announced through OnStatusChange.
@@ -125,7 +138,9 @@ class TZUZaNFe : public TZEVaVAr {
 
   // --- authorisation road ---
   // Signs, validates and sends the loaded notes as one batch (1 to 50), synchronously or by
-  // receipt polling, and merges each protocol into its note. True only when every note of the
+  // receipt polling, and merges each protocol into its note. With Imprimir and a linked DANFE,
+  // each authorised note is printed; a printing failure never turns an authorisation into an
+  // error: it is logged and kept in ErroImpressao. True only when every note of the
   // batch was authorised; each note keeps its own outcome (NotaFiscal::cStat/Msg and
   // WebServices().Enviar()/Retorno() Resultados). Errors raise; whether the batch may have
   // reached SEFAZ is in WebServices().Enviar().FalhaEnvio() (and Retorno()'s for the polling).
@@ -154,7 +169,10 @@ class TZUZaNFe : public TZEVaVAr {
   std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
 
  private:
+  std::string ProtocoloConsultado(const std::string& chave);
   TZEVaVArDANFeReport* FDANFE = nullptr;
+  std::unique_ptr<TZUZaNFeFonteDANFe> FFonteDANFe;
+  std::string FErroImpressao;
   std::unique_ptr<TNotasFiscais> FNotasFiscais;
   std::unique_ptr<TCartaCorrecao> FCartaCorrecao;
   std::unique_ptr<TEventoNFe> FEventoNFe;

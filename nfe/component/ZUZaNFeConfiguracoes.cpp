@@ -44,6 +44,7 @@ void TGeralConfNFe::Assign(const TGeralConfNFe& Source) {
   FCSC = Source.FCSC;
   FVersaoQRCode = Source.FVersaoQRCode;
   FCamposFatObrigatorios = Source.FCamposFatObrigatorios;
+  FMotivoComoRecebido = Source.FMotivoComoRecebido;
   FForcarGerarTagRejeicao938 = Source.FForcarGerarTagRejeicao938;
   FForcarGerarTagRejeicao906 = Source.FForcarGerarTagRejeicao906;
 }

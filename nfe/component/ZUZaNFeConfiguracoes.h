@@ -42,6 +42,11 @@ class TGeralConfNFe : public TGeralConf {
   void SetVersaoQRCode(TpcnVersaoQrCode AValue) { FVersaoQRCode = AValue; }
   bool CamposFatObrigatorios() const { return FCamposFatObrigatorios; }
   void SetCamposFatObrigatorios(bool AValue) { FCamposFatObrigatorios = AValue; }
+  // How the receipt replies' reasons are kept. Off (the main program): a 302 protocol reads
+  // "Uso Denegado: Irregularidade fiscal do destinatario" and a merged protocol's xMotivo and
+  // xMsg lose their accents. On (Lumeport): both are kept exactly as SEFAZ sent them.
+  bool MotivoComoRecebido() const { return FMotivoComoRecebido; }
+  void SetMotivoComoRecebido(bool AValue) { FMotivoComoRecebido = AValue; }
   TForcarGeracaoTag ForcarGerarTagRejeicao938() const { return FForcarGerarTagRejeicao938; }
   void SetForcarGerarTagRejeicao938(TForcarGeracaoTag AValue) {
     FForcarGerarTagRejeicao938 = AValue;
@@ -60,6 +65,7 @@ class TGeralConfNFe : public TGeralConf {
   std::string FCSC;
   TpcnVersaoQrCode FVersaoQRCode = TpcnVersaoQrCode::veqr200;
   bool FCamposFatObrigatorios = true;
+  bool FMotivoComoRecebido = false;
   TForcarGeracaoTag FForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtNunca;
   TForcarGeracaoTag FForcarGerarTagRejeicao906 = TForcarGeracaoTag::fgtNunca;
 };

@@ -65,9 +65,14 @@ struct TDANFeInutilizacao {
   TDateTime dhRecbto;
 };
 
+class TZEVaVArDANFeReport;
+class TZUZaNFe;
+
 class IZUZaNFeDANFeFonte {
  public:
   virtual ~IZUZaNFeDANFeFonte() = default;
+  // A report linked to this source is being freed or linked elsewhere.
+  virtual void RemoverDANFE(TZEVaVArDANFeReport* /*ADANFE*/) {}
   virtual int NotasCount() const = 0;
   virtual const TNFe& Nota(int i) const = 0;
   // Null when the component holds none.
@@ -99,4 +104,31 @@ class TZUZaNFeDANFeNotas : public IZUZaNFeDANFeFonte {
   const TDANFeEventos* EventoNFe() const override { return Eventos; }
   const TDANFeInutilizacao* InutNFe() const override { return Inutilizacao; }
   std::string QuebradeLinha() const override { return MarcadorQuebraLinha; }
+};
+
+// The notes of an NF-e component, its event message and its voiding reply, as the DANFE reads
+// them. The component owns one and links it to the report given to its SetDANFE. The event and
+// voiding data are copied from the component's messages at each call, so a report prepared
+// after a send or a load prints what the component holds then.
+class TZUZaNFeFonteDANFe : public IZUZaNFeDANFeFonte {
+ public:
+  explicit TZUZaNFeFonteDANFe(TZUZaNFe& AOwner) : FOwner(AOwner) {}
+  TZUZaNFe& Owner() const { return FOwner; }
+
+  int NotasCount() const override;
+  const TNFe& Nota(int i) const override;
+  const TDANFeEventos* EventoNFe() const override;
+  const TDANFeInutilizacao* InutNFe() const override;
+  std::string GerarChaveContingencia(const TNFe& NFe) const override;
+  std::string GetURLConsultaNFCe(int CUF, TpcnTipoAmbiente TipoAmbiente,
+                                 double Versao) const override;
+  std::string GetURLQRCode(const TNFe& NFe) const override;
+  std::string QuebradeLinha() const override;
+  std::string GetNomeModeloDFe() const override;
+  void RemoverDANFE(TZEVaVArDANFeReport* ADANFE) override;
+
+ private:
+  TZUZaNFe& FOwner;
+  mutable TDANFeEventos FEventos;
+  mutable TDANFeInutilizacao FInutilizacao;
 };

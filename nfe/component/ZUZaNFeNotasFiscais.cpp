@@ -12,6 +12,7 @@
 
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/TimeZoneConf.h"
+#include "nfe/component/ZEVaVArDANFeReport.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeIni.h"
 #include "nfe/component/ZUZaNFeRegrasNegocios.h"
@@ -205,6 +206,8 @@ NotaFiscal::NotaFiscal(TNotasFiscais& Collection)
   n.Ide.verProc = "ZUZaNFe";
   n.Ide.tpAmb = c.WebServices().Ambiente();
   n.Ide.tpEmis = c.Geral().FormaEmissao();
+  // the layout the linked DANFE prints; without one the model's own default stays
+  if (const TZEVaVArDANFeReport* d = Collection.ZUZaNFe().DANFE()) n.Ide.tpImp = d->TipoDANFE();
   n.Emit.EnderEmit.xPais = "BRASIL";
   n.Emit.EnderEmit.cPais = 1058;
   n.Emit.EnderEmit.nro = "SEM NUMERO";
@@ -232,6 +235,52 @@ const std::string& NotaFiscal::XMLAssinado() {
 }
 
 std::string NotaFiscal::NumID() const { return SomenteNumeros(FNFe->infNFe.ID); }
+
+namespace {
+
+TZEVaVArDANFeReport& DANFEDaNota(TZUZaNFe& c) {
+  if (!c.DANFE())
+    throw DEVUrIDeZiruzivez("Componente DA" +
+                            ModeloDFParaPrefixo(c.Configuracoes().Geral().ModeloDF()) +
+                            " não associado.");
+  return *c.DANFE();
+}
+
+TZEVaVArDANFeReport& DANFEDaColecao(TZUZaNFe& c) {
+  if (!c.DANFE()) throw DEVUrIDeZiruzivez("Componente DANFE não associado.");
+  return *c.DANFE();
+}
+
+}  // namespace
+
+void NotaFiscal::Imprimir() { DANFEDaNota(Componente()).ImprimirDANFE(FNFe.get()); }
+void NotaFiscal::ImprimirPDF() { DANFEDaNota(Componente()).ImprimirDANFEPDF(FNFe.get()); }
+bool NotaFiscal::ImprimirPDF(std::string& AStream) {
+  TZEVaVArDANFeReport& d = DANFEDaNota(Componente());
+  AStream.clear();
+  std::ostringstream out;
+  d.ImprimirDANFEPDF(out, FNFe.get());
+  AStream = out.str();
+  return true;
+}
+
+void TNotasFiscais::Imprimir() { DANFEDaColecao(*FZUZaNFe).ImprimirDANFE(); }
+void TNotasFiscais::ImprimirCancelado() { DANFEDaColecao(*FZUZaNFe).ImprimirDANFECancelado(); }
+void TNotasFiscais::ImprimirResumido() { DANFEDaColecao(*FZUZaNFe).ImprimirDANFEResumido(); }
+void TNotasFiscais::ImprimirPDF() { DANFEDaColecao(*FZUZaNFe).ImprimirDANFEPDF(); }
+void TNotasFiscais::ImprimirPDF(std::string& AStream) {
+  TZEVaVArDANFeReport& d = DANFEDaColecao(*FZUZaNFe);
+  std::ostringstream out;
+  d.ImprimirDANFEPDF(out);
+  AStream += out.str();
+}
+void TNotasFiscais::ImprimirResumidoPDF() { DANFEDaColecao(*FZUZaNFe).ImprimirDANFEResumidoPDF(); }
+void TNotasFiscais::ImprimirResumidoPDF(std::string& AStream) {
+  TZEVaVArDANFeReport& d = DANFEDaColecao(*FZUZaNFe);
+  std::ostringstream out;
+  d.ImprimirDANFEResumidoPDF(out);
+  AStream += out.str();
+}
 
 bool NotaFiscal::Confirmada() const { return Componente().CstatConfirmada(cStat()); }
 bool NotaFiscal::Processada() const { return Componente().CstatProcessado(cStat()); }

@@ -89,6 +89,13 @@ class NotaFiscal {
   const std::string& XMLAssinado();
   void SetXMLAssinado(const std::string& AValue) { FXMLAssinado = AValue; }
 
+  // The note's DANFE through the component's linked report; without one raises
+  // DEVUrIDeZiruzivez "Componente DANFe não associado." (DANFCe for the NFC-e model). The stream
+  // form replaces the text with the PDF's bytes.
+  void Imprimir();
+  void ImprimirPDF();
+  bool ImprimirPDF(std::string& AStream);
+
   bool Confirmada() const;
   bool Processada() const;
   bool Cancelada() const;
@@ -160,6 +167,15 @@ class TNotasFiscais {
   // Each note added gets the file path as NomeArq; an unreadable file gives false.
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
   bool GravarXML(const std::string& APathNomeArquivo = "");
+  // One report of every note through the component's linked DANFE; without one raises
+  // DEVUrIDeZiruzivez "Componente DANFE não associado.". The stream forms append the PDF.
+  void Imprimir();
+  void ImprimirCancelado();
+  void ImprimirResumido();
+  void ImprimirPDF();
+  void ImprimirPDF(std::string& AStream);
+  void ImprimirResumidoPDF();
+  void ImprimirResumidoPDF(std::string& AStream);
   // One Windows-1252 file under the line "NOTA FISCAL|" + count; false for an empty collection.
   bool GravarTXT(const std::string& APathNomeArquivo = "");
 

@@ -201,11 +201,16 @@ bool TNFeWebServiceLote::IncorporarProtocolo(NotaFiscal& Nota, const TProcNFe& P
   p.digVal = Prot.digVal;
   p.cStat = Prot.cStat;
   p.cMsg = Prot.cMsg;
-  if (Prot.cStat == 302)
+  if (ConfiguracoesNFe().Geral().MotivoComoRecebido()) {
+    p.xMotivo = Prot.xMotivo;
+    p.xMsg = Prot.xMsg;
+  } else if (Prot.cStat == 302) {
     p.xMotivo = kMotivoUsoDenegado302;
-  else
+    p.xMsg = RemoverAcentosMotivo ? RemoverAcentos(Prot.xMsg) : Prot.xMsg;
+  } else {
     p.xMotivo = RemoverAcentosMotivo ? RemoverAcentos(Prot.xMotivo) : Prot.xMotivo;
-  p.xMsg = RemoverAcentosMotivo ? RemoverAcentos(Prot.xMsg) : Prot.xMsg;
+    p.xMsg = RemoverAcentosMotivo ? RemoverAcentos(Prot.xMsg) : Prot.xMsg;
+  }
   r.xMotivo = p.xMotivo;
   if (!NFe().CstatProcessado(Prot.cStat)) {
     r.Situacao = TSituacaoNota::snRejeitada;
@@ -501,6 +506,7 @@ bool TNFeRecibo::TratarResposta() {
                     "nfeRetRecepcao2Result"});
   ExigirRetorno();
   TRetConsReciDFe& r = *FNFeRetorno;
+  r.MotivoComoRecebido = ConfiguracoesNFe().Geral().MotivoComoRecebido();
   r.Leitor.Arquivo = FPRetWS;
   r.LerXML();
   versao = r.versao;

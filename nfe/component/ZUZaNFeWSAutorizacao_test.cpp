@@ -6,10 +6,12 @@
 
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/testsupport/NFeRegrasExemplo.h"
 #include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/report/ReportPrint.h"
 
 namespace {
 
@@ -61,6 +63,13 @@ std::string RetConsSit(int cStat, const std::string& xMotivo, const std::string&
          std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
          "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-15T11:00:00-03:00</dhRecbto><chNFe>" + chave +
          "</chNFe>" + prot + eventos + "</retConsSitNFe>";
+}
+
+// The key as the DANFE prints it: groups of four digits.
+std::string ChaveEmGrupos(const std::string& k) {
+  std::string g;
+  for (size_t p = 0; p < k.size(); p += 4) g += (p ? " " : "") + k.substr(p, 4);
+  return g;
 }
 
 class AutorizacaoTest : public teste_sefaz::TSefazFixture {
@@ -416,6 +425,136 @@ TEST_F(AutorizacaoTest, ConsultationExtractsEventsOnlyUnderCheckedNames) {
   EXPECT_FALSE(ArquivoTerminadoEm("110110" + k + "01-procEventoNFe.xml").empty());
   EXPECT_EQ(nfe.WebServices().Consulta().EventosRecusados().size(), 1u);
   EXPECT_FALSE(std::filesystem::exists("/tmp/x-procEventoNFe.xml"));
+}
+
+TEST_F(AutorizacaoTest, ReceiptReasonsAreNormalisedForTheMainProgramAndKeptForLumeport) {
+  struct Row {
+    const char* name;
+    bool comoRecebido;
+    std::string autorizada, denegada;  // the reasons the notes keep
+  };
+  const std::string autorizadaSefaz = "Autorizado o uso da NF-e – São Paulo";
+  const std::string denegadaSefaz = "Uso Denegado: Irregularidade fiscal do destinatário";
+  const std::vector<Row> rows = {
+      {"main program", false, RemoverAcentos(autorizadaSefaz),
+       "Uso Denegado: Irregularidade fiscal do destinatario"},
+      {"Lumeport", true, autorizadaSefaz, denegadaSefaz},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Sefaz().Limpar();
+    CarregarNotas(2);
+    nfe.Configuracoes().Geral().SetMotivoComoRecebido(row.comoRecebido);
+    Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103("351000000000001"))});
+    Sefaz().Responder(
+        "consReciNFe",
+        {TRespostaSefaz::ComCorpo(
+            RetConsReci(104, "Lote processado",
+                        ProtAutorizado(0, 100, autorizadaSefaz) +
+                            ProtNFe(Chave(1), 302, denegadaSefaz, "135260000000002", Digest(1))))});
+    EXPECT_FALSE(nfe.Enviar("30"));
+    EXPECT_EQ(nfe.NotasFiscais()[0].Msg(), row.autorizada);
+    EXPECT_EQ(nfe.NotasFiscais()[1].Msg(), row.denegada);
+    EXPECT_EQ(nfe.NotasFiscais()[1].cStat(), 302);
+    const TRetConsReciDFe& r = nfe.WebServices().Retorno().NFeRetorno();
+    EXPECT_EQ(r.ProtDFe().Items(1).xMotivo, row.denegada);
+    EXPECT_EQ(r.ProtDFe().Items(0).xMotivo, autorizadaSefaz);  // the reader keeps accents
+  }
+  EXPECT_EQ(RemoverAcentos(autorizadaSefaz).find("São"), std::string::npos);
+}
+
+TEST_F(AutorizacaoTest, ImprimirPrintsEachAuthorisedNoteThroughTheLinkedDANFE) {
+  CarregarNotas(3);
+  Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103("351000000000001"))});
+  Sefaz().Responder(
+      "consReciNFe",
+      {TRespostaSefaz::ComCorpo(
+          RetConsReci(104, "Lote processado",
+                      ProtAutorizado(0) +
+                          ProtNFe(Chave(1), 539,
+                                  "Rejeicao: Duplicidade de NF-e com diferenca na Chave", "", "") +
+                          ProtAutorizado(2)))});
+  TZUZaNFeDANFEFR danfe;
+  danfe.MostraPreview = false;
+  danfe.SetFastFile(std::string(TESSALY_SOURCE_DIR) + "/Report/DANFeRetrato.fr3");
+  auto spool = std::make_shared<TReportSpoolPrintSink>(Sefaz().Pasta() + "/spool");
+  danfe.SetPrintSink(spool);
+  nfe.SetDANFE(&danfe);
+  EXPECT_EQ(danfe.ZUZaNFe(), &nfe.FonteDANFe());
+  EXPECT_FALSE(nfe.Enviar("21", true));  // one of the three was rejected
+  EXPECT_EQ(nfe.ErroImpressao(), "");
+  // Two prints, one per authorised note, each naming its own key and protocol.
+  ASSERT_EQ(spool->Written.size(), 2u);
+  const std::vector<int> autorizadas = {0, 2};
+  for (size_t i = 0; i < autorizadas.size(); ++i) {
+    SCOPED_TRACE(i);
+    std::string texto = Sefaz().Pasta() + "/danfe" + std::to_string(i) + ".txt";
+    ASSERT_EQ(teste_rede::Executar({"pdftotext", spool->Written[i], texto}), 0);
+    std::string t = teste_rede::LerArquivo(texto);
+    const std::string k = Chave(autorizadas[i]);
+    EXPECT_NE(t.find(ChaveEmGrupos(k)), std::string::npos) << t.substr(0, 400);
+    EXPECT_NE(t.find("13526000000000" + std::to_string(autorizadas[i] + 1)), std::string::npos);
+    EXPECT_EQ(t.find(ChaveEmGrupos(Chave(1))), std::string::npos);
+  }
+  // The same report as a PDF of one note, into a text.
+  std::string pdf;
+  EXPECT_TRUE(nfe.NotasFiscais()[0].ImprimirPDF(pdf));
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+}
+
+TEST_F(AutorizacaoTest, PrintingFailureNeverTurnsAnAuthorisationIntoAnError) {
+  CarregarNotas(1);
+  Sefaz().Responder(
+      "enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe(104, "Lote processado", ProtAutorizado(0)))});
+  TZUZaNFeDANFEFR danfe;
+  danfe.MostraPreview = false;
+  danfe.SetFastFile("/sem/modelo/DANFeRetrato.fr3");
+  nfe.SetDANFE(&danfe);
+  std::vector<std::string> log;
+  nfe.OnGerarLog = [&](const std::string& l, bool&) { log.push_back(l); };
+  EXPECT_TRUE(nfe.Enviar("22", true, true));
+  EXPECT_EQ(nfe.NotasFiscais()[0].cStat(), 100);
+  EXPECT_TRUE(ComNFeProc(Chave(0)));
+  const std::string esperado = "Falha ao imprimir o DANFE da NF-e " + Chave(0) +
+                               ": Caminho do arquivo de impressão do DANFE "
+                               "\"/sem/modelo/DANFeRetrato.fr3\" inválido.";
+  EXPECT_EQ(nfe.ErroImpressao(), esperado);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "ERRO: " + esperado);
+}
+
+TEST_F(AutorizacaoTest, WithoutALinkedDANFENothingPrintsAndTheNoteSaysSo) {
+  CarregarNotas(1);
+  Sefaz().Responder(
+      "enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe(104, "Lote processado", ProtAutorizado(0)))});
+  EXPECT_TRUE(nfe.Enviar("23", true, true));
+  EXPECT_EQ(nfe.ErroImpressao(), "");
+  EXPECT_EQ(Falha([&] { nfe.NotasFiscais()[0].Imprimir(); }), "Componente DANFe não associado.");
+  EXPECT_EQ(Falha([&] { nfe.NotasFiscais().Imprimir(); }), "Componente DANFE não associado.");
+  EXPECT_EQ(Falha([&] { nfe.ImprimirEventoPDF(); }), "Componente DANFE não associado.");
+}
+
+TEST_F(AutorizacaoTest, BatchMessageOf512000CharactersLeavesAndOneMoreIsRefused) {
+  CarregarNotas(1);
+  // Request files are named after the batch number: none here.
+  nfe.Configuracoes().Geral().SetSalvar(false);
+  nfe.Configuracoes().WebServices().SetSalvar(false);
+  auto resposta = [&] {
+    return TRespostaSefaz::ComCorpo(RetEnviNFe(104, "Lote processado", ProtAutorizado(0)));
+  };
+  Sefaz().Responder("enviNFe", {resposta(), resposta()});
+  ASSERT_TRUE(nfe.Enviar("1", false, true));
+  const size_t base = nfe.WebServices().Enviar().DadosMsg().size();
+  ASSERT_LT(base, 512000u);
+  // The batch number is written as given: it pads the message to the size wanted.
+  const std::string limite = "1" + std::string(512000 - base, '0');
+  ASSERT_TRUE(nfe.Enviar(limite, false, true));
+  EXPECT_EQ(nfe.WebServices().Enviar().DadosMsg().size(), 512000u);
+  EXPECT_EQ(Sefaz().Requisicoes("enviNFe").size(), 2u);
+  EXPECT_EQ(Falha([&] { nfe.Enviar(limite + "0", false, true); }),
+            "Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: 500 Kbytes");
+  EXPECT_EQ(Sefaz().Requisicoes("enviNFe").size(), 2u);  // nothing left
+  EXPECT_EQ(nfe.WebServices().Enviar().FalhaEnvio(), TFalhaEnvio::ffNaoSaiu);
 }
 
 }  // namespace

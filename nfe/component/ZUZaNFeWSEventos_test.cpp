@@ -6,6 +6,8 @@
 
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "nfe/component/testsupport/NFeRegrasExemplo.h"
 #include "nfe/component/testsupport/MensagensSefazTeste.h"
 #include "nfe/component/testsupport/SefazFixture.h"
 
@@ -80,6 +82,16 @@ class EventosTest : public teste_sefaz::TSefazFixture {
   std::string CaminhoRequisicao(const std::string& servico) {
     auto r = Sefaz().Requisicoes(servico);
     return r.empty() ? "" : r.back().Caminho;
+  }
+  // The fixture note, with a valid key, as the only loaded note; its key.
+  std::string CarregarNota() {
+    nfe.NotasFiscais().Clear();
+    EXPECT_TRUE(nfe.NotasFiscais().LoadFromFile("testdata/nfe_v4.00.xml"));
+    NotaFiscal& nota = nfe.NotasFiscais()[0];
+    nota.SetNomeArq("");
+    AtualizarChaveRegras(nota.NFe());
+    nota.GerarXML();
+    return nota.NumID();
   }
   TZUZaNFe nfe;
 };
@@ -222,6 +234,139 @@ TEST_F(EventosTest, AFailedSendRaisesWithNoReplyReasonLeft) {
   std::string erro = teste::Falha([&] { nfe.EnviarEvento(1); });
   EXPECT_NE(erro, "");
   EXPECT_EQ(nfe.WebServices().EnvEvento().EventoRetorno().xMotivo, "");
+}
+
+std::string RetConsSit(int cStat, const std::string& xMotivo, const std::string& chave,
+                       const std::string& nProt) {
+  std::string prot;
+  if (!nProt.empty())
+    prot =
+        "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>"
+        "<chNFe>" +
+        chave + "</chNFe><dhRecbto>2026-12-15T10:05:00-03:00</dhRecbto><nProt>" + nProt +
+        "</nProt><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt>"
+        "</protNFe>";
+  return "<retConsSitNFe xmlns=\"" + kNs +
+         "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+         "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-15T11:00:00-03:00</dhRecbto><chNFe>" + chave +
+         "</chNFe>" + prot + "</retConsSitNFe>";
+}
+
+TEST_F(EventosTest, CancelamentoConsultsTheKeyAndSendsTheProtocolSefazGave) {
+  const std::string k = CarregarNota();
+  NotaFiscal& nota = nfe.NotasFiscais()[0];
+  // A protocol stored on the note that SEFAZ does not know: the consultation's wins.
+  nota.NFe().procNFe.nProt = "135269999999999";
+  Sefaz().Responder("consSitNFe", {TRespostaSefaz::ComCorpo(RetConsSit(
+                                      100, "Autorizado o uso da NF-e", k, "135260000000111"))});
+  Sefaz().Responder(
+      "envEvento",
+      {TRespostaSefaz::ComCorpo(RetEnvEvento(RetEvento(
+          k, "110111", 1, 135, "Evento registrado e vinculado a NF-e", "135260000000460")))});
+  ASSERT_TRUE(nfe.Cancelamento("Nota emitida com valores errados", 9));
+
+  auto todas = Sefaz().Requisicoes();
+  ASSERT_EQ(todas.size(), 2u);
+  EXPECT_EQ(todas[0].Servico, "consSitNFe");
+  EXPECT_NE(todas[0].Corpo.find("<chNFe>" + k + "</chNFe>"), std::string::npos);
+  EXPECT_EQ(todas[1].Servico, "envEvento");
+  EXPECT_NE(todas[1].Corpo.find("<nProt>135260000000111</nProt>"), std::string::npos);
+  EXPECT_EQ(todas[1].Corpo.find("135269999999999"), std::string::npos);
+  const TInfEventoCollectionItem& item = nfe.EventoNFe().Evento.Items(0);
+  EXPECT_EQ(item.InfEvento.detEvento.nProt, "135260000000111");
+  EXPECT_EQ(item.RetInfEvento.cStat, 135);
+  EXPECT_EQ(ErrosXsd(item.RetInfEvento.XML, "procEventoCancNFe_v1.00.xsd"), "");
+  // The consultation was merged into the loaded note.
+  EXPECT_EQ(nota.NFe().procNFe.nProt, "135260000000111");
+}
+
+TEST_F(EventosTest, CancelamentoStopsWhenTheConsultationFindsNoAuthorisation) {
+  const std::string k = CarregarNota();
+  struct Row {
+    const char* name;
+    std::string resposta;
+    std::string erro;
+  };
+  const std::vector<Row> rows = {
+      {"217", RetConsSit(217, "Rejeicao: NF-e nao consta na base de dados da SEFAZ", k, ""),
+       "Rejeicao: NF-e nao consta na base de dados da SEFAZ"},
+      {"no protocol", RetConsSit(100, "Autorizado o uso da NF-e", k, ""),
+       "Protocolo de autorização não encontrado na consulta da chave [" + k +
+           "]: 100 - Autorizado o uso da NF-e"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Sefaz().Responder("consSitNFe", {TRespostaSefaz::ComCorpo(row.resposta)});
+    EXPECT_EQ(teste::Falha([&] { nfe.Cancelamento("Nota emitida com valores errados", 9); }),
+              row.erro);
+    EXPECT_TRUE(Sefaz().Requisicoes("envEvento").empty());
+  }
+  nfe.NotasFiscais().Clear();
+  EXPECT_EQ(teste::Falha([&] { nfe.Cancelamento("Nota emitida com valores errados"); }),
+            "ERRO: Nenhuma Nota Fiscal Eletrônica Informada!");
+}
+
+TEST_F(EventosTest, CancellationEventWithoutProtocolTakesTheConsultedOne) {
+  const std::string k = CarregarNota();
+  Sefaz().Responder("consSitNFe", {TRespostaSefaz::ComCorpo(RetConsSit(
+                                      100, "Autorizado o uso da NF-e", k, "135260000000222"))});
+  Sefaz().Responder("envEvento",
+                    {TRespostaSefaz::ComCorpo(RetEnvEvento(
+                        RetEvento(k, "110111", 1, 135, "Evento registrado", "135260000000461")))});
+  TInfEvento& ev = NovoEvento(TpcnTpEvento::teCancelamento, k);
+  ev.detEvento.xJust = "Nota emitida com valores errados";
+  ASSERT_TRUE(nfe.EnviarEvento(4));
+  EXPECT_EQ(Sefaz().Requisicoes("consSitNFe").size(), 1u);
+  EXPECT_NE(Sefaz().Requisicoes("envEvento")[0].Corpo.find("<nProt>135260000000222</nProt>"),
+            std::string::npos);
+}
+
+TEST_F(EventosTest, EpecGoesToTheNationalEnvironmentAndSaoPauloNfceEpecToItsOwnService) {
+  auto epec = [&](const std::string& chave, const std::string& uf) {
+    nfe.EventoNFe().Evento.Clear();
+    TInfEvento& e = NovoEvento(TpcnTpEvento::teEPECNFe, chave);
+    e.cOrgao(91);
+    TDetEvento& d = e.detEvento;
+    d.cOrgaoAutor = 35;
+    d.tpAutor = TpcnTipoAutor::taEmpresaEmitente;
+    d.verAplic = "Tessaly 1.0";
+    d.dhEmi = TDateTime::Now();
+    d.tpNF = TpcnTipoNFe::tnSaida;
+    d.IE = "110042490114";
+    d.dest.UF = uf;
+    d.dest.CNPJCPF = "11444777000161";
+    d.vNF = TDecimal::FromDouble(150.5);
+    d.vICMS = TDecimal::FromDouble(18.06);
+    d.vST = TDecimal();
+  };
+  struct Row {
+    const char* name;
+    std::string chave;
+    TpcnModeloDF modelo;
+    std::string uf;
+    std::string caminho;
+    TLayOut layout;
+  };
+  const std::vector<Row> rows = {
+      {"NF-e EPEC", kChave55, TpcnModeloDF::moNFe, "SP",
+       "/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx", TLayOut::LayNFeEventoAN},
+      {"NFC-e EPEC of SP", mensagens::kChave65, TpcnModeloDF::moNFCe, "SP",
+       "/EPECws/RecepcaoEPEC.asmx", TLayOut::LayNFCeEPEC},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Sefaz().Limpar();
+    Sefaz().Responder("envEvento",
+                      {TRespostaSefaz::ComCorpo(RetEnvEvento(RetEvento(
+                          row.chave, "110140", 1, 136, "Evento registrado", "891260000000009")))});
+    nfe.Configuracoes().Geral().SetModeloDF(row.modelo);
+    epec(row.chave, row.uf);
+    ASSERT_TRUE(nfe.EnviarEvento(5));
+    EXPECT_EQ(CaminhoRequisicao("envEvento"), row.caminho);
+    EXPECT_EQ(nfe.WebServices().EnvEvento().Layout(), row.layout);
+    EXPECT_EQ(nfe.EventoNFe().Evento.Items(0).RetInfEvento.cStat, 136);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,9 @@
 
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/xml/TimeZoneConf.h"
+#include "nfe/component/ZUZaNFeDANFEFR.h"
+#include "nfe/component/ZUZaNFeDANFeFonte.h"
+#include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
@@ -327,6 +330,61 @@ TEST(ZUZaNFeTest, ModelNameAndStatusNotification) {
   nfe.SetStatus(TStatusZUZaNFe::stNFeEmail);
   nfe.SetStatus(TStatusZUZaNFe::stNFeEmail);
   EXPECT_EQ(avisos, 1);
+}
+
+TEST(TZUZaNFe, DanfeLinkIsMutualAndClearedFromEitherSide) {
+  TZUZaNFe nfe;
+  {
+    TZUZaNFeDANFEFR d;
+    nfe.SetDANFE(&d);
+    EXPECT_EQ(d.ZUZaNFe(), &nfe.FonteDANFe());
+  }  // the report freed first
+  EXPECT_EQ(nfe.DANFE(), nullptr);
+
+  TZUZaNFeDANFEFR d;
+  {
+    TZUZaNFe outro;
+    outro.SetDANFE(&d);
+    nfe.SetDANFE(&d);  // taken over: the other component lets go
+    EXPECT_EQ(outro.DANFE(), nullptr);
+    EXPECT_EQ(d.ZUZaNFe(), &nfe.FonteDANFe());
+  }
+  EXPECT_EQ(d.ZUZaNFe(), &nfe.FonteDANFe());
+  d.SetTipoDANFE(TpcnTipoImpressao::tiPaisagem);
+  EXPECT_EQ(nfe.NotasFiscais().Add().NFe().Ide.tpImp, TpcnTipoImpressao::tiPaisagem);
+  TZUZaNFeDANFeNotas notas;
+  d.SetZUZaNFe(&notas);  // the report given other notes
+  EXPECT_EQ(nfe.DANFE(), nullptr);
+  {
+    TZUZaNFe efemero;
+    efemero.SetDANFE(&d);
+  }  // the component freed first
+  EXPECT_EQ(d.ZUZaNFe(), nullptr);
+}
+
+TEST(TZUZaNFe, TheDanfeSourceReadsTheComponentsEventAndVoiding) {
+  TZUZaNFe nfe;
+  TInfEventoCollectionItem& item = nfe.EventoNFe().Evento.New();
+  item.InfEvento.tpEvento = TpcnTpEvento::teCCe;
+  item.InfEvento.chNFe = "35261211222333000181550010000001231123456780";
+  item.InfEvento.nSeqEvento = 2;
+  item.InfEvento.detEvento.xCorrecao = "Peso correto 12,750";
+  item.RetInfEvento.cStat = 135;
+  item.RetInfEvento.nProt = "135260000000501";
+  nfe.InutNFe().RetInutNFe.nProt = "135260000000999";
+  nfe.InutNFe().RetInutNFe.nNFIni = 10;
+  const TDANFeEventos* e = nfe.FonteDANFe().EventoNFe();
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->Evento.size(), 1u);
+  EXPECT_EQ(e->Evento[0].Id, "ID110110" + item.InfEvento.chNFe + "02");
+  EXPECT_EQ(e->Evento[0].TipoEvento, "110110");
+  EXPECT_EQ(e->Evento[0].DescricaoTipoEvento, TInfEvento::DescricaoTipoEvento(TpcnTpEvento::teCCe));
+  EXPECT_EQ(e->Evento[0].xCorrecao, "Peso correto 12,750");
+  EXPECT_EQ(e->Evento[0].nProt, "135260000000501");
+  EXPECT_EQ(e->Evento[0].cOrgao, 35);
+  EXPECT_EQ(nfe.FonteDANFe().InutNFe()->nProt, "135260000000999");
+  EXPECT_EQ(nfe.FonteDANFe().InutNFe()->nNFIni, 10);
+  EXPECT_EQ(teste::Falha([&] { nfe.ImprimirEventoPDF(); }), "Componente DANFE não associado.");
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include "app/core/acClassUtils.h"
 #include "dfe/core/TVUDiDezu.h"
+#include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeDANFEFR.h"
+#include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "programs/lumeport/CNUtils.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +72,59 @@ std::string IdEvento(const std::string& xml) {
 }
 
 }  // namespace
+
+Tdm::Tdm() : ZUZaNFe1(std::make_unique<TZUZaNFe>()), Danfe(std::make_unique<TZUZaNFeDANFEFR>()) {
+  ZUZaNFe1->Configuracoes().Geral().SetMotivoComoRecebido(true);
+  ZUZaNFe1->Configuracoes().WebServices().SetQuebradeLinha("|");
+  TZUZaNFeDANFEFR& d = *Danfe;
+  d.MostraPreview = false;
+  d.MostraStatus = false;
+  d.MargemSuperior = 0.8;
+  d.MargemInferior = 0.8;
+  d.MargemEsquerda = 0.6;
+  d.MargemDireita = 0.51;
+  d.ExpandeLogoMarca = false;
+  d.CasasDecimais.Formato = TDetFormato::tdetInteger;
+  d.CasasDecimais.SetqCom(2);
+  d.CasasDecimais.SetvUnCom(2);
+  d.CasasDecimais.MaskqCom = ",0.00";
+  d.CasasDecimais.MaskvUnCom = ",0.00";
+  d.SetTipoDANFE(TpcnTipoImpressao::tiPaisagem);
+  d.EspessuraBorda = 1;
+  d.Sistema = kLinhaCredito;
+  ZUZaNFe1->SetDANFE(Danfe.get());
+  GeraPDF = [this](const TPedidoPDF& p) { GeraPDFRelatorio(p); };
+}
+
+Tdm::~Tdm() = default;
+
+void Tdm::GeraPDFRelatorio(const TPedidoPDF& p) {
+  TZUZaNFe& nfe = *ZUZaNFe1;
+  TZUZaNFeDANFEFR& d = *Danfe;
+  nfe.NotasFiscais().Clear();
+  // A stored text without a note adds none: the report then has nothing to print.
+  if (!p.XMLNFe.empty()) nfe.NotasFiscais().LoadFromString(p.XMLNFe);
+  d.SetTipoDANFE(p.Retrato ? TpcnTipoImpressao::tiRetrato : TpcnTipoImpressao::tiPaisagem);
+  d.Logo = p.Logo;
+  d.CasasDecimais.SetvUnCom(p.CasasDecimaisVUnCom);
+  d.CasasDecimais.SetqCom(p.CasasDecimaisQCom);
+  d.MargemSuperior = p.MargemSuperior;
+  d.MargemEsquerda = p.MargemEsquerda;
+  d.MargemDireita = p.MargemDireita;
+  const fs::path arquivo(p.Arquivo);
+  d.SetPathPDF(arquivo.parent_path().string() + "/");
+  d.SetNomeDocumento(arquivo.filename().string());
+  Apaga(p.Arquivo);  // a PDF of an earlier run never goes out for this one
+  if (p.Tipo == TPedidoPDF::TTipo::tpDANFE) {
+    d.SetFastFile(p.Modelo);
+    if (nfe.NotasFiscais().Count() > 0) d.ImprimirDANFEPDF();
+    return;
+  }
+  d.SetFastFileEvento(p.Modelo);
+  nfe.EventoNFe().Evento.Clear();
+  nfe.EventoNFe().LerXMLFromString(p.XMLEvento);
+  d.ImprimirEVENTOPDF();
+}
 
 std::string Tdm::PastaTemp() {
   std::string p = TacUtils::PathEXE() + "Temp/";

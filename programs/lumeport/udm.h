@@ -8,16 +8,22 @@
 // written as one error line through `OnErro`, while the other addresses are still tried. The
 // password never appears in a line.
 //
-// The PDF (DANFE or event report) comes from `GeraPDF`, which the program sets up; without one,
-// the messages go with the XML alone.
+// The PDF (DANFE or event report) comes from `GeraPDF`, which is the DANFE component's
+// (GeraPDFRelatorio) unless a caller replaces it; without one, the messages go with the XML
+// alone. The NF-e component only reads stored documents here: it never signs or sends, and it
+// keeps the receipt replies' reasons as received.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/core/uContaEmail.h"
 #include "platform/data/TDBConnection.h"
 #include "platform/data/TSQLQuery.h"
+
+class TZUZaNFe;
+class TZUZaNFeDANFEFR;
 
 namespace lumeport {
 
@@ -52,10 +58,23 @@ class Tdm {
   static constexpr const char* kSitePortal = "http://www.nfe.fazenda.gov.br/portal";
   static constexpr const char* kLinhaCredito = "Tessaly NF-e - Sistema de Nota Fiscal Eletrônica";
 
+  Tdm();
+  ~Tdm();
+  Tdm(const Tdm&) = delete;
+  Tdm& operator=(const Tdm&) = delete;
+
   TDBConnection Conexao;
   TSQLQuery queryImpNF{Conexao}, queryConfig{Conexao}, queryEmpresa{Conexao}, queryNF{Conexao},
       queryDestEmail{Conexao}, queryCC{Conexao};
   TContaEmail queryConfigEmail;
+
+  // The NF-e component holding the stored documents and its DANFE and event report.
+  std::unique_ptr<TZUZaNFe> ZUZaNFe1;
+  std::unique_ptr<TZUZaNFeDANFEFR> Danfe;
+  // Writes the PDF of the request through Danfe: the stored invoice (and, for the event report,
+  // the stored event) loaded into ZUZaNFe1, the request's template, orientation, logo, decimal
+  // places and margins, the file named by the request. Raises with the report's message.
+  void GeraPDFRelatorio(const TPedidoPDF& p);
 
   TGeradorPDF GeraPDF;
   std::function<void(const std::string&)> OnErro;

@@ -10,6 +10,8 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
 #include "app/core/uContaEmail.h"
+#include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "programs/lumeport/CNUtils.h"
 #include "programs/lumeport/uprincipal.h"
@@ -277,6 +279,102 @@ TEST_F(LumeportTest, RecipientMismatchOrIncompleteAccountSendsNothing) {
   EXPECT_EQ(Roda({"15", "1", "-", "FALSE"}), lumeport::csNadaAEnviar);
   EXPECT_TRUE(erros_.empty());
   EXPECT_FALSE(fs::exists(caixa_ + "/msg-1.eml"));
+}
+
+// The PDFs the program writes itself, with the DANFE component and the suite's templates: an
+// authorised invoice's DANFE and a correction letter's event report, read back with pdftotext
+// from the delivered messages.
+const std::string kChaveReal = "35200112345678000195550010000000011876543210";
+
+std::string CartaCorrecaoReal() {
+  const std::string id = "ID110110" + kChaveReal + "01";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe "
+         "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento "
+         "versao=\"1.00\"><infEvento Id=\"" +
+         id + "\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>" +
+         kChaveReal +
+         "</chNFe><dhEvento>2020-01-20T10:00:00-03:00</dhEvento><tpEvento>110110</tpEvento>"
+         "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+         "<descEvento>Carta de Correcao</descEvento><xCorrecao>ONDE SE LE PESO 12,500 LEIA-SE "
+         "PESO 12,750</xCorrecao><xCondUso>A Carta de Correcao e disciplinada pelo paragrafo "
+         "1o-A do art. 7o do Convenio S/N, de 15 de dezembro de 1970</xCondUso></detEvento>"
+         "</infEvento></evento><retEvento versao=\"1.00\"><infEvento Id=\"ID135200000000777\">"
+         "<tpAmb>2</tpAmb><verAplic>SP_EVENTOS</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
+         "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>" +
+         kChaveReal +
+         "</chNFe><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento>"
+         "<dhRegEvento>2020-01-20T10:00:05-03:00</dhRegEvento><nProt>135200000000777</nProt>"
+         "</infEvento></retEvento></procEventoNFe>";
+}
+
+TEST_F(LumeportTest, DanfeAndEventPdfsComeFromTheReportComponent) {
+  Servidor();
+  Dados();
+  // the templates beside the program, as the installation puts them
+  fs::copy(std::string(TESSALY_SOURCE_DIR) + "/Report", fs::path(TacUtils::PathEXE()) / "Report",
+           fs::copy_options::recursive);
+  const std::string proc =
+      LerArquivo(std::string(TESSALY_SOURCE_DIR) + "/nfe/component/testdata/nfeProc_v4.00.xml");
+  Exec("UPDATE NF SET NF_XML_AUTORIZADO = ?, NF_CHAVE_NFE = ? WHERE NF_ID = 15",
+       {TDBValue::Text(proc), TDBValue::Text(kChaveReal)});
+  Exec("UPDATE NF_CARTA_CORRECAO SET NFCC_XML = ?, NFCC_CHAVE_NFE = ? WHERE NFCC_ID = 17",
+       {TDBValue::Text(CartaCorrecaoReal()), TDBValue::Text(kChaveReal)});
+  auto roda = [&](const std::vector<std::string>& args) {
+    lumeport::TfrmPrincipal run;  // the program's own PDF writer
+    run.OnErro = [this](const std::string& l) { erros_.push_back(l); };
+    return run.Executa(args);
+  };
+  // The attachment `nome` of message n, as a file, and its text.
+  const std::string script = (folder_.Folder() / "anexo.py").string();
+  teste_rede::GravarArquivo(script,
+                            "import email, sys\n"
+                            "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                            "for p in m.walk():\n"
+                            "    if p.get_filename() == sys.argv[2]:\n"
+                            "        open(sys.argv[3], 'wb').write(p.get_payload(decode=True))\n");
+  auto texto = [&](int n, const std::string& nome) {
+    const std::string pdf = (folder_.Folder() / nome).string();
+    EXPECT_EQ(teste_rede::Executar({teste_rede::Python(), script,
+                                    caixa_ + "/msg-" + std::to_string(n) + ".eml", nome, pdf}),
+              0);
+    EXPECT_EQ(LerArquivo(pdf).rfind("%PDF", 0), 0u) << nome;
+    return teste_rede::Saida({"pdftotext", "-layout", pdf, "-"});
+  };
+  std::string grupos;
+  for (size_t p = 0; p < kChaveReal.size(); p += 4)
+    grupos += (p ? " " : "") + kChaveReal.substr(p, 4);
+
+  EXPECT_EQ(roda({"15", "1", "-", "FALSE"}), lumeport::csEnviado);
+  EXPECT_TRUE(erros_.empty()) << erros_.front();
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    const std::string t = texto(n, kChaveReal + "NFe.pdf");
+    EXPECT_NE(t.find("DANFE"), std::string::npos) << t;
+    EXPECT_NE(t.find(grupos), std::string::npos) << t;
+    EXPECT_NE(t.find("135200000000001"), std::string::npos) << t;  // the protocol
+  }
+
+  EXPECT_EQ(roda({"17", "1", "-", "TRUE"}), lumeport::csEnviado);
+  EXPECT_TRUE(erros_.empty()) << erros_.front();
+  const std::string nome = "110110" + kChaveReal + "01-procEventoNFe.pdf";
+  for (int n = 4; n <= 6; ++n) {
+    SCOPED_TRACE(n);
+    const std::string t = texto(n, nome);
+    EXPECT_NE(t.find("CARTA DE CORREÇÃO"), std::string::npos) << t;
+    EXPECT_NE(t.find("LEIA-SE"), std::string::npos) << t;
+    EXPECT_NE(t.find("135200000000777"), std::string::npos) << t;
+    EXPECT_NE(t.find(grupos), std::string::npos) << t;
+  }
+  EXPECT_FALSE(fs::exists(lumeport::Tdm::PastaTemp() + nome));
+}
+
+// The receipt routines are the main program's, switched to keep SEFAZ's reasons as received.
+TEST(LumeportComponente, KeepsReceiptReasonsAsReceivedAndPrintsThroughItsDanfe) {
+  lumeport::Tdm dm;
+  EXPECT_TRUE(dm.ZUZaNFe1->Configuracoes().Geral().MotivoComoRecebido());
+  EXPECT_EQ(dm.ZUZaNFe1->DANFE(), dm.Danfe.get());
+  EXPECT_FALSE(dm.Danfe->MostraPreview);
+  EXPECT_FALSE(TZUZaNFe().Configuracoes().Geral().MotivoComoRecebido());
 }
 
 TEST(TCNUtils, MasksAndRemovals) {

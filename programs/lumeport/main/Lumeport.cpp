@@ -8,8 +8,6 @@
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   lumeport::TfrmPrincipal run;
-  // The DANFE and event reports plug in here: run.dm.GeraPDF writes the PDF a TPedidoPDF names.
-  // Until then the messages go with the XML alone.
   std::vector<std::string> args(argv + 1, argv + argc);
   return run.Executa(args);
 }

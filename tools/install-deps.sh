@@ -11,6 +11,7 @@ packages=(
   zlib1g-dev libminizip-dev
   libjpeg62-turbo-dev
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
+  firebird3.0-server
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl-dev
   libcairo2-dev libpango1.0-dev
   libzint-dev libqrencode-dev

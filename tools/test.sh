@@ -27,7 +27,17 @@ export ASAN_OPTIONS="abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
+
+# The database tests run on the embedded file and on a Firebird server of this run only (its own
+# configuration, port, data folder and passwords); it is stopped however the run ends.
+servidor=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-servidor-XXXXXX")
+trap 'bash tools/servidor-firebird.sh parar "$servidor"' EXIT
+trap 'exit 130' INT TERM
+variaveis=$(bash tools/servidor-firebird.sh iniciar "$servidor")  # a failed start ends the run
+eval "$variaveis"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+bash tools/servidor-firebird.sh parar "$servidor"
+trap - EXIT INT TERM
 
 # Each fuzzing target a few seconds from its corpus (tools/fuzz.sh 3600 runs them for hours).
 bash tools/fuzz.sh 5

@@ -109,8 +109,8 @@ void TacUtils::apagaKey(const std::string& nome, const std::string& subChave) {
 bool TacUtils::conecta(TDBConnection& conexao, const std::string& caminho) {
   try {
     conexao.Close();
-    conexao.User_Name = leKey(kUsuarioBanco, "SYSDBA");
-    conexao.Password = leKey(kSenhaBanco, "");
+    conexao.User_Name = UsuarioBanco();
+    conexao.Password = SenhaBanco();
     conexao.Database = caminho;
     conexao.CharacterSet = "UTF8";  // the engine converts to the WIN1252 columns
     conexao.Open();

@@ -38,10 +38,22 @@ class TacUtils {
   static constexpr const char* kAplicacao = "TessalyNFe";
   // Name of the database location value, read by every program of the suite.
   static constexpr const char* kCaminhoBaseDados = "TessalyNFe.exe_caminhoBaseDados";
-  // Installation settings of the database account (never logged). The password has no value
-  // built in: an embedded database needs none, a server installation sets it.
+  // Installation settings of the database account (never logged). The account is the suite's
+  // own, owner of its database and of everything in it, never the server's administrator; its
+  // name defaults to kUsuarioBancoPadrao. The password has no value built in (an embedded
+  // database needs none) and is kept only in protected form (SenhaBanco).
   static constexpr const char* kUsuarioBanco = "usuarioBancoDados";
   static constexpr const char* kSenhaBanco = "senhaBancoDados";
+  static constexpr const char* kUsuarioBancoPadrao = "TESSALY";
+
+  static std::string UsuarioBanco();
+  // The account's password. The setting holds it enciphered (AES-256-GCM) with a key made from a
+  // random key file of this user's settings folder and this machine's identity, so the settings
+  // file shown, copied or sent elsewhere does not give it away. A value written there in clear
+  // (by an installer, by hand) is used and replaced at once by its protected form. Raises
+  // EacUtils when the protected value cannot be read back here (another machine, key lost).
+  static std::string SenhaBanco();
+  static void GravaSenhaBanco(const std::string& senha);
 
   // Settings. `leKey` answers the default when the value does not exist; raises EacUtils when
   // the settings file exists but cannot be read. `escreveKey` raises when it cannot write.

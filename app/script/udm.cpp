@@ -23,8 +23,7 @@ bool Tdm::VerificaConexaoBancoDados() {
       caminho = TacUtils::PathEXE() + "Base/TessalyNFe.fdb";
       if (!fs::exists(caminho)) {
         fs::create_directories(fs::path(caminho).parent_path());
-        TDBConnection::CreateDatabase(caminho, TacUtils::leKey(TacUtils::kUsuarioBanco, "SYSDBA"),
-                                      TacUtils::leKey(TacUtils::kSenhaBanco, ""));
+        TDBConnection::CreateDatabase(caminho, TacUtils::UsuarioBanco(), TacUtils::SenhaBanco());
         Log("BANCO DE DADOS CRIADO... " + caminho);
       }
     }

@@ -45,8 +45,8 @@ void TfrmPrincipal::Conecta(const std::string& caminho) {
   try {
     dm.Conexao.Close();
     // the installation's database account, as the main program uses it
-    dm.Conexao.User_Name = TacUtils::leKey(TacUtils::kUsuarioBanco, "SYSDBA");
-    dm.Conexao.Password = TacUtils::leKey(TacUtils::kSenhaBanco, "");
+    dm.Conexao.User_Name = TacUtils::UsuarioBanco();
+    dm.Conexao.Password = TacUtils::SenhaBanco();
     dm.Conexao.Database = caminho;
     dm.Conexao.CharacterSet = "UTF8";
     dm.Conexao.Open();

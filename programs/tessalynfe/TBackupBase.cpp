@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <QDateTime>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -59,37 +60,58 @@ std::string TBackupBase::Executa(const std::string& local, const std::string& pa
                          static_cast<unsigned short>(spb.size()), spb.data()))
     throw EBackupBase(Erro(status));
 
+  // The engine sends the backup through the service connection ("stdout") and this program
+  // writes it: with a server on another machine the copy still lands in this PC's folder. It is
+  // written under a temporary name and renamed when complete, so a failed copy leaves nothing
+  // that looks like a backup.
+  const std::string parcial = destino + ".parcial";
+  std::FILE* out = std::fopen(parcial.c_str(), "wb");
+  if (!out) {
+    isc_service_detach(status, &svc);
+    throw EBackupBase("não foi possível criar o arquivo " + parcial + ".");
+  }
   std::vector<char> req{isc_action_svc_backup};
   Item(req, isc_spb_dbname, caminho);
-  Item(req, isc_spb_bkp_file, destino);
-  req.push_back(isc_spb_verbose);
+  Item(req, isc_spb_bkp_file, "stdout");
   std::string falha;
   if (isc_service_start(status, &svc, nullptr, static_cast<unsigned short>(req.size()),
                         req.data())) {
     falha = Erro(status);
   } else {
-    // read the service's output until it ends; the engine reports errors in the status
-    char pedido[] = {isc_info_svc_line};
-    std::vector<char> resposta(8192);
-    for (;;) {
+    char pedido[] = {isc_info_svc_to_eof};
+    std::vector<char> resposta(32 * 1024);
+    for (bool mais = true; mais && falha.empty();) {
       if (isc_service_query(status, &svc, nullptr, 0, nullptr, sizeof pedido, pedido,
                             static_cast<unsigned short>(resposta.size()), resposta.data())) {
         falha = Erro(status);
         break;
       }
-      if (resposta[0] != isc_info_svc_line) break;
-      unsigned len =
-          static_cast<unsigned char>(resposta[1]) | (static_cast<unsigned char>(resposta[2]) << 8);
-      if (len == 0) break;
+      const char* p = resposta.data();
+      const char* fim = p + resposta.size();
+      if (*p++ != isc_info_svc_to_eof || p + 2 > fim) {
+        falha = "resposta inesperada do serviço de cópia.";
+        break;
+      }
+      const unsigned len = static_cast<unsigned char>(p[0]) |
+                           (static_cast<unsigned>(static_cast<unsigned char>(p[1])) << 8);
+      p += 2;
+      if (p + len > fim || std::fwrite(p, 1, len, out) != len) {
+        falha = "não foi possível gravar o arquivo da cópia.";
+        break;
+      }
+      // a full buffer is marked truncated; the end of the stream comes as an empty block
+      mais = len > 0 || (p + len < fim && p[len] == isc_info_truncated);
     }
   }
   isc_service_detach(status, &svc);
+  if (std::fclose(out) != 0 && falha.empty()) falha = "não foi possível gravar o arquivo da cópia.";
   std::error_code ec;
-  if (falha.empty() && host.empty() &&
-      (!std::filesystem::exists(destino, ec) || std::filesystem::file_size(destino, ec) == 0))
+  if (falha.empty() && std::filesystem::file_size(parcial, ec) == 0)
     falha = "o arquivo da cópia não foi gravado.";
+  if (falha.empty()) std::filesystem::rename(parcial, destino, ec);
+  if (falha.empty() && ec) falha = ec.message();
   if (!falha.empty()) {
-    if (host.empty()) std::filesystem::remove(destino, ec);
+    std::filesystem::remove(parcial, ec);
     throw EBackupBase(falha);
   }
   return destino;

@@ -1,7 +1,9 @@
 #pragma once
 // TBackupBase: the backup taken when the main window closes, through the database engine's own
-// online backup (the services manager, as gbak does), never a copy of the open file. The backup
-// file is written in the destination folder as "TessalyNFe_<yyyyMMdd_HHmmss>.fbk".
+// online backup (the services manager, as gbak does), never a copy of the open file: one
+// consistent snapshot of what was committed when it started, while other programs keep writing.
+// The engine streams it to this program, which writes it in the destination folder (on this PC
+// also when the database is on a server) as "TessalyNFe_<yyyyMMdd_HHmmss>.fbk".
 //
 // Executa raises EBackupBase with the engine's message when the backup cannot be taken; a
 // partial backup file is removed.

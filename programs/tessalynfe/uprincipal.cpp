@@ -1,7 +1,5 @@
 #include "programs/tessalynfe/uprincipal.h"
 
-#include "programs/tessalynfe/RegistraCadastros.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +25,7 @@
 #include "app/script/udm.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
+#include "programs/tessalynfe/RegistraCadastros.h"
 #include "programs/tessalynfe/TBackupBase.h"
 #include "programs/tessalynfe/usobre.h"
 
@@ -376,9 +375,7 @@ bool TfrmPrincipal::ProcessaCopiaSeguranca() {
     TField& copia = dm->cdsConfig.FieldByName("CONFIG_COPIA_SEGURANCA");
     std::string pasta = dm->cdsConfig.FieldByName("CONFIG_LOCAL_COPIA_SEG").AsString();
     if (copia.AsString() != "S" || pasta.empty() || !fs::is_directory(pasta)) return false;
-    TBackupBase::Executa(caminhoBaseDados, pasta,
-                         TacUtils::leKey(TacUtils::kUsuarioBanco, "SYSDBA"),
-                         TacUtils::leKey(TacUtils::kSenhaBanco, ""));
+    TBackupBase::Executa(caminhoBaseDados, pasta, TacUtils::UsuarioBanco(), TacUtils::SenhaBanco());
     return true;
   } catch (const std::exception& e) {
     TMensagem::Atencao(std::string("Erro ao fazer cópia de segurança. ") + e.what(),

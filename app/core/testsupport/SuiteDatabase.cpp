@@ -22,9 +22,10 @@ std::atomic<int> g_serial{0};
 // Built once for every test process of this build (each test runs in a process of its own):
 // the first one builds it under a file lock, the others copy it.
 fs::path BuildTemplate(const fs::path& db) {
-  TDBConnection::CreateDatabase(db.string(), "SYSDBA", "", false);
+  // built by the suite's own account, as the updater does: it owns every object
+  TDBConnection::CreateDatabase(db.string(), TacUtils::kUsuarioBancoPadrao, "", false);
   TDBConnection c;
-  c.User_Name = "SYSDBA";
+  c.User_Name = TacUtils::kUsuarioBancoPadrao;
   c.Database = db.string();
   c.Open();
   std::vector<fs::path> files;
@@ -45,7 +46,7 @@ fs::path BuildTemplate(const fs::path& db) {
 
 const fs::path& Template() {
   static const fs::path path = [] {
-    std::string all;
+    std::string all = std::string("owner ") + TacUtils::kUsuarioBancoPadrao + '\n';
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
       if (e.path().extension() == ".sql") files.push_back(e.path());

@@ -36,6 +36,10 @@
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
 #include "app/core/utrocasenha.h"
+#include "app/nfe/uemitirNfe.h"
+#include "app/nfe/uinfodataemissaonfe.h"
+#include "app/nfe/ujustificativacontingencianfe.h"
+#include "app/nfe/unfeocorrencias.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 #include "programs/tessalynfe/uprincipal.h"
@@ -106,6 +110,27 @@ const std::vector<TTela>& Telas() {
        }},
       {"TfrmConfigBase", [](TAmbiente& a) { return std::make_unique<TfrmConfigBase>(a.Dm()); }},
       {"TfrmSobre", [](TAmbiente&) { return std::make_unique<tessalynfe::TfrmSobre>(); }},
+      {"TfrmEmitirNFe",
+       [](TAmbiente& a) {
+         TSQLQuery::Exec(a.Dm().FDConexao,
+                         "insert into nf (nf_id, nf_fk_empresa, nf_emitida, nf_numero, "
+                         "nf_dest_razao_social, nf_natureza_operacao, nf_valor_total_nf) values "
+                         "(7, 5, '0', '123456', ?, ?, 123456.78)",
+                         {TDBValue::Text("Comércio de Máquinas e Equipamentos Paulista Ltda"),
+                          TDBValue::Text("VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS")});
+         return std::make_unique<TfrmEmitirNFe>(a.Dm(), std::vector<int64_t>{7});
+       }},
+      {"TfrmJustificativaContingenciaNfe",
+       [](TAmbiente&) { return std::make_unique<TfrmJustificativaContingenciaNfe>(); }},
+      {"TfrmInfoDataEmissaoNFe",
+       [](TAmbiente& a) { return std::make_unique<TfrmInfoDataEmissaoNFe>(a.Dm()); }},
+      {"TfrmNFeOcorrencias",
+       [](TAmbiente&) {
+         auto f = std::make_unique<TfrmNFeOcorrencias>();
+         f->Carrega(
+             {"ID NF: 7  -  Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso"});
+         return f;
+       }},
       {"TfrmPrincipal",
        [](TAmbiente&) {
          auto f = std::make_unique<tessalynfe::TfrmPrincipal>();

@@ -1,0 +1,39 @@
+-- Numeração das NF-e: o próximo número da empresa é tirado da configuração e gravado na nota na
+-- mesma transação. A linha da configuração fica presa até o fim da transação, então duas
+-- emissões (dois processos, dois micros) nunca recebem o mesmo número; uma nota já numerada
+-- mantém o seu número e a sua série.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE NUMERA_NFE (PID_NF INTEGER)
+RETURNS (NUMERO VARCHAR(9), SERIE VARCHAR(3))
+AS
+DECLARE VARIABLE VEMPRESA INTEGER;
+BEGIN
+  NUMERO = NULL;
+  SERIE = NULL;
+  VEMPRESA = NULL;
+  SELECT TRIM(NF_NUMERO), TRIM(NF_SERIE), NF_FK_EMPRESA FROM NF WHERE NF_ID = :PID_NF
+    INTO :NUMERO, :SERIE, :VEMPRESA;
+  IF (VEMPRESA IS NULL) THEN
+  BEGIN
+    NUMERO = NULL;
+    SERIE = NULL;
+    EXIT;
+  END
+  IF (NUMERO IS NOT NULL AND NUMERO <> '') THEN
+    EXIT;
+  NUMERO = NULL;
+  SERIE = NULL;
+  UPDATE CONFIGURACAO_SISTEMA
+     SET CONFIG_ULTIMO_NUMERO_NFE =
+         CAST(CAST(COALESCE(NULLIF(TRIM(CONFIG_ULTIMO_NUMERO_NFE), ''), '0') AS BIGINT) + 1
+              AS VARCHAR(9))
+   WHERE CONFIG_FK_EMPRESA = :VEMPRESA
+  RETURNING CONFIG_ULTIMO_NUMERO_NFE, TRIM(CONFIG_SERIE_NFE) INTO :NUMERO, :SERIE;
+  IF (NUMERO IS NULL) THEN
+    EXIT;
+  UPDATE NF SET NF_NUMERO = :NUMERO, NF_SERIE = :SERIE
+   WHERE NF_ID = :PID_NF AND (NF_NUMERO IS NULL OR TRIM(NF_NUMERO) = '');
+END^
+
+SET TERM ; ^

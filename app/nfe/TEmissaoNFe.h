@@ -1,0 +1,100 @@
+#pragma once
+// TEmissaoNFe: the emission run of the emission screen, without the screen. For each invoice in
+// turn it numbers it (NumeraNFe), has the builder fill the component's document, generates,
+// checks and signs it, stores it as in processing, sends it to SEFAZ, classifies the outcome by
+// the meaning of its code and stores it, and then writes the outputs: the XML file in the
+// document folder ("NFe/<CNPJ digits>/"), the XML copies, the DANFE PDFs and the hand-off to
+// Lumeport.
+//
+// It works on a connection, a data module and an NF-e component of its own, made inside the
+// thread that calls Executa: the screen runs it in a worker thread and never shares its data
+// sets with it.
+//
+// Promises:
+// - A number once given stays with the invoice, also when it is rejected (by the rules or by
+//   SEFAZ): the next send uses the same number and key.
+// - The invoice is stored as in processing ("4") with its signed XML before anything leaves; a
+//   reply that may have been lost (time-out, dropped connection after the request left) keeps it
+//   there and the invoice is consulted by key: authorised (100) is stored with its protocol, not
+//   found (217) is sent again under the same number and key.
+// - Status, protocol and XML are stored in one transaction; a failure to store is reported and
+//   the invoice stays in processing, never looking unsent.
+// - A set-up error (no certificate, no database) stops the run with its message before any
+//   invoice is touched. A failing copy or PDF is reported for that invoice and the run goes on;
+//   an unexpected exception of one invoice is reported and the run goes on with the next.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dfe/xml/pcnConversao.h"
+#include "platform/DateTime.h"
+
+class Tdm;
+class TdmNFe;
+class TZUZaNFe;
+class NotaFiscal;
+
+// The emission types of the screen's combo box, in its order.
+enum class tpNFeEmissao { tpnfeNormal, tpnfeFSDA, tpnfeSVCAN, tpnfeSVCSP };
+
+// NF_TIPO_EMISSAO of a type: "1".."4".
+std::string TPNFETOSTR(tpNFeEmissao t);
+TpcnTipoEmissao FormaEmissaoNFe(tpNFeEmissao t);
+
+// One problem of the run: the invoice (0: the run itself) and the reason shown to the operator.
+struct TErroEmissao {
+  int64_t idNF = 0;
+  std::string Motivo;
+};
+
+// The texts of the run.
+extern const char* const MsgLoteEmProcessamento;  // "Lote em Processamento. Aguarde ..."
+extern const char* const MsgConsumoIndevido;      // "Consumo Indevido. Aguarde ..."
+
+class TEmissaoNFe {
+ public:
+  // `caminhoBase`: the database location the run connects to; `idEmpresa`: the active company.
+  TEmissaoNFe(std::string caminhoBase, std::string idEmpresa);
+
+  // Called in the run's thread before each invoice (1-based position, count, invoice id).
+  std::function<void(int atual, int total, int64_t idNF)> OnProgresso;
+  // Called right after every component set-up (tests point the component at their server).
+  std::function<void(TZUZaNFe&)> AposConfigurar;
+  // The numeric code of a new key (tests fix it); unset: the builder's random code.
+  std::function<int(int nNF)> CodigoNumerico;
+  // The clock of the stamps and of the builder (tests fix it).
+  std::function<TDateTime()> Agora = [] { return TDateTime::Now(); };
+
+  // Emits the invoices in the given order and answers the problems of the run (empty when
+  // every invoice was authorised or issued in FS-DA with all its outputs).
+  std::vector<TErroEmissao> Executa(const std::vector<int64_t>& idsNF, tpNFeEmissao tipo,
+                                    const std::string& justificativa);
+  // Sends to SEFAZ an invoice issued in FS-DA (situation "1", type "2", no protocol yet) with
+  // the stored document as it was printed. It stays issued in FS-DA whatever the reply: an
+  // authorisation adds its protocol, a rejection or a lost reply is reported.
+  std::vector<TErroEmissao> ReenviaFSDA(int64_t idNF);
+
+ private:
+  struct TContexto;
+  void EmiteNFe(TContexto& c, int64_t idNF);
+  bool EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota, bool podeReenviar);
+  void ConsultaEmDuvida(TContexto& c, int64_t idNF, NotaFiscal& nota, bool podeReenviar);
+  void Desfecho(TContexto& c, int64_t idNF, NotaFiscal& nota, int cStat,
+                const std::string& xMotivo);
+  void Saidas(TContexto& c, int64_t idNF, NotaFiscal& nota, bool autorizada);
+
+  std::string caminhoBase_;
+  std::string idEmpresa_;
+};
+
+// Storing of one outcome of invoice idNF in one transaction of the connection: situation "0"
+// (not issued: protocol and receipt time emptied; number, series and key kept) or any other
+// (key, situation, receipt time, protocol, emission type and XML). Raises EDatabaseError with
+// "Erro ao gravar a situação da NF-e. " followed by the database's message; nothing is then
+// changed.
+void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
+                         const std::string& pSituacao, const TDateTime& pDataHrRecibo,
+                         const std::string& pNumeroProtocolo, const std::string& pXML,
+                         tpNFeEmissao pTipoEmissao);

@@ -1,0 +1,353 @@
+#include "app/nfe/uemitirNfe.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/udm.h"
+#include "app/nfe/ujustificativacontingencianfe.h"
+#include "app/nfe/unfeocorrencias.h"
+#include "platform/data/TSQLQuery.h"
+#include "platform/ui/TMensagem.h"
+
+namespace {
+
+QColor CorWindows(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+std::string TextoSituacao(const std::string& s) {
+  if (s == "0") return "NÃO EMITIDA";
+  if (s == "1") return "NF-E AUTORIZADA";
+  if (s == "2") return "CANCELADA";
+  if (s == "4") return "EM PROCESSAMENTO";
+  if (s == "5") return "DENEGADA";
+  if (s == "9") return "NÃO LIBERADA";
+  return s;
+}
+
+}  // namespace
+
+TfrmEmitirNFe::TfrmEmitirNFe(Tdm& dm, std::vector<int64_t> idsNF, QWidget* parent)
+    : QDialog(parent), dm_(dm), ids_(std::move(idsNF)) {
+  setObjectName("frmEmitirNFe");
+  setWindowTitle("Emitir NF-e");
+  auto* raiz = new QVBoxLayout(this);
+  auto* cab = new QHBoxLayout;
+  auto* textos = new QVBoxLayout;
+  lblTitulo = new QLabel("Emitir NF-e");
+  lblTitulo->setObjectName("lblTitulo");
+  QFont f = lblTitulo->font();
+  f.setBold(true);
+  f.setPointSize(f.pointSize() + 4);
+  lblTitulo->setFont(f);
+  lblEmpresaAtiva = new QLabel;
+  lblEmpresaAtiva->setObjectName("lblEmpresaAtiva");
+  textos->addWidget(lblTitulo);
+  textos->addWidget(lblEmpresaAtiva);
+  cab->addLayout(textos, 1);
+  pnHomologacao = new QLabel("HOMOLOGAÇÃO");
+  pnHomologacao->setObjectName("pnHomologacao");
+  pnHomologacao->setStyleSheet(
+      "QLabel { background: #c0392b; color: white; font-weight: bold; padding: 4px 12px; }");
+  pnHomologacao->setVisible(false);
+  cab->addWidget(pnHomologacao, 0, Qt::AlignTop);
+  btnFecharTitulo = new QPushButton("X");
+  btnFecharTitulo->setObjectName("btnFecharTitulo");
+  btnFecharTitulo->setFlat(true);
+  btnFecharTitulo->setAutoDefault(false);
+  cab->addWidget(btnFecharTitulo, 0, Qt::AlignTop);
+  raiz->addLayout(cab);
+
+  auto* tipo = new QHBoxLayout;
+  lblTipoEmissao = new QLabel("Tipo de Emissão");
+  cbTipoEmissao = new QComboBox;
+  cbTipoEmissao->setObjectName("cbTipoEmissao");
+  cbTipoEmissao->addItems(
+      {"Normal", "Contingência - FS-DA", "Contingência - SVC-AN", "Contingência - SVC-RS"});
+  cbTipoEmissao->setCurrentIndex(0);
+  cbTipoEmissao->setMinimumWidth(220);
+  tipo->addWidget(lblTipoEmissao);
+  tipo->addWidget(cbTipoEmissao);
+  tipo->addStretch();
+  raiz->addLayout(tipo);
+
+  gridEmissaoNFe = new QTableWidget(0, 9);
+  gridEmissaoNFe->setObjectName("gridEmissaoNFe");
+  gridEmissaoNFe->setHorizontalHeaderLabels(
+      {"Situação", "ID", "Número", "Data de Lançamento", "Valor Total NF", "Razão Social",
+       "Natureza da Operação", "Nome Fantasia", "CNPJ / CPF"});
+  gridEmissaoNFe->setToolTip("Clique 2x para verificar o erro.");
+  gridEmissaoNFe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  gridEmissaoNFe->setSelectionBehavior(QAbstractItemView::SelectRows);
+  gridEmissaoNFe->setSelectionMode(QAbstractItemView::SingleSelection);
+  gridEmissaoNFe->verticalHeader()->setVisible(false);
+  gridEmissaoNFe->horizontalHeader()->setStretchLastSection(true);
+  raiz->addWidget(gridEmissaoNFe, 1);
+
+  pnCarregando2 = new QWidget;
+  pnCarregando2->setObjectName("pnCarregando2");
+  auto* espera = new QVBoxLayout(pnCarregando2);
+  espera->setContentsMargins(0, 0, 0, 0);
+  lblInfo2 = new QLabel("Aguarde... transmitindo NF-e para Sefaz");
+  lblInfo2->setObjectName("lblInfo2");
+  Gauge1 = new QProgressBar;
+  Gauge1->setObjectName("Gauge1");
+  Gauge1->setFormat("%v / %m");
+  espera->addWidget(lblInfo2);
+  espera->addWidget(Gauge1);
+  pnCarregando2->setVisible(false);
+  raiz->addWidget(pnCarregando2);
+
+  auto* botoes = new QHBoxLayout;
+  botoes->addStretch();
+  btnEmitir = new QPushButton("Emitir NF-e");
+  btnEmitir->setObjectName("btnEmitir");
+  btnEmitir->setMinimumWidth(120);
+  btnFechar = new QPushButton("Fechar");
+  btnFechar->setObjectName("btnFechar");
+  btnFechar->setMinimumWidth(100);
+  btnEnviarNFe = new QPushButton("Enviar NF-e FS-DA");
+  btnEnviarNFe->setObjectName("btnEnviarNFe");
+  btnEnviarNFe->setVisible(false);
+  botoes->addWidget(btnEmitir);
+  botoes->addWidget(btnEnviarNFe);
+  botoes->addWidget(btnFechar);
+  raiz->addLayout(botoes);
+
+  connect(btnEmitir, &QPushButton::clicked, this, [this] { btnEmitirClick(); });
+  connect(btnEnviarNFe, &QPushButton::clicked, this, [this] { btnEnviarNFeClick(); });
+  connect(btnFechar, &QPushButton::clicked, this, [this] { reject(); });
+  connect(btnFecharTitulo, &QPushButton::clicked, this, [this] { reject(); });
+  connect(gridEmissaoNFe, &QTableWidget::cellDoubleClicked, this,
+          [this](int linha, int) { gridEmissaoNFeDblClick(linha); });
+  CarregaGrid();
+  resize(1000, 520);
+}
+
+TfrmEmitirNFe::~TfrmEmitirNFe() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void TfrmEmitirNFe::showEvent(QShowEvent* e) {
+  lblEmpresaAtiva->setText(QString::fromStdString("Empresa ativa: " + tituloEmpresa));
+  try {
+    dm_.CarregaConfiguracao();
+    pnHomologacao->setVisible(!dm_.cdsConfig.IsEmpty() &&
+                              dm_.cdsConfig.FieldByName("CONFIG_AMBIENTE").AsString() == "H");
+  } catch (const std::exception&) {
+    pnHomologacao->setVisible(false);
+  }
+  QDialog::showEvent(e);
+}
+
+void TfrmEmitirNFe::reject() {
+  if (executando_) return;  // the run must end first
+  QDialog::reject();
+}
+
+void TfrmEmitirNFe::CarregaGrid() {
+  gridEmissaoNFe->setRowCount(0);
+  int linha = 0;
+  for (int64_t id : ids_) {
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    try {
+      TSQLQuery::Fetch(dm_.FDConexao,
+                       "select nf_emitida, nf_id, nf_numero, nf_data_lancamento, "
+                       "nf_valor_total_nf, nf_dest_razao_social, nf_natureza_operacao, "
+                       "nf_dest_nome_fantasia, nf_dest_cnpjcpf from nf where nf_id = ?",
+                       {TDBValue::Integer(id)}, campos, linhas);
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (linhas.empty()) continue;
+    const TRow& r = linhas[0];
+    gridEmissaoNFe->insertRow(linha);
+    const std::string s = r[0].AsString();
+    auto* st = new QTableWidgetItem(QString::fromStdString(TextoSituacao(s)));
+    struct TCor {
+      const char* s;
+      int fundo;
+      QColor texto;
+    };
+    static const TCor cores[] = {{"0", 7465088, CorWindows(27648)},
+                                 {"1", 16293961, Qt::white},
+                                 {"4", 16420858, Qt::white},
+                                 {"2", 5167354, Qt::white},
+                                 {"5", 16508072, Qt::black}};
+    for (const auto& cor : cores)
+      if (s == cor.s) {
+        st->setBackground(CorWindows(cor.fundo));
+        st->setForeground(cor.texto);
+      }
+    gridEmissaoNFe->setItem(linha, 0, st);
+    std::string data;
+    if (!r[3].IsNull()) {
+      int a, m, d;
+      r[3].AsDateTime().DecodeDate(a, m, d);
+      char b[16];
+      std::snprintf(b, sizeof b, "%02d/%02d/%04d", d, m, a);
+      data = b;
+    }
+    const std::string textos[] = {r[1].AsString(),
+                                  r[2].AsString(),
+                                  data,
+                                  r[4].IsNull() ? "" : r[4].AsDecimal().Format(2, ','),
+                                  r[5].AsString(),
+                                  r[6].AsString(),
+                                  r[7].AsString(),
+                                  r[8].AsString()};
+    for (int c = 0; c < 8; ++c)
+      gridEmissaoNFe->setItem(linha, c + 1,
+                              new QTableWidgetItem(QString::fromStdString(textos[c])));
+    ++linha;
+  }
+  gridEmissaoNFe->resizeColumnsToContents();
+}
+
+void TfrmEmitirNFe::Setaguarde(bool ligado) {
+  pnCarregando2->setVisible(ligado);
+  repaint();
+}
+
+void TfrmEmitirNFe::btnEmitirClick() {
+  if (executando_ || concluida_ || reenvio_) return;
+  Setaguarde(true);
+  btnEmitir->setEnabled(false);
+  btnFechar->setEnabled(false);
+  btnFecharTitulo->setEnabled(false);
+  const auto tipo = static_cast<tpNFeEmissao>(cbTipoEmissao->currentIndex());
+  std::string justificativa;
+  if (tipo != tpNFeEmissao::tpnfeNormal) {
+    justificativa = TfrmJustificativaContingenciaNfe::ChamaForm(this);
+    if (justificativa.empty()) {
+      TMensagem::Atencao("Para o tipo de emissão selecionado é necessário uma justificativa.");
+      Setaguarde(false);
+      btnEmitir->setEnabled(true);
+      btnFechar->setEnabled(true);
+      btnFecharTitulo->setEnabled(true);
+      return;
+    }
+  }
+  Inicia(false, tipo, justificativa);
+}
+
+void TfrmEmitirNFe::PreparaEmissaoFSDA() {
+  reenvio_ = true;
+  cbTipoEmissao->setCurrentIndex(0);
+  cbTipoEmissao->setEnabled(false);
+  btnEmitir->setVisible(false);
+  btnEnviarNFe->setVisible(true);
+}
+
+int TfrmEmitirNFe::ChamaFormEmissaoFSDA() {
+  PreparaEmissaoFSDA();
+  return exec();
+}
+
+void TfrmEmitirNFe::btnEnviarNFeClick() {
+  if (executando_ || concluida_ || ids_.size() != 1) return;
+  Setaguarde(true);
+  btnEnviarNFe->setEnabled(false);
+  btnFechar->setEnabled(false);
+  btnFecharTitulo->setEnabled(false);
+  Inicia(true, tpNFeEmissao::tpnfeNormal, "");
+}
+
+void TfrmEmitirNFe::Inicia(bool reenvio, tpNFeEmissao tipo, const std::string& justificativa) {
+  Gauge1->setMaximum(static_cast<int>(ids_.size()));
+  Gauge1->setValue(0);
+  // detached from its data while the run goes on
+  gridEmissaoNFe->setEnabled(false);
+  cbTipoEmissao->setEnabled(false);
+  executando_ = true;
+  const std::string caminho =
+      dm_.caminhoBaseDados.empty() ? dm_.FDConexao.Database : dm_.caminhoBaseDados;
+  const std::string empresa = dm_.idEmpresa.empty() ? idEmpresa : dm_.idEmpresa;
+  const std::vector<int64_t> ids = ids_;
+  auto prepara = PreparaEmissao;
+  worker_ = std::thread([this, caminho, empresa, ids, tipo, justificativa, prepara, reenvio] {
+    std::vector<TErroEmissao> erros;
+    try {
+      TEmissaoNFe run(caminho, empresa);
+      run.OnProgresso = [this](int atual, int total, int64_t id) {
+        QMetaObject::invokeMethod(
+            this, [this, atual, total, id] { Progresso(atual, total, id); }, Qt::QueuedConnection);
+      };
+      if (prepara) prepara(run);
+      erros = reenvio ? run.ReenviaFSDA(ids.at(0)) : run.Executa(ids, tipo, justificativa);
+    } catch (const std::exception& e) {
+      erros.push_back({0, e.what()});
+    } catch (...) {
+      erros.push_back({0, "Erro inesperado na emissão."});
+    }
+    QMetaObject::invokeMethod(
+        this, [this, erros]() mutable { Completa(std::move(erros)); }, Qt::QueuedConnection);
+  });
+}
+
+void TfrmEmitirNFe::Progresso(int atual, int total, int64_t idNF) {
+  lblInfo2->setText(QString::fromStdString("aguarde. Enviando NF-e ID: " + std::to_string(idNF)));
+  Gauge1->setMaximum(total);
+  Gauge1->setValue(atual);
+}
+
+void TfrmEmitirNFe::Completa(std::vector<TErroEmissao> erros) {
+  if (worker_.joinable()) worker_.join();
+  erros_ = std::move(erros);
+  executando_ = false;
+  concluida_ = true;
+  Setaguarde(false);
+  CarregaGrid();
+  gridEmissaoNFe->setEnabled(true);
+  btnFechar->setEnabled(true);
+  btnFecharTitulo->setEnabled(true);
+  // a screen runs once
+  btnEmitir->setEnabled(false);
+  btnEnviarNFe->setEnabled(false);
+  for (const auto& e : erros_)
+    if (e.idNF == 0) TMensagem::Atencao(e.Motivo, TMsgIcone::miErro);
+  if (reenvio_) {
+    if (erros_.empty())
+      TMensagem::Exibe(TMensagem::kConfirmacao, "Processo concluído.\rNFe enviado com sucesso.",
+                       TMsgIcone::miInformacao);
+    else
+      TMensagem::Exibe(TMensagem::kConfirmacao,
+                       "Processo concluído. \rAlgumas NF-e podem não ter sido emitidas.\r"
+                       "Verifique os erros clicando 2x sobre o registro.",
+                       TMsgIcone::miAviso);
+  } else if (erros_.empty())
+    TMensagem::Exibe(TMensagem::kConfirmacao, "Processo concluído.\rNF-e enviado com sucesso.",
+                     TMsgIcone::miInformacao);
+  else
+    TMensagem::Exibe(TMensagem::kConfirmacao,
+                     "Processo concluído. \rAlgumas NF-e não foram emitidas.\r"
+                     "Verifique os erros clicando 2x sobre o registro.",
+                     TMsgIcone::miAviso);
+  if (OnConcluido) OnConcluido();
+}
+
+std::vector<std::string> TfrmEmitirNFe::FiltraErros(int64_t idNF) const {
+  std::vector<std::string> r;
+  for (const auto& e : erros_)
+    if (e.idNF == idNF) r.push_back(e.Motivo);
+  return r;
+}
+
+void TfrmEmitirNFe::gridEmissaoNFeDblClick(int linha) {
+  if (executando_ || linha < 0 || linha >= gridEmissaoNFe->rowCount()) return;
+  QTableWidgetItem* item = gridEmissaoNFe->item(linha, 1);
+  if (!item) return;
+  const auto motivos = FiltraErros(item->text().toLongLong());
+  if (motivos.empty()) return;
+  TfrmNFeOcorrencias f(this);
+  f.lblInfo->setText("Ocorrências NF-e");
+  f.ChamaForm(TFormulario::tEmiteNFe, motivos);
+  raise();
+}

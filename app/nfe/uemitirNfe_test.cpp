@@ -1,0 +1,287 @@
+#include "app/nfe/uemitirNfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/nfe/testsupport/EmissaoTeste.h"
+#include "app/nfe/uinfodataemissaonfe.h"
+#include "app/nfe/ujustificativacontingencianfe.h"
+#include "app/nfe/unfeocorrencias.h"
+#include "nfe/component/testsupport/SefazFixture.h"
+#include "platform/ui/TMensagem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using teste_sefaz::TRespostaSefaz;
+using namespace teste_emissao;
+
+// Runs the event loop until `pronto` or the limit.
+bool Espera(const std::function<bool()>& pronto, int ms = 60000) {
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!pronto()) {
+    if (std::chrono::steady_clock::now() > fim) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Screenshots for a person to look at, when TESSALY_CAPTURAS names a folder.
+void Captura(QWidget& w, const std::string& nome) {
+  const char* pasta = std::getenv("TESSALY_CAPTURAS");
+  if (!pasta) return;
+  fs::create_directories(pasta);
+  w.grab().save(QString::fromStdString(std::string(pasta) + "/" + nome + ".png"));
+}
+
+class TelaEmissaoTest : public teste_sefaz::TSefazFixture {
+ protected:
+  TMensagensGravadas msgs;
+};
+
+TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) {
+  const std::string k = Chave(42);
+  TBancoEmissao banco;
+  tituloEmpresa = "[ EMPRESA TESTE LTDA ] | [ TESTE ]";
+  // a second invoice that cannot be built: it has no recipient
+  banco.Inserir("NF", {{"NF_ID", Int(2)},
+                       {"NF_FK_EMPRESA", Int(1)},
+                       {"NF_EMITIDA", Txt("0")},
+                       {"NF_MODELO_DOC_FISCAL", Txt("55")},
+                       {"NF_NATUREZA_OPERACAO", Txt("VENDA")},
+                       {"NF_DEST_RAZAO_SOCIAL", Txt("CICRANO")}});
+  Sefaz().Responder("enviNFe", {TRespostaSefaz::Atraso(1500, RetEnviNFe103())});
+  Sefaz().Responder("consReciNFe",
+                    {TRespostaSefaz::ComCorpo(RetConsReci(
+                        104, "Lote processado",
+                        ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
+  TfrmEmitirNFe f(*banco.dm, {1, 2});
+  f.PreparaEmissao = [this](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
+  f.show();
+  ASSERT_TRUE(Espera([&] { return f.isVisible(); }));
+  EXPECT_EQ(f.windowTitle().toStdString(), "Emitir NF-e");
+  EXPECT_EQ(f.lblEmpresaAtiva->text().toStdString(),
+            "Empresa ativa: [ EMPRESA TESTE LTDA ] | [ TESTE ]");
+  EXPECT_TRUE(f.pnHomologacao->isVisible());
+  EXPECT_EQ(f.cbTipoEmissao->currentText().toStdString(), "Normal");
+  ASSERT_EQ(f.gridEmissaoNFe->rowCount(), 2);
+  EXPECT_EQ(f.gridEmissaoNFe->item(0, 0)->text().toStdString(), "NÃO EMITIDA");
+  Captura(f, "emissao-1-pronta");
+
+  f.btnEmitir->click();
+  EXPECT_TRUE(f.Executando());
+  EXPECT_FALSE(f.btnEmitir->isEnabled());
+  EXPECT_FALSE(f.btnFechar->isEnabled());
+  EXPECT_TRUE(f.pnCarregando2->isVisible());
+  ASSERT_TRUE(Espera([&] { return f.lblInfo2->text().contains("ID: 1"); }));
+  EXPECT_EQ(f.lblInfo2->text().toStdString(), "aguarde. Enviando NF-e ID: 1");
+  EXPECT_EQ(f.Gauge1->value(), 1);
+  EXPECT_EQ(f.Gauge1->maximum(), 2);
+  Captura(f, "emissao-2-progresso");
+  f.btnFecharTitulo->click();  // disabled: no closing while the run goes on
+  static_cast<QDialog&>(f).reject();
+  EXPECT_TRUE(f.isVisible());
+
+  ASSERT_TRUE(Espera([&] { return f.Concluida(); }));
+  EXPECT_FALSE(f.pnCarregando2->isVisible());
+  EXPECT_FALSE(f.btnEmitir->isEnabled()) << "a screen runs once";
+  EXPECT_TRUE(f.btnFechar->isEnabled());
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Titulo, "Confirmação");
+  EXPECT_EQ(msgs.Exibidas[0].Texto,
+            "Processo concluído. \rAlgumas NF-e não foram emitidas.\r"
+            "Verifique os erros clicando 2x sobre o registro.");
+  EXPECT_EQ(f.gridEmissaoNFe->item(0, 0)->text().toStdString(), "NF-E AUTORIZADA");
+  EXPECT_EQ(f.gridEmissaoNFe->item(0, 2)->text().toStdString(), "42");
+  EXPECT_EQ(f.gridEmissaoNFe->item(1, 0)->text().toStdString(), "NÃO EMITIDA");
+  EXPECT_EQ(f.gridEmissaoNFe->item(1, 2)->text().toStdString(), "43")
+      << "a refused invoice keeps the number it was given";
+  EXPECT_TRUE(f.FiltraErros(1).empty());
+  const auto problemas = f.FiltraErros(2);
+  EXPECT_EQ(problemas, std::vector<std::string>{"ID NF: 2  -  NF-e sem destinatário cadastrado."});
+  ASSERT_FALSE(problemas.empty());
+  Captura(f, "emissao-3-resultado");
+
+  // the occurrences of the refused invoice, shown by a double-click
+  bool mostrou = false;
+  QTimer::singleShot(100, [&] {
+    auto* o = dynamic_cast<TfrmNFeOcorrencias*>(QApplication::activeModalWidget());
+    if (!o) return;
+    mostrou = true;
+    EXPECT_EQ(o->gridOcorrencias->rowCount(), static_cast<int>(problemas.size()));
+    EXPECT_EQ(o->gridOcorrencias->item(0, 0)->text().toStdString(), problemas[0]);
+    EXPECT_TRUE(o->gridOcorrencias->wordWrap());
+    Captura(*o, "emissao-4-ocorrencias");
+    o->btnFechar->click();
+  });
+  f.gridEmissaoNFeDblClick(1);
+  EXPECT_TRUE(mostrou);
+  f.btnFechar->click();
+  EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(TelaEmissaoTest, AContingencyWithoutJustificationStopsBeforeAnyInvoice) {
+  TBancoEmissao banco;
+  TfrmEmitirNFe f(*banco.dm, {1});
+  f.show();
+  f.cbTipoEmissao->setCurrentIndex(2);
+  msgs.Respostas = {TMsgResposta::mrSim};  // "deseja cancelar?"
+  QTimer::singleShot(100, [] {
+    auto* j = dynamic_cast<TfrmJustificativaContingenciaNfe*>(QApplication::activeModalWidget());
+    if (j) j->btnOK->click();
+  });
+  f.btnEmitirClick();
+  EXPECT_FALSE(f.Executando());
+  ASSERT_EQ(msgs.Exibidas.size(), 2u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Não foi informado nenhuma justificativa, deseja cancelar?");
+  EXPECT_EQ(msgs.Exibidas[1].Titulo, "Atenção");
+  EXPECT_EQ(msgs.Exibidas[1].Texto,
+            "Para o tipo de emissão selecionado é necessário uma justificativa.");
+  EXPECT_TRUE(f.btnEmitir->isEnabled());
+  EXPECT_TRUE(f.btnFechar->isEnabled());
+  EXPECT_TRUE(banco.Nota()[1].IsNull()) << "no number given";
+  EXPECT_TRUE(Sefaz().Requisicoes().empty());
+}
+
+TEST_F(TelaEmissaoTest, TheFsdaResendModeSendsTheOneInvoice) {
+  const std::string k = Chave(42, 5);
+  TBancoEmissao banco;
+  {
+    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+    Prepara(run, Sefaz());
+    ASSERT_TRUE(
+        run.Executa({1}, tpNFeEmissao::tpnfeFSDA, "Sefaz fora do ar desde as 9 horas").empty());
+  }
+  Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
+  Sefaz().Responder("consReciNFe",
+                    {TRespostaSefaz::ComCorpo(RetConsReci(
+                        104, "Lote processado",
+                        ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
+  TfrmEmitirNFe f(*banco.dm, {1});
+  f.PreparaEmissao = [this](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
+  f.PreparaEmissaoFSDA();
+  f.show();
+  EXPECT_FALSE(f.btnEmitir->isVisible());
+  EXPECT_TRUE(f.btnEnviarNFe->isVisible());
+  EXPECT_FALSE(f.cbTipoEmissao->isEnabled());
+  EXPECT_EQ(f.cbTipoEmissao->currentText().toStdString(), "Normal");
+  f.btnEnviarNFe->click();
+  ASSERT_TRUE(Espera([&] { return f.Concluida(); }));
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Processo concluído.\rNFe enviado com sucesso.");
+  EXPECT_EQ(banco.Nota()[4].AsString(), "135260000000042");
+  EXPECT_FALSE(f.btnEnviarNFe->isEnabled());
+}
+
+TEST(JustificativaContingenciaTest, FifteenToTwoHundredFiftySixCharacters) {
+  struct Caso {
+    const char* name;
+    std::string texto;
+    bool aceita;
+  };
+  const Caso casos[] = {
+      {"14", std::string(14, 'a'), false},
+      {"15", std::string(15, 'a'), true},
+      {"15_com_brancos_em_volta", "   " + std::string(15, 'a') + "  ", true},
+      {"14_acentuados_contam_como_um", std::string(7 * 2, 'a').replace(0, 2, "çã"), false},
+      {"256", std::string(256, 'b'), true},
+      {"257", std::string(257, 'b'), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ValidaJustificativaContingencia(c.texto).empty(), c.aceita);
+  }
+  EXPECT_EQ(ValidaJustificativaContingencia("curta"),
+            "A justificativa de contingência deve ter de 15 a 256 caracteres (informados: 5).");
+}
+
+TEST(JustificativaContingenciaTest, BlankAsksToCancelAndAShortTextKeepsTheDialogOpen) {
+  TMensagensGravadas msgs;
+  TfrmJustificativaContingenciaNfe d;
+  d.show();
+  d.edtJustificativa->setPlainText("   ");
+  msgs.Respostas = {TMsgResposta::mrNao};
+  d.btnOKClick();
+  EXPECT_TRUE(d.isVisible()) << "No keeps the dialog open";
+  EXPECT_EQ(d.edtJustificativa->toPlainText().toStdString(), "   ");
+  d.edtJustificativa->setPlainText("sem internet");
+  d.btnOKClick();
+  EXPECT_TRUE(d.isVisible());
+  ASSERT_EQ(msgs.Exibidas.size(), 2u);
+  EXPECT_EQ(msgs.Exibidas[1].Texto,
+            "A justificativa de contingência deve ter de 15 a 256 caracteres (informados: 12).");
+  d.edtJustificativa->setPlainText("Sefaz fora do ar desde as 9 horas");
+  d.btnOKClick();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.Justificativa, "Sefaz fora do ar desde as 9 horas");
+}
+
+TEST(InfoDataEmissaoTest, OnlyAnInvoiceNotYetIssuedGetsANewDate) {
+  TNFeBanco banco;
+  TMensagensGravadas msgs;
+  struct Caso {
+    const char* name;
+    const char* situacao;
+    bool muda;
+  };
+  const Caso casos[] = {{"nao_emitida", "0", true},
+                        {"nao_liberada", "9", true},
+                        {"em_processamento", "4", false},
+                        {"autorizada", "1", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    msgs.Exibidas.clear();
+    banco.Alterar("NF", "NF_ID", 1,
+                  {{"NF_EMITIDA", Txt(c.situacao)}, {"NF_DATA_EMISSAO", Data(2026, 12, 10)}});
+    TfrmInfoDataEmissaoNFe d(*banco.dm);
+    QTimer::singleShot(50, [&] {
+      d.edtDataEmissao->setDate(QDate(2026, 12, 14));
+      msgs.Respostas = {TMsgResposta::mrSim};
+      d.btnConfirmaClick();
+      if (d.isVisible()) d.reject();
+    });
+    d.ChamaForm(TDateTime::EncodeDate(2026, 12, 10), "1");
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(banco.dm->FDConexao, "select nf_data_emissao from nf where nf_id = 1", {},
+                     campos, linhas);
+    int a, m, dia;
+    linhas.at(0).at(0).AsDateTime().DecodeDate(a, m, dia);
+    EXPECT_EQ(dia, c.muda ? 14 : 10);
+    ASSERT_EQ(msgs.Exibidas.size(), 2u);
+    EXPECT_EQ(msgs.Exibidas[0].Texto,
+              "A data da emissão informada está correta? \rData Emissão: 14/12/2026");
+    EXPECT_EQ(msgs.Exibidas[1].Texto,
+              c.muda ? "Data de emissão alterada com sucesso!"
+                     : "A data de emissão só pode ser alterada em NF-e não emitida.\r"
+                       "Esta NF-e já foi enviada à Sefaz: a data faz parte da sua chave e do seu "
+                       "XML.");
+  }
+  // an invoice that no longer exists: nothing changes, nothing is said
+  msgs.Exibidas.clear();
+  TfrmInfoDataEmissaoNFe d(*banco.dm);
+  QTimer::singleShot(50, [&] {
+    msgs.Respostas = {TMsgResposta::mrSim};
+    d.btnConfirmaClick();
+    EXPECT_TRUE(d.isVisible());
+    d.reject();
+  });
+  d.ChamaForm(TDateTime::EncodeDate(2026, 12, 10), "999");
+  EXPECT_EQ(msgs.Exibidas.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "app/nfe/ujustificativacontingencianfe.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/ContextoTrabalho.h"
+#include "platform/ui/TMensagem.h"
+
+namespace {
+
+std::string Apara(const std::string& s) {
+  const auto i = s.find_first_not_of(" \t\r\n");
+  if (i == std::string::npos) return "";
+  const auto f = s.find_last_not_of(" \t\r\n");
+  return s.substr(i, f - i + 1);
+}
+
+size_t Caracteres(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char ch : s)
+    if ((ch & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+std::string ValidaJustificativaContingencia(const std::string& texto) {
+  const size_t n = Caracteres(Apara(texto));
+  if (n < 15 || n > 256)
+    return "A justificativa de contingência deve ter de 15 a 256 caracteres (informados: " +
+           std::to_string(n) + ").";
+  return "";
+}
+
+TfrmJustificativaContingenciaNfe::TfrmJustificativaContingenciaNfe(QWidget* parent)
+    : QDialog(parent) {
+  setObjectName("frmJustificativaContingenciaNfe");
+  setWindowTitle("Justificativa de Contingência");
+  auto* raiz = new QVBoxLayout(this);
+  auto* cab = new QHBoxLayout;
+  auto* textos = new QVBoxLayout;
+  lblTitulo = new QLabel("Justificativa Contingência");
+  lblTitulo->setObjectName("lblTitulo");
+  QFont f = lblTitulo->font();
+  f.setBold(true);
+  f.setPointSize(f.pointSize() + 3);
+  lblTitulo->setFont(f);
+  lblEmpresaAtiva = new QLabel;
+  lblEmpresaAtiva->setObjectName("lblEmpresaAtiva");
+  textos->addWidget(lblTitulo);
+  textos->addWidget(lblEmpresaAtiva);
+  cab->addLayout(textos, 1);
+  btnFecharTitulo = new QPushButton("X");
+  btnFecharTitulo->setObjectName("btnFecharTitulo");
+  btnFecharTitulo->setFlat(true);
+  btnFecharTitulo->setAutoDefault(false);
+  cab->addWidget(btnFecharTitulo, 0, Qt::AlignTop);
+  raiz->addLayout(cab);
+  lblJustificativa = new QLabel("Justificativa");
+  raiz->addWidget(lblJustificativa);
+  edtJustificativa = new QPlainTextEdit;
+  edtJustificativa->setObjectName("edtJustificativa");
+  edtJustificativa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  raiz->addWidget(edtJustificativa, 1);
+  auto* botoes = new QHBoxLayout;
+  botoes->addStretch();
+  btnOK = new QPushButton("OK");
+  btnOK->setObjectName("btnOK");
+  btnOK->setMinimumWidth(100);
+  botoes->addWidget(btnOK);
+  raiz->addLayout(botoes);
+  connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnFecharTitulo, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  resize(520, 300);
+}
+
+void TfrmJustificativaContingenciaNfe::showEvent(QShowEvent* e) {
+  setWindowTitle(
+      QString::fromStdString("Justificativa de Contingência - Empresa ativa: " + tituloEmpresa));
+  lblEmpresaAtiva->setText(QString::fromStdString("Empresa ativa: " + tituloEmpresa));
+  QDialog::showEvent(e);
+}
+
+void TfrmJustificativaContingenciaNfe::btnOKClick() {
+  const std::string texto = edtJustificativa->toPlainText().toStdString();
+  if (Apara(texto).empty()) {
+    if (TMensagem::Pergunta("Não foi informado nenhuma justificativa, deseja cancelar?")) {
+      Justificativa.clear();
+      done(QDialog::Rejected);
+    }
+    return;
+  }
+  const std::string erro = ValidaJustificativaContingencia(texto);
+  if (!erro.empty()) {
+    TMensagem::Atencao(erro);
+    return;
+  }
+  Justificativa = Apara(texto);
+  done(QDialog::Accepted);
+}
+
+std::string TfrmJustificativaContingenciaNfe::ChamaForm(QWidget* parent) {
+  try {
+    TfrmJustificativaContingenciaNfe f(parent);
+    f.exec();
+    return f.Justificativa;
+  } catch (const std::exception&) {
+    return "";
+  }
+}

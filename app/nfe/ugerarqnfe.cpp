@@ -1,6 +1,7 @@
 #include "app/nfe/ugerarqnfe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,8 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -49,6 +54,45 @@ const std::pair<const char*, const char*> kColunas[] = {
 };
 
 const char* const kSituacoes[] = {"", "0", "1", "2", "4", "6"};
+
+// The status column shows an image and the mark column a check box, never their text.
+class TDesenhoGrid : public QStyledItemDelegate {
+ public:
+  TDesenhoGrid(TDataSetModel* const& modelo, TClientDataSet& ds, QObject* pai)
+      : QStyledItemDelegate(pai), modelo_(modelo), ds_(ds) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& i) const override {
+    TField* f = modelo_ ? modelo_->FieldOfColumn(i.column()) : nullptr;
+    if (!f || (f->FieldName() != "SELECIONE" && f->FieldName() != "IMPNF_SITUACAO")) {
+      QStyledItemDelegate::paint(p, opt, i);
+      return;
+    }
+    QStyleOptionViewItem o = opt;
+    initStyleOption(&o, i);
+    o.text.clear();
+    QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &o, p);
+    const TDBValue v = i.row() < ds_.RecordCount() ? ds_.ValueAt(i.row(), f->Index()) : TDBValue();
+    if (f->FieldName() == "SELECIONE") {
+      QStyleOptionButton b;
+      b.rect = opt.rect.adjusted(1, 1, -1, -1);
+      b.state = QStyle::State_Enabled |
+                (!v.IsNull() && v.AsBoolean() ? QStyle::State_On : QStyle::State_Off);
+      QApplication::style()->drawControl(QStyle::CE_CheckBox, &b, p);
+      return;
+    }
+    const std::string s = v.IsNull() ? "" : v.AsString();
+    const QStyle::StandardPixmap img = s == "0"   ? QStyle::SP_FileIcon
+                                       : s == "1" ? QStyle::SP_DialogApplyButton
+                                       : s == "2" ? QStyle::SP_DialogCancelButton
+                                       : s == "4" ? QStyle::SP_BrowserReload
+                                                  : QStyle::SP_MessageBoxCritical;
+    const QRect r(opt.rect.left() + 20, opt.rect.top() + 2, 16, 16);
+    QApplication::style()->standardIcon(img).paint(p, r);
+  }
+
+ private:
+  TDataSetModel* const& modelo_;
+  TClientDataSet& ds_;
+};
 
 }  // namespace
 
@@ -127,6 +171,7 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
   gridPrincipal->setAlternatingRowColors(true);
   gridPrincipal->setContextMenuPolicy(Qt::CustomContextMenu);
   gridPrincipal->setMinimumSize(1100, 360);
+  gridPrincipal->setItemDelegate(new TDesenhoGrid(modeloAtual_, dm_.cdsGridImpNF, gridPrincipal));
   raiz->addWidget(gridPrincipal);
 
   auto* botoes = new QHBoxLayout;
@@ -162,6 +207,7 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
 
   TClientDataSet& cds = dm_.cdsGridImpNF;
   modelo_ = std::make_unique<TDataSetModel>(cds);
+  modeloAtual_ = modelo_.get();
   ouvinte_ = cds.AddListener([this](TDataEvent) { AtualizaEstados(); });
 
   connect(cbSituacao, &QComboBox::currentIndexChanged, this, [this] { FiltraDados(); });
@@ -237,10 +283,18 @@ void TfrmGerArqNFe::cbPesquisaChange() {
 
 bool TfrmGerArqNFe::FiltraDados() {
   std::string sql =
-      "SELECT IMP.*, CASE IMP.IMPNF_FINALIDADE_NFE WHEN '1' THEN 'NF-E NORMAL' "
-      "WHEN '2' THEN 'NF-E COMPLEMENTAR' WHEN '3' THEN 'NF-E AJUSTE' "
-      "WHEN '4' THEN 'NF-E DEVOLUÇÃO/RETORNO' END AS FINALIDADE, "
-      "FALSE AS SELECIONE FROM IMPORT_NF IMP WHERE IMP.IMPNF_FK_EMPRESA = :pEmpresa";
+      "SELECT IMP.IMPNF_SITUACAO, FALSE AS SELECIONE, CASE IMP.IMPNF_FINALIDADE_NFE "
+      "WHEN '1' THEN 'NF-E NORMAL' WHEN '2' THEN 'NF-E COMPLEMENTAR' WHEN '3' THEN "
+      "'NF-E AJUSTE' WHEN '4' THEN 'NF-E DEVOLUÇÃO/RETORNO' END AS FINALIDADE, IMP.IMPNF_ID, "
+      "IMP.IMPNF_NUMERO, IMP.IMPNF_SERIE, IMP.IMPNF_CHAVE_NFE, IMP.IMPNF_DEST_RAZAO, "
+      "IMP.IMPNF_DATA_SAIDA, IMP.IMPNF_NATUREZA_OPERACAO, IMP.IMPNF_DEST_FANTASIA, "
+      "IMP.IMPNF_VALOR_TOTAL_NF, IMP.IMPNF_PROTOCOLO_AUTORIZACAO, IMP.IMPNF_DATA_HORA_EMISSAO, "
+      "IMP.IMPNF_DEST_CNPJ, IMP.IMPNF_DEST_EMAIL, IMP.IMPNF_FK_EMPRESA, IMP.IMPNF_AMBIENTE, "
+      "IMP.IMPNF_TIPO_EMISSAO, IMP.IMPNF_FINALIDADE_NFE, IMP.IMPNF_DATA_LANCAMENTO, "
+      "IMP.IMPNF_DATA_EMISSAO, IMP.IMPNF_HORA_SAIDA, IMP.IMPNF_PROTOCOLO_CANCELAMENTO, "
+      "IMP.IMPNF_DATA_HORA_CANCELAMENTO, IMP.IMPNF_JUST_CANCELAMENTO, "
+      "IMP.IMPNF_JUST_CONTINGENCIA, IMP.IMPNF_ARQ_IMPORTADO, IMP.IMPNF_XML_AUTORIZADO, "
+      "IMP.IMPNF_XML_CANCELADO FROM IMPORT_NF IMP WHERE IMP.IMPNF_FK_EMPRESA = :pEmpresa";
   const int situacao = cbSituacao->currentIndex();
   if (situacao >= 1 && situacao <= 5) sql += " AND IMP.IMPNF_SITUACAO = :pSituacao";
   const QString campo = cbPesquisa->currentText();
@@ -300,15 +354,11 @@ bool TfrmGerArqNFe::FiltraDados() {
     f->InUpdate = false;
   }
   if (TField* f = cds.FindField("FINALIDADE")) f->InUpdate = false;
+  // a new model takes the visible columns, in the order of the selection above
+  modelo_ = std::make_unique<TDataSetModel>(cds);
+  modeloAtual_ = modelo_.get();
   gridPrincipal->setModel(modelo_.get());
-  // grid columns follow the order above, not the table's
-  QHeaderView* h = gridPrincipal->horizontalHeader();
-  for (int alvo = 0; alvo < static_cast<int>(std::size(kColunas)); ++alvo)
-    for (int c = 0; c < modelo_->columnCount(); ++c)
-      if (modelo_->FieldOfColumn(c)->FieldName() == kColunas[alvo].first) {
-        h->moveSection(h->visualIndex(c), alvo);
-        break;
-      }
+  gridPrincipal->resizeColumnsToContents();
   connect(gridPrincipal->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { SincronizaLinha(); });
   if (!cds.IsEmpty()) gridPrincipal->selectRow(0);

@@ -89,6 +89,7 @@ class TfrmGerArqNFe : public QDialog {
   void SincronizaLinha();
   Tdm& dm_;
   std::unique_ptr<TDataSetModel> modelo_;
+  TDataSetModel* modeloAtual_ = nullptr;  // the grid's painter reads it
   int ouvinte_ = 0;
   bool semToggle_ = false;
 };

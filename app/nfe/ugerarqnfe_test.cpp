@@ -1,0 +1,246 @@
+#include "app/nfe/ugerarqnfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/nfe/testsupport/NFeBanco.h"
+#include "app/nfe/uimportandonfe.h"
+#include "platform/DateTime.h"
+#include "platform/data/TSQLQuery.h"
+#include "platform/ui/TMensagem.h"
+
+namespace {
+
+std::string Fixture(const std::string& nome) {
+  return std::string(TESSALY_SOURCE_DIR) + "/app/nfe/testdata/" + nome;
+}
+
+class GerArqNFeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TSQLQuery::Exec(banco.dm->FDConexao,
+                    "update configuracao_sistema set config_certificado_digital = '01', "
+                    "config_num_nf_import = 'N' where config_fk_empresa = 1",
+                    {});
+    hoje = TDateTime::Today();
+  }
+  // One imported invoice of company 1 entered today.
+  void Nota(int64_t id, const std::string& numero, const std::string& situacao,
+            const std::string& ambiente = "P", const std::string& natureza = "VENDA",
+            const std::string& chave = "", int diasAtras = 0) {
+    banco.Inserir("IMPORT_NF",
+                  {{"IMPNF_ID", Int(id)},
+                   {"IMPNF_FK_EMPRESA", Int(1)},
+                   {"IMPNF_NUMERO", Txt(numero)},
+                   {"IMPNF_SERIE", Txt("1")},
+                   {"IMPNF_CHAVE_NFE", Txt(chave)},
+                   {"IMPNF_SITUACAO", Txt(situacao)},
+                   {"IMPNF_AMBIENTE", Txt(ambiente)},
+                   {"IMPNF_TIPO_EMISSAO", Txt("1")},
+                   {"IMPNF_FINALIDADE_NFE", Txt("1")},
+                   {"IMPNF_NATUREZA_OPERACAO", Txt(natureza)},
+                   {"IMPNF_VALOR_TOTAL_NF", Num("10.00")},
+                   {"IMPNF_DATA_LANCAMENTO", TDBValue::Date(hoje.AddDays(-diasAtras))}});
+  }
+  TfrmGerArqNFe& Abre() {
+    form = std::make_unique<TfrmGerArqNFe>(*banco.dm);
+    form->show();
+    return *form;
+  }
+  std::vector<int64_t> Ids() {
+    std::vector<int64_t> r;
+    TClientDataSet& c = banco.dm->cdsGridImpNF;
+    for (int i = 0; i < c.RecordCount(); ++i)
+      r.push_back(c.ValueAt(i, c.FieldByName("IMPNF_ID").Index()).AsInteger());
+    return r;
+  }
+  bool Marcada(int64_t id) {
+    TClientDataSet& c = banco.dm->cdsGridImpNF;
+    for (int i = 0; i < c.RecordCount(); ++i)
+      if (c.ValueAt(i, c.FieldByName("IMPNF_ID").Index()).AsInteger() == id) {
+        const TDBValue v = c.ValueAt(i, c.FieldByName("SELECIONE").Index());
+        return !v.IsNull() && v.AsBoolean();
+      }
+    return false;
+  }
+  void VaiPara(int64_t id) { ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(id)})); }
+  int64_t Conta(const std::string& sql) {
+    TSQLQuery q(banco.dm->FDConexao);
+    q.SetSQL(sql);
+    q.Open();
+    return q.Rows().at(0).at(0).AsInteger();
+  }
+
+  TNFeBanco banco;
+  TMensagensGravadas msgs;
+  TDateTime hoje;
+  std::unique_ptr<TfrmGerArqNFe> form;
+};
+
+TEST_F(GerArqNFeTest, FiltersByStatusPeriodAndSearch) {
+  Nota(1, "10", "0", "P", "VENDA DE MERCADORIA", "35200112345678000195550010000000011876543215");
+  Nota(2, "11", "1", "P", "DEVOLUCAO", "35261211222333000181550010000001231000001238");
+  Nota(3, "110", "2");
+  Nota(4, "12", "0", "P", "VENDA", "", 10);  // outside the default period
+  Nota(5, "13", "6");
+  auto& f = Abre();
+  EXPECT_EQ(Ids(), (std::vector<int64_t>{1, 2, 3, 5}));
+  struct {
+    const char* nome;
+    int situacao;
+    const char* campo;
+    const char* texto;
+    bool contem;
+    std::vector<int64_t> ids;
+  } casos[] = {
+      {"status not issued", 1, "Nenhum", "", false, {1}},
+      {"status cancelled", 3, "Nenhum", "", false, {3}},
+      {"status denied", 5, "Nenhum", "", false, {5}},
+      {"number starts with, no period", 0, "Número NF", "11", false, {2, 3}},
+      {"number keeps the status filter", 3, "Número NF", "11", false, {3}},
+      {"id applies no period", 0, "ID", "4", false, {4}},
+      {"nature starts with, in period", 0, "Natureza Operação", "VENDA", false, {1, 3, 5}},
+      {"key contains", 0, "Chave NF-e", "1231000", true, {2}},
+      {"key starts with misses the middle", 0, "Chave NF-e", "1231000", false, {}},
+      {"wildcards are plain text", 0, "Chave NF-e", "%", true, {}},
+      {"quote in the text", 0, "Natureza Operação", "x' or '1'='1", true, {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    f.cbPesquisa->setCurrentText(c.campo);
+    f.edtPesquisa->setText(c.texto);
+    (c.contem ? f.rbContem : f.rbComecaCom)->setChecked(true);
+    f.cbSituacao->setCurrentIndex(c.situacao);  // also refreshes
+    f.FiltraDados();
+    EXPECT_EQ(Ids(), c.ids);
+  }
+  f.cbPesquisa->setCurrentText("Número NF");
+  EXPECT_FALSE(f.gbFiltro->isEnabled());
+  EXPECT_TRUE(f.btnPesquisa->isVisibleTo(&f));
+  EXPECT_FALSE(f.rbContem->isVisibleTo(&f));
+  f.cbPesquisa->setCurrentText("Chave NF-e");
+  EXPECT_TRUE(f.gbFiltro->isEnabled());
+  EXPECT_TRUE(f.rbContem->isVisibleTo(&f));
+}
+
+TEST_F(GerArqNFeTest, SelectAllInvertsMarksOfNotIssuedRowsOnlyAndMarksAreNeverStored) {
+  Nota(1, "1", "0");
+  Nota(2, "2", "1");
+  Nota(3, "3", "0");
+  auto& f = Abre();
+  VaiPara(3);
+  f.MarcaLinhaAtual();
+  VaiPara(2);
+  f.MarcaLinhaAtual();  // issued: no mark
+  EXPECT_TRUE(Marcada(3));
+  EXPECT_FALSE(Marcada(2));
+  f.cbkSelecionaTodos->click();
+  EXPECT_TRUE(Marcada(1));
+  EXPECT_FALSE(Marcada(2));
+  EXPECT_FALSE(Marcada(3));
+  EXPECT_EQ(banco.dm->cdsGridImpNF.FieldByName("IMPNF_ID").AsInteger(), 2);  // back where it was
+  EXPECT_EQ(banco.dm->cdsGridImpNF.ChangeCount(), 0);
+
+  // transmission takes the marked rows into the working set
+  int transmissoes = 0;
+  f.OnTransmitir = [&] { ++transmissoes; };
+  f.btnEmitirClick();
+  EXPECT_EQ(transmissoes, 1);
+  TClientDataSet& imp = banco.dm->cdsImpNF;
+  ASSERT_EQ(imp.RecordCount(), 1);
+  EXPECT_EQ(imp.FieldByName("IMPNF_ID").AsInteger(), 1);
+  EXPECT_EQ(imp.FieldByName("STATUS").AsString(), "NÃO EMITIDA");
+
+  f.FiltraDados();  // a new list starts without marks
+  try {
+    f.btnEmitirClick();
+    FAIL() << "no marked row";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Selecione ao menos um NF-e para transmitir.");
+  }
+  EXPECT_EQ(transmissoes, 1);
+}
+
+TEST_F(GerArqNFeTest, DeleteFollowsStatusAndEnvironment) {
+  Nota(1, "1", "0");
+  Nota(2, "2", "1");       // authorised in production
+  Nota(3, "3", "2");       // cancelled in production
+  Nota(4, "4", "1", "H");  // homologation: any status
+  banco.Inserir("IMPORT_NF_REF", {{"IMPNFREF_ID", Int(1)}, {"IMPNFREF_FK_IMPORTNF", Int(1)}});
+  auto& f = Abre();
+  struct {
+    int64_t id;
+    bool permitido;
+  } casos[] = {{2, false}, {3, false}, {1, true}, {4, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.id);
+    VaiPara(c.id);
+    EXPECT_EQ(f.btnExcluir->isEnabled(), c.permitido);
+    msgs.Exibidas.clear();
+    msgs.Respostas.push_back(TMsgResposta::mrSim);
+    try {
+      f.btnExcluirClick();
+      EXPECT_TRUE(c.permitido);
+      ASSERT_FALSE(msgs.Exibidas.empty());
+      EXPECT_EQ(msgs.Exibidas.back().Texto, "Registro excluído com sucesso!");
+    } catch (const std::exception& e) {
+      EXPECT_FALSE(c.permitido);
+      EXPECT_EQ(std::string(e.what()),
+                "Esta NF-e não pode ser excluída: somente NF-e não emitida ou transmitida em "
+                "homologação.");
+      msgs.Respostas.clear();
+    }
+    EXPECT_EQ(Conta("select count(*) from import_nf where impnf_id = " + std::to_string(c.id)),
+              c.permitido ? 0 : 1);
+  }
+  EXPECT_EQ(Conta("select count(*) from import_nf_ref"), 0);
+  EXPECT_EQ(Ids(), (std::vector<int64_t>{2, 3}));
+
+  // answering No keeps the row
+  Nota(5, "5", "0");
+  f.FiltraDados();
+  VaiPara(5);
+  f.btnExcluirClick();
+  EXPECT_EQ(Conta("select count(*) from import_nf where impnf_id = 5"), 1);
+}
+
+TEST_F(GerArqNFeTest, ButtonsFollowTheCurrentRow) {
+  auto& f = Abre();
+  EXPECT_FALSE(f.btnExcluir->isEnabled());
+  EXPECT_TRUE(f.btnEmitir->isEnabled());
+  EXPECT_TRUE(f.btnImportar->isEnabled());
+  Nota(1, "1", "0");
+  Nota(2, "2", "2");
+  f.FiltraDados();
+  VaiPara(1);
+  EXPECT_TRUE(f.ReferenciarNotas1->isEnabled());
+  EXPECT_FALSE(f.btnCancelar->isEnabled());
+  VaiPara(2);
+  EXPECT_TRUE(f.SalvarXMLCancelado1->isEnabled());
+  EXPECT_TRUE(f.btnImprimirDanfe->isEnabled());
+  EXPECT_FALSE(f.ReferenciarNotas1->isEnabled());
+}
+
+TEST_F(GerArqNFeTest, ImportOpensTheDialogAndRefreshesTheList) {
+  auto& f = Abre();
+  EXPECT_TRUE(Ids().empty());
+  f.OnImportar = [](TfrmImportandoNFe& d) {
+    d.Arquivos = {Fixture("importar_nfe.xml")};
+    d.btnImportar->click();
+  };
+  f.btnImportar->click();
+  ASSERT_EQ(Ids().size(), 1u);
+  EXPECT_EQ(banco.dm->cdsGridImpNF.FieldByName("IMPNF_NUMERO").AsString(), "123");
+  EXPECT_EQ(banco.dm->cdsGridImpNF.FieldByName("FINALIDADE").AsString(), "NF-E NORMAL");
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+// TfrmImportandoNFe ("Importando NF-e"): reads invoice files another system wrote, each in the
+// pipe-separated TXT layout or as NF-e XML, and stores every invoice found as a new imported
+// invoice (IMPORT_NF, status "0"), keeping the document's XML for the transmission.
+//
+// Imported files are outside input: a file above MaxBytesArquivo is refused unread, XML goes
+// through the component's hardened parser (no DTD, no entities), and a key that is not 44 digits
+// with a valid check digit is refused before it is stored. Each refused file or invoice counts
+// as not imported and its reason is listed to the operator at the end; nothing of it is stored.
+// A database failure ends the import at that invoice: the ones stored before it stay.
+
+#include <QDialog>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+class Tdm;
+class TZUZaNFe;
+
+class TfrmImportandoNFe : public QDialog {
+ public:
+  explicit TfrmImportandoNFe(Tdm& dm, QWidget* parent = nullptr);
+  ~TfrmImportandoNFe() override;
+
+  static constexpr std::uintmax_t MaxBytesArquivo = 10u * 1024u * 1024u;
+
+  // The chosen files, in the picker's order (the "..." button fills it).
+  std::vector<std::string> Arquivos;
+
+  QLineEdit* edtArquivo = nullptr;
+  QPushButton* btnSelecionar = nullptr;
+  QPushButton* btnImportar = nullptr;
+  QPushButton* btnFechar = nullptr;
+  QLabel* lblEmpresa = nullptr;
+  QLabel* lblTitTotalNF = nullptr;
+  QLabel* lbltotalNF = nullptr;
+  QLabel* lblTitTotalNaoImportadas = nullptr;
+  QLabel* lbltotalNFNaoImportadas = nullptr;
+  QWidget* pnCarregando = nullptr;
+  QProgressBar* pbCarregando = nullptr;
+
+  void btnImportarClick();
+  void SelecionaArquivos();
+  void iControlLabel(bool mostra);
+
+  int TotalImportadas() const { return importadas_; }
+  int TotalNaoImportadas() const { return naoImportadas_; }
+  // Why each refused file or invoice was not imported, in order ("<file>: <reason>").
+  const std::vector<std::string>& Recusas() const { return recusas_; }
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void ImportaArquivo(const std::string& arquivo);
+  // False when the database refused the row (the import ends).
+  bool GravaNota(const std::string& arquivo, int indice);
+  void Recusa(const std::string& arquivo, const std::string& motivo);
+  void AtualizaContadores();
+
+  Tdm& dm_;
+  std::unique_ptr<TZUZaNFe> zuza_;
+  int importadas_ = 0, naoImportadas_ = 0;
+  std::vector<std::string> recusas_;
+  bool numeraImportadas_ = false, copiaArquivo_ = false, interrompida_ = false;
+  std::string pastaCopia_, ambiente_;
+};

@@ -1,0 +1,217 @@
+#include "app/nfe/uimportandonfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/nfe/testsupport/NFeBanco.h"
+#include "platform/data/TSQLQuery.h"
+#include "platform/ui/TMensagem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Fixture(const std::string& nome) {
+  return std::string(TESSALY_SOURCE_DIR) + "/app/nfe/testdata/" + nome;
+}
+
+std::string Ler(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class ImportandoNFeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Config("N", "N", "");
+    pasta = banco.pasta.Folder() / "entrada";
+    fs::create_directories(pasta);
+  }
+  void Config(const std::string& numera, const std::string& copia, const std::string& pastaCopia) {
+    TSQLQuery::Exec(banco.dm->FDConexao,
+                    "update configuracao_sistema set config_certificado_digital = '01', "
+                    "config_num_nf_import = ?, config_remove_arquivo = ?, config_copia_arq_dig = ? "
+                    "where config_fk_empresa = 1",
+                    {Txt(numera), Txt(copia), Txt(pastaCopia)});
+  }
+  std::string Grava(const std::string& nome, const std::string& conteudo) {
+    const std::string c = (pasta / nome).string();
+    std::ofstream(c, std::ios::binary) << conteudo;
+    return c;
+  }
+  int64_t Conta(const std::string& sql) {
+    TSQLQuery q(banco.dm->FDConexao);
+    q.SetSQL(sql);
+    q.Open();
+    return q.Rows().at(0).at(0).AsInteger();
+  }
+  int64_t Linhas() { return Conta("select count(*) from import_nf"); }
+  // Imports the files through the dialog's own button, as the operator does.
+  TfrmImportandoNFe& Importa(const std::vector<std::string>& arquivos) {
+    form = std::make_unique<TfrmImportandoNFe>(*banco.dm);
+    form->Arquivos = arquivos;
+    form->btnImportar->click();
+    return *form;
+  }
+
+  TNFeBanco banco;
+  TMensagensGravadas msgs;
+  fs::path pasta;
+  std::unique_ptr<TfrmImportandoNFe> form;
+};
+
+TEST_F(ImportandoNFeTest, TxtAndXmlAreStoredAndASecondImportCountsDuplicates) {
+  const std::vector<std::string> arquivos = {Fixture("importar_nfe.txt"),
+                                             Fixture("importar_nfe.xml")};
+  auto& f = Importa(arquivos);
+  EXPECT_EQ(f.TotalImportadas(), 2);
+  EXPECT_EQ(f.TotalNaoImportadas(), 0) << (f.Recusas().empty() ? "" : f.Recusas()[0]);
+  EXPECT_EQ(f.lbltotalNF->text().toStdString(), "2");
+  EXPECT_FALSE(f.lbltotalNF->isHidden());
+  ASSERT_FALSE(msgs.Exibidas.empty());
+  EXPECT_EQ(msgs.Exibidas[0].Texto,
+            "A data de emissão da NF-e, será redefinida no momento da transmissão do arquivo "
+            "para SEFAZ.");
+
+  TSQLQuery q(banco.dm->FDConexao);
+  q.SetSQL(
+      "select impnf_numero, impnf_serie, impnf_chave_nfe, impnf_situacao, impnf_ambiente, "
+      "impnf_tipo_emissao, impnf_finalidade_nfe, impnf_valor_total_nf, impnf_dest_cnpj, "
+      "impnf_arq_importado, impnf_fk_empresa from import_nf order by impnf_id");
+  q.Open();
+  struct {
+    const char *numero, *chave, *cnpj;
+  } esperado[] = {{"1", "35200112345678000195550010000000011876543215", nullptr},
+                  {"123", "35261211222333000181550010000001231000001238", "12345678909"}};
+  ASSERT_EQ(q.RecordCount(), 2);
+  for (size_t linha = 0; linha < 2; ++linha) {
+    const auto& e = esperado[linha];
+    SCOPED_TRACE(e.numero);
+    auto campo = [&](const char* nome) { return q.Rows()[linha][q.FieldIndex(nome)]; };
+    EXPECT_EQ(campo("IMPNF_NUMERO").AsString(), e.numero);
+    EXPECT_EQ(campo("IMPNF_SERIE").AsString(), "1");
+    EXPECT_EQ(campo("IMPNF_CHAVE_NFE").AsString(), e.chave);
+    EXPECT_EQ(campo("IMPNF_SITUACAO").AsString(), "0");
+    EXPECT_EQ(campo("IMPNF_AMBIENTE").AsString(), "H");
+    EXPECT_EQ(campo("IMPNF_TIPO_EMISSAO").AsString(), "1");
+    EXPECT_EQ(campo("IMPNF_FINALIDADE_NFE").AsString(), "1");
+    EXPECT_EQ(campo("IMPNF_FK_EMPRESA").AsInteger(), 1);
+    if (e.cnpj) {
+      EXPECT_EQ(campo("IMPNF_DEST_CNPJ").AsString(), e.cnpj);
+    }
+    const std::string xml = campo("IMPNF_ARQ_IMPORTADO").AsString();
+    EXPECT_NE(xml.find(std::string("Id=\"NFe") + e.chave + "\""), std::string::npos);
+  }
+
+  auto& g = Importa(arquivos);
+  EXPECT_EQ(g.TotalImportadas(), 0);
+  EXPECT_EQ(g.TotalNaoImportadas(), 2);
+  EXPECT_EQ(g.Recusas()[1], "importar_nfe.xml: NF-e 123 série 1 já importada.");
+  EXPECT_EQ(Linhas(), 2);
+}
+
+TEST_F(ImportandoNFeTest, NumberedBySystemImportsTheSameFileTwiceWithoutNumberOrKey) {
+  Config("S", "N", "");
+  Importa({Fixture("importar_nfe.xml")});
+  Importa({Fixture("importar_nfe.xml")});
+  EXPECT_EQ(form->TotalImportadas(), 1);
+  EXPECT_EQ(Conta("select count(*) from import_nf where impnf_numero is null and impnf_serie is "
+                  "null and impnf_chave_nfe is null"),
+            2);
+}
+
+TEST_F(ImportandoNFeTest, HostileFilesAreRefusedWithAReasonAndNothingIsStored) {
+  const std::string valido = Ler(Fixture("importar_nfe.xml"));
+  auto comDoctype = [&](const std::string& dtd, const std::string& uso) {
+    std::string s = valido;
+    s.replace(s.find("<NFe "), 0, dtd);
+    s.replace(s.find("VENDA DE MERCADORIA"), 19, uso);
+    return s;
+  };
+  struct {
+    const char* nome;
+    std::string conteudo;
+    const char* motivo;
+  } casos[] = {
+      {"xxe.xml", comDoctype("<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>", "&x;"),
+       "não é uma NF-e em TXT nem em XML legível."},
+      {"bomba.xml",
+       comDoctype("<!DOCTYPE NFe [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;"
+                  "&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>",
+                  "&c;"),
+       "não é uma NF-e em TXT nem em XML legível."},
+      {"chave.xml", Ler(Fixture("importar_chave_invalida.xml")),
+       "NF-e 123 com chave de acesso inválida "
+       "(\"NFe35261211222333000181550010000001231000001230\")."},
+      {"lixo.xml", "isto não é uma nota", "não é uma NF-e em TXT nem em XML legível."},
+  };
+  std::vector<std::string> arquivos;
+  for (const auto& c : casos) arquivos.push_back(Grava(c.nome, c.conteudo));
+  // a file past the size limit is not even read
+  const std::string grande = Grava("grande.xml", "");
+  fs::resize_file(grande, TfrmImportandoNFe::MaxBytesArquivo + 1);
+  arquivos.push_back(grande);
+
+  auto& f = Importa(arquivos);
+  EXPECT_EQ(f.TotalImportadas(), 0);
+  EXPECT_EQ(f.TotalNaoImportadas(), 5);
+  ASSERT_EQ(f.Recusas().size(), 5u);
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(casos[i].nome);
+    EXPECT_EQ(f.Recusas()[i], std::string(casos[i].nome) + ": " + casos[i].motivo);
+  }
+  EXPECT_EQ(f.Recusas()[4], "grande.xml: arquivo maior que o limite de 10 MB; não foi lido.");
+  EXPECT_EQ(Linhas(), 0);
+  ASSERT_FALSE(msgs.Exibidas.empty());
+  EXPECT_EQ(msgs.Exibidas.back().Texto.rfind("Arquivos ou notas não importados:\rxxe.xml: ", 0),
+            0u);
+}
+
+TEST_F(ImportandoNFeTest, TheCopyIsMadeAlsoWhenEveryInvoiceWasADuplicate) {
+  const fs::path copias = banco.pasta.Folder() / "copias";
+  fs::create_directories(copias);
+  Config("N", "S", copias.string());
+  const std::string arquivo = Grava("nota.xml", Ler(Fixture("importar_nfe.xml")));
+  Importa({arquivo});
+  fs::remove(copias / "nota.xml");
+  Importa({arquivo});
+  EXPECT_EQ(form->TotalNaoImportadas(), 1);
+  EXPECT_EQ(Ler((copias / "nota.xml").string()), Ler(arquivo));
+  EXPECT_TRUE(fs::exists(arquivo));  // the chosen file stays where it was
+}
+
+TEST_F(ImportandoNFeTest, NoCertificateEndsTheImportBeforeAnyFileIsRead) {
+  TSQLQuery::Exec(banco.dm->FDConexao,
+                  "update configuracao_sistema set config_certificado_digital = null", {});
+  auto& f = Importa({Fixture("importar_nfe.xml")});
+  EXPECT_EQ(f.TotalImportadas(), 0);
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto.rfind("Certificado digital não informado", 0), 0u);
+  EXPECT_EQ(Linhas(), 0);
+}
+
+TEST_F(ImportandoNFeTest, ADatabaseFailureEndsTheImportAndKeepsWhatWasStored) {
+  TSQLQuery::ExecDirect(banco.dm->FDConexao, "create exception e_teste 'recusada pelo teste'");
+  TSQLQuery::ExecDirect(banco.dm->FDConexao,
+                        "create trigger t_teste for import_nf before insert as begin if "
+                        "(new.impnf_numero = '123') then exception e_teste; end");
+  auto& f = Importa(
+      {Fixture("importar_nfe.txt"), Fixture("importar_nfe.xml"), Fixture("importar_nfe.txt")});
+  EXPECT_EQ(f.TotalImportadas(), 1);
+  ASSERT_EQ(f.Recusas().size(), 1u);
+  EXPECT_NE(f.Recusas()[0].find("importar_nfe.xml: erro ao gravar a NF-e 123: "),
+            std::string::npos);
+  EXPECT_NE(f.Recusas()[0].find("A importação foi interrompida."), std::string::npos);
+  EXPECT_EQ(Linhas(), 1);
+  EXPECT_EQ(banco.dm->cdsImpNF.ChangeCount(), 0);
+}
+
+}  // namespace

@@ -78,7 +78,8 @@ TfrmCancelandoNFe::TfrmCancelandoNFe(TfrmNFe& g, QWidget* parent) : QDialog(pare
     e->setObjectName(nome);
     e->setReadOnly(true);
     TClientDataSet& nf = dmNFe->cdsNF;
-    if (nf.Active() && !nf.IsEmpty()) e->setText(QString::fromStdString(nf.FieldByName(coluna).AsString()));
+    if (nf.Active() && !nf.IsEmpty())
+      e->setText(QString::fromStdString(nf.FieldByName(coluna).AsString()));
     form->addRow(titulo, e);
   };
   campo(edtNumero, "edtNumero", "Número NF-e:", "NF_NUMERO");
@@ -93,8 +94,8 @@ TfrmCancelandoNFe::TfrmCancelandoNFe(TfrmNFe& g, QWidget* parent) : QDialog(pare
   {
     TClientDataSet& nf = dmNFe->cdsNF;
     if (nf.Active() && !nf.IsEmpty())
-      memJustificativa->setPlainText(QString::fromStdString(
-          nf.FieldByName("NF_JUSTIFICATIVA_CANCELAMENTO").AsString()));
+      memJustificativa->setPlainText(
+          QString::fromStdString(nf.FieldByName("NF_JUSTIFICATIVA_CANCELAMENTO").AsString()));
   }
   // at most 255 characters typed
   connect(memJustificativa, &QPlainTextEdit::textChanged, this, [this] {
@@ -141,8 +142,7 @@ TfrmCancelandoNFe::~TfrmCancelandoNFe() = default;
 void TfrmCancelandoNFe::done(int r) {
   // an unsent justification is dropped
   TClientDataSet& nf = dmNFe->cdsNF;
-  if (nf.Active() &&
-      (nf.State() == TDataSetState::dsEdit || nf.State() == TDataSetState::dsInsert))
+  if (nf.Active() && (nf.State() == TDataSetState::dsEdit || nf.State() == TDataSetState::dsInsert))
     nf.CancelUpdates();
   QDialog::done(r);
 }

@@ -41,8 +41,7 @@ class TfrmCancelandoNFe : public QDialog {
   TZUZaNFe ZUZaNFe1;
 
   QLabel* lblEmpresa = nullptr;
-  QLineEdit *edtNumero = nullptr, *edtSerie = nullptr, *edtRazao = nullptr,
-            *edtNatureza = nullptr;
+  QLineEdit *edtNumero = nullptr, *edtSerie = nullptr, *edtRazao = nullptr, *edtNatureza = nullptr;
   QPlainTextEdit* memJustificativa = nullptr;
   QPushButton *btnEmitir = nullptr, *btnCancelar = nullptr;
   QFrame* pnlCarregando = nullptr;

@@ -80,8 +80,8 @@ class CancelamentoTest : public teste_sefaz::TSefazFixture {
   std::string Coluna(const std::string& coluna) {
     std::vector<TFieldDef> defs;
     std::vector<TRow> rows;
-    TSQLQuery::Fetch(banco.dm->FDConexao, "select " + coluna + " from nf where nf_id = 1", {},
-                     defs, rows);
+    TSQLQuery::Fetch(banco.dm->FDConexao, "select " + coluna + " from nf where nf_id = 1", {}, defs,
+                     rows);
     return rows.empty() ? "" : rows[0][0].AsString();
   }
   // Sends with the justification; the processing window, when it opens, is read and closed.
@@ -145,9 +145,10 @@ TEST_F(CancelamentoTest, AcceptedCancellationIsStoredCopiedAndMailed) {
   for (const char* p : {"copia1", "copia2"}) {
     fs::create_directories(banco.pasta.Folder() / p);
     static int id = 1;
-    banco.Inserir("CONFIGURACAO_COPIA_XML", {{"CCXML_ID", Int(id++)},
-                                            {"CCXML_FK_CONFIG", Int(1)},
-                                            {"CCXML_LOCAL", Txt((banco.pasta.Folder() / p).string())}});
+    banco.Inserir("CONFIGURACAO_COPIA_XML",
+                  {{"CCXML_ID", Int(id++)},
+                   {"CCXML_FK_CONFIG", Int(1)},
+                   {"CCXML_LOCAL", Txt((banco.pasta.Folder() / p).string())}});
   }
   TSQLQuery::Exec(banco.dm->FDConexao,
                   "update configuracao_sistema set config_envio_automatico_xml_c = 'S'", {});
@@ -159,9 +160,10 @@ TEST_F(CancelamentoTest, AcceptedCancellationIsStoredCopiedAndMailed) {
       << "mv \"" << out.string() << ".tmp\" \"" << out.string() << "\"\n";
   }
   fs::permissions(prog, fs::perms::owner_all);
-  Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEvento(
-                                     nota.Chave, 135, "Evento registrado e vinculado a NF-e",
-                                     "135260000000457"))});
+  Sefaz().Responder(
+      "envEvento",
+      {TRespostaSefaz::ComCorpo(RetEnvEvento(
+          nota.Chave, 135, "Evento registrado e vinculado a NF-e", "135260000000457"))});
   // exactly 15 characters after trimming, sent with its blanks
   Envia(" abcdefghijklmno ");
   EXPECT_EQ(erro, "");
@@ -179,7 +181,8 @@ TEST_F(CancelamentoTest, AcceptedCancellationIsStoredCopiedAndMailed) {
     EXPECT_EQ(Ler(banco.pasta.Folder() / p / (nota.Chave + "-CancelamentoNF-e.xml")), xml);
   }
   EXPECT_EQ(processamento,
-            (std::vector<std::string>{"1|1|Cancelamento enviado com sucesso. Envento vinculado a NF-e.|"}));
+            (std::vector<std::string>{
+                "1|1|Cancelamento enviado com sucesso. Envento vinculado a NF-e.|"}));
   EXPECT_EQ(titulos, "Mensagem");
   for (int i = 0; i < 100 && !fs::exists(out); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -187,9 +190,8 @@ TEST_F(CancelamentoTest, AcceptedCancellationIsStoredCopiedAndMailed) {
 }
 
 TEST_F(CancelamentoTest, ADuplicateEventKeepsTheInvoiceAuthorised) {
-  Sefaz().Responder("envEvento",
-                    {TRespostaSefaz::ComCorpo(RetEnvEvento(
-                        nota.Chave, 573, "Rejeicao: Duplicidade de evento", ""))});
+  Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEvento(
+                                     nota.Chave, 573, "Rejeicao: Duplicidade de evento", ""))});
   Envia("Nota emitida com valores errados");
   EXPECT_EQ(erro, "");
   EXPECT_EQ(Coluna("nf_emitida"), "1");
@@ -210,8 +212,11 @@ TEST_F(CancelamentoTest, AFailedSendIsSettledByAConsultation) {
        {TRespostaSefaz::ComCorpo(RetConsSit(
            100, "Autorizado o uso da NF-e", nota.Chave,
            ProtNFeTeste(nota.Chave, 100, "Autorizado o uso da NF-e", nota.Protocolo, "")))},
-       "1", "A consulta mostrou a NF-e autorizada, sem cancelamento."},
-      {"consulta_falha", {TRespostaSefaz::Queda()}, "4",
+       "1",
+       "A consulta mostrou a NF-e autorizada, sem cancelamento."},
+      {"consulta_falha",
+       {TRespostaSefaz::Queda()},
+       "4",
        "A NF-e ficou em processamento: consulte-a no gerenciamento."},
   };
   for (const auto& c : casos) {

@@ -237,8 +237,9 @@ void TfrmInutilizacao::showEvent(QShowEvent* e) {
 }
 
 void TfrmInutilizacao::Lista(bool lista) {
-  pgcInutilizacao->setTabVisible(0, lista);
-  pgcInutilizacao->setTabVisible(1, !lista);
+  // the other page stays visible but cannot be chosen
+  pgcInutilizacao->setTabEnabled(0, lista);
+  pgcInutilizacao->setTabEnabled(1, !lista);
   pgcInutilizacao->setCurrentIndex(lista ? 0 : 1);
   btnNovo->setEnabled(lista);
   btnAtualizar->setEnabled(lista);
@@ -342,8 +343,7 @@ void TfrmInutilizacao::btnGravarClick() {
   if (sucesso) {
     TClientDataSet& l = nfe->cdsNFInutilizacao;
     try {
-      if (l.State() != TDataSetState::dsEdit && l.State() != TDataSetState::dsInsert)
-        FiltraDados();
+      if (l.State() != TDataSetState::dsEdit && l.State() != TDataSetState::dsInsert) FiltraDados();
       l.Append();
       l.FieldByName("NFINUT_ID").SetAsInteger(dm.geraID("GERA_ID_NF_INUTILIZACAO"));
       l.FieldByName("NFINUT_NUMERO_INICIAL").SetAsString(ini);
@@ -351,7 +351,8 @@ void TfrmInutilizacao::btnGravarClick() {
       l.FieldByName("NFINUT_SERIE").SetAsString(serie);
       l.FieldByName("NFINUT_FK_EMPRESA").SetAsString(idEmpresa);
       l.FieldByName("NFINUT_PROTOCOLO_RECEBIMENTO").SetAsString(inut.Protocolo);
-      l.FieldByName("NFINUT_DATA_HORA_RECIBO").SetAsString(gerencianfe::TextoDataHora(inut.dhRecbto));
+      l.FieldByName("NFINUT_DATA_HORA_RECIBO")
+          .SetAsString(gerencianfe::TextoDataHora(inut.dhRecbto));
       l.FieldByName("NFINUT_XML").SetAsString(inut.XML_ProcInutNFe);
       l.Post();
       if (l.ApplyUpdates(0) != 0) throw std::runtime_error("");
@@ -364,8 +365,7 @@ void TfrmInutilizacao::btnGravarClick() {
     if (falhaGravacao.empty()) {
       dm.CarregaConfigCopiaXML(std::stoll(idEmpresa));
       try {
-        for (dm.cdsConfigCopiaXML.First(); !dm.cdsConfigCopiaXML.Eof();
-             dm.cdsConfigCopiaXML.Next())
+        for (dm.cdsConfigCopiaXML.First(); !dm.cdsConfigCopiaXML.Eof(); dm.cdsConfigCopiaXML.Next())
           gerencianfe::GravaArquivo(dm.cdsConfigCopiaXML.FieldByName("CCXML_LOCAL").AsString() +
                                         "/" + inut.ID + "-InutilizacaoNF-e.xml",
                                     inut.XML_ProcInutNFe);

@@ -45,8 +45,7 @@ class InutilizacaoTest : public teste_sefaz::TSefazFixture {
                     "where config_fk_empresa = 1",
                     {});
     teste_sefaz::GravarCertificadoNoBanco(*banco.dm, 1);
-    TSQLQuery::Exec(banco.dm->FDConexao, "alter sequence GEN_NF_INUTILIZACAO restart with 10",
-                    {});
+    TSQLQuery::Exec(banco.dm->FDConexao, "alter sequence GEN_NF_INUTILIZACAO restart with 10", {});
     tela = std::make_unique<TfrmInutilizacao>(*banco.dm);
     tela->AposConfigurandoZuza = [](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(Sefaz(), z); };
     tela->show();
@@ -100,8 +99,8 @@ TEST_F(InutilizacaoTest, TypedValuesAreCheckedBeforeAnythingIsSent) {
     const char* erro;
     const char* foco;
   } casos[] = {
-      {"sem_inicial", "", "5", "1", "Numeracao pulada no sistema", "Erro. Informe a numerção inicial.",
-       "edtNumeracaoInicial"},
+      {"sem_inicial", "", "5", "1", "Numeracao pulada no sistema",
+       "Erro. Informe a numerção inicial.", "edtNumeracaoInicial"},
       {"sem_final", "1", " ", "1", "Numeracao pulada no sistema", "Erro. Informe a numerção final.",
        "edtNumeracaoFinal"},
       {"sem_justificativa", "1", "5", "1", "  ", "Erro. Informe a justificativa.",
@@ -168,8 +167,9 @@ TEST_F(InutilizacaoTest, AnAcceptedVoidingOfAnEarlierYearStoresItsRowAndFiles) {
 }
 
 TEST_F(InutilizacaoTest, ARejectedVoidingStoresNothing) {
-  Sefaz().Responder("inutNFe", {TRespostaSefaz::ComCorpo(
-                                   RetInut(256, "Rejeicao: Faixa de numeracao ja inutilizada"))});
+  Sefaz().Responder(
+      "inutNFe",
+      {TRespostaSefaz::ComCorpo(RetInut(256, "Rejeicao: Faixa de numeracao ja inutilizada"))});
   Preenche("10", "10", "1", "Numeracao pulada no sistema");
   EXPECT_EQ(Grava(), "");
   EXPECT_TRUE(Linhas().empty());

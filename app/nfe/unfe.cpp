@@ -78,13 +78,20 @@ const std::vector<std::pair<const char*, const char*>> kColunas = {
 // Search columns of cbPesquisa items 2 to 7 (item 1, the id, is compared as a number).
 const char* ColunaPesquisa(int item) {
   switch (item) {
-    case 2: return "nf.nf_numero";
-    case 3: return "nf.nf_natureza_operacao collate win_ptbr";
-    case 4: return "nf.nf_dest_razao_social collate win_ptbr";
-    case 5: return "nf.nf_dest_nome_fantasia collate win_ptbr";
-    case 6: return "nf.nf_dest_cnpjcpf collate win_ptbr";
-    case 7: return "nf.nf_dest_municipio collate win_ptbr";
-    default: return nullptr;
+    case 2:
+      return "nf.nf_numero";
+    case 3:
+      return "nf.nf_natureza_operacao collate win_ptbr";
+    case 4:
+      return "nf.nf_dest_razao_social collate win_ptbr";
+    case 5:
+      return "nf.nf_dest_nome_fantasia collate win_ptbr";
+    case 6:
+      return "nf.nf_dest_cnpjcpf collate win_ptbr";
+    case 7:
+      return "nf.nf_dest_municipio collate win_ptbr";
+    default:
+      return nullptr;
   }
 }
 
@@ -142,7 +149,8 @@ class TModeloGridNFe : public TDataSetModel {
       if (role == Qt::DisplayRole) return {};
     }
     if (nome == "NF_EMITIDA") {
-      if (role == Qt::DecorationRole) return IconeSituacao(Valor(index.row(), "NF_EMITIDA").AsString());
+      if (role == Qt::DecorationRole)
+        return IconeSituacao(Valor(index.row(), "NF_EMITIDA").AsString());
       if (role == Qt::DisplayRole) return {};
     }
     if (role == Qt::ForegroundRole) {
@@ -185,9 +193,8 @@ bool AbrePaginaGridNFe(TClientDataSet& cds, const std::string& idEmpresaAtiva,
       "= 'E' then 'Entrada' else 'Saída' end as operacao, nf.nf_ambiente, nf.nf_dest_municipio, "
       "nf.nf_dest_uf, nf.nf_data_emissao from nf where nf.nf_fk_empresa = :PEMPRESA";
   std::vector<std::pair<std::string, TDBValue>> p;
-  p.emplace_back("PEMPRESA", TDBValue::Integer(SoDigitos(idEmpresaAtiva)
-                                                   ? std::stoll(idEmpresaAtiva)
-                                                   : -1));
+  p.emplace_back("PEMPRESA",
+                 TDBValue::Integer(SoDigitos(idEmpresaAtiva) ? std::stoll(idEmpresaAtiva) : -1));
   if (const char* s = SituacaoDoItem(f.Situacao)) {
     sql += " and nf.nf_emitida = :PSITUACAO";
     p.emplace_back("PSITUACAO", TDBValue::Text(s));
@@ -279,8 +286,7 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
   ZUZaNFe1.SetDANFE(&Danfe);
   PerguntaArquivo = [this](const std::string& proposto) {
     return QFileDialog::getSaveFileName(this, "Salvar XML da NF-e",
-                                        QString::fromStdString(proposto),
-                                        "Arquivo XML (*.xml)")
+                                        QString::fromStdString(proposto), "Arquivo XML (*.xml)")
         .toStdString();
   };
   MontaTela();
@@ -317,12 +323,9 @@ void TfrmNFe::MontaTela() {
   auto* lf = new QHBoxLayout(gbFiltro);
   cbSituacao = new QComboBox;
   cbSituacao->setObjectName("cbSituacao");
-  const char* situacoes[][2] = {{"", "Todas"},
-                                {"0", "Não Emitidas"},
-                                {"1", "Emitidas"},
-                                {"2", "Canceladas"},
-                                {"4", "Em Processamento SEFAZ"},
-                                {"5", "Denegada"}};
+  const char* situacoes[][2] = {
+      {"", "Todas"},       {"0", "Não Emitidas"},           {"1", "Emitidas"},
+      {"2", "Canceladas"}, {"4", "Em Processamento SEFAZ"}, {"5", "Denegada"}};
   for (auto& s : situacoes) cbSituacao->addItem(IconeSituacao(s[0]), s[1]);
   lf->addWidget(new QLabel("Situação:"));
   lf->addWidget(cbSituacao);
@@ -655,7 +658,9 @@ bool TfrmNFe::Seleciona(int64_t idNF) {
   return true;
 }
 
-std::string TfrmNFe::PastaDocumentosEmpresa() const { return gerencianfe::PastaDocumentosEmpresa(); }
+std::string TfrmNFe::PastaDocumentosEmpresa() const {
+  return gerencianfe::PastaDocumentosEmpresa();
+}
 
 void TfrmNFe::GravaArquivo(const std::string& arquivo, const std::string& conteudo) {
   gerencianfe::GravaArquivo(arquivo, conteudo);
@@ -684,9 +689,9 @@ void TfrmNFe::Setaguarde(bool ligado) {
     pnlAguarde->hide();
   }
   espera_->SetEnabled(ligado);
-  for (QWidget* w : std::initializer_list<QWidget*>{gbFiltro, gridPrincipal, btnEmitir,
-                                                    btnCancelar, btnNovo, btnAlterar, btnExcluir,
-                                                    btnImprimir, btnFechar})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{gbFiltro, gridPrincipal, btnEmitir, btnCancelar, btnNovo,
+                                       btnAlterar, btnExcluir, btnImprimir, btnFechar})
     w->setEnabled(!ligado);
   if (!ligado) btnEmitir->setEnabled(dm.cdsConfig.Active() && !dm.cdsConfig.IsEmpty());
   QApplication::processEvents();
@@ -1082,8 +1087,9 @@ void TfrmNFe::ConcluiConsulta(TConsulta& c) {
   for (const auto& ev : q.procEventoNFe()) {
     for (const auto& ri : ev.RetEventoNFe.retEvento) {
       if (!primeiro) primeiro = &ri.RetInfEvento;
-      if (!infCanc && (ri.RetInfEvento.tpEvento == TpcnTpEvento::teCancelamento ||
-                       ri.RetInfEvento.tpEvento == TpcnTpEvento::teCancSubst) &&
+      if (!infCanc &&
+          (ri.RetInfEvento.tpEvento == TpcnTpEvento::teCancelamento ||
+           ri.RetInfEvento.tpEvento == TpcnTpEvento::teCancSubst) &&
           ZUZaNFe1.CstatCancelada(ri.RetInfEvento.cStat)) {
         cancelamento = &ev.RetEventoNFe;
         infCanc = &ri.RetInfEvento;
@@ -1166,9 +1172,9 @@ void TfrmNFe::SaidasAutorizada() {
     const int64_t empresa = std::stoll(idEmpresa);
     dm.CarregaConfigCopiaXML(empresa);
     for (dm.cdsConfigCopiaXML.First(); !dm.cdsConfigCopiaXML.Eof(); dm.cdsConfigCopiaXML.Next())
-      GravaArquivo(dm.cdsConfigCopiaXML.FieldByName("CCXML_LOCAL").AsString() + "/" + chave +
-                       "-NF-e.xml",
-                   xml);
+      GravaArquivo(
+          dm.cdsConfigCopiaXML.FieldByName("CCXML_LOCAL").AsString() + "/" + chave + "-NF-e.xml",
+          xml);
     dm.CarregaConfigCopiaDanfe(empresa);
     if (!dm.cdsConfigCopiaDanfe.IsEmpty()) {
       std::string x;

@@ -56,8 +56,8 @@ void TfrmNFe::PreparaDanfe(int Modelo, const std::string& emitida) {
                         (EmpresaDanfeModelo() ? "DANFeRetrato_Modelo.fr3" : "DANFeRetrato.fr3"));
       Danfe.SetTipoDANFE(TpcnTipoImpressao::tiRetrato);
     } else {
-      Danfe.SetFastFile(report + (EmpresaDanfeModelo() ? "DANFePaisagem_Modelo.fr3"
-                                                       : "DANFePaisagem_Basic.fr3"));
+      Danfe.SetFastFile(
+          report + (EmpresaDanfeModelo() ? "DANFePaisagem_Modelo.fr3" : "DANFePaisagem_Basic.fr3"));
       Danfe.SetTipoDANFE(TpcnTipoImpressao::tiPaisagem);
     }
     if (!cfg.IsEmpty()) {

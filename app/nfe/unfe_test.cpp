@@ -69,8 +69,8 @@ class GerenciamentoTest : public teste_sefaz::TSefazFixture {
     teste_sefaz::GravarCertificadoNoBanco(*banco.dm, 1);
     // the keys the test rows took by hand are behind the generators
     for (const char* g : {"GEN_NF", "GEN_NF_PRODUTO", "GEN_NF_PAGAMENTO", "GEN_NF_REF"})
-      TSQLQuery::Exec(banco.dm->FDConexao, std::string("alter sequence ") + g + " restart with 1000",
-                      {});
+      TSQLQuery::Exec(banco.dm->FDConexao,
+                      std::string("alter sequence ") + g + " restart with 1000", {});
     fs::copy(fs::path(TESSALY_SOURCE_DIR) / "Report", banco.pasta.Folder() / "Report",
              fs::copy_options::recursive);
     spool = std::make_shared<TReportSpoolPrintSink>((banco.pasta.Folder() / "spool").string());
@@ -166,11 +166,23 @@ TEST_F(GerenciamentoTest, FiltersNarrowTheGridWithBoundValues) {
       {"id_ignora_periodo", 0, 1, false, "4", QDate(2026, 1, 1), QDate(2026, 1, 2), {4}},
       {"id_de_outra_empresa", 0, 1, false, "5", QDate(2026, 1, 1), QDate(2026, 12, 31), {}},
       {"id_nao_numerico", 0, 1, false, "4 or 1=1", QDate(2026, 1, 1), QDate(2026, 12, 31), {}},
-      {"razao_comeca_mantem_periodo", 0, 4, false, "alfa", QDate(2026, 12, 10),
-       QDate(2026, 12, 12), {1}},
+      {"razao_comeca_mantem_periodo",
+       0,
+       4,
+       false,
+       "alfa",
+       QDate(2026, 12, 10),
+       QDate(2026, 12, 12),
+       {1}},
       {"razao_contem", 0, 4, true, "ALFA", QDate(2026, 12, 1), QDate(2026, 12, 31), {1, 3, 4}},
       {"aspa_e_um_literal", 0, 4, false, "D'AVILA", QDate(2026, 12, 1), QDate(2026, 12, 31), {2}},
-      {"aspa_nao_abre_sql", 0, 4, false, "x' or '1'='1", QDate(2026, 12, 1), QDate(2026, 12, 31),
+      {"aspa_nao_abre_sql",
+       0,
+       4,
+       false,
+       "x' or '1'='1",
+       QDate(2026, 12, 1),
+       QDate(2026, 12, 31),
        {}},
   };
   TfrmNFe& t = Tela();
@@ -217,7 +229,8 @@ TEST_F(GerenciamentoTest, TheGridReadsOnePageAtATime) {
 }
 
 TEST_F(GerenciamentoTest, OnlyANotIssuedInvoiceWithPaymentsCanBeMarked) {
-  banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("0")}, {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_EMITIDA", Txt("0")}, {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   NovaNota(2, "0", Data(2026, 12, 12), "SEM PAGAMENTO");
   NovaNota(3, "1", Data(2026, 12, 12), "AUTORIZADA");
   banco.Inserir("NF_PAGAMENTO", {{"NFPAG_ID", Int(3)},
@@ -262,7 +275,8 @@ TEST_F(GerenciamentoTest, OnlyANotIssuedInvoiceWithPaymentsCanBeMarked) {
 TEST_F(GerenciamentoTest, DeleteRefusesInvoicesSefazKnows) {
   for (const char* s : {"1", "2", "4", "5"}) {
     SCOPED_TRACE(s);
-    banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt(s)}, {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+    banco.Alterar("NF", "NF_ID", 1,
+                  {{"NF_EMITIDA", Txt(s)}, {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
     TfrmNFe& t = Tela();
     Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
     t.FiltraDados();
@@ -302,10 +316,10 @@ TEST_F(GerenciamentoTest, CloneCopiesItemsPaymentsAndTheFirstReference) {
                                  {"NFPAG_FORMA_PAGTO", Txt("17")},
                                  {"NFPAG_VALOR_PAGAMENTO", Num("30")}});
   for (int i = 1; i <= 3; ++i)
-    banco.Inserir("NF_REFERENCIADA", {{"NFREF_ID", Int(i)},
-                                      {"NFREF_FK_NF", Int(1)},
-                                      {"NFREF_CHAVE_NFE", Txt(i == 1 ? mensagens::kChave55
-                                                                     : mensagens::kChave55b)}});
+    banco.Inserir("NF_REFERENCIADA",
+                  {{"NFREF_ID", Int(i)},
+                   {"NFREF_FK_NF", Int(1)},
+                   {"NFREF_CHAVE_NFE", Txt(i == 1 ? mensagens::kChave55 : mensagens::kChave55b)}});
   TfrmNFe& t = Tela();
   Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
   t.FiltraDados();
@@ -375,11 +389,11 @@ class ConsultaTest : public GerenciamentoTest {
 
 TEST_F(ConsultaTest, AnInvoiceInProcessingThatSefazAuthorisedBecomesAuthorised) {
   TNotaTeste n = EmProcessamento();
-  Sefaz().Responder("consSitNFe",
-                    {TRespostaSefaz::ComCorpo(RetConsSit(
-                        100, "Autorizado o uso da NF-e", n.Chave,
-                        ProtNFeTeste(n.Chave, 100, "Autorizado o uso da NF-e", "135260000000777",
-                                     "")))});
+  Sefaz().Responder(
+      "consSitNFe",
+      {TRespostaSefaz::ComCorpo(RetConsSit(
+          100, "Autorizado o uso da NF-e", n.Chave,
+          ProtNFeTeste(n.Chave, 100, "Autorizado o uso da NF-e", "135260000000777", "")))});
   TfrmNFe& t = Tela();
   t.popConsultarNFeClick();
   EXPECT_TRUE(t.pnlAguarde->isVisible());
@@ -396,7 +410,8 @@ TEST_F(ConsultaTest, AnInvoiceInProcessingThatSefazAuthorisedBecomesAuthorised) 
   EXPECT_EQ(mensagens::ErrosXsd(xml, "procNFe_v4.00.xsd"), "");
   EXPECT_EQ(Textos(), (std::vector<std::string>{"Autorizado o uso da NF-e"}));
   // the authorised file beside the documents
-  EXPECT_TRUE(fs::exists(banco.pasta.Folder() / "NFe" / "11222333000181" / (n.Chave + "-NF-e.xml")));
+  EXPECT_TRUE(
+      fs::exists(banco.pasta.Folder() / "NFe" / "11222333000181" / (n.Chave + "-NF-e.xml")));
   EXPECT_EQ(Sefaz().Requisicoes("consSitNFe").size(), 1u);
 }
 
@@ -420,8 +435,8 @@ TEST_F(ConsultaTest, OnlyAnAuthorisationOrAnExplicitUnknownKeySettlesAnInvoiceIn
         c.protStat ? ProtNFeTeste(n.Chave, c.protStat, "Motivo " + std::to_string(c.protStat),
                                   c.protStat == 302 ? "135260000000888" : "", "")
                    : "";
-    Sefaz().Responder("consSitNFe", {TRespostaSefaz::ComCorpo(
-                                        RetConsSit(c.cStat, "Resposta", n.Chave, prot))});
+    Sefaz().Responder("consSitNFe",
+                      {TRespostaSefaz::ComCorpo(RetConsSit(c.cStat, "Resposta", n.Chave, prot))});
     msgs.Exibidas.clear();
     EXPECT_TRUE(Tela().SetConsulta());
     EXPECT_EQ(Situacao(1), c.situacao);
@@ -439,8 +454,7 @@ TEST_F(ConsultaTest, ARegisteredCancellationMakesTheInvoiceCancelled) {
   TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
   banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   const std::string evento =
-      "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" +
-      n.Chave +
+      "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" + n.Chave +
       "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + n.Chave +
       "</chNFe><dhEvento>2026-12-15T10:20:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
       "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
@@ -454,19 +468,18 @@ TEST_F(ConsultaTest, ARegisteredCancellationMakesTheInvoiceCancelled) {
       "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1"
       "</nSeqEvento><dhRegEvento>2026-12-15T10:21:00-03:00</dhRegEvento><nProt>135260000000999"
       "</nProt></infEvento></retEvento></procEventoNFe>";
-  Sefaz().Responder("consSitNFe",
-                    {TRespostaSefaz::ComCorpo(RetConsSit(
-                        101, "Cancelamento de NF-e homologado", n.Chave,
-                        ProtNFeTeste(n.Chave, 100, "Autorizado o uso da NF-e", n.Protocolo, ""),
-                        evento))});
+  Sefaz().Responder(
+      "consSitNFe",
+      {TRespostaSefaz::ComCorpo(RetConsSit(
+          101, "Cancelamento de NF-e homologado", n.Chave,
+          ProtNFeTeste(n.Chave, 100, "Autorizado o uso da NF-e", n.Protocolo, ""), evento))});
   TfrmNFe& t = Tela();
   Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
   t.FiltraDados();
   EXPECT_TRUE(t.SetConsulta());
   EXPECT_EQ(Situacao(1), "2");
   EXPECT_EQ(Coluna("NF_PROTOCOLO_CANCELAMENTO", 1).AsString(), "135260000000999");
-  EXPECT_NE(Coluna("NF_XML_CANCELAMENTO", 1).AsString().find("<procEventoNFe"),
-            std::string::npos);
+  EXPECT_NE(Coluna("NF_XML_CANCELAMENTO", 1).AsString().find("<procEventoNFe"), std::string::npos);
   EXPECT_EQ(Textos(), (std::vector<std::string>{"Evento registrado e vinculado a NF-e"}));
 }
 
@@ -544,7 +557,8 @@ TEST_F(GerenciamentoTest, DanfeOfAnInvoiceNotAuthorisedPrintsNothingAndTheMirror
 }
 
 TEST_F(GerenciamentoTest, TheEmailProgramGetsItsArgumentsAndAFailedStartIsReported) {
-  banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("1")}, {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_EMITIDA", Txt("1")}, {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   TfrmNFe& t = Tela();
   Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
   t.FiltraDados();

@@ -33,9 +33,7 @@ TfrmProcessamentoNFe::TfrmProcessamentoNFe(QWidget* parent) : QDialog(parent) {
   resize(720, 320);
 }
 
-TfrmProcessamentoNFe::~TfrmProcessamentoNFe() {
-  grid->setModel(nullptr);
-}
+TfrmProcessamentoNFe::~TfrmProcessamentoNFe() { grid->setModel(nullptr); }
 
 void TfrmProcessamentoNFe::Mostra(TClientDataSet& ds) {
   const std::pair<const char*, const char*> titulos[] = {

@@ -36,6 +36,11 @@
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
 #include "app/core/utrocasenha.h"
+#include "app/nfe/ucancelandonfe.h"
+#include "app/nfe/udmnfe.h"
+#include "app/nfe/uinutilizacao.h"
+#include "app/nfe/unfe.h"
+#include "app/nfe/uprocessamentoNFe.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 #include "programs/tessalynfe/uprincipal.h"
@@ -81,6 +86,33 @@ class TAmbiente {
   std::unique_ptr<TacUsuario> usuario;
 };
 
+// The cancellation screen over the management screen that opens it.
+struct TGerenciaAberta {
+  std::unique_ptr<TfrmNFe> tela;
+};
+class TCancelamentoSobreGerencia : private TGerenciaAberta, public TfrmCancelandoNFe {
+ public:
+  explicit TCancelamentoSobreGerencia(Tdm& dm)
+      : TGerenciaAberta{std::make_unique<TfrmNFe>(dm)}, TfrmCancelandoNFe(*tela) {}
+};
+
+// The processing window with one row (the data module outlives the window).
+struct TDadosProcessamento {
+  explicit TDadosProcessamento(Tdm& dm) : nfe_(dm) {
+    nfe_.cdsNFErro.Append();
+    nfe_.cdsNFErro.FieldByName("Numero").SetAsString("123456");
+    nfe_.cdsNFErro.FieldByName("Serie").SetAsString("1");
+    nfe_.cdsNFErro.FieldByName("Motivo").SetAsString(
+        "Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
+    nfe_.cdsNFErro.Post();
+  }
+  TdmNFe nfe_;
+};
+class TProcessamentoComLinha : private TDadosProcessamento, public TfrmProcessamentoNFe {
+ public:
+  explicit TProcessamentoComLinha(Tdm& dm) : TDadosProcessamento(dm) { Mostra(nfe_.cdsNFErro); }
+};
+
 struct TTela {
   const char* nome;
   std::function<std::unique_ptr<QWidget>(TAmbiente&)> cria;
@@ -106,6 +138,12 @@ const std::vector<TTela>& Telas() {
        }},
       {"TfrmConfigBase", [](TAmbiente& a) { return std::make_unique<TfrmConfigBase>(a.Dm()); }},
       {"TfrmSobre", [](TAmbiente&) { return std::make_unique<tessalynfe::TfrmSobre>(); }},
+      {"TfrmNFe", [](TAmbiente& a) { return std::make_unique<TfrmNFe>(a.Dm()); }},
+      {"TfrmCancelandoNFe",
+       [](TAmbiente& a) { return std::make_unique<TCancelamentoSobreGerencia>(a.Dm()); }},
+      {"TfrmProcessamentoNFe",
+       [](TAmbiente& a) { return std::make_unique<TProcessamentoComLinha>(a.Dm()); }},
+      {"TfrmInutilizacao", [](TAmbiente& a) { return std::make_unique<TfrmInutilizacao>(a.Dm()); }},
       {"TfrmPrincipal",
        [](TAmbiente&) {
          auto f = std::make_unique<tessalynfe::TfrmPrincipal>();

@@ -1,6 +1,7 @@
 #include "programs/tessalynfe/uprincipal.h"
 
 #include "programs/tessalynfe/RegistraCadastros.h"
+#include "programs/tessalynfe/RegistraNFe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -210,6 +211,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   raiz->addWidget(pnBottom);
   setCentralWidget(centro);
   setWindowState(Qt::WindowMaximized);
+  RegistraTelasNFe(*this);  // after the shortcut panel, which follows the grid's entry
 
   // FormCreate: the "lbr" value
   validaIntermediadorSempre = false;

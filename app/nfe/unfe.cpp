@@ -231,8 +231,14 @@ bool AbrePaginaGridNFe(TClientDataSet& cds, const std::string& idEmpresaAtiva,
     }
   }
   const char* sentido = f.Decrescente ? " desc" : "";
+  // A short period finds its few rows through the date index and sorts them; walking the id
+  // index instead would read the whole history to fill one page.
+  const bool periodoCurto =
+      (f.Pesquisa == 0 || f.Pesquisa >= 3) &&
+      (f.Ate.DateOnly().Milliseconds() - f.De.DateOnly().Milliseconds()) <= 92LL * 86400000LL;
+  if (periodoCurto && ordem == "nf.nf_id") ordem = "nf.nf_id + 0";
   sql += " order by " + ordem + sentido;
-  if (ordem != "nf.nf_id") sql += std::string(", nf.nf_id") + sentido;
+  if (ordem.rfind("nf.nf_id", 0) != 0) sql += std::string(", nf.nf_id") + sentido;
   sql += " rows :PINI to :PFIM";
   p.emplace_back("PINI", TDBValue::Integer(int64_t(f.Pagina) * kLinhasPaginaNFe + 1));
   p.emplace_back("PFIM", TDBValue::Integer(int64_t(f.Pagina + 1) * kLinhasPaginaNFe + 1));
@@ -249,6 +255,16 @@ bool AbrePaginaGridNFe(TClientDataSet& cds, const std::string& idEmpresaAtiva,
     fd.Visible = true;
     fd.DisplayLabel = titulo;
   }
+  // money and dates as the operator reads them
+  cds.FieldByName("NF_VALOR_TOTAL_NF").OnGetText = [](const TField& f) {
+    return f.IsNull() ? std::string() : udmnfe::FormataValor(f.AsDecimal());
+  };
+  cds.FieldByName("NF_DATA_LANCAMENTO").OnGetText = [](const TField& f) {
+    return f.IsNull() ? std::string() : gerencianfe::TextoDataHora(f.AsDateTime()).substr(0, 10);
+  };
+  cds.FieldByName("NF_DATA_HORA_EMISSAO").OnGetText = [](const TField& f) {
+    return f.IsNull() ? std::string() : gerencianfe::TextoDataHora(f.AsDateTime());
+  };
   return !cds.IsEmpty();
 }
 
@@ -336,9 +352,11 @@ void TfrmNFe::MontaTela() {
   edtDe = new QDateEdit(QDate::currentDate());
   edtDe->setObjectName("edtDe");
   edtDe->setCalendarPopup(true);
+  edtDe->setDisplayFormat("dd/MM/yyyy");
   edtAte = new QDateEdit(QDate::currentDate());
   edtAte->setObjectName("edtAte");
   edtAte->setCalendarPopup(true);
+  edtAte->setDisplayFormat("dd/MM/yyyy");
   lf->addWidget(new QLabel("De"));
   lf->addWidget(edtDe);
   lf->addWidget(new QLabel("Até"));
@@ -546,7 +564,7 @@ void TfrmNFe::showEvent(QShowEvent* e) {
 }
 
 void TfrmNFe::FormShow() {
-  TLayoutUsuario::CarregaGrade(*gridPrincipal, ArquivoLayout);
+  const bool temLayout = fs::exists(ArquivoLayout);
   lblTitulo->setText(QString::fromStdString("Empresa ativa: " + tituloEmpresa));
   if (clienteEspecifico && cbSituacao->count() == 6)
     cbSituacao->addItem(IconeSituacao("9"), "Não Liberada");
@@ -554,6 +572,14 @@ void TfrmNFe::FormShow() {
   edtDe->setDate(QDate::currentDate().addDays(-1));
   edtAte->setDate(QDate::currentDate());
   FiltraDados();
+  // the operator's own column widths, or widths that show titles and values
+  if (temLayout) {
+    TLayoutUsuario::CarregaGrade(*gridPrincipal, ArquivoLayout);
+  } else {
+    gridPrincipal->resizeColumnsToContents();
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+      gridPrincipal->setColumnWidth(c, std::min(gridPrincipal->columnWidth(c), 320));
+  }
   const bool temConfiguracao = dm.CarregaConfiguracao();
   btnEmitir->setEnabled(temConfiguracao);
   if (!temConfiguracao) throw std::runtime_error(kMsgSemConfiguracao);

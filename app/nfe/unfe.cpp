@@ -153,6 +153,20 @@ class TModeloGridNFe : public TDataSetModel {
         return IconeSituacao(Valor(index.row(), "NF_EMITIDA").AsString());
       if (role == Qt::DisplayRole) return {};
     }
+    if (role == Qt::DisplayRole) {
+      // money and dates as the operator reads them
+      const TDBValue v = Valor(index.row(), nome.c_str());
+      if (nome == "NF_VALOR_TOTAL_NF")
+        return v.IsNull() ? QVariant()
+                          : QString::fromStdString(udmnfe::FormataValor(v.AsDecimal()));
+      if (nome == "NF_DATA_LANCAMENTO")
+        return v.IsNull() ? QVariant()
+                          : QString::fromStdString(
+                                gerencianfe::TextoDataHora(v.AsDateTime()).substr(0, 10));
+      if (nome == "NF_DATA_HORA_EMISSAO")
+        return v.IsNull() ? QVariant()
+                          : QString::fromStdString(gerencianfe::TextoDataHora(v.AsDateTime()));
+    }
     if (role == Qt::ForegroundRole) {
       const std::string emitida = Valor(index.row(), "NF_EMITIDA").AsString();
       const std::string tipo = Valor(index.row(), "NF_TIPO_EMISSAO").AsString();
@@ -255,16 +269,6 @@ bool AbrePaginaGridNFe(TClientDataSet& cds, const std::string& idEmpresaAtiva,
     fd.Visible = true;
     fd.DisplayLabel = titulo;
   }
-  // money and dates as the operator reads them
-  cds.FieldByName("NF_VALOR_TOTAL_NF").OnGetText = [](const TField& f) {
-    return f.IsNull() ? std::string() : udmnfe::FormataValor(f.AsDecimal());
-  };
-  cds.FieldByName("NF_DATA_LANCAMENTO").OnGetText = [](const TField& f) {
-    return f.IsNull() ? std::string() : gerencianfe::TextoDataHora(f.AsDateTime()).substr(0, 10);
-  };
-  cds.FieldByName("NF_DATA_HORA_EMISSAO").OnGetText = [](const TField& f) {
-    return f.IsNull() ? std::string() : gerencianfe::TextoDataHora(f.AsDateTime());
-  };
   return !cds.IsEmpty();
 }
 

@@ -253,6 +253,9 @@ TEST_F(GerenciamentoTest, OnlyANotIssuedInvoiceWithPaymentsCanBeMarked) {
   QAbstractItemModel* m = t.gridPrincipal->model();
   EXPECT_EQ(m->data(m->index(0, colMarca), Qt::CheckStateRole).toInt(), Qt::Checked);
   EXPECT_EQ(m->data(m->index(1, colMarca), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  // money and dates as the operator reads them, on every row
+  EXPECT_EQ(m->data(m->index(0, 4)).toString().toStdString(), "100,00");
+  EXPECT_EQ(m->data(m->index(1, 6)).toString().toStdString(), "12/12/2026");
   // the emission screen receives the marked invoices loaded
   std::vector<int64_t> carregadas;
   TelasNFe.Emitir = [&](TfrmNFe&) {

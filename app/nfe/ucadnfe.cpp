@@ -25,8 +25,10 @@
 #include "app/core/acClassUsuario.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/ucadUnidade.h"
+#include "app/core/ucaddestinatario.h"
 #include "app/core/ucadobservacoes.h"
 #include "app/core/ucadoperacaofiscal.h"
+#include "app/core/ucadprodutos.h"
 #include "app/core/udm.h"
 #include "app/nfe/internal/CalculoDados.h"
 #include "app/nfe/internal/TelaNFe.h"
@@ -60,6 +62,17 @@ TPesquisasNFe PesquisasNFe = [] {
   p.Unidade = [] {
     std::string r;
     if (dm) ExecutaSobreFundo([&] { r = ChamaCadastro(frmCadUnidade, *dm, true); });
+    return r;
+  };
+  p.Destinatario = [] {
+    std::string r;
+    if (dm) ExecutaSobreFundo([&] { r = ChamaCadastro(frmCadDestinatario, *dm, true); });
+    return r;
+  };
+  p.Produto = [] {
+    std::string r;
+    static TfrmCadProdutos* aberto = nullptr;
+    if (dm) ExecutaSobreFundo([&] { r = ChamaCadastro(aberto, *dm, true); });
     return r;
   };
   return p;

@@ -44,6 +44,7 @@
 #include "app/core/utabelapreco.h"
 #include "app/core/utrocasenha.h"
 #include "app/nfe/ucadnfe.h"
+#include "app/nfe/ucancelandonfe.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/uemitirNfe.h"
 #include "app/nfe/uexportacao.h"
@@ -51,10 +52,13 @@
 #include "app/nfe/uinfodataemissaonfe.h"
 #include "app/nfe/uinfolote.h"
 #include "app/nfe/uinfopagamento.h"
+#include "app/nfe/uinutilizacao.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
+#include "app/nfe/unfe.h"
 #include "app/nfe/unfedadosadicao.h"
 #include "app/nfe/unfeocorrencias.h"
 #include "app/nfe/unfref.h"
+#include "app/nfe/uprocessamentoNFe.h"
 #include "app/nfe/uprodutosnfe.h"
 #include "app/nfe/uprodutosnfecomplemento.h"
 #include "app/nfe/uresumonfe.h"
@@ -182,6 +186,33 @@ class TAmbiente {
   Tdm dm_{"TessalyNFe"};
   std::unique_ptr<TdmNFe> dmNFe_;
   std::unique_ptr<TacUsuario> usuario;
+};
+
+// The cancellation screen over the management screen that opens it.
+struct TGerenciaAberta {
+  std::unique_ptr<TfrmNFe> tela;
+};
+class TCancelamentoSobreGerencia : private TGerenciaAberta, public TfrmCancelandoNFe {
+ public:
+  explicit TCancelamentoSobreGerencia(Tdm& dm)
+      : TGerenciaAberta{std::make_unique<TfrmNFe>(dm)}, TfrmCancelandoNFe(*tela) {}
+};
+
+// The processing window with one row (the data module outlives the window).
+struct TDadosProcessamento {
+  explicit TDadosProcessamento(Tdm& dm) : nfe_(dm) {
+    nfe_.cdsNFErro.Append();
+    nfe_.cdsNFErro.FieldByName("Numero").SetAsString("123456");
+    nfe_.cdsNFErro.FieldByName("Serie").SetAsString("1");
+    nfe_.cdsNFErro.FieldByName("Motivo").SetAsString(
+        "Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
+    nfe_.cdsNFErro.Post();
+  }
+  TdmNFe nfe_;
+};
+class TProcessamentoComLinha : private TDadosProcessamento, public TfrmProcessamentoNFe {
+ public:
+  explicit TProcessamentoComLinha(Tdm& dm) : TDadosProcessamento(dm) { Mostra(nfe_.cdsNFErro); }
 };
 
 struct TTela {
@@ -361,6 +392,12 @@ const std::vector<TTela>& Telas() {
          a.DmNFe().cdsNFREF.Append();
          return std::make_unique<TfrmNFRef>(a.Dm(), a.DmNFe());
        }},
+      {"TfrmNFe", [](TAmbiente& a) { return std::make_unique<TfrmNFe>(a.Dm()); }},
+      {"TfrmCancelandoNFe",
+       [](TAmbiente& a) { return std::make_unique<TCancelamentoSobreGerencia>(a.Dm()); }},
+      {"TfrmProcessamentoNFe",
+       [](TAmbiente& a) { return std::make_unique<TProcessamentoComLinha>(a.Dm()); }},
+      {"TfrmInutilizacao", [](TAmbiente& a) { return std::make_unique<TfrmInutilizacao>(a.Dm()); }},
       {"TfrmPrincipal",
        [](TAmbiente&) {
          auto f = std::make_unique<tessalynfe::TfrmPrincipal>();

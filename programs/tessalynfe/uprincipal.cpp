@@ -26,6 +26,7 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/RegistraCadastros.h"
+#include "programs/tessalynfe/RegistraNFe.h"
 #include "programs/tessalynfe/TBackupBase.h"
 #include "programs/tessalynfe/usobre.h"
 
@@ -209,6 +210,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   raiz->addWidget(pnBottom);
   setCentralWidget(centro);
   setWindowState(Qt::WindowMaximized);
+  RegistraTelasNFe(*this);  // after the shortcut panel, which follows the grid's entry
 
   // FormCreate: the "lbr" value
   validaIntermediadorSempre = false;

@@ -182,7 +182,8 @@ TEST_F(PrincipalTest, StartUpLogsInSelectsTheCompanyAndChangesIt) {
   // screens of later work stay disabled; hidden entries cannot be reached
   EXPECT_TRUE(f.acConfiguracao->isEnabled());
   EXPECT_TRUE(f.acMudaEmpresa->isEnabled());
-  EXPECT_FALSE(f.acGerenciarNFe->isEnabled());
+  EXPECT_TRUE(f.acGerenciarNFe->isEnabled());  // the management grid is registered
+  EXPECT_FALSE(f.acCartaCorrecao->isEnabled());
   EXPECT_FALSE(f.acCadServicos->isEnabled());
   EXPECT_FALSE(f.acCadSTBICMS->isVisible());
   EXPECT_FALSE(f.MenuIntegracao->menuAction()->isVisible());

@@ -1,0 +1,24 @@
+#pragma once
+// Test helper: invoice `id` of the test database built as the component sends it, signed with the
+// loopback PKI's certificate, and the text of it authorised (nfeProc with a protocol of status
+// 100), as the emission stores it.
+
+#include <string>
+
+#include "app/nfe/testsupport/NFeBanco.h"
+#include "nfe/component/testsupport/SefazTeste.h"
+
+struct TNotaTeste {
+  std::string Chave;
+  std::string Assinado;    // the signed NFe element with its declaration
+  std::string Autorizado;  // the nfeProc
+  std::string Protocolo;
+};
+
+// A protNFe of the loopback SEFAZ for the key.
+std::string ProtNFeTeste(const std::string& chave, int cStat, const std::string& xMotivo,
+                         const std::string& nProt, const std::string& digVal);
+// Builds and signs invoice `id`; nothing is stored.
+TNotaTeste MontaNotaTeste(TNFeBanco& banco, teste_sefaz::TSefazTeste& sefaz, int64_t id);
+// Builds, signs and stores invoice `id` as authorised ("1", key, protocol, nfeProc).
+TNotaTeste AutorizaNotaNoBanco(TNFeBanco& banco, teste_sefaz::TSefazTeste& sefaz, int64_t id);

@@ -1,0 +1,237 @@
+#include "app/nfe/ucancelandonfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/nfe/testsupport/NFeBanco.h"
+#include "app/nfe/testsupport/NotaAutorizada.h"
+#include "app/nfe/testsupport/ZuzaSefaz.h"
+#include "app/nfe/unfe.h"
+#include "app/nfe/uprocessamentoNFe.h"
+#include "nfe/component/testsupport/MensagensSefazTeste.h"
+#include "nfe/component/testsupport/SefazFixture.h"
+#include "platform/ui/TMensagem.h"
+
+namespace fs = std::filesystem;
+using teste_sefaz::TRespostaSefaz;
+
+namespace {
+
+const std::string kNs = "http://www.portalfiscal.inf.br/nfe";
+
+std::string RetEnvEvento(const std::string& chave, int cStat, const std::string& xMotivo,
+                         const std::string& nProt) {
+  return "<retEnvEvento xmlns=\"" + kNs +
+         "\" versao=\"1.00\"><idLote>1</idLote><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>"
+         "<cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>"
+         "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>"
+         "<cOrgao>35</cOrgao><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><chNFe>" + chave +
+         "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1"
+         "</nSeqEvento><dhRegEvento>2026-12-15T10:21:00-03:00</dhRegEvento>" +
+         (nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>") +
+         "</infEvento></retEvento></retEnvEvento>";
+}
+
+std::string RetConsSit(int cStat, const std::string& xMotivo, const std::string& chave,
+                       const std::string& prot) {
+  return "<retConsSitNFe xmlns=\"" + kNs +
+         "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+         "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-15T11:00:00-03:00</dhRecbto><chNFe>" + chave +
+         "</chNFe>" + prot + "</retConsSitNFe>";
+}
+
+std::string Ler(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class CancelamentoTest : public teste_sefaz::TSefazFixture {
+ protected:
+  void SetUp() override {
+    TSefazFixture::SetUp();
+    banco.Alterar("EMPRESA", "EMP_ID", 1, {{"EMP_CNPJ", Txt("11222333000181")}});
+    cnpjEmpresa = "11.222.333/0001-81";
+    TSQLQuery::Exec(banco.dm->FDConexao,
+                    "update configuracao_sistema set config_ambiente = 'H', "
+                    "config_fk_uf_web_service = (select uf_id from uf where uf_sigla = 'SP') "
+                    "where config_fk_empresa = 1",
+                    {});
+    teste_sefaz::GravarCertificadoNoBanco(*banco.dm, 1);
+    nota = AutorizaNotaNoBanco(banco, Sefaz(), 1);
+    gerencia = std::make_unique<TfrmNFe>(*banco.dm);
+    gerencia->AposConfigurandoZuza = [](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(Sefaz(), z); };
+    gerencia->CarregandoNFe("1");
+  }
+  void TearDown() override {
+    gerencia.reset();
+    TSefazFixture::TearDown();
+  }
+  std::string Coluna(const std::string& coluna) {
+    std::vector<TFieldDef> defs;
+    std::vector<TRow> rows;
+    TSQLQuery::Fetch(banco.dm->FDConexao, "select " + coluna + " from nf where nf_id = 1", {}, defs,
+                     rows);
+    return rows.empty() ? "" : rows[0][0].AsString();
+  }
+  // Sends with the justification; the processing window, when it opens, is read and closed.
+  void Envia(const std::string& justificativa) {
+    TfrmCancelandoNFe tela(*gerencia);
+    tela.memJustificativa->setPlainText(QString::fromStdString(justificativa));
+    QObject guarda;  // no timer outlives the send
+    QTimer::singleShot(0, &guarda, [this, g = &guarda] { LeProcessamento(g); });
+    try {
+      tela.btnEmitirClick();
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+  }
+  void LeProcessamento(QObject* guarda) {
+    if (auto* p = dynamic_cast<TfrmProcessamentoNFe*>(QApplication::activeModalWidget())) {
+      QAbstractItemModel* m = p->grid->model();
+      for (int r = 0; r < m->rowCount(); ++r) {
+        std::string linha;
+        for (int c = 0; c < m->columnCount(); ++c)
+          linha += m->data(m->index(r, c)).toString().toStdString() + "|";
+        processamento.push_back(linha);
+      }
+      titulos = m->headerData(2, Qt::Horizontal).toString().toStdString();
+      p->accept();
+    } else {
+      QTimer::singleShot(10, guarda, [this, guarda] { LeProcessamento(guarda); });
+    }
+  }
+
+  TNFeBanco banco;
+  TMensagensGravadas msgs;
+  TNotaTeste nota;
+  std::unique_ptr<TfrmNFe> gerencia;
+  std::string erro;
+  std::vector<std::string> processamento;
+  std::string titulos;
+};
+
+TEST_F(CancelamentoTest, AShortOrMissingJustificationSendsNothing) {
+  struct TCaso {
+    const char* nome;
+    const char* texto;
+    const char* erro;
+  } casos[] = {
+      {"vazia", "   ", "Informe a justificativa do cancelamento da NF-e."},
+      {"catorze_com_brancos", "  abcdefghijklmn  ",
+       "Defina uma justificativa com no mínimo 15 caracter."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    erro.clear();
+    Envia(c.texto);
+    EXPECT_EQ(erro, c.erro);
+  }
+  EXPECT_TRUE(Sefaz().Requisicoes("envEvento").empty());
+  EXPECT_EQ(Coluna("nf_emitida"), "1");
+}
+
+TEST_F(CancelamentoTest, AcceptedCancellationIsStoredCopiedAndMailed) {
+  for (const char* p : {"copia1", "copia2"}) {
+    fs::create_directories(banco.pasta.Folder() / p);
+    static int id = 1;
+    banco.Inserir("CONFIGURACAO_COPIA_XML",
+                  {{"CCXML_ID", Int(id++)},
+                   {"CCXML_FK_CONFIG", Int(1)},
+                   {"CCXML_LOCAL", Txt((banco.pasta.Folder() / p).string())}});
+  }
+  TSQLQuery::Exec(banco.dm->FDConexao,
+                  "update configuracao_sistema set config_envio_automatico_xml_c = 'S'", {});
+  const fs::path prog = banco.pasta.Folder() / "Lumeport";
+  const fs::path out = banco.pasta.Folder() / "args.txt";
+  {
+    std::ofstream f(prog);
+    f << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"" << out.string() << ".tmp\"\n"
+      << "mv \"" << out.string() << ".tmp\" \"" << out.string() << "\"\n";
+  }
+  fs::permissions(prog, fs::perms::owner_all);
+  Sefaz().Responder(
+      "envEvento",
+      {TRespostaSefaz::ComCorpo(RetEnvEvento(
+          nota.Chave, 135, "Evento registrado e vinculado a NF-e", "135260000000457"))});
+  // exactly 15 characters after trimming, sent with its blanks
+  Envia(" abcdefghijklmno ");
+  EXPECT_EQ(erro, "");
+  EXPECT_EQ(Coluna("nf_emitida"), "2");
+  EXPECT_EQ(Coluna("nf_protocolo_cancelamento"), "135260000000457");
+  EXPECT_EQ(Coluna("nf_justificativa_cancelamento"), " abcdefghijklmno ");
+  const std::string xml = Coluna("nf_xml_cancelamento");
+  EXPECT_EQ(mensagens::ErrosXsd(xml, "procEventoCancNFe_v1.00.xsd"), "");
+  auto r = Sefaz().Requisicoes("envEvento");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_NE(r[0].Corpo.find("abcdefghijklmno</xJust>"), std::string::npos) << r[0].Corpo;
+  EXPECT_NE(r[0].Corpo.find("<nProt>" + nota.Protocolo + "</nProt>"), std::string::npos);
+  for (const char* p : {"copia1", "copia2"}) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(Ler(banco.pasta.Folder() / p / (nota.Chave + "-CancelamentoNF-e.xml")), xml);
+  }
+  EXPECT_EQ(processamento,
+            (std::vector<std::string>{
+                "1|1|Cancelamento enviado com sucesso. Envento vinculado a NF-e.|"}));
+  EXPECT_EQ(titulos, "Mensagem");
+  for (int i = 0; i < 100 && !fs::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(Ler(out), "[1]\n[2]\n[-]\n[FALSE]\n");
+}
+
+TEST_F(CancelamentoTest, ADuplicateEventKeepsTheInvoiceAuthorised) {
+  Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEvento(
+                                     nota.Chave, 573, "Rejeicao: Duplicidade de evento", ""))});
+  Envia("Nota emitida com valores errados");
+  EXPECT_EQ(erro, "");
+  EXPECT_EQ(Coluna("nf_emitida"), "1");
+  EXPECT_EQ(Coluna("nf_protocolo_cancelamento"), "");
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Rejeicao: Duplicidade de evento");
+  EXPECT_TRUE(processamento.empty());
+}
+
+TEST_F(CancelamentoTest, AFailedSendIsSettledByAConsultation) {
+  struct TCaso {
+    const char* nome;
+    std::vector<TRespostaSefaz> consulta;
+    const char* situacao;
+    const char* fim;
+  } casos[] = {
+      {"consulta_autorizada",
+       {TRespostaSefaz::ComCorpo(RetConsSit(
+           100, "Autorizado o uso da NF-e", nota.Chave,
+           ProtNFeTeste(nota.Chave, 100, "Autorizado o uso da NF-e", nota.Protocolo, "")))},
+       "1",
+       "A consulta mostrou a NF-e autorizada, sem cancelamento."},
+      {"consulta_falha",
+       {TRespostaSefaz::Queda()},
+       "4",
+       "A NF-e ficou em processamento: consulte-a no gerenciamento."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("1")}});
+    gerencia->CarregandoNFe("1");
+    Sefaz().Limpar();
+    Sefaz().Responder("envEvento", {TRespostaSefaz::Queda()});
+    Sefaz().Responder("consSitNFe", c.consulta);
+    erro.clear();
+    Envia("Nota emitida com valores errados");
+    EXPECT_EQ(erro.rfind("Erro ao cancelar NF-e: ", 0), 0u) << erro;
+    EXPECT_EQ(erro.substr(erro.size() - std::string(c.fim).size()), c.fim) << erro;
+    EXPECT_EQ(Coluna("nf_emitida"), c.situacao);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include "app/nfe/uinutilizacao.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/nfe/testsupport/NFeBanco.h"
+#include "app/nfe/testsupport/ZuzaSefaz.h"
+#include "nfe/component/testsupport/MensagensSefazTeste.h"
+#include "nfe/component/testsupport/SefazFixture.h"
+#include "platform/ui/TMensagem.h"
+
+namespace fs = std::filesystem;
+using teste_sefaz::TRespostaSefaz;
+
+namespace {
+
+std::string RetInut(int cStat, const std::string& xMotivo) {
+  return "<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut>"
+         "<tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+         "</xMotivo><cUF>35</cUF><ano>25</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1"
+         "</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2026-12-15T10:30:00-03:00"
+         "</dhRecbto><nProt>135260000000999</nProt></infInut></retInutNFe>";
+}
+
+class InutilizacaoTest : public teste_sefaz::TSefazFixture {
+ protected:
+  void SetUp() override {
+    TSefazFixture::SetUp();
+    banco.Alterar("EMPRESA", "EMP_ID", 1, {{"EMP_CNPJ", Txt("11222333000181")}});
+    cnpjEmpresa = "11.222.333/0001-81";
+    tituloEmpresa = MontaTituloEmpresa("EMPRESA TESTE LTDA", "TESTE");
+    TSQLQuery::Exec(banco.dm->FDConexao,
+                    "update configuracao_sistema set config_ambiente = 'H', "
+                    "config_fk_uf_web_service = (select uf_id from uf where uf_sigla = 'SP') "
+                    "where config_fk_empresa = 1",
+                    {});
+    teste_sefaz::GravarCertificadoNoBanco(*banco.dm, 1);
+    TSQLQuery::Exec(banco.dm->FDConexao, "alter sequence GEN_NF_INUTILIZACAO restart with 10", {});
+    tela = std::make_unique<TfrmInutilizacao>(*banco.dm);
+    tela->AposConfigurandoZuza = [](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(Sefaz(), z); };
+    tela->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    tela.reset();
+    TSefazFixture::TearDown();
+  }
+  void Preenche(const char* ini, const char* fim, const char* serie, const char* just) {
+    tela->btnNovoClick();
+    tela->edtNumeracaoInicial->setText(ini);
+    tela->edtNumeracaoFinal->setText(fim);
+    tela->edtSerie->setText(serie);
+    tela->memJustificativa->setPlainText(just);
+  }
+  std::string Grava() {
+    try {
+      tela->btnGravarClick();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+  std::vector<std::vector<std::string>> Linhas() {
+    std::vector<TFieldDef> defs;
+    std::vector<TRow> rows;
+    TSQLQuery::Fetch(banco.dm->FDConexao,
+                     "select nfinut_numero_inicial, nfinut_numero_final, nfinut_serie, "
+                     "nfinut_fk_empresa, nfinut_protocolo_recebimento, nfinut_data_hora_recibo "
+                     "from nf_inutilizacao order by nfinut_id",
+                     {}, defs, rows);
+    std::vector<std::vector<std::string>> r;
+    for (const auto& row : rows) {
+      std::vector<std::string> l;
+      for (const auto& v : row) l.push_back(v.AsString());
+      r.push_back(l);
+    }
+    return r;
+  }
+
+  TNFeBanco banco;
+  TMensagensGravadas msgs;
+  std::unique_ptr<TfrmInutilizacao> tela;
+};
+
+TEST_F(InutilizacaoTest, TypedValuesAreCheckedBeforeAnythingIsSent) {
+  struct TCaso {
+    const char* nome;
+    const char *ini, *fim, *serie, *just;
+    const char* erro;
+    const char* foco;
+  } casos[] = {
+      {"sem_inicial", "", "5", "1", "Numeracao pulada no sistema",
+       "Erro. Informe a numerção inicial.", "edtNumeracaoInicial"},
+      {"sem_final", "1", " ", "1", "Numeracao pulada no sistema", "Erro. Informe a numerção final.",
+       "edtNumeracaoFinal"},
+      {"sem_justificativa", "1", "5", "1", "  ", "Erro. Informe a justificativa.",
+       "memJustificativa"},
+      {"sem_serie", "1", "5", "", "Numeracao pulada no sistema", "Erro. Informe a série.",
+       "edtSerie"},
+      {"inicial_maior", "10", "5", "1", "Numeracao pulada no sistema",
+       "Erro. A numeração final deve ser maior que a numeração inicial.", "edtNumeracaoInicial"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Preenche(c.ini, c.fim, c.serie, c.just);
+    EXPECT_EQ(Grava(), c.erro);
+    ASSERT_TRUE(tela->focusWidget());
+    EXPECT_EQ(tela->focusWidget()->objectName().toStdString(), c.foco);
+  }
+  // the component refuses a justification the screen let through, and nothing is stored
+  Preenche("1", "5", "1", "curta 0123");
+  EXPECT_EQ(Grava(),
+            "Erro ao inutilizar. A Justificativa para Inutilização de numeração da Nota Fiscal "
+            "Eletronica deve ter no minimo 15 caracteres");
+  EXPECT_TRUE(Sefaz().Requisicoes("inutNFe").empty());
+  EXPECT_TRUE(Linhas().empty());
+  EXPECT_EQ(tela->edtNumeracaoInicial->text().toStdString(), "1") << "the typed values stay";
+}
+
+TEST_F(InutilizacaoTest, AnAcceptedVoidingOfAnEarlierYearStoresItsRowAndFiles) {
+  fs::create_directories(banco.pasta.Folder() / "copia");
+  banco.Inserir("CONFIGURACAO_COPIA_XML",
+                {{"CCXML_ID", Int(1)},
+                 {"CCXML_FK_CONFIG", Int(1)},
+                 {"CCXML_LOCAL", Txt((banco.pasta.Folder() / "copia").string())}});
+  Sefaz().Responder("inutNFe",
+                    {TRespostaSefaz::ComCorpo(RetInut(102, "Inutilizacao de numero homologado"))});
+  Preenche("10", "12", "1", "Numeracao pulada no sistema");
+  tela->edtAno->setValue(2025);
+  EXPECT_EQ(Grava(), "");
+  auto r = Sefaz().Requisicoes("inutNFe");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_NE(r[0].Corpo.find("<ano>25</ano>"), std::string::npos);
+  EXPECT_NE(r[0].Corpo.find("<nNFIni>10</nNFIni><nNFFin>12</nNFFin>"), std::string::npos);
+  EXPECT_EQ(Linhas(), (std::vector<std::vector<std::string>>{
+                          {"10", "12", "1", "1", "135260000000999", "15/12/2026 10:30:00"}}));
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Inutilizacao de numero homologado");
+  EXPECT_EQ(msgs.Exibidas[0].Titulo, "Atenção");
+  // the voiding file: stored, copied under the request's id, and saved by the component
+  std::vector<TFieldDef> defs;
+  std::vector<TRow> rows;
+  TSQLQuery::Fetch(banco.dm->FDConexao, "select nfinut_xml from nf_inutilizacao", {}, defs, rows);
+  const std::string xml = rows.at(0).at(0).AsString();
+  EXPECT_EQ(mensagens::ErrosXsd(xml, "procInutNFe_v4.00.xsd"), "");
+  const std::string id = "ID35251122233300018155001000000010000000012";
+  std::ifstream in(banco.pasta.Folder() / "copia" / (id + "-InutilizacaoNF-e.xml"));
+  std::string copia((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(copia, xml);
+  bool salvo = false;
+  for (const auto& e : fs::recursive_directory_iterator(banco.pasta.Folder() / "NFe"))
+    salvo |= e.path().filename().string().find("-procInutNFe.xml") != std::string::npos;
+  EXPECT_TRUE(salvo);
+  // the list shows the row and the screen is back on it
+  EXPECT_EQ(tela->pgcInutilizacao->currentIndex(), 0);
+  EXPECT_EQ(tela->gridInutilizacao->model()->rowCount(), 1);
+}
+
+TEST_F(InutilizacaoTest, ARejectedVoidingStoresNothing) {
+  Sefaz().Responder(
+      "inutNFe",
+      {TRespostaSefaz::ComCorpo(RetInut(256, "Rejeicao: Faixa de numeracao ja inutilizada"))});
+  Preenche("10", "10", "1", "Numeracao pulada no sistema");
+  EXPECT_EQ(Grava(), "");
+  EXPECT_TRUE(Linhas().empty());
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Rejeicao: Faixa de numeracao ja inutilizada");
+}
+
+}  // namespace

@@ -1,0 +1,610 @@
+#include "app/nfe/unfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/nfe/testsupport/NFeBanco.h"
+#include "app/nfe/testsupport/NotaAutorizada.h"
+#include "app/nfe/testsupport/ZuzaSefaz.h"
+#include "nfe/component/testsupport/MensagensSefazTeste.h"
+#include "nfe/component/testsupport/SefazFixture.h"
+#include "platform/report/ReportPrint.h"
+#include "platform/ui/TMensagem.h"
+
+namespace fs = std::filesystem;
+using teste_sefaz::TRespostaSefaz;
+
+namespace {
+
+const std::string kNs = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+
+std::string RetConsSit(int cStat, const std::string& xMotivo, const std::string& chave,
+                       const std::string& prot = "", const std::string& eventos = "") {
+  return "<retConsSitNFe " + kNs +
+         " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+         "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-15T11:00:00-03:00</dhRecbto><chNFe>" + chave +
+         "</chNFe>" + prot + eventos + "</retConsSitNFe>";
+}
+
+// The standard output of a command (its complaints are not part of the answer).
+std::string Executar(const std::string& comando) {
+  std::string saida;
+  if (FILE* p = popen((comando + " 2>/dev/null").c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
+    pclose(p);
+  }
+  return saida;
+}
+
+class GerenciamentoTest : public teste_sefaz::TSefazFixture {
+ protected:
+  void SetUp() override {
+    TSefazFixture::SetUp();
+    // the company of the loopback PKI's certificate
+    banco.Alterar("EMPRESA", "EMP_ID", 1, {{"EMP_CNPJ", Txt("11222333000181")}});
+    cnpjEmpresa = "11.222.333/0001-81";
+    tituloEmpresa = MontaTituloEmpresa("EMPRESA TESTE LTDA", "TESTE");
+    TSQLQuery::Exec(banco.dm->FDConexao,
+                    "update configuracao_sistema set config_ambiente = 'H', "
+                    "config_fk_uf_web_service = (select uf_id from uf where uf_sigla = 'SP') "
+                    "where config_fk_empresa = 1",
+                    {});
+    teste_sefaz::GravarCertificadoNoBanco(*banco.dm, 1);
+    // the keys the test rows took by hand are behind the generators
+    for (const char* g : {"GEN_NF", "GEN_NF_PRODUTO", "GEN_NF_PAGAMENTO", "GEN_NF_REF"})
+      TSQLQuery::Exec(banco.dm->FDConexao,
+                      std::string("alter sequence ") + g + " restart with 1000", {});
+    fs::copy(fs::path(TESSALY_SOURCE_DIR) / "Report", banco.pasta.Folder() / "Report",
+             fs::copy_options::recursive);
+    spool = std::make_shared<TReportSpoolPrintSink>((banco.pasta.Folder() / "spool").string());
+    fs::create_directories(spool->Folder);
+  }
+  void TearDown() override {
+    tela.reset();
+    TelasNFe = TTelasNFe();
+    TSefazFixture::TearDown();
+  }
+  TfrmNFe& Tela() {
+    if (!tela) {
+      tela = std::make_unique<TfrmNFe>(*banco.dm);
+      tela->AposConfigurandoZuza = [](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(Sefaz(), z); };
+      tela->Danfe.SetPrintSink(spool);
+      tela->show();
+      QApplication::processEvents();
+    }
+    return *tela;
+  }
+  // The ids the grid shows, in order.
+  std::vector<int64_t> Ids() {
+    std::vector<int64_t> r;
+    TClientDataSet& g = dmNFe->cdsGridNFe;
+    for (g.First(); !g.Eof(); g.Next()) r.push_back(g.FieldByName("NF_ID").AsInteger());
+    return r;
+  }
+  void NovaNota(int64_t id, const std::string& emitida, const TDBValue& lancamento,
+                const std::string& razao, int64_t empresa = 1) {
+    banco.Inserir("NF", {{"NF_ID", Int(id)},
+                         {"NF_FK_EMPRESA", Int(empresa)},
+                         {"NF_EMITIDA", Txt(emitida)},
+                         {"NF_NUMERO", Txt(std::to_string(id))},
+                         {"NF_DEST_ID", Int(1)},
+                         {"NF_DATA_LANCAMENTO", lancamento},
+                         {"NF_DEST_RAZAO_SOCIAL", Txt(razao)},
+                         {"NF_NATUREZA_OPERACAO", Txt("VENDA")}});
+  }
+  std::string Situacao(int64_t id) {
+    std::vector<TFieldDef> defs;
+    std::vector<TRow> rows;
+    TSQLQuery::Fetch(banco.dm->FDConexao, "select nf_emitida from nf where nf_id = ?",
+                     {TDBValue::Integer(id)}, defs, rows);
+    return rows.empty() ? "" : rows[0][0].AsString();
+  }
+  TDBValue Coluna(const std::string& coluna, int64_t id) {
+    std::vector<TFieldDef> defs;
+    std::vector<TRow> rows;
+    TSQLQuery::Fetch(banco.dm->FDConexao, "select " + coluna + " from nf where nf_id = ?",
+                     {TDBValue::Integer(id)}, defs, rows);
+    return rows.empty() ? TDBValue() : rows[0][0];
+  }
+  void Periodo(const QDate& de, const QDate& ate) {
+    Tela().edtDe->setDate(de);
+    Tela().edtAte->setDate(ate);
+  }
+  std::vector<std::string> Textos() {
+    std::vector<std::string> r;
+    for (const auto& m : msgs.Exibidas) r.push_back(m.Texto);
+    return r;
+  }
+
+  TNFeBanco banco;
+  TMensagensGravadas msgs;
+  std::unique_ptr<TfrmNFe> tela;
+  std::shared_ptr<TReportSpoolPrintSink> spool;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Filters, pages and marks
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(GerenciamentoTest, FiltersNarrowTheGridWithBoundValues) {
+  const TDBValue d10 = Data(2026, 12, 10), d12 = Data(2026, 12, 12), d20 = Data(2026, 12, 20);
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_DATA_LANCAMENTO", d10}, {"NF_DEST_RAZAO_SOCIAL", Txt("ALFA LTDA")}});
+  NovaNota(2, "1", d12, "D'AVILA COMERCIO");
+  NovaNota(3, "2", d12, "BETA ALFA SA");
+  NovaNota(4, "0", d20, "ALFAMA");
+  NovaNota(5, "0", d12, "ALFA OUTRA EMPRESA", 2);  // another company: never shown
+  struct TCaso {
+    const char* nome;
+    int situacao, pesquisa;
+    bool contem;
+    const char* texto;
+    QDate de, ate;
+    std::vector<int64_t> ids;
+  } casos[] = {
+      {"todas_no_periodo", 0, 0, false, "", QDate(2026, 12, 10), QDate(2026, 12, 12), {1, 2, 3}},
+      {"emitidas", 2, 0, false, "", QDate(2026, 12, 1), QDate(2026, 12, 31), {2}},
+      {"canceladas", 3, 0, false, "", QDate(2026, 12, 1), QDate(2026, 12, 31), {3}},
+      {"nao_emitidas", 1, 0, false, "", QDate(2026, 12, 1), QDate(2026, 12, 31), {1, 4}},
+      {"id_ignora_periodo", 0, 1, false, "4", QDate(2026, 1, 1), QDate(2026, 1, 2), {4}},
+      {"id_de_outra_empresa", 0, 1, false, "5", QDate(2026, 1, 1), QDate(2026, 12, 31), {}},
+      {"id_nao_numerico", 0, 1, false, "4 or 1=1", QDate(2026, 1, 1), QDate(2026, 12, 31), {}},
+      {"razao_comeca_mantem_periodo",
+       0,
+       4,
+       false,
+       "alfa",
+       QDate(2026, 12, 10),
+       QDate(2026, 12, 12),
+       {1}},
+      {"razao_contem", 0, 4, true, "ALFA", QDate(2026, 12, 1), QDate(2026, 12, 31), {1, 3, 4}},
+      {"aspa_e_um_literal", 0, 4, false, "D'AVILA", QDate(2026, 12, 1), QDate(2026, 12, 31), {2}},
+      {"aspa_nao_abre_sql",
+       0,
+       4,
+       false,
+       "x' or '1'='1",
+       QDate(2026, 12, 1),
+       QDate(2026, 12, 31),
+       {}},
+  };
+  TfrmNFe& t = Tela();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    t.cbSituacao->setCurrentIndex(c.situacao);
+    t.cbPesquisa->setCurrentIndex(c.pesquisa);
+    t.edtPesquisa->setText(c.texto);
+    (c.contem ? t.rbContem : t.rbComecaCom)->setChecked(true);
+    Periodo(c.de, c.ate);
+    t.FiltraDados();
+    EXPECT_EQ(Ids(), c.ids);
+  }
+}
+
+TEST_F(GerenciamentoTest, TheGridReadsOnePageAtATime) {
+  TSQLQuery::Exec(banco.dm->FDConexao,
+                  "execute block as declare i integer = 2; begin while (i <= 450) do begin "
+                  "insert into nf (nf_id, nf_fk_empresa, nf_emitida, nf_dest_id, "
+                  "nf_data_lancamento) values (:i, 1, '0', 1, date '2026-12-12'); i = i + 1; "
+                  "end end",
+                  {});
+  banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  std::vector<int64_t> ids = Ids();
+  ASSERT_EQ(ids.size(), 200u);
+  EXPECT_EQ(ids.front(), 1);
+  EXPECT_EQ(ids.back(), 200);
+  EXPECT_TRUE(t.btnProximaPagina->isEnabled());
+  EXPECT_FALSE(t.btnPaginaAnterior->isEnabled());
+  t.ProximaPagina();
+  t.ProximaPagina();
+  ids = Ids();
+  ASSERT_EQ(ids.size(), 50u);
+  EXPECT_EQ(ids.front(), 401);
+  EXPECT_FALSE(t.btnProximaPagina->isEnabled());
+  EXPECT_EQ(t.lblPagina->text().toStdString(), "Página 3");
+  // a click on a column title orders the whole set, not only the page
+  t.OrdenaPor("NF_ID");
+  EXPECT_EQ(Ids().front(), 450);
+  EXPECT_EQ(t.Filtro.Pagina, 0);
+}
+
+TEST_F(GerenciamentoTest, OnlyANotIssuedInvoiceWithPaymentsCanBeMarked) {
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_EMITIDA", Txt("0")}, {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  NovaNota(2, "0", Data(2026, 12, 12), "SEM PAGAMENTO");
+  NovaNota(3, "1", Data(2026, 12, 12), "AUTORIZADA");
+  banco.Inserir("NF_PAGAMENTO", {{"NFPAG_ID", Int(3)},
+                                 {"NFPAG_FK_NF", Int(3)},
+                                 {"NFPAG_FORMA_PAGTO", Txt("01")},
+                                 {"NFPAG_VALOR_PAGAMENTO", Num("1")}});
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  const int colMarca = 1;
+  EXPECT_THROW(t.btnEmitirClick(), std::runtime_error);
+  for (int linha = 0; linha < 3; ++linha) t.gridPrincipalCellClick(linha, colMarca);
+  EXPECT_EQ(t.Marcadas(), (std::set<int64_t>{1}));
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto,
+            "Não é possível selecionar a NF-e!\r\rNão foram gerados infomações de pagamentos.\r\r"
+            "Para gerar essa informação, \raltere a nota e clique no botão resumo.\r\r"
+            "No quadro pagamento\rinforme o tipo de pagamento para NF-e.");
+  // the mark shows as a ticked box
+  QAbstractItemModel* m = t.gridPrincipal->model();
+  EXPECT_EQ(m->data(m->index(0, colMarca), Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(m->data(m->index(1, colMarca), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  // money and dates as the operator reads them, on every row
+  EXPECT_EQ(m->data(m->index(0, 4)).toString().toStdString(), "100,00");
+  EXPECT_EQ(m->data(m->index(1, 6)).toString().toStdString(), "12/12/2026");
+  // the emission screen receives the marked invoices loaded
+  std::vector<int64_t> carregadas;
+  TelasNFe.Emitir = [&](TfrmNFe&) {
+    for (dmNFe->cdsNF.First(); !dmNFe->cdsNF.Eof(); dmNFe->cdsNF.Next())
+      carregadas.push_back(dmNFe->cdsNF.FieldByName("NF_ID").AsInteger());
+  };
+  t.btnEmitirClick();
+  EXPECT_EQ(carregadas, (std::vector<int64_t>{1}));
+  EXPECT_TRUE(t.Marcadas().empty());
+  try {
+    t.btnEmitirClick();
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "Antes de emitir a NF-e, faça um filtro de notas não emitidas e marque ao menos "
+                 "uma nota fiscal!");
+  }
+}
+
+TEST_F(GerenciamentoTest, DeleteRefusesInvoicesSefazKnows) {
+  for (const char* s : {"1", "2", "4", "5"}) {
+    SCOPED_TRACE(s);
+    banco.Alterar("NF", "NF_ID", 1,
+                  {{"NF_EMITIDA", Txt(s)}, {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+    TfrmNFe& t = Tela();
+    Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+    t.FiltraDados();
+    msgs.Respostas = {TMsgResposta::mrSim};
+    try {
+      t.btnExcluirClick();
+      FAIL();
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(),
+                   "Não é possível excluir uma NF-e autorizada, cancelada, denegada ou em "
+                   "processamento.");
+    }
+    EXPECT_EQ(Situacao(1), s);
+  }
+  banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("0")}});
+  TfrmNFe& t = Tela();
+  t.FiltraDados();
+  msgs.Exibidas.clear();
+  msgs.Respostas = {TMsgResposta::mrSim};
+  t.btnExcluirClick();
+  EXPECT_EQ(Situacao(1), "");
+  EXPECT_EQ(Textos(), (std::vector<std::string>{"Deseja realmente excluir a NF-e selecionada?",
+                                                "Registro excluído com sucesso!"}));
+  EXPECT_TRUE(Ids().empty());
+}
+
+TEST_F(GerenciamentoTest, CloneCopiesItemsPaymentsAndTheFirstReference) {
+  TNotaTeste nota = AutorizaNotaNoBanco(banco, Sefaz(), 1);
+  banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  banco.Inserir("NF_PRODUTO", {{"NFPROD_ID", Int(2)},
+                               {"NFPROD_FK_PRODUTO", Int(1)},
+                               {"NFPROD_FK_NF", Int(1)},
+                               {"NFPROD_QUANTIDADE", Num("3")},
+                               {"NFPROD_VALOR_TOTAL", Num("30")}});
+  banco.Inserir("NF_PAGAMENTO", {{"NFPAG_ID", Int(2)},
+                                 {"NFPAG_FK_NF", Int(1)},
+                                 {"NFPAG_FORMA_PAGTO", Txt("17")},
+                                 {"NFPAG_VALOR_PAGAMENTO", Num("30")}});
+  for (int i = 1; i <= 3; ++i)
+    banco.Inserir("NF_REFERENCIADA",
+                  {{"NFREF_ID", Int(i)},
+                   {"NFREF_FK_NF", Int(1)},
+                   {"NFREF_CHAVE_NFE", Txt(i == 1 ? mensagens::kChave55 : mensagens::kChave55b)}});
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  t.ClonarNotaFiscal1Click();
+  std::vector<TFieldDef> defs;
+  std::vector<TRow> rows;
+  TSQLQuery::Fetch(banco.dm->FDConexao, "select max(nf_id) from nf", {}, defs, rows);
+  const int64_t novo = rows[0][0].AsInteger();
+  ASSERT_NE(novo, 1);
+  EXPECT_EQ(Situacao(novo), "0");
+  for (const char* c : {"NF_NUMERO", "NF_SERIE", "NF_CHAVE_NFE", "NF_PROTOCOLO_AUTORIZACAO",
+                        "NF_XML_AUTORIZADO", "NF_DATA_EMISSAO"}) {
+    SCOPED_TRACE(c);
+    EXPECT_TRUE(Coluna(c, novo).IsNull());
+  }
+  EXPECT_EQ(Coluna("NF_VALIDADA", novo).AsString(), "N");
+  EXPECT_EQ(Coluna("NF_DEST_RAZAO_SOCIAL", novo).AsString(),
+            Coluna("NF_DEST_RAZAO_SOCIAL", 1).AsString());
+  EXPECT_EQ(Coluna("NF_DATA_LANCAMENTO", novo).AsDateTime(), TDateTime::Today());
+  auto linhas = [&](const std::string& sql) {
+    std::vector<TFieldDef> d;
+    std::vector<TRow> r;
+    TSQLQuery::Fetch(banco.dm->FDConexao, sql, {TDBValue::Integer(novo)}, d, r);
+    std::vector<std::string> s;
+    for (const auto& row : r) {
+      std::string l;
+      for (const auto& v : row) l += v.AsString() + "|";
+      s.push_back(l);
+    }
+    return s;
+  };
+  EXPECT_EQ(linhas("select nfprod_fk_produto, nfprod_quantidade from nf_produto where "
+                   "nfprod_fk_nf = ? order by nfprod_quantidade"),
+            (std::vector<std::string>{"1|1|", "1|3|"}));
+  EXPECT_EQ(linhas("select nfpag_forma_pagto, nfpag_valor_pagamento from nf_pagamento where "
+                   "nfpag_fk_nf = ? order by nfpag_forma_pagto"),
+            (std::vector<std::string>{"01|100|", "17|30|"}));
+  EXPECT_EQ(linhas("select nfref_chave_nfe from nf_referenciada where nfref_fk_nf = ?"),
+            (std::vector<std::string>{mensagens::kChave55 + "|"}));
+  // the source keeps its own rows
+  EXPECT_EQ(Situacao(1), "1");
+  (void)nota;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Consultation
+// ---------------------------------------------------------------------------------------------
+
+class ConsultaTest : public GerenciamentoTest {
+ protected:
+  // Invoice 1 in processing: its key and number stored, the signed file in the company's folder.
+  TNotaTeste EmProcessamento() {
+    TNotaTeste n = MontaNotaTeste(banco, Sefaz(), 1);
+    banco.Alterar("NF", "NF_ID", 1,
+                  {{"NF_EMITIDA", Txt("4")},
+                   {"NF_CHAVE_NFE", Txt(n.Chave)},
+                   {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+    const fs::path pasta = banco.pasta.Folder() / "NFe" / "11222333000181";
+    fs::create_directories(pasta);
+    std::ofstream(pasta / ("TEMP-" + n.Chave + "-NF-e.xml"), std::ios::binary) << n.Assinado;
+    TfrmNFe& t = Tela();
+    Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+    t.FiltraDados();
+    return n;
+  }
+};
+
+TEST_F(ConsultaTest, AnInvoiceInProcessingThatSefazAuthorisedBecomesAuthorised) {
+  TNotaTeste n = EmProcessamento();
+  Sefaz().Responder(
+      "consSitNFe",
+      {TRespostaSefaz::ComCorpo(RetConsSit(
+          100, "Autorizado o uso da NF-e", n.Chave,
+          ProtNFeTeste(n.Chave, 100, "Autorizado o uso da NF-e", "135260000000777", "")))});
+  TfrmNFe& t = Tela();
+  t.popConsultarNFeClick();
+  EXPECT_TRUE(t.pnlAguarde->isVisible());
+  for (int i = 0; i < 600 && t.ConsultaEmAndamento(); ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_FALSE(t.ConsultaEmAndamento());
+  EXPECT_FALSE(t.pnlAguarde->isVisible());
+  EXPECT_EQ(Situacao(1), "1");
+  EXPECT_EQ(Coluna("NF_PROTOCOLO_AUTORIZACAO", 1).AsString(), "135260000000777");
+  const std::string xml = Coluna("NF_XML_AUTORIZADO", 1).AsString();
+  EXPECT_NE(xml.find("<nProt>135260000000777</nProt>"), std::string::npos);
+  EXPECT_EQ(mensagens::ErrosXsd(xml, "procNFe_v4.00.xsd"), "");
+  EXPECT_EQ(Textos(), (std::vector<std::string>{"Autorizado o uso da NF-e"}));
+  // the authorised file beside the documents
+  EXPECT_TRUE(
+      fs::exists(banco.pasta.Folder() / "NFe" / "11222333000181" / (n.Chave + "-NF-e.xml")));
+  EXPECT_EQ(Sefaz().Requisicoes("consSitNFe").size(), 1u);
+}
+
+TEST_F(ConsultaTest, OnlyAnAuthorisationOrAnExplicitUnknownKeySettlesAnInvoiceInProcessing) {
+  struct TCaso {
+    const char* nome;
+    int cStat, protStat;
+    const char* situacao;
+    bool mantemChave;
+  } casos[] = {
+      {"lote_recebido_103", 103, 103, "4", true},
+      {"lote_em_processamento_105", 105, 105, "4", true},
+      {"sem_protocolo", 999, 0, "4", true},
+      {"denegada_302", 302, 302, "5", true},
+      {"chave_desconhecida_217", 217, 0, "0", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNotaTeste n = EmProcessamento();
+    const std::string prot =
+        c.protStat ? ProtNFeTeste(n.Chave, c.protStat, "Motivo " + std::to_string(c.protStat),
+                                  c.protStat == 302 ? "135260000000888" : "", "")
+                   : "";
+    Sefaz().Responder("consSitNFe",
+                      {TRespostaSefaz::ComCorpo(RetConsSit(c.cStat, "Resposta", n.Chave, prot))});
+    msgs.Exibidas.clear();
+    EXPECT_TRUE(Tela().SetConsulta());
+    EXPECT_EQ(Situacao(1), c.situacao);
+    EXPECT_EQ(Coluna("NF_CHAVE_NFE", 1).AsString(), n.Chave);
+    EXPECT_EQ(Coluna("NF_NUMERO", 1).AsString(), "1");
+    ASSERT_EQ(msgs.Exibidas.size(), 1u);
+    if (c.cStat == 217) {
+      EXPECT_EQ(msgs.Exibidas[0].Texto,
+                "NF-e não encontrada no Sefaz com a chave informada.\r" + n.Chave);
+    }
+  }
+}
+
+TEST_F(ConsultaTest, ARegisteredCancellationMakesTheInvoiceCancelled) {
+  TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
+  banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  const std::string evento =
+      "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" + n.Chave +
+      "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + n.Chave +
+      "</chNFe><dhEvento>2026-12-15T10:20:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+      "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+      "<descEvento>Cancelamento</descEvento><nProt>" +
+      n.Protocolo +
+      "</nProt><xJust>Nota emitida com valores errados</xJust></detEvento></infEvento>"
+      "</evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE"
+      "</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado "
+      "a NF-e</xMotivo><chNFe>" +
+      n.Chave +
+      "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1"
+      "</nSeqEvento><dhRegEvento>2026-12-15T10:21:00-03:00</dhRegEvento><nProt>135260000000999"
+      "</nProt></infEvento></retEvento></procEventoNFe>";
+  Sefaz().Responder(
+      "consSitNFe",
+      {TRespostaSefaz::ComCorpo(RetConsSit(
+          101, "Cancelamento de NF-e homologado", n.Chave,
+          ProtNFeTeste(n.Chave, 100, "Autorizado o uso da NF-e", n.Protocolo, ""), evento))});
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  EXPECT_TRUE(t.SetConsulta());
+  EXPECT_EQ(Situacao(1), "2");
+  EXPECT_EQ(Coluna("NF_PROTOCOLO_CANCELAMENTO", 1).AsString(), "135260000000999");
+  EXPECT_NE(Coluna("NF_XML_CANCELAMENTO", 1).AsString().find("<procEventoNFe"), std::string::npos);
+  EXPECT_EQ(Textos(), (std::vector<std::string>{"Evento registrado e vinculado a NF-e"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing, files and e-mail
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(GerenciamentoTest, TheDanfePdfOfAGridRowIsReadableAndItsBarcodeDecodes) {
+  TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
+  banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  const std::string pdf = (banco.pasta.Folder() / "saida" / (n.Chave + "-NFe.pdf")).string();
+  fs::create_directories(banco.pasta.Folder() / "saida");
+  std::string proposto;
+  t.PerguntaArquivo = [&](const std::string& p) {
+    proposto = p;
+    return pdf;
+  };
+  t.SalvarDanfe1Click();
+  EXPECT_EQ(proposto, n.Chave + "-NFe.pdf");
+  ASSERT_TRUE(fs::exists(pdf)) << t.Danfe.ArquivoPDF();
+  EXPECT_EQ(Textos(), (std::vector<std::string>{"Arquivo salvo com sucesso!"}));
+  const std::string texto = Executar("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(texto.find("DANFE"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("EMPRESA TESTE LTDA"), std::string::npos);
+  EXPECT_NE(texto.find(n.Protocolo), std::string::npos);
+  const std::string png = (banco.pasta.Folder() / "saida" / "p").string();
+  Executar("pdftoppm -r 200 -f 1 -l 1 -png '" + pdf + "' '" + png + "'");
+  std::string imagem;
+  for (const auto& e : fs::directory_iterator(banco.pasta.Folder() / "saida"))
+    if (e.path().extension() == ".png") imagem = e.path().string();
+  ASSERT_FALSE(imagem.empty());
+  std::string barras = Executar("zbarimg -q --raw -Sdisable -Scode128.enable '" + imagem + "'");
+  while (!barras.empty() && (barras.back() == '\n' || barras.back() == '\r')) barras.pop_back();
+  EXPECT_EQ(barras, n.Chave);
+
+  // "Danfe" prints the same through the printer; a cancelled invoice prints its event
+  t.Danfe1Click();
+  EXPECT_EQ(spool->Written.size(), 1u);
+}
+
+TEST_F(GerenciamentoTest, DanfeOfAnInvoiceNotAuthorisedPrintsNothingAndTheMirrorLeavesNoTrace) {
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_EMITIDA", Txt("0")},
+                 {"NF_NUMERO", Txt("")},
+                 {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  t.Danfe1Click();
+  t.PerguntaArquivo = [](const std::string&) -> std::string {
+    ADD_FAILURE() << "no file for an invoice not authorised";
+    return "";
+  };
+  t.SalvarDanfe1Click();
+  EXPECT_TRUE(spool->Written.empty());
+  EXPECT_TRUE(msgs.Exibidas.empty());
+
+  t.EspelhodaNota1Click();
+  ASSERT_EQ(spool->Written.size(), 1u);
+  const std::string texto = Executar("pdftotext -layout '" + spool->Written[0] + "' -");
+  EXPECT_NE(texto.find("FULANO DE TAL"), std::string::npos) << texto;
+  // the mirror's number 0 and production environment never reach the database
+  EXPECT_EQ(dmNFe->cdsNF.ChangeCount(), 0);
+  EXPECT_EQ(Coluna("NF_NUMERO", 1).AsString(), "");
+  EXPECT_EQ(Coluna("NF_AMBIENTE", 1).AsString(), "H");
+  dmNFe->cdsNF.Edit();
+  dmNFe->cdsNF.Post();
+  EXPECT_EQ(dmNFe->cdsNF.ApplyUpdates(0), 0);
+  EXPECT_EQ(Coluna("NF_AMBIENTE", 1).AsString(), "H");
+  for (const auto& e : fs::recursive_directory_iterator(banco.pasta.Folder() / "NFe"))
+    EXPECT_NE(e.path().filename().string().rfind("TEMP-", 0), 0u) << e.path();
+}
+
+TEST_F(GerenciamentoTest, TheEmailProgramGetsItsArgumentsAndAFailedStartIsReported) {
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_EMITIDA", Txt("1")}, {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  t.EnviarXMLporEMail1Click();
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto,
+            "Não foi possível iniciar o programa de envio de e-mail (Lumeport).");
+  const fs::path prog = banco.pasta.Folder() / "Lumeport";
+  const fs::path out = banco.pasta.Folder() / "args.txt";
+  {
+    std::ofstream f(prog);
+    f << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"" << out.string() << ".tmp\"\n"
+      << "mv \"" << out.string() << ".tmp\" \"" << out.string() << "\"\n";
+  }
+  fs::permissions(prog, fs::perms::owner_all);
+  msgs.Exibidas.clear();
+  t.EnviarXMLporEMail1Click();
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Sucesso...\rRequisição para envio de e-mail.");
+  for (int i = 0; i < 100 && !fs::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::ifstream in(out);
+  std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(args, "[1]\n[1]\n[-]\n[FALSE]\n");
+}
+
+TEST_F(GerenciamentoTest, SavedXmlIsTheStoredTextUnchanged) {
+  TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
+  banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  const std::string arq = (banco.pasta.Folder() / "nota.xml").string();
+  std::string proposto;
+  t.PerguntaArquivo = [&](const std::string& p) {
+    proposto = p;
+    return arq;
+  };
+  t.SalvarXML1Click();
+  EXPECT_EQ(proposto, n.Chave + "-NFe");
+  std::ifstream in(arq, std::ios::binary);
+  std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(texto, n.Autorizado);
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+#pragma once
+// The main menu's invoice entries that the NF-e screens bring: the management grid and the
+// number voiding, each opened modally over the dimmer.
+
+namespace tessalynfe {
+class TfrmPrincipal;
+}
+
+void RegistraTelasNFe(tessalynfe::TfrmPrincipal& principal);

@@ -19,16 +19,13 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TDBControles.h"
+#include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -55,10 +52,6 @@ QPushButton* Botao(const char* nome, const char* titulo, bool plano, bool janela
   b->setAutoDefault(false);
   b->setFlat(plano);
   return b;
-}
-
-bool Editando(const TClientDataSet& cds) {
-  return cds.State() == TDataSetState::dsEdit || cds.State() == TDataSetState::dsInsert;
 }
 
 }  // namespace
@@ -320,6 +313,25 @@ void TfrmCadastro::LigaGrade() {
           });
 }
 
+void TfrmCadastro::ColunaSituacao() {
+  if (def_.CampoSituacao.empty() || (def_.FiguraSituacaoX <= 0 && !def_.SituacaoPrimeira)) return;
+  if (colunaFigura_ >= 0) grid->setItemDelegateForColumn(colunaFigura_, nullptr);
+  colunaFigura_ = -1;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    if (TField* f = model_->FieldOfColumn(c); f && f->FieldName() == def_.CampoSituacao)
+      colunaFigura_ = c;
+  if (colunaFigura_ < 0) return;
+  if (def_.SituacaoPrimeira) {
+    QHeaderView* h = grid->horizontalHeader();
+    h->moveSection(h->visualIndex(colunaFigura_), 0);
+  }
+  if (def_.FiguraSituacaoX <= 0) return;
+  if (!figuraSituacao_)
+    figuraSituacao_ =
+        new TDelegateFigura(TFiguras::SituacaoCadastroValor, def_.FiguraSituacaoX, 1, grid);
+  grid->setItemDelegateForColumn(colunaFigura_, figuraSituacao_);
+}
+
 TfrmCadastro::~TfrmCadastro() {
   dm_.RemoveBotoes(*def_.cds);
   for (int id : memoListeners_) def_.cds->RemoveListener(id);
@@ -461,6 +473,7 @@ bool TfrmCadastro::FiltraDados() {
   model_ = std::make_unique<TDataSetModel>(cds);
   grid->setModel(model_.get());
   LigaGrade();
+  ColunaSituacao();
   grid->resizeColumnsToContents();
   return !cds.IsEmpty();
 }

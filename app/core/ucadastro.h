@@ -40,6 +40,12 @@ class Tdm;
 class TDBControles;
 class TDataSetModel;
 class TfrmCadastro;
+class TDelegateFigura;
+
+// Whether the data set holds a row being edited or inserted.
+inline bool Editando(const TClientDataSet& cds) {
+  return cds.State() == TDataSetState::dsEdit || cds.State() == TDataSetState::dsInsert;
+}
 
 class ECadastro : public std::runtime_error {
  public:
@@ -95,6 +101,10 @@ struct TDefCadastro {
   std::string ProcedimentoChave;  // GERA_ID_ procedure; empty: the operator types the key
   std::string CampoEmpresa;       // per-company column (set to idEmpresa on creation)
   std::string CampoSituacao;      // status column ("A" on creation)
+  // The list draws the status column as the active/inactive picture, this many pixels from the
+  // cell's left edge and one below its top (0: the column shows its text).
+  int FiguraSituacaoX = 0;
+  bool SituacaoPrimeira = false;  // the status column comes first in the list
   // Base SELECT; a per-company base ends with its company condition (bound, see BaseEmpresa).
   std::string SelectBase;
   bool BaseEmpresa = false;  // the base SELECT ends with "= :pEmpresa"
@@ -196,11 +206,14 @@ class TfrmCadastro : public QDialog {
   void Foca(const std::string& controle);
   void Aplica(const std::string& contexto);
   void LigaGrade();
+  void ColunaSituacao();
 
   Tdm& dm_;
   TDefCadastro def_;
   std::unique_ptr<TDBControles> ctl_;
   std::unique_ptr<TDataSetModel> model_;
+  TDelegateFigura* figuraSituacao_ = nullptr;  // owned by the grid
+  int colunaFigura_ = -1;
   std::vector<std::pair<std::string, QWidget*>> controles_;
   QFormLayout* formDados_ = nullptr;
   QVBoxLayout* layoutDados_ = nullptr;  // holds formDados_; pages of a register go here

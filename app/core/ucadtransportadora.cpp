@@ -14,7 +14,9 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/internal/EnderecoCadastro.h"
+#include "app/core/ucadastro.h"
 #include "app/core/udm.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
@@ -26,18 +28,9 @@ namespace {
 
 using TT = TTipoControle;
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-bool Editando(const TClientDataSet& cds) {
-  return cds.State() == TDataSetState::dsEdit || cds.State() == TDataSetState::dsInsert;
 }
 
 void ColunasTransportadora(TClientDataSet& d) {
@@ -67,6 +60,7 @@ TDefCadastro TfrmCadTransportadora::Definicao(Tdm& dm) {
   d.ProcedimentoChave = "GERA_ID_TRANSPORTADORA";
   d.CampoEmpresa = "TRANS_FK_EMPRESA";
   d.CampoSituacao = "TRANS_SITUACAO";
+  d.FiguraSituacaoX = 25;
   d.SelectBase =
       "select t.*, m.mi_nome, uf.uf_sigla, ufex.uf_sigla as UF_Ex,uf.uf_id from transportadora t "
       "left outer join municipios_ibge m on(m.mi_id = t.trans_fk_municipio) left outer join uf "

@@ -4,15 +4,9 @@
 
 #include "app/core/acSenha.h"
 #include "app/core/udm.h"
+#include "platform/ZUZaUtil.h"
 
 TfrmCadUsuario* frmCadUsuario = nullptr;
-
-namespace {
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-}  // namespace
 
 TDefCadastro TfrmCadUsuario::Definicao(Tdm& dm) {
   TDefCadastro d;
@@ -22,6 +16,8 @@ TDefCadastro TfrmCadUsuario::Definicao(Tdm& dm) {
   d.CampoChave = "USU_ID";
   d.ProcedimentoChave = "GERA_ID_USUARIO";
   d.CampoSituacao = "USU_STATUS";
+  d.FiguraSituacaoX = 20;
+  d.SituacaoPrimeira = true;
   d.SelectBase = "select u.* from usuario u ";
   d.FiltroTitulo = "Situação";
   d.FiltroItens = {{"Ativo", "A"}, {"Inativo", "I"}};

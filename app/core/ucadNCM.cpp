@@ -16,6 +16,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/ucadncmtribuf.h"
 #include "app/core/udm.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
@@ -35,11 +36,6 @@ const char* kTribUF =
 std::string SemPontos(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), '.'), s.end());
   return s;
-}
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
 }  // namespace

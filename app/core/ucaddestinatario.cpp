@@ -19,9 +19,11 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/internal/EnderecoCadastro.h"
+#include "app/core/ucadastro.h"
 #include "app/core/ucadlocalretirada.h"
 #include "app/core/ucadtransportadora.h"
 #include "app/core/udm.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TDBControles.h"
@@ -35,15 +37,6 @@ namespace ec = endereco_cadastro;
 namespace {
 
 using TT = TTipoControle;
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-bool Editando(const TClientDataSet& cds) {
-  return cds.State() == TDataSetState::dsEdit || cds.State() == TDataSetState::dsInsert;
-}
 
 const char* kSelectDestinatario =
     "select d.*, m.mi_codigo, m.mi_nome, uf.uf_id, uf.uf_sigla, uf.uf_cod_ibge, ufex.uf_sigla as "

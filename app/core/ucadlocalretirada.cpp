@@ -10,7 +10,9 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/internal/EnderecoCadastro.h"
+#include "app/core/ucadastro.h"
 #include "app/core/udm.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/ui/TDBControles.h"
 
 TfrmCadLocalRetirada* frmCadLocalRetirada = nullptr;
@@ -20,15 +22,6 @@ namespace ec = endereco_cadastro;
 namespace {
 
 using TT = TTipoControle;
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-bool Editando(const TClientDataSet& cds) {
-  return cds.State() == TDataSetState::dsEdit || cds.State() == TDataSetState::dsInsert;
-}
 
 void ColunasLocal(TClientDataSet& d) {
   const std::pair<const char*, const char*> colunas[] = {

@@ -25,10 +25,12 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/ucadNCM.h"
 #include "app/core/ucadUnidade.h"
+#include "app/core/ucadastro.h"
 #include "app/core/ucadstbipi.h"
 #include "app/core/ucadstborigemmercadoria.h"
 #include "app/core/ucadstbpiscofins.h"
 #include "app/core/udm.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TDBControles.h"
@@ -62,15 +64,6 @@ const char* kSelectLote =
     "select l.*, p.prod_descricao, p.prod_vr_max_med, p.prod_cod_anvisa from prod_lote_med l left "
     "outer join produtos p on(p.prod_id = l.prodlt_med_fk_prod) where l.prodlt_med_fk_prod = "
     ":pIdMed order by l.prodlt_med_id";
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-bool Editando(const TClientDataSet& cds) {
-  return cds.State() == TDataSetState::dsEdit || cds.State() == TDataSetState::dsInsert;
-}
 
 bool Duplicado(const std::string& erro) {
   std::string u = erro;

@@ -25,6 +25,7 @@
 #include "app/core/acSenha.h"
 #include "app/core/udm.h"
 #include "dfe/core/ZEVaVArSSL.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
@@ -47,11 +48,6 @@ std::string NomeComum(const std::string& dn) {
 using TItens = std::vector<std::pair<std::string, std::string>>;
 const TItens kSimNao = {{"SIM", "S"}, {"NÃO", "N"}};
 const TItens kAmbiente = {{"Homologação", "H"}, {"Produção", "P"}};
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
 
 template <class W>
 W* Nomeado(W* w, const char* nome) {

@@ -15,15 +15,9 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/acSenha.h"
 #include "app/core/utrocasenha.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/ui/TLayoutUsuario.h"
 #include "platform/ui/TMensagem.h"
-
-namespace {
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-}  // namespace
 
 TfrmLogin::TfrmLogin(TDBConnection& conexao, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -21,9 +21,11 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/TKvWait.h"
 #include "app/core/acClassUtils.h"
+#include "app/core/ucadastro.h"
 #include "app/core/ucadprodutos.h"
 #include "app/core/udm.h"
 #include "app/core/udmCustVerdanta.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TDBControles.h"
@@ -32,15 +34,6 @@
 TfrmTabelaPreco* frmTabelaPreco = nullptr;
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-bool Editando(const TClientDataSet& c) {
-  return c.State() == TDataSetState::dsEdit || c.State() == TDataSetState::dsInsert;
-}
 
 QPushButton* Botao(const char* nome, const char* titulo) {
   auto* b = new QPushButton(QString::fromUtf8(titulo));

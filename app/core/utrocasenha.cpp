@@ -9,14 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/core/acClassUsuario.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/ui/TMensagem.h"
-
-namespace {
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-}  // namespace
 
 TfrmTrocaSenha::TfrmTrocaSenha(TacUsuario& usuario, const std::string& senhaInicial,
                                QWidget* parent)

@@ -14,6 +14,7 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
+#include "app/core/ucadastro.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/ui/TMensagem.h"
 
@@ -28,10 +29,6 @@ struct ECampoCarta : std::runtime_error {
   ECampoCarta(const std::string& m, QWidget* w) : std::runtime_error(m), Controle(w) {}
   QWidget* Controle;
 };
-
-bool Editando(const TClientDataSet& cds) {
-  return cds.State() == TDataSetState::dsEdit || cds.State() == TDataSetState::dsInsert;
-}
 
 }  // namespace
 

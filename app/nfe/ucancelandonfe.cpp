@@ -21,15 +21,10 @@
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
-
-std::string Apara(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
 
 // The number of characters of a UTF-8 text.
 size_t Caracteres(const std::string& s) {
@@ -160,11 +155,11 @@ void TfrmCancelandoNFe::btnEmitirClick() {
     ~TReativa() { b->setEnabled(true); }
   } reativa{btnEmitir};
   const std::string just = memJustificativa->toPlainText().toStdString();
-  if (Apara(just).empty()) {
+  if (Trim(just).empty()) {
     memJustificativa->setFocus();
     throw std::runtime_error("Informe a justificativa do cancelamento da NF-e.");
   }
-  if (Caracteres(Apara(just)) < 15) {
+  if (Caracteres(Trim(just)) < 15) {
     memJustificativa->setFocus();
     throw std::runtime_error("Defina uma justificativa com no mínimo 15 caracter.");
   }

@@ -5,20 +5,14 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/nfe/internal/udmnfe_montagem.h"
+#include "platform/ZUZaUtil.h"
 
 using namespace udmnfe;
 
 namespace udmnfe {
 
-std::string Apara(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-
 int Inteiro(const std::string& texto, const std::string& campo) {
-  const std::string t = Apara(texto);
+  const std::string t = Trim(texto);
   if (t.empty() || t.size() > 9 ||
       !std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
     throw EdmNFe("ERRO. O campo " + campo + " não é um número válido: \"" + texto + "\".");
@@ -119,7 +113,7 @@ void TdmNFe::Monta(TpcnTipoEmissao tEmissao, TNFe& NFe, const std::string& xJust
 
   MontaTransporte(st, NFe);
   if (S(cdsOF, "OF_TIPO_OPERACAO") == "S" && S(cdsOF, "OF_NF_IMPORT_EXPORT") == "S") {
-    if (!Apara(S(cdsNF, "NF_FK_UF_EXPORTACAO")).empty())
+    if (!Trim(S(cdsNF, "NF_FK_UF_EXPORTACAO")).empty())
       NFe.exporta.UFSaidaPais = dm.getUFSigla(cdsNF.FieldByName("NF_FK_UF_EXPORTACAO").AsInteger());
     NFe.exporta.xLocExporta = S(cdsNF, "NF_LOCAL_EMBARQUE_EXP");
     NFe.exporta.xLocDespacho = S(cdsNF, "NF_LOCAL_DESPACHO_EXP");
@@ -159,7 +153,7 @@ void TdmNFe::MontaIdentificacao(TEstadoMontagem& st, TpcnTipoEmissao tEmissao, T
     ++n;
     const std::string onde = "Documento referenciado " + std::to_string(n);
     TNFrefCollectionItem& r = ide.NFref.New();
-    const std::string modelo = Apara(S(cdsNFREF, "NFREF_MODELO"));
+    const std::string modelo = Trim(S(cdsNFREF, "NFREF_MODELO"));
     if (!Nulo(cdsNFREF, "NFREF_CHAVE_NFE")) {
       r.refNFe = S(cdsNFREF, "NFREF_CHAVE_NFE");
       if (!Nulo(cdsNFREF, "NFREF_DATA_EMISSAO")) {
@@ -180,7 +174,7 @@ void TdmNFe::MontaIdentificacao(TEstadoMontagem& st, TpcnTipoEmissao tEmissao, T
       r.RefNF.AAMM = aamm;
       r.RefNF.CNPJ = Digitos(S(cdsNFREF, "NFREF_CNPJ"), "./-");
       r.RefNF.modelo = 1;
-      const std::string serie = Apara(S(cdsNFREF, "NFREF_SERIE"));
+      const std::string serie = Trim(S(cdsNFREF, "NFREF_SERIE"));
       r.RefNF.serie = Inteiro(serie.empty() ? "0" : serie, "NFREF_SERIE");
       r.RefNF.nNF = Inteiro(S(cdsNFREF, "NFREF_NUMERO"), "NFREF_NUMERO");
     }
@@ -199,13 +193,13 @@ void TdmNFe::MontaIdentificacao(TEstadoMontagem& st, TpcnTipoEmissao tEmissao, T
 
   // a fixed calendar date, never read through the operator's date format
   if ((S(cdsNF, "NF_AMBIENTE") == "H" || st.hoje >= TDateTime::EncodeDate(2021, 9, 1)) &&
-      !Apara(S(cdsNF, "NF_INTERMEDIADOR")).empty())
+      !Trim(S(cdsNF, "NF_INTERMEDIADOR")).empty())
     ide.indIntermed =
-        Converte<TindIntermed>(TextoParaIndIntermed, Apara(S(cdsNF, "NF_INTERMEDIADOR")),
+        Converte<TindIntermed>(TextoParaIndIntermed, Trim(S(cdsNF, "NF_INTERMEDIADOR")),
                                "Identificação", "NF_INTERMEDIADOR");
 
   ide.natOp = S(cdsNF, "NF_NATUREZA_OPERACAO");
-  const std::string serie = Apara(S(cdsNF, "NF_SERIE"));
+  const std::string serie = Trim(S(cdsNF, "NF_SERIE"));
   ide.serie = Inteiro(serie.empty() ? "0" : serie, "NF_SERIE");
   ide.nNF = Inteiro(S(cdsNF, "NF_NUMERO"), "NF_NUMERO");
   const int codigo = GeraCodigoNumerico(ide.nNF);
@@ -310,7 +304,7 @@ void TdmNFe::MontaDestinatario(TEstadoMontagem& st, TNFe& NFe) {
   if (usar == "G" && dm.cdsLocalEntrega.Active() && !dm.cdsLocalEntrega.IsEmpty()) {
     TClientDataSet& l = dm.cdsLocalEntrega;
     l.First();
-    if (!Apara(S(l, "DLOCENT_LOGRADOURO")).empty()) {
+    if (!Trim(S(l, "DLOCENT_LOGRADOURO")).empty()) {
       TEntrega& ent = NFe.Entrega;
       ent.CNPJCPF = S(cdsNF, "NF_DEST_CNPJCPF");
       ent.CEP = CEP(S(l, "DLOCENT_CEP"), "DLOCENT_CEP");

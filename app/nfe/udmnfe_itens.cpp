@@ -50,7 +50,7 @@ void TdmNFe::MontaItens(TEstadoMontagem& st, TNFe& NFe) {
     const TDecimal desc = perc.Sign() > 0 ? unitario * perc / TDecimal(100) : TDecimal();
 
     prod.cProd = S(p, "PROD_CODIGO");
-    const std::string ean = Apara(S(p, "PROD_CEAN"));
+    const std::string ean = Trim(S(p, "PROD_CEAN"));
     prod.cEAN = prod.cEANTrib = ean.empty() ? "SEM GTIN" : ean;
     prod.xProd = homologacao ? kHomologacao : S(p, "PROD_DESCRICAO");
     prod.NCM = SemPontos(S(p, "NCM_CODIGO"));
@@ -79,7 +79,7 @@ void TdmNFe::MontaItens(TEstadoMontagem& st, TNFe& NFe) {
     det.infAdProd = S(p, "NFPROD_INFORMACOES_ADICIONAIS");
 
     const std::string idItem = S(p, "NFPROD_ID");
-    if (S(p, "PROD_TIPO_PRODUTO") == "M" && !Apara(S(p, "NFPROD_FK_PROD_LOTE_MED")).empty() &&
+    if (S(p, "PROD_TIPO_PRODUTO") == "M" && !Trim(S(p, "NFPROD_FK_PROD_LOTE_MED")).empty() &&
         CarregaLoteMedicamento(idNF, S(p, "NFPROD_FK_PROD_LOTE_MED"), "")) {
       TmedCollectionItem& med = prod.med.New();
       med.vPMC = D(p, "NFPROD_VR_MAX_MED");
@@ -190,7 +190,7 @@ void TdmNFe::MontaItens(TEstadoMontagem& st, TNFe& NFe) {
       if (!cstIPI.empty()) {
         TIPI& ipi = det.Imposto.IPI;
         ipi.CST = Converte<TpcnCstIpi>(CodigoParaCstIpi, cstIPI, onde, "NFPROD_CST_IPI");
-        if (!Apara(S(p, "NFPROD_FK_ENQUADRAMENTO_IPI")).empty()) {
+        if (!Trim(S(p, "NFPROD_FK_ENQUADRAMENTO_IPI")).empty()) {
           const std::string enq =
               dm.getEnquadramentoIPI(p.FieldByName("NFPROD_FK_ENQUADRAMENTO_IPI").AsInteger());
           if (!enq.empty()) ipi.cEnq = enq;

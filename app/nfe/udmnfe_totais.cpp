@@ -102,7 +102,7 @@ void TdmNFe::MontaTransporte(TEstadoMontagem&, TNFe& NFe) {
     tr.Transporta.xMun = S(t, "MI_NOME");
     tr.Transporta.UF = S(t, "UF_SIGLA");
     if (!Nulo(cdsNF, "NF_VOL_TRANSP_FK_UF") &&
-        !Apara(S(cdsNF, "NF_VOL_TRANSP_PLACA_VEICULO")).empty()) {
+        !Trim(S(cdsNF, "NF_VOL_TRANSP_PLACA_VEICULO")).empty()) {
       tr.veicTransp.placa = S(cdsNF, "NF_VOL_TRANSP_PLACA_VEICULO");
       tr.veicTransp.UF = dm.getUFSigla(cdsNF.FieldByName("NF_VOL_TRANSP_FK_UF").AsInteger());
     }
@@ -180,7 +180,7 @@ void TdmNFe::MontaCobranca(TEstadoMontagem&, TNFe& NFe) {
   for (cdsNFVenc.First(); !cdsNFVenc.Eof(); cdsNFVenc.Next()) {
     TDupCollectionItem& d = NFe.Cobr.Dup.New();
     const std::string fatura = S(cdsNFVenc, "NFVENC_NUMERO_FATURA");
-    d.nDup = Apara(fatura).empty() ? S(cdsNFVenc, "NFVENC_NUMERO_PARC") : fatura;
+    d.nDup = Trim(fatura).empty() ? S(cdsNFVenc, "NFVENC_NUMERO_PARC") : fatura;
     d.dVenc = cdsNFVenc.FieldByName("NFVENC_DATA_VENCIMENTO").AsDateTime();
     d.vDup = D(cdsNFVenc, "NFVENC_VALOR_PARCELA");
   }

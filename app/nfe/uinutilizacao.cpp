@@ -28,20 +28,15 @@
 #include "app/nfe/udmnfe.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
 
-std::string Apara(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
-
 int Inteiro(const std::string& s) {
   try {
-    return std::stoi(Apara(s));
+    return std::stoi(Trim(s));
   } catch (const std::exception&) {
     return 0;
   }
@@ -298,9 +293,9 @@ void TfrmInutilizacao::ConfigurandoZuza(TpcnTipoEmissao tEmissao, TZUZaNFe& Zuza
 
 void TfrmInutilizacao::btnGravarClick() {
   ConfigurandoZuza(TpcnTipoEmissao::teNormal, ZUZaNFe1);
-  const std::string ini = Apara(edtNumeracaoInicial->text().toStdString());
-  const std::string fim = Apara(edtNumeracaoFinal->text().toStdString());
-  const std::string serie = Apara(edtSerie->text().toStdString());
+  const std::string ini = Trim(edtNumeracaoInicial->text().toStdString());
+  const std::string fim = Trim(edtNumeracaoFinal->text().toStdString());
+  const std::string serie = Trim(edtSerie->text().toStdString());
   const std::string just = memJustificativa->toPlainText().toStdString();
   auto recusa = [](QWidget* w, const std::string& texto) {
     w->setFocus();
@@ -308,7 +303,7 @@ void TfrmInutilizacao::btnGravarClick() {
   };
   if (ini.empty()) recusa(edtNumeracaoInicial, "Informe a numerção inicial.");
   if (fim.empty()) recusa(edtNumeracaoFinal, "Informe a numerção final.");
-  if (Apara(just).empty()) recusa(memJustificativa, "Informe a justificativa.");
+  if (Trim(just).empty()) recusa(memJustificativa, "Informe a justificativa.");
   if (serie.empty()) recusa(edtSerie, "Informe a série.");
   if (Inteiro(ini) > Inteiro(fim))
     recusa(edtNumeracaoInicial, "A numeração final deve ser maior que a numeração inicial.");

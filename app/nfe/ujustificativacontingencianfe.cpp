@@ -7,16 +7,10 @@
 #include <QVBoxLayout>
 
 #include "app/core/ContextoTrabalho.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
-
-std::string Apara(const std::string& s) {
-  const auto i = s.find_first_not_of(" \t\r\n");
-  if (i == std::string::npos) return "";
-  const auto f = s.find_last_not_of(" \t\r\n");
-  return s.substr(i, f - i + 1);
-}
 
 size_t Caracteres(const std::string& s) {
   size_t n = 0;
@@ -28,7 +22,7 @@ size_t Caracteres(const std::string& s) {
 }  // namespace
 
 std::string ValidaJustificativaContingencia(const std::string& texto) {
-  const size_t n = Caracteres(Apara(texto));
+  const size_t n = Caracteres(Trim(texto));
   if (n < 15 || n > 256)
     return "A justificativa de contingência deve ter de 15 a 256 caracteres (informados: " +
            std::to_string(n) + ").";
@@ -86,7 +80,7 @@ void TfrmJustificativaContingenciaNfe::showEvent(QShowEvent* e) {
 
 void TfrmJustificativaContingenciaNfe::btnOKClick() {
   const std::string texto = edtJustificativa->toPlainText().toStdString();
-  if (Apara(texto).empty()) {
+  if (Trim(texto).empty()) {
     if (TMensagem::Pergunta("Não foi informado nenhuma justificativa, deseja cancelar?")) {
       Justificativa.clear();
       done(QDialog::Rejected);
@@ -98,7 +92,7 @@ void TfrmJustificativaContingenciaNfe::btnOKClick() {
     TMensagem::Atencao(erro);
     return;
   }
-  Justificativa = Apara(texto);
+  Justificativa = Trim(texto);
   done(QDialog::Accepted);
 }
 

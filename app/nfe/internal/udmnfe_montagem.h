@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/nfe/udmnfe.h"
+#include "platform/ZUZaUtil.h"
 
 struct TdmNFe::TEstadoMontagem {
   int item = 0;
@@ -22,7 +23,6 @@ inline std::string S(TClientDataSet& c, const char* campo) {
 }
 inline TDecimal D(TClientDataSet& c, const char* campo) { return c.FieldByName(campo).AsDecimal(); }
 inline bool Nulo(TClientDataSet& c, const char* campo) { return c.FieldByName(campo).IsNull(); }
-std::string Apara(const std::string& s);
 // The whole number a stored text holds; raises EdmNFe naming the field otherwise.
 int Inteiro(const std::string& texto, const std::string& campo);
 // An unknown code stops the build: "ERRO. <onde>: código "<code>" inválido em <campo>."

@@ -142,10 +142,51 @@ TdmNFe::TdmNFe(Tdm& dmPrincipal) : dm(dmPrincipal) {
   }
   cdsNFErro.CreateDataSet();
 
+  cdsGridNFe.AddListener([this](TDataEvent) { dsGridNFeDataChange(); });
+
   RespTec.CNPJ = TacUtils::leKey("RespTecCNPJ", "");
   RespTec.xContato = TacUtils::leKey("RespTecContato", "");
   RespTec.email = TacUtils::leKey("RespTecEmail", "");
   RespTec.fone = TacUtils::leKey("RespTecFone", "");
+}
+
+TEstadoGridNFe TdmNFe::EstadoGridNFe(bool vazio, const std::string& s, const std::string& e,
+                                     const std::string& t) {
+  TEstadoGridNFe r;
+  if (vazio) return r;
+  const bool naoEmitida = s == "0" || s == "9";
+  r.btnAlterar = naoEmitida;
+  // an invoice SEFAZ knows is never deleted, not even in homologation (btnExcluirClick refuses
+  // it): the button says so beforehand
+  (void)e;
+  r.btnExcluir = naoEmitida;
+  r.btnCancelar = s == "1";
+  r.Danfe1 = s == "1" || s == "2";
+  r.Etiqueta1 = s == "1";
+  r.btnImprimir = true;
+  r.popConsultarNFe = !naoEmitida && t != "2";
+  r.EnviarNFeemitidaFSDA1 = s == "1" && t == "2";
+  r.SalvarDanfe1 = r.SalvarXML1 = s == "1" || s == "2" || s == "5";
+  r.EnviarXMLporEMail1 = s == "1" || s == "2";
+  r.SalvarXMLCancelado1 = s == "2";
+  r.ClonarNotaFiscal1 = r.CopiarConteudodaColuna1 = true;
+  return r;
+}
+
+void TdmNFe::dsGridNFeDataChange() {
+  if (!BotoesGridNFe) return;
+  try {
+    TClientDataSet& g = cdsGridNFe;
+    const bool vazio = !g.Active() || g.IsEmpty();
+    auto campo = [&g, vazio](const char* n) {
+      TField* f = vazio ? nullptr : g.FindField(n);
+      return f ? f->AsString() : std::string();
+    };
+    BotoesGridNFe(
+        EstadoGridNFe(vazio, campo("NF_EMITIDA"), campo("NF_AMBIENTE"), campo("NF_TIPO_EMISSAO")));
+  } catch (...) {
+    // a refresh of buttons never stops the change that caused it
+  }
 }
 
 void TdmNFe::Reabre(TClientDataSet& cds, const std::string& sql,

@@ -37,6 +37,16 @@ struct TRespTecNFe {
   std::string CNPJ, xContato, email, fone;
 };
 
+// What the management grid's controls allow for its current row: status S (NF_EMITIDA),
+// environment E (NF_AMBIENTE) and emission form T (NF_TIPO_EMISSAO). All false on an empty grid.
+struct TEstadoGridNFe {
+  bool btnAlterar = false, btnExcluir = false, btnCancelar = false, Danfe1 = false,
+       Etiqueta1 = false,  // "Danfe Simplificado"
+      btnImprimir = false, popConsultarNFe = false, EnviarNFeemitidaFSDA1 = false,
+       SalvarDanfe1 = false, SalvarXML1 = false, EnviarXMLporEMail1 = false,
+       SalvarXMLCancelado1 = false, ClonarNotaFiscal1 = false, CopiarConteudodaColuna1 = false;
+};
+
 class TdmNFe {
  public:
   explicit TdmNFe(Tdm& dmPrincipal);
@@ -109,6 +119,14 @@ class TdmNFe {
   // contingency justification (empty for normal emission). Raises EdmNFe (see above) or the
   // database's error; returns true otherwise.
   bool GerandoCabecalhoNFe(TpcnTipoEmissao tEmissao, TNFe& NFe, const std::string& xJustificativa);
+
+  // Data-change handler of the management grid's data source: every change of cdsGridNFe's
+  // state or current row hands the controls' states to `BotoesGridNFe`, which the management
+  // screen sets while it is open (unset: nothing happens). Its failures are ignored.
+  static TEstadoGridNFe EstadoGridNFe(bool vazio, const std::string& situacao,
+                                      const std::string& ambiente, const std::string& tipoEmissao);
+  std::function<void(const TEstadoGridNFe&)> BotoesGridNFe;
+  void dsGridNFeDataChange();
 
   TRespTecNFe RespTec;  // read from the installation settings at creation
   // The clock of the date rules and of dhCont (tests fix it).

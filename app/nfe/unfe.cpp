@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -21,7 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <map>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/TKvWait.h"
@@ -34,6 +32,7 @@
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "platform/data/TDataSetModel.h"
+#include "platform/ui/TFiguras.h"
 #include "platform/ui/TLayoutUsuario.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
@@ -107,27 +106,7 @@ bool SoDigitos(const std::string& s) {
 TDateTime DeQDate(const QDate& d) { return TDateTime::EncodeDate(d.year(), d.month(), d.day()); }
 
 // One icon per status, also used by the status filter.
-QIcon IconeSituacao(const std::string& s) {
-  static std::map<std::string, QIcon> cache;
-  auto it = cache.find(s);
-  if (it != cache.end()) return it->second;
-  QColor cor = s == "0"   ? QColor(150, 150, 150)
-               : s == "1" ? QColor(30, 160, 60)
-               : s == "2" ? QColor(200, 40, 40)
-               : s == "4" ? QColor(230, 160, 20)
-               : s == "5" ? QColor(90, 30, 120)
-               : s == "9" ? QColor(40, 90, 200)
-                          : QColor(0, 0, 0, 0);
-  QPixmap p(14, 14);
-  p.fill(Qt::transparent);
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing);
-  g.setBrush(cor);
-  g.setPen(cor.darker());
-  g.drawEllipse(1, 1, 12, 12);
-  g.end();
-  return cache[s] = QIcon(p);
-}
+QIcon IconeSituacao(const std::string& s) { return QIcon(TFiguras::SituacaoNFe(s)); }
 
 }  // namespace
 
@@ -310,6 +289,25 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
         .toStdString();
   };
   MontaTela();
+  // the buttons follow the grid's current row while this screen is open
+  dmNFe->BotoesGridNFe = [this](const TEstadoGridNFe& e) {
+    if (!pnlAguarde->isHidden()) return;  // the wait panel gives them back when it ends
+    btnAlterar->setEnabled(e.btnAlterar);
+    btnExcluir->setEnabled(e.btnExcluir);
+    btnCancelar->setEnabled(e.btnCancelar);
+    btnImprimir->setEnabled(e.btnImprimir);
+    Danfe1->setEnabled(e.Danfe1);
+    Etiqueta1->setEnabled(e.Etiqueta1);
+    popConsultarNFe->setEnabled(e.popConsultarNFe);
+    EnviarNFeemitidaFSDA1->setEnabled(e.EnviarNFeemitidaFSDA1);
+    SalvarDanfe1->setEnabled(e.SalvarDanfe1);
+    SalvarXML1->setEnabled(e.SalvarXML1);
+    EnviarXMLporEMail1->setEnabled(e.EnviarXMLporEMail1);
+    SalvarXMLCancelado1->setEnabled(e.SalvarXMLCancelado1);
+    ClonarNotaFiscal1->setEnabled(e.ClonarNotaFiscal1);
+    CopiarConteudodaColuna1->setEnabled(e.CopiarConteudodaColuna1);
+  };
+  dmNFe->dsGridNFeDataChange();
   const std::string usuario = usuarioLogado ? usuarioLogado->getIdUsuario() : "";
   ArquivoLayout = TLayoutUsuario::PastaConfTela(TacUtils::PathEXE()) + "/Gerenciamento_NFe_CFG_" +
                   usuario + ".cfgtela";
@@ -318,6 +316,7 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
 TfrmNFe::~TfrmNFe() {
   if (thread_.joinable()) thread_.join();
   ZUZaNFe1.SetDANFE(nullptr);
+  if (dmNFe) dmNFe->BotoesGridNFe = nullptr;
   gridPrincipal->setModel(nullptr);
   modelo_.reset();
   if (frmNFe == this) frmNFe = nullptr;
@@ -414,6 +413,13 @@ void TfrmNFe::MontaTela() {
   gridPrincipal->horizontalHeader()->setSectionsMovable(true);
   modelo_ = std::make_unique<TModeloGridNFe>(dmNFe->cdsGridNFe, marcadas_);
   gridPrincipal->setModel(modelo_.get());
+  // the status as its picture, 20 pixels from the cell's left edge
+  auto* figuras = new TDelegateFigura(TFiguras::SituacaoNFe, 20, -1, gridPrincipal);
+  figuras->Coluna = [this](const QModelIndex& i) {
+    TField* f = modelo_->FieldOfColumn(i.column());
+    return f && f->FieldName() == "NF_EMITIDA";
+  };
+  gridPrincipal->setItemDelegate(figuras);
   raiz->addWidget(gridPrincipal, 1);
 
   auto* lpag = new QHBoxLayout;
@@ -723,7 +729,10 @@ void TfrmNFe::Setaguarde(bool ligado) {
        std::initializer_list<QWidget*>{gbFiltro, gridPrincipal, btnEmitir, btnCancelar, btnNovo,
                                        btnAlterar, btnExcluir, btnImprimir, btnFechar})
     w->setEnabled(!ligado);
-  if (!ligado) btnEmitir->setEnabled(dm.cdsConfig.Active() && !dm.cdsConfig.IsEmpty());
+  if (!ligado) {
+    btnEmitir->setEnabled(dm.cdsConfig.Active() && !dm.cdsConfig.IsEmpty());
+    dmNFe->dsGridNFeDataChange();
+  }
   QApplication::processEvents();
 }
 
@@ -787,7 +796,11 @@ void TfrmNFe::btnCancelarClick() {
   btnCancelar->setEnabled(false);
   struct TReativa {
     QPushButton* b;
-    ~TReativa() { b->setEnabled(true); }
+    ~TReativa() {
+      // as the row now allows (a cancelled invoice cannot be cancelled again)
+      b->setEnabled(true);
+      if (dmNFe) dmNFe->dsGridNFeDataChange();
+    }
   } reativa{btnCancelar};
   if (!TemLinha()) return;
   if (!TMensagem::Pergunta("Deseja realmente cancelar a NF-e selecionada?")) return;

@@ -23,10 +23,12 @@
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
 #include "app/script/udm.h"
+#include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/RegistraCadastros.h"
 #include "programs/tessalynfe/RegistraNFe.h"
+#include "programs/tessalynfe/RegistraRelatorios.h"
 #include "programs/tessalynfe/TBackupBase.h"
 #include "programs/tessalynfe/usobre.h"
 
@@ -39,12 +41,23 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// A clickable shortcut of the left panel.
+// A clickable shortcut of the left panel: its picture, then its text. The picture is a child
+// of the label, so it is disabled with it and a click on it reaches the label.
 class TAtalho : public QLabel {
  public:
-  TAtalho(const QString& texto, QAction* acao) : QLabel(texto), acao_(acao) {
+  TAtalho(const QString& texto, QAction* acao, TFiguraAtalho figura, const char* nome)
+      : QLabel(texto), acao_(acao) {
+    setObjectName(nome);
     setCursor(Qt::PointingHandCursor);
+    const QPixmap p = TFiguras::Atalho(figura, kTamanho);
+    auto* img = new QLabel(this);
+    img->setObjectName(QString(nome).replace("lbl", "img"));
+    img->setPixmap(p);
+    img->setGeometry(kMargem, kMargem, kTamanho, kTamanho);
+    setContentsMargins(kTamanho + 2 * kMargem, kMargem, kMargem, kMargem);
+    setMinimumHeight(kTamanho + 2 * kMargem);
   }
+  static constexpr int kTamanho = 32, kMargem = 4;
 
  protected:
   void mouseReleaseEvent(QMouseEvent*) override {
@@ -167,6 +180,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   RegistraTela(
       EncerrarSesso1, [this] { close(); }, false);
   RegistraCadastros(*this);
+  RegistraRelatorios(*this);
 
   auto* centro = new QWidget;
   auto* raiz = new QVBoxLayout(centro);
@@ -174,18 +188,19 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   pnLeft = new QFrame;
   pnLeft->setObjectName("pnLeft");
   auto* atalhos = new QVBoxLayout(pnLeft);
-  auto* produtos = new TAtalho("Produtos", acCadProdutos);
-  produtos->setObjectName("lblAtalhoProdutos");
-  auto* destinatario = new TAtalho("Destinatário", acCadDestinatario);
-  destinatario->setObjectName("lblAtalhoDestinatario");
-  lblAtalhoGerenciarNFE = new TAtalho("Gerenciar NF-e", acGerenciarNFe);
-  lblAtalhoGerenciarNFE->setObjectName("lblAtalhoGerenciarNFE");
+  auto* produtos =
+      new TAtalho("Produtos", acCadProdutos, TFiguraAtalho::faProdutos, "lblAtalhoProdutos");
+  auto* destinatario = new TAtalho("Destinatário", acCadDestinatario, TFiguraAtalho::faDestinatario,
+                                   "lblAtalhoDestinatario");
+  lblAtalhoGerenciarNFE = new TAtalho("Gerenciar NF-e", acGerenciarNFe,
+                                      TFiguraAtalho::faGerenciarNFe, "lblAtalhoGerenciarNFE");
   lblAtalhoGerenciarNFE->setEnabled(false);
   pnManifesto = new QFrame;
   pnManifesto->setObjectName("pnManifesto");
   auto* man1 = new QVBoxLayout(pnManifesto);
-  auto* manifesto = new TAtalho("DF-e Manifesto", acDFeManifesto);
-  manifesto->setObjectName("lblAtalhoManifesto");
+  man1->setContentsMargins(0, 0, 0, 0);
+  auto* manifesto = new TAtalho("DF-e Manifesto", acDFeManifesto, TFiguraAtalho::faManifesto,
+                                "lblAtalhoManifesto");
   man1->addWidget(manifesto);
   for (QWidget* w :
        std::initializer_list<QWidget*>{produtos, destinatario, lblAtalhoGerenciarNFE, pnManifesto})

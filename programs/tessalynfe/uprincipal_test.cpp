@@ -261,6 +261,43 @@ TEST_F(PrincipalTest, LbrValueDecidesTheIntermediaryChecks) {
   }
 }
 
+TEST_F(PrincipalTest, ShortcutPanelShowsAPictureBesideEachLabel) {
+  TfrmPrincipal f;
+  f.IniciaAoMostrar = false;
+  f.resize(1000, 700);
+  f.pnManifesto->show();
+  f.show();
+  std::vector<QImage> figuras;
+  for (const char* nome : {"lblAtalhoProdutos", "lblAtalhoDestinatario", "lblAtalhoGerenciarNFE",
+                           "lblAtalhoManifesto"}) {
+    SCOPED_TRACE(nome);
+    auto* l = f.findChild<QLabel*>(nome);
+    ASSERT_NE(l, nullptr);
+    auto* img = l->findChild<QLabel*>(QString(nome).replace("lbl", "img"));
+    ASSERT_NE(img, nullptr);
+    ASSERT_FALSE(img->pixmap().isNull());
+    // the picture stands left of the text and inside the label, which is tall enough for it
+    EXPECT_LE(img->geometry().right(), l->contentsRect().left());
+    EXPECT_GE(l->height(), img->height());
+    EXPECT_TRUE(l->rect().contains(img->geometry()));
+    // as drawn on the panel (a disabled shortcut greys it: then as painted)
+    const QImage i =
+        l->isEnabled() ? l->grab().toImage().copy(img->geometry()) : img->pixmap().toImage();
+    int cores = 0;
+    for (int y = 0; y < i.height(); ++y)
+      for (int x = 0; x < i.width(); ++x) {
+        const QColor c = i.pixelColor(x, y);
+        if (c.saturation() > 80 && c.value() > 60) ++cores;
+      }
+    EXPECT_GT(cores, 60) << "a picture, not an empty square";
+    figuras.push_back(img->pixmap().toImage());
+  }
+  for (size_t a = 0; a < figuras.size(); ++a)
+    for (size_t b = a + 1; b < figuras.size(); ++b) EXPECT_NE(figuras[a], figuras[b]) << a << b;
+  // the disabled shortcut greys its picture with it
+  EXPECT_FALSE(f.lblAtalhoGerenciarNFE->findChild<QLabel*>("imgAtalhoGerenciarNFE")->isEnabled());
+}
+
 TEST_F(PrincipalTest, NewDatabaseLeadsFromTheInitialPasswordToTheCompanyRegisterAndTheMainWindow) {
   fs::create_directories(pasta_.Folder() / "Base");
   const fs::path base = pasta_.Folder() / "Base" / "TessalyNFe.fdb";

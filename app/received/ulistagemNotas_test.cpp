@@ -1,0 +1,232 @@
+#include "app/received/ulistagemNotas.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUtils.h"
+#include "app/nfe/testsupport/NFeBanco.h"
+#include "platform/report/ReportExport.h"
+#include "platform/ui/TMensagem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Executar(const std::string& comando) {
+  std::string saida;
+  if (FILE* p = popen((comando + " 2>/dev/null").c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
+    pclose(p);
+  }
+  return saida;
+}
+
+class ListagemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tituloEmpresa = MontaTituloEmpresa("EMPRESA TESTE LTDA", "TESTE");
+    // the stored invoice 1 (not issued) goes out of September's listings
+    banco.Alterar(
+        "NF", "NF_ID", 1,
+        {{"NF_DATA_EMISSAO", Data(2023, 8, 31)}, {"NF_DATA_LANCAMENTO", Data(2023, 8, 31)}});
+    Nota(10, "000000010", "1", Data(2023, 9, 1), Data(2023, 8, 30), "1000.00", "ZETA COMERCIO");
+    Nota(11, "000000002", "2", Data(2023, 9, 30), Data(2023, 9, 30), "234.50", "ALFA LTDA");
+    Nota(12, "000000003", "0", Data(2023, 9, 15), Data(2023, 9, 15), "10.00", "BETA SA");
+    Nota(13, "000000004", "4", Data(2023, 9, 16), Data(2023, 9, 16), "5.00", "GAMA ME");
+    Nota(14, "000000005", "5", Data(2023, 10, 1), Data(2023, 9, 20), "7.25", "DELTA EIRELI");
+    banco.Inserir("EMPRESA", {{"EMP_ID", Int(2)}, {"EMP_RAZAO", Txt("OUTRA")}});
+    Nota(15, "000000006", "1", Data(2023, 9, 10), Data(2023, 9, 10), "99.00", "OUTRA EMPRESA", 2);
+    fs::copy(fs::path(TESSALY_SOURCE_DIR) / "Report", banco.pasta.Folder() / "Report",
+             fs::copy_options::recursive);
+    TacUtils::SetPathEXE(banco.pasta.Folder().string());
+  }
+  void Nota(int64_t id, const std::string& numero, const std::string& emitida,
+            const TDBValue& emissao, const TDBValue& lancamento, const std::string& total,
+            const std::string& razao, int64_t empresa = 1) {
+    banco.Inserir("NF", {{"NF_ID", Int(id)},
+                         {"NF_FK_EMPRESA", Int(empresa)},
+                         {"NF_NUMERO", Txt(numero)},
+                         {"NF_SERIE", Txt("1")},
+                         {"NF_EMITIDA", Txt(emitida)},
+                         {"NF_DEST_ID", Int(1)},
+                         {"NF_DATA_EMISSAO", emissao},
+                         {"NF_DATA_LANCAMENTO", lancamento},
+                         {"NF_VALOR_TOTAL_NF", Num(total)},
+                         {"NF_NATUREZA_OPERACAO", Txt("VENDA")},
+                         {"NF_CHAVE_NFE", Txt("3523091122233300018155001" + numero + "1")},
+                         {"NF_DEST_RAZAO_SOCIAL", Txt(razao)}});
+  }
+  static void Setembro(TfrmListagemNotas& f) {
+    f.edtDe->setDate(QDate(2023, 9, 1));
+    f.edtAte->setDate(QDate(2023, 9, 30));
+  }
+  // "id:situação" of the listing set, in its order.
+  static std::string Lista() {
+    std::string r;
+    TClientDataSet& l = dmNFe->cdsListagemNFe;
+    for (l.First(); !l.Eof(); l.Next())
+      r += (r.empty() ? "" : " ") + l.FieldByName("NF_ID").AsString() + ":" +
+           l.FieldByName("SITUACAO").AsString();
+    return r;
+  }
+
+  TNFeBanco banco;
+  TMensagensGravadas msgs;
+};
+
+TEST_F(ListagemTest, TheQueryFollowsPeriodStatusesAndOrderOfTheActiveCompanyOnly) {
+  struct Row {
+    const char* name;
+    int data;  // cbData
+    std::vector<QCheckBox * TfrmListagemNotas::*> caixas;
+    int ordem;
+    const char* esperado;
+  } rows[] = {
+      {"every status by issue date, by number (text order)",
+       1,
+       {},
+       0,
+       "11:Cancelada 12:Não Emitida 13: 10:Emitida"},
+      {"by entry date the period moves", 0, {}, 0, "11:Cancelada 12:Não Emitida 13: 14:Denegada"},
+      {"issued and cancelled only",
+       1,
+       {&TfrmListagemNotas::cbkEmitidas, &TfrmListagemNotas::cbkCanceladas},
+       0,
+       "11:Cancelada 10:Emitida"},
+      {"not issued and denied by entry date",
+       0,
+       {&TfrmListagemNotas::cbkNaoEmitidas, &TfrmListagemNotas::cbkDenegadas},
+       0,
+       "12:Não Emitida 14:Denegada"},
+      {"by recipient", 1, {}, 1, "11:Cancelada 12:Não Emitida 13: 10:Emitida"},
+      {"by value", 1, {}, 2, "13: 12:Não Emitida 11:Cancelada 10:Emitida"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    TdmNFe modulo(*banco.dm);
+    dmNFe = &modulo;
+    TfrmListagemNotas f(*banco.dm);
+    Setembro(f);
+    f.cbData->setCurrentIndex(r.data);
+    f.cbOrdenacao->setCurrentIndex(r.ordem);
+    for (auto c : r.caixas) (f.*c)->click();
+    EXPECT_EQ(f.cbkTodas->isChecked(), r.caixas.empty());
+    EXPECT_TRUE(f.CarregaInformacoes());
+    EXPECT_EQ(Lista(), r.esperado);
+    dmNFe = nullptr;
+  }
+}
+
+TEST_F(ListagemTest, TodasClearsTheStatusBoxesAndAStatusBoxClearsTodas) {
+  TfrmListagemNotas f(*banco.dm);
+  f.show();
+  EXPECT_EQ(f.lblEmpresaAtiva->text().toStdString(),
+            "Empresa ativa: [ EMPRESA TESTE LTDA ] | [ TESTE ]");
+  EXPECT_EQ(f.cbData->currentText().toStdString(), "Data de Emissão");
+  EXPECT_EQ(f.edtDe->date(), QDate::currentDate());
+  EXPECT_TRUE(f.cbkTodas->isChecked());
+  f.cbkEmitidas->click();
+  f.cbkCanceladas->click();
+  EXPECT_FALSE(f.cbkTodas->isChecked());
+  f.cbkTodas->click();
+  EXPECT_TRUE(f.cbkTodas->isChecked());
+  EXPECT_FALSE(f.cbkEmitidas->isChecked());
+  EXPECT_FALSE(f.cbkCanceladas->isChecked());
+  // unchecking "Todas" by hand changes nothing else
+  f.cbkTodas->click();
+  EXPECT_FALSE(f.cbkTodas->isChecked());
+  EXPECT_GE(f.width(), 635);
+  EXPECT_GE(f.height(), 410);
+  EXPECT_GE(f.width(), f.minimumSizeHint().width());
+  EXPECT_GE(f.height(), f.minimumSizeHint().height());
+}
+
+TEST_F(ListagemTest, PrintLaysOutTheListingAsAPdfWithThePeriodAndTheTotal) {
+  TfrmListagemNotas f(*banco.dm);
+  Setembro(f);
+  f.cbkTodas->click();  // nothing checked: the print lists every status
+  std::string pdf;
+  TdmNFe* duranteImpressao = nullptr;
+  f.MostraRelatorio = [&](TReport& r) {
+    duranteImpressao = dmNFe;
+    pdf = TReportPDFExport().ExportToString(r);
+  };
+  f.btnImprimirClick();
+  EXPECT_TRUE(f.cbkTodas->isChecked());
+  EXPECT_NE(duranteImpressao, nullptr);
+  EXPECT_EQ(dmNFe, nullptr) << "the run's data module is freed";
+  EXPECT_EQ(f.TextoFiltro(), "de Emissão no Período de: 01/09/2023 Até 30/09/2023");
+  const fs::path arquivo = banco.pasta.Folder() / "listagem.pdf";
+  std::ofstream(arquivo, std::ios::binary) << pdf;
+  if (const char* captura = std::getenv("TESSALY_CAPTURA"))
+    fs::copy_file(arquivo, fs::path(captura) / "listagem.pdf",
+                  fs::copy_options::overwrite_existing);
+  const std::string texto = Executar("pdftotext -layout '" + arquivo.string() + "' -");
+  for (const char* esperado : {"Listagem de Notas Fiscais",
+                               "Data de Emissão no Período de: 01/09/2023 Até 30/09/2023",
+                               "Número NF-e",
+                               "Chave de Acesso",
+                               "Situação",
+                               "000000002",
+                               "ALFA LTDA",
+                               "234,50",
+                               "Cancelada",
+                               "ZETA COMERCIO",
+                               "1.000,00",
+                               "Emitida",
+                               "Não Emitida",
+                               "35230911222333000181550010000000021",
+                               "01/09/2023",
+                               "30/08/2023",
+                               "Valor Total...... ->",
+                               "1.249,50",
+                               "Data e Hora da Impressão:",
+                               "Páginas: 1/1"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  for (const char* ausente : {"OUTRA EMPRESA", "DELTA EIRELI", "000000006"})
+    EXPECT_EQ(texto.find(ausente), std::string::npos) << ausente;
+}
+
+TEST_F(ListagemTest, NothingFoundOrNoTemplateStopsWithTheirMessageAndFreesTheModule) {
+  TfrmListagemNotas f(*banco.dm);
+  bool mostrou = false;
+  f.MostraRelatorio = [&](TReport&) { mostrou = true; };
+  // a period whose first day is after its last
+  f.edtDe->setDate(QDate(2023, 9, 30));
+  f.edtAte->setDate(QDate(2023, 9, 1));
+  try {
+    f.btnImprimirClick();
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), TfrmListagemNotas::kNenhumaNota);
+  }
+  EXPECT_EQ(dmNFe, nullptr);
+  Setembro(f);
+  fs::remove(banco.pasta.Folder() / "Report" / "ListagemNFe.fr3");
+  try {
+    f.btnImprimirClick();
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Arquivo de relatório não encontrado: " + TacUtils::PathEXE() +
+                                         "Report/ListagemNFe.fr3");
+  }
+  EXPECT_FALSE(mostrou);
+  EXPECT_EQ(dmNFe, nullptr);
+  // the button shows the failure in the error box
+  f.btnImprimir->click();
+  ASSERT_FALSE(msgs.Exibidas.empty());
+  EXPECT_EQ(msgs.Exibidas.back().Titulo, "Atenção");
+}
+
+}  // namespace

@@ -30,17 +30,32 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${alvos[@]}"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-for alvo in "${alvos[@]}"; do
-  novos="$build/corpus/$alvo"
+corre() {
+  local alvo=$1 novos="$build/corpus/$1"
   mkdir -p "$novos"
-  opcoes=(-max_total_time="$segundos" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0
-          -artifact_prefix="$build/$alvo-")
+  local opcoes=(-max_total_time="$segundos" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0
+                -artifact_prefix="$build/$alvo-")
   [ -f "fuzz/$alvo.dict" ] && opcoes+=(-dict="fuzz/$alvo.dict")
+  rm -f "$build/$alvo.falhou"
+  "$build/fuzz/$alvo" "${opcoes[@]}" "$novos" "fuzz/corpus/$alvo" >"$build/$alvo.log" 2>&1 ||
+    touch "$build/$alvo.falhou"
+}
+# one target per core at a time: each runs for a fixed time, so the cores are what shortens it
+paralelos=${JOBS:-$(nproc)}
+for alvo in "${alvos[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$paralelos" ]; do wait -n || true; done
   echo "== $alvo (${segundos}s)"
-  if ! "$build/fuzz/$alvo" "${opcoes[@]}" "$novos" "fuzz/corpus/$alvo" >"$build/$alvo.log" 2>&1; then
+  corre "$alvo" &
+done
+wait
+achados=0
+for alvo in "${alvos[@]}"; do
+  if [ -e "$build/$alvo.falhou" ]; then
     tail -n 40 "$build/$alvo.log"
     echo "$alvo: finding, input in $build/$alvo-*"
-    exit 1
+    achados=1
+  else
+    echo "$alvo: $(grep -E "DONE" "$build/$alvo.log" | tail -n 1)"
   fi
-  grep -E "DONE" "$build/$alvo.log" | tail -n 1
 done
+exit "$achados"

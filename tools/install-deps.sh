@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git python3
+  build-essential cmake ninja-build pkg-config git python3 lld
   libxml2-dev libxml2-utils xmlsec1
   libssl-dev openssl
   libcurl4-openssl-dev

@@ -33,14 +33,13 @@ aplicados="$progdir/Base/scripts-aplicados.txt"
 [ -f "$base" ] || rm -f "$aplicados"
 rm -rf "$progdir/Script"
 mkdir -p "$progdir/Script"
+# one checksum run and one comparison for all scripts (a process per script made the start slow)
 novos=()
-for f in Script/*.sql; do
-  linha="$(basename "$f") $(sha256sum <"$f" | cut -d' ' -f1)"
-  if [ ! -f "$aplicados" ] || ! grep -qxF "$linha" "$aplicados"; then
-    novos+=("$linha")
-    cp "$f" "$progdir/Script/"
-  fi
-done
+while read -r linha; do
+  novos+=("$linha")
+  cp "Script/${linha%% *}" "$progdir/Script/"
+done < <(cd Script && sha256sum -- *.sql | awk '{ print $2 " " $1 }' |
+  { if [ -f "$aplicados" ]; then grep -vxF -f "$aplicados" || true; else cat; fi; })
 platform=""
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then platform=offscreen; fi
 if [ ${#novos[@]} -gt 0 ]; then

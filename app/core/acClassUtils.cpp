@@ -91,6 +91,11 @@ void TacUtils::escreveKey(const std::string& nome, const std::string& valor,
   const std::string file = S(s->fileName());
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+  // every start writes the same few values: an unchanged one costs no rewrite of the file
+  if (s->contains(Q(nome)) && s->value(Q(nome)).toString() == Q(valor)) {
+    ::chmod(file.c_str(), 0600);
+    return;
+  }
   s->setValue(Q(nome), Q(valor));
   s->sync();
   if (s->status() != QSettings::NoError) throw EacUtils(StatusText(*s));

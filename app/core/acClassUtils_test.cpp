@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <chrono>
 #include <filesystem>
 
 TEST(TacUtils, kvRoundToHalvesAwayFromZeroOnTheExactValue) {
@@ -40,9 +41,11 @@ TEST(TacUtils, Masks) {
   const Row rows[] = {
       {"CPF from 11 digits", TacUtils::MascaraCNPJ, "52998224725", "529.982.247-25"},
       {"CNPJ from 14 digits", TacUtils::MascaraCNPJ, "11222333000181", "11.222.333/0001-81"},
-      {"CNPJ already punctuated", TacUtils::MascaraCNPJ, "11.222.333/0001-81", "11.222.333/0001-81"},
+      {"CNPJ already punctuated", TacUtils::MascaraCNPJ, "11.222.333/0001-81",
+       "11.222.333/0001-81"},
       {"CPF already punctuated", TacUtils::MascaraCNPJ, "529.982.247-25", "529.982.247-25"},
-      {"13 characters are a CNPJ with a short group", TacUtils::MascaraCNPJ, "1122233300018", "11.222.333/0001-8"},
+      {"13 characters are a CNPJ with a short group", TacUtils::MascaraCNPJ, "1122233300018",
+       "11.222.333/0001-8"},
       {"short input leaves empty groups", TacUtils::MascaraCNPJ, "1234", "123.4.-"},
       {"CEP without hyphen", TacUtils::MascaraCEP, "01310100", "01310-100"},
       {"CEP with hyphen", TacUtils::MascaraCEP, "01310-100", "01310-100"},
@@ -170,6 +173,19 @@ TEST(TacUtils, SettingsLiveInAnOwnerOnlyFile) {
   ASSERT_EQ(::stat(TacUtils::ArquivoConfiguracao().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(TacUtils::ArquivoConfiguracao(), (dir / "Korvalis" / "TessalyNFe.ini").string());
+  // the same value again leaves the file as it was (each start writes a few of them)
+  const std::string arquivo = TacUtils::ArquivoConfiguracao();
+  const auto antiga = std::filesystem::last_write_time(arquivo) - std::chrono::hours(1);
+  std::filesystem::last_write_time(arquivo, antiga);
+  ::chmod(arquivo.c_str(), 0644);
+  TacUtils::escreveKey("nomeUsuario", "joão", "OutroPrograma");
+  TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, "/dados/Base/TessalyNFe.fdb");
+  EXPECT_EQ(std::filesystem::last_write_time(arquivo), antiga);
+  ASSERT_EQ(::stat(arquivo.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, "/outra/TessalyNFe.fdb");
+  EXPECT_NE(std::filesystem::last_write_time(arquivo), antiga);
+  EXPECT_EQ(TacUtils::leKey(TacUtils::kCaminhoBaseDados, "NNN"), "/outra/TessalyNFe.fdb");
   TacUtils::SetPastaConfiguracao("");
   std::filesystem::remove_all(dir);
 }

@@ -82,12 +82,11 @@ void GravaAutorizacaoImpNF(Tdm& dm, int64_t idImpNF, const std::string& pChave,
                            const std::string& pSituacao, const TDateTime& pDataHrRecibo,
                            const std::string& pNumeroProtocolo, const std::string& pXML,
                            tpNFeEmissao pTipoEmissao, bool limpaNumeracao) {
-  TDBConnection& c = dm.FDConexao;
+  // one statement: the row changes whole or not at all
   try {
-    c.StartTransaction();
-    if (pSituacao == "0") {
+    if (pSituacao == "0")
       TSQLQuery::Exec(
-          c,
+          dm.FDConexao,
           std::string("update import_nf set impnf_situacao = '0', impnf_data_hora_emissao = null, "
                       "impnf_data_emissao = null, impnf_protocolo_autorizacao = null, "
                       "impnf_protocolo_cancelamento = null, impnf_data_hora_cancelamento = null, "
@@ -97,24 +96,16 @@ void GravaAutorizacaoImpNF(Tdm& dm, int64_t idImpNF, const std::string& pChave,
                               : "") +
               " where impnf_id = ?",
           {TDBValue::Integer(idImpNF)});
-    } else {
+    else
       TSQLQuery::Exec(
-          c,
+          dm.FDConexao,
           "update import_nf set impnf_chave_nfe = ?, impnf_situacao = ?, "
           "impnf_data_hora_emissao = ?, impnf_protocolo_autorizacao = ?, "
           "impnf_tipo_emissao = ?, impnf_xml_autorizado = ? where impnf_id = ?",
           {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
            TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
            TDBValue::Text(pXML), TDBValue::Integer(idImpNF)});
-    }
-    c.Commit();
   } catch (const std::exception& e) {
-    if (c.InTransaction()) {
-      try {
-        c.Rollback();
-      } catch (const std::exception&) {
-      }
-    }
     throw EDatabaseError(std::string("Erro ao gravar a situação da NF-e. ") + e.what());
   }
 }

@@ -484,13 +484,8 @@ void TfrmGerArqNFe::btnEmitirClick() {
     for (imp.First(); !imp.Eof(); imp.Next())
       lote.push_back(imp.FieldByName("IMPNF_ID").AsInteger());
     TfrmTransmitirNFe form(dm_, lote, this);
-    if (OnTransmitir)
-      OnTransmitir(form);
-    else
-      ExecutaModal(form);
+    AbreTransmissao(form);
   }
-  raise();
-  FiltraDados();
 }
 
 void TfrmGerArqNFe::btnImportarClick() {

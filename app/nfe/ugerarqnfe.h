@@ -127,6 +127,7 @@ class TfrmGerArqNFe : public QDialog {
   void CarregaDanfe(std::string& xml);
   void Imprime(bool pdf);
   void ExecutaTela(QDialog& tela);
+  void AbreTransmissao(TfrmTransmitirNFe& form);
   Tdm& dm_;
   std::unique_ptr<TdmNFe> dmNFe_;  // the company query of the DANFE
   std::unique_ptr<TZUZaNFe> zuza_;

@@ -208,10 +208,14 @@ void TfrmGerArqNFe::popEnviarNFeemitidaFDSaClick() {
   if (!TemLinha() || Campo("IMPNF_SITUACAO") != "1" || Campo("IMPNF_TIPO_EMISSAO") != "2") return;
   TfrmTransmitirNFe form(dm_, {std::stoll(Campo("IMPNF_ID"))}, this);
   form.PreparaEmissaoFSDA();
+  AbreTransmissao(form);
+}
+
+void TfrmGerArqNFe::AbreTransmissao(TfrmTransmitirNFe& form) {
   if (OnTransmitir)
     OnTransmitir(form);
   else
     ExecutaModal(form);
   raise();
-  FiltraDados();
+  FiltraDados();  // the new states
 }

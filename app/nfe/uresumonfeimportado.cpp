@@ -30,13 +30,14 @@ QString Valor(const TDecimal& d) {
   return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(d.ToDouble(), 'f', 2);
 }
 
-QLabel* Campo(QGridLayout* g, int linha, int coluna, const char* titulo, const char* nome) {
+QLabel* Campo(QGridLayout* g, int linha, int coluna, const char* titulo, const char* nome,
+              int vaos = 1) {
   auto* l = new QLabel;
   l->setObjectName(nome);
   l->setMinimumWidth(160);
   l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   g->addWidget(new QLabel(titulo), linha, coluna * 2);
-  g->addWidget(l, linha, coluna * 2 + 1);
+  g->addWidget(l, linha, coluna * 2 + 1, 1, vaos * 2 - 1);
   return l;
 }
 
@@ -71,14 +72,15 @@ TfrmResumoNFeImportado::TfrmResumoNFeImportado(Tdm& dm, QWidget* parent)
 
   auto* dest = new QGroupBox(" Destinatário");
   auto* gd = new QGridLayout(dest);
-  lblRazao = Campo(gd, 0, 0, "Razão Social:", "lblRazao");
-  lblCNPJ = Campo(gd, 0, 1, "CNPJ:", "lblCNPJ");
-  lblIE = Campo(gd, 1, 1, "Inscrição Estadual:", "lblIE");
-  lblFantasia = Campo(gd, 1, 0, "Nome Fantasia:", "lblFantasia");
-  lblLogradouro = Campo(gd, 2, 0, "Logradouro:", "lblLogradouro");
-  lblBairro = Campo(gd, 2, 1, "Bairro:", "lblBairro");
-  lblMunicipio = Campo(gd, 3, 0, "Município:", "lblMunicipio");
-  lblUF = Campo(gd, 3, 1, "UF:", "lblUF");
+  // the names take the whole width: 60 characters each
+  lblRazao = Campo(gd, 0, 0, "Razão Social:", "lblRazao", 2);
+  lblFantasia = Campo(gd, 1, 0, "Nome Fantasia:", "lblFantasia", 2);
+  lblCNPJ = Campo(gd, 2, 0, "CNPJ:", "lblCNPJ");
+  lblIE = Campo(gd, 2, 1, "Inscrição Estadual:", "lblIE");
+  lblLogradouro = Campo(gd, 3, 0, "Logradouro:", "lblLogradouro");
+  lblBairro = Campo(gd, 3, 1, "Bairro:", "lblBairro");
+  lblMunicipio = Campo(gd, 4, 0, "Município:", "lblMunicipio");
+  lblUF = Campo(gd, 4, 1, "UF:", "lblUF");
   raiz->addWidget(dest);
 
   auto* dados = new QGroupBox("Dados NF-e");
@@ -185,6 +187,7 @@ void TfrmResumoNFeImportado::carregaDados() {
       saida.AsDateTime().DecodeDate(a, m, d);
       edtDataSaida->setText(QDate(a, m, d).toString("dd/MM/yyyy"));
     }
+    adjustSize();  // the names are known only now
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("Não foi possivel carregar o arquivo! ") + e.what());
   }

@@ -275,3 +275,43 @@ TEST_F(TransmissaoTest, TheFSDAResendSendsTheInvoiceOfTheGridRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TransmissaoTest, TheGridSavesTheXmlAndHandsTheInvoiceToTheEmailProgram) {
+  const std::string xml = "<nfeProc versao=\"4.00\">autorizada</nfeProc>";
+  Importada(31, {{"IMPNF_SITUACAO", Txt("1")},
+                 {"IMPNF_CHAVE_NFE", Txt(Chave(31))},
+                 {"IMPNF_DEST_EMAIL", Txt("compras@cliente.com.br")},
+                 {"IMPNF_XML_AUTORIZADO", Txt(xml)}});
+  TfrmGerArqNFe grade(*banco.dm);
+  grade.show();
+  ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(31)}));
+  const fs::path destino = banco.pasta.Folder() / "salvo.xml";
+  std::string proposto;
+  grade.PerguntaArquivo = [&](const std::string& p) {
+    proposto = p;
+    return destino.string();
+  };
+  grade.SalvarXML1Click();
+  EXPECT_EQ(proposto, Chave(31));
+  EXPECT_EQ(Ler(destino), xml);
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "Arquivo salvo com sucesso!");
+
+  // No twice: nothing starts and nothing is said
+  msgs.Exibidas.clear();
+  msgs.Respostas = {TMsgResposta::mrNao, TMsgResposta::mrNao};
+  grade.EnivarXMLporEMail1Click();
+  ASSERT_EQ(msgs.Exibidas.size(), 2u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "O E-Mail informado está correto?\rcompras@cliente.com.br");
+  EXPECT_EQ(msgs.Exibidas[1].Texto, "Deseja corrigir o e-mail?");
+  EXPECT_EQ(banco.ArgumentosLumeport(300), "");
+
+  msgs.Exibidas.clear();
+  msgs.Respostas = {TMsgResposta::mrSim};
+  grade.EnivarXMLporEMail1Click();
+  EXPECT_EQ(banco.ArgumentosLumeport(), "[31]\n[1]\n[compras@cliente.com.br]\n");
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "Sucesso...\rRequisição para envio de e-mail.");
+}
+
+}  // namespace

@@ -17,6 +17,8 @@
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "nfe/model/pcnConversaoNFe.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/data/TSQLQuery.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +78,38 @@ void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
   }
 }
 
+void GravaAutorizacaoImpNF(Tdm& dm, int64_t idImpNF, const std::string& pChave,
+                           const std::string& pSituacao, const TDateTime& pDataHrRecibo,
+                           const std::string& pNumeroProtocolo, const std::string& pXML,
+                           tpNFeEmissao pTipoEmissao, bool limpaNumeracao) {
+  // one statement: the row changes whole or not at all
+  try {
+    if (pSituacao == "0")
+      TSQLQuery::Exec(
+          dm.FDConexao,
+          std::string("update import_nf set impnf_situacao = '0', impnf_data_hora_emissao = null, "
+                      "impnf_data_emissao = null, impnf_protocolo_autorizacao = null, "
+                      "impnf_protocolo_cancelamento = null, impnf_data_hora_cancelamento = null, "
+                      "impnf_just_cancelamento = null, impnf_just_contingencia = null, "
+                      "impnf_xml_autorizado = null") +
+              (limpaNumeracao ? ", impnf_numero = null, impnf_serie = null, impnf_chave_nfe = null"
+                              : "") +
+              " where impnf_id = ?",
+          {TDBValue::Integer(idImpNF)});
+    else
+      TSQLQuery::Exec(
+          dm.FDConexao,
+          "update import_nf set impnf_chave_nfe = ?, impnf_situacao = ?, "
+          "impnf_data_hora_emissao = ?, impnf_protocolo_autorizacao = ?, "
+          "impnf_tipo_emissao = ?, impnf_xml_autorizado = ? where impnf_id = ?",
+          {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
+           TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
+           TDBValue::Text(pXML), TDBValue::Integer(idImpNF)});
+  } catch (const std::exception& e) {
+    throw EDatabaseError(std::string("Erro ao gravar a situação da NF-e. ") + e.what());
+  }
+}
+
 namespace {
 
 std::string IdTexto(int64_t id) { return std::to_string(id); }
@@ -130,14 +164,25 @@ struct TEmissaoNFe::TContexto {
   std::string justificativa;
   std::vector<TErroEmissao>& erros;
   bool reenvioFSDA = false;  // the invoice already circulates on security paper
+  bool importada = false;    // an IMPORT_NF row, with the imported-invoice statuses
+  bool numeraImportadas = false;
   void Erro(int64_t id, const std::string& m) { erros.push_back({id, m}); }
+  void Grava(int64_t id, const std::string& chave, const std::string& situacao,
+             const TDateTime& quando, const std::string& protocolo, const std::string& xml) {
+    if (importada)
+      GravaAutorizacaoImpNF(dm, id, chave, situacao, quando, protocolo, xml, tipo,
+                            numeraImportadas);
+    else
+      GravaAutorizacaoNFe(dm, id, chave, situacao, quando, protocolo, xml, tipo);
+  }
+  const char* Denegada() const { return importada ? "6" : "5"; }
   // Back to not issued, or in processing; an FS-DA invoice stays issued whatever SEFAZ says.
   void NaoEmitida(int64_t id) {
-    if (!reenvioFSDA) GravaAutorizacaoNFe(dm, id, "", "0", TDateTime(), "", "", tipo);
+    if (!reenvioFSDA) Grava(id, "", "0", TDateTime(), "", "");
   }
   void EmProcessamento(int64_t id, const std::string& chave, const TDateTime& quando,
                        const std::string& recibo, const std::string& xml) {
-    if (!reenvioFSDA) GravaAutorizacaoNFe(dm, id, chave, "4", quando, recibo, xml, tipo);
+    if (!reenvioFSDA) Grava(id, chave, "4", quando, recibo, xml);
   }
   std::string Cfg(const char* campo) const {
     return dm.cdsConfig.IsEmpty() ? std::string() : dm.cdsConfig.FieldByName(campo).AsString();
@@ -149,6 +194,17 @@ TEmissaoNFe::TEmissaoNFe(std::string caminhoBase, std::string idEmpresa)
 
 std::vector<TErroEmissao> TEmissaoNFe::Executa(const std::vector<int64_t>& idsNF, tpNFeEmissao tipo,
                                                const std::string& justificativa) {
+  return Roda(idsNF, tipo, justificativa, false);
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::TransmiteImportadas(const std::vector<int64_t>& idsImpNF,
+                                                           tpNFeEmissao tipo,
+                                                           const std::string& justificativa) {
+  return Roda(idsImpNF, tipo, justificativa, true);
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::Roda(const std::vector<int64_t>& idsNF, tpNFeEmissao tipo,
+                                            const std::string& justificativa, bool importadas) {
   std::vector<TErroEmissao> erros;
   Tdm dm("TessalyNFe");
   TdmNFe dmNFe(dm);
@@ -167,12 +223,17 @@ std::vector<TErroEmissao> TEmissaoNFe::Executa(const std::vector<int64_t>& idsNF
     return erros;
   }
   TContexto c{dm, dmNFe, zuza, tipo, tipo == tpNFeEmissao::tpnfeNormal ? "" : justificativa, erros};
+  c.importada = importadas;
+  c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
   const int total = static_cast<int>(idsNF.size());
   for (int i = 0; i < total; ++i) {
     const int64_t id = idsNF[static_cast<size_t>(i)];
     if (OnProgresso) OnProgresso(i + 1, total, id);
     try {
-      EmiteNFe(c, id);
+      if (importadas)
+        EmiteImportada(c, id);
+      else
+        EmiteNFe(c, id);
     } catch (const std::exception& e) {
       c.Erro(id, "ID NF: " + IdTexto(id) + "  -  " + e.what());
     } catch (...) {
@@ -188,7 +249,13 @@ std::vector<TErroEmissao> TEmissaoNFe::Executa(const std::vector<int64_t>& idsNF
   return erros;
 }
 
-std::vector<TErroEmissao> TEmissaoNFe::ReenviaFSDA(int64_t idNF) {
+std::vector<TErroEmissao> TEmissaoNFe::ReenviaFSDA(int64_t idNF) { return Reenvia(idNF, false); }
+
+std::vector<TErroEmissao> TEmissaoNFe::ReenviaFSDAImportada(int64_t idImpNF) {
+  return Reenvia(idImpNF, true);
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::Reenvia(int64_t idNF, bool importada) {
   std::vector<TErroEmissao> erros;
   Tdm dm("TessalyNFe");
   TdmNFe dmNFe(dm);
@@ -206,14 +273,17 @@ std::vector<TErroEmissao> TEmissaoNFe::ReenviaFSDA(int64_t idNF) {
   }
   TContexto c{dm, dmNFe, zuza, tpNFeEmissao::tpnfeFSDA, "", erros};
   c.reenvioFSDA = true;
+  c.importada = importada;
   const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
   if (OnProgresso) OnProgresso(1, 1, idNF);
   try {
     std::vector<TFieldDef> campos;
     std::vector<TRow> linhas;
     TSQLQuery::Fetch(dm.FDConexao,
-                     "select nf_emitida, nf_tipo_emissao, nf_xml_autorizado, "
-                     "nf_protocolo_autorizacao from nf where nf_id = ?",
+                     importada ? "select impnf_situacao, impnf_tipo_emissao, impnf_xml_autorizado, "
+                                 "impnf_protocolo_autorizacao from import_nf where impnf_id = ?"
+                               : "select nf_emitida, nf_tipo_emissao, nf_xml_autorizado, "
+                                 "nf_protocolo_autorizacao from nf where nf_id = ?",
                      {TDBValue::Integer(idNF)}, campos, linhas);
     if (linhas.empty() || linhas[0][0].AsString() != "1" || linhas[0][1].AsString() != "2" ||
         !linhas[0][3].AsString().empty()) {
@@ -509,7 +579,7 @@ void TEmissaoNFe::Desfecho(TContexto& c, int64_t idNF, NotaFiscal& nota, int cSt
   nota.GravarStream(xml);
   auto grava = [&](const std::string& situacao) {
     try {
-      GravaAutorizacaoNFe(c.dm, idNF, chave, situacao, prot.dhRecbto, prot.nProt, xml, c.tipo);
+      c.Grava(idNF, chave, situacao, prot.dhRecbto, prot.nProt, xml);
       return true;
     } catch (const std::exception& e) {
       c.Erro(idNF, prefixo + e.what() +
@@ -521,7 +591,7 @@ void TEmissaoNFe::Desfecho(TContexto& c, int64_t idNF, NotaFiscal& nota, int cSt
   if (cStat == 100 || cStat == 150) {
     if (grava("1")) Saidas(c, idNF, nota, true);
   } else if (cStat == 110 || (cStat >= 301 && cStat <= 303)) {
-    if (grava("5")) Saidas(c, idNF, nota, false);
+    if (grava(c.Denegada())) Saidas(c, idNF, nota, false);
   } else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155) {
     grava("2");
   } else if (cStat == 103 || cStat == 104 || cStat == 105) {
@@ -573,7 +643,10 @@ void TEmissaoNFe::Saidas(TContexto& c, int64_t idNF, NotaFiscal& nota, bool auto
         // the DANFE is printed from what was stored, not from what is in memory
         std::vector<TFieldDef> campos;
         std::vector<TRow> linhas;
-        TSQLQuery::Fetch(c.dm.FDConexao, "select nf_xml_autorizado from nf where nf_id = ?",
+        TSQLQuery::Fetch(c.dm.FDConexao,
+                         c.importada
+                             ? "select impnf_xml_autorizado from import_nf where impnf_id = ?"
+                             : "select nf_xml_autorizado from nf where nf_id = ?",
                          {TDBValue::Integer(idNF)}, campos, linhas);
         const std::string gravado = linhas.empty() ? "" : linhas[0][0].AsString();
         if (!gravado.empty()) {
@@ -643,6 +716,284 @@ void TEmissaoNFe::Saidas(TContexto& c, int64_t idNF, NotaFiscal& nota, bool auto
   if (c.Cfg("CONFIG_ENVIO_AUTOMATICO_XML") == "S" ||
       c.Cfg("CONFIG_ENVIO_AUTOMATICO_XML_C") == "S" || c.Cfg("CONFIG_ENVIO_DANFE") == "S") {
     // a missing e-mail program means no e-mail, and nothing to report
-    c.dm.ChamaExe("Lumeport", IdTexto(idNF) + " " + (autorizada ? "1" : "5") + " - FALSE");
+    if (!c.importada) {
+      c.dm.ChamaExe("Lumeport", IdTexto(idNF) + " " + (autorizada ? "1" : "5") + " - FALSE");
+    } else if (autorizada) {
+      // an imported invoice goes to the address its file gave, and only when it has one
+      std::vector<TFieldDef> campos;
+      std::vector<TRow> linhas;
+      TSQLQuery::Fetch(c.dm.FDConexao, "select impnf_dest_email from import_nf where impnf_id = ?",
+                       {TDBValue::Integer(idNF)}, campos, linhas);
+      const std::string email = linhas.empty() ? "" : Trim(linhas[0][0].AsString());
+      if (!email.empty())
+        c.dm.ChamaExe("Lumeport", std::vector<std::string>{IdTexto(idNF), "1", email, "FALSE"});
+    }
   }
+}
+
+void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
+  const std::string ids = IdTexto(idImpNF);
+  const std::string prefixo = "ID NF: " + ids + "  -  ";
+  TZUZaNFe& zuza = c.zuza;
+  TWebServices& ws = zuza.WebServices();
+  ws.Enviar().Clear();
+  ws.Retorno().Clear();
+  ws.Consulta().Clear();
+  zuza.NotasFiscais().Clear();
+
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(
+      c.dm.FDConexao,
+      "select impnf_situacao, impnf_fk_empresa, impnf_arq_importado, impnf_data_saida, "
+      "impnf_finalidade_nfe from import_nf where impnf_id = ?",
+      {TDBValue::Integer(idImpNF)}, campos, linhas);
+  if (linhas.empty()) {
+    c.Erro(idImpNF, prefixo + "NF-e não encontrada.");
+    return;
+  }
+  const TRow& linha = linhas[0];
+  if (linha[1].AsString() != c.dm.idEmpresa) {
+    c.Erro(idImpNF, prefixo + "A NF-e não é da empresa ativa.");
+    return;
+  }
+  if (linha[0].AsString() != "0") {
+    // in processing, issued, cancelled or denied: the management screen consults it
+    c.Erro(idImpNF, prefixo +
+                        "A NF-e já foi transmitida para a Sefaz e não pode ser transmitida "
+                        "novamente.");
+    return;
+  }
+  // the file first: one that cannot be read leaves the invoice as it is, number included
+  const std::string arquivo = linha[2].AsString();
+  try {
+    if (arquivo.empty() || !zuza.NotasFiscais().LoadFromString(arquivo, false) ||
+        zuza.NotasFiscais().Count() != 1)
+      throw std::runtime_error("Erro. Não foi possível carregar o arquivo.");
+  } catch (const std::exception& e) {
+    zuza.NotasFiscais().Clear();
+    c.Erro(idImpNF, prefixo + e.what());
+    return;
+  }
+  NotaFiscal& nota = zuza.NotasFiscais()[0];
+  TNFe& nfe = nota.NFe();
+
+  std::string numero, serie;
+  if (c.numeraImportadas) {
+    const TNumeroNFe n = NumeraImpNF(c.dm.FDConexao, idImpNF);  // raises: reported, stops
+    numero = n.Numero;
+    serie = n.Serie;
+  }
+  const TDateTime agora = Agora();
+  {
+    int a, m, d;
+    agora.DecodeDate(a, m, d);
+    TSQLQuery::Exec(c.dm.FDConexao,
+                    "update import_nf set impnf_data_hora_emissao = ?, impnf_data_emissao = ?, "
+                    "impnf_ambiente = ?, impnf_tipo_emissao = ?, impnf_just_contingencia = ? "
+                    "where impnf_id = ?",
+                    {TDBValue::DateTime(agora), TDBValue::Date(TDateTime::EncodeDate(a, m, d)),
+                     TDBValue::Text(c.Cfg("CONFIG_AMBIENTE") == "H" ? "H" : "P"),
+                     TDBValue::Text(TPNFETOSTR(c.tipo)),
+                     c.justificativa.empty() ? TDBValue() : TDBValue::Text(c.justificativa),
+                     TDBValue::Integer(idImpNF)});
+  }
+
+  try {
+    TIde& ide = nfe.Ide;
+    ide.tpEmis = FormaEmissaoNFe(c.tipo);
+    ide.tpAmb = c.Cfg("CONFIG_AMBIENTE") == "H" ? TpcnTipoAmbiente::taHomologacao
+                                                : TpcnTipoAmbiente::taProducao;
+    ide.dEmi = agora;
+    ide.dSaiEnt = agora;
+    ide.hSaiEnt = agora;
+    // a fixed day, whatever the operator's date format: only a later exit date is written
+    if (!linha[3].IsNull()) {
+      const TDateTime saida = linha[3].AsDateTime();
+      if (saida > TDateTime::EncodeDate(2023, 1, 1)) ide.dSaiEnt = saida;
+    }
+    ide.verProc = "3.18 - TessalyNFe";
+    bool ok = true;
+    const TpcnFinalidadeNFe fin = TextoParaFinalidadeNFe(ok, linha[4].AsString());
+    if (ok) ide.finNFe = fin;
+    if (c.numeraImportadas || ide.nNF <= 0 || nfe.infNFe.ID.empty()) {
+      if (!c.numeraImportadas) {
+        // the file has no number of its own: the row's (the import stored none)
+        std::vector<TRow> n;
+        TSQLQuery::Fetch(c.dm.FDConexao,
+                         "select impnf_numero, impnf_serie from import_nf where impnf_id = ?",
+                         {TDBValue::Integer(idImpNF)}, campos, n);
+        numero = n.empty() ? "" : Trim(n[0][0].AsString());
+        serie = n.empty() ? "" : Trim(n[0][1].AsString());
+      }
+      if (numero.empty() || numero.find_first_not_of("0123456789") != std::string::npos)
+        throw std::runtime_error("NF-e sem número: informe a numeração da NF-e.");
+      ide.serie = serie.empty() ? 0 : std::stoi(serie);
+      ide.nNF = std::stoi(numero);
+      ide.cNF = CodigoNumerico ? CodigoNumerico(ide.nNF) : 0;  // 0: a new code is drawn
+      nfe.infNFe.ID.clear();
+    }
+
+    // what SEFAZ demands and the exporting system may have left out
+    if (nfe.Det.Count() > 0) {
+      TISSQN& iss = nfe.Det[0].Imposto.ISSQN;
+      iss.indISS = TpcnindISS::iiExigivel;
+      iss.indIncentivo = TpcnindIncentivo::iiNao;
+    }
+    if (nfe.Total.ISSQNtot.vServ > TDecimal()) {
+      nfe.Total.ICMSTot.vPIS = TDecimal();
+      nfe.Total.ICMSTot.vCOFINS = TDecimal();
+      nfe.Total.ICMSTot.vProd = TDecimal();
+    }
+    std::vector<TRow> refs;
+    TSQLQuery::Fetch(c.dm.FDConexao,
+                     "select impnfref_chave_acesso from import_nf_ref where impnfref_fk_importnf "
+                     "= ? order by impnfref_id",
+                     {TDBValue::Integer(idImpNF)}, campos, refs);
+    for (const TRow& r : refs) {
+      const std::string chave = Trim(r[0].AsString());
+      if (!chave.empty()) ide.NFref.New().refNFe = chave;
+    }
+    if (c.tipo != tpNFeEmissao::tpnfeNormal) {
+      ide.xJust = c.justificativa;
+      ide.dhCont = agora;
+    }
+    for (auto& det : nfe.Det) {
+      if (Trim(det.Prod.cEAN).empty()) det.Prod.cEAN = "SEM GTIN";
+      if (Trim(det.Prod.cEANTrib).empty()) det.Prod.cEANTrib = "SEM GTIN";
+    }
+    if (nfe.pag.Count() == 0) {
+      TpagCollectionItem& p = nfe.pag.New();
+      p.tPag = TpcnFormaPagamento::fpSemPagamento;
+      p.vPag = TDecimal();
+      p.tpIntegra = TtpIntegra::tiPagNaoIntegrado;
+    }
+    nfe.infRespTec.CNPJ = c.dmNFe.RespTec.CNPJ;
+    nfe.infRespTec.xContato = c.dmNFe.RespTec.xContato;
+    nfe.infRespTec.email = c.dmNFe.RespTec.email;
+    nfe.infRespTec.fone = c.dmNFe.RespTec.fone;
+    nota.GerarXML();
+  } catch (const std::exception& e) {
+    c.Erro(idImpNF, prefixo + e.what());
+    c.Grava(idImpNF, "", "0", TDateTime(), "", "");
+    return;
+  }
+  const std::string chave = ChaveDoId(nota);
+  try {
+    nota.GravarXML("TEMP-" + chave + "-NF-e.xml");
+  } catch (const std::exception& e) {
+    c.Erro(idImpNF, prefixo + "Não foi possível gravar o XML da NF-e. " + e.what());
+  }
+  if (c.tipo == tpNFeEmissao::tpnfeFSDA) {
+    // printed on security paper now, sent to SEFAZ later
+    std::string xml;
+    nota.GravarStream(xml);
+    c.Grava(idImpNF, chave, "1", Agora(), "", xml);
+    return;
+  }
+  try {
+    nota.Assinar();
+    nota.Validar();
+  } catch (const std::exception& e) {
+    c.Erro(idImpNF, prefixo + e.what());
+    c.Grava(idImpNF, "", "0", TDateTime(), "", "");
+    return;
+  }
+  // stored as in processing with the text that leaves, before it leaves
+  c.Grava(idImpNF, chave, "4", Agora(), "", nota.XMLAssinado());
+  EnviaEClassifica(c, idImpNF, nota, true);
+}
+
+bool TEmissaoNFe::Prepara(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma,
+                          std::vector<TErroEmissao>& erros) {
+  TelaZuza(TTelaZuza::tzEmissao, zuza);
+  try {
+    TacUtils::conecta(dm.FDConexao, caminhoBase_);
+    dm.idEmpresa = idEmpresa_;
+    dm.caminhoBaseDados = caminhoBase_;
+    ConfigurandoZuza(dm, forma, zuza);
+    if (AposConfigurar) AposConfigurar(zuza);
+    return true;
+  } catch (const std::exception& e) {
+    erros.push_back({0, e.what()});
+    return false;
+  }
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::ConsultaImportada(int64_t idImpNF, std::string& mensagem) {
+  std::vector<TErroEmissao> erros;
+  mensagem.clear();
+  Tdm dm("TessalyNFe");
+  TdmNFe dmNFe(dm);
+  TZUZaNFe zuza;
+  if (!Prepara(dm, zuza, TpcnTipoEmissao::teNormal, erros)) return erros;
+  const std::string prefixo = "ID NF: " + IdTexto(idImpNF) + "  -  ";
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(dm.FDConexao,
+                   "select impnf_situacao, impnf_xml_autorizado, impnf_tipo_emissao from "
+                   "import_nf where impnf_id = ? and impnf_fk_empresa = ?",
+                   {TDBValue::Integer(idImpNF), TDBValue::Text(idEmpresa_)}, campos, linhas);
+  const std::string situacao = linhas.empty() ? "" : linhas[0][0].AsString();
+  const std::string xml = linhas.empty() ? "" : linhas[0][1].AsString();
+  if (xml.empty() || !zuza.NotasFiscais().LoadFromString(xml, false) ||
+      zuza.NotasFiscais().Count() != 1) {
+    erros.push_back({idImpNF, prefixo + "A NF-e não tem XML gravado para consultar."});
+    return erros;
+  }
+  tpNFeEmissao tipo = tpNFeEmissao::tpnfeNormal;
+  const std::string tipoGravado = linhas[0][2].AsString();
+  if (tipoGravado.size() == 1 && tipoGravado[0] >= '1' && tipoGravado[0] <= '4')
+    tipo = static_cast<tpNFeEmissao>(tipoGravado[0] - '1');
+  TContexto c{dm, dmNFe, zuza, tipo, "", erros};
+  c.importada = true;
+  c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
+  NotaFiscal& nota = zuza.NotasFiscais()[0];
+  TNFeConsulta& q = zuza.WebServices().Consulta();
+  try {
+    zuza.Consultar();
+  } catch (const std::exception& e) {
+    c.Erro(idImpNF, prefixo + q.XMotivo +
+                        "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" +
+                        e.what());
+    return erros;
+  }
+  // a registered cancellation among the events settles an issued or pending invoice
+  for (const auto& ev : q.procEventoNFe())
+    for (const auto& ri : ev.RetEventoNFe.retEvento) {
+      const TRetInfEvento& inf = ri.RetInfEvento;
+      if (mensagem.empty()) mensagem = inf.xMotivo;
+      if ((situacao == "1" || situacao == "4") &&
+          (inf.tpEvento == TpcnTpEvento::teCancelamento ||
+           inf.tpEvento == TpcnTpEvento::teCancSubst) &&
+          zuza.CstatCancelada(inf.cStat)) {
+        try {
+          TSQLQuery::Exec(dm.FDConexao,
+                          "update import_nf set impnf_situacao = '2', "
+                          "impnf_data_hora_cancelamento = ?, impnf_protocolo_cancelamento = ?, "
+                          "impnf_xml_cancelado = ? where impnf_id = ?",
+                          {TDBValue::DateTime(inf.dhRegEvento), TDBValue::Text(inf.nProt),
+                           TDBValue::Text(ev.RetEventoNFe.XML), TDBValue::Integer(idImpNF)});
+        } catch (const std::exception& e) {
+          c.Erro(idImpNF, prefixo + "Erro ao gravar o cancelamento da NF-e. " + e.what());
+        }
+        mensagem = inf.xMotivo;
+        return erros;
+      }
+    }
+  if (!mensagem.empty() && situacao != "4") return erros;
+  const int cStat = q.cStat;
+  const int cProt = q.protNFe().cStat;
+  mensagem = cStat == 656 ? q.XMotivo + "\rAguarde alguns minutos e consulte novamente!"
+             : q.protNFe().xMotivo.empty() ? q.XMotivo
+                                           : q.protNFe().xMotivo;
+  if (situacao != "4") return erros;  // nothing to settle: only shown
+  if (cStat == 217) {
+    // SEFAZ does not hold it: it was never received, and goes back to not issued
+    c.Grava(idImpNF, "", "0", TDateTime(), "", "");
+    return erros;
+  }
+  if (cStat == 656) return erros;
+  Desfecho(c, idImpNF, nota, cProt != 0 ? cProt : cStat, q.XMotivo + "\r" + q.protNFe().xMotivo);
+  return erros;
 }

@@ -76,9 +76,30 @@ class TEmissaoNFe {
   // authorisation adds its protocol, a rejection or a lost reply is reported.
   std::vector<TErroEmissao> ReenviaFSDA(int64_t idNF);
 
+  // The same road for imported invoices (IMPORT_NF, ids IMPNF_ID): the document is the one read
+  // from the imported file, completed here (type, environment, dates, purpose, references, the
+  // fixes SEFAZ demands) and renumbered on every run when the configuration numbers imported
+  // invoices (CONFIG_NUM_NF_IMPORT "S"); every outcome is stored on the invoice's own row, with
+  // the imported-invoice statuses (denied "6"). Only invoices not issued ("0") are sent.
+  std::vector<TErroEmissao> TransmiteImportadas(const std::vector<int64_t>& idsImpNF,
+                                                tpNFeEmissao tipo,
+                                                const std::string& justificativa);
+  std::vector<TErroEmissao> ReenviaFSDAImportada(int64_t idImpNF);
+  // Consults an imported invoice at SEFAZ by the key of its stored XML and settles it: one in
+  // processing ("4") gets its outcome (authorised with all its outputs, denied, or back to not
+  // issued when SEFAZ does not know the key); an issued or pending one that SEFAZ reports
+  // cancelled is stored cancelled ("2") with the event. Anything else is only reported.
+  // `mensagem` receives SEFAZ's answer for the operator (empty when it did not answer).
+  std::vector<TErroEmissao> ConsultaImportada(int64_t idImpNF, std::string& mensagem);
+
  private:
   struct TContexto;
+  std::vector<TErroEmissao> Roda(const std::vector<int64_t>& ids, tpNFeEmissao tipo,
+                                 const std::string& justificativa, bool importadas);
+  std::vector<TErroEmissao> Reenvia(int64_t id, bool importada);
+  bool Prepara(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma, std::vector<TErroEmissao>& erros);
   void EmiteNFe(TContexto& c, int64_t idNF);
+  void EmiteImportada(TContexto& c, int64_t idImpNF);
   bool EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota, bool podeReenviar);
   void ConsultaEmDuvida(TContexto& c, int64_t idNF, NotaFiscal& nota, bool podeReenviar);
   void Desfecho(TContexto& c, int64_t idNF, NotaFiscal& nota, int cStat,
@@ -98,3 +119,12 @@ void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
                          const std::string& pSituacao, const TDateTime& pDataHrRecibo,
                          const std::string& pNumeroProtocolo, const std::string& pXML,
                          tpNFeEmissao pTipoEmissao);
+
+// The same for an imported invoice (IMPORT_NF row idImpNF). Situation "0" empties the emission
+// stamps, protocols, justifications and stored XML; number, series and key are emptied too when
+// `limpaNumeracao` (they were given by the run and the next run gives new ones), and kept
+// otherwise (they are the file's).
+void GravaAutorizacaoImpNF(Tdm& dm, int64_t idImpNF, const std::string& pChave,
+                           const std::string& pSituacao, const TDateTime& pDataHrRecibo,
+                           const std::string& pNumeroProtocolo, const std::string& pXML,
+                           tpNFeEmissao pTipoEmissao, bool limpaNumeracao);

@@ -21,7 +21,9 @@ namespace {
 
 QColor CorWindows(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
-std::string TextoSituacao(const std::string& s) {
+std::string TextoSituacao(const std::string& s, bool importada) {
+  if (importada && s == "1") return "EMITIDA";
+  if (importada && s == "6") return "DENEGADA";
   if (s == "0") return "NÃO EMITIDA";
   if (s == "1") return "NF-E AUTORIZADA";
   if (s == "2") return "CANCELADA";
@@ -34,7 +36,10 @@ std::string TextoSituacao(const std::string& s) {
 }  // namespace
 
 TfrmEmitirNFe::TfrmEmitirNFe(Tdm& dm, std::vector<int64_t> idsNF, QWidget* parent)
-    : QDialog(parent), dm_(dm), ids_(std::move(idsNF)) {
+    : TfrmEmitirNFe(dm, std::move(idsNF), false, parent) {}
+
+TfrmEmitirNFe::TfrmEmitirNFe(Tdm& dm, std::vector<int64_t> ids, bool importadas, QWidget* parent)
+    : QDialog(parent), dm_(dm), ids_(std::move(ids)), importadas_(importadas) {
   setObjectName("frmEmitirNFe");
   setWindowTitle("Emitir NF-e");
   auto* raiz = new QVBoxLayout(this);
@@ -79,9 +84,14 @@ TfrmEmitirNFe::TfrmEmitirNFe(Tdm& dm, std::vector<int64_t> idsNF, QWidget* paren
 
   gridEmissaoNFe = new QTableWidget(0, 9);
   gridEmissaoNFe->setObjectName("gridEmissaoNFe");
-  gridEmissaoNFe->setHorizontalHeaderLabels(
-      {"Situação", "ID", "Número", "Data de Lançamento", "Valor Total NF", "Razão Social",
-       "Natureza da Operação", "Nome Fantasia", "CNPJ / CPF"});
+  if (importadas_)
+    gridEmissaoNFe->setHorizontalHeaderLabels(
+        {"Situação", "ID", "Número", "Chave NF-e", "Data de Lançamento", "Valor Total NF",
+         "Natureza da Operação", "Razão Social", "Nome Fantasia"});
+  else
+    gridEmissaoNFe->setHorizontalHeaderLabels(
+        {"Situação", "ID", "Número", "Data de Lançamento", "Valor Total NF", "Razão Social",
+         "Natureza da Operação", "Nome Fantasia", "CNPJ / CPF"});
   gridEmissaoNFe->setToolTip("Clique 2x para verificar o erro.");
   gridEmissaoNFe->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gridEmissaoNFe->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -159,9 +169,14 @@ void TfrmEmitirNFe::CarregaGrid() {
     std::vector<TRow> linhas;
     try {
       TSQLQuery::Fetch(dm_.FDConexao,
-                       "select nf_emitida, nf_id, nf_numero, nf_data_lancamento, "
-                       "nf_valor_total_nf, nf_dest_razao_social, nf_natureza_operacao, "
-                       "nf_dest_nome_fantasia, nf_dest_cnpjcpf from nf where nf_id = ?",
+                       importadas_
+                           ? "select impnf_situacao, impnf_id, impnf_numero, "
+                             "impnf_data_lancamento, impnf_valor_total_nf, impnf_chave_nfe, "
+                             "impnf_natureza_operacao, impnf_dest_razao, impnf_dest_fantasia "
+                             "from import_nf where impnf_id = ?"
+                           : "select nf_emitida, nf_id, nf_numero, nf_data_lancamento, "
+                             "nf_valor_total_nf, nf_dest_razao_social, nf_natureza_operacao, "
+                             "nf_dest_nome_fantasia, nf_dest_cnpjcpf from nf where nf_id = ?",
                        {TDBValue::Integer(id)}, campos, linhas);
     } catch (const std::exception&) {
       continue;
@@ -170,7 +185,7 @@ void TfrmEmitirNFe::CarregaGrid() {
     const TRow& r = linhas[0];
     gridEmissaoNFe->insertRow(linha);
     const std::string s = r[0].AsString();
-    auto* st = new QTableWidgetItem(QString::fromStdString(TextoSituacao(s)));
+    auto* st = new QTableWidgetItem(QString::fromStdString(TextoSituacao(s, importadas_)));
     struct TCor {
       const char* s;
       int fundo;
@@ -180,7 +195,7 @@ void TfrmEmitirNFe::CarregaGrid() {
                                  {"1", 16293961, Qt::white},
                                  {"4", 16420858, Qt::white},
                                  {"2", 5167354, Qt::white},
-                                 {"5", 16508072, Qt::black}};
+                                 {importadas_ ? "6" : "5", 16508072, Qt::black}};
     for (const auto& cor : cores)
       if (s == cor.s) {
         st->setBackground(CorWindows(cor.fundo));
@@ -195,14 +210,13 @@ void TfrmEmitirNFe::CarregaGrid() {
       std::snprintf(b, sizeof b, "%02d/%02d/%04d", d, m, a);
       data = b;
     }
-    const std::string textos[] = {r[1].AsString(),
-                                  r[2].AsString(),
-                                  data,
-                                  r[4].IsNull() ? "" : r[4].AsDecimal().Format(2, ','),
-                                  r[5].AsString(),
-                                  r[6].AsString(),
-                                  r[7].AsString(),
-                                  r[8].AsString()};
+    const std::string valor = r[4].IsNull() ? "" : r[4].AsDecimal().Format(2, ',');
+    std::vector<std::string> textos = {r[1].AsString(), r[2].AsString(), data,
+                                       valor,           r[5].AsString(), r[6].AsString(),
+                                       r[7].AsString(), r[8].AsString()};
+    if (importadas_)  // the key comes after the number
+      textos = {r[1].AsString(), r[2].AsString(), r[5].AsString(), data,
+                valor,           r[6].AsString(), r[7].AsString(), r[8].AsString()};
     for (int c = 0; c < 8; ++c)
       gridEmissaoNFe->setItem(linha, c + 1,
                               new QTableWidgetItem(QString::fromStdString(textos[c])));
@@ -272,7 +286,9 @@ void TfrmEmitirNFe::Inicia(bool reenvio, tpNFeEmissao tipo, const std::string& j
   const std::string empresa = dm_.idEmpresa.empty() ? idEmpresa : dm_.idEmpresa;
   const std::vector<int64_t> ids = ids_;
   auto prepara = PreparaEmissao;
-  worker_ = std::thread([this, caminho, empresa, ids, tipo, justificativa, prepara, reenvio] {
+  const bool importadas = importadas_;
+  worker_ = std::thread([this, caminho, empresa, ids, tipo, justificativa, prepara, reenvio,
+                         importadas] {
     std::vector<TErroEmissao> erros;
     try {
       TEmissaoNFe run(caminho, empresa);
@@ -281,7 +297,11 @@ void TfrmEmitirNFe::Inicia(bool reenvio, tpNFeEmissao tipo, const std::string& j
             this, [this, atual, total, id] { Progresso(atual, total, id); }, Qt::QueuedConnection);
       };
       if (prepara) prepara(run);
-      erros = reenvio ? run.ReenviaFSDA(ids.at(0)) : run.Executa(ids, tipo, justificativa);
+      if (importadas)
+        erros = reenvio ? run.ReenviaFSDAImportada(ids.at(0))
+                        : run.TransmiteImportadas(ids, tipo, justificativa);
+      else
+        erros = reenvio ? run.ReenviaFSDA(ids.at(0)) : run.Executa(ids, tipo, justificativa);
     } catch (const std::exception& e) {
       erros.push_back({0, e.what()});
     } catch (...) {
@@ -293,7 +313,9 @@ void TfrmEmitirNFe::Inicia(bool reenvio, tpNFeEmissao tipo, const std::string& j
 }
 
 void TfrmEmitirNFe::Progresso(int atual, int total, int64_t idNF) {
-  lblInfo2->setText(QString::fromStdString("aguarde. Enviando NF-e ID: " + std::to_string(idNF)));
+  lblInfo2->setText(QString::fromStdString(
+      (importadas_ ? "Transmitindo NF-e ID: " : "aguarde. Enviando NF-e ID: ") +
+      std::to_string(idNF)));
   Gauge1->setMaximum(total);
   Gauge1->setValue(atual);
 }

@@ -64,6 +64,8 @@ class TfrmEmitirNFe : public QDialog {
   std::function<void()> OnConcluido;
 
  protected:
+  // `importadas`: the ids are imported invoices (IMPORT_NF), sent by TransmiteImportadas.
+  TfrmEmitirNFe(Tdm& dm, std::vector<int64_t> ids, bool importadas, QWidget* parent);
   void showEvent(QShowEvent* e) override;
   void reject() override;
 
@@ -81,4 +83,5 @@ class TfrmEmitirNFe : public QDialog {
   bool executando_ = false;
   bool concluida_ = false;
   bool reenvio_ = false;
+  bool importadas_ = false;
 };

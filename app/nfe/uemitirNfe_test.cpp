@@ -17,6 +17,7 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/EmissaoTeste.h"
+#include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfe/uinfodataemissaonfe.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
 #include "app/nfe/unfeocorrencias.h"
@@ -28,25 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using teste_sefaz::TRespostaSefaz;
 using namespace teste_emissao;
-
-// Runs the event loop until `pronto` or the limit.
-bool Espera(const std::function<bool()>& pronto, int ms = 60000) {
-  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!pronto()) {
-    if (std::chrono::steady_clock::now() > fim) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-// Screenshots for a person to look at, when TESSALY_CAPTURAS names a folder.
-void Captura(QWidget& w, const std::string& nome) {
-  const char* pasta = std::getenv("TESSALY_CAPTURAS");
-  if (!pasta) return;
-  fs::create_directories(pasta);
-  w.grab().save(QString::fromStdString(std::string(pasta) + "/" + nome + ".png"));
-}
+using teste_tela::Captura;
+using teste_tela::Espera;
 
 class TelaEmissaoTest : public teste_sefaz::TSefazFixture {
  protected:

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,7 +24,11 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
+#include "app/nfe/udmnfe.h"
 #include "app/nfe/uimportandonfe.h"
+#include "app/nfe/utransmitirnfe.h"
+#include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "platform/DateTime.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TMensagem.h"
@@ -239,6 +244,33 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
     }
   });
   connect(btnFechar, &QPushButton::clicked, this, [this] { reject(); });
+  auto liga = [this](auto* origem, auto sinal, void (TfrmGerArqNFe::*acao)()) {
+    connect(origem, sinal, this, [this, acao] {
+      try {
+        (this->*acao)();
+      } catch (const std::exception& e) {
+        TMensagem::Atencao(e.what(), TMsgIcone::miErro);
+      }
+    });
+  };
+  connect(btnCancelar, &QPushButton::clicked, this, [] {
+    TMensagem::Atencao("O cancelamento de NF-e importada ainda não está disponível.");
+  });
+  liga(btnImprimirDanfe, &QPushButton::clicked, &TfrmGerArqNFe::btnImprimirDanfeClick);
+  liga(AlteraraFinalidadedaNFe1, &QAction::triggered,
+       &TfrmGerArqNFe::AlteraraFinalidadedaNFe1Click);
+  liga(ReferenciarNotas1, &QAction::triggered, &TfrmGerArqNFe::ReferenciarNotas1Click);
+  liga(SalvarDanfe1, &QAction::triggered, &TfrmGerArqNFe::SalvarDanfe1Click);
+  liga(SalvarXML1, &QAction::triggered, &TfrmGerArqNFe::SalvarXML1Click);
+  liga(SalvarXMLCancelado1, &QAction::triggered, &TfrmGerArqNFe::SalvarXMLCancelado1Click);
+  liga(EnivarXMLporEMail1, &QAction::triggered, &TfrmGerArqNFe::EnivarXMLporEMail1Click);
+  liga(popConsultarNFe, &QAction::triggered, &TfrmGerArqNFe::popConsultarNFeClick);
+  liga(popEnviarNFeemitidaFDSa, &QAction::triggered, &TfrmGerArqNFe::popEnviarNFeemitidaFDSaClick);
+  PerguntaArquivo = [this](const std::string& proposto) {
+    return QFileDialog::getSaveFileName(this, "Salvar XML da NF-e",
+                                        QString::fromStdString(proposto), "Arquivo XML (*.xml)")
+        .toStdString();
+  };
 
   cbPesquisaChange();
   AtualizaEstados();
@@ -445,8 +477,15 @@ void TfrmGerArqNFe::btnEmitirClick() {
     throw std::runtime_error("Selecione ao menos um NF-e para transmitir.");
   }
   CarregaImpNF(ids);
-  if (OnTransmitir) OnTransmitir();
-  raise();
+  {
+    // the run works on the invoices' ids in the working set's order, on its own connection
+    std::vector<int64_t> lote;
+    TClientDataSet& imp = dm_.cdsImpNF;
+    for (imp.First(); !imp.Eof(); imp.Next())
+      lote.push_back(imp.FieldByName("IMPNF_ID").AsInteger());
+    TfrmTransmitirNFe form(dm_, lote, this);
+    AbreTransmissao(form);
+  }
 }
 
 void TfrmGerArqNFe::btnImportarClick() {

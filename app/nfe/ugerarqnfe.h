@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "nfe/component/ZUZaNFeDANFeFonte.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +32,11 @@ class QWidget;
 class Tdm;
 class TDataSetModel;
 class TfrmImportandoNFe;
+class TfrmTransmitirNFe;
+class TEmissaoNFe;
+class TdmNFe;
+class TZUZaNFe;
+class TZUZaNFeDANFEFR;
 
 class TfrmGerArqNFe : public QDialog {
  public:
@@ -74,11 +82,38 @@ class TfrmGerArqNFe : public QDialog {
   bool CarregaImpNF(const std::vector<int64_t>& ids);
   // Sets the buttons and menu items from the current row.
   void AtualizaEstados();
+  // Reopens Tdm::cdsImpNFRef on the references of an invoice; true when it has any. Raises
+  // "Erro ao carregar dados NF REF. " + message.
+  bool CarregaNFRef(int64_t idImpNF);
 
-  // The transmission of the working set (filled with the marked invoices); unset, nothing runs.
-  std::function<void()> OnTransmitir;
+  // Actions on the current row (ugerarqnfe_acoes.cpp).
+  void AlteraraFinalidadedaNFe1Click();  // "Resumo NF-e"
+  void ReferenciarNotas1Click();
+  void btnImprimirDanfeClick();
+  void SalvarDanfe1Click();
+  void SalvarXML1Click();
+  void SalvarXMLCancelado1Click();
+  // Starts Lumeport with IMPNF_ID, IMPNF_SITUACAO and the confirmed address.
+  void EnivarXMLporEMail1Click();
+  // Consults the invoice at SEFAZ in the background (TEmissaoNFe::ConsultaImportada) and
+  // refreshes the list; ConsultaEmAndamento tells when it ended.
+  void popConsultarNFeClick();
+  bool ConsultaEmAndamento() const { return consultando_; }
+  // Sends to SEFAZ the invoice of the current row, issued in FS-DA: the transmission screen in
+  // its re-send mode over that invoice's id, so the XML it sends is that invoice's own.
+  void popEnviarNFeemitidaFDSaClick();
+
+  // Runs the transmission screen over the working set (filled with the marked invoices); tests
+  // drive it. Unset, it is shown modally over the dimmer.
+  std::function<void(TfrmTransmitirNFe&)> OnTransmitir;
   // Runs the import dialog (tests drive it); unset, it is shown modally over the dimmer.
   std::function<void(TfrmImportandoNFe&)> OnImportar;
+  // Runs the summary and reference screens (tests drive them); unset, shown modally.
+  std::function<void(QDialog&)> OnTela;
+  // Asked for a file name in the save dialogs; tests replace it (empty: cancelled).
+  std::function<std::string(const std::string& nomeProposto)> PerguntaArquivo;
+  // Called on the consultation's run before it starts (tests point it at their SEFAZ).
+  std::function<void(TEmissaoNFe&)> PreparaConsulta;
   // Set while the cancellation runs, so that unchecking "Seleciona Todos" changes no mark.
   bool Cancelando = false;
 
@@ -87,7 +122,19 @@ class TfrmGerArqNFe : public QDialog {
 
  private:
   void SincronizaLinha();
+  std::string Campo(const char* nome) const;  // of the grid's current row
+  bool TemLinha() const;
+  void CarregaDanfe(std::string& xml);
+  void Imprime(bool pdf);
+  void ExecutaTela(QDialog& tela);
+  void AbreTransmissao(TfrmTransmitirNFe& form);
   Tdm& dm_;
+  std::unique_ptr<TdmNFe> dmNFe_;  // the company query of the DANFE
+  std::unique_ptr<TZUZaNFe> zuza_;
+  std::unique_ptr<TZUZaNFeDANFEFR> danfe_;
+  TZUZaNFeDANFeNotas notasDanfe_;
+  TDANFeEventos eventosDanfe_;
+  bool consultando_ = false;
   std::unique_ptr<TDataSetModel> modelo_;
   TDataSetModel* modeloAtual_ = nullptr;  // the grid's painter reads it
   int ouvinte_ = 0;

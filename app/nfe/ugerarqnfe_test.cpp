@@ -14,6 +14,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/nfe/uimportandonfe.h"
+#include "app/nfe/utransmitirnfe.h"
 #include "platform/DateTime.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
@@ -152,9 +153,14 @@ TEST_F(GerArqNFeTest, SelectAllInvertsMarksOfNotIssuedRowsOnlyAndMarksAreNeverSt
 
   // transmission takes the marked rows into the working set
   int transmissoes = 0;
-  f.OnTransmitir = [&] { ++transmissoes; };
+  std::vector<int64_t> lote;
+  f.OnTransmitir = [&](TfrmTransmitirNFe& t) {
+    ++transmissoes;
+    lote = t.IdsNF();
+  };
   f.btnEmitirClick();
   EXPECT_EQ(transmissoes, 1);
+  EXPECT_EQ(lote, std::vector<int64_t>{1});
   TClientDataSet& imp = banco.dm->cdsImpNF;
   ASSERT_EQ(imp.RecordCount(), 1);
   EXPECT_EQ(imp.FieldByName("IMPNF_ID").AsInteger(), 1);

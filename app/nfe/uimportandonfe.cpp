@@ -15,8 +15,8 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
+#include "app/nfe/internal/gerencianfe.h"
 #include "app/nfe/uconfigurandozuza.h"
-#include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/model/pcnNFeRTXT.h"
@@ -37,12 +37,6 @@ std::string ChaveDoId(const std::string& id) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (size_t p; (p = s.find("NFE")) != std::string::npos;) s.erase(p, 3);
   return s;
-}
-
-bool ChaveValida(const std::string& chave) {
-  return chave.size() == 44 &&
-         std::all_of(chave.begin(), chave.end(), [](unsigned char c) { return std::isdigit(c); }) &&
-         ValidarChaveAcesso(chave);
 }
 
 }  // namespace
@@ -244,7 +238,7 @@ void TfrmImportandoNFe::ImportaArquivo(const std::string& arquivo) {
     const std::string numero = std::to_string(nfe.Ide.nNF);
     const std::string serie = std::to_string(nfe.Ide.serie);
     if (!numeraImportadas_) {
-      if (!ChaveValida(ChaveDoId(nfe.infNFe.ID))) {
+      if (!gerencianfe::ChaveAcessoValida(ChaveDoId(nfe.infNFe.ID))) {
         Recusa(arquivo, "NF-e " + numero + " com chave de acesso inválida (\"" +
                             nfe.infNFe.ID.substr(0, 60) + "\").");
         continue;

@@ -9,68 +9,9 @@
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "platform/ui/TMensagem.h"
 
-namespace {
-
-// The companies whose DANFE uses the "_Modelo" templates (installation setting).
-bool EmpresaDanfeModelo() {
-  if (numeroRegistroEmpresa.empty()) return false;
-  const std::string lista = TacUtils::leKey("empresasDanfeModelo", "");
-  std::string item;
-  for (size_t i = 0; i <= lista.size(); ++i) {
-    const char c = i < lista.size() ? lista[i] : ';';
-    if (c == ';' || c == ',') {
-      const size_t a = item.find_first_not_of(' '), b = item.find_last_not_of(' ');
-      if (a != std::string::npos && item.substr(a, b - a + 1) == numeroRegistroEmpresa) return true;
-      item.clear();
-    } else {
-      item += c;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 void TfrmNFe::PreparaDanfe(int Modelo, const std::string& emitida) {
   CarregaDadosEmpresa(idEmpresa);
-  TClientDataSet& emp = dm.cdsEmpresa;
-  Danfe.Logo.clear();
-  if (!emp.IsEmpty() && emp.FindField("EMP_LOGO") && !emp.FieldByName("EMP_LOGO").IsNull())
-    Danfe.Logo = emp.FieldByName("EMP_LOGO").AsString();
-  dm.CarregaConfiguracao();
-  TClientDataSet& cfg = dm.cdsConfig;
-  auto config = [&](const char* c) {
-    return cfg.IsEmpty() ? std::string() : cfg.FieldByName(c).AsString();
-  };
-  const std::string report = TacUtils::PathEXE() + "Report/";
-  auto margens = [this] {
-    Danfe.MargemSuperior = 5.0;
-    Danfe.MargemEsquerda = 5.0;
-    Danfe.MargemDireita = 8.0;
-  };
-  if (emitida == "1" || Modelo == 2) {
-    if (Modelo == 1) {
-      Danfe.SetFastFile(report + "DANFeSimplificado-Etiqueta.fr3");
-    } else if (config("CONFIG_TIPO_DANFE") == "R") {
-      Danfe.SetFastFile(report +
-                        (EmpresaDanfeModelo() ? "DANFeRetrato_Modelo.fr3" : "DANFeRetrato.fr3"));
-      Danfe.SetTipoDANFE(TpcnTipoImpressao::tiRetrato);
-    } else {
-      Danfe.SetFastFile(
-          report + (EmpresaDanfeModelo() ? "DANFePaisagem_Modelo.fr3" : "DANFePaisagem_Basic.fr3"));
-      Danfe.SetTipoDANFE(TpcnTipoImpressao::tiPaisagem);
-    }
-    if (!cfg.IsEmpty()) {
-      Danfe.CasasDecimais.SetvUnCom(
-          static_cast<int>(cfg.FieldByName("CONFIG_CASAS_DECIMAIS").AsInteger()));
-      Danfe.CasasDecimais.SetqCom(
-          static_cast<int>(cfg.FieldByName("CONFIG_CASAS_DECIMAIS_QTD").AsInteger()));
-    }
-    margens();
-  } else if (emitida == "2") {
-    margens();
-    Danfe.SetFastFileEvento(report + "EVENTOS.fr3");
-  }
+  gerencianfe::PreparaDanfe(dm, Danfe, Modelo, emitida);
 }
 
 bool TfrmNFe::CarregaDanfe(std::string& XML, int Modelo, const std::string& NomeArquivo) {

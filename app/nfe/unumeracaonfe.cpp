@@ -19,9 +19,7 @@ bool ConflitoDeTrava(const std::string& msg) {
          m.find("lock") != std::string::npos;
 }
 
-}  // namespace
-
-TNumeroNFe NumeraNFe(TDBConnection& conexao, int64_t idNF) {
+TNumeroNFe Numera(TDBConnection& conexao, const char* procedimento, int64_t idNF) {
   const std::string prefixo = "Erro ao gerar a numeração da NF-e ID " + std::to_string(idNF) + ". ";
   if (conexao.InTransaction()) throw ENumeracaoNFe(prefixo + "Há uma transação aberta na conexão.");
   std::minstd_rand espera(static_cast<unsigned>(idNF));
@@ -29,7 +27,7 @@ TNumeroNFe NumeraNFe(TDBConnection& conexao, int64_t idNF) {
     try {
       conexao.StartTransaction();
       TStoredProc sp(conexao);
-      sp.StoredProcName = "NUMERA_NFE";
+      sp.StoredProcName = procedimento;
       sp.Inputs = {TDBValue::Integer(idNF)};
       sp.ExecProc();
       TNumeroNFe r;
@@ -58,4 +56,14 @@ TNumeroNFe NumeraNFe(TDBConnection& conexao, int64_t idNF) {
       throw ENumeracaoNFe(prefixo + e.what());
     }
   }
+}
+
+}  // namespace
+
+TNumeroNFe NumeraNFe(TDBConnection& conexao, int64_t idNF) {
+  return Numera(conexao, "NUMERA_NFE", idNF);
+}
+
+TNumeroNFe NumeraImpNF(TDBConnection& conexao, int64_t idImpNF) {
+  return Numera(conexao, "NUMERA_IMPNF", idImpNF);
 }

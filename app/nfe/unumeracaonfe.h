@@ -28,3 +28,7 @@ struct TNumeroNFe {
 };
 
 TNumeroNFe NumeraNFe(TDBConnection& conexao, int64_t idNF);
+
+// The same for an imported invoice (IMPORT_NF) of a company that numbers its imported invoices:
+// it always takes the next number and the configured series, whatever number it had.
+TNumeroNFe NumeraImpNF(TDBConnection& conexao, int64_t idImpNF);

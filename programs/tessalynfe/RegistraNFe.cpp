@@ -7,6 +7,7 @@
 #include "app/nfe/ucadnfe.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/uemitirNfe.h"
+#include "app/nfe/ugerarqnfe.h"
 #include "app/nfe/uinfodataemissaonfe.h"
 #include "app/nfe/uinutilizacao.h"
 #include "app/nfe/unfe.h"
@@ -38,6 +39,11 @@ void RegistraTelasNFe(tessalynfe::TfrmPrincipal& p) {
   p.RegistraTela(p.acGerenciarNFe, [] {
     if (!dm) return;
     TfrmNFe tela(*dm);
+    tela.exec();
+  });
+  p.RegistraTela(p.acGerenciarArquivoNFe, [] {
+    if (!dm) return;
+    TfrmGerArqNFe tela(*dm);
     tela.exec();
   });
   p.RegistraTela(p.acInutilizacao, [] {

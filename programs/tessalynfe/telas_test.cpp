@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -43,17 +44,21 @@
 #include "app/core/uselempresa.h"
 #include "app/core/utabelapreco.h"
 #include "app/core/utrocasenha.h"
+#include "app/nfe/uImporNFRefEdicao.h"
 #include "app/nfe/ucadnfe.h"
 #include "app/nfe/ucancelandonfe.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/uemitirNfe.h"
 #include "app/nfe/uexportacao.h"
 #include "app/nfe/ugerarparcelas.h"
+#include "app/nfe/ugerarqnfe.h"
+#include "app/nfe/uimportandonfe.h"
 #include "app/nfe/uinfodataemissaonfe.h"
 #include "app/nfe/uinfolote.h"
 #include "app/nfe/uinfopagamento.h"
 #include "app/nfe/uinutilizacao.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
+#include "app/nfe/ulistanfref.h"
 #include "app/nfe/unfe.h"
 #include "app/nfe/unfedadosadicao.h"
 #include "app/nfe/unfeocorrencias.h"
@@ -62,6 +67,8 @@
 #include "app/nfe/uprodutosnfe.h"
 #include "app/nfe/uprodutosnfecomplemento.h"
 #include "app/nfe/uresumonfe.h"
+#include "app/nfe/uresumonfeimportado.h"
+#include "app/nfe/utransmitirnfe.h"
 #include "app/nfe/uvencimento.h"
 #include "app/received/TfrmConsultaCNPJEdge.h"
 #include "platform/data/TSQLQuery.h"
@@ -214,6 +221,30 @@ class TProcessamentoComLinha : private TDadosProcessamento, public TfrmProcessam
  public:
   explicit TProcessamentoComLinha(Tdm& dm) : TDadosProcessamento(dm) { Mostra(nfe_.cdsNFErro); }
 };
+
+// One imported invoice (id 7) of the active company with the import fixture's file and one
+// reference, with the longest texts its grid shows.
+void ImportadaDeTeste(Tdm& dm) {
+  std::ifstream f(std::string(TESSALY_SOURCE_DIR) + "/app/nfe/testdata/importar_nfe.xml",
+                  std::ios::binary);
+  const std::string xml((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  TSQLQuery::Exec(dm.FDConexao,
+                  "insert into import_nf (impnf_id, impnf_fk_empresa, impnf_numero, impnf_serie, "
+                  "impnf_chave_nfe, impnf_situacao, impnf_ambiente, impnf_tipo_emissao, "
+                  "impnf_finalidade_nfe, impnf_natureza_operacao, impnf_dest_razao, "
+                  "impnf_dest_fantasia, impnf_valor_total_nf, impnf_data_lancamento, "
+                  "impnf_arq_importado) values (7, 5, '123', '1', "
+                  "'35261211222333000181550010000001231000001238', '0', 'H', '1', '1', ?, ?, ?, "
+                  "123456.78, current_date, ?)",
+                  {TDBValue::Text("VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS"),
+                   TDBValue::Text("Comércio de Máquinas e Equipamentos Paulista Ltda"),
+                   TDBValue::Text("Máquinas Paulista"), TDBValue::Bytes(xml)});
+  TSQLQuery::Exec(dm.FDConexao,
+                  "insert into import_nf_ref (impnfref_id, impnfref_fk_importnf, "
+                  "impnfref_chave_acesso, impnfref_data_emissao) values (1, 7, "
+                  "'35261211222333000181550010000000991482159370', current_date)",
+                  {});
+}
 
 struct TTela {
   const char* nome;
@@ -398,6 +429,42 @@ const std::vector<TTela>& Telas() {
       {"TfrmProcessamentoNFe",
        [](TAmbiente& a) { return std::make_unique<TProcessamentoComLinha>(a.Dm()); }},
       {"TfrmInutilizacao", [](TAmbiente& a) { return std::make_unique<TfrmInutilizacao>(a.Dm()); }},
+      {"TfrmGerArqNFe (com notas)",
+       [](TAmbiente& a) {
+         ImportadaDeTeste(a.Dm());
+         return std::make_unique<TfrmGerArqNFe>(a.Dm());
+       }},
+      {"TfrmImportandoNFe",
+       [](TAmbiente& a) { return std::make_unique<TfrmImportandoNFe>(a.Dm()); }},
+      {"TfrmTransmitirNFe",
+       [](TAmbiente& a) {
+         ImportadaDeTeste(a.Dm());
+         return std::make_unique<TfrmTransmitirNFe>(a.Dm(), std::vector<int64_t>{7});
+       }},
+      {"TfrmResumoNFeImportado",
+       [](TAmbiente& a) {
+         ImportadaDeTeste(a.Dm());
+         TfrmGerArqNFe grade(a.Dm());
+         grade.FiltraDados();
+         auto f = std::make_unique<TfrmResumoNFeImportado>(a.Dm());
+         f->carregaDados();
+         return f;
+       }},
+      {"TfrmListaNFRef",
+       [](TAmbiente& a) {
+         ImportadaDeTeste(a.Dm());
+         TfrmGerArqNFe grade(a.Dm());
+         grade.CarregaNFRef(7);
+         return std::make_unique<TfrmListaNFRef>(a.Dm(), 7);
+       }},
+      {"TfrmImporNFRefEdicao",
+       [](TAmbiente& a) {
+         ImportadaDeTeste(a.Dm());
+         TfrmGerArqNFe grade(a.Dm());
+         grade.CarregaNFRef(7);
+         a.Dm().cdsImpNFRef.Append();
+         return std::make_unique<TfrmImporNFRefEdicao>(a.Dm());
+       }},
       {"TfrmPrincipal",
        [](TAmbiente&) {
          auto f = std::make_unique<tessalynfe::TfrmPrincipal>();

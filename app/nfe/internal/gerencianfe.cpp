@@ -1,5 +1,7 @@
 #include "app/nfe/internal/gerencianfe.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,9 +9,71 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
+#include "app/core/udm.h"
+#include "dfe/xml/pcnAuxiliar.h"
+#include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/pcnEnvEventoNFe.h"
 
 namespace gerencianfe {
+
+// The companies whose DANFE uses the "_Modelo" templates (installation setting).
+static bool EmpresaDanfeModelo() {
+  if (numeroRegistroEmpresa.empty()) return false;
+  const std::string lista = TacUtils::leKey("empresasDanfeModelo", "");
+  std::string item;
+  for (size_t i = 0; i <= lista.size(); ++i) {
+    const char c = i < lista.size() ? lista[i] : ';';
+    if (c == ';' || c == ',') {
+      const size_t a = item.find_first_not_of(' '), b = item.find_last_not_of(' ');
+      if (a != std::string::npos && item.substr(a, b - a + 1) == numeroRegistroEmpresa) return true;
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  return false;
+}
+
+void PreparaDanfe(Tdm& dm, TZUZaNFeDANFEFR& Danfe, int Modelo, const std::string& emitida) {
+  TClientDataSet& emp = dm.cdsEmpresa;
+  Danfe.Logo.clear();
+  if (!emp.IsEmpty() && emp.FindField("EMP_LOGO") && !emp.FieldByName("EMP_LOGO").IsNull())
+    Danfe.Logo = emp.FieldByName("EMP_LOGO").AsString();
+  dm.CarregaConfiguracao();
+  TClientDataSet& cfg = dm.cdsConfig;
+  auto config = [&](const char* c) {
+    return cfg.IsEmpty() ? std::string() : cfg.FieldByName(c).AsString();
+  };
+  const std::string report = TacUtils::PathEXE() + "Report/";
+  auto margens = [&Danfe] {
+    Danfe.MargemSuperior = 5.0;
+    Danfe.MargemEsquerda = 5.0;
+    Danfe.MargemDireita = 8.0;
+  };
+  if (emitida == "1" || Modelo == 2) {
+    if (Modelo == 1) {
+      Danfe.SetFastFile(report + "DANFeSimplificado-Etiqueta.fr3");
+    } else if (config("CONFIG_TIPO_DANFE") == "R") {
+      Danfe.SetFastFile(report +
+                        (EmpresaDanfeModelo() ? "DANFeRetrato_Modelo.fr3" : "DANFeRetrato.fr3"));
+      Danfe.SetTipoDANFE(TpcnTipoImpressao::tiRetrato);
+    } else {
+      Danfe.SetFastFile(
+          report + (EmpresaDanfeModelo() ? "DANFePaisagem_Modelo.fr3" : "DANFePaisagem_Basic.fr3"));
+      Danfe.SetTipoDANFE(TpcnTipoImpressao::tiPaisagem);
+    }
+    if (!cfg.IsEmpty()) {
+      Danfe.CasasDecimais.SetvUnCom(
+          static_cast<int>(cfg.FieldByName("CONFIG_CASAS_DECIMAIS").AsInteger()));
+      Danfe.CasasDecimais.SetqCom(
+          static_cast<int>(cfg.FieldByName("CONFIG_CASAS_DECIMAIS_QTD").AsInteger()));
+    }
+    margens();
+  } else if (emitida == "2") {
+    margens();
+    Danfe.SetFastFileEvento(report + "EVENTOS.fr3");
+  }
+}
 
 std::string SoDigitosCNPJ(const std::string& cnpj) {
   std::string r;
@@ -79,6 +143,12 @@ std::string TextoDataHora(const TDateTime& d) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", dia, m, a, h, n, s);
   return buf;
+}
+
+bool ChaveAcessoValida(const std::string& chave) {
+  return chave.size() == 44 &&
+         std::all_of(chave.begin(), chave.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+         ValidarChaveAcesso(chave);
 }
 
 }  // namespace gerencianfe

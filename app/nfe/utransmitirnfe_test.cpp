@@ -1,0 +1,317 @@
+#include "app/nfe/utransmitirnfe.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/nfe/testsupport/EmissaoTeste.h"
+#include "app/nfe/testsupport/TelaTeste.h"
+#include "app/nfe/ugerarqnfe.h"
+#include "nfe/component/testsupport/SefazFixture.h"
+#include "platform/ui/TMensagem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using teste_sefaz::TRespostaSefaz;
+using namespace teste_emissao;
+using teste_tela::Espera;
+
+const std::string kArquivo =
+    Ler(std::string(TESSALY_SOURCE_DIR) + "/app/nfe/testdata/importar_nfe.xml");
+
+class TransmissaoTest : public teste_sefaz::TSefazFixture {
+ protected:
+  void SetUp() override {
+    TSefazFixture::SetUp();
+    tituloEmpresa = "[ EMPRESA TESTE LTDA ] | [ TESTE ]";
+    idEmpresa = "1";
+  }
+  // An imported invoice of company 1, not issued, holding the fixture's file.
+  void Importada(int64_t id, const TColunas& extra = {}) {
+    TColunas c = {{"IMPNF_ID", Int(id)},
+                  {"IMPNF_FK_EMPRESA", Int(1)},
+                  {"IMPNF_SITUACAO", Txt("0")},
+                  {"IMPNF_AMBIENTE", Txt("H")},
+                  {"IMPNF_TIPO_EMISSAO", Txt("1")},
+                  {"IMPNF_FINALIDADE_NFE", Txt("1")},
+                  {"IMPNF_NATUREZA_OPERACAO", Txt("VENDA DE MERCADORIA")},
+                  {"IMPNF_DEST_RAZAO", Txt("CONSUMIDOR")},
+                  {"IMPNF_VALOR_TOTAL_NF", Num("10.00")},
+                  {"IMPNF_DATA_LANCAMENTO", TDBValue::Date(TDateTime::Today())},
+                  {"IMPNF_ARQ_IMPORTADO", TDBValue::Bytes(kArquivo)}};
+    for (const auto& [nome, valor] : extra) {
+      auto it = std::find_if(c.begin(), c.end(), [&](const auto& p) { return p.first == nome; });
+      if (it != c.end())
+        it->second = valor;
+      else
+        c.emplace_back(nome, valor);
+    }
+    banco.Inserir("IMPORT_NF", c);
+  }
+  struct TLinha {
+    std::string situacao, numero, chave, protocolo, tipo, ambiente, xml;
+  };
+  TLinha Linha(int64_t id) {
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> l;
+    TSQLQuery::Fetch(banco.dm->FDConexao,
+                     "select impnf_situacao, impnf_numero, impnf_chave_nfe, "
+                     "impnf_protocolo_autorizacao, impnf_tipo_emissao, impnf_ambiente, "
+                     "impnf_xml_autorizado from import_nf where impnf_id = ?",
+                     {Int(id)}, campos, l);
+    const TRow& r = l.at(0);
+    auto t = [&](int i) { return r[i].IsNull() ? std::string() : r[i].AsString(); };
+    return {t(0), t(1), t(2), t(3), t(4), t(5), t(6)};
+  }
+  // The grid marks the invoices and opens the transmission, which runs against the loopback.
+  std::vector<TErroEmissao> TransmiteDaGrade(const std::vector<int64_t>& ids) {
+    TfrmGerArqNFe grade(*banco.dm);
+    grade.show();
+    TClientDataSet& g = banco.dm->cdsGridImpNF;
+    for (int64_t id : ids) {
+      EXPECT_TRUE(g.Locate("IMPNF_ID", {Int(id)}));
+      grade.MarcaLinhaAtual();
+    }
+    std::vector<TErroEmissao> erros;
+    grade.OnTransmitir = [&](TfrmTransmitirNFe& t) {
+      t.PreparaEmissao = [this](TEmissaoNFe& run) { Prepara(run, Sefaz(), 3000); };
+      t.show();
+      t.btnEmitirClick();
+      ASSERT_TRUE(Espera([&] { return t.Concluida(); }));
+      EXPECT_EQ(t.windowTitle().toStdString(), "Transmitir NF-e");
+      erros = t.Erros();
+    };
+    grade.btnEmitirClick();
+    return erros;
+  }
+
+  TBancoEmissao banco;
+  TMensagensGravadas msgs;
+};
+
+TEST_F(TransmissaoTest, ABatchIsRenumberedAndEachOutcomeIsStoredOnItsOwnRow) {
+  TSQLQuery::Exec(banco.dm->FDConexao,
+                  "update configuracao_sistema set config_num_nf_import = 'S' where "
+                  "config_fk_empresa = 1",
+                  {});
+  // authorised, rejected, denied (110), authorised late (150), and one whose reply never comes
+  Importada(11, {{"IMPNF_NUMERO", Txt("900")},
+                 {"IMPNF_SERIE", Txt("9")},
+                 {"IMPNF_DEST_EMAIL", Txt("cliente@exemplo.com.br")},
+                 {"IMPNF_DATA_SAIDA", Data(2026, 12, 20)},
+                 {"IMPNF_FINALIDADE_NFE", Txt("4")}});
+  Importada(12, {{"IMPNF_DATA_SAIDA", Data(2023, 1, 1)}});
+  Importada(13);
+  Importada(14);
+  Importada(15);
+  const std::string kRef = Chave(99);
+  banco.Inserir("IMPORT_NF_REF", {{"IMPNFREF_ID", Int(1)},
+                                  {"IMPNFREF_FK_IMPORTNF", Int(11)},
+                                  {"IMPNFREF_CHAVE_ACESSO", Txt(kRef)}});
+  const std::string recebido = RetEnviNFe103();
+  Sefaz().Responder("enviNFe",
+                    {TRespostaSefaz::ComCorpo(recebido), TRespostaSefaz::ComCorpo(recebido),
+                     TRespostaSefaz::ComCorpo(recebido), TRespostaSefaz::ComCorpo(recebido),
+                     TRespostaSefaz::Atraso(7000, recebido)});
+  auto lote = [](const std::string& prot) {
+    return TRespostaSefaz::ComCorpo(RetConsReci(104, "Lote processado", prot));
+  };
+  Sefaz().Responder(
+      "consReciNFe",
+      {lote(ProtNFe(Chave(42), 100, "Autorizado o uso da NF-e", "135260000000042")),
+       lote(ProtNFe(Chave(43), 778, "Rejeicao: Informado NCM inexistente", "")),
+       lote(ProtNFe(Chave(44), 110, "Uso Denegado", "135260000000044")),
+       lote(ProtNFe(Chave(45), 150, "Autorizado o uso da NF-e, autorizacao fora de prazo",
+                    "135260000000045"))});
+  Sefaz().Responder("consSitNFe", {TRespostaSefaz::Atraso(7000, RetConsSit(100, "x", Chave(46)))});
+
+  const auto erros = TransmiteDaGrade({11, 12, 13, 14, 15});
+  std::string todos;
+  for (const auto& e : erros) todos += std::to_string(e.idNF) + ": " + e.Motivo + "\n";
+  SCOPED_TRACE(todos);
+
+  struct TEsperado {
+    int64_t id;
+    std::string situacao, numero, chave, protocolo;
+  };
+  const std::vector<TEsperado> esperados = {
+      {11, "1", "42", Chave(42), "135260000000042"},
+      {12, "0", "", "", ""},  // rejected: the next run numbers it again
+      {13, "6", "44", Chave(44), "135260000000044"},
+      {14, "1", "45", Chave(45), "135260000000045"},
+      {15, "4", "46", Chave(46), ""},  // SEFAZ may hold it: in doubt, never "not sent"
+  };
+  for (const auto& e : esperados) {
+    SCOPED_TRACE("IMPNF_ID " + std::to_string(e.id));
+    const TLinha l = Linha(e.id);
+    EXPECT_EQ(l.situacao, e.situacao);
+    EXPECT_EQ(l.numero, e.numero);
+    EXPECT_EQ(l.chave, e.chave);
+    EXPECT_EQ(l.protocolo, e.protocolo);
+    EXPECT_EQ(l.tipo, "1");
+    EXPECT_EQ(l.ambiente, "H");
+    if (e.situacao == "1" || e.situacao == "6") {
+      EXPECT_NE(l.xml.find("<nProt>" + e.protocolo + "</nProt>"), std::string::npos);
+      EXPECT_NE(l.xml.find("Id=\"NFe" + e.chave + "\""), std::string::npos);
+      EXPECT_EQ(ValidaEsquema(l.xml.substr(l.xml.find("<NFe "),
+                                           l.xml.find("</NFe>") + 6 - l.xml.find("<NFe "))),
+                "");
+    }
+  }
+  EXPECT_EQ(banco.UltimoNumero(), "46");
+
+  ASSERT_EQ(erros.size(), 2u);
+  EXPECT_EQ(erros[0].idNF, 12);
+  EXPECT_EQ(erros[0].Motivo, "ID NF: 12  -  Rejeicao: Informado NCM inexistente");
+  EXPECT_EQ(erros[1].idNF, 15);
+  EXPECT_NE(erros[1].Motivo.find("Não foi possível consultar a NF-e"), std::string::npos)
+      << erros[1].Motivo;
+
+  // the outputs of the composed road: files, copies, DANFE, e-mail to the file's recipient
+  const fs::path docs = banco.pasta.Folder() / "NFe" / kCNPJ;
+  EXPECT_TRUE(fs::exists(docs / (Chave(42) + "-NF-e.xml")));
+  EXPECT_TRUE(fs::exists(banco.pasta.Folder() / "copias-xml" / (Chave(45) + "-NF-e.xml")));
+  EXPECT_TRUE(fs::exists(docs / (Chave(44) + "-Denegada-NF-e.xml")));
+  EXPECT_TRUE(fs::exists(banco.pasta.Folder() / "copias-xml" / (Chave(44) + "-Denegada-NFe.xml")));
+  EXPECT_TRUE(fs::exists(banco.pasta.Folder() / "copias-danfe" / (Chave(42) + "-nfe.pdf")));
+  EXPECT_FALSE(fs::exists(banco.pasta.Folder() / "copias-danfe" / (Chave(43) + "-nfe.pdf")));
+  EXPECT_EQ(banco.ArgumentosLumeport(), "[11]\n[1]\n[cliente@exemplo.com.br]\n[FALSE]\n");
+
+  // what left for SEFAZ: the completed document, renumbered, with the added reference
+  const auto envios = Sefaz().Requisicoes("enviNFe");
+  ASSERT_EQ(envios.size(), 5u);
+  const std::string& primeiro = envios[0].Corpo;
+  EXPECT_NE(primeiro.find("Id=\"NFe" + Chave(42) + "\""), std::string::npos);
+  EXPECT_NE(primeiro.find("<serie>1</serie><nNF>42</nNF>"), std::string::npos);
+  EXPECT_NE(primeiro.find("<NFref><refNFe>" + kRef + "</refNFe></NFref>"), std::string::npos);
+  EXPECT_NE(primeiro.find("<finNFe>4</finNFe>"), std::string::npos);
+  EXPECT_NE(primeiro.find("<verProc>3.18 - TessalyNFe</verProc>"), std::string::npos);
+  EXPECT_NE(primeiro.find("<dhSaiEnt>2026-12-20T"), std::string::npos) << primeiro;
+  // 01/01/2023 is not later than the fixed day: the run's time is the exit
+  EXPECT_NE(envios[1].Corpo.find("<dhSaiEnt>2026-12-10T"), std::string::npos);
+  EXPECT_EQ(envios[1].Corpo.find("<NFref>"), std::string::npos);
+
+  // the one left in doubt is settled by a consultation from the grid
+  Sefaz().Limpar();
+  Sefaz().Responder("consSitNFe",
+                    {TRespostaSefaz::ComCorpo(RetConsSit(
+                        100, "Autorizado o uso da NF-e", Chave(46),
+                        ProtNFe(Chave(46), 100, "Autorizado o uso da NF-e", "135260000000046")))});
+  TfrmGerArqNFe grade(*banco.dm);
+  grade.show();
+  ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(15)}));
+  grade.PreparaConsulta = [this](TEmissaoNFe& run) { Prepara(run, Sefaz(), 20000); };
+  msgs.Exibidas.clear();
+  grade.popConsultarNFeClick();
+  EXPECT_EQ(Linha(15).situacao, "1");
+  EXPECT_EQ(Linha(15).protocolo, "135260000000046");
+  ASSERT_FALSE(msgs.Exibidas.empty());
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "Autorizado o uso da NF-e");
+  EXPECT_TRUE(Sefaz().Requisicoes("enviNFe").empty());
+}
+
+TEST_F(TransmissaoTest, TheFSDAResendSendsTheInvoiceOfTheGridRow) {
+  TSQLQuery::Exec(banco.dm->FDConexao,
+                  "update configuracao_sistema set config_num_nf_import = 'S' where "
+                  "config_fk_empresa = 1",
+                  {});
+  Importada(21);
+  Importada(22);
+  {
+    // printed on security paper: issued without SEFAZ
+    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+    Prepara(run, Sefaz());
+    EXPECT_TRUE(run.TransmiteImportadas({21, 22}, tpNFeEmissao::tpnfeFSDA,
+                                        "Sefaz fora do ar desde as 10h da manha")
+                    .empty());
+  }
+  EXPECT_TRUE(Sefaz().Requisicoes("enviNFe").empty());
+  for (int64_t id : {21, 22}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Linha(id).situacao, "1");
+    EXPECT_EQ(Linha(id).tipo, "2");
+    EXPECT_EQ(Linha(id).protocolo, "");
+  }
+  const std::string k21 = Chave(42, 5);  // FS-DA is form 5 of the key
+  EXPECT_EQ(Linha(21).chave, k21);
+  EXPECT_NE(Linha(21).xml.find("<xJust>Sefaz fora do ar desde as 10h da manha</xJust>"),
+            std::string::npos);
+
+  Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
+  Sefaz().Responder("consReciNFe",
+                    {TRespostaSefaz::ComCorpo(RetConsReci(
+                        104, "Lote processado",
+                        ProtNFe(k21, 100, "Autorizado o uso da NF-e", "135260000000142")))});
+  TfrmGerArqNFe grade(*banco.dm);
+  grade.show();
+  // the working set holds another invoice; the re-send must not take it
+  grade.CarregaImpNF({22});
+  ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(21)}));
+  ASSERT_TRUE(grade.popEnviarNFeemitidaFDSa->isEnabled());
+  bool enviado = false;
+  grade.OnTransmitir = [&](TfrmTransmitirNFe& t) {
+    EXPECT_EQ(t.IdsNF(), std::vector<int64_t>{21});
+    t.PreparaEmissao = [this](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
+    t.show();
+    t.btnEnviarNFeClick();
+    ASSERT_TRUE(Espera([&] { return t.Concluida(); }));
+    EXPECT_TRUE(t.Erros().empty());
+    enviado = true;
+  };
+  grade.popEnviarNFeemitidaFDSaClick();
+  EXPECT_TRUE(enviado);
+  const auto envios = Sefaz().Requisicoes("enviNFe");
+  ASSERT_EQ(envios.size(), 1u);
+  EXPECT_NE(envios[0].Corpo.find("Id=\"NFe" + k21 + "\""), std::string::npos);
+  EXPECT_EQ(Linha(21).situacao, "1");
+  EXPECT_EQ(Linha(21).tipo, "2");
+  EXPECT_EQ(Linha(21).protocolo, "135260000000142");
+  EXPECT_EQ(Linha(22).protocolo, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TransmissaoTest, TheGridSavesTheXmlAndHandsTheInvoiceToTheEmailProgram) {
+  const std::string xml = "<nfeProc versao=\"4.00\">autorizada</nfeProc>";
+  Importada(31, {{"IMPNF_SITUACAO", Txt("1")},
+                 {"IMPNF_CHAVE_NFE", Txt(Chave(31))},
+                 {"IMPNF_DEST_EMAIL", Txt("compras@cliente.com.br")},
+                 {"IMPNF_XML_AUTORIZADO", Txt(xml)}});
+  TfrmGerArqNFe grade(*banco.dm);
+  grade.show();
+  ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(31)}));
+  const fs::path destino = banco.pasta.Folder() / "salvo.xml";
+  std::string proposto;
+  grade.PerguntaArquivo = [&](const std::string& p) {
+    proposto = p;
+    return destino.string();
+  };
+  grade.SalvarXML1Click();
+  EXPECT_EQ(proposto, Chave(31));
+  EXPECT_EQ(Ler(destino), xml);
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "Arquivo salvo com sucesso!");
+
+  // No twice: nothing starts and nothing is said
+  msgs.Exibidas.clear();
+  msgs.Respostas = {TMsgResposta::mrNao, TMsgResposta::mrNao};
+  grade.EnivarXMLporEMail1Click();
+  ASSERT_EQ(msgs.Exibidas.size(), 2u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "O E-Mail informado está correto?\rcompras@cliente.com.br");
+  EXPECT_EQ(msgs.Exibidas[1].Texto, "Deseja corrigir o e-mail?");
+  EXPECT_EQ(banco.ArgumentosLumeport(300), "");
+
+  msgs.Exibidas.clear();
+  msgs.Respostas = {TMsgResposta::mrSim};
+  grade.EnivarXMLporEMail1Click();
+  EXPECT_EQ(banco.ArgumentosLumeport(), "[31]\n[1]\n[compras@cliente.com.br]\n");
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "Sucesso...\rRequisição para envio de e-mail.");
+}
+
+}  // namespace

@@ -44,10 +44,22 @@ function(tessaly_library name)
       endif()
       target_sources(${name}_test PRIVATE ${no_leak})
     endif()
-    gtest_discover_tests(${name}_test
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(TESSALY_TEST_SHARDS GREATER 0)
+      # A process per test spends most of its time loading the sanitised program and starting
+      # Qt and the engine; shards keep CTest's parallelism at a fraction of the cost.
+      math(EXPR last "${TESSALY_TEST_SHARDS} - 1")
+      foreach(i RANGE ${last})
+        add_test(NAME ${name}_test.parte${i} COMMAND ${name}_test)
+        set_tests_properties(${name}_test.parte${i} PROPERTIES
+          WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${TESSALY_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+      endforeach()
+    else()
+      gtest_discover_tests(${name}_test
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
   endif()
 endfunction()

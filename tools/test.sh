@@ -19,6 +19,7 @@ build=build/test
 # The benchmarks are not run here (they are timed in a Release build), so they are not built.
 jobs=${TESSALY_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=OFF \
+  -DTESSALY_TEST_SHARDS="${TESSALY_TEST_SHARDS:-8}" \
   ${CMAKE_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_LAUNCHER -DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_LAUNCHER}
 cmake --build "$build" -j "$jobs"
 
@@ -36,7 +37,7 @@ trap 'bash tools/servidor-firebird.sh parar "$servidor"' EXIT
 trap 'exit 130' INT TERM
 variaveis=$(bash tools/servidor-firebird.sh iniciar "$servidor")  # a failed start ends the run
 eval "$variaveis"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 1200
 bash tools/servidor-firebird.sh parar "$servidor"
 trap - EXIT INT TERM
 

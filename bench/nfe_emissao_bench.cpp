@@ -23,7 +23,11 @@
 //   sign + validate          0.38-0.42 / 1.21-1.36 / 9.4-10.4 ms
 //   build + sign + validate  0.42-0.46 / 1.63-1.92 / 14.1-16.5 ms (targets 0.5 / 3 / 30: met;
 //                            wall time 0.46-0.54 / 1.9-2.2 / 16.5-18.2 ms on the shared core)
-//   read the 100-item nfeProc 0.46-0.61 ms (target 0.5: met in one run of the two)
+//   read the 100-item nfeProc 0.46-0.61 ms (target 0.5: met in one run of the two); since the
+//                            reader's element index took over its three text searches, 5.19 M
+//                            instructions a read against 6.47 M (callgrind, -20%), which makes
+//                            it 0.37-0.49 ms on those figures (side by side on the same core
+//                            under a load of 29-32: 0.45-0.75 ms against 0.54-0.93 ms)
 //   first validation 6.4-7.7 ms: the quick test's compile 5.9-6.7 ms; libxml2's parse of the
 //   schema, 5.9-6.4 ms more, now waits for a note the quick test leaves to libxml2.
 // Against the figures others published for the same invoice (build + sign + validate, 1 / 100

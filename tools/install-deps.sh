@@ -16,7 +16,7 @@ packages=(
   libcairo2-dev libpango1.0-dev
   libzint-dev libqrencode-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   poppler-utils zbar-tools
   ncal
   xvfb xauth x11-utils

@@ -4,6 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
+# The sources are laid out as clang-format-14 lays them out (tools/formato.sh formats them).
+bash tools/formato.sh --check
+
 # The repository stands on its own: no build file, script, program or test may use a folder
 # beside it (material handed over in a neighbouring "shared" folder is copied in, never read).
 # Files of this check itself are left out of the search.
@@ -21,6 +24,8 @@ jobs=${TESSALY_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=OFF \
   -DTESSALY_TEST_SHARDS="${TESSALY_TEST_SHARDS:-8}" \
   ${CMAKE_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_LAUNCHER -DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_LAUNCHER}
+# Warnings are errors in the test build (kept apart from the configuration above).
+cmake -S . -B "$build" -DTESSALY_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # Any sanitizer report fails the run.

@@ -9,6 +9,7 @@
 
 #include "dfe/core/TDFeSSLHttpClass.h"
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
+#include "dfe/core/testsupport/AssinaturaTeste.h"
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/core/testsupport/NFeTeste.h"
 #include "platform/crypto/OpenSSLUtil.h"
@@ -429,6 +430,110 @@ TEST_F(DownloadPFX, AnotherCompanysCertificateIsRefused) {
       [&] { ssl.CarregarCertificado(); },
       "CNPJ do Certificado obtido de https://127.0.0.1/certificado.pfx é diferente do CNPJ atual");
   EXPECT_EQ(TDownloadFalso::pedidos, 1);
+}
+
+// Both signing back ends give the same verdict, and the same text, on every signature they can
+// read: a tampered or wrapped document, a certificate of another company or of no trusted
+// authority. What the signature object itself refuses comes after its prefix in the MSXML back
+// end, as the verifiers' contracts say.
+TEST_F(FachadaSSL, BothBackEndsGiveTheSameVerdicts) {
+  Carregar(c.EmpresaPfx);
+  const std::string nfe = teste::NFeTeste(2);
+  const std::string assinado = ssl.Assinar(nfe, "NFe", "infNFe");
+  const std::string inutilizacao = ssl.Assinar(
+      "<inutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut "
+      "Id=\"ID1\"><CNPJ>11444777000161</CNPJ></infInut></inutNFe>",
+      "inutNFe", "infInut");
+  // a reply is signed by the authority, though it names the issuer
+  const std::string resposta = ssl.Assinar(
+      "<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut "
+      "Id=\"ID1\"><CNPJ>11444777000161</CNPJ></infInut></retInutNFe>",
+      "retInutNFe", "infInut");
+  Carregar(c.OutraEmpresaPfx);
+  const std::string deOutra = ssl.Assinar(nfe, "NFe", "infNFe");
+
+  const std::string id = "NFe" + teste::ChaveNFeTeste();
+  const size_t ini = assinado.find("<infNFe");
+  const std::string inf = assinado.substr(ini, assinado.find("</infNFe>") + 9 - ini);
+  const std::string forjado = teste::Substituir(inf, "<vNF>20.00</vNF>", "<vNF>2.00</vNF>");
+  const size_t sig = assinado.find("<Signature ");
+  const std::string assinatura = assinado.substr(sig, assinado.find("</Signature>") + 12 - sig);
+  using teste::Substituir;
+
+  const std::string pastas = c.Pasta + "/acs-";
+  const std::string vazia = pastas + "vazia", confiavel = pastas + "confiavel",
+                    estranha = pastas + "estranha";
+  teste::Executar("rm -rf " + pastas + "* && mkdir -p " + vazia + " " + confiavel + " " + estranha);
+  teste::Executar("cp " + c.CaCrt + " " + confiavel + "/ac.crt");
+  teste::Executar(
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj '/CN=OUTRA AC' -keyout " +
+      estranha + "/ac.key -out " + estranha + "/ac.pem 2>/dev/null");
+  teste::Executar("rm " + estranha + "/ac.key");
+
+  const std::string kObjeto = "Erro ao verificar assinatura do arquivo: ";
+  const struct {
+    const char* name;
+    std::string xml, pasta, msg;
+    bool doObjeto;  // refused by the signature object: the MSXML back end prefixes its text
+  } rows[] = {
+      {"issuer's certificate, no folder", assinado, "", "", false},
+      {"issuer's certificate, empty folder: no chain check", assinado, vazia, "", false},
+      {"issuer's certificate, chain to a trusted authority", assinado, confiavel, "", false},
+      {"issuer's certificate, chain to no trusted authority", assinado, estranha,
+       "Certificado da Assinatura não leva a uma Autoridade Certificadora confiável: unable to get "
+       "local issuer certificate",
+       false},
+      {"another company's certificate", deOutra, "",
+       "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital", false},
+      {"a voiding request of another company", inutilizacao, "",
+       "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital", false},
+      {"a reply naming another company", resposta, "", "", false},
+      {"content of the signed element altered",
+       Substituir(assinado, "<vNF>20.00</vNF>", "<vNF>2.00</vNF>"), "",
+       "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado", true},
+      {"signature value altered (digest intact)",
+       Substituir(assinado, "<SignatureValue>", "<SignatureValue>AAAA"), "",
+       "Assinatura inválida: SignatureValue não confere", true},
+      {"a copy of the signed element after the signature, under another Id",
+       Substituir(assinado, "</Signature>", "</Signature>" + Substituir(forjado, id, "NFe1")), "",
+       "Elemento \"infNFe\" repetido no documento", true},
+      {"a copy of the signed element after the signature, without Id",
+       Substituir(assinado, "</Signature>",
+                  "</Signature>" + Substituir(forjado, " Id=\"" + id + "\"", "")),
+       "", "Elemento \"infNFe\" repetido no documento", true},
+      {"a second Signature group", Substituir(assinado, "</NFe>", assinatura + "</NFe>"), "",
+       "Documento com mais de uma Assinatura", true},
+      {"wrapping: signed element moved into a wrapper, a forged one in its place",
+       Substituir(Substituir(assinado, inf, Substituir(forjado, id, "NFe1")), "</Signature>",
+                  "</Signature><wrapper>" + inf + "</wrapper>"),
+       "", "Elemento referenciado pela Assinatura fora da posição assinada", true},
+      {"wrapping: forged element before the signed one, same Id",
+       Substituir(assinado, inf, forjado + inf), "", "Id " + id + " repetido no documento", true},
+      {"wrapping: another infNFe before the signed one",
+       Substituir(assinado, inf, Substituir(forjado, id, "NFe1") + inf), "",
+       "Elemento \"infNFe\" repetido no documento", true},
+      {"wrapping: reference to another element than infNFe",
+       Substituir(Substituir(assinado, "<ide>", "<ide Id=\"ide1\">"), "URI=\"#" + id + "\"",
+                  "URI=\"#ide1\""),
+       "", "Elemento referenciado pela Assinatura fora da posição assinada", true},
+      {"reference to the root, where the signature stands",
+       Substituir(Substituir(assinado, "<NFe ", "<NFe Id=\"raiz\" "), "URI=\"#" + id + "\"",
+                  "URI=\"#raiz\""),
+       "", "A Reference URI da Assinatura não aponta para o elemento \"infNFe\"", false},
+  };
+  for (const TSSLXmlSignLib lib : {TSSLXmlSignLib::xsLibXml2, TSSLXmlSignLib::xsMsXml}) {
+    const bool msxml = lib == TSSLXmlSignLib::xsMsXml;
+    ssl.SetSSLXmlSignLib(lib);
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(msxml ? "MSXML: " : "libxml2: ") + row.name);
+      ssl.SetPastaACs(row.pasta);
+      const std::string infElement =
+          row.xml.find("<infInut") != std::string::npos ? "infInut" : "infNFe";
+      std::string msg = "x";
+      EXPECT_EQ(ssl.VerificarAssinatura(row.xml, msg, infElement), row.msg.empty());
+      EXPECT_EQ(msg, (msxml && row.doObjeto ? kObjeto : "") + row.msg);
+    }
+  }
 }
 
 }  // namespace

@@ -271,34 +271,6 @@ TXmlDocPtr TDFeSSLXmlSignLibXml2::TomarArvore(const std::string& texto) {
   return std::move(FArvore);
 }
 
-std::string TDFeSSLXmlSignLibXml2::ConferirAssinante(const TAssinaturaLida& lida,
-                                                     xmlNodePtr assinado) {
-  // The issuer's company signs its own documents (a CPF certificate signs for its holder's
-  // companies, as when signing).
-  // A SEFAZ reply (retInutNFe, ...) is signed by the authority, though it names the issuer.
-  const xmlNodePtr pai = assinado->parent;
-  const bool resposta = pai != nullptr && pai->type == XML_ELEMENT_NODE &&
-                        std::strncmp(reinterpret_cast<const char*>(pai->name), "ret", 3) == 0;
-  const std::string emitente = resposta ? std::string() : DocumentoDoEmitenteDSig(assinado);
-  if (emitente.size() == 14) {
-    const std::string cert = SomenteNumeros(FpDFeSSL.CertCNPJ());
-    if (cert.size() != 11 && (cert.size() != 14 || cert.compare(0, 8, emitente, 0, 8) != 0))
-      return "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital";
-  }
-  if (FpDFeSSL.PastaACs().empty()) return {};
-  std::string der;
-  X509Ptr cert =
-      Base64Decodificar(CertificadoDaAssinaturaDSig(lida), der) ? CertificadoDoDER(der) : nullptr;
-  if (!cert) return "Certificado da Assinatura (X509Certificate) inválido";
-  std::vector<X509Ptr> cadeia = CadeiaDaAssinaturaDSig(lida);
-  std::vector<X509*> intermediarios;
-  for (const X509Ptr& c : cadeia) intermediarios.push_back(c.get());
-  const std::string motivo =
-      VerificarCadeiaCertificado(cert.get(), intermediarios, FpDFeSSL.PastaACs());
-  if (motivo.empty()) return {};
-  return "Certificado da Assinatura não leva a uma Autoridade Certificadora confiável: " + motivo;
-}
-
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
                                                 std::string& MsgErro, const std::string& infElement,
                                                 const std::string& SignatureNode,
@@ -333,12 +305,8 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
   std::string fonte;
   xmlNodePtr alvo = ConteudoDaReferencia(doc.get(), lida, fonte, MsgErro);
   if (alvo == nullptr) return false;
-  std::string inf = SemPrefixo(infElement);
-  if (!lida.URI.empty() && !inf.empty() &&
-      alvo != BuscarElemento(xmlDocGetRootElement(doc.get()), inf)) {
-    MsgErro = "A Reference URI da Assinatura não aponta para o elemento \"" + inf + "\"";
-    return false;
-  }
+  MsgErro = ConferirElementoAssinado(doc.get(), lida, alvo, infElement);
+  if (!MsgErro.empty()) return false;
 
   std::string esperado;
   if (!Base64Decodificar(ConteudoNo(lida.DigestValue), esperado) || esperado.empty())
@@ -358,7 +326,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
     MsgErro = "Assinatura inválida: SignatureValue não confere";
     return false;
   }
-  MsgErro = ConferirAssinante(lida, alvo);
+  MsgErro = ConferirAssinante(lida, alvo, FpDFeSSL.PastaACs());
   return MsgErro.empty();
 }
 

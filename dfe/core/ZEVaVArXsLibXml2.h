@@ -23,8 +23,6 @@
 #include "dfe/core/ZEVaVArSSL.h"
 #include "platform/xml/XmlSeguro.h"
 
-struct TAssinaturaLida;
-
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
  public:
   explicit TDFeSSLXmlSignLibXml2(TDFeSSL& ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
@@ -61,9 +59,6 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
                    const std::string& IdSignature, std::string& r);
   void PreencherAssinatura(xmlDocPtr doc, xmlNodePtr assinatura, const std::string& fonte,
                            TSSLDgst dgst);
-  // "" when the verified signature's certificate may sign for the issuer of `assinado` (its
-  // CNPJ root, and its chain when a folder of authorities is configured), else the reason.
-  std::string ConferirAssinante(const TAssinaturaLida& lida, xmlNodePtr assinado);
   void GuardarArvore(const std::string& texto, TXmlDocPtr doc);
   TXmlDocPtr TomarArvore(const std::string& texto);
   std::mutex FArvoreMutex;

@@ -3,6 +3,7 @@
 #include "dfe/core/ZEVaVArWinCrypt.h"
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
 #include "platform/crypto/MsXml.h"
+#include "platform/crypto/XmlDSig.h"
 
 using namespace zevavar_ssl;
 
@@ -55,8 +56,10 @@ std::string TDFeSSLXmlSignMsXml::Assinar(const std::string& ConteudoXML,
     chave = dsig.createKeyFromCSP(tipo, provedor, container, 0);
   } catch (const EMsXmlErro& e) {
     std::string m = Minusculas(e.what());
-    if (m.find("provider type") != std::string::npos && m.find("not supported") != std::string::npos)
-      chave = dsig.createKeyFromCSP(1, "Microsoft Enhanced Cryptographic Provider v1.0", container, 0);
+    if (m.find("provider type") != std::string::npos &&
+        m.find("not supported") != std::string::npos)
+      chave =
+          dsig.createKeyFromCSP(1, "Microsoft Enhanced Cryptographic Provider v1.0", container, 0);
   }
   if (!chave)
     throw EZEVaVArException("Falha ao obter a Chave Privada do Certificado para Assinatura.");
@@ -64,8 +67,8 @@ std::string TDFeSSLXmlSignMsXml::Assinar(const std::string& ConteudoXML,
   return CompletarXMLAssinado(doc.xml(), FpDFeSSL.DadosCertificado().DERBase64);
 }
 
-bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const std::string& ConteudoXML,
-                                              std::string& MsgErro, const std::string&,
+bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+                                              const std::string& infElement,
                                               const std::string& SignatureNode,
                                               const std::string& SelectionNamespaces,
                                               const std::string&, const std::string&) {
@@ -87,7 +90,8 @@ bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const std::string& ConteudoXML,
     MsgErro = "Não foi possível ler o nó de Assinatura (" + no + ")";
     return false;
   }
-  TMsXmlNode cert = dsig.signature().selectSingleNode(".//ds:KeyInfo/ds:X509Data/ds:X509Certificate");
+  TMsXmlNode cert =
+      dsig.signature().selectSingleNode(".//ds:KeyInfo/ds:X509Data/ds:X509Certificate");
   if (!cert) {
     MsgErro = "Erro ao ler <X509Data> da Assinatura";
     return false;
@@ -97,12 +101,26 @@ bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const std::string& ConteudoXML,
     MsgErro = "Erro obter a Chave Publica de <X509Certificate>";
     return false;
   }
+  // The signature object checks the signature alone. Which element it signs and whose
+  // certificate signed are checked as by the libxml2 back end, in the same order, so that both
+  // give the same verdicts: the signed element before the digest, the signer last.
+  TAssinaturaLida lida;
+  std::string fonte, motivo;
+  xmlNodePtr alvo = nullptr;
+  if (LerAssinaturaDSig(dsig.signature().node, lida).empty())
+    alvo = ConteudoDaReferencia(doc.documento(), lida, fonte, motivo);
+  if (alvo != nullptr) {
+    MsgErro = ConferirElementoAssinado(doc.documento(), lida, alvo, infElement);
+    if (!MsgErro.empty()) return false;
+  }
   try {
-    return dsig.verify(chave) != nullptr;
+    if (dsig.verify(chave) == nullptr) return false;
   } catch (const EMsXmlErro& e) {
     MsgErro = std::string("Erro ao verificar assinatura do arquivo: ") + e.what();
     return false;
   }
+  MsgErro = ConferirAssinante(lida, alvo, FpDFeSSL.PastaACs());
+  return MsgErro.empty();
 }
 
 bool TDFeSSLXmlSignMsXml::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
@@ -116,8 +134,8 @@ bool TDFeSSLXmlSignMsXml::Validar(const std::string& ConteudoXML, const std::str
   if (!doc.loadXML(ConteudoXML)) {
     const TMsXmlParseError& e = doc.parseError();
     MsgErro = "Não foi possível carregar o arquivo.\r\nErr: " + std::to_string(e.errorCode) +
-              ", Lin: " + std::to_string(e.line) + ", Pos: " + std::to_string(e.linepos) +
-              " - " + e.reason;
+              ", Lin: " + std::to_string(e.line) + ", Pos: " + std::to_string(e.linepos) + " - " +
+              e.reason;
     return false;
   }
   cache.add(FpDFeSSL.NameSpaceURI(), ArqSchema);

@@ -47,7 +47,9 @@ TEST_F(AssinadorMsXml, SignsThroughEitherCryptoBackEnd) {
     std::string assinado = ssl.Assinar(teste::NFeTeste(2), "NFe", "infNFe");
     EXPECT_EQ(assinado.substr(0, 43), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe ");
     EXPECT_EQ(Contar(assinado, "<X509Certificate>"), 1u);
-    EXPECT_EQ(Contar(assinado, "<X509Certificate>" + ssl.DadosCertificado().DERBase64 + "</X509Certificate>"), 1u);
+    EXPECT_EQ(Contar(assinado,
+                     "<X509Certificate>" + ssl.DadosCertificado().DERBase64 + "</X509Certificate>"),
+              1u);
     EXPECT_EQ(Contar(assinado, "\n"), 0u);
     Xmlsec1(assinado);
     std::string msg = "x";
@@ -70,24 +72,13 @@ TEST_F(AssinadorMsXml, ProviderTypeTheSignerRefusesIsRetriedOnce) {
   Xmlsec1(assinado);
 }
 
-TEST_F(AssinadorMsXml, TamperedDocumentFails) {
-  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
-  ssl.SetArquivoPFX(c.EmpresaPfx);
-  std::string assinado = ssl.Assinar(teste::NFeTeste(2), "NFe", "infNFe");
+// What the signature object cannot read (the checks of a signature it reads are the table of
+// ZEVaVArSSL_test.cpp, over both back ends).
+TEST_F(AssinadorMsXml, UnreadableDocumentOrSignatureFails) {
   struct Row {
     const char* name;
     std::string xml, msg;
   } rows[] = {
-      {"content altered", Substituir(assinado, "<vNF>20.00</vNF>", "<vNF>2.00</vNF>"),
-       "Erro ao verificar assinatura do arquivo: O DigestValue da referência não confere"},
-      {"signature value altered", Substituir(assinado, "<SignatureValue>", "<SignatureValue>AAAA"),
-       "Erro ao verificar assinatura do arquivo: O valor da assinatura não confere"},
-      {"a second Signature group",
-       Substituir(assinado, "</NFe>",
-                  assinado.substr(assinado.find("<Signature "),
-                                  assinado.find("</Signature>") + 12 - assinado.find("<Signature ")) +
-                      "</NFe>"),
-       "Erro ao verificar assinatura do arquivo: Documento com mais de uma Assinatura"},
       {"no signature", teste::NFeTeste(1),
        "Não foi possível ler o nó de Assinatura (.//ds:Signature)"},
       {"malformed", "<NFe>", "Não foi possível carregar o arquivo."},
@@ -107,11 +98,13 @@ TEST_F(AssinadorMsXml, ValidatesUnderTheComponentNamespace) {
   std::string msg = "x";
   EXPECT_TRUE(ssl.Validar(assinado, kSchemaNFe, msg));
   EXPECT_EQ(msg, "");
-  EXPECT_FALSE(ssl.Validar(Substituir(assinado, "<cUF>35</cUF>", "<cUF>3X</cUF>"), kSchemaNFe, msg));
+  EXPECT_FALSE(
+      ssl.Validar(Substituir(assinado, "<cUF>35</cUF>", "<cUF>3X</cUF>"), kSchemaNFe, msg));
   EXPECT_EQ(msg.substr(0, 42), "Element '{http://www.portalfiscal.inf.br/n");
   EXPECT_FALSE(ssl.Validar("<NFe><a>", kSchemaNFe, msg));
-  EXPECT_EQ(msg, "Não foi possível carregar o arquivo.\r\nErr: 77, Lin: 1, Pos: 9 - "
-                 "Premature end of data in tag a line 1");
+  EXPECT_EQ(msg,
+            "Não foi possível carregar o arquivo.\r\nErr: 77, Lin: 1, Pos: 9 - "
+            "Premature end of data in tag a line 1");
   ssl.SetNameSpaceURI("urn:outro");
   EXPECT_THROW(ssl.Validar(assinado, kSchemaNFe, msg), EMsXmlErro);
 }

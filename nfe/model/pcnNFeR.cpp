@@ -40,13 +40,21 @@ struct TNFeR::TIndice {
     std::string_view Nome;           // as first written
     uint32_t Primeiro = UINT32_MAX;  // indices of the first and last element of that name
     uint32_t Ultimo = 0;
-    bool Vazio = false;                   // also written as an empty element with attributes
-    uint32_t PrimeiraMarca = UINT32_MAX;  // offset of its first tag of any form
+    bool Vazio = false;  // also written as an empty element with attributes
   };
 
   std::string_view Texto;
   std::vector<TElemento> E;
   std::vector<TNome> Nomes, NomesSemCaixa;
+  // What the reader would otherwise search the whole text for, noted in the same pass: whether
+  // it holds a CDATA section or a processing instruction other than a leading declaration, where
+  // the first "<det nItem=" and the first tag whose name begins with "total" are, whether that
+  // name is exactly "total", and the first item tag (in text order) the item area cannot hold.
+  bool OutraMarcacao = false;
+  std::size_t PrimeiroItem = std::string_view::npos;
+  std::size_t PrimeiroTotal = std::string_view::npos;
+  bool TotalExato = false;
+  enum class TItemRecusado { irNenhum, irMalEscrito, irForaDaArea } ItemRecusado{};
 
   bool Indexar(std::string_view texto);
   // -1 when no element has the name.
@@ -68,8 +76,6 @@ struct TNFeR::TIndice {
   }
   // Index of the element that starts at `inicio`, -1 when none does.
   int ElementoEm(std::size_t inicio) const;
-  // Where the text first holds "<" followed by `prefixo` (a name's start), npos when nowhere.
-  std::size_t PrimeiraMarcaComPrefixo(std::string_view prefixo) const;
 
  private:
   static constexpr std::size_t kTabela = 4096;  // slots of each name table (a power of two)
@@ -97,7 +103,9 @@ struct TNFeR::TIndice {
   int Procurar(std::string_view nome, bool semCaixa) const;
   int Guardar(std::string_view nome, bool semCaixa, std::size_t hash);
   // The Id of a name met in the text (its IdSemCaixa known from then on), -1 past kMaxNomes.
-  int GuardarNome(std::string_view nome, std::size_t hash, std::size_t inicio);
+  int GuardarNome(std::string_view nome, std::size_t hash);
+  // Notes an item or total tag starting at `inicio` (see PrimeiroItem).
+  void NotarMarca(std::string_view nome, std::size_t inicio);
 };
 
 namespace {
@@ -161,7 +169,7 @@ int TNFeR::TIndice::Guardar(std::string_view nome, bool semCaixa, std::size_t ha
   return static_cast<int>(nomes.size() - 1);
 }
 
-int TNFeR::TIndice::GuardarNome(std::string_view nome, std::size_t hash, std::size_t inicio) {
+int TNFeR::TIndice::GuardarNome(std::string_view nome, std::size_t hash) {
   const int id = Guardar(nome, false, hash);
   if (id < 0) return -1;
   if (static_cast<std::size_t>(id) >= FSemCaixaDoId.size()) {
@@ -169,7 +177,6 @@ int TNFeR::TIndice::GuardarNome(std::string_view nome, std::size_t hash, std::si
     if (semCaixa < 0) return -1;
     FSemCaixaDoId.push_back(static_cast<uint16_t>(semCaixa));
     FSeguinte.push_back(kSemNome);
-    Nomes[static_cast<std::size_t>(id)].PrimeiraMarca = static_cast<uint32_t>(inicio);
   }
   return id;
 }
@@ -186,11 +193,20 @@ int TNFeR::TIndice::IdPedido(std::string_view nome, bool semCaixa) const {
   return c.Id;
 }
 
-std::size_t TNFeR::TIndice::PrimeiraMarcaComPrefixo(std::string_view prefixo) const {
-  std::size_t r = std::string_view::npos;
-  for (const TNome& x : Nomes)
-    if (x.Nome.starts_with(prefixo) && x.PrimeiraMarca < r) r = x.PrimeiraMarca;
-  return r;
+void TNFeR::TIndice::NotarMarca(std::string_view nome, std::size_t inicio) {
+  if (nome == "det") {
+    TItemRecusado r = TItemRecusado::irNenhum;
+    if (!Igual(Texto, inicio, "<det nItem="))
+      r = TItemRecusado::irMalEscrito;
+    else if (PrimeiroItem == std::string_view::npos)
+      PrimeiroItem = inicio;
+    if (r == TItemRecusado::irNenhum && PrimeiroTotal != std::string_view::npos)
+      r = TItemRecusado::irForaDaArea;  // the area ends at the first "<total"
+    if (ItemRecusado == TItemRecusado::irNenhum) ItemRecusado = r;
+  } else if (PrimeiroTotal == std::string_view::npos && nome.starts_with("total")) {
+    PrimeiroTotal = inicio;
+    TotalExato = nome.size() == 5;
+  }
 }
 
 int TNFeR::TIndice::ElementoEm(std::size_t inicio) const {
@@ -212,6 +228,10 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
   FSeguinte.clear();
   FPedidos.assign(std::size_t{1} << kBitsPedidos, TPedido());
   FPedidosSemCaixa.assign(std::size_t{1} << kBitsPedidos, TPedido());
+  OutraMarcacao = false;
+  PrimeiroItem = PrimeiroTotal = std::string_view::npos;
+  TotalExato = false;
+  ItemRecusado = TItemRecusado::irNenhum;
   int anterior = -1;  // Id of the last start tag
   const std::size_t n = t.size();
   if (n >= UINT32_MAX) return false;
@@ -246,6 +266,8 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       const std::size_t f = t.find(fimMarca, de);
       if (f == std::string_view::npos || t.substr(de, f - de).find('<') != std::string_view::npos)
         return false;
+      // the declaration, before any other markup, is the only one the text searches ignore
+      if (c == '!' || t.find('<') != a) OutraMarcacao = true;
       p = f + fimMarca.size();
       continue;
     }
@@ -269,6 +291,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       hash += q - a - 1;
     }
     const std::string_view nome = t.substr(a + 1, q - a - 1);
+    if (nome.size() >= 3 && (nome[0] == 'd' || nome[0] == 't')) NotarMarca(nome, a);
     bool atributos = false;
     if (t[q] == ' ') {
       for (atributos = true;;) {
@@ -294,7 +317,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       // A group search would take "<name " for a start and look for an end tag far away: such a
       // name, if it is ever searched for as a group, is left to the text searches.
       if (q + 1 >= n || t[q + 1] != '>') return false;
-      if (id < 0) id = GuardarNome(nome, hash, a);
+      if (id < 0) id = GuardarNome(nome, hash);
       if (id < 0) return false;
       if (atributos) Nomes[static_cast<std::size_t>(id)].Vazio = true;
       if (anterior >= 0) FSeguinte[static_cast<std::size_t>(anterior)] = static_cast<uint16_t>(id);
@@ -306,7 +329,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       continue;
     }
     if (t[q] != '>') return false;
-    if (id < 0) id = GuardarNome(nome, hash, a);
+    if (id < 0) id = GuardarNome(nome, hash);
     if (id < 0) return false;
     if (anterior >= 0) FSeguinte[static_cast<std::size_t>(anterior)] = static_cast<uint16_t>(id);
     anterior = id;
@@ -506,6 +529,16 @@ void VerificarAreaDosItens(std::string_view s, std::size_t primeiro, std::size_t
     if (LetraDeNome(c) || c == ':')
       Recusar("Grupo <total> escrito de forma que o leitor não lê fielmente");
   }
+}
+
+// The same checks over what the element index noted.
+void VerificarAreaIndexada(const TNFeR::TIndice& X) {
+  using R = TNFeR::TIndice::TItemRecusado;
+  if (X.ItemRecusado == R::irMalEscrito)
+    Recusar("Item <det> escrito de forma que o leitor não lê fielmente");
+  if (X.ItemRecusado == R::irForaDaArea) Recusar("Item <det> fora da área dos itens");
+  if (X.PrimeiroTotal != npos && !X.TotalExato)
+    Recusar("Grupo <total> escrito de forma que o leitor não lê fielmente");
 }
 
 // Raised inside a read over the element index when the text searches would look at a level
@@ -1935,10 +1968,16 @@ void TLeitura::LerProtNFe() {
 
 bool TNFeR::LerXml() {
   // The text as plain elements: the reader's own text when it is already so, lent rather than
-  // copied (the index read never changes Leitor.Arquivo).
+  // copied (the index read never changes Leitor.Arquivo). The index is built first: its one pass
+  // also tells whether other markup is there, which only a text it refuses is searched for.
+  if (!FIndice) FIndice = std::make_unique<TIndice>();
+  bool indexado = FIndice->Indexar(Leitor.Arquivo);
   std::string simples;
-  const bool marcacao = TemOutraMarcacao(Leitor.Arquivo);
-  if (marcacao) simples = TextoSimples(Leitor.Arquivo);
+  const bool marcacao = indexado ? FIndice->OutraMarcacao : TemOutraMarcacao(Leitor.Arquivo);
+  if (marcacao) {
+    simples = TextoSimples(Leitor.Arquivo);
+    indexado = FIndice->Indexar(simples);
+  }
   std::string& texto = marcacao ? simples : Leitor.Arquivo;
 
   // The two attributes that make the text an NF-e, checked before anything changes (in Grupo,
@@ -1957,16 +1996,18 @@ bool TNFeR::LerXml() {
   // A fresh note, put in place only when the whole text was read.
   auto Novo = std::make_unique<TNFe>();
   bool lido = false;
-  std::size_t primeiro = Procura(texto, "<det nItem="), total = npos;
-  VerificarAreaDosItens(texto, primeiro, Procura(texto, "<total"));
-  if (!FIndice) FIndice = std::make_unique<TIndice>();
-  bool indexado = FIndice->Indexar(texto);
+  std::size_t primeiro, total;
   if (indexado) {
-    // In an indexed text every "<" followed by a letter starts a tag.
-    total = FIndice->PrimeiraMarcaComPrefixo("total");
+    // In an indexed text every "<" followed by a letter starts a tag, so its tags are what the
+    // text searches would find.
+    primeiro = FIndice->PrimeiroItem;
+    total = FIndice->PrimeiroTotal;
+    VerificarAreaIndexada(*FIndice);
     indexado = IndiceServe(*FIndice, texto, primeiro, total);
   } else {
+    primeiro = Procura(texto, "<det nItem=");
     total = Procura(texto, "<total");
+    VerificarAreaDosItens(texto, primeiro, total);
   }
   if (indexado) {
     try {

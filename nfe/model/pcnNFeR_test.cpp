@@ -586,7 +586,12 @@ TEST(TNFeR, MarcacaoXmlLegalLeComoANotaEscritaSimples) {
   EXPECT_EQ(n.Det.Count(), 2);
 }
 
-// What the reader cannot read as XML reads it is refused, never half-read.
+// A DOCTYPE in front makes the reader search the text itself instead of its element index: both
+// ways must read every text the same.
+std::string PelasBuscasDoTexto(const std::string& xml) { return "<!DOCTYPE NFe>" + xml; }
+
+// What the reader cannot read as XML reads it is refused, never half-read, whether the element
+// index or the text searches read it.
 TEST(TNFeR, NotaQueNaoSeLeFielmenteERecusada) {
   const std::string base = Carregar("leitor_nfeProc_v4.00.xml");
   const struct {
@@ -601,20 +606,25 @@ TEST(TNFeR, NotaQueNaoSeLeFielmenteERecusada) {
       {"item escrito de outra forma",
        SubstituirTexto(base, "<det nItem=\"2\">", "<det  nItem=\"2\">"),
        "Item <det> escrito de forma que o leitor não lê fielmente: a NF-e não pode ser lida."},
+      {"item sem atributos", SubstituirTexto(base, "<det nItem=\"2\">", "<det>"),
+       "Item <det> escrito de forma que o leitor não lê fielmente: a NF-e não pode ser lida."},
       {"item depois do total",
        SubstituirTexto(base, "</total>", "</total><det nItem=\"3\"><prod/></det>"),
        "Item <det> fora da área dos itens: a NF-e não pode ser lida."},
+      {"item mal escrito depois de um item fora da area",
+       SubstituirTexto(base, "</total>", "</total><det nItem=\"3\"><prod/></det><det/>"),
+       "Item <det> fora da área dos itens: a NF-e não pode ser lida."},
+      {"grupo de nome que comeca por total antes do total",
+       SubstituirTexto(base, "<total>", "<totalizador>1</totalizador><total>"),
+       "Grupo <total> escrito de forma que o leitor não lê fielmente: a NF-e não pode ser lida."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.name);
     TNFe n;
     EXPECT_EQ(Erro(n, c.xml), c.erro);
+    EXPECT_EQ(Erro(n, PelasBuscasDoTexto(c.xml)), c.erro) << "by the text searches";
   }
 }
-
-// A DOCTYPE in front makes the reader search the text itself instead of its element index: both
-// ways must read every text the same.
-std::string PelasBuscasDoTexto(const std::string& xml) { return "<!DOCTYPE NFe>" + xml; }
 
 TEST(TNFeR, IndiceDeElementosLeComoAsBuscasNoTexto) {
   const auto xNome = [](const TNFe& n) { return n.Emit.xNome; };

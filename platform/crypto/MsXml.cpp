@@ -68,7 +68,8 @@ void TMsXmlSchemaCache::add(const std::string& namespaceURI, const std::string& 
   TStatusSchema st;
   TErroXml erro;
   auto s = SchemaEmCache(arquivo, st, erro);
-  if (!s) throw EMsXmlErro("Schema inválido: " + arquivo + (erro.Existe() ? " - " + erro.Mensagem : ""));
+  if (!s)
+    throw EMsXmlErro("Schema inválido: " + arquivo + (erro.Existe() ? " - " + erro.Mensagem : ""));
   std::string alvo = NamespaceDoSchema(*s);
   if (alvo != namespaceURI)
     throw EMsXmlErro("O namespace '" + namespaceURI + "' difere do targetNamespace do schema '" +
@@ -132,8 +133,7 @@ TMsXmlParseError TMsXmlDocument::validate() {
   return TMsXmlParseError{1, 0, 0, "Nenhum schema para o namespace '" + ns + "'"};
 }
 
-TMsXmlKeyPtr TMsXmlDigitalSignature::createKeyFromCSP(int tipoProvedor,
-                                                      const std::string& provedor,
+TMsXmlKeyPtr TMsXmlDigitalSignature::createKeyFromCSP(int tipoProvedor, const std::string& provedor,
                                                       const std::string& container, int) {
   std::string erro;
   TCertContextPtr ctx = ContextoDoContainer(tipoProvedor, provedor, container, erro);
@@ -154,8 +154,7 @@ TMsXmlKeyPtr TMsXmlDigitalSignature::createKeyFromNode(const TMsXmlNode& x509Cer
 }
 
 TMsXmlKeyPtr TMsXmlDigitalSignature::sign(const TMsXmlKeyPtr& chave, int opcoes) {
-  if (!chave || !chave->contexto || !chave->contexto->Chave || !signature_)
-    return nullptr;
+  if (!chave || !chave->contexto || !chave->contexto->Chave || !signature_) return nullptr;
   xmlDocPtr doc = signature_.doc->documento();
   TAssinaturaLida a;
   std::string motivo = LerAssinaturaDSig(signature_.node, a);
@@ -188,22 +187,25 @@ TMsXmlKeyPtr TMsXmlDigitalSignature::sign(const TMsXmlKeyPtr& chave, int opcoes)
 
 TMsXmlKeyPtr TMsXmlDigitalSignature::verify(const TMsXmlKeyPtr& chave) {
   if (!chave || !signature_) throw EMsXmlErro("Chave ou assinatura não informada");
-  X509* cert = chave->certificado ? chave->certificado.get()
-                                  : (chave->contexto ? chave->contexto->Certificado.get() : nullptr);
+  X509* cert = chave->certificado
+                   ? chave->certificado.get()
+                   : (chave->contexto ? chave->contexto->Certificado.get() : nullptr);
   if (cert == nullptr) throw EMsXmlErro("Chave sem certificado");
   xmlDocPtr doc = signature_.doc->documento();
   TAssinaturaLida a;
   std::string motivo = LerAssinaturaDSig(signature_.node, a);
   if (!motivo.empty()) throw EMsXmlErro(motivo);
   std::string dados, digest, esperado, valor, si;
-  if (ConteudoDaReferencia(doc, a, dados, motivo) == nullptr) throw EMsXmlErro(motivo);
+  const xmlNodePtr alvo = ConteudoDaReferencia(doc, a, dados, motivo);
+  if (alvo == nullptr) throw EMsXmlErro(motivo);
   if (!CalcularDigest(a.HashDigest, dados, digest) ||
       !Base64Decodificar(ConteudoNo(a.DigestValue), esperado) || digest != esperado)
-    throw EMsXmlErro("O DigestValue da referência não confere");
+    throw EMsXmlErro("DigestValue não confere. Conteúdo de \"" +
+                     std::string(reinterpret_cast<const char*>(alvo->name)) + "\" foi alterado");
   if (!C14N(doc, a.SignedInfo, nullptr, si)) throw EMsXmlErro("Erro ao aplicar transformação C14N");
   EVP_PKEYPtr pub(X509_get_pubkey(cert));
   if (!Base64Decodificar(ConteudoNo(a.SignatureValue), valor) ||
       !VerificarRSA(pub.get(), a.HashAssinatura, si, valor))
-    throw EMsXmlErro("O valor da assinatura não confere");
+    throw EMsXmlErro("Assinatura inválida: SignatureValue não confere");
   return chave;
 }

@@ -1,9 +1,14 @@
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
 
 #include <cctype>
+#include <cstring>
 
+#include "dfe/core/ZEVaVArWinCrypt.h"
 #include "platform/ZUZaValidador.h"
-
+#include "platform/crypto/CertStore.h"
+#include "platform/crypto/OpenSSLUtil.h"
+#include "platform/crypto/XmlDSig.h"
+#include "platform/xml/XmlSeguro.h"
 
 namespace zevavar_ssl {
 
@@ -81,6 +86,45 @@ std::string SemPrefixo(const std::string& nome) {
   size_t a = r.find_first_not_of(" \t");
   size_t b = r.find_last_not_of(" \t");
   return a == std::string::npos ? std::string() : r.substr(a, b - a + 1);
+}
+
+std::string ConferirElementoAssinado(xmlDocPtr doc, const TAssinaturaLida& lida,
+                                     xmlNodePtr assinado, const std::string& infElement) {
+  const std::string inf = SemPrefixo(infElement);
+  if (lida.URI.empty() || inf.empty() || assinado == BuscarElemento(xmlDocGetRootElement(doc), inf))
+    return {};
+  return "A Reference URI da Assinatura não aponta para o elemento \"" + inf + "\"";
+}
+
+std::string ConferirAssinante(const TAssinaturaLida& lida, xmlNodePtr assinado,
+                              const std::string& pastaACs) {
+  std::string der;
+  X509Ptr cert =
+      Base64Decodificar(CertificadoDaAssinaturaDSig(lida), der) ? CertificadoDoDER(der) : nullptr;
+  if (!cert) return "Certificado da Assinatura (X509Certificate) inválido";
+  // The issuer's company signs its own documents; a SEFAZ reply (retInutNFe, ...) is signed by
+  // the authority, though it names the issuer.
+  const xmlNodePtr pai = assinado->parent;
+  const bool resposta = pai != nullptr && pai->type == XML_ELEMENT_NODE &&
+                        std::strncmp(reinterpret_cast<const char*>(pai->name), "ret", 3) == 0;
+  const std::string emitente = resposta ? std::string() : DocumentoDoEmitenteDSig(assinado);
+  if (emitente.size() == 14) {
+    // the CNPJ as the crypto back ends read it, from the subject or the alternative names
+    TCertContext contexto;
+    contexto.Certificado = DuplicarX509(cert.get());
+    TDadosCertificado dados;
+    PreencherDadosDoContexto(contexto, dados, false);
+    const std::string doCert = SomenteNumeros(dados.CNPJ);
+    if (doCert.size() != 11 && (doCert.size() != 14 || doCert.compare(0, 8, emitente, 0, 8) != 0))
+      return "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital";
+  }
+  if (pastaACs.empty()) return {};
+  std::vector<X509Ptr> cadeia = CadeiaDaAssinaturaDSig(lida);
+  std::vector<X509*> intermediarios;
+  for (const X509Ptr& c : cadeia) intermediarios.push_back(c.get());
+  const std::string motivo = VerificarCadeiaCertificado(cert.get(), intermediarios, pastaACs);
+  if (motivo.empty()) return {};
+  return "Certificado da Assinatura não leva a uma Autoridade Certificadora confiável: " + motivo;
 }
 
 }  // namespace zevavar_ssl

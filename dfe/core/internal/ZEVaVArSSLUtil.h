@@ -2,10 +2,14 @@
 // Helpers private to the certificate and signing units: XML declaration handling and the CNPJ and
 // CPF check digits.
 
+#include <libxml/tree.h>
+
 #include <string>
 #include <string_view>
 
 #include "dfe/core/ZEVaVArSSL.h"
+
+struct TAssinaturaLida;
 
 namespace zevavar_ssl {
 
@@ -27,5 +31,18 @@ bool CPFValido(const std::string& cpf);
 
 // A name given with a prefix ("ns:infNFe") cut after the colon.
 std::string SemPrefixo(const std::string& nome);
+
+// The checks both signing back ends make around a signature that verifies, so that they give
+// the same verdicts. "" when the signature's Reference designates the element named infElement
+// (any element when infElement or the URI is empty), else the reason.
+std::string ConferirElementoAssinado(xmlDocPtr doc, const TAssinaturaLida& lida,
+                                     xmlNodePtr assinado, const std::string& infElement);
+// "" when the signing certificate of the signature may sign for the issuer of `assinado`: its
+// CNPJ root (8 digits) is the issuer's, as SEFAZ requires (a CPF certificate signs for its
+// holder's companies; a SEFAZ reply is signed by the authority), and, when `pastaACs` holds
+// authority certificates, its chain leads to one of them (an empty folder: no chain check).
+// Otherwise the reason.
+std::string ConferirAssinante(const TAssinaturaLida& lida, xmlNodePtr assinado,
+                              const std::string& pastaACs);
 
 }  // namespace zevavar_ssl

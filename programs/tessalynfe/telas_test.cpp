@@ -43,8 +43,10 @@
 #include "app/core/uselempresa.h"
 #include "app/core/utabelapreco.h"
 #include "app/core/utrocasenha.h"
+#include "app/nfe/ucadcartacorrecao.h"
 #include "app/nfe/ucadnfe.h"
 #include "app/nfe/ucancelandonfe.h"
+#include "app/nfe/ucartacorrecao.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/uemitirNfe.h"
 #include "app/nfe/uexportacao.h"
@@ -58,6 +60,8 @@
 #include "app/nfe/unfedadosadicao.h"
 #include "app/nfe/unfeocorrencias.h"
 #include "app/nfe/unfref.h"
+#include "app/nfe/upesquisanfeArqImportado.h"
+#include "app/nfe/upesquisanfecartacorrecao.h"
 #include "app/nfe/uprocessamentoNFe.h"
 #include "app/nfe/uprodutosnfe.h"
 #include "app/nfe/uprodutosnfecomplemento.h"
@@ -398,6 +402,24 @@ const std::vector<TTela>& Telas() {
       {"TfrmProcessamentoNFe",
        [](TAmbiente& a) { return std::make_unique<TProcessamentoComLinha>(a.Dm()); }},
       {"TfrmInutilizacao", [](TAmbiente& a) { return std::make_unique<TfrmInutilizacao>(a.Dm()); }},
+      {"TfrmCartaCorrecao",
+       [](TAmbiente& a) { return std::make_unique<TfrmCartaCorrecao>(a.Dm()); }},
+      {"TfrmCadCorrecao",
+       [](TAmbiente& a) {
+         a.DmNFe().CarregaCartaCorrecao();
+         a.DmNFe().cdsCartaCorrecao.Append();
+         return std::make_unique<TfrmCadCorrecao>(a.DmNFe().cdsCartaCorrecao);
+       }},
+      {"TfrmPesquisaNFeCartaCorrecao",
+       [](TAmbiente& a) {
+         return std::make_unique<TfrmPesquisaNFeCartaCorrecao>(a.DmNFe(),
+                                                               a.DmNFe().cdsCartaCorrecao);
+       }},
+      {"TfrmPesquisaNFeArqImportado",
+       [](TAmbiente& a) {
+         return std::make_unique<TfrmPesquisaNFeArqImportado>(a.DmNFe(),
+                                                              a.DmNFe().cdsCartaCorrecao);
+       }},
       {"TfrmPrincipal",
        [](TAmbiente&) {
          auto f = std::make_unique<tessalynfe::TfrmPrincipal>();

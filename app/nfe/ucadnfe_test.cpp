@@ -29,6 +29,18 @@ namespace {
 
 TDecimal D(const char* s) { return TDecimal::FromString(s); }
 
+// Invoice `id` numbered as the emission numbers it, built into `nota`.
+void MontaNota(TNFeBanco& b, const std::string& id, const std::string& numero, TNFe& nota) {
+  b.Alterar("NF", "NF_ID", std::stoll(id),
+            {{"NF_NUMERO", Txt(numero)},
+             {"NF_SERIE", Txt("1")},
+             {"NF_AMBIENTE", Txt("H")},
+             {"NF_DATA_EMISSAO", Data(2026, 12, 10)}});
+  b.dmNFe->CarregaNF(id);
+  PreparaNotaComponente(nota, true);
+  b.dmNFe->GerandoCabecalhoNFe(TpcnTipoEmissao::teNormal, nota, "");
+}
+
 // The summary's steps: one payment of the whole invoice in cash, then "&Gravar"; `confere` and
 // `conferePagamento` look at the summary and at the payment dialog first.
 void PagaAVista(TRoteiro& r, std::function<void(TfrmResumoNFe&)> confere = {},
@@ -141,15 +153,8 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   EXPECT_EQ(nf.NF_ICMS_VALOR.Valor(), D("3.83"));
 
   // numbered as the emission numbers it, the stored invoice builds a note SEFAZ accepts
-  b.Alterar("NF", "NF_ID", std::stoll(id),
-            {{"NF_NUMERO", Txt("2")},
-             {"NF_SERIE", Txt("1")},
-             {"NF_AMBIENTE", Txt("H")},
-             {"NF_DATA_EMISSAO", Data(2026, 12, 10)}});
   TNFe nota;
-  d.CarregaNF(id);
-  PreparaNotaComponente(nota, true);
-  d.GerandoCabecalhoNFe(TpcnTipoEmissao::teNormal, nota, "");
+  MontaNota(b, id, "2", nota);
   ASSERT_EQ(nota.Det.Count(), 1);
   EXPECT_EQ(nota.Total.ICMSTot.vProd, D("21.25"));
   EXPECT_EQ(nota.Total.ICMSTot.vNF, D("21.25"));
@@ -210,6 +215,7 @@ TEST(TfrmCadNFe, ComposesAServiceInvoiceWhoseItemBuildsAValidISSQNGroup) {
    }).Quando<TfrmProdutoNFe>("item", [&](TfrmProdutoNFe& p) {
     Digita(p.edtProduto, "001");
     Digita(p.edtQuantidade, "2");
+    Digita(p.edtValorUnitario, "12,50");  // the decimal comma, as the operator types it
     listaServicos = p.edtListaServico->count();
     Escolhe(p.edtListaServico, "101");
     Escolhe(p.edtUFServico, rj);
@@ -252,15 +258,8 @@ TEST(TfrmCadNFe, ComposesAServiceInvoiceWhoseItemBuildsAValidISSQNGroup) {
   EXPECT_EQ(Coluna(b, "select nf_valor_iss from nf where nf_id = " + id).AsDecimal(), D("1.25"));
   EXPECT_EQ(Coluna(b, "select nf_base_iss from nf where nf_id = " + id).AsDecimal(), D("25"));
 
-  b.Alterar("NF", "NF_ID", std::stoll(id),
-            {{"NF_NUMERO", Txt("3")},
-             {"NF_SERIE", Txt("1")},
-             {"NF_AMBIENTE", Txt("H")},
-             {"NF_DATA_EMISSAO", Data(2026, 12, 10)}});
   TNFe nota;
-  d.CarregaNF(id);
-  PreparaNotaComponente(nota, true);
-  d.GerandoCabecalhoNFe(TpcnTipoEmissao::teNormal, nota, "");
+  MontaNota(b, id, "3", nota);
   ASSERT_EQ(nota.Det.Count(), 1);
   const TISSQN& iss = nota.Det[0].Imposto.ISSQN;
   EXPECT_EQ(iss.cListServ, "01.01");

@@ -272,6 +272,17 @@ TEST(TfrmCadNFe, ComposesAServiceInvoiceWhoseItemBuildsAValidISSQNGroup) {
   EXPECT_EQ(nota.Total.ISSQNtot.vISS, D("1.25"));
   EXPECT_EQ(nota.Total.ISSQNtot.cRegTrib, TpcnRegTribISSQN::RTISSMEEPP);
   EXPECT_EQ(EsquemaDaNota(nota), "");
+
+  // the stored item opened again shows its states and municipalities
+  d.CarregaNF(id);
+  d.CarregaProdutosNF(id);
+  TfrmProdutoNFe item(*b.dm, d);
+  item.Prepara("A");
+  EXPECT_EQ(item.edtUFServico->currentText().toStdString(), "SP");
+  EXPECT_EQ(item.edtMunicipioServico->currentData().toString().toStdString(), saoPaulo);
+  EXPECT_EQ(item.edtUFImposto->currentText().toStdString(), "SP");
+  EXPECT_EQ(item.edtMunicipioImposto->currentData().toString().toStdString(), saoPaulo);
+  item.FormClose();
 }
 TEST(TfrmCadNFe, AnInactiveRecipientIsRefusedBeforeTheFormOpens) {
   TNFeBanco b;

@@ -14,7 +14,6 @@
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/component/ZUZaNFeRegrasNegocios.h"
-#include "nfe/model/pcnNFeW.h"
 
 namespace {
 
@@ -146,12 +145,7 @@ TEST(TCalculoNFeNota, TotalsOfTheBuiltNotePassTheSumsSefazChecks) {
     ASSERT_EQ(nota.Det.Count(), static_cast<int>(itens.size()));
     EXPECT_EQ(nota.Total.ICMSTot.vNF, nf.NF_VALOR_TOTAL_NF.Valor());
 
-    nota.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
-    nota.signature.SignatureValue = "AAAA";
-    nota.signature.X509Certificate = "AAAA";
-    TNFeW w(nota);
-    EXPECT_TRUE(w.GerarXml());
-    EXPECT_EQ(ValidaEsquema(w.Gerador.ArquivoFormatoXML), "");
+    EXPECT_EQ(EsquemaDaNota(nota), "");
     TParametrosRegrasNFe p;
     p.UFCodigo = 35;
     p.Ambiente = nota.Ide.tpAmb;

@@ -15,6 +15,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/ucadastro.h"
+#include "app/nfe/internal/TelaNFe.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/ui/TMensagem.h"
 
@@ -157,7 +158,9 @@ void TfrmCadCorrecao::MostraLinha() {
   };
   edtNumero->setText(texto("NFCC_NUMERO_NFE"));
   edtChave->setText(texto("NFCC_CHAVE_NFE"));
-  edtEmissao->setText(texto("EMISSAO"));
+  TField* emissao = cds_.FindField("EMISSAO");
+  edtEmissao->setText(QString::fromStdString(
+      emissao ? telanfe::TextoGrade(*emissao, emissao->Value()) : std::string()));
   edtDestinatario->setText(texto("DESTINATARIO"));
   edtNatureza->setText(texto("NATUREZA"));
   edtCorrecao->setPlainText(texto("NFCC_CORRECAO"));

@@ -208,11 +208,7 @@ void TfrmCadNFe::MontaCabecalho(QWidget* corpo) {
   auto* g = new QGridLayout(corpo);
   edtOperacao = Combo(corpo, "edtOperacao", 260);
   btnPesqOF = BotaoPequeno(corpo, "btnPesqOF", "...");
-  auto* opf = new QWidget(corpo);
-  auto* ho = new QHBoxLayout(opf);
-  ho->setContentsMargins(0, 0, 0, 0);
-  ho->addWidget(edtOperacao, 1);
-  ho->addWidget(btnPesqOF);
+  auto* opf = ComAoLado(corpo, edtOperacao, btnPesqOF);
   Par(g, 0, 0, "Operação Fiscal / Natureza da Operação", opf, 2);
   edtTipoOperacao = Edit(corpo, "edtTipoOperacao");
   edtTipoOperacao->setReadOnly(true);
@@ -249,11 +245,7 @@ void TfrmCadNFe::MontaCabecalho(QWidget* corpo) {
   edtComboDestinatario->setPlaceholderText("---");
   edtComboDestinatario->installEventFilter(this);
   btnPesqDestinatario1 = BotaoPequeno(gbDest, "btnPesqDestinatario1", "...");
-  auto* pd = new QWidget(gbDest);
-  auto* hd = new QHBoxLayout(pd);
-  hd->setContentsMargins(0, 0, 0, 0);
-  hd->addWidget(edtComboDestinatario, 1);
-  hd->addWidget(btnPesqDestinatario1);
+  auto* pd = ComAoLado(gbDest, edtComboDestinatario, btnPesqDestinatario1);
   Par(gd, 0, 0, "CNPJ/CPF  |  Razão  | Nome Fantasia  |  Município", pd, 4);
   auto ro = [&](const char* nome) {
     QLineEdit* e = Edit(gbDest, nome);
@@ -278,15 +270,10 @@ void TfrmCadNFe::MontaCabecalho(QWidget* corpo) {
   Par(gd, 3, 1, "Bairro", edtBairro);
   edtCEP = ro("edtCEP");
   Par(gd, 3, 2, "CEP", edtCEP);
-  auto* cu = new QWidget(gbDest);
-  auto* hc = new QHBoxLayout(cu);
-  hc->setContentsMargins(0, 0, 0, 0);
   edtCidade = ro("edtCidade");
   edtUF = ro("edtUF");
   edtUF->setMaximumWidth(48);
-  hc->addWidget(edtCidade, 1);
-  hc->addWidget(edtUF);
-  Par(gd, 3, 3, "Cidade / UF", cu);
+  Par(gd, 3, 3, "Cidade / UF", ComAoLado(gbDest, edtCidade, edtUF));
   g->addWidget(gbDest, 6, 0, 1, 5);
 
   auto* botoes = new QHBoxLayout();
@@ -422,11 +409,7 @@ void TfrmCadNFe::MontaDetalhe() {
   Par(g, 0, 2, "Desconto", edtTipoDesconto);
   edtvalorDesconto = Edit(tbsOutras, "edtvalorDesconto");
   lblPercDesconto = new QLabel("%", tbsOutras);
-  auto* pvd = new QWidget(tbsOutras);
-  auto* hvd = new QHBoxLayout(pvd);
-  hvd->setContentsMargins(0, 0, 0, 0);
-  hvd->addWidget(edtvalorDesconto, 1);
-  hvd->addWidget(lblPercDesconto);
+  auto* pvd = ComAoLado(tbsOutras, edtvalorDesconto, lblPercDesconto);
   Par(g, 0, 3, "Valor do Desconto", pvd);
   g->setRowStretch(2, 1);
   connect(edtTipoDesconto, QOverload<int>::of(&QComboBox::activated), this,
@@ -480,11 +463,7 @@ void TfrmCadNFe::MontaDetalhe() {
   Par(g, 0, 0, "Dedução por", edtDeducaoPor);
   edtValorDeducao = Edit(tbsServicos, "edtValorDeducao");
   lblPercDeducao = new QLabel("%", tbsServicos);
-  auto* pde = new QWidget(tbsServicos);
-  auto* hde = new QHBoxLayout(pde);
-  hde->setContentsMargins(0, 0, 0, 0);
-  hde->addWidget(edtValorDeducao, 1);
-  hde->addWidget(lblPercDeducao);
+  auto* pde = ComAoLado(tbsServicos, edtValorDeducao, lblPercDeducao);
   Par(g, 0, 1, "Valor Dedução", pde);
   edtDeducaoTipo = Combo(tbsServicos, "edtDeducaoTipo");
   Enche(edtDeducaoTipo, kDeducaoTipo);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <functional>
 #include <optional>
 
 #include "app/core/ContextoTrabalho.h"
@@ -21,13 +22,39 @@
 #include "app/nfe/uresumonfe.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/component/ZUZaNFeRegrasNegocios.h"
-#include "nfe/model/pcnNFeW.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
 
 TDecimal D(const char* s) { return TDecimal::FromString(s); }
+
+// Invoice `id` numbered as the emission numbers it, built into `nota`.
+void MontaNota(TNFeBanco& b, const std::string& id, const std::string& numero, TNFe& nota) {
+  b.Alterar("NF", "NF_ID", std::stoll(id),
+            {{"NF_NUMERO", Txt(numero)},
+             {"NF_SERIE", Txt("1")},
+             {"NF_AMBIENTE", Txt("H")},
+             {"NF_DATA_EMISSAO", Data(2026, 12, 10)}});
+  b.dmNFe->CarregaNF(id);
+  PreparaNotaComponente(nota, true);
+  b.dmNFe->GerandoCabecalhoNFe(TpcnTipoEmissao::teNormal, nota, "");
+}
+
+// The summary's steps: one payment of the whole invoice in cash, then "&Gravar"; `confere` and
+// `conferePagamento` look at the summary and at the payment dialog first.
+void PagaAVista(TRoteiro& r, std::function<void(TfrmResumoNFe&)> confere = {},
+                std::function<void(TfrmInfoPagamento&)> conferePagamento = {}) {
+  r.Quando<TfrmResumoNFe>("resumo", [confere](TfrmResumoNFe& s) {
+     if (confere) confere(s);
+     s.btnIncluirPagamentoClick();
+     s.btnGravarClick();
+   }).Quando<TfrmInfoPagamento>("pagamento", [conferePagamento](TfrmInfoPagamento& p) {
+    if (conferePagamento) conferePagamento(p);
+    Escolhe(p.edtFormaPagamento, "01");
+    p.btnOKClick();
+  });
+}
 
 TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
@@ -38,38 +65,26 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   TdmNFe& d = *b.dmNFe;
   std::string totalItem;
   TRoteiro r;
-  r.Quando<TfrmCadNFe>("cabeçalho",
-                       [&](TfrmCadNFe& f) {
-                         EXPECT_EQ(f.edtModelo->currentData().toString().toStdString(), "55");
-                         EXPECT_EQ(f.edtPresencaComprador->currentData().toString().toStdString(),
-                                   "1");
-                         EXPECT_TRUE(f.edtIntermediador->isHidden());
-                         Escolhe(f.edtOperacao, "1");
-                         Escolhe(f.edtComboDestinatario, "1");
-                         f.btnOKClick();
-                         EXPECT_TRUE(f.Estagio2());
-                         f.btnIncluirClick();
-                         f.btnResumoNFeClick();
-                       })
-      .Quando<TfrmProdutoNFe>("item",
-                              [&](TfrmProdutoNFe& p) {
-                                Digita(p.edtProduto, "001");
-                                Digita(p.edtQuantidade, "2");
-                                Digita(p.edtPercDesconto, "15");
-                                totalItem = p.edtValorTotal->text().toStdString();
-                                p.btnOKClick();
-                              })
-      .Quando<TfrmResumoNFe>("resumo",
-                             [&](TfrmResumoNFe& s) {
-                               EXPECT_EQ(s.edtTotalNF->text().toStdString(), "21,25");
-                               s.btnIncluirPagamentoClick();
-                               s.btnGravarClick();
-                             })
-      .Quando<TfrmInfoPagamento>("pagamento", [&](TfrmInfoPagamento& p) {
-        EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "21.25");
-        Escolhe(p.edtFormaPagamento, "01");
-        p.btnOKClick();
-      });
+  r.Quando<TfrmCadNFe>("cabeçalho", [&](TfrmCadNFe& f) {
+     EXPECT_EQ(f.edtModelo->currentData().toString().toStdString(), "55");
+     EXPECT_EQ(f.edtPresencaComprador->currentData().toString().toStdString(), "1");
+     EXPECT_TRUE(f.edtIntermediador->isHidden());
+     Escolhe(f.edtOperacao, "1");
+     Escolhe(f.edtComboDestinatario, "1");
+     f.btnOKClick();
+     EXPECT_TRUE(f.Estagio2());
+     f.btnIncluirClick();
+     f.btnResumoNFeClick();
+   }).Quando<TfrmProdutoNFe>("item", [&](TfrmProdutoNFe& p) {
+    Digita(p.edtProduto, "001");
+    Digita(p.edtQuantidade, "2");
+    Digita(p.edtPercDesconto, "15");
+    totalItem = p.edtValorTotal->text().toStdString();
+    p.btnOKClick();
+  });
+  PagaAVista(
+      r, [](TfrmResumoNFe& s) { EXPECT_EQ(s.edtTotalNF->text().toStdString(), "21,25"); },
+      [](TfrmInfoPagamento& p) { EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "21.25"); });
   r.Inicia();
   {
     TfrmCadNFe f(*b.dm, d);
@@ -138,24 +153,12 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   EXPECT_EQ(nf.NF_ICMS_VALOR.Valor(), D("3.83"));
 
   // numbered as the emission numbers it, the stored invoice builds a note SEFAZ accepts
-  b.Alterar("NF", "NF_ID", std::stoll(id),
-            {{"NF_NUMERO", Txt("2")},
-             {"NF_SERIE", Txt("1")},
-             {"NF_AMBIENTE", Txt("H")},
-             {"NF_DATA_EMISSAO", Data(2026, 12, 10)}});
   TNFe nota;
-  d.CarregaNF(id);
-  PreparaNotaComponente(nota, true);
-  d.GerandoCabecalhoNFe(TpcnTipoEmissao::teNormal, nota, "");
+  MontaNota(b, id, "2", nota);
   ASSERT_EQ(nota.Det.Count(), 1);
   EXPECT_EQ(nota.Total.ICMSTot.vProd, D("21.25"));
   EXPECT_EQ(nota.Total.ICMSTot.vNF, D("21.25"));
-  nota.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
-  nota.signature.SignatureValue = "AAAA";
-  nota.signature.X509Certificate = "AAAA";
-  TNFeW w(nota);
-  EXPECT_TRUE(w.GerarXml());
-  EXPECT_EQ(ValidaEsquema(w.Gerador.ArquivoFormatoXML), "");
+  EXPECT_EQ(EsquemaDaNota(nota), "");
   TParametrosRegrasNFe p;
   p.UFCodigo = 35;
   p.Ambiente = nota.Ide.tpAmb;
@@ -180,6 +183,107 @@ void AbreNota1(TNFeBanco& b) {
   ASSERT_TRUE(b.dmNFe->cdsGridNFe.Locate("NF_ID", {Int(1)}));
 }
 
+// A service item through the real forms: its service list, states and municipalities are
+// offered, the item is stored with them, and the builder turns it into an ISSQN group that the
+// official schema accepts.
+TEST(TfrmCadNFe, ComposesAServiceInvoiceWhoseItemBuildsAValidISSQNGroup) {
+  InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  b.Alterar("OPERACAO_FISCAL", "OF_ID", 1, {{"OF_SERVICO", Txt("S")}, {"OF_ALIQ_ISS", Num("5")}});
+  const std::string sp = Coluna(b, "select uf_id from uf where uf_sigla = 'SP'").AsString();
+  const std::string rj = Coluna(b, "select uf_id from uf where uf_sigla = 'RJ'").AsString();
+  const std::string saoPaulo =
+      Coluna(b, "select mi_id from municipios_ibge where mi_codigo = '3550308'").AsString();
+  const std::string campinas =
+      Coluna(b, "select mi_id from municipios_ibge where mi_codigo = '3509502'").AsString();
+  TMensagensGravadas msgs;
+  TdmNFe& d = *b.dmNFe;
+  int listaServicos = 0, municipiosSP = 0, municipiosRJ = 0;
+  std::string municipioAposTrocarUF = "?";
+  TRoteiro r;
+  r.Quando<TfrmCadNFe>("cabeçalho", [&](TfrmCadNFe& f) {
+     Escolhe(f.edtOperacao, "1");
+     Escolhe(f.edtComboDestinatario, "1");
+     Escolhe(f.edtRegimeEspecial, "5");
+     Digita(f.edtDataPrestacao, "10/12/2026");
+     f.btnOKClick();
+     ASSERT_TRUE(f.Estagio2());
+     f.btnIncluirClick();
+     f.btnResumoNFeClick();
+   }).Quando<TfrmProdutoNFe>("item", [&](TfrmProdutoNFe& p) {
+    Digita(p.edtProduto, "001");
+    Digita(p.edtQuantidade, "2");
+    Digita(p.edtValorUnitario, "12,50");  // the decimal comma, as the operator types it
+    listaServicos = p.edtListaServico->count();
+    Escolhe(p.edtListaServico, "101");
+    Escolhe(p.edtUFServico, rj);
+    municipiosRJ = p.edtMunicipioServico->count();
+    Escolhe(p.edtUFServico, sp);
+    municipiosSP = p.edtMunicipioServico->count();
+    Escolhe(p.edtMunicipioServico, campinas);
+    Escolhe(p.edtUFServico, rj);  // Campinas is not in RJ
+    municipioAposTrocarUF = d.cdsNFProd.FieldByName("NFPROD_FK_MUNICIPIO").AsString();
+    Escolhe(p.edtUFServico, sp);
+    Escolhe(p.edtMunicipioServico, saoPaulo);
+    Escolhe(p.edtISSDevido, "O");
+    Escolhe(p.edtExigibilidade, "1 - Exígivel");
+    Escolhe(p.edtIncentivoFiscal, "N");
+    Escolhe(p.edtUFImposto, sp);
+    Escolhe(p.edtMunicipioImposto, saoPaulo);
+    p.btnOKClick();
+  });
+  PagaAVista(r);
+  r.Inicia();
+  {
+    TfrmCadNFe f(*b.dm, d);
+    f.ChamaForm("I");
+  }
+  for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "mensagem: " << m.Texto;
+  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  EXPECT_EQ(listaServicos, 199);  // the service list without its vetoed sub-items
+  EXPECT_EQ(municipiosSP, 645);
+  EXPECT_EQ(municipiosRJ, 92);
+  EXPECT_EQ(municipioAposTrocarUF, "");
+
+  const std::string id = Coluna(b, "select max(nf_id) from nf").AsString();
+  ASSERT_NE(id, "1");
+  const std::string item = " from nf_produto where nfprod_fk_nf = " + id;
+  EXPECT_EQ(Coluna(b, "select nfprod_fk_list_serv" + item).AsString(), "101");
+  EXPECT_EQ(Coluna(b, "select nfprod_fk_municipio" + item).AsString(), saoPaulo);
+  EXPECT_EQ(Coluna(b, "select nfprod_fk_municipio_imp" + item).AsString(), saoPaulo);
+  EXPECT_EQ(Coluna(b, "select nfprod_fk_uf" + item).AsString(), sp);
+  EXPECT_EQ(Coluna(b, "select nfprod_valor_iss" + item).AsDecimal(), D("1.25"));
+  EXPECT_EQ(Coluna(b, "select nf_valor_iss from nf where nf_id = " + id).AsDecimal(), D("1.25"));
+  EXPECT_EQ(Coluna(b, "select nf_base_iss from nf where nf_id = " + id).AsDecimal(), D("25"));
+
+  TNFe nota;
+  MontaNota(b, id, "3", nota);
+  ASSERT_EQ(nota.Det.Count(), 1);
+  const TISSQN& iss = nota.Det[0].Imposto.ISSQN;
+  EXPECT_EQ(iss.cListServ, "01.01");
+  EXPECT_EQ(iss.cMunFG, 3550308);
+  EXPECT_EQ(iss.vBC, D("25"));
+  EXPECT_EQ(iss.vISSQN, D("1.25"));
+  EXPECT_EQ(iss.indISSRet, TpcnindISSRet::iirNao);
+  EXPECT_EQ(iss.indIncentivo, TpcnindIncentivo::iiNao);
+  EXPECT_EQ(nota.Total.ISSQNtot.vServ, D("25"));
+  EXPECT_EQ(nota.Total.ISSQNtot.vISS, D("1.25"));
+  EXPECT_EQ(nota.Total.ISSQNtot.cRegTrib, TpcnRegTribISSQN::RTISSMEEPP);
+  EXPECT_EQ(EsquemaDaNota(nota), "");
+
+  // the stored item opened again shows its states and municipalities
+  d.CarregaNF(id);
+  d.CarregaProdutosNF(id);
+  TfrmProdutoNFe item(*b.dm, d);
+  item.Prepara("A");
+  EXPECT_EQ(item.edtUFServico->currentText().toStdString(), "SP");
+  EXPECT_EQ(item.edtMunicipioServico->currentData().toString().toStdString(), saoPaulo);
+  EXPECT_EQ(item.edtUFImposto->currentText().toStdString(), "SP");
+  EXPECT_EQ(item.edtMunicipioImposto->currentData().toString().toStdString(), saoPaulo);
+  item.FormClose();
+}
 TEST(TfrmCadNFe, AnInactiveRecipientIsRefusedBeforeTheFormOpens) {
   TNFeBanco b;
   CadastrosComposicao(b);

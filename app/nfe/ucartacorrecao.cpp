@@ -24,18 +24,21 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
+#include "app/nfe/internal/TelaNFe.h"
 #include "app/nfe/ucadcartacorrecao.h"
 #include "app/nfe/uconfigurandozuza.h"
 #include "app/nfe/udmnfe.h"
+#include "app/nfe/upesquisanfeArqImportado.h"
+#include "app/nfe/upesquisanfecartacorrecao.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
-#include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/TfrmFundo.h"
 
 namespace fs = std::filesystem;
 
@@ -296,31 +299,33 @@ void TfrmCartaCorrecao::FiltraDados() {
     p.push_back({"pTexto", TDBValue::Text(padrao)});
   }
   sql += " order by cc.nfcc_id desc";
-  gridPrincipal->setModel(nullptr);
-  delete model_;
-  model_ = nullptr;
+  if (!model_) {
+    // the list's columns in the operator's order; the model follows every reopening
+    model_ = new telanfe::TModeloColunas(cds,
+                                         {{"NFCC_SITUACAO", "Situação"},
+                                          {"NFCC_ID", "ID"},
+                                          {"NFCC_CORRECAO", "Motivo da Correção"},
+                                          {"NFCC_PROTOCOLO", "Protocolo"},
+                                          {"NFCC_NUMERO_NFE", "Número da NF-e"},
+                                          {"NFCC_DATA_EVENTO", "Data Evento"},
+                                          {"NFCC_SEQ_EVENTO", "Seq. Evento"},
+                                          {"NFCC_CHAVE_NFE", "Chave NF-e"},
+                                          {"NATUREZA", "Natureza da Operação"}},
+                                         this);
+    gridPrincipal->setModel(model_);
+    connect(model_, &QAbstractItemModel::modelReset, gridPrincipal, [this] {
+      gridPrincipal->resizeColumnsToContents();
+      gridPrincipal->setColumnWidth(2, std::min(gridPrincipal->columnWidth(2), 320));
+    });
+    connect(gridPrincipal->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+              if (atual.isValid() && FdmNFe) FdmNFe->cdsCartaCorrecao.SetRecNo(atual.row() + 1);
+            });
+  }
   cds.Close();
   cds.SetCommandText(sql);
   for (const auto& [n, v] : p) cds.Params.ParamByName(n) = v;
   cds.Open();
-  for (int i = 0; i < cds.FieldCount(); ++i) cds.Fields(i).Visible = false;
-  const std::pair<const char*, const char*> colunas[] = {
-      {"NFCC_SITUACAO", "Situação"},           {"NFCC_ID", "ID"},
-      {"NFCC_CORRECAO", "Motivo da Correção"}, {"NFCC_PROTOCOLO", "Protocolo"},
-      {"NFCC_NUMERO_NFE", "Número da NF-e"},   {"NFCC_DATA_EVENTO", "Data Evento"},
-      {"NFCC_SEQ_EVENTO", "Seq. Evento"},      {"NFCC_CHAVE_NFE", "Chave NF-e"},
-      {"NATUREZA", "Natureza da Operação"}};
-  for (const auto& [c, t] : colunas)
-    if (TField* f = cds.FindField(c)) {
-      f->Visible = true;
-      f->DisplayLabel = t;
-    }
-  model_ = new TDataSetModel(cds);
-  gridPrincipal->setModel(model_);
-  connect(gridPrincipal->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& atual) {
-            if (atual.isValid() && FdmNFe) FdmNFe->cdsCartaCorrecao.SetRecNo(atual.row() + 1);
-          });
   if (!cds.IsEmpty()) gridPrincipal->selectRow(0);
   AtualizaBotoes();
 }
@@ -341,6 +346,20 @@ void TfrmCartaCorrecao::btnNovoClick() {
   cds.FieldByName("NFCC_SITUACAO").SetAsString("A");
   cds.FieldByName("NFCC_FK_EMPRESA").SetAsInteger(std::stoll(idEmpresa));
   TfrmCadCorrecao dlg(cds, this);
+  dlg.OnBuscaNFe = [this, &cds, &dlg](TfrmCadCorrecao::TOrigem o) {
+    bool escolhida = false;
+    ExecutaSobreFundo([&] {
+      if (o == TfrmCadCorrecao::orImportada) {
+        TfrmPesquisaNFeArqImportado p(*FdmNFe, cds, &dlg);
+        escolhida = p.ChamaForm();
+      } else {
+        TfrmPesquisaNFeCartaCorrecao p(*FdmNFe, cds, &dlg);
+        escolhida = p.ChamaForm();
+      }
+    });
+    dlg.raise();
+    return escolhida;
+  };
   dlg.exec();
   FiltraDados();
 }

@@ -28,7 +28,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
-class TDataSetModel;
+class QAbstractItemModel;
 class Tdm;
 class TdmNFe;
 class TZUZaNFe;
@@ -106,7 +106,7 @@ class TfrmCartaCorrecao : public QDialog {
   std::unique_ptr<TZUZaNFe> FZUZaNFe;
   std::unique_ptr<TZUZaNFeDANFEFR> FDanfe;
   std::unique_ptr<TdmNFe> FdmNFe;
-  TDataSetModel* model_ = nullptr;
+  QAbstractItemModel* model_ = nullptr;  // lives while the NF-e data module does
   int ouvinte_ = -1;
   bool mostrado_ = false;
 };

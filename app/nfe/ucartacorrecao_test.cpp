@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <filesystem>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/NFeBanco.h"
+#include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/testsupport/ZuzaSefaz.h"
 #include "app/nfe/ucadcartacorrecao.h"
+#include "app/nfe/upesquisanfeArqImportado.h"
+#include "app/nfe/upesquisanfecartacorrecao.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/testsupport/MensagensSefazTeste.h"
 #include "nfe/component/testsupport/SefazFixture.h"
@@ -352,6 +358,210 @@ TEST_F(CartaCorrecaoTest, TheDialogStoresANewLetterWithATypedKey) {
   EXPECT_EQ(Coluna(id, "NFCC_CHAVE_NFE").AsString(), kChave55);
   EXPECT_EQ(Coluna(id, "NFCC_CORRECAO").AsString(), "Peso correto123");
   EXPECT_EQ(Coluna(id, "NFCC_SITUACAO").AsString(), "A");
+}
+
+// The stored invoice authorised with the loopback's key, and one imported invoice.
+void NotasParaCorrigir(TNFeBanco& banco) {
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_EMITIDA", Txt("1")},
+                 {"NF_NUMERO", Txt("123")},
+                 {"NF_CHAVE_NFE", Txt(kChave55)},
+                 {"NF_NATUREZA_OPERACAO", Txt("VENDA DE MERCADORIA")}});
+  banco.Inserir("IMPORT_NF", {{"IMPNF_ID", Int(7)},
+                              {"IMPNF_SITUACAO", Txt("1")},
+                              {"IMPNF_FK_EMPRESA", Int(1)},
+                              {"IMPNF_NUMERO", Txt("456")},
+                              {"IMPNF_CHAVE_NFE", Txt(std::string(kChave55).substr(0, 43) + "0")},
+                              {"IMPNF_NATUREZA_OPERACAO", Txt("REMESSA")},
+                              {"IMPNF_DEST_RAZAO", Txt("CICLANO IMPORTADO")},
+                              {"IMPNF_VALOR_TOTAL_NF", Num("55.10")},
+                              {"IMPNF_DATA_EMISSAO", Data(2026, 12, 1)},
+                              {"IMPNF_FINALIDADE_NFE", Txt("1")}});
+  // neither one not authorised nor one of another company is offered
+  banco.Inserir("IMPORT_NF", {{"IMPNF_ID", Int(8)},
+                              {"IMPNF_SITUACAO", Txt("0")},
+                              {"IMPNF_FK_EMPRESA", Int(1)},
+                              {"IMPNF_NUMERO", Txt("457")}});
+  banco.Inserir("IMPORT_NF", {{"IMPNF_ID", Int(9)},
+                              {"IMPNF_SITUACAO", Txt("1")},
+                              {"IMPNF_FK_EMPRESA", Int(2)},
+                              {"IMPNF_NUMERO", Txt("458")}});
+}
+
+TEST_F(CartaCorrecaoTest, PickersSearchTheAuthorisedInvoicesByNumberKeyOrRecipient) {
+  NotasParaCorrigir(banco);
+  auto f = Tela();
+  TClientDataSet& cartas = f->dmNFe()->cdsCartaCorrecao;
+  struct Row {
+    const char* name;
+    bool importada;
+    int campo;
+    std::string texto;
+    std::vector<std::string> numeros;
+  };
+  const std::string chaveImp = std::string(kChave55).substr(0, 43) + "0";
+  const std::vector<Row> rows = {
+      {"own, all", false, 0, "", {"123"}},
+      {"own, number", false, 0, "123", {"123"}},
+      {"own, other number", false, 0, "12", {}},
+      {"own, key", false, 1, kChave55, {"123"}},
+      {"own, recipient without wildcard", false, 2, "FULANO", {}},
+      {"own, recipient with a typed wildcard", false, 2, "FULANO%", {"123"}},
+      {"own, a quote is only text", false, 2, "' or '1'='1", {}},
+      {"imported, all", true, 0, "", {"456"}},
+      {"imported, number", true, 0, "456", {"456"}},
+      {"imported, not authorised", true, 0, "457", {}},
+      {"imported, another company", true, 0, "458", {}},
+      {"imported, key", true, 1, chaveImp, {"456"}},
+      {"imported, recipient", true, 2, "CICLANO%", {"456"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<TfrmPesquisaNFe> p;
+    if (row.importada)
+      p = std::make_unique<TfrmPesquisaNFeArqImportado>(*f->dmNFe(), cartas, f.get());
+    else
+      p = std::make_unique<TfrmPesquisaNFeCartaCorrecao>(*f->dmNFe(), cartas, f.get());
+    p->show();
+    EXPECT_EQ(p->windowTitle().toStdString(), "Pesquisa NF-e");
+    EXPECT_EQ(p->lblEmpresaAtiva->text().toStdString(), "Empresa ativa: EMPRESA TESTE");
+    EXPECT_EQ(p->gridPrincipal->model()->rowCount(), 1);  // opens with every authorised one
+    p->edtCampoPesquisa->setCurrentIndex(row.campo);
+    p->edtPesquisa->setText(QString::fromStdString(row.texto));
+    EXPECT_EQ(p->btnPesquisaClick(), !row.numeros.empty());
+    std::vector<std::string> numeros;
+    auto* m = p->gridPrincipal->model();
+    for (int i = 0; i < m->rowCount(); ++i)
+      numeros.push_back(m->data(m->index(i, 0)).toString().toStdString());
+    EXPECT_EQ(numeros, row.numeros);
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString().toStdString(), "Chave NF-e");
+  }
+  EXPECT_EQ(cartas.State(), TDataSetState::dsBrowse);  // searching wrote nothing
+}
+
+// "Nova" -> "Buscar NF-e" -> the picker -> "Gravar", as the operator does it.
+TEST_F(CartaCorrecaoTest, ANewLetterTakesItsInvoiceFromEitherPicker) {
+  NotasParaCorrigir(banco);
+  auto f = Tela();
+  struct Row {
+    const char* name;
+    TfrmCadCorrecao::TOrigem origem;
+    std::string numero, chave, destinatario, fk, outraFk;
+    int64_t id;
+  };
+  const std::vector<Row> rows = {
+      {"own invoice", TfrmCadCorrecao::orSistema, "123", kChave55, "FULANO DE TAL", "NFCC_FK_NF",
+       "NFCC_FK_NF_IMP", 1},
+      {"imported invoice", TfrmCadCorrecao::orImportada, "456",
+       std::string(kChave55).substr(0, 43) + "0", "CICLANO IMPORTADO", "NFCC_FK_NF_IMP",
+       "NFCC_FK_NF", 7},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    msgs.Exibidas.clear();
+    std::string mostrado, emissao;
+    TRoteiro r;
+    r.Quando<TfrmCadCorrecao>("carta", [&](TfrmCadCorrecao& d) {
+       d.SetOrigem(row.origem);
+       EXPECT_TRUE(d.btnLocalizaNF->isEnabled());
+       EXPECT_FALSE(d.edtCorrecao->isEnabled());
+       d.btnLocalizaNF->click();
+       mostrado = d.edtNumero->text().toStdString() + "|" + d.edtChave->text().toStdString() + "|" +
+                  d.edtDestinatario->text().toStdString();
+       emissao = d.edtEmissao->text().toStdString();
+       EXPECT_TRUE(d.edtCorrecao->isEnabled());
+       d.edtCorrecao->setPlainText("Peso bruto correto: 12,750 kg");
+       d.btnGravar->click();
+     }).Quando<TfrmPesquisaNFe>("pesquisa", [&](TfrmPesquisaNFe& p) {
+      p.edtCampoPesquisa->setCurrentIndex(0);
+      p.edtPesquisa->setText(QString::fromStdString(row.numero));
+      p.btnPesquisa->click();
+      msgs.Respostas.push_back(TMsgResposta::mrSim);
+      p.btnSelecionar->click();
+    });
+    r.Inicia();
+    f->btnNovo->click();
+    ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+    ASSERT_FALSE(msgs.Exibidas.empty());
+    EXPECT_EQ(msgs.Exibidas.front().Texto, "Confirmar a correção da NF-e de número: " + row.numero);
+    EXPECT_EQ(mostrado, row.numero + "|" + row.chave + "|" + row.destinatario);
+    EXPECT_FALSE(emissao.empty());
+    TSQLQuery q(banco.dm->FDConexao);
+    q.SetSQL("select * from nf_carta_correcao where nfcc_numero_nfe = :n");
+    q.Params.ParamByName("n").SetAsString(row.numero);
+    q.Open();
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_EQ(q.FieldByName(row.fk).AsInteger(), row.id);
+    EXPECT_TRUE(q.FieldByName(row.outraFk).IsNull());
+    EXPECT_EQ(q.FieldByName("NFCC_CHAVE_NFE").AsString(), row.chave);
+    EXPECT_EQ(q.FieldByName("NFCC_SITUACAO").AsString(), "A");
+    EXPECT_EQ(q.FieldByName("NFCC_FK_EMPRESA").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("NFCC_CORRECAO").AsString(), "Peso bruto correto: 12,750 kg");
+  }
+}
+
+TEST_F(CartaCorrecaoTest, APickerClosedWithoutChoosingDropsTheNewLetter) {
+  NotasParaCorrigir(banco);
+  auto f = Tela();
+  TRoteiro r;
+  r.Quando<TfrmCadCorrecao>("carta", [&](TfrmCadCorrecao& d) {
+     d.btnLocalizaNF->click();
+   }).Quando<TfrmPesquisaNFe>("pesquisa", [&](TfrmPesquisaNFe& p) {
+    msgs.Respostas.push_back(TMsgResposta::mrNao);  // "Selecionar", then No
+    p.btnSelecionar->click();
+    EXPECT_TRUE(p.isVisible());
+    p.btnCancelar->click();
+  });
+  r.Inicia();
+  f->btnNovo->click();
+  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  EXPECT_EQ(UltimaMensagem(), "Nenhuma NF-e selecionada.");
+  TSQLQuery q(banco.dm->FDConexao);
+  q.SetSQL("select count(*) as n from nf_carta_correcao");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("N").AsInteger(), 0);
+  EXPECT_TRUE(f->dmNFe()->cdsCartaCorrecao.IsEmpty());
+}
+
+// With TESSALY_CAPTURAS set to a folder: pictures of the letters' screen with its letters, the
+// letter dialog with a picked invoice and the picker, for looking at them.
+TEST_F(CartaCorrecaoTest, Capturas) {
+  const char* pasta = std::getenv("TESSALY_CAPTURAS");
+  if (!pasta) GTEST_SKIP() << "TESSALY_CAPTURAS não definida";
+  fs::create_directories(pasta);
+  tituloEmpresa = "[ Comércio de Máquinas Paulista Ltda ] | [ Máquinas Paulista ]";
+  NotasParaCorrigir(banco);
+  NovaCarta(1);
+  NovaCarta(2, "Endereço do destinatário: Rua das Palmeiras, 120 - sala 4");
+  banco.Alterar("NF_CARTA_CORRECAO", "NFCC_ID", 1,
+                {{"NFCC_SITUACAO", Txt("P")},
+                 {"NFCC_FK_NF", Int(1)},
+                 {"NFCC_PROTOCOLO", Txt("135260000000501")},
+                 {"NFCC_SEQ_EVENTO", Int(1)},
+                 {"NFCC_DATA_EVENTO", Data(2026, 12, 15)}});
+  auto f = Tela();
+  auto salva = [&](QWidget& w, const char* nome) {
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QString::fromStdString(std::string(pasta) + "/" + nome + ".png"));
+  };
+  f->gridPrincipal->selectRow(1);  // the accepted letter
+  salva(*f, "TfrmCartaCorrecao");
+  TClientDataSet& cds = f->dmNFe()->cdsCartaCorrecao;
+  cds.Append();
+  cds.FieldByName("NFCC_ID").SetAsInteger(3);
+  {
+    TfrmPesquisaNFeCartaCorrecao p(*f->dmNFe(), cds, f.get());
+    salva(p, "TfrmPesquisaNFeCartaCorrecao");
+    msgs.Respostas.push_back(TMsgResposta::mrSim);
+    p.btnSelecionarClick();
+  }
+  TfrmCadCorrecao d(cds, f.get());
+  salva(d, "TfrmCadCorrecao");
+  d.edtCorrecao->setEnabled(true);
+  d.edtCorrecao->setPlainText("Peso bruto correto: 12,750 kg");
+  salva(d, "TfrmCadCorrecao_texto");
+  d.reject();
 }
 
 }  // namespace

@@ -216,17 +216,51 @@ void TdmNFe::CarregaGridNFe() {
       {{"PEMPRESA", EmpresaAtiva()}});
 }
 
+// The invoice with its recipient and the texts the screens show for its codes.
+static const char* kSelectNF =
+    "select nf.*, opf.of_descricao as operacao, case nf.nf_dest_contribuinte_icms when 'S' then "
+    "'SIM' else 'NÃO' end as contribuinte, case nf.nf_emitida when '0' then 'NÃO EMITIDA' when "
+    "'1' "
+    "then 'NF-E AUTORIZADA' when '2' then 'CANCELADA' when '4' then 'EM PROCESSAMENTO' when '5' "
+    "then 'DENEGADA' end as status, d.dest_indicador_ie from nf inner join destinatario d on "
+    "(d.dest_id = nf.nf_dest_id) left outer join operacao_fiscal opf on (opf.of_id = "
+    "nf.nf_fk_operacao_fiscal) ";
+
 void TdmNFe::CarregaNF(const std::string& iID) {
-  Reabre(
-      cdsNF,
-      "select nf.*, opf.of_descricao as operacao, case nf.nf_dest_contribuinte_icms when 'S' then "
-      "'SIM' else 'NÃO' end as contribuinte, case nf.nf_emitida when '0' then 'NÃO EMITIDA' when "
-      "'1' "
-      "then 'NF-E AUTORIZADA' when '2' then 'CANCELADA' when '4' then 'EM PROCESSAMENTO' when '5' "
-      "then 'DENEGADA' end as status, d.dest_indicador_ie from nf inner join destinatario d on "
-      "(d.dest_id = nf.nf_dest_id) left outer join operacao_fiscal opf on (opf.of_id = "
-      "nf.nf_fk_operacao_fiscal) where nf.nf_id = :PID",
-      {{"PID", IdTexto(iID)}});
+  Reabre(cdsNF, std::string(kSelectNF) + "where nf.nf_id = :PID", {{"PID", IdTexto(iID)}});
+}
+
+bool TdmNFe::CarregaNFAutorizadas(int campo, const std::string& texto) {
+  static const char* const clausulas[] = {" and nf.nf_numero = :PTEXTO",
+                                          " and nf.nf_chave_nfe = :PTEXTO",
+                                          " and nf.nf_dest_razao_social like :PTEXTO"};
+  std::string sql =
+      std::string(kSelectNF) + "where nf.nf_emitida = '1' and nf.nf_fk_empresa = :PEMPRESA";
+  std::vector<std::pair<std::string, TDBValue>> p = {{"PEMPRESA", EmpresaAtiva()}};
+  if (!texto.empty() && campo >= 0 && campo <= 2) {
+    sql += clausulas[campo];
+    p.push_back({"PTEXTO", TDBValue::Text(texto)});
+  }
+  Reabre(cdsNF, sql + " order by nf.nf_id desc", p);
+  return !cdsNF.IsEmpty();
+}
+
+bool TdmNFe::CarregaImpNFAutorizadas(int campo, const std::string& texto) {
+  static const char* const clausulas[] = {" and i.impnf_numero = :PTEXTO",
+                                          " and i.impnf_chave_nfe = :PTEXTO",
+                                          " and i.impnf_dest_razao like :PTEXTO"};
+  std::string sql =
+      "select i.*, case i.impnf_finalidade_nfe when '1' then 'NF-E NORMAL' when '2' then "
+      "'NF-E COMPLEMENTAR' when '3' then 'NF-E AJUSTE' when '4' then 'NF-E DEVOLUÇÃO/RETORNO' "
+      "end as finalidade from import_nf i where i.impnf_fk_empresa = :PEMPRESA and "
+      "i.impnf_situacao = '1'";
+  std::vector<std::pair<std::string, TDBValue>> p = {{"PEMPRESA", EmpresaAtiva()}};
+  if (!texto.empty() && campo >= 0 && campo <= 2) {
+    sql += clausulas[campo];
+    p.push_back({"PTEXTO", TDBValue::Text(texto)});
+  }
+  Reabre(dm.cdsGridImpNF, sql + " order by i.impnf_id desc", p);
+  return !dm.cdsGridImpNF.IsEmpty();
 }
 
 bool TdmNFe::CarregaProdutosNF(const std::string& idNF) {

@@ -65,6 +65,11 @@ class TdmNFe {
   // Loaders (ids as text; the flag is true when the set holds at least one row).
   void CarregaGridNFe();  // invoices of the active company
   void CarregaNF(const std::string& iID);
+  // The company's authorised invoices for a correction letter, into cdsNF (own issue) or the
+  // main data module's cdsGridImpNF (imported): all of them, or those whose number (campo 0)
+  // or key (1) equals the text or whose recipient's name is like it (2). True when one is found.
+  bool CarregaNFAutorizadas(int campo, const std::string& texto);
+  bool CarregaImpNFAutorizadas(int campo, const std::string& texto);
   bool CarregaProdutosNF(const std::string& idNF);
   void CarregaVencimentoNF(const std::string& pIDNF);
   void CarregaVencimentos(const std::string& idNF);

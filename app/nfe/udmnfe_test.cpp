@@ -36,13 +36,7 @@ void Monta(TNFeBanco& b, TNFe& n, TpcnTipoEmissao te = TpcnTipoEmissao::teNormal
 
 // The built note written, checked by the schema and by the local rules.
 void Confere(TNFe& n) {
-  n.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
-  n.signature.SignatureValue = "AAAA";
-  n.signature.X509Certificate = "AAAA";
-  TNFeW w(n);
-  EXPECT_TRUE(w.GerarXml()) << (w.Gerador.ListaDeAlertas.empty() ? ""
-                                                                 : w.Gerador.ListaDeAlertas[0]);
-  EXPECT_EQ(ValidaEsquema(w.Gerador.ArquivoFormatoXML), "");
+  EXPECT_EQ(EsquemaDaNota(n), "");
   TParametrosRegrasNFe p;
   p.UFCodigo = 35;
   p.Ambiente = n.Ide.tpAmb;

@@ -29,6 +29,7 @@
 #include "platform/ui/TfrmFundo.h"
 
 using namespace telanfe;
+using calculodados::Reabre;
 using calculodados::Texto;
 using calculodados::Valor;
 
@@ -55,14 +56,6 @@ bool Editando(TClientDataSet& c) {
   return c.State() == TDataSetState::dsEdit || c.State() == TDataSetState::dsInsert;
 }
 
-void Reabre(TClientDataSet& c, const std::string& sql,
-            const std::vector<std::pair<std::string, TDBValue>>& p = {}) {
-  c.Close();
-  c.SetCommandText(sql);
-  for (const auto& [n, v] : p) c.Params.ParamByName(n) = v;
-  c.Open();
-}
-
 TDBValue Id(const std::string& t) {
   return t.empty() ? TDBValue::Integer(-1) : TDBValue::Integer(TDBValue::Text(t).AsInteger());
 }
@@ -77,6 +70,24 @@ QGroupBox* Grupo(QWidget* pai, const char* nome, const char* titulo) {
 }
 
 QGridLayout* G(QWidget* w) { return static_cast<QGridLayout*>(w->layout()); }
+
+// Opens the detail dialog over the current child row, in edit.
+template <class TDialogo>
+void AlteraFilho(TClientDataSet& c, TdmNFe& dmNFe, QDialog* dono) {
+  if (!c.Active() || c.IsEmpty()) return;
+  c.Edit();
+  TDialogo f(dmNFe);
+  ExecutaModal(f);
+  dono->raise();
+}
+
+// Deletes the current child row after the question; it is removed with the item's save, so that
+// cancelling the item brings the row back.
+void ExcluiFilho(TClientDataSet& c, const std::string& pergunta) {
+  if (!c.Active() || c.IsEmpty()) return;
+  if (!TMensagem::Pergunta(pergunta)) return;
+  c.Delete();
+}
 
 }  // namespace
 
@@ -101,25 +112,9 @@ void TfrmProdutoNFe::Monta() {
   auto* v = new QVBoxLayout(corpo);
   raiz->addWidget(corpo, 1);
 
-  gbProduto = Grupo(corpo, "gbProduto", " Dados Produto ");
-  QGridLayout* g = G(gbProduto);
-  edtProduto = Edit(gbProduto, "edtProduto");
-  btnPesqProduto = BotaoPequeno(gbProduto, "btnPesqProduto", "...");
-  auto* pp = new QWidget(gbProduto);
-  auto* hp = new QHBoxLayout(pp);
-  hp->setContentsMargins(0, 0, 0, 0);
-  hp->addWidget(edtProduto, 1);
-  hp->addWidget(btnPesqProduto);
-  Par(g, 0, 0, "Código", pp);
-  edtDescricaoProduto = Edit(gbProduto, "edtDescricaoProduto", 300);
-  Par(g, 0, 1, "Descrição", edtDescricaoProduto, 3);
-  edtNCM = Edit(gbProduto, "edtNCM");
-  Par(g, 0, 4, "NCM", edtNCM);
-  edtCEST = Edit(gbProduto, "edtCEST");
-  Par(g, 0, 5, "CEST", edtCEST);
-  edtCodigoBarras = Edit(gbProduto, "edtCodigoBarras");
-  Par(g, 0, 6, "EAN", edtCodigoBarras);
-  for (QLineEdit* e : {edtDescricaoProduto, edtNCM, edtCEST, edtCodigoBarras}) e->setReadOnly(true);
+  GrupoProduto(corpo, 3, gbProduto, edtProduto, btnPesqProduto, edtDescricaoProduto, edtNCM,
+               edtCEST, edtCodigoBarras);
+  QGridLayout* g = nullptr;
   v->addWidget(gbProduto);
 
   auto* gv = new QGridLayout();
@@ -134,19 +129,11 @@ void TfrmProdutoNFe::Monta() {
   Par(gv, 0, 3, "Total Produto:", edtValorTotal);
   edtUnidade = Combo(corpo, "edtUnidade");
   btnPesqUnidade = BotaoPequeno(corpo, "btnPesqUnidade", "...");
-  auto* pu = new QWidget(corpo);
-  auto* hu = new QHBoxLayout(pu);
-  hu->setContentsMargins(0, 0, 0, 0);
-  hu->addWidget(edtUnidade, 1);
-  hu->addWidget(btnPesqUnidade);
+  auto* pu = ComAoLado(corpo, edtUnidade, btnPesqUnidade);
   Par(gv, 0, 4, "Unidade Comercial", pu);
   edtUnidadeTrib = Combo(corpo, "edtUnidadeTrib");
   btnPesqUnidadeTrib = BotaoPequeno(corpo, "btnPesqUnidadeTrib", "...");
-  auto* pt = new QWidget(corpo);
-  auto* ht = new QHBoxLayout(pt);
-  ht->setContentsMargins(0, 0, 0, 0);
-  ht->addWidget(edtUnidadeTrib, 1);
-  ht->addWidget(btnPesqUnidadeTrib);
+  auto* pt = ComAoLado(corpo, edtUnidadeTrib, btnPesqUnidadeTrib);
   Par(gv, 0, 5, "Unidade Tributável", pt);
   edtInfoAdicionais = Edit(corpo, "edtInfoAdicionais");
   Par(gv, 1, 0, "Informações Adicionais", edtInfoAdicionais, 4);
@@ -405,6 +392,38 @@ void TfrmProdutoNFe::Monta() {
   regra(edtCSTPIS, &TfrmProdutoNFe::edtCSTPISChange);
   regra(edtCSTCOFINS, &TfrmProdutoNFe::edtCSTCOFINSChange);
   regra(edtModalidadeBaseCalculoICMS, &TfrmProdutoNFe::edtModalidadeBaseCalculoICMSChange);
+  regra(edtUFServico, &TfrmProdutoNFe::edtUFServicoClick);
+  regra(edtUFImposto, &TfrmProdutoNFe::edtUFImpostoClick);
+}
+
+// The municipalities of the state the combo shows, with the item's one selected; a municipality
+// of another state is dropped from the row rather than stored beside the wrong state.
+void TfrmProdutoNFe::MunicipiosDaUF(QComboBox* uf, QComboBox* municipio, TClientDataSet& lista,
+                                    bool (TdmNFe::*carrega)(const std::string&),
+                                    const char* campo) {
+  const std::string sigla = uf->currentIndex() >= 0 ? uf->currentText().toStdString() : "";
+  if (sigla.empty()) return;
+  (dmNFe_.*carrega)(sigla);
+  PreencheLookup(municipio, lista, "MI_ID", {"MI_NOME"});
+  TClientDataSet& p = dmNFe_.cdsNFProd;
+  const std::string atual = Texto(p, campo);
+  const int i = municipio->findData(QString::fromStdString(atual));
+  municipio->setCurrentIndex(i);
+  if (i < 0 && !atual.empty() && Editando(p)) p.FieldByName(campo).Clear();
+}
+
+void TfrmProdutoNFe::edtUFServicoClick() {
+  MunicipiosDaUF(edtUFServico, edtMunicipioServico, dmNFe_.cdsMunicipioServico,
+                 &TdmNFe::CarregaMunicipioServico, "NFPROD_FK_MUNICIPIO");
+}
+
+void TfrmProdutoNFe::edtUFImpostoClick() {
+  MunicipiosDaUF(edtUFImposto, edtMunicipioImposto, dmNFe_.cdsMunicipioImposto,
+                 &TdmNFe::CarregaMunicipioImposto, "NFPROD_FK_MUNICIPIO_IMP");
+  // a service country only for a tax place abroad
+  TClientDataSet& p = dmNFe_.cdsNFProd;
+  if (edtUFImposto->currentIndex() >= 0 && edtUFImposto->currentText() != "EX" && Editando(p))
+    p.FieldByName("NFPROD_COD_BACEN_PAIS_SERV").Clear();
 }
 
 void TfrmProdutoNFe::Liga() {
@@ -712,6 +731,13 @@ void TfrmProdutoNFe::Prepara(const std::string& modo) {
                    {"LISTSERV_CODIGO", "LISTSERV_DESCRICAO"});
     ctl_->LigaLookup(edtUFServico, "NFPROD_FK_UF");
     ctl_->LigaLookup(edtListaServico, "NFPROD_FK_LIST_SERV");
+    ctl_->LigaLookup(edtMunicipioServico, "NFPROD_FK_MUNICIPIO");
+    ctl_->LigaLookup(edtMunicipioImposto, "NFPROD_FK_MUNICIPIO_IMP");
+    edtUFServicoClick();
+    // the tax state is not stored: it comes from the tax municipality of the item
+    edtUFImposto->setCurrentIndex(
+        edtUFImposto->findData(QString::fromStdString(Texto(p, "IDUFIMP"))));
+    edtUFImpostoClick();
   }
   const bool basePis = Texto(of, "OF_INFO_BASE_PIS_COFINS") == "S";
   gbValorBasePis->setEnabled(basePis);
@@ -1090,20 +1116,11 @@ void TfrmProdutoNFe::btnNovoDrawBackClick() {
 }
 
 void TfrmProdutoNFe::btnAlterarDrawBackClick() {
-  TClientDataSet& e = dmNFe_.cdsNFExportacao;
-  if (!e.Active() || e.IsEmpty()) return;
-  e.Edit();
-  TfrmExportacao f(dmNFe_);
-  ExecutaModal(f);
-  raise();
+  AlteraFilho<TfrmExportacao>(dmNFe_.cdsNFExportacao, dmNFe_, this);
 }
 
 void TfrmProdutoNFe::btnExcluirDrawBackClick() {
-  TClientDataSet& e = dmNFe_.cdsNFExportacao;
-  if (!e.Active() || e.IsEmpty()) return;
-  if (!TMensagem::Pergunta("Deseja realmente excluir o registro de exportação?")) return;
-  // removed with the item's save, so that cancelling the item brings the row back
-  e.Delete();
+  ExcluiFilho(dmNFe_.cdsNFExportacao, "Deseja realmente excluir o registro de exportação?");
 }
 
 void TfrmProdutoNFe::btnNovoImportacaoClick() {
@@ -1124,19 +1141,11 @@ void TfrmProdutoNFe::btnNovoImportacaoClick() {
 }
 
 void TfrmProdutoNFe::btnAlterarImportacaoClick() {
-  TClientDataSet& i = dmNFe_.cdsNFImportacao;
-  if (!i.Active() || i.IsEmpty()) return;
-  i.Edit();
-  TfrmNfeDadosAdicao f(dmNFe_);
-  ExecutaModal(f);
-  raise();
+  AlteraFilho<TfrmNfeDadosAdicao>(dmNFe_.cdsNFImportacao, dmNFe_, this);
 }
 
 void TfrmProdutoNFe::btnExcluirImportacaoClick() {
-  TClientDataSet& i = dmNFe_.cdsNFImportacao;
-  if (!i.Active() || i.IsEmpty()) return;
-  if (!TMensagem::Pergunta("Deseja realmente excluir o registro de importação?")) return;
-  i.Delete();
+  ExcluiFilho(dmNFe_.cdsNFImportacao, "Deseja realmente excluir o registro de importação?");
 }
 
 void TfrmProdutoNFe::btnIncluirLoteClick() {
@@ -1153,19 +1162,11 @@ void TfrmProdutoNFe::btnIncluirLoteClick() {
 }
 
 void TfrmProdutoNFe::btnAlterarLoteClick() {
-  TClientDataSet& l = dmNFe_.cdsProdLote;
-  if (!l.Active() || l.IsEmpty()) return;
-  l.Edit();
-  TfrmInfoLote f(dmNFe_);
-  ExecutaModal(f);
-  raise();
+  AlteraFilho<TfrmInfoLote>(dmNFe_.cdsProdLote, dmNFe_, this);
 }
 
 void TfrmProdutoNFe::btnExcluirLoteClick() {
-  TClientDataSet& l = dmNFe_.cdsProdLote;
-  if (!l.Active() || l.IsEmpty()) return;
-  if (!TMensagem::Pergunta("Deseja realmente excluir o lote selecionado.")) return;
-  l.Delete();
+  ExcluiFilho(dmNFe_.cdsProdLote, "Deseja realmente excluir o lote selecionado.");
 }
 
 void TfrmProdutoNFe::btnGravarLoteProdMedClick() {

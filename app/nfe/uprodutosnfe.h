@@ -58,6 +58,9 @@ class TfrmProdutoNFe : public QDialog {
   void edtCSOSNClick();
   void edtCSTIPIChange();
   void edtCSTPISChange();
+  // The service and tax states: their municipalities.
+  void edtUFServicoClick();
+  void edtUFImpostoClick();
   void edtCSTCOFINSChange();
   void edtModalidadeBaseCalculoICMSChange();
   void btnNovoDrawBackClick();
@@ -135,6 +138,8 @@ class TfrmProdutoNFe : public QDialog {
   void RegimeICMS();
   void AplicaVisibilidade();
   void RegrasDosCodigos();
+  void MunicipiosDaUF(QComboBox* uf, QComboBox* municipio, TClientDataSet& lista,
+                      bool (TdmNFe::*carrega)(const std::string&), const char* campo);
   TOperacaoItemNFe Operacao();
   TContextoItemNFe Contexto();
   TProdutoItemNFe Produto();

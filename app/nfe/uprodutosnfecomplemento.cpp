@@ -22,18 +22,12 @@
 #include "platform/ui/TfrmFundo.h"
 
 using namespace telanfe;
+using calculodados::Reabre;
 using calculodados::Texto;
 
 namespace {
 bool Editando(TClientDataSet& c) {
   return c.State() == TDataSetState::dsEdit || c.State() == TDataSetState::dsInsert;
-}
-void Reabre(TClientDataSet& c, const std::string& sql,
-            const std::vector<std::pair<std::string, TDBValue>>& p = {}) {
-  c.Close();
-  c.SetCommandText(sql);
-  for (const auto& [n, v] : p) c.Params.ParamByName(n) = v;
-  c.Open();
 }
 }  // namespace
 
@@ -48,26 +42,8 @@ TfrmProdutoNFeComplemento::TfrmProdutoNFeComplemento(Tdm& dm, TdmNFe& dmNFe, QWi
   auto* v = new QVBoxLayout(corpo);
   raiz->addWidget(corpo, 1);
 
-  gbProduto = new QGroupBox(" Dados Produto ", corpo);
-  gbProduto->setObjectName("gbProduto");
-  auto* g = new QGridLayout(gbProduto);
-  edtProduto = Edit(gbProduto, "edtProduto");
-  btnPesqProduto = BotaoPequeno(gbProduto, "btnPesqProduto", "...");
-  auto* pp = new QWidget(gbProduto);
-  auto* hp = new QHBoxLayout(pp);
-  hp->setContentsMargins(0, 0, 0, 0);
-  hp->addWidget(edtProduto, 1);
-  hp->addWidget(btnPesqProduto);
-  Par(g, 0, 0, "Código", pp);
-  edtDescricaoProduto = Edit(gbProduto, "edtDescricaoProduto", 300);
-  Par(g, 0, 1, "Descrição", edtDescricaoProduto, 2);
-  edtNCM = Edit(gbProduto, "edtNCM");
-  Par(g, 0, 3, "NCM", edtNCM);
-  edtCEST = Edit(gbProduto, "edtCEST");
-  Par(g, 0, 4, "CEST", edtCEST);
-  edtCodigoBarras = Edit(gbProduto, "edtCodigoBarras");
-  Par(g, 0, 5, "EAN", edtCodigoBarras);
-  for (QLineEdit* e : {edtDescricaoProduto, edtNCM, edtCEST, edtCodigoBarras}) e->setReadOnly(true);
+  GrupoProduto(corpo, 2, gbProduto, edtProduto, btnPesqProduto, edtDescricaoProduto, edtNCM,
+               edtCEST, edtCodigoBarras);
   v->addWidget(gbProduto);
 
   auto* linha = new QHBoxLayout();
@@ -77,11 +53,7 @@ TfrmProdutoNFeComplemento::TfrmProdutoNFeComplemento(Tdm& dm, TdmNFe& dmNFe, QWi
   Par(go, 0, 0, "Origem", edtOrigemMercadoria);
   edtUnidade = Combo(gbOrigem, "edtUnidade");
   btnPesqUnidade = BotaoPequeno(gbOrigem, "btnPesqUnidade", "...");
-  auto* pu = new QWidget(gbOrigem);
-  auto* hu = new QHBoxLayout(pu);
-  hu->setContentsMargins(0, 0, 0, 0);
-  hu->addWidget(edtUnidade, 1);
-  hu->addWidget(btnPesqUnidade);
+  auto* pu = ComAoLado(gbOrigem, edtUnidade, btnPesqUnidade);
   Par(go, 0, 1, "Unidade", pu);
   linha->addWidget(gbOrigem);
   auto* gbObs = new QGroupBox(" Observação ", corpo);

@@ -13,14 +13,9 @@ using namespace telanfe;
 
 namespace uvencimento {
 std::optional<TDecimal> LeValor(const std::string& texto) {
-  std::string t = QString::fromStdString(texto).trimmed().toStdString();
-  if (t.find(',') != std::string::npos) {
-    std::string s;
-    for (char c : t)
-      if (c != '.') s += c == ',' ? '.' : c;
-    t = s;
-  }
-  return TDecimal::Parse(t);
+  const auto t = NumeroDigitado(texto);
+  if (!t || t->empty()) return std::nullopt;
+  return TDecimal::Parse(*t);
 }
 }  // namespace uvencimento
 

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <algorithm>
+#include <optional>
 
 TDBControles::TDBControles(TClientDataSet& ds, QObject* parent) : QObject(parent), ds_(ds) {
   listener_ = ds_.AddListener([this](TDataEvent) { Atualiza(); });
@@ -65,17 +67,100 @@ std::string Texto(TClientDataSet& ds, const std::string& campo) {
 }
 }  // namespace
 
+std::optional<std::string> NumeroDigitado(const std::string& digitado) {
+  const std::string t = QString::fromStdString(digitado).trimmed().toStdString();
+  if (t.empty()) return std::string();
+  size_t p = 0;
+  std::string sinal;
+  if (t[0] == '-' || t[0] == '+') {
+    if (t[0] == '-') sinal = "-";
+    p = 1;
+  }
+  const std::string corpo = t.substr(p);
+  auto digitos = [](const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  // "1.234.567": groups of three after the first, which has one to three digits
+  auto milhares = [&](const std::string& s, std::string& inteiro) {
+    inteiro.clear();
+    size_t ini = 0;
+    bool primeiro = true;
+    while (true) {
+      const size_t ponto = s.find('.', ini);
+      const std::string grupo = s.substr(ini, ponto == std::string::npos ? ponto : ponto - ini);
+      if (!digitos(grupo) || (primeiro ? grupo.empty() || grupo.size() > 3 : grupo.size() != 3))
+        return false;
+      inteiro += grupo;
+      primeiro = false;
+      if (ponto == std::string::npos) return true;
+      ini = ponto + 1;
+    }
+  };
+  std::string inteiro, fracao;
+  const size_t virgula = corpo.find(',');
+  if (virgula != std::string::npos) {
+    inteiro = corpo.substr(0, virgula);
+    fracao = corpo.substr(virgula + 1);
+    if (fracao.find(',') != std::string::npos || !digitos(fracao)) return std::nullopt;
+    if (inteiro.find('.') != std::string::npos) {
+      std::string semPontos;
+      if (!milhares(inteiro, semPontos)) return std::nullopt;
+      inteiro = semPontos;
+    } else if (!digitos(inteiro)) {
+      return std::nullopt;
+    }
+  } else if (std::count(corpo.begin(), corpo.end(), '.') > 1) {
+    if (!milhares(corpo, inteiro)) return std::nullopt;
+  } else {
+    const size_t ponto = corpo.find('.');
+    inteiro = corpo.substr(0, ponto);
+    if (ponto != std::string::npos) fracao = corpo.substr(ponto + 1);
+    if (!digitos(inteiro) || !digitos(fracao)) return std::nullopt;
+  }
+  if (inteiro.empty() && fracao.empty()) return std::nullopt;  // "-", "," while typing
+  return sinal + (inteiro.empty() ? "0" : inteiro) + (fracao.empty() ? "" : "." + fracao);
+}
+
+namespace {
+bool Numerico(TFieldType t) {
+  return t == TFieldType::ftInteger || t == TFieldType::ftFMTBcd || t == TFieldType::ftFloat;
+}
+
+// Whether the edit's text already says the field's value ("12," while 12 is stored), so that
+// showing the value again would only undo what the operator is typing.
+bool MostraOValor(const QLineEdit* e, const TField& f) {
+  if (!Numerico(f.DataType())) return false;
+  const auto t = NumeroDigitado(e->text().toStdString());
+  if (!t) return false;
+  if (t->empty() || f.IsNull()) return t->empty() && f.IsNull();
+  const auto digitado = TDecimal::Parse(*t);
+  return digitado && *digitado == f.AsDecimal();
+}
+}  // namespace
+
 void TDBControles::Liga(QLineEdit* e, const std::string& campo) {
   size_t i = ligacoes_.size();
   ligacoes_.push_back({e,
                        campo,
                        [this, e, campo] {
-                         e->setText(QString::fromStdString(Texto(ds_, campo)));
+                         TField* f = ds_.Active() ? ds_.FindField(campo) : nullptr;
+                         if (!(f && e == digitando_ && MostraOValor(e, *f)))
+                           e->setText(QString::fromStdString(Texto(ds_, campo)));
                          e->setReadOnly(!Editando());
                        },
                        {}});
-  connect(e, &QLineEdit::textEdited, this,
-          [this, campo, i](const QString& t) { Grava(campo, t.toStdString(), i); });
+  connect(e, &QLineEdit::textEdited, this, [this, e, campo, i](const QString& t) {
+    std::string texto = t.toStdString();
+    TField* f = ds_.FindField(campo);
+    if (f && Numerico(f->DataType())) {
+      // the decimal comma of the operator, or the point; a text that is no number is refused
+      const auto n = NumeroDigitado(texto);
+      texto = n ? *n : "?";
+    }
+    digitando_ = e;
+    Grava(campo, texto, i);
+    digitando_ = nullptr;
+  });
   ligacoes_.back().mostra();
 }
 

@@ -4,7 +4,8 @@
 // set scrolls, opens, changes state or changes data, and writes what the operator types back to
 // the field while the data set is editing or inserting (the widgets are read-only otherwise).
 //
-// Kinds: a line edit holds the value's text (an empty text is a null); a check box holds two
+// Kinds: a line edit holds the value's text (an empty text is a null; a number may be typed with
+// the decimal comma, see NumeroDigitado, and is stored exact); a check box holds two
 // stored values ("S"/"N" by default); a combo box lists fixed items whose stored values are
 // their item data (an unknown value selects nothing); a spin box holds an integer.
 //
@@ -14,6 +15,7 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,12 @@ class QCheckBox;
 class QComboBox;
 class QSpinBox;
 class QWidget;
+
+// A number as the operator types it into a numeric box, as the plain text the field takes: the
+// decimal comma ("12,50", with optional thousands points "1.234,56") or, without a comma, the
+// point ("12.50"; several points are thousands, "1.234.567"). A separator may end the text while
+// it is typed ("12,"). Empty for an empty text; nothing for a text that is no number.
+std::optional<std::string> NumeroDigitado(const std::string& digitado);
 
 class TDBControles : public QObject {
  public:
@@ -62,5 +70,6 @@ class TDBControles : public QObject {
   TClientDataSet& ds_;
   int listener_ = 0;
   bool mostrando_ = false;
+  const QLineEdit* digitando_ = nullptr;  // the edit whose typing is being stored
   std::vector<TLigacao> ligacoes_;
 };

@@ -10,6 +10,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "platform/ui/TLayoutUsuario.h"
 #include "platform/ui/TMensagem.h"
@@ -98,6 +100,97 @@ TEST(TDBControles, UnknownStoredValueSelectsNoItem) {
   TDBControles c(d.ds);
   c.Liga(&tipo, "TIPO", {{"Retrato", "R"}, {"Paisagem", "P"}});
   EXPECT_EQ(tipo.currentIndex(), -1);
+}
+
+TEST(NumeroDigitado, TheDecimalCommaThePointAndThousands) {
+  struct Row {
+    const char* name;
+    const char* digitado;
+    std::optional<std::string> esperado;
+  };
+  const std::vector<Row> rows = {
+      {"comma", "12,50", "12.50"},
+      {"point", "12.50", "12.50"},
+      {"integer", "12", "12"},
+      {"blanks around", " 12,5 ", "12.5"},
+      {"empty", "", ""},
+      {"only blanks", "  ", ""},
+      {"thousands with a comma", "1.234,56", "1234.56"},
+      {"several thousands", "1.234.567,8", "1234567.8"},
+      {"several points are thousands", "1.234.567", "1234567"},
+      {"one point is the decimal point", "1.234", "1.234"},
+      {"comma ending the typing", "12,", "12"},
+      {"point ending the typing", "12.", "12"},
+      {"leading comma", ",5", "0.5"},
+      {"negative", "-3,25", "-3.25"},
+      {"plus sign", "+3,25", "3.25"},
+      {"lone sign", "-", std::nullopt},
+      {"lone comma", ",", std::nullopt},
+      {"two commas", "1,2,3", std::nullopt},
+      {"bad thousands group", "1.23,45", std::nullopt},
+      {"thousands after the comma", "1,234.5", std::nullopt},
+      {"bad groups without a comma", "12.34.56", std::nullopt},
+      {"letters", "12a", std::nullopt},
+      {"exponent", "1E3", std::nullopt},
+      {"blank inside", "1 234", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(NumeroDigitado(row.digitado), row.esperado);
+  }
+}
+
+// Typed key by key, as the operator types: the comma stays while it is typed, the value is exact.
+TEST(TDBControles, NumericBoxesTakeTheDecimalCommaKeyByKey) {
+  TClientDataSet ds;
+  TFieldDef valor;
+  valor.Name = "VALOR";
+  valor.DataType = TFieldType::ftFMTBcd;
+  valor.Size = 18;
+  valor.Scale = 4;
+  TFieldDef qtd = valor;
+  qtd.Name = "QTD";
+  qtd.DataType = TFieldType::ftInteger;
+  TFieldDef codigo;
+  codigo.Name = "CFOP";
+  codigo.DataType = TFieldType::ftString;
+  codigo.Size = 10;
+  ds.AddFieldDef(valor);
+  ds.AddFieldDef(qtd);
+  ds.AddFieldDef(codigo);
+  ds.CreateDataSet();
+  ds.Append();
+  QLineEdit eValor, eQtd, eCodigo;
+  TDBControles c(ds);
+  c.Liga(&eValor, "VALOR");
+  c.Liga(&eQtd, "QTD");
+  c.Liga(&eCodigo, "CFOP");
+  auto digita = [](QLineEdit& e, const std::string& texto) {
+    e.clear();
+    for (char ch : texto) {
+      e.setText(e.text() + QChar(ch));
+      emit e.textEdited(e.text());
+    }
+  };
+  digita(eValor, "1.234,56");
+  EXPECT_EQ(eValor.text().toStdString(), "1.234,56");
+  EXPECT_EQ(ds.FieldByName("VALOR").AsDecimal(), TDecimal::FromString("1234.56"));
+  digita(eValor, "12,50");
+  EXPECT_EQ(eValor.text().toStdString(), "12,50");
+  EXPECT_EQ(ds.FieldByName("VALOR").AsDecimal(), TDecimal::FromString("12.5"));
+  digita(eValor, "0.1");
+  EXPECT_EQ(ds.FieldByName("VALOR").AsDecimal(), TDecimal::FromString("0.1"));
+  // a text that is no number is refused: the box shows the stored value again
+  digita(eValor, "7x");
+  EXPECT_EQ(ds.FieldByName("VALOR").AsDecimal(), TDecimal::FromString("7"));
+  EXPECT_EQ(TDecimal::FromString(eValor.text().toStdString()), TDecimal::FromString("7"));
+  digita(eQtd, "3");
+  EXPECT_EQ(ds.FieldByName("QTD").AsInteger(), 3);
+  // text columns keep what is typed, points and commas alike
+  digita(eCodigo, "5.102");
+  EXPECT_EQ(ds.FieldByName("CFOP").AsString(), "5.102");
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("VALOR").AsDecimal(), TDecimal::FromString("7"));
 }
 
 TEST(TMensagem, RecordsCaptionsAndAnswersQuestions) {

@@ -5,6 +5,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
 #include "app/nfe/ucadnfe.h"
+#include "app/nfe/ucartacorrecao.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/uemitirNfe.h"
 #include "app/nfe/ugerarqnfe.h"
@@ -44,6 +45,11 @@ void RegistraTelasNFe(tessalynfe::TfrmPrincipal& p) {
   p.RegistraTela(p.acGerenciarArquivoNFe, [] {
     if (!dm) return;
     TfrmGerArqNFe tela(*dm);
+    tela.exec();
+  });
+  p.RegistraTela(p.acCartaCorrecao, [] {
+    if (!dm) return;
+    TfrmCartaCorrecao tela(*dm);
     tela.exec();
   });
   p.RegistraTela(p.acInutilizacao, [] {

@@ -45,8 +45,10 @@
 #include "app/core/utabelapreco.h"
 #include "app/core/utrocasenha.h"
 #include "app/nfe/uImporNFRefEdicao.h"
+#include "app/nfe/ucadcartacorrecao.h"
 #include "app/nfe/ucadnfe.h"
 #include "app/nfe/ucancelandonfe.h"
+#include "app/nfe/ucartacorrecao.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/uemitirNfe.h"
 #include "app/nfe/uexportacao.h"
@@ -63,6 +65,8 @@
 #include "app/nfe/unfedadosadicao.h"
 #include "app/nfe/unfeocorrencias.h"
 #include "app/nfe/unfref.h"
+#include "app/nfe/upesquisanfeArqImportado.h"
+#include "app/nfe/upesquisanfecartacorrecao.h"
 #include "app/nfe/uprocessamentoNFe.h"
 #include "app/nfe/uprodutosnfe.h"
 #include "app/nfe/uprodutosnfecomplemento.h"
@@ -464,6 +468,24 @@ const std::vector<TTela>& Telas() {
          grade.CarregaNFRef(7);
          a.Dm().cdsImpNFRef.Append();
          return std::make_unique<TfrmImporNFRefEdicao>(a.Dm());
+       }},
+      {"TfrmCartaCorrecao",
+       [](TAmbiente& a) { return std::make_unique<TfrmCartaCorrecao>(a.Dm()); }},
+      {"TfrmCadCorrecao",
+       [](TAmbiente& a) {
+         a.DmNFe().CarregaCartaCorrecao();
+         a.DmNFe().cdsCartaCorrecao.Append();
+         return std::make_unique<TfrmCadCorrecao>(a.DmNFe().cdsCartaCorrecao);
+       }},
+      {"TfrmPesquisaNFeCartaCorrecao",
+       [](TAmbiente& a) {
+         return std::make_unique<TfrmPesquisaNFeCartaCorrecao>(a.DmNFe(),
+                                                               a.DmNFe().cdsCartaCorrecao);
+       }},
+      {"TfrmPesquisaNFeArqImportado",
+       [](TAmbiente& a) {
+         return std::make_unique<TfrmPesquisaNFeArqImportado>(a.DmNFe(),
+                                                              a.DmNFe().cdsCartaCorrecao);
        }},
       {"TfrmPrincipal",
        [](TAmbiente&) {

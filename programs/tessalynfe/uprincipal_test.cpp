@@ -28,6 +28,7 @@
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
 #include "app/core/utrocasenha.h"
+#include "app/nfe/ucartacorrecao.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
@@ -182,13 +183,27 @@ TEST_F(PrincipalTest, StartUpLogsInSelectsTheCompanyAndChangesIt) {
   // screens of later work stay disabled; hidden entries cannot be reached
   EXPECT_TRUE(f.acConfiguracao->isEnabled());
   EXPECT_TRUE(f.acMudaEmpresa->isEnabled());
-  EXPECT_TRUE(f.acGerenciarNFe->isEnabled());  // the management grid is registered
-  EXPECT_FALSE(f.acCartaCorrecao->isEnabled());
+  EXPECT_TRUE(f.acGerenciarNFe->isEnabled());   // the management grid is registered
+  EXPECT_TRUE(f.acCartaCorrecao->isEnabled());  // and the correction letters
   EXPECT_FALSE(f.acCadServicos->isEnabled());
   EXPECT_FALSE(f.acCadSTBICMS->isVisible());
   EXPECT_FALSE(f.MenuIntegracao->menuAction()->isVisible());
   EXPECT_TRUE(f.acDFeManifesto->isVisible());
   EXPECT_EQ(f.acGerenciarNFe->shortcut(), QKeySequence(Qt::Key_F10));
+  std::string carta;
+  roteiro.Passo([&](QWidget* w) {
+    auto* t = dynamic_cast<TfrmCartaCorrecao*>(w);
+    if (!t) return false;
+    carta = t->windowTitle().toStdString() + "|" + t->lblEmpresa->text().toStdString() + "|" +
+            (t->dmNFe() ? "dmNFe" : "");
+    t->btnFechar->click();
+    return true;
+  });
+  f.acCartaCorrecao->trigger();
+  EXPECT_TRUE(roteiro.Terminou());
+  EXPECT_EQ(carta,
+            "Tessaly NF-e Carta de Correção Eletrônica|Empresa ativa: [ Alfa Comércio Ltda ] | "
+            "[ Alfa ]|dmNFe");
   // a screen registered later is enabled once a company is selected
   bool aberta = false;
   f.RegistraTela(f.acGerenciarNFe, [&] { aberta = true; });

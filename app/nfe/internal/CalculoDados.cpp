@@ -224,4 +224,12 @@ TFontesAliquotasNFe Fontes(Tdm& dm) {
   return f;
 }
 
+void Reabre(TClientDataSet& c, const std::string& sql,
+            const std::vector<std::pair<std::string, TDBValue>>& p) {
+  c.Close();
+  c.SetCommandText(sql);
+  for (const auto& [n, v] : p) c.Params.ParamByName(n) = v;
+  c.Open();
+}
+
 }  // namespace calculodados

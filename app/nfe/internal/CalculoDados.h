@@ -5,6 +5,8 @@
 // set does not hold is skipped; a null reads as zero or an empty text.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/nfe/TCalculoNFe.h"
 #include "app/nfe/TRegrasImpostoItem.h"
@@ -30,5 +32,9 @@ TFontesAliquotasNFe Fontes(Tdm& dm);
 // Text of a field, "" for a null or a missing column.
 std::string Texto(TClientDataSet& c, const std::string& campo);
 TDecimal Valor(TClientDataSet& c, const std::string& campo);
+
+// Closes the set, gives it the statement and its bound values, and opens it again.
+void Reabre(TClientDataSet& c, const std::string& sql,
+            const std::vector<std::pair<std::string, TDBValue>>& p = {});
 
 }  // namespace calculodados

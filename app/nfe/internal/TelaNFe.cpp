@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -98,6 +99,36 @@ QPushButton* BotaoPequeno(QWidget* pai, const char* nome, const std::string& tex
   b->setAutoDefault(false);
   b->setFixedWidth(b->sizeHint().width());
   return b;
+}
+
+QWidget* ComAoLado(QWidget* pai, QWidget* campo, QWidget* aoLado) {
+  auto* w = new QWidget(pai);
+  auto* h = new QHBoxLayout(w);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addWidget(campo, 1);
+  h->addWidget(aoLado);
+  return w;
+}
+
+void GrupoProduto(QWidget* pai, int vaosDescricao, QGroupBox*& gbProduto, QLineEdit*& edtProduto,
+                  QPushButton*& btnPesqProduto, QLineEdit*& edtDescricaoProduto, QLineEdit*& edtNCM,
+                  QLineEdit*& edtCEST, QLineEdit*& edtCodigoBarras) {
+  gbProduto = new QGroupBox(" Dados Produto ", pai);
+  gbProduto->setObjectName("gbProduto");
+  auto* g = new QGridLayout(gbProduto);
+  edtProduto = Edit(gbProduto, "edtProduto");
+  btnPesqProduto = BotaoPequeno(gbProduto, "btnPesqProduto", "...");
+  Par(g, 0, 0, "Código", ComAoLado(gbProduto, edtProduto, btnPesqProduto));
+  edtDescricaoProduto = Edit(gbProduto, "edtDescricaoProduto", 300);
+  Par(g, 0, 1, "Descrição", edtDescricaoProduto, vaosDescricao);
+  int c = 1 + vaosDescricao;
+  edtNCM = Edit(gbProduto, "edtNCM");
+  Par(g, 0, c++, "NCM", edtNCM);
+  edtCEST = Edit(gbProduto, "edtCEST");
+  Par(g, 0, c++, "CEST", edtCEST);
+  edtCodigoBarras = Edit(gbProduto, "edtCodigoBarras");
+  Par(g, 0, c, "EAN", edtCodigoBarras);
+  for (QLineEdit* e : {edtDescricaoProduto, edtNCM, edtCEST, edtCodigoBarras}) e->setReadOnly(true);
 }
 
 QLabel* Par(QGridLayout* g, int linha, int coluna, const std::string& titulo, QWidget* w,

@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,15 @@ QPushButton* BotaoPequeno(QWidget* pai, const char* nome, const std::string& tex
 // Places the caption above the control, in cell (linha, coluna) of the grid.
 QLabel* Par(QGridLayout* g, int linha, int coluna, const std::string& titulo, QWidget* w,
             int vaos = 1);
+
+// A field with a small widget beside it (its search button, a "%", the state), as one cell.
+QWidget* ComAoLado(QWidget* pai, QWidget* campo, QWidget* aoLado);
+
+// The item forms' group " Dados Produto ": the code with its search button, and the product's
+// description (over `vaosDescricao` columns), NCM, CEST and EAN, read-only.
+void GrupoProduto(QWidget* pai, int vaosDescricao, QGroupBox*& gbProduto, QLineEdit*& edtProduto,
+                  QPushButton*& btnPesqProduto, QLineEdit*& edtDescricaoProduto, QLineEdit*& edtNCM,
+                  QLineEdit*& edtCEST, QLineEdit*& edtCodigoBarras);
 
 // Paints the edits and combo boxes under `raiz` on entering ("E") and leaving ("S").
 void RealceFoco(QWidget* raiz);

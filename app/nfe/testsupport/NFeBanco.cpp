@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/core/ContextoTrabalho.h"
+#include "nfe/model/pcnNFeW.h"
 
 TDBValue Txt(const std::string& s) { return TDBValue::Text(s); }
 TDBValue Num(const std::string& s) { return TDBValue::Decimal(TDecimal::FromString(s)); }
@@ -182,4 +183,14 @@ std::string ValidaEsquema(const std::string& xml) {
   std::remove(modelo.c_str());
   while (!saida.empty() && (saida.back() == '\n' || saida.back() == '\r')) saida.pop_back();
   return saida == modelo + " validates" ? "" : saida;
+}
+
+std::string EsquemaDaNota(TNFe& n) {
+  n.signature.DigestValue = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  n.signature.SignatureValue = "AAAA";
+  n.signature.X509Certificate = "AAAA";
+  TNFeW w(n);
+  if (!w.GerarXml())
+    return w.Gerador.ListaDeAlertas.empty() ? "GerarXml falhou" : w.Gerador.ListaDeAlertas[0];
+  return ValidaEsquema(w.Gerador.ArquivoFormatoXML);
 }

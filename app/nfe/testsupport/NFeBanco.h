@@ -38,3 +38,6 @@ void PreparaNotaComponente(TNFe& n, bool homologacao);
 
 // xmllint with the official NF-e schema; empty when the text validates.
 std::string ValidaEsquema(const std::string& xml);
+// The note written with a placeholder signature and checked by the schema: empty when it
+// validates, else the writer's first alert or the schema's complaint.
+std::string EsquemaDaNota(TNFe& n);

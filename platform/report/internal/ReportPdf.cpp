@@ -16,32 +16,32 @@
 
 namespace {
 
-// Numbers as PDF wants them: fixed point, at most three decimals, no exponent.
+// Numbers as PDF wants them: fixed point, at most three decimals, no exponent. A page holds
+// tens of thousands of them: one append each.
 void Num(std::string& o, double v) {
   long long m = std::llround(v * 1000.0);
-  if (m < 0) {
-    o += '-';
-    m = -m;
-  }
-  long long i = m / 1000, f = m % 1000;
   char buf[32];
   char* e = buf + sizeof buf;
   char* p = e;
+  bool neg = m < 0;
+  if (neg) m = -m;
+  long long i = m / 1000;
+  int f = static_cast<int>(m % 1000);
+  if (f) {
+    int casas = 3;
+    while (f % 10 == 0) {
+      f /= 10;
+      --casas;
+    }
+    for (int k = 0; k < casas; ++k, f /= 10) *--p = static_cast<char>('0' + f % 10);
+    *--p = '.';
+  }
   do {
     *--p = static_cast<char>('0' + i % 10);
     i /= 10;
   } while (i);
-  o.append(p, e);
-  if (f) {
-    o += '.';
-    o += static_cast<char>('0' + f / 100);
-    f %= 100;
-    if (f) {
-      o += static_cast<char>('0' + f / 10);
-      f %= 10;
-      if (f) o += static_cast<char>('0' + f);
-    }
-  }
+  if (neg && m) *--p = '-';
+  o.append(p, static_cast<size_t>(e - p));
 }
 
 void Nums(std::string& o, std::initializer_list<double> vs) {
@@ -150,6 +150,22 @@ struct TFonte {
   std::string Recurso;
   hb_font_t* Metricas = nullptr;  // at the font's own units
   std::unordered_map<unsigned, double> Avancos;
+
+  // A glyph standing for a text of at most four bytes (one character, nearly always) is found
+  // by a number made of both, without building the text.
+  std::unordered_map<uint64_t, unsigned> Curtos;
+
+  unsigned CidDe(unsigned gid, const char* texto, size_t n) {
+    if (n > 4) return CidDe(gid, std::string(texto, n));
+    uint64_t k = static_cast<uint64_t>(gid) << 35 | static_cast<uint64_t>(n) << 32;
+    for (size_t i = 0; i < n; ++i)
+      k |= static_cast<uint64_t>(static_cast<unsigned char>(texto[i])) << (8 * i);
+    auto it = Curtos.find(k);
+    if (it != Curtos.end()) return it->second;
+    unsigned c = CidDe(gid, std::string(texto, n));
+    Curtos.emplace(k, c);
+    return c;
+  }
 
   unsigned CidDe(unsigned gid, const std::string& texto) {
     auto k = std::make_pair(gid, texto);
@@ -351,21 +367,48 @@ class TEscritor {
     TCorte corte = it.Rotation != 0 ? TCorte{0, 0, p.ClipH, p.ClipW}
                                     : TCorte{p.ClipX, p.ClipY, p.ClipW, p.ClipH};
     const char* texto = pango_layout_get_text(l.Layout);
-    PangoLayoutIter* iter = pango_layout_get_iter(l.Layout);
     c_ += "BT\n";
-    do {
-      PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
-      if (!run) continue;
-      PangoRectangle log;
-      pango_layout_iter_get_run_extents(iter, nullptr, &log);
-      double rx = p.X + static_cast<double>(log.x) / PANGO_SCALE;
-      double base = p.Y + static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+    auto corrida = [&](PangoLayoutRun* run, double rx, double base, double largura) {
       Corrida(run, texto, rx, base, p.Clip ? &corte : nullptr);
-      if (it.Font.Underline)
-        sublinhados_.push_back(
-            {run->item->analysis.font, rx, base, static_cast<double>(log.width) / PANGO_SCALE});
-    } while (pango_layout_iter_next_run(iter));
-    pango_layout_iter_free(iter);
+      if (it.Font.Underline) sublinhados_.push_back({run->item->analysis.font, rx, base, largura});
+    };
+    PangoLayoutLine* linha = pango_layout_get_line_count(l.Layout) == 1
+                                 ? pango_layout_get_line_readonly(l.Layout, 0)
+                                 : nullptr;
+    if (linha && linha->resolved_dir == PANGO_DIRECTION_LTR) {
+      // One line left to right, the common case: placed as pango's iterator places it, without
+      // building the iterator (it measures every line and run first).
+      PangoRectangle log;
+      pango_layout_line_get_extents(linha, nullptr, &log);
+      int largura = pango_layout_get_width(l.Layout), x = log.x;
+      if (largura >= 0) {
+        PangoAlignment a = pango_layout_get_alignment(l.Layout);
+        if (a == PANGO_ALIGN_CENTER)
+          x += (largura - log.width) / 2;
+        else if (a == PANGO_ALIGN_RIGHT)
+          x += largura - log.width;
+      }
+      double base = p.Y + static_cast<double>(pango_layout_get_baseline(l.Layout)) / PANGO_SCALE;
+      for (GSList* r = linha->runs; r; r = r->next) {
+        auto* run = static_cast<PangoLayoutRun*>(r->data);
+        int w = pango_glyph_string_get_width(run->glyphs);
+        corrida(run, p.X + static_cast<double>(x) / PANGO_SCALE, base,
+                static_cast<double>(w) / PANGO_SCALE);
+        x += w;
+      }
+    } else {
+      PangoLayoutIter* iter = pango_layout_get_iter(l.Layout);
+      do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run) continue;
+        PangoRectangle log;
+        pango_layout_iter_get_run_extents(iter, nullptr, &log);
+        corrida(run, p.X + static_cast<double>(log.x) / PANGO_SCALE,
+                p.Y + static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE,
+                static_cast<double>(log.width) / PANGO_SCALE);
+      } while (pango_layout_iter_next_run(iter));
+      pango_layout_iter_free(iter);
+    }
     c_ += "ET\n";
     for (const auto& s : sublinhados_) {
       PangoFontMetrics* m = pango_font_get_metrics(s.Font, nullptr);
@@ -405,7 +448,8 @@ class TEscritor {
         a = gi.end_glyph + 1;
         b = gi.start_glyph + 1;
       }
-      std::string t(texto + gi.start_index, static_cast<size_t>(gi.end_index - gi.start_index));
+      const char* t = texto + gi.start_index;
+      size_t nt = static_cast<size_t>(gi.end_index - gi.start_index);
       bool primeiro = true;
       for (int g = a; g < b; ++g) {
         PangoGlyph glyph = gs->glyphs[g].glyph;
@@ -414,7 +458,7 @@ class TEscritor {
           continue;
         }
         unsigned gid = (glyph & PANGO_GLYPH_UNKNOWN_FLAG) ? 0 : glyph;
-        cidsRun_[g] = f.CidDe(gid, primeiro ? t : std::string());
+        cidsRun_[g] = f.CidDe(gid, t, primeiro ? nt : 0);
         primeiro = false;
       }
     }

@@ -3,11 +3,13 @@
 // Targets: one page within 10 ms, 990 items within 100 ms. The counters give the PDF size and
 // the process's peak resident memory after the runs.
 //
-// Measured (Release, one pinned core of a machine shared by other builds, load about 10-20):
-// one page 16-19 ms CPU, 990 items (15 pages) 0.44-0.62 s CPU; peak RSS 26 and 43 MiB. Of the
-// one page, about 2 ms go to reading the template, 3 ms to the layout and 12 ms to cairo's PDF
-// (font subsets, compression, page streams); of the 990 items, 6 ms to the data sets, 70 ms to
-// the layout and 360 ms to the PDF. The targets are not met yet: the PDF side is the work left.
+// Measured (Release, one pinned core of a machine shared by other builds, load about 28 on 8
+// cores, so CPU time is the figure to read): one page 3.9 ms CPU (was 18.8 ms), 990 items
+// (15 pages) 97 ms CPU (was 504 ms); peak RSS 31 and 58 MiB (was 27 and 44: the layouts,
+// heights and parsed templates kept between documents). In instructions (callgrind, per
+// document after the first few): one page 12.0 M (was 77 M), 990 items 475 M (was 4.5 G). Of
+// the 990 items, about a third goes to the data sets and the layout, a fifth to compressing
+// the page streams, the rest to writing the pages.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -13,8 +13,10 @@
 
 #include "nfe/component/internal/DANFeFormatacao.h"
 #include "nfe/component/testsupport/DANFeFixtures.h"
+#include "platform/report/ReportExport.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportPrint.h"
+#include "platform/testsupport/ComparaPdf.h"
 
 namespace {
 
@@ -106,6 +108,16 @@ class DANFeTest : public ::testing::Test {
     danfe.MostraPreview = false;
     danfe.Sistema = "TessalyNFe 1.0";
     danfe.SetPathPDF(pasta.Path.string());
+  }
+  // The fixture note printed to PDF with the template (a simplified template prints the
+  // note as simplified).
+  void ImprimirFixture(TNFe& n, TFixtureDANFe tipo, const std::string& modelo) {
+    PreencherNotaDANFe(n, tipo);
+    if (modelo.find("Simplificado") != std::string::npos)
+      n.Ide.tpImp = TpcnTipoImpressao::tiSimplificado;
+    notas.NotasFiscais = {&n};
+    danfe.SetFastFile(Modelo(modelo));
+    danfe.ImprimirDANFEPDF();
   }
 };
 
@@ -220,12 +232,7 @@ TEST_F(DANFeTest, PDFDeCadaNotaDaTabela) {
     if (so && std::string(so) != c.Nome) continue;
     SCOPED_TRACE(c.Nome);
     TNFe n;
-    PreencherNotaDANFe(n, c.Tipo);
-    if (std::string(c.Modelo).find("Simplificado") != std::string::npos)
-      n.Ide.tpImp = TpcnTipoImpressao::tiSimplificado;
-    notas.NotasFiscais = {&n};
-    danfe.SetFastFile(Modelo(c.Modelo));
-    danfe.ImprimirDANFEPDF();
+    ImprimirFixture(n, c.Tipo, c.Modelo);
     std::string chave = n.infNFe.ID.substr(3);
     EXPECT_EQ(danfe.ArquivoPDF(), (pasta.Path / (chave + "-nfe.pdf")).string());
     ASSERT_TRUE(fs::exists(danfe.ArquivoPDF()));
@@ -248,6 +255,35 @@ TEST_F(DANFeTest, PDFDeCadaNotaDaTabela) {
     std::string barras = Executar("zbarimg -q --raw -Sdisable -Scode128.enable '" +
                                   PNG(danfe.ArquivoPDF(), pasta.Path, 1) + "'");
     EXPECT_EQ(barras, chave + "\n");
+  }
+}
+
+// The PDF the engine writes against cairo's drawing of the same prepared pages: every word in
+// the same place (to half a point) and the same text, for each kind of DANFE.
+TEST_F(DANFeTest, PDFIgualAoDesenhoDoCairo) {
+  struct TCaso {
+    const char* Nome;
+    TFixtureDANFe Tipo;
+    const char* Modelo;
+  };
+  const std::vector<TCaso> casos = {
+      {"retrato", TFixtureDANFe::fdDetalhes, "DANFeRetrato.fr3"},
+      {"paisagem de duas páginas", TFixtureDANFe::fdSessentaItens, "DANFePaisagem_Basic.fr3"},
+      {"modelo em retrato", TFixtureDANFe::fdCancelada, "DANFeRetrato_Modelo.fr3"},
+      {"NFC-e", TFixtureDANFe::fdNFCe, "DANFeNFCe.fr3"},
+      {"simplificado", TFixtureDANFe::fdContingencia, "DANFeSimplificado-Etiqueta.fr3"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    TNFe n;
+    ImprimirFixture(n, c.Tipo, c.Modelo);
+    TReportPDFExport cairo;
+    cairo.Cairo = true;
+    cairo.FileName = (pasta.Path / "cairo.pdf").string();
+    cairo.Export(danfe.DadosRelatorio().frxReport());
+    EXPECT_EQ(teste::DiferencasPdf(danfe.ArquivoPDF(), cairo.FileName, 0.5), "");
+    EXPECT_EQ(teste::DiferencasPdf(cairo.FileName, danfe.ArquivoPDF(), 0.5), "");
+    EXPECT_EQ(teste::TextoPdfCompacto(danfe.ArquivoPDF()), teste::TextoPdfCompacto(cairo.FileName));
   }
 }
 

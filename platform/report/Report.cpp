@@ -1,12 +1,46 @@
 #include "platform/report/Report.h"
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "platform/ZUZaUtil.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/internal/ReportCanvas.h"
+
+namespace {
+
+// Parsed templates by text and folder: programs print the same few templates again and again,
+// and a copy costs a small part of a parse. Each load still gets its own copy, since before-print
+// handlers change objects until the next load. Templates that read picture files are not kept
+// (a copy could not tell the pictures changed).
+std::unique_ptr<TReportTemplate> Modelo(std::string_view text, const std::string& dir) {
+  struct TEntrada {
+    size_t Hash;
+    std::string Dir, Text;
+    std::unique_ptr<TReportTemplate> Modelo;
+  };
+  static std::mutex mutex;
+  static std::deque<TEntrada> cache;
+  constexpr size_t kMaximo = 16;
+  size_t hash = std::hash<std::string_view>{}(text) ^ (std::hash<std::string>{}(dir)*31);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& e : cache)
+      if (e.Hash == hash && e.Dir == dir && e.Text == text) return e.Modelo->Clone();
+  }
+  auto t = TReportTemplate::Parse(text, dir);
+  if (t->ReadsFiles()) return t;
+  auto copia = t->Clone();
+  std::lock_guard<std::mutex> lock(mutex);
+  if (cache.size() >= kMaximo) cache.pop_front();
+  cache.push_back({hash, dir, std::string(text), std::move(t)});
+  return copia;
+}
+
+}  // namespace
 
 TReport::TReport() = default;
 TReport::~TReport() = default;
@@ -18,8 +52,7 @@ void TReport::LoadFromFile(const std::string& fileName) {
   std::ostringstream ss;
   ss << f.rdbuf();
   std::string dir = std::filesystem::path(fileName).parent_path().string();
-  auto t = TReportTemplate::Parse(ss.str(), dir);
-  tpl_ = std::move(t);
+  tpl_ = Modelo(ss.str(), dir);
   FileName = fileName;
   PrinterName = tpl_->PrinterName;
   variables_.clear();
@@ -27,8 +60,7 @@ void TReport::LoadFromFile(const std::string& fileName) {
 }
 
 void TReport::LoadFromText(std::string_view text) {
-  auto t = TReportTemplate::Parse(text, std::filesystem::current_path().string());
-  tpl_ = std::move(t);
+  tpl_ = Modelo(text, std::filesystem::current_path().string());
   FileName.clear();
   PrinterName = tpl_->PrinterName;
   variables_.clear();
@@ -58,7 +90,9 @@ void TReport::SetVariable(const std::string& name, const std::string& expression
   variables_[Maiusculas(name)] = std::move(v);
 }
 
-bool TReport::HasVariable(const std::string& name) const { return variables_.count(Maiusculas(name)) > 0; }
+bool TReport::HasVariable(const std::string& name) const {
+  return variables_.count(Maiusculas(name)) > 0;
+}
 
 TReportPreparedPage& TReport::PreparedPage(int i) {
   if (i < 0 || i >= PreparedPageCount())
@@ -72,7 +106,8 @@ const TReportPreparedPage& TReport::PreparedPage(int i) const {
 namespace {
 
 bool Builtin(const std::string& v) {
-  static const char* names[] = {"Page", "Page#", "TotalPages", "TotalPages#", "Line", "Line#", "Date", "Time"};
+  static const char* names[] = {"Page", "Page#", "TotalPages", "TotalPages#",
+                                "Line", "Line#", "Date",       "Time"};
   for (const char* n : names)
     if (TextoIgualSemCaixa(v, n)) return true;
   return false;
@@ -128,7 +163,8 @@ class TReportEngine : public IReportExprContext {
   }
 
   TReportValue Variable(const std::string& name) override {
-    if (TextoIgualSemCaixa(name, "Page") || TextoIgualSemCaixa(name, "Page#")) return TReportValue(page_);
+    if (TextoIgualSemCaixa(name, "Page") || TextoIgualSemCaixa(name, "Page#"))
+      return TReportValue(page_);
     if (TextoIgualSemCaixa(name, "TotalPages") || TextoIgualSemCaixa(name, "TotalPages#"))
       return TReportValue(totalPages_);
     if (TextoIgualSemCaixa(name, "Line") || TextoIgualSemCaixa(name, "Line#"))
@@ -137,7 +173,8 @@ class TReportEngine : public IReportExprContext {
     if (TextoIgualSemCaixa(name, "Time")) return TReportValue(TDateTime::Now().TimeOnly());
     auto it = r_.variables_.find(Maiusculas(name));
     if (it == r_.variables_.end())
-      throw EReportError("A variável \"" + name + "\", usada pelo objeto \"" + object_ + "\", não existe no relatório.");
+      throw EReportError("A variável \"" + name + "\", usada pelo objeto \"" + object_ +
+                         "\", não existe no relatório.");
     if (++depth_ > 16) {
       depth_ = 0;
       throw EReportError("Referência circular na variável \"" + name + "\" do relatório.");
@@ -155,15 +192,16 @@ class TReportEngine : public IReportExprContext {
       for (const auto& f : fields) {
         TReportDataSet* ds = r_.FindDataSet(f.DataSet);
         if (!ds)
-          throw EReportError("O conjunto de dados \"" + f.DataSet + "\", usado pelo objeto \"" + obj +
-                             "\", não foi registrado no relatório.");
+          throw EReportError("O conjunto de dados \"" + f.DataSet + "\", usado pelo objeto \"" +
+                             obj + "\", não foi registrado no relatório.");
         if (ds->Active() && ds->FieldIndex(f.Field) < 0)
           throw EReportError("O campo \"" + f.Field + "\" do conjunto de dados \"" + ds->Name +
                              "\", usado pelo objeto \"" + obj + "\", não existe.");
       }
       for (const auto& v : vars)
         if (!Builtin(v) && !r_.HasVariable(v))
-          throw EReportError("A variável \"" + v + "\", usada pelo objeto \"" + obj + "\", não existe no relatório.");
+          throw EReportError("A variável \"" + v + "\", usada pelo objeto \"" + obj +
+                             "\", não existe no relatório.");
     };
     auto checkExpr = [&](const std::string& obj, const TReportExpression& e) {
       checkRefs(obj, e.Fields(), e.Variables());
@@ -179,19 +217,27 @@ class TReportEngine : public IReportExprContext {
           checkRefs(c->Name, f, v);
           break;
         }
-        case TReportObjectType::otPicture: checkExpr(c->Name, static_cast<TReportPicture*>(c)->Expression); break;
-        case TReportObjectType::otBarcode: checkExpr(c->Name, static_cast<TReportBarcode*>(c)->Expression); break;
-        case TReportObjectType::otQRCode: checkExpr(c->Name, static_cast<TReportQRCode*>(c)->Expression); break;
+        case TReportObjectType::otPicture:
+          checkExpr(c->Name, static_cast<TReportPicture*>(c)->Expression);
+          break;
+        case TReportObjectType::otBarcode:
+          checkExpr(c->Name, static_cast<TReportBarcode*>(c)->Expression);
+          break;
+        case TReportObjectType::otQRCode:
+          checkExpr(c->Name, static_cast<TReportQRCode*>(c)->Expression);
+          break;
         case TReportObjectType::otBand: {
           auto* b = static_cast<TReportBand*>(c);
           checkExpr(c->Name, b->Condition);
           if (!b->DataSetName.empty() && !r_.FindDataSet(b->DataSetName))
-            throw EReportError("O conjunto de dados \"" + b->DataSetName + "\", usado pelo objeto \"" + b->Name +
+            throw EReportError("O conjunto de dados \"" + b->DataSetName +
+                               "\", usado pelo objeto \"" + b->Name +
                                "\", não foi registrado no relatório.");
           if (!b->Child.empty()) ChildOf(*b);
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -199,7 +245,8 @@ class TReportEngine : public IReportExprContext {
   TReportBand* ChildOf(const TReportBand& b) {
     TReportBand* c = t_.FindBand(b.Child);
     if (!c || c->BandType != TReportBandType::btChild)
-      throw EReportError("A banda filha \"" + b.Child + "\" da banda \"" + b.Name + "\" não existe no modelo.");
+      throw EReportError("A banda filha \"" + b.Child + "\" da banda \"" + b.Name +
+                         "\" não existe no modelo.");
     return c;
   }
 
@@ -242,7 +289,9 @@ class TReportEngine : public IReportExprContext {
     }
   }
 
-  double Printable() const { return dpage_->PaperHeight - dpage_->TopMargin - dpage_->BottomMargin; }
+  double Printable() const {
+    return dpage_->PaperHeight - dpage_->TopMargin - dpage_->BottomMargin;
+  }
   // The footer's room is kept only on pages where it prints (its visible-if may name the page).
   double FooterReserve() {
     if (!dpage_->PageFooter) return 0;
@@ -303,7 +352,8 @@ class TReportEngine : public IReportExprContext {
 
   // Prints a band at the current position; moves it to a new page when it does not fit.
   bool PrintBand(TReportBand& b, bool mayBreak = true, int depth = 0) {
-    if (depth > 16) throw EReportError("Referência circular de bandas filhas a partir de \"" + b.Name + "\".");
+    if (depth > 16)
+      throw EReportError("Referência circular de bandas filhas a partir de \"" + b.Name + "\".");
     Before(b);
     if (!Visible(b)) return false;
     if (mayBreak && b.StartNewPage && curY_ > bodyStart_) NewPage();
@@ -401,9 +451,12 @@ class TReportEngine : public IReportExprContext {
         continue;
       }
       TReportValue v = Guard(t, [&] { return seg.Expression.Evaluate(*this); });
-      if (v.IsNumber() && !t.NumberFormat.empty()) out += FormatarNumeroMascara(v.Number(), t.NumberFormat);
-      else if (v.IsDateTime() && !t.DateFormat.empty()) out += FormatarDataHoraMascara(v.DateTime(), t.DateFormat);
-      else out += v.AsString();
+      if (v.IsNumber() && !t.NumberFormat.empty())
+        out += FormatarNumeroMascara(v.Number(), t.NumberFormat);
+      else if (v.IsDateTime() && !t.DateFormat.empty())
+        out += FormatarDataHoraMascara(v.DateTime(), t.DateFormat);
+      else
+        out += v.AsString();
     }
     return NormalizarQuebras(std::move(out));
   }
@@ -415,7 +468,8 @@ class TReportEngine : public IReportExprContext {
       if (!data.empty()) {
         if (p.CacheImage && p.CacheKey == data) return p.CacheImage;
         try {
-          auto img = TReportImage::IsImageData(data) ? TReportImage::FromBytes(data) : TReportImage::FromFile(data);
+          auto img = TReportImage::IsImageData(data) ? TReportImage::FromBytes(data)
+                                                     : TReportImage::FromFile(data);
           p.CacheKey = data;
           p.CacheImage = img;
           return img;
@@ -468,7 +522,9 @@ class TReportEngine : public IReportExprContext {
           it.Frame = {};
           break;
         }
-        case TReportObjectType::otRect: it.Kind = TReportPreparedItem::TKind::ikRect; break;
+        case TReportObjectType::otRect:
+          it.Kind = TReportPreparedItem::TKind::ikRect;
+          break;
         case TReportObjectType::otPicture: {
           auto& p = static_cast<TReportPicture&>(v);
           it.Kind = TReportPreparedItem::TKind::ikImage;
@@ -504,7 +560,8 @@ class TReportEngine : public IReportExprContext {
           it.Color = q.Color;
           break;
         }
-        default: break;
+        default:
+          break;
       }
       inst.Height = std::max(inst.Height, it.Y + it.H);
       grow.push_back(v.GrowToBand);

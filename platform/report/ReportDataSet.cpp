@@ -19,8 +19,8 @@ std::string TReportValue::AsString() const {
     std::string operator()(const TDecimal& d) const { return NumeroParaTextoBR(d); }
     std::string operator()(bool b) const { return b ? "True" : "False"; }
     std::string operator()(const TDateTime& t) const {
-      return FormatarDataHoraMascara(
-          t, t.TimeOnly().IsZero() ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn:ss");
+      return FormatarDataHoraMascara(t,
+                                     t.TimeOnly().IsZero() ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn:ss");
     }
     std::string operator()(const TReportBytes&) const { return {}; }
   };
@@ -32,13 +32,20 @@ const TReportValue kNull;
 
 const char* NomeTipo(TReportFieldType t) {
   switch (t) {
-    case TReportFieldType::ftString: return "texto";
-    case TReportFieldType::ftInteger: return "inteiro";
-    case TReportFieldType::ftFloat: return "numérico";
-    case TReportFieldType::ftBoolean: return "lógico";
-    case TReportFieldType::ftDateTime: return "data e hora";
-    case TReportFieldType::ftBlob: return "blob";
-    case TReportFieldType::ftGraphic: return "imagem";
+    case TReportFieldType::ftString:
+      return "texto";
+    case TReportFieldType::ftInteger:
+      return "inteiro";
+    case TReportFieldType::ftFloat:
+      return "numérico";
+    case TReportFieldType::ftBoolean:
+      return "lógico";
+    case TReportFieldType::ftDateTime:
+      return "data e hora";
+    case TReportFieldType::ftBlob:
+      return "blob";
+    case TReportFieldType::ftGraphic:
+      return "imagem";
   }
   return "?";
 }
@@ -66,6 +73,7 @@ void TReportDataSet::ClearFields() {
     throw EReportError("Conjunto de dados \"" + Name +
                        "\" aberto: feche-o antes de alterar os campos.");
   fields_.clear();
+  indices_.clear();
 }
 
 void TReportDataSet::AddField(std::string_view name, TReportFieldType type, int size) {
@@ -78,6 +86,7 @@ void TReportDataSet::AddField(std::string_view name, TReportFieldType type, int 
     throw EReportError("Campo \"" + std::string(name) + "\" duplicado no conjunto de dados \"" +
                        Name + "\".");
   fields_.push_back({std::string(name), type, size < 0 ? 0 : size});
+  indices_.emplace(std::string(name), FieldCount() - 1);
 }
 
 const TReportFieldDef& TReportDataSet::FieldDef(int i) const {
@@ -86,9 +95,8 @@ const TReportFieldDef& TReportDataSet::FieldDef(int i) const {
 }
 
 int TReportDataSet::FieldIndex(std::string_view name) const {
-  // Names are nearly always written as defined: the exact comparison first, cheaply.
-  for (int i = 0; i < FieldCount(); ++i)
-    if (fields_[i].Name == name) return i;
+  // Names are nearly always written as defined: the exact name first, cheaply.
+  if (auto it = indices_.find(name); it != indices_.end()) return it->second;
   for (int i = 0; i < FieldCount(); ++i)
     if (TextoIgualSemCaixa(fields_[i].Name, name)) return i;
   return -1;
@@ -97,8 +105,8 @@ int TReportDataSet::FieldIndex(std::string_view name) const {
 int TReportDataSet::RequireField(std::string_view name) const {
   int i = FieldIndex(name);
   if (i < 0)
-    throw EReportError("Campo \"" + std::string(name) + "\" não encontrado no conjunto de dados \"" +
-                       Name + "\".");
+    throw EReportError("Campo \"" + std::string(name) +
+                       "\" não encontrado no conjunto de dados \"" + Name + "\".");
   return i;
 }
 
@@ -131,8 +139,7 @@ void TReportDataSet::Append() {
 }
 
 void TReportDataSet::Post() {
-  if (!appending_)
-    throw EReportError("Conjunto de dados \"" + Name + "\" não está em inclusão.");
+  if (!appending_) throw EReportError("Conjunto de dados \"" + Name + "\" não está em inclusão.");
   rows_.push_back(std::move(edit_));
   edit_.clear();
   appending_ = false;
@@ -147,8 +154,9 @@ void TReportDataSet::Cancel() {
 TReportValue TReportDataSet::Coerce(const TReportFieldDef& def, const TReportValue& v) const {
   if (v.IsNull()) return v;
   auto recusa = [&]() {
-    return EReportError("Valor \"" + v.AsString() + "\" inválido para o campo " + NomeTipo(def.DataType) +
-                        " \"" + def.Name + "\" do conjunto de dados \"" + Name + "\".");
+    return EReportError("Valor \"" + v.AsString() + "\" inválido para o campo " +
+                        NomeTipo(def.DataType) + " \"" + def.Name + "\" do conjunto de dados \"" +
+                        Name + "\".");
   };
   switch (def.DataType) {
     case TReportFieldType::ftString:
@@ -161,8 +169,8 @@ TReportValue TReportDataSet::Coerce(const TReportFieldDef& def, const TReportVal
       }
       if (v.IsBoolean()) return TReportValue(v.Boolean() ? 1 : 0);
       if (v.IsDecimal() || v.IsText()) {
-        auto d = v.IsDecimal() ? std::optional<TDecimal>(v.Number())
-                               : TDecimal::Parse(Trim(v.Text()));
+        auto d =
+            v.IsDecimal() ? std::optional<TDecimal>(v.Number()) : TDecimal::Parse(Trim(v.Text()));
         if (!d || *d != d->Trunc(0)) throw recusa();
         if (*d < TDecimal(INT32_MIN) || *d > TDecimal(INT32_MAX)) throw recusa();
         return TReportValue(static_cast<int64_t>(d->ToInt64()));
@@ -202,8 +210,7 @@ TReportValue TReportDataSet::Coerce(const TReportFieldDef& def, const TReportVal
 }
 
 void TReportDataSet::SetField(std::string_view name, const TReportValue& value) {
-  if (!appending_)
-    throw EReportError("Conjunto de dados \"" + Name + "\" não está em inclusão.");
+  if (!appending_) throw EReportError("Conjunto de dados \"" + Name + "\" não está em inclusão.");
   int i = RequireField(name);
   edit_[i] = Coerce(fields_[i], value);
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -23,7 +24,15 @@
 #include "platform/Decimal.h"
 #include "platform/report/ReportError.h"
 
-enum class TReportFieldType { ftString, ftInteger, ftFloat, ftBoolean, ftDateTime, ftBlob, ftGraphic };
+enum class TReportFieldType {
+  ftString,
+  ftInteger,
+  ftFloat,
+  ftBoolean,
+  ftDateTime,
+  ftBlob,
+  ftGraphic
+};
 
 // Raw bytes (images, blobs), kept apart from text so that a value knows what it holds.
 struct TReportBytes {
@@ -39,14 +48,14 @@ class TReportValue {
       std::variant<std::monostate, std::string, int64_t, TDecimal, bool, TDateTime, TReportBytes>;
 
   TReportValue() = default;
-  TReportValue(std::string v) : v_(std::move(v)) {}  // NOLINT: values convert implicitly
+  TReportValue(std::string v) : v_(std::move(v)) {}    // NOLINT: values convert implicitly
   TReportValue(const char* v) : v_(std::string(v)) {}  // NOLINT
-  TReportValue(int v) : v_(int64_t{v}) {}  // NOLINT
-  TReportValue(int64_t v) : v_(v) {}  // NOLINT
-  TReportValue(const TDecimal& v) : v_(v) {}  // NOLINT
-  TReportValue(bool v) : v_(v) {}  // NOLINT
-  TReportValue(const TDateTime& v) : v_(v) {}  // NOLINT
-  TReportValue(TReportBytes v) : v_(std::move(v)) {}  // NOLINT
+  TReportValue(int v) : v_(int64_t{v}) {}              // NOLINT
+  TReportValue(int64_t v) : v_(v) {}                   // NOLINT
+  TReportValue(const TDecimal& v) : v_(v) {}           // NOLINT
+  TReportValue(bool v) : v_(v) {}                      // NOLINT
+  TReportValue(const TDateTime& v) : v_(v) {}          // NOLINT
+  TReportValue(TReportBytes v) : v_(std::move(v)) {}   // NOLINT
 
   bool IsNull() const { return std::holds_alternative<std::monostate>(v_); }
   bool IsText() const { return std::holds_alternative<std::string>(v_); }
@@ -141,6 +150,12 @@ class TReportDataSet {
   TReportValue Coerce(const TReportFieldDef& def, const TReportValue& value) const;
 
   std::vector<TReportFieldDef> fields_;
+  // Exact names to indices: data sets are filled and read field by field, by name.
+  struct THashNome {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, THashNome, std::equal_to<>> indices_;
   std::vector<std::vector<TReportValue>> rows_;
   std::vector<TReportValue> edit_;
   bool active_ = false;

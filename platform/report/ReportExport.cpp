@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/report/internal/ReportCanvas.h"
+#include "platform/report/internal/ReportPdf.h"
 
 namespace {
 
@@ -28,11 +29,20 @@ std::string DataPdf() {
 }  // namespace
 
 std::string TReportPDFExport::ExportToString(const TReport& report) const {
-  if (report.PreparedPageCount() == 0) throw EReportError("Não há páginas preparadas para exportar.");
+  if (report.PreparedPageCount() == 0)
+    throw EReportError("Não há páginas preparadas para exportar.");
+  if (!Cairo) {
+    try {
+      return EscreverPdf(report, {Title, Author, Subject, Keywords, Creator, Producer, DataPdf()},
+                         Copies);
+    } catch (const EReportPdfSemSuporte&) {
+      // What our writer does not write (a font that is not TrueType), cairo does.
+    }
+  }
   std::string out;
   const auto& first = report.PreparedPage(0);
-  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(Acumular, &out, first.PaperWidth * kPontosPorMm,
-                                                           first.PaperHeight * kPontosPorMm);
+  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(
+      Acumular, &out, first.PaperWidth * kPontosPorMm, first.PaperHeight * kPontosPorMm);
   auto meta = [&](cairo_pdf_metadata_t k, const std::string& v) {
     if (!v.empty()) cairo_pdf_surface_set_metadata(s, k, v.c_str());
   };
@@ -46,7 +56,8 @@ std::string TReportPDFExport::ExportToString(const TReport& report) const {
   int copies = Copies < 1 ? 1 : Copies;
   for (int c = 0; c < copies; ++c) {
     for (const auto& page : report.PreparedPages()) {
-      cairo_pdf_surface_set_size(s, page.PaperWidth * kPontosPorMm, page.PaperHeight * kPontosPorMm);
+      cairo_pdf_surface_set_size(s, page.PaperWidth * kPontosPorMm,
+                                 page.PaperHeight * kPontosPorMm);
       DesenharPagina(cr, page);
       cairo_show_page(cr);
     }
@@ -72,7 +83,8 @@ void TReportPDFExport::Export(const TReport& report) const {
   GravarArquivoAtomico(FileName, pdf, "PDF");
 }
 
-void GravarArquivoAtomico(const std::string& fileName, const std::string& bytes, const std::string& what) {
+void GravarArquivoAtomico(const std::string& fileName, const std::string& bytes,
+                          const std::string& what) {
   namespace fs = std::filesystem;
   fs::path target(fileName);
   fs::path dir = target.parent_path();
@@ -82,8 +94,8 @@ void GravarArquivoAtomico(const std::string& fileName, const std::string& bytes,
   name.push_back('\0');
   int fd = mkstemp(name.data());
   auto fail = [&](int err) {
-    return EReportError("Não foi possível gravar o arquivo " + what + " \"" + fileName + "\": " +
-                        std::strerror(err) + ".");
+    return EReportError("Não foi possível gravar o arquivo " + what + " \"" + fileName +
+                        "\": " + std::strerror(err) + ".");
   };
   if (fd < 0) throw fail(errno);
   size_t done = 0;
@@ -132,11 +144,13 @@ std::string TReportImageExport::RenderPage(const TReport& report, int index) con
   cairo_status_t st = cairo_surface_write_to_png_stream(s, Acumular, &png);
   cairo_surface_destroy(s);
   if (st != CAIRO_STATUS_SUCCESS)
-    throw EReportError(std::string("Falha ao gerar a imagem da página: ") + cairo_status_to_string(st) + ".");
+    throw EReportError(std::string("Falha ao gerar a imagem da página: ") +
+                       cairo_status_to_string(st) + ".");
   return png;
 }
 
-std::vector<std::string> TReportImageExport::ExportPages(const TReport& report, const std::string& prefix) const {
+std::vector<std::string> TReportImageExport::ExportPages(const TReport& report,
+                                                         const std::string& prefix) const {
   std::vector<std::string> names;
   for (int i = 0; i < report.PreparedPageCount(); ++i) {
     std::string name = prefix + "-" + std::to_string(i + 1) + ".png";

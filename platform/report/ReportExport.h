@@ -1,7 +1,8 @@
 #pragma once
 // Exports of prepared pages.
 //
-// TReportPDFExport writes the pages as PDF (cairo; fonts are always embedded, as subsets). A
+// TReportPDFExport writes the pages as PDF with the engine's own writer (fonts always embedded,
+// as subsets), or with cairo's PDF surface when Cairo is set or the writer cannot write a font. A
 // file export writes a temporary file beside the target and renames it only when the whole PDF
 // is written, so a failure never leaves a partial or truncated PDF under the target name (an
 // older file of that name stays as it was). A stream export writes the complete PDF into the
@@ -19,7 +20,7 @@ class TReportPDFExport {
  public:
   std::string FileName;
   std::string Author, Creator, Producer, Title, Subject, Keywords;
-  // Kept for callers; cairo always embeds fonts and draws backgrounds.
+  // Kept for callers; fonts are always embedded and backgrounds drawn.
   bool EmbeddedFonts = true;
   bool Background = true;
   bool PrintOptimized = true;
@@ -27,6 +28,8 @@ class TReportPDFExport {
   bool ShowProgress = false;
   // Each page repeated this many times, collated (print spooling).
   int Copies = 1;
+  // cairo's PDF surface instead of our writer: the referee of the tests (same pages, same text).
+  bool Cairo = false;
 
   // To FileName.
   void Export(const TReport& report) const;
@@ -45,4 +48,5 @@ class TReportImageExport {
 };
 
 // Writes `bytes` to `fileName` through a temporary file and a rename.
-void GravarArquivoAtomico(const std::string& fileName, const std::string& bytes, const std::string& what);
+void GravarArquivoAtomico(const std::string& fileName, const std::string& bytes,
+                          const std::string& what);

@@ -5,8 +5,8 @@
 //
 // Template format (UTF-8 XML):
 //   <report name="..." printer="...">                        (printer: the template's own choice)
-//     <variable name="PossuiNFe" value="'N'"/>               (an expression; callers may replace it)
-//     <page name="Page1" width="210" height="297" margin-left="6" margin-top="8"
+//     <variable name="PossuiNFe" value="'N'"/>               (an expression; callers may replace
+//     it) <page name="Page1" width="210" height="297" margin-left="6" margin-top="8"
 //           margin-right="5.1" margin-bottom="8">
 //       <band type="ReportTitle|PageHeader|PageFooter|ReportSummary|Overlay|Child|MasterData"
 //             name="..." height="20" dataset="DadosProdutos" child="ChildName" visible="true"
@@ -42,14 +42,33 @@
 #include <utility>
 #include <vector>
 
-#include "platform/report/ReportImage.h"
 #include "platform/report/ReportExpression.h"
+#include "platform/report/ReportImage.h"
 
-enum class TReportObjectType { otPage, otBand, otText, otLine, otRect, otPicture, otBarcode, otQRCode };
+enum class TReportObjectType {
+  otPage,
+  otBand,
+  otText,
+  otLine,
+  otRect,
+  otPicture,
+  otBarcode,
+  otQRCode
+};
 
 enum class TReportBandType {
-  btReportTitle, btPageHeader, btPageFooter, btReportSummary, btChild,
-  btMasterData, btDetailData, btHeader, btFooter, btGroupHeader, btGroupFooter, btOverlay
+  btReportTitle,
+  btPageHeader,
+  btPageFooter,
+  btReportSummary,
+  btChild,
+  btMasterData,
+  btDetailData,
+  btHeader,
+  btFooter,
+  btGroupHeader,
+  btGroupFooter,
+  btOverlay
 };
 
 enum class TReportHAlign { haLeft, haCenter, haRight, haJustify };
@@ -172,10 +191,10 @@ class TReportBand : public TReportComponent {
   TReportBand() : TReportComponent(TReportObjectType::otBand) {}
   TReportBandType BandType = TReportBandType::btMasterData;
   double Height = 0;
-  std::string DataSetName;         // MasterData, DetailData
-  TReportExpression Condition;     // GroupHeader
-  std::string GroupName;           // GroupFooter: its GroupHeader
-  std::string Child;               // name of the Child band printed after this one; may change
+  std::string DataSetName;      // MasterData, DetailData
+  TReportExpression Condition;  // GroupHeader
+  std::string GroupName;        // GroupFooter: its GroupHeader
+  std::string Child;            // name of the Child band printed after this one; may change
   bool StartNewPage = false;
   bool Reprint = false;
   std::vector<std::unique_ptr<TReportView>> Objects;
@@ -209,6 +228,11 @@ class TReportTemplate {
   // `baseDir` is where relative picture files are looked for. EReportError on anything the
   // format does not admit: "Modelo de relatório inválido: ...".
   static std::unique_ptr<TReportTemplate> Parse(std::string_view xml, const std::string& baseDir);
+  // A deep copy: changes to its objects leave this one as it is (pictures and parsed
+  // expressions, which nothing changes in place, are shared).
+  std::unique_ptr<TReportTemplate> Clone() const;
+  // Whether it read picture files beside it when parsed (a copy cannot tell they changed).
+  bool ReadsFiles() const { return readsFiles_; }
 
   std::string Name;
   std::string PrinterName;
@@ -226,4 +250,5 @@ class TReportTemplate {
   std::vector<TReportComponent*> all_;
   std::map<std::string, TReportComponent*> byName_;  // upper-case names
   bool usesTotalPages_ = false;
+  bool readsFiles_ = false;
 };

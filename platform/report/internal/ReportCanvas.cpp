@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -49,82 +51,205 @@ void ConfigurarLayout(PangoLayout* layout, const TReportPreparedItem& it) {
     pango_layout_set_width(layout, static_cast<int>(inner * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     switch (it.HAlign) {
-      case TReportHAlign::haCenter: pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER); break;
-      case TReportHAlign::haRight: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
-      case TReportHAlign::haJustify: pango_layout_set_justify(layout, TRUE); break;
-      default: break;
+      case TReportHAlign::haCenter:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+        break;
+      case TReportHAlign::haRight:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+        break;
+      case TReportHAlign::haJustify:
+        pango_layout_set_justify(layout, TRUE);
+        break;
+      default:
+        break;
     }
   }
   pango_layout_set_text(layout, it.Text.data(), static_cast<int>(it.Text.size()));
 }
 
 void Cor(cairo_t* cr, uint32_t c) {
-  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                       (c & 0xFF) / 255.0);
 }
 
-void Moldura(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
+// The page's strokes of one width, colour and cap, drawn as one path: a DANFE page has hundreds
+// of frames, and the PDF surface's cost grows with the number of drawing operations. Strokes
+// wait until something opaque (a fill, a picture, a code) is drawn, or the page ends, so
+// whatever covered a frame before still covers it.
+class TTracos {
+ public:
+  explicit TTracos(cairo_t* cr) : cr_(cr) {}
+  void Estilo(double largura, uint32_t cor, bool quadrada) {
+    if (!segs_.empty() && (largura != largura_ || cor != cor_ || quadrada != quadrada_))
+      Descarregar();
+    largura_ = largura;
+    cor_ = cor;
+    quadrada_ = quadrada;
+  }
+  void Retangulo(double x, double y, double w, double h) { segs_.push_back({true, x, y, w, h}); }
+  void Linha(double x0, double y0, double x1, double y1) {
+    segs_.push_back({false, x0, y0, x1, y1});
+  }
+  void Descarregar() {
+    if (segs_.empty()) return;
+    cairo_new_path(cr_);
+    for (const auto& s : segs_) {
+      if (s.Retangulo) {
+        cairo_rectangle(cr_, s.A, s.B, s.C, s.D);
+      } else {
+        cairo_move_to(cr_, s.A, s.B);
+        cairo_line_to(cr_, s.C, s.D);
+      }
+    }
+    Cor(cr_, cor_);
+    cairo_set_line_width(cr_, largura_);
+    cairo_set_line_cap(cr_, quadrada_ ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+    cairo_stroke(cr_);
+    segs_.clear();
+  }
+
+ private:
+  struct TSeg {
+    bool Retangulo;
+    double A, B, C, D;
+  };
+  cairo_t* cr_;
+  std::vector<TSeg> segs_;
+  double largura_ = 0;
+  uint32_t cor_ = 0;
+  bool quadrada_ = false;
+};
+
+void Moldura(cairo_t* cr, TTracos& tracos, const TReportPreparedItem& it, double x, double y) {
   if (it.Fill) {
+    tracos.Descarregar();
     Cor(cr, *it.Fill);
     cairo_rectangle(cr, x, y, it.W * kPontosPorMm, it.H * kPontosPorMm);
     cairo_fill(cr);
   }
   if (!it.Frame.Any() || it.Frame.Width <= 0) return;
-  Cor(cr, it.Frame.Color);
-  cairo_set_line_width(cr, it.Frame.Width * kPontosPorMm);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  tracos.Estilo(it.Frame.Width * kPontosPorMm, it.Frame.Color, true);
   double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
   if (it.Frame.Left && it.Frame.Top && it.Frame.Right && it.Frame.Bottom) {
-    cairo_rectangle(cr, x, y, w, h);
+    tracos.Retangulo(x, y, w, h);
   } else {
-    if (it.Frame.Top) { cairo_move_to(cr, x, y); cairo_line_to(cr, x + w, y); }
-    if (it.Frame.Bottom) { cairo_move_to(cr, x, y + h); cairo_line_to(cr, x + w, y + h); }
-    if (it.Frame.Left) { cairo_move_to(cr, x, y); cairo_line_to(cr, x, y + h); }
-    if (it.Frame.Right) { cairo_move_to(cr, x + w, y); cairo_line_to(cr, x + w, y + h); }
+    if (it.Frame.Top) tracos.Linha(x, y, x + w, y);
+    if (it.Frame.Bottom) tracos.Linha(x, y + h, x + w, y + h);
+    if (it.Frame.Left) tracos.Linha(x, y, x, y + h);
+    if (it.Frame.Right) tracos.Linha(x + w, y, x + w, y + h);
   }
-  cairo_stroke(cr);
 }
 
-void Texto(cairo_t* cr, PangoContext* ctx, const TReportPreparedItem& it, double x, double y) {
+std::string ChaveFonte(const TReportPreparedItem& it);
+void ChaveNumero(std::string& k, double v);
+
+// A laid-out text as drawn: reports repeat their labels on every page and every document, so
+// layouts are kept per thread, by everything that shapes them. Two generations keep the texts
+// in use without holding every text a long report ever printed.
+class TLayouts {
+ public:
+  ~TLayouts() {
+    Limpar(atual_);
+    Limpar(anterior_);
+    if (ctx_) g_object_unref(ctx_);
+  }
+  // The context for `cr`. Layouts depend on the target's kind (its font options) and the
+  // matrix; a change of either updates the context and drops the layouts (pango counts every
+  // update on a new surface as a change, so the test is ours).
+  // The context as measured, for writers that draw no cairo surface.
+  PangoContext* Contexto() {
+    if (!ctx_) ctx_ = NovoContexto();
+    return ctx_;
+  }
+  PangoContext* Contexto(cairo_t* cr) {
+    if (!ctx_) ctx_ = NovoContexto();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_surface_type_t tipo = cairo_surface_get_type(cairo_get_target(cr));
+    if (!pronto_ || tipo != tipo_ || m.xx != m_.xx || m.yx != m_.yx || m.xy != m_.xy ||
+        m.yy != m_.yy || m.x0 != m_.x0 || m.y0 != m_.y0) {
+      pango_cairo_update_context(cr, ctx_);
+      Limpar(atual_);
+      Limpar(anterior_);
+      pronto_ = true;
+      tipo_ = tipo;
+      m_ = m;
+    }
+    return ctx_;
+  }
+  const TReportTextLayout& Layout(const TReportPreparedItem& it) {
+    Contexto();
+    chave_ = ChaveFonte(it);
+    chave_ += '|';
+    ChaveNumero(chave_, it.Rotation != 0 ? it.H : it.W);
+    ChaveNumero(chave_, it.GapX);
+    chave_ += static_cast<char>('0' + static_cast<int>(it.HAlign));
+    chave_ += it.WordWrap ? 'w' : 'n';
+    chave_ += '|';
+    chave_ += it.Text;
+    auto a = atual_.find(chave_);
+    if (a != atual_.end()) return a->second;
+    auto p = anterior_.find(chave_);
+    if (p != anterior_.end()) {
+      TReportTextLayout l = p->second;
+      anterior_.erase(p);
+      return Guardar(std::move(chave_), l);
+    }
+    TReportTextLayout l;
+    l.Layout = pango_layout_new(ctx_);
+    ConfigurarLayout(l.Layout, it);
+    pango_layout_get_extents(l.Layout, &l.Tinta, nullptr);
+    pango_layout_get_size(l.Layout, &l.W, &l.H);
+    return Guardar(std::move(chave_), l);
+  }
+
+ private:
+  using TMapa = std::unordered_map<std::string, TReportTextLayout>;
+  static void Limpar(TMapa& m) {
+    for (auto& [k, l] : m) g_object_unref(l.Layout);
+    m.clear();
+  }
+  const TReportTextLayout& Guardar(std::string chave, const TReportTextLayout& l) {
+    if (atual_.size() >= kGeracao) {
+      Limpar(anterior_);
+      std::swap(atual_, anterior_);
+    }
+    return atual_.emplace(std::move(chave), l).first->second;
+  }
+  static constexpr size_t kGeracao = 2000;
+  PangoContext* ctx_ = nullptr;
+  bool pronto_ = false;
+  cairo_surface_type_t tipo_ = CAIRO_SURFACE_TYPE_IMAGE;
+  cairo_matrix_t m_{};
+  TMapa atual_, anterior_;
+  std::string chave_;
+};
+
+TLayouts& Layouts() {
+  thread_local TLayouts layouts;
+  return layouts;
+}
+
+void Texto(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
   if (it.Text.empty()) return;
-  pango_cairo_update_context(cr, ctx);
-  PangoLayout* layout = pango_layout_new(ctx);
-  ConfigurarLayout(layout, it);
-  int lw, lh;
-  pango_layout_get_size(layout, &lw, &lh);
-  double tw = static_cast<double>(lw) / PANGO_SCALE, th = static_cast<double>(lh) / PANGO_SCALE;
-  double gx = it.GapX * kPontosPorMm, gy = it.GapY * kPontosPorMm;
-  double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
-  double clipW = w, clipH = h, cx = x, cy = y;
-  // A turned text is laid out in its own frame: the box's height is its line width.
-  if (it.Rotation != 0) {
-    std::swap(w, h);
-    x = 0;
-    y = 0;
-  }
-  double tx = x + gx, ty = y + gy;
-  if (!it.WordWrap) {
-    double inner = w - 2 * gx;
-    if (it.HAlign == TReportHAlign::haCenter) tx += (inner - tw) / 2;
-    else if (it.HAlign == TReportHAlign::haRight) tx += inner - tw;
-  }
-  double innerH = h - 2 * gy;
-  if (it.VAlign == TReportVAlign::vaCenter) ty += (innerH - th) / 2;
-  else if (it.VAlign == TReportVAlign::vaBottom) ty += innerH - th;
-  cairo_save(cr);
-  cairo_rectangle(cr, cx, cy, clipW, clipH);
-  cairo_clip(cr);
-  if (it.Rotation == 90) {
-    cairo_translate(cr, cx, cy + clipH);
-    cairo_rotate(cr, -M_PI / 2);
-  } else if (it.Rotation == 270) {
-    cairo_translate(cr, cx + clipW, cy);
-    cairo_rotate(cr, M_PI / 2);
-  }
+  const TReportTextLayout& l = Layouts().Layout(it);
+  TReportTextPlace p = PosicionarTexto(it, l, x, y);
   Cor(cr, it.Font.Color);
-  cairo_move_to(cr, tx, ty);
-  pango_cairo_show_layout(cr, layout);
+  if (!p.Clip) {
+    cairo_move_to(cr, p.X, p.Y);
+    pango_cairo_show_layout(cr, l.Layout);
+    return;
+  }
+  cairo_save(cr);
+  cairo_rectangle(cr, p.ClipX, p.ClipY, p.ClipW, p.ClipH);
+  cairo_clip(cr);
+  if (it.Rotation != 0) {
+    cairo_matrix_t m{p.Matrix[0], p.Matrix[1], p.Matrix[2], p.Matrix[3], p.Matrix[4], p.Matrix[5]};
+    cairo_transform(cr, &m);
+  }
+  cairo_move_to(cr, p.X, p.Y);
+  pango_cairo_show_layout(cr, l.Layout);
   cairo_restore(cr);
-  g_object_unref(layout);
 }
 
 void Imagem(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
@@ -132,13 +257,14 @@ void Imagem(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
   const TReportImage& img = *it.Image;
   int stride = img.Width() * 4;
   cairo_surface_t* s = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.Pixels().data())), CAIRO_FORMAT_ARGB32,
-      img.Width(), img.Height(), stride);
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.Pixels().data())),
+      CAIRO_FORMAT_ARGB32, img.Width(), img.Height(), stride);
   if (!img.JpegData().empty()) {
     // The PDF takes the original JPEG stream; the copy lives as long as the surface needs it.
     auto* copy = new std::string(img.JpegData());
-    cairo_surface_set_mime_data(s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()),
-                                copy->size(), [](void* p) { delete static_cast<std::string*>(p); }, copy);
+    cairo_surface_set_mime_data(
+        s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()), copy->size(),
+        [](void* p) { delete static_cast<std::string*>(p); }, copy);
   }
   double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
   double sx = 1, sy = 1;
@@ -161,7 +287,8 @@ void Imagem(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
   cairo_translate(cr, ox, oy);
   cairo_scale(cr, sx, sy);
   cairo_set_source_surface(cr, s, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), it.Smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_filter(cairo_get_source(cr),
+                           it.Smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
   cairo_restore(cr);
   cairo_surface_destroy(s);
@@ -172,7 +299,8 @@ void Barras(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
   double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
   double sx = w / it.Bars->Width, sy = h / it.Bars->Height;
   Cor(cr, it.Color);
-  for (const auto& b : it.Bars->Bars) cairo_rectangle(cr, x + b.X * sx, y + b.Y * sy, b.W * sx, b.H * sy);
+  for (const auto& b : it.Bars->Bars)
+    cairo_rectangle(cr, x + b.X * sx, y + b.Y * sy, b.W * sx, b.H * sy);
   cairo_fill(cr);
 }
 
@@ -181,7 +309,8 @@ void QRCode(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
   double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
   int side = it.QR->Size + 2 * it.QuietZone;
   double m = std::min(w, h) / side;
-  double ox = x + (w - m * side) / 2 + it.QuietZone * m, oy = y + (h - m * side) / 2 + it.QuietZone * m;
+  double ox = x + (w - m * side) / 2 + it.QuietZone * m,
+         oy = y + (h - m * side) / 2 + it.QuietZone * m;
   Cor(cr, it.Color);
   int n = it.QR->Size;
   for (int r = 0; r < n; ++r) {
@@ -202,6 +331,60 @@ void QRCode(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
 
 }  // namespace
 
+const TReportTextLayout& ReportTextLayout(const TReportPreparedItem& item) {
+  thread_local TLayouts semSuperficie;
+  return semSuperficie.Layout(item);
+}
+
+TReportTextPlace PosicionarTexto(const TReportPreparedItem& it, const TReportTextLayout& l,
+                                 double x, double y) {
+  TReportTextPlace p;
+  double tw = static_cast<double>(l.W) / PANGO_SCALE, th = static_cast<double>(l.H) / PANGO_SCALE;
+  double gx = it.GapX * kPontosPorMm, gy = it.GapY * kPontosPorMm;
+  double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
+  p.ClipX = x;
+  p.ClipY = y;
+  p.ClipW = w;
+  p.ClipH = h;
+  // A turned text is laid out in its own frame: the box's height is its line width.
+  if (it.Rotation != 0) {
+    std::swap(w, h);
+    x = 0;
+    y = 0;
+  }
+  double tx = x + gx, ty = y + gy;
+  if (!it.WordWrap) {
+    double inner = w - 2 * gx;
+    if (it.HAlign == TReportHAlign::haCenter)
+      tx += (inner - tw) / 2;
+    else if (it.HAlign == TReportHAlign::haRight)
+      tx += inner - tw;
+  }
+  double innerH = h - 2 * gy;
+  if (it.VAlign == TReportVAlign::vaCenter)
+    ty += (innerH - th) / 2;
+  else if (it.VAlign == TReportVAlign::vaBottom)
+    ty += innerH - th;
+  p.X = tx;
+  p.Y = ty;
+  if (it.Rotation == 90) {
+    double m[6] = {0, -1, 1, 0, p.ClipX, p.ClipY + p.ClipH};
+    std::copy(m, m + 6, p.Matrix);
+  } else if (it.Rotation == 270) {
+    double m[6] = {0, 1, -1, 0, p.ClipX + p.ClipW, p.ClipY};
+    std::copy(m, m + 6, p.Matrix);
+  } else {
+    // The clip only matters when the ink leaves the box; most texts sit well inside theirs.
+    double ix = tx + static_cast<double>(l.Tinta.x) / PANGO_SCALE;
+    double iy = ty + static_cast<double>(l.Tinta.y) / PANGO_SCALE;
+    double iw = static_cast<double>(l.Tinta.width) / PANGO_SCALE;
+    double ih = static_cast<double>(l.Tinta.height) / PANGO_SCALE;
+    p.Clip = !(ix >= p.ClipX && iy >= p.ClipY && ix + iw <= p.ClipX + p.ClipW &&
+               iy + ih <= p.ClipY + p.ClipH);
+  }
+  return p;
+}
+
 struct TReportTextMeasurer::TImpl {
   PangoContext* Ctx = NovoContexto();
   PangoLayout* Layout = pango_layout_new(Ctx);
@@ -213,15 +396,27 @@ struct TReportTextMeasurer::TImpl {
   }
 };
 
-TReportTextMeasurer::TReportTextMeasurer() : impl_(std::make_unique<TImpl>()) {}
+// One per thread, kept from report to report: heights depend only on font, box and text, and
+// documents repeat theirs.
+TReportTextMeasurer::TReportTextMeasurer() {
+  thread_local TImpl impl;
+  impl_ = &impl;
+}
 TReportTextMeasurer::~TReportTextMeasurer() = default;
 
 namespace {
 
+// A number in a cache key: its bits (formatting it costs more than the lookup).
+void ChaveNumero(std::string& k, double v) {
+  char b[sizeof v];
+  std::memcpy(b, &v, sizeof v);
+  k.append(b, sizeof v);
+}
+
 std::string ChaveFonte(const TReportPreparedItem& it) {
   std::string k = it.Font.Name;
   k += '|';
-  k += std::to_string(it.Font.Size);
+  ChaveNumero(k, it.Font.Size);
   k += it.Font.Bold ? 'B' : '-';
   k += it.Font.Italic ? 'I' : '-';
   k += it.Font.Underline ? 'U' : '-';
@@ -256,12 +451,16 @@ double TReportTextMeasurer::Height(const TReportPreparedItem& item) {
     }
     return l->second + 2 * item.GapY;
   }
-  std::string chave = fonte + '|' + std::to_string(item.Rotation != 0 ? item.H : item.W) + '|' +
-                      std::to_string(item.GapX) + '|' + std::to_string(item.GapY) + '|' +
-                      (item.WordWrap ? "w|" : "n|") + item.Text;
+  std::string chave = std::move(fonte);
+  chave += '|';
+  ChaveNumero(chave, item.Rotation != 0 ? item.H : item.W);
+  ChaveNumero(chave, item.GapX);
+  ChaveNumero(chave, item.GapY);
+  chave += item.WordWrap ? "w|" : "n|";
+  chave += item.Text;
   auto a = impl_->Alturas.find(chave);
   if (a != impl_->Alturas.end()) return a->second;
-  if (impl_->Alturas.size() > 50000) impl_->Alturas.clear();
+  if (impl_->Alturas.size() > 20000) impl_->Alturas.clear();
   double h = Medir(item);
   impl_->Alturas.emplace(std::move(chave), h);
   return h;
@@ -279,36 +478,45 @@ double TReportTextMeasurer::Medir(const TReportPreparedItem& item) {
 }
 
 void DesenharPagina(cairo_t* cr, const TReportPreparedPage& page) {
-  PangoContext* ctx = NovoContexto();
+  Layouts().Contexto(cr);
+  TTracos tracos(cr);
+  // Lines take the cap of the frames drawn before them (square once a frame was drawn).
+  bool quadrada = false;
   double ox = page.LeftMargin * kPontosPorMm, oy = page.TopMargin * kPontosPorMm;
+  auto moldura = [&](const TReportPreparedItem& it, double x, double y) {
+    Moldura(cr, tracos, it, x, y);
+    if (it.Frame.Any() && it.Frame.Width > 0) quadrada = true;
+  };
   for (const auto& it : page.Items) {
     double x = ox + it.X * kPontosPorMm, y = oy + it.Y * kPontosPorMm;
     switch (it.Kind) {
       case TReportPreparedItem::TKind::ikText:
-        Moldura(cr, it, x, y);
-        Texto(cr, ctx, it, x, y);
+        moldura(it, x, y);
+        Texto(cr, it, x, y);
         break;
       case TReportPreparedItem::TKind::ikLine:
-        Cor(cr, it.Color);
-        cairo_set_line_width(cr, it.LineWidth * kPontosPorMm);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + it.W * kPontosPorMm, y + it.H * kPontosPorMm);
-        cairo_stroke(cr);
+        tracos.Estilo(it.LineWidth * kPontosPorMm, it.Color, quadrada);
+        tracos.Linha(x, y, x + it.W * kPontosPorMm, y + it.H * kPontosPorMm);
         break;
-      case TReportPreparedItem::TKind::ikRect: Moldura(cr, it, x, y); break;
+      case TReportPreparedItem::TKind::ikRect:
+        moldura(it, x, y);
+        break;
       case TReportPreparedItem::TKind::ikImage:
-        Moldura(cr, it, x, y);
+        moldura(it, x, y);
+        tracos.Descarregar();
         Imagem(cr, it, x, y);
         break;
       case TReportPreparedItem::TKind::ikBarcode:
-        Moldura(cr, it, x, y);
+        moldura(it, x, y);
+        tracos.Descarregar();
         Barras(cr, it, x, y);
         break;
       case TReportPreparedItem::TKind::ikQRCode:
-        Moldura(cr, it, x, y);
+        moldura(it, x, y);
+        tracos.Descarregar();
         QRCode(cr, it, x, y);
         break;
     }
   }
-  g_object_unref(ctx);
+  tracos.Descarregar();
 }

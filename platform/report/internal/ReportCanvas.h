@@ -4,6 +4,7 @@
 // hinting off), so that measured and drawn heights agree on every surface.
 
 #include <cairo.h>
+#include <pango/pango.h>
 
 #include <memory>
 
@@ -17,14 +18,37 @@ class TReportTextMeasurer {
   ~TReportTextMeasurer();
   // Height in mm that the item's text needs at its width (gaps included). A text that surely
   // fits one line (no break, every character at most one em wide) takes the font's line height
-  // without a layout; other answers are remembered, as reports repeat the same texts.
+  // without a layout; other answers are remembered (per thread, from report to report), as
+  // reports repeat the same texts.
   double Height(const TReportPreparedItem& item);
 
  private:
   double Medir(const TReportPreparedItem& item);
   struct TImpl;
-  std::unique_ptr<TImpl> impl_;
+  TImpl* impl_;  // the thread's
 };
+
+// A text item laid out as it is drawn: kept per thread by everything that shapes it (reports
+// repeat their labels on every page and document). Sizes in pango units.
+struct TReportTextLayout {
+  PangoLayout* Layout = nullptr;
+  int W = 0, H = 0;        // logical size
+  PangoRectangle Tinta{};  // ink
+};
+// For writers that draw without a cairo surface (the layout is the one cairo would draw).
+const TReportTextLayout& ReportTextLayout(const TReportPreparedItem& item);
+
+// Where a text item's layout goes, in points from the paper's top-left, for the item drawn at
+// (x, y): the layout's top-left, and whether it needs the clip to its box (turned texts always
+// do, in the frame the matrix gives; others only when their ink leaves the box).
+struct TReportTextPlace {
+  double X = 0, Y = 0;
+  bool Clip = true;
+  double ClipX = 0, ClipY = 0, ClipW = 0, ClipH = 0;
+  double Matrix[6] = {1, 0, 0, 1, 0, 0};  // xx, yx, xy, yy, x0, y0 (turned texts)
+};
+TReportTextPlace PosicionarTexto(const TReportPreparedItem& it, const TReportTextLayout& l,
+                                 double x, double y);
 
 // Draws the page at the current transformation (points, origin at the paper's top-left).
 void DesenharPagina(cairo_t* cr, const TReportPreparedPage& page);

@@ -1,0 +1,895 @@
+#include "platform/report/internal/ReportPdf.h"
+
+#include <hb-ot.h>
+#include <hb-subset.h>
+#include <hb.h>
+#include <pango/pangocairo.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/report/internal/ReportCanvas.h"
+
+namespace {
+
+// Numbers as PDF wants them: fixed point, at most three decimals, no exponent. A page holds
+// tens of thousands of them: one append each.
+void Num(std::string& o, double v) {
+  long long m = std::llround(v * 1000.0);
+  char buf[32];
+  char* e = buf + sizeof buf;
+  char* p = e;
+  bool neg = m < 0;
+  if (neg) m = -m;
+  long long i = m / 1000;
+  int f = static_cast<int>(m % 1000);
+  if (f) {
+    int casas = 3;
+    while (f % 10 == 0) {
+      f /= 10;
+      --casas;
+    }
+    for (int k = 0; k < casas; ++k, f /= 10) *--p = static_cast<char>('0' + f % 10);
+    *--p = '.';
+  }
+  do {
+    *--p = static_cast<char>('0' + i % 10);
+    i /= 10;
+  } while (i);
+  if (neg && m) *--p = '-';
+  o.append(p, static_cast<size_t>(e - p));
+}
+
+void Nums(std::string& o, std::initializer_list<double> vs) {
+  for (double v : vs) {
+    Num(o, v);
+    o += ' ';
+  }
+}
+
+void Hex4(std::string& o, unsigned v) {
+  static const char* d = "0123456789ABCDEF";
+  o += d[(v >> 12) & 15];
+  o += d[(v >> 8) & 15];
+  o += d[(v >> 4) & 15];
+  o += d[v & 15];
+}
+
+std::string Comprimir(const std::string& in, int nivel) {
+  uLongf n = compressBound(static_cast<uLong>(in.size()));
+  std::string out(n, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(in.data()),
+                static_cast<uLong>(in.size()), nivel) != Z_OK)
+    throw EReportError("Falha ao gerar o PDF: compressão.");
+  out.resize(n);
+  return out;
+}
+
+// UTF-8 to UTF-16BE code units.
+std::vector<unsigned> Utf16(const std::string& s) {
+  std::vector<unsigned> u;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    unsigned cp;
+    int n;
+    if (c < 0x80)
+      cp = c, n = 1;
+    else if ((c >> 5) == 6)
+      cp = c & 0x1F, n = 2;
+    else if ((c >> 4) == 14)
+      cp = c & 0x0F, n = 3;
+    else
+      cp = c & 0x07, n = 4;
+    for (int k = 1; k < n && i + k < s.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += n;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      u.push_back(0xD800 + (cp >> 10));
+      u.push_back(0xDC00 + (cp & 0x3FF));
+    } else {
+      u.push_back(cp);
+    }
+  }
+  return u;
+}
+
+std::string TextoPdf(const std::string& s) {
+  std::string o = "<FEFF";
+  for (unsigned u : Utf16(s)) Hex4(o, u);
+  return o + ">";
+}
+
+int16_t I16(const char* p) {
+  return static_cast<int16_t>((static_cast<unsigned char>(p[0]) << 8) |
+                              static_cast<unsigned char>(p[1]));
+}
+
+// Faces prepared for subsetting, per thread. The preparation (the font's tables read and
+// indexed) costs about ten subsets, so a face is prepared once it has been subset a few times:
+// a program that prints one document pays nothing more, a batch soon gains.
+hb_face_t* ParaSubconjunto(hb_face_t* face) {
+  struct TFace {
+    hb_face_t* Ref = nullptr;
+    hb_face_t* Preparada = nullptr;
+    int Usos = 0;
+  };
+  struct TCache {
+    std::unordered_map<hb_face_t*, TFace> Faces;
+    void Limpar() {
+      for (auto& [k, v] : Faces) {
+        if (v.Preparada) hb_face_destroy(v.Preparada);
+        hb_face_destroy(v.Ref);
+      }
+      Faces.clear();
+    }
+    ~TCache() { Limpar(); }
+  };
+  thread_local TCache cache;
+  auto it = cache.Faces.find(face);
+  if (it == cache.Faces.end()) {
+    if (cache.Faces.size() >= 32) cache.Limpar();
+    it = cache.Faces.emplace(face, TFace{hb_face_reference(face), nullptr, 0}).first;
+  }
+  TFace& f = it->second;
+  if (!f.Preparada && ++f.Usos >= 4) f.Preparada = hb_subset_preprocess(face);
+  return f.Preparada ? f.Preparada : face;
+}
+
+// One font of the document: the glyphs used, under identifiers of ours (CIDs) that also
+// carry the text each stands for.
+struct TFonte {
+  hb_face_t* Face = nullptr;
+  std::vector<unsigned> Gid{0};        // by CID
+  std::vector<std::string> Texto{""};  // by CID
+  std::map<std::pair<unsigned, std::string>, unsigned> Cid;
+  std::string Recurso;
+  hb_font_t* Metricas = nullptr;  // at the font's own units
+  std::unordered_map<unsigned, double> Avancos;
+
+  // A glyph standing for a text of at most four bytes (one character, nearly always) is found
+  // by a number made of both, without building the text.
+  std::unordered_map<uint64_t, unsigned> Curtos;
+
+  unsigned CidDe(unsigned gid, const char* texto, size_t n) {
+    if (n > 4) return CidDe(gid, std::string(texto, n));
+    uint64_t k = static_cast<uint64_t>(gid) << 35 | static_cast<uint64_t>(n) << 32;
+    for (size_t i = 0; i < n; ++i)
+      k |= static_cast<uint64_t>(static_cast<unsigned char>(texto[i])) << (8 * i);
+    auto it = Curtos.find(k);
+    if (it != Curtos.end()) return it->second;
+    unsigned c = CidDe(gid, std::string(texto, n));
+    Curtos.emplace(k, c);
+    return c;
+  }
+
+  unsigned CidDe(unsigned gid, const std::string& texto) {
+    auto k = std::make_pair(gid, texto);
+    auto it = Cid.find(k);
+    if (it != Cid.end()) return it->second;
+    unsigned c = static_cast<unsigned>(Gid.size());
+    if (c > 0xFFFF) throw EReportPdfSemSuporte("glifos demais numa fonte");
+    Gid.push_back(gid);
+    Texto.push_back(texto);
+    Cid.emplace(std::move(k), c);
+    return c;
+  }
+};
+
+struct TImagemPdf {
+  std::string Recurso;
+  int Obj = 0;
+};
+
+class TEscritor {
+ public:
+  explicit TEscritor(const TReportPdfInfo& info) : info_(info) {}
+  ~TEscritor() {
+    for (auto& f : fontes_) {
+      if (f.Metricas) hb_font_destroy(f.Metricas);
+      hb_face_destroy(f.Face);
+    }
+  }
+
+  std::string Escrever(const TReport& report, int copies) {
+    out_ = "%PDF-1.5\n%\xC2\xB5\xC2\xB6\n";
+    std::vector<int> paginas;
+    // Objects 1 and 2 are the catalogue and the page tree, written last.
+    obj_.assign(3, 0);
+    for (int c = 0; c < copies; ++c)
+      for (const auto& page : report.PreparedPages()) paginas.push_back(Pagina(page));
+    for (size_t i = 0; i < fontes_.size(); ++i) EscreverFonte(fontes_[i], fonteObj_[i]);
+    Iniciar(2);
+    out_ += "<< /Type /Pages /Kids [";
+    for (int p : paginas) {
+      out_ += std::to_string(p);
+      out_ += " 0 R ";
+    }
+    out_ += "] /Count " + std::to_string(paginas.size()) + " >>\nendobj\n";
+    Iniciar(1);
+    out_ += "<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+    int infoObj = Novo();
+    Iniciar(infoObj);
+    out_ += "<< ";
+    auto campo = [&](const char* k, const std::string& v) {
+      if (v.empty()) return;
+      out_ += k;
+      out_ += ' ';
+      out_ += TextoPdf(v);
+      out_ += ' ';
+    };
+    campo("/Title", info_.Title);
+    campo("/Author", info_.Author);
+    campo("/Subject", info_.Subject);
+    campo("/Keywords", info_.Keywords);
+    campo("/Creator", info_.Creator);
+    campo("/Producer", info_.Producer);
+    std::string d;
+    for (char ch : info_.CreationDate)
+      if (ch >= '0' && ch <= '9') d += ch;
+    if (d.size() >= 14) out_ += "/CreationDate (D:" + d.substr(0, 14) + ") ";
+    out_ += ">>\nendobj\n";
+    size_t xref = out_.size();
+    out_ += "xref\n0 " + std::to_string(obj_.size()) + "\n0000000000 65535 f \n";
+    char buf[32];
+    for (size_t i = 1; i < obj_.size(); ++i) {
+      std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", static_cast<size_t>(obj_[i]));
+      out_ += buf;
+    }
+    out_ += "trailer\n<< /Size " + std::to_string(obj_.size()) + " /Root 1 0 R /Info " +
+            std::to_string(infoObj) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return std::move(out_);
+  }
+
+ private:
+  int Novo() {
+    obj_.push_back(0);
+    return static_cast<int>(obj_.size() - 1);
+  }
+  void Iniciar(int n) {
+    obj_[n] = out_.size();
+    out_ += std::to_string(n);
+    out_ += " 0 obj\n";
+  }
+  void Fluxo(int n, const std::string& dados, int nivel, const std::string& extra = "") {
+    std::string z = Comprimir(dados, nivel);
+    Iniciar(n);
+    out_ += "<< /Length " + std::to_string(z.size()) + " /Filter /FlateDecode " + extra +
+            ">>\nstream\n";
+    out_ += z;
+    out_ += "\nendstream\nendobj\n";
+  }
+
+  // Graphics state of the page being written, to leave out what does not change.
+  struct TEstado {
+    int64_t Preenche = -1, Traco = -1;
+    double Largura = -1;
+    int Ponta = -1;
+  };
+
+  void CorPreenche(uint32_t c) {
+    if (est_.Preenche == c) return;
+    est_.Preenche = c;
+    Nums(c_, {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0});
+    c_ += "rg\n";
+  }
+  void EstiloTraco(double largura, uint32_t cor, int ponta) {
+    if (est_.Traco != cor) {
+      est_.Traco = cor;
+      Nums(c_, {((cor >> 16) & 0xFF) / 255.0, ((cor >> 8) & 0xFF) / 255.0, (cor & 0xFF) / 255.0});
+      c_ += "RG\n";
+    }
+    if (est_.Largura != largura) {
+      est_.Largura = largura;
+      Num(c_, largura);
+      c_ += " w\n";
+    }
+    if (est_.Ponta != ponta) {
+      est_.Ponta = ponta;
+      c_ += ponta == 2 ? "2 J\n" : "0 J\n";
+    }
+  }
+  // Saving and restoring the state forgets what we knew of it.
+  void Salvar() {
+    c_ += "q\n";
+    salvo_ = est_;
+  }
+  void Restaurar() {
+    c_ += "Q\n";
+    est_ = salvo_;
+  }
+
+  void Moldura(const TReportPreparedItem& it, double x, double y) {
+    double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
+    if (it.Fill) {
+      CorPreenche(*it.Fill);
+      Nums(c_, {x, y, w, h});
+      c_ += "re f\n";
+    }
+    if (!it.Frame.Any() || it.Frame.Width <= 0) return;
+    EstiloTraco(it.Frame.Width * kPontosPorMm, it.Frame.Color, 2);
+    quadrada_ = true;
+    if (it.Frame.Left && it.Frame.Top && it.Frame.Right && it.Frame.Bottom) {
+      Nums(c_, {x, y, w, h});
+      c_ += "re\n";
+    } else {
+      auto seg = [&](double x0, double y0, double x1, double y1) {
+        Nums(c_, {x0, y0});
+        c_ += "m ";
+        Nums(c_, {x1, y1});
+        c_ += "l\n";
+      };
+      if (it.Frame.Top) seg(x, y, x + w, y);
+      if (it.Frame.Bottom) seg(x, y + h, x + w, y + h);
+      if (it.Frame.Left) seg(x, y, x, y + h);
+      if (it.Frame.Right) seg(x + w, y, x + w, y + h);
+    }
+    c_ += "S\n";
+  }
+
+  size_t Fonte(PangoFont* font) {
+    hb_font_t* hf = pango_font_get_hb_font(font);
+    hb_face_t* face = hf ? hb_font_get_face(hf) : nullptr;
+    if (!face) throw EReportPdfSemSuporte("fonte sem face");
+    for (size_t i = 0; i < fontes_.size(); ++i)
+      if (fontes_[i].Face == face) return i;
+    hb_blob_t* glyf = hb_face_reference_table(face, HB_TAG('g', 'l', 'y', 'f'));
+    bool tt = hb_blob_get_length(glyf) > 0;
+    hb_blob_destroy(glyf);
+    if (!tt) throw EReportPdfSemSuporte("fonte que não é TrueType");
+    TFonte f;
+    f.Face = hb_face_reference(face);
+    f.Recurso = "/F" + std::to_string(fontes_.size() + 1);
+    fontes_.push_back(std::move(f));
+    fonteObj_.push_back(Novo());
+    return fontes_.size() - 1;
+  }
+
+  void Texto(const TReportPreparedItem& it, double x, double y) {
+    if (it.Text.empty()) return;
+    const TReportTextLayout& l = ReportTextLayout(it);
+    TReportTextPlace p = PosicionarTexto(it, l, x, y);
+    if (p.Clip) {
+      Salvar();
+      Nums(c_, {p.ClipX, p.ClipY, p.ClipW, p.ClipH});
+      c_ += "re W n\n";
+      if (it.Rotation != 0) {
+        Nums(c_, {p.Matrix[0], p.Matrix[1], p.Matrix[2], p.Matrix[3], p.Matrix[4], p.Matrix[5]});
+        c_ += "cm\n";
+      }
+    }
+    CorPreenche(it.Font.Color);
+    // The clip in the layout's frame (a turned text's frame is its box, turned).
+    TCorte corte = it.Rotation != 0 ? TCorte{0, 0, p.ClipH, p.ClipW}
+                                    : TCorte{p.ClipX, p.ClipY, p.ClipW, p.ClipH};
+    const char* texto = pango_layout_get_text(l.Layout);
+    c_ += "BT\n";
+    auto corrida = [&](PangoLayoutRun* run, double rx, double base, double largura) {
+      Corrida(run, texto, rx, base, p.Clip ? &corte : nullptr);
+      if (it.Font.Underline) sublinhados_.push_back({run->item->analysis.font, rx, base, largura});
+    };
+    PangoLayoutLine* linha = pango_layout_get_line_count(l.Layout) == 1
+                                 ? pango_layout_get_line_readonly(l.Layout, 0)
+                                 : nullptr;
+    if (linha && linha->resolved_dir == PANGO_DIRECTION_LTR) {
+      // One line left to right, the common case: placed as pango's iterator places it, without
+      // building the iterator (it measures every line and run first).
+      PangoRectangle log;
+      pango_layout_line_get_extents(linha, nullptr, &log);
+      int largura = pango_layout_get_width(l.Layout), x = log.x;
+      if (largura >= 0) {
+        PangoAlignment a = pango_layout_get_alignment(l.Layout);
+        if (a == PANGO_ALIGN_CENTER)
+          x += (largura - log.width) / 2;
+        else if (a == PANGO_ALIGN_RIGHT)
+          x += largura - log.width;
+      }
+      double base = p.Y + static_cast<double>(pango_layout_get_baseline(l.Layout)) / PANGO_SCALE;
+      for (GSList* r = linha->runs; r; r = r->next) {
+        auto* run = static_cast<PangoLayoutRun*>(r->data);
+        int w = pango_glyph_string_get_width(run->glyphs);
+        corrida(run, p.X + static_cast<double>(x) / PANGO_SCALE, base,
+                static_cast<double>(w) / PANGO_SCALE);
+        x += w;
+      }
+    } else {
+      PangoLayoutIter* iter = pango_layout_get_iter(l.Layout);
+      do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run) continue;
+        PangoRectangle log;
+        pango_layout_iter_get_run_extents(iter, nullptr, &log);
+        corrida(run, p.X + static_cast<double>(log.x) / PANGO_SCALE,
+                p.Y + static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE,
+                static_cast<double>(log.width) / PANGO_SCALE);
+      } while (pango_layout_iter_next_run(iter));
+      pango_layout_iter_free(iter);
+    }
+    c_ += "ET\n";
+    for (const auto& s : sublinhados_) {
+      PangoFontMetrics* m = pango_font_get_metrics(s.Font, nullptr);
+      double pos = static_cast<double>(pango_font_metrics_get_underline_position(m)) / PANGO_SCALE;
+      double esp = static_cast<double>(pango_font_metrics_get_underline_thickness(m)) / PANGO_SCALE;
+      pango_font_metrics_unref(m);
+      Nums(c_, {s.X, s.Base - pos, s.W, esp});
+      c_ += "re f\n";
+    }
+    sublinhados_.clear();
+    if (p.Clip) Restaurar();
+  }
+
+  struct TCorte {
+    double X, Y, W, H;
+  };
+
+  // One run of glyphs: one font, positioned as pango placed them. Glyphs wholly outside the
+  // clip are left out, as cairo leaves them: a reader would find them in the text otherwise.
+  void Corrida(PangoLayoutRun* run, const char* texto, double x, double base, const TCorte* corte) {
+    PangoGlyphString* gs = run->glyphs;
+    if (gs->num_glyphs == 0) return;
+    TFonte& f = fontes_[Fonte(run->item->analysis.font)];
+    size_t fi = static_cast<size_t>(&f - fontes_.data());
+    PangoFontDescription* fd = pango_font_describe_with_absolute_size(run->item->analysis.font);
+    double tamanho = static_cast<double>(pango_font_description_get_size(fd)) / PANGO_SCALE;
+    pango_font_description_free(fd);
+    if (tamanho <= 0) return;
+    // The text of each glyph: a cluster's text goes with its first glyph.
+    cidsRun_.assign(static_cast<size_t>(gs->num_glyphs), 0);
+    PangoGlyphItemIter gi;
+    for (bool ok = pango_glyph_item_iter_init_start(&gi, run, texto); ok;
+         ok = pango_glyph_item_iter_next_cluster(&gi)) {
+      // Left to right the cluster's glyphs are [start, end); right to left, (end, start].
+      int a = gi.start_glyph, b = gi.end_glyph;
+      if (a > b) {
+        a = gi.end_glyph + 1;
+        b = gi.start_glyph + 1;
+      }
+      const char* t = texto + gi.start_index;
+      size_t nt = static_cast<size_t>(gi.end_index - gi.start_index);
+      bool primeiro = true;
+      for (int g = a; g < b; ++g) {
+        PangoGlyph glyph = gs->glyphs[g].glyph;
+        if (glyph == PANGO_GLYPH_EMPTY) {
+          cidsRun_[g] = UINT32_MAX;
+          continue;
+        }
+        unsigned gid = (glyph & PANGO_GLYPH_UNKNOWN_FLAG) ? 0 : glyph;
+        cidsRun_[g] = f.CidDe(gid, t, primeiro ? nt : 0);
+        primeiro = false;
+      }
+    }
+    if (fonteAtual_ != fi || tamanhoAtual_ != tamanho) {
+      fonteAtual_ = fi;
+      tamanhoAtual_ = tamanho;
+      c_ += f.Recurso;
+      c_ += ' ';
+      Num(c_, tamanho);
+      c_ += " Tf\n";
+      fontesPagina_.push_back(fi);
+    }
+    double pen = x;       // where pango puts the next glyph
+    double esperado = 0;  // where the text position is after the last glyph shown
+    bool aberto = false;
+    for (int g = 0; g < gs->num_glyphs; ++g) {
+      const PangoGlyphInfo& gl = gs->glyphs[g];
+      double gx = pen + static_cast<double>(gl.geometry.x_offset) / PANGO_SCALE;
+      double gy = base + static_cast<double>(gl.geometry.y_offset) / PANGO_SCALE;
+      pen += static_cast<double>(gl.geometry.width) / PANGO_SCALE;
+      if (cidsRun_[g] == UINT32_MAX) continue;
+      if (corte) {
+        PangoRectangle tinta;
+        pango_font_get_glyph_extents(run->item->analysis.font, gl.glyph, &tinta, nullptr);
+        double ix = gx + static_cast<double>(tinta.x) / PANGO_SCALE,
+               iy = gy + static_cast<double>(tinta.y) / PANGO_SCALE;
+        double iw = static_cast<double>(tinta.width) / PANGO_SCALE,
+               ih = static_cast<double>(tinta.height) / PANGO_SCALE;
+        if (ix >= corte->X + corte->W || iy >= corte->Y + corte->H || ix + iw <= corte->X ||
+            iy + ih <= corte->Y)
+          continue;
+      }
+      unsigned cid = cidsRun_[g];
+      double avanco = Avanco(f, f.Gid[cid]) * tamanho / 1000.0;
+      if (!aberto || gl.geometry.y_offset != 0 || std::abs(gx - esperado) > 50) {
+        if (aberto) c_ += "] TJ\n";
+        c_ += "1 0 0 -1 ";
+        Nums(c_, {gx, gy});
+        c_ += "Tm [<";
+        aberto = true;
+      } else if (std::abs(gx - esperado) > 0.0005) {
+        c_ += "> ";
+        Num(c_, -(gx - esperado) * 1000.0 / tamanho);
+        c_ += " <";
+      }
+      Hex4(c_, cid);
+      esperado = gx + avanco;
+      if (gl.geometry.y_offset != 0) {
+        c_ += ">] TJ\n";
+        aberto = false;
+      }
+    }
+    if (aberto) c_ += ">] TJ\n";
+  }
+
+  // Advance of a glyph in thousandths of an em, from the font's own metrics, as the font's
+  // widths in the PDF give it (to 0.001).
+  double Avanco(TFonte& f, unsigned gid) {
+    auto it = f.Avancos.find(gid);
+    if (it != f.Avancos.end()) return it->second;
+    if (!f.Metricas) f.Metricas = hb_font_create(f.Face);
+    double a = static_cast<double>(hb_font_get_glyph_h_advance(f.Metricas, gid)) * 1000.0 /
+               hb_face_get_upem(f.Face);
+    a = std::round(a * 1000.0) / 1000.0;
+    f.Avancos.emplace(gid, a);
+    return a;
+  }
+
+  int Imagem(const TReportImage& img, bool suave) {
+    auto chave = std::make_pair(&img, suave);
+    auto it = imagens_.find(chave);
+    if (it != imagens_.end()) return it->second.Obj;
+    int n = Novo();
+    std::string extra = "/Type /XObject /Subtype /Image /Width " + std::to_string(img.Width()) +
+                        " /Height " + std::to_string(img.Height()) + " /BitsPerComponent 8 " +
+                        (suave ? "/Interpolate true " : "");
+    bool alfa = false;
+    for (uint32_t px : img.Pixels())
+      if ((px >> 24) != 0xFF) {
+        alfa = true;
+        break;
+      }
+    if (alfa) {
+      std::string a;
+      a.reserve(img.Pixels().size());
+      for (uint32_t px : img.Pixels()) a += static_cast<char>(px >> 24);
+      int sm = Novo();
+      Fluxo(sm, a, 6,
+            "/Type /XObject /Subtype /Image /Width " + std::to_string(img.Width()) + " /Height " +
+                std::to_string(img.Height()) + " /BitsPerComponent 8 /ColorSpace /DeviceGray ");
+      extra += "/SMask " + std::to_string(sm) + " 0 R ";
+    }
+    int comps = alfa ? 0 : ComponentesJpeg(img.JpegData());
+    if (comps == 1 || comps == 3) {
+      const std::string& j = img.JpegData();
+      Iniciar(n);
+      out_ += "<< " + extra + "/ColorSpace " + (comps == 1 ? "/DeviceGray" : "/DeviceRGB") +
+              " /Filter /DCTDecode /Length " + std::to_string(j.size()) + " >>\nstream\n";
+      out_ += j;
+      out_ += "\nendstream\nendobj\n";
+    } else {
+      std::string rgb;
+      rgb.reserve(img.Pixels().size() * 3);
+      for (uint32_t px : img.Pixels()) {
+        unsigned a = px >> 24;
+        for (int s : {16, 8, 0}) {
+          unsigned c = (px >> s) & 0xFF;
+          // cairo keeps pixels premultiplied; the PDF wants them straight.
+          if (a != 0xFF) c = a ? std::min(255u, (c * 255 + a / 2) / a) : 0;
+          rgb += static_cast<char>(c);
+        }
+      }
+      Fluxo(n, rgb, 6, extra + "/ColorSpace /DeviceRGB ");
+    }
+    imagens_[chave] = {"/Im" + std::to_string(imagens_.size() + 1), n};
+    return n;
+  }
+
+  // Colour components of a baseline or progressive JPEG, or 0 when it cannot be told.
+  static int ComponentesJpeg(const std::string& j) {
+    if (j.size() < 4 || static_cast<unsigned char>(j[0]) != 0xFF ||
+        static_cast<unsigned char>(j[1]) != 0xD8)
+      return 0;
+    size_t i = 2;
+    while (i + 9 < j.size()) {
+      if (static_cast<unsigned char>(j[i]) != 0xFF) return 0;
+      unsigned m = static_cast<unsigned char>(j[i + 1]);
+      size_t len =
+          (static_cast<unsigned char>(j[i + 2]) << 8) | static_cast<unsigned char>(j[i + 3]);
+      if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC)
+        return static_cast<unsigned char>(j[i + 9]);
+      i += 2 + len;
+    }
+    return 0;
+  }
+
+  void DesenharImagem(const TReportPreparedItem& it, double x, double y) {
+    if (!it.Image || it.Image->Width() == 0 || it.Image->Height() == 0) return;
+    const TReportImage& img = *it.Image;
+    double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
+    double sx = 1, sy = 1;
+    if (it.Stretch) {
+      sx = w / img.Width();
+      sy = h / img.Height();
+      if (it.KeepAspect) sx = sy = std::min(sx, sy);
+    } else {
+      sx = sy = kPontosPorMm * 25.4 / 96.0;  // natural size at 96 dpi
+    }
+    double dw = img.Width() * sx, dh = img.Height() * sy;
+    double ox = x, oy = y;
+    if (it.Center) {
+      ox += (w - dw) / 2;
+      oy += (h - dh) / 2;
+    }
+    int n = Imagem(img, it.Smooth);
+    imagensPagina_.push_back(n);
+    Salvar();
+    Nums(c_, {x, y, w, h});
+    c_ += "re W n\n";
+    Nums(c_, {dw, 0, 0, -dh, ox, oy + dh});
+    c_ += "cm ";
+    c_ += imagens_[std::make_pair(&img, it.Smooth)].Recurso;
+    c_ += " Do\n";
+    Restaurar();
+  }
+
+  void Barras(const TReportPreparedItem& it, double x, double y) {
+    if (!it.Bars || it.Bars->Width <= 0 || it.Bars->Height <= 0) return;
+    double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
+    double sx = w / it.Bars->Width, sy = h / it.Bars->Height;
+    CorPreenche(it.Color);
+    for (const auto& b : it.Bars->Bars) {
+      Nums(c_, {x + b.X * sx, y + b.Y * sy, b.W * sx, b.H * sy});
+      c_ += "re\n";
+    }
+    c_ += "f\n";
+  }
+
+  void QRCode(const TReportPreparedItem& it, double x, double y) {
+    if (!it.QR || it.QR->Size == 0) return;
+    double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
+    int side = it.QR->Size + 2 * it.QuietZone;
+    double m = std::min(w, h) / side;
+    double ox = x + (w - m * side) / 2 + it.QuietZone * m,
+           oy = y + (h - m * side) / 2 + it.QuietZone * m;
+    CorPreenche(it.Color);
+    int n = it.QR->Size;
+    for (int r = 0; r < n; ++r) {
+      int c = 0;
+      while (c < n) {
+        if (!it.QR->Dark[static_cast<size_t>(r) * n + c]) {
+          ++c;
+          continue;
+        }
+        int e = c;
+        while (e < n && it.QR->Dark[static_cast<size_t>(r) * n + e]) ++e;
+        Nums(c_, {ox + c * m, oy + r * m, (e - c) * m, m});
+        c_ += "re\n";
+        c = e;
+      }
+    }
+    c_ += "f\n";
+  }
+
+  int Pagina(const TReportPreparedPage& page) {
+    c_.clear();
+    est_ = {};
+    quadrada_ = false;
+    fonteAtual_ = SIZE_MAX;
+    tamanhoAtual_ = 0;
+    fontesPagina_.clear();
+    imagensPagina_.clear();
+    double pw = page.PaperWidth * kPontosPorMm, ph = page.PaperHeight * kPontosPorMm;
+    // Our user space is cairo's: points from the paper's top-left, y downwards.
+    c_ += "1 0 0 -1 0 ";
+    Num(c_, ph);
+    c_ += " cm\n";
+    double ox = page.LeftMargin * kPontosPorMm, oy = page.TopMargin * kPontosPorMm;
+    for (const auto& it : page.Items) {
+      double x = ox + it.X * kPontosPorMm, y = oy + it.Y * kPontosPorMm;
+      switch (it.Kind) {
+        case TReportPreparedItem::TKind::ikText:
+          Moldura(it, x, y);
+          // Font changes inside BT..ET are kept; a font is chosen again after each text.
+          fonteAtual_ = SIZE_MAX;
+          Texto(it, x, y);
+          break;
+        case TReportPreparedItem::TKind::ikLine:
+          // Lines take the cap of the frames drawn before them, as cairo's state does.
+          EstiloTraco(it.LineWidth * kPontosPorMm, it.Color, quadrada_ ? 2 : 0);
+          Nums(c_, {x, y});
+          c_ += "m ";
+          Nums(c_, {x + it.W * kPontosPorMm, y + it.H * kPontosPorMm});
+          c_ += "l S\n";
+          break;
+        case TReportPreparedItem::TKind::ikRect:
+          Moldura(it, x, y);
+          break;
+        case TReportPreparedItem::TKind::ikImage:
+          Moldura(it, x, y);
+          DesenharImagem(it, x, y);
+          break;
+        case TReportPreparedItem::TKind::ikBarcode:
+          Moldura(it, x, y);
+          Barras(it, x, y);
+          break;
+        case TReportPreparedItem::TKind::ikQRCode:
+          Moldura(it, x, y);
+          QRCode(it, x, y);
+          break;
+      }
+    }
+    int conteudo = Novo();
+    Fluxo(conteudo, c_, 1);
+    int n = Novo();
+    Iniciar(n);
+    out_ += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+    Nums(out_, {pw, ph});
+    out_ += "] /Contents " + std::to_string(conteudo) + " 0 R /Resources << ";
+    std::sort(fontesPagina_.begin(), fontesPagina_.end());
+    fontesPagina_.erase(std::unique(fontesPagina_.begin(), fontesPagina_.end()),
+                        fontesPagina_.end());
+    if (!fontesPagina_.empty()) {
+      out_ += "/Font << ";
+      for (size_t fi : fontesPagina_)
+        out_ += fontes_[fi].Recurso + " " + std::to_string(fonteObj_[fi]) + " 0 R ";
+      out_ += ">> ";
+    }
+    if (!imagensPagina_.empty()) {
+      out_ += "/XObject << ";
+      for (const auto& [k, im] : imagens_)
+        if (std::find(imagensPagina_.begin(), imagensPagina_.end(), im.Obj) != imagensPagina_.end())
+          out_ += im.Recurso + " " + std::to_string(im.Obj) + " 0 R ";
+      out_ += ">> ";
+    }
+    out_ += ">> >>\nendobj\n";
+    return n;
+  }
+
+  std::string NomePostScript(hb_face_t* face) {
+    char buf[128];
+    unsigned len = sizeof buf;
+    unsigned n =
+        hb_ot_name_get_utf8(face, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &len, buf);
+    std::string s;
+    for (unsigned i = 0; i < std::min(n, static_cast<unsigned>(sizeof buf - 1)); ++i) {
+      char c = buf[i];
+      if (c > 32 && c < 127 && c != '/' && c != '(' && c != ')' && c != '<' && c != '>' &&
+          c != '[' && c != ']' && c != '{' && c != '}' && c != '%' && c != '#')
+        s += c;
+    }
+    return s.empty() ? "Fonte" : s;
+  }
+
+  void EscreverFonte(TFonte& f, int tipo0) {
+    hb_subset_input_t* in = hb_subset_input_create_or_fail();
+    if (!in) throw EReportError("Falha ao gerar o PDF: memória insuficiente.");
+    hb_set_t* glifos = hb_subset_input_glyph_set(in);
+    for (unsigned g : f.Gid) hb_set_add(glifos, g);
+    // The glyphs are shaped already: the layout tables and the hinting are of no use in the
+    // PDF, and the closure over the layout tables is most of a subset's cost.
+    hb_set_t* fora = hb_subset_input_set(in, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (hb_tag_t t :
+         {HB_TAG('G', 'S', 'U', 'B'), HB_TAG('G', 'P', 'O', 'S'), HB_TAG('G', 'D', 'E', 'F'),
+          HB_TAG('k', 'e', 'r', 'n'), HB_TAG('B', 'A', 'S', 'E'), HB_TAG('J', 'S', 'T', 'F'),
+          HB_TAG('M', 'A', 'T', 'H'), HB_TAG('h', 'd', 'm', 'x'), HB_TAG('V', 'D', 'M', 'X'),
+          HB_TAG('L', 'T', 'S', 'H'), HB_TAG('g', 'a', 's', 'p')})
+      hb_set_add(fora, t);
+    hb_subset_input_set_flags(in, HB_SUBSET_FLAGS_NO_HINTING);
+    hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(ParaSubconjunto(f.Face), in);
+    hb_subset_input_destroy(in);
+    if (!plan) throw EReportPdfSemSuporte("subconjunto da fonte");
+    const hb_map_t* novo = hb_subset_plan_old_to_new_glyph_mapping(plan);
+    std::vector<unsigned> gidNovo(f.Gid.size());
+    for (size_t c = 0; c < f.Gid.size(); ++c) {
+      hb_codepoint_t v = hb_map_get(novo, f.Gid[c]);
+      gidNovo[c] = v == HB_MAP_VALUE_INVALID ? 0 : v;
+    }
+    hb_face_t* sub = hb_subset_plan_execute_or_fail(plan);
+    hb_subset_plan_destroy(plan);
+    if (!sub) throw EReportPdfSemSuporte("subconjunto da fonte");
+    hb_blob_t* blob = hb_face_reference_blob(sub);
+    unsigned len = 0;
+    const char* dados = hb_blob_get_data(blob, &len);
+    std::string arquivo(dados, len);
+    hb_blob_destroy(blob);
+    hb_face_destroy(sub);
+
+    unsigned upem = hb_face_get_upem(f.Face);
+    double k = 1000.0 / upem;
+    hb_blob_t* head = hb_face_reference_table(f.Face, HB_TAG('h', 'e', 'a', 'd'));
+    hb_blob_t* hhea = hb_face_reference_table(f.Face, HB_TAG('h', 'h', 'e', 'a'));
+    unsigned lh = 0, lhh = 0;
+    const char* ph = hb_blob_get_data(head, &lh);
+    const char* phh = hb_blob_get_data(hhea, &lhh);
+    double bb[4] = {0, 0, 1000, 1000}, asc = 800, desc = -200;
+    if (lh >= 44)
+      for (int i = 0; i < 4; ++i) bb[i] = I16(ph + 36 + 2 * i) * k;
+    if (lhh >= 8) {
+      asc = I16(phh + 4) * k;
+      desc = I16(phh + 6) * k;
+    }
+    hb_blob_destroy(head);
+    hb_blob_destroy(hhea);
+
+    std::string tag;
+    unsigned h = static_cast<unsigned>(std::hash<std::string>{}(arquivo));
+    for (int i = 0; i < 6; ++i, h /= 26) tag += static_cast<char>('A' + h % 26);
+    std::string nome = "/" + tag + "+" + NomePostScript(f.Face);
+
+    int cid = Novo(), desc_ = Novo(), arq = Novo(), mapa = Novo(), uni = Novo();
+    Iniciar(tipo0);
+    out_ += "<< /Type /Font /Subtype /Type0 /BaseFont " + nome +
+            " /Encoding /Identity-H /DescendantFonts [" + std::to_string(cid) +
+            " 0 R] /ToUnicode " + std::to_string(uni) + " 0 R >>\nendobj\n";
+    Iniciar(cid);
+    out_ += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + nome +
+            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+            "/FontDescriptor " +
+            std::to_string(desc_) + " 0 R /CIDToGIDMap " + std::to_string(mapa) + " 0 R /W [0 [";
+    for (size_t c = 0; c < f.Gid.size(); ++c) {
+      Num(out_, Avanco(f, f.Gid[c]));
+      out_ += ' ';
+    }
+    out_ += "]] >>\nendobj\n";
+    Iniciar(desc_);
+    out_ += "<< /Type /FontDescriptor /FontName " + nome + " /Flags 4 /FontBBox [";
+    Nums(out_, {std::round(bb[0]), std::round(bb[1]), std::round(bb[2]), std::round(bb[3])});
+    out_ += "] /ItalicAngle 0 /Ascent ";
+    Num(out_, std::round(asc));
+    out_ += " /Descent ";
+    Num(out_, std::round(desc));
+    out_ += " /CapHeight ";
+    Num(out_, std::round(asc));
+    out_ += " /StemV 80 /FontFile2 " + std::to_string(arq) + " 0 R >>\nendobj\n";
+    Fluxo(arq, arquivo, 6, "/Length1 " + std::to_string(arquivo.size()) + " ");
+    std::string m;
+    m.reserve(f.Gid.size() * 2);
+    for (unsigned g : gidNovo) {
+      m += static_cast<char>(g >> 8);
+      m += static_cast<char>(g & 0xFF);
+    }
+    Fluxo(mapa, m, 6);
+    std::string cm =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << "
+        "/Registry (Adobe) "
+        "/Ordering (UCS) /Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<unsigned, std::vector<unsigned>>> pares;
+    for (size_t c = 1; c < f.Gid.size(); ++c)
+      if (!f.Texto[c].empty()) pares.emplace_back(static_cast<unsigned>(c), Utf16(f.Texto[c]));
+    for (size_t i = 0; i < pares.size(); i += 100) {
+      size_t n = std::min<size_t>(100, pares.size() - i);
+      cm += std::to_string(n) + " beginbfchar\n";
+      for (size_t j = i; j < i + n; ++j) {
+        cm += '<';
+        Hex4(cm, pares[j].first);
+        cm += "> <";
+        for (unsigned u : pares[j].second) Hex4(cm, u);
+        cm += ">\n";
+      }
+      cm += "endbfchar\n";
+    }
+    cm += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    Fluxo(uni, cm, 6);
+  }
+
+  struct TSublinhado {
+    PangoFont* Font;
+    double X, Base, W;
+  };
+
+  const TReportPdfInfo& info_;
+  std::string out_, c_;
+  std::vector<size_t> obj_;
+  std::vector<TFonte> fontes_;
+  std::vector<int> fonteObj_;
+  std::map<std::pair<const TReportImage*, bool>, TImagemPdf> imagens_;
+  std::vector<size_t> fontesPagina_;
+  std::vector<int> imagensPagina_;
+  std::vector<unsigned> cidsRun_;
+  std::vector<TSublinhado> sublinhados_;
+  TEstado est_, salvo_;
+  bool quadrada_ = false;
+  size_t fonteAtual_ = SIZE_MAX;
+  double tamanhoAtual_ = 0;
+};
+
+}  // namespace
+
+std::string EscreverPdf(const TReport& report, const TReportPdfInfo& info, int copies) {
+  TEscritor e(info);
+  return e.Escrever(report, copies < 1 ? 1 : copies);
+}

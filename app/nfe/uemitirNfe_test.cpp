@@ -17,6 +17,7 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/EmissaoTeste.h"
+#include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/uinfodataemissaonfe.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
 #include "app/nfe/unfeocorrencias.h"
@@ -28,17 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using teste_sefaz::TRespostaSefaz;
 using namespace teste_emissao;
-
-// Runs the event loop until `pronto` or the limit.
-bool Espera(const std::function<bool()>& pronto, int ms = 60000) {
-  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!pronto()) {
-    if (std::chrono::steady_clock::now() > fim) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 // Screenshots for a person to look at, when TESSALY_CAPTURAS names a folder.
 void Captura(QWidget& w, const std::string& nome) {

@@ -15,6 +15,11 @@ bool TDBControles::Editando() const {
   return ds_.State() == TDataSetState::dsEdit || ds_.State() == TDataSetState::dsInsert;
 }
 
+bool TDBControles::Editavel() const {
+  return Editando() ||
+         (AutoEdit && ds_.Active() && !ds_.IsEmpty() && ds_.State() == TDataSetState::dsBrowse);
+}
+
 void TDBControles::Atualiza() {
   mostrando_ = true;
   for (auto& l : ligacoes_) l.mostra();
@@ -22,8 +27,9 @@ void TDBControles::Atualiza() {
 }
 
 void TDBControles::Grava(const std::string& campo, const TDBValue& v, size_t i) {
-  if (mostrando_ || !Editando()) return;
+  if (mostrando_ || !Editavel()) return;
   try {
+    if (!Editando()) ds_.Edit();
     ds_.FieldByName(campo).SetValue(v);
   } catch (const std::exception&) {
     mostrando_ = true;
@@ -33,8 +39,9 @@ void TDBControles::Grava(const std::string& campo, const TDBValue& v, size_t i) 
 }
 
 void TDBControles::Grava(const std::string& campo, const std::string& texto, size_t i) {
-  if (mostrando_ || !Editando()) return;
+  if (mostrando_ || !Editavel()) return;
   try {
+    if (!Editando()) ds_.Edit();
     TField& f = ds_.FieldByName(campo);
     if (texto.empty())
       f.Clear();
@@ -71,7 +78,7 @@ void TDBControles::Liga(QLineEdit* e, const std::string& campo) {
                        campo,
                        [this, e, campo] {
                          e->setText(QString::fromStdString(Texto(ds_, campo)));
-                         e->setReadOnly(!Editando());
+                         e->setReadOnly(!Editavel());
                        },
                        {}});
   connect(e, &QLineEdit::textEdited, this,
@@ -125,7 +132,7 @@ void TDBControles::Liga(QSpinBox* s, const std::string& campo) {
                        [this, s, campo] {
                          std::string t = Texto(ds_, campo);
                          s->setValue(t.empty() ? s->minimum() : QString::fromStdString(t).toInt());
-                         s->setReadOnly(!Editando());
+                         s->setReadOnly(!Editavel());
                        },
                        [this, s, campo] { ds_.FieldByName(campo).SetAsInteger(s->minimum()); }});
   connect(s, &QSpinBox::valueChanged, this,

@@ -1,5 +1,8 @@
 #include "app/nfe/testsupport/Roteiro.h"
 
+#include <chrono>
+#include <thread>
+
 void TRoteiro::Inicia() {
   QTimer::singleShot(0, contexto_.get(), [this] { Verifica(); });
 }
@@ -36,4 +39,14 @@ void TRoteiro::Verifica() {
   } catch (const std::exception& e) {
     Aborta(p.nome + ": " + e.what());
   }
+}
+
+bool Espera(const std::function<bool()>& pronto, int ms) {
+  const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!pronto()) {
+    if (std::chrono::steady_clock::now() > fim) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }

@@ -39,3 +39,6 @@ class TRoteiro {
   // the timers' context: none fires after the run is gone
   std::unique_ptr<QObject> contexto_ = std::make_unique<QObject>();
 };
+
+// Runs the event loop until `pronto` or the limit (ms); false when the limit came first.
+bool Espera(const std::function<bool()>& pronto, int ms = 60000);

@@ -20,6 +20,13 @@ bool TDBControles::Editavel() const {
          (AutoEdit && ds_.Active() && !ds_.IsEmpty() && ds_.State() == TDataSetState::dsBrowse);
 }
 
+// A new binding shows the record without writing back what its widget's signals echo.
+void TDBControles::MostraUltima() {
+  mostrando_ = true;
+  ligacoes_.back().mostra();
+  mostrando_ = false;
+}
+
 void TDBControles::Atualiza() {
   mostrando_ = true;
   for (auto& l : ligacoes_) l.mostra();
@@ -83,7 +90,7 @@ void TDBControles::Liga(QLineEdit* e, const std::string& campo) {
                        {}});
   connect(e, &QLineEdit::textEdited, this,
           [this, campo, i](const QString& t) { Grava(campo, t.toStdString(), i); });
-  ligacoes_.back().mostra();
+  MostraUltima();
 }
 
 void TDBControles::Liga(QCheckBox* c, const std::string& campo, const std::string& marcado,
@@ -95,7 +102,7 @@ void TDBControles::Liga(QCheckBox* c, const std::string& campo, const std::strin
   connect(c, &QCheckBox::toggled, this, [this, campo, marcado, desmarcado, i](bool on) {
     Grava(campo, TDBValue::Text(on ? marcado : desmarcado), i);
   });
-  ligacoes_.back().mostra();
+  MostraUltima();
 }
 
 void TDBControles::Liga(QComboBox* c, const std::string& campo,
@@ -123,7 +130,7 @@ void TDBControles::LigaLookup(QComboBox* c, const std::string& campo) {
   connect(c, &QComboBox::activated, this, [this, c, campo, i](int idx) {
     Grava(campo, c->itemData(idx).toString().toStdString(), i);
   });
-  ligacoes_.back().mostra();
+  MostraUltima();
 }
 
 void TDBControles::Liga(QSpinBox* s, const std::string& campo) {
@@ -137,5 +144,5 @@ void TDBControles::Liga(QSpinBox* s, const std::string& campo) {
                        [this, s, campo] { ds_.FieldByName(campo).SetAsInteger(s->minimum()); }});
   connect(s, &QSpinBox::valueChanged, this,
           [this, campo, i](int v) { Grava(campo, TDBValue::Integer(v), i); });
-  ligacoes_.back().mostra();
+  MostraUltima();
 }

@@ -62,6 +62,7 @@ class TDBControles : public QObject {
   bool Editando() const;
   // Editing, or a browsed record that AutoEdit would put in edit mode.
   bool Editavel() const;
+  void MostraUltima();
   void Grava(const std::string& campo, const TDBValue& v, size_t i);
   void Grava(const std::string& campo, const std::string& texto, size_t i);
 

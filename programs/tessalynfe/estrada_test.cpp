@@ -170,6 +170,11 @@ void Escolhe(TfrmCadastro& f, const char* controle, const std::string& texto) {
   ASSERT_NE(c, nullptr) << controle;
   Escolhe(c, texto);
 }
+// Why a run of screens did not complete.
+std::string Motivo(const TRoteiro& r) {
+  return r.Falhas.empty() ? "passos restantes" : r.Falhas.front();
+}
+
 // The colour of the status dot the management grid shows on its current row.
 std::string CorSituacao(QTableView& g) {
   QAbstractItemModel* m = g.model();
@@ -303,8 +308,7 @@ class Estrada : public ::testing::Test {
     r.Inicia();
     acao->trigger();
     Confere(*principal_, passo + "-principal");
-    ASSERT_TRUE(r.Completo()) << passo << ": "
-                              << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+    ASSERT_TRUE(r.Completo()) << passo << ": " << Motivo(r);
   }
   std::string Valor(const std::string& sql, const std::vector<TDBValue>& v = {}) {
     std::vector<TFieldDef> campos;
@@ -328,28 +332,17 @@ class Estrada : public ::testing::Test {
     return t;
   }
 
-  // The correction-letter screen as the operator opens it: from the menu once its entry is
-  // enabled, else as the entry would open it.
-  void AbreCartaCorrecao(TRoteiro& r) {
-    if (principal_->acCartaCorrecao->isEnabled())
-      return Menu("carta", principal_->acCartaCorrecao, r);
+  // A screen whose menu entry another change enables: from the menu once the entry is
+  // enabled, else as the entry opens it (the correction letters, the imported invoices).
+  template <class T>
+  void AbreTela(const std::string& passo, QAction* acao, TRoteiro& r) {
+    if (acao->isEnabled()) return Menu(passo, acao, r);
     r.Inicia();
     ExecutaSobreFundo([] {
-      TfrmCartaCorrecao f(*dm);
+      T f(*dm);
       f.exec();
     });
-    ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
-  }
-  // The imported invoices' screen, likewise.
-  void AbreArquivosNFe(TRoteiro& r) {
-    if (principal_->acGerenciarArquivoNFe->isEnabled())
-      return Menu("arquivos-nfe", principal_->acGerenciarArquivoNFe, r);
-    r.Inicia();
-    ExecutaSobreFundo([] {
-      TfrmGerArqNFe f(*dm);
-      f.exec();
-    });
-    ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+    ASSERT_TRUE(r.Completo()) << Motivo(r);
   }
 
   // --- steps ---
@@ -591,8 +584,7 @@ class Estrada : public ::testing::Test {
     r.Inicia();
     const size_t m = msgs_.Exibidas.size();
     t.btnNovo->click();
-    EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front())
-                              << Mensagens(m);
+    EXPECT_TRUE(r.Completo()) << Motivo(r) << Mensagens(m);
     const std::string id = Valor("select max(nf_id) from nf");
     EXPECT_NE(id, antes);
     if (id == antes || id.empty()) return -1;
@@ -635,7 +627,7 @@ class Estrada : public ::testing::Test {
     });
     r.Inicia();
     t.btnEmitir->click();
-    EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+    EXPECT_TRUE(r.Completo()) << Motivo(r);
     EXPECT_EQ(situacao, "NF-E AUTORIZADA");
   }
 
@@ -714,8 +706,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
       });
   inicio.Inicia();
   ASSERT_TRUE(principal_->Inicia()) << UltimaMensagem();
-  ASSERT_TRUE(inicio.Completo()) << (inicio.Falhas.empty() ? "passos restantes"
-                                                           : inicio.Falhas.front());
+  ASSERT_TRUE(inicio.Completo()) << Motivo(inicio);
   EXPECT_EQ(principal_->windowTitle().toStdString(),
             "Tessaly NF-e  - [ Marcenaria Baiana Ltda ] | [ Marcenaria Baiana ]");
   EXPECT_EQ(TacUtils::leKey(TacUsuario::kSenhaInicial, "<apagada>"), "<apagada>");
@@ -827,7 +818,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     });
     nova.Inicia();
     f.btnNovo->click();
-    EXPECT_TRUE(nova.Completo()) << (nova.Falhas.empty() ? "" : nova.Falhas.front());
+    EXPECT_TRUE(nova.Completo()) << Motivo(nova);
     sefaz_.Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEvento(
                                       chave, 29, "110110", "Carta de Correcao", 135,
                                       "Evento registrado e vinculado a NF-e", "129260000000002"))});
@@ -843,7 +834,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     Confere(f, "carta");
     f.btnFechar->click();
   });
-  AbreCartaCorrecao(carta);
+  AbreTela<TfrmCartaCorrecao>("carta", principal_->acCartaCorrecao, carta);
   EXPECT_EQ(Valor("select nfcc_situacao || '|' || nfcc_protocolo || '|' || nfcc_seq_evento from "
                   "nf_carta_correcao where nfcc_chave_nfe = ?",
                   {TDBValue::Text(chave)}),
@@ -889,7 +880,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     msgs_.Respostas.push_back(TMsgResposta::mrSim);
     const size_t m0 = msgs_.Exibidas.size();
     t.btnCancelar->click();
-    EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "" : r.Falhas.front()) << Mensagens(m0);
+    EXPECT_TRUE(r.Completo()) << Motivo(r) << Mensagens(m0);
     EXPECT_EQ(processamento.Vezes, 1);
     t.FiltraDados();
     ASSERT_TRUE(t.Seleciona(idNF));
@@ -954,13 +945,13 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     });
     r.Inicia();
     g.btnImportar->click();
-    EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "" : r.Falhas.front());
+    EXPECT_TRUE(r.Completo()) << Motivo(r);
     g.FiltraDados();
     EXPECT_EQ(g.gridPrincipal->model()->rowCount(), 1);
     Confere(g, "arquivos-nfe");
     g.btnFechar->click();
   });
-  AbreArquivosNFe(importa);
+  AbreTela<TfrmGerArqNFe>("arquivos-nfe", principal_->acGerenciarArquivoNFe, importa);
   EXPECT_EQ(Valor("select count(*) from import_nf where impnf_fk_empresa = " + idBA), "1");
   ASSERT_FALSE(HasFailure());
 

@@ -183,6 +183,8 @@ TfrmCadNFe::TfrmCadNFe(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
   MontaDetalhe();
   raiz->addWidget(pnlDetalhe, 1);
   ctl_ = std::make_unique<TDBControles>(dmNFe_.cdsNF, this);
+  // stage 2 shows the stored row: freight, volumes and the other header tabs edit it when typed
+  ctl_->AutoEdit = true;
   LigaCampos();
   nfListener_ = dmNFe_.cdsNF.AddListener([this](TDataEvent e) {
     if (e != TDataEvent::deStateChange) AtualizaMemos();

@@ -17,6 +17,18 @@ bool TDBControles::Editando() const {
   return ds_.State() == TDataSetState::dsEdit || ds_.State() == TDataSetState::dsInsert;
 }
 
+bool TDBControles::Editavel() const {
+  return Editando() ||
+         (AutoEdit && ds_.Active() && !ds_.IsEmpty() && ds_.State() == TDataSetState::dsBrowse);
+}
+
+// A new binding shows the record without writing back what its widget's signals echo.
+void TDBControles::MostraUltima() {
+  mostrando_ = true;
+  ligacoes_.back().mostra();
+  mostrando_ = false;
+}
+
 void TDBControles::Atualiza() {
   mostrando_ = true;
   for (auto& l : ligacoes_) l.mostra();
@@ -24,8 +36,9 @@ void TDBControles::Atualiza() {
 }
 
 void TDBControles::Grava(const std::string& campo, const TDBValue& v, size_t i) {
-  if (mostrando_ || !Editando()) return;
+  if (mostrando_ || !Editavel()) return;
   try {
+    if (!Editando()) ds_.Edit();
     ds_.FieldByName(campo).SetValue(v);
   } catch (const std::exception&) {
     mostrando_ = true;
@@ -35,8 +48,9 @@ void TDBControles::Grava(const std::string& campo, const TDBValue& v, size_t i) 
 }
 
 void TDBControles::Grava(const std::string& campo, const std::string& texto, size_t i) {
-  if (mostrando_ || !Editando()) return;
+  if (mostrando_ || !Editavel()) return;
   try {
+    if (!Editando()) ds_.Edit();
     TField& f = ds_.FieldByName(campo);
     if (texto.empty())
       f.Clear();
@@ -146,7 +160,7 @@ void TDBControles::Liga(QLineEdit* e, const std::string& campo) {
                          TField* f = ds_.Active() ? ds_.FindField(campo) : nullptr;
                          if (!(f && e == digitando_ && MostraOValor(e, *f)))
                            e->setText(QString::fromStdString(Texto(ds_, campo)));
-                         e->setReadOnly(!Editando());
+                         e->setReadOnly(!Editavel());
                        },
                        {}});
   connect(e, &QLineEdit::textEdited, this, [this, e, campo, i](const QString& t) {
@@ -161,7 +175,7 @@ void TDBControles::Liga(QLineEdit* e, const std::string& campo) {
     Grava(campo, texto, i);
     digitando_ = nullptr;
   });
-  ligacoes_.back().mostra();
+  MostraUltima();
 }
 
 void TDBControles::Liga(QCheckBox* c, const std::string& campo, const std::string& marcado,
@@ -173,7 +187,7 @@ void TDBControles::Liga(QCheckBox* c, const std::string& campo, const std::strin
   connect(c, &QCheckBox::toggled, this, [this, campo, marcado, desmarcado, i](bool on) {
     Grava(campo, TDBValue::Text(on ? marcado : desmarcado), i);
   });
-  ligacoes_.back().mostra();
+  MostraUltima();
 }
 
 void TDBControles::Liga(QComboBox* c, const std::string& campo,
@@ -201,7 +215,7 @@ void TDBControles::LigaLookup(QComboBox* c, const std::string& campo) {
   connect(c, &QComboBox::activated, this, [this, c, campo, i](int idx) {
     Grava(campo, c->itemData(idx).toString().toStdString(), i);
   });
-  ligacoes_.back().mostra();
+  MostraUltima();
 }
 
 void TDBControles::Liga(QSpinBox* s, const std::string& campo) {
@@ -210,10 +224,10 @@ void TDBControles::Liga(QSpinBox* s, const std::string& campo) {
                        [this, s, campo] {
                          std::string t = Texto(ds_, campo);
                          s->setValue(t.empty() ? s->minimum() : QString::fromStdString(t).toInt());
-                         s->setReadOnly(!Editando());
+                         s->setReadOnly(!Editavel());
                        },
                        [this, s, campo] { ds_.FieldByName(campo).SetAsInteger(s->minimum()); }});
   connect(s, &QSpinBox::valueChanged, this,
           [this, campo, i](int v) { Grava(campo, TDBValue::Integer(v), i); });
-  ligacoes_.back().mostra();
+  MostraUltima();
 }

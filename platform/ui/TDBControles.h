@@ -55,6 +55,10 @@ class TDBControles : public QObject {
   // minimum, a combo box of fixed items its first item. Lookups and line edits are left alone.
   void GravaPadroes();
   TClientDataSet& DataSet() { return ds_; }
+  // As a data source that edits on its own: while the data set browses a record, the widgets
+  // stay typeable and the operator's first change puts the record in edit mode (the screen posts
+  // it with its own save). Off by default: browsing widgets are read-only.
+  bool AutoEdit = false;
 
  private:
   struct TLigacao {
@@ -64,6 +68,9 @@ class TDBControles : public QObject {
     std::function<void()> padrao;  // writes the shown default into an empty field
   };
   bool Editando() const;
+  // Editing, or a browsed record that AutoEdit would put in edit mode.
+  bool Editavel() const;
+  void MostraUltima();
   void Grava(const std::string& campo, const TDBValue& v, size_t i);
   void Grava(const std::string& campo, const std::string& texto, size_t i);
 

@@ -91,6 +91,31 @@ TEST(TDBControles, ShowsTheRecordAndWritesOnlyWhileEditing) {
   EXPECT_EQ(nome.text().toStdString(), "Sal");
 }
 
+TEST(TDBControles, AutoEditPutsTheBrowsedRecordInEditOnTheFirstChange) {
+  Dados d;
+  QLineEdit nome;
+  QCheckBox ativo;
+  TDBControles c(d.ds);
+  c.AutoEdit = true;
+  c.Liga(&nome, "NOME");
+  c.Liga(&ativo, "ATIVO");
+  EXPECT_FALSE(nome.isReadOnly());
+  EXPECT_EQ(d.ds.State(), TDataSetState::dsBrowse);
+  nome.setText("Sal grosso");
+  emit nome.textEdited(nome.text());
+  EXPECT_EQ(d.ds.State(), TDataSetState::dsEdit);
+  EXPECT_EQ(nome.text().toStdString(), "Sal grosso");
+  ativo.setChecked(false);
+  d.ds.Post();
+  EXPECT_EQ(d.ds.FieldByName("NOME").AsString(), "Sal grosso");
+  EXPECT_EQ(d.ds.FieldByName("ATIVO").AsString(), "N");
+  // nothing to edit without a record
+  d.ds.Delete();
+  EXPECT_TRUE(nome.isReadOnly());
+  emit nome.textEdited("X");
+  EXPECT_EQ(d.ds.State(), TDataSetState::dsBrowse);
+}
+
 TEST(TDBControles, UnknownStoredValueSelectsNoItem) {
   Dados d;
   d.ds.Edit();

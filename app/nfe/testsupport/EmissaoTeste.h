@@ -27,9 +27,9 @@ inline const std::string kNs = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 constexpr int kCodigo = 48215937;
 
 // The key of invoice number `nNF`, series 1, December 2026, with the fixed code.
-inline std::string Chave(int nNF, int tpEmis = 1, int cUF = 35) {
+inline std::string Chave(int nNF, int tpEmis = 1, int cUF = 35, const std::string& cnpj = kCNPJ) {
   char b[64];
-  std::snprintf(b, sizeof b, "%02d2612%s55001%09d%d%08d", cUF, kCNPJ.c_str(), nNF, tpEmis, kCodigo);
+  std::snprintf(b, sizeof b, "%02d2612%s55001%09d%d%08d", cUF, cnpj.c_str(), nNF, tpEmis, kCodigo);
   int dv = 0;
   CalcularDigitoChaveAcesso(dv, b);
   return std::string(b) + std::to_string(dv);

@@ -1,5 +1,8 @@
 #include "app/nfe/testsupport/Roteiro.h"
 
+#include <chrono>
+#include <thread>
+
 void TRoteiro::Inicia() {
   QTimer::singleShot(0, contexto_.get(), [this] { Verifica(); });
 }
@@ -37,3 +40,4 @@ void TRoteiro::Verifica() {
     Aborta(p.nome + ": " + e.what());
   }
 }
+

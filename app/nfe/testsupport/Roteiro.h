@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/nfe/testsupport/TelaTeste.h"
+
 class TRoteiro {
  public:
   template <class T>
@@ -39,3 +41,5 @@ class TRoteiro {
   // the timers' context: none fires after the run is gone
   std::unique_ptr<QObject> contexto_ = std::make_unique<QObject>();
 };
+
+using teste_tela::Espera;

@@ -1,0 +1,1030 @@
+// The main road of a new installation, walked through the real main window as an operator walks
+// it, in one run: the database created from the scripts, the login with the initial password and
+// its change, "Cadastrar Empresa", the configuration (certificate picked from the store, e-mail
+// of XML and DANFE, backup on close), the registers, an invoice composed and emitted (Bahia:
+// synchronous), its DANFE, XML and e-mail, a correction letter, the cancellation, a voided range,
+// a TXT import, a second company in São Paulo whose emission takes the asynchronous road, and the
+// close with its backup. SEFAZ and the mail server are processes on 127.0.0.1; every file the
+// road produces goes through an outside referee (xmllint, xmlsec1, pdftotext, zbarimg, Python's
+// e-mail parser). When a step fails, its screen is saved under estrada-capturas/ of the build.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUsuario.h"
+#include "app/core/acClassUtils.h"
+#include "app/core/testsupport/CEPFalso.h"
+#include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/uContaEmail.h"
+#include "app/core/ucadNCM.h"
+#include "app/core/ucaddestinatario.h"
+#include "app/core/ucadempresa.h"
+#include "app/core/ucadoperacaofiscal.h"
+#include "app/core/ucadprodutos.h"
+#include "app/core/uconfigsistema.h"
+#include "app/core/udm.h"
+#include "app/core/ulogin.h"
+#include "app/core/uselempresa.h"
+#include "app/core/utrocasenha.h"
+#include "app/nfe/testsupport/EmissaoTeste.h"
+#include "app/nfe/testsupport/Roteiro.h"
+#include "app/nfe/ucadcartacorrecao.h"
+#include "app/nfe/ucadnfe.h"
+#include "app/nfe/ucancelandonfe.h"
+#include "app/nfe/ucartacorrecao.h"
+#include "app/nfe/uemitirNfe.h"
+#include "app/nfe/ugerarqnfe.h"
+#include "app/nfe/uimportandonfe.h"
+#include "app/nfe/uinfopagamento.h"
+#include "app/nfe/uinutilizacao.h"
+#include "app/nfe/unfe.h"
+#include "app/nfe/uprocessamentoNFe.h"
+#include "app/nfe/uprodutosnfe.h"
+#include "app/nfe/uresumonfe.h"
+#include "nfe/component/testsupport/SefazTeste.h"
+#include "platform/crypto/CertStore.h"
+#include "platform/data/TSQLQuery.h"
+#include "platform/net/testsupport/ServidorTeste.h"
+#include "platform/ui/TMensagem.h"
+#include "platform/ui/TfrmFundo.h"
+#include "programs/tessalynfe/uprincipal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using teste_rede::Pki;
+using teste_sefaz::TRespostaSefaz;
+using namespace teste_emissao;
+
+const std::string kCNPJSP = "11222333000262";  // a branch of the certificate's company
+
+// A command's exit status and its output (both streams).
+int Roda(const QString& programa, const QStringList& args, std::string& saida) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(programa, args);
+  if (!p.waitForFinished(120000)) return -1;
+  saida = p.readAll().toStdString();
+  return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+std::string Xsd(const fs::path& arquivo, const char* esquema) {
+  std::string saida;
+  const int rc =
+      Roda("xmllint",
+           {"--noout", "--nonet", "--schema", QString(TESSALY_SOURCE_DIR "/Schemas/NFe/") + esquema,
+            QString::fromStdString(arquivo.string())},
+           saida);
+  return rc == 0 ? "" : saida;
+}
+
+std::string Assinatura(const fs::path& arquivo, const char* no) {
+  std::string saida;
+  const int rc =
+      Roda("xmlsec1",
+           {"--verify", "--id-attr:Id", no, "--trusted-pem",
+            QString::fromStdString(Pki().P("ca.pem")), QString::fromStdString(arquivo.string())},
+           saida);
+  return rc == 0 ? "" : saida;
+}
+
+// The files under `pasta` whose names end with `fim`.
+std::vector<fs::path> Arquivos(const fs::path& pasta, const std::string& fim) {
+  std::vector<fs::path> r;
+  std::error_code ec;
+  if (!fs::exists(pasta, ec)) return r;
+  for (const auto& e : fs::recursive_directory_iterator(pasta, ec)) {
+    const std::string n = e.path().filename().string();
+    if (e.is_regular_file() && n.size() >= fim.size() &&
+        n.compare(n.size() - fim.size(), fim.size(), fim) == 0)
+      r.push_back(e.path());
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// Every file below `pasta`, one a line (for a failure's message).
+std::string Listagem(const fs::path& pasta) {
+  std::string r;
+  for (const auto& f : Arquivos(pasta, "")) r += fs::relative(f, pasta).string() + "\n";
+  return r;
+}
+
+// The operator's hands.
+void Digita(QLineEdit* e, const std::string& t) {
+  ASSERT_NE(e, nullptr);
+  e->setFocus();
+  e->setText(QString::fromStdString(t));
+  emit e->textEdited(e->text());
+  emit e->editingFinished();
+}
+void Digita(TfrmCadastro& f, const char* controle, const std::string& t) {
+  auto* e = qobject_cast<QLineEdit*>(f.Controle(controle));
+  ASSERT_NE(e, nullptr) << controle;
+  Digita(e, t);
+}
+// Chooses the item whose text starts with (or, failing that, contains) `texto`.
+void Escolhe(QComboBox* c, const std::string& texto) {
+  ASSERT_NE(c, nullptr);
+  const QString t = QString::fromStdString(texto);
+  int i = -1;
+  for (int k = 0; k < c->count() && i < 0; ++k)
+    if (c->itemText(k).startsWith(t)) i = k;
+  for (int k = 0; k < c->count() && i < 0; ++k)
+    if (c->itemText(k).contains(t)) i = k;
+  if (i < 0) i = c->findData(t);  // or the item of that key
+  ASSERT_GE(i, 0) << c->objectName().toStdString() << ": " << texto;
+  c->setCurrentIndex(i);
+  emit c->activated(i);
+}
+void Escolhe(TfrmCadastro& f, const char* controle, const std::string& texto) {
+  auto* c = qobject_cast<QComboBox*>(f.Controle(controle));
+  ASSERT_NE(c, nullptr) << controle;
+  Escolhe(c, texto);
+}
+// Why a run of screens did not complete.
+std::string Motivo(const TRoteiro& r) {
+  return r.Falhas.empty() ? "passos restantes" : r.Falhas.front();
+}
+
+// The colour of the status dot the management grid shows on its current row.
+std::string CorSituacao(QTableView& g) {
+  QAbstractItemModel* m = g.model();
+  int col = -1;
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString() == "Situação") col = c;
+  if (col < 0) return "sem coluna Situação";
+  const QIcon i = m->data(m->index(g.currentIndex().row(), col), Qt::DecorationRole).value<QIcon>();
+  return i.pixmap(14, 14).toImage().pixelColor(7, 7).name().toStdString();
+}
+
+// Answers a modal window of type T with `f` each time one becomes active, while it lives
+// (windows that may or may not open, such as the processing list).
+template <class T>
+class TAtende {
+ public:
+  explicit TAtende(std::function<void(T&)> f) : f_(std::move(f)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* w = dynamic_cast<T*>(QApplication::activeModalWidget());
+      if (!w || w == ultimo_) return;
+      ultimo_ = w;
+      ++Vezes;
+      f_(*w);
+    });
+    timer_.start(20);
+  }
+  int Vezes = 0;
+
+ private:
+  std::function<void(T&)> f_;
+  QTimer timer_;
+  T* ultimo_ = nullptr;
+};
+
+// A letter or cancellation reply (retEnvEvento with one retEvento).
+std::string RetEnvEvento(const std::string& chave, int cOrgao, const std::string& tpEvento,
+                         const std::string& xEvento, int cStat, const std::string& xMotivo,
+                         const std::string& nProt) {
+  const std::string orgao = "<cOrgao>" + std::to_string(cOrgao) + "</cOrgao>";
+  return "<retEnvEvento " + kNs +
+         " versao=\"1.00\"><idLote>1</idLote><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>" +
+         orgao +
+         "<cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo><retEvento "
+         "versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>" +
+         orgao + "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+         "</xMotivo><chNFe>" + chave + "</chNFe><tpEvento>" + tpEvento + "</tpEvento><xEvento>" +
+         xEvento +
+         "</xEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>2026-12-10T11:00:00-03:00"
+         "</dhRegEvento><nProt>" +
+         nProt + "</nProt></infEvento></retEvento></retEnvEvento>";
+}
+
+std::string RetInutNFe(int ini, int fim) {
+  return "<retInutNFe " + kNs +
+         " versao=\"4.00\"><infInut><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>102"
+         "</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>29</cUF><ano>26</ano>"
+         "<CNPJ>" +
+         kCNPJ + "</CNPJ><mod>55</mod><serie>1</serie><nNFIni>" + std::to_string(ini) +
+         "</nNFIni><nNFFin>" + std::to_string(fim) +
+         "</nNFFin><dhRecbto>2026-12-10T11:30:00-03:00</dhRecbto><nProt>129260000000077</nProt>"
+         "</infInut></retInutNFe>";
+}
+
+class Estrada : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LimpaContexto();
+    TAplicacao::Reinicia();
+    capturas_ = fs::path(TESSALY_BINARY_DIR) / "estrada-capturas";
+    fs::remove_all(capturas_);
+    const fs::path p = pasta_.Folder();
+    // the installation: the program folder with its scripts, schemas, report templates and the
+    // e-mail program beside the main one
+    fs::create_directories(p / "Script");
+    for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
+      if (e.path().extension() == ".sql")
+        fs::copy_file(e.path(), p / "Script" / e.path().filename());
+    fs::create_directories(p / "Schemas");
+    fs::create_directory_symlink(fs::path(TESSALY_SOURCE_DIR) / "Schemas/NFe", p / "Schemas/NFe");
+    fs::create_directory_symlink(fs::path(TESSALY_SOURCE_DIR) / "Report", p / "Report");
+    fs::create_symlink(LUMEPORT_EXE, p / "Lumeport");
+    // the e-mail program reads the same settings file (its default place under this folder)
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((p / "config").string()));
+    TacUtils::escreveKey(TContaEmail::kArquivoCA, Pki().P("ca.pem"));
+    // the test certificate in the user's store, with its key
+    fs::create_directories(p / "store/My");
+    std::ofstream(p / "store/My/empresa.pem") << teste_rede::LerArquivo(Pki().P("cliente.pem"))
+                                              << teste_rede::LerArquivo(Pki().P("cliente.key"));
+    TCertStore::DefinirPasta((p / "store").string());
+    TDFeSSLHttpClass::DefinirArquivoCA(Pki().P("ca.pem"));
+    // the mail server
+    caixa_ = p / "caixa";
+    fs::create_directories(caixa_);
+    smtp_ = std::make_unique<teste_rede::TProcessoServidor>(
+        std::string(TESSALY_SOURCE_DIR) + "/dfe/core/testdata/servidor_smtp.py",
+        std::vector<std::string>{"--cert", Pki().P("servidor.pem"), "--key",
+                                 Pki().P("servidor.key"), "--dir", caixa_.string()});
+    cep_.Enderecos["40015970"] = {{"40015970", "Avenida", "Avenida Sete de Setembro", "", "Centro",
+                                   "Salvador", "BA", "2927408"}};
+    cep_.Enderecos["01310100"] = {{"01310100", "Avenida", "Avenida Paulista", "", "Bela Vista",
+                                   "São Paulo", "SP", "3550308"}};
+    cep_.Enderecos["40140110"] = {
+        {"40140110", "Rua", "Rua Marquês de Caravelas", "", "Barra", "Salvador", "BA", "2927408"}};
+    cep_.Enderecos["04538132"] = {{"04538132", "Avenida", "Avenida Brigadeiro Faria Lima", "",
+                                   "Itaim Bibi", "São Paulo", "SP", "3550308"}};
+    fs::create_directories(p / "copias-xml");
+    fs::create_directories(p / "copias-danfe");
+    fs::create_directories(p / "backup");
+  }
+  void TearDown() override {
+    frmFundo = nullptr;
+    fundo_.reset();
+    principal_.reset();
+    delete dm;
+    dm = nullptr;
+    LimpaContexto();
+    TCertStore::DefinirPasta("");
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+
+  // Saves the window when the step has failed (once per window and step).
+  void Confere(QWidget& w, const std::string& passo) {
+    if (!HasFailure()) return;
+    fs::create_directories(capturas_);
+    const fs::path f = capturas_ / (passo + ".png");
+    if (!fs::exists(f)) w.grab().save(QString::fromStdString(f.string()));
+  }
+  // A main-window step: its screens answered by `r`, then `acao` triggered.
+  void Menu(const std::string& passo, QAction* acao, TRoteiro& r) {
+    ASSERT_TRUE(acao->isEnabled()) << passo;
+    r.Inicia();
+    acao->trigger();
+    Confere(*principal_, passo + "-principal");
+    ASSERT_TRUE(r.Completo()) << passo << ": " << Motivo(r);
+  }
+  std::string Valor(const std::string& sql, const std::vector<TDBValue>& v = {}) {
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(dm->FDConexao, sql, v, campos, linhas);
+    return linhas.empty() || linhas[0][0].IsNull() ? "" : linhas[0][0].AsString();
+  }
+  // An amount of the database with two decimals.
+  std::string Dinheiro(const std::string& sql) {
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(dm->FDConexao, sql, {}, campos, linhas);
+    return linhas.empty() ? "" : linhas[0][0].AsDecimal().Format(2);
+  }
+  std::string UltimaMensagem() const {
+    return msgs_.Exibidas.empty() ? "" : msgs_.Exibidas.back().Texto;
+  }
+  std::string Mensagens(size_t desde) const {
+    std::string t;
+    for (size_t i = desde; i < msgs_.Exibidas.size(); ++i) t += "[" + msgs_.Exibidas[i].Texto + "]";
+    return t;
+  }
+
+  // A screen whose menu entry another change enables: from the menu once the entry is
+  // enabled, else as the entry opens it (the correction letters, the imported invoices).
+  template <class T>
+  void AbreTela(const std::string& passo, QAction* acao, TRoteiro& r) {
+    if (acao->isEnabled()) return Menu(passo, acao, r);
+    r.Inicia();
+    ExecutaSobreFundo([] {
+      T f(*dm);
+      f.exec();
+    });
+    ASSERT_TRUE(r.Completo()) << Motivo(r);
+  }
+
+  // --- steps ---
+
+  void CadastraEmpresa(TfrmCadEmpresa& c, const std::string& razao, const std::string& fantasia,
+                       const std::string& cnpj, const std::string& ie, const std::string& cep,
+                       const std::string& numero) {
+    c.btnNovo->click();
+    Digita(c, "edtRazao", razao);
+    Digita(c, "edtNomeFantasia", fantasia);
+    Digita(c, "edtCNPJ", cnpj);
+    Digita(c, "edtTelefone", "7130001234");
+    Digita(c, "edtCEP", cep);
+    c.btnBuscaEndereco->click();
+    Digita(c, "edtIE", ie);
+    Digita(c, "edtNumero", numero);
+    Escolhe(c, "edtTributacao", "Regime Normal");
+    const size_t antes = msgs_.Exibidas.size();
+    c.btnGravar->click();
+    EXPECT_TRUE(c.tsLista->isVisible()) << Mensagens(antes);
+    Confere(c, "empresa-" + fantasia);
+    c.btnFechar->click();
+  }
+
+  // The configuration of the selected company as the operator fills it.
+  void Configura(const std::string& uf, const std::string& ultimoNumero) {
+    TRoteiro r;
+    r.Quando<TfrmConfigSistema>("configuração", [&](TfrmConfigSistema& f) {
+      // the certificate from the store
+      TRoteiro seletor;
+      std::vector<std::string> assuntos;
+      seletor.Quando<TfrmSelecionaCertificado>("certificados", [&](TfrmSelecionaCertificado& s) {
+        for (int l = 0; l < s.gridCertificados->rowCount(); ++l)
+          assuntos.push_back(s.gridCertificados->item(l, 0)->text().toStdString());
+        s.gridCertificados->selectRow(0);
+        s.btnOK->click();
+      });
+      seletor.Inicia();
+      f.btnSelecionarCertificado->click();
+      EXPECT_TRUE(seletor.Completo());
+      EXPECT_EQ(assuntos, std::vector<std::string>{"EMPRESA TESTE LTDA:11222333000181"});
+      EXPECT_FALSE(f.edtCertificadoDigital->text().isEmpty());
+      Escolhe(f.cbAmbiente, "Homologação");
+      Escolhe(f.cbUFWebService, uf);
+      Escolhe(f.cbSSLLib, "libWinCrypt");  // the store's certificate
+      Digita(f.edtUltimoNumeroNFe, ultimoNumero);
+      Digita(f.edtSerieNFe, "1");
+      f.edtSerieNFeExit(f.edtSerieNFe);
+      Escolhe(f.cbTipoDanfe, "Retrato");
+      f.chkEnvioAutomaticoXML->setChecked(true);
+      f.chkEnvioDanfe->setChecked(true);
+      f.chkEnvioXMLCancelado->setChecked(true);
+      f.chkEnvioCCXML->setChecked(true);
+      f.edtLocalXML->setText(QString::fromStdString((pasta_.Folder() / "copias-xml").string()));
+      f.btnIncluirXMLClick();
+      f.edtLocalDanfe->setText(QString::fromStdString((pasta_.Folder() / "copias-danfe").string()));
+      f.btnIncluirDanfeClick();
+      Digita(f.edtSMTP, "127.0.0.1");
+      Digita(f.edtSMTPPorta, std::to_string(smtp_->Porta));
+      Digita(f.edtContaEmail, "nfe@empresa.com.br");
+      Digita(f.edtNomeUsuario, "usuario");
+      f.edtSenhaEmail->setText("segredo");
+      Escolhe(f.cbRequerAutent, "SIM");
+      Escolhe(f.cbRequerCript, "TLS");
+      f.chkCopiaSeguranca->setChecked(true);
+      f.chkCopiaSegurancaClick();
+      f.edtLocalCopiaSeg->setText(QString::fromStdString((pasta_.Folder() / "backup").string()));
+      Digita(f.edtEmailContabilidade, "contador@escritorio.com.br");
+      const size_t antes = msgs_.Exibidas.size();
+      f.btnGravar->click();
+      EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
+      Confere(f, "configuracao-" + uf);
+      if (f.isVisible()) f.reject();
+    });
+    Menu("configuracao-" + uf, principal_->acConfiguracao, r);
+    const std::string emp = idEmpresa;
+    EXPECT_EQ(Valor("select u.uf_sigla from configuracao_sistema c join uf u on u.uf_id = "
+                    "c.config_fk_uf_web_service where c.config_fk_empresa = " +
+                    emp),
+              uf);
+    EXPECT_NE(Valor("select config_certificado_digital from configuracao_sistema where "
+                    "config_fk_empresa = " +
+                    emp),
+              "");
+    EXPECT_EQ(Valor("select config_envio_automatico_xml || config_envio_danfe || "
+                    "config_copia_seguranca from configuracao_sistema where config_fk_empresa = " +
+                    emp),
+              "SSS");
+    // the account's password is kept enciphered
+    const std::string senha = Valor(
+        "select configemail_senha from configuracao_conta_email where "
+        "configemail_fk_config = " +
+        emp);
+    EXPECT_NE(senha, "");
+    EXPECT_NE(senha, "segredo");
+  }
+
+  // The registers an invoice needs, through their menu entries.
+  void Cadastros(const std::string& sufixo, const std::string& cnpjDestinatario,
+                 const std::string& cepDestinatario, const std::string& uf, bool ncmNovo) {
+    TRoteiro ncm;
+    ncm.Quando<TfrmCadNCM>("NCM", [&](TfrmCadNCM& f) {
+      f.btnNovo->click();
+      Digita(f, "edtDescricao", "Outros móveis de madeira");
+      Digita(f, "edtCodigo", "9403.60.00");
+      const size_t antes = msgs_.Exibidas.size();
+      f.btnGravar->click();
+      EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
+      Confere(f, "ncm" + sufixo);
+      f.btnFechar->click();
+    });
+    // the NCM list is shared by every company
+    if (ncmNovo) {
+      ASSERT_NO_FATAL_FAILURE(Menu("ncm" + sufixo, principal_->acCadNCM, ncm));
+    }
+
+    TRoteiro dest;
+    dest.Quando<TfrmCadDestinatario>("destinatário", [&](TfrmCadDestinatario& f) {
+      f.btnNovo->click();
+      // a CNPJ with a wrong check digit is refused first
+      std::string errado = cnpjDestinatario;
+      errado.back() = errado.back() == '9' ? '0' : static_cast<char>(errado.back() + 1);
+      Digita(f, "edtCNPJ", errado);
+      Escolhe(f, "edtIndicadorIE", "Não Contribuinte");
+      Digita(f, "edtRazao", "Móveis Horizonte Comércio Ltda");
+      Digita(f, "edtNomeFantasia", "Horizonte" + sufixo);
+      Digita(f, "edtCEP", cepDestinatario);
+      f.btnBuscarEndereco->click();
+      Digita(f, "edtNumero", "250");
+      Digita(f, "edtEmail", "compras@horizonte.com.br");
+      size_t antes = msgs_.Exibidas.size();
+      f.btnGravar->click();
+      EXPECT_EQ(Mensagens(antes), "[O CNPJ informado é inválido!\rPor favor verifique!]");
+      EXPECT_FALSE(f.tsLista->isVisible());
+      Digita(f, "edtCNPJ", cnpjDestinatario);
+      EXPECT_EQ(f.TextoControle("edtUF"), uf);
+      antes = msgs_.Exibidas.size();
+      f.btnGravar->click();
+      EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
+      Confere(f, "destinatario" + sufixo);
+      f.btnFechar->click();
+    });
+    Menu("destinatario" + sufixo, principal_->acCadDestinatario, dest);
+    EXPECT_EQ(Valor("select count(*) from destinatario where dest_fk_empresa = " + idEmpresa +
+                    " and dest_situacao = 'A'"),
+              "1");
+
+    TRoteiro prod;
+    prod.Quando<TfrmCadProdutos>("produtos", [&](TfrmCadProdutos& f) {
+      for (const auto& [codigo, descricao, valor] :
+           {std::tuple<std::string, std::string, std::string>{"MES-01", "Mesa de jantar", "850.00"},
+            {"CAD-02", "Cadeira estofada", "189.90"}}) {
+        f.btnNovo->click();
+        Digita(f, "edtCodProduto", codigo);
+        Digita(f, "edtDescricaoProduto", descricao);
+        Escolhe(f, "edtNCM", "9403");
+        Escolhe(f, "edtOrigemMercadoria", "0 -");
+        Escolhe(f, "edtUnidade", "UN");
+        Digita(f, "edtValorUnitario", valor);
+        const size_t antes = msgs_.Exibidas.size();
+        f.btnGravar->click();
+        EXPECT_TRUE(f.tsLista->isVisible()) << codigo << Mensagens(antes);
+      }
+      Confere(f, "produtos" + sufixo);
+      f.btnFechar->click();
+    });
+    Menu("produtos" + sufixo, principal_->acCadProdutos, prod);
+    EXPECT_EQ(Valor("select count(*) from produtos where prod_fk_empresa = " + idEmpresa), "2");
+
+    TRoteiro of;
+    of.Quando<TfrmCadOperacaoFiscal>("operação fiscal", [&](TfrmCadOperacaoFiscal& f) {
+      f.btnNovo->click();
+      Escolhe(f, "edttipoOperacao", "Saída");
+      f.edttipoOperacaoChange();
+      Digita(f, "edtDescricao", "Venda de mercadoria");
+      Escolhe(f, "edtFinalidadeNFe", "1");
+      f.rbConsumidorFinal->click();
+      Escolhe(f, "edtSTBICMS", "00");
+      Digita(f, "edtICMSAliquota", uf == "BA" ? "20.5" : "18");
+      Escolhe(f, "edtSTBIPI", "53");
+      Escolhe(f, "edtEnquadramentoIPI", "999");
+      Escolhe(f, "edtSTBPIS", "01");
+      Digita(f, "edtPISAliquota", "1.65");
+      Escolhe(f, "edtSTBCOFINS", "01");
+      Digita(f, "edtCOFINSAliquota", "7.6");
+      f.edtCFOP->setText("5.102");
+      f.edtCFOPExit();
+      f.btnAdicionarCFOPClick();
+      const size_t antes = msgs_.Exibidas.size();
+      f.btnGravar->click();
+      EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
+      Confere(f, "operacao" + sufixo);
+      f.btnFechar->click();
+    });
+    Menu("operacao" + sufixo, principal_->acCadOperacaoFiscal, of);
+    EXPECT_EQ(Valor("select count(*) from operacao_fiscal o join operacao_fiscal_cfop c on "
+                    "c.ofcfop_fk_of = o.of_id where o.of_fk_empresa = " +
+                    idEmpresa),
+              "1");
+  }
+
+  // Composes the invoice in the management grid: two items, freight, a payment. Its id.
+  int64_t Compoe(TfrmNFe& t, const std::string& passo) {
+    const std::string antes = Valor("select coalesce(max(nf_id), 0) from nf");
+    TRoteiro r;
+    r.Quando<TfrmCadNFe>("cabeçalho", [&](TfrmCadNFe& f) {
+      Escolhe(f.edtOperacao, "Venda de mercadoria");
+      Escolhe(f.edtComboDestinatario, "Móveis Horizonte");
+      f.btnOKClick();
+      EXPECT_TRUE(f.Estagio2());
+      f.btnIncluirClick();
+      f.btnIncluirClick();
+      EXPECT_FALSE(f.edtValorFrete->isReadOnly());
+      Digita(f.edtValorFrete, "45.00");
+      Escolhe(f.edtFreteConta, "Emitente");
+      Confere(f, passo + "-composicao");
+      f.btnResumoNFeClick();
+    });
+    for (const auto& [codigo, quantidade] :
+         {std::pair<std::string, std::string>{"MES-01", "1"}, {"CAD-02", "4"}})
+      r.Quando<TfrmProdutoNFe>("item " + codigo, [&, codigo, quantidade](TfrmProdutoNFe& p) {
+        Digita(p.edtProduto, codigo);
+        Digita(p.edtQuantidade, quantidade);
+        Confere(p, passo + "-item-" + codigo);
+        p.btnOKClick();
+      });
+    r.Quando<TfrmResumoNFe>("resumo", [&](TfrmResumoNFe& s) {
+       EXPECT_EQ(s.edtProdutos->text().toStdString(), "1.609,60");
+       EXPECT_EQ(s.edtTotalNF->text().toStdString(), "1.654,60");
+       s.btnIncluirPagamentoClick();
+       Confere(s, passo + "-resumo");
+       s.btnGravarClick();
+     }).Quando<TfrmInfoPagamento>("pagamento", [&](TfrmInfoPagamento& p) {
+      EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "1654.6");
+      Escolhe(p.edtFormaPagamento, "15");
+      Confere(p, passo + "-pagamento");
+      p.btnOKClick();
+    });
+    r.Inicia();
+    const size_t m = msgs_.Exibidas.size();
+    t.btnNovo->click();
+    EXPECT_TRUE(r.Completo()) << Motivo(r) << Mensagens(m);
+    const std::string id = Valor("select max(nf_id) from nf");
+    EXPECT_NE(id, antes);
+    if (id == antes || id.empty()) return -1;
+    const std::string w = " where nf_id = " + id;
+    EXPECT_EQ(Valor("select count(*) from nf_produto" + w.substr(0, 7) + "nfprod_fk_nf = " + id),
+              "2");
+    EXPECT_EQ(Dinheiro("select nf_valor_frete from nf" + w), "45.00");
+    EXPECT_EQ(Dinheiro("select nf_valor_total_nf from nf" + w), "1654.60");
+    EXPECT_EQ(Dinheiro("select nfpag_valor_pagamento from nf_pagamento where nfpag_fk_nf = " + id),
+              "1654.60");
+    EXPECT_EQ(Valor("select nf_emitida from nf" + w), "0");
+    return std::stoll(id);
+  }
+
+  // Marks the invoice and emits it through the emission screen; `prepara` scripts SEFAZ.
+  void Emite(TfrmNFe& t, int64_t id, const std::string& passo,
+             std::function<void(int nNF)> responde) {
+    t.FiltraDados();
+    ASSERT_TRUE(t.Seleciona(id));
+    const int linha = t.gridPrincipal->currentIndex().row();
+    t.gridPrincipalCellClick(linha, 1);
+    ASSERT_EQ(t.Marcadas(), (std::set<int64_t>{id}));
+    TRoteiro r;
+    std::string situacao;
+    r.Quando<TfrmEmitirNFe>("emissão", [&](TfrmEmitirNFe& f) {
+      f.PreparaEmissao = [this, responde](TEmissaoNFe& run) {
+        Prepara(run, sefaz_);
+        run.CodigoNumerico = [responde](int nNF) {
+          responde(nNF);
+          return kCodigo;
+        };
+      };
+      EXPECT_EQ(f.cbTipoEmissao->currentText().toStdString(), "Normal");
+      f.btnEmitir->click();
+      EXPECT_TRUE(Espera([&] { return f.Concluida(); }, 120000));
+      situacao = f.gridEmissaoNFe->item(0, 0)->text().toStdString();
+      for (const auto& e : f.Erros()) ADD_FAILURE() << e.Motivo;
+      Confere(f, passo + "-emissao");
+      f.btnFechar->click();
+    });
+    r.Inicia();
+    t.btnEmitir->click();
+    EXPECT_TRUE(r.Completo()) << Motivo(r);
+    EXPECT_EQ(situacao, "NF-E AUTORIZADA");
+  }
+
+  // The e-mails the server received so far, each checked by Python's e-mail parser: one line per
+  // message, "to|subject|attachment,attachment".
+  std::vector<std::string> Emails() {
+    std::vector<std::string> r;
+    for (const auto& eml : Arquivos(caixa_, ".eml")) {
+      std::string saida;
+      const int rc = Roda("python3",
+                          {"-c",
+                           "import sys, email, email.policy\n"
+                           "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), "
+                           "policy=email.policy.default)\n"
+                           "names = sorted(p.get_filename() for p in m.iter_attachments())\n"
+                           "for p in m.iter_attachments(): assert len(p.get_content()) > 0\n"
+                           "print(m['To'] + '|' + m['Subject'] + '|' + ','.join(names))\n",
+                           QString::fromStdString(eml.string())},
+                          saida);
+      EXPECT_EQ(rc, 0) << saida;
+      while (!saida.empty() && saida.back() == '\n') saida.pop_back();
+      r.push_back(saida);
+    }
+    return r;
+  }
+
+  TSuiteFolder pasta_;
+  TMensagensGravadas msgs_;
+  TCEPFalso cep_;
+  teste_sefaz::TSefazTeste sefaz_;
+  std::unique_ptr<teste_rede::TProcessoServidor> smtp_;
+  fs::path caixa_, capturas_;
+  std::unique_ptr<tessalynfe::TfrmPrincipal> principal_;
+  std::unique_ptr<TfrmFundo> fundo_;
+};
+
+TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
+  const fs::path p = pasta_.Folder();
+  // --- start-up: the database from the scripts, login, change of password, first company
+  ASSERT_TRUE(tessalynfe::PreparaBasePadrao());
+  ASSERT_TRUE(fs::exists(p / "Base/TessalyNFe.fdb"));
+  principal_ = std::make_unique<tessalynfe::TfrmPrincipal>();
+  principal_->IniciaAoMostrar = false;
+  fundo_ = std::make_unique<TfrmFundo>(principal_.get());
+  frmFundo = fundo_.get();
+  std::string senhaInicial;
+  TRoteiro inicio;
+  inicio
+      .Quando<TfrmLogin>("login",
+                         [&](TfrmLogin& l) {
+                           senhaInicial = TacUtils::leKey(TacUsuario::kSenhaInicial, "");
+                           EXPECT_FALSE(senhaInicial.empty());
+                           l.edtLogin->setText("ADMIN");
+                           l.edtSenha->setText(QString::fromStdString(senhaInicial));
+                           Confere(l, "login");
+                           l.btnConfirmar->click();
+                         })
+      .Quando<TfrmTrocaSenha>("troca de senha",
+                              [&](TfrmTrocaSenha& t) {
+                                t.edtNovaSenha->setText("Estrada#2026");
+                                t.edtConfirmaSenha->setText("Estrada#2026");
+                                Confere(t, "troca-de-senha");
+                                t.btnGravar->click();
+                              })
+      .Quando<TfrmSelEmpresa>("seleção sem empresa",
+                              [&](TfrmSelEmpresa& s) {
+                                EXPECT_FALSE(s.btnSelecionar->isEnabled());
+                                s.btnCadastrarEmpresa->click();
+                                EXPECT_EQ(s.gridSelEmpresa->model()->rowCount(), 1);
+                                Confere(s, "selecao-de-empresa");
+                                s.btnSelecionar->click();
+                              })
+      .Quando<TfrmCadEmpresa>("cadastro de empresa", [&](TfrmCadEmpresa& c) {
+        CadastraEmpresa(c, "Marcenaria Baiana Ltda", "Marcenaria Baiana", kCNPJ, "12345663",
+                        "40015970", "120");
+      });
+  inicio.Inicia();
+  ASSERT_TRUE(principal_->Inicia()) << UltimaMensagem();
+  ASSERT_TRUE(inicio.Completo()) << Motivo(inicio);
+  EXPECT_EQ(principal_->windowTitle().toStdString(),
+            "Tessaly NF-e  - [ Marcenaria Baiana Ltda ] | [ Marcenaria Baiana ]");
+  EXPECT_EQ(TacUtils::leKey(TacUsuario::kSenhaInicial, "<apagada>"), "<apagada>");
+  EXPECT_EQ(ufEmpresa, "BA");
+  EXPECT_TRUE(principal_->acGerenciarNFe->isEnabled());
+  const std::string idBA = idEmpresa;
+
+  // --- configuration and registers
+  ASSERT_NO_FATAL_FAILURE(Configura("BA", "0"));
+  ASSERT_NO_FATAL_FAILURE(Cadastros("", "11444777000161", "40140110", "BA", true));
+  ASSERT_FALSE(HasFailure());
+
+  // --- composition and emission (BA: synchronous, 100 in the reply to the batch)
+  int64_t idNF = -1;
+  std::string chave;
+  TRoteiro gerencia;
+  gerencia.Quando<TfrmNFe>("gerenciamento", [&](TfrmNFe& t) {
+    t.AposConfigurandoZuza = [this](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(sefaz_, z); };
+    idNF = Compoe(t, "ba");
+    if (idNF < 0) return;
+    Emite(t, idNF, "ba", [this, &chave](int nNF) {
+      chave = Chave(nNF, 1, 29);
+      sefaz_.Responder("enviNFe",
+                       {TRespostaSefaz::ComCorpo(RetEnviNFe(
+                           104, "Lote processado",
+                           ProtNFe(chave, 100, "Autorizado o uso da NF-e", "129260000000001")))});
+    });
+    t.FiltraDados();
+    ASSERT_TRUE(t.Seleciona(idNF));
+    // the status is a dot: green for an authorised invoice
+    EXPECT_EQ(CorSituacao(*t.gridPrincipal), "#1ea03c");
+    Confere(t, "ba-gerenciamento");
+    t.btnFechar->click();
+  });
+  Menu("ba-emissao", principal_->acGerenciarNFe, gerencia);
+  ASSERT_GT(idNF, 0);
+  const std::string id = std::to_string(idNF);
+  EXPECT_EQ(Valor("select nf_emitida || '|' || nf_numero || '|' || nf_serie || '|' || "
+                  "nf_protocolo_autorizacao from nf where nf_id = " +
+                  id),
+            "1|1|1|129260000000001");
+  EXPECT_EQ(Valor("select nf_chave_nfe from nf where nf_id = " + id), chave);
+  const auto envios = sefaz_.Requisicoes("enviNFe");
+  ASSERT_EQ(envios.size(), 1u);
+  EXPECT_NE(envios[0].Corpo.find("<indSinc>1</indSinc>"), std::string::npos);
+
+  // the authorised XML in the copy folder and the program's folder, valid and signed
+  const auto xmls = Arquivos(p / "copias-xml", chave + "-NF-e.xml");
+  ASSERT_EQ(xmls.size(), 1u) << Listagem(p);
+  EXPECT_EQ(Xsd(xmls[0], "procNFe_v4.00.xsd"), "");
+  EXPECT_EQ(Assinatura(xmls[0], "infNFe"), "");
+  EXPECT_EQ(Valor("select nf_xml_autorizado from nf where nf_id = " + id), Ler(xmls[0]));
+  // the DANFE: its text and its barcode
+  const auto pdfs = Arquivos(p / "copias-danfe", ".pdf");
+  ASSERT_EQ(pdfs.size(), 1u);
+  {
+    std::string texto, codigos;
+    ASSERT_EQ(Roda("pdftotext", {"-layout", QString::fromStdString(pdfs[0].string()), "-"}, texto),
+              0);
+    EXPECT_NE(texto.find("DANFE"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Marcenaria Baiana Ltda"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("129260000000001"), std::string::npos) << texto;
+    // in homologation the descriptions give way to the warning; the codes stay
+    EXPECT_NE(texto.find("MES-01"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("CAD-02"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("1.654,60"), std::string::npos) << texto;
+    const fs::path png = p / "danfe";
+    std::string saida;
+    ASSERT_EQ(Roda("pdftoppm",
+                   {"-r", "200", "-f", "1", "-l", "1", "-png", "-singlefile",
+                    QString::fromStdString(pdfs[0].string()), QString::fromStdString(png.string())},
+                   saida),
+              0)
+        << saida;
+    ASSERT_EQ(Roda("zbarimg",
+                   {"-q", "--raw", "-Sdisable", "-Scode128.enable",
+                    QString::fromStdString(png.string() + ".png")},
+                   codigos),
+              0)
+        << codigos;
+    EXPECT_NE(codigos.find(chave), std::string::npos) << codigos;
+  }
+  // Lumeport's message at the mail server: to the recipient and the accountant, XML and DANFE
+  ASSERT_TRUE(Espera([&] { return Arquivos(caixa_, ".eml").size() >= 2; }, 120000))
+      << Arquivos(caixa_, ".eml").size();
+  {
+    const auto recebidas = Emails();
+    ASSERT_EQ(recebidas.size(), 2u);
+    const std::string resto = "|Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º 1|" + chave +
+                              "NF-e.xml," + chave + "NFe.pdf";
+    EXPECT_EQ(recebidas, (std::vector<std::string>{"contador@escritorio.com.br" + resto,
+                                                   "compras@horizonte.com.br" + resto}));
+  }
+  ASSERT_FALSE(HasFailure());
+
+  // --- correction letter (135)
+  const size_t emailsAntes = Arquivos(caixa_, ".eml").size();
+  TRoteiro carta;
+  carta.Quando<TfrmCartaCorrecao>("carta de correção", [&](TfrmCartaCorrecao& f) {
+    f.AposConfigurar = [this](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(sefaz_, z); };
+    TRoteiro nova;
+    nova.Quando<TfrmCadCorrecao>("nova carta", [&](TfrmCadCorrecao& d) {
+      d.SetOrigem(TfrmCadCorrecao::orManual);
+      d.edtNumero->setText("1");
+      d.edtChave->setText(QString::fromStdString(chave));
+      d.edtCorrecao->setPlainText("Cor das cadeiras: tabaco, não marfim");
+      Confere(d, "carta-nova");
+      d.btnGravar->click();
+    });
+    nova.Inicia();
+    f.btnNovo->click();
+    EXPECT_TRUE(nova.Completo()) << Motivo(nova);
+    sefaz_.Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEvento(
+                                      chave, 29, "110110", "Carta de Correcao", 135,
+                                      "Evento registrado e vinculado a NF-e", "129260000000002"))});
+    f.rbTodos->setChecked(true);
+    f.FiltraDados();
+    ASSERT_TRUE(f.dmNFe()->cdsCartaCorrecao.Locate("NFCC_CHAVE_NFE", {TDBValue::Text(chave)}));
+    f.AtualizaBotoes();
+    const size_t m = msgs_.Exibidas.size();
+    f.btnEnviarCarta->click();
+    EXPECT_EQ(Mensagens(m),
+              "[Evento Registrado e Homologado com Sucesso no SEFAZ][Sucesso...\rRequisição para "
+              "envio de e-mail.]");
+    Confere(f, "carta");
+    f.btnFechar->click();
+  });
+  AbreTela<TfrmCartaCorrecao>("carta", principal_->acCartaCorrecao, carta);
+  EXPECT_EQ(Valor("select nfcc_situacao || '|' || nfcc_protocolo || '|' || nfcc_seq_evento from "
+                  "nf_carta_correcao where nfcc_chave_nfe = ?",
+                  {TDBValue::Text(chave)}),
+            "P|129260000000002|1");
+  {
+    const fs::path x = p / "carta.xml";
+    std::ofstream(x) << Valor("select nfcc_xml from nf_carta_correcao");
+    EXPECT_EQ(Xsd(x, "procCCeNFe_v1.00.xsd"), "");
+    EXPECT_EQ(Assinatura(x, "infEvento"), "");
+  }
+  const auto envCarta = sefaz_.Requisicoes("envEvento");
+  ASSERT_EQ(envCarta.size(), 1u);
+  EXPECT_NE(envCarta[0].Corpo.find("<tpEvento>110110</tpEvento>"), std::string::npos);
+  EXPECT_TRUE(Espera([&] { return Arquivos(caixa_, ".eml").size() > emailsAntes; }, 120000));
+  ASSERT_FALSE(HasFailure());
+
+  // --- cancellation (135)
+  TRoteiro cancela;
+  cancela.Quando<TfrmNFe>("gerenciamento", [&](TfrmNFe& t) {
+    t.AposConfigurandoZuza = [this](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(sefaz_, z); };
+    t.FiltraDados();
+    ASSERT_TRUE(t.Seleciona(idNF));
+    sefaz_.Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEvento(
+                                      chave, 29, "110111", "Cancelamento", 135,
+                                      "Evento registrado e vinculado a NF-e", "129260000000003"))});
+    TRoteiro r;
+    r.Quando<TfrmCancelandoNFe>("cancelamento", [&](TfrmCancelandoNFe& c) {
+      EXPECT_EQ(c.edtNumero->text().toStdString(), "1");
+      c.memJustificativa->setPlainText("Pedido desfeito pelo cliente antes da entrega");
+      Confere(c, "cancelamento");
+      c.btnEmitir->click();
+    });
+    TAtende<TfrmProcessamentoNFe> processamento([&](TfrmProcessamentoNFe& pr) {
+      QAbstractItemModel* m = pr.grid->model();
+      EXPECT_EQ(m->rowCount(), 1);
+      if (m->rowCount() > 0) {
+        EXPECT_EQ(m->data(m->index(0, 2)).toString().toStdString(),
+                  "Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
+      }
+      pr.accept();
+    });
+    r.Inicia();
+    msgs_.Respostas.push_back(TMsgResposta::mrSim);
+    const size_t m0 = msgs_.Exibidas.size();
+    t.btnCancelar->click();
+    EXPECT_TRUE(r.Completo()) << Motivo(r) << Mensagens(m0);
+    EXPECT_EQ(processamento.Vezes, 1);
+    t.FiltraDados();
+    ASSERT_TRUE(t.Seleciona(idNF));
+    EXPECT_EQ(CorSituacao(*t.gridPrincipal), "#c82828");  // red: cancelled
+    Confere(t, "cancelamento-gerenciamento");
+    t.btnFechar->click();
+  });
+  Menu("cancelamento", principal_->acGerenciarNFe, cancela);
+  EXPECT_EQ(
+      Valor("select nf_emitida || '|' || nf_protocolo_cancelamento from nf where nf_id = " + id),
+      "2|129260000000003");
+  {
+    const auto canc = Arquivos(p / "copias-xml", chave + "-CancelamentoNF-e.xml");
+    ASSERT_EQ(canc.size(), 1u);
+    EXPECT_EQ(Xsd(canc[0], "procEventoCancNFe_v1.00.xsd"), "");
+    EXPECT_EQ(Assinatura(canc[0], "infEvento"), "");
+  }
+  ASSERT_FALSE(HasFailure());
+
+  // --- voiding of a range (102)
+  TRoteiro inut;
+  inut.Quando<TfrmInutilizacao>("inutilização", [&](TfrmInutilizacao& f) {
+    f.AposConfigurandoZuza = [this](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(sefaz_, z); };
+    sefaz_.Responder("inutNFe", {TRespostaSefaz::ComCorpo(RetInutNFe(2, 4))});
+    f.btnNovoClick();
+    f.edtNumeracaoInicial->setText("2");
+    f.edtNumeracaoFinal->setText("4");
+    f.edtSerie->setText("1");
+    f.memJustificativa->setPlainText("Numeracao pulada por falha de impressora");
+    const size_t m = msgs_.Exibidas.size();
+    f.btnGravar->click();
+    EXPECT_EQ(Mensagens(m), "[Inutilizacao de numero homologado]");
+    EXPECT_EQ(f.gridInutilizacao->model()->rowCount(), 1);
+    Confere(f, "inutilizacao");
+    f.reject();
+  });
+  Menu("inutilizacao", principal_->acInutilizacao, inut);
+  EXPECT_EQ(Valor("select nfinut_numero_inicial || '-' || nfinut_numero_final || '|' || "
+                  "nfinut_protocolo_recebimento from nf_inutilizacao where nfinut_fk_empresa = " +
+                  idBA),
+            "2-4|129260000000077");
+  {
+    const auto inuts = Arquivos(p / "copias-xml", "-InutilizacaoNF-e.xml");
+    ASSERT_EQ(inuts.size(), 1u);
+    EXPECT_EQ(Xsd(inuts[0], "procInutNFe_v4.00.xsd"), "");
+    EXPECT_EQ(Assinatura(inuts[0], "infInut"), "");
+  }
+  ASSERT_FALSE(HasFailure());
+
+  // --- import of a TXT file (its transmission joins the grid's "Emitir")
+  TRoteiro importa;
+  importa.Quando<TfrmGerArqNFe>("arquivos NF-e", [&](TfrmGerArqNFe& g) {
+    TRoteiro r;
+    r.Quando<TfrmImportandoNFe>("importando", [&](TfrmImportandoNFe& i) {
+      i.Arquivos = {std::string(TESSALY_SOURCE_DIR) + "/app/nfe/testdata/importar_nfe.txt"};
+      i.btnImportarClick();
+      EXPECT_EQ(i.TotalImportadas(), 1);
+      EXPECT_EQ(i.TotalNaoImportadas(), 0);
+      for (const auto& recusa : i.Recusas()) ADD_FAILURE() << recusa;
+      Confere(i, "importacao");
+      i.btnFechar->click();
+    });
+    r.Inicia();
+    g.btnImportar->click();
+    EXPECT_TRUE(r.Completo()) << Motivo(r);
+    g.FiltraDados();
+    EXPECT_EQ(g.gridPrincipal->model()->rowCount(), 1);
+    Confere(g, "arquivos-nfe");
+    g.btnFechar->click();
+  });
+  AbreTela<TfrmGerArqNFe>("arquivos-nfe", principal_->acGerenciarArquivoNFe, importa);
+  EXPECT_EQ(Valor("select count(*) from import_nf where impnf_fk_empresa = " + idBA), "1");
+  ASSERT_FALSE(HasFailure());
+
+  // --- a second company, in São Paulo: the asynchronous road (103, then 104 with 100)
+  TRoteiro novaEmpresa;
+  novaEmpresa.Quando<TfrmCadEmpresa>("segunda empresa", [&](TfrmCadEmpresa& c) {
+    CadastraEmpresa(c, "Marcenaria Paulista Ltda", "Marcenaria Paulista", kCNPJSP, "110042490114",
+                    "04538132", "3000");
+  });
+  Menu("empresa-sp", principal_->acCadempresa, novaEmpresa);
+  TRoteiro muda;
+  muda.Quando<TfrmSelEmpresa>("mudar de empresa", [&](TfrmSelEmpresa& s) {
+    QAbstractItemModel* m = s.gridSelEmpresa->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    int linha = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+      for (int c = 0; c < m->columnCount(); ++c)
+        if (m->data(m->index(r, c)).toString() == "Marcenaria Paulista Ltda") linha = r;
+    ASSERT_GE(linha, 0);
+    s.gridSelEmpresa->setCurrentIndex(m->index(linha, 0));
+    Confere(s, "mudar-de-empresa");
+    s.btnSelecionar->click();
+  });
+  Menu("mudar-de-empresa", principal_->acMudaEmpresa, muda);
+  EXPECT_EQ(principal_->windowTitle().toStdString(),
+            "Tessaly NF-e  - [ Marcenaria Paulista Ltda ] | [ Marcenaria Paulista ]");
+  ASSERT_EQ(ufEmpresa, "SP");
+  ASSERT_NO_FATAL_FAILURE(Configura("SP", "41"));
+  ASSERT_NO_FATAL_FAILURE(Cadastros("-sp", "11444777000161", "01310100", "SP", false));
+  ASSERT_FALSE(HasFailure());
+  int64_t idSP = -1;
+  std::string chaveSP;
+  sefaz_.Limpar();
+  TRoteiro gerenciaSP;
+  gerenciaSP.Quando<TfrmNFe>("gerenciamento", [&](TfrmNFe& t) {
+    t.AposConfigurandoZuza = [this](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(sefaz_, z); };
+    idSP = Compoe(t, "sp");
+    if (idSP < 0) return;
+    Emite(t, idSP, "sp", [this, &chaveSP](int nNF) {
+      chaveSP = Chave(nNF, 1, 35, kCNPJSP);
+      sefaz_.Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
+      sefaz_.Responder("consReciNFe",
+                       {TRespostaSefaz::ComCorpo(RetConsReci(
+                           104, "Lote processado",
+                           ProtNFe(chaveSP, 100, "Autorizado o uso da NF-e", "135260000000042")))});
+    });
+    Confere(t, "sp-gerenciamento");
+    t.btnFechar->click();
+  });
+  Menu("sp-emissao", principal_->acGerenciarNFe, gerenciaSP);
+  ASSERT_GT(idSP, 0);
+  EXPECT_EQ(Valor("select nf_emitida || '|' || nf_numero || '|' || nf_chave_nfe || '|' || "
+                  "nf_protocolo_autorizacao from nf where nf_id = " +
+                  std::to_string(idSP)),
+            "1|42|" + chaveSP + "|135260000000042");
+  const auto enviSP = sefaz_.Requisicoes("enviNFe");
+  ASSERT_EQ(enviSP.size(), 1u);
+  EXPECT_NE(enviSP[0].Corpo.find("<indSinc>0</indSinc>"), std::string::npos);
+  EXPECT_EQ(sefaz_.Requisicoes("consReciNFe").size(), 1u);
+  {
+    const auto xmlSP = Arquivos(p / "copias-xml", chaveSP + "-NF-e.xml");
+    ASSERT_EQ(xmlSP.size(), 1u);
+    EXPECT_EQ(Xsd(xmlSP[0], "procNFe_v4.00.xsd"), "");
+    EXPECT_EQ(Assinatura(xmlSP[0], "infNFe"), "");
+  }
+  ASSERT_FALSE(HasFailure());
+
+  // --- the close takes the backup into the configured folder
+  EXPECT_TRUE(Arquivos(p / "backup", "").empty());
+  principal_->close();
+  const auto copias = Arquivos(p / "backup", "");
+  ASSERT_EQ(copias.size(), 1u);
+  EXPECT_GT(fs::file_size(copias[0]), 100000u);
+}
+
+}  // namespace

@@ -37,11 +37,15 @@ std::string Completo(int n) {
              "</orig><CST>00</CST><modBC>3</modBC><vBC>10.00</vBC><pICMS>18.00</pICMS><vICMS>1.80"
              "</vICMS></ICMS00></ICMS></imposto></det>";
   return "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe "
-         "Id=\"NFe" + Chave(n) + "\" versao=\"4.00\"><ide><cUF>35</cUF><dhEmi>2026-12-13T08:00:00"
+         "Id=\"NFe" +
+         Chave(n) +
+         "\" versao=\"4.00\"><ide><cUF>35</cUF><dhEmi>2026-12-13T08:00:00"
          "-03:00</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>11222333000181</CNPJ><xNome>Ind&#250;stria"
-         " Exemplo S/A</xNome><IE>110042490114</IE></emit>" + itens +
+         " Exemplo S/A</xNome><IE>110042490114</IE></emit>" +
+         itens +
          "<total><ICMSTot><vProd>200.00</vProd><vNF>200.00</vNF></ICMSTot></total></infNFe></NFe>"
-         "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><chNFe>" + Chave(n) +
+         "<protNFe versao=\"4.00\"><infProt><tpAmb>1</tpAmb><chNFe>" +
+         Chave(n) +
          "</chNFe><dhRecbto>2026-12-13T08:00:10-03:00</dhRecbto><nProt>135260000000002</nProt>"
          "<digVal>Zm9vYmFyZm9vYmFyZm9vYmFyZm8=</digVal><cStat>100</cStat><xMotivo>Autorizado o "
          "uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
@@ -49,7 +53,9 @@ std::string Completo(int n) {
 
 std::string Evento(int n) {
   return "<resEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><cOrgao>35"
-         "</cOrgao><CNPJ>11222333000181</CNPJ><chNFe>" + Chave(n) + "</chNFe><dhEvento>"
+         "</cOrgao><CNPJ>11222333000181</CNPJ><chNFe>" +
+         Chave(n) +
+         "</chNFe><dhEvento>"
          "2026-12-14T11:00:00-03:00</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1"
          "</nSeqEvento><xEvento>Cancelamento</xEvento><dhRecbto>2026-12-14T11:00:02-03:00"
          "</dhRecbto><nProt>135260000000009</nProt></resEvento>";
@@ -64,7 +70,7 @@ std::string Resposta() {
   for (int n = 1; n <= kDocumentos; ++n) {
     const int tipo = n % 3;
     const std::string doc = tipo == 0 ? Resumo(n) : tipo == 1 ? Completo(n) : Evento(n);
-    const char* schema = tipo == 0 ? "resNFe_v1.01.xsd"
+    const char* schema = tipo == 0   ? "resNFe_v1.01.xsd"
                          : tipo == 1 ? "procNFe_v4.00.xsd"
                                      : "resEvento_v1.01.xsd";
     r += "<docZip NSU=\"" + std::to_string(2147483650LL + n) + "\" schema=\"" + schema + "\">" +

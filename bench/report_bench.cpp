@@ -36,7 +36,9 @@ void BM_DocumentoPdf(benchmark::State& state) {
   ident.SetField("XNome", "Indústria e Comércio São João Ltda");
   ident.SetField("Chave", "3523 1012 3456 7800 0199 5500 1000 0001 2310 0000 1236");
   ident.SetField("Id", "35231012345678000199550010000001231000001236");
-  ident.SetField("URL", "https://www.fazenda.sp.gov.br/nfce/qrcode?p=35231012345678000199650010000001231000001236|2|1|1|ABCDEF0123456789");
+  ident.SetField("URL",
+                 "https://www.fazenda.sp.gov.br/nfce/"
+                 "qrcode?p=35231012345678000199650010000001231000001236|2|1|1|ABCDEF0123456789");
   ident.Post();
   itens.AddField("CProd", TReportFieldType::ftString, 60);
   itens.AddField("XProd", TReportFieldType::ftString, 120);

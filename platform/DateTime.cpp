@@ -50,10 +50,10 @@ TDateTime TDateTime::EncodeDate(int year, int month, int day) {
   return FromMilliseconds(days * kMsPerDay);
 }
 
-TDateTime TDateTime::EncodeDateTime(int year, int month, int day, int hour, int minute,
-                                    int second, int msec) {
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-      msec < 0 || msec > 999)
+TDateTime TDateTime::EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
+                                    int msec) {
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 ||
+      msec > 999)
     throw std::invalid_argument("Hora inválida");
   TDateTime t = EncodeDate(year, month, day);
   t.ms_ += ((hour * 60LL + minute) * 60 + second) * 1000 + msec;
@@ -116,7 +116,9 @@ int TDateTime::DayOfWeek() const {
   return int(w) + 1;
 }
 
-TDateTime TDateTime::DateOnly() const { return FromMilliseconds(FloorDiv(ms_, kMsPerDay) * kMsPerDay); }
+TDateTime TDateTime::DateOnly() const {
+  return FromMilliseconds(FloorDiv(ms_, kMsPerDay) * kMsPerDay);
+}
 
 TDateTime TDateTime::TimeOnly() const { return FromMilliseconds(ms_ - DateOnly().ms_); }
 

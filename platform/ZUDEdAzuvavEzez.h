@@ -68,10 +68,15 @@ class ZUDEdAzuvavEzez {
   struct Iter {
     It it;
     V& operator*() const { return **it; }
-    Iter& operator++() { ++it; return *this; }
+    Iter& operator++() {
+      ++it;
+      return *this;
+    }
     bool operator!=(const Iter& o) const { return it != o.it; }
   };
-  auto begin() { return Iter<typename std::vector<std::unique_ptr<T>>::iterator, T>{items_.begin()}; }
+  auto begin() {
+    return Iter<typename std::vector<std::unique_ptr<T>>::iterator, T>{items_.begin()};
+  }
   auto end() { return Iter<typename std::vector<std::unique_ptr<T>>::iterator, T>{items_.end()}; }
   auto begin() const {
     return Iter<typename std::vector<std::unique_ptr<T>>::const_iterator, const T>{items_.begin()};

@@ -10,8 +10,6 @@
 
 namespace {
 
-
-
 bool CodigoValido(char32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
 
 // Bytes 80-9F of Windows-1252; the undefined ones keep their C1 number.

@@ -14,7 +14,8 @@
 namespace fs = std::filesystem;
 
 TEST(TfrmConfigBase, StoresTheLocationAndConnects) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "no widget application";
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    GTEST_SKIP() << "no widget application";
   TSuiteFolder folder;
   Tdm dm("TessalyNFe");
   TMensagensGravadas msgs;
@@ -30,7 +31,8 @@ TEST(TfrmConfigBase, StoresTheLocationAndConnects) {
   EXPECT_FALSE(f.Confirma());
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
   EXPECT_EQ(msgs.Exibidas[0].Texto,
-            "Não foi possivel fazer a conexão com o banco de dados.\rPor favor verifique o caminho informado.");
+            "Não foi possivel fazer a conexão com o banco de dados.\rPor favor verifique o caminho "
+            "informado.");
   EXPECT_EQ(TacUtils::leKey(value, "NNN"), ":" + (folder.Folder() / "nao-existe.fdb").string());
 
   // a local file as typed

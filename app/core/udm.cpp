@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Setup(TClientDataSet& cds, TDBConnection& c, const std::string& sql, const std::string& table) {
+void Setup(TClientDataSet& cds, TDBConnection& c, const std::string& sql,
+           const std::string& table) {
   cds.SetConnection(&c);
   cds.SetCommandText(sql);
   cds.UpdateTableName = table;
@@ -70,29 +71,38 @@ Tdm::Tdm(const std::string& nomePrograma) {
   Setup(cdsSelEmpresa, c, kSelEmpresa, "EMPRESA");
   Setup(cdsPesquisaEmpresa, c, "select e.* from empresa e where e.emp_id = :pEmpresa", "EMPRESA");
   Setup(cdsEmpAtividade, c,
-        "select a.* from empresa_atividades a where a.empativ_fk_empresa = :pEmpresa", "EMPRESA_ATIVIDADES");
+        "select a.* from empresa_atividades a where a.empativ_fk_empresa = :pEmpresa",
+        "EMPRESA_ATIVIDADES");
   Setup(cdsUF, c, "select uf.* from uf order by uf.uf_sigla", "UF");
-  Setup(cdsMunicipio, c,
-        "select m.*, uf.uf_sigla from municipios_ibge m left outer join uf on(uf.uf_id = m.mi_fk_uf) "
-        "order by m.mi_nome",
-        "MUNICIPIOS_IBGE");
+  Setup(
+      cdsMunicipio, c,
+      "select m.*, uf.uf_sigla from municipios_ibge m left outer join uf on(uf.uf_id = m.mi_fk_uf) "
+      "order by m.mi_nome",
+      "MUNICIPIOS_IBGE");
   Setup(cdsNCM, c, "select n.* from ncm n", "NCM");
   Setup(cdsTribUF, c,
-        "select t.*, uf.uf_sigla, uf.uf_percent_fcp, case t.tribuf_tipo_st when 'P' then 'Percentual' "
-        "when 'T' then 'Pauta' end as tipo from tributacao_uf t left outer join uf on(uf.uf_id = t.tribuf_fk_uf) "
+        "select t.*, uf.uf_sigla, uf.uf_percent_fcp, case t.tribuf_tipo_st when 'P' then "
+        "'Percentual' "
+        "when 'T' then 'Pauta' end as tipo from tributacao_uf t left outer join uf on(uf.uf_id = "
+        "t.tribuf_fk_uf) "
         "where t.tribuf_fk_ncm = -1",
         "TRIBUTACAO_UF");
   Setup(cdsOrigemMercadoria, c, "select o.* from situacao_trib_origem o", "SITUACAO_TRIB_ORIGEM");
   Setup(cdsSTBICMS, c, "select s.* from situacao_trib_icms s", "SITUACAO_TRIB_ICMS");
   Setup(cdsSTBIPI, c, "select s.* from situacao_trib_ipi s", "SITUACAO_TRIB_IPI");
-  Setup(cdsSTBPISCOFINS, c, "select s.* from situacao_trib_pis_cofins s", "SITUACAO_TRIB_PIS_COFINS");
-  Setup(cdsSTBSN, c, "select s.* from situacao_trib_sn s order by s.sos_codigo", "SITUACAO_TRIB_SN");
-  Setup(cdsDesoneracaoICMS, c, "select d.* from icms_mot_desoneracao d order by d.imd_id", "ICMS_MOT_DESONERACAO");
-  Setup(cdsEnquadramentoIPI, c, "select i.* from ipi_enquadramento i order by i.ie_codigo", "IPI_ENQUADRAMENTO");
-  Setup(cdsTransportadora, c,
-        "select t.*, m.mi_nome, uf.uf_sigla from transportadora t left outer join municipios_ibge m "
-        "on(m.mi_id = t.trans_fk_municipio) left outer join uf on(uf.uf_id = t.trans_fk_uf)",
-        "TRANSPORTADORA");
+  Setup(cdsSTBPISCOFINS, c, "select s.* from situacao_trib_pis_cofins s",
+        "SITUACAO_TRIB_PIS_COFINS");
+  Setup(cdsSTBSN, c, "select s.* from situacao_trib_sn s order by s.sos_codigo",
+        "SITUACAO_TRIB_SN");
+  Setup(cdsDesoneracaoICMS, c, "select d.* from icms_mot_desoneracao d order by d.imd_id",
+        "ICMS_MOT_DESONERACAO");
+  Setup(cdsEnquadramentoIPI, c, "select i.* from ipi_enquadramento i order by i.ie_codigo",
+        "IPI_ENQUADRAMENTO");
+  Setup(
+      cdsTransportadora, c,
+      "select t.*, m.mi_nome, uf.uf_sigla from transportadora t left outer join municipios_ibge m "
+      "on(m.mi_id = t.trans_fk_municipio) left outer join uf on(uf.uf_id = t.trans_fk_uf)",
+      "TRANSPORTADORA");
   Setup(cdsDestinatario, c,
         "select d.*, m.mi_nome, uf.uf_sigla, t.trans_razao from destinatario d left outer join "
         "municipios_ibge m on(m.mi_id = d.dest_fk_municipio) left outer join uf on(uf.uf_id = "
@@ -101,28 +111,37 @@ Tdm::Tdm(const std::string& nomePrograma) {
   Setup(cdsDestEmail, c, "select e.* from destinatario_email e where e.destemail_fk_dest = :PDEST",
         "DESTINATARIO_EMAIL");
   Setup(cdsEndEntrega, c,
-        "select l.*, m.mi_codigo, m.mi_nome, uf.uf_sigla from destinatario_loc_entrega l left outer join "
+        "select l.*, m.mi_codigo, m.mi_nome, uf.uf_sigla from destinatario_loc_entrega l left "
+        "outer join "
         "municipios_ibge m on(m.mi_id = l.dlocent_fk_municipio) left outer join uf on(uf.uf_id = "
         "l.dlocent_fk_uf) where l.dlocent_fk_destinatario = -1",
         "DESTINATARIO_LOC_ENTREGA");
-  Setup(cdsLocalEntrega, c, "select l.* from destinatario_loc_entrega l where l.dlocent_fk_destinatario = -1",
+  Setup(cdsLocalEntrega, c,
+        "select l.* from destinatario_loc_entrega l where l.dlocent_fk_destinatario = -1",
         "DESTINATARIO_LOC_ENTREGA");
   Setup(cdsUFEntrega, c, "select uf.* from uf order by uf.uf_sigla", "UF");
-  Setup(cdsMunicipioEntrega, c, "select m.* from municipios_ibge m order by m.mi_nome", "MUNICIPIOS_IBGE");
-  Setup(cdsLocalRetirada, c,
-        "select l.*, m.mi_nome, uf.uf_sigla from local_retirada l left outer join municipios_ibge m "
-        "on(m.mi_id = l.locret_fk_municipio) left outer join uf on(uf.uf_id = l.locret_fk_uf)",
-        "LOCAL_RETIRADA");
-  Setup(cdsProduto, c,
-        "select p.*, n.ncm_codigo, u.und_sigla, o.stborigem_descricao, g.sgi_descricao from produtos p "
-        "left outer join ncm n on(n.ncm_id = p.prod_fk_ncm) left outer join unidade u on(u.und_id = "
-        "p.prod_fk_unidade) left outer join situacao_trib_origem o on(o.stborigem_codigo = "
-        "p.prod_fk_origem_mercadoria) left outer join sped_genero_item g on(g.sgi_codigo = p.prod_fk_genero)",
-        "PRODUTOS");
+  Setup(cdsMunicipioEntrega, c, "select m.* from municipios_ibge m order by m.mi_nome",
+        "MUNICIPIOS_IBGE");
+  Setup(
+      cdsLocalRetirada, c,
+      "select l.*, m.mi_nome, uf.uf_sigla from local_retirada l left outer join municipios_ibge m "
+      "on(m.mi_id = l.locret_fk_municipio) left outer join uf on(uf.uf_id = l.locret_fk_uf)",
+      "LOCAL_RETIRADA");
+  Setup(
+      cdsProduto, c,
+      "select p.*, n.ncm_codigo, u.und_sigla, o.stborigem_descricao, g.sgi_descricao from produtos "
+      "p "
+      "left outer join ncm n on(n.ncm_id = p.prod_fk_ncm) left outer join unidade u on(u.und_id = "
+      "p.prod_fk_unidade) left outer join situacao_trib_origem o on(o.stborigem_codigo = "
+      "p.prod_fk_origem_mercadoria) left outer join sped_genero_item g on(g.sgi_codigo = "
+      "p.prod_fk_genero)",
+      "PRODUTOS");
   Setup(cdsGenero, c, "select g.* from sped_genero_item g", "SPED_GENERO_ITEM");
-  Setup(cdsLoteMed, c, "select l.* from prod_lote_med l where l.prodlt_med_fk_prod = -1", "PROD_LOTE_MED");
+  Setup(cdsLoteMed, c, "select l.* from prod_lote_med l where l.prodlt_med_fk_prod = -1",
+        "PROD_LOTE_MED");
   Setup(cdsProdFCP, c,
-        "select f.*, uf.uf_sigla from produtos_uf_fcp f left outer join uf on(uf.uf_id = f.prodfcp_fk_uf) "
+        "select f.*, uf.uf_sigla from produtos_uf_fcp f left outer join uf on(uf.uf_id = "
+        "f.prodfcp_fk_uf) "
         "where f.prodfcp_fk_produto = -1",
         "PRODUTOS_UF_FCP");
   Setup(cdsUnidade, c, "select u.* from unidade u", "UNIDADE");
@@ -131,40 +150,47 @@ Tdm::Tdm(const std::string& nomePrograma) {
         "from operacao_fiscal o",
         "OPERACAO_FISCAL");
   Setup(cdsOFCFOP, c,
-        "select o.*, c.cfop_descricao from operacao_fiscal_cfop o left outer join cfop c on(c.cfop_codigo = "
+        "select o.*, c.cfop_descricao from operacao_fiscal_cfop o left outer join cfop c "
+        "on(c.cfop_codigo = "
         "o.ofcfop_fk_cfop) where o.ofcfop_fk_of = -1",
         "OPERACAO_FISCAL_CFOP");
   Setup(cdsCFOP, c, "select c.* from cfop c", "CFOP");
   Setup(cdsObservacao, c, "select o.* from observacoes o", "OBSERVACOES");
   Setup(cdsGrupoCliente, c, "select g.* from grupo_clientes g", "GRUPO_CLIENTES");
-  Setup(cdsRelacaoICMS, c,
-        "select r.*, o.uf_sigla as uf_origem, d.uf_sigla as uf_destino from uf_relacao_icms r "
-        "left outer join uf o on(o.uf_id = r.uficms_fk_uf_origem) left outer join uf d on(d.uf_id = "
-        "r.uficms_fk_uf_destino)",
-        "UF_RELACAO_ICMS");
+  Setup(
+      cdsRelacaoICMS, c,
+      "select r.*, o.uf_sigla as uf_origem, d.uf_sigla as uf_destino from uf_relacao_icms r "
+      "left outer join uf o on(o.uf_id = r.uficms_fk_uf_origem) left outer join uf d on(d.uf_id = "
+      "r.uficms_fk_uf_destino)",
+      "UF_RELACAO_ICMS");
   Setup(cdsConfig, c,
         "select c.*, uf.uf_sigla, uf.uf_cod_ibge from configuracao_sistema c left outer join uf "
         "on(uf.uf_id = c.config_fk_uf_web_service) where c.config_fk_empresa = -1",
         "CONFIGURACAO_SISTEMA");
-  Setup(cdsConfigCopiaXML, c, "select c.* from configuracao_copia_xml c where c.ccxml_fk_config = -1",
+  Setup(cdsConfigCopiaXML, c,
+        "select c.* from configuracao_copia_xml c where c.ccxml_fk_config = -1",
         "CONFIGURACAO_COPIA_XML");
-  Setup(cdsConfigCopiaDanfe, c, "select c.* from configuracao_copia_danfe c where c.ccdanfe_fk_config = -1",
+  Setup(cdsConfigCopiaDanfe, c,
+        "select c.* from configuracao_copia_danfe c where c.ccdanfe_fk_config = -1",
         "CONFIGURACAO_COPIA_DANFE");
   Setup(cdsConfigEmail, c,
         "select c.* from configuracao_conta_email c where c.configemail_fk_config = :pConfig",
         "CONFIGURACAO_CONTA_EMAIL");
   Setup(cdsImpNF, c, "select i.* from import_nf i where i.impnf_id = -1", "IMPORT_NF");
   Setup(cdsGridImpNF, c, "select i.* from import_nf i where i.impnf_fk_empresa = -1", "IMPORT_NF");
-  Setup(cdsImpNFRef, c, "select r.* from import_nf_ref r where r.impnfref_fk_importnf = -1", "IMPORT_NF_REF");
+  Setup(cdsImpNFRef, c, "select r.* from import_nf_ref r where r.impnfref_fk_importnf = -1",
+        "IMPORT_NF_REF");
   Setup(cdsIntegDestinatario, c, "select i.* from integ_destinatario i where i.itgpdest_id = -1",
         "INTEG_DESTINATARIO");
-  Setup(cdsIntegProd, c, "select i.* from integ_produtos i where i.itgprod_id = -1", "INTEG_PRODUTOS");
+  Setup(cdsIntegProd, c, "select i.* from integ_produtos i where i.itgprod_id = -1",
+        "INTEG_PRODUTOS");
   Setup(cdsIntegTransp, c, "select i.* from integ_transportadora i where i.itgtransp_id = -1",
         "INTEG_TRANSPORTADORA");
   Setup(cdsServico, c, "select s.* from servico s", "SERVICO");
   Setup(cdsServicoPesquisa, c, "select s.* from servico s", "SERVICO");
   Setup(cdsCadNFSe, c, "select n.* from nfs n where n.nfs_id = -1", "NFS");
-  Setup(cdsCadNFSeServico, c, "select s.* from nfs_servicos s where s.nfserv_fk_nfs = -1", "NFS_SERVICOS");
+  Setup(cdsCadNFSeServico, c, "select s.* from nfs_servicos s where s.nfserv_fk_nfs = -1",
+        "NFS_SERVICOS");
   Setup(cdsGridNFSe, c, "select n.* from nfs n where n.nfs_fk_empresa = -1", "NFS");
 
   // the database assigns these keys
@@ -286,7 +312,8 @@ void Tdm::DeleteRegistroProduto(int64_t idProduto) {
   bool own = !FDConexao.InTransaction();
   try {
     if (own) FDConexao.StartTransaction();
-    TSQLQuery::Exec(FDConexao, "DELETE FROM PRODUTOS WHERE PROD_ID = ?", {TDBValue::Integer(idProduto)});
+    TSQLQuery::Exec(FDConexao, "DELETE FROM PRODUTOS WHERE PROD_ID = ?",
+                    {TDBValue::Integer(idProduto)});
     if (own) FDConexao.Commit();
   } catch (const std::exception& e) {
     if (own) FDConexao.Rollback();
@@ -317,7 +344,8 @@ bool Tdm::CarregaConfiguracao() {
 }
 
 void Tdm::CarregaConfigCopiaXML(int64_t idConfig) {
-  Reabre(cdsConfigCopiaXML, "select c.* from configuracao_copia_xml c where c.ccxml_fk_config = :pConfig",
+  Reabre(cdsConfigCopiaXML,
+         "select c.* from configuracao_copia_xml c where c.ccxml_fk_config = :pConfig",
          {{"pConfig", TDBValue::Integer(idConfig)}});
   cdsConfigCopiaXML.MergeChangeLog();
 }
@@ -337,7 +365,8 @@ void Tdm::CarregaConfigEmail(int64_t idConfig) {
 
 bool Tdm::CarregaEnderecoEntrega(int64_t idDestinatario) {
   Reabre(cdsEndEntrega,
-         "select l.*, m.mi_codigo, m.mi_nome, uf.uf_sigla from destinatario_loc_entrega l left outer join "
+         "select l.*, m.mi_codigo, m.mi_nome, uf.uf_sigla from destinatario_loc_entrega l left "
+         "outer join "
          "municipios_ibge m on(m.mi_id = l.dlocent_fk_municipio) left outer join uf on(uf.uf_id = "
          "l.dlocent_fk_uf) where l.dlocent_fk_destinatario = :pDest",
          {{"pDest", TDBValue::Integer(idDestinatario)}});
@@ -347,7 +376,8 @@ bool Tdm::CarregaEnderecoEntrega(int64_t idDestinatario) {
 
 bool Tdm::CarregaTributacaoUF(int64_t idNCM, const std::string& ufSigla) {
   Reabre(cdsTribUF,
-         "select t.*, uf.uf_sigla, uf.uf_percent_fcp, case t.tribuf_tipo_st when 'P' then 'Percentual' "
+         "select t.*, uf.uf_sigla, uf.uf_percent_fcp, case t.tribuf_tipo_st when 'P' then "
+         "'Percentual' "
          "when 'T' then 'Pauta' end as tipo from tributacao_uf t left outer join uf on(uf.uf_id = "
          "t.tribuf_fk_uf) where t.tribuf_fk_ncm = :pNCM and uf.uf_sigla = :pUF",
          {{"pNCM", TDBValue::Integer(idNCM)}, {"pUF", TDBValue::Text(ufSigla)}});
@@ -367,7 +397,8 @@ std::string Tdm::getUFSigla(int64_t idUF) {
 bool Tdm::GetMunicipio(int64_t idUF) {
   try {
     Reabre(cdsMunicipio,
-           "select m.*, uf.uf_sigla from municipios_ibge m left outer join uf on(uf.uf_id = m.mi_fk_uf) "
+           "select m.*, uf.uf_sigla from municipios_ibge m left outer join uf on(uf.uf_id = "
+           "m.mi_fk_uf) "
            "where m.mi_fk_uf = :pUF order by m.mi_nome",
            {{"pUF", TDBValue::Integer(idUF)}});
     return !cdsMunicipio.IsEmpty();
@@ -383,27 +414,31 @@ TDecimal Tdm::getRelacaoICMS(const std::string& ufOrigem, const std::string& ufD
            "inner join uf o on(o.uf_id = r.uficms_fk_uf_origem) inner join uf d on(d.uf_id = "
            "r.uficms_fk_uf_destino) where o.uf_sigla = :pOrigem and d.uf_sigla = :pDestino",
            {{"pOrigem", TDBValue::Text(ufOrigem)}, {"pDestino", TDBValue::Text(ufDestino)}});
-    return cdsRelacaoICMS.IsEmpty() ? TDecimal() : cdsRelacaoICMS.FieldByName("UFICMS_ALIQUOTA").AsDecimal();
+    return cdsRelacaoICMS.IsEmpty() ? TDecimal()
+                                    : cdsRelacaoICMS.FieldByName("UFICMS_ALIQUOTA").AsDecimal();
   } catch (const std::exception& e) {
     throw EDatabaseError(std::string("Erro. ") + e.what());
   }
 }
 
 bool Tdm::getRelacaoICMS() {
-  Reabre(cdsRelacaoICMS,
-         "select r.*, o.uf_sigla as uf_origem, d.uf_sigla as uf_destino from uf_relacao_icms r "
-         "left outer join uf o on(o.uf_id = r.uficms_fk_uf_origem) left outer join uf d on(d.uf_id = "
-         "r.uficms_fk_uf_destino) order by o.uf_sigla, d.uf_sigla");
+  Reabre(
+      cdsRelacaoICMS,
+      "select r.*, o.uf_sigla as uf_origem, d.uf_sigla as uf_destino from uf_relacao_icms r "
+      "left outer join uf o on(o.uf_id = r.uficms_fk_uf_origem) left outer join uf d on(d.uf_id = "
+      "r.uficms_fk_uf_destino) order by o.uf_sigla, d.uf_sigla");
   return !cdsRelacaoICMS.IsEmpty();
 }
 
 TDecimal Tdm::getAliqProdFCP(int64_t idProduto, const std::string& ufSigla) {
   try {
     Reabre(cdsProdFCP,
-           "select f.*, uf.uf_sigla from produtos_uf_fcp f inner join uf on(uf.uf_id = f.prodfcp_fk_uf) "
+           "select f.*, uf.uf_sigla from produtos_uf_fcp f inner join uf on(uf.uf_id = "
+           "f.prodfcp_fk_uf) "
            "where f.prodfcp_fk_produto = :pProduto and uf.uf_sigla = :pUF",
            {{"pProduto", TDBValue::Integer(idProduto)}, {"pUF", TDBValue::Text(ufSigla)}});
-    return cdsProdFCP.IsEmpty() ? TDecimal() : cdsProdFCP.FieldByName("PRODFCP_ALIQUOTA").AsDecimal();
+    return cdsProdFCP.IsEmpty() ? TDecimal()
+                                : cdsProdFCP.FieldByName("PRODFCP_ALIQUOTA").AsDecimal();
   } catch (const std::exception& e) {
     throw EDatabaseError(std::string("Erro. ") + e.what());
   }
@@ -412,7 +447,8 @@ TDecimal Tdm::getAliqProdFCP(int64_t idProduto, const std::string& ufSigla) {
 bool Tdm::getProdUFFCP(int64_t idProduto) {
   try {
     Reabre(cdsProdFCP,
-           "select f.*, uf.uf_sigla from produtos_uf_fcp f left outer join uf on(uf.uf_id = f.prodfcp_fk_uf) "
+           "select f.*, uf.uf_sigla from produtos_uf_fcp f left outer join uf on(uf.uf_id = "
+           "f.prodfcp_fk_uf) "
            "where f.prodfcp_fk_produto = :pProduto order by uf.uf_sigla",
            {{"pProduto", TDBValue::Integer(idProduto)}});
     return !cdsProdFCP.IsEmpty();
@@ -461,17 +497,20 @@ bool Tdm::Existe(const std::string& sql, const std::vector<TDBValue>& values) {
 }
 
 bool Tdm::TemCFOPCadastrado(const std::string& codigo) {
-  return Existe("select c.cfop_codigo from cfop c where c.cfop_codigo = ?", {TDBValue::Text(codigo)});
+  return Existe("select c.cfop_codigo from cfop c where c.cfop_codigo = ?",
+                {TDBValue::Text(codigo)});
 }
 
 bool Tdm::TemCNPJDestinatario(const std::string& cnpjCpf) {
-  return Existe("select d.dest_id from destinatario d where d.dest_cnpjcpf = ? and d.dest_fk_empresa = ?",
-                {TDBValue::Text(cnpjCpf), Id(idEmpresa)});
+  return Existe(
+      "select d.dest_id from destinatario d where d.dest_cnpjcpf = ? and d.dest_fk_empresa = ?",
+      {TDBValue::Text(cnpjCpf), Id(idEmpresa)});
 }
 
 bool Tdm::TemCodigoDestinatario(const std::string& codigo) {
-  return Existe("select d.dest_id from destinatario d where d.dest_codigo = ? and d.dest_fk_empresa = ?",
-                {TDBValue::Text(codigo), Id(idEmpresa)});
+  return Existe(
+      "select d.dest_id from destinatario d where d.dest_codigo = ? and d.dest_fk_empresa = ?",
+      {TDBValue::Text(codigo), Id(idEmpresa)});
 }
 
 bool Tdm::TemMunicipioCadastrado(const std::string& codigoIBGE, int64_t idUF) {
@@ -485,14 +524,16 @@ bool Tdm::TemNCM(const std::string& codigo) {
 
 bool Tdm::TemNFImportada(const std::string& numero, const std::string& serie, int64_t empresa) {
   return Existe(
-      "select imp.impnf_id from import_nf imp where imp.impnf_fk_empresa = ? and imp.impnf_numero = ? "
+      "select imp.impnf_id from import_nf imp where imp.impnf_fk_empresa = ? and imp.impnf_numero "
+      "= ? "
       "and imp.impnf_serie = ?",
       {TDBValue::Integer(empresa), TDBValue::Text(numero), TDBValue::Text(serie)});
 }
 
 bool Tdm::TemProdutoCadastrado(const std::string& codigo) {
-  return Existe("select p.prod_id from produtos p where p.prod_codigo = ? and p.prod_fk_empresa = ?",
-                {TDBValue::Text(codigo), Id(idEmpresa)});
+  return Existe(
+      "select p.prod_id from produtos p where p.prod_codigo = ? and p.prod_fk_empresa = ?",
+      {TDBValue::Text(codigo), Id(idEmpresa)});
 }
 
 bool Tdm::TemUsuario(const std::string& login) {
@@ -525,7 +566,8 @@ bool Tdm::ChamaExe(const std::string& programa, const std::vector<std::string>& 
     return false;
   QStringList args;
   for (const auto& a : argumentos) args << QString::fromStdString(a);
-  return QProcess::startDetached(QString::fromStdString(completo), args, QString::fromStdString(pasta));
+  return QProcess::startDetached(QString::fromStdString(completo), args,
+                                 QString::fromStdString(pasta));
 }
 
 void Tdm::AtualizaBotoes(const TClientDataSet& cds, const TBotoesCadastro& b) {

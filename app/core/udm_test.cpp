@@ -90,18 +90,56 @@ TEST_F(TdmTest, KeysComeFromTheProcedures) {
 
 TEST_F(TdmTest, EveryDataSetOpensOnTheScriptedStructure) {
   Connect();
-  TClientDataSet* all[] = {
-      &dm_.cdsUsuario, &dm_.cdsEmpresa, &dm_.cdsSelEmpresa, &dm_.cdsPesquisaEmpresa, &dm_.cdsEmpAtividade,
-      &dm_.cdsUF, &dm_.cdsMunicipio, &dm_.cdsNCM, &dm_.cdsTribUF, &dm_.cdsOrigemMercadoria, &dm_.cdsSTBICMS,
-      &dm_.cdsSTBIPI, &dm_.cdsSTBPISCOFINS, &dm_.cdsSTBSN, &dm_.cdsDesoneracaoICMS, &dm_.cdsEnquadramentoIPI,
-      &dm_.cdsTransportadora, &dm_.cdsDestinatario, &dm_.cdsDestEmail, &dm_.cdsEndEntrega,
-      &dm_.cdsLocalEntrega, &dm_.cdsUFEntrega, &dm_.cdsMunicipioEntrega, &dm_.cdsLocalRetirada,
-      &dm_.cdsProduto, &dm_.cdsGenero, &dm_.cdsLoteMed, &dm_.cdsProdFCP, &dm_.cdsUnidade,
-      &dm_.cdsOperacaoFiscal, &dm_.cdsOFCFOP, &dm_.cdsCFOP, &dm_.cdsObservacao, &dm_.cdsGrupoCliente,
-      &dm_.cdsRelacaoICMS, &dm_.cdsConfig, &dm_.cdsConfigCopiaXML, &dm_.cdsConfigCopiaDanfe,
-      &dm_.cdsConfigEmail, &dm_.cdsImpNF, &dm_.cdsGridImpNF, &dm_.cdsImpNFRef, &dm_.cdsIntegDestinatario,
-      &dm_.cdsIntegProd, &dm_.cdsIntegTransp, &dm_.cdsServico, &dm_.cdsServicoPesquisa, &dm_.cdsCadNFSe,
-      &dm_.cdsCadNFSeServico, &dm_.cdsGridNFSe};
+  TClientDataSet* all[] = {&dm_.cdsUsuario,
+                           &dm_.cdsEmpresa,
+                           &dm_.cdsSelEmpresa,
+                           &dm_.cdsPesquisaEmpresa,
+                           &dm_.cdsEmpAtividade,
+                           &dm_.cdsUF,
+                           &dm_.cdsMunicipio,
+                           &dm_.cdsNCM,
+                           &dm_.cdsTribUF,
+                           &dm_.cdsOrigemMercadoria,
+                           &dm_.cdsSTBICMS,
+                           &dm_.cdsSTBIPI,
+                           &dm_.cdsSTBPISCOFINS,
+                           &dm_.cdsSTBSN,
+                           &dm_.cdsDesoneracaoICMS,
+                           &dm_.cdsEnquadramentoIPI,
+                           &dm_.cdsTransportadora,
+                           &dm_.cdsDestinatario,
+                           &dm_.cdsDestEmail,
+                           &dm_.cdsEndEntrega,
+                           &dm_.cdsLocalEntrega,
+                           &dm_.cdsUFEntrega,
+                           &dm_.cdsMunicipioEntrega,
+                           &dm_.cdsLocalRetirada,
+                           &dm_.cdsProduto,
+                           &dm_.cdsGenero,
+                           &dm_.cdsLoteMed,
+                           &dm_.cdsProdFCP,
+                           &dm_.cdsUnidade,
+                           &dm_.cdsOperacaoFiscal,
+                           &dm_.cdsOFCFOP,
+                           &dm_.cdsCFOP,
+                           &dm_.cdsObservacao,
+                           &dm_.cdsGrupoCliente,
+                           &dm_.cdsRelacaoICMS,
+                           &dm_.cdsConfig,
+                           &dm_.cdsConfigCopiaXML,
+                           &dm_.cdsConfigCopiaDanfe,
+                           &dm_.cdsConfigEmail,
+                           &dm_.cdsImpNF,
+                           &dm_.cdsGridImpNF,
+                           &dm_.cdsImpNFRef,
+                           &dm_.cdsIntegDestinatario,
+                           &dm_.cdsIntegProd,
+                           &dm_.cdsIntegTransp,
+                           &dm_.cdsServico,
+                           &dm_.cdsServicoPesquisa,
+                           &dm_.cdsCadNFSe,
+                           &dm_.cdsCadNFSeServico,
+                           &dm_.cdsGridNFSe};
   for (TClientDataSet* cds : all) {
     SCOPED_TRACE(cds->CommandText());
     EXPECT_NO_THROW(cds->Open());
@@ -151,8 +189,12 @@ TEST_F(TdmTest, ExistenceChecksBindTheirValuesAndRaiseOnDatabaseErrors) {
 
 TEST_F(TdmTest, SearchWithTypedQuotesAndAccents) {
   Connect();
-  Exec("INSERT INTO DESTINATARIO (DEST_ID, DEST_RAZAO, DEST_FK_EMPRESA) VALUES (1, 'Padaria D''Ávila Ltda', 1)");
-  Exec("INSERT INTO DESTINATARIO (DEST_ID, DEST_RAZAO, DEST_FK_EMPRESA) VALUES (2, 'Açougue São João', 1)");
+  Exec(
+      "INSERT INTO DESTINATARIO (DEST_ID, DEST_RAZAO, DEST_FK_EMPRESA) VALUES (1, 'Padaria "
+      "D''Ávila Ltda', 1)");
+  Exec(
+      "INSERT INTO DESTINATARIO (DEST_ID, DEST_RAZAO, DEST_FK_EMPRESA) VALUES (2, 'Açougue São "
+      "João', 1)");
   struct Row {
     const char* name;
     std::string pattern;
@@ -223,8 +265,10 @@ TEST_F(TdmTest, ProductFCPRowsComeOnlyFromTheProcedure) {
 
 TEST_F(TdmTest, ConfigurationOfTheSelectedCompany) {
   Connect();
-  Exec("INSERT INTO CONFIGURACAO_SISTEMA (CONFIG_FK_EMPRESA, CONFIG_AMBIENTE, CONFIG_CNPJ_CONTABIL, "
-       "CONFIG_FK_UF_WEB_SERVICE) SELECT 5, 'H', '11222333000181', UF_ID FROM UF WHERE UF_SIGLA = 'SP'");
+  Exec(
+      "INSERT INTO CONFIGURACAO_SISTEMA (CONFIG_FK_EMPRESA, CONFIG_AMBIENTE, CONFIG_CNPJ_CONTABIL, "
+      "CONFIG_FK_UF_WEB_SERVICE) SELECT 5, 'H', '11222333000181', UF_ID FROM UF WHERE UF_SIGLA = "
+      "'SP'");
   dm_.idEmpresa = "4";
   EXPECT_FALSE(dm_.CarregaConfiguracao());
   dm_.idEmpresa = "5";
@@ -253,7 +297,8 @@ TEST_F(TdmTest, ChamaExeStartsWithAnArgumentVector) {
   }
   fs::permissions(prog, fs::perms::owner_all);
   EXPECT_TRUE(dm_.ChamaExe("Lumeport", "12 0 a@b.com;$(touch${IFS}x) FALSE"));
-  for (int i = 0; i < 100 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 100 && !fs::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "[12]\n[0]\n[a@b.com;$(touch${IFS}x)]\n[FALSE]\n");
@@ -261,7 +306,8 @@ TEST_F(TdmTest, ChamaExeStartsWithAnArgumentVector) {
   // the vector form keeps a value with blanks as one argument
   fs::remove(out);
   EXPECT_TRUE(dm_.ChamaExe("Lumeport", std::vector<std::string>{"5", "dois  nomes", ""}));
-  for (int i = 0; i < 100 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 100 && !fs::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream in2(out);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>()),
             "[5]\n[dois  nomes]\n[]\n");

@@ -17,8 +17,8 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/EmissaoTeste.h"
-#include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfe/testsupport/Roteiro.h"
+#include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfe/uinfodataemissaonfe.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
 #include "app/nfe/unfeocorrencias.h"

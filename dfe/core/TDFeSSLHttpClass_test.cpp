@@ -13,7 +13,6 @@
 #include "dfe/core/testsupport/ServidorHttpsTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
-
 namespace {
 
 using teste::Falha;

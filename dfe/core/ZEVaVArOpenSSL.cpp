@@ -13,14 +13,22 @@ namespace {
 
 const char* NomeDigest(TSSLDgst d) {
   switch (d) {
-    case TSSLDgst::dgstMD2: return "md2";
-    case TSSLDgst::dgstMD4: return "md4";
-    case TSSLDgst::dgstMD5: return "md5";
-    case TSSLDgst::dgstRMD160: return "rmd160";
-    case TSSLDgst::dgstSHA: return "sha";
-    case TSSLDgst::dgstSHA1: return "sha1";
-    case TSSLDgst::dgstSHA256: return "sha256";
-    case TSSLDgst::dgstSHA512: return "sha512";
+    case TSSLDgst::dgstMD2:
+      return "md2";
+    case TSSLDgst::dgstMD4:
+      return "md4";
+    case TSSLDgst::dgstMD5:
+      return "md5";
+    case TSSLDgst::dgstRMD160:
+      return "rmd160";
+    case TSSLDgst::dgstSHA:
+      return "sha";
+    case TSSLDgst::dgstSHA1:
+      return "sha1";
+    case TSSLDgst::dgstSHA256:
+      return "sha256";
+    case TSSLDgst::dgstSHA512:
+      return "sha512";
   }
   return "";
 }

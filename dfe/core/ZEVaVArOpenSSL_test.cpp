@@ -25,8 +25,8 @@ TDateTime VencimentoOpenSSL(const std::string& pfx, const std::string& senha) {
   std::time_t t = timegm(&tm);
   std::tm l{};
   localtime_r(&t, &l);
-  return TDateTime::EncodeDateTime(l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour,
-                                   l.tm_min, l.tm_sec);
+  return TDateTime::EncodeDateTime(l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour, l.tm_min,
+                                   l.tm_sec);
 }
 
 struct CriptoOpenSSL : ::testing::Test {
@@ -79,9 +79,8 @@ TEST_F(CriptoOpenSSL, UtcTimeYearsFollowRfc5280) {
   std::time_t t = timegm(&tm);
   std::tm l{};
   localtime_r(&t, &l);
-  EXPECT_EQ(ssl.CertDataVenc(), TDateTime::EncodeDateTime(l.tm_year + 1900, l.tm_mon + 1,
-                                                           l.tm_mday, l.tm_hour, l.tm_min,
-                                                           l.tm_sec));
+  EXPECT_EQ(ssl.CertDataVenc(), TDateTime::EncodeDateTime(l.tm_year + 1900, l.tm_mon + 1, l.tm_mday,
+                                                          l.tm_hour, l.tm_min, l.tm_sec));
   EXPECT_EQ(ssl.CertDataVenc().Year() * 100 + ssl.CertDataVenc().Month(),
             l.tm_year + 1900 == 2000 ? 200001 : 199912);
 }
@@ -118,8 +117,8 @@ TEST_F(CriptoOpenSSL, DigestsAndSignaturesAgreeWithOpenSSLDgst) {
               {TSSLDgst::dgstSHA512, "sha512"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.nome);
-    std::string esperado = teste::Executar("openssl dgst -" + std::string(row.nome) + " -r " +
-                                           c.Pasta + "/dados.txt");
+    std::string esperado =
+        teste::Executar("openssl dgst -" + std::string(row.nome) + " -r " + c.Pasta + "/dados.txt");
     esperado = esperado.substr(0, esperado.find(' '));
     for (char& ch : esperado) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     EXPECT_EQ(ssl.CalcHash(dados, row.d, TSSLHashOutput::outHexa), esperado);
@@ -142,8 +141,8 @@ TEST_F(CriptoOpenSSL, ValidarHashComparesForEquality) {
   std::string d = ssl.CalcHash(std::string("abc"), TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary);
   EXPECT_TRUE(ssl.ValidarHash(std::string("abc"), TSSLDgst::dgstSHA256, d));
   EXPECT_FALSE(ssl.ValidarHash(std::string("abc"), TSSLDgst::dgstSHA256, "xx" + d + "yy"));
-  std::string sig = ssl.CalcHash(std::string("abc"), TSSLDgst::dgstSHA256,
-                                 TSSLHashOutput::outBinary, true);
+  std::string sig =
+      ssl.CalcHash(std::string("abc"), TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary, true);
   sig[10] = static_cast<char>(sig[10] ^ 1);
   EXPECT_FALSE(ssl.ValidarHash(std::string("abc"), TSSLDgst::dgstSHA256, sig, true));
 }

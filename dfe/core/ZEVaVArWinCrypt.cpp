@@ -22,12 +22,18 @@ std::string Codigo(unsigned c) {
 
 std::string NomeCurto(int nid) {
   switch (nid) {
-    case NID_stateOrProvinceName: return "S";
-    case NID_pkcs9_emailAddress: return "E";
-    case NID_serialNumber: return "SERIALNUMBER";
-    case NID_localityName: return "L";
-    case NID_undef: return "";
-    default: break;
+    case NID_stateOrProvinceName:
+      return "S";
+    case NID_pkcs9_emailAddress:
+      return "E";
+    case NID_serialNumber:
+      return "SERIALNUMBER";
+    case NID_localityName:
+      return "L";
+    case NID_undef:
+      return "";
+    default:
+      break;
   }
   const char* sn = OBJ_nid2sn(nid);
   return sn != nullptr ? sn : "";
@@ -99,14 +105,21 @@ std::string OutroNome(X509* cert, const char* oid) {
 
 const EVP_MD* AlgoritmoDoDigest(TSSLDgst d) {
   switch (d) {
-    case TSSLDgst::dgstMD2: return nullptr;  // no provider here has MD2
-    case TSSLDgst::dgstMD4: return EVP_get_digestbyname("md4");
-    case TSSLDgst::dgstMD5: return EVP_md5();
+    case TSSLDgst::dgstMD2:
+      return nullptr;  // no provider here has MD2
+    case TSSLDgst::dgstMD4:
+      return EVP_get_digestbyname("md4");
+    case TSSLDgst::dgstMD5:
+      return EVP_md5();
     case TSSLDgst::dgstSHA:
-    case TSSLDgst::dgstSHA1: return EVP_sha1();
-    case TSSLDgst::dgstSHA256: return EVP_sha256();
-    case TSSLDgst::dgstSHA512: return EVP_sha512();
-    case TSSLDgst::dgstRMD160: break;
+    case TSSLDgst::dgstSHA1:
+      return EVP_sha1();
+    case TSSLDgst::dgstSHA256:
+      return EVP_sha256();
+    case TSSLDgst::dgstSHA512:
+      return EVP_sha512();
+    case TSSLDgst::dgstRMD160:
+      break;
   }
   return nullptr;
 }
@@ -141,8 +154,8 @@ void PFXDataToCertContextWinApi(const std::string& AData, const std::string& APa
     throw EZEVaVArException("PFXDataToCertContextWinApi: Senha informada está errada");
   std::unique_ptr<TCertStore> store = TCertStore::ImportarPFX(AData, APass);
   if (!store)
-    throw EZEVaVArException(
-        "PFXDataToCertContextWinApi: Falha em \"PFXImportCertStore\" Erro: " + Codigo(0x80092002));
+    throw EZEVaVArException("PFXDataToCertContextWinApi: Falha em \"PFXImportCertStore\" Erro: " +
+                            Codigo(0x80092002));
   TCertContextPtr ctx;
   for (const auto& c : store->Certificados())
     if (c->Chave) {
@@ -190,7 +203,8 @@ void PreencherDadosDoContexto(const TCertContext& AContext, TDadosCertificado& A
   X509* cert = AContext.Certificado.get();
   ADados.Clear();
   if (DetectarTipo && AContext.Chave)
-    ADados.Tipo = AContext.ChaveEmHardware ? TSSLTipoCertificado::tpcA3 : TSSLTipoCertificado::tpcA1;
+    ADados.Tipo =
+        AContext.ChaveEmHardware ? TSSLTipoCertificado::tpcA3 : TSSLTipoCertificado::tpcA1;
   ADados.NumeroSerie = AContext.NumeroSerie();
   ADados.ThumbPrint = ThumbprintSHA1(cert);
   ADados.SetSubjectName(NomeX500(X509_get_subject_name(cert)));
@@ -222,9 +236,9 @@ void TDFeWinCrypt::AbrirStore() {
   FpStore = TCertStore::AbrirSistema(local, FpDFeSSL.StoreName(), senha);
   LimparSegredo(senha);
   if (!FpStore)
-    throw EZEVaVArException("TDFeWinCrypt. Erro ao abrir StoreName: " + FpDFeSSL.StoreName() +
-                            " Location: " +
-                            std::to_string(static_cast<int>(FpDFeSSL.StoreLocation())));
+    throw EZEVaVArException(
+        "TDFeWinCrypt. Erro ao abrir StoreName: " + FpDFeSSL.StoreName() +
+        " Location: " + std::to_string(static_cast<int>(FpDFeSSL.StoreLocation())));
 }
 
 void* TDFeWinCrypt::GetCertContextWinApi() {
@@ -293,9 +307,9 @@ std::string TDFeWinCrypt::CalcHash(std::istream& AStream, TSSLDgst Digest, bool 
     if (!FpCertContext)
       throw EZEVaVArException("Certificado não pode ser carregado po MS CryptoAPI");
     if (!FpCertContext->Chave)
-      throw EZEVaVArException(
-          "Falha em obter Provedor de Criptografia do Certificado. Erro: " +
-          Codigo(kCryptENoKeyProperty) + " , erro: $" + Codigo(kCryptENoKeyProperty));
+      throw EZEVaVArException("Falha em obter Provedor de Criptografia do Certificado. Erro: " +
+                              Codigo(kCryptENoKeyProperty) + " , erro: $" +
+                              Codigo(kCryptENoKeyProperty));
     chave = FpCertContext->Chave.get();
   }
   EVP_MD_CTXPtr ctx = IniciarDigest(Digest);
@@ -333,7 +347,7 @@ std::string TDFeWinCrypt::SelecionarCertificado() {
   AbrirStore();
   std::string serie;
   if (TCertContextPtr c = FpStore->Selecionar("Selecione um Certificado",
-                                               "Selecione o Certificado que deseja utilizar:"))
+                                              "Selecione o Certificado que deseja utilizar:"))
     serie = c->NumeroSerie();
   DescarregarCertificado();
   if (!serie.empty()) {

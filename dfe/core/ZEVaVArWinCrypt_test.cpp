@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "dfe/core/ZEVaVArSSL.h"
-#include "platform/crypto/CertStore.h"
 #include "dfe/core/testsupport/ErroTeste.h"
+#include "platform/crypto/CertStore.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 
 namespace {
@@ -26,8 +26,8 @@ struct StoreWinCrypt : ::testing::Test {
     teste::Executar("cp " + c.EmpresaPfx + " " + my + "/empresa.pfx");
     teste::Executar("cp " + c.CpfPfx + " " + my + "/ecpf.p12");
     std::string d = c.PastaCertificados + "/";
-    teste::GravarArquivo(my + "/semcnpj.pem",
-                         teste::LerArquivo(d + "semcnpj.crt") + teste::LerArquivo(d + "semcnpj.key"));
+    teste::GravarArquivo(my + "/semcnpj.pem", teste::LerArquivo(d + "semcnpj.crt") +
+                                                  teste::LerArquivo(d + "semcnpj.key"));
     teste::Executar("cp " + d + "outra.crt " + my + "/outra.crt");
     TCertStore::DefinirPasta(pasta);
     ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
@@ -52,8 +52,8 @@ TEST_F(StoreWinCrypt, FindsBySerialNumberWithTheSameDataAsTheOpenSSLBackEnd) {
   EXPECT_EQ(ssl.CertTipo(), TSSLTipoCertificado::tpcA1);
   EXPECT_EQ(ssl.SSLCryptClass().Versao(), "crypt32.dll 1.0.0.0");
 
-  std::string sig = ssl.CalcHash(std::string("dados"), TSSLDgst::dgstSHA256,
-                                 TSSLHashOutput::outBinary, true);
+  std::string sig =
+      ssl.CalcHash(std::string("dados"), TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary, true);
   EXPECT_TRUE(openssl.ValidarHash(std::string("dados"), TSSLDgst::dgstSHA256, sig, true));
   EXPECT_TRUE(ssl.ValidarHash(std::string("dados"), TSSLDgst::dgstSHA256, sig, true));
   std::string d = ssl.CalcHash(std::string("dados"), TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary);
@@ -78,8 +78,9 @@ TEST_F(StoreWinCrypt, ErrorsOfTheStore) {
   // a certificate without key: unknown kind, cannot sign
   ssl.SetNumeroSerie("3344");
   EXPECT_EQ(ssl.CertTipo(), TSSLTipoCertificado::tpcDesconhecido);
-  EsperarErro([&] { ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa, true); },
-              "Falha em obter Provedor de Criptografia do Certificado. Erro: 8009200B , erro: $8009200B");
+  EsperarErro(
+      [&] { ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa, true); },
+      "Falha em obter Provedor de Criptografia do Certificado. Erro: 8009200B , erro: $8009200B");
 }
 
 TEST_F(StoreWinCrypt, ListsAndSelectsThroughTheCallback) {
@@ -111,15 +112,16 @@ TEST_F(StoreWinCrypt, KeysLeaveOnlyUnderAPassword) {
   std::string pfx = ssl.SSLCryptClass().CertPFXData();
   std::string arq = c.Pasta + "/exportado.pfx";
   teste::GravarArquivo(arq, pfx);
-  EXPECT_NO_THROW(teste::Executar("openssl pkcs12 -in " + arq + " -noout -passin pass:'" +
-                                  c.Senha + "'"));
+  EXPECT_NO_THROW(
+      teste::Executar("openssl pkcs12 -in " + arq + " -noout -passin pass:'" + c.Senha + "'"));
   EXPECT_THROW(teste::Executar("openssl pkcs12 -in " + arq + " -noout -passin pass:"),
                std::runtime_error);
 
   ssl.SetSenha("");
   ssl.SetNumeroSerie("7F1E");  // a PEM key opens without password
-  EsperarErro([&] { ssl.SSLCryptClass().CertPFXData(); },
-              "ExportCertStoreToPFXData: Senha não informada, a Chave Privada não é exportada sem senha");
+  EsperarErro(
+      [&] { ssl.SSLCryptClass().CertPFXData(); },
+      "ExportCertStoreToPFXData: Senha não informada, a Chave Privada não é exportada sem senha");
 
   auto* ctx = static_cast<TCertContext*>(ssl.CertContextWinApi());
   ctx->ChaveExportavel = false;
@@ -136,8 +138,11 @@ TEST_F(StoreWinCrypt, PfxImportChecksWhatTheStoreChecks) {
   TCertContextPtr ctx;
   EsperarErro([&] { PFXDataToCertContextWinApi("nada", c.Senha, store, ctx); },
               "PFXDataToCertContextWinApi: DadosPFX informado não são válidos");
-  EsperarErro([&] { PFXDataToCertContextWinApi(teste::LerArquivo(c.EmpresaPfxLegado), "errada", store, ctx); },
-              "PFXDataToCertContextWinApi: Senha informada está errada");
+  EsperarErro(
+      [&] {
+        PFXDataToCertContextWinApi(teste::LerArquivo(c.EmpresaPfxLegado), "errada", store, ctx);
+      },
+      "PFXDataToCertContextWinApi: Senha informada está errada");
   PFXDataToCertContextWinApi(teste::LerArquivo(c.EmpresaPfxLegado), c.Senha, store, ctx);
   ASSERT_TRUE(ctx);
   int tipo;

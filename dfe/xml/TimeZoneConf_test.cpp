@@ -189,7 +189,8 @@ TEST(TimeZoneConf, SystemOffset) {
     setenv("TZ", zona, 1);
     tzset();
     std::string esperado = fuso;
-    if (std::string(zona) == "America/St_Johns") esperado = SaidaDoComando("date +%:z").substr(0, 6);
+    if (std::string(zona) == "America/St_Johns")
+      esperado = SaidaDoComando("date +%:z").substr(0, 6);
     EXPECT_EQ(TimeZoneDoSistema(), esperado);
   }
   if (antes)

@@ -29,8 +29,8 @@ TEST(TConsCad, OnlyTheFirstIdentifierGivenIsWritten) {
     EXPECT_TRUE(c.GerarXML());
     EXPECT_EQ(c.Gerador.ArquivoFormatoXML,
               "<ConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><infCons>"
-              "<xServ>CONS-CAD</xServ><UF>SP</UF>" + caso.identificador +
-                  "</infCons></ConsCad>");
+              "<xServ>CONS-CAD</xServ><UF>SP</UF>" +
+                  caso.identificador + "</infCons></ConsCad>");
     EXPECT_EQ(ErrosSchemaNFe(c.Gerador.ArquivoFormatoXML, "consCad_v2.00.xsd"), "");
   }
 }

@@ -66,7 +66,6 @@ inline char* CopiarParte(char* d, std::string_view p) {
 // What an element is composed in before it goes to the XML; larger ones are composed apart.
 constexpr std::size_t kTamanhoElemento = 512;
 
-
 std::string Fmt(const char* f, int a, int b, int c) {
   char buf[32];
   std::snprintf(buf, sizeof buf, f, a, b, c);

@@ -60,9 +60,10 @@ TEST(TRetConsCad, ReadsSeveralEstablishments) {
 
 TEST(TRetConsCad, ShortNumbersRegainTheirZeros) {
   TRetConsCad r;
-  r.Leitor.Arquivo = SubstituirTexto(SubstituirTexto(LerFixture("retConsCad.xml"),
-                                                     "<CNPJ>11222333000181</CNPJ>", "<CNPJ>181</CNPJ>"),
-                                     "<CPF>12345678909</CPF>", "<CPF> 909 </CPF>");
+  r.Leitor.Arquivo =
+      SubstituirTexto(SubstituirTexto(LerFixture("retConsCad.xml"), "<CNPJ>11222333000181</CNPJ>",
+                                      "<CNPJ>181</CNPJ>"),
+                      "<CPF>12345678909</CPF>", "<CPF> 909 </CPF>");
   ASSERT_TRUE(r.LerXML());
   EXPECT_EQ(r.CNPJ, "00000000000181");
   ASSERT_EQ(r.InfCad().Count(), 2);

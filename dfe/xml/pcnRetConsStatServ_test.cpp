@@ -40,8 +40,8 @@ TEST(TRetConsStatServ, EnvironmentNotGivenIsVisible) {
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.name);
     TRetConsStatServ r;
-    r.Leitor.Arquivo = "<retConsStatServ versao=\"4.00\">" + caso.tpAmb +
-                       "<cStat>107</cStat></retConsStatServ>";
+    r.Leitor.Arquivo =
+        "<retConsStatServ versao=\"4.00\">" + caso.tpAmb + "<cStat>107</cStat></retConsStatServ>";
     ASSERT_TRUE(r.LerXml());
     EXPECT_EQ(r.tpAmb, caso.esperado);
     EXPECT_EQ(r.tpAmbInformado, caso.informado);

@@ -124,7 +124,8 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& Item, const std::string
 
   // Full document with its protocol.
   const std::string minusculo = Minusculas(tp);
-  for (const std::string& nome : {minusculo + "Proc", minusculo + "OSProc", std::string("GTVeProc")}) {
+  for (const std::string& nome :
+       {minusculo + "Proc", minusculo + "OSProc", std::string("GTVeProc")}) {
     grupo = l.rExtrai(1, nome);
     if (!grupo.empty()) break;
   }

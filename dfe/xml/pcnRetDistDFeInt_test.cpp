@@ -30,7 +30,9 @@ class TRetDistDFeIntTest : public ::testing::Test {
 };
 
 // Payloads made by encoders outside our code, each with its own Base64.
-std::string PorGzip(const std::string& doc) { return ExecutarFiltro("gzip -c -n -9 | base64", doc); }
+std::string PorGzip(const std::string& doc) {
+  return ExecutarFiltro("gzip -c -n -9 | base64", doc);
+}
 std::string PorZlib(const std::string& doc) {
   return ExecutarFiltro(
       "python3 -c \"import sys,zlib,base64; "
@@ -41,7 +43,8 @@ std::string PorZip(const std::string& doc) {
   return ExecutarFiltro(
       "python3 -c \"import sys,io,zipfile,base64; b=io.BytesIO(); "
       "z=zipfile.ZipFile(b,'w',zipfile.ZIP_DEFLATED); z.writestr('doc.xml', "
-      "sys.stdin.buffer.read()); z.close(); sys.stdout.write(base64.b64encode(b.getvalue()).decode())\"",
+      "sys.stdin.buffer.read()); z.close(); "
+      "sys.stdout.write(base64.b64encode(b.getvalue()).decode())\"",
       doc);
 }
 // The platform's own encoder, for the cases that only need some valid payload.
@@ -59,7 +62,8 @@ std::string Resposta(const std::vector<Doc>& docs, const std::string& ultNSU = "
       "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\">"
       "<tpAmb>1</tpAmb><verAplic>1.7.6</verAplic><cStat>138</cStat>"
       "<xMotivo>Documento(s) localizado(s)</xMotivo><dhResp>2026-12-15T10:20:30-03:00</dhResp>"
-      "<ultNSU>" + ultNSU + "</ultNSU><maxNSU>" + maxNSU + "</maxNSU>";
+      "<ultNSU>" +
+      ultNSU + "</ultNSU><maxNSU>" + maxNSU + "</maxNSU>";
   if (!docs.empty()) {
     r += "<loteDistDFeInt>";
     for (const auto& d : docs)
@@ -274,10 +278,12 @@ TEST_F(TRetDistDFeIntTest, SituationNotGivenIsVisible) {
        TSituacaoDFe::snAutorizado, false},
       {"unknown situation", SubstituirTexto(base, "<cSitNFe>1</cSitNFe>", "<cSitNFe>9</cSitNFe>"),
        TSituacaoDFe::snAutorizado, false},
-      {"protocol status outside the four", SubstituirTexto(proc, "<cStat>101</cStat>", "<cStat>150</cStat>"),
+      {"protocol status outside the four",
+       SubstituirTexto(proc, "<cStat>101</cStat>", "<cStat>150</cStat>"),
        TSituacaoDFe::snAutorizado, false},
-      {"protocol status 110 denies", SubstituirTexto(proc, "<cStat>101</cStat>", "<cStat>110</cStat>"),
-       TSituacaoDFe::snDenegado, true},
+      {"protocol status 110 denies",
+       SubstituirTexto(proc, "<cStat>101</cStat>", "<cStat>110</cStat>"), TSituacaoDFe::snDenegado,
+       true},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.name);
@@ -310,15 +316,25 @@ TEST_F(TRetDistDFeIntTest, ABadDocumentStopsTheReadingAndKeepsTheOnesBefore) {
     std::size_t limite;
     std::string mensagem;
   } casos[] = {
-      {"payload is not Base64", {"3", "resNFe_v1.01.xsd", "@@@"}, kLimiteDescompactacaoPadrao,
+      {"payload is not Base64",
+       {"3", "resNFe_v1.01.xsd", "@@@"},
+       kLimiteDescompactacaoPadrao,
        "Conteúdo Base64 inválido"},
-      {"payload is not compressed", {"3", "resNFe_v1.01.xsd", CodificarBase64("<resNFe/>")},
-       kLimiteDescompactacaoPadrao, "Formato de dados compactados não reconhecido"},
-      {"gzip cut short", {"3", "resNFe_v1.01.xsd", CodificarBase64(gz.substr(0, gz.size() / 2))},
-       kLimiteDescompactacaoPadrao, "Dados compactados corrompidos"},
-      {"document larger than the limit", {"3", "resNFe_v1.01.xsd", PorPlataforma(grande)}, 4000,
+      {"payload is not compressed",
+       {"3", "resNFe_v1.01.xsd", CodificarBase64("<resNFe/>")},
+       kLimiteDescompactacaoPadrao,
+       "Formato de dados compactados não reconhecido"},
+      {"gzip cut short",
+       {"3", "resNFe_v1.01.xsd", CodificarBase64(gz.substr(0, gz.size() / 2))},
+       kLimiteDescompactacaoPadrao,
+       "Dados compactados corrompidos"},
+      {"document larger than the limit",
+       {"3", "resNFe_v1.01.xsd", PorPlataforma(grande)},
+       4000,
        "Conteúdo descompactado maior que o limite de 4000 bytes"},
-      {"unknown schema", {"3", "resXYZ_v1.00.xsd", bom}, kLimiteDescompactacaoPadrao,
+      {"unknown schema",
+       {"3", "resXYZ_v1.00.xsd", bom},
+       kLimiteDescompactacaoPadrao,
        "\"schresXYZ\" não é um valor TSchemaDFe válido."},
   };
   for (const auto& caso : casos) {

@@ -92,12 +92,12 @@ TEST_F(CadastroTest, CscQueryNewAndRevokeAreReadAndNoCodeReachesTheDisk) {
   nfe.Configuracoes().WebServices().SetSalvar(true);
   const std::string codigo = "A1B2C3D4E5F6G7H8I9J0K1L2M3N4O5P6";
   Sefaz().Responder("admCscNFCe",
-                    {TRespostaSefaz::ComCorpo(RetAdmCsc(
-                         150, "CSC consultado",
-                         "<dadosCsc><idCsc>1</idCsc><codigoCsc>" + codigo + "</codigoCsc></dadosCsc>")),
-                     TRespostaSefaz::ComCorpo(RetAdmCsc(
-                         151, "Novo CSC gerado",
-                         "<dadosCsc><idCsc>2</idCsc><codigoCsc>" + codigo + "</codigoCsc></dadosCsc>")),
+                    {TRespostaSefaz::ComCorpo(RetAdmCsc(150, "CSC consultado",
+                                                        "<dadosCsc><idCsc>1</idCsc><codigoCsc>" +
+                                                            codigo + "</codigoCsc></dadosCsc>")),
+                     TRespostaSefaz::ComCorpo(RetAdmCsc(151, "Novo CSC gerado",
+                                                        "<dadosCsc><idCsc>2</idCsc><codigoCsc>" +
+                                                            codigo + "</codigoCsc></dadosCsc>")),
                      TRespostaSefaz::ComCorpo(RetAdmCsc(152, "CSC revogado")),
                      TRespostaSefaz::ComCorpo(RetAdmCsc(154, "Rejeição: CSC inexistente"))});
   TAdministrarCSCNFCe& a = nfe.WebServices().AdministrarCSCNFCe();

@@ -7,8 +7,8 @@
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
-#include "nfe/component/testsupport/NFeRegrasExemplo.h"
 #include "nfe/component/testsupport/MensagensSefazTeste.h"
+#include "nfe/component/testsupport/NFeRegrasExemplo.h"
 #include "nfe/component/testsupport/SefazFixture.h"
 
 namespace {

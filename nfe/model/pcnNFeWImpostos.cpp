@@ -143,8 +143,9 @@ void TNFeW::GerarICMS(int i) {
   auto p = [this](const char* ID, const char* TAG, int occ, const TDecimal& v, const char* Dsc) {
     wPercentual(ID, TAG, occ, v, Dsc);
   };
-  auto s = [this](const char* ID, const char* TAG, int max, const std::string& v,
-                  const char* Dsc) { Gerador.wCampo(T::tcStr, ID, TAG, 1, max, 1, v, Dsc); };
+  auto s = [this](const char* ID, const char* TAG, int max, const std::string& v, const char* Dsc) {
+    Gerador.wCampo(T::tcStr, ID, TAG, 1, max, 1, v, Dsc);
+  };
 
   auto algum = [](std::initializer_list<TDecimal> valores) {
     for (const TDecimal& v : valores)
@@ -213,8 +214,8 @@ void TNFeW::GerarICMS(int i) {
   };
   auto origem = [&] { s("N11", "orig", 1, OrigemMercadoriaParaCodigo(ICMS.orig), kDscOrig); };
 
-  const bool monofasico = ICMS.CST == cst02 || ICMS.CST == cst15 || ICMS.CST == cst53 ||
-                          ICMS.CST == cst61;
+  const bool monofasico =
+      ICMS.CST == cst02 || ICMS.CST == cst15 || ICMS.CST == cst53 || ICMS.CST == cst61;
 
   if (!monofasico && NFe.Emit.CRT == TpcnCRT::crtSimplesNacional) {
     using enum TpcnCSOSNIcms;
@@ -267,8 +268,7 @@ void TNFeW::GerarICMS(int i) {
   if (sufixo.empty()) {
     // These situations have no group of their own in any layout: writing orig and CST in a
     // second ICMS inside the first would only give a document the schema refuses.
-    Gerador.wAlerta("N12", "CST", kDscCST,
-                    ICMS.CST == cstVazio ? kNenhumValor : kInvalido);
+    Gerador.wAlerta("N12", "CST", kDscCST, ICMS.CST == cstVazio ? kNenhumValor : kInvalido);
     return;
   }
 
@@ -514,7 +514,8 @@ void TNFeW::GerarIPI(int i) {
                  "CNPJ do produtor da mercadoria, quando diferente do emitente");
   Gerador.wCampo(T::tcStr, "O04", "cSelo", 1, 60, 0, IPI.cSelo, "Código do selo");
   Gerador.wCampo(T::tcInt, "O05", "qSelo", 1, 12, 0, IPI.qSelo, "Quantidade de selo de controle");
-  Gerador.wCampo(T::tcStr, "O06", "cEnq", 3, 3, 1, IPI.cEnq, "Código de Enquadramento Legal do IPI");
+  Gerador.wCampo(T::tcStr, "O06", "cEnq", 3, 3, 1, IPI.cEnq,
+                 "Código de Enquadramento Legal do IPI");
   if (tributado) {
     const bool porUnidade = Positivo(IPI.vUnid + IPI.qUnid);
     if (Positivo(IPI.pIPI + IPI.vBC) && porUnidade)
@@ -567,11 +568,11 @@ namespace {
 
 // What tells the PIS and COFINS writers apart: tags, identifiers and texts.
 struct TContribuicao {
-  const char* Grupo;       // "PIS"
-  const char* IDGrupo;     // "Q01"
-  const char* IDs[6];      // CST, vBC, rate, qBCProd, vAliqProd, value
-  const char* TagAliq;     // "pPIS"
-  const char* TagValor;    // "vPIS"
+  const char* Grupo;     // "PIS"
+  const char* IDGrupo;   // "Q01"
+  const char* IDs[6];    // CST, vBC, rate, qBCProd, vAliqProd, value
+  const char* TagAliq;   // "pPIS"
+  const char* TagValor;  // "vPIS"
   const char* DscAliq;
   const char* DscValor;
   const char* IDInterno[4];  // Aliq, Qtde, NT, Outr
@@ -610,11 +611,11 @@ struct TValoresContribuicao {
 
 // percentual(ID, TAG, ocorrencias, valor, Descricao) writes a rate field.
 template <typename FPercentual>
-void GerarContribuicao(TGerador& Gerador, const TContribuicao& c,
-                       const TValoresContribuicao& v, int modelo, FPercentual&& percentual) {
+void GerarContribuicao(TGerador& Gerador, const TContribuicao& c, const TValoresContribuicao& v,
+                       int modelo, FPercentual&& percentual) {
   const int n = v.IndiceCST;
-  if (modelo != 55 && v.vBC.IsZero() && v.Aliq.IsZero() && v.Valor.IsZero() &&
-      v.qBCProd.IsZero() && v.vAliqProd.IsZero() && !(n >= 3 && n <= 9) && n != 32)
+  if (modelo != 55 && v.vBC.IsZero() && v.Aliq.IsZero() && v.Valor.IsZero() && v.qBCProd.IsZero() &&
+      v.vAliqProd.IsZero() && !(n >= 3 && n <= 9) && n != 32)
     return;
   const std::string g = c.Grupo;
   auto cst = [&] { Gerador.wCampo(T::tcStr, c.IDs[0], "CST", 2, 2, 1, v.CST, kDscCST); };
@@ -626,7 +627,9 @@ void GerarContribuicao(TGerador& Gerador, const TContribuicao& c,
     Gerador.wCampo(T::tcDe4, c.IDs[3], "qBCProd", 1, 16, 1, v.qBCProd, kDscQBCProd);
     Gerador.wCampo(T::tcDe4, c.IDs[4], "vAliqProd", 1, 15, 1, v.vAliqProd, kDscVAliqProd);
   };
-  auto valor = [&] { Gerador.wCampo(T::tcDe2, c.IDs[5], c.TagValor, 1, 15, 1, v.Valor, c.DscValor); };
+  auto valor = [&] {
+    Gerador.wCampo(T::tcDe2, c.IDs[5], c.TagValor, 1, 15, 1, v.Valor, c.DscValor);
+  };
 
   Gerador.wGrupo(g, c.IDGrupo);
   std::string interno;
@@ -776,8 +779,8 @@ void TNFeW::GerarCOFINSST(int i) {
       VersaoMaiorIgual(4.00) && st.indSomaCOFINSST != TIndSomaCOFINSST::iscNenhum
           ? IndSomaCOFINSSTParaCodigo(st.indSomaCOFINSST)
           : std::string();
-  GerarContribuicaoST(Gerador, kCOFINSST, st.vBC, st.pCOFINS, st.qBCProd, st.vAliqProd,
-                      st.vCOFINS, ind,
+  GerarContribuicaoST(Gerador, kCOFINSST, st.vBC, st.pCOFINS, st.qBCProd, st.vAliqProd, st.vCOFINS,
+                      ind,
                       [this](const char* ID, const char* TAG, int occ, const TDecimal& v,
                              const char* Dsc) { wPercentual(ID, TAG, occ, v, Dsc); });
 }

@@ -75,10 +75,12 @@ std::string TCertContext::NumeroSerie() const {
   }
   // skip tag and length
   int pos = 1;
-  if (der[1] & 0x80) pos += 1 + (der[1] & 0x7F);
-  else pos += 1;
-  std::string out = ParaHexa(std::string_view(reinterpret_cast<char*>(der) + pos,
-                                              static_cast<size_t>(n - pos)));
+  if (der[1] & 0x80)
+    pos += 1 + (der[1] & 0x7F);
+  else
+    pos += 1;
+  std::string out =
+      ParaHexa(std::string_view(reinterpret_cast<char*>(der) + pos, static_cast<size_t>(n - pos)));
   OPENSSL_free(der);
   return out;
 }
@@ -91,8 +93,8 @@ TCertContextPtr CriarCertContext(X509Ptr cert, EVP_PKEYPtr chave, std::vector<X5
   ctx->Cadeia = std::move(cadeia);
   ctx->ChaveExportavel = exportavel;
   if (ctx->Chave) {
-    ctx->Container = "tessaly-" + ThumbprintSHA1(ctx->Certificado.get()) + "-" +
-                     std::to_string(g_proximo++);
+    ctx->Container =
+        "tessaly-" + ThumbprintSHA1(ctx->Certificado.get()) + "-" + std::to_string(g_proximo++);
     std::lock_guard<std::mutex> lock(g_mutex);
     for (auto it = g_containers.begin(); it != g_containers.end();)
       it = it->second.expired() ? g_containers.erase(it) : std::next(it);
@@ -224,8 +226,7 @@ std::string TCertStore::ExportarPFX(const std::string& senha, TErroExportacao& e
   for (const auto& c : principal.Cadeia) cadeia.push_back(c.get());
   for (size_t i = 1; i < certificados_.size(); ++i)
     cadeia.push_back(certificados_[i]->Certificado.get());
-  std::string pfx =
-      GravarPKCS12(principal.Certificado.get(), principal.Chave.get(), cadeia, senha);
+  std::string pfx = GravarPKCS12(principal.Certificado.get(), principal.Chave.get(), cadeia, senha);
   if (pfx.empty()) erro = TErroExportacao::Falha;
   return pfx;
 }

@@ -9,7 +9,8 @@
 // dialog is a callback the program installs; without one nothing is chosen.
 //
 // Keys live in memory only. A context's key is reachable through its key container name (as a
-// signer reaches a CryptoAPI key); exporting keys needs a password: a key never leaves in the clear.
+// signer reaches a CryptoAPI key); exporting keys needs a password: a key never leaves in the
+// clear.
 
 #include <functional>
 #include <memory>
@@ -43,9 +44,9 @@ class TCertStore {
   static void DefinirPasta(const std::string& pasta);
   static std::string Pasta();
 
-  using TSelecao = std::function<TCertContextPtr(const std::vector<TCertContextPtr>& certificados,
-                                                 const std::string& titulo,
-                                                 const std::string& texto)>;
+  using TSelecao =
+      std::function<TCertContextPtr(const std::vector<TCertContextPtr>& certificados,
+                                    const std::string& titulo, const std::string& texto)>;
   // The program's replacement for the selection dialog; empty to remove it.
   static void DefinirSelecao(TSelecao selecao);
 

@@ -75,7 +75,8 @@ const char* kNotEditing = "O conjunto de dados não está em modo de edição ou
 TDBValue TField::Value() const {
   const TClientDataSet& d = ds_;
   if (d.filteringRec_ >= 0) return d.recs_[static_cast<size_t>(d.filteringRec_)].cur[index_];
-  if (d.state_ == TDataSetState::dsEdit || d.state_ == TDataSetState::dsInsert) return d.buf_[index_];
+  if (d.state_ == TDataSetState::dsEdit || d.state_ == TDataSetState::dsInsert)
+    return d.buf_[index_];
   const TRow* r = d.CurrentRow();
   return r ? (*r)[index_] : TDBValue();
 }
@@ -264,11 +265,14 @@ void TClientDataSet::Refresh() {
   Notify(TDataEvent::deDataSetChange);
   if (!keys.empty() && !keyValues.empty()) {
     std::string names;
-    for (int k : keys) names += (names.empty() ? "" : ";") + fields_[static_cast<size_t>(k)]->FieldName();
+    for (int k : keys)
+      names += (names.empty() ? "" : ";") + fields_[static_cast<size_t>(k)]->FieldName();
     if (Locate(names, keyValues)) return;
   }
-  if (view_.empty()) First();
-  else SetRecNo(std::min(std::max(oldRecNo, 1), RecordCount()));
+  if (view_.empty())
+    First();
+  else
+    SetRecNo(std::min(std::max(oldRecNo, 1), RecordCount()));
 }
 
 TField* TClientDataSet::FindField(const std::string& name) {
@@ -619,7 +623,8 @@ void TClientDataSet::ApplyOne(const TRec& rec, TUpdateKind kind, const std::stri
     std::string w;
     std::vector<bool> used(fields_.size(), false);
     for (int k : keys) {
-      w += (w.empty() ? "" : " AND ") + QuoteIdent(fields_[static_cast<size_t>(k)]->FieldName()) + " = ?";
+      w += (w.empty() ? "" : " AND ") + QuoteIdent(fields_[static_cast<size_t>(k)]->FieldName()) +
+           " = ?";
       values.push_back(rec.orig[static_cast<size_t>(k)]);
       used[static_cast<size_t>(k)] = true;
     }
@@ -659,7 +664,8 @@ void TClientDataSet::ApplyOne(const TRec& rec, TUpdateKind kind, const std::stri
     if (set.empty()) return;  // only columns of other tables changed
     sql = "UPDATE " + QuoteIdent(table) + " SET " + set + " WHERE " + where(changed);
   } else {
-    sql = "DELETE FROM " + QuoteIdent(table) + " WHERE " + where(std::vector<bool>(fields_.size(), false));
+    sql = "DELETE FROM " + QuoteIdent(table) + " WHERE " +
+          where(std::vector<bool>(fields_.size(), false));
   }
   int n = TSQLQuery::Exec(*conn_, sql, values);
   if (kind != TUpdateKind::ukInsert && n != 1)
@@ -694,12 +700,16 @@ int TClientDataSet::ApplyUpdates(int MaxErrors) {
 
   const bool own = !conn_->InTransaction();
   const std::string sp = "TESSALY_APPLY";
-  if (own) conn_->StartTransaction();
-  else conn_->Savepoint(sp);
+  if (own)
+    conn_->StartTransaction();
+  else
+    conn_->Savepoint(sp);
   auto undo = [&] {
     try {
-      if (own) conn_->Rollback();
-      else conn_->RollbackToSavepoint(sp);
+      if (own)
+        conn_->Rollback();
+      else
+        conn_->RollbackToSavepoint(sp);
     } catch (...) {
       // Runs while the apply's own failure is on its way to the caller: a rollback that fails
       // too (a lost connection) must not replace that failure, and the engine drops the
@@ -712,7 +722,7 @@ int TClientDataSet::ApplyUpdates(int MaxErrors) {
   try {
     for (const auto& c : changes) {
       const TRec& rec = c.deleted ? deleted_[c.index] : recs_[c.index];
-      TUpdateKind kind = c.deleted ? TUpdateKind::ukDelete
+      TUpdateKind kind = c.deleted                                 ? TUpdateKind::ukDelete
                          : rec.status == TUpdateStatus::usInserted ? TUpdateKind::ukInsert
                                                                    : TUpdateKind::ukModify;
       try {
@@ -733,8 +743,10 @@ int TClientDataSet::ApplyUpdates(int MaxErrors) {
     undo();
     return errors;
   }
-  if (own) conn_->Commit();
-  else conn_->ReleaseSavepoint(sp);
+  if (own)
+    conn_->Commit();
+  else
+    conn_->ReleaseSavepoint(sp);
 
   // applied changes leave the log
   std::vector<bool> dropDeleted(deleted_.size(), false);
@@ -789,12 +801,15 @@ bool TClientDataSet::Locate(const std::string& keyFields, const std::vector<TDBV
       const TDBValue& want = values[k];
       bool text = have.GetKind() == TDBValue::Kind::Text || want.GetKind() == TDBValue::Kind::Text;
       if (text && options.PartialKey && !have.IsNull()) {
-        QString h = QString::fromStdString(have.AsString()), w = QString::fromStdString(want.AsString());
+        QString h = QString::fromStdString(have.AsString()),
+                w = QString::fromStdString(want.AsString());
         match = h.startsWith(w, options.CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
       } else if (text) {
-        QString h = QString::fromStdString(have.AsString()), w = QString::fromStdString(want.AsString());
-        match = !have.IsNull() && !want.IsNull() &&
-                h.compare(w, options.CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+        QString h = QString::fromStdString(have.AsString()),
+                w = QString::fromStdString(want.AsString());
+        match =
+            !have.IsNull() && !want.IsNull() &&
+            h.compare(w, options.CaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
       } else {
         match = CompareValues(have, want) == 0 && have.IsNull() == want.IsNull();
       }

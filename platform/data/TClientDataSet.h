@@ -45,7 +45,8 @@ class EAbort : public std::runtime_error {
 
 class TField {
  public:
-  TField(TClientDataSet& owner, const TFieldDef& def) : DisplayLabel(def.Name), ds_(owner), def_(def) {}
+  TField(TClientDataSet& owner, const TFieldDef& def)
+      : DisplayLabel(def.Name), ds_(owner), def_(def) {}
 
   const std::string& FieldName() const { return def_.Name; }
   TFieldType DataType() const { return def_.DataType; }

@@ -24,8 +24,9 @@ const char* kSelect =
 
 std::vector<std::string> Table(TDBConnection& c) {
   TSQLQuery q(c);
-  q.SetSQL("SELECT PROD_ID, PROD_CODIGO, PROD_DESCRICAO, PROD_VALOR_UNITARIO, PROD_SITUACAO "
-           "FROM PRODUTOS ORDER BY PROD_ID");
+  q.SetSQL(
+      "SELECT PROD_ID, PROD_CODIGO, PROD_DESCRICAO, PROD_VALOR_UNITARIO, PROD_SITUACAO "
+      "FROM PRODUTOS ORDER BY PROD_ID");
   q.Open();
   std::vector<std::string> out;
   for (const auto& r : q.Rows())
@@ -79,7 +80,8 @@ TEST(TClientDataSet, ChangeBySomeoneElseIsAConflictAndNothingIsWritten) {
   cds.SetCommandText(kSelect);
   cds.Open();
   auto other = db.Connect();
-  TSQLQuery::Exec(*other, "UPDATE PRODUTOS SET PROD_DESCRICAO = 'Açúcar mascavo' WHERE PROD_ID = 1", {});
+  TSQLQuery::Exec(*other, "UPDATE PRODUTOS SET PROD_DESCRICAO = 'Açúcar mascavo' WHERE PROD_ID = 1",
+                  {});
 
   cds.Append();  // a good row before the conflicting one
   cds.FieldByName("PROD_ID").SetAsInteger(9);
@@ -95,7 +97,8 @@ TEST(TClientDataSet, ChangeBySomeoneElseIsAConflictAndNothingIsWritten) {
     reported.push_back(msg);
   };
   EXPECT_EQ(cds.ApplyUpdates(0), 1);
-  EXPECT_EQ(reported, std::vector<std::string>{"Registro não encontrado ou alterado por outro usuário."});
+  EXPECT_EQ(reported,
+            std::vector<std::string>{"Registro não encontrado ou alterado por outro usuário."});
   EXPECT_EQ(cds.ChangeCount(), 2) << "the log is kept for another try";
   EXPECT_EQ(Table(db.Connection()),
             (std::vector<std::string>{"1|A1|Açúcar mascavo|3.5|A", "2|B2|Feijão|8.25|A",
@@ -199,7 +202,8 @@ TEST(TClientDataSet, RefreshRefusesPendingChangesAndShowsOtherUsersRows) {
   cds.Open();
   EXPECT_EQ(cds.RecordCount(), 2);
   cds.Last();
-  TSQLQuery::Exec(db.Connection(), "INSERT INTO PRODUTOS (PROD_ID, PROD_CODIGO) VALUES (11, 'K')", {});
+  TSQLQuery::Exec(db.Connection(), "INSERT INTO PRODUTOS (PROD_ID, PROD_CODIGO) VALUES (11, 'K')",
+                  {});
   cds.Refresh();
   EXPECT_EQ(cds.RecordCount(), 3);
   EXPECT_EQ(cds.FieldByName("PROD_ID").AsInteger(), 2) << "the current record stays";
@@ -221,10 +225,13 @@ TEST(TClientDataSet, FilterSortAndLocate) {
   cds.Open();
   cds.SetIndexFieldNames("PROD_DESCRICAO");
   std::vector<std::string> order;
-  for (cds.First(); !cds.Eof(); cds.Next()) order.push_back(cds.FieldByName("PROD_CODIGO").AsString());
+  for (cds.First(); !cds.Eof(); cds.Next())
+    order.push_back(cds.FieldByName("PROD_CODIGO").AsString());
   EXPECT_EQ(order, (std::vector<std::string>{"C3", "A1", "B2"}));  // Arroz, Açúcar (bytes), Feijão
 
-  cds.OnFilterRecord = [](TClientDataSet& d) { return d.FieldByName("PROD_SITUACAO").AsString() == "A"; };
+  cds.OnFilterRecord = [](TClientDataSet& d) {
+    return d.FieldByName("PROD_SITUACAO").AsString() == "A";
+  };
   cds.SetFiltered(true);
   EXPECT_EQ(cds.RecordCount(), 2);
   EXPECT_FALSE(cds.Locate("PROD_CODIGO", {TDBValue::Text("C3")}));

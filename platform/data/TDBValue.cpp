@@ -1,9 +1,10 @@
 #include "platform/data/TDBValue.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <strings.h>
 
 namespace {
 

@@ -20,12 +20,12 @@ class EDatabaseError : public std::runtime_error {
 
 enum class TFieldType {
   ftUnknown,
-  ftInteger,   // up to 64 bits
-  ftFMTBcd,    // NUMERIC / DECIMAL with a scale: TDecimal
-  ftFloat,     // DOUBLE PRECISION / FLOAT
-  ftString,    // CHAR / VARCHAR
-  ftMemo,      // text blob
-  ftBlob,      // binary blob
+  ftInteger,  // up to 64 bits
+  ftFMTBcd,   // NUMERIC / DECIMAL with a scale: TDecimal
+  ftFloat,    // DOUBLE PRECISION / FLOAT
+  ftString,   // CHAR / VARCHAR
+  ftMemo,     // text blob
+  ftBlob,     // binary blob
   ftDate,
   ftTime,
   ftDateTime,

@@ -53,7 +53,9 @@ TEST(TDataSetModel, FollowsTheDataSet) {
   f.cds.FieldByName("CODIGO").SetAsString("C");
   f.cds.Post();
   EXPECT_EQ(m.rowCount(), 3);
-  f.cds.OnFilterRecord = [](TClientDataSet& d) { return d.FieldByName("CODIGO").AsString() != "A"; };
+  f.cds.OnFilterRecord = [](TClientDataSet& d) {
+    return d.FieldByName("CODIGO").AsString() != "A";
+  };
   f.cds.SetFiltered(true);
   EXPECT_EQ(m.rowCount(), 2);
   EXPECT_EQ(m.data(m.index(0, 0)).toString().toStdString(), "B");

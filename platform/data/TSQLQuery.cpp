@@ -36,14 +36,16 @@ void TSQLQuery::Fetch(TDBConnection& c, const std::string& sqlWithMarkers,
   QSqlQuery q(c.Handle());
   q.setForwardOnly(true);
   q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-  if (!q.prepare(QString::fromStdString(bound))) throw EDatabaseError(internal::ErrorText(q.lastError()));
+  if (!q.prepare(QString::fromStdString(bound)))
+    throw EDatabaseError(internal::ErrorText(q.lastError()));
   // the driver describes the columns only once the statement ran
   internal::BindValues(q, values);
   if (!q.exec()) throw EDatabaseError(internal::ErrorText(q.lastError()));
   if (!q.isSelect()) return;
 
   QSqlRecord rec = q.record();
-  if (rec.isEmpty()) return;  // a procedure without outputs: nothing to fetch (the driver would crash)
+  if (rec.isEmpty())
+    return;  // a procedure without outputs: nothing to fetch (the driver would crash)
   bool hasDecimal = false;
   std::set<std::string> names;
   bool namesUsable = true;
@@ -78,13 +80,15 @@ void TSQLQuery::Fetch(TDBConnection& c, const std::string& sqlWithMarkers,
     for (const auto& d : fields) {
       if (!list.empty()) list += ", ";
       if (d.DataType == TFieldType::ftFMTBcd)
-        list += "CAST(TESSALY_Q." + QuoteIdent(d.Name) + " AS VARCHAR(48)) AS " + QuoteIdent(d.Name);
+        list +=
+            "CAST(TESSALY_Q." + QuoteIdent(d.Name) + " AS VARCHAR(48)) AS " + QuoteIdent(d.Name);
       else
         list += "TESSALY_Q." + QuoteIdent(d.Name);
     }
     exact.setForwardOnly(true);
     exact.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (exact.prepare(QString::fromStdString("SELECT " + list + " FROM (" + bound + ") TESSALY_Q"))) {
+    if (exact.prepare(
+            QString::fromStdString("SELECT " + list + " FROM (" + bound + ") TESSALY_Q"))) {
       internal::BindValues(exact, values);
       if (exact.exec()) {
         run = &exact;
@@ -134,7 +138,8 @@ int TSQLQuery::Exec(TDBConnection& c, const std::string& sqlWithMarkers,
 void TSQLQuery::ExecDirect(TDBConnection& c, const std::string& statement) {
   if (!c.Connected()) throw EDatabaseError("Conexão com o banco de dados não está aberta.");
   QSqlQuery q(c.Handle());
-  if (!q.exec(QString::fromStdString(statement))) throw EDatabaseError(internal::ErrorText(q.lastError()));
+  if (!q.exec(QString::fromStdString(statement)))
+    throw EDatabaseError(internal::ErrorText(q.lastError()));
 }
 
 void TSQLQuery::SetSQL(const std::string& text) {
@@ -163,9 +168,7 @@ void TSQLQuery::Open() {
   active_ = true;
 }
 
-void TSQLQuery::ExecSQL() {
-  rowsAffected_ = Exec(conn_, parsed_, Values());
-}
+void TSQLQuery::ExecSQL() { rowsAffected_ = Exec(conn_, parsed_, Values()); }
 
 void TSQLQuery::Close() {
   active_ = false;

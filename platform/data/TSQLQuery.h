@@ -12,11 +12,11 @@
 #include "platform/data/TDBValue.h"
 
 struct TFieldDef {
-  std::string Name;        // column name or alias, as the engine reports it
+  std::string Name;  // column name or alias, as the engine reports it
   TFieldType DataType = TFieldType::ftUnknown;
-  int Size = 0;            // characters of a text, precision of a decimal
-  int Scale = 0;           // decimals of a decimal
-  std::string Origin;      // the table the column comes from, when the engine tells
+  int Size = 0;        // characters of a text, precision of a decimal
+  int Scale = 0;       // decimals of a decimal
+  std::string Origin;  // the table the column comes from, when the engine tells
   bool Required = false;
 };
 

@@ -12,7 +12,8 @@ const std::vector<std::string> kSchema = {
     "P_VALOR NUMERIC(18,2), P_UNIT NUMERIC(18,10), P_DATA DATE, P_MOMENTO TIMESTAMP, "
     "P_TEXTO BLOB SUB_TYPE TEXT CHARACTER SET WIN1252, P_BYTES BLOB SUB_TYPE BINARY)",
     "CREATE SEQUENCE G_PESSOA",
-    "CREATE PROCEDURE GERA_ID_PESSOA RETURNS (ID INTEGER) AS BEGIN ID = NEXT VALUE FOR G_PESSOA; END",
+    "CREATE PROCEDURE GERA_ID_PESSOA RETURNS (ID INTEGER) AS BEGIN ID = NEXT VALUE FOR G_PESSOA; "
+    "END",
 };
 
 void Insert(TDBConnection& c, int id, const std::string& nome) {
@@ -81,8 +82,9 @@ TEST(TSQLQuery, DecimalsAreExactBothWays) {
   ins.Params.ParamByName("u").SetAsDecimal(TDecimal::FromString("12345678.1234567891"));
   ins.ExecSQL();
   TSQLQuery q(db.Connection());
-  q.SetSQL("SELECT P_VALOR, P_UNIT, CAST(P_UNIT AS VARCHAR(30)) AS TXT FROM PESSOA "
-           "WHERE P_UNIT = :u ORDER BY P_ID");
+  q.SetSQL(
+      "SELECT P_VALOR, P_UNIT, CAST(P_UNIT AS VARCHAR(30)) AS TXT FROM PESSOA "
+      "WHERE P_UNIT = :u ORDER BY P_ID");
   q.Params.ParamByName("u").SetAsDecimal(TDecimal::FromString("12345678.1234567891"));
   q.Open();
   ASSERT_EQ(q.RecordCount(), 1);
@@ -96,8 +98,9 @@ TEST(TSQLQuery, DecimalsAreExactBothWays) {
 TEST(TSQLQuery, DatesBlobsAndNullsRoundTrip) {
   TTempDatabase db(kSchema);
   TSQLQuery ins(db.Connection());
-  ins.SetSQL("INSERT INTO PESSOA (P_ID, P_DATA, P_MOMENTO, P_TEXTO, P_BYTES, P_NOME) "
-             "VALUES (1, :d, :m, :t, :b, :n)");
+  ins.SetSQL(
+      "INSERT INTO PESSOA (P_ID, P_DATA, P_MOMENTO, P_TEXTO, P_BYTES, P_NOME) "
+      "VALUES (1, :d, :m, :t, :b, :n)");
   ins.Params.ParamByName("d").SetAsDate(TDateTime::EncodeDate(2026, 2, 28));
   ins.Params.ParamByName("m").SetAsDateTime(TDateTime::EncodeDateTime(2026, 10, 18, 0, 30, 5, 123));
   ins.Params.ParamByName("t").SetAsString("<xml>ção €</xml>");
@@ -121,7 +124,8 @@ TEST(TSQLQuery, ParameterMarkersInsideQuotesAndCommentsAreText) {
   TTempDatabase db(kSchema);
   Insert(db.Connection(), 1, "a :b 'c'");
   TSQLQuery q(db.Connection());
-  q.SetSQL("SELECT P_ID /* :nao */ FROM PESSOA -- :nem\n WHERE P_NOME = 'a :b ''c''' AND P_ID = :id");
+  q.SetSQL(
+      "SELECT P_ID /* :nao */ FROM PESSOA -- :nem\n WHERE P_NOME = 'a :b ''c''' AND P_ID = :id");
   ASSERT_EQ(q.Params.Count(), 1);
   q.Params.ParamByName("ID").SetAsInteger(1);
   q.Open();
@@ -147,7 +151,8 @@ TEST(TStoredProc, NameMustBeAnIdentifier) {
     sp.ExecProc();
     FAIL();
   } catch (const EDatabaseError& e) {
-    EXPECT_EQ(std::string(e.what()), "Nome de procedimento inválido: GERA_ID_PESSOA; DROP TABLE PESSOA");
+    EXPECT_EQ(std::string(e.what()),
+              "Nome de procedimento inválido: GERA_ID_PESSOA; DROP TABLE PESSOA");
   }
   sp.StoredProcName = "NAO_EXISTE";
   EXPECT_THROW(sp.ExecProc(), EDatabaseError);

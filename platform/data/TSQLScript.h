@@ -1,10 +1,10 @@
 #pragma once
 // TSQLScript: the script runner of the data layer. Split gives the statements of an SQL
-// script as the engine's database tool reads them: statements end with the terminator (";" at first); "SET TERM <new> <old>" changes it
-// so that procedure and block bodies can hold ";". Comments ("--", "/* */") and quoted texts
-// never end a statement. Control commands of the tool (SET AUTODDL, SET NAMES, SET SQL
-// DIALECT) are dropped; a script that commits or rolls back on its own cannot run as one
-// transaction and is refused with ESQLScript.
+// script as the engine's database tool reads them: statements end with the terminator (";" at
+// first); "SET TERM <new> <old>" changes it so that procedure and block bodies can hold ";".
+// Comments ("--", "/* */") and quoted texts never end a statement. Control commands of the tool
+// (SET AUTODDL, SET NAMES, SET SQL DIALECT) are dropped; a script that commits or rolls back on its
+// own cannot run as one transaction and is refused with ESQLScript.
 
 #include <stdexcept>
 #include <string>

@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/report/ReportCodes.h"
 #include "platform/report/ReportDataSet.h"
 #include "platform/report/ReportTemplate.h"
-#include "platform/report/ReportCodes.h"
 
 class IReportPrintSink;
 
@@ -98,10 +98,10 @@ class TReport {
 
   // Settings kept for the print path.
   int Copies = 1;
-  std::string PrinterName;   // empty or "Padrão": the default printer
+  std::string PrinterName;       // empty or "Padrão": the default printer
   bool ShowPrintDialog = false;  // no dialog exists here; kept for callers
   bool ShowProgress = false;
-  std::string FileName;      // the report's file name (template file, or set by callers)
+  std::string FileName;  // the report's file name (template file, or set by callers)
 
   // Lays out the loaded template. With ClearLastReport the prepared pages are replaced,
   // otherwise the new pages are appended. True when pages were prepared.

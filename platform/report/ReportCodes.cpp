@@ -15,10 +15,17 @@ TReportQRMatrix GerarQRCode(const std::string& text, char level) {
   if (text.empty()) return m;
   QRecLevel lv = QR_ECLEVEL_M;
   switch (level) {
-    case 'L': lv = QR_ECLEVEL_L; break;
-    case 'Q': lv = QR_ECLEVEL_Q; break;
-    case 'H': lv = QR_ECLEVEL_H; break;
-    default: break;
+    case 'L':
+      lv = QR_ECLEVEL_L;
+      break;
+    case 'Q':
+      lv = QR_ECLEVEL_Q;
+      break;
+    case 'H':
+      lv = QR_ECLEVEL_H;
+      break;
+    default:
+      break;
   }
   QRcode* qr = QRcode_encodeString(text.c_str(), 0, lv, QR_MODE_8, 1);
   if (!qr) {
@@ -42,7 +49,9 @@ TReportBarShape GerarCodigoBarras(const std::string& type, const std::string& da
   if (data.empty()) return shape;
   std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s(ZBarcode_Create(), ZBarcode_Delete);
   if (!s) throw EReportError("Não foi possível gerar o código de barras.");
-  s->symbology = type == "ean13" ? BARCODE_EANX : type == "itf" ? BARCODE_C25INTER : BARCODE_CODE128;
+  s->symbology = type == "ean13" ? BARCODE_EANX
+                 : type == "itf" ? BARCODE_C25INTER
+                                 : BARCODE_CODE128;
   s->input_mode = UNICODE_MODE;
   s->show_hrt = 0;
   s->whitespace_width = 0;
@@ -56,9 +65,11 @@ TReportBarShape GerarCodigoBarras(const std::string& type, const std::string& da
     throw EReportError("Código de barras inválido para \"" + data + "\": " + s->errtxt + ".");
   rc = ZBarcode_Buffer_Vector(s.get(), 0);
   if (rc >= ZINT_ERROR || !s->vector)
-    throw EReportError(std::string("Não foi possível gerar o código de barras: ") + s->errtxt + ".");
+    throw EReportError(std::string("Não foi possível gerar o código de barras: ") + s->errtxt +
+                       ".");
   shape.Width = s->vector->width;
   shape.Height = s->vector->height;
-  for (auto* r = s->vector->rectangles; r; r = r->next) shape.Bars.push_back({r->x, r->y, r->width, r->height});
+  for (auto* r = s->vector->rectangles; r; r = r->next)
+    shape.Bars.push_back({r->x, r->y, r->width, r->height});
   return shape;
 }

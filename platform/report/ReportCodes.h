@@ -5,7 +5,7 @@
 #include <vector>
 
 struct TReportQRMatrix {
-  int Size = 0;                  // modules per side, without quiet zone
+  int Size = 0;                     // modules per side, without quiet zone
   std::vector<unsigned char> Dark;  // Size*Size, row by row
 };
 

@@ -46,7 +46,7 @@ TEST(TReportDataSet, TextsKeepWhatTheAnsiCodePageHoldsCutToTheFieldSize) {
 
 TEST(TReportDataSet, FieldsAreFoundWithoutRegardToCase) {
   auto owner = NovoEmitente();
-    TReportDataSet& ds = *owner;
+  TReportDataSet& ds = *owner;
   ds.Append();
   ds.SetField("xlgr", "Rua B");
   ds.SetField("NITEM", 7);
@@ -60,7 +60,7 @@ TEST(TReportDataSet, FieldsAreFoundWithoutRegardToCase) {
 
 TEST(TReportDataSet, FloatsHoldExactDecimalsAndUnsetFieldsStayNull) {
   auto owner = NovoEmitente();
-    TReportDataSet& ds = *owner;
+  TReportDataSet& ds = *owner;
   ds.Append();
   ds.SetField("vProd", TDecimal::FromString("1234.5678"));
   ds.Post();
@@ -82,7 +82,7 @@ TEST(TReportDataSet, FloatsHoldExactDecimalsAndUnsetFieldsStayNull) {
 
 TEST(TReportDataSet, RecreatingEmptiesAndClosingDropsRows) {
   auto owner = NovoEmitente();
-    TReportDataSet& ds = *owner;
+  TReportDataSet& ds = *owner;
   ds.Append();
   ds.SetField("CNPJ", "1");
   ds.Post();
@@ -113,7 +113,8 @@ TEST(TReportDataSet, MisuseIsRefusedNamingDataSetAndField) {
        "Conjunto de dados \"Emitente\" não está em inclusão."},
       {"post without append", [](TReportDataSet& ds) { ds.Post(); },
        "Conjunto de dados \"Emitente\" não está em inclusão."},
-      {"field added to an open set", [](TReportDataSet& ds) { ds.AddField("X", TReportFieldType::ftString, 1); },
+      {"field added to an open set",
+       [](TReportDataSet& ds) { ds.AddField("X", TReportFieldType::ftString, 1); },
        "Conjunto de dados \"Emitente\" aberto: feche-o antes de alterar os campos."},
       {"text in an integer field",
        [](TReportDataSet& ds) {
@@ -150,7 +151,8 @@ TEST(TReportDataSet, MisuseIsRefusedNamingDataSetAndField) {
 TEST(TReportDataSet, DefaultTextsOfValues) {
   EXPECT_EQ(TReportValue(TDecimal::FromString("1234.50")).AsString(), "1234,5");
   EXPECT_EQ(TReportValue(TDateTime::EncodeDate(2026, 3, 4)).AsString(), "04/03/2026");
-  EXPECT_EQ(TReportValue(TDateTime::EncodeDateTime(2026, 3, 4, 5, 6, 7)).AsString(), "04/03/2026 05:06:07");
+  EXPECT_EQ(TReportValue(TDateTime::EncodeDateTime(2026, 3, 4, 5, 6, 7)).AsString(),
+            "04/03/2026 05:06:07");
   EXPECT_EQ(TReportValue(true).AsString(), "True");
   EXPECT_EQ(TReportValue().AsString(), "");
 }

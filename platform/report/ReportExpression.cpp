@@ -25,9 +25,9 @@ struct TFuncInfo {
   int MinArgs, MaxArgs;
 };
 const TFuncInfo kFuncs[] = {
-    {"IIF", 3, 3},      {"FormatFloat", 2, 2}, {"FormatDateTime", 2, 2}, {"Trim", 1, 1},
+    {"IIF", 3, 3},       {"FormatFloat", 2, 2}, {"FormatDateTime", 2, 2}, {"Trim", 1, 1},
     {"UpperCase", 1, 1}, {"LowerCase", 1, 1},   {"Copy", 3, 3},           {"Length", 1, 1},
-    {"Pos", 2, 2},      {"IntToStr", 1, 1},    {"FloatToStr", 1, 1},     {"DateToStr", 1, 1},
+    {"Pos", 2, 2},       {"IntToStr", 1, 1},    {"FloatToStr", 1, 1},     {"DateToStr", 1, 1},
 };
 
 const TFuncInfo* AcharFuncao(std::string_view name) {
@@ -124,19 +124,27 @@ class TExprParser {
   NodePtr Add() {
     auto l = Mul();
     for (;;) {
-      if (Op("+")) l = Bin("+", l, Mul());
-      else if (Op("-")) l = Bin("-", l, Mul());
-      else return l;
+      if (Op("+"))
+        l = Bin("+", l, Mul());
+      else if (Op("-"))
+        l = Bin("-", l, Mul());
+      else
+        return l;
     }
   }
   NodePtr Mul() {
     auto l = Unary();
     for (;;) {
-      if (Op("*")) l = Bin("*", l, Unary());
-      else if (Op("/")) l = Bin("/", l, Unary());
-      else if (Keyword("div")) l = Bin("div", l, Unary());
-      else if (Keyword("mod")) l = Bin("mod", l, Unary());
-      else return l;
+      if (Op("*"))
+        l = Bin("*", l, Unary());
+      else if (Op("/"))
+        l = Bin("/", l, Unary());
+      else if (Keyword("div"))
+        l = Bin("div", l, Unary());
+      else if (Keyword("mod"))
+        l = Bin("mod", l, Unary());
+      else
+        return l;
     }
   }
   NodePtr Unary() {
@@ -185,8 +193,10 @@ class TExprParser {
       ++p_;
       SkipWs();
       std::string field;
-      if (p_ < s_.size() && s_[p_] == '"') field = Quoted('"');
-      else field = Ident();
+      if (p_ < s_.size() && s_[p_] == '"')
+        field = Quoted('"');
+      else
+        field = Ident();
       if (field.empty()) Fail("nome de campo vazio");
       n->Kind = TExprKind::Field;
       n->A = name;
@@ -243,7 +253,8 @@ class TExprParser {
       size_t b = p_;
       while (p_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[p_]))) ++p_;
       bool frac = false;
-      if (p_ + 1 < s_.size() && s_[p_] == '.' && std::isdigit(static_cast<unsigned char>(s_[p_ + 1]))) {
+      if (p_ + 1 < s_.size() && s_[p_] == '.' &&
+          std::isdigit(static_cast<unsigned char>(s_[p_ + 1]))) {
         frac = true;
         ++p_;
         while (p_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[p_]))) ++p_;
@@ -251,8 +262,10 @@ class TExprParser {
       auto d = TDecimal::Parse(s_.substr(b, p_ - b));
       if (!d) Fail("número inválido");
       auto n = std::make_shared<TExprNode>();
-      if (!frac && *d <= TDecimal(INT32_MAX)) n->Value = TReportValue(static_cast<int64_t>(d->ToInt64()));
-      else n->Value = TReportValue(*d);
+      if (!frac && *d <= TDecimal(INT32_MAX))
+        n->Value = TReportValue(static_cast<int64_t>(d->ToInt64()));
+      else
+        n->Value = TReportValue(*d);
       return n;
     }
     if (c == '<') {
@@ -288,7 +301,8 @@ TReportExpression TReportExpression::Parse(std::string_view text) {
   return e;
 }
 
-TReportExpression TReportExpression::ParseUntil(std::string_view text, size_t& pos, char terminator) {
+TReportExpression TReportExpression::ParseUntil(std::string_view text, size_t& pos,
+                                                char terminator) {
   TReportExpression e;
   TExprParser p(text, pos, e);
   if (p.Peek() == terminator) p.Fail("expressão vazia");
@@ -357,7 +371,8 @@ TReportValue Call(const TExprNode& n, IReportExprContext& ctx) {
   auto num = [&](int i) {
     TReportValue v = arg(i);
     if (!Numerico(v))
-      throw EReportExpressionError("a função " + f + " espera um número, não \"" + v.AsString() + "\"");
+      throw EReportExpressionError("a função " + f + " espera um número, não \"" + v.AsString() +
+                                   "\"");
     return Num(v);
   };
   if (f == "FormatFloat") {
@@ -369,13 +384,15 @@ TReportValue Call(const TExprNode& n, IReportExprContext& ctx) {
     TReportValue v = arg(f == "DateToStr" ? 0 : 1);
     if (v.IsNull()) return TReportValue(std::string());
     if (!v.IsDateTime())
-      throw EReportExpressionError("a função " + f + " espera uma data, não \"" + v.AsString() + "\"");
+      throw EReportExpressionError("a função " + f + " espera uma data, não \"" + v.AsString() +
+                                   "\"");
     return FormatarDataHoraMascara(v.DateTime(), mask);
   }
   if (f == "Trim") return Trim(arg(0).AsString());
   if (f == "UpperCase") return Maiusculas(arg(0).AsString());
   if (f == "LowerCase") return Minusculas(arg(0).AsString());
-  if (f == "Length") return TReportValue(static_cast<int64_t>(Caracteres(arg(0).AsString()).size()));
+  if (f == "Length")
+    return TReportValue(static_cast<int64_t>(Caracteres(arg(0).AsString()).size()));
   if (f == "Copy") {
     auto chars = Caracteres(arg(0).AsString());
     int64_t size = static_cast<int64_t>(chars.size());
@@ -398,10 +415,14 @@ TReportValue Call(const TExprNode& n, IReportExprContext& ctx) {
 
 TReportValue Eval(const TExprNode& n, IReportExprContext& ctx) {
   switch (n.Kind) {
-    case TExprKind::Literal: return n.Value;
-    case TExprKind::Field: return ctx.Field(n.A, n.B);
-    case TExprKind::Variable: return ctx.Variable(n.A);
-    case TExprKind::Call: return Call(n, ctx);
+    case TExprKind::Literal:
+      return n.Value;
+    case TExprKind::Field:
+      return ctx.Field(n.A, n.B);
+    case TExprKind::Variable:
+      return ctx.Variable(n.A);
+    case TExprKind::Call:
+      return Call(n, ctx);
     case TExprKind::Unary: {
       TReportValue v = Eval(*n.Args[0], ctx);
       if (n.A == "not") return TReportValue(!ValorLogico(v));
@@ -410,8 +431,12 @@ TReportValue Eval(const TExprNode& n, IReportExprContext& ctx) {
     }
     case TExprKind::Binary: {
       const std::string& op = n.A;
-      if (op == "and") return TReportValue(ValorLogico(Eval(*n.Args[0], ctx)) && ValorLogico(Eval(*n.Args[1], ctx)));
-      if (op == "or") return TReportValue(ValorLogico(Eval(*n.Args[0], ctx)) || ValorLogico(Eval(*n.Args[1], ctx)));
+      if (op == "and")
+        return TReportValue(ValorLogico(Eval(*n.Args[0], ctx)) &&
+                            ValorLogico(Eval(*n.Args[1], ctx)));
+      if (op == "or")
+        return TReportValue(ValorLogico(Eval(*n.Args[0], ctx)) ||
+                            ValorLogico(Eval(*n.Args[1], ctx)));
       TReportValue a = Eval(*n.Args[0], ctx), b = Eval(*n.Args[1], ctx);
       if (op == "=") return TReportValue(Comparar(a, b) == 0);
       if (op == "<>") return TReportValue(Comparar(a, b) != 0);

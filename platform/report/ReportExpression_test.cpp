@@ -8,7 +8,9 @@ namespace {
 
 class TContext : public IReportExprContext {
  public:
-  TReportValue Field(const std::string& ds, const std::string& f) override { return fields.at(ds + "." + f); }
+  TReportValue Field(const std::string& ds, const std::string& f) override {
+    return fields.at(ds + "." + f);
+  }
   TReportValue Variable(const std::string& name) override { return vars.at(name); }
   std::map<std::string, TReportValue> fields = {
       {"Emitente.XNome", TReportValue("São João")},
@@ -17,7 +19,8 @@ class TContext : public IReportExprContext {
       {"Identificacao.dhEmi", TReportValue(TDateTime::EncodeDateTime(2023, 10, 5, 14, 7, 9))},
       {"Nota.nNF", TReportValue(123)},
   };
-  std::map<std::string, TReportValue> vars = {{"Page", TReportValue(2)}, {"PossuiNFe", TReportValue("S")}};
+  std::map<std::string, TReportValue> vars = {{"Page", TReportValue(2)},
+                                              {"PossuiNFe", TReportValue("S")}};
 };
 
 TEST(ReportExpression, Evaluation) {
@@ -39,7 +42,8 @@ TEST(ReportExpression, Evaluation) {
       {"not and or", "not (Page > 3) and (PossuiNFe = 'S' or Page = 0)", "True"},
       {"IIF", "IIF(CalculoImposto.VTotTrib > 0, 'com tributos', 'sem')", "com tributos"},
       {"FormatFloat", "FormatFloat(',0.00', 1234.5)", "1.234,50"},
-      {"FormatDateTime", "FormatDateTime('dd/mm/yyyy hh:nn', Identificacao.dhEmi)", "05/10/2023 14:07"},
+      {"FormatDateTime", "FormatDateTime('dd/mm/yyyy hh:nn', Identificacao.dhEmi)",
+       "05/10/2023 14:07"},
       {"DateToStr", "DateToStr(Identificacao.dhEmi)", "05/10/2023"},
       {"Copy counts characters", "Copy(Emitente.XNome, 2, 3)", "ão "},
       {"Copy past the end", "Copy(Emitente.XNome, 6, 9223372036854775807)", "oão"},
@@ -73,7 +77,8 @@ TEST(ReportExpression, RefusedWhenParsed) {
       {"stray character", "1 + ;", "caractere inesperado \";\" na posição 5"},
       {"unclosed angles", "<Emitente.\"XNome\"", "\">\" esperado na posição 18"},
       {"unclosed parenthesis", "(1 + 2", "\")\" esperado na posição 7"},
-      {"nesting that would exhaust the stack", nested.c_str(), "expressão aninhada demais na posição 101"},
+      {"nesting that would exhaust the stack", nested.c_str(),
+       "expressão aninhada demais na posição 101"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -93,10 +98,13 @@ TEST(ReportExpression, RefusedWhenEvaluated) {
     const char* message;
   } rows[] = {
       {"division by zero", "1 / (Page - 2)", "divisão por zero"},
-      {"condition that is no Boolean", "IIF(Page, 1, 2)", "a condição não é um valor lógico (\"2\")"},
-      {"text compared with number", "Emitente.XNome > 3", "tipos incompatíveis na comparação de \"São João\" com \"3\""},
+      {"condition that is no Boolean", "IIF(Page, 1, 2)",
+       "a condição não é um valor lógico (\"2\")"},
+      {"text compared with number", "Emitente.XNome > 3",
+       "tipos incompatíveis na comparação de \"São João\" com \"3\""},
       {"arithmetic on text", "Emitente.XNome * 2", "operação \"*\" com \"São João\" e \"2\""},
-      {"FormatFloat of text", "FormatFloat('0', 'a')", "a função FormatFloat espera um número, não \"a\""},
+      {"FormatFloat of text", "FormatFloat('0', 'a')",
+       "a função FormatFloat espera um número, não \"a\""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -63,7 +63,10 @@ std::string FormatarSecao(const TDecimal& absValor, const std::string& secao) {
       } else if (c == ',') {
         if (!seenPoint) grouping = true;
       } else if (seenPoint) {
-        if (c == '0') ++decZeros; else ++decHashes;
+        if (c == '0')
+          ++decZeros;
+        else
+          ++decHashes;
       } else if (c == '0') {
         ++intZeros;
       }

@@ -75,7 +75,10 @@ bool DecodificarJpeg(const std::string& bytes, int& w, int& h, std::vector<uint3
         // Adobe writes CMYK inverted; the usual naive conversion suffices for a logo.
         unsigned c = p[0], m = p[1], yy = p[2], k = p[3];
         if (!adobeInverted) {
-          c = 255 - c; m = 255 - m; yy = 255 - yy; k = 255 - k;
+          c = 255 - c;
+          m = 255 - m;
+          yy = 255 - yy;
+          k = 255 - k;
         }
         r = c * k / 255;
         g = m * k / 255;
@@ -110,7 +113,9 @@ bool EhJpeg(const std::string& b) {
   return b.size() > 3 && static_cast<unsigned char>(b[0]) == 0xFF &&
          static_cast<unsigned char>(b[1]) == 0xD8 && static_cast<unsigned char>(b[2]) == 0xFF;
 }
-bool EhPng(const std::string& b) { return b.size() > 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
+bool EhPng(const std::string& b) {
+  return b.size() > 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+}
 
 }  // namespace
 

@@ -49,8 +49,10 @@ std::string PastaOuTemp(const std::string& folder, const char* name) {
 std::string NomeArquivo(const std::string& title, const char* suffix) {
   std::string safe;
   for (char c : RemoverAcentos(title)) {
-    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') safe += c;
-    else safe += '_';
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+      safe += c;
+    else
+      safe += '_';
   }
   if (safe.empty()) safe = "Relatorio";
   return safe + "-" + std::to_string(::getpid()) + "-" + std::to_string(++gSeq) + suffix + ".pdf";
@@ -59,7 +61,8 @@ std::string NomeArquivo(const std::string& title, const char* suffix) {
 void CriarPasta(const std::string& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) throw EReportError("Não foi possível criar a pasta \"" + folder + "\": " + ec.message() + ".");
+  if (ec)
+    throw EReportError("Não foi possível criar a pasta \"" + folder + "\": " + ec.message() + ".");
 }
 
 }  // namespace
@@ -71,7 +74,8 @@ void TReportSpoolPrintSink::Print(const std::string& pdf, const TReportPrintJob&
   Written.push_back(name);
 }
 
-std::vector<std::string> TReportLpPrintSink::Arguments(const TReportPrintJob& job, const std::string& file) const {
+std::vector<std::string> TReportLpPrintSink::Arguments(const TReportPrintJob& job,
+                                                       const std::string& file) const {
   std::vector<std::string> args = {Command};
   if (!Trim(job.Printer).empty() && job.Printer != "Padrão") {
     args.push_back("-d");
@@ -113,7 +117,8 @@ void TReportLpPrintSink::Print(const std::string& pdf, const TReportPrintJob& jo
   if (rc != 0) {
     ::close(pipefd[0]);
     fs::remove(tmp);
-    throw EReportError("Não foi possível executar \"" + Command + "\" para imprimir: " + std::strerror(rc) + ".");
+    throw EReportError("Não foi possível executar \"" + Command +
+                       "\" para imprimir: " + std::strerror(rc) + ".");
   }
   std::string output;
   char buf[512];
@@ -130,7 +135,8 @@ void TReportLpPrintSink::Print(const std::string& pdf, const TReportPrintJob& jo
   std::error_code ec;
   fs::remove(tmp, ec);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw EReportError("A impressão falhou" + (Trim(output).empty() ? std::string() : ": " + Trim(output)) + ".");
+    throw EReportError("A impressão falhou" +
+                       (Trim(output).empty() ? std::string() : ": " + Trim(output)) + ".");
 }
 
 void SetReportPrintSettings(const TReportPrintSettings& s) {
@@ -152,9 +158,13 @@ void SetReportPrintSink(std::shared_ptr<IReportPrintSink> sink) {
 std::shared_ptr<IReportPrintSink> ReportPrintSink() {
   std::lock_guard<std::mutex> lk(gMutex);
   if (gSink) return gSink;
-  bool lp = gSettings.Destino == "lp" || (gSettings.Destino != "spool" && NoPath(gSettings.ComandoLp));
-  if (lp) gSink = std::make_shared<TReportLpPrintSink>(gSettings.ComandoLp);
-  else gSink = std::make_shared<TReportSpoolPrintSink>(PastaOuTemp(gSettings.PastaSpool, "tessaly-spool"));
+  bool lp =
+      gSettings.Destino == "lp" || (gSettings.Destino != "spool" && NoPath(gSettings.ComandoLp));
+  if (lp)
+    gSink = std::make_shared<TReportLpPrintSink>(gSettings.ComandoLp);
+  else
+    gSink =
+        std::make_shared<TReportSpoolPrintSink>(PastaOuTemp(gSettings.PastaSpool, "tessaly-spool"));
   return gSink;
 }
 
@@ -195,7 +205,8 @@ void TReport::ShowPreparedReport() {
   std::string folder = PastaOuTemp(s.PastaPreview, "tessaly-preview");
   CriarPasta(folder);
   TReportPDFExport pdf;
-  pdf.FileName = (fs::path(folder) / NomeArquivo(NomeTrabalhoImpressao(*this), "-visualizacao")).string();
+  pdf.FileName =
+      (fs::path(folder) / NomeArquivo(NomeTrabalhoImpressao(*this), "-visualizacao")).string();
   pdf.Title = NomeTrabalhoImpressao(*this);
   pdf.Export(*this);
 }

@@ -59,8 +59,8 @@ class TReportLpPrintSink : public IReportPrintSink {
 struct TReportPrintSettings {
   std::string Destino = "auto";  // "auto", "lp" or "spool"
   std::string ComandoLp = "lp";
-  std::string PastaSpool;        // empty: <temp>/tessaly-spool
-  std::string PastaPreview;      // empty: <temp>/tessaly-preview
+  std::string PastaSpool;    // empty: <temp>/tessaly-spool
+  std::string PastaPreview;  // empty: <temp>/tessaly-preview
 };
 
 // Process-wide settings and sink; setting either replaces the sink made from the settings.

@@ -61,7 +61,9 @@ class ReportTest : public ::testing::Test {
     Identificacao.SetField("NatOp", "VENDA DE MERCADORIA");
     Identificacao.SetField("DEmi", "05/10/2023 14:07:09");
     Identificacao.SetField("VNF", TDecimal::FromString("1246.30"));
-    Identificacao.SetField("URL", "https://www.fazenda.sp.gov.br/nfce/qrcode?p=35231012345678000199650010000001231000001236|2|1|1|ABCDEF");
+    Identificacao.SetField("URL",
+                           "https://www.fazenda.sp.gov.br/nfce/"
+                           "qrcode?p=35231012345678000199650010000001231000001236|2|1|1|ABCDEF");
     Identificacao.Post();
     Produtos.AddField("CProd", TReportFieldType::ftString, 60);
     Produtos.AddField("XProd", TReportFieldType::ftString, 120);
@@ -95,7 +97,8 @@ class ReportTest : public ::testing::Test {
   }
 
   std::string PdfText(const std::string& pdf, int page = 0) {
-    std::string range = page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
+    std::string range =
+        page > 0 ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
     return SaidaDoComando("pdftotext -enc UTF-8" + range + " '" + pdf + "' -");
   }
 
@@ -111,7 +114,9 @@ class ReportTest : public ::testing::Test {
     return l;
   }
   // The bytes of the one symbol of an image, without the decoder's guess at their charset.
-  std::string DecodeBytes(const std::string& png) { return SaidaDoComando("zbarimg -q --raw -Sbinary '" + png + "'"); }
+  std::string DecodeBytes(const std::string& png) {
+    return SaidaDoComando("zbarimg -q --raw -Sbinary '" + png + "'");
+  }
 
   fs::path dir_;
   TReportDataSet Identificacao{"Identificacao"};
@@ -136,7 +141,8 @@ TEST_F(ReportTest, TwoDataSetsRenderToPdfWithAccentsAndEmbeddedFonts) {
   // every font is embedded
   auto fonts = Lines(SaidaDoComando("pdffonts '" + pdf + "'"));
   ASSERT_GT(fonts.size(), 2u);
-  for (size_t i = 2; i < fonts.size(); ++i) EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << fonts[i];
+  for (size_t i = 2; i < fonts.size(); ++i)
+    EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << fonts[i];
 }
 
 TEST_F(ReportTest, TemplateTextLoadsLikeTheFileAndStreamsGetTheWholePdf) {
@@ -192,7 +198,8 @@ TEST_F(ReportTest, ManyRowsBreakIntoPagesWithGroupsHeadersAndPageNumbers) {
   EXPECT_EQ(p1[52], "Página 1 de 3");
 
   auto p2 = Lines(PdfText(pdf, 2));
-  ASSERT_EQ(p2.size(), 54u);  // header, reprinted columns, 12 rows, group footer and header, 37 rows, footer
+  ASSERT_EQ(p2.size(),
+            54u);  // header, reprinted columns, 12 rows, group footer and header, 37 rows, footer
   EXPECT_EQ(p2[0], "Emitente: Indústria São João Ltda");
   EXPECT_EQ(p2[1], "Número Cliente");
   EXPECT_EQ(p2[2], "49. 1049 Cliente 49");
@@ -240,7 +247,8 @@ TEST_F(ReportTest, Code128AndQrCodesDecodeToTheirData) {
   std::vector<std::string> expected = {
       "CODE-128:35231012345678000199550010000001231000001236",
       "QR-Code:Consulta 123",
-      "QR-Code:https://www.fazenda.sp.gov.br/nfce/qrcode?p=35231012345678000199650010000001231000001236|2|1|1|ABCDEF",
+      "QR-Code:https://www.fazenda.sp.gov.br/nfce/"
+      "qrcode?p=35231012345678000199650010000001231000001236|2|1|1|ABCDEF",
   };
   EXPECT_EQ(Decode(png), expected);
 
@@ -253,7 +261,8 @@ TEST_F(ReportTest, Code128AndQrCodesDecodeToTheirData) {
   r.OnBeforePrint = [](TReportComponent& sender) {
     if (sender.Name == "Barras" || sender.Name == "QrNativo") sender.Visible = false;
     if (sender.Name == "ImgQrCode")
-      static_cast<TReportPicture&>(sender).Picture = TReportImage::FromQRCode("Consulta São Paulo 123");
+      static_cast<TReportPicture&>(sender).Picture =
+          TReportImage::FromQRCode("Consulta São Paulo 123");
   };
   ASSERT_TRUE(r.PrepareReport());
   std::ofstream(png, std::ios::binary | std::ios::trunc) << img.RenderPage(r, 0);
@@ -261,7 +270,9 @@ TEST_F(ReportTest, Code128AndQrCodesDecodeToTheirData) {
 }
 
 TEST_F(ReportTest, BadTemplatesFailNamingTheCulpritAndWriteNoPdf) {
-  const std::string head = "<report>\n<page>\n<band type=\"MasterData\" name=\"MasterData1\" dataset=\"Identificacao\" height=\"10\">\n";
+  const std::string head =
+      "<report>\n<page>\n<band type=\"MasterData\" name=\"MasterData1\" dataset=\"Identificacao\" "
+      "height=\"10\">\n";
   const std::string tail = "\n</band>\n</page>\n</report>";
   struct Row {
     const char* name;
@@ -269,26 +280,37 @@ TEST_F(ReportTest, BadTemplatesFailNamingTheCulpritAndWriteNoPdf) {
     const char* message;
   } rows[] = {
       {"unknown object", head + "<ellipse name=\"Oval1\" left=\"0\"/>" + tail,
-       "Modelo de relatório inválido: tipo de objeto desconhecido \"ellipse\" no objeto \"Oval1\" (linha 4)."},
-      {"unclosed expression", head + "<text name=\"Memo3\">Nota [Identificacao.\"NNF\"</text>" + tail,
-       "Modelo de relatório inválido: expressão inválida no objeto \"Memo3\": \"]\" esperado na posição 26 (linha 4)."},
+       "Modelo de relatório inválido: tipo de objeto desconhecido \"ellipse\" no objeto \"Oval1\" "
+       "(linha 4)."},
+      {"unclosed expression",
+       head + "<text name=\"Memo3\">Nota [Identificacao.\"NNF\"</text>" + tail,
+       "Modelo de relatório inválido: expressão inválida no objeto \"Memo3\": \"]\" esperado na "
+       "posição 26 (linha 4)."},
       {"unknown function", head + "<text name=\"Memo4\">[Executar('rm')]</text>" + tail,
-       "Modelo de relatório inválido: expressão inválida no objeto \"Memo4\": função desconhecida \"Executar\" na posição 10 (linha 4)."},
+       "Modelo de relatório inválido: expressão inválida no objeto \"Memo4\": função desconhecida "
+       "\"Executar\" na posição 10 (linha 4)."},
       {"script is not data", "<report>\n<script>begin end.</script>\n</report>",
        "Modelo de relatório inválido: elemento desconhecido <script> no relatório (linha 2)."},
       {"unknown attribute", head + "<text name=\"Memo5\" colour=\"red\">x</text>" + tail,
-       "Modelo de relatório inválido: atributo desconhecido \"colour\" no objeto \"Memo5\" (linha 4)."},
+       "Modelo de relatório inválido: atributo desconhecido \"colour\" no objeto \"Memo5\" (linha "
+       "4)."},
       {"malformed xml", head + "<text name=\"Memo6\">x" + tail,
-       "Modelo de relatório inválido: XML mal formado: Premature end of data in tag report line 1 (linha 7)."},
+       "Modelo de relatório inválido: XML mal formado: Premature end of data in tag report line 1 "
+       "(linha 7)."},
       {"missing data set",
-       "<report>\n<page>\n<band type=\"MasterData\" name=\"MasterData2\" dataset=\"Volumes\" height=\"10\"/>\n</page>\n</report>",
-       "O conjunto de dados \"Volumes\", usado pelo objeto \"MasterData2\", não foi registrado no relatório."},
+       "<report>\n<page>\n<band type=\"MasterData\" name=\"MasterData2\" dataset=\"Volumes\" "
+       "height=\"10\"/>\n</page>\n</report>",
+       "O conjunto de dados \"Volumes\", usado pelo objeto \"MasterData2\", não foi registrado no "
+       "relatório."},
       {"unknown field", head + "<text name=\"Memo7\">[Identificacao.\"XNome\"]</text>" + tail,
-       "O campo \"XNome\" do conjunto de dados \"Identificacao\", usado pelo objeto \"Memo7\", não existe."},
+       "O campo \"XNome\" do conjunto de dados \"Identificacao\", usado pelo objeto \"Memo7\", não "
+       "existe."},
       {"unknown variable", head + "<text name=\"Memo8\">[PossuiNFe]</text>" + tail,
        "A variável \"PossuiNFe\", usada pelo objeto \"Memo8\", não existe no relatório."},
-      {"data set in a condition", head + "<text name=\"Memo9\" visible-if=\"Fatura.nFat &lt;&gt; ''\">x</text>" + tail,
-       "O conjunto de dados \"Fatura\", usado pelo objeto \"Memo9\", não foi registrado no relatório."},
+      {"data set in a condition",
+       head + "<text name=\"Memo9\" visible-if=\"Fatura.nFat &lt;&gt; ''\">x</text>" + tail,
+       "O conjunto de dados \"Fatura\", usado pelo objeto \"Memo9\", não foi registrado no "
+       "relatório."},
       {"division by zero at print time", head + "<text name=\"Memo10\">[1 / 0]</text>" + tail,
        "Erro na expressão do objeto \"Memo10\": divisão por zero."},
   };
@@ -317,7 +339,8 @@ TEST_F(ReportTest, AFailedLoadKeepsThePreviousTemplateAndAMissingFileIsNamed) {
     r.LoadFromFile("testdata/naoexiste.xml");
     ADD_FAILURE();
   } catch (const EReportError& e) {
-    EXPECT_EQ(std::string(e.what()), "Arquivo de modelo de relatório \"testdata/naoexiste.xml\" não encontrado.");
+    EXPECT_EQ(std::string(e.what()),
+              "Arquivo de modelo de relatório \"testdata/naoexiste.xml\" não encontrado.");
   }
   EXPECT_NE(r.FindObject("titulo"), nullptr);
   EXPECT_THROW(r.LoadFromText("<report/>"), EReportError);
@@ -334,8 +357,8 @@ TEST_F(ReportTest, AnExportThatCannotWriteLeavesTheOldFileAndNoTemporary) {
     e.Export(r);
     ADD_FAILURE();
   } catch (const EReportError& err) {
-    EXPECT_EQ(std::string(err.what()),
-              "Não foi possível gravar o arquivo PDF \"" + e.FileName + "\": No such file or directory.");
+    EXPECT_EQ(std::string(err.what()), "Não foi possível gravar o arquivo PDF \"" + e.FileName +
+                                           "\": No such file or directory.");
   }
   // an older PDF of the same name is replaced whole, never truncated
   std::ofstream(dir_ / "saida.pdf") << "antigo";
@@ -405,11 +428,13 @@ TEST_F(ReportTest, StretchedTextGrowsItsBandAndCarriageReturnsBreakLines) {
   };
   ASSERT_TRUE(r.PrepareReport());
   const auto& items = r.PreparedPage(0).Items;
-  auto it = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.Name == "Correcao"; });
+  auto it =
+      std::find_if(items.begin(), items.end(), [](const auto& i) { return i.Name == "Correcao"; });
   ASSERT_NE(it, items.end());
   EXPECT_GT(it->H, 10.0);  // three lines of 8 points are more than two 5 mm rows
   EXPECT_EQ(Lines(PdfText(Pdf(r))),
-            (std::vector<std::string>{"Data de emissão", "linha um", "linha dois", "linha três", "Contingência"}));
+            (std::vector<std::string>{"Data de emissão", "linha um", "linha dois", "linha três",
+                                      "Contingência"}));
 }
 
 // A small red JPEG, written with libjpeg.
@@ -452,7 +477,8 @@ TEST_F(ReportTest, JpegLogoFromABlobAndMarginsChangedAfterPreparation) {
   par.SetBlob("LogoCarregado", RedJpeg());
   par.Post();
   TReport r;
-  r.LoadFromText(R"(<report><page width="100" height="100" margin-left="10" margin-top="10" margin-right="10" margin-bottom="10">
+  r.LoadFromText(
+      R"(<report><page width="100" height="100" margin-left="10" margin-top="10" margin-right="10" margin-bottom="10">
 <band type="PageHeader" name="PageHeader1" height="20">
   <picture name="ImgLogo" left="0" top="0" width="20" height="20" expr='Parametros."LogoCarregado"'/>
 </band></page></report>)");
@@ -466,7 +492,9 @@ TEST_F(ReportTest, JpegLogoFromABlobAndMarginsChangedAfterPreparation) {
     auto image = TReportImage::FromFile(png);
     return image->Pixel(x, y) & 0xFFFFFF;
   };
-  auto red = [](uint32_t p) { return (p >> 16) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60; };
+  auto red = [](uint32_t p) {
+    return (p >> 16) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60;
+  };
   EXPECT_TRUE(red(pixel(20, 20)));
   EXPECT_FALSE(red(pixel(35, 20)));
   r.PreparedPage(0).LeftMargin = 30;
@@ -491,7 +519,8 @@ TEST_F(ReportTest, PrintingGoesToTheSinkWithCopies) {
   // lp gets an argument vector: a printer name with blanks and quotes stays one argument
   fs::path fake = dir_ / "lp";
   std::ofstream(fake) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (dir_ / "args").string()
-                      << "'\ncase \"$2\" in Quebrada) echo 'lp: The printer or class does not exist.' >&2; exit 1;; esac\n";
+                      << "'\ncase \"$2\" in Quebrada) echo 'lp: The printer or class does not "
+                         "exist.' >&2; exit 1;; esac\n";
   fs::permissions(fake, fs::perms::owner_all);
   auto lp = std::make_shared<TReportLpPrintSink>(fake.string());
   r.PrintSink = lp;
@@ -516,7 +545,8 @@ TEST_F(ReportTest, PrintingGoesToTheSinkWithCopies) {
     r.Print();
     ADD_FAILURE();
   } catch (const EReportError& e) {
-    EXPECT_EQ(std::string(e.what()), "A impressão falhou: lp: The printer or class does not exist..");
+    EXPECT_EQ(std::string(e.what()),
+              "A impressão falhou: lp: The printer or class does not exist..");
   }
 }
 

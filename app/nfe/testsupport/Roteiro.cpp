@@ -40,4 +40,3 @@ void TRoteiro::Verifica() {
     Aborta(p.nome + ": " + e.what());
   }
 }
-

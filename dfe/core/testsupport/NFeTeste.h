@@ -37,20 +37,22 @@ inline std::string NFeTeste(int itens = 1, bool declaracao = true) {
          "<pCOFINS>7.60</pCOFINS><vCOFINS>0.76</vCOFINS></COFINSAliq></COFINS></imposto></det>";
   }
   std::string v = std::to_string(itens * 10) + ".00";
-  std::string icms = std::to_string(itens * 180 / 100) + "." +
-                     (itens * 180 % 100 < 10 ? "0" : "") + std::to_string(itens * 180 % 100);
+  std::string icms = std::to_string(itens * 180 / 100) + "." + (itens * 180 % 100 < 10 ? "0" : "") +
+                     std::to_string(itens * 180 % 100);
   std::string pis = std::to_string(itens * 17 / 100) + "." + (itens * 17 % 100 < 10 ? "0" : "") +
                     std::to_string(itens * 17 % 100);
   std::string cof = std::to_string(itens * 76 / 100) + "." + (itens * 76 % 100 < 10 ? "0" : "") +
                     std::to_string(itens * 76 % 100);
   s += "<total><ICMSTot><vBC>" + v + "</vBC><vICMS>" + icms +
        "</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP><vBCST>0.00</vBCST>"
-       "<vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>" + v +
+       "<vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>" +
+       v +
        "</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII>"
-       "<vIPI>0.00</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>" + pis + "</vPIS><vCOFINS>" + cof +
-       "</vCOFINS><vOutro>0.00</vOutro><vNF>" + v +
+       "<vIPI>0.00</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>" +
+       pis + "</vPIS><vCOFINS>" + cof + "</vCOFINS><vOutro>0.00</vOutro><vNF>" + v +
        "</vNF></ICMSTot></total><transp><modFrete>9</modFrete></transp><pag><detPag>"
-       "<tPag>01</tPag><vPag>" + v +
+       "<tPag>01</tPag><vPag>" +
+       v +
        "</vPag></detPag></pag><infAdic><infCpl>DOCUMENTO DE TESTE &amp; HOMOLOGACAO</infCpl>"
        "</infAdic></infNFe></NFe>";
   return s;

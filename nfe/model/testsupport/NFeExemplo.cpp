@@ -1,12 +1,11 @@
 #include "nfe/model/testsupport/NFeExemplo.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "dfe/xml/TimeZoneConf.h"
 

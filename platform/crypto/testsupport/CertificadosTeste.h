@@ -1,8 +1,9 @@
 #pragma once
 // Test certificates made with the openssl command line, once per build tree (in
-// <build>/tessaly-certificados-teste, under a file lock so parallel test processes share them): an ICP-Brasil-like test authority and company certificates (CNPJ in the subject and in
-// the otherName 2.16.76.1.3.3), a CPF holder (2.16.76.1.3.1), one expired in 1999 (a UTCTime
-// year), and PKCS#12 files in the current and the legacy (RC2/3DES) encryption.
+// <build>/tessaly-certificados-teste, under a file lock so parallel test processes share them): an
+// ICP-Brasil-like test authority and company certificates (CNPJ in the subject and in the
+// otherName 2.16.76.1.3.3), a CPF holder (2.16.76.1.3.1), one expired in 1999 (a UTCTime year), and
+// PKCS#12 files in the current and the legacy (RC2/3DES) encryption.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -68,7 +69,10 @@ inline const TCertificadosTeste& Certificados() {
     if (trava < 0 || flock(trava, LOCK_EX) != 0) throw std::runtime_error("trava");
     struct TSoltar {
       int fd;
-      ~TSoltar() { flock(fd, LOCK_UN); close(fd); }
+      ~TSoltar() {
+        flock(fd, LOCK_UN);
+        close(fd);
+      }
     } soltar{trava};
     const bool pronto = access((d + "pronto").c_str(), F_OK) == 0;
     auto Executar = [pronto](const std::string& cmd) {
@@ -111,10 +115,12 @@ inline const TCertificadosTeste& Certificados() {
     GravarArquivo(t.EmpresaPem, LerArquivo(t.EmpresaCrt) + LerArquivo(t.EmpresaKey));
     t.SemCnpjNoNomePfx =
         emitir("semcnpj", "/C=BR/O=ICP-Brasil/CN=COMERCIO SEM DOIS PONTOS/OU=Vendas",
-               "otherName:2.16.76.1.3.3;OCTETSTRING:11444777000161", "0x7F1E") + ".pfx";
+               "otherName:2.16.76.1.3.3;OCTETSTRING:11444777000161", "0x7F1E") +
+        ".pfx";
     t.CpfPfx = emitir("cpf", "/C=BR/O=ICP-Brasil/CN=FULANO DE TAL",
                       "otherName:2.16.76.1.3.1;OCTETSTRING:0101198011144477735000000000000000000",
-                      "0x00C0FFEE") + ".pfx";
+                      "0x00C0FFEE") +
+               ".pfx";
     t.OutraEmpresaPfx = emitir("outra", "/C=BR/O=ICP-Brasil/CN=OUTRA EMPRESA SA:11444777000161",
                                "otherName:2.16.76.1.3.3;OCTETSTRING:11444777000161", "0x3344") +
                         ".pfx";
@@ -122,8 +128,8 @@ inline const TCertificadosTeste& Certificados() {
     Executar("mkdir -p " + d + "db && : > " + d + "db/index.txt && echo 05 > " + d + "db/serial");
     GravarArquivo(d + "ca.cnf", "[ca]\ndefault_ca = ca_teste\n[ca_teste]\ndatabase = " + d +
                                     "db/index.txt\nnew_certs_dir = " + d + "db\nserial = " + d +
-                                    "db/serial\ncertificate = " + t.CaCrt + "\nprivate_key = " +
-                                    t.CaKey +
+                                    "db/serial\ncertificate = " + t.CaCrt +
+                                    "\nprivate_key = " + t.CaKey +
                                     "\ndefault_md = sha256\npolicy = pol\nunique_subject = "
                                     "no\n[pol]\ncountryName = optional\norganizationName = "
                                     "optional\ncommonName = supplied\n");
@@ -131,8 +137,8 @@ inline const TCertificadosTeste& Certificados() {
              "expirado.crt -startdate 19990101000000Z -enddate 19991231235959Z -notext -subj "
              "'/C=BR/O=ICP-Brasil/CN=MERCADO EXEMPLO LTDA:11222333000181'");
     t.ExpiradoPfx = d + "expirado.pfx";
-    Executar("openssl pkcs12 -export -in " + d + "expirado.crt -inkey " + t.EmpresaKey +
-             " -out " + t.ExpiradoPfx + pass);
+    Executar("openssl pkcs12 -export -in " + d + "expirado.crt -inkey " + t.EmpresaKey + " -out " +
+             t.ExpiradoPfx + pass);
     t.AutoridadePfx = d + "autoridade.pfx";
     Executar("openssl pkcs12 -export -in " + t.CaCrt + " -inkey " + t.CaKey + " -out " +
              t.AutoridadePfx + pass);
@@ -148,8 +154,8 @@ inline std::string CampoX509(const std::string& crtOuPfx, const std::string& opc
   std::string src = crtOuPfx;
   if (crtOuPfx.size() > 4 && crtOuPfx.substr(crtOuPfx.size() - 4) == ".pfx") {
     src = Certificados().Pasta + "/" + crtOuPfx.substr(crtOuPfx.rfind('/') + 1) + ".pem";
-    Executar("openssl pkcs12 -in " + crtOuPfx + " -nokeys -clcerts -legacy -passin pass:'" +
-             senha + "' -out " + src);
+    Executar("openssl pkcs12 -in " + crtOuPfx + " -nokeys -clcerts -legacy -passin pass:'" + senha +
+             "' -out " + src);
   }
   std::string s = Executar("openssl x509 -in " + src + " -noout " + opcao);
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();

@@ -74,7 +74,8 @@ TParsedSQL ParseParams(const std::string& input) {
       char c = input[i];
       if (c == '\'' || c == '"') {
         size_t j = i + 1;
-        while (j < input.size() && !(input[j] == c && (j + 1 >= input.size() || input[j + 1] != c))) {
+        while (j < input.size() &&
+               !(input[j] == c && (j + 1 >= input.size() || input[j + 1] != c))) {
           j += (input[j] == c) ? 2 : 1;
         }
         i = j + 1;

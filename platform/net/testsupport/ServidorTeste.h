@@ -218,8 +218,8 @@ inline std::string ScriptServidorHttps() {
   return std::string(TESSALY_SOURCE_DIR) + "/platform/net/testdata/servidor_https.py";
 }
 inline std::vector<std::string> ArgsServidorHttps(const TPkiTeste& pki) {
-  return {"--cert", pki.P("servidor.pem"), "--key", pki.P("servidor.key"), "--client-ca",
-          pki.P("ca.pem")};
+  return {"--cert",      pki.P("servidor.pem"), "--key", pki.P("servidor.key"),
+          "--client-ca", pki.P("ca.pem")};
 }
 
 }  // namespace teste_rede

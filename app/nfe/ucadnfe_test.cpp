@@ -276,13 +276,13 @@ TEST(TfrmCadNFe, ComposesAServiceInvoiceWhoseItemBuildsAValidISSQNGroup) {
   // the stored item opened again shows its states and municipalities
   d.CarregaNF(id);
   d.CarregaProdutosNF(id);
-  TfrmProdutoNFe item(*b.dm, d);
-  item.Prepara("A");
-  EXPECT_EQ(item.edtUFServico->currentText().toStdString(), "SP");
-  EXPECT_EQ(item.edtMunicipioServico->currentData().toString().toStdString(), saoPaulo);
-  EXPECT_EQ(item.edtUFImposto->currentText().toStdString(), "SP");
-  EXPECT_EQ(item.edtMunicipioImposto->currentData().toString().toStdString(), saoPaulo);
-  item.FormClose();
+  TfrmProdutoNFe aberto(*b.dm, d);
+  aberto.Prepara("A");
+  EXPECT_EQ(aberto.edtUFServico->currentText().toStdString(), "SP");
+  EXPECT_EQ(aberto.edtMunicipioServico->currentData().toString().toStdString(), saoPaulo);
+  EXPECT_EQ(aberto.edtUFImposto->currentText().toStdString(), "SP");
+  EXPECT_EQ(aberto.edtMunicipioImposto->currentData().toString().toStdString(), saoPaulo);
+  aberto.FormClose();
 }
 TEST(TfrmCadNFe, AnInactiveRecipientIsRefusedBeforeTheFormOpens) {
   TNFeBanco b;

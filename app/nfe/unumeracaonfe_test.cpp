@@ -13,6 +13,7 @@
 
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/testsupport/AmbienteFilho.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(NumeracaoTest, TwoProcessesAtOnceNeverShareANumber) {
       lista += (lista.empty() ? "" : ",") +
                std::to_string(ids[static_cast<size_t>(f == 0 ? i : kNotas - 1 - i)]);
     auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = AmbienteDoFilho();
     env.insert("TESSALY_NUMERACAO_BASE", QString::fromStdString(base));
     env.insert("TESSALY_NUMERACAO_IDS", QString::fromStdString(lista));
     env.insert(

@@ -8,6 +8,7 @@
 
 #include "platform/data/TSQLQuery.h"
 #include "platform/data/testsupport/TempDatabase.h"
+#include "platform/testsupport/AmbienteFilho.h"
 
 TEST(TDBConnection, EmbeddedEngineUsesAPerUserLockFolder) {
   std::string dir = TDBConnection::ConfigureEmbeddedEngine();
@@ -138,7 +139,7 @@ TEST(TDBConnection, TwoProcessesWriteAndReadOneEmbeddedFile) {
       {"CREATE TABLE T (T_ID INTEGER NOT NULL PRIMARY KEY)", "INSERT INTO T VALUES (0)"});
   auto& c = db.Connection();
   QProcess outro;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment env = AmbienteDoFilho();
   env.insert("TESSALY_TESTE_BASE_COMPARTILHADA", QString::fromStdString(db.Path()));
   outro.setProcessEnvironment(env);
   outro.setProcessChannelMode(QProcess::MergedChannels);

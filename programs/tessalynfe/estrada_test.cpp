@@ -73,6 +73,7 @@
 #include "platform/crypto/CertStore.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/net/testsupport/ServidorTeste.h"
+#include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/uprincipal.h"
@@ -183,7 +184,12 @@ std::string CorSituacao(QTableView& g) {
     if (m->headerData(c, Qt::Horizontal).toString() == "Situação") col = c;
   if (col < 0) return "sem coluna Situação";
   const QIcon i = m->data(m->index(g.currentIndex().row(), col), Qt::DecorationRole).value<QIcon>();
-  return i.pixmap(14, 14).toImage().pixelColor(7, 7).name().toStdString();
+  // a point of the disc away from its mark
+  return i.pixmap(16, 16).toImage().pixelColor(8, 3).name().toStdString();
+}
+
+std::string CorDaFigura(const std::string& situacao) {
+  return TFiguras::SituacaoNFe(situacao).toImage().pixelColor(8, 3).name().toStdString();
 }
 
 // Answers a modal window of type T with `f` each time one becomes active, while it lives
@@ -737,7 +743,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     t.FiltraDados();
     ASSERT_TRUE(t.Seleciona(idNF));
     // the status is a dot: green for an authorised invoice
-    EXPECT_EQ(CorSituacao(*t.gridPrincipal), "#1ea03c");
+    EXPECT_EQ(CorSituacao(*t.gridPrincipal), CorDaFigura("1"));
     Confere(t, "ba-gerenciamento");
     t.btnFechar->click();
   });
@@ -884,7 +890,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     EXPECT_EQ(processamento.Vezes, 1);
     t.FiltraDados();
     ASSERT_TRUE(t.Seleciona(idNF));
-    EXPECT_EQ(CorSituacao(*t.gridPrincipal), "#c82828");  // red: cancelled
+    EXPECT_EQ(CorSituacao(*t.gridPrincipal), CorDaFigura("2"));  // red: cancelled
     Confere(t, "cancelamento-gerenciamento");
     t.btnFechar->click();
   });

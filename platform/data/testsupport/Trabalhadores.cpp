@@ -13,6 +13,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/testsupport/AmbienteFilho.h"
+
 namespace {
 
 constexpr const char* kMarca = "@@trabalho@@ ";
@@ -29,7 +31,7 @@ std::string Env(const char* n) {
 
 std::unique_ptr<QProcess> Inicia(const std::string& nome, const TTarefa& t) {
   auto p = std::make_unique<QProcess>();
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment env = AmbienteDoFilho();
   env.insert("TESSALY_TRABALHO", QString::fromStdString(nome));
   env.insert("TESSALY_TRABALHO_LOCAL", QString::fromStdString(t.Local));
   env.insert("TESSALY_TRABALHO_USUARIO", QString::fromStdString(t.Usuario));

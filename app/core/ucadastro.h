@@ -71,6 +71,12 @@ struct TCampoCadastro {
   TItensCombo Itens;
 };
 
+// A line edit of a register's field table.
+inline TCampoCadastro CampoEdit(const char* nome, const char* campo, const char* titulo,
+                                int tamanho) {
+  return TCampoCadastro{nome, campo, titulo, TTipoControle::tcEdit, tamanho, {}};
+}
+
 struct TObrigatorio {
   std::string Controle;
   std::string Mensagem;

@@ -96,9 +96,7 @@ TDefCadastro TfrmCadDestinatario::Definicao(Tdm& dm) {
                 {"IE", " and DEST_IE COLLATE WIN_PTBR like "},
                 {"Municipio", " and MI_NOME COLLATE WIN_PTBR like "}};
   d.LayoutProprio = true;
-  auto E = [](const char* n, const char* c, const char* t, int tam) {
-    return TCampoCadastro{n, c, t, TT::tcEdit, tam, {}};
-  };
+  const auto E = CampoEdit;
   d.Campos = {
       E("edtCodigo", "DEST_CODIGO", "Código", 15),
       {"edtSituacao",

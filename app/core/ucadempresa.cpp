@@ -84,9 +84,7 @@ TDefCadastro TfrmCadEmpresa::Definicao(Tdm& dm) {
                 {"IE", " emp_ie COLLATE WIN_PTBR like "}};
   d.ModoInicial = TModoPesquisa::mpTodos;
   d.LayoutProprio = true;
-  auto E = [](const char* n, const char* c, const char* t, int tam) {
-    return TCampoCadastro{n, c, t, TT::tcEdit, tam, {}};
-  };
+  const auto E = CampoEdit;
   d.Campos = {E("edtRazao", "EMP_RAZAO", "Razão Social", 50),
               E("edtNomeFantasia", "EMP_FANTASIA", "Nome Fantasia", 50),
               E("edtCNPJ", "EMP_CNPJ", "CNPJ", 0),

@@ -56,9 +56,7 @@ TDefCadastro TfrmCadLocalRetirada::Definicao(Tdm& dm) {
                 {"Município", " AND mi_nome COLLATE WIN_PTBR like "}};
   d.AtualizaAoMudar = true;
   d.LayoutProprio = true;
-  auto E = [](const char* n, const char* c, const char* t, int tam) {
-    return TCampoCadastro{n, c, t, TT::tcEdit, tam, {}};
-  };
+  const auto E = CampoEdit;
   d.Campos = {E("edtCEP", "LOCRET_CEP", "CEP", 0),
               E("edtEntregaLogradouro", "LOCRET_LOGRADOURO", "Logradouro", 60),
               E("edtEntregaNumero", "LOCRET_NUMERO", "Número", 60),

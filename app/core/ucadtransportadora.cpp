@@ -77,9 +77,7 @@ TDefCadastro TfrmCadTransportadora::Definicao(Tdm& dm) {
   d.MantemTexto = true;
   d.AtualizaAoMudar = true;
   d.LayoutProprio = true;
-  auto E = [](const char* n, const char* c, const char* t, int tam) {
-    return TCampoCadastro{n, c, t, TT::tcEdit, tam, {}};
-  };
+  const auto E = CampoEdit;
   d.Campos = {{"edtSituacao",
                "TRANS_SITUACAO",
                "Situação",

@@ -68,8 +68,8 @@ void ConfigurarLayout(PangoLayout* layout, const TReportPreparedItem& it) {
 }
 
 void Cor(cairo_t* cr, uint32_t c) {
-  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
-                       (c & 0xFF) / 255.0);
+  TReportRgb k = ReportRgb(c);
+  cairo_set_source_rgb(cr, k.R, k.G, k.B);
 }
 
 // The page's strokes of one width, colour and cap, drawn as one path: a DANFE page has hundreds
@@ -86,7 +86,7 @@ class TTracos {
     cor_ = cor;
     quadrada_ = quadrada;
   }
-  void Retangulo(double x, double y, double w, double h) { segs_.push_back({true, x, y, w, h}); }
+  void Retangulo(const TReportBox& r) { segs_.push_back({true, r.X, r.Y, r.W, r.H}); }
   void Linha(double x0, double y0, double x1, double y1) {
     segs_.push_back({false, x0, y0, x1, y1});
   }
@@ -119,26 +119,6 @@ class TTracos {
   uint32_t cor_ = 0;
   bool quadrada_ = false;
 };
-
-void Moldura(cairo_t* cr, TTracos& tracos, const TReportPreparedItem& it, double x, double y) {
-  if (it.Fill) {
-    tracos.Descarregar();
-    Cor(cr, *it.Fill);
-    cairo_rectangle(cr, x, y, it.W * kPontosPorMm, it.H * kPontosPorMm);
-    cairo_fill(cr);
-  }
-  if (!it.Frame.Any() || it.Frame.Width <= 0) return;
-  tracos.Estilo(it.Frame.Width * kPontosPorMm, it.Frame.Color, true);
-  double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
-  if (it.Frame.Left && it.Frame.Top && it.Frame.Right && it.Frame.Bottom) {
-    tracos.Retangulo(x, y, w, h);
-  } else {
-    if (it.Frame.Top) tracos.Linha(x, y, x + w, y);
-    if (it.Frame.Bottom) tracos.Linha(x, y + h, x + w, y + h);
-    if (it.Frame.Left) tracos.Linha(x, y, x, y + h);
-    if (it.Frame.Right) tracos.Linha(x + w, y, x + w, y + h);
-  }
-}
 
 std::string ChaveFonte(const TReportPreparedItem& it);
 void ChaveNumero(std::string& k, double v);
@@ -230,104 +210,95 @@ TLayouts& Layouts() {
   return layouts;
 }
 
-void Texto(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
-  if (it.Text.empty()) return;
-  const TReportTextLayout& l = Layouts().Layout(it);
-  TReportTextPlace p = PosicionarTexto(it, l, x, y);
-  Cor(cr, it.Font.Color);
-  if (!p.Clip) {
-    cairo_move_to(cr, p.X, p.Y);
-    pango_cairo_show_layout(cr, l.Layout);
-    return;
-  }
-  cairo_save(cr);
-  cairo_rectangle(cr, p.ClipX, p.ClipY, p.ClipW, p.ClipH);
-  cairo_clip(cr);
-  if (it.Rotation != 0) {
-    cairo_matrix_t m{p.Matrix[0], p.Matrix[1], p.Matrix[2], p.Matrix[3], p.Matrix[4], p.Matrix[5]};
-    cairo_transform(cr, &m);
-  }
-  cairo_move_to(cr, p.X, p.Y);
-  pango_cairo_show_layout(cr, l.Layout);
-  cairo_restore(cr);
-}
+// The page's items on a cairo context, in the order and places the page walk gives.
+class TDesenho {
+ public:
+  explicit TDesenho(cairo_t* cr) : cr_(cr), tracos_(cr) {}
+  // The strokes still waiting, at the page's end.
+  void Terminar() { tracos_.Descarregar(); }
 
-void Imagem(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
-  if (!it.Image || it.Image->Width() == 0 || it.Image->Height() == 0) return;
-  const TReportImage& img = *it.Image;
-  int stride = img.Width() * 4;
-  cairo_surface_t* s = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.Pixels().data())),
-      CAIRO_FORMAT_ARGB32, img.Width(), img.Height(), stride);
-  if (!img.JpegData().empty()) {
-    // The PDF takes the original JPEG stream; the copy lives as long as the surface needs it.
-    auto* copy = new std::string(img.JpegData());
-    cairo_surface_set_mime_data(
-        s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()), copy->size(),
-        [](void* p) { delete static_cast<std::string*>(p); }, copy);
+  void Linha(const TReportPreparedItem& it, double x0, double y0, double x1, double y1,
+             bool quadrada) {
+    tracos_.Estilo(it.LineWidth * kPontosPorMm, it.Color, quadrada);
+    tracos_.Linha(x0, y0, x1, y1);
   }
-  double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
-  double sx = 1, sy = 1;
-  if (it.Stretch) {
-    sx = w / img.Width();
-    sy = h / img.Height();
-    if (it.KeepAspect) sx = sy = std::min(sx, sy);
-  } else {
-    sx = sy = kPontosPorMm * 25.4 / 96.0;  // natural size at 96 dpi
+  void Preencher(const TReportPreparedItem& it, const TReportBox& b) {
+    tracos_.Descarregar();
+    Cor(cr_, *it.Fill);
+    cairo_rectangle(cr_, b.X, b.Y, b.W, b.H);
+    cairo_fill(cr_);
   }
-  double dw = img.Width() * sx, dh = img.Height() * sy;
-  double ox = x, oy = y;
-  if (it.Center) {
-    ox += (w - dw) / 2;
-    oy += (h - dh) / 2;
+  void Moldura(const TReportPreparedItem& it, const TReportBox& b) {
+    tracos_.Estilo(it.Frame.Width * kPontosPorMm, it.Frame.Color, true);
+    ArestasMoldura(
+        it.Frame, b, [&](const TReportBox& r) { tracos_.Retangulo(r); },
+        [&](double x0, double y0, double x1, double y1) { tracos_.Linha(x0, y0, x1, y1); });
   }
-  cairo_save(cr);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_clip(cr);
-  cairo_translate(cr, ox, oy);
-  cairo_scale(cr, sx, sy);
-  cairo_set_source_surface(cr, s, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr),
-                           it.Smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-  cairo_paint(cr);
-  cairo_restore(cr);
-  cairo_surface_destroy(s);
-}
-
-void Barras(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
-  if (!it.Bars || it.Bars->Width <= 0 || it.Bars->Height <= 0) return;
-  double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
-  double sx = w / it.Bars->Width, sy = h / it.Bars->Height;
-  Cor(cr, it.Color);
-  for (const auto& b : it.Bars->Bars)
-    cairo_rectangle(cr, x + b.X * sx, y + b.Y * sy, b.W * sx, b.H * sy);
-  cairo_fill(cr);
-}
-
-void QRCode(cairo_t* cr, const TReportPreparedItem& it, double x, double y) {
-  if (!it.QR || it.QR->Size == 0) return;
-  double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
-  int side = it.QR->Size + 2 * it.QuietZone;
-  double m = std::min(w, h) / side;
-  double ox = x + (w - m * side) / 2 + it.QuietZone * m,
-         oy = y + (h - m * side) / 2 + it.QuietZone * m;
-  Cor(cr, it.Color);
-  int n = it.QR->Size;
-  for (int r = 0; r < n; ++r) {
-    int c = 0;
-    while (c < n) {
-      if (!it.QR->Dark[static_cast<size_t>(r) * n + c]) {
-        ++c;
-        continue;
-      }
-      int e = c;
-      while (e < n && it.QR->Dark[static_cast<size_t>(r) * n + e]) ++e;
-      cairo_rectangle(cr, ox + c * m, oy + r * m, (e - c) * m, m);
-      c = e;
+  void Texto(const TReportPreparedItem& it, const TReportBox& b) {
+    if (it.Text.empty()) return;
+    const TReportTextLayout& l = Layouts().Layout(it);
+    TReportTextPlace p = PosicionarTexto(it, l, b);
+    Cor(cr_, it.Font.Color);
+    if (!p.Clip) {
+      cairo_move_to(cr_, p.X, p.Y);
+      pango_cairo_show_layout(cr_, l.Layout);
+      return;
     }
+    Recortar(p.Corte);
+    if (it.Rotation != 0) {
+      cairo_matrix_t m{p.Matrix[0], p.Matrix[1], p.Matrix[2],
+                       p.Matrix[3], p.Matrix[4], p.Matrix[5]};
+      cairo_transform(cr_, &m);
+    }
+    cairo_move_to(cr_, p.X, p.Y);
+    pango_cairo_show_layout(cr_, l.Layout);
+    cairo_restore(cr_);
   }
-  cairo_fill(cr);
-}
+  void Imagem(const TReportPreparedItem& it, const TReportBox& b) {
+    tracos_.Descarregar();
+    if (!TemImagem(it)) return;
+    TReportImagePlace p = PosicionarImagem(it, b);
+    const TReportImage& img = *it.Image;
+    int stride = img.Width() * 4;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(img.Pixels().data())),
+        CAIRO_FORMAT_ARGB32, img.Width(), img.Height(), stride);
+    if (!img.JpegData().empty()) {
+      // The PDF takes the original JPEG stream; the copy lives as long as the surface needs it.
+      auto* copy = new std::string(img.JpegData());
+      cairo_surface_set_mime_data(
+          s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()),
+          copy->size(), [](void* d) { delete static_cast<std::string*>(d); }, copy);
+    }
+    Recortar(p.Caixa);
+    cairo_translate(cr_, p.X, p.Y);
+    cairo_scale(cr_, p.Sx, p.Sy);
+    cairo_set_source_surface(cr_, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_),
+                             it.Smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(s);
+  }
+  void Codigo(const TReportPreparedItem& it, const TReportBox& b) {
+    tracos_.Descarregar();
+    if (!TemModulos(it)) return;
+    Cor(cr_, it.Color);
+    ModulosCodigo(it, b, [&](const TReportBox& r) { cairo_rectangle(cr_, r.X, r.Y, r.W, r.H); });
+    cairo_fill(cr_);
+  }
+
+ private:
+  // Saves the state and clips to `r` (the caller restores).
+  void Recortar(const TReportBox& r) {
+    cairo_save(cr_);
+    cairo_rectangle(cr_, r.X, r.Y, r.W, r.H);
+    cairo_clip(cr_);
+  }
+
+  cairo_t* cr_;
+  TTracos tracos_;
+};
 
 }  // namespace
 
@@ -337,15 +308,12 @@ const TReportTextLayout& ReportTextLayout(const TReportPreparedItem& item) {
 }
 
 TReportTextPlace PosicionarTexto(const TReportPreparedItem& it, const TReportTextLayout& l,
-                                 double x, double y) {
+                                 const TReportBox& caixa) {
   TReportTextPlace p;
   double tw = static_cast<double>(l.W) / PANGO_SCALE, th = static_cast<double>(l.H) / PANGO_SCALE;
   double gx = it.GapX * kPontosPorMm, gy = it.GapY * kPontosPorMm;
-  double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
-  p.ClipX = x;
-  p.ClipY = y;
-  p.ClipW = w;
-  p.ClipH = h;
+  double x = caixa.X, y = caixa.Y, w = caixa.W, h = caixa.H;
+  p.Corte = caixa;
   // A turned text is laid out in its own frame: the box's height is its line width.
   if (it.Rotation != 0) {
     std::swap(w, h);
@@ -368,10 +336,10 @@ TReportTextPlace PosicionarTexto(const TReportPreparedItem& it, const TReportTex
   p.X = tx;
   p.Y = ty;
   if (it.Rotation == 90) {
-    double m[6] = {0, -1, 1, 0, p.ClipX, p.ClipY + p.ClipH};
+    double m[6] = {0, -1, 1, 0, p.Corte.X, p.Corte.Y + p.Corte.H};
     std::copy(m, m + 6, p.Matrix);
   } else if (it.Rotation == 270) {
-    double m[6] = {0, 1, -1, 0, p.ClipX + p.ClipW, p.ClipY};
+    double m[6] = {0, 1, -1, 0, p.Corte.X + p.Corte.W, p.Corte.Y};
     std::copy(m, m + 6, p.Matrix);
   } else {
     // The clip only matters when the ink leaves the box; most texts sit well inside theirs.
@@ -379,8 +347,8 @@ TReportTextPlace PosicionarTexto(const TReportPreparedItem& it, const TReportTex
     double iy = ty + static_cast<double>(l.Tinta.y) / PANGO_SCALE;
     double iw = static_cast<double>(l.Tinta.width) / PANGO_SCALE;
     double ih = static_cast<double>(l.Tinta.height) / PANGO_SCALE;
-    p.Clip = !(ix >= p.ClipX && iy >= p.ClipY && ix + iw <= p.ClipX + p.ClipW &&
-               iy + ih <= p.ClipY + p.ClipH);
+    p.Clip = !(ix >= p.Corte.X && iy >= p.Corte.Y && ix + iw <= p.Corte.X + p.Corte.W &&
+               iy + ih <= p.Corte.Y + p.Corte.H);
   }
   return p;
 }
@@ -479,44 +447,7 @@ double TReportTextMeasurer::Medir(const TReportPreparedItem& item) {
 
 void DesenharPagina(cairo_t* cr, const TReportPreparedPage& page) {
   Layouts().Contexto(cr);
-  TTracos tracos(cr);
-  // Lines take the cap of the frames drawn before them (square once a frame was drawn).
-  bool quadrada = false;
-  double ox = page.LeftMargin * kPontosPorMm, oy = page.TopMargin * kPontosPorMm;
-  auto moldura = [&](const TReportPreparedItem& it, double x, double y) {
-    Moldura(cr, tracos, it, x, y);
-    if (it.Frame.Any() && it.Frame.Width > 0) quadrada = true;
-  };
-  for (const auto& it : page.Items) {
-    double x = ox + it.X * kPontosPorMm, y = oy + it.Y * kPontosPorMm;
-    switch (it.Kind) {
-      case TReportPreparedItem::TKind::ikText:
-        moldura(it, x, y);
-        Texto(cr, it, x, y);
-        break;
-      case TReportPreparedItem::TKind::ikLine:
-        tracos.Estilo(it.LineWidth * kPontosPorMm, it.Color, quadrada);
-        tracos.Linha(x, y, x + it.W * kPontosPorMm, y + it.H * kPontosPorMm);
-        break;
-      case TReportPreparedItem::TKind::ikRect:
-        moldura(it, x, y);
-        break;
-      case TReportPreparedItem::TKind::ikImage:
-        moldura(it, x, y);
-        tracos.Descarregar();
-        Imagem(cr, it, x, y);
-        break;
-      case TReportPreparedItem::TKind::ikBarcode:
-        moldura(it, x, y);
-        tracos.Descarregar();
-        Barras(cr, it, x, y);
-        break;
-      case TReportPreparedItem::TKind::ikQRCode:
-        moldura(it, x, y);
-        tracos.Descarregar();
-        QRCode(cr, it, x, y);
-        break;
-    }
-  }
-  tracos.Descarregar();
+  TDesenho desenho(cr);
+  PercorrerPagina(page, desenho);
+  desenho.Terminar();
 }

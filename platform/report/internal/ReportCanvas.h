@@ -9,8 +9,7 @@
 #include <memory>
 
 #include "platform/report/Report.h"
-
-constexpr double kPontosPorMm = 72.0 / 25.4;
+#include "platform/report/internal/ReportGeometry.h"
 
 class TReportTextMeasurer {
  public:
@@ -38,17 +37,17 @@ struct TReportTextLayout {
 // For writers that draw without a cairo surface (the layout is the one cairo would draw).
 const TReportTextLayout& ReportTextLayout(const TReportPreparedItem& item);
 
-// Where a text item's layout goes, in points from the paper's top-left, for the item drawn at
-// (x, y): the layout's top-left, and whether it needs the clip to its box (turned texts always
+// Where a text item's layout goes, in points from the paper's top-left, for the item drawn in
+// `caixa`: the layout's top-left, and whether it needs the clip to its box (turned texts always
 // do, in the frame the matrix gives; others only when their ink leaves the box).
 struct TReportTextPlace {
   double X = 0, Y = 0;
   bool Clip = true;
-  double ClipX = 0, ClipY = 0, ClipW = 0, ClipH = 0;
+  TReportBox Corte;                       // the item's box
   double Matrix[6] = {1, 0, 0, 1, 0, 0};  // xx, yx, xy, yy, x0, y0 (turned texts)
 };
 TReportTextPlace PosicionarTexto(const TReportPreparedItem& it, const TReportTextLayout& l,
-                                 double x, double y);
+                                 const TReportBox& caixa);
 
 // Draws the page at the current transformation (points, origin at the paper's top-left).
 void DesenharPagina(cairo_t* cr, const TReportPreparedPage& page);

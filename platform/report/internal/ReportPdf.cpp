@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/report/internal/ReportCanvas.h"
+#include "platform/report/internal/ReportGeometry.h"
 
 namespace {
 
@@ -271,17 +272,20 @@ class TEscritor {
     int Ponta = -1;
   };
 
+  void Cor(uint32_t c, const char* op) {
+    TReportRgb k = ReportRgb(c);
+    Nums(c_, {k.R, k.G, k.B});
+    c_ += op;
+  }
   void CorPreenche(uint32_t c) {
     if (est_.Preenche == c) return;
     est_.Preenche = c;
-    Nums(c_, {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0});
-    c_ += "rg\n";
+    Cor(c, "rg\n");
   }
   void EstiloTraco(double largura, uint32_t cor, int ponta) {
     if (est_.Traco != cor) {
       est_.Traco = cor;
-      Nums(c_, {((cor >> 16) & 0xFF) / 255.0, ((cor >> 8) & 0xFF) / 255.0, (cor & 0xFF) / 255.0});
-      c_ += "RG\n";
+      Cor(cor, "RG\n");
     }
     if (est_.Largura != largura) {
       est_.Largura = largura;
@@ -302,32 +306,42 @@ class TEscritor {
     c_ += "Q\n";
     est_ = salvo_;
   }
+  // Saves the state and clips to `r` (the caller restores).
+  void Recortar(const TReportBox& r) {
+    Salvar();
+    Retangulo(r, "re W n\n");
+  }
 
-  void Moldura(const TReportPreparedItem& it, double x, double y) {
-    double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
-    if (it.Fill) {
-      CorPreenche(*it.Fill);
-      Nums(c_, {x, y, w, h});
-      c_ += "re f\n";
-    }
-    if (!it.Frame.Any() || it.Frame.Width <= 0) return;
+  // A rectangle and the operator that follows it.
+  void Retangulo(const TReportBox& r, const char* op) {
+    Nums(c_, {r.X, r.Y, r.W, r.H});
+    c_ += op;
+  }
+  void Segmento(double x0, double y0, double x1, double y1, const char* op) {
+    Nums(c_, {x0, y0});
+    c_ += "m ";
+    Nums(c_, {x1, y1});
+    c_ += op;
+  }
+
+  // The page walk's calls.
+  template <typename TBackEnd>
+  friend void ::PercorrerPagina(const TReportPreparedPage& page, TBackEnd& b);
+
+  void Linha(const TReportPreparedItem& it, double x0, double y0, double x1, double y1,
+             bool quadrada) {
+    EstiloTraco(it.LineWidth * kPontosPorMm, it.Color, quadrada ? 2 : 0);
+    Segmento(x0, y0, x1, y1, "l S\n");
+  }
+  void Preencher(const TReportPreparedItem& it, const TReportBox& b) {
+    CorPreenche(*it.Fill);
+    Retangulo(b, "re f\n");
+  }
+  void Moldura(const TReportPreparedItem& it, const TReportBox& b) {
     EstiloTraco(it.Frame.Width * kPontosPorMm, it.Frame.Color, 2);
-    quadrada_ = true;
-    if (it.Frame.Left && it.Frame.Top && it.Frame.Right && it.Frame.Bottom) {
-      Nums(c_, {x, y, w, h});
-      c_ += "re\n";
-    } else {
-      auto seg = [&](double x0, double y0, double x1, double y1) {
-        Nums(c_, {x0, y0});
-        c_ += "m ";
-        Nums(c_, {x1, y1});
-        c_ += "l\n";
-      };
-      if (it.Frame.Top) seg(x, y, x + w, y);
-      if (it.Frame.Bottom) seg(x, y + h, x + w, y + h);
-      if (it.Frame.Left) seg(x, y, x, y + h);
-      if (it.Frame.Right) seg(x + w, y, x + w, y + h);
-    }
+    ArestasMoldura(
+        it.Frame, b, [&](const TReportBox& r) { Retangulo(r, "re\n"); },
+        [&](double x0, double y0, double x1, double y1) { Segmento(x0, y0, x1, y1, "l\n"); });
     c_ += "S\n";
   }
 
@@ -349,14 +363,14 @@ class TEscritor {
     return fontes_.size() - 1;
   }
 
-  void Texto(const TReportPreparedItem& it, double x, double y) {
+  void Texto(const TReportPreparedItem& it, const TReportBox& b) {
+    // Font changes inside BT..ET are kept; a font is chosen again after each text.
+    fonteAtual_ = SIZE_MAX;
     if (it.Text.empty()) return;
     const TReportTextLayout& l = ReportTextLayout(it);
-    TReportTextPlace p = PosicionarTexto(it, l, x, y);
+    TReportTextPlace p = PosicionarTexto(it, l, b);
     if (p.Clip) {
-      Salvar();
-      Nums(c_, {p.ClipX, p.ClipY, p.ClipW, p.ClipH});
-      c_ += "re W n\n";
+      Recortar(p.Corte);
       if (it.Rotation != 0) {
         Nums(c_, {p.Matrix[0], p.Matrix[1], p.Matrix[2], p.Matrix[3], p.Matrix[4], p.Matrix[5]});
         c_ += "cm\n";
@@ -364,8 +378,7 @@ class TEscritor {
     }
     CorPreenche(it.Font.Color);
     // The clip in the layout's frame (a turned text's frame is its box, turned).
-    TCorte corte = it.Rotation != 0 ? TCorte{0, 0, p.ClipH, p.ClipW}
-                                    : TCorte{p.ClipX, p.ClipY, p.ClipW, p.ClipH};
+    TReportBox corte = it.Rotation != 0 ? TReportBox{0, 0, p.Corte.H, p.Corte.W} : p.Corte;
     const char* texto = pango_layout_get_text(l.Layout);
     c_ += "BT\n";
     auto corrida = [&](PangoLayoutRun* run, double rx, double base, double largura) {
@@ -415,20 +428,16 @@ class TEscritor {
       double pos = static_cast<double>(pango_font_metrics_get_underline_position(m)) / PANGO_SCALE;
       double esp = static_cast<double>(pango_font_metrics_get_underline_thickness(m)) / PANGO_SCALE;
       pango_font_metrics_unref(m);
-      Nums(c_, {s.X, s.Base - pos, s.W, esp});
-      c_ += "re f\n";
+      Retangulo({s.X, s.Base - pos, s.W, esp}, "re f\n");
     }
     sublinhados_.clear();
     if (p.Clip) Restaurar();
   }
 
-  struct TCorte {
-    double X, Y, W, H;
-  };
-
   // One run of glyphs: one font, positioned as pango placed them. Glyphs wholly outside the
   // clip are left out, as cairo leaves them: a reader would find them in the text otherwise.
-  void Corrida(PangoLayoutRun* run, const char* texto, double x, double base, const TCorte* corte) {
+  void Corrida(PangoLayoutRun* run, const char* texto, double x, double base,
+               const TReportBox* corte) {
     PangoGlyphString* gs = run->glyphs;
     if (gs->num_glyphs == 0) return;
     TFonte& f = fontes_[Fonte(run->item->analysis.font)];
@@ -527,7 +536,8 @@ class TEscritor {
     return a;
   }
 
-  int Imagem(const TReportImage& img, bool suave) {
+  // The picture's object, written once per document and smoothing.
+  int ObjetoImagem(const TReportImage& img, bool suave) {
     auto chave = std::make_pair(&img, suave);
     auto it = imagens_.find(chave);
     if (it != imagens_.end()) return it->second.Obj;
@@ -595,78 +605,29 @@ class TEscritor {
     return 0;
   }
 
-  void DesenharImagem(const TReportPreparedItem& it, double x, double y) {
-    if (!it.Image || it.Image->Width() == 0 || it.Image->Height() == 0) return;
+  void Imagem(const TReportPreparedItem& it, const TReportBox& b) {
+    if (!TemImagem(it)) return;
+    TReportImagePlace p = PosicionarImagem(it, b);
     const TReportImage& img = *it.Image;
-    double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
-    double sx = 1, sy = 1;
-    if (it.Stretch) {
-      sx = w / img.Width();
-      sy = h / img.Height();
-      if (it.KeepAspect) sx = sy = std::min(sx, sy);
-    } else {
-      sx = sy = kPontosPorMm * 25.4 / 96.0;  // natural size at 96 dpi
-    }
-    double dw = img.Width() * sx, dh = img.Height() * sy;
-    double ox = x, oy = y;
-    if (it.Center) {
-      ox += (w - dw) / 2;
-      oy += (h - dh) / 2;
-    }
-    int n = Imagem(img, it.Smooth);
-    imagensPagina_.push_back(n);
-    Salvar();
-    Nums(c_, {x, y, w, h});
-    c_ += "re W n\n";
-    Nums(c_, {dw, 0, 0, -dh, ox, oy + dh});
+    imagensPagina_.push_back(ObjetoImagem(img, it.Smooth));
+    Recortar(p.Caixa);
+    Nums(c_, {p.W, 0, 0, -p.H, p.X, p.Y + p.H});
     c_ += "cm ";
     c_ += imagens_[std::make_pair(&img, it.Smooth)].Recurso;
     c_ += " Do\n";
     Restaurar();
   }
 
-  void Barras(const TReportPreparedItem& it, double x, double y) {
-    if (!it.Bars || it.Bars->Width <= 0 || it.Bars->Height <= 0) return;
-    double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
-    double sx = w / it.Bars->Width, sy = h / it.Bars->Height;
+  void Codigo(const TReportPreparedItem& it, const TReportBox& b) {
+    if (!TemModulos(it)) return;
     CorPreenche(it.Color);
-    for (const auto& b : it.Bars->Bars) {
-      Nums(c_, {x + b.X * sx, y + b.Y * sy, b.W * sx, b.H * sy});
-      c_ += "re\n";
-    }
-    c_ += "f\n";
-  }
-
-  void QRCode(const TReportPreparedItem& it, double x, double y) {
-    if (!it.QR || it.QR->Size == 0) return;
-    double w = it.W * kPontosPorMm, h = it.H * kPontosPorMm;
-    int side = it.QR->Size + 2 * it.QuietZone;
-    double m = std::min(w, h) / side;
-    double ox = x + (w - m * side) / 2 + it.QuietZone * m,
-           oy = y + (h - m * side) / 2 + it.QuietZone * m;
-    CorPreenche(it.Color);
-    int n = it.QR->Size;
-    for (int r = 0; r < n; ++r) {
-      int c = 0;
-      while (c < n) {
-        if (!it.QR->Dark[static_cast<size_t>(r) * n + c]) {
-          ++c;
-          continue;
-        }
-        int e = c;
-        while (e < n && it.QR->Dark[static_cast<size_t>(r) * n + e]) ++e;
-        Nums(c_, {ox + c * m, oy + r * m, (e - c) * m, m});
-        c_ += "re\n";
-        c = e;
-      }
-    }
+    ModulosCodigo(it, b, [&](const TReportBox& r) { Retangulo(r, "re\n"); });
     c_ += "f\n";
   }
 
   int Pagina(const TReportPreparedPage& page) {
     c_.clear();
     est_ = {};
-    quadrada_ = false;
     fonteAtual_ = SIZE_MAX;
     tamanhoAtual_ = 0;
     fontesPagina_.clear();
@@ -676,41 +637,7 @@ class TEscritor {
     c_ += "1 0 0 -1 0 ";
     Num(c_, ph);
     c_ += " cm\n";
-    double ox = page.LeftMargin * kPontosPorMm, oy = page.TopMargin * kPontosPorMm;
-    for (const auto& it : page.Items) {
-      double x = ox + it.X * kPontosPorMm, y = oy + it.Y * kPontosPorMm;
-      switch (it.Kind) {
-        case TReportPreparedItem::TKind::ikText:
-          Moldura(it, x, y);
-          // Font changes inside BT..ET are kept; a font is chosen again after each text.
-          fonteAtual_ = SIZE_MAX;
-          Texto(it, x, y);
-          break;
-        case TReportPreparedItem::TKind::ikLine:
-          // Lines take the cap of the frames drawn before them, as cairo's state does.
-          EstiloTraco(it.LineWidth * kPontosPorMm, it.Color, quadrada_ ? 2 : 0);
-          Nums(c_, {x, y});
-          c_ += "m ";
-          Nums(c_, {x + it.W * kPontosPorMm, y + it.H * kPontosPorMm});
-          c_ += "l S\n";
-          break;
-        case TReportPreparedItem::TKind::ikRect:
-          Moldura(it, x, y);
-          break;
-        case TReportPreparedItem::TKind::ikImage:
-          Moldura(it, x, y);
-          DesenharImagem(it, x, y);
-          break;
-        case TReportPreparedItem::TKind::ikBarcode:
-          Moldura(it, x, y);
-          Barras(it, x, y);
-          break;
-        case TReportPreparedItem::TKind::ikQRCode:
-          Moldura(it, x, y);
-          QRCode(it, x, y);
-          break;
-      }
-    }
+    PercorrerPagina(page, *this);
     int conteudo = Novo();
     Fluxo(conteudo, c_, 1);
     int n = Novo();
@@ -882,7 +809,6 @@ class TEscritor {
   std::vector<unsigned> cidsRun_;
   std::vector<TSublinhado> sublinhados_;
   TEstado est_, salvo_;
-  bool quadrada_ = false;
   size_t fonteAtual_ = SIZE_MAX;
   double tamanhoAtual_ = 0;
 };

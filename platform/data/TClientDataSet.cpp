@@ -130,21 +130,11 @@ std::string TField::DisplayText() const {
 
 void TClientDataSet::SetCommandText(const std::string& sql) {
   sql_ = sql;
-  auto parsed = internal::ParseParams(sql);
-  parsed_ = parsed.sql;
-  names_ = parsed.names;
-  TParams fresh;
-  for (const auto& n : names_) {
-    TParam& p = fresh.Add(n);
-    if (const TParam* old = Params.FindParam(n)) p.Value = old->Value;
-  }
-  Params = fresh;
+  internal::SetCommand(sql, parsed_, names_, Params);
 }
 
 std::vector<TDBValue> TClientDataSet::ParamValues() const {
-  std::vector<TDBValue> v;
-  for (const auto& n : names_) v.push_back(Params.ParamByName(n).Value);
-  return v;
+  return internal::ParamValues(names_, Params);
 }
 
 void TClientDataSet::BuildFields(const std::vector<TFieldDef>& defs) {

@@ -144,23 +144,11 @@ void TSQLQuery::ExecDirect(TDBConnection& c, const std::string& statement) {
 
 void TSQLQuery::SetSQL(const std::string& text) {
   sql_ = text;
-  auto parsed = internal::ParseParams(text);
-  parsed_ = parsed.sql;
-  names_ = parsed.names;
-  TParams fresh;
-  for (const auto& n : names_) {
-    TParam& p = fresh.Add(n);
-    if (const TParam* old = Params.FindParam(n)) p.Value = old->Value;
-  }
-  Params = fresh;
+  internal::SetCommand(text, parsed_, names_, Params);
   active_ = false;
 }
 
-std::vector<TDBValue> TSQLQuery::Values() const {
-  std::vector<TDBValue> v;
-  for (const auto& n : names_) v.push_back(Params.ParamByName(n).Value);
-  return v;
-}
+std::vector<TDBValue> TSQLQuery::Values() const { return internal::ParamValues(names_, Params); }
 
 void TSQLQuery::Open() {
   Close();

@@ -118,6 +118,25 @@ TParsedSQL ParseParams(const std::string& input) {
   return out;
 }
 
+void SetCommand(const std::string& text, std::string& parsed, std::vector<std::string>& names,
+                TParams& params) {
+  TParsedSQL p = ParseParams(text);
+  parsed = std::move(p.sql);
+  names = std::move(p.names);
+  TParams fresh;
+  for (const auto& n : names) {
+    TParam& param = fresh.Add(n);
+    if (const TParam* old = params.FindParam(n)) param.Value = old->Value;
+  }
+  params = fresh;
+}
+
+std::vector<TDBValue> ParamValues(const std::vector<std::string>& names, const TParams& params) {
+  std::vector<TDBValue> v;
+  for (const auto& n : names) v.push_back(params.ParamByName(n).Value);
+  return v;
+}
+
 std::string ReplaceMarker(const std::string& sql, int index, const std::string& replacement) {
   int seen = 0;
   size_t at = std::string::npos;

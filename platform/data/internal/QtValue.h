@@ -24,6 +24,13 @@ struct TParsedSQL {
 };
 TParsedSQL ParseParams(const std::string& text);
 
+// A new command text for a query or a data set: its parsed text and names, and `params`
+// rebuilt with one parameter per name, each keeping the value it had under that name.
+void SetCommand(const std::string& text, std::string& parsed, std::vector<std::string>& names,
+                TParams& params);
+// The parameters' values in the order of the command's markers.
+std::vector<TDBValue> ParamValues(const std::vector<std::string>& names, const TParams& params);
+
 // Replaces the n-th "?" marker (outside quotes and comments) by `replacement`; used to bind
 // decimals as text so that the engine converts them exactly.
 std::string ReplaceMarker(const std::string& sql, int index, const std::string& replacement);

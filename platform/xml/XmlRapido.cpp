@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -105,59 +104,6 @@ bool Nome(std::string_view t, size_t& i, std::string_view& nome) {
   return true;
 }
 
-// Character data from t[i] up to `kFim` ('<' ends a text, '"' an attribute value), i left on
-// it. `dados` is the data as written or, when it holds references (`comRef`), as decoded (kept
-// in `decodificados`; `buf` is scratch). False for what libxml2 would refuse or change, or for a
-// text that ends first. `naoBranco` tells whether anything but blanks was read.
-template <uint8_t kComum, char kFim>
-bool LerDados(std::string_view t, size_t& i, std::string& buf,
-              std::deque<std::string>& decodificados, std::string_view& dados, bool& comRef,
-              bool& naoBranco) {
-  size_t ini = i;
-  comRef = false;
-  naoBranco = false;
-  buf.clear();
-  while (i < t.size() && t[i] != kFim) {
-    if (Classe(t[i]) & kComum) {
-      size_t j = i + 1;
-      while (j < t.size() && (Classe(t[j]) & kComum)) ++j;
-      if (comRef) buf.append(t.substr(i, j - i));
-      naoBranco = true;
-      i = j;
-      continue;
-    }
-    unsigned char c = static_cast<unsigned char>(t[i]);
-    if (c == '&') {
-      if (!comRef) buf.assign(t.substr(ini, i - ini));
-      comRef = true;
-      naoBranco = true;
-      if (!Referencia(t, i, buf)) return false;
-      continue;
-    }
-    size_t n = 1;
-    if (c >= 0x80) {
-      n = CaractereUTF8(t, i);
-      if (n == 0) return false;
-    } else if constexpr (kFim == '<') {
-      if (c == '\r' || (c < 0x20 && c != '\t' && c != '\n'))
-        return false;  // libxml2 would change CR, and refuses other controls
-      if (c == ']' && t.substr(i, 3) == "]]>") return false;
-    } else if (c < 0x20 || c == '<') {
-      return false;  // blanks the parser would normalise, controls, '<'
-    }
-    if (!Branco(static_cast<char>(c))) naoBranco = true;
-    if (comRef) buf.append(t.substr(i, n));
-    i += n;
-  }
-  if (i >= t.size()) return false;
-  dados = t.substr(ini, i - ini);
-  if (comRef) {
-    decodificados.push_back(buf);
-    dados = decodificados.back();
-  }
-  return true;
-}
-
 }  // namespace
 
 bool TXmlLeve::Ler(std::string_view t) {
@@ -197,10 +143,45 @@ bool TXmlLeve::Ler(std::string_view t) {
     if (t[i] != '<') {
       // text: only inside the root
       if (abertos.empty()) return recusar();
-      std::string_view texto;
-      bool comRef, naoBranco;
-      if (!LerDados<kComumTexto, '<'>(t, i, buf, decodificados_, texto, comRef, naoBranco))
-        return recusar();
+      size_t ini = i;
+      bool comRef = false, naoBranco = false;
+      buf.clear();
+      while (i < t.size() && t[i] != '<') {
+        if (Classe(t[i]) & kComumTexto) {
+          size_t j = i + 1;
+          while (j < t.size() && (Classe(t[j]) & kComumTexto)) ++j;
+          if (comRef) buf.append(t.substr(i, j - i));
+          naoBranco = true;
+          i = j;
+          continue;
+        }
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c == '&') {
+          if (!comRef) buf.assign(t.substr(ini, i - ini));
+          comRef = true;
+          naoBranco = true;
+          if (!Referencia(t, i, buf)) return recusar();
+          continue;
+        }
+        size_t n = 1;
+        if (c >= 0x80) {
+          n = CaractereUTF8(t, i);
+          if (n == 0) return recusar();
+        } else if (c == '\r' || (c < 0x20 && c != '\t' && c != '\n')) {
+          return recusar();  // libxml2 would change CR, and refuses other controls
+        } else if (c == ']' && t.substr(i, 3) == "]]>") {
+          return recusar();
+        }
+        if (!Branco(static_cast<char>(c))) naoBranco = true;
+        if (comRef) buf.append(t.substr(i, n));
+        i += n;
+      }
+      if (i >= t.size()) return recusar();
+      std::string_view texto = t.substr(ini, i - ini);
+      if (comRef) {
+        decodificados_.push_back(buf);
+        texto = decodificados_.back();
+      }
       TItem item;
       item.texto = texto;
       anexarItem(abertos.back(), item);
@@ -252,11 +233,41 @@ bool TXmlLeve::Ler(std::string_view t) {
       if (!Nome(t, i, nome) || i + 1 >= t.size() || t[i] != '=' || t[i + 1] != '"')
         return recusar();
       i += 2;
-      std::string_view valor;
-      bool comRef, naoBranco;
-      if (!LerDados<kComumValor, '"'>(t, i, buf, decodificados_, valor, comRef, naoBranco))
-        return recusar();
+      size_t ini = i;
+      bool comRef = false;
+      buf.clear();
+      while (i < t.size() && t[i] != '"') {
+        if (Classe(t[i]) & kComumValor) {
+          size_t j = i + 1;
+          while (j < t.size() && (Classe(t[j]) & kComumValor)) ++j;
+          if (comRef) buf.append(t.substr(i, j - i));
+          i = j;
+          continue;
+        }
+        unsigned char c = static_cast<unsigned char>(t[i]);
+        if (c == '&') {
+          if (!comRef) buf.assign(t.substr(ini, i - ini));
+          comRef = true;
+          if (!Referencia(t, i, buf)) return recusar();
+          continue;
+        }
+        size_t n = 1;
+        if (c >= 0x80) {
+          n = CaractereUTF8(t, i);
+          if (n == 0) return recusar();
+        } else if (c < 0x20 || c == '<') {
+          return recusar();  // blanks the parser would normalise, controls, '<'
+        }
+        if (comRef) buf.append(t.substr(i, n));
+        i += n;
+      }
+      if (i >= t.size()) return recusar();
+      std::string_view valor = t.substr(ini, i - ini);
       ++i;
+      if (comRef) {
+        decodificados_.push_back(buf);
+        valor = decodificados_.back();
+      }
       if (nome == "xmlns") {
         // libxml2 keeps references in a namespace name as written
         if (e.declaraNs || comRef) return recusar();

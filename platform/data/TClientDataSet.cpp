@@ -7,13 +7,12 @@
 #include <sstream>
 
 #include "platform/data/internal/QtValue.h"
+#include "platform/data/internal/TextoSql.h"
 
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using internal::QuoteIdent;
+using internal::Upper;
 
 std::vector<std::string> SplitNames(const std::string& names) {
   std::vector<std::string> out;
@@ -28,15 +27,6 @@ std::vector<std::string> SplitNames(const std::string& names) {
   }
   if (!cur.empty()) out.push_back(cur);
   return out;
-}
-
-std::string QuoteIdent(const std::string& name) {
-  std::string r = "\"";
-  for (char c : name) {
-    if (c == '"') r += '"';
-    r += c;
-  }
-  return r + '"';
 }
 
 int CompareValues(const TDBValue& a, const TDBValue& b, bool caseInsensitive = false) {

@@ -6,13 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/data/internal/TextoSql.h"
+
 namespace {
 
-std::string Upper(const std::string& s) {
-  std::string r = s;
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
+using internal::Upper;
 
 [[noreturn]] void ConversionError(const std::string& text, const char* kind) {
   throw EDatabaseError("Valor \"" + text + "\" não pode ser convertido para " + kind + ".");

@@ -7,22 +7,12 @@
 #include <set>
 
 #include "platform/data/internal/QtValue.h"
+#include "platform/data/internal/TextoSql.h"
 
 namespace {
 
-std::string QuoteIdent(const std::string& name) {
-  std::string r = "\"";
-  for (char c : name) {
-    if (c == '"') r += '"';
-    r += c;
-  }
-  return r + '"';
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using internal::QuoteIdent;
+using internal::Upper;
 
 }  // namespace
 

@@ -3,19 +3,17 @@
 #include <cctype>
 
 #include "platform/data/TSQLQuery.h"
+#include "platform/data/internal/TextoSql.h"
 
 namespace {
+
+using internal::Upper;
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return "";
   size_t e = s.find_last_not_of(" \t\r\n");
   return s.substr(b, e - b + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // The statement without comments, words separated by single blanks (to recognise commands).

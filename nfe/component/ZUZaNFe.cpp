@@ -15,9 +15,12 @@
 #include "nfe/component/ZUZaNFeWSDistribuicao.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "nfe/component/internal/NFeWSTexto.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
+
+using nfews::Versao00;
 
 std::string Hex(const std::string& s, bool minusculas) {
   static const char* kMai = "0123456789ABCDEF";
@@ -42,12 +45,6 @@ std::string Sha1Hex(const std::string& s) {
 
 std::string Zeros(const std::string& s, size_t n) {
   return s.size() >= n ? s : std::string(n - s.size(), '0') + s;
-}
-
-std::string Versao00(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
 }
 
 }  // namespace

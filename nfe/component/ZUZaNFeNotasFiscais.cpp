@@ -16,13 +16,15 @@
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeIni.h"
 #include "nfe/component/ZUZaNFeRegrasNegocios.h"
+#include "nfe/component/internal/NFeWSTexto.h"
 #include "nfe/model/pcnNFeR.h"
 #include "nfe/model/pcnNFeW.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
 
-constexpr const char* kQuebra = "\r\n";
+using nfews::kQuebra;
+
 constexpr const char* kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 // "encoding" followed by "utf-8" within the first 50 characters, case aside.

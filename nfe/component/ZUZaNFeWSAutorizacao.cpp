@@ -10,30 +10,18 @@
 #include "dfe/xml/pcnConsReciDFe.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "nfe/component/internal/NFeWSTexto.h"
 #include "nfe/component/pcnConsSitNFe.h"
 #include "platform/ZUZaCompress.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
 
-constexpr const char* kQuebra = "\r\n";
+using nfews::DataHoraTexto;
+using nfews::kQuebra;
+using nfews::Versao00;
+
 constexpr const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-std::string Versao00(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
-}
-
-std::string DataHoraTexto(const TDateTime& d) {
-  if (d.IsZero()) return "";
-  int a, m, dia, h, mi, s, ms;
-  d.DecodeDate(a, m, dia);
-  d.DecodeTime(h, mi, s, ms);
-  char b[32];
-  std::snprintf(b, sizeof b, "%02d/%02d/%04d %02d:%02d:%02d", dia, m, a, h, mi, s);
-  return b;
-}
 
 std::string SemDeclaracao(const std::string& xml) {
   size_t p = xml.find("<?xml");

@@ -5,22 +5,14 @@
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnConsCad.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/internal/NFeWSTexto.h"
 #include "nfe/component/pcnAdmCSCNFCe.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
 
-constexpr const char* kQuebra = "\r\n";
-
-std::string DataHoraTexto(const TDateTime& d) {
-  if (d.IsZero()) return "";
-  int a, m, dia, h, mi, s, ms;
-  d.DecodeDate(a, m, dia);
-  d.DecodeTime(h, mi, s, ms);
-  char b[32];
-  std::snprintf(b, sizeof b, "%02d/%02d/%04d %02d:%02d:%02d", dia, m, a, h, mi, s);
-  return b;
-}
+using nfews::DataHoraTexto;
+using nfews::kQuebra;
 
 std::string Maiusculas(std::string s) {
   for (char& c : s)

@@ -5,21 +5,13 @@
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnDistDFeInt.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/internal/NFeWSTexto.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
 
-constexpr const char* kQuebra = "\r\n";
-
-std::string DataHoraTexto(const TDateTime& d) {
-  if (d.IsZero()) return "";
-  int a, m, dia, h, mi, s, ms;
-  d.DecodeDate(a, m, dia);
-  d.DecodeTime(h, mi, s, ms);
-  char b[32];
-  std::snprintf(b, sizeof b, "%02d/%02d/%04d %02d:%02d:%02d", dia, m, a, h, mi, s);
-  return b;
-}
+using nfews::DataHoraTexto;
+using nfews::kQuebra;
 
 // 44 digits and the right check digit: the only text a downloaded file is named from.
 bool ChaveConferida(const std::string& chave) {

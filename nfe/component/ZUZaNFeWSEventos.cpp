@@ -7,32 +7,20 @@
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnLeitor.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/internal/NFeWSTexto.h"
 #include "nfe/component/pcnInutNFe.h"
 #include "nfe/component/pcnRetInutNFe.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
 
-constexpr const char* kQuebra = "\r\n";
+using nfews::DataHoraTexto;
+using nfews::kQuebra;
+using nfews::Versao00;
+
 constexpr const char* kNameSpaceDSig = "http://www.w3.org/2000/09/xmldsig#";
 
-std::string Versao00(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
-}
-
 double NumeroVersao(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
-
-std::string DataHoraTexto(const TDateTime& d) {
-  if (d.IsZero()) return "";
-  int a, m, dia, h, mi, s, ms;
-  d.DecodeDate(a, m, dia);
-  d.DecodeTime(h, mi, s, ms);
-  char b[32];
-  std::snprintf(b, sizeof b, "%02d/%02d/%04d %02d:%02d:%02d", dia, m, a, h, mi, s);
-  return b;
-}
 
 std::string ComBarra(std::string p) {
   if (!p.empty() && p.back() != '/') p += '/';

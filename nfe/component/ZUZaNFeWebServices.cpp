@@ -13,28 +13,15 @@
 #include "nfe/component/ZUZaNFeWSDistribuicao.h"
 #include "nfe/component/ZUZaNFeWSEnvio.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
+#include "nfe/component/internal/NFeWSTexto.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/ZUZaValidador.h"
 
 namespace {
 
-constexpr const char* kQuebra = "\r\n";
-
-std::string Versao00(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
-}
-
-std::string DataHoraTexto(const TDateTime& d) {
-  if (d.IsZero()) return "";
-  int a, m, dia, h, mi, s, ms;
-  d.DecodeDate(a, m, dia);
-  d.DecodeTime(h, mi, s, ms);
-  char b[32];
-  std::snprintf(b, sizeof b, "%02d/%02d/%04d %02d:%02d:%02d", dia, m, a, h, mi, s);
-  return b;
-}
+using nfews::DataHoraTexto;
+using nfews::kQuebra;
+using nfews::Versao00;
 
 // The content of the first element named `nome` (with or without a namespace prefix).
 std::string ConteudoElemento(const std::string& xml, const std::string& nome) {

@@ -418,6 +418,48 @@ TEST_F(ConsultaTest, AnInvoiceInProcessingThatSefazAuthorisedBecomesAuthorised) 
   EXPECT_EQ(Sefaz().Requisicoes("consSitNFe").size(), 1u);
 }
 
+TEST_F(ConsultaTest, InvoicesLeftInProcessingAreCompletedWhenTheScreenOpens) {
+  // a run died after sending: in processing with the signed text it sent; a copy folder set
+  TNotaTeste n = MontaNotaTeste(banco, Sefaz(), 1);
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_EMITIDA", Txt("4")},
+                 {"NF_CHAVE_NFE", Txt(n.Chave)},
+                 {"NF_TIPO_EMISSAO", Txt("1")},
+                 {"NF_XML_AUTORIZADO", Txt(n.Assinado)},
+                 {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  const fs::path copias = banco.pasta.Folder() / "copias-xml";
+  fs::create_directories(copias);
+  banco.Inserir(
+      "CONFIGURACAO_COPIA_XML",
+      {{"CCXML_ID", Int(1)}, {"CCXML_FK_CONFIG", Int(1)}, {"CCXML_LOCAL", Txt(copias.string())}});
+  Sefaz().Responder(
+      "consSitNFe",
+      {TRespostaSefaz::ComCorpo(RetConsSit(
+          100, "Autorizado o uso da NF-e", n.Chave,
+          ProtNFeTeste(n.Chave, 100, "Autorizado o uso da NF-e", "135260000000777", "")))});
+  TfrmNFe& t = Tela();
+  EXPECT_TRUE(t.ConsultaEmAndamento());
+  EXPECT_TRUE(t.pnlAguarde->isVisible());
+  for (int i = 0; i < 600 && t.ConsultaEmAndamento(); ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_FALSE(t.ConsultaEmAndamento());
+  EXPECT_FALSE(t.pnlAguarde->isVisible());
+  EXPECT_EQ(Situacao(1), "1");
+  EXPECT_EQ(Coluna("NF_PROTOCOLO_AUTORIZACAO", 1).AsString(), "135260000000777");
+  const std::string xml = Coluna("NF_XML_AUTORIZADO", 1).AsString();
+  EXPECT_EQ(mensagens::ErrosXsd(xml, "procNFe_v4.00.xsd"), "");
+  // the emission's outputs: the file beside the documents and its copy
+  const fs::path doc = banco.pasta.Folder() / "NFe" / "11222333000181" / (n.Chave + "-NF-e.xml");
+  std::ifstream f(doc, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()),
+            xml);
+  EXPECT_TRUE(fs::exists(copias / (n.Chave + "-NF-e.xml")));
+  EXPECT_TRUE(msgs.Exibidas.empty()) << Textos().front();
+  EXPECT_EQ(Sefaz().Requisicoes("consSitNFe").size(), 1u);
+}
+
 TEST_F(ConsultaTest, OnlyAnAuthorisationOrAnExplicitUnknownKeySettlesAnInvoiceInProcessing) {
   struct TCaso {
     const char* nome;

@@ -127,6 +127,19 @@ bool ListaContem(const std::string& lista, const std::string& item) {
   return false;
 }
 
+}  // namespace
+
+void PreparaDanfeNFe(TZUZaNFeDANFEFR& danfe) {
+  danfe.MostraPreview = false;
+  danfe.CasasDecimais.Formato = TDetFormato::tdetInteger;
+  danfe.CasasDecimais.MaskqCom = ",0.00";
+  danfe.CasasDecimais.MaskvUnCom = ",0.00";
+  danfe.EspessuraBorda = 1;
+  danfe.Sistema = TacUtils::leKey("Sistema", kCreditoSistemaPadrao);
+}
+
+namespace {
+
 std::string CampoConfig(Tdm& dm, const char* campo) {
   return dm.cdsConfig.IsEmpty() ? std::string() : dm.cdsConfig.FieldByName(campo).AsString();
 }
@@ -143,13 +156,8 @@ void DanfesNFe(Tdm& dm, const std::string& xml,
   for (NotaFiscal& n : leitor.NotasFiscais()) notas.NotasFiscais.push_back(&n.NFe());
   TZUZaNFeDANFEFR danfe;
   danfe.SetZUZaNFe(&notas);
-  danfe.MostraPreview = false;
+  PreparaDanfeNFe(danfe);
   danfe.MostraStatus = false;
-  danfe.CasasDecimais.Formato = TDetFormato::tdetInteger;
-  danfe.CasasDecimais.MaskqCom = ",0.00";
-  danfe.CasasDecimais.MaskvUnCom = ",0.00";
-  danfe.EspessuraBorda = 1;
-  danfe.Sistema = TacUtils::leKey("Sistema", kCreditoSistemaPadrao);
   try {
     std::vector<TFieldDef> campos;
     std::vector<TRow> linhas;
@@ -291,20 +299,29 @@ struct TEmissaoNFe::TContexto {
 TEmissaoNFe::TEmissaoNFe(std::string caminhoBase, std::string idEmpresa)
     : caminhoBase_(std::move(caminhoBase)), idEmpresa_(std::move(idEmpresa)) {}
 
-bool TEmissaoNFe::Prepara(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma,
-                          std::vector<TErroEmissao>& erros) {
-  TelaZuza(TTelaZuza::tzEmissao, zuza);
+// What one run works with: a connection and data modules of its own, and its component.
+struct TEmissaoNFe::TSessao {
+  Tdm dm{"TessalyNFe"};
+  TdmNFe dmNFe{dm};
+  TZUZaNFe zuza;
+};
+
+std::unique_ptr<TEmissaoNFe::TSessao> TEmissaoNFe::Abre(TpcnTipoEmissao forma,
+                                                        std::vector<TErroEmissao>& erros) {
+  auto s = std::make_unique<TSessao>();
+  s->dmNFe.Agora = Agora;
+  TelaZuza(TTelaZuza::tzEmissao, s->zuza);
   try {
-    TacUtils::conecta(dm.FDConexao, caminhoBase_);
-    dm.idEmpresa = idEmpresa_;
-    dm.caminhoBaseDados = caminhoBase_;
-    Configura(dm, zuza, forma);
+    TacUtils::conecta(s->dm.FDConexao, caminhoBase_);
+    s->dm.idEmpresa = idEmpresa_;
+    s->dm.caminhoBaseDados = caminhoBase_;
+    Configura(s->dm, s->zuza, forma);
   } catch (const std::exception& e) {
     // never go on with a component that is not set up
     erros.push_back({0, e.what()});
-    return false;
+    return nullptr;
   }
-  return true;
+  return s;
 }
 
 void TEmissaoNFe::Configura(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma) {
@@ -315,13 +332,12 @@ void TEmissaoNFe::Configura(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma) {
 std::vector<TErroEmissao> TEmissaoNFe::Executa(const std::vector<int64_t>& idsNF, tpNFeEmissao tipo,
                                                const std::string& justificativa) {
   std::vector<TErroEmissao> erros;
-  Tdm dm("TessalyNFe");
-  TdmNFe dmNFe(dm);
-  dmNFe.Agora = Agora;
-  TZUZaNFe zuza;
-  if (!Prepara(dm, zuza, FormaEmissaoNFe(tipo), erros)) return erros;
-  TContexto c{dm, dmNFe, zuza, tipo, tipo == tpNFeEmissao::tpnfeNormal ? "" : justificativa, erros};
-  c.passo = AoPasso;
+  auto s = Abre(FormaEmissaoNFe(tipo), erros);
+  if (!s) return erros;
+  Tdm& dm = s->dm;
+  TContexto c{
+      dm,    s->dmNFe, s->zuza, tipo, tipo == tpNFeEmissao::tpnfeNormal ? "" : justificativa,
+      erros, false,    AoPasso};
   const int total = static_cast<int>(idsNF.size());
   for (int i = 0; i < total; ++i) {
     const int64_t id = idsNF[static_cast<size_t>(i)];
@@ -345,13 +361,11 @@ std::vector<TErroEmissao> TEmissaoNFe::Executa(const std::vector<int64_t>& idsNF
 
 std::vector<TErroEmissao> TEmissaoNFe::ReenviaFSDA(int64_t idNF) {
   std::vector<TErroEmissao> erros;
-  Tdm dm("TessalyNFe");
-  TdmNFe dmNFe(dm);
-  TZUZaNFe zuza;
-  if (!Prepara(dm, zuza, TpcnTipoEmissao::teNormal, erros)) return erros;
-  TContexto c{dm, dmNFe, zuza, tpNFeEmissao::tpnfeFSDA, "", erros};
-  c.reenvioFSDA = true;
-  c.passo = AoPasso;
+  auto s = Abre(TpcnTipoEmissao::teNormal, erros);
+  if (!s) return erros;
+  Tdm& dm = s->dm;
+  TZUZaNFe& zuza = s->zuza;
+  TContexto c{dm, s->dmNFe, zuza, tpNFeEmissao::tpnfeFSDA, "", erros, true, AoPasso};
   const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
   if (OnProgresso) OnProgresso(1, 1, idNF);
   try {
@@ -663,12 +677,10 @@ TEmissaoNFe::TConsultaGravada TEmissaoNFe::ConsultaGravada(TContexto& c, int64_t
 
 std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic<bool>* pare) {
   std::vector<TErroEmissao> erros;
-  Tdm dm("TessalyNFe");
-  TdmNFe dmNFe(dm);
-  TZUZaNFe zuza;
-  if (!Prepara(dm, zuza, TpcnTipoEmissao::teNormal, erros)) return erros;
-  TContexto c{dm, dmNFe, zuza, tpNFeEmissao::tpnfeNormal, "", erros};
-  c.passo = AoPasso;
+  auto s = Abre(TpcnTipoEmissao::teNormal, erros);
+  if (!s) return erros;
+  Tdm& dm = s->dm;
+  TContexto c{dm, s->dmNFe, s->zuza, tpNFeEmissao::tpnfeNormal, "", erros, false, AoPasso};
   std::vector<TFieldDef> campos;
   std::vector<TRow> linhas;
   try {
@@ -691,7 +703,7 @@ std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic
     try {
       // the consultation goes to the service of the form the invoice was sent in
       const tpNFeEmissao tipo = TipoEmissaoGravado(l[2].AsString(), tpNFeEmissao::tpnfeNormal);
-      Configura(dm, zuza, FormaEmissaoNFe(tipo));
+      Configura(dm, s->zuza, FormaEmissaoNFe(tipo));
       switch (ConsultaGravada(c, id, l[3].AsString(), l[2].AsString())) {
         case TConsultaGravada::cgDesconhecida:
           // SEFAZ never received it: it may be sent again under its number and key

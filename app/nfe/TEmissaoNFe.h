@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@
 class Tdm;
 class TdmNFe;
 class TZUZaNFe;
+class TZUZaNFeDANFEFR;
 class NotaFiscal;
 
 // The emission types of the screen's combo box, in its order.
@@ -62,6 +64,10 @@ tpNFeEmissao TipoEmissaoGravado(const std::string& nfTipoEmissao, tpNFeEmissao p
 // "copias-xml", "danfe" (the copies and the PDFs written), "gravando" (the row's update sent,
 // not committed), "gravada" (committed; the e-mail program not started yet).
 using TPassoGravacao = std::function<void(const char* passo)>;
+
+// The DANFE settings of the emission's outputs and of the management screen: no preview,
+// whole-number decimal format with ",0.00" masks, border 1, the installation's system credit.
+void PreparaDanfeNFe(TZUZaNFeDANFEFR& danfe);
 
 // The texts of the run.
 extern const char* const MsgLoteEmProcessamento;  // "Lote em Processamento. Aguarde ..."
@@ -103,8 +109,9 @@ class TEmissaoNFe {
   void EmiteNFe(TContexto& c, int64_t idNF);
   bool EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota, bool podeReenviar);
   void ConsultaEmDuvida(TContexto& c, int64_t idNF, NotaFiscal& nota, bool podeReenviar);
-  // The set-up of a run's connection and component; false (reported) when it failed.
-  bool Prepara(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma, std::vector<TErroEmissao>& erros);
+  struct TSessao;
+  // The set-up of a run's connection and component; null (reported) when it failed.
+  std::unique_ptr<TSessao> Abre(TpcnTipoEmissao forma, std::vector<TErroEmissao>& erros);
   void Configura(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma);
   // The consultation of an invoice from its stored XML and the storing of what SEFAZ settled.
   enum class TConsultaGravada { cgResolvida, cgDesconhecida, cgFalhou, cgIlegivel };

@@ -292,17 +292,12 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
   frmNFe = this;
   TelaZuza(TTelaZuza::tzGerenciamento, ZUZaNFe1);
   // the DANFE of this screen (margins of the design; each preparation moves three of them)
+  PreparaDanfeNFe(Danfe);
   Danfe.MostraSetup = true;
-  Danfe.MostraPreview = false;
-  Danfe.CasasDecimais.Formato = TDetFormato::tdetInteger;
-  Danfe.CasasDecimais.MaskqCom = ",0.00";
-  Danfe.CasasDecimais.MaskvUnCom = ",0.00";
-  Danfe.EspessuraBorda = 1;
   Danfe.MargemInferior = 8.0;
   Danfe.MargemSuperior = 8.0;
   Danfe.MargemEsquerda = 6.0;
   Danfe.MargemDireita = 5.1;
-  Danfe.Sistema = TacUtils::leKey("Sistema", kCreditoSistemaPadrao);
   Danfe.SetZUZaNFe(&NotasDanfe);
   ZUZaNFe1.SetDANFE(&Danfe);
   PerguntaArquivo = [this](const std::string& proposto) {

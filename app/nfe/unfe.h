@@ -12,8 +12,9 @@
 // - "Excluir" refuses authorised ("1") and cancelled ("2") invoices, and one in processing.
 // - the consultation treats only 100/150 as authorised; a reply without a protocol changes
 //   nothing, and only SEFAZ's explicit 217 (unknown key) gives an in-processing invoice back to
-//   "not issued", keeping its number and key;
-// - a failed start of the e-mail program is reported;
+//   "not issued", keeping its number and key; a denial found by the consultation is stored
+//   with its XML and gets the denied files, as the emission stores it;
+// - a failed start of the e-mail program ("Enviar XML por E-Mail") is reported;
 // - the mirror print's edit of the invoice row is cancelled after printing.
 //
 // The consultation's SEFAZ call runs in a background thread with the screen's component only;

@@ -285,6 +285,19 @@ struct TEmissaoNFe::TContexto {
     if (passo) passo(p);
   }
   void Erro(int64_t id, const std::string& m) { erros.push_back({id, m}); }
+  // Consults the component's note at SEFAZ by its key; false (reported) when it failed.
+  bool Consulta(int64_t id) {
+    TNFeConsulta& q = zuza.WebServices().Consulta();
+    q.Clear();
+    try {
+      zuza.Consultar();
+      return true;
+    } catch (const std::exception& e) {
+      Erro(id, "ID NF: " + std::to_string(id) + "  -  " + q.XMotivo +
+                   "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" + e.what());
+      return false;
+    }
+  }
   // Back to not issued, or in processing; an FS-DA invoice stays issued whatever SEFAZ says.
   void NaoEmitida(int64_t id) {
     if (!reenvioFSDA) GravaAutorizacaoNFe(dm, id, "", "0", TDateTime(), "", "", tipo);
@@ -584,15 +597,7 @@ bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
       c.NaoEmitida(idNF);
       return false;
     }
-    ws.Consulta().Clear();
-    try {
-      zuza.Consultar();
-    } catch (const std::exception& e) {
-      c.Erro(idNF, prefixo + ws.Consulta().XMotivo +
-                       "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" +
-                       e.what());
-      return false;
-    }
+    if (!c.Consulta(idNF)) return false;
     const int cStat = ws.Consulta().cStat;
     const int cProt = ws.Consulta().protNFe().cStat;
     const std::string motivo = ws.Consulta().XMotivo + "\r" + ws.Consulta().protNFe().xMotivo;
@@ -611,15 +616,7 @@ void TEmissaoNFe::ConsultaEmDuvida(TContexto& c, int64_t idNF, NotaFiscal& nota,
                                    bool podeReenviar) {
   const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
   TWebServices& ws = c.zuza.WebServices();
-  ws.Consulta().Clear();
-  try {
-    c.zuza.Consultar();
-  } catch (const std::exception& e) {
-    c.Erro(idNF, prefixo + ws.Consulta().XMotivo +
-                     "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" +
-                     e.what());
-    return;
-  }
+  if (!c.Consulta(idNF)) return;
   const int cStat = ws.Consulta().cStat;
   if (cStat == 217) {
     if (podeReenviar) {
@@ -641,7 +638,6 @@ void TEmissaoNFe::ConsultaEmDuvida(TContexto& c, int64_t idNF, NotaFiscal& nota,
 TEmissaoNFe::TConsultaGravada TEmissaoNFe::ConsultaGravada(TContexto& c, int64_t idNF,
                                                            const std::string& xml,
                                                            const std::string& tipoGravado) {
-  const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
   TZUZaNFe& zuza = c.zuza;
   TWebServices& ws = zuza.WebServices();
   ws.Consulta().Clear();
@@ -652,14 +648,7 @@ TEmissaoNFe::TConsultaGravada TEmissaoNFe::ConsultaGravada(TContexto& c, int64_t
     return TConsultaGravada::cgIlegivel;
   }
   NotaFiscal& nota = zuza.NotasFiscais()[0];
-  try {
-    zuza.Consultar();
-  } catch (const std::exception& e) {
-    c.Erro(idNF, prefixo + ws.Consulta().XMotivo +
-                     "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" +
-                     e.what());
-    return TConsultaGravada::cgFalhou;
-  }
+  if (!c.Consulta(idNF)) return TConsultaGravada::cgFalhou;
   const int cStat = ws.Consulta().cStat;
   if (cStat == 217) {
     ws.Consulta().Clear();

@@ -609,35 +609,40 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
     c.NaoEmitida(idNF);
     return;
   }
+  Transmite(c, idNF, nota, true);
+}
+
+void TEmissaoNFe::Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool regrasDeNegocio) {
+  const std::string prefixo = "ID NF: " + IdTexto(id) + "  -  ";
   const std::string chave = ChaveDoId(nota);
   try {
     nota.GravarXML("TEMP-" + chave + "-NF-e.xml");
   } catch (const std::exception& e) {
-    c.Erro(idNF, prefixo + "Não foi possível gravar o XML da NF-e. " + e.what());
+    c.Erro(id, prefixo + "Não foi possível gravar o XML da NF-e. " + e.what());
   }
-  if (!nota.ValidarRegrasdeNegocios()) {
-    c.Erro(idNF, prefixo + nota.ErroRegrasdeNegocios());
-    c.NaoEmitida(idNF);
+  if (regrasDeNegocio && !nota.ValidarRegrasdeNegocios()) {
+    c.Erro(id, prefixo + nota.ErroRegrasdeNegocios());
+    c.NaoEmitida(id);
     return;
   }
   if (c.tipo == tpNFeEmissao::tpnfeFSDA) {
     // printed on security paper now, sent to SEFAZ later
     std::string xml;
     nota.GravarStream(xml);
-    GravaAutorizacaoNFe(c.dm, idNF, chave, "1", Agora(), "", xml, c.tipo);
+    c.Grava(id, chave, "1", Agora(), "", xml);
     return;
   }
   try {
     nota.Assinar();
     nota.Validar();
   } catch (const std::exception& e) {
-    c.Erro(idNF, prefixo + e.what());
-    c.NaoEmitida(idNF);
+    c.Erro(id, prefixo + e.what());
+    c.NaoEmitida(id);
     return;
   }
   // stored as in processing with the text that leaves, before it leaves
-  GravaAutorizacaoNFe(c.dm, idNF, chave, "4", Agora(), "", nota.XMLAssinado(), c.tipo);
-  EnviaEClassifica(c, idNF, nota, true);
+  c.Grava(id, chave, "4", Agora(), "", nota.XMLAssinado());
+  EnviaEClassifica(c, id, nota, true);
 }
 
 bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
@@ -1006,30 +1011,8 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
     c.Grava(idImpNF, "", "0", TDateTime(), "", "");
     return;
   }
-  const std::string chave = ChaveDoId(nota);
-  try {
-    nota.GravarXML("TEMP-" + chave + "-NF-e.xml");
-  } catch (const std::exception& e) {
-    c.Erro(idImpNF, prefixo + "Não foi possível gravar o XML da NF-e. " + e.what());
-  }
-  if (c.tipo == tpNFeEmissao::tpnfeFSDA) {
-    // printed on security paper now, sent to SEFAZ later
-    std::string xml;
-    nota.GravarStream(xml);
-    c.Grava(idImpNF, chave, "1", Agora(), "", xml);
-    return;
-  }
-  try {
-    nota.Assinar();
-    nota.Validar();
-  } catch (const std::exception& e) {
-    c.Erro(idImpNF, prefixo + e.what());
-    c.Grava(idImpNF, "", "0", TDateTime(), "", "");
-    return;
-  }
-  // stored as in processing with the text that leaves, before it leaves
-  c.Grava(idImpNF, chave, "4", Agora(), "", nota.XMLAssinado());
-  EnviaEClassifica(c, idImpNF, nota, true);
+  // the local rules are the emission screen's check: the imported road goes without it
+  Transmite(c, idImpNF, nota, false);
 }
 
 bool TEmissaoNFe::Prepara(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma,

@@ -129,6 +129,9 @@ class TEmissaoNFe {
   bool Prepara(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma, std::vector<TErroEmissao>& erros);
   void EmiteNFe(TContexto& c, int64_t idNF);
   void EmiteImportada(TContexto& c, int64_t idImpNF);
+  // The common end of both: the file in the work folder, the local rules when asked, then the
+  // FS-DA issue, or the signature, the storing as in processing and the send.
+  void Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool regrasDeNegocio);
   bool EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota, bool podeReenviar);
   void ConsultaEmDuvida(TContexto& c, int64_t idNF, NotaFiscal& nota, bool podeReenviar);
   struct TSessao;

@@ -49,29 +49,16 @@ TpcnTipoEmissao FormaEmissaoNFe(tpNFeEmissao t) {
   }
 }
 
-void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
-                         const std::string& pSituacao, const TDateTime& pDataHrRecibo,
-                         const std::string& pNumeroProtocolo, const std::string& pXML,
-                         tpNFeEmissao pTipoEmissao, const TPassoGravacao& passo) {
+namespace {
+
+// One outcome's update in one transaction of the connection, `passo` told "gravando" before the
+// commit; a failure rolls back and raises the storing's message.
+void GravaNumaTransacao(Tdm& dm, const std::string& sql, const std::vector<TDBValue>& params,
+                        const TPassoGravacao& passo) {
   TDBConnection& c = dm.FDConexao;
   try {
     c.StartTransaction();
-    if (pSituacao == "0") {
-      // the number, series and key stay: the corrected invoice goes again under them
-      TSQLQuery::Exec(c,
-                      "update nf set nf_emitida = '0', nf_protocolo_autorizacao = null, "
-                      "nf_data_hora_recibo = null where nf_id = ?",
-                      {TDBValue::Integer(idNF)});
-    } else {
-      TSQLQuery::Exec(
-          c,
-          "update nf set nf_chave_nfe = ?, nf_emitida = ?, nf_data_hora_recibo = ?, "
-          "nf_protocolo_autorizacao = ?, nf_tipo_emissao = ?, nf_xml_autorizado = ? "
-          "where nf_id = ?",
-          {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
-           TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
-           TDBValue::Text(pXML), TDBValue::Integer(idNF)});
-    }
+    TSQLQuery::Exec(c, sql, params);
     if (passo) passo("gravando");
     c.Commit();
   } catch (const std::exception& e) {
@@ -85,36 +72,57 @@ void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
   }
 }
 
+}  // namespace
+
+void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
+                         const std::string& pSituacao, const TDateTime& pDataHrRecibo,
+                         const std::string& pNumeroProtocolo, const std::string& pXML,
+                         tpNFeEmissao pTipoEmissao, const TPassoGravacao& passo) {
+  if (pSituacao == "0")
+    // the number, series and key stay: the corrected invoice goes again under them
+    GravaNumaTransacao(dm,
+                       "update nf set nf_emitida = '0', nf_protocolo_autorizacao = null, "
+                       "nf_data_hora_recibo = null where nf_id = ?",
+                       {TDBValue::Integer(idNF)}, passo);
+  else
+    GravaNumaTransacao(
+        dm,
+        "update nf set nf_chave_nfe = ?, nf_emitida = ?, nf_data_hora_recibo = ?, "
+        "nf_protocolo_autorizacao = ?, nf_tipo_emissao = ?, nf_xml_autorizado = ? "
+        "where nf_id = ?",
+        {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
+         TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
+         TDBValue::Text(pXML), TDBValue::Integer(idNF)},
+        passo);
+}
+
 void GravaAutorizacaoImpNF(Tdm& dm, int64_t idImpNF, const std::string& pChave,
                            const std::string& pSituacao, const TDateTime& pDataHrRecibo,
                            const std::string& pNumeroProtocolo, const std::string& pXML,
-                           tpNFeEmissao pTipoEmissao, bool limpaNumeracao) {
-  // one statement: the row changes whole or not at all
-  try {
-    if (pSituacao == "0")
-      TSQLQuery::Exec(
-          dm.FDConexao,
-          std::string("update import_nf set impnf_situacao = '0', impnf_data_hora_emissao = null, "
-                      "impnf_data_emissao = null, impnf_protocolo_autorizacao = null, "
-                      "impnf_protocolo_cancelamento = null, impnf_data_hora_cancelamento = null, "
-                      "impnf_just_cancelamento = null, impnf_just_contingencia = null, "
-                      "impnf_xml_autorizado = null") +
-              (limpaNumeracao ? ", impnf_numero = null, impnf_serie = null, impnf_chave_nfe = null"
-                              : "") +
-              " where impnf_id = ?",
-          {TDBValue::Integer(idImpNF)});
-    else
-      TSQLQuery::Exec(
-          dm.FDConexao,
-          "update import_nf set impnf_chave_nfe = ?, impnf_situacao = ?, "
-          "impnf_data_hora_emissao = ?, impnf_protocolo_autorizacao = ?, "
-          "impnf_tipo_emissao = ?, impnf_xml_autorizado = ? where impnf_id = ?",
-          {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
-           TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
-           TDBValue::Text(pXML), TDBValue::Integer(idImpNF)});
-  } catch (const std::exception& e) {
-    throw EDatabaseError(std::string("Erro ao gravar a situação da NF-e. ") + e.what());
-  }
+                           tpNFeEmissao pTipoEmissao, bool limpaNumeracao,
+                           const TPassoGravacao& passo) {
+  if (pSituacao == "0")
+    GravaNumaTransacao(
+        dm,
+        std::string("update import_nf set impnf_situacao = '0', impnf_data_hora_emissao = null, "
+                    "impnf_data_emissao = null, impnf_protocolo_autorizacao = null, "
+                    "impnf_protocolo_cancelamento = null, impnf_data_hora_cancelamento = null, "
+                    "impnf_just_cancelamento = null, impnf_just_contingencia = null, "
+                    "impnf_xml_autorizado = null") +
+            (limpaNumeracao ? ", impnf_numero = null, impnf_serie = null, impnf_chave_nfe = null"
+                            : "") +
+            " where impnf_id = ?",
+        {TDBValue::Integer(idImpNF)}, passo);
+  else
+    GravaNumaTransacao(
+        dm,
+        "update import_nf set impnf_chave_nfe = ?, impnf_situacao = ?, "
+        "impnf_data_hora_emissao = ?, impnf_protocolo_autorizacao = ?, "
+        "impnf_tipo_emissao = ?, impnf_xml_autorizado = ? where impnf_id = ?",
+        {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
+         TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
+         TDBValue::Text(pXML), TDBValue::Integer(idImpNF)},
+        passo);
 }
 
 namespace {
@@ -303,7 +311,7 @@ void GravaDesfecho(Tdm& dm, int64_t id, NotaFiscal& nota, bool autorizada, tpNFe
   const TProcNFe& prot = nota.NFe().procNFe;
   if (destino.importada)
     GravaAutorizacaoImpNF(dm, id, ChaveDoId(nota), autorizada ? "1" : "6", prot.dhRecbto,
-                          prot.nProt, xml, tipo, destino.limpaNumeracao);
+                          prot.nProt, xml, tipo, destino.limpaNumeracao, passo);
   else
     GravaAutorizacaoNFe(dm, id, ChaveDoId(nota), autorizada ? "1" : "5", prot.dhRecbto, prot.nProt,
                         xml, tipo, passo);

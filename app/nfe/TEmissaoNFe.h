@@ -166,7 +166,8 @@ void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
 void GravaAutorizacaoImpNF(Tdm& dm, int64_t idImpNF, const std::string& pChave,
                            const std::string& pSituacao, const TDateTime& pDataHrRecibo,
                            const std::string& pNumeroProtocolo, const std::string& pXML,
-                           tpNFeEmissao pTipoEmissao, bool limpaNumeracao);
+                           tpNFeEmissao pTipoEmissao, bool limpaNumeracao,
+                           const TPassoGravacao& passo = {});
 
 // The outcome SEFAZ settled for invoice idNF, authorised or denied, with the note as the
 // component holds it after SEFAZ's answer (its protocol group filled), as the emission and the

@@ -1023,29 +1023,13 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
   Transmite(c, idImpNF, nota, false);
 }
 
-bool TEmissaoNFe::Prepara(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma,
-                          std::vector<TErroEmissao>& erros) {
-  TelaZuza(TTelaZuza::tzEmissao, zuza);
-  try {
-    TacUtils::conecta(dm.FDConexao, caminhoBase_);
-    dm.idEmpresa = idEmpresa_;
-    dm.caminhoBaseDados = caminhoBase_;
-    ConfigurandoZuza(dm, forma, zuza);
-    if (AposConfigurar) AposConfigurar(zuza);
-    return true;
-  } catch (const std::exception& e) {
-    erros.push_back({0, e.what()});
-    return false;
-  }
-}
-
 std::vector<TErroEmissao> TEmissaoNFe::ConsultaImportada(int64_t idImpNF, std::string& mensagem) {
   std::vector<TErroEmissao> erros;
   mensagem.clear();
-  Tdm dm("TessalyNFe");
-  TdmNFe dmNFe(dm);
-  TZUZaNFe zuza;
-  if (!Prepara(dm, zuza, TpcnTipoEmissao::teNormal, erros)) return erros;
+  auto s = Abre(TpcnTipoEmissao::teNormal, erros);
+  if (!s) return erros;
+  Tdm& dm = s->dm;
+  TZUZaNFe& zuza = s->zuza;
   const std::string prefixo = "ID NF: " + IdTexto(idImpNF) + "  -  ";
   std::vector<TFieldDef> campos;
   std::vector<TRow> linhas;
@@ -1061,7 +1045,7 @@ std::vector<TErroEmissao> TEmissaoNFe::ConsultaImportada(int64_t idImpNF, std::s
     return erros;
   }
   const tpNFeEmissao tipo = TipoEmissaoGravado(linhas[0][2].AsString(), tpNFeEmissao::tpnfeNormal);
-  TContexto c{dm, dmNFe, zuza, tipo, "", erros, false, AoPasso};
+  TContexto c{dm, s->dmNFe, zuza, tipo, "", erros, false, AoPasso};
   c.importada = true;
   c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
   NotaFiscal& nota = zuza.NotasFiscais()[0];

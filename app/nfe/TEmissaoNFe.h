@@ -126,7 +126,6 @@ class TEmissaoNFe {
   std::vector<TErroEmissao> Roda(const std::vector<int64_t>& ids, tpNFeEmissao tipo,
                                  const std::string& justificativa, bool importadas);
   std::vector<TErroEmissao> Reenvia(int64_t id, bool importada);
-  bool Prepara(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma, std::vector<TErroEmissao>& erros);
   void EmiteNFe(TContexto& c, int64_t idNF);
   void EmiteImportada(TContexto& c, int64_t idImpNF);
   // The common end of both: the file in the work folder, the local rules when asked, then the

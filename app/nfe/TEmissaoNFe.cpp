@@ -30,6 +30,12 @@ const char* const MsgConsumoIndevido =
 
 std::string TPNFETOSTR(tpNFeEmissao t) { return std::to_string(static_cast<int>(t) + 1); }
 
+tpNFeEmissao TipoEmissaoGravado(const std::string& nfTipoEmissao, tpNFeEmissao padrao) {
+  if (nfTipoEmissao.size() == 1 && nfTipoEmissao[0] >= '1' && nfTipoEmissao[0] <= '4')
+    return static_cast<tpNFeEmissao>(nfTipoEmissao[0] - '1');
+  return padrao;
+}
+
 TpcnTipoEmissao FormaEmissaoNFe(tpNFeEmissao t) {
   switch (t) {
     case tpNFeEmissao::tpnfeFSDA:
@@ -43,29 +49,17 @@ TpcnTipoEmissao FormaEmissaoNFe(tpNFeEmissao t) {
   }
 }
 
-void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
-                         const std::string& pSituacao, const TDateTime& pDataHrRecibo,
-                         const std::string& pNumeroProtocolo, const std::string& pXML,
-                         tpNFeEmissao pTipoEmissao) {
+namespace {
+
+// One outcome's update in one transaction of the connection, `passo` told "gravando" before the
+// commit; a failure rolls back and raises the storing's message.
+void GravaNumaTransacao(Tdm& dm, const std::string& sql, const std::vector<TDBValue>& params,
+                        const TPassoGravacao& passo) {
   TDBConnection& c = dm.FDConexao;
   try {
     c.StartTransaction();
-    if (pSituacao == "0") {
-      // the number, series and key stay: the corrected invoice goes again under them
-      TSQLQuery::Exec(c,
-                      "update nf set nf_emitida = '0', nf_protocolo_autorizacao = null, "
-                      "nf_data_hora_recibo = null where nf_id = ?",
-                      {TDBValue::Integer(idNF)});
-    } else {
-      TSQLQuery::Exec(
-          c,
-          "update nf set nf_chave_nfe = ?, nf_emitida = ?, nf_data_hora_recibo = ?, "
-          "nf_protocolo_autorizacao = ?, nf_tipo_emissao = ?, nf_xml_autorizado = ? "
-          "where nf_id = ?",
-          {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
-           TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
-           TDBValue::Text(pXML), TDBValue::Integer(idNF)});
-    }
+    TSQLQuery::Exec(c, sql, params);
+    if (passo) passo("gravando");
     c.Commit();
   } catch (const std::exception& e) {
     if (c.InTransaction()) {
@@ -78,36 +72,57 @@ void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
   }
 }
 
+}  // namespace
+
+void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
+                         const std::string& pSituacao, const TDateTime& pDataHrRecibo,
+                         const std::string& pNumeroProtocolo, const std::string& pXML,
+                         tpNFeEmissao pTipoEmissao, const TPassoGravacao& passo) {
+  if (pSituacao == "0")
+    // the number, series and key stay: the corrected invoice goes again under them
+    GravaNumaTransacao(dm,
+                       "update nf set nf_emitida = '0', nf_protocolo_autorizacao = null, "
+                       "nf_data_hora_recibo = null where nf_id = ?",
+                       {TDBValue::Integer(idNF)}, passo);
+  else
+    GravaNumaTransacao(
+        dm,
+        "update nf set nf_chave_nfe = ?, nf_emitida = ?, nf_data_hora_recibo = ?, "
+        "nf_protocolo_autorizacao = ?, nf_tipo_emissao = ?, nf_xml_autorizado = ? "
+        "where nf_id = ?",
+        {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
+         TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
+         TDBValue::Text(pXML), TDBValue::Integer(idNF)},
+        passo);
+}
+
 void GravaAutorizacaoImpNF(Tdm& dm, int64_t idImpNF, const std::string& pChave,
                            const std::string& pSituacao, const TDateTime& pDataHrRecibo,
                            const std::string& pNumeroProtocolo, const std::string& pXML,
-                           tpNFeEmissao pTipoEmissao, bool limpaNumeracao) {
-  // one statement: the row changes whole or not at all
-  try {
-    if (pSituacao == "0")
-      TSQLQuery::Exec(
-          dm.FDConexao,
-          std::string("update import_nf set impnf_situacao = '0', impnf_data_hora_emissao = null, "
-                      "impnf_data_emissao = null, impnf_protocolo_autorizacao = null, "
-                      "impnf_protocolo_cancelamento = null, impnf_data_hora_cancelamento = null, "
-                      "impnf_just_cancelamento = null, impnf_just_contingencia = null, "
-                      "impnf_xml_autorizado = null") +
-              (limpaNumeracao ? ", impnf_numero = null, impnf_serie = null, impnf_chave_nfe = null"
-                              : "") +
-              " where impnf_id = ?",
-          {TDBValue::Integer(idImpNF)});
-    else
-      TSQLQuery::Exec(
-          dm.FDConexao,
-          "update import_nf set impnf_chave_nfe = ?, impnf_situacao = ?, "
-          "impnf_data_hora_emissao = ?, impnf_protocolo_autorizacao = ?, "
-          "impnf_tipo_emissao = ?, impnf_xml_autorizado = ? where impnf_id = ?",
-          {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
-           TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
-           TDBValue::Text(pXML), TDBValue::Integer(idImpNF)});
-  } catch (const std::exception& e) {
-    throw EDatabaseError(std::string("Erro ao gravar a situação da NF-e. ") + e.what());
-  }
+                           tpNFeEmissao pTipoEmissao, bool limpaNumeracao,
+                           const TPassoGravacao& passo) {
+  if (pSituacao == "0")
+    GravaNumaTransacao(
+        dm,
+        std::string("update import_nf set impnf_situacao = '0', impnf_data_hora_emissao = null, "
+                    "impnf_data_emissao = null, impnf_protocolo_autorizacao = null, "
+                    "impnf_protocolo_cancelamento = null, impnf_data_hora_cancelamento = null, "
+                    "impnf_just_cancelamento = null, impnf_just_contingencia = null, "
+                    "impnf_xml_autorizado = null") +
+            (limpaNumeracao ? ", impnf_numero = null, impnf_serie = null, impnf_chave_nfe = null"
+                            : "") +
+            " where impnf_id = ?",
+        {TDBValue::Integer(idImpNF)}, passo);
+  else
+    GravaNumaTransacao(
+        dm,
+        "update import_nf set impnf_chave_nfe = ?, impnf_situacao = ?, "
+        "impnf_data_hora_emissao = ?, impnf_protocolo_autorizacao = ?, "
+        "impnf_tipo_emissao = ?, impnf_xml_autorizado = ? where impnf_id = ?",
+        {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
+         TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
+         TDBValue::Text(pXML), TDBValue::Integer(idImpNF)},
+        passo);
 }
 
 namespace {
@@ -156,6 +171,183 @@ bool ListaContem(const std::string& lista, const std::string& item) {
 
 }  // namespace
 
+void PreparaDanfeNFe(TZUZaNFeDANFEFR& danfe) {
+  danfe.MostraPreview = false;
+  danfe.CasasDecimais.Formato = TDetFormato::tdetInteger;
+  danfe.CasasDecimais.MaskqCom = ",0.00";
+  danfe.CasasDecimais.MaskvUnCom = ",0.00";
+  danfe.EspessuraBorda = 1;
+  danfe.Sistema = TacUtils::leKey("Sistema", kCreditoSistemaPadrao);
+}
+
+namespace {
+
+std::string CampoConfig(Tdm& dm, const char* campo) {
+  return dm.cdsConfig.IsEmpty() ? std::string() : dm.cdsConfig.FieldByName(campo).AsString();
+}
+
+// The DANFE PDF of the stored text in every DANFE copy folder (loaded in dm.cdsConfigCopiaDanfe).
+void DanfesNFe(Tdm& dm, const std::string& xml,
+               const std::function<void(const std::string&)>& erro) {
+  const int64_t empresa = std::stoll(dm.idEmpresa);
+  TClientDataSet& pastas = dm.cdsConfigCopiaDanfe;
+  // printed from the text that is stored, not from the model in memory
+  TZUZaNFe leitor;
+  leitor.NotasFiscais().LoadFromString(xml);
+  TZUZaNFeDANFeNotas notas;
+  for (NotaFiscal& n : leitor.NotasFiscais()) notas.NotasFiscais.push_back(&n.NFe());
+  TZUZaNFeDANFEFR danfe;
+  danfe.SetZUZaNFe(&notas);
+  PreparaDanfeNFe(danfe);
+  danfe.MostraStatus = false;
+  try {
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(dm.FDConexao, "select emp_logo from empresa where emp_id = ?",
+                     {TDBValue::Integer(empresa)}, campos, linhas);
+    const std::string logo = linhas.empty() ? std::string() : linhas[0][0].AsString();
+    if (!logo.empty()) danfe.Logo = logo;
+  } catch (const std::exception&) {
+    // no logo: the DANFE goes without it
+  }
+  const bool modelo =
+      ListaContem(TacUtils::leKey("empresasDanfeModelo", ""), numeroRegistroEmpresa);
+  const std::string report = TacUtils::PathEXE() + "Report/";
+  if (CampoConfig(dm, "CONFIG_TIPO_DANFE") == "R") {
+    danfe.SetFastFile(report + (modelo ? "DANFeRetrato_Modelo.fr3" : "DANFeRetrato.fr3"));
+    danfe.SetTipoDANFE(TpcnTipoImpressao::tiRetrato);
+  } else {
+    danfe.SetFastFile(report + (modelo ? "DANFePaisagem_Modelo.fr3" : "DANFePaisagem_Basic.fr3"));
+    danfe.SetTipoDANFE(TpcnTipoImpressao::tiPaisagem);
+  }
+  auto casas = [&](const char* campo, int padrao) {
+    const std::string v = CampoConfig(dm, campo);
+    try {
+      return v.empty() ? padrao : std::stoi(v);
+    } catch (const std::exception&) {
+      return padrao;
+    }
+  };
+  danfe.CasasDecimais.SetvUnCom(casas("CONFIG_CASAS_DECIMAIS", 2));
+  danfe.CasasDecimais.SetqCom(casas("CONFIG_CASAS_DECIMAIS_QTD", 2));
+  danfe.MargemSuperior = 5.0;
+  danfe.MargemEsquerda = 5.0;
+  danfe.MargemDireita = 8.0;
+  danfe.MargemInferior = 8.0;
+  for (pastas.First(); !pastas.Eof(); pastas.Next()) {
+    const std::string pasta = pastas.FieldByName("CCDANFE_LOCAL").AsString();
+    try {
+      danfe.SetPathPDF(pasta);
+      danfe.ImprimirDANFEPDF();
+    } catch (const std::exception& e) {
+      erro("Não foi possível gerar o DANFE em \"" + pasta + "\": " + e.what());
+    }
+  }
+}
+
+// The files of a settled invoice (the storing comes after them, GravaDesfechoNFe).
+void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, bool autorizada,
+               std::vector<TErroEmissao>& erros, const TPassoGravacao& passo) {
+  const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
+  auto erro = [&](const std::string& m) { erros.push_back({idNF, prefixo + m}); };
+  auto aviso = [&](const char* p) {
+    if (passo) passo(p);
+  };
+  const std::string chave = ChaveDoId(nota);
+  const int64_t empresa = std::stoll(dm.idEmpresa);
+  try {
+    nota.GravarXML(chave + (autorizada ? "-NF-e.xml" : "-Denegada-NF-e.xml"));
+  } catch (const std::exception& e) {
+    erro(std::string("Não foi possível gravar o XML da NF-e. ") + e.what());
+  }
+  aviso("xml");
+  try {
+    dm.CarregaConfigCopiaXML(empresa);
+    TClientDataSet& copias = dm.cdsConfigCopiaXML;
+    for (copias.First(); !copias.Eof(); copias.Next()) {
+      const std::string pasta = copias.FieldByName("CCXML_LOCAL").AsString();
+      try {
+        GravaArquivo(
+            (fs::path(pasta) / (chave + (autorizada ? "-NF-e.xml" : "-Denegada-NFe.xml"))).string(),
+            xml);
+      } catch (const std::exception& e) {
+        erro("Não foi possível gravar a cópia do XML em \"" + pasta + "\": " + e.what());
+      }
+    }
+  } catch (const std::exception& e) {
+    erro(std::string("Não foi possível ler as pastas de cópia do XML. ") + e.what());
+  }
+  aviso("copias-xml");
+  if (!autorizada) return;
+  try {
+    dm.CarregaConfigCopiaDanfe(empresa);
+    if (!dm.cdsConfigCopiaDanfe.IsEmpty() && !xml.empty()) DanfesNFe(dm, xml, erro);
+  } catch (const std::exception& e) {
+    erro(std::string("Não foi possível gerar o DANFE. ") + e.what());
+  }
+  aviso("danfe");
+}
+
+// The row a settled outcome goes to: an NF row, or an IMPORT_NF row with the imported-invoice
+// statuses (denied "6") and e-mail.
+struct TDestinoDesfecho {
+  bool importada = false;
+  bool limpaNumeracao = false;  // IMPORT_NF: the run gave number, series and key
+};
+
+// GravaDesfechoNFe for either row: files, then the row in one transaction, then the e-mail.
+void GravaDesfecho(Tdm& dm, int64_t id, NotaFiscal& nota, bool autorizada, tpNFeEmissao tipo,
+                   const TDestinoDesfecho& destino, std::vector<TErroEmissao>& erros,
+                   const TPassoGravacao& passo) {
+  if (passo) passo("consultada");
+  std::string xml;
+  nota.GravarStream(xml);
+  try {
+    dm.CarregaConfiguracao();
+  } catch (const std::exception&) {
+    // the outputs then go with the configuration read last
+  }
+  SaidasNFe(dm, id, nota, xml, autorizada, erros, passo);
+  const TProcNFe& prot = nota.NFe().procNFe;
+  if (destino.importada)
+    GravaAutorizacaoImpNF(dm, id, ChaveDoId(nota), autorizada ? "1" : "6", prot.dhRecbto,
+                          prot.nProt, xml, tipo, destino.limpaNumeracao, passo);
+  else
+    GravaAutorizacaoNFe(dm, id, ChaveDoId(nota), autorizada ? "1" : "5", prot.dhRecbto, prot.nProt,
+                        xml, tipo, passo);
+  if (passo) passo("gravada");
+  if (CampoConfig(dm, "CONFIG_ENVIO_AUTOMATICO_XML") != "S" &&
+      CampoConfig(dm, "CONFIG_ENVIO_AUTOMATICO_XML_C") != "S" &&
+      CampoConfig(dm, "CONFIG_ENVIO_DANFE") != "S")
+    return;
+  // after the commit: the e-mail program reads the invoice from the database. A missing
+  // program means no e-mail, and nothing to report.
+  if (!destino.importada) {
+    dm.ChamaExe("Lumeport", IdTexto(id) + " " + (autorizada ? "1" : "5") + " - FALSE");
+  } else if (autorizada) {
+    // an imported invoice goes to the address its file gave, and only when it has one
+    std::string email;
+    try {
+      std::vector<TFieldDef> campos;
+      std::vector<TRow> linhas;
+      TSQLQuery::Fetch(dm.FDConexao, "select impnf_dest_email from import_nf where impnf_id = ?",
+                       {TDBValue::Integer(id)}, campos, linhas);
+      if (!linhas.empty()) email = Trim(linhas[0][0].AsString());
+    } catch (const std::exception&) {
+      // stored already: an unreadable address only means no e-mail
+    }
+    if (!email.empty())
+      dm.ChamaExe("Lumeport", std::vector<std::string>{IdTexto(id), "1", email, "FALSE"});
+  }
+}
+
+}  // namespace
+
+void GravaDesfechoNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, bool autorizada, tpNFeEmissao tipo,
+                      std::vector<TErroEmissao>& erros, const TPassoGravacao& passo) {
+  GravaDesfecho(dm, idNF, nota, autorizada, tipo, TDestinoDesfecho{}, erros, passo);
+}
+
 struct TEmissaoNFe::TContexto {
   Tdm& dm;
   TdmNFe& dmNFe;
@@ -164,9 +356,27 @@ struct TEmissaoNFe::TContexto {
   std::string justificativa;
   std::vector<TErroEmissao>& erros;
   bool reenvioFSDA = false;  // the invoice already circulates on security paper
-  bool importada = false;    // an IMPORT_NF row, with the imported-invoice statuses
+  TPassoGravacao passo{};
+  bool importada = false;  // an IMPORT_NF row, with the imported-invoice statuses
   bool numeraImportadas = false;
+  void Passo(const char* p) const {
+    if (passo) passo(p);
+  }
   void Erro(int64_t id, const std::string& m) { erros.push_back({id, m}); }
+  // Consults the component's note at SEFAZ by its key; false (reported) when it failed.
+  bool Consulta(int64_t id) {
+    TNFeConsulta& q = zuza.WebServices().Consulta();
+    q.Clear();
+    try {
+      zuza.Consultar();
+      return true;
+    } catch (const std::exception& e) {
+      Erro(id, "ID NF: " + std::to_string(id) + "  -  " + q.XMotivo +
+                   "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" + e.what());
+      return false;
+    }
+  }
+  TDestinoDesfecho Destino() const { return {importada, numeraImportadas}; }
   void Grava(int64_t id, const std::string& chave, const std::string& situacao,
              const TDateTime& quando, const std::string& protocolo, const std::string& xml) {
     if (importada)
@@ -175,7 +385,6 @@ struct TEmissaoNFe::TContexto {
     else
       GravaAutorizacaoNFe(dm, id, chave, situacao, quando, protocolo, xml, tipo);
   }
-  const char* Denegada() const { return importada ? "6" : "5"; }
   // Back to not issued, or in processing; an FS-DA invoice stays issued whatever SEFAZ says.
   void NaoEmitida(int64_t id) {
     if (!reenvioFSDA) Grava(id, "", "0", TDateTime(), "", "");
@@ -184,13 +393,41 @@ struct TEmissaoNFe::TContexto {
                        const std::string& recibo, const std::string& xml) {
     if (!reenvioFSDA) Grava(id, chave, "4", quando, recibo, xml);
   }
-  std::string Cfg(const char* campo) const {
-    return dm.cdsConfig.IsEmpty() ? std::string() : dm.cdsConfig.FieldByName(campo).AsString();
-  }
+  std::string Cfg(const char* campo) const { return CampoConfig(dm, campo); }
 };
 
 TEmissaoNFe::TEmissaoNFe(std::string caminhoBase, std::string idEmpresa)
     : caminhoBase_(std::move(caminhoBase)), idEmpresa_(std::move(idEmpresa)) {}
+
+// What one run works with: a connection and data modules of its own, and its component.
+struct TEmissaoNFe::TSessao {
+  Tdm dm{"TessalyNFe"};
+  TdmNFe dmNFe{dm};
+  TZUZaNFe zuza;
+};
+
+std::unique_ptr<TEmissaoNFe::TSessao> TEmissaoNFe::Abre(TpcnTipoEmissao forma,
+                                                        std::vector<TErroEmissao>& erros) {
+  auto s = std::make_unique<TSessao>();
+  s->dmNFe.Agora = Agora;
+  TelaZuza(TTelaZuza::tzEmissao, s->zuza);
+  try {
+    TacUtils::conecta(s->dm.FDConexao, caminhoBase_);
+    s->dm.idEmpresa = idEmpresa_;
+    s->dm.caminhoBaseDados = caminhoBase_;
+    Configura(s->dm, s->zuza, forma);
+  } catch (const std::exception& e) {
+    // never go on with a component that is not set up
+    erros.push_back({0, e.what()});
+    return nullptr;
+  }
+  return s;
+}
+
+void TEmissaoNFe::Configura(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma) {
+  ConfigurandoZuza(dm, forma, zuza);
+  if (AposConfigurar) AposConfigurar(zuza);
+}
 
 std::vector<TErroEmissao> TEmissaoNFe::Executa(const std::vector<int64_t>& idsNF, tpNFeEmissao tipo,
                                                const std::string& justificativa) {
@@ -206,23 +443,12 @@ std::vector<TErroEmissao> TEmissaoNFe::TransmiteImportadas(const std::vector<int
 std::vector<TErroEmissao> TEmissaoNFe::Roda(const std::vector<int64_t>& idsNF, tpNFeEmissao tipo,
                                             const std::string& justificativa, bool importadas) {
   std::vector<TErroEmissao> erros;
-  Tdm dm("TessalyNFe");
-  TdmNFe dmNFe(dm);
-  dmNFe.Agora = Agora;
-  TZUZaNFe zuza;
-  TelaZuza(TTelaZuza::tzEmissao, zuza);
-  try {
-    TacUtils::conecta(dm.FDConexao, caminhoBase_);
-    dm.idEmpresa = idEmpresa_;
-    dm.caminhoBaseDados = caminhoBase_;
-    ConfigurandoZuza(dm, FormaEmissaoNFe(tipo), zuza);
-    if (AposConfigurar) AposConfigurar(zuza);
-  } catch (const std::exception& e) {
-    // never go on with a component that is not set up
-    erros.push_back({0, e.what()});
-    return erros;
-  }
-  TContexto c{dm, dmNFe, zuza, tipo, tipo == tpNFeEmissao::tpnfeNormal ? "" : justificativa, erros};
+  auto s = Abre(FormaEmissaoNFe(tipo), erros);
+  if (!s) return erros;
+  Tdm& dm = s->dm;
+  TContexto c{
+      dm,    s->dmNFe, s->zuza, tipo, tipo == tpNFeEmissao::tpnfeNormal ? "" : justificativa,
+      erros, false,    AoPasso};
   c.importada = importadas;
   c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
   const int total = static_cast<int>(idsNF.size());
@@ -257,22 +483,11 @@ std::vector<TErroEmissao> TEmissaoNFe::ReenviaFSDAImportada(int64_t idImpNF) {
 
 std::vector<TErroEmissao> TEmissaoNFe::Reenvia(int64_t idNF, bool importada) {
   std::vector<TErroEmissao> erros;
-  Tdm dm("TessalyNFe");
-  TdmNFe dmNFe(dm);
-  TZUZaNFe zuza;
-  TelaZuza(TTelaZuza::tzEmissao, zuza);
-  try {
-    TacUtils::conecta(dm.FDConexao, caminhoBase_);
-    dm.idEmpresa = idEmpresa_;
-    dm.caminhoBaseDados = caminhoBase_;
-    ConfigurandoZuza(dm, TpcnTipoEmissao::teNormal, zuza);
-    if (AposConfigurar) AposConfigurar(zuza);
-  } catch (const std::exception& e) {
-    erros.push_back({0, e.what()});
-    return erros;
-  }
-  TContexto c{dm, dmNFe, zuza, tpNFeEmissao::tpnfeFSDA, "", erros};
-  c.reenvioFSDA = true;
+  auto s = Abre(TpcnTipoEmissao::teNormal, erros);
+  if (!s) return erros;
+  Tdm& dm = s->dm;
+  TZUZaNFe& zuza = s->zuza;
+  TContexto c{dm, s->dmNFe, zuza, tpNFeEmissao::tpnfeFSDA, "", erros, true, AoPasso};
   c.importada = importada;
   const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
   if (OnProgresso) OnProgresso(1, 1, idNF);
@@ -347,33 +562,10 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
   }
   if (situacao == "4" && !xmlGravado.empty()) {
     // an earlier run may have sent it: SEFAZ decides before anything is sent again
-    zuza.NotasFiscais().LoadFromString(xmlGravado);
-    if (zuza.NotasFiscais().Count() == 1) {
-      NotaFiscal& nota = zuza.NotasFiscais()[0];
-      try {
-        zuza.Consultar();
-      } catch (const std::exception& e) {
-        c.Erro(idNF, prefixo + ws.Consulta().XMotivo +
-                         "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" +
-                         e.what());
-        return;
-      }
-      const int cStat = ws.Consulta().cStat;
-      if (cStat != 217) {
-        const int cProt = ws.Consulta().protNFe().cStat;
-        // the outcome belongs to the type it was sent with, not to today's choice
-        TContexto enviada = c;
-        const std::string tipoGravado = linhas[0][3].AsString();
-        if (tipoGravado.size() == 1 && tipoGravado[0] >= '1' && tipoGravado[0] <= '4')
-          enviada.tipo = static_cast<tpNFeEmissao>(tipoGravado[0] - '1');
-        Desfecho(enviada, idNF, nota, cProt != 0 ? cProt : cStat,
-                 ws.Consulta().XMotivo + "\r" + ws.Consulta().protNFe().xMotivo);
-        return;
-      }
-      // not found at SEFAZ: it goes again under the same number and key
-      ws.Consulta().Clear();
-      zuza.NotasFiscais().Clear();
-    }
+    const TConsultaGravada r = ConsultaGravada(c, idNF, xmlGravado, linhas[0][3].AsString());
+    if (r == TConsultaGravada::cgResolvida || r == TConsultaGravada::cgFalhou) return;
+    // not found at SEFAZ (or nothing to consult with): it goes again under the same number and
+    // key
   }
 
   NumeraNFe(c.dm.FDConexao, idNF);  // raises ENumeracaoNFe: reported, the invoice stops
@@ -396,7 +588,7 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
   if (c.dmNFe.cdsNF.IsEmpty()) {
     // the invoice's query needs its recipient
     c.Erro(idNF, prefixo + "NF-e sem destinatário cadastrado.");
-    GravaAutorizacaoNFe(c.dm, idNF, "", "0", TDateTime(), "", "", c.tipo);
+    c.NaoEmitida(idNF);
     return;
   }
   NotaFiscal& nota = zuza.NotasFiscais().Add();
@@ -422,38 +614,43 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
     nota.GerarXML();
   } catch (const std::exception& e) {
     c.Erro(idNF, prefixo + e.what());
-    GravaAutorizacaoNFe(c.dm, idNF, "", "0", TDateTime(), "", "", c.tipo);
+    c.NaoEmitida(idNF);
     return;
   }
+  Transmite(c, idNF, nota, true);
+}
+
+void TEmissaoNFe::Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool regrasDeNegocio) {
+  const std::string prefixo = "ID NF: " + IdTexto(id) + "  -  ";
   const std::string chave = ChaveDoId(nota);
   try {
     nota.GravarXML("TEMP-" + chave + "-NF-e.xml");
   } catch (const std::exception& e) {
-    c.Erro(idNF, prefixo + "Não foi possível gravar o XML da NF-e. " + e.what());
+    c.Erro(id, prefixo + "Não foi possível gravar o XML da NF-e. " + e.what());
   }
-  if (!nota.ValidarRegrasdeNegocios()) {
-    c.Erro(idNF, prefixo + nota.ErroRegrasdeNegocios());
-    GravaAutorizacaoNFe(c.dm, idNF, "", "0", TDateTime(), "", "", c.tipo);
+  if (regrasDeNegocio && !nota.ValidarRegrasdeNegocios()) {
+    c.Erro(id, prefixo + nota.ErroRegrasdeNegocios());
+    c.NaoEmitida(id);
     return;
   }
   if (c.tipo == tpNFeEmissao::tpnfeFSDA) {
     // printed on security paper now, sent to SEFAZ later
     std::string xml;
     nota.GravarStream(xml);
-    GravaAutorizacaoNFe(c.dm, idNF, chave, "1", Agora(), "", xml, c.tipo);
+    c.Grava(id, chave, "1", Agora(), "", xml);
     return;
   }
   try {
     nota.Assinar();
     nota.Validar();
   } catch (const std::exception& e) {
-    c.Erro(idNF, prefixo + e.what());
-    GravaAutorizacaoNFe(c.dm, idNF, "", "0", TDateTime(), "", "", c.tipo);
+    c.Erro(id, prefixo + e.what());
+    c.NaoEmitida(id);
     return;
   }
   // stored as in processing with the text that leaves, before it leaves
-  GravaAutorizacaoNFe(c.dm, idNF, chave, "4", Agora(), "", nota.XMLAssinado(), c.tipo);
-  EnviaEClassifica(c, idNF, nota, true);
+  c.Grava(id, chave, "4", Agora(), "", nota.XMLAssinado());
+  EnviaEClassifica(c, id, nota, true);
 }
 
 bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
@@ -470,6 +667,7 @@ bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
     falha = e.what();
     if (falha.empty()) falha = "Falha no envio.";
   }
+  c.Passo("enviada");
   TNFeRecepcao& env = ws.Enviar();
   TNFeRetRecepcao& ret = ws.Retorno();
   // this note's own protocol, from the synchronous reply or from the receipt
@@ -516,15 +714,7 @@ bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
       c.NaoEmitida(idNF);
       return false;
     }
-    ws.Consulta().Clear();
-    try {
-      zuza.Consultar();
-    } catch (const std::exception& e) {
-      c.Erro(idNF, prefixo + ws.Consulta().XMotivo +
-                       "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" +
-                       e.what());
-      return false;
-    }
+    if (!c.Consulta(idNF)) return false;
     const int cStat = ws.Consulta().cStat;
     const int cProt = ws.Consulta().protNFe().cStat;
     const std::string motivo = ws.Consulta().XMotivo + "\r" + ws.Consulta().protNFe().xMotivo;
@@ -543,15 +733,7 @@ void TEmissaoNFe::ConsultaEmDuvida(TContexto& c, int64_t idNF, NotaFiscal& nota,
                                    bool podeReenviar) {
   const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
   TWebServices& ws = c.zuza.WebServices();
-  ws.Consulta().Clear();
-  try {
-    c.zuza.Consultar();
-  } catch (const std::exception& e) {
-    c.Erro(idNF, prefixo + ws.Consulta().XMotivo +
-                     "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" +
-                     e.what());
-    return;
-  }
+  if (!c.Consulta(idNF)) return;
   const int cStat = ws.Consulta().cStat;
   if (cStat == 217) {
     if (podeReenviar) {
@@ -570,30 +752,114 @@ void TEmissaoNFe::ConsultaEmDuvida(TContexto& c, int64_t idNF, NotaFiscal& nota,
            ws.Consulta().XMotivo + "\r" + ws.Consulta().protNFe().xMotivo);
 }
 
+TEmissaoNFe::TConsultaGravada TEmissaoNFe::ConsultaGravada(TContexto& c, int64_t idNF,
+                                                           const std::string& xml,
+                                                           const std::string& tipoGravado) {
+  TZUZaNFe& zuza = c.zuza;
+  TWebServices& ws = zuza.WebServices();
+  ws.Consulta().Clear();
+  zuza.NotasFiscais().Clear();
+  zuza.NotasFiscais().LoadFromString(xml);
+  if (zuza.NotasFiscais().Count() != 1) {
+    zuza.NotasFiscais().Clear();
+    return TConsultaGravada::cgIlegivel;
+  }
+  NotaFiscal& nota = zuza.NotasFiscais()[0];
+  if (!c.Consulta(idNF)) return TConsultaGravada::cgFalhou;
+  const int cStat = ws.Consulta().cStat;
+  if (cStat == 217) {
+    ws.Consulta().Clear();
+    zuza.NotasFiscais().Clear();
+    return TConsultaGravada::cgDesconhecida;
+  }
+  const int cProt = ws.Consulta().protNFe().cStat;
+  // the outcome belongs to the type it was sent with, not to today's choice
+  TContexto enviada = c;
+  enviada.tipo = TipoEmissaoGravado(tipoGravado, c.tipo);
+  Desfecho(enviada, idNF, nota, cProt != 0 ? cProt : cStat,
+           ws.Consulta().XMotivo + "\r" + ws.Consulta().protNFe().xMotivo);
+  return TConsultaGravada::cgResolvida;
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic<bool>* pare) {
+  std::vector<TErroEmissao> erros;
+  auto s = Abre(TpcnTipoEmissao::teNormal, erros);
+  if (!s) return erros;
+  Tdm& dm = s->dm;
+  TContexto c{dm, s->dmNFe, s->zuza, tpNFeEmissao::tpnfeNormal, "", erros, false, AoPasso};
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  try {
+    TSQLQuery::Fetch(dm.FDConexao,
+                     "select nf_id, nf_chave_nfe, nf_tipo_emissao, nf_xml_autorizado from nf "
+                     "where nf_fk_empresa = ? and nf_emitida = '4' and nf_xml_autorizado is not "
+                     "null order by nf_id",
+                     {TDBValue::Integer(std::stoll(idEmpresa_))}, campos, linhas);
+  } catch (const std::exception& e) {
+    erros.push_back({0, e.what()});
+    return erros;
+  }
+  const int total = static_cast<int>(linhas.size());
+  for (int i = 0; i < total; ++i) {
+    if (pare && pare->load()) break;
+    const TRow& l = linhas[static_cast<size_t>(i)];
+    const int64_t id = l[0].AsInteger();
+    const std::string prefixo = "ID NF: " + IdTexto(id) + "  -  ";
+    if (OnProgresso) OnProgresso(i + 1, total, id);
+    try {
+      // the consultation goes to the service of the form the invoice was sent in
+      const tpNFeEmissao tipo = TipoEmissaoGravado(l[2].AsString(), tpNFeEmissao::tpnfeNormal);
+      Configura(dm, s->zuza, FormaEmissaoNFe(tipo));
+      switch (ConsultaGravada(c, id, l[3].AsString(), l[2].AsString())) {
+        case TConsultaGravada::cgDesconhecida:
+          // SEFAZ never received it: it may be sent again under its number and key
+          GravaAutorizacaoNFe(dm, id, "", "0", TDateTime(), "", "", tipo);
+          c.Erro(id, prefixo + "NF-e não encontrada no Sefaz com a chave informada.\r" +
+                         l[1].AsString());
+          break;
+        case TConsultaGravada::cgIlegivel:
+          c.Erro(id, prefixo + "O XML gravado da NF-e não pôde ser lido.");
+          break;
+        default:
+          break;
+      }
+    } catch (const std::exception& e) {
+      c.Erro(id, prefixo + e.what());
+    }
+    if (dm.FDConexao.InTransaction()) {
+      try {
+        dm.FDConexao.Rollback();
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  return erros;
+}
+
 void TEmissaoNFe::Desfecho(TContexto& c, int64_t idNF, NotaFiscal& nota, int cStat,
                            const std::string& xMotivo) {
   const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
-  const std::string chave = ChaveDoId(nota);
-  const TProcNFe& prot = nota.NFe().procNFe;
-  std::string xml;
-  nota.GravarStream(xml);
-  auto grava = [&](const std::string& situacao) {
-    try {
-      c.Grava(idNF, chave, situacao, prot.dhRecbto, prot.nProt, xml);
-      return true;
-    } catch (const std::exception& e) {
-      c.Erro(idNF, prefixo + e.what() +
-                       "\rA NF-e continua em processamento: consulte-a na tela de "
-                       "gerenciamento.");
-      return false;
-    }
+  auto falhaAoGravar = [&](const std::exception& e) {
+    c.Erro(idNF, prefixo + e.what() +
+                     "\rA NF-e continua em processamento: consulte-a na tela de "
+                     "gerenciamento.");
   };
-  if (cStat == 100 || cStat == 150) {
-    if (grava("1")) Saidas(c, idNF, nota, true);
-  } else if (cStat == 110 || (cStat >= 301 && cStat <= 303)) {
-    if (grava(c.Denegada())) Saidas(c, idNF, nota, false);
+  const bool autorizada = cStat == 100 || cStat == 150;
+  if (autorizada || cStat == 110 || (cStat >= 301 && cStat <= 303)) {
+    try {
+      GravaDesfecho(c.dm, idNF, nota, autorizada, c.tipo, c.Destino(), c.erros, c.passo);
+    } catch (const std::exception& e) {
+      falhaAoGravar(e);
+    }
   } else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155) {
-    grava("2");
+    const TProcNFe& prot = nota.NFe().procNFe;
+    std::string xml;
+    nota.GravarStream(xml);
+    try {
+      c.Grava(idNF, ChaveDoId(nota), "2", prot.dhRecbto, prot.nProt, xml);
+    } catch (const std::exception& e) {
+      falhaAoGravar(e);
+    }
   } else if (cStat == 103 || cStat == 104 || cStat == 105) {
     c.Erro(idNF, MsgLoteEmProcessamento);
   } else if (cStat == 656) {
@@ -603,131 +869,6 @@ void TEmissaoNFe::Desfecho(TContexto& c, int64_t idNF, NotaFiscal& nota, int cSt
     c.NaoEmitida(idNF);
   } else {
     c.Erro(idNF, prefixo + "Retorno " + std::to_string(cStat) + " da Sefaz: " + xMotivo);
-  }
-}
-
-void TEmissaoNFe::Saidas(TContexto& c, int64_t idNF, NotaFiscal& nota, bool autorizada) {
-  const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
-  const std::string chave = ChaveDoId(nota);
-  std::string xml;
-  nota.GravarStream(xml);
-  const int64_t empresa = std::stoll(c.dm.idEmpresa);
-  try {
-    nota.GravarXML(chave + (autorizada ? "-NF-e.xml" : "-Denegada-NF-e.xml"));
-  } catch (const std::exception& e) {
-    c.Erro(idNF, prefixo + "Não foi possível gravar o XML da NF-e. " + e.what());
-  }
-  try {
-    c.dm.CarregaConfigCopiaXML(empresa);
-    TClientDataSet& copias = c.dm.cdsConfigCopiaXML;
-    for (copias.First(); !copias.Eof(); copias.Next()) {
-      const std::string pasta = copias.FieldByName("CCXML_LOCAL").AsString();
-      try {
-        GravaArquivo(
-            (fs::path(pasta) / (chave + (autorizada ? "-NF-e.xml" : "-Denegada-NFe.xml"))).string(),
-            xml);
-      } catch (const std::exception& e) {
-        c.Erro(idNF, prefixo + "Não foi possível gravar a cópia do XML em \"" + pasta +
-                         "\": " + e.what());
-      }
-    }
-  } catch (const std::exception& e) {
-    c.Erro(idNF, prefixo + "Não foi possível ler as pastas de cópia do XML. " + e.what());
-  }
-
-  if (autorizada) {
-    try {
-      c.dm.CarregaConfigCopiaDanfe(empresa);
-      TClientDataSet& pastas = c.dm.cdsConfigCopiaDanfe;
-      if (!pastas.IsEmpty()) {
-        // the DANFE is printed from what was stored, not from what is in memory
-        std::vector<TFieldDef> campos;
-        std::vector<TRow> linhas;
-        TSQLQuery::Fetch(c.dm.FDConexao,
-                         c.importada
-                             ? "select impnf_xml_autorizado from import_nf where impnf_id = ?"
-                             : "select nf_xml_autorizado from nf where nf_id = ?",
-                         {TDBValue::Integer(idNF)}, campos, linhas);
-        const std::string gravado = linhas.empty() ? "" : linhas[0][0].AsString();
-        if (!gravado.empty()) {
-          TZUZaNFe leitor;
-          leitor.NotasFiscais().LoadFromString(gravado);
-          TZUZaNFeDANFeNotas notas;
-          for (NotaFiscal& n : leitor.NotasFiscais()) notas.NotasFiscais.push_back(&n.NFe());
-          TZUZaNFeDANFEFR danfe;
-          danfe.SetZUZaNFe(&notas);
-          danfe.MostraPreview = false;
-          danfe.MostraStatus = false;
-          danfe.CasasDecimais.Formato = TDetFormato::tdetInteger;
-          danfe.CasasDecimais.MaskqCom = ",0.00";
-          danfe.CasasDecimais.MaskvUnCom = ",0.00";
-          danfe.EspessuraBorda = 1;
-          danfe.Sistema = TacUtils::leKey("Sistema", kCreditoSistemaPadrao);
-          try {
-            const std::string logo = c.dm.cdsEmpresa.IsEmpty()
-                                         ? std::string()
-                                         : c.dm.cdsEmpresa.FieldByName("EMP_LOGO").AsString();
-            if (!logo.empty()) danfe.Logo = logo;
-          } catch (const std::exception&) {
-            // no logo: the DANFE goes without it
-          }
-          const bool modelo =
-              ListaContem(TacUtils::leKey("empresasDanfeModelo", ""), numeroRegistroEmpresa);
-          const std::string report = TacUtils::PathEXE() + "Report/";
-          if (c.Cfg("CONFIG_TIPO_DANFE") == "R") {
-            danfe.SetFastFile(report + (modelo ? "DANFeRetrato_Modelo.fr3" : "DANFeRetrato.fr3"));
-            danfe.SetTipoDANFE(TpcnTipoImpressao::tiRetrato);
-          } else {
-            danfe.SetFastFile(report +
-                              (modelo ? "DANFePaisagem_Modelo.fr3" : "DANFePaisagem_Basic.fr3"));
-            danfe.SetTipoDANFE(TpcnTipoImpressao::tiPaisagem);
-          }
-          auto casas = [&](const char* campo, int padrao) {
-            const std::string v = c.Cfg(campo);
-            try {
-              return v.empty() ? padrao : std::stoi(v);
-            } catch (const std::exception&) {
-              return padrao;
-            }
-          };
-          danfe.CasasDecimais.SetvUnCom(casas("CONFIG_CASAS_DECIMAIS", 2));
-          danfe.CasasDecimais.SetqCom(casas("CONFIG_CASAS_DECIMAIS_QTD", 2));
-          danfe.MargemSuperior = 5.0;
-          danfe.MargemEsquerda = 5.0;
-          danfe.MargemDireita = 8.0;
-          danfe.MargemInferior = 8.0;
-          for (pastas.First(); !pastas.Eof(); pastas.Next()) {
-            const std::string pasta = pastas.FieldByName("CCDANFE_LOCAL").AsString();
-            try {
-              danfe.SetPathPDF(pasta);
-              danfe.ImprimirDANFEPDF();
-            } catch (const std::exception& e) {
-              c.Erro(idNF,
-                     prefixo + "Não foi possível gerar o DANFE em \"" + pasta + "\": " + e.what());
-            }
-          }
-        }
-      }
-    } catch (const std::exception& e) {
-      c.Erro(idNF, prefixo + "Não foi possível gerar o DANFE. " + e.what());
-    }
-  }
-
-  if (c.Cfg("CONFIG_ENVIO_AUTOMATICO_XML") == "S" ||
-      c.Cfg("CONFIG_ENVIO_AUTOMATICO_XML_C") == "S" || c.Cfg("CONFIG_ENVIO_DANFE") == "S") {
-    // a missing e-mail program means no e-mail, and nothing to report
-    if (!c.importada) {
-      c.dm.ChamaExe("Lumeport", IdTexto(idNF) + " " + (autorizada ? "1" : "5") + " - FALSE");
-    } else if (autorizada) {
-      // an imported invoice goes to the address its file gave, and only when it has one
-      std::vector<TFieldDef> campos;
-      std::vector<TRow> linhas;
-      TSQLQuery::Fetch(c.dm.FDConexao, "select impnf_dest_email from import_nf where impnf_id = ?",
-                       {TDBValue::Integer(idNF)}, campos, linhas);
-      const std::string email = linhas.empty() ? "" : Trim(linhas[0][0].AsString());
-      if (!email.empty())
-        c.dm.ChamaExe("Lumeport", std::vector<std::string>{IdTexto(idNF), "1", email, "FALSE"});
-    }
   }
 }
 
@@ -878,55 +1019,17 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
     c.Grava(idImpNF, "", "0", TDateTime(), "", "");
     return;
   }
-  const std::string chave = ChaveDoId(nota);
-  try {
-    nota.GravarXML("TEMP-" + chave + "-NF-e.xml");
-  } catch (const std::exception& e) {
-    c.Erro(idImpNF, prefixo + "Não foi possível gravar o XML da NF-e. " + e.what());
-  }
-  if (c.tipo == tpNFeEmissao::tpnfeFSDA) {
-    // printed on security paper now, sent to SEFAZ later
-    std::string xml;
-    nota.GravarStream(xml);
-    c.Grava(idImpNF, chave, "1", Agora(), "", xml);
-    return;
-  }
-  try {
-    nota.Assinar();
-    nota.Validar();
-  } catch (const std::exception& e) {
-    c.Erro(idImpNF, prefixo + e.what());
-    c.Grava(idImpNF, "", "0", TDateTime(), "", "");
-    return;
-  }
-  // stored as in processing with the text that leaves, before it leaves
-  c.Grava(idImpNF, chave, "4", Agora(), "", nota.XMLAssinado());
-  EnviaEClassifica(c, idImpNF, nota, true);
-}
-
-bool TEmissaoNFe::Prepara(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma,
-                          std::vector<TErroEmissao>& erros) {
-  TelaZuza(TTelaZuza::tzEmissao, zuza);
-  try {
-    TacUtils::conecta(dm.FDConexao, caminhoBase_);
-    dm.idEmpresa = idEmpresa_;
-    dm.caminhoBaseDados = caminhoBase_;
-    ConfigurandoZuza(dm, forma, zuza);
-    if (AposConfigurar) AposConfigurar(zuza);
-    return true;
-  } catch (const std::exception& e) {
-    erros.push_back({0, e.what()});
-    return false;
-  }
+  // the local rules are the emission screen's check: the imported road goes without it
+  Transmite(c, idImpNF, nota, false);
 }
 
 std::vector<TErroEmissao> TEmissaoNFe::ConsultaImportada(int64_t idImpNF, std::string& mensagem) {
   std::vector<TErroEmissao> erros;
   mensagem.clear();
-  Tdm dm("TessalyNFe");
-  TdmNFe dmNFe(dm);
-  TZUZaNFe zuza;
-  if (!Prepara(dm, zuza, TpcnTipoEmissao::teNormal, erros)) return erros;
+  auto s = Abre(TpcnTipoEmissao::teNormal, erros);
+  if (!s) return erros;
+  Tdm& dm = s->dm;
+  TZUZaNFe& zuza = s->zuza;
   const std::string prefixo = "ID NF: " + IdTexto(idImpNF) + "  -  ";
   std::vector<TFieldDef> campos;
   std::vector<TRow> linhas;
@@ -941,23 +1044,13 @@ std::vector<TErroEmissao> TEmissaoNFe::ConsultaImportada(int64_t idImpNF, std::s
     erros.push_back({idImpNF, prefixo + "A NF-e não tem XML gravado para consultar."});
     return erros;
   }
-  tpNFeEmissao tipo = tpNFeEmissao::tpnfeNormal;
-  const std::string tipoGravado = linhas[0][2].AsString();
-  if (tipoGravado.size() == 1 && tipoGravado[0] >= '1' && tipoGravado[0] <= '4')
-    tipo = static_cast<tpNFeEmissao>(tipoGravado[0] - '1');
-  TContexto c{dm, dmNFe, zuza, tipo, "", erros};
+  const tpNFeEmissao tipo = TipoEmissaoGravado(linhas[0][2].AsString(), tpNFeEmissao::tpnfeNormal);
+  TContexto c{dm, s->dmNFe, zuza, tipo, "", erros, false, AoPasso};
   c.importada = true;
   c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
   NotaFiscal& nota = zuza.NotasFiscais()[0];
   TNFeConsulta& q = zuza.WebServices().Consulta();
-  try {
-    zuza.Consultar();
-  } catch (const std::exception& e) {
-    c.Erro(idImpNF, prefixo + q.XMotivo +
-                        "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" +
-                        e.what());
-    return erros;
-  }
+  if (!c.Consulta(idImpNF)) return erros;
   // a registered cancellation among the events settles an issued or pending invoice
   for (const auto& ev : q.procEventoNFe())
     for (const auto& ri : ev.RetEventoNFe.retEvento) {

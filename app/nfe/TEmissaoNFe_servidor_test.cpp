@@ -10,6 +10,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/uconfigsistema.h"
 #include "app/nfe/testsupport/EmissaoTeste.h"
+#include "nfe/component/testsupport/MensagensSefazTeste.h"
 #include "nfe/component/testsupport/SefazTeste.h"
 #include "platform/data/testsupport/BaseTeste.h"
 #include "platform/data/testsupport/Trabalhadores.h"
@@ -62,26 +63,6 @@ const bool kEmissao = RegistraTrabalho("emissao-nfe", [](const TTarefa& t) {
   LimpaContexto();
 });
 
-// Copies the rows of `tabela` where `coluna` is 1, with the given columns changed.
-void Clona(TDBConnection& c, const std::string& tabela, const std::string& coluna,
-           const std::map<std::string, TDBValue>& troca) {
-  std::vector<TFieldDef> campos;
-  std::vector<TRow> linhas;
-  TSQLQuery::Fetch(c, "select * from " + tabela + " where " + coluna + " = 1", {}, campos, linhas);
-  for (const auto& l : linhas) {
-    std::string nomes, marcas;
-    std::vector<TDBValue> valores;
-    for (size_t i = 0; i < campos.size(); ++i) {
-      nomes += (i ? ", " : "") + campos[i].Name;
-      marcas += i ? ", ?" : "?";
-      auto it = troca.find(campos[i].Name);
-      valores.push_back(it == troca.end() ? l[i] : it->second);
-    }
-    TSQLQuery::Exec(c, "insert into " + tabela + " (" + nomes + ") values (" + marcas + ")",
-                    valores);
-  }
-}
-
 class EmissaoBases : public TTesteBase {
  protected:
   // `n` processes of `cada` invoices each, from copies of invoice 1 (ids 2..).
@@ -95,11 +76,7 @@ class EmissaoBases : public TTesteBase {
       // nor copies: their folders go with this process's
       TSQLQuery::Exec(c, "delete from configuracao_copia_xml", {});
       TSQLQuery::Exec(c, "delete from configuracao_copia_danfe", {});
-      for (int64_t id = 2; id < 2 + int64_t{n} * cada; ++id) {
-        Clona(c, "NF", "NF_ID", {{"NF_ID", Int(id)}});
-        Clona(c, "NF_PRODUTO", "NFPROD_FK_NF", {{"NFPROD_ID", Int(id)}, {"NFPROD_FK_NF", Int(id)}});
-        Clona(c, "NF_PAGAMENTO", "NFPAG_FK_NF", {{"NFPAG_ID", Int(id)}, {"NFPAG_FK_NF", Int(id)}});
-      }
+      ClonaNotas(c, 2, 1 + int64_t{n} * cada);
       const std::string arquivo = (banco.pasta.Folder() / "Base" / "TessalyNFe.fdb").string();
       t.Extra = TfrmConfigSistema::ChaveSenhaCertificado();
       banco.dmNFe.reset();
@@ -131,8 +108,8 @@ class EmissaoBases : public TTesteBase {
     std::vector<TRow> linhas;
     TSQLQuery::Fetch(*con,
                      "select nf_id, nf_emitida, nf_numero, nf_serie, nf_chave_nfe, "
-                     "nf_protocolo_autorizacao, nf_xml_autorizado from nf where nf_id > 1 "
-                     "order by nf_id",
+                     "nf_protocolo_autorizacao, nf_xml_autorizado, nf_data_hora_recibo, "
+                     "nf_tipo_emissao from nf where nf_id > 1 order by nf_id",
                      {}, campos, linhas);
     ASSERT_EQ(linhas.size(), static_cast<size_t>(n * cada));
     std::set<int> numeros;
@@ -159,6 +136,9 @@ class EmissaoBases : public TTesteBase {
         EXPECT_NE(xml.find("<chNFe>" + chave + "</chNFe>"), std::string::npos);
         EXPECT_NE(xml.find("<nProt>" + std::string(prot) + "</nProt>"), std::string::npos);
         EXPECT_NE(xml.find("Id=\"NFe" + chave + "\""), std::string::npos);
+        EXPECT_EQ(mensagens::ErrosXsd(xml, "procNFe_v4.00.xsd"), "");
+        EXPECT_FALSE(l[7].IsNull()) << "the protocol's receipt time";
+        EXPECT_EQ(l[8].AsString(), "1");
       }
     }
     // the numbers are the next ones of the configuration, without a gap

@@ -32,6 +32,7 @@
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "platform/data/TDataSetModel.h"
+#include "platform/data/TSQLQuery.h"
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TLayoutUsuario.h"
 #include "platform/ui/TMensagem.h"
@@ -270,17 +271,12 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
   frmNFe = this;
   TelaZuza(TTelaZuza::tzGerenciamento, ZUZaNFe1);
   // the DANFE of this screen (margins of the design; each preparation moves three of them)
+  PreparaDanfeNFe(Danfe);
   Danfe.MostraSetup = true;
-  Danfe.MostraPreview = false;
-  Danfe.CasasDecimais.Formato = TDetFormato::tdetInteger;
-  Danfe.CasasDecimais.MaskqCom = ",0.00";
-  Danfe.CasasDecimais.MaskvUnCom = ",0.00";
-  Danfe.EspessuraBorda = 1;
   Danfe.MargemInferior = 8.0;
   Danfe.MargemSuperior = 8.0;
   Danfe.MargemEsquerda = 6.0;
   Danfe.MargemDireita = 5.1;
-  Danfe.Sistema = TacUtils::leKey("Sistema", kCreditoSistemaPadrao);
   Danfe.SetZUZaNFe(&NotasDanfe);
   ZUZaNFe1.SetDANFE(&Danfe);
   PerguntaArquivo = [this](const std::string& proposto) {
@@ -314,6 +310,7 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
 }
 
 TfrmNFe::~TfrmNFe() {
+  pare_ = true;
   if (thread_.joinable()) thread_.join();
   ZUZaNFe1.SetDANFE(nullptr);
   if (dmNFe) dmNFe->BotoesGridNFe = nullptr;
@@ -593,6 +590,8 @@ void TfrmNFe::FormShow() {
   const bool temConfiguracao = dm.CarregaConfiguracao();
   btnEmitir->setEnabled(temConfiguracao);
   if (!temConfiguracao) throw std::runtime_error(kMsgSemConfiguracao);
+  // invoices a run left in processing (a crash, a lost reply) are settled with SEFAZ now
+  CompletaEmProcessamento();
 }
 
 void TfrmNFe::done(int r) {
@@ -1163,25 +1162,23 @@ void TfrmNFe::ConcluiConsulta(TConsulta& c) {
   }
   if (c.emitida == "4") {
     const TProcNFe& prot = q.protNFe();
-    if (ZUZaNFe1.CstatConfirmada(prot.cStat)) {
-      std::string xml = ZUZaNFe1.NotasFiscais()[0].XMLOriginal();
-      grava([&] {
-        nf.FieldByName("NF_EMITIDA").SetAsString("1");
-        nf.FieldByName("NF_DATA_HORA_RECIBO").SetAsDateTime(prot.dhRecbto);
-        nf.FieldByName("NF_PROTOCOLO_AUTORIZACAO").SetAsString(prot.nProt);
-        nf.FieldByName("NF_XML_AUTORIZADO").SetAsString(xml);
-      });
+    const bool autorizada = ZUZaNFe1.CstatConfirmada(prot.cStat);
+    if (autorizada || ZUZaNFe1.CstatDenegada(prot.cStat)) {
+      // the emission's own storing: files first, then the row, then the e-mail
+      std::vector<TErroEmissao> erros;
+      try {
+        GravaDesfechoNFe(dm, std::stoll(c.id), ZUZaNFe1.NotasFiscais()[0], autorizada,
+                         TipoEmissaoGravado(nf.FieldByName("NF_TIPO_EMISSAO").AsString(),
+                                            tpNFeEmissao::tpnfeNormal),
+                         erros);
+      } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("Erro ao consultar NF-e. ") +
+                                 "A situação da NF-e não pôde ser gravada. " + e.what());
+      }
+      CarregandoNFe(c.id);
+      FiltraDados();
       TMensagem::Atencao(prot.xMotivo);
-      SaidasAutorizada();
-      return;
-    }
-    if (ZUZaNFe1.CstatDenegada(prot.cStat)) {
-      grava([&] {
-        nf.FieldByName("NF_EMITIDA").SetAsString("5");
-        nf.FieldByName("NF_DATA_HORA_RECIBO").SetAsDateTime(prot.dhRecbto);
-        nf.FieldByName("NF_PROTOCOLO_AUTORIZACAO").SetAsString(prot.nProt);
-      });
-      TMensagem::Atencao(prot.xMotivo);
+      MostraProblemas(erros);
       return;
     }
     if (q.cStat == 217) {
@@ -1202,39 +1199,47 @@ void TfrmNFe::ConcluiConsulta(TConsulta& c) {
   TMensagem::Atencao(!q.protNFe().xMotivo.empty() ? q.protNFe().xMotivo : q.XMotivo);
 }
 
-void TfrmNFe::SaidasAutorizada() {
-  // the authorised files: the XML beside the documents and in the copy folders, the DANFE PDF
-  // in the DANFE copy folders and, when configured, the e-mail
-  try {
-    NotaFiscal& nota = ZUZaNFe1.NotasFiscais()[0];
-    const std::string chave = nota.NumID();
-    const std::string xml = nota.XMLOriginal();
-    fs::create_directories(PastaDocumentosEmpresa());
-    GravaArquivo(PastaDocumentosEmpresa() + chave + "-NF-e.xml", xml);
-    dm.CarregaConfiguracao();
-    const int64_t empresa = std::stoll(idEmpresa);
-    dm.CarregaConfigCopiaXML(empresa);
-    for (dm.cdsConfigCopiaXML.First(); !dm.cdsConfigCopiaXML.Eof(); dm.cdsConfigCopiaXML.Next())
-      GravaArquivo(
-          dm.cdsConfigCopiaXML.FieldByName("CCXML_LOCAL").AsString() + "/" + chave + "-NF-e.xml",
-          xml);
-    dm.CarregaConfigCopiaDanfe(empresa);
-    if (!dm.cdsConfigCopiaDanfe.IsEmpty()) {
-      std::string x;
-      CarregaDanfe(x, 0, "");
-      for (dm.cdsConfigCopiaDanfe.First(); !dm.cdsConfigCopiaDanfe.Eof();
-           dm.cdsConfigCopiaDanfe.Next()) {
-        Danfe.SetPathPDF(dm.cdsConfigCopiaDanfe.FieldByName("CCDANFE_LOCAL").AsString() + "/");
-        Danfe.ImprimirDANFEPDF();
-      }
+void TfrmNFe::MostraProblemas(const std::vector<TErroEmissao>& erros) {
+  std::string texto;
+  for (const auto& e : erros) texto += (texto.empty() ? "" : "\r") + e.Motivo;
+  if (!texto.empty()) TMensagem::Atencao(texto);
+}
+
+void TfrmNFe::CompletaEmProcessamento() {
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(dm.FDConexao,
+                   "select count(*) from nf where nf_fk_empresa = ? and nf_emitida = '4' and "
+                   "nf_xml_autorizado is not null",
+                   {TDBValue::Integer(std::stoll(idEmpresa))}, campos, linhas);
+  if (linhas.empty() || linhas[0][0].AsInteger() == 0 || consultando_) return;
+  const std::string caminho =
+      dm.caminhoBaseDados.empty() ? dm.FDConexao.Database : dm.caminhoBaseDados;
+  const std::string empresa = idEmpresa;
+  auto prepara = AposConfigurandoZuza;
+  consultando_ = true;
+  Setaguarde(true);
+  if (thread_.joinable()) thread_.join();
+  // a run of its own (connection and component) in the background; the grid waits for it
+  thread_ = std::thread([this, caminho, empresa, prepara] {
+    std::vector<TErroEmissao> erros;
+    try {
+      TEmissaoNFe run(caminho, empresa);
+      run.AposConfigurar = prepara;
+      erros = run.CompletaEmProcessamento(&pare_);
+    } catch (const std::exception& e) {
+      erros.push_back({0, e.what()});
     }
-    if (!dm.cdsConfig.IsEmpty() &&
-        dm.cdsConfig.FieldByName("CONFIG_ENVIO_AUTOMATICO_XML").AsString() == "S" &&
-        !dm.ChamaExe("Lumeport", Campo("NF_ID") + " 1 - FALSE"))
-      TMensagem::Atencao("Não foi possível iniciar o programa de envio de e-mail (Lumeport).",
-                         TMsgIcone::miErro);
-  } catch (const std::exception& e) {
-    TMensagem::Atencao(std::string("A NF-e foi autorizada, mas os arquivos não foram gravados. ") +
-                       e.what());
-  }
+    QMetaObject::invokeMethod(
+        this,
+        [this, erros] {
+          Setaguarde(false);
+          consultando_ = false;
+          ComoAtencao([this, &erros] {
+            FiltraDados();
+            MostraProblemas(erros);
+          });
+        },
+        Qt::QueuedConnection);
+  });
 }

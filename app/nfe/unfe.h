@@ -12,12 +12,16 @@
 // - "Excluir" refuses authorised ("1") and cancelled ("2") invoices, and one in processing.
 // - the consultation treats only 100/150 as authorised; a reply without a protocol changes
 //   nothing, and only SEFAZ's explicit 217 (unknown key) gives an in-processing invoice back to
-//   "not issued", keeping its number and key;
-// - a failed start of the e-mail program is reported;
+//   "not issued", keeping its number and key; a denial found by the consultation is stored
+//   with its XML and gets the denied files, as the emission stores it;
+// - a failed start of the e-mail program ("Enviar XML por E-Mail") is reported;
 // - the mirror print's edit of the invoice row is cancelled after printing.
 //
 // The consultation's SEFAZ call runs in a background thread with the screen's component only;
 // every read and write of the database happens on the user-interface thread, before and after.
+// What a settled consultation stores and writes (files, row, e-mail) is the emission's own
+// (GravaDesfechoNFe). When the screen opens, invoices left in processing are completed by a
+// background run with a connection of its own (CompletaEmProcessamento).
 
 #include <QDialog>
 #include <atomic>
@@ -27,6 +31,7 @@
 #include <string>
 #include <thread>
 
+#include "app/nfe/TEmissaoNFe.h"
 #include "app/nfe/udmnfe.h"
 #include "dfe/xml/pcnConversao.h"
 #include "nfe/component/ZUZaNFe.h"
@@ -98,6 +103,10 @@ class TfrmNFe : public QDialog {
   bool SetConsulta();
   void popConsultarNFeClick();
   bool ConsultaEmAndamento() const { return consultando_; }
+  // When the screen opens: the company's invoices left in processing are consulted at SEFAZ and
+  // completed in the background (TEmissaoNFe::CompletaEmProcessamento, with a connection of its
+  // own), behind the wait panel; the problems are shown when it ends.
+  void CompletaEmProcessamento();
   void Setaguarde(bool ligado);
 
   // Actions.
@@ -182,7 +191,7 @@ class TfrmNFe : public QDialog {
   // Consultation steps on the user-interface thread.
   bool PreparaConsulta(TConsulta& c);
   void ConcluiConsulta(TConsulta& c);
-  void SaidasAutorizada();
+  void MostraProblemas(const std::vector<TErroEmissao>& erros);
   void ImprimeEventoCancelamento(const std::string& xml, bool pdf);
   void PreparaDanfe(int Modelo, const std::string& emitida);
   std::string PastaDocumentosEmpresa() const;
@@ -193,6 +202,7 @@ class TfrmNFe : public QDialog {
   bool temProxima_ = false;
   int64_t idExtra_ = -1;
   std::atomic<bool> consultando_{false};
+  std::atomic<bool> pare_{false};
   std::thread thread_;
   std::unique_ptr<TKvWait> espera_;
   std::unique_ptr<TModeloGridNFe> modelo_;

@@ -388,26 +388,34 @@ class ConsultaTest : public GerenciamentoTest {
     t.FiltraDados();
     return n;
   }
+  // SEFAZ answers the consultation of the note with its authorisation 135260000000777.
+  void AutorizaNaConsulta(const TNotaTeste& n) {
+    Sefaz().Responder(
+        "consSitNFe",
+        {TRespostaSefaz::ComCorpo(RetConsSit(
+            100, "Autorizado o uso da NF-e", n.Chave,
+            ProtNFeTeste(n.Chave, 100, "Autorizado o uso da NF-e", "135260000000777", "")))});
+  }
+  // Waits for the background consultation to end; invoice 1 is then authorised.
+  void EsperaAutorizada(TfrmNFe& t) {
+    for (int i = 0; i < 600 && t.ConsultaEmAndamento(); ++i) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(t.ConsultaEmAndamento());
+    EXPECT_FALSE(t.pnlAguarde->isVisible());
+    EXPECT_EQ(Situacao(1), "1");
+    EXPECT_EQ(Coluna("NF_PROTOCOLO_AUTORIZACAO", 1).AsString(), "135260000000777");
+  }
 };
 
 TEST_F(ConsultaTest, AnInvoiceInProcessingThatSefazAuthorisedBecomesAuthorised) {
   TNotaTeste n = EmProcessamento();
-  Sefaz().Responder(
-      "consSitNFe",
-      {TRespostaSefaz::ComCorpo(RetConsSit(
-          100, "Autorizado o uso da NF-e", n.Chave,
-          ProtNFeTeste(n.Chave, 100, "Autorizado o uso da NF-e", "135260000000777", "")))});
+  AutorizaNaConsulta(n);
   TfrmNFe& t = Tela();
   t.popConsultarNFeClick();
   EXPECT_TRUE(t.pnlAguarde->isVisible());
-  for (int i = 0; i < 600 && t.ConsultaEmAndamento(); ++i) {
-    QApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_FALSE(t.ConsultaEmAndamento());
-  EXPECT_FALSE(t.pnlAguarde->isVisible());
-  EXPECT_EQ(Situacao(1), "1");
-  EXPECT_EQ(Coluna("NF_PROTOCOLO_AUTORIZACAO", 1).AsString(), "135260000000777");
+  EsperaAutorizada(t);
   const std::string xml = Coluna("NF_XML_AUTORIZADO", 1).AsString();
   EXPECT_NE(xml.find("<nProt>135260000000777</nProt>"), std::string::npos);
   EXPECT_EQ(mensagens::ErrosXsd(xml, "procNFe_v4.00.xsd"), "");
@@ -415,6 +423,37 @@ TEST_F(ConsultaTest, AnInvoiceInProcessingThatSefazAuthorisedBecomesAuthorised) 
   // the authorised file beside the documents
   EXPECT_TRUE(
       fs::exists(banco.pasta.Folder() / "NFe" / "11222333000181" / (n.Chave + "-NF-e.xml")));
+  EXPECT_EQ(Sefaz().Requisicoes("consSitNFe").size(), 1u);
+}
+
+TEST_F(ConsultaTest, InvoicesLeftInProcessingAreCompletedWhenTheScreenOpens) {
+  // a run died after sending: in processing with the signed text it sent; a copy folder set
+  TNotaTeste n = MontaNotaTeste(banco, Sefaz(), 1);
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_EMITIDA", Txt("4")},
+                 {"NF_CHAVE_NFE", Txt(n.Chave)},
+                 {"NF_TIPO_EMISSAO", Txt("1")},
+                 {"NF_XML_AUTORIZADO", Txt(n.Assinado)},
+                 {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  const fs::path copias = banco.pasta.Folder() / "copias-xml";
+  fs::create_directories(copias);
+  banco.Inserir(
+      "CONFIGURACAO_COPIA_XML",
+      {{"CCXML_ID", Int(1)}, {"CCXML_FK_CONFIG", Int(1)}, {"CCXML_LOCAL", Txt(copias.string())}});
+  AutorizaNaConsulta(n);
+  TfrmNFe& t = Tela();
+  EXPECT_TRUE(t.ConsultaEmAndamento());
+  EXPECT_TRUE(t.pnlAguarde->isVisible());
+  EsperaAutorizada(t);
+  const std::string xml = Coluna("NF_XML_AUTORIZADO", 1).AsString();
+  EXPECT_EQ(mensagens::ErrosXsd(xml, "procNFe_v4.00.xsd"), "");
+  // the emission's outputs: the file beside the documents and its copy
+  const fs::path doc = banco.pasta.Folder() / "NFe" / "11222333000181" / (n.Chave + "-NF-e.xml");
+  std::ifstream f(doc, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()),
+            xml);
+  EXPECT_TRUE(fs::exists(copias / (n.Chave + "-NF-e.xml")));
+  EXPECT_TRUE(msgs.Exibidas.empty()) << Textos().front();
   EXPECT_EQ(Sefaz().Requisicoes("consSitNFe").size(), 1u);
 }
 
@@ -449,6 +488,16 @@ TEST_F(ConsultaTest, OnlyAnAuthorisationOrAnExplicitUnknownKeySettlesAnInvoiceIn
     if (c.cStat == 217) {
       EXPECT_EQ(msgs.Exibidas[0].Texto,
                 "NF-e não encontrada no Sefaz com a chave informada.\r" + n.Chave);
+    }
+    // a denial is stored as the emission stores it: protocol, XML and the denied file
+    const fs::path negada =
+        banco.pasta.Folder() / "NFe" / "11222333000181" / (n.Chave + "-Denegada-NF-e.xml");
+    EXPECT_EQ(fs::exists(negada), c.cStat == 302);
+    if (c.cStat == 302) {
+      EXPECT_EQ(Coluna("NF_PROTOCOLO_AUTORIZACAO", 1).AsString(), "135260000000888");
+      EXPECT_NE(Coluna("NF_XML_AUTORIZADO", 1).AsString().find("<nProt>135260000000888</nProt>"),
+                std::string::npos);
+      fs::remove(negada);
     }
   }
 }

@@ -274,6 +274,37 @@ TEST_F(TransmissaoTest, TheFSDAResendSendsTheInvoiceOfTheGridRow) {
   EXPECT_EQ(Linha(22).protocolo, "");
 }
 
+TEST_F(TransmissaoTest, AnAuthorisedInvoiceGetsItsFilesBeforeItsRowAndItsEmailAfterIt) {
+  TSQLQuery::Exec(banco.dm->FDConexao,
+                  "update configuracao_sistema set config_num_nf_import = 'S' where "
+                  "config_fk_empresa = 1",
+                  {});
+  Importada(41, {{"IMPNF_DEST_EMAIL", Txt("cliente@exemplo.com.br")}});
+  Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
+  Sefaz().Responder("consReciNFe",
+                    {TRespostaSefaz::ComCorpo(RetConsReci(
+                        104, "Lote processado",
+                        ProtNFe(Chave(42), 100, "Autorizado o uso da NF-e", "135260000000042")))});
+  const fs::path copia = banco.pasta.Folder() / "copias-xml" / (Chave(42) + "-NF-e.xml");
+  const fs::path pdf = banco.pasta.Folder() / "copias-danfe" / (Chave(42) + "-nfe.pdf");
+  // what another PC finds at each step: the row's situation, the XML copy, the DANFE, the e-mail
+  std::vector<std::string> vistos;
+  TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+  Prepara(run, Sefaz());
+  run.AoPasso = [&](const char* passo) {
+    if (std::string(passo) == "gravando") return;  // not committed: the kill test looks there
+    vistos.push_back(std::string(passo) + " " + Linha(41).situacao +
+                     (fs::exists(copia) ? " xml" : "") + (fs::exists(pdf) ? " pdf" : "") +
+                     (banco.ArgumentosLumeport(0).empty() ? "" : " e-mail"));
+  };
+  EXPECT_TRUE(run.TransmiteImportadas({41}, tpNFeEmissao::tpnfeNormal, "").empty());
+  EXPECT_EQ(vistos,
+            (std::vector<std::string>{"enviada 4", "consultada 4", "xml 4", "copias-xml 4 xml",
+                                      "danfe 4 xml pdf", "gravada 1 xml pdf"}));
+  EXPECT_EQ(Ler(copia), Linha(41).xml);
+  EXPECT_EQ(banco.ArgumentosLumeport(), "[41]\n[1]\n[cliente@exemplo.com.br]\n[FALSE]\n");
+}
+
 }  // namespace
 
 namespace {

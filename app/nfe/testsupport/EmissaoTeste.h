@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -153,16 +154,51 @@ class TBancoEmissao : public TNFeBanco {
   }
 };
 
-// A run over the test database, against the loopback SEFAZ, with no real pauses.
-inline void Prepara(TEmissaoNFe& run, const teste_sefaz::TSefazTeste& sefaz,
-                    int timeoutMs = 10000) {
-  run.AposConfigurar = [&sefaz, timeoutMs](TZUZaNFe& z) {
-    teste_sefaz::ApontarEnderecos(sefaz, z);
+// A run over the test database, against the loopback SEFAZ whose address table is given (the
+// server may belong to another process), with no real pauses.
+inline void Prepara(TEmissaoNFe& run, std::vector<std::string> tabela, int timeoutMs = 10000) {
+  run.AposConfigurar = [tabela = std::move(tabela), timeoutMs](TZUZaNFe& z) {
+    teste_sefaz::ApontarEnderecos(tabela, z);
     z.WebServices().Retorno().Aguardar = [](unsigned) {};
     z.Configuracoes().WebServices().SetTimeOut(timeoutMs);
   };
   run.CodigoNumerico = [](int) { return kCodigo; };
   run.Agora = [] { return TDateTime::EncodeDateTime(2026, 12, 10, 10, 0, 0); };
+}
+inline void Prepara(TEmissaoNFe& run, const teste_sefaz::TSefazTeste& sefaz,
+                    int timeoutMs = 10000) {
+  Prepara(run, sefaz.TabelaServicos(), timeoutMs);
+}
+
+// Copies the rows of `tabela` where `coluna` is 1, with the given columns changed.
+inline void Clona(TDBConnection& c, const std::string& tabela, const std::string& coluna,
+                  const std::map<std::string, TDBValue>& troca) {
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(c, "select * from " + tabela + " where " + coluna + " = 1", {}, campos, linhas);
+  for (const auto& l : linhas) {
+    std::string nomes, marcas;
+    std::vector<TDBValue> valores;
+    for (size_t i = 0; i < campos.size(); ++i) {
+      nomes += (i ? ", " : "") + campos[i].Name;
+      marcas += i ? ", ?" : "?";
+      auto it = troca.find(campos[i].Name);
+      valores.push_back(it == troca.end() ? l[i] : it->second);
+    }
+    TSQLQuery::Exec(c, "insert into " + tabela + " (" + nomes + ") values (" + marcas + ")",
+                    valores);
+  }
+}
+
+// Invoice 1 with its items and payments copied as invoices `de`..`ate`.
+inline void ClonaNotas(TDBConnection& c, int64_t de, int64_t ate) {
+  for (int64_t id = de; id <= ate; ++id) {
+    Clona(c, "NF", "NF_ID", {{"NF_ID", TDBValue::Integer(id)}});
+    Clona(c, "NF_PRODUTO", "NFPROD_FK_NF",
+          {{"NFPROD_ID", TDBValue::Integer(id)}, {"NFPROD_FK_NF", TDBValue::Integer(id)}});
+    Clona(c, "NF_PAGAMENTO", "NFPAG_FK_NF",
+          {{"NFPAG_ID", TDBValue::Integer(id)}, {"NFPAG_FK_NF", TDBValue::Integer(id)}});
+  }
 }
 
 }  // namespace teste_emissao

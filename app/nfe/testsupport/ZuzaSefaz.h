@@ -13,11 +13,15 @@
 
 namespace teste_sefaz {
 
-inline void ApontarEnderecos(const TSefazTeste& sefaz, TZUZaNFe& zuza) {
+// `tabela`: the server's address table (TSefazTeste::TabelaServicos).
+inline void ApontarEnderecos(const std::vector<std::string>& tabela, TZUZaNFe& zuza) {
   TDFeSSLHttpClass::DefinirArquivoCA(teste_rede::Pki().P("ca.pem"));
   zuza.Configuracoes().Arquivos().SetPathSchemas(std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe");
-  zuza.Configuracoes().WebServices().Params() = sefaz.TabelaServicos();
+  zuza.Configuracoes().WebServices().Params() = tabela;
   zuza.CarregarParamsServicos(false);
+}
+inline void ApontarEnderecos(const TSefazTeste& sefaz, TZUZaNFe& zuza) {
+  ApontarEnderecos(sefaz.TabelaServicos(), zuza);
 }
 
 // The loopback SEFAZ's client certificate stored in the company's configuration as the

@@ -187,7 +187,9 @@ class TSefazTeste {
 
   // The built-in NF-e address table with every https address moved to this server (the path
   // is kept, so a test may also tell services apart by it).
-  std::vector<std::string> TabelaServicos() const {
+  std::vector<std::string> TabelaServicos() const { return TabelaServicos(Base()); }
+  // The same for a server known by its base address (one another process started).
+  static std::vector<std::string> TabelaServicos(const std::string& base) {
     std::string texto = LerRecursoEmbutido("ZUZaNFeServicos");
     std::vector<std::string> linhas;
     size_t ini = 0;
@@ -199,7 +201,7 @@ class TSefazTeste {
       if (igual != std::string::npos) {
         size_t host = igual + 9;
         size_t barra = l.find('/', host);
-        l = l.substr(0, igual + 1) + Base() + (barra == std::string::npos ? "/" : l.substr(barra));
+        l = l.substr(0, igual + 1) + base + (barra == std::string::npos ? "/" : l.substr(barra));
       }
       linhas.push_back(l);
       if (fim == std::string::npos) break;

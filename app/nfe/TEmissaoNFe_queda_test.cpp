@@ -1,0 +1,244 @@
+// A program killed (SIGKILL) while it stores an authorisation, at each step of the storing, on
+// the embedded file and on the server: the invoice is found either before the step (in
+// processing with its signed XML) or after it (authorised with everything), never in between;
+// the next start consults SEFAZ by key and completes every invoice left in processing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sstream>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUtils.h"
+#include "app/core/uconfigsistema.h"
+#include "app/nfe/testsupport/EmissaoTeste.h"
+#include "nfe/component/testsupport/MensagensSefazTeste.h"
+#include "nfe/component/testsupport/SefazTeste.h"
+#include "platform/data/testsupport/BaseTeste.h"
+#include "platform/data/testsupport/Trabalhadores.h"
+
+namespace {
+
+using teste_sefaz::TRespostaSefaz;
+using namespace teste_emissao;
+
+// The steps of the storing, in their order (TPassoGravacao).
+const std::vector<std::string> kPassos = {"enviada", "consultada", "xml",    "copias-xml",
+                                          "danfe",   "gravando",   "gravada"};
+
+// What a job gets in TTarefa::Extra: program folder | certificate-password key | SEFAZ | step.
+struct TExtra {
+  std::string pasta, chave, sefaz, passo;
+  std::string Texto() const { return pasta + "|" + chave + "|" + sefaz + "|" + passo; }
+  static TExtra De(const std::string& s) {
+    std::vector<std::string> v;
+    std::stringstream in(s);
+    for (std::string c; std::getline(in, c, '|');) v.push_back(c);
+    v.resize(4);
+    return {v[0], v[1], v[2], v[3]};
+  }
+};
+
+// One PC of the installation: the program folder shared with the test (documents, copy folders,
+// report templates, the e-mail stand-in), settings of its own, the suite's account, and the
+// working context of company 1.
+TEmissaoNFe PreparaProcesso(const TTarefa& t, const TExtra& x) {
+  TacUtils::SetPathEXE(x.pasta);
+  TacUtils::SetPastaConfiguracao(x.pasta + "/config-" + std::to_string(getpid()));
+  TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, t.Local);
+  TacUtils::escreveKey(TacUtils::kUsuarioBanco, t.Usuario);
+  TacUtils::GravaSenhaBanco(t.Senha);
+  TacUtils::escreveKey("chaveSenhaCertificado", x.chave);
+  idEmpresa = "1";
+  regimeTributarioEmpresa = "N";
+  ufEmpresa = "SP";
+  TEmissaoNFe run(t.Local, "1");
+  Prepara(run, teste_sefaz::TSefazTeste::TabelaServicos(x.sefaz));
+  return run;
+}
+
+// Emits invoice `Quantidade`, reporting each step of the storing, and kills itself at the step
+// named in Extra: no handler, no clean-up, as a power cut of the program.
+const bool kEmiteECai = RegistraTrabalho("emite-e-cai", [](const TTarefa& t) {
+  const TExtra x = TExtra::De(t.Extra);
+  TEmissaoNFe run = PreparaProcesso(t, x);
+  run.AoPasso = [&x](const char* passo) {
+    Relata(passo);
+    if (x.passo == passo) raise(SIGKILL);
+  };
+  for (const auto& e : run.Executa({t.Quantidade}, tpNFeEmissao::tpnfeNormal, ""))
+    Relata("ERRO " + e.Motivo);
+  Relata("fim");
+  LimpaContexto();
+});
+
+// The next start: completes the invoices left in processing.
+const bool kCompleta = RegistraTrabalho("completa", [](const TTarefa& t) {
+  TEmissaoNFe run = PreparaProcesso(t, TExtra::De(t.Extra));
+  for (const auto& e : run.CompletaEmProcessamento()) Relata("ERRO " + e.Motivo);
+  Relata("fim");
+  LimpaContexto();
+});
+
+std::string Protocolo(int nNF) {
+  char p[32];
+  std::snprintf(p, sizeof p, "1352600%08d", nNF);
+  return p;
+}
+
+class QuedaBases : public TTesteBase {
+ protected:
+  void SetUp() override {
+    TTesteBase::SetUp();
+    if (IsSkipped()) return;
+    banco_ = std::make_unique<TBancoEmissao>();
+    const fs::path p = banco_->pasta.Folder();
+    // the e-mail stand-in keeps one line per start
+    {
+      std::ofstream f(p / "Lumeport");
+      f << "#!/bin/sh\necho \"$*\" >> \"" << (p / "lumeport.log").string() << "\"\n";
+    }
+    ClonaNotas(banco_->dm->FDConexao, 2, 5);
+    chave_ = TfrmConfigSistema::ChaveSenhaCertificado();
+    const std::string arquivo = (p / "Base" / "TessalyNFe.fdb").string();
+    banco_->dmNFe.reset();
+    banco_->dm.reset();
+    base_ = std::make_unique<TBaseTeste>(GetParam(), "TessalyNFe.fdb");
+    base_->CopiaDe(arquivo);
+  }
+  TTarefa Tarefa(int64_t idNF, const std::string& passo) const {
+    TTarefa t;
+    t.Local = base_->Local();
+    t.Usuario = base_->Usuario();
+    t.Senha = base_->Senha();
+    t.Quantidade = static_cast<int>(idNF);
+    t.Extra = TExtra{banco_->pasta.Folder().string(), chave_, sefaz_.Base(), passo}.Texto();
+    return t;
+  }
+  // situation, number, key, protocol, XML
+  TRow Nota(int64_t id) {
+    auto c = base_->Conecta();
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(*c,
+                     "select nf_emitida, nf_numero, nf_chave_nfe, nf_protocolo_autorizacao, "
+                     "nf_xml_autorizado from nf where nf_id = ?",
+                     {TDBValue::Integer(id)}, campos, linhas);
+    return linhas.at(0);
+  }
+  // Authorised with its protocol and XML, and every file of it whole in its folder.
+  void EsperaCompleta(int64_t id) {
+    SCOPED_TRACE("NF " + std::to_string(id));
+    const int numero = static_cast<int>(40 + id);
+    const std::string chave = Chave(numero);
+    const TRow n = Nota(id);
+    EXPECT_EQ(n[0].AsString(), "1");
+    EXPECT_EQ(n[1].AsString(), std::to_string(numero));
+    EXPECT_EQ(n[2].AsString(), chave);
+    EXPECT_EQ(n[3].AsString(), Protocolo(numero));
+    const std::string xml = n[4].AsString();
+    EXPECT_EQ(mensagens::ErrosXsd(xml, "procNFe_v4.00.xsd"), "");
+    EXPECT_NE(xml.find("<nProt>" + Protocolo(numero) + "</nProt>"), std::string::npos);
+    EXPECT_NE(xml.find("Id=\"NFe" + chave + "\""), std::string::npos);
+    const fs::path p = banco_->pasta.Folder();
+    EXPECT_EQ(Ler(p / "NFe" / kCNPJ / (chave + "-NF-e.xml")), xml);
+    EXPECT_EQ(Ler(p / "copias-xml" / (chave + "-NF-e.xml")), xml);
+    const std::string pdf = Ler(p / "copias-danfe" / (chave + "-nfe.pdf"));
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(pdf.find("%%EOF", pdf.size() > 16 ? pdf.size() - 16 : 0), std::string::npos);
+  }
+  std::vector<std::string> LinhasLumeport(size_t esperadas) {
+    const fs::path log = banco_->pasta.Folder() / "lumeport.log";
+    std::vector<std::string> v;
+    for (int i = 0; i < 60; ++i) {
+      v.clear();
+      std::istringstream in(Ler(log));
+      for (std::string l; std::getline(in, l);) v.push_back(l);
+      if (v.size() >= esperadas) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+
+  teste_sefaz::TSefazTeste sefaz_;
+  std::unique_ptr<TBancoEmissao> banco_;
+  std::unique_ptr<TBaseTeste> base_;
+  std::string chave_;
+};
+
+TEST_P(QuedaBases, AKilledStoringLeavesTheInvoiceBeforeOrAfterAndTheNextStartCompletesIt) {
+  struct TCaso {
+    const char* passo;
+    int64_t idNF;
+    const char* situacao;  // right after the kill
+  } casos[] = {
+      {"enviada", 2, "4"},     // SEFAZ answered; nothing of the answer stored
+      {"copias-xml", 3, "4"},  // files written, the row not yet
+      {"gravando", 4, "4"},    // the row's update sent, not committed
+      {"gravada", 5, "1"},     // committed; the e-mail program not started
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.passo);
+    const int numero = static_cast<int>(40 + c.idNF);
+    const std::string chave = Chave(numero);
+    const std::string prot = ProtNFe(chave, 100, "Autorizado o uso da NF-e", Protocolo(numero));
+    sefaz_.Responder("enviNFe",
+                     {TRespostaSefaz::ComCorpo(RetEnviNFe(104, "Lote processado", prot))});
+    sefaz_.Responder(
+        "consSitNFe",
+        {TRespostaSefaz::ComCorpo(RetConsSit(100, "Autorizado o uso da NF-e", chave, prot))});
+    auto r = ExecutaTrabalhadores("emite-e-cai", 1, Tarefa(c.idNF, c.passo));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Codigo, -1) << "killed at its step\n" << r[0].Saida;
+    const auto ate = std::find(kPassos.begin(), kPassos.end(), c.passo) + 1;
+    EXPECT_EQ(r[0].Linhas, std::vector<std::string>(kPassos.begin(), ate)) << r[0].Saida;
+    if (c.situacao == std::string("1")) {
+      EsperaCompleta(c.idNF);
+      continue;
+    }
+    // before: in processing under its number and key, with the text that left, no protocol
+    const TRow n = Nota(c.idNF);
+    EXPECT_EQ(n[0].AsString(), "4");
+    EXPECT_EQ(n[1].AsString(), std::to_string(numero));
+    EXPECT_EQ(n[2].AsString(), chave);
+    EXPECT_TRUE(n[3].IsNull() || n[3].AsString().empty()) << n[3].AsString();
+    const std::string xml = n[4].AsString();
+    EXPECT_EQ(xml.find("<nfeProc"), std::string::npos);
+    EXPECT_NE(xml.find("Id=\"NFe" + chave + "\""), std::string::npos);
+    EXPECT_NE(xml.find("<Signature"), std::string::npos);
+  }
+  // no file was left half-written under its own name or as a temporary
+  for (const auto& e : fs::recursive_directory_iterator(banco_->pasta.Folder()))
+    EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+
+  EXPECT_EQ(sefaz_.Requisicoes("enviNFe").size(), 4u);
+  sefaz_.Limpar();
+
+  // the next start: SEFAZ knows the three invoices left in processing
+  std::vector<TRespostaSefaz> consultas;
+  for (int numero : {42, 43, 44})
+    consultas.push_back(TRespostaSefaz::ComCorpo(
+        RetConsSit(100, "Autorizado o uso da NF-e", Chave(numero),
+                   ProtNFe(Chave(numero), 100, "Autorizado o uso da NF-e", Protocolo(numero)))));
+  sefaz_.Responder("consSitNFe", consultas);
+  auto r = ExecutaTrabalhadores("completa", 1, Tarefa(0, ""));
+  ASSERT_EQ(r.size(), 1u);
+  ASSERT_EQ(r[0].Codigo, 0) << r[0].Saida;
+  EXPECT_EQ(r[0].Linhas, std::vector<std::string>{"fim"}) << r[0].Saida;
+  const auto consultadas = sefaz_.Requisicoes("consSitNFe");
+  ASSERT_EQ(consultadas.size(), 3u);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NE(consultadas[i].Corpo.find("<chNFe>" + Chave(42 + static_cast<int>(i)) + "</chNFe>"),
+              std::string::npos);
+  EXPECT_TRUE(sefaz_.Requisicoes("enviNFe").empty()) << "nothing is sent twice";
+  for (int64_t id = 2; id <= 5; ++id) EsperaCompleta(id);
+  // one e-mail per completed invoice; the one killed after its commit lost only its e-mail
+  EXPECT_EQ(LinhasLumeport(3),
+            (std::vector<std::string>{"2 1 - FALSE", "3 1 - FALSE", "4 1 - FALSE"}));
+}
+
+TESSALY_BASES_EMBUTIDA_E_SERVIDOR(QuedaBases);
+
+}  // namespace

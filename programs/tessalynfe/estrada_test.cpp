@@ -3,10 +3,11 @@
 // its change, "Cadastrar Empresa", the configuration (certificate picked from the store, e-mail
 // of XML and DANFE, backup on close), the registers, an invoice composed and emitted (Bahia:
 // synchronous), its DANFE, XML and e-mail, a correction letter, the cancellation, a voided range,
-// a TXT import, a second company in São Paulo whose emission takes the asynchronous road, and the
-// close with its backup. SEFAZ and the mail server are processes on 127.0.0.1; every file the
-// road produces goes through an outside referee (xmllint, xmlsec1, pdftotext, zbarimg, Python's
-// e-mail parser). When a step fails, its screen is saved under estrada-capturas/ of the build.
+// a TXT import and its transmission, a second company in São Paulo whose emission takes the
+// asynchronous road, and the close with its backup. SEFAZ and the mail server are processes on
+// 127.0.0.1; every file the road produces goes through an outside referee (xmllint, xmlsec1,
+// pdftotext, zbarimg, Python's e-mail parser). When a step fails, its screen is saved under
+// estrada-capturas/ of the build.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -691,6 +692,16 @@ class Estrada : public ::testing::Test {
     return situacao;
   }
 
+  // The authorised XML of `chave` in the copy folder: valid, signed, and the text that the query
+  // `gravado` reads from the database.
+  void ConfereXmlAutorizado(const std::string& chave, const std::string& gravado) {
+    const auto xmls = Arquivos(pasta_.Folder() / "copias-xml", chave + "-NF-e.xml");
+    ASSERT_EQ(xmls.size(), 1u) << Listagem(pasta_.Folder());
+    EXPECT_EQ(Xsd(xmls[0], "procNFe_v4.00.xsd"), "");
+    EXPECT_EQ(Assinatura(xmls[0], "infNFe"), "");
+    EXPECT_EQ(Valor(gravado), Ler(xmls[0]));
+  }
+
   // A DANFE's text holds each of `textos` and its barcode the access key.
   void ConfereDanfe(const fs::path& pdf, const std::string& chave,
                     const std::vector<std::string>& textos) {
@@ -719,22 +730,24 @@ class Estrada : public ::testing::Test {
   // message, "to|subject|attachment,attachment".
   std::vector<std::string> Emails() {
     std::vector<std::string> r;
-    for (const auto& eml : Arquivos(caixa_, ".eml")) {
-      std::string saida;
-      const int rc = Roda("python3",
-                          {"-c",
-                           "import sys, email, email.policy\n"
-                           "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), "
-                           "policy=email.policy.default)\n"
-                           "names = sorted(p.get_filename() for p in m.iter_attachments())\n"
-                           "for p in m.iter_attachments(): assert len(p.get_content()) > 0\n"
-                           "print(m['To'] + '|' + m['Subject'] + '|' + ','.join(names))\n",
-                           QString::fromStdString(eml.string())},
-                          saida);
-      EXPECT_EQ(rc, 0) << saida;
-      while (!saida.empty() && saida.back() == '\n') saida.pop_back();
-      r.push_back(saida);
-    }
+    QStringList args = {"-c",
+                        "import sys, email, email.policy\n"
+                        "for f in sys.argv[1:]:\n"
+                        "  m = email.message_from_binary_file(open(f, 'rb'), "
+                        "policy=email.policy.default)\n"
+                        "  names = sorted(p.get_filename() for p in m.iter_attachments())\n"
+                        "  for p in m.iter_attachments(): assert len(p.get_content()) > 0\n"
+                        "  print(m['To'] + '|' + m['Subject'] + '|' + ','.join(names))\n"};
+    const auto emls = Arquivos(caixa_, ".eml");
+    if (emls.empty()) return r;
+    for (const auto& eml : emls) args << QString::fromStdString(eml.string());
+    // one interpreter for them all: a start of it costs seconds on a busy machine
+    std::string saida;
+    const int rc = Roda("python3", args, saida);
+    EXPECT_EQ(rc, 0) << saida;
+    for (const QString& l : QString::fromStdString(saida).split('\n', Qt::SkipEmptyParts))
+      r.push_back(l.toStdString());
+    EXPECT_EQ(r.size(), emls.size()) << saida;
     return r;
   }
 
@@ -858,12 +871,9 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   ASSERT_EQ(envios.size(), 1u);
   EXPECT_NE(envios[0].Corpo.find("<indSinc>1</indSinc>"), std::string::npos);
 
-  // the authorised XML in the copy folder and the program's folder, valid and signed
-  const auto xmls = Arquivos(p / "copias-xml", chave + "-NF-e.xml");
-  ASSERT_EQ(xmls.size(), 1u) << Listagem(p);
-  EXPECT_EQ(Xsd(xmls[0], "procNFe_v4.00.xsd"), "");
-  EXPECT_EQ(Assinatura(xmls[0], "infNFe"), "");
-  EXPECT_EQ(Valor("select nf_xml_autorizado from nf where nf_id = " + id), Ler(xmls[0]));
+  // the authorised XML in the copy folder, valid, signed and the one stored
+  ASSERT_NO_FATAL_FAILURE(
+      ConfereXmlAutorizado(chave, "select nf_xml_autorizado from nf where nf_id = " + id));
   // the DANFE: its text and its barcode
   const auto pdfs = Arquivos(p / "copias-danfe", ".pdf");
   ASSERT_EQ(pdfs.size(), 1u);
@@ -1111,25 +1121,13 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     const auto envios = sefaz_.Requisicoes("enviNFe");
     ASSERT_EQ(envios.size(), 1u);
     EXPECT_NE(envios[0].Corpo.find("<serie>1</serie><nNF>5</nNF>"), std::string::npos);
-    const auto xmls = Arquivos(p / "copias-xml", chaveImp + "-NF-e.xml");
-    ASSERT_EQ(xmls.size(), 1u) << Listagem(p);
-    EXPECT_EQ(Xsd(xmls[0], "procNFe_v4.00.xsd"), "");
-    EXPECT_EQ(Assinatura(xmls[0], "infNFe"), "");
-    EXPECT_EQ(Valor("select impnf_xml_autorizado from import_nf where impnf_id = " + idImp),
-              Ler(xmls[0]));
+    ASSERT_NO_FATAL_FAILURE(ConfereXmlAutorizado(
+        chaveImp, "select impnf_xml_autorizado from import_nf where impnf_id = " + idImp));
     const auto pdfs = Arquivos(p / "copias-danfe", chaveImp + "-nfe.pdf");
     ASSERT_EQ(pdfs.size(), 1u) << Listagem(p);
     ASSERT_NO_FATAL_FAILURE(
         ConfereDanfe(pdfs[0], chaveImp,
                      {"DANFE", "Marcenaria Baiana Ltda", "129260000000005", "BQ-03", "150,00"}));
-  }
-  {
-    // Lumeport's message: to the accountant and to the address the file gave
-    const std::string resto = "|Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º 5|" +
-                              chaveImp + "NF-e.xml," + chaveImp + "NFe.pdf";
-    EXPECT_EQ(EmailsDaChave(chaveImp, 2),
-              (std::vector<std::string>{"contador@escritorio.com.br" + resto,
-                                        "fulano@teste.com.br" + resto}));
   }
   ASSERT_FALSE(HasFailure());
 
@@ -1189,12 +1187,8 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   ASSERT_EQ(enviSP.size(), 1u);
   EXPECT_NE(enviSP[0].Corpo.find("<indSinc>0</indSinc>"), std::string::npos);
   EXPECT_EQ(sefaz_.Requisicoes("consReciNFe").size(), 1u);
-  {
-    const auto xmlSP = Arquivos(p / "copias-xml", chaveSP + "-NF-e.xml");
-    ASSERT_EQ(xmlSP.size(), 1u);
-    EXPECT_EQ(Xsd(xmlSP[0], "procNFe_v4.00.xsd"), "");
-    EXPECT_EQ(Assinatura(xmlSP[0], "infNFe"), "");
-  }
+  ASSERT_NO_FATAL_FAILURE(ConfereXmlAutorizado(
+      chaveSP, "select nf_xml_autorizado from nf where nf_id = " + std::to_string(idSP)));
   ASSERT_FALSE(HasFailure());
 
   // --- the close takes the backup into the configured folder
@@ -1203,6 +1197,24 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   const auto copias = Arquivos(p / "backup", "");
   ASSERT_EQ(copias.size(), 1u);
   EXPECT_GT(fs::file_size(copias[0]), 100000u);
+
+  // --- Lumeport's messages of the imported and the São Paulo invoices, which it sent while the
+  // road went on; waited for, so that no e-mail program outlives the installation
+  {
+    const std::string resto = "|Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º 5|" +
+                              chaveImp + "NF-e.xml," + chaveImp + "NFe.pdf";
+    // to the accountant and to the address the file gave
+    EXPECT_EQ(EmailsDaChave(chaveImp, 2),
+              (std::vector<std::string>{"contador@escritorio.com.br" + resto,
+                                        "fulano@teste.com.br" + resto}));
+  }
+  {
+    const std::string resto = "|Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º 42|" +
+                              chaveSP + "NF-e.xml," + chaveSP + "NFe.pdf";
+    EXPECT_EQ(EmailsDaChave(chaveSP, 2),
+              (std::vector<std::string>{"compras@horizonte.com.br" + resto,
+                                        "contador@escritorio.com.br" + resto}));
+  }
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 // its change, "Cadastrar Empresa", the configuration (certificate picked from the store, e-mail
 // of XML and DANFE, backup on close), the registers, an invoice composed and emitted (Bahia:
 // synchronous), its DANFE, XML and e-mail, a correction letter, the cancellation, a voided range,
-// a TXT import, a second company in São Paulo whose emission takes the asynchronous road, and the
-// close with its backup. SEFAZ and the mail server are processes on 127.0.0.1; every file the
-// road produces goes through an outside referee (xmllint, xmlsec1, pdftotext, zbarimg, Python's
-// e-mail parser). When a step fails, its screen is saved under estrada-capturas/ of the build.
+// a TXT import and its transmission, a second company in São Paulo whose emission takes the
+// asynchronous road, and the close with its backup. SEFAZ and the mail server are processes on
+// 127.0.0.1; every file the road produces goes through an outside referee (xmllint, xmlsec1,
+// pdftotext, zbarimg, Python's e-mail parser). When a step fails, its screen is saved under
+// estrada-capturas/ of the build.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -18,11 +19,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -69,6 +72,7 @@
 #include "app/nfe/uprocessamentoNFe.h"
 #include "app/nfe/uprodutosnfe.h"
 #include "app/nfe/uresumonfe.h"
+#include "app/nfe/utransmitirnfe.h"
 #include "nfe/component/testsupport/SefazTeste.h"
 #include "platform/crypto/CertStore.h"
 #include "platform/data/TSQLQuery.h"
@@ -176,16 +180,54 @@ std::string Motivo(const TRoteiro& r) {
   return r.Falhas.empty() ? "passos restantes" : r.Falhas.front();
 }
 
+// The grid's column of that title, or -1.
+int Coluna(QTableView& g, const QString& titulo) {
+  QAbstractItemModel* m = g.model();
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString() == titulo) return c;
+  return -1;
+}
+// What the grid shows in a row under that title.
+std::string Celula(QTableView& g, int linha, const QString& titulo) {
+  const int c = Coluna(g, titulo);
+  if (c < 0) return "sem coluna " + titulo.toStdString();
+  return g.model()->data(g.model()->index(linha, c)).toString().toStdString();
+}
+
 // The colour of the status dot the management grid shows on its current row.
 std::string CorSituacao(QTableView& g) {
   QAbstractItemModel* m = g.model();
-  int col = -1;
-  for (int c = 0; c < m->columnCount(); ++c)
-    if (m->headerData(c, Qt::Horizontal).toString() == "Situação") col = c;
+  const int col = Coluna(g, "Situação");
   if (col < 0) return "sem coluna Situação";
   const QIcon i = m->data(m->index(g.currentIndex().row(), col), Qt::DecorationRole).value<QIcon>();
   // a point of the disc away from its mark
   return i.pixmap(16, 16).toImage().pixelColor(8, 3).name().toStdString();
+}
+
+// Whether a cell of the imported-invoice grid shows the style's picture `figura` where that grid
+// puts it (20 pixels in, 2 down): those pixels equal the picture painted on the cell's own
+// background, give or take the blending.
+bool MostraFigura(QTableView& g, int linha, const QString& titulo, QStyle::StandardPixmap figura) {
+  const QRect r = g.visualRect(g.model()->index(linha, Coluna(g, titulo)));
+  const QImage celula = g.viewport()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+  QImage ref = celula.copy();
+  const QRect lugar(20, 2, 16, 16);
+  {
+    QPainter p(&ref);
+    p.fillRect(lugar, celula.pixelColor(2, celula.height() / 2));
+    QApplication::style()->standardIcon(figura).paint(&p, lugar);
+  }
+  int diferentes = 0, desenhados = 0;
+  for (int y = lugar.top(); y <= lugar.bottom() && y < celula.height(); ++y)
+    for (int x = lugar.left(); x <= lugar.right() && x < celula.width(); ++x) {
+      const QColor a = celula.pixelColor(x, y), b = ref.pixelColor(x, y);
+      if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+              std::abs(a.blue() - b.blue()) >
+          24)
+        ++diferentes;
+      if (b != celula.pixelColor(2, celula.height() / 2)) ++desenhados;
+    }
+  return desenhados > 20 && diferentes == 0;
 }
 
 std::string CorDaFigura(const std::string& situacao) {
@@ -398,6 +440,8 @@ class Estrada : public ::testing::Test {
       Digita(f.edtSerieNFe, "1");
       f.edtSerieNFeExit(f.edtSerieNFe);
       Escolhe(f.cbTipoDanfe, "Retrato");
+      // imported invoices take the company's own numbering
+      Escolhe(f.cbNumNFImport, "Seguir o último número de nota emitida");
       f.chkEnvioAutomaticoXML->setChecked(true);
       f.chkEnvioDanfe->setChecked(true);
       f.chkEnvioXMLCancelado->setChecked(true);
@@ -434,9 +478,10 @@ class Estrada : public ::testing::Test {
                     emp),
               "");
     EXPECT_EQ(Valor("select config_envio_automatico_xml || config_envio_danfe || "
-                    "config_copia_seguranca from configuracao_sistema where config_fk_empresa = " +
+                    "config_copia_seguranca || config_num_nf_import from configuracao_sistema "
+                    "where config_fk_empresa = " +
                     emp),
-              "SSS");
+              "SSSS");
     // the account's password is kept enciphered
     const std::string senha = Valor(
         "select configemail_senha from configuracao_conta_email where "
@@ -616,20 +661,7 @@ class Estrada : public ::testing::Test {
     TRoteiro r;
     std::string situacao;
     r.Quando<TfrmEmitirNFe>("emissão", [&](TfrmEmitirNFe& f) {
-      f.PreparaEmissao = [this, responde](TEmissaoNFe& run) {
-        Prepara(run, sefaz_);
-        run.CodigoNumerico = [responde](int nNF) {
-          responde(nNF);
-          return kCodigo;
-        };
-      };
-      EXPECT_EQ(f.cbTipoEmissao->currentText().toStdString(), "Normal");
-      f.btnEmitir->click();
-      EXPECT_TRUE(Espera([&] { return f.Concluida(); }, 120000));
-      situacao = f.gridEmissaoNFe->item(0, 0)->text().toStdString();
-      for (const auto& e : f.Erros()) ADD_FAILURE() << e.Motivo;
-      Confere(f, passo + "-emissao");
-      f.btnFechar->click();
+      situacao = Transmite(f, passo + "-emissao", responde);
     });
     r.Inicia();
     t.btnEmitir->click();
@@ -637,26 +669,106 @@ class Estrada : public ::testing::Test {
     EXPECT_EQ(situacao, "NF-E AUTORIZADA");
   }
 
+  // Runs the emission (or transmission) screen in its normal type against the loopback SEFAZ,
+  // `responde` scripting the reply once the number is known; the status its grid then shows.
+  std::string Transmite(TfrmEmitirNFe& f, const std::string& passo,
+                        std::function<void(int nNF)> responde) {
+    f.PreparaEmissao = [this, responde](TEmissaoNFe& run) {
+      Prepara(run, sefaz_);
+      run.CodigoNumerico = [responde](int nNF) {
+        responde(nNF);
+        return kCodigo;
+      };
+    };
+    EXPECT_EQ(f.cbTipoEmissao->currentText().toStdString(), "Normal");
+    const size_t m = msgs_.Exibidas.size();
+    f.btnEmitir->click();
+    EXPECT_TRUE(Espera([&] { return f.Concluida(); }, 120000));
+    EXPECT_EQ(Mensagens(m), "[Processo concluído.\rNF-e enviado com sucesso.]");
+    const std::string situacao = f.gridEmissaoNFe->item(0, 0)->text().toStdString();
+    for (const auto& e : f.Erros()) ADD_FAILURE() << e.Motivo;
+    Confere(f, passo);
+    f.btnFechar->click();
+    return situacao;
+  }
+
+  // The authorised XML of `chave` in the copy folder: valid, signed, and the text that the query
+  // `gravado` reads from the database.
+  void ConfereXmlAutorizado(const std::string& chave, const std::string& gravado) {
+    const auto xmls = Arquivos(pasta_.Folder() / "copias-xml", chave + "-NF-e.xml");
+    ASSERT_EQ(xmls.size(), 1u) << Listagem(pasta_.Folder());
+    EXPECT_EQ(Xsd(xmls[0], "procNFe_v4.00.xsd"), "");
+    EXPECT_EQ(Assinatura(xmls[0], "infNFe"), "");
+    EXPECT_EQ(Valor(gravado), Ler(xmls[0]));
+  }
+
+  // A DANFE's text holds each of `textos` and its barcode the access key.
+  void ConfereDanfe(const fs::path& pdf, const std::string& chave,
+                    const std::vector<std::string>& textos) {
+    std::string texto, codigos;
+    ASSERT_EQ(Roda("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"}, texto), 0);
+    for (const auto& t : textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+    const fs::path png = pasta_.Folder() / pdf.stem();
+    std::string saida;
+    ASSERT_EQ(Roda("pdftoppm",
+                   {"-r", "200", "-f", "1", "-l", "1", "-png", "-singlefile",
+                    QString::fromStdString(pdf.string()), QString::fromStdString(png.string())},
+                   saida),
+              0)
+        << saida;
+    ASSERT_EQ(Roda("zbarimg",
+                   {"-q", "--raw", "-Sdisable", "-Scode128.enable",
+                    QString::fromStdString(png.string() + ".png")},
+                   codigos),
+              0)
+        << codigos;
+    EXPECT_NE(codigos.find(chave), std::string::npos) << codigos;
+    fs::remove(png.string() + ".png");
+  }
+
   // The e-mails the server received so far, each checked by Python's e-mail parser: one line per
   // message, "to|subject|attachment,attachment".
   std::vector<std::string> Emails() {
     std::vector<std::string> r;
-    for (const auto& eml : Arquivos(caixa_, ".eml")) {
-      std::string saida;
-      const int rc = Roda("python3",
-                          {"-c",
-                           "import sys, email, email.policy\n"
-                           "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), "
-                           "policy=email.policy.default)\n"
-                           "names = sorted(p.get_filename() for p in m.iter_attachments())\n"
-                           "for p in m.iter_attachments(): assert len(p.get_content()) > 0\n"
-                           "print(m['To'] + '|' + m['Subject'] + '|' + ','.join(names))\n",
-                           QString::fromStdString(eml.string())},
-                          saida);
-      EXPECT_EQ(rc, 0) << saida;
-      while (!saida.empty() && saida.back() == '\n') saida.pop_back();
-      r.push_back(saida);
-    }
+    QStringList args = {"-c",
+                        "import sys, email, email.policy\n"
+                        "for f in sys.argv[1:]:\n"
+                        "  m = email.message_from_binary_file(open(f, 'rb'), "
+                        "policy=email.policy.default)\n"
+                        "  names = sorted(p.get_filename() for p in m.iter_attachments())\n"
+                        "  for p in m.iter_attachments(): assert len(p.get_content()) > 0\n"
+                        "  print(m['To'] + '|' + m['Subject'] + '|' + ','.join(names))\n"};
+    const auto emls = Arquivos(caixa_, ".eml");
+    if (emls.empty()) return r;
+    for (const auto& eml : emls) args << QString::fromStdString(eml.string());
+    // one interpreter for them all: a start of it costs seconds on a busy machine
+    std::string saida;
+    const int rc = Roda("python3", args, saida);
+    EXPECT_EQ(rc, 0) << saida;
+    for (const QString& l : QString::fromStdString(saida).split('\n', Qt::SkipEmptyParts))
+      r.push_back(l.toStdString());
+    EXPECT_EQ(r.size(), emls.size()) << saida;
+    return r;
+  }
+
+  // The messages whose attachments carry `chave`, sorted, once `n` of them have come (the other
+  // steps' messages may still be arriving).
+  std::vector<std::string> EmailsDaChave(const std::string& chave, size_t n) {
+    std::vector<std::string> r;
+    size_t vistas = 0;
+    Espera(
+        [&] {
+          // a message's envelope is written after it
+          const size_t chegadas = Arquivos(caixa_, ".env").size();
+          if (chegadas == vistas) return false;
+          vistas = chegadas;
+          r.clear();
+          for (const auto& e : Emails())
+            if (e.find(chave) != std::string::npos) r.push_back(e);
+          return r.size() >= n;
+        },
+        120000);
+    std::sort(r.begin(), r.end());
     return r;
   }
 
@@ -759,42 +871,16 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   ASSERT_EQ(envios.size(), 1u);
   EXPECT_NE(envios[0].Corpo.find("<indSinc>1</indSinc>"), std::string::npos);
 
-  // the authorised XML in the copy folder and the program's folder, valid and signed
-  const auto xmls = Arquivos(p / "copias-xml", chave + "-NF-e.xml");
-  ASSERT_EQ(xmls.size(), 1u) << Listagem(p);
-  EXPECT_EQ(Xsd(xmls[0], "procNFe_v4.00.xsd"), "");
-  EXPECT_EQ(Assinatura(xmls[0], "infNFe"), "");
-  EXPECT_EQ(Valor("select nf_xml_autorizado from nf where nf_id = " + id), Ler(xmls[0]));
+  // the authorised XML in the copy folder, valid, signed and the one stored
+  ASSERT_NO_FATAL_FAILURE(
+      ConfereXmlAutorizado(chave, "select nf_xml_autorizado from nf where nf_id = " + id));
   // the DANFE: its text and its barcode
   const auto pdfs = Arquivos(p / "copias-danfe", ".pdf");
   ASSERT_EQ(pdfs.size(), 1u);
-  {
-    std::string texto, codigos;
-    ASSERT_EQ(Roda("pdftotext", {"-layout", QString::fromStdString(pdfs[0].string()), "-"}, texto),
-              0);
-    EXPECT_NE(texto.find("DANFE"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("Marcenaria Baiana Ltda"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("129260000000001"), std::string::npos) << texto;
-    // in homologation the descriptions give way to the warning; the codes stay
-    EXPECT_NE(texto.find("MES-01"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("CAD-02"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("1.654,60"), std::string::npos) << texto;
-    const fs::path png = p / "danfe";
-    std::string saida;
-    ASSERT_EQ(Roda("pdftoppm",
-                   {"-r", "200", "-f", "1", "-l", "1", "-png", "-singlefile",
-                    QString::fromStdString(pdfs[0].string()), QString::fromStdString(png.string())},
-                   saida),
-              0)
-        << saida;
-    ASSERT_EQ(Roda("zbarimg",
-                   {"-q", "--raw", "-Sdisable", "-Scode128.enable",
-                    QString::fromStdString(png.string() + ".png")},
-                   codigos),
-              0)
-        << codigos;
-    EXPECT_NE(codigos.find(chave), std::string::npos) << codigos;
-  }
+  // in homologation the descriptions give way to the warning; the codes stay
+  ASSERT_NO_FATAL_FAILURE(ConfereDanfe(
+      pdfs[0], chave,
+      {"DANFE", "Marcenaria Baiana Ltda", "129260000000001", "MES-01", "CAD-02", "1.654,60"}));
   // Lumeport's message at the mail server: to the recipient and the accountant, XML and DANFE
   ASSERT_TRUE(Espera([&] { return Arquivos(caixa_, ".eml").size() >= 2; }, 120000))
       << Arquivos(caixa_, ".eml").size();
@@ -936,12 +1022,32 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   }
   ASSERT_FALSE(HasFailure());
 
-  // --- import of a TXT file (its transmission joins the grid's "Emitir")
+  // --- the voided numbers are behind the counter now: the operator moves it past them
+  TRoteiro contador;
+  contador.Quando<TfrmConfigSistema>("último número", [&](TfrmConfigSistema& f) {
+    EXPECT_EQ(f.edtUltimoNumeroNFe->text().toStdString(), "1");
+    Digita(f.edtUltimoNumeroNFe, "4");
+    const size_t antes = msgs_.Exibidas.size();
+    f.btnGravar->click();
+    EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
+    Confere(f, "ultimo-numero");
+    if (f.isVisible()) f.reject();
+  });
+  Menu("ultimo-numero", principal_->acConfiguracao, contador);
+  ASSERT_EQ(Valor("select config_ultimo_numero_nfe from configuracao_sistema where "
+                  "config_fk_empresa = " +
+                  idBA),
+            "4");
+
+  // --- import of a TXT file the company's shop system wrote, then its transmission from the
+  // same screen: the configuration renumbers it (the file's own number is 1) and SEFAZ
+  // authorises it
+  std::string idImp, chaveImp;
   TRoteiro importa;
   importa.Quando<TfrmGerArqNFe>("arquivos NF-e", [&](TfrmGerArqNFe& g) {
     TRoteiro r;
     r.Quando<TfrmImportandoNFe>("importando", [&](TfrmImportandoNFe& i) {
-      i.Arquivos = {std::string(TESSALY_SOURCE_DIR) + "/app/nfe/testdata/importar_nfe.txt"};
+      i.Arquivos = {std::string(TESSALY_SOURCE_DIR) + "/programs/tessalynfe/testdata/nota_erp.txt"};
       i.btnImportarClick();
       EXPECT_EQ(i.TotalImportadas(), 1);
       EXPECT_EQ(i.TotalNaoImportadas(), 0);
@@ -953,12 +1059,76 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     g.btnImportar->click();
     EXPECT_TRUE(r.Completo()) << Motivo(r);
     g.FiltraDados();
-    EXPECT_EQ(g.gridPrincipal->model()->rowCount(), 1);
+    QTableView& grade = *g.gridPrincipal;
+    ASSERT_EQ(grade.model()->rowCount(), 1);
+    idImp = Celula(grade, 0, "ID");
+    EXPECT_EQ(Celula(grade, 0, "Número NF-e"), "");  // numbered when it is transmitted
+    EXPECT_EQ(Celula(grade, 0, "Razão do Destinatário"), "FULANO DE TAL");
+    EXPECT_TRUE(MostraFigura(grade, 0, "Situação", QStyle::SP_FileIcon));  // not issued
     Confere(g, "arquivos-nfe");
+
+    // the operator ticks the row's box and clicks "Emitir NF-e"
+    const QModelIndex marca = grade.model()->index(0, Coluna(grade, "Selecione"));
+    grade.setCurrentIndex(marca);
+    emit grade.clicked(marca);
+    sefaz_.Limpar();
+    TRoteiro t;
+    std::string situacao;
+    t.Quando<TfrmTransmitirNFe>("transmissão", [&](TfrmTransmitirNFe& f) {
+      EXPECT_EQ(f.windowTitle().toStdString(), "Transmitir NF-e");
+      EXPECT_EQ(f.IdsNF(), std::vector<int64_t>{std::stoll(idImp)});
+      situacao = Transmite(f, "transmissao", [this, &chaveImp](int nNF) {
+        chaveImp = Chave(nNF, 1, 29);
+        sefaz_.Responder(
+            "enviNFe",
+            {TRespostaSefaz::ComCorpo(RetEnviNFe(
+                104, "Lote processado",
+                ProtNFe(chaveImp, 100, "Autorizado o uso da NF-e", "129260000000005")))});
+      });
+    });
+    t.Inicia();
+    g.btnEmitir->click();
+    EXPECT_TRUE(t.Completo()) << Motivo(t);
+    EXPECT_EQ(situacao, "EMITIDA");
+    // back in the list: the row issued, with its number, key and protocol
+    ASSERT_EQ(grade.model()->rowCount(), 1);
+    EXPECT_EQ(Celula(grade, 0, "Número NF-e"), "5");
+    EXPECT_EQ(Celula(grade, 0, "Chave NF-e"), chaveImp);
+    EXPECT_EQ(Celula(grade, 0, "Protocolo de Autorização"), "129260000000005");
+    // the status is a picture: the tick of an issued invoice, no longer the blank page
+    EXPECT_TRUE(MostraFigura(grade, 0, "Situação", QStyle::SP_DialogApplyButton));
+    EXPECT_FALSE(MostraFigura(grade, 0, "Situação", QStyle::SP_FileIcon));
+    EXPECT_TRUE(g.btnImprimirDanfe->isEnabled());
+    EXPECT_TRUE(g.btnCancelar->isEnabled());
+    teste_tela::Captura(g, "arquivos-nfe-transmitida");
+    Confere(g, "arquivos-nfe-transmitida");
     g.btnFechar->click();
   });
   AbreTela<TfrmGerArqNFe>("arquivos-nfe", principal_->acGerenciarArquivoNFe, importa);
+  ASSERT_FALSE(idImp.empty());
+  ASSERT_FALSE(HasFailure());
   EXPECT_EQ(Valor("select count(*) from import_nf where impnf_fk_empresa = " + idBA), "1");
+  EXPECT_EQ(Valor("select impnf_situacao || '|' || impnf_numero || '|' || impnf_serie || '|' || "
+                  "impnf_chave_nfe || '|' || impnf_protocolo_autorizacao || '|' || "
+                  "impnf_tipo_emissao || impnf_ambiente from import_nf where impnf_id = " +
+                  idImp),
+            "1|5|1|" + chaveImp + "|129260000000005|1H");
+  EXPECT_EQ(Valor("select config_ultimo_numero_nfe from configuracao_sistema where "
+                  "config_fk_empresa = " +
+                  idBA),
+            "5");
+  {
+    const auto envios = sefaz_.Requisicoes("enviNFe");
+    ASSERT_EQ(envios.size(), 1u);
+    EXPECT_NE(envios[0].Corpo.find("<serie>1</serie><nNF>5</nNF>"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(ConfereXmlAutorizado(
+        chaveImp, "select impnf_xml_autorizado from import_nf where impnf_id = " + idImp));
+    const auto pdfs = Arquivos(p / "copias-danfe", chaveImp + "-nfe.pdf");
+    ASSERT_EQ(pdfs.size(), 1u) << Listagem(p);
+    ASSERT_NO_FATAL_FAILURE(
+        ConfereDanfe(pdfs[0], chaveImp,
+                     {"DANFE", "Marcenaria Baiana Ltda", "129260000000005", "BQ-03", "150,00"}));
+  }
   ASSERT_FALSE(HasFailure());
 
   // --- a second company, in São Paulo: the asynchronous road (103, then 104 with 100)
@@ -1017,12 +1187,8 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   ASSERT_EQ(enviSP.size(), 1u);
   EXPECT_NE(enviSP[0].Corpo.find("<indSinc>0</indSinc>"), std::string::npos);
   EXPECT_EQ(sefaz_.Requisicoes("consReciNFe").size(), 1u);
-  {
-    const auto xmlSP = Arquivos(p / "copias-xml", chaveSP + "-NF-e.xml");
-    ASSERT_EQ(xmlSP.size(), 1u);
-    EXPECT_EQ(Xsd(xmlSP[0], "procNFe_v4.00.xsd"), "");
-    EXPECT_EQ(Assinatura(xmlSP[0], "infNFe"), "");
-  }
+  ASSERT_NO_FATAL_FAILURE(ConfereXmlAutorizado(
+      chaveSP, "select nf_xml_autorizado from nf where nf_id = " + std::to_string(idSP)));
   ASSERT_FALSE(HasFailure());
 
   // --- the close takes the backup into the configured folder
@@ -1031,6 +1197,24 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   const auto copias = Arquivos(p / "backup", "");
   ASSERT_EQ(copias.size(), 1u);
   EXPECT_GT(fs::file_size(copias[0]), 100000u);
+
+  // --- Lumeport's messages of the imported and the São Paulo invoices, which it sent while the
+  // road went on; waited for, so that no e-mail program outlives the installation
+  {
+    const std::string resto = "|Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º 5|" +
+                              chaveImp + "NF-e.xml," + chaveImp + "NFe.pdf";
+    // to the accountant and to the address the file gave
+    EXPECT_EQ(EmailsDaChave(chaveImp, 2),
+              (std::vector<std::string>{"contador@escritorio.com.br" + resto,
+                                        "fulano@teste.com.br" + resto}));
+  }
+  {
+    const std::string resto = "|Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º 42|" +
+                              chaveSP + "NF-e.xml," + chaveSP + "NFe.pdf";
+    EXPECT_EQ(EmailsDaChave(chaveSP, 2),
+              (std::vector<std::string>{"compras@horizonte.com.br" + resto,
+                                        "contador@escritorio.com.br" + resto}));
+  }
 }
 
 }  // namespace

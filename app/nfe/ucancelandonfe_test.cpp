@@ -28,9 +28,7 @@ using teste_sefaz::TRespostaSefaz;
 namespace {
 
 using teste_emissao::Ler;
-using teste_emissao::RetConsSit;
 using teste_emissao::RetEnvEventoCanc;
-
 
 class CancelamentoTest : public teste_sefaz::TSefazFixture {
  protected:
@@ -178,24 +176,7 @@ TEST_F(CancelamentoTest, ADuplicateEventKeepsTheInvoiceAuthorised) {
 }
 
 TEST_F(CancelamentoTest, AFailedSendIsSettledByAConsultation) {
-  struct TCaso {
-    const char* nome;
-    std::vector<TRespostaSefaz> consulta;
-    const char* situacao;
-    const char* fim;
-  } casos[] = {
-      {"consulta_autorizada",
-       {TRespostaSefaz::ComCorpo(RetConsSit(
-           100, "Autorizado o uso da NF-e", nota.Chave,
-           ProtNFeTeste(nota.Chave, 100, "Autorizado o uso da NF-e", nota.Protocolo, "")))},
-       "1",
-       "A consulta mostrou a NF-e autorizada, sem cancelamento."},
-      {"consulta_falha",
-       {TRespostaSefaz::Queda()},
-       "4",
-       "A NF-e ficou em processamento: consulte-a no gerenciamento."},
-  };
-  for (const auto& c : casos) {
+  for (const auto& c : ConsultasAposFalha(nota)) {
     SCOPED_TRACE(c.nome);
     banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("1")}});
     gerencia->CarregandoNFe("1");

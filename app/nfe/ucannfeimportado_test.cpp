@@ -214,24 +214,7 @@ TEST_F(CancImportadoTest, ARefusedEventKeepsTheInvoiceAuthorisedAndShowsTheReaso
 }
 
 TEST_F(CancImportadoTest, AFailedSendIsSettledByAConsultation) {
-  struct TCaso {
-    const char* nome;
-    std::vector<TRespostaSefaz> consulta;
-    const char* situacao;
-    const char* fim;
-  } casos[] = {
-      {"consulta_autorizada",
-       {TRespostaSefaz::ComCorpo(RetConsSit(
-           100, "Autorizado o uso da NF-e", nota.Chave,
-           ProtNFeTeste(nota.Chave, 100, "Autorizado o uso da NF-e", nota.Protocolo, "")))},
-       "1",
-       "A consulta mostrou a NF-e autorizada, sem cancelamento."},
-      {"consulta_falha",
-       {TRespostaSefaz::Queda()},
-       "4",
-       "A NF-e ficou em processamento: consulte-a no gerenciamento."},
-  };
-  for (const auto& c : casos) {
+  for (const auto& c : ConsultasAposFalha(nota)) {
     SCOPED_TRACE(c.nome);
     banco.Alterar("IMPORT_NF", "IMPNF_ID", 7, {{"IMPNF_SITUACAO", Txt("1")}});
     grade->FiltraDados();

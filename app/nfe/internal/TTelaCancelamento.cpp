@@ -14,6 +14,7 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
+#include "app/nfe/internal/TelaNFe.h"
 #include "app/nfe/internal/gerencianfe.h"
 #include "app/nfe/uprocessamentoNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
@@ -23,14 +24,6 @@
 #include "platform/ui/TMensagem.h"
 
 namespace {
-
-// The number of characters of a UTF-8 text.
-size_t Caracteres(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 bool Aceito(int cStat) {
   return cStat == 101 || cStat == 135 || cStat == 136 || cStat == 151 || cStat == 155;
@@ -151,7 +144,7 @@ void TTelaCancelamento::EnviaCancelamento() {
     memJustificativa->setFocus();
     throw std::runtime_error("Informe a justificativa do cancelamento da NF-e.");
   }
-  if (Caracteres(Trim(just)) < 15) {
+  if (telanfe::Caracteres(Trim(just)) < 15) {
     memJustificativa->setFocus();
     throw std::runtime_error("Defina uma justificativa com no mínimo 15 caracter.");
   }

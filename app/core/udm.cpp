@@ -234,6 +234,19 @@ Tdm::Tdm(const std::string& nomePrograma) {
   };
   // per-state FCP rows come only from the procedure: an insert is undone at once
   cdsProdFCP.AfterInsert = [](TClientDataSet& d) { d.Cancel(); };
+  CriaListaResultados(cdsNFImpErro);
+}
+
+void Tdm::CriaListaResultados(TClientDataSet& ds) {
+  for (const auto& [nome, tamanho] :
+       {std::pair<const char*, int>{"Numero", 10}, {"Serie", 10}, {"Motivo", 500}}) {
+    TFieldDef def;
+    def.Name = nome;
+    def.DataType = TFieldType::ftString;
+    def.Size = tamanho;
+    ds.AddFieldDef(def);
+  }
+  ds.CreateDataSet();
 }
 
 bool Tdm::VerificaConexaoBancoDados() {

@@ -66,6 +66,10 @@ class Tdm {
       cdsConfig, cdsConfigCopiaXML, cdsConfigCopiaDanfe, cdsConfigEmail, cdsImpNF, cdsGridImpNF,
       cdsImpNFRef, cdsIntegDestinatario, cdsIntegProd, cdsIntegTransp, cdsServico,
       cdsServicoPesquisa, cdsCadNFSe, cdsCadNFSeServico, cdsGridNFSe;
+  // The result rows of an imported invoice's cancellation (in memory only).
+  TClientDataSet cdsNFImpErro;
+  // Makes an in-memory list of result rows: Numero, Serie and Motivo of each invoice.
+  static void CriaListaResultados(TClientDataSet& ds);
 
   // Start-up: finds and opens the database (settings value, else the default file beside the
   // program, written back). False when the location must be asked of the operator; raises

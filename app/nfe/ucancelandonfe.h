@@ -1,57 +1,46 @@
 #pragma once
 // TfrmCancelandoNFe ("Cancelando NF-e"): cancels the authorised invoice that the management
 // screen loaded into dmNFe->cdsNF by sending the cancellation event with the operator's
-// justification, and stores the event's result with the invoice.
+// justification, and stores the event's result with the invoice (NF_EMITIDA,
+// NF_PROTOCOLO_CANCELAMENTO, NF_DATA_HORA_REC_CANC, NF_XML_CANCELAMENTO).
 //
-// While the event travels the invoice is "4" (in processing). SEFAZ's acceptance (101, 135, 136,
-// 151, 155) makes it "2" with the protocol, the date and the event file, copied to every copy
-// folder, and the e-mail program starts when configured; a refusal (573 included) shows SEFAZ's
-// reason and gives the invoice its status back. A send that fails may still have reached SEFAZ:
-// the screen then consults the invoice, which settles it as cancelled or authorised, and leaves
-// it in processing when the consultation fails too. A cancellation accepted whose storing fails
-// is reported with its protocol; the invoice stays in processing until a consultation stores it.
+// The road and its promises are those of TTelaCancelamento: "4" while the event travels, "2"
+// with the event file copied to every copy folder when SEFAZ accepts it, the status back on a
+// refusal, a consultation after a failed send. Here the e-mail program also starts after an
+// accepted cancellation when the configuration asks for it (CONFIG_ENVIO_AUTOMATICO_XML_C "S").
 
-#include <QDialog>
-#include <functional>
 #include <string>
 
-#include "nfe/component/ZUZaNFe.h"
+#include "app/nfe/internal/TTelaCancelamento.h"
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QFrame;
-class QProgressBar;
 class TfrmNFe;
 
-class TfrmCancelandoNFe : public QDialog {
+class TfrmCancelandoNFe : public TTelaCancelamento {
  public:
   explicit TfrmCancelandoNFe(TfrmNFe& gerencia, QWidget* parent = nullptr);
   ~TfrmCancelandoNFe() override;
 
-  void btnEmitirClick();
-  bool CancelandoNFe();
+  void btnEmitirClick() { EnviaCancelamento(); }
   void GravaCancelamentoNFe(const std::string& situacao, const std::string& protocolo,
                             const std::string& xmlEvento, const TDateTime& dataHora);
   void MudarSituacao(const std::string& situacao);
-  void PainelCarregando(bool mostrar, const std::string& texto = "");
 
   TfrmNFe& gerencia;
-  TZUZaNFe ZUZaNFe1;
-
-  QLabel* lblEmpresa = nullptr;
-  QLineEdit *edtNumero = nullptr, *edtSerie = nullptr, *edtRazao = nullptr, *edtNatureza = nullptr;
-  QPlainTextEdit* memJustificativa = nullptr;
-  QPushButton *btnEmitir = nullptr, *btnCancelar = nullptr;
-  QFrame* pnlCarregando = nullptr;
-  QLabel* lblCarregando = nullptr;
-  QProgressBar* pbCarregando = nullptr;
+  QPushButton* btnEmitir = nullptr;  // "Enviar Cancelamento"
 
  protected:
   void done(int r) override;
 
  private:
-  std::string ConsultaAposFalha();
-  std::string situacaoAnterior_ = "1";
+  std::string XmlAutorizado() override;
+  void Configura(TpcnTipoEmissao forma) override;
+  std::string MarcaEmProcessamento(const std::string& justificativa) override;
+  void MudaSituacao(const std::string& situacao) override { MudarSituacao(situacao); }
+  void GravaCancelamento(const std::string& protocolo, const std::string& xmlEvento,
+                         const TDateTime& dataHora) override {
+    GravaCancelamentoNFe("2", protocolo, xmlEvento, dataHora);
+  }
+  TClientDataSet& Resultados() override;
+  void AposAceito() override;
+  void AposEnvio() override;
 };

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/nfe/testsupport/EmissaoTeste.h"
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/nfe/testsupport/NotaAutorizada.h"
 #include "app/nfe/testsupport/ZuzaSefaz.h"
@@ -26,35 +27,8 @@ using teste_sefaz::TRespostaSefaz;
 
 namespace {
 
-const std::string kNs = "http://www.portalfiscal.inf.br/nfe";
-
-std::string RetEnvEvento(const std::string& chave, int cStat, const std::string& xMotivo,
-                         const std::string& nProt) {
-  return "<retEnvEvento xmlns=\"" + kNs +
-         "\" versao=\"1.00\"><idLote>1</idLote><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>"
-         "<cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>"
-         "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>"
-         "<cOrgao>35</cOrgao><cStat>" +
-         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><chNFe>" + chave +
-         "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1"
-         "</nSeqEvento><dhRegEvento>2026-12-15T10:21:00-03:00</dhRegEvento>" +
-         (nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>") +
-         "</infEvento></retEvento></retEnvEvento>";
-}
-
-std::string RetConsSit(int cStat, const std::string& xMotivo, const std::string& chave,
-                       const std::string& prot) {
-  return "<retConsSitNFe xmlns=\"" + kNs +
-         "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>" +
-         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
-         "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-15T11:00:00-03:00</dhRecbto><chNFe>" + chave +
-         "</chNFe>" + prot + "</retConsSitNFe>";
-}
-
-std::string Ler(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using teste_emissao::Ler;
+using teste_emissao::RetEnvEventoCanc;
 
 class CancelamentoTest : public teste_sefaz::TSefazFixture {
  protected:
@@ -162,7 +136,7 @@ TEST_F(CancelamentoTest, AcceptedCancellationIsStoredCopiedAndMailed) {
   fs::permissions(prog, fs::perms::owner_all);
   Sefaz().Responder(
       "envEvento",
-      {TRespostaSefaz::ComCorpo(RetEnvEvento(
+      {TRespostaSefaz::ComCorpo(RetEnvEventoCanc(
           nota.Chave, 135, "Evento registrado e vinculado a NF-e", "135260000000457"))});
   // exactly 15 characters after trimming, sent with its blanks
   Envia(" abcdefghijklmno ");
@@ -190,7 +164,7 @@ TEST_F(CancelamentoTest, AcceptedCancellationIsStoredCopiedAndMailed) {
 }
 
 TEST_F(CancelamentoTest, ADuplicateEventKeepsTheInvoiceAuthorised) {
-  Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEvento(
+  Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEventoCanc(
                                      nota.Chave, 573, "Rejeicao: Duplicidade de evento", ""))});
   Envia("Nota emitida com valores errados");
   EXPECT_EQ(erro, "");
@@ -202,24 +176,7 @@ TEST_F(CancelamentoTest, ADuplicateEventKeepsTheInvoiceAuthorised) {
 }
 
 TEST_F(CancelamentoTest, AFailedSendIsSettledByAConsultation) {
-  struct TCaso {
-    const char* nome;
-    std::vector<TRespostaSefaz> consulta;
-    const char* situacao;
-    const char* fim;
-  } casos[] = {
-      {"consulta_autorizada",
-       {TRespostaSefaz::ComCorpo(RetConsSit(
-           100, "Autorizado o uso da NF-e", nota.Chave,
-           ProtNFeTeste(nota.Chave, 100, "Autorizado o uso da NF-e", nota.Protocolo, "")))},
-       "1",
-       "A consulta mostrou a NF-e autorizada, sem cancelamento."},
-      {"consulta_falha",
-       {TRespostaSefaz::Queda()},
-       "4",
-       "A NF-e ficou em processamento: consulte-a no gerenciamento."},
-  };
-  for (const auto& c : casos) {
+  for (const auto& c : ConsultasAposFalha(nota)) {
     SCOPED_TRACE(c.nome);
     banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("1")}});
     gerencia->CarregandoNFe("1");

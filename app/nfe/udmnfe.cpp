@@ -132,15 +132,7 @@ TdmNFe::TdmNFe(Tdm& dmPrincipal) : dm(dmPrincipal) {
   cdsClonaNfReferencia.KeyFields = "NFREF_ID";
 
   // the emission run's error list lives in memory only
-  for (const auto& [nome, tamanho] :
-       {std::pair<const char*, int>{"Numero", 10}, {"Serie", 10}, {"Motivo", 500}}) {
-    TFieldDef def;
-    def.Name = nome;
-    def.DataType = TFieldType::ftString;
-    def.Size = tamanho;
-    cdsNFErro.AddFieldDef(def);
-  }
-  cdsNFErro.CreateDataSet();
+  Tdm::CriaListaResultados(cdsNFErro);
 
   cdsGridNFe.AddListener([this](TDataEvent) { dsGridNFeDataChange(); });
 

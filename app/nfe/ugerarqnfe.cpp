@@ -24,6 +24,8 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
+#include "app/nfe/ucannfeimportado.h"
+#include "app/nfe/uconfigurandozuza.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/uimportandonfe.h"
 #include "app/nfe/utransmitirnfe.h"
@@ -253,9 +255,7 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
       }
     });
   };
-  connect(btnCancelar, &QPushButton::clicked, this, [] {
-    TMensagem::Atencao("O cancelamento de NF-e importada ainda não está disponível.");
-  });
+  liga(btnCancelar, &QPushButton::clicked, &TfrmGerArqNFe::btnCancelarClick);
   liga(btnImprimirDanfe, &QPushButton::clicked, &TfrmGerArqNFe::btnImprimirDanfeClick);
   liga(AlteraraFinalidadedaNFe1, &QAction::triggered,
        &TfrmGerArqNFe::AlteraraFinalidadedaNFe1Click);
@@ -505,6 +505,38 @@ void TfrmGerArqNFe::btnImportarClick() {
   } catch (const std::exception& e) {
     TMensagem::Atencao(e.what(), TMsgIcone::miErro);
   }
+}
+
+void TfrmGerArqNFe::ConfigurandoZuza(TpcnTipoEmissao tEmissao, TZUZaNFe& Zuza) {
+  ::ConfigurandoZuza(dm_, tEmissao, Zuza);
+  if (AposConfigurandoZuza) AposConfigurandoZuza(Zuza);
+}
+
+void TfrmGerArqNFe::btnCancelarClick() {
+  TClientDataSet& cds = dm_.cdsGridImpNF;
+  if (!TemLinha()) return;
+  if (!TMensagem::Pergunta("Deseja realmente cancelar a NF-e Selecionada?")) return;
+  // the button may be stale: a cancelled invoice is never sent again
+  if (Campo("IMPNF_SITUACAO") != "1")
+    throw std::runtime_error("Somente uma NF-e autorizada pode ser cancelada.");
+  const int situacao = cbSituacao->currentIndex();
+  const TDBValue id = cds.FieldByName("IMPNF_ID").Value();
+  Cancelando = true;
+  struct TFim {
+    bool& f;
+    ~TFim() { f = false; }
+  } fim{Cancelando};
+  cbkSelecionaTodos->setChecked(false);
+  {
+    TfrmCancNFeImportado tela(*this);
+    ExecutaTela(tela);
+  }
+  {
+    const QSignalBlocker b(cbSituacao);
+    cbSituacao->setCurrentIndex(situacao);
+  }
+  FiltraDados();
+  if (cds.Locate("IMPNF_ID", {id})) gridPrincipal->selectRow(cds.RecNo() - 1);
 }
 
 void TfrmGerArqNFe::btnExcluirClick() {

@@ -2,7 +2,8 @@
 // TfrmGerArqNFe ("Gerenciando Arquivo NF-e"): the management grid of the imported invoices of
 // the selected company (Tdm::cdsGridImpNF). It lists them with a status filter, a period and a
 // field search, lets the operator mark the not-issued ones for transmission, opens the file
-// import, and deletes invoices that were never issued (or any transmitted in homologation).
+// import, cancels authorised ones (TfrmCancNFeImportado), and deletes invoices that were never
+// issued (or any transmitted in homologation).
 //
 // Every search value reaches the database as a bound parameter. The marks live only in the grid
 // set: they are never written (each one is accepted into the set at once, so a later apply
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/xml/pcnConversao.h"
 #include "nfe/component/ZUZaNFeDANFeFonte.h"
 
 class QCheckBox;
@@ -77,6 +79,9 @@ class TfrmGerArqNFe : public QDialog {
   void cbkSelecionaTodosClick();
   void btnEmitirClick();
   void btnImportarClick();
+  // "Cancelar NF-e": after the question, the cancellation screen over the current row; then the
+  // list is refreshed with the same status filter and the same row.
+  void btnCancelarClick();
   void btnExcluirClick();
   // Reopens the working set on the given ids, in id order; raises "Erro. " + message.
   bool CarregaImpNF(const std::vector<int64_t>& ids);
@@ -116,6 +121,11 @@ class TfrmGerArqNFe : public QDialog {
   std::function<void(TEmissaoNFe&)> PreparaConsulta;
   // Set while the cancellation runs, so that unchecking "Seleciona Todos" changes no mark.
   bool Cancelando = false;
+  // The component set-up of this screen's SEFAZ work (the cancellation screen calls it).
+  void ConfigurandoZuza(TpcnTipoEmissao tEmissao, TZUZaNFe& Zuza);
+  // Run after every component set-up of this screen (tests point the component at their server).
+  std::function<void(TZUZaNFe&)> AposConfigurandoZuza;
+  Tdm& Dm() const { return dm_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -131,9 +141,10 @@ class TfrmGerArqNFe : public QDialog {
   Tdm& dm_;
   std::unique_ptr<TdmNFe> dmNFe_;  // the company query of the DANFE
   std::unique_ptr<TZUZaNFe> zuza_;
-  std::unique_ptr<TZUZaNFeDANFEFR> danfe_;
+  // the report unhooks itself from its source when it goes: the source is declared first
   TZUZaNFeDANFeNotas notasDanfe_;
   TDANFeEventos eventosDanfe_;
+  std::unique_ptr<TZUZaNFeDANFEFR> danfe_;
   bool consultando_ = false;
   std::unique_ptr<TDataSetModel> modelo_;
   TDataSetModel* modeloAtual_ = nullptr;  // the grid's painter reads it

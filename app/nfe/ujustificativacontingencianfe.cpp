@@ -7,22 +7,12 @@
 #include <QVBoxLayout>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/nfe/internal/TelaNFe.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/ui/TMensagem.h"
 
-namespace {
-
-size_t Caracteres(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char ch : s)
-    if ((ch & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-}  // namespace
-
 std::string ValidaJustificativaContingencia(const std::string& texto) {
-  const size_t n = Caracteres(Trim(texto));
+  const size_t n = telanfe::Caracteres(Trim(texto));
   if (n < 15 || n > 256)
     return "A justificativa de contingência deve ter de 15 a 256 caracteres (informados: " +
            std::to_string(n) + ").";

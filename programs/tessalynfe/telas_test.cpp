@@ -48,6 +48,7 @@
 #include "app/nfe/ucadcartacorrecao.h"
 #include "app/nfe/ucadnfe.h"
 #include "app/nfe/ucancelandonfe.h"
+#include "app/nfe/ucannfeimportado.h"
 #include "app/nfe/ucartacorrecao.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/uemitirNfe.h"
@@ -207,6 +208,16 @@ class TCancelamentoSobreGerencia : private TGerenciaAberta, public TfrmCanceland
  public:
   explicit TCancelamentoSobreGerencia(Tdm& dm)
       : TGerenciaAberta{std::make_unique<TfrmNFe>(dm)}, TfrmCancelandoNFe(*tela) {}
+};
+
+// The imported invoice's cancellation screen over the imported-invoice screen that opens it.
+struct TGradeImportadasAberta {
+  std::unique_ptr<TfrmGerArqNFe> grade;
+};
+class TCancImportadoSobreGrade : private TGradeImportadasAberta, public TfrmCancNFeImportado {
+ public:
+  explicit TCancImportadoSobreGrade(std::unique_ptr<TfrmGerArqNFe> g)
+      : TGradeImportadasAberta{std::move(g)}, TfrmCancNFeImportado(*grade) {}
 };
 
 // The processing window with one row (the data module outlives the window).
@@ -437,6 +448,13 @@ const std::vector<TTela>& Telas() {
        [](TAmbiente& a) {
          ImportadaDeTeste(a.Dm());
          return std::make_unique<TfrmGerArqNFe>(a.Dm());
+       }},
+      {"TfrmCancNFeImportado",
+       [](TAmbiente& a) {
+         ImportadaDeTeste(a.Dm());
+         auto grade = std::make_unique<TfrmGerArqNFe>(a.Dm());
+         grade->FiltraDados();
+         return std::make_unique<TCancImportadoSobreGrade>(std::move(grade));
        }},
       {"TfrmImportandoNFe",
        [](TAmbiente& a) { return std::make_unique<TfrmImportandoNFe>(a.Dm()); }},

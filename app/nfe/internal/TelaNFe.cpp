@@ -303,6 +303,13 @@ void LigaData(QLineEdit* e, TClientDataSet& ds, const std::string& campo) {
   });
 }
 
+size_t Caracteres(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 std::string DataBR(const TDateTime& d) {
   char b[16];
   std::snprintf(b, sizeof b, "%02d/%02d/%04d", d.Day(), d.Month(), d.Year());

@@ -91,6 +91,9 @@ void LigaData(QLineEdit* e, TClientDataSet& ds, const std::string& campo);
 // dd/mm/yyyy.
 std::string DataBR(const TDateTime& d);
 
+// The number of characters of a UTF-8 text (what the operator counts in a justification).
+size_t Caracteres(const std::string& s);
+
 // Sizes a dialog to what its layout asks for.
 void Ajusta(QDialog* d);
 

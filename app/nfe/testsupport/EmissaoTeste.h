@@ -76,6 +76,21 @@ inline std::string RetConsSit(int cStat, const std::string& xMotivo, const std::
          "</chNFe>" + prot + "</retConsSitNFe>";
 }
 
+// The reply to a batch of one cancellation event of the key (nProt only when given).
+inline std::string RetEnvEventoCanc(const std::string& chave, int cStat, const std::string& xMotivo,
+                                    const std::string& nProt) {
+  return "<retEnvEvento " + kNs +
+         " versao=\"1.00\"><idLote>1</idLote><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>"
+         "<cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>"
+         "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>"
+         "<cOrgao>35</cOrgao><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><chNFe>" + chave +
+         "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1"
+         "</nSeqEvento><dhRegEvento>2026-12-15T10:21:00-03:00</dhRegEvento>" +
+         (nProt.empty() ? "" : "<nProt>" + nProt + "</nProt>") +
+         "</infEvento></retEvento></retEnvEvento>";
+}
+
 inline std::string Ler(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

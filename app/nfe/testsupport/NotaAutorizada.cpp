@@ -1,5 +1,6 @@
 #include "app/nfe/testsupport/NotaAutorizada.h"
 
+#include "app/nfe/testsupport/EmissaoTeste.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 
@@ -44,4 +45,20 @@ TNotaTeste AutorizaNotaNoBanco(TNFeBanco& banco, teste_sefaz::TSefazTeste& sefaz
                  {"NF_PROTOCOLO_AUTORIZACAO", Txt(t.Protocolo)},
                  {"NF_XML_AUTORIZADO", Txt(t.Autorizado)}});
   return t;
+}
+
+std::vector<TConsultaAposFalha> ConsultasAposFalha(const TNotaTeste& nota) {
+  using teste_sefaz::TRespostaSefaz;
+  return {
+      {"consulta_autorizada",
+       {TRespostaSefaz::ComCorpo(teste_emissao::RetConsSit(
+           100, "Autorizado o uso da NF-e", nota.Chave,
+           ProtNFeTeste(nota.Chave, 100, "Autorizado o uso da NF-e", nota.Protocolo, "")))},
+       "1",
+       "A consulta mostrou a NF-e autorizada, sem cancelamento."},
+      {"consulta_falha",
+       {TRespostaSefaz::Queda()},
+       "4",
+       "A NF-e ficou em processamento: consulte-a no gerenciamento."},
+  };
 }

@@ -4,6 +4,7 @@
 // 100), as the emission stores it.
 
 #include <string>
+#include <vector>
 
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "nfe/component/testsupport/SefazTeste.h"
@@ -22,3 +23,14 @@ std::string ProtNFeTeste(const std::string& chave, int cStat, const std::string&
 TNotaTeste MontaNotaTeste(TNFeBanco& banco, teste_sefaz::TSefazTeste& sefaz, int64_t id);
 // Builds, signs and stores invoice `id` as authorised ("1", key, protocol, nfeProc).
 TNotaTeste AutorizaNotaNoBanco(TNFeBanco& banco, teste_sefaz::TSefazTeste& sefaz, int64_t id);
+
+// The consultations that settle a cancellation whose send failed, as both cancellation screens
+// meet them: SEFAZ shows the invoice authorised (its status comes back) or does not answer (it
+// stays in processing, "4"); `fim` ends the screen's message.
+struct TConsultaAposFalha {
+  const char* nome;
+  std::vector<teste_sefaz::TRespostaSefaz> consulta;
+  const char* situacao;
+  const char* fim;
+};
+std::vector<TConsultaAposFalha> ConsultasAposFalha(const TNotaTeste& nota);

@@ -61,13 +61,13 @@ inline std::string ErrosXsd(const std::string& Xml, const std::string& Xsd) {
 }
 
 // Empty when xmlsec1 verifies every signature of the element named by IdNo against the test
-// authority; else its output.
-inline std::string ErrosAssinatura(const std::string& Xml, const std::string& IdNo) {
+// authority (or the one given); else its output.
+inline std::string ErrosAssinatura(const std::string& Xml, const std::string& IdNo,
+                                   const std::string& Autoridade = teste::Certificados().CaCrt) {
   const std::string arq = ArquivoTemporario("sig.xml", Xml);
   std::string saida;
-  const int rc = Rodar("xmlsec1 --verify --id-attr:Id " + IdNo + " --trusted-pem " +
-                           teste::Certificados().CaCrt + " " + arq,
-                       saida);
+  const int rc = Rodar(
+      "xmlsec1 --verify --id-attr:Id " + IdNo + " --trusted-pem " + Autoridade + " " + arq, saida);
   std::remove(arq.c_str());
   return rc == 0 ? "" : saida;
 }

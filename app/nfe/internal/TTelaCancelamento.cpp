@@ -1,0 +1,253 @@
+#include "app/nfe/internal/TTelaCancelamento.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/udm.h"
+#include "app/nfe/internal/TelaNFe.h"
+#include "app/nfe/internal/gerencianfe.h"
+#include "app/nfe/uprocessamentoNFe.h"
+#include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "nfe/component/ZUZaNFeWSAutorizacao.h"
+#include "nfe/component/ZUZaNFeWebServices.h"
+#include "platform/ZUZaUtil.h"
+#include "platform/ui/TMensagem.h"
+
+namespace {
+
+bool Aceito(int cStat) {
+  return cStat == 101 || cStat == 135 || cStat == 136 || cStat == 151 || cStat == 155;
+}
+
+}  // namespace
+
+TTelaCancelamento::TTelaCancelamento(Tdm& dm, const char* nome, const char* titulo,
+                                     const char* nomeBotao, const TDadosNota& dados,
+                                     QWidget* parent)
+    : QDialog(parent), dm_(dm) {
+  setObjectName(nome);
+  setWindowTitle(titulo);
+  // fixed settings of these screens; the set-up replaces state, time-out and the rest
+  TConfiguracoesNFe& c = ZUZaNFe1.Configuracoes();
+  c.Geral().SetSSLLib(TSSLLib::libWinCrypt);
+  c.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+  c.Geral().SetFormatoAlerta("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+  c.Geral().SetVersaoQRCode(TpcnVersaoQrCode::veqr000);
+  c.WebServices().SetUF("SP");
+  c.WebServices().SetAguardarConsultaRet(0);
+  c.WebServices().SetTimeOut(30000);
+  c.WebServices().SetQuebradeLinha("|");
+  c.RespTec().SetIdCSRT(0);
+  ZUZaNFe1.OnStatusChange = [](void*) { QApplication::processEvents(); };
+
+  auto* raiz = new QVBoxLayout(this);
+  auto* cab = new QLabel("Cancelamento NF-e");
+  cab->setObjectName("lblCabecalho");
+  QFont f = cab->font();
+  f.setBold(true);
+  f.setPointSize(f.pointSize() + 2);
+  cab->setFont(f);
+  raiz->addWidget(cab);
+  lblEmpresa = new QLabel(QString::fromStdString("Empresa ativa: " + tituloEmpresa));
+  lblEmpresa->setObjectName("lblEmpresa");
+  raiz->addWidget(lblEmpresa);
+  auto* form = new QFormLayout;
+  auto campo = [&](QLineEdit*& e, const char* nomeCampo, const char* rotulo,
+                   const std::string& valor) {
+    e = new QLineEdit(QString::fromStdString(valor));
+    e->setObjectName(nomeCampo);
+    e->setReadOnly(true);
+    form->addRow(rotulo, e);
+  };
+  campo(edtNumero, "edtNumero", "Número NF-e:", dados.Numero);
+  campo(edtSerie, "edtSerie", "Série NF-e:", dados.Serie);
+  campo(edtRazao, "edtRazao", "Razão Social:", dados.Razao);
+  campo(edtNatureza, "edtNatureza", "Natureza Operação:", dados.Natureza);
+  raiz->addLayout(form);
+  raiz->addWidget(new QLabel("Justificativa"));
+  memJustificativa = new QPlainTextEdit(QString::fromStdString(dados.Justificativa));
+  memJustificativa->setObjectName("memJustificativa");
+  memJustificativa->setMinimumHeight(90);
+  // at most 255 characters typed
+  connect(memJustificativa, &QPlainTextEdit::textChanged, this, [this] {
+    const QString t = memJustificativa->toPlainText();
+    if (t.size() > 255) memJustificativa->setPlainText(t.left(255));
+  });
+  raiz->addWidget(memJustificativa, 1);
+  pnlCarregando = new QFrame;
+  pnlCarregando->setObjectName("pnlCarregando");
+  auto* lc = new QVBoxLayout(pnlCarregando);
+  lc->addWidget(new QLabel("Aguarde..."));
+  lblCarregando = new QLabel;
+  lblCarregando->setObjectName("lblCarregando");
+  lc->addWidget(lblCarregando);
+  pbCarregando = new QProgressBar;
+  pbCarregando->setObjectName("pbCarregando");
+  pbCarregando->setRange(0, 0);
+  lc->addWidget(pbCarregando);
+  pnlCarregando->hide();
+  raiz->addWidget(pnlCarregando);
+  auto* lb = new QHBoxLayout;
+  lb->addStretch();
+  btnEnviar = new QPushButton("Enviar Cancelamento");
+  btnEnviar->setObjectName(nomeBotao);
+  btnCancelar = new QPushButton("Cancelar");
+  btnCancelar->setObjectName("btnCancelar");
+  lb->addWidget(btnEnviar);
+  lb->addWidget(btnCancelar);
+  raiz->addLayout(lb);
+  connect(btnEnviar, &QPushButton::clicked, this, [this] {
+    try {
+      EnviaCancelamento();
+    } catch (const std::exception& e) {
+      TMensagem::Atencao(e.what());
+    }
+  });
+  connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+  resize(620, 460);
+}
+
+TTelaCancelamento::~TTelaCancelamento() = default;
+
+std::string TTelaCancelamento::ErroGravacao(const std::string& motivo,
+                                            const std::string& protocolo) {
+  return "Erro ao gravar cancelamento. " + motivo +
+         "\rO cancelamento foi registrado na SEFAZ (protocolo " + protocolo +
+         "); a NF-e ficou em processamento: consulte-a para gravá-lo.";
+}
+
+void TTelaCancelamento::PainelCarregando(bool mostrar, const std::string& texto) {
+  lblCarregando->setText(QString::fromStdString(texto));
+  pnlCarregando->setVisible(mostrar);
+  QApplication::processEvents();
+}
+
+void TTelaCancelamento::EnviaCancelamento() {
+  // one send at a time: a second click while SEFAZ answers would send a second event
+  btnEnviar->setEnabled(false);
+  struct TReativa {
+    QPushButton* b;
+    ~TReativa() { b->setEnabled(true); }
+  } reativa{btnEnviar};
+  const std::string just = memJustificativa->toPlainText().toStdString();
+  if (Trim(just).empty()) {
+    memJustificativa->setFocus();
+    throw std::runtime_error("Informe a justificativa do cancelamento da NF-e.");
+  }
+  if (telanfe::Caracteres(Trim(just)) < 15) {
+    memJustificativa->setFocus();
+    throw std::runtime_error("Defina uma justificativa com no mínimo 15 caracter.");
+  }
+  PainelCarregando(true, "Carregando XML...");
+  try {
+    ZUZaNFe1.NotasFiscais().Clear();
+    const std::string xml = XmlAutorizado();
+    if (xml.empty() || !ZUZaNFe1.NotasFiscais().LoadFromString(xml, false))
+      throw std::runtime_error("XML autorizado da NF-e não encontrado.");
+    Configura(ZUZaNFe1.NotasFiscais()[0].NFe().Ide.tpEmis);
+    ZUZaNFe1.SSL().CarregarCertificadoSeNecessario();
+  } catch (const std::exception& e) {
+    PainelCarregando(false);
+    throw std::runtime_error(std::string("Erro ao carregar XML. ") + e.what());
+  }
+  PainelCarregando(true, "Cancelando NF-e...");
+  try {
+    CancelandoNFe();
+  } catch (...) {
+    PainelCarregando(false);
+    throw;
+  }
+  PainelCarregando(false);
+  if (!Resultados().IsEmpty()) {
+    TfrmProcessamentoNFe p;
+    p.ChamaForm(Resultados());
+  }
+  AposEnvio();
+  accept();
+}
+
+std::string TTelaCancelamento::ConsultaAposFalha() {
+  try {
+    ZUZaNFe1.Consultar("", false);
+  } catch (const std::exception&) {
+    return "A NF-e ficou em processamento: consulte-a no gerenciamento.";
+  }
+  TNFeConsulta& q = ZUZaNFe1.WebServices().Consulta();
+  for (const auto& ev : q.procEventoNFe())
+    for (const auto& ri : ev.RetEventoNFe.retEvento)
+      if (ri.RetInfEvento.tpEvento == TpcnTpEvento::teCancelamento &&
+          ZUZaNFe1.CstatCancelada(ri.RetInfEvento.cStat)) {
+        GravaCancelamento(ri.RetInfEvento.nProt, ev.RetEventoNFe.XML, ri.RetInfEvento.dhRegEvento);
+        return "A consulta encontrou o cancelamento registrado: a NF-e foi gravada como cancelada.";
+      }
+  if (ZUZaNFe1.CstatConfirmada(q.protNFe().cStat)) {
+    MudaSituacao(situacaoAnterior_);
+    return "A consulta mostrou a NF-e autorizada, sem cancelamento.";
+  }
+  return "A NF-e ficou em processamento: consulte-a no gerenciamento.";
+}
+
+bool TTelaCancelamento::CancelandoNFe() {
+  const std::string just = memJustificativa->toPlainText().toStdString();
+  ZUZaNFe1.EventoNFe().Evento.Clear();
+  ZUZaNFe1.EventoNFe().idLote = 1;
+  TInfEvento& ev = ZUZaNFe1.EventoNFe().Evento.New().InfEvento;
+  ev.dhEvento = TDateTime::Now();
+  ev.tpEvento = TpcnTpEvento::teCancelamento;
+  ev.detEvento.xJust = just;
+
+  // in processing before anything leaves: an interrupted send is never taken as not sent
+  try {
+    situacaoAnterior_ = MarcaEmProcessamento(just);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("Erro ao cancelar NF-e: ") + e.what());
+  }
+  try {
+    ZUZaNFe1.EnviarEvento(1);
+  } catch (const std::exception& e) {
+    // it may have reached SEFAZ: only a consultation tells
+    const std::string erro = e.what();
+    std::string situacao;
+    try {
+      situacao = ConsultaAposFalha();
+    } catch (const std::exception& e2) {
+      situacao = e2.what();
+    }
+    throw std::runtime_error("Erro ao cancelar NF-e: " + erro + "\r" + situacao);
+  }
+  TClientDataSet& erros = Resultados();
+  erros.EmptyDataSet();
+  const TRetInfEvento& r = ZUZaNFe1.EventoNFe().Evento.Items(0).RetInfEvento;
+  if (!Aceito(r.cStat)) {
+    TMensagem::Atencao(r.xMotivo, TMsgIcone::miAviso);
+    MudaSituacao(situacaoAnterior_);
+    return true;
+  }
+  GravaCancelamento(r.nProt, r.XML, r.dhRegEvento);
+  const NotaFiscal& nota = ZUZaNFe1.NotasFiscais()[0];
+  const std::string chave = nota.NumID();
+  dm_.CarregaConfigCopiaXML(std::stoll(idEmpresa));
+  TClientDataSet& copias = dm_.cdsConfigCopiaXML;
+  for (copias.First(); !copias.Eof(); copias.Next())
+    gerencianfe::GravaArquivo(
+        copias.FieldByName("CCXML_LOCAL").AsString() + "/" + chave + "-CancelamentoNF-e.xml",
+        r.XML);
+  AposAceito();
+  erros.Append();
+  erros.FieldByName("Numero").SetAsString(std::to_string(nota.NFe().Ide.nNF));
+  erros.FieldByName("Serie").SetAsString(std::to_string(nota.NFe().Ide.serie));
+  erros.FieldByName("Motivo").SetAsString(
+      "Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
+  erros.Post();
+  return true;
+}

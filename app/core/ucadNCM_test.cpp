@@ -8,56 +8,18 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/core/ContextoTrabalho.h"
-#include "app/core/acClassUtils.h"
-#include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/testsupport/RegistroTeste.h"
 #include "app/core/ucadncmtribuf.h"
-#include "app/core/udm.h"
-#include "platform/data/TSQLQuery.h"
-#include "platform/ui/TMensagem.h"
 
 namespace {
 
-class NCMTest : public ::testing::Test {
+class NCMTest : public TBaseRegistroTeste {
  protected:
-  void SetUp() override {
-    TSuiteFolder::CopySuiteDatabase(pasta_.Folder() / "t.fdb");
-    TacUtils::escreveKey(dm_.NomeValorCaminho(), (pasta_.Folder() / "t.fdb").string());
-    ASSERT_TRUE(dm_.VerificaConexaoBancoDados());
-    TSQLQuery::Exec(dm_.FDConexao,
-                    "insert into ncm (ncm_id, ncm_codigo, ncm_nome, ncm_status) values (1, "
-                    "'3004.90.99', 'Medicamentos', 'A')",
-                    {});
-    TSQLQuery::Exec(dm_.FDConexao, "alter sequence gen_ncm restart with 10", {});
-    dm = &dm_;
-    idEmpresa = dm_.idEmpresa = "5";
-    tituloEmpresa = "[ Razão ] | [ Fantasia ]";
-  }
-  void TearDown() override {
-    dm = nullptr;
-    LimpaContexto();
-  }
-  std::string Valor(const std::string& sql) {
-    TSQLQuery q(dm_.FDConexao);
-    q.SetSQL(sql);
-    q.Open();
-    return q.IsEmpty() ? "<nenhuma linha>" : q.Rows().at(0).at(0).AsString();
-  }
-  static void Digita(QLineEdit* e, const std::string& v) {
-    e->setText(QString::fromStdString(v));
-    emit e->textEdited(e->text());
-  }
-  std::string Ultima(size_t antes) {
-    for (size_t i = antes; i < msgs_.Exibidas.size(); ++i)
-      if (msgs_.Exibidas[i].Botoes == TMsgBotoes::mbOK && msgs_.Exibidas[i].Titulo == "Atenção")
-        return msgs_.Exibidas[i].Texto;
-    return "";
-  }
-  std::string Clica(QPushButton* b) {
-    size_t antes = msgs_.Exibidas.size();
-    b->setEnabled(true);
-    b->click();
-    return Ultima(antes);
+  void Cadastros() override {
+    Exec(
+        "insert into ncm (ncm_id, ncm_codigo, ncm_nome, ncm_status) values (1, '3004.90.99', "
+        "'Medicamentos', 'A')");
+    Exec("alter sequence gen_ncm restart with 10");
   }
   // Runs the per-state dialog of `abre` and answers it with `passo`.
   void Dialogo(const std::function<void(TfrmNCMTribUF&)>& passo, QPushButton* abre) {
@@ -83,10 +45,6 @@ class NCMTest : public ::testing::Test {
     d.cbTipoST->setCurrentIndex(i);
     emit d.cbTipoST->activated(i);
   }
-
-  TSuiteFolder pasta_;
-  Tdm dm_{"TessalyNFe"};
-  TMensagensGravadas msgs_;
 };
 
 TEST_F(NCMTest, CodeLengthDescriptionAndUniqueness) {

@@ -16,7 +16,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/acSenha.h"
-#include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/testsupport/RegistroTeste.h"
 #include "app/core/ucadUnidade.h"
 #include "app/core/ucadcfop.h"
 #include "app/core/ucadmunicipio.h"
@@ -74,12 +74,9 @@ void Vigia(QDialog* d) {
   });
 }
 
-class CadastroTest : public ::testing::Test {
+class CadastroTest : public TBaseRegistroTeste {
  protected:
-  void SetUp() override {
-    TSuiteFolder::CopySuiteDatabase(pasta_.Folder() / "t.fdb");
-    TacUtils::escreveKey(dm_.NomeValorCaminho(), (pasta_.Folder() / "t.fdb").string());
-    ASSERT_TRUE(dm_.VerificaConexaoBancoDados());
+  void Cadastros() override {
     Exec(
         "insert into empresa (emp_id, emp_razao, emp_fantasia, emp_situacao) values (5, 'Razão', "
         "'Fantasia', 'A')");
@@ -105,45 +102,6 @@ class CadastroTest : public ::testing::Test {
     Exec("alter sequence gen_usuario restart with 10");
     Exec("alter sequence gen_observacao restart with 10");
     Exec("alter sequence gen_grupo_clientes restart with 10");
-    dm = &dm_;
-    idEmpresa = dm_.idEmpresa = "5";
-    tituloEmpresa = "[ Razão ] | [ Fantasia ]";
-  }
-  void TearDown() override {
-    dm = nullptr;
-    LimpaContexto();
-  }
-  void Exec(const std::string& sql) { TSQLQuery::Exec(dm_.FDConexao, sql, {}); }
-  std::string Valor(const std::string& sql) {
-    TSQLQuery q(dm_.FDConexao);
-    q.SetSQL(sql);
-    q.Open();
-    return q.IsEmpty() ? "<nenhuma linha>" : q.Rows().at(0).at(0).AsString();
-  }
-  static void Preenche(TfrmCadastro& f, const std::string& controle, const std::string& valor) {
-    QWidget* w = f.Controle(controle);
-    ASSERT_NE(w, nullptr) << controle;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      e->setText(QString::fromStdString(valor));
-      emit e->textEdited(e->text());
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-      m->setPlainText(QString::fromStdString(valor));
-    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-      int i = c->findText(QString::fromStdString(valor));
-      ASSERT_GE(i, 0) << controle << ": " << valor;
-      c->setCurrentIndex(i);
-      emit c->activated(i);
-    }
-  }
-  // Runs a handler as a click would: its failure becomes the text of an "Atenção" box.
-  std::string Clica(QPushButton* b) {
-    size_t antes = msgs_.Exibidas.size();
-    b->setEnabled(true);
-    b->click();
-    for (size_t i = antes; i < msgs_.Exibidas.size(); ++i)
-      if (msgs_.Exibidas[i].Titulo == "Atenção" && msgs_.Exibidas[i].Botoes == TMsgBotoes::mbOK)
-        return msgs_.Exibidas[i].Texto;
-    return "";
   }
   static void Pesquisa(TfrmCadastro& f, const TPesquisa& p) {
     f.cbCampo->setCurrentIndex(f.cbCampo->findText(QString::fromStdString(p.campo)));
@@ -155,10 +113,6 @@ class CadastroTest : public ::testing::Test {
     f.edtPesquisa->setText(QString::fromStdString(p.texto));
     f.FiltraDados();
   }
-
-  TSuiteFolder pasta_;
-  Tdm dm_{"TessalyNFe"};
-  TMensagensGravadas msgs_;
 };
 
 std::vector<TRegistro> Registros() {

@@ -14,22 +14,14 @@
 #include <sstream>
 #include <tuple>
 
-#include "app/core/ContextoTrabalho.h"
-#include "app/core/acClassUtils.h"
-#include "app/core/testsupport/SuiteDatabase.h"
-#include "app/core/udm.h"
-#include "platform/data/TSQLQuery.h"
+#include "app/core/testsupport/RegistroTeste.h"
 #include "platform/data/TSQLScript.h"
-#include "platform/ui/TMensagem.h"
 
 namespace {
 
-class ProdutosTest : public ::testing::Test {
+class ProdutosTest : public TBaseRegistroTeste {
  protected:
-  void SetUp() override {
-    TSuiteFolder::CopySuiteDatabase(pasta_.Folder() / "t.fdb");
-    TacUtils::escreveKey(dm_.NomeValorCaminho(), (pasta_.Folder() / "t.fdb").string());
-    ASSERT_TRUE(dm_.VerificaConexaoBancoDados());
+  void Cadastros() override {
     for (const char* sql :
          {"insert into ncm (ncm_id, ncm_codigo, ncm_nome, ncm_status) values (1, '3004.90.99', "
           "'Medicamentos', 'A')",
@@ -41,25 +33,7 @@ class ProdutosTest : public ::testing::Test {
           "insert into produtos (prod_id, prod_fk_empresa, prod_codigo, prod_descricao, "
           "prod_situacao, prod_tipo_produto) values (900, 6, 'P-001', 'Outra empresa', 'A', 'O')",
           "alter sequence gen_produto restart with 100"})
-      TSQLQuery::Exec(dm_.FDConexao, sql, {});
-    dm = &dm_;
-    idEmpresa = dm_.idEmpresa = "5";
-    tituloEmpresa = "[ Razão ] | [ Fantasia ]";
-  }
-  void TearDown() override {
-    dm = nullptr;
-    LimpaContexto();
-  }
-  std::string Valor(const std::string& sql) {
-    TSQLQuery q(dm_.FDConexao);
-    q.SetSQL(sql);
-    q.Open();
-    return q.IsEmpty() ? "<nenhuma linha>" : q.Rows().at(0).at(0).AsString();
-  }
-  static void Digita(QWidget* w, const std::string& v) {
-    auto* e = static_cast<QLineEdit*>(w);
-    e->setText(QString::fromStdString(v));
-    emit e->textEdited(e->text());
+      Exec(sql);
   }
   static void Escolhe(QWidget* w, const std::string& inicio) {
     auto* c = static_cast<QComboBox*>(w);
@@ -69,17 +43,6 @@ class ProdutosTest : public ::testing::Test {
     ASSERT_GE(i, 0) << inicio;
     c->setCurrentIndex(i);
     emit c->activated(i);
-  }
-  std::string Ultima(size_t antes) {
-    for (size_t i = antes; i < msgs_.Exibidas.size(); ++i)
-      if (msgs_.Exibidas[i].Botoes == TMsgBotoes::mbOK) return msgs_.Exibidas[i].Texto;
-    return "";
-  }
-  std::string Clica(QPushButton* b) {
-    size_t antes = msgs_.Exibidas.size();
-    b->setEnabled(true);
-    b->click();
-    return Ultima(antes);
   }
   // A product with every required field, as the operator types it.
   void Preenche(TfrmCadProdutos& f, const std::string& codigo, const std::string& ncm = "2202") {
@@ -93,10 +56,6 @@ class ProdutosTest : public ::testing::Test {
     return std::stoi(Valor("select count(*) from produtos where prod_fk_empresa = 5"));
   }
   int LinhasFCP() { return std::stoi(Valor("select count(*) from produtos_uf_fcp")); }
-
-  TSuiteFolder pasta_;
-  Tdm dm_{"TessalyNFe"};
-  TMensagensGravadas msgs_;
 };
 
 TEST_F(ProdutosTest, NovoWritesNothingUntilSaved) {

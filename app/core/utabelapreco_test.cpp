@@ -14,25 +14,17 @@
 #include <set>
 #include <thread>
 
-#include "app/core/ContextoTrabalho.h"
-#include "app/core/acClassUtils.h"
-#include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/testsupport/RegistroTeste.h"
 #include "app/core/ucadprodutos.h"
-#include "app/core/udm.h"
 #include "app/core/udmCustVerdanta.h"
-#include "platform/data/TSQLQuery.h"
-#include "platform/ui/TMensagem.h"
 
 namespace {
 
 using TProd = TfrmTabelaPreco::TProdutoEscolhido;
 
-class TabelaPrecoTest : public ::testing::Test {
+class TabelaPrecoTest : public TBaseRegistroTeste {
  protected:
-  void SetUp() override {
-    TSuiteFolder::CopySuiteDatabase(pasta_.Folder() / "t.fdb");
-    TacUtils::escreveKey(dm_.NomeValorCaminho(), (pasta_.Folder() / "t.fdb").string());
-    ASSERT_TRUE(dm_.VerificaConexaoBancoDados());
+  void Cadastros() override {
     for (const char* sql :
          {"insert into produtos (prod_id, prod_fk_empresa, prod_codigo, prod_descricao, "
           "prod_situacao) values (10, 5, 'A-1', 'Arroz', 'A')",
@@ -51,28 +43,7 @@ class TabelaPrecoTest : public ::testing::Test {
           "alter sequence gen_tab_preco restart with 10",
           "alter sequence gen_tab_preco_vr restart with 10",
           "alter sequence gen_tab_preco_uf restart with 10"})
-      TSQLQuery::Exec(dm_.FDConexao, sql, {});
-    dm = &dm_;
-    idEmpresa = dm_.idEmpresa = "5";
-    tituloEmpresa = "[ Razão ] | [ Fantasia ]";
-  }
-  void TearDown() override {
-    dm = nullptr;
-    LimpaContexto();
-  }
-  std::string Valor(const std::string& sql) {
-    TSQLQuery q(dm_.FDConexao);
-    q.SetSQL(sql);
-    q.Open();
-    return q.IsEmpty() ? "<nenhuma linha>" : q.Rows().at(0).at(0).AsString();
-  }
-  std::string Clica(QPushButton* b) {
-    size_t antes = msgs_.Exibidas.size();
-    b->setEnabled(true);
-    b->click();
-    for (size_t i = antes; i < msgs_.Exibidas.size(); ++i)
-      if (msgs_.Exibidas[i].Botoes == TMsgBotoes::mbOK) return msgs_.Exibidas[i].Texto;
-    return "";
+      Exec(sql);
   }
   static void Espera(TfrmTabelaPreco& f) {
     for (int i = 0; i < 500 && f.aguarde(); ++i) {
@@ -112,10 +83,6 @@ class TabelaPrecoTest : public ::testing::Test {
     std::sort(r.begin(), r.end());
     return r;
   }
-
-  TSuiteFolder pasta_;
-  Tdm dm_{"TessalyNFe"};
-  TMensagensGravadas msgs_;
 };
 
 TEST_F(TabelaPrecoTest, WorkerMakesOneItemPerNewProductOnItsOwnConnection) {

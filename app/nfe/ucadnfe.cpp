@@ -199,9 +199,19 @@ TfrmCadNFe::TfrmCadNFe(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
     close();
   });
   frmCadNFe = this;
+  // change and delete follow the item, reference and authorisation lists while this is open
+  dmNFe_.BotoesCadNFe = [this](const TEstadoCadNFe& e) {
+    btnAlterar->setEnabled(e.btnAlterar);
+    btnExcluir->setEnabled(e.btnExcluir);
+    btnAlteraNFRef->setEnabled(e.btnAlteraNFRef);
+    btnExcluirNFRef->setEnabled(e.btnExcluirNFRef);
+    btnExcluiAutorizacao->setEnabled(e.btnExcluiAutorizacao);
+  };
+  dmNFe_.dsCadNFeDataChange();
 }
 
 TfrmCadNFe::~TfrmCadNFe() {
+  dmNFe_.BotoesCadNFe = nullptr;
   dmNFe_.cdsNF.RemoveListener(nfListener_);
   if (frmCadNFe == this) frmCadNFe = nullptr;
 }

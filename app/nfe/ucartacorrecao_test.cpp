@@ -286,8 +286,7 @@ TEST_F(CartaCorrecaoTest, ALetterSefazDoesNotKnowGoesBackToWaiting) {
 
 TEST_F(CartaCorrecaoTest, AcceptedLetterPrintsMailsAndSavesItsXml) {
   NovaCarta(1);
-  fs::copy(std::string(TESSALY_SOURCE_DIR) + "/Report", banco.pasta.Folder() / "Report",
-           fs::copy_options::recursive);
+  banco.CopiaRelatorios();
   auto f = Tela();
   Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEvento(
                                      RetEvento(1, 135, "Evento registrado", "135260000000701")))});

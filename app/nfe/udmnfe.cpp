@@ -19,6 +19,17 @@ TDBValue IdTexto(const std::string& texto) {
 
 TDBValue EmpresaAtiva() { return IdTexto(idEmpresa); }
 
+bool TemLinhas(const TClientDataSet& c) { return c.Active() && !c.IsEmpty(); }
+
+// Runs one screen's button refresh: a refresh never stops the change that caused it.
+template <typename F>
+void IgnoraFalhas(F f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
 // Runs one statement in a transaction of its own (unless one is open already), undoing it when it
 // fails, and raises the context text followed by the database's message.
 template <typename F>
@@ -135,6 +146,12 @@ TdmNFe::TdmNFe(Tdm& dmPrincipal) : dm(dmPrincipal) {
   Tdm::CriaListaResultados(cdsNFErro);
 
   cdsGridNFe.AddListener([this](TDataEvent) { dsGridNFeDataChange(); });
+  for (TClientDataSet* c : {&cdsNFProd, &cdsNFREF, &cdsAutorizacao})
+    c->AddListener([this](TDataEvent) { dsCadNFeDataChange(); });
+  for (TClientDataSet* c : {&cdsNFProd, &cdsNFExportacao, &cdsNFImportacao, &cdsProdLote})
+    c->AddListener([this](TDataEvent) { dsProdutoNFeDataChange(); });
+  for (TClientDataSet* c : {&cdsNFVenc, &cdsPagamento})
+    c->AddListener([this](TDataEvent) { dsResumoNFeDataChange(); });
 
   RespTec.CNPJ = TacUtils::leKey("RespTecCNPJ", "");
   RespTec.xContato = TacUtils::leKey("RespTecContato", "");
@@ -167,18 +184,70 @@ TEstadoGridNFe TdmNFe::EstadoGridNFe(bool vazio, const std::string& s, const std
 
 void TdmNFe::dsGridNFeDataChange() {
   if (!BotoesGridNFe) return;
-  try {
+  IgnoraFalhas([this] {
     TClientDataSet& g = cdsGridNFe;
-    const bool vazio = !g.Active() || g.IsEmpty();
+    const bool vazio = !TemLinhas(g);
     auto campo = [&g, vazio](const char* n) {
       TField* f = vazio ? nullptr : g.FindField(n);
       return f ? f->AsString() : std::string();
     };
     BotoesGridNFe(
         EstadoGridNFe(vazio, campo("NF_EMITIDA"), campo("NF_AMBIENTE"), campo("NF_TIPO_EMISSAO")));
-  } catch (...) {
-    // a refresh of buttons never stops the change that caused it
-  }
+  });
+}
+
+TEstadoCadNFe TdmNFe::EstadoCadNFe(bool itens, bool referencias, bool autorizacoes) {
+  TEstadoCadNFe r;
+  r.btnAlterar = r.btnExcluir = itens;
+  r.btnAlteraNFRef = r.btnExcluirNFRef = referencias;
+  r.btnExcluiAutorizacao = autorizacoes;
+  return r;
+}
+
+TEstadoProdutoNFe TdmNFe::EstadoProdutoNFe(const TDecimal& totalItem, const TAbasProdutoNFe& abas,
+                                           bool exportacoes, bool adicoes, bool lotes) {
+  TEstadoProdutoNFe r;
+  r.lblTotalProduto = totalItem.Sign() > 0;
+  // a hidden tab's set may still hold the rows of the item shown before
+  r.btnAlterarDrawBack = r.btnExcluirDrawBack = abas.tbsExportacao && exportacoes;
+  r.btnAlterarImportacao = r.btnExcluirImportacao = abas.tbsDadosAdicao && adicoes;
+  r.btnAlterarLote = r.btnExcluirLote = lotes;
+  return r;
+}
+
+TEstadoResumoNFe TdmNFe::EstadoResumoNFe(bool vencimentos, bool pagamentos) {
+  TEstadoResumoNFe r;
+  r.btnAlterar = r.btnExcluir = vencimentos;
+  r.btnAlterarPagamento = r.btnExcluirPagamento = pagamentos;
+  return r;
+}
+
+void TdmNFe::dsCadNFeDataChange() {
+  if (!BotoesCadNFe) return;
+  IgnoraFalhas([this] {
+    BotoesCadNFe(
+        EstadoCadNFe(TemLinhas(cdsNFProd), TemLinhas(cdsNFREF), TemLinhas(cdsAutorizacao)));
+  });
+}
+
+void TdmNFe::dsProdutoNFeDataChange() {
+  if (!BotoesProdutoNFe) return;
+  IgnoraFalhas([this] {
+    // the current item, also one being typed: its total shows as soon as it has one
+    TField* f = cdsNFProd.Active() ? cdsNFProd.FindField("NFPROD_VALOR_TOTAL") : nullptr;
+    const bool temItem = cdsNFProd.Active() &&
+                         (!cdsNFProd.IsEmpty() || cdsNFProd.State() == TDataSetState::dsInsert);
+    const TDecimal total = f && temItem ? f->AsDecimal() : TDecimal();
+    const TAbasProdutoNFe abas = AbasProdutoNFe ? AbasProdutoNFe() : TAbasProdutoNFe();
+    BotoesProdutoNFe(EstadoProdutoNFe(total, abas, TemLinhas(cdsNFExportacao),
+                                      TemLinhas(cdsNFImportacao), TemLinhas(cdsProdLote)));
+  });
+}
+
+void TdmNFe::dsResumoNFeDataChange() {
+  if (!BotoesResumoNFe) return;
+  IgnoraFalhas(
+      [this] { BotoesResumoNFe(EstadoResumoNFe(TemLinhas(cdsNFVenc), TemLinhas(cdsPagamento))); });
 }
 
 void TdmNFe::Reabre(TClientDataSet& cds, const std::string& sql,

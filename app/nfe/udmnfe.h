@@ -47,6 +47,33 @@ struct TEstadoGridNFe {
        SalvarXMLCancelado1 = false, ClonarNotaFiscal1 = false, CopiarConteudodaColuna1 = false;
 };
 
+// What the composition screen allows: change and delete of the current item, referenced document
+// and XML-download party, each while its list has rows.
+struct TEstadoCadNFe {
+  bool btnAlterar = false, btnExcluir = false, btnAlteraNFRef = false, btnExcluirNFRef = false,
+       btnExcluiAutorizacao = false;
+};
+
+// The item screen's tabs that gate their grids' buttons (the screen answers when asked).
+struct TAbasProdutoNFe {
+  bool tbsExportacao = false, tbsDadosAdicao = false;
+};
+
+// What the item screen shows and allows: the item total only above 0; change and delete of an
+// export detail or an import addition while its tab is visible and its grid has rows, of a batch
+// while the batch grid has rows.
+struct TEstadoProdutoNFe {
+  bool lblTotalProduto = false, btnAlterarDrawBack = false, btnExcluirDrawBack = false,
+       btnAlterarImportacao = false, btnExcluirImportacao = false, btnAlterarLote = false,
+       btnExcluirLote = false;
+};
+
+// What the invoice summary allows: change and delete of the current instalment and payment.
+struct TEstadoResumoNFe {
+  bool btnAlterar = false, btnExcluir = false, btnAlterarPagamento = false,
+       btnExcluirPagamento = false;
+};
+
 class TdmNFe {
  public:
   explicit TdmNFe(Tdm& dmPrincipal);
@@ -132,6 +159,24 @@ class TdmNFe {
                                       const std::string& ambiente, const std::string& tipoEmissao);
   std::function<void(const TEstadoGridNFe&)> BotoesGridNFe;
   void dsGridNFeDataChange();
+
+  // The same for the invoice screens opened from the management screen, one rule and one
+  // handler each. The composition screen follows cdsNFProd, cdsNFREF and cdsAutorizacao; the
+  // item screen cdsNFProd (the current item's total), cdsNFExportacao, cdsNFImportacao and
+  // cdsProdLote, and asks `AbasProdutoNFe` which tabs it shows; the summary cdsNFVenc and
+  // cdsPagamento. Each screen sets its hook while it is open and calls its handler again when
+  // it changes what the rule reads besides the sets (the item screen's tabs).
+  static TEstadoCadNFe EstadoCadNFe(bool itens, bool referencias, bool autorizacoes);
+  static TEstadoProdutoNFe EstadoProdutoNFe(const TDecimal& totalItem, const TAbasProdutoNFe& abas,
+                                            bool exportacoes, bool adicoes, bool lotes);
+  static TEstadoResumoNFe EstadoResumoNFe(bool vencimentos, bool pagamentos);
+  std::function<void(const TEstadoCadNFe&)> BotoesCadNFe;
+  std::function<TAbasProdutoNFe()> AbasProdutoNFe;
+  std::function<void(const TEstadoProdutoNFe&)> BotoesProdutoNFe;
+  std::function<void(const TEstadoResumoNFe&)> BotoesResumoNFe;
+  void dsCadNFeDataChange();
+  void dsProdutoNFeDataChange();
+  void dsResumoNFeDataChange();
 
   TRespTecNFe RespTec;  // read from the installation settings at creation
   // The clock of the date rules and of dhCont (tests fix it).

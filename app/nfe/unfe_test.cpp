@@ -22,6 +22,7 @@
 #include "app/nfe/testsupport/ZuzaSefaz.h"
 #include "nfe/component/testsupport/MensagensSefazTeste.h"
 #include "nfe/component/testsupport/SefazFixture.h"
+#include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/report/ReportPrint.h"
 #include "platform/ui/TMensagem.h"
 
@@ -39,18 +40,6 @@ std::string RetConsSit(int cStat, const std::string& xMotivo, const std::string&
          std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
          "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-15T11:00:00-03:00</dhRecbto><chNFe>" + chave +
          "</chNFe>" + prot + eventos + "</retConsSitNFe>";
-}
-
-// The standard output of a command (its complaints are not part of the answer).
-std::string Executar(const std::string& comando) {
-  std::string saida;
-  if (FILE* p = popen((comando + " 2>/dev/null").c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
-    pclose(p);
-  }
-  return saida;
 }
 
 class GerenciamentoTest : public teste_sefaz::TSefazFixture {
@@ -71,8 +60,7 @@ class GerenciamentoTest : public teste_sefaz::TSefazFixture {
     for (const char* g : {"GEN_NF", "GEN_NF_PRODUTO", "GEN_NF_PAGAMENTO", "GEN_NF_REF"})
       TSQLQuery::Exec(banco.dm->FDConexao,
                       std::string("alter sequence ") + g + " restart with 1000", {});
-    fs::copy(fs::path(TESSALY_SOURCE_DIR) / "Report", banco.pasta.Folder() / "Report",
-             fs::copy_options::recursive);
+    banco.CopiaRelatorios();
     spool = std::make_shared<TReportSpoolPrintSink>((banco.pasta.Folder() / "spool").string());
     fs::create_directories(spool->Folder);
   }
@@ -556,17 +544,18 @@ TEST_F(GerenciamentoTest, TheDanfePdfOfAGridRowIsReadableAndItsBarcodeDecodes) {
   EXPECT_EQ(proposto, n.Chave + "-NFe.pdf");
   ASSERT_TRUE(fs::exists(pdf)) << t.Danfe.ArquivoPDF();
   EXPECT_EQ(Textos(), (std::vector<std::string>{"Arquivo salvo com sucesso!"}));
-  const std::string texto = Executar("pdftotext -layout '" + pdf + "' -");
+  const std::string texto = teste_rede::Saida({"pdftotext", "-layout", pdf, "-"});
   EXPECT_NE(texto.find("DANFE"), std::string::npos) << texto;
   EXPECT_NE(texto.find("EMPRESA TESTE LTDA"), std::string::npos);
   EXPECT_NE(texto.find(n.Protocolo), std::string::npos);
   const std::string png = (banco.pasta.Folder() / "saida" / "p").string();
-  Executar("pdftoppm -r 200 -f 1 -l 1 -png '" + pdf + "' '" + png + "'");
+  teste_rede::Executar({"pdftoppm", "-r", "200", "-f", "1", "-l", "1", "-png", pdf, png});
   std::string imagem;
   for (const auto& e : fs::directory_iterator(banco.pasta.Folder() / "saida"))
     if (e.path().extension() == ".png") imagem = e.path().string();
   ASSERT_FALSE(imagem.empty());
-  std::string barras = Executar("zbarimg -q --raw -Sdisable -Scode128.enable '" + imagem + "'");
+  std::string barras =
+      teste_rede::Saida({"zbarimg", "-q", "--raw", "-Sdisable", "-Scode128.enable", imagem});
   while (!barras.empty() && (barras.back() == '\n' || barras.back() == '\r')) barras.pop_back();
   EXPECT_EQ(barras, n.Chave);
 
@@ -594,7 +583,7 @@ TEST_F(GerenciamentoTest, DanfeOfAnInvoiceNotAuthorisedPrintsNothingAndTheMirror
 
   t.EspelhodaNota1Click();
   ASSERT_EQ(spool->Written.size(), 1u);
-  const std::string texto = Executar("pdftotext -layout '" + spool->Written[0] + "' -");
+  const std::string texto = teste_rede::Saida({"pdftotext", "-layout", spool->Written[0], "-"});
   EXPECT_NE(texto.find("FULANO DE TAL"), std::string::npos) << texto;
   // the mirror's number 0 and production environment never reach the database
   EXPECT_EQ(dmNFe->cdsNF.ChangeCount(), 0);

@@ -100,9 +100,30 @@ TfrmProdutoNFe::TfrmProdutoNFe(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
   Liga();
   RealceFoco(PageControl1);
   RealceFoco(gbProduto);
+  // the total and the children's change and delete follow the item while this is open
+  dmNFe_.AbasProdutoNFe = [this] {
+    TAbasProdutoNFe a;
+    a.tbsExportacao = PageControl1->isTabVisible(PageControl1->indexOf(tbsExportacao));
+    a.tbsDadosAdicao = PageControl1->isTabVisible(PageControl1->indexOf(tbsDadosAdicao));
+    return a;
+  };
+  dmNFe_.BotoesProdutoNFe = [this](const TEstadoProdutoNFe& e) {
+    lblTotalProduto->setVisible(e.lblTotalProduto);
+    edtValorTotal->setVisible(e.lblTotalProduto);
+    btnAlterarDrawBack->setEnabled(e.btnAlterarDrawBack);
+    btnExcluirDrawBack->setEnabled(e.btnExcluirDrawBack);
+    btnAlterarImportacao->setEnabled(e.btnAlterarImportacao);
+    btnExcluirImportacao->setEnabled(e.btnExcluirImportacao);
+    btnAlterarLote->setEnabled(e.btnAlterarLote);
+    btnExcluirLote->setEnabled(e.btnExcluirLote);
+  };
+  dmNFe_.dsProdutoNFeDataChange();
 }
 
-TfrmProdutoNFe::~TfrmProdutoNFe() = default;
+TfrmProdutoNFe::~TfrmProdutoNFe() {
+  dmNFe_.BotoesProdutoNFe = nullptr;
+  dmNFe_.AbasProdutoNFe = nullptr;
+}
 
 void TfrmProdutoNFe::Monta() {
   auto* raiz = new QVBoxLayout(this);
@@ -126,7 +147,7 @@ void TfrmProdutoNFe::Monta() {
   Par(gv, 0, 2, "% Desconto", edtPercDesconto);
   edtValorTotal = Edit(corpo, "edtValorTotal");
   edtValorTotal->setReadOnly(true);
-  Par(gv, 0, 3, "Total Produto:", edtValorTotal);
+  lblTotalProduto = Par(gv, 0, 3, "Total Produto:", edtValorTotal);
   edtUnidade = Combo(corpo, "edtUnidade");
   btnPesqUnidade = BotaoPequeno(corpo, "btnPesqUnidade", "...");
   auto* pu = ComAoLado(corpo, edtUnidade, btnPesqUnidade);
@@ -752,6 +773,7 @@ void TfrmProdutoNFe::Prepara(const std::string& modo) {
   PageControl1->setTabVisible(PageControl1->indexOf(tbsDadosAdicao), imp);
   if (exp) dmNFe_.CarregaExportacao(Texto(nf, "NF_ID"), Texto(p, "NFPROD_ID"));
   if (imp) dmNFe_.CarregaImportacao(Texto(nf, "NF_ID"), Texto(p, "NFPROD_ID"));
+  dmNFe_.dsProdutoNFeDataChange();  // the tabs changed, not only the sets
   ctl_->Atualiza();
   adjustSize();
 }

@@ -90,6 +90,7 @@ class TfrmProdutoNFe : public QDialog {
   QLineEdit *edtProduto, *edtDescricaoProduto, *edtNCM, *edtCEST, *edtCodigoBarras;
   QPushButton *btnPesqProduto, *btnPesqUnidade, *btnPesqUnidadeTrib;
   QLineEdit *edtQuantidade, *edtValorUnitario, *edtPercDesconto, *edtValorTotal, *edtInfoAdicionais;
+  QLabel* lblTotalProduto;  // "Total Produto:", shown with the total only when it is above 0
   QComboBox *edtUnidade, *edtUnidadeTrib;
   QCheckBox* cbInformarValoraproximadoImpostos;
   QTabWidget* PageControl1;

@@ -182,9 +182,17 @@ TfrmResumoNFe::TfrmResumoNFe(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
   Clique(btnMaximizar, [this] { btnMaximizarClick(); });
   Clique(btnMinimizar, [this] { btnMinimizarClick(); });
   Ajusta(this);
+  // change and delete follow the instalment and payment lists while this is open
+  dmNFe_.BotoesResumoNFe = [this](const TEstadoResumoNFe& e) {
+    btnAlterar->setEnabled(e.btnAlterar);
+    btnExcluir->setEnabled(e.btnExcluir);
+    btnAlterarPagamento->setEnabled(e.btnAlterarPagamento);
+    btnExcluirPagamento->setEnabled(e.btnExcluirPagamento);
+  };
+  dmNFe_.dsResumoNFeDataChange();
 }
 
-TfrmResumoNFe::~TfrmResumoNFe() = default;
+TfrmResumoNFe::~TfrmResumoNFe() { dmNFe_.BotoesResumoNFe = nullptr; }
 
 std::string TfrmResumoNFe::NFID() { return Texto(dmNFe_.cdsNF, "NF_ID"); }
 

@@ -14,23 +14,13 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/nfe/testsupport/NFeBanco.h"
+#include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/report/ReportExport.h"
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Executar(const std::string& comando) {
-  std::string saida;
-  if (FILE* p = popen((comando + " 2>/dev/null").c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) saida.append(buf, n);
-    pclose(p);
-  }
-  return saida;
-}
 
 class ListagemTest : public ::testing::Test {
  protected:
@@ -47,9 +37,7 @@ class ListagemTest : public ::testing::Test {
     Nota(14, "000000005", "5", Data(2023, 10, 1), Data(2023, 9, 20), "7.25", "DELTA EIRELI");
     banco.Inserir("EMPRESA", {{"EMP_ID", Int(2)}, {"EMP_RAZAO", Txt("OUTRA")}});
     Nota(15, "000000006", "1", Data(2023, 9, 10), Data(2023, 9, 10), "99.00", "OUTRA EMPRESA", 2);
-    fs::copy(fs::path(TESSALY_SOURCE_DIR) / "Report", banco.pasta.Folder() / "Report",
-             fs::copy_options::recursive);
-    TacUtils::SetPathEXE(banco.pasta.Folder().string());
+    banco.CopiaRelatorios();
   }
   void Nota(int64_t id, const std::string& numero, const std::string& emitida,
             const TDBValue& emissao, const TDBValue& lancamento, const std::string& total,
@@ -172,7 +160,7 @@ TEST_F(ListagemTest, PrintLaysOutTheListingAsAPdfWithThePeriodAndTheTotal) {
   if (const char* captura = std::getenv("TESSALY_CAPTURA"))
     fs::copy_file(arquivo, fs::path(captura) / "listagem.pdf",
                   fs::copy_options::overwrite_existing);
-  const std::string texto = Executar("pdftotext -layout '" + arquivo.string() + "' -");
+  const std::string texto = teste_rede::Saida({"pdftotext", "-layout", arquivo.string(), "-"});
   for (const char* esperado : {"Listagem de Notas Fiscais",
                                "Data de Emissão no Período de: 01/09/2023 Até 30/09/2023",
                                "Número NF-e",

@@ -1,8 +1,10 @@
 #pragma once
-// Test support of the registers with an address: a program folder with the suite's database,
-// the company 5 selected (CNPJ 11.222.333/0001-81, São Paulo - SP), the postal-code fake
-// installed, and the operator's hands: filling a control as typing or choosing does, and
-// clicking a button, which answers the text of the "Atenção" box it showed.
+// Test support of the register forms. TBaseRegistroTeste: a program folder with the suite's
+// database, connected, company 5 as the working context (its row is not stored), and the
+// operator's hands: typing into a control, filling one as typing or choosing does, and clicking a
+// button, which answers the text of the "Atenção" box it showed. TRegistroTeste, for the
+// registers with an address, adds the company's row (CNPJ 11.222.333/0001-81, São Paulo - SP)
+// and the postal-code fake.
 
 #include <gtest/gtest.h>
 
@@ -21,23 +23,19 @@
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 
-class TRegistroTeste : public ::testing::Test {
+class TBaseRegistroTeste : public ::testing::Test {
  protected:
   void SetUp() override {
     TSuiteFolder::CopySuiteDatabase(pasta_.Folder() / "t.fdb");
     TacUtils::escreveKey(dm_.NomeValorCaminho(), (pasta_.Folder() / "t.fdb").string());
     ASSERT_TRUE(dm_.VerificaConexaoBancoDados());
-    Exec(
-        "insert into empresa (emp_id, emp_cnpj, emp_razao, emp_fantasia, emp_situacao, "
-        "emp_fk_municipio) values (5, '11222333000181', 'Razão', 'Fantasia', 'A', " +
-        Municipio("São Paulo", "SP") + ")");
-    Exec("alter sequence gen_empresa restart with 10");
     dm = &dm_;
     idEmpresa = dm_.idEmpresa = "5";
-    cnpjEmpresa = "11.222.333/0001-81";
-    ufEmpresa = "SP";
     tituloEmpresa = "[ Razão ] | [ Fantasia ]";
+    Cadastros();
   }
+  // The rows a fixture starts from, stored once the database is open.
+  virtual void Cadastros() {}
   void TearDown() override {
     dm = nullptr;
     LimpaContexto();
@@ -49,20 +47,19 @@ class TRegistroTeste : public ::testing::Test {
     q.Open();
     return q.IsEmpty() ? "<nenhuma linha>" : q.Rows().at(0).at(0).AsString();
   }
-  // MI_ID of a municipality as SQL text.
-  std::string Municipio(const std::string& nome, const std::string& uf) {
-    return Valor(
-        "select m.mi_id from municipios_ibge m join uf on uf.uf_id = m.mi_fk_uf where "
-        "m.mi_nome = '" +
-        nome + "' and uf.uf_sigla = '" + uf + "'");
+  // Types the text into a line edit without leaving it.
+  static void Digita(QWidget* w, const std::string& v) {
+    auto* e = qobject_cast<QLineEdit*>(w);
+    ASSERT_NE(e, nullptr);
+    e->setText(QString::fromStdString(v));
+    emit e->textEdited(e->text());
   }
   static void Preenche(TfrmCadastro& f, const std::string& controle, const std::string& valor) {
     QWidget* w = f.Controle(controle);
     if (!w) w = f.findChild<QWidget*>(QString::fromStdString(controle));
     ASSERT_NE(w, nullptr) << controle;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      e->setText(QString::fromStdString(valor));
-      emit e->textEdited(e->text());
+      Digita(e, valor);
       emit e->editingFinished();
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
       m->setPlainText(QString::fromStdString(valor));
@@ -73,19 +70,44 @@ class TRegistroTeste : public ::testing::Test {
       if (i >= 0) emit c->activated(i);
     }
   }
-  // Clicks as the operator does; the text of the "Atenção" OK box it showed, or "".
-  std::string Clica(QPushButton* b) {
-    size_t antes = msgs_.Exibidas.size();
-    b->setEnabled(true);
-    b->click();
+  // The text of the first "Atenção" OK box shown since `antes` messages, or "".
+  std::string Ultima(size_t antes) {
     for (size_t i = antes; i < msgs_.Exibidas.size(); ++i)
       if (msgs_.Exibidas[i].Titulo == "Atenção" && msgs_.Exibidas[i].Botoes == TMsgBotoes::mbOK)
         return msgs_.Exibidas[i].Texto;
     return "";
   }
+  // Clicks as the operator does; the text of the "Atenção" OK box it showed, or "".
+  std::string Clica(QPushButton* b) {
+    size_t antes = msgs_.Exibidas.size();
+    b->setEnabled(true);
+    b->click();
+    return Ultima(antes);
+  }
 
   TSuiteFolder pasta_;
   Tdm dm_{"TessalyNFe"};
   TMensagensGravadas msgs_;
+};
+
+class TRegistroTeste : public TBaseRegistroTeste {
+ protected:
+  void Cadastros() override {
+    Exec(
+        "insert into empresa (emp_id, emp_cnpj, emp_razao, emp_fantasia, emp_situacao, "
+        "emp_fk_municipio) values (5, '11222333000181', 'Razão', 'Fantasia', 'A', " +
+        Municipio("São Paulo", "SP") + ")");
+    Exec("alter sequence gen_empresa restart with 10");
+    cnpjEmpresa = "11.222.333/0001-81";
+    ufEmpresa = "SP";
+  }
+  // MI_ID of a municipality as SQL text.
+  std::string Municipio(const std::string& nome, const std::string& uf) {
+    return Valor(
+        "select m.mi_id from municipios_ibge m join uf on uf.uf_id = m.mi_fk_uf where "
+        "m.mi_nome = '" +
+        nome + "' and uf.uf_sigla = '" + uf + "'");
+  }
+
   TCEPFalso cep_;
 };

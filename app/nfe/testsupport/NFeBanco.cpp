@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "app/core/ContextoTrabalho.h"
@@ -120,6 +121,11 @@ TNFeBanco::TNFeBanco() {
                            {"NFPAG_FK_NF", Int(1)},
                            {"NFPAG_FORMA_PAGTO", Txt("01")},
                            {"NFPAG_VALOR_PAGAMENTO", Num("100")}});
+}
+
+void TNFeBanco::CopiaRelatorios() {
+  std::filesystem::copy(std::filesystem::path(TESSALY_SOURCE_DIR) / "Report",
+                        pasta.Folder() / "Report", std::filesystem::copy_options::recursive);
 }
 
 TNFeBanco::~TNFeBanco() {

@@ -27,6 +27,9 @@ class TNFeBanco {
   void Inserir(const std::string& tabela, const TColunas& colunas);
   void Alterar(const std::string& tabela, const std::string& chave, int64_t id,
                const TColunas& colunas);
+  // The source tree's report templates in the program folder ("Report"), for the screens that
+  // print.
+  void CopiaRelatorios();
 
   TSuiteFolder pasta;
   std::unique_ptr<Tdm> dm;

@@ -1,8 +1,12 @@
 // The embedded database engine finds its ICU library by trying every version name from 4.0 up
 // to the installed one (some 470 names) through the library search path. Each miss maps and
-// unmaps the loader's cache, which made most of a second of system time at every start. ICU
-// names without a folder are opened in the folder of the ICU this program already uses, where
-// a miss is one failed open and the installed version loads as before.
+// unmaps the loader's cache, which made most of a second of system time at every process's
+// first attachment. ICU names without a folder are opened in the folder of the ICU the process
+// already uses (Qt's), where a miss is one failed open and the installed version loads as
+// before. The engine's lookups reach this dlopen because every program linking the data layer
+// exports it (CMakeLists.txt); without a loaded ICU nothing changes.
+#include "platform/data/internal/BuscaICU.h"
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -22,6 +26,8 @@ int AchaIcu(dl_phdr_info* info, size_t, void* pasta) {
 }
 
 }  // namespace
+
+void BuscaIcuLigada() {}
 
 extern "C" void* dlopen(const char* arquivo, int modo) {
   using TDlopen = void* (*)(const char*, int);

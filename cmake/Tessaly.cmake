@@ -1,7 +1,8 @@
 # tessaly_library(<name> [EMBEDDED_DATABASE] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [TEST_LIBS ...])
 #
 # Declares the one library of the current folder from every .cpp in it (and in its internal/
-# subfolder) that is not a test, and one test program from the folder's *_test.cpp files.
+# subfolder) that is not a test, and one test program from the folder's *_test.cpp files (its
+# testsupport/ helpers a library of their own, which other folders' test programs link too).
 # Tests run from the folder itself, so testdata/ is found by relative path; the source tree (with
 # its Schemas/ and data/ folders) is given as TESSALY_SOURCE_DIR.
 function(tessaly_library name)
@@ -27,9 +28,28 @@ function(tessaly_library name)
   endif()
 
   if(TESSALY_TESTS AND test_srcs)
+    # The helpers of testsupport/ are compiled once, as the library ${name}_testsupport, which
+    # the test programs of other folders link too (target_link_libraries(<x>_test PRIVATE
+    # ${name}_testsupport)). A program takes only the helpers it calls. QtApplication.cpp, the
+    # program's application object that nothing calls, stays in the program itself.
+    set(support_srcs ${test_srcs})
+    list(FILTER support_srcs INCLUDE REGEX "/testsupport/[^/]*\\.cpp$")
+    list(FILTER support_srcs EXCLUDE REGEX "/QtApplication\\.cpp$")
+    if(support_srcs)
+      list(REMOVE_ITEM test_srcs ${support_srcs})
+      add_library(${name}_testsupport STATIC ${support_srcs})
+      target_link_libraries(${name}_testsupport PUBLIC ${name} ${A_PRIVATE_LIBS} ${A_TEST_LIBS}
+        GTest::gtest GTest::gmock)
+      target_compile_definitions(${name}_testsupport PRIVATE
+        TESSALY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    endif()
     add_executable(${name}_test ${test_srcs})
     target_link_libraries(${name}_test PRIVATE ${name} ${A_PRIVATE_LIBS} ${A_TEST_LIBS}
       GTest::gtest GTest::gmock GTest::gtest_main)
+    if(support_srcs)
+      target_link_libraries(${name}_test PRIVATE ${name}_testsupport)
+    endif()
     target_compile_definitions(${name}_test PRIVATE
       TESSALY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -29,7 +29,8 @@ cp -R -u Schemas/. "$progdir/Schemas/"
 # ran is listed beside the database (name and checksum), so a later start runs nothing and
 # starts at once; a new or changed script runs once.
 base="$progdir/Base/TessalyNFe.fdb"
-aplicados="$progdir/Base/scripts-aplicados.txt"
+# absolute: the checksum run below reads it from inside Script/
+aplicados="$PWD/$progdir/Base/scripts-aplicados.txt"
 [ -f "$base" ] || rm -f "$aplicados"
 rm -rf "$progdir/Script"
 mkdir -p "$progdir/Script"

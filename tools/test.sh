@@ -21,8 +21,11 @@ fi
 build=build/test
 # The benchmarks are not run here (they are timed in a Release build), so they are not built.
 jobs=${TESSALY_JOBS:-$(nproc)}
+# Shards are there for CTest's parallelism, and every shard pays the sanitised start of its
+# program (Qt, the engine): as many shards as jobs (2 to 8) keep the cores busy without more starts.
+shards=$((jobs < 2 ? 2 : jobs > 8 ? 8 : jobs))
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=OFF \
-  -DTESSALY_TEST_SHARDS="${TESSALY_TEST_SHARDS:-8}" \
+  -DTESSALY_TEST_SHARDS="${TESSALY_TEST_SHARDS:-$shards}" \
   ${CMAKE_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_LAUNCHER -DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_LAUNCHER}
 # Warnings are errors in the test build (kept apart from the configuration above).
 cmake -S . -B "$build" -DTESSALY_WERROR=ON >/dev/null

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/data/internal/BuscaICU.h"
 #include "platform/data/internal/QtValue.h"
 
 namespace {
@@ -134,6 +135,7 @@ std::string PrepareEngineRoot(const std::string& lockDir) {
 }  // namespace
 
 std::string TDBConnection::ConfigureEmbeddedEngine() {
+  BuscaIcuLigada();
   static std::mutex m;
   std::lock_guard<std::mutex> lock(m);
   // The engine keeps its lock files in FIREBIRD_LOCK (default /tmp/firebird, which the first

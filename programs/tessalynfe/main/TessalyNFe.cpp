@@ -1,7 +1,9 @@
 // TessalyNFe, the main program: the application, the main window and the dimmer, then the
 // message loop. The program reads no command-line arguments.
 #include <QApplication>
+#include <QEvent>
 #include <QStyleFactory>
+#include <ctime>
 #include <iostream>
 
 #include "app/core/ContextoTrabalho.h"
@@ -10,8 +12,32 @@
 #include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/uprincipal.h"
 
+namespace {
+
+// With TESSALY_TEMPO_LOGIN set, the wall-clock time (ns) at which the login window is first
+// painted, and the processor time (ms) the program has used by then, go to the error output:
+// what bench/tempo_ate_login.sh measures the start by.
+class TMarcaLogin : public QObject {
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && o->objectName() == "frmLogin") {
+      timespec t{}, cpu{};
+      clock_gettime(CLOCK_REALTIME, &t);
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+      std::clog << "login pintado: " << (t.tv_sec * 1000000000LL + t.tv_nsec) << " cpu "
+                << (cpu.tv_sec * 1000LL + cpu.tv_nsec / 1000000) << std::endl;
+      qApp->removeEventFilter(this);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  TMarcaLogin marca;
+  if (qEnvironmentVariableIsSet("TESSALY_TEMPO_LOGIN")) app.installEventFilter(&marca);
   if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
   try {
     if (!tessalynfe::PreparaBasePadrao([](const std::string& l) { std::clog << l << "\n"; }))

@@ -659,8 +659,7 @@ bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
   TZUZaNFe& zuza = c.zuza;
   TWebServices& ws = zuza.WebServices();
   const std::string chave = ChaveDoId(nota);
-  // imported invoices always go by receipt and polling
-  const bool sincrono = ufEmpresa == "BA" && !c.importada;
+  const bool sincrono = ufEmpresa == "BA";
   std::string falha;
   try {
     zuza.Enviar(1, false, sincrono, false);

@@ -659,7 +659,8 @@ bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
   TZUZaNFe& zuza = c.zuza;
   TWebServices& ws = zuza.WebServices();
   const std::string chave = ChaveDoId(nota);
-  const bool sincrono = ufEmpresa == "BA";
+  // imported invoices always go by receipt and polling
+  const bool sincrono = ufEmpresa == "BA" && !c.importada;
   std::string falha;
   try {
     zuza.Enviar(1, false, sincrono, false);

@@ -1079,9 +1079,11 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
       EXPECT_EQ(f.IdsNF(), std::vector<int64_t>{std::stoll(idImp)});
       situacao = Transmite(f, "transmissao", [this, &chaveImp](int nNF) {
         chaveImp = Chave(nNF, 1, 29);
+        // imported invoices go by receipt and polling, also in BA
+        sefaz_.Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
         sefaz_.Responder(
-            "enviNFe",
-            {TRespostaSefaz::ComCorpo(RetEnviNFe(
+            "consReciNFe",
+            {TRespostaSefaz::ComCorpo(RetConsReci(
                 104, "Lote processado",
                 ProtNFe(chaveImp, 100, "Autorizado o uso da NF-e", "129260000000005")))});
       });

@@ -22,9 +22,10 @@ packages=(
   xvfb xauth x11-utils
 )
 
-# one query for all of them: the run command calls this at every start
-installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
-  awk '$2 == "install" && $4 == "installed" { printf "%s ", $1 }')"
+# One query for all of them: the run command calls this at every start. dpkg-query exits 1 when
+# it has never heard of a package; that only means the package is missing.
+listed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
+installed=" $(printf '%s\n' "$listed" | awk '$2 == "install" && $4 == "installed" { printf "%s ", $1 }')"
 missing=()
 for p in "${packages[@]}"; do
   case "$installed" in *" $p "*) ;; *) missing+=("$p") ;; esac

@@ -7,16 +7,9 @@ bash tools/install-deps.sh
 # The sources are laid out as clang-format-14 lays them out (tools/formato.sh formats them).
 bash tools/formato.sh --check
 
-# The repository stands on its own: no build file, script, program or test may use a folder
-# beside it (material handed over in a neighbouring "shared" folder is copied in, never read).
-# Files of this check itself are left out of the search.
-outside=$(grep -rnI --exclude-dir=.git --exclude-dir=build -e '\.\./shared' -e '/work/shared' . |
-  grep -v '^\./tools/test\.sh:' || true)
-if [ -n "$outside" ]; then
-  echo "Paths outside the repository are used:"
-  echo "$outside"
-  exit 1
-fi
+# The set-up commands' own tests, then: nothing may read a folder beside the repository.
+bash tools/ferramentas_test.sh
+bash tools/fora-do-repositorio.sh
 
 build=build/test
 # The benchmarks are not run here (they are timed in a Release build), so they are not built.

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Tests of the set-up commands themselves, run by the test command before it builds anything:
+# the install step's package detection and the check that nothing reads outside the repository.
+set -euo pipefail
+aqui=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-ferramentas-XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+falhas=0
+falha() { echo "FALHOU: $*"; falhas=$((falhas + 1)); }
+
+# --- install-deps.sh on a machine that lacks some packages -----------------------------------
+# Stand-ins on PATH: dpkg-query knows the packages of $conhecidos (installed) and $removidos
+# (removed, configuration kept) and, like the real one, exits 1 naming any other; apt-get and
+# sudo record what they were asked.
+falsos="$tmp/bin"
+mkdir -p "$falsos"
+cat >"$falsos/dpkg-query" <<'STUB'
+#!/usr/bin/env bash
+fmt_seen=0; rc=0
+for a in "$@"; do
+  case "$a" in -W|-f=*) continue ;; esac
+  if grep -qx -- "$a" "$FALSO_DIR/conhecidos"; then echo "$a install ok installed"
+  elif grep -qx -- "$a" "$FALSO_DIR/removidos"; then echo "$a deinstall ok config-files"
+  else echo "dpkg-query: no packages found matching $a" >&2; rc=1; fi
+done
+exit $rc
+STUB
+cat >"$falsos/apt-get" <<'STUB'
+#!/usr/bin/env bash
+echo "$*" >>"$FALSO_DIR/apt-get.log"
+STUB
+cat >"$falsos/sudo" <<'STUB'
+#!/usr/bin/env bash
+exec "$@"
+STUB
+chmod +x "$falsos"/*
+export FALSO_DIR="$tmp"
+
+# every package the script lists, as it lists them
+mapfile -t todos < <(sed -n '/^packages=(/,/^)/p' "$aqui/install-deps.sh" | sed '1d;$d' | tr ' ' '\n' | sed '/^$/d')
+[ ${#todos[@]} -gt 10 ] || falha "a lista de pacotes não foi lida do script (${#todos[@]})"
+
+caso() { # name, installed list, removed list, expected missing (space separated) or ""
+  local nome=$1
+  printf '%s\n' $2 >"$tmp/conhecidos"
+  printf '%s\n' $3 >"$tmp/removidos"
+  rm -f "$tmp/apt-get.log"
+  local saida rc=0
+  saida=$(PATH="$falsos:$PATH" bash "$aqui/install-deps.sh" 2>&1) || rc=$?
+  [ $rc -eq 0 ] || falha "$nome: saiu com $rc: $saida"
+  if [ -z "$4" ]; then
+    [ ! -e "$tmp/apt-get.log" ] || falha "$nome: instalou sem precisar: $(cat "$tmp/apt-get.log")"
+    [ -z "$saida" ] || falha "$nome: escreveu '$saida' sem instalar nada"
+    return
+  fi
+  local esperado="install -y -qq --no-install-recommends $4"
+  grep -qxF -- "$esperado" "$tmp/apt-get.log" 2>/dev/null ||
+    falha "$nome: apt-get foi chamado com '$(cat "$tmp/apt-get.log" 2>/dev/null)', esperado '$esperado'"
+  grep -qxF -- "update -qq" "$tmp/apt-get.log" 2>/dev/null || falha "$nome: sem apt-get update"
+  [ "$saida" = "Installing: $4" ] || falha "$nome: mensagem '$saida'"
+}
+sem() { # the list without the named packages
+  local fora=" $* " p r=()
+  for p in "${todos[@]}"; do case "$fora" in *" $p "*) ;; *) r+=("$p") ;; esac; done
+  echo "${r[*]}"
+}
+caso "tudo instalado" "${todos[*]}" "" ""
+caso "um pacote de que o dpkg nunca ouviu falar" "$(sem qt6-base-dev)" "" "qt6-base-dev"
+caso "dois ausentes e um removido" "$(sem cmake xvfb libzint-dev)" "libzint-dev" "cmake libzint-dev xvfb"
+caso "máquina nova" "" "" "${todos[*]}"
+
+# --- the outside-folder check on a scratch copy ----------------------------------------------
+copia="$tmp/copia"
+mkdir -p "$copia/tools" "$copia/app"
+cp "$aqui/fora-do-repositorio.sh" "$copia/tools/"
+echo 'int main() {}' >"$copia/app/limpo.cpp"
+bash "$copia/tools/fora-do-repositorio.sh" "$copia" >/dev/null || falha "cópia limpa recusada"
+vizinha="../sha""red"  # split, so this file itself reads no neighbouring folder
+echo "const char* p = \"$vizinha/data/x.csv\";" >"$copia/app/lido.cpp"
+if saida=$(bash "$copia/tools/fora-do-repositorio.sh" "$copia"); then
+  falha "uma leitura da pasta vizinha passou"
+else
+  case "$saida" in *"./app/lido.cpp:1:"*) ;; *) falha "a leitura não foi nomeada: $saida" ;; esac
+fi
+
+if [ $falhas -ne 0 ]; then
+  echo "$falhas falha(s) nos testes das ferramentas"
+  exit 1
+fi
+echo "ferramentas: ok"

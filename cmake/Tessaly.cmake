@@ -5,8 +5,44 @@
 # testsupport/ helpers a library of their own, which other folders' test programs link too).
 # Tests run from the folder itself, so testdata/ is found by relative path; the source tree (with
 # its Schemas/ and data/ folders) is given as TESSALY_SOURCE_DIR.
+#
+# With TESSALY_PCH the standard, Qt and GoogleTest headers every unit of a folder includes are
+# precompiled once per target: parsing them was most of each file's compile time under clang
+# (gcc's precompiled headers are large enough to gain nothing, so it is off there by default).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(pch_default ON)
+else()
+  set(pch_default OFF)
+endif()
+option(TESSALY_PCH "Precompile the headers every unit includes" ${pch_default})
+set(TESSALY_PCH_STD <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex>
+  <optional> <set> <sstream> <stdexcept> <string> <string_view> <unordered_map> <vector>)
+set(TESSALY_PCH_QT <QtCore/QObject> <QtCore/QString> <QtCore/QVariant>)
+set(TESSALY_PCH_WIDGETS <QtWidgets/QDialog> <QtWidgets/QWidget>)
+
+# tessaly_pch(<target> <libs...>): the precompiled headers of a target that links <libs>.
+function(tessaly_pch target test)
+  if(NOT TESSALY_PCH OR TESSALY_FUZZ)
+    return()
+  endif()
+  set(headers ${TESSALY_PCH_STD})
+  string(REGEX MATCH "Qt6::|platform_data|platform_ui|app_" qt "${ARGN}")
+  string(REGEX MATCH "Qt6::Widgets|platform_ui|app_" widgets "${ARGN}")
+  if(qt)
+    list(APPEND headers ${TESSALY_PCH_QT})
+  endif()
+  if(widgets)
+    list(APPEND headers ${TESSALY_PCH_WIDGETS})
+  endif()
+  if(test)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 function(tessaly_library name)
   cmake_parse_arguments(A "EMBEDDED_DATABASE" "" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;DEFINES" ${ARGN})
+  set(all_libs ${A_PUBLIC_LIBS} ${A_PRIVATE_LIBS} ${A_TEST_LIBS})
   file(GLOB srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "_test\\.cpp$")
@@ -25,6 +61,7 @@ function(tessaly_library name)
     if(A_DEFINES)
       target_compile_definitions(${name} PRIVATE ${A_DEFINES})
     endif()
+    tessaly_pch(${name} OFF ${all_libs})
   endif()
 
   if(TESSALY_TESTS AND test_srcs)
@@ -43,8 +80,10 @@ function(tessaly_library name)
       target_compile_definitions(${name}_testsupport PRIVATE
         TESSALY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
+      tessaly_pch(${name}_testsupport ON ${all_libs})
     endif()
     add_executable(${name}_test ${test_srcs})
+    tessaly_pch(${name}_test ON ${all_libs})
     target_link_libraries(${name}_test PRIVATE ${name} ${A_PRIVATE_LIBS} ${A_TEST_LIBS}
       GTest::gtest GTest::gmock GTest::gtest_main)
     if(support_srcs)

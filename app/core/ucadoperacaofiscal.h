@@ -85,7 +85,6 @@ class TfrmCadOperacaoFiscal : public TfrmCadastro {
   void Zera(const char* campo);
   std::unique_ptr<TacCFOP> cfop_;
   std::unique_ptr<TDataSetModel> modelCFOP_;
-  int cfopListener_ = 0;
 };
 
 extern TfrmCadOperacaoFiscal* frmCadOperacaoFiscal;

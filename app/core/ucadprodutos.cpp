@@ -255,7 +255,7 @@ TfrmCadProdutos::TfrmCadProdutos(Tdm& dm, QWidget* parent)
     w->setObjectName(nome);
     pgcDados->addTab(w, QString::fromUtf8(titulo));
   };
-  auto botao = [this](const char* nome, const char* titulo) {
+  auto botao = [](const char* nome, const char* titulo) {
     auto* b = new QPushButton(QString::fromUtf8(titulo));
     b->setObjectName(nome);
     b->setAutoDefault(false);

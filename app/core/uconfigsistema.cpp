@@ -287,7 +287,7 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   raiz->addWidget(btnGravar);
 
   auto protegido = [this](std::function<void()> f) {
-    return [this, f] {
+    return [f] {
       try {
         f();
       } catch (const std::exception& e) {

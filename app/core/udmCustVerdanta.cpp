@@ -20,7 +20,7 @@ void Abre(TClientDataSet& cds, const TDBValue& tabela) {
 
 }  // namespace
 
-TdmCustVerdanta::TdmCustVerdanta(TDBConnection& c) : conexao_(c) {
+TdmCustVerdanta::TdmCustVerdanta(TDBConnection& c) {
   for (TClientDataSet* d : {&cdsTabelaPreco, &cdsTabPrecoProduto, &cdsUF, &cdsUFTabPreco})
     d->SetConnection(&c);
   cdsTabelaPreco.SetCommandText(

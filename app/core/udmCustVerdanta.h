@@ -25,7 +25,4 @@ class TdmCustVerdanta {
   bool getUF();
   // States of a table, with UF_NOME and UF_SIGLA; true when there are any.
   bool getUFTabPreco(const std::string& idTabela);
-
- private:
-  TDBConnection& conexao_;
 };

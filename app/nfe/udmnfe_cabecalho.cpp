@@ -222,18 +222,18 @@ void TdmNFe::MontaIdentificacao(TEstadoMontagem& st, TpcnTipoEmissao tEmissao, T
 
 void TdmNFe::MontaEmitente(TEstadoMontagem& st, TNFe& NFe) {
   TClientDataSet& e = dm.cdsEmpresa;
-  TEmit& emit = NFe.Emit;
+  TEmit& emitente = NFe.Emit;
   const std::string regime = S(e, "EMP_REGIME_TRIBUTARIO");
-  emit.CRT = regime == "N"   ? TpcnCRT::crtRegimeNormal
-             : regime == "S" ? TpcnCRT::crtSimplesNacional
-                             : TpcnCRT::crtSimplesExcessoReceita;
-  emit.CNPJCPF = S(e, "EMP_CNPJ");
-  emit.xNome = S(e, "EMP_RAZAO");
-  emit.xFant = S(e, "EMP_FANTASIA");
-  emit.IE = S(e, "EMP_IE");
-  emit.IM = S(e, "EMP_IM");
-  emit.IEST = S(dm.cdsUF, "UF_IE_SUBSTIUICAO");
-  TenderEmit& end = emit.EnderEmit;
+  emitente.CRT = regime == "N"   ? TpcnCRT::crtRegimeNormal
+                 : regime == "S" ? TpcnCRT::crtSimplesNacional
+                                 : TpcnCRT::crtSimplesExcessoReceita;
+  emitente.CNPJCPF = S(e, "EMP_CNPJ");
+  emitente.xNome = S(e, "EMP_RAZAO");
+  emitente.xFant = S(e, "EMP_FANTASIA");
+  emitente.IE = S(e, "EMP_IE");
+  emitente.IM = S(e, "EMP_IM");
+  emitente.IEST = S(dm.cdsUF, "UF_IE_SUBSTIUICAO");
+  TenderEmit& end = emitente.EnderEmit;
   end.xLgr = S(e, "EMP_LOGRADOURO");
   end.nro = S(e, "EMP_NUMERO");
   end.xCpl = S(e, "EMP_COMPLEMENTO");

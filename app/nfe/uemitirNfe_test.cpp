@@ -55,7 +55,7 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
                         104, "Lote processado",
                         ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
   TfrmEmitirNFe f(*banco.dm, {1, 2});
-  f.PreparaEmissao = [this](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
+  f.PreparaEmissao = [](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
   f.show();
   ASSERT_TRUE(Espera([&] { return f.isVisible(); }));
   EXPECT_EQ(f.windowTitle().toStdString(), "Emitir NF-e");
@@ -157,7 +157,7 @@ TEST_F(TelaEmissaoTest, TheFsdaResendModeSendsTheOneInvoice) {
                         104, "Lote processado",
                         ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
   TfrmEmitirNFe f(*banco.dm, {1});
-  f.PreparaEmissao = [this](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
+  f.PreparaEmissao = [](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
   f.PreparaEmissaoFSDA();
   f.show();
   EXPECT_FALSE(f.btnEmitir->isVisible());

@@ -170,7 +170,7 @@ TfrmInutilizacao::TfrmInutilizacao(Tdm& d, QWidget* parent) : QDialog(parent), d
   modelo_ = std::make_unique<TDataSetModel>(nfe->cdsNFInutilizacao);
   gridInutilizacao->setModel(modelo_.get());
 
-  auto atencao = [this](std::function<void()> f) {
+  auto atencao = [](std::function<void()> f) {
     return [f] {
       try {
         f();

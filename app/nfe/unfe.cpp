@@ -545,7 +545,7 @@ void TfrmNFe::MontaTela() {
     }
   });
   connect(gridPrincipal->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& atual, const QModelIndex&) {
+          [](const QModelIndex& atual, const QModelIndex&) {
             if (atual.isValid() && atual.row() + 1 != dmNFe->cdsGridNFe.RecNo())
               dmNFe->cdsGridNFe.SetRecNo(atual.row() + 1);
           });

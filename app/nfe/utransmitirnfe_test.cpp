@@ -44,12 +44,13 @@ class TransmissaoTest : public teste_sefaz::TSefazFixture {
                   {"IMPNF_VALOR_TOTAL_NF", Num("10.00")},
                   {"IMPNF_DATA_LANCAMENTO", TDBValue::Date(TDateTime::Today())},
                   {"IMPNF_ARQ_IMPORTADO", TDBValue::Bytes(kArquivo)}};
-    for (const auto& [nome, valor] : extra) {
-      auto it = std::find_if(c.begin(), c.end(), [&](const auto& p) { return p.first == nome; });
+    for (const auto& par : extra) {
+      auto it =
+          std::find_if(c.begin(), c.end(), [&](const auto& p) { return p.first == par.first; });
       if (it != c.end())
-        it->second = valor;
+        it->second = par.second;
       else
-        c.emplace_back(nome, valor);
+        c.emplace_back(par.first, par.second);
     }
     banco.Inserir("IMPORT_NF", c);
   }
@@ -79,7 +80,7 @@ class TransmissaoTest : public teste_sefaz::TSefazFixture {
     }
     std::vector<TErroEmissao> erros;
     grade.OnTransmitir = [&](TfrmTransmitirNFe& t) {
-      t.PreparaEmissao = [this](TEmissaoNFe& run) { Prepara(run, Sefaz(), 3000); };
+      t.PreparaEmissao = [](TEmissaoNFe& run) { Prepara(run, Sefaz(), 3000); };
       t.show();
       t.btnEmitirClick();
       ASSERT_TRUE(Espera([&] { return t.Concluida(); }));
@@ -205,7 +206,7 @@ TEST_F(TransmissaoTest, ABatchIsRenumberedAndEachOutcomeIsStoredOnItsOwnRow) {
   TfrmGerArqNFe grade(*banco.dm);
   grade.show();
   ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(15)}));
-  grade.PreparaConsulta = [this](TEmissaoNFe& run) { Prepara(run, Sefaz(), 20000); };
+  grade.PreparaConsulta = [](TEmissaoNFe& run) { Prepara(run, Sefaz(), 20000); };
   msgs.Exibidas.clear();
   grade.popConsultarNFeClick();
   EXPECT_EQ(Linha(15).situacao, "1");
@@ -256,7 +257,7 @@ TEST_F(TransmissaoTest, TheFSDAResendSendsTheInvoiceOfTheGridRow) {
   bool enviado = false;
   grade.OnTransmitir = [&](TfrmTransmitirNFe& t) {
     EXPECT_EQ(t.IdsNF(), std::vector<int64_t>{21});
-    t.PreparaEmissao = [this](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
+    t.PreparaEmissao = [](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
     t.show();
     t.btnEnviarNFeClick();
     ASSERT_TRUE(Espera([&] { return t.Concluida(); }));

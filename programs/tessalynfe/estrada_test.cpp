@@ -612,14 +612,15 @@ class Estrada : public ::testing::Test {
       Confere(f, passo + "-composicao");
       f.btnResumoNFeClick();
     });
-    for (const auto& [codigo, quantidade] :
-         {std::pair<std::string, std::string>{"MES-01", "1"}, {"CAD-02", "4"}})
+    for (const auto& item : {std::pair<std::string, std::string>{"MES-01", "1"}, {"CAD-02", "4"}}) {
+      const std::string codigo = item.first, quantidade = item.second;
       r.Quando<TfrmProdutoNFe>("item " + codigo, [&, codigo, quantidade](TfrmProdutoNFe& p) {
         Digita(p.edtProduto, codigo);
         Digita(p.edtQuantidade, quantidade);
         Confere(p, passo + "-item-" + codigo);
         p.btnOKClick();
       });
+    }
     r.Quando<TfrmResumoNFe>("resumo", [&](TfrmResumoNFe& s) {
        EXPECT_EQ(s.edtProdutos->text().toStdString(), "1.609,60");
        EXPECT_EQ(s.edtTotalNF->text().toStdString(), "1.654,60");

@@ -192,6 +192,12 @@ std::string TacUtils::FormataTexto(const std::string& texto, int tamanho, bool d
   QString padStr = Q(caracter);
   QChar pad = padStr.isEmpty() ? QChar(' ') : padStr[0];
   if (!(pad.unicode() < 128 && std::isalnum(static_cast<unsigned char>(pad.unicode())))) pad = ' ';
+  return FormataTextoPreenchido(texto, tamanho, direita, static_cast<char>(pad.unicode()));
+}
+
+std::string TacUtils::FormataTextoPreenchido(const std::string& texto, int tamanho, bool direita,
+                                             char preenchimento) {
+  const QChar pad = QChar::fromLatin1(preenchimento);
   QString t = Q(texto).trimmed().toUpper();
   static const QString permitidos = QString::fromUtf8(" `~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>");
   static const QString comAcento = QString::fromUtf8("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜ");

@@ -82,6 +82,9 @@ class TacUtils {
   static std::string RemoveAcento(const std::string& texto);
   static std::string FormataTexto(const std::string& texto, int tamanho, bool direita,
                                   const std::string& caracter);
+  // FormataTexto with the fill character taken as given.
+  static std::string FormataTextoPreenchido(const std::string& texto, int tamanho, bool direita,
+                                            char preenchimento);
   static std::string MascaraCNPJ(const std::string& texto);
   static std::string MascaraCEP(const std::string& texto);
   static std::string MascaraCasasDecimais(int casas);

@@ -65,14 +65,18 @@ uLong ZipLer(voidpf, voidpf stream, void* buf, uLong size) {
 }
 uLong ZipEscrever(voidpf, voidpf, const void*, uLong) { return 0; }
 ZPOS64_T ZipPosicao(voidpf, voidpf stream) { return static_cast<MemoriaZip*>(stream)->pos; }
+// A seek inside `tamanho` bytes, for reading and for writing alike.
+long Buscar(std::size_t& pos, std::size_t tamanho, ZPOS64_T offset, int origem) {
+  std::size_t base = origem == ZLIB_FILEFUNC_SEEK_CUR   ? pos
+                     : origem == ZLIB_FILEFUNC_SEEK_END ? tamanho
+                                                        : 0;
+  if (offset > tamanho - base) return -1;
+  pos = base + static_cast<std::size_t>(offset);
+  return 0;
+}
 long ZipBuscar(voidpf, voidpf stream, ZPOS64_T offset, int origem) {
   auto* m = static_cast<MemoriaZip*>(stream);
-  std::size_t base = origem == ZLIB_FILEFUNC_SEEK_CUR   ? m->pos
-                     : origem == ZLIB_FILEFUNC_SEEK_END ? m->dados.size()
-                                                        : 0;
-  if (offset > m->dados.size() - base) return -1;
-  m->pos = base + static_cast<std::size_t>(offset);
-  return 0;
+  return Buscar(m->pos, m->dados.size(), offset, origem);
 }
 int ZipFechar(voidpf, voidpf) { return 0; }
 int ZipErro(voidpf, voidpf) { return 0; }
@@ -148,12 +152,7 @@ uLong ZipLerSaida(voidpf, voidpf, void*, uLong) { return 0; }
 ZPOS64_T ZipPosicaoSaida(voidpf, voidpf stream) { return static_cast<SaidaZip*>(stream)->pos; }
 long ZipBuscarSaida(voidpf, voidpf stream, ZPOS64_T offset, int origem) {
   auto* s = static_cast<SaidaZip*>(stream);
-  std::size_t base = origem == ZLIB_FILEFUNC_SEEK_CUR   ? s->pos
-                     : origem == ZLIB_FILEFUNC_SEEK_END ? s->dados.size()
-                                                        : 0;
-  if (offset > s->dados.size() - base) return -1;
-  s->pos = base + static_cast<std::size_t>(offset);
-  return 0;
+  return Buscar(s->pos, s->dados.size(), offset, origem);
 }
 
 }  // namespace

@@ -234,6 +234,11 @@ std::string TacUtils::MascaraCasasDecimais(int casas) {
 }
 
 std::string TacUtils::CalculaModulo11(const std::string& digitos, int pesoMaximo) {
+  const int r = RestoModulo11(digitos, pesoMaximo);
+  return std::to_string(r > 1 ? 11 - r : 0);
+}
+
+int TacUtils::RestoModulo11(const std::string& digitos, int pesoMaximo) {
   int peso = 2;
   long soma = 0;
   for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
@@ -242,8 +247,7 @@ std::string TacUtils::CalculaModulo11(const std::string& digitos, int pesoMaximo
     soma += (*it - '0') * peso;
     peso = peso < pesoMaximo ? peso + 1 : 2;
   }
-  int r = static_cast<int>(soma % 11);
-  return std::to_string(r > 1 ? 11 - r : 0);
+  return static_cast<int>(soma % 11);
 }
 
 bool TacUtils::ValidaDocumento(const std::string& numero, const std::string& uf, TDocumento tipo) {

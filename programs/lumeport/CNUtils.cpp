@@ -140,17 +140,8 @@ std::string TCNUtils::ParameterAdjust(const std::string& iParam) {
 }
 
 std::string TCNUtils::Modulo11(const std::string& Valor, int Base, bool Resto) {
-  if (!Resto) return TacUtils::CalculaModulo11(Valor, Base);
-  // The same weights as the check digit, which TacUtils computes from this remainder.
-  int peso = 2;
-  long soma = 0;
-  for (auto it = Valor.rbegin(); it != Valor.rend(); ++it) {
-    if (!std::isdigit(static_cast<unsigned char>(*it)))
-      throw EConvertError("'" + std::string(1, *it) + "' não é um valor inteiro válido.");
-    soma += (*it - '0') * peso;
-    peso = peso < Base ? peso + 1 : 2;
-  }
-  return std::to_string(soma % 11);
+  return Resto ? std::to_string(TacUtils::RestoModulo11(Valor, Base))
+               : TacUtils::CalculaModulo11(Valor, Base);
 }
 
 bool TCNUtils::ValidaCPF_CNPJ(const std::string& iValue) {

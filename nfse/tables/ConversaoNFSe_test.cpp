@@ -19,11 +19,6 @@
 
 namespace {
 
-template <typename E>
-int O(E e) {
-  return static_cast<int>(e);
-}
-
 // The numbers of the natures of operation, in the order of the values.
 constexpr int kNumerosNatureza[] = {
     0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  17,
@@ -173,26 +168,12 @@ std::vector<TTabelaTeste> Tabelas() {
   };
 }
 
-const TTabelaTeste& TabelaPorNome(const std::string& nome) {
-  static const std::vector<TTabelaTeste> tabelas = Tabelas();
-  for (const TTabelaTeste& t : tabelas) {
-    if (t.Nome == nome) return t;
-  }
-  throw std::logic_error("tabela de teste desconhecida: " + nome);
-}
-
 TEST(ConversaoNFSe, EveryTableBothWaysAndBack) {
   for (const TTabelaTeste& t : Tabelas()) VerificarTabela(t);
 }
 
 TEST(ConversaoNFSe, TextToValueCases) {
-  struct TCaso {
-    const char* nome;
-    const char* tabela;
-    std::string texto;
-    int valor;
-    bool ok;
-  } casos[] = {
+  const TCasoDeTexto casos[] = {
       {"cancelled RPS", "StatusRPS", "2", O(TStatusRPS::srCancelado), true},
       {"normal RPS", "StatusRPS", "1", O(TStatusRPS::srNormal), true},
       {"no third RPS status", "StatusRPS", "3", O(TStatusRPS::srNormal), false},
@@ -224,21 +205,11 @@ TEST(ConversaoNFSe, TextToValueCases) {
       {"query by verification code", "TpConsulta", "6", O(TtpConsulta::tcPorCodigoVerificacao),
        true},
   };
-  for (const TCaso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    bool ok = !c.ok;
-    EXPECT_EQ(TabelaPorNome(c.tabela).DeTexto(ok, c.texto), c.valor);
-    EXPECT_EQ(ok, c.ok);
-  }
+  VerificarCasos(Tabelas(), casos);
 }
 
 TEST(ConversaoNFSe, ValueToTextCases) {
-  struct TCaso {
-    const char* nome;
-    const char* tabela;
-    int valor;
-    const char* texto;
-  } casos[] = {
+  const TCasoParaTexto casos[] = {
       {"nature 0", "NaturezaOperacao", O(TnfseNaturezaOperacao::no0), "0"},
       {"nature after the gap", "NaturezaOperacao", O(TnfseNaturezaOperacao::no17), "17"},
       {"nature 121", "NaturezaOperacao", O(TnfseNaturezaOperacao::no121), "121"},
@@ -258,10 +229,7 @@ TEST(ConversaoNFSe, ValueToTextCases) {
       {"fixed monthly", "FrmRec", O(TFrmRec::frmFixoMensal), "07"},
       {"version 2.03", "VersaoNFSe", O(TVersaoNFSe::ve203), "2.03"},
   };
-  for (const TCaso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    EXPECT_EQ(TabelaPorNome(c.tabela).ParaTexto(c.valor), c.texto);
-  }
+  VerificarCasos(Tabelas(), casos);
 }
 
 // The C locale of this thread and the global C++ locale for one scope, from the locales the

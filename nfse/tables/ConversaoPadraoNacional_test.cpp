@@ -10,11 +10,6 @@
 
 namespace {
 
-template <typename E>
-int O(E e) {
-  return static_cast<int>(e);
-}
-
 // The tables whose codes are the ordinals in order, from `primeiro` ("0" or "1"), written with
 // `largura` digits.
 template <typename E>
@@ -153,26 +148,12 @@ std::vector<TTabelaTeste> Tabelas() {
   };
 }
 
-const TTabelaTeste& TabelaPorNome(const std::string& nome) {
-  static const std::vector<TTabelaTeste> tabelas = Tabelas();
-  for (const TTabelaTeste& t : tabelas) {
-    if (t.Nome == nome) return t;
-  }
-  throw std::logic_error("tabela de teste desconhecida: " + nome);
-}
-
 TEST(ConversaoPadraoNacional, EveryTableBothWaysAndBack) {
   for (const TTabelaTeste& t : Tabelas()) VerificarTabela(t);
 }
 
 TEST(ConversaoPadraoNacional, TextToValueCases) {
-  struct TCaso {
-    const char* nome;
-    const char* tabela;
-    std::string texto;
-    int valor;
-    bool ok;
-  } casos[] = {
+  const TCasoDeTexto casos[] = {
       {"other reason", "CMotivo", "99", O(TcMotivo::cmOutros), true},
       {"no reason 06", "CMotivo", "06", O(TcMotivo::cmDesenquadramento), false},
       {"reason without its zero", "CMotivo", "6", O(TcMotivo::cmDesenquadramento), false},
@@ -195,21 +176,11 @@ TEST(ConversaoPadraoNacional, TextToValueCases) {
       {"empty event type", "TpEventoNFSe", "", O(TtpEvento::teNenhum), false},
       {"event code after a blank", "TpEventoNFSe", " e101101", O(TtpEvento::teNenhum), false},
   };
-  for (const TCaso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    bool ok = !c.ok;
-    EXPECT_EQ(TabelaPorNome(c.tabela).DeTexto(ok, c.texto), c.valor);
-    EXPECT_EQ(ok, c.ok);
-  }
+  VerificarCasos(Tabelas(), casos);
 }
 
 TEST(ConversaoPadraoNacional, ValueToTextCases) {
-  struct TCaso {
-    const char* nome;
-    const char* tabela;
-    int valor;
-    const char* texto;
-  } casos[] = {
+  const TCasoParaTexto casos[] = {
       {"indicator yes has no code", "IndTotTrib", O(TindTotTrib::indSim), ""},
       {"no event type has no code", "TpEventoNFSe", O(TtpEvento::teNenhum), ""},
       {"no event type has no description", "TpEventoNFSeDescricao", O(TtpEvento::teNenhum), ""},
@@ -220,10 +191,7 @@ TEST(ConversaoPadraoNacional, ValueToTextCases) {
       {"double wheels", "Rodagem", O(Trodagem::trDupla), "2"},
       {"exempt vehicle", "CategVeic", O(TcategVeic::cvVeiculoIsento), "10"},
   };
-  for (const TCaso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    EXPECT_EQ(TabelaPorNome(c.tabela).ParaTexto(c.valor), c.texto);
-  }
+  VerificarCasos(Tabelas(), casos);
 }
 
 }  // namespace

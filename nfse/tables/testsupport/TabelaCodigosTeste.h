@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <set>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -85,5 +87,52 @@ inline void VerificarTabela(const TTabelaTeste& t) {
       EXPECT_EQ(t.DeTexto(ok, s), t.Primeiro) << "[" << s << "]";
       EXPECT_FALSE(ok) << "[" << s << "]";
     }
+  }
+}
+
+template <typename E>
+int O(E e) {
+  return static_cast<int>(e);
+}
+
+inline const TTabelaTeste& TabelaPorNome(const std::vector<TTabelaTeste>& tabelas,
+                                         const std::string& nome) {
+  for (const TTabelaTeste& t : tabelas) {
+    if (t.Nome == nome) return t;
+  }
+  throw std::logic_error("tabela de teste desconhecida: " + nome);
+}
+
+// A text read through a named table: the value and the flag it must give.
+struct TCasoDeTexto {
+  const char* Nome;
+  const char* Tabela;
+  std::string Texto;
+  int Valor;
+  bool Ok;
+};
+// A value written through a named table: the text it must give.
+struct TCasoParaTexto {
+  const char* Nome;
+  const char* Tabela;
+  int Valor;
+  const char* Texto;
+};
+
+inline void VerificarCasos(const std::vector<TTabelaTeste>& tabelas,
+                           std::span<const TCasoDeTexto> casos) {
+  for (const TCasoDeTexto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    bool ok = !c.Ok;
+    EXPECT_EQ(TabelaPorNome(tabelas, c.Tabela).DeTexto(ok, c.Texto), c.Valor);
+    EXPECT_EQ(ok, c.Ok);
+  }
+}
+
+inline void VerificarCasos(const std::vector<TTabelaTeste>& tabelas,
+                           std::span<const TCasoParaTexto> casos) {
+  for (const TCasoParaTexto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    EXPECT_EQ(TabelaPorNome(tabelas, c.Tabela).ParaTexto(c.Valor), c.Texto);
   }
 }

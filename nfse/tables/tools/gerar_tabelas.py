@@ -74,12 +74,15 @@ def exigir(condicao, mensagem):
         raise Falha(mensagem)
 
 
-def ler_csv(caminho, colunas):
+def ler_csv(caminho, colunas, quantidade=None):
     with open(caminho, encoding="utf-8", newline="") as f:
         leitor = csv.DictReader(f)
         exigir(leitor.fieldnames == colunas,
                f"{caminho}: colunas {leitor.fieldnames}, esperadas {colunas}")
-        return list(leitor)
+        linhas = list(leitor)
+    exigir(quantidade is None or len(linhas) == quantidade,
+           f"{caminho}: {len(linhas)} linhas, esperadas {quantidade}")
+    return linhas
 
 
 def digito_ibge_confere(codigo):
@@ -94,8 +97,7 @@ def digito_ibge_confere(codigo):
 
 def municipios(pasta):
     origem = os.path.join(pasta, "siafi", "municipios_tom.csv")
-    linhas = ler_csv(origem, ["codigo_ibge", "codigo_tom", "nome", "uf"])
-    exigir(len(linhas) == 5571, f"{origem}: {len(linhas)} linhas, esperadas 5571")
+    linhas = ler_csv(origem, ["codigo_ibge", "codigo_tom", "nome", "uf"], 5571)
     pares = {}
     for ln in linhas:
         exigir(re.fullmatch(r"[1-5][0-9]{6}", ln["codigo_ibge"]),
@@ -150,8 +152,7 @@ def codigo_item(texto, origem):
 
 def itens_servico(pasta):
     origem = os.path.join(pasta, "lc116", "servicos.csv")
-    linhas = ler_csv(origem, ["codigo", "item", "subitem", "descricao"])
-    exigir(len(linhas) == 204, f"{origem}: {len(linhas)} linhas, esperadas 204")
+    linhas = ler_csv(origem, ["codigo", "item", "subitem", "descricao"], 204)
     itens = {}
     for ln in linhas:
         codigo = codigo_item(ln["codigo"], origem)
@@ -184,8 +185,7 @@ def itens_servico(pasta):
 
 def paises(pasta):
     origem = os.path.join(pasta, "bacen", "paises.csv")
-    linhas = ler_csv(origem, ["codigo_bacen", "nome", "data_inicio", "iso_alpha2"])
-    exigir(len(linhas) == 255, f"{origem}: {len(linhas)} linhas, esperadas 255")
+    linhas = ler_csv(origem, ["codigo_bacen", "nome", "data_inicio", "iso_alpha2"], 255)
     tabela = {}
     nomes = {}
     for ln in linhas:

@@ -220,17 +220,17 @@ TEST(ExtrairConteudoTag, AgreesWithTheXmlParser) {
   }
 }
 
-// Texts cut and pasted from pieces of markup: every answer is a piece of the text, and nothing
+// Texts cut and pasted from fragments of markup: every answer is a run of the text, and nothing
 // reads past its end (the sanitizers of the test build watch that).
-TEST(ExtrairConteudoTag, PiecesOfMarkupStayInsideTheText) {
-  const std::string pedacos[] = {"<", ">",          "/",    ":",         "Numero", "ns:",   "\"",
-                                 "'", "<!--",       "-->",  "<![CDATA[", "]]>",    "<?",    "?>",
-                                 " ", "NumeroLote", "x=\"", "42",        "<!",     "NUMERO"};
+TEST(ExtrairConteudoTag, FragmentsOfMarkupStayInsideTheText) {
+  const std::string fragmentos[] = {"<", ">",          "/",    ":",         "Numero", "ns:",   "\"",
+                                    "'", "<!--",       "-->",  "<![CDATA[", "]]>",    "<?",    "?>",
+                                    " ", "NumeroLote", "x=\"", "42",        "<!",     "NUMERO"};
   std::mt19937 aleatorio(20230914);
-  std::uniform_int_distribution<std::size_t> qual(0, std::size(pedacos) - 1), quantos(0, 24);
+  std::uniform_int_distribution<std::size_t> qual(0, std::size(fragmentos) - 1), quantos(0, 24);
   for (int i = 0; i < 3000; ++i) {
     std::string texto;
-    for (std::size_t n = quantos(aleatorio); n > 0; --n) texto += pedacos[qual(aleatorio)];
+    for (std::size_t n = quantos(aleatorio); n > 0; --n) texto += fragmentos[qual(aleatorio)];
     for (int modo = 0; modo < 4; ++modo) {
       const std::string r = ExtrairConteudoTag(texto, "Numero", modo & 1, modo & 2);
       ASSERT_NE(texto.find(r), std::string::npos) << texto;

@@ -156,7 +156,6 @@ TfrmConsultaCNPJEdge::TfrmConsultaCNPJEdge(Tdm& dm, TfrmCadDestinatario* cadastr
   for (const TLinha& l : linhas) {
     *l.edt = new QLineEdit;
     (*l.edt)->setObjectName(l.nome);
-    (*l.edt)->installEventFilter(this);
     g->addWidget(new QLabel(QString::fromUtf8(l.rotulo)), l.linha, l.coluna);
     g->addWidget(*l.edt, l.linha, l.coluna + 1, 1, l.largura);
   }
@@ -175,7 +174,9 @@ TfrmConsultaCNPJEdge::TfrmConsultaCNPJEdge(Tdm& dm, TfrmCadDestinatario* cadastr
   mHTML = new QPlainTextEdit(this);
   mHTML->setObjectName("mHTML");
   mHTML->hide();
-  edtCNPJ->installEventFilter(this);
+  (new TEnterComoTab(this))
+      ->Instala({edtCNPJ, edtRazaoSocial, edtFantasia, edtEndereco, edtNumero, edtComplemento,
+                 edtCEP, edtBairro, edtCidade, edtUF, edtEmail, edtTelefone});
 
   pagina_->OnCarregado = [this](bool) { pnBotaoExtrairDados->show(); };
   pagina_->OnPedeFechar = [this] { reject(); };
@@ -192,18 +193,6 @@ TfrmConsultaCNPJEdge::TfrmConsultaCNPJEdge(Tdm& dm, TfrmCadDestinatario* cadastr
 TfrmConsultaCNPJEdge::~TfrmConsultaCNPJEdge() {
   pagina_->OnCarregado = nullptr;
   pagina_->OnPedeFechar = nullptr;
-}
-
-bool TfrmConsultaCNPJEdge::eventFilter(QObject* o, QEvent* e) {
-  // Enter moves on as Tab does
-  if (e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(o, e);
 }
 
 void TfrmConsultaCNPJEdge::showEvent(QShowEvent* e) {

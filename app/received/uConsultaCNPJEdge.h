@@ -71,7 +71,6 @@ class TfrmConsultaCNPJEdge : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void Copia();

@@ -203,6 +203,8 @@ TEST_F(ConsultaCNPJTest, NavegadorReadsTheFixtureCardOverHttps) {
         EXPECT_EQ(f.edtFantasia->text().toStdString(), "");
         EXPECT_EQ(f.edtNumero->text().toStdString(), "1.250");
         EXPECT_EQ(f.edtComplemento->text().toStdString(), "SALA 2");
+        if (const char* captura = std::getenv("TESSALY_CAPTURA"))
+          f.grab().save(QString("%1/cnpj-extraido.png").arg(captura));
         f.btnAtualizarDados->click();
       }
     } catch (const EPaginaWeb&) {

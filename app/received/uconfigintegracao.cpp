@@ -124,18 +124,6 @@ TfrmConfigIntegracao::TfrmConfigIntegracao(Tdm& dm, TdmCustVerdanta& dados, QWid
 
 TfrmConfigIntegracao::~TfrmConfigIntegracao() = default;
 
-bool TfrmConfigIntegracao::eventFilter(QObject* o, QEvent* e) {
-  // Enter moves on as Tab does
-  if (e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(o, e);
-}
-
 void TfrmConfigIntegracao::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (mostrou_) return;

@@ -50,7 +50,6 @@ class TfrmConfigIntegracao : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void reject() override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   Tdm& dm_;

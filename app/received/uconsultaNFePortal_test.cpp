@@ -13,6 +13,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/nfe/testsupport/NFeBanco.h"
+#include "app/received/testsupport/ConsultaBanco.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/web/testsupport/ServidorPaginas.h"
@@ -68,17 +69,7 @@ class PortalTest : public ::testing::Test {
         "'2023-09-10')");
   }
   void Exec(const std::string& sql) { TSQLQuery::Exec(banco.dm->FDConexao, sql, {}); }
-  std::string Valor(const std::string& sql) {
-    TSQLQuery q(banco.dm->FDConexao);
-    q.SetSQL(sql);
-    q.Open();
-    std::string r;
-    for (const auto& row : q.Rows()) {
-      for (size_t i = 0; i < row.size(); ++i) r += (i ? "|" : "") + row[i].AsString();
-      r += "\n";
-    }
-    return r;
-  }
+  std::string Valor(const std::string& sql) { return Linhas(banco.dm->FDConexao, sql); }
   std::string Eventos() {
     return Valor(
         "select dfeevent_fk_tipo_evento, dfeevent_data_hora, dfeevent_data_cadastro = "
@@ -293,6 +284,8 @@ TEST_F(PortalTest, NavegadorReadsTheFixturePortalOverHttpsAndStoresItsEvents) {
                           std::string(TfrmConsultaNFePortal::kCampoChave) + "').value") ==
               "\"" + kChave + "\"") {
         enviou = true;
+        if (const char* captura = std::getenv("TESSALY_CAPTURA"))
+          f.grab().save(QString("%1/portal-consulta.png").arg(captura));
         p.Clica("btnConsultar");
       }
     } catch (const EPaginaWeb&) {

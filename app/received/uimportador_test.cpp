@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/NFeBanco.h"
+#include "app/received/testsupport/ConsultaBanco.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 
@@ -81,19 +84,8 @@ class ImportadorTest : public ::testing::Test {
     for (const auto& l : linhas) f << l << fim;
     return a.string();
   }
-  // The rows of a staging table, columns joined by "|", rows by "\n", in key order.
   std::string Linhas(const std::string& sql) {
-    TSQLQuery q(banco.dm->FDConexao);
-    q.SetSQL(sql);
-    q.Open();
-    std::string r;
-    for (const auto& row : q.Rows()) {
-      std::string l;
-      for (size_t i = 0; i < row.size(); ++i)
-        l += (i ? "|" : "") + (row[i].IsNull() ? std::string("<nulo>") : row[i].AsString());
-      r += l + "\n";
-    }
-    return r;
+    return ::Linhas(banco.dm->FDConexao, sql, "<nulo>");
   }
   std::string Importa(TfrmImportador& f, const std::string& arquivo) {
     f.edtArquivo->setText(QString::fromStdString(arquivo));
@@ -167,12 +159,25 @@ TEST_F(ImportadorTest, AnErrorOnLineTenKeepsLinesOneToNineAndStopsThere) {
   linhas.push_back("I|P10|Produto||||||...");
   linhas.push_back("I|P11|Produto||||||100");
   TfrmImportador f(*banco.dm);
+  f.show();
+  // while the import runs (it lets the window work between records) a second press and
+  // closing are not taken
+  bool tentou = false;
+  QTimer::singleShot(0, &f, [&] {
+    tentou = true;
+    EXPECT_TRUE(f.Importando());
+    f.btnProcessarDados->click();
+    f.btnFechar->click();
+    EXPECT_TRUE(f.isVisible());
+  });
   EXPECT_EQ(Importa(f, Arquivo(linhas, "\n")),
             "Atenção: Erro ao importar dados.\rErro ao importar dados. Linha 10: '...' não é um "
             "valor numérico válido.");
   EXPECT_EQ(Linhas("select count(*), min(itgprod_codigo), max(itgprod_codigo) from "
                    "integ_produtos"),
             "9|P1|P9\n");
+  EXPECT_TRUE(tentou);
+  EXPECT_FALSE(f.Importando());
 }
 
 TEST_F(ImportadorTest, RefusesWhatTheColumnsCannotHoldAndAFileThatIsNotThere) {

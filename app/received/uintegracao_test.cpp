@@ -14,6 +14,7 @@
 
 #include "app/core/udmCustVerdanta.h"
 #include "app/nfe/testsupport/NFeBanco.h"
+#include "app/received/testsupport/ConsultaBanco.h"
 #include "app/received/uconfigintegracao.h"
 #include "app/received/ulogintegracao.h"
 #include "platform/data/TSQLQuery.h"
@@ -25,17 +26,7 @@ namespace {
 
 class IntegracaoTest : public ::testing::Test {
  protected:
-  std::string Valor(const std::string& sql) {
-    TSQLQuery q(banco.dm->FDConexao);
-    q.SetSQL(sql);
-    q.Open();
-    std::string r;
-    for (const auto& row : q.Rows()) {
-      for (size_t i = 0; i < row.size(); ++i) r += (i ? "|" : "") + row[i].AsString();
-      r += "\n";
-    }
-    return r;
-  }
+  std::string Valor(const std::string& sql) { return Linhas(banco.dm->FDConexao, sql); }
   static void Escreve(QLineEdit* e, const std::string& texto) {
     e->setFocus();
     e->selectAll();

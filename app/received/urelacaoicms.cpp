@@ -58,6 +58,12 @@ class TDelegadoICMS : public QStyledItemDelegate {
 class TModeloICMS : public TDataSetModel {
  public:
   using TDataSetModel::TDataSetModel;
+  // the state of origin heads its row: it stays in sight when the matrix scrolls sideways
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o == Qt::Vertical && role == Qt::DisplayRole)
+      return TDataSetModel::data(index(section, 0), Qt::DisplayRole);
+    return TDataSetModel::headerData(section, o, role);
+  }
   QVariant data(const QModelIndex& i, int role) const override {
     if (role != Qt::DisplayRole || i.column() == 0) return TDataSetModel::data(i, role);
     return TextoAliquota(TDataSetModel::data(i, Qt::EditRole).toString());
@@ -115,6 +121,9 @@ TfrmRelacaoICMS::TfrmRelacaoICMS(Tdm& dm, QWidget* parent)
   gridRelacao->setObjectName("gridRelacao");
   gridRelacao->setItemDelegate(new TDelegadoICMS(gridRelacao));
   gridRelacao->verticalHeader()->setDefaultSectionSize(16);
+  gridRelacao->verticalHeader()->setStyleSheet(
+      "QHeaderView::section { background-color: rgb(254, 237, 237); color: black; font-weight: "
+      "bold; padding: 0 4px; }");
   gridRelacao->horizontalHeader()->setFixedHeight(18);
   gridRelacao->setShowGrid(true);
   gridRelacao->setTabKeyNavigation(true);
@@ -167,8 +176,10 @@ void TfrmRelacaoICMS::Liga() {
   if (!temp_) return;
   model_ = std::make_unique<TModeloICMS>(*temp_);
   gridRelacao->setModel(model_.get());
-  gridRelacao->setColumnWidth(0, 40);
-  for (int c = 1; c < temp_->FieldCount(); ++c) gridRelacao->setColumnWidth(c, 44);
+  gridRelacao->hideColumn(0);  // shown as the row's heading
+  gridRelacao->resizeColumnsToContents();
+  for (int c = 1; c < temp_->FieldCount(); ++c)
+    gridRelacao->setColumnWidth(c, std::max(44, gridRelacao->columnWidth(c)));
   connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { AtualizaBotoes(); });
   connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, [this] { AtualizaBotoes(); });
   AtualizaBotoes();

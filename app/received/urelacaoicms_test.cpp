@@ -52,7 +52,7 @@ class RelacaoICMSTest : public ::testing::Test {
     QAbstractItemModel* m = f.gridRelacao->model();
     if (!m) return "<sem grade>";
     for (int r = 0; r < m->rowCount(); ++r)
-      if (m->index(r, 0).data().toString().toStdString() == origem)
+      if (m->headerData(r, Qt::Vertical).toString().toStdString() == origem)
         for (int c = 1; c < m->columnCount(); ++c)
           if (m->headerData(c, Qt::Horizontal).toString().toStdString() == destino)
             return m->index(r, c).data().toString().toStdString();
@@ -63,7 +63,7 @@ class RelacaoICMSTest : public ::testing::Test {
                      const char* texto) {
     QAbstractItemModel* m = f.gridRelacao->model();
     for (int r = 0; r < m->rowCount(); ++r)
-      if (m->index(r, 0).data().toString().toStdString() == origem)
+      if (m->headerData(r, Qt::Vertical).toString().toStdString() == origem)
         for (int c = 1; c < m->columnCount(); ++c)
           if (m->headerData(c, Qt::Horizontal).toString().toStdString() == destino) {
             f.gridRelacao->setFocus();
@@ -106,6 +106,8 @@ TEST_F(RelacaoICMSTest, LoadsTheMatrixEditsSavesAndReadsItBack) {
             "TO ");
   EXPECT_EQ(Celula(f, "SP", "RJ"), "12.00");
   EXPECT_EQ(Celula(f, "MG", "SP"), "12.3456");
+  if (const char* captura = std::getenv("TESSALY_CAPTURA"))
+    f.grab().save(QString("%1/icms-carregado.png").arg(captura));
   EXPECT_EQ(Celula(f, "AC", "AC"), "");
   EXPECT_TRUE(f.btnGravar->isEnabled());
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,6 +41,7 @@ TCabecalho CriaCabecalho(QWidget* tela, const QString& titulo, bool minMax,
     b->setFlat(true);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedSize(28, 24);
     h->addWidget(b, 0, Qt::AlignTop);
     return b;
   };
@@ -99,6 +101,29 @@ void TEspera::Mostra(bool ativo) {
     painel_->hide();
   }
   QApplication::processEvents();
+}
+
+TEnterComoTab::TEnterComoTab(QWidget* tela) : QObject(tela) {}
+
+void TEnterComoTab::Instala(std::initializer_list<QWidget*> controles) {
+  for (QWidget* w : controles) w->installEventFilter(this);
+}
+
+bool TEnterComoTab::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      // as the Tab key: the window's focus chain from the control
+      if (QWidget* proximo = static_cast<QWidget*>(o)->nextInFocusChain()) {
+        while (proximo != o && !(proximo->isEnabled() && proximo->isVisible() &&
+                                 (proximo->focusPolicy() & Qt::TabFocus)))
+          proximo = proximo->nextInFocusChain();
+        proximo->setFocus(Qt::TabFocusReason);
+      }
+      return true;
+    }
+  }
+  return QObject::eventFilter(o, e);
 }
 
 std::function<void()> Protegido(std::function<void()> acao) {

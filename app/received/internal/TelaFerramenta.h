@@ -47,6 +47,16 @@ class TEspera {
   std::unique_ptr<TKvWait> animacao_;
 };
 
+// Enter moves the focus on as Tab does, in the controls it is installed on.
+class TEnterComoTab : public QObject {
+ public:
+  explicit TEnterComoTab(QWidget* tela);
+  void Instala(std::initializer_list<QWidget*> controles);
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+};
+
 // The handler as a click slot: a failure goes to the "Atenção" box with its text.
 std::function<void()> Protegido(std::function<void()> acao);
 

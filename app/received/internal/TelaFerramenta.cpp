@@ -41,7 +41,6 @@ TCabecalho CriaCabecalho(QWidget* tela, const QString& titulo, bool minMax,
     b->setFlat(true);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setFixedSize(28, 24);
     h->addWidget(b, 0, Qt::AlignTop);
     return b;
   };

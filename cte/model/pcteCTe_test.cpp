@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
+#include "cte/model/testsupport/CTeDespejo.h"
 #include "cte/model/testsupport/CTeExemplo.h"
 
 namespace cte {
@@ -172,6 +175,45 @@ TEST(TCTe, DocumentoCompletoEhLiberadoPorInteiro) {
   CTe->Compl.ObsFisco.Clear();
   EXPECT_EQ(CTe->infCTeNorm.infDoc.infNF.Count(), 1);
   CTe.reset();
+}
+
+std::map<std::string, std::string> Linhas(const std::string& despejo) {
+  std::map<std::string, std::string> m;
+  std::istringstream in(despejo);
+  std::string l;
+  while (std::getline(in, l)) {
+    const auto i = l.find('=');
+    m[l.substr(0, i)] = l.substr(i + 1);
+  }
+  return m;
+}
+
+// The filled tree of the test helpers sets every field the dump lists, and the dump lists every
+// field the filler sets: no field outside the lists is what a new document holds, and no field of
+// a list item is empty or zero.
+TEST(TCTe, DespejoEPreenchimentoCobremTodosOsCampos) {
+  TCTe novo;
+  auto cheio = std::make_unique<TCTe>();
+  PreencherCTeCompleto(*cheio);
+  const auto vazio = Linhas(DespejarCTe(novo));
+  const auto todos = Linhas(DespejarCTe(*cheio));
+  EXPECT_EQ(vazio.at("ide.toma03.Toma"), "0");
+  EXPECT_EQ(vazio.at("infCTeNorm.infDoc.infNF#"), "0");
+  EXPECT_EQ(
+      todos.at("infCTeNorm.infDoc.infNF[1].infUnidTransp[1].lacUnidTransp[1].nLacre").substr(0, 28),
+      "infNF.lacUnidTransp.nLacre -");
+  for (const auto& [campo, valor] : todos) {
+    SCOPED_TRACE(campo);
+    const auto v = vazio.find(campo);
+    if (v != vazio.end()) {
+      // ICMS00 carries its own situation, which is the default one
+      if (campo != "imp.ICMS.ICMS00.CST") EXPECT_NE(v->second, valor);
+    } else {
+      EXPECT_NE(valor, "");
+      EXPECT_NE(valor, "0");
+    }
+  }
+  for (const auto& [campo, valor] : vazio) EXPECT_TRUE(todos.count(campo)) << campo;
 }
 
 }  // namespace

@@ -531,6 +531,9 @@ void GruposFinais(TCTe& CTe) {
   CTe.detGTV.qCarga = TDecimal(15);
 
   TProcCTe& p = CTe.procCTe;
+  p.PathCTe = L("procCTe.PathCTe");
+  p.PathRetConsReciCTe = L("procCTe.PathRetConsReciCTe");
+  p.PathRetConsSitCTe = L("procCTe.PathRetConsSitCTe");
   p.tpAmb = TpcnTipoAmbiente::taHomologacao;
   p.verAplic = L("procCTe.verAplic");
   p.chCTe = L("procCTe.chCTe");

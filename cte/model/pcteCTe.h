@@ -208,6 +208,7 @@ class TObsContCollectionItem {
 
 class TObsContCollection : public ZUDEdAzuvavEzez<TObsContCollectionItem> {};
 
+// compl, held as TCTe::Compl.
 class TCompl {
  public:
   std::string xCaracAd;

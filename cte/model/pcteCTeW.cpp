@@ -501,13 +501,13 @@ void TCTeW::GerarEntrega() {
 
 namespace {
 
-// Opens ObsCont/ObsFisco with its xCampo as a properly escaped attribute value and checks it
-// (the layouts give it 1 to 20 characters).
+// Opens ObsCont/ObsFisco with its xCampo, trimmed, as a properly escaped attribute value and
+// checks it (the layouts give it 1 to 20 characters).
 void GerarObs(TGerador& Gerador, const TObsContCollectionItem& obs, const char* grupo,
               const char* IDGrupo, const char* IDTexto, int MaxTexto) {
-  Gerador.wGrupo(std::string(grupo) + " xCampo=\"" + CodificarEntidadesXML(obs.xCampo) + "\"",
-                 IDGrupo);
-  const std::size_t tamanho = TamanhoUTF8(Trim(obs.xCampo));
+  const std::string xCampo = Trim(obs.xCampo);
+  Gerador.wGrupo(std::string(grupo) + " xCampo=\"" + CodificarEntidadesXML(xCampo) + "\"", IDGrupo);
+  const std::size_t tamanho = TamanhoUTF8(xCampo);
   if (tamanho == 0) Gerador.wAlerta(IDGrupo, "xCampo", kDscXCampo, kNenhumValor);
   if (tamanho > 20) Gerador.wAlerta(IDGrupo, "xCampo", kDscXCampo, kTamanhoMaior);
   Gerador.wCampo(T::tcStr, IDTexto, "xTexto", 1, MaxTexto, 1, obs.xTexto, "Conteúdo do campo");

@@ -517,6 +517,19 @@ std::vector<std::string> ValidarLoteNoEsquemaCTe(const std::vector<TDocumentoEsq
   return resultado;
 }
 
+std::string GrupoXml(const std::string& Xml, const std::string& Tag) {
+  for (std::size_t p = Xml.find("<" + Tag); p != std::string::npos;
+       p = Xml.find("<" + Tag, p + 1)) {
+    const char depois = p + Tag.size() + 1 < Xml.size() ? Xml[p + Tag.size() + 1] : '\0';
+    if (depois == '/') return "<" + Tag + "/>";
+    if (depois != '>' && depois != ' ') continue;  // another tag that starts alike
+    const std::string fecha = "</" + Tag + ">";
+    const std::size_t f = Xml.find(fecha, p);
+    return f == std::string::npos ? "" : Xml.substr(p, f + fecha.size() - p);
+  }
+  return "";
+}
+
 namespace {
 
 void Linhas(const xmlNode* no, const std::string& caminho, std::string& saida) {

@@ -58,6 +58,10 @@ struct TDocumentoEsquema {
 };
 std::vector<std::string> ValidarLoteNoEsquemaCTe(const std::vector<TDocumentoEsquema>& Docs);
 
+// The first element <Tag ...>...</Tag> (or <Tag/>) of the text as written; empty when there is
+// none.
+std::string GrupoXml(const std::string& Xml, const std::string& Tag);
+
 // One line per element ("/CTe/infCte/ide/cUF=35"), attribute ("/CTe/infCte@versao=4.00") and
 // text, in document order, blanks between elements dropped: two texts of the same tree give the
 // same lines whatever their layout. A text that is not well-formed gives "malformado: " and the

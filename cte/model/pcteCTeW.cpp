@@ -944,7 +944,9 @@ void TCTeW::ConferirChave(const std::string& ID, const std::string& Tag, const s
 }
 
 void TCTeW::ConferirIE(const std::string& ID, const std::string& IE, const std::string& UF) {
-  if (Opcoes.ValidarInscricoes && !InscricaoEstadualValida(IE, UF))
+  // a party without a registration has nothing to check (an empty required one is reported as
+  // such by its field)
+  if (Opcoes.ValidarInscricoes && Preenchido(IE) && !InscricaoEstadualValida(IE, UF))
     Gerador.wAlerta(ID, "IE", kDscIE, kInvalido);
 }
 

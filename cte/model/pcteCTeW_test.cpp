@@ -652,4 +652,281 @@ TEST(TCTeWFalhas, DocumentosComFalhaDaoSuasLinhasDeAlerta) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Identification, parties, values and taxes
+
+// A CT-e OS of passengers written without alerts, to change one thing at a time.
+void CTeOS(TCTe& c) {
+  c.ide.modelo = 67;
+  c.ide.tpServ = TpcteTipoServico::tsTranspPessoas;
+  c.toma.CNPJCPF = "111.444.777-35";
+  c.toma.xNome = "PASSAGEIRO";
+  c.toma.enderToma = c.rem.enderReme;
+  c.infCTeNorm.infServico.xDescServ = "TRANSPORTE";
+  c.infCTeNorm.rodoOS.TAF = "123456789012";
+}
+
+TDateTime Hora(int h, int m, int s) {
+  return TDateTime::FromMilliseconds((h * 3600LL + m * 60LL + s) * 1000LL);
+}
+
+const char kHomolog[] = "CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+
+TEST(TCTeWGrupos, IdentificacaoPartesValoresEImpostos) {
+  const std::string enderReme =
+      "<xLgr>RUA DO REMETENTE</xLgr><nro>10</nro><xBairro>CENTRO</xBairro>";
+  ConferirGrupos({
+      {"remetente no exterior",
+       4,
+       [](TCTe& c, TCTeW&) {
+         c.rem.enderReme.cPais = 1030;
+         c.rem.enderReme.xPais = "BERMUDAS";
+       },
+       "rem",
+       "<rem><CNPJ>00000000000000</CNPJ><IE>110042490114</IE><xNome>" + std::string(kHomolog) +
+           "</xNome><enderReme>" + enderReme +
+           "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><CEP>01310100</CEP><UF>EX</UF><cPais>1030"
+           "</cPais><xPais>BERMUDAS</xPais></enderReme></rem>",
+       {}},
+      {"em producao a parte leva o seu nome; IE isenta",
+       4,
+       [](TCTe& c, TCTeW&) {
+         c.ide.tpAmb = TpcnTipoAmbiente::taProducao;
+         c.rem.IE = " ISENTO ";
+       },
+       "rem",
+       "<rem><CNPJ>11444777000161</CNPJ><IE>ISENTO</IE><xNome>REMETENTE TESTE LTDA</xNome>"
+       "<enderReme>" +
+           enderReme +
+           "<cMun>3550308</cMun><xMun>SAO PAULO</xMun><CEP>01310100</CEP><UF>SP</UF><cPais>1058"
+           "</cPais><xPais>BRASIL</xPais></enderReme></rem>",
+       {}},
+      {"IE com pontos, pais zero vira Brasil, CEP zero nao e escrito",
+       4,
+       [](TCTe& c, TCTeW&) { c.dest.IE = "12.345.678-9"; },
+       "dest",
+       "<dest><CPF>11144477735</CPF><IE>123456789</IE><xNome>" + std::string(kHomolog) +
+           "</xNome><enderDest><xLgr>RUA DO DESTINO</xLgr><nro>10</nro><xBairro>CENTRO</xBairro>"
+           "<cMun>3304557</cMun><xMun>RIO DE JANEIRO</xMun><UF>RJ</UF><cPais>1058</cPais>"
+           "</enderDest></dest>",
+       {}},
+      {"toma4 com IE e sem nome: tambem o toma3",
+       4,
+       [](TCTe& c, TCTeW&) {
+         c.ide.toma4.toma = TpcteTomador::tmOutros;
+         c.ide.toma4.CNPJCPF = "11444777000161";
+         c.ide.toma4.IE = "110042490114";
+         c.ide.toma4.enderToma = c.rem.enderReme;
+       },
+       "toma3",
+       "<toma3><toma>0</toma></toma3>",
+       {"TAG:<ide><toma4> ID:#042/xNome(Razão Social ou Nome) - Nenhum valor informado."}},
+      {"toma4 com nome: so ele, com o nome mesmo em homologacao",
+       4,
+       [](TCTe& c, TCTeW&) {
+         c.ide.toma4.toma = TpcteTomador::tmOutros;
+         c.ide.toma4.CNPJCPF = "11444777000161";
+         c.ide.toma4.xNome = "OUTRO TOMADOR";
+         c.ide.toma4.enderToma = c.rem.enderReme;
+       },
+       "toma4",
+       "<toma4><toma>4</toma><CNPJ>11444777000161</CNPJ><xNome>OUTRO TOMADOR</xNome><enderToma>" +
+           enderReme +
+           "<cMun>3550308</cMun><xMun>SAO PAULO</xMun><CEP>01310100</CEP><UF>SP</UF><cPais>1058"
+           "</cPais><xPais>BRASIL</xPais></enderToma></toma4>",
+       {}},
+      {"componentes zerados ou sem nome ficam de fora; valores zero escritos",
+       4,
+       [](TCTe& c, TCTeW&) {
+         c.vPrest.vTPrest = TDecimal();
+         c.vPrest.vRec = TDecimal();
+         c.vPrest.Comp[0].vComp = TDecimal();
+         c.vPrest.Comp[1].xNome = "  ";
+       },
+       "vPrest",
+       "<vPrest><vTPrest>0.00</vTPrest><vRec>0.00</vRec></vPrest>",
+       {}},
+      {"Simples Nacional em 2.00: so o indicador",
+       2,
+       [](TCTe& c, TCTeW&) {
+         c.infCTeNorm.rodo.dPrev = TDateTime::EncodeDate(2024, 1, 17);
+         c.imp.ICMS.SituTrib = TpcnCSTIcms::cstICMSSN;
+         c.imp.ICMS.ICMSSN.indSN = 1;
+       },
+       "ICMSSN",
+       "<ICMSSN><indSN>1</indSN></ICMSSN>",
+       {}},
+      {"Simples Nacional em 4.00: o CST 90 antes",
+       4,
+       [](TCTe& c, TCTeW&) {
+         c.imp.ICMS.SituTrib = TpcnCSTIcms::cstICMSSN;
+         c.imp.ICMS.ICMSSN.indSN = 1;
+       },
+       "ICMSSN",
+       "<ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN>",
+       {}},
+      {"interestadual para nao contribuinte: partilha mesmo zerada",
+       4,
+       [](TCTe& c, TCTeW&) { c.ide.indIEToma = TpcnindIEDest::inNaoContribuinte; },
+       "ICMSUFFim",
+       "<ICMSUFFim><vBCUFFim>0.00</vBCUFFim><pFCPUFFim>0.00</pFCPUFFim><pICMSUFFim>0.00"
+       "</pICMSUFFim><pICMSInter>0.00</pICMSInter><vFCPUFFim>0.00</vFCPUFFim><vICMSUFFim>0.00"
+       "</vICMSUFFim><vICMSUFIni>0.00</vICMSUFIni></ICMSUFFim>",
+       {}},
+      {"interestadual para contribuinte: sem partilha",
+       4,
+       [](TCTe&, TCTeW&) {},
+       "ICMSUFFim",
+       "",
+       {}},
+      {"CT-e OS de pessoa fisica: sem tributos federais",
+       4,
+       [](TCTe& c, TCTeW&) { CTeOS(c); },
+       "infTribFed",
+       "",
+       {}},
+      {"CT-e OS: o percurso conta ate 25",
+       4,
+       [](TCTe& c, TCTeW&) {
+         CTeOS(c);
+         for (int i = 0; i < 26; ++i) c.ide.infPercurso.New().UFPer = "MG";
+       },
+       "infPercurso",
+       "<infPercurso><UFPer>MG</UFPer></infPercurso>",
+       {"TAG:<CTeOS xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><ide> "
+        "ID:#023/infPercurso() - Número de ocorrências maior que o máximo permitido - Máximo "
+        "25."}},
+      {"CT-e OS: rota opcional, sem alertas quando falta",
+       4,
+       [](TCTe& c, TCTeW&) {
+         CTeOS(c);
+         c.ide.cMunIni = 0;
+         c.ide.xMunIni = "";
+         c.ide.UFIni = "";
+       },
+       "cMunIni",
+       "",
+       {}},
+      {"entrega nao informada e nada mais: sem compl",
+       4,
+       [](TCTe& c, TCTeW&) { c.Compl.Entrega.TipoData = TpcteTipoDataPeriodo::tdNaoInformado; },
+       "compl",
+       "",
+       {}},
+      {"entrega na data, no intervalo de horas",
+       4,
+       [](TCTe& c, TCTeW&) {
+         TEntrega& e = c.Compl.Entrega;
+         e.TipoData = TpcteTipoDataPeriodo::tdNaData;
+         e.comData.tpPer = TpcteTipoDataPeriodo::tdNaData;
+         e.comData.dProg = TDateTime::EncodeDate(2024, 1, 20);
+         e.TipoHora = TpcteTipoHorarioIntervalo::thNoIntervalo;
+         e.noInter.tpHor = TpcteTipoHorarioIntervalo::thNoIntervalo;
+         e.noInter.hIni = Hora(8, 5, 9);
+         e.noInter.hFim = Hora(17, 30, 0);
+       },
+       "Entrega",
+       "<Entrega><comData><tpPer>1</tpPer><dProg>2024-01-20</dProg></comData><noInter><tpHor>4"
+       "</tpHor><hIni>08:05:09</hIni><hFim>17:30:00</hFim></noInter></Entrega>",
+       {}},
+      {"entrega no periodo, ate a hora",
+       4,
+       [](TCTe& c, TCTeW&) {
+         TEntrega& e = c.Compl.Entrega;
+         e.TipoData = TpcteTipoDataPeriodo::tdNoPeriodo;
+         e.noPeriodo.tpPer = TpcteTipoDataPeriodo::tdNoPeriodo;
+         e.noPeriodo.dIni = TDateTime::EncodeDate(2024, 1, 20);
+         e.noPeriodo.dFim = TDateTime::EncodeDate(2024, 1, 22);
+         e.TipoHora = TpcteTipoHorarioIntervalo::thAteHorario;
+         e.comHora.tpHor = TpcteTipoHorarioIntervalo::thAteHorario;
+         e.comHora.hProg = TDateTime::EncodeDateTime(2024, 1, 20, 9, 0, 0);
+       },
+       "Entrega",
+       "<Entrega><noPeriodo><tpPer>4</tpPer><dIni>2024-01-20</dIni><dFim>2024-01-22</dFim>"
+       "</noPeriodo><comHora><tpHor>2</tpHor><hProg>09:00:00</hProg></comHora></Entrega>",
+       {}},
+      {"quebra de linha em xObs",
+       4,
+       [](TCTe& c, TCTeW&) { c.Compl.xObs = "LINHA 1\r\nLINHA 2"; },
+       "xObs",
+       "<xObs>LINHA 1;LINHA 2</xObs>",
+       {}},
+      {"e comercial em natOp",
+       4,
+       [](TCTe& c, TCTeW&) { c.ide.natOp = "PRESTACAO & TRANSPORTE"; },
+       "natOp",
+       "<natOp>PRESTACAO &amp; TRANSPORTE</natOp>",
+       {}},
+      {"aspas, e comercial e sinal de menor em xCampo",
+       4,
+       [](TCTe& c, TCTeW&) {
+         TObsContCollectionItem& o = c.Compl.ObsCont.New();
+         o.xCampo = "A\"B&C<D";
+         o.xTexto = "T";
+       },
+       "ObsCont",
+       "<ObsCont xCampo=\"A&quot;B&amp;C&lt;D\"><xTexto>T</xTexto></ObsCont>",
+       {}},
+      {"FS-DA: entrada em contingencia",
+       4,
+       [](TCTe& c, TCTeW&) {
+         c.ide.tpEmis = TpcnTipoEmissao::teFSDA;
+         c.ide.dhCont = TDateTime::EncodeDateTime(2024, 1, 15, 10, 0, 0);
+         c.ide.xJust = "FALHA NA COMUNICACAO COM A SEFAZ";
+       },
+       "dhCont",
+       "<dhCont>2024-01-15T10:00:00-03:00</dhCont>",
+       {}},
+      {"SVC-SP: sem os campos de contingencia",
+       4,
+       [](TCTe& c, TCTeW&) {
+         c.ide.tpEmis = TpcnTipoEmissao::teSVCSP;
+         c.ide.xJust = "FALHA NA COMUNICACAO COM A SEFAZ";
+       },
+       "xJust",
+       "",
+       {}},
+      {"CT-e globalizado",
+       4,
+       [](TCTe& c, TCTeW&) { c.ide.indGlobalizado = TIndicador::tiSim; },
+       "indGlobalizado",
+       "<indGlobalizado>1</indGlobalizado>",
+       {}},
+      {"codigos que o layout 4.00 nao tem",
+       4,
+       [](TCTe& c, TCTeW&) {
+         c.ide.tpImp = TpcnTipoImpressao::tiSemGeracao;
+         c.ide.procEmi = TpcnProcessoEmissao::peAvulsaFisco;
+       },
+       "tpImp",
+       "<tpImp>0</tpImp>",
+       {"TAG:<ide> ID:#014/tpImp(Formato de impressão do DACTE) - Conteúdo inválido.",
+        "TAG:<ide> ID:#019/procEmi(Identificador do processo de emissão do CT-e) - Conteúdo "
+        "inválido."}},
+      {"inscricoes conferidas quando pedido",
+       4,
+       [](TCTe& c, TCTeW& W) {
+         W.Opcoes.ValidarInscricoes = true;
+         c.rem.IE = "123";
+         c.dest.ISUF = "123456780";
+       },
+       "ISUF",
+       "<ISUF>123456780</ISUF>",
+       {"TAG:<rem> ID:#115/IE(Inscrição Estadual) - Conteúdo inválido.",
+        "TAG:<dest> ID:#184/ISUF(Inscrição na SUFRAMA) - Conteúdo inválido."}},
+      {"municipios completados pela tabela",
+       4,
+       [](TCTe& c, TCTeW& W) {
+         W.Opcoes.NormatizarMunicipios = true;
+         c.rem.enderReme.cMun = 0;
+         c.rem.enderReme.xMun = "Sao Paulo";
+       },
+       "enderReme",
+       "<enderReme>" + enderReme +
+           "<cMun>3550308</cMun><xMun>Sao Paulo</xMun><CEP>01310100</CEP><UF>SP</UF><cPais>1058"
+           "</cPais><xPais>BRASIL</xPais></enderReme>",
+       {}},
+  });
+}
+
 }  // namespace

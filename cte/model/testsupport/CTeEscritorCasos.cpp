@@ -1,5 +1,6 @@
 #include "cte/model/testsupport/CTeEscritorCasos.h"
 
+#include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -392,6 +393,20 @@ std::vector<TCasoCTe> CasosDoEscritorCTe() {
       {"substituto 4.00", 4, Substituto, "cte57_substituto_v4.00.xml"},
       {"substituto 3.00", 3, Substituto, "cte57_substituto_v3.00.xml"},
   };
+}
+
+void ConferirGrupos(const std::vector<TCasoGrupo>& Casos) {
+  FixarFusoDosTestesCTe();
+  for (const TCasoGrupo& k : Casos) {
+    SCOPED_TRACE(k.name);
+    TCTe c;
+    PreencherCTeRodoviario(c, k.versao);
+    TCTeW W(c);
+    k.preparar(c, W);
+    W.GerarXml();
+    EXPECT_EQ(GrupoXml(W.Gerador.ArquivoFormatoXML, k.tag), k.grupo);
+    EXPECT_EQ(W.Gerador.ListaDeAlertas, k.alertas);
+  }
 }
 
 void FixarFusoDosTestesCTe() {

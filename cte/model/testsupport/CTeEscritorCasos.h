@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cte/model/pcteCTe.h"
+#include "cte/model/pcteCTeW.h"
 
 // A road CT-e (model 57) of layout `versao` issued in São Paulo on 2024-01-15 10:30:00 to carry
 // one NF-e to Rio de Janeiro: issuer, sender and addressee, the service value 1234.56 with ICMS
@@ -26,6 +27,21 @@ struct TCasoCTe {
 // Model 57 in every modal in 4.00 and 3.00, road in 2.00, the CT-e OS of passengers and of
 // valuables, the GTV-e, and the complement, annulment (3.00) and substitute CT-e.
 std::vector<TCasoCTe> CasosDoEscritorCTe();
+
+// One group of a written document: the base road CT-e of layout `versao` changed by `preparar`
+// (which may also set the writer's options), the exact text of the first element `tag` (empty:
+// the document has none) and the exact alert lines.
+struct TCasoGrupo {
+  const char* name;
+  double versao;
+  std::function<void(cte::TCTe&, cte::TCTeW&)> preparar;
+  const char* tag;
+  std::string grupo;
+  std::vector<std::string> alertas;
+};
+// Writes each row's document and checks its group and its alerts (gtest expectations, one trace
+// per row).
+void ConferirGrupos(const std::vector<TCasoGrupo>& Casos);
 
 // Fixes the offsets written after date-times to -03:00 on the calling thread.
 void FixarFusoDosTestesCTe();

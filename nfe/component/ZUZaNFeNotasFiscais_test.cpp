@@ -10,6 +10,7 @@
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "platform/crypto/testsupport/CertificadosTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
 namespace {
@@ -315,6 +316,68 @@ TEST_F(NotasFiscaisTest, TheCertificateMustBeTheIssuersWheneverItSigns) {
             erro);
   EXPECT_EQ(chamadas, 1);
   ASSERT_TRUE(static_cast<bool>(nfe.OnAntesDeAssinar()));
+}
+
+// An e-CPF signs only for its holder: never a company's note, as SEFAZ refuses it.
+TEST_F(NotasFiscaisTest, AnECpfSignsOnlyItsHoldersNotes) {
+  const teste::TCertificadosTeste& c = teste::Certificados();
+  nfe.Configuracoes().Certificados().SetArquivoPFX(c.CpfPfx);
+  nfe.Configuracoes().Certificados().SetSenha(c.Senha);
+  const std::string emit = "<CNPJ>11222333000181</CNPJ>";
+  const struct {
+    const char* name;
+    std::string emitente, erro;
+  } rows[] = {
+      {"a company's note", emit, "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
+      {"the holder's note", "<CPF>11144477735</CPF>", ""},
+      {"another person's note", "<CPF>52998224725</CPF>",
+       "O CPF do Documento é diferente do CPF do Certificado Digital"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string xml = Fixture("nfe_v4.00.xml");
+    xml.replace(xml.find(emit), emit.size(), row.emitente);
+    TNotasFiscais& notas = nfe.NotasFiscais();
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromString(xml));
+    if (!row.erro.empty()) {
+      EXPECT_EQ(Falha([&] { notas[0].Assinar(); }), row.erro);
+      continue;
+    }
+    notas[0].Assinar();
+    EXPECT_TRUE(notas[0].VerificarAssinatura()) << notas[0].ErroValidacao();
+  }
+}
+
+// The signature of an NF-e references "#NFe" and the key, the Id of its own infNFe; a
+// whole-document signature or a reference to an Id of another form is refused, however sound
+// the signature itself.
+TEST_F(NotasFiscaisTest, TheSignatureReferencesItsOwnInfNFe) {
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(Fixture("nfe_v4.00.xml")));
+  NotaFiscal& n = notas[0];
+  const std::string xml = n.GerarXML();
+  const std::string id = "NFe" + n.NumID();
+  std::string outroId = xml;
+  outroId.replace(outroId.find("Id=\"" + id + "\""), id.size() + 5, "Id=\"NFe123\"");
+  TDFeSSL& ssl = nfe.SSL();
+  const std::string recusa =
+      "Falha na validação da assinatura da nota: 123\r\nA Reference URI "
+      "da Assinatura não aponta para o elemento \"infNFe\"";
+  const struct {
+    const char* name;
+    std::string assinado, erro;
+  } rows[] = {
+      {"its own infNFe", ssl.Assinar(xml, "NFe", "infNFe"), ""},
+      {"the whole document (URI \"\")", ssl.Assinar(xml, "NFe", "", "", "", "", "Nenhum"), recusa},
+      {"an Id that is not NFe and the key", ssl.Assinar(outroId, "NFe", "infNFe"), recusa},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    n.SetXMLAssinado(row.assinado);
+    EXPECT_EQ(n.VerificarAssinatura(), row.erro.empty());
+    EXPECT_EQ(n.ErroValidacao(), row.erro);
+  }
 }
 
 TEST_F(NotasFiscaisTest, ATamperedSignedNoteFailsItsVerification) {

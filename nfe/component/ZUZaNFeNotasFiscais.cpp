@@ -285,7 +285,9 @@ bool NotaFiscal::Confirmada() const { return Componente().CstatConfirmada(cStat(
 bool NotaFiscal::Processada() const { return Componente().CstatProcessado(cStat()); }
 bool NotaFiscal::Cancelada() const { return Componente().CstatCancelada(cStat()); }
 
-std::string NotaFiscal::GerarXML() {
+// XML and TXT come out of one run of the writer with the same settings, and a failed generation
+// raises whichever form was asked for.
+void NotaFiscal::Gerar(bool TXT) {
   std::string idAnterior = FNFe->infNFe.ID;
   TConfiguracoesNFe& c = Configuracoes();
   TGeradorOpcoes& go = FNFeW->Gerador.Opcoes;
@@ -301,9 +303,16 @@ std::string NotaFiscal::GerarXML() {
   InstanciaTimeZoneConf().Assign(c.WebServices().TimeZoneConf());
   FNFeW->IdCSRT = c.RespTec().IdCSRT();
   FNFeW->CSRT = c.RespTec().CSRT();
-  FNFeW->Opcoes.GerarTXTSimultaneamente = false;
+  FNFeW->Opcoes.GerarTXTSimultaneamente = TXT;
 
-  bool ok = FNFeW->GerarXml();
+  bool ok = false;
+  try {
+    ok = FNFeW->GerarXml();
+  } catch (...) {
+    FNFeW->Opcoes.GerarTXTSimultaneamente = false;
+    throw;
+  }
+  FNFeW->Opcoes.GerarTXTSimultaneamente = false;
   SetXMLOriginal(FNFeW->Gerador.ArquivoFormatoXML);
   if (!FNomeArq.empty() && FNFe->infNFe.ID != idAnterior)
     FNomeArq =
@@ -311,33 +320,17 @@ std::string NotaFiscal::GerarXML() {
   FAlertas.clear();
   for (const auto& a : FNFeW->Gerador.ListaDeAlertas) FAlertas += a + kQuebra;
   if (!ok)
-    throw DEVUrIDeZiruzivez("Erro ao gerar o XML da nota: " + std::to_string(FNFe->Ide.nNF) +
-                            kQuebra + FAlertas);
+    throw DEVUrIDeZiruzivez(std::string("Erro ao gerar o ") + (TXT ? "TXT" : "XML") +
+                            " da nota: " + std::to_string(FNFe->Ide.nNF) + kQuebra + FAlertas);
+}
+
+std::string NotaFiscal::GerarXML() {
+  Gerar(false);
   return FXMLOriginal;
 }
 
 std::string NotaFiscal::GerarTXT() {
-  std::string idAnterior = FNFe->infNFe.ID;
-  TConfiguracoesNFe& c = Configuracoes();
-  TGeradorOpcoes& go = FNFeW->Gerador.Opcoes;
-  go.FormatoAlerta = c.Geral().FormatoAlerta();
-  go.RetirarAcentos = c.Geral().RetirarAcentos();
-  go.RetirarEspacos = c.Geral().RetirarEspacos();
-  go.IdentarXML = c.Geral().IdentarXML();
-  FNFeW->Opcoes.NormatizarMunicipios = c.Arquivos().NormatizarMunicipios();
-  FNFeW->Opcoes.PathArquivoMunicipios = c.Arquivos().PathArquivoMunicipios();
-  FNFeW->Opcoes.CamposFatObrigatorios = c.Geral().CamposFatObrigatorios();
-  FNFeW->Opcoes.ForcarGerarTagRejeicao938 = c.Geral().ForcarGerarTagRejeicao938();
-  FNFeW->Opcoes.ForcarGerarTagRejeicao906 = c.Geral().ForcarGerarTagRejeicao906();
-  FNFeW->Opcoes.GerarTXTSimultaneamente = true;
-  FNFeW->GerarXml();
-  FNFeW->Opcoes.GerarTXTSimultaneamente = false;
-  SetXMLOriginal(FNFeW->Gerador.ArquivoFormatoXML);
-  if (!FNomeArq.empty() && FNFe->infNFe.ID != idAnterior)
-    FNomeArq =
-        CalcularNomeArquivoCompleto("", std::filesystem::path(FNomeArq).parent_path().string());
-  FAlertas.clear();
-  for (const auto& a : FNFeW->Gerador.ListaDeAlertas) FAlertas += a + kQuebra;
+  Gerar(true);
   return FNFeW->Gerador.ArquivoFormatoTXT;
 }
 

@@ -450,6 +450,75 @@ TEST_F(NotasFiscaisTest, TextForm) {
   EXPECT_EQ(txt.find("<?xml"), std::string::npos);
 }
 
+// Lines of a TXT form, each split at "|".
+std::vector<std::vector<std::string>> LinhasTXT(const std::string& txt) {
+  std::vector<std::vector<std::string>> r;
+  std::istringstream in(txt);
+  for (std::string linha; std::getline(in, linha);) {
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    std::vector<std::string> campos(1);
+    for (const char ch : linha) {
+      if (ch == '|')
+        campos.emplace_back();
+      else
+        campos.back() += ch;
+    }
+    r.push_back(campos);
+  }
+  return r;
+}
+
+// The TXT form is the XML's generation: the component's time-zone and CSRT settings, whatever
+// the thread's settings were, and a failed generation raised.
+TEST_F(NotasFiscaisTest, TextFormIsGeneratedAsTheXML) {
+  TConfiguracoesNFe& c = nfe.Configuracoes();
+  c.WebServices().TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  c.WebServices().TimeZoneConf().SetTimeZoneStr("-05:00");
+  c.RespTec().SetIdCSRT(1);
+  c.RespTec().SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
+  TTimeZoneConf outra;
+  outra.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  outra.SetTimeZoneStr("+09:00");
+  InstanciaTimeZoneConf().Assign(outra);
+
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(Fixture("nfe_v4.00.xml")));
+  NotaFiscal& n = notas[0];
+  n.NFe().Ide.dEmi = TDateTime::EncodeDateTime(2026, 12, 10, 10, 0, 0);
+  n.NFe().infRespTec.CNPJ = "11222333000181";
+  n.NFe().infRespTec.xContato = "SUPORTE";
+  n.NFe().infRespTec.email = "suporte@example.com";
+  n.NFe().infRespTec.fone = "1140041234";
+
+  const std::string txt = n.GerarTXT();
+  const std::string xmlDoTxt = n.XMLOriginal();
+  InstanciaTimeZoneConf().Assign(outra);
+  EXPECT_EQ(n.GerarXML(), xmlDoTxt);
+  // the XML of the TXT run carries the CSRT hash too
+  const size_t a = xmlDoTxt.find("<infRespTec>"), b = xmlDoTxt.find("</infRespTec>");
+  ASSERT_LT(a, b);
+  EXPECT_EQ(xmlDoTxt.substr(a, b + 13 - a),
+            "<infRespTec><CNPJ>11222333000181</CNPJ><xContato>SUPORTE</xContato>"
+            "<email>suporte@example.com</email><fone>1140041234</fone><idCSRT>01</idCSRT>"
+            "<hashCSRT>" +
+                GerarHashCSRT(c.RespTec().CSRT(), n.NumID()) + "</hashCSRT></infRespTec>");
+  int linhasB = 0;
+  for (const auto& campos : LinhasTXT(txt)) {
+    if (campos[0] != "B") continue;
+    ++linhasB;
+    ASSERT_GT(campos.size(), 7u);
+    EXPECT_EQ(campos[7], "2026-12-10T10:00:00-05:00");
+  }
+  EXPECT_EQ(linhasB, 1) << txt;
+
+  n.NFe().Total.ICMSTot.vNF = *TDecimal::Parse("-1");
+  EXPECT_EQ(Falha([&] { n.GerarTXT(); }),
+            "Erro ao gerar o TXT da nota: 123\r\nTAG:<total><ICMSTot> ID:W16/vNF(Valor Total do "
+            "DF-e) - Valor negativo.\r\n");
+  EXPECT_EQ(n.Alertas(),
+            "TAG:<total><ICMSTot> ID:W16/vNF(Valor Total do DF-e) - Valor negativo.\r\n");
+}
+
 TEST_F(NotasFiscaisTest, IniForm) {
   TNotasFiscais& notas = nfe.NotasFiscais();
   EXPECT_EQ(notas.GerarIni(), "");

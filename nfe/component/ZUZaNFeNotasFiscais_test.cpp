@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "nfe/component/ZUZaNFe.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
+#include "platform/testsupport/FusoDaMaquina.h"
 
 namespace {
 
@@ -517,6 +519,39 @@ TEST_F(NotasFiscaisTest, TextFormIsGeneratedAsTheXML) {
             "DF-e) - Valor negativo.\r\n");
   EXPECT_EQ(n.Alertas(),
             "TAG:<total><ICMSTot> ID:W16/vNF(Valor Total do DF-e) - Valor negativo.\r\n");
+}
+
+// A note made now carries the issuer's state's clock and offset by default, whatever zone the
+// machine is set to (servers often run in UTC); one read keeps the offset it was read with.
+TEST_F(NotasFiscaisTest, ANoteMadeNowCarriesTheIssuersClock) {
+  for (const char* tz : {"UTC0", "JST-9"}) {
+    SCOPED_TRACE(tz);
+    teste::TFusoDaMaquina fuso(tz);
+    TZUZaNFe componente;
+    componente.Configuracoes().WebServices().SetUF("AM");
+    TNotasFiscais& notas = componente.NotasFiscais();
+    ASSERT_TRUE(notas.LoadFromString(Fixture("nfe_v4.00.xml")));
+    NotaFiscal& n = notas[0];
+    const std::string lido = n.GerarXML();
+    const size_t a = lido.find("<dhEmi>"), b = lido.find("</dhEmi>");
+    ASSERT_LT(a, b);
+    EXPECT_EQ(lido.substr(a + 7, b - a - 7), "2026-12-15T10:00:00-03:00") << "read, kept";
+
+    const std::time_t antes = std::time(nullptr);
+    n.NFe().Ide.dEmi = DataHoraAtualNoFusoConfigurado(componente);
+    const std::time_t depois = std::time(nullptr);
+    const std::string xml = n.GerarXML();
+    const size_t c = xml.find("<dhEmi>"), d = xml.find("</dhEmi>");
+    ASSERT_EQ(d - c, 7u + 25u);
+    const std::string dh = xml.substr(c + 7, 25);
+    EXPECT_EQ(dh.substr(19), "-04:00");
+    // the moment it names, read back by the system's own calendar
+    std::tm t{};
+    ASSERT_NE(strptime(dh.substr(0, 19).c_str(), "%Y-%m-%dT%H:%M:%S", &t), nullptr);
+    const std::time_t momento = timegm(&t) + 4 * 3600;
+    EXPECT_GE(momento, antes);
+    EXPECT_LE(momento, depois);
+  }
 }
 
 TEST_F(NotasFiscaisTest, IniForm) {

@@ -12,6 +12,7 @@
 #include "nfe/model/pcnNFeW.h"
 #include "nfe/model/testsupport/NFeExemplo.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/testsupport/FusoDaMaquina.h"
 
 namespace {
 
@@ -1108,6 +1109,36 @@ TEST(TNFeR, EscreverLerEscreverDaOsMesmosBytes) {
     W2.GerarXml();
     EXPECT_EQ(W2.Gerador.ArquivoFormatoXML, c.assimetria ? c.assimetria(x1) : x1);
   }
+}
+
+// A note read is written again with the offsets it was read with, whatever the settings and the
+// machine's zone (servers often run in UTC): no moment moves.
+TEST(TNFeR, DataLidaEscritaDeNovoGuardaSeuFuso) {
+  for (const char* tz : {"UTC0", "JST-9"}) {
+    SCOPED_TRACE(tz);
+    teste::TFusoDaMaquina fuso(tz);
+    FixarFusoDosTestes();
+    TNFe n1;
+    PreencherNFeExemplo(n1);
+    n1.Ide.dSaiEnt = DH(2020, 1, 15, 11, 0, 0);
+    Protocolo(n1);
+    TNFeW Chave(n1);
+    Chave.GerarXml();
+    n1.procNFe.chNFe = Chave.ChaveNFe();
+    TNFeW W1(n1);
+    W1.GerarXml();
+    const std::string x1 = W1.Gerador.ArquivoFormatoXML;
+
+    TTimeZoneConf maquina;
+    maquina.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+    InstanciaTimeZoneConf().Assign(maquina);
+    TNFe n2;
+    Ler(n2, x1);
+    TNFeW W2(n2);
+    W2.GerarXml();
+    EXPECT_EQ(W2.Gerador.ArquivoFormatoXML, x1);
+  }
+  FixarFusoDosTestes();
 }
 
 }  // namespace

@@ -1020,6 +1020,8 @@ void Protocolo(TNFe& n) {
 
 TEST(TNFeR, EscreverLerEscreverDaOsMesmosBytes) {
   FixarFusoDosTestes();
+  TTimeZoneConf maquina;
+  maquina.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
   struct Caso {
     const char* name;
     std::function<void(TNFe&)> preparar;
@@ -1034,6 +1036,8 @@ TEST(TNFeR, EscreverLerEscreverDaOsMesmosBytes) {
       {"referencias, locais, informacoes adicionais, cana e responsavel tecnico", Complementos,
        nullptr},
       {"nfeProc com protocolo", Protocolo, nullptr},
+      {"data de saida",
+       [](TNFe& n) { n.Ide.dSaiEnt = TDateTime::EncodeDateTime(2020, 1, 15, 11, 0, 0); }, nullptr},
       {"NFC-e com QR-Code",
        [](TNFe& n) {
          n.Ide.modelo = 65;
@@ -1103,42 +1107,17 @@ TEST(TNFeR, EscreverLerEscreverDaOsMesmosBytes) {
     W1.GerarXml();
     const std::string x1 = W1.Gerador.ArquivoFormatoXML;
 
-    TNFe n2;
-    Ler(n2, x1);
-    TNFeW W2(n2);
-    W2.GerarXml();
-    EXPECT_EQ(W2.Gerador.ArquivoFormatoXML, c.assimetria ? c.assimetria(x1) : x1);
-  }
-}
-
-// A note read is written again with the offsets it was read with, whatever the settings and the
-// machine's zone (servers often run in UTC): no moment moves.
-TEST(TNFeR, DataLidaEscritaDeNovoGuardaSeuFuso) {
-  for (const char* tz : {"UTC0", "JST-9"}) {
-    SCOPED_TRACE(tz);
-    teste::TFusoDaMaquina fuso(tz);
-    FixarFusoDosTestes();
-    TNFe n1;
-    PreencherNFeExemplo(n1);
-    n1.Ide.dSaiEnt = DH(2020, 1, 15, 11, 0, 0);
-    Protocolo(n1);
-    TNFeW Chave(n1);
-    Chave.GerarXml();
-    n1.procNFe.chNFe = Chave.ChaveNFe();
-    TNFeW W1(n1);
-    W1.GerarXml();
-    const std::string x1 = W1.Gerador.ArquivoFormatoXML;
-
-    TTimeZoneConf maquina;
-    maquina.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+    // read and written again on a machine of another zone, whose offset the settings follow:
+    // the date-times keep the offsets they were read with, no moment moves
+    teste::TFusoDaMaquina fuso("JST-9");
     InstanciaTimeZoneConf().Assign(maquina);
     TNFe n2;
     Ler(n2, x1);
     TNFeW W2(n2);
     W2.GerarXml();
-    EXPECT_EQ(W2.Gerador.ArquivoFormatoXML, x1);
+    FixarFusoDosTestes();
+    EXPECT_EQ(W2.Gerador.ArquivoFormatoXML, c.assimetria ? c.assimetria(x1) : x1);
   }
-  FixarFusoDosTestes();
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "dfe/core/ZEVaVArWebService.h"
 
+#include <libxml/encoding.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -407,6 +410,22 @@ bool ConteudoBruto(std::string_view xml, size_t ordem, std::string_view nome, si
   return false;
 }
 
+// Whether the reply's bytes are in an encoding whose markup is ASCII and whose characters never
+// hold an ASCII byte (UTF-8, a single-byte code page), so that its tags can be found in the bytes
+// as the parser found them.
+bool BytesLegiveis(std::string_view xml, xmlDocPtr doc) {
+  const xmlCharEncoding detectada =
+      xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(xml.data()),
+                            static_cast<int>(std::min<size_t>(xml.size(), 4)));
+  if (detectada != XML_CHAR_ENCODING_NONE && detectada != XML_CHAR_ENCODING_UTF8) return false;
+  if (doc->encoding == nullptr) return true;
+  const std::string declarada = Minusculas(reinterpret_cast<const char*>(doc->encoding));
+  for (const char* prefixo : {"utf-8", "utf8", "us-ascii", "ascii", "iso-8859-", "iso8859-",
+                              "latin", "windows-125", "cp125"})
+    if (declarada.rfind(prefixo, 0) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string ConteudoElemento(const std::string& xml, const std::string& nome) {
@@ -430,7 +449,8 @@ std::string ConteudoElemento(const std::string& xml, const std::string& nome) {
     temElementos = c->type == XML_ELEMENT_NODE;
   if (!temElementos) return ConteudoNo(alvo);
   size_t inicio = 0, fim = 0;
-  if (ConteudoBruto(xml, ordem, nome, inicio, fim)) return xml.substr(inicio, fim - inicio);
+  if (BytesLegiveis(xml, doc.get()) && ConteudoBruto(xml, ordem, nome, inicio, fim))
+    return xml.substr(inicio, fim - inicio);
   std::string r;
   for (xmlNodePtr c = alvo->children; c != nullptr; c = c->next) r += GravarNo(doc.get(), c);
   return r;

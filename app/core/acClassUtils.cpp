@@ -187,11 +187,7 @@ std::string TacUtils::RemoveAcento(const std::string& texto) {
   return S(t);
 }
 
-std::string TacUtils::FormataTexto(const std::string& texto, int tamanho, bool direita,
-                                   const std::string& caracter) {
-  QString padStr = Q(caracter);
-  QChar pad = padStr.isEmpty() ? QChar(' ') : padStr[0];
-  if (!(pad.unicode() < 128 && std::isalnum(static_cast<unsigned char>(pad.unicode())))) pad = ' ';
+std::string TacUtils::TextoLayout(const std::string& texto) {
   QString t = Q(texto).trimmed().toUpper();
   static const QString permitidos = QString::fromUtf8(" `~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>");
   static const QString comAcento = QString::fromUtf8("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜ");
@@ -203,6 +199,15 @@ std::string TacUtils::FormataTexto(const std::string& texto, int tamanho, bool d
     auto i = comAcento.indexOf(c);
     c = i >= 0 ? semAcento[i] : QChar(' ');
   }
+  return S(t);
+}
+
+std::string TacUtils::FormataTexto(const std::string& texto, int tamanho, bool direita,
+                                   const std::string& caracter) {
+  QString padStr = Q(caracter);
+  QChar pad = padStr.isEmpty() ? QChar(' ') : padStr[0];
+  if (!(pad.unicode() < 128 && std::isalnum(static_cast<unsigned char>(pad.unicode())))) pad = ' ';
+  QString t = Q(TextoLayout(texto));
   int n = std::max(tamanho, 0);
   int p = std::max(n - static_cast<int>(t.size()), 0);
   QString r = direita ? t.left(n) + QString(p, pad) : QString(p, pad) + t.right(n);
@@ -227,7 +232,7 @@ std::string TacUtils::MascaraCasasDecimais(int casas) {
   return "#,###,##0." + std::string(static_cast<size_t>(casas), '0');
 }
 
-std::string TacUtils::CalculaModulo11(const std::string& digitos, int pesoMaximo) {
+long TacUtils::SomaModulo11(const std::string& digitos, int pesoMaximo) {
   int peso = 2;
   long soma = 0;
   for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
@@ -236,7 +241,11 @@ std::string TacUtils::CalculaModulo11(const std::string& digitos, int pesoMaximo
     soma += (*it - '0') * peso;
     peso = peso < pesoMaximo ? peso + 1 : 2;
   }
-  int r = static_cast<int>(soma % 11);
+  return soma;
+}
+
+std::string TacUtils::CalculaModulo11(const std::string& digitos, int pesoMaximo) {
+  int r = static_cast<int>(SomaModulo11(digitos, pesoMaximo) % 11);
   return std::to_string(r > 1 ? 11 - r : 0);
 }
 

@@ -21,6 +21,11 @@
 
 class QComboBox;
 class QLineEdit;
+class TConfigCadastro;
+class TConfigCadastroFD;
+class TFDManager;
+class TKvConexao;
+class TKvTransacao;
 class QObject;
 class QTableView;
 class QTextBrowser;
@@ -291,6 +296,262 @@ class TClassUtils : public ::TClassUtils {
   static void TrimAppMemorySize();
   // The state of the named system service; stDesconhecido when the service manager cannot say.
   static TStatusServico getStatusServico(const std::string& NomeServico);
+
+  // --- Connections and pools -------------------------------------------------------------------
+  // The framework's pooled operations take their connection from the definition "TESSALYPOOL"
+  // (kPool) of the process's connection manager, run in a transaction of their own and answer a
+  // default instead of raising, unless they say otherwise. Definitions log in with the suite's
+  // own account and protected password, never an administrator.
+  static constexpr const char* kPool = "TESSALYPOOL";
+  static constexpr const char* kPoolAuditoria = "TESSALYPOOLAUDITORIA";
+  // The parameter lists of the main and the audit pool definitions for a database.
+  static std::vector<std::string> ParametrosPool(const std::string& iCaminhoBD);
+  static std::vector<std::string> ParametrosPoolAuditoria(const std::string& iCaminhoBD);
+  // The audit database beside the main one, as the pool registration derives it.
+  static std::string CaminhoAuditoria(const std::string& iCaminhoBD);
+  // Registers the main definition under the name and the audit one, then activates the manager.
+  // Raises EDatabaseError for a name already registered; false when activation fails.
+  static bool conectaPoolConexao(TFDManager& iManager, const std::string& iCaminhoBD,
+                                 const std::string& iNomePoolConexao);
+  // Connects through the named pooled definition; false on any failure, never raises.
+  static bool getConexao(TKvConexao& iConexao, const std::string& iNomePoolConexao);
+  // Connects through "TESSALYPOOL" with a transaction of its own made its default (both created
+  // when null); false on any failure.
+  static bool getConexao(std::unique_ptr<TKvConexao>& iConexao,
+                         std::unique_ptr<TKvTransacao>& iTransacao);
+  // Connects to the database directly with the suite's account; errors reach the caller.
+  static bool getConectaFiredac(std::unique_ptr<TKvConexao>& iConn, const std::string& iCaminhoBD);
+  // The builders set the connection's names and parameter list and connect. An empty user name
+  // or password means the suite's account and its protected password. They raise
+  // std::runtime_error with their message and the data layer's.
+  static bool ConfiguraConexao(TKvConexao& Conexao, const std::string& pathDB,
+                               const std::string& UserName, const std::string& Psw);
+  static bool ConfiguraConexaoFirebirdFireDac(TKvConexao& Conexao, const std::string& DataBase,
+                                              const std::string& UserName, const std::string& Psw);
+  // SQL Server: the list is built; no SQL Server client exists here, so connecting raises.
+  static bool ConfiguraConexaoSQLSever(TKvConexao& Conexao, const std::string& DataBase,
+                                       const std::string& HostName, bool OSAuthentication,
+                                       const std::string& UserName, const std::string& Psw);
+  static bool ConfiguraConexaoSQLSeverFireDac(TKvConexao& Conexao, const std::string& ServerName,
+                                              const std::string& DataBaseName,
+                                              bool OSAuthentication, const std::string& UserName,
+                                              const std::string& Psw);
+  // Reopens the connection at the path with the suite's account; raises "Não foi possível a
+  // conexão com o banco de dados, \rpor favor entre em contato com o suporte técnico.".
+  static bool conecta(TDBConnection& dataBase, const std::string& pCaminhoBd);
+  // Binds the data sets of a data module or form to the connection (each is closed first).
+  static void ConectaSQL(const std::vector<TClientDataSet*>& DataModule,
+                         TPointerConnection pConexao);
+  static void ConectaFiredac(const std::vector<TClientDataSet*>& DataModule,
+                             TFDPointerConnection pConexao);
+  // The audit database of a database path ("" for a local path on this machine without one).
+  static std::string ajustaPathDB(const std::string& vPathDB);
+  // The next key of a GERA_ID_ procedure (its name checked against the database). Both raise
+  // std::runtime_error("Erro ao gerar a chave com GERA_ID_X: ...") on any failure: never key 0.
+  static int64_t getID(const std::string& NomeGeraID);
+  static int64_t getID(TPointerConnection Conexao, const std::string& NomeGeraID);
+
+  // --- Database metadata checks and generic record queries --------------------------------------
+  // Names of tables, columns, procedures and triggers are bound or checked against the system
+  // tables before they enter a statement; `Condicao` is an SQL fragment of the calling code. The
+  // forms with a connection raise the database's errors; the pooled ones answer false, 0 or "".
+  static bool TabelaExiste(TPointerConnection Conexao, const std::string& NomeTabela);
+  static bool TabelaExiste(const std::string& NomeTabela);
+  static bool CampoBancoExiste(TPointerConnection Conexao, const std::string& NomeTabela,
+                               const std::string& NomeCampo);
+  static bool StoreProcedureExiste(TPointerConnection Conexao,
+                                   const std::string& NomeStoreProcedure);
+  static bool StoreProcedureExiste(const std::string& NomeStoreProcedure);
+  // Raises for a procedure that does not exist (the pooled form does nothing then).
+  static void StoreProcedureDrop(TPointerConnection conexao, const std::string& NomeStoreProcedure);
+  static void StoreProcedureDrop(const std::string& NomeStoreProcedure);
+  // ALTER TRIGGER ... ACTIVE (the engine refuses changes to its system tables).
+  static void AtivaTrigger(TPointerConnection Conexao, const std::string& NomeTrigger);
+  // 0 active, 1 inactive; the connection form raises for an unknown trigger, the pooled one
+  // answers -1 for it and for any failure.
+  static int StatusTrigger(TPointerConnection Conexao, const std::string& NomeTrigger);
+  static int StatusTrigger(const std::string& NomeTrigger);
+  static double qtdeRegistro(TPointerConnection Conexao, const std::string& campoChave,
+                             const std::string& Tabela, const std::string& Condicao);
+  static double qtdeRegistro(const std::string& campoChave, const std::string& Tabela,
+                             const std::string& Condicao);
+  // The column of the row with the highest key among those that meet the condition.
+  static std::string ultimoRegistroCadastrado(TPointerConnection Conexao,
+                                              const std::string& campoUltimo,
+                                              const std::string& CampoChave,
+                                              const std::string& Tabela,
+                                              const std::string& Condicao);
+  static std::string ultimoRegistroCadastrado(const std::string& campoUltimo,
+                                              const std::string& CampoChave,
+                                              const std::string& Tabela,
+                                              const std::string& Condicao);
+  static std::string ultimoRegistroCadastrado(TPointerConnection Conexao,
+                                              const std::string& campoUltimo,
+                                              const std::string& CampoChave,
+                                              const std::string& Tabela,
+                                              const std::string& Condicao,
+                                              const std::string& CampoEmpresa, int IDEmpresa);
+  static std::string retornaValorStr(TPointerConnection conexao, const std::string& tabela,
+                                     const std::string& campoPesquisa,
+                                     const std::string& campoRetorno,
+                                     const std::string& valorPesquisa);
+  static std::string retornaValorStr(const std::string& tabela, const std::string& campoPesquisa,
+                                     const std::string& campoRetorno,
+                                     const std::string& valorPesquisa);
+  // Whether another row holds the value (empty CampoChave/ValorChave, CampoEmpresa or a 0
+  // IDEmpresa, or a null Config leave their condition out).
+  static bool RegistroExiste(TPointerConnection Conexao, const std::string& Campo,
+                             const std::string& Valor, const std::string& Tabela,
+                             const std::string& CampoChave, const std::string& ValorChave,
+                             bool valorNumerico, const std::string& CampoStatus,
+                             const TConfigCadastro* Config, const std::string& CampoEmpresa,
+                             int IDEmpresa);
+  static bool RegistroExisteFD(const std::string& Campo, const std::string& Valor,
+                               const std::string& Tabela, const std::string& CampoChave,
+                               const std::string& ValorChave, bool valorNumerico,
+                               const std::string& CampoStatus, const TConfigCadastroFD* Config,
+                               const std::string& CampoEmpresa, int IDEmpresa);
+
+  // --- Working days and due days, pooled ---------------------------------------------------------
+  // Defaults: false, the zero date, the original date.
+  static bool EhDiaUtil(const TDateTime& Data);
+  static TDateTime getDiaUtil(const TDateTime& Data);
+  static TDateTime getDiaUtil(const TDateTime& Data, char TipoDiaUtil);
+  static TDateTime getDiaFixoVencimento(int IDCliente, const TDateTime& DataOriginal,
+                                        TClientDataSet* iCDS,
+                                        const std::string& CampoDataVencimento,
+                                        bool& TemDiaFixoCadastrado);
+  static TDateTime getDiaRecebimentoCliente(int IDCliente, const TDateTime& DataOriginal,
+                                            char TipoDiaUtil);
+
+  // --- ERP document, order and stock states
+  // ------------------------------------------------------- Marks of one invoice (table FAT_NF);
+  // raise "Erro ao marcar a nota fiscal para ... com a seguinte mensagem:\r\n" and the database's
+  // message.
+  static void SetNFEmitir(TPointerConnection aConexao, int aIDNota);
+  static void SetNFCancelar(TPointerConnection aConexao, int aIDNota);
+  static void SetNFConsultarSituacao(TPointerConnection aConexao, int aIDNota, bool aCancelamento);
+  // Returns the company's marked invoices to their default state and empties its error list, in
+  // one transaction; raises "Erro ao voltar a situação da nota fiscal com a seguinte
+  // mensagem:\r\n" and the database's message (the pooled form does nothing without a pool).
+  static void SetNFSituacaoPadrao(TPointerConnection aConexao, bool aConsultaSituacao,
+                                  bool aCancelamento, bool aNFServico, int aIDEmpresa);
+  static void SetNFSituacaoPadrao(bool aConsultaSituacao, bool aCancelamento, bool aNFServico,
+                                  int aIDEmpresa);
+  // A failed delete is rolled back and raises "Erro ao apagar os erros de emissão ...".
+  static void DeleteErrorNFEmitir(TPointerConnection Conexao, int IDEmpresa);
+  static void AjustaNumeracaoItem(TPointerConnection Conexao, int IDNotaFiscal);
+  static void ReabrePedidoVenda(TPointerConnection Conexao, int IDNotaFiscal);
+  // False when the pool gives no connection, the update fails or no account has that id.
+  static bool AtualizaNossoNumero(const std::string& pNossoNumero, const std::string& pIDConta);
+  static void AtualizaobsReceber(const std::string& pIDReceber, const std::string& pObs);
+  static bool ReorganizaSaldo(int pIDConta, int pIDEmpresa);
+  static bool ReorganizaSaldo(TPointerConnection aConexao, const std::string& pIDConta,
+                              const std::string& pIDEmpresa);
+  static bool CustoFechado(TPointerConnection aConexao, int aMes, int aAno);
+  static void UltimoFechamentoCustoMedio(TPointerConnection Conexao, int aIDEmpresa, int& aMes,
+                                         int& aAno);
+  // Open orders answer false on any failure.
+  static bool PedidoVendaAberto(TPointerConnection Conexao, TTipoDestinatario TipoDestinatario,
+                                int pIDDestinatario, int pIDEmpresaAtiva, bool DeProduto);
+  static bool PedidoVendaAberto(TTipoDestinatario TipoDestinatario, int pIDDestinatario,
+                                int pIDEmpresaAtiva, bool DeProduto);
+  static bool PedidoCompraAberto(TPointerConnection Conexao, TTipoDestinatario TipoDestinatario,
+                                 int pIDEmitente, int pIDEmpresaAtiva, bool DeProduto);
+  // True when the customer has no overdue titles; false when that cannot be told (an error).
+  static bool TitulosOK(TPointerConnection Conexao, int IDCliente, int IDEmpresaAtiva);
+  static bool TitulosOK(int IDCliente, int IDEmpresaAtiva);
+  // True unless the CFOP is registered as not invoicing; false when it cannot be told.
+  static bool cfopFatura(const std::string& pCFOP);
+  static bool CFOPMovimentaEstoque(TPointerConnection aConexao, const std::string& aCFOP,
+                                   int aIDTPNF);
+  static bool cfopOK(const std::string& pCFOP);
+  static bool checaBancoBoleto(const std::string& Numbanco);
+  // The company's next number of the sequence (a column of NUMERACAO, checked), taken and
+  // stored in one transaction under the row's lock: concurrent callers never get the same
+  // number. Raises "Erro ao atualizar numeração:\r\n" and the reason.
+  static std::string Numeracao(TPointerConnection Conexao, const std::string& Campo, int IDEmpresa);
+
+  // --- Combo-box loaders ------------------------------------------------------------------------
+  // Each fills a combo box (any other widget is left alone) with one column of its list's rows,
+  // with the first item, selection, drop-down count and dropped width of its variant. Pooled
+  // overloads raise nothing and leave the box as it was on a failure; those with a connection
+  // raise the database's error and leave the box as it was.
+  static void LoadComboAno(QObject* aCombo, int aAnoIni, int aAnoFim, bool DOWN);
+  static void LoadComboMes(QObject* aCombo, int aMesIni, int aMesFim);
+  static void LoadComboBanco(QObject* pComboBox);
+  static void LoadComboBanco(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboCentroCusto(QObject* pComboBox, int pIDEmpresa, int pIDPerfil);
+  static void LoadComboCentroCusto(TPointerConnection Conexao, QObject* pComboBox, int pIDEmpresa,
+                                   int pIDPerfil);
+  static void LoadComboCentroTrabalho(QObject* pComboBox, int pIDEmpresa);
+  static void LoadComboCentroTrabalho(TPointerConnection Conexao, QObject* pComboBox,
+                                      int pIDEmpresa);
+  static void LoadComboContaBancaria(QObject* pComboBox, int pIDEmpresa);
+  static void LoadComboContaBancaria(TPointerConnection Conexao, QObject* pComboBox,
+                                     int pIDEmpresa);
+  static void LoadComboDeposito(QObject* pComboBox, int pIDEmpresa);
+  static void LoadComboDeposito(TPointerConnection Conexao, QObject* pComboBox, int pIDEmpresa);
+  static void LoadComboEmpresa(QObject* pComboBox, int IDUsuario);
+  static void LoadComboEmpresa(TPointerConnection Conexao, QObject* pComboBox, int IDUsuario);
+  static void LoadComboFatorConversao(QObject* pComboBox);
+  static void LoadComboFilialExterna(QObject* pComboBox);
+  static void LoadComboFilialExterna(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboFormaPagamento(QObject* pComboBox);
+  static void LoadComboFormaPagamento(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboGrupoCliente(QObject* pComboBox);
+  static void LoadComboGrupoCliente(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboGrupoItem(QObject* pComboBox, int pIDEmpresa, int aNivel, int aIDGrupoPai);
+  static void LoadComboLocalizacao(QObject* pComboBox, int pIDEmpresa, int pIDDeposito);
+  static void LoadComboLocalizacao(TPointerConnection Conexao, QObject* pComboBox, int pIDEmpresa,
+                                   int pIDDeposito);
+  static void LoadComboMotorista(QObject* pComboBox, int pIDTabelaEmpresa);
+  static void LoadComboMotorista(TPointerConnection Conexao, QObject* pComboBox,
+                                 int pIDTabelaEmpresa);
+  static void LoadComboMunicipio(QObject* pComboBox, const std::string& SiglaUF);
+  static void LoadComboMunicipio(TPointerConnection Conexao, QObject* pComboBox,
+                                 const std::string& SiglaUF);
+  static void LoadComboProjeto(QObject* pComboBox, int pIDEmpresa);
+  static void LoadComboProjeto(TPointerConnection Conexao, QObject* pComboBox, int pIDEmpresa);
+  static void LoadComboSegmentoMercado(QObject* pComboBox);
+  static void LoadComboSegmentoMercado(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboTabelaPreco(QObject* pComboBox);
+  static void LoadComboTabelaPreco(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboTipoOperacaoItem(QObject* pComboBox);
+  static void LoadComboTipoPagtoRec(QObject* pComboBox, const std::string& Tipo);
+  static void LoadComboUF(QObject* pComboBox);
+  static void LoadComboUF(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboUsuario(QObject* pComboBox, int pIDEmpresa);
+  static void LoadComboUsuario(TPointerConnection Conexao, QObject* pComboBox, int pIDEmpresa);
+  // Fiscal-code lists.
+  static void LoadComboCFOP(QObject* pComboBox, int IDTipoNF, TTipoOperacaoNF TipoOperacaoNF);
+  static void LoadComboCFOP(TPointerConnection Conexao, QObject* pComboBox, int IDTipoNF,
+                            TTipoOperacaoNF TipoOperacaoNF);
+  static void LoadComboCSOSN(QObject* pComboBox);
+  static void LoadComboCSOSN(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboCSTICMS(QObject* pComboBox);
+  static void LoadComboCSTICMS(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboCSTOrigem(QObject* pComboBox);
+  static void LoadComboCSTOrigem(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboCSTPISCofins(QObject* pComboBox, TTipoMovimento TipoMovimento, bool Fatura);
+  static void LoadComboCSTPISCofins(TPointerConnection Conexao, QObject* pComboBox,
+                                    TTipoMovimento TipoMovimento, bool Fatura);
+  static void LoadComboCSTPISCofins(QObject* pComboBox, const std::string& TipoMovimento,
+                                    bool Fatura);
+  static void LoadComboEnquadramentoIPI(QObject* pComboBox, int pIDGrupoCST);
+  static void LoadComboEnquadramentoIPI(TPointerConnection Conexao, QObject* pComboBox,
+                                        int pIDGrupoCST);
+  static void LoadComboIPI(QObject* pComboBox, TTipoMovimento TipoMovimento);
+  static void LoadComboIPI(TPointerConnection Conexao, QObject* pComboBox,
+                           TTipoMovimento TipoMovimento);
+  static void LoadComboIPI(QObject* pComboBox, const std::string& TipoMovimento);
+  static void LoadComboModeloDocFiscal(QObject* pComboBox);
+  static void LoadComboModeloDocFiscal(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboMotivoDesoneracaoICMS(QObject* pComboBox);
+  static void LoadComboMotivoDesoneracaoICMS(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboRegimeTributario(QObject* pComboBox);
+  static void LoadComboRegimeTributario(TPointerConnection Conexao, QObject* pComboBox);
+  static void LoadComboTipoItem(QObject* pComboBox);
 };
 
 }  // namespace kv

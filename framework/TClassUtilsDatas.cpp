@@ -3,6 +3,7 @@
 
 #include "app/core/acClassUtils.h"
 #include "framework/TClassUtils.h"
+#include "framework/internal/Pool.h"
 #include "framework/internal/Texto.h"
 #include "framework/internal/Transacao.h"
 #include "platform/ZUZaUtil.h"
@@ -328,6 +329,43 @@ void TClassUtils::CompletaDataGrid(std::string& StrLikeDate, bool NowIfError) {
     StrLikeDate = kv_interno::DataCurta(d);
   else
     StrLikeDate = NowIfError ? kv_interno::DataCurta(hoje) : "";
+}
+
+}  // namespace kv
+
+// The pooled forms: the same steps on a connection of the pool, their defaults on any failure.
+namespace kv {
+
+bool TClassUtils::EhDiaUtil(const TDateTime& Data) {
+  return kv_interno::Agrupado(false, [&](TDBConnection& c) { return EhDiaUtil(&c, Data); });
+}
+
+TDateTime TClassUtils::getDiaUtil(const TDateTime& Data) {
+  return kv_interno::Agrupado(TDateTime(), [&](TDBConnection& c) { return getDiaUtil(&c, Data); });
+}
+
+TDateTime TClassUtils::getDiaUtil(const TDateTime& Data, char TipoDiaUtil) {
+  if (TipoDiaUtil == 'M') return Data;
+  return kv_interno::Agrupado(TDateTime(),
+                              [&](TDBConnection& c) { return getDiaUtil(&c, Data, TipoDiaUtil); });
+}
+
+TDateTime TClassUtils::getDiaFixoVencimento(int IDCliente, const TDateTime& DataOriginal,
+                                            TClientDataSet* iCDS,
+                                            const std::string& CampoDataVencimento,
+                                            bool& TemDiaFixoCadastrado) {
+  TemDiaFixoCadastrado = false;
+  return kv_interno::Agrupado(DataOriginal, [&](TDBConnection& c) {
+    return getDiaFixoVencimento(&c, IDCliente, DataOriginal, iCDS, CampoDataVencimento,
+                                TemDiaFixoCadastrado);
+  });
+}
+
+TDateTime TClassUtils::getDiaRecebimentoCliente(int IDCliente, const TDateTime& DataOriginal,
+                                                char TipoDiaUtil) {
+  return kv_interno::Agrupado(DataOriginal, [&](TDBConnection& c) {
+    return getDiaRecebimentoCliente(&c, IDCliente, DataOriginal, TipoDiaUtil);
+  });
 }
 
 }  // namespace kv

@@ -13,12 +13,11 @@ using kv::TClassUtils;
 TDateTime Dia(int a, int m, int d) { return TDateTime::EncodeDate(a, m, d); }
 
 // Holidays of 2024 registered: Carnival Monday and Tuesday, Good Friday, 30 Dec.
-class TDiasUteis : public TTesteBase {
+class TDiasUteis : public TTesteERP {
  protected:
   void SetUp() override {
-    TTesteBase::SetUp();
+    TTesteERP::SetUp();
     if (IsSkipped()) return;
-    erp_ = std::make_unique<TBaseERP>(GetParam());
     erp_->Executa({
         "insert into FERIADOS (F_ID, F_DATA, F_DESCRICAO) values (1, '2024-02-12', 'Carnaval')",
         "insert into FERIADOS (F_ID, F_DATA, F_DESCRICAO) values (2, '2024-02-13', 'Carnaval')",
@@ -29,7 +28,6 @@ class TDiasUteis : public TTesteBase {
     });
   }
   TDBConnection* C() { return &erp_->Conexao(); }
-  std::unique_ptr<TBaseERP> erp_;
 };
 
 TEST_P(TDiasUteis, WorkingDaysAcrossHolidaysMonthEndsAndYears) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "app/core/acClassUtils.h"
+#include "framework/KvConexao.h"
+#include "framework/TClassUtils.h"
 #include "platform/data/TSQLQuery.h"
 
 TBaseERP::TBaseERP(TTipoBase tipo) : base_(tipo, "erp.fdb") {
@@ -16,10 +18,18 @@ TBaseERP::TBaseERP(TTipoBase tipo) : base_(tipo, "erp.fdb") {
   c_ = base_.Conecta();
 }
 
-TBaseERP::~TBaseERP() { c_.reset(); }
+TBaseERP::~TBaseERP() {
+  c_.reset();
+  TFDManager::Instancia().Fecha();
+}
+
+void TBaseERP::RegistraPool() {
+  kv::TClassUtils::conectaPoolConexao(TFDManager::Instancia(), base_.Local(),
+                                      kv::TClassUtils::kPool);
+}
 
 void TBaseERP::Executa(const std::vector<std::string>& sql) {
-  for (const auto& s : sql) TSQLQuery::Exec(*c_, s, {});
+  for (const auto& s : sql) TSQLQuery::ExecDirect(*c_, s);  // procedure bodies name ":variables"
 }
 
 std::string TBaseERP::Valor(const std::string& sql) {
@@ -27,4 +37,20 @@ std::string TBaseERP::Valor(const std::string& sql) {
   q.SetSQL(sql);
   q.Open();
   return q.IsEmpty() ? "" : q.Rows()[0][0].AsString();
+}
+
+void TTesteERP::SetUp() {
+  TTesteBase::SetUp();
+  if (IsSkipped()) return;
+  erp_ = std::make_unique<TBaseERP>(GetParam());
+  c_ = &erp_->Conexao();
+}
+
+std::string MensagemDe(const std::function<void()>& passo) {
+  try {
+    passo();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
 }

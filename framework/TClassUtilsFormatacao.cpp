@@ -86,15 +86,11 @@ std::string TClassUtils::addSTR(const std::string& str, const std::string& strDe
 
 std::string TClassUtils::FormataTexto(const std::string& Texto, int TamanhoDesejado,
                                       char CaracterAcrescentar, bool AcrescentarADireita) {
+  // the framework's fill characters: "#", "*", "-", digits and letters; anything else a blank
   const char c = CaracterAcrescentar;
   const bool letra = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  const QChar fill = (c == '#' || c == '*' || c == '-' || EhDigito(c) || letra) ? QChar(c) : ' ';
-  const QString t = Q(TacUtils::TextoLayout(Texto));
-  const int n = std::max(TamanhoDesejado, 0);
-  const int falta = std::max(n - static_cast<int>(t.size()), 0);
-  const QString r =
-      AcrescentarADireita ? t.left(n) + QString(falta, fill) : QString(falta, fill) + t.right(n);
-  return S(r.toUpper());
+  const char fill = (c == '#' || c == '*' || c == '-' || EhDigito(c) || letra) ? c : ' ';
+  return TacUtils::FormataTextoPreenchido(Texto, TamanhoDesejado, AcrescentarADireita, fill);
 }
 
 std::string TClassUtils::formataValorB(const std::string& pValor, int qtdeDecimais) {
@@ -170,7 +166,7 @@ std::string TClassUtils::Extenso(const TDecimal& Valor) {
 
 std::string TClassUtils::Modulo11(const std::string& Valor, int Base, bool Resto) {
   if (!Resto) return TacUtils::CalculaModulo11(Valor, Base);
-  return std::to_string(TacUtils::SomaModulo11(Valor, Base) % 11);
+  return std::to_string(TacUtils::RestoModulo11(Valor, Base));
 }
 
 TDecimal TClassUtils::kvRoundTo(const TDecimal& AValue, int ADigit) {

@@ -19,6 +19,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-format-14
   poppler-utils zbar-tools
   ncal
+  iso-codes locales
   xvfb xauth x11-utils
 )
 

@@ -187,7 +187,17 @@ std::string TacUtils::RemoveAcento(const std::string& texto) {
   return S(t);
 }
 
-std::string TacUtils::TextoLayout(const std::string& texto) {
+std::string TacUtils::FormataTexto(const std::string& texto, int tamanho, bool direita,
+                                   const std::string& caracter) {
+  QString padStr = Q(caracter);
+  QChar pad = padStr.isEmpty() ? QChar(' ') : padStr[0];
+  if (!(pad.unicode() < 128 && std::isalnum(static_cast<unsigned char>(pad.unicode())))) pad = ' ';
+  return FormataTextoPreenchido(texto, tamanho, direita, static_cast<char>(pad.unicode()));
+}
+
+std::string TacUtils::FormataTextoPreenchido(const std::string& texto, int tamanho, bool direita,
+                                             char preenchimento) {
+  const QChar pad = QChar::fromLatin1(preenchimento);
   QString t = Q(texto).trimmed().toUpper();
   static const QString permitidos = QString::fromUtf8(" `~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>");
   static const QString comAcento = QString::fromUtf8("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜ");
@@ -199,15 +209,6 @@ std::string TacUtils::TextoLayout(const std::string& texto) {
     auto i = comAcento.indexOf(c);
     c = i >= 0 ? semAcento[i] : QChar(' ');
   }
-  return S(t);
-}
-
-std::string TacUtils::FormataTexto(const std::string& texto, int tamanho, bool direita,
-                                   const std::string& caracter) {
-  QString padStr = Q(caracter);
-  QChar pad = padStr.isEmpty() ? QChar(' ') : padStr[0];
-  if (!(pad.unicode() < 128 && std::isalnum(static_cast<unsigned char>(pad.unicode())))) pad = ' ';
-  QString t = Q(TextoLayout(texto));
   int n = std::max(tamanho, 0);
   int p = std::max(n - static_cast<int>(t.size()), 0);
   QString r = direita ? t.left(n) + QString(p, pad) : QString(p, pad) + t.right(n);
@@ -232,7 +233,12 @@ std::string TacUtils::MascaraCasasDecimais(int casas) {
   return "#,###,##0." + std::string(static_cast<size_t>(casas), '0');
 }
 
-long TacUtils::SomaModulo11(const std::string& digitos, int pesoMaximo) {
+std::string TacUtils::CalculaModulo11(const std::string& digitos, int pesoMaximo) {
+  const int r = RestoModulo11(digitos, pesoMaximo);
+  return std::to_string(r > 1 ? 11 - r : 0);
+}
+
+int TacUtils::RestoModulo11(const std::string& digitos, int pesoMaximo) {
   int peso = 2;
   long soma = 0;
   for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
@@ -241,12 +247,7 @@ long TacUtils::SomaModulo11(const std::string& digitos, int pesoMaximo) {
     soma += (*it - '0') * peso;
     peso = peso < pesoMaximo ? peso + 1 : 2;
   }
-  return soma;
-}
-
-std::string TacUtils::CalculaModulo11(const std::string& digitos, int pesoMaximo) {
-  int r = static_cast<int>(SomaModulo11(digitos, pesoMaximo) % 11);
-  return std::to_string(r > 1 ? 11 - r : 0);
+  return static_cast<int>(soma % 11);
 }
 
 bool TacUtils::ValidaDocumento(const std::string& numero, const std::string& uf, TDocumento tipo) {

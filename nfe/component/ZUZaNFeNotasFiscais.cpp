@@ -561,7 +561,7 @@ bool NotaFiscal::GravarStream(std::string& AStream) {
 }
 
 void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
-                             const std::vector<std::string>* sMensagem,
+                             const std::vector<std::string>* sMensagem, bool EnviaPDF,
                              const std::vector<std::string>* sCC,
                              const std::vector<std::string>* Anexos,
                              const std::vector<std::string>* sReplyTo) {
@@ -570,6 +570,13 @@ void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssun
   if (Anexos) anexos = *Anexos;
   std::string xml;
   GravarStream(xml);
+  if (EnviaPDF) {
+    // Asked for the DANFE and sent without it would be a failure reported as success.
+    ImprimirPDF();
+    const std::string pdf = Componente().DANFE()->ArquivoPDF();
+    if (pdf.empty()) throw DEVUrIDeZiruzivez("Falha ao gerar o PDF do DANFE.");
+    anexos.push_back(pdf);
+  }
   Componente().EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, NumID() + "-nfe.xml",
                            sReplyTo, nullptr);
 }

@@ -10,6 +10,8 @@
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeDANFEFR.h"
+#include "nfe/component/testsupport/CaixaPostalTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
 namespace {
@@ -167,6 +169,103 @@ TEST_F(NotasFiscaisTest, SeveralNotesInOneText) {
     ASSERT_TRUE(notas.LoadFromString(row.texto));
     ASSERT_EQ(notas.Count(), static_cast<int>(row.numeros.size()));
     for (int i = 0; i < notas.Count(); ++i) EXPECT_EQ(notas[i].NFe().Ide.nNF, row.numeros[i]);
+  }
+}
+
+// The recipient gets the note's XML as the component holds it and, when asked, the DANFE the
+// linked report writes for it: the message as Python's parser reads it, the PDF as pdftotext.
+TEST_F(NotasFiscaisTest, EMailWithTheXMLAndTheDANFE) {
+  teste_email::TCaixaPostal caixa;
+  nfe.SetMAIL(&caixa.Mail);
+  TZUZaNFeDANFEFR danfe;
+  danfe.SetFastFile(std::string(TESSALY_SOURCE_DIR) + "/Report/DANFeRetrato.fr3");
+  danfe.SetPathPDF(dir + "/pdf");
+  nfe.SetDANFE(&danfe);
+  ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(Fixture("nfeProc_v4.00.xml")));
+  NotaFiscal& n = nfe.NotasFiscais()[0];
+  const std::string chave = n.NumID();
+  const std::string extra = dir + "/condicoes.txt";
+  std::ofstream(extra) << "Condições de entrega";
+  const std::vector<std::string> mensagem = {"Segue a NF-e 1."}, cc = {"contador@exemplo.com.br"},
+                                 anexos = {extra}, responder = {"vendas@empresa.com.br"};
+  std::vector<TStatusZUZaNFe> estados;
+  nfe.OnStatusChange = [&](void*) { estados.push_back(nfe.Status()); };
+
+  n.EnviarEmail("cliente@exemplo.com.br", "NF-e 1 autorizada", &mensagem, true, &cc, &anexos,
+                &responder);
+
+  EXPECT_EQ(estados,
+            (std::vector<TStatusZUZaNFe>{TStatusZUZaNFe::stNFeEmail, TStatusZUZaNFe::stIdle}));
+  EXPECT_EQ(caixa.Mensagem(),
+            "From: Empresa Teste <nfe@empresa.com.br>\n"
+            "To: cliente@exemplo.com.br\n"
+            "CC: contador@exemplo.com.br\n"
+            "Reply-To: vendas@empresa.com.br\n"
+            "Subject: NF-e 1 autorizada\n"
+            "multipart/mixed\n"
+            "  text/plain inline\n"
+            "  text/xml attachment " +
+                chave +
+                "-nfe.xml\n"
+                "  text/plain attachment condicoes.txt\n"
+                "  application/pdf attachment " +
+                chave + "-nfe.pdf\n");
+  EXPECT_EQ(caixa.Envelope(),
+            "<nfe@empresa.com.br>\n<cliente@exemplo.com.br>\n<contador@exemplo.com.br>\n");
+  EXPECT_EQ(caixa.Anexo(chave + "-nfe.xml"), n.XMLOriginal());
+  EXPECT_EQ(caixa.Anexo("condicoes.txt"), "Condições de entrega");
+  EXPECT_EQ(caixa.Anexo(chave + "-nfe.pdf"), LerArquivo(dir + "/pdf/" + chave + "-nfe.pdf"));
+  const std::string texto =
+      teste_rede::Saida({"pdftotext", "-layout", caixa.CaminhoAnexo(chave + "-nfe.pdf"), "-"});
+  for (const char* t : {"DANFE", "EMPRESA TESTE LTDA",
+                        "3520 0112 3456 7800 0195 5500 1000 0000 "
+                        "0118 7654 3210"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+
+  // Without the flag only the XML goes.
+  n.EnviarEmail("cliente@exemplo.com.br", "NF-e 1");
+  EXPECT_EQ(caixa.Mensagem(2),
+            "From: Empresa Teste <nfe@empresa.com.br>\n"
+            "To: cliente@exemplo.com.br\n"
+            "Subject: NF-e 1\n"
+            "multipart/mixed\n"
+            "  text/xml attachment " +
+                chave + "-nfe.xml\n");
+}
+
+// Whatever is missing is said before anything goes out.
+TEST_F(NotasFiscaisTest, EMailRefusalsSendNothing) {
+  teste_email::TCaixaPostal caixa;
+  TZUZaNFeDANFEFR danfe;
+  danfe.SetPathPDF(dir + "/pdf");
+  ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(Fixture("nfeProc_v4.00.xml")));
+  NotaFiscal& n = nfe.NotasFiscais()[0];
+  struct Row {
+    const char* name;
+    bool mail, danfe;
+    std::string modelo;
+    std::string erro;
+  } rows[] = {
+      {"no mail component", false, true, "DANFeRetrato.fr3", "Componente VUDiDezu não associado"},
+      {"PDF asked without a DANFE", true, false, "", "Componente DANFe não associado."},
+      {"a DANFE without its template", true, true, "   ",
+       "Caminho do arquivo de impressão do DANFE não assinalado."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    nfe.SetMAIL(row.mail ? &caixa.Mail : nullptr);
+    danfe.SetFastFile(row.modelo == "   "
+                          ? row.modelo
+                          : std::string(TESSALY_SOURCE_DIR) + "/Report/" + row.modelo);
+    nfe.SetDANFE(row.danfe ? &danfe : nullptr);
+    std::string erro = "(nenhuma falha)";
+    try {
+      n.EnviarEmail("cliente@exemplo.com.br", "NF-e 1", nullptr, true);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, row.erro);
+    EXPECT_EQ(caixa.Mensagem(), "");
   }
 }
 

@@ -9,7 +9,7 @@ packages=(
   libssl-dev openssl
   libcurl4-openssl-dev
   zlib1g-dev libminizip-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   firebird3.0-server
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl-dev

@@ -437,8 +437,9 @@ void TCTeW::GerarFerroEnv() {
     Gerador.wCampo(T::tcInt, "#19", "cMun", 7, 7, 1, cMun, kDscCMun);
     if (!CodigoMunicipioValido(cMun)) Gerador.wAlerta("#19", "cMun", kDscCMun, kInvalido);
     Gerador.wCampo(T::tcStr, "#20", "xMun", 2, 60, 1, xMun, kDscXMun);
-    // the 4.00 layout asks for the railway's postal code
+    // the 4.00 layout asks for the railway's postal code, and eight zeros are none
     Gerador.wCampo(T::tcInt, "#21", "CEP", 8, 8, Em400() ? 1 : 0, e.CEP, kDscCEP);
+    if (Em400() && e.CEP == 0) Gerador.wAlerta("#21", "CEP", kDscCEP, kNenhumValor);
     Gerador.wCampo(T::tcStr, "#22", "UF", 2, 2, 1, UF, kDscUF);
     if (!UFValida(UF)) Gerador.wAlerta("#22", "UF", kDscUF, kInvalido);
     Gerador.wGrupo("/enderFerro");

@@ -138,9 +138,11 @@ void TCTeW::GerarInfCTe() {
 
 void TCTeW::GerarInfCTeSupl() {
   Gerador.wGrupo("infCTeSupl");
-  // The component writes the QR text with its ampersands already as the entity.
+  // The document holds the QR text as it is printed (as the reader gives it back): its
+  // ampersands are escaped here like any text's, so a document read and written again stays
+  // well-formed.
   Gerador.wCampo(T::tcStr, "#196", "qrCodCTe", 50, 1000, 1, CTe.infCTeSupl.qrCodCTe,
-                 "QR-Code do CT-e", false);
+                 "QR-Code do CT-e");
   Gerador.wGrupo("/infCTeSupl");
 }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "cte/model/pcteCTeR.h"
+#include "cte/model/testsupport/CTeDespejo.h"
+#include "cte/model/testsupport/CTeDespejoResumo.h"
 #include "cte/model/testsupport/CTeEscritorCasos.h"
 #include "cte/model/testsupport/CTeExemplo.h"
 #include "dfe/xml/TimeZoneConf.h"
@@ -28,6 +33,35 @@ std::string Escrever(TCTe& c, TCTeW& W) {
     W.GerarXml();
   }
   return W.Gerador.ArquivoFormatoXML;
+}
+
+// The fields of a document read back that hold something else than the document written, apart
+// from what the writer puts in its own form (digits of CNPJ, IE and phone; the homologation
+// name of the parties), fills itself (hashCSRT, idCSRT) or leaves out (the delivery of a model
+// without one), and the signature added after writing.
+std::vector<std::string> CamposLidosDiferentes(const TCTe& Escrito, const TCTe& Lido) {
+  static const std::set<std::string> normalizados = {"emit.CNPJ",
+                                                     "emit.IE",
+                                                     "emit.enderEmit.fone",
+                                                     "dest.CNPJCPF",
+                                                     "infCTeNorm.rodo.veic[0].Prop.CNPJCPF",
+                                                     "rem.xNome",
+                                                     "dest.xNome",
+                                                     "infRespTec.idCSRT",
+                                                     "infRespTec.hashCSRT",
+                                                     "Compl.Entrega.TipoData",
+                                                     "Compl.Entrega.TipoHora"};
+  std::set<std::string> escrito;
+  std::istringstream e(DespejarCTe(Escrito));
+  for (std::string l; std::getline(e, l);) escrito.insert(l);
+  std::vector<std::string> diferentes;
+  std::istringstream l(DespejarCTeResumo(Lido));
+  for (std::string linha; std::getline(l, linha);) {
+    const std::string campo = linha.substr(0, linha.find('='));
+    if (!escrito.count(linha) && !normalizados.count(campo) && campo.rfind("signature.", 0) != 0)
+      diferentes.push_back(linha);
+  }
+  return diferentes;
 }
 
 using TCampos = std::vector<std::string>;
@@ -96,6 +130,23 @@ TEST(TCTeWFixtures, CadaModeloModalELayoutGeraAssinaEValida) {
     EXPECT_EQ(LinhasXml(xml), LinhasXml(LerFixtureCTe(std::string("escritor/") + caso.golden)));
     const std::string assinado = AssinarCTeDeTeste(xml);
     EXPECT_EQ(VerificarAssinaturaCTe(assinado), "");
+    // The reader gives back the tree the writer wrote: written again, the signed document is the
+    // same tree (its signature and QR text included), and read again, the same document.
+    TCTe lido;
+    TCTeR R(lido);
+    R.Leitor.Arquivo = assinado;
+    ASSERT_TRUE(R.LerXml());
+    TCTeW W2(lido);
+    W2.IdCSRT = 1;
+    W2.CSRT = kCSRT;
+    EXPECT_TRUE(W2.GerarXml());
+    EXPECT_EQ(LinhasXml(W2.Gerador.ArquivoFormatoXML), LinhasXml(assinado));
+    TCTe relido;
+    TCTeR R2(relido);
+    R2.Leitor.Arquivo = W2.Gerador.ArquivoFormatoXML;
+    ASSERT_TRUE(R2.LerXml());
+    EXPECT_EQ(DespejarCTe(relido), DespejarCTe(lido));
+    EXPECT_EQ(CamposLidosDiferentes(c, lido), std::vector<std::string>{});
     // The repository holds the 4.00 schemas: the older layouts are held to their golden files,
     // and the modal groups of 3.00, which 4.00 kept as they were, to the modal schemas as well.
     if (caso.versao == 4) lote.push_back({caso.name, assinado, EsquemaDoCTe(assinado)});

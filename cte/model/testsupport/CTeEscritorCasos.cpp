@@ -416,7 +416,7 @@ void FixarFusoDosTestesCTe() {
 
 std::string QRCodeDeTeste(const std::string& ChaveCTe) {
   return "https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=" + ChaveCTe +
-         "&amp;tpAmb=2";
+         "&tpAmb=2";
 }
 
 namespace {

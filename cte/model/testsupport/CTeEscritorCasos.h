@@ -47,7 +47,7 @@ void ConferirGrupos(const std::vector<TCasoGrupo>& Casos);
 void FixarFusoDosTestesCTe();
 
 // The QR-code text of a written document (after one GerarXml): the consultation address with
-// its key and environment, the ampersand written as the entity.
+// its key and environment, as printed (the writer escapes its ampersand).
 std::string QRCodeDeTeste(const std::string& Chave);
 
 // Signs the document element (CTe, CTeOS or GTVe) of the text with the test company's

@@ -36,45 +36,24 @@
 #include <benchmark/benchmark.h>
 #include <libxml/xmlschemas.h>
 #include <malloc.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "bench/CertificadoBench.h"
 #include "bench/NFeBench.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/model/pcnNFeR.h"
 #include "nfe/model/pcnNFeW.h"
-#include "platform/crypto/OpenSSLUtil.h"
 #include "platform/xml/XmlRapido.h"
 #include "platform/xml/XmlSeguro.h"
 
 namespace {
 
 const std::string kFonte = TESSALY_SOURCE_DIR;
-
-std::string PfxDeTeste(const std::string& senha) {
-  EVP_PKEYPtr key(EVP_RSA_gen(2048));
-  X509Ptr cert(X509_new());
-  X509_set_version(cert.get(), 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 0x0A0201);
-  X509_gmtime_adj(X509_getm_notBefore(cert.get()), 0);
-  X509_gmtime_adj(X509_getm_notAfter(cert.get()), 365L * 24 * 3600);
-  X509_NAME* n = X509_get_subject_name(cert.get());
-  X509_NAME_add_entry_by_txt(n, "C", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("BR"), -1,
-                             -1, 0);
-  X509_NAME_add_entry_by_txt(n, "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("EMPRESA TESTE:11222333000181"),
-                             -1, -1, 0);
-  X509_set_issuer_name(cert.get(), n);
-  X509_set_pubkey(cert.get(), key.get());
-  X509_sign(cert.get(), key.get(), EVP_sha256());
-  return GravarPKCS12(cert.get(), key.get(), {}, senha);
-}
 
 std::string Entre(const std::string& s, const std::string& de, const std::string& ate) {
   const size_t a = s.find(de);
@@ -106,7 +85,7 @@ struct Ambiente {
     InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
     ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
     ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-    ssl.SetDadosPFX(PfxDeTeste("bench"));
+    ssl.SetDadosPFX(bench::PfxDeTeste("bench"));
     ssl.SetSenha("bench");
     ssl.CarregarCertificado();
     try {

@@ -1,0 +1,130 @@
+// The emission of a road CT-e of layout 4.00 (the writer's fixture: issuer, sender, addressee,
+// ICMS 00, cargo, an RNTRC and a collection order) carrying 1 and 100 NF-e, as a whole:
+//   BM_ConstruirAssinarValidarCTe  write the XML (key and hashCSRT included), sign it (RSA-2048,
+//                                  SHA-1) and validate the signed text against cte_v4.00.xsd and
+//                                  its modal part against cteModalRodoviario_v4.00.xsd
+// with the NF-e's BM_ConstruirAssinarValidar (bench/nfe_emissao_bench.cpp) as its measure: run
+// both on the same core, side by side. A document that does not validate stops with an error.
+//
+// Run: build/release/bench/cte_emissao_bench (taskset -c N to pin one core).
+//
+// Figures (2026-12-16, Release, one pinned core of the shared 8-core VM under a load average of
+// 17-19, CPU-time medians of 5 repetitions, three runs alternating with the NF-e bench):
+//   CT-e, 1 NF-e (5.1 KB signed)      0.53-0.57 ms   NF-e, 1 item (2.9 KB)     0.40-0.42 ms
+//   CT-e, 100 NF-e (12.6 KB signed)   0.78-0.80 ms   NF-e, 100 items (84 KB)   1.55-1.60 ms
+// (target: within 1.5x of the NF-e: met, 1.3-1.4x and 0.5x; wall time 0.60-0.63 / 0.82-0.99
+// ms). Of the 1-document figure: writing 0.014 ms, signing 0.34 ms (RSA-2048), the document's
+// validation 0.10 ms and the modal part's 0.011 ms.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "bench/CertificadoBench.h"
+#include "cte/model/pcteCTeR.h"
+#include "cte/model/pcteCTeW.h"
+#include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/xml/TimeZoneConf.h"
+#include "dfe/xml/pcnAuxiliar.h"
+
+namespace {
+
+const std::string kFonte = TESSALY_SOURCE_DIR;
+const char kNS[] = " xmlns=\"http://www.portalfiscal.inf.br/cte\"";
+
+std::string Ler(const std::string& arquivo) {
+  std::ifstream f(arquivo, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The rodo element of a CT-e on its own, in the CT-e namespace, as the modal schema takes it.
+std::string Modal(const std::string& xml) {
+  const std::size_t ini = xml.find("<rodo>"), fim = xml.find("</rodo>");
+  if (ini == std::string::npos || fim == std::string::npos) return {};
+  return "<rodo" + std::string(kNS) + xml.substr(ini + 5, fim + 7 - ini - 5);
+}
+
+struct Ambiente {
+  static bool AjustarHeap() {
+    // the emission process keeps its heap between documents, as the NF-e bench's does
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    return true;
+  }
+  bool ajuste = AjustarHeap();
+  TDFeSSL ssl;
+  std::string esquema = kFonte + "/Schemas/CTe/cte_v4.00.xsd";
+  std::string esquemaModal = kFonte + "/Schemas/CTe/cteModalRodoviario_v4.00.xsd";
+  cte::TCTe documento[2];  // 1 and 100 NF-e
+  std::string bytes[2];
+  std::string erro;
+
+  Ambiente() {
+    InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl.SetDadosPFX(bench::PfxDeTeste("bench"));
+    ssl.SetSenha("bench");
+    ssl.CarregarCertificado();
+    try {
+      const std::string fixture = Ler(kFonte + "/cte/model/testdata/escritor/cte57_rodo_v4.00.xml");
+      for (int k = 0; k < 2; ++k) {
+        cte::TCTeR r(documento[k]);
+        r.Leitor.Arquivo = fixture;
+        r.LerXml();
+        // the other 99 NF-e of the same issuer, numbers 2 to 100, each key with its digit
+        for (int n = 2; k == 1 && n <= 100; ++n) {
+          std::string chave =
+              "3524011144477700016155001" + std::to_string(1000000000 + n).substr(1) + "112345678";
+          int digito = 0;
+          CalcularDigitoChaveAcesso(digito, chave);
+          chave += std::to_string(digito);
+          documento[k].infCTeNorm.infDoc.infNFe.New().chave = chave;
+        }
+        bytes[k] = std::to_string(Emitir(k, true).size()) + " bytes";
+      }
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+  }
+
+  // Writes, signs and validates the document; raises when any step fails.
+  std::string Emitir(int k, bool conferir) {
+    cte::TCTeW W(documento[k]);
+    W.IdCSRT = 1;
+    W.CSRT = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
+    if (!W.GerarXml() && conferir) throw std::runtime_error(W.Gerador.ListaDeAlertas[0]);
+    std::string assinado = ssl.Assinar(W.Gerador.ArquivoFormatoXML, "CTe", "infCte");
+    std::string msg;
+    if (!ssl.Validar(Modal(assinado), esquemaModal, msg) || !ssl.Validar(assinado, esquema, msg))
+      throw std::runtime_error("inválido: " + msg);
+    return assinado;
+  }
+};
+
+Ambiente& Amb() {
+  static Ambiente a;
+  return a;
+}
+
+void BM_ConstruirAssinarValidarCTe(benchmark::State& state) {
+  Ambiente& a = Amb();
+  if (!a.erro.empty()) return state.SkipWithError(a.erro.c_str());
+  const int k = state.range(0) == 1 ? 0 : 1;
+  try {
+    for (auto _ : state) benchmark::DoNotOptimize(a.Emitir(k, false));
+  } catch (const std::exception& e) {
+    return state.SkipWithError(e.what());
+  }
+  state.counters["documentos"] = static_cast<double>(state.range(0));
+  state.SetLabel(a.bytes[k]);
+}
+BENCHMARK(BM_ConstruirAssinarValidarCTe)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace

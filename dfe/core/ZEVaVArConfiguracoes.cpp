@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/core/ZEVaVArRecursos.h"
@@ -345,10 +346,61 @@ std::string TWebServicesConf::LerTextoIniServicos() {
 
 std::string TWebServicesConf::LerTextoRecurso() { return LerRecursoEmbutido(FResourceName); }
 
+namespace {
+
+// The first service address of a replacement table that is not https ("[section] key=value"),
+// empty when there is none. Printed pages (URL-...) may be plain http, and the namespaces and
+// actions of the sections that WSDL and SoapAction name are not addresses.
+std::string EnderecoSemHttps(const std::vector<std::string>& linhas) {
+  std::set<std::string> auxiliares;
+  for (const std::string& l : linhas) {
+    const std::size_t igual = l.find('=');
+    if (igual == std::string::npos) continue;
+    const std::string chave = Maiusculas(Trim(l.substr(0, igual)));
+    if (chave == "WSDL" || chave == "SOAPACTION")
+      auxiliares.insert(Maiusculas(Trim(l.substr(igual + 1))));
+  }
+  std::string secao;
+  for (const std::string& bruta : linhas) {
+    const std::string l = Trim(bruta);
+    if (l.empty() || l[0] == ';') continue;
+    if (l.front() == '[' && l.back() == ']') {
+      secao = Trim(l.substr(1, l.size() - 2));
+      continue;
+    }
+    const std::size_t igual = l.find('=');
+    if (igual == std::string::npos || auxiliares.count(Maiusculas(secao))) continue;
+    const std::string chave = Trim(l.substr(0, igual)), valor = Trim(l.substr(igual + 1));
+    const std::string k = Maiusculas(chave);
+    if (k == "USAR" || k == "WSDL" || k == "SOAPACTION" || k.rfind("URL-", 0) == 0) continue;
+    if (Minusculas(valor).rfind("https://", 0) != 0)
+      return "[" + secao + "] " + chave + "=" + valor;
+  }
+  return "";
+}
+
+}  // namespace
+
 void TWebServicesConf::LerParams() {
   std::string texto = LerTextoIniServicos();
-  if (texto.empty()) texto = LerTextoRecurso();
-  FParams = DividirLinhas(texto);
+  if (texto.empty()) {
+    FParams = DividirLinhas(LerTextoRecurso());
+    return;
+  }
+  // A table beside the program replaces the built-in one: a document must never be sent in the
+  // clear because a file was edited, and the operator must be able to see that it is in use.
+  const std::string arquivo = Trim(fpConfiguracoes->Arquivos().IniServicos());
+  std::vector<std::string> linhas = DividirLinhas(texto);
+  const std::string recusado = EnderecoSemHttps(linhas);
+  if (!recusado.empty())
+    throw EZEVaVArException("Arquivo de serviços " + arquivo +
+                            " recusado: endereço de serviço sem https: " + recusado);
+  if (TZEVaVAr* dono = fpConfiguracoes->Owner()) {
+    bool tratado = false;
+    dono->FazerLog("Usando o arquivo de serviços " + arquivo + " em vez da tabela embutida",
+                   tratado);
+  }
+  FParams = std::move(linhas);
 }
 
 // =============================================================================================

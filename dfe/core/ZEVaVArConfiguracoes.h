@@ -113,7 +113,9 @@ class TWebServicesConf {
   virtual void Assign(const TWebServicesConf& Source);
   virtual void GravarIni(TIniFile& AIni) const;
   virtual void LerIni(const TIniFile& AIni);
-  // Fills Params from the file IniServicos or, failing that, from the built-in table.
+  // Fills Params from the file IniServicos or, failing that, from the built-in table. A file is
+  // taken only when every service address in it is https (else EZEVaVArException naming the
+  // first that is not), and its use is logged through the owner's OnGerarLog.
   virtual void LerParams();
 
   const std::string& UF() const { return FUF; }

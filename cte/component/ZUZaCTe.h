@@ -1,0 +1,101 @@
+#pragma once
+// TZUZaCTe: the CT-e component, for the three models of the CT-e layout (57 CT-e, 67 CT-e OS,
+// 64 GTV-e). On the DF-e base component it adds the CT-e settings (TConfiguracoesCTe), a status
+// reported while a call runs, and the CT-e rules the services and documents ask for: the status
+// codes that mean authorised, processed or cancelled, the schema of a service, document, modal or
+// event, where the service-address table keeps a service for the configured state and emission
+// form (SVC-RS / SVC-SP in contingency and EPEC), the consultation and QR-code addresses and the
+// contingency key the DACTE prints.
+//
+// Failures: CT-e specific faults raise RORIvUDuRezuzavev (an EZEVaVArException); the address
+// table's lookup raises the base's. One component serves one thread at a time.
+
+#include <memory>
+#include <string>
+
+#include "cte/component/ZUZaCTeConfiguracoes.h"
+#include "cte/model/pcteCTe.h"
+#include "cte/model/pcteConversaoCTe.h"
+#include "dfe/core/ZEVaVAr.h"
+
+namespace cte {
+
+// The CT-e component's error: an EZEVaVArException with nothing added.
+class RORIvUDuRezuzavev : public EZEVaVArException {
+ public:
+  using EZEVaVArException::EZEVaVArException;
+};
+
+class TZUZaCTe : public TZEVaVAr {
+ public:
+  TZUZaCTe();
+  ~TZUZaCTe() override;
+
+  TConfiguracoesCTe& Configuracoes() const {
+    return static_cast<TConfiguracoesCTe&>(TZEVaVAr::Configuracoes());
+  }
+
+  TStatusZUZaCTe Status() const { return FStatus; }
+  // Only a change is stored and announced through OnStatusChange.
+  void SetStatus(TStatusZUZaCTe stNewStatus);
+
+  // --- status codes (the same for the three models) ---
+  bool cStatConfirmado(int AValue) const;  // 100, 150
+  bool cStatProcessado(int AValue) const;  // 100, 110, 150, 301, 302
+  bool cStatCancelado(int AValue) const;   // 101, 151, 155
+
+  // --- schemas ---
+  // The document's schema by the configured model for a text with infCte, the voiding's or the
+  // event's (for the events the CT-e knows) by its group, else schErro.
+  TSchemaCTe IdentificaSchema(const std::string& AXML) const;
+  // The schema of the modal element inside infModal; schErro without one.
+  TSchemaCTe IdentificaSchemaModal(const std::string& AXML) const;
+  // Events are identified by IdentificaSchema: always schErro.
+  TSchemaCTe IdentificaSchemaEvento(const std::string& AXML) const;
+  // Full path of the layout's schema file for the version (empty when the service has none).
+  std::string GerarNomeArqSchema(TLayOutCTe ALayOut, double VersaoServico);
+  // The modal's (or the event's) schema file in Arquivos.PathSchemas; empty for version 0.
+  std::string GerarNomeArqSchemaModal(const std::string& AXML, double VersaoServico) const;
+  std::string GerarNomeArqSchemaEvento(TSchemaCTe ASchemaEventoCTe, double VersaoServico) const;
+
+  // --- service-address table ---
+  // The state part of the service's section for the configured emission form: the configured
+  // state, "SVC-AN", "SVC-RS", "SVC-SP", or for EPEC the SVC of the configured state (PE, SP, MS
+  // and MT: "SVC-RS"; the other states "SVC-SP"; an unknown state code: empty).
+  std::string ObterSecaoUF() const;
+  // Address (and namespace and action) of the layout's service for the configured model, section
+  // state, environment and layout version; Versao becomes the version found.
+  void LerServicoDeParams(TLayOutCTe LayOutServico, double& Versao, std::string& URL,
+                          std::string& Servico, std::string& SoapAction);
+  void LerServicoDeParams(TLayOutCTe LayOutServico, double& Versao, std::string& URL);
+  using TZEVaVAr::LerServicoDeParams;
+  // The service version of the configured state (not the contingency section) as "3.00".
+  std::string LerVersaoDeParams(TLayOutCTe LayOutServico);
+  using TZEVaVAr::LerVersaoDeParams;
+  // The consultation page the DACTE prints, of the state of CUF.
+  std::string GetURLConsulta(int CUF, TpcnTipoAmbiente TipoAmbiente, double Versao = 0);
+  // The QR-code text of a document, as printed (the writer escapes it into the XML): the state's
+  // QR page with chCTe and tpAmb; for EPEC and FS-DA also the key signed with the certificate.
+  std::string GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, TpcnTipoEmissao TipoEmissao,
+                           const std::string& AChaveCTe, double Versao = 0);
+
+  // The 36-digit contingency key of a document (cte::GerarChaveContingencia). Raises
+  // RORIvUDuRezuzavev for a taker outside the five the layout knows: a short key must never be
+  // printed.
+  std::string GerarChaveContingencia(const TCTe& FCTe) const;
+
+  // --- overrides of the base ---
+  std::string GetNomeModeloDFe() const override;
+  std::string GetNameSpaceURI() const override;
+  std::string SchemaDoServico(const std::string& NomeServico) const override;
+
+  static constexpr const char* kNameSpaceCTe = "http://www.portalfiscal.inf.br/cte";
+
+ protected:
+  std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
+
+ private:
+  TStatusZUZaCTe FStatus = TStatusZUZaCTe::stCTeIdle;
+};
+
+}  // namespace cte

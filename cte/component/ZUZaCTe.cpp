@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "cte/component/ZUZaCTeWebServices.h"
 #include "cte/model/pcteCTeW.h"
 #include "dfe/xml/pcnConversao.h"
 #include "platform/ZUZaUtil.h"
@@ -11,9 +12,10 @@ namespace cte {
 TZUZaCTe::TZUZaCTe() {
   // The settings are made here, where the virtual factory already is this class's.
   Configuracoes();
+  FWebServices = std::make_unique<TWebServices>(this);
 }
 
-TZUZaCTe::~TZUZaCTe() = default;
+TZUZaCTe::~TZUZaCTe() { FWebServices.reset(); }
 
 std::unique_ptr<TConfiguracoes> TZUZaCTe::CriarConfiguracoes() {
   return std::make_unique<TConfiguracoesCTe>(this);

@@ -20,6 +20,8 @@
 
 namespace cte {
 
+class TWebServices;
+
 // The CT-e component's error: an EZEVaVArException with nothing added.
 class RORIvUDuRezuzavev : public EZEVaVArException {
  public:
@@ -34,6 +36,8 @@ class TZUZaCTe : public TZEVaVAr {
   TConfiguracoesCTe& Configuracoes() const {
     return static_cast<TConfiguracoesCTe&>(TZEVaVAr::Configuracoes());
   }
+
+  TWebServices& WebServices() const { return *FWebServices; }
 
   TStatusZUZaCTe Status() const { return FStatus; }
   // Only a change is stored and announced through OnStatusChange.
@@ -96,6 +100,7 @@ class TZUZaCTe : public TZEVaVAr {
 
  private:
   TStatusZUZaCTe FStatus = TStatusZUZaCTe::stCTeIdle;
+  std::unique_ptr<TWebServices> FWebServices;
 };
 
 }  // namespace cte

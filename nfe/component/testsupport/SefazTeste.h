@@ -190,7 +190,12 @@ class TSefazTeste {
   std::vector<std::string> TabelaServicos() const { return TabelaServicos(Base()); }
   // The same for a server known by its base address (one another process started).
   static std::vector<std::string> TabelaServicos(const std::string& base) {
-    std::string texto = LerRecursoEmbutido("ZUZaNFeServicos");
+    return TabelaDeServicos(base, "ZUZaNFeServicos");
+  }
+  // The same for the built-in table of another component (its resource name).
+  static std::vector<std::string> TabelaDeServicos(const std::string& base,
+                                                   const std::string& recurso) {
+    std::string texto = LerRecursoEmbutido(recurso);
     std::vector<std::string> linhas;
     size_t ini = 0;
     while (ini <= texto.size()) {
@@ -210,9 +215,10 @@ class TSefazTeste {
     return linhas;
   }
 
-  // Points a component at this server: address table, the test CA trusted (process-wide), the
-  // test PKI's client certificate, OpenSSL crypto and HTTP, libxml2 signing, the repository's
-  // NF-e schemas, request/reply files saved into Pasta()/docs, state SP, homologation.
+  // Points a component at this server: its own address table (by its resource name), the test CA
+  // trusted (process-wide), the test PKI's client certificate, OpenSSL crypto and HTTP, libxml2
+  // signing, the repository's schemas of its documents (NF-e or CT-e), request/reply files saved
+  // into Pasta()/docs, state SP, homologation.
   void Apontar(TZEVaVAr& comp) const {
     TDFeSSLHttpClass::DefinirArquivoCA(teste_rede::Pki().P("ca.pem"));
     TConfiguracoes& c = comp.Configuracoes();
@@ -222,11 +228,13 @@ class TSefazTeste {
     c.Certificados().SetDadosPFX(teste_rede::Pki().PfxBytes("cliente"));
     c.Certificados().SetSenha(teste_rede::Pki().SenhaPfx);
     c.Arquivos().SetPathSalvar(FDir + "/docs");
-    c.Arquivos().SetPathSchemas(std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe");
+    const std::string recurso = c.WebServices().ResourceName();
+    c.Arquivos().SetPathSchemas(std::string(TESSALY_SOURCE_DIR) +
+                                (recurso == "ZUZaCTeServicos" ? "/Schemas/CTe" : "/Schemas/NFe"));
     c.WebServices().SetUF("SP");
     c.WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
     c.WebServices().SetTimeOut(10000);
-    c.WebServices().Params() = TabelaServicos();
+    c.WebServices().Params() = TabelaDeServicos(Base(), recurso);
     comp.CarregarParamsServicos(false);
   }
 

@@ -11,10 +11,12 @@ The answers come from --dir/roteiro.json, read again at each request:
   {"geracao": N,
    "servicos": {"<servico>": [resposta, ...], "*": [...]}}
 <servico> is the root element of the message inside nfeDadosMsg (consStatServ, enviNFe,
-consReciNFe, consSitNFe, envEvento, inutNFe, ConsCad, admCscNFCe, distDFeInt, ...). Call k of a
-service takes its k-th answer, the last one repeating; "*" serves services without a list.
+consReciNFe, consSitNFe, envEvento, inutNFe, ConsCad, admCscNFCe, distDFeInt, ...) or, for the
+CT-e, cteDadosMsg (consStatServCTe, consStatServCte, ...). Call k of a service takes its k-th
+answer, the last one repeating; "*" serves services without a list.
 A resposta: {"status": 200, "corpo": "<retConsStatServ ...>" (wrapped in the SOAP 1.2 envelope
-and nfeResultMsg of the request's namespace), "envelope": "<whole body sent as it is>",
+and the result element of the request's namespace: nfeResultMsg, or the CT-e service's own,
+such as cteStatusServicoCTResult), "envelope": "<whole body sent as it is>",
 "content_type": "...", "atraso_ms": 0, "derrubar": false (close without answering)}.
 A new "geracao" starts the call counts again.
 """
@@ -37,8 +39,8 @@ ctx.load_verify_locations(args.client_ca)
 lock = threading.Lock()
 estado = {"seq": 0, "geracao": None, "chamadas": {}}
 
-RE_DADOS = re.compile(rb'<(?:[\w.-]+:)?nfeDadosMsg(?:Zip)?\b[^>]*>\s*<(?:[\w.-]+:)?([A-Za-z_][\w.-]*)')
-RE_NS = re.compile(rb'<(?:[\w.-]+:)?nfeDadosMsg(?:Zip)?\b[^>]*\bxmlns="([^"]*)"')
+RE_DADOS = re.compile(rb'<(?:[\w.-]+:)?(?:nfe|cte)DadosMsg(?:Zip)?\b[^>]*>\s*<(?:[\w.-]+:)?([A-Za-z_][\w.-]*)')
+RE_NS = re.compile(rb'<(?:[\w.-]+:)?(?:nfe|cte)DadosMsg(?:Zip)?\b[^>]*\bxmlns="([^"]*)"')
 
 STATUS_107 = ('<retConsStatServ xmlns="http://www.portalfiscal.inf.br/nfe" versao="4.00">'
               '<tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>107</cStat>'
@@ -46,12 +48,22 @@ STATUS_107 = ('<retConsStatServ xmlns="http://www.portalfiscal.inf.br/nfe" versa
               '<dhRecbto>2026-12-15T10:00:00-03:00</dhRecbto><tMed>1</tMed></retConsStatServ>')
 
 
-def envelope(ns, corpo):
+STATUS_CTE_107 = ('<retConsStatServCTe xmlns="http://www.portalfiscal.inf.br/cte" versao="4.00">'
+                  '<tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>107</cStat>'
+                  '<xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF>'
+                  '<dhRecbto>2026-12-15T10:00:00-03:00</dhRecbto><tMed>1</tMed>'
+                  '</retConsStatServCTe>')
+# The result element of each CT-e service's reply (the NF-e's is always nfeResultMsg).
+RESULTADO_CTE = {"consStatServCTe": "cteStatusServicoCTResult",
+                 "consStatServCte": "cteStatusServicoCTResult"}
+
+
+def envelope(ns, corpo, resultado="nfeResultMsg"):
     return ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope '
             'xmlns:soap="http://www.w3.org/2003/05/soap-envelope" '
             'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
             'xmlns:xsd="http://www.w3.org/2001/XMLSchema"><soap:Body>'
-            '<nfeResultMsg xmlns="%s">%s</nfeResultMsg></soap:Body></soap:Envelope>' % (ns, corpo))
+            '<%s xmlns="%s">%s</%s></soap:Body></soap:Envelope>' % (resultado, ns, corpo, resultado))
 
 
 def roteiro():
@@ -102,6 +114,8 @@ class H(BaseHTTPRequestHandler):
             resp = lista[min(chamada, len(lista)) - 1]
         elif servico == "consStatServ":
             resp = {"corpo": STATUS_107}
+        elif servico == "consStatServCTe":
+            resp = {"corpo": STATUS_CTE_107}
         else:
             resp = {"status": 500, "envelope": "sem roteiro para " + servico}
 
@@ -119,7 +133,7 @@ class H(BaseHTTPRequestHandler):
         if "envelope" in resp:
             data = resp["envelope"]
         else:
-            data = envelope(ns, resp.get("corpo", ""))
+            data = envelope(ns, resp.get("corpo", ""), RESULTADO_CTE.get(servico, "nfeResultMsg"))
         data = data.encode("utf-8")
         self.send_response(int(resp.get("status", 200)))
         self.send_header("Content-Type", resp.get("content_type", "application/soap+xml; charset=utf-8"))

@@ -1,0 +1,125 @@
+#pragma once
+// The CT-e service calls. TCTeWebService adapts the SOAP call base (TDFeWebService) to the CT-e:
+// address, namespace, action and version come from the CT-e service-address table through the
+// component (the configured model, the section of the emission form, the environment and the
+// layout), the SOAP header "cteCabecMsg" is sent in layouts 2.00 and 3.00 and none in 4.00, the
+// company's certificate is presented, and the component reports the call's status while it runs
+// and is back to idle afterwards, also after an error.
+//
+// TCTeStatusServico asks whether the CT-e services are in operation: Executar is true for cStat
+// 107 and 113 (in operation with a scheduled stop), false (with the reply's text in Msg) for any
+// other; transport and reply errors raise with the prefix "WebService Consulta Status serviço:".
+//
+// TCTeEnvioWebService posts a message the caller built, unchanged, to the caller's address with
+// the caller's action; the reply's SOAP body goes to RetWS. It succeeds only on an answer: a SOAP
+// fault, an HTTP error or a reply without a body raise with the sender's text and the cause (the
+// base's transport checks the code and the fault, and the server's certificate and host on every
+// call).
+//
+// TWebServices is the set of calls the component owns.
+
+#include <memory>
+#include <string>
+
+#include "cte/component/ZUZaCTeConfiguracoes.h"
+#include "cte/model/pcteConversaoCTe.h"
+#include "dfe/core/ZEVaVArWebService.h"
+#include "platform/DateTime.h"
+
+namespace cte {
+
+class TZUZaCTe;
+
+class TCTeWebService : public TDFeWebService {
+ public:
+  explicit TCTeWebService(TZUZaCTe* AOwner);
+  std::string NomeClasse() const override { return "TCTeWebService"; }
+  void Clear() override;
+
+  TStatusZUZaCTe Status() const { return FPStatus; }
+  TLayOutCTe Layout() const { return FPLayout; }
+
+ protected:
+  void PrepararServico() override;
+  void DefinirURL() override;
+  void EncerrarServico() override;
+  std::string GerarVersaoDadosSoap() override;
+
+  TZUZaCTe& CTe() const { return *FPCTe; }
+  TConfiguracoesCTe& ConfiguracoesCTe() const { return *FPConfiguracoesCTe; }
+  bool Em400() const;
+
+  TStatusZUZaCTe FPStatus = TStatusZUZaCTe::stCTeIdle;
+  TLayOutCTe FPLayout = TLayOutCTe::LayCTeStatusServico;
+
+ private:
+  TZUZaCTe* FPCTe;
+  TConfiguracoesCTe* FPConfiguracoesCTe;
+};
+
+class TCTeStatusServico : public TCTeWebService {
+ public:
+  explicit TCTeStatusServico(TZUZaCTe* AOwner);
+  std::string NomeClasse() const override { return "TCTeStatusServico"; }
+  void Clear() override;
+
+  std::string versao;
+  TpcnTipoAmbiente tpAmb = TpcnTipoAmbiente::taHomologacao;
+  std::string verAplic;
+  int cStat = 0;
+  std::string xMotivo;
+  int cUF = 0;
+  TDateTime dhRecbto;
+  int TMed = 0;
+  TDateTime dhRetorno;
+  std::string xObs;
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string TextoErro(const std::exception& E) override;
+};
+
+class TCTeEnvioWebService : public TCTeWebService {
+ public:
+  explicit TCTeEnvioWebService(TZUZaCTe* AOwner);
+  std::string NomeClasse() const override { return "TCTeEnvioWebService"; }
+  void Clear() override;
+
+  std::string XMLEnvio;
+  std::string URLEnvio;
+  std::string SoapActionEnvio;
+  const std::string& Versao() const { return FVersao; }
+
+ protected:
+  void PrepararServico() override;
+  void DefinirURL() override;
+  void DefinirServicoEAction() override;
+  void DefinirDadosMsg() override;
+  std::string GerarVersaoDadosSoap() override;
+  bool TratarResposta() override;
+  std::string TextoErro(const std::exception& E) override;
+
+ private:
+  std::string FVersao;
+};
+
+class TWebServices {
+ public:
+  explicit TWebServices(TZUZaCTe* AOwner);
+  ~TWebServices();
+  TWebServices(const TWebServices&) = delete;
+  TWebServices& operator=(const TWebServices&) = delete;
+
+  TZUZaCTe& ZUZaCTe() const { return *FZUZaCTe; }
+  TCTeStatusServico& StatusServico() const { return *FStatusServico; }
+  TCTeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
+
+ private:
+  TZUZaCTe* FZUZaCTe;
+  std::unique_ptr<TCTeStatusServico> FStatusServico;
+  std::unique_ptr<TCTeEnvioWebService> FEnvioWebService;
+};
+
+}  // namespace cte

@@ -12,11 +12,13 @@
 // The municipality table is the IBGE list compiled into the program, built once and read-only
 // afterwards (safe from any thread).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/xml/pcnSignature.h"
 #include "platform/DateTime.h"
 
 class TZEVaVAr;
@@ -56,6 +58,21 @@ bool ConferirCodigoNVE(std::string_view ACodigo);
 // --- XML signature helpers ----------------------------------------------------------------------
 
 bool ContemAssinaturaXml(std::string_view ConteudoXML);
+// The text in UTF-8 under the XML declaration of UTF-8: a text that opens with a UTF-8 declaration
+// is returned as it is; any other declaration is replaced (never a second one put in front) and
+// the text converted (Windows-1252 where it is not valid UTF-8).
+std::string ComDeclaracaoUTF8(const std::string& Texto);
+// The four values of an enveloped signature read back from the signed text: the Reference URI,
+// DigestValue, SignatureValue and X509Certificate.
+void LerValoresAssinatura(const std::string& Assinado, TSignature& Assinatura);
+// Signs the text's infElement inside docElement with the component's signer, checking the
+// certificate's owner (Conferir raises when it is not the document's) whenever our certificate is
+// the one that signs: with no AntesDeAssinar handler, or with one that hands the text back
+// unchanged (an outside signer that changes it takes over). The handler is restored whatever
+// happens.
+std::string AssinarConferindoTitular(TDFeSSL& SSL, const std::string& ConteudoXML,
+                                     const std::string& docElement, const std::string& infElement,
+                                     const std::function<void(const std::string&)>& Conferir);
 // The empty enveloped signature; IdSignature is written right after the namespace declaration
 // as given (pass it with its leading blank, or empty).
 std::string MontarModeloAssinatura(const std::string& URI, bool AIncluirCertificado,

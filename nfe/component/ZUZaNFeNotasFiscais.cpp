@@ -349,50 +349,16 @@ void NotaFiscal::ValidarCNPJAoAssinar(const std::string& /*XML*/) {
 }
 
 void NotaFiscal::Assinar() {
-  TDFeSSL& ssl = Componente().SSL();
-  // The check runs whenever our certificate is the one that signs: with no handler, or with one
-  // that hands the text back unchanged (an outside signer that changes it takes over).
-  TDFeSSLAntesDeAssinar original = ssl.AntesDeAssinar;
-  if (!original) ValidarCNPJAoAssinar("");
-
   std::string xml = ComDeclaracaoUTF8(GerarXML());
-
-  std::string assinado;
-  if (original) {
-    ssl.AntesDeAssinar = [&](std::string& ConteudoXML, const std::string& docElement,
-                             const std::string& infElement, const std::string& SignatureNode,
-                             const std::string& SelectionNamespaces,
-                             const std::string& IdSignature) {
-      std::string antes = ConteudoXML;
-      original(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces,
-               IdSignature);
-      if (ConteudoXML == antes) ValidarCNPJAoAssinar(ConteudoXML);
-    };
-    try {
-      assinado = ssl.Assinar(xml, "NFe", "infNFe", "", "", "", "");
-    } catch (...) {
-      ssl.AntesDeAssinar = original;
-      throw;
-    }
-    ssl.AntesDeAssinar = original;
-  } else {
-    assinado = ssl.Assinar(xml, "NFe", "infNFe", "", "", "", "");
-  }
+  const std::string assinado =
+      AssinarConferindoTitular(Componente().SSL(), xml, "NFe", "infNFe",
+                               [this](const std::string& texto) { ValidarCNPJAoAssinar(texto); });
 
   FXMLAssinado = assinado;
   FXMLOriginal = assinado;
 
   TSignature& sig = FNFe->signature;
-  size_t p = assinado.find("Reference URI=");
-  if (p != std::string::npos) {
-    size_t q = p + 14;
-    char aspas = q < assinado.size() ? assinado[q] : '"';
-    size_t f = assinado.find(aspas, q + 1);
-    sig.URI = f == std::string::npos ? "" : assinado.substr(q + 1, f - q - 1);
-  }
-  sig.DigestValue = TextoEntre(assinado, "<DigestValue>", "</DigestValue>");
-  sig.SignatureValue = TextoEntre(assinado, "<SignatureValue>", "</SignatureValue>");
-  sig.X509Certificate = TextoEntre(assinado, "<X509Certificate>", "</X509Certificate>");
+  LerValoresAssinatura(assinado, sig);
 
   if (FNFe->Ide.modelo == 65) {
     TNFe& n = *FNFe;

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "dfe/core/ZEVaVArUtil.h"  // ComDeclaracaoUTF8
 #include "dfe/xml/pcnLeitor.h"
 #include "dfe/xml/pcnSignature.h"
 #include "nfe/component/pcnEventoNFe.h"
@@ -42,8 +43,3 @@ class TRetEventoNFe {
 
   bool LerXml();
 };
-
-// The text in UTF-8 under the XML declaration of UTF-8: a text that opens with a UTF-8 declaration
-// is returned as it is; any other declaration is replaced (never a second one put in front) and
-// the text converted (Windows-1252 where it is not valid UTF-8).
-std::string ComDeclaracaoUTF8(const std::string& Texto);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "cte/component/ZUZaCTeConhecimentos.h"
 #include "cte/component/ZUZaCTeWebServices.h"
 #include "cte/model/pcteCTeW.h"
 #include "dfe/xml/pcnConversao.h"
@@ -12,10 +13,14 @@ namespace cte {
 TZUZaCTe::TZUZaCTe() {
   // The settings are made here, where the virtual factory already is this class's.
   Configuracoes();
+  FConhecimentos = std::make_unique<TConhecimentos>(this);
   FWebServices = std::make_unique<TWebServices>(this);
 }
 
-TZUZaCTe::~TZUZaCTe() { FWebServices.reset(); }
+TZUZaCTe::~TZUZaCTe() {
+  FConhecimentos.reset();
+  FWebServices.reset();
+}
 
 std::unique_ptr<TConfiguracoes> TZUZaCTe::CriarConfiguracoes() {
   return std::make_unique<TConfiguracoesCTe>(this);

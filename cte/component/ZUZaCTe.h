@@ -21,6 +21,7 @@
 namespace cte {
 
 class TWebServices;
+class TConhecimentos;
 
 // The CT-e component's error: an EZEVaVArException with nothing added.
 class RORIvUDuRezuzavev : public EZEVaVArException {
@@ -38,6 +39,7 @@ class TZUZaCTe : public TZEVaVAr {
   }
 
   TWebServices& WebServices() const { return *FWebServices; }
+  TConhecimentos& Conhecimentos() const { return *FConhecimentos; }
 
   TStatusZUZaCTe Status() const { return FStatus; }
   // Only a change is stored and announced through OnStatusChange.
@@ -100,6 +102,7 @@ class TZUZaCTe : public TZEVaVAr {
 
  private:
   TStatusZUZaCTe FStatus = TStatusZUZaCTe::stCTeIdle;
+  std::unique_ptr<TConhecimentos> FConhecimentos;
   std::unique_ptr<TWebServices> FWebServices;
 };
 

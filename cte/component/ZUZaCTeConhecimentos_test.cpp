@@ -48,8 +48,7 @@ class TConhecimentosTest : public ::testing::Test {
   Conhecimento& Documento(const std::string& caso = "") {
     Conhecimento& k = c.Conhecimentos().Add();
     PreencherCTeRodoviario(k.CTe(), 4);
-    for (const TCasoCTe& t : CasosDoEscritorCTe())
-      if (caso == t.name) t.preparar(k.CTe());
+    if (!caso.empty()) PreparacaoDoCasoCTe(caso)(k.CTe());
     return k;
   }
   teste::TPastaTemporaria pasta{"cte_conhecimentos_"};

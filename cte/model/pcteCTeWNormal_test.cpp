@@ -18,13 +18,12 @@ const char kMaximo[] = "Número de ocorrências maior que o máximo permitido - 
 
 // The preparation of a fixture document by its name.
 std::function<void(TCTe&)> Caso(const std::string& nome) {
-  for (const TCasoCTe& c : CasosDoEscritorCTe())
-    if (nome == c.name) return c.preparar;
-  ADD_FAILURE() << "sem o caso " << nome;
-  return [](TCTe&) {};
+  auto preparar = PreparacaoDoCasoCTe(nome);
+  if (!preparar) ADD_FAILURE() << "sem o caso " << nome;
+  return preparar ? preparar : [](TCTe&) {};
 }
 
-void Prazo200(TCTe& c) { c.infCTeNorm.rodo.dPrev = TDateTime::EncodeDate(2024, 1, 17); }
+void Prazo200(TCTe& c) { PrazoDeEntrega200(c); }
 
 TEST(TCTeWNormal, GruposDoConteudoNormalEDosDocumentos) {
   const auto os = Caso("CT-e OS de passageiros 4.00");

@@ -168,12 +168,7 @@ TEST(TCTeWFixtures, DocumentoProcessadoDeCadaModeloValidaEVerifica) {
     std::function<void(TCTe&)> preparar;
     const char* envelope;
   };
-  const std::vector<TCasoCTe> casos = CasosDoEscritorCTe();
-  auto caso = [&casos](const std::string& nome) {
-    for (const TCasoCTe& c : casos)
-      if (nome == c.name) return c.preparar;
-    return std::function<void(TCTe&)>();
-  };
+  auto caso = PreparacaoDoCasoCTe;
   const Caso tabela[] = {
       {"rodoviario 4.00", caso("rodoviario 4.00"), "cteProc"},
       {"CT-e OS de passageiros 4.00", caso("CT-e OS de passageiros 4.00"), "cteOSProc"},

@@ -414,6 +414,16 @@ void FixarFusoDosTestesCTe() {
   InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
 }
 
+std::function<void(cte::TCTe&)> PreparacaoDoCasoCTe(const std::string& Nome) {
+  for (const TCasoCTe& c : CasosDoEscritorCTe())
+    if (Nome == c.name) return c.preparar;
+  return {};
+}
+
+void PrazoDeEntrega200(cte::TCTe& CTe) {
+  CTe.infCTeNorm.rodo.dPrev = TDateTime::EncodeDate(2024, 1, 17);
+}
+
 std::string QRCodeDeTeste(const std::string& ChaveCTe) {
   return "https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=" + ChaveCTe +
          "&tpAmb=2";

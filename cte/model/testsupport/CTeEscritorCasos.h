@@ -27,6 +27,10 @@ struct TCasoCTe {
 // Model 57 in every modal in 4.00 and 3.00, road in 2.00, the CT-e OS of passengers and of
 // valuables, the GTV-e, and the complement, annulment (3.00) and substitute CT-e.
 std::vector<TCasoCTe> CasosDoEscritorCTe();
+// The preparation of the case of that name; empty when there is none.
+std::function<void(cte::TCTe&)> PreparacaoDoCasoCTe(const std::string& Nome);
+// The expected delivery date a 2.00 road CT-e asks for (2024-01-17).
+void PrazoDeEntrega200(cte::TCTe& CTe);
 
 // One group of a written document: the base road CT-e of layout `versao` changed by `preparar`
 // (which may also set the writer's options), the exact text of the first element `tag` (empty:

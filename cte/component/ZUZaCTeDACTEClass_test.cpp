@@ -14,15 +14,6 @@
 
 namespace {
 
-std::string Erro(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nenhuma falha)";
-}
-
 // Each print operation the base does not provide names itself.
 TEST(TZUZaCTeDACTEClass, PrintOperationsOfTheBase) {
   TZUZaCTeDACTEClass d;
@@ -41,7 +32,7 @@ TEST(TZUZaCTeDACTEClass, PrintOperationsOfTheBase) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.msg);
-    EXPECT_EQ(Erro(r.f), r.msg);
+    EXPECT_EQ(ErroDACTe(r.f), r.msg);
   }
 }
 

@@ -823,18 +823,7 @@ void TZUZaCTeDACTEFR::PreencherTomador() {
   const TCTe& c = *CTE;
   TReportDataSet& ds = *DataSet("Tomador");
   ds.Append();
-  auto endereco = [&](const TEndereco& e) {
-    ds.SetField("XLgr", Txt(e.xLgr));
-    ds.SetField("Nro", Txt(e.nro));
-    ds.SetField("XCpl", Txt(e.xCpl));
-    ds.SetField("XBairro", Txt(e.xBairro));
-    ds.SetField("CMun", Dec(e.cMun));
-    ds.SetField("XMun", Txt(e.xMun));
-    ds.SetField("UF", Txt(e.UF));
-    ds.SetField("CEP", Txt(TextoCEP(e.CEP)));
-    ds.SetField("CPais", Dec(e.cPais));
-    ds.SetField("XPais", Txt(e.xPais));
-  };
+
   if (c.ide.modelo == 67) {
     ds.SetField("CNPJ", Txt(DANFeCNPJouCPF(c.toma.CNPJCPF)));
     ds.SetField("IE", Txt(c.toma.IE));
@@ -842,7 +831,7 @@ void TZUZaCTeDACTEFR::PreencherTomador() {
     ds.SetField("XFant", Txt(c.toma.xFant));
     ds.SetField("Fone", Txt(DANFeFone(c.toma.fone)));
     ds.SetField("Email", Txt(c.toma.email));
-    endereco(c.toma.enderToma);
+    Endereco(ds, c.toma.enderToma, false);
   } else {
     TParteCTe p = Parte(c, c.ide.toma03.Toma);
     if (p.CNPJCPF) {
@@ -851,7 +840,7 @@ void TZUZaCTeDACTEFR::PreencherTomador() {
       ds.SetField("XNome", Txt(*p.xNome));
       if (c.ide.toma03.Toma == TpcteTomador::tmRemetente) ds.SetField("XFant", Txt(c.rem.xFant));
       ds.SetField("Fone", Txt(DANFeFone(*p.fone)));
-      endereco(*p.ender);
+      Endereco(ds, *p.ender, false);
     }
     const TToma4& t4 = c.ide.toma4;
     if (t4.toma == TpcteTomador::tmOutros) {
@@ -859,10 +848,25 @@ void TZUZaCTeDACTEFR::PreencherTomador() {
       ds.SetField("XNome", Txt(t4.xNome));
       ds.SetField("IE", Txt(t4.IE));
       ds.SetField("Fone", Txt(DANFeFone(t4.fone)));
-      endereco(t4.enderToma);
+      Endereco(ds, t4.enderToma, false);
     }
   }
   ds.Post();
+}
+
+// The address fields of a party; the parties' sets print the municipality normalised, the
+// taker's as given.
+void TZUZaCTeDACTEFR::Endereco(TReportDataSet& ds, const TEndereco& e, bool NormalizarMunicipio) {
+  ds.SetField("XLgr", Txt(e.xLgr));
+  ds.SetField("Nro", Txt(e.nro));
+  ds.SetField("XCpl", Txt(e.xCpl));
+  ds.SetField("XBairro", Txt(e.xBairro));
+  ds.SetField("CMun", Dec(e.cMun));
+  ds.SetField("XMun", Txt(NormalizarMunicipio ? NormalizarNomeMunicipio(e.xMun) : e.xMun));
+  ds.SetField("UF", Txt(e.UF));
+  ds.SetField("CEP", Txt(TextoCEP(e.CEP)));
+  ds.SetField("CPais", Dec(e.cPais));
+  ds.SetField("XPais", Txt(e.xPais));
 }
 
 void TZUZaCTeDACTEFR::PreencherParte(const char* nome) {
@@ -870,18 +874,7 @@ void TZUZaCTeDACTEFR::PreencherParte(const char* nome) {
   TReportDataSet& ds = *DataSet(nome);
   ds.Append();
   std::string n = nome;
-  auto endereco = [&](const TEndereco& e) {
-    ds.SetField("XLgr", Txt(e.xLgr));
-    ds.SetField("Nro", Txt(e.nro));
-    ds.SetField("XCpl", Txt(e.xCpl));
-    ds.SetField("XBairro", Txt(e.xBairro));
-    ds.SetField("CMun", Dec(e.cMun));
-    ds.SetField("XMun", Txt(NormalizarNomeMunicipio(e.xMun)));
-    ds.SetField("UF", Txt(e.UF));
-    ds.SetField("CEP", Txt(TextoCEP(e.CEP)));
-    ds.SetField("CPais", Dec(e.cPais));
-    ds.SetField("XPais", Txt(e.xPais));
-  };
+
   if (n == "Emitente") {
     const TEnderEmit& e = c.emit.enderEmit;
     ds.SetField("CNPJ", Txt(DANFeCNPJouCPF(c.emit.CNPJ)));
@@ -900,7 +893,7 @@ void TZUZaCTeDACTEFR::PreencherParte(const char* nome) {
   } else if (n == "Destinatario") {
     ds.SetField("CNPJCPF", Txt(DANFeCNPJouCPF(c.dest.CNPJCPF)));
     ds.SetField("XNome", Txt(c.dest.xNome));
-    endereco(c.dest.enderDest);
+    Endereco(ds, c.dest.enderDest, true);
     ds.SetField("Fone", Txt(DANFeFone(c.dest.fone)));
     ds.SetField("IE", Txt(c.dest.IE));
     ds.SetField("ISUF", Txt(c.dest.ISUF));
@@ -912,7 +905,7 @@ void TZUZaCTeDACTEFR::PreencherParte(const char* nome) {
     ds.SetField("CNPJ", Txt(DANFeCNPJouCPF(*p.CNPJCPF)));
     ds.SetField("XNome", Txt(*p.xNome));
     if (t == TpcteTomador::tmRemetente) ds.SetField("XFant", Txt(c.rem.xFant));
-    endereco(*p.ender);
+    Endereco(ds, *p.ender, true);
     ds.SetField("Fone", Txt(DANFeFone(*p.fone)));
     ds.SetField("IE", Txt(*p.IE));
   }

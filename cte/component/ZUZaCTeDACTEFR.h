@@ -94,6 +94,7 @@ class TZUZaCTeDACTEFR : public TZUZaCTeDACTEClass {
   void PreencherIdentificacao();
   void PreencherTomador();
   void PreencherParte(const char* nome);
+  static void Endereco(TReportDataSet& ds, const cte::TEndereco& e, bool NormalizarMunicipio);
   void PreencherDadosNotasFiscais();
   void PreencherParametros();
   void PreencherCalculoImposto();

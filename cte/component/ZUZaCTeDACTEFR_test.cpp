@@ -21,15 +21,6 @@ std::string Modelo(const std::string& nome) {
   return std::string(TESSALY_SOURCE_DIR) + "/Report/" + nome;
 }
 
-std::string Erro(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nenhuma falha)";
-}
-
 struct TPastaTemp {
   fs::path Path;
   TPastaTemp() {
@@ -296,17 +287,17 @@ TEST(TZUZaCTeDACTEFR, Refusals) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    EXPECT_EQ(Erro(r.f), r.msg);
+    EXPECT_EQ(ErroDACTe(r.f), r.msg);
   }
   TZUZaCTeDACTeConhecimentos docs;
   d.SetZUZaCTE(&docs);
   d.FastFileEvento = Modelo("DACTE_EVENTOS.fr3");
-  EXPECT_EQ(Erro([&] { d.ImprimirEVENTOPDF(); }), "Evento não foi assinalado.");
+  EXPECT_EQ(ErroDACTe([&] { d.ImprimirEVENTOPDF(); }), "Evento não foi assinalado.");
   d.FastFileInutilizacao = Modelo("DACTE_INUTILIZACAO.fr3");
-  EXPECT_EQ(Erro([&] { d.ImprimirINUTILIZACAOPDF(); }), "INUTILIZAÇÃO não foi assinalada.");
+  EXPECT_EQ(ErroDACTe([&] { d.ImprimirINUTILIZACAOPDF(); }), "INUTILIZAÇÃO não foi assinalada.");
   // Nothing loaded: nothing printed, nothing raised, no file named.
   d.FastFile = Modelo("DACTE_Retrato.fr3");
-  EXPECT_EQ(Erro([&] { d.ImprimirDACTePDF(); }), "(nenhuma falha)");
+  EXPECT_EQ(ErroDACTe([&] { d.ImprimirDACTePDF(); }), "(nenhuma falha)");
   EXPECT_EQ(d.ArquivoPDF(), "");
   EXPECT_TRUE(fs::is_empty(tmp.Path));
 }

@@ -13,15 +13,6 @@ namespace {
 
 const char* const kChave57 = "35240111222333000181570010000010011102030406";
 
-std::string Erro(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nenhuma falha)";
-}
-
 // The event e-mail reaches the loopback SMTP server with the registered event as its XML
 // attachment and the event PDF; Python's email parser reads both back.
 TEST(EnviarEmailEventoCTe, EventXMLAndPDFReachTheRecipient) {
@@ -86,9 +77,10 @@ TEST(EnviarEmailEventoCTe, EventXMLAndPDFReachTheRecipient) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     r.preparar();
-    EXPECT_EQ(
-        Erro([&] { EnviarEmailEventoCTe(componente, r.dacte, "cliente@exemplo.com.br", "x"); }),
-        r.msg);
+    EXPECT_EQ(ErroDACTe([&] {
+                EnviarEmailEventoCTe(componente, r.dacte, "cliente@exemplo.com.br", "x");
+              }),
+              r.msg);
   }
   // The failed export names no file.
   EXPECT_EQ(dacte.ArquivoPDF(), "");

@@ -3,6 +3,8 @@
 // models (read by TCTeR from cte/model/testdata), events of each kind the DACTE prints for the
 // road CT-e, and a voiding reply.
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,3 +23,13 @@ inline const char* const kGTVe = "leitor_GTVeProc_v4.00.xml";
 TDACTeEventoItem EventoDACTe(TpcnTpEvento Tipo, const std::string& Chave);
 // A voiding reply of series 1, numbers 10 to 20, in homologation.
 TDACTeInutilizacao InutilizacaoDACTe();
+
+// The message of whatever `f` raises, or "(nenhuma falha)".
+inline std::string ErroDACTe(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(nenhuma falha)";
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportPrint.h"
 
 namespace {
 
@@ -495,4 +497,86 @@ TEST(TZUZaCTeDACTEFR, SeveralDocumentsInOneReport) {
   png.Resolution = 110;
   d.PrepararRelatorio();
   EXPECT_EQ(png.ExportPages(d.frxReport(), (tmp.Path / "dacte").string()).size(), 3u);
+}
+
+namespace {
+
+const char* NomeTipo(TReportFieldType t) {
+  switch (t) {
+    case TReportFieldType::ftString:
+      return "texto";
+    case TReportFieldType::ftInteger:
+      return "inteiro";
+    case TReportFieldType::ftFloat:
+      return "float";
+    case TReportFieldType::ftBoolean:
+      return "lógico";
+    case TReportFieldType::ftDateTime:
+      return "data-hora";
+    case TReportFieldType::ftBlob:
+      return "blob";
+    case TReportFieldType::ftGraphic:
+      return "imagem";
+  }
+  return "?";
+}
+
+// Every data set with its fields (type, size) and the rows the fill gave.
+std::string Despejar(const TZUZaCTeDACTEFR& d) {
+  std::ostringstream o;
+  for (const TReportDataSet* ds : d.DataSets()) {
+    o << "== " << ds->Name << " (" << ds->RecordCount() << ")\n";
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+      const TReportFieldDef& f = ds->FieldDef(i);
+      o << "  " << f.Name << " " << NomeTipo(f.DataType);
+      if (f.DataType == TReportFieldType::ftString) o << " " << f.Size;
+      o << "\n";
+    }
+    for (int r = 0; r < ds->RecordCount(); ++r)
+      for (int i = 0; i < ds->FieldCount(); ++i)
+        if (!ds->Cell(r, i).IsNull())
+          o << "  [" << (r + 1) << "] " << ds->FieldDef(i).Name << " = "
+            << ds->Cell(r, i).AsString() << "\n";
+  }
+  return o.str();
+}
+
+}  // namespace
+
+// The contract of the templates: names, types and sizes of the thirty data sets, and what the
+// road CT-e, a correction letter and a voiding put in them (DACTE_GRAVAR_GOLDEN=1 rewrites it).
+TEST(TZUZaCTeDACTEFR, DataSetsMatchTheContract) {
+  auto c = LerCTeDACTe(kCTeRodoviario);
+  TDACTeEventos eventos;
+  eventos.Evento = {EventoDACTe(TpcnTpEvento::teCCe, kChave57)};
+  TDACTeInutilizacao inut = InutilizacaoDACTe();
+  TZUZaCTeDACTEFR d;
+  d.ExibeResumoCanhoto = true;
+  d.CTE = c.get();
+  d.Evento = &eventos;
+  d.Inutilizacao = &inut;
+  d.PreencherDadosCTe();
+  d.PreencherEventos();
+  d.PreencherInutilizacao();
+  const std::string atual = Despejar(d);
+  const std::string golden = "testdata/conjuntos-de-dados.txt";
+  if (getenv("DACTE_GRAVAR_GOLDEN")) std::ofstream(golden, std::ios::binary) << atual;
+  EXPECT_EQ(atual, teste_rede::LerArquivo(golden));
+}
+
+// Printing without preview sends the prepared document to the print sink, once per request.
+TEST(TZUZaCTeDACTEFR, PrintGoesToTheSink) {
+  TPastaTemp tmp;
+  auto sink = std::make_shared<TReportSpoolPrintSink>(tmp.Path.string());
+  auto c = LerCTeDACTe(kCTeRodoviario);
+  TZUZaCTeDACTeConhecimentos docs;
+  docs.Conhecimentos = {c.get()};
+  TZUZaCTeDACTEFR d;
+  d.SetZUZaCTE(&docs);
+  d.SetPrintSink(sink);
+  d.MostraPreview = false;
+  d.FastFile = Modelo("DACTE_Retrato.fr3");
+  d.ImprimirDACTe();
+  ASSERT_EQ(sink->Written.size(), 1u);
+  EXPECT_NE(TextoDoPdf(sink->Written[0]).find("TRANSPORTADORA TESTE LTDA"), std::string::npos);
 }

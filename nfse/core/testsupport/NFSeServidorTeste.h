@@ -45,6 +45,7 @@ struct TRespostaNFSe {
   std::string ContentType;  // empty: that of the SOAP version, else application/xml
   int AtrasoMs = 0;
   bool Derrubar = false;
+  bool Vazia = false;  // a body of no bytes
 
   static TRespostaNFSe ComCorpo(const std::string& c, int status = 200) {
     TRespostaNFSe r;
@@ -58,6 +59,12 @@ struct TRespostaNFSe {
     r.Envelope = e;
     r.Status = status;
     r.ContentType = contentType;
+    return r;
+  }
+  static TRespostaNFSe SemCorpo(int status = 200) {
+    TRespostaNFSe r;
+    r.Vazia = true;
+    r.Status = status;
     return r;
   }
   static TRespostaNFSe Queda() {
@@ -118,7 +125,7 @@ class TNFSeServidorTeste {
     for (const TRespostaNFSe& r : respostas) {
       nlohmann::json j = {
           {"status", r.Status}, {"atraso_ms", r.AtrasoMs}, {"derrubar", r.Derrubar}};
-      if (!r.Envelope.empty())
+      if (!r.Envelope.empty() || r.Vazia)
         j["envelope"] = r.Envelope;
       else
         j["corpo"] = r.Corpo;

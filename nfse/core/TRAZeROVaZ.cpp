@@ -241,34 +241,35 @@ void TRAZeROVaZ::ConsultarNFSePorPeriodo(TDateTime aDataInicial, TDateTime aData
   ConsultarNFSe();
 }
 
-namespace {
-
-void Periodo(TInfConsultaNFSe& i, int aPagina, TDateTime ini, TDateTime fim, TtpPeriodo tp) {
+void TRAZeROVaZ::ConsultarServico(TtpConsulta tpConsulta, std::string TInfConsultaNFSe::*Campo1,
+                                  const std::string& Valor1, std::string TInfConsultaNFSe::*Campo2,
+                                  const std::string& Valor2, int aPagina, TDateTime aDataInicial,
+                                  TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
+  PrepararConsultaNFSe(tpConsulta);
+  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
+  if (Campo1) i.*Campo1 = Valor1;
+  if (Campo2) i.*Campo2 = Valor2;
   i.Pagina = aPagina;
-  i.DataInicial = ini;
-  i.DataFinal = fim;
-  i.tpPeriodo = tp;
+  i.DataInicial = aDataInicial;
+  i.DataFinal = aDataFinal;
+  i.tpPeriodo = aTipoPeriodo;
+  ConsultarNFSe();
 }
 
-}  // namespace
+using TC = TInfConsultaNFSe;
 
 void TRAZeROVaZ::ConsultarNFSeServicoPrestadoPorNumero(const std::string& aNumero, int aPagina,
                                                        TDateTime aDataInicial, TDateTime aDataFinal,
                                                        TtpPeriodo aTipoPeriodo) {
-  PrepararConsultaNFSe(TtpConsulta::tcServicoPrestado);
-  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
-  i.NumeroIniNFSe = i.NumeroFinNFSe = aNumero;
-  Periodo(i, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarServico(TtpConsulta::tcServicoPrestado, &TC::NumeroIniNFSe, aNumero, &TC::NumeroFinNFSe,
+                   aNumero, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TRAZeROVaZ::ConsultarNFSeServicoPrestadoPorPeriodo(TDateTime aDataInicial,
                                                         TDateTime aDataFinal, int aPagina,
                                                         TtpPeriodo aTipoPeriodo) {
-  PrepararConsultaNFSe(TtpConsulta::tcServicoPrestado);
-  Periodo(FWebService.ConsultaNFSe.InfConsultaNFSe, aPagina, aDataInicial, aDataFinal,
-          aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarServico(TtpConsulta::tcServicoPrestado, nullptr, "", nullptr, "", aPagina, aDataInicial,
+                   aDataFinal, aTipoPeriodo);
 }
 
 void TRAZeROVaZ::ConsultarNFSeServicoPrestadoPorTomador(const std::string& aCNPJ,
@@ -276,12 +277,8 @@ void TRAZeROVaZ::ConsultarNFSeServicoPrestadoPorTomador(const std::string& aCNPJ
                                                         TDateTime aDataInicial,
                                                         TDateTime aDataFinal,
                                                         TtpPeriodo aTipoPeriodo) {
-  PrepararConsultaNFSe(TtpConsulta::tcServicoPrestado);
-  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
-  i.CNPJTomador = aCNPJ;
-  i.IMTomador = aInscMun;
-  Periodo(i, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarServico(TtpConsulta::tcServicoPrestado, &TC::CNPJTomador, aCNPJ, &TC::IMTomador,
+                   aInscMun, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TRAZeROVaZ::ConsultarNFSeServicoPrestadoPorIntermediario(const std::string& aCNPJ,
@@ -289,30 +286,21 @@ void TRAZeROVaZ::ConsultarNFSeServicoPrestadoPorIntermediario(const std::string&
                                                               int aPagina, TDateTime aDataInicial,
                                                               TDateTime aDataFinal,
                                                               TtpPeriodo aTipoPeriodo) {
-  PrepararConsultaNFSe(TtpConsulta::tcServicoPrestado);
-  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
-  i.CNPJInter = aCNPJ;
-  i.IMInter = aInscMun;
-  Periodo(i, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarServico(TtpConsulta::tcServicoPrestado, &TC::CNPJInter, aCNPJ, &TC::IMInter, aInscMun,
+                   aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorNumero(const std::string& aNumero, int aPagina,
                                                      TDateTime aDataInicial, TDateTime aDataFinal,
                                                      TtpPeriodo aTipoPeriodo) {
-  PrepararConsultaNFSe(TtpConsulta::tcServicoTomado);
-  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
-  i.NumeroIniNFSe = i.NumeroFinNFSe = aNumero;
-  Periodo(i, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarServico(TtpConsulta::tcServicoTomado, &TC::NumeroIniNFSe, aNumero, &TC::NumeroFinNFSe,
+                   aNumero, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorPeriodo(TDateTime aDataInicial, TDateTime aDataFinal,
                                                       int aPagina, TtpPeriodo aTipoPeriodo) {
-  PrepararConsultaNFSe(TtpConsulta::tcServicoTomado);
-  Periodo(FWebService.ConsultaNFSe.InfConsultaNFSe, aPagina, aDataInicial, aDataFinal,
-          aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarServico(TtpConsulta::tcServicoTomado, nullptr, "", nullptr, "", aPagina, aDataInicial,
+                   aDataFinal, aTipoPeriodo);
 }
 
 void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorPrestador(const std::string& aCNPJ,
@@ -320,24 +308,16 @@ void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorPrestador(const std::string& aCNPJ
                                                         TDateTime aDataInicial,
                                                         TDateTime aDataFinal,
                                                         TtpPeriodo aTipoPeriodo) {
-  PrepararConsultaNFSe(TtpConsulta::tcServicoTomado);
-  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
-  i.CNPJPrestador = aCNPJ;
-  i.IMPrestador = aInscMun;
-  Periodo(i, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarServico(TtpConsulta::tcServicoTomado, &TC::CNPJPrestador, aCNPJ, &TC::IMPrestador,
+                   aInscMun, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorTomador(const std::string& aCNPJ,
                                                       const std::string& aInscMun, int aPagina,
                                                       TDateTime aDataInicial, TDateTime aDataFinal,
                                                       TtpPeriodo aTipoPeriodo) {
-  PrepararConsultaNFSe(TtpConsulta::tcServicoTomado);
-  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
-  i.CNPJTomador = aCNPJ;
-  i.IMTomador = aInscMun;
-  Periodo(i, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarServico(TtpConsulta::tcServicoTomado, &TC::CNPJTomador, aCNPJ, &TC::IMTomador, aInscMun,
+                   aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorIntermediario(const std::string& aCNPJ,
@@ -345,12 +325,8 @@ void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorIntermediario(const std::string& a
                                                             int aPagina, TDateTime aDataInicial,
                                                             TDateTime aDataFinal,
                                                             TtpPeriodo aTipoPeriodo) {
-  PrepararConsultaNFSe(TtpConsulta::tcServicoTomado);
-  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
-  i.CNPJInter = aCNPJ;
-  i.IMInter = aInscMun;
-  Periodo(i, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
-  ConsultarNFSe();
+  ConsultarServico(TtpConsulta::tcServicoTomado, &TC::CNPJInter, aCNPJ, &TC::IMInter, aInscMun,
+                   aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
 }
 
 void TRAZeROVaZ::ObterDANFSE(const std::string& aChave) {
@@ -433,32 +409,24 @@ void TRAZeROVaZ::EnviarEvento(const TInfEvento& aInfEvento) {
 }
 
 void TRAZeROVaZ::ConsultarEvento(const std::string& aChave) {
-  IRAZeROVaZProvider& p = ProviderObrigatorio();
-  TNFSeConsultarEventoResponse& r = FWebService.ConsultarEvento;
-  r.Clear();
-  r.ChaveNFSe = aChave;
-  r.tpEvento = TtpEvento::teNenhum;
-  r.nSeqEvento = 0;
-  p.ConsultarEvento();
+  ConsultarEvento(aChave, TtpEvento::teNenhum);
 }
 
 void TRAZeROVaZ::ConsultarEvento(const std::string& aChave, TtpEvento atpEvento) {
-  IRAZeROVaZProvider& p = ProviderObrigatorio();
-  TNFSeConsultarEventoResponse& r = FWebService.ConsultarEvento;
-  r.Clear();
-  r.ChaveNFSe = aChave;
-  r.tpEvento = atpEvento;
-  r.nSeqEvento = 0;
-  p.ConsultarEvento();
+  ConsultarEventoSeq(aChave, atpEvento, 0);
 }
 
 void TRAZeROVaZ::ConsultarEvento(const std::string& aChave, TtpEvento atpEvento, int aNumSeq) {
+  ConsultarEventoSeq(aChave, atpEvento, aNumSeq > 0 ? aNumSeq : 1);
+}
+
+void TRAZeROVaZ::ConsultarEventoSeq(const std::string& aChave, TtpEvento atpEvento, int aSeq) {
   IRAZeROVaZProvider& p = ProviderObrigatorio();
   TNFSeConsultarEventoResponse& r = FWebService.ConsultarEvento;
   r.Clear();
   r.ChaveNFSe = aChave;
   r.tpEvento = atpEvento;
-  r.nSeqEvento = aNumSeq > 0 ? aNumSeq : 1;
+  r.nSeqEvento = aSeq;
   p.ConsultarEvento();
 }
 

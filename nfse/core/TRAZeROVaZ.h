@@ -158,6 +158,13 @@ class TRAZeROVaZ : public TZEVaVAr {
  private:
   IRAZeROVaZProvider& ProviderObrigatorio() const;
   void PrepararConsultaNFSe(TtpConsulta tpConsulta);
+  // A query of services rendered or taken: up to two fields of the request set, the page and
+  // the period.
+  void ConsultarServico(TtpConsulta tpConsulta, std::string TInfConsultaNFSe::*Campo1,
+                        const std::string& Valor1, std::string TInfConsultaNFSe::*Campo2,
+                        const std::string& Valor2, int aPagina, TDateTime aDataInicial,
+                        TDateTime aDataFinal, TtpPeriodo aTipoPeriodo);
+  void ConsultarEventoSeq(const std::string& aChave, TtpEvento atpEvento, int aSeq);
 
   std::shared_ptr<IRAZeROVaZProvider> FProvider;
   TRAZeROVaZDANFSeClass* FDANFSE = nullptr;

@@ -627,18 +627,19 @@ NFSE_PADRAO(ConsultarParam, TNFSeConsultarParamResponse)
 // --------------------------------------------------------------------------------------------
 // The service flow
 
-using TChamada =
-    std::function<std::string(TRAZeROVaZWebservice&, const std::string&, const std::string&)>;
+using TChamada = TRAZeROVaZProvider::TOperacaoCliente;
 using TPreparo = std::function<void(TRAZeROVaZWebservice&)>;
 
-bool TRAZeROVaZProvider::Enviar(TNFSeWebserviceResponse& R, TMetodo Metodo, const TChamada& Chamar,
+bool TRAZeROVaZProvider::Enviar(TNFSeWebserviceResponse& R, TMetodo Metodo, TChamada Chamar,
                                 const TPreparo& Preparar) {
   std::unique_ptr<TRAZeROVaZWebservice> cliente;
   try {
     FAOwner->SetStatus(TStatusRAVeZAZa::stNFSeEnvioWebService);
     cliente = InstanciarClienteWebService(Metodo);
     if (Preparar) Preparar(*cliente);
-    R.ArquivoRetorno = Chamar(*cliente, FConfigMsgDados.DadosCabecalho, R.ArquivoEnvio);
+    R.ArquivoRetorno = ((*cliente).*Chamar)(FConfigMsgDados.DadosCabecalho, R.ArquivoEnvio);
+    // A unit emission may come back as an HTML page.
+    if (Chamar == &TRAZeROVaZWebservice::GerarNFSe) R.HtmlRetorno = cliente->HtmlRetorno();
     R.Sucesso = true;
     R.EnvelopeEnvio = cliente->Envio();
     R.EnvelopeRetorno = cliente->Retorno();
@@ -658,7 +659,7 @@ void TRAZeROVaZProvider::ExecutarServico(TResposta& R, TStatusRAVeZAZa Status, T
                                          void (TRAZeROVaZProvider::*Montar)(TResposta&),
                                          void (TRAZeROVaZProvider::*Assinar)(TResposta&),
                                          void (TRAZeROVaZProvider::*Analisar)(TResposta&),
-                                         const TChamada& Chamar, const TPreparo& Preparar) {
+                                         TChamada Chamar, const TPreparo& Preparar) {
   FAOwner->SetStatus(Status);
   auto parar = [&] {
     if (R.Erros.Count() == 0) return false;
@@ -703,22 +704,11 @@ void TRAZeROVaZProvider::Emite() {
   TNFSeEmiteResponse& R = EmiteResponse();
   ResolverModoEnvio(R);
   TMetodo metodo = MetodoDoModo(R.ModoEnvio);
-  TChamada chamar = [&R, metodo](TRAZeROVaZWebservice& c, const std::string& cab,
-                                 const std::string& msg) {
-    switch (metodo) {
-      case TMetodo::tmRecepcionar:
-        return c.Recepcionar(cab, msg);
-      case TMetodo::tmRecepcionarSincrono:
-        return c.RecepcionarSincrono(cab, msg);
-      case TMetodo::tmTeste:
-        return c.TesteEnvio(cab, msg);
-      default: {
-        std::string r = c.GerarNFSe(cab, msg);
-        R.HtmlRetorno = c.HtmlRetorno();
-        return r;
-      }
-    }
-  };
+  TChamada chamar = metodo == TMetodo::tmRecepcionar ? &TRAZeROVaZWebservice::Recepcionar
+                    : metodo == TMetodo::tmRecepcionarSincrono
+                        ? &TRAZeROVaZWebservice::RecepcionarSincrono
+                    : metodo == TMetodo::tmTeste ? &TRAZeROVaZWebservice::TesteEnvio
+                                                 : &TRAZeROVaZWebservice::GerarNFSe;
   ExecutarServico<TNFSeEmiteResponse>(
       R, TStatusRAVeZAZa::stNFSeRecepcao, metodo, &TRAZeROVaZProvider::MontarPedidoEmite,
       &TRAZeROVaZProvider::AssinarPedidoEmite, &TRAZeROVaZProvider::AnalisarRetornoEmite, chamar,
@@ -755,9 +745,7 @@ void TRAZeROVaZProvider::ConsultaSituacao() {
       &TRAZeROVaZProvider::MontarPedidoConsultaSituacao,
       &TRAZeROVaZProvider::AssinarPedidoConsultaSituacao,
       &TRAZeROVaZProvider::AnalisarRetornoConsultaSituacao,
-      [](TRAZeROVaZWebservice& c, const std::string& cab, const std::string& msg) {
-        return c.ConsultarSituacao(cab, msg);
-      },
+      &TRAZeROVaZWebservice::ConsultarSituacao,
       [&R](TRAZeROVaZWebservice& c) { c.Prefixo = R.Protocolo; });
 }
 
@@ -767,10 +755,7 @@ void TRAZeROVaZProvider::ConsultaLoteRps() {
       R, TStatusRAVeZAZa::stNFSeConsulta, TMetodo::tmConsultarLote,
       &TRAZeROVaZProvider::MontarPedidoConsultaLoteRps,
       &TRAZeROVaZProvider::AssinarPedidoConsultaLoteRps,
-      &TRAZeROVaZProvider::AnalisarRetornoConsultaLoteRps,
-      [](TRAZeROVaZWebservice& c, const std::string& cab, const std::string& msg) {
-        return c.ConsultarLote(cab, msg);
-      },
+      &TRAZeROVaZProvider::AnalisarRetornoConsultaLoteRps, &TRAZeROVaZWebservice::ConsultarLote,
       [&R](TRAZeROVaZWebservice& c) { c.Prefixo = R.Protocolo; });
 }
 
@@ -781,33 +766,33 @@ void TRAZeROVaZProvider::ConsultaNFSeporRps() {
       &TRAZeROVaZProvider::MontarPedidoConsultaNFSeporRps,
       &TRAZeROVaZProvider::AssinarPedidoConsultaNFSeporRps,
       &TRAZeROVaZProvider::AnalisarRetornoConsultaNFSeporRps,
-      [](TRAZeROVaZWebservice& c, const std::string& cab, const std::string& msg) {
-        return c.ConsultarNFSePorRps(cab, msg);
-      },
+      &TRAZeROVaZWebservice::ConsultarNFSePorRps,
       [&R](TRAZeROVaZWebservice& c) { c.Prefixo = R.NumeroRps + R.SerieRps; });
 }
 
 void TRAZeROVaZProvider::ConsultaNFSe() {
   TNFSeConsultaNFSeResponse& R = ConsultaNFSeResponse();
   TMetodo metodo = R.Metodo;
-  TChamada chamar = [&R, metodo](TRAZeROVaZWebservice& c, const std::string& cab,
-                                 const std::string& msg) {
-    switch (metodo) {
-      case TMetodo::tmConsultarNFSePorFaixa:
-        R.InfConsultaNFSe.tpConsulta = TtpConsulta::tcPorFaixa;
-        return c.ConsultarNFSePorFaixa(cab, msg);
-      case TMetodo::tmConsultarNFSeServicoPrestado:
-        R.InfConsultaNFSe.tpConsulta = TtpConsulta::tcServicoPrestado;
-        return c.ConsultarNFSeServicoPrestado(cab, msg);
-      case TMetodo::tmConsultarNFSeServicoTomado:
-        R.InfConsultaNFSe.tpConsulta = TtpConsulta::tcServicoTomado;
-        return c.ConsultarNFSeServicoTomado(cab, msg);
-      default:
-        R.InfConsultaNFSe.tpConsulta = TtpConsulta::tcPorNumero;
-        return c.ConsultarNFSe(cab, msg);
-    }
-  };
-  TPreparo preparar = [&R](TRAZeROVaZWebservice& c) {
+  TChamada chamar = &TRAZeROVaZWebservice::ConsultarNFSe;
+  TtpConsulta tipo = TtpConsulta::tcPorNumero;
+  switch (metodo) {
+    case TMetodo::tmConsultarNFSePorFaixa:
+      chamar = &TRAZeROVaZWebservice::ConsultarNFSePorFaixa;
+      tipo = TtpConsulta::tcPorFaixa;
+      break;
+    case TMetodo::tmConsultarNFSeServicoPrestado:
+      chamar = &TRAZeROVaZWebservice::ConsultarNFSeServicoPrestado;
+      tipo = TtpConsulta::tcServicoPrestado;
+      break;
+    case TMetodo::tmConsultarNFSeServicoTomado:
+      chamar = &TRAZeROVaZWebservice::ConsultarNFSeServicoTomado;
+      tipo = TtpConsulta::tcServicoTomado;
+      break;
+    default:
+      break;
+  }
+  TPreparo preparar = [&R, tipo](TRAZeROVaZWebservice& c) {
+    R.InfConsultaNFSe.tpConsulta = tipo;
     const TInfConsultaNFSe& i = R.InfConsultaNFSe;
     if (i.DataInicial > TDateTime() && i.DataFinal > TDateTime()) {
       char buf[32];
@@ -835,10 +820,7 @@ void TRAZeROVaZProvider::CancelaNFSe() {
   ExecutarServico<TNFSeCancelaNFSeResponse>(
       R, TStatusRAVeZAZa::stNFSeCancelamento, TMetodo::tmCancelarNFSe,
       &TRAZeROVaZProvider::MontarPedidoCancelaNFSe, &TRAZeROVaZProvider::AssinarPedidoCancelaNFSe,
-      &TRAZeROVaZProvider::AnalisarRetornoCancelaNFSe,
-      [](TRAZeROVaZWebservice& c, const std::string& cab, const std::string& msg) {
-        return c.Cancelar(cab, msg);
-      },
+      &TRAZeROVaZProvider::AnalisarRetornoCancelaNFSe, &TRAZeROVaZWebservice::Cancelar,
       [this, &R](TRAZeROVaZWebservice& c) {
         c.Prefixo = R.InfCancelamento.NumeroNFSe.empty() ? R.InfCancelamento.ChaveNFSe
                                                          : R.InfCancelamento.NumeroNFSe;
@@ -879,10 +861,7 @@ void TRAZeROVaZProvider::SubstituiNFSe() {
       R, TStatusRAVeZAZa::stNFSeSubstituicao, TMetodo::tmSubstituirNFSe,
       &TRAZeROVaZProvider::MontarPedidoSubstituiNFSe,
       &TRAZeROVaZProvider::AssinarPedidoSubstituiNFSe,
-      &TRAZeROVaZProvider::AnalisarRetornoSubstituiNFSe,
-      [](TRAZeROVaZWebservice& c, const std::string& cab, const std::string& msg) {
-        return c.SubstituirNFSe(cab, msg);
-      },
+      &TRAZeROVaZProvider::AnalisarRetornoSubstituiNFSe, &TRAZeROVaZWebservice::SubstituirNFSe,
       [&R](TRAZeROVaZWebservice& c) { c.Prefixo = R.InfCancelamento.NumeroNFSe; });
 }
 
@@ -891,11 +870,7 @@ void TRAZeROVaZProvider::GerarToken() {
   ExecutarServico<TNFSeGerarTokenResponse>(
       R, TStatusRAVeZAZa::stNFSeGerarToken, TMetodo::tmGerarToken,
       &TRAZeROVaZProvider::MontarPedidoGerarToken, &TRAZeROVaZProvider::AssinarPedidoGerarToken,
-      &TRAZeROVaZProvider::AnalisarRetornoGerarToken,
-      [](TRAZeROVaZWebservice& c, const std::string& cab, const std::string& msg) {
-        return c.GerarToken(cab, msg);
-      },
-      nullptr);
+      &TRAZeROVaZProvider::AnalisarRetornoGerarToken, &TRAZeROVaZWebservice::GerarToken, nullptr);
 }
 
 void TRAZeROVaZProvider::EnviarEvento() {
@@ -903,10 +878,7 @@ void TRAZeROVaZProvider::EnviarEvento() {
   ExecutarServico<TNFSeEnviarEventoResponse>(
       R, TStatusRAVeZAZa::stNFSeGerarToken, TMetodo::tmEnviarEvento,
       &TRAZeROVaZProvider::MontarPedidoEnviarEvento, &TRAZeROVaZProvider::AssinarPedidoEnviarEvento,
-      &TRAZeROVaZProvider::AnalisarRetornoEnviarEvento,
-      [](TRAZeROVaZWebservice& c, const std::string& cab, const std::string& msg) {
-        return c.EnviarEvento(cab, msg);
-      },
+      &TRAZeROVaZProvider::AnalisarRetornoEnviarEvento, &TRAZeROVaZWebservice::EnviarEvento,
       [this, &R](TRAZeROVaZWebservice& c) {
         c.Prefixo = R.InfEvento.pedRegEvento.ID;
         const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
@@ -921,10 +893,7 @@ void TRAZeROVaZProvider::ConsultarEvento() {
       R, TStatusRAVeZAZa::stNFSeConsultarEvento, TMetodo::tmConsultarEvento,
       &TRAZeROVaZProvider::MontarPedidoConsultarEvento,
       &TRAZeROVaZProvider::AssinarPedidoConsultarEvento,
-      &TRAZeROVaZProvider::AnalisarRetornoConsultarEvento,
-      [](TRAZeROVaZWebservice& c, const std::string& cab, const std::string& msg) {
-        return c.ConsultarEvento(cab, msg);
-      },
+      &TRAZeROVaZProvider::AnalisarRetornoConsultarEvento, &TRAZeROVaZWebservice::ConsultarEvento,
       [&R](TRAZeROVaZWebservice& c) { c.Prefixo = R.ChaveNFSe; });
 }
 
@@ -933,10 +902,7 @@ void TRAZeROVaZProvider::ConsultarDFe() {
   ExecutarServico<TNFSeConsultarDFeResponse>(
       R, TStatusRAVeZAZa::stNFSeConsultarDFe, TMetodo::tmConsultarDFe,
       &TRAZeROVaZProvider::MontarPedidoConsultarDFe, &TRAZeROVaZProvider::AssinarPedidoConsultarDFe,
-      &TRAZeROVaZProvider::AnalisarRetornoConsultarDFe,
-      [](TRAZeROVaZWebservice& c, const std::string& cab, const std::string& msg) {
-        return c.ConsultarDFe(cab, msg);
-      },
+      &TRAZeROVaZProvider::AnalisarRetornoConsultarDFe, &TRAZeROVaZWebservice::ConsultarDFe,
       [&R](TRAZeROVaZWebservice& c) { c.Prefixo = R.ChaveNFSe; });
 }
 
@@ -946,10 +912,7 @@ void TRAZeROVaZProvider::ConsultarParam() {
       R, TStatusRAVeZAZa::stNFSeConsultarParam, TMetodo::tmConsultarParam,
       &TRAZeROVaZProvider::MontarPedidoConsultarParam,
       &TRAZeROVaZProvider::AssinarPedidoConsultarParam,
-      &TRAZeROVaZProvider::AnalisarRetornoConsultarParam,
-      [](TRAZeROVaZWebservice& c, const std::string& cab, const std::string& msg) {
-        return c.ConsultarParam(cab, msg);
-      },
+      &TRAZeROVaZProvider::AnalisarRetornoConsultarParam, &TRAZeROVaZWebservice::ConsultarParam,
       [&R](TRAZeROVaZWebservice& c) {
         c.Prefixo = std::to_string(R.CodigoMunicipio) + "-" + ParamMunicToStr(R.tpParamMunic);
       });

@@ -175,6 +175,10 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
 
   std::string PrefixoTS;
 
+  // One public operation of a web-service client (header text, message) -> result.
+  using TOperacaoCliente = std::string (TRAZeROVaZWebservice::*)(const std::string&,
+                                                                 const std::string&);
+
  protected:
   virtual std::unique_ptr<TNFSeWClass> InstanciarEscritorXml(TNFSe& aNFSe) = 0;
   virtual std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& aNFSe) = 0;
@@ -215,13 +219,9 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
   void ExecutarServico(TResposta& R, TStatusRAVeZAZa Status, TMetodo Metodo,
                        void (TRAZeROVaZProvider::*Montar)(TResposta&),
                        void (TRAZeROVaZProvider::*Assinar)(TResposta&),
-                       void (TRAZeROVaZProvider::*Analisar)(TResposta&),
-                       const std::function<std::string(TRAZeROVaZWebservice&, const std::string&,
-                                                       const std::string&)>& Chamar,
+                       void (TRAZeROVaZProvider::*Analisar)(TResposta&), TOperacaoCliente Chamar,
                        const std::function<void(TRAZeROVaZWebservice&)>& Preparar);
-  bool Enviar(TNFSeWebserviceResponse& R, TMetodo Metodo,
-              const std::function<std::string(TRAZeROVaZWebservice&, const std::string&,
-                                              const std::string&)>& Chamar,
+  bool Enviar(TNFSeWebserviceResponse& R, TMetodo Metodo, TOperacaoCliente Chamar,
               const std::function<void(TRAZeROVaZWebservice&)>& Preparar);
   void ResolverModoEnvio(TNFSeEmiteResponse& R);
   static TMetodo MetodoDoModo(TmodoEnvio AModo);

@@ -141,22 +141,15 @@ class TNFSeServidorTeste {
   void Limpar() {
     FRoteiro = nlohmann::json::object();
     GravarRoteiro();
-    for (const auto& e : std::filesystem::directory_iterator(FDir))
-      if (e.path().filename().string().rfind("req-", 0) == 0) std::filesystem::remove(e.path());
+    for (const std::string& n : teste_rede::ArquivosDaPasta(FDir, "req-", ""))
+      std::filesystem::remove(n);
     std::filesystem::remove_all(FDir + "/docs");
     std::filesystem::create_directories(FDir + "/docs");
   }
 
   std::vector<TRequisicaoNFSe> Requisicoes(const std::string& servico = "") const {
-    std::vector<std::string> nomes;
-    for (const auto& e : std::filesystem::directory_iterator(FDir)) {
-      std::string n = e.path().filename().string();
-      if (n.rfind("req-", 0) == 0 && n.size() > 5 && n.substr(n.size() - 5) == ".json")
-        nomes.push_back(e.path().string());
-    }
-    std::sort(nomes.begin(), nomes.end());
     std::vector<TRequisicaoNFSe> r;
-    for (const auto& n : nomes) {
+    for (const std::string& n : teste_rede::ArquivosDaPasta(FDir, "req-", ".json")) {
       nlohmann::json j = nlohmann::json::parse(teste_rede::LerArquivo(n));
       TRequisicaoNFSe q;
       q.Metodo = j["metodo"];

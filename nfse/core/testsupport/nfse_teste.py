@@ -20,10 +20,14 @@ Every request is recorded in --dir as req-NNNNNN.json: metodo, caminho, servico,
 Python's own parsers read the body: json (a JSON body, or null) and partes (a multipart form:
 name, filename, content type and the content's bytes in Base64).
 """
-import argparse, base64, json, os, re, socket, ssl, struct, threading, time
+import argparse, base64, json, os, re, sys, threading, time
 from email.parser import BytesParser
 from email.policy import HTTP
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "../../../platform/net/testsupport"))
+import servidor_tls  # noqa: E402
 
 ap = argparse.ArgumentParser()
 ap.add_argument("--cert", required=True)
@@ -32,11 +36,7 @@ ap.add_argument("--client-ca", required=True)
 ap.add_argument("--dir", required=True)
 args = ap.parse_args()
 
-ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-ctx.minimum_version = ssl.TLSVersion.TLSv1_2
-ctx.load_cert_chain(args.cert, args.key)
-ctx.verify_mode = ssl.CERT_REQUIRED
-ctx.load_verify_locations(args.client_ca)
+ctx = servidor_tls.contexto(args.cert, args.key, args.client_ca)
 
 lock = threading.Lock()
 estado = {"seq": 0, "geracao": None, "chamadas": {}}
@@ -90,10 +90,7 @@ class H(BaseHTTPRequestHandler):
             soap = SOAP11
         m = RE_BODY.search(body) if soap else None
         servico = m.group(1).decode() if m else self.path.split("?")[0].rstrip("/").split("/")[-1]
-        peer = self.connection.getpeercert() if hasattr(self.connection, "getpeercert") else None
-        sujeito = ""
-        if peer:
-            sujeito = ",".join("%s=%s" % kv for rdn in peer.get("subject", ()) for kv in rdn)
+        sujeito = servidor_tls.sujeito(self)
         r = roteiro()
         with lock:
             if r.get("geracao") != estado["geracao"]:
@@ -126,12 +123,7 @@ class H(BaseHTTPRequestHandler):
         if resp.get("atraso_ms"):
             time.sleep(resp["atraso_ms"] / 1000.0)
         if resp.get("derrubar"):
-            self.close_connection = True
-            try:
-                self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            except OSError:
-                pass
-            raise ConnectionAbortedError()
+            servidor_tls.derrubar(self)
         if "envelope" in resp:
             texto = resp["envelope"]
         elif soap:
@@ -149,31 +141,4 @@ class H(BaseHTTPRequestHandler):
     do_GET = do_POST = do_PUT = do_DELETE = handle_any
 
 
-class S(ThreadingHTTPServer):
-    daemon_threads = True
-
-    def finish_request(self, request, client_address):
-        # The handshake in the connection's own thread: a refused client blocks no other.
-        try:
-            request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            request.settimeout(30)
-            tls = ctx.wrap_socket(request, server_side=True)
-        except (ssl.SSLError, OSError):
-            return
-        try:
-            self.RequestHandlerClass(tls, client_address, self)
-        except (ssl.SSLError, OSError):
-            pass
-        finally:
-            try:
-                tls.close()
-            except OSError:
-                pass
-
-    def handle_error(self, request, client_address):
-        pass
-
-
-srv = S(("127.0.0.1", 0), H)
-print(srv.server_address[1], flush=True)
-srv.serve_forever()
+servidor_tls.servir(H, ctx)

@@ -190,8 +190,8 @@ TEST_F(CancImportadoTest, ARefusedEventKeepsTheInvoiceAuthorisedAndShowsTheReaso
     int cStat;
     const char* xMotivo;
   } casos[] = {
-      {"duplicado", 573, "Rejeicao: Duplicidade de evento"},
       {"prazo", 501, "Rejeicao: Prazo de cancelamento superior ao previsto na Legislacao"},
+      {"protocolo", 222, "Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -210,6 +210,32 @@ TEST_F(CancImportadoTest, ARefusedEventKeepsTheInvoiceAuthorisedAndShowsTheReaso
     EXPECT_TRUE(grade->btnCancelar->isEnabled());
     EXPECT_FALSE(
         fs::exists(banco.pasta.Folder() / "copias-xml" / (nota.Chave + "-CancelamentoNF-e.xml")));
+  }
+}
+
+TEST_F(CancImportadoTest, ADuplicateEventIsSettledByAConsultation) {
+  for (const auto& c : ConsultasAposDuplicidade(nota)) {
+    SCOPED_TRACE(c.nome);
+    banco.Alterar("IMPORT_NF", "IMPNF_ID", 7, {{"IMPNF_SITUACAO", Txt("1")}});
+    grade->FiltraDados();
+    ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(7)}));
+    Sefaz().Limpar();
+    msgs.Exibidas.clear();
+    linhas.clear();
+    Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEventoCanc(
+                                       nota.Chave, 573, "Rejeicao: Duplicidade de evento", ""))});
+    Sefaz().Responder("consSitNFe", c.consulta);
+    const bool cancelada = std::string(c.situacao) == "2";
+    Cancela("Nota emitida com valores errados", cancelada);
+    EXPECT_EQ(Coluna("impnf_situacao"), c.situacao);
+    if (cancelada) {
+      EXPECT_EQ(Coluna("impnf_protocolo_cancelamento"), "135260000000999");
+      EXPECT_EQ(linhas, (std::vector<std::string>{"1|1|Cancelamento já registrado na Sefaz: a "
+                                                  "NF-e foi gravada como cancelada.|"}));
+    } else {
+      ASSERT_EQ(msgs.Exibidas.size(), 2u) << Mensagens();
+      EXPECT_EQ(msgs.Exibidas[1].Texto, std::string("Rejeicao: Duplicidade de evento\r") + c.fim);
+    }
   }
 }
 

@@ -258,8 +258,11 @@ bool AbrePaginaGridNFe(TClientDataSet& cds, const std::string& idEmpresaAtiva,
 
 struct TfrmNFe::TConsulta {
   std::string id, emitida, chave;
-  bool retorno = false;
-  std::string erro;
+  std::string caminho, empresa;
+  std::function<void(TZUZaNFe&)> prepara;
+  std::vector<TErroEmissao> erros;
+  std::string mensagem, erro;
+  void Executa();
 };
 
 TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrincipal) {
@@ -590,6 +593,8 @@ void TfrmNFe::FormShow() {
   const bool temConfiguracao = dm.CarregaConfiguracao();
   btnEmitir->setEnabled(temConfiguracao);
   if (!temConfiguracao) throw std::runtime_error(kMsgSemConfiguracao);
+  // an authorised invoice whose XML file could not be written (a full disk) gets it now
+  MostraProblemas(RegravaXmlAusentes(dm.FDConexao, idEmpresa));
   // invoices a run left in processing (a crash, a lost reply) are settled with SEFAZ now
   CompletaEmProcessamento();
 }
@@ -1032,34 +1037,32 @@ bool TfrmNFe::PreparaConsulta(TConsulta& c) {
   if (nf.IsEmpty()) return false;
   c.emitida = nf.FieldByName("NF_EMITIDA").AsString();
   c.chave = Campo("NF_CHAVE_NFE");
-  ZUZaNFe1.NotasFiscais().Clear();
-  const std::string xml = nf.FieldByName("NF_XML_AUTORIZADO").AsString();
-  const std::string pasta = PastaDocumentosEmpresa();
-  bool carregou = false;
-  if (!xml.empty()) {
-    carregou = ZUZaNFe1.NotasFiscais().LoadFromString(xml, false);
-  } else if (!c.chave.empty() && fs::exists(pasta + c.chave + "-NF-e.xml")) {
-    carregou = ZUZaNFe1.NotasFiscais().LoadFromFile(pasta + c.chave + "-NF-e.xml", false);
-  } else if (!c.chave.empty() && fs::exists(pasta + "TEMP-" + c.chave + "-NF-e.xml")) {
-    carregou = ZUZaNFe1.NotasFiscais().LoadFromFile(pasta + "TEMP-" + c.chave + "-NF-e.xml", false);
-  }
-  if (!carregou || ZUZaNFe1.NotasFiscais().Count() == 0) {
+  if (nf.FieldByName("NF_XML_AUTORIZADO").AsString().empty() && c.chave.empty()) {
     TMensagem::Atencao("Arquivo XML da NFe não encontrado!");
     return false;
   }
-  ConfigurandoZuza(ZUZaNFe1.NotasFiscais()[0].NFe().Ide.tpEmis, ZUZaNFe1);
+  c.caminho = dm.caminhoBaseDados.empty() ? dm.FDConexao.Database : dm.caminhoBaseDados;
+  c.empresa = idEmpresa;
+  c.prepara = AposConfigurandoZuza;
   return true;
+}
+
+void TfrmNFe::TConsulta::Executa() {
+  // the emission's own settling, on a connection and a component of its own
+  try {
+    TEmissaoNFe run(caminho, empresa);
+    run.AposConfigurar = prepara;
+    erros = run.ConsultaNFe(std::stoll(id), mensagem);
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
 }
 
 bool TfrmNFe::SetConsulta() {
   if (!TemLinha()) return false;
   TConsulta c;
-  try {
-    if (!PreparaConsulta(c)) return false;
-    c.retorno = ZUZaNFe1.Consultar("", false);
-  } catch (const std::exception& e) {
-    c.erro = e.what();
-  }
+  if (!PreparaConsulta(c)) return false;
+  c.Executa();
   ConcluiConsulta(c);
   return c.erro.empty();
 }
@@ -1080,13 +1083,8 @@ void TfrmNFe::popConsultarNFeClick() {
   }
   consultando_ = true;
   if (thread_.joinable()) thread_.join();
-  // only the component works in the background; the result is stored on this thread
   thread_ = std::thread([this, c] {
-    try {
-      c->retorno = ZUZaNFe1.Consultar("", false);
-    } catch (const std::exception& e) {
-      c->erro = e.what();
-    }
+    c->Executa();
     QMetaObject::invokeMethod(
         this,
         [this, c] {
@@ -1104,99 +1102,20 @@ void TfrmNFe::ConcluiConsulta(TConsulta& c) {
     TMensagem::Atencao("Erro ao consultar NF-e. " + c.erro);
     return;
   }
-  TNFeConsulta& q = ZUZaNFe1.WebServices().Consulta();
+  // what the settling stored is read again
+  CarregandoNFe(c.id);
+  FiltraDados();
   TClientDataSet& nf = dmNFe->cdsNF;
-  auto grava = [&](const std::function<void()>& altera) {
-    try {
-      nf.Edit();
-      altera();
-      nf.Post();
-      if (nf.ApplyUpdates(0) != 0) throw std::runtime_error("");
-      nf.MergeChangeLog();
-      nf.Refresh();
-    } catch (const std::exception& e) {
-      nf.CancelUpdates();
-      throw std::runtime_error(std::string("Erro ao consultar NF-e. ") +
-                               "A situação da NF-e não pôde ser gravada. " + e.what());
-    }
-    FiltraDados();
-  };
-
-  // a registered cancellation among the events settles an authorised or pending invoice
-  const TRetEventoNFe* cancelamento = nullptr;
-  const TRetInfEvento* infCanc = nullptr;
-  const TRetInfEvento* primeiro = nullptr;
-  for (const auto& ev : q.procEventoNFe()) {
-    for (const auto& ri : ev.RetEventoNFe.retEvento) {
-      if (!primeiro) primeiro = &ri.RetInfEvento;
-      if (!infCanc &&
-          (ri.RetInfEvento.tpEvento == TpcnTpEvento::teCancelamento ||
-           ri.RetInfEvento.tpEvento == TpcnTpEvento::teCancSubst) &&
-          ZUZaNFe1.CstatCancelada(ri.RetInfEvento.cStat)) {
-        cancelamento = &ev.RetEventoNFe;
-        infCanc = &ri.RetInfEvento;
-      }
-    }
-  }
-  const bool pendenteOuAutorizada = c.emitida == "4" || c.emitida == "1";
-  if (primeiro) {
-    if (pendenteOuAutorizada && infCanc) {
-      const std::string xml = cancelamento->XML;
-      const TDateTime data = infCanc->dhRegEvento;
-      const std::string prot = infCanc->nProt;
-      grava([&] {
-        nf.FieldByName("NF_EMITIDA").SetAsString("2");
-        nf.FieldByName("NF_DATA_HORA_REC_CANC").SetAsDateTime(data);
-        nf.FieldByName("NF_PROTOCOLO_CANCELAMENTO").SetAsString(prot);
-        nf.FieldByName("NF_XML_CANCELAMENTO").SetAsString(xml);
-      });
-      TMensagem::Confirmacao(infCanc->xMotivo);
-      return;
-    }
-    if (!pendenteOuAutorizada) {
-      TMensagem::Confirmacao(primeiro->xMotivo);
-      return;
-    }
-    if (c.emitida == "1") return;
-    // in processing with other events only: the protocol below decides
-  }
-  if (c.emitida == "4") {
-    const TProcNFe& prot = q.protNFe();
-    const bool autorizada = ZUZaNFe1.CstatConfirmada(prot.cStat);
-    if (autorizada || ZUZaNFe1.CstatDenegada(prot.cStat)) {
-      // the emission's own storing: files first, then the row, then the e-mail
-      std::vector<TErroEmissao> erros;
-      try {
-        GravaDesfechoNFe(dm, std::stoll(c.id), ZUZaNFe1.NotasFiscais()[0], autorizada,
-                         TipoEmissaoGravado(nf.FieldByName("NF_TIPO_EMISSAO").AsString(),
-                                            tpNFeEmissao::tpnfeNormal),
-                         erros);
-      } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("Erro ao consultar NF-e. ") +
-                                 "A situação da NF-e não pôde ser gravada. " + e.what());
-      }
-      CarregandoNFe(c.id);
-      FiltraDados();
-      TMensagem::Atencao(prot.xMotivo);
-      MostraProblemas(erros);
-      return;
-    }
-    if (q.cStat == 217) {
-      // SEFAZ says it never received the key: the invoice may be sent again with its number
-      TMensagem::Atencao("NF-e não encontrada no Sefaz com a chave informada.\r" + c.chave,
-                         TMsgIcone::miAviso);
-      grava([&] {
-        nf.FieldByName("NF_EMITIDA").SetAsString("0");
-        nf.FieldByName("NF_DATA_HORA_RECIBO").Clear();
-        nf.FieldByName("NF_PROTOCOLO_AUTORIZACAO").SetAsString("");
-      });
-      return;
-    }
-    // no protocol, or one that settles nothing: the invoice stays in processing
-    TMensagem::Atencao(!prot.xMotivo.empty() ? prot.xMotivo : q.XMotivo);
-    return;
-  }
-  TMensagem::Atencao(!q.protNFe().xMotivo.empty() ? q.protNFe().xMotivo : q.XMotivo);
+  const std::string agora = nf.IsEmpty() ? "" : nf.FieldByName("NF_EMITIDA").AsString();
+  // SEFAZ's answer and what the settling reported, in one box
+  std::string texto = c.mensagem;
+  for (const auto& e : c.erros)
+    if (texto.find(e.Motivo) == std::string::npos) texto += (texto.empty() ? "" : "\r") + e.Motivo;
+  if (texto.empty()) return;
+  if (agora == "2" && c.emitida != "2" && c.erros.empty())
+    TMensagem::Confirmacao(texto);
+  else
+    TMensagem::Atencao(texto);
 }
 
 void TfrmNFe::MostraProblemas(const std::vector<TErroEmissao>& erros) {

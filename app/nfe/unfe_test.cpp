@@ -20,6 +20,8 @@
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/nfe/testsupport/NotaAutorizada.h"
 #include "app/nfe/testsupport/ZuzaSefaz.h"
+#include "nfe/component/ZUZaNFeWSAutorizacao.h"
+#include "nfe/component/ZUZaNFeWebServices.h"
 #include "nfe/component/testsupport/MensagensSefazTeste.h"
 #include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/net/testsupport/ServidorTeste.h"
@@ -364,9 +366,16 @@ class ConsultaTest : public GerenciamentoTest {
   // Invoice 1 in processing: its key and number stored, the signed file in the company's folder.
   TNotaTeste EmProcessamento() {
     TNotaTeste n = MontaNotaTeste(banco, Sefaz(), 1);
+    // the screen is open already: its opening sweep does not see the invoice
+    TfrmNFe& aberta = Tela();
+    for (int i = 0; i < 600 && aberta.ConsultaEmAndamento(); ++i) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     banco.Alterar("NF", "NF_ID", 1,
                   {{"NF_EMITIDA", Txt("4")},
                    {"NF_CHAVE_NFE", Txt(n.Chave)},
+                   {"NF_XML_AUTORIZADO", Txt(n.Assinado)},
                    {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
     const fs::path pasta = banco.pasta.Folder() / "NFe" / "11222333000181";
     fs::create_directories(pasta);
@@ -445,18 +454,16 @@ TEST_F(ConsultaTest, InvoicesLeftInProcessingAreCompletedWhenTheScreenOpens) {
   EXPECT_EQ(Sefaz().Requisicoes("consSitNFe").size(), 1u);
 }
 
-TEST_F(ConsultaTest, OnlyAnAuthorisationOrAnExplicitUnknownKeySettlesAnInvoiceInProcessing) {
+TEST_F(ConsultaTest, OnlyWhatSefazSettledChangesAnInvoiceInProcessing) {
   struct TCaso {
     const char* nome;
     int cStat, protStat;
     const char* situacao;
-    bool mantemChave;
   } casos[] = {
-      {"lote_recebido_103", 103, 103, "4", true},
-      {"lote_em_processamento_105", 105, 105, "4", true},
-      {"sem_protocolo", 999, 0, "4", true},
-      {"denegada_302", 302, 302, "5", true},
-      {"chave_desconhecida_217", 217, 0, "0", true},
+      {"lote_recebido_103", 103, 103, "4"},
+      {"lote_em_processamento_105", 105, 105, "4"},
+      {"sem_protocolo", 999, 0, "4"},
+      {"denegada_302", 302, 302, "5"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -473,21 +480,42 @@ TEST_F(ConsultaTest, OnlyAnAuthorisationOrAnExplicitUnknownKeySettlesAnInvoiceIn
     EXPECT_EQ(Coluna("NF_CHAVE_NFE", 1).AsString(), n.Chave);
     EXPECT_EQ(Coluna("NF_NUMERO", 1).AsString(), "1");
     ASSERT_EQ(msgs.Exibidas.size(), 1u);
-    if (c.cStat == 217) {
-      EXPECT_EQ(msgs.Exibidas[0].Texto,
-                "NF-e não encontrada no Sefaz com a chave informada.\r" + n.Chave);
-    }
     // a denial is stored as the emission stores it: protocol, XML and the denied file
     const fs::path negada =
         banco.pasta.Folder() / "NFe" / "11222333000181" / (n.Chave + "-Denegada-NF-e.xml");
     EXPECT_EQ(fs::exists(negada), c.cStat == 302);
     if (c.cStat == 302) {
+      EXPECT_EQ(msgs.Exibidas[0].Texto, "Motivo 302");
       EXPECT_EQ(Coluna("NF_PROTOCOLO_AUTORIZACAO", 1).AsString(), "135260000000888");
       EXPECT_NE(Coluna("NF_XML_AUTORIZADO", 1).AsString().find("<nProt>135260000000888</nProt>"),
                 std::string::npos);
       fs::remove(negada);
+    } else {
+      // the signed text stays for SEFAZ to settle
+      EXPECT_EQ(Coluna("NF_XML_AUTORIZADO", 1).AsString(), n.Assinado);
     }
   }
+}
+
+TEST_F(ConsultaTest, AnInvoiceSefazNeverReceivedGoesAgainWithTheTextStored) {
+  Sefaz().Lembrar();
+  TNotaTeste n = EmProcessamento();
+  Tela().AposConfigurandoZuza = [](TZUZaNFe& z) {
+    teste_sefaz::ApontarEnderecos(Sefaz(), z);
+    z.WebServices().Retorno().Aguardar = [](unsigned) {};
+  };
+  msgs.Exibidas.clear();
+  EXPECT_TRUE(Tela().SetConsulta());
+  // SEFAZ did not know the key: the same signed text went, once, and was authorised
+  const auto envios = Sefaz().Requisicoes("enviNFe");
+  ASSERT_EQ(envios.size(), 1u);
+  std::string nfe = n.Assinado.substr(n.Assinado.find("<NFe"));
+  EXPECT_NE(envios[0].Corpo.find(nfe.substr(0, nfe.find("</NFe>"))), std::string::npos);
+  const auto sefaz = Sefaz().Estado();
+  ASSERT_EQ(sefaz.Notas.count(n.Chave), 1u);
+  EXPECT_EQ(Situacao(1), "1");
+  EXPECT_EQ(Coluna("NF_PROTOCOLO_AUTORIZACAO", 1).AsString(), sefaz.Notas.at(n.Chave).nProt);
+  EXPECT_EQ(Textos(), (std::vector<std::string>{"Autorizado o uso da NF-e"}));
 }
 
 TEST_F(ConsultaTest, ARegisteredCancellationMakesTheInvoiceCancelled) {

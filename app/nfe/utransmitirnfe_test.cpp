@@ -142,7 +142,7 @@ TEST_F(TransmissaoTest, ABatchIsRenumberedAndEachOutcomeIsStoredOnItsOwnRow) {
   };
   const std::vector<TEsperado> esperados = {
       {11, "1", "42", Chave(42), "135260000000042"},
-      {12, "0", "", "", ""},  // rejected: the next run numbers it again
+      {12, "0", "43", Chave(43), ""},  // rejected: the next run sends it under its number
       {13, "6", "44", Chave(44), "135260000000044"},
       {14, "1", "45", Chave(45), "135260000000045"},
       {15, "4", "46", Chave(46), ""},  // SEFAZ may hold it: in doubt, never "not sent"

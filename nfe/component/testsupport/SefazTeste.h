@@ -50,7 +50,8 @@
 // has the whole list). Services with a script still answer from it; an answer DaMemoria() in a
 // script is the memory's, after which its delay or dropped connection applies (SEFAZ did the work,
 // the reply is lost). TMemoriaSefaz::Atraso makes it late: a note it took answers 217 to the
-// consultation and 105 to the receipt for that many calls. Estado() reads what it holds.
+// consultation and 105 to the receipt for that many calls (Concluir ends every delay). Estado()
+// reads what it holds.
 
 #include <algorithm>
 #include <cctype>
@@ -222,6 +223,11 @@ class TSefazTeste {
   // Notes taken from now on are late for `chamadas` calls; the memory stays.
   void Atrasar(int chamadas) {
     FMemoria.Atraso = chamadas;
+    GravarRoteiro();
+  }
+  // SEFAZ catches up: every note it took is processed now (no more 217 / 105 for them).
+  void Concluir() {
+    ++FConclusao;
     GravarRoteiro();
   }
   // What the SEFAZ that remembers holds now.
@@ -396,7 +402,8 @@ class TSefazTeste {
     j += "}";
     if (FComMemoria) {
       j += ", \"memoria\": {\"geracao\": " + std::to_string(FGeracaoMemoria) +
-           ", \"atraso\": " + std::to_string(FMemoria.Atraso) + ", \"regras\": [";
+           ", \"atraso\": " + std::to_string(FMemoria.Atraso) +
+           ", \"conclusao\": " + std::to_string(FConclusao) + ", \"regras\": [";
       for (size_t i = 0; i < FMemoria.Regras.size(); ++i) {
         const TRegraSefaz& r = FMemoria.Regras[i];
         j += std::string(i ? ", " : "") + "{\"contem\": " + Json(r.Contem) +
@@ -446,6 +453,7 @@ class TSefazTeste {
   bool FComMemoria = false;
   TMemoriaSefaz FMemoria;
   int FGeracaoMemoria = 0;
+  int FConclusao = 0;
 };
 
 }  // namespace teste_sefaz

@@ -35,8 +35,9 @@ answered from that memory:
   inutNFe     102 for a range none of whose numbers is used or voided; 241 when one is used, 563 for
               the same range again, 256 when it overlaps a voided one.
 "atraso": N makes SEFAZ late: a note it took answers 217 to the consultation and 105 to the receipt
-for the first N of those calls. A new "geracao" of the memory forgets everything. After every
-request the memory is written to --dir/estado.txt, one line each:
+for the first N of those calls; a new "conclusao" ends every delay at once. A new "geracao" of
+the memory forgets everything. After every request the memory is written to --dir/estado.txt,
+one line each:
   nota <key> <cStat> <nProt or -> <digest or -> <times received> <cancelled 0/1>
   recebida <key> <times received>        (every key that arrived, rejected ones included)
   evento <key> <tpEvento> <cStat> <nProt or ->
@@ -132,11 +133,17 @@ class Memoria:
         self.seq_rec = 0
         self.atraso = 0
         self.regras = []
+        self.conclusao = 0
 
     def configura(self, cfg):
         if cfg.get("geracao") != self.geracao:
             self.geracao = cfg.get("geracao")
             self.zera()
+        if cfg.get("conclusao", 0) != self.conclusao:
+            # SEFAZ catches up: what it took is processed now
+            self.conclusao = cfg.get("conclusao", 0)
+            for n in self.notas.values():
+                n["atraso"] = 0
         self.atraso = int(cfg.get("atraso", 0))
         self.regras = cfg.get("regras", [])
 

@@ -31,6 +31,7 @@
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TFiguras.h"
@@ -305,6 +306,9 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
     SalvarXMLCancelado1->setEnabled(e.SalvarXMLCancelado1);
     ClonarNotaFiscal1->setEnabled(e.ClonarNotaFiscal1);
     CopiarConteudodaColuna1->setEnabled(e.CopiarConteudodaColuna1);
+    const std::string emitida = TemLinha() ? Campo("NF_EMITIDA") : "";
+    NovaNumeracaoNFe1->setEnabled((emitida == "0" || emitida == "9") &&
+                                  !Campo("NF_NUMERO").empty());
   };
   dmNFe->dsGridNFeDataChange();
   const std::string usuario = usuarioLogado ? usuarioLogado->getIdUsuario() : "";
@@ -497,6 +501,7 @@ void TfrmNFe::MontaTela() {
   acao(popGrid, CopiarConteudodaColuna1, "CopiarConteudodaColuna1", "Copiar Conteúdo da Coluna");
   popGrid->addSeparator();
   acao(popGrid, InformarDataEmissao1, "InformarDataEmissao1", "Informar Data de Emissão NF-e");
+  acao(popGrid, NovaNumeracaoNFe1, "NovaNumeracaoNFe1", "Nova Numeração NF-e");
   popImprimir = new QMenu(this);
   popImprimir->setObjectName("popImprimir");
   acao(popImprimir, EspelhodaNota1, "EspelhodaNota1", "Espelho da Nota");
@@ -533,6 +538,7 @@ void TfrmNFe::MontaTela() {
   liga(ClonarNotaFiscal1, &QAction::triggered, &TfrmNFe::ClonarNotaFiscal1Click);
   liga(CopiarConteudodaColuna1, &QAction::triggered, &TfrmNFe::CopiarConteudodaColuna1Click);
   liga(InformarDataEmissao1, &QAction::triggered, &TfrmNFe::InformarDataEmissao1Click);
+  liga(NovaNumeracaoNFe1, &QAction::triggered, &TfrmNFe::NovaNumeracaoNFe1Click);
   liga(EspelhodaNota1, &QAction::triggered, &TfrmNFe::EspelhodaNota1Click);
   liga(Danfe1, &QAction::triggered, &TfrmNFe::Danfe1Click);
   liga(Etiqueta1, &QAction::triggered, &TfrmNFe::Etiqueta1Click);
@@ -1024,6 +1030,39 @@ void TfrmNFe::InformarDataEmissao1Click() {
   ExecutaSobreFundo([this, id, data] { TelasNFe.DataEmissao(*this, id, data); });
   FiltraDados();
   raise();
+}
+
+void TfrmNFe::NovaNumeracaoNFe1Click() {
+  if (!TemLinha()) return;
+  const std::string id = Campo("NF_ID");
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(dm.FDConexao,
+                   "select nf_emitida, nf_numero, nf_serie, nf_chave_nfe, nf_chave_conflito from "
+                   "nf where nf_id = ?",
+                   {TDBValue::Integer(std::stoll(id))}, campos, linhas);
+  if (linhas.empty()) return;
+  const TRow& l = linhas[0];
+  const std::string emitida = l[0].AsString(), numero = Trim(l[1].AsString());
+  if ((emitida != "0" && emitida != "9") || numero.empty()) {
+    TMensagem::Atencao("Somente uma NF-e não emitida e já numerada pode receber nova numeração.");
+    return;
+  }
+  const std::string conflito = l[4].AsString();
+  std::string texto = "A NF-e ID " + id + " deixará o número " + numero + " da série " +
+                      Trim(l[2].AsString()) + " e a chave " + l[3].AsString() +
+                      " e receberá nova numeração na próxima emissão.";
+  texto = conflito.empty() ? texto + "\rO número " + numero +
+                                 " ficará sem uso: inutilize-o se nenhuma NF-e autorizada o usar."
+                           : "A Sefaz informou que o número " + numero + " já é da NF-e de chave " +
+                                 conflito + ".\r" + texto;
+  if (!TMensagem::Pergunta(texto + "\r\rDeseja continuar?")) return;
+  if (!NovaNumeracaoNFe(dm.FDConexao, std::stoll(id))) {
+    TMensagem::Atencao("A NF-e mudou de situação e não recebeu nova numeração.");
+    return;
+  }
+  FiltraDados();
+  TMensagem::Confirmacao("A NF-e receberá nova numeração na próxima emissão.");
 }
 
 // ---------------------------------------------------------------------------------------------

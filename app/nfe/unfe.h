@@ -124,6 +124,10 @@ class TfrmNFe : public QDialog {
   void EnviarNFeemitidaFSDA1Click();
   void CopiarConteudodaColuna1Click();
   void InformarDataEmissao1Click();
+  // "Nova Numeração NF-e": after asking, a not issued invoice that has a number gets a new number
+  // and key at its next emission (NovaNumeracaoNFe); the question names the key SEFAZ said holds
+  // the number, when it said so.
+  void NovaNumeracaoNFe1Click();
   void Danfe1Click();
   void Etiqueta1Click();
   void EspelhodaNota1Click();
@@ -172,7 +176,8 @@ class TfrmNFe : public QDialog {
           *SalvarXMLCancelado1 = nullptr, *EnviarXMLporEMail1 = nullptr,
           *EnviarNFeemitidaFSDA1 = nullptr, *ClonarNotaFiscal1 = nullptr,
           *CopiarConteudodaColuna1 = nullptr, *InformarDataEmissao1 = nullptr,
-          *EspelhodaNota1 = nullptr, *Danfe1 = nullptr, *Etiqueta1 = nullptr;
+          *NovaNumeracaoNFe1 = nullptr, *EspelhodaNota1 = nullptr, *Danfe1 = nullptr,
+          *Etiqueta1 = nullptr;
 
   TFiltroGridNFe Filtro;  // what the controls said at the last FiltraDados
 

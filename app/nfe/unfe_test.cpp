@@ -551,6 +551,45 @@ TEST_F(ConsultaTest, ARegisteredCancellationMakesTheInvoiceCancelled) {
   EXPECT_EQ(Textos(), (std::vector<std::string>{"Evento registrado e vinculado a NF-e"}));
 }
 
+TEST_F(GerenciamentoTest, ANewNumberIsGivenOnlyWhenTheOperatorAsks) {
+  const std::string k = mensagens::kChave55, outra = mensagens::kChave55b;
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_EMITIDA", Txt("0")},
+                 {"NF_NUMERO", Txt("123")},
+                 {"NF_SERIE", Txt("1")},
+                 {"NF_CHAVE_NFE", Txt(k)},
+                 {"NF_CHAVE_CONFLITO", Txt(outra)},
+                 {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  NovaNota(2, "1", Data(2026, 12, 12), "AUTORIZADA");
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  ASSERT_TRUE(dmNFe->cdsGridNFe.Locate("NF_ID", {Int(2)}));
+  dmNFe->dsGridNFeDataChange();
+  EXPECT_FALSE(t.NovaNumeracaoNFe1->isEnabled()) << "an authorised invoice keeps its number";
+  ASSERT_TRUE(dmNFe->cdsGridNFe.Locate("NF_ID", {Int(1)}));
+  dmNFe->dsGridNFeDataChange();
+  EXPECT_TRUE(t.NovaNumeracaoNFe1->isEnabled());
+  const std::string pergunta =
+      "A Sefaz informou que o número 123 já é da NF-e de chave " + outra +
+      ".\rA NF-e ID 1 deixará o número 123 da série 1 e a chave " + k +
+      " e receberá nova numeração na próxima emissão.\r\rDeseja continuar?";
+  // No: nothing changes
+  msgs.Exibidas.clear();
+  t.NovaNumeracaoNFe1->trigger();
+  EXPECT_EQ(Textos(), std::vector<std::string>{pergunta});
+  EXPECT_EQ(Coluna("NF_NUMERO", 1).AsString(), "123");
+  // Yes: number, series, key and the conflict go; the next emission numbers it anew
+  msgs.Exibidas.clear();
+  msgs.Respostas.push_back(TMsgResposta::mrSim);
+  t.NovaNumeracaoNFe1->trigger();
+  EXPECT_EQ(Textos(), (std::vector<std::string>{
+                          pergunta, "A NF-e receberá nova numeração na próxima emissão."}));
+  for (const char* c : {"NF_NUMERO", "NF_SERIE", "NF_CHAVE_NFE", "NF_CHAVE_CONFLITO"})
+    EXPECT_TRUE(Coluna(c, 1).IsNull()) << c;
+  EXPECT_EQ(Situacao(1), "0");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Printing, files and e-mail
 // ---------------------------------------------------------------------------------------------

@@ -271,4 +271,26 @@ TEST_F(SefazComMemoriaTest, AnInvoiceClaimedByAnotherLiveRunIsNotSent) {
   EsperaAutorizada(1, Chave(42));
 }
 
+TEST_F(SefazComMemoriaTest, AnAuthorisedInvoiceWhoseFileCouldNotBeWrittenGetsItLater) {
+  const std::string k = Chave(42);
+  // the authorised file cannot be written (as on a full disk): a folder stands in its place
+  const fs::path docs = Banco().pasta.Folder() / "NFe" / kCNPJ;
+  fs::create_directories(docs / (k + "-NF-e.xml"));
+  const auto erros = Emite();
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].rfind("ID NF: 1  -  Não foi possível gravar o XML da NF-e. ", 0), 0u)
+      << erros[0];
+  EXPECT_EQ(Banco().Nota()[0].AsString(), "1");
+  // space is back: the file is written from the stored row, once
+  fs::remove(docs / (k + "-NF-e.xml"));
+  const auto linhas = RegravaXmlAusentes(Banco().dm->FDConexao, "1");
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0].Motivo,
+            "ID NF: 1  -  O XML da NF-e, que faltava, foi gravado novamente em \"" +
+                (docs / (k + "-NF-e.xml")).string() + "\".");
+  EXPECT_EQ(Ler(docs / (k + "-NF-e.xml")), Banco().Nota()[6].AsString());
+  EXPECT_TRUE(RegravaXmlAusentes(Banco().dm->FDConexao, "1").empty());
+  EsperaAutorizada(1, k);
+}
+
 }  // namespace

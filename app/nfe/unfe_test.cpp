@@ -551,6 +551,20 @@ TEST_F(ConsultaTest, ARegisteredCancellationMakesTheInvoiceCancelled) {
   EXPECT_EQ(Textos(), (std::vector<std::string>{"Evento registrado e vinculado a NF-e"}));
 }
 
+TEST_F(GerenciamentoTest, TheMissingXmlFileOfAnAuthorisedInvoiceIsWrittenWhenTheScreenOpens) {
+  TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
+  const fs::path arquivo =
+      banco.pasta.Folder() / "NFe" / "11222333000181" / (n.Chave + "-NF-e.xml");
+  fs::remove(arquivo);
+  Tela();
+  EXPECT_EQ(Textos(), std::vector<std::string>{"ID NF: 1  -  O XML da NF-e, que faltava, foi "
+                                               "gravado novamente em \"" +
+                                               arquivo.string() + "\"."});
+  std::ifstream f(arquivo, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()),
+            n.Autorizado);
+}
+
 TEST_F(GerenciamentoTest, ANewNumberIsGivenOnlyWhenTheOperatorAsks) {
   const std::string k = mensagens::kChave55, outra = mensagens::kChave55b;
   banco.Alterar("NF", "NF_ID", 1,

@@ -469,7 +469,9 @@ struct TEmissaoNFe::TContexto {
 };
 
 TEmissaoNFe::TEmissaoNFe(std::string caminhoBase, std::string idEmpresa)
-    : caminhoBase_(std::move(caminhoBase)), idEmpresa_(std::move(idEmpresa)) {}
+    : Pare(&terminoPedido),
+      caminhoBase_(std::move(caminhoBase)),
+      idEmpresa_(std::move(idEmpresa)) {}
 
 // What one run works with: a connection and data modules of its own, and its component.
 struct TEmissaoNFe::TSessao {

@@ -105,8 +105,9 @@ class TEmissaoNFe {
   std::function<TDateTime()> Agora = [] { return TDateTime::Now(); };
   // Called at each named step of the storing (TPassoGravacao); unset: nothing.
   TPassoGravacao AoPasso;
-  // Read between invoices: when set, the run stops before the next one (SIGTERM).
-  const std::atomic<bool>* Pare = nullptr;
+  // Read between invoices: when set, the run stops before the next one (by default the
+  // program's end, SIGTERM).
+  const std::atomic<bool>* Pare;
 
   // Emits the invoices in the given order and answers the problems of the run (empty when
   // every invoice was authorised or issued in FS-DA with all its outputs).

@@ -1,7 +1,8 @@
 // 100 one-item notes authorised one after another in synchronous mode, as the emission screen
 // sends them: load the note, sign, validate against the schema, send to the loopback SEFAZ
-// (nfe/component/testsupport), merge the protocol, build and save the nfeProc. Each benchmark
-// makes 100 emissions and reports the median one (mediana_ms).
+// (nfe/component/testsupport), merge the protocol (key and digest checked), build and save the
+// nfeProc, and settle the note by its outcome (the road's status table). Each benchmark makes 100
+// emissions and reports the median one (mediana_ms).
 //
 //   Loopback    the whole emission against the loopback SEFAZ over HTTPS.
 //   NossoLado   the same with the send replaced by the canned reply: our side alone.
@@ -13,6 +14,9 @@
 // core; two runs): whole emission median 12.5 / 11.1 ms per note (CPU 5.5 / 6.5 ms mean); our
 // side alone median 9.3 / 1.7 ms (CPU 2.1 / 1.6 ms mean: the first run was squeezed by the
 // load). Our side is some 15% of an emission; the rest is TLS and the Python loopback server.
+// With the settling by the status table (same VM, load 12-15, two runs): our side median 1.7 /
+// 2.1 ms (CPU 1.5 / 1.7 ms mean), some 8.8 million instructions per note under callgrind (load,
+// send, merge and settle; the status table's share does not show).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +24,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/nfe/TDesfechoNFe.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
@@ -88,6 +93,10 @@ void Emitir(benchmark::State& state, bool canned) {
     nfe.NotasFiscais().Clear();
     nfe.NotasFiscais().LoadFromString(Nota());
     if (!nfe.Enviar(++lote, false, true)) state.SkipWithError("nota não autorizada");
+    // the road settles the note by its own outcome (the status table)
+    const auto& res = nfe.WebServices().Enviar().Resultados();
+    if (res.empty() || VereditoDaNota(res[0]) != TVeredito::vAutorizada)
+      state.SkipWithError("nota não assentada como autorizada");
     ms.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }

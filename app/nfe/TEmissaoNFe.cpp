@@ -466,6 +466,14 @@ struct TEmissaoNFe::TContexto {
     if (!reenvioFSDA) Grava(id, chave, "4", quando, rec, xml);
   }
   std::string Cfg(const char* campo) const { return CampoConfig(dm, campo); }
+  // An update of the invoice's row ending in "where <id> = ?", guarded by `guarda` (the run's
+  // own by default); raises when it touched no row.
+  void Altera(const std::string& sql, std::vector<TDBValue> v, const TGuarda* guarda = nullptr) {
+    const TGuarda g = guarda ? *guarda : Guarda();
+    g.Valores(v);
+    if (TSQLQuery::Exec(dm.FDConexao, sql + g.Sql(T()), v) != 1)
+      throw std::runtime_error(kMsgAlterada);
+  }
 };
 
 TEmissaoNFe::TEmissaoNFe(std::string caminhoBase, std::string idEmpresa)
@@ -705,15 +713,11 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
         TDBValue::Text(TPNFETOSTR(c.tipo)),
         c.justificativa.empty() ? TDBValue() : TDBValue::Text(c.justificativa),
         TDBValue::Integer(idNF)};
-    c.Guarda().Valores(v);
-    if (TSQLQuery::Exec(
-            c.dm.FDConexao,
-            "update nf set nf_data_hora_emissao = coalesce(nf_data_hora_emissao, ?), "
-            "nf_data_emissao = coalesce(nf_data_emissao, ?), nf_ambiente = ?, nf_tipo_emissao = ?, "
-            "nf_justificativa_contingencia = ? where nf_id = ?" +
-                c.Guarda().Sql(kTabelaNF),
-            v) != 1)
-      throw std::runtime_error(kMsgAlterada);
+    c.Altera(
+        "update nf set nf_data_hora_emissao = coalesce(nf_data_hora_emissao, ?), "
+        "nf_data_emissao = coalesce(nf_data_emissao, ?), nf_ambiente = ?, nf_tipo_emissao = ?, "
+        "nf_justificativa_contingencia = ? where nf_id = ?",
+        std::move(v));
   }
 
   c.dmNFe->CarregaNF(ids);
@@ -998,12 +1002,10 @@ void TEmissaoNFe::NumeroEmUso(TContexto& c, int64_t id, const TResposta& r) {
   c.mensagem = texto;
   c.NaoEmitida(id);
   if (c.reenvioFSDA || outra.empty()) return;
-  std::vector<TDBValue> v = {TDBValue::Text(outra), TDBValue::Integer(id)};
-  c.reserva.Guarda("0").Valores(v);
-  TSQLQuery::Exec(c.dm.FDConexao,
-                  std::string("update ") + c.T().Tabela + " set " + c.T().Conflito + " = ? where " +
-                      c.T().Id + " = ?" + c.reserva.Guarda("0").Sql(c.T()),
-                  v);
+  const TGuarda naoEmitida = c.reserva.Guarda("0");
+  c.Altera(std::string("update ") + c.T().Tabela + " set " + c.T().Conflito + " = ? where " +
+               c.T().Id + " = ?",
+           {TDBValue::Text(outra), TDBValue::Integer(id)}, &naoEmitida);
 }
 
 void TEmissaoNFe::GravaCancelada(TContexto& c, int64_t id, const TGuarda& guarda) {
@@ -1145,19 +1147,37 @@ std::vector<TErroEmissao> TEmissaoNFe::Liquida(Tdm& dm, TZUZaNFe& zuza, int64_t 
 }
 
 std::vector<TErroEmissao> TEmissaoNFe::ConsultaNFe(int64_t idNF, std::string& mensagem) {
+  return ConsultaNaSessao(idNF, false, mensagem);
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::ConsultaImportada(int64_t idImpNF, std::string& mensagem) {
+  return ConsultaNaSessao(idImpNF, true, mensagem);
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::ConsultaNaSessao(int64_t id, bool importada,
+                                                        std::string& mensagem) {
   std::vector<TErroEmissao> erros;
   mensagem.clear();
   auto s = Abre(TpcnTipoEmissao::teNormal, erros);
   if (!s) return erros;
+  const TTabelaNota& t = importada ? kTabelaImpNF : kTabelaNF;
   std::vector<TFieldDef> campos;
   std::vector<TRow> linhas;
-  TSQLQuery::Fetch(s->dm.FDConexao, "select nf_tipo_emissao from nf where nf_id = ?",
-                   {TDBValue::Integer(idNF)}, campos, linhas);
+  TSQLQuery::Fetch(s->dm.FDConexao,
+                   std::string("select ") + t.TipoEmissao + ", " + t.Xml + " from " + t.Tabela +
+                       " where " + t.Id + " = ? and " + t.Empresa + " = ?",
+                   {TDBValue::Integer(id), TDBValue::Text(idEmpresa_)}, campos, linhas);
+  // an imported invoice is known by its stored file only
+  if (importada && (linhas.empty() || linhas[0][1].AsString().empty())) {
+    erros.push_back({id, Prefixo(id) + "A NF-e não tem XML gravado para consultar."});
+    return erros;
+  }
+  // the consultation goes to the service of the form the invoice was sent in
   if (!linhas.empty())
     Configura(
         s->dm, s->zuza,
         FormaEmissaoNFe(TipoEmissaoGravado(linhas[0][0].AsString(), tpNFeEmissao::tpnfeNormal)));
-  return Liquida(s->dm, s->zuza, idNF, false, mensagem);
+  return Liquida(s->dm, s->zuza, id, importada, mensagem);
 }
 
 std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic<bool>* pare) {
@@ -1321,14 +1341,11 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
         TDBValue::Text(TPNFETOSTR(c.tipo)),
         c.justificativa.empty() ? TDBValue() : TDBValue::Text(c.justificativa),
         TDBValue::Integer(idImpNF)};
-    c.Guarda().Valores(v);
-    if (TSQLQuery::Exec(c.dm.FDConexao,
-                        "update import_nf set impnf_data_hora_emissao = ?, impnf_data_emissao = "
-                        "?, impnf_ambiente = ?, impnf_tipo_emissao = ?, impnf_just_contingencia = "
-                        "? where impnf_id = ?" +
-                            c.Guarda().Sql(kTabelaImpNF),
-                        v) != 1)
-      throw std::runtime_error(kMsgAlterada);
+    c.Altera(
+        "update import_nf set impnf_data_hora_emissao = ?, impnf_data_emissao = ?, "
+        "impnf_ambiente = ?, impnf_tipo_emissao = ?, impnf_just_contingencia = ? where "
+        "impnf_id = ?",
+        std::move(v));
   }
 
   try {
@@ -1419,25 +1436,4 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
   }
   // the local rules are the emission screen's check: the imported road goes without it
   Transmite(c, idImpNF, nota, false);
-}
-
-std::vector<TErroEmissao> TEmissaoNFe::ConsultaImportada(int64_t idImpNF, std::string& mensagem) {
-  std::vector<TErroEmissao> erros;
-  mensagem.clear();
-  auto s = Abre(TpcnTipoEmissao::teNormal, erros);
-  if (!s) return erros;
-  std::vector<TFieldDef> campos;
-  std::vector<TRow> linhas;
-  TSQLQuery::Fetch(s->dm.FDConexao,
-                   "select impnf_xml_autorizado, impnf_tipo_emissao from import_nf where impnf_id "
-                   "= ? and impnf_fk_empresa = ?",
-                   {TDBValue::Integer(idImpNF), TDBValue::Text(idEmpresa_)}, campos, linhas);
-  if (linhas.empty() || linhas[0][0].AsString().empty()) {
-    erros.push_back({idImpNF, Prefixo(idImpNF) + "A NF-e não tem XML gravado para consultar."});
-    return erros;
-  }
-  Configura(
-      s->dm, s->zuza,
-      FormaEmissaoNFe(TipoEmissaoGravado(linhas[0][1].AsString(), tpNFeEmissao::tpnfeNormal)));
-  return Liquida(s->dm, s->zuza, idImpNF, true, mensagem);
 }

@@ -177,6 +177,8 @@ class TEmissaoNFe {
   void LiquidaCancelamento(TContexto& c, int64_t id, NotaFiscal& nota);
   void NumeroEmUso(TContexto& c, int64_t id, const TResposta& r);
   void GravaCancelada(TContexto& c, int64_t id, const TGuarda& guarda);
+  // The consultation of one invoice on a session of its own (ConsultaNFe, ConsultaImportada).
+  std::vector<TErroEmissao> ConsultaNaSessao(int64_t id, bool importada, std::string& mensagem);
   // The set-up of a run's connection and component; null (reported) when it failed.
   std::unique_ptr<TSessao> Abre(TpcnTipoEmissao forma, std::vector<TErroEmissao>& erros);
   void Configura(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma);

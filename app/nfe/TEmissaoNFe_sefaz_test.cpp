@@ -155,7 +155,13 @@ TEST_F(SefazComMemoriaTest, AnAcceptedBatchSefazHasNotSettledStaysInDoubtUntilIt
 TEST_F(SefazComMemoriaTest, AProtocolThatIsNotTheNotesIsNeverStored) {
   const std::string k = Chave(42);
   const std::string outra = Chave(43);
-  const std::string digestAlheio = "AAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+  // an authorisation of this key for a text that is not the note's
+  const std::string protAlheio =
+      "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><chNFe>" +
+      k +
+      "</chNFe><dhRecbto>2026-12-10T10:05:00-03:00</dhRecbto><nProt>135260000000042</nProt>"
+      "<digVal>AAAAAAAAAAAAAAAAAAAAAAAAAAA=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso "
+      "da NF-e</xMotivo></infProt></protNFe>";
   struct TCaso {
     const char* name;
     std::vector<std::pair<std::string, std::vector<TRespostaSefaz>>> roteiro;
@@ -165,31 +171,13 @@ TEST_F(SefazComMemoriaTest, AProtocolThatIsNotTheNotesIsNeverStored) {
       {"recibo_com_outro_digest",
        {{"enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())}},
         {"consReciNFe",
-         {TRespostaSefaz::ComCorpo(RetConsReci(
-             104, "Lote processado",
-             "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>"
-             "<chNFe>" +
-                 k +
-                 "</chNFe><dhRecbto>2026-12-10T10:05:00-03:00</dhRecbto><nProt>135260000000042"
-                 "</nProt><digVal>" +
-                 digestAlheio +
-                 "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
-                 "</infProt></protNFe>"))}}},
+         {TRespostaSefaz::ComCorpo(RetConsReci(104, "Lote processado", protAlheio))}}},
        "ID NF: 1  -  DigestValue do documento " + k + " não confere." + kContinua,
        "351000000000042"},
       {"consulta_com_outro_digest",
        {{"enviNFe", {TRespostaSefaz::Queda()}},
         {"consSitNFe",
-         {TRespostaSefaz::ComCorpo(RetConsSit(
-             100, "Autorizado o uso da NF-e", k,
-             "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE"
-             "</verAplic><chNFe>" +
-                 k +
-                 "</chNFe><dhRecbto>2026-12-10T10:05:00-03:00</dhRecbto><nProt>135260000000042"
-                 "</nProt><digVal>" +
-                 digestAlheio +
-                 "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
-                 "</infProt></protNFe>"))}}},
+         {TRespostaSefaz::ComCorpo(RetConsSit(100, "Autorizado o uso da NF-e", k, protAlheio))}}},
        "ID NF: 1  -  DigestValue do documento " + k + " não confere." + kContinua,
        ""},
       {"consulta_com_outra_chave",

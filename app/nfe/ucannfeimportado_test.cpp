@@ -105,6 +105,14 @@ class CancImportadoTest : public teste_sefaz::TSefazFixture {
     };
     grade->btnCancelarClick();
   }
+  // Invoice 7 authorised again at the grid's current row, SEFAZ's script and the boxes empty.
+  void DeNovoAutorizada() {
+    banco.Alterar("IMPORT_NF", "IMPNF_ID", 7, {{"IMPNF_SITUACAO", Txt("1")}});
+    grade->FiltraDados();
+    ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(7)}));
+    Sefaz().Limpar();
+    msgs.Exibidas.clear();
+  }
   std::string Mensagens() const {
     std::string r;
     for (const auto& m : msgs.Exibidas) r += m.Texto + "\n";
@@ -216,11 +224,7 @@ TEST_F(CancImportadoTest, ARefusedEventKeepsTheInvoiceAuthorisedAndShowsTheReaso
 TEST_F(CancImportadoTest, ADuplicateEventIsSettledByAConsultation) {
   for (const auto& c : ConsultasAposDuplicidade(nota)) {
     SCOPED_TRACE(c.nome);
-    banco.Alterar("IMPORT_NF", "IMPNF_ID", 7, {{"IMPNF_SITUACAO", Txt("1")}});
-    grade->FiltraDados();
-    ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(7)}));
-    Sefaz().Limpar();
-    msgs.Exibidas.clear();
+    DeNovoAutorizada();
     linhas.clear();
     Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEventoCanc(
                                        nota.Chave, 573, "Rejeicao: Duplicidade de evento", ""))});
@@ -242,11 +246,7 @@ TEST_F(CancImportadoTest, ADuplicateEventIsSettledByAConsultation) {
 TEST_F(CancImportadoTest, AFailedSendIsSettledByAConsultation) {
   for (const auto& c : ConsultasAposFalha(nota)) {
     SCOPED_TRACE(c.nome);
-    banco.Alterar("IMPORT_NF", "IMPNF_ID", 7, {{"IMPNF_SITUACAO", Txt("1")}});
-    grade->FiltraDados();
-    ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(7)}));
-    Sefaz().Limpar();
-    msgs.Exibidas.clear();
+    DeNovoAutorizada();
     Sefaz().Responder("envEvento", {TRespostaSefaz::Queda()});
     Sefaz().Responder("consSitNFe", c.consulta);
     Cancela("Nota emitida com valores errados");

@@ -1167,8 +1167,7 @@ void TfrmNFe::CompletaEmProcessamento() {
   std::vector<TFieldDef> campos;
   std::vector<TRow> linhas;
   TSQLQuery::Fetch(dm.FDConexao,
-                   "select count(*) from nf where nf_fk_empresa = ? and nf_emitida = '4' and "
-                   "nf_xml_autorizado is not null",
+                   "select count(*) from nf where nf_fk_empresa = ? and nf_emitida = '4'",
                    {TDBValue::Integer(std::stoll(idEmpresa))}, campos, linhas);
   if (linhas.empty() || linhas[0][0].AsInteger() == 0 || consultando_) return;
   const std::string caminho =

@@ -13,6 +13,7 @@
 #include "app/nfe/uconfigurandozuza.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/unumeracaonfe.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
@@ -466,6 +467,13 @@ struct TEmissaoNFe::TContexto {
     if (!reenvioFSDA) Grava(id, chave, "4", quando, rec, xml);
   }
   std::string Cfg(const char* campo) const { return CampoConfig(dm, campo); }
+  // The clock of the stamps: the session's; without one, the run's (tests fix it) or the
+  // issuer's zone.
+  std::function<TDateTime()> relogio;
+  TDateTime Agora() const {
+    if (dmNFe) return dmNFe->Agora();
+    return relogio ? relogio() : DataHoraAtualNoFusoConfigurado(zuza);
+  }
   // An update of the invoice's row ending in "where <id> = ?", guarded by `guarda` (the run's
   // own by default); raises when it touched no row.
   void Altera(const std::string& sql, std::vector<TDBValue> v, const TGuarda* guarda = nullptr) {
@@ -491,7 +499,11 @@ struct TEmissaoNFe::TSessao {
 std::unique_ptr<TEmissaoNFe::TSessao> TEmissaoNFe::Abre(TpcnTipoEmissao forma,
                                                         std::vector<TErroEmissao>& erros) {
   auto s = std::make_unique<TSessao>();
-  s->dmNFe.Agora = Agora;
+  // the issuer's clock: the component's zone for its state, whatever zone the machine is in
+  if (Agora)
+    s->dmNFe.Agora = Agora;
+  else
+    s->dmNFe.Agora = [z = &s->zuza] { return DataHoraAtualNoFusoConfigurado(*z); };
   TelaZuza(TTelaZuza::tzEmissao, s->zuza);
   try {
     TacUtils::conecta(s->dm.FDConexao, caminhoBase_);
@@ -702,7 +714,7 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
   }
 
   NumeraNFe(c.dm.FDConexao, idNF);  // raises ENumeracaoNFe: reported, the invoice stops
-  const TDateTime agora = Agora();
+  const TDateTime agora = c.Agora();
   {
     int a, m, d;
     agora.DecodeDate(a, m, d);
@@ -773,7 +785,7 @@ void TEmissaoNFe::Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool reg
     // printed on security paper now, sent to SEFAZ later
     std::string xml;
     nota.GravarStream(xml);
-    c.Grava(id, chave, "1", Agora(), "", xml);
+    c.Grava(id, chave, "1", c.Agora(), "", xml);
     return;
   }
   try {
@@ -785,7 +797,7 @@ void TEmissaoNFe::Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool reg
     return;
   }
   // stored as in processing with the text that leaves, before it leaves
-  c.Grava(id, chave, "4", Agora(), "", nota.XMLAssinado());
+  c.Grava(id, chave, "4", c.Agora(), "", nota.XMLAssinado());
   Envia(c, id, nota, true);
 }
 
@@ -818,7 +830,7 @@ void TEmissaoNFe::Envia(TContexto& c, int64_t id, NotaFiscal& nota, bool podeRee
     r = {VereditoDaNota(*res), res->cStat, res->xMotivo};
     // left in processing: with the receipt of the batch SEFAZ accepted, to be asked again
     if (!c.recibo.empty() && SituacaoDoVeredito(r.v) == "4")
-      c.EmProcessamento(id, chave, Agora(), c.recibo, nota.XMLAssinado());
+      c.EmProcessamento(id, chave, c.Agora(), c.recibo, nota.XMLAssinado());
   } else if (!falha.empty() && env.FalhaEnvio() == TFalhaEnvio::ffPodeTerSaido) {
     // the reply was lost: SEFAZ may hold the invoice
     r = {TVeredito::vSemResposta, 0, falha};
@@ -832,7 +844,7 @@ void TEmissaoNFe::Envia(TContexto& c, int64_t id, NotaFiscal& nota, bool podeRee
   } else if (lote == 103 || lote == 104 || lote == 105) {
     // the batch is at SEFAZ and its receipt did not settle the invoice: it stays in processing
     // with the receipt, and a consultation may know more
-    c.EmProcessamento(id, chave, Agora(), env.Recibo(), nota.XMLAssinado());
+    c.EmProcessamento(id, chave, c.Agora(), env.Recibo(), nota.XMLAssinado());
     if (!Consulta(c, id, nota, r)) return;
     if (r.v == TVeredito::vDesconhecida) r = {TVeredito::vPendente, 105, ""};
   } else {
@@ -1098,6 +1110,7 @@ std::vector<TErroEmissao> TEmissaoNFe::Liquida(Tdm& dm, TZUZaNFe& zuza, int64_t 
   const std::string xml = l[1].AsString();
   const tpNFeEmissao tipo = TipoEmissaoGravado(l[2].AsString(), tpNFeEmissao::tpnfeNormal);
   TContexto c(dm, nullptr, zuza, tipo, "", erros, false, AoPasso, importada, dono);
+  c.relogio = Agora;
   c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
   if (situacao == "4") {
     std::string outro;
@@ -1330,7 +1343,7 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
     numero = n.Numero;
     serie = n.Serie;
   }
-  const TDateTime agora = Agora();
+  const TDateTime agora = c.Agora();
   {
     int a, m, d;
     agora.DecodeDate(a, m, d);

@@ -37,6 +37,8 @@ class TMarcaLogin : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // the screens that show outside pages share the browser engine's drawing contexts
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   // SIGTERM ends the program here, not the engine's connections under it
   TTerminoSinal termino;

@@ -5,51 +5,15 @@
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/xml/ZUZaXmlDocument.h"
 #include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 using namespace nfse_erros;
 
+using namespace abrasf;
+
 namespace {
-
-using No = const TZUZaXmlNode*;
-
-No Filho(No n, const std::string& nome) { return n ? n->Childrens().FindAnyNs(nome) : nullptr; }
-std::string Texto(No n, const std::string& nome) {
-  No f = Filho(n, nome);
-  return f ? Trim(f->Content()) : std::string();
-}
-TDateTime Data(No n, const std::string& nome, TZUZaTipoCampo tipo) {
-  No f = Filho(n, nome);
-  return f ? ConteudoNodePorTipo(f, tipo).AsDateTime() : TDateTime();
-}
-std::string Tag(const std::string& p, const std::string& nome, const std::string& conteudo) {
-  return "<" + p + nome + ">" + conteudo + "</" + p + nome + ">";
-}
-std::string DataIso(TDateTime d) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%04d-%02d-%02d", d.Year(), d.Month(), d.Day());
-  return b;
-}
 const char* const kNaoImplementado = "Serviço não implementado para este provedor.";
-
-// Runs an analysis: parse errors and other exceptions become X999, and Sucesso is always the
-// absence of errors at the end.
-template <class F>
-void Analisar(TNFSeWebserviceResponse& R, F corpo) {
-  if (R.ArquivoRetorno.empty()) {
-    R.Erros.Adicionar("X201", X201);
-  } else {
-    try {
-      TZUZaXmlDocument doc;
-      doc.LoadFromXml(R.ArquivoRetorno);
-      corpo(doc.Root());
-    } catch (const std::exception& e) {
-      R.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
-    }
-  }
-  R.Sucesso = R.Erros.Count() == 0;
-}
-
 }  // namespace
 
 // --- configuration ---------------------------------------------------------------------------
@@ -93,31 +57,7 @@ void TRAVeZAZaProviderABRASFv2::ConsultaNFSe() {
 
 TRAVeZAZaProviderABRASFv2::TPrefixos TRAVeZAZaProviderABRASFv2::Prefixos(
     const TDocElement& E, const std::string& ANameSpaceRps) {
-  const TConfigMsgDados& m = ConfigMsgDados();
-  TPrefixos p;
-  if (!E.xmlns.empty()) {
-    if (!m.Prefixo.empty()) {
-      p.NameSpace = " xmlns:" + m.Prefixo + "=\"" + EscaparXml(E.xmlns) + "\"";
-      p.P1 = m.Prefixo + ":";
-    } else {
-      p.NameSpace = " xmlns=\"" + EscaparXml(E.xmlns) + "\"";
-    }
-  }
-  p.NameSpaceElemento = p.NameSpace;
-  const std::string& ns = ANameSpaceRps.empty() ? E.xmlns : ANameSpaceRps;
-  if (!m.XmlRps.xmlns.empty()) {
-    if (m.XmlRps.xmlns != ns && (!m.Prefixo.empty() || !m.PrefixoTS.empty())) {
-      if (!m.PrefixoTS.empty()) {
-        p.NameSpace += " xmlns:" + m.PrefixoTS + "=\"" + EscaparXml(m.XmlRps.xmlns) + "\"";
-        p.P2 = m.PrefixoTS + ":";
-      } else {
-        p.NameSpace += " xmlns=\"" + EscaparXml(m.XmlRps.xmlns) + "\"";
-      }
-    } else if (!m.PrefixoTS.empty()) {
-      p.P2 = m.PrefixoTS + ":";
-    }
-  }
-  return p;
+  return abrasf::Prefixos(ConfigMsgDados(), E, ANameSpaceRps);
 }
 
 std::string TRAVeZAZaProviderABRASFv2::MontarIdentificacao(const std::string& ACnpj,
@@ -135,12 +75,7 @@ std::string TRAVeZAZaProviderABRASFv2::MontarPrestador(const std::string& AGrupo
 
 std::string TRAVeZAZaProviderABRASFv2::PrepararRps(TNotaFiscal& ANota, bool AAssinar,
                                                    const std::string& AP2) {
-  std::string xml = ANota.GerarXML();
-  std::string inicio = Minusculas(xml.substr(0, 50));
-  size_t enc = inicio.find("encoding");
-  if (enc == std::string::npos || inicio.find("utf-8", enc) == std::string::npos)
-    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml;
-  xml = SubstituirTexto(SubstituirTexto(SubstituirTexto(xml, "\r\n", ""), "\r", ""), "\n", "");
+  std::string xml = RpsEmUmaLinha(ANota.GerarXML());
   if (AAssinar) {
     const TConfigMsgDados& m = ConfigMsgDados();
     std::string id = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
@@ -149,11 +84,7 @@ std::string TRAVeZAZaProviderABRASFv2::PrepararRps(TNotaFiscal& ANota, bool AAss
   }
   ANota.SetXmlRps(xml);
   GravarXmlRps(ANota);
-  if (xml.rfind("<?xml", 0) == 0) {
-    size_t fim = xml.find("?>");
-    if (fim != std::string::npos) xml = xml.substr(fim + 2);
-  }
-  return AjustarTagRps(xml);
+  return AjustarTagRps(SemDeclaracao(xml));
 }
 
 void TRAVeZAZaProviderABRASFv2::ColetarMensagensRetorno(const TZUZaXmlNode* ANode,

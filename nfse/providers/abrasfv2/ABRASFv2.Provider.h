@@ -15,6 +15,7 @@
 #include <string>
 
 #include "nfse/core/TRAZeROVaZProvider.h"
+#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
 
 class TZUZaXmlNode;
 
@@ -28,9 +29,7 @@ class TRAVeZAZaProviderABRASFv2 : public TRAZeROVaZProvider {
 
  protected:
   // The prefixes and namespace declarations of a message element.
-  struct TPrefixos {
-    std::string P1, P2, NameSpace, NameSpaceElemento;
-  };
+  using TPrefixos = abrasf::TPrefixos;
   TPrefixos Prefixos(const TDocElement& E, const std::string& ANameSpaceRps = "");
   // <Prestador> (in APrefixo) with the issuer's CpfCnpj and InscricaoMunicipal (in AP2).
   std::string MontarPrestador(const std::string& AGrupo, const std::string& AP1,

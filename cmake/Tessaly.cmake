@@ -157,3 +157,19 @@ function(tessaly_library name)
     endif()
   endif()
 endfunction()
+
+# tessaly_testes_navegador(<test program>): the program's browser tests (suites named
+# *Navegador*, which skip themselves elsewhere) in one process under a virtual X server.
+# Chromium's own code frees some objects through a base of another size (new-delete-type-mismatch
+# in libQt6WebEngineCore, not ours): only that check is off for these runs. The engine refuses
+# to start its sandbox as root, as CI runs; the pages of these tests are the tests' own.
+function(tessaly_testes_navegador target)
+  find_program(XVFB_RUN xvfb-run REQUIRED)
+  add_test(NAME ${target}.Navegador.SobXvfb
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24"
+      $<TARGET_FILE:${target}> --gtest_filter=*Navegador*)
+  set_tests_properties(${target}.Navegador.SobXvfb PROPERTIES
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    # strict_string_checks stays off as for every X test (the X keyboard library's strndup)
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;TESSALY_EXIGE_X11=1;QTWEBENGINE_DISABLE_SANDBOX=1;ASAN_OPTIONS=abort_on_error=1:new_delete_type_mismatch=0")
+endfunction()

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/component/ZEVaVArDANFeReport.h"
@@ -538,7 +539,7 @@ bool TZUZaNFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
     TInfEvento& ev = FEventoNFe->Evento.New().InfEvento;
     ev.CNPJ = nota.NFe().Emit.CNPJCPF;
     ev.cOrgao(std::atoi(chave.substr(0, 2).c_str()));
-    ev.dhEvento = TDateTime::Now();
+    ev.dhEvento = DataHoraAtualNoFusoConfigurado(*this);
     ev.tpEvento = TpcnTpEvento::teCancelamento;
     ev.chNFe = chave;
     ev.detEvento.nProt = protocolo;

@@ -46,7 +46,8 @@ class NotaFiscal {
 
   // Generates the XML from the model into XMLOriginal and returns it.
   std::string GerarXML();
-  // The pipe-separated TXT form of the note.
+  // The pipe-separated TXT form of the note, generated as GerarXML generates (XMLOriginal and
+  // Alertas set too); raises as GerarXML does, "Erro ao gerar o TXT da nota: ...".
   std::string GerarTXT();
   // Generates, signs and (NFC-e) adds the QR code; saves the signed file when asked.
   void Assinar();
@@ -123,6 +124,7 @@ class NotaFiscal {
   TZUZaNFe& Componente() const;
   TConfiguracoesNFe& Configuracoes() const;
   void ValidarCNPJAoAssinar(const std::string& XML);
+  void Gerar(bool TXT);
 
   TNotasFiscais& FColecao;
   std::unique_ptr<TNFe> FNFe;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZ.h"
@@ -388,6 +389,37 @@ TEST_F(TProviderFixture, NoteXmlThroughTheWriterAndTheReader) {
   provider->GravarXmlNfse(m);
   EXPECT_TRUE(m.Confirmada);
   EXPECT_EQ(m.NomeArq, comp.Configuracoes().Arquivos().GetPathNFSe() + "9-nfse.xml");
+}
+
+TEST_F(TProviderFixture, ComponentsInTwoThreadsKeepTheirOwnTimeZone) {
+  TRAZeROVaZ outro;
+  outro.SetProvedor(TnfseProvedor::proBetha, TVersaoNFSe::ve100);
+  struct Lado {
+    TRAZeROVaZ* comp;
+    std::string fuso;
+    int erradas = 0;
+  };
+  Lado lados[] = {{&comp, "-02:00"}, {&outro, "-05:00"}};
+  for (Lado& l : lados) {
+    TTimeZoneConf& tz = l.comp->Configuracoes().WebServices().TimeZoneConf();
+    tz.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    tz.SetTimeZoneStr(l.fuso);
+    TNotaFiscal& n = l.comp->NotasFiscais().New();
+    n.NFSe().IdentificacaoRps.Numero = "1";
+    n.NFSe().DataEmissao = TDateTime::EncodeDateTime(2024, 3, 5, 14, 30, 0);
+  }
+  std::vector<std::thread> fios;
+  for (Lado& l : lados)
+    fios.emplace_back([&l] {
+      const std::string esperado = "<Rps><Numero>1</Numero><DataEmissao>2024-03-05T14:30:00" +
+                                   l.fuso + "</DataEmissao></Rps>\n";
+      TNotaFiscal& n = l.comp->NotasFiscais()[0];
+      for (int i = 0; i < 300; ++i)
+        if (n.GerarXML() != esperado) ++l.erradas;
+    });
+  for (std::thread& f : fios) f.join();
+  EXPECT_EQ(lados[0].erradas, 0);
+  EXPECT_EQ(lados[1].erradas, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

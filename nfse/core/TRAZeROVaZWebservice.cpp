@@ -541,14 +541,24 @@ std::string TRAZeROVaZWebservice::Executar(const std::string& SoapAction,
   if (credenciais && !TextoIgualSemCaixa(FPURL.substr(0, 8), "https://"))
     throw EZEVaVArException("Credenciais não são enviadas sem criptografia (https): " + FPURL);
 
-  GravarArquivosEnvio(texto, FPMsgOrig);
-  ChecarVencimentoCertificado();
-  EnviarComRepeticao(SoapAction);
-  GravarEnvelopeRetorno(FPRetorno);
-  FHtmlRetorno = ExtrairHtmlRetorno(FPRetorno);
-  std::string resultado = ObterConteudoRetorno(FPRetorno, responseTag);
-  GravarArquivoRetorno(resultado);
-  return resultado;
+  try {
+    GravarArquivosEnvio(texto, FPMsgOrig);
+    ChecarVencimentoCertificado();
+    EnviarComRepeticao(SoapAction);
+    GravarEnvelopeRetorno(FPRetorno);
+    FHtmlRetorno = ExtrairHtmlRetorno(FPRetorno);
+    std::string resultado = ObterConteudoRetorno(FPRetorno, responseTag);
+    GravarArquivoRetorno(resultado);
+    return resultado;
+  } catch (const EZEVaVArException& e) {
+    // A server's fault or the transport's text may echo a credential; the reply error and the
+    // log never show it.
+    std::string msg = MascararSegredos(e.what());
+    if (msg == e.what()) throw;
+    EZEVaVArException mascarada(msg);
+    mascarada.SetTratado(e.Tratado());
+    throw mascarada;
+  }
 }
 
 std::string TRAZeROVaZWebservice::Executar(const std::string& SoapAction,

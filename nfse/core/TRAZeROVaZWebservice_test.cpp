@@ -292,6 +292,42 @@ TEST_F(TWebserviceTeste, SavedFilesAreNamedByKindAndHideThePassword) {
   EXPECT_NE(Servidor().Requisicoes()[0].Corpo.find("<Senha>s3nh@</Senha>"), std::string::npos);
 }
 
+TEST_F(TWebserviceTeste, ThePhraseAndTheTokensAreMaskedToo) {
+  comp.Configuracoes().Geral().SetSalvar(true);
+  comp.Configuracoes().WebServices().SetSalvar(true);
+  comp.Configuracoes().Geral().Emitente.WSFraseSecr = "fr4se & secreta";
+  comp.WebService().GerarToken.Token = "tok-123";
+  comp.WebService().EnviarEvento.Token = "ev-tok-9";
+  Mensagem(
+      "<Lote><Senha>s3nh@</Senha><Frase>fr4se &amp; secreta</Frase><Token>tok-123</Token>"
+      "<Outro>ev-tok-9</Outro></Lote>");
+  const std::string mascarado =
+      "<Lote><Senha>********</Senha><Frase>********</Frase><Token>********</Token>"
+      "<Outro>********</Outro></Lote>";
+  // The server's fault repeats what it got.
+  Servidor().Responder("RecepcionarLoteRps",
+                       {TRespostaNFSe::ComCorpo(
+                           "<soap:Fault><faultcode>Client</faultcode><faultstring>Senha s3nh@ e "
+                           "token tok-123 recusados</faultstring></soap:Fault>",
+                           500)});
+  std::vector<std::string> log;
+  comp.OnGerarLog = [&](const std::string& l, bool&) { log.push_back(l); };
+  TNFSeEmiteResponse& r = Emitir("3");
+  ASSERT_EQ(r.Erros.Count(), 1);
+  EXPECT_EQ(r.Erros[0].Descricao.substr(r.Erros[0].Descricao.rfind("\r\n") + 2),
+            "Client - Senha ******** e token ******** recusados");
+  EXPECT_EQ(Doc("3-env-lot.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + mascarado);
+  EXPECT_NE(r.EnvelopeEnvio.find(mascarado), std::string::npos) << r.EnvelopeEnvio;
+  std::string salvos = Doc("3-env-lot-soap.xml") + r.EnvelopeEnvio + r.Erros[0].Descricao;
+  for (const std::string& l : log) salvos += l;
+  for (const char* segredo : {"s3nh@", "fr4se", "tok-123", "ev-tok-9"}) {
+    SCOPED_TRACE(segredo);
+    EXPECT_EQ(salvos.find(segredo), std::string::npos);
+  }
+  EXPECT_NE(Servidor().Requisicoes()[0].Corpo.find("<Frase>fr4se &amp; secreta</Frase>"),
+            std::string::npos);
+}
+
 TEST_F(TWebserviceTeste, ANonXmlMessageIsSavedAsJson) {
   comp.Configuracoes().Geral().SetSalvar(true);
   comp.Configuracoes().WebServices().SetSalvar(true);

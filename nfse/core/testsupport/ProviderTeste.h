@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "dfe/xml/TimeZoneConf.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProvider.h"
 
 namespace teste_nfse {
 
-// A writer that writes the RPS number and a reader that reads it back.
+// A writer that writes the RPS number (and the issue date with its offset, when set) and a reader
+// that reads the number back.
 class TEscritorTeste : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
@@ -23,6 +25,9 @@ class TEscritorTeste : public TNFSeWClass {
   bool GerarXml() override {
     auto rps = Document().CreateElement("Rps");
     rps->AddChild("Numero").SetContent(NFSe().IdentificacaoRps.Numero);
+    // The offset of this thread's time-zone settings, which GerarXml copied from the component.
+    if (!NFSe().DataEmissao.IsZero())
+      rps->AddChild("DataEmissao").SetContent(DataHoraComFusoDaSiglaUF("SP", NFSe().DataEmissao));
     Document().SetRoot(std::move(rps));
     if (NFSe().IdentificacaoRps.Numero.empty()) ListaDeAlertas.push_back("Numero vazio");
     return true;

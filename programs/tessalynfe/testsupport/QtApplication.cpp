@@ -8,6 +8,7 @@ char arg0[] = "tessalynfe_test";
 char* argv[] = {arg0, nullptr};
 QApplication* const app = [] {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the browser engine's screens
   return new QApplication(argc, argv);
 }();
 }  // namespace

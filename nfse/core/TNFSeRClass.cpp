@@ -84,6 +84,21 @@ std::string TNFSeRClass::ObterDescricaoServico(const std::string& ACodigo) {
   return ItemListaServicoDescricao(d);
 }
 
+std::string TNFSeRClass::TextoAparado(const TZUZaXmlNode& ANode) { return Trim(ANode.Content()); }
+
+const TZUZaXmlNode* TNFSeRClass::AbrirArquivo() {
+  if (Arquivo.empty()) throw EZEVaVArException("Arquivo xml não carregado.");
+  ListaDeAlertas.clear();
+  Arquivo = NormalizarEntidades(Arquivo);
+  tpXML = ContemInfNfse(Arquivo) ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
+  Document().Clear();
+  Document().LoadFromXml(Arquivo);
+  const TZUZaXmlNode* raiz = Document().Root();
+  if (!raiz) throw EZEVaVArException("Arquivo xml vazio.");
+  NFSe().Clear();
+  return raiz;
+}
+
 void TNFSeRClass::AlertarCodigo(const std::string& ATag, const std::string& ACodigo) {
   ListaDeAlertas.push_back(ATag + ": código \"" + ACodigo + "\" desconhecido.");
 }

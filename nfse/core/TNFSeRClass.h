@@ -60,6 +60,25 @@ class TNFSeRClass : public TZUZaXmlReader {
  protected:
   // Records an alert for a code the converter does not know (the caller keeps its default).
   void AlertarCodigo(const std::string& ATag, const std::string& ACodigo);
+  // The first steps of every reader's LerXml: Arquivo made parseable (NormalizarEntidades),
+  // tpXML decided, the document parsed and NFSe cleared; the root. Raises "Arquivo xml não
+  // carregado." for an empty text, "Arquivo xml vazio." without root, and the parse error.
+  const TZUZaXmlNode* AbrirArquivo();
+  // The converter's value of the child ANome of ANode when it knows the code; an alert
+  // otherwise (the field stays). Nothing when the child is missing.
+  template <class E, class F>
+  void Converter(E& ACampo, const TZUZaXmlNode* ANode, const std::string& ANome, F AConversor) {
+    const TZUZaXmlNode* f = ANode ? ANode->Childrens().FindAnyNs(ANome) : nullptr;
+    if (!f) return;
+    std::string c = TextoAparado(*f);
+    bool ok = false;
+    E v = AConversor(ok, c);
+    if (ok)
+      ACampo = v;
+    else if (!c.empty())
+      AlertarCodigo(ANome, c);
+  }
+  static std::string TextoAparado(const TZUZaXmlNode& ANode);
 
   std::shared_ptr<IRAZeROVaZProvider> FpAOwner;
 

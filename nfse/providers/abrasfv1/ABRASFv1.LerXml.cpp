@@ -5,37 +5,7 @@
 #include "nfse/providers/abrasfv2/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
-using abrasf::Data;
-using abrasf::Filho;
-using abrasf::Texto;
-
-namespace {
-
-std::string SemAmp(const std::string& s) { return SubstituirTexto(s, "&amp;", "&"); }
-
-int CodigoInteiro(const std::string& s) {
-  std::string d = Trim(s);
-  return EhNumerico(d) && d.size() <= 9 ? std::stoi(d) : 0;
-}
-
-TDecimal Valor(abrasf::No n, const std::string& nome, TZUZaTipoCampo t = TZUZaTipoCampo::tcDe2) {
-  abrasf::No f = Filho(n, nome);
-  return f ? ConteudoNodePorTipo(f, t).AsDecimal() : TDecimal();
-}
-
-}  // namespace
-
-template <class E, class F>
-void TNFSeR_ABRASFv1::Converter(E& ACampo, No ANode, const std::string& ANome, F AConversor) {
-  if (!Filho(ANode, ANome)) return;
-  std::string c = Texto(ANode, ANome);
-  bool ok = false;
-  E v = AConversor(ok, c);
-  if (ok)
-    ACampo = v;
-  else if (!c.empty())
-    AlertarCodigo(ANome, c);
-}
+using namespace abrasf;
 
 TDateTime TNFSeR_ABRASFv1::ObterDataCancelamento(No N) {
   TDateTime d = Data(N, "DataHoraCancelamento", TZUZaTipoCampo::tcDatHor);
@@ -54,15 +24,7 @@ TDateTime TNFSeR_ABRASFv1::ObterCompetencia(No N) {
 }
 
 bool TNFSeR_ABRASFv1::LerXml() {
-  if (Arquivo.empty()) throw EZEVaVArException("Arquivo xml não carregado.");
-  ListaDeAlertas.clear();
-  Arquivo = NormalizarEntidades(Arquivo);
-  tpXML = ContemInfNfse(Arquivo) ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
-  Document().Clear();
-  Document().LoadFromXml(Arquivo);
-  No raiz = Document().Root();
-  if (!raiz) throw EZEVaVArException("Arquivo xml vazio.");
-  NFSe().Clear();
+  No raiz = AbrirArquivo();
   bool ok = tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   Document().Clear();
   return ok;

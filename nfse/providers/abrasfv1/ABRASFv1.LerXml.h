@@ -36,7 +36,4 @@ class TNFSeR_ABRASFv1 : public TNFSeRClass {
   void LerTomadorServico(No ANode);
   void LerIntermediarioServico(No ANode);
   void LerNfseCancelamento(No ANode);
-
-  template <class E, class F>
-  void Converter(E& ACampo, No ANode, const std::string& ANome, F AConversor);
 };

@@ -7,10 +7,6 @@
 using namespace abrasf;
 using namespace nfse_erros;
 
-namespace {
-const char* const kNaoImplementado = "Serviço não implementado para este provedor.";
-}  // namespace
-
 void TRAVeZAZaProviderABRASFv1::DefinirConfiguracao() {
   TRAZeROVaZProvider::DefinirConfiguracao();
   FpFormatoDataRecebimento = FpFormatoDataEmissao = FpFormatoDataHora = TZUZaTipoCampo::tcDatHor;
@@ -441,15 +437,11 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeRespo
 
 void TRAVeZAZaProviderABRASFv1::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& R) {
   R.Erros.Adicionar("X001", X001);
-  RAVeZAZa().SetStatus(TStatusRAVeZAZa::stNFSeIdle);
-  throw EZEVaVArException(kNaoImplementado);
+  NaoOferecido(RAVeZAZa());
 }
 
-#define NFSE_NAO_OFERECIDO(Servico, TResposta)                        \
-  void TRAVeZAZaProviderABRASFv1::MontarPedido##Servico(TResposta&) { \
-    RAVeZAZa().SetStatus(TStatusRAVeZAZa::stNFSeIdle);                \
-    throw EZEVaVArException(kNaoImplementado);                        \
-  }
+#define NFSE_NAO_OFERECIDO(Servico, TResposta) \
+  void TRAVeZAZaProviderABRASFv1::MontarPedido##Servico(TResposta&) { NaoOferecido(RAVeZAZa()); }
 NFSE_NAO_OFERECIDO(GerarToken, TNFSeGerarTokenResponse)
 NFSE_NAO_OFERECIDO(EnviarEvento, TNFSeEnviarEventoResponse)
 NFSE_NAO_OFERECIDO(ConsultarEvento, TNFSeConsultarEventoResponse)

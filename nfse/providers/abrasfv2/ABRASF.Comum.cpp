@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "dfe/core/ZEVaVArException.h"
+#include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProvider.h"
 #include "platform/ZUZaUtil.h"
 
@@ -16,6 +18,23 @@ TDateTime Data(No n, const std::string& nome, TZUZaTipoCampo tipo) {
   No f = Filho(n, nome);
   return f ? ConteudoNodePorTipo(f, tipo).AsDateTime() : TDateTime();
 }
+
+TDecimal Valor(No n, const std::string& nome, TZUZaTipoCampo tipo) {
+  No f = Filho(n, nome);
+  return f ? ConteudoNodePorTipo(f, tipo).AsDecimal() : TDecimal();
+}
+
+int Inteiro(No n, const std::string& nome) {
+  No f = Filho(n, nome);
+  return f ? ConteudoNodePorTipo(f, TZUZaTipoCampo::tcInt).AsInteger() : 0;
+}
+
+int CodigoInteiro(const std::string& s) {
+  std::string d = Trim(s);
+  return EhNumerico(d) && d.size() <= 9 ? std::stoi(d) : 0;
+}
+
+std::string SemAmp(const std::string& s) { return SubstituirTexto(s, "&amp;", "&"); }
 
 std::string DataIso(TDateTime d) {
   char b[16];
@@ -49,6 +68,11 @@ TPrefixos Prefixos(const TConfigMsgDados& m, const TDocElement& E,
     }
   }
   return p;
+}
+
+void NaoOferecido(TRAZeROVaZ& AComponente) {
+  AComponente.SetStatus(TStatusRAVeZAZa::stNFSeIdle);
+  throw EZEVaVArException("Serviço não implementado para este provedor.");
 }
 
 std::string RpsEmUmaLinha(const std::string& AXml) {

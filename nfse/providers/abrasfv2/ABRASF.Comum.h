@@ -11,6 +11,8 @@
 #include "nfse/core/TNFSeWebserviceResponse.h"
 #include "nfse/core/TRAZeROVaZProvider.h"
 
+class TRAZeROVaZ;
+
 namespace abrasf {
 
 using No = const TZUZaXmlNode*;
@@ -20,6 +22,12 @@ inline No Filho(No n, const std::string& nome) {
 }
 std::string Texto(No n, const std::string& nome);
 TDateTime Data(No n, const std::string& nome, TZUZaTipoCampo tipo);
+TDecimal Valor(No n, const std::string& nome, TZUZaTipoCampo tipo = TZUZaTipoCampo::tcDe2);
+int Inteiro(No n, const std::string& nome);
+// A municipality code as an integer, 0 when it is not one.
+int CodigoInteiro(const std::string& s);
+// Every "&amp;" left in a text as "&" (names some servers escape twice).
+std::string SemAmp(const std::string& s);
 inline std::string Tag(const std::string& p, const std::string& nome, const std::string& conteudo) {
   return "<" + p + nome + ">" + conteudo + "</" + p + nome + ">";
 }
@@ -50,6 +58,10 @@ void Analisar(TNFSeWebserviceResponse& R, F corpo) {
   }
   R.Sucesso = R.Erros.Count() == 0;
 }
+
+// Idles the component and raises EZEVaVArException "Serviço não implementado para este
+// provedor." (the services a layout does not have).
+[[noreturn]] void NaoOferecido(TRAZeROVaZ& AComponente);
 
 // The note's RPS text for a batch: UTF-8 declared, on one line (the signing and saving are the
 // provider's), then without declaration.

@@ -2,44 +2,10 @@
 
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/core/ZEVaVArUtil.h"
+#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
-// --- helpers ---------------------------------------------------------------------------------
-
-TNFSeR_ABRASFv2::No TNFSeR_ABRASFv2::Filho(No ANode, const std::string& ANome) {
-  return ANode ? ANode->Childrens().FindAnyNs(ANome) : nullptr;
-}
-
-std::string TNFSeR_ABRASFv2::Texto(No ANode, const std::string& ANome) {
-  No n = Filho(ANode, ANome);
-  return n ? Trim(n->Content()) : std::string();
-}
-
-TDecimal TNFSeR_ABRASFv2::Valor(No ANode, const std::string& ANome, TZUZaTipoCampo ATipo) {
-  No n = Filho(ANode, ANome);
-  return n ? ObterConteudo(n, ATipo).AsDecimal() : TDecimal();
-}
-
-TDateTime TNFSeR_ABRASFv2::Data(No ANode, const std::string& ANome, TZUZaTipoCampo ATipo) {
-  No n = Filho(ANode, ANome);
-  return n ? ObterConteudo(n, ATipo).AsDateTime() : TDateTime();
-}
-
-int TNFSeR_ABRASFv2::Inteiro(No ANode, const std::string& ANome) {
-  No n = Filho(ANode, ANome);
-  return n ? ObterConteudo(n, TZUZaTipoCampo::tcInt).AsInteger() : 0;
-}
-
-namespace {
-
-std::string SemAmp(const std::string& s) { return SubstituirTexto(s, "&amp;", "&"); }
-
-int CodigoInteiro(const std::string& s) {
-  std::string d = Trim(s);
-  return EhNumerico(d) && d.size() <= 9 ? std::stoi(d) : 0;
-}
-
-}  // namespace
+using namespace abrasf;
 
 TDateTime TNFSeR_ABRASFv2::ObterDataCancelamento(No ANode) {
   return Data(ANode, "DataHora", TZUZaTipoCampo::tcDatHor);
@@ -60,15 +26,7 @@ TDateTime TNFSeR_ABRASFv2::ObterCompetencia(No ANode) {
 // --- document --------------------------------------------------------------------------------
 
 bool TNFSeR_ABRASFv2::LerXml() {
-  if (Arquivo.empty()) throw EZEVaVArException("Arquivo xml não carregado.");
-  ListaDeAlertas.clear();
-  Arquivo = NormalizarEntidades(Arquivo);
-  tpXML = ContemInfNfse(Arquivo) ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
-  Document().Clear();
-  Document().LoadFromXml(Arquivo);
-  No raiz = Document().Root();
-  if (!raiz) throw EZEVaVArException("Arquivo xml vazio.");
-  NFSe().Clear();
+  No raiz = AbrirArquivo();
   bool ok = tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   Document().Clear();
   return ok;

@@ -52,23 +52,4 @@ class TNFSeR_ABRASFv2 : public TNFSeRClass {
   void LerConstrucaoCivil(No ANode);
   void LerNfseCancelamento(No ANode);
   void LerNfseSubstituicao(No ANode);
-
-  // Helpers over the local names of the children.
-  static No Filho(No ANode, const std::string& ANome);
-  static std::string Texto(No ANode, const std::string& ANome);
-  TDecimal Valor(No ANode, const std::string& ANome, TZUZaTipoCampo ATipo = TZUZaTipoCampo::tcDe2);
-  TDateTime Data(No ANode, const std::string& ANome, TZUZaTipoCampo ATipo);
-  int Inteiro(No ANode, const std::string& ANome);
-  // The converter's value when it knows the code; an alert otherwise (the field stays).
-  template <class E, class F>
-  void Converter(E& ACampo, No ANode, const std::string& ANome, F AConversor) {
-    if (!Filho(ANode, ANome)) return;
-    std::string c = Texto(ANode, ANome);
-    bool ok = false;
-    E v = AConversor(ok, c);
-    if (ok)
-      ACampo = v;
-    else if (!c.empty())
-      AlertarCodigo(ANome, c);
-  }
 };

@@ -12,10 +12,6 @@ using namespace nfse_erros;
 
 using namespace abrasf;
 
-namespace {
-const char* const kNaoImplementado = "Serviço não implementado para este provedor.";
-}  // namespace
-
 // --- configuration ---------------------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv2::DefinirConfiguracao() {
@@ -249,22 +245,18 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
 // --- services ABRASF 2 lacks -----------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv2::MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse&) {
-  RAVeZAZa().SetStatus(TStatusRAVeZAZa::stNFSeIdle);
-  throw EZEVaVArException(kNaoImplementado);
+  NaoOferecido(RAVeZAZa());
 }
 void TRAVeZAZaProviderABRASFv2::MontarMensagemConsultaSituacao(TNFSeConsultaSituacaoResponse&,
                                                                TNFSeParamsResponse&) {
-  throw EZEVaVArException(kNaoImplementado);
+  throw EZEVaVArException("Serviço não implementado para este provedor.");
 }
 void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse&) {
-  throw EZEVaVArException(kNaoImplementado);
+  throw EZEVaVArException("Serviço não implementado para este provedor.");
 }
 
-#define NFSE_NAO_OFERECIDO(Servico, TResposta)                        \
-  void TRAVeZAZaProviderABRASFv2::MontarPedido##Servico(TResposta&) { \
-    RAVeZAZa().SetStatus(TStatusRAVeZAZa::stNFSeIdle);                \
-    throw EZEVaVArException(kNaoImplementado);                        \
-  }
+#define NFSE_NAO_OFERECIDO(Servico, TResposta) \
+  void TRAVeZAZaProviderABRASFv2::MontarPedido##Servico(TResposta&) { NaoOferecido(RAVeZAZa()); }
 NFSE_NAO_OFERECIDO(GerarToken, TNFSeGerarTokenResponse)
 NFSE_NAO_OFERECIDO(EnviarEvento, TNFSeEnviarEventoResponse)
 NFSE_NAO_OFERECIDO(ConsultarEvento, TNFSeConsultarEventoResponse)

@@ -5,6 +5,10 @@
 // validate stops the benchmark with an error.
 //
 // Run: build/release/bench/nfse_abrasf_bench --benchmark_repetitions=5 (taskset -c N to pin).
+//
+// Figures (2026-12-16, Release, the shared 8-core VM under a load average of 24, medians of 5
+// repetitions): one RPS 0.67 ms CPU (1.5 ms wall), a batch of 50 26.6 ms CPU (45 ms wall), of
+// which the 50 RSA-2048 signatures are most.
 #include <benchmark/benchmark.h>
 
 #include <memory>

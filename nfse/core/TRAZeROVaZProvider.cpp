@@ -342,6 +342,19 @@ TNotaFiscal& TRAZeROVaZProvider::CarregarXmlNfse(TNotaFiscal* ANota, const std::
   return n;
 }
 
+namespace {
+
+// A note's number and series, or an event's identifier, come from a server: as a file name they
+// must not leave the folder they are written into.
+std::string SemSeparadores(const std::string& ANome) {
+  std::string r;
+  for (char c : ANome)
+    if (c != '/' && c != '\\') r += c;
+  return r;
+}
+
+}  // namespace
+
 void TRAZeROVaZProvider::GravarXmlRps(TNotaFiscal& ANota) {
   if (!FAOwner->Configuracoes().Arquivos().Salvar()) return;
   if (ANota.NomeArqRps.empty()) {
@@ -350,7 +363,7 @@ void TRAZeROVaZProvider::GravarXmlRps(TNotaFiscal& ANota) {
     TDateTime data = a.EmissaoPathNFSe ? n.DataEmissaoRps : TDateTime::Now();
     ANota.NomeArqRps = a.GetPathRPS(data, n.Prestador.IdentificacaoPrestador.CpfCnpj,
                                     n.Prestador.IdentificacaoPrestador.InscricaoEstadual) +
-                       FAOwner->GetNumID(&n) + "-rps.xml";
+                       SemSeparadores(FAOwner->GetNumID(&n)) + "-rps.xml";
   }
   FAOwner->Gravar(ANota.NomeArqRps, ANota.XmlRps(), "", true);
 }
@@ -364,7 +377,8 @@ std::string TRAZeROVaZProvider::PastaEmitente(bool Eventos) {
 }
 
 void TRAZeROVaZProvider::GravarXmlNfse(TNotaFiscal& ANota) {
-  ANota.NomeArq = PastaEmitente(false) + FAOwner->GetNumID(&ANota.NFSe()) + "-nfse.xml";
+  ANota.NomeArq =
+      PastaEmitente(false) + SemSeparadores(FAOwner->GetNumID(&ANota.NFSe())) + "-nfse.xml";
   ANota.Confirmada = true;
   if (FAOwner->Configuracoes().Arquivos().Salvar())
     FAOwner->Gravar(ANota.NomeArq, ANota.XmlNfse(), "", true);
@@ -387,12 +401,12 @@ void GravarBytes(const std::string& arq, const std::string& bytes) {
 
 void TRAZeROVaZProvider::GravarPdfNfse(const std::string& ANome, const std::string& ABytes) {
   if (!FAOwner->Configuracoes().Arquivos().Salvar()) return;
-  GravarBytes(PastaEmitente(false) + ANome + "-nfse.pdf", ABytes);
+  GravarBytes(PastaEmitente(false) + SemSeparadores(ANome) + "-nfse.pdf", ABytes);
 }
 
 void TRAZeROVaZProvider::GravarXmlEvento(const std::string& ANome, const std::string& ABytes) {
   if (!FAOwner->Configuracoes().Arquivos().Salvar()) return;
-  GravarBytes(PastaEmitente(true) + ANome + ".xml", ABytes);
+  GravarBytes(PastaEmitente(true) + SemSeparadores(ANome) + ".xml", ABytes);
 }
 
 // --------------------------------------------------------------------------------------------
@@ -730,7 +744,8 @@ void TRAZeROVaZProvider::GeraLote() {
   if (parar()) return;
   ValidarEnvioXsd(R, MetodoDoModo(R.ModoEnvio));
   if (parar()) return;
-  R.NomeArq = R.NumeroLote + "-env-lot.xml";
+  // Named as the send names it, and never outside the save folder.
+  R.NomeArq = PrefixoArquivoNFSe(R.NumeroLote) + "-env-lot.xml";
   FAOwner->Gravar(R.NomeArq, R.ArquivoEnvio, "", true);
   std::string pasta = FAOwner->Configuracoes().Arquivos().PathSalvar();
   if (!pasta.empty() && pasta.back() != '/') pasta += '/';

@@ -292,6 +292,15 @@ TEST_F(TProviderFixture, GeraLoteSavesTheBatchWhateverSalvarSays) {
             "</NumeroLote></LoteRps></EnviarLoteRpsEnvio>");
   EXPECT_EQ(status, (std::vector<TStatusRAVeZAZa>{stNFSeRecepcao, stNFSeIdle}));
 
+  // A batch number names a file of the save folder only, as the send names it.
+  for (const char* lote : {"12.345/6", "../../9"}) {
+    SCOPED_TRACE(lote);
+    comp.GerarLote(lote, 0, TmodoEnvio::meLoteAssincrono);
+    std::string esperado = std::string(lote) == "../../9" ? "9" : "123456";
+    EXPECT_EQ(g.NomeArq, pasta.Texto() + esperado + "-env-lot.xml");
+    EXPECT_TRUE(std::filesystem::exists(g.NomeArq));
+  }
+
   provider->Ganchos["ValidarEnvioXsd"] = [](TNFSeWebserviceResponse& r) {
     r.Erros.Adicionar("X800", "Erro de Validação: x");
   };
@@ -389,6 +398,15 @@ TEST_F(TProviderFixture, NoteXmlThroughTheWriterAndTheReader) {
   provider->GravarXmlNfse(m);
   EXPECT_TRUE(m.Confirmada);
   EXPECT_EQ(m.NomeArq, comp.Configuracoes().Arquivos().GetPathNFSe() + "9-nfse.xml");
+  // A number from the server names a file of the notes' folder, nothing outside it.
+  comp.Configuracoes().Arquivos().SetSalvar(true);
+  m.NFSe().Numero = "../../9";
+  provider->GravarXmlNfse(m);
+  EXPECT_EQ(m.NomeArq, comp.Configuracoes().Arquivos().GetPathNFSe() + "....9-nfse.xml");
+  EXPECT_TRUE(std::filesystem::exists(m.NomeArq));
+  provider->GravarPdfNfse("../p", "%PDF");
+  EXPECT_EQ(teste_rede::LerArquivo(comp.Configuracoes().Arquivos().GetPathNFSe() + "..p-nfse.pdf"),
+            "%PDF");
 }
 
 TEST_F(TProviderFixture, ComponentsInTwoThreadsKeepTheirOwnTimeZone) {

@@ -241,13 +241,15 @@ std::string TRAZeROVaZWebservice::SenhaObrigatoria() {
 // --------------------------------------------------------------------------------------------
 // Files
 
+std::string PrefixoArquivoNFSe(const std::string& ATexto) {
+  std::string r;
+  for (char c : ATexto)
+    if (std::string(" (),-./").find(c) == std::string::npos) r += c;
+  return r;
+}
+
 std::string TRAZeROVaZWebservice::CarimboArquivo() {
-  if (!Prefixo.empty()) {
-    std::string r;
-    for (char c : Prefixo)
-      if (std::string(" (),-./").find(c) == std::string::npos) r += c;
-    return r;
-  }
+  if (!Prefixo.empty()) return PrefixoArquivoNFSe(Prefixo);
   TDateTime agora = TDateTime::Now();
   int a, m, d, h, n, s, ms;
   agora.DecodeDate(a, m, d);

@@ -157,6 +157,10 @@ class TRAZeROVaZWebservice {
   std::string FHtmlRetorno;
 };
 
+// A batch number, protocol or RPS number as the stem of a saved file: without blanks, brackets,
+// commas, hyphens, dots and slashes, so it names a file in the save folder and nothing else.
+std::string PrefixoArquivoNFSe(const std::string& ATexto);
+
 // The reply's "<codigo_html>" element with its markup unescaped, for display; empty when none.
 std::string ExtrairHtmlRetorno(const std::string& ARetorno);
 

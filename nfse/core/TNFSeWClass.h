@@ -48,6 +48,17 @@ class TNFSeWClass : public TZUZaXmlWriter {
   // The lines of a text layout, each ended by CR LF; empty for XML writers.
   std::string ConteudoTxt() const;
 
+  // The service-item code in the layout's form (PadronizarItemServico first, except for
+  // filsNaoSeAplica): "01.05", "0105", "1.05", "105" or unchanged.
+  static std::string FormatarItemServico(const std::string& ACodigo,
+                                         TFormatoItemListaServico AFormato);
+  // "NN.SS" from a code of up to 5 characters (7 -> "00.07", 101 -> "01.01"); longer codes
+  // ("14.01.01") unchanged.
+  static std::string PadronizarItemServico(const std::string& ACodigo);
+  // The note keeps rates in percent: the rate as a fraction (divided by 100) when the layout
+  // wants one, else unchanged. No guess from the size: a real 0.5 % stays 0.5.
+  static TDecimal AjustarAliquota(const TDecimal& AAliquota, bool ADividir100);
+
   TXmlWriterOptions& Opcoes() { return static_cast<TXmlWriterOptions&>(TZUZaXmlWriter::Opcoes()); }
   TNFSe& NFSe() { return *FNFSe; }
 
@@ -80,6 +91,17 @@ class TNFSeWClass : public TZUZaXmlWriter {
   }
   // Sets the writing rules above to their defaults; a writer's override calls it first.
   virtual void DefinirRegrasEscrita();
+  // NFSe.InfID.ID := "Rps_" (or "Dec_") + the digits of the RPS number + its series as it is.
+  virtual void DefinirIdRps();
+  virtual void DefinirIdDeclaracao();
+  // <Cnpj> with the digits (14 to 14); <CpfCnpj> holding <Cnpj> for more than 11 digits, else
+  // <Cpf> (11 to 11). Wrong sizes and empty values become alerts.
+  virtual std::unique_ptr<TZUZaXmlNode> EscreverCnpj(const std::string& ANumero);
+  virtual std::unique_ptr<TZUZaXmlNode> EscreverCpfCnpj(const std::string& ANumero);
+  // Appends the node when there is one (a group or field that is not written is nullptr).
+  static void Anexar(TZUZaXmlNode& APai, std::unique_ptr<TZUZaXmlNode> AFilho) {
+    if (AFilho) APai.AppendChild(std::move(AFilho));
+  }
 
   std::shared_ptr<IRAZeROVaZProvider> FpAOwner;
   std::vector<std::string> FConteudoTxt;

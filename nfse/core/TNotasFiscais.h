@@ -7,6 +7,8 @@
 // selecionado"; printing without a linked DANFSe raises "Componente DANFSE não associado.".
 
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "nfse/core/TNFSe.h"
@@ -24,6 +26,19 @@ class TNotaFiscal {
   bool LerXML(const std::string& AXML);
   // Writes NFSe as the provider's RPS into XmlRps (alerts into Alertas); returns XmlRps.
   std::string GerarXML();
+  // Saves the NFS-e XML (aTipo txmlNFSe: name NomeArquivo, else GetNumID + "-nfse.xml", ".xml"
+  // added to a name without extension; into NomeArq) or the RPS XML (any other kind: the full
+  // name of CalcularNomeArquivoCompleto, into NomeArqRps). Generates the RPS first when empty.
+  bool GravarXML(const std::string& NomeArquivo = "", const std::string& PathArquivo = "",
+                 TtpXML aTipo = TtpXML::txmlRPS);
+  // Writes the NFS-e XML (or, without one, the RPS XML, generated when needed) to the stream, as
+  // UTF-8 like the XML declares. The note keeps its texts as they were.
+  bool GravarStream(std::ostream& AStream);
+  // The RPS file: NomeArquivo (else GetNumID + "-rps.xml") in PathArquivo (else the RPS folder).
+  // Raises "ID Inválido. Impossível Salvar XML" when a name is needed and GetNumID is empty.
+  std::string CalcularNomeArquivoCompleto(const std::string& NomeArquivo = "",
+                                          const std::string& PathArquivo = "");
+
   // This note's DANFSe, on the printer or as PDF.
   void Imprimir();
   void ImprimirPDF();
@@ -66,6 +81,28 @@ class TNotasFiscais : public ZUDEdAzuvavEzez<TNotaFiscal> {
   }
   // Generates the RPS XML of every note.
   void GerarNFSe();
+
+  // The note of that RPS: number (leading zeros aside), and the series and type when given,
+  // compared as texts, so "12A" is not 0 and series A is not series B. The list keeps its order.
+  TNotaFiscal* FindByRps(const std::string& ANumRPS, const std::string& ASerie = "",
+                         std::optional<TTipoRPS> ATipo = std::nullopt);
+  // The note of that NFS-e number (leading zeros aside); the list keeps its order.
+  TNotaFiscal* FindByNFSe(const std::string& ANumNFSe);
+
+  // One new note read from the whole text (RPS or NFS-e); its RPS XML generated when asked.
+  // True when the list is not empty. A read that raises leaves the new note in the list.
+  bool LoadFromString(const std::string& AXMLString, bool AGerarNFSe = false);
+  bool LoadFromStream(std::istream& AStream, bool AGerarNFSe = false);
+  // The file's note; its path into NomeArqRps ("-rps.xml" in the name) or NomeArq.
+  bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe = false);
+  // Every note of a batch (a file name or the XML itself): each <CompNfse>...</CompNfse> (or
+  // the first of the other note elements the text holds) is loaded as one note. False when the
+  // text holds none.
+  bool LoadFromLoteNfse(const std::string& CaminhoArquivo);
+  // GravarXML(txmlNFSe) of every note under the file name and folder of PathNomeArquivo; stops
+  // at the first failure.
+  bool GravarXML(const std::string& PathNomeArquivo = "");
+  std::string GetNamePath() const { return "NotaFiscal"; }
 
   TRAZeROVaZ& RAVeZAZa() const { return *FRAVeZAZa; }
   std::string NumeroLote;

@@ -1,7 +1,8 @@
 // 100 one-item notes authorised one after another in synchronous mode, as the emission screen
 // sends them: load the note, sign, validate against the schema, send to the loopback SEFAZ
-// (nfe/component/testsupport), merge the protocol, build and save the nfeProc. Each benchmark
-// makes 100 emissions and reports the median one (mediana_ms).
+// (nfe/component/testsupport), merge the protocol (key and digest checked), build and save the
+// nfeProc, and settle the note by its outcome (the road's status table). Each benchmark makes 100
+// emissions and reports the median one (mediana_ms).
 //
 //   Loopback    the whole emission against the loopback SEFAZ over HTTPS.
 //   NossoLado   the same with the send replaced by the canned reply: our side alone.
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/nfe/TDesfechoNFe.h"
 #include "bench/NFeBench.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
@@ -95,6 +97,10 @@ void Emitir(benchmark::State& state, bool canned) {
     nfe.NotasFiscais().Clear();
     nfe.NotasFiscais().LoadFromString(Nota());
     if (!nfe.Enviar(++lote, false, true)) state.SkipWithError("nota não autorizada");
+    // the road settles the note by its own outcome (the status table)
+    const auto& res = nfe.WebServices().Enviar().Resultados();
+    if (res.empty() || VereditoDaNota(res[0]) != TVeredito::vAutorizada)
+      state.SkipWithError("nota não assentada como autorizada");
     ms.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git python3 lld
   libxml2-dev libxml2-utils xmlsec1
   libssl-dev openssl
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev nlohmann-json3-dev
   zlib1g-dev libminizip-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev

@@ -15,6 +15,7 @@ std::string caminhoBaseDados;
 bool loginValido = false;
 std::unique_ptr<TacUsuario> usuarioLogado;
 bool validaIntermediadorSempre = false;
+std::atomic<bool> terminoPedido{false};
 
 std::string MontaTituloEmpresa(const std::string& razao, const std::string& fantasia) {
   return "[ " + razao + " ]" + " | " + "[ " + fantasia + " ]";

@@ -4,6 +4,7 @@
 // by the login, the company selection and the change of company, all on the user-interface
 // thread while no other screen is open; no lock.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ extern bool loginValido;
 extern std::unique_ptr<TacUsuario> usuarioLogado;
 // Set by the main window from the "lbr" value; read by the invoice composition.
 extern bool validaIntermediadorSempre;
+// Set when the program was asked to end (SIGTERM): the SEFAZ runs stop before their next invoice.
+extern std::atomic<bool> terminoPedido;
 
 // "[ " + company name + " ]" + " | " + "[ " + trade name + " ]", texts as stored.
 std::string MontaTituloEmpresa(const std::string& razao, const std::string& fantasia);

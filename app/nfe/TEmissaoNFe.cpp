@@ -9,6 +9,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
+#include "app/nfe/TDesfechoNFe.h"
 #include "app/nfe/uconfigurandozuza.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/unumeracaonfe.h"
@@ -28,6 +29,14 @@ const char* const MsgLoteEmProcessamento =
     "Lote em Processamento. Aguarde alguns minutos e consulte a NF-e.";
 const char* const MsgConsumoIndevido =
     "Consumo Indevido. Aguarde alguns minutos e consulte a NF-e.";
+
+namespace {
+
+const char* const kMsgAlterada = "A NF-e foi alterada por outro processo.";
+const char* const kMsgContinua =
+    "\rA NF-e continua em processamento: consulte-a na tela de gerenciamento.";
+
+}  // namespace
 
 std::string TPNFETOSTR(tpNFeEmissao t) { return std::to_string(static_cast<int>(t) + 1); }
 
@@ -53,13 +62,16 @@ TpcnTipoEmissao FormaEmissaoNFe(tpNFeEmissao t) {
 namespace {
 
 // One outcome's update in one transaction of the connection, `passo` told "gravando" before the
-// commit; a failure rolls back and raises the storing's message.
-void GravaNumaTransacao(Tdm& dm, const std::string& sql, const std::vector<TDBValue>& params,
-                        const TPassoGravacao& passo) {
-  TDBConnection& c = dm.FDConexao;
+// commit; an update that finds no row in the state its guard names, or a failure, rolls back and
+// raises `prefixo` with the reason.
+void GravaNumaTransacao(TDBConnection& c, const std::string& sql, std::vector<TDBValue> params,
+                        const TTabelaNota& t, const TGuarda& guarda, const TPassoGravacao& passo,
+                        const char* prefixo = "Erro ao gravar a situação da NF-e. ") {
+  guarda.Valores(params);
   try {
     c.StartTransaction();
-    TSQLQuery::Exec(c, sql, params);
+    const int n = TSQLQuery::Exec(c, sql + guarda.Sql(t), params);
+    if (n != 1) throw std::runtime_error(kMsgAlterada);
     if (passo) passo("gravando");
     c.Commit();
   } catch (const std::exception& e) {
@@ -69,7 +81,7 @@ void GravaNumaTransacao(Tdm& dm, const std::string& sql, const std::vector<TDBVa
       } catch (const std::exception&) {
       }
     }
-    throw EDatabaseError(std::string("Erro ao gravar a situação da NF-e. ") + e.what());
+    throw EDatabaseError(std::string(prefixo) + e.what());
   }
 }
 
@@ -78,66 +90,93 @@ void GravaNumaTransacao(Tdm& dm, const std::string& sql, const std::vector<TDBVa
 void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
                          const std::string& pSituacao, const TDateTime& pDataHrRecibo,
                          const std::string& pNumeroProtocolo, const std::string& pXML,
-                         tpNFeEmissao pTipoEmissao, const TPassoGravacao& passo) {
+                         tpNFeEmissao pTipoEmissao, const TGuarda& guarda,
+                         const TPassoGravacao& passo) {
   if (pSituacao == "0")
     // the number, series and key stay: the corrected invoice goes again under them
-    GravaNumaTransacao(dm,
+    GravaNumaTransacao(dm.FDConexao,
                        "update nf set nf_emitida = '0', nf_protocolo_autorizacao = null, "
-                       "nf_data_hora_recibo = null where nf_id = ?",
-                       {TDBValue::Integer(idNF)}, passo);
+                       "nf_data_hora_recibo = null, nf_xml_autorizado = null, nf_pendencia = null "
+                       "where nf_id = ?",
+                       {TDBValue::Integer(idNF)}, kTabelaNF, guarda, passo);
   else
     GravaNumaTransacao(
-        dm,
+        dm.FDConexao,
         "update nf set nf_chave_nfe = ?, nf_emitida = ?, nf_data_hora_recibo = ?, "
-        "nf_protocolo_autorizacao = ?, nf_tipo_emissao = ?, nf_xml_autorizado = ? "
-        "where nf_id = ?",
+        "nf_protocolo_autorizacao = ?, nf_tipo_emissao = ?, nf_xml_autorizado = ?, "
+        "nf_pendencia = " +
+            std::string(pSituacao == "4" ? "'E'" : "null") + " where nf_id = ?",
         {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
          TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
          TDBValue::Text(pXML), TDBValue::Integer(idNF)},
-        passo);
+        kTabelaNF, guarda, passo);
 }
 
 void GravaAutorizacaoImpNF(Tdm& dm, int64_t idImpNF, const std::string& pChave,
                            const std::string& pSituacao, const TDateTime& pDataHrRecibo,
                            const std::string& pNumeroProtocolo, const std::string& pXML,
-                           tpNFeEmissao pTipoEmissao, bool limpaNumeracao,
+                           tpNFeEmissao pTipoEmissao, const TGuarda& guarda,
                            const TPassoGravacao& passo) {
   if (pSituacao == "0")
-    GravaNumaTransacao(
-        dm,
-        std::string("update import_nf set impnf_situacao = '0', impnf_data_hora_emissao = null, "
-                    "impnf_data_emissao = null, impnf_protocolo_autorizacao = null, "
-                    "impnf_protocolo_cancelamento = null, impnf_data_hora_cancelamento = null, "
-                    "impnf_just_cancelamento = null, impnf_just_contingencia = null, "
-                    "impnf_xml_autorizado = null") +
-            (limpaNumeracao ? ", impnf_numero = null, impnf_serie = null, impnf_chave_nfe = null"
-                            : "") +
-            " where impnf_id = ?",
-        {TDBValue::Integer(idImpNF)}, passo);
+    GravaNumaTransacao(dm.FDConexao,
+                       "update import_nf set impnf_situacao = '0', impnf_data_hora_emissao = null, "
+                       "impnf_data_emissao = null, impnf_protocolo_autorizacao = null, "
+                       "impnf_protocolo_cancelamento = null, impnf_data_hora_cancelamento = null, "
+                       "impnf_just_cancelamento = null, impnf_just_contingencia = null, "
+                       "impnf_xml_autorizado = null, impnf_pendencia = null where impnf_id = ?",
+                       {TDBValue::Integer(idImpNF)}, kTabelaImpNF, guarda, passo);
   else
     GravaNumaTransacao(
-        dm,
+        dm.FDConexao,
         "update import_nf set impnf_chave_nfe = ?, impnf_situacao = ?, "
         "impnf_data_hora_emissao = ?, impnf_protocolo_autorizacao = ?, "
-        "impnf_tipo_emissao = ?, impnf_xml_autorizado = ? where impnf_id = ?",
+        "impnf_tipo_emissao = ?, impnf_xml_autorizado = ?, impnf_pendencia = " +
+            std::string(pSituacao == "4" ? "'E'" : "null") + " where impnf_id = ?",
         {TDBValue::Text(pChave), TDBValue::Text(pSituacao), TDBValue::DateTime(pDataHrRecibo),
          TDBValue::Text(pNumeroProtocolo), TDBValue::Text(TPNFETOSTR(pTipoEmissao)),
          TDBValue::Text(pXML), TDBValue::Integer(idImpNF)},
-        passo);
+        kTabelaImpNF, guarda, passo);
+}
+
+void GravaCancelamentoNFe(TDBConnection& conexao, const TTabelaNota& t, int64_t id,
+                          const std::string& protocolo, const std::string& xmlEvento,
+                          const TDateTime& dataHora, const TGuarda& guarda) {
+  GravaNumaTransacao(conexao,
+                     std::string("update ") + t.Tabela + " set " + t.Situacao + " = '2', " +
+                         t.CancData + " = ?, " + t.CancProtocolo + " = ?, " + t.CancXml + " = ?, " +
+                         t.Pendencia + " = null, " + t.Dono + " = null, " + t.Data +
+                         " = null where " + t.Id + " = ?",
+                     {TDBValue::DateTime(dataHora), TDBValue::Text(protocolo),
+                      TDBValue::Text(xmlEvento), TDBValue::Integer(id)},
+                     t, guarda, {}, "Erro ao gravar cancelamento. ");
+}
+
+bool DevolveAutorizada(TDBConnection& conexao, const TTabelaNota& t, int64_t id,
+                       const TGuarda& guarda) {
+  std::vector<TDBValue> v = {TDBValue::Integer(id)};
+  guarda.Valores(v);
+  return TSQLQuery::Exec(conexao,
+                         std::string("update ") + t.Tabela + " set " + t.Situacao + " = '1', " +
+                             t.Pendencia + " = null, " + t.Dono + " = null, " + t.Data +
+                             " = null where " + t.Id + " = ?" + guarda.Sql(t),
+                         v) == 1;
+}
+
+bool NovaNumeracaoNFe(TDBConnection& conexao, int64_t idNF) {
+  return TSQLQuery::Exec(conexao,
+                         "update nf set nf_numero = null, nf_serie = null, nf_chave_nfe = null, "
+                         "nf_chave_conflito = null, nf_xml_autorizado = null where nf_id = ? and "
+                         "nf_emitida in ('0', '9') and nf_numero is not null",
+                         {TDBValue::Integer(idNF)}) == 1;
 }
 
 namespace {
 
 std::string IdTexto(int64_t id) { return std::to_string(id); }
+std::string Prefixo(int64_t id) { return "ID NF: " + IdTexto(id) + "  -  "; }
 
 // The access key: the document's Id without "NFe".
 std::string ChaveDoId(const NotaFiscal& nota) { return nota.NumID(); }
-
-bool Entre(int v, int a, int b) { return v >= a && v <= b; }
-bool Rejeicao(int c) {
-  return Entre(c, 201, 299) || Entre(c, 304, 399) || Entre(c, 404, 599) || Entre(c, 601, 655) ||
-         Entre(c, 657, 799);
-}
 
 void GravaArquivo(const std::string& caminho, const std::string& texto) {
   const std::string tmp = caminho + ".tmp";
@@ -168,6 +207,18 @@ bool ListaContem(const std::string& lista, const std::string& item) {
     }
   }
   return false;
+}
+
+// Whether a failure came from a connection to the database that no longer answers.
+bool ConexaoPerdida(TDBConnection& c) {
+  try {
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(c, "select 1 from rdb$database", {}, campos, linhas);
+    return false;
+  } catch (const std::exception&) {
+    return true;
+  }
 }
 
 }  // namespace
@@ -246,10 +297,14 @@ void DanfesNFe(Tdm& dm, const std::string& xml,
   }
 }
 
-// The files of a settled invoice (the storing comes after them, GravaDesfechoNFe).
+}  // namespace
+
+namespace {
+
+// The files of a settled invoice (the storing comes after them, GravaDesfecho).
 void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, bool autorizada,
                std::vector<TErroEmissao>& erros, const TPassoGravacao& passo) {
-  const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
+  const std::string prefixo = Prefixo(idNF);
   auto erro = [&](const std::string& m) { erros.push_back({idNF, prefixo + m}); };
   auto aviso = [&](const char* p) {
     if (passo) passo(p);
@@ -293,13 +348,13 @@ void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, 
 // statuses (denied "6") and e-mail.
 struct TDestinoDesfecho {
   bool importada = false;
-  bool limpaNumeracao = false;  // IMPORT_NF: the run gave number, series and key
 };
 
-// GravaDesfechoNFe for either row: files, then the row in one transaction, then the e-mail.
+// An invoice SEFAZ authorised or denied: files, then the row in one guarded transaction, then
+// the e-mail.
 void GravaDesfecho(Tdm& dm, int64_t id, NotaFiscal& nota, bool autorizada, tpNFeEmissao tipo,
-                   const TDestinoDesfecho& destino, std::vector<TErroEmissao>& erros,
-                   const TPassoGravacao& passo) {
+                   const TDestinoDesfecho& destino, const TGuarda& guarda,
+                   std::vector<TErroEmissao>& erros, const TPassoGravacao& passo) {
   if (passo) passo("consultada");
   std::string xml;
   nota.GravarStream(xml);
@@ -312,10 +367,10 @@ void GravaDesfecho(Tdm& dm, int64_t id, NotaFiscal& nota, bool autorizada, tpNFe
   const TProcNFe& prot = nota.NFe().procNFe;
   if (destino.importada)
     GravaAutorizacaoImpNF(dm, id, ChaveDoId(nota), autorizada ? "1" : "6", prot.dhRecbto,
-                          prot.nProt, xml, tipo, destino.limpaNumeracao, passo);
+                          prot.nProt, xml, tipo, guarda, passo);
   else
     GravaAutorizacaoNFe(dm, id, ChaveDoId(nota), autorizada ? "1" : "5", prot.dhRecbto, prot.nProt,
-                        xml, tipo, passo);
+                        xml, tipo, guarda, passo);
   if (passo) passo("gravada");
   if (CampoConfig(dm, "CONFIG_ENVIO_AUTOMATICO_XML") != "S" &&
       CampoConfig(dm, "CONFIG_ENVIO_AUTOMATICO_XML_C") != "S" &&
@@ -342,16 +397,27 @@ void GravaDesfecho(Tdm& dm, int64_t id, NotaFiscal& nota, bool autorizada, tpNFe
   }
 }
 
+// The text of the verdicts that leave the invoice in processing.
+std::string MotivoPendente(int64_t id, int cStat, const std::string& motivo) {
+  if (cStat == 103 || cStat == 104 || cStat == 105) return MsgLoteEmProcessamento;
+  if (cStat == 656) return MsgConsumoIndevido;
+  return Prefixo(id) +
+         (motivo.empty() ? "Retorno " + std::to_string(cStat) + " da Sefaz." : motivo) +
+         kMsgContinua;
+}
+
 }  // namespace
 
-void GravaDesfechoNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, bool autorizada, tpNFeEmissao tipo,
-                      std::vector<TErroEmissao>& erros, const TPassoGravacao& passo) {
-  GravaDesfecho(dm, idNF, nota, autorizada, tipo, TDestinoDesfecho{}, erros, passo);
-}
+// What SEFAZ said of the note, as the status table reads it.
+struct TEmissaoNFe::TResposta {
+  TVeredito v = TVeredito::vPendente;
+  int cStat = 0;
+  std::string motivo;
+};
 
 struct TEmissaoNFe::TContexto {
   Tdm& dm;
-  TdmNFe& dmNFe;
+  TdmNFe* dmNFe;
   TZUZaNFe& zuza;
   tpNFeEmissao tipo;
   std::string justificativa;
@@ -360,45 +426,68 @@ struct TEmissaoNFe::TContexto {
   TPassoGravacao passo{};
   bool importada = false;  // an IMPORT_NF row, with the imported-invoice statuses
   bool numeraImportadas = false;
+  TReservaNFe reserva;
+  std::string recibo;    // the receipt of the batch SEFAZ accepted, when one is known
+  std::string mensagem;  // SEFAZ's answer for the operator
+
+  TContexto(Tdm& d, TdmNFe* n, TZUZaNFe& z, tpNFeEmissao t, std::string j,
+            std::vector<TErroEmissao>& e, bool fsda, TPassoGravacao p, bool imp,
+            const std::string& dono = "")
+      : dm(d),
+        dmNFe(n),
+        zuza(z),
+        tipo(t),
+        justificativa(std::move(j)),
+        erros(e),
+        reenvioFSDA(fsda),
+        passo(std::move(p)),
+        importada(imp),
+        reserva(d.FDConexao, imp ? kTabelaImpNF : kTabelaNF, dono) {}
+
+  const TTabelaNota& T() const { return importada ? kTabelaImpNF : kTabelaNF; }
+  // An FS-DA invoice stays issued: its writes expect "1" and no claim.
+  TGuarda Guarda() const { return reenvioFSDA ? TGuarda{"1", ""} : reserva.Guarda(); }
   void Passo(const char* p) const {
     if (passo) passo(p);
   }
   void Erro(int64_t id, const std::string& m) { erros.push_back({id, m}); }
-  // Consults the component's note at SEFAZ by its key; false (reported) when it failed.
-  bool Consulta(int64_t id) {
-    TNFeConsulta& q = zuza.WebServices().Consulta();
-    q.Clear();
-    try {
-      zuza.Consultar();
-      return true;
-    } catch (const std::exception& e) {
-      Erro(id, "ID NF: " + std::to_string(id) + "  -  " + q.XMotivo +
-                   "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" + e.what());
-      return false;
-    }
-  }
-  TDestinoDesfecho Destino() const { return {importada, numeraImportadas}; }
   void Grava(int64_t id, const std::string& chave, const std::string& situacao,
              const TDateTime& quando, const std::string& protocolo, const std::string& xml) {
     if (importada)
-      GravaAutorizacaoImpNF(dm, id, chave, situacao, quando, protocolo, xml, tipo,
-                            numeraImportadas);
+      GravaAutorizacaoImpNF(dm, id, chave, situacao, quando, protocolo, xml, tipo, Guarda());
     else
-      GravaAutorizacaoNFe(dm, id, chave, situacao, quando, protocolo, xml, tipo);
+      GravaAutorizacaoNFe(dm, id, chave, situacao, quando, protocolo, xml, tipo, Guarda());
   }
-  // Back to not issued, or in processing; an FS-DA invoice stays issued whatever SEFAZ says.
+  // Back to not issued; an FS-DA invoice stays issued whatever SEFAZ says.
   void NaoEmitida(int64_t id) {
     if (!reenvioFSDA) Grava(id, "", "0", TDateTime(), "", "");
   }
   void EmProcessamento(int64_t id, const std::string& chave, const TDateTime& quando,
-                       const std::string& recibo, const std::string& xml) {
-    if (!reenvioFSDA) Grava(id, chave, "4", quando, recibo, xml);
+                       const std::string& rec, const std::string& xml) {
+    if (!reenvioFSDA) Grava(id, chave, "4", quando, rec, xml);
   }
   std::string Cfg(const char* campo) const { return CampoConfig(dm, campo); }
+  // The clock of the stamps: the session's; without one, the run's (tests fix it) or the
+  // issuer's zone.
+  std::function<TDateTime()> relogio;
+  TDateTime Agora() const {
+    if (dmNFe) return dmNFe->Agora();
+    return relogio ? relogio() : DataHoraAtualNoFusoConfigurado(zuza);
+  }
+  // An update of the invoice's row ending in "where <id> = ?", guarded by `guarda` (the run's
+  // own by default); raises when it touched no row.
+  void Altera(const std::string& sql, std::vector<TDBValue> v, const TGuarda* guarda = nullptr) {
+    const TGuarda g = guarda ? *guarda : Guarda();
+    g.Valores(v);
+    if (TSQLQuery::Exec(dm.FDConexao, sql + g.Sql(T()), v) != 1)
+      throw std::runtime_error(kMsgAlterada);
+  }
 };
 
 TEmissaoNFe::TEmissaoNFe(std::string caminhoBase, std::string idEmpresa)
-    : caminhoBase_(std::move(caminhoBase)), idEmpresa_(std::move(idEmpresa)) {}
+    : Pare(&terminoPedido),
+      caminhoBase_(std::move(caminhoBase)),
+      idEmpresa_(std::move(idEmpresa)) {}
 
 // What one run works with: a connection and data modules of its own, and its component.
 struct TEmissaoNFe::TSessao {
@@ -451,30 +540,71 @@ std::vector<TErroEmissao> TEmissaoNFe::Roda(const std::vector<int64_t>& idsNF, t
   auto s = Abre(FormaEmissaoNFe(tipo), erros);
   if (!s) return erros;
   Tdm& dm = s->dm;
-  TContexto c{
-      dm,    s->dmNFe, s->zuza, tipo, tipo == tpNFeEmissao::tpnfeNormal ? "" : justificativa,
-      erros, false,    AoPasso};
-  c.importada = importadas;
+  TContexto c(dm, &s->dmNFe, s->zuza, tipo, tipo == tpNFeEmissao::tpnfeNormal ? "" : justificativa,
+              erros, false, AoPasso, importadas);
   c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
+  bool reconectou = false;
   const int total = static_cast<int>(idsNF.size());
   for (int i = 0; i < total; ++i) {
     const int64_t id = idsNF[static_cast<size_t>(i)];
-    if (OnProgresso) OnProgresso(i + 1, total, id);
-    try {
-      if (importadas)
-        EmiteImportada(c, id);
-      else
-        EmiteNFe(c, id);
-    } catch (const std::exception& e) {
-      c.Erro(id, "ID NF: " + IdTexto(id) + "  -  " + e.what());
-    } catch (...) {
-      c.Erro(id, "ID NF: " + IdTexto(id) + "  -  Erro inesperado na emissão.");
+    if (Pare && Pare->load()) {
+      for (int j = i; j < total; ++j)
+        c.Erro(idsNF[static_cast<size_t>(j)],
+               Prefixo(idsNF[static_cast<size_t>(j)]) +
+                   "A emissão foi interrompida antes desta NF-e: ela não foi enviada.");
+      break;
     }
-    if (dm.FDConexao.InTransaction()) {
+    if (OnProgresso) OnProgresso(i + 1, total, id);
+    for (;;) {
+      const size_t antes = erros.size();
+      c.recibo.clear();
+      c.tipo = tipo;
+      bool falhou = false;
       try {
-        dm.FDConexao.Rollback();
-      } catch (const std::exception&) {
+        if (importadas)
+          EmiteImportada(c, id);
+        else
+          EmiteNFe(c, id);
+      } catch (const std::exception& e) {
+        falhou = true;
+        c.Erro(id, Prefixo(id) + e.what());
+      } catch (...) {
+        falhou = true;
+        c.Erro(id, Prefixo(id) + "Erro inesperado na emissão.");
       }
+      if (dm.FDConexao.InTransaction()) {
+        try {
+          dm.FDConexao.Rollback();
+        } catch (const std::exception&) {
+        }
+      }
+      // a problem of this invoice may be the database gone: the connection is asked
+      if ((falhou || erros.size() > antes) && ConexaoPerdida(dm.FDConexao)) {
+        if (!reconectou) {
+          reconectou = true;
+          try {
+            dm.FDConexao.Close();
+            TacUtils::conecta(dm.FDConexao, caminhoBase_);
+            // the same invoice again on the new connection: its claim and what SEFAZ holds
+            // tell where it stopped
+            erros.resize(antes);
+            continue;
+          } catch (const std::exception& e) {
+            c.Erro(id, Prefixo(id) + e.what());
+          }
+        }
+        for (int j = i + 1; j < total; ++j)
+          c.Erro(idsNF[static_cast<size_t>(j)],
+                 Prefixo(idsNF[static_cast<size_t>(j)]) +
+                     "A conexão com o banco de dados foi perdida: a NF-e não foi enviada.");
+        return erros;
+      }
+      try {
+        c.reserva.Libera(id);
+      } catch (const std::exception&) {
+        // a claim left behind is taken over once its run is gone
+      }
+      break;
     }
   }
   return erros;
@@ -492,9 +622,8 @@ std::vector<TErroEmissao> TEmissaoNFe::Reenvia(int64_t idNF, bool importada) {
   if (!s) return erros;
   Tdm& dm = s->dm;
   TZUZaNFe& zuza = s->zuza;
-  TContexto c{dm, s->dmNFe, zuza, tpNFeEmissao::tpnfeFSDA, "", erros, true, AoPasso};
-  c.importada = importada;
-  const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
+  TContexto c(dm, &s->dmNFe, zuza, tpNFeEmissao::tpnfeFSDA, "", erros, true, AoPasso, importada);
+  const std::string prefixo = Prefixo(idNF);
   if (OnProgresso) OnProgresso(1, 1, idNF);
   try {
     std::vector<TFieldDef> campos;
@@ -526,7 +655,7 @@ std::vector<TErroEmissao> TEmissaoNFe::Reenvia(int64_t idNF, bool importada) {
     } catch (const std::exception&) {
       // the send itself tells what is wrong
     }
-    EnviaEClassifica(c, idNF, nota, true);
+    Envia(c, idNF, nota, true);
   } catch (const std::exception& e) {
     c.Erro(idNF, prefixo + e.what());
   }
@@ -535,7 +664,7 @@ std::vector<TErroEmissao> TEmissaoNFe::Reenvia(int64_t idNF, bool importada) {
 
 void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
   const std::string ids = IdTexto(idNF);
-  const std::string prefixo = "ID NF: " + ids + "  -  ";
+  const std::string prefixo = Prefixo(idNF);
   TZUZaNFe& zuza = c.zuza;
   TWebServices& ws = zuza.WebServices();
   // the statuses of the previous invoice say nothing about this one
@@ -548,16 +677,17 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
   std::vector<TRow> linhas;
   TSQLQuery::Fetch(c.dm.FDConexao,
                    "select nf_emitida, nf_chave_nfe, nf_xml_autorizado, nf_tipo_emissao, "
-                   "nf_fk_empresa from nf where nf_id = ?",
+                   "nf_fk_empresa, nf_pendencia, nf_protocolo_autorizacao from nf where nf_id = ?",
                    {TDBValue::Integer(idNF)}, campos, linhas);
   if (linhas.empty()) {
     c.Erro(idNF, prefixo + "NF-e não encontrada.");
     return;
   }
-  const std::string situacao = linhas[0][0].AsString();
-  const std::string chaveGravada = linhas[0][1].AsString();
-  const std::string xmlGravado = linhas[0][2].AsString();
-  if (linhas[0][4].AsString() != c.dm.idEmpresa) {
+  const TRow& linha = linhas[0];
+  const std::string situacao = linha[0].AsString();
+  const std::string chaveGravada = linha[1].AsString();
+  const std::string xmlGravado = linha[2].AsString();
+  if (linha[4].AsString() != c.dm.idEmpresa) {
     c.Erro(idNF, prefixo + "A NF-e não é da empresa ativa.");
     return;
   }
@@ -565,32 +695,45 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
     c.Erro(idNF, prefixo + "A NF-e já foi processada pela Sefaz e não pode ser emitida novamente.");
     return;
   }
-  if (situacao == "4" && !xmlGravado.empty()) {
-    // an earlier run may have sent it: SEFAZ decides before anything is sent again
-    const TConsultaGravada r = ConsultaGravada(c, idNF, xmlGravado, linhas[0][3].AsString());
-    if (r == TConsultaGravada::cgResolvida || r == TConsultaGravada::cgFalhou) return;
-    // not found at SEFAZ (or nothing to consult with): it goes again under the same number and
-    // key
+  if (situacao == "4") {
+    std::string outro;
+    if (!c.reserva.ReservaPendente(idNF, &outro)) {
+      c.Erro(idNF, prefixo + "A NF-e está em processamento em outro programa e não foi enviada.");
+      return;
+    }
+    if (!xmlGravado.empty()) {
+      // an earlier run may have sent it: SEFAZ decides before anything is sent again
+      LiquidaPendente(c, idNF, xmlGravado, linha[3].AsString(), linha[5].AsString(),
+                      linha[6].AsString());
+      return;
+    }
+    // taken by a run that sent nothing: it goes now
+  } else if (!c.reserva.ReservaEnvio(idNF)) {
+    c.Erro(idNF, prefixo + "A NF-e está sendo emitida por outro programa e não foi enviada.");
+    return;
   }
 
   NumeraNFe(c.dm.FDConexao, idNF);  // raises ENumeracaoNFe: reported, the invoice stops
-  const TDateTime agora = c.dmNFe.Agora();
+  const TDateTime agora = c.Agora();
   {
     int a, m, d;
     agora.DecodeDate(a, m, d);
-    TSQLQuery::Exec(
-        c.dm.FDConexao,
+    std::vector<TDBValue> v = {
+        TDBValue::DateTime(agora),
+        TDBValue::Date(TDateTime::EncodeDate(a, m, d)),
+        TDBValue::Text(c.Cfg("CONFIG_AMBIENTE")),
+        TDBValue::Text(TPNFETOSTR(c.tipo)),
+        c.justificativa.empty() ? TDBValue() : TDBValue::Text(c.justificativa),
+        TDBValue::Integer(idNF)};
+    c.Altera(
         "update nf set nf_data_hora_emissao = coalesce(nf_data_hora_emissao, ?), "
         "nf_data_emissao = coalesce(nf_data_emissao, ?), nf_ambiente = ?, nf_tipo_emissao = ?, "
         "nf_justificativa_contingencia = ? where nf_id = ?",
-        {TDBValue::DateTime(agora), TDBValue::Date(TDateTime::EncodeDate(a, m, d)),
-         TDBValue::Text(c.Cfg("CONFIG_AMBIENTE")), TDBValue::Text(TPNFETOSTR(c.tipo)),
-         c.justificativa.empty() ? TDBValue() : TDBValue::Text(c.justificativa),
-         TDBValue::Integer(idNF)});
+        std::move(v));
   }
 
-  c.dmNFe.CarregaNF(ids);
-  if (c.dmNFe.cdsNF.IsEmpty()) {
+  c.dmNFe->CarregaNF(ids);
+  if (c.dmNFe->cdsNF.IsEmpty()) {
     // the invoice's query needs its recipient
     c.Erro(idNF, prefixo + "NF-e sem destinatário cadastrado.");
     c.NaoEmitida(idNF);
@@ -607,9 +750,9 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
   nfe.Dest.EnderDest.cPais = 1058;
   nfe.Dest.EnderDest.xPais = "BRASIL";
   try {
-    c.dmNFe.GerandoCabecalhoNFe(FormaEmissaoNFe(c.tipo), nfe, c.justificativa);
+    c.dmNFe->GerandoCabecalhoNFe(FormaEmissaoNFe(c.tipo), nfe, c.justificativa);
     // a key once given stays: its numeric code is taken again
-    const std::string numero = c.dmNFe.cdsNF.FieldByName("NF_NUMERO").AsString();
+    const std::string numero = c.dmNFe->cdsNF.FieldByName("NF_NUMERO").AsString();
     if (chaveGravada.size() == 44 && std::stoi(chaveGravada.substr(25, 9)) == std::stoi(numero)) {
       const int codigo = std::stoi(chaveGravada.substr(35, 8));
       nfe.Ide.cNF = codigo == 0 ? -2 : codigo;
@@ -626,7 +769,7 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
 }
 
 void TEmissaoNFe::Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool regrasDeNegocio) {
-  const std::string prefixo = "ID NF: " + IdTexto(id) + "  -  ";
+  const std::string prefixo = Prefixo(id);
   const std::string chave = ChaveDoId(nota);
   try {
     nota.GravarXML("TEMP-" + chave + "-NF-e.xml");
@@ -642,7 +785,7 @@ void TEmissaoNFe::Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool reg
     // printed on security paper now, sent to SEFAZ later
     std::string xml;
     nota.GravarStream(xml);
-    c.Grava(id, chave, "1", c.dmNFe.Agora(), "", xml);
+    c.Grava(id, chave, "1", c.Agora(), "", xml);
     return;
   }
   try {
@@ -654,13 +797,11 @@ void TEmissaoNFe::Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool reg
     return;
   }
   // stored as in processing with the text that leaves, before it leaves
-  c.Grava(id, chave, "4", c.dmNFe.Agora(), "", nota.XMLAssinado());
-  EnviaEClassifica(c, id, nota, true);
+  c.Grava(id, chave, "4", c.Agora(), "", nota.XMLAssinado());
+  Envia(c, id, nota, true);
 }
 
-bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
-                                   bool podeReenviar) {
-  const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
+void TEmissaoNFe::Envia(TContexto& c, int64_t id, NotaFiscal& nota, bool podeReenviar) {
   TZUZaNFe& zuza = c.zuza;
   TWebServices& ws = zuza.WebServices();
   const std::string chave = ChaveDoId(nota);
@@ -668,7 +809,8 @@ bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
   const bool sincrono = ufEmpresa == "BA" && !c.importada;
   std::string falha;
   try {
-    zuza.Enviar(1, false, sincrono, false);
+    // the signed text as stored goes, never one signed again
+    ws.Envia(int64_t{1}, sincrono, false);
   } catch (const std::exception& e) {
     falha = e.what();
     if (falha.empty()) falha = "Falha no envio.";
@@ -676,115 +818,379 @@ bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
   c.Passo("enviada");
   TNFeRecepcao& env = ws.Enviar();
   TNFeRetRecepcao& ret = ws.Retorno();
-  // this note's own protocol, from the synchronous reply or from the receipt
+  // this note's own outcome, from the synchronous reply or from the receipt
   const TResultadoNota* res = nullptr;
   for (const auto* lista : {&ret.Resultados(), &env.Resultados()})
     for (const auto& r : *lista)
       if (r.Chave == chave && r.cStat != 0 && !res) res = &r;
-  if (res) {
-    Desfecho(c, idNF, nota, res->cStat, res->xMotivo);
-    return true;
-  }
-  if (!falha.empty() && env.FalhaEnvio() != TFalhaEnvio::ffNenhuma) {
-    if (env.FalhaEnvio() == TFalhaEnvio::ffPodeTerSaido) {
-      // the reply was lost: SEFAZ may hold the invoice, which stays in processing
-      ConsultaEmDuvida(c, idNF, nota, podeReenviar);
-    } else {
-      c.Erro(idNF, "ID NF: " + IdTexto(idNF) + "\r" + falha);
-      c.NaoEmitida(idNF);
-    }
-    return false;
-  }
+  TResposta r;
   const int lote = env.cStat;
-  if (!falha.empty() && lote == 0) {
-    // raised before the batch service ran: nothing left
-    c.Erro(idNF, "ID NF: " + IdTexto(idNF) + "\r" + falha);
-    c.NaoEmitida(idNF);
-    return false;
+  if (lote == 103 || lote == 104 || lote == 105) c.recibo = env.Recibo();
+  if (res) {
+    r = {VereditoDaNota(*res), res->cStat, res->xMotivo};
+    // left in processing: with the receipt of the batch SEFAZ accepted, to be asked again
+    if (!c.recibo.empty() && SituacaoDoVeredito(r.v) == "4")
+      c.EmProcessamento(id, chave, c.Agora(), c.recibo, nota.XMLAssinado());
+  } else if (!falha.empty() && env.FalhaEnvio() == TFalhaEnvio::ffPodeTerSaido) {
+    // the reply was lost: SEFAZ may hold the invoice
+    r = {TVeredito::vSemResposta, 0, falha};
+  } else if (!falha.empty() && (env.FalhaEnvio() == TFalhaEnvio::ffNaoSaiu || lote == 0)) {
+    // refused before anything left
+    r = {TVeredito::vNaoEnviada, 0, falha};
+  } else if (lote == 656) {
+    r = {TVeredito::vPendente, 656, env.xMotivo};
+  } else if (CstatRejeicao(lote)) {
+    r = {TVeredito::vRejeitada, lote, env.xMotivo};
+  } else if (lote == 103 || lote == 104 || lote == 105) {
+    // the batch is at SEFAZ and its receipt did not settle the invoice: it stays in processing
+    // with the receipt, and a consultation may know more
+    c.EmProcessamento(id, chave, c.Agora(), env.Recibo(), nota.XMLAssinado());
+    if (!Consulta(c, id, nota, r)) return;
+    if (r.v == TVeredito::vDesconhecida) r = {TVeredito::vPendente, 105, ""};
+  } else {
+    r = {TVeredito::vPendente, lote, falha.empty() ? env.xMotivo : falha};
   }
-  if (lote == 656) {
-    c.EmProcessamento(idNF, chave, c.dmNFe.Agora(), "", nota.XMLAssinado());
-    c.Erro(idNF, MsgConsumoIndevido);
-    return false;
-  }
-  if (Rejeicao(lote)) {
-    c.Erro(idNF, prefixo + env.xMotivo);
-    c.NaoEmitida(idNF);
-    return false;
-  }
-  if (lote == 103 || lote == 104 || lote == 105) {
-    // the batch is at SEFAZ; the receipt did not settle the invoice
-    c.EmProcessamento(idNF, chave, c.dmNFe.Agora(), env.Recibo(), nota.XMLAssinado());
-    if (Rejeicao(ret.cStat)) {
-      c.Erro(idNF, prefixo + ret.xMotivo + "\r" + ret.xMsg + "\r" + falha);
-      c.NaoEmitida(idNF);
-      return false;
-    }
-    if (!c.Consulta(idNF)) return false;
-    const int cStat = ws.Consulta().cStat;
-    const int cProt = ws.Consulta().protNFe().cStat;
-    const std::string motivo = ws.Consulta().XMotivo + "\r" + ws.Consulta().protNFe().xMotivo;
-    if (cStat == 105 || cProt == 105) {
-      c.Erro(idNF, MsgLoteEmProcessamento);
-      return false;
-    }
-    Desfecho(c, idNF, nota, cProt != 0 ? cProt : cStat, motivo);
-    return true;
-  }
-  c.Erro(idNF, prefixo + (falha.empty() ? env.xMotivo : falha));
-  return false;
+  Resolve(c, id, nota, r, podeReenviar);
 }
 
-void TEmissaoNFe::ConsultaEmDuvida(TContexto& c, int64_t idNF, NotaFiscal& nota,
-                                   bool podeReenviar) {
-  const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
+bool TEmissaoNFe::Consulta(TContexto& c, int64_t id, NotaFiscal& nota, TResposta& r) {
+  TNFeConsulta& q = c.zuza.WebServices().Consulta();
+  q.Clear();
+  try {
+    c.zuza.Consultar();
+  } catch (const std::exception& e) {
+    c.Erro(id, Prefixo(id) + q.XMotivo +
+                   "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" + e.what());
+    return false;
+  }
+  const std::string chave = ChaveDoId(nota);
+  int ev = -1, ri = -1;
+  r.v = VereditoDaConsulta(q, chave, &ev, &ri);
+  r.cStat = q.protNFe().cStat != 0 ? q.protNFe().cStat : q.cStat;
+  r.motivo = q.XMotivo + "\r" + q.protNFe().xMotivo;
+  c.mensagem = !q.protNFe().xMotivo.empty() ? q.protNFe().xMotivo : q.XMotivo;
+  if (r.v == TVeredito::vDivergente) {
+    for (const auto& res : q.Resultados())
+      if (res.Chave == chave) r.motivo = res.xMotivo;
+    c.mensagem = r.motivo;
+  } else if (r.v == TVeredito::vCancelada && ev >= 0) {
+    c.mensagem = q.procEventoNFe().Items(ev).RetEventoNFe.retEvento.Items(ri).RetInfEvento.xMotivo;
+  }
+  return true;
+}
+
+void TEmissaoNFe::Resolve(TContexto& c, int64_t id, NotaFiscal& nota, const TResposta& r,
+                          bool podeReenviar) {
+  const std::string prefixo = Prefixo(id);
   TWebServices& ws = c.zuza.WebServices();
-  if (!c.Consulta(idNF)) return;
-  const int cStat = ws.Consulta().cStat;
-  if (cStat == 217) {
-    if (podeReenviar) {
-      ws.Enviar().Clear();
-      ws.Retorno().Clear();
-      EnviaEClassifica(c, idNF, nota, false);
-    } else {
-      c.Erro(idNF, prefixo +
-                       "A Sefaz não respondeu ao envio e não encontrou a NF-e. "
-                       "Consulte a NF-e antes de enviá-la novamente.");
+  switch (r.v) {
+    case TVeredito::vAutorizada:
+    case TVeredito::vDenegada: {
+      c.mensagem = nota.NFe().procNFe.xMotivo.empty() ? r.motivo : nota.NFe().procNFe.xMotivo;
+      try {
+        GravaDesfecho(c.dm, id, nota, r.v == TVeredito::vAutorizada, c.tipo, {c.importada},
+                      c.Guarda(), c.erros, c.passo);
+      } catch (const std::exception& e) {
+        c.Erro(id, prefixo + e.what() + kMsgContinua);
+      }
+      return;
     }
+    case TVeredito::vCancelada:
+      GravaCancelada(c, id, c.Guarda());
+      return;
+    case TVeredito::vRejeitada:
+      c.mensagem = r.motivo;
+      c.Erro(id, prefixo + r.motivo);
+      c.NaoEmitida(id);
+      return;
+    case TVeredito::vNaoEnviada:
+      c.Erro(id, "ID NF: " + IdTexto(id) + "\r" + r.motivo);
+      c.NaoEmitida(id);
+      return;
+    case TVeredito::vNumeroEmUso:
+      NumeroEmUso(c, id, r);
+      return;
+    case TVeredito::vDuplicidade: {
+      // SEFAZ holds this key: the consultation has its protocol
+      TResposta q;
+      if (!Consulta(c, id, nota, q)) return;
+      if (q.v == TVeredito::vDuplicidade || q.v == TVeredito::vDesconhecida) {
+        c.Erro(id, prefixo + r.motivo +
+                       "\rA Sefaz já recebeu esta NF-e, mas a consulta ainda não a mostra." +
+                       kMsgContinua);
+        return;
+      }
+      Resolve(c, id, nota, q, false);
+      return;
+    }
+    case TVeredito::vSemResposta: {
+      TResposta q;
+      if (!Consulta(c, id, nota, q)) return;
+      if (q.v != TVeredito::vDesconhecida) {
+        Resolve(c, id, nota, q, false);
+        return;
+      }
+      [[fallthrough]];
+    }
+    case TVeredito::vDesconhecida: {
+      // SEFAZ does not show the key: the batch it accepted is asked, or the same text goes
+      // again (SEFAZ answers 204 when it had it after all)
+      if (!c.recibo.empty()) {
+        TNFeRetRecepcao& ret = ws.Retorno();
+        ret.Clear();
+        ret.SetRecibo(c.recibo);
+        c.recibo.clear();
+        try {
+          ret.Executar();
+        } catch (const std::exception& e) {
+          c.Erro(id, prefixo + e.what() + kMsgContinua);
+          return;
+        }
+        for (const auto& res : ret.Resultados())
+          if (res.Chave == ChaveDoId(nota) && res.cStat != 0) {
+            Resolve(c, id, nota, {VereditoDaNota(res), res.cStat, res.xMotivo}, podeReenviar);
+            return;
+          }
+        if (ret.cStat != 106) {
+          // the batch is still being processed
+          c.Erro(id, MotivoPendente(id, ret.cStat == 104 ? 105 : ret.cStat, ret.xMotivo));
+          return;
+        }
+      }
+      if (podeReenviar) {
+        Envia(c, id, nota, false);
+        return;
+      }
+      c.Erro(id, prefixo +
+                     "A Sefaz não respondeu ao envio e não encontrou a NF-e, que pode ainda "
+                     "estar a caminho." +
+                     kMsgContinua);
+      return;
+    }
+    case TVeredito::vPendente:
+      c.Erro(id, MotivoPendente(id, r.cStat, r.motivo));
+      return;
+    case TVeredito::vDivergente:
+      c.Erro(id, prefixo + r.motivo + kMsgContinua);
+      return;
+  }
+}
+
+void TEmissaoNFe::NumeroEmUso(TContexto& c, int64_t id, const TResposta& r) {
+  const std::string outra = ChaveDaDuplicidade(r.motivo);
+  std::string texto = Prefixo(id) + r.motivo;
+  if (!outra.empty()) {
+    // what SEFAZ holds under the number, and whether it is one of ours
+    std::string situacao;
+    TNFeConsulta& q = c.zuza.WebServices().Consulta();
+    q.Clear();
+    try {
+      c.zuza.Consultar(outra);
+      const TVeredito v = VereditoDaConsulta(q, outra);
+      situacao = v == TVeredito::vAutorizada
+                     ? "autorizada na Sefaz com o protocolo " + q.protNFe().nProt
+                 : v == TVeredito::vCancelada ? "cancelada na Sefaz"
+                 : v == TVeredito::vDenegada  ? "denegada na Sefaz"
+                                              : "na Sefaz: " + q.XMotivo;
+    } catch (const std::exception& e) {
+      situacao = std::string("que não pôde ser consultada: ") + e.what();
+    }
+    std::string nossa;
+    for (const TTabelaNota* t : {&kTabelaNF, &kTabelaImpNF}) {
+      std::vector<TFieldDef> campos;
+      std::vector<TRow> linhas;
+      TSQLQuery::Fetch(
+          c.dm.FDConexao,
+          std::string("select ") + t->Id + " from " + t->Tabela + " where " + t->Chave + " = ?",
+          {TDBValue::Text(outra)}, campos, linhas);
+      if (!linhas.empty())
+        nossa = std::string(t == &kTabelaNF ? ", a NF-e ID " : ", a NF-e importada ID ") +
+                linhas[0][0].AsString() + " deste sistema";
+    }
+    texto += "\rO número desta NF-e é o da NF-e de chave " + outra + nossa + ", " + situacao +
+             ". Para emitir esta NF-e, dê a ela uma nova numeração (Nova Numeração NF-e).";
+  }
+  c.Erro(id, texto);
+  c.mensagem = texto;
+  c.NaoEmitida(id);
+  if (c.reenvioFSDA || outra.empty()) return;
+  const TGuarda naoEmitida = c.reserva.Guarda("0");
+  c.Altera(std::string("update ") + c.T().Tabela + " set " + c.T().Conflito + " = ? where " +
+               c.T().Id + " = ?",
+           {TDBValue::Text(outra), TDBValue::Integer(id)}, &naoEmitida);
+}
+
+void TEmissaoNFe::GravaCancelada(TContexto& c, int64_t id, const TGuarda& guarda) {
+  const TNFeConsulta& q = c.zuza.WebServices().Consulta();
+  const std::string chave = q.NFeChave();
+  int ev = -1, ri = -1;
+  VereditoDaConsulta(q, chave, &ev, &ri);
+  std::string protocolo = q.Protocolo, xml;
+  TDateTime data = q.DhRecbto;
+  if (ev >= 0) {
+    const TRetEventoNFe& e = q.procEventoNFe().Items(ev).RetEventoNFe;
+    const TRetInfEvento& inf = e.retEvento.Items(ri).RetInfEvento;
+    protocolo = inf.nProt;
+    data = inf.dhRegEvento;
+    xml = e.XML;
+  }
+  try {
+    GravaCancelamentoNFe(c.dm.FDConexao, c.T(), id, protocolo, xml, data, guarda);
+  } catch (const std::exception& e) {
+    c.Erro(id, Prefixo(id) + e.what() + kMsgContinua);
+  }
+}
+
+void TEmissaoNFe::LiquidaPendente(TContexto& c, int64_t id, const std::string& xml,
+                                  const std::string& tipoGravado, const std::string& pendencia,
+                                  const std::string& recibo) {
+  TZUZaNFe& zuza = c.zuza;
+  zuza.WebServices().Consulta().Clear();
+  zuza.NotasFiscais().Clear();
+  if (!zuza.NotasFiscais().LoadFromString(xml, false) || zuza.NotasFiscais().Count() != 1) {
+    zuza.NotasFiscais().Clear();
+    c.Erro(id, Prefixo(id) + "O XML gravado da NF-e não pôde ser lido.");
     return;
   }
-  const int cProt = ws.Consulta().protNFe().cStat;
-  Desfecho(c, idNF, nota, cProt != 0 ? cProt : cStat,
-           ws.Consulta().XMotivo + "\r" + ws.Consulta().protNFe().xMotivo);
+  NotaFiscal& nota = zuza.NotasFiscais()[0];
+  // the outcome belongs to the type it was sent with, not to today's choice
+  c.tipo = TipoEmissaoGravado(tipoGravado, c.tipo);
+  if (pendencia == "C" || (pendencia.empty() && xml.find("<nfeProc") != std::string::npos)) {
+    LiquidaCancelamento(c, id, nota);
+    return;
+  }
+  c.recibo = recibo;
+  TResposta r;
+  if (!Consulta(c, id, nota, r)) return;
+  Resolve(c, id, nota, r, true);
 }
 
-TEmissaoNFe::TConsultaGravada TEmissaoNFe::ConsultaGravada(TContexto& c, int64_t idNF,
-                                                           const std::string& xml,
-                                                           const std::string& tipoGravado) {
-  TZUZaNFe& zuza = c.zuza;
-  TWebServices& ws = zuza.WebServices();
-  ws.Consulta().Clear();
+void TEmissaoNFe::LiquidaCancelamento(TContexto& c, int64_t id, NotaFiscal& nota) {
+  TResposta r;
+  if (!Consulta(c, id, nota, r)) return;
+  const std::string prefixo = Prefixo(id);
+  if (r.v == TVeredito::vCancelada) {
+    GravaCancelada(c, id, c.Guarda());
+    if (!c.importada && c.Cfg("CONFIG_ENVIO_AUTOMATICO_XML_C") == "S")
+      c.dm.ChamaExe("Lumeport", std::vector<std::string>{IdTexto(id), "2", "-", "FALSE"});
+    return;
+  }
+  if (r.v == TVeredito::vAutorizada) {
+    // SEFAZ did not register the cancellation: the invoice is authorised as it was
+    if (!DevolveAutorizada(c.dm.FDConexao, c.T(), id, c.Guarda()))
+      c.Erro(id, prefixo + kMsgAlterada);
+    c.mensagem = "O cancelamento não foi registrado na Sefaz: a NF-e continua autorizada.";
+    c.Erro(id, prefixo + c.mensagem);
+    return;
+  }
+  c.Erro(id, prefixo + (r.v == TVeredito::vDivergente ? r.motivo : c.mensagem) +
+                 "\rO cancelamento da NF-e continua em processamento: consulte-a na tela de "
+                 "gerenciamento.");
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::Liquida(Tdm& dm, TZUZaNFe& zuza, int64_t id, bool importada,
+                                               std::string& mensagem, const std::string& dono) {
+  std::vector<TErroEmissao> erros;
+  mensagem.clear();
+  const TTabelaNota& t = importada ? kTabelaImpNF : kTabelaNF;
+  const std::string prefixo = Prefixo(id);
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(dm.FDConexao,
+                   std::string("select ") + t.Situacao + ", " + t.Xml + ", " + t.TipoEmissao +
+                       ", " + t.Pendencia + ", " + t.Protocolo + ", " + t.Chave + " from " +
+                       t.Tabela + " where " + t.Id + " = ? and " + t.Empresa + " = ?",
+                   {TDBValue::Integer(id), TDBValue::Text(idEmpresa_)}, campos, linhas);
+  if (linhas.empty()) {
+    erros.push_back({id, prefixo + "NF-e não encontrada."});
+    return erros;
+  }
+  const TRow& l = linhas[0];
+  const std::string situacao = l[0].AsString();
+  const std::string xml = l[1].AsString();
+  const tpNFeEmissao tipo = TipoEmissaoGravado(l[2].AsString(), tpNFeEmissao::tpnfeNormal);
+  TContexto c(dm, nullptr, zuza, tipo, "", erros, false, AoPasso, importada, dono);
+  c.relogio = Agora;
+  c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
+  if (situacao == "4") {
+    std::string outro;
+    if (!c.reserva.ReservaPendente(id, &outro)) {
+      erros.push_back(
+          {id, prefixo + "A NF-e está em processamento em outro programa: consulte-a depois."});
+      return erros;
+    }
+    try {
+      if (xml.empty())
+        mensagem = "A NF-e não chegou a ser enviada à Sefaz e voltou a não emitida.";
+      else
+        LiquidaPendente(c, id, xml, l[2].AsString(), l[3].AsString(), l[4].AsString());
+    } catch (const std::exception& e) {
+      c.Erro(id, prefixo + e.what());
+    }
+    c.reserva.Libera(id);
+    if (mensagem.empty()) mensagem = c.mensagem;
+    return erros;
+  }
+  // settled here: SEFAZ is asked and a cancellation it registered is stored
   zuza.NotasFiscais().Clear();
-  zuza.NotasFiscais().LoadFromString(xml);
-  if (zuza.NotasFiscais().Count() != 1) {
-    zuza.NotasFiscais().Clear();
-    return TConsultaGravada::cgIlegivel;
+  zuza.WebServices().Consulta().Clear();
+  const std::string chave = l[5].AsString();
+  try {
+    if (!xml.empty() && zuza.NotasFiscais().LoadFromString(xml, false) &&
+        zuza.NotasFiscais().Count() == 1)
+      zuza.Consultar();
+    else if (!chave.empty())
+      zuza.Consultar(chave);
+    else {
+      erros.push_back({id, prefixo + "Arquivo XML da NFe não encontrado!"});
+      return erros;
+    }
+  } catch (const std::exception& e) {
+    erros.push_back({id, prefixo + "Erro ao consultar NF-e. " + e.what()});
+    return erros;
   }
-  NotaFiscal& nota = zuza.NotasFiscais()[0];
-  if (!c.Consulta(idNF)) return TConsultaGravada::cgFalhou;
-  const int cStat = ws.Consulta().cStat;
-  if (cStat == 217) {
-    ws.Consulta().Clear();
-    zuza.NotasFiscais().Clear();
-    return TConsultaGravada::cgDesconhecida;
+  TNFeConsulta& q = zuza.WebServices().Consulta();
+  int ev = -1, ri = -1;
+  const TVeredito v = VereditoDaConsulta(q, q.NFeChave(), &ev, &ri);
+  mensagem = !q.protNFe().xMotivo.empty() ? q.protNFe().xMotivo : q.XMotivo;
+  if (v == TVeredito::vCancelada && ev >= 0)
+    mensagem = q.procEventoNFe().Items(ev).RetEventoNFe.retEvento.Items(ri).RetInfEvento.xMotivo;
+  if (v == TVeredito::vCancelada && situacao == "1") GravaCancelada(c, id, TGuarda{"1", ""});
+  return erros;
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::ConsultaNFe(int64_t idNF, std::string& mensagem) {
+  return ConsultaNaSessao(idNF, false, mensagem);
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::ConsultaImportada(int64_t idImpNF, std::string& mensagem) {
+  return ConsultaNaSessao(idImpNF, true, mensagem);
+}
+
+std::vector<TErroEmissao> TEmissaoNFe::ConsultaNaSessao(int64_t id, bool importada,
+                                                        std::string& mensagem) {
+  std::vector<TErroEmissao> erros;
+  mensagem.clear();
+  auto s = Abre(TpcnTipoEmissao::teNormal, erros);
+  if (!s) return erros;
+  const TTabelaNota& t = importada ? kTabelaImpNF : kTabelaNF;
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(s->dm.FDConexao,
+                   std::string("select ") + t.TipoEmissao + ", " + t.Xml + " from " + t.Tabela +
+                       " where " + t.Id + " = ? and " + t.Empresa + " = ?",
+                   {TDBValue::Integer(id), TDBValue::Text(idEmpresa_)}, campos, linhas);
+  // an imported invoice is known by its stored file only
+  if (importada && (linhas.empty() || linhas[0][1].AsString().empty())) {
+    erros.push_back({id, Prefixo(id) + "A NF-e não tem XML gravado para consultar."});
+    return erros;
   }
-  const int cProt = ws.Consulta().protNFe().cStat;
-  // the outcome belongs to the type it was sent with, not to today's choice
-  TContexto enviada = c;
-  enviada.tipo = TipoEmissaoGravado(tipoGravado, c.tipo);
-  Desfecho(enviada, idNF, nota, cProt != 0 ? cProt : cStat,
-           ws.Consulta().XMotivo + "\r" + ws.Consulta().protNFe().xMotivo);
-  return TConsultaGravada::cgResolvida;
+  // the consultation goes to the service of the form the invoice was sent in
+  if (!linhas.empty())
+    Configura(
+        s->dm, s->zuza,
+        FormaEmissaoNFe(TipoEmissaoGravado(linhas[0][0].AsString(), tpNFeEmissao::tpnfeNormal)));
+  return Liquida(s->dm, s->zuza, id, importada, mensagem);
 }
 
 std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic<bool>* pare) {
@@ -792,14 +1198,12 @@ std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic
   auto s = Abre(TpcnTipoEmissao::teNormal, erros);
   if (!s) return erros;
   Tdm& dm = s->dm;
-  TContexto c{dm, s->dmNFe, s->zuza, tpNFeEmissao::tpnfeNormal, "", erros, false, AoPasso};
   std::vector<TFieldDef> campos;
   std::vector<TRow> linhas;
   try {
     TSQLQuery::Fetch(dm.FDConexao,
-                     "select nf_id, nf_chave_nfe, nf_tipo_emissao, nf_xml_autorizado from nf "
-                     "where nf_fk_empresa = ? and nf_emitida = '4' and nf_xml_autorizado is not "
-                     "null order by nf_id",
+                     "select nf_id, nf_tipo_emissao from nf where nf_fk_empresa = ? and "
+                     "nf_emitida = '4' order by nf_id",
                      {TDBValue::Integer(std::stoll(idEmpresa_))}, campos, linhas);
   } catch (const std::exception& e) {
     erros.push_back({0, e.what()});
@@ -807,30 +1211,22 @@ std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic
   }
   const int total = static_cast<int>(linhas.size());
   for (int i = 0; i < total; ++i) {
-    if (pare && pare->load()) break;
+    if ((pare && pare->load()) || (Pare && Pare->load())) break;
     const TRow& l = linhas[static_cast<size_t>(i)];
     const int64_t id = l[0].AsInteger();
-    const std::string prefixo = "ID NF: " + IdTexto(id) + "  -  ";
     if (OnProgresso) OnProgresso(i + 1, total, id);
     try {
+      // a fresh claim of another run is that run's to settle
+      TReservaNFe livre(dm.FDConexao, kTabelaNF);
+      if (!livre.ReservaPendente(id)) continue;
+      livre.Libera(id);
       // the consultation goes to the service of the form the invoice was sent in
-      const tpNFeEmissao tipo = TipoEmissaoGravado(l[2].AsString(), tpNFeEmissao::tpnfeNormal);
-      Configura(dm, s->zuza, FormaEmissaoNFe(tipo));
-      switch (ConsultaGravada(c, id, l[3].AsString(), l[2].AsString())) {
-        case TConsultaGravada::cgDesconhecida:
-          // SEFAZ never received it: it may be sent again under its number and key
-          GravaAutorizacaoNFe(dm, id, "", "0", TDateTime(), "", "", tipo);
-          c.Erro(id, prefixo + "NF-e não encontrada no Sefaz com a chave informada.\r" +
-                         l[1].AsString());
-          break;
-        case TConsultaGravada::cgIlegivel:
-          c.Erro(id, prefixo + "O XML gravado da NF-e não pôde ser lido.");
-          break;
-        default:
-          break;
-      }
+      Configura(dm, s->zuza,
+                FormaEmissaoNFe(TipoEmissaoGravado(l[1].AsString(), tpNFeEmissao::tpnfeNormal)));
+      std::string mensagem;
+      for (auto& e : Liquida(dm, s->zuza, id, false, mensagem)) erros.push_back(std::move(e));
     } catch (const std::exception& e) {
-      c.Erro(id, prefixo + e.what());
+      erros.push_back({id, Prefixo(id) + e.what()});
     }
     if (dm.FDConexao.InTransaction()) {
       try {
@@ -842,45 +1238,42 @@ std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic
   return erros;
 }
 
-void TEmissaoNFe::Desfecho(TContexto& c, int64_t idNF, NotaFiscal& nota, int cStat,
-                           const std::string& xMotivo) {
-  const std::string prefixo = "ID NF: " + IdTexto(idNF) + "  -  ";
-  auto falhaAoGravar = [&](const std::exception& e) {
-    c.Erro(idNF, prefixo + e.what() +
-                     "\rA NF-e continua em processamento: consulte-a na tela de "
-                     "gerenciamento.");
-  };
-  const bool autorizada = cStat == 100 || cStat == 150;
-  if (autorizada || cStat == 110 || (cStat >= 301 && cStat <= 303)) {
+std::vector<TErroEmissao> RegravaXmlAusentes(TDBConnection& conexao, const std::string& idEmpresa) {
+  std::vector<TErroEmissao> erros;
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(conexao,
+                   "select nf_id, nf_chave_nfe from nf where nf_fk_empresa = ? and nf_emitida = "
+                   "'1' and nf_protocolo_autorizacao is not null and nf_xml_autorizado is not null",
+                   {TDBValue::Integer(std::stoll(idEmpresa))}, campos, linhas);
+  for (const TRow& l : linhas) {
+    const int64_t id = l[0].AsInteger();
+    const std::string chave = Trim(l[1].AsString());
+    if (chave.size() != 44) continue;
+    // the document folder of the issuer the key names, as the emission writes it
+    const fs::path pasta = fs::path(TacUtils::PathEXE()) / "NFe" / chave.substr(6, 14);
+    const fs::path arquivo = pasta / (chave + "-NF-e.xml");
+    if (fs::exists(arquivo)) continue;
     try {
-      GravaDesfecho(c.dm, idNF, nota, autorizada, c.tipo, c.Destino(), c.erros, c.passo);
+      std::vector<TRow> xml;
+      TSQLQuery::Fetch(conexao, "select nf_xml_autorizado from nf where nf_id = ?",
+                       {TDBValue::Integer(id)}, campos, xml);
+      if (xml.empty()) continue;
+      fs::create_directories(pasta);
+      GravaArquivo(arquivo.string(), xml[0][0].AsString());
+      erros.push_back({id, Prefixo(id) + "O XML da NF-e, que faltava, foi gravado novamente em \"" +
+                               arquivo.string() + "\"."});
     } catch (const std::exception& e) {
-      falhaAoGravar(e);
+      erros.push_back(
+          {id, Prefixo(id) + "Não foi possível gravar o XML da NF-e. " + std::string(e.what())});
     }
-  } else if (cStat == 101 || cStat == 135 || cStat == 151 || cStat == 155) {
-    const TProcNFe& prot = nota.NFe().procNFe;
-    std::string xml;
-    nota.GravarStream(xml);
-    try {
-      c.Grava(idNF, ChaveDoId(nota), "2", prot.dhRecbto, prot.nProt, xml);
-    } catch (const std::exception& e) {
-      falhaAoGravar(e);
-    }
-  } else if (cStat == 103 || cStat == 104 || cStat == 105) {
-    c.Erro(idNF, MsgLoteEmProcessamento);
-  } else if (cStat == 656) {
-    c.Erro(idNF, MsgConsumoIndevido);
-  } else if (Rejeicao(cStat)) {
-    c.Erro(idNF, prefixo + xMotivo);
-    c.NaoEmitida(idNF);
-  } else {
-    c.Erro(idNF, prefixo + "Retorno " + std::to_string(cStat) + " da Sefaz: " + xMotivo);
   }
+  return erros;
 }
 
 void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
   const std::string ids = IdTexto(idImpNF);
-  const std::string prefixo = "ID NF: " + ids + "  -  ";
+  const std::string prefixo = Prefixo(idImpNF);
   TZUZaNFe& zuza = c.zuza;
   TWebServices& ws = zuza.WebServices();
   ws.Enviar().Clear();
@@ -893,7 +1286,8 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
   TSQLQuery::Fetch(
       c.dm.FDConexao,
       "select impnf_situacao, impnf_fk_empresa, impnf_arq_importado, impnf_data_saida, "
-      "impnf_finalidade_nfe from import_nf where impnf_id = ?",
+      "impnf_finalidade_nfe, impnf_xml_autorizado, impnf_tipo_emissao, impnf_pendencia, "
+      "impnf_protocolo_autorizacao, impnf_chave_nfe from import_nf where impnf_id = ?",
       {TDBValue::Integer(idImpNF)}, campos, linhas);
   if (linhas.empty()) {
     c.Erro(idImpNF, prefixo + "NF-e não encontrada.");
@@ -904,11 +1298,29 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
     c.Erro(idImpNF, prefixo + "A NF-e não é da empresa ativa.");
     return;
   }
-  if (linha[0].AsString() != "0") {
-    // in processing, issued, cancelled or denied: the management screen consults it
+  const std::string situacao = linha[0].AsString();
+  if (situacao == "4") {
+    if (!c.reserva.ReservaPendente(idImpNF)) {
+      c.Erro(idImpNF,
+             prefixo + "A NF-e está em processamento em outro programa e não foi transmitida.");
+      return;
+    }
+    if (!linha[5].AsString().empty()) {
+      // an earlier transmission may have sent it: SEFAZ decides first
+      LiquidaPendente(c, idImpNF, linha[5].AsString(), linha[6].AsString(), linha[7].AsString(),
+                      linha[8].AsString());
+      return;
+    }
+    // taken by a run that sent nothing: it goes now
+  } else if (situacao != "0") {
+    // issued, cancelled or denied: the management screen consults it
     c.Erro(idImpNF, prefixo +
                         "A NF-e já foi transmitida para a Sefaz e não pode ser transmitida "
                         "novamente.");
+    return;
+  } else if (!c.reserva.ReservaEnvio(idImpNF)) {
+    c.Erro(idImpNF,
+           prefixo + "A NF-e está sendo transmitida por outro programa e não foi transmitida.");
     return;
   }
   // the file first: one that cannot be read leaves the invoice as it is, number included
@@ -931,19 +1343,22 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
     numero = n.Numero;
     serie = n.Serie;
   }
-  const TDateTime agora = c.dmNFe.Agora();
+  const TDateTime agora = c.Agora();
   {
     int a, m, d;
     agora.DecodeDate(a, m, d);
-    TSQLQuery::Exec(c.dm.FDConexao,
-                    "update import_nf set impnf_data_hora_emissao = ?, impnf_data_emissao = ?, "
-                    "impnf_ambiente = ?, impnf_tipo_emissao = ?, impnf_just_contingencia = ? "
-                    "where impnf_id = ?",
-                    {TDBValue::DateTime(agora), TDBValue::Date(TDateTime::EncodeDate(a, m, d)),
-                     TDBValue::Text(c.Cfg("CONFIG_AMBIENTE") == "H" ? "H" : "P"),
-                     TDBValue::Text(TPNFETOSTR(c.tipo)),
-                     c.justificativa.empty() ? TDBValue() : TDBValue::Text(c.justificativa),
-                     TDBValue::Integer(idImpNF)});
+    std::vector<TDBValue> v = {
+        TDBValue::DateTime(agora),
+        TDBValue::Date(TDateTime::EncodeDate(a, m, d)),
+        TDBValue::Text(c.Cfg("CONFIG_AMBIENTE") == "H" ? "H" : "P"),
+        TDBValue::Text(TPNFETOSTR(c.tipo)),
+        c.justificativa.empty() ? TDBValue() : TDBValue::Text(c.justificativa),
+        TDBValue::Integer(idImpNF)};
+    c.Altera(
+        "update import_nf set impnf_data_hora_emissao = ?, impnf_data_emissao = ?, "
+        "impnf_ambiente = ?, impnf_tipo_emissao = ?, impnf_just_contingencia = ? where "
+        "impnf_id = ?",
+        std::move(v));
   }
 
   try {
@@ -977,7 +1392,14 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
         throw std::runtime_error("NF-e sem número: informe a numeração da NF-e.");
       ide.serie = serie.empty() ? 0 : std::stoi(serie);
       ide.nNF = std::stoi(numero);
-      ide.cNF = CodigoNumerico ? CodigoNumerico(ide.nNF) : 0;  // 0: a new code is drawn
+      // a key once given stays with its number: its numeric code is taken again
+      const std::string chaveGravada = Trim(linha[9].AsString());
+      if (chaveGravada.size() == 44 && std::stoi(chaveGravada.substr(25, 9)) == ide.nNF) {
+        const int codigo = std::stoi(chaveGravada.substr(35, 8));
+        ide.cNF = codigo == 0 ? -2 : codigo;
+      } else {
+        ide.cNF = CodigoNumerico ? CodigoNumerico(ide.nNF) : 0;  // 0: a new code is drawn
+      }
       nfe.infNFe.ID.clear();
     }
 
@@ -1015,84 +1437,16 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
       p.vPag = TDecimal();
       p.tpIntegra = TtpIntegra::tiPagNaoIntegrado;
     }
-    nfe.infRespTec.CNPJ = c.dmNFe.RespTec.CNPJ;
-    nfe.infRespTec.xContato = c.dmNFe.RespTec.xContato;
-    nfe.infRespTec.email = c.dmNFe.RespTec.email;
-    nfe.infRespTec.fone = c.dmNFe.RespTec.fone;
+    nfe.infRespTec.CNPJ = c.dmNFe->RespTec.CNPJ;
+    nfe.infRespTec.xContato = c.dmNFe->RespTec.xContato;
+    nfe.infRespTec.email = c.dmNFe->RespTec.email;
+    nfe.infRespTec.fone = c.dmNFe->RespTec.fone;
     nota.GerarXML();
   } catch (const std::exception& e) {
     c.Erro(idImpNF, prefixo + e.what());
-    c.Grava(idImpNF, "", "0", TDateTime(), "", "");
+    c.NaoEmitida(idImpNF);
     return;
   }
   // the local rules are the emission screen's check: the imported road goes without it
   Transmite(c, idImpNF, nota, false);
-}
-
-std::vector<TErroEmissao> TEmissaoNFe::ConsultaImportada(int64_t idImpNF, std::string& mensagem) {
-  std::vector<TErroEmissao> erros;
-  mensagem.clear();
-  auto s = Abre(TpcnTipoEmissao::teNormal, erros);
-  if (!s) return erros;
-  Tdm& dm = s->dm;
-  TZUZaNFe& zuza = s->zuza;
-  const std::string prefixo = "ID NF: " + IdTexto(idImpNF) + "  -  ";
-  std::vector<TFieldDef> campos;
-  std::vector<TRow> linhas;
-  TSQLQuery::Fetch(dm.FDConexao,
-                   "select impnf_situacao, impnf_xml_autorizado, impnf_tipo_emissao from "
-                   "import_nf where impnf_id = ? and impnf_fk_empresa = ?",
-                   {TDBValue::Integer(idImpNF), TDBValue::Text(idEmpresa_)}, campos, linhas);
-  const std::string situacao = linhas.empty() ? "" : linhas[0][0].AsString();
-  const std::string xml = linhas.empty() ? "" : linhas[0][1].AsString();
-  if (xml.empty() || !zuza.NotasFiscais().LoadFromString(xml, false) ||
-      zuza.NotasFiscais().Count() != 1) {
-    erros.push_back({idImpNF, prefixo + "A NF-e não tem XML gravado para consultar."});
-    return erros;
-  }
-  const tpNFeEmissao tipo = TipoEmissaoGravado(linhas[0][2].AsString(), tpNFeEmissao::tpnfeNormal);
-  TContexto c{dm, s->dmNFe, zuza, tipo, "", erros, false, AoPasso};
-  c.importada = true;
-  c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
-  NotaFiscal& nota = zuza.NotasFiscais()[0];
-  TNFeConsulta& q = zuza.WebServices().Consulta();
-  if (!c.Consulta(idImpNF)) return erros;
-  // a registered cancellation among the events settles an issued or pending invoice
-  for (const auto& ev : q.procEventoNFe())
-    for (const auto& ri : ev.RetEventoNFe.retEvento) {
-      const TRetInfEvento& inf = ri.RetInfEvento;
-      if (mensagem.empty()) mensagem = inf.xMotivo;
-      if ((situacao == "1" || situacao == "4") &&
-          (inf.tpEvento == TpcnTpEvento::teCancelamento ||
-           inf.tpEvento == TpcnTpEvento::teCancSubst) &&
-          zuza.CstatCancelada(inf.cStat)) {
-        try {
-          TSQLQuery::Exec(dm.FDConexao,
-                          "update import_nf set impnf_situacao = '2', "
-                          "impnf_data_hora_cancelamento = ?, impnf_protocolo_cancelamento = ?, "
-                          "impnf_xml_cancelado = ? where impnf_id = ?",
-                          {TDBValue::DateTime(inf.dhRegEvento), TDBValue::Text(inf.nProt),
-                           TDBValue::Text(ev.RetEventoNFe.XML), TDBValue::Integer(idImpNF)});
-        } catch (const std::exception& e) {
-          c.Erro(idImpNF, prefixo + "Erro ao gravar o cancelamento da NF-e. " + e.what());
-        }
-        mensagem = inf.xMotivo;
-        return erros;
-      }
-    }
-  if (!mensagem.empty() && situacao != "4") return erros;
-  const int cStat = q.cStat;
-  const int cProt = q.protNFe().cStat;
-  mensagem = cStat == 656 ? q.XMotivo + "\rAguarde alguns minutos e consulte novamente!"
-             : q.protNFe().xMotivo.empty() ? q.XMotivo
-                                           : q.protNFe().xMotivo;
-  if (situacao != "4") return erros;  // nothing to settle: only shown
-  if (cStat == 217) {
-    // SEFAZ does not hold it: it was never received, and goes back to not issued
-    c.Grava(idImpNF, "", "0", TDateTime(), "", "");
-    return erros;
-  }
-  if (cStat == 656) return erros;
-  Desfecho(c, idImpNF, nota, cProt != 0 ? cProt : cStat, q.XMotivo + "\r" + q.protNFe().xMotivo);
-  return erros;
 }

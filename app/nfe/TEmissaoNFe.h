@@ -1,30 +1,45 @@
 #pragma once
-// TEmissaoNFe: the emission run of the emission screen, without the screen. For each invoice in
-// turn it numbers it (NumeraNFe), has the builder fill the component's document, generates,
-// checks and signs it, stores it as in processing, sends it to SEFAZ, classifies the outcome by
-// the meaning of its code and stores it, and then writes the outputs: the XML file in the
-// document folder ("NFe/<CNPJ digits>/"), the XML copies, the DANFE PDFs and the hand-off to
-// Lumeport.
+// TEmissaoNFe: the emission run of the emission screen, without the screen, and the one place
+// where the authorisation road learns an invoice's fate. For each invoice in turn it claims it
+// (TReservaNFe), numbers it (NumeraNFe), has the builder fill the component's document,
+// generates, checks and signs it, stores it as in processing, sends it to SEFAZ, settles the
+// outcome through the status table of TDesfechoNFe and stores it, and then writes the outputs:
+// the XML file in the document folder ("NFe/<CNPJ digits>/"), the XML copies, the DANFE PDFs and
+// the hand-off to Lumeport. The consultations of the management grid and of the imported
+// invoices, the completion at the next start and the cancellations left in doubt settle through
+// the same code (Liquida).
 //
 // It works on a connection, a data module and an NF-e component of its own, made inside the
 // thread that calls Executa: the screen runs it in a worker thread and never shares its data
 // sets with it.
 //
 // Promises:
+// - An invoice is taken for sending by an update guarded by its status ("0"/"9" -> "4") with
+//   this run as owner; every later write names the status it expects and the owner, and checks
+//   that it touched the row. Two programs never send the same invoice; a claim of another run
+//   that is still alive is left alone.
 // - A number once given stays with the invoice, also when it is rejected (by the rules or by
-//   SEFAZ): the next send uses the same number and key.
-// - The invoice is stored as in processing ("4") with its signed XML before anything leaves; a
-//   reply that may have been lost (time-out, dropped connection after the request left) keeps it
-//   there and the invoice is consulted by key: authorised (100) is stored with its protocol, not
-//   found (217) is sent again under the same number and key.
+//   SEFAZ): the next send uses the same number and key. Only the operator gives a new number
+//   (NovaNumeracaoNFe), as after a 539.
+// - The invoice is stored as in processing ("4") with its signed XML before anything leaves. An
+//   invoice SEFAZ may hold stays in processing until SEFAZ settles it: a lost reply, an accepted
+//   batch not yet processed, 204 and 539 are settled by a consultation by key; 217 for an invoice
+//   whose batch SEFAZ accepted asks the receipt, and for one whose reply was lost sends the same
+//   signed text again (never another text under that key).
+// - A protocol is stored only when its key and digest are the note's; one of another key or
+//   digest leaves the invoice in processing and is reported.
+// - A cancellation registered at SEFAZ is stored as such wherever it is found; an invoice whose
+//   cancellation was left in doubt never goes through the authorised outputs again.
 // - Status, protocol and XML are stored in one transaction; a failure to store is reported and
 //   the invoice stays in processing, never looking unsent.
-// - A settled invoice gets its files before its row says so (GravaDesfechoNFe): a process that
+// - A settled invoice gets its files before its row says so (GravaDesfecho): a process that
 //   dies on the way leaves it in processing with its signed XML, and the next consultation
 //   (CompletaEmProcessamento, which the management screen runs when it opens) completes it.
 // - A set-up error (no certificate, no database) stops the run with its message before any
 //   invoice is touched. A failing copy or PDF is reported for that invoice and the run goes on;
-//   an unexpected exception of one invoice is reported and the run goes on with the next.
+//   an unexpected exception of one invoice is reported and the run goes on with the next. A
+//   dropped database connection is opened again once; when that fails too the rest of the run
+//   is reported as not processed.
 
 #include <atomic>
 #include <cstdint>
@@ -33,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "app/nfe/TReservaNFe.h"
 #include "dfe/xml/pcnConversao.h"
 #include "platform/DateTime.h"
 
@@ -41,6 +57,7 @@ class TdmNFe;
 class TZUZaNFe;
 class TZUZaNFeDANFEFR;
 class NotaFiscal;
+class TDBConnection;
 
 // The emission types of the screen's combo box, in its order.
 enum class tpNFeEmissao { tpnfeNormal, tpnfeFSDA, tpnfeSVCAN, tpnfeSVCSP };
@@ -89,6 +106,9 @@ class TEmissaoNFe {
   std::function<TDateTime()> Agora;
   // Called at each named step of the storing (TPassoGravacao); unset: nothing.
   TPassoGravacao AoPasso;
+  // Read between invoices: when set, the run stops before the next one (by default the
+  // program's end, SIGTERM).
+  const std::atomic<bool>* Pare;
 
   // Emits the invoices in the given order and answers the problems of the run (empty when
   // every invoice was authorised or issued in FS-DA with all its outputs).
@@ -98,12 +118,22 @@ class TEmissaoNFe {
   // the stored document as it was printed. It stays issued in FS-DA whatever the reply: an
   // authorisation adds its protocol, a rejection or a lost reply is reported.
   std::vector<TErroEmissao> ReenviaFSDA(int64_t idNF);
-  // Consults SEFAZ by key for each of the company's invoices left in processing ("4" with their
-  // XML stored), in id order, and completes those SEFAZ settled: authorised or denied with all
-  // their outputs (GravaDesfechoNFe), an unknown key (217) back to not issued with its number
-  // and key kept. The others stay in processing and are reported, as is a failed consultation.
-  // `pare`, when given, is read between invoices.
+  // Settles each of the company's invoices left in processing ("4"), in id order, that no live
+  // run holds: one that sent nothing goes back to not issued; the others are settled with SEFAZ
+  // (Liquida). Those SEFAZ has not settled stay in processing and are reported, as is a failed
+  // consultation. `pare`, when given, is read between invoices.
   std::vector<TErroEmissao> CompletaEmProcessamento(const std::atomic<bool>* pare = nullptr);
+  // The management grid's consultation of invoice idNF: settles one in processing (Liquida),
+  // stores a cancellation SEFAZ registered for an authorised one, and otherwise only reports.
+  // `mensagem` receives SEFAZ's answer for the operator (empty when it did not answer).
+  std::vector<TErroEmissao> ConsultaNFe(int64_t idNF, std::string& mensagem);
+  // The settling itself, on the caller's connection and set-up component (the cancellation
+  // screens): an invoice in processing is claimed (a fresh claim of another run is reported and
+  // left alone) and settled with SEFAZ by the status table; an authorised or pending one that
+  // SEFAZ reports cancelled is stored cancelled; anything else is only reported. `dono`: the
+  // owner of a claim the caller holds on the invoice (empty: a claim of its own).
+  std::vector<TErroEmissao> Liquida(Tdm& dm, TZUZaNFe& zuza, int64_t id, bool importada,
+                                    std::string& mensagem, const std::string& dono = "");
 
   // The same road for imported invoices (IMPORT_NF, ids IMPNF_ID): the document is the one read
   // from the imported file, completed here (type, environment, dates, purpose, references, the
@@ -124,6 +154,8 @@ class TEmissaoNFe {
 
  private:
   struct TContexto;
+  struct TSessao;
+  struct TResposta;
   std::vector<TErroEmissao> Roda(const std::vector<int64_t>& ids, tpNFeEmissao tipo,
                                  const std::string& justificativa, bool importadas);
   std::vector<TErroEmissao> Reenvia(int64_t id, bool importada);
@@ -132,57 +164,69 @@ class TEmissaoNFe {
   // The common end of both: the file in the work folder, the local rules when asked, then the
   // FS-DA issue, or the signature, the storing as in processing and the send.
   void Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool regrasDeNegocio);
-  bool EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota, bool podeReenviar);
-  void ConsultaEmDuvida(TContexto& c, int64_t idNF, NotaFiscal& nota, bool podeReenviar);
-  struct TSessao;
+  // Sends the note and settles what came back; `podeReenviar`: a 217 after a lost reply may send
+  // the same text once more.
+  void Envia(TContexto& c, int64_t id, NotaFiscal& nota, bool podeReenviar);
+  // Acts on a verdict of the status table.
+  void Resolve(TContexto& c, int64_t id, NotaFiscal& nota, const TResposta& r, bool podeReenviar);
+  // Consults the note by key; false (reported) when the consultation failed.
+  bool Consulta(TContexto& c, int64_t id, NotaFiscal& nota, TResposta& r);
+  // The settling of an invoice in processing the run holds.
+  void LiquidaPendente(TContexto& c, int64_t id, const std::string& xml,
+                       const std::string& tipoGravado, const std::string& pendencia,
+                       const std::string& recibo);
+  void LiquidaCancelamento(TContexto& c, int64_t id, NotaFiscal& nota);
+  void NumeroEmUso(TContexto& c, int64_t id, const TResposta& r);
+  void GravaCancelada(TContexto& c, int64_t id, const TGuarda& guarda);
+  // The consultation of one invoice on a session of its own (ConsultaNFe, ConsultaImportada).
+  std::vector<TErroEmissao> ConsultaNaSessao(int64_t id, bool importada, std::string& mensagem);
   // The set-up of a run's connection and component; null (reported) when it failed.
   std::unique_ptr<TSessao> Abre(TpcnTipoEmissao forma, std::vector<TErroEmissao>& erros);
   void Configura(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma);
-  // The consultation of an invoice from its stored XML and the storing of what SEFAZ settled.
-  enum class TConsultaGravada { cgResolvida, cgDesconhecida, cgFalhou, cgIlegivel };
-  TConsultaGravada ConsultaGravada(TContexto& c, int64_t idNF, const std::string& xml,
-                                   const std::string& tipoGravado);
-  void Desfecho(TContexto& c, int64_t idNF, NotaFiscal& nota, int cStat,
-                const std::string& xMotivo);
 
   std::string caminhoBase_;
   std::string idEmpresa_;
 };
 
-// Storing of one outcome of invoice idNF in one transaction of the connection: situation "0"
-// (not issued: protocol and receipt time emptied; number, series and key kept) or any other
-// (key, situation, receipt time, protocol, emission type and XML). Raises EDatabaseError with
-// "Erro ao gravar a situação da NF-e. " followed by the database's message; nothing is then
-// changed. `passo` is told "gravando" between the update and the commit.
+// Storing of one outcome of invoice idNF in one transaction of the connection, guarded by the
+// status (and owner) it expects: situation "0" (not issued: protocol, receipt time and stored XML
+// emptied; number, series and key kept) or any other (key, situation, receipt time, protocol,
+// emission type and XML). Raises EDatabaseError with "Erro ao gravar a situação da NF-e. "
+// followed by the database's message, or by "A NF-e foi alterada por outro processo." when the
+// row is not in the state the guard expects; nothing is then changed. `passo` is told "gravando"
+// between the update and the commit.
 void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
                          const std::string& pSituacao, const TDateTime& pDataHrRecibo,
                          const std::string& pNumeroProtocolo, const std::string& pXML,
-                         tpNFeEmissao pTipoEmissao, const TPassoGravacao& passo = {});
+                         tpNFeEmissao pTipoEmissao, const TGuarda& guarda,
+                         const TPassoGravacao& passo = {});
 
 // The same for an imported invoice (IMPORT_NF row idImpNF). Situation "0" empties the emission
-// stamps, protocols, justifications and stored XML; number, series and key are emptied too when
-// `limpaNumeracao` (they were given by the run and the next run gives new ones), and kept
-// otherwise (they are the file's).
+// stamps, protocols, justifications and stored XML; number, series and key stay (the file's, or
+// the ones the run gave, which the next run uses again).
 void GravaAutorizacaoImpNF(Tdm& dm, int64_t idImpNF, const std::string& pChave,
                            const std::string& pSituacao, const TDateTime& pDataHrRecibo,
                            const std::string& pNumeroProtocolo, const std::string& pXML,
-                           tpNFeEmissao pTipoEmissao, bool limpaNumeracao,
+                           tpNFeEmissao pTipoEmissao, const TGuarda& guarda,
                            const TPassoGravacao& passo = {});
 
-// The outcome SEFAZ settled for invoice idNF, authorised or denied, with the note as the
-// component holds it after SEFAZ's answer (its protocol group filled), as the emission and the
-// management screen's consultation both store it, in this order:
-// 1. the outputs: the XML file in the component's document folder (key + "-NF-e.xml", denied
-//    "-Denegada-NF-e.xml"), its copy in every XML copy folder ("-NF-e.xml", denied
-//    "-Denegada-NFe.xml") and, authorised, the DANFE PDF in every DANFE copy folder; each file
-//    is written whole under a temporary name and renamed;
-// 2. the row, in one transaction: situation "1" or "5", key, protocol, receipt time, `tipo`
-//    and the XML the files hold;
-// 3. when the configuration asks for it, the e-mail program with the invoice's id.
-// A process that dies before step 2 commits leaves the invoice in processing with its signed
-// XML: the next consultation finds it settled and does every step again (the files are
-// replaced). One that dies after the commit leaves only the e-mail unsent. A failing output is
-// appended to `erros` and does not stop the storing; a failure to store raises EDatabaseError
-// (the invoice stays in processing).
-void GravaDesfechoNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, bool autorizada, tpNFeEmissao tipo,
-                      std::vector<TErroEmissao>& erros, const TPassoGravacao& passo = {});
+// A cancellation SEFAZ registered, stored on the invoice's row in one transaction guarded like
+// the above: status "2", the event's protocol, date and XML, the claim released. Raises
+// EDatabaseError ("Erro ao gravar cancelamento. " + reason) when it cannot.
+void GravaCancelamentoNFe(TDBConnection& conexao, const TTabelaNota& tabela, int64_t id,
+                          const std::string& protocolo, const std::string& xmlEvento,
+                          const TDateTime& dataHora, const TGuarda& guarda);
+// A cancellation SEFAZ did not register: the invoice in processing for it is authorised again
+// ("1"), the claim released. False when the row was not in the state the guard expects.
+bool DevolveAutorizada(TDBConnection& conexao, const TTabelaNota& tabela, int64_t id,
+                       const TGuarda& guarda);
+
+// Writes again, from the stored row, the XML file of every authorised invoice of company
+// `idEmpresa` whose file is missing in the document folder ("NFe/<CNPJ of the key>/" of the
+// program folder); answers one line per file written or failed.
+std::vector<TErroEmissao> RegravaXmlAusentes(TDBConnection& conexao, const std::string& idEmpresa);
+
+// Gives a not issued invoice ("0"/"9") a new number and key at its next emission, as the
+// operator asks after SEFAZ said the number is another key's (539): number, series, key and the
+// key SEFAZ named are emptied. False when the invoice is in any other status or has no number.
+bool NovaNumeracaoNFe(TDBConnection& conexao, int64_t idNF);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <set>
 #include <sstream>
 
 #include "app/core/ContextoTrabalho.h"
@@ -99,7 +100,7 @@ class QuedaBases : public TTesteBase {
       std::ofstream f(p / "Lumeport");
       f << "#!/bin/sh\necho \"$*\" >> \"" << (p / "lumeport.log").string() << "\"\n";
     }
-    ClonaNotas(banco_->dm->FDConexao, 2, 5);
+    ClonaNotas(banco_->dm->FDConexao, 2, 7);
     chave_ = TfrmConfigSistema::ChaveSenhaCertificado();
     const std::string arquivo = (p / "Base" / "TessalyNFe.fdb").string();
     banco_->dmNFe.reset();
@@ -237,6 +238,66 @@ TEST_P(QuedaBases, AKilledStoringLeavesTheInvoiceBeforeOrAfterAndTheNextStartCom
   // one e-mail per completed invoice; the one killed after its commit lost only its e-mail
   EXPECT_EQ(LinhasLumeport(3),
             (std::vector<std::string>{"2 1 - FALSE", "3 1 - FALSE", "4 1 - FALSE"}));
+}
+
+TEST_P(QuedaBases, ADroppedDatabaseConnectionIsOpenedAgainOnceBeforeTheRunGivesUp) {
+  // this process runs the emission, on the test's database
+  TacUtils::escreveKey(TacUtils::kUsuarioBanco, base_->Usuario());
+  TacUtils::GravaSenhaBanco(base_->Senha());
+  idEmpresa = "1";
+  regimeTributarioEmpresa = "N";
+  ufEmpresa = "SP";
+  sefaz_.Lembrar();
+  // the server drops the run's connection (as a restart does) before the invoices named
+  auto derruba = [this] {
+    auto c = base_->Conecta();
+    TSQLQuery::Exec(*c,
+                    "delete from mon$attachments where mon$attachment_id <> current_connection "
+                    "and mon$system_flag = 0",
+                    {});
+  };
+  struct TCaso {
+    const char* name;
+    std::vector<int64_t> ids;
+    std::set<int64_t> quedas;
+    std::vector<std::string> situacoes;
+  } casos[] = {
+      {"uma_queda", {2, 3}, {3}, {"1", "1"}},
+      {"duas_quedas", {4, 5, 6, 7}, {5, 6}, {"1", "1", "0", "0"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TEmissaoNFe run(base_->Local(), "1");
+    Prepara(run, sefaz_);
+    run.OnProgresso = [&](int, int, int64_t id) {
+      if (c.quedas.count(id)) derruba();
+    };
+    const auto erros = run.Executa(c.ids, tpNFeEmissao::tpnfeNormal, "");
+    for (size_t i = 0; i < c.ids.size(); ++i)
+      EXPECT_EQ(Nota(c.ids[i])[0].AsString(), c.situacoes[i]) << "NF " << c.ids[i];
+    if (c.quedas.size() == 1) {
+      EXPECT_TRUE(erros.empty()) << erros.front().Motivo;
+      continue;
+    }
+    // the second drop ends the run: the invoice it hit and the rest are reported
+    ASSERT_EQ(erros.size(), 2u);
+    EXPECT_EQ(erros[0].idNF, 6);
+    EXPECT_EQ(erros[0].Motivo.rfind("ID NF: 6  -  ", 0), 0u);
+    EXPECT_EQ(erros[1].idNF, 7);
+    EXPECT_EQ(erros[1].Motivo,
+              "ID NF: 7  -  A conexão com o banco de dados foi perdida: a NF-e não foi enviada.");
+  }
+  const auto sefaz = sefaz_.Estado();
+  for (int64_t id : {2, 3, 4, 5}) {
+    SCOPED_TRACE("NF " + std::to_string(id));
+    const std::string chave = Chave(static_cast<int>(40 + id));
+    ASSERT_EQ(sefaz.Notas.count(chave), 1u);
+    EXPECT_EQ(Nota(id)[2].AsString(), chave);
+    EXPECT_EQ(Nota(id)[3].AsString(), sefaz.Notas.at(chave).nProt);
+    EXPECT_EQ(sefaz.Recebimentos.at(chave), 1) << "sent once";
+  }
+  EXPECT_EQ(sefaz_.Requisicoes("enviNFe").size(), 4u);
+  LimpaContexto();
 }
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(QuedaBases);

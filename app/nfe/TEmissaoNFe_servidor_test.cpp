@@ -1,6 +1,9 @@
 // The emission run of several programs (processes) on one database at once, on the embedded file
-// and on the server: each number and key handed out once, every stored invoice complete, a
-// rejected invoice keeping its number.
+// and on the server, against one SEFAZ that remembers: every program is given the same invoices
+// (in orders of its own), some are killed in the middle of the first round, and a second round
+// goes over them all again. Every invoice SEFAZ authorised ends authorised with SEFAZ's protocol,
+// SEFAZ received each of those keys once, each number and key was handed out once, and an invoice
+// SEFAZ refused keeps its number.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -20,53 +23,44 @@ namespace {
 using teste_sefaz::TRespostaSefaz;
 using namespace teste_emissao;
 
-// The invoice that each worker has SEFAZ refuse: its last one.
-int64_t PrimeiraNota(const TTarefa& t) { return 2 + int64_t{t.Indice} * t.Quantidade; }
-int64_t UltimaNota(const TTarefa& t) { return PrimeiraNota(t) + t.Quantidade - 1; }
+// The invoices of the test: ids 2 .. 1 + Quantidade; every fifth one SEFAZ refuses (by the
+// recipient's street the note carries).
+int64_t PrimeiraNota() { return 2; }
+bool Recusada(int64_t id) { return id % 5 == 0; }
+const char* const kRuaRecusada = "RUA QUE A SEFAZ RECUSA";
 
-// Emits its `Quantidade` invoices through one run against a SEFAZ of its own, which authorises
-// every invoice but the last (refused, "778"); reports each problem of the run.
+// Emits every invoice of the test, starting at a place of its own, against the SEFAZ at the base
+// address in Extra ("<sefaz>|<certificate-password key>"); reports the id of each invoice it
+// starts and each problem of the run.
 const bool kEmissao = RegistraTrabalho("emissao-nfe", [](const TTarefa& t) {
+  const std::string sefaz = t.Extra.substr(0, t.Extra.find('|'));
   TSuiteFolder pasta;
   TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, t.Local);
   TacUtils::escreveKey(TacUtils::kUsuarioBanco, t.Usuario);
   TacUtils::GravaSenhaBanco(t.Senha);
   // the installation's key of the certificate password, as every PC of it has
-  TacUtils::escreveKey("chaveSenhaCertificado", t.Extra);
+  TacUtils::escreveKey("chaveSenhaCertificado", t.Extra.substr(t.Extra.find('|') + 1));
   fs::create_directory_symlink(fs::path(TESSALY_SOURCE_DIR) / "Report", pasta.Folder() / "Report");
   idEmpresa = "1";
   regimeTributarioEmpresa = "N";
   ufEmpresa = "SP";
-  teste_sefaz::TSefazTeste sefaz;
   TEmissaoNFe run(t.Local, "1");
-  Prepara(run, sefaz);
-  int64_t atual = 0;
-  run.OnProgresso = [&](int, int, int64_t idNF) { atual = idNF; };
-  // the reply carries the key of the number just given, known only now
-  run.CodigoNumerico = [&](int nNF) {
-    const bool recusa = atual == UltimaNota(t);
-    char prot[32];
-    std::snprintf(prot, sizeof prot, "1352600%08d", nNF);
-    const std::string p = recusa
-                              ? ProtNFe(Chave(nNF), 778, "Rejeicao: Informado NCM inexistente", "")
-                              : ProtNFe(Chave(nNF), 100, "Autorizado o uso da NF-e", prot);
-    sefaz.Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe(104, "Lote processado", p))});
-    sefaz.Responder(
-        "consSitNFe",
-        {TRespostaSefaz::ComCorpo(RetConsSit(recusa ? 778 : 100, "Consulta", Chave(nNF), p))});
-    return kCodigo;
-  };
+  Prepara(run, teste_sefaz::TSefazTeste::TabelaServicos(sefaz));
+  run.OnProgresso = [](int, int, int64_t idNF) { Relata("inicio " + std::to_string(idNF)); };
   std::vector<int64_t> ids;
-  for (int64_t id = PrimeiraNota(t); id <= UltimaNota(t); ++id) ids.push_back(id);
+  for (int i = 0; i < t.Quantidade; ++i)
+    ids.push_back(PrimeiraNota() + (i + t.Indice * 3) % t.Quantidade);
   for (const auto& e : run.Executa(ids, tpNFeEmissao::tpnfeNormal, ""))
     Relata("ERRO " + std::to_string(e.idNF) + " " + e.Motivo);
+  Relata("fim");
   LimpaContexto();
 });
 
 class EmissaoBases : public TTesteBase {
  protected:
-  // `n` processes of `cada` invoices each, from copies of invoice 1 (ids 2..).
-  void EmissaoConcorrente(int n, int cada) {
+  // `n` programs over `quantidade` invoices, the odd ones killed in the first round.
+  void EmissaoConcorrente(int n, int quantidade) {
+    sefaz_.Lembrar({0, {{kRuaRecusada, 778, "Rejeicao: Informado NCM inexistente"}}});
     TTarefa t;
     {
       TBancoEmissao banco;
@@ -76,9 +70,13 @@ class EmissaoBases : public TTesteBase {
       // nor copies: their folders go with this process's
       TSQLQuery::Exec(c, "delete from configuracao_copia_xml", {});
       TSQLQuery::Exec(c, "delete from configuracao_copia_danfe", {});
-      ClonaNotas(c, 2, 1 + int64_t{n} * cada);
+      ClonaNotas(c, PrimeiraNota(), PrimeiraNota() + quantidade - 1);
+      for (int64_t id = PrimeiraNota(); id < PrimeiraNota() + quantidade; ++id)
+        if (Recusada(id))
+          TSQLQuery::Exec(c, "update nf set nf_dest_logradouro = ? where nf_id = ?",
+                          {TDBValue::Text(kRuaRecusada), TDBValue::Integer(id)});
       const std::string arquivo = (banco.pasta.Folder() / "Base" / "TessalyNFe.fdb").string();
-      t.Extra = TfrmConfigSistema::ChaveSenhaCertificado();
+      t.Extra = sefaz_.Base() + "|" + TfrmConfigSistema::ChaveSenhaCertificado();
       banco.dmNFe.reset();
       banco.dm.reset();
       base_ = std::make_unique<TBaseTeste>(GetParam(), "TessalyNFe.fdb");
@@ -87,31 +85,43 @@ class EmissaoBases : public TTesteBase {
     t.Local = base_->Local();
     t.Usuario = base_->Usuario();
     t.Senha = base_->Senha();
-    t.Quantidade = cada;
+    t.Quantidade = quantidade;
 
-    auto r = ExecutaTrabalhadores("emissao-nfe", n, t);
-    std::set<int64_t> recusadas;
-    for (size_t i = 0; i < r.size(); ++i) {
-      SCOPED_TRACE("processo " + std::to_string(i));
-      ASSERT_EQ(r[i].Codigo, 0) << r[i].Saida;
-      TTarefa ti = t;
-      ti.Indice = static_cast<int>(i);
-      recusadas.insert(UltimaNota(ti));
-      // the one problem of each run is its refused invoice
-      ASSERT_EQ(r[i].Linhas.size(), 1u) << r[i].Saida;
-      EXPECT_EQ(r[i].Linhas[0].rfind("ERRO " + std::to_string(UltimaNota(ti)) + " ID NF: ", 0), 0u)
-          << r[i].Linhas[0];
+    // first round: every program starts; the odd ones die in the middle of their work
+    {
+      std::vector<std::unique_ptr<TTrabalhadorVivo>> vivos;
+      for (int i = 0; i < n; ++i) {
+        TTarefa ti = t;
+        ti.Indice = i;
+        vivos.push_back(std::make_unique<TTrabalhadorVivo>("emissao-nfe", ti));
+      }
+      for (int i = 1; i < n; i += 2) {
+        SCOPED_TRACE("morto " + std::to_string(i));
+        EXPECT_TRUE(vivos[static_cast<size_t>(i)]->EsperaLinhas(2)) << vivos[i]->Saida();
+        vivos[static_cast<size_t>(i)]->Mata();
+      }
+      for (int i = 0; i < n; i += 2) {
+        SCOPED_TRACE("processo " + std::to_string(i));
+        EXPECT_TRUE(vivos[static_cast<size_t>(i)]->EsperaFim(170000)) << vivos[i]->Saida();
+      }
+    }
+    // second round: the next start of every program, over all the invoices again
+    for (const auto& r : ExecutaTrabalhadores("emissao-nfe", n, t)) {
+      ASSERT_EQ(r.Codigo, 0) << r.Saida;
+      ASSERT_FALSE(r.Linhas.empty());
+      EXPECT_EQ(r.Linhas.back(), "fim");
     }
 
+    const teste_sefaz::TEstadoSefaz sefaz = sefaz_.Estado();
     auto con = base_->Conecta();
     std::vector<TFieldDef> campos;
     std::vector<TRow> linhas;
     TSQLQuery::Fetch(*con,
                      "select nf_id, nf_emitida, nf_numero, nf_serie, nf_chave_nfe, "
-                     "nf_protocolo_autorizacao, nf_xml_autorizado, nf_data_hora_recibo, "
-                     "nf_tipo_emissao from nf where nf_id > 1 order by nf_id",
+                     "nf_protocolo_autorizacao, nf_xml_autorizado, nf_tipo_emissao, "
+                     "nf_reserva_dono from nf where nf_id > 1 order by nf_id",
                      {}, campos, linhas);
-    ASSERT_EQ(linhas.size(), static_cast<size_t>(n * cada));
+    ASSERT_EQ(linhas.size(), static_cast<size_t>(quantidade));
     std::set<int> numeros;
     std::set<std::string> chaves;
     for (const auto& l : linhas) {
@@ -124,37 +134,45 @@ class EmissaoBases : public TTesteBase {
       const std::string chave = l[4].AsString();
       EXPECT_EQ(chave, Chave(numero));
       EXPECT_TRUE(chaves.insert(chave).second) << "key given twice: " << chave;
-      if (recusadas.count(id)) {
-        EXPECT_EQ(l[1].AsString(), "0") << "refused: back to not issued, number kept";
-        EXPECT_TRUE(l[5].IsNull() || l[5].AsString().empty());
-      } else {
-        char prot[32];
-        std::snprintf(prot, sizeof prot, "1352600%08d", numero);
-        EXPECT_EQ(l[1].AsString(), "1");
-        EXPECT_EQ(l[5].AsString(), prot);
-        const std::string xml = l[6].AsString();
-        EXPECT_NE(xml.find("<chNFe>" + chave + "</chNFe>"), std::string::npos);
-        EXPECT_NE(xml.find("<nProt>" + std::string(prot) + "</nProt>"), std::string::npos);
-        EXPECT_NE(xml.find("Id=\"NFe" + chave + "\""), std::string::npos);
-        EXPECT_EQ(mensagens::ErrosXsd(xml, "procNFe_v4.00.xsd"), "");
-        EXPECT_FALSE(l[7].IsNull()) << "the protocol's receipt time";
-        EXPECT_EQ(l[8].AsString(), "1");
+      EXPECT_TRUE(l[8].IsNull()) << "no claim left behind";
+      if (Recusada(id)) {
+        EXPECT_EQ(l[1].AsString(), "0") << "refused: not issued, number kept";
+        EXPECT_EQ(sefaz.Notas.count(chave), 0u);
+        continue;
       }
+      // SEFAZ's truth: it holds the key, took it once, and its protocol is the stored one
+      ASSERT_EQ(sefaz.Notas.count(chave), 1u);
+      EXPECT_EQ(sefaz.Recebimentos.at(chave), 1) << "sent once";
+      const std::string& prot = sefaz.Notas.at(chave).nProt;
+      EXPECT_EQ(l[1].AsString(), "1");
+      EXPECT_EQ(l[5].AsString(), prot);
+      const std::string xml = l[6].AsString();
+      EXPECT_NE(xml.find("<nProt>" + prot + "</nProt>"), std::string::npos);
+      EXPECT_NE(xml.find("Id=\"NFe" + chave + "\""), std::string::npos);
+      EXPECT_EQ(mensagens::ErrosXsd(xml, "procNFe_v4.00.xsd"), "");
+      EXPECT_EQ(l[7].AsString(), "1");
     }
+    // SEFAZ holds nothing the database does not show authorised
+    for (const auto& [chave, nota] : sefaz.Notas) EXPECT_EQ(chaves.count(chave), 1u) << chave;
     // the numbers are the next ones of the configuration, without a gap
     EXPECT_EQ(*numeros.begin(), 42);
-    EXPECT_EQ(*numeros.rbegin(), 41 + n * cada);
+    EXPECT_EQ(*numeros.rbegin(), 41 + quantidade);
     TSQLQuery::Fetch(*con,
                      "select config_ultimo_numero_nfe from configuracao_sistema where "
                      "config_fk_empresa = 1",
                      {}, campos, linhas);
-    EXPECT_EQ(linhas.at(0).at(0).AsString(), std::to_string(41 + n * cada));
+    EXPECT_EQ(linhas.at(0).at(0).AsString(), std::to_string(41 + quantidade));
   }
+  teste_sefaz::TSefazTeste sefaz_;
   std::unique_ptr<TBaseTeste> base_;
 };
 
-TEST_P(EmissaoBases, TwoProcessesEmitWithDistinctNumbersAndKeys) { EmissaoConcorrente(2, 3); }
-TEST_P(EmissaoBases, EightProcessesEmitWithDistinctNumbersAndKeys) { EmissaoConcorrente(8, 2); }
+TEST_P(EmissaoBases, TwoProcessesOverTheSameInvoicesWithAKillSendNothingTwice) {
+  EmissaoConcorrente(2, 6);
+}
+TEST_P(EmissaoBases, EightProcessesOverTheSameInvoicesWithKillsSendNothingTwice) {
+  EmissaoConcorrente(8, 10);
+}
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(EmissaoBases);
 

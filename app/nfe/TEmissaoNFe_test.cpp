@@ -96,13 +96,14 @@ TEST_F(EmissaoSefazTest, EveryScriptedOutcomeIsStoredAndGivesItsOutputs) {
         {"consSitNFe",
          {TRespostaSefaz::ComCorpo(
              RetConsSit(217, "Rejeicao: NF-e nao consta na base de dados da SEFAZ", k))}}},
-       "0",
-       "",
+       // SEFAZ took the batch and has not processed it: in doubt, with its receipt
+       "4",
+       "351000000000042",
        "",
        "",
        false,
        "",
-       {"ID NF: 1  -  Rejeicao: NF-e nao consta na base de dados da SEFAZ\r"},
+       {"Lote em Processamento. Aguarde alguns minutos e consulte a NF-e."},
        1},
       {"denegada_301",
        "SP",

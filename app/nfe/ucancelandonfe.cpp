@@ -43,49 +43,17 @@ void TfrmCancelandoNFe::Configura(TpcnTipoEmissao forma) {
 
 TClientDataSet& TfrmCancelandoNFe::Resultados() { return dmNFe->cdsNFErro; }
 
-std::string TfrmCancelandoNFe::MarcaEmProcessamento(const std::string& justificativa) {
-  TClientDataSet& nf = dmNFe->cdsNF;
-  const std::string anterior = nf.FieldByName("NF_EMITIDA").AsString();
-  nf.Edit();
-  nf.FieldByName("NF_JUSTIFICATIVA_CANCELAMENTO").SetAsString(justificativa);
-  MudarSituacao("4");
-  return anterior;
+int64_t TfrmCancelandoNFe::IdNota() {
+  const std::string id = DoNF("NF_ID");
+  return id.empty() ? -1 : std::stoll(id);
 }
 
-void TfrmCancelandoNFe::MudarSituacao(const std::string& situacao) {
+void TfrmCancelandoNFe::Recarrega() {
+  // the row changed in the database: the screen's copy is read again
   TClientDataSet& nf = dmNFe->cdsNF;
-  try {
-    if (nf.State() == TDataSetState::dsBrowse) nf.Edit();
-    nf.FieldByName("NF_EMITIDA").SetAsString(situacao);
-    nf.Post();
-    if (nf.ApplyUpdates(0) != 0) throw std::runtime_error("");
-    nf.MergeChangeLog();
-    nf.Refresh();
-  } catch (const std::exception& e) {
-    nf.CancelUpdates();
-    throw std::runtime_error(std::string("A situação da NF-e não pôde ser gravada. ") + e.what());
-  }
-}
-
-void TfrmCancelandoNFe::GravaCancelamentoNFe(const std::string& situacao,
-                                             const std::string& protocolo,
-                                             const std::string& xmlEvento,
-                                             const TDateTime& dataHora) {
-  TClientDataSet& nf = dmNFe->cdsNF;
-  try {
-    nf.Edit();
-    nf.FieldByName("NF_EMITIDA").SetAsString(situacao);
-    nf.FieldByName("NF_DATA_HORA_REC_CANC").SetAsDateTime(dataHora);
-    nf.FieldByName("NF_PROTOCOLO_CANCELAMENTO").SetAsString(protocolo);
-    nf.FieldByName("NF_XML_CANCELAMENTO").SetAsString(xmlEvento);
-    nf.Post();
-    if (nf.ApplyUpdates(0) != 0) throw std::runtime_error("");
-    nf.MergeChangeLog();
-    nf.Refresh();
-  } catch (const std::exception& e) {
-    nf.CancelUpdates();
-    throw std::runtime_error(ErroGravacao(e.what(), protocolo));
-  }
+  const std::string id = DoNF("NF_ID");
+  if (nf.Active()) nf.CancelUpdates();
+  if (!id.empty()) gerencia.CarregandoNFe(id);
 }
 
 void TfrmCancelandoNFe::AposAceito() {

@@ -6,8 +6,8 @@
 //
 // The road and its promises are those of TTelaCancelamento: "4" while the event travels, "2"
 // with the event file copied to every copy folder when SEFAZ accepts it, the status back on a
-// refusal, a consultation after a failed send. Here the e-mail program also starts after an
-// accepted cancellation when the configuration asks for it (CONFIG_ENVIO_AUTOMATICO_XML_C "S").
+// refusal, a consultation after a failed send or a 573. Here the e-mail program also starts after
+// an accepted cancellation when the configuration asks for it (CONFIG_ENVIO_AUTOMATICO_XML_C "S").
 
 #include <string>
 
@@ -21,9 +21,6 @@ class TfrmCancelandoNFe : public TTelaCancelamento {
   ~TfrmCancelandoNFe() override;
 
   void btnEmitirClick() { EnviaCancelamento(); }
-  void GravaCancelamentoNFe(const std::string& situacao, const std::string& protocolo,
-                            const std::string& xmlEvento, const TDateTime& dataHora);
-  void MudarSituacao(const std::string& situacao);
 
   TfrmNFe& gerencia;
   QPushButton* btnEmitir = nullptr;  // "Enviar Cancelamento"
@@ -34,12 +31,9 @@ class TfrmCancelandoNFe : public TTelaCancelamento {
  private:
   std::string XmlAutorizado() override;
   void Configura(TpcnTipoEmissao forma) override;
-  std::string MarcaEmProcessamento(const std::string& justificativa) override;
-  void MudaSituacao(const std::string& situacao) override { MudarSituacao(situacao); }
-  void GravaCancelamento(const std::string& protocolo, const std::string& xmlEvento,
-                         const TDateTime& dataHora) override {
-    GravaCancelamentoNFe("2", protocolo, xmlEvento, dataHora);
-  }
+  const TTabelaNota& Tabela() const override { return kTabelaNF; }
+  int64_t IdNota() override;
+  void Recarrega() override;
   TClientDataSet& Resultados() override;
   void AposAceito() override;
   void AposEnvio() override;

@@ -163,16 +163,98 @@ TEST_F(CancelamentoTest, AcceptedCancellationIsStoredCopiedAndMailed) {
   EXPECT_EQ(Ler(out), "[1]\n[2]\n[-]\n[FALSE]\n");
 }
 
-TEST_F(CancelamentoTest, ADuplicateEventKeepsTheInvoiceAuthorised) {
-  Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEventoCanc(
-                                     nota.Chave, 573, "Rejeicao: Duplicidade de evento", ""))});
+TEST_F(CancelamentoTest, ADuplicateEventIsSettledByAConsultation) {
+  for (const auto& c : ConsultasAposDuplicidade(nota)) {
+    SCOPED_TRACE(c.nome);
+    banco.Alterar("NF", "NF_ID", 1,
+                  {{"NF_EMITIDA", Txt("1")},
+                   {"NF_PROTOCOLO_CANCELAMENTO", TDBValue()},
+                   {"NF_XML_CANCELAMENTO", TDBValue()}});
+    gerencia->CarregandoNFe("1");
+    Sefaz().Limpar();
+    msgs.Exibidas.clear();
+    processamento.clear();
+    Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEventoCanc(
+                                       nota.Chave, 573, "Rejeicao: Duplicidade de evento", ""))});
+    Sefaz().Responder("consSitNFe", c.consulta);
+    erro.clear();
+    Envia("Nota emitida com valores errados");
+    EXPECT_EQ(erro, "");
+    EXPECT_EQ(Coluna("nf_emitida"), c.situacao);
+    if (std::string(c.situacao) == "2") {
+      // SEFAZ's cancellation, as the consultation brought it
+      EXPECT_EQ(Coluna("nf_protocolo_cancelamento"), "135260000000999");
+      EXPECT_EQ(Coluna("nf_xml_cancelamento"),
+                ProcEventoCancelamentoTeste(nota.Chave, nota.Protocolo, "135260000000999"));
+      EXPECT_TRUE(msgs.Exibidas.empty());
+      EXPECT_EQ(processamento, (std::vector<std::string>{
+                                   "1|1|Cancelamento já registrado na Sefaz: a NF-e foi gravada "
+                                   "como cancelada.|"}));
+    } else {
+      EXPECT_EQ(Coluna("nf_protocolo_cancelamento"), "");
+      ASSERT_EQ(msgs.Exibidas.size(), 1u);
+      EXPECT_EQ(msgs.Exibidas[0].Texto, std::string("Rejeicao: Duplicidade de evento\r") + c.fim);
+      EXPECT_TRUE(processamento.empty());
+    }
+  }
+}
+
+TEST_F(CancelamentoTest, ACancellationLeftInDoubtStaysCancelled) {
+  // SEFAZ holds the invoice authorised; the cancellation reaches it, its reply is lost and so is
+  // the consultation after it
+  Sefaz().Lembrar();
+  AutorizaNaSefaz(banco, Sefaz(), 1, nota);
+  gerencia->CarregandoNFe("1");
+  TSQLQuery::Exec(banco.dm->FDConexao,
+                  "update configuracao_sistema set config_envio_automatico_xml_c = 'S', "
+                  "config_envio_danfe = 'S'",
+                  {});
+  const fs::path prog = banco.pasta.Folder() / "Lumeport";
+  const fs::path out = banco.pasta.Folder() / "lumeport.log";
+  {
+    std::ofstream f(prog);
+    f << "#!/bin/sh\necho \"$*\" >> \"" << out.string() << "\"\n";
+  }
+  fs::permissions(prog, fs::perms::owner_all);
+  Sefaz().Responder("envEvento", {TRespostaSefaz::DaMemoria(true)});
+  Sefaz().Responder("consSitNFe", {TRespostaSefaz::Queda()});
   Envia("Nota emitida com valores errados");
-  EXPECT_EQ(erro, "");
-  EXPECT_EQ(Coluna("nf_emitida"), "1");
-  EXPECT_EQ(Coluna("nf_protocolo_cancelamento"), "");
-  ASSERT_EQ(msgs.Exibidas.size(), 1u);
-  EXPECT_EQ(msgs.Exibidas[0].Texto, "Rejeicao: Duplicidade de evento");
-  EXPECT_TRUE(processamento.empty());
+  EXPECT_EQ(erro.rfind("Erro ao cancelar NF-e: ", 0), 0u) << erro;
+  EXPECT_EQ(erro.substr(erro.rfind('\r') + 1),
+            "A NF-e ficou em processamento: consulte-a no gerenciamento.");
+  EXPECT_EQ(Coluna("nf_emitida"), "4");
+  const std::string autorizado = Coluna("nf_xml_autorizado");
+
+  // the management screen opens: the invoice is settled as SEFAZ holds it, cancelled
+  Sefaz().Responder("consSitNFe", {TRespostaSefaz::DaMemoria()});
+  gerencia->show();
+  for (int i = 0; i < 600 && gerencia->ConsultaEmAndamento(); ++i) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_FALSE(gerencia->ConsultaEmAndamento());
+  const auto sefaz = Sefaz().Estado();
+  ASSERT_EQ(sefaz.Eventos.size(), 1u);
+  EXPECT_TRUE(sefaz.Notas.at(nota.Chave).Cancelada);
+  EXPECT_EQ(Coluna("nf_emitida"), "2");
+  EXPECT_EQ(Coluna("nf_protocolo_cancelamento"), sefaz.Eventos[0].nProt);
+  EXPECT_EQ(mensagens::ErrosXsd(Coluna("nf_xml_cancelamento"), "procEventoCancNFe_v1.00.xsd"), "");
+  EXPECT_EQ(Coluna("nf_xml_autorizado"), autorizado) << "the authorisation is not stored again";
+  // the customer hears of the cancellation, never of an authorisation again
+  std::string linhas;
+  for (int i = 0; i < 100 && linhas.empty(); ++i) {
+    linhas = Ler(out);
+    if (linhas.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(linhas, "1 2 - FALSE\n");
+
+  // a second attempt sends nothing: the invoice is cancelled
+  gerencia->CarregandoNFe("1");
+  erro.clear();
+  Envia("Nota emitida com valores errados");
+  EXPECT_EQ(erro, "Erro ao cancelar NF-e: Somente uma NF-e autorizada pode ser cancelada.");
+  EXPECT_EQ(Sefaz().Requisicoes("envEvento").size(), 1u);
+  EXPECT_EQ(Coluna("nf_emitida"), "2");
 }
 
 TEST_F(CancelamentoTest, AFailedSendIsSettledByAConsultation) {

@@ -53,36 +53,3 @@ void TfrmCancNFeImportado::Configura(TpcnTipoEmissao forma) {
 }
 
 TClientDataSet& TfrmCancNFeImportado::Resultados() { return dm_.cdsNFImpErro; }
-
-std::string TfrmCancNFeImportado::MarcaEmProcessamento(const std::string& justificativa) {
-  // only from authorised: another screen may have changed the row since it was read
-  const int n = TSQLQuery::Exec(dm_.FDConexao,
-                                "update import_nf set impnf_situacao = '4', "
-                                "impnf_just_cancelamento = ? where impnf_id = ? and "
-                                "impnf_fk_empresa = ? and impnf_situacao = '1'",
-                                {TDBValue::Text(justificativa), TDBValue::Integer(id_), Empresa()});
-  if (n != 1) throw std::runtime_error("Somente uma NF-e autorizada pode ser cancelada.");
-  return "1";
-}
-
-void TfrmCancNFeImportado::MudaSituacao(const std::string& situacao) {
-  TSQLQuery::Exec(dm_.FDConexao,
-                  "update import_nf set impnf_situacao = ? where impnf_id = ? and "
-                  "impnf_fk_empresa = ?",
-                  {TDBValue::Text(situacao), TDBValue::Integer(id_), Empresa()});
-}
-
-void TfrmCancNFeImportado::GravaCancelamento(const std::string& protocolo,
-                                             const std::string& xmlEvento,
-                                             const TDateTime& dataHora) {
-  try {
-    TSQLQuery::Exec(dm_.FDConexao,
-                    "update import_nf set impnf_situacao = '2', impnf_data_hora_cancelamento = ?, "
-                    "impnf_protocolo_cancelamento = ?, impnf_xml_cancelado = ? where impnf_id = ? "
-                    "and impnf_fk_empresa = ?",
-                    {TDBValue::DateTime(dataHora), TDBValue::Text(protocolo),
-                     TDBValue::Text(xmlEvento), TDBValue::Integer(id_), Empresa()});
-  } catch (const std::exception& e) {
-    throw std::runtime_error(ErroGravacao(e.what(), protocolo));
-  }
-}

@@ -24,7 +24,6 @@ class TfrmCancNFeImportado : public TTelaCancelamento {
   ~TfrmCancNFeImportado() override;
 
   void btnCancelarNFeClick() { EnviaCancelamento(); }
-  void MudaSituacao(const std::string& situacao) override;
 
   QPushButton* btnCancelarNFe = nullptr;  // "Enviar Cancelamento"
   int64_t IdImpNF() const { return id_; }
@@ -32,9 +31,8 @@ class TfrmCancNFeImportado : public TTelaCancelamento {
  private:
   std::string XmlAutorizado() override;
   void Configura(TpcnTipoEmissao forma) override;
-  std::string MarcaEmProcessamento(const std::string& justificativa) override;
-  void GravaCancelamento(const std::string& protocolo, const std::string& xmlEvento,
-                         const TDateTime& dataHora) override;
+  const TTabelaNota& Tabela() const override { return kTabelaImpNF; }
+  int64_t IdNota() override { return id_; }
   TClientDataSet& Resultados() override;
 
   TfrmGerArqNFe& gerencia_;

@@ -105,6 +105,14 @@ class CancImportadoTest : public teste_sefaz::TSefazFixture {
     };
     grade->btnCancelarClick();
   }
+  // Invoice 7 authorised again at the grid's current row, SEFAZ's script and the boxes empty.
+  void DeNovoAutorizada() {
+    banco.Alterar("IMPORT_NF", "IMPNF_ID", 7, {{"IMPNF_SITUACAO", Txt("1")}});
+    grade->FiltraDados();
+    ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(7)}));
+    Sefaz().Limpar();
+    msgs.Exibidas.clear();
+  }
   std::string Mensagens() const {
     std::string r;
     for (const auto& m : msgs.Exibidas) r += m.Texto + "\n";
@@ -190,8 +198,8 @@ TEST_F(CancImportadoTest, ARefusedEventKeepsTheInvoiceAuthorisedAndShowsTheReaso
     int cStat;
     const char* xMotivo;
   } casos[] = {
-      {"duplicado", 573, "Rejeicao: Duplicidade de evento"},
       {"prazo", 501, "Rejeicao: Prazo de cancelamento superior ao previsto na Legislacao"},
+      {"protocolo", 222, "Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -213,14 +221,32 @@ TEST_F(CancImportadoTest, ARefusedEventKeepsTheInvoiceAuthorisedAndShowsTheReaso
   }
 }
 
+TEST_F(CancImportadoTest, ADuplicateEventIsSettledByAConsultation) {
+  for (const auto& c : ConsultasAposDuplicidade(nota)) {
+    SCOPED_TRACE(c.nome);
+    DeNovoAutorizada();
+    linhas.clear();
+    Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEventoCanc(
+                                       nota.Chave, 573, "Rejeicao: Duplicidade de evento", ""))});
+    Sefaz().Responder("consSitNFe", c.consulta);
+    const bool cancelada = std::string(c.situacao) == "2";
+    Cancela("Nota emitida com valores errados", cancelada);
+    EXPECT_EQ(Coluna("impnf_situacao"), c.situacao);
+    if (cancelada) {
+      EXPECT_EQ(Coluna("impnf_protocolo_cancelamento"), "135260000000999");
+      EXPECT_EQ(linhas, (std::vector<std::string>{"1|1|Cancelamento já registrado na Sefaz: a "
+                                                  "NF-e foi gravada como cancelada.|"}));
+    } else {
+      ASSERT_EQ(msgs.Exibidas.size(), 2u) << Mensagens();
+      EXPECT_EQ(msgs.Exibidas[1].Texto, std::string("Rejeicao: Duplicidade de evento\r") + c.fim);
+    }
+  }
+}
+
 TEST_F(CancImportadoTest, AFailedSendIsSettledByAConsultation) {
   for (const auto& c : ConsultasAposFalha(nota)) {
     SCOPED_TRACE(c.nome);
-    banco.Alterar("IMPORT_NF", "IMPNF_ID", 7, {{"IMPNF_SITUACAO", Txt("1")}});
-    grade->FiltraDados();
-    ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(7)}));
-    Sefaz().Limpar();
-    msgs.Exibidas.clear();
+    DeNovoAutorizada();
     Sefaz().Responder("envEvento", {TRespostaSefaz::Queda()});
     Sefaz().Responder("consSitNFe", c.consulta);
     Cancela("Nota emitida com valores errados");

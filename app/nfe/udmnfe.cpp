@@ -458,7 +458,8 @@ bool TdmNFe::CarregaCartaCorrecao() {
 
 bool TdmNFe::CarregaInutilizacao() {
   Reabre(cdsNFInutilizacao,
-         "select i.* from nf_inutilizacao i where i.nfinut_fk_empresa = :pEmpresa order by "
+         "select i.*, case i.nfinut_situacao when 'D' then 'EM DÚVIDA' else 'INUTILIZADA' end "
+         "as situacao from nf_inutilizacao i where i.nfinut_fk_empresa = :pEmpresa order by "
          "i.nfinut_id desc",
          {{"pEmpresa", EmpresaAtiva()}});
   return !cdsNFInutilizacao.IsEmpty();

@@ -30,6 +30,7 @@
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
+#include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
@@ -166,6 +167,8 @@ TfrmInutilizacao::TfrmInutilizacao(Tdm& d, QWidget* parent) : QDialog(parent), d
   popLista = new QMenu(this);
   SalvarXMLdeInutilizao1 = popLista->addAction("Salvar XML de Inutilização");
   SalvarXMLdeInutilizao1->setObjectName("SalvarXMLdeInutilizao1");
+  ConfirmarInutilizacao1 = popLista->addAction("Confirmar Inutilização em Dúvida");
+  ConfirmarInutilizacao1->setObjectName("ConfirmarInutilizacao1");
 
   modelo_ = std::make_unique<TDataSetModel>(nfe->cdsNFInutilizacao);
   gridInutilizacao->setModel(modelo_.get());
@@ -185,9 +188,13 @@ TfrmInutilizacao::TfrmInutilizacao(Tdm& d, QWidget* parent) : QDialog(parent), d
   connect(btnGravar, &QPushButton::clicked, this, atencao([this] { btnGravarClick(); }));
   connect(SalvarXMLdeInutilizao1, &QAction::triggered, this,
           atencao([this] { SalvarXMLdeInutilizao1Click(); }));
+  connect(ConfirmarInutilizacao1, &QAction::triggered, this,
+          atencao([this] { ConfirmarInutilizacao1Click(); }));
   connect(gridInutilizacao, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
-    SalvarXMLdeInutilizao1->setEnabled(nfe->cdsNFInutilizacao.Active() &&
-                                       !nfe->cdsNFInutilizacao.IsEmpty());
+    TClientDataSet& l = nfe->cdsNFInutilizacao;
+    SalvarXMLdeInutilizao1->setEnabled(l.Active() && !l.IsEmpty());
+    ConfirmarInutilizacao1->setEnabled(l.Active() && !l.IsEmpty() &&
+                                       l.FieldByName("NFINUT_SITUACAO").AsString() == "D");
     popLista->popup(gridInutilizacao->viewport()->mapToGlobal(p));
   });
   TClientDataSet& l = nfe->cdsNFInutilizacao;
@@ -249,7 +256,8 @@ bool TfrmInutilizacao::FiltraDados() {
       {"NFINUT_NUMERO_FINAL", "Numeração Final"},
       {"NFINUT_SERIE", "Série"},
       {"NFINUT_PROTOCOLO_RECEBIMENTO", "Protocolo de Recebimento"},
-      {"NFINUT_DATA_HORA_RECIBO", "Data e Hora do Recibo"}};
+      {"NFINUT_DATA_HORA_RECIBO", "Data e Hora do Recibo"},
+      {"SITUACAO", "Situação"}};
   for (const auto& [campo, titulo] : colunas) {
     TField& f = l.FieldByName(campo);
     f.Visible = true;
@@ -291,6 +299,63 @@ void TfrmInutilizacao::ConfigurandoZuza(TpcnTipoEmissao tEmissao, TZUZaNFe& Zuza
   if (AposConfigurandoZuza) AposConfigurandoZuza(Zuza);
 }
 
+namespace {
+
+int64_t Empresa() { return idEmpresa.empty() ? -1 : std::stoll(idEmpresa); }
+
+// What already holds a number of the range: stored invoices of the series that keep their
+// numbers (composed and imported), and ranges voided or in doubt. Empty when nothing does; an
+// in-doubt range equal to this one is no obstacle (sending it again settles it).
+std::string Ocupacao(TDBConnection& c, int serie, int ini, int fim, int ano, int64_t& emDuvida) {
+  emDuvida = -1;
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  std::vector<std::string> notas;
+  const std::pair<const char*, const char*> tabelas[] = {
+      {"select nf_id, nf_numero, nf_serie from nf where nf_fk_empresa = ? and nf_numero is not "
+       "null",
+       "NF-e ID "},
+      {"select impnf_id, impnf_numero, impnf_serie from import_nf where impnf_fk_empresa = ? and "
+       "impnf_numero is not null",
+       "NF-e importada ID "}};
+  for (const auto& [sql, rotulo] : tabelas) {
+    TSQLQuery::Fetch(c, sql, {TDBValue::Integer(Empresa())}, campos, linhas);
+    for (const TRow& l : linhas) {
+      const std::string n = Trim(l[1].AsString());
+      if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 9)
+        continue;
+      const int numero = std::stoi(n);
+      if (Inteiro(l[2].AsString()) != serie || numero < ini || numero > fim) continue;
+      notas.push_back(rotulo + l[0].AsString() + " (número " + n + ")");
+    }
+  }
+  if (!notas.empty()) {
+    std::string t = "A faixa contém NF-e gravadas que mantêm o seu número: ";
+    for (size_t i = 0; i < notas.size() && i < 10; ++i) t += (i ? ", " : "") + notas[i];
+    if (notas.size() > 10) t += " e outras " + std::to_string(notas.size() - 10);
+    return t + ".";
+  }
+  TSQLQuery::Fetch(c,
+                   "select nfinut_id, nfinut_numero_inicial, nfinut_numero_final, nfinut_serie, "
+                   "nfinut_situacao, nfinut_ano from nf_inutilizacao where nfinut_fk_empresa = ?",
+                   {TDBValue::Integer(Empresa())}, campos, linhas);
+  for (const TRow& l : linhas) {
+    const int a = Inteiro(l[1].AsString()), b = Inteiro(l[2].AsString());
+    if (Inteiro(l[3].AsString()) != serie || b < ini || a > fim) continue;
+    const bool duvida = l[4].AsString() == "D";
+    if (duvida && a == ini && b == fim && (l[5].IsNull() || l[5].AsInteger() == ano)) {
+      emDuvida = l[0].AsInteger();
+      continue;
+    }
+    return std::string(duvida ? "A faixa contém números de uma inutilização em dúvida ("
+                              : "A faixa contém números já inutilizados (") +
+           l[1].AsString() + " a " + l[2].AsString() + ").";
+  }
+  return "";
+}
+
+}  // namespace
+
 void TfrmInutilizacao::btnGravarClick() {
   ConfigurandoZuza(TpcnTipoEmissao::teNormal, ZUZaNFe1);
   const std::string ini = Trim(edtNumeracaoInicial->text().toStdString());
@@ -307,6 +372,20 @@ void TfrmInutilizacao::btnGravarClick() {
   if (serie.empty()) recusa(edtSerie, "Informe a série.");
   if (Inteiro(ini) > Inteiro(fim))
     recusa(edtNumeracaoInicial, "A numeração final deve ser maior que a numeração inicial.");
+  // numbers the company will still give are not voided, nor numbers stored invoices keep
+  dm.CarregaConfiguracao();
+  const std::string ultimo =
+      dm.cdsConfig.IsEmpty()
+          ? ""
+          : Trim(dm.cdsConfig.FieldByName("CONFIG_ULTIMO_NUMERO_NFE").AsString());
+  if (Inteiro(fim) > Inteiro(ultimo))
+    recusa(edtNumeracaoFinal, "A numeração final " + fim +
+                                  " é maior que o último número usado pela empresa (" +
+                                  (ultimo.empty() ? std::string("0") : ultimo) + ").");
+  int64_t emDuvida = -1;
+  const std::string ocupada =
+      Ocupacao(dm.FDConexao, Inteiro(serie), Inteiro(ini), Inteiro(fim), edtAno->value(), emDuvida);
+  if (!ocupada.empty()) recusa(edtNumeracaoInicial, ocupada);
 
   PainelCarregando(true, "Verificando comunicação com SEFAZ...");
   try {
@@ -315,8 +394,25 @@ void TfrmInutilizacao::btnGravarClick() {
     PainelCarregando(false, "");
     throw std::runtime_error(std::string("Sem comunicação. ") + e.what());
   }
+  // stored in doubt before the request leaves: a lost reply never looks like nothing was sent
+  int64_t idLinha = emDuvida;
+  try {
+    if (idLinha < 0) {
+      idLinha = dm.geraID("GERA_ID_NF_INUTILIZACAO");
+      TSQLQuery::Exec(dm.FDConexao,
+                      "insert into nf_inutilizacao (nfinut_id, nfinut_numero_inicial, "
+                      "nfinut_numero_final, nfinut_serie, nfinut_fk_empresa, nfinut_situacao, "
+                      "nfinut_ano, nfinut_justificativa) values (?, ?, ?, ?, ?, 'D', ?, ?)",
+                      {TDBValue::Integer(idLinha), TDBValue::Text(ini), TDBValue::Text(fim),
+                       TDBValue::Text(serie), TDBValue::Integer(Empresa()),
+                       TDBValue::Integer(edtAno->value()), TDBValue::Text(just)});
+    }
+  } catch (const std::exception& e) {
+    PainelCarregando(false, "");
+    throw std::runtime_error(std::string("Erro ao inutilizar. ") + e.what());
+  }
   TNFeInutilizacao& inut = ZUZaNFe1.WebServices().Inutilizacao();
-  bool sucesso = false;
+  bool enviando = false;
   try {
     inut.Clear();
     PainelCarregando(true, "Inutilizando Numeração...");
@@ -327,33 +423,45 @@ void TfrmInutilizacao::btnGravarClick() {
     inut.NumeroInicial = Inteiro(ini);
     inut.NumeroFinal = Inteiro(fim);
     inut.SetJustificativa(just);
-    sucesso = inut.Executar();
+    enviando = true;
+    inut.Executar();
   } catch (const std::exception& e) {
     PainelCarregando(false, "");
+    if (enviando) {
+      // it may have reached SEFAZ: the range stays in doubt until a send of it is answered
+      FiltraDados();
+      throw std::runtime_error(std::string("Erro ao inutilizar. ") + e.what() +
+                               "\rA faixa ficou em dúvida: envie a mesma inutilização de novo "
+                               "para confirmá-la com a Sefaz.");
+    }
+    // refused before anything left
+    if (emDuvida < 0)
+      TSQLQuery::Exec(dm.FDConexao,
+                      "delete from nf_inutilizacao where nfinut_id = ? and nfinut_situacao = 'D'",
+                      {TDBValue::Integer(idLinha)});
     throw std::runtime_error(std::string("Erro ao inutilizar. ") + e.what());
   }
   PainelCarregando(false, "");
-  TMensagem::Exibe(TMensagem::kAtencao, inut.xMotivo, TMsgIcone::miInformacao);
+  // 563: SEFAZ voided this range already (an earlier reply was lost)
+  const bool inutilizada = inut.cStat == 102 || inut.cStat == 563;
+  TMensagem::Exibe(TMensagem::kAtencao,
+                   inut.cStat == 563 ? inut.xMotivo +
+                                           "\rA Sefaz já tinha esta faixa inutilizada: ela foi "
+                                           "gravada como inutilizada."
+                                     : inut.xMotivo,
+                   TMsgIcone::miInformacao);
   std::string falhaGravacao;
-  if (sucesso) {
-    TClientDataSet& l = nfe->cdsNFInutilizacao;
+  if (inutilizada) {
     try {
-      if (l.State() != TDataSetState::dsEdit && l.State() != TDataSetState::dsInsert) FiltraDados();
-      l.Append();
-      l.FieldByName("NFINUT_ID").SetAsInteger(dm.geraID("GERA_ID_NF_INUTILIZACAO"));
-      l.FieldByName("NFINUT_NUMERO_INICIAL").SetAsString(ini);
-      l.FieldByName("NFINUT_NUMERO_FINAL").SetAsString(fim);
-      l.FieldByName("NFINUT_SERIE").SetAsString(serie);
-      l.FieldByName("NFINUT_FK_EMPRESA").SetAsString(idEmpresa);
-      l.FieldByName("NFINUT_PROTOCOLO_RECEBIMENTO").SetAsString(inut.Protocolo);
-      l.FieldByName("NFINUT_DATA_HORA_RECIBO")
-          .SetAsString(gerencianfe::TextoDataHora(inut.dhRecbto));
-      l.FieldByName("NFINUT_XML").SetAsString(inut.XML_ProcInutNFe);
-      l.Post();
-      if (l.ApplyUpdates(0) != 0) throw std::runtime_error("");
-      l.MergeChangeLog();
+      TSQLQuery::Exec(
+          dm.FDConexao,
+          "update nf_inutilizacao set nfinut_situacao = null, "
+          "nfinut_protocolo_recebimento = ?, nfinut_data_hora_recibo = ?, nfinut_xml "
+          "= ? where nfinut_id = ?",
+          {TDBValue::Text(inut.Protocolo),
+           TDBValue::Text(inut.cStat == 102 ? gerencianfe::TextoDataHora(inut.dhRecbto) : ""),
+           TDBValue::Text(inut.XML_ProcInutNFe), TDBValue::Integer(idLinha)});
     } catch (const std::exception& e) {
-      if (l.Active()) l.CancelUpdates();
       falhaGravacao = std::string("Erro ao gravar a inutilização. ") + e.what() +
                       "\rA faixa foi inutilizada na SEFAZ (protocolo " + inut.Protocolo + ").";
     }
@@ -368,13 +476,36 @@ void TfrmInutilizacao::btnGravarClick() {
         falhaGravacao = e.what();
       }
     }
+  } else {
+    // refused: nothing of the range is voided
+    TSQLQuery::Exec(dm.FDConexao,
+                    "delete from nf_inutilizacao where nfinut_id = ? and nfinut_situacao = 'D'",
+                    {TDBValue::Integer(idLinha)});
   }
   edtNumeracaoInicial->clear();
   edtNumeracaoFinal->clear();
   edtSerie->clear();
   memJustificativa->clear();
   Lista(true);
+  FiltraDados();
   if (!falhaGravacao.empty()) throw std::runtime_error(falhaGravacao);
+}
+
+void TfrmInutilizacao::ConfirmarInutilizacao1Click() {
+  TClientDataSet& l = nfe->cdsNFInutilizacao;
+  if (!l.Active() || l.IsEmpty() || l.FieldByName("NFINUT_SITUACAO").AsString() != "D") return;
+  // the same range, year and justification again: SEFAZ's answer settles it
+  btnNovoClick();
+  edtNumeracaoInicial->setText(
+      QString::fromStdString(l.FieldByName("NFINUT_NUMERO_INICIAL").AsString()));
+  edtNumeracaoFinal->setText(
+      QString::fromStdString(l.FieldByName("NFINUT_NUMERO_FINAL").AsString()));
+  edtSerie->setText(QString::fromStdString(l.FieldByName("NFINUT_SERIE").AsString()));
+  if (!l.FieldByName("NFINUT_ANO").IsNull())
+    edtAno->setValue(static_cast<int>(l.FieldByName("NFINUT_ANO").AsInteger()));
+  memJustificativa->setPlainText(
+      QString::fromStdString(l.FieldByName("NFINUT_JUSTIFICATIVA").AsString()));
+  btnGravarClick();
 }
 
 void TfrmInutilizacao::SalvarXMLdeInutilizao1Click() {

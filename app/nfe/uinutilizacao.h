@@ -7,6 +7,13 @@
 // The year of the range is asked (the current year by default), so numbers of an earlier year
 // can be voided. A range voided at SEFAZ whose row cannot be stored is reported with its
 // protocol, since the voiding itself stands. Everything runs on the user-interface thread.
+//
+// Before anything is sent the range is checked here: numbers past the company's last number
+// (which the numbering will still give) and numbers that stored invoices keep, composed or
+// imported, are refused, as is a range that overlaps one voided or in doubt. The range is stored
+// in doubt ("D") before the request leaves: a lost reply leaves it so, shown in the list, and
+// sending the same range again ("Confirmar Inutilização em Dúvida") settles it (102, or 563 when
+// SEFAZ had voided it already).
 
 #include <QDialog>
 #include <functional>
@@ -42,6 +49,9 @@ class TfrmInutilizacao : public QDialog {
   bool FiltraDados();
   void btnGravarClick();
   void SalvarXMLdeInutilizao1Click();
+  // Sends again the range of the current row left in doubt (its reply was lost), with its year
+  // and justification: SEFAZ's 102 or 563 stores it voided, a refusal removes it.
+  void ConfirmarInutilizacao1Click();
   void PainelCarregando(bool mostrar, const std::string& Texto);
   void ConfigurandoZuza(TpcnTipoEmissao tEmissao, TZUZaNFe& Zuza);
 
@@ -69,6 +79,7 @@ class TfrmInutilizacao : public QDialog {
   QLabel* lblCarregando = nullptr;
   QMenu* popLista = nullptr;
   QAction* SalvarXMLdeInutilizao1 = nullptr;
+  QAction* ConfirmarInutilizacao1 = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;

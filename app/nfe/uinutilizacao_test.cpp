@@ -45,6 +45,11 @@ class InutilizacaoTest : public teste_sefaz::TSefazFixture {
                     "where config_fk_empresa = 1",
                     {});
     teste_sefaz::GravarCertificadoNoBanco(*banco.dm, 1);
+    // numbers up to 20 were given: only those may be voided
+    TSQLQuery::Exec(banco.dm->FDConexao,
+                    "update configuracao_sistema set config_ultimo_numero_nfe = '20', "
+                    "config_serie_nfe = '1' where config_fk_empresa = 1",
+                    {});
     TSQLQuery::Exec(banco.dm->FDConexao, "alter sequence GEN_NF_INUTILIZACAO restart with 10", {});
     tela = std::make_unique<TfrmInutilizacao>(*banco.dm);
     tela->AposConfigurandoZuza = [](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(Sefaz(), z); };
@@ -118,13 +123,13 @@ TEST_F(InutilizacaoTest, TypedValuesAreCheckedBeforeAnythingIsSent) {
     EXPECT_EQ(tela->focusWidget()->objectName().toStdString(), c.foco);
   }
   // the component refuses a justification the screen let through, and nothing is stored
-  Preenche("1", "5", "1", "curta 0123");
+  Preenche("2", "5", "1", "curta 0123");
   EXPECT_EQ(Grava(),
             "Erro ao inutilizar. A Justificativa para Inutilização de numeração da Nota Fiscal "
             "Eletronica deve ter no minimo 15 caracteres");
   EXPECT_TRUE(Sefaz().Requisicoes("inutNFe").empty());
   EXPECT_TRUE(Linhas().empty());
-  EXPECT_EQ(tela->edtNumeracaoInicial->text().toStdString(), "1") << "the typed values stay";
+  EXPECT_EQ(tela->edtNumeracaoInicial->text().toStdString(), "2") << "the typed values stay";
 }
 
 TEST_F(InutilizacaoTest, AnAcceptedVoidingOfAnEarlierYearStoresItsRowAndFiles) {
@@ -175,6 +180,117 @@ TEST_F(InutilizacaoTest, ARejectedVoidingStoresNothing) {
   EXPECT_TRUE(Linhas().empty());
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
   EXPECT_EQ(msgs.Exibidas[0].Texto, "Rejeicao: Faixa de numeracao ja inutilizada");
+}
+
+TEST_F(InutilizacaoTest, NumbersStillToBeGivenOrKeptByStoredInvoicesAreNotVoided) {
+  banco.Alterar("NF", "NF_ID", 1, {{"NF_NUMERO", Txt("15")}, {"NF_SERIE", Txt("1")}});
+  banco.Inserir("IMPORT_NF", {{"IMPNF_ID", Int(7)},
+                              {"IMPNF_FK_EMPRESA", Int(1)},
+                              {"IMPNF_NUMERO", Txt("17")},
+                              {"IMPNF_SERIE", Txt("1")},
+                              {"IMPNF_SITUACAO", Txt("0")},
+                              {"IMPNF_AMBIENTE", Txt("H")},
+                              {"IMPNF_TIPO_EMISSAO", Txt("1")},
+                              {"IMPNF_FINALIDADE_NFE", Txt("1")}});
+  banco.Inserir("NF_INUTILIZACAO", {{"NFINUT_ID", Int(1)},
+                                    {"NFINUT_NUMERO_INICIAL", Txt("5")},
+                                    {"NFINUT_NUMERO_FINAL", Txt("6")},
+                                    {"NFINUT_SERIE", Txt("1")},
+                                    {"NFINUT_FK_EMPRESA", Int(1)},
+                                    {"NFINUT_PROTOCOLO_RECEBIMENTO", Txt("135260000000555")}});
+  struct TCaso {
+    const char* name;
+    const char *ini, *fim, *serie;
+    std::string erro;
+    QLineEdit* TfrmInutilizacao::*foco;
+  } casos[] = {
+      {"alem_do_ultimo_numero", "19", "25", "1",
+       "Erro. A numeração final 25 é maior que o último número usado pela empresa (20).",
+       &TfrmInutilizacao::edtNumeracaoFinal},
+      {"nota_com_o_numero", "14", "17", "1",
+       "Erro. A faixa contém NF-e gravadas que mantêm o seu número: NF-e ID 1 (número 15), NF-e "
+       "importada ID 7 (número 17).",
+       &TfrmInutilizacao::edtNumeracaoInicial},
+      {"faixa_ja_inutilizada", "6", "8", "1",
+       "Erro. A faixa contém números já inutilizados (5 a 6).",
+       &TfrmInutilizacao::edtNumeracaoInicial},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    Preenche(c.ini, c.fim, c.serie, "Numeracao pulada no sistema");
+    EXPECT_EQ(Grava(), c.erro);
+    EXPECT_TRUE((tela.get()->*c.foco)->hasFocus());
+  }
+  // another series holds none of them
+  Sefaz().Responder("inutNFe",
+                    {TRespostaSefaz::ComCorpo(RetInut(102, "Inutilizacao de numero homologado"))});
+  Preenche("14", "17", "2", "Numeracao pulada no sistema");
+  EXPECT_EQ(Grava(), "");
+  EXPECT_EQ(Sefaz().Requisicoes("inutNFe").size(), 1u);
+}
+
+TEST_F(InutilizacaoTest, ALostReplyLeavesTheRangeInDoubtUntilItIsSentAgain) {
+  struct TCaso {
+    const char* name;
+    TRespostaSefaz primeira;  // SEFAZ voided it and the reply was lost, or never got it
+    int segunda;              // what the second send gets
+  } casos[] = {
+      {"sefaz_inutilizou", TRespostaSefaz::DaMemoria(true), 563},
+      {"sefaz_nao_recebeu", TRespostaSefaz::Queda(), 102},
+  };
+  int linha = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    Sefaz().Lembrar();
+    Sefaz().Responder("inutNFe", {c.primeira, TRespostaSefaz::DaMemoria()});
+    msgs.Exibidas.clear();
+    const std::string ini = std::to_string(10 + 3 * linha);
+    Preenche(ini.c_str(), ini.c_str(), "1", "Numeracao pulada no sistema");
+    const std::string erro = Grava();
+    EXPECT_EQ(erro.rfind("Erro ao inutilizar. ", 0), 0u) << erro;
+    const std::string fim =
+        "\rA faixa ficou em dúvida: envie a mesma inutilização de novo para confirmá-la com a "
+        "Sefaz.";
+    EXPECT_EQ(erro.substr(erro.size() - fim.size()), fim);
+    std::vector<TFieldDef> defs;
+    std::vector<TRow> rows;
+    TSQLQuery::Fetch(banco.dm->FDConexao,
+                     "select nfinut_situacao, nfinut_protocolo_recebimento from nf_inutilizacao "
+                     "where nfinut_numero_inicial = ?",
+                     {Txt(ini)}, defs, rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].AsString(), "D");
+    // the list shows it in doubt; sending it again settles it
+    tela->FiltraDados();
+    TClientDataSet& l = dmNFe->cdsNFInutilizacao;
+    ASSERT_TRUE(l.Locate("NFINUT_NUMERO_INICIAL", {Txt(ini)}));
+    EXPECT_EQ(l.FieldByName("SITUACAO").AsString(), "EM DÚVIDA");
+    msgs.Exibidas.clear();
+    try {
+      tela->ConfirmarInutilizacao1Click();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    const auto sefaz = Sefaz().Estado();
+    ASSERT_EQ(sefaz.Inutilizacoes.size(), 1u);
+    TSQLQuery::Fetch(banco.dm->FDConexao,
+                     "select nfinut_situacao, nfinut_protocolo_recebimento, nfinut_xml from "
+                     "nf_inutilizacao where nfinut_numero_inicial = ?",
+                     {Txt(ini)}, defs, rows);
+    ASSERT_EQ(rows.size(), 1u) << "one row for the range";
+    EXPECT_TRUE(rows[0][0].IsNull());
+    EXPECT_EQ(rows[0][1].AsString(), c.segunda == 102 ? sefaz.Inutilizacoes[0].nProt : "");
+    EXPECT_NE(rows[0][2].AsString().find("<cStat>" + std::to_string(c.segunda) + "</cStat>"),
+              std::string::npos);
+    ASSERT_EQ(msgs.Exibidas.size(), 1u);
+    EXPECT_EQ(msgs.Exibidas[0].Texto,
+              c.segunda == 102 ? std::string("Inutilizacao de numero homologado")
+                               : std::string("Rejeicao: Ja existe pedido de Inutilizacao com a "
+                                             "mesma faixa de inutilizacao\rA Sefaz já tinha esta "
+                                             "faixa inutilizada: ela foi gravada como "
+                                             "inutilizada."));
+    ++linha;
+  }
 }
 
 }  // namespace

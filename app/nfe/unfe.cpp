@@ -31,6 +31,7 @@
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TFiguras.h"
@@ -258,8 +259,11 @@ bool AbrePaginaGridNFe(TClientDataSet& cds, const std::string& idEmpresaAtiva,
 
 struct TfrmNFe::TConsulta {
   std::string id, emitida, chave;
-  bool retorno = false;
-  std::string erro;
+  std::string caminho, empresa;
+  std::function<void(TZUZaNFe&)> prepara;
+  std::vector<TErroEmissao> erros;
+  std::string mensagem, erro;
+  void Executa();
 };
 
 TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrincipal) {
@@ -302,6 +306,9 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
     SalvarXMLCancelado1->setEnabled(e.SalvarXMLCancelado1);
     ClonarNotaFiscal1->setEnabled(e.ClonarNotaFiscal1);
     CopiarConteudodaColuna1->setEnabled(e.CopiarConteudodaColuna1);
+    const std::string emitida = TemLinha() ? Campo("NF_EMITIDA") : "";
+    NovaNumeracaoNFe1->setEnabled((emitida == "0" || emitida == "9") &&
+                                  !Campo("NF_NUMERO").empty());
   };
   dmNFe->dsGridNFeDataChange();
   const std::string usuario = usuarioLogado ? usuarioLogado->getIdUsuario() : "";
@@ -494,6 +501,7 @@ void TfrmNFe::MontaTela() {
   acao(popGrid, CopiarConteudodaColuna1, "CopiarConteudodaColuna1", "Copiar Conteúdo da Coluna");
   popGrid->addSeparator();
   acao(popGrid, InformarDataEmissao1, "InformarDataEmissao1", "Informar Data de Emissão NF-e");
+  acao(popGrid, NovaNumeracaoNFe1, "NovaNumeracaoNFe1", "Nova Numeração NF-e");
   popImprimir = new QMenu(this);
   popImprimir->setObjectName("popImprimir");
   acao(popImprimir, EspelhodaNota1, "EspelhodaNota1", "Espelho da Nota");
@@ -530,6 +538,7 @@ void TfrmNFe::MontaTela() {
   liga(ClonarNotaFiscal1, &QAction::triggered, &TfrmNFe::ClonarNotaFiscal1Click);
   liga(CopiarConteudodaColuna1, &QAction::triggered, &TfrmNFe::CopiarConteudodaColuna1Click);
   liga(InformarDataEmissao1, &QAction::triggered, &TfrmNFe::InformarDataEmissao1Click);
+  liga(NovaNumeracaoNFe1, &QAction::triggered, &TfrmNFe::NovaNumeracaoNFe1Click);
   liga(EspelhodaNota1, &QAction::triggered, &TfrmNFe::EspelhodaNota1Click);
   liga(Danfe1, &QAction::triggered, &TfrmNFe::Danfe1Click);
   liga(Etiqueta1, &QAction::triggered, &TfrmNFe::Etiqueta1Click);
@@ -590,6 +599,8 @@ void TfrmNFe::FormShow() {
   const bool temConfiguracao = dm.CarregaConfiguracao();
   btnEmitir->setEnabled(temConfiguracao);
   if (!temConfiguracao) throw std::runtime_error(kMsgSemConfiguracao);
+  // an authorised invoice whose XML file could not be written (a full disk) gets it now
+  MostraProblemas(RegravaXmlAusentes(dm.FDConexao, idEmpresa));
   // invoices a run left in processing (a crash, a lost reply) are settled with SEFAZ now
   CompletaEmProcessamento();
 }
@@ -1021,6 +1032,39 @@ void TfrmNFe::InformarDataEmissao1Click() {
   raise();
 }
 
+void TfrmNFe::NovaNumeracaoNFe1Click() {
+  if (!TemLinha()) return;
+  const std::string id = Campo("NF_ID");
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(dm.FDConexao,
+                   "select nf_emitida, nf_numero, nf_serie, nf_chave_nfe, nf_chave_conflito from "
+                   "nf where nf_id = ?",
+                   {TDBValue::Integer(std::stoll(id))}, campos, linhas);
+  if (linhas.empty()) return;
+  const TRow& l = linhas[0];
+  const std::string emitida = l[0].AsString(), numero = Trim(l[1].AsString());
+  if ((emitida != "0" && emitida != "9") || numero.empty()) {
+    TMensagem::Atencao("Somente uma NF-e não emitida e já numerada pode receber nova numeração.");
+    return;
+  }
+  const std::string conflito = l[4].AsString();
+  std::string texto = "A NF-e ID " + id + " deixará o número " + numero + " da série " +
+                      Trim(l[2].AsString()) + " e a chave " + l[3].AsString() +
+                      " e receberá nova numeração na próxima emissão.";
+  texto = conflito.empty() ? texto + "\rO número " + numero +
+                                 " ficará sem uso: inutilize-o se nenhuma NF-e autorizada o usar."
+                           : "A Sefaz informou que o número " + numero + " já é da NF-e de chave " +
+                                 conflito + ".\r" + texto;
+  if (!TMensagem::Pergunta(texto + "\r\rDeseja continuar?")) return;
+  if (!NovaNumeracaoNFe(dm.FDConexao, std::stoll(id))) {
+    TMensagem::Atencao("A NF-e mudou de situação e não recebeu nova numeração.");
+    return;
+  }
+  FiltraDados();
+  TMensagem::Confirmacao("A NF-e receberá nova numeração na próxima emissão.");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Consultation
 // ---------------------------------------------------------------------------------------------
@@ -1032,34 +1076,32 @@ bool TfrmNFe::PreparaConsulta(TConsulta& c) {
   if (nf.IsEmpty()) return false;
   c.emitida = nf.FieldByName("NF_EMITIDA").AsString();
   c.chave = Campo("NF_CHAVE_NFE");
-  ZUZaNFe1.NotasFiscais().Clear();
-  const std::string xml = nf.FieldByName("NF_XML_AUTORIZADO").AsString();
-  const std::string pasta = PastaDocumentosEmpresa();
-  bool carregou = false;
-  if (!xml.empty()) {
-    carregou = ZUZaNFe1.NotasFiscais().LoadFromString(xml, false);
-  } else if (!c.chave.empty() && fs::exists(pasta + c.chave + "-NF-e.xml")) {
-    carregou = ZUZaNFe1.NotasFiscais().LoadFromFile(pasta + c.chave + "-NF-e.xml", false);
-  } else if (!c.chave.empty() && fs::exists(pasta + "TEMP-" + c.chave + "-NF-e.xml")) {
-    carregou = ZUZaNFe1.NotasFiscais().LoadFromFile(pasta + "TEMP-" + c.chave + "-NF-e.xml", false);
-  }
-  if (!carregou || ZUZaNFe1.NotasFiscais().Count() == 0) {
+  if (nf.FieldByName("NF_XML_AUTORIZADO").AsString().empty() && c.chave.empty()) {
     TMensagem::Atencao("Arquivo XML da NFe não encontrado!");
     return false;
   }
-  ConfigurandoZuza(ZUZaNFe1.NotasFiscais()[0].NFe().Ide.tpEmis, ZUZaNFe1);
+  c.caminho = dm.caminhoBaseDados.empty() ? dm.FDConexao.Database : dm.caminhoBaseDados;
+  c.empresa = idEmpresa;
+  c.prepara = AposConfigurandoZuza;
   return true;
+}
+
+void TfrmNFe::TConsulta::Executa() {
+  // the emission's own settling, on a connection and a component of its own
+  try {
+    TEmissaoNFe run(caminho, empresa);
+    run.AposConfigurar = prepara;
+    erros = run.ConsultaNFe(std::stoll(id), mensagem);
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
 }
 
 bool TfrmNFe::SetConsulta() {
   if (!TemLinha()) return false;
   TConsulta c;
-  try {
-    if (!PreparaConsulta(c)) return false;
-    c.retorno = ZUZaNFe1.Consultar("", false);
-  } catch (const std::exception& e) {
-    c.erro = e.what();
-  }
+  if (!PreparaConsulta(c)) return false;
+  c.Executa();
   ConcluiConsulta(c);
   return c.erro.empty();
 }
@@ -1080,13 +1122,8 @@ void TfrmNFe::popConsultarNFeClick() {
   }
   consultando_ = true;
   if (thread_.joinable()) thread_.join();
-  // only the component works in the background; the result is stored on this thread
   thread_ = std::thread([this, c] {
-    try {
-      c->retorno = ZUZaNFe1.Consultar("", false);
-    } catch (const std::exception& e) {
-      c->erro = e.what();
-    }
+    c->Executa();
     QMetaObject::invokeMethod(
         this,
         [this, c] {
@@ -1104,99 +1141,20 @@ void TfrmNFe::ConcluiConsulta(TConsulta& c) {
     TMensagem::Atencao("Erro ao consultar NF-e. " + c.erro);
     return;
   }
-  TNFeConsulta& q = ZUZaNFe1.WebServices().Consulta();
+  // what the settling stored is read again
+  CarregandoNFe(c.id);
+  FiltraDados();
   TClientDataSet& nf = dmNFe->cdsNF;
-  auto grava = [&](const std::function<void()>& altera) {
-    try {
-      nf.Edit();
-      altera();
-      nf.Post();
-      if (nf.ApplyUpdates(0) != 0) throw std::runtime_error("");
-      nf.MergeChangeLog();
-      nf.Refresh();
-    } catch (const std::exception& e) {
-      nf.CancelUpdates();
-      throw std::runtime_error(std::string("Erro ao consultar NF-e. ") +
-                               "A situação da NF-e não pôde ser gravada. " + e.what());
-    }
-    FiltraDados();
-  };
-
-  // a registered cancellation among the events settles an authorised or pending invoice
-  const TRetEventoNFe* cancelamento = nullptr;
-  const TRetInfEvento* infCanc = nullptr;
-  const TRetInfEvento* primeiro = nullptr;
-  for (const auto& ev : q.procEventoNFe()) {
-    for (const auto& ri : ev.RetEventoNFe.retEvento) {
-      if (!primeiro) primeiro = &ri.RetInfEvento;
-      if (!infCanc &&
-          (ri.RetInfEvento.tpEvento == TpcnTpEvento::teCancelamento ||
-           ri.RetInfEvento.tpEvento == TpcnTpEvento::teCancSubst) &&
-          ZUZaNFe1.CstatCancelada(ri.RetInfEvento.cStat)) {
-        cancelamento = &ev.RetEventoNFe;
-        infCanc = &ri.RetInfEvento;
-      }
-    }
-  }
-  const bool pendenteOuAutorizada = c.emitida == "4" || c.emitida == "1";
-  if (primeiro) {
-    if (pendenteOuAutorizada && infCanc) {
-      const std::string xml = cancelamento->XML;
-      const TDateTime data = infCanc->dhRegEvento;
-      const std::string prot = infCanc->nProt;
-      grava([&] {
-        nf.FieldByName("NF_EMITIDA").SetAsString("2");
-        nf.FieldByName("NF_DATA_HORA_REC_CANC").SetAsDateTime(data);
-        nf.FieldByName("NF_PROTOCOLO_CANCELAMENTO").SetAsString(prot);
-        nf.FieldByName("NF_XML_CANCELAMENTO").SetAsString(xml);
-      });
-      TMensagem::Confirmacao(infCanc->xMotivo);
-      return;
-    }
-    if (!pendenteOuAutorizada) {
-      TMensagem::Confirmacao(primeiro->xMotivo);
-      return;
-    }
-    if (c.emitida == "1") return;
-    // in processing with other events only: the protocol below decides
-  }
-  if (c.emitida == "4") {
-    const TProcNFe& prot = q.protNFe();
-    const bool autorizada = ZUZaNFe1.CstatConfirmada(prot.cStat);
-    if (autorizada || ZUZaNFe1.CstatDenegada(prot.cStat)) {
-      // the emission's own storing: files first, then the row, then the e-mail
-      std::vector<TErroEmissao> erros;
-      try {
-        GravaDesfechoNFe(dm, std::stoll(c.id), ZUZaNFe1.NotasFiscais()[0], autorizada,
-                         TipoEmissaoGravado(nf.FieldByName("NF_TIPO_EMISSAO").AsString(),
-                                            tpNFeEmissao::tpnfeNormal),
-                         erros);
-      } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("Erro ao consultar NF-e. ") +
-                                 "A situação da NF-e não pôde ser gravada. " + e.what());
-      }
-      CarregandoNFe(c.id);
-      FiltraDados();
-      TMensagem::Atencao(prot.xMotivo);
-      MostraProblemas(erros);
-      return;
-    }
-    if (q.cStat == 217) {
-      // SEFAZ says it never received the key: the invoice may be sent again with its number
-      TMensagem::Atencao("NF-e não encontrada no Sefaz com a chave informada.\r" + c.chave,
-                         TMsgIcone::miAviso);
-      grava([&] {
-        nf.FieldByName("NF_EMITIDA").SetAsString("0");
-        nf.FieldByName("NF_DATA_HORA_RECIBO").Clear();
-        nf.FieldByName("NF_PROTOCOLO_AUTORIZACAO").SetAsString("");
-      });
-      return;
-    }
-    // no protocol, or one that settles nothing: the invoice stays in processing
-    TMensagem::Atencao(!prot.xMotivo.empty() ? prot.xMotivo : q.XMotivo);
-    return;
-  }
-  TMensagem::Atencao(!q.protNFe().xMotivo.empty() ? q.protNFe().xMotivo : q.XMotivo);
+  const std::string agora = nf.IsEmpty() ? "" : nf.FieldByName("NF_EMITIDA").AsString();
+  // SEFAZ's answer and what the settling reported, in one box
+  std::string texto = c.mensagem;
+  for (const auto& e : c.erros)
+    if (texto.find(e.Motivo) == std::string::npos) texto += (texto.empty() ? "" : "\r") + e.Motivo;
+  if (texto.empty()) return;
+  if (agora == "2" && c.emitida != "2" && c.erros.empty())
+    TMensagem::Confirmacao(texto);
+  else
+    TMensagem::Atencao(texto);
 }
 
 void TfrmNFe::MostraProblemas(const std::vector<TErroEmissao>& erros) {
@@ -1209,8 +1167,7 @@ void TfrmNFe::CompletaEmProcessamento() {
   std::vector<TFieldDef> campos;
   std::vector<TRow> linhas;
   TSQLQuery::Fetch(dm.FDConexao,
-                   "select count(*) from nf where nf_fk_empresa = ? and nf_emitida = '4' and "
-                   "nf_xml_autorizado is not null",
+                   "select count(*) from nf where nf_fk_empresa = ? and nf_emitida = '4'",
                    {TDBValue::Integer(std::stoll(idEmpresa))}, campos, linhas);
   if (linhas.empty() || linhas[0][0].AsInteger() == 0 || consultando_) return;
   const std::string caminho =

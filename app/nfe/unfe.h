@@ -10,18 +10,19 @@
 //
 // Sound behaviour where the documented screen went wrong:
 // - "Excluir" refuses authorised ("1") and cancelled ("2") invoices, and one in processing.
-// - the consultation treats only 100/150 as authorised; a reply without a protocol changes
-//   nothing, and only SEFAZ's explicit 217 (unknown key) gives an in-processing invoice back to
-//   "not issued", keeping its number and key; a denial found by the consultation is stored
-//   with its XML and gets the denied files, as the emission stores it;
+// - the consultation settles an invoice in processing as the emission does (TDesfechoNFe): a
+//   protocol only of its key and digest, a cancellation registered at SEFAZ as cancelled, an
+//   invoice SEFAZ may still hold never back to "not issued";
+// - "Nova Numeração NF-e" gives a not issued invoice a new number and key, after asking, as
+//   the operator must do when SEFAZ says its number is another key's (539);
 // - a failed start of the e-mail program ("Enviar XML por E-Mail") is reported;
 // - the mirror print's edit of the invoice row is cancelled after printing.
 //
-// The consultation's SEFAZ call runs in a background thread with the screen's component only;
-// every read and write of the database happens on the user-interface thread, before and after.
-// What a settled consultation stores and writes (files, row, e-mail) is the emission's own
-// (GravaDesfechoNFe). When the screen opens, invoices left in processing are completed by a
-// background run with a connection of its own (CompletaEmProcessamento).
+// The consultation is the emission's own settling (TEmissaoNFe::ConsultaNFe), run in a
+// background thread on a connection and a component of its own; the screen reads the stored
+// outcome afterwards on the user-interface thread. When the screen opens, invoices left in
+// processing are completed by such a run (CompletaEmProcessamento), and the missing XML files of
+// authorised invoices are written again from their rows.
 
 #include <QDialog>
 #include <atomic>
@@ -123,6 +124,10 @@ class TfrmNFe : public QDialog {
   void EnviarNFeemitidaFSDA1Click();
   void CopiarConteudodaColuna1Click();
   void InformarDataEmissao1Click();
+  // "Nova Numeração NF-e": after asking, a not issued invoice that has a number gets a new number
+  // and key at its next emission (NovaNumeracaoNFe); the question names the key SEFAZ said holds
+  // the number, when it said so.
+  void NovaNumeracaoNFe1Click();
   void Danfe1Click();
   void Etiqueta1Click();
   void EspelhodaNota1Click();
@@ -171,7 +176,8 @@ class TfrmNFe : public QDialog {
           *SalvarXMLCancelado1 = nullptr, *EnviarXMLporEMail1 = nullptr,
           *EnviarNFeemitidaFSDA1 = nullptr, *ClonarNotaFiscal1 = nullptr,
           *CopiarConteudodaColuna1 = nullptr, *InformarDataEmissao1 = nullptr,
-          *EspelhodaNota1 = nullptr, *Danfe1 = nullptr, *Etiqueta1 = nullptr;
+          *NovaNumeracaoNFe1 = nullptr, *EspelhodaNota1 = nullptr, *Danfe1 = nullptr,
+          *Etiqueta1 = nullptr;
 
   TFiltroGridNFe Filtro;  // what the controls said at the last FiltraDados
 

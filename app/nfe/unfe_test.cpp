@@ -20,6 +20,8 @@
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/nfe/testsupport/NotaAutorizada.h"
 #include "app/nfe/testsupport/ZuzaSefaz.h"
+#include "nfe/component/ZUZaNFeWSAutorizacao.h"
+#include "nfe/component/ZUZaNFeWebServices.h"
 #include "nfe/component/testsupport/MensagensSefazTeste.h"
 #include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/net/testsupport/ServidorTeste.h"
@@ -364,9 +366,16 @@ class ConsultaTest : public GerenciamentoTest {
   // Invoice 1 in processing: its key and number stored, the signed file in the company's folder.
   TNotaTeste EmProcessamento() {
     TNotaTeste n = MontaNotaTeste(banco, Sefaz(), 1);
+    // the screen is open already: its opening sweep does not see the invoice
+    TfrmNFe& aberta = Tela();
+    for (int i = 0; i < 600 && aberta.ConsultaEmAndamento(); ++i) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     banco.Alterar("NF", "NF_ID", 1,
                   {{"NF_EMITIDA", Txt("4")},
                    {"NF_CHAVE_NFE", Txt(n.Chave)},
+                   {"NF_XML_AUTORIZADO", Txt(n.Assinado)},
                    {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
     const fs::path pasta = banco.pasta.Folder() / "NFe" / "11222333000181";
     fs::create_directories(pasta);
@@ -445,18 +454,16 @@ TEST_F(ConsultaTest, InvoicesLeftInProcessingAreCompletedWhenTheScreenOpens) {
   EXPECT_EQ(Sefaz().Requisicoes("consSitNFe").size(), 1u);
 }
 
-TEST_F(ConsultaTest, OnlyAnAuthorisationOrAnExplicitUnknownKeySettlesAnInvoiceInProcessing) {
+TEST_F(ConsultaTest, OnlyWhatSefazSettledChangesAnInvoiceInProcessing) {
   struct TCaso {
     const char* nome;
     int cStat, protStat;
     const char* situacao;
-    bool mantemChave;
   } casos[] = {
-      {"lote_recebido_103", 103, 103, "4", true},
-      {"lote_em_processamento_105", 105, 105, "4", true},
-      {"sem_protocolo", 999, 0, "4", true},
-      {"denegada_302", 302, 302, "5", true},
-      {"chave_desconhecida_217", 217, 0, "0", true},
+      {"lote_recebido_103", 103, 103, "4"},
+      {"lote_em_processamento_105", 105, 105, "4"},
+      {"sem_protocolo", 999, 0, "4"},
+      {"denegada_302", 302, 302, "5"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -473,21 +480,42 @@ TEST_F(ConsultaTest, OnlyAnAuthorisationOrAnExplicitUnknownKeySettlesAnInvoiceIn
     EXPECT_EQ(Coluna("NF_CHAVE_NFE", 1).AsString(), n.Chave);
     EXPECT_EQ(Coluna("NF_NUMERO", 1).AsString(), "1");
     ASSERT_EQ(msgs.Exibidas.size(), 1u);
-    if (c.cStat == 217) {
-      EXPECT_EQ(msgs.Exibidas[0].Texto,
-                "NF-e não encontrada no Sefaz com a chave informada.\r" + n.Chave);
-    }
     // a denial is stored as the emission stores it: protocol, XML and the denied file
     const fs::path negada =
         banco.pasta.Folder() / "NFe" / "11222333000181" / (n.Chave + "-Denegada-NF-e.xml");
     EXPECT_EQ(fs::exists(negada), c.cStat == 302);
     if (c.cStat == 302) {
+      EXPECT_EQ(msgs.Exibidas[0].Texto, "Motivo 302");
       EXPECT_EQ(Coluna("NF_PROTOCOLO_AUTORIZACAO", 1).AsString(), "135260000000888");
       EXPECT_NE(Coluna("NF_XML_AUTORIZADO", 1).AsString().find("<nProt>135260000000888</nProt>"),
                 std::string::npos);
       fs::remove(negada);
+    } else {
+      // the signed text stays for SEFAZ to settle
+      EXPECT_EQ(Coluna("NF_XML_AUTORIZADO", 1).AsString(), n.Assinado);
     }
   }
+}
+
+TEST_F(ConsultaTest, AnInvoiceSefazNeverReceivedGoesAgainWithTheTextStored) {
+  Sefaz().Lembrar();
+  TNotaTeste n = EmProcessamento();
+  Tela().AposConfigurandoZuza = [](TZUZaNFe& z) {
+    teste_sefaz::ApontarEnderecos(Sefaz(), z);
+    z.WebServices().Retorno().Aguardar = [](unsigned) {};
+  };
+  msgs.Exibidas.clear();
+  EXPECT_TRUE(Tela().SetConsulta());
+  // SEFAZ did not know the key: the same signed text went, once, and was authorised
+  const auto envios = Sefaz().Requisicoes("enviNFe");
+  ASSERT_EQ(envios.size(), 1u);
+  std::string nfe = n.Assinado.substr(n.Assinado.find("<NFe"));
+  EXPECT_NE(envios[0].Corpo.find(nfe.substr(0, nfe.find("</NFe>"))), std::string::npos);
+  const auto sefaz = Sefaz().Estado();
+  ASSERT_EQ(sefaz.Notas.count(n.Chave), 1u);
+  EXPECT_EQ(Situacao(1), "1");
+  EXPECT_EQ(Coluna("NF_PROTOCOLO_AUTORIZACAO", 1).AsString(), sefaz.Notas.at(n.Chave).nProt);
+  EXPECT_EQ(Textos(), (std::vector<std::string>{"Autorizado o uso da NF-e"}));
 }
 
 TEST_F(ConsultaTest, ARegisteredCancellationMakesTheInvoiceCancelled) {
@@ -521,6 +549,59 @@ TEST_F(ConsultaTest, ARegisteredCancellationMakesTheInvoiceCancelled) {
   EXPECT_EQ(Coluna("NF_PROTOCOLO_CANCELAMENTO", 1).AsString(), "135260000000999");
   EXPECT_NE(Coluna("NF_XML_CANCELAMENTO", 1).AsString().find("<procEventoNFe"), std::string::npos);
   EXPECT_EQ(Textos(), (std::vector<std::string>{"Evento registrado e vinculado a NF-e"}));
+}
+
+TEST_F(GerenciamentoTest, TheMissingXmlFileOfAnAuthorisedInvoiceIsWrittenWhenTheScreenOpens) {
+  TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
+  const fs::path arquivo =
+      banco.pasta.Folder() / "NFe" / "11222333000181" / (n.Chave + "-NF-e.xml");
+  fs::remove(arquivo);
+  Tela();
+  EXPECT_EQ(Textos(), std::vector<std::string>{"ID NF: 1  -  O XML da NF-e, que faltava, foi "
+                                               "gravado novamente em \"" +
+                                               arquivo.string() + "\"."});
+  std::ifstream f(arquivo, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()),
+            n.Autorizado);
+}
+
+TEST_F(GerenciamentoTest, ANewNumberIsGivenOnlyWhenTheOperatorAsks) {
+  const std::string k = mensagens::kChave55, outra = mensagens::kChave55b;
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_EMITIDA", Txt("0")},
+                 {"NF_NUMERO", Txt("123")},
+                 {"NF_SERIE", Txt("1")},
+                 {"NF_CHAVE_NFE", Txt(k)},
+                 {"NF_CHAVE_CONFLITO", Txt(outra)},
+                 {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  NovaNota(2, "1", Data(2026, 12, 12), "AUTORIZADA");
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  ASSERT_TRUE(dmNFe->cdsGridNFe.Locate("NF_ID", {Int(2)}));
+  dmNFe->dsGridNFeDataChange();
+  EXPECT_FALSE(t.NovaNumeracaoNFe1->isEnabled()) << "an authorised invoice keeps its number";
+  ASSERT_TRUE(dmNFe->cdsGridNFe.Locate("NF_ID", {Int(1)}));
+  dmNFe->dsGridNFeDataChange();
+  EXPECT_TRUE(t.NovaNumeracaoNFe1->isEnabled());
+  const std::string pergunta =
+      "A Sefaz informou que o número 123 já é da NF-e de chave " + outra +
+      ".\rA NF-e ID 1 deixará o número 123 da série 1 e a chave " + k +
+      " e receberá nova numeração na próxima emissão.\r\rDeseja continuar?";
+  // No: nothing changes
+  msgs.Exibidas.clear();
+  t.NovaNumeracaoNFe1->trigger();
+  EXPECT_EQ(Textos(), std::vector<std::string>{pergunta});
+  EXPECT_EQ(Coluna("NF_NUMERO", 1).AsString(), "123");
+  // Yes: number, series, key and the conflict go; the next emission numbers it anew
+  msgs.Exibidas.clear();
+  msgs.Respostas.push_back(TMsgResposta::mrSim);
+  t.NovaNumeracaoNFe1->trigger();
+  EXPECT_EQ(Textos(), (std::vector<std::string>{
+                          pergunta, "A NF-e receberá nova numeração na próxima emissão."}));
+  for (const char* c : {"NF_NUMERO", "NF_SERIE", "NF_CHAVE_NFE", "NF_CHAVE_CONFLITO"})
+    EXPECT_TRUE(Coluna(c, 1).IsNull()) << c;
+  EXPECT_EQ(Situacao(1), "0");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -142,7 +142,7 @@ TEST_F(TransmissaoTest, ABatchIsRenumberedAndEachOutcomeIsStoredOnItsOwnRow) {
   };
   const std::vector<TEsperado> esperados = {
       {11, "1", "42", Chave(42), "135260000000042"},
-      {12, "0", "", "", ""},  // rejected: the next run numbers it again
+      {12, "0", "43", Chave(43), ""},  // rejected: the next run sends it under its number
       {13, "6", "44", Chave(44), "135260000000044"},
       {14, "1", "45", Chave(45), "135260000000045"},
       {15, "4", "46", Chave(46), ""},  // SEFAZ may hold it: in doubt, never "not sent"
@@ -214,6 +214,54 @@ TEST_F(TransmissaoTest, ABatchIsRenumberedAndEachOutcomeIsStoredOnItsOwnRow) {
   ASSERT_FALSE(msgs.Exibidas.empty());
   EXPECT_EQ(msgs.Exibidas.back().Texto, "Autorizado o uso da NF-e");
   EXPECT_TRUE(Sefaz().Requisicoes("enviNFe").empty());
+}
+
+TEST_F(TransmissaoTest, AFailureBurnsNoNumberAndA217IsNeverTakenForUnsent) {
+  TSQLQuery::Exec(banco.dm->FDConexao,
+                  "update configuracao_sistema set config_num_nf_import = 'S' where "
+                  "config_fk_empresa = 1",
+                  {});
+  Importada(21);
+  Importada(22);
+  // SEFAZ refuses the first transmission of 21: it keeps the number the run gave it
+  Sefaz().Lembrar({0, {{"<NFe", 778, "Rejeicao: Informado NCM inexistente"}}});
+  auto erros = TransmiteDaGrade({21});
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].Motivo, "ID NF: 21  -  Rejeicao: Informado NCM inexistente");
+  EXPECT_EQ(Linha(21).situacao, "0");
+  EXPECT_EQ(Linha(21).numero, "42");
+  EXPECT_EQ(Linha(21).chave, Chave(42));
+  // the next transmission goes under the same number and key, and no number is left unused
+  Sefaz().Lembrar();
+  EXPECT_TRUE(TransmiteDaGrade({21}).empty());
+  EXPECT_EQ(Linha(21).situacao, "1");
+  EXPECT_EQ(Linha(21).numero, "42");
+  EXPECT_EQ(Linha(21).protocolo, Sefaz().Estado().Notas.at(Chave(42)).nProt);
+  EXPECT_EQ(banco.UltimoNumero(), "42");
+
+  // 22: SEFAZ takes it and is late, the reply and the consultation are lost
+  Sefaz().Atrasar(1);
+  Sefaz().Responder("enviNFe", {TRespostaSefaz::DaMemoria(true), TRespostaSefaz::DaMemoria()});
+  Sefaz().Responder("consSitNFe", {TRespostaSefaz::Queda(), TRespostaSefaz::DaMemoria()});
+  erros = TransmiteDaGrade({22});
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(Linha(22).situacao, "4");
+  EXPECT_EQ(Linha(22).numero, "43");
+  // the grid's consultation: SEFAZ does not show it yet (217), the same text goes again, SEFAZ
+  // says it holds it (204) and its protocol is stored
+  TfrmGerArqNFe grade(*banco.dm);
+  grade.show();
+  ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(22)}));
+  grade.PreparaConsulta = [](TEmissaoNFe& run) { Prepara(run, Sefaz(), 20000); };
+  msgs.Exibidas.clear();
+  grade.popConsultarNFeClick();
+  const auto sefaz = Sefaz().Estado();
+  EXPECT_EQ(Linha(22).situacao, "1");
+  EXPECT_EQ(Linha(22).numero, "43");
+  EXPECT_EQ(Linha(22).chave, Chave(43));
+  EXPECT_EQ(Linha(22).protocolo, sefaz.Notas.at(Chave(43)).nProt);
+  EXPECT_EQ(sefaz.Recebimentos.at(Chave(43)), 2);
+  EXPECT_EQ(banco.UltimoNumero(), "43");
 }
 
 TEST_F(TransmissaoTest, TheFSDAResendSendsTheInvoiceOfTheGridRow) {

@@ -768,7 +768,17 @@ bool TNFeConsulta::TratarResposta() {
     FPMsg = r.protNFe.xMotivo;
   }
   bool resultado = NFe().CstatProcessado(cStat) || NFe().CstatCancelada(cStat);
-  if (!resultado) return false;
+  if (!resultado) {
+    // the loaded note's outcome is what SEFAZ said of its key (217: it holds no such note)
+    for (auto& n : Notas())
+      if (n.NumID() == FNFeChave) {
+        TResultadoNota& res = Resultado(n);
+        res.cStat = cStat;
+        res.xMotivo = FPMsg;
+        break;
+      }
+    return false;
+  }
 
   std::string eventos;
   size_t pe = FPRetWS.find("<procEventoNFe");
@@ -796,6 +806,16 @@ bool TNFeConsulta::TratarResposta() {
   res.cStat = cStat;
   res.xMotivo = FPMsg;
   res.nProt = Protocolo;
+  // a protocol of another key is not this note's, whatever its status
+  const std::string chaveProt = SomenteNumeros(r.protNFe.chNFe);
+  if (!chaveProt.empty() && chaveProt != FNFeChave) {
+    res.Situacao = TSituacaoNota::snChaveDivergente;
+    res.nProt.clear();
+    res.xMotivo =
+        "Protocolo da consulta é da NF-e " + chaveProt + ", não do documento " + FNFeChave + ".";
+    FPMsg = res.xMotivo;
+    return false;
+  }
   bool atualizar = !r.XMLprotNFe.empty();
   if (atualizar && NFe().CstatCancelada(cStat) && !c.Geral().AtualizarXMLCancelado())
     atualizar = false;

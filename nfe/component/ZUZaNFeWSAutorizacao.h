@@ -7,7 +7,9 @@
 // - Each note of a batch carries its own outcome (Resultados): authorised, denied, rejected, a
 //   protocol whose digest does not match the note, or no protocol at all. A digest mismatch is
 //   recorded for that note and the merge goes on for the others; a protocol that matches no
-//   loaded note is listed in ProtocolosSemNota and in Msg.
+//   loaded note is listed in ProtocolosSemNota and in Msg. A consultation gives the loaded note
+//   the status SEFAZ answered for its key (217 included), and merges a protocol only when it
+//   names that key (snChaveDivergente otherwise) and carries its digest.
 // - When a call fails, FalhaEnvio() says whether the request may have reached SEFAZ
 //   (ffPodeTerSaido: time-out, dropped connection, an HTTP error or an unreadable reply) or
 //   certainly never left (ffNaoSaiu: message refused, connection refused, TLS handshake). A note
@@ -39,6 +41,7 @@ enum class TSituacaoNota {
   snDenegada,          // 110, 301, 302, 303: merged and saved, but not an authorisation
   snRejeitada,         // any other status
   snDigestDivergente,  // the protocol's digest is not this note's: nothing merged
+  snChaveDivergente,   // the consultation's protocol names another key: nothing merged
 };
 
 struct TResultadoNota {

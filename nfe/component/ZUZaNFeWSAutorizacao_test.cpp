@@ -8,6 +8,7 @@
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/testsupport/NFeRegrasExemplo.h"
 #include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/ZUZaUtil.h"
@@ -325,6 +326,133 @@ TEST_F(AutorizacaoTest, DroppedConnectionMayHaveLeftAndConsultationSays217) {
   EXPECT_EQ(nfe.WebServices().Consulta().Msg(),
             "Rejeicao: NF-e nao consta na base de dados da SEFAZ");
   EXPECT_EQ(nfe.NotasFiscais()[0].cStat(), 0);
+}
+
+TEST_F(AutorizacaoTest, AConsultationProtocolOfAnotherKeyIsNotMerged) {
+  CarregarNotas(2);
+  nfe.NotasFiscais().Delete(1);
+  // SEFAZ answers with a protocol of another key (with this note's digest) for note 1
+  const std::string alheia = "35261211222333000181550010000001241123456788";
+  Sefaz().Responder(
+      "consSitNFe",
+      {TRespostaSefaz::ComCorpo(RetConsSit(
+          100, "Autorizado o uso da NF-e", Chave(0),
+          ProtNFe(alheia, 100, "Autorizado o uso da NF-e", "135260000000009", Digest(0))))});
+  EXPECT_FALSE(nfe.Consultar());
+  const TNFeConsulta& q = nfe.WebServices().Consulta();
+  ASSERT_EQ(q.Resultados().size(), 1u);
+  EXPECT_EQ(q.Resultados()[0].Situacao, TSituacaoNota::snChaveDivergente);
+  EXPECT_EQ(q.Resultados()[0].nProt, "");
+  EXPECT_EQ(q.Msg(),
+            "Protocolo da consulta é da NF-e " + alheia + ", não do documento " + Chave(0) + ".");
+  EXPECT_EQ(nfe.NotasFiscais()[0].NFe().procNFe.nProt, "");
+  EXPECT_FALSE(ComNFeProc(Chave(0)));
+}
+
+TEST_F(AutorizacaoTest, TheSefazThatRemembersAnswersAsSefazDoes) {
+  Sefaz().Lembrar();
+  CarregarNotas(2);
+  const std::string k0 = Chave(0), k1 = Chave(1), d0 = Digest(0);
+  // note 1 alone, by receipt: authorised with the digest it arrived with
+  nfe.NotasFiscais().Delete(1);
+  EXPECT_TRUE(nfe.Enviar("1"));
+  ASSERT_EQ(nfe.WebServices().Retorno().Resultados().size(), 1u);
+  const TResultadoNota r0 = nfe.WebServices().Retorno().Resultados()[0];
+  EXPECT_EQ(r0.Situacao, TSituacaoNota::snAutorizada);
+  auto e = Sefaz().Estado();
+  ASSERT_EQ(e.Notas.count(k0), 1u);
+  EXPECT_EQ(e.Notas[k0].cStat, 100);
+  EXPECT_EQ(e.Notas[k0].nProt, r0.nProt);
+  EXPECT_EQ(e.Notas[k0].digVal, d0);
+
+  // the same key again, in either mode: 204
+  nfe.NotasFiscais().Clear();
+  CarregarNotas(1);
+  EXPECT_EQ(Falha([&] { nfe.Enviar("2", false, true); }),
+            "Rejeicao: Duplicidade de NF-e [nRec:351000000000001]");
+  EXPECT_EQ(nfe.WebServices().Enviar().Resultados().at(0).cStat, 204);
+  Falha([&] { nfe.Enviar("3"); });
+  EXPECT_EQ(nfe.WebServices().Retorno().Resultados().at(0).cStat, 204);
+  EXPECT_EQ(nfe.WebServices().Retorno().Resultados().at(0).xMotivo.rfind(
+                "Rejeicao: Duplicidade de NF-e [nRec:", 0),
+            0u);
+  // the same number under another key: 539, naming the key that holds it
+  NotaFiscal& n = nfe.NotasFiscais()[0];
+  n.NFe().Ide.cNF = 7777;
+  AtualizarChaveRegras(n.NFe());
+  n.GerarXML();
+  n.Assinar();
+  Falha([&] { nfe.Enviar("4", false, true); });
+  EXPECT_EQ(nfe.WebServices().Enviar().Resultados().at(0).cStat, 539);
+  EXPECT_NE(nfe.WebServices().Enviar().Resultados().at(0).xMotivo.find("[chNFe:" + k0 + "]"),
+            std::string::npos);
+
+  // the consultation: 100 with the protocol and digest; 217 for a key SEFAZ does not hold
+  nfe.NotasFiscais().Clear();
+  EXPECT_TRUE(nfe.Consultar(k0));
+  EXPECT_EQ(nfe.WebServices().Consulta().protNFe().nProt, r0.nProt);
+  EXPECT_EQ(nfe.WebServices().Consulta().protNFe().digVal, d0);
+  EXPECT_FALSE(nfe.Consultar(k1));
+  EXPECT_EQ(nfe.WebServices().Consulta().cStat, 217);
+
+  // late: the note it took is in processing for the four receipt queries and unknown to the
+  // next consultation, then authorised
+  Sefaz().Atrasar(5);
+  CarregarNotas(2);
+  nfe.NotasFiscais().Delete(0);
+  EXPECT_EQ(Falha([&] { nfe.Enviar("5"); }), "Lote em processamento");
+  EXPECT_FALSE(nfe.Consultar());
+  EXPECT_EQ(nfe.WebServices().Consulta().cStat, 217);
+  EXPECT_TRUE(nfe.Consultar());
+  EXPECT_EQ(nfe.WebServices().Consulta().Resultados().at(0).Situacao, TSituacaoNota::snAutorizada);
+  EXPECT_EQ(Sefaz().Estado().Recebimentos[k1], 1);
+
+  // a cancellation: registered once, 573 the second time, 101 in the consultation
+  nfe.NotasFiscais().Clear();
+  CarregarNotas(1);
+  auto cancela = [&] {
+    nfe.EventoNFe().Evento.Clear();
+    TInfEvento& ev = nfe.EventoNFe().Evento.New().InfEvento;
+    ev.chNFe = k0;
+    ev.CNPJ = "11222333000181";
+    ev.dhEvento = TDateTime::EncodeDateTime(2026, 12, 15, 10, 20, 0);
+    ev.tpEvento = TpcnTpEvento::teCancelamento;
+    ev.detEvento.nProt = r0.nProt;
+    ev.detEvento.xJust = "Nota emitida com valores errados";
+    try {
+      nfe.EnviarEvento(1);
+    } catch (const std::exception&) {
+    }
+    return nfe.EventoNFe().Evento.Items(0).RetInfEvento.cStat;
+  };
+  EXPECT_EQ(cancela(), 135);
+  EXPECT_EQ(cancela(), 573);
+  nfe.NotasFiscais().Clear();
+  EXPECT_TRUE(nfe.Consultar(k0));
+  EXPECT_EQ(nfe.WebServices().Consulta().cStat, 101);
+  ASSERT_EQ(nfe.WebServices().Consulta().procEventoNFe().Count(), 1);
+  e = Sefaz().Estado();
+  EXPECT_TRUE(e.Notas[k0].Cancelada);
+  ASSERT_EQ(e.Eventos.size(), 1u);
+  EXPECT_EQ(e.Eventos[0].tpEvento, "110111");
+
+  // voiding: a used number refused, a free range voided once, the same range again 563
+  auto inutiliza = [&](int ini, int fim) {
+    try {
+      nfe.WebServices().Inutiliza("11222333000181", "Numeracao pulada por falha no sistema", 2026,
+                                  55, 1, ini, fim);
+    } catch (const std::exception&) {
+    }
+    return nfe.WebServices().Inutilizacao().cStat;
+  };
+  EXPECT_EQ(inutiliza(1, 3), 241);
+  EXPECT_EQ(inutiliza(5, 6), 102);
+  EXPECT_EQ(inutiliza(5, 6), 563);
+  EXPECT_EQ(inutiliza(6, 9), 256);
+  e = Sefaz().Estado();
+  ASSERT_EQ(e.Inutilizacoes.size(), 1u);
+  EXPECT_EQ(e.Inutilizacoes[0].Inicial, 5);
+  EXPECT_EQ(e.Inutilizacoes[0].Final, 6);
 }
 
 TEST_F(AutorizacaoTest, ServerErrorMayHaveLeftButRefusedConnectionNeverLeft) {

@@ -268,6 +268,104 @@ TtpDocumento StrToTpDocumento(bool& ok, std::string_view s);
 
 enum class TnfseSimNao : std::uint8_t { snSim, snNao };
 enum class TTipoRPS : std::uint8_t { trRPS, trNFConjugada, trCupom, trNone };
+// The codes of these differ from one municipal system to the next: each provider converts them
+// (its code converters), so no code table is fixed here.
+enum class TnfseRegimeEspecialTributacao : std::uint8_t {
+  retNenhum,
+  retMicroempresaMunicipal,
+  retEstimativa,
+  retSociedadeProfissionais,
+  retCooperativa,
+  retMicroempresarioIndividual,
+  retMicroempresarioEmpresaPP,
+  retLucroReal,
+  retLucroPresumido,
+  retSimplesNacional,
+  retImune,
+  retEmpresaIndividualRELI,
+  retEmpresaPP,
+  retMicroEmpresario,
+  retOutros,
+  retMovimentoMensal,
+  retISSQNAutonomos,
+  retISSQNSociedade,
+  retNotarioRegistrador,
+  retTribFaturamentoVariavel,
+  retFixo,
+  retIsencao,
+  retExigibSuspensaJudicial,
+  retExigibSuspensaAdm
+};
+enum class TnfseSituacaoTributaria : std::uint8_t {
+  stRetencao,
+  stNormal,
+  stSubstituicao,
+  stNenhum
+};
+enum class TnfseResponsavelRetencao : std::uint8_t {
+  rtTomador,
+  rtPrestador,
+  rtIntermediario,
+  rtNenhum
+};
+enum class TnfseExigibilidadeISS : std::uint8_t {
+  exiExigivel,
+  exiNaoIncidencia,
+  exiIsencao,
+  exiExportacao,
+  exiImunidade,
+  exiSuspensaDecisaoJudicial,
+  exiSuspensaProcessoAdministrativo,
+  exiISSFixo
+};
+enum class TTipoDeducao : std::uint8_t {
+  tdNenhum,
+  tdMateriais,
+  tdPercentual,
+  tdValor,
+  tdPercMateriais,
+  tdVeiculacao,
+  tdIntermediacao,
+  tdSubEmpreitada,
+  tdEquipamento
+};
+enum class TTipoPessoa : std::uint8_t {
+  tpPFNaoIdentificada,
+  tpPF,
+  tpPJdoMunicipio,
+  tpPJforaMunicipio,
+  tpPJforaPais
+};
+enum class TSituacaoTrib : std::uint8_t {
+  tsTributadaNoPrestador,
+  tsTibutadaNoTomador,
+  tsIsenta,
+  tsImune,
+  tsNaoTributada,
+  tsFixo,
+  tsOutroMunicipio
+};
+enum class TTributacao : std::uint8_t {
+  ttIsentaISS,
+  ttNaoIncidencianoMunic,
+  ttImune,
+  ttExigibilidadeSusp,
+  ttNaoTributavel,
+  ttTributavel,
+  ttTributavelFixo,
+  ttTributavelSN,
+  ttMEI
+};
+// How a writer puts the service-item code ("14.01", "1401", "1.01", "101", unchanged).
+enum class TFormatoItemListaServico : std::uint8_t {
+  filsComFormatacao,
+  filsSemFormatacao,
+  filsComFormatacaoSemZeroEsquerda,
+  filsSemFormatacaoSemZeroEsquerda,
+  filsNaoSeAplica
+};
+enum class TLogradouroLocalPrestacaoServico : std::uint8_t { llpTomador, llpPrestador };
+enum class TDeducaoPor : std::uint8_t { dpNenhum, dpPercentual, dpValor };
 enum class TLayout : std::uint8_t { loABRASF, loProprio };
 enum class TLayoutNFSe : std::uint8_t { lnfsProvedor, lnfsPadraoNacionalv1 };
 enum class TAssinaturas : std::uint8_t { taConfigProvedor, taAssinar, taNaoAssinar };

@@ -993,6 +993,24 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   }
   ASSERT_FALSE(HasFailure());
 
+  // --- numbers 2..4 were skipped (a printer failure): the operator moves the counter past
+  // them first, as only numbers the company passed may be voided
+  TRoteiro contador;
+  contador.Quando<TfrmConfigSistema>("último número", [&](TfrmConfigSistema& f) {
+    EXPECT_EQ(f.edtUltimoNumeroNFe->text().toStdString(), "1");
+    Digita(f.edtUltimoNumeroNFe, "4");
+    const size_t antes = msgs_.Exibidas.size();
+    f.btnGravar->click();
+    EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
+    Confere(f, "ultimo-numero");
+    if (f.isVisible()) f.reject();
+  });
+  Menu("ultimo-numero", principal_->acConfiguracao, contador);
+  ASSERT_EQ(Valor("select config_ultimo_numero_nfe from configuracao_sistema where "
+                  "config_fk_empresa = " +
+                  idBA),
+            "4");
+
   // --- voiding of a range (102)
   TRoteiro inut;
   inut.Quando<TfrmInutilizacao>("inutilização", [&](TfrmInutilizacao& f) {
@@ -1022,23 +1040,6 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     EXPECT_EQ(Assinatura(inuts[0], "infInut"), "");
   }
   ASSERT_FALSE(HasFailure());
-
-  // --- the voided numbers are behind the counter now: the operator moves it past them
-  TRoteiro contador;
-  contador.Quando<TfrmConfigSistema>("último número", [&](TfrmConfigSistema& f) {
-    EXPECT_EQ(f.edtUltimoNumeroNFe->text().toStdString(), "1");
-    Digita(f.edtUltimoNumeroNFe, "4");
-    const size_t antes = msgs_.Exibidas.size();
-    f.btnGravar->click();
-    EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
-    Confere(f, "ultimo-numero");
-    if (f.isVisible()) f.reject();
-  });
-  Menu("ultimo-numero", principal_->acConfiguracao, contador);
-  ASSERT_EQ(Valor("select config_ultimo_numero_nfe from configuracao_sistema where "
-                  "config_fk_empresa = " +
-                  idBA),
-            "4");
 
   // --- import of a TXT file the company's shop system wrote, then its transmission from the
   // same screen: the configuration renumbers it (the file's own number is 1) and SEFAZ

@@ -14,6 +14,7 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
+#include "app/nfe/TEmissaoNFe.h"
 #include "app/nfe/internal/TelaNFe.h"
 #include "app/nfe/internal/gerencianfe.h"
 #include "app/nfe/uprocessamentoNFe.h"
@@ -22,6 +23,7 @@
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
@@ -177,24 +179,32 @@ void TTelaCancelamento::EnviaCancelamento() {
   accept();
 }
 
-std::string TTelaCancelamento::ConsultaAposFalha() {
+std::string TTelaCancelamento::Situacao() {
+  const TTabelaNota& t = Tabela();
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(
+      dm_.FDConexao,
+      std::string("select ") + t.Situacao + " from " + t.Tabela + " where " + t.Id + " = ?",
+      {TDBValue::Integer(IdNota())}, campos, linhas);
+  return linhas.empty() ? "" : linhas[0][0].AsString();
+}
+
+std::string TTelaCancelamento::Liquida() {
+  std::string mensagem;
   try {
-    ZUZaNFe1.Consultar("", false);
+    TEmissaoNFe run(dm_.caminhoBaseDados.empty() ? dm_.FDConexao.Database : dm_.caminhoBaseDados,
+                    idEmpresa);
+    run.Liquida(dm_, ZUZaNFe1, IdNota(), &Tabela() == &kTabelaImpNF, mensagem,
+                reserva_ ? reserva_->Dono() : "");
   } catch (const std::exception&) {
-    return "A NF-e ficou em processamento: consulte-a no gerenciamento.";
+    // what was stored tells
   }
-  TNFeConsulta& q = ZUZaNFe1.WebServices().Consulta();
-  for (const auto& ev : q.procEventoNFe())
-    for (const auto& ri : ev.RetEventoNFe.retEvento)
-      if (ri.RetInfEvento.tpEvento == TpcnTpEvento::teCancelamento &&
-          ZUZaNFe1.CstatCancelada(ri.RetInfEvento.cStat)) {
-        GravaCancelamento(ri.RetInfEvento.nProt, ev.RetEventoNFe.XML, ri.RetInfEvento.dhRegEvento);
-        return "A consulta encontrou o cancelamento registrado: a NF-e foi gravada como cancelada.";
-      }
-  if (ZUZaNFe1.CstatConfirmada(q.protNFe().cStat)) {
-    MudaSituacao(situacaoAnterior_);
-    return "A consulta mostrou a NF-e autorizada, sem cancelamento.";
-  }
+  Recarrega();
+  const std::string s = Situacao();
+  if (s == "2")
+    return "A consulta encontrou o cancelamento registrado: a NF-e foi gravada como cancelada.";
+  if (s == "1") return "A consulta mostrou a NF-e autorizada, sem cancelamento.";
   return "A NF-e ficou em processamento: consulte-a no gerenciamento.";
 }
 
@@ -207,36 +217,68 @@ bool TTelaCancelamento::CancelandoNFe() {
   ev.tpEvento = TpcnTpEvento::teCancelamento;
   ev.detEvento.xJust = just;
 
-  // in processing before anything leaves: an interrupted send is never taken as not sent
+  // claimed, in processing, before anything leaves: an interrupted send is never taken as not
+  // sent, and another screen cannot send a second event meanwhile
+  const int64_t id = IdNota();
+  reserva_ = std::make_unique<TReservaNFe>(dm_.FDConexao, Tabela());
   try {
-    situacaoAnterior_ = MarcaEmProcessamento(just);
+    if (!reserva_->ReservaCancelamento(id, just))
+      throw std::runtime_error("Somente uma NF-e autorizada pode ser cancelada.");
   } catch (const std::exception& e) {
+    reserva_.reset();
     throw std::runtime_error(std::string("Erro ao cancelar NF-e: ") + e.what());
   }
+  Recarrega();
   try {
     ZUZaNFe1.EnviarEvento(1);
   } catch (const std::exception& e) {
     // it may have reached SEFAZ: only a consultation tells
     const std::string erro = e.what();
-    std::string situacao;
-    try {
-      situacao = ConsultaAposFalha();
-    } catch (const std::exception& e2) {
-      situacao = e2.what();
-    }
+    const std::string situacao = Liquida();
     throw std::runtime_error("Erro ao cancelar NF-e: " + erro + "\r" + situacao);
   }
   TClientDataSet& erros = Resultados();
   erros.EmptyDataSet();
   const TRetInfEvento& r = ZUZaNFe1.EventoNFe().Evento.Items(0).RetInfEvento;
-  if (!Aceito(r.cStat)) {
-    TMensagem::Atencao(r.xMotivo, TMsgIcone::miAviso);
-    MudaSituacao(situacaoAnterior_);
-    return true;
-  }
-  GravaCancelamento(r.nProt, r.XML, r.dhRegEvento);
+  // the settling below reloads the component's notes: what is shown of this one is kept here
   const NotaFiscal& nota = ZUZaNFe1.NotasFiscais()[0];
   const std::string chave = nota.NumID();
+  const std::string numero = std::to_string(nota.NFe().Ide.nNF);
+  const std::string serie = std::to_string(nota.NFe().Ide.serie);
+  auto linha = [&](const std::string& motivo) {
+    erros.Append();
+    erros.FieldByName("Numero").SetAsString(numero);
+    erros.FieldByName("Serie").SetAsString(serie);
+    erros.FieldByName("Motivo").SetAsString(motivo);
+    erros.Post();
+  };
+  if (r.cStat == 573) {
+    // SEFAZ holds a cancellation of this invoice already: the consultation brings it
+    const std::string situacao = Liquida();
+    if (Situacao() != "2") {
+      TMensagem::Atencao(r.xMotivo + "\r" + situacao, TMsgIcone::miAviso);
+      return true;
+    }
+    linha("Cancelamento já registrado na Sefaz: a NF-e foi gravada como cancelada.");
+    return true;
+  }
+  if (!Aceito(r.cStat)) {
+    TMensagem::Atencao(r.xMotivo, TMsgIcone::miAviso);
+    DevolveAutorizada(dm_.FDConexao, Tabela(), id, reserva_->Guarda());
+    Recarrega();
+    return true;
+  }
+  try {
+    GravaCancelamentoNFe(dm_.FDConexao, Tabela(), id, r.nProt, r.XML, r.dhRegEvento,
+                         reserva_->Guarda());
+  } catch (const std::exception& e) {
+    reserva_->Libera(id);
+    std::string motivo = e.what();
+    const std::string prefixo = "Erro ao gravar cancelamento. ";
+    if (motivo.rfind(prefixo, 0) == 0) motivo.erase(0, prefixo.size());
+    throw std::runtime_error(ErroGravacao(motivo, r.nProt));
+  }
+  Recarrega();
   dm_.CarregaConfigCopiaXML(std::stoll(idEmpresa));
   TClientDataSet& copias = dm_.cdsConfigCopiaXML;
   for (copias.First(); !copias.Eof(); copias.Next())
@@ -244,11 +286,6 @@ bool TTelaCancelamento::CancelandoNFe() {
         copias.FieldByName("CCXML_LOCAL").AsString() + "/" + chave + "-CancelamentoNF-e.xml",
         r.XML);
   AposAceito();
-  erros.Append();
-  erros.FieldByName("Numero").SetAsString(std::to_string(nota.NFe().Ide.nNF));
-  erros.FieldByName("Serie").SetAsString(std::to_string(nota.NFe().Ide.serie));
-  erros.FieldByName("Motivo").SetAsString(
-      "Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
-  erros.Post();
+  linha("Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
   return true;
 }

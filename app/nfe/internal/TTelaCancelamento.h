@@ -7,19 +7,25 @@
 // The road: the justification must not be blank and must keep 15 characters after trimming (it
 // is sent as typed); the authorised XML is loaded, the component configured and the certificate
 // loaded ("Erro ao carregar XML. " + reason: nothing is sent, nothing changes); the invoice is
-// stored as in processing ("4") with the justification; the event is sent. SEFAZ's acceptance
-// (101, 135, 136, 151, 155) stores the cancellation, writes the event file to every copy folder
-// and adds a result row, shown in the processing window; a refusal (573 included) shows SEFAZ's
-// reason and gives the invoice its status back. A send that fails may still have reached SEFAZ:
-// the invoice is then consulted, which settles it as cancelled or authorised, and it stays in
-// processing when the consultation fails too. An accepted cancellation whose storing fails is
-// reported with its protocol; the invoice stays in processing until a consultation stores it.
+// claimed for cancelling (TReservaNFe: "1" -> "4", pending "C", the justification stored; an
+// invoice no longer authorised is refused); the event is sent. SEFAZ's acceptance (101, 135,
+// 136, 151, 155) stores the cancellation, writes the event file to every copy folder and adds a
+// result row, shown in the processing window. A 573 (SEFAZ already holds a cancellation of the
+// invoice) and a send that fails (it may have reached SEFAZ) are settled by the emission's
+// consultation (TEmissaoNFe::Liquida): cancelled with the registered event, authorised again
+// when SEFAZ shows no cancellation, in processing when the consultation fails too. Any other
+// refusal shows SEFAZ's reason and gives the invoice its status back. An accepted cancellation
+// whose storing fails is reported with its protocol; the invoice stays in processing until a
+// consultation stores it.
 //
 // Each screen tells where its invoice lives through the hooks below.
 
 #include <QDialog>
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "app/nfe/TReservaNFe.h"
 #include "nfe/component/ZUZaNFe.h"
 
 class QFrame;
@@ -63,12 +69,11 @@ class TTelaCancelamento : public QDialog {
   virtual std::string XmlAutorizado() = 0;
   // The opening screen's component set-up, for the emission form of the loaded invoice.
   virtual void Configura(TpcnTipoEmissao forma) = 0;
-  // Stores the invoice as in processing ("4") with the justification; answers its status before.
-  virtual std::string MarcaEmProcessamento(const std::string& justificativa) = 0;
-  virtual void MudaSituacao(const std::string& situacao) = 0;
-  // Stores the accepted cancellation (status "2"); raises ErroGravacao when it cannot.
-  virtual void GravaCancelamento(const std::string& protocolo, const std::string& xmlEvento,
-                                 const TDateTime& dataHora) = 0;
+  // The table and id of the invoice.
+  virtual const TTabelaNota& Tabela() const = 0;
+  virtual int64_t IdNota() = 0;
+  // Reads the invoice again after its row changed.
+  virtual void Recarrega() {}
   // The result rows (Numero, Serie, Motivo) shown afterwards.
   virtual TClientDataSet& Resultados() = 0;
   // After an accepted cancellation was stored and copied.
@@ -82,6 +87,8 @@ class TTelaCancelamento : public QDialog {
   Tdm& dm_;
 
  private:
-  std::string ConsultaAposFalha();
-  std::string situacaoAnterior_ = "1";
+  // The emission's settling of the claimed invoice; answers what it found.
+  std::string Liquida();
+  std::string Situacao();
+  std::unique_ptr<TReservaNFe> reserva_;
 };

@@ -1,8 +1,13 @@
 #include "app/nfe/testsupport/NotaAutorizada.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/nfe/testsupport/EmissaoTeste.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "nfe/component/ZUZaNFeWSAutorizacao.h"
+#include "nfe/component/ZUZaNFeWebServices.h"
 
 std::string ProtNFeTeste(const std::string& chave, int cStat, const std::string& xMotivo,
                          const std::string& nProt, const std::string& digVal) {
@@ -37,6 +42,8 @@ TNotaTeste MontaNotaTeste(TNFeBanco& banco, teste_sefaz::TSefazTeste& sefaz, int
   return t;
 }
 
+namespace fs = std::filesystem;
+
 TNotaTeste AutorizaNotaNoBanco(TNFeBanco& banco, teste_sefaz::TSefazTeste& sefaz, int64_t id) {
   TNotaTeste t = MontaNotaTeste(banco, sefaz, id);
   banco.Alterar("NF", "NF_ID", id,
@@ -44,6 +51,10 @@ TNotaTeste AutorizaNotaNoBanco(TNFeBanco& banco, teste_sefaz::TSefazTeste& sefaz
                  {"NF_CHAVE_NFE", Txt(t.Chave)},
                  {"NF_PROTOCOLO_AUTORIZACAO", Txt(t.Protocolo)},
                  {"NF_XML_AUTORIZADO", Txt(t.Autorizado)}});
+  // and its file beside the documents, as the emission writes it
+  const fs::path pasta = banco.pasta.Folder() / "NFe" / t.Chave.substr(6, 14);
+  fs::create_directories(pasta);
+  std::ofstream(pasta / (t.Chave + "-NF-e.xml"), std::ios::binary) << t.Autorizado;
   return t;
 }
 
@@ -61,4 +72,68 @@ std::vector<TConsultaAposFalha> ConsultasAposFalha(const TNotaTeste& nota) {
        "4",
        "A NF-e ficou em processamento: consulte-a no gerenciamento."},
   };
+}
+
+std::string ProcEventoCancelamentoTeste(const std::string& chave, const std::string& nProtNFe,
+                                        const std::string& nProtEvento) {
+  return "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" + chave +
+         "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + chave +
+         "</chNFe><dhEvento>2026-12-15T10:20:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+         "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+         "<descEvento>Cancelamento</descEvento><nProt>" +
+         nProtNFe +
+         "</nProt><xJust>Nota emitida com valores errados</xJust></detEvento></infEvento>"
+         "</evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE"
+         "</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado "
+         "a NF-e</xMotivo><chNFe>" +
+         chave +
+         "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1"
+         "</nSeqEvento><dhRegEvento>2026-12-15T10:21:00-03:00</dhRegEvento><nProt>" +
+         nProtEvento + "</nProt></infEvento></retEvento></procEventoNFe>";
+}
+
+std::vector<TConsultaAposFalha> ConsultasAposDuplicidade(const TNotaTeste& nota) {
+  using teste_sefaz::TRespostaSefaz;
+  const std::string prot =
+      ProtNFeTeste(nota.Chave, 100, "Autorizado o uso da NF-e", nota.Protocolo, "");
+  return {
+      {"consulta_cancelada",
+       {TRespostaSefaz::ComCorpo(teste_emissao::RetConsSit(
+           101, "Cancelamento de NF-e homologado", nota.Chave,
+           prot + ProcEventoCancelamentoTeste(nota.Chave, nota.Protocolo, "135260000000999")))},
+       "2",
+       ""},
+      {"consulta_autorizada",
+       {TRespostaSefaz::ComCorpo(
+           teste_emissao::RetConsSit(100, "Autorizado o uso da NF-e", nota.Chave, prot))},
+       "1",
+       "A consulta mostrou a NF-e autorizada, sem cancelamento."},
+  };
+}
+
+void AutorizaNaSefaz(TNFeBanco& banco, teste_sefaz::TSefazTeste& sefaz, int64_t id,
+                     TNotaTeste& nota, const std::string& tabela) {
+  TZUZaNFe z;
+  sefaz.Apontar(z);
+  z.NotasFiscais().LoadFromString(nota.Assinado, false);
+  z.WebServices().Envia(int64_t{1}, true, false);
+  std::string xml;
+  z.NotasFiscais()[0].GravarStream(xml);
+  nota.Protocolo = z.NotasFiscais()[0].NFe().procNFe.nProt;
+  nota.Autorizado = xml;
+  if (tabela == "NF")
+    banco.Alterar("NF", "NF_ID", id,
+                  {{"NF_EMITIDA", Txt("1")},
+                   {"NF_CHAVE_NFE", Txt(nota.Chave)},
+                   {"NF_PROTOCOLO_AUTORIZACAO", Txt(nota.Protocolo)},
+                   {"NF_XML_AUTORIZADO", Txt(xml)}});
+  else
+    banco.Alterar("IMPORT_NF", "IMPNF_ID", id,
+                  {{"IMPNF_SITUACAO", Txt("1")},
+                   {"IMPNF_CHAVE_NFE", Txt(nota.Chave)},
+                   {"IMPNF_PROTOCOLO_AUTORIZACAO", Txt(nota.Protocolo)},
+                   {"IMPNF_XML_AUTORIZADO", Txt(xml)}});
+  const fs::path pasta = banco.pasta.Folder() / "NFe" / nota.Chave.substr(6, 14);
+  fs::create_directories(pasta);
+  std::ofstream(pasta / (nota.Chave + "-NF-e.xml"), std::ios::binary) << xml;
 }

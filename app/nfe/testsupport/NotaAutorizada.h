@@ -34,3 +34,14 @@ struct TConsultaAposFalha {
   const char* fim;
 };
 std::vector<TConsultaAposFalha> ConsultasAposFalha(const TNotaTeste& nota);
+// The same after SEFAZ answered the cancellation with 573 (a cancellation it holds already):
+// the consultation shows it (cancelled, "2", with the event's protocol 135260000000999) or shows
+// the invoice authorised only (its status comes back).
+std::vector<TConsultaAposFalha> ConsultasAposDuplicidade(const TNotaTeste& nota);
+// The registered cancellation event of the key, as a consultation returns it.
+std::string ProcEventoCancelamentoTeste(const std::string& chave, const std::string& nProtNFe,
+                                        const std::string& nProtEvento);
+// Has the SEFAZ that remembers authorise the note (the signed text as it is) and stores invoice
+// `id` authorised with SEFAZ's protocol and nfeProc, and its file, as the emission stores it.
+void AutorizaNaSefaz(TNFeBanco& banco, teste_sefaz::TSefazTeste& sefaz, int64_t id,
+                     TNotaTeste& nota, const std::string& tabela = "NF");

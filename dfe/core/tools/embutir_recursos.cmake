@@ -1,5 +1,9 @@
 # Writes a C++ source that carries files as named byte arrays (the program's built-in resources).
-#   cmake -DSAIDA=<out.cpp> -DNOMES=<n1,n2,...> -DARQUIVOS=<f1,f2,...> -P embutir_recursos.cmake
+#   cmake -DSAIDA=<out.cpp> -DNOMES=<n1,n2,...> -DARQUIVOS=<f1,f2,...> [-DSIMBOLO=<array>]
+#         -P embutir_recursos.cmake
+if(NOT SIMBOLO)
+  set(SIMBOLO kRecursosDFeCore)
+endif()
 string(REPLACE "," ";" nomes "${NOMES}")
 string(REPLACE "," ";" arquivos "${ARQUIVOS}")
 list(LENGTH nomes n)
@@ -20,6 +24,6 @@ foreach(i RANGE ${ultimo})
   string(APPEND corpo "static const unsigned char kRecurso${i}[] = {\n${hexa}0x00};\n\n")
   string(APPEND tabela "  {\"${nome}\", kRecurso${i}, ${bytes}},\n")
 endforeach()
-string(APPEND corpo "extern const TRecursoEmbutidoGerado kRecursosDFeCore[] = {\n${tabela}  {nullptr, nullptr, 0}};\n")
+string(APPEND corpo "extern const TRecursoEmbutidoGerado ${SIMBOLO}[] = {\n${tabela}  {nullptr, nullptr, 0}};\n")
 file(WRITE "${SAIDA}.tmp" "${corpo}")
 file(RENAME "${SAIDA}.tmp" "${SAIDA}")

@@ -42,13 +42,25 @@
 // server in the SOAP 1.2 envelope and the nfeResultMsg of the request's namespace; Envelope: the
 // whole body as given), a delay, or a dropped connection. Without a script, consStatServ answers
 // 107 and everything else 500.
+//
+// A SEFAZ that remembers: Lembrar() makes the server keep the notes it authorised (key, number,
+// digest, protocol), the events and the voided ranges, and answer the NF-e services as SEFAZ does
+// (204 for a key it holds, 539 for a number it holds under another key, 217 for a key it does not
+// hold, 101 once cancelled, 573 for a second cancellation, 241/563 for voidings; sefaz_teste.py
+// has the whole list). Services with a script still answer from it; an answer DaMemoria() in a
+// script is the memory's, after which its delay or dropped connection applies (SEFAZ did the work,
+// the reply is lost). TMemoriaSefaz::Atraso makes it late: a note it took answers 217 to the
+// consultation and 105 to the receipt for that many calls (Concluir ends every delay). Estado()
+// reads what it holds.
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +79,7 @@ struct TRespostaSefaz {
   std::string ContentType;  // empty: "application/soap+xml; charset=utf-8"
   int AtrasoMs = 0;
   bool Derrubar = false;  // close the connection without answering
+  bool Memoria = false;   // answered by the SEFAZ that remembers (Lembrar)
 
   static TRespostaSefaz ComCorpo(const std::string& c, int status = 200) {
     TRespostaSefaz r;
@@ -90,6 +103,49 @@ struct TRespostaSefaz {
     r.Derrubar = true;
     return r;
   }
+  // The memory's answer; `derrubar`: the work is done and the connection closed unanswered;
+  // `atrasoMs`: the work is done and the answer comes that late.
+  static TRespostaSefaz DaMemoria(bool derrubar = false, int atrasoMs = 0) {
+    TRespostaSefaz r;
+    r.Memoria = true;
+    r.Derrubar = derrubar;
+    r.AtrasoMs = atrasoMs;
+    return r;
+  }
+};
+
+// A rule of the SEFAZ that remembers: a note whose text holds `Contem` gets that status (110, 301
+// and 302 deny it and hold its number; any other code refuses it).
+struct TRegraSefaz {
+  std::string Contem;
+  int cStat = 0;
+  std::string xMotivo;
+};
+struct TMemoriaSefaz {
+  int Atraso = 0;  // calls a note taken is late for (217 / 105)
+  std::vector<TRegraSefaz> Regras;
+};
+
+// What the SEFAZ that remembers holds.
+struct TNotaSefaz {
+  int cStat = 0;
+  std::string nProt, digVal;
+  int Recebimentos = 0;
+  bool Cancelada = false;
+};
+struct TEventoSefaz {
+  std::string Chave, tpEvento, nProt;
+  int cStat = 0;
+};
+struct TInutilizacaoSefaz {
+  int Serie = 0, Inicial = 0, Final = 0;
+  std::string nProt;
+};
+struct TEstadoSefaz {
+  std::map<std::string, TNotaSefaz> Notas;  // the keys it holds
+  std::map<std::string, int> Recebimentos;  // every key that arrived: how many times
+  std::vector<TEventoSefaz> Eventos;        // registered, in order
+  std::vector<TInutilizacaoSefaz> Inutilizacoes;
 };
 
 struct TRequisicaoSefaz {
@@ -156,9 +212,67 @@ class TSefazTeste {
     FRoteiro.emplace_back(servico, std::move(respostas));
     GravarRoteiro();
   }
-  // Forgets the script, the call counts and the records; empties Pasta()/docs.
+  // Turns on the SEFAZ that remembers, with nothing in its memory.
+  void Lembrar(const TMemoriaSefaz& m = {}) {
+    FMemoria = m;
+    FComMemoria = true;
+    ++FGeracaoMemoria;
+    GravarRoteiro();
+    std::filesystem::remove(FDir + "/estado.txt");
+  }
+  // Notes taken from now on are late for `chamadas` calls; the memory stays.
+  void Atrasar(int chamadas) {
+    FMemoria.Atraso = chamadas;
+    GravarRoteiro();
+  }
+  // SEFAZ catches up: every note it took is processed now (no more 217 / 105 for them).
+  void Concluir() {
+    ++FConclusao;
+    GravarRoteiro();
+  }
+  // What the SEFAZ that remembers holds now.
+  TEstadoSefaz Estado() const {
+    TEstadoSefaz e;
+    std::istringstream in(teste_rede::LerArquivo(FDir + "/estado.txt"));
+    for (std::string l; std::getline(in, l);) {
+      std::istringstream c(l);
+      std::string tipo;
+      c >> tipo;
+      auto semTraco = [](std::string v) { return v == "-" ? std::string() : v; };
+      if (tipo == "nota") {
+        std::string k, prot, dig;
+        TNotaSefaz n;
+        int canc = 0;
+        c >> k >> n.cStat >> prot >> dig >> n.Recebimentos >> canc;
+        n.nProt = semTraco(prot);
+        n.digVal = semTraco(dig);
+        n.Cancelada = canc != 0;
+        e.Notas[k] = n;
+      } else if (tipo == "recebida") {
+        std::string k;
+        int v = 0;
+        c >> k >> v;
+        e.Recebimentos[k] = v;
+      } else if (tipo == "evento") {
+        TEventoSefaz ev;
+        std::string prot;
+        c >> ev.Chave >> ev.tpEvento >> ev.cStat >> prot;
+        ev.nProt = semTraco(prot);
+        e.Eventos.push_back(ev);
+      } else if (tipo == "inut") {
+        TInutilizacaoSefaz i;
+        c >> i.Serie >> i.Inicial >> i.Final >> i.nProt;
+        e.Inutilizacoes.push_back(i);
+      }
+    }
+    return e;
+  }
+
+  // Forgets the script, the memory, the call counts and the records; empties Pasta()/docs.
   void Limpar() {
     FRoteiro.clear();
+    FComMemoria = false;
+    std::filesystem::remove(FDir + "/estado.txt");
     GravarRoteiro();
     for (const auto& e : std::filesystem::directory_iterator(FDir)) {
       std::string n = e.path().filename().string();
@@ -282,7 +396,8 @@ class TSefazTeste {
         if (i) j += ", ";
         j += "{\"status\": " + std::to_string(r.Status) +
              ", \"atraso_ms\": " + std::to_string(r.AtrasoMs) +
-             ", \"derrubar\": " + (r.Derrubar ? "true" : "false");
+             ", \"derrubar\": " + (r.Derrubar ? "true" : "false") +
+             ", \"memoria\": " + (r.Memoria ? "true" : "false");
         if (!r.Envelope.empty())
           j += ", \"envelope\": " + Json(r.Envelope);
         else
@@ -292,7 +407,19 @@ class TSefazTeste {
       }
       j += "]";
     }
-    j += "}}";
+    j += "}";
+    if (FComMemoria) {
+      j += ", \"memoria\": {\"geracao\": " + std::to_string(FGeracaoMemoria) +
+           ", \"atraso\": " + std::to_string(FMemoria.Atraso) +
+           ", \"conclusao\": " + std::to_string(FConclusao) + ", \"regras\": [";
+      for (size_t i = 0; i < FMemoria.Regras.size(); ++i) {
+        const TRegraSefaz& r = FMemoria.Regras[i];
+        j += std::string(i ? ", " : "") + "{\"contem\": " + Json(r.Contem) +
+             ", \"cStat\": " + std::to_string(r.cStat) + ", \"xMotivo\": " + Json(r.xMotivo) + "}";
+      }
+      j += "]}";
+    }
+    j += "}";
     std::string tmp = FDir + "/.roteiro.tmp";
     teste_rede::GravarArquivo(tmp, j);
     std::filesystem::rename(tmp, FDir + "/roteiro.json");
@@ -331,6 +458,10 @@ class TSefazTeste {
   std::unique_ptr<teste_rede::TProcessoServidor> FServidor;
   std::vector<std::pair<std::string, std::vector<TRespostaSefaz>>> FRoteiro;
   int FGeracao = 0;
+  bool FComMemoria = false;
+  TMemoriaSefaz FMemoria;
+  int FGeracaoMemoria = 0;
+  int FConclusao = 0;
 };
 
 }  // namespace teste_sefaz

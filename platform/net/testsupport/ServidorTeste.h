@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +87,22 @@ inline std::string LerArquivo(const std::string& p) {
 inline void GravarArquivo(const std::string& p, const std::string& s) {
   std::ofstream f(p, std::ios::binary);
   f << s;
+}
+
+// The files of a folder whose names start with `prefixo` and end with `sufixo`, in name order
+// (the records a loopback server writes, one a request).
+inline std::vector<std::string> ArquivosDaPasta(const std::string& pasta,
+                                                const std::string& prefixo,
+                                                const std::string& sufixo) {
+  std::vector<std::string> nomes;
+  for (const auto& e : std::filesystem::directory_iterator(pasta)) {
+    std::string n = e.path().filename().string();
+    if (n.size() >= prefixo.size() + sufixo.size() && n.rfind(prefixo, 0) == 0 &&
+        n.compare(n.size() - sufixo.size(), sufixo.size(), sufixo) == 0)
+      nomes.push_back(e.path().string());
+  }
+  std::sort(nomes.begin(), nomes.end());
+  return nomes;
 }
 
 // The certificates of the tests. Made once per build tree (each test runs in a process of its

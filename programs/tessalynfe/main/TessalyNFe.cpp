@@ -8,8 +8,10 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
+#include "app/core/udm.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
+#include "programs/tessalynfe/TTerminoSinal.h"
 #include "programs/tessalynfe/uprincipal.h"
 
 namespace {
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
   // the screens that show outside pages share the browser engine's drawing contexts
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  // SIGTERM ends the program here, not the engine's connections under it
+  TTerminoSinal termino;
   TMarcaLogin marca;
   if (qEnvironmentVariableIsSet("TESSALY_TEMPO_LOGIN")) app.installEventFilter(&marca);
   if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
   principal.showMaximized();
   int r = TAplicacao::Terminated() ? 0 : app.exec();
   frmFundo = nullptr;
+  // asked to end: the database is closed before the process goes
+  if (termino.Pedido() && dm) dm->FDConexao.Close();
   LimpaContexto();
   return r;
 }

@@ -1,0 +1,42 @@
+-- Numeração das NF-e importadas (configuração "numerar as importadas"): a primeira transmissão dá
+-- à nota o próximo número da empresa e a série da configuração, na mesma transação que avança o
+-- último número, e marca o número como dado (IMPNF_NUMERADA). Uma nota já numerada assim mantém o
+-- seu número e a sua série nas transmissões seguintes, então uma falha não queima outro número.
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE NUMERA_IMPNF (PID_IMPNF INTEGER)
+RETURNS (NUMERO VARCHAR(9), SERIE VARCHAR(3))
+AS
+DECLARE VARIABLE VEMPRESA INTEGER;
+DECLARE VARIABLE VNUMERADA CHAR(1);
+BEGIN
+  NUMERO = NULL;
+  SERIE = NULL;
+  VEMPRESA = NULL;
+  VNUMERADA = NULL;
+  SELECT IMPNF_FK_EMPRESA, IMPNF_NUMERADA, TRIM(IMPNF_NUMERO), TRIM(IMPNF_SERIE) FROM IMPORT_NF
+   WHERE IMPNF_ID = :PID_IMPNF INTO :VEMPRESA, :VNUMERADA, :NUMERO, :SERIE;
+  IF (VEMPRESA IS NULL) THEN
+  BEGIN
+    NUMERO = NULL;
+    SERIE = NULL;
+    EXIT;
+  END
+  IF (VNUMERADA = 'S' AND NUMERO IS NOT NULL AND NUMERO <> '') THEN
+    EXIT;
+  NUMERO = NULL;
+  SERIE = NULL;
+  UPDATE CONFIGURACAO_SISTEMA
+     SET CONFIG_ULTIMO_NUMERO_NFE =
+         CAST(CAST(COALESCE(NULLIF(TRIM(CONFIG_ULTIMO_NUMERO_NFE), ''), '0') AS BIGINT) + 1
+              AS VARCHAR(9))
+   WHERE CONFIG_FK_EMPRESA = :VEMPRESA
+  RETURNING CONFIG_ULTIMO_NUMERO_NFE, TRIM(CONFIG_SERIE_NFE) INTO :NUMERO, :SERIE;
+  IF (NUMERO IS NULL) THEN
+    EXIT;
+  UPDATE IMPORT_NF SET IMPNF_NUMERO = :NUMERO, IMPNF_SERIE = :SERIE, IMPNF_NUMERADA = 'S',
+         IMPNF_CHAVE_NFE = NULL
+   WHERE IMPNF_ID = :PID_IMPNF;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,140 @@
+// The ABRASF 2.04 RPS on its way out: the writer through the provider (the note's GerarXML),
+// the enveloped signature of InfDeclaracaoPrestacaoServico (RSA-2048 of the test PKI) and the
+// validation against the ABRASF 2.04 schema, for one RPS (in GerarNfseEnvio) and for a batch of
+// 50 (each RPS signed, the EnviarLoteRpsSincronoEnvio validated once). A text that does not
+// validate stops the benchmark with an error.
+//
+// Run: build/release/bench/nfse_abrasf_bench --benchmark_repetitions=5 (taskset -c N to pin).
+//
+// Figures (2026-12-16, Release, the shared 8-core VM under a load average of 24, medians of 5
+// repetitions): one RPS 0.67 ms CPU (1.5 ms wall), a batch of 50 26.6 ms CPU (45 ms wall), of
+// which the 50 RSA-2048 signatures are most.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "dfe/core/ZEVaVArSSL.h"
+#include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "platform/net/testsupport/ServidorTeste.h"
+
+namespace {
+
+const std::string kNs = kNameSpaceABRASFv2;
+
+class TProviderBench : public TRAVeZAZaProviderABRASFv2 {
+ public:
+  using TRAVeZAZaProviderABRASFv2::TRAVeZAZaProviderABRASFv2;
+
+ protected:
+  std::unique_ptr<TNFSeWClass> InstanciarEscritorXml(TNFSe& aNFSe) override {
+    auto w = std::make_unique<TNFSeW_ABRASFv2>(shared_from_this(), aNFSe);
+    w->NrOcorrCodigoNBS = 0;
+    w->NrOcorrDiscriminacao_1 = w->NrOcorrCodigoMunic_1 = -1;
+    w->NrOcorrDiscriminacao_2 = w->NrOcorrCodigoMunic_2 = 1;
+    w->TagTomador = "TomadorServico";
+    return w;
+  }
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& aNFSe) override {
+    return std::make_unique<TNFSeR_ABRASFv2>(shared_from_this(), aNFSe);
+  }
+  std::unique_ptr<TRAZeROVaZWebservice> InstanciarClienteWebService(TMetodo) override {
+    return nullptr;
+  }
+};
+
+void Preencher(TNFSe& n, int k) {
+  auto D = [](const char* v) { return TDecimal::FromString(v); };
+  n.IdentificacaoRps.Numero = std::to_string(1000 + k);
+  n.IdentificacaoRps.Serie = "A";
+  n.DataEmissao = n.Competencia = TDateTime::EncodeDate(2026, 12, 1);
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
+  n.Servico.Valores.ValorServicos = D("1000");
+  n.Servico.Valores.ValorPis = D("6.5");
+  n.Servico.Valores.ValorIss = D("50");
+  n.Servico.Valores.Aliquota = D("5");
+  n.Servico.ItemListaServico = "1.05";
+  n.Servico.CodigoTributacaoMunicipio = "010501";
+  n.Servico.Discriminacao = "Desenvolvimento de sistemas;Parcela 1/2";
+  n.Servico.CodigoMunicipio = "4205407";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "44555666000199";
+  n.Tomador.RazaoSocial = "Cliente Ltda";
+  n.Tomador.Endereco.Endereco = "Rua das Flores";
+  n.Tomador.Endereco.Numero = "100";
+  n.Tomador.Endereco.Bairro = "Centro";
+  n.Tomador.Endereco.CodigoMunicipio = "4205407";
+  n.Tomador.Endereco.UF = "SC";
+  n.Tomador.Endereco.CEP = "88010000";
+}
+
+struct Ambiente {
+  TRAZeROVaZ comp;
+  TDFeSSL ssl;
+  std::string schema =
+      std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFSe/abrasf_v2.04/nfse_v2_04.xsd";
+  Ambiente() {
+    TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proBetha, std::nullopt,
+                                         CriarProvider<TProviderBench>);
+    comp.Configuracoes().WebServices().Params() = {"[4205407]", "Nome=Florianópolis", "UF=SC",
+                                                   "Provedor=Betha"};
+    comp.Configuracoes().Geral().SetCodigoMunicipio(4205407);
+    comp.SetProvedor(TnfseProvedor::proBetha, TVersaoNFSe::ve204);
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl.SetDadosPFX(teste_rede::Pki().PfxBytes("cliente"));
+    ssl.SetSenha(teste_rede::Pki().SenhaPfx);
+    ssl.CarregarCertificado();
+    for (int k = 0; k < 50; ++k) Preencher(comp.NotasFiscais().New().NFSe(), k);
+  }
+  // Write, sign and strip the declaration of note k.
+  std::string Rps(int k) {
+    std::string xml = ssl.Assinar(comp.NotasFiscais()[k].GerarXML(), "Rps",
+                                  "InfDeclaracaoPrestacaoServico", "", "", "", "Id");
+    return abrasf::SemDeclaracao(xml);
+  }
+};
+
+Ambiente& Amb() {
+  static Ambiente a;
+  return a;
+}
+
+void BM_UmRps(benchmark::State& state) {
+  Ambiente& a = Amb();
+  std::string msg;
+  for (auto _ : state) {
+    std::string envio = "<GerarNfseEnvio xmlns=\"" + kNs + "\">" + a.Rps(0) + "</GerarNfseEnvio>";
+    if (!a.ssl.Validar(envio, a.schema, msg)) {
+      state.SkipWithError(msg.c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_UmRps)->Unit(benchmark::kMillisecond);
+
+void BM_LoteDe50(benchmark::State& state) {
+  Ambiente& a = Amb();
+  std::string msg;
+  for (auto _ : state) {
+    std::string lista;
+    for (int k = 0; k < 50; ++k) lista += a.Rps(k);
+    std::string envio = "<EnviarLoteRpsSincronoEnvio xmlns=\"" + kNs +
+                        "\"><LoteRps Id=\"Lote_1\" versao=\"2.04\"><NumeroLote>1</NumeroLote>"
+                        "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+                        "<InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>"
+                        "<QuantidadeRps>50</QuantidadeRps><ListaRps>" +
+                        lista + "</ListaRps></LoteRps></EnviarLoteRpsSincronoEnvio>";
+    if (!a.ssl.Validar(envio, a.schema, msg)) {
+      state.SkipWithError(msg.c_str());
+      break;
+    }
+  }
+}
+BENCHMARK(BM_LoteDe50)->Unit(benchmark::kMillisecond);
+
+}  // namespace

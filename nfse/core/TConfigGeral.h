@@ -1,0 +1,227 @@
+#pragma once
+// The five configuration objects every provider owns: general behaviour (TConfigGeral), service
+// addresses per environment (TConfigWebServices), names and namespaces of the message elements
+// (TConfigMsgDados), what to sign (TConfigAssinar) and which XSD validates each message
+// (TConfigSchemas), with the city's special parameters (TRAZeROVaZConfigParams). The provider
+// base gives them their defaults; the families and municipal providers change what they need;
+// the services table fills the addresses and the parameters.
+//
+// The table readers (Load...) overwrite their field with the key's value, or with the empty text
+// when the key is absent. Nothing here raises.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dfe/xml/ZUZaXmlBase.h"
+#include "nfse/tables/ConversaoNFSe.h"
+#include "nfse/tables/TnfseProvedor.h"
+#include "platform/IniFile.h"
+
+// The special parameters of a city for its provider: "key:value|key:value,value|flag:".
+// Each pair splits at its first ":" (a value may hold a host and port); a piece without ":" is a
+// key without value. Every write replaces the whole list.
+class TRAZeROVaZConfigParams {
+ public:
+  const std::string& AsString() const { return FAsString; }
+  void SetAsString(const std::string& AValue);
+
+  // A key equal to the trimmed argument, without regard to case.
+  bool TemParametro(const std::string& AParam) const;
+  // The value of the first pair of that key (case-blind); empty when absent or without value.
+  std::string ValorParametro(const std::string& AParam) const;
+  // The value of AParam, split at ",", holds AValor as one whole item (case-blind): "AssRps" is
+  // not "AssRpsGerarNFSe".
+  bool ParamTemValor(const std::string& AParam, const std::string& AValor) const;
+
+  // The parsed pairs, in text order.
+  const std::vector<std::pair<std::string, std::string>>& Pares() const { return FPares; }
+
+ private:
+  std::string FAsString;
+  std::vector<std::pair<std::string, std::string>> FPares;
+};
+
+class TConfigGeral {
+ public:
+  // Reads the key "Params" of the section into Params.
+  void LoadParams(const TIniFile& AINI, const std::string& ASession);
+
+  std::string Identificador;
+  std::string QuebradeLinha;
+  bool UseCertificateHTTP = false;
+  bool UseAuthorizationHeader = false;
+  int NumMaxRpsGerar = 0;
+  int NumMaxRpsEnviar = 0;
+  bool TabServicosExt = false;
+  TmodoEnvio ModoEnvio = TmodoEnvio::meAutomatico;
+  bool ConsultaSitLote = false;
+  bool ConsultaLote = false;
+  bool ConsultaNFSe = false;
+  bool ConsultaPorFaixa = false;
+  bool CancPreencherMotivo = false;
+  bool CancPreencherSerieNfse = false;
+  bool CancPreencherCodVerificacao = false;
+  bool ConsultaPorFaixaPreencherNumNfseFinal = false;
+  TRAZeROVaZConfigParams Params;
+  TnfseProvedor Provedor = TnfseProvedor::proNenhum;
+  TVersaoNFSe Versao = TVersaoNFSe::ve100;
+  std::string xMunicipio;
+  TZUZaTipoAmbiente Ambiente = TZUZaTipoAmbiente::taProducao;
+  std::string CodIBGE;
+  bool DetalharServico = false;
+  TLayout Layout = TLayout::loABRASF;
+};
+
+// The addresses of one environment.
+class TWebserviceInfo {
+ public:
+  std::string LinkURL;
+  std::string NameSpace;
+  std::string XMLNameSpace;
+  std::string Recepcionar;
+  std::string ConsultarLote;
+  std::string ConsultarNFSeRps;
+  std::string ConsultarSituacao;
+  std::string ConsultarNFSe;
+  std::string ConsultarNFSePorFaixa;
+  std::string ConsultarNFSeServicoPrestado;
+  std::string ConsultarNFSeServicoTomado;
+  std::string CancelarNFSe;
+  std::string GerarNFSe;
+  std::string RecepcionarSincrono;
+  std::string SubstituirNFSe;
+  std::string AbrirSessao;
+  std::string FecharSessao;
+  std::string TesteEnvio;
+  std::string SoapAction;
+  std::string GerarToken;
+  std::string EnviarEvento;
+  std::string ConsultarEvento;
+  std::string ConsultarDFe;
+  std::string ConsultarParam;
+};
+
+class TConfigWebServices {
+ public:
+  // The 19 service keys of one environment ("Pro"/"Hom" + name); an absent key takes the
+  // address of Recepcionar, TesteEnvio always equals it.
+  void LoadUrlProducao(const TIniFile& AINI, const std::string& ASession);
+  void LoadUrlHomologacao(const TIniFile& AINI, const std::string& ASession);
+  void LoadLinkUrlProducao(const TIniFile& AINI, const std::string& ASession);
+  void LoadLinkUrlHomologacao(const TIniFile& AINI, const std::string& ASession);
+  void LoadNameSpaceProducao(const TIniFile& AINI, const std::string& ASession);
+  void LoadNameSpaceHomologacao(const TIniFile& AINI, const std::string& ASession);
+  void LoadXMLNameSpaceProducao(const TIniFile& AINI, const std::string& ASession);
+  void LoadXMLNameSpaceHomologacao(const TIniFile& AINI, const std::string& ASession);
+  void LoadSoapActionProducao(const TIniFile& AINI, const std::string& ASession);
+  void LoadSoapActionHomologacao(const TIniFile& AINI, const std::string& ASession);
+
+  std::string VersaoDados;
+  std::string VersaoAtrib;
+  std::string AtribVerLote;
+  TWebserviceInfo Producao;
+  TWebserviceInfo Homologacao;
+};
+
+// One message element: its namespace, the element that carries the Id and is signed, and the
+// document element that receives the signature.
+class TDocElement {
+ public:
+  std::string xmlns;
+  std::string InfElemento;
+  std::string DocElemento;
+};
+
+class TConfigMsgDados {
+ public:
+  std::string Prefixo;
+  std::string PrefixoTS;
+  std::string DadosCabecalho;
+  TDocElement XmlRps;
+  TDocElement LoteRps;
+  TDocElement LoteRpsSincrono;
+  TDocElement ConsultarSituacao;
+  TDocElement ConsultarLote;
+  TDocElement ConsultarNFSeRps;
+  TDocElement ConsultarNFSe;
+  TDocElement ConsultarNFSePorFaixa;
+  TDocElement ConsultarNFSeServicoPrestado;
+  TDocElement ConsultarNFSeServicoTomado;
+  TDocElement CancelarNFSe;
+  TDocElement GerarNFSe;
+  TDocElement SubstituirNFSe;
+  TDocElement AbrirSessao;
+  TDocElement FecharSessao;
+  TDocElement GerarToken;
+  TDocElement EnviarEvento;
+  TDocElement ConsultarEvento;
+  TDocElement ConsultarDFe;
+  TDocElement ConsultarParam;
+  bool GerarNSLoteRps = false;
+  bool GerarPrestadorLoteRps = false;
+  bool UsarNumLoteConsLote = false;
+};
+
+class TConfigAssinar {
+ public:
+  bool Rps = false;
+  bool LoteRps = false;
+  bool ConsultarSituacao = false;
+  bool ConsultarLote = false;
+  bool ConsultarNFSeRps = false;
+  bool ConsultarNFSe = false;
+  bool ConsultarNFSePorFaixa = false;
+  bool ConsultarNFSeServicoPrestado = false;
+  bool ConsultarNFSeServicoTomado = false;
+  bool CancelarNFSe = false;
+  bool RpsGerarNFSe = false;
+  bool LoteGerarNFSe = false;
+  bool RpsSubstituirNFSe = false;
+  bool SubstituirNFSe = false;
+  bool AbrirSessao = false;
+  bool FecharSessao = false;
+  bool GerarToken = false;
+  bool EnviarEvento = false;
+  bool ConsultarEvento = false;
+  bool ConsultarDFe = false;
+  bool ConsultarParam = false;
+  bool IncluirURI = false;
+  bool AssinaturaAdicional = false;
+  TAssinaturas Assinaturas = TAssinaturas::taConfigProvedor;
+};
+
+// One XSD file name per message; "***" marks a message the provider does not offer.
+class TConfigSchemas {
+ public:
+  std::string Recepcionar;
+  std::string ConsultarSituacao;
+  std::string ConsultarLote;
+  std::string ConsultarNFSeRps;
+  std::string ConsultarNFSe;
+  std::string ConsultarNFSePorFaixa;
+  std::string ConsultarNFSeServicoPrestado;
+  std::string ConsultarNFSeServicoTomado;
+  std::string CancelarNFSe;
+  std::string GerarNFSe;
+  std::string RecepcionarSincrono;
+  std::string SubstituirNFSe;
+  std::string AbrirSessao;
+  std::string FecharSessao;
+  std::string Teste;
+  std::string GerarToken;
+  std::string EnviarEvento;
+  std::string ConsultarEvento;
+  std::string ConsultarDFe;
+  std::string ConsultarParam;
+  bool Validar = false;
+};
+
+// The addresses, namespaces, SOAP actions and parameters of a provider for a municipality, from
+// the services table: the city's section first; an environment whose Recepcionar the city does
+// not give takes all its service addresses from the provider's section (the national standard
+// always does); each other value, and Params, from the provider's section when the city leaves
+// it empty.
+void CarregarEnderecosMunicipio(TConfigWebServices& AWebServices, TConfigGeral& AGeral,
+                                const TIniFile& AINI, const std::string& ACodigoMunicipio,
+                                const std::string& ANomeProvedor, TnfseProvedor AProvedor);

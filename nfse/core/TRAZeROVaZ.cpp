@@ -1,0 +1,511 @@
+#include "nfse/core/TRAZeROVaZ.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "dfe/core/ZEVaVArSSL.h"
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/tables/UtilNFSe.h"
+#include "platform/ZUZaUtil.h"
+
+std::string NormalizarMotivoNFSe(const std::string& AMotivo) {
+  std::string t = AMotivo;
+  if (!Trim(t).empty()) {
+    t = SubstituirTexto(t, "\r\n", "\n");
+    t = SubstituirTexto(t, "\r", "\n");
+    t = SubstituirTexto(t, "\n", ";");
+  }
+  return RemoverAcentos(t);
+}
+
+TRAZeROVaZDANFSeClass::~TRAZeROVaZDANFSeClass() {
+  if (FRAVeZAZa) FRAVeZAZa->SetDANFSE(nullptr);
+}
+
+TRAZeROVaZ::TRAZeROVaZ() : FNotasFiscais(*this) {
+  Aguardar = [](unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+TRAZeROVaZ::~TRAZeROVaZ() {
+  SetDANFSE(nullptr);
+  FNotasFiscais.Clear();
+  FProvider.reset();
+}
+
+std::unique_ptr<TConfiguracoes> TRAZeROVaZ::CriarConfiguracoes() {
+  return std::make_unique<TConfiguracoesNFSe>(this);
+}
+
+void TRAZeROVaZ::SetDANFSE(TRAZeROVaZDANFSeClass* AValue) {
+  if (AValue == FDANFSE) return;
+  TRAZeROVaZDANFSeClass* antigo = FDANFSE;
+  FDANFSE = AValue;
+  if (antigo && antigo->FRAVeZAZa == this) antigo->FRAVeZAZa = nullptr;
+  if (AValue) {
+    // A report serves one component: take it from the one it served.
+    if (AValue->FRAVeZAZa && AValue->FRAVeZAZa != this) AValue->FRAVeZAZa->SetDANFSE(nullptr);
+    AValue->FRAVeZAZa = this;
+  }
+}
+
+IRAZeROVaZProvider& TRAZeROVaZ::ProviderObrigatorio() const {
+  if (!FProvider) throw ERAVeZAZaException("Nenhum provedor selecionado");
+  return *FProvider;
+}
+
+void TRAZeROVaZ::SetStatus(TStatusRAVeZAZa stNewStatus) {
+  if (stNewStatus == FStatus) return;
+  FStatus = stNewStatus;
+  if (OnStatusChange) OnStatusChange(this);
+}
+
+void TRAZeROVaZ::LerCidades() { CarregarParamsServicos(true); }
+
+void TRAZeROVaZ::SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao) {
+  Configuracoes().Geral().SetProvedor(aProvedor);
+  Configuracoes().Geral().SetVersao(aVersao);
+  if (aProvedor != TnfseProvedor::proNenhum) SetProvider();
+}
+
+void TRAZeROVaZ::SetProvider() {
+  FProvider.reset();
+  FProvider = TRAZeROVaZProviderManager::GetProvider(*this);
+  if (FProvider)
+    FProvider->ConfigGeral().TabServicosExt = Configuracoes().Arquivos().TabServicosExt();
+}
+
+std::string TRAZeROVaZ::GetNumID(const TNFSe* ANFSe) const {
+  if (!ANFSe) throw ERAVeZAZaException("Não foi informado o objeto TNFSe para gerar a chave!");
+  std::string numero, serie;
+  if (!ANFSe->Numero.empty()) {
+    numero = ANFSe->Numero;
+    serie = ANFSe->SeriePrestacao;
+  } else {
+    numero = ANFSe->IdentificacaoRps.Numero;
+    serie = ANFSe->IdentificacaoRps.Serie;
+  }
+  if (!Configuracoes().Arquivos().NomeLongoNFSe) return numero + serie;
+  int64_t n = LerNumeroInteiro(Trim(numero)).value_or(0);
+  // Raises ENFSeConversaoException for a value a file name cannot hold.
+  return MontarNomeLongoNFSe(Configuracoes().WebServices().UFCodigo(),
+                             SomenteNumeros(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj), 56,
+                             ANFSe->DataEmissao, n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Emission
+
+void TRAZeROVaZ::GerarLote(const std::string& aLote, int aqMaxRps, TmodoEnvio aModoEnvio) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  FWebService.Gerar.Clear();
+  FWebService.Gerar.NumeroLote = aLote;
+  FWebService.Gerar.MaxRps = aqMaxRps;
+  FWebService.Gerar.ModoEnvio = aModoEnvio;
+  p.GeraLote();
+}
+
+void TRAZeROVaZ::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aImprimir) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  TNFSeEmiteResponse& emite = FWebService.Emite;
+  emite.Clear();
+  emite.NumeroLote = aLote;
+  emite.ModoEnvio = aModoEnvio;
+  p.Emite();
+
+  const TGeralConfNFSe& geral = Configuracoes().Geral();
+  const TWebServicesConf& ws = Configuracoes().WebServices();
+  if (geral.ConsultaLoteAposEnvio && emite.ModoEnvio == TmodoEnvio::meLoteAssincrono &&
+      (!emite.Protocolo.empty() || !emite.NumeroLote.empty())) {
+    if (p.ConfigGeral().ConsultaSitLote) {
+      TNFSeConsultaSituacaoResponse& sit = FWebService.ConsultaSituacao;
+      sit.Clear();
+      sit.Protocolo = emite.Protocolo;
+      sit.NumeroLote = emite.NumeroLote;
+      Aguardar(ws.AguardarConsultaRet());
+      unsigned intervalo = std::max(1000u, ws.IntervaloTentativas());
+      int situacao = 0, tentativas = 0;
+      while (situacao < 3 && tentativas < ws.Tentativas()) {
+        p.ConsultaSituacao();
+        situacao = static_cast<int>(LerNumeroInteiro(Trim(sit.Situacao), false).value_or(0));
+        ++tentativas;
+        Aguardar(intervalo);
+      }
+    }
+    if (p.ConfigGeral().ConsultaLote) {
+      TNFSeConsultaLoteRpsResponse& lote = FWebService.ConsultaLoteRps;
+      lote.Clear();
+      lote.Protocolo = emite.Protocolo;
+      lote.NumeroLote = p.ConfigMsgDados().UsarNumLoteConsLote ? emite.NumeroLote : "";
+      if (!p.ConfigGeral().ConsultaSitLote) Aguardar(ws.AguardarConsultaRet());
+      p.ConsultaLoteRps();
+    }
+  }
+
+  if (FDANFSE) {
+    SetStatus(TStatusRAVeZAZa::stNFSeImprimir);
+    for (int i = 0; i < FNotasFiscais.Count(); ++i)
+      if (aImprimir && FNotasFiscais[i].Confirmada) FNotasFiscais[i].Imprimir();
+    SetStatus(TStatusRAVeZAZa::stNFSeIdle);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+void TRAZeROVaZ::ConsultarSituacao(const std::string& AProtocolo, const std::string& ANumLote) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  FWebService.ConsultaSituacao.Clear();
+  FWebService.ConsultaSituacao.Protocolo = AProtocolo;
+  FWebService.ConsultaSituacao.NumeroLote = ANumLote;
+  p.ConsultaSituacao();
+}
+
+void TRAZeROVaZ::ConsultarLoteRps(const std::string& AProtocolo, const std::string& ANumLote) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  FWebService.ConsultaLoteRps.Clear();
+  FWebService.ConsultaLoteRps.Protocolo = AProtocolo;
+  FWebService.ConsultaLoteRps.NumeroLote = ANumLote;
+  p.ConsultaLoteRps();
+}
+
+void TRAZeROVaZ::ConsultarNFSePorRps(const std::string& ANumRPS, const std::string& ASerie,
+                                     const std::string& ATipo, const std::string& ACodVerificacao) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  TNFSeConsultaNFSeporRpsResponse& r = FWebService.ConsultaNFSeporRps;
+  r.Clear();
+  r.NumeroRps = ANumRPS;
+  r.SerieRps = ASerie;
+  r.TipoRps = ATipo;
+  r.CodigoVerificacao = ACodVerificacao;
+  p.ConsultaNFSeporRps();
+}
+
+void TRAZeROVaZ::ConsultarDPSPorChave(const std::string& aChave) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  FWebService.ConsultaNFSeporRps.Clear();
+  FWebService.ConsultaNFSeporRps.NumeroRps = aChave;
+  p.ConsultaNFSeporRps();
+}
+
+void TRAZeROVaZ::ConsultarNFSe() { ProviderObrigatorio().ConsultaNFSe(); }
+
+void TRAZeROVaZ::ConsultarNFSeGenerico(const TInfConsultaNFSe& aInfConsultaNFSe) {
+  FWebService.ConsultaNFSe.Clear();
+  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
+  std::string razaoInter = i.RazaoInter;
+  i = aInfConsultaNFSe;
+  i.RazaoInter = razaoInter;  // not part of what a caller's query carries
+  ConsultarNFSe();
+}
+
+void TRAZeROVaZ::PrepararConsultaNFSe(TtpConsulta tpConsulta) {
+  FWebService.ConsultaNFSe.Clear();
+  FWebService.ConsultaNFSe.InfConsultaNFSe.tpConsulta = tpConsulta;
+  FWebService.ConsultaNFSe.InfConsultaNFSe.tpRetorno = TtpRetorno::trXml;
+}
+
+void TRAZeROVaZ::ConsultarNFSePorChave(const std::string& aChave) {
+  PrepararConsultaNFSe(TtpConsulta::tcPorNumero);
+  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
+  i.NumeroIniNFSe = i.NumeroFinNFSe = aChave;
+  ConsultarNFSe();
+}
+
+void TRAZeROVaZ::ConsultarNFSePorNumero(const std::string& aNumero, int aPagina) {
+  PrepararConsultaNFSe(TtpConsulta::tcPorNumero);
+  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
+  i.NumeroIniNFSe = i.NumeroFinNFSe = aNumero;
+  i.Pagina = aPagina;
+  ConsultarNFSe();
+}
+
+void TRAZeROVaZ::ConsultarNFSePorFaixa(const std::string& aNumeroInicial,
+                                       const std::string& aNumeroFinal, int aPagina) {
+  PrepararConsultaNFSe(TtpConsulta::tcPorFaixa);
+  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
+  i.NumeroIniNFSe = aNumeroInicial;
+  i.NumeroFinNFSe = aNumeroFinal;
+  i.Pagina = aPagina;
+  ConsultarNFSe();
+}
+
+void TRAZeROVaZ::ConsultarNFSePorPeriodo(TDateTime aDataInicial, TDateTime aDataFinal, int aPagina,
+                                         const std::string& aNumeroLote, TtpPeriodo aTipoPeriodo) {
+  PrepararConsultaNFSe(TtpConsulta::tcPorPeriodo);
+  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
+  i.DataInicial = aDataInicial;
+  i.DataFinal = aDataFinal;
+  i.tpPeriodo = aTipoPeriodo;
+  i.Pagina = aPagina;
+  i.NumeroLote = aNumeroLote;
+  ConsultarNFSe();
+}
+
+void TRAZeROVaZ::ConsultarServico(TtpConsulta tpConsulta, std::string TInfConsultaNFSe::*Campo1,
+                                  const std::string& Valor1, std::string TInfConsultaNFSe::*Campo2,
+                                  const std::string& Valor2, int aPagina, TDateTime aDataInicial,
+                                  TDateTime aDataFinal, TtpPeriodo aTipoPeriodo) {
+  PrepararConsultaNFSe(tpConsulta);
+  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
+  if (Campo1) i.*Campo1 = Valor1;
+  if (Campo2) i.*Campo2 = Valor2;
+  i.Pagina = aPagina;
+  i.DataInicial = aDataInicial;
+  i.DataFinal = aDataFinal;
+  i.tpPeriodo = aTipoPeriodo;
+  ConsultarNFSe();
+}
+
+using TC = TInfConsultaNFSe;
+
+void TRAZeROVaZ::ConsultarNFSeServicoPrestadoPorNumero(const std::string& aNumero, int aPagina,
+                                                       TDateTime aDataInicial, TDateTime aDataFinal,
+                                                       TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(TtpConsulta::tcServicoPrestado, &TC::NumeroIniNFSe, aNumero, &TC::NumeroFinNFSe,
+                   aNumero, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+}
+
+void TRAZeROVaZ::ConsultarNFSeServicoPrestadoPorPeriodo(TDateTime aDataInicial,
+                                                        TDateTime aDataFinal, int aPagina,
+                                                        TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(TtpConsulta::tcServicoPrestado, nullptr, "", nullptr, "", aPagina, aDataInicial,
+                   aDataFinal, aTipoPeriodo);
+}
+
+void TRAZeROVaZ::ConsultarNFSeServicoPrestadoPorTomador(const std::string& aCNPJ,
+                                                        const std::string& aInscMun, int aPagina,
+                                                        TDateTime aDataInicial,
+                                                        TDateTime aDataFinal,
+                                                        TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(TtpConsulta::tcServicoPrestado, &TC::CNPJTomador, aCNPJ, &TC::IMTomador,
+                   aInscMun, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+}
+
+void TRAZeROVaZ::ConsultarNFSeServicoPrestadoPorIntermediario(const std::string& aCNPJ,
+                                                              const std::string& aInscMun,
+                                                              int aPagina, TDateTime aDataInicial,
+                                                              TDateTime aDataFinal,
+                                                              TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(TtpConsulta::tcServicoPrestado, &TC::CNPJInter, aCNPJ, &TC::IMInter, aInscMun,
+                   aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+}
+
+void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorNumero(const std::string& aNumero, int aPagina,
+                                                     TDateTime aDataInicial, TDateTime aDataFinal,
+                                                     TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(TtpConsulta::tcServicoTomado, &TC::NumeroIniNFSe, aNumero, &TC::NumeroFinNFSe,
+                   aNumero, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+}
+
+void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorPeriodo(TDateTime aDataInicial, TDateTime aDataFinal,
+                                                      int aPagina, TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(TtpConsulta::tcServicoTomado, nullptr, "", nullptr, "", aPagina, aDataInicial,
+                   aDataFinal, aTipoPeriodo);
+}
+
+void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorPrestador(const std::string& aCNPJ,
+                                                        const std::string& aInscMun, int aPagina,
+                                                        TDateTime aDataInicial,
+                                                        TDateTime aDataFinal,
+                                                        TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(TtpConsulta::tcServicoTomado, &TC::CNPJPrestador, aCNPJ, &TC::IMPrestador,
+                   aInscMun, aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+}
+
+void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorTomador(const std::string& aCNPJ,
+                                                      const std::string& aInscMun, int aPagina,
+                                                      TDateTime aDataInicial, TDateTime aDataFinal,
+                                                      TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(TtpConsulta::tcServicoTomado, &TC::CNPJTomador, aCNPJ, &TC::IMTomador, aInscMun,
+                   aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+}
+
+void TRAZeROVaZ::ConsultarNFSeServicoTomadoPorIntermediario(const std::string& aCNPJ,
+                                                            const std::string& aInscMun,
+                                                            int aPagina, TDateTime aDataInicial,
+                                                            TDateTime aDataFinal,
+                                                            TtpPeriodo aTipoPeriodo) {
+  ConsultarServico(TtpConsulta::tcServicoTomado, &TC::CNPJInter, aCNPJ, &TC::IMInter, aInscMun,
+                   aPagina, aDataInicial, aDataFinal, aTipoPeriodo);
+}
+
+void TRAZeROVaZ::ObterDANFSE(const std::string& aChave) {
+  ProviderObrigatorio();
+  FWebService.ConsultaNFSe.Clear();
+  TInfConsultaNFSe& i = FWebService.ConsultaNFSe.InfConsultaNFSe;
+  i.tpConsulta = TtpConsulta::tcPorNumero;
+  i.tpRetorno = TtpRetorno::trPDF;
+  i.NumeroIniNFSe = aChave;
+  ConsultarNFSe();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cancellation, replacement, events, parameters
+
+void TRAZeROVaZ::CancelarNFSe(const TInfCancelamento& aInfCancelamento) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  TNFSeCancelaNFSeResponse& r = FWebService.CancelaNFSe;
+  r.Clear();
+  TInfCancelamento& i = r.InfCancelamento;
+  i = aInfCancelamento;
+  i.MotCancelamento = NormalizarMotivoNFSe(aInfCancelamento.MotCancelamento);
+  // The national key carries the note number in its characters 22 to 30.
+  if (!i.ChaveNFSe.empty() && i.NumeroNFSe.empty() && i.ChaveNFSe.size() > 21)
+    i.NumeroNFSe = i.ChaveNFSe.substr(21, 9);
+  p.CancelaNFSe();
+
+  if (Configuracoes().Geral().ConsultaAposCancelar && p.ConfigGeral().ConsultaNFSe) {
+    FWebService.ConsultaNFSe.Clear();
+    TInfConsultaNFSe& c = FWebService.ConsultaNFSe.InfConsultaNFSe;
+    c.tpConsulta =
+        p.ConfigGeral().ConsultaPorFaixa ? TtpConsulta::tcPorFaixa : TtpConsulta::tcPorNumero;
+    c.NumeroIniNFSe = c.NumeroFinNFSe = r.InfCancelamento.NumeroNFSe;
+    c.NumeroLote = r.InfCancelamento.NumeroLote;
+    c.Pagina = 1;
+    p.ConsultaNFSe();
+  }
+}
+
+void TRAZeROVaZ::SubstituirNFSe(const std::string& ANumNFSe, const std::string& ASerieNFSe,
+                                const std::string& ACodCancelamento,
+                                const std::string& AMotCancelamento, const std::string& ANumLote,
+                                const std::string& ACodVerificacao) {
+  if (ANumNFSe.empty()) GerarException("Numero da NFS-e não informada");
+  if (ACodCancelamento.empty()) GerarException("Código de Cancelamento não informado");
+  if (FNotasFiscais.Count() == 0) GerarException("Nenhum RPS adicionado ao Lote");
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  TNFSeSubstituiNFSeResponse& r = FWebService.SubstituiNFSe;
+  r.Clear();
+  r.InfCancelamento.NumeroNFSe = ANumNFSe;
+  r.InfCancelamento.SerieNFSe = ASerieNFSe;
+  r.InfCancelamento.CodCancelamento = ACodCancelamento;
+  r.InfCancelamento.MotCancelamento = NormalizarMotivoNFSe(AMotCancelamento);
+  r.InfCancelamento.NumeroLote = ANumLote;
+  r.InfCancelamento.CodVerificacao = ACodVerificacao;
+  p.SubstituiNFSe();
+}
+
+void TRAZeROVaZ::GerarToken() {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  FWebService.GerarToken.Clear();
+  p.GerarToken();
+}
+
+void TRAZeROVaZ::EnviarEvento(const TInfEvento& aInfEvento) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  FWebService.EnviarEvento.Clear();
+  TpedRegEvento& d = FWebService.EnviarEvento.InfEvento.pedRegEvento;
+  const TpedRegEvento& o = aInfEvento.pedRegEvento;
+  d.tpAmb = o.tpAmb;
+  d.verAplic = o.verAplic;
+  d.dhEvento = o.dhEvento;
+  d.chNFSe = o.chNFSe;
+  d.nPedRegEvento = o.nPedRegEvento;
+  d.tpEvento = o.tpEvento;
+  d.cMotivo = o.cMotivo;
+  d.xMotivo = NormalizarMotivoNFSe(o.xMotivo);
+  d.chSubstituta = o.chSubstituta;
+  p.EnviarEvento();
+}
+
+void TRAZeROVaZ::ConsultarEvento(const std::string& aChave) {
+  ConsultarEvento(aChave, TtpEvento::teNenhum);
+}
+
+void TRAZeROVaZ::ConsultarEvento(const std::string& aChave, TtpEvento atpEvento) {
+  ConsultarEventoSeq(aChave, atpEvento, 0);
+}
+
+void TRAZeROVaZ::ConsultarEvento(const std::string& aChave, TtpEvento atpEvento, int aNumSeq) {
+  ConsultarEventoSeq(aChave, atpEvento, aNumSeq > 0 ? aNumSeq : 1);
+}
+
+void TRAZeROVaZ::ConsultarEventoSeq(const std::string& aChave, TtpEvento atpEvento, int aSeq) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  TNFSeConsultarEventoResponse& r = FWebService.ConsultarEvento;
+  r.Clear();
+  r.ChaveNFSe = aChave;
+  r.tpEvento = atpEvento;
+  r.nSeqEvento = aSeq;
+  p.ConsultarEvento();
+}
+
+void TRAZeROVaZ::ConsultarDFe(int aNSU) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  FWebService.ConsultarDFe.Clear();
+  FWebService.ConsultarDFe.NSU = aNSU;
+  FWebService.ConsultarDFe.ChaveNFSe.clear();
+  p.ConsultarDFe();
+}
+
+void TRAZeROVaZ::ConsultarDFe(const std::string& aChave) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  FWebService.ConsultarDFe.Clear();
+  FWebService.ConsultarDFe.NSU = -1;
+  FWebService.ConsultarDFe.ChaveNFSe = aChave;
+  p.ConsultarDFe();
+}
+
+void TRAZeROVaZ::ConsultarParametros(TParamMunic ATipoParamMunic, const std::string& ACodigoServico,
+                                     TDateTime ACompetencia, const std::string& ANumeroBeneficio) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  TNFSeConsultarParamResponse& r = FWebService.ConsultarParam;
+  r.Clear();
+  r.tpParamMunic = ATipoParamMunic;
+  r.CodigoMunicipio = Configuracoes().Geral().CodigoMunicipio();
+  r.CodigoServico = ACodigoServico;
+  r.Competencia = ACompetencia;
+  r.NumeroBeneficio = ANumeroBeneficio;
+  p.ConsultarParam();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Link, integrity, e-mail
+
+std::string TRAZeROVaZ::LinkNFSe(const std::string& ANumNFSe, const std::string& ACodVerificacao,
+                                 const std::string& AChaveAcesso,
+                                 const std::string& AValorServico) {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  TLinkNFSeParam param;
+  param.Ambiente = Configuracoes().WebServices().AmbienteCodigo() - 1;
+  param.ProLinkURL = p.ConfigWebServices().Producao.LinkURL;
+  param.HomLinkURL = p.ConfigWebServices().Homologacao.LinkURL;
+  param.NumNFSe = ANumNFSe;
+  param.CodVerificacao = ACodVerificacao;
+  param.ChaveAcesso = AChaveAcesso;
+  param.ValorServico = AValorServico;
+  param.CNPJ = Configuracoes().Geral().Emitente.CNPJ;
+  param.InscMun = Configuracoes().Geral().Emitente.InscMun;
+  param.xMunicipio = Configuracoes().Geral().xMunicipio();
+  if (FNotasFiscais.Count() > 0) return FNotasFiscais[0].NFSe().LinkNFSe(&param);
+  TNFSe vazia;
+  return vazia.LinkNFSe(&param);
+}
+
+std::string TRAZeROVaZ::GerarIntegridade(const std::string& AXML) {
+  std::string texto;
+  for (char c : AXML) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 33 && u <= 126) texto += c;
+  }
+  texto += Configuracoes().Geral().Emitente.WSChaveAcesso;
+  return Minusculas(
+      SSL().CalcHash(UTF8ParaWin1252(texto), TSSLDgst::dgstSHA512, TSSLHashOutput::outHexa));
+}
+
+void TRAZeROVaZ::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                             const std::vector<std::string>* sMensagem,
+                             const std::vector<std::string>* sCC,
+                             const std::vector<std::string>* Anexos, const std::string* StreamNFSe,
+                             const std::string& NomeArq, const std::vector<std::string>* sReplyTo,
+                             const std::vector<std::string>* sBCC) {
+  SetStatus(TStatusRAVeZAZa::stNFSeEmail);
+  try {
+    TZEVaVAr::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFSe, NomeArq, sReplyTo,
+                          sBCC);
+  } catch (...) {
+    SetStatus(TStatusRAVeZAZa::stNFSeIdle);
+    throw;
+  }
+  SetStatus(TStatusRAVeZAZa::stNFSeIdle);
+}

@@ -1,0 +1,302 @@
+#include "nfse/core/TRAZeROVaZ.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/core/testsupport/ProviderFalso.h"
+#include "nfse/tables/ENFSeConversaoException.h"
+
+namespace {
+
+using teste_nfse::TProviderFalso;
+
+class TRAZeROVaZTeste : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proBetha, std::nullopt,
+                                         [this](TRAZeROVaZ&) {
+                                           auto p = std::make_shared<TProviderFalso>();
+                                           falso = p.get();
+                                           return p;
+                                         });
+    comp.SetProvedor(TnfseProvedor::proBetha, TVersaoNFSe::ve202);
+    comp.Aguardar = [this](unsigned ms) {
+      esperas.push_back(ms);
+      falso->Chamadas.push_back("espera " + std::to_string(ms));
+    };
+    comp.OnStatusChange = [this](void*) { status.push_back(comp.Status()); };
+  }
+  void TearDown() override { TRAZeROVaZProviderManager::Remover(TnfseProvedor::proBetha); }
+
+  TRAZeROVaZ comp;
+  TProviderFalso* falso = nullptr;
+  std::vector<unsigned> esperas;
+  std::vector<TStatusRAVeZAZa> status;
+};
+
+TEST_F(TRAZeROVaZTeste, EmitirPollsTheBatchStatusWithinTheAttempts) {
+  falso->ConfigGeral().ConsultaSitLote = true;
+  comp.Configuracoes().WebServices().SetAguardarConsultaRet(3000);
+  comp.Configuracoes().WebServices().SetTentativas(4);
+  comp.Configuracoes().WebServices().SetIntervaloTentativas(200);  // raised to the floor
+  falso->Roteiro["Emite"] = [this] {
+    EXPECT_EQ(comp.WebService().Emite.NumeroLote, "15");
+    comp.WebService().Emite.Protocolo = "P1";
+  };
+  std::vector<std::string> situacoes = {"1", "x", "2", "2", "4"};
+  size_t n = 0;
+  falso->Roteiro["ConsultaSituacao"] = [&] {
+    EXPECT_EQ(comp.WebService().ConsultaSituacao.Protocolo, "P1");
+    comp.WebService().ConsultaSituacao.Situacao = situacoes[n++];
+  };
+  falso->Roteiro["ConsultaLoteRps"] = [this] {
+    EXPECT_EQ(comp.WebService().ConsultaLoteRps.Protocolo, "P1");
+    EXPECT_EQ(comp.WebService().ConsultaLoteRps.NumeroLote, "");  // UsarNumLoteConsLote off
+  };
+  comp.Emitir("15", TmodoEnvio::meLoteAssincrono);
+  EXPECT_EQ(falso->Chamadas,
+            (std::vector<std::string>{"Emite", "espera 3000", "ConsultaSituacao", "espera 1000",
+                                      "ConsultaSituacao", "espera 1000", "ConsultaSituacao",
+                                      "espera 1000", "ConsultaSituacao", "espera 1000",
+                                      "ConsultaLoteRps"}));
+}
+
+TEST_F(TRAZeROVaZTeste, EmitirStopsPollingAtAFinalSituation) {
+  falso->ConfigGeral().ConsultaSitLote = true;
+  falso->ConfigMsgDados().UsarNumLoteConsLote = true;
+  comp.Configuracoes().WebServices().SetIntervaloTentativas(2500);
+  falso->Roteiro["Emite"] = [this] { comp.WebService().Emite.Protocolo = "P1"; };
+  falso->Roteiro["ConsultaSituacao"] = [this] {
+    comp.WebService().ConsultaSituacao.Situacao = "3";
+  };
+  falso->Roteiro["ConsultaLoteRps"] = [this] {
+    EXPECT_EQ(comp.WebService().ConsultaLoteRps.NumeroLote, "7");
+  };
+  comp.Emitir("7", TmodoEnvio::meLoteAssincrono);
+  EXPECT_EQ(falso->Chamadas, (std::vector<std::string>{"Emite", "espera 0", "ConsultaSituacao",
+                                                       "espera 2500", "ConsultaLoteRps"}));
+}
+
+TEST_F(TRAZeROVaZTeste, EmitirFollowUpRules) {
+  struct Caso {
+    const char* nome;
+    TmodoEnvio modo;
+    bool consultaLoteAposEnvio;
+    bool comProtocolo;
+    std::vector<std::string> chamadas;
+  };
+  const Caso casos[] = {
+      {"a synchronous batch queries nothing", TmodoEnvio::meLoteSincrono, true, true, {"Emite"}},
+      {"a unit emission queries nothing", TmodoEnvio::meUnitario, true, true, {"Emite"}},
+      {"switched off", TmodoEnvio::meLoteAssincrono, false, true, {"Emite"}},
+      {"one wait, then the batch query",
+       TmodoEnvio::meLoteAssincrono,
+       true,
+       true,
+       {"Emite", "espera 500", "ConsultaLoteRps"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    falso->Chamadas.clear();
+    comp.Configuracoes().Geral().ConsultaLoteAposEnvio = c.consultaLoteAposEnvio;
+    comp.Configuracoes().WebServices().SetAguardarConsultaRet(500);
+    falso->Roteiro["Emite"] = [&] { comp.WebService().Emite.Protocolo = "P"; };
+    comp.Emitir("", c.modo);
+    EXPECT_EQ(falso->Chamadas, c.chamadas);
+  }
+  // Neither protocol nor batch number: nothing to query.
+  falso->Chamadas.clear();
+  comp.Configuracoes().Geral().ConsultaLoteAposEnvio = true;
+  falso->Roteiro["Emite"] = nullptr;
+  comp.Emitir("", TmodoEnvio::meLoteAssincrono);
+  EXPECT_EQ(falso->Chamadas, std::vector<std::string>{"Emite"});
+}
+
+TEST_F(TRAZeROVaZTeste, EmitirTakesTheModeTheProviderResolved) {
+  falso->Roteiro["Emite"] = [this] {
+    EXPECT_EQ(comp.WebService().Emite.ModoEnvio, TmodoEnvio::meAutomatico);
+    comp.WebService().Emite.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+    comp.WebService().Emite.Protocolo = "P";
+  };
+  comp.Emitir("1");
+  EXPECT_EQ(falso->Chamadas.back(), "ConsultaLoteRps");
+}
+
+class TDANFSeFalso : public TRAZeROVaZDANFSeClass {
+ public:
+  std::vector<std::string> Impressos;
+  void ImprimirDANFSe(TNFSe* n) override { Impressos.push_back(n ? n->Numero : "(todas)"); }
+  void ImprimirDANFSePDF(TNFSe* n) override { Impressos.push_back("pdf " + n->Numero); }
+};
+
+TEST_F(TRAZeROVaZTeste, EmitirPrintsTheConfirmedNotes) {
+  comp.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+  comp.NotasFiscais().New().NFSe().Numero = "1";
+  TNotaFiscal& confirmada = comp.NotasFiscais().New();
+  confirmada.NFSe().Numero = "2";
+  confirmada.Confirmada = true;
+  TDANFSeFalso danfse;
+  comp.SetDANFSE(&danfse);
+  comp.Emitir("1", TmodoEnvio::meUnitario, false);
+  EXPECT_TRUE(danfse.Impressos.empty());
+  EXPECT_EQ(status, (std::vector<TStatusRAVeZAZa>{TStatusRAVeZAZa::stNFSeImprimir,
+                                                  TStatusRAVeZAZa::stNFSeIdle}));
+  comp.Emitir("1", TmodoEnvio::meUnitario, true);
+  EXPECT_EQ(danfse.Impressos, std::vector<std::string>{"2"});
+  EXPECT_EQ(danfse.Provedor, TnfseProvedor::proBetha);
+  EXPECT_EQ(danfse.Producao, TnfseSimNao::snNao);  // homologation
+}
+
+TEST_F(TRAZeROVaZTeste, DanfseLinkFollowsBothSides) {
+  auto d1 = std::make_unique<TDANFSeFalso>();
+  TDANFSeFalso d2;
+  comp.SetDANFSE(d1.get());
+  EXPECT_EQ(d1->RAVeZAZa(), &comp);
+  comp.SetDANFSE(&d2);
+  EXPECT_EQ(d1->RAVeZAZa(), nullptr);
+  EXPECT_EQ(d2.RAVeZAZa(), &comp);
+  TRAZeROVaZ outro;
+  outro.SetDANFSE(&d2);  // a report serves one component
+  EXPECT_EQ(comp.DANFSE(), nullptr);
+  EXPECT_EQ(d2.RAVeZAZa(), &outro);
+  comp.SetDANFSE(d1.get());
+  d1.reset();  // a freed report leaves no link behind
+  EXPECT_EQ(comp.DANFSE(), nullptr);
+}
+
+TEST_F(TRAZeROVaZTeste, CancelarTakesTheNumberFromTheKey) {
+  comp.Configuracoes().Geral().ConsultaAposCancelar = true;
+  falso->ConfigGeral().ConsultaPorFaixa = true;
+  TInfCancelamento c;
+  c.ChaveNFSe = "4106902" + std::string("11222333000181") + "123456789" + "0000000000";
+  c.MotCancelamento = "Erro\r\nna  emissão\rdo valor\nfinal";
+  c.NumeroLote = "8";
+  std::string numeroNoCancelamento;
+  falso->Roteiro["CancelaNFSe"] = [&] {
+    numeroNoCancelamento = comp.WebService().CancelaNFSe.InfCancelamento.NumeroNFSe;
+    EXPECT_EQ(comp.WebService().CancelaNFSe.InfCancelamento.MotCancelamento,
+              "Erro;na  emissao;do valor;final");
+  };
+  falso->Roteiro["ConsultaNFSe"] = [&] {
+    const TInfConsultaNFSe& i = comp.WebService().ConsultaNFSe.InfConsultaNFSe;
+    EXPECT_EQ(i.tpConsulta, TtpConsulta::tcPorFaixa);
+    EXPECT_EQ(i.NumeroIniNFSe, "123456789");
+    EXPECT_EQ(i.NumeroFinNFSe, "123456789");
+    EXPECT_EQ(i.NumeroLote, "8");
+    EXPECT_EQ(i.Pagina, 1);
+  };
+  comp.CancelarNFSe(c);
+  EXPECT_EQ(numeroNoCancelamento, "123456789");
+  EXPECT_EQ(falso->Chamadas, (std::vector<std::string>{"CancelaNFSe", "ConsultaNFSe"}));
+}
+
+TEST_F(TRAZeROVaZTeste, GerarIntegridadeIsTheSha512OfTheVisibleText) {
+  comp.Configuracoes().Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  comp.Configuracoes().Geral().Emitente.WSChaveAcesso = "CHAVE-ç";
+  // Python's hashlib of "<a>b</a>CHAVE-\xe7" (Windows-1252).
+  const std::string esperado =
+      "5af60f29c334d70aaeb0525abffa4e735085a589bec4bb1ad920b24f7e83b69a157b8aed7bd41859997af449df1"
+      "51009a3cd573ff6c8d25c315b89c6d3467f9e";
+  EXPECT_EQ(comp.GerarIntegridade("<a>ç b\t\n</a>"), esperado);
+  EXPECT_EQ(comp.GerarIntegridade("<a>b</a>"), esperado);
+}
+
+TEST_F(TRAZeROVaZTeste, NumIDOfANote) {
+  TNFSe n;
+  n.IdentificacaoRps.Numero = "123";
+  n.IdentificacaoRps.Serie = "A";
+  EXPECT_EQ(comp.GetNumID(&n), "123A");
+  n.Numero = "9";
+  n.SeriePrestacao = "S";
+  EXPECT_EQ(comp.GetNumID(&n), "9S");
+  comp.Configuracoes().Arquivos().NomeLongoNFSe = true;
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11.222.333/0001-81";
+  n.DataEmissao = TDateTime::EncodeDate(2024, 3, 5);
+  EXPECT_EQ(comp.GetNumID(&n),
+            std::string("35") + "2403" + "11222333000181" + "56" + "000000000000009");
+  try {
+    comp.GetNumID(nullptr);
+    FAIL();
+  } catch (const ERAVeZAZaException& e) {
+    EXPECT_STREQ(e.what(), "Não foi informado o objeto TNFSe para gerar a chave!");
+  }
+}
+
+TEST_F(TRAZeROVaZTeste, RequestsReachTheirReplies) {
+  comp.ConsultarDFe("CHAVE");
+  EXPECT_EQ(comp.WebService().ConsultarDFe.NSU, -1);
+  EXPECT_EQ(comp.WebService().ConsultarDFe.ChaveNFSe, "CHAVE");
+  comp.ConsultarDFe(42);
+  EXPECT_EQ(comp.WebService().ConsultarDFe.NSU, 42);
+  EXPECT_EQ(comp.WebService().ConsultarDFe.ChaveNFSe, "");
+
+  comp.ConsultarEvento("K", TtpEvento::teCancelamento, 0);
+  EXPECT_EQ(comp.WebService().ConsultarEvento.nSeqEvento, 1);
+  comp.ConsultarEvento("K");
+  EXPECT_EQ(comp.WebService().ConsultarEvento.tpEvento, TtpEvento::teNenhum);
+  EXPECT_EQ(comp.WebService().ConsultarEvento.nSeqEvento, 0);
+
+  comp.ConsultarNFSePorFaixa("15", "20", 2);
+  const TInfConsultaNFSe& i = comp.WebService().ConsultaNFSe.InfConsultaNFSe;
+  EXPECT_EQ(i.tpConsulta, TtpConsulta::tcPorFaixa);
+  EXPECT_EQ(i.NumeroIniNFSe + "-" + i.NumeroFinNFSe, "15-20");
+  EXPECT_EQ(i.Pagina, 2);
+
+  comp.ObterDANFSE("CH");
+  EXPECT_EQ(i.tpRetorno, TtpRetorno::trPDF);
+  EXPECT_EQ(i.NumeroIniNFSe, "CH");
+
+  TInfEvento e;
+  e.pedRegEvento.tpEvento = TtpEvento::teRejeicaoTomador;
+  e.pedRegEvento.xMotivo = "Não\r\nconforme";
+  comp.EnviarEvento(e);
+  EXPECT_EQ(comp.WebService().EnviarEvento.InfEvento.pedRegEvento.tpEvento,
+            TtpEvento::teRejeicaoTomador);
+  EXPECT_EQ(comp.WebService().EnviarEvento.InfEvento.pedRegEvento.xMotivo, "Nao;conforme");
+}
+
+TEST_F(TRAZeROVaZTeste, SubstituirChecksItsArguments) {
+  std::vector<std::string> log;
+  comp.OnGerarLog = [&](const std::string& l, bool&) { log.push_back(l); };
+  const std::pair<std::vector<std::string>, std::string> casos[] = {
+      {{"", "1"}, "Numero da NFS-e não informada"},
+      {{"5", ""}, "Código de Cancelamento não informado"},
+      {{"5", "1"}, "Nenhum RPS adicionado ao Lote"},
+  };
+  for (const auto& [args, msg] : casos) {
+    SCOPED_TRACE(msg);
+    log.clear();
+    try {
+      comp.SubstituirNFSe(args[0], "", args[1]);
+      ADD_FAILURE() << "accepted";
+    } catch (const EZEVaVArException& e) {
+      EXPECT_EQ(e.what(), msg);
+    }
+    EXPECT_EQ(log, std::vector<std::string>{"ERRO: " + msg});
+  }
+  comp.NotasFiscais().New();
+  comp.SubstituirNFSe("5", "A", "1", "mot", "9");
+  EXPECT_EQ(comp.WebService().SubstituiNFSe.InfCancelamento.NumeroNFSe, "5");
+  EXPECT_EQ(falso->Chamadas.back(), "SubstituiNFSe");
+}
+
+TEST_F(TRAZeROVaZTeste, StatusChangesOnlyOnRealChanges) {
+  comp.SetStatus(TStatusRAVeZAZa::stNFSeIdle);
+  comp.SetStatus(TStatusRAVeZAZa::stNFSeConsulta);
+  comp.SetStatus(TStatusRAVeZAZa::stNFSeConsulta);
+  EXPECT_EQ(status, std::vector<TStatusRAVeZAZa>{TStatusRAVeZAZa::stNFSeConsulta});
+}
+
+TEST_F(TRAZeROVaZTeste, LinkNFSeUsesTheProviderTemplate) {
+  falso->ConfigWebServices().Homologacao.LinkURL = "https://h/%NumeroNFSe%/%Cnpj%/%xMunicipio%";
+  comp.Configuracoes().Geral().Emitente.CNPJ = "111";
+  EXPECT_EQ(comp.LinkNFSe("77", "CV"), "https://h/77/111/");
+  comp.NotasFiscais().New().NFSe().Numero = "88";
+  EXPECT_EQ(comp.LinkNFSe("", "CV"), "https://h/88/111/");
+}
+
+}  // namespace

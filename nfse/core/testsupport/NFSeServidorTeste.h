@@ -1,0 +1,228 @@
+#pragma once
+// The loopback municipal NFS-e service of the tests: the script nfse_teste.py beside this header,
+// run on 127.0.0.1 with the test PKI's server certificate (platform/net/testsupport), demanding a
+// client certificate of the test CA, answering SOAP 1.1, SOAP 1.2, REST and multipart requests
+// from a script the test writes and recording every request (with Python's own reading of a JSON
+// or multipart body). Header-only; link nfse_core.
+//
+//   class MeuTeste : public teste_nfse::TNFSeServidorFixture {};   // one server per suite
+//   TEST_F(MeuTeste, Exemplo) {
+//     TRAZeROVaZ comp;
+//     Servidor().Apontar(comp);  // test CA, client certificate, OpenSSL, files into Pasta()/docs
+//     Servidor().Responder("RecepcionarLoteRps", {TRespostaNFSe::ComCorpo("<Resposta/>")});
+//     ... a provider's client posts to Servidor().Base() + "/ws" ...
+//     auto r = Servidor().Requisicoes("RecepcionarLoteRps");
+//     EXPECT_EQ(r[0].Cabecalho("SOAPAction"), "...");
+//   }
+//
+// The service of a request is the first element inside a SOAP Body, else the last path segment.
+// Call k of a service takes the k-th answer of its list (the last repeating); "*" answers the
+// others; without a script the answer is status 500.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dfe/core/TDFeSSLHttpClass.h"
+#include "nfse/core/TRAZeROVaZ.h"
+#include "platform/ZUZaUtil.h"
+#include "platform/net/testsupport/ServidorTeste.h"
+
+namespace teste_nfse {
+
+struct TRespostaNFSe {
+  int Status = 200;
+  std::string Corpo;        // wrapped in the envelope of the request's SOAP version
+  std::string Envelope;     // when set, the whole body as given
+  std::string Codificacao;  // empty: utf-8
+  std::string ContentType;  // empty: that of the SOAP version, else application/xml
+  int AtrasoMs = 0;
+  bool Derrubar = false;
+  bool Vazia = false;  // a body of no bytes
+
+  static TRespostaNFSe ComCorpo(const std::string& c, int status = 200) {
+    TRespostaNFSe r;
+    r.Corpo = c;
+    r.Status = status;
+    return r;
+  }
+  static TRespostaNFSe ComEnvelope(const std::string& e, int status = 200,
+                                   const std::string& contentType = "") {
+    TRespostaNFSe r;
+    r.Envelope = e;
+    r.Status = status;
+    r.ContentType = contentType;
+    return r;
+  }
+  static TRespostaNFSe SemCorpo(int status = 200) {
+    TRespostaNFSe r;
+    r.Vazia = true;
+    r.Status = status;
+    return r;
+  }
+  static TRespostaNFSe Queda() {
+    TRespostaNFSe r;
+    r.Derrubar = true;
+    return r;
+  }
+};
+
+struct TParteNFSe {
+  std::string Nome, Arquivo, ContentType, Conteudo;
+};
+
+struct TRequisicaoNFSe {
+  std::string Metodo, Caminho, Servico, Sujeito, Corpo;
+  int Chamada = 0;
+  std::vector<std::pair<std::string, std::string>> Cabecalhos;
+  nlohmann::json Json;             // the body as Python's json read it; null when it did not
+  std::vector<TParteNFSe> Partes;  // the form as Python's email parser read it
+  bool Multipart = false;
+
+  // The first header of that name (case-blind), or empty.
+  std::string Cabecalho(const std::string& nome) const {
+    for (const auto& [k, v] : Cabecalhos)
+      if (TextoIgualSemCaixa(k, nome)) return v;
+    return "";
+  }
+};
+
+class TNFSeServidorTeste {
+ public:
+  TNFSeServidorTeste() {
+    char tmpl[] = "/tmp/tessaly-nfse-XXXXXX";
+    char* d = mkdtemp(tmpl);
+    if (!d) throw std::runtime_error("mkdtemp");
+    FDir = d;
+    std::filesystem::create_directories(FDir + "/docs");
+    const auto& pki = teste_rede::Pki();
+    FServidor = std::make_unique<teste_rede::TProcessoServidor>(
+        std::string(TESSALY_SOURCE_DIR) + "/nfse/core/testsupport/nfse_teste.py",
+        std::vector<std::string>{"--cert", pki.P("servidor.pem"), "--key", pki.P("servidor.key"),
+                                 "--client-ca", pki.P("ca.pem"), "--dir", FDir});
+  }
+  ~TNFSeServidorTeste() {
+    FServidor.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(FDir, ec);
+  }
+  TNFSeServidorTeste(const TNFSeServidorTeste&) = delete;
+  TNFSeServidorTeste& operator=(const TNFSeServidorTeste&) = delete;
+
+  std::string Base() const { return "https://127.0.0.1:" + std::to_string(FServidor->Porta); }
+  const std::string& Pasta() const { return FDir; }
+  std::string Docs() const { return FDir + "/docs/"; }
+
+  void Responder(const std::string& servico, const std::vector<TRespostaNFSe>& respostas) {
+    nlohmann::json lista = nlohmann::json::array();
+    for (const TRespostaNFSe& r : respostas) {
+      nlohmann::json j = {
+          {"status", r.Status}, {"atraso_ms", r.AtrasoMs}, {"derrubar", r.Derrubar}};
+      if (!r.Envelope.empty() || r.Vazia)
+        j["envelope"] = r.Envelope;
+      else
+        j["corpo"] = r.Corpo;
+      if (!r.Codificacao.empty()) j["codificacao"] = r.Codificacao;
+      if (!r.ContentType.empty()) j["content_type"] = r.ContentType;
+      lista.push_back(j);
+    }
+    FRoteiro[servico] = lista;
+    GravarRoteiro();
+  }
+
+  // Forgets the script, the counts and the records; empties Docs().
+  void Limpar() {
+    FRoteiro = nlohmann::json::object();
+    GravarRoteiro();
+    for (const std::string& n : teste_rede::ArquivosDaPasta(FDir, "req-", ""))
+      std::filesystem::remove(n);
+    std::filesystem::remove_all(FDir + "/docs");
+    std::filesystem::create_directories(FDir + "/docs");
+  }
+
+  std::vector<TRequisicaoNFSe> Requisicoes(const std::string& servico = "") const {
+    std::vector<TRequisicaoNFSe> r;
+    for (const std::string& n : teste_rede::ArquivosDaPasta(FDir, "req-", ".json")) {
+      nlohmann::json j = nlohmann::json::parse(teste_rede::LerArquivo(n));
+      TRequisicaoNFSe q;
+      q.Metodo = j["metodo"];
+      q.Caminho = j["caminho"];
+      q.Servico = j["servico"];
+      q.Chamada = j["chamada"];
+      q.Sujeito = j["sujeito"];
+      for (const auto& h : j["cabecalhos"]) q.Cabecalhos.emplace_back(h[0], h[1]);
+      q.Corpo = DecodificarBase64(j["corpo_b64"].get<std::string>());
+      q.Json = j["json"];
+      if (j["partes"].is_array()) {
+        q.Multipart = true;
+        for (const auto& p : j["partes"])
+          q.Partes.push_back({p["nome"].is_null() ? "" : p["nome"].get<std::string>(),
+                              p["arquivo"].is_null() ? "" : p["arquivo"].get<std::string>(),
+                              p["content_type"].get<std::string>(),
+                              DecodificarBase64(p["conteudo_b64"].get<std::string>())});
+      }
+      if (servico.empty() || q.Servico == servico) r.push_back(std::move(q));
+    }
+    return r;
+  }
+
+  // The test CA trusted (process-wide), OpenSSL crypto and HTTP, libxml2 signing, the test
+  // PKI's client certificate, the repository's NFS-e schemas, files into Docs(), homologation.
+  void Apontar(TRAZeROVaZ& comp, const std::string& pfx = "cliente") const {
+    TDFeSSLHttpClass::DefinirArquivoCA(teste_rede::Pki().P("ca.pem"));
+    TConfiguracoesNFSe& c = comp.Configuracoes();
+    c.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    c.Geral().SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+    c.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    c.Certificados().SetDadosPFX(teste_rede::Pki().PfxBytes(pfx));
+    c.Certificados().SetSenha(teste_rede::Pki().SenhaPfx);
+    c.Arquivos().SetPathSalvar(Docs());
+    c.Arquivos().SetPathSchemas(std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFSe");
+    c.WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
+    c.WebServices().SetTimeOut(10000);
+  }
+
+ private:
+  void GravarRoteiro() {
+    nlohmann::json j = {{"geracao", ++FGeracao}, {"servicos", FRoteiro}};
+    std::string tmp = FDir + "/.roteiro.tmp";
+    teste_rede::GravarArquivo(tmp, j.dump());
+    std::filesystem::rename(tmp, FDir + "/roteiro.json");
+  }
+
+  std::string FDir;
+  std::unique_ptr<teste_rede::TProcessoServidor> FServidor;
+  nlohmann::json FRoteiro = nlohmann::json::object();
+  int FGeracao = 0;
+};
+
+// One server per test suite; each test starts with no script, no records and an empty Docs().
+class TNFSeServidorFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { FServidor = new TNFSeServidorTeste(); }
+  static void TearDownTestSuite() {
+    delete FServidor;
+    FServidor = nullptr;
+  }
+  void SetUp() override {
+    FServidor->Limpar();
+    TDFeSSLHttpClass::DefinirArquivoCA(teste_rede::Pki().P("ca.pem"));
+  }
+  void TearDown() override { TDFeSSLHttpClass::DefinirArquivoCA(""); }
+
+  static TNFSeServidorTeste& Servidor() { return *FServidor; }
+  static std::string Doc(const std::string& nome) {
+    return teste_rede::LerArquivo(FServidor->Docs() + nome);
+  }
+
+  static inline TNFSeServidorTeste* FServidor = nullptr;
+};
+
+}  // namespace teste_nfse

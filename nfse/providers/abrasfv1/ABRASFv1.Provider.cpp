@@ -1,0 +1,450 @@
+#include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
+
+#include "dfe/core/ZEVaVArException.h"
+#include "nfse/core/TRAZeROVaZ.h"
+#include "platform/ZUZaUtil.h"
+
+using namespace abrasf;
+using namespace nfse_erros;
+
+void TRAVeZAZaProviderABRASFv1::DefinirConfiguracao() {
+  TRAZeROVaZProvider::DefinirConfiguracao();
+  FpFormatoDataRecebimento = FpFormatoDataEmissao = FpFormatoDataHora = TZUZaTipoCampo::tcDatHor;
+  TConfigGeral& g = ConfigGeral();
+  g.Layout = TLayout::loABRASF;
+  g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  g.ConsultaSitLote = true;
+  g.ConsultaPorFaixa = false;
+  DefinirNameSpaceUnico(kNameSpaceABRASFv1);
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "1.00";
+  ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
+}
+
+std::string TRAVeZAZaProviderABRASFv1::Prestador(const std::string& AP1, const std::string& AP2) {
+  const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
+  return Tag(
+      AP1, "Prestador",
+      Tag(AP2, "Cnpj", SomenteNumeros(e.CNPJ)) + MontarTagInscricaoMunicipal(e.InscMun, AP2));
+}
+
+void TRAVeZAZaProviderABRASFv1::ColetarMensagensRetorno(const TZUZaXmlNode* ANode,
+                                                        TNFSeWebserviceResponse& R,
+                                                        const std::string& ALista,
+                                                        const std::string& AItem) {
+  if (!ANode) return;
+  No lista = Filho(ANode, ALista);
+  if (!lista) lista = Filho(ANode, "ListaMensagemRetornoLote");
+  if (!lista) lista = Filho(ANode, "Listamensagemretorno");
+  if (!lista) lista = ANode;
+  TZUZaXmlNodeArray itens = lista->Childrens().FindAllAnyNs(AItem);
+  if (itens.empty()) itens = lista->Childrens().FindAllAnyNs("tcMensagemRetorno");
+  for (No m : itens) {
+    std::string msg = Texto(m, "Mensagem");
+    if (msg.empty()) continue;
+    std::string cod = Texto(m, "Codigo");
+    // "L000" says the batch was taken: an alert, as the 2.x layouts have it.
+    (cod.find("L000") != std::string::npos ? R.Alertas : R.Erros)
+        .Adicionar(cod, msg, Texto(m, "Correcao"));
+  }
+}
+
+bool TRAVeZAZaProviderABRASFv1::LerNfseRetorno(const TZUZaXmlNode* ANfse, const TZUZaXmlNode* ANota,
+                                               TNFSeWebserviceResponse& R,
+                                               std::string& ACodigoVerificacao) {
+  No inf = Filho(ANfse, "InfNfse");
+  if (!inf) return false;
+  std::string numero = Texto(inf, "Numero"), cod = Texto(inf, "CodigoVerificacao");
+  No id = Filho(inf, "IdentificacaoRps");
+  std::string numRps = Texto(id, "Numero"), serie = Texto(id, "Serie");
+  TNFSeResumoCollectionItem& res = R.Resumos.New();
+  res.NumeroNota = numero;
+  res.CodigoVerificacao = cod;
+  res.NumeroRps = numRps;
+  res.SerieRps = serie;
+  R.NumeroNota = numero;
+  ACodigoVerificacao = cod;
+  R.NumeroRps = numRps;
+  R.SerieRps = serie;
+  TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
+  TNotaFiscal* nota = nullptr;
+  if (!Trim(numRps).empty()) {
+    bool ok = false;
+    TTipoRPS tipo = StrToTipoRPS(ok, Texto(id, "Tipo"));
+    nota = notas.FindByRps(numRps, serie, ok ? std::optional<TTipoRPS>(tipo) : std::nullopt);
+  } else {
+    nota = notas.FindByNFSe(numero);
+  }
+  GravarXmlNfse(CarregarXmlNfse(nota, ANota->OuterXml()));
+  return true;
+}
+
+void TRAVeZAZaProviderABRASFv1::LerListaNfse(const TZUZaXmlNode* ALista, TNFSeWebserviceResponse& R,
+                                             std::string& ACodigoVerificacao) {
+  TZUZaXmlNodeArray notas = ALista->Childrens().FindAllAnyNs("CompNfse");
+  if (notas.empty()) notas = ALista->Childrens().FindAllAnyNs("ComplNfse");
+  if (notas.empty()) {
+    R.Erros.Adicionar("X203", X203);
+    return;
+  }
+  for (No nota : notas) {
+    TZUZaXmlNodeArray partes = nota->Childrens().FindAllAnyNs("tcCompNfse");
+    if (partes.empty()) partes.push_back(const_cast<TZUZaXmlNode*>(nota));
+    for (No p : partes) {
+      if (!LerNfseRetorno(Filho(p, "Nfse"), p, R, ACodigoVerificacao)) {
+        R.Erros.Adicionar("X203", X203);
+        return;
+      }
+      R.Situacao = "4";
+    }
+  }
+}
+
+// --- emission --------------------------------------------------------------------------------
+
+void TRAVeZAZaProviderABRASFv1::MontarPedidoEmite(TNFSeEmiteResponse& R) {
+  TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
+  if (R.ModoEnvio == TmodoEnvio::meLoteSincrono || R.ModoEnvio == TmodoEnvio::meUnitario ||
+      R.ModoEnvio == TmodoEnvio::meTeste)
+    R.Erros.Adicionar("X001", X001);
+  if (notas.Count() == 0) R.Erros.Adicionar("X002", X002);
+  if (notas.Count() > R.MaxRps) R.Erros.Adicionar("X003", X003(R.MaxRps, notas.Count()));
+  if (R.Erros.Count() > 0) return;
+  const TConfigMsgDados& m = ConfigMsgDados();
+  TPrefixos p = Prefixos(m, m.LoteRps);
+  std::string id = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+  std::string lista;
+  for (TNotaFiscal& n : notas) {
+    std::string xml = RpsEmUmaLinha(n.GerarXML());
+    if (ConfigAssinar().Rps)
+      xml = RAVeZAZa().SSL().Assinar(xml, p.P2 + m.XmlRps.DocElemento, m.XmlRps.InfElemento, "", "",
+                                     "", id);
+    n.SetXmlRps(xml);
+    GravarXmlRps(n);
+    lista += AjustarTagRps(SemDeclaracao(xml));
+  }
+  TNFSeParamsResponse P;
+  P.Xml = SubstituirTexto(SubstituirTexto(lista, "\r", ""), "\n", "");
+  P.TagEnvio = m.LoteRps.DocElemento;
+  P.Prefixo = p.P1;
+  P.Prefixo2 = p.P2;
+  P.NameSpace = p.NameSpace;
+  P.NameSpace2 = m.GerarNSLoteRps ? p.NameSpace : "";
+  const TConfigWebServices& w = ConfigWebServices();
+  if (!w.AtribVerLote.empty())
+    P.Versao = " " + w.AtribVerLote + "=\"" + EscaparXml(w.VersaoDados) + "\"";
+  P.IdAttr = AtributoIdLote(R.NumeroLote);
+  MontarMensagemEmite(R, P);
+}
+
+void TRAVeZAZaProviderABRASFv1::MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParamsResponse& P) {
+  const std::string& p1 = P.Prefixo;
+  const std::string& p2 = P.Prefixo2;
+  std::string corpo = P.Xml;
+  if (R.ModoEnvio == TmodoEnvio::meLoteAssincrono) {
+    const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
+    corpo = "<" + p1 + "LoteRps" + P.NameSpace2 + P.IdAttr + P.Versao + ">" +
+            Tag(p2, "NumeroLote", EscaparXml(R.NumeroLote)) +
+            Tag(p2, "Cnpj", SomenteNumeros(e.CNPJ)) + MontarTagInscricaoMunicipal(e.InscMun, p2) +
+            Tag(p2, "QuantidadeRps", std::to_string(RAVeZAZa().NotasFiscais().Count())) +
+            Tag(p2, "ListaRps", P.Xml) + "</" + p1 + "LoteRps>";
+  }
+  R.ArquivoEnvio = "<" + p1 + P.TagEnvio + P.NameSpace + ">" + corpo + "</" + p1 + P.TagEnvio + ">";
+}
+
+void TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
+  Analisar(R, [&](No raiz) {
+    ColetarMensagensRetorno(raiz, R);
+    R.Data = Data(raiz, "DataRecebimento", FpFormatoDataRecebimento);
+    R.Protocolo = Texto(raiz, "Protocolo");
+  });
+}
+
+// --- batch status and batch query ------------------------------------------------------------
+
+void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& R) {
+  if (R.Protocolo.empty()) {
+    R.Erros.Adicionar("X101", X101);
+    return;
+  }
+  TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().ConsultarSituacao);
+  TNFSeParamsResponse P;
+  P.Prefixo = p.P1;
+  P.Prefixo2 = p.P2;
+  P.NameSpace = p.NameSpace;
+  P.TagEnvio = "ConsultarSituacaoLoteRpsEnvio";
+  MontarMensagemConsultaSituacao(R, P);
+}
+
+void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaSituacao(TNFSeConsultaSituacaoResponse& R,
+                                                               TNFSeParamsResponse& P) {
+  R.ArquivoEnvio =
+      "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" + Prestador(P.Prefixo, P.Prefixo2) +
+      Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)) + "</" + P.Prefixo + P.TagEnvio + ">";
+}
+
+void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& R) {
+  Analisar(R, [&](No raiz) {
+    ColetarMensagensRetorno(raiz, R);
+    R.NumeroLote = Texto(raiz, "NumeroLote");
+    R.Situacao = Texto(raiz, "Situacao");
+    if (R.Erros.Count() > 0) R.Situacao = "3";
+  });
+}
+
+void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
+  if (R.Protocolo.empty()) {
+    R.Erros.Adicionar("X101", X101);
+    return;
+  }
+  TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().ConsultarLote);
+  TNFSeParamsResponse P;
+  P.Prefixo = p.P1;
+  P.Prefixo2 = p.P2;
+  P.NameSpace = p.NameSpace;
+  P.TagEnvio = "ConsultarLoteRpsEnvio";
+  MontarMensagemConsultaLoteRps(R, P);
+}
+
+void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R,
+                                                              TNFSeParamsResponse& P) {
+  R.ArquivoEnvio =
+      "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" + Prestador(P.Prefixo, P.Prefixo2) +
+      Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)) + "</" + P.Prefixo + P.TagEnvio + ">";
+}
+
+void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
+  Analisar(R, [&](No raiz) {
+    R.Situacao = "3";
+    ColetarMensagensRetorno(raiz, R);
+    R.Situacao = Texto(raiz, "SituacaoLoteRps");
+    No lista = Filho(raiz, "ListaNfse");
+    if (!lista) {
+      R.Erros.Adicionar("X202", X202);
+      return;
+    }
+    LerListaNfse(lista, R, R.CodigoVerificacao);
+  });
+}
+
+// --- query by RPS and note query -------------------------------------------------------------
+
+void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) {
+  if (R.NumeroRps.empty()) {
+    R.Erros.Adicionar("X102", X102);
+    return;
+  }
+  const TDocElement& E = ConfigMsgDados().ConsultarNFSeRps;
+  TPrefixos p = Prefixos(ConfigMsgDados(), E);
+  TNFSeParamsResponse P;
+  P.Prefixo = p.P1;
+  P.Prefixo2 = p.P2;
+  P.NameSpace = p.NameSpace;
+  P.TagEnvio = E.DocElemento;
+  MontarMensagemConsultaNFSeporRps(R, P);
+}
+
+void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R,
+                                                                 TNFSeParamsResponse& P) {
+  const std::string& p2 = P.Prefixo2;
+  R.ArquivoEnvio =
+      "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" +
+      Tag(P.Prefixo, "IdentificacaoRps",
+          Tag(p2, "Numero", EscaparXml(R.NumeroRps)) + Tag(p2, "Serie", EscaparXml(R.SerieRps)) +
+              Tag(p2, "Tipo", EscaparXml(R.TipoRps))) +
+      Prestador(P.Prefixo, p2) + "</" + P.Prefixo + P.TagEnvio + ">";
+}
+
+void TRAVeZAZaProviderABRASFv1::LerConfirmacaoCancelamento(const TZUZaXmlNode* ANode,
+                                                           TNFSeWebserviceResponse& R) {
+  No nc = Filho(ANode, "NfseCancelamento");
+  if (!nc) return;
+  No conf = Filho(nc, "Confirmacao");
+  if (!conf) conf = Filho(ANode, "ConfirmacaoCancelamento");
+  if (conf) {
+    if (No inf = Filho(conf, "InfConfirmacaoCancelamento"))
+      R.DataCanc = Data(inf, "DataHora", FpFormatoDataHora);
+    if (R.DataCanc == TDateTime())
+      R.DataCanc = Data(conf, "DataHoraCancelamento", TZUZaTipoCampo::tcDatHor);
+    if (R.DataCanc == TDateTime()) R.DataCanc = Data(conf, "DataHora", TZUZaTipoCampo::tcDatHor);
+  }
+  R.DescSituacao.clear();
+  if (R.DataCanc > TDateTime()) R.DescSituacao = "Nota Cancelada";
+}
+
+void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaNFSeporRps(
+    TNFSeConsultaNFSeporRpsResponse& R) {
+  Analisar(R, [&](No raiz) {
+    ColetarMensagensRetorno(raiz, R);
+    No nota = Filho(raiz, "CompNfse");
+    if (!nota) nota = Filho(raiz, "ComplNfse");
+    if (!nota) {
+      R.Erros.Adicionar("X203", X203);
+      return;
+    }
+    No w = Filho(nota, "tcCompNfse");
+    if (!w) w = nota;
+    LerConfirmacaoCancelamento(w, R);
+    No inf = Filho(Filho(w, "Nfse"), "InfNfse");
+    if (!inf) return;
+    if (const TZUZaXmlAttribute* a = inf->Attributes().Items("Id")) R.idNota = Trim(a->Content());
+    R.NumeroNota = Texto(inf, "Numero");
+    R.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+    R.Data = Data(inf, "DataEmissao", FpFormatoDataEmissao);
+    std::string cod;
+    LerNfseRetorno(Filho(w, "Nfse"), nota, R, cod);
+    R.CodigoVerificacao = cod;
+  });
+}
+
+void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
+  const TInfConsultaNFSe& i = R.InfConsultaNFSe;
+  if (i.tpConsulta == TtpConsulta::tcPorFaixa || i.tpConsulta == TtpConsulta::tcServicoTomado) {
+    R.Erros.Adicionar("X001", X001);
+    return;
+  }
+  R.Metodo = TMetodo::tmConsultarNFSe;
+  const TDocElement& E = ConfigMsgDados().ConsultarNFSe;
+  TPrefixos p = Prefixos(ConfigMsgDados(), E);
+  const std::string& p1 = p.P1;
+  const std::string& p2 = p.P2;
+  std::string x;
+  std::string num = SomenteNumeros(i.NumeroIniNFSe);
+  if (!num.empty()) x += Tag(p1, "NumeroNfse", num);
+  if (i.DataInicial > TDateTime() && i.DataFinal > TDateTime())
+    x += Tag(p1, "PeriodoEmissao",
+             Tag(p1, "DataInicial", DataIso(i.DataInicial)) +
+                 Tag(p1, "DataFinal", DataIso(i.DataFinal)));
+  if (!i.CNPJTomador.empty())
+    x += Tag(p1, "Tomador",
+             Tag(p2, "CpfCnpj", MontarTagCpfCnpj(i.CNPJTomador, p2)) +
+                 MontarTagInscricaoMunicipal(i.IMTomador, p2));
+  if (!i.CNPJInter.empty())
+    x += Tag(p1, "IntermediarioServico",
+             (i.RazaoInter.empty() ? "" : Tag(p2, "RazaoSocial", EscaparXml(i.RazaoInter))) +
+                 Tag(p2, "CpfCnpj", MontarTagCpfCnpj(i.CNPJInter, p2)) +
+                 MontarTagInscricaoMunicipal(i.IMInter, p2));
+  TNFSeParamsResponse P;
+  P.Xml = x;
+  P.TagEnvio = E.DocElemento;
+  P.Prefixo = p1;
+  P.Prefixo2 = p2;
+  P.NameSpace = p.NameSpace;
+  MontarMensagemConsultaNFSe(R, P);
+}
+
+void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaNFSe(TNFSeConsultaNFSeResponse& R,
+                                                           TNFSeParamsResponse& P) {
+  R.ArquivoEnvio = "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" +
+                   Prestador(P.Prefixo, P.Prefixo2) + P.Xml + "</" + P.Prefixo + P.TagEnvio + ">";
+}
+
+void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
+  Analisar(R, [&](No raiz) {
+    ColetarMensagensRetorno(raiz, R);
+    No lista = Filho(raiz, "ListaNfse");
+    if (!lista) {
+      R.Erros.Adicionar("X202", X202);
+      return;
+    }
+    LerListaNfse(lista, R, R.CodigoVerificacao);
+  });
+}
+
+// --- cancellation ----------------------------------------------------------------------------
+
+void TRAVeZAZaProviderABRASFv1::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
+  const TInfCancelamento& c = R.InfCancelamento;
+  if (c.NumeroNFSe.empty()) {
+    R.Erros.Adicionar("X108", X108);
+    return;
+  }
+  if (c.CodCancelamento.empty()) {
+    R.Erros.Adicionar("X109", X109);
+    return;
+  }
+  const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
+  TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().CancelarNFSe);
+  TNFSeParamsResponse P;
+  P.IdAttr =
+      AtributoIdCancelamento(SomenteNumeros(e.CNPJ), SomenteNumeros(e.InscMun), c.NumeroNFSe);
+  P.Prefixo = p.P1;
+  P.Prefixo2 = p.P2;
+  P.NameSpace = p.NameSpace;
+  if (ConfigGeral().CancPreencherMotivo) {
+    if (c.MotCancelamento.empty()) {
+      R.Erros.Adicionar("X110", X110);
+      return;
+    }
+    P.Motivo = Tag(p.P2, "MotivoCancelamento", EscaparXml(Trim(c.MotCancelamento)));
+  }
+  MontarMensagemCancelaNFSe(R, P);
+}
+
+void TRAVeZAZaProviderABRASFv1::MontarMensagemCancelaNFSe(TNFSeCancelaNFSeResponse& R,
+                                                          TNFSeParamsResponse& P) {
+  const std::string& p1 = P.Prefixo;
+  const std::string& p2 = P.Prefixo2;
+  const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
+  const TInfCancelamento& c = R.InfCancelamento;
+  std::string ident = Tag(p2, "Numero", EscaparXml(c.NumeroNFSe)) +
+                      Tag(p2, "Cnpj", SomenteNumeros(e.CNPJ)) +
+                      MontarTagInscricaoMunicipal(e.InscMun, p2) +
+                      Tag(p2, "CodigoMunicipio", EscaparXml(ConfigGeral().CodIBGE));
+  R.ArquivoEnvio = "<" + p1 + "CancelarNfseEnvio" + P.NameSpace + "><" + p1 + "Pedido><" + p2 +
+                   "InfPedidoCancelamento" + P.IdAttr + ">" + Tag(p2, "IdentificacaoNfse", ident) +
+                   Tag(p2, "CodigoCancelamento", EscaparXml(c.CodCancelamento)) + P.Motivo + "</" +
+                   p2 + "InfPedidoCancelamento></" + p1 + "Pedido></" + p1 + "CancelarNfseEnvio>";
+}
+
+void TRAVeZAZaProviderABRASFv1::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
+  Analisar(R, [&](No raiz) {
+    ColetarMensagensRetorno(raiz, R);
+    No res = Filho(raiz, "Cancelamento");
+    if (!res) res = Filho(raiz, "RetCancelamento");
+    if (!res) {
+      R.Erros.Adicionar("X209", X209);
+      return;
+    }
+    if (No nc = Filho(res, "NfseCancelamento")) res = nc;
+    No conf = Filho(res, "Confirmacao");
+    if (!conf) {
+      R.Erros.Adicionar("X204", X204);
+      return;
+    }
+    TRetCancelamento& rc = R.RetCancelamento;
+    rc.DataHora = Data(conf, "DataHoraCancelamento", FpFormatoDataHora);
+    if (rc.DataHora == TDateTime()) rc.DataHora = Data(conf, "DataHora", FpFormatoDataHora);
+    std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+    if (No inf = Filho(Filho(conf, "Pedido"), "InfPedidoCancelamento")) {
+      if (No idn = Filho(inf, "IdentificacaoNfse")) {
+        if (const TZUZaXmlAttribute* a = inf->Attributes().Items(idAttr))
+          rc.Pedido.InfID.ID = Trim(a->Content());
+        rc.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+        rc.Pedido.IdentificacaoNfse.Numero = Texto(idn, "Numero");
+        rc.Pedido.IdentificacaoNfse.Cnpj = Texto(idn, "Cnpj");
+        rc.Pedido.IdentificacaoNfse.InscricaoMunicipal = Texto(idn, "InscricaoMunicipal");
+        rc.Pedido.IdentificacaoNfse.CodigoMunicipio = Texto(idn, "CodigoMunicipio");
+      }
+    }
+    if (No ic = Filho(conf, "InfConfirmacaoCancelamento")) {
+      rc.Sucesso = Texto(ic, "Sucesso");
+      rc.DataHora = Data(ic, "DataHora", FpFormatoDataHora);
+    }
+  });
+}
+
+// --- services ABRASF 1.00 lacks --------------------------------------------------------------
+
+void TRAVeZAZaProviderABRASFv1::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& R) {
+  R.Erros.Adicionar("X001", X001);
+  NaoOferecido(RAVeZAZa());
+}
+
+#define NFSE_NAO_OFERECIDO(Servico, TResposta) \
+  void TRAVeZAZaProviderABRASFv1::MontarPedido##Servico(TResposta&) { NaoOferecido(RAVeZAZa()); }
+NFSE_NAO_OFERECIDO(GerarToken, TNFSeGerarTokenResponse)
+NFSE_NAO_OFERECIDO(EnviarEvento, TNFSeEnviarEventoResponse)
+NFSE_NAO_OFERECIDO(ConsultarEvento, TNFSeConsultarEventoResponse)
+NFSE_NAO_OFERECIDO(ConsultarDFe, TNFSeConsultarDFeResponse)
+NFSE_NAO_OFERECIDO(ConsultarParam, TNFSeConsultarParamResponse)
+#undef NFSE_NAO_OFERECIDO

@@ -1,0 +1,71 @@
+#pragma once
+// What the ABRASF 1.x and 2.x providers share to read replies and build messages: children by
+// local name, tags, the namespace and prefix rule, and the analysis frame (X201 for an empty
+// reply, X999 for anything that raises, Sucesso = no errors at the end).
+
+#include <string>
+
+#include "dfe/xml/ZUZaXmlBase.h"
+#include "dfe/xml/ZUZaXmlDocument.h"
+#include "nfse/core/TConfigGeral.h"
+#include "nfse/core/TNFSeWebserviceResponse.h"
+#include "nfse/core/TRAZeROVaZProvider.h"
+
+class TRAZeROVaZ;
+
+namespace abrasf {
+
+using No = const TZUZaXmlNode*;
+
+inline No Filho(No n, const std::string& nome) {
+  return n ? n->Childrens().FindAnyNs(nome) : nullptr;
+}
+std::string Texto(No n, const std::string& nome);
+TDateTime Data(No n, const std::string& nome, TZUZaTipoCampo tipo);
+TDecimal Valor(No n, const std::string& nome, TZUZaTipoCampo tipo = TZUZaTipoCampo::tcDe2);
+int Inteiro(No n, const std::string& nome);
+// A municipality code as an integer, 0 when it is not one.
+int CodigoInteiro(const std::string& s);
+// Every "&amp;" left in a text as "&" (names some servers escape twice).
+std::string SemAmp(const std::string& s);
+inline std::string Tag(const std::string& p, const std::string& nome, const std::string& conteudo) {
+  return "<" + p + nome + ">" + conteudo + "</" + p + nome + ">";
+}
+std::string DataIso(TDateTime d);
+
+// The prefixes and declarations of a message element E: P1 and its declaration from E's
+// namespace and Prefixo; P2 (and a second declaration) for the RPS types when their namespace
+// differs from ANameSpaceRps (E's own when empty). NameSpaceElemento is the first declaration.
+struct TPrefixos {
+  std::string P1, P2, NameSpace, NameSpaceElemento;
+};
+TPrefixos Prefixos(const TConfigMsgDados& m, const TDocElement& E,
+                   const std::string& ANameSpaceRps = "");
+
+// The reply's XML parsed and handed to corpo (its root); see above.
+template <class F>
+void Analisar(TNFSeWebserviceResponse& R, F corpo) {
+  if (R.ArquivoRetorno.empty()) {
+    R.Erros.Adicionar("X201", nfse_erros::X201);
+  } else {
+    try {
+      TZUZaXmlDocument doc;
+      doc.LoadFromXml(R.ArquivoRetorno);
+      corpo(doc.Root());
+    } catch (const std::exception& e) {
+      R.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+    }
+  }
+  R.Sucesso = R.Erros.Count() == 0;
+}
+
+// Idles the component and raises EZEVaVArException "Serviço não implementado para este
+// provedor." (the services a layout does not have).
+[[noreturn]] void NaoOferecido(TRAZeROVaZ& AComponente);
+
+// The note's RPS text for a batch: UTF-8 declared, on one line (the signing and saving are the
+// provider's), then without declaration.
+std::string RpsEmUmaLinha(const std::string& AXml);
+std::string SemDeclaracao(const std::string& AXml);
+
+}  // namespace abrasf

@@ -1,0 +1,109 @@
+#include "programs/tessalynfe/TTerminoSinal.h"
+
+#include <fcntl.h>
+#include <ibase.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <atomic>
+#include <iostream>
+
+#include "app/core/ContextoTrabalho.h"
+#include "platform/ui/TMensagem.h"
+
+namespace {
+
+// The write end of the live object's pipe; -1 when there is none.
+std::atomic<int> saida{-1};
+bool registrado = false;
+
+// Called by the engine before it shuts down. A shutdown for a signal is refused and handed to
+// the user-interface thread; any other (the program's own exit) goes on.
+int Confirma(const int motivo, const int, void*) {
+  if (motivo != fb_shutrsn_signal) return 0;
+  const int fd = saida.load();
+  if (fd < 0) return 0;
+  const char c = 't';
+  (void)!write(fd, &c, 1);
+  return 1;
+}
+
+// Before the engine is up (and wherever it leaves the signal to the program): the same hand-off.
+extern "C" void AoSinal(int) {
+  const int fd = saida.load();
+  if (fd < 0) return;
+  const char c = 't';
+  (void)!write(fd, &c, 1);
+}
+
+struct sigaction antigoTerm, antigoInt;
+
+}  // namespace
+
+TTerminoSinal::TTerminoSinal() {
+  AoTerminar = [this] { Encerra(); };
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fd_) != 0) return;
+  fcntl(fd_[1], F_SETFL, O_NONBLOCK);
+  aviso_ = std::make_unique<QSocketNotifier>(fd_[0], QSocketNotifier::Read);
+  QObject::connect(aviso_.get(), &QSocketNotifier::activated, this, [this] { Recebe(); });
+  saida = fd_[1];
+  struct sigaction sa {};
+  sa.sa_handler = AoSinal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &sa, &antigoTerm);
+  sigaction(SIGINT, &sa, &antigoInt);
+  if (!registrado) {
+    // the engine's callbacks cannot be removed: registered once, they look for the live object
+    ISC_STATUS_ARRAY st;
+    fb_shutdown_callback(st, Confirma, fb_shut_confirmation, nullptr);
+    registrado = true;
+  }
+}
+
+TTerminoSinal::~TTerminoSinal() {
+  if (fd_[0] >= 0) {
+    sigaction(SIGTERM, &antigoTerm, nullptr);
+    sigaction(SIGINT, &antigoInt, nullptr);
+  }
+  saida = -1;
+  fecha_.reset();
+  aviso_.reset();
+  for (int& fd : fd_)
+    if (fd >= 0) close(fd);
+}
+
+void TTerminoSinal::Recebe() {
+  char b[16];
+  (void)!read(fd_[0], b, sizeof b);
+  if (pedido_) return;
+  pedido_ = true;
+  terminoPedido = true;
+  std::clog << "Encerrando: o programa recebeu o pedido de término." << std::endl;
+  if (AoTerminar) AoTerminar();
+}
+
+void TTerminoSinal::Encerra() {
+  TAplicacao::Terminate();
+  fecha_ = std::make_unique<QTimer>();
+  fecha_->setInterval(100);
+  auto fecha = [] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) {
+      QApplication::quit();
+      return;
+    }
+    if (auto* d = qobject_cast<QDialog*>(w))
+      d->reject();
+    else
+      w->close();
+  };
+  QObject::connect(fecha_.get(), &QTimer::timeout, fecha_.get(), fecha);
+  fecha_->start();
+  fecha();
+}

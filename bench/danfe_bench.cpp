@@ -14,12 +14,16 @@
 #include <sys/resource.h>
 
 #include <sstream>
+#include <thread>
 
 #include "bench/NFeBench.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
+#include "nfe/component/ZUZaNFeDANFeAquecimento.h"
 #include "nfe/component/ZUZaNFeDANFeFonte.h"
 
 namespace {
+
+const std::string kRetrato = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFeRetrato.fr3";
 
 void BM_Danfe(benchmark::State& state) {
   TNFe n;
@@ -29,7 +33,7 @@ void BM_Danfe(benchmark::State& state) {
   TZUZaNFeDANFEFR danfe;
   danfe.SetZUZaNFe(&notas);
   danfe.MostraPreview = false;
-  danfe.SetFastFile(std::string(TESSALY_SOURCE_DIR) + "/Report/DANFeRetrato.fr3");
+  danfe.SetFastFile(kRetrato);
   size_t bytes = 0;
   int paginas = 0;
   for (auto _ : state) {
@@ -46,6 +50,36 @@ void BM_Danfe(benchmark::State& state) {
   state.counters["pico_RSS_MiB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
 }
 
+// A process's first DANFE (one page), printed in a thread of its own as the emission prints:
+// alone in its process (--benchmark_filter=BM_PrimeiroDanfe/0), or after the warm-up the
+// program runs in the background once its login window shows (/1), as the program does.
+// One iteration a process; bench/primeiro_danfe.sh runs the processes.
+void BM_PrimeiroDanfe(benchmark::State& state) {
+  if (state.range(0) == 1) std::thread([] { AquecerDANFE({kRetrato}); }).join();
+  TNFe n;
+  nfe_bench::XmlNotaDeReferencia(n, 1);
+  for (auto _ : state) {
+    std::thread([&] {
+      TZUZaNFeDANFeNotas notas;
+      notas.NotasFiscais = {&n};
+      TZUZaNFeDANFEFR danfe;
+      danfe.SetZUZaNFe(&notas);
+      danfe.MostraPreview = false;
+      danfe.SetFastFile(kRetrato);
+      std::ostringstream pdf;
+      danfe.ImprimirDANFEPDF(pdf, &n);
+      benchmark::DoNotOptimize(pdf.str().size());
+    }).join();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Danfe)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrimeiroDanfe)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

@@ -25,21 +25,29 @@ namespace {
 
 const std::string kRetrato = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFeRetrato.fr3";
 
+// The DANFE of `n` with the portrait template, and the size of its PDF.
+void Preparar(TZUZaNFeDANFEFR& danfe, TZUZaNFeDANFeNotas& notas, TNFe& n) {
+  notas.NotasFiscais = {&n};
+  danfe.SetZUZaNFe(&notas);
+  danfe.MostraPreview = false;
+  danfe.SetFastFile(kRetrato);
+}
+size_t Pdf(TZUZaNFeDANFEFR& danfe, TNFe& n) {
+  std::ostringstream pdf;
+  danfe.ImprimirDANFEPDF(pdf, &n);
+  return pdf.str().size();
+}
+
 void BM_Danfe(benchmark::State& state) {
   TNFe n;
   nfe_bench::XmlNotaDeReferencia(n, static_cast<int>(state.range(0)));
   TZUZaNFeDANFeNotas notas;
-  notas.NotasFiscais = {&n};
   TZUZaNFeDANFEFR danfe;
-  danfe.SetZUZaNFe(&notas);
-  danfe.MostraPreview = false;
-  danfe.SetFastFile(kRetrato);
+  Preparar(danfe, notas, n);
   size_t bytes = 0;
   int paginas = 0;
   for (auto _ : state) {
-    std::ostringstream pdf;
-    danfe.ImprimirDANFEPDF(pdf, &n);
-    bytes = pdf.str().size();
+    bytes = Pdf(danfe, n);
     paginas = danfe.DadosRelatorio().frxReport().PreparedPageCount();
     benchmark::DoNotOptimize(bytes);
   }
@@ -61,14 +69,9 @@ void BM_PrimeiroDanfe(benchmark::State& state) {
   for (auto _ : state) {
     std::thread([&] {
       TZUZaNFeDANFeNotas notas;
-      notas.NotasFiscais = {&n};
       TZUZaNFeDANFEFR danfe;
-      danfe.SetZUZaNFe(&notas);
-      danfe.MostraPreview = false;
-      danfe.SetFastFile(kRetrato);
-      std::ostringstream pdf;
-      danfe.ImprimirDANFEPDF(pdf, &n);
-      benchmark::DoNotOptimize(pdf.str().size());
+      Preparar(danfe, notas, n);
+      benchmark::DoNotOptimize(Pdf(danfe, n));
     }).join();
   }
 }

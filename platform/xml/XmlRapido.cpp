@@ -95,6 +95,35 @@ bool Referencia(std::string_view t, size_t& i, std::string& s) {
   return true;
 }
 
+// The canonical writer's escaping, shared by the reading's and the tree's writers.
+struct TEscapes {
+  bool texto[256] = {}, atributo[256] = {};
+  constexpr TEscapes() {
+    for (unsigned char c : {'&', '<', '>', '\r'}) texto[c] = true;
+    for (unsigned char c : {'&', '<', '"', '\t', '\n', '\r'}) atributo[c] = true;
+  }
+};
+constexpr TEscapes kEscapes;
+
+const char* Escape(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    case '\t':
+      return "&#x9;";
+    case '\n':
+      return "&#xA;";
+    default:
+      return "&#xD;";
+  }
+}
+
 // How the canonical form writes a character of text: the escapes, or the character itself.
 struct TCaracteresTexto {
   char c[128] = {};
@@ -104,18 +133,8 @@ struct TCaracteresTexto {
 };
 constexpr TCaracteresTexto kCaracteresTexto;
 std::string_view TextoCanonico(unsigned char c) {
-  switch (c) {
-    case '&':
-      return "&amp;";
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '\r':
-      return "&#xD;";
-    default:
-      return std::string_view(&kCaracteresTexto.c[c], 1);
-  }
+  return kEscapes.texto[c] ? std::string_view(Escape(static_cast<char>(c)))
+                           : std::string_view(&kCaracteresTexto.c[c], 1);
 }
 
 bool Nome(std::string_view t, size_t& i, std::string_view& nome) {
@@ -451,35 +470,6 @@ int TXmlLeve::Buscar(std::string_view nome) const {
 }
 
 namespace {
-
-// The canonical writer's escaping, shared by the reading's and the tree's writers.
-struct TEscapes {
-  bool texto[256] = {}, atributo[256] = {};
-  constexpr TEscapes() {
-    for (unsigned char c : {'&', '<', '>', '\r'}) texto[c] = true;
-    for (unsigned char c : {'&', '<', '"', '\t', '\n', '\r'}) atributo[c] = true;
-  }
-};
-constexpr TEscapes kEscapes;
-
-const char* Escape(char c) {
-  switch (c) {
-    case '&':
-      return "&amp;";
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '"':
-      return "&quot;";
-    case '\t':
-      return "&#x9;";
-    case '\n':
-      return "&#xA;";
-    default:
-      return "&#xD;";
-  }
-}
 
 void Escapar(std::string_view t, const bool (&especial)[256], std::string& out) {
   size_t ini = 0;

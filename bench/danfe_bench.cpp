@@ -10,6 +10,12 @@
 // 44-91 ms (1, 2 and 15 pages; targets met); in instructions (callgrind, per document after the
 // first): 11.5 M / 50.9 M / 420 M, the first document 191 M (templates and fonts read). The other
 // libraries published no DANFE figures for this invoice.
+// A process's first DANFE in a thread of its own (bench/primeiro_danfe.sh, 5 processes each,
+// pinned, load average 25-33): cold 128 ms wall / 126 ms CPU (median; 195 M instructions), after
+// the background warm-up 11.3 ms wall / 9.5 ms CPU (about 33 M instructions: the warm-up's note
+// has other texts, whose layouts the first real note still makes). Before the font map became
+// the process's, every new thread's first print was a cold one, whatever the process had printed.
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

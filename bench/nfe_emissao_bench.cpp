@@ -30,6 +30,15 @@
 //                            under a load of 29-32: 0.45-0.75 ms against 0.54-0.93 ms)
 //   first validation 6.4-7.7 ms: the quick test's compile 5.9-6.7 ms; libxml2's parse of the
 //   schema, 5.9-6.4 ms more, now waits for a note the quick test leaves to libxml2.
+// Since the signer digests the signed text in place (the writer's output is canonical already),
+// in instructions (callgrind, one call; 1 / 100 / 990 items), before -> after:
+//   sign                     6.74 M -> 6.67 M / 13.0 M -> 11.1 M / 69.4 M -> 51.0 M (RSA-2048 is
+//                            6.2 M of each, SHA-1 over the 816 KB 9.7 M)
+//   build + sign + validate  7.09 M -> 7.02 M / 22.7 M -> 20.8 M / 163 M -> 145 M
+// Side by side on one pinned core under a load average of 27-32 (CPU-time medians, two
+// alternating rounds): sign 0.40-0.47 -> 0.39-0.52 / 0.89-1.14 -> 0.78-0.92 / 5.1-6.8 ->
+// 4.1-5.0 ms; build + sign + validate 0.52-0.70 -> 0.68-0.69 / 2.1-3.0 -> 1.8-2.8 / 15.5-21.9 ->
+// 14.7-19.9 ms (too loaded to read more than the instructions' direction).
 // Against the figures others published for the same invoice (build + sign + validate, 1 / 100
 // items; another machine, not this run): a PHP library 12 / 334 ms (26-29x / 174-205x ours), two
 // Node libraries 56 / 215 ms (122-133x / 112-132x) and 49 / 160 ms (107-117x / 83-98x).

@@ -1,10 +1,13 @@
 // The light reader and its canonicaliser against libxml2: a text the light reading takes,
 // libxml2 parses, and both canonical forms of its root (and of libxml2's fast writer) are the
-// same octets as libxml2's own canonicaliser gives.
+// same octets as libxml2's own canonicaliser gives, as are the pieces of the canonical form in
+// place whenever the light reading gives them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/xml/XmlRapido.h"
 #include "platform/xml/XmlSeguro.h"
@@ -26,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string daLeitura;
     leve.C14N(leve.Raiz(), daLeitura);
     if (!ok || daLeitura != referencia) std::abort();
+    std::string inicio;
+    std::vector<std::string_view> partes;
+    if (leve.C14NNoLugar(leve.Raiz(), inicio, partes)) {
+      for (std::string_view p : partes) inicio.append(p);
+      if (inicio != referencia) std::abort();
+    }
   }
   return 0;
 }

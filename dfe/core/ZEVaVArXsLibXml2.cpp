@@ -1,8 +1,13 @@
 #include "dfe/core/ZEVaVArXsLibXml2.h"
 
 #include <libxml/parser.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
@@ -34,14 +39,14 @@ struct TLeituraDaThread {
   TXmlLeve leitura;
   std::string texto;  // the text the reading points into, when it is the signed one
   bool assinado = false;
-  // The signed text was returned without the declaration the signer put before it (the writer's
-  // output has none): the reading is also the one of `texto` without it.
-  bool semDeclaracao = false;
+  // The signed text, or the signed text without its declaration (what the NF-e's validation
+  // takes out of it): the reading is the one of either.
   bool De(const std::string& t) const {
     if (!assinado) return false;
-    if (!semDeclaracao) return texto == t;
+    if (texto.size() == t.size()) return texto == t;
     constexpr size_t n = sizeof(kDeclaracaoUTF8) - 1;
-    return texto.size() == t.size() + n && texto.compare(n, std::string::npos, t) == 0;
+    return texto.size() == t.size() + n && texto.compare(0, n, kDeclaracaoUTF8) == 0 &&
+           texto.compare(n, std::string::npos, t) == 0;
   }
 };
 TLeituraDaThread& LeituraDaThread() {
@@ -91,6 +96,23 @@ TSSLDgst DigestDoModelo(TSSLDgst d) {
   return TSSLDgst::dgstSHA1;
 }
 
+// The digest (Base64) of the octets given in pieces, one of the template's digests: the pieces
+// are views into the signed text, which is not copied for it.
+std::string ResumoBase64(std::string_view inicio, const std::vector<std::string_view>& partes,
+                         TSSLDgst d) {
+  const EVP_MD* md = d == TSSLDgst::dgstSHA256   ? EVP_sha256()
+                     : d == TSSLDgst::dgstSHA512 ? EVP_sha512()
+                                                 : EVP_sha1();
+  EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) {
+    ERR_clear_error();
+    throw EZEVaVArException(std::string("Erro ao carregar Digest: ") + EVP_MD_get0_name(md));
+  }
+  EVP_DigestUpdate(ctx.get(), inicio.data(), inicio.size());
+  for (std::string_view p : partes) EVP_DigestUpdate(ctx.get(), p.data(), p.size());
+  return Base64Codificar(DigestFinal(ctx.get()));
+}
+
 }  // namespace
 
 void TDFeSSLXmlSignLibXml2::IniciarLibXml2() {
@@ -112,24 +134,36 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(
   std::string sigNome = SignatureNode, sigNs = SelectionNamespaces;
   AjustarPadroesAssinatura(sigNome, sigNs);
   const bool tinhaUTF8 = DeclaraUTF8(ConteudoXML);
+
+  if (LeituraLeve) {
+    // The light reading needs no declaration: a text without the UTF-8 one is signed as it is
+    // returned, without any. Line breaks go before the digest, so the returned text is the one
+    // that was signed; the text is copied only to take them or the declaration out.
+    std::string semQuebras;
+    const std::string* leve = &ConteudoXML;
+    if (!tinhaUTF8) {
+      // as the declaration put before it and taken out again would leave it: no leading blanks
+      semQuebras = RemoverDeclaracao(ConteudoXML);
+      semQuebras.erase(0, std::min(semQuebras.size(), semQuebras.find_first_not_of(" \t\r\n")));
+      semQuebras = SemQuebrasSeHouver(std::move(semQuebras));
+      leve = &semQuebras;
+    } else if (TemQuebra(ConteudoXML)) {
+      semQuebras = SemQuebras(ConteudoXML);
+      leve = &semQuebras;
+    }
+    std::string r;
+    if (AssinarLeve(*leve, IdAttr, docElement, infElement, sigNome, IdSignature, r)) {
+      // the kept reading is of the signed text as returned, and dropped on any change
+      if (TemQuebra(r)) {
+        LeituraDaThread().assinado = false;
+        return SemQuebras(r);
+      }
+      return r;
+    }
+  }
   // Line breaks go before the digest, so the returned text is the one that was signed.
   std::string xml = SemQuebrasSeHouver(
       tinhaUTF8 ? ConteudoXML : kDeclaracaoUTF8 + RemoverDeclaracao(ConteudoXML));
-
-  if (LeituraLeve) {
-    std::string r;
-    if (AssinarLeve(xml, IdAttr, docElement, infElement, sigNome, IdSignature, r)) {
-      // the kept reading is of the signed text as returned: with or without the declaration put
-      // before it, and dropped on any other change
-      TLeituraDaThread& guardada = LeituraDaThread();
-      if (TemQuebra(r)) guardada.assinado = false;
-      if (!tinhaUTF8) {
-        r = RemoverDeclaracao(r);
-        guardada.semDeclaracao = true;
-      }
-      return SemQuebrasSeHouver(std::move(r));
-    }
-  }
 
   TErroXml erro;
   TXmlDocPtr doc = LerXmlSeguro(xml, &erro);
@@ -164,7 +198,8 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(
     if (assinatura == nullptr) assinatura = copia;
   }
 
-  PreencherAssinatura(doc.get(), assinatura, fonte, dgst);
+  PreencherAssinatura(doc.get(), assinatura,
+                      FpDFeSSL.CalcHash(fonte, dgst, TSSLHashOutput::outBase64, false), dgst);
 
   // The serialisation of the whole document is the input with the signature in place whenever
   // the input has no self-closing tag and no signature was taken out: then only the signature is
@@ -193,10 +228,10 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(
 
 // Digest of the signed element's canonical form, signature value over SignedInfo, certificate.
 void TDFeSSLXmlSignLibXml2::PreencherAssinatura(xmlDocPtr doc, xmlNodePtr assinatura,
-                                                const std::string& fonte, TSSLDgst dgst) {
+                                                const std::string& digest, TSSLDgst dgst) {
   xmlNodePtr digestNo = BuscarElemento(assinatura, "DigestValue");
   if (digestNo == nullptr) throw EZEVaVArException("Node DigestValue não encontrado");
-  DefinirConteudo(digestNo, FpDFeSSL.CalcHash(fonte, dgst, TSSLHashOutput::outBase64, false));
+  DefinirConteudo(digestNo, digest);
 
   xmlNodePtr signedInfo = BuscarElemento(assinatura, "SignedInfo");
   if (signedInfo == nullptr) throw EZEVaVArException("Node SignedInfo não encontrado");
@@ -224,7 +259,6 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   // one reading per thread, its storage kept from document to document
   TLeituraDaThread& guardada = LeituraDaThread();
   guardada.assinado = false;
-  guardada.semDeclaracao = false;
   TXmlLeve& leve = guardada.leitura;
   if (!leve.Ler(xml) || leve.Buscar(sigNome) >= 0) return false;
   const int inf = leve.Buscar(infNome), destino = leve.Buscar(docNome);
@@ -239,12 +273,20 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   const std::string fecha = "</" + docNome + ">";
   const size_t p = xml.find(fecha);
   if (p == std::string::npos || xml.find(fecha, p + 1) != std::string::npos) return false;
-  std::string fonte;
-  leve.C14N(inf, fonte);
+  // The digest is taken over the text itself where it already stands in canonical form (as
+  // the writers write the signed groups), without writing that form out.
+  const TSSLDgst dgst = DigestDoModelo(FpDFeSSL.SSLDgst());
+  thread_local std::string inicio, fonte;
+  thread_local std::vector<std::string_view> partes;
+  if (!leve.C14NNoLugar(inf, inicio, partes)) {
+    leve.C14N(inf, fonte);
+    inicio.clear();
+    partes.assign(1, fonte);
+  }
+  const std::string digest = ResumoBase64(inicio, partes, dgst);
 
   // The signature is filled in a document of its own: its SignedInfo has the same namespaces in
   // scope there (its own default) as inside the signed document.
-  const TSSLDgst dgst = DigestDoModelo(FpDFeSSL.SSLDgst());
   std::string modelo =
       "<a>" + MontarModeloAssinatura(EscaparAtributo(ref), true, IdSignature, dgst) + "</a>";
   TXmlDocPtr mdoc = LerXmlSeguro(modelo);
@@ -252,11 +294,14 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   xmlNodePtr assinatura = xmlDocGetRootElement(mdoc.get())->children;
   if (assinatura == nullptr) return false;
 
-  PreencherAssinatura(mdoc.get(), assinatura, fonte, dgst);
+  PreencherAssinatura(mdoc.get(), assinatura, digest, dgst);
 
   const std::string texto = GravarNo(mdoc.get(), assinatura);
-  r = xml;
-  r.insert(p, texto);
+  r.clear();
+  r.reserve(xml.size() + texto.size());
+  r.append(xml, 0, p);
+  r += texto;
+  r.append(xml, p, std::string::npos);
   // the reading of the signed text: the one of `xml` with the signature's grafted in
   thread_local TXmlLeve parte;
   guardada.texto = r;

@@ -57,7 +57,9 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   bool AssinarLeve(const std::string& xml, const std::string& IdAttr, const std::string& docElement,
                    const std::string& infElement, const std::string& sigNome,
                    const std::string& IdSignature, std::string& r);
-  void PreencherAssinatura(xmlDocPtr doc, xmlNodePtr assinatura, const std::string& fonte,
+  // The signature's values: the given digest of the signed element, the signature value over
+  // SignedInfo, the certificate.
+  void PreencherAssinatura(xmlDocPtr doc, xmlNodePtr assinatura, const std::string& digest,
                            TSSLDgst dgst);
   void GuardarArvore(const std::string& texto, TXmlDocPtr doc);
   TXmlDocPtr TomarArvore(const std::string& texto);

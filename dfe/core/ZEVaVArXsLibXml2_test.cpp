@@ -447,6 +447,10 @@ TEST_F(AssinadorLibXml2, LightReadingSignsAndValidatesAsTheTree) {
        Substituir(Substituir(nfe, "<ide>", "<ide>\n"), "VENDA DE MERCADORIA",
                   "VENDA DE MERCADORIA &#233; &gt;"),
        TSSLDgst::dgstSHA1},
+      // digested in place, the references written otherwise by the canonical form as pieces
+      {"quotes, apostrophes and ampersands as the writer escapes them",
+       Substituir(nfe, "VENDA DE MERCADORIA", "VENDA &quot;A&quot; D&#39;AGUA &amp; CIA > 1"),
+       TSSLDgst::dgstSHA1},
       {"value outside its pattern", Substituir(nfe, "<cUF>35</cUF>", "<cUF>3X</cUF>"),
        TSSLDgst::dgstSHA1},
       {"a comment (read by libxml2)", Substituir(nfe, "<ide>", "<ide><!-- c -->"),

@@ -6,6 +6,8 @@
 //   - the light reading's canonical form of an element, and the tree writer's (when it answers),
 //     are the octets xmlC14NDocDumpMemory gives for that element's node set (with a subtree left
 //     out, as the enveloped signature is); where libxml2 cannot canonicalise, neither answers;
+//     and where the light reading gives that form in place (the pieces the signer digests
+//     without writing them out), the pieces are those octets too;
 //   - a document the quick schema test calls certainly valid, over the light reading or over the
 //     tree, is one libxml2's validator accepts.
 // The suite runs a fixed seed and a bounded count. A longer run:
@@ -403,7 +405,9 @@ TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedDocuments) {
   }
 
   TMutador m(semente);
-  long lidos = 0, comparados = 0, arvore = 0, certos = 0, recusadosPeloC14N = 0;
+  long lidos = 0, comparados = 0, noLugar = 0, arvore = 0, certos = 0, recusadosPeloC14N = 0;
+  std::string inicio;
+  std::vector<std::string_view> partes;
   for (long caso = 0; caso < casos; ++caso) {
     const std::string& base = bases[m.Ate(3)];
     const std::string texto = caso < 3 ? bases[caso] : m.Mutante(base);
@@ -446,6 +450,11 @@ TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedDocuments) {
         leve.C14N(static_cast<int>(a.indice), obtido);
         ASSERT_EQ(obtido, esperado) << "light reading, element " << a.indice;
         ++comparados;
+        if (leve.C14NNoLugar(static_cast<int>(a.indice), inicio, partes)) {
+          for (std::string_view p : partes) inicio.append(p);
+          ASSERT_EQ(inicio, esperado) << "light reading in place, element " << a.indice;
+          ++noLugar;
+        }
       }
     }
 
@@ -461,13 +470,14 @@ TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedDocuments) {
   // the mutants reached every verdict
   EXPECT_GT(lidos, casos / 20);
   EXPECT_GT(comparados, casos / 20);
+  EXPECT_GT(noLugar, casos / 20);
   EXPECT_GT(arvore, casos / 5);
   EXPECT_GT(certos, casos / 50);
   EXPECT_GT(recusadosPeloC14N, 0);
   std::printf(
-      "%ld cases: %ld lightly read, %ld light canonical forms, %ld tree ones, %ld certainly "
-      "valid, %ld not canonicalisable\n",
-      casos, lidos, comparados, arvore, certos, recusadosPeloC14N);
+      "%ld cases: %ld lightly read, %ld light canonical forms (%ld in place), %ld tree ones, %ld "
+      "certainly valid, %ld not canonicalisable\n",
+      casos, lidos, comparados, noLugar, arvore, certos, recusadosPeloC14N);
 }
 
 }  // namespace

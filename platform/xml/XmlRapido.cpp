@@ -21,7 +21,7 @@ bool InicioNome(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'
 // What each byte is to the scanner: the common ones are passed over by a table lookup.
 enum : uint8_t {
   kLetraNome = 1,   // may continue a name
-  kComumTexto = 2,  // plain printable ASCII in text: not a blank, '<', '&', ']'
+  kComumTexto = 2,  // plain printable ASCII in text: not a blank, '<', '&', ']', '>'
   kComumValor =
       4,  // plain in an attribute value: printable ASCII (blank included) but '"', '<', '&'
 };
@@ -29,7 +29,7 @@ struct TTabela {
   uint8_t v[256] = {};
   constexpr TTabela() {
     for (int c = 0x21; c < 0x7F; ++c) {
-      if (c != '<' && c != '&' && c != ']') v[c] |= kComumTexto;
+      if (c != '<' && c != '&' && c != ']' && c != '>') v[c] |= kComumTexto;
       if (c != '<' && c != '&' && c != '"') v[c] |= kComumValor;
       if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
           c == '.' || c == '-')
@@ -95,6 +95,48 @@ bool Referencia(std::string_view t, size_t& i, std::string& s) {
   return true;
 }
 
+// The canonical writer's escaping, shared by the reading's and the tree's writers.
+struct TEscapes {
+  bool texto[256] = {}, atributo[256] = {};
+  constexpr TEscapes() {
+    for (unsigned char c : {'&', '<', '>', '\r'}) texto[c] = true;
+    for (unsigned char c : {'&', '<', '"', '\t', '\n', '\r'}) atributo[c] = true;
+  }
+};
+constexpr TEscapes kEscapes;
+
+const char* Escape(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    case '\t':
+      return "&#x9;";
+    case '\n':
+      return "&#xA;";
+    default:
+      return "&#xD;";
+  }
+}
+
+// How the canonical form writes a character of text: the escapes, or the character itself.
+struct TCaracteresTexto {
+  char c[128] = {};
+  constexpr TCaracteresTexto() {
+    for (int k = 0; k < 128; ++k) c[k] = static_cast<char>(k);
+  }
+};
+constexpr TCaracteresTexto kCaracteresTexto;
+std::string_view TextoCanonico(unsigned char c) {
+  return kEscapes.texto[c] ? std::string_view(Escape(static_cast<char>(c)))
+                           : std::string_view(&kCaracteresTexto.c[c], 1);
+}
+
 bool Nome(std::string_view t, size_t& i, std::string_view& nome) {
   size_t ini = i;
   if (i >= t.size() || !InicioNome(t[i])) return false;
@@ -110,6 +152,7 @@ bool TXmlLeve::Ler(std::string_view t) {
   elementos_.clear();
   atributos_.clear();
   itens_.clear();
+  emendas_.clear();
   decodificados_.clear();
   texto_ = t;
   auto recusar = [this] {
@@ -160,7 +203,15 @@ bool TXmlLeve::Ler(std::string_view t) {
           if (!comRef) buf.assign(t.substr(ini, i - ini));
           comRef = true;
           naoBranco = true;
+          const size_t ref = i, antes = buf.size();
           if (!Referencia(t, i, buf)) return recusar();
+          // the canonical form writes the character again: as it stands, or as a piece of its own
+          if (buf.size() - antes == 1 && static_cast<unsigned char>(buf[antes]) < 0x80) {
+            const std::string_view troca = TextoCanonico(static_cast<unsigned char>(buf[antes]));
+            if (t.substr(ref, i - ref) != troca) emendas_.push_back({ref, i - ref, troca});
+          } else {
+            elementos_[abertos.back()].noLugar = false;
+          }
           continue;
         }
         size_t n = 1;
@@ -171,6 +222,8 @@ bool TXmlLeve::Ler(std::string_view t) {
           return recusar();  // libxml2 would change CR, and refuses other controls
         } else if (c == ']' && t.substr(i, 3) == "]]>") {
           return recusar();
+        } else if (c == '>') {
+          emendas_.push_back({i, 1, TextoCanonico(c)});
         }
         if (!Branco(static_cast<char>(c))) naoBranco = true;
         if (comRef) buf.append(t.substr(i, n));
@@ -198,6 +251,9 @@ bool TXmlLeve::Ler(std::string_view t) {
           t[i + nome.size()] != '>')
         return recusar();
       i += nome.size() + 1;
+      TElemento& fechado = elementos_[abertos.back()];
+      fechado.fim = i;
+      if (!fechado.noLugar && fechado.pai >= 0) elementos_[fechado.pai].noLugar = false;
       abertos.pop_back();
       if (abertos.empty()) {
         while (i < t.size() && Branco(t[i])) ++i;
@@ -217,6 +273,8 @@ bool TXmlLeve::Ler(std::string_view t) {
     e.pai = abertos.empty() ? -1 : abertos.back();
     if (e.pai >= 0) e.ns = elementos_[e.pai].ns;
     e.primeiroAtributo = static_cast<int>(atributos_.size());
+    // the tag as written is the one the canonical form writes below an apex
+    bool tagCanonica = true;
     while (true) {
       if (i >= t.size()) return recusar();
       if (t[i] == '>') {
@@ -224,8 +282,11 @@ bool TXmlLeve::Ler(std::string_view t) {
         break;
       }
       if (!Branco(t[i])) return recusar();  // self-closing tags and the like
+      const size_t brancos = i;
       while (i < t.size() && Branco(t[i])) ++i;
+      if (i - brancos != 1 || t[brancos] != ' ') tagCanonica = false;
       if (i < t.size() && t[i] == '>') {
+        tagCanonica = false;
         ++i;
         break;
       }
@@ -267,8 +328,10 @@ bool TXmlLeve::Ler(std::string_view t) {
       if (comRef) {
         decodificados_.push_back(buf);
         valor = decodificados_.back();
+        tagCanonica = false;
       }
       if (nome == "xmlns") {
+        tagCanonica = false;
         // libxml2 keeps references in a namespace name as written
         if (e.declaraNs || comRef) return recusar();
         // names reserved to the xml and xmlns prefixes, which libxml2 refuses as a default
@@ -283,9 +346,12 @@ bool TXmlLeve::Ler(std::string_view t) {
       }
       for (int k = e.primeiroAtributo; k < static_cast<int>(atributos_.size()); ++k)
         if (atributos_[k].nome == nome) return recusar();
+      if (e.nAtributos > 0 && !(atributos_.back().nome < nome)) tagCanonica = false;
       atributos_.push_back({nome, valor});
       ++e.nAtributos;
     }
+    e.fimInicio = i;
+    if (!tagCanonica && e.pai >= 0) elementos_[e.pai].noLugar = false;
     int idx = static_cast<int>(elementos_.size());
     elementos_.push_back(e);
     if (e.pai >= 0) {
@@ -304,6 +370,7 @@ void TXmlLeve::Esvaziar() {
   elementos_.clear();
   atributos_.clear();
   itens_.clear();
+  emendas_.clear();
   decodificados_.clear();
 }
 
@@ -333,6 +400,12 @@ bool TXmlLeve::Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::stri
     mover(e.nome);
     mover(e.ns);
     if (e.inicio >= posicao) e.inicio += inserido.size();
+    if (e.fimInicio > posicao) e.fimInicio += inserido.size();
+    // an element that ends where the insertion is, ends before it
+    if (e.fim > posicao) e.fim += inserido.size();
+  }
+  for (auto& m : emendas_) {
+    if (m.posicao >= posicao) m.posicao += inserido.size();
   }
   for (auto& a : atributos_) {
     mover(a.nome);
@@ -343,10 +416,23 @@ bool TXmlLeve::Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::stri
   const int nE = static_cast<int>(elementos_.size());
   const int nA = static_cast<int>(atributos_.size());
   const int nI = static_cast<int>(itens_.size());
+  // the part's emendas go where its text now stands, in the text's order
+  std::vector<TEmenda> emendas;
+  emendas.reserve(emendas_.size() + parte.emendas_.size());
+  size_t m = 0;
+  while (m < emendas_.size() && emendas_[m].posicao < posicao) emendas.push_back(emendas_[m++]);
+  for (TEmenda x : parte.emendas_) {
+    x.posicao += posicao;
+    emendas.push_back(x);
+  }
+  while (m < emendas_.size()) emendas.push_back(emendas_[m++]);
+  emendas_ = std::move(emendas);
   for (TElemento e : parte.elementos_) {
     e.nome = daParte(e.nome);
     e.ns = daParte(e.ns);
     e.inicio += posicao;
+    e.fimInicio += posicao;
+    e.fim += posicao;
     e.pai = e.pai < 0 ? pai : e.pai + nE;
     e.primeiroAtributo += nA;
     if (e.primeiroItem >= 0) e.primeiroItem += nI;
@@ -371,6 +457,8 @@ bool TXmlLeve::Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::stri
     d.primeiroItem = n;
   d.ultimoItem = n;
   ++d.nFilhos;
+  // the inserted root declares its namespace: no longer the canonical form in place above it
+  for (int k = pai; k >= 0; k = elementos_[k].pai) elementos_[k].noLugar = false;
   texto_ = novo;
   return true;
 }
@@ -382,35 +470,6 @@ int TXmlLeve::Buscar(std::string_view nome) const {
 }
 
 namespace {
-
-// The canonical writer's escaping, shared by the reading's and the tree's writers.
-struct TEscapes {
-  bool texto[256] = {}, atributo[256] = {};
-  constexpr TEscapes() {
-    for (unsigned char c : {'&', '<', '>', '\r'}) texto[c] = true;
-    for (unsigned char c : {'&', '<', '"', '\t', '\n', '\r'}) atributo[c] = true;
-  }
-};
-constexpr TEscapes kEscapes;
-
-const char* Escape(char c) {
-  switch (c) {
-    case '&':
-      return "&amp;";
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '"':
-      return "&quot;";
-    case '\t':
-      return "&#x9;";
-    case '\n':
-      return "&#xA;";
-    default:
-      return "&#xD;";
-  }
-}
 
 void Escapar(std::string_view t, const bool (&especial)[256], std::string& out) {
   size_t ini = 0;
@@ -453,8 +512,7 @@ void NamespaceC14N(std::string_view u, std::string& out) {
 
 }  // namespace
 
-void TXmlLeve::Canonico(int elemento, bool apice, std::string& saida) const {
-  const TElemento& e = elementos_[elemento];
+void TXmlLeve::InicioCanonico(const TElemento& e, bool apice, std::string& saida) const {
   saida += '<';
   saida.append(e.nome);
   // namespace nodes: the apex shows the one in scope, the others only a change of it
@@ -481,6 +539,11 @@ void TXmlLeve::Canonico(int elemento, bool apice, std::string& saida) const {
     saida += '"';
   }
   saida += '>';
+}
+
+void TXmlLeve::Canonico(int elemento, bool apice, std::string& saida) const {
+  const TElemento& e = elementos_[elemento];
+  InicioCanonico(e, apice, saida);
   for (int k = e.primeiroItem; k >= 0; k = itens_[k].proximo) {
     const TItem& it = itens_[k];
     if (it.elemento >= 0)
@@ -497,6 +560,25 @@ void TXmlLeve::C14N(int elemento, std::string& saida) const {
   saida.clear();
   saida.reserve(64 * 1024);
   Canonico(elemento, true, saida);
+}
+
+bool TXmlLeve::C14NNoLugar(int elemento, std::string& inicio,
+                           std::vector<std::string_view>& partes) const {
+  inicio.clear();
+  partes.clear();
+  const TElemento& e = elementos_[elemento];
+  if (!e.noLugar) return false;
+  InicioCanonico(e, true, inicio);
+  size_t de = e.fimInicio;
+  auto m = std::lower_bound(emendas_.begin(), emendas_.end(), de,
+                            [](const TEmenda& x, size_t p) { return x.posicao < p; });
+  for (; m != emendas_.end() && m->posicao < e.fim; ++m) {
+    partes.push_back(texto_.substr(de, m->posicao - de));
+    partes.push_back(m->troca);
+    de = m->posicao + m->tamanho;
+  }
+  partes.push_back(texto_.substr(de, e.fim - de));
+  return true;
 }
 
 namespace {

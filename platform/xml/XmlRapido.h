@@ -59,7 +59,20 @@ class TXmlLeve {
     int primeiroItem = -1, ultimoItem = -1;
     int nFilhos = 0;  // child elements
     bool textoNaoBranco = false;
-    size_t inicio = 0;  // offset of its start tag in the text
+    // Its content and end tag are, with the reading's replacements (Emenda), its canonical
+    // form as they stand in the text: no attributes out of order, no blanks in a tag, no
+    // namespace declared below it.
+    bool noLugar = true;
+    size_t inicio = 0;     // offset of its start tag in the text
+    size_t fimInicio = 0;  // offset just past its start tag
+    size_t fim = 0;        // offset just past its end tag
+  };
+  // A piece of the text that the canonical form writes otherwise (a reference to a quote, a
+  // '>' in text): `tamanho` bytes at `posicao` become `troca`.
+  struct TEmenda {
+    size_t posicao = 0;
+    size_t tamanho = 0;
+    std::string_view troca;
   };
 
   // Reads the text, which must outlive the reading (names and values point into it); false when
@@ -74,6 +87,10 @@ class TXmlLeve {
   int Buscar(std::string_view nome) const;
   // Inclusive C14N 1.0 of the subtree at the element, as libxml2's canonicaliser writes it.
   void C14N(int elemento, std::string& saida) const;
+  // The same octets without writing them out: the apex's start tag in `inicio`, then `partes`,
+  // views into the text read (and into constant replacements), in order. false when the text
+  // of the subtree is not its canonical form in place; C14N writes it then.
+  bool C14NNoLugar(int elemento, std::string& inicio, std::vector<std::string_view>& partes) const;
 
   // Makes this the reading of `novo`, which is the text read with `parte`'s text inserted at
   // `posicao`, just before the end tag of element `pai`: names and values are moved onto `novo`
@@ -85,11 +102,13 @@ class TXmlLeve {
  private:
   void Esvaziar();  // the reading of no text
   void Canonico(int elemento, bool apice, std::string& saida) const;
+  void InicioCanonico(const TElemento& e, bool apice, std::string& saida) const;
 
   std::string_view texto_;  // the text read
   std::vector<TElemento> elementos_;
   std::vector<TAtributo> atributos_;
   std::vector<TItem> itens_;
+  std::vector<TEmenda> emendas_;           // in the order of the text
   std::deque<std::string> decodificados_;  // texts whose references were replaced
 };
 

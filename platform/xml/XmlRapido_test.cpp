@@ -47,6 +47,48 @@ TEST(XmlLeve, TakesPlainDocumentsWithLibxml2sCanonicalForm) {
   }
 }
 
+// The canonical form in place: the pieces of the text are libxml2's octets wherever the text
+// already stands in canonical form below the apex (with references written otherwise taken as
+// pieces of their own), and nothing is answered where it does not.
+TEST(XmlLeve, CanonicalFormInPlaceIsLibxml2s) {
+  struct Row {
+    const char* name;
+    std::string xml;
+    bool noLugar;
+  } rows[] = {
+      {"the writer's invoice: apex attributes in any order, namespace inherited",
+       "<NFe xmlns=\"urn:nfe\"><infNFe versao=\"4.00\" Id=\"NFe1\"><det nItem=\"1\"><a>1</a>"
+       "</det></infNFe></NFe>",
+       true},
+      {"references the canonical form writes as characters, a '>' it escapes",
+       "<r><a><b>&quot;x&quot; &apos;y&#39; &#65; &amp; &lt; &gt; a>b</b></a></r>", true},
+      {"blanks and line breaks between elements", "<r><a>\n\t<b> </b>\n</a></r>", true},
+      {"attributes below the apex out of order", "<r><a><b y=\"1\" x=\"2\">t</b></a></r>", false},
+      {"two blanks in a tag below the apex", "<r><a><b  x=\"1\">t</b></a></r>", false},
+      {"a blank before a tag's end", "<r><a><b x=\"1\" >t</b></a></r>", false},
+      {"a reference in an attribute below the apex", "<r><a><b x=\"&amp;\">t</b></a></r>", false},
+      {"a namespace declared below the apex", "<r><a><b xmlns=\"urn:b\">t</b></a></r>", false},
+      {"a reference to a character beyond ASCII", "<r><a>&#233;</a></r>", false},
+  };
+  std::string inicio;
+  std::vector<std::string_view> partes;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TXmlLeve leve;
+    ASSERT_TRUE(leve.Ler(row.xml));
+    TXmlDocPtr doc = LerXmlSeguro(row.xml);
+    ASSERT_TRUE(doc);
+    // the root's child: the apex that is not the document element, as infNFe is
+    xmlNodePtr apice = xmlFirstElementChild(xmlDocGetRootElement(doc.get()));
+    std::string esperado;
+    ASSERT_TRUE(C14N(doc.get(), apice, nullptr, esperado));
+    ASSERT_EQ(leve.C14NNoLugar(1, inicio, partes), row.noLugar);
+    if (!row.noLugar) continue;
+    for (std::string_view p : partes) inicio.append(p);
+    EXPECT_EQ(inicio, esperado);
+  }
+}
+
 // Outside the subset, or not well-formed: refused, so that libxml2 reads it and gives the error.
 TEST(XmlLeve, RefusesWhatItDoesNotTake) {
   std::string fundo;
@@ -180,8 +222,9 @@ TEST(XmlLeve, EditedDocumentsItTakesAreOnesLibxml2Takes) {
 // The reading of a text with an element inserted before an end tag, made from the reading of the
 // text and that of the element, is the reading of the whole text.
 TEST(XmlLeve, InsertedElementGivesTheReadingOfTheWholeText) {
-  const std::string antes = kDecl + "<r xmlns=\"urn:r\"><a x=\"1\">t &amp; u</a><b>\n</b> </r>";
-  const std::string parte = "<s xmlns=\"urn:s\" Id=\"S\"><t>2</t><u a=\"b\"></u></s>";
+  const std::string antes =
+      kDecl + "<r xmlns=\"urn:r\"><a x=\"1\">t &amp; u &gt; v></a><b>\n</b> </r>";
+  const std::string parte = "<s xmlns=\"urn:s\" Id=\"S\"><t>2></t><u a=\"b\"></u></s>";
   const size_t pos = antes.find("</r>");
   std::string depois = antes;
   depois.insert(pos, parte);
@@ -205,6 +248,17 @@ TEST(XmlLeve, InsertedElementGivesTheReadingOfTheWholeText) {
     EXPECT_EQ(x.nFilhos, y.nFilhos);
     EXPECT_EQ(x.textoNaoBranco, y.textoNaoBranco);
     EXPECT_EQ(x.inicio, y.inicio);
+    EXPECT_EQ(x.fimInicio, y.fimInicio);
+    EXPECT_EQ(x.fim, y.fim);
+    EXPECT_EQ(x.noLugar, y.noLugar);
+    // the canonical form in place, emendas included, is the direct reading's
+    std::string ia, ib;
+    std::vector<std::string_view> pa, pb;
+    ASSERT_EQ(leve.C14NNoLugar(leve.Buscar(nome), ia, pa),
+              direta.C14NNoLugar(direta.Buscar(nome), ib, pb));
+    for (std::string_view p : pa) ia.append(p);
+    for (std::string_view p : pb) ib.append(p);
+    EXPECT_EQ(ia, ib);
     ASSERT_EQ(x.pai < 0, y.pai < 0);
     if (x.pai >= 0) {
       EXPECT_EQ(leve.Elementos()[x.pai].nome, direta.Elementos()[y.pai].nome);

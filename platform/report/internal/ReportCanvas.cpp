@@ -11,13 +11,12 @@
 
 namespace {
 
-// One font map per thread: pango's maps are not shared between threads.
+// One font map for the process, used under TravaTextos(): its fontsets and metrics (what a
+// process's first print spends most of its time on) then serve every thread. Like the caches
+// below, it is never destroyed, as a thread may still print while the process ends.
 PangoFontMap* FontMap() {
-  thread_local struct TMap {
-    PangoFontMap* Map = pango_cairo_font_map_new();
-    ~TMap() { g_object_unref(Map); }
-  } map;
-  return map.Map;
+  static PangoFontMap* map = pango_cairo_font_map_new();
+  return map;
 }
 
 PangoContext* NovoContexto() {
@@ -206,8 +205,8 @@ class TLayouts {
 };
 
 TLayouts& Layouts() {
-  thread_local TLayouts layouts;
-  return layouts;
+  static TLayouts* layouts = new TLayouts;
+  return *layouts;
 }
 
 // The page's items on a cairo context, in the order and places the page walk gives.
@@ -302,9 +301,14 @@ class TDesenho {
 
 }  // namespace
 
+std::recursive_mutex& TravaTextos() {
+  static std::recursive_mutex* trava = new std::recursive_mutex;
+  return *trava;
+}
+
 const TReportTextLayout& ReportTextLayout(const TReportPreparedItem& item) {
-  thread_local TLayouts semSuperficie;
-  return semSuperficie.Layout(item);
+  static TLayouts* semSuperficie = new TLayouts;
+  return semSuperficie->Layout(item);
 }
 
 TReportTextPlace PosicionarTexto(const TReportPreparedItem& it, const TReportTextLayout& l,
@@ -364,11 +368,11 @@ struct TReportTextMeasurer::TImpl {
   }
 };
 
-// One per thread, kept from report to report: heights depend only on font, box and text, and
-// documents repeat theirs.
+// One for the process, kept from report to report: heights depend only on font, box and text,
+// and documents repeat theirs.
 TReportTextMeasurer::TReportTextMeasurer() {
-  thread_local TImpl impl;
-  impl_ = &impl;
+  static TImpl* impl = new TImpl;
+  impl_ = impl;
 }
 TReportTextMeasurer::~TReportTextMeasurer() = default;
 
@@ -407,6 +411,7 @@ bool CabeEmUmaLinha(const TReportPreparedItem& it) {
 }  // namespace
 
 double TReportTextMeasurer::Height(const TReportPreparedItem& item) {
+  std::lock_guard<std::recursive_mutex> trava(TravaTextos());
   std::string fonte = ChaveFonte(item);
   if (CabeEmUmaLinha(item)) {
     auto l = impl_->AlturaLinha.find(fonte);
@@ -446,6 +451,7 @@ double TReportTextMeasurer::Medir(const TReportPreparedItem& item) {
 }
 
 void DesenharPagina(cairo_t* cr, const TReportPreparedPage& page) {
+  std::lock_guard<std::recursive_mutex> trava(TravaTextos());
   Layouts().Contexto(cr);
   TDesenho desenho(cr);
   PercorrerPagina(page, desenho);

@@ -7,9 +7,15 @@
 #include <pango/pango.h>
 
 #include <memory>
+#include <mutex>
 
 #include "platform/report/Report.h"
 #include "platform/report/internal/ReportGeometry.h"
+
+// Pango's objects may not be used by two threads at once: the process's one font map, its
+// layouts and measures (kept from report to report, so that a print warms them for every
+// thread that prints after it) are used only while this lock is held.
+std::recursive_mutex& TravaTextos();
 
 class TReportTextMeasurer {
  public:
@@ -17,24 +23,25 @@ class TReportTextMeasurer {
   ~TReportTextMeasurer();
   // Height in mm that the item's text needs at its width (gaps included). A text that surely
   // fits one line (no break, every character at most one em wide) takes the font's line height
-  // without a layout; other answers are remembered (per thread, from report to report), as
+  // without a layout; other answers are remembered (for the process, from report to report), as
   // reports repeat the same texts.
   double Height(const TReportPreparedItem& item);
 
  private:
   double Medir(const TReportPreparedItem& item);
   struct TImpl;
-  TImpl* impl_;  // the thread's
+  TImpl* impl_;  // the process's
 };
 
-// A text item laid out as it is drawn: kept per thread by everything that shapes it (reports
-// repeat their labels on every page and document). Sizes in pango units.
+// A text item laid out as it is drawn: kept by everything that shapes it (reports repeat their
+// labels on every page and document). Sizes in pango units.
 struct TReportTextLayout {
   PangoLayout* Layout = nullptr;
   int W = 0, H = 0;        // logical size
   PangoRectangle Tinta{};  // ink
 };
-// For writers that draw without a cairo surface (the layout is the one cairo would draw).
+// For writers that draw without a cairo surface (the layout is the one cairo would draw); the
+// caller holds TravaTextos() while it uses the layout.
 const TReportTextLayout& ReportTextLayout(const TReportPreparedItem& item);
 
 // Where a text item's layout goes, in points from the paper's top-left, for the item drawn in

@@ -110,9 +110,9 @@ int16_t I16(const char* p) {
                               static_cast<unsigned char>(p[1]));
 }
 
-// Faces prepared for subsetting, per thread. The preparation (the font's tables read and
-// indexed) costs about ten subsets, so a face is prepared once it has been subset a few times:
-// a program that prints one document pays nothing more, a batch soon gains.
+// Faces prepared for subsetting, for the process (used under TravaTextos()). The preparation (the
+// font's tables read and indexed) costs about ten subsets, so a face is prepared once it has been
+// subset a few times: a program that prints one document pays nothing more, a batch soon gains.
 hb_face_t* ParaSubconjunto(hb_face_t* face) {
   struct TFace {
     hb_face_t* Ref = nullptr;
@@ -130,11 +130,11 @@ hb_face_t* ParaSubconjunto(hb_face_t* face) {
     }
     ~TCache() { Limpar(); }
   };
-  thread_local TCache cache;
-  auto it = cache.Faces.find(face);
-  if (it == cache.Faces.end()) {
-    if (cache.Faces.size() >= 32) cache.Limpar();
-    it = cache.Faces.emplace(face, TFace{hb_face_reference(face), nullptr, 0}).first;
+  static TCache* cache = new TCache;
+  auto it = cache->Faces.find(face);
+  if (it == cache->Faces.end()) {
+    if (cache->Faces.size() >= 32) cache->Limpar();
+    it = cache->Faces.emplace(face, TFace{hb_face_reference(face), nullptr, 0}).first;
   }
   TFace& f = it->second;
   if (!f.Preparada && ++f.Usos >= 4) f.Preparada = hb_subset_preprocess(face);
@@ -816,6 +816,8 @@ class TEscritor {
 }  // namespace
 
 std::string EscreverPdf(const TReport& report, const TReportPdfInfo& info, int copies) {
+  // the layouts the writer reads and the faces it subsets are the process's
+  std::lock_guard<std::recursive_mutex> trava(TravaTextos());
   TEscritor e(info);
   return e.Escrever(report, copies < 1 ? 1 : copies);
 }

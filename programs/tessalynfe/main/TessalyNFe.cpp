@@ -5,10 +5,12 @@
 #include <QStyleFactory>
 #include <ctime>
 #include <iostream>
+#include <thread>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
+#include "nfe/component/ZUZaNFeDANFeAquecimento.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/TTerminoSinal.h"
@@ -16,22 +18,38 @@
 
 namespace {
 
-// With TESSALY_TEMPO_LOGIN set, the wall-clock time (ns) at which the login window is first
-// painted, and the processor time (ms) the program has used by then, go to the error output:
-// what bench/tempo_ate_login.sh measures the start by.
+// Once the login window is first painted, the DANFE templates are printed to nowhere in a
+// thread of their own, so that the operator's first print costs what the next ones do. With
+// TESSALY_TEMPO_LOGIN set, the wall-clock time (ns) of that paint and the processor time (ms)
+// the program has used by then go to the error output: what bench/tempo_ate_login.sh measures
+// the start by.
 class TMarcaLogin : public QObject {
+ public:
+  ~TMarcaLogin() override {
+    if (aquecimento_.joinable()) aquecimento_.join();
+  }
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::Paint && o->objectName() == "frmLogin") {
-      timespec t{}, cpu{};
-      clock_gettime(CLOCK_REALTIME, &t);
-      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-      std::clog << "login pintado: " << (t.tv_sec * 1000000000LL + t.tv_nsec) << " cpu "
-                << (cpu.tv_sec * 1000LL + cpu.tv_nsec / 1000000) << std::endl;
+      if (qEnvironmentVariableIsSet("TESSALY_TEMPO_LOGIN")) {
+        timespec t{}, cpu{};
+        clock_gettime(CLOCK_REALTIME, &t);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        std::clog << "login pintado: " << (t.tv_sec * 1000000000LL + t.tv_nsec) << " cpu "
+                  << (cpu.tv_sec * 1000LL + cpu.tv_nsec / 1000000) << std::endl;
+      }
       qApp->removeEventFilter(this);
+      const std::string pasta = TacUtils::PathEXE() + "Report/";
+      aquecimento_ = std::thread([pasta] {
+        AquecerDANFE({pasta + "DANFeRetrato.fr3", pasta + "DANFePaisagem_Basic.fr3"});
+      });
     }
     return false;
   }
+
+ private:
+  std::thread aquecimento_;
 };
 
 }  // namespace
@@ -43,7 +61,7 @@ int main(int argc, char** argv) {
   // SIGTERM ends the program here, not the engine's connections under it
   TTerminoSinal termino;
   TMarcaLogin marca;
-  if (qEnvironmentVariableIsSet("TESSALY_TEMPO_LOGIN")) app.installEventFilter(&marca);
+  app.installEventFilter(&marca);
   if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
   try {
     if (!tessalynfe::PreparaBasePadrao([](const std::string& l) { std::clog << l << "\n"; }))

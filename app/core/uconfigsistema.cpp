@@ -286,7 +286,7 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   btnGravar = Botao("btnGravar", "&Gravar");
   raiz->addWidget(btnGravar);
 
-  auto protegido = [this](std::function<void()> f) {
+  auto protegido = [](std::function<void()> f) {
     return [f] {
       try {
         f();

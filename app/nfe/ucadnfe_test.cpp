@@ -84,7 +84,7 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   });
   PagaAVista(
       r, [](TfrmResumoNFe& s) { EXPECT_EQ(s.edtTotalNF->text().toStdString(), "21,25"); },
-      [](TfrmInfoPagamento& p) { EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "21.25"); });
+      [](TfrmInfoPagamento& p) { EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "21,25"); });
   r.Inicia();
   {
     TfrmCadNFe f(*b.dm, d);
@@ -92,7 +92,7 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   }
   for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "mensagem: " << m.Texto;
   ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
-  EXPECT_EQ(totalItem, "21.25");
+  EXPECT_EQ(totalItem, "21,25");
 
   const std::string id = Coluna(b, "select max(nf_id) from nf").AsString();
   ASSERT_NE(id, "1");

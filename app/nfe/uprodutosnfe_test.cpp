@@ -53,10 +53,11 @@ TEST_F(Item, TheTotalIsNetOfTheItemDiscountRoundedAtEachStep) {
     const char* desconto;
     const char* totalDesconto;
     const char* total;
+    const char* mostrado;  // as the form shows it
   } const casos[] = {
-      {"DescontoExato", "2", "12.50", "15", "3.75", "21.25"},
-      {"TotalDoDescontoSemArredondar", "1", "10.30", "5", "0.52", "9.79"},
-      {"SemDesconto", "3", "0.333", "0", "0.00", "1.00"},
+      {"DescontoExato", "2", "12.50", "15", "3.75", "21.25", "21,25"},
+      {"TotalDoDescontoSemArredondar", "1", "10.30", "5", "0.52", "9.79", "9,79"},
+      {"SemDesconto", "3", "0.333", "0", "0.00", "1.00", "1,00"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -70,7 +71,7 @@ TEST_F(Item, TheTotalIsNetOfTheItemDiscountRoundedAtEachStep) {
     Digita(f.edtPercDesconto, c.desconto);
     EXPECT_EQ(Prod().FieldByName("NFPROD_TOTAL_DESCONTO").AsDecimal(), D(c.totalDesconto));
     EXPECT_EQ(Prod().FieldByName("NFPROD_VALOR_TOTAL").AsDecimal(), D(c.total));
-    EXPECT_EQ(D(f.edtValorTotal->text().toStdString().c_str()), D(c.total));
+    EXPECT_EQ(f.edtValorTotal->text().toStdString(), c.mostrado);
     f.FormClose();
   }
   EXPECT_EQ(Prod().RecordCount(), 1);  // the cancelled items left nothing

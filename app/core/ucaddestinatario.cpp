@@ -627,6 +627,7 @@ void TfrmCadDestinatario::Grava() {
   TClientDataSet& ent = dm_.cdsEndEntrega;
   TClientDataSet& emails = dm_.cdsDestEmail;
   const bool inserindo = cds.State() == TDataSetState::dsInsert;
+  const TDBValue chave = cds.FieldByName("DEST_ID").Value();
   try {
     auto* uf = static_cast<QComboBox*>(Controle("edtUF"));
     if (TextoControle("edtUF") == "EX") {
@@ -673,6 +674,7 @@ void TfrmCadDestinatario::Grava() {
   aplica(ent);
   aplica(emails);
   ControlDetail(false);
+  MostraGravado(chave);
 }
 
 void TfrmCadDestinatario::btnSelecionarClick() {

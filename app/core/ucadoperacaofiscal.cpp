@@ -94,6 +94,11 @@ TDefCadastro TfrmCadOperacaoFiscal::Definicao(Tdm& dm) {
   d.FiltroCondicao = " and o.of_situacao = ";
   d.Pesquisa = {{"ID", " and CAST(OF_ID AS VARCHAR(20)) like "},
                 {"Descrição", " and OF_DESCRICAO COLLATE WIN_PTBR like "}};
+  d.ColunasLista = {{"OF_SITUACAO", "Situação"},
+                    {"OF_ID", "ID"},
+                    {"OF_DESCRICAO", "Natureza da Operação"},
+                    {"OPERACAO", "Operação"}};
+  d.FiguraSituacaoX = 20;
   d.LayoutProprio = true;
   auto E = [](const char* n, const char* c, int t = 20) {
     return TCampoCadastro{n, c, "", TT::tcEdit, t, {}};
@@ -238,7 +243,7 @@ TfrmCadOperacaoFiscal::TfrmCadOperacaoFiscal(Tdm& dm, QWidget* parent)
   p2->addRow("Situação Tributária - CSOSN", Controle("edtSTBCSOSN"));
   lblMotivoDesoneracao = new QLabel("Motivo da Desoneração");
   p2->addRow(lblMotivoDesoneracao, Controle("edtMotivoDesoneracaoICMS"));
-  p2->addRow("Modalidade de Determinação Base de Cáculo", Controle("edtModBaseICMS"));
+  p2->addRow("Modalidade de Determinação Base de Cálculo", Controle("edtModBaseICMS"));
   auto* gIcms = new QHBoxLayout;
   gbAliquota = grupo(" Alíquota ", "gbAliquota");
   lblPercICMS = new QLabel("%");

@@ -822,6 +822,7 @@ void TfrmCadProdutos::Grava() {
     // stored: a refresh that fails shows the list as it was
   }
   ControlDetail(false);
+  MostraGravado(TDBValue::Integer(id));
 }
 
 void TfrmCadProdutos::DescartaEdicao() {
@@ -841,6 +842,7 @@ void TfrmCadProdutos::btnCancelarClick() {
 }
 
 void TfrmCadProdutos::reject() {
+  if (!PodeSair()) return;
   DescartaEdicao();
   TfrmCadastro::reject();
 }

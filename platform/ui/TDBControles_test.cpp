@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include "platform/ui/TLayoutUsuario.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -115,6 +117,21 @@ TEST(TDBControles, AutoEditPutsTheBrowsedRecordInEditOnTheFirstChange) {
   EXPECT_TRUE(nome.isReadOnly());
   emit nome.textEdited("X");
   EXPECT_EQ(d.ds.State(), TDataSetState::dsBrowse);
+}
+
+// A choice made with the mouse in the open list is stored, and the list shows it.
+TEST(TDBControles, AComboStoresTheEntryClickedInItsList) {
+  Dados d;
+  QWidget janela;
+  auto* tipo = new QComboBox(&janela);
+  TDBControles c(d.ds);
+  c.Liga(tipo, "TIPO", {{"Retrato", "R"}, {"Paisagem", "P"}});
+  d.ds.Edit();
+  ASSERT_TRUE(operador::ExibeAtiva(&janela));
+  ASSERT_TRUE(operador::EscolheComMouse(tipo, "Retrato"));
+  EXPECT_FALSE(tipo->view()->isVisible());
+  EXPECT_EQ(tipo->currentText().toStdString(), "Retrato");
+  EXPECT_EQ(d.ds.FieldByName("TIPO").AsString(), "R");
 }
 
 TEST(TDBControles, UnknownStoredValueSelectsNoItem) {

@@ -1,0 +1,84 @@
+#include "platform/ui/testsupport/Operador.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace operador {
+
+bool ExibeAtiva(QWidget* w) {
+  QWidget* janela = w->window();
+  janela->show();
+  janela->activateWindow();
+  return QTest::qWaitForWindowActive(janela, 5000);
+}
+
+namespace {
+// Keys and focus go to the active window only: a window just opened may not be active yet.
+void Ativa(QWidget* w) {
+  QWidget* janela = w->window();
+  if (janela->isActiveWindow()) return;
+  janela->activateWindow();
+  (void)QTest::qWaitForWindowActive(janela, 5000);
+}
+}  // namespace
+
+void Digita(QLineEdit* e, const QString& texto, bool sai) {
+  Ativa(e);
+  e->setFocus(Qt::TabFocusReason);
+  e->selectAll();
+  if (!e->text().isEmpty() || e->hasSelectedText()) QTest::keyClick(e, Qt::Key_Backspace);
+  e->home(false);
+  for (const QChar c : texto) {
+    if (c.unicode() < 128)
+      QTest::keyClick(e, c.toLatin1());
+    else  // a letter of its own key ("ó", "ç"): no key code, only its text
+      QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  if (sai) QTest::keyClick(e, Qt::Key_Tab);
+}
+
+bool EscolheComMouse(QComboBox* c, const QString& texto) {
+  Ativa(c);
+  c->setFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(c, Qt::LeftButton);
+  QAbstractItemView* lista = c->view();
+  if (!lista->isVisible()) c->showPopup();  // styles that open the list on press only
+  QApplication::processEvents();
+  int linha = -1;
+  for (int i = 0; i < c->count() && linha < 0; ++i)
+    if (c->itemText(i).startsWith(texto)) linha = i;
+  for (int i = 0; i < c->count() && linha < 0; ++i)
+    if (c->itemText(i).contains(texto)) linha = i;
+  if (linha < 0) {
+    c->hidePopup();
+    return false;
+  }
+  const QModelIndex indice = lista->model()->index(linha, c->modelColumn(), lista->rootIndex());
+  lista->scrollTo(indice);
+  const QPoint ponto = lista->visualRect(indice).center();
+  // a person reaches the entry later than a double click would be over: a release sooner is
+  // taken by the list as the end of the click that opened it
+  QTest::qWait(QApplication::doubleClickInterval() + 20);
+  QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+  QApplication::processEvents();
+  return true;
+}
+
+void Clica(QAbstractButton* b) {
+  Ativa(b);
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void Tecla(int tecla, QWidget* w) {
+  QWidget* alvo = w ? w : QApplication::focusWidget();
+  if (!alvo) alvo = QApplication::activeWindow();
+  if (!alvo) return;
+  Ativa(alvo);
+  QTest::keyClick(alvo, static_cast<Qt::Key>(tecla));
+}
+
+}  // namespace operador

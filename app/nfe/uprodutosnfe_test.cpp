@@ -6,17 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/ComposicaoBanco.h"
+#include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/uinfolote.h"
 #include "app/nfe/uprodutosnfecomplemento.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -76,6 +80,60 @@ TEST_F(Item, TheTotalIsNetOfTheItemDiscountRoundedAtEachStep) {
   }
   EXPECT_EQ(Prod().RecordCount(), 1);  // the cancelled items left nothing
   EXPECT_EQ(Coluna(b, "select count(*) from nf_produto").AsInteger(), 1);
+}
+
+// An item refused by its checks and left with Escape is stored nowhere: not at once, and not
+// with the next item either; the form asked before throwing the typed item away.
+TEST_F(Item, AnItemLeftWithEscapeAfterARefusalIsNotStored) {
+  namespace op = operador;
+  // an operation without IPI and PIS situations: the operator has to choose them on the item
+  b.Alterar("OPERACAO_FISCAL", "OF_ID", 1,
+            {{"OF_IPI_FK_STB", TDBValue()}, {"OF_PIS_FK_STB", TDBValue()}});
+  Abre();
+  const int antes = Prod().RecordCount();
+  TRoteiro r;
+  std::vector<std::string> vistas;
+  r.Quando<TfrmProdutoNFe>("item recusado", [&](TfrmProdutoNFe& f) {
+    op::Digita(f.edtProduto, "001");
+    EXPECT_EQ(QApplication::focusWidget(), f.edtQuantidade);
+    op::Clica(f.btnOK);
+    msgs.Respostas.push_back(TMsgResposta::mrSim);
+    op::Tecla(Qt::Key_Escape, &f);
+    for (const auto& m : msgs.Exibidas) vistas.push_back(m.Texto);
+  });
+  r.Inicia();
+  {
+    TfrmProdutoNFe f(*b.dm, *b.dmNFe);
+    f.ChamaForm("I");
+  }
+  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  EXPECT_EQ(vistas,
+            (std::vector<std::string>{"Selecione CST IPI para Item.", TMensagem::kSairSemGravar}));
+  EXPECT_EQ(Prod().RecordCount(), antes);
+  EXPECT_EQ(Prod().ChangeCount(), 0);
+  EXPECT_EQ(Coluna(b, "select count(*) from nf_produto").AsInteger(), 1);
+  // the next item, complete, is stored alone
+  msgs.Exibidas.clear();
+  TRoteiro r2;
+  r2.Quando<TfrmProdutoNFe>("item completo", [&](TfrmProdutoNFe& f) {
+    op::Digita(f.edtProduto, "001");
+    ASSERT_TRUE(op::EscolheComMouse(f.edtCSTIPI, "53"));
+    ASSERT_TRUE(op::EscolheComMouse(f.edtCSTPIS, "01"));
+    op::Clica(f.btnOK);
+  });
+  r2.Inicia();
+  {
+    TfrmProdutoNFe f(*b.dm, *b.dmNFe);
+    f.ChamaForm("I");
+  }
+  ASSERT_TRUE(r2.Completo()) << (r2.Falhas.empty() ? "passos restantes" : r2.Falhas.front());
+  for (const auto& m : msgs.Exibidas) ADD_FAILURE() << m.Texto;
+  EXPECT_EQ(Coluna(b, "select count(*) from nf_produto").AsInteger(), 2);
+  EXPECT_EQ(Coluna(b,
+                   "select count(*) from nf_produto where nfprod_cst_pis is null or "
+                   "nfprod_cst_pis = ''")
+                .AsInteger(),
+            0);
 }
 
 TEST_F(Item, TheCFOPMustMatchTheRecipientsState) {

@@ -1097,7 +1097,11 @@ void TfrmCadNFe::edtComboDestinatarioKeyPress(int tecla, const std::string& text
 
 bool TfrmCadNFe::eventFilter(QObject* o, QEvent* e) {
   if (o == edtComboDestinatario) {
-    if (e->type() == QEvent::FocusIn) Protegido([this] { edtComboDestinatarioEnter(); });
+    // the focus coming back from the combo's own list is no entering: reloading the list then
+    // would drop the entry just clicked
+    if (e->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+      Protegido([this] { edtComboDestinatarioEnter(); });
     if (e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Escape ||
@@ -1371,12 +1375,21 @@ void TfrmCadNFe::closeEvent(QCloseEvent* e) {
     Protegido([this] { btnFecharClick(); });
     return;
   }
-  fechando_ = false;
   TClientDataSet& g = dmNFe_.cdsGridNFe;
   Protegido([&g] {
     if (g.Active()) g.Refresh();
   });
-  QDialog::closeEvent(e);
+  QDialog::closeEvent(e);  // which rejects the dialog
+  fechando_ = false;
+}
+
+// Escape closes a dialog without a close event: it saves like "Fechar" too.
+void TfrmCadNFe::reject() {
+  if (fechando_) {
+    QDialog::reject();
+    return;
+  }
+  Protegido([this] { btnFecharClick(); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -698,11 +698,9 @@ void TfrmCadDestinatario::btnBuscarRFBClick() {
 void TfrmCadDestinatario::btnBuscarEnderecoClick(bool entrega) {
   if (!Editando(DataSet())) return;
   buscaEntrega_ = entrega;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct TCursor {
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-  } cursor;
-  ZUZaCEP.BuscarPorCEP(entrega ? edtEntregaCEP->text().toStdString() : TextoControle("edtCEP"));
+  ec::BuscaEmSegundoPlano(ZUZaCEP,
+                          entrega ? edtEntregaCEP->text().toStdString() : TextoControle("edtCEP"),
+                          entrega ? btnBuscarEnderecoEntrega : btnBuscarEndereco);
 }
 
 void TfrmCadDestinatario::ZUZaCEPBuscaEfetuada(const std::vector<TZUZaEndereco>& enderecos) {

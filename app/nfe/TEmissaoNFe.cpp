@@ -9,6 +9,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
+#include "app/nfe/TConfereNFe.h"
 #include "app/nfe/uconfigurandozuza.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/unumeracaonfe.h"
@@ -79,10 +80,11 @@ void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
                          const std::string& pNumeroProtocolo, const std::string& pXML,
                          tpNFeEmissao pTipoEmissao, const TPassoGravacao& passo) {
   if (pSituacao == "0")
-    // the number, series and key stay: the corrected invoice goes again under them
+    // the number, series and key stay: the corrected invoice goes again under them; an invoice
+    // not issued shows no emission time (the next run stamps its own)
     GravaNumaTransacao(dm,
                        "update nf set nf_emitida = '0', nf_protocolo_autorizacao = null, "
-                       "nf_data_hora_recibo = null where nf_id = ?",
+                       "nf_data_hora_recibo = null, nf_data_hora_emissao = null where nf_id = ?",
                        {TDBValue::Integer(idNF)}, passo);
   else
     GravaNumaTransacao(
@@ -440,6 +442,36 @@ std::vector<TErroEmissao> TEmissaoNFe::TransmiteImportadas(const std::vector<int
   return Roda(idsImpNF, tipo, justificativa, true);
 }
 
+namespace {
+
+// The invoices not issued yet that pass the local check (ConfereNFe), in their order; each
+// problem of the others becomes a row of the run, with the invoice's id and, when it has one,
+// its number.
+std::vector<int64_t> Conferidas(Tdm& dm, const std::vector<int64_t>& ids,
+                                std::vector<TErroEmissao>& erros) {
+  std::vector<int64_t> r;
+  for (const int64_t id : ids) {
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(dm.FDConexao, "select nf_emitida, nf_numero from nf where nf_id = ?",
+                     {TDBValue::Integer(id)}, campos, linhas);
+    const std::string situacao = linhas.empty() ? "" : Trim(linhas[0][0].AsString());
+    const auto problemas =
+        situacao == "0" ? ConfereNFe(dm.FDConexao, id) : std::vector<std::string>{};
+    if (problemas.empty()) {
+      r.push_back(id);
+      continue;
+    }
+    const std::string numero = Trim(linhas[0][1].AsString());
+    const std::string prefixo =
+        "ID NF: " + IdTexto(id) + (numero.empty() ? "" : " (NF-e " + numero + ")") + "  -  ";
+    for (const auto& p : problemas) erros.push_back({id, prefixo + p});
+  }
+  return r;
+}
+
+}  // namespace
+
 std::vector<TErroEmissao> TEmissaoNFe::Roda(const std::vector<int64_t>& idsNF, tpNFeEmissao tipo,
                                             const std::string& justificativa, bool importadas) {
   std::vector<TErroEmissao> erros;
@@ -451,9 +483,11 @@ std::vector<TErroEmissao> TEmissaoNFe::Roda(const std::vector<int64_t>& idsNF, t
       erros, false,    AoPasso};
   c.importada = importadas;
   c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
-  const int total = static_cast<int>(idsNF.size());
+  // what the local check refuses is told at once and gets no number nor a send
+  const std::vector<int64_t> ids = importadas ? idsNF : Conferidas(dm, idsNF, erros);
+  const int total = static_cast<int>(ids.size());
   for (int i = 0; i < total; ++i) {
-    const int64_t id = idsNF[static_cast<size_t>(i)];
+    const int64_t id = ids[static_cast<size_t>(i)];
     if (OnProgresso) OnProgresso(i + 1, total, id);
     try {
       if (importadas)

@@ -11,6 +11,8 @@
 // sets with it.
 //
 // Promises:
+// - Each invoice not issued yet first passes the local check (ConfereNFe): one that fails it
+//   gets a row per problem at once and is neither numbered, stamped nor sent.
 // - A number once given stays with the invoice, also when it is rejected (by the rules or by
 //   SEFAZ): the next send uses the same number and key.
 // - The invoice is stored as in processing ("4") with its signed XML before anything leaves; a

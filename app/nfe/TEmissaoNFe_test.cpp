@@ -267,6 +267,43 @@ TEST_F(EmissaoSefazTest, EveryScriptedOutcomeIsStoredAndGivesItsOutputs) {
   }
 }
 
+// What the builder would refuse is told before the invoice gets a number, in the forms' words
+// with the field's label, and nothing reaches SEFAZ: an item without its PIS situation, a product
+// without NCM.
+TEST_F(EmissaoSefazTest, TheLocalCheckTellsWhatIsMissingBeforeAnyNumberOrSend) {
+  TBancoEmissao banco;
+  banco.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CST_PIS", TDBValue()}});
+  banco.Alterar("PRODUTOS", "PROD_ID", 1, {{"PROD_FK_NCM", TDBValue()}});
+  Sefaz().Limpar();
+  TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+  Prepara(run, Sefaz());
+  std::vector<std::string> progresso;
+  run.OnProgresso = [&](int a, int t, int64_t id) {
+    progresso.push_back(std::to_string(a) + "/" + std::to_string(t) + ":" + std::to_string(id));
+  };
+  const auto erros = run.Executa({1}, tpNFeEmissao::tpnfeNormal, "");
+  std::vector<std::string> motivos;
+  for (const auto& e : erros) {
+    EXPECT_EQ(e.idNF, 1);
+    motivos.push_back(e.Motivo);
+  }
+  EXPECT_EQ(motivos, (std::vector<std::string>{
+                         "ID NF: 1  -  Item 1 (001) - CST PIS: Selecione CST PIS para Item.",
+                         "ID NF: 1  -  Item 1 (001) - NCM: Informe o NCM do Produto antes de "
+                         "gravar."}));
+  EXPECT_TRUE(progresso.empty());
+  EXPECT_TRUE(Sefaz().Requisicoes("").empty());
+  const TRow nota = banco.Nota();
+  EXPECT_EQ(nota[0].AsString(), "0");
+  EXPECT_EQ(nota[1].AsString(), "") << "no number burnt";
+  EXPECT_EQ(banco.UltimoNumero(), "41");
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(banco.dm->FDConexao, "select nf_data_hora_emissao from nf where nf_id = 1", {},
+                   campos, linhas);
+  EXPECT_TRUE(linhas.at(0).at(0).IsNull()) << "no emission time for an invoice never sent";
+}
+
 TEST_F(EmissaoSefazTest, ARejectedInvoiceGoesAgainUnderItsNumberAndKey) {
   const std::string k = Chave(42);
   TBancoEmissao banco;
@@ -286,6 +323,11 @@ TEST_F(EmissaoSefazTest, ARejectedInvoiceGoesAgainUnderItsNumberAndKey) {
     ASSERT_EQ(erros.size(), 1u);
     EXPECT_EQ(erros[0].Motivo, "ID NF: 1  -  Rejeicao: Informado NCM inexistente");
     EXPECT_EQ(banco.Nota()[0].AsString(), "0");
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(banco.dm->FDConexao, "select nf_data_hora_emissao from nf where nf_id = 1", {},
+                     campos, linhas);
+    EXPECT_TRUE(linhas.at(0).at(0).IsNull()) << "a refused invoice shows no emission time";
   }
   // the company's last number moved on meanwhile: the invoice keeps its own
   TSQLQuery::Exec(banco.dm->FDConexao,

@@ -33,6 +33,20 @@ std::string TextoSituacao(const std::string& s, bool importada) {
   return s;
 }
 
+// The invoices' problems for the final message, the first ones of them: the operator reads why
+// at once, the double-click shows them all.
+std::string Motivos(const std::vector<TErroEmissao>& erros) {
+  constexpr size_t kMostrados = 8;
+  std::string r;
+  size_t n = 0;
+  for (const auto& e : erros) {
+    if (e.idNF == 0) continue;  // shown on their own
+    if (n++ < kMostrados) r += "\r" + e.Motivo;
+  }
+  if (n > kMostrados) r += "\r...";
+  return r.empty() ? r : "\r" + r;
+}
+
 }  // namespace
 
 TfrmEmitirNFe::TfrmEmitirNFe(Tdm& dm, std::vector<int64_t> idsNF, QWidget* parent)
@@ -350,7 +364,8 @@ void TfrmEmitirNFe::Completa(std::vector<TErroEmissao> erros) {
   else
     TMensagem::Exibe(TMensagem::kConfirmacao,
                      "Processo concluído. \rAlgumas NF-e não foram emitidas.\r"
-                     "Verifique os erros clicando 2x sobre o registro.",
+                     "Verifique os erros clicando 2x sobre o registro." +
+                         Motivos(erros_),
                      TMsgIcone::miAviso);
   if (OnConcluido) OnConcluido();
 }

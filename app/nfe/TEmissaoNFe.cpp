@@ -290,6 +290,10 @@ void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, 
   aviso("danfe");
 }
 
+const char* const kLumeportNaoIniciado =
+    "O e-mail automático não foi enviado: o programa de envio de e-mail (Lumeport) não foi "
+    "encontrado na pasta do sistema ou não pôde ser iniciado.";
+
 // The row a settled outcome goes to: an NF row, or an IMPORT_NF row with the imported-invoice
 // statuses (denied "6") and e-mail.
 struct TDestinoDesfecho {
@@ -322,10 +326,14 @@ void GravaDesfecho(Tdm& dm, int64_t id, NotaFiscal& nota, bool autorizada, tpNFe
       CampoConfig(dm, "CONFIG_ENVIO_AUTOMATICO_XML_C") != "S" &&
       CampoConfig(dm, "CONFIG_ENVIO_DANFE") != "S")
     return;
-  // after the commit: the e-mail program reads the invoice from the database. A missing
-  // program means no e-mail, and nothing to report.
+  // after the commit: the e-mail program reads the invoice from the database. One missing
+  // beside the program (or that does not start) is reported: the invoice stays settled
+  auto semEmail = [&] {
+    erros.push_back({id, "ID NF: " + IdTexto(id) + "  -  " + kLumeportNaoIniciado});
+  };
   if (!destino.importada) {
-    dm.ChamaExe("Lumeport", IdTexto(id) + " " + (autorizada ? "1" : "5") + " - FALSE");
+    if (!dm.ChamaExe("Lumeport", IdTexto(id) + " " + (autorizada ? "1" : "5") + " - FALSE"))
+      semEmail();
   } else if (autorizada) {
     // an imported invoice goes to the address its file gave, and only when it has one
     std::string email;
@@ -338,8 +346,9 @@ void GravaDesfecho(Tdm& dm, int64_t id, NotaFiscal& nota, bool autorizada, tpNFe
     } catch (const std::exception&) {
       // stored already: an unreadable address only means no e-mail
     }
-    if (!email.empty())
-      dm.ChamaExe("Lumeport", std::vector<std::string>{IdTexto(id), "1", email, "FALSE"});
+    if (!email.empty() &&
+        !dm.ChamaExe("Lumeport", std::vector<std::string>{IdTexto(id), "1", email, "FALSE"}))
+      semEmail();
   }
 }
 

@@ -25,7 +25,8 @@
 //   dies on the way leaves it in processing with its signed XML, and the next consultation
 //   (CompletaEmProcessamento, which the management screen runs when it opens) completes it.
 // - A set-up error (no certificate, no database) stops the run with its message before any
-//   invoice is touched. A failing copy or PDF is reported for that invoice and the run goes on;
+//   invoice is touched. A failing copy or PDF, or an e-mail program missing beside the program
+//   when the automatic e-mail is on, is reported for that invoice and the run goes on;
 //   an unexpected exception of one invoice is reported and the run goes on with the next.
 
 #include <atomic>

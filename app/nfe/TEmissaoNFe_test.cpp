@@ -304,6 +304,29 @@ TEST_F(EmissaoSefazTest, TheLocalCheckTellsWhatIsMissingBeforeAnyNumberOrSend) {
   EXPECT_TRUE(linhas.at(0).at(0).IsNull()) << "no emission time for an invoice never sent";
 }
 
+// The automatic e-mail is on and the e-mail program is not beside the main one: the invoice is
+// authorised, and the run says that its e-mail did not leave.
+TEST_F(EmissaoSefazTest, AMissingEmailProgramIsReported) {
+  const std::string k = Chave(42, 1, 29);
+  TBancoEmissao banco("BA");
+  ufEmpresa = "BA";
+  fs::remove(banco.pasta.Folder() / "Lumeport");
+  Sefaz().Limpar();
+  Sefaz().Responder(
+      "enviNFe", {TRespostaSefaz::ComCorpo(
+                     RetEnviNFe(104, "Lote processado",
+                                ProtNFe(k, 100, "Autorizado o uso da NF-e", "129260000000042")))});
+  TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+  Prepara(run, Sefaz());
+  const auto erros = run.Executa({1}, tpNFeEmissao::tpnfeNormal, "");
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].idNF, 1);
+  EXPECT_EQ(erros[0].Motivo,
+            "ID NF: 1  -  O e-mail automático não foi enviado: o programa de envio de e-mail "
+            "(Lumeport) não foi encontrado na pasta do sistema ou não pôde ser iniciado.");
+  EXPECT_EQ(banco.Nota()[0].AsString(), "1");
+}
+
 TEST_F(EmissaoSefazTest, ARejectedInvoiceGoesAgainUnderItsNumberAndKey) {
   const std::string k = Chave(42);
   TBancoEmissao banco;

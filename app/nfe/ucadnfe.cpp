@@ -361,7 +361,7 @@ void TfrmCadNFe::MontaDetalhe() {
                                     this);
   gridProdutos = Grade(tbsProdutos, "gridProdutos", dmNFe_.cdsNFProd, modProdutos_);
   g->addWidget(gridProdutos, 0, 0, 1, 5);
-  lblTotalProdutos = new QLabel("Total do Produtos:", tbsProdutos);
+  lblTotalProdutos = new QLabel("Total dos Produtos:", tbsProdutos);
   lblTotalProdutos->setObjectName("lblTotalProdutos");
   lblValorTotalProdutos = new QLabel("0,00", tbsProdutos);
   lblValorTotalProdutos->setObjectName("lblValorTotalProdutos");
@@ -1283,7 +1283,7 @@ void TfrmCadNFe::btnOKClick() {
   }
   const bool servico = Texto(of, "OF_SERVICO") == "S";
   pgcDetalhe->setTabVisible(pgcDetalhe->indexOf(tbsServicos), servico);
-  lblTotalProdutos->setText(servico ? "Total do Serviços:" : "Total do Produtos:");
+  lblTotalProdutos->setText(servico ? "Total dos Serviços:" : "Total dos Produtos:");
   nf.FieldByName("NF_CONSUMIDOR_FINAL").SetAsString("N");
   nf.FieldByName("NF_TIPO_OPERACAO").SetAsString(tipo);
   if (Texto(of, "OF_NF_VENDA_CONSUMIDOR_FINAL") == "S" ||

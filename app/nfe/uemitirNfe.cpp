@@ -15,11 +15,10 @@
 #include "app/nfe/ujustificativacontingencianfe.h"
 #include "app/nfe/unfeocorrencias.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
-
-QColor CorWindows(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
 std::string TextoSituacao(const std::string& s, bool importada) {
   if (importada && s == "1") return "EMITIDA";
@@ -200,21 +199,13 @@ void TfrmEmitirNFe::CarregaGrid() {
     gridEmissaoNFe->insertRow(linha);
     const std::string s = r[0].AsString();
     auto* st = new QTableWidgetItem(QString::fromStdString(TextoSituacao(s, importadas_)));
-    struct TCor {
-      const char* s;
-      int fundo;
-      QColor texto;
-    };
-    static const TCor cores[] = {{"0", 7465088, CorWindows(27648)},
-                                 {"1", 16293961, Qt::white},
-                                 {"4", 16420858, Qt::white},
-                                 {"2", 5167354, Qt::white},
-                                 {importadas_ ? "6" : "5", 16508072, Qt::black}};
-    for (const auto& cor : cores)
-      if (s == cor.s) {
-        st->setBackground(CorWindows(cor.fundo));
-        st->setForeground(cor.texto);
-      }
+    // the colours of the management grid's status discs: grey not issued, green authorised,
+    // red cancelled, orange in processing, purple denied
+    const QColor fundo = TFiguras::CorSituacaoNFe(importadas_ && s == "6" ? "5" : s);
+    if (fundo.isValid() && s != "9") {
+      st->setBackground(fundo);
+      st->setForeground(Qt::white);
+    }
     gridEmissaoNFe->setItem(linha, 0, st);
     std::string data;
     if (!r[3].IsNull()) {

@@ -42,12 +42,15 @@ std::string Upper(std::string s) {
 }
 
 // A clickable shortcut of the left panel: its picture, then its text. The picture is a child
-// of the label, so it is disabled with it and a click on it reaches the label.
+// of the label, so it is disabled with it and a click on it reaches the label. It follows its
+// action: enabled (and looking clickable) exactly while the action is.
 class TAtalho : public QLabel {
  public:
   TAtalho(const QString& texto, QAction* acao, TFiguraAtalho figura, const char* nome)
       : QLabel(texto), acao_(acao) {
     setObjectName(nome);
+    setEnabled(acao->isEnabled());
+    connect(acao, &QAction::changed, this, [this] { setEnabled(acao_->isEnabled()); });
     setCursor(Qt::PointingHandCursor);
     const QPixmap p = TFiguras::Atalho(figura, kTamanho);
     auto* img = new QLabel(this);

@@ -180,6 +180,7 @@ void TfrmCadNCM::CarregaIVA(int64_t idNCM) {
   }
   modelIVA_ = std::make_unique<TDataSetModel>(t);
   gridIVA->setModel(modelIVA_.get());
+  TacUtils::ColunasInteiras(gridIVA);
 }
 
 void TfrmCadNCM::btnNovoClick() {

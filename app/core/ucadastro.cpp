@@ -244,6 +244,12 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
         break;
       }
     }
+    if (auto* cb = qobject_cast<QComboBox*>(w)) {
+      // a long description (an IPI framework has 400 characters) must not widen the form past
+      // the screen: the open list still shows every entry whole
+      cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      cb->setMinimumContentsLength(24);
+    }
     w->setObjectName(QString::fromStdString(c.Nome));
     w->installEventFilter(this);
     controles_.push_back({c.Nome, w});
@@ -620,6 +626,7 @@ void TfrmCadastro::MostraGravado(const TDBValue& chave) {
     if (!cds.Locate(def_.CampoChave, {chave})) return;
   }
   grid->selectRow(cds.RecNo() - 1);
+  TacUtils::AlargaColunas(grid);  // a list first shown empty has the titles' widths
 }
 
 bool TfrmCadastro::TemAlteracoes() { return retrato_.Mudou(*def_.cds); }

@@ -652,6 +652,7 @@ bool TfrmNFe::FiltraDados() {
   btnPaginaAnterior->setEnabled(Filtro.Pagina > 0);
   lblPagina->setText(QString("Página %1").arg(Filtro.Pagina + 1));
   if (!g.IsEmpty()) gridPrincipal->selectRow(g.RecNo() - 1);
+  TacUtils::AlargaColunas(gridPrincipal);
   return !g.IsEmpty();
 }
 

@@ -23,6 +23,7 @@
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
 #include "app/script/udm.h"
+#include "platform/ui/TAjusteTela.h"
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
@@ -101,6 +102,8 @@ QAction* TfrmPrincipal::Acao(QMenu* menu, const char* nome, const char* titulo,
 
 TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmPrincipal");
+  // every window of the program stays inside the screen, also one that grows while shown
+  AjustaJanelasATela();
   auto* MainMenu1 = menuBar();
   MainMenu1->setObjectName("MainMenu1");
   QMenu* cad = MainMenu1->addMenu("Cadastros");

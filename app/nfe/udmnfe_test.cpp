@@ -321,6 +321,35 @@ TEST_F(TdmNFeTest, FixtureInvoicesBecomeValidNotes) {
                    "2,00 DIFAL "
                    "da UF Origem R$ 0,00.");
        }},
+      {"interstate share at the destination's rate of the state table",
+       [](TNFeBanco& b) {
+         b.Alterar("NF", "NF_ID", 1,
+                   {{"NF_DEST_UF", Txt("RJ")},
+                    {"NF_DEST_MUNICIPIO", Txt("Rio de Janeiro")},
+                    {"NF_DEST_COD_IBGE_MUNICIPIO", Txt("3304557")},
+                    {"NF_DEST_CEP", Txt("20000-000")},
+                    {"NF_ICMS_VALOR", Num("12")}});
+         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
+                   {{"NFPROD_FK_CFOP", Txt("6.108")},
+                    {"NFPROD_ALIQ_ICMS", Num("12")},
+                    {"NFPROD_VALOR_ICMS", Num("12")}});
+         b.Inserir("TRIBUTACAO_UF", {{"TRIBUF_ID", Int(1)},
+                                     {"TRIBUF_FK_NCM", Int(1)},
+                                     {"TRIBUF_FK_UF", Int(19)},
+                                     {"TRIBUF_ALIQUOTA_INTERNA", Num("18")}});
+         // RJ to RJ: the internal rate the operator keeps in the table wins over the NCM's
+         b.Inserir("UF_RELACAO_ICMS", {{"UFICMS_ID", Int(9000)},
+                                       {"UFICMS_FK_UF_ORIGEM", Int(19)},
+                                       {"UFICMS_FK_UF_DESTINO", Int(19)},
+                                       {"UFICMS_ALIQUOTA", Num("20")}});
+       },
+       [](const TNFe& n) {
+         const TICMSUFDest& u = n.Det[0].Imposto.ICMSUFDest;
+         EXPECT_EQ(u.pICMSUFDest, Dec("20"));
+         EXPECT_EQ(u.pICMSInter, Dec("12"));
+         EXPECT_EQ(u.vICMSUFDest, Dec("8"));
+         EXPECT_EQ(u.vICMSUFRemet, Dec("0"));
+       }},
       {"interstate share by the year of a 2017 reference",
        [](TNFeBanco& b) {
          b.Alterar("NF", "NF_ID", 1,

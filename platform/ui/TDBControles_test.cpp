@@ -132,6 +132,10 @@ TEST(TDBControles, AComboStoresTheEntryClickedInItsList) {
   EXPECT_FALSE(tipo->view()->isVisible());
   EXPECT_EQ(tipo->currentText().toStdString(), "Retrato");
   EXPECT_EQ(d.ds.FieldByName("TIPO").AsString(), "R");
+  // and an entry below the current one of a narrow list
+  tipo->setMaximumWidth(60);
+  ASSERT_TRUE(operador::EscolheComMouse(tipo, "Paisagem"));
+  EXPECT_EQ(d.ds.FieldByName("TIPO").AsString(), "P");
 }
 
 TEST(TDBControles, UnknownStoredValueSelectsNoItem) {

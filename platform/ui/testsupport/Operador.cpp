@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 
 namespace operador {
 
@@ -59,13 +60,21 @@ bool EscolheComMouse(QComboBox* c, const QString& texto) {
   }
   const QModelIndex indice = lista->model()->index(linha, c->modelColumn(), lista->rootIndex());
   lista->scrollTo(indice);
-  const QPoint ponto = lista->visualRect(indice).center();
+  // the entry's height, the middle of the open list's width (the entries may be wider than a
+  // narrow combo's list, whose window shows only its left part)
+  const QPoint meio =
+      lista->viewport()->mapFrom(lista->window(), QPoint(lista->window()->width() / 2, 0));
+  const QPoint ponto(std::min(meio.x(), lista->visualRect(indice).center().x()),
+                     lista->visualRect(indice).center().y());
   // a person reaches the entry later than a double click would be over: a release sooner is
   // taken by the list as the end of the click that opened it
   QTest::qWait(QApplication::doubleClickInterval() + 20);
+  // the pointer goes to the entry (the list follows it), then clicks
+  QTest::mouseMove(lista->viewport(), ponto);
+  QApplication::processEvents();
   QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
   QApplication::processEvents();
-  return true;
+  return c->currentIndex() == linha;
 }
 
 void Clica(QAbstractButton* b) {

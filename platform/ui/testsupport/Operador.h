@@ -19,7 +19,8 @@ bool ExibeAtiva(QWidget* w);
 // `sai`, leaves it with Tab.
 void Digita(QLineEdit* e, const QString& texto, bool sai = true);
 // Opens the combo's list with a click and clicks the first entry whose text starts with `texto`
-// (or, failing that, contains it). False when no entry matches (the list is closed again).
+// (or, failing that, contains it). False when no entry matches (the list is closed again) or
+// the click did not choose it.
 bool EscolheComMouse(QComboBox* c, const QString& texto);
 // A left click in the middle of the button.
 void Clica(QAbstractButton* b);

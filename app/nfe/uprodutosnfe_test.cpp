@@ -16,7 +16,9 @@
 #include "app/nfe/testsupport/ComposicaoBanco.h"
 #include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/udmnfe.h"
+#include "app/nfe/uexportacao.h"
 #include "app/nfe/uinfolote.h"
+#include "app/nfe/unfedadosadicao.h"
 #include "app/nfe/uprodutosnfecomplemento.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
@@ -214,6 +216,76 @@ TEST_F(Item, ChildrenDeletedOnACancelledItemComeBack) {
   f.FormClose();
   EXPECT_EQ(e.RecordCount(), 1);
   EXPECT_EQ(Coluna(b, "select count(*) from nf_exportacao").AsInteger(), 1);
+}
+
+// The export and import-addition rows of an item: "Confirmar" with the number left blank says
+// what is missing, keeps the dialog open on that field and posts nothing; typed, the row is
+// confirmed and stored with the item.
+TEST_F(Item, ExportAndAdditionRowsAreConfirmedOnlyWithTheirNumber) {
+  namespace op = operador;
+  struct Caso {
+    const char* nome;
+    const char* tipoOperacao;
+    QPushButton* TfrmProdutoNFe::*novo;
+    QWidget* TfrmProdutoNFe::*aba;
+    const char* mensagem;
+    const char* campo;
+    const char* numero;
+  } const casos[] = {
+      {"exportação", "S", &TfrmProdutoNFe::btnNovoDrawBack, &TfrmProdutoNFe::tbsExportacao,
+       "Número do DrawBack é obrigatório!", "NFEXP_NUMERO_DRAWBACK", "20260002"},
+      {"adição", "E", &TfrmProdutoNFe::btnNovoImportacao, &TfrmProdutoNFe::tbsDadosAdicao,
+       "Número da Adição não foi preenchido.", "NFIMP_NUMERO_ADICAO", "7"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    b.Alterar("OPERACAO_FISCAL", "OF_ID", 1,
+              {{"OF_NF_IMPORT_EXPORT", Txt("S")}, {"OF_TIPO_OPERACAO", Txt(c.tipoOperacao)}});
+    Abre();
+    msgs.Exibidas.clear();
+    TfrmProdutoNFe f(*b.dm, *b.dmNFe);
+    f.Prepara("A");
+    f.show();
+    f.PageControl1->setCurrentWidget(f.*c.aba);
+    const bool exportacao = std::string(c.tipoOperacao) == "S";
+    TClientDataSet& ds = exportacao ? b.dmNFe->cdsNFExportacao : b.dmNFe->cdsNFImportacao;
+    const int antes = ds.Active() ? ds.RecordCount() : 0;
+    TRoteiro r;
+    auto confere = [&](TDialogoFilho& d, QLineEdit* numero) {
+      op::Clica(d.btnOK);
+      ASSERT_EQ(msgs.Exibidas.size(), 1u);
+      EXPECT_EQ(msgs.Exibidas[0].Texto, c.mensagem);
+      EXPECT_TRUE(d.isVisible());
+      EXPECT_EQ(QApplication::focusWidget(), numero);
+      EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+      op::Digita(numero, c.numero, false);
+      op::Clica(d.btnOK);
+      EXPECT_FALSE(d.isVisible());
+    };
+    if (exportacao)
+      r.Quando<TfrmExportacao>(c.nome, [&](TfrmExportacao& d) { confere(d, d.edtNumeroDrawBack); });
+    else
+      r.Quando<TfrmNfeDadosAdicao>(c.nome,
+                                   [&](TfrmNfeDadosAdicao& d) { confere(d, d.edtNumeroAdicao); });
+    r.Inicia();
+    op::Clica(f.*c.novo);
+    ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+    EXPECT_EQ(msgs.Exibidas.size(), 1u);
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+    ASSERT_EQ(ds.RecordCount(), antes + 1);
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName(c.campo).AsString(), c.numero);
+    if (exportacao) {
+      // stored with the item
+      Escolhe(f.edtCSTIPI, "53");
+      Escolhe(f.edtEnquadramentoLegal, "1");
+      Escolhe(f.edtCFOP, "5.102");
+      EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "");
+      EXPECT_EQ(Coluna(b, "select nfexp_numero_drawback from nf_exportacao").AsString(), c.numero);
+    } else {
+      f.FormClose();
+    }
+  }
 }
 
 TEST_F(Item, ClosingTheBatchDialogKeepsBatchesConfirmedBefore) {

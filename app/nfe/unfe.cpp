@@ -277,8 +277,10 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
   Danfe.MargemSuperior = 8.0;
   Danfe.MargemEsquerda = 6.0;
   Danfe.MargemDireita = 5.1;
-  Danfe.SetZUZaNFe(&NotasDanfe);
+  // linked to the component, then fed from NotasDanfe: linking it afterwards would give it the
+  // component's own (empty) events, and a cancelled invoice's event would print blank
   ZUZaNFe1.SetDANFE(&Danfe);
+  Danfe.SetZUZaNFe(&NotasDanfe);
   PerguntaArquivo = [this](const std::string& proposto) {
     return QFileDialog::getSaveFileName(this, "Salvar XML da NF-e",
                                         QString::fromStdString(proposto), "Arquivo XML (*.xml)")

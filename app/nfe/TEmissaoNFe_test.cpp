@@ -42,6 +42,21 @@ std::string Pdf(const fs::path& p) {
   return Ler(txt);
 }
 
+// Emits invoice 1 in the normal mode: the progress the run reported ("step/total:id") and the
+// reasons it gave, each of them for invoice 1.
+std::pair<std::vector<std::string>, std::vector<std::string>> EmiteANota1(TEmissaoNFe& run) {
+  std::vector<std::string> progresso, motivos;
+  run.OnProgresso = [&](int a, int t, int64_t id) {
+    progresso.push_back(std::to_string(a) + "/" + std::to_string(t) + ":" + std::to_string(id));
+  };
+  for (const auto& e : run.Executa({1}, tpNFeEmissao::tpnfeNormal, "")) {
+    EXPECT_EQ(e.idNF, 1);
+    motivos.push_back(e.Motivo);
+  }
+  run.OnProgresso = nullptr;
+  return {progresso, motivos};
+}
+
 class EmissaoSefazTest : public teste_sefaz::TSefazFixture {
  protected:
   void TearDown() override {
@@ -206,16 +221,7 @@ TEST_F(EmissaoSefazTest, EveryScriptedOutcomeIsStoredAndGivesItsOutputs) {
     ufEmpresa = caso.uf;
     TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
     Prepara(run, Sefaz(), caso.timeoutMs);
-    std::vector<std::string> progresso;
-    run.OnProgresso = [&](int a, int t, int64_t id) {
-      progresso.push_back(std::to_string(a) + "/" + std::to_string(t) + ":" + std::to_string(id));
-    };
-    const auto erros = run.Executa({1}, tpNFeEmissao::tpnfeNormal, "");
-    std::vector<std::string> motivos;
-    for (const auto& e : erros) {
-      EXPECT_EQ(e.idNF, 1);
-      motivos.push_back(e.Motivo);
-    }
+    const auto [progresso, motivos] = EmiteANota1(run);
     EXPECT_EQ(motivos, caso.erros);
     EXPECT_EQ(progresso, std::vector<std::string>{"1/1:1"});
 
@@ -277,16 +283,7 @@ TEST_F(EmissaoSefazTest, TheLocalCheckTellsWhatIsMissingBeforeAnyNumberOrSend) {
   Sefaz().Limpar();
   TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
   Prepara(run, Sefaz());
-  std::vector<std::string> progresso;
-  run.OnProgresso = [&](int a, int t, int64_t id) {
-    progresso.push_back(std::to_string(a) + "/" + std::to_string(t) + ":" + std::to_string(id));
-  };
-  const auto erros = run.Executa({1}, tpNFeEmissao::tpnfeNormal, "");
-  std::vector<std::string> motivos;
-  for (const auto& e : erros) {
-    EXPECT_EQ(e.idNF, 1);
-    motivos.push_back(e.Motivo);
-  }
+  const auto [progresso, motivos] = EmiteANota1(run);
   EXPECT_EQ(motivos, (std::vector<std::string>{
                          "ID NF: 1  -  Item 1 (001) - CST PIS: Selecione CST PIS para Item.",
                          "ID NF: 1  -  Item 1 (001) - NCM: Informe o NCM do Produto antes de "

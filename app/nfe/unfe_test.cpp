@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,13 +23,13 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/nfe/testsupport/NotaAutorizada.h"
-#include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfe/testsupport/ZuzaSefaz.h"
 #include "nfe/component/testsupport/MensagensSefazTeste.h"
 #include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/report/ReportPrint.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 using teste_sefaz::TRespostaSefaz;
@@ -747,12 +746,8 @@ TEST_F(GerenciamentoTest, CopyColumnPutsTheClickedCellsTextOnTheClipboard) {
     g.scrollTo(celula);
     const QPoint ponto = g.visualRect(celula).center();
     QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
-    QContextMenuEvent direito(QContextMenuEvent::Mouse, ponto, g.viewport()->mapToGlobal(ponto));
-    QApplication::sendEvent(g.viewport(), &direito);
-    ASSERT_TRUE(teste_tela::Espera([&] { return t.popGrid->isVisible(); }, 5000));
-    QTest::mouseClick(t.popGrid, Qt::LeftButton, Qt::NoModifier,
-                      t.popGrid->actionGeometry(t.CopiarConteudodaColuna1).center());
-    QApplication::processEvents();
+    ASSERT_TRUE(operador::EscolheNoMenuDeContexto(g.viewport(), ponto, t.popGrid,
+                                                  t.CopiarConteudodaColuna1));
     EXPECT_FALSE(t.popGrid->isVisible());
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), esperado);
   }

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -57,12 +56,8 @@ TEST(RegistraNFe, InformarDataDeEmissaoFromTheGridChangesTheDateOfANotIssuedInvo
   QTableView& g = *t.gridPrincipal;
   const QPoint ponto = g.visualRect(g.model()->index(0, 2)).center();
   QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
-  QContextMenuEvent direito(QContextMenuEvent::Mouse, ponto, g.viewport()->mapToGlobal(ponto));
-  QApplication::sendEvent(g.viewport(), &direito);
-  ASSERT_TRUE(teste_tela::Espera([&] { return t.popGrid->isVisible(); }, 5000));
-  QTest::mouseClick(t.popGrid, Qt::LeftButton, Qt::NoModifier,
-                    t.popGrid->actionGeometry(t.InformarDataEmissao1).center());
-  ASSERT_TRUE(teste_tela::Espera([&] { return r.Completo() || !r.Falhas.empty(); }, 10000));
+  ASSERT_TRUE(
+      operador::EscolheNoMenuDeContexto(g.viewport(), ponto, t.popGrid, t.InformarDataEmissao1));
   ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
 
   EXPECT_EQ(mostrada, QDate(2026, 12, 10));  // the dialog opened on the invoice's own date

@@ -4,7 +4,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 
@@ -80,6 +82,16 @@ bool EscolheComMouse(QComboBox* c, const QString& texto) {
 void Clica(QAbstractButton* b) {
   Ativa(b);
   QTest::mouseClick(b, Qt::LeftButton);
+}
+
+bool EscolheNoMenuDeContexto(QWidget* w, const QPoint& ponto, QMenu* menu, QAction* acao) {
+  Ativa(w);
+  QContextMenuEvent direito(QContextMenuEvent::Mouse, ponto, w->mapToGlobal(ponto));
+  QApplication::sendEvent(w, &direito);
+  if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000)) return false;
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(acao).center());
+  QApplication::processEvents();
+  return true;
 }
 
 void Tecla(int tecla, QWidget* w) {

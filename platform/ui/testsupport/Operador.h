@@ -7,6 +7,9 @@
 #include <QString>
 
 class QAbstractButton;
+class QAction;
+class QMenu;
+class QPoint;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -24,6 +27,9 @@ void Digita(QLineEdit* e, const QString& texto, bool sai = true);
 bool EscolheComMouse(QComboBox* c, const QString& texto);
 // A left click in the middle of the button.
 void Clica(QAbstractButton* b);
+// The right button at `ponto` of `w` (the context menu's request), then a click on `acao` of the
+// `menu` that opened. False when the menu did not open.
+bool EscolheNoMenuDeContexto(QWidget* w, const QPoint& ponto, QMenu* menu, QAction* acao);
 // One key pressed and released on the widget that has the focus (or on `w` when given).
 void Tecla(int tecla, QWidget* w = nullptr);
 

@@ -4,9 +4,12 @@
 // signature values. Shared so that the reader and the writer benches measure the same document.
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
+#include "dfe/xml/TimeZoneConf.h"
 #include "nfe/model/pcnNFe.h"
+#include "nfe/model/pcnNFeW.h"
 
 namespace nfe_bench {
 
@@ -225,6 +228,34 @@ inline void PreencherNotaDeReferencia(TNFe& n, int itens) {
   n.infRespTec.xContato = "FULANO DE TAL";
   n.infRespTec.email = "dev@example.com";
   n.infRespTec.fone = "1133334444";
+}
+
+}  // namespace nfe_bench
+
+namespace nfe_bench {
+
+// The DigestValue of the canonical infNFe of the benchmark invoice (1 and 100 items): a bench
+// checks it once before timing, so its figures are of that document.
+inline constexpr const char* kDigestReferencia1 = "c6ldRJAa+VvPTcCx7GlmyKLXHjo=";
+inline constexpr const char* kDigestReferencia100 = "fQV2494xlz8zfOP2T29iPYd4Dzc=";
+
+// The invoice is issued in São Paulo: its times carry -03:00 whatever the machine's zone.
+inline void FusoDaNotaDeReferencia(TTimeZoneConf& tz) {
+  tz.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  tz.SetTimeZoneStr("-03:00");
+}
+
+// The benchmark invoice written by our writer (key included), without signature.
+inline std::string XmlNotaDeReferencia(TNFe& n, int itens) {
+  static const bool fuso = (FusoDaNotaDeReferencia(InstanciaTimeZoneConf()), true);
+  (void)fuso;
+  PreencherNotaDeReferencia(n, itens);
+  TNFeW w(n);
+  if (!w.GerarXml())
+    throw std::runtime_error("alerta do gerador: " + (w.Gerador.ListaDeAlertas.empty()
+                                                          ? std::string()
+                                                          : w.Gerador.ListaDeAlertas[0]));
+  return w.Gerador.ArquivoFormatoXML;
 }
 
 }  // namespace nfe_bench

@@ -1,28 +1,29 @@
-// The DANFE of a one-item note and of a 990-item note, from the template file to the PDF in
-// memory: the whole cycle of ImprimirDANFEPDF (data sets, template, layout in two passes, PDF).
-// Targets: one page within 10 ms, 990 items within 100 ms. The counters give the PDF size and
-// the process's peak resident memory after the runs.
+// The DANFE of the benchmark invoice (bench/NFeBench.h, the document other NF-e libraries
+// measured) at 1, 100 and 990 items, from the template file to the PDF in memory: the whole
+// cycle of ImprimirDANFEPDF (data sets, template, layout in two passes, PDF). Targets: one page
+// within 10 ms, 990 items within 100 ms. The counters give the pages, the PDF size and the
+// process's peak resident memory after the runs. The invoice is not yet authorised: its DANFE
+// is the one printed before the protocol (homologation, no protocol line).
 //
-// Measured (Release, one pinned core of a machine shared by other builds, load about 28 on 8
-// cores, so CPU time is the figure to read): one page 3.9 ms CPU (was 18.8 ms), 990 items
-// (15 pages) 97 ms CPU (was 504 ms); peak RSS 31 and 58 MiB (was 27 and 44: the layouts,
-// heights and parsed templates kept between documents). In instructions (callgrind, per
-// document after the first few): one page 12.0 M (was 77 M), 990 items 475 M (was 4.5 G). Of
-// the 990 items, about a third goes to the data sets and the layout, a fifth to compressing
-// the page streams, the rest to writing the pages.
+// Figures (2026-12-16, Release, the shared 8-core VM under a load average of 20-28, so CPU time
+// and instructions are the figures to read; 1 / 100 / 990 items): CPU 1.8-2.3 / 7.4-11.2 /
+// 44-91 ms (1, 2 and 15 pages; targets met); in instructions (callgrind, per document after the
+// first): 11.5 M / 50.9 M / 420 M, the first document 191 M (templates and fonts read). The other
+// libraries published no DANFE figures for this invoice.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <sstream>
 
+#include "bench/NFeBench.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
-#include "nfe/component/testsupport/DANFeFixtures.h"
+#include "nfe/component/ZUZaNFeDANFeFonte.h"
 
 namespace {
 
-void Danfe(benchmark::State& state, TFixtureDANFe tipo) {
+void BM_Danfe(benchmark::State& state) {
   TNFe n;
-  PreencherNotaDANFe(n, tipo);
+  nfe_bench::XmlNotaDeReferencia(n, static_cast<int>(state.range(0)));
   TZUZaNFeDANFeNotas notas;
   notas.NotasFiscais = {&n};
   TZUZaNFeDANFEFR danfe;
@@ -45,10 +46,6 @@ void Danfe(benchmark::State& state, TFixtureDANFe tipo) {
   state.counters["pico_RSS_MiB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
 }
 
-void BM_DanfeUmaPagina(benchmark::State& state) { Danfe(state, TFixtureDANFe::fdUmItem); }
-void BM_Danfe990Itens(benchmark::State& state) { Danfe(state, TFixtureDANFe::fdNoveNoventaItens); }
-
 }  // namespace
 
-BENCHMARK(BM_DanfeUmaPagina)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Danfe990Itens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Danfe)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);

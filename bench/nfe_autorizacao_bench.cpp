@@ -6,13 +6,14 @@
 //   Loopback    the whole emission against the loopback SEFAZ over HTTPS.
 //   NossoLado   the same with the send replaced by the canned reply: our side alone.
 //
-// The notes share the fixture's key (the server's answer is fixed), which changes nothing of the
-// work done per note.
+// The note is the benchmark invoice (1 item, bench/NFeBench.h), built through the model and the
+// writer once; its signed digest is checked before timing. The notes share its key (the
+// server's answer is fixed), which changes nothing of the work done per note.
 //
-// Figures (2026-12-16, shared 8-core VM under a load average of 13-15, Release, pinned to one
-// core; two runs): whole emission median 12.5 / 11.1 ms per note (CPU 5.5 / 6.5 ms mean); our
-// side alone median 9.3 / 1.7 ms (CPU 2.1 / 1.6 ms mean: the first run was squeezed by the
-// load). Our side is some 15% of an emission; the rest is TLS and the Python loopback server.
+// Figures on the benchmark invoice (2026-12-16, Release, shared 8-core VM under a load average
+// of 21): whole emission median 16.2 ms per note (CPU 6.0 ms mean); our side alone median 8.2 ms
+// (CPU 1.7 ms mean), 8.3 M instructions an Enviar (callgrind, mean of the 100). The other
+// libraries published no authorisation figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/NFeBench.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
@@ -37,8 +39,10 @@ teste_sefaz::TSefazTeste& Sefaz() {
 }
 
 const std::string& Nota() {
-  static std::string n = teste_rede::LerArquivo(std::string(TESSALY_SOURCE_DIR) +
-                                                "/nfe/component/testdata/nfe_v4.00.xml");
+  static std::string n = [] {
+    TNFe nfe;
+    return nfe_bench::XmlNotaDeReferencia(nfe, 1);
+  }();
   return n;
 }
 
@@ -66,7 +70,10 @@ void Emitir(benchmark::State& state, bool canned) {
   Sefaz().Apontar(nfe);
   nfe.Configuracoes().WebServices().SetSalvar(false);
   nfe.Configuracoes().Geral().SetSalvar(false);
+  nfe_bench::FusoDaNotaDeReferencia(nfe.Configuracoes().WebServices().TimeZoneConf());
   std::string corpo = Resposta(nfe);
+  if (nfe.NotasFiscais()[0].NFe().signature.DigestValue != nfe_bench::kDigestReferencia1)
+    return state.SkipWithError("não é a nota de referência");
   Sefaz().Responder("enviNFe", {teste_sefaz::TRespostaSefaz::ComCorpo(corpo)});
   if (canned) {
     const std::string env =

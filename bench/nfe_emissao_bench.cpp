@@ -85,13 +85,7 @@ std::string Entre(const std::string& s, const std::string& de, const std::string
 
 std::string Construir(int itens) {
   TNFe nfe;
-  nfe_bench::PreencherNotaDeReferencia(nfe, itens);
-  TNFeW w(nfe);
-  if (!w.GerarXml())
-    throw std::runtime_error("alerta do gerador: " + (w.Gerador.ListaDeAlertas.empty()
-                                                          ? std::string()
-                                                          : w.Gerador.ListaDeAlertas[0]));
-  return w.Gerador.ArquivoFormatoXML;
+  return nfe_bench::XmlNotaDeReferencia(nfe, itens);
 }
 
 struct Ambiente {
@@ -134,9 +128,9 @@ struct Ambiente {
       const std::string daReferencia = ssl.Assinar(referencia, "NFe", "infNFe");
       if (Entre(daReferencia, "<DigestValue>", "</") != Entre(assinado[0], "<DigestValue>", "</"))
         throw std::runtime_error("1 item: não é a nota de referência");
-      if (Entre(assinado[0], "<DigestValue>", "</") != "c6ldRJAa+VvPTcCx7GlmyKLXHjo=")
+      if (Entre(assinado[0], "<DigestValue>", "</") != nfe_bench::kDigestReferencia1)
         throw std::runtime_error("1 item: DigestValue diferente do de referência");
-      if (Entre(assinado[1], "<DigestValue>", "</") != "fQV2494xlz8zfOP2T29iPYd4Dzc=")
+      if (Entre(assinado[1], "<DigestValue>", "</") != nfe_bench::kDigestReferencia100)
         throw std::runtime_error("100 itens: DigestValue diferente do de referência");
     } catch (const std::exception& e) {
       erro = e.what();

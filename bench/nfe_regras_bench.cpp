@@ -1,65 +1,22 @@
-// The local business rules over a typical 100-item invoice (GTIN, ICMS with ST, IPI, PIS and
-// COFINS per item, three instalments, one payment), once on a note that passes every rule and
-// once on the same note with two broken rules in every item, where the texts are built.
+// The local business rules over the benchmark invoice (bench/NFeBench.h, the document other
+// NF-e libraries measured) at 1, 100 and 990 items, once as it is and once with two broken
+// rules in every item (a short NCM, a GTIN for sale with none for tax), where the texts are
+// built. As it is, the invoice breaks one rule, as SEFAZ would find too: its issuer's state
+// registration 111111111119 fails São Paulo's check digit (209). The other libraries check no
+// local rules, so these figures have no peer; they are of the same document as theirs.
 //
-// Target: the passing 100-item invoice under 0.2 ms on one core. Release build, one pinned core
-// of the shared machine: 0.055 ms (990 items: 0.58 ms; 100 items with 200 rejections: 0.060 ms),
-// from 0.12 ms while rule 528 divided per item. What remains is mostly the GTIN checks and the
-// sums of the totals.
+// Figures (2026-12-16, Release, the shared 8-core VM under a load average of 20-28; 1 / 100 /
+// 990 items): CPU 2.1-3.6 us / 22-30 us / 260-390 us (target for 100 items: 0.2 ms, met); in
+// instructions (callgrind) 26.6 k / 241 k / 2.17 M a check. With two rejections in each of the
+// 100 items: 42-72 us.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "bench/NFeBench.h"
-#include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/component/ZUZaNFeRegrasNegocios.h"
-#include "platform/ZUZaUtil.h"
 
 namespace {
-
-void AtualizarChave(TNFe& n) {
-  const TIde& I = n.Ide;
-  const std::string doc = PreencherEsquerda(SomenteNumeros(n.Emit.CNPJCPF), 14, '0');
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%02d%02d%02d%s%02d%03d%09d%s%08d", I.cUF, I.dEmi.Year() % 100,
-                I.dEmi.Month(), doc.c_str(), I.modelo, I.serie, I.nNF,
-                TipoEmissaoParaCodigo(I.tpEmis).c_str(), I.cNF);
-  int digito = 0;
-  CalcularDigitoChaveAcesso(digito, buf);
-  n.infNFe.ID = std::string("NFe") + buf + std::to_string(digito);
-}
-
-// The bench note made to pass: an interstate sale with totals that are the items' sums.
-void PreencherNotaValida(TNFe& n, int itens) {
-  nfe_bench::PreencherNFe(n, itens);
-  n.Ide.cNF = 12345670;  // the bench note's code is one of the forbidden ones
-  n.Ide.idDest = TpcnDestinoOperacao::doInterestadual;
-  n.Ide.tpAmb = TpcnTipoAmbiente::taHomologacao;
-  n.Ide.indFinal = TpcnConsumidorFinal::cfNao;
-  n.Ide.indPres = TpcnPresencaComprador::pcPresencial;
-  n.Emit.IE = "110042490114";
-  n.Dest.indIEDest = TpcnindIEDest::inIsento;
-  TICMSTot& t = n.Total.ICMSTot;
-  for (const TDetCollectionItem& d : n.Det) {
-    t.vBC += d.Imposto.ICMS.vBC;
-    t.vICMS += d.Imposto.ICMS.vICMS;
-    t.vBCST += d.Imposto.ICMS.vBCST;
-    t.vST += d.Imposto.ICMS.vICMSST;
-    t.vProd += d.Prod.vProd;
-    t.vIPI += d.Imposto.IPI.vIPI;
-    t.vPIS += d.Imposto.PIS.vPIS;
-    t.vCOFINS += d.Imposto.COFINS.vCOFINS;
-  }
-  t.vNF = t.vProd + t.vST + t.vIPI;
-  n.Cobr.Fat.vOrig = t.vNF;
-  n.Cobr.Fat.vLiq = t.vNF;
-  const TDecimal parcela = t.vNF.Div(3, 2);
-  for (TDupCollectionItem& u : n.Cobr.Dup) u.vDup = parcela;
-  n.Cobr.Dup[2].vDup = t.vNF - parcela - parcela;
-  n.pag[0].vPag = t.vNF;
-  AtualizarChave(n);
-}
 
 TParametrosRegrasNFe Parametros(const TNFe& n) {
   TParametrosRegrasNFe p;
@@ -86,22 +43,25 @@ void Medir(benchmark::State& state, TNFe& n, std::size_t esperadas) {
   state.counters["rejeicoes"] = static_cast<double>(achadas);
 }
 
-void BM_RegrasNFeValida(benchmark::State& state) {
-  TNFe n;
-  PreencherNotaValida(n, static_cast<int>(state.range(0)));
-  Medir(state, n, 0);
-}
-BENCHMARK(BM_RegrasNFeValida)->Arg(100)->Arg(990)->Unit(benchmark::kMicrosecond);
+// The invoice's own rejection: 209, its issuer's state registration.
+constexpr std::size_t kRejeicoesDaReferencia = 1;
 
-void BM_RegrasNFeComRejeicoes(benchmark::State& state) {
+void BM_RegrasNotaDeReferencia(benchmark::State& state) {
   TNFe n;
-  PreencherNotaValida(n, static_cast<int>(state.range(0)));
+  nfe_bench::XmlNotaDeReferencia(n, static_cast<int>(state.range(0)));
+  Medir(state, n, kRejeicoesDaReferencia);
+}
+BENCHMARK(BM_RegrasNotaDeReferencia)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMicrosecond);
+
+void BM_RegrasComRejeicoesPorItem(benchmark::State& state) {
+  TNFe n;
+  nfe_bench::XmlNotaDeReferencia(n, static_cast<int>(state.range(0)));
   for (TDetCollectionItem& d : n.Det) {
     d.Prod.NCM = "6109";
-    d.Prod.cEANTrib = "SEM GTIN";
+    d.Prod.cEAN = "7891000315507";
   }
-  Medir(state, n, 2 * static_cast<std::size_t>(n.Det.Count()));
+  Medir(state, n, kRejeicoesDaReferencia + 2 * static_cast<std::size_t>(n.Det.Count()));
 }
-BENCHMARK(BM_RegrasNFeComRejeicoes)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegrasComRejeicoesPorItem)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,9 @@
 // Building the document of a stored 100-item invoice from the database: every loader, lookup and
-// item row of the builder, on the embedded engine.
+// item row of the builder, on the embedded engine. The database is made by the suite's scripts,
+// then seeded with one company, its invoice and 100 products (codes unique per company). Not the
+// benchmark invoice: it measures the builder's queries, which the other libraries do not have.
+//
+// Figures (2026-12-16, Release, the shared 8-core VM under a load average of 22): 94 ms CPU.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -69,7 +73,9 @@ struct TBase {
          {I(1), T("R")});
     Exec(c, "insert into ncm (ncm_id, ncm_codigo, ncm_aliq_nac) values (?,?,?)",
          {I(1), T("6109.10.00"), N("13.45")});
-    Exec(c, "insert into unidade (und_id, und_sigla) values (?,?)", {I(1), T("UN")});
+    // the scripts seed the unit UN as 1; kept so the bench does not rest on that seed
+    Exec(c, "update or insert into unidade (und_id, und_sigla) values (?,?) matching (und_id)",
+         {I(1), T("UN")});
     Exec(c, "insert into destinatario (dest_id, dest_fk_empresa, dest_indicador_ie) values (?,?,?)",
          {I(1), I(1), T("9")});
     Exec(c,
@@ -110,7 +116,7 @@ struct TBase {
            "insert into produtos (prod_id, prod_codigo, prod_descricao, prod_fk_empresa, "
            "prod_fk_ncm) values "
            "(?,?,?,?,?)",
-           {I(i), T("P"), T("PRODUTO"), I(1), I(1)});
+           {I(i), TDBValue::Text("P" + std::to_string(i)), T("PRODUTO"), I(1), I(1)});
       Exec(c,
            "insert into nf_produto (nfprod_id, nfprod_fk_produto, nfprod_fk_nf, nfprod_quantidade, "
            "nfprod_valor_unitario, nfprod_valor_total, nfprod_fk_unidade, nfprod_cst_icms, "

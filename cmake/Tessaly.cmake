@@ -20,24 +20,52 @@ set(TESSALY_PCH_STD <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <
 set(TESSALY_PCH_QT <QtCore/QObject> <QtCore/QString> <QtCore/QVariant>)
 set(TESSALY_PCH_WIDGETS <QtWidgets/QDialog> <QtWidgets/QWidget>)
 
-# tessaly_pch(<target> <libs...>): the precompiled headers of a target that links <libs>.
+# tessaly_pch(<target> <test> <libs...>): the precompiled headers of a target that links <libs>.
+# Test programs and their helpers share one precompiled header per kind (plain, Qt, widgets):
+# they are compiled with the same options, and a header apiece cost as much as a unit.
 function(tessaly_pch target test)
   if(NOT TESSALY_PCH OR TESSALY_FUZZ)
     return()
   endif()
   set(headers ${TESSALY_PCH_STD})
+  set(kind plain)
+  set(qt_libs)
   string(REGEX MATCH "Qt6::|platform_data|platform_ui|app_" qt "${ARGN}")
   string(REGEX MATCH "Qt6::Widgets|platform_ui|app_" widgets "${ARGN}")
   if(qt)
     list(APPEND headers ${TESSALY_PCH_QT})
+    set(kind qt)
+    set(qt_libs Qt6::Core)
   endif()
   if(widgets)
     list(APPEND headers ${TESSALY_PCH_WIDGETS})
+    set(kind widgets)
+    set(qt_libs Qt6::Core Qt6::Gui Qt6::Widgets)
   endif()
-  if(test)
-    list(APPEND headers <gtest/gtest.h>)
+  if(NOT test)
+    target_precompile_headers(${target} PRIVATE ${headers})
+    return()
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  list(APPEND headers <gtest/gtest.h>)
+  set(holder tessaly_pch_${kind}_test)
+  if(NOT TARGET ${holder})
+    if(qt_libs)
+      find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+    endif()
+    set(unit ${CMAKE_BINARY_DIR}/generated/pch_${kind}.cpp)
+    if(NOT EXISTS ${unit})
+      file(WRITE ${unit} "// the unit that compiles the shared precompiled header\n")
+    endif()
+    add_library(${holder} OBJECT ${unit})
+    target_link_libraries(${holder} PRIVATE ${qt_libs} GTest::gtest)
+    target_compile_definitions(${holder} PRIVATE
+      TESSALY_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_precompile_headers(${holder} PRIVATE ${headers})
+    # some packages' flags (cairo's, pango's) bring -pthread, which a shared header must match
+    target_compile_options(${holder} PRIVATE -pthread)
+  endif()
+  target_compile_options(${target} PRIVATE -pthread)
+  target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
 function(tessaly_library name)
@@ -62,6 +90,13 @@ function(tessaly_library name)
       target_compile_definitions(${name} PRIVATE ${A_DEFINES})
     endif()
     tessaly_pch(${name} OFF ${all_libs})
+    if(TESSALY_FUZZ_TARGETS)
+      # the document library (no Qt) is what the fuzzing targets link
+      string(REGEX MATCH "Qt6::|platform_data|platform_ui|app_" qt "${all_libs}")
+      if(NOT qt)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+      endif()
+    endif()
   endif()
 
   if(TESSALY_TESTS AND test_srcs)
@@ -121,4 +156,20 @@ function(tessaly_library name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
   endif()
+endfunction()
+
+# tessaly_testes_navegador(<test program>): the program's browser tests (suites named
+# *Navegador*, which skip themselves elsewhere) in one process under a virtual X server.
+# Chromium's own code frees some objects through a base of another size (new-delete-type-mismatch
+# in libQt6WebEngineCore, not ours): only that check is off for these runs. The engine refuses
+# to start its sandbox as root, as CI runs; the pages of these tests are the tests' own.
+function(tessaly_testes_navegador target)
+  find_program(XVFB_RUN xvfb-run REQUIRED)
+  add_test(NAME ${target}.Navegador.SobXvfb
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24"
+      $<TARGET_FILE:${target}> --gtest_filter=*Navegador*)
+  set_tests_properties(${target}.Navegador.SobXvfb PROPERTIES
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    # strict_string_checks stays off as for every X test (the X keyboard library's strndup)
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;TESSALY_EXIGE_X11=1;QTWEBENGINE_DISABLE_SANDBOX=1;ASAN_OPTIONS=abort_on_error=1:new_delete_type_mismatch=0")
 endfunction()

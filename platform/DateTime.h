@@ -42,9 +42,10 @@ class TDateTime {
 
   TDateTime DateOnly() const;
   TDateTime TimeOnly() const;
-  TDateTime AddDays(int64_t days) const { return FromMilliseconds(ms_ + days * 86400000LL); }
-  TDateTime AddSeconds(int64_t s) const { return FromMilliseconds(ms_ + s * 1000LL); }
-  TDateTime AddMinutes(int64_t m) const { return FromMilliseconds(ms_ + m * 60000LL); }
+  // The same zone's date-time that much later (the offset kept).
+  TDateTime AddDays(int64_t days) const { return Somar(days * 86400000LL); }
+  TDateTime AddSeconds(int64_t s) const { return Somar(s * 1000LL); }
+  TDateTime AddMinutes(int64_t m) const { return Somar(m * 60000LL); }
 
   // "yyyy-mm-ddThh:nn:ss" and "yyyy-mm-dd"; plain texts for logs and tests.
   std::string IsoDateTime() const;
@@ -60,6 +61,11 @@ class TDateTime {
   friend bool operator>=(const TDateTime& a, const TDateTime& b) { return a.ms_ >= b.ms_; }
 
  private:
+  TDateTime Somar(int64_t ms) const {
+    TDateTime t = FromMilliseconds(ms_ + ms);
+    t.OffsetMinutes = OffsetMinutes;
+    return t;
+  }
   int64_t ms_ = 0;
 };
 

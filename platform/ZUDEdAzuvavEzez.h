@@ -32,6 +32,14 @@ class ZUDEdAzuvavEzez {
   const T& Items(int i) const { return *items_[Check(i)]; }
   T& operator[](int i) { return Items(i); }
   const T& operator[](int i) const { return Items(i); }
+  // The layouts' indexed property: GetItem reads it; SetItem puts an item in place and frees the
+  // one it replaces (a null item raises std::invalid_argument and changes nothing).
+  T& GetItem(int i) { return Items(i); }
+  const T& GetItem(int i) const { return Items(i); }
+  void SetItem(int i, std::unique_ptr<T> item) {
+    if (!item) throw std::invalid_argument("Item nulo não pode ser colocado na lista");
+    Set(i, std::move(item));
+  }
 
   // Appends a default-constructed item and returns it (the layouts' New/Add).
   template <typename... Args>

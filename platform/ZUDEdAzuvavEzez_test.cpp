@@ -41,3 +41,18 @@ TEST(ZUDEdAzuvavEzez, FreesItemsWhenRemovedReplacedOrCleared) {
   }
   EXPECT_EQ(alive, 0);
 }
+
+TEST(ZUDEdAzuvavEzez, SetItemFreesTheReplacedItemAndRefusesNull) {
+  int alive = 0;
+  ZUDEdAzuvavEzez<Item> l;
+  l.New(&alive).v = 1;
+  auto novo = std::make_unique<Item>(&alive);
+  novo->v = 2;
+  l.SetItem(0, std::move(novo));
+  EXPECT_EQ(alive, 1);
+  EXPECT_EQ(l.GetItem(0).v, 2);
+  EXPECT_THROW(l.SetItem(0, nullptr), std::invalid_argument);
+  EXPECT_THROW(l.SetItem(1, std::make_unique<Item>(&alive)), EListError);
+  EXPECT_EQ(alive, 1);
+  EXPECT_EQ(l.GetItem(0).v, 2);
+}

@@ -1,11 +1,13 @@
 #include "platform/ZUZaCompress.h"
 
 #include <unzip.h>
+#include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -63,19 +65,24 @@ uLong ZipLer(voidpf, voidpf stream, void* buf, uLong size) {
 }
 uLong ZipEscrever(voidpf, voidpf, const void*, uLong) { return 0; }
 ZPOS64_T ZipPosicao(voidpf, voidpf stream) { return static_cast<MemoriaZip*>(stream)->pos; }
+// A seek inside `tamanho` bytes, for reading and for writing alike.
+long Buscar(std::size_t& pos, std::size_t tamanho, ZPOS64_T offset, int origem) {
+  std::size_t base = origem == ZLIB_FILEFUNC_SEEK_CUR   ? pos
+                     : origem == ZLIB_FILEFUNC_SEEK_END ? tamanho
+                                                        : 0;
+  if (offset > tamanho - base) return -1;
+  pos = base + static_cast<std::size_t>(offset);
+  return 0;
+}
 long ZipBuscar(voidpf, voidpf stream, ZPOS64_T offset, int origem) {
   auto* m = static_cast<MemoriaZip*>(stream);
-  std::size_t base = origem == ZLIB_FILEFUNC_SEEK_CUR   ? m->pos
-                     : origem == ZLIB_FILEFUNC_SEEK_END ? m->dados.size()
-                                                        : 0;
-  if (offset > m->dados.size() - base) return -1;
-  m->pos = base + static_cast<std::size_t>(offset);
-  return 0;
+  return Buscar(m->pos, m->dados.size(), offset, origem);
 }
 int ZipFechar(voidpf, voidpf) { return 0; }
 int ZipErro(voidpf, voidpf) { return 0; }
 
-std::string DescompactarZip(std::string_view dados, std::size_t limite) {
+// Every file entry (folders skipped); with `primeiro`, only the first.
+std::vector<TZUZaArquivoZip> LerZip(std::string_view dados, std::size_t limite, bool primeiro) {
   // an archive that starts with its end record holds no entry (minizip refuses to open it)
   if (dados.substr(0, 4) == "PK\x05\x06") throw EZUZaCompressao("Arquivo zip sem conteúdo");
   MemoriaZip memoria{dados};
@@ -95,7 +102,8 @@ std::string DescompactarZip(std::string_view dados, std::size_t limite) {
   unz_global_info64 global;
   if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) Corrompido();
   if (global.number_entry == 0) throw EZUZaCompressao("Arquivo zip sem conteúdo");
-  // the first entry that is a file, not a folder
+  std::vector<TZUZaArquivoZip> arquivos;
+  std::size_t total = 0;
   int rc = unzGoToFirstFile(zip);
   for (; rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
     char nome[512];
@@ -110,7 +118,7 @@ std::string DescompactarZip(std::string_view dados, std::size_t limite) {
     char buf[16384];
     int lidos;
     while ((lidos = unzReadCurrentFile(zip, buf, sizeof buf)) > 0) {
-      if (out.size() + static_cast<std::size_t>(lidos) > limite) {
+      if (total + out.size() + static_cast<std::size_t>(lidos) > limite) {
         unzCloseCurrentFile(zip);
         AcimaDoLimite(limite);
       }
@@ -118,10 +126,33 @@ std::string DescompactarZip(std::string_view dados, std::size_t limite) {
     }
     int fechou = unzCloseCurrentFile(zip);  // reports a CRC mismatch
     if (lidos < 0 || fechou != UNZ_OK) Corrompido();
-    return out;
+    total += out.size();
+    arquivos.push_back({std::string(nome, n), std::move(out)});
+    if (primeiro) return arquivos;
   }
   if (rc != UNZ_END_OF_LIST_OF_FILE) Corrompido();
-  throw EZUZaCompressao("Arquivo zip sem conteúdo");
+  if (arquivos.empty()) throw EZUZaCompressao("Arquivo zip sem conteúdo");
+  return arquivos;
+}
+
+// minizip writes the archive into memory through these callbacks; it seeks back to complete
+// each entry's header.
+struct SaidaZip {
+  std::string dados;
+  std::size_t pos = 0;
+};
+uLong ZipGravar(voidpf, voidpf stream, const void* buf, uLong size) {
+  auto* s = static_cast<SaidaZip*>(stream);
+  if (s->pos + size > s->dados.size()) s->dados.resize(s->pos + size);
+  std::memcpy(s->dados.data() + s->pos, buf, size);
+  s->pos += size;
+  return size;
+}
+uLong ZipLerSaida(voidpf, voidpf, void*, uLong) { return 0; }
+ZPOS64_T ZipPosicaoSaida(voidpf, voidpf stream) { return static_cast<SaidaZip*>(stream)->pos; }
+long ZipBuscarSaida(voidpf, voidpf stream, ZPOS64_T offset, int origem) {
+  auto* s = static_cast<SaidaZip*>(stream);
+  return Buscar(s->pos, s->dados.size(), offset, origem);
 }
 
 }  // namespace
@@ -146,7 +177,7 @@ std::string Descompactar(std::string_view dados, std::size_t limite) {
     case TZUZaFormatoCompressao::fcZLib:
       return Inflar(dados, 15, limite);
     case TZUZaFormatoCompressao::fcZip:
-      return DescompactarZip(dados, limite);
+      return std::move(LerZip(dados, limite, true).front().Conteudo);
     case TZUZaFormatoCompressao::fcDesconhecido:
       break;
   }
@@ -167,4 +198,48 @@ std::string CompactarGZip(std::string_view dados, int nivel) {
   if (deflate(&zs, Z_FINISH) != Z_STREAM_END) throw EZUZaCompressao("Falha ao compactar os dados");
   out.resize(zs.total_out);
   return out;
+}
+
+std::string CompactarZip(const std::vector<TZUZaArquivoZip>& arquivos) {
+  SaidaZip saida;
+  zlib_filefunc64_def funcoes{};
+  funcoes.zopen64_file = ZipAbrir;
+  funcoes.zread_file = ZipLerSaida;
+  funcoes.zwrite_file = ZipGravar;
+  funcoes.ztell64_file = ZipPosicaoSaida;
+  funcoes.zseek64_file = ZipBuscarSaida;
+  funcoes.zclose_file = ZipFechar;
+  funcoes.zerror_file = ZipErro;
+  funcoes.opaque = &saida;
+  zipFile zip = zipOpen2_64("memoria", APPEND_STATUS_CREATE, nullptr, &funcoes);
+  if (!zip) throw EZUZaCompressao("Falha ao iniciar a compactação");
+  // the entries carry the moment they were written, as any archiver's do
+  std::time_t agora = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&agora, &t);
+  zip_fileinfo info{};
+  info.tmz_date = {static_cast<uInt>(t.tm_sec),  static_cast<uInt>(t.tm_min),
+                   static_cast<uInt>(t.tm_hour), static_cast<uInt>(t.tm_mday),
+                   static_cast<uInt>(t.tm_mon),  static_cast<uInt>(t.tm_year + 1900)};
+  bool ok = true;
+  for (const TZUZaArquivoZip& a : arquivos) {
+    if (a.Conteudo.size() > UINT_MAX) {
+      ok = false;
+      break;
+    }
+    ok = zipOpenNewFileInZip64(zip, a.Nome.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                               Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) == ZIP_OK &&
+         zipWriteInFileInZip(zip, a.Conteudo.data(), static_cast<unsigned>(a.Conteudo.size())) ==
+             ZIP_OK &&
+         zipCloseFileInZip(zip) == ZIP_OK;
+    if (!ok) break;
+  }
+  if (zipClose(zip, nullptr) != ZIP_OK || !ok) throw EZUZaCompressao("Falha ao compactar os dados");
+  return std::move(saida.dados);
+}
+
+std::vector<TZUZaArquivoZip> DescompactarZipArquivos(std::string_view dados, std::size_t limite) {
+  if (FormatoCompressao(dados) != TZUZaFormatoCompressao::fcZip)
+    throw EZUZaCompressao("Formato de dados compactados não reconhecido");
+  return LerZip(dados, limite, false);
 }

@@ -146,3 +146,42 @@ TEST_F(CompressTest, BadOrOversizedPayloadsRaise) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file of an archive, as Python's zipfile lists and reads it.
+TEST_F(CompressTest, ZipArchivesBothWays) {
+  const std::vector<TZUZaArquivoZip> arquivos = {
+      {"a.xml", kXml}, {"pasta/b.bin", std::string("\x00\x01\xff", 3)}, {"vazio.txt", ""}};
+  const std::string zip = CompactarZip(arquivos);
+  EXPECT_EQ(FormatoCompressao(zip), TZUZaFormatoCompressao::fcZip);
+  auto arq = (dir_ / "nosso.zip").string();
+  std::ofstream(arq, std::ios::binary) << zip;
+  EXPECT_EQ(Executar("python3 -c \"import zipfile, sys; z = zipfile.ZipFile(sys.argv[1]); "
+                     "assert z.testzip() is None; "
+                     "print([(i.filename, i.compress_type, z.read(i)) for i in z.infolist()])\" '" +
+                     arq + "'"),
+            "[('a.xml', 8, b'" +
+                std::string("<resNFe><xNome>Empresa A\\xc3\\xa7\\xc3\\xa3o</xNome>"
+                            "</resNFe>") +
+                "'), ('pasta/b.bin', 8, b'\\x00\\x01\\xff'), ('vazio.txt', 8, b'')]\n");
+  EXPECT_EQ(DescompactarZipArquivos(zip), arquivos);
+  EXPECT_EQ(DescompactarZipArquivos(Arquivo("deflated")),
+            (std::vector<TZUZaArquivoZip>{{"a.xml", kXml}, {"b.xml", "outro"}}));
+  // The cap holds for the files together.
+  try {
+    DescompactarZipArquivos(
+        CompactarZip({{"a", std::string(600, 'a')}, {"b", std::string(600, 'b')}}), 1000);
+    ADD_FAILURE() << "no error";
+  } catch (const EZUZaCompressao& e) {
+    EXPECT_EQ(std::string(e.what()), "Conteúdo descompactado maior que o limite de 1000 bytes");
+  }
+  try {
+    DescompactarZipArquivos(CompactarGZip(kXml));
+    ADD_FAILURE() << "no error";
+  } catch (const EZUZaCompressao& e) {
+    EXPECT_EQ(std::string(e.what()), "Formato de dados compactados não reconhecido");
+  }
+}
+
+}  // namespace

@@ -286,6 +286,17 @@ std::string ValidarIE(std::string_view ie, std::string_view uf) {
   return {};
 }
 
+std::string ValidarSUFRAMA(std::string_view suframa) {
+  std::string d;
+  if (!Digitos(suframa, d)) return "Inscrição SUFRAMA inválida";
+  if (d.empty()) return "Inscrição SUFRAMA não informada";
+  if (d.size() == 8) d = "0" + d;  // written without its leading zero
+  if (d.size() != 9) return "Inscrição SUFRAMA deve ter 9 dígitos";
+  if (TodosIguais(d) || D(d, 8) != Mod11(SomaCiclica(d.substr(0, 8), 9)))
+    return "Inscrição SUFRAMA inválida";
+  return {};
+}
+
 std::string ValidarGTIN(std::string_view gtin) {
   std::string t = Trim(gtin);
   if (!EhNumerico(t)) return "GTIN deve conter apenas dígitos";

@@ -136,6 +136,23 @@ TEST(Validador, InscricaoEstadualSpecialCases) {
       << "another state's registration";
 }
 
+TEST(Validador, SUFRAMA) {
+  const Row rows[] = {
+      {"valid", "100636209", ""},
+      {"valid with punctuation", "20.018.230-7", ""},
+      {"eight digits, the leading zero left out", "12345679", ""},
+      {"wrong check digit", "100636208", "Inscrição SUFRAMA inválida"},
+      {"all digits equal", "000000000", "Inscrição SUFRAMA inválida"},
+      {"short", "1006362", "Inscrição SUFRAMA deve ter 9 dígitos"},
+      {"letters", "10063620A", "Inscrição SUFRAMA inválida"},
+      {"empty", "", "Inscrição SUFRAMA não informada"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ValidarSUFRAMA(row.doc), row.erro);
+  }
+}
+
 TEST(Validador, GTIN) {
   const Row rows[] = {
       {"GTIN-13", "7894900011517", ""},

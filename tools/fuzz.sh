@@ -13,22 +13,27 @@ segundos=${1:-5}
 shift || true
 alvos=("$@")
 if [ ${#alvos[@]} -eq 0 ]; then
-  alvos=(fuzz_nfe_xml fuzz_nfe_txt fuzz_proc_nfe fuzz_retornos_sefaz fuzz_dist_dfe fuzz_ini
-         fuzz_decimal fuzz_xml_leve fuzz_schema_rapido)
+  alvos=(fuzz_nfe_xml fuzz_nfe_txt fuzz_proc_nfe fuzz_cte_xml fuzz_retornos_sefaz fuzz_dist_dfe fuzz_ini
+         fuzz_decimal fuzz_xml_leve fuzz_schema_rapido fuzz_retorno_soap fuzz_retornos_nfe
+         fuzz_notas_fiscais fuzz_nfe_ini)
 fi
 
-build=build/fuzz
-lancador=()
-if command -v ccache >/dev/null; then
-  lancador=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# TESSALY_FUZZ_BUILD names a build that already holds the targets (the test command's own tree,
+# whose document library is compiled with the fuzzers' coverage); otherwise build/fuzz is made.
+build=${TESSALY_FUZZ_BUILD:-build/fuzz}
+if [ -z "${TESSALY_FUZZ_BUILD:-}" ]; then
+  lancador=()
+  if command -v ccache >/dev/null; then
+    lancador=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  # -O1 with line tables, as libFuzzer's guide suggests: every frame of a finding keeps its file
+  # and line, and the build costs a fifth less than -O2 with full debug information.
+  otimizacao="-O1 -gline-tables-only -DNDEBUG"
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DTESSALY_FUZZ=ON -DTESSALY_TESTS=OFF -DTESSALY_BENCH=OFF \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="$otimizacao" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$otimizacao" \
+    "${lancador[@]}" >/dev/null
 fi
-# -O1 with line tables, as libFuzzer's guide suggests: every frame of a finding keeps its file
-# and line, and the build costs a fifth less than -O2 with full debug information.
-otimizacao="-O1 -gline-tables-only -DNDEBUG"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DTESSALY_FUZZ=ON -DTESSALY_TESTS=OFF -DTESSALY_BENCH=OFF \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$otimizacao" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$otimizacao" \
-  "${lancador[@]}" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${alvos[@]}"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"

@@ -9,16 +9,18 @@ packages=(
   libssl-dev openssl
   libcurl4-openssl-dev
   zlib1g-dev libminizip-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   firebird3.0-server
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl-dev
+  qt6-webengine-dev libqt6webenginecore6-bin
   libcairo2-dev libpango1.0-dev libharfbuzz-dev
   libzint-dev libqrencode-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format-14
   poppler-utils zbar-tools
   ncal
+  iso-codes locales
   xvfb xauth x11-utils
 )
 

@@ -46,4 +46,4 @@ bash tools/servidor-firebird.sh parar "$servidor"
 trap - EXIT INT TERM
 
 # Each fuzzing target a few seconds from its corpus (tools/fuzz.sh 3600 runs them for hours).
-bash tools/fuzz.sh 5
+TESSALY_FUZZ_BUILD="$build" JOBS="$jobs" bash tools/fuzz.sh 5

@@ -195,6 +195,12 @@ std::string TacUtils::FormataTexto(const std::string& texto, int tamanho, bool d
   QString padStr = Q(caracter);
   QChar pad = padStr.isEmpty() ? QChar(' ') : padStr[0];
   if (!(pad.unicode() < 128 && std::isalnum(static_cast<unsigned char>(pad.unicode())))) pad = ' ';
+  return FormataTextoPreenchido(texto, tamanho, direita, static_cast<char>(pad.unicode()));
+}
+
+std::string TacUtils::FormataTextoPreenchido(const std::string& texto, int tamanho, bool direita,
+                                             char preenchimento) {
+  const QChar pad = QChar::fromLatin1(preenchimento);
   QString t = Q(texto).trimmed().toUpper();
   static const QString permitidos = QString::fromUtf8(" `~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>");
   static const QString comAcento = QString::fromUtf8("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜ");
@@ -231,6 +237,11 @@ std::string TacUtils::MascaraCasasDecimais(int casas) {
 }
 
 std::string TacUtils::CalculaModulo11(const std::string& digitos, int pesoMaximo) {
+  const int r = RestoModulo11(digitos, pesoMaximo);
+  return std::to_string(r > 1 ? 11 - r : 0);
+}
+
+int TacUtils::RestoModulo11(const std::string& digitos, int pesoMaximo) {
   int peso = 2;
   long soma = 0;
   for (auto it = digitos.rbegin(); it != digitos.rend(); ++it) {
@@ -239,8 +250,7 @@ std::string TacUtils::CalculaModulo11(const std::string& digitos, int pesoMaximo
     soma += (*it - '0') * peso;
     peso = peso < pesoMaximo ? peso + 1 : 2;
   }
-  int r = static_cast<int>(soma % 11);
-  return std::to_string(r > 1 ? 11 - r : 0);
+  return static_cast<int>(soma % 11);
 }
 
 bool TacUtils::ValidaDocumento(const std::string& numero, const std::string& uf, TDocumento tipo) {

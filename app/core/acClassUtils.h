@@ -82,10 +82,15 @@ class TacUtils {
   static std::string RemoveAcento(const std::string& texto);
   static std::string FormataTexto(const std::string& texto, int tamanho, bool direita,
                                   const std::string& caracter);
+  // FormataTexto with the fill character taken as given.
+  static std::string FormataTextoPreenchido(const std::string& texto, int tamanho, bool direita,
+                                            char preenchimento);
   static std::string MascaraCNPJ(const std::string& texto);
   static std::string MascaraCEP(const std::string& texto);
   static std::string MascaraCasasDecimais(int casas);
   static std::string CalculaModulo11(const std::string& digitos, int pesoMaximo);
+  // The weighted sum of CalculaModulo11 modulo 11, from which its digit comes.
+  static int RestoModulo11(const std::string& digitos, int pesoMaximo);
   static bool ValidaDocumento(const std::string& numero, const std::string& uf, TDocumento tipo);
   // Rounds to 10^expoente (expoente -2: cents), halves away from zero, on the exact value.
   static TDecimal kvRoundTo(int expoente, const TDecimal& valor);

@@ -20,9 +20,21 @@ void Abre(TClientDataSet& cds, const TDBValue& tabela) {
 
 }  // namespace
 
+TdmCustVerdanta* dmCustVerdanta = nullptr;
+
 TdmCustVerdanta::TdmCustVerdanta(TDBConnection& c) {
-  for (TClientDataSet* d : {&cdsTabelaPreco, &cdsTabPrecoProduto, &cdsUF, &cdsUFTabPreco})
+  for (TClientDataSet* d : {&cdsTabelaPreco, &cdsTabPrecoProduto, &cdsUF, &cdsUFTabPreco,
+                            &cdsConfigIntegracao, &cdsLog, &cdsLogDados})
     d->SetConnection(&c);
+  cdsConfigIntegracao.SetCommandText("select c.* from configuracao_integracao c");
+  cdsConfigIntegracao.UpdateTableName = "CONFIGURACAO_INTEGRACAO";
+  // the viewer sets the statement of each search
+  cdsLog.SetCommandText(
+      "select logd.* from log_integracao logd where logd.log_data_hora_integracao between "
+      ":pInicio and :pFinal");
+  cdsLogDados.SetCommandText(
+      "select logd.* from log_integracao_dados logd where logd.logdados_fk_log = :pLog order by "
+      "logd.logdados_datahora, logd.logdados_id");
   cdsTabelaPreco.SetCommandText(
       "select t.*, g.grpcli_descricao from tabela_preco t left outer join grupo_clientes g "
       "on(g.grpcli_id = t.tp_fk_grupo_cliente) where t.tp_id = -1");
@@ -69,4 +81,17 @@ bool TdmCustVerdanta::getUF() {
 bool TdmCustVerdanta::getUFTabPreco(const std::string& idTabela) {
   Abre(cdsUFTabPreco, Id(idTabela));
   return !cdsUFTabPreco.IsEmpty();
+}
+
+bool TdmCustVerdanta::getConfigIntegracao() {
+  cdsConfigIntegracao.Close();
+  cdsConfigIntegracao.Open();
+  return !cdsConfigIntegracao.IsEmpty();
+}
+
+bool TdmCustVerdanta::getLogDados(int64_t idLog) {
+  cdsLogDados.Close();
+  cdsLogDados.Params.ParamByName("pLog").SetAsInteger(idLog);
+  cdsLogDados.Open();
+  return !cdsLogDados.IsEmpty();
 }

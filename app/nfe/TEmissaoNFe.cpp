@@ -13,6 +13,7 @@
 #include "app/nfe/uconfigurandozuza.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/unumeracaonfe.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
@@ -420,7 +421,11 @@ struct TEmissaoNFe::TSessao {
 std::unique_ptr<TEmissaoNFe::TSessao> TEmissaoNFe::Abre(TpcnTipoEmissao forma,
                                                         std::vector<TErroEmissao>& erros) {
   auto s = std::make_unique<TSessao>();
-  s->dmNFe.Agora = Agora;
+  // the issuer's clock: the component's zone for its state, whatever zone the machine is in
+  if (Agora)
+    s->dmNFe.Agora = Agora;
+  else
+    s->dmNFe.Agora = [z = &s->zuza] { return DataHoraAtualNoFusoConfigurado(*z); };
   TelaZuza(TTelaZuza::tzEmissao, s->zuza);
   try {
     TacUtils::conecta(s->dm.FDConexao, caminhoBase_);
@@ -612,7 +617,7 @@ void TEmissaoNFe::EmiteNFe(TContexto& c, int64_t idNF) {
   }
 
   NumeraNFe(c.dm.FDConexao, idNF);  // raises ENumeracaoNFe: reported, the invoice stops
-  const TDateTime agora = Agora();
+  const TDateTime agora = c.dmNFe.Agora();
   {
     int a, m, d;
     agora.DecodeDate(a, m, d);
@@ -680,7 +685,7 @@ void TEmissaoNFe::Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool reg
     // printed on security paper now, sent to SEFAZ later
     std::string xml;
     nota.GravarStream(xml);
-    c.Grava(id, chave, "1", Agora(), "", xml);
+    c.Grava(id, chave, "1", c.dmNFe.Agora(), "", xml);
     return;
   }
   try {
@@ -692,7 +697,7 @@ void TEmissaoNFe::Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool reg
     return;
   }
   // stored as in processing with the text that leaves, before it leaves
-  c.Grava(id, chave, "4", Agora(), "", nota.XMLAssinado());
+  c.Grava(id, chave, "4", c.dmNFe.Agora(), "", nota.XMLAssinado());
   EnviaEClassifica(c, id, nota, true);
 }
 
@@ -741,7 +746,7 @@ bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
     return false;
   }
   if (lote == 656) {
-    c.EmProcessamento(idNF, chave, Agora(), "", nota.XMLAssinado());
+    c.EmProcessamento(idNF, chave, c.dmNFe.Agora(), "", nota.XMLAssinado());
     c.Erro(idNF, MsgConsumoIndevido);
     return false;
   }
@@ -752,7 +757,7 @@ bool TEmissaoNFe::EnviaEClassifica(TContexto& c, int64_t idNF, NotaFiscal& nota,
   }
   if (lote == 103 || lote == 104 || lote == 105) {
     // the batch is at SEFAZ; the receipt did not settle the invoice
-    c.EmProcessamento(idNF, chave, Agora(), env.Recibo(), nota.XMLAssinado());
+    c.EmProcessamento(idNF, chave, c.dmNFe.Agora(), env.Recibo(), nota.XMLAssinado());
     if (Rejeicao(ret.cStat)) {
       c.Erro(idNF, prefixo + ret.xMotivo + "\r" + ret.xMsg + "\r" + falha);
       c.NaoEmitida(idNF);
@@ -969,7 +974,7 @@ void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {
     numero = n.Numero;
     serie = n.Serie;
   }
-  const TDateTime agora = Agora();
+  const TDateTime agora = c.dmNFe.Agora();
   {
     int a, m, d;
     agora.DecodeDate(a, m, d);

@@ -87,8 +87,9 @@ class TEmissaoNFe {
   std::function<void(TZUZaNFe&)> AposConfigurar;
   // The numeric code of a new key (tests fix it); unset: the builder's random code.
   std::function<int(int nNF)> CodigoNumerico;
-  // The clock of the stamps and of the builder (tests fix it).
-  std::function<TDateTime()> Agora = [] { return TDateTime::Now(); };
+  // The clock of the stamps and of the builder (tests fix it); unset: the issuer's, the wall
+  // clock of the component's zone for its state (DataHoraAtualNoFusoConfigurado).
+  std::function<TDateTime()> Agora;
   // Called at each named step of the storing (TPassoGravacao); unset: nothing.
   TPassoGravacao AoPasso;
 

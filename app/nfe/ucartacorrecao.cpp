@@ -30,6 +30,7 @@
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/upesquisanfeArqImportado.h"
 #include "app/nfe/upesquisanfecartacorrecao.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
@@ -460,7 +461,7 @@ void TfrmCartaCorrecao::btnEnviarCartaClick() {
   TInfEvento& ev = eventos.Evento.New().InfEvento;
   ev.chNFe = chave;
   ev.CNPJ = TacUtils::RemoveCarecter(cnpjEmpresa, "./-");
-  ev.dhEvento = TDateTime::Now().AddSeconds(-130);
+  ev.dhEvento = DataHoraAtualNoFusoConfigurado(*FZUZaNFe).AddSeconds(-130);
   ev.tpEvento = TpcnTpEvento::teCCe;
   ev.nSeqEvento = seq;
   ev.versaoEvento = "1.00";

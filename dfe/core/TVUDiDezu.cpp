@@ -190,13 +190,39 @@ std::string Juntar(const std::vector<std::string>& v, const std::string& sep) {
   return r;
 }
 
-// The address between "<" and ">", or the whole entry.
+// The address of an entry: between the "<" and ">" that end it, or the whole entry. false when
+// the envelope and the header could read the entry differently: an address holding "<" or ">",
+// or one of them outside the quoted name before it.
+bool EnderecoDaEntrada(const std::string& entrada, std::string& endereco) {
+  const std::string t = Trim(entrada);
+  size_t fimNome = t.size();
+  endereco = t;
+  if (!t.empty() && t.back() == '>') {
+    const size_t a = t.rfind('<');
+    if (a != std::string::npos) {
+      endereco = Trim(t.substr(a + 1, t.size() - a - 2));
+      fimNome = a;
+    }
+  }
+  if (endereco.find_first_of("<>") != std::string::npos) return false;
+  bool aspas = false;
+  for (size_t i = 0; i < fimNome; ++i) {
+    const char c = t[i];
+    if (aspas && c == '\\') {
+      ++i;
+    } else if (c == '"') {
+      aspas = !aspas;
+    } else if (!aspas && (c == '<' || c == '>')) {
+      return false;
+    }
+  }
+  return !aspas;
+}
+
 std::string EnderecoSmtp(const std::string& entrada) {
-  size_t a = entrada.find('<');
-  size_t b = entrada.find('>', a == std::string::npos ? 0 : a);
-  if (a != std::string::npos && b != std::string::npos)
-    return Trim(entrada.substr(a + 1, b - a - 1));
-  return Trim(entrada);
+  std::string endereco;
+  EnderecoDaEntrada(entrada, endereco);
+  return endereco;
 }
 
 bool TemQuebra(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
@@ -232,6 +258,12 @@ void TVUDiDezu::Falhar(const std::string& msg) { throw EVUDiDezuException(msg); 
 void TVUDiDezu::ChecarLinha(const std::string& texto, const std::string& campo) {
   // A CR or LF would let the text add header lines (or recipients) of its own.
   if (TemQuebra(texto)) Falhar("Quebra de linha não permitida em " + campo);
+}
+
+void TVUDiDezu::ChecarEndereco(const std::string& entrada) {
+  // The envelope sends the address, the header shows the entry: both must name the same mailbox.
+  std::string endereco;
+  if (!EnderecoDaEntrada(entrada, endereco)) Falhar("Endereço de e-mail inválido: " + entrada);
 }
 
 // ------------------------------------------------------------------ content
@@ -273,7 +305,9 @@ std::vector<std::string> Entradas(const std::vector<std::string>& partes, const 
 void TVUDiDezu::AddAddress(const std::string& aEmail, const std::string& aName) {
   try {
     ChecarLinha(aEmail + aName, "endereço de e-mail");
-    for (auto& e : Entradas(Dividir(aEmail), aEmail, aName)) FMIMEMess.Header.ToList.push_back(e);
+    const std::vector<std::string> entradas = Entradas(Dividir(aEmail), aEmail, aName);
+    for (const auto& e : entradas) ChecarEndereco(e);
+    for (auto& e : entradas) FMIMEMess.Header.ToList.push_back(e);
   } catch (const EVUDiDezuException& E) {
     TratarErro(E);
   }
@@ -282,7 +316,9 @@ void TVUDiDezu::AddAddress(const std::string& aEmail, const std::string& aName) 
 void TVUDiDezu::AddReplyTo(const std::string& aEmail, const std::string& aName) {
   try {
     ChecarLinha(aEmail + aName, "endereço de e-mail");
-    for (auto& e : Entradas(Dividir(aEmail), aEmail, aName)) ReplyTo.push_back(e);
+    const std::vector<std::string> entradas = Entradas(Dividir(aEmail), aEmail, aName);
+    for (const auto& e : entradas) ChecarEndereco(e);
+    for (auto& e : entradas) ReplyTo.push_back(e);
   } catch (const EVUDiDezuException& E) {
     TratarErro(E);
   }
@@ -291,7 +327,9 @@ void TVUDiDezu::AddReplyTo(const std::string& aEmail, const std::string& aName) 
 void TVUDiDezu::AddCC(const std::string& aEmail, const std::string& aName) {
   try {
     ChecarLinha(aEmail + aName, "endereço de e-mail");
-    for (auto& e : Entradas(Dividir(aEmail), aEmail, aName)) FMIMEMess.Header.CCList.push_back(e);
+    const std::vector<std::string> entradas = Entradas(Dividir(aEmail), aEmail, aName);
+    for (const auto& e : entradas) ChecarEndereco(e);
+    for (auto& e : entradas) FMIMEMess.Header.CCList.push_back(e);
   } catch (const EVUDiDezuException& E) {
     TratarErro(E);
   }
@@ -300,7 +338,9 @@ void TVUDiDezu::AddCC(const std::string& aEmail, const std::string& aName) {
 void TVUDiDezu::AddBCC(const std::string& aEmail) {
   try {
     ChecarLinha(aEmail, "endereço de e-mail");
-    for (auto& e : Dividir(aEmail)) BCC.push_back(e);
+    const std::vector<std::string> entradas = Dividir(aEmail);
+    for (const auto& e : entradas) ChecarEndereco(e);
+    for (auto& e : entradas) BCC.push_back(e);
   } catch (const EVUDiDezuException& E) {
     TratarErro(E);
   }
@@ -388,6 +428,9 @@ void TVUDiDezu::BuildMimeMess() {
   for (const auto& e : BCC) ChecarLinha(e, "endereço de e-mail");
   for (const auto& h : FMIMEMess.Header.CustomHeaders) ChecarLinha(h, "cabeçalho");
   ChecarLinha(FMIMEMess.Header.Organization, "Organization");
+  ChecarEndereco(Remetente(FromName, From));
+  for (const auto* lista : {&FMIMEMess.Header.ToList, &FMIMEMess.Header.CCList, &ReplyTo, &BCC})
+    for (const auto& e : *lista) ChecarEndereco(e);
 
   TMessHeader& H = FMIMEMess.Header;
   H.CharsetCode = DefaultCharset;

@@ -5,7 +5,9 @@
 // caller's thread or in a worker thread. Progress and errors are reported through events.
 //
 // Promises: recipients, subject and sender name never carry CR or LF into the message header
-// (such a text is refused: "Quebra de linha não permitida em ..."), and a quote in the sender's
+// (such a text is refused: "Quebra de linha não permitida em ..."); the envelope and the header
+// name the same mailboxes (an address holding "<" or ">", or one outside the quoted name before
+// "<address>", is refused: "Endereço de e-mail inválido: ..."); a quote in the sender's
 // name or an attachment's file name is escaped or encoded, never taken for the end of the text
 // (RFC 5322 quoted string, RFC 2047 words, RFC 2231 parameters); credentials only travel over
 // TLS (implicit or STARTTLS, the server's certificate verified); a send in a worker thread that
@@ -192,6 +194,7 @@ class TVUDiDezu {
   void Falhar(const std::string& msg);
   void TratarErro(const std::exception& E);
   void ChecarLinha(const std::string& texto, const std::string& campo);
+  void ChecarEndereco(const std::string& entrada);
   std::vector<std::string> Dividir(const std::string& aEmail) const;
   void Registrar(std::string& log, const std::string& linha) const;
 

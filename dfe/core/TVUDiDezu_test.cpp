@@ -253,6 +253,71 @@ TEST_F(TVUDiDezuTest, SmallRulesOfTheComponent) {
   EXPECT_EQ(visto, "Add Attachment: File not Exists.");
 }
 
+// The envelope sends the address and the header shows the entry: an entry they could read as
+// two different mailboxes is refused, wherever it comes in, and nothing is added.
+TEST_F(TVUDiDezuTest, AnAddressTheEnvelopeAndTheHeaderCouldReadApartIsRefused) {
+  const std::string entradas[] = {
+      "a@b.com>",        "\"Nome\" <a@b.com>x@y.com>", "<a@b.com> x@y.com", "Nome <b> <a@b.com>",
+      "a@b.com<x@y.com", "\"Nome sem fim <a@b.com>",
+  };
+  const struct {
+    const char* name;
+    std::function<void(TVUDiDezu&, const std::string&)> f;
+  } caminhos[] = {
+      {"AddAddress", [](TVUDiDezu& x, const std::string& e) { x.AddAddress(e); }},
+      {"AddCC", [](TVUDiDezu& x, const std::string& e) { x.AddCC(e); }},
+      {"AddBCC", [](TVUDiDezu& x, const std::string& e) { x.AddBCC(e); }},
+      {"AddReplyTo", [](TVUDiDezu& x, const std::string& e) { x.AddReplyTo(e); }},
+      {"From",
+       [](TVUDiDezu& x, const std::string& e) {
+         x.From = e;
+         x.SaveToFile("");
+       }},
+      {"the header's list",
+       [](TVUDiDezu& x, const std::string& e) {
+         x.MIMEMess().Header.ToList.push_back(e);
+         x.SaveToFile("");
+       }},
+  };
+  for (const auto& caminho : caminhos) {
+    for (const std::string& e : entradas) {
+      SCOPED_TRACE(std::string(caminho.name) + ": " + e);
+      TVUDiDezu x;
+      try {
+        caminho.f(x, e);
+        ADD_FAILURE() << "no error";
+      } catch (const EVUDiDezuException& erro) {
+        EXPECT_EQ(erro.what(), "Endereço de e-mail inválido: " + e);
+      }
+      if (std::string(caminho.name).rfind("Add", 0) == 0) {
+        EXPECT_TRUE(x.MIMEMess().Header.ToList.empty());
+        EXPECT_TRUE(x.MIMEMess().Header.CCList.empty());
+        EXPECT_TRUE(x.BCC.empty());
+        EXPECT_TRUE(x.ReplyTo.empty());
+      }
+    }
+  }
+}
+
+// A bracket inside the quoted name is the name's: the envelope and the header name one mailbox,
+// as Python's e-mail parser reads the header.
+TEST_F(TVUDiDezuTest, ABracketInTheQuotedNameIsTheNames) {
+  Iniciar();
+  TVUDiDezu m;
+  Configurar(m);
+  m.AddAddress("\"Compras <setor>\" <compras@exemplo.com.br>");
+  m.AltBody = {"oi"};
+  m.Send(false);
+  EXPECT_EQ(m.GetLastSmtpError(), "");
+  EXPECT_EQ(LerArquivo(dir + "/msg-1.env"), "<nfe@empresa.com.br>\n<compras@exemplo.com.br>\n");
+  const char* kLer =
+      "import email, email.policy, sys\n"
+      "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"
+      "for a in m['To'].addresses: print(a.display_name + '|' + a.addr_spec)\n";
+  EXPECT_EQ(Saida({teste_rede::Python(), "-c", kLer, dir + "/msg-1.eml"}),
+            "Compras <setor>|compras@exemplo.com.br\n");
+}
+
 TEST_F(TVUDiDezuTest, SendOverStartTlsWithLoginDeliversTheMimeTree) {
   Iniciar();
   TVUDiDezu m;

@@ -71,7 +71,7 @@ TEST(TConfiguracoes, Defaults) {
   EXPECT_FALSE(w.TimeOutPorThread());
   EXPECT_EQ(w.SSLType(), TSSLType::LT_TLSv1_2);
   EXPECT_EQ(w.QuebradeLinha(), "|");
-  EXPECT_EQ(w.TimeZoneConf().ModoDeteccao(), TTimeZoneModoDeteccao::tzSistema);
+  EXPECT_EQ(w.TimeZoneConf().ModoDeteccao(), TTimeZoneModoDeteccao::tzPCN);
   EXPECT_EQ(w.ResourceName(), "VUDeDodeduro");
   EXPECT_TRUE(w.Params().empty());
   const TCertificadosConf& ce = c.Certificados();

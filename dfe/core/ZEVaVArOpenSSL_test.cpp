@@ -50,6 +50,8 @@ TEST_F(CriptoOpenSSL, CertificateDataAgreeWithTheOpenSSLCommandLine) {
       {"CNPJ only in the ICP-Brasil otherName", c.SemCnpjNoNomePfx, "11444777000161",
        "COMERCIO SEM DOIS PONTOS"},
       {"e-CPF: CPF from the holder data", c.CpfPfx, "11144477735", "FULANO DE TAL"},
+      {"CNPJ only in the subject, punctuated", c.PontuadoPfx, "06157250000116",
+       "EMPRESA PONTUADA LTDA"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -18,6 +18,7 @@
 #include "dfe/core/internal/ZEVaVArSSLUtil.h"
 #include "dfe/core/internal/ZEVaVArTexto.h"
 #include "platform/crypto/OpenSSLUtil.h"
+#include "platform/xml/XmlSeguro.h"
 
 using namespace zevavar_ssl;
 
@@ -70,7 +71,16 @@ void TDadosCertificado::SetSubjectName(const std::string& AValue) {
   size_t colon = AValue.find(':', ini);
   if (colon != std::string::npos) {
     RazaoSocial = AValue.substr(ini, colon - ini);
-    std::string d = SomenteNumeros(AValue.substr(colon + 1, 14));
+    // The digits of the number after the colon, written plain or punctuated
+    // ("06.157.250/0001-16"): up to 14 of them, blanks, dots, slashes and dashes aside.
+    std::string d;
+    for (size_t i = colon + 1; i < AValue.size() && d.size() < 14; ++i) {
+      const char c = AValue[i];
+      if (c >= '0' && c <= '9')
+        d += c;
+      else if (c != '.' && c != '/' && c != '-' && !(c == ' ' && d.empty()))
+        break;
+    }
     if (CNPJValido(d) || CPFValido(d)) CNPJ = d;
   } else {
     size_t comma = AValue.find(',', ini);
@@ -320,12 +330,16 @@ std::string TDFeSSLXmlSignClass::InserirModeloAssinatura(const std::string& Cont
                                                          const std::string& IdAttr,
                                                          const std::string& IdSignature,
                                                          const std::string& docElement) {
-  std::string uri = LocalizarIdDoElemento(ConteudoXML, docElement, IdAttr);
+  // the Id as the parser reads it; a text that does not parse is refused by the signer next
+  std::string uri;
+  if (TXmlDocPtr doc = LerXmlSeguro(ConteudoXML))
+    ElementoAssinado(xmlDocGetRootElement(doc.get()), docElement, "", IdAttr, uri);
   std::string fim = "</" + docElement + ">";
   size_t p = ConteudoXML.rfind(fim);
   if (p == std::string::npos) throw EZEVaVArException("Não encontrei final do elemento: " + fim);
   std::string r = ConteudoXML;
-  r.insert(p, MontarModeloAssinatura(uri, AddX509Data, IdSignature, FpDFeSSL.SSLDgst()));
+  r.insert(p, MontarModeloAssinatura(EscaparAtributo(uri), AddX509Data, IdSignature,
+                                     FpDFeSSL.SSLDgst()));
   return r;
 }
 

@@ -230,6 +230,11 @@ TEST_F(FachadaSSL, NamesDeriveCompanyCnpjAndAuthority) {
        "MERCADO EXEMPLO", ""},
       {"CN without colon", "CN=MERCADO EXEMPLO, O=ICP-Brasil", "MERCADO EXEMPLO", ""},
       {"CPF after the colon", "CN=FULANO:11144477735", "FULANO", "11144477735"},
+      {"punctuated CNPJ", "C=BR, CN=EMPRESA PONTUADA:06.157.250/0001-16, OU=PJ", "EMPRESA PONTUADA",
+       "06157250000116"},
+      {"punctuated CPF", "CN=FULANO: 111.444.777-35, OU=PF", "FULANO", "11144477735"},
+      {"digits past the fourteenth are not read", "CN=MERCADO:11222333000181999", "MERCADO",
+       "11222333000181"},
       {"no CN", "O=ICP-Brasil, C=BR", "", ""},
   };
   for (const auto& row : rows) {
@@ -451,6 +456,27 @@ TEST_F(FachadaSSL, BothBackEndsGiveTheSameVerdicts) {
       "retInutNFe", "infInut");
   Carregar(c.OutraEmpresaPfx);
   const std::string deOutra = ssl.Assinar(nfe, "NFe", "infNFe");
+  // a whole-document signature (no element carries the Id attribute asked for), which xmlsec1
+  // takes for a sound one
+  const std::string inteiro = ssl.Assinar(nfe, "NFe", "", "", "", "", "Nenhum");
+  ASSERT_EQ(teste::Contar(inteiro, "<Reference URI=\"\">"), 1u);
+  teste::GravarArquivo(c.Pasta + "/inteiro.xml", inteiro);
+  EXPECT_NO_THROW(teste::Executar("xmlsec1 --verify --trusted-pem " + c.CaCrt + " " + c.Pasta +
+                                  "/inteiro.xml"));
+  // an e-CPF: for a company, and for its holder as the issuer (a rural producer)
+  const std::string emitCNPJ = "<emit><CNPJ>11222333000181</CNPJ>";
+  const std::string deCPF = teste::Substituir(nfe, emitCNPJ, "<emit><CPF>11144477735</CPF>");
+  Carregar(c.CpfPfx);
+  const std::string cpfParaEmpresa = ssl.Assinar(nfe, "NFe", "infNFe");
+  const std::string cpfDoTitular = ssl.Assinar(deCPF, "NFe", "infNFe");
+  const std::string cpfDeOutro = ssl.Assinar(
+      teste::Substituir(nfe, emitCNPJ, "<emit><CPF>52998224725</CPF>"), "NFe", "infNFe");
+  Carregar(c.EmpresaPfx);
+  const std::string empresaParaCPF = ssl.Assinar(deCPF, "NFe", "infNFe");
+  // a certificate whose subject alone carries the CNPJ, punctuated
+  Carregar(c.PontuadoPfx);
+  const std::string pontuado = ssl.Assinar(
+      teste::Substituir(nfe, emitCNPJ, "<emit><CNPJ>06157250000116</CNPJ>"), "NFe", "infNFe");
 
   const std::string id = "NFe" + teste::ChaveNFeTeste();
   const size_t ini = assinado.find("<infNFe");
@@ -471,6 +497,8 @@ TEST_F(FachadaSSL, BothBackEndsGiveTheSameVerdicts) {
   teste::Executar("rm " + estranha + "/ac.key");
 
   const std::string kObjeto = "Erro ao verificar assinatura do arquivo: ";
+  const std::string kNaoAponta =
+      "A Reference URI da Assinatura não aponta para o elemento \"infNFe\"";
   const struct {
     const char* name;
     std::string xml, pasta, msg;
@@ -485,6 +513,15 @@ TEST_F(FachadaSSL, BothBackEndsGiveTheSameVerdicts) {
        false},
       {"another company's certificate", deOutra, "",
        "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital", false},
+      {"another company's whole-document signature (URI \"\")", inteiro, "", kNaoAponta, false},
+      {"an e-CPF for a company", cpfParaEmpresa, "",
+       "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital", false},
+      {"an e-CPF for its holder", cpfDoTitular, "", "", false},
+      {"an e-CPF for another holder", cpfDeOutro, "",
+       "CPF do Emitente difere do CPF do Certificado Digital", false},
+      {"a company's certificate for a CPF issuer", empresaParaCPF, "",
+       "CPF do Emitente difere do CPF do Certificado Digital", false},
+      {"a CNPJ punctuated in the certificate's subject", pontuado, "", "", false},
       {"a voiding request of another company", inutilizacao, "",
        "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital", false},
       {"a reply naming another company", resposta, "", "", false},
@@ -506,20 +543,19 @@ TEST_F(FachadaSSL, BothBackEndsGiveTheSameVerdicts) {
       {"wrapping: signed element moved into a wrapper, a forged one in its place",
        Substituir(Substituir(assinado, inf, Substituir(forjado, id, "NFe1")), "</Signature>",
                   "</Signature><wrapper>" + inf + "</wrapper>"),
-       "", "Elemento referenciado pela Assinatura fora da posição assinada", true},
+       "", kNaoAponta, false},
       {"wrapping: forged element before the signed one, same Id",
        Substituir(assinado, inf, forjado + inf), "", "Id " + id + " repetido no documento", true},
       {"wrapping: another infNFe before the signed one",
-       Substituir(assinado, inf, Substituir(forjado, id, "NFe1") + inf), "",
-       "Elemento \"infNFe\" repetido no documento", true},
+       Substituir(assinado, inf, Substituir(forjado, id, "NFe1") + inf), "", kNaoAponta, false},
       {"wrapping: reference to another element than infNFe",
        Substituir(Substituir(assinado, "<ide>", "<ide Id=\"ide1\">"), "URI=\"#" + id + "\"",
                   "URI=\"#ide1\""),
-       "", "Elemento referenciado pela Assinatura fora da posição assinada", true},
+       "", kNaoAponta, false},
       {"reference to the root, where the signature stands",
        Substituir(Substituir(assinado, "<NFe ", "<NFe Id=\"raiz\" "), "URI=\"#" + id + "\"",
                   "URI=\"#raiz\""),
-       "", "A Reference URI da Assinatura não aponta para o elemento \"infNFe\"", false},
+       "", kNaoAponta, false},
   };
   for (const TSSLXmlSignLib lib : {TSSLXmlSignLib::xsLibXml2, TSSLXmlSignLib::xsMsXml}) {
     const bool msxml = lib == TSSLXmlSignLib::xsMsXml;

@@ -45,14 +45,6 @@ bool SoDigitos(std::string_view s) {
 
 int AnoCorrenteDoisDigitos() { return TDateTime::Now().Year() % 100; }
 
-// Signed minutes of "+hh:mm" / "-hh:mm"; 0 for anything else.
-int MinutosDoFuso(const std::string& fuso) {
-  if (fuso.size() != 6 || (fuso[0] != '+' && fuso[0] != '-') || fuso[3] != ':') return 0;
-  if (!SoDigitos(fuso.substr(1, 2)) || !SoDigitos(fuso.substr(4, 2))) return 0;
-  int m = std::stoi(fuso.substr(1, 2)) * 60 + std::stoi(fuso.substr(4, 2));
-  return fuso[0] == '-' ? -m : m;
-}
-
 std::string Normalizar(const std::string& nome) {
   return zi::Maiusculas(zi::Trim(RemoverAcentos(nome)));
 }
@@ -420,10 +412,5 @@ std::string ExtrairGrupoComNameSpace(const std::string& AXML, const std::string&
 
 TDateTime DataHoraAtualNoFusoConfigurado(const TZEVaVAr& AComponente) {
   const TWebServicesConf& ws = AComponente.Configuracoes().WebServices();
-  const TTimeZoneConf& conf = ws.TimeZoneConf();
-  TDateTime agora = TDateTime::Now();
-  if (conf.ModoDeteccao() == TTimeZoneModoDeteccao::tzSistema) return agora;
-  int configurado = MinutosDoFuso(ObterTimeZone(ws.UF(), agora, conf));
-  int sistema = MinutosDoFuso(TimeZoneDoSistema());
-  return agora.AddMinutes(configurado - sistema);
+  return DataHoraAtualDaSiglaUF(ws.UF(), ws.TimeZoneConf());
 }

@@ -110,5 +110,6 @@ int BuscarCodigoMunicipioIBGE(const std::string& ACidade, const std::string& AUF
 // text's XML declaration in front. Empty when the element is absent.
 std::string ExtrairGrupoComNameSpace(const std::string& AXML, const std::string& AGrupo,
                                      const std::string& ANameSpace);
-// Now, in the component's configured zone (system time when the zone is the system's).
+// Now, as the wall clock of the component's configured zone for its state (the issuer's state by
+// default, whatever zone the machine is set to), carrying that offset.
 TDateTime DataHoraAtualNoFusoConfigurado(const TZEVaVAr& AComponente);

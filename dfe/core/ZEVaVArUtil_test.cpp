@@ -13,6 +13,7 @@
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
+#include "platform/testsupport/FusoDaMaquina.h"
 
 namespace {
 
@@ -386,21 +387,30 @@ TEST(ZEVaVArUtilXML, ExtrairGrupoComNameSpace) {
   }
 }
 
+// Now in the component's zone: the issuer's state's by default, whatever the machine's zone.
 TEST(ZEVaVArUtilTempo, ConfiguredZone) {
-  TZEVaVAr dfe;
-  TDateTime antes = TDateTime::Now();
-  TDateTime sistema = DataHoraAtualNoFusoConfigurado(dfe);
-  EXPECT_LE(std::llabs(sistema.Milliseconds() - antes.Milliseconds()), 2000);
-
-  TTimeZoneConf& tz = dfe.Configuracoes().WebServices().TimeZoneConf();
-  tz.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
-  tz.SetTimeZoneStr("+05:30");
-  const std::string sys = TimeZoneDoSistema();
-  int sysMin =
-      (sys[0] == '-' ? -1 : 1) * (std::stoi(sys.substr(1, 2)) * 60 + std::stoi(sys.substr(4, 2)));
-  TDateTime manual = DataHoraAtualNoFusoConfigurado(dfe);
-  long long esperado = TDateTime::Now().Milliseconds() + (330 - sysMin) * 60000LL;
-  EXPECT_LE(std::llabs(manual.Milliseconds() - esperado), 2000);
+  for (const auto& [tz, maquina] : {std::pair{"UTC0", 0}, std::pair{"JST-9", 540}}) {
+    SCOPED_TRACE(tz);
+    teste::TFusoDaMaquina fuso(tz);
+    TZEVaVAr dfe;
+    dfe.Configuracoes().WebServices().SetUF("AM");
+    TTimeZoneConf& conf = dfe.Configuracoes().WebServices().TimeZoneConf();
+    const struct {
+      TTimeZoneModoDeteccao modo;
+      int minutos;
+    } casos[] = {{conf.ModoDeteccao(), -240},  // the default
+                 {TTimeZoneModoDeteccao::tzSistema, maquina},
+                 {TTimeZoneModoDeteccao::tzManual, 330}};
+    for (const auto& c : casos) {
+      conf.SetModoDeteccao(c.modo);
+      if (c.modo == TTimeZoneModoDeteccao::tzManual) conf.SetTimeZoneStr("+05:30");
+      const TDateTime agora = DataHoraAtualNoFusoConfigurado(dfe);
+      ASSERT_TRUE(agora.OffsetMinutes.has_value());
+      EXPECT_EQ(*agora.OffsetMinutes, c.minutos);
+      const long long esperado = TDateTime::Now().Milliseconds() + (c.minutos - maquina) * 60000LL;
+      EXPECT_LE(std::llabs(agora.Milliseconds() - esperado), 2000);
+    }
+  }
 }
 
 }  // namespace

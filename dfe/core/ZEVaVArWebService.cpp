@@ -1,5 +1,8 @@
 #include "dfe/core/ZEVaVArWebService.h"
 
+#include <libxml/encoding.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -11,6 +14,7 @@
 #include "dfe/xml/TimeZoneConf.h"
 #include "platform/DateTime.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/xml/XmlSeguro.h"
 
 std::function<void(const std::string&)> TDFeWebService::ExibirMensagem;
 
@@ -330,4 +334,124 @@ void TDFeWebService::AplicarOpcoesGerador(TGeradorOpcoes& AOpcoes) {
   // The time-zone settings of the generating thread take the component's.
   InstanciaTimeZoneConf().Assign(FPConfiguracoes->WebServices().TimeZoneConf());
   AOpcoes.QuebraLinha = FPConfiguracoes->WebServices().QuebradeLinha();
+}
+
+namespace {
+
+// Where the content of the element that starts the `ordem`-th start tag (counted from 0) lies in
+// a well-formed text: [inicio, fim). false when the text does not read as the parser read it
+// (an encoding other than an ASCII-compatible one), and the caller serialises instead.
+bool ConteudoBruto(std::string_view xml, size_t ordem, std::string_view nome, size_t& inicio,
+                   size_t& fim) {
+  size_t i = 0, elementos = 0;
+  int profundidade = 0;  // inside the element, once found
+  bool achado = false;
+  auto pular = [&](std::string_view ate) {
+    const size_t p = xml.find(ate, i);
+    i = p == std::string_view::npos ? xml.size() : p + ate.size();
+  };
+  while (i < xml.size()) {
+    if (xml[i] != '<') {
+      const size_t p = xml.find('<', i);
+      if (p == std::string_view::npos) break;
+      i = p;
+      continue;
+    }
+    const size_t tag = i;
+    if (xml.compare(i, 4, "<!--") == 0) {
+      i += 4;
+      pular("-->");
+    } else if (xml.compare(i, 9, "<![CDATA[") == 0) {
+      i += 9;
+      pular("]]>");
+    } else if (xml.compare(i, 2, "<?") == 0) {
+      i += 2;
+      pular("?>");
+    } else if (xml.compare(i, 2, "<!") == 0) {
+      return false;  // a DOCTYPE, which the parser refuses
+    } else if (xml.compare(i, 2, "</") == 0) {
+      pular(">");
+      if (achado && --profundidade == 0) {
+        fim = tag;
+        return true;
+      }
+    } else {
+      // a start tag: its name, then attributes whose quoted values may hold '>' or '/'
+      size_t j = i + 1;
+      while (j < xml.size() && xml[j] != '>' && xml[j] != '/' && xml[j] != ' ' && xml[j] != '\t' &&
+             xml[j] != '\r' && xml[j] != '\n')
+        ++j;
+      const std::string_view qnome = xml.substr(i + 1, j - i - 1);
+      char aspas = 0;
+      for (; j < xml.size(); ++j) {
+        if (aspas != 0) {
+          if (xml[j] == aspas) aspas = 0;
+        } else if (xml[j] == '"' || xml[j] == '\'') {
+          aspas = xml[j];
+        } else if (xml[j] == '>') {
+          break;
+        }
+      }
+      if (j >= xml.size()) return false;
+      const bool vazio = xml[j - 1] == '/';
+      i = j + 1;
+      if (achado) {
+        if (!vazio) ++profundidade;
+      } else if (elementos++ == ordem) {
+        const size_t dois = qnome.find(':');
+        if ((dois == std::string_view::npos ? qnome : qnome.substr(dois + 1)) != nome) return false;
+        inicio = fim = i;
+        if (vazio) return true;
+        achado = true;
+        profundidade = 1;
+      }
+    }
+  }
+  return false;
+}
+
+// Whether the reply's bytes are in an encoding whose markup is ASCII and whose characters never
+// hold an ASCII byte (UTF-8, a single-byte code page), so that its tags can be found in the bytes
+// as the parser found them.
+bool BytesLegiveis(std::string_view xml, xmlDocPtr doc) {
+  const xmlCharEncoding detectada =
+      xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(xml.data()),
+                            static_cast<int>(std::min<size_t>(xml.size(), 4)));
+  if (detectada != XML_CHAR_ENCODING_NONE && detectada != XML_CHAR_ENCODING_UTF8) return false;
+  if (doc->encoding == nullptr) return true;
+  const std::string declarada = Minusculas(reinterpret_cast<const char*>(doc->encoding));
+  for (const char* prefixo : {"utf-8", "utf8", "us-ascii", "ascii", "iso-8859-", "iso8859-",
+                              "latin", "windows-125", "cp125"})
+    if (declarada.rfind(prefixo, 0) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string ConteudoElemento(const std::string& xml, const std::string& nome) {
+  if (nome.empty()) return "";
+  TXmlDocPtr doc = LerXmlSeguro(xml);
+  if (!doc) return "";
+  xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+  xmlNodePtr alvo = nullptr;
+  size_t ordem = 0;
+  for (xmlNodePtr n = raiz; n != nullptr; n = ProximoNo(n, raiz)) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    if (nome == reinterpret_cast<const char*>(n->name)) {
+      alvo = n;
+      break;
+    }
+    ++ordem;
+  }
+  if (alvo == nullptr) return "";
+  bool temElementos = false;
+  for (xmlNodePtr c = alvo->children; c != nullptr && !temElementos; c = c->next)
+    temElementos = c->type == XML_ELEMENT_NODE;
+  if (!temElementos) return ConteudoNo(alvo);
+  size_t inicio = 0, fim = 0;
+  if (BytesLegiveis(xml, doc.get()) && ConteudoBruto(xml, ordem, nome, inicio, fim))
+    return xml.substr(inicio, fim - inicio);
+  std::string r;
+  for (xmlNodePtr c = alvo->children; c != nullptr; c = c->next) r += GravarNo(doc.get(), c);
+  return r;
 }

@@ -111,3 +111,13 @@ class TDFeWebService {
   std::string FPAuthorizationHeader;
   bool FPValidateReturnCode = true;
 };
+
+// The content of the first element, in document order, whose local name is `nome` (any
+// namespace or prefix): the reply message a SOAP envelope carries. The reply is read by the XML
+// parser (no DTD, no entities), so a name inside a comment, CDATA section or attribute value is
+// never taken for the element, and a nested element of the same name does not end it. An element
+// holding elements gives its content as the bytes of the reply, unchanged (as the parser writes
+// it, in UTF-8, when the reply is in an encoding other than UTF-8 or a single-byte code page);
+// one holding only characters (a reply escaped or in CDATA) gives those characters. "" for a
+// text that is not well-formed XML, or without such an element.
+std::string ConteudoElemento(const std::string& xml, const std::string& nome);

@@ -285,3 +285,78 @@ TEST_F(ZEVaVArWebServiceTest, WriterOptionsStampAndShownLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reply is read by the parser: what legal XML puts around or inside the element never
+// changes which element is taken nor where its content ends.
+TEST(ConteudoElemento, TakesTheElementTheParserReads) {
+  const std::string status =
+      "<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+      "<cStat>107</cStat><xMotivo>Servi\xC3\xA7o em Opera\xC3\xA7\xC3\xA3o &#233;</xMotivo>"
+      "</retConsStatServ>";
+  const std::string envelope =
+      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>";
+  const struct {
+    const char* name;
+    std::string xml, esperado;
+  } rows[] = {
+      {"a SOAP reply, its bytes unchanged",
+       envelope + "<nfeResultMsg xmlns=\"w\">" + status +
+           "</nfeResultMsg></soap:Body></soap:Envelope>",
+       status},
+      {"a prefixed element", "<r xmlns:w=\"w\"><w:nfeResultMsg>" + status + "</w:nfeResultMsg></r>",
+       status},
+      {"a blank before > in the end tag", "<nfeResultMsg>" + status + "</nfeResultMsg >", status},
+      {"/> in an attribute value of the start tag",
+       "<nfeResultMsg x=\"a/>\">" + status + "</nfeResultMsg>", status},
+      {"the name in an attribute value before it",
+       "<r><x v=\"a:nfeResultMsg &gt;\"/><nfeResultMsg>" + status + "</nfeResultMsg></r>", status},
+      {"the element in a comment before it",
+       "<r><!-- <nfeResultMsg>falso</nfeResultMsg> --><nfeResultMsg>" + status +
+           "</nfeResultMsg></r>",
+       status},
+      {"the element in CDATA before it",
+       "<r><d><![CDATA[<nfeResultMsg>falso</nfeResultMsg>]]></d><nfeResultMsg>" + status +
+           "</nfeResultMsg></r>",
+       status},
+      {"a nested element of the same name",
+       "<nfeResultMsg><nfeResultMsg>" + status + "</nfeResultMsg><b/></nfeResultMsg>",
+       "<nfeResultMsg>" + status + "</nfeResultMsg><b/>"},
+      {"> and quotes in attribute values inside",
+       "<nfeResultMsg><a v=\"1>2\" w='&quot;>'>x</a></nfeResultMsg>",
+       "<a v=\"1>2\" w='&quot;>'>x</a>"},
+      {"an escaped reply gives its characters",
+       "<nfeResultMsg>&lt;retConsStatServ versao=\"4.00\"&gt;&lt;cStat&gt;107&lt;/cStat&gt;"
+       "&lt;/retConsStatServ&gt;</nfeResultMsg>",
+       "<retConsStatServ versao=\"4.00\"><cStat>107</cStat></retConsStatServ>"},
+      {"a reply in CDATA gives its characters",
+       "<nfeResultMsg><![CDATA[" + status + "]]></nfeResultMsg>",
+       "<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+       "<cStat>107</cStat><xMotivo>Servi\xC3\xA7o em Opera\xC3\xA7\xC3\xA3o &#233;</xMotivo>"
+       "</retConsStatServ>"},
+      {"an empty element", "<r><nfeResultMsg/></r>", ""},
+      {"no such element", "<r><nfeResultMsgX>" + status + "</nfeResultMsgX></r>", ""},
+      {"a text that is not well-formed", "<nfeResultMsg><a>1</nfeResultMsg>", ""},
+      {"a DOCTYPE", "<!DOCTYPE r [<!ENTITY e \"x\">]><nfeResultMsg><a>&e;</a></nfeResultMsg>", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ConteudoElemento(row.xml, "nfeResultMsg"), row.esperado);
+  }
+}
+
+// A reply in an encoding the bytes cannot be scanned in is given as the parser serialises it.
+TEST(ConteudoElemento, Utf16ReplyIsSerialised) {
+  const std::string texto =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r><nfeResultMsg><a v=\"1\">x</a><b/>"
+      "</nfeResultMsg></r>";
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : texto) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  EXPECT_EQ(ConteudoElemento(utf16, "nfeResultMsg"), "<a v=\"1\">x</a><b></b>");
+}
+
+}  // namespace

@@ -115,11 +115,10 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(
   // Line breaks go before the digest, so the returned text is the one that was signed.
   std::string xml = SemQuebrasSeHouver(
       tinhaUTF8 ? ConteudoXML : kDeclaracaoUTF8 + RemoverDeclaracao(ConteudoXML));
-  std::string ref = LocalizarIdDoElemento(xml, docElement, IdAttr);
 
   if (LeituraLeve) {
     std::string r;
-    if (AssinarLeve(xml, ref, docElement, infElement, sigNome, IdSignature, r)) {
+    if (AssinarLeve(xml, IdAttr, docElement, infElement, sigNome, IdSignature, r)) {
       // the kept reading is of the signed text as returned: with or without the declaration put
       // before it, and dropped on any other change
       TLeituraDaThread& guardada = LeituraDaThread();
@@ -144,18 +143,17 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(
     xmlFreeNode(antiga);
   }
 
+  // The reference is the Id of the parsed element (whatever blanks or quotes its attribute is
+  // written with); the digest is of that element, or of the whole document when it has none.
+  std::string ref;
+  xmlNodePtr inf = ElementoAssinado(raiz, docElement, infElement, IdAttr, ref);
   std::string fonte;
-  if (!ref.empty()) {
-    xmlNodePtr inf = BuscarElemento(raiz, SemPrefixo(infElement));
-    if (inf == nullptr) throw EZEVaVArException("Erro: Falha ao localizar o nó de Assinatura");
-    if (!C14N(doc.get(), inf, nullptr, fonte))
-      throw EZEVaVArException("Erro ao aplicar transformação C14N");
-  } else if (!C14N(doc.get(), nullptr, nullptr, fonte)) {
+  if (!C14N(doc.get(), inf, nullptr, fonte))
     throw EZEVaVArException("Erro ao aplicar transformação C14N");
-  }
 
   const TSSLDgst dgst = DigestDoModelo(FpDFeSSL.SSLDgst());
-  std::string modelo = "<a>" + MontarModeloAssinatura(ref, true, IdSignature, dgst) + "</a>";
+  std::string modelo =
+      "<a>" + MontarModeloAssinatura(EscaparAtributo(ref), true, IdSignature, dgst) + "</a>";
   TXmlDocPtr mdoc = LerXmlSeguro(modelo);
   xmlNodePtr destino = BuscarElemento(raiz, SemPrefixo(docElement));
   if (destino == nullptr) throw EZEVaVArException("Nenhum elemento encontrado");
@@ -214,15 +212,15 @@ void TDFeSSLXmlSignLibXml2::PreencherAssinatura(xmlDocPtr doc, xmlNodePtr assina
   DefinirConteudo(certNo, FpDFeSSL.DadosCertificado().DERBase64);
 }
 
-bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::string& ref,
+bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::string& IdAttr,
                                         const std::string& docElement,
                                         const std::string& infElement, const std::string& sigNome,
                                         const std::string& IdSignature, std::string& r) {
-  // The plain case only: a reference, no signature yet, no self-closing tag, one end tag of the
-  // element that receives the signature. Anything else takes the libxml2 tree.
+  // The plain case only: a signed element with its Id, no signature yet, no self-closing tag,
+  // one end tag of the element that receives the signature. Anything else takes the libxml2
+  // tree.
   const std::string infNome = SemPrefixo(infElement), docNome = SemPrefixo(docElement);
-  if (ref.empty() || infNome.empty() || docNome.empty() || xml.find("/>") != std::string::npos)
-    return false;
+  if (infNome.empty() || docNome.empty() || xml.find("/>") != std::string::npos) return false;
   // one reading per thread, its storage kept from document to document
   TLeituraDaThread& guardada = LeituraDaThread();
   guardada.assinado = false;
@@ -231,6 +229,13 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   if (!leve.Ler(xml) || leve.Buscar(sigNome) >= 0) return false;
   const int inf = leve.Buscar(infNome), destino = leve.Buscar(docNome);
   if (inf < 0 || destino < 0) return false;
+  const std::string_view atributo = IdAttr.empty() ? std::string_view("Id") : IdAttr;
+  std::string ref;
+  const TXmlLeve::TElemento& e = leve.Elementos()[static_cast<size_t>(inf)];
+  for (int a = e.primeiroAtributo; a < e.primeiroAtributo + e.nAtributos; ++a)
+    if (leve.Atributos()[static_cast<size_t>(a)].nome == atributo)
+      ref = leve.Atributos()[static_cast<size_t>(a)].valor;
+  if (ref.empty()) return false;
   const std::string fecha = "</" + docNome + ">";
   const size_t p = xml.find(fecha);
   if (p == std::string::npos || xml.find(fecha, p + 1) != std::string::npos) return false;
@@ -240,7 +245,8 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   // The signature is filled in a document of its own: its SignedInfo has the same namespaces in
   // scope there (its own default) as inside the signed document.
   const TSSLDgst dgst = DigestDoModelo(FpDFeSSL.SSLDgst());
-  std::string modelo = "<a>" + MontarModeloAssinatura(ref, true, IdSignature, dgst) + "</a>";
+  std::string modelo =
+      "<a>" + MontarModeloAssinatura(EscaparAtributo(ref), true, IdSignature, dgst) + "</a>";
   TXmlDocPtr mdoc = LerXmlSeguro(modelo);
   if (!mdoc) return false;
   xmlNodePtr assinatura = xmlDocGetRootElement(mdoc.get())->children;
@@ -302,11 +308,11 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML,
   TAssinaturaLida lida;
   MsgErro = LerAssinaturaDSig(assinatura, lida);
   if (!MsgErro.empty()) return false;
+  MsgErro = ConferirElementoAssinado(doc.get(), lida, infElement);
+  if (!MsgErro.empty()) return false;
   std::string fonte;
   xmlNodePtr alvo = ConteudoDaReferencia(doc.get(), lida, fonte, MsgErro);
   if (alvo == nullptr) return false;
-  MsgErro = ConferirElementoAssinado(doc.get(), lida, alvo, infElement);
-  if (!MsgErro.empty()) return false;
 
   std::string esperado;
   if (!Base64Decodificar(ConteudoNo(lida.DigestValue), esperado) || esperado.empty())

@@ -54,7 +54,7 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 
   // The tree of the last text signed, handed to the first validation of that exact text (the
   // emission path validates what it has just signed) instead of parsing it again.
-  bool AssinarLeve(const std::string& xml, const std::string& ref, const std::string& docElement,
+  bool AssinarLeve(const std::string& xml, const std::string& IdAttr, const std::string& docElement,
                    const std::string& infElement, const std::string& sigNome,
                    const std::string& IdSignature, std::string& r);
   void PreencherAssinatura(xmlDocPtr doc, xmlNodePtr assinatura, const std::string& fonte,

@@ -194,6 +194,44 @@ TEST_F(AssinadorLibXml2, DocumentWithoutIdIsDigestedWhole) {
   }
 }
 
+// The reference is the Id of the parsed element however legal XML writes the attribute, never a
+// whole-document signature nor a value cut at the wrong quote.
+TEST_F(AssinadorLibXml2, ReferenceIsTheIdOfTheParsedElement) {
+  auto& assinador = dynamic_cast<TDFeSSLXmlSignLibXml2&>(ssl.SSLXmlSignClass());
+  const std::string nfe = teste::NFeTeste(1);
+  const std::string id = "NFe" + teste::ChaveNFeTeste();
+  const std::string escrito = "versao=\"4.00\" Id=\"" + id + "\"";
+  const struct {
+    const char* name;
+    std::string atributos;
+  } rows[] = {
+      {"blank before the equals sign", "versao=\"4.00\" Id =\"" + id + "\""},
+      {"blanks around the equals sign and a tab", "versao=\"4.00\"\tId = \"" + id + "\""},
+      {"single quotes", "versao='4.00' Id='" + id + "'"},
+      {"another attribute's value holding Id=", "versao=\"Id=4.00\" Id=\"" + id + "\""},
+      {"as the writer puts it", escrito},
+  };
+  for (const auto& row : rows) {
+    for (bool leve : {true, false}) {
+      SCOPED_TRACE(std::string(row.name) + (leve ? " (light reading)" : " (tree)"));
+      assinador.LeituraLeve = leve;
+      const std::string assinado = AssinarNFe(Substituir(nfe, escrito, row.atributos));
+      EXPECT_EQ(Contar(assinado, "<Reference URI=\"#" + id + "\">"), 1u);
+      EXPECT_TRUE(Xmlsec1Verifica(Arquivo("id.xml", assinado)));
+      std::string msg;
+      EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe"));
+      EXPECT_EQ(msg, "");
+    }
+  }
+  assinador.LeituraLeve = true;
+  // an Id holding characters XML escapes is written escaped in the reference
+  const std::string assinado =
+      AssinarNFe(Substituir(nfe, escrito, "versao=\"4.00\" Id=\"a&amp;b&lt;c\""));
+  EXPECT_EQ(Contar(assinado, "<Reference URI=\"#a&amp;b&lt;c\">"), 1u);
+  std::string msg;
+  EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infNFe")) << msg;
+}
+
 TEST_F(AssinadorLibXml2, EntitiesAreNotSubstitutedNorExternalFilesRead) {
   teste::GravarArquivo(c.Pasta + "/segredo.txt", "SEGREDO-DO-SERVIDOR");
   std::string xml =

@@ -107,11 +107,10 @@ bool TDFeSSLXmlSignMsXml::VerificarAssinatura(const std::string& ConteudoXML, st
   TAssinaturaLida lida;
   std::string fonte, motivo;
   xmlNodePtr alvo = nullptr;
-  if (LerAssinaturaDSig(dsig.signature().node, lida).empty())
-    alvo = ConteudoDaReferencia(doc.documento(), lida, fonte, motivo);
-  if (alvo != nullptr) {
-    MsgErro = ConferirElementoAssinado(doc.documento(), lida, alvo, infElement);
+  if (LerAssinaturaDSig(dsig.signature().node, lida).empty()) {
+    MsgErro = ConferirElementoAssinado(doc.documento(), lida, infElement);
     if (!MsgErro.empty()) return false;
+    alvo = ConteudoDaReferencia(doc.documento(), lida, fonte, motivo);
   }
   try {
     if (dsig.verify(chave) == nullptr) return false;

@@ -65,6 +65,7 @@ TTimeZoneConf& InstanciaTimeZoneConf() {
 
 std::string ObterTimeZone(const std::string& UF, const TDateTime& DataHora,
                           const TTimeZoneConf& Conf) {
+  if (DataHora.OffsetMinutes) return TextoDoFuso(*DataHora.OffsetMinutes);
   switch (Conf.ModoDeteccao()) {
     case TTimeZoneModoDeteccao::tzSistema:
       return TimeZoneDoSistema();
@@ -135,10 +136,49 @@ std::string TimeZoneDoSistema() {
   std::time_t agora = std::time(nullptr);
   struct tm lt;
   localtime_r(&agora, &lt);
-  long minutos = lt.tm_gmtoff / 60;
-  const char sinal = minutos < 0 ? '-' : '+';
-  if (minutos < 0) minutos = -minutos;
-  return std::string(1, sinal) + Dois(int(minutos / 60)) + ":" + Dois(int(minutos % 60));
+  return TextoDoFuso(static_cast<int>(lt.tm_gmtoff / 60));
+}
+
+std::string TextoDoFuso(int Minutos) {
+  const char sinal = Minutos < 0 ? '-' : '+';
+  if (Minutos < 0) Minutos = -Minutos;
+  return std::string(1, sinal) + Dois(Minutos / 60) + ":" + Dois(Minutos % 60);
+}
+
+std::optional<int> MinutosDoFuso(std::string_view Fuso) {
+  if (Fuso == "Z") return 0;
+  auto digito = [&](size_t i) { return Fuso[i] >= '0' && Fuso[i] <= '9'; };
+  if (Fuso.size() != 6 || (Fuso[0] != '+' && Fuso[0] != '-') || Fuso[3] != ':' || !digito(1) ||
+      !digito(2) || !digito(4) || !digito(5))
+    return std::nullopt;
+  const int h = (Fuso[1] - '0') * 10 + (Fuso[2] - '0');
+  const int m = (Fuso[4] - '0') * 10 + (Fuso[5] - '0');
+  if (h > 14 || m > 59) return std::nullopt;
+  return (Fuso[0] == '-' ? -1 : 1) * (h * 60 + m);
+}
+
+TDateTime DataHoraAtualDaSiglaUF(const std::string& UF, const TTimeZoneConf& Conf) {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  const TDateTime utc = TDateTime::FromMilliseconds(
+      (kUnixEpochSerialDay * 86400LL + static_cast<int64_t>(ts.tv_sec)) * 1000LL +
+      ts.tv_nsec / 1000000);
+  int minutos = 0;
+  switch (Conf.ModoDeteccao()) {
+    case TTimeZoneModoDeteccao::tzSistema:
+      minutos = MinutosDoFuso(TimeZoneDoSistema()).value_or(0);
+      break;
+    case TTimeZoneModoDeteccao::tzPCN:
+      // summer time (none since 2019) is decided on the state's standard-time date
+      minutos = MinutosDoFuso(TimeZonePorUF(UF, utc.AddMinutes(-180))).value_or(-180);
+      break;
+    case TTimeZoneModoDeteccao::tzManual:
+      minutos = MinutosDoFuso(Conf.TimeZoneStr()).value_or(0);
+      break;
+  }
+  TDateTime agora = utc.AddMinutes(minutos);
+  agora.OffsetMinutes = minutos;
+  return agora;
 }
 
 std::string DataHoraParaISO(const TDateTime& DataHora) {

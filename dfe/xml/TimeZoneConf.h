@@ -1,7 +1,13 @@
 #pragma once
 // Time zones of the fiscal layouts: which UTC offset follows a date-time ("-03:00"), taken from
 // the operating system, from the issuer's state with the Brazilian summer-time rule of the years
-// up to 2019, or from a fixed text the user sets; and the date-time texts built from it.
+// up to 2019 (the default: servers often run in UTC, the issuer's clock never does), or from a
+// fixed text the user sets; and the date-time texts built from it.
+//
+// A date-time read with an offset keeps it (TDateTime::OffsetMinutes) and is written with it
+// whatever the settings, so reading and writing a document never moves its moments; the clock
+// of a new document (DataHoraAtualDaSiglaUF) is the wall clock of the zone the settings give,
+// whatever zone the machine is set to.
 //
 // Settings are never unsynchronised process-wide state: `InstanciaTimeZoneConf` gives the
 // settings of the calling thread (each emission thread has its own), and every function that
@@ -10,8 +16,10 @@
 //
 // Only the `TimeZoneStr` setter fails, raising ETimeZoneConfException with the reason.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/DateTime.h"
 
@@ -40,14 +48,15 @@ class TTimeZoneConf {
   }
 
  private:
-  TTimeZoneModoDeteccao FModoDeteccao = TTimeZoneModoDeteccao::tzSistema;
+  TTimeZoneModoDeteccao FModoDeteccao = TTimeZoneModoDeteccao::tzPCN;
   std::string FTimeZoneStr;
 };
 
-// The settings of the calling thread, created (tzSistema, empty text) on first use.
+// The settings of the calling thread, created (tzPCN, empty text) on first use.
 TTimeZoneConf& InstanciaTimeZoneConf();
 
-// Offset text for a state and date-time under the given settings (or the thread's settings).
+// Offset text for a state and date-time: the one the date-time was read with, else the one the
+// given settings (or the thread's settings) give.
 std::string ObterTimeZone(const std::string& UF, const TDateTime& DataHora,
                           const TTimeZoneConf& Conf);
 std::string ObterTimeZone(const std::string& UF, const TDateTime& DataHora);
@@ -66,6 +75,14 @@ TDateTime DataDaPascoa(int Ano);    // Gauss's rule, no correction for its excep
 
 // The system's current offset, "+hh:mm" or "-hh:mm" ("+00:00" for UTC).
 std::string TimeZoneDoSistema();
+// Minutes east of UTC written "+hh:mm" or "-hh:mm", and back (also "Z"); nullopt for any other
+// text.
+std::string TextoDoFuso(int Minutos);
+std::optional<int> MinutosDoFuso(std::string_view Fuso);
+
+// Now, as the wall clock of the zone the settings give for the state (the machine's own zone
+// with tzSistema), carrying that offset.
+TDateTime DataHoraAtualDaSiglaUF(const std::string& UF, const TTimeZoneConf& Conf);
 
 // YYYY-MM-DDThh:nn:ss, milliseconds dropped; the second form appends the offset unchanged.
 std::string DataHoraParaISO(const TDateTime& DataHora);

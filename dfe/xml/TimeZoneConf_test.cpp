@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "platform/testsupport/FusoDaMaquina.h"
 #include "platform/testsupport/SaidaComando.h"
 
 namespace {
@@ -177,6 +180,90 @@ TEST(TimeZoneConf, ModeSwitching) {
   EXPECT_EQ(copia.ModoDeteccao(), TTimeZoneModoDeteccao::tzPCN);
 }
 
+// A date-time read with an offset is written with it, whatever the settings and the machine's
+// zone; one without takes the settings, whose default is the issuer's state, not the machine.
+TEST(TimeZoneConf, ReadOffsetStaysAndTheDefaultIsTheIssuersState) {
+  TDateTime lida = D(2026, 12, 10, 10, 0, 0);
+  lida.OffsetMinutes = -180;
+  const TDateTime nova = D(2026, 12, 10, 10, 0, 0);
+  TTimeZoneConf padrao, sistema, manual;
+  sistema.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+  manual.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  manual.SetTimeZoneStr("+05:30");
+  EXPECT_EQ(padrao.ModoDeteccao(), TTimeZoneModoDeteccao::tzPCN);
+  TTimeZoneModoDeteccao daThread = TTimeZoneModoDeteccao::tzManual;
+  std::thread([&] { daThread = InstanciaTimeZoneConf().ModoDeteccao(); }).join();
+  EXPECT_EQ(daThread, TTimeZoneModoDeteccao::tzPCN);
+  for (const char* tz : {"UTC0", "JST-9"}) {
+    SCOPED_TRACE(tz);
+    teste::TFusoDaMaquina fuso(tz);
+    for (const TTimeZoneConf* conf : {&padrao, &sistema, &manual})
+      EXPECT_EQ(DataHoraComFusoDaSiglaUF("AM", lida, *conf), "2026-12-10T10:00:00-03:00");
+    EXPECT_EQ(DataHoraComFusoDaSiglaUF("SP", nova, padrao), "2026-12-10T10:00:00-03:00");
+    EXPECT_EQ(DataHoraComFusoDaSiglaUF("AM", nova, padrao), "2026-12-10T10:00:00-04:00");
+    EXPECT_EQ(DataHoraComFusoDaSiglaUF("SP", nova, manual), "2026-12-10T10:00:00+05:30");
+    EXPECT_EQ(DataHoraComFusoDaSiglaUF("SP", nova, sistema),
+              std::string("2026-12-10T10:00:00") + (tz[0] == 'U' ? "+00:00" : "+09:00"));
+    // the offset goes along when the value moves
+    EXPECT_EQ(DataHoraComFusoDaSiglaUF("AM", lida.AddSeconds(-130), sistema),
+              "2026-12-10T09:57:50-03:00");
+  }
+}
+
+// The clock of a new document is the wall clock of the zone the settings give, carrying its
+// offset: the same moment however the machine is set.
+TEST(TimeZoneConf, ClockOfANewDocumentIsTheIssuersWallClock) {
+  TTimeZoneConf padrao, sistema, manual;
+  sistema.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+  manual.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  manual.SetTimeZoneStr("+05:30");
+  const struct {
+    const char* tz;
+    const TTimeZoneConf* conf;
+    const char* uf;
+    int minutos;
+  } casos[] = {
+      {"UTC0", &padrao, "SP", -180}, {"JST-9", &padrao, "SP", -180}, {"JST-9", &padrao, "AM", -240},
+      {"UTC0", &padrao, "AC", -300}, {"JST-9", &sistema, "SP", 540}, {"UTC0", &manual, "SP", 330},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.tz) + " " + c.uf + " " + std::to_string(c.minutos));
+    teste::TFusoDaMaquina fuso(c.tz);
+    const int64_t antes = static_cast<int64_t>(std::time(nullptr));
+    const TDateTime agora = DataHoraAtualDaSiglaUF(c.uf, *c.conf);
+    const int64_t depois = static_cast<int64_t>(std::time(nullptr));
+    ASSERT_TRUE(agora.OffsetMinutes.has_value());
+    EXPECT_EQ(*agora.OffsetMinutes, c.minutos);
+    // its UTC moment, in seconds since 1970
+    const int64_t momento =
+        agora.Milliseconds() / 1000 - kUnixEpochSerialDay * 86400 - c.minutos * 60LL;
+    EXPECT_GE(momento, antes);
+    EXPECT_LE(momento, depois);
+  }
+}
+
+TEST(TimeZoneConf, OffsetTexts) {
+  const struct {
+    const char* texto;
+    std::optional<int> minutos;
+  } casos[] = {{"-03:00", -180},
+               {"+05:30", 330},
+               {"+00:00", 0},
+               {"Z", 0},
+               {"+14:00", 840},
+               {"-3:00", std::nullopt},
+               {"-03.00", std::nullopt},
+               {"+15:00", std::nullopt},
+               {"-03:60", std::nullopt},
+               {"", std::nullopt},
+               {"03:00", std::nullopt}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    EXPECT_EQ(MinutosDoFuso(c.texto), c.minutos);
+    if (c.minutos && std::string(c.texto) != "Z") EXPECT_EQ(TextoDoFuso(*c.minutos), c.texto);
+  }
+}
+
 TEST(TimeZoneConf, SystemOffset) {
   const char* antes = std::getenv("TZ");
   const std::string guardado = antes ? antes : "";
@@ -232,7 +319,7 @@ TEST(TimeZoneConf, EachThreadHasItsOwnSettings) {
   t2.join();
   EXPECT_EQ(a, "2024-01-01T00:00:00-03:00");
   EXPECT_EQ(b, "2024-01-01T00:00:00+01:00");
-  EXPECT_EQ(InstanciaTimeZoneConf().ModoDeteccao(), TTimeZoneModoDeteccao::tzSistema);
+  EXPECT_EQ(InstanciaTimeZoneConf().ModoDeteccao(), TTimeZoneModoDeteccao::tzPCN);
 }
 
 }  // namespace

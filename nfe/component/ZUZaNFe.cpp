@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/component/ZEVaVArDANFeReport.h"
@@ -16,6 +17,7 @@
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "nfe/component/internal/NFeWSTexto.h"
+#include "nfe/component/pcnRetEnvEventoNFe.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -91,6 +93,46 @@ void TZUZaNFe::ImprimirEvento() { DANFEDe(*this).ImprimirEVENTO(); }
 void TZUZaNFe::ImprimirEventoPDF() { DANFEDe(*this).ImprimirEVENTOPDF(); }
 void TZUZaNFe::ImprimirInutilizacao() { DANFEDe(*this).ImprimirINUTILIZACAO(); }
 void TZUZaNFe::ImprimirInutilizacaoPDF() { DANFEDe(*this).ImprimirINUTILIZACAOPDF(); }
+
+bool TZUZaNFe::GravarStream(std::string& AStream) {
+  TEventoNFe& e = EventoNFe();
+  if (e.Gerador.ArquivoFormatoXML.empty()) e.GerarXML();
+  AStream = ComDeclaracaoUTF8(e.Gerador.ArquivoFormatoXML);
+  return true;
+}
+
+void TZUZaNFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                                 const std::vector<std::string>* sMensagem,
+                                 const std::vector<std::string>* sCC,
+                                 const std::vector<std::string>* Anexos,
+                                 const std::vector<std::string>* sReplyTo) {
+  if (!MAIL()) throw DEVUrIDeZiruzivez("Componente VUDiDezu não associado");
+  TEventoNFe& e = EventoNFe();
+  if (e.Evento.Count() == 0) GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+  DANFEDe(*this);
+  std::vector<std::string> anexos;
+  if (Anexos) anexos = *Anexos;
+  // The recipient needs the event as SEFAZ registered it (as read from its stored file, or as
+  // the event service made it on registration): the bare request, unsigned and without the
+  // reply, only stands in for an event that has neither.
+  const TInfEventoCollectionItem& primeiro = e.Evento.Items(0);
+  std::string xml = primeiro.XML;
+  if (xml.empty() && primeiro.RetInfEvento.XML.find("<procEventoNFe") != std::string::npos)
+    xml = primeiro.RetInfEvento.XML;
+  if (xml.empty())
+    GravarStream(xml);
+  else
+    xml = ComDeclaracaoUTF8(xml);
+  // The Ids the attachment is named after are set when the message is generated.
+  if (SomenteNumeros(primeiro.InfEvento.id).empty()) e.GerarXML();
+  const std::string id = SomenteNumeros(primeiro.InfEvento.id);
+  ImprimirEventoPDF();
+  const std::string pdf = DANFE()->ArquivoPDF();
+  if (pdf.empty()) GerarException("Falha ao gerar o PDF do Evento.");
+  anexos.push_back(pdf);
+  EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, id + "-procEventoNFe.xml", sReplyTo,
+              nullptr);
+}
 
 void TZUZaNFe::SetStatus(TStatusZUZaNFe stNewStatus) {
   if (stNewStatus == FStatus) return;
@@ -497,7 +539,7 @@ bool TZUZaNFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
     TInfEvento& ev = FEventoNFe->Evento.New().InfEvento;
     ev.CNPJ = nota.NFe().Emit.CNPJCPF;
     ev.cOrgao(std::atoi(chave.substr(0, 2).c_str()));
-    ev.dhEvento = TDateTime::Now();
+    ev.dhEvento = DataHoraAtualNoFusoConfigurado(*this);
     ev.tpEvento = TpcnTpEvento::teCancelamento;
     ev.chNFe = chave;
     ev.detEvento.nProt = protocolo;

@@ -94,6 +94,21 @@ class TZUZaNFe : public TZEVaVAr {
   void ImprimirEventoPDF();
   void ImprimirInutilizacao();
   void ImprimirInutilizacaoPDF();
+  // The event message of EventoNFe, generated first when it never was: the stream is emptied and
+  // receives its text. True.
+  bool GravarStream(std::string& AStream);
+  // E-mails the events through the linked mail component: the event PDF written by the linked
+  // DANFE (ImprimirEventoPDF) joins Anexos, and the XML goes as "<digits of the first event's
+  // Id>-procEventoNFe.xml": the first event's distribution text (procEventoNFe as registered, or
+  // as read from its stored file), or, for an event never registered, the event message
+  // (GravarStream). Nothing is sent when something is missing: no mail component
+  // (DEVUrIDeZiruzivez "Componente VUDiDezu não associado"), no event ("ERRO: Nenhum Evento
+  // adicionado ao Lote"), no DANFE ("Componente DANFE não associado.") or no PDF written.
+  void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                         const std::vector<std::string>* sMensagem = nullptr,
+                         const std::vector<std::string>* sCC = nullptr,
+                         const std::vector<std::string>* Anexos = nullptr,
+                         const std::vector<std::string>* sReplyTo = nullptr);
   // Why the printing that Enviar was asked for failed; empty when it printed (or was not asked).
   const std::string& ErroImpressao() const { return FErroImpressao; }
 

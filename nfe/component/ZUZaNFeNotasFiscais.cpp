@@ -17,9 +17,12 @@
 #include "nfe/component/ZUZaNFeIni.h"
 #include "nfe/component/ZUZaNFeRegrasNegocios.h"
 #include "nfe/component/internal/NFeWSTexto.h"
+#include "nfe/component/pcnRetEnvEventoNFe.h"
 #include "nfe/model/pcnNFeR.h"
 #include "nfe/model/pcnNFeW.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/crypto/XmlDSig.h"
+#include "platform/xml/XmlSeguro.h"
 
 namespace {
 
@@ -43,12 +46,6 @@ std::string SemDeclaracao(const std::string& xml) {
   // Only the declaration: a processing instruction further in stays.
   if (xml.compare(ini, 5, "<?xml") != 0 || Trim(xml.substr(0, ini)) != "") return xml;
   return xml.substr(0, ini) + xml.substr(fim + 2);
-}
-
-// Text in UTF-8 with the UTF-8 declaration in front.
-std::string ComDeclaracaoUTF8(const std::string& xml) {
-  if (DeclaradoUTF8(xml)) return xml;
-  return kDeclaracao + TextoParaUTF8(SemDeclaracao(xml));
 }
 
 std::string ComBarra(std::string pasta) {
@@ -288,7 +285,9 @@ bool NotaFiscal::Confirmada() const { return Componente().CstatConfirmada(cStat(
 bool NotaFiscal::Processada() const { return Componente().CstatProcessado(cStat()); }
 bool NotaFiscal::Cancelada() const { return Componente().CstatCancelada(cStat()); }
 
-std::string NotaFiscal::GerarXML() {
+// XML and TXT come out of one run of the writer with the same settings, and a failed generation
+// raises whichever form was asked for.
+void NotaFiscal::Gerar(bool TXT) {
   std::string idAnterior = FNFe->infNFe.ID;
   TConfiguracoesNFe& c = Configuracoes();
   TGeradorOpcoes& go = FNFeW->Gerador.Opcoes;
@@ -304,9 +303,16 @@ std::string NotaFiscal::GerarXML() {
   InstanciaTimeZoneConf().Assign(c.WebServices().TimeZoneConf());
   FNFeW->IdCSRT = c.RespTec().IdCSRT();
   FNFeW->CSRT = c.RespTec().CSRT();
-  FNFeW->Opcoes.GerarTXTSimultaneamente = false;
+  FNFeW->Opcoes.GerarTXTSimultaneamente = TXT;
 
-  bool ok = FNFeW->GerarXml();
+  bool ok = false;
+  try {
+    ok = FNFeW->GerarXml();
+  } catch (...) {
+    FNFeW->Opcoes.GerarTXTSimultaneamente = false;
+    throw;
+  }
+  FNFeW->Opcoes.GerarTXTSimultaneamente = false;
   SetXMLOriginal(FNFeW->Gerador.ArquivoFormatoXML);
   if (!FNomeArq.empty() && FNFe->infNFe.ID != idAnterior)
     FNomeArq =
@@ -314,38 +320,32 @@ std::string NotaFiscal::GerarXML() {
   FAlertas.clear();
   for (const auto& a : FNFeW->Gerador.ListaDeAlertas) FAlertas += a + kQuebra;
   if (!ok)
-    throw DEVUrIDeZiruzivez("Erro ao gerar o XML da nota: " + std::to_string(FNFe->Ide.nNF) +
-                            kQuebra + FAlertas);
+    throw DEVUrIDeZiruzivez(std::string("Erro ao gerar o ") + (TXT ? "TXT" : "XML") +
+                            " da nota: " + std::to_string(FNFe->Ide.nNF) + kQuebra + FAlertas);
+}
+
+std::string NotaFiscal::GerarXML() {
+  Gerar(false);
   return FXMLOriginal;
 }
 
 std::string NotaFiscal::GerarTXT() {
-  std::string idAnterior = FNFe->infNFe.ID;
-  TConfiguracoesNFe& c = Configuracoes();
-  TGeradorOpcoes& go = FNFeW->Gerador.Opcoes;
-  go.FormatoAlerta = c.Geral().FormatoAlerta();
-  go.RetirarAcentos = c.Geral().RetirarAcentos();
-  go.RetirarEspacos = c.Geral().RetirarEspacos();
-  go.IdentarXML = c.Geral().IdentarXML();
-  FNFeW->Opcoes.NormatizarMunicipios = c.Arquivos().NormatizarMunicipios();
-  FNFeW->Opcoes.PathArquivoMunicipios = c.Arquivos().PathArquivoMunicipios();
-  FNFeW->Opcoes.CamposFatObrigatorios = c.Geral().CamposFatObrigatorios();
-  FNFeW->Opcoes.ForcarGerarTagRejeicao938 = c.Geral().ForcarGerarTagRejeicao938();
-  FNFeW->Opcoes.ForcarGerarTagRejeicao906 = c.Geral().ForcarGerarTagRejeicao906();
-  FNFeW->Opcoes.GerarTXTSimultaneamente = true;
-  FNFeW->GerarXml();
-  FNFeW->Opcoes.GerarTXTSimultaneamente = false;
-  SetXMLOriginal(FNFeW->Gerador.ArquivoFormatoXML);
-  if (!FNomeArq.empty() && FNFe->infNFe.ID != idAnterior)
-    FNomeArq =
-        CalcularNomeArquivoCompleto("", std::filesystem::path(FNomeArq).parent_path().string());
-  FAlertas.clear();
-  for (const auto& a : FNFeW->Gerador.ListaDeAlertas) FAlertas += a + kQuebra;
+  Gerar(true);
   return FNFeW->Gerador.ArquivoFormatoTXT;
 }
 
 void NotaFiscal::ValidarCNPJAoAssinar(const std::string& /*XML*/) {
-  Componente().SSL().ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
+  TDFeSSL& ssl = Componente().SSL();
+  ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
+  // SEFAZ takes a company's note signed by its own CNPJ certificate only, and a person's (a rural
+  // producer's) by that holder's e-CPF.
+  const std::string emitente = SomenteNumeros(FNFe->Emit.CNPJCPF);
+  if (emitente.size() != 14 && emitente.size() != 11) return;
+  const std::string doCert = SomenteNumeros(ssl.CertCNPJ());
+  if (emitente.size() == 14 && doCert.size() == 11)
+    throw EZEVaVArException("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+  if (emitente.size() == 11 && doCert != emitente)
+    throw EZEVaVArException("O CPF do Documento é diferente do CPF do Certificado Digital");
 }
 
 void NotaFiscal::Assinar() {
@@ -441,6 +441,33 @@ void NotaFiscal::Validar() {
                                                                      : FErroValidacao);
 }
 
+namespace {
+
+// An NF-e's signature references its own infNFe, whose Id is "NFe" and the 44 digits of the
+// access key: anything else (the whole document, URI "", or another element) is refused before
+// any other check. "" when it does, or when the text holds no signature to look at (the
+// verifier then says why).
+std::string ConferirReferenciaNFe(const std::string& doc) {
+  TXmlDocPtr arvore = LerXmlSeguro(doc);
+  if (!arvore) return {};
+  const std::vector<xmlNodePtr> referencias = ElementosDSig(arvore.get(), "Reference");
+  if (referencias.empty()) return {};
+  xmlNodePtr inf = BuscarElemento(xmlDocGetRootElement(arvore.get()), "infNFe");
+  xmlChar* v = inf != nullptr ? xmlGetNoNsProp(inf, BAD_CAST "Id") : nullptr;
+  const std::string id = v != nullptr ? reinterpret_cast<const char*>(v) : "";
+  xmlFree(v);
+  v = xmlGetNoNsProp(referencias.front(), BAD_CAST "URI");
+  const std::string uri = v != nullptr ? reinterpret_cast<const char*>(v) : "";
+  xmlFree(v);
+  const bool chave = id.size() == 47 && id.compare(0, 3, "NFe") == 0 &&
+                     id.find_first_not_of("0123456789", 3) == std::string::npos;
+  if (!chave || referencias.size() != 1 || uri != "#" + id)
+    return "A Reference URI da Assinatura não aponta para o elemento \"infNFe\"";
+  return {};
+}
+
+}  // namespace
+
 bool NotaFiscal::VerificarAssinatura() {
   std::string xml = !FXMLAssinado.empty() ? FXMLAssinado : FXMLOriginal;
   std::string doc = ExtrairGrupoComNameSpace(xml, "NFe", TZUZaNFe::kNameSpaceNFe);
@@ -449,7 +476,8 @@ bool NotaFiscal::VerificarAssinatura() {
   if (doc.empty()) {
     erro = "NFe não encontrada no XML";
   } else {
-    ok = Componente().SSL().VerificarAssinatura(doc, erro, "infNFe");
+    erro = ConferirReferenciaNFe(doc);
+    ok = erro.empty() && Componente().SSL().VerificarAssinatura(doc, erro, "infNFe");
   }
   if (!ok)
     FErroValidacao = "Falha na validação da assinatura da nota: " + std::to_string(FNFe->Ide.nNF) +
@@ -561,7 +589,7 @@ bool NotaFiscal::GravarStream(std::string& AStream) {
 }
 
 void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
-                             const std::vector<std::string>* sMensagem,
+                             const std::vector<std::string>* sMensagem, bool EnviaPDF,
                              const std::vector<std::string>* sCC,
                              const std::vector<std::string>* Anexos,
                              const std::vector<std::string>* sReplyTo) {
@@ -570,6 +598,13 @@ void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssun
   if (Anexos) anexos = *Anexos;
   std::string xml;
   GravarStream(xml);
+  if (EnviaPDF) {
+    // Asked for the DANFE and sent without it would be a failure reported as success.
+    ImprimirPDF();
+    const std::string pdf = Componente().DANFE()->ArquivoPDF();
+    if (pdf.empty()) throw DEVUrIDeZiruzivez("Falha ao gerar o PDF do DANFE.");
+    anexos.push_back(pdf);
+  }
   Componente().EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, NumID() + "-nfe.xml",
                            sReplyTo, nullptr);
 }

@@ -46,7 +46,8 @@ class NotaFiscal {
 
   // Generates the XML from the model into XMLOriginal and returns it.
   std::string GerarXML();
-  // The pipe-separated TXT form of the note.
+  // The pipe-separated TXT form of the note, generated as GerarXML generates (XMLOriginal and
+  // Alertas set too); raises as GerarXML does, "Erro ao gerar o TXT da nota: ...".
   std::string GerarTXT();
   // Generates, signs and (NFC-e) adds the QR code; saves the signed file when asked.
   void Assinar();
@@ -72,12 +73,20 @@ class NotaFiscal {
   // and the note has no key.
   std::string CalcularNomeArquivoCompleto(const std::string& NomeArquivo = "",
                                           const std::string& PathArquivo = "");
-  // Through the component's linked mail component, with the XML attached as NumID-nfe.xml.
+  // Through the component's linked mail component, with the XML attached as NumID-nfe.xml and,
+  // with EnviaPDF, the DANFE PDF the linked report writes for this note. Nothing is sent when
+  // something is missing: no mail component (DEVUrIDeZiruzivez "Componente VUDiDezu não
+  // associado"), EnviaPDF without a DANFE (the printing's "Componente DANFe não associado.") or
+  // a DANFE that wrote no PDF.
   void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
-                   const std::vector<std::string>* sMensagem = nullptr,
+                   const std::vector<std::string>* sMensagem = nullptr, bool EnviaPDF = false,
                    const std::vector<std::string>* sCC = nullptr,
                    const std::vector<std::string>* Anexos = nullptr,
                    const std::vector<std::string>* sReplyTo = nullptr);
+  // The order without EnviaPDF would turn a copy list into the flag: refused at compile time.
+  void EnviarEmail(const std::string&, const std::string&, const std::vector<std::string>*,
+                   const std::vector<std::string>*, const std::vector<std::string>* = nullptr,
+                   const std::vector<std::string>* = nullptr) = delete;
 
   const std::string& XML() const { return FXMLOriginal; }
   bool SetXML(const std::string& AValue) { return LerXML(AValue); }
@@ -115,6 +124,7 @@ class NotaFiscal {
   TZUZaNFe& Componente() const;
   TConfiguracoesNFe& Configuracoes() const;
   void ValidarCNPJAoAssinar(const std::string& XML);
+  void Gerar(bool TXT);
 
   TNotasFiscais& FColecao;
   std::unique_ptr<TNFe> FNFe;

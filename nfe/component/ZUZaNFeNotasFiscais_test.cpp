@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,7 +11,11 @@
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "nfe/component/ZUZaNFeDANFEFR.h"
+#include "nfe/component/testsupport/CaixaPostalTeste.h"
+#include "platform/crypto/testsupport/CertificadosTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
+#include "platform/testsupport/FusoDaMaquina.h"
 
 namespace {
 
@@ -170,6 +175,103 @@ TEST_F(NotasFiscaisTest, SeveralNotesInOneText) {
   }
 }
 
+// The recipient gets the note's XML as the component holds it and, when asked, the DANFE the
+// linked report writes for it: the message as Python's parser reads it, the PDF as pdftotext.
+TEST_F(NotasFiscaisTest, EMailWithTheXMLAndTheDANFE) {
+  teste_email::TCaixaPostal caixa;
+  nfe.SetMAIL(&caixa.Mail);
+  TZUZaNFeDANFEFR danfe;
+  danfe.SetFastFile(std::string(TESSALY_SOURCE_DIR) + "/Report/DANFeRetrato.fr3");
+  danfe.SetPathPDF(dir + "/pdf");
+  nfe.SetDANFE(&danfe);
+  ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(Fixture("nfeProc_v4.00.xml")));
+  NotaFiscal& n = nfe.NotasFiscais()[0];
+  const std::string chave = n.NumID();
+  const std::string extra = dir + "/condicoes.txt";
+  std::ofstream(extra) << "Condições de entrega";
+  const std::vector<std::string> mensagem = {"Segue a NF-e 1."}, cc = {"contador@exemplo.com.br"},
+                                 anexos = {extra}, responder = {"vendas@empresa.com.br"};
+  std::vector<TStatusZUZaNFe> estados;
+  nfe.OnStatusChange = [&](void*) { estados.push_back(nfe.Status()); };
+
+  n.EnviarEmail("cliente@exemplo.com.br", "NF-e 1 autorizada", &mensagem, true, &cc, &anexos,
+                &responder);
+
+  EXPECT_EQ(estados,
+            (std::vector<TStatusZUZaNFe>{TStatusZUZaNFe::stNFeEmail, TStatusZUZaNFe::stIdle}));
+  EXPECT_EQ(caixa.Mensagem(),
+            "From: Empresa Teste <nfe@empresa.com.br>\n"
+            "To: cliente@exemplo.com.br\n"
+            "CC: contador@exemplo.com.br\n"
+            "Reply-To: vendas@empresa.com.br\n"
+            "Subject: NF-e 1 autorizada\n"
+            "multipart/mixed\n"
+            "  text/plain inline\n"
+            "  text/xml attachment " +
+                chave +
+                "-nfe.xml\n"
+                "  text/plain attachment condicoes.txt\n"
+                "  application/pdf attachment " +
+                chave + "-nfe.pdf\n");
+  EXPECT_EQ(caixa.Envelope(),
+            "<nfe@empresa.com.br>\n<cliente@exemplo.com.br>\n<contador@exemplo.com.br>\n");
+  EXPECT_EQ(caixa.Anexo(chave + "-nfe.xml"), n.XMLOriginal());
+  EXPECT_EQ(caixa.Anexo("condicoes.txt"), "Condições de entrega");
+  EXPECT_EQ(caixa.Anexo(chave + "-nfe.pdf"), LerArquivo(dir + "/pdf/" + chave + "-nfe.pdf"));
+  const std::string texto =
+      teste_rede::Saida({"pdftotext", "-layout", caixa.CaminhoAnexo(chave + "-nfe.pdf"), "-"});
+  for (const char* t : {"DANFE", "EMPRESA TESTE LTDA",
+                        "3520 0112 3456 7800 0195 5500 1000 0000 "
+                        "0118 7654 3210"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+
+  // Without the flag only the XML goes.
+  n.EnviarEmail("cliente@exemplo.com.br", "NF-e 1");
+  EXPECT_EQ(caixa.Mensagem(2),
+            "From: Empresa Teste <nfe@empresa.com.br>\n"
+            "To: cliente@exemplo.com.br\n"
+            "Subject: NF-e 1\n"
+            "multipart/mixed\n"
+            "  text/xml attachment " +
+                chave + "-nfe.xml\n");
+}
+
+// Whatever is missing is said before anything goes out.
+TEST_F(NotasFiscaisTest, EMailRefusalsSendNothing) {
+  teste_email::TCaixaPostal caixa;
+  TZUZaNFeDANFEFR danfe;
+  danfe.SetPathPDF(dir + "/pdf");
+  ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(Fixture("nfeProc_v4.00.xml")));
+  NotaFiscal& n = nfe.NotasFiscais()[0];
+  struct Row {
+    const char* name;
+    bool mail, danfe;
+    std::string modelo;
+    std::string erro;
+  } rows[] = {
+      {"no mail component", false, true, "DANFeRetrato.fr3", "Componente VUDiDezu não associado"},
+      {"PDF asked without a DANFE", true, false, "", "Componente DANFe não associado."},
+      {"a DANFE without its template", true, true, "   ",
+       "Caminho do arquivo de impressão do DANFE não assinalado."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    nfe.SetMAIL(row.mail ? &caixa.Mail : nullptr);
+    danfe.SetFastFile(row.modelo == "   "
+                          ? row.modelo
+                          : std::string(TESSALY_SOURCE_DIR) + "/Report/" + row.modelo);
+    nfe.SetDANFE(row.danfe ? &danfe : nullptr);
+    std::string erro = "(nenhuma falha)";
+    try {
+      n.EnviarEmail("cliente@exemplo.com.br", "NF-e 1", nullptr, true);
+    } catch (const std::exception& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, row.erro);
+    EXPECT_EQ(caixa.Mensagem(), "");
+  }
+}
+
 TEST_F(NotasFiscaisTest, BrokenTextsAddNothing) {
   std::string nfe1 = Fixture("nfe_v4.00.xml");
   TNotasFiscais& notas = nfe.NotasFiscais();
@@ -317,6 +419,68 @@ TEST_F(NotasFiscaisTest, TheCertificateMustBeTheIssuersWheneverItSigns) {
   ASSERT_TRUE(static_cast<bool>(nfe.OnAntesDeAssinar()));
 }
 
+// An e-CPF signs only for its holder: never a company's note, as SEFAZ refuses it.
+TEST_F(NotasFiscaisTest, AnECpfSignsOnlyItsHoldersNotes) {
+  const teste::TCertificadosTeste& c = teste::Certificados();
+  nfe.Configuracoes().Certificados().SetArquivoPFX(c.CpfPfx);
+  nfe.Configuracoes().Certificados().SetSenha(c.Senha);
+  const std::string emit = "<CNPJ>11222333000181</CNPJ>";
+  const struct {
+    const char* name;
+    std::string emitente, erro;
+  } rows[] = {
+      {"a company's note", emit, "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
+      {"the holder's note", "<CPF>11144477735</CPF>", ""},
+      {"another person's note", "<CPF>52998224725</CPF>",
+       "O CPF do Documento é diferente do CPF do Certificado Digital"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string xml = Fixture("nfe_v4.00.xml");
+    xml.replace(xml.find(emit), emit.size(), row.emitente);
+    TNotasFiscais& notas = nfe.NotasFiscais();
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromString(xml));
+    if (!row.erro.empty()) {
+      EXPECT_EQ(Falha([&] { notas[0].Assinar(); }), row.erro);
+      continue;
+    }
+    notas[0].Assinar();
+    EXPECT_TRUE(notas[0].VerificarAssinatura()) << notas[0].ErroValidacao();
+  }
+}
+
+// The signature of an NF-e references "#NFe" and the key, the Id of its own infNFe; a
+// whole-document signature or a reference to an Id of another form is refused, however sound
+// the signature itself.
+TEST_F(NotasFiscaisTest, TheSignatureReferencesItsOwnInfNFe) {
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(Fixture("nfe_v4.00.xml")));
+  NotaFiscal& n = notas[0];
+  const std::string xml = n.GerarXML();
+  const std::string id = "NFe" + n.NumID();
+  std::string outroId = xml;
+  outroId.replace(outroId.find("Id=\"" + id + "\""), id.size() + 5, "Id=\"NFe123\"");
+  TDFeSSL& ssl = nfe.SSL();
+  const std::string recusa =
+      "Falha na validação da assinatura da nota: 123\r\nA Reference URI "
+      "da Assinatura não aponta para o elemento \"infNFe\"";
+  const struct {
+    const char* name;
+    std::string assinado, erro;
+  } rows[] = {
+      {"its own infNFe", ssl.Assinar(xml, "NFe", "infNFe"), ""},
+      {"the whole document (URI \"\")", ssl.Assinar(xml, "NFe", "", "", "", "", "Nenhum"), recusa},
+      {"an Id that is not NFe and the key", ssl.Assinar(outroId, "NFe", "infNFe"), recusa},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    n.SetXMLAssinado(row.assinado);
+    EXPECT_EQ(n.VerificarAssinatura(), row.erro.empty());
+    EXPECT_EQ(n.ErroValidacao(), row.erro);
+  }
+}
+
 TEST_F(NotasFiscaisTest, ATamperedSignedNoteFailsItsVerification) {
   TNotasFiscais& notas = nfe.NotasFiscais();
   ASSERT_TRUE(notas.LoadFromString(Fixture("nfe_v4.00.xml")));
@@ -385,6 +549,108 @@ TEST_F(NotasFiscaisTest, TextForm) {
   std::string txt = LerArquivo(dir + "/" + notas[0].NumID() + "-nfe.txt");
   EXPECT_FALSE(txt.empty());
   EXPECT_EQ(txt.find("<?xml"), std::string::npos);
+}
+
+// Lines of a TXT form, each split at "|".
+std::vector<std::vector<std::string>> LinhasTXT(const std::string& txt) {
+  std::vector<std::vector<std::string>> r;
+  std::istringstream in(txt);
+  for (std::string linha; std::getline(in, linha);) {
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    std::vector<std::string> campos(1);
+    for (const char ch : linha) {
+      if (ch == '|')
+        campos.emplace_back();
+      else
+        campos.back() += ch;
+    }
+    r.push_back(campos);
+  }
+  return r;
+}
+
+// The TXT form is the XML's generation: the component's time-zone and CSRT settings, whatever
+// the thread's settings were, and a failed generation raised.
+TEST_F(NotasFiscaisTest, TextFormIsGeneratedAsTheXML) {
+  TConfiguracoesNFe& c = nfe.Configuracoes();
+  c.WebServices().TimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  c.WebServices().TimeZoneConf().SetTimeZoneStr("-05:00");
+  c.RespTec().SetIdCSRT(1);
+  c.RespTec().SetCSRT("G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
+  TTimeZoneConf outra;
+  outra.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  outra.SetTimeZoneStr("+09:00");
+  InstanciaTimeZoneConf().Assign(outra);
+
+  TNotasFiscais& notas = nfe.NotasFiscais();
+  ASSERT_TRUE(notas.LoadFromString(Fixture("nfe_v4.00.xml")));
+  NotaFiscal& n = notas[0];
+  n.NFe().Ide.dEmi = TDateTime::EncodeDateTime(2026, 12, 10, 10, 0, 0);
+  n.NFe().infRespTec.CNPJ = "11222333000181";
+  n.NFe().infRespTec.xContato = "SUPORTE";
+  n.NFe().infRespTec.email = "suporte@example.com";
+  n.NFe().infRespTec.fone = "1140041234";
+
+  const std::string txt = n.GerarTXT();
+  const std::string xmlDoTxt = n.XMLOriginal();
+  InstanciaTimeZoneConf().Assign(outra);
+  EXPECT_EQ(n.GerarXML(), xmlDoTxt);
+  // the XML of the TXT run carries the CSRT hash too
+  const size_t a = xmlDoTxt.find("<infRespTec>"), b = xmlDoTxt.find("</infRespTec>");
+  ASSERT_LT(a, b);
+  EXPECT_EQ(xmlDoTxt.substr(a, b + 13 - a),
+            "<infRespTec><CNPJ>11222333000181</CNPJ><xContato>SUPORTE</xContato>"
+            "<email>suporte@example.com</email><fone>1140041234</fone><idCSRT>01</idCSRT>"
+            "<hashCSRT>" +
+                GerarHashCSRT(c.RespTec().CSRT(), n.NumID()) + "</hashCSRT></infRespTec>");
+  int linhasB = 0;
+  for (const auto& campos : LinhasTXT(txt)) {
+    if (campos[0] != "B") continue;
+    ++linhasB;
+    ASSERT_GT(campos.size(), 7u);
+    EXPECT_EQ(campos[7], "2026-12-10T10:00:00-05:00");
+  }
+  EXPECT_EQ(linhasB, 1) << txt;
+
+  n.NFe().Total.ICMSTot.vNF = *TDecimal::Parse("-1");
+  EXPECT_EQ(Falha([&] { n.GerarTXT(); }),
+            "Erro ao gerar o TXT da nota: 123\r\nTAG:<total><ICMSTot> ID:W16/vNF(Valor Total do "
+            "DF-e) - Valor negativo.\r\n");
+  EXPECT_EQ(n.Alertas(),
+            "TAG:<total><ICMSTot> ID:W16/vNF(Valor Total do DF-e) - Valor negativo.\r\n");
+}
+
+// A note made now carries the issuer's state's clock and offset by default, whatever zone the
+// machine is set to (servers often run in UTC); one read keeps the offset it was read with.
+TEST_F(NotasFiscaisTest, ANoteMadeNowCarriesTheIssuersClock) {
+  for (const char* tz : {"UTC0", "JST-9"}) {
+    SCOPED_TRACE(tz);
+    teste::TFusoDaMaquina fuso(tz);
+    TZUZaNFe componente;
+    componente.Configuracoes().WebServices().SetUF("AM");
+    TNotasFiscais& notas = componente.NotasFiscais();
+    ASSERT_TRUE(notas.LoadFromString(Fixture("nfe_v4.00.xml")));
+    NotaFiscal& n = notas[0];
+    const std::string lido = n.GerarXML();
+    const size_t a = lido.find("<dhEmi>"), b = lido.find("</dhEmi>");
+    ASSERT_LT(a, b);
+    EXPECT_EQ(lido.substr(a + 7, b - a - 7), "2026-12-15T10:00:00-03:00") << "read, kept";
+
+    const std::time_t antes = std::time(nullptr);
+    n.NFe().Ide.dEmi = DataHoraAtualNoFusoConfigurado(componente);
+    const std::time_t depois = std::time(nullptr);
+    const std::string xml = n.GerarXML();
+    const size_t c = xml.find("<dhEmi>"), d = xml.find("</dhEmi>");
+    ASSERT_EQ(d - c, 7u + 25u);
+    const std::string dh = xml.substr(c + 7, 25);
+    EXPECT_EQ(dh.substr(19), "-04:00");
+    // the moment it names, read back by the system's own calendar
+    std::tm t{};
+    ASSERT_NE(strptime(dh.substr(0, 19).c_str(), "%Y-%m-%dT%H:%M:%S", &t), nullptr);
+    const std::time_t momento = timegm(&t) + 4 * 3600;
+    EXPECT_GE(momento, antes);
+    EXPECT_LE(momento, depois);
+  }
 }
 
 TEST_F(NotasFiscaisTest, IniForm) {

@@ -11,6 +11,7 @@
 
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/core/ZEVaVArConfiguracoes.h"
+#include "dfe/xml/TimeZoneConf.h"
 #include "nfe/component/testsupport/NFeRegrasExemplo.h"
 
 namespace {
@@ -1070,14 +1071,17 @@ TEST(RegrasNegocios, ParametrosLidosDoComponente) {
   componente.Configuracoes().WebServices().SetUF("RJ");
   componente.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
   componente.Configuracoes().Geral().SetFormaEmissao(TpcnTipoEmissao::teSVCAN);
-  const TDateTime antes = TDateTime::Now();
+  const TTimeZoneConf padrao;
+  const TDateTime antes = DataHoraAtualDaSiglaUF("RJ", padrao);
   const TParametrosRegrasNFe p = ParametrosRegrasNFe(componente);
   EXPECT_EQ(p.UFCodigo, 33);
   EXPECT_EQ(p.Ambiente, TpcnTipoAmbiente::taProducao);
   EXPECT_EQ(p.FormaEmissao, TpcnTipoEmissao::teSVCAN);
-  // the component's zone is the system's by default: the clock read now
+  // the component's zone is the issuer's state's by default, whatever the machine's: its clock
+  // read now
   EXPECT_LE(antes, p.DataHoraAtual);
-  EXPECT_LE(p.DataHoraAtual, TDateTime::Now());
+  EXPECT_LE(p.DataHoraAtual, DataHoraAtualDaSiglaUF("RJ", padrao));
+  EXPECT_EQ(p.DataHoraAtual.OffsetMinutes, std::optional<int>(-180));
 }
 
 TEST(RegrasNegocios, NotaVaziaEValoresExtremosNaoLevantam) {

@@ -23,37 +23,6 @@ using nfews::DataHoraTexto;
 using nfews::kQuebra;
 using nfews::Versao00;
 
-// The content of the first element named `nome` (with or without a namespace prefix).
-std::string ConteudoElemento(const std::string& xml, const std::string& nome) {
-  size_t p = 0;
-  while ((p = xml.find(nome, p)) != std::string::npos) {
-    size_t fimNome = p + nome.size();
-    bool inicioOk = p > 0 && (xml[p - 1] == '<' || xml[p - 1] == ':');
-    bool fimOk = fimNome < xml.size() &&
-                 (xml[fimNome] == '>' || xml[fimNome] == ' ' || xml[fimNome] == '/' ||
-                  xml[fimNome] == '\t' || xml[fimNome] == '\r' || xml[fimNome] == '\n');
-    if (!inicioOk || !fimOk) {
-      p = fimNome;
-      continue;
-    }
-    size_t abre = xml.rfind('<', p);
-    // Only an opening tag: "</x" and "<?x" are not.
-    if (abre == std::string::npos || xml[abre + 1] == '/' || xml[abre + 1] == '?') {
-      p = fimNome;
-      continue;
-    }
-    std::string prefixo = xml.substr(abre + 1, p - abre - 1);
-    size_t gt = xml.find('>', fimNome);
-    if (gt == std::string::npos) return "";
-    if (xml[gt - 1] == '/') return "";  // empty element
-    std::string fecha = "</" + prefixo + nome + ">";
-    size_t f = xml.find(fecha, gt + 1);
-    if (f == std::string::npos) return "";
-    return xml.substr(gt + 1, f - gt - 1);
-  }
-  return "";
-}
-
 }  // namespace
 
 // =============================================================================================

@@ -10,6 +10,7 @@
 #include "nfe/component/ZUZaNFeDANFeFonte.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "nfe/component/testsupport/CaixaPostalTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
 namespace {
@@ -330,6 +331,102 @@ TEST(ZUZaNFeTest, ModelNameAndStatusNotification) {
   nfe.SetStatus(TStatusZUZaNFe::stNFeEmail);
   nfe.SetStatus(TStatusZUZaNFe::stNFeEmail);
   EXPECT_EQ(avisos, 1);
+}
+
+// The stream holds the event message; a message generated once is written as it is.
+TEST(TZUZaNFe, GravarStreamWritesTheEventMessage) {
+  TZUZaNFe nfe;
+  TInfEventoCollectionItem& item = nfe.EventoNFe().Evento.New();
+  item.InfEvento.tpEvento = TpcnTpEvento::teCCe;
+  item.InfEvento.chNFe = "35261211222333000181550010000001231123456780";
+  item.InfEvento.CNPJ = "11222333000181";
+  item.InfEvento.detEvento.xCorrecao = "Peso correto 12,750";
+  nfe.EventoNFe().Versao = "1.00";
+  std::string stream = "conteúdo anterior";
+  EXPECT_TRUE(nfe.GravarStream(stream));
+  const std::string gerado = nfe.EventoNFe().Gerador.ArquivoFormatoXML;
+  ASSERT_EQ(gerado.rfind("<envEvento ", 0), 0u) << gerado;
+  EXPECT_EQ(stream, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + gerado);
+  item.InfEvento.detEvento.xCorrecao = "Outra correção";
+  std::string de_novo;
+  EXPECT_TRUE(nfe.GravarStream(de_novo));
+  EXPECT_EQ(de_novo, stream);
+}
+
+// An event e-mail carries the event as registered and the event PDF of the linked DANFE; an
+// event never registered goes as its message.
+TEST(TZUZaNFe, EventEMailWithTheXMLAndThePDF) {
+  teste_email::TCaixaPostal caixa;
+  char tmpl[] = "/tmp/tessaly-evento-pdf-XXXXXX";
+  const std::filesystem::path pasta = mkdtemp(tmpl);
+  TZUZaNFe nfe;
+  nfe.SetMAIL(&caixa.Mail);
+  TZUZaNFeDANFEFR danfe;
+  danfe.SetFastFileEvento(std::string(TESSALY_SOURCE_DIR) + "/Report/EVENTOS.fr3");
+  danfe.SetPathPDF(pasta.string());
+  nfe.SetDANFE(&danfe);
+  const std::string registrado = teste_rede::LerArquivo("testdata/procEventoNFe_cancelamento.xml");
+  const std::string id = "1101113526121122233300018155001000000123112345678001";
+  ASSERT_TRUE(nfe.EventoNFe().LerXMLFromString(registrado));
+  const std::vector<std::string> mensagem = {"Segue o cancelamento."};
+  nfe.EnviarEmailEvento("cliente@exemplo.com.br", "Cancelamento da NF-e 123", &mensagem);
+  EXPECT_EQ(caixa.Mensagem(),
+            "From: Empresa Teste <nfe@empresa.com.br>\n"
+            "To: cliente@exemplo.com.br\n"
+            "Subject: Cancelamento da NF-e 123\n"
+            "multipart/mixed\n"
+            "  text/plain inline\n"
+            "  text/xml attachment " +
+                id +
+                "-procEventoNFe.xml\n"
+                "  application/pdf attachment " +
+                id + "-procEventoNFe.pdf\n");
+  EXPECT_EQ(caixa.Anexo(id + "-procEventoNFe.xml"), registrado);
+  EXPECT_EQ(caixa.Anexo(id + "-procEventoNFe.pdf"),
+            teste_rede::LerArquivo((pasta / (id + "-procEventoNFe.pdf")).string()));
+  const std::string texto = teste_rede::Saida(
+      {"pdftotext", "-layout", caixa.CaminhoAnexo(id + "-procEventoNFe.pdf"), "-"});
+  for (const char* t : {"CANCELAMENTO DE NF-e", "135260000000456"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+
+  // A correction letter prepared here and never sent: its message, named after its Id.
+  nfe.EventoNFe().Evento.Clear();
+  TInfEventoCollectionItem& cce = nfe.EventoNFe().Evento.New();
+  cce.InfEvento.tpEvento = TpcnTpEvento::teCCe;
+  cce.InfEvento.chNFe = "35261211222333000181550010000001231123456780";
+  cce.InfEvento.CNPJ = "11222333000181";
+  cce.InfEvento.nSeqEvento = 2;
+  cce.InfEvento.detEvento.xCorrecao = "Peso correto 12,750";
+  nfe.EventoNFe().Gerador.ArquivoFormatoXML.clear();
+  nfe.EnviarEmailEvento("cliente@exemplo.com.br", "Carta de correção");
+  const std::string idCCe = "1101103526121122233300018155001000000123112345678002";
+  EXPECT_EQ(caixa.Mensagem(2),
+            "From: Empresa Teste <nfe@empresa.com.br>\n"
+            "To: cliente@exemplo.com.br\n"
+            "Subject: Carta de correção\n"
+            "multipart/mixed\n"
+            "  text/xml attachment " +
+                idCCe +
+                "-procEventoNFe.xml\n"
+                "  application/pdf attachment " +
+                idCCe + "-procEventoNFe.pdf\n");
+  std::string mensagemDoEvento;
+  nfe.GravarStream(mensagemDoEvento);
+  EXPECT_EQ(caixa.Anexo(idCCe + "-procEventoNFe.xml"), mensagemDoEvento);
+
+  // Refusals send nothing.
+  nfe.EventoNFe().Evento.Clear();
+  EXPECT_EQ(teste::Falha([&] { nfe.EnviarEmailEvento("cliente@exemplo.com.br", "x"); }),
+            "ERRO: Nenhum Evento adicionado ao Lote");
+  ASSERT_TRUE(nfe.EventoNFe().LerXMLFromString(registrado));
+  nfe.SetDANFE(nullptr);
+  EXPECT_EQ(teste::Falha([&] { nfe.EnviarEmailEvento("cliente@exemplo.com.br", "x"); }),
+            "Componente DANFE não associado.");
+  nfe.SetMAIL(nullptr);
+  EXPECT_EQ(teste::Falha([&] { nfe.EnviarEmailEvento("cliente@exemplo.com.br", "x"); }),
+            "Componente VUDiDezu não associado");
+  EXPECT_EQ(caixa.Mensagem(3), "");
+  std::filesystem::remove_all(pasta);
 }
 
 TEST(TZUZaNFe, DanfeLinkIsMutualAndClearedFromEitherSide) {

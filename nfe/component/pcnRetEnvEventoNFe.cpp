@@ -5,11 +5,40 @@
 #include "dfe/xml/pcnRetConsStatServ.h"
 #include "platform/ZUZaUtil.h"
 
+namespace {
+
+// The value of the `encoding` pseudo-attribute of a declaration, lower case ("" when none).
+std::string CodificacaoDeclarada(std::string_view declaracao) {
+  const size_t p = declaracao.find("encoding");
+  if (p == std::string_view::npos) return {};
+  size_t i = declaracao.find_first_not_of(" \t\r\n", p + 8);
+  if (i == std::string_view::npos || declaracao[i] != '=') return {};
+  i = declaracao.find_first_not_of(" \t\r\n", i + 1);
+  if (i == std::string_view::npos || (declaracao[i] != '"' && declaracao[i] != '\'')) return {};
+  const size_t f = declaracao.find(declaracao[i], i + 1);
+  if (f == std::string_view::npos) return {};
+  return Minusculas(std::string(declaracao.substr(i + 1, f - i - 1)));
+}
+
+}  // namespace
+
 std::string ComDeclaracaoUTF8(const std::string& Texto) {
-  const std::string inicio = Minusculas(Texto.substr(0, 50));
-  const std::size_t p = inicio.find("encoding");
-  if (p != std::string::npos && inicio.find("utf-8", p) != std::string::npos) return Texto;
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Texto;
+  static const std::string kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  // The declaration, when the text opens with one (a processing instruction such as
+  // <?xml-stylesheet?> is not one): a UTF-8 one stays, any other gives way to it, so the text
+  // never carries two.
+  const size_t ini = Texto.find_first_not_of(" \t\r\n");
+  if (ini != std::string::npos && Texto.compare(ini, 5, "<?xml") == 0 && ini + 5 < Texto.size() &&
+      std::string_view(" \t\r\n?").find(Texto[ini + 5]) != std::string_view::npos) {
+    const size_t fim = Texto.find("?>", ini);
+    if (fim != std::string::npos) {
+      const std::string codificacao =
+          CodificacaoDeclarada(std::string_view(Texto).substr(ini, fim - ini));
+      if (codificacao == "utf-8" || codificacao == "utf8") return Texto;
+      return kDeclaracao + TextoParaUTF8(std::string_view(Texto).substr(fim + 2));
+    }
+  }
+  return kDeclaracao + TextoParaUTF8(Texto);
 }
 
 namespace {

@@ -43,6 +43,7 @@ class TRetEventoNFe {
   bool LerXml();
 };
 
-// The text with the XML declaration of UTF-8 in front, unless its first 50 characters already
-// declare that encoding.
+// The text in UTF-8 under the XML declaration of UTF-8: a text that opens with a UTF-8 declaration
+// is returned as it is; any other declaration is replaced (never a second one put in front) and
+// the text converted (Windows-1252 where it is not valid UTF-8).
 std::string ComDeclaracaoUTF8(const std::string& Texto);

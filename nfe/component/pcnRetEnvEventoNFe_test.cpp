@@ -8,6 +8,7 @@
 #include "nfe/component/pcnRetConsSitNFe.h"
 #include "nfe/component/pcnRetEnvNFe.h"
 #include "nfe/component/testsupport/MensagensSefazTeste.h"
+#include "platform/xml/XmlSeguro.h"
 
 namespace {
 
@@ -208,10 +209,35 @@ TEST(LeitoresDeRespostas, CutOrDamagedRepliesNeverCrash) {
   }
 }
 
-TEST(ComDeclaracaoUTF8, AddsTheDeclarationOnce) {
-  EXPECT_EQ(ComDeclaracaoUTF8("<a/>"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>");
-  EXPECT_EQ(ComDeclaracaoUTF8("<?xml version='1.0' encoding='utf-8'?><a/>"),
-            "<?xml version='1.0' encoding='utf-8'?><a/>");
+// One declaration, of UTF-8, over UTF-8 text; libxml2 reads every result as the same document.
+TEST(ComDeclaracaoUTF8, OneUtf8DeclarationOverUtf8Text) {
+  const std::string d = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const struct {
+    const char* name;
+    std::string texto, esperado;
+  } rows[] = {
+      {"no declaration", "<a>\xC3\xA9</a>", d + "<a>\xC3\xA9</a>"},
+      {"no declaration, Windows-1252 bytes", "<a>\xE9</a>", d + "<a>\xC3\xA9</a>"},
+      {"a UTF-8 declaration stays as written", "<?xml version='1.0' encoding='utf-8'?><a/>",
+       "<?xml version='1.0' encoding='utf-8'?><a/>"},
+      {"an ISO-8859-1 declaration is replaced and the text converted",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>", d + "<a>\xC3\xA9</a>"},
+      {"utf-8 further in does not count as declared",
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>utf-8 \xE9</a>",
+       d + "<a>utf-8 \xC3\xA9</a>"},
+      {"a declaration without encoding is replaced", "<?xml version=\"1.0\"?>\n<a/>", d + "\n<a/>"},
+      {"blanks before the declaration", " \n<?xml version=\"1.0\" encoding = 'latin1' ?><a/>",
+       d + "<a/>"},
+      {"a processing instruction is no declaration", "<?xml-stylesheet href=\"s.xsl\"?><a/>",
+       d + "<?xml-stylesheet href=\"s.xsl\"?><a/>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string r = ComDeclaracaoUTF8(row.texto);
+    EXPECT_EQ(r, row.esperado);
+    TErroXml erro;
+    EXPECT_TRUE(LerXmlSeguro(r, &erro) != nullptr) << erro.Mensagem;
+  }
 }
 
 }  // namespace

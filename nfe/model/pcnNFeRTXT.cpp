@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
 #include "nfe/model/pcnLayoutTXT.h"
 #include "platform/TextFile.h"
@@ -171,7 +172,10 @@ TValorTXT TNFeRTXT::LerCampo(TpcnTipoCampo Tipo, const std::string& TAG) {
       const std::string t = Trim(Texto);
       if (t.empty()) return TDateTime();
       const TDateTime d = Data(t);
-      return TDateTime::FromMilliseconds(d.Milliseconds() + Hora(t, 12));
+      TDateTime r = TDateTime::FromMilliseconds(d.Milliseconds() + Hora(t, 12));
+      // an offset after the seconds stays with the value, which is written again with it
+      if (t.size() > 19) r.OffsetMinutes = MinutosDoFuso(std::string_view(t).substr(19));
+      return r;
     }
     case TpcnTipoCampo::tcHor: {
       const std::string t = Trim(Texto);

@@ -14,6 +14,7 @@
 #include "nfe/model/pcnNFeW.h"
 #include "nfe/model/testsupport/NFeExemplo.h"
 #include "platform/TextFile.h"
+#include "platform/testsupport/FusoDaMaquina.h"
 
 namespace {
 
@@ -695,6 +696,34 @@ TEST_F(TNFeRTXTTest, EscritorMontaOGemeoTXTSoQuandoPedido) {
             "B|35|87654321|VENDA DE MERCADORIA|55|1|1|2020-01-15T10:30:00-03:00||1|2|3550308|1|1|5"
             "|1|1|1|1||0|Tessaly 1.0||");
   EXPECT_EQ(linhas[2], "C|EMPRESA TESTE LTDA|TESTE|123456789110||||3");
+}
+
+// The offset of a date-time in the TXT stays with it: written in the XML as read, whatever the
+// settings and the machine's zone.
+TEST_F(TNFeRTXTTest, DataHoraGuardaOFusoLido) {
+  teste::TFusoDaMaquina fuso("UTC0");
+  TNFe n;
+  PreencherDocumento400(n);
+  TNFeW W(n);
+  W.Opcoes.GerarTXTSimultaneamente = true;
+  W.GerarXml();
+  R.ConteudoArquivo.clear();
+  for (auto& l : DividirLinhas(W.Gerador.ArquivoFormatoTXT))
+    if (!l.empty()) R.ConteudoArquivo.push_back(l);
+  R.ConteudoArquivo.insert(R.ConteudoArquivo.begin(), "NOTA FISCAL|1");
+  TTimeZoneConf maquina;
+  maquina.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+  InstanciaTimeZoneConf().Assign(maquina);
+  ASSERT_TRUE(R.LerTxt());
+  ASSERT_TRUE(NFe.Ide.dEmi.OffsetMinutes.has_value());
+  EXPECT_EQ(*NFe.Ide.dEmi.OffsetMinutes, -180);
+  TNFeW W2(NFe);
+  W2.GerarXml();
+  const std::string escrito = W2.Gerador.ArquivoFormatoXML;
+  const size_t a = escrito.find("<dhEmi>"), b = escrito.find("</dhEmi>");
+  ASSERT_LT(a, b);
+  EXPECT_EQ(escrito.substr(a, b + 8 - a), "<dhEmi>2020-01-15T10:30:00-03:00</dhEmi>");
+  FixarFusoDosTestes();
 }
 
 // ---------------------------------------------------------------------------------------------

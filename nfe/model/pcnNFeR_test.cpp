@@ -12,6 +12,7 @@
 #include "nfe/model/pcnNFeW.h"
 #include "nfe/model/testsupport/NFeExemplo.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/testsupport/FusoDaMaquina.h"
 
 namespace {
 
@@ -1019,6 +1020,8 @@ void Protocolo(TNFe& n) {
 
 TEST(TNFeR, EscreverLerEscreverDaOsMesmosBytes) {
   FixarFusoDosTestes();
+  TTimeZoneConf maquina;
+  maquina.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
   struct Caso {
     const char* name;
     std::function<void(TNFe&)> preparar;
@@ -1033,6 +1036,8 @@ TEST(TNFeR, EscreverLerEscreverDaOsMesmosBytes) {
       {"referencias, locais, informacoes adicionais, cana e responsavel tecnico", Complementos,
        nullptr},
       {"nfeProc com protocolo", Protocolo, nullptr},
+      {"data de saida",
+       [](TNFe& n) { n.Ide.dSaiEnt = TDateTime::EncodeDateTime(2020, 1, 15, 11, 0, 0); }, nullptr},
       {"NFC-e com QR-Code",
        [](TNFe& n) {
          n.Ide.modelo = 65;
@@ -1102,10 +1107,15 @@ TEST(TNFeR, EscreverLerEscreverDaOsMesmosBytes) {
     W1.GerarXml();
     const std::string x1 = W1.Gerador.ArquivoFormatoXML;
 
+    // read and written again on a machine of another zone, whose offset the settings follow:
+    // the date-times keep the offsets they were read with, no moment moves
+    teste::TFusoDaMaquina fuso("JST-9");
+    InstanciaTimeZoneConf().Assign(maquina);
     TNFe n2;
     Ler(n2, x1);
     TNFeW W2(n2);
     W2.GerarXml();
+    FixarFusoDosTestes();
     EXPECT_EQ(W2.Gerador.ArquivoFormatoXML, c.assimetria ? c.assimetria(x1) : x1);
   }
 }

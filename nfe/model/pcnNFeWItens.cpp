@@ -138,6 +138,7 @@ void TNFeW::GerarDetProd(int i) {
   Gerador.wCampo(T::tcEsp, "I08", "CFOP", 4, 4, 1, SomenteNumeros(Prod.CFOP), "CFOP");
   Gerador.wCampo(T::tcStr, "I09", "uCom", 1, 6, 1, Prod.uCom, "Unidade Comercial");
   Gerador.wCampo(T::tcDe4, "I10", "qCom", 0, 15, 1, Prod.qCom, "Quantidade Comercial");
+  if (Prod.qCom.Sign() < 0) Gerador.wAlerta("I10", "qCom", "Quantidade Comercial", kNegativo);
   Gerador.wCampo(v200 ? T::tcDe10 : T::tcDe4, "I10a", "vUnCom", 0, 21, 1, Prod.vUnCom,
                  "Valor Unitário de Comercialização");
   Gerador.wCampo(T::tcDe2, "I11", "vProd", 0, 15, 1, Prod.vProd,

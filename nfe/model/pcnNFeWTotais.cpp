@@ -83,6 +83,7 @@ void TNFeW::GerarICMSTot() {
   v("W14", "vCOFINS", 1, t.vCOFINS, "Valor do COFINS");
   v("W15", "vOutro", 1, t.vOutro, "Outras Despesas Acessórias");
   v("W16", "vNF", 1, t.vNF, "Valor Total do DF-e");
+  if (t.vNF.Sign() < 0) Gerador.wAlerta("W16", "vNF", "Valor Total do DF-e", kNegativo);
   v("W16a", "vTotTrib", 0, t.vTotTrib, "Valor Aproximado Total de Tributos");
   Gerador.wGrupo("/ICMSTot");
 }
@@ -308,6 +309,7 @@ void TNFeW::GerarPag() {
                    "Forma de Pagamento");
     Gerador.wCampo(T::tcStr, "YA02a", "xPag", 2, 60, 0, p.xPag, "Descrição da forma de Pagamento");
     Gerador.wCampo(T::tcDe2, "YA03", "vPag", 1, 15, 1, p.vPag, "Valor do Pagamento");
+    if (p.vPag.Sign() < 0) Gerador.wAlerta("YA03", "vPag", "Valor do Pagamento", kNegativo);
     if (p.tpIntegra != TtpIntegra::tiNaoInformado) {
       Gerador.wGrupo("card", "YA04");
       Gerador.wCampo(T::tcStr, "YA04a", "tpIntegra", 1, 1, 1, TpIntegraParaCodigo(p.tpIntegra),

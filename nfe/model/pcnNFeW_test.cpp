@@ -472,6 +472,12 @@ TEST_F(TNFeWTest, OQueOSchemaRecusaDaAlerta) {
        "negativo."},
       {"troco negativo", [](TNFe& n) { n.pag.vTroco = *TDecimal::Parse("-0.01"); },
        "TAG:<pag> ID:YA09/vTroco(Valor do troco) - Valor negativo."},
+      {"quantidade negativa", [](TNFe& n) { n.Det[0].Prod.qCom = *TDecimal::Parse("-1"); },
+       "TAG:<det nItem=\"1\"><prod> ID:I10/qCom(Quantidade Comercial) - Valor negativo."},
+      {"vNF negativo", [](TNFe& n) { n.Total.ICMSTot.vNF = *TDecimal::Parse("-0.01"); },
+       "TAG:<total><ICMSTot> ID:W16/vNF(Valor Total do DF-e) - Valor negativo."},
+      {"pagamento negativo", [](TNFe& n) { n.pag[0].vPag = *TDecimal::Parse("-10"); },
+       "TAG:<pag><detPag> ID:YA03/vPag(Valor do Pagamento) - Valor negativo."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.name);

@@ -297,15 +297,18 @@ void TClientDataSet::Rebuild(long keepRec) {
   view_.clear();
   for (long i = 0; i < static_cast<long>(recs_.size()); ++i)
     if (Accept(i)) view_.push_back(i);
-  if (!index_.empty()) {
+  const TIndexDef* def = indexName_.empty() ? nullptr : FindIndexDef(indexName_);
+  const std::string& ordem = def ? def->Fields : index_;
+  if (!ordem.empty()) {
+    const bool descendente = def && def->Descending;
     std::vector<int> cols;
-    for (const auto& n : SplitNames(index_))
+    for (const auto& n : SplitNames(ordem))
       if (TField* f = FindField(n)) cols.push_back(f->Index());
     std::stable_sort(view_.begin(), view_.end(), [&](long a, long b) {
       for (int c : cols) {
         int r = CompareValues(recs_[static_cast<size_t>(a)].cur[static_cast<size_t>(c)],
                               recs_[static_cast<size_t>(b)].cur[static_cast<size_t>(c)]);
-        if (r != 0) return r < 0;
+        if (r != 0) return descendente ? r > 0 : r < 0;
       }
       return false;
     });
@@ -758,6 +761,32 @@ void TClientDataSet::SetFiltered(bool f) {
 
 void TClientDataSet::SetIndexFieldNames(const std::string& names) {
   index_ = names;
+  indexName_.clear();
+  if (!Active()) return;
+  CheckBrowseMode();
+  Rebuild(cur_ >= 0 ? view_[static_cast<size_t>(cur_)] : -1);
+  Notify(TDataEvent::deDataSetChange);
+}
+
+void TClientDataSet::AddIndexDef(const TIndexDef& def) {
+  for (auto& d : indexDefs_)
+    if (Upper(d.Name) == Upper(def.Name)) {
+      d = def;
+      return;
+    }
+  indexDefs_.push_back(def);
+}
+
+const TIndexDef* TClientDataSet::FindIndexDef(const std::string& name) const {
+  for (const auto& d : indexDefs_)
+    if (Upper(d.Name) == Upper(name)) return &d;
+  return nullptr;
+}
+
+void TClientDataSet::SetIndexName(const std::string& name) {
+  if (!name.empty() && !FindIndexDef(name)) throw EDatabaseError("Índice não encontrado: " + name);
+  indexName_ = name;
+  index_.clear();
   if (!Active()) return;
   CheckBrowseMode();
   Rebuild(cur_ >= 0 ? view_[static_cast<size_t>(cur_)] : -1);

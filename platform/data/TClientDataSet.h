@@ -91,6 +91,13 @@ class TField {
   int index_ = 0;
 };
 
+// A named sort order of the cached rows ("A;B"), ascending or descending on every field.
+struct TIndexDef {
+  std::string Name;
+  std::string Fields;
+  bool Descending = false;
+};
+
 struct TLocateOptions {
   bool CaseInsensitive = false;
   bool PartialKey = false;  // text values match when they start with the searched text
@@ -175,8 +182,13 @@ class TClientDataSet {
   std::function<bool(TClientDataSet&)> OnFilterRecord;
   void SetFiltered(bool f);
   bool Filtered() const { return filtered_; }
+  // Sorting by field names or by a named index: setting one clears the other.
   void SetIndexFieldNames(const std::string& names);  // "A;B", ascending
   const std::string& IndexFieldNames() const { return index_; }
+  void AddIndexDef(const TIndexDef& def);                        // replaces one of the same name
+  const TIndexDef* FindIndexDef(const std::string& name) const;  // names compare without case
+  void SetIndexName(const std::string& name);                    // raises for a name no index bears
+  const std::string& IndexName() const { return indexName_; }
   bool Locate(const std::string& keyFields, const std::vector<TDBValue>& values,
               TLocateOptions options = {});
 
@@ -235,6 +247,8 @@ class TClientDataSet {
 
   bool filtered_ = false;
   std::string index_;
+  std::string indexName_;
+  std::vector<TIndexDef> indexDefs_;
   std::vector<std::string> applyErrors_;
   std::map<int, std::function<void(TDataEvent)>> listeners_;
   int nextListener_ = 1;

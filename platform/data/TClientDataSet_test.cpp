@@ -228,6 +228,19 @@ TEST(TClientDataSet, FilterSortAndLocate) {
   for (cds.First(); !cds.Eof(); cds.Next())
     order.push_back(cds.FieldByName("PROD_CODIGO").AsString());
   EXPECT_EQ(order, (std::vector<std::string>{"C3", "A1", "B2"}));  // Arroz, Açúcar (bytes), Feijão
+  // a named descending index, and the field names again
+  cds.AddIndexDef({"PROD_DESCRICAO_INV", "PROD_DESCRICAO", true});
+  cds.SetIndexName("prod_descricao_inv");
+  EXPECT_EQ(cds.IndexFieldNames(), "");
+  order.clear();
+  for (cds.First(); !cds.Eof(); cds.Next())
+    order.push_back(cds.FieldByName("PROD_CODIGO").AsString());
+  EXPECT_EQ(order, (std::vector<std::string>{"B2", "A1", "C3"}));
+  EXPECT_THROW(cds.SetIndexName("OUTRO"), EDatabaseError);
+  cds.SetIndexFieldNames("PROD_DESCRICAO");
+  EXPECT_EQ(cds.IndexName(), "");
+  cds.First();
+  EXPECT_EQ(cds.FieldByName("PROD_CODIGO").AsString(), "C3");
 
   cds.OnFilterRecord = [](TClientDataSet& d) {
     return d.FieldByName("PROD_SITUACAO").AsString() == "A";

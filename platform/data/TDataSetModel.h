@@ -24,6 +24,7 @@ class TDataSetModel : public QAbstractTableModel {
 
   // The field shown in a column.
   TField* FieldOfColumn(int column) const;
+  TClientDataSet& DataSet() const { return ds_; }
 
  private:
   void Changed(TDataEvent e);

@@ -86,9 +86,13 @@ void TSQLQuery::Fetch(TDBConnection& c, const std::string& sqlWithMarkers,
       }
     }
   }
-  // an executed procedure has exactly one row of outputs (the driver would repeat it forever)
+  // an executed procedure has exactly one row of outputs, and so has a data statement with
+  // RETURNING (the engine allows it on one row only): the driver would repeat it forever
   size_t p = sqlWithMarkers.find_first_not_of(" \t\r\n");
-  const bool singleton = p != std::string::npos && Upper(sqlWithMarkers.substr(p, 7)) == "EXECUTE";
+  const std::string head = p == std::string::npos ? "" : Upper(sqlWithMarkers.substr(p, 7));
+  const bool singleton = head == "EXECUTE" || head.rfind("UPDATE", 0) == 0 ||
+                         head.rfind("INSERT", 0) == 0 || head.rfind("DELETE", 0) == 0 ||
+                         head.rfind("MERGE", 0) == 0;
   while (run->next()) {
     TRow row;
     row.reserve(fields.size());

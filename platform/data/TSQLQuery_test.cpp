@@ -133,6 +133,24 @@ TEST(TSQLQuery, ParameterMarkersInsideQuotesAndCommentsAreText) {
   EXPECT_THROW(q.Params.ParamByName("nao"), EDatabaseError);
 }
 
+TEST(TSQLQuery, ADataStatementWithReturningGivesItsOneRow) {
+  TTempDatabase db(kSchema);
+  Insert(db.Connection(), 1, "Ana");
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(db.Connection(),
+                   "update PESSOA set P_VALOR = coalesce(P_VALOR, 0) + 1 where P_ID = ? "
+                   "returning P_ID, P_NOME",
+                   {TDBValue::Integer(1)}, campos, linhas);
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0][1].AsString(), "Ana");
+  TSQLQuery::Fetch(db.Connection(),
+                   "insert into PESSOA (P_ID, P_NOME) values (2, 'Bia') returning P_ID", {}, campos,
+                   linhas);
+  ASSERT_EQ(linhas.size(), 1u);
+  EXPECT_EQ(linhas[0][0].AsInteger(), 2);
+}
+
 TEST(TStoredProc, FirstOutputIsTheNextKey) {
   TTempDatabase db(kSchema);
   TStoredProc sp(db.Connection());

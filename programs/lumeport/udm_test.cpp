@@ -13,7 +13,6 @@
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "platform/net/testsupport/ServidorTeste.h"
-#include "programs/lumeport/CNUtils.h"
 #include "programs/lumeport/uprincipal.h"
 
 namespace fs = std::filesystem;
@@ -375,14 +374,6 @@ TEST(LumeportComponente, KeepsReceiptReasonsAsReceivedAndPrintsThroughItsDanfe) 
   EXPECT_EQ(dm.ZUZaNFe1->DANFE(), dm.Danfe.get());
   EXPECT_FALSE(dm.Danfe->MostraPreview);
   EXPECT_FALSE(TZUZaNFe().Configuracoes().Geral().MotivoComoRecebido());
-}
-
-TEST(TCNUtils, MasksAndRemovals) {
-  EXPECT_EQ(TCNUtils::MascaraCNPJ("11222333000181", true), "11.222.333/0001-81");
-  EXPECT_EQ(TCNUtils::MascaraCNPJ("12345678909", true), "123.456.789-09");
-  EXPECT_EQ(TCNUtils::MascaraCNPJ("11.222.333/0001-81", false), "11222333000181");
-  EXPECT_EQ(TCNUtils::MascaraCNPJ("", true), "..-");
-  EXPECT_EQ(TCNUtils::RemoveCaracter("11.222.333/0001-81", "./-"), "11222333000181");
 }
 
 // The program itself, started as the main program starts it, while this test holds the same

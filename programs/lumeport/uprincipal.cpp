@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/core/TArgumentosLumeport.h"
 #include "app/core/acClassUtils.h"
 #include "programs/lumeport/CNUtils.h"
 
@@ -56,10 +57,10 @@ void TfrmPrincipal::Conecta(const std::string& caminho) {
 }
 
 int TfrmPrincipal::Carrega(const std::vector<std::string>& args) {
-  auto arg = [&](size_t i) { return i < args.size() ? args[i] : std::string(); };
-  const std::string id = arg(0), endereco = arg(2);
-  const bool cartaCorrecao = arg(3) == "TRUE";
-  const bool importada = !cartaCorrecao && !Trim(TacUtils::RemoveCarecter(endereco, "-")).empty();
+  const TArgumentosLumeport lidos = TArgumentosLumeport::Le(args);
+  const std::string &id = lidos.Id, &endereco = lidos.Endereco;
+  const bool cartaCorrecao = lidos.Documento == TArgumentosLumeport::TDocumento::dCartaCorrecao;
+  const bool importada = lidos.Documento == TArgumentosLumeport::TDocumento::dImportada;
   if (!Numero(id)) {
     Erro("Erro. Identificador do registro inválido: \"" + id + "\".");
     return csIdInvalido;

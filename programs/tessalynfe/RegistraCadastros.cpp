@@ -23,7 +23,7 @@
 #include "app/core/udm.h"
 #include "app/core/ugrupoclientes.h"
 #include "app/core/utabelapreco.h"
-#include "app/received/TfrmConsultaCNPJEdge.h"
+#include "app/received/uConsultaCNPJEdge.h"
 #include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/uprincipal.h"
 
@@ -52,7 +52,7 @@ void RegistraCadastros(tessalynfe::TfrmPrincipal& p) {
   // the recipient register's lookup at the tax authority, a screen of the received documents
   TfrmCadDestinatario::ConsultaCNPJ = [](TfrmCadDestinatario& f, const std::string& cnpj) {
     ExecutaSobreFundo([&f, &cnpj] {
-      TfrmConsultaCNPJEdge c(&f);
+      TfrmConsultaCNPJEdge c(*dm, &f);
       c.SetCNPJConsultar(cnpj);
       c.exec();
     });

@@ -40,6 +40,7 @@
 #include "app/core/uconfigbase.h"
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
+#include "app/core/udmCustVerdanta.h"
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
 #include "app/core/utabelapreco.h"
@@ -75,9 +76,15 @@
 #include "app/nfe/uresumonfeimportado.h"
 #include "app/nfe/utransmitirnfe.h"
 #include "app/nfe/uvencimento.h"
-#include "app/received/TfrmConsultaCNPJEdge.h"
+#include "app/received/uConsultaCNPJEdge.h"
+#include "app/received/uconfigintegracao.h"
+#include "app/received/uconsultaNFePortal.h"
+#include "app/received/uimportador.h"
+#include "app/received/ulogintegracao.h"
+#include "app/received/urelacaoicms.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/web/testsupport/TPaginaFalsa.h"
 #include "programs/tessalynfe/uprincipal.h"
 #include "programs/tessalynfe/usobre.h"
 
@@ -342,10 +349,37 @@ const std::vector<TTela>& Telas() {
          return f;
        }},
       {"TfrmConsultaCNPJEdge",
-       [](TAmbiente&) {
-         auto f = std::make_unique<TfrmConsultaCNPJEdge>();
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmConsultaCNPJEdge>(a.Dm(), nullptr,
+                                                         std::make_unique<TPaginaFalsa>());
          f->SetCNPJConsultar("11.222.333/0001-81");
          return f;
+       }},
+      {"TfrmConsultaCNPJEdge (dados)",
+       [](TAmbiente& a) {
+         auto f = std::make_unique<TfrmConsultaCNPJEdge>(a.Dm(), nullptr,
+                                                         std::make_unique<TPaginaFalsa>());
+         f->show();
+         f->EdgeBrowser1ExecuteScript("\"%3Chtml%3E%3C/html%3E\"");
+         return f;
+       }},
+      {"TfrmConsultaNFePortal",
+       [](TAmbiente& a) {
+         return std::make_unique<TfrmConsultaNFePortal>(a.Dm(), std::make_unique<TPaginaFalsa>());
+       }},
+      {"TfrmRelacaoICMS", [](TAmbiente& a) { return std::make_unique<TfrmRelacaoICMS>(a.Dm()); }},
+      {"TfrmImportador", [](TAmbiente& a) { return std::make_unique<TfrmImportador>(a.Dm()); }},
+      {"TfrmConfigIntegracao",
+       [](TAmbiente& a) {
+         static std::unique_ptr<TdmCustVerdanta> dados;
+         dados = std::make_unique<TdmCustVerdanta>(a.Dm().FDConexao);
+         return std::make_unique<TfrmConfigIntegracao>(a.Dm(), *dados);
+       }},
+      {"TfrmLogIntegracao",
+       [](TAmbiente& a) {
+         static std::unique_ptr<TdmCustVerdanta> dados;
+         dados = std::make_unique<TdmCustVerdanta>(a.Dm().FDConexao);
+         return std::make_unique<TfrmLogIntegracao>(a.Dm(), *dados);
        }},
       {"TfrmCadTransportadora (dados)",
        [](TAmbiente& a) {

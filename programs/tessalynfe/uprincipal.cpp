@@ -20,6 +20,7 @@
 #include "app/core/uconfigbase.h"
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
+#include "app/core/udmCustVerdanta.h"
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
 #include "app/script/udm.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/RegistraCadastros.h"
+#include "programs/tessalynfe/RegistraFerramentas.h"
 #include "programs/tessalynfe/RegistraNFe.h"
 #include "programs/tessalynfe/RegistraRelatorios.h"
 #include "programs/tessalynfe/TBackupBase.h"
@@ -187,6 +189,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
       EncerrarSesso1, [this] { close(); }, false);
   RegistraCadastros(*this);
   RegistraRelatorios(*this);
+  RegistraFerramentas(*this);
 
   auto* centro = new QWidget;
   auto* raiz = new QVBoxLayout(centro);
@@ -275,9 +278,17 @@ bool TfrmPrincipal::Inicia() {
   iniciou_ = true;
   setWindowTitle(kNomePrograma);
   clienteEspecifico = false;
-  MenuIntegracao->menuAction()->setVisible(false);
+  // the integration screens are reached only through this menu
+  MenuIntegracao->menuAction()->setVisible(true);
   usuarioLogado.reset();
   if (!dm) dm = new Tdm("TessalyNFe");  // lives until the program ends
+  // the integration data module, over the main module's connection, as long as it
+  static const Tdm* integracaoDe = nullptr;
+  if (!dmCustVerdanta || integracaoDe != dm) {
+    delete dmCustVerdanta;  // a main module of an earlier start (tests) is gone with its connection
+    dmCustVerdanta = new TdmCustVerdanta(dm->FDConexao);
+    integracaoDe = dm;
+  }
   try {
     if (!dm->VerificaConexaoBancoDados()) {
       TfrmConfigBase base(*dm);

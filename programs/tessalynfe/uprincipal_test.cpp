@@ -188,7 +188,7 @@ TEST_F(PrincipalTest, StartUpLogsInSelectsTheCompanyAndChangesIt) {
   EXPECT_TRUE(f.acCartaCorrecao->isEnabled());  // and the correction letters
   EXPECT_FALSE(f.acCadServicos->isEnabled());
   EXPECT_FALSE(f.acCadSTBICMS->isVisible());
-  EXPECT_FALSE(f.MenuIntegracao->menuAction()->isVisible());
+  EXPECT_TRUE(f.MenuIntegracao->menuAction()->isVisible());
   EXPECT_TRUE(f.acDFeManifesto->isVisible());
   EXPECT_EQ(f.acGerenciarNFe->shortcut(), QKeySequence(Qt::Key_F10));
   std::string carta;

@@ -17,6 +17,7 @@
 #include "app/nfe/internal/TelaNFe.h"
 #include "app/nfe/internal/gerencianfe.h"
 #include "app/nfe/uprocessamentoNFe.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
@@ -202,7 +203,7 @@ bool TTelaCancelamento::CancelandoNFe() {
   ZUZaNFe1.EventoNFe().Evento.Clear();
   ZUZaNFe1.EventoNFe().idLote = 1;
   TInfEvento& ev = ZUZaNFe1.EventoNFe().Evento.New().InfEvento;
-  ev.dhEvento = TDateTime::Now();
+  ev.dhEvento = DataHoraAtualNoFusoConfigurado(ZUZaNFe1);
   ev.tpEvento = TpcnTpEvento::teCancelamento;
   ev.detEvento.xJust = just;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dfe/core/ZEVaVArWinCrypt.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/ZUZaValidador.h"
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/OpenSSLUtil.h"
@@ -88,11 +89,47 @@ std::string SemPrefixo(const std::string& nome) {
   return a == std::string::npos ? std::string() : r.substr(a, b - a + 1);
 }
 
-std::string ConferirElementoAssinado(xmlDocPtr doc, const TAssinaturaLida& lida,
-                                     xmlNodePtr assinado, const std::string& infElement) {
+namespace {
+std::string Atributo(xmlNodePtr e, const char* nome) {
+  xmlChar* v = xmlGetNoNsProp(e, BAD_CAST nome);
+  std::string r = v != nullptr ? reinterpret_cast<const char*>(v) : "";
+  xmlFree(v);
+  return r;
+}
+}  // namespace
+
+xmlNodePtr ElementoAssinado(xmlNodePtr raiz, const std::string& docElement,
+                            const std::string& infElement, const std::string& IdAttr,
+                            std::string& id) {
+  id.clear();
+  const std::string atributo = IdAttr.empty() ? "Id" : IdAttr;
+  const xmlChar* nome = BAD_CAST atributo.c_str();
   const std::string inf = SemPrefixo(infElement);
-  if (lida.URI.empty() || inf.empty() || assinado == BuscarElemento(xmlDocGetRootElement(doc), inf))
-    return {};
+  xmlNodePtr alvo = nullptr;
+  if (!inf.empty()) {
+    alvo = BuscarElemento(raiz, inf);
+    if (alvo != nullptr && xmlHasNsProp(alvo, nome, nullptr) == nullptr) alvo = nullptr;
+  } else {
+    const std::string doc = SemPrefixo(docElement);
+    xmlNodePtr topo = doc.empty() ? raiz : BuscarElemento(raiz, doc);
+    for (xmlNodePtr n = topo; n != nullptr && alvo == nullptr; n = ProximoNo(n, topo))
+      if (n->type == XML_ELEMENT_NODE && xmlHasNsProp(n, nome, nullptr) != nullptr) alvo = n;
+  }
+  if (alvo != nullptr) id = Atributo(alvo, atributo.c_str());
+  return id.empty() ? nullptr : alvo;
+}
+
+std::string EscaparAtributo(const std::string& s) { return CodificarEntidadesXML(s); }
+
+std::string ConferirElementoAssinado(xmlDocPtr doc, const TAssinaturaLida& lida,
+                                     const std::string& infElement) {
+  const std::string inf = SemPrefixo(infElement);
+  if (inf.empty()) return {};
+  if (xmlNodePtr e = BuscarElemento(xmlDocGetRootElement(doc), inf); e != nullptr)
+    for (const char* nome : {"Id", "ID", "id"}) {
+      const std::string id = Atributo(e, nome);
+      if (!id.empty() && lida.URI == "#" + id) return {};
+    }
   return "A Reference URI da Assinatura não aponta para o elemento \"" + inf + "\"";
 }
 
@@ -108,15 +145,17 @@ std::string ConferirAssinante(const TAssinaturaLida& lida, xmlNodePtr assinado,
   const bool resposta = pai != nullptr && pai->type == XML_ELEMENT_NODE &&
                         std::strncmp(reinterpret_cast<const char*>(pai->name), "ret", 3) == 0;
   const std::string emitente = resposta ? std::string() : DocumentoDoEmitenteDSig(assinado);
-  if (emitente.size() == 14) {
-    // the CNPJ as the crypto back ends read it, from the subject or the alternative names
+  if (emitente.size() == 14 || emitente.size() == 11) {
+    // the CNPJ or CPF as the crypto back ends read it, from the subject or the alternative names
     TCertContext contexto;
     contexto.Certificado = DuplicarX509(cert.get());
     TDadosCertificado dados;
     PreencherDadosDoContexto(contexto, dados, false);
     const std::string doCert = SomenteNumeros(dados.CNPJ);
-    if (doCert.size() != 11 && (doCert.size() != 14 || doCert.compare(0, 8, emitente, 0, 8) != 0))
+    if (emitente.size() == 14 && (doCert.size() != 14 || doCert.compare(0, 8, emitente, 0, 8) != 0))
       return "CNPJ-Base do Emitente difere do CNPJ-Base do Certificado Digital";
+    if (emitente.size() == 11 && doCert != emitente)
+      return "CPF do Emitente difere do CPF do Certificado Digital";
   }
   if (pastaACs.empty()) return {};
   std::vector<X509Ptr> cadeia = CadeiaDaAssinaturaDSig(lida);

@@ -32,14 +32,28 @@ bool CPFValido(const std::string& cpf);
 // A name given with a prefix ("ns:infNFe") cut after the colon.
 std::string SemPrefixo(const std::string& nome);
 
-// The checks both signing back ends make around a signature that verifies, so that they give
-// the same verdicts. "" when the signature's Reference designates the element named infElement
-// (any element when infElement or the URI is empty), else the reason.
+// The element a new signature references, and its identifying attribute's value (IdAttr, "Id"
+// when empty), read from the parsed document: the signed element itself (the first infElement
+// from the root), or, with no infElement, the first element carrying the attribute at or under
+// docElement (the root when empty). Null with `id` empty when that element has no such
+// attribute: the whole document is signed.
+xmlNodePtr ElementoAssinado(xmlNodePtr raiz, const std::string& docElement,
+                            const std::string& infElement, const std::string& IdAttr,
+                            std::string& id);
+
+// The text escaped for an attribute value between double quotes.
+std::string EscaparAtributo(const std::string& s);
+
+// The checks both signing back ends make around a signature, so that they give the same
+// verdicts. First, right after the signature's structure is read: "" when infElement is empty or
+// the Reference URI is "#" followed by the Id of the infElement element (the first from the
+// root), else the reason; a whole-document reference (URI "") never stands for infElement.
 std::string ConferirElementoAssinado(xmlDocPtr doc, const TAssinaturaLida& lida,
-                                     xmlNodePtr assinado, const std::string& infElement);
-// "" when the signing certificate of the signature may sign for the issuer of `assinado`: its
-// CNPJ root (8 digits) is the issuer's, as SEFAZ requires (a CPF certificate signs for its
-// holder's companies; a SEFAZ reply is signed by the authority), and, when `pastaACs` holds
+                                     const std::string& infElement);
+// "" when the signing certificate of the signature may sign for the issuer of `assinado`: for a
+// CNPJ issuer, a CNPJ certificate of the same root (8 digits), as SEFAZ requires (a CPF
+// certificate does not sign for a company); for a CPF issuer, that holder's certificate (a SEFAZ
+// reply is signed by the authority, though it names the issuer); and, when `pastaACs` holds
 // authority certificates, its chain leads to one of them (an empty folder: no chain check).
 // Otherwise the reason.
 std::string ConferirAssinante(const TAssinaturaLida& lida, xmlNodePtr assinado,

@@ -3,7 +3,8 @@
 // <build>/tessaly-certificados-teste, under a file lock so parallel test processes share them): an
 // ICP-Brasil-like test authority and company certificates (CNPJ in the subject and in the
 // otherName 2.16.76.1.3.3), a CPF holder (2.16.76.1.3.1), one expired in 1999 (a UTCTime year), and
-// PKCS#12 files in the current and the legacy (RC2/3DES) encryption.
+// PKCS#12 files in the current and the legacy (RC2/3DES) encryption, and a company whose CNPJ
+// only its subject carries, punctuated.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,6 +55,7 @@ struct TCertificadosTeste {
   std::string ExpiradoPfx;       // notAfter 1999-12-31 23:59:59 UTC
   std::string OutraEmpresaPfx;   // another company (other CNPJ root)
   std::string AutoridadePfx;     // the authority itself: no CNPJ, no CPF
+  std::string PontuadoPfx;       // CNPJ only in the subject, punctuated: 06.157.250/0001-16
 };
 
 inline const TCertificadosTeste& Certificados() {
@@ -74,7 +76,9 @@ inline const TCertificadosTeste& Certificados() {
         close(fd);
       }
     } soltar{trava};
-    const bool pronto = access((d + "pronto").c_str(), F_OK) == 0;
+    // a new certificate in this list renames the mark, so that older folders are made again
+    const std::string marca = d + "pronto-2";
+    const bool pronto = access(marca.c_str(), F_OK) == 0;
     auto Executar = [pronto](const std::string& cmd) {
       return pronto ? std::string() : teste::Executar(cmd);
     };
@@ -142,7 +146,11 @@ inline const TCertificadosTeste& Certificados() {
     t.AutoridadePfx = d + "autoridade.pfx";
     Executar("openssl pkcs12 -export -in " + t.CaCrt + " -inkey " + t.CaKey + " -out " +
              t.AutoridadePfx + pass);
-    GravarArquivo(d + "pronto", "1");
+    t.PontuadoPfx =
+        emitir("pontuado", "/C=BR/O=ICP-Brasil/CN=EMPRESA PONTUADA LTDA:06.157.250\\/0001-16",
+               "email:fiscal@pontuada.teste", "0x5566") +
+        ".pfx";
+    GravarArquivo(marca, "1");
     return t;
   }();
   return c;

@@ -35,6 +35,8 @@ class TMarcaLogin : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // the screens that show outside pages share the browser engine's drawing contexts
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   TMarcaLogin marca;
   if (qEnvironmentVariableIsSet("TESSALY_TEMPO_LOGIN")) app.installEventFilter(&marca);

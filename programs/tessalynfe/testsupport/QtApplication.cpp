@@ -13,6 +13,7 @@ QApplication* const app = [] {
   if (plataforma.isEmpty() || plataforma == "offscreen")
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSALY_SOURCE_DIR
                                "/programs/tessalynfe/testdata/tela-1366x768.json");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the browser engine's screens
   return new QApplication(argc, argv);
 }();
 }  // namespace

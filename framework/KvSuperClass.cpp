@@ -1,0 +1,4 @@
+#include "framework/KvSuperClass.h"
+
+TKvSuperClass::TKvSuperClass(KvTipos::TPointerConnection& Connection)
+    : FConnection(&Connection), Reader(std::make_unique<TKvQuery>(Connection)) {}

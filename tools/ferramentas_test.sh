@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tests of the set-up commands themselves, run by the test command before it builds anything:
-# the install step's package detection and the check that nothing reads outside the repository.
+# the install step's package detection, the check that nothing reads outside the repository and
+# the companion programs put beside the main one.
 set -euo pipefail
 aqui=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-ferramentas-XXXXXX")
@@ -82,6 +83,27 @@ if saida=$(bash "$copia/tools/fora-do-repositorio.sh" "$copia"); then
 else
   case "$saida" in *"./app/lido.cpp:1:"*) ;; *) falha "a leitura não foi nomeada: $saida" ;; esac
 fi
+
+# --- the companion programs beside the main one -----------------------------------------------
+build="$tmp/build"
+prog="$tmp/programa"
+mkdir -p "$build/programs/lumeport" "$build/programs/pirelmo" "$prog"
+printf '#!/bin/sh\necho lumeport\n' >"$build/programs/lumeport/Lumeport"
+chmod +x "$build/programs/lumeport/Lumeport"
+# Pirelmo was not built: Lumeport is installed and Pirelmo named as missing
+saida=$(bash "$aqui/companheiros.sh" "$build" "$prog" 2>&1) || falha "companheiros: saiu com $?"
+cmp -s "$build/programs/lumeport/Lumeport" "$prog/Lumeport" || falha "Lumeport não foi instalado"
+[ -x "$prog/Lumeport" ] || falha "Lumeport instalado sem permissão de execução"
+[ ! -e "$prog/Pirelmo" ] || falha "um Pirelmo apareceu sem ter sido compilado"
+case "$saida" in
+  "Companion programs not built, missing beside the main program: Pirelmo"*) ;;
+  *) falha "a falta do Pirelmo não foi dita: '$saida'" ;;
+esac
+# both built: both installed, and nothing said
+cp "$build/programs/lumeport/Lumeport" "$build/programs/pirelmo/Pirelmo"
+saida=$(bash "$aqui/companheiros.sh" "$build" "$prog" 2>&1) || falha "companheiros: saiu com $?"
+[ -z "$saida" ] || falha "companheiros falou sem faltar nada: '$saida'"
+[ -x "$prog/Pirelmo" ] || falha "Pirelmo não foi instalado"
 
 if [ $falhas -ne 0 ]; then
   echo "$falhas falha(s) nos testes das ferramentas"

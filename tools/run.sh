@@ -19,6 +19,9 @@ if [ ! -x "$program" ]; then
 fi
 progdir="$(dirname "$program")"
 
+# The companion programs the main one starts go beside it (a missing one is reported).
+bash tools/companheiros.sh "$build" "$progdir"
+
 # The official schemas go where the configuration looks for them by default: the "Schemas"
 # folder beside the program. Only what changed is copied.
 mkdir -p "$progdir/Schemas"

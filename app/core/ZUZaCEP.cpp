@@ -14,6 +14,25 @@ namespace {
 
 std::string S(const QString& q) { return q.trimmed().toStdString(); }
 
+// The transport's failure in the operator's words (the transport's own text is English).
+std::string FalhaDeRede(const THttpResposta& r) {
+  switch (r.Erro) {
+    case TErroRede::erNomeNaoResolvido:
+    case TErroRede::erConexaoFalhou:
+    case TErroRede::erProxy:
+      return "o serviço de CEP não pôde ser alcançado. Verifique a conexão com a internet.";
+    case TErroRede::erTimeOut:
+      return "o serviço de CEP não respondeu a tempo. Verifique a conexão com a internet.";
+    case TErroRede::erCertificadoServidor:
+    case TErroRede::erCanalSeguro:
+      return "a conexão segura com o serviço de CEP falhou.";
+    case TErroRede::erConexaoEncerrada:
+      return "o serviço de CEP encerrou a conexão sem responder.";
+    default:
+      return "falha de comunicação com o serviço de CEP.";
+  }
+}
+
 std::string Baixa(const std::string& url, int timeOut) {
   THttpRequisicao req;
   req.URL = url;
@@ -22,7 +41,7 @@ std::string Baixa(const std::string& url, int timeOut) {
   req.Headers = {"Accept: */*"};
   THttpCliente cliente;
   THttpResposta r = cliente.Executar(req);
-  if (!r.Ok()) throw EZUZaCEP("Não foi possível consultar o CEP: " + r.DescricaoErro);
+  if (!r.Ok()) throw EZUZaCEP("Não foi possível consultar o CEP: " + FalhaDeRede(r));
   if (r.Status != 200)
     throw EZUZaCEP("Não foi possível consultar o CEP: o serviço respondeu com o código HTTP " +
                    std::to_string(r.Status) + ".");
@@ -122,8 +141,22 @@ std::string TZUZaCEP::SoDigitos(const std::string& cep) {
   return d;
 }
 
-void TZUZaCEP::BuscarPorCEP(const std::string& cep) {
-  const std::string digitos = SoDigitos(cep);
+namespace {
+std::atomic<int> emAndamento{0};
+}
+
+TZUZaCEP::TZUZaCEP() : receptor_(std::make_unique<QObject>()) {}
+
+TZUZaCEP::~TZUZaCEP() {
+  if (busca_.joinable()) busca_.join();
+  // an answer already posted goes with the receiver
+  receptor_.reset();
+  if (buscando_) --emAndamento;
+}
+
+int TZUZaCEP::BuscasEmAndamento() { return emAndamento; }
+
+std::unique_ptr<IZUZaCEPServico> TZUZaCEP::Servico() const {
   std::unique_ptr<IZUZaCEPServico> servico;
   if (Fabrica) servico = Fabrica(WebService);
   if (!servico) {
@@ -132,7 +165,47 @@ void TZUZaCEP::BuscarPorCEP(const std::string& cep) {
     else
       servico = std::make_unique<TZUZaCEPRepublicaVirtual>();
   }
-  std::vector<TZUZaEndereco> r = servico->Buscar(digitos);
+  return servico;
+}
+
+void TZUZaCEP::BuscarPorCEP(const std::string& cep) {
+  const std::string digitos = SoDigitos(cep);
+  std::vector<TZUZaEndereco> r = Servico()->Buscar(digitos);
   Enderecos = std::move(r);
   if (OnBuscaEfetuada) OnBuscaEfetuada(Enderecos);
+}
+
+bool TZUZaCEP::BuscarPorCEPEmSegundoPlano(const std::string& cep) {
+  if (buscando_) return false;
+  const std::string digitos = SoDigitos(cep);
+  if (busca_.joinable()) busca_.join();
+  // the service is made here: the factory (a test's fake) is read on this thread only
+  std::shared_ptr<IZUZaCEPServico> servico = Servico();
+  buscando_ = true;
+  ++emAndamento;
+  QObject* receptor = receptor_.get();
+  busca_ = std::thread([this, servico, digitos, receptor] {
+    std::vector<TZUZaEndereco> r;
+    std::string falha;
+    try {
+      r = servico->Buscar(digitos);
+    } catch (const std::exception& e) {
+      falha = e.what();
+    }
+    QMetaObject::invokeMethod(
+        receptor,
+        [this, r = std::move(r), falha] {
+          buscando_ = false;
+          --emAndamento;
+          if (!falha.empty()) {
+            if (OnFalha) OnFalha(falha);
+          } else {
+            Enderecos = r;
+            if (OnBuscaEfetuada) OnBuscaEfetuada(Enderecos);
+          }
+          if (OnTerminada) OnTerminada();
+        },
+        Qt::QueuedConnection);
+  });
+  return true;
 }

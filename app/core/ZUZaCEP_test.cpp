@@ -3,8 +3,13 @@
 // register tests use.
 #include "app/core/ZUZaCEP.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/core/testsupport/CEPFalso.h"
@@ -109,16 +114,50 @@ TEST_F(CEPTest, FailuresOfTheServiceRaiseAndFireNoEvent) {
   TZUZaCEP::Fabrica = nullptr;
 }
 
-TEST_F(CEPTest, NoServerMeansAClearFailure) {
-  TZUZaCEPViaCep via;
-  via.URLBase = "http://127.0.0.1:1/ws/";
-  via.TimeOut = 2000;
-  try {
-    via.Buscar("01001000");
-    ADD_FAILURE() << "no failure";
-  } catch (const EZUZaCEP& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Não foi possível consultar o CEP: ", 0), 0u) << e.what();
+// Without a network the operator reads Portuguese, within the time limit: no server on the
+// port, and a server that accepts the connection and never answers.
+TEST_F(CEPTest, NoServerMeansAClearFailureInPortugueseWithinTheTimeLimit) {
+  // a socket that listens and never reads: the connection is made, no answer ever comes
+  const int mudo = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(mudo, 0);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(mudo, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+  ASSERT_EQ(listen(mudo, 4), 0);
+  socklen_t tamanho = sizeof endereco;
+  ASSERT_EQ(getsockname(mudo, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+  const std::string portaMuda = std::to_string(ntohs(endereco.sin_port));
+  struct Row {
+    const char* name;
+    std::string base;
+    std::string mensagem;
+  } const rows[] = {
+      {"nothing listens", "http://127.0.0.1:1/ws/",
+       "Não foi possível consultar o CEP: o serviço de CEP não pôde ser alcançado. Verifique a "
+       "conexão com a internet."},
+      {"silent server", "http://127.0.0.1:" + portaMuda + "/ws/",
+       "Não foi possível consultar o CEP: o serviço de CEP não respondeu a tempo. Verifique a "
+       "conexão com a internet."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TZUZaCEPViaCep via;
+    via.URLBase = row.base;
+    via.TimeOut = 300;
+    const auto inicio = std::chrono::steady_clock::now();
+    try {
+      via.Buscar("01001000");
+      ADD_FAILURE() << "no failure";
+    } catch (const EZUZaCEP& e) {
+      EXPECT_EQ(std::string(e.what()), row.mensagem);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
   }
+  close(mudo);
+  // the limit of the real services is a few seconds
+  EXPECT_LE(TZUZaCEPViaCep().TimeOut, 5000);
+  EXPECT_LE(TZUZaCEPRepublicaVirtual().TimeOut, 5000);
 }
 
 TEST(CEP, OnlyEightDigitsReachTheService) {

@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -380,4 +383,23 @@ class TSelectGridDelegate : public QStyledItemDelegate {
 
 void TacUtils::SelectGrid(QTableView* grid) {
   if (grid) grid->setItemDelegate(new TSelectGridDelegate(grid));
+}
+
+void TacUtils::AlargaColunas(QTableView* grid, int maximo) {
+  if (!grid || !grid->model()) return;
+  QHeaderView* h = grid->horizontalHeader();
+  const QAbstractItemView* vista = grid;  // the table's own override is protected
+  for (int c = 0; c < grid->model()->columnCount(); ++c) {
+    if (grid->isColumnHidden(c)) continue;
+    const int precisa =
+        std::min(maximo, std::max(h->sectionSizeHint(c), vista->sizeHintForColumn(c)));
+    if (grid->columnWidth(c) < precisa) grid->setColumnWidth(c, precisa);
+  }
+}
+
+void TacUtils::ColunasInteiras(QTableView* grid) {
+  if (!grid || !grid->model()) return;
+  AlargaColunas(grid);
+  QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid,
+                   [grid] { AlargaColunas(grid); });
 }

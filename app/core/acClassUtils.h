@@ -116,4 +116,10 @@ class TacUtils {
   static const char* CorSelecaoGrid() { return "#C6D3EF"; }
   // Grids: the selected cells are painted in CorSelecaoGrid, their text drawn as usual.
   static void SelectGrid(QTableView* grid);
+  // Widens every shown column narrower than its title or the values it shows now, up to
+  // `maximo` pixels; never narrows one, so the operator's own widths stay (a list first shown
+  // empty would otherwise cut its CNPJ to "11…" once rows come).
+  static void AlargaColunas(QTableView* grid, int maximo = 320);
+  // AlargaColunas now and each time the grid's present model is reset (a list filled later).
+  static void ColunasInteiras(QTableView* grid);
 };

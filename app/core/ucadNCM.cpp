@@ -143,8 +143,17 @@ bool TfrmCadNCM::eventFilter(QObject* o, QEvent* e) {
 void TfrmCadNCM::CampoExit() {
   TClientDataSet& d = DataSet();
   if (!d.Active()) return;
-  const std::string codigo = d.FieldByName("NCM_CODIGO").AsString();
-  if (!Trim(SemPontos(codigo)).empty() && Trim(codigo).size() != 10) {
+  std::string codigo = d.FieldByName("NCM_CODIGO").AsString();
+  // the eight digits typed without their dots are the same code: stored with them
+  const std::string digitos = Trim(SemPontos(codigo));
+  if (digitos.size() == 8 && Editando(d) &&
+      digitos.find_first_not_of("0123456789") == std::string::npos) {
+    const std::string comPontos =
+        digitos.substr(0, 4) + "." + digitos.substr(4, 2) + "." + digitos.substr(6, 2);
+    if (codigo != comPontos) d.FieldByName("NCM_CODIGO").SetAsString(comPontos);
+    codigo = comPontos;
+  }
+  if (!digitos.empty() && Trim(codigo).size() != 10) {
     Foca("edtCodigo");
     throw ECadastro("Código do NCM inválido. Informe um NCM com 8 dígitos válido.");
   }
@@ -171,6 +180,7 @@ void TfrmCadNCM::CarregaIVA(int64_t idNCM) {
   }
   modelIVA_ = std::make_unique<TDataSetModel>(t);
   gridIVA->setModel(modelIVA_.get());
+  TacUtils::ColunasInteiras(gridIVA);
 }
 
 void TfrmCadNCM::btnNovoClick() {

@@ -244,6 +244,12 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
         break;
       }
     }
+    if (auto* cb = qobject_cast<QComboBox*>(w)) {
+      // a long description (an IPI framework has 400 characters) must not widen the form past
+      // the screen: the open list still shows every entry whole
+      cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      cb->setMinimumContentsLength(24);
+    }
     w->setObjectName(QString::fromStdString(c.Nome));
     w->installEventFilter(this);
     controles_.push_back({c.Nome, w});
@@ -398,6 +404,10 @@ void TfrmCadastro::FormShow() {
 }
 
 void TfrmCadastro::ControlDetail(bool editando) {
+  if (!editando)
+    retrato_.Limpa();
+  else if (!retrato_.Tirado())
+    retrato_.Tira(*def_.cds);
   QWidget* pesquisa = def_.SemPesquisa ? nullptr : edtPesquisa;
   TacUtils::ControlDetail(tsLista, tsDados, pesquisa, editando);
   if (def_.BotoesSoLinhas) {
@@ -469,9 +479,23 @@ bool TfrmCadastro::FiltraDados() {
   for (const auto& c : def_.Campos)
     if (!c.Campo.empty() && !c.Titulo.empty())
       if (TField* f = cds.FindField(c.Campo)) f->DisplayLabel = c.Titulo;
+  if (!def_.ColunasLista.empty()) {
+    for (int i = 0; i < cds.FieldCount(); ++i) cds.Fields(i).Visible = false;
+    for (const auto& [campo, titulo] : def_.ColunasLista)
+      if (TField* f = cds.FindField(campo)) {
+        f->Visible = true;
+        f->DisplayLabel = titulo;
+      }
+  }
   // the columns follow the fields as the open left them (hidden ones, captions)
   model_ = std::make_unique<TDataSetModel>(cds);
   grid->setModel(model_.get());
+  for (size_t destino = 0; destino < def_.ColunasLista.size(); ++destino)
+    for (int c = 0; c < model_->columnCount(); ++c)
+      if (TField* f = model_->FieldOfColumn(c);
+          f && f->FieldName() == def_.ColunasLista[destino].first)
+        grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(c),
+                                              static_cast<int>(destino));
   LigaGrade();
   ColunaSituacao();
   grid->resizeColumnsToContents();
@@ -558,6 +582,8 @@ void TfrmCadastro::btnGravarClick() {
   }
   AntesDeGravar();
   const bool inserindo = cds.State() == TDataSetState::dsInsert;
+  const TDBValue chave =
+      def_.CampoChave.empty() ? TDBValue() : cds.FieldByName(def_.CampoChave).Value();
   try {
     cds.Post();
     Aplica("gravar");
@@ -585,6 +611,33 @@ void TfrmCadastro::btnGravarClick() {
   }
   DepoisDeGravar();
   ControlDetail(false);
+  MostraGravado(chave);
+}
+
+void TfrmCadastro::MostraGravado(const TDBValue& chave) {
+  TClientDataSet& cds = *def_.cds;
+  if (chave.IsNull() || def_.CampoChave.empty() || !cds.Active()) return;
+  if (!cds.Locate(def_.CampoChave, {chave})) {
+    // the search in use does not list it ("Começa com" and no text, another status): all rows
+    if (rbTodos) rbTodos->setChecked(true);
+    if (cbFiltro) cbFiltro->setCurrentIndex(0);
+    HabilitaPesquisa();
+    btnAtualizarClick();
+    if (!cds.Locate(def_.CampoChave, {chave})) return;
+  }
+  grid->selectRow(cds.RecNo() - 1);
+  TacUtils::AlargaColunas(grid);  // a list first shown empty has the titles' widths
+}
+
+bool TfrmCadastro::TemAlteracoes() { return retrato_.Mudou(*def_.cds); }
+
+bool TfrmCadastro::PodeSair() { return !TemAlteracoes() || TMensagem::ConfirmaSairSemGravar(); }
+
+void TfrmCadastro::reject() {
+  if (!PodeSair()) return;
+  // what was typed goes, as with "Cancelar"
+  if (Editando(*def_.cds)) Protegido([this] { btnCancelarClick(); });
+  QDialog::reject();
 }
 
 void TfrmCadastro::btnExcluirClick() {

@@ -14,7 +14,9 @@
 //
 // Handlers raise ECadastro with the operator-facing text; a click shows it in an "Atenção" box.
 // ChamaForm runs the form modally and returns the value chosen with "Selecionar", or "" when
-// the form was closed without choosing.
+// the form was closed without choosing. Closing it (Escape, its close button) while a row holds
+// typed changes asks first (TMensagem::ConfirmaSairSemGravar); leaving cancels the row. After a
+// save the list shows the saved row, also when the search in use would not list it.
 
 #include <QDialog>
 #include <functional>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "platform/data/TClientDataSet.h"
+#include "platform/ui/TRetratoRegistro.h"
 
 class QLabel;
 class QLineEdit;
@@ -127,6 +130,8 @@ struct TDefCadastro {
   bool MantemTexto = false;      // the box keeps its text when it becomes usable
   bool AtualizaAoMudar = false;  // a change of mode or field runs the search
   std::vector<TCampoCadastro> Campos;
+  // The list's columns in order, (field, title); empty: every field, titled by the controls.
+  std::vector<std::pair<std::string, std::string>> ColunasLista;
   std::vector<TObrigatorio> Obrigatorios;
   bool ObrigatorioSemTrim = false;
   std::optional<TUnicidade> Unicidade;
@@ -194,8 +199,15 @@ class TfrmCadastro : public QDialog {
   // Runs the search; true when the list holds at least one row.
   bool FiltraDados();
   virtual void ControlDetail(bool editando);
+  // Whether the row being edited differs from what it held when "Novo" or "Alterar" opened it.
+  virtual bool TemAlteracoes();
+  void reject() override;
 
  protected:
+  // True when the form may close: nothing typed, or the operator chose to leave without saving.
+  bool PodeSair();
+  // After a save: the list shows the row of that key and selects it.
+  void MostraGravado(const TDBValue& chave);
   // Enables the search box and its button as the mode and the field chooser say.
   void HabilitaPesquisa();
   // Whether a required-field rule applies now (the user's password only on a new user).
@@ -226,6 +238,7 @@ class TfrmCadastro : public QDialog {
   std::string selecao_;
   bool mostrou_ = false;
   std::vector<int> memoListeners_;
+  TRetratoRegistro retrato_;  // the row as editing began
 };
 
 // The picker caller contract: creates the register form, keeps it in its open-instance

@@ -266,7 +266,8 @@ std::vector<TRegistro> Registros() {
        "edtCodigo",
        "5.102",
        "CFOP informado já cadastrado! Por Favor verifique.",
-       {{"Descrição", M::mpContem, "bonificacao", 2}, {"Código", M::mpComecaCom, "6.", 7}},
+       // the national table the scripts seed (data/fiscal/cfop.csv)
+       {{"Descrição", M::mpContem, "bonificacao", 4}, {"Código", M::mpComecaCom, "6.", 149}},
        "CFOP_CODIGO",
        false,
        p + "CFOP: 5.999\rDescrição: Saída de teste",

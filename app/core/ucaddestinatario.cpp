@@ -627,6 +627,7 @@ void TfrmCadDestinatario::Grava() {
   TClientDataSet& ent = dm_.cdsEndEntrega;
   TClientDataSet& emails = dm_.cdsDestEmail;
   const bool inserindo = cds.State() == TDataSetState::dsInsert;
+  const TDBValue chave = cds.FieldByName("DEST_ID").Value();
   try {
     auto* uf = static_cast<QComboBox*>(Controle("edtUF"));
     if (TextoControle("edtUF") == "EX") {
@@ -673,6 +674,7 @@ void TfrmCadDestinatario::Grava() {
   aplica(ent);
   aplica(emails);
   ControlDetail(false);
+  MostraGravado(chave);
 }
 
 void TfrmCadDestinatario::btnSelecionarClick() {
@@ -696,11 +698,9 @@ void TfrmCadDestinatario::btnBuscarRFBClick() {
 void TfrmCadDestinatario::btnBuscarEnderecoClick(bool entrega) {
   if (!Editando(DataSet())) return;
   buscaEntrega_ = entrega;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct TCursor {
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-  } cursor;
-  ZUZaCEP.BuscarPorCEP(entrega ? edtEntregaCEP->text().toStdString() : TextoControle("edtCEP"));
+  ec::BuscaEmSegundoPlano(ZUZaCEP,
+                          entrega ? edtEntregaCEP->text().toStdString() : TextoControle("edtCEP"),
+                          entrega ? btnBuscarEnderecoEntrega : btnBuscarEndereco);
 }
 
 void TfrmCadDestinatario::ZUZaCEPBuscaEfetuada(const std::vector<TZUZaEndereco>& enderecos) {

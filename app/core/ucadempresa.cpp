@@ -423,11 +423,7 @@ void TfrmCadEmpresa::btnApagaLogoClick() {
 
 void TfrmCadEmpresa::btnBuscaEnderecoClick() {
   if (!Editando(DataSet())) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct TCursor {
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-  } cursor;
-  ZUZaCEP.BuscarPorCEP(TextoControle("edtCEP"));
+  ec::BuscaEmSegundoPlano(ZUZaCEP, TextoControle("edtCEP"), btnBuscaEndereco);
 }
 
 void TfrmCadEmpresa::ZUZaCEPBuscaEfetuada(const std::vector<TZUZaEndereco>& enderecos) {

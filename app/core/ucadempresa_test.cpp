@@ -9,6 +9,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "app/core/testsupport/RegistroTeste.h"
 
@@ -185,7 +188,46 @@ TEST_F(CadEmpresaTest, PostalCodeFillsTheAddressAndMatchesTheMunicipalityWithout
   EXPECT_EQ(Clica(f->btnBuscaEndereco), "");
   cep_.Falha = "Não foi possível consultar o CEP: sem conexão.";
   EXPECT_EQ(Clica(f->btnBuscaEndereco), "Não foi possível consultar o CEP: sem conexão.");
+
   EXPECT_EQ(c.FieldByName("EMP_LOGRADOURO").AsString(), "Rua Mantida");
+}
+
+// The lookup runs in the background: the click returns at once, the form stays usable with its
+// button disabled, and the address arrives when the service answers.
+TEST_F(CadEmpresaTest, ThePostalCodeLookupLeavesTheFormUsableWhileItRuns) {
+  cep_.Enderecos["87013000"] = {
+      {"87013000", "Avenida", "Avenida Brasil", "", "Zona 01", "MARINGÁ", "PR", ""}};
+  std::promise<void> libera;
+  std::shared_future<void> liberada = libera.get_future().share();
+  cep_.AntesDeResponder = [liberada] { liberada.wait(); };
+  auto f = Abre();
+  f->btnNovoClick();
+  Preenche(*f, "edtCEP", "87013-000");
+  f->btnBuscaEndereco->click();
+  EXPECT_EQ(TZUZaCEP::BuscasEmAndamento(), 1);
+  EXPECT_FALSE(f->btnBuscaEndereco->isEnabled());
+  // the operator goes on typing meanwhile
+  Preenche(*f, "edtNumero", "120");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f->TextoControle("edtLogradouro"), "");
+  libera.set_value();
+  EsperaCEP();
+  EXPECT_EQ(f->TextoControle("edtLogradouro"), "Avenida Brasil");
+  EXPECT_EQ(f->TextoControle("edtNumero"), "120");
+  EXPECT_TRUE(f->btnBuscaEndereco->isEnabled());
+  // a form closed while its search runs drops the answer
+  std::promise<void> libera2;
+  std::shared_future<void> liberada2 = libera2.get_future().share();
+  cep_.AntesDeResponder = [liberada2] { liberada2.wait(); };
+  f->btnBuscaEndereco->click();
+  EXPECT_EQ(TZUZaCEP::BuscasEmAndamento(), 1);
+  std::thread solta([&libera2] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    libera2.set_value();
+  });
+  f.reset();
+  solta.join();
+  EXPECT_EQ(TZUZaCEP::BuscasEmAndamento(), 0);
 }
 
 TEST_F(CadEmpresaTest, SimplesRegimeShowsTheRateAndChoosingARegimeZeroesIt) {

@@ -164,11 +164,7 @@ void TfrmCadLocalRetirada::btnGravarClick() {
 
 void TfrmCadLocalRetirada::ntnBuscaCEpClick() {
   if (!Editando(DataSet())) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct TCursor {
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-  } cursor;
-  ZUZaCEP.BuscarPorCEP(TextoControle("edtCEP"));
+  ec::BuscaEmSegundoPlano(ZUZaCEP, TextoControle("edtCEP"), ntnBuscaCEp);
 }
 
 void TfrmCadLocalRetirada::ZUZaCEPBuscaEfetuada(const std::vector<TZUZaEndereco>& enderecos) {

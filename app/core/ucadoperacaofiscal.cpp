@@ -94,6 +94,11 @@ TDefCadastro TfrmCadOperacaoFiscal::Definicao(Tdm& dm) {
   d.FiltroCondicao = " and o.of_situacao = ";
   d.Pesquisa = {{"ID", " and CAST(OF_ID AS VARCHAR(20)) like "},
                 {"Descrição", " and OF_DESCRICAO COLLATE WIN_PTBR like "}};
+  d.ColunasLista = {{"OF_SITUACAO", "Situação"},
+                    {"OF_ID", "ID"},
+                    {"OF_DESCRICAO", "Natureza da Operação"},
+                    {"OPERACAO", "Operação"}};
+  d.FiguraSituacaoX = 20;
   d.LayoutProprio = true;
   auto E = [](const char* n, const char* c, int t = 20) {
     return TCampoCadastro{n, c, "", TT::tcEdit, t, {}};
@@ -238,7 +243,8 @@ TfrmCadOperacaoFiscal::TfrmCadOperacaoFiscal(Tdm& dm, QWidget* parent)
   p2->addRow("Situação Tributária - CSOSN", Controle("edtSTBCSOSN"));
   lblMotivoDesoneracao = new QLabel("Motivo da Desoneração");
   p2->addRow(lblMotivoDesoneracao, Controle("edtMotivoDesoneracaoICMS"));
-  p2->addRow("Modalidade de Determinação Base de Cáculo", Controle("edtModBaseICMS"));
+  lblModBaseICMS = new QLabel("Modalidade de Determinação Base de Cálculo");
+  p2->addRow(lblModBaseICMS, Controle("edtModBaseICMS"));
   auto* gIcms = new QHBoxLayout;
   gbAliquota = grupo(" Alíquota ", "gbAliquota");
   lblPercICMS = new QLabel("%");
@@ -644,6 +650,7 @@ void TfrmCadOperacaoFiscal::edtSTBICMSChange(bool clique) {
   gbSubstituicao->setVisible(g.substituicao);
   gbAliquota->setVisible(g.aliquota);
   Controle("edtModBaseICMS")->setVisible(g.aliquota);
+  lblModBaseICMS->setVisible(g.aliquota);  // no title left without its field
   if (!clique) return;
   if (!g.aliquota) Zera("OF_ICMS_ALIQUOTA");
   if (!g.substituicao) Zera("OF_ICMS_PERC_RED_BASE_ST");

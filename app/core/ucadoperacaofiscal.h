@@ -40,7 +40,8 @@ class TfrmCadOperacaoFiscal : public TfrmCadastro {
   QGroupBox *gbConfiguracaoII, *gbAliquota, *gbReducaoBase, *gbSubstituicao, *gbImportacao,
       *gbAliquotaSimples, *gbIPITipo, *gbIPIAliquota, *gbPISTipo, *gbPISAliquota, *gbCOFINSTipo,
       *gbCOFINSAliquota;
-  QLabel *lblMotivoDesoneracao, *lblPercICMS, *lblPercIPI, *lblPercPIS, *lblPercCOFINS;
+  QLabel *lblMotivoDesoneracao, *lblModBaseICMS = nullptr, *lblPercICMS, *lblPercIPI, *lblPercPIS,
+                                *lblPercCOFINS;
   QLineEdit *edtCFOP, *edtDescricaoCFOP;
   QPushButton *btnPesquisaCFOP, *btnAdicionarCFOP, *btnExcluirCFOP, *btnObsFisco,
       *btnObsContribuinte;

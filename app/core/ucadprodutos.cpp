@@ -268,11 +268,6 @@ TfrmCadProdutos::TfrmCadProdutos(Tdm& dm, QWidget* parent)
     b->setObjectName(nome);
     b->setAutoDefault(false);
     b->setFixedWidth(32);
-    if (auto* c = qobject_cast<QComboBox*>(Controle(controle))) {
-      // long descriptions must not widen the page: the list shows them whole
-      c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-      c->setMinimumContentsLength(24);
-    }
     h->addWidget(b);
     return h;
   };
@@ -299,9 +294,6 @@ TfrmCadProdutos::TfrmCadProdutos(Tdm& dm, QWidget* parent)
   f1->addRow("NCM", comPesquisa("edtNCM", btnPesquisaNCM, "btnPesquisaNCM"));
   f1->addRow("Código Cest", Controle("edtCodCest"));
   f1->addRow("Gênero", Controle("edtGenero"));
-  static_cast<QComboBox*>(Controle("edtGenero"))
-      ->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  static_cast<QComboBox*>(Controle("edtGenero"))->setMinimumContentsLength(24);
   f1->addRow("Unidade", comPesquisa("edtUnidade", btnPesqUnidade, "btnPesqUnidade"));
   f1->addRow("Unidade Tributável (Exportação)",
              comPesquisa("edtUndiadeTributavel", btnPesquisaUnidadeTributavel,
@@ -822,6 +814,7 @@ void TfrmCadProdutos::Grava() {
     // stored: a refresh that fails shows the list as it was
   }
   ControlDetail(false);
+  MostraGravado(TDBValue::Integer(id));
 }
 
 void TfrmCadProdutos::DescartaEdicao() {
@@ -841,6 +834,7 @@ void TfrmCadProdutos::btnCancelarClick() {
 }
 
 void TfrmCadProdutos::reject() {
+  if (!PodeSair()) return;
   DescartaEdicao();
   TfrmCadastro::reject();
 }

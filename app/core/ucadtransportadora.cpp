@@ -293,11 +293,7 @@ void TfrmCadTransportadora::btnSelecionarClick() {
 
 void TfrmCadTransportadora::btnBuscaEnderecoClick() {
   if (!Editando(DataSet())) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct TCursor {
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-  } cursor;
-  ZUZaCEP.BuscarPorCEP(TextoControle("edtCEP"));
+  ec::BuscaEmSegundoPlano(ZUZaCEP, TextoControle("edtCEP"), btnBuscaEndereco);
 }
 
 void TfrmCadTransportadora::ZUZaCEPBuscaEfetuada(const std::vector<TZUZaEndereco>& enderecos) {

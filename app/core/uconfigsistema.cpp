@@ -142,7 +142,8 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   chkImpDtSaida = Check("chkImpDtSaida", "Imprime Data Saída (Danfe)");
   chkImpDtSaida->hide();
   chkUsaCapicom = Check("chkUsaCapicom", "Usar CAPICOM para assinatura");
-  f1->addRow(chkUsaCapicom);
+  // a Windows signing library: nothing to choose here (the column keeps its value)
+  chkUsaCapicom->hide();
   edtUltimoNumeroNFe = Edit("edtUltimoNumeroNFe");
   f1b->addRow("Último Número NF-e Emitida", edtUltimoNumeroNFe);
   edtSerieNFe = Edit("edtSerieNFe");
@@ -401,7 +402,8 @@ void TfrmConfigSistema::Mostra() {
   c.Liga(cbAmbiente, "CONFIG_AMBIENTE", kAmbiente);
   c.LigaLookup(cbUFWebService, "CONFIG_FK_UF_WEB_SERVICE");
   c.Liga(edtNomeArq, "CONFIG_NOME_ARQ");
-  c.Liga(cbSSLLib, "CONFIG_SSLLIB", {{"libOpenSSL", "0"}, {"libWinCrypt", "1"}});
+  // "1" reads the certificate from the user's certificate store (OpenSSL signs in both)
+  c.Liga(cbSSLLib, "CONFIG_SSLLIB", {{"libOpenSSL", "0"}, {"Repositório de certificados", "1"}});
   // no choice below TLS 1.2
   c.Liga(cbSSLType, "CONFIG_SSLTYPE", {{"LT_TLSv1_2", "5"}, {"LT_TLSv1_3", "6"}});
   c.Liga(cbNumNFImport, "CONFIG_NUM_NF_IMPORT",

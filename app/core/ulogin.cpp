@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/ContextoTrabalho.h"
@@ -62,7 +63,7 @@ TfrmLogin::TfrmLogin(TDBConnection& conexao, QWidget* parent)
   pnMostraSenha->setObjectName("pnMostraSenha");
   pnMostraSenha->setFrameShape(QFrame::StyledPanel);
   auto* dica = new QVBoxLayout(pnMostraSenha);
-  lblUsuarioPadrao = new QLabel("[ USUARIO = ADMIN ]");
+  lblUsuarioPadrao = new QLabel("[ USUÁRIO = ADMIN ]");
   lblUsuarioPadrao->setObjectName("lblUsuarioPadrao");
   dica->addWidget(lblUsuarioPadrao);
   dica->addWidget(new QLabel("Para acesso ao sistema utilize o usuário e senha ao lado."));
@@ -128,8 +129,13 @@ void TfrmLogin::showEvent(QShowEvent* e) {
     qWarning("Login: último usuário não lido: %s", ex.what());
   }
   edtLogin->setText(QString::fromStdString(ultimo));
-  if (!ultimo.empty()) edtSenha->setFocus();
+  // the name remembered is selected: typed again, it replaces itself instead of doubling
+  edtLogin->selectAll();
   QDialog::showEvent(e);
+  // once shown: the dialog's own first focus would otherwise win over the password's
+  QTimer::singleShot(0, this, [this] {
+    if (!edtLogin->text().isEmpty() && !edtSenha->hasFocus()) edtSenha->setFocus();
+  });
 }
 
 void TfrmLogin::MostraSenhaInicial() {
@@ -194,7 +200,7 @@ void TfrmLogin::btnConfirmarClick() {
                                       usuarioLogado->getIdUsuario(), regravar);
     if (loginValido) loginValido = usuarioLogado->getSituacaoUsuario() == "A";
     if (!loginValido) {
-      TMensagem::Atencao("Login ou senha incorretos.\r Por favor tente novamente.");
+      TMensagem::Atencao("Login ou senha incorretos.\rPor favor tente novamente.");
       edtLogin->setFocus();
       usuarioLogado.reset();
       return;

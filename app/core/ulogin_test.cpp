@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <fstream>
@@ -21,10 +22,11 @@
 #include "app/core/utrocasenha.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
-const char* kIncorretos = "Login ou senha incorretos.\r Por favor tente novamente.";
+const char* kIncorretos = "Login ou senha incorretos.\rPor favor tente novamente.";
 const char* kExcedeu =
     "Você excedeu o número de tentativas para entrar no sistema.\rPor favor comunique o "
     "administrador do sistema.";
@@ -114,6 +116,30 @@ TEST_F(LoginTest, RightPasswordLogsInAndRemembersTheLogin) {
   EXPECT_FALSE(TAplicacao::Terminated());
   EXPECT_EQ(TacUtils::leKey("nomeUsuario", ""), "MARIA");
   EXPECT_EQ(f.windowTitle().toStdString(), "Tessaly NF-e Login");
+}
+
+// The second start: the login remembered is filled in and the password has the focus; typed
+// again over the remembered name, the login stays itself ("ADMIN", not "ADMINADMIN").
+TEST_F(LoginTest, TheRememberedLoginIsNotDoubledWhenTypedAgain) {
+  Usuario(7, "ADMIN", TacSenha::Gera("s3gr3d0"), "A");
+  TacUtils::escreveKey("nomeUsuario", "ADMIN");
+  TfrmLogin f(conn_);
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  QTest::qWait(50);  // the focus moves once the window is up
+  EXPECT_EQ(f.edtLogin->text().toStdString(), "ADMIN");
+  EXPECT_EQ(QApplication::focusWidget(), f.edtSenha);
+  // back to the login with Shift+Tab, as the operator goes back, and typed again
+  QTest::keyClick(f.edtSenha, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), f.edtLogin);
+  QTest::keyClicks(f.edtLogin, "ADMIN");
+  EXPECT_EQ(f.edtLogin->text().toStdString(), "ADMIN");
+  QTest::keyClick(f.edtLogin, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.edtSenha);
+  QTest::keyClicks(f.edtSenha, "s3gr3d0");
+  QTest::keyClick(f.edtSenha, Qt::Key_Return);
+  EXPECT_TRUE(msgs_.Exibidas.empty());
+  EXPECT_TRUE(loginValido);
+  EXPECT_EQ(f.lblUsuarioPadrao->text().toStdString(), "[ USUÁRIO = ADMIN ]");
 }
 
 TEST_F(LoginTest, RefusedLoginsStayOnTheFormWithTheMessageAndEmptyFieldsCountNoAttempt) {

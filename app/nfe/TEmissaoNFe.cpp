@@ -10,6 +10,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
 #include "app/nfe/TDesfechoNFe.h"
+#include "app/nfe/TConfereNFe.h"
 #include "app/nfe/uconfigurandozuza.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/unumeracaonfe.h"
@@ -93,11 +94,12 @@ void GravaAutorizacaoNFe(Tdm& dm, int64_t idNF, const std::string& pChave,
                          tpNFeEmissao pTipoEmissao, const TGuarda& guarda,
                          const TPassoGravacao& passo) {
   if (pSituacao == "0")
-    // the number, series and key stay: the corrected invoice goes again under them
+    // the number, series and key stay: the corrected invoice goes again under them; an invoice
+    // not issued shows no emission time (the next run stamps its own)
     GravaNumaTransacao(dm.FDConexao,
                        "update nf set nf_emitida = '0', nf_protocolo_autorizacao = null, "
-                       "nf_data_hora_recibo = null, nf_xml_autorizado = null, nf_pendencia = null "
-                       "where nf_id = ?",
+                       "nf_data_hora_recibo = null, nf_xml_autorizado = null, nf_pendencia = null, "
+                       "nf_data_hora_emissao = null where nf_id = ?",
                        {TDBValue::Integer(idNF)}, kTabelaNF, guarda, passo);
   else
     GravaNumaTransacao(
@@ -344,6 +346,10 @@ void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, 
   aviso("danfe");
 }
 
+const char* const kLumeportNaoIniciado =
+    "O e-mail automático não foi enviado: o programa de envio de e-mail (Lumeport) não foi "
+    "encontrado na pasta do sistema ou não pôde ser iniciado.";
+
 // The row a settled outcome goes to: an NF row, or an IMPORT_NF row with the imported-invoice
 // statuses (denied "6") and e-mail.
 struct TDestinoDesfecho {
@@ -376,10 +382,14 @@ void GravaDesfecho(Tdm& dm, int64_t id, NotaFiscal& nota, bool autorizada, tpNFe
       CampoConfig(dm, "CONFIG_ENVIO_AUTOMATICO_XML_C") != "S" &&
       CampoConfig(dm, "CONFIG_ENVIO_DANFE") != "S")
     return;
-  // after the commit: the e-mail program reads the invoice from the database. A missing
-  // program means no e-mail, and nothing to report.
+  // after the commit: the e-mail program reads the invoice from the database. One missing
+  // beside the program (or that does not start) is reported: the invoice stays settled
+  auto semEmail = [&] {
+    erros.push_back({id, "ID NF: " + IdTexto(id) + "  -  " + kLumeportNaoIniciado});
+  };
   if (!destino.importada) {
-    dm.ChamaExe("Lumeport", IdTexto(id) + " " + (autorizada ? "1" : "5") + " - FALSE");
+    if (!dm.ChamaExe("Lumeport", IdTexto(id) + " " + (autorizada ? "1" : "5") + " - FALSE"))
+      semEmail();
   } else if (autorizada) {
     // an imported invoice goes to the address its file gave, and only when it has one
     std::string email;
@@ -392,8 +402,9 @@ void GravaDesfecho(Tdm& dm, int64_t id, NotaFiscal& nota, bool autorizada, tpNFe
     } catch (const std::exception&) {
       // stored already: an unreadable address only means no e-mail
     }
-    if (!email.empty())
-      dm.ChamaExe("Lumeport", std::vector<std::string>{IdTexto(id), "1", email, "FALSE"});
+    if (!email.empty() &&
+        !dm.ChamaExe("Lumeport", std::vector<std::string>{IdTexto(id), "1", email, "FALSE"}))
+      semEmail();
   }
 }
 
@@ -534,6 +545,36 @@ std::vector<TErroEmissao> TEmissaoNFe::TransmiteImportadas(const std::vector<int
   return Roda(idsImpNF, tipo, justificativa, true);
 }
 
+namespace {
+
+// The invoices not issued yet that pass the local check (ConfereNFe), in their order; each
+// problem of the others becomes a row of the run, with the invoice's id and, when it has one,
+// its number.
+std::vector<int64_t> Conferidas(Tdm& dm, const std::vector<int64_t>& ids,
+                                std::vector<TErroEmissao>& erros) {
+  std::vector<int64_t> r;
+  for (const int64_t id : ids) {
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(dm.FDConexao, "select nf_emitida, nf_numero from nf where nf_id = ?",
+                     {TDBValue::Integer(id)}, campos, linhas);
+    const std::string situacao = linhas.empty() ? "" : Trim(linhas[0][0].AsString());
+    const auto problemas =
+        situacao == "0" ? ConfereNFe(dm.FDConexao, id) : std::vector<std::string>{};
+    if (problemas.empty()) {
+      r.push_back(id);
+      continue;
+    }
+    const std::string numero = Trim(linhas[0][1].AsString());
+    const std::string prefixo =
+        "ID NF: " + IdTexto(id) + (numero.empty() ? "" : " (NF-e " + numero + ")") + "  -  ";
+    for (const auto& p : problemas) erros.push_back({id, prefixo + p});
+  }
+  return r;
+}
+
+}  // namespace
+
 std::vector<TErroEmissao> TEmissaoNFe::Roda(const std::vector<int64_t>& idsNF, tpNFeEmissao tipo,
                                             const std::string& justificativa, bool importadas) {
   std::vector<TErroEmissao> erros;
@@ -543,14 +584,16 @@ std::vector<TErroEmissao> TEmissaoNFe::Roda(const std::vector<int64_t>& idsNF, t
   TContexto c(dm, &s->dmNFe, s->zuza, tipo, tipo == tpNFeEmissao::tpnfeNormal ? "" : justificativa,
               erros, false, AoPasso, importadas);
   c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
+  // what the local check refuses is told at once and gets no number nor a send
+  const std::vector<int64_t> ids = importadas ? idsNF : Conferidas(dm, idsNF, erros);
   bool reconectou = false;
-  const int total = static_cast<int>(idsNF.size());
+  const int total = static_cast<int>(ids.size());
   for (int i = 0; i < total; ++i) {
-    const int64_t id = idsNF[static_cast<size_t>(i)];
+    const int64_t id = ids[static_cast<size_t>(i)];
     if (Pare && Pare->load()) {
       for (int j = i; j < total; ++j)
-        c.Erro(idsNF[static_cast<size_t>(j)],
-               Prefixo(idsNF[static_cast<size_t>(j)]) +
+        c.Erro(ids[static_cast<size_t>(j)],
+               Prefixo(ids[static_cast<size_t>(j)]) +
                    "A emissão foi interrompida antes desta NF-e: ela não foi enviada.");
       break;
     }
@@ -594,8 +637,8 @@ std::vector<TErroEmissao> TEmissaoNFe::Roda(const std::vector<int64_t>& idsNF, t
           }
         }
         for (int j = i + 1; j < total; ++j)
-          c.Erro(idsNF[static_cast<size_t>(j)],
-                 Prefixo(idsNF[static_cast<size_t>(j)]) +
+          c.Erro(ids[static_cast<size_t>(j)],
+                 Prefixo(ids[static_cast<size_t>(j)]) +
                      "A conexão com o banco de dados foi perdida: a NF-e não foi enviada.");
         return erros;
       }

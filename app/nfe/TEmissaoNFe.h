@@ -18,6 +18,8 @@
 //   this run as owner; every later write names the status it expects and the owner, and checks
 //   that it touched the row. Two programs never send the same invoice; a claim of another run
 //   that is still alive is left alone.
+// - Each invoice not issued yet first passes the local check (ConfereNFe): one that fails it
+//   gets a row per problem at once and is neither numbered, stamped nor sent.
 // - A number once given stays with the invoice, also when it is rejected (by the rules or by
 //   SEFAZ): the next send uses the same number and key. Only the operator gives a new number
 //   (NovaNumeracaoNFe), as after a 539.
@@ -36,7 +38,8 @@
 //   dies on the way leaves it in processing with its signed XML, and the next consultation
 //   (CompletaEmProcessamento, which the management screen runs when it opens) completes it.
 // - A set-up error (no certificate, no database) stops the run with its message before any
-//   invoice is touched. A failing copy or PDF is reported for that invoice and the run goes on;
+//   invoice is touched. A failing copy or PDF, or an e-mail program missing beside the program
+//   when the automatic e-mail is on, is reported for that invoice and the run goes on;
 //   an unexpected exception of one invoice is reported and the run goes on with the next. A
 //   dropped database connection is opened again once; when that fails too the rest of the run
 //   is reported as not processed.

@@ -42,6 +42,21 @@ std::string Pdf(const fs::path& p) {
   return Ler(txt);
 }
 
+// Emits invoice 1 in the normal mode: the progress the run reported ("step/total:id") and the
+// reasons it gave, each of them for invoice 1.
+std::pair<std::vector<std::string>, std::vector<std::string>> EmiteANota1(TEmissaoNFe& run) {
+  std::vector<std::string> progresso, motivos;
+  run.OnProgresso = [&](int a, int t, int64_t id) {
+    progresso.push_back(std::to_string(a) + "/" + std::to_string(t) + ":" + std::to_string(id));
+  };
+  for (const auto& e : run.Executa({1}, tpNFeEmissao::tpnfeNormal, "")) {
+    EXPECT_EQ(e.idNF, 1);
+    motivos.push_back(e.Motivo);
+  }
+  run.OnProgresso = nullptr;
+  return {progresso, motivos};
+}
+
 class EmissaoSefazTest : public teste_sefaz::TSefazFixture {
  protected:
   void TearDown() override {
@@ -207,16 +222,7 @@ TEST_F(EmissaoSefazTest, EveryScriptedOutcomeIsStoredAndGivesItsOutputs) {
     ufEmpresa = caso.uf;
     TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
     Prepara(run, Sefaz(), caso.timeoutMs);
-    std::vector<std::string> progresso;
-    run.OnProgresso = [&](int a, int t, int64_t id) {
-      progresso.push_back(std::to_string(a) + "/" + std::to_string(t) + ":" + std::to_string(id));
-    };
-    const auto erros = run.Executa({1}, tpNFeEmissao::tpnfeNormal, "");
-    std::vector<std::string> motivos;
-    for (const auto& e : erros) {
-      EXPECT_EQ(e.idNF, 1);
-      motivos.push_back(e.Motivo);
-    }
+    const auto [progresso, motivos] = EmiteANota1(run);
     EXPECT_EQ(motivos, caso.erros);
     EXPECT_EQ(progresso, std::vector<std::string>{"1/1:1"});
 
@@ -268,6 +274,57 @@ TEST_F(EmissaoSefazTest, EveryScriptedOutcomeIsStoredAndGivesItsOutputs) {
   }
 }
 
+// What the builder would refuse is told before the invoice gets a number, in the forms' words
+// with the field's label, and nothing reaches SEFAZ: an item without its PIS situation, a product
+// without NCM.
+TEST_F(EmissaoSefazTest, TheLocalCheckTellsWhatIsMissingBeforeAnyNumberOrSend) {
+  TBancoEmissao banco;
+  banco.Alterar("NF_PRODUTO", "NFPROD_ID", 1, {{"NFPROD_CST_PIS", TDBValue()}});
+  banco.Alterar("PRODUTOS", "PROD_ID", 1, {{"PROD_FK_NCM", TDBValue()}});
+  Sefaz().Limpar();
+  TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+  Prepara(run, Sefaz());
+  const auto [progresso, motivos] = EmiteANota1(run);
+  EXPECT_EQ(motivos, (std::vector<std::string>{
+                         "ID NF: 1  -  Item 1 (001) - CST PIS: Selecione CST PIS para Item.",
+                         "ID NF: 1  -  Item 1 (001) - NCM: Informe o NCM do Produto antes de "
+                         "gravar."}));
+  EXPECT_TRUE(progresso.empty());
+  EXPECT_TRUE(Sefaz().Requisicoes("").empty());
+  const TRow nota = banco.Nota();
+  EXPECT_EQ(nota[0].AsString(), "0");
+  EXPECT_EQ(nota[1].AsString(), "") << "no number burnt";
+  EXPECT_EQ(banco.UltimoNumero(), "41");
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(banco.dm->FDConexao, "select nf_data_hora_emissao from nf where nf_id = 1", {},
+                   campos, linhas);
+  EXPECT_TRUE(linhas.at(0).at(0).IsNull()) << "no emission time for an invoice never sent";
+}
+
+// The automatic e-mail is on and the e-mail program is not beside the main one: the invoice is
+// authorised, and the run says that its e-mail did not leave.
+TEST_F(EmissaoSefazTest, AMissingEmailProgramIsReported) {
+  const std::string k = Chave(42, 1, 29);
+  TBancoEmissao banco("BA");
+  ufEmpresa = "BA";
+  fs::remove(banco.pasta.Folder() / "Lumeport");
+  Sefaz().Limpar();
+  Sefaz().Responder(
+      "enviNFe", {TRespostaSefaz::ComCorpo(
+                     RetEnviNFe(104, "Lote processado",
+                                ProtNFe(k, 100, "Autorizado o uso da NF-e", "129260000000042")))});
+  TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+  Prepara(run, Sefaz());
+  const auto erros = run.Executa({1}, tpNFeEmissao::tpnfeNormal, "");
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].idNF, 1);
+  EXPECT_EQ(erros[0].Motivo,
+            "ID NF: 1  -  O e-mail automático não foi enviado: o programa de envio de e-mail "
+            "(Lumeport) não foi encontrado na pasta do sistema ou não pôde ser iniciado.");
+  EXPECT_EQ(banco.Nota()[0].AsString(), "1");
+}
+
 TEST_F(EmissaoSefazTest, ARejectedInvoiceGoesAgainUnderItsNumberAndKey) {
   const std::string k = Chave(42);
   TBancoEmissao banco;
@@ -287,6 +344,11 @@ TEST_F(EmissaoSefazTest, ARejectedInvoiceGoesAgainUnderItsNumberAndKey) {
     ASSERT_EQ(erros.size(), 1u);
     EXPECT_EQ(erros[0].Motivo, "ID NF: 1  -  Rejeicao: Informado NCM inexistente");
     EXPECT_EQ(banco.Nota()[0].AsString(), "0");
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(banco.dm->FDConexao, "select nf_data_hora_emissao from nf where nf_id = 1", {},
+                     campos, linhas);
+    EXPECT_TRUE(linhas.at(0).at(0).IsNull()) << "a refused invoice shows no emission time";
   }
   // the company's last number moved on meanwhile: the invoice keeps its own
   TSQLQuery::Exec(banco.dm->FDConexao,

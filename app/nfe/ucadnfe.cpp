@@ -361,7 +361,7 @@ void TfrmCadNFe::MontaDetalhe() {
                                     this);
   gridProdutos = Grade(tbsProdutos, "gridProdutos", dmNFe_.cdsNFProd, modProdutos_);
   g->addWidget(gridProdutos, 0, 0, 1, 5);
-  lblTotalProdutos = new QLabel("Total do Produtos:", tbsProdutos);
+  lblTotalProdutos = new QLabel("Total dos Produtos:", tbsProdutos);
   lblTotalProdutos->setObjectName("lblTotalProdutos");
   lblValorTotalProdutos = new QLabel("0,00", tbsProdutos);
   lblValorTotalProdutos->setObjectName("lblValorTotalProdutos");
@@ -1097,7 +1097,11 @@ void TfrmCadNFe::edtComboDestinatarioKeyPress(int tecla, const std::string& text
 
 bool TfrmCadNFe::eventFilter(QObject* o, QEvent* e) {
   if (o == edtComboDestinatario) {
-    if (e->type() == QEvent::FocusIn) Protegido([this] { edtComboDestinatarioEnter(); });
+    // the focus coming back from the combo's own list is no entering: reloading the list then
+    // would drop the entry just clicked
+    if (e->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+      Protegido([this] { edtComboDestinatarioEnter(); });
     if (e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Escape ||
@@ -1279,7 +1283,7 @@ void TfrmCadNFe::btnOKClick() {
   }
   const bool servico = Texto(of, "OF_SERVICO") == "S";
   pgcDetalhe->setTabVisible(pgcDetalhe->indexOf(tbsServicos), servico);
-  lblTotalProdutos->setText(servico ? "Total do Serviços:" : "Total do Produtos:");
+  lblTotalProdutos->setText(servico ? "Total dos Serviços:" : "Total dos Produtos:");
   nf.FieldByName("NF_CONSUMIDOR_FINAL").SetAsString("N");
   nf.FieldByName("NF_TIPO_OPERACAO").SetAsString(tipo);
   if (Texto(of, "OF_NF_VENDA_CONSUMIDOR_FINAL") == "S" ||
@@ -1371,12 +1375,21 @@ void TfrmCadNFe::closeEvent(QCloseEvent* e) {
     Protegido([this] { btnFecharClick(); });
     return;
   }
-  fechando_ = false;
   TClientDataSet& g = dmNFe_.cdsGridNFe;
   Protegido([&g] {
     if (g.Active()) g.Refresh();
   });
-  QDialog::closeEvent(e);
+  QDialog::closeEvent(e);  // which rejects the dialog
+  fechando_ = false;
+}
+
+// Escape closes a dialog without a close event: it saves like "Fechar" too.
+void TfrmCadNFe::reject() {
+  if (fechando_) {
+    QDialog::reject();
+    return;
+  }
+  Protegido([this] { btnFecharClick(); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -170,6 +170,7 @@ class TfrmCadNFe : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void reject() override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:

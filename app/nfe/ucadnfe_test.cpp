@@ -24,6 +24,7 @@
 #include "nfe/component/ZUZaNFeRegrasNegocios.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -56,6 +57,41 @@ void PagaAVista(TRoteiro& r, std::function<void(TfrmResumoNFe&)> confere = {},
   });
 }
 
+// The recipient clicked in the open list stays chosen and fills the header (the list used to be
+// reloaded when the focus came back from it, which dropped the choice); Escape then saves the
+// header as the close button does.
+TEST(TfrmCadNFe, TheRecipientChosenWithTheMouseSticks) {
+  namespace op = operador;
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  TMensagensGravadas msgs;
+  const std::string antes = Coluna(b, "select coalesce(max(nf_id), 0) from nf").AsString();
+  TRoteiro r;
+  r.Quando<TfrmCadNFe>("cabeçalho", [&](TfrmCadNFe& f) {
+    ASSERT_TRUE(
+        op::EscolheComMouse(f.edtOperacao, f.edtOperacao->itemText(f.edtOperacao->findData("1"))));
+    const QString destinatario =
+        f.edtComboDestinatario->itemText(f.edtComboDestinatario->findData("1"));
+    ASSERT_FALSE(destinatario.isEmpty());
+    ASSERT_TRUE(op::EscolheComMouse(f.edtComboDestinatario, destinatario));
+    EXPECT_EQ(f.edtComboDestinatario->currentText().toStdString(), destinatario.toStdString());
+    EXPECT_EQ(f.edtComboDestinatario->currentData().toString().toStdString(), "1");
+    EXPECT_FALSE(f.edtRazao->text().isEmpty());
+    op::Tecla(Qt::Key_Escape, &f);
+    EXPECT_FALSE(f.isVisible());
+  });
+  r.Inicia();
+  {
+    TfrmCadNFe f(*b.dm, *b.dmNFe);
+    f.ChamaForm("I");
+  }
+  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "mensagem: " << m.Texto;
+  const std::string id = Coluna(b, "select max(nf_id) from nf").AsString();
+  ASSERT_NE(id, antes);
+  EXPECT_EQ(Coluna(b, "select nf_dest_id from nf where nf_id = " + id).AsString(), "1");
+}
+
 TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
   InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
@@ -84,7 +120,7 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   });
   PagaAVista(
       r, [](TfrmResumoNFe& s) { EXPECT_EQ(s.edtTotalNF->text().toStdString(), "21,25"); },
-      [](TfrmInfoPagamento& p) { EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "21.25"); });
+      [](TfrmInfoPagamento& p) { EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "21,25"); });
   r.Inicia();
   {
     TfrmCadNFe f(*b.dm, d);
@@ -92,7 +128,7 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   }
   for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "mensagem: " << m.Texto;
   ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
-  EXPECT_EQ(totalItem, "21.25");
+  EXPECT_EQ(totalItem, "21,25");
 
   const std::string id = Coluna(b, "select max(nf_id) from nf").AsString();
   ASSERT_NE(id, "1");

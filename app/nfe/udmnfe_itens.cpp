@@ -338,9 +338,13 @@ void TdmNFe::MontaICMSUFDest(TEstadoMontagem& st, TNFe& NFe, TDetCollectionItem&
   const TDecimal base = D(p, "NFPROD_ICMS_BASE");
   const TDecimal rel = dm.getRelacaoICMS(st.ufEmit, st.ufDest);
   const TDecimal interna = D(dm.cdsTribUF, "TRIBUF_ALIQUOTA_INTERNA");
-  if (rel.IsZero() && interna.IsZero())
+  // the destination's own rate: its row of the state table (the diagonal), or the NCM's for
+  // that state; the seeded table has the interstate rates only, and a missing internal rate
+  // would give a negative share
+  TDecimal pDest = rel.Sign() > 0 ? dm.getRelacaoICMS(st.ufDest, st.ufDest) : TDecimal();
+  if (pDest.Sign() <= 0) pDest = interna;
+  if (pDest.Sign() <= 0)
     throw EdmNFe("Não foi definido a alíquota Interna do Produto na UF do Destinatário.");
-  const TDecimal pDest = rel.Sign() <= 0 ? interna : dm.getRelacaoICMS(st.ufDest, st.ufDest);
   const TDecimal pInter = UmDe(S(p, "NFPROD_CST_ORIGEM_MERCADORIA"), {"1", "2", "3", "8"})
                               ? TDecimal(4)
                               : D(p, "NFPROD_ALIQ_ICMS");

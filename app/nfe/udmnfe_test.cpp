@@ -46,6 +46,25 @@ void Confere(TNFe& n) {
   EXPECT_TRUE(ValidarRegrasNFe(n, p, erros)) << erros;
 }
 
+// Invoice 1 to a consumer in Rio de Janeiro under `cfop`, at the interstate 12 %; the NCM's
+// internal rate there is 18 %.
+void VendaAoConsumidorNoRJ(TNFeBanco& b, const char* cfop) {
+  b.Alterar("NF", "NF_ID", 1,
+            {{"NF_DEST_UF", Txt("RJ")},
+             {"NF_DEST_MUNICIPIO", Txt("Rio de Janeiro")},
+             {"NF_DEST_COD_IBGE_MUNICIPIO", Txt("3304557")},
+             {"NF_DEST_CEP", Txt("20000-000")},
+             {"NF_ICMS_VALOR", Num("12")}});
+  b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
+            {{"NFPROD_FK_CFOP", Txt(cfop)},
+             {"NFPROD_ALIQ_ICMS", Num("12")},
+             {"NFPROD_VALOR_ICMS", Num("12")}});
+  b.Inserir("TRIBUTACAO_UF", {{"TRIBUF_ID", Int(1)},
+                              {"TRIBUF_FK_NCM", Int(1)},
+                              {"TRIBUF_FK_UF", Int(19)},
+                              {"TRIBUF_ALIQUOTA_INTERNA", Num("18")}});
+}
+
 class TdmNFeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -288,20 +307,7 @@ TEST_F(TdmNFeTest, FixtureInvoicesBecomeValidNotes) {
        }},
       {"interstate share to a consumer after 2019",
        [](TNFeBanco& b) {
-         b.Alterar("NF", "NF_ID", 1,
-                   {{"NF_DEST_UF", Txt("RJ")},
-                    {"NF_DEST_MUNICIPIO", Txt("Rio de Janeiro")},
-                    {"NF_DEST_COD_IBGE_MUNICIPIO", Txt("3304557")},
-                    {"NF_DEST_CEP", Txt("20000-000")},
-                    {"NF_ICMS_VALOR", Num("12")}});
-         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
-                   {{"NFPROD_FK_CFOP", Txt("6.108")},
-                    {"NFPROD_ALIQ_ICMS", Num("12")},
-                    {"NFPROD_VALOR_ICMS", Num("12")}});
-         b.Inserir("TRIBUTACAO_UF", {{"TRIBUF_ID", Int(1)},
-                                     {"TRIBUF_FK_NCM", Int(1)},
-                                     {"TRIBUF_FK_UF", Int(19)},
-                                     {"TRIBUF_ALIQUOTA_INTERNA", Num("18")}});
+         VendaAoConsumidorNoRJ(b, "6.108");
          b.Alterar("UF", "UF_ID", 19, {{"UF_PERCENT_FCP", Num("2")}});
        },
        [](const TNFe& n) {
@@ -321,23 +327,26 @@ TEST_F(TdmNFeTest, FixtureInvoicesBecomeValidNotes) {
                    "2,00 DIFAL "
                    "da UF Origem R$ 0,00.");
        }},
+      {"interstate share at the destination's rate of the state table",
+       [](TNFeBanco& b) {
+         VendaAoConsumidorNoRJ(b, "6.108");
+         // RJ to RJ: the internal rate the operator keeps in the table wins over the NCM's
+         b.Inserir("UF_RELACAO_ICMS", {{"UFICMS_ID", Int(9000)},
+                                       {"UFICMS_FK_UF_ORIGEM", Int(19)},
+                                       {"UFICMS_FK_UF_DESTINO", Int(19)},
+                                       {"UFICMS_ALIQUOTA", Num("20")}});
+       },
+       [](const TNFe& n) {
+         const TICMSUFDest& u = n.Det[0].Imposto.ICMSUFDest;
+         EXPECT_EQ(u.pICMSUFDest, Dec("20"));
+         EXPECT_EQ(u.pICMSInter, Dec("12"));
+         EXPECT_EQ(u.vICMSUFDest, Dec("8"));
+         EXPECT_EQ(u.vICMSUFRemet, Dec("0"));
+       }},
       {"interstate share by the year of a 2017 reference",
        [](TNFeBanco& b) {
-         b.Alterar("NF", "NF_ID", 1,
-                   {{"NF_DEST_UF", Txt("RJ")},
-                    {"NF_DEST_MUNICIPIO", Txt("Rio de Janeiro")},
-                    {"NF_DEST_COD_IBGE_MUNICIPIO", Txt("3304557")},
-                    {"NF_DEST_CEP", Txt("20000-000")},
-                    {"NF_ICMS_VALOR", Num("12")},
-                    {"NF_FINALIDADE_NFE", Txt("4")}});
-         b.Alterar("NF_PRODUTO", "NFPROD_ID", 1,
-                   {{"NFPROD_FK_CFOP", Txt("6.202")},
-                    {"NFPROD_ALIQ_ICMS", Num("12")},
-                    {"NFPROD_VALOR_ICMS", Num("12")}});
-         b.Inserir("TRIBUTACAO_UF", {{"TRIBUF_ID", Int(1)},
-                                     {"TRIBUF_FK_NCM", Int(1)},
-                                     {"TRIBUF_FK_UF", Int(19)},
-                                     {"TRIBUF_ALIQUOTA_INTERNA", Num("18")}});
+         VendaAoConsumidorNoRJ(b, "6.202");
+         b.Alterar("NF", "NF_ID", 1, {{"NF_FINALIDADE_NFE", Txt("4")}});
          b.Inserir("NF_REFERENCIADA", {{"NFREF_ID", Int(1)},
                                        {"NFREF_FK_NF", Int(1)},
                                        {"NFREF_CHAVE_NFE", Txt(Chave("1705", "000000010"))},

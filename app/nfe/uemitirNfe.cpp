@@ -15,11 +15,10 @@
 #include "app/nfe/ujustificativacontingencianfe.h"
 #include "app/nfe/unfeocorrencias.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
-
-QColor CorWindows(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
 std::string TextoSituacao(const std::string& s, bool importada) {
   if (importada && s == "1") return "EMITIDA";
@@ -31,6 +30,20 @@ std::string TextoSituacao(const std::string& s, bool importada) {
   if (s == "5") return "DENEGADA";
   if (s == "9") return "NÃO LIBERADA";
   return s;
+}
+
+// The invoices' problems for the final message, the first ones of them: the operator reads why
+// at once, the double-click shows them all.
+std::string Motivos(const std::vector<TErroEmissao>& erros) {
+  constexpr size_t kMostrados = 8;
+  std::string r;
+  size_t n = 0;
+  for (const auto& e : erros) {
+    if (e.idNF == 0) continue;  // shown on their own
+    if (n++ < kMostrados) r += "\r" + e.Motivo;
+  }
+  if (n > kMostrados) r += "\r...";
+  return r.empty() ? r : "\r" + r;
 }
 
 }  // namespace
@@ -186,21 +199,13 @@ void TfrmEmitirNFe::CarregaGrid() {
     gridEmissaoNFe->insertRow(linha);
     const std::string s = r[0].AsString();
     auto* st = new QTableWidgetItem(QString::fromStdString(TextoSituacao(s, importadas_)));
-    struct TCor {
-      const char* s;
-      int fundo;
-      QColor texto;
-    };
-    static const TCor cores[] = {{"0", 7465088, CorWindows(27648)},
-                                 {"1", 16293961, Qt::white},
-                                 {"4", 16420858, Qt::white},
-                                 {"2", 5167354, Qt::white},
-                                 {importadas_ ? "6" : "5", 16508072, Qt::black}};
-    for (const auto& cor : cores)
-      if (s == cor.s) {
-        st->setBackground(CorWindows(cor.fundo));
-        st->setForeground(cor.texto);
-      }
+    // the colours of the management grid's status discs: grey not issued, green authorised,
+    // red cancelled, orange in processing, purple denied
+    const QColor fundo = TFiguras::CorSituacaoNFe(importadas_ && s == "6" ? "5" : s);
+    if (fundo.isValid() && s != "9") {
+      st->setBackground(fundo);
+      st->setForeground(Qt::white);
+    }
     gridEmissaoNFe->setItem(linha, 0, st);
     std::string data;
     if (!r[3].IsNull()) {
@@ -350,7 +355,8 @@ void TfrmEmitirNFe::Completa(std::vector<TErroEmissao> erros) {
   else
     TMensagem::Exibe(TMensagem::kConfirmacao,
                      "Processo concluído. \rAlgumas NF-e não foram emitidas.\r"
-                     "Verifique os erros clicando 2x sobre o registro.",
+                     "Verifique os erros clicando 2x sobre o registro." +
+                         Motivos(erros_),
                      TMsgIcone::miAviso);
   if (OnConcluido) OnConcluido();
 }

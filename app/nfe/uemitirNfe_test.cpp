@@ -42,7 +42,7 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
   const std::string k = Chave(42);
   TBancoEmissao banco;
   tituloEmpresa = "[ EMPRESA TESTE LTDA ] | [ TESTE ]";
-  // a second invoice that cannot be built: it has no recipient
+  // a second invoice the local check refuses: no operation, recipient nor item
   banco.Inserir("NF", {{"NF_ID", Int(2)},
                        {"NF_FK_EMPRESA", Int(1)},
                        {"NF_EMITIDA", Txt("0")},
@@ -75,7 +75,7 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
   ASSERT_TRUE(Espera([&] { return f.lblInfo2->text().contains("ID: 1"); }));
   EXPECT_EQ(f.lblInfo2->text().toStdString(), "aguarde. Enviando NF-e ID: 1");
   EXPECT_EQ(f.Gauge1->value(), 1);
-  EXPECT_EQ(f.Gauge1->maximum(), 2);
+  EXPECT_EQ(f.Gauge1->maximum(), 1);  // the refused one is not run
   Captura(f, "emissao-2-progresso");
   f.btnFecharTitulo->click();  // disabled: no closing while the run goes on
   static_cast<QDialog&>(f).reject();
@@ -87,17 +87,23 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
   EXPECT_TRUE(f.btnFechar->isEnabled());
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
   EXPECT_EQ(msgs.Exibidas[0].Titulo, "Confirmação");
+  const std::vector<std::string> esperados = {
+      "ID NF: 2  -  Operação Fiscal: Informe a Operação Fiscal que deseja usar!",
+      "ID NF: 2  -  Destinatário: Informe o Destinatário!",
+      "ID NF: 2  -  Produtos: Inclua ao menos um produto na NF-e."};
+  // the reasons in the message itself, not only behind a double-click
   EXPECT_EQ(msgs.Exibidas[0].Texto,
             "Processo concluído. \rAlgumas NF-e não foram emitidas.\r"
-            "Verifique os erros clicando 2x sobre o registro.");
+            "Verifique os erros clicando 2x sobre o registro.\r\r" +
+                esperados[0] + "\r" + esperados[1] + "\r" + esperados[2]);
   EXPECT_EQ(f.gridEmissaoNFe->item(0, 0)->text().toStdString(), "NF-E AUTORIZADA");
   EXPECT_EQ(f.gridEmissaoNFe->item(0, 2)->text().toStdString(), "42");
   EXPECT_EQ(f.gridEmissaoNFe->item(1, 0)->text().toStdString(), "NÃO EMITIDA");
-  EXPECT_EQ(f.gridEmissaoNFe->item(1, 2)->text().toStdString(), "43")
-      << "a refused invoice keeps the number it was given";
+  EXPECT_EQ(f.gridEmissaoNFe->item(1, 2)->text().toStdString(), "")
+      << "an invoice the local check refuses gets no number";
   EXPECT_TRUE(f.FiltraErros(1).empty());
   const auto problemas = f.FiltraErros(2);
-  EXPECT_EQ(problemas, std::vector<std::string>{"ID NF: 2  -  NF-e sem destinatário cadastrado."});
+  EXPECT_EQ(problemas, esperados);
   ASSERT_FALSE(problemas.empty());
   Captura(f, "emissao-3-resultado");
 

@@ -237,6 +237,7 @@ TEST_F(GerArqNFeTest, ButtonsFollowTheCurrentRow) {
 }
 
 TEST_F(GerArqNFeTest, ImportOpensTheDialogAndRefreshesTheList) {
+  banco.Alterar("EMPRESA", "EMP_ID", 1, {{"EMP_CNPJ", Txt("11222333000181")}});  // the file's
   auto& f = Abre();
   EXPECT_TRUE(Ids().empty());
   f.OnImportar = [](TfrmImportandoNFe& d) {

@@ -21,6 +21,7 @@
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/model/pcnNFeRTXT.h"
 #include "platform/DateTime.h"
+#include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +38,30 @@ std::string ChaveDoId(const std::string& id) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (size_t p; (p = s.find("NFE")) != std::string::npos;) s.erase(p, 3);
   return s;
+}
+
+std::string SoDigitos(const std::string& s) {
+  std::string r;
+  for (char c : s)
+    if (c >= '0' && c <= '9') r += c;
+  return r;
+}
+
+// The name of the document that carries a control character (NUL, a line break, ...), which
+// no NF-e text may hold; empty when every name is clean.
+std::string NomeComControle(const TNFe& nfe) {
+  auto sujo = [](const std::string& t) {
+    return std::any_of(t.begin(), t.end(), [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return u < 0x20 || u == 0x7F;
+    });
+  };
+  if (sujo(nfe.Emit.xNome)) return "o nome do emitente";
+  if (sujo(nfe.Emit.xFant)) return "o nome fantasia do emitente";
+  if (sujo(nfe.Dest.xNome)) return "o nome do destinatário";
+  for (int i = 0; i < nfe.Det.Count(); ++i)
+    if (sujo(nfe.Det[i].Prod.xProd)) return "a descrição do item " + std::to_string(i + 1);
+  return "";
 }
 
 }  // namespace
@@ -166,6 +191,18 @@ void TfrmImportandoNFe::btnImportarClick() {
     return cfg.IsEmpty() ? std::string() : cfg.FieldByName(nome).AsString();
   };
   numeraImportadas_ = campo("CONFIG_NUM_NF_IMPORT") == "S";
+  cnpjAtivo_.clear();
+  try {
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(dm_.FDConexao, "select emp_cnpj from empresa where emp_id = ?",
+                     {TDBValue::Integer(idEmpresa.empty() ? -1 : std::stoll(idEmpresa))}, campos,
+                     linhas);
+    if (!linhas.empty()) cnpjAtivo_ = SoDigitos(linhas[0][0].AsString());
+  } catch (const std::exception& e) {
+    TMensagem::Atencao(e.what(), TMsgIcone::miErro);
+    return;
+  }
   copiaArquivo_ = campo("CONFIG_REMOVE_ARQUIVO") == "S";
   pastaCopia_ = campo("CONFIG_COPIA_ARQ_DIG");
   ambiente_ = campo("CONFIG_AMBIENTE") == "P" ? "P" : "H";
@@ -237,10 +274,28 @@ void TfrmImportandoNFe::ImportaArquivo(const std::string& arquivo) {
     const TNFe& nfe = notas[i].NFe();
     const std::string numero = std::to_string(nfe.Ide.nNF);
     const std::string serie = std::to_string(nfe.Ide.serie);
+    // only the active company's own invoices: the transmission signs them with its certificate
+    const std::string emitente = SoDigitos(nfe.Emit.CNPJCPF);
+    if (emitente != cnpjAtivo_) {
+      Recusa(arquivo, "NF-e " + numero + " de outro emitente (CNPJ/CPF " + emitente +
+                          "): a empresa ativa é o CNPJ " + cnpjAtivo_ + ".");
+      continue;
+    }
+    if (const std::string nome = NomeComControle(nfe); !nome.empty()) {
+      Recusa(arquivo, "NF-e " + numero + ": " + nome +
+                          " contém caracteres de controle (NUL, quebras de linha ou outros).");
+      continue;
+    }
     if (!numeraImportadas_) {
-      if (!gerencianfe::ChaveAcessoValida(ChaveDoId(nfe.infNFe.ID))) {
+      const std::string chave = ChaveDoId(nfe.infNFe.ID);
+      if (!gerencianfe::ChaveAcessoValida(chave)) {
         Recusa(arquivo, "NF-e " + numero + " com chave de acesso inválida (\"" +
                             nfe.infNFe.ID.substr(0, 60) + "\").");
+        continue;
+      }
+      if (std::stoll(chave.substr(25, 9)) != nfe.Ide.nNF) {
+        Recusa(arquivo, "NF-e " + numero + " com chave de acesso de outro número (" +
+                            std::to_string(std::stoll(chave.substr(25, 9))) + ").");
         continue;
       }
       if (dm_.TemNFImportada(numero, serie, std::stoll(idEmpresa.empty() ? "0" : idEmpresa))) {

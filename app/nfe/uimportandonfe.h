@@ -69,5 +69,6 @@ class TfrmImportandoNFe : public QDialog {
   int importadas_ = 0, naoImportadas_ = 0;
   std::vector<std::string> recusas_;
   bool numeraImportadas_ = false, copiaArquivo_ = false, interrompida_ = false;
+  std::string cnpjAtivo_;  // the digits of the active company's CNPJ
   std::string pastaCopia_, ambiente_;
 };

@@ -31,6 +31,8 @@ std::string Ler(const std::string& caminho) {
 class ImportandoNFeTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // the company that issued the test files
+    banco.Alterar("EMPRESA", "EMP_ID", 1, {{"EMP_CNPJ", Txt("11222333000181")}});
     Config("N", "N", "");
     pasta = banco.pasta.Folder() / "entrada";
     fs::create_directories(pasta);
@@ -89,7 +91,7 @@ TEST_F(ImportandoNFeTest, TxtAndXmlAreStoredAndASecondImportCountsDuplicates) {
   q.Open();
   struct {
     const char *numero, *chave, *cnpj;
-  } esperado[] = {{"1", "35200112345678000195550010000000011876543215", nullptr},
+  } esperado[] = {{"1", "35200111222333000181550010000000011876543214", nullptr},
                   {"123", "35261211222333000181550010000001231000001238", "12345678909"}};
   ASSERT_EQ(q.RecordCount(), 2);
   for (size_t linha = 0; linha < 2; ++linha) {
@@ -173,6 +175,50 @@ TEST_F(ImportandoNFeTest, HostileFilesAreRefusedWithAReasonAndNothingIsStored) {
   ASSERT_FALSE(msgs.Exibidas.empty());
   EXPECT_EQ(msgs.Exibidas.back().Texto.rfind("Arquivos ou notas não importados:\rxxe.xml: ", 0),
             0u);
+}
+
+// An invoice of another issuer, one with a name holding control characters and one whose key
+// carries another number are refused, each with its reason, and nothing of them is stored.
+TEST_F(ImportandoNFeTest, ForeignOrInconsistentInvoicesAreRefused) {
+  const std::string txt = Ler(Fixture("importar_nfe.txt"));
+  const std::string xml = Ler(Fixture("importar_nfe.xml"));
+  auto troca = [](std::string s, const std::string& de, const std::string& para) {
+    const size_t p = s.find(de);
+    EXPECT_NE(p, std::string::npos) << de;
+    if (p != std::string::npos) s.replace(p, de.size(), para);
+    return s;
+  };
+  struct {
+    const char* nome;
+    std::string conteudo;
+    const char* motivo;
+  } const casos[] = {
+      {"outro-emitente.txt", troca(txt, "C02|11222333000181", "C02|11444777000161"),
+       "NF-e 1 de outro emitente (CNPJ/CPF 11444777000161): a empresa ativa é o CNPJ "
+       "11222333000181."},
+      {"outro-emitente.xml", troca(xml, "<emit><CNPJ>11222333000181", "<emit><CNPJ>11444777000161"),
+       "NF-e 123 de outro emitente (CNPJ/CPF 11444777000161): a empresa ativa é o CNPJ "
+       "11222333000181."},
+      {"nul.txt", troca(txt, "E|FULANO DE TAL|", std::string("E|FULANO\0DE TAL|", 17)),
+       "NF-e 1: o nome do destinatário contém caracteres de controle (NUL, quebras de linha ou "
+       "outros)."},
+      {"controle.txt", troca(txt, "C|EMPRESA TESTE LTDA|", "C|EMPRESA\x01TESTE LTDA|"),
+       "NF-e 1: o nome do emitente contém caracteres de controle (NUL, quebras de linha ou "
+       "outros)."},
+      {"numero.xml", troca(xml, "<nNF>123</nNF>", "<nNF>124</nNF>"),
+       "NF-e 124 com chave de acesso de outro número (123)."},
+  };
+  std::vector<std::string> arquivos;
+  for (const auto& c : casos) arquivos.push_back(Grava(c.nome, c.conteudo));
+  auto& f = Importa(arquivos);
+  EXPECT_EQ(f.TotalImportadas(), 0);
+  EXPECT_EQ(f.TotalNaoImportadas(), 5);
+  ASSERT_EQ(f.Recusas().size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(casos[i].nome);
+    EXPECT_EQ(f.Recusas()[i], std::string(casos[i].nome) + ": " + casos[i].motivo);
+  }
+  EXPECT_EQ(Linhas(), 0);
 }
 
 TEST_F(ImportandoNFeTest, TheCopyIsMadeAlsoWhenEveryInvoiceWasADuplicate) {

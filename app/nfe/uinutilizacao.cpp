@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
 #include "app/nfe/internal/gerencianfe.h"
 #include "app/nfe/uconfigurandozuza.h"
@@ -265,6 +266,7 @@ bool TfrmInutilizacao::FiltraDados() {
   }
   l.SetFiltered(false);  // the grid takes the columns again
   for (int c = 0; c < 4; ++c) gridInutilizacao->setColumnWidth(c, 130);
+  TacUtils::AlargaColunas(gridInutilizacao);  // "Protocolo de Recebimento" is wider
   return linhas;
 }
 

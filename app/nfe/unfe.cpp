@@ -281,8 +281,10 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
   Danfe.MargemSuperior = 8.0;
   Danfe.MargemEsquerda = 6.0;
   Danfe.MargemDireita = 5.1;
-  Danfe.SetZUZaNFe(&NotasDanfe);
+  // linked to the component, then fed from NotasDanfe: linking it afterwards would give it the
+  // component's own (empty) events, and a cancelled invoice's event would print blank
   ZUZaNFe1.SetDANFE(&Danfe);
+  Danfe.SetZUZaNFe(&NotasDanfe);
   PerguntaArquivo = [this](const std::string& proposto) {
     return QFileDialog::getSaveFileName(this, "Salvar XML da NF-e",
                                         QString::fromStdString(proposto), "Arquivo XML (*.xml)")
@@ -663,6 +665,7 @@ bool TfrmNFe::FiltraDados() {
   btnPaginaAnterior->setEnabled(Filtro.Pagina > 0);
   lblPagina->setText(QString("Página %1").arg(Filtro.Pagina + 1));
   if (!g.IsEmpty()) gridPrincipal->selectRow(g.RecNo() - 1);
+  TacUtils::AlargaColunas(gridPrincipal);
   return !g.IsEmpty();
 }
 

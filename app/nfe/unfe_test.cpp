@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +31,7 @@
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/report/ReportPrint.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 using teste_sefaz::TRespostaSefaz;
@@ -42,6 +47,43 @@ std::string RetConsSit(int cStat, const std::string& xMotivo, const std::string&
          std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
          "</xMotivo><cUF>35</cUF><dhRecbto>2026-12-15T11:00:00-03:00</dhRecbto><chNFe>" + chave +
          "</chNFe>" + prot + eventos + "</retConsSitNFe>";
+}
+
+// The cancellation of the invoice as SEFAZ registered it (procEventoNFe, status 135).
+std::string EventoCancelamento(const TNotaTeste& n) {
+  return "<procEventoNFe " + kNs +
+         " versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" + n.Chave +
+         "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + n.Chave +
+         "</chNFe><dhEvento>2026-12-15T10:20:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+         "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+         "<descEvento>Cancelamento</descEvento><nProt>" +
+         n.Protocolo +
+         "</nProt><xJust>Nota emitida com valores errados</xJust></detEvento></infEvento>"
+         "</evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE"
+         "</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado "
+         "a NF-e</xMotivo><chNFe>" +
+         n.Chave +
+         "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1"
+         "</nSeqEvento><dhRegEvento>2026-12-15T10:21:00-03:00</dhRegEvento><nProt>135260000000999"
+         "</nProt></infEvento></retEvento></procEventoNFe>";
+}
+
+// The text of a PDF and the Code 128 barcode of its first page, as poppler and zbar read them.
+std::string TextoPDF(const std::string& pdf) {
+  return teste_rede::Saida({"pdftotext", "-layout", pdf, "-"});
+}
+std::string CodigoDeBarras(const std::string& pdf, const fs::path& pasta) {
+  fs::create_directories(pasta);
+  teste_rede::Executar(
+      {"pdftoppm", "-r", "200", "-f", "1", "-l", "1", "-png", pdf, (pasta / "p").string()});
+  std::string imagem;
+  for (const auto& e : fs::directory_iterator(pasta))
+    if (e.path().extension() == ".png") imagem = e.path().string();
+  if (imagem.empty()) return "";
+  std::string barras =
+      teste_rede::Saida({"zbarimg", "-q", "--raw", "-Sdisable", "-Scode128.enable", imagem});
+  while (!barras.empty() && (barras.back() == '\n' || barras.back() == '\r')) barras.pop_back();
+  return barras;
 }
 
 class GerenciamentoTest : public teste_sefaz::TSefazFixture {
@@ -521,21 +563,7 @@ TEST_F(ConsultaTest, AnInvoiceSefazNeverReceivedGoesAgainWithTheTextStored) {
 TEST_F(ConsultaTest, ARegisteredCancellationMakesTheInvoiceCancelled) {
   TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
   banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
-  const std::string evento =
-      "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID110111" + n.Chave +
-      "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>" + n.Chave +
-      "</chNFe><dhEvento>2026-12-15T10:20:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
-      "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
-      "<descEvento>Cancelamento</descEvento><nProt>" +
-      n.Protocolo +
-      "</nProt><xJust>Nota emitida com valores errados</xJust></detEvento></infEvento>"
-      "</evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE"
-      "</verAplic><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado "
-      "a NF-e</xMotivo><chNFe>" +
-      n.Chave +
-      "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1"
-      "</nSeqEvento><dhRegEvento>2026-12-15T10:21:00-03:00</dhRegEvento><nProt>135260000000999"
-      "</nProt></infEvento></retEvento></procEventoNFe>";
+  const std::string evento = EventoCancelamento(n);
   Sefaz().Responder(
       "consSitNFe",
       {TRespostaSefaz::ComCorpo(RetConsSit(
@@ -625,20 +653,11 @@ TEST_F(GerenciamentoTest, TheDanfePdfOfAGridRowIsReadableAndItsBarcodeDecodes) {
   EXPECT_EQ(proposto, n.Chave + "-NFe.pdf");
   ASSERT_TRUE(fs::exists(pdf)) << t.Danfe.ArquivoPDF();
   EXPECT_EQ(Textos(), (std::vector<std::string>{"Arquivo salvo com sucesso!"}));
-  const std::string texto = teste_rede::Saida({"pdftotext", "-layout", pdf, "-"});
+  const std::string texto = TextoPDF(pdf);
   EXPECT_NE(texto.find("DANFE"), std::string::npos) << texto;
   EXPECT_NE(texto.find("EMPRESA TESTE LTDA"), std::string::npos);
   EXPECT_NE(texto.find(n.Protocolo), std::string::npos);
-  const std::string png = (banco.pasta.Folder() / "saida" / "p").string();
-  teste_rede::Executar({"pdftoppm", "-r", "200", "-f", "1", "-l", "1", "-png", pdf, png});
-  std::string imagem;
-  for (const auto& e : fs::directory_iterator(banco.pasta.Folder() / "saida"))
-    if (e.path().extension() == ".png") imagem = e.path().string();
-  ASSERT_FALSE(imagem.empty());
-  std::string barras =
-      teste_rede::Saida({"zbarimg", "-q", "--raw", "-Sdisable", "-Scode128.enable", imagem});
-  while (!barras.empty() && (barras.back() == '\n' || barras.back() == '\r')) barras.pop_back();
-  EXPECT_EQ(barras, n.Chave);
+  EXPECT_EQ(CodigoDeBarras(pdf, banco.pasta.Folder() / "saida"), n.Chave);
 
   // "Danfe" prints the same through the printer; a cancelled invoice prints its event
   t.Danfe1Click();
@@ -724,6 +743,95 @@ TEST_F(GerenciamentoTest, SavedXmlIsTheStoredTextUnchanged) {
   std::ifstream in(arq, std::ios::binary);
   std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(texto, n.Autorizado);
+}
+
+// "Danfe Simplificado": the label of an authorised invoice, its barcode the key; a cancelled
+// invoice has none.
+TEST_F(GerenciamentoTest, TheSimplifiedDanfeIsTheLabelOfAnAuthorisedInvoice) {
+  TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
+  banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  ASSERT_TRUE(t.Etiqueta1->isEnabled());
+  t.Etiqueta1->trigger();
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
+  ASSERT_EQ(spool->Written.size(), 1u);
+  const std::string texto = TextoPDF(spool->Written[0]);
+  EXPECT_NE(texto.find("DANFE SIMPLIFICADO - ETIQUETA"), std::string::npos) << texto;
+  EXPECT_EQ(std::count(texto.begin(), texto.end(), '\f'), 1) << "one label, one page: " << texto;
+  EXPECT_NE(texto.find("EMPRESA TESTE LTDA"), std::string::npos) << texto;
+  EXPECT_EQ(CodigoDeBarras(spool->Written[0], banco.pasta.Folder() / "etiqueta"), n.Chave);
+
+  banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("2")}});
+  t.FiltraDados();
+  EXPECT_FALSE(t.Etiqueta1->isEnabled());
+  t.Etiqueta1Click();
+  EXPECT_EQ(spool->Written.size(), 1u);
+}
+
+// A cancelled invoice: "Danfe" prints its cancellation event, not the DANFE; "Salvar XML
+// Cancelado" saves the stored event unchanged under the key's name.
+TEST_F(GerenciamentoTest, ACancelledInvoicePrintsItsEventAndSavesItsCancellationXml) {
+  TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
+  const std::string evento = EventoCancelamento(n);
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_EMITIDA", Txt("2")},
+                 {"NF_XML_CANCELAMENTO", Txt(evento)},
+                 {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  ASSERT_TRUE(t.Danfe1->isEnabled());
+  t.Danfe1->trigger();
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
+  ASSERT_EQ(spool->Written.size(), 1u);
+  const std::string texto = TextoPDF(spool->Written[0]);
+  EXPECT_NE(texto.find("Nota emitida com valores errados"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("135260000000999"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("DANFE"), std::string::npos) << texto;
+
+  ASSERT_TRUE(t.SalvarXMLCancelado1->isEnabled());
+  const std::string arq = (banco.pasta.Folder() / "cancelada.xml").string();
+  std::string proposto;
+  t.PerguntaArquivo = [&](const std::string& p) {
+    proposto = p;
+    return arq;
+  };
+  t.SalvarXMLCancelado1->trigger();
+  EXPECT_EQ(proposto, n.Chave + "-NFe_Canc");
+  std::ifstream in(arq, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+            evento);
+  EXPECT_EQ(Textos(), (std::vector<std::string>{"Arquivo salvo com sucesso!"}));
+}
+
+// "Copiar Conteúdo da Coluna": the operator clicks a cell, opens the grid's menu with the right
+// button and chooses the entry; the clipboard holds the cell's text as the grid shows it.
+TEST_F(GerenciamentoTest, CopyColumnPutsTheClickedCellsTextOnTheClipboard) {
+  banco.Alterar("NF", "NF_ID", 1,
+                {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}, {"NF_VALOR_TOTAL_NF", Num("1654.6")}});
+  TfrmNFe& t = Tela();
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  QTableView& g = *t.gridPrincipal;
+  for (const auto& [titulo, esperado] :
+       {std::pair<std::string, std::string>{"Valor Total da NF-e", "1.654,60"},
+        {"Razão Social", "FULANO DE TAL"}}) {
+    SCOPED_TRACE(titulo);
+    int coluna = -1;
+    for (int c = 0; c < g.model()->columnCount(); ++c)
+      if (g.model()->headerData(c, Qt::Horizontal).toString().toStdString() == titulo) coluna = c;
+    ASSERT_GE(coluna, 0);
+    const QModelIndex celula = g.model()->index(0, coluna);
+    g.scrollTo(celula);
+    const QPoint ponto = g.visualRect(celula).center();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+    ASSERT_TRUE(operador::EscolheNoMenuDeContexto(g.viewport(), ponto, t.popGrid,
+                                                  t.CopiarConteudodaColuna1));
+    EXPECT_FALSE(t.popGrid->isVisible());
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), esperado);
+  }
 }
 
 }  // namespace

@@ -694,6 +694,8 @@ void TfrmProdutoNFe::Prepara(const std::string& modo) {
   dmNFe_.CarregaOperacaoFiscal(Texto(nf, "NF_FK_OPERACAO_FISCAL"));
   TClientDataSet& of = dmNFe_.cdsOF;
   if (!p.Active()) dmNFe_.CarregaProdutosNF(Texto(nf, "NF_ID"));
+  // a row some earlier form left being edited never belongs to this item: appending would post it
+  if (Editando(p)) p.Cancel();
   if (modo == "I") {
     gbProduto->setEnabled(true);
     p.Append();
@@ -776,6 +778,7 @@ void TfrmProdutoNFe::Prepara(const std::string& modo) {
   dmNFe_.dsProdutoNFeDataChange();  // the tabs changed, not only the sets
   ctl_->Atualiza();
   adjustSize();
+  retrato_.Tira(p);  // what the operator changes from here is asked about before it is dropped
 }
 
 void TfrmProdutoNFe::ChamaForm(const std::string& modo) {
@@ -814,12 +817,38 @@ void TfrmProdutoNFe::FormClose() {
     }
 }
 
+bool TfrmProdutoNFe::PodeFechar() {
+  if (salvo_ || saindo_) return true;
+  bool filhos = false;
+  for (TClientDataSet* c : {&dmNFe_.cdsNFExportacao, &dmNFe_.cdsNFImportacao, &dmNFe_.cdsProdLote})
+    filhos = filhos || (c->Active() && (Editando(*c) || c->ChangeCount() > 0));
+  if ((retrato_.Mudou(dmNFe_.cdsNFProd) || filhos) && !TMensagem::ConfirmaSairSemGravar())
+    return false;
+  saindo_ = true;
+  return true;
+}
+
 void TfrmProdutoNFe::closeEvent(QCloseEvent* e) {
+  if (!PodeFechar()) {
+    e->ignore();
+    return;
+  }
   Protegido([this] { FormClose(); });
   QDialog::closeEvent(e);
 }
 
-void TfrmProdutoNFe::btnCancelarClick() { close(); }
+// Escape: the dialog closes without a close event, so the item is dropped here too (a row left
+// in insert would be posted by the next item's append and stored with it).
+void TfrmProdutoNFe::reject() {
+  if (!PodeFechar()) return;
+  Protegido([this] { FormClose(); });
+  QDialog::reject();
+}
+
+void TfrmProdutoNFe::btnCancelarClick() {
+  saindo_ = true;  // asked for by name: no question
+  close();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Product

@@ -8,7 +8,7 @@
 // form open with the row in edit; a failed apply is reported as "Ocorreu um erro ao tentar gravar
 // o produto. " + cause and leaves the row unsaved. Closing without saving cancels the item and
 // every pending change of its export, addition and batch rows (deleted rows come back): they are
-// applied only with the item.
+// applied only with the item. Escape or the close button ask first when something was typed.
 
 #include <QDialog>
 #include <memory>
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/nfe/TRegrasImpostoItem.h"
+#include "platform/ui/TRetratoRegistro.h"
 
 class QCheckBox;
 class QComboBox;
@@ -131,6 +132,7 @@ class TfrmProdutoNFe : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void reject() override;
 
  private:
   void Monta();
@@ -152,6 +154,11 @@ class TfrmProdutoNFe : public QDialog {
   std::unique_ptr<TDBControles> ctl_;
   TVisibilidadeImpostos vis_;
   std::string modo_;
+  // Whether the form may close: saved, asked to cancel, nothing typed, or the operator chose to
+  // leave without saving.
+  bool PodeFechar();
   bool salvo_ = false;
+  bool saindo_ = false;  // leaving was chosen: no second question
+  TRetratoRegistro retrato_;
   int produtoDoItem_ = 0;  // NFPROD_FK_PRODUTO when the form opened
 };

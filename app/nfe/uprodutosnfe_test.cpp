@@ -6,17 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/ComposicaoBanco.h"
+#include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/udmnfe.h"
+#include "app/nfe/uexportacao.h"
 #include "app/nfe/uinfolote.h"
+#include "app/nfe/unfedadosadicao.h"
 #include "app/nfe/uprodutosnfecomplemento.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -53,10 +59,11 @@ TEST_F(Item, TheTotalIsNetOfTheItemDiscountRoundedAtEachStep) {
     const char* desconto;
     const char* totalDesconto;
     const char* total;
+    const char* mostrado;  // as the form shows it
   } const casos[] = {
-      {"DescontoExato", "2", "12.50", "15", "3.75", "21.25"},
-      {"TotalDoDescontoSemArredondar", "1", "10.30", "5", "0.52", "9.79"},
-      {"SemDesconto", "3", "0.333", "0", "0.00", "1.00"},
+      {"DescontoExato", "2", "12.50", "15", "3.75", "21.25", "21,25"},
+      {"TotalDoDescontoSemArredondar", "1", "10.30", "5", "0.52", "9.79", "9,79"},
+      {"SemDesconto", "3", "0.333", "0", "0.00", "1.00", "1,00"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -70,11 +77,65 @@ TEST_F(Item, TheTotalIsNetOfTheItemDiscountRoundedAtEachStep) {
     Digita(f.edtPercDesconto, c.desconto);
     EXPECT_EQ(Prod().FieldByName("NFPROD_TOTAL_DESCONTO").AsDecimal(), D(c.totalDesconto));
     EXPECT_EQ(Prod().FieldByName("NFPROD_VALOR_TOTAL").AsDecimal(), D(c.total));
-    EXPECT_EQ(D(f.edtValorTotal->text().toStdString().c_str()), D(c.total));
+    EXPECT_EQ(f.edtValorTotal->text().toStdString(), c.mostrado);
     f.FormClose();
   }
   EXPECT_EQ(Prod().RecordCount(), 1);  // the cancelled items left nothing
   EXPECT_EQ(Coluna(b, "select count(*) from nf_produto").AsInteger(), 1);
+}
+
+// An item refused by its checks and left with Escape is stored nowhere: not at once, and not
+// with the next item either; the form asked before throwing the typed item away.
+TEST_F(Item, AnItemLeftWithEscapeAfterARefusalIsNotStored) {
+  namespace op = operador;
+  // an operation without IPI and PIS situations: the operator has to choose them on the item
+  b.Alterar("OPERACAO_FISCAL", "OF_ID", 1,
+            {{"OF_IPI_FK_STB", TDBValue()}, {"OF_PIS_FK_STB", TDBValue()}});
+  Abre();
+  const int antes = Prod().RecordCount();
+  TRoteiro r;
+  std::vector<std::string> vistas;
+  r.Quando<TfrmProdutoNFe>("item recusado", [&](TfrmProdutoNFe& f) {
+    op::Digita(f.edtProduto, "001");
+    EXPECT_EQ(QApplication::focusWidget(), f.edtQuantidade);
+    op::Clica(f.btnOK);
+    msgs.Respostas.push_back(TMsgResposta::mrSim);
+    op::Tecla(Qt::Key_Escape, &f);
+    for (const auto& m : msgs.Exibidas) vistas.push_back(m.Texto);
+  });
+  r.Inicia();
+  {
+    TfrmProdutoNFe f(*b.dm, *b.dmNFe);
+    f.ChamaForm("I");
+  }
+  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  EXPECT_EQ(vistas,
+            (std::vector<std::string>{"Selecione CST IPI para Item.", TMensagem::kSairSemGravar}));
+  EXPECT_EQ(Prod().RecordCount(), antes);
+  EXPECT_EQ(Prod().ChangeCount(), 0);
+  EXPECT_EQ(Coluna(b, "select count(*) from nf_produto").AsInteger(), 1);
+  // the next item, complete, is stored alone
+  msgs.Exibidas.clear();
+  TRoteiro r2;
+  r2.Quando<TfrmProdutoNFe>("item completo", [&](TfrmProdutoNFe& f) {
+    op::Digita(f.edtProduto, "001");
+    ASSERT_TRUE(op::EscolheComMouse(f.edtCSTIPI, "53"));
+    ASSERT_TRUE(op::EscolheComMouse(f.edtCSTPIS, "01"));
+    op::Clica(f.btnOK);
+  });
+  r2.Inicia();
+  {
+    TfrmProdutoNFe f(*b.dm, *b.dmNFe);
+    f.ChamaForm("I");
+  }
+  ASSERT_TRUE(r2.Completo()) << (r2.Falhas.empty() ? "passos restantes" : r2.Falhas.front());
+  for (const auto& m : msgs.Exibidas) ADD_FAILURE() << m.Texto;
+  EXPECT_EQ(Coluna(b, "select count(*) from nf_produto").AsInteger(), 2);
+  EXPECT_EQ(Coluna(b,
+                   "select count(*) from nf_produto where nfprod_cst_pis is null or "
+                   "nfprod_cst_pis = ''")
+                .AsInteger(),
+            0);
 }
 
 TEST_F(Item, TheCFOPMustMatchTheRecipientsState) {
@@ -155,6 +216,76 @@ TEST_F(Item, ChildrenDeletedOnACancelledItemComeBack) {
   f.FormClose();
   EXPECT_EQ(e.RecordCount(), 1);
   EXPECT_EQ(Coluna(b, "select count(*) from nf_exportacao").AsInteger(), 1);
+}
+
+// The export and import-addition rows of an item: "Confirmar" with the number left blank says
+// what is missing, keeps the dialog open on that field and posts nothing; typed, the row is
+// confirmed and stored with the item.
+TEST_F(Item, ExportAndAdditionRowsAreConfirmedOnlyWithTheirNumber) {
+  namespace op = operador;
+  struct Caso {
+    const char* nome;
+    const char* tipoOperacao;
+    QPushButton* TfrmProdutoNFe::*novo;
+    QWidget* TfrmProdutoNFe::*aba;
+    const char* mensagem;
+    const char* campo;
+    const char* numero;
+  } const casos[] = {
+      {"exportação", "S", &TfrmProdutoNFe::btnNovoDrawBack, &TfrmProdutoNFe::tbsExportacao,
+       "Número do DrawBack é obrigatório!", "NFEXP_NUMERO_DRAWBACK", "20260002"},
+      {"adição", "E", &TfrmProdutoNFe::btnNovoImportacao, &TfrmProdutoNFe::tbsDadosAdicao,
+       "Número da Adição não foi preenchido.", "NFIMP_NUMERO_ADICAO", "7"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    b.Alterar("OPERACAO_FISCAL", "OF_ID", 1,
+              {{"OF_NF_IMPORT_EXPORT", Txt("S")}, {"OF_TIPO_OPERACAO", Txt(c.tipoOperacao)}});
+    Abre();
+    msgs.Exibidas.clear();
+    TfrmProdutoNFe f(*b.dm, *b.dmNFe);
+    f.Prepara("A");
+    f.show();
+    f.PageControl1->setCurrentWidget(f.*c.aba);
+    const bool exportacao = std::string(c.tipoOperacao) == "S";
+    TClientDataSet& ds = exportacao ? b.dmNFe->cdsNFExportacao : b.dmNFe->cdsNFImportacao;
+    const int antes = ds.Active() ? ds.RecordCount() : 0;
+    TRoteiro r;
+    auto confere = [&](TDialogoFilho& d, QLineEdit* numero) {
+      op::Clica(d.btnOK);
+      ASSERT_EQ(msgs.Exibidas.size(), 1u);
+      EXPECT_EQ(msgs.Exibidas[0].Texto, c.mensagem);
+      EXPECT_TRUE(d.isVisible());
+      EXPECT_EQ(QApplication::focusWidget(), numero);
+      EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+      op::Digita(numero, c.numero, false);
+      op::Clica(d.btnOK);
+      EXPECT_FALSE(d.isVisible());
+    };
+    if (exportacao)
+      r.Quando<TfrmExportacao>(c.nome, [&](TfrmExportacao& d) { confere(d, d.edtNumeroDrawBack); });
+    else
+      r.Quando<TfrmNfeDadosAdicao>(c.nome,
+                                   [&](TfrmNfeDadosAdicao& d) { confere(d, d.edtNumeroAdicao); });
+    r.Inicia();
+    op::Clica(f.*c.novo);
+    ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+    EXPECT_EQ(msgs.Exibidas.size(), 1u);
+    EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+    ASSERT_EQ(ds.RecordCount(), antes + 1);
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName(c.campo).AsString(), c.numero);
+    if (exportacao) {
+      // stored with the item
+      Escolhe(f.edtCSTIPI, "53");
+      Escolhe(f.edtEnquadramentoLegal, "1");
+      Escolhe(f.edtCFOP, "5.102");
+      EXPECT_EQ(Erro([&] { f.btnOKClick(); }), "");
+      EXPECT_EQ(Coluna(b, "select nfexp_numero_drawback from nf_exportacao").AsString(), c.numero);
+    } else {
+      f.FormClose();
+    }
+  }
 }
 
 TEST_F(Item, ClosingTheBatchDialogKeepsBatchesConfirmedBefore) {

@@ -241,6 +241,7 @@ void TfrmProdutoNFeComplemento::Prepara(const std::string& modo) {
   }
   c.Atualiza();
   Ajusta(this);
+  retrato_.Tira(p);
 }
 
 void TfrmProdutoNFeComplemento::ChamaForm(const std::string& modo) {
@@ -272,12 +273,32 @@ void TfrmProdutoNFeComplemento::FormClose() {
   }
 }
 
+bool TfrmProdutoNFeComplemento::PodeFechar() {
+  if (salvo_ || saindo_) return true;
+  if (retrato_.Mudou(dmNFe_.cdsNFProd) && !TMensagem::ConfirmaSairSemGravar()) return false;
+  saindo_ = true;
+  return true;
+}
+
 void TfrmProdutoNFeComplemento::closeEvent(QCloseEvent* e) {
+  if (!PodeFechar()) {
+    e->ignore();
+    return;
+  }
   Protegido([this] { FormClose(); });
   QDialog::closeEvent(e);
 }
 
-void TfrmProdutoNFeComplemento::btnCancelarClick() { close(); }
+void TfrmProdutoNFeComplemento::reject() {
+  if (!PodeFechar()) return;
+  Protegido([this] { FormClose(); });
+  QDialog::reject();
+}
+
+void TfrmProdutoNFeComplemento::btnCancelarClick() {
+  saindo_ = true;
+  close();
+}
 
 void TfrmProdutoNFeComplemento::edtProdutoExit() {
   if (!Editando(dmNFe_.cdsNFProd)) return;

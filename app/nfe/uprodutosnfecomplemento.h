@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/nfe/uprodutosnfe.h"
+#include "platform/ui/TRetratoRegistro.h"
 
 class TfrmProdutoNFeComplemento : public QDialog {
  public:
@@ -47,10 +48,15 @@ class TfrmProdutoNFeComplemento : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // Escape closes without a close event: the item is dropped here too.
+  void reject() override;
 
  private:
   Tdm& dm_;
   TdmNFe& dmNFe_;
   std::unique_ptr<TDBControles> ctl_;
+  bool PodeFechar();
   bool salvo_ = false;
+  bool saindo_ = false;  // leaving was chosen: no second question
+  TRetratoRegistro retrato_;
 };

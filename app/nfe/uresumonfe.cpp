@@ -357,6 +357,15 @@ void TfrmResumoNFe::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
+// Escape closes a dialog without a close event: it finishes like "&Gravar" too.
+void TfrmResumoNFe::reject() {
+  if (saindo_) {
+    QDialog::reject();
+    return;
+  }
+  Protegido([this] { btnGravarClick(); });
+}
+
 void TfrmResumoNFe::btnMaximizarClick() {
   if (isMaximized()) {
     showNormal();

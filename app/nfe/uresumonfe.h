@@ -52,6 +52,7 @@ class TfrmResumoNFe : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void reject() override;
 
  private:
   std::string NFID();

@@ -19,6 +19,7 @@
 #include "app/nfe/uvencimento.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -175,6 +176,35 @@ TEST_F(Resumo, PaymentsStayWithinTheInvoiceTotal) {
   EXPECT_EQ(Coluna(b, "select nfpag_forma_pagto from nf_pagamento where nfpag_id = 1").AsString(),
             "17");
   EXPECT_TRUE(msgs.Exibidas.empty());  // no warning about forms 16 to 19 after April 2021
+}
+
+// A payment typed and left with Escape: asked about, then dropped, and no row stays in insert for
+// the next payment's append to post.
+TEST_F(Resumo, APaymentLeftWithEscapeAsksAndIsDropped) {
+  namespace op = operador;
+  TSQLQuery::Exec(b.dm->FDConexao, "delete from nf_pagamento", {});
+  TClientDataSet& p = b.dmNFe->cdsPagamento;
+  b.dmNFe->CarregaPagamentosNF("1");
+  p.Append();
+  TfrmInfoPagamento f(*b.dmNFe);
+  ASSERT_TRUE(op::ExibeAtiva(&f));
+  ASSERT_TRUE(op::EscolheComMouse(f.edtFormaPagamento, "01 -"));
+  op::Digita(f.edtValorPagamento, "50,00");
+  // "Não": the payment stays as typed
+  msgs.Respostas = {TMsgResposta::mrNao};
+  op::Tecla(Qt::Key_Escape, &f);
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas.back().Texto, TMensagem::kSairSemGravar);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.edtValorPagamento->text().toStdString(), "50,00");
+  // "Sim": dropped
+  msgs.Respostas = {TMsgResposta::mrSim};
+  op::Tecla(Qt::Key_Escape, &f);
+  EXPECT_EQ(msgs.Exibidas.size(), 2u);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(p.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(p.RecordCount(), 0);
+  EXPECT_EQ(Coluna(b, "select count(*) from nf_pagamento").AsInteger(), 0);
 }
 
 TEST_F(Resumo, FinishingWithoutPaymentsAsksFirst) {

@@ -19,7 +19,9 @@ namespace {
 class RelacaoICMSTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // the tests' own pairs (SP 26, RJ 19, MG 11, AC 1 in the state register)
+    // the tests' own pairs (SP 26, RJ 19, MG 11, AC 1 in the state register), in place of the
+    // interstate rates the scripts seed (app/script/dados_fiscais_test.cpp checks those)
+    TSQLQuery::Exec(banco.dm->FDConexao, "delete from uf_relacao_icms", {});
     Par(1, "SP", "RJ", "12");
     Par(2, "SP", "SP", "18");
     Par(3, "RJ", "SP", "12");

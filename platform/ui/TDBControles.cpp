@@ -35,32 +35,50 @@ void TDBControles::Atualiza() {
   mostrando_ = false;
 }
 
+void TDBControles::EntraEmEdicao() {
+  if (Editando()) return;
+  abrindoEdicao_ = true;
+  try {
+    ds_.Edit();
+  } catch (...) {
+    abrindoEdicao_ = false;
+    throw;
+  }
+  abrindoEdicao_ = false;
+}
+
 void TDBControles::Grava(const std::string& campo, const TDBValue& v, size_t i) {
   if (mostrando_ || !Editavel()) return;
   try {
-    if (!Editando()) ds_.Edit();
+    EntraEmEdicao();
     ds_.FieldByName(campo).SetValue(v);
   } catch (const std::exception&) {
-    mostrando_ = true;
-    ligacoes_[i].mostra();
-    mostrando_ = false;
+    MostraRecusado(i);
   }
 }
 
 void TDBControles::Grava(const std::string& campo, const std::string& texto, size_t i) {
   if (mostrando_ || !Editavel()) return;
   try {
-    if (!Editando()) ds_.Edit();
+    EntraEmEdicao();
     TField& f = ds_.FieldByName(campo);
     if (texto.empty())
       f.Clear();
     else
       f.SetAsString(texto);
   } catch (const std::exception&) {
-    mostrando_ = true;
-    ligacoes_[i].mostra();
-    mostrando_ = false;
+    MostraRecusado(i);
   }
+}
+
+// A refused value: the widget shows what the field still holds, over the operator's text.
+void TDBControles::MostraRecusado(size_t i) {
+  const QLineEdit* digitando = digitando_;
+  digitando_ = nullptr;
+  mostrando_ = true;
+  ligacoes_[i].mostra();
+  mostrando_ = false;
+  digitando_ = digitando;
 }
 
 void TDBControles::GravaPadroes() {
@@ -73,11 +91,30 @@ void TDBControles::GravaPadroes() {
   Atualiza();
 }
 
+std::string NumeroMostrado(const TDecimal& valor) {
+  const int casas = std::max(2, valor.Normalized().Scale());
+  std::string t = valor.Format(casas, ',');
+  const bool negativo = !t.empty() && t[0] == '-';
+  if (negativo) t.erase(0, 1);
+  const size_t virgula = t.find(',');
+  const std::string inteiro = t.substr(0, virgula);
+  std::string r = negativo ? "-" : "";
+  for (size_t i = 0; i < inteiro.size(); ++i) {
+    if (i > 0 && (inteiro.size() - i) % 3 == 0) r += '.';
+    r += inteiro[i];
+  }
+  return r + t.substr(virgula);
+}
+
 namespace {
+bool Decimal(TFieldType t) { return t == TFieldType::ftFMTBcd || t == TFieldType::ftFloat; }
+
 std::string Texto(TClientDataSet& ds, const std::string& campo) {
   if (!ds.Active() || (ds.IsEmpty() && ds.State() != TDataSetState::dsInsert)) return "";
   TField* f = ds.FindField(campo);
-  return f ? f->AsString() : "";
+  if (!f) return "";
+  if (Decimal(f->DataType()) && !f->IsNull()) return NumeroMostrado(f->AsDecimal());
+  return f->AsString();
 }
 }  // namespace
 
@@ -157,9 +194,20 @@ void TDBControles::Liga(QLineEdit* e, const std::string& campo) {
   ligacoes_.push_back({e,
                        campo,
                        [this, e, campo] {
+                         const QString texto = QString::fromStdString(Texto(ds_, campo));
                          TField* f = ds_.Active() ? ds_.FindField(campo) : nullptr;
-                         if (!(f && e == digitando_ && MostraOValor(e, *f)))
-                           e->setText(QString::fromStdString(Texto(ds_, campo)));
+                         if (e != digitando_) {
+                           e->setText(texto);
+                         } else if (abrindoEdicao_) {
+                           // the first keystroke puts the record in edit: it is not there yet
+                         } else if (texto != e->text() && !(f && MostraOValor(e, *f))) {
+                           // the field took something else than the keystroke wrote: shown, and
+                           // the cursor stays where the operator types (a masked edit would put
+                           // it at the end on every key)
+                           const int cursor = e->cursorPosition();
+                           e->setText(texto);
+                           e->setCursorPosition(cursor);
+                         }
                          e->setReadOnly(!Editavel());
                        },
                        {}});

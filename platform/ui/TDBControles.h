@@ -4,14 +4,17 @@
 // set scrolls, opens, changes state or changes data, and writes what the operator types back to
 // the field while the data set is editing or inserting (the widgets are read-only otherwise).
 //
-// Kinds: a line edit holds the value's text (an empty text is a null; a number may be typed with
-// the decimal comma, see NumeroDigitado, and is stored exact); a check box holds two
+// Kinds: a line edit holds the value's text (an empty text is a null; a number is shown the
+// Brazilian way, see NumeroMostrado, may be typed with the decimal comma, see NumeroDigitado, and
+// is stored exact); a check box holds two
 // stored values ("S"/"N" by default); a combo box lists fixed items whose stored values are
 // their item data (an unknown value selects nothing); a spin box holds an integer.
 //
 // A value the field refuses (a text in an integer column) raises EDatabaseError from the
 // field; the binding shows the field's value again and re-raises nothing on the UI thread, so
-// the operator sees the old value. The bindings object must not outlive the data set.
+// the operator sees the old value. What the operator types stays as typed, with the cursor where
+// it was (masked edits too): the value is shown again only when the field holds something else
+// than the keystroke wrote. The bindings object must not outlive the data set.
 
 #include <QObject>
 #include <functional>
@@ -32,6 +35,11 @@ class QWidget;
 // point ("12.50"; several points are thousands, "1.234.567"). A separator may end the text while
 // it is typed ("12,"). Empty for an empty text; nothing for a text that is no number.
 std::optional<std::string> NumeroDigitado(const std::string& digitado);
+
+// A number as a numeric box shows it: the decimal comma, thousands points, at least two decimals
+// and every significant one ("1.234,56", "20,50", "0,12345", "-3,00"). NumeroDigitado reads it
+// back to the same value.
+std::string NumeroMostrado(const TDecimal& valor);
 
 class TDBControles : public QObject {
  public:
@@ -71,6 +79,9 @@ class TDBControles : public QObject {
   // Editing, or a browsed record that AutoEdit would put in edit mode.
   bool Editavel() const;
   void MostraUltima();
+  void MostraRecusado(size_t i);
+  // Edit mode for the first change of a browsed record (AutoEdit).
+  void EntraEmEdicao();
   void Grava(const std::string& campo, const TDBValue& v, size_t i);
   void Grava(const std::string& campo, const std::string& texto, size_t i);
 
@@ -78,5 +89,6 @@ class TDBControles : public QObject {
   int listener_ = 0;
   bool mostrando_ = false;
   const QLineEdit* digitando_ = nullptr;  // the edit whose typing is being stored
+  bool abrindoEdicao_ = false;            // inside EntraEmEdicao
   std::vector<TLigacao> ligacoes_;
 };

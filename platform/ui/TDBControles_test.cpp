@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/ui/TLayoutUsuario.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -116,6 +119,25 @@ TEST(TDBControles, AutoEditPutsTheBrowsedRecordInEditOnTheFirstChange) {
   EXPECT_EQ(d.ds.State(), TDataSetState::dsBrowse);
 }
 
+// A choice made with the mouse in the open list is stored, and the list shows it.
+TEST(TDBControles, AComboStoresTheEntryClickedInItsList) {
+  Dados d;
+  QWidget janela;
+  auto* tipo = new QComboBox(&janela);
+  TDBControles c(d.ds);
+  c.Liga(tipo, "TIPO", {{"Retrato", "R"}, {"Paisagem", "P"}});
+  d.ds.Edit();
+  ASSERT_TRUE(operador::ExibeAtiva(&janela));
+  ASSERT_TRUE(operador::EscolheComMouse(tipo, "Retrato"));
+  EXPECT_FALSE(tipo->view()->isVisible());
+  EXPECT_EQ(tipo->currentText().toStdString(), "Retrato");
+  EXPECT_EQ(d.ds.FieldByName("TIPO").AsString(), "R");
+  // and an entry below the current one of a narrow list
+  tipo->setMaximumWidth(60);
+  ASSERT_TRUE(operador::EscolheComMouse(tipo, "Paisagem"));
+  EXPECT_EQ(d.ds.FieldByName("TIPO").AsString(), "P");
+}
+
 TEST(TDBControles, UnknownStoredValueSelectsNoItem) {
   Dados d;
   d.ds.Edit();
@@ -190,12 +212,10 @@ TEST(TDBControles, NumericBoxesTakeTheDecimalCommaKeyByKey) {
   c.Liga(&eValor, "VALOR");
   c.Liga(&eQtd, "QTD");
   c.Liga(&eCodigo, "CFOP");
-  auto digita = [](QLineEdit& e, const std::string& texto) {
-    e.clear();
-    for (char ch : texto) {
-      e.setText(e.text() + QChar(ch));
-      emit e.textEdited(e.text());
-    }
+  auto digita = [](QLineEdit& e, const char* texto) {
+    e.selectAll();
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    QTest::keyClicks(&e, texto);
   };
   digita(eValor, "1.234,56");
   EXPECT_EQ(eValor.text().toStdString(), "1.234,56");
@@ -208,7 +228,7 @@ TEST(TDBControles, NumericBoxesTakeTheDecimalCommaKeyByKey) {
   // a text that is no number is refused: the box shows the stored value again
   digita(eValor, "7x");
   EXPECT_EQ(ds.FieldByName("VALOR").AsDecimal(), TDecimal::FromString("7"));
-  EXPECT_EQ(TDecimal::FromString(eValor.text().toStdString()), TDecimal::FromString("7"));
+  EXPECT_EQ(eValor.text().toStdString(), "7,00");
   digita(eQtd, "3");
   EXPECT_EQ(ds.FieldByName("QTD").AsInteger(), 3);
   // text columns keep what is typed, points and commas alike
@@ -216,6 +236,68 @@ TEST(TDBControles, NumericBoxesTakeTheDecimalCommaKeyByKey) {
   EXPECT_EQ(ds.FieldByName("CFOP").AsString(), "5.102");
   ds.Post();
   EXPECT_EQ(ds.FieldByName("VALOR").AsDecimal(), TDecimal::FromString("7"));
+}
+
+// The company's CNPJ and CEP as the operator types them: every key lands where the cursor is,
+// and a key typed in the middle of a text stays in the middle.
+TEST(TDBControles, MaskedAndPlainEditsKeepTheCursorWhileTyped) {
+  TClientDataSet ds;
+  for (const char* nome : {"CNPJ", "CEP", "NOME"}) {
+    TFieldDef d;
+    d.Name = nome;
+    d.DataType = TFieldType::ftString;
+    d.Size = 40;
+    ds.AddFieldDef(d);
+  }
+  ds.CreateDataSet();
+  ds.Append();
+  QLineEdit cnpj, cep, nome;
+  cnpj.setInputMask("99.999.999/9999-99;_");
+  cep.setInputMask("99999-999;_");
+  TDBControles c(ds);
+  c.Liga(&cnpj, "CNPJ");
+  c.Liga(&cep, "CEP");
+  c.Liga(&nome, "NOME");
+  cnpj.setCursorPosition(0);
+  QTest::keyClicks(&cnpj, "11222333000181");
+  EXPECT_EQ(cnpj.displayText().toStdString(), "11.222.333/0001-81");
+  EXPECT_EQ(ds.FieldByName("CNPJ").AsString(), "11.222.333/0001-81");
+  cep.setCursorPosition(0);
+  QTest::keyClicks(&cep, "40015970");
+  EXPECT_EQ(cep.displayText().toStdString(), "40015-970");
+  EXPECT_EQ(ds.FieldByName("CEP").AsString(), "40015-970");
+  QTest::keyClicks(&nome, "Sal grosso");
+  nome.setCursorPosition(3);
+  QTest::keyClicks(&nome, " fino");
+  EXPECT_EQ(nome.text().toStdString(), "Sal fino grosso");
+  EXPECT_EQ(nome.cursorPosition(), 8);
+  EXPECT_EQ(ds.FieldByName("NOME").AsString(), "Sal fino grosso");
+  ds.Post();
+  // a record shown afresh fills the mask
+  EXPECT_EQ(cnpj.displayText().toStdString(), "11.222.333/0001-81");
+}
+
+// Amounts are shown the Brazilian way and read back to the same value.
+TEST(NumeroMostrado, CommaThousandsAndTwoDecimalsAtLeast) {
+  struct Row {
+    const char* name;
+    const char* valor;
+    const char* mostrado;
+  };
+  const std::vector<Row> rows = {
+      {"two decimals", "1234.56", "1.234,56"},   {"one decimal gets two", "20.5", "20,50"},
+      {"integer gets two", "850", "850,00"},     {"more decimals stay", "0.12345", "0,12345"},
+      {"trailing zeros go", "12.3400", "12,34"}, {"negative", "-3", "-3,00"},
+      {"millions", "1234567.8", "1.234.567,80"}, {"under a thousand", "999.99", "999,99"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TDecimal v = TDecimal::FromString(row.valor);
+    EXPECT_EQ(NumeroMostrado(v), row.mostrado);
+    const auto lido = NumeroDigitado(NumeroMostrado(v));
+    ASSERT_TRUE(lido.has_value());
+    EXPECT_EQ(TDecimal::FromString(*lido), v);
+  }
 }
 
 TEST(TMensagem, RecordsCaptionsAndAnswersQuestions) {

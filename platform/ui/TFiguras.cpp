@@ -156,20 +156,32 @@ QPixmap SituacaoCadastroValor(const std::string& valor) {
   return {};
 }
 
-QPixmap SituacaoNFe(const std::string& s) {
-  struct TDef {
-    const char* codigo;
-    QColor cor;
-    TMarca marca;
-  };
-  static const TDef defs[] = {
+namespace {
+struct TDefSituacao {
+  const char* codigo;
+  QColor cor;
+  TMarca marca;
+};
+const TDefSituacao* DefSituacao(const std::string& s) {
+  static const TDefSituacao defs[] = {
       {"0", QColor(140, 140, 140), TMarca::mAnel}, {"1", QColor(40, 160, 70), TMarca::mVisto},
       {"2", QColor(205, 45, 45), TMarca::mX},      {"4", QColor(225, 150, 20), TMarca::mRelogio},
       {"5", QColor(110, 40, 140), TMarca::mBarra}, {"9", QColor(40, 100, 200), TMarca::mPausa}};
-  for (const TDef& d : defs)
-    if (s == d.codigo)
-      return Guardada(std::string("nfe-") + d.codigo, [&d] { return Disco(d.cor, d.marca); });
-  return {};
+  for (const TDefSituacao& d : defs)
+    if (s == d.codigo) return &d;
+  return nullptr;
+}
+}  // namespace
+
+QPixmap SituacaoNFe(const std::string& s) {
+  const TDefSituacao* d = DefSituacao(s);
+  if (!d) return {};
+  return Guardada(std::string("nfe-") + d->codigo, [d] { return Disco(d->cor, d->marca); });
+}
+
+QColor CorSituacaoNFe(const std::string& s) {
+  const TDefSituacao* d = DefSituacao(s);
+  return d ? d->cor : QColor();
 }
 
 QPixmap Atalho(TFiguraAtalho figura, int tamanho) {

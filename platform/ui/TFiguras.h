@@ -26,6 +26,9 @@ QPixmap SituacaoCadastroValor(const std::string& valor);
 // Invoice status "0" not issued, "1" authorised, "2" cancelled, "4" in processing, "5" denied,
 // "9" not released; null for any other value.
 QPixmap SituacaoNFe(const std::string& situacao);
+// The colour of that disc (grey, green, red, orange, purple, blue), for the cells that paint the
+// status in it; invalid for another value.
+QColor CorSituacaoNFe(const std::string& situacao);
 // A shortcut picture, `tamanho` pixels square.
 QPixmap Atalho(TFiguraAtalho figura, int tamanho = 32);
 }  // namespace TFiguras

@@ -54,6 +54,11 @@ class TMensagem {
   static void Confirmacao(const std::string& texto);
   // "Atenção" with Yes/No; true on Yes.
   static bool Pergunta(const std::string& texto);
+  // The question before a form throws away what the operator typed (Escape, its close button);
+  // true when the operator chose to leave without saving.
+  static constexpr const char* kSairSemGravar =
+      "As alterações não foram gravadas.\rDeseja realmente sair sem gravar?";
+  static bool ConfirmaSairSemGravar() { return Pergunta(kSairSemGravar); }
   // Asks for a text; cancelling answers `inicial`.
   static std::string InputBox(const std::string& titulo, const std::string& prompt,
                               const std::string& inicial);

@@ -80,6 +80,7 @@
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
+#include "platform/ui/testsupport/Operador.h"
 #include "programs/tessalynfe/uprincipal.h"
 
 namespace {
@@ -143,13 +144,11 @@ std::string Listagem(const fs::path& pasta) {
   return r;
 }
 
-// The operator's hands.
+// The operator's hands: text typed key by key and the field left with Tab, choices made with the
+// mouse in the open list (platform/ui/testsupport/Operador.h).
 void Digita(QLineEdit* e, const std::string& t) {
   ASSERT_NE(e, nullptr);
-  e->setFocus();
-  e->setText(QString::fromStdString(t));
-  emit e->textEdited(e->text());
-  emit e->editingFinished();
+  operador::Digita(e, QString::fromStdString(t));
 }
 void Digita(TfrmCadastro& f, const char* controle, const std::string& t) {
   auto* e = qobject_cast<QLineEdit*>(f.Controle(controle));
@@ -167,8 +166,12 @@ void Escolhe(QComboBox* c, const std::string& texto) {
     if (c->itemText(k).contains(t)) i = k;
   if (i < 0) i = c->findData(t);  // or the item of that key
   ASSERT_GE(i, 0) << c->objectName().toStdString() << ": " << texto;
-  c->setCurrentIndex(i);
-  emit c->activated(i);
+  ASSERT_TRUE(operador::EscolheComMouse(c, c->itemText(i))) << texto;
+  ASSERT_EQ(c->currentIndex(), i) << c->objectName().toStdString() << ": " << texto;
+}
+// The postal-code lookup the click started, answered in the background.
+void EsperaCEP() {
+  ASSERT_TRUE(teste_tela::Espera([] { return TZUZaCEP::BuscasEmAndamento() == 0; }, 30000));
 }
 void Escolhe(TfrmCadastro& f, const char* controle, const std::string& texto) {
   auto* c = qobject_cast<QComboBox*>(f.Controle(controle));
@@ -398,21 +401,37 @@ class Estrada : public ::testing::Test {
   void CadastraEmpresa(TfrmCadEmpresa& c, const std::string& razao, const std::string& fantasia,
                        const std::string& cnpj, const std::string& ie, const std::string& cep,
                        const std::string& numero) {
-    c.btnNovo->click();
+    operador::Clica(c.btnNovo);
     Digita(c, "edtRazao", razao);
     Digita(c, "edtNomeFantasia", fantasia);
+    // the masks fill as the keys come: the cursor stays where the operator types
     Digita(c, "edtCNPJ", cnpj);
+    EXPECT_EQ(c.TextoControle("edtCNPJ"), cnpj.substr(0, 2) + "." + cnpj.substr(2, 3) + "." +
+                                              cnpj.substr(5, 3) + "/" + cnpj.substr(8, 4) + "-" +
+                                              cnpj.substr(12, 2));
     Digita(c, "edtTelefone", "7130001234");
     Digita(c, "edtCEP", cep);
-    c.btnBuscaEndereco->click();
+    EXPECT_EQ(c.TextoControle("edtCEP"), cep.substr(0, 5) + "-" + cep.substr(5));
+    operador::Clica(c.btnBuscaEndereco);
+    EsperaCEP();
+    EXPECT_FALSE(c.TextoControle("edtLogradouro").empty());
     Digita(c, "edtIE", ie);
     Digita(c, "edtNumero", numero);
     Escolhe(c, "edtTributacao", "Regime Normal");
     const size_t antes = msgs_.Exibidas.size();
-    c.btnGravar->click();
+    operador::Clica(c.btnGravar);
     EXPECT_TRUE(c.tsLista->isVisible()) << Mensagens(antes);
+    // the list shows the company just saved, its CNPJ whole
+    QTableView& lista = *c.grid;
+    ASSERT_GE(lista.currentIndex().row(), 0);
+    const int coluna = Coluna(lista, "CNPJ");
+    ASSERT_GE(coluna, 0);
+    const QModelIndex celula = lista.model()->index(lista.currentIndex().row(), coluna);
+    EXPECT_EQ(lista.model()->data(celula).toString().toStdString(), cnpj);
+    EXPECT_GE(lista.columnWidth(coluna),
+              lista.fontMetrics().horizontalAdvance(lista.model()->data(celula).toString()));
     Confere(c, "empresa-" + fantasia);
-    c.btnFechar->click();
+    operador::Clica(c.btnFechar);
   }
 
   // The configuration of the selected company as the operator fills it.
@@ -435,7 +454,7 @@ class Estrada : public ::testing::Test {
       EXPECT_FALSE(f.edtCertificadoDigital->text().isEmpty());
       Escolhe(f.cbAmbiente, "Homologação");
       Escolhe(f.cbUFWebService, uf);
-      Escolhe(f.cbSSLLib, "libWinCrypt");  // the store's certificate
+      Escolhe(f.cbSSLLib, "Repositório de certificados");
       Digita(f.edtUltimoNumeroNFe, ultimoNumero);
       Digita(f.edtSerieNFe, "1");
       f.edtSerieNFeExit(f.edtSerieNFe);
@@ -521,7 +540,8 @@ class Estrada : public ::testing::Test {
       Digita(f, "edtRazao", "Móveis Horizonte Comércio Ltda");
       Digita(f, "edtNomeFantasia", "Horizonte" + sufixo);
       Digita(f, "edtCEP", cepDestinatario);
-      f.btnBuscarEndereco->click();
+      operador::Clica(f.btnBuscarEndereco);
+      EsperaCEP();
       Digita(f, "edtNumero", "250");
       Digita(f, "edtEmail", "compras@horizonte.com.br");
       size_t antes = msgs_.Exibidas.size();
@@ -601,13 +621,15 @@ class Estrada : public ::testing::Test {
     TRoteiro r;
     r.Quando<TfrmCadNFe>("cabeçalho", [&](TfrmCadNFe& f) {
       Escolhe(f.edtOperacao, "Venda de mercadoria");
+      // the recipient clicked in the open list stays chosen and fills the header
       Escolhe(f.edtComboDestinatario, "Móveis Horizonte");
-      f.btnOKClick();
+      EXPECT_EQ(f.edtRazao->text().toStdString(), "Móveis Horizonte Comércio Ltda");
+      operador::Clica(f.btnOK);
       EXPECT_TRUE(f.Estagio2());
       f.btnIncluirClick();
       f.btnIncluirClick();
       EXPECT_FALSE(f.edtValorFrete->isReadOnly());
-      Digita(f.edtValorFrete, "45.00");
+      Digita(f.edtValorFrete, "45,00");  // the Brazilian way
       Escolhe(f.edtFreteConta, "Emitente");
       Confere(f, passo + "-composicao");
       f.btnResumoNFeClick();
@@ -616,9 +638,15 @@ class Estrada : public ::testing::Test {
       const std::string codigo = item.first, quantidade = item.second;
       r.Quando<TfrmProdutoNFe>("item " + codigo, [&, codigo, quantidade](TfrmProdutoNFe& p) {
         Digita(p.edtProduto, codigo);
+        // the product found, Tab led to the quantity
+        EXPECT_EQ(QApplication::focusWidget(), p.edtQuantidade);
         Digita(p.edtQuantidade, quantidade);
+        EXPECT_EQ(p.edtValorUnitario->text().toStdString(),
+                  codigo == "MES-01" ? "850,00" : "189,90");
         Confere(p, passo + "-item-" + codigo);
-        p.btnOKClick();
+        const size_t antes = msgs_.Exibidas.size();
+        operador::Clica(p.btnOK);
+        EXPECT_FALSE(p.isVisible()) << Mensagens(antes);
       });
     }
     r.Quando<TfrmResumoNFe>("resumo", [&](TfrmResumoNFe& s) {
@@ -628,7 +656,7 @@ class Estrada : public ::testing::Test {
        Confere(s, passo + "-resumo");
        s.btnGravarClick();
      }).Quando<TfrmInfoPagamento>("pagamento", [&](TfrmInfoPagamento& p) {
-      EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "1654.6");
+      EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "1.654,60");
       Escolhe(p.edtFormaPagamento, "15");
       Confere(p, passo + "-pagamento");
       p.btnOKClick();

@@ -175,6 +175,13 @@ TEST(PrimeiraExecucao, NewDatabaseToTheMainWindowThroughTheCompanyRegister) {
     Digita(*c, "edtTelefone", "4430001234");
     Digita(*c, "edtCEP", "87013000");
     c->btnBuscaEndereco->click();
+    // the lookup answers in the background
+    QElapsedTimer espera;
+    espera.start();
+    while (TZUZaCEP::BuscasEmAndamento() > 0 && espera.elapsed() < 30000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      QThread::msleep(2);
+    }
     Digita(*c, "edtNumero", "1500");
     Escolhe(*c, "edtTributacao", "Simples Nacional");
     Digita(*c, "edtAliquotaSimples", "4");

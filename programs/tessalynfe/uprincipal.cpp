@@ -24,6 +24,7 @@
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
 #include "app/script/udm.h"
+#include "platform/ui/TAjusteTela.h"
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
@@ -44,12 +45,15 @@ std::string Upper(std::string s) {
 }
 
 // A clickable shortcut of the left panel: its picture, then its text. The picture is a child
-// of the label, so it is disabled with it and a click on it reaches the label.
+// of the label, so it is disabled with it and a click on it reaches the label. It follows its
+// action: enabled (and looking clickable) exactly while the action is.
 class TAtalho : public QLabel {
  public:
   TAtalho(const QString& texto, QAction* acao, TFiguraAtalho figura, const char* nome)
       : QLabel(texto), acao_(acao) {
     setObjectName(nome);
+    setEnabled(acao->isEnabled());
+    connect(acao, &QAction::changed, this, [this] { setEnabled(acao_->isEnabled()); });
     setCursor(Qt::PointingHandCursor);
     const QPixmap p = TFiguras::Atalho(figura, kTamanho);
     auto* img = new QLabel(this);
@@ -100,6 +104,8 @@ QAction* TfrmPrincipal::Acao(QMenu* menu, const char* nome, const char* titulo,
 
 TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   setObjectName("frmPrincipal");
+  // every window of the program stays inside the screen, also one that grows while shown
+  AjustaJanelasATela();
   auto* MainMenu1 = menuBar();
   MainMenu1->setObjectName("MainMenu1");
   QMenu* cad = MainMenu1->addMenu("Cadastros");

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <deque>
@@ -311,6 +312,40 @@ TEST_F(PrincipalTest, ShortcutPanelShowsAPictureBesideEachLabel) {
     for (size_t b = a + 1; b < figuras.size(); ++b) EXPECT_NE(figuras[a], figuras[b]) << a << b;
   // the disabled shortcut greys its picture with it
   EXPECT_FALSE(f.lblAtalhoGerenciarNFE->findChild<QLabel*>("imgAtalhoGerenciarNFE")->isEnabled());
+}
+
+// Every shortcut follows its action: it looks clickable and answers a click exactly while the
+// action is enabled ("DF-e Manifesto" looked clickable with its action disabled).
+TEST_F(PrincipalTest, EachShortcutFollowsItsActionsState) {
+  TfrmPrincipal f;
+  f.IniciaAoMostrar = false;
+  // as a selected company shows it (a hidden action is never enabled)
+  f.acDFeManifesto->setVisible(true);
+  f.pnManifesto->show();
+  f.show();
+  int vezes = 0;
+  QObject::connect(f.acDFeManifesto, &QAction::triggered, [&vezes] { ++vezes; });
+  struct Row {
+    const char* atalho;
+    QAction* acao;
+  } const rows[] = {{"lblAtalhoManifesto", f.acDFeManifesto},
+                    {"lblAtalhoGerenciarNFE", f.acGerenciarNFe},
+                    {"lblAtalhoProdutos", f.acCadProdutos},
+                    {"lblAtalhoDestinatario", f.acCadDestinatario}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.atalho);
+    auto* l = f.findChild<QLabel*>(row.atalho);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->isEnabled(), row.acao->isEnabled());
+    for (const bool ligada : {false, true, false}) {
+      row.acao->setEnabled(ligada);
+      EXPECT_EQ(l->isEnabled(), ligada);
+    }
+  }
+  // a click on the disabled shortcut does nothing
+  f.acDFeManifesto->setEnabled(false);
+  QTest::mouseClick(f.findChild<QLabel*>("lblAtalhoManifesto"), Qt::LeftButton);
+  EXPECT_EQ(vezes, 0);
 }
 
 TEST_F(PrincipalTest, NewDatabaseLeadsFromTheInitialPasswordToTheCompanyRegisterAndTheMainWindow) {

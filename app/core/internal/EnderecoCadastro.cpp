@@ -1,11 +1,13 @@
 #include "app/core/internal/EnderecoCadastro.h"
 
 #include <QComboBox>
+#include <QPushButton>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TMensagem.h"
 
 namespace endereco_cadastro {
 
@@ -85,6 +87,19 @@ std::string Limpa(const std::string& texto) {
   for (char c : texto)
     if (c != ' ' && c != '.' && c != '-' && c != '/') r += c;
   return r;
+}
+
+void BuscaEmSegundoPlano(TZUZaCEP& busca, const std::string& cep, QPushButton* botao) {
+  if (busca.Buscando()) return;
+  QWidget* janela = botao->window();
+  busca.OnFalha = [](const std::string& falha) { TMensagem::Atencao(falha, TMsgIcone::miErro); };
+  busca.OnTerminada = [botao, janela] {
+    botao->setEnabled(true);
+    janela->unsetCursor();
+  };
+  if (!busca.BuscarPorCEPEmSegundoPlano(cep)) return;
+  botao->setEnabled(false);
+  janela->setCursor(Qt::BusyCursor);
 }
 
 std::string Digitos(const std::string& texto) {

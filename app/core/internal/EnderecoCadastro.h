@@ -11,6 +11,7 @@
 #include "app/core/ZUZaCEP.h"
 
 class QComboBox;
+class QPushButton;
 class TClientDataSet;
 class TDBConnection;
 class Tdm;
@@ -42,6 +43,11 @@ struct TAlvoEndereco {
 // Applies every address in order (the last one wins); a state or municipality not found leaves
 // its box and column as they were.
 void AplicaEnderecos(const std::vector<TZUZaEndereco>& enderecos, const TAlvoEndereco& alvo);
+// Starts the search of `cep` on a thread of its own (the form stays usable): the button is
+// disabled and the window shows it is busy until the answer reaches OnBuscaEfetuada or the
+// failure is shown in an "Atenção" box. A CEP that is not eight digits raises EZUZaCEP at once;
+// a click while a search runs does nothing.
+void BuscaEmSegundoPlano(TZUZaCEP& busca, const std::string& cep, QPushButton* botao);
 // The text without blanks, ".", "-" and "/".
 std::string Limpa(const std::string& texto);
 // The digits of a text.

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
@@ -77,12 +80,22 @@ class TBaseRegistroTeste : public ::testing::Test {
         return msgs_.Exibidas[i].Texto;
     return "";
   }
-  // Clicks as the operator does; the text of the "Atenção" OK box it showed, or "".
+  // Clicks as the operator does; the text of the "Atenção" OK box it showed, or "" (a postal
+  // code search the click started is waited for).
   std::string Clica(QPushButton* b) {
     size_t antes = msgs_.Exibidas.size();
     b->setEnabled(true);
     b->click();
+    EsperaCEP();
     return Ultima(antes);
+  }
+  // Runs the event loop until no postal-code search runs.
+  static void EsperaCEP() {
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (TZUZaCEP::BuscasEmAndamento() > 0 && std::chrono::steady_clock::now() < fim) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
 
   TSuiteFolder pasta_;

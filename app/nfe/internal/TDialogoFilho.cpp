@@ -10,6 +10,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/internal/TelaNFe.h"
 #include "platform/ui/TDBControles.h"
+#include "platform/ui/TMensagem.h"
 
 using namespace telanfe;
 
@@ -50,7 +51,23 @@ bool TDialogoFilho::Editando() const {
   return ds_.State() == TDataSetState::dsEdit || ds_.State() == TDataSetState::dsInsert;
 }
 
-void TDialogoFilho::btnCancelarClick() { close(); }
+void TDialogoFilho::btnCancelarClick() {
+  saindo_ = true;  // asked for by name: no question
+  close();
+}
+
+bool TDialogoFilho::PodeFechar() {
+  if (saindo_) return true;
+  if (retrato_.Mudou(ds_) && !TMensagem::ConfirmaSairSemGravar()) return false;
+  saindo_ = true;
+  return true;
+}
+
+void TDialogoFilho::reject() {
+  if (!PodeFechar()) return;
+  Protegido([this] { FormClose(); });
+  QDialog::reject();
+}
 
 void TDialogoFilho::FormShow() {
   lblEmpresaAtiva->setText(QString::fromStdString("Empresa ativa: " + tituloEmpresa));
@@ -64,14 +81,20 @@ void TDialogoFilho::FormClose() {
 void TDialogoFilho::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   FormShow();
+  if (ds_.Active()) retrato_.Tira(ds_);
 }
 
 void TDialogoFilho::closeEvent(QCloseEvent* e) {
+  if (!PodeFechar()) {
+    e->ignore();
+    return;
+  }
   Protegido([this] { FormClose(); });
   QDialog::closeEvent(e);
 }
 
 void TDialogoFilho::Confirma() {
   if (Editando()) ds_.Post();
+  saindo_ = true;
   close();
 }

@@ -3,13 +3,15 @@
 // company, a grid of data-aware controls over one data set, and the confirm and cancel buttons.
 // The caller has appended the row or put it in edit. Closing without confirming drops only the
 // row being edited (Cancel), never rows of the same set that earlier dialogs confirmed and that
-// wait to be applied with their item.
+// wait to be applied with their item; Escape and the header's close button ask first when the
+// row was changed since the dialog opened.
 
 #include <QDialog>
 #include <memory>
 #include <string>
 
 #include "platform/data/TClientDataSet.h"
+#include "platform/ui/TRetratoRegistro.h"
 
 class QGridLayout;
 class QLabel;
@@ -33,6 +35,8 @@ class TDialogoFilho : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // Escape closes without a close event: the row is dropped here too.
+  void reject() override;
   bool Editando() const;
   // Posts the row and closes the dialog.
   void Confirma();
@@ -45,4 +49,11 @@ class TDialogoFilho : public QDialog {
   QWidget* corpo_;
   QGridLayout* grade_;
   std::unique_ptr<TDBControles> ctl_;
+
+ private:
+  // Whether the dialog may close: confirmed, cancelled by name, nothing changed, or the operator
+  // chose to leave without saving.
+  bool PodeFechar();
+  TRetratoRegistro retrato_;
+  bool saindo_ = false;
 };

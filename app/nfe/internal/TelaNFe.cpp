@@ -251,10 +251,21 @@ QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet& ds, TModeloCol
   g->setMinimumHeight(120);
   TacUtils::SelectGrid(g);
   g->verticalHeader()->setMinimumWidth(24);
-  // columns as wide as their titles and values
-  QObject::connect(modelo, &QAbstractItemModel::modelReset, g,
-                   [g] { g->resizeColumnsToContents(); });
-  g->resizeColumnsToContents();
+  // columns as wide as their titles and values; a grid of a few columns is wide enough for them
+  // all, so the last one, which fills what is left, is not cut ("Data de Vencimento" read "ata
+  // de Vencimento"); a wider one scrolls
+  auto ajusta = [g] {
+    g->resizeColumnsToContents();
+    QHeaderView* linhas = g->verticalHeader();
+    int largura =
+        std::max(linhas->sizeHint().width(), linhas->minimumWidth()) + 2 * g->frameWidth() + 8;
+    for (int c = 0; c < g->horizontalHeader()->count(); ++c)
+      if (!g->isColumnHidden(c)) largura += g->columnWidth(c);
+    constexpr int kLarguraSemRolagem = 640;
+    if (largura <= kLarguraSemRolagem) g->setMinimumWidth(std::max(g->minimumWidth(), largura));
+  };
+  QObject::connect(modelo, &QAbstractItemModel::modelReset, g, ajusta);
+  ajusta();
   QObject::connect(g, &QTableView::clicked, g, [&ds](const QModelIndex& i) {
     if (ds.Active() && ds.State() == TDataSetState::dsBrowse && i.row() < ds.RecordCount())
       ds.SetRecNo(i.row() + 1);

@@ -1,0 +1,105 @@
+#include "platform/ui/testsupport/Operador.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <algorithm>
+
+namespace operador {
+
+bool ExibeAtiva(QWidget* w) {
+  QWidget* janela = w->window();
+  janela->show();
+  janela->activateWindow();
+  return QTest::qWaitForWindowActive(janela, 5000);
+}
+
+namespace {
+// Keys and focus go to the active window only: a window just opened may not be active yet.
+void Ativa(QWidget* w) {
+  QWidget* janela = w->window();
+  if (janela->isActiveWindow()) return;
+  janela->activateWindow();
+  (void)QTest::qWaitForWindowActive(janela, 5000);
+}
+}  // namespace
+
+void Digita(QLineEdit* e, const QString& texto, bool sai) {
+  Ativa(e);
+  e->setFocus(Qt::TabFocusReason);
+  e->selectAll();
+  if (!e->text().isEmpty() || e->hasSelectedText()) QTest::keyClick(e, Qt::Key_Backspace);
+  e->home(false);
+  for (const QChar c : texto) {
+    if (c.unicode() < 128)
+      QTest::keyClick(e, c.toLatin1());
+    else  // a letter of its own key ("ó", "ç"): no key code, only its text
+      QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  if (sai) QTest::keyClick(e, Qt::Key_Tab);
+}
+
+bool EscolheComMouse(QComboBox* c, const QString& texto) {
+  Ativa(c);
+  c->setFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(c, Qt::LeftButton);
+  QAbstractItemView* lista = c->view();
+  if (!lista->isVisible()) c->showPopup();  // styles that open the list on press only
+  QApplication::processEvents();
+  int linha = -1;
+  for (int i = 0; i < c->count() && linha < 0; ++i)
+    if (c->itemText(i).startsWith(texto)) linha = i;
+  for (int i = 0; i < c->count() && linha < 0; ++i)
+    if (c->itemText(i).contains(texto)) linha = i;
+  if (linha < 0) {
+    c->hidePopup();
+    return false;
+  }
+  const QModelIndex indice = lista->model()->index(linha, c->modelColumn(), lista->rootIndex());
+  lista->scrollTo(indice);
+  // the entry's height, the middle of the open list's width (the entries may be wider than a
+  // narrow combo's list, whose window shows only its left part)
+  const QPoint meio =
+      lista->viewport()->mapFrom(lista->window(), QPoint(lista->window()->width() / 2, 0));
+  const QPoint ponto(std::min(meio.x(), lista->visualRect(indice).center().x()),
+                     lista->visualRect(indice).center().y());
+  // a person reaches the entry later than a double click would be over: a release sooner is
+  // taken by the list as the end of the click that opened it
+  QTest::qWait(QApplication::doubleClickInterval() + 20);
+  // the pointer goes to the entry (the list follows it), then clicks
+  QTest::mouseMove(lista->viewport(), ponto);
+  QApplication::processEvents();
+  QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+  QApplication::processEvents();
+  return c->currentIndex() == linha;
+}
+
+void Clica(QAbstractButton* b) {
+  Ativa(b);
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+bool EscolheNoMenuDeContexto(QWidget* w, const QPoint& ponto, QMenu* menu, QAction* acao) {
+  Ativa(w);
+  QContextMenuEvent direito(QContextMenuEvent::Mouse, ponto, w->mapToGlobal(ponto));
+  QApplication::sendEvent(w, &direito);
+  if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000)) return false;
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(acao).center());
+  QApplication::processEvents();
+  return true;
+}
+
+void Tecla(int tecla, QWidget* w) {
+  QWidget* alvo = w ? w : QApplication::focusWidget();
+  if (!alvo) alvo = QApplication::activeWindow();
+  if (!alvo) return;
+  Ativa(alvo);
+  QTest::keyClick(alvo, static_cast<Qt::Key>(tecla));
+}
+
+}  // namespace operador

@@ -1,0 +1,36 @@
+#pragma once
+// Test helpers: the operator's hands. Text goes in key by key (QTest::keyClicks) into the real
+// widget, a choice is made with the mouse in the combo's open list, and a field is left with the
+// Tab key, so that masks, validators, focus handlers and "exit" events run as they run for a
+// person. The widget's window must be shown and active for focus to move (ExibeAtiva).
+
+#include <QString>
+
+class QAbstractButton;
+class QAction;
+class QMenu;
+class QPoint;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace operador {
+
+// Shows the window of `w` and waits until it is the active window (focus moves only there).
+bool ExibeAtiva(QWidget* w);
+// Enters the edit as with Tab (its text selected), types `texto` key by key over it and, when
+// `sai`, leaves it with Tab.
+void Digita(QLineEdit* e, const QString& texto, bool sai = true);
+// Opens the combo's list with a click and clicks the first entry whose text starts with `texto`
+// (or, failing that, contains it). False when no entry matches (the list is closed again) or
+// the click did not choose it.
+bool EscolheComMouse(QComboBox* c, const QString& texto);
+// A left click in the middle of the button.
+void Clica(QAbstractButton* b);
+// The right button at `ponto` of `w` (the context menu's request), then a click on `acao` of the
+// `menu` that opened. False when the menu did not open.
+bool EscolheNoMenuDeContexto(QWidget* w, const QPoint& ponto, QMenu* menu, QAction* acao);
+// One key pressed and released on the widget that has the focus (or on `w` when given).
+void Tecla(int tecla, QWidget* w = nullptr);
+
+}  // namespace operador

@@ -1,0 +1,295 @@
+// Every dialog of the main road on the operator's screen, 1366 x 768 (the test program's
+// offscreen screen; under Xvfb, its own CTest entry's): each one opens inside the screen and
+// every control it shows, on every page of its tabs and at each stage, lies inside it too, also
+// after the dialog grew (the composition's second stage). With TESSALY_CAPTURAS set to a
+// folder, each state is saved there as a PNG for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUsuario.h"
+#include "app/core/ucadNCM.h"
+#include "app/core/ucaddestinatario.h"
+#include "app/core/ucadempresa.h"
+#include "app/core/ucadoperacaofiscal.h"
+#include "app/core/ucadprodutos.h"
+#include "app/core/uconfigsistema.h"
+#include "app/core/ulogin.h"
+#include "app/core/uselempresa.h"
+#include "app/core/utrocasenha.h"
+#include "app/nfe/testsupport/ComposicaoBanco.h"
+#include "app/nfe/testsupport/Roteiro.h"
+#include "app/nfe/testsupport/TelaTeste.h"
+#include "app/nfe/ucadcartacorrecao.h"
+#include "app/nfe/ucadnfe.h"
+#include "app/nfe/ucancelandonfe.h"
+#include "app/nfe/ucartacorrecao.h"
+#include "app/nfe/udmnfe.h"
+#include "app/nfe/uemitirNfe.h"
+#include "app/nfe/ugerarqnfe.h"
+#include "app/nfe/uimportandonfe.h"
+#include "app/nfe/uinfopagamento.h"
+#include "app/nfe/uinutilizacao.h"
+#include "app/nfe/unfe.h"
+#include "app/nfe/uprocessamentoNFe.h"
+#include "app/nfe/uprodutosnfe.h"
+#include "app/nfe/uresumonfe.h"
+#include "app/nfe/utransmitirnfe.h"
+#include "platform/ui/TAjusteTela.h"
+#include "platform/ui/TMensagem.h"
+#include "programs/tessalynfe/uprincipal.h"
+
+namespace {
+
+std::string Nome(const QWidget* w) {
+  const std::string n = w->objectName().toStdString();
+  return n.empty() ? w->metaObject()->className() : n;
+}
+std::string Texto(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+         "x" + std::to_string(r.height());
+}
+
+// Whether `w` lies inside a scrolled view, whose viewport shows only a part of it by design.
+bool DentroDeRolagem(const QWidget* w, const QWidget* janela) {
+  for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+  return false;
+}
+
+class Geometria : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const QSize tela = QGuiApplication::primaryScreen()->size();
+    if (tela != QSize(1366, 768))
+      GTEST_SKIP() << "a tela tem " << tela.width() << "x" << tela.height();
+    AjustaJanelasATela();  // as the main window does when it is made
+    CadastrosComposicao(b);
+    tituloEmpresa = MontaTituloEmpresa("Marcenaria Baiana Ltda", "Marcenaria Baiana");
+  }
+
+  // Shows the window (when it is not yet shown), lets it settle and checks it and every control
+  // it shows lie inside the screen; `estado` names the state in the failure and the picture.
+  void Confere(QWidget& janela, const std::string& estado) {
+    if (!janela.isVisible()) janela.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QRect tela = janela.screen()->availableGeometry();
+    EXPECT_TRUE(tela.contains(janela.frameGeometry()))
+        << estado << ": janela em " << Texto(janela.frameGeometry());
+    for (const QWidget* w : janela.findChildren<QWidget*>()) {
+      if (w->isWindow() || !w->isVisibleTo(&janela) || DentroDeRolagem(w, &janela)) continue;
+      const QRect g(w->mapToGlobal(QPoint(0, 0)), w->size());
+      EXPECT_TRUE(tela.contains(g)) << estado << ": " << Nome(w) << " em " << Texto(g);
+    }
+    // no column title or value cut ("ata de Vencimento", a CNPJ shown as "11…")
+    for (QTableView* g : janela.findChildren<QTableView*>()) {
+      if (!g->isVisibleTo(&janela) || !g->model()) continue;
+      const QAbstractItemView* vista = g;  // the table's own override is protected
+      for (int c = 0; c < g->model()->columnCount(); ++c) {
+        if (g->isColumnHidden(c)) continue;
+        const int precisa = std::min(
+            320, std::max(g->horizontalHeader()->sectionSizeHint(c), vista->sizeHintForColumn(c)));
+        EXPECT_GE(g->columnWidth(c), precisa)
+            << estado << ": " << Nome(g) << " coluna "
+            << g->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+      }
+    }
+    teste_tela::Captura(janela, "tela-" + estado);
+    ++conferidos_;
+  }
+  // Every page of every tab widget of the window, in turn.
+  void ConfereAbas(QWidget& janela, const std::string& estado) {
+    Confere(janela, estado);
+    for (QTabWidget* abas : janela.findChildren<QTabWidget*>()) {
+      if (!abas->isVisibleTo(&janela)) continue;
+      const int atual = abas->currentIndex();
+      for (int i = 0; i < abas->count(); ++i) {
+        if (!abas->isTabVisible(i) || i == atual) continue;
+        abas->setCurrentIndex(i);
+        Confere(janela, estado + "-" + Nome(abas) + "-" + std::to_string(i));
+      }
+      abas->setCurrentIndex(atual);
+    }
+  }
+  // A register: its list, then its data tab with "Novo".
+  void Registro(TfrmCadastro& f, const std::string& nome) {
+    Confere(f, nome + "-lista");
+    f.btnNovo->click();
+    ConfereAbas(f, nome + "-dados");
+    f.btnCancelar->click();
+    f.close();
+  }
+
+  TNFeBanco b;
+  TMensagensGravadas msgs;
+  int conferidos_ = 0;
+};
+
+TEST_F(Geometria, EveryDialogOfTheRoadFitsTheScreen) {
+  Tdm& dm = *b.dm;
+  {
+    TfrmLogin f(dm.FDConexao);
+    Confere(f, "login");
+  }
+  {
+    TacUsuario u(dm.FDConexao);
+    TfrmTrocaSenha f(u, "");
+    Confere(f, "troca-de-senha");
+  }
+  {
+    dm.cdsSelEmpresa.Close();
+    dm.cdsSelEmpresa.SetCommandText("select e.* from empresa e");
+    dm.cdsSelEmpresa.Open();
+    TfrmSelEmpresa f(dm.cdsSelEmpresa);
+    Confere(f, "selecao-de-empresa");
+  }
+  {
+    TfrmCadEmpresa f(dm);
+    Registro(f, "empresa");
+  }
+  {
+    TfrmConfigSistema f(dm);
+    ConfereAbas(f, "configuracao");
+  }
+  {
+    TfrmSelecionaCertificado f({{"EMPRESA TESTE LTDA:11222333000181", "11222333000181", "AC TESTE",
+                                 "31/12/2027", "0A0B"}});
+    Confere(f, "certificados");
+  }
+  {
+    TfrmCadNCM f(dm);
+    Registro(f, "ncm");
+  }
+  {
+    TfrmCadDestinatario f(dm);
+    Registro(f, "destinatario");
+  }
+  {
+    TfrmCadProdutos f(dm);
+    Registro(f, "produtos");
+  }
+  {
+    TfrmCadOperacaoFiscal f(dm);
+    Registro(f, "operacao-fiscal");
+  }
+
+  // the management screen and what it opens
+  TfrmNFe gerencia(dm);
+  Confere(gerencia, "gerenciamento");
+  TRoteiro r;
+  r.Quando<TfrmCadNFe>("composição", [&](TfrmCadNFe& f) {
+    ConfereAbas(f, "composicao-1");
+    Escolhe(f.edtOperacao, "1");
+    Escolhe(f.edtComboDestinatario, "1");
+    f.btnOKClick();
+    ASSERT_TRUE(f.Estagio2());
+    ConfereAbas(f, "composicao-2");
+    f.btnIncluirClick();
+    f.btnResumoNFeClick();
+  });
+  r.Quando<TfrmProdutoNFe>("item", [&](TfrmProdutoNFe& p) {
+    ConfereAbas(p, "item");
+    Digita(p.edtProduto, "001");
+    ConfereAbas(p, "item-produto");
+    p.btnCancelarClick();
+  });
+  r.Quando<TfrmResumoNFe>("resumo", [&](TfrmResumoNFe& s) {
+    ConfereAbas(s, "resumo");
+    s.btnVoltarClick();
+  });
+  r.Quando<TfrmCadNFe>("fim da composição", [&](TfrmCadNFe& f) { f.btnFecharClick(); });
+  r.Inicia();
+  {
+    TfrmCadNFe f(dm, *b.dmNFe);
+    f.ChamaForm("I");
+  }
+  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  // the list with the invoice just composed: its CNPJ and every other value whole
+  gerencia.edtDe->setDate(QDate(2000, 1, 1));
+  gerencia.edtAte->setDate(QDate(2100, 1, 1));
+  gerencia.FiltraDados();
+  EXPECT_GE(gerencia.gridPrincipal->model()->rowCount(), 1);
+  Confere(gerencia, "gerenciamento-com-nota");
+  b.dmNFe->CarregaNF("1");
+  b.dmNFe->CarregaPagamentosNF("1");
+  {
+    TClientDataSet& p = b.dmNFe->cdsPagamento;
+    p.Edit();
+    TfrmInfoPagamento f(*b.dmNFe);
+    Confere(f, "pagamento");
+    f.btnCancelarClick();
+  }
+  {
+    TfrmEmitirNFe f(dm, {1});
+    Confere(f, "emissao");
+  }
+  {
+    TfrmCancelandoNFe f(gerencia);
+    Confere(f, "cancelamento");
+  }
+  {
+    TfrmProcessamentoNFe f;
+    Confere(f, "processamento");
+  }
+  {
+    TfrmCartaCorrecao f(dm);
+    Confere(f, "carta-de-correcao");
+    TfrmCadCorrecao nova(f.dmNFe()->cdsCartaCorrecao);
+    Confere(nova, "carta-nova");
+  }
+  {
+    TfrmInutilizacao f(dm);
+    Confere(f, "inutilizacao");
+  }
+  {
+    TfrmGerArqNFe f(dm);
+    Confere(f, "arquivos-nfe");
+    TfrmImportandoNFe i(dm);
+    Confere(i, "importacao");
+    TfrmTransmitirNFe t(dm, {});
+    Confere(t, "transmissao");
+  }
+  gerencia.close();
+  {
+    tessalynfe::TfrmPrincipal p;
+    p.IniciaAoMostrar = false;
+    Confere(p, "principal");
+  }
+  EXPECT_GT(conferidos_, 40);
+}
+
+// A dialog that grows while it is shown is moved back inside the screen, and one made taller
+// than the screen is cut to it.
+TEST_F(Geometria, AWindowThatGrowsIsKeptInsideTheScreen) {
+  QDialog d;
+  d.resize(600, 300);
+  d.show();
+  d.move(400, 400);
+  QApplication::processEvents();
+  d.resize(844, 696);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const QRect tela = d.screen()->availableGeometry();
+  EXPECT_TRUE(tela.contains(d.frameGeometry())) << Texto(d.frameGeometry());
+  EXPECT_EQ(d.size(), QSize(844, 696));
+  d.resize(900, 2000);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_TRUE(tela.contains(d.frameGeometry())) << Texto(d.frameGeometry());
+}
+
+}  // namespace

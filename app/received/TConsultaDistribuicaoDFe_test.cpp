@@ -7,6 +7,7 @@
 #include "app/received/TConsultaDistribuicaoDFe.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -168,6 +169,7 @@ struct TCaso {
   std::string controle;                     // the lock row: data_hora|data|hora|data_hora_cte
   std::vector<std::string> ultNSUsPedidos;  // NF-e requests by last NSU
   int eventosEnviados = 0;
+  std::vector<int> esperas = {50};  // pauses asked for, in ms
 };
 
 std::vector<TCaso> Casos() {
@@ -228,6 +230,7 @@ std::vector<TCaso> Casos() {
             "|000000103|001|2026-12-14|1234.56|R|S|N|N|" + kEmitente + "\n";
     k.nsuNFeFinal = 120;
     k.ultNSUsPedidos = {"000000000000000", "000000000000040", "000000000000080"};
+    k.esperas = {50, 50, 50};  // one after each batch
     c.push_back(k);
   }
   {
@@ -282,6 +285,24 @@ std::vector<TCaso> Casos() {
   }
   {
     TCaso k;
+    k.nome = "ciencia_656_sem_nova_tentativa_e_status_indefinido_repetido";
+    k.autoCiencia = "S";
+    k.nfe = {TDistribuicaoSefaz(138, "000000000000002", "000000000000002")
+                 .Doc("000000000000001", "resNFe_v1.01.xsd", ResNFe(kChaveA))
+                 .Doc("000000000000002", "resNFe_v1.01.xsd", ResNFe(kChaveB))
+                 .Resposta()};
+    k.eventos = {RetEvento(656, kChaveA), RetEvento(999, kChaveB)};
+    k.cte = {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()};
+    k.dfe = kChaveA + "|000000101|001|2026-12-14|1234.56|R|S|N|N|" + kEmitente + "\n" + kChaveB +
+            "|000000102|001|2026-12-14|1234.56|R|S|N|N|" + kEmitente + "\n";
+    k.nsuNFeFinal = 2;
+    k.ultNSUsPedidos = {"000000000000000"};
+    k.eventosEnviados = 5;
+    k.esperas = {2000, 2000, 2000, 50};
+    c.push_back(k);
+  }
+  {
+    TCaso k;
     k.nome = "cancelamento_de_documento_guardado";
     k.nsuNFe = 10;
     k.guardadas = {kChaveA, kChaveB};
@@ -323,6 +344,7 @@ std::vector<TCaso> Casos() {
     k.nsuNFeFinal = 5;
     k.controle = "2026-12-15T10:00:00|2026-12-15|10:00:00|\n";
     k.ultNSUsPedidos = {"000000000000005"};
+    k.esperas = {};
     c.push_back(k);
   }
   {
@@ -335,6 +357,7 @@ std::vector<TCaso> Casos() {
     k.rodadas = {Momento(15, 10, 0), Momento(15, 10, 59)};
     k.controle = "|2026-12-15||2026-12-15T10:00:00\n";
     k.ultNSUsPedidos = {"000000000000000", "000000000000000"};
+    k.esperas = {50, 50};
     c.push_back(k);
   }
   {
@@ -345,6 +368,7 @@ std::vector<TCaso> Casos() {
     k.cte = {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()};
     k.rodadas = {Momento(16, 0, 15)};
     k.controle = "|2026-12-15|23:30:00|\n";
+    k.esperas = {};
     c.push_back(k);
   }
   {
@@ -367,6 +391,25 @@ std::vector<TCaso> Casos() {
     c.push_back(k);
   }
   return c;
+}
+
+// Empty when the command accepts the XML (given as its last argument); else its output.
+std::string Ferramenta(const std::string& comando, const std::string& xml) {
+  char nome[] = "/tmp/tessaly-evento-XXXXXX";
+  const int fd = mkstemp(nome);
+  if (fd < 0) return "mkstemp";
+  const ssize_t n = write(fd, xml.data(), xml.size());
+  close(fd);
+  if (n != static_cast<ssize_t>(xml.size())) return "write";
+  std::string saida;
+  FILE* p = popen((comando + " " + nome + " 2>&1").c_str(), "r");
+  std::array<char, 4096> buf{};
+  size_t lidos;
+  while (p && (lidos = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+    saida.append(buf.data(), lidos);
+  const int st = p ? pclose(p) : -1;
+  std::remove(nome);
+  return st == 0 ? "" : saida;
 }
 
 std::string Golden(const std::string& nome) {
@@ -528,7 +571,26 @@ TEST_P(DistribuicaoDFe, TableOfRuns) {
     for (const auto& r : FSefaz->Requisicoes("distDFeInt"))
       if (r.Corpo.find("<distNSU>") != std::string::npos) pedidos.push_back(UltNSU(r.Corpo));
     EXPECT_EQ(pedidos, k.ultNSUsPedidos);
-    EXPECT_EQ(FSefaz->Requisicoes("envEvento").size(), static_cast<size_t>(k.eventosEnviados));
+    EXPECT_EQ(FEsperas, k.esperas);
+    const auto eventos = FSefaz->Requisicoes("envEvento");
+    EXPECT_EQ(eventos.size(), static_cast<size_t>(k.eventosEnviados));
+    for (const auto& r : eventos) {
+      // the signed awareness event as it reached SEFAZ: schema and signature by outside tools
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(r.Corpo, m, std::regex("<envEvento[\\s\\S]*</envEvento>")));
+      const std::string env = m.str();
+      EXPECT_EQ(Ferramenta("xmllint --noout --nonet --schema " + std::string(TESSALY_SOURCE_DIR) +
+                               "/Schemas/NFe/envConfRecebto_v1.00.xsd",
+                           env),
+                "");
+      EXPECT_EQ(Ferramenta("xmlsec1 --verify --id-attr:Id infEvento --trusted-pem " +
+                               teste_rede::Pki().P("ca.pem"),
+                           env),
+                "");
+      EXPECT_NE(env.find("<tpEvento>210210</tpEvento>"), std::string::npos);
+      EXPECT_NE(env.find("<CNPJ>" + kEmpresa + "</CNPJ>"), std::string::npos);
+      EXPECT_NE(env.find("<dhEvento>2026-12-15T09:59:00"), std::string::npos);  // now - 1 min
+    }
     // the last query is recorded once per run in which a batch came in
     TearDown();
   }

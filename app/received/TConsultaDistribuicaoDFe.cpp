@@ -2,6 +2,8 @@
 #undef emit
 #include "app/received/TConsultaDistribuicaoDFe.h"
 
+#include <QMetaObject>
+#include <QObject>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -842,4 +844,27 @@ bool TConsultaDistribuicaoDFe::getDownloadCTe(std::string& stream, const std::st
     AdicionaLog("tentativa download: " + std::to_string(tentativa));
     return false;
   }
+}
+
+std::thread IniciarConsultaDFe(std::function<std::unique_ptr<TDBConnection>()> abrirConexao,
+                               TProgressoDFe& progresso, TContextoConsultaDFe contexto,
+                               QObject* contextoTela, std::function<void()> aoTerminar,
+                               std::function<void(TConsultaDistribuicaoDFe&)> preparar) {
+  progresso.ConsultaInterrompida = false;
+  return std::thread([abrirConexao = std::move(abrirConexao), &progresso,
+                      contexto = std::move(contexto), contextoTela,
+                      aoTerminar = std::move(aoTerminar), preparar = std::move(preparar)]() {
+    try {
+      std::unique_ptr<TDBConnection> conexao = abrirConexao();
+      TdmDFe dm(*conexao, contexto.IdEmpresa);
+      TConsultaDistribuicaoDFe run(dm, progresso, contexto);
+      if (preparar) preparar(run);
+      run.Executar();
+    } catch (const std::exception& e) {
+      progresso.AdicionaLog("");
+      progresso.AdicionaLog(std::string("erro. ") + e.what());
+    }
+    if (aoTerminar)
+      QMetaObject::invokeMethod(contextoTela, aoTerminar, Qt::BlockingQueuedConnection);
+  });
 }

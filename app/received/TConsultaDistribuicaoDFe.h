@@ -26,11 +26,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/received/TProgressoDFe.h"
 #include "app/received/udmdfe.h"
 #include "nfe/component/ZUZaNFe.h"
 
+class QObject;
 class TRetDistDFeInt;
 class TdocZipCollectionItem;
 
@@ -119,3 +121,13 @@ class TConsultaDistribuicaoDFe {
   std::unique_ptr<IDistribuicaoCTe> FCTe;
   TConfiguracaoDFe FConfig;
 };
+
+// Starts a run on a worker thread of its own: the stop request is cleared, the connection is
+// opened there (abrirConexao), `preparar` may adjust the run (tests point it at their servers),
+// and when the run has ended the end step `aoTerminar` runs on the thread of `contexto` (the
+// screen) while the worker waits for it. A connection that cannot be opened is one more line of
+// the log. The caller joins or detaches the thread.
+std::thread IniciarConsultaDFe(std::function<std::unique_ptr<TDBConnection>()> abrirConexao,
+                               TProgressoDFe& progresso, TContextoConsultaDFe contexto,
+                               QObject* contextoTela, std::function<void()> aoTerminar,
+                               std::function<void(TConsultaDistribuicaoDFe&)> preparar = nullptr);

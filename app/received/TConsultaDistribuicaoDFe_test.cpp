@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QThread>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -594,6 +598,100 @@ TEST_P(DistribuicaoDFe, TableOfRuns) {
     // the last query is recorded once per run in which a batch came in
     TearDown();
   }
+}
+
+// A password kept under the key of earlier versions opens the certificate and is moved to the
+// installation's own key; TLS settings below 1.2 stop the run before any request.
+TEST_P(DistribuicaoDFe, SetUpMovesAnOldPasswordAndRefusesOldTls) {
+  struct {
+    std::string nome, ssltype, chave;
+    bool pedido;        // a request reached SEFAZ with the client certificate
+    bool migrada;       // the stored password opens with the installation's key afterwards
+    std::string linha;  // the refusal's line
+  } casos[] = {
+      {"old key moved", "5", "#RoseValid417", true, true, ""},
+      {"installation key kept", "6", "", true, true, ""},
+      {"TLS 1.0 refused", "3", "", false, true,
+       "VERSÃO DE SSL/TLS ABAIXO DE TLS 1.2 NÃO É ACEITA. AJUSTE O TIPO SSL NA CONFIGURAÇÃO DO "
+       "SISTEMA."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    TCaso k;
+    k.nfe = {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()};
+    k.cte = k.nfe;
+    Prepara(k);
+    const auto& pki = teste_rede::Pki();
+    const std::string chave =
+        c.chave.empty() ? TfrmConfigSistema::ChaveSenhaCertificado() : c.chave;
+    Exec("update configuracao_sistema set config_ssltype = ?, config_senha_certificado = ?",
+         {TDBValue::Text(c.ssltype),
+          TDBValue::Text(TacUtils::CriptDecript("E", pki.SenhaPfx, chave))});
+    const std::string texto = SemCR(Roda(k, Momento(15, 10, 0)));
+    const auto pedidos = FSefaz->Requisicoes("distDFeInt");
+    EXPECT_EQ(!pedidos.empty(), c.pedido);
+    if (!pedidos.empty()) EXPECT_NE(pedidos[0].Sujeito, "");
+    if (!c.linha.empty()) {
+      EXPECT_NE(texto.find("\nERRO...\n" + c.linha + "\n"), std::string::npos) << texto;
+    }
+    const std::string guardada =
+        Linhas(*FConexao, "select config_senha_certificado from configuracao_sistema");
+    EXPECT_EQ(TacUtils::CriptDecript("D", guardada.substr(0, guardada.size() - 1),
+                                     TfrmConfigSistema::ChaveSenhaCertificado()),
+              pki.SenhaPfx);
+    TearDown();
+  }
+}
+
+// The screen's road: a worker thread with a connection of its own, the end step back on the
+// interface thread; a stop asked while no run was going does not stop the next run.
+TEST_P(DistribuicaoDFe, WorkerRunsOnItsOwnConnectionAndEndsOnTheInterfaceThread) {
+  TCaso k;
+  k.nfe = {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()};
+  k.cte = k.nfe;
+  Prepara(k);
+  TProgressoDFe progresso;
+  progresso.ConsultaInterrompida = true;
+  TContextoConsultaDFe ctx;
+  ctx.IdEmpresa = 1;
+  ctx.CNPJEmpresa = "99.888.777/0001-50";
+  ctx.UFEmpresa = "SP";
+  ctx.PastaPrograma = FPasta->Folder().string() + "/";
+  QObject tela;
+  bool fimNaTela = false;
+  bool terminou = false;
+  std::thread t = IniciarConsultaDFe(
+      [&] { return FBase->Conecta(); }, progresso, ctx, &tela,
+      [&] {
+        fimNaTela = QThread::currentThread() == tela.thread();
+        terminou = true;
+      },
+      [&](TConsultaDistribuicaoDFe& run) {
+        run.Esperar = [](int) {};
+        run.AposConfigurarNFe = [&](TZUZaNFe& z) {
+          teste_sefaz::ApontarEnderecos(*FSefaz, z);
+          z.Configuracoes().Arquivos().SetPathSchemas(std::string(TESSALY_SOURCE_DIR) +
+                                                      "/Schemas/NFe");
+        };
+        run.AposConfigurarCTe = [&](IDistribuicaoCTe& c) {
+          c.DefinirURLServico(FSefaz->Base() + "/CTeDistribuicaoDFe/CTeDistribuicaoDFe.asmx");
+        };
+      });
+  QElapsedTimer relogio;
+  relogio.start();
+  while (!terminou && relogio.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+  t.join();
+  EXPECT_TRUE(terminou);
+  EXPECT_TRUE(fimNaTela);
+  EXPECT_FALSE(progresso.ConsultaInterrompida);
+  EXPECT_EQ(FSefaz->Requisicoes("distDFeInt").size(), 1u);
+  EXPECT_EQ(FSefaz->Requisicoes("cte:distDFeInt").size(), 1u);
+  const std::string fim = "\n\nPROCESSO CONCLUIDO...\n\n************* END-PROC ************\n";
+  const std::string texto = SemCR(progresso.TextoProgresso());
+  ASSERT_GT(texto.size(), fim.size());
+  EXPECT_EQ(texto.substr(texto.size() - fim.size()), fim);
 }
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(DistribuicaoDFe);

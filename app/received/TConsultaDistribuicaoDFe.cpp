@@ -335,9 +335,10 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
   const int cUF = SiglaUFParaCodigo(FConfig.UFSigla);
   do {
     if (FProgresso.ConsultaInterrompida) {
+      // an interrupted run is not a completed query: the last-query record stays
       AdicionaLog(LinhaInterrupcao());
       AdicionaLog("");
-      break;
+      return;
     }
     if (travada) {
       const TDateTime libera = trava.AddMinutes(60);
@@ -559,9 +560,10 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
   }
   do {
     if (FProgresso.ConsultaInterrompida) {
+      // an interrupted run is not a completed query: the last-query record stays
       AdicionaLog(LinhaInterrupcao());
       AdicionaLog("");
-      break;
+      return;
     }
     AdicionaLog("CNPJ DE CONSULTA: " + CNPJ());
     Linhas(2);
@@ -616,7 +618,7 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
     }
     if (FProgresso.ConsultaInterrompida && maximo > nsu) {
       AdicionaLog(LinhaInterrupcao());
-      break;
+      return;
     }
   } while (maximo > nsu);
   if (loteVisto) FDM.setDataConsutla();

@@ -174,6 +174,7 @@ struct TCaso {
   std::vector<std::string> ultNSUsPedidos;  // NF-e requests by last NSU
   int eventosEnviados = 0;
   std::vector<int> esperas = {50};  // pauses asked for, in ms
+  bool ultimaConsulta = true;       // the run recorded its completed query
 };
 
 std::vector<TCaso> Casos() {
@@ -213,6 +214,7 @@ std::vector<TCaso> Casos() {
     k.nsuNFeFinal = 50;
     k.nsuCTeFinal = 7;
     k.ultNSUsPedidos = {"000000000000050"};
+    k.ultimaConsulta = false;
     c.push_back(k);
   }
   {
@@ -334,6 +336,7 @@ std::vector<TCaso> Casos() {
     k.dfe = kChaveA + "|000000101|001|2026-12-14|1234.56|R|S|N|N|" + kEmitente + "\n";
     k.nsuNFeFinal = 10;
     k.ultNSUsPedidos = {"000000000000000"};
+    k.ultimaConsulta = false;
     c.push_back(k);
   }
   {
@@ -349,6 +352,7 @@ std::vector<TCaso> Casos() {
     k.controle = "2026-12-15T10:00:00|2026-12-15|10:00:00|\n";
     k.ultNSUsPedidos = {"000000000000005"};
     k.esperas = {};
+    k.ultimaConsulta = false;
     c.push_back(k);
   }
   {
@@ -362,6 +366,7 @@ std::vector<TCaso> Casos() {
     k.controle = "|2026-12-15||2026-12-15T10:00:00\n";
     k.ultNSUsPedidos = {"000000000000000", "000000000000000"};
     k.esperas = {50, 50};
+    k.ultimaConsulta = false;
     c.push_back(k);
   }
   {
@@ -373,6 +378,7 @@ std::vector<TCaso> Casos() {
     k.rodadas = {Momento(16, 0, 15)};
     k.controle = "|2026-12-15|23:30:00|\n";
     k.esperas = {};
+    k.ultimaConsulta = false;
     c.push_back(k);
   }
   {
@@ -576,6 +582,9 @@ TEST_P(DistribuicaoDFe, TableOfRuns) {
       if (r.Corpo.find("<distNSU>") != std::string::npos) pedidos.push_back(UltNSU(r.Corpo));
     EXPECT_EQ(pedidos, k.ultNSUsPedidos);
     EXPECT_EQ(FEsperas, k.esperas);
+    EXPECT_EQ(Linhas(*FConexao,
+                     "select u.dfeult_fk_empresa, u.dfeult_data_hora from dfe_ultima_consulta u"),
+              k.ultimaConsulta ? "1|" + k.rodadas.back().IsoDateTime().substr(0, 19) + "\n" : "");
     const auto eventos = FSefaz->Requisicoes("envEvento");
     EXPECT_EQ(eventos.size(), static_cast<size_t>(k.eventosEnviados));
     for (const auto& r : eventos) {

@@ -226,6 +226,63 @@ void TdmDFe::InsereXML(int64_t idDFe, const std::string& xml) {
                    TDBValue::Date(Agora().DateOnly()), TDBValue::Text(xml)});
 }
 
+namespace {
+
+std::vector<TEventoDFe> Eventos(const TLinhas& l) {
+  std::vector<TEventoDFe> r;
+  for (const TRow& x : l) {
+    TEventoDFe e;
+    e.Id = x[0].AsInteger();
+    e.TipoEvento = static_cast<int>(x[1].AsInteger());
+    e.DataHora = x[2].AsDateTime();
+    e.DataCadastro = x[3].AsDateTime();
+    e.Justificativa = x[4].AsString();
+    e.Descricao = x[5].AsString();
+    r.push_back(std::move(e));
+  }
+  return r;
+}
+
+}  // namespace
+
+bool TdmDFe::getEventos(int64_t idDFe, std::vector<TEventoDFe>& eventos) {
+  eventos = Eventos(Ler(FConexao,
+                        "select d.dfevent_id, d.dfeevent_fk_tipo_evento, d.dfeevent_data_hora, "
+                        "d.dfeevent_data_cadastro, d.dfeevent_justificatvia, "
+                        "t.dfe_descricao_evento from dfe_eventos d left outer join "
+                        "dfe_tipo_evento t on t.dfe_codigo_evento = d.dfeevent_fk_tipo_evento "
+                        "where d.dfeevent_fk_dfe = ? order by d.dfeevent_data_hora desc",
+                        {TDBValue::Integer(idDFe)}));
+  return !eventos.empty();
+}
+
+bool TdmDFe::getViewEvento(int64_t idDFe, std::vector<TEventoDFe>& eventos) {
+  try {
+    eventos = Eventos(Ler(FConexao,
+                          "select d.dfevent_id, d.dfeevent_fk_tipo_evento, d.dfeevent_data_hora, "
+                          "d.dfeevent_data_cadastro, d.dfeevent_justificatvia, "
+                          "t.dfe_descricao_evento from dfe_eventos d inner join "
+                          "dfe_tipo_evento t on t.dfe_codigo_evento = d.dfeevent_fk_tipo_evento "
+                          "where d.dfeevent_fk_dfe = ? order by d.dfeevent_data_hora desc",
+                          {TDBValue::Integer(idDFe)}));
+    return !eventos.empty();
+  } catch (const std::exception&) {
+    eventos.clear();
+    return false;
+  }
+}
+
+bool TdmDFe::getUltimoEvento(int64_t idDFe, int& tipo, TDateTime& dataHora) {
+  TLinhas l = Ler(FConexao,
+                  "select first 1 d.dfeevent_fk_tipo_evento, d.dfeevent_data_hora from "
+                  "dfe_eventos d where d.dfeevent_fk_dfe = ? order by d.dfeevent_data_hora desc",
+                  {TDBValue::Integer(idDFe)});
+  if (l.empty()) return false;
+  tipo = static_cast<int>(l.front()[0].AsInteger());
+  dataHora = l.front()[1].AsDateTime();
+  return true;
+}
+
 void TdmDFe::setNSU(const char* coluna, int64_t iNSU) {
   // the column name is one of the two constants below, never outside text
   TSQLQuery::Exec(

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/DateTime.h"
 #include "platform/Decimal.h"
@@ -45,6 +46,16 @@ struct TNovoDFe {
   std::string CNPJEmitente, RazaoEmitente;
   std::string TipoDocumento = "N";  // N NF-e, C CT-e
   std::string TomadorCTe = "N";
+};
+
+// One manifest event of a document, with its type's description when the type is known.
+struct TEventoDFe {
+  int64_t Id = 0;
+  int TipoEvento = 0;
+  TDateTime DataHora;
+  TDateTime DataCadastro;
+  std::string Justificativa;
+  std::string Descricao;  // empty when the type has no row in dfe_tipo_evento
 };
 
 class TdmDFe {
@@ -79,6 +90,13 @@ class TdmDFe {
   // A database error gives false.
   bool getXML(int64_t idDFe, bool iConsideraIgualZero);
   void InsereXML(int64_t idDFe, const std::string& xml);
+
+  // The events of a document, newest first: every event (getEventos) or only those of a known
+  // type (getViewEvento, which gives false on any error).
+  bool getEventos(int64_t idDFe, std::vector<TEventoDFe>& eventos);
+  bool getViewEvento(int64_t idDFe, std::vector<TEventoDFe>& eventos);
+  // Type and moment of the newest event; false without events.
+  bool getUltimoEvento(int64_t idDFe, int& tipo, TDateTime& dataHora);
 
   void setNSUConfiguracaoNFe(int64_t iNSU);
   void setNSUConfiguracaoCTe(int64_t iNSU);

@@ -241,15 +241,17 @@ std::vector<TCaso> Casos() {
   }
   {
     TCaso k;
-    k.nome = "emitida_pela_propria_empresa_e_situacao_desconhecida";
-    k.nfe = {TDistribuicaoSefaz(138, "000000000000003", "000000000000003")
-                 .Doc("000000000000001", "resNFe_v1.01.xsd", ResNFe(kChaveProprio, "1", kEmpresa))
-                 .Doc("000000000000002", "resNFe_v1.01.xsd", ResNFe(kChaveA, "9"))
-                 .Doc("000000000000003", "resNFe_v1.01.xsd", ResNFe(kChaveB))
-                 .Resposta()};
+    k.nome = "propria_empresa_situacao_desconhecida_e_chave_hostil";
+    k.nfe = {
+        TDistribuicaoSefaz(138, "000000000000004", "000000000000004")
+            .Doc("000000000000001", "resNFe_v1.01.xsd", ResNFe(kChaveProprio, "1", kEmpresa))
+            .Doc("000000000000002", "resNFe_v1.01.xsd", ResNFe(kChaveA, "9"))
+            .Doc("000000000000003", "resNFe_v1.01.xsd", ResNFe("../../../../tmp/tessaly-hostil"))
+            .Doc("000000000000004", "resNFe_v1.01.xsd", ResNFe(kChaveB))
+            .Resposta()};
     k.cte = {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()};
     k.dfe = kChaveB + "|000000102|001|2026-12-14|1234.56|R|S|N|N|" + kEmitente + "\n";
-    k.nsuNFeFinal = 3;
+    k.nsuNFeFinal = 4;
     k.ultNSUsPedidos = {"000000000000000"};
     c.push_back(k);
   }
@@ -623,6 +625,7 @@ TEST_P(DistribuicaoDFe, SetUpMovesAnOldPasswordAndRefusesOldTls) {
       {"TLS 1.0 refused", "3", "", false, true,
        "VERSÃO DE SSL/TLS ABAIXO DE TLS 1.2 NÃO É ACEITA. AJUSTE O TIPO SSL NA CONFIGURAÇÃO DO "
        "SISTEMA."},
+      {"schema folder missing", "5", "", false, true, "PASTA SCHEMA NF-E NÃO LOCALIZADA."},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -637,7 +640,10 @@ TEST_P(DistribuicaoDFe, SetUpMovesAnOldPasswordAndRefusesOldTls) {
     Exec("update configuracao_sistema set config_ssltype = ?, config_senha_certificado = ?",
          {TDBValue::Text(c.ssltype),
           TDBValue::Text(TacUtils::CriptDecript("E", pki.SenhaPfx, chave))});
+    if (c.nome == "schema folder missing") fs::remove_all(FPasta->Folder() / "Schemas" / "NFe");
     const std::string texto = SemCR(Roda(k, Momento(15, 10, 0)));
+    // a refused set-up makes no folder
+    EXPECT_EQ(fs::exists(FPasta->Folder() / "DFe" / kEmpresa / "NFe"), c.pedido);
     const auto pedidos = FSefaz->Requisicoes("distDFeInt");
     EXPECT_EQ(!pedidos.empty(), c.pedido);
     if (!pedidos.empty()) EXPECT_NE(pedidos[0].Sujeito, "");

@@ -58,4 +58,10 @@ if [ ${#novos[@]} -gt 0 ]; then
     exit 1
   fi
 fi
+# Without a display Qt aborts with a message about its platform plugin; say what is missing.
+if [ -n "$platform" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No graphical display (DISPLAY is not set): the program is built and the database is ready;"
+  echo "start it from a desktop session with: $program"
+  exit 1
+fi
 exec "$program" "$@"

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfe/component/internal/DANFeFormatacao.h"
+#include "nfe/component/DANFeFormatacao.h"
 #include "nfe/model/pcnNFeDescricoes.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/report/ReportFormat.h"
@@ -820,14 +820,7 @@ void DIVUdUZuVUDiror::PreencherParametros() {
   if (!o.Logo.empty()) {
     ds.SetField("Imagem",
                 Txt(TReportImage::IsImageData(o.Logo) ? std::string("(imagem)") : o.Logo));
-    std::string bytes = o.Logo;
-    if (!TReportImage::IsImageData(o.Logo) && std::filesystem::is_regular_file(o.Logo)) {
-      std::ifstream f(o.Logo, std::ios::binary);
-      std::ostringstream ss;
-      ss << f.rdbuf();
-      bytes = ss.str();
-    }
-    ds.SetBlob("LogoCarregado", bytes);
+    ds.SetBlob("LogoCarregado", BytesDoLogo(o.Logo));
   }
   ds.Post();
 }

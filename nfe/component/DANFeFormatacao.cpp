@@ -1,9 +1,13 @@
-#include "nfe/component/internal/DANFeFormatacao.h"
+#include "nfe/component/DANFeFormatacao.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/ZUZaUtil.h"
 #include "platform/report/ReportFormat.h"
+#include "platform/report/ReportImage.h"
 
 std::string DANFeCNPJ(std::string_view doc) {
   std::string d = PreencherEsquerda(SomenteNumeros(doc), 14, '0');
@@ -130,4 +134,12 @@ TDateTime LerDataHoraBR(std::string_view s) {
   if (!TDateTime::IsValidDate(y, m, d) || h < 0 || h > 23 || n < 0 || n > 59 || sec < 0 || sec > 59)
     return {};
   return TDateTime::EncodeDateTime(y, m, d, h, n, sec);
+}
+
+std::string BytesDoLogo(const std::string& logo) {
+  if (TReportImage::IsImageData(logo) || !std::filesystem::is_regular_file(logo)) return logo;
+  std::ifstream f(logo, std::ios::binary);
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The printing forms the DANFE data share: CNPJ/CPF, CEP, telephone, dates, money, municipality
-// names without accents. Brazilian separators whatever the machine's locale.
+// The printing forms the DANFE and DACTE data share: CNPJ/CPF, CEP, telephone, dates, money,
+// municipality names without accents. Brazilian separators whatever the machine's locale.
 
 #include <string>
 #include <string_view>
@@ -21,5 +21,8 @@ std::string DANFeMoeda(const TDecimal& v);               // 1.234,50
 std::string DANFeMascara(const TDecimal& v, int casas);  // grouped, n places
 std::string RemoverAcentosMaiusculas(std::string_view s);
 std::string SubstituirTodos(std::string s, std::string_view de, std::string_view para);
+// The bytes of a logo: the file named by `logo` when it is a file, otherwise `logo` itself (a
+// logo given as image data).
+std::string BytesDoLogo(const std::string& logo);
 // "dd/mm/yyyy hh:nn:ss" (the time may be left out); zero when it does not read.
 TDateTime LerDataHoraBR(std::string_view s);

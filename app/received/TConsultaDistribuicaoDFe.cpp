@@ -11,6 +11,9 @@
 #include <sstream>
 #include <thread>
 
+// Qt (included above) defines it again.
+#undef emit
+
 #include "app/core/acClassUtils.h"
 #include "app/core/uconfigsistema.h"
 #include "app/received/internal/DistribuicaoCTe.h"

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+// Qt (included above) defines it again.
+#undef emit
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>

@@ -16,6 +16,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
 #include "app/nfe/udmnfe.h"
+#include "bench/BancoBench.h"
 #include "platform/data/TSQLScript.h"
 
 namespace fs = std::filesystem;
@@ -46,18 +47,7 @@ struct TBase {
     c.User_Name = "SYSDBA";
     c.Database = banco;
     c.Open();
-    std::vector<fs::path> scripts;
-    for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
-      if (e.path().extension() == ".sql") scripts.push_back(e.path());
-    std::sort(scripts.begin(), scripts.end());
-    for (const auto& f : scripts) {
-      std::ifstream in(f);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      c.StartTransaction();
-      TSQLScript::Execute(c, ss.str());
-      c.Commit();
-    }
+    banco_bench::AplicarScripts(c);
     idEmpresa = dm->idEmpresa = "1";
     regimeTributarioEmpresa = "N";
     ufEmpresa = "SP";

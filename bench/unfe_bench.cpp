@@ -18,6 +18,7 @@
 #include "app/core/udm.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/unfe.h"
+#include "bench/BancoBench.h"
 #include "platform/data/TSQLScript.h"
 
 namespace fs = std::filesystem;
@@ -69,18 +70,7 @@ struct TBase {
     c.User_Name = "SYSDBA";
     c.Database = banco;
     c.Open();
-    std::vector<fs::path> scripts;
-    for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
-      if (e.path().extension() == ".sql") scripts.push_back(e.path());
-    std::sort(scripts.begin(), scripts.end());
-    for (const auto& f : scripts) {
-      std::ifstream in(f);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      c.StartTransaction();
-      TSQLScript::Execute(c, ss.str());
-      c.Commit();
-    }
+    banco_bench::AplicarScripts(c);
     c.StartTransaction();
     TSQLScript::Execute(c, kSemeadura);
     TSQLQuery::Exec(c, "insert into configuracao_sistema (config_fk_empresa) values (1)", {});

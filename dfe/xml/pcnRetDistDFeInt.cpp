@@ -101,7 +101,8 @@ void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& Item, const std::string
     r.dhRecbto = DataHora(l, "dhRecbto");
     r.nProt = Texto(l, "nProt");
     bool ok = false;
-    const TSituacaoDFe sit = CodigoParaSituacaoDFe(ok, Texto(l, "cSitNFe"));
+    // cSitNFe or cSitCTe, by the document family
+    const TSituacaoDFe sit = CodigoParaSituacaoDFe(ok, Texto(l, "cSit" + tp));
     r.cSitDFeInformado = ok;
     r.cSitDFe = ok ? sit : TSituacaoDFe::snAutorizado;
   }

@@ -80,6 +80,10 @@ struct TRespostaSefaz {
   int AtrasoMs = 0;
   bool Derrubar = false;  // close the connection without answering
   bool Memoria = false;   // answered by the SEFAZ that remembers (Lembrar)
+  // When set, a JSON object {"cStat", "xMotivo", "ultNSU", "maxNSU", "docs": [{"NSU", "schema",
+  // "xml"}]}: the server answers a retDistDFeInt whose docZip items it gzips and Base64-encodes
+  // (TDistribuicaoSefaz builds one).
+  std::string Distribuicao;
 
   static TRespostaSefaz ComCorpo(const std::string& c, int status = 200) {
     TRespostaSefaz r;
@@ -176,6 +180,28 @@ inline std::string RetConsStatServ(int cStat, const std::string& xMotivo, int cU
          std::to_string(tMed) + "</tMed>" + (xObs.empty() ? "" : "<xObs>" + xObs + "</xObs>") +
          "</retConsStatServ>";
 }
+
+// A distribution reply for TRespostaSefaz::Distribuicao, documents added in NSU order.
+class TDistribuicaoSefaz {
+ public:
+  TDistribuicaoSefaz(int cStat, const std::string& ultNSU, const std::string& maxNSU,
+                     const std::string& xMotivo = "Documento(s) localizado(s)")
+      : FcStat(cStat), FultNSU(ultNSU), FmaxNSU(maxNSU), FxMotivo(xMotivo) {}
+  TDistribuicaoSefaz& Doc(const std::string& NSU, const std::string& schema,
+                          const std::string& xml) {
+    FDocs.push_back({NSU, schema, xml});
+    return *this;
+  }
+  TRespostaSefaz Resposta() const;
+
+ private:
+  struct TDoc {
+    std::string NSU, schema, xml;
+  };
+  int FcStat;
+  std::string FultNSU, FmaxNSU, FxMotivo;
+  std::vector<TDoc> FDocs;
+};
 
 class TSefazTeste {
  public:
@@ -353,6 +379,7 @@ class TSefazTeste {
   }
 
  private:
+  friend class TDistribuicaoSefaz;
   static std::string Json(const std::string& s) {
     std::string r = "\"";
     for (unsigned char c : s) {
@@ -398,6 +425,7 @@ class TSefazTeste {
              ", \"atraso_ms\": " + std::to_string(r.AtrasoMs) +
              ", \"derrubar\": " + (r.Derrubar ? "true" : "false") +
              ", \"memoria\": " + (r.Memoria ? "true" : "false");
+        if (!r.Distribuicao.empty()) j += ", \"distribuicao\": " + r.Distribuicao;
         if (!r.Envelope.empty())
           j += ", \"envelope\": " + Json(r.Envelope);
         else
@@ -463,5 +491,19 @@ class TSefazTeste {
   int FGeracaoMemoria = 0;
   int FConclusao = 0;
 };
+
+inline TRespostaSefaz TDistribuicaoSefaz::Resposta() const {
+  std::string j = "{\"cStat\": " + std::to_string(FcStat) +
+                  ", \"xMotivo\": " + TSefazTeste::Json(FxMotivo) +
+                  ", \"ultNSU\": " + TSefazTeste::Json(FultNSU) +
+                  ", \"maxNSU\": " + TSefazTeste::Json(FmaxNSU) + ", \"docs\": [";
+  for (size_t i = 0; i < FDocs.size(); ++i)
+    j += std::string(i ? ", " : "") + "{\"NSU\": " + TSefazTeste::Json(FDocs[i].NSU) +
+         ", \"schema\": " + TSefazTeste::Json(FDocs[i].schema) +
+         ", \"xml\": " + TSefazTeste::Json(FDocs[i].xml) + "}";
+  TRespostaSefaz r;
+  r.Distribuicao = j + "]}";
+  return r;
+}
 
 }  // namespace teste_sefaz

@@ -358,6 +358,50 @@ class Memoria:
 memoria = Memoria()
 
 
+# --- DF-e distribution by NSU (NF-e and CT-e) ----------------------------------------------
+# A resposta {"distribuicao": {"cStat": 138, "xMotivo": "...", "ultNSU": "...", "maxNSU": "...",
+# "docs": [{"NSU": "...", "schema": "resNFe_v1.01.xsd", "xml": "<resNFe ...>"}]}} answers a
+# retDistDFeInt whose docZip items this server gzips and Base64-encodes. The CT-e distribution
+# request (distDFeInt inside cteDadosMsg) is served as "cte:distDFeInt", apart from the NF-e's
+# message of the same name, in the CT-e namespace, inside
+# cteDistDFeInteresseResponse/cteDistDFeInteresseResult.
+RE_DADOS_CTE = re.compile(rb'<(?:[\w.-]+:)?cteDadosMsg\b[^>]*>\s*<(?:[\w.-]+:)?([A-Za-z_][\w.-]*)')
+RE_NS_CTE = re.compile(rb'<(?:[\w.-]+:)?cteDadosMsg\b[^>]*\bxmlns="([^"]*)"')
+NS_CTE = "http://www.portalfiscal.inf.br/cte"
+
+
+def servico_cte(body, servico, ns):
+    m = RE_DADOS_CTE.search(body)
+    if not m:
+        return servico, ns
+    n = RE_NS_CTE.search(body)
+    if m.group(1) != b"distDFeInt":
+        return servico, ns
+    return "cte:distDFeInt", (n.group(1).decode() if n else "")
+
+
+def resposta_distribuicao(ns, d):
+    cte = ns.startswith(NS_CTE)
+    docs = "".join('<docZip NSU="%s" schema="%s">%s</docZip>' % (
+        x["NSU"], x["schema"],
+        base64.b64encode(gzip.compress(x["xml"].encode("utf-8"), mtime=0)).decode())
+        for x in d.get("docs", []))
+    ret = ('<retDistDFeInt xmlns="%s" versao="1.00"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE'
+           '</verAplic><cStat>%d</cStat><xMotivo>%s</xMotivo><dhResp>2026-12-15T10:00:00-03:00'
+           '</dhResp><ultNSU>%s</ultNSU><maxNSU>%s</maxNSU>%s</retDistDFeInt>') % (
+        NS_CTE if cte else "http://www.portalfiscal.inf.br/nfe", int(d.get("cStat", 138)),
+        d.get("xMotivo", "Documento(s) localizado(s)"), d.get("ultNSU", "000000000000000"),
+        d.get("maxNSU", "000000000000000"),
+        "<loteDistDFeInt>%s</loteDistDFeInt>" % docs if docs else "")
+    if not cte:
+        return envelope(ns, ret)
+    return ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope '
+            'xmlns:soap="http://www.w3.org/2003/05/soap-envelope"><soap:Body>'
+            '<cteDistDFeInteresseResponse xmlns="%s/wsdl/CTeDistribuicaoDFe">'
+            '<cteDistDFeInteresseResult>%s</cteDistDFeInteresseResult>'
+            '</cteDistDFeInteresseResponse></soap:Body></soap:Envelope>' % (NS_CTE, ret))
+
+
 class H(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -371,6 +415,7 @@ class H(BaseHTTPRequestHandler):
         servico = m.group(1).decode() if m else self.path.rstrip("/").split("/")[-1]
         m = RE_NS.search(body)
         ns = m.group(1).decode() if m else ""
+        servico, ns = servico_cte(body, servico, ns)
         peer = self.connection.getpeercert() if hasattr(self.connection, "getpeercert") else None
         sujeito = ""
         if peer:
@@ -423,7 +468,9 @@ class H(BaseHTTPRequestHandler):
             except OSError:
                 pass
             raise ConnectionAbortedError()
-        if "envelope" in resp:
+        if "distribuicao" in resp:
+            data = resposta_distribuicao(ns, resp["distribuicao"])
+        elif "envelope" in resp:
             data = resp["envelope"]
         else:
             data = envelope(ns, resp.get("corpo", ""), RESULTADO_CTE.get(servico, "nfeResultMsg"))

@@ -17,8 +17,9 @@ packages=(
   libcairo2-dev libpango1.0-dev libharfbuzz-dev
   libzint-dev libqrencode-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang-14 libclang-rt-14-dev clang-format-14
+  clang-14 libclang-rt-14-dev clang-format-14 llvm-14
   poppler-utils zbar-tools
+  fonts-dejavu-core fonts-dejavu-extra
   ncal
   iso-codes locales
   xvfb xauth x11-utils

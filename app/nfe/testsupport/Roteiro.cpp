@@ -10,6 +10,14 @@ void TRoteiro::Inicia() {
 void TRoteiro::Aborta(const std::string& motivo) {
   Falhas.push_back(motivo);
   passos_.clear();
+  if (!abortado_) {
+    abortado_ = true;
+    QTimer::singleShot(10, contexto_.get(), [this] { Verifica(); });
+  }
+  FechaModais();
+}
+
+void TRoteiro::FechaModais() {
   for (int k = 0; k < 20; ++k) {
     QWidget* w = QApplication::activeModalWidget();
     auto* d = qobject_cast<QDialog*>(w);
@@ -20,17 +28,27 @@ void TRoteiro::Aborta(const std::string& motivo) {
 }
 
 void TRoteiro::Verifica() {
+  if (abortado_) {
+    // the code under test may still open screens no step awaits: they are closed too
+    FechaModais();
+    QTimer::singleShot(10, contexto_.get(), [this] { Verifica(); });
+    return;
+  }
   if (passos_.empty()) return;
   QWidget* w = QApplication::activeModalWidget();
   if (!w || !passos_.front().casa(w)) {
-    if (++tentativas_ > 1000) {
+    const auto agora = std::chrono::steady_clock::now();
+    if (!esperando_) {
+      esperando_ = true;
+      desde_ = agora;
+    } else if (agora - desde_ > std::chrono::seconds(60)) {
       Aborta("tela não apareceu: " + passos_.front().nome);
       return;
     }
     QTimer::singleShot(10, contexto_.get(), [this] { Verifica(); });
     return;
   }
-  tentativas_ = 0;
+  esperando_ = false;
   TPasso p = std::move(passos_.front());
   passos_.pop_front();
   QTimer::singleShot(0, contexto_.get(), [this] { Verifica(); });

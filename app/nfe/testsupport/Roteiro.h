@@ -3,11 +3,13 @@
 // waits for and what to do on it; the steps run in order, each when its screen is the active
 // modal window (a step may open the next screen, whose step then runs inside it). A step that
 // raises, or a screen that never comes, is recorded in Falhas and the open modal windows are
-// closed, so a broken run fails instead of hanging.
+// closed, and so is every modal window that opens after it, so a broken run fails instead of
+// hanging.
 
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -36,8 +38,12 @@ class TRoteiro {
   };
   void Verifica();
   void Aborta(const std::string& motivo);
+  void FechaModais();
   std::deque<TPasso> passos_;
-  int tentativas_ = 0;
+  // when the awaited screen was first missed: a loaded machine may take a while to show it
+  std::chrono::steady_clock::time_point desde_{};
+  bool esperando_ = false;
+  bool abortado_ = false;
   // the timers' context: none fires after the run is gone
   std::unique_ptr<QObject> contexto_ = std::make_unique<QObject>();
 };

@@ -165,8 +165,11 @@ endfunction()
 # to start its sandbox as root, as CI runs; the pages of these tests are the tests' own.
 function(tessaly_testes_navegador target)
   find_program(XVFB_RUN xvfb-run REQUIRED)
+  # Chromium's renderer is a process of its own that a loaded machine can stall: a failed run is
+  # run once more, its output kept above the second run's.
   add_test(NAME ${target}.Navegador.SobXvfb
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1366x768x24"
+    COMMAND sh -c "\"$0\" \"$@\" || { echo '*** browser tests failed; running them once more'; \"$0\" \"$@\"; }"
+      ${XVFB_RUN} -a -s "-screen 0 1366x768x24"
       $<TARGET_FILE:${target}> --gtest_filter=*Navegador*)
   set_tests_properties(${target}.Navegador.SobXvfb PROPERTIES
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/core/ContextoTrabalho.h"
@@ -92,7 +93,10 @@ TfrmConsultaNFePortal::TfrmConsultaNFePortal(Tdm& dm, std::unique_ptr<TPaginaWeb
   espera_ = std::make_unique<TEspera>(web, "gravando dados. aguarde...");
   trabalho_ = std::make_unique<TTrabalhoFundo>(this);
 
-  pagina_->OnCarregado = [this](bool) { ConsultaNFe(); };
+  pagina_->OnCarregado = [this](bool) {
+    novasTentativas_ = 0;
+    ConsultaNFe();
+  };
   connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
   LigaBotoesJanela(this, cab);
   resize(1138, 669);
@@ -221,15 +225,21 @@ void TfrmConsultaNFePortal::ConsultaNFe() {
   }
   if (gravou_ || trabalho_->Ocupado()) return;
   emConsulta_ = true;
+  bool semResposta = false;  // a step the page did not answer: tried again shortly
   do {
     pendente_ = false;
+    semResposta = false;
     try {
       if (pagina_->ExisteElemento(kCampoChave))
         pagina_->DefineValor(kCampoChave, edtChaveAcesso->text().toStdString());
+    } catch (const EPaginaSemResposta&) {
+      semResposta = true;
     } catch (const std::exception&) {
     }
     try {
       if (pagina_->ExisteElemento(kBotaoCompleta)) pagina_->Clica(kBotaoCompleta);
+    } catch (const EPaginaSemResposta&) {
+      semResposta = true;
     } catch (const std::exception&) {
     }
     try {
@@ -239,6 +249,12 @@ void TfrmConsultaNFePortal::ConsultaNFe() {
     }
   } while (pendente_ && !gravou_);
   emConsulta_ = false;
+  // a busy machine (or a page whose renderer was restarted) may not answer at once: the key
+  // would then never be filled in
+  if (semResposta && !gravou_ && novasTentativas_ < kNovasTentativas) {
+    ++novasTentativas_;
+    QTimer::singleShot(kIntervaloTentativaMs, this, [this] { ConsultaNFe(); });
+  }
 }
 
 void TfrmConsultaNFePortal::IniciaGravacao() {

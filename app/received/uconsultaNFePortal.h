@@ -95,5 +95,7 @@ class TfrmConsultaNFePortal : public QDialog {
   std::unique_ptr<tela_ferramenta::TEspera> espera_;
   bool aguarde_ = false, mostrou_ = false;
   bool emConsulta_ = false, pendente_ = false, gravou_ = false;
+  static constexpr int kNovasTentativas = 5, kIntervaloTentativaMs = 1000;
+  int novasTentativas_ = 0;
   std::unique_ptr<tela_ferramenta::TTrabalhoFundo> trabalho_;
 };

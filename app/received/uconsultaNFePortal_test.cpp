@@ -199,6 +199,34 @@ TEST_F(PortalTest, FillsTheKeyMovesOnReadsAndStoresOnceThenCloses) {
   EXPECT_TRUE(msgs.Exibidas.empty());
 }
 
+TEST_F(PortalTest, APageThatDoesNotAnswerAtOnceStillGetsTheKey) {
+  auto pagina = std::make_unique<TPaginaFalsa>();
+  TPaginaFalsa& p = *pagina;
+  TfrmConsultaNFePortal f(*banco.dm, std::move(pagina));
+  QTimer::singleShot(0, [&] {
+    p.Elementos = {{"INPUT", TfrmConsultaNFePortal::kCampoChave, "", "", ""}};
+    p.SemResposta = 2;  // this notification's question, then the first new try's
+    p.Carrega();
+    EXPECT_TRUE(p.Valores.empty());
+    QElapsedTimer t;
+    t.start();
+    while (p.Valores.empty() && t.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(p.Elementos[0].Valor, kChave);
+    // a page that never answers is given up after a few tries
+    p.Valores.clear();
+    p.SemResposta = 1000;
+    p.Carrega();
+    t.restart();
+    while (t.elapsed() < 7000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(p.SemResposta, 1000 - 3 * 6) << "three questions: the notification, five new tries";
+    EXPECT_TRUE(p.Valores.empty());
+    f.btnFecharClick();
+  });
+  EXPECT_EQ(f.ChamaForm("7", kChave), QDialog::Rejected);
+  EXPECT_TRUE(msgs.Exibidas.empty());
+}
+
 TEST_F(PortalTest, AReadingOrStoringFailureIsShownAndLeavesTheDatabaseAsItWas) {
   auto pagina = std::make_unique<TPaginaFalsa>();
   TPaginaFalsa& p = *pagina;
@@ -292,8 +320,16 @@ TEST_F(PortalTest, NavegadorReadsTheFixturePortalOverHttpsAndStoresItsEvents) {
     }
   });
   operador.start(200);
-  QTimer::singleShot(120000, &f, [&] { f.done(99); });
-  EXPECT_EQ(f.ChamaForm("7", kChave), QDialog::Accepted);
+  std::string naDesistencia;  // what the page showed when the test gave up
+  QTimer::singleShot(120000, &f, [&] {
+    try {
+      naDesistencia = p.Url() + "\n" + p.ExecutaScript("document.documentElement.outerHTML");
+    } catch (const std::exception& e) {
+      naDesistencia = p.Url() + "\n" + e.what();
+    }
+    f.done(99);
+  });
+  EXPECT_EQ(f.ChamaForm("7", kChave), QDialog::Accepted) << naDesistencia;
   EXPECT_TRUE(enviou);
   EXPECT_EQ(srv.Pedidos(),
             "/Portal/consultaRecaptcha.aspx?tipoConsulta=resumo&tipoConteudo=7PhJ+gAVw2g=\n"

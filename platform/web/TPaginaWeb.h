@@ -6,7 +6,8 @@
 // tests as well as against the browser engine (TPaginaWebEngine).
 //
 // Every call works on the document shown at that moment and raises EPaginaWeb, with the text
-// below, when the document cannot answer; nothing is retried.
+// below, when the document cannot answer (EPaginaSemResposta when it gave no answer in time);
+// nothing is retried.
 
 #include <functional>
 #include <stdexcept>
@@ -17,6 +18,12 @@ class QWidget;
 class EPaginaWeb : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// The page did not answer in time (a busy machine, a renderer that stopped): worth another try.
+class EPaginaSemResposta : public EPaginaWeb {
+ public:
+  EPaginaSemResposta() : EPaginaWeb("A página não respondeu.") {}
 };
 
 class TPaginaWeb {

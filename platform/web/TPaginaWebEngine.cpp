@@ -101,6 +101,13 @@ TPaginaWebEngine::TPaginaWebEngine(const std::string& pastaDados, QWidget* paren
   l->addWidget(view_);
   connect(pagina_, &QWebEnginePage::loadFinished, this, [this](bool ok) { Carregado(ok); });
   connect(pagina_, &QWebEnginePage::windowCloseRequested, this, [this] { PedeFechar(); });
+  // a renderer that died (a busy machine, a page's fault) leaves a blank page: load it again
+  connect(pagina_, &QWebEnginePage::renderProcessTerminated, this,
+          [this](QWebEnginePage::RenderProcessTerminationStatus estado, int) {
+            if (estado != QWebEnginePage::NormalTerminationStatus)
+              QTimer::singleShot(0, this,
+                                 [this] { pagina_->triggerAction(QWebEnginePage::Reload); });
+          });
   connect(pagina_, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError e) {
     if (e.type() == QWebEngineCertificateError::CertificateAuthorityInvalid && e.isOverridable() &&
         EmitidoPorConfiavel(e.certificateChain(), e.url()))
@@ -146,8 +153,10 @@ std::string TPaginaWebEngine::Avalia(const std::string& script) {
   limite.setSingleShot(true);
   connect(&limite, &QTimer::timeout, &laco, &QEventLoop::quit);
   limite.start(kEsperaMs);
+  // a renderer that stopped never answers: no use waiting for it
+  connect(pagina_, &QWebEnginePage::renderProcessTerminated, &laco, &QEventLoop::quit);
   if (!r->chegou) laco.exec();
-  if (!r->chegou) throw EPaginaWeb("A página não respondeu.");
+  if (!r->chegou) throw EPaginaSemResposta();
   return r->valor.isValid() && !r->valor.isNull() ? r->valor.toString().toStdString() : "null";
 }
 

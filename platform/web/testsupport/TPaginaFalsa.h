@@ -23,6 +23,10 @@ class TPaginaFalsa : public TPaginaWeb {
   QWidget* Widget() override { return widget_.get(); }
   void Navega(const std::string& url) override { Navegacoes.push_back(url); }
   bool ExisteElemento(const std::string& id) override {
+    if (SemResposta > 0) {
+      --SemResposta;
+      throw EPaginaSemResposta();
+    }
     if (!Html) throw EPaginaWeb(kDocumentoInvalido);
     if (!Body) throw EPaginaWeb(kSemBody);
     return std::any_of(Elementos.begin(), Elementos.end(),
@@ -49,6 +53,7 @@ class TPaginaFalsa : public TPaginaWeb {
   void PedeFechar() { TPaginaWeb::PedeFechar(); }
 
   bool Html = true, Body = true;
+  int SemResposta = 0;  // how many of the next questions the page leaves unanswered
   std::vector<TElementoFalso> Elementos;
   std::map<std::string, std::string> Respostas;
   std::function<void(const std::string& id)> OnClique;

@@ -2,7 +2,7 @@
 # Time to the login window on a second start: from the launch to the first paint of the window
 # "Tessaly NF-e Login" (the moment the program prints when TESSALY_TEMPO_LOGIN is set), on the
 # offscreen platform and on a virtual X server of its own, the program pinned to one core.
-#   bash bench/tempo_ate_login.sh [starts] [core]
+#   bash bench/tempo_ate_login.sh [starts] [core]   (TESSALY_BENCH_ALVOS=programa: the program alone)
 # Needs the Release build and the first run made by tools/run.sh (database beside the program).
 # Prints each start and the medians in ms, wall-clock and the program's processor time, for the
 # program alone and for tools/run.sh (whose build step is then a no-op, so its wall figure also
@@ -50,7 +50,7 @@ mediana() { tr ' ' '\n' | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}
 
 for plataforma in offscreen xcb; do
   export QT_QPA_PLATFORM=$plataforma
-  for alvo in programa run.sh; do
+  for alvo in ${TESSALY_BENCH_ALVOS:-programa run.sh}; do
     if [ "$alvo" = programa ]; then cmd=("$program"); else cmd=(bash tools/run.sh); fi
     ms_ate_login "${cmd[@]}" >/dev/null # warm-up: caches, settings written once
     paredes=() cpus=()

@@ -69,7 +69,8 @@ function(tessaly_pch target test)
 endfunction()
 
 function(tessaly_library name)
-  cmake_parse_arguments(A "EMBEDDED_DATABASE" "" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;DEFINES" ${ARGN})
+  cmake_parse_arguments(A "EMBEDDED_DATABASE;SHARED" "" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;DEFINES"
+    ${ARGN})
   set(all_libs ${A_PUBLIC_LIBS} ${A_PRIVATE_LIBS} ${A_TEST_LIBS})
   file(GLOB srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
@@ -83,7 +84,12 @@ function(tessaly_library name)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} INTERFACE ${A_PUBLIC_LIBS})
   else()
-    add_library(${name} STATIC ${srcs})
+    if(A_SHARED)
+      # loaded on first use (dlopen), not at start
+      add_library(${name} SHARED ${srcs})
+    else()
+      add_library(${name} STATIC ${srcs})
+    endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
     if(A_DEFINES)

@@ -20,7 +20,7 @@
 #include "app/core/ucaddestinatario.h"
 #include "app/core/udm.h"
 #include "app/received/internal/TelaFerramenta.h"
-#include "platform/web/TPaginaWebEngine.h"
+#include "platform/web/PaginaNavegador.h"
 
 using namespace tela_ferramenta;
 
@@ -95,7 +95,7 @@ TfrmConsultaCNPJEdge::TfrmConsultaCNPJEdge(Tdm& dm, TfrmCadDestinatario* cadastr
   setObjectName("frmConsultaCNPJEdge");
   setWindowTitle("Consultar dados na Receita Federal");
   setStyleSheet("#frmConsultaCNPJEdge { background-color: white; }");
-  if (!pagina_) pagina_ = std::make_unique<TPaginaWebEngine>(PastaDadosNavegador());
+  if (!pagina_) pagina_ = NovaPaginaNavegador(PastaDadosNavegador());
   auto* raiz = new QVBoxLayout(this);
   TCabecalho cab =
       CriaCabecalho(this, "Consultar dados na Receita Federal", false, "btnFecharTopo");

@@ -18,7 +18,7 @@
 #include "app/received/internal/TelaFerramenta.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
-#include "platform/web/TPaginaWebEngine.h"
+#include "platform/web/PaginaNavegador.h"
 
 using namespace tela_ferramenta;
 
@@ -58,7 +58,7 @@ TfrmConsultaNFePortal::TfrmConsultaNFePortal(Tdm& dm, std::unique_ptr<TPaginaWeb
   setObjectName("frmConsultaNFePortal");
   setWindowTitle("Consulta NF-e Portal");
   setStyleSheet("#frmConsultaNFePortal { background-color: white; }");
-  if (!pagina_) pagina_ = std::make_unique<TPaginaWebEngine>();
+  if (!pagina_) pagina_ = NovaPaginaNavegador();
   TFieldDef d;
   d.Name = "codevento";
   d.DataType = TFieldType::ftString;

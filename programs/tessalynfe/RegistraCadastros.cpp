@@ -24,7 +24,9 @@
 #include "app/core/ugrupoclientes.h"
 #include "app/core/utabelapreco.h"
 #include "app/received/uConsultaCNPJEdge.h"
+#include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
+#include "platform/web/TPaginaWeb.h"
 #include "programs/tessalynfe/uprincipal.h"
 
 namespace {
@@ -52,9 +54,13 @@ void RegistraCadastros(tessalynfe::TfrmPrincipal& p) {
   // the recipient register's lookup at the tax authority, a screen of the received documents
   TfrmCadDestinatario::ConsultaCNPJ = [](TfrmCadDestinatario& f, const std::string& cnpj) {
     ExecutaSobreFundo([&f, &cnpj] {
-      TfrmConsultaCNPJEdge c(*dm, &f);
-      c.SetCNPJConsultar(cnpj);
-      c.exec();
+      try {
+        TfrmConsultaCNPJEdge c(*dm, &f);
+        c.SetCNPJConsultar(cnpj);
+        c.exec();
+      } catch (const EPaginaWeb& e) {  // the browser engine could not be loaded
+        TMensagem::Atencao(e.what(), TMsgIcone::miErro);
+      }
     });
   };
   p.RegistraTela(p.acCadTransportadora, Abre(frmCadTransportadora));

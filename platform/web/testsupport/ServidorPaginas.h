@@ -10,7 +10,7 @@
 #include <QSslCertificate>
 
 #include "platform/net/testsupport/ServidorTeste.h"
-#include "platform/web/TPaginaWebEngine.h"
+#include "platform/web/engine/TPaginaWebEngine.h"
 
 #define EXIGE_NAVEGADOR()                                                             \
   do {                                                                                \

@@ -1,4 +1,4 @@
-#include "platform/web/TPaginaWebEngine.h"
+#include "platform/web/engine/TPaginaWebEngine.h"
 
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -202,4 +202,10 @@ void TPaginaWebEngine::Clica(const std::string& id) {
       "(function(id){var e=document.getElementById(id);if(!e)return 'N';e.click();return 'S';})(" +
       Literal(id).toStdString() + ")";
   if (Avalia(js) != "S") throw EPaginaWeb("Elemento não encontrado: " + id);
+}
+
+// What platform/web's NovaPaginaNavegador looks up after loading this library.
+extern "C" __attribute__((visibility("default"))) TPaginaWeb* tessaly_nova_pagina_web(
+    const char* pastaDados) {
+  return new TPaginaWebEngine(pastaDados ? pastaDados : "");
 }

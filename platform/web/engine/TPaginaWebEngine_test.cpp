@@ -1,4 +1,4 @@
-#include "platform/web/TPaginaWebEngine.h"
+#include "platform/web/engine/TPaginaWebEngine.h"
 
 #include <gtest/gtest.h>
 

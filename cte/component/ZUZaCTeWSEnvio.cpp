@@ -152,7 +152,9 @@ bool TCTeWebServiceLote::AplicarProtocolo(Conhecimento& Doc, const TProcCTe& Pro
   TProcCTe proc;
   proc.XML_CTe = SemDeclaracao(Doc.XMLAssinado());
   proc.XML_prot = XMLProt;
-  proc.Versao = FPVersaoServico;
+  // the envelope is of the document's layout, whatever version the receipt service answered in
+  proc.Versao = CTe().VersaoParaTexto(Doc.CTe().infCTe.versao);
+  if (proc.Versao.empty()) proc.Versao = FPVersaoServico;
   AplicarOpcoesGerador(proc.Gerador.Opcoes);
   proc.GerarXML();
   Doc.SetXMLOriginal(proc.Gerador.ArquivoFormatoXML);

@@ -18,6 +18,13 @@ std::string JustificativaEmUmaLinha(const std::string& Texto) {
   return SubstituirTexto(s, "\r", ";");
 }
 
+// Zero-padded on the left to the width; a longer number keeps every digit (and fails the ID's
+// size check) instead of losing some.
+std::string ComZeros(int n, std::size_t largura) {
+  std::string s = std::to_string(n);
+  return s.size() < largura ? std::string(largura - s.size(), '0') + s : s;
+}
+
 bool SoDigitos(const std::string& s) {
   for (unsigned char c : s)
     if (c < '0' || c > '9') return false;
@@ -29,9 +36,8 @@ bool SoDigitos(const std::string& s) {
 bool TinutCTe::GerarXML() {
   using enum TpcnTipoCampo;
   const std::string D = SomenteNumeros(CNPJ);
-  ID = "ID" + IntParaTextoComZeros(cUF, 2) + D + IntParaTextoComZeros(modelo, 2) +
-       IntParaTextoComZeros(serie, 3) + IntParaTextoComZeros(nCTIni, 9) +
-       IntParaTextoComZeros(nCTFin, 9);
+  ID = "ID" + ComZeros(cUF, 2) + D + ComZeros(modelo, 2) + ComZeros(serie, 3) +
+       ComZeros(nCTIni, 9) + ComZeros(nCTFin, 9);
 
   TGerador& G = Gerador;
   G.ArquivoFormatoXML.clear();

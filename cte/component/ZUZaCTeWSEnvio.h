@@ -102,6 +102,8 @@ class TCTeRecepcao : public TCTeWebServiceLote {
   int TMed = 0;
   std::string Protocolo;
   TRetRecepcaoSincCTe& CTeRetornoSincrono() const { return *FCTeRetornoSincrono; }
+  // A CT-e batch, answered by a receipt; every other reception answers with the protocol.
+  bool EmLote() const;
 
  protected:
   void PrepararServico() override;
@@ -115,7 +117,6 @@ class TCTeRecepcao : public TCTeWebServiceLote {
 
  private:
   TModeloCTe Modelo() const;
-  bool EmLote() const;
   bool TratarSincrono();
   std::string FLote;
   std::string FRecibo;

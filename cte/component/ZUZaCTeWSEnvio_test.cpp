@@ -208,26 +208,33 @@ TEST_F(TCTeEnvioTest, Sincrono400ComprimidoEAutorizado) {
   ExigirProcessadoValido(0);
 }
 
-// A CT-e OS and a GTV-e go alone, compressed in 4.00, to their own services.
-TEST_F(TCTeEnvioTest, CTeOSEGTVe400) {
-  c.Configuracoes().Geral().SetVersaoDF(TVersaoCTe::ve400);
+// A CT-e OS and a GTV-e go alone to their own services, with no receipt to poll: compressed in
+// 4.00; in 3.00 the CT-e OS goes as it is, with the header, and the GTV-e still compressed.
+TEST_F(TCTeEnvioTest, CTeOSEGTVe) {
   const struct {
     const char* name;
+    TVersaoCTe versao;
     TModeloCTe modelo;
     const char* caso;
     const char* servico;
     const char* caminho;
     const char* acao;
+    bool comprimido, cabecalho;
   } casos[] = {
-      {"CT-e OS", TModeloCTe::moCTeOS, "CT-e OS de passageiros 4.00", "CTeOS", "/cte/os4",
-       "CTeRecepcaoOSV4/cteRecepcaoOS"},
-      {"GTV-e", TModeloCTe::moGTVe, "GTV-e 4.00", "GTVe", "/cte/gtve4",
-       "CTeRecepcaoGTVeV4/cteRecepcaoGTVe"},
+      {"CT-e OS 4.00", TVersaoCTe::ve400, TModeloCTe::moCTeOS, "CT-e OS de passageiros 4.00",
+       "CTeOS", "/cte/os4", "CTeRecepcaoOSV4/cteRecepcaoOS", true, false},
+      {"GTV-e 4.00", TVersaoCTe::ve400, TModeloCTe::moGTVe, "GTV-e 4.00", "GTVe", "/cte/gtve4",
+       "CTeRecepcaoGTVeV4/cteRecepcaoGTVe", true, false},
+      {"CT-e OS 3.00", TVersaoCTe::ve300, TModeloCTe::moCTeOS, "CT-e OS de passageiros 4.00",
+       "CTeOS", "/cte/os4", "CteRecepcaoOS/cteOSRecepcao", false, true},
+      {"GTV-e 3.00", TVersaoCTe::ve300, TModeloCTe::moGTVe, "GTV-e 4.00", "GTVe", "/cte/gtve4",
+       "CTeRecepcaoGTVe/cteRecepcaoGTVe", true, false},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.name);
     Sefaz().Limpar();
     Sefaz().Lembrar();
+    c.Configuracoes().Geral().SetVersaoDF(k.versao);
     c.Configuracoes().Geral().SetModeloDF(k.modelo);
     Carregar(1, k.caso);
     ASSERT_TRUE(c.Enviar("80", false, false));
@@ -236,8 +243,10 @@ TEST_F(TCTeEnvioTest, CTeOSEGTVe400) {
     EXPECT_EQ(r[0].Servico, k.servico);
     EXPECT_EQ(r[0].Caminho, k.caminho);
     EXPECT_EQ(r[0].Cabecalho("SOAPAction"), "\"" + kWsdl + k.acao + "\"");
-    EXPECT_EQ(Descompactar(DecodificarBase64(Conteudo(r[0].Corpo, "cteDadosMsg"))),
+    const std::string dados = Conteudo(r[0].Corpo, "cteDadosMsg");
+    EXPECT_EQ(k.comprimido ? Descompactar(DecodificarBase64(dados)) : dados,
               Elemento(Doc(0).XMLAssinado(), k.servico));
+    EXPECT_EQ(r[0].Corpo.find("<soap12:Header>") != std::string::npos, k.cabecalho);
     EXPECT_TRUE(Doc(0).Confirmado());
     ExigirProcessadoValido(0);
   }
@@ -409,6 +418,27 @@ TEST_F(TCTeEnvioTest, ProtocolosDeDocumentosProcessadosSobrevivemAoProximoEnvio)
   EXPECT_EQ(Doc(0).CTe().procCTe.nProt, "135260000000001");
   EXPECT_EQ(Doc(1).CTe().procCTe.cStat, 302);
   EXPECT_EQ(Doc(2).CTe().procCTe.cStat, 0);
+}
+
+// The stand-alone receipt query reads the protocols and applies none of them.
+TEST_F(TCTeEnvioTest, ConsultaDeReciboNaoAplicaProtocolos) {
+  c.Configuracoes().Geral().SetVersaoDF(TVersaoCTe::ve300);
+  Carregar(1);
+  c.Conhecimentos().Assinar();
+  Sefaz().Responder("consReciCTe",
+                    {TRespostaSefaz::ComCorpo(RetConsReci(
+                        104, "Lote processado",
+                        ProtCTe(Chave(0), 100, "Autorizado o uso do CT-e", "135260000000004",
+                                Doc(0).CTe().signature.DigestValue)))});
+  TCTeRecibo& rec = c.WebServices().Recibo();
+  rec.SetRecibo(" 351000000000001 ");
+  ASSERT_TRUE(rec.Executar());
+  EXPECT_EQ(rec.cStat, 104);
+  ASSERT_EQ(rec.CTeRetorno().ProtDFe().Count(), 1);
+  EXPECT_EQ(rec.CTeRetorno().ProtDFe().Items(0).nProt, "135260000000004");
+  EXPECT_EQ(Doc(0).cStat(), 0);
+  EXPECT_NE(Sefaz().Requisicoes("consReciCTe")[0].Corpo.find("<nRec>351000000000001</nRec>"),
+            std::string::npos);
 }
 
 }  // namespace

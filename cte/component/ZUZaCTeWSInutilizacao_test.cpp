@@ -88,6 +88,14 @@ TEST_F(TCTeInutilizacaoTest, Inutilizacao102E682Em400) {
   EXPECT_EQ(teste::SaidaDoComando("python3 -S '" + kReferencia + "' '" + inu.NomeArquivo + "'"),
             "ok " + inu.ID + "\n");
 
+  // the referee is no rubber stamp: a file whose Id is one digit off fails it
+  const std::string alterado = Sefaz().Pasta() + "/docs/alterado.xml";
+  std::string texto = inu.XML_procInutCTe;
+  texto.replace(texto.find(inu.ID), inu.ID.size(), inu.ID.substr(0, 40) + "3");
+  teste_rede::GravarArquivo(alterado, texto);
+  EXPECT_EQ(teste::SaidaDoComando("python3 -S '" + kReferencia + "' '" + alterado + "'"),
+            "erro: Id " + inu.ID.substr(0, 40) + "3, esperado " + inu.ID + "\n");
+
   // the stored file reads back
   TinutCTe lido;
   ASSERT_TRUE(lido.LerXML(inu.NomeArquivo));

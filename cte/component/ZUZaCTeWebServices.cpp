@@ -195,7 +195,10 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
   FEnviar->SetLote(ALote);
   FEnviar->Sincrono = ASincrono;
   if (!FEnviar->Executar()) FZUZaCTe->GerarException(FEnviar->Msg());
-  if (ASincrono && (FEnviar->Recibo().empty() || FEnviar->cStat != 103)) return true;
+  // A CT-e OS or GTV-e answers like a synchronous CT-e, whatever ASincrono said: there is no
+  // receipt to poll.
+  if ((ASincrono || !FEnviar->EmLote()) && (FEnviar->Recibo().empty() || FEnviar->cStat != 103))
+    return true;
   FRetorno->SetRecibo(FEnviar->Recibo());
   if (!FRetorno->Executar()) FZUZaCTe->GerarException(FRetorno->Msg());
   return true;

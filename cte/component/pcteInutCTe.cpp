@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cte/component/ZUZaCTe.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
 #include "platform/ZUZaUtil.h"
@@ -10,13 +11,6 @@
 namespace cte {
 
 namespace {
-
-// Line breaks as ";", once, before the generator prepares the text.
-std::string JustificativaEmUmaLinha(const std::string& Texto) {
-  std::string s = SubstituirTexto(Texto, "\r\n", ";");
-  s = SubstituirTexto(s, "\n", ";");
-  return SubstituirTexto(s, "\r", ";");
-}
 
 // Zero-padded on the left to the width; a longer number keeps every digit (and fails the ID's
 // size check) instead of losing some.
@@ -62,7 +56,7 @@ bool TinutCTe::GerarXML() {
   G.wCampo(tcInt, "DP13", "nCTFin", 1, 9, 1, nCTFin, "Numero final");
   if (nCTFin < nCTIni)
     G.wAlerta("DP13", "nCTFin", "Numero final", "O numero final não pode ser menor que o inicial");
-  G.wCampo(tcStr, "CP14", "xJust", 15, 255, 1, JustificativaEmUmaLinha(xJust), "Justificativa");
+  G.wCampo(tcStr, "CP14", "xJust", 15, 255, 1, QuebrasComoPontoEVirgula(xJust), "Justificativa");
   G.wGrupo("/infInut");
   if (!signature.URI.empty()) {
     signature.Gerador.Opcoes.IdentarXML = G.Opcoes.IdentarXML;

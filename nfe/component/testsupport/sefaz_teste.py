@@ -443,32 +443,13 @@ def servico_cte_envio(body, servico, ns):
     return (m.group(1) if m else servico), ns
 
 
-class MemoriaCTe:
+class MemoriaCTe(Memoria):
+    """The NF-e memory's life (generation, delay, rules, protocol numbers), for CT-e documents."""
     CAB = '<tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>'
 
-    def __init__(self):
-        self.geracao = None
-        self.zera()
-
     def zera(self):
-        self.docs, self.lotes, self.inut = {}, {}, []
-        self.seq_prot = self.seq_rec = 0
-        self.atraso, self.regras, self.conclusao = 0, [], 0
-
-    def configura(self, cfg):
-        if cfg.get("geracao") != self.geracao:
-            self.geracao = cfg.get("geracao")
-            self.zera()
-        if cfg.get("conclusao", 0) != self.conclusao:
-            self.conclusao = cfg.get("conclusao", 0)
-            for d in self.docs.values():
-                d["atraso"] = 0
-        self.atraso = int(cfg.get("atraso", 0))
-        self.regras = cfg.get("regras", [])
-
-    def protocolo(self):
-        self.seq_prot += 1
-        return "1352600%08d" % self.seq_prot
+        super().zera()
+        self.faixas_cte = []
 
     def prot(self, r):
         chave, cstat, xmotivo, nprot, digval = r
@@ -481,7 +462,7 @@ class MemoriaCTe:
         ide = re.search(r'<infCte\b[^>]*\bId="CTe(\d{44})"', doc)
         chave = ide.group(1) if ide else ""
         digval = texto_de(doc, "DigestValue")
-        if chave in self.docs:
+        if chave in self.notas:
             return (chave, 204, "Rejeicao: Duplicidade de CT-e", "", digval)
         cstat, xmotivo = 100, "Autorizado o uso do CT-e"
         for r in self.regras:
@@ -491,14 +472,13 @@ class MemoriaCTe:
         if cstat not in (100, 110, 301, 302):
             return (chave, cstat, xmotivo, "", digval)
         nprot = self.protocolo()
-        self.docs[chave] = {"r": (chave, cstat, xmotivo, nprot, digval), "atraso": self.atraso,
+        self.notas[chave] = {"r": (chave, cstat, xmotivo, nprot, digval), "atraso": self.atraso,
                             "numero": (chave[6:20], chave[20:22], int(chave[22:25] or 0),
                                        int(chave[25:34] or 0))}
-        return self.docs[chave]["r"]
+        return self.notas[chave]["r"]
 
     def envi_cte(self, msg):
-        self.seq_rec += 1
-        nrec = "351%012d" % self.seq_rec
+        nrec = self.recibo()
         self.lotes[nrec] = [self.recebe(d) for d in elementos(msg, "CTe")]
         return ('<retEnviCte xmlns="%s" versao="4.00">%s<cUF>35</cUF><cStat>103</cStat>'
                 '<xMotivo>Lote recebido com sucesso</xMotivo><infRec><nRec>%s</nRec>'
@@ -523,7 +503,7 @@ class MemoriaCTe:
         res = self.lotes[nrec]
         tarde = False
         for r in res:
-            d = self.docs.get(r[0])
+            d = self.notas.get(r[0])
             if d and d["atraso"] > 0:
                 d["atraso"] -= 1
                 tarde = True
@@ -535,7 +515,7 @@ class MemoriaCTe:
 
     def cons_sit(self, msg):
         chave = texto_de(msg, "chCTe")
-        d = self.docs.get(chave)
+        d = self.notas.get(chave)
         corpo = ("<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo><cUF>35</cUF>" +
                  self.prot(d["r"])) if d else \
             "<cStat>217</cStat><xMotivo>Rejeicao: CT-e nao consta na base de dados da SEFAZ" \
@@ -547,8 +527,8 @@ class MemoriaCTe:
         cnpj, mod, ano = texto_de(msg, "CNPJ"), texto_de(msg, "mod"), texto_de(msg, "ano")
         serie = int(texto_de(msg, "serie") or 0)
         ini, fim = int(texto_de(msg, "nCTIni") or 0), int(texto_de(msg, "nCTFin") or 0)
-        faixa = [f for f in self.inut if f[:5] == (cnpj, mod, serie, ini, fim)]
-        usados = [d for d in self.docs.values()
+        faixa = [f for f in self.faixas_cte if f[:5] == (cnpj, mod, serie, ini, fim)]
+        usados = [d for d in self.notas.values()
                   if d["numero"][:3] == (cnpj, mod, serie) and ini <= d["numero"][3] <= fim]
         if faixa:
             cstat, nprot = 682, faixa[0][5]
@@ -558,7 +538,7 @@ class MemoriaCTe:
             cstat, nprot, xmotivo = 241, "", "Rejeicao: Um numero da faixa ja foi utilizado"
         else:
             cstat, nprot, xmotivo = 102, self.protocolo(), "Inutilizacao de numero homologado"
-            self.inut.append((cnpj, mod, serie, ini, fim, nprot))
+            self.faixas_cte.append((cnpj, mod, serie, ini, fim, nprot))
         faixa_xml = ('<ano>%s</ano><CNPJ>%s</CNPJ><mod>%s</mod><serie>%d</serie><nCTIni>%d'
                      '</nCTIni><nCTFin>%d</nCTFin><dhRecbto>2026-12-15T10:30:00-03:00</dhRecbto>'
                      '<nProt>%s</nProt>' % (ano, cnpj, mod, serie, ini, fim, nprot)) if nprot else ""

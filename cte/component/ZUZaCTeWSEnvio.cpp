@@ -260,8 +260,8 @@ void TCTeRecepcao::DefinirDadosMsg() {
   const std::string n = std::to_string(docs.Count());
   auto unico = [&](const std::string& elemento, const std::string& nomeDoc) {
     if (docs.Count() > 1)
-      throw RORIvUDuRezuzavev("ERRO: Conjunto de " + nomeDoc + " transmitidos (máximo de 1 " +
-                              nomeDoc + ") excedido. Quantidade atual: " + n);
+      LevantarErro("ERRO: Conjunto de " + nomeDoc + " transmitidos (máximo de 1 " + nomeDoc +
+                   ") excedido. Quantidade atual: " + n);
     return docs.Count() == 0 ? std::string() : ElementoDoDocumento(docs[0].XMLAssinado(), elemento);
   };
   bool comprimir = false;
@@ -292,8 +292,8 @@ void TCTeRecepcao::DefinirDadosMsg() {
     FPDadosMsg = CodificarBase64(CompactarGZip(FPDadosMsg));
   }
   if (FPDadosMsg.size() > 512000)
-    throw RORIvUDuRezuzavev("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
-                            std::to_string(FPDadosMsg.size() / 1024) + " Kbytes");
+    LevantarErro("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
+                 std::to_string(FPDadosMsg.size() / 1024) + " Kbytes");
   FRecibo.clear();
 }
 
@@ -334,9 +334,11 @@ bool TCTeRecepcao::TratarSincrono() {
   cStat = r.protCTe.cStat > 0 ? r.protCTe.cStat : r.cStat;
   xMotivo = !r.protCTe.xMotivo.empty() ? r.protCTe.xMotivo : r.xMotivo;
   FPMsg = xMotivo;
-  // a 3.00 synchronous reception may still answer with a receipt
-  if (r.cStat == 103 && r.protCTe.cStat == 0)
+  // a 3.00 synchronous reception may still answer with a receipt: the polling follows
+  if (r.cStat == 103 && r.protCTe.cStat == 0) {
     FRecibo = Trim(TextoEntre(FPRetWS, "<nRec>", "</nRec>"));
+    if (!FRecibo.empty()) return true;
+  }
   if (!CTe().cStatProcessado(r.protCTe.cStat)) {
     for (auto& res : FResultados) {
       res.Situacao = TSituacaoCTe::scRejeitado;

@@ -208,6 +208,33 @@ TEST_F(TCTeEnvioTest, Sincrono400ComprimidoEAutorizado) {
   ExigirProcessadoValido(0);
 }
 
+// A synchronous CT-e in 3.00 goes compressed without a header; an answer with a receipt and 103
+// is followed by the polling.
+TEST_F(TCTeEnvioTest, Sincrono300ComReciboSegueParaAConsulta) {
+  c.Configuracoes().Geral().SetVersaoDF(TVersaoCTe::ve300);
+  Carregar(1);
+  c.Conhecimentos().Assinar();
+  Sefaz().Responder(
+      "CTe", {TRespostaSefaz::ComCorpo(
+                 "<retCTe " + kNs +
+                 " versao=\"3.00\"><tpAmb>2</tpAmb><cUF>35</cUF><verAplic>SEFAZ-TESTE</verAplic>"
+                 "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><infRec><nRec>"
+                 "351000000000001</nRec></infRec></retCTe>")});
+  Sefaz().Responder("consReciCTe",
+                    {TRespostaSefaz::ComCorpo(RetConsReci(
+                        104, "Lote processado",
+                        ProtCTe(Chave(0), 100, "Autorizado o uso do CT-e", "135260000000005",
+                                Doc(0).CTe().signature.DigestValue)))});
+  ASSERT_TRUE(c.WebServices().Envia("87", true));
+  EXPECT_EQ(Servicos(), (std::vector<std::string>{"CTe", "consReciCTe"}));
+  const auto r = Sefaz().Requisicoes("CTe");
+  EXPECT_EQ(r[0].Caminho, "/cte/sinc4");
+  EXPECT_EQ(r[0].Cabecalho("SOAPAction"), "\"" + kWsdl + "CteRecepcaoSinc/cteRecepcaoSinc\"");
+  EXPECT_EQ(r[0].Corpo.find("Header"), std::string::npos);
+  EXPECT_TRUE(Doc(0).Confirmado());
+  EXPECT_EQ(c.WebServices().Retorno().Protocolo, "135260000000005");
+}
+
 // A CT-e OS and a GTV-e go alone to their own services, with no receipt to poll: compressed in
 // 4.00; in 3.00 the CT-e OS goes as it is, with the header, and the GTV-e still compressed.
 TEST_F(TCTeEnvioTest, CTeOSEGTVe) {
@@ -275,6 +302,31 @@ TEST_F(TCTeEnvioTest, QuantidadesRecusadasAntesDoEnvio) {
     c.Conhecimentos().Clear();
     for (int i = 0; i < k.n; ++i) PreencherCTeRodoviario(c.Conhecimentos().Add().CTe(), 4);
     EXPECT_EQ(Falha([&] { c.Enviar("81", false, k.sincrono); }), k.erro);
+    EXPECT_TRUE(Sefaz().Requisicoes().empty());
+  }
+}
+
+// A CT-e OS or a GTV-e goes alone: two are refused by the reception before anything leaves.
+TEST_F(TCTeEnvioTest, DoisCTeOSOuGTVeRecusados) {
+  c.Configuracoes().Geral().SetVersaoDF(TVersaoCTe::ve300);
+  const struct {
+    const char* name;
+    TModeloCTe modelo;
+    const char* caso;
+    std::string erro;
+  } casos[] = {
+      {"CT-e OS", TModeloCTe::moCTeOS, "CT-e OS de passageiros 4.00",
+       "ERRO: Conjunto de CT-e OS transmitidos (máximo de 1 CT-e OS) excedido. Quantidade atual: "
+       "2"},
+      {"GTV-e", TModeloCTe::moGTVe, "GTV-e 4.00",
+       "ERRO: Conjunto de GTV-e transmitidos (máximo de 1 GTV-e) excedido. Quantidade atual: 2"},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.name);
+    c.Configuracoes().Geral().SetModeloDF(k.modelo);
+    Carregar(2, k.caso);
+    EXPECT_EQ(Falha([&] { c.Enviar("88", false, false); }), k.erro);
+    EXPECT_EQ(c.WebServices().Enviar().FalhaEnvio(), TFalhaEnvio::ffNaoSaiu);
     EXPECT_TRUE(Sefaz().Requisicoes().empty());
   }
 }

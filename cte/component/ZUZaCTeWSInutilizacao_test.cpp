@@ -122,9 +122,11 @@ TEST_F(TCTeInutilizacaoTest, Inutilizacao102E682Em400) {
   EXPECT_TRUE(Sefaz().Requisicoes().empty());
 }
 
-// In layout 3.00 the component voids the configured model's range with the SOAP header.
+// In layout 3.00 the component voids the configured model's range with the SOAP header; with
+// separation by CNPJ the file goes under the voiding's CNPJ.
 TEST_F(TCTeInutilizacaoTest, InutilizarEm300ComCabecalho) {
   c.Configuracoes().Geral().SetVersaoDF(TVersaoCTe::ve300);
+  c.Configuracoes().Arquivos().SetSepararPorCNPJ(true);
   c.Configuracoes().Geral().SetModeloDF(TModeloCTe::moCTeOS);
   Sefaz().Lembrar();
   ASSERT_TRUE(c.Inutilizar("11222333000181", kJust, 26, 2, 5, 5));
@@ -135,6 +137,9 @@ TEST_F(TCTeInutilizacaoTest, InutilizarEm300ComCabecalho) {
   EXPECT_EQ(c.WebServices().Inutilizacao().ID, "ID351122233300018167002000000005000000005");
   EXPECT_NE(r[0].Corpo.find("<mod>67</mod><serie>2</serie><nCTIni>5</nCTIni><nCTFin>5</nCTFin>"),
             std::string::npos);
+  const std::string nome = c.WebServices().Inutilizacao().NomeArquivo;
+  EXPECT_NE(nome.find("/11222333000181/"), std::string::npos) << nome;
+  EXPECT_TRUE(std::filesystem::exists(nome)) << nome;
 }
 
 // Whatever would not say what the operator asked for is refused before signing and sending:

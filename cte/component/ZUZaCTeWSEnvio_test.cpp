@@ -413,6 +413,19 @@ TEST_F(TCTeEnvioTest, TempoEsgotadoDepoisDoEnvioPodeTerSaidoEAConsultaEsclarece)
   EXPECT_EQ(c.WebServices().Enviar().FalhaEnvio(), TFalhaEnvio::ffNaoSaiu);
 }
 
+// A receipt query whose answer was lost may have left; the reception itself did not fail.
+TEST_F(TCTeEnvioTest, RespostaDaConsultaDoReciboPerdida) {
+  c.Configuracoes().Geral().SetVersaoDF(TVersaoCTe::ve300);
+  Carregar(1);
+  Sefaz().Responder("enviCTe", {TRespostaSefaz::ComCorpo(RetEnviCte103("351000000000001"))});
+  Sefaz().Responder("consReciCTe", {TRespostaSefaz::Queda()});
+  EXPECT_THROW(c.Enviar("89", false, false), EZEVaVArException);
+  EXPECT_EQ(c.WebServices().Enviar().FalhaEnvio(), TFalhaEnvio::ffNenhuma);
+  EXPECT_EQ(c.WebServices().Enviar().Recibo(), "351000000000001");
+  EXPECT_EQ(c.WebServices().Retorno().FalhaEnvio(), TFalhaEnvio::ffPodeTerSaido);
+  EXPECT_EQ(c.Status(), TStatusZUZaCTe::stCTeIdle);
+}
+
 // A protocol whose digest is not the document's: the reply stays, the document is flagged and
 // keeps no protocol.
 TEST_F(TCTeEnvioTest, DigestDivergenteGuardaARespostaEMarcaODocumento) {

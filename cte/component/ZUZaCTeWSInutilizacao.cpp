@@ -22,7 +22,9 @@ using ctews::kQuebra;
 // =============================================================================================
 // TCTeInutilizacao
 
-TCTeInutilizacao::TCTeInutilizacao(TZUZaCTe* AOwner) : TCTeWebService(AOwner) { Clear(); }
+TCTeInutilizacao::TCTeInutilizacao(TZUZaCTe* AOwner) : TComFalhaEnvio<TCTeWebService>(AOwner) {
+  Clear();
+}
 
 void TCTeInutilizacao::Clear() {
   TCTeWebService::Clear();

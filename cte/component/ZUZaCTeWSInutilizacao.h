@@ -17,11 +17,14 @@
 #include <string>
 
 #include "cte/component/ZUZaCTeWebServices.h"
+#include "dfe/core/ZEVaVArFalhaEnvio.h"
 #include "dfe/xml/pcnRetConsCad.h"
 
 namespace cte {
 
-class TCTeInutilizacao : public TCTeWebService {
+// FalhaEnvio() tells a voiding whose answer was lost (sent again, SEFAZ answers 682 with the
+// first protocol) from one that never left.
+class TCTeInutilizacao : public TComFalhaEnvio<TCTeWebService> {
  public:
   explicit TCTeInutilizacao(TZUZaCTe* AOwner);
   std::string NomeClasse() const override { return "TCTeInutilizacao"; }

@@ -122,6 +122,28 @@ TEST_F(TCTeInutilizacaoTest, Inutilizacao102E682Em400) {
   EXPECT_TRUE(Sefaz().Requisicoes().empty());
 }
 
+// A voiding whose answer was lost may have left; sent again, SEFAZ answers 682 with the first
+// protocol, and the processed file holds it.
+TEST_F(TCTeInutilizacaoTest, RespostaPerdidaEReenvioCom682) {
+  c.Configuracoes().Geral().SetVersaoDF(TVersaoCTe::ve400);
+  Sefaz().Lembrar();
+  Sefaz().Responder("inutCTe", {TRespostaSefaz::DaMemoria(true), TRespostaSefaz::DaMemoria()});
+  TCTeInutilizacao& inu = c.WebServices().Inutilizacao();
+  EXPECT_THROW(c.WebServices().Inutiliza("11222333000181", kJust, 26, 57, 1, 30, 31),
+               EZEVaVArException);
+  EXPECT_EQ(inu.FalhaEnvio(), TFalhaEnvio::ffPodeTerSaido);
+  EXPECT_TRUE(inu.XML_procInutCTe.empty());
+  EXPECT_THROW(c.WebServices().Inutiliza("11222333000181", kJust, 26, 57, 1, 30, 31),
+               EZEVaVArException);
+  EXPECT_EQ(inu.FalhaEnvio(), TFalhaEnvio::ffNenhuma);
+  EXPECT_EQ(inu.cStat, 682);
+  EXPECT_EQ(inu.xMotivo,
+            "Rejeicao: Ja existe pedido de Inutilizacao com a mesma faixa de inutilizacao "
+            "[nProt:135260000000001]");
+  EXPECT_EQ(teste_rede::LerArquivo(inu.NomeArquivo), inu.XML_procInutCTe);
+  EXPECT_NE(inu.XML_procInutCTe.find("<nProt>135260000000001</nProt>"), std::string::npos);
+}
+
 // In layout 3.00 the component voids the configured model's range with the SOAP header; with
 // separation by CNPJ the file goes under the voiding's CNPJ.
 TEST_F(TCTeInutilizacaoTest, InutilizarEm300ComCabecalho) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cte/component/ZUZaCTeConhecimentos.h"
+#include "cte/component/ZUZaCTeWSEnvio.h"
 #include "cte/component/ZUZaCTeWebServices.h"
 #include "cte/model/pcteCTeW.h"
 #include "dfe/xml/pcnConversao.h"
@@ -231,5 +232,42 @@ std::string TZUZaCTe::GetNomeModeloDFe() const {
 }
 
 std::string TZUZaCTe::GetNameSpaceURI() const { return kNameSpaceCTe; }
+
+// ---------------------------------------------------------------------------------------------
+// Sending and voiding
+
+bool TZUZaCTe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
+  return Enviar(std::to_string(ALote), Imprimir, ASincrono);
+}
+
+bool TZUZaCTe::Enviar(const std::string& ALote, bool /*Imprimir*/, bool ASincrono) {
+  WebServices().Enviar().Clear();
+  WebServices().Retorno().Clear();
+  const int n = Conhecimentos().Count();
+  if (n == 0) GerarException("ERRO: Nenhum CT-e adicionado ao Lote");
+  const bool sincrono = Configuracoes().Geral().VersaoDF() == TVersaoCTe::ve400 || ASincrono;
+  if (sincrono && n > 1)
+    GerarException(
+        "ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: " +
+        std::to_string(n));
+  if (!sincrono && n > 50)
+    GerarException(
+        "ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: " +
+        std::to_string(n));
+  Conhecimentos().Assinar();
+  Conhecimentos().Validar();
+  if (Configuracoes().Geral().ModeloDF() == TModeloCTe::moCTeOS)
+    return WebServices().EnviaOS(ALote);
+  return WebServices().Envia(ALote, sincrono);
+}
+
+bool TZUZaCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno,
+                          int ASerie, int ANumInicial, int ANumFinal) {
+  if (Configuracoes().Geral().VersaoDF() == TVersaoCTe::ve400)
+    GerarException("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado.");
+  WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(),
+                          ASerie, ANumInicial, ANumFinal);
+  return true;
+}
 
 }  // namespace cte

@@ -10,6 +10,7 @@
 // Failures: CT-e specific faults raise RORIvUDuRezuzavev (an EZEVaVArException); the address
 // table's lookup raises the base's. One component serves one thread at a time.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,17 @@ class TZUZaCTe : public TZEVaVAr {
   // RORIvUDuRezuzavev for a taker outside the five the layout knows: a short key must never be
   // printed.
   std::string GerarChaveContingencia(const TCTe& FCTe) const;
+
+  // --- sending and voiding ---
+  // Signs and validates every loaded document, then sends them: synchronously (one document)
+  // in layout 4.00 or when asked, else as a batch of at most 50 with receipt polling; a CT-e OS
+  // by its own reception. Raises RORIvUDuRezuzavev-family errors through the error path before
+  // anything leaves for no document or too many, and with the service's Msg when SEFAZ refused.
+  bool Enviar(const std::string& ALote, bool Imprimir = true, bool ASincrono = false);
+  bool Enviar(int64_t ALote, bool Imprimir = true, bool ASincrono = false);
+  // Voids the range of the configured model; refused in layout 4.00 before any call.
+  bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                  int ANumInicial, int ANumFinal);
 
   // --- overrides of the base ---
   std::string GetNomeModeloDFe() const override;

@@ -1,6 +1,9 @@
 #include "cte/component/ZUZaCTeWebServices.h"
 
 #include "cte/component/ZUZaCTe.h"
+#include "cte/component/ZUZaCTeWSEnvio.h"
+#include "cte/component/ZUZaCTeWSInutilizacao.h"
+#include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnConsStatServ.h"
 #include "dfe/xml/pcnLeitor.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
@@ -173,8 +176,61 @@ std::string TCTeEnvioWebService::TextoErro(const std::exception& /*E*/) {
 TWebServices::TWebServices(TZUZaCTe* AOwner)
     : FZUZaCTe(AOwner),
       FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)),
-      FEnvioWebService(std::make_unique<TCTeEnvioWebService>(AOwner)) {}
+      FEnvioWebService(std::make_unique<TCTeEnvioWebService>(AOwner)),
+      FEnviar(std::make_unique<TCTeRecepcao>(AOwner)),
+      FRetorno(std::make_unique<TCTeRetRecepcao>(AOwner)),
+      FRecibo(std::make_unique<TCTeRecibo>(AOwner)),
+      FInutilizacao(std::make_unique<TCTeInutilizacao>(AOwner)),
+      FConsultaCadastro(std::make_unique<TCTeConsultaCadastro>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;
+
+bool TWebServices::Envia(int64_t ALote, bool ASincrono) {
+  return Envia(std::to_string(ALote), ASincrono);
+}
+
+bool TWebServices::Envia(const std::string& ALote, bool ASincrono) {
+  FEnviar->Clear();
+  FRetorno->Clear();
+  FEnviar->SetLote(ALote);
+  FEnviar->Sincrono = ASincrono;
+  if (!FEnviar->Executar()) FZUZaCTe->GerarException(FEnviar->Msg());
+  // A CT-e OS or GTV-e answers like a synchronous CT-e, whatever ASincrono said: there is no
+  // receipt to poll.
+  if ((ASincrono || !FEnviar->EmLote()) && (FEnviar->Recibo().empty() || FEnviar->cStat != 103))
+    return true;
+  FRetorno->SetRecibo(FEnviar->Recibo());
+  if (!FRetorno->Executar()) FZUZaCTe->GerarException(FRetorno->Msg());
+  return true;
+}
+
+bool TWebServices::EnviaOS(int64_t ALote) { return EnviaOS(std::to_string(ALote)); }
+
+bool TWebServices::EnviaOS(const std::string& ALote) {
+  FEnviar->Clear();
+  FRetorno->Clear();
+  FEnviar->SetLote(ALote);
+  if (!FEnviar->Executar()) FZUZaCTe->GerarException(FEnviar->Msg());
+  return true;
+}
+
+void TWebServices::Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano,
+                             int Modelo, int Serie, int NumeroInicial, int NumeroFinal) {
+  const std::string digitos = SomenteNumeros(CNPJ);
+  if (!CNPJValido(digitos)) FZUZaCTe->GerarException("CNPJ: " + digitos + ", inválido.");
+  TCTeInutilizacao& inu = *FInutilizacao;
+  inu.CNPJ = digitos;
+  inu.Modelo = Modelo;
+  inu.Serie = Serie;
+  inu.Ano = Ano;
+  inu.NumeroInicial = NumeroInicial;
+  inu.NumeroFinal = NumeroFinal;
+  try {
+    inu.SetJustificativa(AJustificativa);
+  } catch (const std::exception& e) {
+    FZUZaCTe->GerarException(e.what());
+  }
+  if (!inu.Executar()) FZUZaCTe->GerarException(inu.Msg());
+}
 
 }  // namespace cte

@@ -16,8 +16,11 @@
 // base's transport checks the code and the fault, and the server's certificate and host on every
 // call).
 //
-// TWebServices is the set of calls the component owns.
+// TWebServices is the set of calls the component owns; the authorisation road (reception and
+// receipt polling) is in ZUZaCTeWSEnvio.h, the number voiding and register query in
+// ZUZaCTeWSInutilizacao.h.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,6 +32,11 @@
 namespace cte {
 
 class TZUZaCTe;
+class TCTeRecepcao;
+class TCTeRetRecepcao;
+class TCTeRecibo;
+class TCTeInutilizacao;
+class TCTeConsultaCadastro;
 
 class TCTeWebService : public TDFeWebService {
  public:
@@ -116,10 +124,34 @@ class TWebServices {
   TCTeStatusServico& StatusServico() const { return *FStatusServico; }
   TCTeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
 
+  // --- authorisation road, voiding and register ---
+  TCTeRecepcao& Enviar() const { return *FEnviar; }
+  TCTeRetRecepcao& Retorno() const { return *FRetorno; }
+  TCTeRecibo& Recibo() const { return *FRecibo; }
+  TCTeInutilizacao& Inutilizacao() const { return *FInutilizacao; }
+  TCTeConsultaCadastro& ConsultaCadastro() const { return *FConsultaCadastro; }
+  // Sends the loaded documents and, unless the answer was final, polls the receipt. A false
+  // call raises its Msg; Enviar().FalhaEnvio() / Retorno().FalhaEnvio() tell a request that may
+  // have reached SEFAZ from one that never left.
+  bool Envia(int64_t ALote, bool ASincrono = false);
+  bool Envia(const std::string& ALote, bool ASincrono = false);
+  // The reception alone (a CT-e OS); a false call raises its Msg.
+  bool EnviaOS(int64_t ALote);
+  bool EnviaOS(const std::string& ALote);
+  // Voids the range; raises for an invalid CNPJ, a justification that is missing or short, a
+  // request with alerts and any answer but 102.
+  void Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo,
+                 int Serie, int NumeroInicial, int NumeroFinal);
+
  private:
   TZUZaCTe* FZUZaCTe;
   std::unique_ptr<TCTeStatusServico> FStatusServico;
   std::unique_ptr<TCTeEnvioWebService> FEnvioWebService;
+  std::unique_ptr<TCTeRecepcao> FEnviar;
+  std::unique_ptr<TCTeRetRecepcao> FRetorno;
+  std::unique_ptr<TCTeRecibo> FRecibo;
+  std::unique_ptr<TCTeInutilizacao> FInutilizacao;
+  std::unique_ptr<TCTeConsultaCadastro> FConsultaCadastro;
 };
 
 }  // namespace cte

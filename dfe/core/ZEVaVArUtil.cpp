@@ -487,3 +487,19 @@ std::string AssinarConferindoTitular(TDFeSSL& SSL, const std::string& ConteudoXM
     throw;
   }
 }
+
+std::string DataHoraDoLog(const TDateTime& d) {
+  if (d.IsZero()) return "";
+  int a, m, dia, h, mi, s, ms;
+  d.DecodeDate(a, m, dia);
+  d.DecodeTime(h, mi, s, ms);
+  char b[32];
+  std::snprintf(b, sizeof b, "%02d/%02d/%04d %02d:%02d:%02d", dia, m, a, h, mi, s);
+  return b;
+}
+
+std::string QuebrasComoPontoEVirgula(const std::string& Texto) {
+  std::string s = SubstituirTexto(Texto, "\r\n", ";");
+  s = SubstituirTexto(s, "\n", ";");
+  return SubstituirTexto(s, "\r", ";");
+}

@@ -130,3 +130,10 @@ std::string ExtrairGrupoComNameSpace(const std::string& AXML, const std::string&
 // Now, as the wall clock of the component's configured zone for its state (the issuer's state by
 // default, whatever zone the machine is set to), carrying that offset.
 TDateTime DataHoraAtualNoFusoConfigurado(const TZEVaVAr& AComponente);
+
+// --- texts of the service logs and messages ------------------------------------------------------
+
+// "dd/mm/yyyy hh:nn:ss", as the operator reads a moment in a service's log; empty for a zero date.
+std::string DataHoraDoLog(const TDateTime& d);
+// The text with each line break (CR LF, LF or CR) replaced by ";", as a justification travels.
+std::string QuebrasComoPontoEVirgula(const std::string& Texto);

@@ -53,34 +53,6 @@ std::string SubstituirSemCaixa(std::string s, const std::string& de, const std::
   return r + s.substr(ini);
 }
 
-// libcurl failures that end before any byte of the request can have left: bad URL, name not
-// resolved, connection refused, TLS handshake or certificate refused.
-bool FalhaAntesDoEnvio(int codigo) {
-  switch (codigo) {
-    case 1:
-    case 3:
-    case 5:
-    case 6:
-    case 7:
-    case 35:
-    case 53:
-    case 54:
-    case 58:
-    case 59:
-    case 60:
-    case 64:
-    case 66:
-    case 77:
-    case 80:
-    case 83:
-    case 90:
-    case 91:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::string RegiaoDe(TpcnTipoEmissao forma, int cUF) {
   if (forma == TpcnTipoEmissao::teSVCAN) return "SVC-AN";
   if (forma == TpcnTipoEmissao::teSVCRS) return "SVC-RS";
@@ -91,31 +63,6 @@ std::string RegiaoDe(TpcnTipoEmissao forma, int cUF) {
 
 // =============================================================================================
 // TNFeWebServiceLote
-
-bool TNFeWebServiceLote::Executar() {
-  FFalha = TFalhaEnvio::ffNenhuma;
-  FPodeTerSaido = false;
-  try {
-    bool r = TNFeWebService::Executar();
-    return r;
-  } catch (...) {
-    FFalha = FPodeTerSaido ? TFalhaEnvio::ffPodeTerSaido : TFalhaEnvio::ffNaoSaiu;
-    throw;
-  }
-}
-
-void TNFeWebServiceLote::TransmitirEnvelope() {
-  FPodeTerSaido = true;
-  try {
-    TNFeWebService::TransmitirEnvelope();
-  } catch (const std::exception& e) {
-    std::string m = e.what();
-    if (m.rfind("Data de Validade do Certificado", 0) == 0 ||
-        (NFe().SSL().HTTPResultCode() == 0 && FalhaAntesDoEnvio(NFe().SSL().InternalErrorCode())))
-      FPodeTerSaido = false;
-    throw;
-  }
-}
 
 TNotasFiscais& TNFeWebServiceLote::Notas() const { return NFe().NotasFiscais(); }
 

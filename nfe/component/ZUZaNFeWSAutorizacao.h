@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/core/ZEVaVArFalhaEnvio.h"
 #include "dfe/xml/pcnRetConsReciDFe.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "nfe/component/pcnRetConsSitNFe.h"
@@ -30,10 +31,6 @@
 
 class NotaFiscal;
 class TNotasFiscais;
-
-// Where a failed call stopped: nothing failed, before anything left, or after the request may
-// have reached SEFAZ.
-enum class TFalhaEnvio { ffNenhuma, ffNaoSaiu, ffPodeTerSaido };
 
 enum class TSituacaoNota {
   snSemProtocolo,      // no protocol for this note in the reply
@@ -54,16 +51,13 @@ struct TResultadoNota {
 };
 
 // The NF-e service base with the record of where a failure happened and of each note's outcome.
-class TNFeWebServiceLote : public TNFeWebService {
+class TNFeWebServiceLote : public TComFalhaEnvio<TNFeWebService> {
  public:
-  using TNFeWebService::TNFeWebService;
-  bool Executar() override;
-  TFalhaEnvio FalhaEnvio() const { return FFalha; }
+  using TComFalhaEnvio<TNFeWebService>::TComFalhaEnvio;
   const std::vector<TResultadoNota>& Resultados() const { return FResultados; }
   const std::vector<std::string>& ProtocolosSemNota() const { return FSemNota; }
 
  protected:
-  void TransmitirEnvelope() override;
   // The layout version of the first note, or the configured one.
   TpcnVersaoDF VersaoDaPrimeiraNota() const;
   // Service table lookup with the first note's model, state and version (environment checked).
@@ -79,10 +73,6 @@ class TNFeWebServiceLote : public TNFeWebService {
   TpcnVersaoDF FVersaoDF = TpcnVersaoDF::ve400;
   std::vector<TResultadoNota> FResultados;
   std::vector<std::string> FSemNota;
-
- private:
-  TFalhaEnvio FFalha = TFalhaEnvio::ffNenhuma;
-  bool FPodeTerSaido = false;
 };
 
 class TNFeRecepcao : public TNFeWebServiceLote {

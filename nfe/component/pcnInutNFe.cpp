@@ -2,22 +2,11 @@
 
 #include <exception>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnConsCad.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
 #include "platform/ZUZaUtil.h"
-
-namespace {
-
-// Line breaks as ";", once, before the generator prepares the text: the generator then encodes
-// the reserved characters exactly once.
-std::string JustificativaEmUmaLinha(const std::string& Texto) {
-  std::string s = SubstituirTexto(Texto, "\r\n", ";");
-  s = SubstituirTexto(s, "\n", ";");
-  return SubstituirTexto(s, "\r", ";");
-}
-
-}  // namespace
 
 bool TinutNFe::GerarXML() {
   using enum TpcnTipoCampo;
@@ -53,7 +42,7 @@ bool TinutNFe::GerarXML() {
   G.wCampo(tcInt, "DP13", "nNFFin", 1, 9, 1, nNFFin, "Numero final");
   if (nNFFin < nNFIni)
     G.wAlerta("DP13", "nNFFin", "Numero final", "O numero final não pode ser menor que o inicial");
-  G.wCampo(tcStr, "CP14", "xJust", 15, 255, 1, JustificativaEmUmaLinha(xJust), "Justificativa");
+  G.wCampo(tcStr, "CP14", "xJust", 15, 255, 1, QuebrasComoPontoEVirgula(xJust), "Justificativa");
   G.wGrupo("/infInut");
   if (!signature.URI.empty()) {
     signature.Gerador.Opcoes.IdentarXML = G.Opcoes.IdentarXML;

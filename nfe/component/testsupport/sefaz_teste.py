@@ -402,6 +402,162 @@ def resposta_distribuicao(ns, d):
             '</cteDistDFeInteresseResponse></soap:Body></soap:Envelope>' % (NS_CTE, ret))
 
 
+# --- CT-e reception, receipt polling and number voiding ------------------------------------
+# The CT-e reception services are served by the root of their message: "enviCTe" (a batch),
+# "CTe", "CTeOS" and "GTVe" (one document; a message that came gzipped and Base64-encoded inside
+# cteDadosMsg is read unzipped), "consReciCTe", "inutCTe", and "consSitCTe" for the memory's
+# consultation. The SEFAZ that remembers answers them as SEFAZ does:
+#   enviCTe      each CT-e is authorised (100, protocol, the digest it arrived with) unless a
+#                rule matches its text; a key already held gets 204. Answers 103 with a receipt.
+#   CTe/CTeOS/GTVe  the same for the one document, answered at once (retCTe, retCTeOS, retGTVe).
+#   consReciCTe  105 while a document of the batch is late ("atraso"), then 104 with protCTe.
+#   consSitCTe   100 with the protocol of a key it holds, 217 for one it does not.
+#   inutCTe      102 for a new range, 682 (with the first protocol) for the same range again,
+#                241 when a number of the range is used.
+RESULTADO_CTE.update({"enviCTe": "cteRecepcaoLoteResult", "CTe": "cteRecepcaoResult",
+                      "CTeOS": "cteRecepcaoOSResult", "GTVe": "CTeRecepcaoGTVeResult",
+                      "consReciCTe": "cteRetRecepcaoResult", "inutCTe": "cteInutilizacaoCTResult",
+                      "consSitCTe": "cteConsultaCTResult"})
+SERVICOS_CTE_ENVIO = ("enviCTe", "CTe", "CTeOS", "GTVe", "consReciCTe", "consSitCTe", "inutCTe")
+RE_ZIP_CTE = re.compile(rb'<(?:[\w.-]+:)?cteDadosMsg\b[^>]*>\s*([A-Za-z0-9+/=\s]+?)\s*'
+                        rb'</(?:[\w.-]+:)?cteDadosMsg>')
+
+
+def msg_cte(body):
+    """The message inside cteDadosMsg, unzipped when it came gzipped and Base64-encoded."""
+    m = RE_ZIP_CTE.search(body)
+    if m:
+        try:
+            return gzip.decompress(base64.b64decode(m.group(1))).decode("utf-8", "replace")
+        except (ValueError, OSError, EOFError):
+            return ""
+    txt = body.decode("utf-8", "replace")
+    m = re.search(r"<(?:[\w.-]+:)?cteDadosMsg\b[^>]*>(.*)</(?:[\w.-]+:)?cteDadosMsg>", txt, re.S)
+    return m.group(1) if m else ""
+
+
+def servico_cte_envio(body, servico, ns):
+    if not RE_ZIP_CTE.search(body):
+        return servico, ns
+    m = re.match(r"\s*(?:<\?xml[^>]*\?>)?\s*<([A-Za-z_][\w.-]*)", msg_cte(body))
+    return (m.group(1) if m else servico), ns
+
+
+class MemoriaCTe(Memoria):
+    """The NF-e memory's life (generation, delay, rules, protocol numbers), for CT-e documents."""
+    CAB = '<tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>'
+
+    def zera(self):
+        super().zera()
+        self.faixas_cte = []
+
+    def prot(self, r):
+        chave, cstat, xmotivo, nprot, digval = r
+        return ('<protCTe versao="4.00"><infProt>%s<chCTe>%s</chCTe><dhRecbto>%s</dhRecbto>%s%s'
+                '<cStat>%d</cStat><xMotivo>%s</xMotivo></infProt></protCTe>' % (
+                    self.CAB, chave, DH, "<nProt>%s</nProt>" % nprot if nprot else "",
+                    "<digVal>%s</digVal>" % digval if digval else "", cstat, xmotivo))
+
+    def recebe(self, doc):
+        ide = re.search(r'<infCte\b[^>]*\bId="CTe(\d{44})"', doc)
+        chave = ide.group(1) if ide else ""
+        digval = texto_de(doc, "DigestValue")
+        if chave in self.notas:
+            return (chave, 204, "Rejeicao: Duplicidade de CT-e", "", digval)
+        cstat, xmotivo = 100, "Autorizado o uso do CT-e"
+        for r in self.regras:
+            if r.get("contem") and r["contem"] in doc:
+                cstat, xmotivo = int(r["cStat"]), r.get("xMotivo", "Rejeicao")
+                break
+        if cstat not in (100, 110, 301, 302):
+            return (chave, cstat, xmotivo, "", digval)
+        nprot = self.protocolo()
+        self.notas[chave] = {"r": (chave, cstat, xmotivo, nprot, digval), "atraso": self.atraso,
+                            "numero": (chave[6:20], chave[20:22], int(chave[22:25] or 0),
+                                       int(chave[25:34] or 0))}
+        return self.notas[chave]["r"]
+
+    def envi_cte(self, msg):
+        nrec = self.recibo()
+        self.lotes[nrec] = [self.recebe(d) for d in elementos(msg, "CTe")]
+        return ('<retEnviCte xmlns="%s" versao="4.00">%s<cUF>35</cUF><cStat>103</cStat>'
+                '<xMotivo>Lote recebido com sucesso</xMotivo><infRec><nRec>%s</nRec>'
+                '<dhRecbto>%s</dhRecbto><tMed>1</tMed></infRec></retEnviCte>' % (
+                    NS_CTE, self.CAB, nrec, DH))
+
+    def sincrono(self, raiz, msg):
+        r = self.recebe(msg)
+        nome = {"CTe": "retCTe", "CTeOS": "retCTeOS", "GTVe": "retGTVe"}[raiz]
+        return ('<%s xmlns="%s" versao="4.00">%s<cUF>35</cUF><cStat>%d</cStat><xMotivo>%s'
+                '</xMotivo>%s</%s>' % (nome, NS_CTE, self.CAB, 100 if r[3] else r[1],
+                                       "Autorizado o uso do CT-e" if r[3] else r[2],
+                                       self.prot(r), nome))
+
+    def cons_reci(self, msg):
+        nrec = texto_de(msg, "nRec")
+        cab = ('<retConsReciCTe xmlns="%s" versao="4.00">%s<nRec>%s</nRec>' % (
+            NS_CTE, self.CAB, nrec))
+        if nrec not in self.lotes:
+            return cab + '<cStat>106</cStat><xMotivo>Lote nao localizado</xMotivo><cUF>35</cUF>' \
+                '</retConsReciCTe>'
+        res = self.lotes[nrec]
+        tarde = False
+        for r in res:
+            d = self.notas.get(r[0])
+            if d and d["atraso"] > 0:
+                d["atraso"] -= 1
+                tarde = True
+        if tarde:
+            return cab + '<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF>' \
+                '</retConsReciCTe>'
+        return cab + '<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>' + \
+            "".join(self.prot(r) for r in res) + '</retConsReciCTe>'
+
+    def cons_sit(self, msg):
+        chave = texto_de(msg, "chCTe")
+        d = self.notas.get(chave)
+        corpo = ("<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo><cUF>35</cUF>" +
+                 self.prot(d["r"])) if d else \
+            "<cStat>217</cStat><xMotivo>Rejeicao: CT-e nao consta na base de dados da SEFAZ" \
+            "</xMotivo><cUF>35</cUF>"
+        return '<retConsSitCTe xmlns="%s" versao="4.00">%s%s</retConsSitCTe>' % (
+            NS_CTE, self.CAB, corpo)
+
+    def inut_cte(self, msg):
+        cnpj, mod, ano = texto_de(msg, "CNPJ"), texto_de(msg, "mod"), texto_de(msg, "ano")
+        serie = int(texto_de(msg, "serie") or 0)
+        ini, fim = int(texto_de(msg, "nCTIni") or 0), int(texto_de(msg, "nCTFin") or 0)
+        faixa = [f for f in self.faixas_cte if f[:5] == (cnpj, mod, serie, ini, fim)]
+        usados = [d for d in self.notas.values()
+                  if d["numero"][:3] == (cnpj, mod, serie) and ini <= d["numero"][3] <= fim]
+        if faixa:
+            cstat, nprot = 682, faixa[0][5]
+            xmotivo = ("Rejeicao: Ja existe pedido de Inutilizacao com a mesma faixa de "
+                       "inutilizacao [nProt:%s]" % nprot)
+        elif usados:
+            cstat, nprot, xmotivo = 241, "", "Rejeicao: Um numero da faixa ja foi utilizado"
+        else:
+            cstat, nprot, xmotivo = 102, self.protocolo(), "Inutilizacao de numero homologado"
+            self.faixas_cte.append((cnpj, mod, serie, ini, fim, nprot))
+        faixa_xml = ('<ano>%s</ano><CNPJ>%s</CNPJ><mod>%s</mod><serie>%d</serie><nCTIni>%d'
+                     '</nCTIni><nCTFin>%d</nCTFin><dhRecbto>2026-12-15T10:30:00-03:00</dhRecbto>'
+                     '<nProt>%s</nProt>' % (ano, cnpj, mod, serie, ini, fim, nprot)) if nprot else ""
+        return ('<retInutCTe xmlns="%s" versao="4.00"><infInut>%s<cStat>%d</cStat><xMotivo>%s'
+                '</xMotivo><cUF>35</cUF>%s</infInut></retInutCTe>' % (
+                    NS_CTE, self.CAB, cstat, xmotivo, faixa_xml))
+
+    def responde(self, servico, body):
+        msg = msg_cte(body)
+        if servico in ("CTe", "CTeOS", "GTVe"):
+            return {"corpo": self.sincrono(servico, msg)}
+        tratar = {"enviCTe": self.envi_cte, "consReciCTe": self.cons_reci,
+                  "consSitCTe": self.cons_sit, "inutCTe": self.inut_cte}[servico]
+        return {"corpo": tratar(msg)}
+
+
+memoria_cte = MemoriaCTe()
+
+
 class H(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -416,6 +572,7 @@ class H(BaseHTTPRequestHandler):
         m = RE_NS.search(body)
         ns = m.group(1).decode() if m else ""
         servico, ns = servico_cte(body, servico, ns)
+        servico, ns = servico_cte_envio(body, servico, ns)
         peer = self.connection.getpeercert() if hasattr(self.connection, "getpeercert") else None
         sujeito = ""
         if peer:
@@ -453,8 +610,12 @@ class H(BaseHTTPRequestHandler):
         if resp.get("memoria"):
             # the work is done before a late answer or a dropped connection, as SEFAZ does it
             with lock:
-                memoria.configura(cfg or {})
-                feito = memoria.responde(servico, body)
+                if servico in SERVICOS_CTE_ENVIO:
+                    memoria_cte.configura(cfg or {})
+                    feito = memoria_cte.responde(servico, body)
+                else:
+                    memoria.configura(cfg or {})
+                    feito = memoria.responde(servico, body)
             resp = dict(resp, **{k: v for k, v in feito.items()})
 
         if resp.get("atraso_ms"):

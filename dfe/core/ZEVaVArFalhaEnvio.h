@@ -1,0 +1,54 @@
+#pragma once
+// Where a failed SOAP call stopped: before anything left (the request certainly never reached
+// the authority) or after the request may have reached it (a time-out, a dropped connection, an
+// HTTP error or an unreadable reply). A document whose request may have left is "in doubt" until
+// a consultation settles it; one that never left may be sent again.
+//
+// TComFalhaEnvio<TBase> adds that record to any service class derived from TDFeWebService:
+// FalhaEnvio() is ffNenhuma after a call that returned, else the kind of the failure.
+
+#include <exception>
+#include <string>
+
+#include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/core/ZEVaVArWebService.h"
+
+enum class TFalhaEnvio { ffNenhuma, ffNaoSaiu, ffPodeTerSaido };
+
+// Whether a transmission that raised `Erro` ended before any byte of the request can have left:
+// an expired certificate, or a transport failure without HTTP answer that the HTTP engine
+// reports as a bad address, an unresolved name, a refused connection or a refused TLS handshake.
+bool FalhaAntesDoEnvio(const std::exception& Erro, const TDFeSSL& SSL);
+
+template <class TBase>
+class TComFalhaEnvio : public TBase {
+ public:
+  using TBase::TBase;
+
+  bool Executar() override {
+    FFalha = TFalhaEnvio::ffNenhuma;
+    FPodeTerSaido = false;
+    try {
+      return TBase::Executar();
+    } catch (...) {
+      FFalha = FPodeTerSaido ? TFalhaEnvio::ffPodeTerSaido : TFalhaEnvio::ffNaoSaiu;
+      throw;
+    }
+  }
+  TFalhaEnvio FalhaEnvio() const { return FFalha; }
+
+ protected:
+  void TransmitirEnvelope() override {
+    FPodeTerSaido = true;
+    try {
+      TBase::TransmitirEnvelope();
+    } catch (const std::exception& e) {
+      if (FalhaAntesDoEnvio(e, this->FPDFeOwner->SSL())) FPodeTerSaido = false;
+      throw;
+    }
+  }
+
+ private:
+  TFalhaEnvio FFalha = TFalhaEnvio::ffNenhuma;
+  bool FPodeTerSaido = false;
+};

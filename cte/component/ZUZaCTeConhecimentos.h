@@ -15,7 +15,7 @@
 //   check runs whenever our certificate signs, hook or no hook;
 // - a file name given to the collection's GravarXML is refused when more than one document is
 //   loaded, instead of each document overwriting the last.
-// Printing, e-mail and the INI form are not here yet.
+// Printing and e-mail are not here yet.
 
 #include <memory>
 #include <string>
@@ -64,6 +64,10 @@ class Conhecimento {
                                           const std::string& PathArquivo = "");
   bool GravarXML(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
   bool GravarStream(std::string& AStream);
+  // The INI form (ZUZaCTeIni.h): the document as INI text, and the document filled from INI
+  // text or an INI file and written again as XML. Neither changes the component's settings.
+  std::string GerarCTeIni() const;
+  bool LerArqIni(const std::string& AIniString);
 
   const std::string& XMLOriginal() const { return FXMLOriginal; }
   void SetXMLOriginal(const std::string& AValue);
@@ -125,6 +129,10 @@ class TConhecimentos {
   // Saves every item under its own name in the folder of PathNomeArquivo; a file name in it is
   // taken only when one document is loaded.
   bool GravarXML(const std::string& PathNomeArquivo = "");
+  // The first document's INI text (empty without documents); a new document from INI text or
+  // file, which a failed read takes out again.
+  std::string GerarIni() const;
+  bool LoadFromIni(const std::string& AIniString);
 
  private:
   TZUZaCTe* FZUZaCTe;

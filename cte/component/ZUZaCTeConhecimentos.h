@@ -15,9 +15,9 @@
 //   check runs whenever our certificate signs, hook or no hook;
 // - a file name given to the collection's GravarXML is refused when more than one document is
 //   loaded, instead of each document overwriting the last.
-// Printing and e-mail are not here yet.
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +68,18 @@ class Conhecimento {
   // text or an INI file and written again as XML. Neither changes the component's settings.
   std::string GerarCTeIni() const;
   bool LerArqIni(const std::string& AIniString);
+  // The DACTE of this document on the component's DACTE ("Componente DACTE não associado."
+  // without one).
+  void Imprimir();
+  void ImprimirPDF();
+  // Mails the XML ("<key>-cte.xml") and, with EnviaPDF, the DACTE PDF the export wrote; a PDF
+  // asked for and not written stops the mail ("Falha ao gerar o PDF do DACTE."), as does a
+  // missing e-mail component ("Componente VUDiDezu não associado") or DACTE.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                   const std::vector<std::string>* sMensagem = nullptr, bool EnviaPDF = true,
+                   const std::vector<std::string>* sCC = nullptr,
+                   const std::vector<std::string>* Anexos = nullptr,
+                   const std::vector<std::string>* sReplyTo = nullptr);
 
   const std::string& XMLOriginal() const { return FXMLOriginal; }
   void SetXMLOriginal(const std::string& AValue);
@@ -133,6 +145,10 @@ class TConhecimentos {
   // file, which a failed read takes out again.
   std::string GerarIni() const;
   bool LoadFromIni(const std::string& AIniString);
+  // Every loaded document on the component's DACTE.
+  void Imprimir();
+  void ImprimirPDF();
+  void ImprimirPDF(std::ostream& AStream);
 
  private:
   TZUZaCTe* FZUZaCTe;

@@ -44,6 +44,18 @@ class TEscritorCTe {
   }
 
   void Endereco(const std::string& s, const TEndereco& e);
+  // The address of the issuer, of a railway and of a GTV-e's places: without a country.
+  template <typename TEnder>
+  void EnderecoSimples(const std::string& s, const TEnder& e) {
+    Str(s, "xLgr", e.xLgr);
+    Str(s, "nro", e.nro);
+    Str(s, "xCpl", e.xCpl);
+    Str(s, "xBairro", e.xBairro);
+    Int(s, "cMun", e.cMun);
+    Str(s, "xMun", e.xMun);
+    Int(s, "CEP", e.CEP);
+    Str(s, "UF", e.UF);
+  }
   void Local(const std::string& s, const TLocColeta& l);
   void Ide();
   void Compl();
@@ -69,14 +81,7 @@ class TEscritorCTe {
 };
 
 void TEscritorCTe::Endereco(const std::string& s, const TEndereco& e) {
-  Str(s, "xLgr", e.xLgr);
-  Str(s, "nro", e.nro);
-  Str(s, "xCpl", e.xCpl);
-  Str(s, "xBairro", e.xBairro);
-  Int(s, "cMun", e.cMun);
-  Str(s, "xMun", e.xMun);
-  Int(s, "CEP", e.CEP);
-  Str(s, "UF", e.UF);
+  EnderecoSimples(s, e);
   Int(s, "cPais", e.cPais);
   Str(s, "xPais", e.xPais);
 }
@@ -255,14 +260,7 @@ void TEscritorCTe::Partes() {
   Str(s, "xNome", e.xNome);
   Str(s, "xFant", e.xFant);
   Str(s, "CRT", CRTParaTexto(e.CRT));
-  Str(s, "xLgr", e.enderEmit.xLgr);
-  Str(s, "nro", e.enderEmit.nro);
-  Str(s, "xCpl", e.enderEmit.xCpl);
-  Str(s, "xBairro", e.enderEmit.xBairro);
-  Int(s, "cMun", e.enderEmit.cMun);
-  Str(s, "xMun", e.enderEmit.xMun);
-  Int(s, "CEP", e.enderEmit.CEP);
-  Str(s, "UF", e.enderEmit.UF);
+  EnderecoSimples(s, e.enderEmit);
   Str(s, "fone", e.enderEmit.fone);
 
   const TRem& r = C.rem;
@@ -722,14 +720,7 @@ void TEscritorCTe::Modais() {
       Str(s2, "cInt", e.cInt);
       Str(s2, "IE", e.IE);
       Str(s2, "xNome", e.xNome);
-      Str(s2, "xLgr", e.enderFerro.xLgr);
-      Str(s2, "nro", e.enderFerro.nro);
-      Str(s2, "xCpl", e.enderFerro.xCpl);
-      Str(s2, "xBairro", e.enderFerro.xBairro);
-      Int(s2, "cMun", e.enderFerro.cMun);
-      Str(s2, "xMun", e.enderFerro.xMun);
-      Int(s2, "CEP", e.enderFerro.CEP);
-      Str(s2, "UF", e.enderFerro.UF);
+      EnderecoSimples(s2, e.enderFerro);
     }
     nfeini::TEscritor::ConferirLimite(f.detVag.Count(), kLimite3, "detVag");
     k = 0;
@@ -848,14 +839,7 @@ void TEscritorCTe::Referencias() {
 
 void TEscritorCTe::GTVe() {
   const auto endereco = [this](const std::string& s, const TEnderEmit& e) {
-    Str(s, "xLgr", e.xLgr);
-    Str(s, "nro", e.nro);
-    Str(s, "xCpl", e.xCpl);
-    Str(s, "xBairro", e.xBairro);
-    Int(s, "cMun", e.cMun);
-    Str(s, "xMun", e.xMun);
-    Int(s, "CEP", e.CEP);
-    Str(s, "UF", e.UF);
+    EnderecoSimples(s, e);
     Str(s, "fone", e.fone);
   };
   endereco("origem", C.origem);
@@ -953,6 +937,17 @@ class TLeitorCTe {
   TDecimal Real(const TSec& s, TChaves k) const { return L.Dec(s, k, {}, true); }
 
   void LerEndereco(const TSec& s, TEndereco& e, int cPais, const char* xPais);
+  template <typename TEnder>
+  void LerEnderecoSimples(const TSec& s, TEnder& e) const {
+    e.xLgr = L.Str(s, {"xLgr"});
+    e.nro = L.Str(s, {"nro"});
+    e.xCpl = L.Str(s, {"xCpl"});
+    e.xBairro = L.Str(s, {"xBairro"});
+    e.cMun = L.Int(s, {"cMun"});
+    e.xMun = L.Str(s, {"xMun"});
+    e.CEP = L.Int(s, {"CEP"});
+    e.UF = L.Str(s, {"UF"});
+  }
   void LerLocal(const char* nome, TLocColeta& l);
   void Ide();
   void Compl();
@@ -984,14 +979,7 @@ TDateTime TLeitorCTe::HoraDe(const TSec& s, TChaves chaves) const {
 }
 
 void TLeitorCTe::LerEndereco(const TSec& s, TEndereco& e, int cPais, const char* xPais) {
-  e.xLgr = L.Str(s, {"xLgr"});
-  e.nro = L.Str(s, {"nro"});
-  e.xCpl = L.Str(s, {"xCpl"});
-  e.xBairro = L.Str(s, {"xBairro"});
-  e.cMun = L.Int(s, {"cMun"});
-  e.xMun = L.Str(s, {"xMun"});
-  e.CEP = L.Int(s, {"CEP"});
-  e.UF = L.Str(s, {"UF"});
+  LerEnderecoSimples(s, e);
   e.cPais = L.Int(s, {"cPais"}, cPais);
   e.xPais = L.Str(s, {"xPais"}, xPais);
 }
@@ -1169,14 +1157,7 @@ void TLeitorCTe::Partes() {
   e.xFant = L.Str(s, {"xFant"});
   e.CRT = L.Cod(s, {"CRT"}, TCRT::crtNenhum, TextoParaCRT);
   TEnderEmit& ee = e.enderEmit;
-  ee.xLgr = L.Str(s, {"xLgr"});
-  ee.nro = L.Str(s, {"nro"});
-  ee.xCpl = L.Str(s, {"xCpl"});
-  ee.xBairro = L.Str(s, {"xBairro"});
-  ee.cMun = L.Int(s, {"cMun"});
-  ee.xMun = L.Str(s, {"xMun"});
-  ee.CEP = L.Int(s, {"CEP"});
-  ee.UF = L.Str(s, {"UF"});
+  LerEnderecoSimples(s, ee);
   ee.fone = L.Str(s, {"fone"});
   // the issuer's state stands for the state code the identification does not give
   C.ide.cUF = L.Int(L.Secao("ide"), {"cUF"}, CodigoDaSiglaUF(ee.UF));
@@ -1194,14 +1175,7 @@ void TLeitorCTe::Partes() {
 
   const auto endereco = [this](const char* nome, TEnderEmit& e2) {
     const TSec s2 = L.Secao(nome);
-    e2.xLgr = L.Str(s2, {"xLgr"});
-    e2.nro = L.Str(s2, {"nro"});
-    e2.xCpl = L.Str(s2, {"xCpl"});
-    e2.xBairro = L.Str(s2, {"xBairro"});
-    e2.cMun = L.Int(s2, {"cMun"});
-    e2.xMun = L.Str(s2, {"xMun"});
-    e2.CEP = L.Int(s2, {"CEP"});
-    e2.UF = L.Str(s2, {"UF"});
+    LerEnderecoSimples(s2, e2);
     e2.fone = L.Str(s2, {"fone"});
   };
   endereco("origem", C.origem);
@@ -1696,14 +1670,7 @@ void TLeitorCTe::Modais() {
       e.cInt = L.Str(s, {"cInt"});
       e.IE = L.Str(s, {"IE"});
       e.xNome = L.Str(s, {"xNome"});
-      e.enderFerro.xLgr = L.Str(s, {"xLgr"});
-      e.enderFerro.nro = L.Str(s, {"nro"});
-      e.enderFerro.xCpl = L.Str(s, {"xCpl"});
-      e.enderFerro.xBairro = L.Str(s, {"xBairro"});
-      e.enderFerro.cMun = L.Int(s, {"cMun"});
-      e.enderFerro.xMun = L.Str(s, {"xMun"});
-      e.enderFerro.CEP = L.Int(s, {"CEP"});
-      e.enderFerro.UF = L.Str(s, {"UF"});
+      LerEnderecoSimples(s, e.enderFerro);
     }
     for (int k = 1; v200 && k <= kLimite3; ++k) {
       const TSec s = L.Secao(Nome("detVag", k));

@@ -445,3 +445,23 @@ TEST_F(TCTeIniTest, Falhas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reader fills in place: lists grow, fields are overwritten, an all-zero ICMSUFFim leaves the
+// group as it was.
+TEST(TCTeIniLeitura, LeituraSobreDocumentoPreenchido) {
+  TCTe c;
+  c.imp.ICMSUFFim.vBCUFFim = TDecimal::FromString("10");
+  c.vPrest.Comp.New().xNome = "ANTES";
+  c.ide.nCT = 7;
+  ASSERT_TRUE(LerCTeIni(c,
+                        "[ide]\r\nnCT=8\r\n[Comp001]\r\nxNome=DEPOIS\r\n[ICMSUFFim]\r\n"
+                        "vBCUFFim=0\r\npICMSInter=0,00\r\n"));
+  EXPECT_EQ(c.ide.nCT, 8);
+  ASSERT_EQ(c.vPrest.Comp.Count(), 2);
+  EXPECT_EQ(c.vPrest.Comp[1].xNome, "DEPOIS");
+  EXPECT_EQ(c.imp.ICMSUFFim.vBCUFFim, TDecimal::FromString("10"));
+}
+
+}  // namespace

@@ -13,8 +13,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cte/component/ZUZaCTeConfiguracoes.h"
+#include "cte/component/ZUZaCTeImpressao.h"
 #include "cte/model/pcteCTe.h"
 #include "cte/model/pcteConversaoCTe.h"
 #include "dfe/core/ZEVaVAr.h"
@@ -109,6 +111,35 @@ class TZUZaCTe : public TZEVaVAr {
 
   static constexpr const char* kNameSpaceCTe = "http://www.portalfiscal.inf.br/cte";
 
+  // --- DACTE link, printing and e-mail (ZUZaCTeImpressao.cpp) ---
+  // The linked DACTE prints the loaded documents and what FonteDACTE holds of events and
+  // voidings. Linking one DACTE unlinks the previous one from this component only.
+  TZUZaCTeDACTEClass* DACTE() const { return FFonteDACTE.DACTE(); }
+  void SetDACTE(TZUZaCTeDACTEClass* AValue);
+  TZUZaCTeFonteDACTE& FonteDACTE() { return FFonteDACTE; }
+  // The base's e-mail with Status stCTeEmail while it runs, stCTeIdle afterwards in every case.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                   const std::vector<std::string>* sMensagem = nullptr,
+                   const std::vector<std::string>* sCC = nullptr,
+                   const std::vector<std::string>* Anexos = nullptr,
+                   const std::string* StreamCTe = nullptr, const std::string& NomeArq = "",
+                   const std::vector<std::string>* sReplyTo = nullptr,
+                   const std::vector<std::string>* sBCC = nullptr) override;
+  // The first event's signed processed XML in UTF-8; false (stream emptied) without one.
+  bool GravarStream(std::string& AStream) const;
+  // The first event (its processed XML, named after the Id it declares) and its PDF, with the
+  // caller's attachments; refusals as EnviarEmailEventoCTe says.
+  void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                         const std::vector<std::string>* sMensagem = nullptr,
+                         const std::vector<std::string>* sCC = nullptr,
+                         const std::vector<std::string>* Anexos = nullptr,
+                         const std::vector<std::string>* sReplyTo = nullptr);
+  // Raise "Componente DACTE não associado." without a DACTE.
+  void ImprimirEvento();
+  void ImprimirEventoPDF();
+  void ImprimirInutilizacao();
+  void ImprimirInutilizacaoPDF();
+
  protected:
   std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
 
@@ -116,6 +147,8 @@ class TZUZaCTe : public TZEVaVAr {
   TStatusZUZaCTe FStatus = TStatusZUZaCTe::stCTeIdle;
   std::unique_ptr<TConhecimentos> FConhecimentos;
   std::unique_ptr<TWebServices> FWebServices;
+  // Last: freed first, telling the DACTE before anything it reads goes away.
+  TZUZaCTeFonteDACTE FFonteDACTE{*this};
 };
 
 }  // namespace cte

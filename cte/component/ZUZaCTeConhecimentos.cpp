@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cte/component/ZUZaCTe.h"
+#include "cte/component/ZUZaCTeDACTEClass.h"
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
@@ -77,6 +78,7 @@ Conhecimento::Conhecimento(TConhecimentos& Colecao)
   d.ide.tpEmis = c.Geral().FormaEmissao();
   d.ide.indGlobalizado = TIndicador::tiNao;
   d.infCTeNorm.infCteSub.indAlteraToma = TIndicador::tiNao;
+  if (const TZUZaCTeDACTEClass* dacte = Componente().DACTE()) d.ide.tpImp = dacte->TipoDACTE;
 }
 
 Conhecimento::~Conhecimento() {

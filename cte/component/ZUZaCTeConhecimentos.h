@@ -15,9 +15,9 @@
 //   check runs whenever our certificate signs, hook or no hook;
 // - a file name given to the collection's GravarXML is refused when more than one document is
 //   loaded, instead of each document overwriting the last.
-// Printing, e-mail and the INI form are not here yet.
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +64,22 @@ class Conhecimento {
                                           const std::string& PathArquivo = "");
   bool GravarXML(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
   bool GravarStream(std::string& AStream);
+  // The INI form (ZUZaCTeIni.h): the document as INI text, and the document filled from INI
+  // text or an INI file and written again as XML. Neither changes the component's settings.
+  std::string GerarCTeIni() const;
+  bool LerArqIni(const std::string& AIniString);
+  // The DACTE of this document on the component's DACTE ("Componente DACTE não associado."
+  // without one).
+  void Imprimir();
+  void ImprimirPDF();
+  // Mails the XML ("<key>-cte.xml") and, with EnviaPDF, the DACTE PDF the export wrote; a PDF
+  // asked for and not written stops the mail ("Falha ao gerar o PDF do DACTE."), as does a
+  // missing e-mail component ("Componente VUDiDezu não associado") or DACTE.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                   const std::vector<std::string>* sMensagem = nullptr, bool EnviaPDF = true,
+                   const std::vector<std::string>* sCC = nullptr,
+                   const std::vector<std::string>* Anexos = nullptr,
+                   const std::vector<std::string>* sReplyTo = nullptr);
 
   const std::string& XMLOriginal() const { return FXMLOriginal; }
   void SetXMLOriginal(const std::string& AValue);
@@ -125,6 +141,14 @@ class TConhecimentos {
   // Saves every item under its own name in the folder of PathNomeArquivo; a file name in it is
   // taken only when one document is loaded.
   bool GravarXML(const std::string& PathNomeArquivo = "");
+  // The first document's INI text (empty without documents); a new document from INI text or
+  // file, which a failed read takes out again.
+  std::string GerarIni() const;
+  bool LoadFromIni(const std::string& AIniString);
+  // Every loaded document on the component's DACTE.
+  void Imprimir();
+  void ImprimirPDF();
+  void ImprimirPDF(std::ostream& AStream);
 
  private:
   TZUZaCTe* FZUZaCTe;

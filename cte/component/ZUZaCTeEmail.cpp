@@ -9,7 +9,7 @@
 #include "nfe/component/pcnRetEnvEventoNFe.h"
 #include "platform/ZUZaUtil.h"
 
-void EnviarEmailEventoCTe(TZEVaVAr& Componente, TZUZaCTeDACTEFR* DACTE, const std::string& sPara,
+void EnviarEmailEventoCTe(TZEVaVAr& Componente, TZUZaCTeDACTEClass* DACTE, const std::string& sPara,
                           const std::string& sAssunto, const std::vector<std::string>* sMensagem,
                           const std::vector<std::string>* sCC,
                           const std::vector<std::string>* Anexos,

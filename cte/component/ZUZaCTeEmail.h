@@ -16,9 +16,9 @@
 #include <vector>
 
 class TZEVaVAr;
-class TZUZaCTeDACTEFR;
+class TZUZaCTeDACTEClass;
 
-void EnviarEmailEventoCTe(TZEVaVAr& Componente, TZUZaCTeDACTEFR* DACTE, const std::string& sPara,
+void EnviarEmailEventoCTe(TZEVaVAr& Componente, TZUZaCTeDACTEClass* DACTE, const std::string& sPara,
                           const std::string& sAssunto,
                           const std::vector<std::string>* sMensagem = nullptr,
                           const std::vector<std::string>* sCC = nullptr,

@@ -1,6 +1,6 @@
 // The item sections of the INI form: product, its detail groups and its taxes.
+#include "nfe/component/NFeIniCampos.h"
 #include "nfe/component/ZUZaNFeIni.h"
-#include "nfe/component/internal/NFeIniCampos.h"
 #include "platform/ZUZaUtil.h"
 
 namespace nfeini {

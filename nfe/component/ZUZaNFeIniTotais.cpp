@@ -1,7 +1,7 @@
 // The sections after the items in the INI form: totals, transport, billing, payments,
 // additional data, export, purchase, cane supply, technical responsible and the protocol.
+#include "nfe/component/NFeIniCampos.h"
 #include "nfe/component/ZUZaNFeIni.h"
-#include "nfe/component/internal/NFeIniCampos.h"
 
 namespace nfeini {
 

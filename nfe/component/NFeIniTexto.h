@@ -9,7 +9,7 @@
 // would otherwise lose them: line breaks, blanks at either end, and a backslash that would read as
 // the start of an escape. Reading decodes every "\xHH".
 //
-// Private to nfe/component.
+// Shared with the INI form of a CT-e (cte/component), which has the same text conventions.
 
 #include <cstdint>
 #include <deque>

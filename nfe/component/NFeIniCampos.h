@@ -1,7 +1,7 @@
 #pragma once
 // The field readers and writers the INI form of a note is written with: a reader that tries a
 // field's keys in order of priority and converts the value in one of the form's value kinds, and
-// a writer that formats them. Private to nfe/component.
+// a writer that formats them. The CT-e INI form reads and writes through them too.
 //
 // The reader ends a list at the first entry that lacks its key field, so the writer leaves such
 // entries out and numbers the others as written: one empty entry never hides those after it.
@@ -11,12 +11,23 @@
 #include <string>
 #include <string_view>
 
+#include "nfe/component/NFeIniTexto.h"
 #include "nfe/component/ZUZaNFeIni.h"
-#include "nfe/component/internal/NFeIniTexto.h"
 
 namespace nfeini {
 
 using TChaves = std::initializer_list<std::string_view>;
+
+// Loading the INI text, shared by the note's and the CT-e's forms.
+inline constexpr char kIniInvalida[] = "String INI informada não é válida.";
+// The text as UTF-8: kept when it is UTF-8 already, else read as Windows-1252.
+std::string ComoUTF8(const std::string& t);
+// Taken for INI text (and not a file name) when it holds "[", "]" and "=".
+bool PareceIni(const std::string& t);
+// The text of an INI file as UTF-8: kIniInvalida (ENFeIniException) for an empty name, one
+// longer than 254 characters or holding both "<" and ">"; "Arquivo: <name> não encontrado." when
+// there is no such file.
+std::string CarregarArquivoIni(const std::string& Caminho);
 
 // The number limits of the section names: three digits, two where the form says so.
 inline constexpr int kLimite3 = 999;

@@ -1,4 +1,4 @@
-#include "nfe/component/internal/NFeIniTexto.h"
+#include "nfe/component/NFeIniTexto.h"
 
 #include <charconv>
 #include <cstring>

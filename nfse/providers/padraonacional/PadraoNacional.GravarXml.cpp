@@ -199,7 +199,9 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverServico() {
   Anexar(*c, Texto("cIntContrib", 1, 20, 0, s.CodigoInterContr));
   serv->AppendChild(std::move(c));
   if (Positivo(s.comExt.vServMoeda)) Anexar(*serv, EscreverComExt());
-  if (!s.Locacao.extensao.empty()) Anexar(*serv, EscreverLocacao());
+  // The lease group left the layout in 1.01.
+  if (!s.Locacao.extensao.empty() && VersaoNFSe < TVersaoNFSe::ve101)
+    Anexar(*serv, EscreverLocacao());
   if (!NFSe().ConstrucaoCivil.CodigoObra.empty()) Anexar(*serv, EscreverObra());
   if (!s.Evento.desc.empty()) Anexar(*serv, EscreverEvento());
   if (s.ExplRod.nEixos >= 1) Anexar(*serv, EscreverExplRod());
@@ -247,11 +249,12 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverObra() {
 TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverEvento() {
   const TEvento& e = NFSe().Servico.Evento;
   No g = Grupo("atvEvento");
-  Anexar(*g, Texto("desc", 1, 255, 1, e.desc));
+  const bool v101 = VersaoNFSe >= TVersaoNFSe::ve101;
+  Anexar(*g, Texto(v101 ? "xNome" : "desc", 1, 255, 1, e.desc));
   Anexar(*g, Data("dtIni", 1, e.dtIni));
   Anexar(*g, Data("dtFim", 1, e.dtFim));
   if (!e.id.empty())
-    Anexar(*g, Texto("id", 1, 30, 1, e.id));
+    Anexar(*g, Texto(v101 ? "idAtvEvt" : "id", 1, 30, 1, e.id));
   else
     Anexar(*g, EscreverEnderecoLocal(e.Endereco));
   return g;
@@ -292,16 +295,21 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverValores() {
     Anexar(*d, Dec2("vDescCond", 15, 0, v.DescontoCondicionado));
     g->AppendChild(std::move(d));
   }
-  if (Positivo(v.AliquotaDeducoes)) {
+  // One of the three forms the layout allows: the documents, else the rate, else the value.
+  if (v.DocDeducao.Count() > 0 || Positivo(v.AliquotaDeducoes) || Positivo(v.ValorDeducoes)) {
     No d = Grupo("vDedRed");
-    Anexar(*d, Dec2("pDR", 5, 1, v.AliquotaDeducoes));
-    Anexar(*d, Dec2("vDR", 15, 1, v.ValorDeducoes));
-    No docs = Grupo("documentos");
-    for (const TDocDeducaoCollectionItem& i : v.DocDeducao) Anexar(*docs, EscreverDocDedRed(i));
-    if (v.DocDeducao.Count() > 1000)
-      GerarAlerta("#1", "docDedRed", "",
-                  "Número de ocorrências maior que o máximo permitido - Máximo 1000");
-    d->AppendChild(std::move(docs));
+    if (v.DocDeducao.Count() > 0) {
+      No docs = Grupo("documentos");
+      for (const TDocDeducaoCollectionItem& i : v.DocDeducao) Anexar(*docs, EscreverDocDedRed(i));
+      if (v.DocDeducao.Count() > 1000)
+        GerarAlerta("#1", "docDedRed", "",
+                    "Número de ocorrências maior que o máximo permitido - Máximo 1000");
+      d->AppendChild(std::move(docs));
+    } else if (Positivo(v.AliquotaDeducoes)) {
+      Anexar(*d, Dec2("pDR", 5, 1, v.AliquotaDeducoes));
+    } else {
+      Anexar(*d, Dec2("vDR", 15, 1, v.ValorDeducoes));
+    }
     g->AppendChild(std::move(d));
   }
   No trib = Grupo("trib");
@@ -353,26 +361,44 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverTribMun() {
   Anexar(*g, Texto("tribISSQN", 1, 1, 1, TribISSQNToStr(m.tribISSQN)));
   if (m.cPaisResult > 0)
     Anexar(*g, Texto("cPaisResult", 2, 2, 0, CodigoPaisToSiglaISO(m.cPaisResult)));
-  if (!m.nBM.empty()) {
+  // From 1.01 on the immunity and the suspension come before the benefit (which lost its type),
+  // and the rate after the withholding.
+  const bool v101 = VersaoNFSe >= TVersaoNFSe::ve101;
+  auto beneficio = [&]() -> No {
+    if (m.nBM.empty()) return nullptr;
     No bm = Grupo("BM");
-    Anexar(*bm, Texto("tpBM", 1, 1, 1, TpBMToStr(m.tpBM)));
+    if (!v101) Anexar(*bm, Texto("tpBM", 1, 1, 1, TpBMToStr(m.tpBM)));
     Anexar(*bm, Texto("nBM", 14, 14, 1, m.nBM));
     if (Positivo(m.vRedBCBM))
       Anexar(*bm, Dec2("vRedBCBM", 15, 1, m.vRedBCBM));
     else
       Anexar(*bm, Dec2("pRedBCBM", 5, 1, m.pRedBCBM));
-    g->AppendChild(std::move(bm));
-  }
-  if (!m.nProcesso.empty()) {
+    return bm;
+  };
+  auto suspensao = [&]() -> No {
+    if (m.nProcesso.empty()) return nullptr;
     No s = Grupo("exigSusp");
     Anexar(*s, Texto("tpSusp", 1, 1, 1, TpSuspToStr(m.tpSusp)));
     Anexar(*s, Texto("nProcesso", 30, 30, 1, m.nProcesso));
-    g->AppendChild(std::move(s));
+    return s;
+  };
+  auto imunidade = [&]() -> No {
+    if (m.tribISSQN != TtribISSQN::tiImunidade) return nullptr;
+    return Texto("tpImunidade", 1, 1, 0, TpImunidadeToStr(m.tpImunidade));
+  };
+  if (v101) {
+    Anexar(*g, imunidade());
+    Anexar(*g, suspensao());
+    Anexar(*g, beneficio());
+    Anexar(*g, Texto("tpRetISSQN", 1, 1, 1, TpRetISSQNToStr(m.tpRetISSQN)));
+    Anexar(*g, Dec2("pAliq", 3, 0, m.pAliq));
+  } else {
+    Anexar(*g, beneficio());
+    Anexar(*g, suspensao());
+    Anexar(*g, imunidade());
+    Anexar(*g, Dec2("pAliq", 3, 0, m.pAliq));
+    Anexar(*g, Texto("tpRetISSQN", 1, 1, 1, TpRetISSQNToStr(m.tpRetISSQN)));
   }
-  if (m.tribISSQN == TtribISSQN::tiImunidade)
-    Anexar(*g, Texto("tpImunidade", 1, 1, 0, TpImunidadeToStr(m.tpImunidade)));
-  Anexar(*g, Dec2("pAliq", 3, 0, m.pAliq));
-  Anexar(*g, Texto("tpRetISSQN", 2, 2, 1, TpRetISSQNToStr(m.tpRetISSQN)));
   return g;
 }
 

@@ -270,10 +270,10 @@ void TNFSeR_PadraoNacional::LerServico(No serv) {
   }
   if (No c = Filho(serv, "atvEvento")) {
     TEvento& e = s.Evento;
-    e.desc = Texto(c, "desc");
+    e.desc = Filho(c, "desc") ? Texto(c, "desc") : Texto(c, "xNome");  // 1.00, 1.01
     e.dtIni = ObterConteudo(Filho(c, "dtIni"), TZUZaTipoCampo::tcDat).AsDateTime();
     e.dtFim = ObterConteudo(Filho(c, "dtFim"), TZUZaTipoCampo::tcDat).AsDateTime();
-    e.id = Texto(c, "id");
+    e.id = Filho(c, "id") ? Texto(c, "id") : Texto(c, "idAtvEvt");
     LerEnderecoLocal(Filho(c, "end"), e.Endereco);
   }
   if (No c = Filho(serv, "explRod")) {
@@ -394,4 +394,6 @@ void TNFSeR_PadraoNacional::LerTotTrib(No t) {
   }
   Codigo(x.indTotTrib, t, "indTotTrib", StrToIndTotTrib);
   x.pTotTribSN = Decimal(t, "pTotTribSN");
+  // The Simples percentage stands in the place of the indicator: the writer wrote it for indSim.
+  if (!Filho(t, "indTotTrib") && Filho(t, "pTotTribSN")) x.indTotTrib = TindTotTrib::indSim;
 }

@@ -258,7 +258,8 @@ void TRAVeZAZaProviderPadraoNacional::ValidarEnvioXsd(TNFSeWebserviceResponse& R
   if (aMetodo != TMetodo::tmGerar && aMetodo != TMetodo::tmEnviarEvento) return;
   TRAVeZAZaProviderProprio::ValidarEnvioXsd(Response, aMetodo);
   if (Response.Erros.Count() > 0) return;
-  std::string dados = CodificarBase64(CompactarGZip(SemQuebras(Response.ArquivoEnvio)));
+  std::string dados =
+      CodificarBase64(CompactarGZip(SemQuebras(SemDeclaracao(Response.ArquivoEnvio))));
   if (aMetodo == TMetodo::tmGerar) {
     Response.ArquivoEnvio = "{\"dpsXmlGZipB64\":\"" + dados + "\"}";
     FpPath = "/nfse";
@@ -350,7 +351,8 @@ void TRAVeZAZaProviderPadraoNacional::AnalisarRetornoEmite(TNFSeEmiteResponse& R
     std::string chave = Str(j, "chaveAcesso");
     std::string xml = Documento(j, "nfseXmlGZipB64");
     if (xml.empty()) {
-      R.Erros.Adicionar("X203", X203);
+      // A refusal already says why there is no note.
+      if (R.Erros.Count() == 0) R.Erros.Adicionar("X203", X203);
       return;
     }
     TNotaFiscal* n = CarregarNFSe(xml);
@@ -432,7 +434,8 @@ void TRAVeZAZaProviderPadraoNacional::AnalisarRetornoConsultaNFSe(TNFSeConsultaN
     R.Data = DataIso(Str(j, "dataHoraProcessamento"));
     std::string xml = Documento(j, "nfseXmlGZipB64");
     if (xml.empty()) {
-      R.Erros.Adicionar("X203", X203);
+      // A refusal already says why there is no note.
+      if (R.Erros.Count() == 0) R.Erros.Adicionar("X203", X203);
       return;
     }
     CarregarNFSe(xml);

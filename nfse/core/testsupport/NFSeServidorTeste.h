@@ -84,7 +84,9 @@ struct TRespostaNFSe {
     return r;
   }
   // A member of ComJson whose value the server sends as the Base64 of the gzip of the text.
-  static nlohmann::json GzipB64(const std::string& texto) { return {{"$gzip_b64", texto}}; }
+  static nlohmann::json GzipB64(const std::string& texto, int repetir = 1) {
+    return {{"$gzip_b64", texto}, {"repetir", repetir}};
+  }
   static TRespostaNFSe Queda() {
     TRespostaNFSe r;
     r.Derrubar = true;

@@ -15,7 +15,8 @@ version; sent as it is for a request that is no envelope), "envelope": "..." (th
 given), "codificacao": "utf-8" (how the text becomes bytes), "content_type": "...",
 "atraso_ms": 0, "derrubar": false (close without answering)}, or, for the national REST service
 below, "json": {...} (the body; any object {"$gzip_b64": "<text>"} inside it is replaced by the
-Base64 of the gzip of that text, as the national service sends its documents) and "bytes_b64":
+Base64 of the gzip of that text, as the national service sends its documents; with "repetir": N
+the text N times over) and "bytes_b64":
 "..." (the body's bytes, such as a PDF).
 
 The national REST service: a path under /nacional/ is named by its route, not its last segment:
@@ -100,8 +101,9 @@ def documento_nacional(corpo_json):
 
 def gzip_b64(valor):
     if isinstance(valor, dict):
-        if set(valor) == {"$gzip_b64"}:
-            return base64.b64encode(gzip.compress(valor["$gzip_b64"].encode("utf-8"))).decode()
+        if "$gzip_b64" in valor and set(valor) <= {"$gzip_b64", "repetir"}:
+            texto = valor["$gzip_b64"] * int(valor.get("repetir", 1))
+            return base64.b64encode(gzip.compress(texto.encode("utf-8"))).decode()
         return {k: gzip_b64(v) for k, v in valor.items()}
     if isinstance(valor, list):
         return [gzip_b64(v) for v in valor]

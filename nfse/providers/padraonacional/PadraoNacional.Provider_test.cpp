@@ -457,4 +457,159 @@ TEST_F(ProviderNacional, ReplyWithoutNoteOrUndecodableDocument) {
   EXPECT_FALSE(r.Sucesso);
 }
 
+TEST_F(ProviderNacional, ConfigurationOfTheNationalStandard) {
+  IRAZeROVaZProvider& p = *comp.Provider();
+  EXPECT_EQ(p.ConfigGeral().Layout, TLayout::loProprio);
+  EXPECT_EQ(p.ConfigGeral().ModoEnvio, TmodoEnvio::meUnitario);
+  EXPECT_FALSE(p.ConfigGeral().ConsultaLote);
+  EXPECT_TRUE(p.ConfigGeral().UseCertificateHTTP);
+  EXPECT_EQ(p.ConfigWebServices().VersaoDados, "1.00");
+  EXPECT_EQ(p.ConfigWebServices().AtribVerLote, "versao");
+  EXPECT_EQ(p.ConfigMsgDados().XmlRps.xmlns, kNs);
+  EXPECT_EQ(p.ConfigMsgDados().XmlRps.InfElemento, "infDPS");
+  EXPECT_EQ(p.ConfigMsgDados().XmlRps.DocElemento, "DPS");
+  EXPECT_EQ(p.ConfigMsgDados().EnviarEvento.xmlns, kNs);
+  EXPECT_EQ(p.ConfigMsgDados().EnviarEvento.InfElemento, "infPedReg");
+  EXPECT_EQ(p.ConfigMsgDados().EnviarEvento.DocElemento, "pedRegEvento");
+  EXPECT_TRUE(p.ConfigAssinar().RpsGerarNFSe);
+  EXPECT_TRUE(p.ConfigAssinar().EnviarEvento);
+  EXPECT_EQ(p.ConfigSchemas().GerarNFSe, "DPS_v1.00.xsd");
+  EXPECT_EQ(p.ConfigSchemas().EnviarEvento, "pedRegEvento_v1.00.xsd");
+  EXPECT_EQ(p.ConfigSchemas().Recepcionar, "***");
+  EXPECT_TRUE(p.ConfigSchemas().Validar);
+
+  struct Regime {
+    TnfseRegimeEspecialTributacao valor;
+    const char* codigo;
+    const char* descricao;
+  };
+  using R = TnfseRegimeEspecialTributacao;
+  const Regime regimes[] = {{R::retNenhum, "0", "0 - Nenhum"},
+                            {R::retCooperativa, "1", "1 - Cooperativa"},
+                            {R::retEstimativa, "2", "2 - Estimativa"},
+                            {R::retMicroempresaMunicipal, "3", "3 - Microempresa Municipal"},
+                            {R::retNotarioRegistrador, "4", "4 - Notário ou Registrador"},
+                            {R::retISSQNAutonomos, "5", "5 - Profissional Autônomo"},
+                            {R::retSociedadeProfissionais, "6", "6 - Sociedade de Profissionais"}};
+  for (const Regime& r : regimes) {
+    SCOPED_TRACE(r.codigo);
+    EXPECT_EQ(p.RegimeEspecialTributacaoToStr(r.valor), r.codigo);
+    EXPECT_EQ(p.RegimeEspecialTributacaoDescricao(r.valor), r.descricao);
+    bool ok = false;
+    EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, r.codigo), r.valor);
+    EXPECT_TRUE(ok);
+  }
+  bool ok = true;
+  EXPECT_EQ(p.StrToRegimeEspecialTributacao(ok, "7"), R::retNenhum);
+  EXPECT_FALSE(ok);
+}
+
+TEST_F(ProviderNacional, ErrorListsInTheirThreeForms) {
+  struct Caso {
+    const char* nome;
+    json reply;
+    std::string erros;
+  };
+  const Caso casos[] = {
+      {"named list, capitalised members",
+       {{"erros", {{{"Codigo", "E1"}, {"Descricao", "d1"}, {"Complemento", "c1"}}}}},
+       "E1 d1 c1|"},
+      {"lower-case members",
+       {{"erros", {{{"codigo", "E2"}, {"descricao", "d2"}, {"complemento", "c2"}}}}},
+       "E2 d2 c2|"},
+      {"array erro", {{"erro", {{{"codigo", "E3"}, {"descricao", "d3"}}}}}, "E3 d3 |"},
+      {"object erro", {{"erro", {{"codigo", "E4"}, {"descricao", "d4"}}}}, "E4 d4 |"},
+      {"an item without code is skipped",
+       {{"erros", {{{"Descricao", "sem codigo"}}, {{"Codigo", "E5"}, {"Descricao", "d5"}}}}},
+       "E5 d5 |"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFSeConsultaNFSeporRpsResponse r;
+    TRAVeZAZaProviderPadraoNacional::ProcessarMensagensErros(c.reply, r, "erros");
+    std::string s;
+    for (const auto& e : r.Erros) s += e.Codigo + " " + e.Descricao + " " + e.Correcao + "|";
+    EXPECT_EQ(s, c.erros);
+  }
+}
+
+TEST_F(ProviderNacional, WithoutAddressNothingIsSent) {
+  comp.Configuracoes().WebServices().Params() = {"[3550308]", "Nome=São Paulo", "UF=SP",
+                                                 "Provedor=PadraoNacional"};
+  comp.SetProvedor(TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve100);
+  comp.ConsultarNFSePorChave(kChave);
+  EXPECT_EQ(Erros(comp.WebService().ConsultaNFSe),
+            "X999 Erro de Conexão: Não informado a URL de Homologação, favor entrar em contato "
+            "com a Prefeitura ou Provedor.|");
+  EXPECT_TRUE(Servidor().Requisicoes().empty());
+}
+
+TEST_F(ProviderNacional, DecompressedDocumentsAreBounded) {
+  Servidor().Responder("nacional-nfse",
+                       {TRespostaNFSe::ComJson(
+                           {{"nfseXmlGZipB64", TRespostaNFSe::GzipB64("a", 17 * 1024 * 1024)}})});
+  comp.ConsultarNFSePorChave(kChave);
+  EXPECT_EQ(Erros(comp.WebService().ConsultaNFSe),
+            "X999 Erro de Conexão: Conteúdo descompactado maior que o limite de 16777216 bytes|");
+  EXPECT_EQ(comp.NotasFiscais().Count(), 0);
+}
+
+TEST_F(ProviderNacional, Version101EmissionValidatesAgainstItsSchema) {
+  comp.SetProvedor(TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve101);
+  EXPECT_EQ(comp.Provider()->ConfigSchemas().GerarNFSe, "DPS_v1.01.xsd");
+  Nota(0);
+  Servidor().Responder("nacional-emitir", {TRespostaNFSe::ComJson({{"chaveAcesso", kChave}})});
+  comp.Emitir("1", TmodoEnvio::meAutomatico, false);
+  EXPECT_EQ(Erros(comp.WebService().Emite), "X203 Não foi retornado nenhuma NFSe.|");
+  auto q = Servidor().Requisicoes("nacional-emitir");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(
+      teste_nacional::ValidarNoEsquema(q[0].DocumentoNacional, "nacional_v1.01/DPS_v1.01.xsd"), "");
+  EXPECT_EQ(teste_nacional::VerificarAssinatura(q[0].DocumentoNacional, "infDPS"), "");
+}
+
+TEST_F(ProviderNacional, CancellationEventValidates) {
+  TInfEvento ev;
+  ev.pedRegEvento.verAplic = "Tessaly 1.0";
+  ev.pedRegEvento.dhEvento = TDateTime::EncodeDateTime(2026, 12, 2, 8, 30, 0);
+  ev.pedRegEvento.chNFSe = kChave;
+  ev.pedRegEvento.nPedRegEvento = 2;
+  ev.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
+  ev.pedRegEvento.cMotivo = 1;
+  ev.pedRegEvento.xMotivo = "Servico nao prestado";
+  Servidor().Responder("nacional-evento", {TRespostaNFSe::ComJson(json::object())});
+  comp.EnviarEvento(ev);
+  EXPECT_EQ(Erros(comp.WebService().EnviarEvento), "");
+  auto q = Servidor().Requisicoes("nacional-evento");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(teste_nacional::ValidarNoEsquema(q[0].DocumentoNacional,
+                                             "nacional_v1.00/pedRegEvento_v1.00.xsd"),
+            "");
+  EXPECT_NE(q[0].DocumentoNacional.find("<e101101><xDesc>Cancelamento de NFS-e</xDesc><cMotivo>1"
+                                        "</cMotivo><xMotivo>Servico nao prestado</xMotivo>"
+                                        "</e101101>"),
+            std::string::npos);
+  EXPECT_EQ(comp.WebService().EnviarEvento.InfEvento.pedRegEvento.ID, kChave + "101101002");
+}
+
+TEST_F(ProviderNacional, AgreementParameters) {
+  Servidor().Responder("nacional-parametros",
+                       {TRespostaNFSe::ComJson({{"mensagem", "ok"},
+                                                {"parametrosConvenio",
+                                                 {{"aderenteAmbienteNacional", 1},
+                                                  {"aderenteEmissorNacional", 0},
+                                                  {"aderenteMAN", 1},
+                                                  {"origCad", 2},
+                                                  {"permiteAproveitametoDeCreditos", true}}}})});
+  comp.ConsultarParametros(TParamMunic::pmConvenio);
+  const TNFSeConsultarParamResponse& r = comp.WebService().ConsultarParam;
+  EXPECT_EQ(Erros(r), "");
+  EXPECT_EQ(Servidor().Requisicoes("nacional-parametros")[0].Caminho,
+            "/nacional/parametros_municipais/3550308/convenio");
+  EXPECT_EQ(r.Parametros,
+            (std::vector<std::string>{"Mensagem: ok", "Aderente ao Ambiente Nacional: 1",
+                                      "Aderente ao Emissor Nacional: 0", "Aderente ao MAN: 1",
+                                      "orig Cad: 2", "Permite Aproveitameto de Créditos: true"}));
+}
+
 }  // namespace

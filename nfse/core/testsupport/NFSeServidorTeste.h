@@ -253,6 +253,19 @@ class TNFSeServidorFixture : public ::testing::Test {
   static std::string Doc(const std::string& nome) {
     return teste_rede::LerArquivo(FServidor->Docs() + nome);
   }
+  // The files of that name anywhere under the save folder.
+  static std::vector<std::string> Arquivos(const std::string& nome) {
+    std::vector<std::string> r;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(FServidor->Docs()))
+      if (e.path().filename() == nome) r.push_back(e.path().string());
+    return r;
+  }
+  // A reply's errors as "code text|" each.
+  static std::string Erros(const TNFSeWebserviceResponse& r) {
+    std::string s;
+    for (const auto& e : r.Erros) s += e.Codigo + " " + e.Descricao + "|";
+    return s;
+  }
 
   static inline TNFSeServidorTeste* FServidor = nullptr;
 };

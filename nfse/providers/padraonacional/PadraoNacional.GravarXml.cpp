@@ -138,18 +138,26 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverEnderecoParte(TParte AP
       end->AppendChild(std::move(nac));
     }
   } else {
-    No ext = Grupo("endExt");
-    Anexar(*ext, Texto("cPais", 2, 2, 1, CodigoPaisToSiglaISO(E.CodigoPais)));
-    Anexar(*ext, Texto("cEndPost", 1, 11, 1, E.CEP));
-    Anexar(*ext, Texto("xCidade", 1, 60, 1, E.xMunicipio));
-    Anexar(*ext, Texto("xEstProvReg", 1, 60, 1, E.UF));
-    end->AppendChild(std::move(ext));
+    end->AppendChild(EscreverExterior(E, true));
   }
-  Anexar(*end, Texto("xLgr", 1, 255, 1, E.Endereco));
-  Anexar(*end, Texto("nro", 1, 60, 1, E.Numero));
-  Anexar(*end, Texto("xCpl", 1, 156, 0, E.Complemento));
-  Anexar(*end, Texto("xBairro", 1, 60, 1, E.Bairro));
+  EscreverLogradouro(*end, E);
   return end;
+}
+
+TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverExterior(const TEndereco& E, bool APais) {
+  No ext = Grupo("endExt");
+  if (APais) Anexar(*ext, Texto("cPais", 2, 2, 1, CodigoPaisToSiglaISO(E.CodigoPais)));
+  Anexar(*ext, Texto("cEndPost", 1, 11, 1, E.CEP));
+  Anexar(*ext, Texto("xCidade", 1, 60, 1, E.xMunicipio));
+  Anexar(*ext, Texto("xEstProvReg", 1, 60, 1, E.UF));
+  return ext;
+}
+
+void TNFSeW_PadraoNacional::EscreverLogradouro(TZUZaXmlNode& AEnd, const TEndereco& E) {
+  Anexar(AEnd, Texto("xLgr", 1, 255, 1, E.Endereco));
+  Anexar(AEnd, Texto("nro", 1, 60, 1, E.Numero));
+  Anexar(AEnd, Texto("xCpl", 1, 156, 0, E.Complemento));
+  Anexar(AEnd, Texto("xBairro", 1, 60, 1, E.Bairro));
 }
 
 TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverEnderecoLocal(const TEndereco& E) {
@@ -157,16 +165,9 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverEnderecoLocal(const TEn
   if (E.UF.empty()) {
     Anexar(*end, Texto("CEP", 8, 8, 1, E.CEP));
   } else {
-    No ext = Grupo("endExt");
-    Anexar(*ext, Texto("cEndPost", 1, 11, 1, E.CEP));
-    Anexar(*ext, Texto("xCidade", 1, 60, 1, E.xMunicipio));
-    Anexar(*ext, Texto("xEstProvReg", 1, 60, 1, E.UF));
-    end->AppendChild(std::move(ext));
+    end->AppendChild(EscreverExterior(E, false));
   }
-  Anexar(*end, Texto("xLgr", 1, 255, 1, E.Endereco));
-  Anexar(*end, Texto("nro", 1, 60, 1, E.Numero));
-  Anexar(*end, Texto("xCpl", 1, 156, 0, E.Complemento));
-  Anexar(*end, Texto("xBairro", 1, 60, 1, E.Bairro));
+  EscreverLogradouro(*end, E);
   return end;
 }
 

@@ -32,6 +32,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
                    const std::string& ARazao, const TEndereco& E, const TContato& C);
   No EscreverEnderecoParte(TParte AParte, const TEndereco& E);
   No EscreverEnderecoLocal(const TEndereco& E);
+  // endExt (with cPais for a party), and the street part every address ends with.
+  No EscreverExterior(const TEndereco& E, bool APais);
+  void EscreverLogradouro(TZUZaXmlNode& AEnd, const TEndereco& E);
   No EscreverRegTrib();
   No EscreverServico();
   No EscreverComExt();

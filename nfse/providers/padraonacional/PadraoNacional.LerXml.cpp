@@ -33,6 +33,19 @@ std::string Atributo(No n, const std::string& nome) {
 
 int Pais(No n, const std::string& nome) { return SiglaISOToCodigoPais(Texto(n, nome)); }
 
+// A foreign address's postcode, city and region, then the street part shared by every address.
+void LerExteriorELogradouro(No end, TEndereco& E) {
+  if (No ext = Filho(end, "endExt")) {
+    E.CEP = Texto(ext, "cEndPost");
+    E.xMunicipio = Texto(ext, "xCidade");
+    E.UF = Texto(ext, "xEstProvReg");
+  }
+  E.Endereco = Texto(end, "xLgr");
+  E.Numero = Texto(end, "nro");
+  E.Complemento = Texto(end, "xCpl");
+  E.Bairro = Texto(end, "xBairro");
+}
+
 // The converter's value of the child's text; a code it does not know gives its first value.
 template <class E, class F>
 void Codigo(E& ACampo, No n, const std::string& nome, F AConversor) {
@@ -200,16 +213,8 @@ void TNFSeR_PadraoNacional::LerParte(No p, TIdentificacao& I, std::string& ARaza
         if (E.UF.empty()) E.UF = uf;
       }
     }
-    if (No ext = Filho(end, "endExt")) {
-      E.CodigoPais = Pais(ext, "cPais");
-      E.CEP = Texto(ext, "cEndPost");
-      E.xMunicipio = Texto(ext, "xCidade");
-      E.UF = Texto(ext, "xEstProvReg");
-    }
-    E.Endereco = Texto(end, "xLgr");
-    E.Numero = Texto(end, "nro");
-    E.Complemento = Texto(end, "xCpl");
-    E.Bairro = Texto(end, "xBairro");
+    if (No ext = Filho(end, "endExt")) E.CodigoPais = Pais(ext, "cPais");
+    LerExteriorELogradouro(end, E);
   }
   C.Telefone = Texto(p, "fone");
   C.Email = Texto(p, "email");
@@ -218,15 +223,7 @@ void TNFSeR_PadraoNacional::LerParte(No p, TIdentificacao& I, std::string& ARaza
 void TNFSeR_PadraoNacional::LerEnderecoLocal(No end, TEndereco& E) {
   if (!end) return;
   E.CEP = Texto(end, "CEP");
-  if (No ext = Filho(end, "endExt")) {
-    E.CEP = Texto(ext, "cEndPost");
-    E.xMunicipio = Texto(ext, "xCidade");
-    E.UF = Texto(ext, "xEstProvReg");
-  }
-  E.Endereco = Texto(end, "xLgr");
-  E.Numero = Texto(end, "nro");
-  E.Complemento = Texto(end, "xCpl");
-  E.Bairro = Texto(end, "xBairro");
+  LerExteriorELogradouro(end, E);
 }
 
 void TNFSeR_PadraoNacional::LerServico(No serv) {

@@ -54,17 +54,6 @@ class ProviderNacional : public teste_nfse::TNFSeServidorFixture {
     comp.Provider()->GerarXml(n, xml, a);
     return xml;
   }
-  std::vector<std::string> Arquivos(const std::string& nome) {
-    std::vector<std::string> r;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(Servidor().Docs()))
-      if (e.path().filename() == nome) r.push_back(e.path().string());
-    return r;
-  }
-  static std::string Erros(const TNFSeWebserviceResponse& r) {
-    std::string s;
-    for (const auto& e : r.Erros) s += e.Codigo + " " + e.Descricao + "|";
-    return s;
-  }
   TRAZeROVaZ comp;
 };
 

@@ -1,5 +1,6 @@
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 
+#include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 

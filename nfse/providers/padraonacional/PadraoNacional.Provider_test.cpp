@@ -601,4 +601,34 @@ TEST_F(ProviderNacional, AgreementParameters) {
                                       "orig Cad: 2", "Permite Aproveitameto de Créditos: true"}));
 }
 
+TEST_F(ProviderNacional, OneDpsPerEmissionAndNoneWithoutNotes) {
+  comp.Emitir("1", TmodoEnvio::meAutomatico, false);
+  EXPECT_EQ(Erros(comp.WebService().Emite), "X002 Nenhum RPS adicionado ao componente.|");
+  Nota(0);
+  Nota(1);
+  comp.Emitir("1", TmodoEnvio::meAutomatico, false);
+  EXPECT_EQ(Erros(comp.WebService().Emite),
+            "X003 Conjunto de DPS transmitidos (máximo de 1 DPS) excedido. Quantidade atual: 2|");
+  EXPECT_EQ(comp.NotasFiscais()[0].XmlRps(), "");
+  EXPECT_TRUE(Servidor().Requisicoes().empty());
+}
+
+TEST_F(ProviderNacional, AnIndividualAuthorSignsAsCpf) {
+  comp.Configuracoes().Geral().Emitente.CNPJ = "529.982.247-25";
+  TInfEvento ev;
+  ev.pedRegEvento.verAplic = "Tessaly 1.0";
+  ev.pedRegEvento.dhEvento = TDateTime::EncodeDateTime(2026, 12, 2, 8, 30, 0);
+  ev.pedRegEvento.chNFSe = kChave;
+  ev.pedRegEvento.nPedRegEvento = 1;
+  ev.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
+  ev.pedRegEvento.cMotivo = 2;
+  ev.pedRegEvento.xMotivo = "Servico nao prestado";
+  Servidor().Responder("nacional-evento", {TRespostaNFSe::ComJson(json::object())});
+  comp.EnviarEvento(ev);
+  auto q = Servidor().Requisicoes("nacional-evento");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_NE(q[0].DocumentoNacional.find("</dhEvento><CPFAutor>52998224725</CPFAutor><chNFSe>"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -304,6 +304,17 @@ void TRAVeZAZaProviderPadraoNacional::Obter(TNFSeWebserviceResponse& R, const st
   R.ArquivoEnvio = APath;
 }
 
+std::string TRAVeZAZaProviderPadraoNacional::LinkDaChave(const TNFSe& ANFSe,
+                                                         const std::string& AChave) {
+  if (AChave.empty()) return "";
+  TLinkNFSeParam p;
+  p.Ambiente = ConfigGeral().Ambiente == TZUZaTipoAmbiente::taProducao ? 0 : 1;
+  p.ProLinkURL = ConfigWebServices().Producao.LinkURL;
+  p.HomLinkURL = ConfigWebServices().Homologacao.LinkURL;
+  p.ChaveAcesso = AChave;
+  return ANFSe.LinkNFSe(&p);
+}
+
 TNotaFiscal* TRAVeZAZaProviderPadraoNacional::CarregarNFSe(const std::string& AXml) {
   TZUZaXmlDocument doc;
   doc.LoadFromXml(AXml);
@@ -317,12 +328,7 @@ TNotaFiscal* TRAVeZAZaProviderPadraoNacional::CarregarNFSe(const std::string& AX
   // The access key and the public link of the note.
   const std::string& id = n.NFSe().infNFSe.ID;
   n.NFSe().ChaveAcesso = id.size() > 3 ? id.substr(3) : "";
-  TLinkNFSeParam p;
-  p.Ambiente = ConfigGeral().Ambiente == TZUZaTipoAmbiente::taProducao ? 0 : 1;
-  p.ProLinkURL = ConfigWebServices().Producao.LinkURL;
-  p.HomLinkURL = ConfigWebServices().Homologacao.LinkURL;
-  p.ChaveAcesso = n.NFSe().ChaveAcesso;
-  n.NFSe().Link = n.NFSe().LinkNFSe(&p);
+  n.NFSe().Link = LinkDaChave(n.NFSe(), n.NFSe().ChaveAcesso);
   GravarXmlNfse(n);
   return &n;
 }
@@ -350,6 +356,7 @@ void TRAVeZAZaProviderPadraoNacional::AnalisarRetornoEmite(TNFSeEmiteResponse& R
     R.Data = DataIso(Str(j, "dataHoraProcessamento"));
     R.idNota = Str(j, "idDPS");
     std::string chave = Str(j, "chaveAcesso");
+    R.Link = LinkDaChave(TNFSe(), chave);
     std::string xml = Documento(j, "nfseXmlGZipB64");
     if (xml.empty()) {
       // A refusal already says why there is no note.
@@ -359,7 +366,10 @@ void TRAVeZAZaProviderPadraoNacional::AnalisarRetornoEmite(TNFSeEmiteResponse& R
     TNotaFiscal* n = CarregarNFSe(xml);
     if (!n) return;
     // The reply's key is the note's access key; its link is the public query page of that key.
-    if (!chave.empty()) n->NFSe().ChaveAcesso = chave;
+    if (!chave.empty()) {
+      n->NFSe().ChaveAcesso = chave;
+      n->NFSe().Link = R.Link;
+    }
     R.Link = n->NFSe().Link;
     R.NumeroNota = n->NFSe().Numero;
     TNFSeResumoCollectionItem& res = R.Resumos.New();

@@ -76,6 +76,8 @@ class TRAVeZAZaProviderPadraoNacional : public TRAVeZAZaProviderProprio {
   // The NFS-e of a reply loaded into the note of its DPS number (else a new note) and saved.
   TNotaFiscal* CarregarNFSe(const std::string& AXml);
   void AnalisarEvento(TNFSeWebserviceResponse& R);
+  // The public query page of the key (the environment's link template); empty without a key.
+  std::string LinkDaChave(const TNFSe& ANFSe, const std::string& AChave);
 };
 
 // The national service's client: the message goes as it is (a JSON body or nothing), the reply

@@ -439,6 +439,7 @@ TEST_F(ProviderNacional, ReplyWithoutNoteOrUndecodableDocument) {
                         TRespostaNFSe::ComJson({{"nfseXmlGZipB64", "bm9wZQ=="}})});
   comp.Emitir("1", TmodoEnvio::meAutomatico, false);
   EXPECT_EQ(Erros(comp.WebService().Emite), "X203 Não foi retornado nenhuma NFSe.|");
+  EXPECT_EQ(comp.WebService().Emite.Link, "https://consulta.exemplo/?tpc=1&chave=" + kChave);
   comp.Emitir("1", TmodoEnvio::meAutomatico, false);
   const TNFSeEmiteResponse& r = comp.WebService().Emite;
   ASSERT_EQ(r.Erros.Count(), 1);

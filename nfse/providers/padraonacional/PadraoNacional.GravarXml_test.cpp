@@ -189,6 +189,34 @@ TEST_F(DPSNacional, GroupRules) {
          n.Servico.comExt.nDI = "123";
        },
        "comExt", ""},
+      {"no taker name, no toma",
+       [](TNFSe& n) {
+         PreencherNota(0, n);
+         n.Tomador.RazaoSocial.clear();
+       },
+       "toma", ""},
+      {"a road toll without axles is left out",
+       [](TNFSe& n) {
+         PreencherNota(1, n);
+         n.Servico.ExplRod.nEixos = 0;
+       },
+       "explRod", ""},
+      {"a zero competence gives an empty element",
+       [](TNFSe& n) {
+         PreencherNota(2, n);
+         n.Competencia = TDateTime();
+       },
+       "dCompet", "<dCompet/>"},
+      {"the substituted note",
+       [](TNFSe& n) {
+         PreencherNota(2, n);
+         n.subst.chSubstda = "35503082211222333000181000000000000012326120000001";
+         n.subst.cMotivo = TcMotivo::cmOutros;
+         n.subst.xMotivo = "Erro no valor do servico";
+       },
+       "subst",
+       "<subst><chSubstda>35503082211222333000181000000000000012326120000001</chSubstda>"
+       "<cMotivo>99</cMotivo><xMotivo>Erro no valor do servico</xMotivo></subst>"},
       {"Brazil as the country of the service writes no cPaisPrestacao",
        [](TNFSe& n) {
          PreencherNota(2, n);

@@ -117,6 +117,17 @@ TEST_F(LeitorNacional, MissingPiecesGiveTheDefaults) {
   EXPECT_EQ(n.Servico.ExplRod.rodagem, Trodagem::trSimples);
   EXPECT_EQ(n.Servico.Valores.totTrib.indTotTrib, TindTotTrib::indNao);
   EXPECT_EQ(n.Servico.Valores.tribMun.tpImunidade, TtpImunidade::timImunidade);
+
+  TNFSe r;
+  Ler("<DPS><infDPS><prest><CPF>52998224725</CPF><regTrib><opSimpNac>3</opSimpNac>"
+      "<regEspTrib>9</regEspTrib></regTrib></prest><serv><explRod><rodagem>2</rodagem>"
+      "</explRod></serv></infDPS></DPS>",
+      r);
+  EXPECT_EQ(r.Prestador.IdentificacaoPrestador.CpfCnpj, "52998224725");
+  EXPECT_EQ(r.OptanteSN, TOptanteSN::osnOptanteMEEPP);
+  EXPECT_EQ(r.RegimeApuracaoSN, TRegimeApuracaoSN::raFederaisMunicipalpeloSN);
+  EXPECT_EQ(r.RegimeEspecialTributacao, TnfseRegimeEspecialTributacao::retNenhum);
+  EXPECT_EQ(r.Servico.ExplRod.rodagem, Trodagem::trDupla);
 }
 
 TEST_F(LeitorNacional, EmptyTextAndNoRootRaise) {

@@ -33,7 +33,7 @@ class LeitorNacional : public ::testing::Test {
   TRAZeROVaZ comp;
 };
 
-// What the writer writes of a note read back is what it wrote of the original: every field of
+// What the writer writes of a note read back is what it wrote of the note first: every field of
 // the layout made the round trip.
 TEST_F(LeitorNacional, DpsReadBackIsTheSameNote) {
   for (int k = 0; k < 3; ++k) {

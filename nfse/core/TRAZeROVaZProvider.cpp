@@ -1,5 +1,6 @@
 #include "nfse/core/TRAZeROVaZProvider.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -345,11 +346,12 @@ TNotaFiscal& TRAZeROVaZProvider::CarregarXmlNfse(TNotaFiscal* ANota, const std::
 namespace {
 
 // A note's number and series, or an event's identifier, come from a server: as a file name they
-// must not leave the folder they are written into.
+// keep only letters, digits, "-", "_" and ".", so they never leave the folder they are written
+// into nor carry a character the file system or a shell reads otherwise.
 std::string SemSeparadores(const std::string& ANome) {
   std::string r;
   for (char c : ANome)
-    if (c != '/' && c != '\\') r += c;
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.') r += c;
   return r;
 }
 

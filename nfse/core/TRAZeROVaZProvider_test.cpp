@@ -404,6 +404,10 @@ TEST_F(TProviderFixture, NoteXmlThroughTheWriterAndTheReader) {
   provider->GravarXmlNfse(m);
   EXPECT_EQ(m.NomeArq, comp.Configuracoes().Arquivos().GetPathNFSe() + "....9-nfse.xml");
   EXPECT_TRUE(std::filesystem::exists(m.NomeArq));
+  // Nor a character a shell or the file system reads otherwise.
+  m.NFSe().Numero = "9 $(x);|*\n\"'";
+  provider->GravarXmlNfse(m);
+  EXPECT_EQ(m.NomeArq, comp.Configuracoes().Arquivos().GetPathNFSe() + "9x-nfse.xml");
   provider->GravarPdfNfse("../p", "%PDF");
   EXPECT_EQ(teste_rede::LerArquivo(comp.Configuracoes().Arquivos().GetPathNFSe() + "..p-nfse.pdf"),
             "%PDF");

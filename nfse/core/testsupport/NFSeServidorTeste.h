@@ -15,7 +15,9 @@
 //     EXPECT_EQ(r[0].Cabecalho("SOAPAction"), "...");
 //   }
 //
-// The service of a request is the first element inside a SOAP Body, else the last path segment.
+// The service of a request is the first element inside a SOAP Body, else the last path segment;
+// under /nacional/ it is the national REST service's route ("nacional-emitir", ...; the script
+// says which), with ComJson replies whose GzipB64 members the server compresses.
 // Call k of a service takes the k-th answer of its list (the last repeating); "*" answers the
 // others; without a script the answer is status 500.
 
@@ -45,7 +47,9 @@ struct TRespostaNFSe {
   std::string ContentType;  // empty: that of the SOAP version, else application/xml
   int AtrasoMs = 0;
   bool Derrubar = false;
-  bool Vazia = false;  // a body of no bytes
+  bool Vazia = false;   // a body of no bytes
+  nlohmann::json Json;  // the national service's JSON body (see GzipB64)
+  std::string Bytes;    // the body's bytes as given (a PDF)
 
   static TRespostaNFSe ComCorpo(const std::string& c, int status = 200) {
     TRespostaNFSe r;
@@ -67,6 +71,22 @@ struct TRespostaNFSe {
     r.Status = status;
     return r;
   }
+  static TRespostaNFSe ComJson(const nlohmann::json& j, int status = 200) {
+    TRespostaNFSe r;
+    r.Json = j;
+    r.Status = status;
+    return r;
+  }
+  static TRespostaNFSe ComBytes(const std::string& bytes, int status = 200) {
+    TRespostaNFSe r;
+    r.Bytes = bytes;
+    r.Status = status;
+    return r;
+  }
+  // A member of ComJson whose value the server sends as the Base64 of the gzip of the text.
+  static nlohmann::json GzipB64(const std::string& texto, int repetir = 1) {
+    return {{"$gzip_b64", texto}, {"repetir", repetir}};
+  }
   static TRespostaNFSe Queda() {
     TRespostaNFSe r;
     r.Derrubar = true;
@@ -85,6 +105,8 @@ struct TRequisicaoNFSe {
   nlohmann::json Json;             // the body as Python's json read it; null when it did not
   std::vector<TParteNFSe> Partes;  // the form as Python's email parser read it
   bool Multipart = false;
+  // The document of a national JSON body ("...XmlGZipB64"), as Python's gzip decoded it.
+  std::string MembroNacional, DocumentoNacional, ErroNacional;
 
   // The first header of that name (case-blind), or empty.
   std::string Cabecalho(const std::string& nome) const {
@@ -125,7 +147,11 @@ class TNFSeServidorTeste {
     for (const TRespostaNFSe& r : respostas) {
       nlohmann::json j = {
           {"status", r.Status}, {"atraso_ms", r.AtrasoMs}, {"derrubar", r.Derrubar}};
-      if (!r.Envelope.empty() || r.Vazia)
+      if (!r.Bytes.empty())
+        j["bytes_b64"] = CodificarBase64(r.Bytes);
+      else if (!r.Json.is_null())
+        j["json"] = r.Json;
+      else if (!r.Envelope.empty() || r.Vazia)
         j["envelope"] = r.Envelope;
       else
         j["corpo"] = r.Corpo;
@@ -167,6 +193,12 @@ class TNFSeServidorTeste {
                               p["arquivo"].is_null() ? "" : p["arquivo"].get<std::string>(),
                               p["content_type"].get<std::string>(),
                               DecodificarBase64(p["conteudo_b64"].get<std::string>())});
+      }
+      if (j.contains("nacional") && j["nacional"].is_object()) {
+        const nlohmann::json& n = j["nacional"];
+        q.MembroNacional = n.value("membro", "");
+        q.DocumentoNacional = n.value("documento", "");
+        q.ErroNacional = n.value("erro", "");
       }
       if (servico.empty() || q.Servico == servico) r.push_back(std::move(q));
     }
@@ -220,6 +252,19 @@ class TNFSeServidorFixture : public ::testing::Test {
   static TNFSeServidorTeste& Servidor() { return *FServidor; }
   static std::string Doc(const std::string& nome) {
     return teste_rede::LerArquivo(FServidor->Docs() + nome);
+  }
+  // The files of that name anywhere under the save folder.
+  static std::vector<std::string> Arquivos(const std::string& nome) {
+    std::vector<std::string> r;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(FServidor->Docs()))
+      if (e.path().filename() == nome) r.push_back(e.path().string());
+    return r;
+  }
+  // A reply's errors as "code text|" each.
+  static std::string Erros(const TNFSeWebserviceResponse& r) {
+    std::string s;
+    for (const auto& e : r.Erros) s += e.Codigo + " " + e.Descricao + "|";
+    return s;
   }
 
   static inline TNFSeServidorTeste* FServidor = nullptr;

@@ -13,14 +13,26 @@ without a list; a new "geracao" starts the counts again:
 A resposta: {"status": 200, "corpo": "..." (wrapped in the SOAP envelope of the request's
 version; sent as it is for a request that is no envelope), "envelope": "..." (the whole body as
 given), "codificacao": "utf-8" (how the text becomes bytes), "content_type": "...",
-"atraso_ms": 0, "derrubar": false (close without answering)}.
+"atraso_ms": 0, "derrubar": false (close without answering)}, or, for the national REST service
+below, "json": {...} (the body; any object {"$gzip_b64": "<text>"} inside it is replaced by the
+Base64 of the gzip of that text, as the national service sends its documents; with "repetir": N
+the text N times over) and "bytes_b64":
+"..." (the body's bytes, such as a PDF).
+
+The national REST service: a path under /nacional/ is named by its route, not its last segment:
+POST /nfse "nacional-emitir", GET /nfse/K "nacional-nfse", GET /danfse/K "nacional-danfse",
+POST /nfse/K/eventos "nacional-evento", GET /nfse/K/eventos[/T[/N]] "nacional-eventos", GET
+/dps/ID "nacional-dps", GET /DFe/NSU "nacional-dfe", GET /NFSe/K/Eventos "nacional-dfe-nfse",
+GET /parametros_municipais/... "nacional-parametros". A JSON body whose one member ends in
+"XmlGZipB64" is decoded by Python's base64 and gzip into the record's "nacional": {"membro",
+"documento"} (or "erro" when it does not decode).
 
 Every request is recorded in --dir as req-NNNNNN.json: metodo, caminho, servico, chamada, sujeito
 (the client certificate's subject), cabecalhos (pairs), corpo_b64 (the body bytes), and, as
 Python's own parsers read the body: json (a JSON body, or null) and partes (a multipart form:
 name, filename, content type and the content's bytes in Base64).
 """
-import argparse, base64, json, os, re, sys, threading, time
+import argparse, base64, gzip, json, os, re, sys, threading, time
 from email.parser import BytesParser
 from email.policy import HTTP
 from http.server import BaseHTTPRequestHandler
@@ -49,6 +61,53 @@ RE_BODY = re.compile(rb'<(?:[\w.-]+:)?Body\b[^>]*>\s*<(?:[\w.-]+:)?([A-Za-z_][\w
 def envelope(ns, corpo):
     return ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s">'
             '<soap:Body>%s</soap:Body></soap:Envelope>' % (ns, corpo))
+
+
+NACIONAL = [
+    ("POST", re.compile(r"^/nfse$"), "nacional-emitir"),
+    ("GET", re.compile(r"^/nfse/[^/]+$"), "nacional-nfse"),
+    ("GET", re.compile(r"^/danfse/[^/]+$"), "nacional-danfse"),
+    ("POST", re.compile(r"^/nfse/[^/]+/eventos$"), "nacional-evento"),
+    ("GET", re.compile(r"^/nfse/[^/]+/eventos(/[^/]+){0,2}$"), "nacional-eventos"),
+    ("GET", re.compile(r"^/dps/[^/]+$"), "nacional-dps"),
+    ("GET", re.compile(r"^/DFe/[^/]+$"), "nacional-dfe"),
+    ("GET", re.compile(r"^/NFSe/[^/]+/Eventos$"), "nacional-dfe-nfse"),
+    ("GET", re.compile(r"^/parametros_municipais/.*$"), "nacional-parametros"),
+]
+
+
+def rota_nacional(metodo, caminho):
+    if not caminho.startswith("/nacional/"):
+        return None
+    resto = caminho[len("/nacional"):].split("?")[0]
+    for m, rx, nome in NACIONAL:
+        if m == metodo and rx.match(resto):
+            return nome
+    return "nacional-desconhecida"
+
+
+def documento_nacional(corpo_json):
+    if not isinstance(corpo_json, dict) or len(corpo_json) != 1:
+        return None
+    membro, valor = next(iter(corpo_json.items()))
+    if not membro.endswith("XmlGZipB64"):
+        return None
+    try:
+        texto = gzip.decompress(base64.b64decode(valor, validate=True)).decode("utf-8")
+        return {"membro": membro, "documento": texto}
+    except Exception as e:  # noqa: BLE001 - any failure is what the test looks at
+        return {"membro": membro, "erro": str(e)}
+
+
+def gzip_b64(valor):
+    if isinstance(valor, dict):
+        if "$gzip_b64" in valor and set(valor) <= {"$gzip_b64", "repetir"}:
+            texto = valor["$gzip_b64"] * int(valor.get("repetir", 1))
+            return base64.b64encode(gzip.compress(texto.encode("utf-8"))).decode()
+        return {k: gzip_b64(v) for k, v in valor.items()}
+    if isinstance(valor, list):
+        return [gzip_b64(v) for v in valor]
+    return valor
 
 
 def roteiro():
@@ -90,6 +149,9 @@ class H(BaseHTTPRequestHandler):
             soap = SOAP11
         m = RE_BODY.search(body) if soap else None
         servico = m.group(1).decode() if m else self.path.split("?")[0].rstrip("/").split("/")[-1]
+        nacional = rota_nacional(self.command, self.path)
+        if nacional:
+            servico = nacional
         sujeito = servidor_tls.sujeito(self)
         r = roteiro()
         with lock:
@@ -109,7 +171,8 @@ class H(BaseHTTPRequestHandler):
                     "chamada": chamada, "sujeito": sujeito,
                     "cabecalhos": [[k, v] for k, v in self.headers.items()],
                     "corpo_b64": base64.b64encode(body).decode(), "json": corpo_json,
-                    "partes": partes_multipart(ctype, body)}
+                    "partes": partes_multipart(ctype, body),
+                    "nacional": documento_nacional(corpo_json)}
         tmp = os.path.join(args.dir, ".req-%06d.tmp" % seq)
         with open(tmp, "w", encoding="utf-8") as f:
             json.dump(registro, f)
@@ -124,16 +187,25 @@ class H(BaseHTTPRequestHandler):
             time.sleep(resp["atraso_ms"] / 1000.0)
         if resp.get("derrubar"):
             servidor_tls.derrubar(self)
-        if "envelope" in resp:
+        tipo = None
+        if "bytes_b64" in resp:
+            texto = None
+            data = base64.b64decode(resp["bytes_b64"])
+            tipo = "application/pdf"
+        elif "json" in resp:
+            texto = json.dumps(gzip_b64(resp["json"]), ensure_ascii=False)
+            tipo = "application/json"
+        elif "envelope" in resp:
             texto = resp["envelope"]
         elif soap:
             texto = envelope(soap, resp.get("corpo", ""))
         else:
             texto = resp.get("corpo", "")
-        data = texto.encode(resp.get("codificacao", "utf-8"))
+        if texto is not None:
+            data = texto.encode(resp.get("codificacao", "utf-8"))
         padrao = {SOAP11: "text/xml; charset=utf-8", SOAP12: "application/soap+xml; charset=utf-8"}
         self.send_response(int(resp.get("status", 200)))
-        self.send_header("Content-Type", resp.get("content_type", padrao.get(soap, "application/xml")))
+        self.send_header("Content-Type", resp.get("content_type", tipo or padrao.get(soap, "application/xml")))
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         self.wfile.write(data)

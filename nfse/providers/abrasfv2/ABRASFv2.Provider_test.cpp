@@ -87,18 +87,6 @@ class TProviderABRASFv2Loopback : public teste_nfse::TNFSeServidorFixture {
     n.NFSe().Intermediario = TDadosIntermediario();  // 2.04 wants its municipality
     return n;
   }
-  // The files of that name anywhere under the save folder.
-  std::vector<std::string> Arquivos(const std::string& nome) {
-    std::vector<std::string> r;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(Servidor().Docs()))
-      if (e.path().filename() == nome) r.push_back(e.path().string());
-    return r;
-  }
-  static std::string Erros(const TNFSeWebserviceResponse& r) {
-    std::string s;
-    for (const auto& e : r.Erros) s += e.Codigo + " " + e.Descricao + "|";
-    return s;
-  }
 
   TRAZeROVaZ comp;
   TProviderABRASFv2Teste* prov = nullptr;

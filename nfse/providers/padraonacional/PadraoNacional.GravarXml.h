@@ -1,0 +1,61 @@
+#pragma once
+// TNFSeW_PadraoNacional: one TNFSe as the DPS of the national NFS-e standard (<DPS versao=...>
+// holding <infDPS Id="DPS...">), the document the national service turns into an NFS-e. The
+// identifier (45 characters: "DPS", municipality, CPF/CNPJ type, CNPJ/CPF, series, number) goes
+// into NFSe.InfID.ID; every group is written only when the note carries it.
+//
+// Bad or missing values become alerts (ListaDeAlertas), never an exception. An empty XmlRps
+// namespace raises the XML layer's "Erro Namespace não pode ser vazio ou nulo".
+
+#include <memory>
+#include <string>
+
+#include "nfse/core/TNFSeWClass.h"
+
+class TNFSeW_PadraoNacional : public TNFSeWClass {
+ public:
+  using TNFSeWClass::TNFSeWClass;
+  std::string NomeClasse() const override { return "TNFSeW_PadraoNacional"; }
+  bool GerarXml() override;
+
+  // The 45-character identifier of the note's DPS.
+  static std::string IdentificadorDPS(const TNFSe& ANFSe);
+
+ protected:
+  using No = std::unique_ptr<TZUZaXmlNode>;
+  // The party kinds that share one block.
+  enum class TParte { Prestador, Tomador, Intermediario, Fornecedor };
+
+  No EscreverInfDPS();
+  No EscreverSubstituicao();
+  No EscreverParte(TParte AParte, const std::string& ATag, const TIdentificacao& I,
+                   const std::string& ARazao, const TEndereco& E, const TContato& C);
+  No EscreverEnderecoParte(TParte AParte, const TEndereco& E);
+  No EscreverEnderecoLocal(const TEndereco& E);
+  // endExt (with cPais for a party), and the street part every address ends with.
+  No EscreverExterior(const TEndereco& E, bool APais);
+  void EscreverLogradouro(TZUZaXmlNode& AEnd, const TEndereco& E);
+  No EscreverRegTrib();
+  No EscreverServico();
+  No EscreverComExt();
+  No EscreverLocacao();
+  No EscreverObra();
+  No EscreverEvento();
+  No EscreverExplRod();
+  No EscreverInfoCompl();
+  No EscreverValores();
+  No EscreverDocDedRed(const TDocDeducaoCollectionItem& D);
+  No EscreverTribMun();
+  No EscreverTribFed();
+  No EscreverTotTrib();
+
+  // A text field ("#1" in alerts); Ocorr 1 always, 0 when filled.
+  No Texto(const std::string& Tag, int Min, int Max, int Ocorr, const std::string& Valor,
+           const std::string& Desc = "");
+  No Dec2(const std::string& Tag, int Max, int Ocorr, const TDecimal& Valor);
+  No Data(const std::string& Tag, int Ocorr, const TDateTime& Valor);
+  No Inteiro(const std::string& Tag, int Min, int Max, int Ocorr, int Valor);
+  No Grupo(const std::string& Tag) { return CriarElemento(Tag); }
+
+  std::string FpVersao;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// TNFSeR_PadraoNacional: a DPS or an NFS-e of the national NFS-e standard into one TNFSe. The
+// kind is the root element's local name: "NFSe" is an issued note (its infNFSe, the issuer from
+// emit and the DPS inside it), anything else a DPS (its prest group gives the provider).
+//
+// The note is cleared first, so reading twice gives the same note (no deduction document twice).
+// Raises "Arquivo xml não carregado." for an empty text, "Arquivo xml vazio." without a root,
+// the parser's error for a text that does not parse and the XML layer's error for an impossible
+// date; codes the converters do not know give the first value of their list.
+
+#include <memory>
+#include <string>
+
+#include "nfse/core/TNFSeRClass.h"
+
+class TNFSeR_PadraoNacional : public TNFSeRClass {
+ public:
+  using TNFSeRClass::TNFSeRClass;
+  std::string NomeClasse() const override { return "TNFSeR_PadraoNacional"; }
+  bool LerXml() override;
+
+  bool LerXmlNfse(const TZUZaXmlNode* ANode);
+  bool LerXmlRps(const TZUZaXmlNode* ANode);
+
+ protected:
+  using No = const TZUZaXmlNode*;
+  void LerInfNFSe(No AInf);
+  void LerEmitente(No AEmit);
+  void LerValoresNFSe(No AValores);
+  void LerInfDPS(No AInf);
+  void LerParte(No AParte, TIdentificacao& I, std::string& ARazao, TEndereco& E, TContato& C,
+                bool ABuscarMunicipio);
+  void LerEnderecoLocal(No AEnd, TEndereco& E);
+  void LerServico(No AServ);
+  void LerValores(No AValores);
+  void LerDocDedRed(No ADoc, TDocDeducaoCollectionItem& D);
+  void LerTribMun(No ATrib);
+  void LerTribFed(No ATrib);
+  void LerTotTrib(No ATrib);
+
+  bool FpLerPrestador = true;
+};

@@ -67,6 +67,16 @@ void TNotasFiscais::GerarNFSe() {
   for (TNotaFiscal& n : *this) n.GerarXML();
 }
 
+void TNotasFiscais::Imprimir() {
+  if (!FRAVeZAZa->DANFSE()) throw ERAVeZAZaException("Componente DANFSE não associado.");
+  FRAVeZAZa->DANFSE()->ImprimirDANFSe(nullptr);
+}
+
+void TNotasFiscais::ImprimirPDF() {
+  if (!FRAVeZAZa->DANFSE()) throw ERAVeZAZaException("Componente DANFSE não associado.");
+  FRAVeZAZa->DANFSE()->ImprimirDANFSePDF(nullptr);
+}
+
 std::string TNotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArquivo,
                                                      const std::string& PathArquivo) {
   std::string nome = NomeArquivo;

@@ -81,6 +81,9 @@ class TNotasFiscais : public ZUDEdAzuvavEzez<TNotaFiscal> {
   }
   // Generates the RPS XML of every note.
   void GerarNFSe();
+  // The DANFSe of every note, in one print or as each note's PDF.
+  void Imprimir();
+  void ImprimirPDF();
 
   // The note of that RPS: number (leading zeros aside), and the series and type when given,
   // compared as texts, so "12A" is not 0 and series A is not series B. The list keeps its order.

@@ -187,37 +187,6 @@ void LerLocal(const TLeitor& L, const std::string& nome, TLocal& l) {
   l.IE = L.Str(s, {"IE"});
 }
 
-// The text as UTF-8: kept when it is UTF-8 already (ASCII runs checked a word at a time), else
-// read as Windows-1252.
-std::string ComoUTF8(const std::string& t) {
-  const std::size_t n = t.size();
-  std::size_t i = 0;
-  while (i < n) {
-    if (i + 8 <= n) {
-      std::uint64_t w;
-      std::memcpy(&w, t.data() + i, 8);
-      if ((w & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    if (static_cast<unsigned char>(t[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    char32_t cp;
-    const std::size_t k = LerUTF8(t, i, cp);
-    if (k == 0) return Win1252ParaUTF8(t);
-    i += k;
-  }
-  return t;
-}
-
-bool PareceIni(const std::string& t) {
-  return t.find('[') != std::string::npos && t.find(']') != std::string::npos &&
-         t.find('=') != std::string::npos;
-}
-
 bool Ler(TNFe& NFe, TIniLida& Ini, const TNFeIniConfig& Config) {
   TLeitor L(Ini, Config);
   LerCabecalho(L, NFe);
@@ -432,16 +401,10 @@ bool LerNFeIniTexto(TNFe& NFe, const std::string& Texto, const TNFeIniConfig& Co
 }
 
 bool LerNFeIniArquivo(TNFe& NFe, const std::string& Caminho, const TNFeIniConfig& Config) {
-  if (Caminho.empty() || TamanhoUTF8(Caminho) > 254 ||
-      (Caminho.find('<') != std::string::npos && Caminho.find('>') != std::string::npos))
-    throw ENFeIniException(kIniInvalida);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(Caminho), ec))
-    throw ENFeIniException("Arquivo: " + Caminho + " não encontrado.");
   TIniLida Ini;
   try {
-    Ini.Carregar(CarregarTextoArquivo(Caminho));
-  } catch (const ETextFile& e) {
+    Ini.Carregar(LerArquivoIni(Caminho));
+  } catch (const EIniForma& e) {
     throw ENFeIniException(e.what());
   }
   return Ler(NFe, Ini, Config);

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "nfe/component/NFeIniTexto.h"
 #include "nfe/component/ZUZaNFeIni.h"
-#include "nfe/component/internal/NFeIniTexto.h"
 
 namespace nfeini {
 

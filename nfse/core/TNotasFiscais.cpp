@@ -63,6 +63,41 @@ void TNotaFiscal::ImprimirPDF() {
   FRAVeZAZa->DANFSE()->ImprimirDANFSePDF(&FNFSe);
 }
 
+void TNotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                              const std::vector<std::string>* sMensagem, bool EnviaPDF,
+                              const std::vector<std::string>* sCC,
+                              const std::vector<std::string>* Anexos,
+                              const std::vector<std::string>* sReplyTo, bool ManterPDFSalvo) {
+  if (!FRAVeZAZa->MAIL()) throw ERAVeZAZaException("Componente VUDiDezu não associado");
+  // Asked for the DANFSe and sent without it would be a failure reported as success.
+  if (EnviaPDF && !FRAVeZAZa->DANFSE())
+    throw ERAVeZAZaException("Componente DANFSE não associado.");
+  std::vector<std::string> anexos;
+  if (Anexos) anexos = *Anexos;
+  std::ostringstream xml;
+  GravarStream(xml);
+  std::string pdf;
+  if (EnviaPDF) {
+    ImprimirPDF();
+    pdf = FRAVeZAZa->DANFSE()->ArquivoPDF();
+    if (pdf.empty()) throw ERAVeZAZaException("Falha ao gerar o PDF do DANFSe.");
+    anexos.push_back(pdf);
+  }
+  const std::string texto = xml.str();
+  auto apagar = [&] {
+    std::error_code ec;
+    if (!pdf.empty() && !ManterPDFSalvo) std::filesystem::remove(pdf, ec);
+  };
+  try {
+    FRAVeZAZa->EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &texto,
+                           FRAVeZAZa->GetNumID(&FNFSe) + "-nfse.xml", sReplyTo, nullptr);
+  } catch (...) {
+    apagar();
+    throw;
+  }
+  apagar();
+}
+
 void TNotasFiscais::GerarNFSe() {
   for (TNotaFiscal& n : *this) n.GerarXML();
 }

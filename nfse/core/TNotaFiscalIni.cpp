@@ -308,15 +308,10 @@ void Ler(TLeitor& L, TNFSe& N) {
   }
 }
 
-IRAZeROVaZProvider& ProviderDoComponente(TRAZeROVaZ& comp) {
-  if (!comp.Provider()) throw ERAVeZAZaException("Nenhum provedor selecionado");
-  return *comp.Provider();
-}
-
 }  // namespace
 
 bool TNotaFiscal::LerArqIni(const std::string& AIniString) {
-  IRAZeROVaZProvider& P = ProviderDoComponente(*FRAVeZAZa);
+  IRAZeROVaZProvider& P = Provider();
   TIniLida Ini;
   try {
     Ini.Carregar(PareceIni(AIniString) ? ComoUTF8(AIniString) : LerArquivoIni(AIniString));
@@ -334,7 +329,7 @@ bool TNotaFiscal::LerArqIni(const std::string& AIniString) {
 }
 
 std::string TNotaFiscal::GerarNFSeIni() {
-  IRAZeROVaZProvider& P = ProviderDoComponente(*FRAVeZAZa);
+  IRAZeROVaZProvider& P = Provider();
   const TNFSe& N = FNFSe;
   TIniEscrita W;
   auto dec = [&W](const char* s, const char* k, const TDecimal& v) {

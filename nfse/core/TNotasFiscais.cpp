@@ -7,17 +7,13 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "platform/ZUZaUtil.h"
 
-namespace {
-
-IRAZeROVaZProvider& ProviderDe(TRAZeROVaZ& comp) {
-  if (!comp.Provider()) throw ERAVeZAZaException("Nenhum provedor selecionado");
-  return *comp.Provider();
+IRAZeROVaZProvider& TNotaFiscal::Provider() const {
+  if (!FRAVeZAZa->Provider()) throw ERAVeZAZaException("Nenhum provedor selecionado");
+  return *FRAVeZAZa->Provider();
 }
 
-}  // namespace
-
 bool TNotaFiscal::LerXML(const std::string& AXML) {
-  IRAZeROVaZProvider& p = ProviderDe(*FRAVeZAZa);
+  IRAZeROVaZProvider& p = Provider();
   TtpXML tipo = TtpXML::txmlRPS;
   std::string tratado;
   bool ok = p.LerXML(AXML, FNFSe, tipo, tratado);
@@ -40,7 +36,7 @@ void TNotaFiscal::SetXmlNfse(const std::string& AValue) {
 }
 
 std::string TNotaFiscal::GerarXML() {
-  IRAZeROVaZProvider& p = ProviderDe(*FRAVeZAZa);
+  IRAZeROVaZProvider& p = Provider();
   p.GerarXml(FNFSe, FXmlRps, FAlertas);
   return FXmlRps;
 }
@@ -151,7 +147,7 @@ bool TNotaFiscal::GravarStream(std::ostream& AStream) {
   if (xml.empty()) {
     // The provider writes into copies: the note's texts and alerts stay as they were.
     std::string alertas;
-    ProviderDe(*FRAVeZAZa).GerarXml(FNFSe, xml, alertas);
+    Provider().GerarXml(FNFSe, xml, alertas);
   }
   AStream << xml;
   return true;

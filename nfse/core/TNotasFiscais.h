@@ -16,6 +16,7 @@
 #include "platform/ZUDEdAzuvavEzez.h"
 
 class TRAZeROVaZ;
+class IRAZeROVaZProvider;
 
 class TNotaFiscal {
  public:
@@ -85,6 +86,8 @@ class TNotaFiscal {
 
  private:
   void PrepararDANFSe();
+  // The component's provider; "Nenhum provedor selecionado" without one.
+  IRAZeROVaZProvider& Provider() const;
 
   TRAZeROVaZ* FRAVeZAZa;
   TNFSe FNFSe;

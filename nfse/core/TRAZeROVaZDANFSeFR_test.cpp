@@ -301,6 +301,87 @@ TEST_F(DANFSeTeste, Margins) {
   }
 }
 
+// What the templates read of a note, under the rules of the provider and the issuer settings.
+TEST_F(DANFSeTeste, DataSetsOfANote) {
+  TNotaFiscal& nota = Nota("123");
+  TNFSe& n = nota.NFSe();
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "98765432000110";
+  n.Servico.ItemListaServico = "14.01";
+  n.Servico.xItemListaServico = "Do provedor";
+  n.Servico.Valores.IssRetido = TnfseSituacaoTributaria::stRetencao;
+  n.NaturezaOperacao = TnfseNaturezaOperacao::no2;
+  n.OptanteSimplesNacional = TnfseSimNao::snSim;
+  n.CondicaoPagamento.QtdParcela = 1;
+  auto& pa = n.CondicaoPagamento.Parcelas.New();
+  pa.Parcela = "1";
+  pa.DataVencimento = TDateTime::EncodeDateTime(2026, 4, 10, 0, 0, 0);
+  comp.Provider()->ConfigGeral().QuebradeLinha = "|";
+  danfse.PreencherDados(n);
+  struct Row {
+    const char* ds;
+    const char* campo;
+    std::string esperado;
+  } rows[] = {
+      {"Identificacao", "id", "45A1"},
+      {"Identificacao", "Numero", "0000.00000000045"},
+      {"Tomador", "CpfCnpj", "98.765.432/0001-10"},
+      {"Servicos", "Discriminacao", "Consultoria\rMensal"},
+      {"Servicos", "xItemListaServico", "Do provedor"},
+      {"Servicos", "ValorIss", "61,73"},
+      {"Servicos", "Aliquota", "5"},
+      {"Servicos", "DescricaoTotalRetDemo", "TOTAL RETENÇÕES"},
+      {"Parametros", "MunicipioIncidencia", "São Paulo / SP"},
+      {"Parametros", "CodigoMunicipio", "3550308"},
+      {"Parametros", "OptanteSimplesNacional", "Sim"},
+      {"Parametros", "Sistema", kCreditoSistemaPadrao},
+      {"ItensServico", "Quantidade", "2,5"},
+      {"ItensServico", "ValorUnitario", "1.234,50"},
+      {"ItensServico", "Aliquota", "5,00"},
+      {"CondicaoPagamento", "Condicao", "A_VISTA"},
+      {"CondicaoPagamentoParcelas", "DataVencimento", "10/04/2026"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.ds) + "." + r.campo);
+    EXPECT_EQ(Campo(r.ds, r.campo), r.esperado);
+  }
+
+  // The issuer's own settings win over the note's provider; proEL's own texts.
+  TEmitenteConfNFSe& e = comp.Configuracoes().Geral().Emitente;
+  e.CNPJ = "11222333000181";
+  e.RazSocial = "EMITENTE CONFIGURADO";
+  e.DadosEmitente.Endereco = "AV. CENTRAL";
+  e.DadosEmitente.UF = "RJ";
+  e.DadosEmitente.InscricaoEstadual = "12345678";
+  e.DadosEmitente.CEP = "20040";
+  danfse.Provedor = TnfseProvedor::proEL;
+  n.Servico.ItemListaServico = "14.01";
+  danfse.PreencherDados(n);
+  struct Row2 {
+    const char* ds;
+    const char* campo;
+    std::string esperado;
+  } rows2[] = {
+      {"Prestador", "Cnpj", "11.222.333/0001-81"},
+      {"Prestador", "RazaoSocial", "EMITENTE CONFIGURADO"},
+      {"Prestador", "InscricaoEstadual", "12.345.67-8"},
+      {"Prestador", "CEP", "20040-000"},
+      {"Servicos", "xItemListaServico",
+       "Lubrificacao, limpeza, lustracao, revisao, carga e recarga, conserto, restauracao, "
+       "blindagem, manutencao e conservacao de maquinas, veiculos, aparelhos, equipamentos, "
+       "motores, elevadores ou de qualquer objeto (exceto pecas e partes empregadas, que ficam "
+       "sujeitas ao ICMS)."},
+      {"Parametros", "MunicipioIncidencia", "Fora do Município"},
+      {"Parametros", "OptanteSimplesNacional", "Optante"},
+      {"Parametros", "RegimeEspecialTributacao", "Tributação Normal"},
+      {"Parametros", "TipoRecolhimento", "Retido na Fonte"},
+      {"Parametros", "CodigoMunicipio", "SAO PAULO"},
+  };
+  for (const Row2& r : rows2) {
+    SCOPED_TRACE(std::string(r.ds) + "." + r.campo);
+    EXPECT_EQ(Campo(r.ds, r.campo), r.esperado);
+  }
+}
+
 // Without a number the RPS date prints, under its own label.
 TEST_F(DANFSeTeste, DatesAndLabels) {
   TNotaFiscal& nota = Nota("");

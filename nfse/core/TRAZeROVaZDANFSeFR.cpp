@@ -359,29 +359,31 @@ void TRAZeROVaZDANFSeFR::ImprimirDANFSe(TNFSe* NFSe) {
 
 void TRAZeROVaZDANFSeFR::ImprimirDANFSePDF(std::ostream& AStream, TNFSe* NFSe) {
   FArquivoPDF.clear();
-  if (PrepararRelatorio(NFSe)) Exportar(NFSe, &AStream);
+  if (PrepararRelatorio(NFSe)) Exportar(NFSe, &AStream, false);
 }
 
 void TRAZeROVaZDANFSeFR::ImprimirDANFSePDF(TNFSe* NFSe) {
   FArquivoPDF.clear();
   if (NFSe) {
-    if (PrepararRelatorio(NFSe)) Exportar(NFSe, nullptr);
+    if (PrepararRelatorio(NFSe)) Exportar(NFSe, nullptr, false);
     return;
   }
   CarregarModelo();
   Provider();
   TNotasFiscais& notas = RAVeZAZa()->NotasFiscais();
-  // Each note in its own file: one file named after one note never holds the others.
+  // Each note in its own file, named after it: one file named after one note never holds the
+  // others, and one NomeDocumento for all would keep only the last.
+  const bool porNota = notas.Count() > 1;
   for (int i = 0; i < notas.Count(); ++i) {
     if (i > 0) CarregarModelo();
     const TNFSe& n = notas[i].NFSe();
     if (!Preparar(n, true)) continue;
     AplicarMargens();
-    Exportar(&n, nullptr);
+    Exportar(&n, nullptr, porNota);
   }
 }
 
-void TRAZeROVaZDANFSeFR::Exportar(const TNFSe* NFSe, std::ostream* AStream) {
+void TRAZeROVaZDANFSeFR::Exportar(const TNFSe* NFSe, std::ostream* AStream, bool NomeDaNota) {
   FPDF.Author = FPDF.Creator = FPDF.Producer = Sistema;
   FPDF.Title = FPDF.Subject = "Nota Fiscal de Serviço Eletrônica";
   FPDF.EmbeddedFonts = IncorporarFontesPdf;
@@ -390,13 +392,9 @@ void TRAZeROVaZDANFSeFR::Exportar(const TNFSe* NFSe, std::ostream* AStream) {
     FPDF.ExportToStream(FReport, *AStream);
     return;
   }
-  std::string nome = Trim(NomeDocumento());
-  bool varias = RAVeZAZa()->NotasFiscais().Count() > 1;
-  if (nome.empty() || varias) {
-    const TNFSe* n = NFSe;
-    if (!n && RAVeZAZa()->NotasFiscais().Count() > 0) n = &RAVeZAZa()->NotasFiscais()[0].NFSe();
-    nome = NomeArquivoSeguro((n ? RAVeZAZa()->GetNumID(n) : std::string()) + "-nfse.pdf");
-  }
+  std::string nome = NomeDaNota ? std::string() : Trim(NomeDocumento());
+  if (nome.empty())
+    nome = NomeArquivoSeguro((NFSe ? RAVeZAZa()->GetNumID(NFSe) : std::string()) + "-nfse.pdf");
   FPDF.FileName = PathPDF() + nome;
   std::filesystem::create_directories(std::filesystem::path(FPDF.FileName).parent_path());
   // Only a whole file is named: the export writes it aside and renames it at the end.

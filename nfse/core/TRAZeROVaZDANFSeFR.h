@@ -12,8 +12,9 @@
 // Printing never changes a note: the fill reads it as const. The QR code is the note's Link or,
 // lacking one, the address found in its OutrasInformacoes, as written. Printing without a note
 // prints every note of the component in one report, each after the other; a PDF export without
-// a note writes each note's own file (named after that note, or NomeDocumento for a list of one),
-// and ArquivoPDF() names the last one.
+// a note writes each note's own file (named after that note; NomeDocumento names the file of one
+// note given, or of a list of one), and ArquivoPDF() names the last one. Names made of a note's
+// numbers keep only letters, digits, "-", "_" and ".".
 //
 // Failures raise ERAZeROVaZDANFSeFR (messages below) before anything is printed or written;
 // template and engine errors (EReportError) pass unchanged. A failed PDF export leaves
@@ -82,7 +83,7 @@ class TRAZeROVaZDANFSeFR : public TRAZeROVaZDANFSeClass {
   bool Preparar(const TNFSe& NFSe, bool Limpar);
   void AplicarMargens();
   void Mostrar();
-  void Exportar(const TNFSe* NFSe, std::ostream* AStream);
+  void Exportar(const TNFSe* NFSe, std::ostream* AStream, bool NomeDaNota);
   void TratarAntesDeImprimir(TReportComponent& Sender);
 
   void PreencherIdentificacao(const TNFSe& N);

@@ -269,6 +269,23 @@ TEST_F(DANFSeTeste, ThreeNotes) {
   EXPECT_EQ(danfse.ArquivoPDF(), pasta.Texto() + "pdf/103-nfse.pdf");
 }
 
+// A PDF's name: NomeDocumento for one note, otherwise the note's identifier with only safe
+// characters, always inside the PDF folder.
+TEST_F(DANFSeTeste, PdfFileNames) {
+  TNotaFiscal& nota = Nota("1/../../fora");
+  nota.ImprimirPDF();
+  EXPECT_EQ(danfse.ArquivoPDF(), pasta.Texto() + "pdf/1_.._.._fora-nfse.pdf");
+  EXPECT_TRUE(fs::is_regular_file(danfse.ArquivoPDF()));
+  danfse.SetNomeDocumento("minha-nota");
+  comp.NotasFiscais().ImprimirPDF();
+  EXPECT_EQ(danfse.ArquivoPDF(), pasta.Texto() + "pdf/minha-nota.pdf");
+  EXPECT_TRUE(fs::is_regular_file(danfse.ArquivoPDF()));
+  std::ostringstream s;
+  danfse.ImprimirDANFSePDF(s, &nota.NFSe());
+  EXPECT_EQ(s.str().substr(0, 5), "%PDF-");
+  EXPECT_EQ(danfse.ArquivoPDF(), "");
+}
+
 // The settings' margins replace the template's unless they are the defaults.
 TEST_F(DANFSeTeste, Margins) {
   danfse.FastFile =

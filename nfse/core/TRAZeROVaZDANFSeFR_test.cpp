@@ -18,9 +18,13 @@ namespace fs = std::filesystem;
 
 std::string Modelo() { return std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3"; }
 
-// pdftotext's reading of the PDF, runs of blanks as one.
-std::string TextoDoPdf(const std::string& pdf) {
-  std::string t = teste_rede::Saida({"pdftotext", "-layout", pdf, "-"});
+// pdftotext's reading of the PDF (or of one page), runs of blanks as one.
+std::string TextoDoPdf(const std::string& pdf, int pagina = 0) {
+  std::vector<std::string> args = {"pdftotext", "-layout"};
+  if (pagina > 0)
+    args.insert(args.end(), {"-f", std::to_string(pagina), "-l", std::to_string(pagina)});
+  args.insert(args.end(), {pdf, "-"});
+  std::string t = teste_rede::Saida(args);
   std::string out;
   for (char c : t) {
     if (c == ' ' && !out.empty() && out.back() == ' ') continue;
@@ -267,6 +271,24 @@ TEST_F(DANFSeTeste, ThreeNotes) {
         EXPECT_EQ(texto.find(std::string("0000.00000000") + outro), std::string::npos);
   }
   EXPECT_EQ(danfse.ArquivoPDF(), pasta.Texto() + "pdf/103-nfse.pdf");
+}
+
+// A note of two pages: the header with the stub and the footer on each page.
+TEST_F(DANFSeTeste, TwoPagesRepeatTheHeader) {
+  TNotaFiscal& nota = Nota("55");
+  for (int k = 0; k < 40; ++k)
+    nota.NFSe().Servico.ItemServico.New().Descricao = "Item " + std::to_string(k);
+  danfse.ImprimeCanhoto = true;
+  nota.ImprimirPDF();
+  ASSERT_EQ(danfse.frxReport().PreparedPageCount(), 2);
+  for (int p : {1, 2}) {
+    SCOPED_TRACE(p);
+    const std::string texto = TextoDoPdf(danfse.ArquivoPDF(), p);
+    for (const std::string& t :
+         {std::string("RECEBEMOS DE SERVICOS TESTE LTDA"), std::string("0000.00000000055"),
+          std::string(kCreditoSistemaPadrao), "Página " + std::to_string(p) + " de 2"})
+      EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+  }
 }
 
 // A PDF's name: NomeDocumento for one note, otherwise the note's identifier with only safe

@@ -308,6 +308,19 @@ TEST_F(DANFSeTeste, PdfFileNames) {
   EXPECT_EQ(danfse.ArquivoPDF(), "");
 }
 
+// With separate folders, a note's PDF goes under the folder of its issuer and emission date.
+TEST_F(DANFSeTeste, SeparatePdfFolders) {
+  TArquivosConfNFSe& a = comp.Configuracoes().Arquivos();
+  a.SetSepararPorCNPJ(true);
+  a.SetSepararPorMes(true);
+  a.SetAdicionarLiteral(true);
+  a.EmissaoPathNFSe = true;
+  danfse.UsaSeparadorPathPDF = true;
+  Nota("61").ImprimirPDF();
+  EXPECT_EQ(danfse.ArquivoPDF(), pasta.Texto() + "pdf/12345678000195/202603/NFSe/61-nfse.pdf");
+  EXPECT_TRUE(fs::is_regular_file(danfse.ArquivoPDF()));
+}
+
 // The settings' margins replace the template's unless they are the defaults.
 TEST_F(DANFSeTeste, Margins) {
   danfse.FastFile =

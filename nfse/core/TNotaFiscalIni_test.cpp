@@ -124,11 +124,14 @@ TEST_F(IniTeste, RoundTrip) {
   EXPECT_NE(lida.cNFSe, 0);
   EXPECT_LT(lida.cNFSe, 99999999);
 
-  // No substituted RPS, no payment condition: no sections for them.
+  // No substituted RPS, intermediary, works or payment condition: no sections for them.
   lida.RpsSubstituido.Numero.clear();
+  lida.Intermediario.Identificacao.CpfCnpj.clear();
+  lida.ConstrucaoCivil.CodigoObra.clear();
   lida.CondicaoPagamento.QtdParcela = 0;
   const std::string outra = comp.NotasFiscais()[1].GerarNFSeIni();
-  for (const char* secao : {"[RpsSubstituido]", "[CondicaoPagamento]", "[Parcelas01]"})
+  for (const char* secao : {"[RpsSubstituido]", "[Intermediario]", "[ConstrucaoCivil]",
+                            "[CondicaoPagamento]", "[Parcelas01]"})
     EXPECT_EQ(outra.find(secao), std::string::npos) << secao;
 }
 

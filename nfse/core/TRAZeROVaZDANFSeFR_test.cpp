@@ -481,4 +481,12 @@ TEST_F(DANFSeTeste, Refusals) {
     EXPECT_EQ(danfse.ArquivoPDF(), "");
   }
   EXPECT_FALSE(fs::exists(pasta.Texto() + "pdf"));
+  danfse.FastFile = Modelo();
+  danfse.SetRAVeZAZa(&comp);
+  EXPECT_THROW(danfse.VisualizarDANFSe(&nota.NFSe()), ERAZeROVaZDANFSe);
+  danfse.FastFile = "";
+  EXPECT_EQ(danfse.PreparedReport(), nullptr);
+  danfse.FastFile = Modelo();
+  ASSERT_NE(danfse.PreparedReport(), nullptr);
+  EXPECT_EQ(danfse.PreparedReport()->PreparedPageCount(), 1);
 }

@@ -230,6 +230,20 @@ std::string NomeEUF(int codigo) {
   return nome + " / " + uf;
 }
 
+// The address and contact fields the provider and the taker share.
+void EnderecoEContato(TReportDataSet& ds, const TEndereco& e, const TContato& c) {
+  ds.SetField("Endereco", Txt(e.Endereco));
+  ds.SetField("Numero", Txt(e.Numero));
+  ds.SetField("Complemento", Txt(e.Complemento));
+  ds.SetField("Bairro", Txt(e.Bairro));
+  ds.SetField("CodigoMunicipio", Txt(e.CodigoMunicipio));
+  ds.SetField("UF", Txt(e.UF));
+  ds.SetField("CEP", Txt(CEP(e.CEP)));
+  ds.SetField("xMunicipio", Txt(e.xMunicipio));
+  ds.SetField("Telefone", Txt(Fone(c.Telefone)));
+  ds.SetField("Email", Txt(c.Email));
+}
+
 std::string Dois(const TDecimal& v) { return FormatarNumeroMascara(v, "0.00"); }
 
 // The part of the text from the first "http://" (else the first "https://"), found without
@@ -498,16 +512,7 @@ void TRAZeROVaZDANFSeFR::PreencherPrestador(const TNFSe& N) {
                 Txt(MascaraIE(p.IdentificacaoPrestador.InscricaoEstadual, p.Endereco.UF)));
     ds.SetField("RazaoSocial", Txt(p.RazaoSocial));
     ds.SetField("NomeFantasia", Txt(p.NomeFantasia));
-    ds.SetField("Endereco", Txt(p.Endereco.Endereco));
-    ds.SetField("Numero", Txt(p.Endereco.Numero));
-    ds.SetField("Complemento", Txt(p.Endereco.Complemento));
-    ds.SetField("Bairro", Txt(p.Endereco.Bairro));
-    ds.SetField("CodigoMunicipio", Txt(p.Endereco.CodigoMunicipio));
-    ds.SetField("UF", Txt(p.Endereco.UF));
-    ds.SetField("CEP", Txt(CEP(p.Endereco.CEP)));
-    ds.SetField("xMunicipio", Txt(p.Endereco.xMunicipio));
-    ds.SetField("Telefone", Txt(Fone(p.Contato.Telefone)));
-    ds.SetField("Email", Txt(p.Contato.Email));
+    EnderecoEContato(ds, p.Endereco, p.Contato);
   }
   ds.SetField("CodigoPais", Txt(std::to_string(p.Endereco.CodigoPais)));
   ds.Post();
@@ -521,17 +526,8 @@ void TRAZeROVaZDANFSeFR::PreencherTomador(const TNFSe& N) {
   ds.SetField("InscricaoMunicipal", Txt(t.IdentificacaoTomador.InscricaoMunicipal));
   ds.SetField("InscricaoEstadual", Txt(t.IdentificacaoTomador.InscricaoEstadual));
   ds.SetField("RazaoSocial", Txt(t.RazaoSocial));
-  ds.SetField("Endereco", Txt(t.Endereco.Endereco));
-  ds.SetField("Numero", Txt(t.Endereco.Numero));
-  ds.SetField("Complemento", Txt(t.Endereco.Complemento));
-  ds.SetField("Bairro", Txt(t.Endereco.Bairro));
-  ds.SetField("CodigoMunicipio", Txt(t.Endereco.CodigoMunicipio));
-  ds.SetField("UF", Txt(t.Endereco.UF));
-  ds.SetField("CEP", Txt(CEP(t.Endereco.CEP)));
-  ds.SetField("xMunicipio", Txt(t.Endereco.xMunicipio));
+  EnderecoEContato(ds, t.Endereco, t.Contato);
   ds.SetField("CodigoPais", Txt(std::to_string(t.Endereco.CodigoPais)));
-  ds.SetField("Telefone", Txt(Fone(t.Contato.Telefone)));
-  ds.SetField("Email", Txt(t.Contato.Email));
   ds.Post();
 }
 

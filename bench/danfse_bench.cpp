@@ -2,8 +2,9 @@
 // ImprimirDANFSePDF (nine data sets, template, layout in two passes, QR code, PDF) for one page.
 // Target: within 10 ms, as the DANFE.
 //
-// Figures (2026-12-16, Release, gcc, the shared 8-core VM under a load average of 8, 5
-// repetitions): median 1.98 ms (mean 2.31 ms) per page, a PDF of 19 KiB; target met.
+// Figures (2026-12-16, Release, gcc, the shared 8-core VM, 5 repetitions): under a load average
+// of 8, median 1.98 ms wall per page; under 22, median 2.02 ms wall (1.88 ms CPU); a PDF of
+// 19 KiB; target met.
 #include <benchmark/benchmark.h>
 
 #include <sstream>

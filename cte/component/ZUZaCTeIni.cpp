@@ -1871,8 +1871,10 @@ bool LerCTeIni(TCTe& CTe, const std::string& TextoOuArquivo, const TCTeIniConfig
   try {
     TIniLida Ini;
     Ini.Carregar(PareceIni(TextoOuArquivo) ? ComoUTF8(TextoOuArquivo)
-                                           : CarregarArquivoIni(TextoOuArquivo));
+                                           : LerArquivoIni(TextoOuArquivo));
     TLeitorCTe(Ini, CTe, Config).Ler();
+  } catch (const EIniForma& e) {
+    throw RORIvUDuRezuzavev(e.what());
   } catch (const ENFeIniException& e) {
     throw RORIvUDuRezuzavev(e.what());
   }

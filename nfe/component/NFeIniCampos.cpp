@@ -21,50 +21,6 @@ void Anexar(std::string& r, int n, int digitos) {
 
 }  // namespace
 
-// ASCII runs are checked a word at a time.
-std::string ComoUTF8(const std::string& t) {
-  const std::size_t n = t.size();
-  std::size_t i = 0;
-  while (i < n) {
-    if (i + 8 <= n) {
-      std::uint64_t w;
-      std::memcpy(&w, t.data() + i, 8);
-      if ((w & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    if (static_cast<unsigned char>(t[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    char32_t cp;
-    const std::size_t k = LerUTF8(t, i, cp);
-    if (k == 0) return Win1252ParaUTF8(t);
-    i += k;
-  }
-  return t;
-}
-
-bool PareceIni(const std::string& t) {
-  return t.find('[') != std::string::npos && t.find(']') != std::string::npos &&
-         t.find('=') != std::string::npos;
-}
-
-std::string CarregarArquivoIni(const std::string& Caminho) {
-  if (Caminho.empty() || TamanhoUTF8(Caminho) > 254 ||
-      (Caminho.find('<') != std::string::npos && Caminho.find('>') != std::string::npos))
-    throw ENFeIniException(kIniInvalida);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(Caminho), ec))
-    throw ENFeIniException("Arquivo: " + Caminho + " não encontrado.");
-  try {
-    return CarregarTextoArquivo(Caminho);
-  } catch (const ETextFile& e) {
-    throw ENFeIniException(e.what());
-  }
-}
-
 std::string Nome(std::string_view base, int n) {
   std::string r(base);
   Anexar(r, n, 3);

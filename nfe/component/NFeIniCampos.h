@@ -20,14 +20,7 @@ using TChaves = std::initializer_list<std::string_view>;
 
 // Loading the INI text, shared by the note's and the CT-e's forms.
 inline constexpr char kIniInvalida[] = "String INI informada não é válida.";
-// The text as UTF-8: kept when it is UTF-8 already, else read as Windows-1252.
-std::string ComoUTF8(const std::string& t);
-// Taken for INI text (and not a file name) when it holds "[", "]" and "=".
-bool PareceIni(const std::string& t);
-// The text of an INI file as UTF-8: kIniInvalida (ENFeIniException) for an empty name, one
-// longer than 254 characters or holding both "<" and ">"; "Arquivo: <name> não encontrado." when
-// there is no such file.
-std::string CarregarArquivoIni(const std::string& Caminho);
+// (ComoUTF8, PareceIni and LerArquivoIni, in NFeIniTexto.h, load the text.)
 
 // The number limits of the section names: three digits, two where the form says so.
 inline constexpr int kLimite3 = 999;

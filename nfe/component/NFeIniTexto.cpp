@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 
+#include "platform/TextFile.h"
 #include "platform/ZUZaUtil.h"
 
 namespace nfeini {
@@ -85,6 +87,51 @@ std::string CodificarValor(std::string_view valor) {
     }
   }
   return r;
+}
+
+// The text as UTF-8: kept when it is UTF-8 already (ASCII runs checked a word at a time), else
+// read as Windows-1252.
+std::string ComoUTF8(const std::string& t) {
+  const std::size_t n = t.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, t.data() + i, 8);
+      if ((w & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(t[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    const std::size_t k = LerUTF8(t, i, cp);
+    if (k == 0) return Win1252ParaUTF8(t);
+    i += k;
+  }
+  return t;
+}
+
+bool PareceIni(std::string_view t) {
+  return t.find('[') != std::string_view::npos && t.find(']') != std::string_view::npos &&
+         t.find('=') != std::string_view::npos;
+}
+
+std::string LerArquivoIni(const std::string& Caminho) {
+  if (Caminho.empty() || TamanhoUTF8(Caminho) > 254 ||
+      (Caminho.find('<') != std::string::npos && Caminho.find('>') != std::string::npos))
+    throw EIniForma("String INI informada não é válida.");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(Caminho), ec))
+    throw EIniForma("Arquivo: " + Caminho + " não encontrado.");
+  try {
+    return CarregarTextoArquivo(Caminho);
+  } catch (const ETextFile& e) {
+    throw EIniForma(e.what());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

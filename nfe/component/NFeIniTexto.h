@@ -1,9 +1,9 @@
 #pragma once
-// The INI text of a note as the INI form reads and writes it: a read-only view that indexes the
-// text once (sections and keys without regard to ASCII case, the first block of a repeated
-// section and the first of a repeated key win) and a writer that keeps sections in the order
-// first written. Values in one fixed pt-BR form: decimal comma, dates "dd/mm/yyyy" and times
-// "hh:nn:ss", so a file reads the same on every machine.
+// The INI text of a note as the INI forms (of the NF-e and of the NFS-e) read and write it: a
+// read-only view that indexes the text once (sections and keys without regard to ASCII case, the
+// first block of a repeated section and the first of a repeated key win) and a writer that keeps
+// sections in the order first written. Values in one fixed pt-BR form: decimal comma, dates
+// "dd/mm/yyyy" and times "hh:nn:ss", so a file reads the same on every machine.
 //
 // Values are escaped with "\xHH" (the Windows-1252 code of the character) where the line format
 // would otherwise lose them: line breaks, blanks at either end, and a backslash that would read as
@@ -34,6 +34,22 @@ struct TIgualNome {
   bool operator()(std::string_view a, std::string_view b) const noexcept;
 };
 bool NomesIguais(std::string_view a, std::string_view b) noexcept;
+
+// Faults of the INI source: text that is no INI text, a file name that cannot be one or names no
+// file, a file that cannot be read.
+class EIniForma : public std::runtime_error {
+ public:
+  explicit EIniForma(const std::string& msg) : std::runtime_error(msg) {}
+};
+
+// Whether the text is INI text rather than a file name: it holds "[", "]" and "=".
+bool PareceIni(std::string_view t);
+// The text as UTF-8: kept when it is UTF-8 already, else read as Windows-1252.
+std::string ComoUTF8(const std::string& t);
+// The text of an INI file (UTF-8). EIniForma "String INI informada não é válida." for an empty
+// name, one longer than 254 characters or holding both "<" and ">"; "Arquivo: <name> não
+// encontrado." when there is no such file; the reader's message when it cannot be read.
+std::string LerArquivoIni(const std::string& Caminho);
 
 // "\xHH" decoded (HH as a Windows-1252 code, giving its UTF-8 character); other text unchanged.
 std::string DecodificarEscapes(std::string_view texto);

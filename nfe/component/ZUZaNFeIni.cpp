@@ -400,6 +400,10 @@ bool LerNFeIniTexto(TNFe& NFe, const std::string& Texto, const TNFeIniConfig& Co
 
 bool LerNFeIniArquivo(TNFe& NFe, const std::string& Caminho, const TNFeIniConfig& Config) {
   TIniLida Ini;
-  Ini.Carregar(CarregarArquivoIni(Caminho));
+  try {
+    Ini.Carregar(LerArquivoIni(Caminho));
+  } catch (const EIniForma& e) {
+    throw ENFeIniException(e.what());
+  }
   return Ler(NFe, Ini, Config);
 }

@@ -7,17 +7,13 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "platform/ZUZaUtil.h"
 
-namespace {
-
-IRAZeROVaZProvider& ProviderDe(TRAZeROVaZ& comp) {
-  if (!comp.Provider()) throw ERAVeZAZaException("Nenhum provedor selecionado");
-  return *comp.Provider();
+IRAZeROVaZProvider& TNotaFiscal::Provider() const {
+  if (!FRAVeZAZa->Provider()) throw ERAVeZAZaException("Nenhum provedor selecionado");
+  return *FRAVeZAZa->Provider();
 }
 
-}  // namespace
-
 bool TNotaFiscal::LerXML(const std::string& AXML) {
-  IRAZeROVaZProvider& p = ProviderDe(*FRAVeZAZa);
+  IRAZeROVaZProvider& p = Provider();
   TtpXML tipo = TtpXML::txmlRPS;
   std::string tratado;
   bool ok = p.LerXML(AXML, FNFSe, tipo, tratado);
@@ -40,7 +36,7 @@ void TNotaFiscal::SetXmlNfse(const std::string& AValue) {
 }
 
 std::string TNotaFiscal::GerarXML() {
-  IRAZeROVaZProvider& p = ProviderDe(*FRAVeZAZa);
+  IRAZeROVaZProvider& p = Provider();
   p.GerarXml(FNFSe, FXmlRps, FAlertas);
   return FXmlRps;
 }
@@ -63,8 +59,53 @@ void TNotaFiscal::ImprimirPDF() {
   FRAVeZAZa->DANFSE()->ImprimirDANFSePDF(&FNFSe);
 }
 
+void TNotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                              const std::vector<std::string>* sMensagem, bool EnviaPDF,
+                              const std::vector<std::string>* sCC,
+                              const std::vector<std::string>* Anexos,
+                              const std::vector<std::string>* sReplyTo, bool ManterPDFSalvo) {
+  if (!FRAVeZAZa->MAIL()) throw ERAVeZAZaException("Componente VUDiDezu não associado");
+  // Asked for the DANFSe and sent without it would be a failure reported as success.
+  if (EnviaPDF && !FRAVeZAZa->DANFSE())
+    throw ERAVeZAZaException("Componente DANFSE não associado.");
+  std::vector<std::string> anexos;
+  if (Anexos) anexos = *Anexos;
+  std::ostringstream xml;
+  GravarStream(xml);
+  std::string pdf;
+  if (EnviaPDF) {
+    ImprimirPDF();
+    pdf = FRAVeZAZa->DANFSE()->ArquivoPDF();
+    if (pdf.empty()) throw ERAVeZAZaException("Falha ao gerar o PDF do DANFSe.");
+    anexos.push_back(pdf);
+  }
+  const std::string texto = xml.str();
+  auto apagar = [&] {
+    std::error_code ec;
+    if (!pdf.empty() && !ManterPDFSalvo) std::filesystem::remove(pdf, ec);
+  };
+  try {
+    FRAVeZAZa->EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &texto,
+                           FRAVeZAZa->GetNumID(&FNFSe) + "-nfse.xml", sReplyTo, nullptr);
+  } catch (...) {
+    apagar();
+    throw;
+  }
+  apagar();
+}
+
 void TNotasFiscais::GerarNFSe() {
   for (TNotaFiscal& n : *this) n.GerarXML();
+}
+
+void TNotasFiscais::Imprimir() {
+  if (!FRAVeZAZa->DANFSE()) throw ERAVeZAZaException("Componente DANFSE não associado.");
+  FRAVeZAZa->DANFSE()->ImprimirDANFSe(nullptr);
+}
+
+void TNotasFiscais::ImprimirPDF() {
+  if (!FRAVeZAZa->DANFSE()) throw ERAVeZAZaException("Componente DANFSE não associado.");
+  FRAVeZAZa->DANFSE()->ImprimirDANFSePDF(nullptr);
 }
 
 std::string TNotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArquivo,
@@ -106,7 +147,7 @@ bool TNotaFiscal::GravarStream(std::ostream& AStream) {
   if (xml.empty()) {
     // The provider writes into copies: the note's texts and alerts stay as they were.
     std::string alertas;
-    ProviderDe(*FRAVeZAZa).GerarXml(FNFSe, xml, alertas);
+    Provider().GerarXml(FNFSe, xml, alertas);
   }
   AStream << xml;
   return true;

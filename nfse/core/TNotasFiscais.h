@@ -10,11 +10,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "nfse/core/TNFSe.h"
 #include "platform/ZUDEdAzuvavEzez.h"
 
 class TRAZeROVaZ;
+class IRAZeROVaZProvider;
 
 class TNotaFiscal {
  public:
@@ -43,6 +45,28 @@ class TNotaFiscal {
   void Imprimir();
   void ImprimirPDF();
 
+  // Sends the note's XML (GetNumID + "-nfse.xml") through the component's mail link, with the
+  // DANFSe PDF when EnviaPDF (written by ImprimirPDF; deleted afterwards unless ManterPDFSalvo,
+  // also when sending fails) and the files of Anexos. Raises "Componente VUDiDezu não
+  // associado" without a mail link and "Componente DANFSE não associado." when the PDF is asked
+  // for without a DANFSe, before anything is sent.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                   const std::vector<std::string>* sMensagem = nullptr, bool EnviaPDF = true,
+                   const std::vector<std::string>* sCC = nullptr,
+                   const std::vector<std::string>* Anexos = nullptr,
+                   const std::vector<std::string>* sReplyTo = nullptr, bool ManterPDFSalvo = true);
+
+  // The INI form: AIniString is INI text (it holds "[", "]" and "=") or the name of an INI file.
+  // Enumerations are the provider's codes. Sections present replace their fields; the items and
+  // instalments of the form replace the note's. The dates of the form must be dates, and the
+  // RPS's DataEmissao must be there: a fault raises ERAVeZAZaException naming section and key,
+  // and leaves the note as it was. "String INI informada não é válida." / "Arquivo: <name> não
+  // encontrado." for a source that is neither. Missing OptanteSN, IncentivadorCultural and
+  // Tributavel read as no.
+  bool LerArqIni(const std::string& AIniString);
+  // The note as INI text: lines ended by CR LF, no blank line.
+  std::string GerarNFSeIni();
+
   TNFSe& NFSe() { return FNFSe; }
   const TNFSe& NFSe() const { return FNFSe; }
   const std::string& XmlRps() const { return FXmlRps; }
@@ -62,6 +86,8 @@ class TNotaFiscal {
 
  private:
   void PrepararDANFSe();
+  // The component's provider; "Nenhum provedor selecionado" without one.
+  IRAZeROVaZProvider& Provider() const;
 
   TRAZeROVaZ* FRAVeZAZa;
   TNFSe FNFSe;
@@ -81,6 +107,12 @@ class TNotasFiscais : public ZUDEdAzuvavEzez<TNotaFiscal> {
   }
   // Generates the RPS XML of every note.
   void GerarNFSe();
+  // A new note read from the INI form (a refused form adds none); the INI of the first note.
+  bool LoadFromIni(const std::string& AIniString);
+  std::string GerarIni();
+  // The DANFSe of every note, in one print or as each note's PDF.
+  void Imprimir();
+  void ImprimirPDF();
 
   // The note of that RPS: number (leading zeros aside), and the series and type when given,
   // compared as texts, so "12A" is not 0 and series A is not series B. The list keeps its order.

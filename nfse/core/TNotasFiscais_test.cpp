@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "nfe/component/testsupport/CaixaPostalTeste.h"
 #include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZDANFSeFR.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/ProviderTeste.h"
 #include "platform/testsupport/PastaTemporaria.h"
@@ -123,6 +125,82 @@ TEST_F(TNotasFixture, GravarXmlNomes) {
   ASSERT_TRUE(n.GravarXML("x-rps.xml", pasta.Texto()));
   EXPECT_EQ(n.NomeArqRps, pasta.Texto() + (pasta.Texto().back() == '/' ? "" : "/") + "x-rps.xml");
   EXPECT_TRUE(std::filesystem::exists(n.NomeArqRps));
+}
+
+// The note goes by mail as its XML, the DANFSe PDF and the caller's files, as the recipient
+// reads them; the PDF is gone afterwards unless kept, also when sending fails.
+TEST_F(TNotasFixture, EnviarEmailComXmlEDANFSe) {
+  teste_email::TCaixaPostal caixa;
+  comp.SetMAIL(&caixa.Mail);
+  TRAZeROVaZDANFSeFR danfse;
+  danfse.SetRAVeZAZa(&comp);
+  danfse.FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3";
+  danfse.SetPathPDF(pasta.Texto() + "pdf");
+  TNotaFiscal& n = Nota("7", "1", "321");
+  n.SetXmlRps("<Rps>r</Rps>");
+  const std::string extra = pasta.Texto() + "condicoes.txt";
+  teste_rede::GravarArquivo(extra, "Condições");
+  const std::vector<std::string> mensagem = {"Segue a NFS-e 321."},
+                                 cc = {"contador@exemplo.com.br"}, anexos = {extra},
+                                 responder = {"vendas@empresa.com.br"};
+
+  n.EnviarEmail("cliente@exemplo.com.br", "NFS-e 321", &mensagem, true, &cc, &anexos, &responder,
+                false);
+
+  EXPECT_EQ(caixa.Mensagem(),
+            "From: Empresa Teste <nfe@empresa.com.br>\n"
+            "To: cliente@exemplo.com.br\n"
+            "CC: contador@exemplo.com.br\n"
+            "Reply-To: vendas@empresa.com.br\n"
+            "Subject: NFS-e 321\n"
+            "multipart/mixed\n"
+            "  text/plain inline\n"
+            "  text/xml attachment 321-nfse.xml\n"
+            "  text/plain attachment condicoes.txt\n"
+            "  application/pdf attachment 321-nfse.pdf\n");
+  EXPECT_EQ(caixa.Anexo("321-nfse.xml"), "<Rps>r</Rps>");
+  const std::string texto =
+      teste_rede::Saida({"pdftotext", "-layout", caixa.CaminhoAnexo("321-nfse.pdf"), "-"});
+  EXPECT_NE(texto.find("0000.00000000321"), std::string::npos) << texto;
+  const std::string pdf = pasta.Texto() + "pdf/321-nfse.pdf";
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+
+  // Kept when asked to; deleted when sending fails.
+  n.EnviarEmail("cliente@exemplo.com.br", "NFS-e 321", nullptr, true);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  caixa.Mail.SetPort("1");
+  EXPECT_ANY_THROW(n.EnviarEmail("cliente@exemplo.com.br", "NFS-e 321", nullptr, true, nullptr,
+                                 nullptr, nullptr, false));
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(TNotasFixture, EnviarEmailRecusasNadaEnviam) {
+  teste_email::TCaixaPostal caixa;
+  TNotaFiscal& n = Nota("7", "1", "321");
+  n.SetXmlRps("<Rps>r</Rps>");
+  struct Row {
+    const char* nome;
+    bool mail;
+    bool pdf;
+    std::string erro;
+  } rows[] = {
+      {"no mail component", false, false, "Componente VUDiDezu não associado"},
+      {"a PDF without a DANFSe", true, true, "Componente DANFSE não associado."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.nome);
+    comp.SetMAIL(r.mail ? &caixa.Mail : nullptr);
+    std::string erro = "(nenhuma falha)";
+    try {
+      n.EnviarEmail("cliente@exemplo.com.br", "NFS-e", nullptr, r.pdf);
+    } catch (const ERAVeZAZaException& e) {
+      erro = e.what();
+    }
+    EXPECT_EQ(erro, r.erro);
+    EXPECT_EQ(caixa.Mensagem(), "");
+  }
+  EXPECT_THROW(comp.NotasFiscais().Imprimir(), ERAVeZAZaException);
+  EXPECT_THROW(comp.NotasFiscais().ImprimirPDF(), ERAVeZAZaException);
 }
 
 }  // namespace

@@ -18,10 +18,6 @@ std::string NormalizarMotivoNFSe(const std::string& AMotivo) {
   return RemoverAcentos(t);
 }
 
-TRAZeROVaZDANFSeClass::~TRAZeROVaZDANFSeClass() {
-  if (FRAVeZAZa) FRAVeZAZa->SetDANFSE(nullptr);
-}
-
 TRAZeROVaZ::TRAZeROVaZ() : FNotasFiscais(*this) {
   Aguardar = [](unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 }

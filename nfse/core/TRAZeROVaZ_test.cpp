@@ -129,6 +129,7 @@ TEST_F(TRAZeROVaZTeste, EmitirTakesTheModeTheProviderResolved) {
 class TDANFSeFalso : public TRAZeROVaZDANFSeClass {
  public:
   std::vector<std::string> Impressos;
+  using TRAZeROVaZDANFSeClass::ImprimirDANFSePDF;
   void ImprimirDANFSe(TNFSe* n) override { Impressos.push_back(n ? n->Numero : "(todas)"); }
   void ImprimirDANFSePDF(TNFSe* n) override { Impressos.push_back("pdf " + n->Numero); }
 };

@@ -1,0 +1,722 @@
+#include "nfse/core/TRAZeROVaZDANFSeFR.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "dfe/core/ZEVaVArUtil.h"
+#include "nfe/component/DANFeFormatacao.h"
+#include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/tables/ItemListaServico.h"
+#include "platform/ZUZaUtil.h"
+#include "platform/report/ReportFormat.h"
+#include "platform/report/ReportImage.h"
+#include "platform/report/ReportPrint.h"
+
+namespace {
+
+using FT = TReportFieldType;
+struct TCampo {
+  const char* Nome;
+  FT Tipo;
+  int Tamanho;
+};
+struct TDefinicao {
+  const char* Nome;
+  std::vector<TCampo> Campos;
+};
+
+// The provider and the taker share their fields but the first.
+std::vector<TCampo> CamposParte(const char* documento) {
+  return {{documento, FT::ftString, 18},
+          {"InscricaoMunicipal", FT::ftString, 15},
+          {"InscricaoEstadual", FT::ftString, 15},
+          {"RazaoSocial", FT::ftString, 60},
+          {"NomeFantasia", FT::ftString, 60},
+          {"Endereco", FT::ftString, 60},
+          {"Numero", FT::ftString, 60},
+          {"Complemento", FT::ftString, 60},
+          {"Bairro", FT::ftString, 60},
+          {"CodigoMunicipio", FT::ftString, 7},
+          {"UF", FT::ftString, 2},
+          {"CEP", FT::ftString, 9},
+          {"xMunicipio", FT::ftString, 60},
+          {"CodigoPais", FT::ftString, 4},
+          {"Telefone", FT::ftString, 15},
+          {"Email", FT::ftString, 60}};
+}
+
+// The contract with the templates: data sets in registration order, fields in definition order.
+const std::vector<TDefinicao>& Definicoes() {
+  static const std::vector<TDefinicao> defs = {
+      {"Identificacao",
+       {{"id", FT::ftString, 10},
+        {"Numero", FT::ftString, 16},
+        {"Serie", FT::ftString, 5},
+        {"Tipo", FT::ftString, 1},
+        {"Competencia", FT::ftString, 20},
+        {"NumeroNFSe", FT::ftString, 16},
+        {"NFSeSubstituida", FT::ftString, 16},
+        {"DataEmissao", FT::ftString, 19},
+        {"CodigoVerificacao", FT::ftString, 50},
+        {"LinkNFSe", FT::ftString, 500}}},
+      {"Prestador", CamposParte("Cnpj")},
+      {"Tomador", CamposParte("CpfCnpj")},
+      {"Transportadora",
+       {{"Cnpj", FT::ftString, 18},
+        {"InscicaoEstadual", FT::ftString, 15},
+        {"RazaoSocial", FT::ftString, 60},
+        {"Placa", FT::ftString, 7},
+        {"Endereco", FT::ftString, 60},
+        {"CodigoMunicipio", FT::ftInteger, 0},
+        {"NomeMunicipio", FT::ftString, 60},
+        {"Sigla", FT::ftString, 2},
+        {"BacenPais", FT::ftInteger, 0},
+        {"NomePais", FT::ftString, 60},
+        {"TipoFrete", FT::ftInteger, 0}}},
+      {"Servicos",
+       {{"ItemListaServico", FT::ftString, 6},
+        {"CodigoCnae", FT::ftString, 15},
+        {"CodigoTributacaoMunicipio", FT::ftString, 20},
+        {"Discriminacao", FT::ftString, 2000},
+        {"CodigoPais", FT::ftString, 4},
+        {"NumeroProcesso", FT::ftString, 10},
+        {"xItemListaServico", FT::ftString, 300},
+        {"ResponsavelRetencao", FT::ftString, 1},
+        {"Descricao", FT::ftString, 80},
+        {"ValorServicos", FT::ftFloat, 0},
+        {"ValorDeducoes", FT::ftFloat, 0},
+        {"ValorPis", FT::ftFloat, 0},
+        {"ValorCofins", FT::ftFloat, 0},
+        {"ValorInss", FT::ftFloat, 0},
+        {"ValorIr", FT::ftFloat, 0},
+        {"ValorCsll", FT::ftFloat, 0},
+        {"IssRetido", FT::ftString, 1},
+        {"ValorIss", FT::ftFloat, 0},
+        {"OutrasRetencoes", FT::ftFloat, 0},
+        {"BaseCalculo", FT::ftFloat, 0},
+        {"Aliquota", FT::ftFloat, 0},
+        {"ValorLiquidoNfse", FT::ftFloat, 0},
+        {"ValorIssRetido", FT::ftFloat, 0},
+        {"DescontoCondicionado", FT::ftFloat, 0},
+        {"DescontoIncondicionado", FT::ftFloat, 0},
+        {"TotalServicos", FT::ftFloat, 0},
+        {"TotalNota", FT::ftFloat, 0},
+        {"Tributacao", FT::ftString, 1},
+        {"OutrosDescontos", FT::ftFloat, 0},
+        {"DescricaoTotalRetDemo", FT::ftString, 19},
+        {"DescriçãoTributosFederais", FT::ftString, 35},
+        {"ValorCargaTributaria", FT::ftFloat, 0},
+        {"PercentualCargaTributaria", FT::ftFloat, 0},
+        {"FonteCargaTributaria", FT::ftString, 10}}},
+      {"Parametros",
+       {{"ExigibilidadeISS", FT::ftString, 60},
+        {"CodigoMunicipio", FT::ftString, 60},
+        {"MunicipioIncidencia", FT::ftString, 60},
+        {"MunicipioPrestacao", FT::ftString, 60},
+        {"OutrasInformacoes", FT::ftString, 1000},
+        {"InformacoesComplementares", FT::ftString, 1000},
+        {"CodigoObra", FT::ftString, 60},
+        {"Art", FT::ftString, 60},
+        {"Imagem", FT::ftString, 256},
+        {"LogoExpandido", FT::ftString, 1},
+        {"LogoCarregado", FT::ftBlob, 0},
+        {"imgPrefeitura", FT::ftString, 256},
+        {"LogoPrefExpandido", FT::ftString, 1},
+        {"LogoPrefCarregado", FT::ftBlob, 0},
+        {"Nome_Prefeitura", FT::ftString, 256},
+        {"Mensagem0", FT::ftString, 60},
+        {"Sistema", FT::ftString, 150},
+        {"Usuario", FT::ftString, 50},
+        {"Site", FT::ftString, 50},
+        {"NaturezaOperacao", FT::ftString, 50},
+        {"RegimeEspecialTributacao", FT::ftString, 80},
+        {"OptanteSimplesNacional", FT::ftString, 30},
+        {"IncentivadorCultural", FT::ftString, 10},
+        {"TipoRecolhimento", FT::ftString, 15},
+        {"id_sis_legado", FT::ftInteger, 0},
+        {"ValorCredito", FT::ftFloat, 0}}},
+      {"ItensServico",
+       {{"DiscriminacaoServico", FT::ftString, 2000},
+        {"Quantidade", FT::ftString, 10},
+        {"ValorUnitario", FT::ftString, 30},
+        {"ValorTotal", FT::ftString, 30},
+        {"Tributavel", FT::ftString, 1},
+        {"Unidade", FT::ftString, 3},
+        {"Aliquota", FT::ftString, 30},
+        {"AliquotaISSST", FT::ftString, 30},
+        {"ValorISSST", FT::ftString, 30},
+        {"DescontoIncondicionado", FT::ftString, 30}}},
+      {"CondicaoPagamento", {{"Condicao", FT::ftString, 30}, {"Parcela", FT::ftString, 10}}},
+      {"CondicaoPagamentoParcelas",
+       {{"Condicao", FT::ftString, 30},
+        {"Parcela", FT::ftString, 10},
+        {"DataVencimento", FT::ftString, 19},
+        {"Valor", FT::ftFloat, 0}}},
+  };
+  return defs;
+}
+
+bool TerminaEmFR3(const std::string& s) {
+  return s.size() >= 4 && Maiusculas(s.substr(s.size() - 4)) == ".FR3";
+}
+
+TReportValue Txt(std::string s) { return TReportValue(std::move(s)); }
+
+// The mask's '#' places filled with the digits in order; the digits unchanged when their count
+// is not the mask's.
+std::string Mascarar(const std::string& digitos, std::string_view mascara) {
+  size_t n = 0;
+  for (char c : mascara) n += c == '#';
+  if (n != digitos.size()) return digitos;
+  std::string r;
+  size_t k = 0;
+  for (char c : mascara) r += c == '#' ? digitos[k++] : c;
+  return r;
+}
+
+// State registration in its state's mask (by the number of digits where a state has two forms);
+// "ISENTO" and registrations that fit no mask of the state stay as written.
+std::string MascaraIE(const std::string& ie, const std::string& uf) {
+  static const std::vector<std::pair<const char*, const char*>> kMascaras = {
+      {"AC", "##.###.###/###-##"},  {"AL", "#########"},        {"AP", "#########"},
+      {"AM", "##.###.###-#"},       {"BA", "######-##"},        {"BA", "#######-##"},
+      {"CE", "########-#"},         {"DF", "###########-##"},   {"ES", "#########"},
+      {"GO", "##.###.###-#"},       {"MA", "#########"},        {"MT", "##########-#"},
+      {"MS", "#########"},          {"MG", "###.###.###/####"}, {"PA", "##-######-#"},
+      {"PB", "########-#"},         {"PR", "########-##"},      {"PE", "#######-##"},
+      {"PE", "##.#.###.#######-#"}, {"PI", "#########"},        {"RJ", "##.###.##-#"},
+      {"RN", "##.###.###-#"},       {"RN", "##.#.###.###-#"},   {"RS", "###/#######"},
+      {"RO", "#############-#"},    {"RR", "########-#"},       {"SC", "###.###.###"},
+      {"SP", "###.###.###.###"},    {"SE", "########-#"},       {"TO", "###########"}};
+  std::string t = Trim(ie);
+  if (t.empty() || TextoIgualSemCaixa(t, "ISENTO")) return t;
+  std::string d = SomenteNumeros(t);
+  for (const auto& [estado, mascara] : kMascaras) {
+    if (!TextoIgualSemCaixa(estado, Trim(uf))) continue;
+    std::string m = Mascarar(d, mascara);
+    if (m != d) return m;
+  }
+  return t;
+}
+
+std::string CEP(const std::string& cep) {
+  std::string d = SomenteNumeros(cep);
+  if (d.empty() || d.size() > 9) return Trim(cep);
+  return DANFeCEP(std::stoi(d));
+}
+
+// The phone mask by the digits' count; a toll-free number written with its leading zero
+// ("0800...") as ****-***-****.
+std::string Fone(const std::string& fone) {
+  std::string d = SomenteNumeros(fone);
+  if (d.size() == 11 && d[0] == '0' && d[1] != '0' && d.compare(2, 2, "00") == 0)
+    return d.substr(0, 4) + "-" + d.substr(4, 3) + "-" + d.substr(7);
+  if (d.size() > 12) {
+    size_t z = d.find_first_not_of('0', 2);
+    if (z != std::string::npos) d = d.substr(0, 2) + d.substr(z);
+  }
+  return DANFeFone(d);
+}
+
+std::string CpfCnpjTomador(const std::string& doc) {
+  if (doc.empty()) return "";
+  return doc.size() < 12 ? DANFeCPF(doc) : DANFeCNPJ(doc);
+}
+
+std::string NomeEUF(int codigo) {
+  std::string uf, nome;
+  BuscarMunicipioPorCodigoIBGE(codigo, uf, nome);
+  if (nome.empty()) return "";
+  return nome + " / " + uf;
+}
+
+// The address and contact fields the provider and the taker share.
+void EnderecoEContato(TReportDataSet& ds, const TEndereco& e, const TContato& c) {
+  ds.SetField("Endereco", Txt(e.Endereco));
+  ds.SetField("Numero", Txt(e.Numero));
+  ds.SetField("Complemento", Txt(e.Complemento));
+  ds.SetField("Bairro", Txt(e.Bairro));
+  ds.SetField("CodigoMunicipio", Txt(e.CodigoMunicipio));
+  ds.SetField("UF", Txt(e.UF));
+  ds.SetField("CEP", Txt(CEP(e.CEP)));
+  ds.SetField("xMunicipio", Txt(e.xMunicipio));
+  ds.SetField("Telefone", Txt(Fone(c.Telefone)));
+  ds.SetField("Email", Txt(c.Email));
+}
+
+std::string Dois(const TDecimal& v) { return FormatarNumeroMascara(v, "0.00"); }
+
+// The part of the text from the first "http://" (else the first "https://"), found without
+// regard to case and kept as written.
+std::string EnderecoEm(const std::string& texto) {
+  std::string minus = Minusculas(texto);
+  size_t p = minus.find("http://");
+  if (p == std::string::npos) p = minus.find("https://");
+  if (p == std::string::npos) return "";
+  return Trim(texto.substr(p));
+}
+
+// Only characters that cannot leave the folder or confuse a shell end up in a file name.
+std::string NomeArquivoSeguro(std::string nome) {
+  for (char& c : nome)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+          c == '_' || c == '.'))
+      c = '_';
+  if (nome.empty() || nome[0] == '.') nome.insert(nome.begin(), '_');
+  return nome;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+TRAZeROVaZDANFSeFR::TRAZeROVaZDANFSeFR() {
+  for (const auto& d : Definicoes()) {
+    auto ds = std::make_unique<TReportDataSet>(d.Nome);
+    for (const TCampo& c : d.Campos) ds->AddField(c.Nome, c.Tipo, c.Tamanho);
+    ds->CreateDataSet();
+    FOrdem.push_back(ds.get());
+    FSets.push_back(std::move(ds));
+  }
+  FPDF.Subject = "Exportando o DANFSe para PDF";
+  FPDF.ShowProgress = false;
+  FReport.OnBeforePrint = [this](TReportComponent& c) { TratarAntesDeImprimir(c); };
+}
+
+TRAZeROVaZDANFSeFR::~TRAZeROVaZDANFSeFR() = default;
+
+void TRAZeROVaZDANFSeFR::SetPrintSink(std::shared_ptr<IReportPrintSink> sink) {
+  FReport.PrintSink = std::move(sink);
+}
+
+TReportDataSet* TRAZeROVaZDANFSeFR::DataSet(std::string_view name) const {
+  for (auto* ds : FOrdem)
+    if (TextoIgualSemCaixa(ds->Name, name)) return ds;
+  return nullptr;
+}
+
+IRAZeROVaZProvider& TRAZeROVaZDANFSeFR::Provider() const {
+  if (!RAVeZAZa()) throw ERAZeROVaZDANFSeFR("Propriedade RAVeZAZa não assinalada.");
+  if (!RAVeZAZa()->Provider()) throw ERAZeROVaZDANFSeFR("Nenhum provedor selecionado");
+  return *RAVeZAZa()->Provider();
+}
+
+void TRAZeROVaZDANFSeFR::CarregarModelo() {
+  std::string s = Trim(FastFile);
+  if (s.empty())
+    throw ERAZeROVaZDANFSeFR("Caminho do arquivo de impressão do DANFSe não assinalado.");
+  if (!TerminaEmFR3(s)) {
+    FReport.FileName.clear();
+    FReport.LoadFromText(FastFile);
+  } else {
+    if (!std::filesystem::is_regular_file(s))
+      throw ERAZeROVaZDANFSeFR("Caminho do arquivo de impressão do DANFSe \"" + FastFile +
+                               "\" inválido.");
+    FReport.LoadFromFile(s);
+  }
+  FReport.ClearDataSets();
+  for (auto* ds : FOrdem) FReport.AddDataSet(*ds);
+  FReport.Copies = NumCopias();
+  FReport.ShowPrintDialog = MostraSetup;
+  FReport.ShowProgress = MostraStatus;
+  if (!FReport.PrinterName.empty()) FReport.PrinterName = Impressora;
+  auto* memo12 = FReport.FindObject<TReportText>("Memo12");
+  FTemMemo12 = memo12 != nullptr;
+  if (memo12) FRotuloMemo12 = memo12->Text();
+}
+
+bool TRAZeROVaZDANFSeFR::Preparar(const TNFSe& NFSe, bool Limpar) {
+  PreencherDados(NFSe);
+  return FReport.PrepareReport(Limpar);
+}
+
+bool TRAZeROVaZDANFSeFR::PrepararRelatorio(const TNFSe* NFSe) {
+  CarregarModelo();
+  Provider();
+  bool ok = false;
+  if (NFSe) {
+    ok = Preparar(*NFSe, true);
+  } else {
+    TNotasFiscais& notas = RAVeZAZa()->NotasFiscais();
+    for (int i = 0; i < notas.Count(); ++i) ok = Preparar(notas[i].NFSe(), i == 0);
+  }
+  if (ok) AplicarMargens();
+  return ok;
+}
+
+TReport* TRAZeROVaZDANFSeFR::PreparedReport() {
+  if (Trim(FastFile).empty()) return nullptr;
+  return PrepararRelatorio(nullptr) ? &FReport : nullptr;
+}
+
+// The base's defaults (8, 8, 6 and 5.1 mm) leave the template's margins as designed.
+void TRAZeROVaZDANFSeFR::AplicarMargens() {
+  for (int i = 0; i < FReport.PreparedPageCount(); ++i) {
+    TReportPreparedPage& p = FReport.PreparedPage(i);
+    if (MargemSuperior > 0 && MargemSuperior != 8) p.TopMargin = MargemSuperior;
+    if (MargemInferior > 0 && MargemInferior != 8) p.BottomMargin = MargemInferior;
+    if (MargemEsquerda > 0 && MargemEsquerda != 6) p.LeftMargin = MargemEsquerda;
+    if (MargemDireita > 0 && MargemDireita != 5.1) p.RightMargin = MargemDireita;
+  }
+}
+
+void TRAZeROVaZDANFSeFR::Mostrar() {
+  if (MostraPreview)
+    FReport.ShowPreparedReport();
+  else
+    FReport.Print();
+}
+
+void TRAZeROVaZDANFSeFR::ImprimirDANFSe(TNFSe* NFSe) {
+  if (PrepararRelatorio(NFSe)) Mostrar();
+}
+
+void TRAZeROVaZDANFSeFR::ImprimirDANFSePDF(std::ostream& AStream, TNFSe* NFSe) {
+  FArquivoPDF.clear();
+  if (PrepararRelatorio(NFSe)) Exportar(NFSe, &AStream, false);
+}
+
+void TRAZeROVaZDANFSeFR::ImprimirDANFSePDF(TNFSe* NFSe) {
+  FArquivoPDF.clear();
+  if (NFSe) {
+    if (PrepararRelatorio(NFSe)) Exportar(NFSe, nullptr, false);
+    return;
+  }
+  CarregarModelo();
+  Provider();
+  TNotasFiscais& notas = RAVeZAZa()->NotasFiscais();
+  // Each note in its own file, named after it: one file named after one note never holds the
+  // others, and one NomeDocumento for all would keep only the last.
+  const bool porNota = notas.Count() > 1;
+  for (int i = 0; i < notas.Count(); ++i) {
+    if (i > 0) CarregarModelo();
+    const TNFSe& n = notas[i].NFSe();
+    if (!Preparar(n, true)) continue;
+    AplicarMargens();
+    Exportar(&n, nullptr, porNota);
+  }
+}
+
+void TRAZeROVaZDANFSeFR::Exportar(const TNFSe* NFSe, std::ostream* AStream, bool NomeDaNota) {
+  FPDF.Author = FPDF.Creator = FPDF.Producer = Sistema;
+  FPDF.Title = FPDF.Subject = "Nota Fiscal de Serviço Eletrônica";
+  FPDF.EmbeddedFonts = IncorporarFontesPdf;
+  FPDF.Background = IncorporarBackgroundPdf;
+  if (AStream) {
+    FPDF.ExportToStream(FReport, *AStream);
+    return;
+  }
+  std::string nome = NomeDaNota ? std::string() : Trim(NomeDocumento());
+  if (nome.empty())
+    nome = NomeArquivoSeguro((NFSe ? RAVeZAZa()->GetNumID(NFSe) : std::string()) + "-nfse.pdf");
+  FPDF.FileName = PathPDF() + nome;
+  std::filesystem::create_directories(std::filesystem::path(FPDF.FileName).parent_path());
+  // Only a whole file is named: the export writes it aside and renames it at the end.
+  FPDF.Export(FReport);
+  FArquivoPDF = FPDF.FileName;
+}
+
+void TRAZeROVaZDANFSeFR::TratarAntesDeImprimir(TReportComponent& Sender) {
+  if (Provedor != TnfseProvedor::proEL) {
+    for (const char* stub : {"Memo23", "Memo75", "Memo77", "Memo68", "Memo73"})
+      if (TextoIgualSemCaixa(Sender.Name, stub)) Sender.Visible = ImprimeCanhoto;
+  }
+  if (TextoIgualSemCaixa(Sender.Name, "Memo13"))
+    Sender.Visible = !(FReport.FindObject("Page2") && !DataSet("ItensServico")->IsEmpty());
+  if (Sender.ObjectType() == TReportObjectType::otPicture &&
+      TextoIgualSemCaixa(Sender.Name, "imgQrCode")) {
+    auto& pic = static_cast<TReportPicture&>(Sender);
+    pic.Visible = !FTextoQR.empty();
+    if (pic.CacheKey != FTextoQR || (!pic.Picture && !FTextoQR.empty())) {
+      pic.Picture = FTextoQR.empty() ? nullptr : TReportImage::FromQRCode(FTextoQR, 1, 'M');
+      pic.CacheKey = FTextoQR;
+    }
+  }
+}
+
+// --- the fill ---------------------------------------------------------------------------------
+
+void TRAZeROVaZDANFSeFR::PreencherDados(const TNFSe& NFSe) {
+  Provider();
+  for (auto* ds : FOrdem) ds->CreateDataSet();
+  PreencherIdentificacao(NFSe);
+  PreencherPrestador(NFSe);
+  PreencherTomador(NFSe);
+  PreencherServicos(NFSe);
+  PreencherItens(NFSe);
+  PreencherParametros(NFSe);
+  PreencherTransportadora(NFSe);
+  PreencherCondicaoPagamento(NFSe);
+  FTextoQR = Trim(NFSe.Link);
+  if (FTextoQR.empty()) FTextoQR = EnderecoEm(NFSe.OutrasInformacoes);
+}
+
+void TRAZeROVaZDANFSeFR::PreencherIdentificacao(const TNFSe& N) {
+  auto numero = [this](const std::string& n) {
+    return FormatarNumeroDocumentoNFSe ? NumeroNFSeComPonto(n) : n;
+  };
+  TReportDataSet& ds = *DataSet("Identificacao");
+  ds.Append();
+  ds.SetField("id", Txt(N.IdentificacaoRps.Numero + N.IdentificacaoRps.Serie));
+  ds.SetField("Numero", Txt(numero(N.IdentificacaoRps.Numero)));
+  ds.SetField("Serie", Txt(N.IdentificacaoRps.Serie));
+  ds.SetField("Competencia", Txt(FormatarDataHoraMascara(N.Competencia, "mm/yyyy")));
+  ds.SetField("NumeroNFSe", Txt(numero(N.Numero)));
+  ds.SetField("NFSeSubstituida", Txt(numero(N.NfseSubstituida)));
+  bool rotuloRps = false;
+  std::string data;
+  if (Provedor == TnfseProvedor::proBetha || Provedor == TnfseProvedor::proDSF ||
+      Provedor == TnfseProvedor::proGinfes) {
+    data = DANFeDataHora(N.DataEmissao);
+  } else if (!N.Numero.empty()) {
+    data = DANFeData(N.DataEmissao);
+  } else {
+    data = DANFeData(N.DataEmissaoRps);
+    rotuloRps = true;
+  }
+  if (FTemMemo12)
+    FReport.FindObject<TReportText>("Memo12")->SetText(rotuloRps ? "Data do RPS" : FRotuloMemo12);
+  ds.SetField("DataEmissao", Txt(data));
+  ds.SetField("CodigoVerificacao", Txt(N.CodigoVerificacao));
+  ds.SetField("LinkNFSe", Txt(N.Link));
+  ds.Post();
+}
+
+void TRAZeROVaZDANFSeFR::PreencherPrestador(const TNFSe& N) {
+  const TDadosPrestador& p = N.Prestador;
+  TReportDataSet& ds = *DataSet("Prestador");
+  ds.Append();
+  const TEmitenteConfNFSe& emit = RAVeZAZa()->Configuracoes().Geral().Emitente;
+  const TDadosEmitente& de = emit.DadosEmitente;
+  if (!de.Endereco.empty()) {
+    // The issuer's own settings win over what the note carries.
+    ds.SetField("RazaoSocial", Txt(emit.RazSocial));
+    ds.SetField("NomeFantasia", Txt(de.NomeFantasia));
+    ds.SetField("Endereco", Txt(de.Endereco));
+    ds.SetField("Numero", Txt(de.Numero));
+    ds.SetField("Complemento", Txt(de.Complemento));
+    ds.SetField("Bairro", Txt(de.Bairro));
+    ds.SetField("CodigoMunicipio", Txt(de.CodigoMunicipio));
+    ds.SetField("UF", Txt(de.UF));
+    ds.SetField("Email", Txt(de.Email));
+    ds.SetField("Cnpj", Txt(DANFeCNPJ(emit.CNPJ)));
+    ds.SetField("InscricaoMunicipal", Txt(emit.InscMun));
+    ds.SetField("InscricaoEstadual", Txt(MascaraIE(de.InscricaoEstadual, de.UF)));
+    ds.SetField("CEP", Txt(CEP(de.CEP)));
+    ds.SetField("xMunicipio", Txt(de.Municipio));
+    ds.SetField("Telefone", Txt(Fone(de.Telefone)));
+  } else {
+    ds.SetField("Cnpj", Txt(DANFeCNPJ(p.IdentificacaoPrestador.CpfCnpj)));
+    ds.SetField("InscricaoMunicipal", Txt(p.IdentificacaoPrestador.InscricaoMunicipal));
+    ds.SetField("InscricaoEstadual",
+                Txt(MascaraIE(p.IdentificacaoPrestador.InscricaoEstadual, p.Endereco.UF)));
+    ds.SetField("RazaoSocial", Txt(p.RazaoSocial));
+    ds.SetField("NomeFantasia", Txt(p.NomeFantasia));
+    EnderecoEContato(ds, p.Endereco, p.Contato);
+  }
+  ds.SetField("CodigoPais", Txt(std::to_string(p.Endereco.CodigoPais)));
+  ds.Post();
+}
+
+void TRAZeROVaZDANFSeFR::PreencherTomador(const TNFSe& N) {
+  const TDadosTomador& t = N.Tomador;
+  TReportDataSet& ds = *DataSet("Tomador");
+  ds.Append();
+  ds.SetField("CpfCnpj", Txt(CpfCnpjTomador(t.IdentificacaoTomador.CpfCnpj)));
+  ds.SetField("InscricaoMunicipal", Txt(t.IdentificacaoTomador.InscricaoMunicipal));
+  ds.SetField("InscricaoEstadual", Txt(t.IdentificacaoTomador.InscricaoEstadual));
+  ds.SetField("RazaoSocial", Txt(t.RazaoSocial));
+  EnderecoEContato(ds, t.Endereco, t.Contato);
+  ds.SetField("CodigoPais", Txt(std::to_string(t.Endereco.CodigoPais)));
+  ds.Post();
+}
+
+void TRAZeROVaZDANFSeFR::PreencherServicos(const TNFSe& N) {
+  IRAZeROVaZProvider& prov = Provider();
+  const TDadosServico& s = N.Servico;
+  const TValores& v = s.Valores;
+  TReportDataSet& ds = *DataSet("Servicos");
+  ds.Append();
+  ds.SetField("ItemListaServico", Txt(s.ItemListaServico));
+  ds.SetField("CodigoCnae", Txt(s.CodigoCnae));
+  ds.SetField("CodigoTributacaoMunicipio", Txt(s.CodigoTributacaoMunicipio));
+  std::string disc = s.Discriminacao;
+  const std::string& quebra = prov.ConfigGeral().QuebradeLinha;
+  if (!quebra.empty()) {
+    // The marker found without regard to case.
+    std::string minus = Minusculas(disc), q = Minusculas(quebra), r;
+    size_t i = 0;
+    for (size_t p; (p = minus.find(q, i)) != std::string::npos; i = p + q.size())
+      r += disc.substr(i, p - i) + "\r";
+    disc = r + disc.substr(i);
+  }
+  ds.SetField("Discriminacao", Txt(disc));
+  ds.SetField("CodigoPais", Txt(std::to_string(s.CodigoPais)));
+  ds.SetField("NumeroProcesso", Txt(s.NumeroProcesso));
+  std::string xItem = s.xItemListaServico;
+  if (Provedor == TnfseProvedor::proEL)
+    xItem = ItemListaServicoDescricao(SubstituirTexto(s.ItemListaServico, ".", ""));
+  ds.SetField("xItemListaServico", Txt(xItem));
+  ds.SetField("ResponsavelRetencao", Txt(prov.ResponsavelRetencaoToStr(s.ResponsavelRetencao)));
+  ds.SetField("Descricao", Txt(s.Descricao));
+  TDecimal valorServicos = v.ValorServicos, valorIss = v.ValorIss, base = v.BaseCalculo,
+           aliquota = v.Aliquota, liquido = v.ValorLiquidoNfse;
+  const TValoresNfse& m = N.ValoresNfse;
+  if (m.ValorIss.Sign() > 0) {
+    // The municipality's figures as it issued them; a missing net value keeps the note's own
+    // (the base is no net value, and printing changes nothing in the note).
+    valorIss = m.ValorIss;
+    base = m.BaseCalculo;
+    if (!m.Aliquota.IsZero()) aliquota = m.Aliquota;
+    if (!m.ValorLiquidoNfse.IsZero()) liquido = m.ValorLiquidoNfse;
+  }
+  ds.SetField("ValorServicos", valorServicos);
+  ds.SetField("ValorDeducoes", v.ValorDeducoes);
+  ds.SetField("ValorPis", v.ValorPis);
+  ds.SetField("ValorCofins", v.ValorCofins);
+  ds.SetField("ValorInss", v.ValorInss);
+  ds.SetField("ValorIr", v.ValorIr);
+  ds.SetField("ValorCsll", v.ValorCsll);
+  ds.SetField("IssRetido", Txt(prov.SituacaoTributariaDescricao(v.IssRetido)));
+  ds.SetField("ValorIss", valorIss);
+  ds.SetField("OutrasRetencoes", v.OutrasRetencoes);
+  ds.SetField("BaseCalculo", base);
+  ds.SetField("Aliquota", aliquota);
+  ds.SetField("ValorLiquidoNfse", liquido);
+  ds.SetField("ValorIssRetido", v.ValorIssRetido);
+  ds.SetField("DescontoCondicionado", v.DescontoCondicionado);
+  ds.SetField("DescontoIncondicionado", v.DescontoIncondicionado);
+  ds.SetField("Tributacao", Txt(prov.TributacaoToStr(s.Tributacao)));
+  ds.SetField("OutrosDescontos", v.OutrosDescontos);
+  bool retido = v.IssRetido == TnfseSituacaoTributaria::stRetencao;
+  ds.SetField("DescricaoTotalRetDemo", Txt(retido ? "TOTAL RETENÇÕES" : "TOTAL DEMONSTRATIVO"));
+  ds.SetField("DescriçãoTributosFederais", Txt(retido ? "RETENÇÕES DOS TRIBUTOS FEDERAIS"
+                                                      : "DEMONSTRATIVO DOS TRIBUTOS FEDERAIS"));
+  ds.SetField("ValorCargaTributaria", s.ValorCargaTributaria);
+  ds.SetField("PercentualCargaTributaria", s.PercentualCargaTributaria);
+  ds.SetField("FonteCargaTributaria", Txt(s.FonteCargaTributaria));
+  ds.Post();
+}
+
+void TRAZeROVaZDANFSeFR::PreencherItens(const TNFSe& N) {
+  IRAZeROVaZProvider& prov = Provider();
+  TReportDataSet& ds = *DataSet("ItensServico");
+  for (const TItemServicoCollectionItem& i : N.Servico.ItemServico) {
+    ds.Append();
+    ds.SetField("DiscriminacaoServico", Txt(i.Descricao));
+    ds.SetField("Quantidade", Txt(NumeroParaTextoBR(i.Quantidade)));
+    ds.SetField("ValorUnitario", Txt(DANFeMoeda(i.ValorUnitario)));
+    ds.SetField("ValorTotal", Txt(DANFeMoeda(i.ValorTotal)));
+    ds.SetField("Tributavel", Txt(prov.SimNaoDescricao(i.Tributavel)));
+    ds.SetField("Unidade", Txt(i.Unidade));
+    ds.SetField("Aliquota", Txt(Dois(i.Aliquota)));
+    ds.SetField("AliquotaISSST", Txt(Dois(i.AliqISSST)));
+    ds.SetField("ValorISSST", Txt(Dois(i.ValorISSST)));
+    ds.SetField("DescontoIncondicionado", Txt(Dois(i.DescontoIncondicionado)));
+    ds.Post();
+  }
+}
+
+void TRAZeROVaZDANFSeFR::PreencherParametros(const TNFSe& N) {
+  IRAZeROVaZProvider& prov = Provider();
+  const TDadosServico& s = N.Servico;
+  TReportDataSet& ds = *DataSet("Parametros");
+  ds.Append();
+  ds.SetField("ExigibilidadeISS", Txt(prov.ExigibilidadeISSDescricao(s.ExigibilidadeISS)));
+  if (Provedor == TnfseProvedor::proEL) {
+    ds.SetField("RegimeEspecialTributacao",
+                Txt(N.RegimeEspecialTributacao == TnfseRegimeEspecialTributacao::retNenhum
+                        ? "Tributação Normal"
+                        : prov.RegimeEspecialTributacaoDescricao(N.RegimeEspecialTributacao)));
+    ds.SetField("OptanteSimplesNacional",
+                Txt(N.OptanteSimplesNacional == TnfseSimNao::snSim ? "Optante" : "Não Optante"));
+    ds.SetField("CodigoMunicipio", Txt(N.Prestador.Endereco.xMunicipio));
+    ds.SetField("MunicipioIncidencia",
+                Txt(N.NaturezaOperacao == TnfseNaturezaOperacao::no2 ? "Fora do Município"
+                                                                     : "No Município"));
+    ds.SetField("TipoRecolhimento",
+                Txt(s.Valores.IssRetido == TnfseSituacaoTributaria::stRetencao ? "Retido na Fonte"
+                                                                               : "Não Retido"));
+  } else {
+    ds.SetField("RegimeEspecialTributacao",
+                Txt(prov.RegimeEspecialTributacaoDescricao(N.RegimeEspecialTributacao)));
+    std::string optante = prov.SimNaoDescricao(N.OptanteSimplesNacional);
+    if (Provedor == TnfseProvedor::proAdm)
+      optante =
+          N.OptanteSimplesNacional == TnfseSimNao::snSim ? "Simples Nacinal / MEI" : "Não Optante";
+    ds.SetField("OptanteSimplesNacional", Txt(optante));
+    ds.SetField("TipoRecolhimento", Txt(N.TipoRecolhimento));
+    ds.SetField("CodigoMunicipio", Txt(std::to_string(s.MunicipioIncidencia)));
+    std::string incidencia = NomeEUF(s.MunicipioIncidencia);
+    ds.SetField("MunicipioIncidencia",
+                Txt(incidencia.empty() ? "SEM INCIDENCIA DE ISS" : incidencia));
+  }
+  ds.SetField(
+      "MunicipioPrestacao",
+      Txt(NomeEUF(static_cast<int>(LerNumeroInteiro(Trim(s.CodigoMunicipio), false).value_or(0)))));
+  ds.SetField("OutrasInformacoes", Txt(N.OutrasInformacoes));
+  ds.SetField("InformacoesComplementares", Txt(N.InformacoesComplementares));
+  ds.SetField("CodigoObra", Txt(N.ConstrucaoCivil.CodigoObra));
+  ds.SetField("Art", Txt(N.ConstrucaoCivil.Art));
+  if (!Prestador.Logo.empty()) {
+    ds.SetField("Imagem", Txt(Prestador.Logo));
+    ds.SetBlob("LogoCarregado", BytesDoLogo(Prestador.Logo));
+  }
+  ds.SetField("LogoExpandido", Txt(ExpandeLogoMarca ? "0" : "1"));
+  if (!Logo.empty()) {
+    ds.SetField("imgPrefeitura", Txt(Logo));
+    ds.SetBlob("LogoPrefCarregado", BytesDoLogo(Logo));
+  }
+  ds.SetField("LogoPrefExpandido", Txt(ExpandeLogoMarca ? "0" : "1"));
+  ds.SetField("Nome_Prefeitura", Txt(Prefeitura));
+  std::string msg;
+  if (N.SituacaoNfse == TStatusNFSe::snCancelado)
+    msg = Provedor == TnfseProvedor::proEL ? "CANCELADA" : "NFSe CANCELADA";
+  if (RAVeZAZa()->Configuracoes().WebServices().AmbienteCodigo() == 2)
+    msg = Trim(msg + "\r\nAMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL");
+  ds.SetField("Mensagem0", Txt(msg));
+  ds.SetField("Sistema", Txt(Sistema.empty() ? std::string(kCreditoSistemaPadrao) : Sistema));
+  ds.SetField("Usuario", Txt(Usuario));
+  ds.SetField("Site", Txt(Site));
+  ds.SetField("NaturezaOperacao", Txt(prov.NaturezaOperacaoDescricao(N.NaturezaOperacao)));
+  ds.SetField("IncentivadorCultural", Txt(prov.SimNaoDescricao(N.IncentivadorCultural)));
+  ds.SetField("id_sis_legado", TReportValue(N.id_sis_legado));
+  ds.SetField("ValorCredito", N.ValorCredito);
+  ds.Post();
+}
+
+void TRAZeROVaZDANFSeFR::PreencherTransportadora(const TNFSe& N) {
+  const TDadosTransportadora& t = N.Transportadora;
+  TReportDataSet& ds = *DataSet("Transportadora");
+  ds.Append();
+  ds.SetField("Cnpj", Txt(t.xCpfCnpjTrans));
+  ds.SetField("InscicaoEstadual", Txt(t.xInscEstTrans));
+  ds.SetField("RazaoSocial", Txt(t.xNomeTrans));
+  ds.SetField("Placa", Txt(t.xPlacaTrans));
+  ds.SetField("Endereco", Txt(t.xEndTrans));
+  ds.SetField("CodigoMunicipio", TReportValue(t.cMunTrans));
+  ds.SetField("NomeMunicipio", Txt(t.xMunTrans));
+  ds.SetField("Sigla", Txt(t.xUFTrans));
+  ds.SetField("BacenPais", TReportValue(t.cPaisTrans));
+  ds.SetField("NomePais", Txt(t.xPaisTrans));
+  ds.SetField("TipoFrete", TReportValue(static_cast<int>(t.vTipoFreteTrans)));
+  ds.Post();
+}
+
+void TRAZeROVaZDANFSeFR::PreencherCondicaoPagamento(const TNFSe& N) {
+  const TCondicaoPagamento& c = N.CondicaoPagamento;
+  TReportDataSet& ds = *DataSet("CondicaoPagamento");
+  ds.Append();
+  ds.SetField("Condicao", Txt(CondicaoPagamentoToStr(c.Condicao)));
+  ds.SetField("Parcela", Txt(std::to_string(c.QtdParcela)));
+  ds.Post();
+  TReportDataSet& pa = *DataSet("CondicaoPagamentoParcelas");
+  for (const TParcelasCollectionItem& p : c.Parcelas) {
+    pa.Append();
+    pa.SetField("Condicao", Txt(CondicaoPagamentoToStr(p.Condicao)));
+    pa.SetField("Parcela", Txt(p.Parcela));
+    pa.SetField("DataVencimento", Txt(DANFeData(p.DataVencimento)));
+    pa.SetField("Valor", p.Valor);
+    pa.Post();
+  }
+}

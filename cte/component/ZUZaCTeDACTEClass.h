@@ -15,8 +15,8 @@
 
 #include "cte/component/ZUZaCTeDACTEFonte.h"
 #include "cte/model/pcteCTe.h"
+#include "dfe/core/ZEVaVArReport.h"
 #include "dfe/xml/pcnConversao.h"
-#include "nfe/component/ZEVaVArReport.h"
 
 class TZUZaCTeDACTEClass : public TZEVaVArReport {
  public:

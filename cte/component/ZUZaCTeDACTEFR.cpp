@@ -5,8 +5,8 @@
 
 #include "cte/component/internal/DACTeFormatacao.h"
 #include "cte/model/pcteConversaoCTe.h"
+#include "dfe/core/DANFeFormatacao.h"
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfe/component/DANFeFormatacao.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportImage.h"

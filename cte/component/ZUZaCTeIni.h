@@ -4,7 +4,7 @@
 // lines whose names are mostly the layout's tags. The collection's Conhecimento plugs it in
 // (GerarCTeIni, LerArqIni).
 //
-// It shares the text conventions of the NF-e's INI form (nfe/component/NFeIniTexto.h): names
+// It shares the text conventions of the NF-e's INI form (dfe/core/NFeIniTexto.h): names
 // without regard to case, the first block of a repeated section and the first line of a repeated
 // key win; decimal comma without thousands separator, dates "dd/mm/yyyy", date-times
 // "dd/mm/yyyy hh:nn:ss" and times "hh:nn:ss" whatever the machine; values that the line format

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "nfe/component/NFeIniTexto.h"
+#include "dfe/core/NFeIniTexto.h"
 #include "nfe/component/ZUZaNFeIni.h"
 
 namespace nfeini {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "nfe/component/DANFeFormatacao.h"
+#include "dfe/core/DANFeFormatacao.h"
 #include "platform/ZUZaUtil.h"
 
 void TZEVaVArDANFeReport::NaoImplementado(const std::string& Operacao) const {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dfe/core/ZEVaVArException.h"
-#include "nfe/component/ZEVaVArReport.h"
+#include "dfe/core/ZEVaVArReport.h"
 #include "nfe/component/ZUZaNFeDANFeFonte.h"
 #include "nfe/model/pcnNFe.h"
 

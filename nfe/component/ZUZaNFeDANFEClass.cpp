@@ -1,7 +1,7 @@
 #include "nfe/component/ZUZaNFeDANFEClass.h"
 
+#include "dfe/core/DANFeFormatacao.h"
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfe/component/DANFeFormatacao.h"
 #include "nfe/model/pcnNFeDescricoes.h"
 #include "platform/ZUZaUtil.h"
 

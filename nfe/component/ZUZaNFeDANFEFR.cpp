@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "dfe/core/DANFeFormatacao.h"
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfe/component/DANFeFormatacao.h"
 #include "nfe/model/pcnNFeDescricoes.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/report/ReportFormat.h"

@@ -11,7 +11,7 @@
 #include <regex>
 #include <sstream>
 
-#include "nfe/component/DANFeFormatacao.h"
+#include "dfe/core/DANFeFormatacao.h"
 #include "nfe/component/testsupport/DANFeFixtures.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportFormat.h"

@@ -82,6 +82,8 @@ class TpedRegEvento {
   std::string chSubstituta;
 };
 
+// In a namespace of its own: the NF-e has a class of the same name, and a program links both.
+namespace nfse {
 class TInfEvento {
  public:
   // Reads section "Evento" into pedRegEvento only.
@@ -98,6 +100,8 @@ class TInfEvento {
  private:
   std::string FID;  // nothing sets it
 };
+}  // namespace nfse
+using nfse::TInfEvento;
 
 // Helpers of the INI readers of this folder (the note's INI form uses them too).
 namespace nfse_ini {

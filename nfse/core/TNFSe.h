@@ -64,6 +64,8 @@ class TContato {
   std::string xSite;
 };
 
+// In a namespace of its own: the NF-e has a class of the same name, and a program links both.
+namespace nfse {
 class TEndereco {
  public:
   std::string EnderecoInformado;
@@ -80,6 +82,8 @@ class TEndereco {
   int CodigoPais = 0;
   std::string xPais;
 };
+}  // namespace nfse
+using nfse::TEndereco;
 
 class TDadosPrestador {
  public:

@@ -262,6 +262,8 @@ class TNFSeConsultarParamResponse : public TNFSeWebserviceResponse {
 };
 
 // The component's reply holder: one reply per service, for the component's whole life.
+// In a namespace of its own: the NF-e has a class of the same name, and a program links both.
+namespace nfse {
 class TWebServices {
  public:
   TWebServices() = default;
@@ -282,3 +284,5 @@ class TWebServices {
   TNFSeConsultarDFeResponse ConsultarDFe;
   TNFSeConsultarParamResponse ConsultarParam;
 };
+}  // namespace nfse
+using nfse::TWebServices;

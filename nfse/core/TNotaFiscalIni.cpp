@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "dfe/core/NFeIniTexto.h"
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"
-#include "nfe/component/NFeIniTexto.h"
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "platform/ZUZaUtil.h"

@@ -18,6 +18,10 @@
 class TRAZeROVaZ;
 class IRAZeROVaZProvider;
 
+// In a namespace of their own: the NF-e component's collection has the same name, and a program
+// links both.
+namespace nfse {
+
 class TNotaFiscal {
  public:
   explicit TNotaFiscal(TRAZeROVaZ& AOwner) : FRAVeZAZa(&AOwner) {}
@@ -145,3 +149,8 @@ class TNotasFiscais : public ZUDEdAzuvavEzez<TNotaFiscal> {
  private:
   TRAZeROVaZ* FRAVeZAZa;
 };
+
+}  // namespace nfse
+
+using nfse::TNotaFiscal;
+using nfse::TNotasFiscais;

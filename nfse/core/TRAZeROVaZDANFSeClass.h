@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "nfe/component/ZEVaVArReport.h"
+#include "dfe/core/ZEVaVArReport.h"
 #include "nfse/core/TNFSe.h"
 #include "nfse/tables/ConversaoNFSe.h"
 #include "nfse/tables/TnfseProvedor.h"

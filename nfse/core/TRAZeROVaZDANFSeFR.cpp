@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "dfe/core/DANFeFormatacao.h"
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfe/component/DANFeFormatacao.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/tables/ItemListaServico.h"
 #include "platform/ZUZaUtil.h"

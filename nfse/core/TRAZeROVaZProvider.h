@@ -30,7 +30,10 @@
 #include "nfse/core/TRAZeROVaZWebservice.h"
 
 class TRAZeROVaZ;
+namespace nfse {
 class TNotaFiscal;
+}
+using nfse::TNotaFiscal;
 
 // The core's own error codes and texts.
 namespace nfse_erros {

@@ -1,6 +1,6 @@
 #include "cte/component/internal/DACTeFormatacao.h"
 
-#include "nfe/component/DANFeFormatacao.h"
+#include "dfe/core/DANFeFormatacao.h"
 #include "platform/ZUZaUtil.h"
 
 std::string TextoCEP(int cep) {

@@ -1,4 +1,4 @@
-#include "nfe/component/DANFeFormatacao.h"
+#include "dfe/core/DANFeFormatacao.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "nfe/component/ZEVaVArReport.h"
+#include "dfe/core/ZEVaVArReport.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "nfe/component/NFeIniTexto.h"
+#include "dfe/core/NFeIniTexto.h"
 
 #include <charconv>
 #include <cstring>

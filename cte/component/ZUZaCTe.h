@@ -97,10 +97,26 @@ class TZUZaCTe : public TZEVaVAr {
 
   static constexpr const char* kNameSpaceCTe = "http://www.portalfiscal.inf.br/cte";
 
+  // --- DF-e distribution, events and consultation (ZUZaCTeWSDistribuicao.cpp,
+  // ZUZaCTeWSEventos.cpp, ZUZaCTeWSConsulta.cpp) ---
+  // The national distribution after a last NSU or of one NSU: true for 137 and 138; any other
+  // status raises its reason, the reply staying readable in WebServices().DistribuicaoDFe().
+  // A key is not served yet: DistribuicaoDFe with one and DistribuicaoDFePorChaveCTe raise.
+  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                       const std::string& ANSU, const std::string& AchNFe = "");
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF,
+                                const std::string& AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+  [[noreturn]] bool DistribuicaoDFePorChaveCTe(int AcUFAutor, const std::string& ACNPJCPF,
+                                               const std::string& AchCTe);
+
  protected:
   std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
 
  private:
+  bool ExecutarDistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF,
+                               const std::string& AultNSU, const std::string& ANSU);
+
   TStatusZUZaCTe FStatus = TStatusZUZaCTe::stCTeIdle;
   std::unique_ptr<TConhecimentos> FConhecimentos;
   std::unique_ptr<TWebServices> FWebServices;

@@ -1,6 +1,7 @@
 #include "cte/component/ZUZaCTeWebServices.h"
 
 #include "cte/component/ZUZaCTe.h"
+#include "cte/component/ZUZaCTeWSDistribuicao.h"
 #include "dfe/xml/pcnConsStatServ.h"
 #include "dfe/xml/pcnLeitor.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
@@ -173,7 +174,8 @@ std::string TCTeEnvioWebService::TextoErro(const std::exception& /*E*/) {
 TWebServices::TWebServices(TZUZaCTe* AOwner)
     : FZUZaCTe(AOwner),
       FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)),
-      FEnvioWebService(std::make_unique<TCTeEnvioWebService>(AOwner)) {}
+      FEnvioWebService(std::make_unique<TCTeEnvioWebService>(AOwner)),
+      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;
 

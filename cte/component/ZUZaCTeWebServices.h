@@ -29,6 +29,7 @@
 namespace cte {
 
 class TZUZaCTe;
+class TDistribuicaoDFe;
 
 class TCTeWebService : public TDFeWebService {
  public:
@@ -115,11 +116,14 @@ class TWebServices {
   TZUZaCTe& ZUZaCTe() const { return *FZUZaCTe; }
   TCTeStatusServico& StatusServico() const { return *FStatusServico; }
   TCTeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
+  // distribution, events and consultation
+  TDistribuicaoDFe& DistribuicaoDFe() const { return *FDistribuicaoDFe; }
 
  private:
   TZUZaCTe* FZUZaCTe;
   std::unique_ptr<TCTeStatusServico> FStatusServico;
   std::unique_ptr<TCTeEnvioWebService> FEnvioWebService;
+  std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
 };
 
 }  // namespace cte

@@ -1,0 +1,39 @@
+#include "cte/component/internal/CTeWSTexto.h"
+
+#include <cstdio>
+
+#include "dfe/xml/pcnAuxiliar.h"
+#include "platform/ZUZaUtil.h"
+
+namespace ctews {
+
+std::string Versao00(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+
+std::string DataHoraTexto(const TDateTime& d) {
+  if (d.IsZero()) return "";
+  int a, m, dia, h, mi, s, ms;
+  d.DecodeDate(a, m, dia);
+  d.DecodeTime(h, mi, s, ms);
+  char b[32];
+  std::snprintf(b, sizeof b, "%02d/%02d/%04d %02d:%02d:%02d", dia, m, a, h, mi, s);
+  return b;
+}
+
+bool ChaveConferida(const std::string& chave) {
+  if (chave.size() != 44 || SomenteNumeros(chave) != chave) return false;
+  int digito = -1;
+  return CalcularDigitoChaveAcesso(digito, chave.substr(0, 43)) && digito == chave[43] - '0';
+}
+
+std::string DigitosDoIdEvento(const std::string& Id) {
+  if ((Id.size() != 54 && Id.size() != 55) || Id.compare(0, 2, "ID") != 0) return "";
+  const std::string digitos = Id.substr(2);
+  if (SomenteNumeros(digitos) != digitos || !ChaveConferida(digitos.substr(6, 44))) return "";
+  return digitos;
+}
+
+}  // namespace ctews

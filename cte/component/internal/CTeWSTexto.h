@@ -1,0 +1,27 @@
+#pragma once
+// Texts the CT-e service calls write alike: the line break of their messages, a version with two
+// decimals and a date and time as the operator reads it, and the checks that keep outside texts
+// (keys, event Ids) out of file names.
+//
+// Private to cte/component.
+
+#include <string>
+
+#include "platform/DateTime.h"
+
+namespace ctews {
+
+inline constexpr const char* kQuebra = "\r\n";
+inline constexpr const char* kNameSpaceDSig = "http://www.w3.org/2000/09/xmldsig#";
+
+// "3.00" for 3.
+std::string Versao00(double v);
+// "dd/mm/yyyy hh:nn:ss"; empty for a zero date.
+std::string DataHoraTexto(const TDateTime& d);
+// 44 digits whose check digit holds: the only key a file is named from.
+bool ChaveConferida(const std::string& chave);
+// The digits of an event Id ("ID", six-digit type, checked key, two- or three-digit sequence);
+// empty for any other text.
+std::string DigitosDoIdEvento(const std::string& Id);
+
+}  // namespace ctews

@@ -1,0 +1,36 @@
+#pragma once
+// Fixtures of the CT-e distribution, event and query tests: keys with their check digit, a CT-e
+// and an event signed with the loopback PKI's client certificate (issuer CNPJ 11222333000181),
+// as the authority delivers them, and the texts the requests begin with.
+
+#include <string>
+
+namespace cte {
+class TZUZaCTe;
+}
+
+namespace teste_cte_eventos {
+
+inline const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+inline const std::string kSoap =
+    "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">";
+
+// The 43 digits followed by their check digit.
+std::string Chave(const std::string& digitos43);
+// The text with the first occurrence of `de` replaced.
+std::string Substituir(std::string s, const std::string& de, const std::string& para);
+// cteProc 4.00 of a small CT-e signed by the component's certificate, with its protocol.
+std::string ProcCTeAssinado(cte::TZUZaCTe& c, const std::string& chave);
+// The signed disagreement event (4.00, sequence 1) of the key, with the authority's 135.
+std::string EventoCTeAssinado(cte::TZUZaCTe& c, const std::string& chave);
+std::string ProcEventoCTeAssinado(cte::TZUZaCTe& c, const std::string& chave);
+// A CT-e summary (resCTe).
+std::string ResCTe(const std::string& chave);
+// retEventoCTe 4.00 with one result.
+std::string RetEventoCTe(const std::string& chave, int cStat, const std::string& xMotivo,
+                         const std::string& tpEvento = "610110",
+                         const std::string& nProt = "135260000000077");
+
+}  // namespace teste_cte_eventos

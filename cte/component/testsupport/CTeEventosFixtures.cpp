@@ -2,6 +2,8 @@
 
 #include "cte/component/ZUZaCTe.h"
 #include "dfe/xml/pcnAuxiliar.h"
+#include "nfe/component/testsupport/MensagensSefazTeste.h"
+#include "platform/net/testsupport/ServidorTeste.h"
 
 namespace teste_cte_eventos {
 
@@ -13,6 +15,15 @@ std::string SemDeclaracao(const std::string& s) {
 }
 
 }  // namespace
+
+void ConfigurarAssinatura(cte::TZUZaCTe& c) {
+  TConfiguracoes& cfg = c.Configuracoes();
+  cfg.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  cfg.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+  cfg.Certificados().SetDadosPFX(teste_rede::Pki().PfxBytes("cliente"));
+  cfg.Certificados().SetSenha(teste_rede::Pki().SenhaPfx);
+  cfg.Arquivos().SetPathSchemas(std::string(TESSALY_SOURCE_DIR) + "/Schemas/CTe");
+}
 
 std::string Chave(const std::string& digitos43) {
   int dv = 0;
@@ -87,6 +98,30 @@ std::string RetEventoCTe(const std::string& chave, int cStat, const std::string&
          "2026-12-11T09:00:05-03:00</dhRegEvento>" +
          (cStat == 135 ? "<nProt>" + nProt + "</nProt>" : std::string()) +
          "</infEvento></retEventoCTe>";
+}
+
+std::string ErrosXsdCTe(const std::string& Xml, const std::string& Xsd) {
+  const std::string arq = mensagens::ArquivoTemporario("xsd-cte.xml", Xml);
+  std::string saida;
+  const int rc =
+      mensagens::Rodar("xmllint --noout --nonet --schema " + std::string(TESSALY_SOURCE_DIR) +
+                           "/Schemas/CTe/" + Xsd + " " + arq,
+                       saida);
+  std::remove(arq.c_str());
+  return rc == 0 ? "" : saida;
+}
+
+std::string ErrosAssinaturaEvento(const std::string& Xml) {
+  return mensagens::ErrosAssinatura(Xml, "infEvento", teste_rede::Pki().P("ca.pem"));
+}
+
+std::string DetalheComoDocumento(const std::string& Xml, const std::string& grupo) {
+  const size_t i = Xml.find("<" + grupo + ">");
+  const std::string fim = "</" + grupo + ">";
+  const size_t f = Xml.find(fim);
+  if (i == std::string::npos || f == std::string::npos) return "";
+  std::string corpo = Xml.substr(i + grupo.size() + 2, f - i - grupo.size() - 2);
+  return kDecl + "<" + grupo + " xmlns=\"http://www.portalfiscal.inf.br/cte\">" + corpo + fim;
 }
 
 }  // namespace teste_cte_eventos

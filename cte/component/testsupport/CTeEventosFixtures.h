@@ -17,6 +17,9 @@ inline const std::string kSoap =
     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
     "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">";
 
+// The component signs with the loopback PKI's client certificate (OpenSSL, libxml2) and finds
+// the repository's CT-e schemas; no server involved.
+void ConfigurarAssinatura(cte::TZUZaCTe& c);
 // The 43 digits followed by their check digit.
 std::string Chave(const std::string& digitos43);
 // The text with the first occurrence of `de` replaced.
@@ -32,5 +35,14 @@ std::string ResCTe(const std::string& chave);
 std::string RetEventoCTe(const std::string& chave, int cStat, const std::string& xMotivo,
                          const std::string& tpEvento = "610110",
                          const std::string& nProt = "135260000000077");
+
+// Empty when xmllint validates the text against the CT-e schema of the repository (a file name
+// under Schemas/CTe); else its complaint.
+std::string ErrosXsdCTe(const std::string& Xml, const std::string& Xsd);
+// Empty when xmlsec1 verifies the signature of infEvento against the loopback PKI's authority.
+std::string ErrosAssinaturaEvento(const std::string& Xml);
+// The text of the element `grupo` (the first one), tags included, as a document of its own with
+// the CT-e namespace on it.
+std::string DetalheComoDocumento(const std::string& Xml, const std::string& grupo);
 
 }  // namespace teste_cte_eventos

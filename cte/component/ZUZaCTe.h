@@ -10,6 +10,7 @@
 // Failures: CT-e specific faults raise RORIvUDuRezuzavev (an EZEVaVArException); the address
 // table's lookup raises the base's. One component serves one thread at a time.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ namespace cte {
 
 class TWebServices;
 class TConhecimentos;
+class TEventoCTe;
 
 // The CT-e component's error: an EZEVaVArException with nothing added.
 class RORIvUDuRezuzavev : public EZEVaVArException {
@@ -109,6 +111,17 @@ class TZUZaCTe : public TZEVaVAr {
   bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
   [[noreturn]] bool DistribuicaoDFePorChaveCTe(int AcUFAutor, const std::string& ACNPJCPF,
                                                const std::string& AchCTe);
+  // The event batch EnviarEvento sends (one event per message).
+  TEventoCTe& EventoCTe() const { return *FEventoCTe; }
+  // Sends the batch's event: raises for an empty batch, more than one event, a key that is not
+  // loaded (when documents are loaded) and a refusal (its reason).
+  bool EnviarEvento(int64_t idLote);
+  // Queries each loaded document and sends its cancellation; raises the real error of the step
+  // that failed. The loaded documents stay.
+  bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+  // Queries the key (the loaded documents stay; the one of that key takes the answer) or, without
+  // a key, every loaded document; true when every answer was a processed or cancelled status.
+  bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
 
  protected:
   std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
@@ -119,6 +132,7 @@ class TZUZaCTe : public TZEVaVAr {
 
   TStatusZUZaCTe FStatus = TStatusZUZaCTe::stCTeIdle;
   std::unique_ptr<TConhecimentos> FConhecimentos;
+  std::unique_ptr<TEventoCTe> FEventoCTe;
   std::unique_ptr<TWebServices> FWebServices;
 };
 

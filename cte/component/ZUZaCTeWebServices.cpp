@@ -1,7 +1,9 @@
 #include "cte/component/ZUZaCTeWebServices.h"
 
 #include "cte/component/ZUZaCTe.h"
+#include "cte/component/ZUZaCTeWSConsulta.h"
 #include "cte/component/ZUZaCTeWSDistribuicao.h"
+#include "cte/component/ZUZaCTeWSEventos.h"
 #include "dfe/xml/pcnConsStatServ.h"
 #include "dfe/xml/pcnLeitor.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
@@ -175,7 +177,9 @@ TWebServices::TWebServices(TZUZaCTe* AOwner)
     : FZUZaCTe(AOwner),
       FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)),
       FEnvioWebService(std::make_unique<TCTeEnvioWebService>(AOwner)),
-      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)) {}
+      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)),
+      FConsulta(std::make_unique<TCTeConsulta>(AOwner)),
+      FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner, AOwner->EventoCTe())) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -30,6 +30,8 @@ namespace cte {
 
 class TZUZaCTe;
 class TDistribuicaoDFe;
+class TCTeConsulta;
+class TCTeEnvEvento;
 
 class TCTeWebService : public TDFeWebService {
  public:
@@ -118,12 +120,16 @@ class TWebServices {
   TCTeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
   // distribution, events and consultation
   TDistribuicaoDFe& DistribuicaoDFe() const { return *FDistribuicaoDFe; }
+  TCTeConsulta& Consulta() const { return *FConsulta; }
+  TCTeEnvEvento& EnvEvento() const { return *FEnvEvento; }
 
  private:
   TZUZaCTe* FZUZaCTe;
   std::unique_ptr<TCTeStatusServico> FStatusServico;
   std::unique_ptr<TCTeEnvioWebService> FEnvioWebService;
   std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+  std::unique_ptr<TCTeConsulta> FConsulta;
+  std::unique_ptr<TCTeEnvEvento> FEnvEvento;
 };
 
 }  // namespace cte

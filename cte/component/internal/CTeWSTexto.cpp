@@ -13,6 +13,11 @@ std::string Versao00(double v) {
   return b;
 }
 
+std::string ComBarra(std::string pasta) {
+  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
+  return pasta;
+}
+
 std::string DataHoraTexto(const TDateTime& d) {
   if (d.IsZero()) return "";
   int a, m, dia, h, mi, s, ms;

@@ -16,6 +16,8 @@ inline constexpr const char* kNameSpaceDSig = "http://www.w3.org/2000/09/xmldsig
 
 // "3.00" for 3.
 std::string Versao00(double v);
+// The folder with a trailing "/" (an empty one stays empty).
+std::string ComBarra(std::string pasta);
 // "dd/mm/yyyy hh:nn:ss"; empty for a zero date.
 std::string DataHoraTexto(const TDateTime& d);
 // 44 digits whose check digit holds: the only key a file is named from.

@@ -37,13 +37,18 @@ std::string Substituir(std::string s, const std::string& de, const std::string& 
   return s;
 }
 
-std::string ProcCTeAssinado(cte::TZUZaCTe& c, const std::string& chave) {
+std::string CTeAssinado(cte::TZUZaCTe& c, const std::string& chave) {
   const std::string doc =
       "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"><infCte versao=\"4.00\" Id=\"CTe" + chave +
-      "\"><ide><cUF>35</cUF><mod>57</mod><dhEmi>2026-12-10T08:00:00-03:00</dhEmi></ide><emit>"
+      "\"><ide><cUF>35</cUF><mod>57</mod><tpAmb>2</tpAmb><dhEmi>2026-12-10T08:00:00-03:00</dhEmi></"
+      "ide><emit>"
       "<CNPJ>11222333000181</CNPJ><IE>111222333444</IE><xNome>TRANSPORTADORA TESTE</xNome>"
       "</emit><vPrest><vTPrest>870.40</vTPrest></vPrest></infCte></CTe>";
-  const std::string assinado = SemDeclaracao(c.SSL().Assinar(doc, "CTe", "infCte"));
+  return SemDeclaracao(c.SSL().Assinar(doc, "CTe", "infCte"));
+}
+
+std::string ProcCTeAssinado(cte::TZUZaCTe& c, const std::string& chave) {
+  const std::string assinado = CTeAssinado(c, chave);
   return "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">" + assinado +
          "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic>"
          "<chCTe>" +

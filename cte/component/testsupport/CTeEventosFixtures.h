@@ -24,7 +24,9 @@ void ConfigurarAssinatura(cte::TZUZaCTe& c);
 std::string Chave(const std::string& digitos43);
 // The text with the first occurrence of `de` replaced.
 std::string Substituir(std::string s, const std::string& de, const std::string& para);
-// cteProc 4.00 of a small CT-e signed by the component's certificate, with its protocol.
+// A small CT-e 4.00 signed by the component's certificate.
+std::string CTeAssinado(cte::TZUZaCTe& c, const std::string& chave);
+// cteProc 4.00 of that CT-e signed by the component's certificate, with its protocol.
 std::string ProcCTeAssinado(cte::TZUZaCTe& c, const std::string& chave);
 // The signed disagreement event (4.00, sequence 1) of the key, with the authority's 135.
 std::string EventoCTeAssinado(cte::TZUZaCTe& c, const std::string& chave);

@@ -5,6 +5,7 @@
 
 #include "cte/component/ZUZaCTe.h"
 #include "cte/component/ZUZaCTeConhecimentos.h"
+#include "cte/component/internal/CTeAssinaturaRecebida.h"
 #include "cte/component/internal/CTeWSTexto.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnLeitor.h"
@@ -14,19 +15,13 @@ namespace cte {
 
 using ctews::DataHoraTexto;
 using ctews::kQuebra;
+using ctews::SemDeclaracao;
 
 namespace {
 
 std::string Minusculas(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-std::string SemDeclaracao(const std::string& s) {
-  const size_t i = s.find("<?xml");
-  if (i == std::string::npos) return s;
-  const size_t f = s.find("?>", i);
-  return f == std::string::npos ? s : s.substr(0, i) + s.substr(f + 2);
 }
 
 // The content of the first element `tag` (attributes allowed on its start tag).
@@ -76,6 +71,7 @@ void TCTeConsulta::Clear() {
   FRetorno = std::make_unique<TRetConsSitCTe>();
   FArquivosEventos.clear();
   FRecusados.clear();
+  FEventos.clear();
 }
 
 void TCTeConsulta::SetCTeChave(const std::string& AValue) {
@@ -254,6 +250,11 @@ void TCTeConsulta::SalvarEventos() {
     const std::string nome = digitos + "-procEventoCTe.xml";
     CTe().Gravar(nome, doc, pasta);
     FArquivosEventos.push_back(ctews::ComBarra(pasta) + nome);
+    TDocumentoRecebido rec;
+    rec.NomeArq = nome;
+    rec.AssinaturaValida = ctews::ConferirAssinaturaRecebida(CTe().SSL(), doc, "eventoCTe",
+                                                             "infEvento", rec.MsgAssinatura);
+    FEventos.push_back(rec);
   }
 }
 

@@ -8,7 +8,8 @@
 // With ExtrairEventos the processed events of the answer are saved, each as
 // "<Id digits>-procEventoCTe.xml" in the events folder, as received: their signatures keep their
 // namespace, and an event whose Id is not the checked digits is not saved (it is listed in
-// Recusados). The query uses the environment of the loaded document of that key, else the
+// Recusados); the author's signature of each saved event is checked and kept in Eventos. The
+// query uses the environment of the loaded document of that key, else the
 // configured one.
 //
 // Raises RORIvUDuRezuzavev for a key that is not a valid access key (when set) and when the digest
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "cte/component/ZUZaCTeDocumentoRecebido.h"
 #include "cte/component/ZUZaCTeWebServices.h"
 #include "cte/component/pcteConsSitCTe.h"
 
@@ -51,6 +53,8 @@ class TCTeConsulta : public TCTeWebService {
   // refused a name.
   const std::vector<std::string>& ArquivosEventos() const { return FArquivosEventos; }
   const std::vector<std::string>& Recusados() const { return FRecusados; }
+  // Each saved event with the check of its author's signature.
+  const std::vector<TDocumentoRecebido>& Eventos() const { return FEventos; }
 
  protected:
   void DefinirURL() override;
@@ -80,6 +84,7 @@ class TCTeConsulta : public TCTeWebService {
   std::unique_ptr<TRetConsSitCTe> FRetorno;
   std::vector<std::string> FArquivosEventos;
   std::vector<std::string> FRecusados;
+  std::vector<TDocumentoRecebido> FEventos;
 };
 
 }  // namespace cte

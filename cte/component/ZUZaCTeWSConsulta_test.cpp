@@ -24,37 +24,15 @@ namespace fx = teste_cte_eventos;
 const std::string kChave = fx::Chave("3526121122233300018157001000000123110203040");
 const std::string kNsCTe = "http://www.portalfiscal.inf.br/cte";
 const std::string kNsDSig = "http://www.w3.org/2000/09/xmldsig#";
+using fx::Entre;
+using fx::RetConsSitCTe;
 
-std::string Entre(const std::string& s, const std::string& a, const std::string& b) {
-  size_t i = s.find(a);
-  if (i == std::string::npos) return "";
-  i += a.size();
-  size_t f = s.find(b, i);
-  return f == std::string::npos ? "" : s.substr(i, f - i);
-}
+std::string ProtCTe(const std::string& digVal) { return fx::ProtCTe(kChave, digVal); }
 
 std::string TrocarTodos(std::string s, const std::string& de, const std::string& para) {
   for (size_t p = s.find(de); p != std::string::npos; p = s.find(de, p + para.size()))
     s.replace(p, de.size(), para);
   return s;
-}
-
-std::string RetConsSitCTe(int cStat, const std::string& xMotivo, const std::string& resto,
-                          const std::string& atributos = "") {
-  return "<retConsSitCTe xmlns=\"" + kNsCTe + "\"" + atributos +
-         " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>" +
-         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF>" + resto +
-         "</retConsSitCTe>";
-}
-
-std::string ProtCTe(const std::string& digVal, int cStat = 100) {
-  return "<protCTe versao=\"4.00\"><infProt Id=\"CTe135260000000001\"><tpAmb>2</tpAmb><verAplic>"
-         "SEFAZ-TESTE</verAplic><chCTe>" +
-         kChave +
-         "</chCTe><dhRecbto>2026-12-10T08:01:00-03:00</dhRecbto><nProt>135260000000001</nProt>"
-         "<digVal>" +
-         digVal + "</digVal><cStat>" + std::to_string(cStat) +
-         "</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
 }
 
 class TConsultaCTeTest : public teste_sefaz::TSefazFixture {
@@ -140,10 +118,23 @@ TEST_F(TConsultaCTeTest, ProtocoloDoCancelamentoEStatusNaoProcessado) {
                "</chCTe><dhRecbto>2026-12-12T10:00:00-03:00</dhRecbto><nProt>135260000000099"
                "</nProt></infCanc></retCancCTe>")),
        TRespostaSefaz::ComCorpo(
+           RetConsSitCTe(101, "Cancelamento de CT-e homologado",
+                         ProtCTe("x=") +
+                             "<procEventoCTe versao=\"4.00\"><eventoCTe versao=\"4.00\"><infEvento "
+                             "Id=\"ID110111" +
+                             kChave + "01\"><tpEvento>110111</tpEvento></infEvento></eventoCTe>" +
+                             fx::RetEventoCTe(kChave, 135, "Cancelamento registrado", "110111",
+                                              "135260000000055") +
+                             "</procEventoCTe>")),
+       TRespostaSefaz::ComCorpo(
            RetConsSitCTe(217, "Rejeicao: CT-e nao consta na base de dados da SEFAZ", ""))});
   ASSERT_TRUE(c.Consultar(kChave));
   EXPECT_EQ(c.WebServices().Consulta().Protocolo(), "135260000000099");
   EXPECT_EQ(c.WebServices().Consulta().DhRecbto().IsoDateTime(), "2026-12-12T10:00:00");
+  ASSERT_TRUE(c.Consultar(kChave));
+  EXPECT_EQ(c.WebServices().Consulta().Protocolo(), "135260000000055");
+  EXPECT_EQ(c.WebServices().Consulta().DhRecbto().IsoDateTime(), "2026-12-11T09:00:05");
+  EXPECT_EQ(c.WebServices().Consulta().Msg(), "Cancelamento registrado");
   EXPECT_FALSE(c.Consultar(kChave));
   EXPECT_EQ(c.WebServices().Consulta().Msg(),
             "Rejeicao: CT-e nao consta na base de dados da SEFAZ");
@@ -188,6 +179,13 @@ TEST_F(TConsultaCTeTest, EventosExtraidosMantemONamespaceDaAssinatura) {
   EXPECT_EQ(q.Recusados(),
             (std::vector<std::string>{"Evento 2: Id do evento inválido, documento não gravado"}));
   EXPECT_EQ(q.procEventoCTe().Count(), 2);
+  // the declaration in scope changes what the author's digest covered: the check says so, the
+  // file stays
+  ASSERT_EQ(q.Eventos().size(), 1u);
+  EXPECT_EQ(q.Eventos()[0].NomeArq, nome);
+  EXPECT_FALSE(q.Eventos()[0].AssinaturaValida);
+  EXPECT_EQ(q.Eventos()[0].MsgAssinatura,
+            "DigestValue não confere. Conteúdo de \"infEvento\" foi alterado");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "cte/component/ZUZaCTeWSDistribuicao.h"
 
 #include "cte/component/ZUZaCTe.h"
+#include "cte/component/internal/CTeAssinaturaRecebida.h"
 #include "cte/component/internal/CTeWSTexto.h"
-#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnDistDFeInt.h"
 #include "platform/ZUZaUtil.h"
 
@@ -84,28 +84,6 @@ std::string TDistribuicaoDFe::NomeDoDocumento(const TdocZipCollectionItem& d) co
   return digitos.empty() ? "" : digitos + "-procEventoCTe.xml";
 }
 
-void TDistribuicaoDFe::ConferirAssinatura(const TdocZipCollectionItem& d,
-                                          TDocumentoDistribuido& doc) const {
-  // The signed element alone: the authority's own signature of the reply part is not the
-  // issuer's, and the checker takes one signature per document.
-  std::string raiz = "eventoCTe", inf = "infEvento";
-  if (d.schema == TSchemaDFe::schprocCTe) raiz = "CTe", inf = "infCte";
-  if (d.schema == TSchemaDFe::schprocCTeOS) raiz = "CTeOS", inf = "infCte";
-  if (d.schema == TSchemaDFe::schprocGTVe) raiz = "GTVe", inf = "infCte";
-  const std::string assinado = ExtrairGrupoComNameSpace(d.XML, raiz, TZUZaCTe::kNameSpaceCTe);
-  doc.AssinaturaValida = false;
-  if (assinado.empty()) {
-    doc.MsgAssinatura = "Documento sem o grupo " + raiz + " assinado";
-    return;
-  }
-  try {
-    doc.AssinaturaValida = CTe().SSL().VerificarAssinatura(assinado, doc.MsgAssinatura, inf);
-  } catch (const std::exception& e) {
-    doc.MsgAssinatura = e.what();
-  }
-  if (!doc.AssinaturaValida && doc.MsgAssinatura.empty()) doc.MsgAssinatura = "Assinatura inválida";
-}
-
 bool TDistribuicaoDFe::TratarResposta() {
   FPRetWS = Trim(ConteudoElemento(FPRetornoWS, "cteDistDFeInteresseResult"));
   ExigirRetorno();
@@ -132,10 +110,19 @@ bool TDistribuicaoDFe::TratarResposta() {
     FNomeArq = nome;
     d.NomeArq = nome;
     FListaArqs.push_back(nome);
-    TDocumentoDistribuido doc;
+    TDocumentoRecebido doc;
     doc.NSU = d.NSU;
     doc.NomeArq = nome;
-    ConferirAssinatura(d, doc);
+    if (documento) {
+      const std::string raiz = d.schema == TSchemaDFe::schprocCTeOS  ? "CTeOS"
+                               : d.schema == TSchemaDFe::schprocGTVe ? "GTVe"
+                                                                     : "CTe";
+      doc.AssinaturaValida =
+          ctews::ConferirAssinaturaRecebida(CTe().SSL(), d.XML, raiz, "infCte", doc.MsgAssinatura);
+    } else {
+      doc.AssinaturaValida = ctews::ConferirAssinaturaRecebida(CTe().SSL(), d.XML, "eventoCTe",
+                                                               "infEvento", doc.MsgAssinatura);
+    }
     FDocumentos.push_back(doc);
 
     TDateTime data = TDateTime::Now();

@@ -18,18 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "cte/component/ZUZaCTeDocumentoRecebido.h"
 #include "cte/component/ZUZaCTeWebServices.h"
 #include "dfe/xml/pcnRetDistDFeInt.h"
 
 namespace cte {
-
-// A named document of the last reply and the check of its signature.
-struct TDocumentoDistribuido {
-  std::string NSU;
-  std::string NomeArq;
-  bool AssinaturaValida = false;
-  std::string MsgAssinatura;  // why the signature failed; empty when it holds
-};
 
 class TDistribuicaoDFe : public TCTeWebService {
  public:
@@ -45,7 +38,7 @@ class TDistribuicaoDFe : public TCTeWebService {
 
   const std::string& NomeArq() const { return FNomeArq; }
   const std::vector<std::string>& ListaArqs() const { return FListaArqs; }
-  const std::vector<TDocumentoDistribuido>& Documentos() const { return FDocumentos; }
+  const std::vector<TDocumentoRecebido>& Documentos() const { return FDocumentos; }
   // One line per document refused a name: its NSU and why.
   const std::vector<std::string>& Recusados() const { return FRecusados; }
   TRetDistDFeInt& retDistDFeInt() const { return *FretDistDFeInt; }
@@ -61,11 +54,10 @@ class TDistribuicaoDFe : public TCTeWebService {
 
  private:
   std::string NomeDoDocumento(const TdocZipCollectionItem& d) const;
-  void ConferirAssinatura(const TdocZipCollectionItem& d, TDocumentoDistribuido& doc) const;
 
   std::string FNomeArq;
   std::vector<std::string> FListaArqs;
-  std::vector<TDocumentoDistribuido> FDocumentos;
+  std::vector<TDocumentoRecebido> FDocumentos;
   std::vector<std::string> FRecusados;
   std::unique_ptr<TRetDistDFeInt> FretDistDFeInt;
 };

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 namespace fx = teste_cte_eventos;
 
 const std::string kCNPJ = "11222333000181";
+using fx::Entre;
 
 class TDistribuicaoCTeTest : public teste_sefaz::TSefazFixture {
  protected:
@@ -45,14 +46,6 @@ class TDistribuicaoCTeTest : public teste_sefaz::TSefazFixture {
   }
   TZUZaCTe c;
 };
-
-std::string Entre(const std::string& s, const std::string& a, const std::string& b) {
-  size_t i = s.find(a);
-  if (i == std::string::npos) return "";
-  i += a.size();
-  size_t f = s.find(b, i);
-  return f == std::string::npos ? "" : s.substr(i, f - i);
-}
 
 // The screen's loop: after the last NSU, again from the reply's last NSU, until the maximum.
 // Every docZip was gzipped and Base64-encoded by the loopback SEFAZ (Python); each layout sends

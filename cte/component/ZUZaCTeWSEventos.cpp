@@ -15,6 +15,7 @@ namespace cte {
 
 using ctews::DataHoraTexto;
 using ctews::kQuebra;
+using ctews::SemDeclaracao;
 using enum TpcnTpEvento;
 
 namespace {
@@ -24,14 +25,6 @@ std::string Grupo(const std::string& Texto, const std::string& tag, int item) {
   TLeitor l;
   l.Arquivo = Texto;
   return l.rExtrai(1, tag, "", item);
-}
-
-std::string SemDeclaracao(std::string s) {
-  const size_t i = s.find("<?xml");
-  if (i == std::string::npos) return s;
-  const size_t f = s.find("?>", i);
-  if (f != std::string::npos) s.erase(i, f + 2 - i);
-  return s;
 }
 
 bool EventoDaUF(TpcnTpEvento t) {

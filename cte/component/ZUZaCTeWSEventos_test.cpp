@@ -25,33 +25,9 @@ namespace fs = std::filesystem;
 namespace fx = teste_cte_eventos;
 
 const std::string kChave = fx::Chave("3526121122233300018157001000000123110203040");
+using fx::Entre;
+using fx::RetConsSitCTe;
 const std::string kNs = "http://www.portalfiscal.inf.br/cte/wsdl/CTeRecepcaoEventoV4";
-
-std::string Entre(const std::string& s, const std::string& a, const std::string& b) {
-  size_t i = s.find(a);
-  if (i == std::string::npos) return "";
-  i += a.size();
-  size_t f = s.find(b, i);
-  return f == std::string::npos ? "" : s.substr(i, f - i);
-}
-
-std::string RetConsSitCTe(int cStat, const std::string& xMotivo, const std::string& resto) {
-  return "<retConsSitCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><tpAmb>2"
-         "</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>" +
-         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF>" + resto +
-         "</retConsSitCTe>";
-}
-
-std::string ProtCTe(const std::string& chave, const std::string& digVal) {
-  return "<protCTe versao=\"4.00\"><infProt Id=\"CTe135260000000001\"><tpAmb>2</tpAmb><verAplic>"
-         "SEFAZ-TESTE</verAplic><chCTe>" +
-         chave +
-         "</chCTe><dhRecbto>2026-12-10T08:01:00-03:00</dhRecbto><nProt>135260000000001</nProt>"
-         "<digVal>" +
-         digVal +
-         "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt>"
-         "</protCTe>";
-}
 
 class TEnvEventoCTeTest : public teste_sefaz::TSefazFixture {
  protected:
@@ -209,6 +185,45 @@ TEST_F(TEnvEventoCTeTest, EntregaLevaOFusoDoSeuEstado) {
   EXPECT_EQ(Entre(msg, "<dhEvento>", "</dhEvento>"), "2026-12-11T09:00:00-03:00");
 }
 
+// Where the event goes and how it is wrapped: the key's state, the contingency authoriser of
+// the emission form whatever the key, and the "soap" prefix of state 51.
+TEST_F(TEnvEventoCTeTest, EnderecoEEnvelopePorFormaEEstado) {
+  const struct {
+    const char* name;
+    TpcnTipoEmissao forma;
+    std::string uf, caminho, prefixo;
+    int cUF;
+  } casos[] = {
+      {"estado da chave", TpcnTipoEmissao::teNormal, "SP", "/CTeWS/WS/CTeRecepcaoEventoV4.asmx",
+       "soap12", 35},
+      {"SVC-RS", TpcnTipoEmissao::teSVCRS, "SP", "/ws/CTeRecepcaoEventoV4/CTeRecepcaoEventoV4.asmx",
+       "soap12", 35},
+      {"estado 51", TpcnTipoEmissao::teNormal, "MT", "/CTeWS/WS/CTeRecepcaoEventoV4.asmx", "soap",
+       51},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.name);
+    Sefaz().Limpar();
+    c.Configuracoes().Geral().SetFormaEmissao(k.forma);
+    c.Configuracoes().WebServices().SetUF(k.uf);
+    Desacordo();
+    Sefaz().Responder("eventoCTe",
+                      {TRespostaSefaz::ComCorpo(fx::RetEventoCTe(kChave, 135, "Registrado"))});
+    ASSERT_TRUE(c.EnviarEvento(1));
+    auto r = Sefaz().Requisicoes("eventoCTe");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Caminho, k.caminho);
+    const std::string P = k.prefixo;
+    EXPECT_EQ(r[0].Corpo.substr(0, r[0].Corpo.find("<" + P + ":Body>")),
+              fx::kDecl + "<" + P +
+                  ":Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                  "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:" +
+                  P + "=\"http://www.w3.org/2003/05/soap-envelope\"><" + P +
+                  ":Header><cteCabecMsg xmlns=\"" + kNs + "\"><cUF>" + std::to_string(k.cUF) +
+                  "</cUF><versaoDados>4.00</versaoDados></cteCabecMsg></" + P + ":Header>");
+  }
+}
+
 // Cancelling queries each loaded document without unloading it and sends the cancellation with
 // the protocol the query gave; a failed query reports its own reason.
 TEST_F(TEnvEventoCTeTest, CancelamentoConsultaSemDescarregar) {
@@ -216,8 +231,9 @@ TEST_F(TEnvEventoCTeTest, CancelamentoConsultaSemDescarregar) {
   ASSERT_TRUE(c.Conhecimentos().LoadFromString(fx::CTeAssinado(c, kChave)));
   const std::string digest = c.Conhecimentos().Items(0).CTe().signature.DigestValue;
   ASSERT_FALSE(digest.empty());
-  Sefaz().Responder("consSitCTe", {TRespostaSefaz::ComCorpo(RetConsSitCTe(
-                                      100, "Autorizado o uso do CT-e", ProtCTe(kChave, digest)))});
+  Sefaz().Responder("consSitCTe",
+                    {TRespostaSefaz::ComCorpo(RetConsSitCTe(100, "Autorizado o uso do CT-e",
+                                                            fx::ProtCTe(kChave, digest)))});
   Sefaz().Responder(
       "eventoCTe",
       {TRespostaSefaz::ComCorpo(fx::RetEventoCTe(kChave, 135, "Evento registrado", "110111"))});

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cte/component/internal/CTeWSTexto.h"
 #include "cte/component/pcteRetEventoCTe.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
@@ -11,6 +12,8 @@
 #include "platform/ZUZaUtil.h"
 
 namespace cte {
+
+using ctews::Codigo;
 
 const char* const kCondUsoCCeCTe =
     "A Carta de Correcao e disciplinada pelo Art. 58-B do CONVENIO/SINIEF 06/89: Fica permitida a "
@@ -306,77 +309,6 @@ void GerarDetalhe(TGerador& G, const TInfEvento& e, TVersaoCTe versao,
 // ---------------------------------------------------------------------------------------------
 // Model
 
-void TInfGTVCollectionItem::Assign(const TInfGTVCollectionItem& s) {
-  if (this == &s) return;
-  nDoc = s.nDoc;
-  id = s.id;
-  serie = s.serie;
-  subserie = s.subserie;
-  dEmi = s.dEmi;
-  nDV = s.nDV;
-  qCarga = s.qCarga;
-  infEspecie.Assign(s.infEspecie);
-  rem = s.rem;
-  dest = s.dest;
-  placa = s.placa;
-  UF = s.UF;
-  RNTRC = s.RNTRC;
-}
-
-void TDetEvento::Assign(const TDetEvento& s) {
-  if (this == &s) return;
-  descEvento = s.descEvento;
-  nProt = s.nProt;
-  xJust = s.xJust;
-  xOBS = s.xOBS;
-  vICMS = s.vICMS;
-  vICMSST = s.vICMSST;
-  vTPrest = s.vTPrest;
-  vCarga = s.vCarga;
-  toma = s.toma;
-  UF = s.UF;
-  CNPJCPF = s.CNPJCPF;
-  IE = s.IE;
-  modal = s.modal;
-  UFIni = s.UFIni;
-  UFFim = s.UFFim;
-  tpCTe = s.tpCTe;
-  dhEmi = s.dhEmi;
-  xRegistro = s.xRegistro;
-  nDoc = s.nDoc;
-  infCorrecao.Assign(s.infCorrecao);
-  infGTV.Assign(s.infGTV);
-  dhEntrega = s.dhEntrega;
-  xNome = s.xNome;
-  latitude = s.latitude;
-  longitude = s.longitude;
-  hashEntrega = s.hashEntrega;
-  dhHashEntrega = s.dhHashEntrega;
-  infEntrega.Assign(s.infEntrega);
-  nProtCE = s.nProtCE;
-  dhTentativaEntrega = s.dhTentativaEntrega;
-  nTentativa = s.nTentativa;
-  tpMotivo = s.tpMotivo;
-  xJustMotivo = s.xJustMotivo;
-  hashTentativaEntrega = s.hashTentativaEntrega;
-  dhHashTentativaEntrega = s.dhHashTentativaEntrega;
-  nProtIE = s.nProtIE;
-}
-
-void TInfEvento::Assign(const TInfEvento& s) {
-  if (this == &s) return;
-  Id = s.Id;
-  tpAmb = s.tpAmb;
-  CNPJ = s.CNPJ;
-  chCTe = s.chCTe;
-  dhEvento = s.dhEvento;
-  tpEvento = s.tpEvento;
-  nSeqEvento = s.nSeqEvento;
-  versaoEvento = s.versaoEvento;
-  detEvento.Assign(s.detEvento);
-  FcOrgao = s.FcOrgao;
-}
-
 int TInfEvento::cOrgao() const {
   const int uf = DoisPrimeirosDigitos(chCTe);
   if (tpEvento == teEPEC) {
@@ -434,62 +366,44 @@ std::string TInfEvento::DescricaoTipoEvento(TpcnTpEvento TipoEvento) {
 // ---------------------------------------------------------------------------------------------
 // The message
 
+namespace {
+
+struct TDetalheEvento {
+  TpcnTpEvento tipo;
+  const char* grupo;
+  TSchemaCTe schema;
+};
+
+constexpr TDetalheEvento kDetalhes[] = {
+    {teCCe, "evCCeCTe", TSchemaCTe::schevCCeCTe},
+    {teCancelamento, "evCancCTe", TSchemaCTe::schevCancCTe},
+    {teEPEC, "evEPECCTe", TSchemaCTe::schevEPECCTe},
+    {teMultiModal, "evRegMultimodal", TSchemaCTe::schevRegMultimodal},
+    {tePrestDesacordo, "evPrestDesacordo", TSchemaCTe::schevPrestDesacordo},
+    {teGTV, "evGTV", TSchemaCTe::schevGTV},
+    {teComprEntrega, "evCECTe", TSchemaCTe::schevCECTe},
+    {teCancComprEntrega, "evCancCECTe", TSchemaCTe::schevCancCECTe},
+    {teCancPrestDesacordo, "evCancPrestDesacordo", TSchemaCTe::schevCancPrestDesacordo},
+    {teInsucessoEntregaCTe, "evIECTe", TSchemaCTe::schevIECTe},
+    {teCancInsucessoEntregaCTe, "evCancIECTe", TSchemaCTe::schevCancIECTe},
+};
+
+const TDetalheEvento* Detalhe(TpcnTpEvento t) {
+  for (const auto& d : kDetalhes)
+    if (d.tipo == t) return &d;
+  return nullptr;
+}
+
+}  // namespace
+
 std::string TEventoCTe::GrupoDetalhe(TpcnTpEvento tpEvento) {
-  switch (tpEvento) {
-    case teCCe:
-      return "evCCeCTe";
-    case teCancelamento:
-      return "evCancCTe";
-    case teEPEC:
-      return "evEPECCTe";
-    case teMultiModal:
-      return "evRegMultimodal";
-    case tePrestDesacordo:
-      return "evPrestDesacordo";
-    case teGTV:
-      return "evGTV";
-    case teComprEntrega:
-      return "evCECTe";
-    case teCancComprEntrega:
-      return "evCancCECTe";
-    case teCancPrestDesacordo:
-      return "evCancPrestDesacordo";
-    case teInsucessoEntregaCTe:
-      return "evIECTe";
-    case teCancInsucessoEntregaCTe:
-      return "evCancIECTe";
-    default:
-      return "";
-  }
+  const TDetalheEvento* d = Detalhe(tpEvento);
+  return d ? d->grupo : "";
 }
 
 TSchemaCTe TEventoCTe::SchemaDetalhe(TpcnTpEvento tpEvento) {
-  switch (tpEvento) {
-    case teCCe:
-      return TSchemaCTe::schevCCeCTe;
-    case teCancelamento:
-      return TSchemaCTe::schevCancCTe;
-    case teEPEC:
-      return TSchemaCTe::schevEPECCTe;
-    case teMultiModal:
-      return TSchemaCTe::schevRegMultimodal;
-    case tePrestDesacordo:
-      return TSchemaCTe::schevPrestDesacordo;
-    case teGTV:
-      return TSchemaCTe::schevGTV;
-    case teComprEntrega:
-      return TSchemaCTe::schevCECTe;
-    case teCancComprEntrega:
-      return TSchemaCTe::schevCancCECTe;
-    case teCancPrestDesacordo:
-      return TSchemaCTe::schevCancPrestDesacordo;
-    case teInsucessoEntregaCTe:
-      return TSchemaCTe::schevIECTe;
-    case teCancInsucessoEntregaCTe:
-      return TSchemaCTe::schevCancIECTe;
-    default:
-      return TSchemaCTe::schErro;
-  }
+  const TDetalheEvento* d = Detalhe(tpEvento);
+  return d ? d->schema : TSchemaCTe::schErro;
 }
 
 bool TEventoCTe::GerarXML() {
@@ -589,12 +503,6 @@ double DoubleIni(const TIniFile& INI, const std::string& sec, const std::string&
 }
 
 bool FimDaLista(const std::string& v) { return v.empty() || v == "FIM"; }
-
-template <typename E>
-E Codigo(E (*Conversao)(bool&, std::string_view), const std::string& texto) {
-  bool ok = false;
-  return Conversao(ok, texto);
-}
 
 void LerEntregas(const TIniFile& INI, TDetEvento& d) {
   d.infEntrega.Clear();

@@ -21,9 +21,9 @@
 #include "dfe/xml/pcnConversao.h"
 #include "dfe/xml/pcnGerador.h"
 #include "dfe/xml/pcnSignature.h"
+#include "nfe/model/pcnNFe.h"
 #include "platform/DateTime.h"
 #include "platform/Decimal.h"
-#include "platform/ZUDEdAzuvavEzez.h"
 
 namespace cte {
 
@@ -48,16 +48,10 @@ class TGeradorOpcoes {
 };
 }  // namespace pcteEventoCTe
 
-// A list of the event model: New/Add, GetItem, SetItem, and a deep copy (Assign).
+// A list of the event model: New/Add, GetItem, SetItem, and a deep copy (copying the list copies
+// its items, so every group of the model copies itself by value).
 template <typename T>
-class TListaEventoCTe : public ZUDEdAzuvavEzez<T> {
- public:
-  void Assign(const TListaEventoCTe& Source) {
-    if (this == &Source) return;
-    this->Clear();
-    for (const T& item : Source) this->New().Assign(item);
-  }
-};
+using TListaEventoCTe = TNFeCollection<T>;
 
 class TInfCorrecaoCollectionItem {
  public:
@@ -100,7 +94,7 @@ class TInfGTVCollectionItem {
   std::string placa;
   std::string UF;
   std::string RNTRC;
-  void Assign(const TInfGTVCollectionItem& s);
+  void Assign(const TInfGTVCollectionItem& s) { *this = s; }
 };
 using TInfGTVCollection = TListaEventoCTe<TInfGTVCollectionItem>;
 
@@ -156,7 +150,7 @@ class TDetEvento {
   const std::string& xCondUso() const { return FxCondUso; }
   void xCondUso(const std::string& /*AValue*/) { FxCondUso = kCondUsoCCeCTe; }
 
-  void Assign(const TDetEvento& s);
+  void Assign(const TDetEvento& s) { *this = s; }
 
  private:
   std::string FxCondUso;
@@ -183,7 +177,7 @@ class TInfEvento {
   std::string TipoEvento() const;
   static std::string DescricaoTipoEvento(TpcnTpEvento TipoEvento);
 
-  void Assign(const TInfEvento& s);
+  void Assign(const TInfEvento& s) { *this = s; }
 
  private:
   int FcOrgao = 0;

@@ -2,19 +2,14 @@
 
 #include <exception>
 
+#include "cte/component/internal/CTeWSTexto.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
 
 namespace cte {
 
-namespace {
+using ctews::Codigo;
 
-template <typename E>
-E Codigo(E (*Conversao)(bool&, std::string_view), const std::string& texto) {
-  bool ok = false;
-  return Conversao(ok, texto);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool TRetEventoCTe::LerXml() {
   using enum TpcnTipoCampo;

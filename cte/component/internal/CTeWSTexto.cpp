@@ -7,6 +7,14 @@
 
 namespace ctews {
 
+std::string SemDeclaracao(std::string s) {
+  const size_t i = s.find("<?xml");
+  if (i == std::string::npos) return s;
+  const size_t f = s.find("?>", i);
+  if (f != std::string::npos) s.erase(i, f + 2 - i);
+  return s;
+}
+
 std::string Versao00(double v) {
   char b[32];
   std::snprintf(b, sizeof b, "%.2f", v);

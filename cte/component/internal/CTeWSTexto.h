@@ -6,6 +6,7 @@
 // Private to cte/component.
 
 #include <string>
+#include <string_view>
 
 #include "platform/DateTime.h"
 
@@ -14,6 +15,14 @@ namespace ctews {
 inline constexpr const char* kQuebra = "\r\n";
 inline constexpr const char* kNameSpaceDSig = "http://www.w3.org/2000/09/xmldsig#";
 
+// The value of a code as the readers take it: an unknown code gives the table's first value.
+template <typename E>
+E Codigo(E (*Conversao)(bool&, std::string_view), const std::string& texto) {
+  bool ok = false;
+  return Conversao(ok, texto);
+}
+// The text without its XML declaration.
+std::string SemDeclaracao(std::string s);
 // "3.00" for 3.
 std::string Versao00(double v);
 // The folder with a trailing "/" (an empty one stays empty).

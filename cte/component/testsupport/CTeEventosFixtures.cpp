@@ -105,6 +105,32 @@ std::string RetEventoCTe(const std::string& chave, int cStat, const std::string&
          "</infEvento></retEventoCTe>";
 }
 
+std::string Entre(const std::string& s, const std::string& a, const std::string& b) {
+  size_t i = s.find(a);
+  if (i == std::string::npos) return "";
+  i += a.size();
+  const size_t f = s.find(b, i);
+  return f == std::string::npos ? "" : s.substr(i, f - i);
+}
+
+std::string RetConsSitCTe(int cStat, const std::string& xMotivo, const std::string& resto,
+                          const std::string& atributos) {
+  return "<retConsSitCTe xmlns=\"http://www.portalfiscal.inf.br/cte\"" + atributos +
+         " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>35</cUF>" + resto +
+         "</retConsSitCTe>";
+}
+
+std::string ProtCTe(const std::string& chave, const std::string& digVal, int cStat) {
+  return "<protCTe versao=\"4.00\"><infProt Id=\"CTe135260000000001\"><tpAmb>2</tpAmb><verAplic>"
+         "SEFAZ-TESTE</verAplic><chCTe>" +
+         chave +
+         "</chCTe><dhRecbto>2026-12-10T08:01:00-03:00</dhRecbto><nProt>135260000000001</nProt>"
+         "<digVal>" +
+         digVal + "</digVal><cStat>" + std::to_string(cStat) +
+         "</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
+}
+
 std::string ErrosXsdCTe(const std::string& Xml, const std::string& Xsd) {
   const std::string arq = mensagens::ArquivoTemporario("xsd-cte.xml", Xml);
   std::string saida;

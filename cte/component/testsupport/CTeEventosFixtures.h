@@ -38,6 +38,13 @@ std::string RetEventoCTe(const std::string& chave, int cStat, const std::string&
                          const std::string& tpEvento = "610110",
                          const std::string& nProt = "135260000000077");
 
+// The text between the first `a` and the next `b` after it; empty when either is missing.
+std::string Entre(const std::string& s, const std::string& a, const std::string& b);
+// retConsSitCTe 4.00 of state 35 with the groups `resto` after cUF (`atributos` go on its root).
+std::string RetConsSitCTe(int cStat, const std::string& xMotivo, const std::string& resto,
+                          const std::string& atributos = "");
+// protCTe 4.00 of the key with protocol 135260000000001.
+std::string ProtCTe(const std::string& chave, const std::string& digVal, int cStat = 100);
 // Empty when xmllint validates the text against the CT-e schema of the repository (a file name
 // under Schemas/CTe); else its complaint.
 std::string ErrosXsdCTe(const std::string& Xml, const std::string& Xsd);

@@ -118,6 +118,34 @@ TEST_F(TDistribuicaoCTeTest, LacoAteMaxNSUGravaDocumentosEEventos) {
   }
 }
 
+// The download folders: by the document's own date (October and November, whatever today is)
+// with the month separation, and the literals of documents and events with the event's short
+// name. (The dates were changed after signing; the folders do not depend on the signature.)
+TEST_F(TDistribuicaoCTeTest, PastasPorDataDeEmissaoELiterais) {
+  const std::string chave = fx::Chave("3526121122233300018157001000000123110203040");
+  TArquivosConfCTe& arq = c.Configuracoes().Arquivos();
+  arq.SetEmissaoPathCTe(true);
+  arq.SetSepararPorMes(true);
+  arq.SetAdicionarLiteral(true);
+  const std::string outubro =
+      fx::Substituir(fx::ProcCTeAssinado(c, chave), "<dhEmi>2026-12-10", "<dhEmi>2026-10-10");
+  const std::string novembro = fx::Substituir(fx::ProcEventoCTeAssinado(c, chave),
+                                              "<dhEvento>2026-12-11", "<dhEvento>2026-11-11");
+  Sefaz().Responder("cte:distDFeInt", {TDistribuicaoSefaz(138, "2", "2")
+                                           .Doc("1", "procCTe_v4.00.xsd", outubro)
+                                           .Doc("2", "procEventoCTe_v4.00.xsd", novembro)
+                                           .Resposta()});
+  ASSERT_TRUE(c.DistribuicaoDFePorUltNSU(35, kCNPJ, ""));
+  std::vector<std::string> caminhos;
+  for (const auto& e : fs::recursive_directory_iterator(Sefaz().Pasta() + "/docs"))
+    if (e.is_regular_file())
+      caminhos.push_back(fs::relative(e.path(), Sefaz().Pasta() + "/docs").string());
+  std::sort(caminhos.begin(), caminhos.end());
+  EXPECT_EQ(caminhos, (std::vector<std::string>{"202610/Down/" + chave + "-cte.xml",
+                                                "202611/Evento/PrestDesacordo/610110" + chave +
+                                                    "001-procEventoCTe.xml"}));
+}
+
 // A refusal for improper use raises its reason; the reply stays readable.
 TEST_F(TDistribuicaoCTeTest, Status656LevantaComRespostaLegivel) {
   Sefaz().Responder("cte:distDFeInt", {TDistribuicaoSefaz(656, "000000000000000", "000000000000000",

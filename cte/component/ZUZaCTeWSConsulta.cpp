@@ -6,6 +6,7 @@
 #include "cte/component/ZUZaCTe.h"
 #include "cte/component/ZUZaCTeConhecimentos.h"
 #include "cte/component/internal/CTeAssinaturaRecebida.h"
+#include "cte/component/internal/CTeEventosTexto.h"
 #include "cte/component/internal/CTeWSTexto.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnLeitor.h"

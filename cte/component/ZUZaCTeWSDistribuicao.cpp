@@ -2,6 +2,7 @@
 
 #include "cte/component/ZUZaCTe.h"
 #include "cte/component/internal/CTeAssinaturaRecebida.h"
+#include "cte/component/internal/CTeEventosTexto.h"
 #include "cte/component/internal/CTeWSTexto.h"
 #include "dfe/xml/pcnDistDFeInt.h"
 #include "platform/ZUZaUtil.h"

@@ -5,6 +5,7 @@
 #include "cte/component/ZUZaCTe.h"
 #include "cte/component/ZUZaCTeConhecimentos.h"
 #include "cte/component/ZUZaCTeWSConsulta.h"
+#include "cte/component/internal/CTeEventosTexto.h"
 #include "cte/component/internal/CTeWSTexto.h"
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "cte/component/internal/CTeWSTexto.h"
+#include "cte/component/internal/CTeEventosTexto.h"
 #include "cte/component/pcteRetEventoCTe.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"

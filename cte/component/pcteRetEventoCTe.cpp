@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "cte/component/internal/CTeWSTexto.h"
+#include "cte/component/internal/CTeEventosTexto.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
 
 namespace cte {

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "cte/component/ZUZaCTe.h"
-#include "cte/component/internal/CTeWSTexto.h"
+#include "cte/component/internal/CTeEventosTexto.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "dfe/core/ZEVaVArUtil.h"
 

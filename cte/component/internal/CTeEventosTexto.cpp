@@ -1,4 +1,4 @@
-#include "cte/component/internal/CTeWSTexto.h"
+#include "cte/component/internal/CTeEventosTexto.h"
 
 #include <cstdio>
 
@@ -18,21 +18,6 @@ std::string SemDeclaracao(std::string s) {
 std::string Versao00(double v) {
   char b[32];
   std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
-}
-
-std::string ComBarra(std::string pasta) {
-  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
-  return pasta;
-}
-
-std::string DataHoraTexto(const TDateTime& d) {
-  if (d.IsZero()) return "";
-  int a, m, dia, h, mi, s, ms;
-  d.DecodeDate(a, m, dia);
-  d.DecodeTime(h, mi, s, ms);
-  char b[32];
-  std::snprintf(b, sizeof b, "%02d/%02d/%04d %02d:%02d:%02d", dia, m, a, h, mi, s);
   return b;
 }
 

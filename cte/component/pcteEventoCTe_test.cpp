@@ -389,6 +389,34 @@ TEST(TEventoCTeTest, LerFromIni) {
   }
 }
 
+// The file forms: an event file read back and an INI file by its name.
+TEST(TEventoCTeTest, LerDeArquivos) {
+  TZUZaCTe c;
+  fx::ConfigurarAssinatura(c);
+  const std::string xml =
+      mensagens::ArquivoTemporario("evento-cte.xml", fx::ProcEventoCTeAssinado(c, kChave));
+  TEventoCTe lote;
+  ASSERT_TRUE(lote.LerXML(xml));
+  ASSERT_EQ(lote.Evento.Count(), 1);
+  EXPECT_EQ(lote.Evento.Items(0).InfEvento.chCTe, kChave);
+  std::remove(xml.c_str());
+
+  const std::string ini = mensagens::ArquivoTemporario(
+      "evento-cte.ini",
+      "[EVENTO001]\nchCTe=" + kChave + "\ntpEvento=610110\nxObs=Servico nao contratado\n");
+  ASSERT_TRUE(lote.LerFromIni(ini));
+  ASSERT_EQ(lote.Evento.Count(), 1);
+  EXPECT_EQ(lote.Evento.Items(0).InfEvento.tpEvento, tePrestDesacordo);
+  EXPECT_EQ(lote.Evento.Items(0).InfEvento.detEvento.xOBS, "Servico nao contratado");
+  std::remove(ini.c_str());
+  try {
+    lote.LerFromIni(std::string(255, 'a'));
+    ADD_FAILURE() << "no error";
+  } catch (const EventoCTeException& e) {
+    EXPECT_EQ(std::string(e.what()), "String INI informada não é válida.");
+  }
+}
+
 TEST(TEventoCTeTest, NomeDoArquivo) {
   TEventoCTe lote;
   lote.idLote = 7;

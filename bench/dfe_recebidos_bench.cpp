@@ -151,6 +151,8 @@ void BM_DistribuicaoRecebidos(benchmark::State& state) {
       z.Configuracoes().Geral().SetSalvar(false);
     };
     run.AposConfigurarCTe = [&](IDistribuicaoCTe& c) {
+      c.Componente().Configuracoes().Arquivos().SetPathSchemas(std::string(TESSALY_SOURCE_DIR) +
+                                                               "/Schemas/CTe");
       c.DefinirURLServico(amb.sefaz.Base() + "/CTeDistribuicaoDFe/CTeDistribuicaoDFe.asmx");
     };
     state.ResumeTiming();

@@ -16,7 +16,9 @@
 
 #include "app/core/acClassUtils.h"
 #include "app/core/uconfigsistema.h"
-#include "app/received/internal/DistribuicaoCTe.h"
+#include "cte/component/ZUZaCTe.h"
+#include "cte/component/ZUZaCTeWSDistribuicao.h"
+#include "cte/component/ZUZaCTeWebServices.h"
 #include "cte/model/pcteCTe.h"
 #include "cte/model/pcteCTeR.h"
 #include "dfe/xml/ZUZaXmlDocument.h"
@@ -41,26 +43,51 @@ const std::string kAsteriscos41(41, '*');
 const std::string kAsteriscos35(35, '*');
 const std::string kAsteriscos28(28, '*');
 
+// The CT-e component's national distribution. The run writes its settings on an NF-e component
+// (the one IDistribuicaoCTe offers); each request takes from it what the CT-e call needs:
+// certificate, TLS, environment, state, time-outs and folders, with the CT-e's own address table
+// (or only the given address), layout 4.00 and the documents saved in the download folder itself.
 class TDistribuicaoCTePadrao : public IDistribuicaoCTe {
  public:
-  TDistribuicaoCTePadrao() : FServico(&FComponente) {}
   TZUZaNFe& Componente() override { return FComponente; }
-  void DefinirPathDownload(const std::string& pasta) override { FServico.PathDownload = pasta; }
-  std::string PathDownload() const override { return FServico.PathDownload; }
-  void DefinirURLServico(const std::string& url) override { FServico.URLServico = url; }
+  void DefinirPathDownload(const std::string& pasta) override { FPathDownload = pasta; }
+  std::string PathDownload() const override { return FPathDownload; }
+  void DefinirURLServico(const std::string& url) override { FURL = url; }
   bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF,
                                 const std::string& AultNSU) override {
-    FServico.cUFAutor = AcUFAutor;
-    FServico.CNPJCPF = ACNPJCPF;
-    FServico.ultNSU = AultNSU;
-    if (!FServico.Executar()) FComponente.GerarException(FServico.Msg());
-    return true;
+    Configurar();
+    return FCTe.DistribuicaoDFePorUltNSU(AcUFAutor, ACNPJCPF, AultNSU);
   }
-  const TRetDistDFeInt& retDistDFeInt() const override { return FServico.retDistDFeInt(); }
+  const TRetDistDFeInt& retDistDFeInt() const override {
+    return FCTe.WebServices().DistribuicaoDFe().retDistDFeInt();
+  }
 
  private:
+  void Configurar() {
+    const TConfiguracoesNFe& de = FComponente.Configuracoes();
+    cte::TConfiguracoesCTe& para = FCTe.Configuracoes();
+    const std::string recurso = para.WebServices().ResourceName();
+    para.Geral().Assign(de.Geral());
+    para.WebServices().Assign(de.WebServices());
+    para.Certificados().Assign(de.Certificados());
+    // the CT-e's own table, not the NF-e's the settings carry
+    para.WebServices().SetResourceName(recurso);
+    para.WebServices().Params().clear();
+    if (!FURL.empty())
+      para.WebServices().Params() = {"[CTe_AN_H]", "CTeDistribuicaoDFe_1.00=" + FURL, "[CTe_AN_P]",
+                                     "CTeDistribuicaoDFe_1.00=" + FURL};
+    FCTe.CarregarParamsServicos(false);
+    para.Geral().SetVersaoDF(cte::TVersaoCTe::ve400);
+    para.Arquivos().SetSalvar(true);
+    para.Arquivos().SetPathSalvar(de.Arquivos().PathSalvar());
+    para.Arquivos().SetPathSchemas(de.Arquivos().PathSchemas());
+    para.Arquivos().DownloadDFe().PathDownload = FPathDownload;
+  }
+
   TZUZaNFe FComponente;
-  recebidos_interno::TDistribuicaoCTeNacional FServico;
+  cte::TZUZaCTe FCTe;
+  std::string FPathDownload;
+  std::string FURL;
 };
 
 std::string LerArquivo(const std::string& caminho) {

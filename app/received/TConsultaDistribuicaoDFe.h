@@ -53,7 +53,7 @@ class IDistribuicaoCTe {
   virtual const TRetDistDFeInt& retDistDFeInt() const = 0;
 };
 
-// The national service, until the CT-e component offers one.
+// The national service of the CT-e component.
 std::unique_ptr<IDistribuicaoCTe> NovaDistribuicaoCTe();
 
 // The working context of a run.

@@ -693,6 +693,9 @@ TEST_P(DistribuicaoDFe, WorkerRunsOnItsOwnConnectionAndEndsOnTheInterfaceThread)
                                                       "/Schemas/NFe");
         };
         run.AposConfigurarCTe = [&](IDistribuicaoCTe& c) {
+          // the CT-e component picks the service version from the schemas the program ships
+          c.Componente().Configuracoes().Arquivos().SetPathSchemas(std::string(TESSALY_SOURCE_DIR) +
+                                                                   "/Schemas/CTe");
           c.DefinirURLServico(FSefaz->Base() + "/CTeDistribuicaoDFe/CTeDistribuicaoDFe.asmx");
         };
       });

@@ -5,6 +5,7 @@
 #include "cte/component/ZUZaCTeConhecimentos.h"
 #include "cte/component/ZUZaCTeWSEnvio.h"
 #include "cte/component/ZUZaCTeWebServices.h"
+#include "cte/component/pcteEventoCTe.h"
 #include "cte/model/pcteCTeW.h"
 #include "dfe/xml/pcnConversao.h"
 #include "platform/ZUZaUtil.h"
@@ -15,12 +16,14 @@ TZUZaCTe::TZUZaCTe() {
   // The settings are made here, where the virtual factory already is this class's.
   Configuracoes();
   FConhecimentos = std::make_unique<TConhecimentos>(this);
+  FEventoCTe = std::make_unique<TEventoCTe>();
   FWebServices = std::make_unique<TWebServices>(this);
 }
 
 TZUZaCTe::~TZUZaCTe() {
   FConhecimentos.reset();
   FWebServices.reset();
+  FEventoCTe.reset();
 }
 
 std::unique_ptr<TConfiguracoes> TZUZaCTe::CriarConfiguracoes() {

@@ -25,6 +25,7 @@ namespace cte {
 
 class TWebServices;
 class TConhecimentos;
+class TEventoCTe;
 
 // The CT-e component's error: an EZEVaVArException with nothing added.
 class RORIvUDuRezuzavev : public EZEVaVArException {
@@ -140,12 +141,40 @@ class TZUZaCTe : public TZEVaVAr {
   void ImprimirInutilizacao();
   void ImprimirInutilizacaoPDF();
 
+  // --- DF-e distribution, events and consultation (ZUZaCTeWSDistribuicao.cpp,
+  // ZUZaCTeWSEventos.cpp, ZUZaCTeWSConsulta.cpp) ---
+  // The national distribution after a last NSU or of one NSU: true for 137 and 138; any other
+  // status raises its reason, the reply staying readable in WebServices().DistribuicaoDFe().
+  // A key is not served yet: DistribuicaoDFe with one and DistribuicaoDFePorChaveCTe raise.
+  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                       const std::string& ANSU, const std::string& AchNFe = "");
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF,
+                                const std::string& AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+  [[noreturn]] bool DistribuicaoDFePorChaveCTe(int AcUFAutor, const std::string& ACNPJCPF,
+                                               const std::string& AchCTe);
+  // The event batch EnviarEvento sends (one event per message).
+  TEventoCTe& EventoCTe() const { return *FEventoCTe; }
+  // Sends the batch's event: raises for an empty batch, more than one event, a key that is not
+  // loaded (when documents are loaded) and a refusal (its reason).
+  bool EnviarEvento(int64_t idLote);
+  // Queries each loaded document and sends its cancellation; raises the real error of the step
+  // that failed. The loaded documents stay.
+  bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+  // Queries the key (the loaded documents stay; the one of that key takes the answer) or, without
+  // a key, every loaded document; true when every answer was a processed or cancelled status.
+  bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
+
  protected:
   std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
 
  private:
+  bool ExecutarDistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF,
+                               const std::string& AultNSU, const std::string& ANSU);
+
   TStatusZUZaCTe FStatus = TStatusZUZaCTe::stCTeIdle;
   std::unique_ptr<TConhecimentos> FConhecimentos;
+  std::unique_ptr<TEventoCTe> FEventoCTe;
   std::unique_ptr<TWebServices> FWebServices;
   // Last: freed first, telling the DACTE before anything it reads goes away.
   TZUZaCTeFonteDACTE FFonteDACTE{*this};

@@ -1,7 +1,10 @@
 #include "cte/component/ZUZaCTeWebServices.h"
 
 #include "cte/component/ZUZaCTe.h"
+#include "cte/component/ZUZaCTeWSConsulta.h"
+#include "cte/component/ZUZaCTeWSDistribuicao.h"
 #include "cte/component/ZUZaCTeWSEnvio.h"
+#include "cte/component/ZUZaCTeWSEventos.h"
 #include "cte/component/ZUZaCTeWSInutilizacao.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnConsStatServ.h"
@@ -181,7 +184,10 @@ TWebServices::TWebServices(TZUZaCTe* AOwner)
       FRetorno(std::make_unique<TCTeRetRecepcao>(AOwner)),
       FRecibo(std::make_unique<TCTeRecibo>(AOwner)),
       FInutilizacao(std::make_unique<TCTeInutilizacao>(AOwner)),
-      FConsultaCadastro(std::make_unique<TCTeConsultaCadastro>(AOwner)) {}
+      FConsultaCadastro(std::make_unique<TCTeConsultaCadastro>(AOwner)),
+      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)),
+      FConsulta(std::make_unique<TCTeConsulta>(AOwner)),
+      FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner, AOwner->EventoCTe())) {}
 
 TWebServices::~TWebServices() = default;
 

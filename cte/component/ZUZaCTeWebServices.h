@@ -37,6 +37,9 @@ class TCTeRetRecepcao;
 class TCTeRecibo;
 class TCTeInutilizacao;
 class TCTeConsultaCadastro;
+class TDistribuicaoDFe;
+class TCTeConsulta;
+class TCTeEnvEvento;
 
 class TCTeWebService : public TDFeWebService {
  public:
@@ -123,6 +126,10 @@ class TWebServices {
   TZUZaCTe& ZUZaCTe() const { return *FZUZaCTe; }
   TCTeStatusServico& StatusServico() const { return *FStatusServico; }
   TCTeEnvioWebService& EnvioWebService() const { return *FEnvioWebService; }
+  // distribution, events and consultation
+  TDistribuicaoDFe& DistribuicaoDFe() const { return *FDistribuicaoDFe; }
+  TCTeConsulta& Consulta() const { return *FConsulta; }
+  TCTeEnvEvento& EnvEvento() const { return *FEnvEvento; }
 
   // --- authorisation road, voiding and register ---
   TCTeRecepcao& Enviar() const { return *FEnviar; }
@@ -152,6 +159,9 @@ class TWebServices {
   std::unique_ptr<TCTeRecibo> FRecibo;
   std::unique_ptr<TCTeInutilizacao> FInutilizacao;
   std::unique_ptr<TCTeConsultaCadastro> FConsultaCadastro;
+  std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+  std::unique_ptr<TCTeConsulta> FConsulta;
+  std::unique_ptr<TCTeEnvEvento> FEnvEvento;
 };
 
 }  // namespace cte

@@ -165,8 +165,8 @@ void GerarDetalhe(TGerador& G, const TInfEvento& e) {
   }
 }
 
-// Dates of the INI form: day, month and year separated by "/", "-" or "." (or the ISO form
-// year-month-day), optionally followed by the time; empty or "0" is no date.
+}  // namespace
+
 TDateTime LerDataHoraIni(const std::string& Texto) {
   const std::string t = Trim(Texto);
   if (t.empty() || t == "0") return TDateTime();
@@ -202,6 +202,8 @@ TDateTime LerDataHoraIni(const std::string& Texto) {
     throw erro();
   return TDateTime::EncodeDateTime(ano, mes, dia, partes[3], partes[4], partes[5]);
 }
+
+namespace {
 
 TDecimal LerDecimalIni(const std::string& Texto) {
   return LerDecimalOuZero(SubstituirTexto(Trim(Texto), ",", "."));

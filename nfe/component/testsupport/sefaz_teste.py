@@ -368,6 +368,7 @@ memoria = Memoria()
 RE_DADOS_CTE = re.compile(rb'<(?:[\w.-]+:)?cteDadosMsg\b[^>]*>\s*<(?:[\w.-]+:)?([A-Za-z_][\w.-]*)')
 RE_NS_CTE = re.compile(rb'<(?:[\w.-]+:)?cteDadosMsg\b[^>]*\bxmlns="([^"]*)"')
 NS_CTE = "http://www.portalfiscal.inf.br/cte"
+RE_NS_DIST_CTE = re.compile(rb'<(?:[\w.-]+:)?cteDadosMsg\b[^>]*>\s*<(?:[\w.-]+:)?distDFeInt\b[^>]*\bxmlns="([^"]*)"')
 
 
 def servico_cte(body, servico, ns):
@@ -377,6 +378,9 @@ def servico_cte(body, servico, ns):
     n = RE_NS_CTE.search(body)
     if m.group(1) != b"distDFeInt":
         return servico, ns
+    if not n:
+        # the CT-e message declares its namespace on distDFeInt itself
+        n = RE_NS_DIST_CTE.search(body)
     return "cte:distDFeInt", (n.group(1).decode() if n else "")
 
 
@@ -556,6 +560,13 @@ class MemoriaCTe(Memoria):
 
 
 memoria_cte = MemoriaCTe()
+
+
+# --- CT-e events and consultation by key -------------------------------------------------
+# eventoCTe (event reception) and consSitCTe (query by key) inside cteDadosMsg are answered from
+# the script like any service, inside the result element of their CT-e service.
+RESULTADO_CTE.update({"eventoCTe": "cteRecepcaoEventoResult",
+                      "consSitCTe": "cteConsultaCTResult"})
 
 
 class H(BaseHTTPRequestHandler):

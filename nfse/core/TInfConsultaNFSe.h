@@ -82,6 +82,9 @@ class TpedRegEvento {
   std::string chSubstituta;
 };
 
+// In a namespace of its own: the NF-e model has a class of the same name, and both live in the
+// main program.
+namespace nfse {
 class TInfEvento {
  public:
   // Reads section "Evento" into pedRegEvento only.
@@ -98,6 +101,8 @@ class TInfEvento {
  private:
   std::string FID;  // nothing sets it
 };
+}  // namespace nfse
+using nfse::TInfEvento;
 
 // Helpers of the INI readers of this folder (the note's INI form uses them too).
 namespace nfse_ini {

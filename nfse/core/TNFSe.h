@@ -64,6 +64,9 @@ class TContato {
   std::string xSite;
 };
 
+// In a namespace of its own: the NF-e model has a class of the same name, and both live in the
+// main program.
+namespace nfse {
 class TEndereco {
  public:
   std::string EnderecoInformado;
@@ -80,6 +83,8 @@ class TEndereco {
   int CodigoPais = 0;
   std::string xPais;
 };
+}  // namespace nfse
+using nfse::TEndereco;
 
 class TDadosPrestador {
  public:

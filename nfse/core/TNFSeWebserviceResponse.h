@@ -262,6 +262,9 @@ class TNFSeConsultarParamResponse : public TNFSeWebserviceResponse {
 };
 
 // The component's reply holder: one reply per service, for the component's whole life.
+// In a namespace of its own: the NF-e model has a class of the same name, and both live in the
+// main program.
+namespace nfse {
 class TWebServices {
  public:
   TWebServices() = default;
@@ -282,3 +285,5 @@ class TWebServices {
   TNFSeConsultarDFeResponse ConsultarDFe;
   TNFSeConsultarParamResponse ConsultarParam;
 };
+}  // namespace nfse
+using nfse::TWebServices;

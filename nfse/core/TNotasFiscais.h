@@ -68,6 +68,9 @@ class TNotaFiscal {
   std::string FXmlRps, FXmlNfse, FXmlEspelho, FAlertas;
 };
 
+// In a namespace of its own: the NF-e model has a class of the same name, and both live in the
+// main program.
+namespace nfse {
 class TNotasFiscais : public ZUDEdAzuvavEzez<TNotaFiscal> {
  public:
   explicit TNotasFiscais(TRAZeROVaZ& AOwner) : FRAVeZAZa(&AOwner) {}
@@ -113,3 +116,5 @@ class TNotasFiscais : public ZUDEdAzuvavEzez<TNotaFiscal> {
  private:
   TRAZeROVaZ* FRAVeZAZa;
 };
+}  // namespace nfse
+using nfse::TNotasFiscais;

@@ -205,6 +205,7 @@ TEST_P(TelasNFSeTest, TheListEmitsTheMarkedNotesAndCancelsAnIssuedOne) {
     EXPECT_EQ(Clica(msgs, k.btnEmitir), "Informe o código de cancelamento.");
     k.rbCodigo[1]->click();
     EXPECT_FALSE(k.gbJustificativa->isEnabled());
+    teste_tela::Captura(k, "nfse-cancelamento");
     EXPECT_EQ(Clica(msgs, k.btnEmitir), "");
   });
   cancelamento.Inicia();

@@ -54,6 +54,8 @@ TfrmCancelamentoNFSe::TfrmCancelamentoNFSe(Tdm& dm, int64_t idNota, QWidget* par
   lblDados = new QLabel;
   lblDados->setObjectName("lblDados");
   lblDados->setContentsMargins(8, 4, 8, 4);
+  lblDados->setMinimumHeight(4 * lblDados->fontMetrics().lineSpacing() + 12);
+  lblDados->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   raiz->addWidget(lblDados);
   auto* gc = new QGroupBox(" Código de Cancelamento ");
   auto* vc = new QVBoxLayout(gc);
@@ -71,6 +73,7 @@ TfrmCancelamentoNFSe::TfrmCancelamentoNFSe(Tdm& dm, int64_t idNota, QWidget* par
   auto* vj = new QVBoxLayout(gbJustificativa);
   edtJustificativa = new QPlainTextEdit;
   edtJustificativa->setObjectName("edtJustificativa");
+  edtJustificativa->setMaximumHeight(160);
   vj->addWidget(edtJustificativa);
   gbJustificativa->setEnabled(false);
   raiz->addWidget(gbJustificativa);
@@ -82,6 +85,7 @@ TfrmCancelamentoNFSe::TfrmCancelamentoNFSe(Tdm& dm, int64_t idNota, QWidget* par
   edtMotivoCancelamento->setEnabled(false);
   hm->addWidget(edtMotivoCancelamento, 1);
   raiz->addLayout(hm);
+  raiz->addStretch();
   auto* botoes = new QHBoxLayout;
   botoes->setContentsMargins(8, 0, 8, 0);
   botoes->addStretch();

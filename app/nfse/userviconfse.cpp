@@ -27,6 +27,7 @@ TfrmServicoNFSe::TfrmServicoNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm
   raiz->addWidget(Cabecalho(this, "Serviço NFS-e", lblEmpresaAtiva, pnAmbiente, btnFechar));
 
   auto* gServico = new QGroupBox(" Serviço ");
+  gServico->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* hs = new QHBoxLayout(gServico);
   edtServico = new QComboBox;
   edtServico->setObjectName("edtServico");
@@ -58,6 +59,7 @@ TfrmServicoNFSe::TfrmServicoNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm
   chkIssDevido->setObjectName("chkIssDevido");
   gi->addWidget(chkIssDevido, 6, 0, 1, 4);
   raiz->addWidget(gImpostos);
+  raiz->addStretch();
 
   auto* rodape = new QHBoxLayout;
   rodape->setContentsMargins(8, 0, 8, 0);
@@ -66,6 +68,7 @@ TfrmServicoNFSe::TfrmServicoNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm
   QFont f = lblTotal->font();
   f.setBold(true);
   lblTotal->setFont(f);
+  lblTotal->setMinimumWidth(260);
   rodape->addWidget(lblTotal);
   rodape->addStretch();
   btnOK = new QPushButton("&Continuar");

@@ -33,6 +33,7 @@ QWidget* Cabecalho(QWidget* pai, const std::string& titulo, QLabel*& lblEmpresaA
   auto* w = new QWidget(pai);
   w->setObjectName("pnlTopo");
   w->setAutoFillBackground(true);
+  w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   w->setStyleSheet("#pnlTopo { background-color: #2B3A55; } QLabel { color: white; }");
   auto* h = new QHBoxLayout(w);
   auto* t = new QLabel(QString::fromStdString(titulo), w);

@@ -1,6 +1,7 @@
 -- Emissão das NFS-e: o número de RPS reservado para a nota antes do envio (guardado com ela, nunca
--- dado a outra), o momento do cancelamento (a data de emissão fica como a prefeitura a deu) e a
--- sequência dos números de lote, um por envio. Pode ser aplicado de novo.
+-- dado a outra), o ambiente em que a nota foi emitida ("P"/"H", o que o DANFSe imprime), o momento
+-- do cancelamento (a data de emissão fica como a prefeitura a deu) e a sequência dos números de
+-- lote, um por envio. Pode ser aplicado de novo.
 SET TERM ^ ;
 EXECUTE BLOCK AS
 BEGIN
@@ -8,6 +9,8 @@ BEGIN
     EXECUTE STATEMENT 'ALTER TABLE NFS ADD NFS_RPS_RESERVADO VARCHAR(30)';
   IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'NFS' AND RDB$FIELD_NAME = 'NFS_SERIE_RPS')) THEN
     EXECUTE STATEMENT 'ALTER TABLE NFS ADD NFS_SERIE_RPS VARCHAR(15)';
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'NFS' AND RDB$FIELD_NAME = 'NFS_AMBIENTE')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE NFS ADD NFS_AMBIENTE CHAR(1)';
   IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'NFS' AND RDB$FIELD_NAME = 'NFS_DATA_CANCELAMENTO')) THEN
     EXECUTE STATEMENT 'ALTER TABLE NFS ADD NFS_DATA_CANCELAMENTO TIMESTAMP';
   IF (NOT EXISTS(SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'GEN_NFS_LOTE')) THEN

@@ -357,7 +357,7 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
   if (comp.NotasFiscais().Count() > 0 && comp.NotasFiscais()[0].XmlNfse().empty()) {
     try {  // the note's XML, when the emission did not bring it
       comp.ConsultarNFSePorRps(r.NumeroRps.empty() ? numero : r.NumeroRps,
-                               r.SerieRps.empty() ? serie : r.SerieRps, "", r.CodigoVerificacao);
+                               r.SerieRps.empty() ? serie : r.SerieRps, "1", r.CodigoVerificacao);
     } catch (const std::exception&) {
       // the note is issued either way; its XML can be fetched again from the list
     }
@@ -369,12 +369,14 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
       c,
       "update nfs set nfs_numero = ?, nfs_rps = ?, nfs_serie = ?, nfs_data_emissao = ?, "
       "nfs_hora_emissao = ?, nfs_emitida = '1', nfs_codigo_verificacao = ?, nfs_protocolo = ?, "
-      "nfs_num_lote = ?, nfs_xml_rps = ?, nfs_xml_nota = ? where nfs_id = ? and nfs_emitida = '0'",
+      "nfs_num_lote = ?, nfs_xml_rps = ?, nfs_xml_nota = ?, nfs_ambiente = ? where nfs_id = ? and "
+      "nfs_emitida = '0'",
       {TDBValue::Text(Trim(r.NumeroNota)),
        TDBValue::Text(r.NumeroRps.empty() ? numero : r.NumeroRps), TDBValue::Text(r.SerieNota),
        TDBValue::Date(emissao), TDBValue::Time(emissao), TDBValue::Text(r.CodigoVerificacao),
        TDBValue::Text(r.Protocolo), TDBValue::Text(r.NumeroLote.empty() ? lote : r.NumeroLote),
-       TDBValue::Text(r.ArquivoRetorno), TDBValue::Text(xmlNota), TDBValue::Integer(id)});
+       TDBValue::Text(r.ArquivoRetorno), TDBValue::Text(xmlNota),
+       TDBValue::Text(producao ? "P" : "H"), TDBValue::Integer(id)});
   if (gravadas != 1) {
     const std::string msg = "A NFS-e número " + Trim(r.NumeroNota) + " (RPS " + numero +
                             ") foi emitida pela prefeitura, mas a nota ID " + idTexto +

@@ -13,6 +13,7 @@
 
 #include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/testsupport/TelaTeste.h"
+#include "app/nfse/TEmissaoNFSe.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
 #include "app/nfse/testsupport/Operador.h"
 #include "app/nfse/uCancelamentoNFSe.h"
@@ -221,6 +222,72 @@ TEST_P(TelasNFSeTest, TheListEmitsTheMarkedNotesAndCancelsAnIssuedOne) {
   ASSERT_EQ(req.size(), 1u);
   EXPECT_EQ(NoXml(req[0].Corpo, {"IdentificacaoNfse", "Numero"}), "501");
   EXPECT_EQ(NoXml(req[0].Corpo, {"CodigoCancelamento"}), "2");
+}
+
+// A DANFSe of the tests: records, for each note printed, its number, environment and state.
+class TDANFSeFalso : public TRAZeROVaZDANFSeClass {
+ public:
+  explicit TDANFSeFalso(std::vector<std::string>& r) : registro_(r) {}
+  void ImprimirDANFSe(TNFSe* n) override {
+    registro_.push_back(n->Numero + "|" + (Producao == TnfseSimNao::snSim ? "P" : "H") + "|" +
+                        (n->SituacaoNfse == TStatusNFSe::snCancelado ? "cancelada" : "normal"));
+  }
+  void ImprimirDANFSePDF(TNFSe* n) override { ImprimirDANFSe(n); }
+
+ private:
+  std::vector<std::string>& registro_;
+};
+
+TEST_P(TelasNFSeTest, PrintAndConsultationUseTheNoteItself) {
+  const int64_t a = banco->NovaNota({{"1", "100", "5"}});
+  Servidor().Responder("RecepcionarLoteRpsSincrono",
+                       {TRespostaNFSe::ComCorpo(RespostaEmissao("501", "42"))});
+  TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
+  ASSERT_TRUE(run.Executa({a}).empty());
+  // the configuration now says production: the note was issued in homologation
+  banco->Exec("update configuracao_sistema set config_ambiente_nfse = 'P'");
+
+  std::vector<std::string> impressas;
+  FabricaDANFSe = [&impressas] { return std::make_unique<TDANFSeFalso>(impressas); };
+  struct TLimpa {
+    ~TLimpa() { FabricaDANFSe = nullptr; }
+  } limpa;
+  TfrmNFSe f(*banco->dm);
+  f.show();
+  f.Seleciona(a);
+  f.ImprimeDANFSe();
+  banco->Exec("update nfs set nfs_emitida = '2' where nfs_id = ?", {TDBValue::Integer(a)});
+  f.ImprimeDANFSe();
+  EXPECT_EQ(impressas, (std::vector<std::string>{"501|H|normal", "501|H|cancelada"}));
+
+  // the consultation reports the provider's errors, then the note's state
+  banco->Exec("update nfs set nfs_emitida = '1' where nfs_id = ?", {TDBValue::Integer(a)});
+  const std::string ns = "http://www.abrasf.org.br/nfse.xsd";
+  const std::string emissao = RespostaEmissao("501", "42");
+  const size_t inicio = emissao.find("<CompNfse>"), fim = emissao.find("</CompNfse>") + 11;
+  const std::string comp = emissao.substr(inicio, fim - inicio);
+  Servidor().Responder(
+      "ConsultarNfsePorRps",
+      {TRespostaNFSe::ComCorpo("<ConsultarNfseRpsResposta xmlns=\"" + ns +
+                               "\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo>"
+                               "<Mensagem>RPS nao encontrado</Mensagem></MensagemRetorno>"
+                               "</ListaMensagemRetorno></ConsultarNfseRpsResposta>"),
+       TRespostaNFSe::ComCorpo("<ConsultarNfseRpsResposta xmlns=\"" + ns + "\">" + comp +
+                               "</ConsultarNfseRpsResposta>")});
+  f.Seleciona(a);
+  EXPECT_EQ(Clica(msgs, f.btnConsultar),
+            "Código  : E10\r\nMensagem: RPS nao encontrado\r\nCorreção: \r\n---------\r\n"
+            "Código  : X203\r\nMensagem: Não foi retornado nenhuma NFSe.\r\nCorreção: \r\n"
+            "---------");
+  const std::string xml = Nota(a, "nfs_xml_nota");
+  EXPECT_EQ(Clica(msgs, f.btnConsultar), "");
+  EXPECT_EQ(msgs.Exibidas.back().Titulo, "Confirmação");
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "Nota Fiscal Autorizada!");
+  EXPECT_EQ(Nota(a, "nfs_xml_nota"), xml);  // a stored XML is not replaced
+  const auto req = Servidor().Requisicoes("ConsultarNfsePorRps");
+  ASSERT_EQ(req.size(), 2u);
+  EXPECT_EQ(NoXml(req[0].Corpo, {"IdentificacaoRps", "Numero"}), "42");
+  EXPECT_EQ(NoXml(req[0].Corpo, {"IdentificacaoRps", "Serie"}), "A");
 }
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(TelasNFSeTest);

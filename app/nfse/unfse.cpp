@@ -385,7 +385,8 @@ void TfrmNFSe::ImprimeDANFSe() {
   const int64_t id = IdAtual();
   if (id == 0) return;
   if (!FabricaDANFSe) throw std::runtime_error("A impressão do DANFSe não está disponível.");
-  auto r = Registros(dm_.FDConexao, "select nfs_emitida, nfs_xml_nota from nfs where nfs_id = ?",
+  auto r = Registros(dm_.FDConexao,
+                     "select nfs_emitida, nfs_xml_nota, nfs_ambiente from nfs where nfs_id = ?",
                      {TDBValue::Integer(id)});
   if (r.empty()) return;
   const std::string xml = Texto(r[0], "NFS_XML_NOTA");
@@ -393,18 +394,22 @@ void TfrmNFSe::ImprimeDANFSe() {
   TRAZeROVaZ comp;
   ConfigurandoNFSe(dm_, comp);
   if (AposConfigurar) AposConfigurar(comp);
+  // the environment the note was issued in, not the configuration's of today
+  const std::string ambiente = Texto(r[0], "NFS_AMBIENTE");
+  if (!ambiente.empty())
+    comp.Configuracoes().WebServices().SetAmbiente(
+        ambiente == "P" ? TpcnTipoAmbiente::taProducao : TpcnTipoAmbiente::taHomologacao);
   std::unique_ptr<TRAZeROVaZDANFSeClass> danfse = FabricaDANFSe();
   comp.SetDANFSE(danfse.get());
   comp.NotasFiscais().Clear();
   comp.NotasFiscais().LoadFromString(xml);
-  // the note's own environment and state, not the configuration's of today
+  // and the note's state
   const bool cancelada = Texto(r[0], "NFS_EMITIDA") == "2";
   for (int i = 0; i < comp.NotasFiscais().Count(); ++i) {
     TNFSe& n = comp.NotasFiscais()[i].NFSe();
     if (cancelada) n.SituacaoNfse = TStatusNFSe::snCancelado;
-    danfse->Producao = n.Producao;
+    if (!ambiente.empty()) n.Producao = ambiente == "P" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
   }
-  danfse->Provedor = comp.Configuracoes().Geral().Provedor();
   for (int i = 0; i < comp.NotasFiscais().Count(); ++i) comp.NotasFiscais()[i].Imprimir();
   comp.SetDANFSE(nullptr);
 }
@@ -421,7 +426,7 @@ void TfrmNFSe::ConsultarNFSe1Click() {
   if (serie.empty() && !dm_.cdsConfig.IsEmpty())
     serie = Trim(dm_.cdsConfig.FieldByName("CONFIG_SERIE_NFSE").AsString());
   comp.NotasFiscais().Clear();
-  comp.ConsultarNFSePorRps(Texto(r[0], "NFS_RPS"), serie, "",
+  comp.ConsultarNFSePorRps(Texto(r[0], "NFS_RPS"), serie, "1",
                            Texto(r[0], "NFS_CODIGO_VERIFICACAO"));
   const TNFSeConsultaNFSeporRpsResponse& resp = comp.WebService().ConsultaNFSeporRps;
   if (comp.NotasFiscais().Count() == 0) {
@@ -439,7 +444,7 @@ void TfrmNFSe::ConsultarNFSe1Click() {
                     {TDBValue::Text(s.str()), TDBValue::Integer(id)});
   }
   if (nota.NFSe().StatusRps == TStatusRPS::srCancelado ||
-      nota.NFSe().SituacaoNfse == TStatusNFSe::snCancelado)
+      nota.NFSe().SituacaoNfse == TStatusNFSe::snCancelado || resp.DescSituacao == "Nota Cancelada")
     TMensagem::Exibe("Cancelada", "Nota Fiscal Cancelada!", TMsgIcone::miInformacao);
   else
     TMensagem::Exibe(TMensagem::kConfirmacao, "Nota Fiscal Autorizada!", TMsgIcone::miInformacao);

@@ -1,5 +1,6 @@
 #include "app/nfse/TCalculoServico.h"
 
+#include "app/nfse/internal/RegistroNFSe.h"
 #include "platform/data/TClientDataSet.h"
 
 namespace {
@@ -75,6 +76,25 @@ void CalculaServico(TClientDataSet& ds) {
   TLinhaServico l = LeLinhaServico(ds);
   CalculaServico(l);
   GravaCalculo(ds, l);
+}
+
+bool CopiaServico(TDBConnection& c, TClientDataSet& ds, int64_t idServico) {
+  auto r = nfse_interno::Registros(c, "select * from servico where serv_id = ?",
+                                   {TDBValue::Integer(idServico)});
+  if (r.empty()) return false;
+  if (ds.State() == TDataSetState::dsBrowse) ds.Edit();
+  const std::pair<const char*, const char*> copia[] = {
+      {"SERV_VALOR_UNITARIO", "NFSERV_VALOR_UNITARIO"},
+      {"SERV_ISS_ALIQUOTA", "NFSERV_ISS_ALIQ"},
+      {"SERV_IRRF", "NFSERV_IRRF_ALIQ"},
+      {"SERV_ALIQ_PIS", "NFSERV_PIS_ALIQ"},
+      {"SERV_ALIQ_COFINS", "NFSERV_COFINS_ALIQ"},
+      {"SERV_ALIQ_INSS", "NFSERV_INSS_ALIQ"},
+      {"SERV_ALIQ_CSLL", "NFSERV_CSLL_ALIQ"}};
+  ds.FieldByName("NFSERV_FK_SERVICO").SetAsInteger(idServico);
+  for (const auto& [de, para] : copia) ds.FieldByName(para).SetValue(nfse_interno::Valor(r[0], de));
+  CalculaServico(ds);
+  return true;
 }
 
 TTotaisNFSe SomaServicos(const std::vector<TLinhaServico>& linhas) {

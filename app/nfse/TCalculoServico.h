@@ -9,11 +9,13 @@
 //
 // Money is exact (TDecimal); RoundTo2 rounds halves up (toward +infinity).
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Decimal.h"
 
 class TClientDataSet;
+class TDBConnection;
 
 TDecimal RoundTo2(const TDecimal& v);
 
@@ -33,6 +35,9 @@ TLinhaServico LeLinhaServico(TClientDataSet& ds);
 void GravaCalculo(TClientDataSet& ds, const TLinhaServico& l);
 // Puts the current row in edit when browsing, reads it, computes and writes the results.
 void CalculaServico(TClientDataSet& ds);
+// The registered service's unit value and rates copied into the current line, which is then
+// computed; false (nothing changed) when the service is not found.
+bool CopiaServico(TDBConnection& c, TClientDataSet& ds, int64_t idServico);
 
 struct TTotaisNFSe {
   TDecimal Servicos, ISS, IR, PIS, COFINS, INSS, CSLL;

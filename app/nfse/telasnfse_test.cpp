@@ -95,6 +95,18 @@ TEST_P(TelasNFSeTest, TheEditorChecksInOrderAndCopiesTheTaker) {
             "1|1.00|1200.00");
 }
 
+TEST_P(TelasNFSeTest, ANoteOfAnInactiveTakerIsRefused) {
+  const int64_t id = banco->NovaNota({{"1", "100", "5"}});
+  banco->Exec("update destinatario set dest_situacao = 'I' where dest_id = 1");
+  TfrmCadNotaServico f(*banco->dm);
+  try {
+    f.Prepara("A", id);
+    ADD_FAILURE() << "sem exceção";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Destinatário com a situação inativa!");
+  }
+}
+
 TEST_P(TelasNFSeTest, TheLineEditorComputesAndChecks) {
   const int64_t id = banco->NovaNota({});
   Tdm& dm = *banco->dm;

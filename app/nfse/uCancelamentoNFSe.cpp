@@ -25,15 +25,6 @@ using namespace telanfse;
 
 namespace {
 
-std::string DataTexto(const TDBValue& v) {
-  if (v.IsNull()) return "";
-  int a, m, d;
-  v.AsDateTime().DecodeDate(a, m, d);
-  char b[16];
-  std::snprintf(b, sizeof b, "%02d/%02d/%04d", d, m, a);
-  return b;
-}
-
 // Characters of a UTF-8 text.
 size_t Caracteres(const std::string& s) {
   size_t n = 0;
@@ -138,9 +129,8 @@ void TfrmCancelamentoNFSe::FormShow() {
       "Número NFS-e: " + Texto(nota_, "NFS_NUMERO") +
       "    Série NFS-e: " + Texto(nota_, "NFS_SERIE") +
       "\nDestinatário: " + Texto(nota_, "NFS_DEST_RAZAO") + "\nRPS: " + Texto(nota_, "NFS_RPS") +
-      "    Data de Emissão: " + DataTexto(Valor(nota_, "NFS_DATA_EMISSAO")) +
-      "\nCod. Verificação: " + Texto(nota_, "NFS_CODIGO_VERIFICACAO") +
-      "    Protocolo: " + Texto(nota_, "NFS_PROTOCOLO")));
+      "    Data de Emissão: " + DataBR(Valor(nota_, "NFS_DATA_EMISSAO")) + "\nCod. Verificação: " +
+      Texto(nota_, "NFS_CODIGO_VERIFICACAO") + "    Protocolo: " + Texto(nota_, "NFS_PROTOCOLO")));
   edtMotivoCancelamento->clear();
   edtJustificativa->clear();
   pnAmbiente->setVisible(HomologacaoNFSe(dm_));

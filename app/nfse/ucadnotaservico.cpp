@@ -415,21 +415,7 @@ void TfrmCadNotaServico::edtUFNFSeChange() { CarregaMunicipios(); }
 void TfrmCadNotaServico::edtServicoChange() {
   const QString id = edtServico->currentData().toString();
   if (id.isEmpty()) return;
-  auto r = Registros(dm_.FDConexao, "select * from servico where serv_id = ?",
-                     {TDBValue::Integer(id.toLongLong())});
-  if (r.empty()) return;
-  TClientDataSet& ds = dm_.cdsCadNFSeServico;
-  EditaSeNavegando(ds);
-  const std::pair<const char*, const char*> copia[] = {
-      {"SERV_VALOR_UNITARIO", "NFSERV_VALOR_UNITARIO"},
-      {"SERV_ISS_ALIQUOTA", "NFSERV_ISS_ALIQ"},
-      {"SERV_IRRF", "NFSERV_IRRF_ALIQ"},
-      {"SERV_ALIQ_PIS", "NFSERV_PIS_ALIQ"},
-      {"SERV_ALIQ_COFINS", "NFSERV_COFINS_ALIQ"},
-      {"SERV_ALIQ_INSS", "NFSERV_INSS_ALIQ"},
-      {"SERV_ALIQ_CSLL", "NFSERV_CSLL_ALIQ"}};
-  for (const auto& [de, para] : copia) ds.FieldByName(para).SetValue(Valor(r[0], de));
-  CalculaServico(ds);
+  if (!CopiaServico(dm_.FDConexao, dm_.cdsCadNFSeServico, id.toLongLong())) return;
   edtValorServico->setFocus();
 }
 
@@ -470,6 +456,15 @@ void TfrmCadNotaServico::Prepara(const std::string& iOperacao, int64_t idNota) {
     const std::string dest = n.FieldByName("NFS_DEST_ID").AsString();
     edtComboDestinatario->setCurrentIndex(
         edtComboDestinatario->findData(QString::fromStdString(dest)));
+    if (!dest.empty()) {
+      auto d = Registros(
+          dm_.FDConexao,
+          "select dest_situacao from destinatario where dest_id = ? and "
+          "dest_fk_empresa = ?",
+          {TDBValue::Integer(std::stoll(dest)), TDBValue::Integer(std::stoll(dm_.idEmpresa))});
+      if (!d.empty() && Texto(d[0], "DEST_SITUACAO") == "I")
+        throw std::runtime_error("Destinatário com a situação inativa!");
+    }
   }
   CarregaMunicipios();
   // the provider of the company's municipality decides how lines are entered
@@ -537,26 +532,21 @@ void TfrmCadNotaServico::btnIncluirClick() {
     n.MergeChangeLog();
     n.Edit();
   }
-  TfrmServicoNFSe f(dm_, this);
-  frmServico = &f;
-  struct TLimpa {
-    TfrmServicoNFSe*& r;
-    ~TLimpa() { r = nullptr; }
-  } limpa{frmServico};
-  f.Prepara("I");
-  ExecutaModal(f);
-  raise();
+  AbreLinha("I");
 }
 
 void TfrmCadNotaServico::btnAlterarClick() {
-  if (dm_.cdsCadNFSeServico.IsEmpty()) return;
+  if (!dm_.cdsCadNFSeServico.IsEmpty()) AbreLinha("A");
+}
+
+void TfrmCadNotaServico::AbreLinha(const std::string& tipo) {
   TfrmServicoNFSe f(dm_, this);
   frmServico = &f;
   struct TLimpa {
     TfrmServicoNFSe*& r;
     ~TLimpa() { r = nullptr; }
   } limpa{frmServico};
-  f.Prepara("A");
+  f.Prepara(tipo);
   ExecutaModal(f);
   raise();
 }

@@ -77,6 +77,7 @@ class TfrmCadNotaServico : public QDialog {
   void CarregaLookups();
   void CarregaMunicipios();
   void GravaLinhaUnica();
+  void AbreLinha(const std::string& tipo);
   void Descarta();
   Tdm& dm_;
   std::unique_ptr<TDBControles> ctlNota_, ctlLinha_;

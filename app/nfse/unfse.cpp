@@ -48,15 +48,6 @@ enum Coluna {
   cCnpj
 };
 
-std::string DataTexto(const TDBValue& v) {
-  if (v.IsNull()) return "";
-  int a, m, d;
-  v.AsDateTime().DecodeDate(a, m, d);
-  char b[16];
-  std::snprintf(b, sizeof b, "%02d/%02d/%04d", d, m, a);
-  return b;
-}
-
 TDBValue Data(const QDate& d) {
   return TDBValue::Date(TDateTime::EncodeDate(d.year(), d.month(), d.day()));
 }
@@ -251,9 +242,9 @@ void TfrmNFSe::PreencheGrade() {
     const std::string cnpj = Texto(r, "NFS_DEST_CNPJ");
     const std::string textos[] = {Texto(r, "NFS_ID"),
                                   Texto(r, "NFS_RPS"),
-                                  DataTexto(Valor(r, "NFS_DATA_LANCAMENTO")),
+                                  DataBR(Valor(r, "NFS_DATA_LANCAMENTO")),
                                   Texto(r, "NFS_NUMERO"),
-                                  DataTexto(Valor(r, "NFS_DATA_EMISSAO")),
+                                  DataBR(Valor(r, "NFS_DATA_EMISSAO")),
                                   Numero(r, "NFS_VALOR_TOTAL_NFS").Format(2, ','),
                                   Texto(r, "NFS_DEST_RAZAO"),
                                   cnpj.empty() ? cnpj : TacUtils::MascaraCNPJ(cnpj)};

@@ -157,22 +157,7 @@ int TfrmServicoNFSe::ChamaForm(const std::string& iTipo) {
 void TfrmServicoNFSe::edtServicoChange() {
   const QVariant v = edtServico->currentData();
   if (!v.isValid() || v.toLongLong() <= 0) return;
-  auto r = nfse_interno::Registros(dm_.FDConexao, "select * from servico where serv_id = ?",
-                                   {TDBValue::Integer(v.toLongLong())});
-  if (r.empty()) return;
-  TClientDataSet& ds = dm_.cdsCadNFSeServico;
-  if (ds.State() == TDataSetState::dsBrowse) ds.Edit();
-  const std::pair<const char*, const char*> copia[] = {
-      {"SERV_VALOR_UNITARIO", "NFSERV_VALOR_UNITARIO"},
-      {"SERV_ISS_ALIQUOTA", "NFSERV_ISS_ALIQ"},
-      {"SERV_IRRF", "NFSERV_IRRF_ALIQ"},
-      {"SERV_ALIQ_PIS", "NFSERV_PIS_ALIQ"},
-      {"SERV_ALIQ_COFINS", "NFSERV_COFINS_ALIQ"},
-      {"SERV_ALIQ_INSS", "NFSERV_INSS_ALIQ"},
-      {"SERV_ALIQ_CSLL", "NFSERV_CSLL_ALIQ"}};
-  ds.FieldByName("NFSERV_FK_SERVICO").SetAsInteger(v.toLongLong());
-  for (const auto& [de, para] : copia) ds.FieldByName(para).SetValue(nfse_interno::Valor(r[0], de));
-  CalculaServico(ds);
+  if (!CopiaServico(dm_.FDConexao, dm_.cdsCadNFSeServico, v.toLongLong())) return;
   ctl_->Atualiza();
   edtQuantidade->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "app/nfse/internal/RegistroNFSe.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TSQLQuery.h"
@@ -47,6 +48,15 @@ std::string SoDigitos(const std::string& s) {
   for (char ch : s)
     if (ch >= '0' && ch <= '9') r += ch;
   return r;
+}
+
+std::string DataBR(const TDBValue& v) {
+  if (v.IsNull()) return "";
+  int a, m, d;
+  v.AsDateTime().DecodeDate(a, m, d);
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d/%02d/%04d", d, m, a);
+  return b;
 }
 
 }  // namespace nfse_interno

@@ -21,5 +21,7 @@ const TDBValue& Valor(const TRegistro& r, const std::string& coluna);
 std::string Texto(const TRegistro& r, const std::string& coluna);  // trimmed, "" for null
 TDecimal Numero(const TRegistro& r, const std::string& coluna);    // 0 for null
 std::string SoDigitos(const std::string& s);
+// A date as "DD/MM/YYYY"; "" for null.
+std::string DataBR(const TDBValue& v);
 
 }  // namespace nfse_interno

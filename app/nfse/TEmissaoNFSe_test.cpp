@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <openssl/crypto.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/core/udm.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
 #include "platform/data/TSQLQuery.h"
@@ -161,6 +164,26 @@ TEST_P(EmissaoNFSeTest, ATlsChoiceBelowOneDotTwoSendsNothing) {
                 "\r\nCorreção: \r\n---------");
   EXPECT_TRUE(Servidor().Requisicoes().empty());
   EXPECT_EQ(Nota(id, "nfs_emitida"), "0");
+}
+
+TEST_P(EmissaoNFSeTest, ANoteIssuedWhoseRowChangedMeanwhileIsReported) {
+  const int64_t id = banco->NovaNota({{"1", "100", "5"}});
+  TRespostaNFSe lenta = TRespostaNFSe::ComCorpo(RespostaEmissao("701", "42"));
+  lenta.AtrasoMs = 1500;
+  Servidor().Responder("RecepcionarLoteRpsSincrono", {lenta});
+  std::vector<TErroNFSe> erros;
+  std::thread run([&] { erros = Emite({id}); });
+  // while the municipality answers, another program cancels the note's row
+  for (int i = 0; i < 200 && Servidor().Requisicoes().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  banco->Exec("update nfs set nfs_emitida = '2' where nfs_id = ?", {TDBValue::Integer(id)});
+  run.join();
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].idNFS, id);
+  EXPECT_EQ(erros[0].Motivo,
+            "A NFS-e número 701 (RPS 42) foi emitida pela prefeitura, mas a nota ID " +
+                std::to_string(id) + " não está mais aguardando envio no banco de dados.");
+  EXPECT_EQ(Nota(id, "nfs_numero"), "<nulo>");  // nothing was written over the other's change
 }
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(EmissaoNFSeTest);

@@ -3,12 +3,14 @@
 // the run's server; each screen captured (TESSALY_CAPTURAS) for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "app/nfe/testsupport/Roteiro.h"
@@ -93,6 +95,42 @@ TEST_P(TelasNFSeTest, TheEditorChecksInOrderAndCopiesTheTaker) {
                          "nfserv_valor_total from nfs_servicos where nfserv_fk_nfs = ?",
                          {TDBValue::Integer(id)}),
             "1|1.00|1200.00");
+}
+
+// A provider that takes a list of items: the lines are added through the line form.
+TEST_P(TelasNFSeTest, AListProviderTakesSeveralLinesThroughTheLineForm) {
+  RegistraProviderTeste(Servidor().Base(), TnfseProvedor::proIPM);
+  struct TLimpa {
+    ~TLimpa() { RemoveProviderTeste(TnfseProvedor::proIPM); }
+  } limpa;
+  banco->ApontaServico(Servidor().Base(), "IPM");
+  TfrmCadNotaServico f(*banco->dm);
+  f.Prepara("I");
+  f.show();
+  ASSERT_TRUE(f.ListaDeServicos());
+  EXPECT_EQ(f.pgcServicos->tabText(1).toStdString(), "Lista de Serviço");
+  Teclas(f.edtPesquisaDestinatario, "CLIENTE");
+  Escolhe(f.edtComboDestinatario, "44.555.666/0001-99");
+  Escolhe(f.edtTributacao, "TRIBUTAÇÃO NO MUNICIPIO");
+  f.pgcServicos->setCurrentIndex(0);
+  DigitaMemo(f.memoDetalhamento, "Duas linhas");
+  f.pgcServicos->setCurrentIndex(1);
+  for (const char* qtde : {"2", "3"}) {
+    TRoteiro r;
+    r.Quando<TfrmServicoNFSe>("linha", [&](TfrmServicoNFSe& l) {
+      Escolhe(l.edtServico, "DEV");
+      Digita(l.edtQuantidade, qtde);
+      EXPECT_EQ(Clica(msgs, l.btnOK), "");
+    });
+    r.Inicia();
+    EXPECT_EQ(Clica(msgs, f.btnIncluir), "");
+    EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "" : r.Falhas[0]);
+  }
+  EXPECT_EQ(f.gridServicos->model()->rowCount(), 2);
+  const int64_t id = banco->dm->cdsCadNFSe.FieldByName("NFS_ID").AsInteger();
+  EXPECT_EQ(Clica(msgs, f.btnResumoNFe), "");
+  // 200 + 300 at ISS 5 %
+  EXPECT_EQ(Nota(id, "nfs_valor_total_nfs || '|' || nfs_iss_valor"), "500.00|25.00000");
 }
 
 TEST_P(TelasNFSeTest, ANoteOfAnInactiveTakerIsRefused) {

@@ -125,15 +125,16 @@ int64_t TNFSeBanco::NovaNota(const std::vector<TLinhaTeste>& linhas) {
   return id;
 }
 
-void TNFSeBanco::ApontaServico(const std::string& base) {
+void TNFSeBanco::ApontaServico(const std::string& base, const std::string& provedor) {
   std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
                   std::ios::binary);
-  f << "[" << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=Betha\nVersao=2.04\n"
-    << "[Betha]\nProRecepcionar=" << base << "/abrasf\nHomRecepcionar=" << base << "/abrasf\n";
+  f << "[" << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=" << provedor
+    << "\nVersao=2.04\n[" << provedor << "]\nProRecepcionar=" << base
+    << "/abrasf\nHomRecepcionar=" << base << "/abrasf\n";
 }
 
-void RegistraProviderTeste(const std::string& url) {
-  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proBetha, std::nullopt, [url](TRAZeROVaZ& c) {
+void RegistraProviderTeste(const std::string& url, TnfseProvedor provedor) {
+  TRAZeROVaZProviderManager::Registrar(provedor, std::nullopt, [url](TRAZeROVaZ& c) {
     auto p = std::make_shared<teste_abrasf::TProviderABRASFv2Teste>(&c);
     p->DefinirConfiguracao();
     p->Url = url + "/abrasf";
@@ -149,7 +150,7 @@ void RegistraProviderTeste(const std::string& url) {
   });
 }
 
-void RemoveProviderTeste() { TRAZeROVaZProviderManager::Remover(TnfseProvedor::proBetha); }
+void RemoveProviderTeste(TnfseProvedor provedor) { TRAZeROVaZProviderManager::Remover(provedor); }
 
 namespace {
 const std::string kNs = "http://www.abrasf.org.br/nfse.xsd";

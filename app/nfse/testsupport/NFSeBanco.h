@@ -12,6 +12,7 @@
 
 #include "app/core/testsupport/SuiteDatabase.h"
 #include "app/core/udm.h"
+#include "nfse/tables/TnfseProvedor.h"
 #include "platform/data/testsupport/BaseTeste.h"
 
 namespace teste_nfse_telas {
@@ -33,8 +34,9 @@ class TNFSeBanco {
   std::string Valor(const std::string& sql, const std::vector<TDBValue>& valores = {});
   // A note of status "0" for customer 1 with its lines computed; answers its id.
   int64_t NovaNota(const std::vector<TLinhaTeste>& linhas);
-  // The services table for the loopback at `base` ("https://127.0.0.1:port").
-  void ApontaServico(const std::string& base);
+  // The services table for the loopback at `base` ("https://127.0.0.1:port"), the municipality
+  // served by `provedor` (a provider name of the table).
+  void ApontaServico(const std::string& base, const std::string& provedor = "Betha");
 
   TSuiteFolder pasta;
   std::unique_ptr<TBaseTeste> base;  // the server's copy, when on the server
@@ -48,8 +50,9 @@ void GravaCertificadoTeste(Tdm& dm);
 
 // Registers the ABRASF 2.04 provider of the tests for Betha (the provider of the table), posting
 // to `url`; Remove forgets it.
-void RegistraProviderTeste(const std::string& url);
-void RemoveProviderTeste();
+void RegistraProviderTeste(const std::string& url,
+                           TnfseProvedor provedor = TnfseProvedor::proBetha);
+void RemoveProviderTeste(TnfseProvedor provedor = TnfseProvedor::proBetha);
 
 // A reply of the loopback: the synchronous batch with one note of that number for that RPS.
 std::string RespostaEmissao(const std::string& nfse, const std::string& rps,

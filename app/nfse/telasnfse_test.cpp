@@ -133,6 +133,22 @@ TEST_P(TelasNFSeTest, AListProviderTakesSeveralLinesThroughTheLineForm) {
   EXPECT_EQ(Nota(id, "nfs_valor_total_nfs || '|' || nfs_iss_valor"), "500.00|25.00000");
 }
 
+TEST_P(TelasNFSeTest, TheBatchWithoutACertificateStaysReady) {
+  const int64_t a = banco->NovaNota({{"1", "100", "5"}});
+  banco->Exec("update configuracao_sistema set config_certificado = null");
+  TfrmEmissaoNFSeLote f(*banco->dm, {a});
+  f.show();
+  EXPECT_EQ(f.gridEmissaoNFSe->item(0, 0)->text().toStdString(), "AGUARDANDO ENVIO");
+  EXPECT_EQ(Clica(msgs, f.btnEmitir),
+            "Certificado digital não informado na configuração do sistema!\r"
+            "Para informar: Tela Inicial -> Menu Gerenciamento -> Configuração do Sistema.");
+  EXPECT_FALSE(f.Executando());
+  EXPECT_TRUE(f.btnEmitir->isEnabled());
+  EXPECT_TRUE(f.btnCancelar->isEnabled());
+  EXPECT_TRUE(Servidor().Requisicoes().empty());
+  EXPECT_EQ(Nota(a, "nfs_rps_reservado"), "<nulo>");  // no number was taken
+}
+
 TEST_P(TelasNFSeTest, ANoteOfAnInactiveTakerIsRefused) {
   const int64_t id = banco->NovaNota({{"1", "100", "5"}});
   banco->Exec("update destinatario set dest_situacao = 'I' where dest_id = 1");

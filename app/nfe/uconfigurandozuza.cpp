@@ -54,15 +54,15 @@ void TelaZuza(TTelaZuza tela, TZUZaNFe& zuza) {
   c.RespTec().SetIdCSRT(0);
 }
 
-namespace {
-
-TSSLType TipoSSL(const std::string& codigo) {
+TSSLType TipoSSLConfiguracao(const std::string& codigo) {
   static const TSSLType tipos[] = {TSSLType::LT_all,     TSSLType::LT_SSLv2,   TSSLType::LT_SSLv3,
                                    TSSLType::LT_TLSv1,   TSSLType::LT_TLSv1_1, TSSLType::LT_TLSv1_2,
                                    TSSLType::LT_TLSv1_3, TSSLType::LT_SSHv2};
   if (codigo.size() == 1 && codigo[0] >= '0' && codigo[0] <= '7') return tipos[codigo[0] - '0'];
   return TSSLType::LT_TLSv1_2;
 }
+
+namespace {
 
 void CriaPasta(const std::string& pasta) {
   // a folder that cannot be made shows up when the component first writes into it
@@ -119,7 +119,7 @@ void ConfigurandoZuza(Tdm& dm, TpcnTipoEmissao formaEmissao, TZUZaNFe& zuza) {
     c.Geral().SetSSLLib(TSSLLib::libOpenSSL);
     c.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
   }
-  c.WebServices().SetSSLType(TipoSSL(campo("CONFIG_SSLTYPE")));
+  c.WebServices().SetSSLType(TipoSSLConfiguracao(campo("CONFIG_SSLTYPE")));
 
   if (campo("CONFIG_USA_CERT_BD") != "S") {
     // a PFX of an earlier call (another company) must not stay in use

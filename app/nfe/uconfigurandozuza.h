@@ -16,6 +16,7 @@
 #include <string>
 
 #include "dfe/xml/pcnConversao.h"
+#include "platform/net/TSSLType.h"
 
 class Tdm;
 class TZUZaNFe;
@@ -41,6 +42,10 @@ struct TPastasZuza {
 TPastasZuza PastasZuza();
 
 extern const char* const MsgCertificadoNaoInformado;
+
+// CONFIG_SSLTYPE "0" to "7": all versions, SSL 2, SSL 3, TLS 1.0, 1.1, 1.2, 1.3, SSH 2; any other
+// text TLS 1.2. The transport refuses the choices below TLS 1.2 before any traffic.
+TSSLType TipoSSLConfiguracao(const std::string& codigo);
 
 void TelaZuza(TTelaZuza tela, TZUZaNFe& zuza);
 void ConfigurandoZuza(Tdm& dm, TpcnTipoEmissao formaEmissao, TZUZaNFe& zuza);

@@ -373,6 +373,14 @@ std::string EnderecoSemHttps(const std::vector<std::string>& linhas) {
     const std::string chave = Trim(l.substr(0, igual)), valor = Trim(l.substr(igual + 1));
     const std::string k = Maiusculas(chave);
     if (k == "USAR" || k == "WSDL" || k == "SOAPACTION" || k.rfind("URL-", 0) == 0) continue;
+    // the municipality entries of the NFS-e table: name, state, provider, version, parameters,
+    // and the namespaces, actions and printed-page links of a provider
+    if (k == "NOME" || k == "UF" || k == "PROVEDOR" || k == "VERSAO" || k == "PARAMS") continue;
+    auto termina = [&k](const char* fim) {
+      const std::string f(fim);
+      return k.size() >= f.size() && k.compare(k.size() - f.size(), f.size(), f) == 0;
+    };
+    if (termina("NAMESPACE") || termina("SOAPACTION") || termina("LINKURL")) continue;
     if (Minusculas(valor).rfind("https://", 0) != 0)
       return "[" + secao + "] " + chave + "=" + valor;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,37 @@ TEST_F(TConfiguracoesNFSeTeste, MunicipalityLookupFailures) {
   EXPECT_EQ(Erro(9999999), "Código do Município [9999999] não Encontrado.");
   EXPECT_EQ(Erro(1000005), "Código do Município [1000005] não Encontrado.");
   EXPECT_FALSE(comp.Provider());
+}
+
+// A services table beside the program replaces the built-in one: its municipality entries and a
+// provider's namespaces are no addresses; an address without https refuses the whole table.
+TEST_F(TConfiguracoesNFSeTeste, ATableBesideTheProgramIsReadWhenItsAddressesAreHttps) {
+  teste::TPastaTemporaria pasta("nfse_tabela_");
+  const std::string arquivo = pasta.Texto() + "DEZiDOVuDAdudirad.ini";
+  const std::string tabela =
+      "[1000002]\nNome=Cidade Simples\nUF=SC\nProvedor=Betha\nVersao=2.04\n[Betha]\n"
+      "ProRecepcionar=https://betha/pro\nProNameSpace=http://www.abrasf.org.br/nfse.xsd\n"
+      "HomSoapAction=http://betha/acao\nProLinkURL=http://betha/nota\nParams=Aliquota4Casas:\n";
+  std::ofstream(arquivo, std::ios::binary) << tabela;
+  TRAZeROVaZ c;
+  c.Configuracoes().Arquivos().SetIniServicos(arquivo);
+  c.Configuracoes().Geral().SetCodigoMunicipio(1000002);
+  EXPECT_EQ(c.Configuracoes().Geral().xMunicipio(), "Cidade Simples");
+  EXPECT_EQ(c.Configuracoes().Geral().Versao(), TVersaoNFSe::ve204);
+
+  std::ofstream(arquivo, std::ios::binary)
+      << "[1000002]\nNome=Cidade Simples\nUF=SC\nProvedor=Betha\n[Betha]\n"
+         "ProRecepcionar=http://betha/pro\n";
+  TRAZeROVaZ d;
+  d.Configuracoes().Arquivos().SetIniServicos(arquivo);
+  try {
+    d.Configuracoes().Geral().SetCodigoMunicipio(1000002);
+    ADD_FAILURE() << "sem exceção";
+  } catch (const EZEVaVArException& e) {
+    EXPECT_EQ(std::string(e.what()), "Arquivo de serviços " + arquivo +
+                                         " recusado: endereço de serviço sem https: [Betha] "
+                                         "ProRecepcionar=http://betha/pro");
+  }
 }
 
 TEST_F(TConfiguracoesNFSeTeste, NationalLayoutOverridesEveryMunicipality) {

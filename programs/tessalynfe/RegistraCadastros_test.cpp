@@ -29,7 +29,7 @@ TEST(RegistraCadastros, EveryRegisterEntryOpensItsForm) {
       SCOPED_TRACE(a->objectName().toStdString());
       EXPECT_TRUE(a->isEnabled() || !a->isVisible());  // the hidden ones cannot be chosen
     }
-    EXPECT_FALSE(f.acCadServicos->isEnabled());
+    EXPECT_TRUE(f.acCadServicos->isEnabled());
     bool aberto = false;
     QTimer::singleShot(0, [&] {
       aberto = frmCadUnidade != nullptr && frmCadUnidade->isVisible();

@@ -30,6 +30,7 @@
 #include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/RegistraCadastros.h"
 #include "programs/tessalynfe/RegistraFerramentas.h"
+#include "programs/tessalynfe/RegistraNFSe.h"
 #include "programs/tessalynfe/RegistraNFe.h"
 #include "programs/tessalynfe/RegistraRelatorios.h"
 #include "programs/tessalynfe/TBackupBase.h"
@@ -235,6 +236,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(centro);
   setWindowState(Qt::WindowMaximized);
   RegistraTelasNFe(*this);  // after the shortcut panel, which follows the grid's entry
+  RegistraTelasNFSe(*this);
 
   // FormCreate: the "lbr" value
   validaIntermediadorSempre = false;

@@ -186,7 +186,8 @@ TEST_F(PrincipalTest, StartUpLogsInSelectsTheCompanyAndChangesIt) {
   EXPECT_TRUE(f.acMudaEmpresa->isEnabled());
   EXPECT_TRUE(f.acGerenciarNFe->isEnabled());   // the management grid is registered
   EXPECT_TRUE(f.acCartaCorrecao->isEnabled());  // and the correction letters
-  EXPECT_FALSE(f.acCadServicos->isEnabled());
+  EXPECT_TRUE(f.acCadServicos->isEnabled());    // the service register
+  EXPECT_TRUE(f.acNFSe->isEnabled());           // and the NFS-e list
   EXPECT_FALSE(f.acCadSTBICMS->isVisible());
   EXPECT_TRUE(f.MenuIntegracao->menuAction()->isVisible());
   EXPECT_TRUE(f.acDFeManifesto->isVisible());

@@ -1,0 +1,70 @@
+#pragma once
+// Test fixture of the NFS-e screens against the loopback municipal service: one service per test
+// suite, the provider of the tests registered for it, and the database of TNFSeBanco (embedded or
+// on the run's server, by the test's parameter), pointed at the service. Plus a reader of the
+// requests' XML by element path. Header-only.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/nfse/internal/ModeloNFSe.h"
+#include "app/nfse/testsupport/NFSeBanco.h"
+#include "nfse/core/testsupport/NFSeServidorTeste.h"
+
+namespace teste_nfse_telas {
+
+// The content of the element at that path of local names (any namespace, the first of each
+// name, searched anywhere below the root for the first name); "@attr" as the last step reads an
+// attribute. Empty when absent.
+inline std::string NoXml(const std::string& xml, const std::vector<std::string>& caminho) {
+  TZUZaXmlDocument doc;
+  doc.LoadFromXml(xml);
+  std::function<const TZUZaXmlNode*(const TZUZaXmlNode*, const std::string&)> busca =
+      [&](const TZUZaXmlNode* n, const std::string& nome) -> const TZUZaXmlNode* {
+    if (n->LocalName() == nome) return n;
+    for (const auto& f : n->Childrens())
+      if (const TZUZaXmlNode* r = busca(&f, nome)) return r;
+    return nullptr;
+  };
+  const TZUZaXmlNode* n = busca(doc.Root(), caminho.at(0));
+  for (size_t i = 1; n && i < caminho.size(); ++i) {
+    if (caminho[i][0] == '@') {
+      const TZUZaXmlAttribute* a = n->Attributes().Items(caminho[i].substr(1));
+      return a ? a->Content() : "";
+    }
+    n = n->Childrens().FindAnyNs(caminho[i]);
+  }
+  return n ? n->Content() : "";
+}
+
+class TLoopbackNFSe : public ::testing::TestWithParam<TTipoBase> {
+ protected:
+  static void SetUpTestSuite() { servidor_ = new teste_nfse::TNFSeServidorTeste(); }
+  static void TearDownTestSuite() {
+    delete servidor_;
+    servidor_ = nullptr;
+  }
+  void SetUp() override {
+    if (GetParam() == TTipoBase::Servidor && !servidor_teste::Disponivel())
+      GTEST_SKIP() << servidor_teste::kSemServidor;
+    servidor_->Limpar();
+    TDFeSSLHttpClass::DefinirArquivoCA(teste_rede::Pki().P("ca.pem"));
+    RegistraProviderTeste(servidor_->Base());
+    banco = std::make_unique<TNFSeBanco>(GetParam());
+    banco->ApontaServico(servidor_->Base());
+  }
+  void TearDown() override {
+    banco.reset();
+    RemoveProviderTeste();
+    TDFeSSLHttpClass::DefinirArquivoCA("");
+  }
+  static teste_nfse::TNFSeServidorTeste& Servidor() { return *servidor_; }
+
+  std::unique_ptr<TNFSeBanco> banco;
+  static inline teste_nfse::TNFSeServidorTeste* servidor_ = nullptr;
+};
+
+}  // namespace teste_nfse_telas

@@ -1,0 +1,13 @@
+// The test program's application object, made before any test so that the screen tests find a
+// widget application (the data layer would otherwise make a plain one).
+#include <QApplication>
+
+namespace {
+int argc = 1;
+char arg0[] = "app_nfse_test";
+char* argv[] = {arg0, nullptr};
+QApplication* const app = [] {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  return new QApplication(argc, argv);
+}();
+}  // namespace

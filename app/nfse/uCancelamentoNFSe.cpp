@@ -1,0 +1,210 @@
+#include "app/nfse/uCancelamentoNFSe.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <set>
+
+#include "app/core/udm.h"
+#include "app/nfse/TEmissaoNFSe.h"
+#include "app/nfse/internal/ModeloNFSe.h"
+#include "app/nfse/internal/TelaNFSe.h"
+#include "app/nfse/uconfigurandonfse.h"
+#include "platform/ZUZaUtil.h"
+#include "platform/data/TSQLQuery.h"
+#include "platform/ui/TMensagem.h"
+
+using namespace nfse_interno;
+using namespace telanfse;
+
+namespace {
+
+// Characters of a UTF-8 text.
+size_t Caracteres(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+TfrmCancelamentoNFSe::TfrmCancelamentoNFSe(Tdm& dm, int64_t idNota, QWidget* parent)
+    : QDialog(parent), dm_(dm), id_(idNota), comp_(std::make_unique<TRAZeROVaZ>()) {
+  setObjectName("frmCancelamentoNFSe");
+  setWindowTitle("Cancelamento NFS-e");
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 8);
+  raiz->addWidget(Cabecalho(this, "Cancelamento NFS-e", lblEmpresaAtiva, pnAmbiente, btnFechar));
+  lblDados = new QLabel;
+  lblDados->setObjectName("lblDados");
+  lblDados->setContentsMargins(8, 4, 8, 4);
+  lblDados->setMinimumHeight(4 * lblDados->fontMetrics().lineSpacing() + 12);
+  lblDados->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  raiz->addWidget(lblDados);
+  auto* gc = new QGroupBox(" Código de Cancelamento ");
+  auto* vc = new QVBoxLayout(gc);
+  rgCodCancelamento = new QButtonGroup(this);
+  const char* codigos[] = {"1 - Erro de Emissão", "2 - Serviço não Concluido",
+                           "3 - RPS Cancelado na Emissão"};
+  for (int i = 0; i < 3; ++i) {
+    rbCodigo[i] = new QRadioButton(QString::fromUtf8(codigos[i]));
+    rbCodigo[i]->setObjectName(QString("rbCodigo%1").arg(i + 1));
+    rgCodCancelamento->addButton(rbCodigo[i], i);
+    vc->addWidget(rbCodigo[i]);
+  }
+  raiz->addWidget(gc);
+  gbJustificativa = new QGroupBox(" Justificativa ");
+  auto* vj = new QVBoxLayout(gbJustificativa);
+  edtJustificativa = new QPlainTextEdit;
+  edtJustificativa->setObjectName("edtJustificativa");
+  edtJustificativa->setMaximumHeight(160);
+  vj->addWidget(edtJustificativa);
+  gbJustificativa->setEnabled(false);
+  raiz->addWidget(gbJustificativa);
+  auto* hm = new QHBoxLayout;
+  hm->setContentsMargins(8, 0, 8, 0);
+  hm->addWidget(new QLabel("Motivo Cancelamento [ * Para alguns provedores ]"));
+  edtMotivoCancelamento = new QComboBox;
+  edtMotivoCancelamento->setObjectName("edtMotivoCancelamento");
+  edtMotivoCancelamento->setEnabled(false);
+  hm->addWidget(edtMotivoCancelamento, 1);
+  raiz->addLayout(hm);
+  raiz->addStretch();
+  auto* botoes = new QHBoxLayout;
+  botoes->setContentsMargins(8, 0, 8, 0);
+  botoes->addStretch();
+  btnEmitir = new QPushButton("Enviar Cancelamento");
+  btnEmitir->setObjectName("btnEmitir");
+  btnCancelar = new QPushButton("Cancelar");
+  btnCancelar->setObjectName("btnCancelar");
+  for (QPushButton* b : {btnEmitir, btnCancelar}) {
+    b->setAutoDefault(false);
+    b->setMinimumWidth(140);
+    botoes->addWidget(b);
+  }
+  raiz->addLayout(botoes);
+  Clique(btnEmitir, [this] { btnEmitirClick(); });
+  Clique(btnCancelar, [this] { reject(); });
+  Clique(btnFechar, [this] { reject(); });
+  resize(720, 560);
+}
+
+TfrmCancelamentoNFSe::~TfrmCancelamentoNFSe() = default;
+
+void TfrmCancelamentoNFSe::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  Protegido([this] { FormShow(); });
+}
+
+bool TfrmCancelamentoNFSe::ExigeJustificativa() const {
+  static const std::set<std::string> com = {"Agili",      "AssessorPublico",
+                                            "Bauhaus",    "Centi",
+                                            "Conam",      "CTA",
+                                            "Equiplano",  "FGMaiss",
+                                            "Governa",    "IPM",
+                                            "ISSBarueri", "ISSDSF",
+                                            "ISSLencois", "ModernizacaoPublica",
+                                            "Prescon",    "PriMax",
+                                            "Publica",    "Siat",
+                                            "Sigep",      "SigISS",
+                                            "Simple",     "SmarAPD",
+                                            "Sudoeste",   "Tecnos",
+                                            "WebFisco"};
+  return com.count(comp_->Configuracoes().Geral().xProvedor()) > 0;
+}
+
+void TfrmCancelamentoNFSe::FormShow() {
+  lblEmpresaAtiva->setText(TituloEmpresa());
+  auto r = Registros(dm_.FDConexao, "select * from nfs where nfs_id = ? and nfs_fk_empresa = ?",
+                     {TDBValue::Integer(id_), TDBValue::Integer(std::stoll(dm_.idEmpresa))});
+  nota_ = r.empty() ? TRegistro() : r[0];
+  lblDados->setText(QString::fromStdString(
+      "Número NFS-e: " + Texto(nota_, "NFS_NUMERO") +
+      "    Série NFS-e: " + Texto(nota_, "NFS_SERIE") +
+      "\nDestinatário: " + Texto(nota_, "NFS_DEST_RAZAO") + "\nRPS: " + Texto(nota_, "NFS_RPS") +
+      "    Data de Emissão: " + DataBR(Valor(nota_, "NFS_DATA_EMISSAO")) + "\nCod. Verificação: " +
+      Texto(nota_, "NFS_CODIGO_VERIFICACAO") + "    Protocolo: " + Texto(nota_, "NFS_PROTOCOLO")));
+  edtMotivoCancelamento->clear();
+  edtJustificativa->clear();
+  pnAmbiente->setVisible(HomologacaoNFSe(dm_));
+  ConfigurandoNFSe(dm_, *comp_);
+  if (AposConfigurar) AposConfigurar(*comp_);
+  configurado_ = true;
+  const bool dsf = comp_->Configuracoes().Geral().Provedor() == TnfseProvedor::proISSDSF;
+  gbJustificativa->setEnabled(ExigeJustificativa());
+  edtMotivoCancelamento->setEnabled(dsf);
+  if (dsf)
+    edtMotivoCancelamento->addItems({"", "Servico Nao Prestado",
+                                     "Nota Fiscal Emitida em Duplicidade",
+                                     "CNPJ do Tomador do Servico Incorreto"});
+}
+
+void TfrmCancelamentoNFSe::btnEmitirClick() {
+  if (!configurado_) FormShow();
+  const bool dsf = comp_->Configuracoes().Geral().Provedor() == TnfseProvedor::proISSDSF;
+  const std::string justificativa = Trim(edtJustificativa->toPlainText().toStdString());
+  if (gbJustificativa->isEnabled() && !dsf && Caracteres(justificativa) < 15)
+    throw std::runtime_error("É necessário informar uma justificativa.");
+  const int codigo = rgCodCancelamento->checkedId();
+  if (codigo < 0) throw std::runtime_error("Informe o código de cancelamento.");
+  if (dsf && edtMotivoCancelamento->currentText().isEmpty())
+    throw std::runtime_error("Informe o motivo do cancelamento");
+  if (Texto(nota_, "NFS_EMITIDA") != "1")
+    throw std::runtime_error("Somente uma NFS-e autorizada pode ser cancelada.");
+
+  TInfCancelamento c;
+  c.NumeroNFSe = Texto(nota_, "NFS_NUMERO");
+  c.SerieNFSe = Texto(nota_, "NFS_SERIE");
+  c.CodCancelamento = std::to_string(codigo + 1);
+  c.MotCancelamento = dsf ? edtMotivoCancelamento->currentText().toStdString()
+                          : (gbJustificativa->isEnabled() ? justificativa : std::string());
+  c.NumeroLote = Texto(nota_, "NFS_NUM_LOTE");
+  try {
+    c.NumeroRps = std::stoi(Texto(nota_, "NFS_RPS"));
+  } catch (const std::exception&) {
+    c.NumeroRps = 0;
+  }
+  const std::string serieRps = Texto(nota_, "NFS_SERIE_RPS");
+  c.SerieRps = serieRps.empty()
+                   ? (dm_.cdsConfig.IsEmpty()
+                          ? std::string()
+                          : Trim(dm_.cdsConfig.FieldByName("CONFIG_SERIE_NFSE").AsString()))
+                   : serieRps;
+  c.ValorNFSe = Numero(nota_, "NFS_VALOR_TOTAL_NFS");
+  c.CodVerificacao = Texto(nota_, "NFS_CODIGO_VERIFICACAO");
+  if (!Valor(nota_, "NFS_DATA_EMISSAO").IsNull())
+    c.DataEmissaoNFSe = Valor(nota_, "NFS_DATA_EMISSAO").AsDateTime();
+  comp_->CancelarNFSe(c);
+
+  const TNFSeCancelaNFSeResponse& r = comp_->WebService().CancelaNFSe;
+  if (r.Sucesso && r.Erros.Count() == 0) {
+    const TDateTime momento =
+        r.RetCancelamento.DataHora.IsZero() ? TDateTime::Now() : r.RetCancelamento.DataHora;
+    const int n =
+        TSQLQuery::Exec(dm_.FDConexao,
+                        "update nfs set nfs_emitida = '2', nfs_protocolo_cancelamento = ?, "
+                        "nfs_data_cancelamento = ? where nfs_id = ? and nfs_emitida = '1'",
+                        {TDBValue::Text(r.RetCancelamento.Pedido.CodigoCancelamento.empty()
+                                            ? c.CodCancelamento
+                                            : r.RetCancelamento.Pedido.CodigoCancelamento),
+                         TDBValue::DateTime(momento), TDBValue::Integer(id_)});
+    if (n != 1)
+      throw std::runtime_error("A prefeitura cancelou a NFS-e número " + c.NumeroNFSe +
+                               ", mas a nota não está mais autorizada no banco de dados.");
+    TMensagem::Exibe(TMensagem::kConfirmacao, "Cancelamento Realizado com Sucesso!",
+                     TMsgIcone::miAviso);
+    accept();
+    return;
+  }
+  std::string texto;
+  for (const std::string& m : MotivosResposta(r)) texto += (texto.empty() ? "" : "\r\n") + m;
+  if (texto.empty()) texto = "O provedor não confirmou o cancelamento e não informou o motivo.";
+  TMensagem::Atencao(texto);
+}

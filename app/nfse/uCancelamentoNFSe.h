@@ -1,0 +1,56 @@
+#pragma once
+// TfrmCancelamentoNFSe ("Cancelamento NFS-e"): asks the provider to cancel one issued note and,
+// when the provider confirms without errors, stores it as cancelled ("2") with the cancellation
+// code and the moment of the cancellation (NFS_DATA_CANCELAMENTO); the emission date stays as the
+// municipality gave it. Only an issued note ("1") is sent. The cancellation data carry the note's
+// own RPS series. The provider's errors are listed and the form stays open for another try; a
+// refusal without error lines says so.
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/nfse/internal/RegistroNFSe.h"
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class Tdm;
+class TRAZeROVaZ;
+
+class TfrmCancelamentoNFSe : public QDialog {
+ public:
+  TfrmCancelamentoNFSe(Tdm& dm, int64_t idNota, QWidget* parent = nullptr);
+  ~TfrmCancelamentoNFSe() override;
+
+  void FormShow();        // raises the set-up's failure
+  void btnEmitirClick();  // raises with the operator's text
+  bool ExigeJustificativa() const;
+
+  // Called right after the component's set-up (tests point it at their service).
+  std::function<void(TRAZeROVaZ&)> AposConfigurar;
+
+  QLabel *lblEmpresaAtiva, *pnAmbiente, *lblDados;
+  QRadioButton* rbCodigo[3];
+  QButtonGroup* rgCodCancelamento;
+  QGroupBox* gbJustificativa;
+  QPlainTextEdit* edtJustificativa;
+  QComboBox* edtMotivoCancelamento;
+  QPushButton *btnEmitir, *btnCancelar, *btnFechar;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  Tdm& dm_;
+  int64_t id_;
+  nfse_interno::TRegistro nota_;
+  std::unique_ptr<TRAZeROVaZ> comp_;
+  bool configurado_ = false;
+};

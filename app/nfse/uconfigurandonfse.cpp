@@ -1,0 +1,157 @@
+#include "app/nfse/uconfigurandonfse.h"
+
+#include <filesystem>
+
+#include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUtils.h"
+#include "app/core/uconfigsistema.h"
+#include "app/core/udm.h"
+#include "app/nfe/uconfigurandozuza.h"
+#include "app/nfse/internal/ModeloNFSe.h"
+#include "platform/ZUZaUtil.h"
+
+using namespace nfse_interno;
+
+TRegistro PesquisaEmpresa(Tdm& dm, const std::string& idEmpresa) {
+  int64_t id = 0;
+  try {
+    id = std::stoll(idEmpresa);
+  } catch (const std::exception&) {
+    return {};
+  }
+  auto r = Registros(dm.FDConexao,
+                     "select e.emp_id, e.emp_razao, e.emp_fantasia, e.emp_cnpj, e.emp_ie, "
+                     "e.emp_logradouro, e.emp_numero, e.emp_bairro, e.emp_logo, e.emp_cep, "
+                     "e.emp_complemento, e.emp_fk_municipio, e.emp_regime_tributario, "
+                     "e.emp_numero_registro, e.emp_situacao, e.emp_aliquota_simples, e.emp_im, "
+                     "e.emp_telefone, e.emp_valor_min_desc_impos, e.emp_cnae, m.mi_codigo, "
+                     "m.mi_fk_uf, uf.uf_sigla, uf.uf_cod_ibge, m.mi_nome from empresa e "
+                     "left outer join municipios_ibge m on (m.mi_id = e.emp_fk_municipio) "
+                     "left outer join uf on (uf.uf_id = m.mi_fk_uf) where e.emp_id = ?",
+                     {TDBValue::Integer(id)});
+  return r.empty() ? TRegistro() : r[0];
+}
+
+TPastasNFSe PastasNFSe() {
+  TPastasNFSe p;
+  const std::string programa = TacUtils::PathEXE();  // ends with '/'
+  p.Raiz = programa + "NFSe/";
+  p.Geracao = p.Raiz + "Geracao";
+  p.Canceladas = p.Raiz + "Canceladas";
+  p.Nota = p.Raiz + "Nota";
+  p.RPS = p.Raiz + "RPS";
+  p.Salvar = p.Raiz + "Salvar";
+  p.Schemas = programa + "Schemas/NFSe";
+  return p;
+}
+
+namespace {
+
+std::string CampoConfig(Tdm& dm, const char* nome) {
+  TClientDataSet& cfg = dm.cdsConfig;
+  if (cfg.IsEmpty()) return "";
+  TField* f = cfg.FindField(nome);
+  return f && !f->IsNull() ? f->AsString() : std::string();
+}
+
+}  // namespace
+
+bool HomologacaoNFSe(Tdm& dm) {
+  try {
+    dm.CarregaConfiguracao();
+  } catch (const std::exception&) {
+    return true;  // nothing says production
+  }
+  return Trim(CampoConfig(dm, "CONFIG_AMBIENTE_NFSE")) != "P";
+}
+
+void ConfigurandoNFSe(Tdm& dm, TRAZeROVaZ& comp, bool interativo) {
+  dm.CarregaConfiguracao();
+  const bool doBanco = CampoConfig(dm, "CONFIG_USA_CERT_BD") == "S";
+  const std::string serie = Trim(CampoConfig(dm, "CONFIG_CERTIFICADO_DIGITAL"));
+  const std::string pfx = CampoConfig(dm, "CONFIG_CERTIFICADO");
+  // the source the configuration names must hold a certificate
+  if (doBanco ? pfx.empty() : serie.empty()) throw EConfiguracaoZuza(MsgCertificadoNaoInformado);
+
+  const TPastasNFSe p = PastasNFSe();
+  for (const std::string& pasta : {p.Geracao, p.Canceladas, p.Nota, p.RPS, p.Salvar}) {
+    std::error_code ec;  // a folder that cannot be made shows when the component writes to it
+    std::filesystem::create_directories(pasta, ec);
+  }
+
+  TConfiguracoesNFSe& c = comp.Configuracoes();
+  TGeralConfNFSe& g = c.Geral();
+  c.WebServices().SetAmbiente(Trim(CampoConfig(dm, "CONFIG_AMBIENTE_NFSE")) == "P"
+                                  ? TpcnTipoAmbiente::taProducao
+                                  : TpcnTipoAmbiente::taHomologacao);
+  g.ConsultaLoteAposEnvio = true;
+  g.ConsultaAposCancelar = true;
+  g.MontarPathSchema = true;
+  c.WebServices().SetUF(CampoConfig(dm, "UF_SIGLA"));
+  g.SetExibirErroSchema(false);
+  g.SetFormatoAlerta("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
+
+  const TRegistro empresa = PesquisaEmpresa(dm, dm.idEmpresa.empty() ? idEmpresa : dm.idEmpresa);
+  g.Emitente.CNPJ = SoDigitos(Texto(empresa, "EMP_CNPJ"));
+  g.Emitente.InscMun = Texto(empresa, "EMP_IM");
+  g.Emitente.RazSocial = Texto(empresa, "EMP_RAZAO");
+
+  TArquivosConfNFSe& a = c.Arquivos();
+  a.NomeLongoNFSe = true;
+  a.SetSalvar(true);
+  a.SetSepararPorMes(true);
+  a.SetAdicionarLiteral(true);
+  a.EmissaoPathNFSe = true;
+  a.SetSepararPorCNPJ(true);
+  a.SetPathSchemas(p.Schemas);
+  a.PathGer = p.Geracao;
+  a.SetPathSalvar(p.Salvar);
+  a.PathRPS = p.RPS;
+  a.PathNFSe = p.Nota;
+  a.PathCan = p.Canceladas;
+  a.SetIniServicos(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini");
+
+  c.WebServices().SetSSLType(TipoSSLConfiguracao(CampoConfig(dm, "CONFIG_SSLTYPE")));
+  c.WebServices().SetTimeOut(60000);
+  c.WebServices().SetTentativas(10);
+  c.WebServices().SetVisualizar(interativo);
+
+  // the preset rewrites the other back ends, so the signing one goes last
+  if (CampoConfig(dm, "CONFIG_SSLLIB") == "0") {
+    g.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    g.SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+    g.SetSSLLib(TSSLLib::libOpenSSL);
+  } else {
+    g.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+    g.SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
+    g.SetSSLLib(TSSLLib::libWinCrypt);
+  }
+  g.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+
+  if (doBanco) {
+    c.Certificados().SetDadosPFX(pfx);
+    const std::string cifrada = CampoConfig(dm, "CONFIG_SENHA_CERTIFICADO");
+    c.Certificados().SetSenha(
+        cifrada.empty()
+            ? std::string()
+            : TacUtils::CriptDecript("D", cifrada, TfrmConfigSistema::ChaveSenhaCertificado()));
+  } else {
+    // a PFX of an earlier call (another company) must not stay in use
+    c.Certificados().SetDadosPFX("");
+    c.Certificados().SetSenha("");
+    c.Certificados().SetNumeroSerie(serie);
+  }
+
+  g.LayoutNFSe = TLayoutNFSe::lnfsProvedor;
+  int municipio = 0;
+  try {
+    municipio = std::stoi(Texto(empresa, "MI_CODIGO"));
+  } catch (const std::exception&) {
+    municipio = 0;  // no municipality: no provider, every service call refuses
+  }
+  g.SetCodigoMunicipio(municipio);  // picks the provider and its version
+  if (municipio == 0) {
+    g.SetProvedor(TnfseProvedor::proNenhum);
+    comp.SetProvider();
+  }
+}

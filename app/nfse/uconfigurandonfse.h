@@ -1,0 +1,41 @@
+#pragma once
+// ConfigurandoNFSe: prepares an NFS-e component from the active company's system configuration
+// right before each use (emission run, cancellation, consultation, print, the editor's provider
+// question), so a change of the configuration or of the company takes effect at the next one.
+//
+// The environment is the NFS-e one (CONFIG_AMBIENTE_NFSE "P" production, anything else
+// homologation) on every screen. The certificate is the configured source: the PFX kept in the
+// database (CONFIG_USA_CERT_BD "S", its password deciphered with the program's own key, never a
+// built-in one) or the serial number of the certificate store; the TLS choice is that of the
+// NF-e set-up (TipoSSLConfiguracao: the transport refuses anything below TLS 1.2). The
+// municipality of the company picks the provider from the services table; a table
+// "<NomeTabelaServicos>.ini" beside the program replaces the built-in one.
+//
+// Failures: no certificate for the configured source raises EConfiguracaoZuza with
+// MsgCertificadoNaoInformado before anything of the component changes; a database failure raises
+// the database's error; a municipality of the table without a provider raises the component's
+// EZEVaVArException.
+
+#include <string>
+
+#include "app/nfse/internal/RegistroNFSe.h"
+
+class Tdm;
+class TRAZeROVaZ;
+
+// The company row of the NFS-e screens (PesquisaEmpresa): EMPRESA with MI_CODIGO, MI_FK_UF,
+// MI_NOME, UF_SIGLA and UF_COD_IBGE of its municipality; empty when the company is not found.
+nfse_interno::TRegistro PesquisaEmpresa(Tdm& dm, const std::string& idEmpresa);
+
+// The folders under the program folder ("NFSe/...").
+struct TPastasNFSe {
+  std::string Raiz, Nota, RPS, Salvar, Geracao, Canceladas, Schemas;
+};
+TPastasNFSe PastasNFSe();
+
+// `interativo`: the web-service layer may show its messages to the operator (screens on the
+// interface thread); off for the background run.
+void ConfigurandoNFSe(Tdm& dm, TRAZeROVaZ& comp, bool interativo = true);
+
+// Whether the configured NFS-e environment is homologation (the "HOMOLOGAÇÃO" banners).
+bool HomologacaoNFSe(Tdm& dm);

@@ -1,0 +1,442 @@
+#include "app/nfse/unfse.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <sstream>
+
+#include "app/core/acClassUtils.h"
+#include "app/core/udm.h"
+#include "app/nfse/TEmissaoNFSe.h"
+#include "app/nfse/internal/ModeloNFSe.h"
+#include "app/nfse/internal/TelaNFSe.h"
+#include "app/nfse/uCancelamentoNFSe.h"
+#include "app/nfse/ucadnotaservico.h"
+#include "app/nfse/uconfigurandonfse.h"
+#include "app/nfse/uemissaonfseLote.h"
+#include "platform/data/TSQLQuery.h"
+#include "platform/ui/TMensagem.h"
+#include "platform/ui/TfrmFundo.h"
+
+using namespace nfse_interno;
+using namespace telanfse;
+
+std::function<std::unique_ptr<TRAZeROVaZDANFSeClass>()> FabricaDANFSe;
+
+namespace {
+
+enum Coluna {
+  cSituacao,
+  cSelecione,
+  cId,
+  cRps,
+  cLancamento,
+  cNumero,
+  cEmissao,
+  cValor,
+  cDest,
+  cCnpj
+};
+
+TDBValue Data(const QDate& d) {
+  return TDBValue::Date(TDateTime::EncodeDate(d.year(), d.month(), d.day()));
+}
+
+}  // namespace
+
+TfrmNFSe::TfrmNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+  setObjectName("frmNFSe");
+  setWindowTitle("NFS-e - Nota Fiscal de Serviço Eletrônica");
+  auto* raiz = new QVBoxLayout(this);
+  raiz->setContentsMargins(0, 0, 0, 8);
+  raiz->addWidget(Cabecalho(this, "Gerenciamento Nota Fiscal de Serviço Eletrônica",
+                            lblEmpresaAtiva, pnAmbiente, btnFechar));
+  auto* barra = new QHBoxLayout;
+  barra->setContentsMargins(8, 0, 8, 0);
+  auto botao = [&barra](const char* nome, const char* texto) {
+    auto* b = new QPushButton(QString::fromUtf8(texto));
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    barra->addWidget(b);
+    return b;
+  };
+  btnNovo = botao("btnNovo", "Novo");
+  btnAlterar = botao("btnAlterar", "Alterar");
+  btnExcluir = botao("btnExcluir", "Excluir");
+  btnExcluir->setEnabled(false);
+  btnExcluir->setToolTip("Notas de serviço não são excluídas.");
+  btnAtualizar = botao("btnAtualizar", "Atualizar");
+  btnEmitir = botao("btnEmitir", "Emitir NFS-e");
+  btnCancelar = botao("btnCancelar", "Cancelar NFS-e");
+  btnImprimir = botao("btnImprimir", "Imprimir");
+  btnConsultar = botao("btnConsultar", "Consultar NFS-e");
+  barra->addStretch();
+  PopImprimir = new QMenu(this);
+  PopImprimir->setObjectName("PopImprimir");
+  QAction* rps = PopImprimir->addAction("RPS");
+  rps->setObjectName("EspelhodaNota1");
+  QAction* nota = PopImprimir->addAction("Nota Fiscal");
+  nota->setObjectName("NotaFiscal1");
+  btnImprimir->setMenu(PopImprimir);
+  raiz->addLayout(barra);
+
+  auto* filtros = new QHBoxLayout;
+  filtros->setContentsMargins(8, 0, 8, 0);
+  auto* gf = new QGroupBox(" Filtro ");
+  auto* lf = new QGridLayout(gf);
+  cbPeriodo = new QComboBox;
+  cbPeriodo->setObjectName("cbPeriodo");
+  cbPeriodo->addItems({"Data de Lançamento", "Data de Emissão"});
+  edtDe = new QDateEdit(QDate::currentDate());
+  edtDe->setObjectName("edtDe");
+  edtAte = new QDateEdit(QDate::currentDate());
+  edtAte->setObjectName("edtAte");
+  for (QDateEdit* d : {edtDe, edtAte}) {
+    d->setCalendarPopup(true);
+    d->setDisplayFormat("dd/MM/yyyy");
+  }
+  cbSituacao = new QComboBox;
+  cbSituacao->setObjectName("cbSituacao");
+  cbSituacao->addItems({"Todas", "Não Emitidas", "Emitidas", "Canceladas"});
+  lf->addWidget(cbPeriodo, 0, 0);
+  lf->addWidget(new QLabel("De"), 0, 1);
+  lf->addWidget(edtDe, 0, 2);
+  lf->addWidget(new QLabel("Até"), 0, 3);
+  lf->addWidget(edtAte, 0, 4);
+  lf->addWidget(new QLabel("Situação"), 0, 5);
+  lf->addWidget(cbSituacao, 0, 6);
+  filtros->addWidget(gf);
+  auto* gp = new QGroupBox(" Selecionar por ");
+  auto* lp = new QGridLayout(gp);
+  cbPesquisa = new QComboBox;
+  cbPesquisa->setObjectName("cbPesquisa");
+  cbPesquisa->addItems({"Nenhum", "ID", "RPS", "Número NFS-e", "Razão Social/Nome", "CNPJ/CPF"});
+  edtPesquisa = new QLineEdit;
+  edtPesquisa->setObjectName("edtPesquisa");
+  rbComeca = new QRadioButton("Começa com");
+  rbComeca->setObjectName("rbComeca");
+  rbComeca->setChecked(true);
+  rbContem = new QRadioButton("Contém");
+  rbContem->setObjectName("rbContem");
+  lp->addWidget(cbPesquisa, 0, 0);
+  lp->addWidget(edtPesquisa, 0, 1);
+  lp->addWidget(rbComeca, 0, 2);
+  lp->addWidget(rbContem, 0, 3);
+  filtros->addWidget(gp, 1);
+  raiz->addLayout(filtros);
+
+  gridPrincipal = new QTableWidget(0, 10);
+  gridPrincipal->setObjectName("gridPrincipal");
+  gridPrincipal->setHorizontalHeaderLabels({"Situação", "Selecione", "ID", "RPS",
+                                            "Data de Lançamento", "Número NFS-e", "Data de Emissão",
+                                            "Valor Total NFS-e", "Destinatário", "CPF/CNPJ"});
+  gridPrincipal->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  gridPrincipal->setSelectionBehavior(QAbstractItemView::SelectRows);
+  gridPrincipal->setSelectionMode(QAbstractItemView::SingleSelection);
+  gridPrincipal->setAlternatingRowColors(true);
+  gridPrincipal->setStyleSheet("QTableWidget { alternate-background-color: rgb(242, 242, 242); }");
+  gridPrincipal->verticalHeader()->setVisible(false);
+  gridPrincipal->verticalHeader()->setDefaultSectionSize(22);
+  gridPrincipal->horizontalHeader()->setStretchLastSection(true);
+  raiz->addWidget(gridPrincipal, 1);
+
+  Clique(btnAtualizar, [this] { FiltraDados(); });
+  Clique(btnNovo, [this] { btnNovoClick(); });
+  Clique(btnAlterar, [this] { btnAlterarClick(); });
+  Clique(btnEmitir, [this] { btnEmitirClick(); });
+  Clique(btnCancelar, [this] { btnCancelarClick(); });
+  Clique(btnConsultar, [this] { ConsultarNFSe1Click(); });
+  Clique(btnFechar, [this] { reject(); });
+  connect(rps, &QAction::triggered, this, [this] { Protegido([this] { ImprimeDANFSe(); }); });
+  connect(nota, &QAction::triggered, this, [this] { Protegido([this] { ImprimeDANFSe(); }); });
+  connect(gridPrincipal, &QTableWidget::cellClicked, this, [this](int l, int c) {
+    if (c == cSelecione) MarcaNota(l);
+  });
+  connect(gridPrincipal, &QTableWidget::currentCellChanged, this,
+          [this](int, int, int, int) { AtualizaBotoes(); });
+  resize(1180, 640);
+}
+
+TfrmNFSe::~TfrmNFSe() = default;
+
+void TfrmNFSe::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (mostrou_) return;
+  mostrou_ = true;
+  lblEmpresaAtiva->setText(TituloEmpresa());
+  edtDe->setDate(QDate::currentDate().addDays(-2));
+  cbSituacao->setCurrentIndex(0);
+  pnAmbiente->setVisible(HomologacaoNFSe(dm_));
+  Protegido([this] { FiltraDados(); });
+}
+
+bool TfrmNFSe::FiltraDados() {
+  const int64_t atual = IdAtual();
+  std::string sql =
+      "select nfs.nfs_id, nfs.nfs_numero, nfs.nfs_rps, nfs.nfs_data_emissao, "
+      "nfs.nfs_valor_total_nfs, nfs.nfs_emitida, nfs.nfs_data_lancamento, nfs.nfs_dest_id, "
+      "nfs.nfs_dest_razao, nfs.nfs_dest_cnpj, nfs.nfs_serie, nfs.nfs_num_lote, "
+      "nfs.nfs_codigo_verificacao, nfs.nfs_protocolo, nfs.nfs_protocolo_cancelamento from nfs "
+      "where nfs.nfs_fk_empresa = ?";
+  std::vector<TDBValue> v = {TDBValue::Integer(std::stoll(dm_.idEmpresa))};
+  static const char* const situacoes[] = {"", "0", "1", "2"};
+  if (cbSituacao->currentIndex() > 0) {
+    sql += " and nfs.nfs_emitida = ?";
+    v.push_back(TDBValue::Text(situacoes[cbSituacao->currentIndex()]));
+  }
+  const int campo = cbPesquisa->currentIndex();
+  const std::string texto = edtPesquisa->text().toStdString();
+  if (campo == 0 || campo == 4 || campo == 5) {
+    sql += cbPeriodo->currentIndex() == 0 ? " and nfs.nfs_data_lancamento between ? and ?"
+                                          : " and nfs.nfs_data_emissao between ? and ?";
+    v.push_back(Data(edtDe->date()));
+    v.push_back(Data(edtAte->date()));
+  }
+  if (campo > 0 && !texto.empty()) {
+    static const char* const clausulas[] = {"",
+                                            " and cast(nfs.nfs_id as varchar(20)) like ?",
+                                            " and nfs.nfs_rps COLLATE WIN_PTBR like ?",
+                                            " and nfs.nfs_numero COLLATE WIN_PTBR like ?",
+                                            " and nfs.nfs_dest_razao COLLATE WIN_PTBR like ?",
+                                            " and nfs.nfs_dest_cnpj COLLATE WIN_PTBR like ?"};
+    sql += clausulas[campo];
+    v.push_back(TDBValue::Text(rbContem->isChecked() ? "%" + texto + "%" : texto + "%"));
+  }
+  sql += " order by nfs.nfs_id";
+  linhas_ = Registros(dm_.FDConexao, sql, v);
+  marcadas_.clear();  // the marks vanish at each refresh
+  PreencheGrade();
+  Seleciona(atual);
+  return !linhas_.empty();
+}
+
+void TfrmNFSe::PreencheGrade() {
+  gridPrincipal->setRowCount(static_cast<int>(linhas_.size()));
+  for (int i = 0; i < static_cast<int>(linhas_.size()); ++i) {
+    const TRegistro& r = linhas_[static_cast<size_t>(i)];
+    const std::string s = Texto(r, "NFS_EMITIDA");
+    auto* st = new QTableWidgetItem(s == "0"   ? "Não emitida"
+                                    : s == "1" ? "Emitida"
+                                    : s == "2" ? "Cancelada"
+                                               : s.c_str());
+    st->setForeground(Qt::white);
+    st->setBackground(s == "0"   ? QColor(128, 128, 128)
+                      : s == "1" ? QColor(46, 160, 67)
+                      : s == "2" ? QColor(200, 40, 40)
+                                 : QColor(230, 140, 30));
+    gridPrincipal->setItem(i, cSituacao, st);
+    auto* sel = new QTableWidgetItem;
+    sel->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    sel->setCheckState(Qt::Unchecked);
+    gridPrincipal->setItem(i, cSelecione, sel);
+    const std::string cnpj = Texto(r, "NFS_DEST_CNPJ");
+    const std::string textos[] = {Texto(r, "NFS_ID"),
+                                  Texto(r, "NFS_RPS"),
+                                  DataBR(Valor(r, "NFS_DATA_LANCAMENTO")),
+                                  Texto(r, "NFS_NUMERO"),
+                                  DataBR(Valor(r, "NFS_DATA_EMISSAO")),
+                                  Numero(r, "NFS_VALOR_TOTAL_NFS").Format(2, ','),
+                                  Texto(r, "NFS_DEST_RAZAO"),
+                                  cnpj.empty() ? cnpj : TacUtils::MascaraCNPJ(cnpj)};
+    for (int c = 0; c < 8; ++c)
+      gridPrincipal->setItem(i, cId + c, new QTableWidgetItem(QString::fromStdString(textos[c])));
+  }
+  gridPrincipal->resizeColumnsToContents();
+  AtualizaBotoes();
+}
+
+int64_t TfrmNFSe::IdAtual() const {
+  const int l = gridPrincipal->currentRow();
+  if (l < 0 || l >= static_cast<int>(linhas_.size())) return 0;
+  return Valor(linhas_[static_cast<size_t>(l)], "NFS_ID").AsInteger();
+}
+
+std::string TfrmNFSe::SituacaoAtual() const {
+  const int l = gridPrincipal->currentRow();
+  if (l < 0 || l >= static_cast<int>(linhas_.size())) return "";
+  return Texto(linhas_[static_cast<size_t>(l)], "NFS_EMITIDA");
+}
+
+void TfrmNFSe::Seleciona(int64_t id) {
+  int alvo = linhas_.empty() ? -1 : 0;
+  for (size_t i = 0; i < linhas_.size(); ++i)
+    if (Valor(linhas_[i], "NFS_ID").AsInteger() == id) alvo = static_cast<int>(i);
+  if (alvo >= 0) gridPrincipal->setCurrentCell(alvo, cId);
+  AtualizaBotoes();
+}
+
+void TfrmNFSe::AtualizaBotoes() {
+  const TEstadoGridNFSe e = Tdm::EstadoGridNFSe(linhas_.empty(), SituacaoAtual());
+  btnEmitir->setEnabled(e.btnEmitir || !marcadas_.empty());
+  btnAlterar->setEnabled(e.btnAlterar);
+  btnCancelar->setEnabled(SituacaoAtual() == "1");  // only an issued note is cancelled
+  btnImprimir->setEnabled(!linhas_.empty());
+  btnConsultar->setEnabled(!linhas_.empty());
+}
+
+void TfrmNFSe::MarcaNota(int linha) {
+  if (linha < 0 || linha >= static_cast<int>(linhas_.size())) return;
+  const TRegistro& r = linhas_[static_cast<size_t>(linha)];
+  if (Texto(r, "NFS_EMITIDA") != "0") return;  // only notes not issued are marked
+  const int64_t id = Valor(r, "NFS_ID").AsInteger();
+  QTableWidgetItem* it = gridPrincipal->item(linha, cSelecione);
+  if (marcadas_.erase(id) == 0) {
+    marcadas_.insert(id);
+    it->setCheckState(Qt::Checked);
+  } else {
+    it->setCheckState(Qt::Unchecked);
+  }
+  AtualizaBotoes();
+}
+
+std::vector<int64_t> TfrmNFSe::Marcadas() const {
+  std::vector<int64_t> r;
+  for (const TRegistro& l : linhas_) {
+    const int64_t id = Valor(l, "NFS_ID").AsInteger();
+    if (marcadas_.count(id)) r.push_back(id);
+  }
+  return r;
+}
+
+void TfrmNFSe::btnNovoClick() {
+  TfrmCadNotaServico f(dm_, this);
+  std::string erro;
+  try {
+    f.Prepara("I");
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  if (AoAbrirEditor) AoAbrirEditor(f);
+  ExecutaModal(f);
+  raise();
+  FiltraDados();
+  if (!erro.empty()) throw std::runtime_error(erro);
+}
+
+void TfrmNFSe::btnAlterarClick() {
+  if (SituacaoAtual() != "0") return;
+  const int64_t id = IdAtual();
+  TfrmCadNotaServico f(dm_, this);
+  std::string erro;
+  try {
+    f.Prepara("A", id);
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  if (AoAbrirEditor) AoAbrirEditor(f);
+  ExecutaModal(f);
+  raise();
+  FiltraDados();
+  Seleciona(id);
+  if (!erro.empty()) throw std::runtime_error(erro);
+}
+
+void TfrmNFSe::btnEmitirClick() {
+  const std::vector<int64_t> ids = Marcadas();
+  if (ids.empty())
+    throw std::runtime_error(
+        "Antes de emitir a NFS-e, faça um filtro de notas não emitidas e marque ao menos uma nota "
+        "fiscal!");
+  TfrmEmissaoNFSeLote f(dm_, ids, this);
+  if (AoAbrirEmissao) AoAbrirEmissao(f);
+  struct TAtualiza {
+    TfrmNFSe& t;
+    ~TAtualiza() {
+      t.raise();
+      Protegido([this] { t.FiltraDados(); });
+    }
+  } atualiza{*this};
+  ExecutaModal(f);
+}
+
+void TfrmNFSe::btnCancelarClick() {
+  if (SituacaoAtual() != "1")
+    throw std::runtime_error("Somente uma NFS-e autorizada pode ser cancelada.");
+  const int64_t id = IdAtual();
+  if (!TMensagem::Pergunta("Deseja realmente cancelar a NFS-e selecionada?")) return;
+  TfrmCancelamentoNFSe f(dm_, id, this);
+  if (AoAbrirCancelamento) AoAbrirCancelamento(f);
+  ExecutaModal(f);
+  raise();
+  FiltraDados();
+  Seleciona(id);
+}
+
+void TfrmNFSe::ImprimeDANFSe() {
+  const int64_t id = IdAtual();
+  if (id == 0) return;
+  if (!FabricaDANFSe) throw std::runtime_error("A impressão do DANFSe não está disponível.");
+  auto r = Registros(dm_.FDConexao,
+                     "select nfs_emitida, nfs_xml_nota, nfs_ambiente from nfs where nfs_id = ?",
+                     {TDBValue::Integer(id)});
+  if (r.empty()) return;
+  const std::string xml = Texto(r[0], "NFS_XML_NOTA");
+  if (xml.empty()) throw std::runtime_error("A NFS-e não tem o XML da nota guardado.");
+  TRAZeROVaZ comp;
+  ConfigurandoNFSe(dm_, comp);
+  if (AposConfigurar) AposConfigurar(comp);
+  // the environment the note was issued in, not the configuration's of today
+  const std::string ambiente = Texto(r[0], "NFS_AMBIENTE");
+  if (!ambiente.empty())
+    comp.Configuracoes().WebServices().SetAmbiente(
+        ambiente == "P" ? TpcnTipoAmbiente::taProducao : TpcnTipoAmbiente::taHomologacao);
+  std::unique_ptr<TRAZeROVaZDANFSeClass> danfse = FabricaDANFSe();
+  comp.SetDANFSE(danfse.get());
+  comp.NotasFiscais().Clear();
+  comp.NotasFiscais().LoadFromString(xml);
+  // and the note's state
+  const bool cancelada = Texto(r[0], "NFS_EMITIDA") == "2";
+  for (int i = 0; i < comp.NotasFiscais().Count(); ++i) {
+    TNFSe& n = comp.NotasFiscais()[i].NFSe();
+    if (cancelada) n.SituacaoNfse = TStatusNFSe::snCancelado;
+    if (!ambiente.empty()) n.Producao = ambiente == "P" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  }
+  for (int i = 0; i < comp.NotasFiscais().Count(); ++i) comp.NotasFiscais()[i].Imprimir();
+  comp.SetDANFSE(nullptr);
+}
+
+void TfrmNFSe::ConsultarNFSe1Click() {
+  const int64_t id = IdAtual();
+  if (id == 0) return;
+  auto r = Registros(dm_.FDConexao, "select * from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+  if (r.empty()) return;
+  TRAZeROVaZ comp;
+  ConfigurandoNFSe(dm_, comp);
+  if (AposConfigurar) AposConfigurar(comp);
+  std::string serie = Texto(r[0], "NFS_SERIE_RPS");  // the note's own series
+  if (serie.empty() && !dm_.cdsConfig.IsEmpty())
+    serie = Trim(dm_.cdsConfig.FieldByName("CONFIG_SERIE_NFSE").AsString());
+  comp.NotasFiscais().Clear();
+  comp.ConsultarNFSePorRps(Texto(r[0], "NFS_RPS"), serie, "1",
+                           Texto(r[0], "NFS_CODIGO_VERIFICACAO"));
+  const TNFSeConsultaNFSeporRpsResponse& resp = comp.WebService().ConsultaNFSeporRps;
+  if (comp.NotasFiscais().Count() == 0) {
+    std::string texto;
+    for (const std::string& m : MotivosResposta(resp)) texto += (texto.empty() ? "" : "\r\n") + m;
+    throw std::runtime_error(texto.empty() ? "A prefeitura não devolveu a NFS-e consultada."
+                                           : texto);
+  }
+  TNotaFiscal& nota = comp.NotasFiscais()[0];
+  if (nota.NFSe().StatusRps == TStatusRPS::srNormal && Valor(r[0], "NFS_XML_NOTA").IsNull()) {
+    std::ostringstream s;
+    nota.GravarStream(s);
+    TSQLQuery::Exec(dm_.FDConexao,
+                    "update nfs set nfs_xml_nota = ? where nfs_id = ? and nfs_xml_nota is null",
+                    {TDBValue::Text(s.str()), TDBValue::Integer(id)});
+  }
+  if (nota.NFSe().StatusRps == TStatusRPS::srCancelado ||
+      nota.NFSe().SituacaoNfse == TStatusNFSe::snCancelado || resp.DescSituacao == "Nota Cancelada")
+    TMensagem::Exibe("Cancelada", "Nota Fiscal Cancelada!", TMsgIcone::miInformacao);
+  else
+    TMensagem::Exibe(TMensagem::kConfirmacao, "Nota Fiscal Autorizada!", TMsgIcone::miInformacao);
+}

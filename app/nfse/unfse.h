@@ -1,0 +1,87 @@
+#pragma once
+// TfrmNFSe ("NFS-e - Nota Fiscal de Serviço Eletrônica"): the operator's list of the company's
+// service invoices, filtered by period, status and an optional search (every value bound, the
+// search pattern too). From here the operator creates and edits notes not yet issued, marks
+// notes of status "0" and emits them (the batch screen), cancels an issued note, asks the
+// provider about a note and prints its DANFSe.
+//
+// The DANFSe is made by FabricaDANFSe (the program's report component); without one, printing
+// says it is not available. The report gets the note's own environment and its cancelled state.
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/nfse/internal/RegistroNFSe.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class Tdm;
+class TRAZeROVaZ;
+class TRAZeROVaZDANFSeClass;
+class TEmissaoNFSe;
+class TfrmEmissaoNFSeLote;
+class TfrmCadNotaServico;
+class TfrmCancelamentoNFSe;
+
+// The program's DANFSe report, made for each print; unset: none.
+extern std::function<std::unique_ptr<TRAZeROVaZDANFSeClass>()> FabricaDANFSe;
+
+class TfrmNFSe : public QDialog {
+ public:
+  explicit TfrmNFSe(Tdm& dm, QWidget* parent = nullptr);
+  ~TfrmNFSe() override;
+
+  bool FiltraDados();
+  void MarcaNota(int linha);
+  std::vector<int64_t> Marcadas() const;
+  int64_t IdAtual() const;
+  std::string SituacaoAtual() const;
+  void Seleciona(int64_t id);
+
+  void btnNovoClick();
+  void btnAlterarClick();
+  void btnEmitirClick();    // raises with the operator's text
+  void btnCancelarClick();  // raises with the operator's text
+  void ImprimeDANFSe();     // raises with the operator's text
+  void ConsultarNFSe1Click();
+
+  // Hooks of the screens this one opens (tests drive them; each runs after its screen is made
+  // and before it is shown).
+  std::function<void(TfrmEmissaoNFSeLote&)> AoAbrirEmissao;
+  std::function<void(TfrmCadNotaServico&)> AoAbrirEditor;
+  std::function<void(TfrmCancelamentoNFSe&)> AoAbrirCancelamento;
+  // Called right after the set-up of the list's own component (consultation, print).
+  std::function<void(TRAZeROVaZ&)> AposConfigurar;
+
+  QLabel *lblEmpresaAtiva, *pnAmbiente;
+  QComboBox *cbPeriodo, *cbSituacao, *cbPesquisa;
+  QDateEdit *edtDe, *edtAte;
+  QLineEdit* edtPesquisa;
+  QRadioButton *rbComeca, *rbContem;
+  QTableWidget* gridPrincipal;
+  QPushButton *btnNovo, *btnAlterar, *btnExcluir, *btnAtualizar, *btnEmitir, *btnCancelar,
+      *btnImprimir, *btnConsultar, *btnFechar;
+  QMenu* PopImprimir;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void AtualizaBotoes();
+  void PreencheGrade();
+  Tdm& dm_;
+  std::vector<nfse_interno::TRegistro> linhas_;
+  std::set<int64_t> marcadas_;
+  bool mostrou_ = false;
+};

@@ -38,12 +38,12 @@ class NCMTest : public TBaseRegistroTeste {
     int i = d.cbUF->findText(sigla);
     ASSERT_GE(i, 0) << sigla;
     d.cbUF->setCurrentIndex(i);
-    emit d.cbUF->activated(i);
+    Q_EMIT d.cbUF->activated(i);
   }
   static void Tipo(TfrmNCMTribUF& d, const char* tipo) {
     int i = d.cbTipoST->findText(tipo);
     d.cbTipoST->setCurrentIndex(i);
-    emit d.cbTipoST->activated(i);
+    Q_EMIT d.cbTipoST->activated(i);
   }
 };
 

@@ -225,14 +225,14 @@ TEST_F(CadDestinatarioTest, PostalCodeFillsTheMainAndTheDeliveryAddress) {
   EXPECT_EQ(f->TextoControle("edtMunicipio"), "Maringá");
   Preenche(*f, "edtUsarEndereco", "Usar Endereço de Entrega");
   f->edtEntregaCEP->setText("01001000");
-  emit f->edtEntregaCEP->textEdited(f->edtEntregaCEP->text());
+  Q_EMIT f->edtEntregaCEP->textEdited(f->edtEntregaCEP->text());
   EXPECT_EQ(Clica(f->btnBuscarEnderecoEntrega), "");
   EXPECT_EQ(f->edtEntregaLogradouro->text().toStdString(), "Praça da Sé");
   EXPECT_EQ(f->edtEntregaUF->currentText().toStdString(), "SP");
   EXPECT_EQ(f->edtEntregaMunicipio->currentText().toStdString(), "São Paulo");
   EXPECT_EQ(Clica(f->btnGravar), "Informe o número do Endereço de Entrega.");
   f->edtEntregaNumero->setText("100");
-  emit f->edtEntregaNumero->textEdited("100");
+  Q_EMIT f->edtEntregaNumero->textEdited("100");
   EXPECT_EQ(Clica(f->btnGravar), "");
   EXPECT_EQ(Valor("select d.dest_logradouro || '|' || m.mi_nome || '|' || l.dlocent_logradouro || "
                   "'|' || l.dlocent_complemento || '|' || l.dlocent_numero || '|' || l.dlocent_cep "
@@ -247,7 +247,7 @@ TEST_F(CadDestinatarioTest, PostalCodeFillsTheMainAndTheDeliveryAddress) {
   f->btnAlterarClick();
   EXPECT_EQ(f->edtEntregaNumero->text().toStdString(), "100");
   f->edtEntregaNumero->setText("200");
-  emit f->edtEntregaNumero->textEdited("200");
+  Q_EMIT f->edtEntregaNumero->textEdited("200");
   EXPECT_EQ(Clica(f->btnGravar), "");
   EXPECT_EQ(Valor("select dlocent_numero from destinatario_loc_entrega where "
                   "dlocent_fk_destinatario = 11"),

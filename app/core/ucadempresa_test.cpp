@@ -56,7 +56,7 @@ TEST_F(CadEmpresaTest, OpensWithItsCaptionsAndListsEveryCompany) {
   EXPECT_EQ(f->DataSet().RecordCount(), 2);
   EXPECT_TRUE(f->rbTodos->isChecked());
   f->cbFiltro->setCurrentIndex(f->cbFiltro->findText("Inativo"));
-  emit f->cbFiltro->activated(f->cbFiltro->currentIndex());
+  Q_EMIT f->cbFiltro->activated(f->cbFiltro->currentIndex());
   ASSERT_EQ(f->DataSet().RecordCount(), 1);
   EXPECT_EQ(f->DataSet().FieldByName("EMP_RAZAO").AsString(), "Inativa SA");
 }

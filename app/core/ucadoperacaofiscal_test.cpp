@@ -108,14 +108,14 @@ class OperacaoFiscalTest : public ::testing::Test {
   static void Digita(F& f, const char* controle, const std::string& v) {
     auto* e = static_cast<QLineEdit*>(f.Controle(controle));
     e->setText(QString::fromStdString(v));
-    emit e->textEdited(e->text());
+    Q_EMIT e->textEdited(e->text());
   }
   static void Escolhe(F& f, const char* controle, const std::string& codigo) {
     auto* c = static_cast<QComboBox*>(f.Controle(controle));
     int i = c->findData(QString::fromStdString(codigo));
     ASSERT_GE(i, 0) << controle << " " << codigo;
     c->setCurrentIndex(i);
-    emit c->activated(i);
+    Q_EMIT c->activated(i);
   }
   std::string Clica(QPushButton* b) {
     size_t antes = msgs_.Exibidas.size();

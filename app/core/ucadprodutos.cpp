@@ -123,7 +123,7 @@ class TMarcas : public QIdentityProxyModel {
   bool setData(const QModelIndex& i, const QVariant& v, int role) override {
     if (i.column() == coluna && role == Qt::CheckStateRole) {
       f_.MarcaLinha(i.row());
-      emit dataChanged(i, i, {Qt::CheckStateRole});
+      Q_EMIT dataChanged(i, i, {Qt::CheckStateRole});
       return true;
     }
     return QIdentityProxyModel::setData(i, v, role);
@@ -557,7 +557,7 @@ void TfrmCadProdutos::MarcaLinha(int linha) {
   if (!marcados_.erase(id)) marcados_.insert(id);
   if (marcas_) {
     QModelIndex i = marcas_->index(linha, static_cast<TMarcas*>(marcas_.get())->coluna);
-    emit marcas_->dataChanged(i, i);
+    Q_EMIT marcas_->dataChanged(i, i);
   }
 }
 

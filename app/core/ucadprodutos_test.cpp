@@ -42,7 +42,7 @@ class ProdutosTest : public TBaseRegistroTeste {
       if (c->itemText(k).startsWith(QString::fromStdString(inicio))) i = k;
     ASSERT_GE(i, 0) << inicio;
     c->setCurrentIndex(i);
-    emit c->activated(i);
+    Q_EMIT c->activated(i);
   }
   // A product with every required field, as the operator types it.
   void Preenche(TfrmCadProdutos& f, const std::string& codigo, const std::string& ncm = "2202") {
@@ -206,7 +206,7 @@ TEST_F(ProdutosTest, DuplicateCodesRefusedOnExitOnSaveAndByTheDatabase) {
   Preenche(f, "P-001");
   auto* codigo = static_cast<QLineEdit*>(f.Controle("edtCodProduto"));
   size_t antes = msgs_.Exibidas.size();
-  emit codigo->editingFinished();
+  Q_EMIT codigo->editingFinished();
   EXPECT_EQ(Ultima(antes), msg) << "leaving the field";
   EXPECT_EQ(Clica(f.btnGravar), msg) << "saving anyway";
   EXPECT_EQ(Produtos(), 1);
@@ -214,7 +214,7 @@ TEST_F(ProdutosTest, DuplicateCodesRefusedOnExitOnSaveAndByTheDatabase) {
   // a code of another company is accepted
   Digita(codigo, "P-002");
   antes = msgs_.Exibidas.size();
-  emit codigo->editingFinished();
+  Q_EMIT codigo->editingFinished();
   EXPECT_EQ(Ultima(antes), "");
   // another station stores the same code between the check and the save: the database refuses
   // it, the message is the same, and the row stays to be corrected

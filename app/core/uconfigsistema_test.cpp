@@ -69,13 +69,13 @@ class ConfigSistemaTest : public ::testing::Test {
   }
   static void Digita(QLineEdit* e, const std::string& t) {
     e->setText(QString::fromStdString(t));
-    emit e->textEdited(e->text());
+    Q_EMIT e->textEdited(e->text());
   }
   static void Escolhe(QComboBox* c, const std::string& titulo) {
     int i = c->findText(QString::fromStdString(titulo));
     ASSERT_GE(i, 0) << titulo;
     c->setCurrentIndex(i);
-    emit c->activated(i);
+    Q_EMIT c->activated(i);
   }
   std::string Pasta(const char* nome) { return (pasta_.Folder() / nome).string(); }
 

@@ -199,9 +199,9 @@ TEST_F(TabelaPrecoTest, NewTableSearchAndDelete) {
   ASSERT_TRUE(f.tsDados->isVisible());
   EXPECT_EQ(Clica(f.btnGravar), "Informe uma descrição para Tabela de Preço.");
   f.edtDescricao->setText("Atacado RJ");
-  emit f.edtDescricao->textEdited(f.edtDescricao->text());
+  Q_EMIT f.edtDescricao->textEdited(f.edtDescricao->text());
   f.edtGrupoCliente->setCurrentIndex(f.edtGrupoCliente->findText("Atacado"));
-  emit f.edtGrupoCliente->activated(f.edtGrupoCliente->currentIndex());
+  Q_EMIT f.edtGrupoCliente->activated(f.edtGrupoCliente->currentIndex());
   f.edtObservacoes->setPlainText("Só para clientes com CNPJ");
   EXPECT_EQ(Clica(f.btnGravar), "");
   EXPECT_EQ(Valor("select tp_descricao || '/' || tp_situacao || '/' || tp_fk_empresa || '/' || "

@@ -162,7 +162,7 @@ class TModeloGridNFe : public TDataSetModel {
     return TDataSetModel::flags(index) & ~Qt::ItemIsEditable;
   }
   void Atualiza() {
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   }
 
  private:

@@ -129,7 +129,7 @@ TEST_F(IntegracaoTest, LogSearchByPeriodWholeLastDayAndBoundText) {
   EXPECT_EQ(f.gridDados->model()->index(0, 0).data().toString().toStdString(), "CNPJ");
 
   f.cbCampo->setCurrentIndex(0);
-  emit f.cbCampo->activated(0);
+  Q_EMIT f.cbCampo->activated(0);
   EXPECT_TRUE(f.edtPesquisa->isVisibleTo(&f));
   QTest::keyClicks(f.edtPesquisa, "abc");
   f.btnPesquisa->click();
@@ -139,12 +139,12 @@ TEST_F(IntegracaoTest, LogSearchByPeriodWholeLastDayAndBoundText) {
   f.btnPesquisa->click();
   EXPECT_EQ(lista(), "pedido_abc.xml xabc.xml");
   f.cbCampo->setCurrentIndex(1);
-  emit f.cbCampo->activated(1);
+  Q_EMIT f.cbCampo->activated(1);
   QTest::keyClicks(f.edtPesquisa, "O'B");
   f.btnPesquisa->click();
   EXPECT_EQ(lista(), "xabc.xml") << "a quote is a bound value's letter";
   f.cbCampo->setCurrentIndex(3);  // "Nenhum": no text condition
-  emit f.cbCampo->activated(3);
+  Q_EMIT f.cbCampo->activated(3);
   EXPECT_FALSE(f.edtPesquisa->isVisibleTo(&f));
   f.btnAtualizar->click();
   EXPECT_EQ(lista(), "pedido_abc.xml xabc.xml");

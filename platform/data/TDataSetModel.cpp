@@ -24,8 +24,8 @@ void TDataSetModel::Changed(TDataEvent e) {
       break;
     case TDataEvent::deRecordChange:
       if (ds_.RecNo() > 0 && !columns_.empty())
-        emit dataChanged(index(ds_.RecNo() - 1, 0),
-                         index(ds_.RecNo() - 1, static_cast<int>(columns_.size()) - 1));
+        Q_EMIT dataChanged(index(ds_.RecNo() - 1, 0),
+                           index(ds_.RecNo() - 1, static_cast<int>(columns_.size()) - 1));
       break;
     default:
       break;

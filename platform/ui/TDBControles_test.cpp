@@ -75,10 +75,10 @@ TEST(TDBControles, ShowsTheRecordAndWritesOnlyWhileEditing) {
   d.ds.Edit();
   EXPECT_FALSE(nome.isReadOnly());
   nome.setText("Sal");
-  emit nome.textEdited("Sal");
+  Q_EMIT nome.textEdited("Sal");
   ativo.setChecked(false);
   tipo.setCurrentIndex(0);
-  emit tipo.activated(0);
+  Q_EMIT tipo.activated(0);
   casas.setValue(6);
   d.ds.Post();
   EXPECT_EQ(d.ds.FieldByName("NOME").AsString(), "Sal");
@@ -88,7 +88,7 @@ TEST(TDBControles, ShowsTheRecordAndWritesOnlyWhileEditing) {
 
   // an emptied edit stores a null, not an empty text
   d.ds.Edit();
-  emit nome.textEdited("");
+  Q_EMIT nome.textEdited("");
   EXPECT_TRUE(d.ds.FieldByName("NOME").IsNull());
   d.ds.Cancel();
   EXPECT_EQ(nome.text().toStdString(), "Sal");
@@ -105,7 +105,7 @@ TEST(TDBControles, AutoEditPutsTheBrowsedRecordInEditOnTheFirstChange) {
   EXPECT_FALSE(nome.isReadOnly());
   EXPECT_EQ(d.ds.State(), TDataSetState::dsBrowse);
   nome.setText("Sal grosso");
-  emit nome.textEdited(nome.text());
+  Q_EMIT nome.textEdited(nome.text());
   EXPECT_EQ(d.ds.State(), TDataSetState::dsEdit);
   EXPECT_EQ(nome.text().toStdString(), "Sal grosso");
   ativo.setChecked(false);
@@ -115,7 +115,7 @@ TEST(TDBControles, AutoEditPutsTheBrowsedRecordInEditOnTheFirstChange) {
   // nothing to edit without a record
   d.ds.Delete();
   EXPECT_TRUE(nome.isReadOnly());
-  emit nome.textEdited("X");
+  Q_EMIT nome.textEdited("X");
   EXPECT_EQ(d.ds.State(), TDataSetState::dsBrowse);
 }
 

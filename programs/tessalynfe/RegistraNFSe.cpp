@@ -3,12 +3,22 @@
 #include <QAction>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
 #include "app/nfse/ucadServico.h"
 #include "app/nfse/unfse.h"
+#include "nfse/core/TRAZeROVaZDANFSeFR.h"
+#include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "programs/tessalynfe/uprincipal.h"
 
 void RegistraTelasNFSe(tessalynfe::TfrmPrincipal& p) {
+  // the providers the program carries, and its DANFSe on the template beside it
+  RegistrarProvedorPadraoNacional();
+  FabricaDANFSe = [] {
+    auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
+    d->FastFile = TacUtils::PathEXE() + "Report/DANFSe.fr3";
+    return d;
+  };
   p.RegistraTela(p.acNFSe, [] {
     if (!dm) return;
     TfrmNFSe tela(*dm);

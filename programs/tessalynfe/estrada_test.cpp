@@ -1100,7 +1100,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     // the operator ticks the row's box and clicks "Emitir NF-e"
     const QModelIndex marca = grade.model()->index(0, Coluna(grade, "Selecione"));
     grade.setCurrentIndex(marca);
-    emit grade.clicked(marca);
+    Q_EMIT grade.clicked(marca);
     sefaz_.Limpar();
     TRoteiro t;
     std::string situacao;

@@ -72,7 +72,7 @@ void Digita(TfrmCadastro& f, const char* controle, const char* texto) {
   ASSERT_NE(e, nullptr) << controle;
   e->setFocus();
   e->setText(QString::fromUtf8(texto));
-  emit e->textEdited(e->text());
+  Q_EMIT e->textEdited(e->text());
 }
 
 void Escolhe(TfrmCadastro& f, const char* controle, const char* texto) {
@@ -81,7 +81,7 @@ void Escolhe(TfrmCadastro& f, const char* controle, const char* texto) {
   const int i = c->findText(QString::fromUtf8(texto));
   ASSERT_GE(i, 0) << controle << ": " << texto;
   c->setCurrentIndex(i);
-  emit c->activated(i);
+  Q_EMIT c->activated(i);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class TBaseRegistroTeste : public ::testing::Test {
     auto* e = qobject_cast<QLineEdit*>(w);
     ASSERT_NE(e, nullptr);
     e->setText(QString::fromStdString(v));
-    emit e->textEdited(e->text());
+    Q_EMIT e->textEdited(e->text());
   }
   static void Preenche(TfrmCadastro& f, const std::string& controle, const std::string& valor) {
     QWidget* w = f.Controle(controle);
@@ -63,14 +63,14 @@ class TBaseRegistroTeste : public ::testing::Test {
     ASSERT_NE(w, nullptr) << controle;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
       Digita(e, valor);
-      emit e->editingFinished();
+      Q_EMIT e->editingFinished();
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
       m->setPlainText(QString::fromStdString(valor));
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
       int i = valor.empty() ? -1 : c->findText(QString::fromStdString(valor));
       ASSERT_TRUE(valor.empty() || i >= 0) << controle << ": " << valor;
       c->setCurrentIndex(i);
-      if (i >= 0) emit c->activated(i);
+      if (i >= 0) Q_EMIT c->activated(i);
     }
   }
   // The text of the first "Atenção" OK box shown since `antes` messages, or "".

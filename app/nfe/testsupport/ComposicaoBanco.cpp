@@ -44,13 +44,13 @@ void Escolhe(QComboBox* c, const std::string& chave) {
   const int i = c->findData(QString::fromStdString(chave));
   ASSERT_GE(i, 0) << c->objectName().toStdString() << " sem " << chave;
   c->setCurrentIndex(i);
-  emit c->activated(i);
+  Q_EMIT c->activated(i);
 }
 
 void Digita(QLineEdit* e, const std::string& t) {
   e->setText(QString::fromStdString(t));
-  emit e->textEdited(e->text());
-  emit e->editingFinished();
+  Q_EMIT e->textEdited(e->text());
+  Q_EMIT e->editingFinished();
 }
 
 TDBValue Coluna(TNFeBanco& b, const std::string& sql) {

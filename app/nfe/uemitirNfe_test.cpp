@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
@@ -123,6 +124,50 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
   EXPECT_TRUE(mostrou);
   f.btnFechar->click();
   EXPECT_FALSE(f.isVisible());
+}
+
+// The wait before the receipt query goes by on a test clock: at each of its ticks the test
+// reads the line the operator sees.
+TEST_F(TelaEmissaoTest, TheWaitForSefazIsCountedDownOnTheScreen) {
+  const std::string k = Chave(42);
+  TBancoEmissao banco;
+  Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
+  Sefaz().Responder("consReciNFe",
+                    {TRespostaSefaz::ComCorpo(RetConsReci(
+                        104, "Lote processado",
+                        ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
+  TfrmEmitirNFe f(*banco.dm, {1});
+  std::vector<std::string> vistos;
+  std::vector<unsigned> passos;
+  f.PreparaEmissao = [&](TEmissaoNFe& run) {
+    Prepara(run, Sefaz());
+    auto aponta = run.AposConfigurar;
+    run.AposConfigurar = [&, aponta](TZUZaNFe& z) {
+      aponta(z);
+      z.Configuracoes().WebServices().SetAguardarConsultaRet(2500);
+      // the clock's tick: no time passes; the screen's line is read once the screen has drawn
+      // everything the run told it so far
+      z.WebServices().Retorno().Aguardar = [&](unsigned ms) {
+        passos.push_back(ms);
+        QMetaObject::invokeMethod(
+            &f,
+            [&] {
+              vistos.push_back(f.lblInfo2->text().toStdString());
+              if (vistos.size() == 1) Captura(f, "emissao-espera-sefaz");
+            },
+            Qt::BlockingQueuedConnection);
+      };
+    };
+  };
+  f.show();
+  ASSERT_TRUE(Espera([&] { return f.isVisible(); }));
+  QTest::mouseClick(f.btnEmitir, Qt::LeftButton);
+  ASSERT_TRUE(Espera([&] { return f.Concluida(); }));
+  EXPECT_EQ(passos, (std::vector<unsigned>{1000, 1000, 500}));
+  EXPECT_EQ(vistos, (std::vector<std::string>{"Aguardando o processamento da SEFAZ… 3 s",
+                                              "Aguardando o processamento da SEFAZ… 2 s",
+                                              "Aguardando o processamento da SEFAZ… 1 s"}));
+  EXPECT_EQ(f.gridEmissaoNFe->item(0, 0)->text().toStdString(), "NF-E AUTORIZADA");
 }
 
 TEST_F(TelaEmissaoTest, AContingencyWithoutJustificationStopsBeforeAnyInvoice) {

@@ -39,6 +39,14 @@ namespace op = operador;
 
 class TelaEmissaoTest : public teste_sefaz::TSefazFixture {
  protected:
+  // SEFAZ takes the batch and authorises invoice `k` at the receipt query.
+  static void AutorizaPorRecibo(const std::string& k) {
+    Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
+    Sefaz().Responder("consReciNFe",
+                      {TRespostaSefaz::ComCorpo(RetConsReci(
+                          104, "Lote processado",
+                          ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
+  }
   TMensagensGravadas msgs;
 };
 
@@ -141,11 +149,7 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
 TEST_F(TelaEmissaoTest, TheWaitForSefazIsCountedDownOnTheScreen) {
   const std::string k = Chave(42);
   TBancoEmissao banco;
-  Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
-  Sefaz().Responder("consReciNFe",
-                    {TRespostaSefaz::ComCorpo(RetConsReci(
-                        104, "Lote processado",
-                        ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
+  AutorizaPorRecibo(k);
   TfrmEmitirNFe f(*banco.dm, {1});
   std::vector<std::string> vistos;
   std::vector<unsigned> passos;
@@ -211,11 +215,7 @@ TEST_F(TelaEmissaoTest, TheFsdaResendModeSendsTheOneInvoice) {
     ASSERT_TRUE(
         run.Executa({1}, tpNFeEmissao::tpnfeFSDA, "Sefaz fora do ar desde as 9 horas").empty());
   }
-  Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
-  Sefaz().Responder("consReciNFe",
-                    {TRespostaSefaz::ComCorpo(RetConsReci(
-                        104, "Lote processado",
-                        ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
+  AutorizaPorRecibo(k);
   TfrmEmitirNFe f(*banco.dm, {1});
   f.PreparaEmissao = [](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
   f.PreparaEmissaoFSDA();

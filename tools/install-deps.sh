@@ -12,7 +12,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   firebird3.0-server
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl-dev qt6-translations-l10n
   qt6-webengine-dev libqt6webenginecore6-bin
   libcairo2-dev libpango1.0-dev libharfbuzz-dev
   libzint-dev libqrencode-dev

@@ -339,6 +339,9 @@ void TfrmCadastro::ColunaSituacao() {
 }
 
 TfrmCadastro::~TfrmCadastro() {
+  // the dialog's own destructor hides the window, which takes the focus out of an edit: its
+  // "exit" handlers must not run on a form already half destroyed
+  for (QObject* c : findChildren<QObject*>()) QObject::disconnect(c, nullptr, this, nullptr);
   dm_.RemoveBotoes(*def_.cds);
   for (int id : memoListeners_) def_.cds->RemoveListener(id);
 }

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "app/core/ContextoTrabalho.h"
@@ -31,6 +33,7 @@
 #include "app/core/ugrupoclientes.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -103,15 +106,16 @@ class CadastroTest : public TBaseRegistroTeste {
     Exec("alter sequence gen_observacao restart with 10");
     Exec("alter sequence gen_grupo_clientes restart with 10");
   }
+  // The field chosen with the mouse, the match mode clicked, the text typed, "Pesquisar".
   static void Pesquisa(TfrmCadastro& f, const TPesquisa& p) {
-    f.cbCampo->setCurrentIndex(f.cbCampo->findText(QString::fromStdString(p.campo)));
-    (p.modo == TModoPesquisa::mpContem  ? f.rbContem
-     : p.modo == TModoPesquisa::mpTodos ? f.rbTodos
-                                        : f.rbComecaCom)
-        ->setChecked(true);
-    f.rbTodosClick();
-    f.edtPesquisa->setText(QString::fromStdString(p.texto));
-    f.FiltraDados();
+    ASSERT_TRUE(operador::EscolheComMouse(f.cbCampo, QString::fromStdString(p.campo)));
+    ASSERT_EQ(f.cbCampo->currentText().toStdString(), p.campo);
+    operador::Clica(p.modo == TModoPesquisa::mpContem  ? f.rbContem
+                    : p.modo == TModoPesquisa::mpTodos ? f.rbTodos
+                                                       : f.rbComecaCom);
+    if (p.modo == TModoPesquisa::mpTodos) return;  // the list is refreshed by the click
+    operador::Digita(f.edtPesquisa, QString::fromStdString(p.texto), false);
+    operador::Clica(f.btnPesquisa);
   }
 };
 
@@ -335,15 +339,14 @@ TEST_F(CadastroTest, EveryRegisterChecksSavesSearchesPicksAndDeletes) {
       EXPECT_EQ(cds.CommandText().find("'"), std::string::npos);
     }
     if (f->cbCampo) {
-      f->rbTodos->setChecked(true);
-      f->rbTodosClick();
+      operador::Clica(f->rbTodos);
       EXPECT_FALSE(f->edtPesquisa->isEnabled());
-      f->FiltraDados();
+      operador::Clica(f->btnAtualizar);
       EXPECT_EQ(cds.RecordCount(), total);
     }
 
     // required fields in order, each with its message and the focus in its control
-    f->btnNovoClick();
+    EXPECT_EQ(Clica(f->btnNovo), "");
     EXPECT_TRUE(f->tsDados->isVisible());
     EXPECT_FALSE(f->tsLista->isVisible());
     if (f->edtPesquisa) {
@@ -371,7 +374,7 @@ TEST_F(CadastroTest, EveryRegisterChecksSavesSearchesPicksAndDeletes) {
 
     // uniqueness: the register's message, nothing written, the row still being edited
     if (!r.unicoControle.empty()) {
-      f->btnNovoClick();
+      EXPECT_EQ(Clica(f->btnNovo), "");
       for (const auto& [c, v] : r.valores) Preenche(*f, c, v);
       Preenche(*f, r.unicoControle, r.unicoValor);
       EXPECT_EQ(Clica(f->btnGravar), r.unicoMensagem);
@@ -379,15 +382,16 @@ TEST_F(CadastroTest, EveryRegisterChecksSavesSearchesPicksAndDeletes) {
       EXPECT_TRUE(f->tsDados->isVisible());
       EXPECT_NE(cds.State(), TDataSetState::dsBrowse) << "still being edited, to correct";
       EXPECT_TRUE(f->btnGravar->isEnabled());
-      f->btnCancelarClick();
+      Clica(f->btnCancelar);
       EXPECT_EQ(cds.State(), TDataSetState::dsBrowse);
     }
 
     // cancel drops an edit
     ASSERT_TRUE(cds.Locate(r.campoLinha, {TDBValue::Text(r.valorLinha)}));
-    f->btnAlterarClick();
+    ClicaLinha(f->grid, cds.RecNo() - 1);
+    Clica(f->btnAlterar);
     Preenche(*f, r.valores[0].first, r.name == std::string("municipios") ? "Outro" : "Outro valor");
-    f->btnCancelarClick();
+    Clica(f->btnCancelar);
     EXPECT_FALSE(f->tsDados->isVisible());
     EXPECT_EQ(cds.ChangeCount(), 0);
     EXPECT_EQ(std::stoi(Valor(r.contagem)), total + 1);
@@ -398,26 +402,26 @@ TEST_F(CadastroTest, EveryRegisterChecksSavesSearchesPicksAndDeletes) {
       const std::string esperado = cds.FieldByName(r.retorno).AsString();
       const int linha = cds.RecNo() - 1;
       QTimer::singleShot(0, f.get(), [&] {
-        f->grid->selectRow(linha);
-        f->btnSelecionar->click();
+        ClicaLinha(f->grid, linha);
+        operador::Clica(f->btnSelecionar);
       });
       Vigia(f.get());
       EXPECT_EQ(f->ChamaForm(true), esperado);
       EXPECT_TRUE(f->btnSelecionar->isVisible() || !f->isVisible());
-      QTimer::singleShot(0, f.get(), [&] { f->btnFecharClick(); });
+      QTimer::singleShot(0, f.get(), [&] { operador::Clica(f->btnFechar); });
       EXPECT_EQ(f->ChamaForm(true), "");
       f->show();
     }
 
     // delete: the question with the row's values, then the confirmation
     ASSERT_TRUE(cds.Locate(r.campoLinha, {TDBValue::Text(r.valorLinha)}));
-    f->grid->selectRow(cds.RecNo() - 1);
+    ClicaLinha(f->grid, cds.RecNo() - 1);
     msgs_.Respostas.push_back(TMsgResposta::mrNao);
-    f->btnExcluirClick();
+    Clica(f->btnExcluir);
     EXPECT_EQ(std::stoi(Valor(r.contagem)), total + 1);
     msgs_.Respostas.push_back(TMsgResposta::mrSim);
     size_t antes = msgs_.Exibidas.size();
-    f->btnExcluirClick();
+    Clica(f->btnExcluir);
     ASSERT_EQ(msgs_.Exibidas.size(), antes + 2);
     EXPECT_EQ(msgs_.Exibidas[antes].Texto, r.pergunta);
     EXPECT_EQ(msgs_.Exibidas[antes].Titulo, "Atenção");
@@ -443,9 +447,9 @@ TEST_F(CadastroTest, SelectOnAnEmptyListStaysOpenOnlyWhenGuarded) {
     ASSERT_TRUE(f->DataSet().IsEmpty());
     bool aberto = true;
     QTimer::singleShot(0, f.get(), [&] {
-      f->btnSelecionarClick();
+      operador::Clica(f->btnSelecionar);
       aberto = f->isVisible();
-      f->reject();
+      if (aberto) operador::Tecla(Qt::Key_Escape, f.get());
     });
     EXPECT_EQ(f->ChamaForm(true), "");
     EXPECT_EQ(aberto, r.ficaAberto);
@@ -455,7 +459,7 @@ TEST_F(CadastroTest, SelectOnAnEmptyListStaysOpenOnlyWhenGuarded) {
 TEST_F(CadastroTest, UserPasswordIsNeverShownAndIsStoredAsTheLoginHash) {
   TfrmCadUsuario f(dm_);
   f.show();
-  f.btnNovoClick();
+  EXPECT_EQ(Clica(f.btnNovo), "");
   Preenche(f, "edtNome", "João");
   Preenche(f, "edtLogin", "joao");
   Preenche(f, "edtSenha", " segredo ");
@@ -473,7 +477,8 @@ TEST_F(CadastroTest, UserPasswordIsNeverShownAndIsStoredAsTheLoginHash) {
 
   // editing shows a blank box and keeps the password when none is typed
   ASSERT_TRUE(f.DataSet().Locate("USU_LOGIN", {TDBValue::Text("joao")}));
-  f.btnAlterarClick();
+  ClicaLinha(f.grid, f.DataSet().RecNo() - 1);
+  Clica(f.btnAlterar);
   EXPECT_EQ(f.edtSenha->text().toStdString(), "");
   Preenche(f, "edtNome", "João Silva");
   EXPECT_EQ(Clica(f.btnGravar), "");
@@ -482,7 +487,8 @@ TEST_F(CadastroTest, UserPasswordIsNeverShownAndIsStoredAsTheLoginHash) {
 
   // a typed password replaces it
   ASSERT_TRUE(f.DataSet().Locate("USU_LOGIN", {TDBValue::Text("joao")}));
-  f.btnAlterarClick();
+  ClicaLinha(f.grid, f.DataSet().RecNo() - 1);
+  Clica(f.btnAlterar);
   Preenche(f, "edtSenha", "outra-senha-bem-mais-longa-que-onze");
   EXPECT_EQ(Clica(f.btnGravar), "");
   const std::string novo = Valor("select usu_senha from usuario where usu_login = 'joao'");
@@ -490,10 +496,11 @@ TEST_F(CadastroTest, UserPasswordIsNeverShownAndIsStoredAsTheLoginHash) {
 
   // keeping one's own login passes; taking another's is refused
   ASSERT_TRUE(f.DataSet().Locate("USU_LOGIN", {TDBValue::Text("joao")}));
-  f.btnAlterarClick();
+  ClicaLinha(f.grid, f.DataSet().RecNo() - 1);
+  Clica(f.btnAlterar);
   Preenche(f, "edtLogin", "maria");
   EXPECT_EQ(Clica(f.btnGravar), "O Login informado já está sendo usado por outro usuário!");
-  f.btnCancelarClick();
+  Clica(f.btnCancelar);
 }
 
 TEST_F(CadastroTest, DatabaseRefusalOfADuplicateGivesTheRegisterMessageAndKeepsTheRow) {
@@ -505,7 +512,8 @@ TEST_F(CadastroTest, DatabaseRefusalOfADuplicateGivesTheRegisterMessageAndKeepsT
   TfrmCadMunicipio f(dm_);
   f.show();
   ASSERT_TRUE(f.DataSet().Locate("MI_ID", {TDBValue::Integer(90001)}));
-  f.btnAlterarClick();
+  ClicaLinha(f.grid, f.DataSet().RecNo() - 1);
+  Clica(f.btnAlterar);
   Preenche(f, "edtUF", "SP");
   EXPECT_EQ(Clica(f.btnGravar), "Município já cadastro com o Código do IBGE informado.");
   EXPECT_EQ(f.DataSet().State(), TDataSetState::dsEdit) << "still being edited, to correct";
@@ -516,7 +524,7 @@ TEST_F(CadastroTest, DatabaseRefusalOfADuplicateGivesTheRegisterMessageAndKeepsT
   EXPECT_EQ(Valor("select mi_nome from municipios_ibge where mi_codigo = '3599997'"), "Cópia");
   EXPECT_EQ(Valor("select count(*) from municipios_ibge where mi_codigo = '3550308'"), "1");
   // the same code in another state is accepted
-  f.btnNovoClick();
+  EXPECT_EQ(Clica(f.btnNovo), "");
   Preenche(f, "edtNome", "Vila Nova");
   Preenche(f, "edtUF", "RJ");
   Preenche(f, "edtCodIBGE", "3599997");
@@ -530,10 +538,13 @@ TEST_F(CadastroTest, TitleClickOrdersTheListAndTheOrderStays) {
   for (int c = 0; c < f.grid->model()->columnCount(); ++c)
     if (f.grid->model()->headerData(c, Qt::Horizontal).toString() == "Nome") coluna = c;
   ASSERT_GE(coluna, 0);
-  f.TituloClick(coluna);
+  QHeaderView* h = f.grid->horizontalHeader();
+  QTest::mouseClick(
+      h->viewport(), Qt::LeftButton, Qt::NoModifier,
+      QPoint(h->sectionViewportPosition(coluna) + h->sectionSize(coluna) / 2, h->height() / 2));
   f.DataSet().First();
   EXPECT_EQ(f.DataSet().FieldByName("UF_NOME").AsString(), "Acre");
-  f.btnAtualizarClick();
+  operador::Clica(f.btnAtualizar);
   f.DataSet().Last();
   EXPECT_EQ(f.DataSet().FieldByName("UF_NOME").AsString(), "Tocantins");
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/core/testsupport/RegistroTeste.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ TEST_F(CadEmpresaTest, OpensWithItsCaptionsAndListsEveryCompany) {
   EXPECT_EQ(f->lblEmpresaAtiva->text().toStdString(), "Empresa ativa: [ Razão ] | [ Fantasia ]");
   EXPECT_EQ(f->DataSet().RecordCount(), 2);
   EXPECT_TRUE(f->rbTodos->isChecked());
-  f->cbFiltro->setCurrentIndex(f->cbFiltro->findText("Inativo"));
-  Q_EMIT f->cbFiltro->activated(f->cbFiltro->currentIndex());
+  ASSERT_TRUE(operador::EscolheComMouse(f->cbFiltro, "Inativo"));
   ASSERT_EQ(f->DataSet().RecordCount(), 1);
   EXPECT_EQ(f->DataSet().FieldByName("EMP_RAZAO").AsString(), "Inativa SA");
 }
@@ -73,7 +73,7 @@ TEST_F(CadEmpresaTest, SaveChecksInOrderAndStoresTheDigits) {
                                               "Defina a UF antes de gravar.",
                                               "Defina o Município antes de gravar.",
                                               "Defina a Tributação da Empresa antes de gravar."};
-  f->btnNovoClick();
+  EXPECT_EQ(Clica(f->btnNovo), "");
   EXPECT_EQ(f->DataSet().FieldByName("EMP_ID").AsString(), "11");
   EXPECT_EQ(f->DataSet().FieldByName("EMP_SITUACAO").AsString(), "A");
   const auto valida = Valida();
@@ -123,14 +123,14 @@ TEST_F(CadEmpresaTest, DocumentsAreValidatedAndTheCNPJBelongsToOneCompany) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     auto f = Abre();
-    f->btnNovoClick();
+    EXPECT_EQ(Clica(f->btnNovo), "");
     PreencheValida(*f);
     for (const auto& [c, v] : row.muda) Preenche(*f, c, v);
     EXPECT_EQ(Clica(f->btnGravar), row.mensagem);
     if (!row.mensagem.empty()) {
       EXPECT_EQ(QApplication::focusWidget(), f->Controle(row.foco));
       EXPECT_EQ(f->DataSet().State(), TDataSetState::dsInsert);
-      f->btnCancelarClick();
+      Clica(f->btnCancelar);
     }
   }
   EXPECT_EQ(Valor("select count(*) from empresa"), "2");
@@ -143,7 +143,8 @@ TEST_F(CadEmpresaTest, DocumentsAreValidatedAndTheCNPJBelongsToOneCompany) {
 TEST_F(CadEmpresaTest, EditingKeepsItsOwnCNPJAndFindsItsStateAndMunicipality) {
   auto f = Abre();
   ASSERT_TRUE(f->DataSet().Locate("EMP_ID", {TDBValue::Integer(5)}));
-  f->btnAlterarClick();
+  ClicaLinha(f->grid, f->DataSet().RecNo() - 1);
+  Clica(f->btnAlterar);
   EXPECT_EQ(f->TextoControle("edtUF"), "SP");
   EXPECT_EQ(f->TextoControle("edtMunicipio"), "São Paulo");
   for (const auto& [c, v] : Valida())
@@ -162,7 +163,7 @@ TEST_F(CadEmpresaTest, PostalCodeFillsTheAddressAndMatchesTheMunicipalityWithout
       "from rdb$database where not exists (select 1 from configuracao_sistema where "
       "config_fk_empresa = 5)");
   auto f = Abre();
-  f->btnNovoClick();
+  EXPECT_EQ(Clica(f->btnNovo), "");
   Preenche(*f, "edtCEP", "87013-000");
   EXPECT_EQ(Clica(f->btnBuscaEndereco), "");
   ASSERT_EQ(cep_.Buscas.size(), 1u);
@@ -201,9 +202,9 @@ TEST_F(CadEmpresaTest, ThePostalCodeLookupLeavesTheFormUsableWhileItRuns) {
   std::shared_future<void> liberada = libera.get_future().share();
   cep_.AntesDeResponder = [liberada] { liberada.wait(); };
   auto f = Abre();
-  f->btnNovoClick();
+  EXPECT_EQ(Clica(f->btnNovo), "");
   Preenche(*f, "edtCEP", "87013-000");
-  f->btnBuscaEndereco->click();
+  operador::Clica(f->btnBuscaEndereco);
   EXPECT_EQ(TZUZaCEP::BuscasEmAndamento(), 1);
   EXPECT_FALSE(f->btnBuscaEndereco->isEnabled());
   // the operator goes on typing meanwhile
@@ -219,7 +220,7 @@ TEST_F(CadEmpresaTest, ThePostalCodeLookupLeavesTheFormUsableWhileItRuns) {
   std::promise<void> libera2;
   std::shared_future<void> liberada2 = libera2.get_future().share();
   cep_.AntesDeResponder = [liberada2] { liberada2.wait(); };
-  f->btnBuscaEndereco->click();
+  operador::Clica(f->btnBuscaEndereco);
   EXPECT_EQ(TZUZaCEP::BuscasEmAndamento(), 1);
   std::thread solta([&libera2] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -232,7 +233,7 @@ TEST_F(CadEmpresaTest, ThePostalCodeLookupLeavesTheFormUsableWhileItRuns) {
 
 TEST_F(CadEmpresaTest, SimplesRegimeShowsTheRateAndChoosingARegimeZeroesIt) {
   auto f = Abre();
-  f->btnNovoClick();
+  EXPECT_EQ(Clica(f->btnNovo), "");
   QWidget* aliquota = f->Controle("edtAliquotaSimples");
   Preenche(*f, "edtTributacao", "Regime Normal");
   EXPECT_FALSE(aliquota->isVisible());
@@ -253,7 +254,8 @@ TEST_F(CadEmpresaTest, LogoIsStoredClearedAndNeverCarriedToAnotherCompany) {
   ASSERT_TRUE(img.save(QString::fromStdString(jpg), "JPEG"));
   auto f = Abre();
   ASSERT_TRUE(f->DataSet().Locate("EMP_ID", {TDBValue::Integer(5)}));
-  f->btnAlterarClick();
+  ClicaLinha(f->grid, f->DataSet().RecNo() - 1);
+  Clica(f->btnAlterar);
   EXPECT_FALSE(f->TemLogo());
   f->CarregaLogoArquivo(jpg);
   EXPECT_TRUE(f->TemLogo());
@@ -272,19 +274,22 @@ TEST_F(CadEmpresaTest, LogoIsStoredClearedAndNeverCarriedToAnotherCompany) {
   Exec(
       "insert into empresa (emp_id, emp_cnpj, emp_razao, emp_situacao) values (7, "
       "'12345678000195', 'Sem Logo', 'A')");
-  f->btnAtualizarClick();
+  Clica(f->btnAtualizar);
   ASSERT_TRUE(f->DataSet().Locate("EMP_ID", {TDBValue::Integer(5)}));
-  f->btnAlterarClick();
+  ClicaLinha(f->grid, f->DataSet().RecNo() - 1);
+  Clica(f->btnAlterar);
   EXPECT_TRUE(f->TemLogo());
-  f->btnCancelarClick();
+  Clica(f->btnCancelar);
   ASSERT_TRUE(f->DataSet().Locate("EMP_ID", {TDBValue::Integer(7)}));
-  f->btnAlterarClick();
+  ClicaLinha(f->grid, f->DataSet().RecNo() - 1);
+  Clica(f->btnAlterar);
   EXPECT_FALSE(f->TemLogo());
-  f->btnCancelarClick();
+  Clica(f->btnCancelar);
 
   ASSERT_TRUE(f->DataSet().Locate("EMP_ID", {TDBValue::Integer(5)}));
-  f->btnAlterarClick();
-  f->btnApagaLogoClick();
+  ClicaLinha(f->grid, f->DataSet().RecNo() - 1);
+  Clica(f->btnAlterar);
+  Clica(f->btnApagaLogo);
   EXPECT_EQ(Clica(f->btnGravar), "");
   EXPECT_EQ(Valor("select count(*) from empresa where emp_id = 5 and emp_logo is null"), "1");
 }
@@ -292,20 +297,21 @@ TEST_F(CadEmpresaTest, LogoIsStoredClearedAndNeverCarriedToAnotherCompany) {
 TEST_F(CadEmpresaTest, ActivitiesAreCheckedCachedAndAFailedWriteIsShownAndKept) {
   auto f = Abre();
   ASSERT_TRUE(f->DataSet().Locate("EMP_ID", {TDBValue::Integer(5)}));
-  f->btnAlterarClick();
+  ClicaLinha(f->grid, f->DataSet().RecNo() - 1);
+  Clica(f->btnAlterar);
   for (const auto& [c, v] : Valida())
     if (c != "edtCNPJ") Preenche(*f, c, v);
   EXPECT_EQ(Clica(f->btnExcluirAtividade), "Não há dados para serem excluídos!");
   EXPECT_EQ(Clica(f->btnIncluirAtividade), "Informe o código da atividade antes de incluir. ");
-  f->edtCodAtividade->setText("0107");
+  Digita(f->edtCodAtividade, "0107");
   EXPECT_EQ(Clica(f->btnIncluirAtividade), "Informe a descrição da atividade antes de incluir.");
-  f->edtDescricaoAtividade->setText(" Análise de sistemas ");
+  Digita(f->edtDescricaoAtividade, " Análise de sistemas ");
   EXPECT_EQ(Clica(f->btnIncluirAtividade), "");
   EXPECT_TRUE(f->edtCodAtividade->text().isEmpty());
-  f->edtCodAtividade->setText("0107");
-  f->edtDescricaoAtividade->setText("Outra");
+  Digita(f->edtCodAtividade, "0107");
+  Digita(f->edtDescricaoAtividade, "Outra");
   EXPECT_EQ(Clica(f->btnIncluirAtividade), "Código da atividade já informado em outro registro.");
-  f->edtCodAtividade->setText("RUIM");
+  Digita(f->edtCodAtividade, "RUIM");
   EXPECT_EQ(Clica(f->btnIncluirAtividade), "");
   EXPECT_EQ(dm_.cdsEmpAtividade.RecordCount(), 2);
   EXPECT_EQ(Valor("select count(*) from empresa_atividades"), "0");  // cached only
@@ -324,6 +330,7 @@ TEST_F(CadEmpresaTest, ActivitiesAreCheckedCachedAndAFailedWriteIsShownAndKept) 
 
   // the operator removes the bad one and saves again
   ASSERT_TRUE(dm_.cdsEmpAtividade.Locate("EMPATIV_COD_ATIVIDADE", {TDBValue::Text("RUIM")}));
+  ClicaLinha(f->gridAtividade, dm_.cdsEmpAtividade.RecNo() - 1);
   msgs_.Respostas = {TMsgResposta::mrSim};
   EXPECT_EQ(Clica(f->btnExcluirAtividade), "");
   EXPECT_EQ(msgs_.Exibidas.back().Texto,
@@ -353,9 +360,10 @@ TEST_F(CadEmpresaTest, DeletingNeedsTwoYesAnswers) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     ASSERT_TRUE(f->DataSet().Locate("EMP_ID", {TDBValue::Integer(7)}));
+    ClicaLinha(f->grid, f->DataSet().RecNo() - 1);
     msgs_.Exibidas.clear();
     msgs_.Respostas = row.respostas;
-    f->btnExcluirClick();
+    Clica(f->btnExcluir);
     ASSERT_GE(msgs_.Exibidas.size(), row.perguntas);
     EXPECT_EQ(msgs_.Exibidas[0].Texto,
               "Deseja realmente excluir a empresa selecionado?\rRazão Social: Apagar Ltda\rNome "

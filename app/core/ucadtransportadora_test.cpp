@@ -103,7 +103,10 @@ TEST_F(CadTransportadoraTest, StateRegistrationBoxTakesDigitsOrIsento) {
   QApplication::sendEvent(ie, &um);
   EXPECT_EQ(ie->text().toStdString(), "1");
 
-  Preenche(*f, "edtIE", "12 34");
+  // the blank cannot be typed: it comes pasted over the text
+  ie->selectAll();
+  ie->insert("12 34");
+  ASSERT_EQ(ie->text().toStdString(), "12 34");
   try {
     f->edtIEExit();
     ADD_FAILURE() << "accepted";

@@ -588,6 +588,8 @@ void TfrmConfigSistema::Grava(bool fecha) {
   edtSenhaCertificado->clear();
   edtSenhaEmail->clear();
   if (fecha) {
+    // the screen closes at once: without a word the operator cannot tell it was stored
+    TMensagem::Confirmacao("Configuração gravada com sucesso!");
     accept();
   } else {
     dm_.cdsConfig.Edit();
@@ -614,12 +616,9 @@ void TfrmConfigSistema::btnTestarEmailClick() {
   } catch (const std::exception& e) {
     throw EfrmConfigSistema(std::string("Erro ao gravar configuração. ") + e.what());
   }
-  if (!fs::is_regular_file(TacUtils::PathEXE() + kPirelmo))
-    throw EfrmConfigSistema(
-        "O programa de teste de e-mail (Pirelmo) não foi encontrado na pasta do sistema.");
   const std::vector<std::string> args = {dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsString()};
   if (!dm_.ChamaExe(kPirelmo, args))
-    throw EfrmConfigSistema("Não foi possível iniciar o programa de teste de e-mail (Pirelmo).");
+    throw EfrmConfigSistema(Tdm::ProgramaNaoIniciado("programa de teste de e-mail", kPirelmo));
 }
 
 TfrmSelecionaCertificado::TfrmSelecionaCertificado(const std::vector<TCertificadoLista>& lista,

@@ -151,7 +151,10 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
     f.btnGravarClick();
     EXPECT_EQ(f.result(), QDialog::Accepted);
   }
-  EXPECT_TRUE(msgs_.Exibidas.empty());
+  // the save is confirmed, and nothing else is said
+  ASSERT_EQ(msgs_.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs_.Exibidas[0].Titulo, "Confirmação");
+  EXPECT_EQ(msgs_.Exibidas[0].Texto, "Configuração gravada com sucesso!");
 
   const std::string sel = "select %s from configuracao_sistema where config_fk_empresa = 5";
   struct Row {
@@ -320,7 +323,8 @@ TEST_F(ConfigSistemaTest, NewRowSavedUntouchedStoresWhatTheFormShows) {
     TfrmConfigSistema f(dm_);
     f.show();
     f.btnGravarClick();
-    EXPECT_TRUE(msgs_.Exibidas.empty());
+    ASSERT_EQ(msgs_.Exibidas.size(), 1u);
+    EXPECT_EQ(msgs_.Exibidas[0].Texto, "Configuração gravada com sucesso!");
   }
   const std::map<std::string, std::string> config = {
       {"CONFIG_WEBSERVICE_CEP", "0"},
@@ -522,7 +526,9 @@ TEST_F(ConfigSistemaTest, TestarEmailStartsTheTesterOrSaysWhyNot) {
   };
   // no tester in the program folder: the account is saved and the operator told
   EXPECT_EQ(Mensagem(),
-            "O programa de teste de e-mail (Pirelmo) não foi encontrado na pasta do sistema.");
+            "Não foi possível iniciar o programa de teste de e-mail (Pirelmo): ele não foi "
+            "encontrado na pasta \"" +
+                TacUtils::PathEXE() + "\".");
   EXPECT_EQ(Coluna("select configemail_smtp from configuracao_conta_email"), "smtp.exemplo.com.br");
   EXPECT_NE(f->result(), QDialog::Accepted);
 

@@ -572,6 +572,15 @@ bool Tdm::ChamaExe(const std::string& programa, const std::string& parametros) {
   return ChamaExe(programa, args);
 }
 
+std::string Tdm::ProgramaNaoIniciado(const std::string& descricao, const std::string& programa) {
+  const std::string pasta = TacUtils::PathEXE();
+  std::error_code ec;
+  if (!fs::is_regular_file(pasta + programa, ec))
+    return "Não foi possível iniciar o " + descricao + " (" + programa +
+           "): ele não foi encontrado na pasta \"" + pasta + "\".";
+  return "Não foi possível iniciar o " + descricao + " \"" + pasta + programa + "\".";
+}
+
 bool Tdm::ChamaExe(const std::string& programa, const std::vector<std::string>& argumentos) {
   const std::string pasta = TacUtils::PathEXE();
   const std::string completo = pasta + programa;

@@ -124,6 +124,14 @@ class Tdm {
   // The same with an argument vector: each value is one argument exactly as given (no shell, no
   // splitting at blanks).
   bool ChamaExe(const std::string& programa, const std::vector<std::string>& argumentos);
+  // What the operator is told when ChamaExe could not start `programa` (`descricao`: what it
+  // is, "programa de envio de e-mail"): whether it is missing, and the folder it was looked for
+  // in, so that whoever installed the suite knows where to put it.
+  static std::string ProgramaNaoIniciado(const std::string& descricao, const std::string& programa);
+  // The same for the e-mail program.
+  static std::string LumeportNaoIniciado() {
+    return ProgramaNaoIniciado("programa de envio de e-mail", "Lumeport");
+  }
 
   // Button-state refresh of the register forms. While a form is open it registers its buttons
   // for its data set; every change of the set's state or current row then sets them (New and

@@ -59,8 +59,11 @@ class TabelaPrecoTest : public TBaseRegistroTeste {
     f.btnAlterarClick();
   }
   // Ticks the products of `codigos` in the picker that "Adicionar Produto" opens.
-  static void NoPicker(std::vector<std::string> codigos, bool confirma) {
-    QTimer::singleShot(0, [codigos, confirma] {
+  // Waits for the picker to be open: the click that opens it may first let queued work run.
+  static void NoPicker(std::vector<std::string> codigos, bool confirma, int tentativas = 500) {
+    QTimer::singleShot(10, [codigos, confirma, tentativas] {
+      if ((!frmCadProdutos || !frmCadProdutos->isVisible()) && tentativas > 0)
+        return NoPicker(codigos, confirma, tentativas - 1);
       ASSERT_NE(frmCadProdutos, nullptr);
       TfrmCadProdutos& p = *frmCadProdutos;
       p.rbTodos->setChecked(true);

@@ -346,10 +346,6 @@ void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, 
   aviso("danfe");
 }
 
-const char* const kLumeportNaoIniciado =
-    "O e-mail automático não foi enviado: o programa de envio de e-mail (Lumeport) não foi "
-    "encontrado na pasta do sistema ou não pôde ser iniciado.";
-
 // The row a settled outcome goes to: an NF row, or an IMPORT_NF row with the imported-invoice
 // statuses (denied "6") and e-mail.
 struct TDestinoDesfecho {
@@ -385,7 +381,8 @@ void GravaDesfecho(Tdm& dm, int64_t id, NotaFiscal& nota, bool autorizada, tpNFe
   // after the commit: the e-mail program reads the invoice from the database. One missing
   // beside the program (or that does not start) is reported: the invoice stays settled
   auto semEmail = [&] {
-    erros.push_back({id, "ID NF: " + IdTexto(id) + "  -  " + kLumeportNaoIniciado});
+    erros.push_back({id, "ID NF: " + IdTexto(id) + "  -  O e-mail automático não foi enviado. " +
+                             Tdm::LumeportNaoIniciado()});
   };
   if (!destino.importada) {
     if (!dm.ChamaExe("Lumeport", IdTexto(id) + " " + (autorizada ? "1" : "5") + " - FALSE"))
@@ -532,6 +529,19 @@ std::unique_ptr<TEmissaoNFe::TSessao> TEmissaoNFe::Abre(TpcnTipoEmissao forma,
 void TEmissaoNFe::Configura(Tdm& dm, TZUZaNFe& zuza, TpcnTipoEmissao forma) {
   ConfigurandoZuza(dm, forma, zuza);
   if (AposConfigurar) AposConfigurar(zuza);
+  // the receipt wait goes by in steps of a second, each told to the screen: a long wait (30 s
+  // before the first query in some states) must not look like a stuck run. The sleep itself is
+  // the component's, or the one a test put in
+  std::function<void(unsigned)> dorme = zuza.WebServices().Retorno().Aguardar;
+  zuza.WebServices().Retorno().Aguardar = [this, dorme](unsigned ms) {
+    for (unsigned resta = ms; resta > 0;) {
+      if (OnAguardando) OnAguardando(static_cast<int>((resta + 999) / 1000));
+      const unsigned passo = std::min(resta, 1000u);
+      if (dorme) dorme(passo);
+      resta -= passo;
+    }
+    if (OnAguardando) OnAguardando(0);
+  };
 }
 
 std::vector<TErroEmissao> TEmissaoNFe::Executa(const std::vector<int64_t>& idsNF, tpNFeEmissao tipo,

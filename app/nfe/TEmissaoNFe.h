@@ -100,6 +100,10 @@ class TEmissaoNFe {
 
   // Called in the run's thread before each invoice (1-based position, count, invoice id).
   std::function<void(int atual, int total, int64_t idNF)> OnProgresso;
+  // Called in the run's thread while it waits for SEFAZ to process a sent batch (the pause before
+  // the receipt query and between queries): once a second with the whole seconds still to wait,
+  // and with 0 when the wait is over.
+  std::function<void(int segundos)> OnAguardando;
   // Called right after every component set-up (tests point the component at their server).
   std::function<void(TZUZaNFe&)> AposConfigurar;
   // The numeric code of a new key (tests fix it); unset: the builder's random code.

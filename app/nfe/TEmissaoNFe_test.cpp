@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUtils.h"
 #include "app/nfe/testsupport/EmissaoTeste.h"
 #include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/net/testsupport/ServidorTeste.h"
@@ -320,8 +321,9 @@ TEST_F(EmissaoSefazTest, AMissingEmailProgramIsReported) {
   ASSERT_EQ(erros.size(), 1u);
   EXPECT_EQ(erros[0].idNF, 1);
   EXPECT_EQ(erros[0].Motivo,
-            "ID NF: 1  -  O e-mail automático não foi enviado: o programa de envio de e-mail "
-            "(Lumeport) não foi encontrado na pasta do sistema ou não pôde ser iniciado.");
+            "ID NF: 1  -  O e-mail automático não foi enviado. Não foi possível iniciar o programa "
+            "de envio de e-mail (Lumeport): ele não foi encontrado na pasta \"" +
+                TacUtils::PathEXE() + "\".");
   EXPECT_EQ(banco.Nota()[0].AsString(), "1");
 }
 

@@ -62,8 +62,7 @@ void TfrmCancelandoNFe::AposAceito() {
   if (!dm_.cdsConfig.IsEmpty() &&
       dm_.cdsConfig.FieldByName("CONFIG_ENVIO_AUTOMATICO_XML_C").AsString() == "S" &&
       !dm_.ChamaExe("Lumeport", std::vector<std::string>{DoNF("NF_ID"), "2", "-", "FALSE"}))
-    TMensagem::Atencao("Não foi possível iniciar o programa de envio de e-mail (Lumeport).",
-                       TMsgIcone::miErro);
+    AvisoAposResultado = Tdm::LumeportNaoIniciado();
 }
 
 void TfrmCancelandoNFe::AposEnvio() { gerencia.FiltraDados(); }

@@ -302,17 +302,25 @@ void TfrmCartaCorrecao::FiltraDados() {
   sql += " order by cc.nfcc_id desc";
   if (!model_) {
     // the list's columns in the operator's order; the model follows every reopening
-    model_ = new telanfe::TModeloColunas(cds,
-                                         {{"NFCC_SITUACAO", "Situação"},
-                                          {"NFCC_ID", "ID"},
-                                          {"NFCC_CORRECAO", "Motivo da Correção"},
-                                          {"NFCC_PROTOCOLO", "Protocolo"},
-                                          {"NFCC_NUMERO_NFE", "Número da NF-e"},
-                                          {"NFCC_DATA_EVENTO", "Data Evento"},
-                                          {"NFCC_SEQ_EVENTO", "Seq. Evento"},
-                                          {"NFCC_CHAVE_NFE", "Chave NF-e"},
-                                          {"NATUREZA", "Natureza da Operação"}},
-                                         this);
+    auto* modelo = new telanfe::TModeloColunas(cds,
+                                               {{"NFCC_SITUACAO", "Situação"},
+                                                {"NFCC_ID", "ID"},
+                                                {"NFCC_CORRECAO", "Motivo da Correção"},
+                                                {"NFCC_PROTOCOLO", "Protocolo"},
+                                                {"NFCC_NUMERO_NFE", "Número da NF-e"},
+                                                {"NFCC_DATA_EVENTO", "Data Evento"},
+                                                {"NFCC_SEQ_EVENTO", "Seq. Evento"},
+                                                {"NFCC_CHAVE_NFE", "Chave NF-e"},
+                                                {"NATUREZA", "Natureza da Operação"}},
+                                               this);
+    // the status as the filter names it, not its stored letter
+    modelo->TextoColuna("NFCC_SITUACAO", [this](const TDBValue& v) {
+      const std::string s = v.IsNull() ? "" : v.AsString();
+      for (int i = 1; i < cbSituacao->count(); ++i)
+        if (s == kSituacoes[i]) return cbSituacao->itemText(i).toStdString();
+      return s;
+    });
+    model_ = modelo;
     gridPrincipal->setModel(model_);
     connect(model_, &QAbstractItemModel::modelReset, gridPrincipal, [this] {
       gridPrincipal->resizeColumnsToContents();
@@ -361,8 +369,23 @@ void TfrmCartaCorrecao::btnNovoClick() {
     dlg.raise();
     return escolhida;
   };
-  dlg.exec();
+  const int64_t id = cds.FieldByName("NFCC_ID").AsInteger();
+  const bool gravada = dlg.exec() == QDialog::Accepted;
   FiltraDados();
+  if (gravada) MostraCarta(id);
+}
+
+void TfrmCartaCorrecao::MostraCarta(int64_t id) {
+  TClientDataSet& cds = FdmNFe->cdsCartaCorrecao;
+  if (!cds.Locate("NFCC_ID", {TDBValue::Integer(id)})) {
+    // the filter hides it: every letter, so the operator sees the one just saved
+    cbSituacao->setCurrentIndex(0);
+    rbTodos->setChecked(true);
+    FiltraDados();
+    if (!cds.Locate("NFCC_ID", {TDBValue::Integer(id)})) return;
+  }
+  gridPrincipal->selectRow(cds.RecNo() - 1);
+  AtualizaBotoes();
 }
 
 void TfrmCartaCorrecao::btnAlterarClick() {
@@ -550,7 +573,7 @@ void TfrmCartaCorrecao::btnEnviarCartaClick() {
       if (dm_.CarregaConfiguracao() && !dm_.cdsConfig.IsEmpty() &&
           dm_.cdsConfig.FieldByName("CONFIG_ENVIO_CC_XML").AsString() == "S") {
         if (!IniciaPrograma("Lumeport", {std::to_string(id), "1", "|", "TRUE"}))
-          falhas += "\rNão foi possível iniciar o envio do e-mail (Lumeport).";
+          falhas += "\r" + Tdm::LumeportNaoIniciado();
         else
           email = true;
       }
@@ -675,7 +698,7 @@ void TfrmCartaCorrecao::EnviarCartaPorEmail() {
     }
   }
   if (!IniciaPrograma("Lumeport", {Campo("NFCC_ID"), "1", endereco, "TRUE"})) {
-    TMensagem::Atencao("Não foi possível iniciar o envio do e-mail (Lumeport).", TMsgIcone::miErro);
+    TMensagem::Atencao(Tdm::LumeportNaoIniciado(), TMsgIcone::miErro);
     return;
   }
   TMensagem::Confirmacao("Sucesso...\rRequisição para envio de e-mail.");

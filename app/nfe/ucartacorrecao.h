@@ -79,6 +79,8 @@ class TfrmCartaCorrecao : public QDialog {
 
   void FiltraDados();
   void AtualizaBotoes();
+  // Makes the letter the list's current row, widening the filter when it hides it.
+  void MostraCarta(int64_t id);
   void btnNovoClick();
   void btnAlterarClick();
   void btnExcluirClick();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <filesystem>
 
 #include "app/core/ContextoTrabalho.h"
@@ -357,6 +358,40 @@ TEST_F(CartaCorrecaoTest, TheDialogStoresANewLetterWithATypedKey) {
   EXPECT_EQ(Coluna(id, "NFCC_CHAVE_NFE").AsString(), kChave55);
   EXPECT_EQ(Coluna(id, "NFCC_CORRECAO").AsString(), "Peso correto123");
   EXPECT_EQ(Coluna(id, "NFCC_SITUACAO").AsString(), "A");
+}
+
+// The list opens empty, as it does; the operator writes a letter by hand ("Nova", "Informar
+// Manualmente", typing, "Gravar") and finds it in the list, its status in words.
+TEST_F(CartaCorrecaoTest, TheLetterJustSavedIsShownWithItsStatusInWords) {
+  auto f = std::make_unique<TfrmCartaCorrecao>(*banco.dm);
+  f->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(f->dmNFe()->cdsCartaCorrecao.IsEmpty()) << "the list starts empty";
+  TRoteiro r;
+  r.Quando<TfrmCadCorrecao>("carta", [&](TfrmCadCorrecao& d) {
+    QTest::mouseClick(d.rbManual, Qt::LeftButton);
+    QTest::keyClicks(d.edtNumero, "123");
+    QTest::keyClick(d.edtNumero, Qt::Key_Tab);
+    QTest::keyClicks(d.edtChave, QString::fromStdString(kChave55));
+    QTest::keyClicks(d.edtCorrecao, "Peso bruto correto: 12,750 kg");
+    QTest::mouseClick(d.btnGravar, Qt::LeftButton);
+  });
+  r.Inicia();
+  QTest::mouseClick(f->btnNovo, Qt::LeftButton);
+  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  const QAbstractItemModel* m = f->gridPrincipal->model();
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(m->data(m->index(0, 0)).toString().toStdString(), "Aguardando envio para SEFAZ");
+  EXPECT_EQ(m->data(m->index(0, 2)).toString().toStdString(), "Peso bruto correto: 12,750 kg");
+  EXPECT_EQ(f->gridPrincipal->currentIndex().row(), 0);
+  EXPECT_TRUE(f->rbTodos->isChecked());
+  EXPECT_TRUE(f->btnEnviarCarta->isEnabled()) << "the saved letter is the current one";
+  const int64_t id = f->dmNFe()->cdsCartaCorrecao.FieldByName("NFCC_ID").AsInteger();
+  EXPECT_EQ(Coluna(id, "NFCC_CHAVE_NFE").AsString(), kChave55);
+  // an accepted letter reads as such
+  banco.Alterar("NF_CARTA_CORRECAO", "NFCC_ID", id, {{"NFCC_SITUACAO", Txt("P")}});
+  QTest::mouseClick(f->btnAtualizar, Qt::LeftButton);
+  EXPECT_EQ(m->data(m->index(0, 0)).toString().toStdString(), "Processamento OK");
 }
 
 // The stored invoice authorised with the loopback's key, and one imported invoice.

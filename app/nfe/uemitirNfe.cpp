@@ -301,6 +301,10 @@ void TfrmEmitirNFe::Inicia(bool reenvio, tpNFeEmissao tipo, const std::string& j
         QMetaObject::invokeMethod(
             this, [this, atual, total, id] { Progresso(atual, total, id); }, Qt::QueuedConnection);
       };
+      run.OnAguardando = [this](int segundos) {
+        QMetaObject::invokeMethod(
+            this, [this, segundos] { Aguardando(segundos); }, Qt::QueuedConnection);
+      };
       if (prepara) prepara(run);
       if (importadas)
         erros = reenvio ? run.ReenviaFSDAImportada(ids.at(0))
@@ -318,11 +322,18 @@ void TfrmEmitirNFe::Inicia(bool reenvio, tpNFeEmissao tipo, const std::string& j
 }
 
 void TfrmEmitirNFe::Progresso(int atual, int total, int64_t idNF) {
-  lblInfo2->setText(QString::fromStdString(
+  progresso_ = QString::fromStdString(
       (importadas_ ? "Transmitindo NF-e ID: " : "aguarde. Enviando NF-e ID: ") +
-      std::to_string(idNF)));
+      std::to_string(idNF));
+  lblInfo2->setText(progresso_);
   Gauge1->setMaximum(total);
   Gauge1->setValue(atual);
+}
+
+void TfrmEmitirNFe::Aguardando(int segundos) {
+  lblInfo2->setText(segundos > 0
+                        ? QString("Aguardando o processamento da SEFAZ… %1 s").arg(segundos)
+                        : progresso_);
 }
 
 void TfrmEmitirNFe::Completa(std::vector<TErroEmissao> erros) {

@@ -73,6 +73,8 @@ class TfrmEmitirNFe : public QDialog {
   void CarregaGrid();
   void Setaguarde(bool ligado);
   void Progresso(int atual, int total, int64_t idNF);
+  // The wait for SEFAZ's processing, counted down in seconds; 0 puts the invoice's line back.
+  void Aguardando(int segundos);
   void Completa(std::vector<TErroEmissao> erros);
   void Inicia(bool reenvio, tpNFeEmissao tipo, const std::string& justificativa);
 
@@ -81,6 +83,7 @@ class TfrmEmitirNFe : public QDialog {
   std::vector<TErroEmissao> erros_;
   std::thread worker_;
   bool executando_ = false;
+  QString progresso_;  // the line of the invoice being sent
   bool concluida_ = false;
   bool reenvio_ = false;
   bool importadas_ = false;

@@ -10,9 +10,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "app/core/ContextoTrabalho.h"
@@ -24,6 +26,7 @@
 #include "app/nfe/unfeocorrencias.h"
 #include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -32,9 +35,18 @@ using teste_sefaz::TRespostaSefaz;
 using namespace teste_emissao;
 using teste_tela::Captura;
 using teste_tela::Espera;
+namespace op = operador;
 
 class TelaEmissaoTest : public teste_sefaz::TSefazFixture {
  protected:
+  // SEFAZ takes the batch and authorises invoice `k` at the receipt query.
+  static void AutorizaPorRecibo(const std::string& k) {
+    Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
+    Sefaz().Responder("consReciNFe",
+                      {TRespostaSefaz::ComCorpo(RetConsReci(
+                          104, "Lote processado",
+                          ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
+  }
   TMensagensGravadas msgs;
 };
 
@@ -56,8 +68,7 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
                         ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
   TfrmEmitirNFe f(*banco.dm, {1, 2});
   f.PreparaEmissao = [](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
-  f.show();
-  ASSERT_TRUE(Espera([&] { return f.isVisible(); }));
+  ASSERT_TRUE(op::ExibeAtiva(&f));
   EXPECT_EQ(f.windowTitle().toStdString(), "Emitir NF-e");
   EXPECT_EQ(f.lblEmpresaAtiva->text().toStdString(),
             "Empresa ativa: [ EMPRESA TESTE LTDA ] | [ TESTE ]");
@@ -67,7 +78,7 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
   EXPECT_EQ(f.gridEmissaoNFe->item(0, 0)->text().toStdString(), "NÃO EMITIDA");
   Captura(f, "emissao-1-pronta");
 
-  f.btnEmitir->click();
+  op::Clica(f.btnEmitir);
   EXPECT_TRUE(f.Executando());
   EXPECT_FALSE(f.btnEmitir->isEnabled());
   EXPECT_FALSE(f.btnFechar->isEnabled());
@@ -77,8 +88,8 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
   EXPECT_EQ(f.Gauge1->value(), 1);
   EXPECT_EQ(f.Gauge1->maximum(), 1);  // the refused one is not run
   Captura(f, "emissao-2-progresso");
-  f.btnFecharTitulo->click();  // disabled: no closing while the run goes on
-  static_cast<QDialog&>(f).reject();
+  op::Clica(f.btnFecharTitulo);  // disabled: no closing while the run goes on
+  op::Tecla(Qt::Key_Escape, &f);
   EXPECT_TRUE(f.isVisible());
 
   ASSERT_TRUE(Espera([&] { return f.Concluida(); }));
@@ -109,33 +120,80 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
 
   // the occurrences of the refused invoice, shown by a double-click
   bool mostrou = false;
-  QTimer::singleShot(100, [&] {
+  // looks for the dialog until it is open (the clicks may take their time)
+  std::function<void(int)> procura = [&](int resta) {
     auto* o = dynamic_cast<TfrmNFeOcorrencias*>(QApplication::activeModalWidget());
-    if (!o) return;
+    if (!o) {
+      if (resta > 0) QTimer::singleShot(20, &f, [&procura, resta] { procura(resta - 1); });
+      return;
+    }
     mostrou = true;
     EXPECT_EQ(o->gridOcorrencias->rowCount(), static_cast<int>(problemas.size()));
     EXPECT_EQ(o->gridOcorrencias->item(0, 0)->text().toStdString(), problemas[0]);
     EXPECT_TRUE(o->gridOcorrencias->wordWrap());
     Captura(*o, "emissao-4-ocorrencias");
-    o->btnFechar->click();
-  });
-  f.gridEmissaoNFeDblClick(1);
+    op::Clica(o->btnFechar);
+  };
+  QTimer::singleShot(20, &f, [&procura] { procura(250); });
+  QTableWidget* g = f.gridEmissaoNFe;
+  const QPoint celula = g->visualItemRect(g->item(1, 0)).center();
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, celula);
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, celula);
   EXPECT_TRUE(mostrou);
-  f.btnFechar->click();
+  op::Clica(f.btnFechar);
   EXPECT_FALSE(f.isVisible());
+}
+
+// The wait before the receipt query goes by on a test clock: at each of its ticks the test
+// reads the line the operator sees.
+TEST_F(TelaEmissaoTest, TheWaitForSefazIsCountedDownOnTheScreen) {
+  const std::string k = Chave(42);
+  TBancoEmissao banco;
+  AutorizaPorRecibo(k);
+  TfrmEmitirNFe f(*banco.dm, {1});
+  std::vector<std::string> vistos;
+  std::vector<unsigned> passos;
+  f.PreparaEmissao = [&](TEmissaoNFe& run) {
+    Prepara(run, Sefaz());
+    auto aponta = run.AposConfigurar;
+    run.AposConfigurar = [&, aponta](TZUZaNFe& z) {
+      aponta(z);
+      z.Configuracoes().WebServices().SetAguardarConsultaRet(2500);
+      // the clock's tick: no time passes; the screen's line is read once the screen has drawn
+      // everything the run told it so far
+      z.WebServices().Retorno().Aguardar = [&](unsigned ms) {
+        passos.push_back(ms);
+        QMetaObject::invokeMethod(
+            &f,
+            [&] {
+              vistos.push_back(f.lblInfo2->text().toStdString());
+              if (vistos.size() == 1) Captura(f, "emissao-espera-sefaz");
+            },
+            Qt::BlockingQueuedConnection);
+      };
+    };
+  };
+  ASSERT_TRUE(op::ExibeAtiva(&f));
+  op::Clica(f.btnEmitir);
+  ASSERT_TRUE(Espera([&] { return f.Concluida(); }));
+  EXPECT_EQ(passos, (std::vector<unsigned>{1000, 1000, 500}));
+  EXPECT_EQ(vistos, (std::vector<std::string>{"Aguardando o processamento da SEFAZ… 3 s",
+                                              "Aguardando o processamento da SEFAZ… 2 s",
+                                              "Aguardando o processamento da SEFAZ… 1 s"}));
+  EXPECT_EQ(f.gridEmissaoNFe->item(0, 0)->text().toStdString(), "NF-E AUTORIZADA");
 }
 
 TEST_F(TelaEmissaoTest, AContingencyWithoutJustificationStopsBeforeAnyInvoice) {
   TBancoEmissao banco;
   TfrmEmitirNFe f(*banco.dm, {1});
-  f.show();
-  f.cbTipoEmissao->setCurrentIndex(2);
+  ASSERT_TRUE(op::ExibeAtiva(&f));
+  ASSERT_TRUE(op::EscolheComMouse(f.cbTipoEmissao, "Contingência - SVC-AN"));
   msgs.Respostas = {TMsgResposta::mrSim};  // "deseja cancelar?"
   QTimer::singleShot(100, [] {
     auto* j = dynamic_cast<TfrmJustificativaContingenciaNfe*>(QApplication::activeModalWidget());
-    if (j) j->btnOK->click();
+    if (j) op::Clica(j->btnOK);
   });
-  f.btnEmitirClick();
+  op::Clica(f.btnEmitir);
   EXPECT_FALSE(f.Executando());
   ASSERT_EQ(msgs.Exibidas.size(), 2u);
   EXPECT_EQ(msgs.Exibidas[0].Texto, "Não foi informado nenhuma justificativa, deseja cancelar?");
@@ -157,20 +215,16 @@ TEST_F(TelaEmissaoTest, TheFsdaResendModeSendsTheOneInvoice) {
     ASSERT_TRUE(
         run.Executa({1}, tpNFeEmissao::tpnfeFSDA, "Sefaz fora do ar desde as 9 horas").empty());
   }
-  Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
-  Sefaz().Responder("consReciNFe",
-                    {TRespostaSefaz::ComCorpo(RetConsReci(
-                        104, "Lote processado",
-                        ProtNFe(k, 100, "Autorizado o uso da NF-e", "135260000000042")))});
+  AutorizaPorRecibo(k);
   TfrmEmitirNFe f(*banco.dm, {1});
   f.PreparaEmissao = [](TEmissaoNFe& run) { Prepara(run, Sefaz()); };
   f.PreparaEmissaoFSDA();
-  f.show();
+  ASSERT_TRUE(op::ExibeAtiva(&f));
   EXPECT_FALSE(f.btnEmitir->isVisible());
   EXPECT_TRUE(f.btnEnviarNFe->isVisible());
   EXPECT_FALSE(f.cbTipoEmissao->isEnabled());
   EXPECT_EQ(f.cbTipoEmissao->currentText().toStdString(), "Normal");
-  f.btnEnviarNFe->click();
+  op::Clica(f.btnEnviarNFe);
   ASSERT_TRUE(Espera([&] { return f.Concluida(); }));
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
   EXPECT_EQ(msgs.Exibidas[0].Texto, "Processo concluído.\rNFe enviado com sucesso.");
@@ -203,20 +257,27 @@ TEST(JustificativaContingenciaTest, FifteenToTwoHundredFiftySixCharacters) {
 TEST(JustificativaContingenciaTest, BlankAsksToCancelAndAShortTextKeepsTheDialogOpen) {
   TMensagensGravadas msgs;
   TfrmJustificativaContingenciaNfe d;
-  d.show();
-  d.edtJustificativa->setPlainText("   ");
+  ASSERT_TRUE(op::ExibeAtiva(&d));
+  // typed over what the box holds, as the operator does
+  auto digita = [&](const char* texto) {
+    d.edtJustificativa->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.edtJustificativa, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d.edtJustificativa, Qt::Key_Backspace);
+    QTest::keyClicks(d.edtJustificativa, texto);
+  };
+  digita("   ");
   msgs.Respostas = {TMsgResposta::mrNao};
-  d.btnOKClick();
+  op::Clica(d.btnOK);
   EXPECT_TRUE(d.isVisible()) << "No keeps the dialog open";
   EXPECT_EQ(d.edtJustificativa->toPlainText().toStdString(), "   ");
-  d.edtJustificativa->setPlainText("sem internet");
-  d.btnOKClick();
+  digita("sem internet");
+  op::Clica(d.btnOK);
   EXPECT_TRUE(d.isVisible());
   ASSERT_EQ(msgs.Exibidas.size(), 2u);
   EXPECT_EQ(msgs.Exibidas[1].Texto,
             "A justificativa de contingência deve ter de 15 a 256 caracteres (informados: 12).");
-  d.edtJustificativa->setPlainText("Sefaz fora do ar desde as 9 horas");
-  d.btnOKClick();
+  digita("Sefaz fora do ar desde as 9 horas");
+  op::Clica(d.btnOK);
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(d.Justificativa, "Sefaz fora do ar desde as 9 horas");
 }
@@ -240,10 +301,16 @@ TEST(InfoDataEmissaoTest, OnlyAnInvoiceNotYetIssuedGetsANewDate) {
                   {{"NF_EMITIDA", Txt(c.situacao)}, {"NF_DATA_EMISSAO", Data(2026, 12, 10)}});
     TfrmInfoDataEmissaoNFe d(*banco.dm);
     QTimer::singleShot(50, [&] {
-      d.edtDataEmissao->setDate(QDate(2026, 12, 14));
+      // the day typed over the date's first part; the month and year stay
+      d.edtDataEmissao->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(d.edtDataEmissao, Qt::Key_Home);
+      QTest::keyClick(d.edtDataEmissao, Qt::Key_Right, Qt::ShiftModifier);
+      QTest::keyClick(d.edtDataEmissao, Qt::Key_Right, Qt::ShiftModifier);
+      QTest::keyClicks(d.edtDataEmissao, "14");
+      EXPECT_EQ(d.edtDataEmissao->date(), QDate(2026, 12, 14));
       msgs.Respostas = {TMsgResposta::mrSim};
-      d.btnConfirmaClick();
-      if (d.isVisible()) d.reject();
+      op::Clica(d.btnConfirma);
+      if (d.isVisible()) op::Tecla(Qt::Key_Escape, &d);
     });
     d.ChamaForm(TDateTime::EncodeDate(2026, 12, 10), "1");
     std::vector<TFieldDef> campos;
@@ -267,9 +334,9 @@ TEST(InfoDataEmissaoTest, OnlyAnInvoiceNotYetIssuedGetsANewDate) {
   TfrmInfoDataEmissaoNFe d(*banco.dm);
   QTimer::singleShot(50, [&] {
     msgs.Respostas = {TMsgResposta::mrSim};
-    d.btnConfirmaClick();
+    op::Clica(d.btnConfirma);
     EXPECT_TRUE(d.isVisible());
-    d.reject();
+    op::Tecla(Qt::Key_Escape, &d);
   });
   d.ChamaForm(TDateTime::EncodeDate(2026, 12, 10), "999");
   EXPECT_EQ(msgs.Exibidas.size(), 1u);

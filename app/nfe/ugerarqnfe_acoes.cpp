@@ -167,8 +167,10 @@ void TfrmGerArqNFe::EnivarXMLporEMail1Click() {
   }
   // one argument each: an address with blanks cannot become more arguments
   if (!dm_.ChamaExe("Lumeport",
-                    std::vector<std::string>{Campo("IMPNF_ID"), Campo("IMPNF_SITUACAO"), email}))
+                    std::vector<std::string>{Campo("IMPNF_ID"), Campo("IMPNF_SITUACAO"), email})) {
+    TMensagem::Atencao(Tdm::LumeportNaoIniciado(), TMsgIcone::miErro);
     return;
+  }
   TMensagem::Confirmacao("Sucesso...\rRequisição para envio de e-mail.");
 }
 

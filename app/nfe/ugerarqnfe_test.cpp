@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/NFeBanco.h"
@@ -18,8 +19,11 @@
 #include "platform/DateTime.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
+
+namespace op = operador;
 
 std::string Fixture(const std::string& nome) {
   return std::string(TESSALY_SOURCE_DIR) + "/app/nfe/testdata/" + nome;
@@ -54,7 +58,7 @@ class GerArqNFeTest : public ::testing::Test {
   }
   TfrmGerArqNFe& Abre() {
     form = std::make_unique<TfrmGerArqNFe>(*banco.dm);
-    form->show();
+    EXPECT_TRUE(op::ExibeAtiva(form.get()));
     return *form;
   }
   std::vector<int64_t> Ids() {
@@ -74,6 +78,21 @@ class GerArqNFeTest : public ::testing::Test {
     return false;
   }
   void VaiPara(int64_t id) { ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(id)})); }
+  // A click on the invoice's row, in the column `titulo` (the first one when empty).
+  void ClicaLinha(TfrmGerArqNFe& f, int64_t id, const QString& titulo = QString()) {
+    ASSERT_NO_FATAL_FAILURE(VaiPara(id));
+    const int linha = banco.dm->cdsGridImpNF.RecNo() - 1;
+    QTableView* g = f.gridPrincipal;
+    int coluna = 0;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+      if (!titulo.isEmpty() && g->model()->headerData(c, Qt::Horizontal).toString() == titulo)
+        coluna = c;
+    const QModelIndex i = g->model()->index(linha, coluna);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->visualRect(i).center());
+  }
+  // Ticks (or unticks) the invoice's mark with a click in its "Selecione" cell.
+  void ClicaMarca(TfrmGerArqNFe& f, int64_t id) { ClicaLinha(f, id, "Selecione"); }
   int64_t Conta(const std::string& sql) {
     TSQLQuery q(banco.dm->FDConexao);
     q.SetSQL(sql);
@@ -117,18 +136,26 @@ TEST_F(GerArqNFeTest, FiltersByStatusPeriodAndSearch) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    f.cbPesquisa->setCurrentText(c.campo);
-    f.edtPesquisa->setText(c.texto);
-    (c.contem ? f.rbContem : f.rbComecaCom)->setChecked(true);
-    f.cbSituacao->setCurrentIndex(c.situacao);  // also refreshes
-    f.FiltraDados();
+    // the status chosen with the mouse (a search by number or id locks the filters: the field
+    // goes back to "Nenhum" first), then the field, the text typed, the mode clicked when the
+    // field offers it, and "Pesquisar" (or "Atualizar" where there is none)
+    if (f.cbSituacao->currentIndex() != c.situacao) {
+      if (!f.gbFiltro->isEnabled()) ASSERT_TRUE(op::EscolheComMouse(f.cbPesquisa, "Nenhum"));
+      ASSERT_TRUE(op::EscolheComMouse(f.cbSituacao, f.cbSituacao->itemText(c.situacao)));
+    }
+    if (f.cbPesquisa->currentText() != c.campo)
+      ASSERT_TRUE(op::EscolheComMouse(f.cbPesquisa, c.campo));
+    if (f.edtPesquisa->isVisible()) op::Digita(f.edtPesquisa, c.texto, false);
+    QRadioButton* modo = c.contem ? f.rbContem : f.rbComecaCom;
+    if (modo->isVisible()) op::Clica(modo);
+    op::Clica(f.btnPesquisa->isVisible() ? f.btnPesquisa : f.btnAtualizar);
     EXPECT_EQ(Ids(), c.ids);
   }
-  f.cbPesquisa->setCurrentText("Número NF");
+  ASSERT_TRUE(op::EscolheComMouse(f.cbPesquisa, "Número NF"));
   EXPECT_FALSE(f.gbFiltro->isEnabled());
   EXPECT_TRUE(f.btnPesquisa->isVisibleTo(&f));
   EXPECT_FALSE(f.rbContem->isVisibleTo(&f));
-  f.cbPesquisa->setCurrentText("Chave NF-e");
+  ASSERT_TRUE(op::EscolheComMouse(f.cbPesquisa, "Chave NF-e"));
   EXPECT_TRUE(f.gbFiltro->isEnabled());
   EXPECT_TRUE(f.rbContem->isVisibleTo(&f));
 }
@@ -138,13 +165,12 @@ TEST_F(GerArqNFeTest, SelectAllInvertsMarksOfNotIssuedRowsOnlyAndMarksAreNeverSt
   Nota(2, "2", "1");
   Nota(3, "3", "0");
   auto& f = Abre();
-  VaiPara(3);
-  f.MarcaLinhaAtual();
-  VaiPara(2);
-  f.MarcaLinhaAtual();  // issued: no mark
+  ClicaMarca(f, 3);
+  ClicaMarca(f, 2);  // issued: no mark
   EXPECT_TRUE(Marcada(3));
   EXPECT_FALSE(Marcada(2));
-  f.cbkSelecionaTodos->click();
+  f.cbkSelecionaTodos->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(f.cbkSelecionaTodos, Qt::Key_Space);
   EXPECT_TRUE(Marcada(1));
   EXPECT_FALSE(Marcada(2));
   EXPECT_FALSE(Marcada(3));
@@ -158,7 +184,7 @@ TEST_F(GerArqNFeTest, SelectAllInvertsMarksOfNotIssuedRowsOnlyAndMarksAreNeverSt
     ++transmissoes;
     lote = t.IdsNF();
   };
-  f.btnEmitirClick();
+  op::Clica(f.btnEmitir);
   EXPECT_EQ(transmissoes, 1);
   EXPECT_EQ(lote, std::vector<int64_t>{1});
   TClientDataSet& imp = banco.dm->cdsImpNF;
@@ -166,13 +192,11 @@ TEST_F(GerArqNFeTest, SelectAllInvertsMarksOfNotIssuedRowsOnlyAndMarksAreNeverSt
   EXPECT_EQ(imp.FieldByName("IMPNF_ID").AsInteger(), 1);
   EXPECT_EQ(imp.FieldByName("STATUS").AsString(), "NÃO EMITIDA");
 
-  f.FiltraDados();  // a new list starts without marks
-  try {
-    f.btnEmitirClick();
-    FAIL() << "no marked row";
-  } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()), "Selecione ao menos um NF-e para transmitir.");
-  }
+  op::Clica(f.btnAtualizar);  // a new list starts without marks
+  msgs.Exibidas.clear();
+  op::Clica(f.btnEmitir);
+  ASSERT_EQ(msgs.Exibidas.size(), 1u) << "no marked row";
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Selecione ao menos um NF-e para transmitir.");
   EXPECT_EQ(transmissoes, 1);
 }
 
@@ -189,20 +213,25 @@ TEST_F(GerArqNFeTest, DeleteFollowsStatusAndEnvironment) {
   } casos[] = {{2, false}, {3, false}, {1, true}, {4, true}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.id);
-    VaiPara(c.id);
+    ClicaLinha(f, c.id);
     EXPECT_EQ(f.btnExcluir->isEnabled(), c.permitido);
     msgs.Exibidas.clear();
     msgs.Respostas.push_back(TMsgResposta::mrSim);
-    try {
-      f.btnExcluirClick();
-      EXPECT_TRUE(c.permitido);
+    op::Clica(f.btnExcluir);
+    if (c.permitido) {
       ASSERT_FALSE(msgs.Exibidas.empty());
       EXPECT_EQ(msgs.Exibidas.back().Texto, "Registro excluído com sucesso!");
-    } catch (const std::exception& e) {
-      EXPECT_FALSE(c.permitido);
-      EXPECT_EQ(std::string(e.what()),
-                "Esta NF-e não pode ser excluída: somente NF-e não emitida ou transmitida em "
-                "homologação.");
+    } else {
+      EXPECT_TRUE(msgs.Exibidas.empty()) << "a disabled button does nothing";
+      // the guard behind the disabled button, for any other way in
+      try {
+        f.btnExcluirClick();
+        ADD_FAILURE() << "deleted";
+      } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Esta NF-e não pode ser excluída: somente NF-e não emitida ou transmitida em "
+                  "homologação.");
+      }
       msgs.Respostas.clear();
     }
     EXPECT_EQ(Conta("select count(*) from import_nf where impnf_id = " + std::to_string(c.id)),
@@ -213,9 +242,9 @@ TEST_F(GerArqNFeTest, DeleteFollowsStatusAndEnvironment) {
 
   // answering No keeps the row
   Nota(5, "5", "0");
-  f.FiltraDados();
-  VaiPara(5);
-  f.btnExcluirClick();
+  op::Clica(f.btnAtualizar);
+  ClicaLinha(f, 5);
+  op::Clica(f.btnExcluir);
   EXPECT_EQ(Conta("select count(*) from import_nf where impnf_id = 5"), 1);
 }
 
@@ -226,11 +255,11 @@ TEST_F(GerArqNFeTest, ButtonsFollowTheCurrentRow) {
   EXPECT_TRUE(f.btnImportar->isEnabled());
   Nota(1, "1", "0");
   Nota(2, "2", "2");
-  f.FiltraDados();
-  VaiPara(1);
+  op::Clica(f.btnAtualizar);
+  ClicaLinha(f, 1);
   EXPECT_TRUE(f.ReferenciarNotas1->isEnabled());
   EXPECT_FALSE(f.btnCancelar->isEnabled());
-  VaiPara(2);
+  ClicaLinha(f, 2);
   EXPECT_TRUE(f.SalvarXMLCancelado1->isEnabled());
   EXPECT_TRUE(f.btnImprimirDanfe->isEnabled());
   EXPECT_FALSE(f.ReferenciarNotas1->isEnabled());
@@ -241,10 +270,10 @@ TEST_F(GerArqNFeTest, ImportOpensTheDialogAndRefreshesTheList) {
   auto& f = Abre();
   EXPECT_TRUE(Ids().empty());
   f.OnImportar = [](TfrmImportandoNFe& d) {
-    d.Arquivos = {Fixture("importar_nfe.xml")};
-    d.btnImportar->click();
+    d.Arquivos = {Fixture("importar_nfe.xml")};  // the chooser has a test of its own
+    op::Clica(d.btnImportar);
   };
-  f.btnImportar->click();
+  op::Clica(f.btnImportar);
   ASSERT_EQ(Ids().size(), 1u);
   EXPECT_EQ(banco.dm->cdsGridImpNF.FieldByName("IMPNF_NUMERO").AsString(), "123");
   EXPECT_EQ(banco.dm->cdsGridImpNF.FieldByName("FINALIDADE").AsString(), "NF-E NORMAL");

@@ -22,6 +22,7 @@
 #include "nfe/model/pcnNFeRTXT.h"
 #include "platform/DateTime.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;
@@ -150,9 +151,16 @@ void TfrmImportandoNFe::iControlLabel(bool mostra) {
 }
 
 void TfrmImportandoNFe::SelecionaArquivos() {
-  const QStringList escolhidos = QFileDialog::getOpenFileNames(
-      this, "Selecione a NF-e", QString(),
-      "Arquivos TXT (*.TXT *.txt);;Arquivos XML (*.XML *.xml);;Todos os Arquivos (*)");
+  QFileDialog d(this, "Selecione a NF-e");
+  d.setObjectName("dlgArquivo");
+  d.setFileMode(QFileDialog::ExistingFiles);
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setDefaultSuffix("TXT");
+  // opens on both kinds, so neither the TXT nor the XML files are hidden at first
+  d.setNameFilters({"Arquivos de NF-e (*.TXT *.txt *.XML *.xml)", "Arquivos TXT (*.TXT *.txt)",
+                    "Arquivos XML (*.XML *.xml)", "Todos os Arquivos (*)"});
+  if (ExecutaDialogo(d) != QDialog::Accepted) return;
+  const QStringList escolhidos = d.selectedFiles();
   if (escolhidos.isEmpty()) return;
   Arquivos.clear();
   QStringList nomes;

@@ -2,16 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/NFeBanco.h"
+#include "app/nfe/testsupport/TelaTeste.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/TTraducoes.h"
 
 namespace fs = std::filesystem;
 
@@ -117,6 +126,43 @@ TEST_F(ImportandoNFeTest, TxtAndXmlAreStoredAndASecondImportCountsDuplicates) {
   EXPECT_EQ(g.TotalImportadas(), 0);
   EXPECT_EQ(g.TotalNaoImportadas(), 2);
   EXPECT_EQ(g.Recusas()[1], "importar_nfe.xml: NF-e 123 série 1 já importada.");
+  EXPECT_EQ(Linhas(), 2);
+}
+
+// The operator clicks "...", finds the chooser in Portuguese and on both kinds of file, types
+// the two names and clicks "Abrir"; then "Importar".
+TEST_F(ImportandoNFeTest, TheChooserOpensOnEverySupportedFileAndTakesWhatIsTyped) {
+  ASSERT_TRUE(CarregaTraducoesQt());
+  form = std::make_unique<TfrmImportandoNFe>(*banco.dm);
+  form->show();
+  TRespostasDialogos dialogos;
+  dialogos.Respostas = {"Abrir"};
+  std::string filtro, rotulo;
+  dialogos.AoExibir = [&](QDialog& d) {
+    auto* f = qobject_cast<QFileDialog*>(&d);
+    ASSERT_NE(f, nullptr);
+    filtro = f->selectedNameFilter().toStdString();
+    if (QLabel* l = f->findChild<QLabel*>("fileTypeLabel")) rotulo = l->text().toStdString();
+    QLineEdit* nome = f->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(nome, nullptr);
+    nome->setFocus();
+    QTest::keyClicks(nome, QString::fromStdString("\"" + Fixture("importar_nfe.txt") + "\" \"" +
+                                                  Fixture("importar_nfe.xml") + "\""));
+    // the list of suggestions the typing opened is closed with Escape before "Abrir"
+    if (QCompleter* c = nome->completer(); c && c->popup()->isVisible())
+      QTest::keyClick(c->popup(), Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    teste_tela::Captura(d, "importar-seletor");
+  };
+  QTest::mouseClick(form->btnSelecionar, Qt::LeftButton);
+  EXPECT_EQ(dialogos.Exibidos, std::vector<std::string>{"Selecione a NF-e"});
+  EXPECT_TRUE(dialogos.Falhas.empty()) << dialogos.Falhas.front();
+  EXPECT_EQ(filtro, "Arquivos de NF-e (*.TXT *.txt *.XML *.xml)");
+  EXPECT_EQ(rotulo, "Arquivos do tipo:");
+  EXPECT_EQ(form->Arquivos,
+            (std::vector<std::string>{Fixture("importar_nfe.txt"), Fixture("importar_nfe.xml")}));
+  QTest::mouseClick(form->btnImportar, Qt::LeftButton);
+  EXPECT_EQ(form->TotalImportadas(), 2);
   EXPECT_EQ(Linhas(), 2);
 }
 

@@ -83,6 +83,10 @@ TfrmInutilizacao::TfrmInutilizacao(Tdm& d, QWidget* parent) : QDialog(parent), d
   barra->addWidget(btnNovo);
   barra->addWidget(btnAtualizar);
   barra->addStretch();
+  // the header's close button: without a window manager there is no title bar to close it by
+  btnFechar = new QPushButton("Fechar");
+  btnFechar->setObjectName("btnFechar");
+  barra->addWidget(btnFechar);
   raiz->addLayout(barra);
 
   pgcInutilizacao = new QTabWidget;
@@ -185,6 +189,7 @@ TfrmInutilizacao::TfrmInutilizacao(Tdm& d, QWidget* parent) : QDialog(parent), d
   };
   connect(btnNovo, &QPushButton::clicked, this, atencao([this] { btnNovoClick(); }));
   connect(btnAtualizar, &QPushButton::clicked, this, atencao([this] { FiltraDados(); }));
+  connect(btnFechar, &QPushButton::clicked, this, [this] { reject(); });
   connect(btnCancelar, &QPushButton::clicked, this, atencao([this] { btnCancelarClick(); }));
   connect(btnGravar, &QPushButton::clicked, this, atencao([this] { btnGravarClick(); }));
   connect(SalvarXMLdeInutilizao1, &QAction::triggered, this,

@@ -66,7 +66,7 @@ class TfrmInutilizacao : public QDialog {
 
   QLabel* lblEmpresa = nullptr;
   QPushButton *btnNovo = nullptr, *btnAtualizar = nullptr, *btnCancelar = nullptr,
-              *btnGravar = nullptr;
+              *btnGravar = nullptr, *btnFechar = nullptr;
   QTabWidget* pgcInutilizacao = nullptr;
   QWidget *tsLista = nullptr, *tsDados = nullptr;
   QTableView* gridInutilizacao = nullptr;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -96,6 +99,25 @@ class InutilizacaoTest : public teste_sefaz::TSefazFixture {
   TMensagensGravadas msgs;
   std::unique_ptr<TfrmInutilizacao> tela;
 };
+
+TEST_F(InutilizacaoTest, TheHeadersFitAndTheScreenClosesByItsButton) {
+  QHeaderView* h = tela->gridInutilizacao->horizontalHeader();
+  const QAbstractItemModel* m = tela->gridInutilizacao->model();
+  ASSERT_NE(m, nullptr);
+  int vistas = 0;
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (tela->gridInutilizacao->isColumnHidden(c)) continue;
+    ++vistas;
+    const std::string titulo = m->headerData(c, Qt::Horizontal).toString().toStdString();
+    SCOPED_TRACE(titulo);
+    EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << "the header is cut";
+  }
+  EXPECT_EQ(vistas, 6);
+  ASSERT_TRUE(tela->btnFechar->isVisible());
+  QTest::mouseClick(tela->btnFechar, Qt::LeftButton);
+  EXPECT_FALSE(tela->isVisible());
+  EXPECT_EQ(tela->result(), QDialog::Rejected);
+}
 
 TEST_F(InutilizacaoTest, TypedValuesAreCheckedBeforeAnythingIsSent) {
   struct TCaso {

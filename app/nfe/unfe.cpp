@@ -1000,8 +1000,7 @@ void TfrmNFe::SalvarXMLCancelado1Click() {
 void TfrmNFe::EnviarXMLporEMail1Click() {
   if (!TemLinha()) return;
   if (!dm.ChamaExe("Lumeport", Campo("NF_ID") + " " + Campo("NF_EMITIDA") + " - FALSE")) {
-    TMensagem::Atencao("Não foi possível iniciar o programa de envio de e-mail (Lumeport).",
-                       TMsgIcone::miErro);
+    TMensagem::Atencao(Tdm::LumeportNaoIniciado(), TMsgIcone::miErro);
     return;
   }
   TMensagem::Confirmacao("Sucesso...\rRequisição para envio de e-mail.");

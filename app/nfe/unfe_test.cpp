@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/core/acClassUtils.h"
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/nfe/testsupport/NotaAutorizada.h"
 #include "app/nfe/testsupport/ZuzaSefaz.h"
@@ -706,7 +707,9 @@ TEST_F(GerenciamentoTest, TheEmailProgramGetsItsArgumentsAndAFailedStartIsReport
   t.EnviarXMLporEMail1Click();
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
   EXPECT_EQ(msgs.Exibidas[0].Texto,
-            "Não foi possível iniciar o programa de envio de e-mail (Lumeport).");
+            "Não foi possível iniciar o programa de envio de e-mail (Lumeport): ele não foi "
+            "encontrado na pasta \"" +
+                TacUtils::PathEXE() + "\".");
   const fs::path prog = banco.pasta.Folder() / "Lumeport";
   const fs::path out = banco.pasta.Folder() / "args.txt";
   {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +228,104 @@ std::string EnderecoSmtp(const std::string& entrada) {
 
 bool TemQuebra(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
+// A message's own identifier (RFC 5322): random, and under the sender's domain so that it is
+// unique across the offices that send through one server.
+std::string IdentificadorMensagem(const std::string& remetente) {
+  std::string dominio = "localhost";
+  const std::string endereco = EnderecoSmtp(remetente);
+  const size_t a = endereco.rfind('@');
+  if (a != std::string::npos && a + 1 < endereco.size()) {
+    const std::string d = endereco.substr(a + 1);
+    bool ok = true;
+    for (unsigned char c : d)
+      if (!(isalnum(c) || c == '.' || c == '-')) ok = false;
+    if (ok) dominio = d;
+  }
+  std::random_device rd;
+  char buf[64];
+  snprintf(buf, sizeof buf, "%08x%08x%08x.%lld", rd(), rd(), rd(),
+           static_cast<long long>(std::time(nullptr)));
+  return "<" + std::string(buf) + "@" + dominio + ">";
+}
+
+bool TemCabecalho(const std::vector<std::string>& cabecalhos, const std::string& nome) {
+  const std::string procura = Minusculas(nome) + ":";
+  for (const auto& c : cabecalhos)
+    if (Minusculas(c.substr(0, procura.size())) == procura) return true;
+  return false;
+}
+
+// The plain text of an HTML body, for readers that show no HTML: tags go, block ends become line
+// breaks, the usual entities are decoded, blank runs fold to one empty line.
+std::vector<std::string> TextoDeHtml(const std::vector<std::string>& html) {
+  std::string h;
+  for (const auto& l : html) h += l + "\n";
+  std::string texto;
+  size_t i = 0;
+  auto fechaBloco = [](const std::string& tag) {
+    static const char* const blocos[] = {"br",  "br/", "/p",  "p",   "/div",   "/tr",   "/li",
+                                         "/h1", "/h2", "/h3", "/h4", "/table", "/title"};
+    for (const char* b : blocos)
+      if (tag == b) return true;
+    return false;
+  };
+  while (i < h.size()) {
+    const char c = h[i];
+    if (c == '<') {
+      const size_t fim = h.find('>', i);
+      if (fim == std::string::npos) break;
+      std::string tag = Minusculas(h.substr(i + 1, fim - i - 1));
+      const size_t espaco = tag.find_first_of(" \t\n");
+      if (espaco != std::string::npos) tag.resize(espaco);
+      if (tag == "style" || tag == "script" || tag == "head") {
+        // their content is not text
+        const size_t fecha = Minusculas(h).find("</" + tag, fim);
+        i = fecha == std::string::npos ? h.size() : h.find('>', fecha);
+        i = i == std::string::npos ? h.size() : i + 1;
+        continue;
+      }
+      if (fechaBloco(tag)) texto += '\n';
+      if (tag == "td" || tag == "th") texto += ' ';
+      i = fim + 1;
+    } else if (c == '&') {
+      static const std::pair<const char*, const char*> entidades[] = {
+          {"&nbsp;", " "},   {"&amp;", "&"},    {"&lt;", "<"},     {"&gt;", ">"},
+          {"&quot;", "\""},  {"&#39;", "'"},    {"&ccedil;", "ç"}, {"&atilde;", "ã"},
+          {"&eacute;", "é"}, {"&aacute;", "á"}, {"&oacute;", "ó"}, {"&iacute;", "í"},
+          {"&uacute;", "ú"}, {"&ecirc;", "ê"},  {"&ocirc;", "ô"},  {"&otilde;", "õ"},
+          {"&acirc;", "â"},  {"&ordm;", "º"},   {"&ordf;", "ª"}};
+      bool achou = false;
+      for (const auto& [e, t] : entidades) {
+        if (h.compare(i, strlen(e), e) == 0) {
+          texto += t;
+          i += strlen(e);
+          achou = true;
+          break;
+        }
+      }
+      if (!achou) texto += h[i++];
+    } else {
+      texto += c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+      ++i;
+    }
+  }
+  std::vector<std::string> linhas;
+  size_t ini = 0;
+  while (ini <= texto.size()) {
+    size_t fim = texto.find('\n', ini);
+    if (fim == std::string::npos) fim = texto.size();
+    std::string l = Trim(texto.substr(ini, fim - ini));
+    // runs of blanks inside a line, from the markup's indentation
+    std::string dobrada;
+    for (char ch : l)
+      if (!(ch == ' ' && !dobrada.empty() && dobrada.back() == ' ')) dobrada += ch;
+    if (!dobrada.empty() || (!linhas.empty() && !linhas.back().empty())) linhas.push_back(dobrada);
+    ini = fim + 1;
+  }
+  while (!linhas.empty() && linhas.back().empty()) linhas.pop_back();
+  return linhas;
+}
+
 }  // namespace
 
 void TMessHeader::Clear() {
@@ -447,7 +546,6 @@ void TVUDiDezu::BuildMimeMess() {
   H.XMailer = "Synapse - VUDiDezu";
 
   MailProcess(TMailStatus::pmsAddingMimeParts);
-  const bool alternativa = IsHTML && !Body.empty() && !AltBody.empty();
   const std::string charset = NomeCharset(DefaultCharset);
 
   auto parteTexto = [&](const char* tipo, const std::vector<std::string>& linhas,
@@ -464,8 +562,12 @@ void TVUDiDezu::BuildMimeMess() {
   if (IsHTML) {
     for (const auto& l : Body) htmlMinusculo += Minusculas(l) + "\n";
   }
-  std::vector<std::string> filhos;  // parts under the parent (related, or the root)
-  if (IsHTML && !Body.empty()) filhos.push_back(parteTexto("text/html", Body, "HTML text"));
+  std::vector<std::string> filhos;  // the HTML body and the attachments
+  std::vector<bool> daPagina;       // an attachment the HTML shows (by its Content-ID)
+  if (IsHTML && !Body.empty()) {
+    filhos.push_back(parteTexto("text/html", Body, "HTML text"));
+    daPagina.push_back(true);
+  }
   for (int i = 0; i < FAttachments.Count(); ++i) {
     const TMailAttachment& a = FAttachments[i];
     std::string nome = std::filesystem::path(a.FileName).filename().string();
@@ -477,11 +579,12 @@ void TVUDiDezu::BuildMimeMess() {
         Parametro("filename", nome) + "\r\n";
     if (!a.Description.empty())
       p += "Content-Description: " + PalavraCodificada(a.Description) + "\r\n";
-    if (IsHTML && htmlMinusculo.find(":" + Minusculas(a.Description)) != std::string::npos) {
-      p += "Content-ID: <" + a.Description + ">\r\n";
-    }
+    const bool citado =
+        IsHTML && htmlMinusculo.find(":" + Minusculas(a.Description)) != std::string::npos;
+    if (citado) p += "Content-ID: <" + a.Description + ">\r\n";
     p += "\r\n" + Base64Linhas(a.Stream);
     filhos.push_back(p);
+    daPagina.push_back(citado);
   }
 
   auto multipart = [&](const char* subtipo, const std::vector<std::string>& partes) {
@@ -494,14 +597,31 @@ void TVUDiDezu::BuildMimeMess() {
     return s;
   };
 
-  std::vector<std::string> raiz;
-  if (!AltBody.empty()) raiz.push_back(parteTexto("text/plain", AltBody, "Message text"));
+  // every message has a plain-text part: an HTML one without it gets the text of its HTML
+  std::vector<std::string> texto = AltBody;
+  if (texto.empty() && IsHTML && !Body.empty()) texto = TextoDeHtml(Body);
+  const bool alternativa = IsHTML && !Body.empty() && !texto.empty();
+  std::string corpo;
   if (alternativa) {
-    raiz.push_back(multipart("related", filhos));
+    // the two readings of one text side by side; the files beside them, where every reader
+    // lists them (inside the alternative a reader showing the text would hide them)
+    std::vector<std::string> pagina, anexos;
+    for (size_t k = 0; k < filhos.size(); ++k) (daPagina[k] ? pagina : anexos).push_back(filhos[k]);
+    const std::string html = pagina.size() == 1 ? pagina[0] : multipart("related", pagina);
+    const std::string alt =
+        multipart("alternative", {parteTexto("text/plain", texto, "Message text"), html});
+    if (anexos.empty()) {
+      corpo = alt;
+    } else {
+      anexos.insert(anexos.begin(), alt);
+      corpo = multipart("mixed", anexos);
+    }
   } else {
+    std::vector<std::string> raiz;
+    if (!texto.empty()) raiz.push_back(parteTexto("text/plain", texto, "Message text"));
     raiz.insert(raiz.end(), filhos.begin(), filhos.end());
+    corpo = multipart("mixed", raiz);
   }
-  std::string corpo = multipart(alternativa ? "alternative" : "mixed", raiz);
 
   std::string cab;
   cab += "From: " + Endereco(H.From) + "\r\n";
@@ -518,6 +638,8 @@ void TVUDiDezu::BuildMimeMess() {
   cab += "Subject: " + PalavraCodificada(H.Subject) + "\r\n";
   if (!H.Organization.empty()) cab += "Organization: " + PalavraCodificada(H.Organization) + "\r\n";
   cab += "Date: " + DataRfc(H.Date) + "\r\n";
+  if (!TemCabecalho(H.CustomHeaders, "Message-ID"))
+    cab += "Message-ID: " + IdentificadorMensagem(H.From) + "\r\n";
   cab += "X-Mailer: " + H.XMailer + "\r\n";
   if (!H.ReplyTo.empty()) cab += "Reply-To: " + Endereco(H.ReplyTo) + "\r\n";
   switch (H.Priority) {

@@ -79,15 +79,15 @@ const char* kArvoreEsperada =
     "Subject: NF-e nº 123 autorizada\n"
     "X-Mailer: Synapse - VUDiDezu\n"
     "X-Priority: 3\n"
-    "multipart/alternative\n"
-    "  text/plain disp=inline charset=utf-8 descr=Message text 'Segue a nota fiscal.\\r\\n'\n"
-    "  multipart/related\n"
+    "multipart/mixed\n"
+    "  multipart/alternative\n"
+    "    text/plain disp=inline charset=utf-8 descr=Message text 'Segue a nota fiscal.\\r\\n'\n"
     "    text/html disp=inline charset=utf-8 descr=HTML text "
     "'<html><body><p>Segue a nota fiscal.</p></body></html>\\r\\n'\n"
-    "    text/xml disp=attachment file=35201211222333000181550010000001231000001239-nfe.xml "
+    "  text/xml disp=attachment file=35201211222333000181550010000001231000001239-nfe.xml "
     "descr=35201211222333000181550010000001231000001239-nfe.xml 54 bytes sha256=";
 
-TEST_F(TVUDiDezuTest, HtmlMessageWithBothBodiesIsAlternativeWithRelatedPart) {
+TEST_F(TVUDiDezuTest, HtmlMessageWithBothBodiesIsAlternativeBesideItsAttachments) {
   TVUDiDezu m;
   m.From = "nfe@empresa.com.br";
   m.FromName = "Empresa Teste";
@@ -96,13 +96,59 @@ TEST_F(TVUDiDezuTest, HtmlMessageWithBothBodiesIsAlternativeWithRelatedPart) {
   std::string arvore = Arvore(dir + "/m.eml");
   ASSERT_EQ(arvore.substr(0, strlen(kArvoreEsperada)), kArvoreEsperada) << arvore;
   EXPECT_TRUE(std::regex_search(
-      arvore, std::regex("\n    application/pdf disp=attachment file=danfe.pdf descr=danfe.pdf 20 "
+      arvore, std::regex("\n  application/pdf disp=attachment file=danfe.pdf descr=danfe.pdf 20 "
                          "bytes sha256=[0-9a-f]{12}\n$")))
       << arvore;
   // SaveToFile uses the content once.
   EXPECT_EQ(m.Attachments().Count(), 0);
   EXPECT_TRUE(m.MIMEMess().Header.ToList.empty());
   EXPECT_EQ(m.From, "nfe@empresa.com.br");
+}
+
+// An HTML-only message still reads in a reader that shows no HTML, and every message carries
+// its own identifier under the sender's domain (one given by the caller stays the only one).
+TEST_F(TVUDiDezuTest, HtmlOnlyMessageGetsItsTextPartAndEveryMessageAnIdentifier) {
+  auto compoe = [&](const std::string& arquivo, const std::vector<std::string>& cabecalhos) {
+    TVUDiDezu m;
+    m.From = "nfe@empresa.com.br";
+    m.IsHTML = true;
+    m.DefaultCharset = TMimeChar::ISO_8859_1;
+    m.AddAddress("a@b.com");
+    m.Subject = "s";
+    m.Body = {"<html><head><style>p { color: red }</style></head><body>",
+              "<p>Prezado Cliente</p>Segue a NF-e n&ordm;<br>de   n&uacute;mero [12] &amp; o "
+              "evento.<br><br><br>",
+              "<table><tr><td>Chave:</td><td>3526</td></tr></table></body></html>"};
+    m.MIMEMess().Header.CustomHeaders = cabecalhos;
+    std::string xml = std::string("<procEventoNFe/>");
+    m.AddAttachment(&xml, "3526-CancelamentoNF-e.xml", TMailAttachmentDisposition::adAttachment);
+    m.SaveToFile(dir + "/" + arquivo);
+    return LerArquivo(dir + "/" + arquivo);
+  };
+  const std::string a = compoe("a.eml", {}), b = compoe("b.eml", {});
+  const std::string arvore = Arvore(dir + "/a.eml");
+  EXPECT_EQ(std::regex_replace(arvore, std::regex(" [0-9]+ bytes sha256=.*"), ""),
+            "From: nfe@empresa.com.br\nTo: a@b.com\nSubject: s\nX-Mailer: Synapse - VUDiDezu\n"
+            "X-Priority: 3\nmultipart/mixed\n"
+            "  multipart/alternative\n"
+            "    text/plain disp=inline charset=iso-8859-1 descr=Message text "
+            "'Prezado Cliente\\r\\nSegue a NF-e nº\\r\\nde número [12] & o "
+            "evento.\\r\\n\\r\\nChave: 3526\\r\\n'\n"
+            "    text/html disp=inline charset=iso-8859-1 descr=HTML text '<html><head><style>p { "
+            "color: red }</style></head><body>\\r\\n<p>Prezado Cliente</p>Segue a NF-e "
+            "n&ordm;<br>de   n&uacute;mero [12] &amp; o evento.<br><br><br>\\r\\n<table><tr><td>"
+            "Chave:</td><td>3526</td></tr></table></body></html>\\r\\n'\n"
+            "  text/xml disp=attachment file=3526-CancelamentoNF-e.xml "
+            "descr=3526-CancelamentoNF-e.xml\n")
+      << arvore;
+  std::smatch ma, mb;
+  const std::regex id("\r\nMessage-ID: (<[0-9a-f]{24}\\.[0-9]+@empresa\\.com\\.br>)\r\n");
+  ASSERT_TRUE(std::regex_search(a, ma, id)) << a;
+  ASSERT_TRUE(std::regex_search(b, mb, id)) << b;
+  EXPECT_NE(ma[1].str(), mb[1].str());
+  const std::string c = compoe("c.eml", {"Message-ID: <nota-12@empresa.com.br>"});
+  EXPECT_EQ(std::regex_search(c, id), false);
+  EXPECT_NE(c.find("\r\nMessage-ID: <nota-12@empresa.com.br>\r\n"), std::string::npos) << c;
 }
 
 TEST_F(TVUDiDezuTest, PlainMessageUsesOnlyAltBody) {

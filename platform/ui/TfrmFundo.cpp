@@ -31,13 +31,19 @@ bool TfrmFundo::eventFilter(QObject* o, QEvent* e) {
   return QWidget::eventFilter(o, e);
 }
 
+namespace {
+// Screens open screens: the dimmer goes only when the outermost one has closed.
+int abertas = 0;
+}  // namespace
+
 void ExecutaSobreFundo(const std::function<void()>& passo) {
   TfrmFundo* f = frmFundo;
   if (f) f->Mostra();
+  ++abertas;
   struct Esconde {
     TfrmFundo* f;
     ~Esconde() {
-      if (f) f->hide();
+      if (--abertas == 0 && f) f->hide();
     }
   } esconde{f};
   passo();

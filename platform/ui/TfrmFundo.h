@@ -8,7 +8,8 @@
 //
 // ExecutaModal is the suite's modal-screen pattern: show the dimmer, run the screen modally,
 // hide the dimmer; the dimmer is hidden also when the screen raises, and the exception goes on
-// to the caller.
+// to the caller. A screen opened from another one leaves the dimmer in place when it closes: it
+// goes with the outermost screen.
 
 #include <QDialog>
 #include <QWidget>

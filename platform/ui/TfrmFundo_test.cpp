@@ -57,6 +57,32 @@ TEST(TfrmFundo, CoversTheWindowWhileTheScreenRunsAndHidesAlsoWhenItRaises) {
   frmFundo = nullptr;
 }
 
+TEST(TfrmFundo, StaysWhileAnOuterScreenIsStillOpen) {
+  QWidget janela;
+  janela.resize(400, 300);
+  TfrmFundo fundo(&janela);
+  frmFundo = &fundo;
+  janela.show();
+  bool aposInterna = false;
+  EXPECT_THROW(ExecutaSobreFundo([&] {
+                 ExecutaSobreFundo([] {});
+                 aposInterna = fundo.isVisible();
+                 try {
+                   ExecutaSobreFundo([] { throw std::runtime_error("falha"); });
+                 } catch (const std::runtime_error&) {
+                 }
+                 EXPECT_TRUE(fundo.isVisible()) << "an inner screen that raised";
+                 throw std::runtime_error("falha");
+               }),
+               std::runtime_error);
+  EXPECT_TRUE(aposInterna) << "the outer screen is still open";
+  EXPECT_FALSE(fundo.isVisible());
+  ExecutaSobreFundo([&] { aposInterna = fundo.isVisible(); });
+  EXPECT_TRUE(aposInterna) << "the count starts again from zero";
+  EXPECT_FALSE(fundo.isVisible());
+  frmFundo = nullptr;
+}
+
 // On a plain X server (no compositor) the window behind the dimmer must stay visible, dimmed:
 // the screen is read back and its pixels compared. tools/test.sh runs this under xvfb-run; under
 // the offscreen platform there is no screen to read.

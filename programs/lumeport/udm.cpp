@@ -271,12 +271,17 @@ bool Tdm::Envia(const std::string& destino, const std::vector<std::string>& bcc,
   return true;
 }
 
+std::string Tdm::ArquivoXml(const std::string& chave, const std::string& situacao) {
+  return chave + (situacao == "2" ? "-CancelamentoNF-e.xml" : "NF-e.xml");
+}
+
 bool Tdm::SendMenssagem(const std::string& iEmailDestinatario, const std::vector<std::string>& iMSG,
                         const std::string& iTituloMsg, bool iEnviaXML, bool iEnviaDanfe,
                         const std::string& iPath) {
   const std::string chave = queryNF.FieldByName("NF_CHAVE_NFE").AsString();
   std::vector<std::string> anexos;
-  if (iEnviaXML) anexos.push_back(iPath + chave + "NF-e.xml");
+  if (iEnviaXML)
+    anexos.push_back(iPath + ArquivoXml(chave, queryNF.FieldByName("NF_EMITIDA").AsString()));
   if (iEnviaDanfe) anexos.push_back(iPath + chave + "NFe.pdf");
   return Envia(iEmailDestinatario, {}, iMSG, true, iTituloMsg, anexos);
 }
@@ -286,7 +291,9 @@ bool Tdm::SendMenssagem(const std::string& iEmailDestinatario, const std::vector
                         bool iEnviaXML, bool iEnviaDanfe, const std::string& iPath,
                         const std::string& iChave) {
   std::vector<std::string> anexos;
-  if (iEnviaXML) anexos.push_back(iPath + iChave + "NF-e.xml");
+  if (iEnviaXML)
+    anexos.push_back(iPath +
+                     ArquivoXml(iChave, queryImpNF.FieldByName("IMPNF_SITUACAO").AsString()));
   if (iEnviaDanfe) anexos.push_back(iPath + iChave + "NFe.pdf");
   return Envia(iEmailDestinatario, iCC, iMSG, false, iTituloMsg, anexos);
 }
@@ -360,7 +367,7 @@ bool Tdm::EnviaEmailNF() {
     add({empresa, B, E, B, kLinhaCredito, B});
   }
   const std::string contabil = PegaEmailContabil(nf("NF_FK_EMPRESA"));
-  const std::string xml = pasta + chave + "NF-e.xml";
+  const std::string xml = pasta + ArquivoXml(chave, s);
   const std::string pdf = pasta + chave + "NFe.pdf";
   GravaArquivo(xml, s == "2" ? nf("NF_XML_CANCELAMENTO") : nf("NF_XML_AUTORIZADO"));
   const bool danfe = cfg("CONFIG_ENVIO_DANFE") == "S";
@@ -441,7 +448,7 @@ bool Tdm::EnviaEmailImpNF(const std::string& iDest) {
   }
   const std::string contabil = PegaEmailContabil(nf("IMPNF_FK_EMPRESA"));
   if (cfg("CONFIG_ENVIO_DANFE") != "S") return false;  // nothing is sent without DANFE sending
-  const std::string xml = pasta + chave + "NF-e.xml";
+  const std::string xml = pasta + ArquivoXml(chave, s);
   const std::string pdf = pasta + chave + "NFe.pdf";
   GravaArquivo(xml, s == "1" ? nf("IMPNF_XML_AUTORIZADO") : nf("IMPNF_XML_CANCELADO"));
   if (s == "1" && GeraPDF) {

@@ -112,6 +112,9 @@ class Tdm {
 
   // The folder of the attachments: "Temp/" under the program's folder, created when absent.
   static std::string PastaTemp();
+  // The XML attachment's name, for what it holds: the authorised invoice, or the cancellation
+  // event of a cancelled one (status "2").
+  static std::string ArquivoXml(const std::string& chave, const std::string& situacao);
 
  private:
   bool Envia(const std::string& destino, const std::vector<std::string>& bcc,

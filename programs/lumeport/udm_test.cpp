@@ -38,6 +38,20 @@ class LumeportTest : public ::testing::Test {
     fs::create_directories(caixa_);
     TacUtils::conecta(db_, base_.string());
   }
+  // Every message the server received reads whole in Python's parser: an identifier, a plain
+  // text part and a name for each attachment (ler_email.py reports what is missing).
+  void TearDown() override {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(caixa_, ec)) {
+      if (e.path().extension() != ".eml") continue;
+      SCOPED_TRACE(e.path().filename().string());
+      const std::string arvore =
+          teste_rede::Saida({teste_rede::Python(), kTestdata + "ler_email.py", e.path().string()});
+      EXPECT_EQ(arvore.find("DEFECTS"), std::string::npos) << arvore;
+      EXPECT_EQ(std::regex_search(arvore, std::regex("disp=attachment (?!file=)")), false)
+          << arvore;
+    }
+  }
   void Servidor(std::vector<std::string> extra = {}) {
     std::vector<std::string> a = {
         "--cert", Pki().P("servidor.pem"), "--key", Pki().P("servidor.key"), "--dir", caixa_};
@@ -155,7 +169,9 @@ TEST_F(LumeportTest, AuthorisedInvoiceGoesToTheAccountantTheRecipientAndItsActiv
       "To: contador@escritorio.com.br\n"
       "Subject: Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º 123\n"
       "multipart/mixed\n"
-      "  text/html disp=inline charset=iso-8859-1\n"
+      "  multipart/alternative\n"
+      "    text/plain disp=inline charset=iso-8859-1\n"
+      "    text/html disp=inline charset=iso-8859-1\n"
       "  text/xml disp=attachment file=" +
       kChave +
       "NF-e.xml\n"
@@ -201,14 +217,16 @@ TEST_F(LumeportTest, CancelledInvoiceGoesWithTheCancellationXmlAndTheRecipientsS
             "To: contador@escritorio.com.br\n"
             "Subject: Segue arquivo XML da Nota Fiscal Eletrônica n.º 123\n"
             "multipart/mixed\n"
-            "  text/html disp=inline charset=iso-8859-1\n"
+            "  multipart/alternative\n"
+            "    text/plain disp=inline charset=iso-8859-1\n"
+            "    text/html disp=inline charset=iso-8859-1\n"
             "  text/xml disp=attachment file=" +
-                kChave + "NF-e.xml\n");
+                kChave + "-CancelamentoNF-e.xml\n");
   EXPECT_NE(
       a2.find("Subject: Segue arquivo XML de Cancelamento da Nota Fiscal Eletrônica n.º 123\n"),
       std::string::npos)
       << a2;
-  EXPECT_NE(a1.find(kChave + "NF-e.xml " +
+  EXPECT_NE(a1.find(kChave + "-CancelamentoNF-e.xml " +
                     std::to_string(std::string("<procEventoNFe>cancelada</procEventoNFe>").size()) +
                     " bytes"),
             std::string::npos)
@@ -228,7 +246,9 @@ TEST_F(LumeportTest, CorrectionLetterCarriesItsXmlAndEventPdf) {
             "To: contador@escritorio.com.br\n"
             "Subject: Carta de Correção Eletrônica. Referente a NF-e de Número 123\n"
             "multipart/mixed\n"
-            "  text/html disp=inline charset=iso-8859-1\n"
+            "  multipart/alternative\n"
+            "    text/plain disp=inline charset=iso-8859-1\n"
+            "    text/html disp=inline charset=iso-8859-1\n"
             "  text/xml disp=attachment file=" +
                 kChave +
                 "CC-e.xml\n"

@@ -411,7 +411,10 @@ bool TfrmPrincipal::ProcessaCopiaSeguranca() {
     TField& copia = dm->cdsConfig.FieldByName("CONFIG_COPIA_SEGURANCA");
     std::string pasta = dm->cdsConfig.FieldByName("CONFIG_LOCAL_COPIA_SEG").AsString();
     if (copia.AsString() != "S" || pasta.empty() || !fs::is_directory(pasta)) return false;
-    TBackupBase::Executa(caminhoBaseDados, pasta, TacUtils::UsuarioBanco(), TacUtils::SenhaBanco());
+    const std::string arquivo = TBackupBase::Executa(
+        caminhoBaseDados, pasta, TacUtils::UsuarioBanco(), TacUtils::SenhaBanco());
+    // the operator who closes sees that the copy exists, and where
+    TMensagem::Confirmacao("Cópia de segurança gravada em:\r" + arquivo);
     return true;
   } catch (const std::exception& e) {
     TMensagem::Atencao(std::string("Erro ao fazer cópia de segurança. ") + e.what(),

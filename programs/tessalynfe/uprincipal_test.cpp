@@ -249,6 +249,11 @@ TEST_F(PrincipalTest, BackupOnCloseUsesTheEngineAndSkipsAMissingFolder) {
     ++copiasFeitas;
   }
   EXPECT_EQ(copiasFeitas, 1);
+  ASSERT_EQ(msgs_.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs_.Exibidas[0].Titulo, "Confirmação");
+  const fs::directory_entry copia = *fs::directory_iterator(copias);
+  EXPECT_EQ(msgs_.Exibidas[0].Texto, "Cópia de segurança gravada em:\r" + copia.path().string());
+  msgs_.Exibidas.clear();
 
   TSQLQuery::Exec(dm->FDConexao, "update configuracao_sistema set config_local_copia_seg = ?",
                   {TDBValue::Text((pasta_.Folder() / "nao-existe").string())});

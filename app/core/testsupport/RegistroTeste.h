@@ -1,10 +1,10 @@
 #pragma once
 // Test support of the register forms. TBaseRegistroTeste: a program folder with the suite's
 // database, connected, company 5 as the working context (its row is not stored), and the
-// operator's hands: typing into a control, filling one as typing or choosing does, and clicking a
-// button, which answers the text of the "Atenção" box it showed. TRegistroTeste, for the
-// registers with an address, adds the company's row (CNPJ 11.222.333/0001-81, São Paulo - SP)
-// and the postal-code fake.
+// operator's hands: typing into a control key by key, filling one by typing or by choosing with
+// the mouse, and clicking a button with the mouse, which answers the text of the "Atenção" box
+// it showed. TRegistroTeste, for the registers with an address, adds the company's row (CNPJ
+// 11.222.333/0001-81, São Paulo - SP) and the postal-code fake.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -25,6 +27,7 @@
 #include "app/core/udm.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 class TBaseRegistroTeste : public ::testing::Test {
  protected:
@@ -50,28 +53,48 @@ class TBaseRegistroTeste : public ::testing::Test {
     q.Open();
     return q.IsEmpty() ? "<nenhuma linha>" : q.Rows().at(0).at(0).AsString();
   }
-  // Types the text into a line edit without leaving it.
+  // Types the text into a line edit key by key, over what it held, without leaving it.
   static void Digita(QWidget* w, const std::string& v) {
     auto* e = qobject_cast<QLineEdit*>(w);
     ASSERT_NE(e, nullptr);
-    e->setText(QString::fromStdString(v));
-    Q_EMIT e->textEdited(e->text());
+    operador::Digita(e, QString::fromStdString(v), false);
   }
+  // Fills a control as the operator does: a line edit typed over and left with Tab, a memo
+  // typed over, a combo's entry chosen with the mouse in its open list.
   static void Preenche(TfrmCadastro& f, const std::string& controle, const std::string& valor) {
     QWidget* w = f.Controle(controle);
     if (!w) w = f.findChild<QWidget*>(QString::fromStdString(controle));
     ASSERT_NE(w, nullptr) << controle;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      Digita(e, valor);
-      Q_EMIT e->editingFinished();
+      operador::Digita(e, QString::fromStdString(valor));
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-      m->setPlainText(QString::fromStdString(valor));
+      m->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(m, Qt::Key_Backspace);
+      for (const QChar c : QString::fromStdString(valor)) {
+        if (c.unicode() < 128)
+          QTest::keyClick(m, c.toLatin1());
+        else
+          QTest::sendKeyEvent(QTest::Click, m, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      }
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-      int i = valor.empty() ? -1 : c->findText(QString::fromStdString(valor));
-      ASSERT_TRUE(valor.empty() || i >= 0) << controle << ": " << valor;
-      c->setCurrentIndex(i);
-      if (i >= 0) Q_EMIT c->activated(i);
+      if (valor.empty()) {
+        // no entry at all: the list offers none to click, the combo is emptied
+        c->setCurrentIndex(-1);
+        return;
+      }
+      ASSERT_GE(c->findText(QString::fromStdString(valor)), 0) << controle << ": " << valor;
+      ASSERT_TRUE(operador::EscolheComMouse(c, QString::fromStdString(valor)))
+          << controle << ": " << valor;
+      ASSERT_EQ(c->currentText().toStdString(), valor) << controle;
     }
+  }
+  // A click on row `linha` of a list, as the operator picks it.
+  static void ClicaLinha(QTableView* grade, int linha) {
+    const QModelIndex i = grade->model()->index(linha, 0);
+    grade->scrollTo(i);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grade->visualRect(i).center());
   }
   // The text of the first "Atenção" OK box shown since `antes` messages, or "".
   std::string Ultima(size_t antes) {
@@ -84,8 +107,7 @@ class TBaseRegistroTeste : public ::testing::Test {
   // code search the click started is waited for).
   std::string Clica(QPushButton* b) {
     size_t antes = msgs_.Exibidas.size();
-    b->setEnabled(true);
-    b->click();
+    operador::Clica(b);
     EsperaCEP();
     return Ultima(antes);
   }

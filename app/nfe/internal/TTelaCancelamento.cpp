@@ -175,6 +175,11 @@ void TTelaCancelamento::EnviaCancelamento() {
     TfrmProcessamentoNFe p;
     p.ChamaForm(Resultados());
   }
+  // after the result: shown before it, a missing e-mail program made the cancellation look failed
+  if (!AvisoAposResultado.empty()) {
+    TMensagem::Atencao(AvisoAposResultado, TMsgIcone::miAviso);
+    AvisoAposResultado.clear();
+  }
   AposEnvio();
   accept();
 }

@@ -78,6 +78,8 @@ class TTelaCancelamento : public QDialog {
   virtual TClientDataSet& Resultados() = 0;
   // After an accepted cancellation was stored and copied.
   virtual void AposAceito() {}
+  // A warning AposAceito leaves for the operator, shown after the result window.
+  std::string AvisoAposResultado;
   // After the send, before the screen closes.
   virtual void AposEnvio() {}
 

@@ -226,13 +226,20 @@ QVariant TModeloColunas::data(const QModelIndex& i, int role) const {
   auto& ds = const_cast<TClientDataSet&>(ds_);
   TField* f = ds.FindField(colunas_[static_cast<size_t>(i.column())].first);
   if (!f) return {};
-  return QString::fromStdString(TextoGrade(*f, ds_.ValueAt(i.row(), f->Index())));
+  const TDBValue& v = ds_.ValueAt(i.row(), f->Index());
+  auto t = textos_.find(f->FieldName());
+  return QString::fromStdString(t != textos_.end() ? t->second(v) : TextoGrade(*f, v));
 }
 
 QVariant TModeloColunas::headerData(int s, Qt::Orientation o, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (o == Qt::Vertical) return s + 1;
   return QString::fromStdString(colunas_[static_cast<size_t>(s)].second);
+}
+
+void TModeloColunas::TextoColuna(const std::string& campo,
+                                 std::function<std::string(const TDBValue&)> texto) {
+  textos_[campo] = std::move(texto);
 }
 
 void TModeloColunas::MostraColuna(const std::string& campo, bool visivel, QTableView* grade) {

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QObject>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,10 +75,13 @@ class TModeloColunas : public QAbstractTableModel {
   QVariant headerData(int s, Qt::Orientation o, int role = Qt::DisplayRole) const override;
   // Shows or hides a column by its field (the CST/CSOSN switch of the items grid).
   void MostraColuna(const std::string& campo, bool visivel, QTableView* grade);
+  // Shows a column's stored values as words (a status letter as its name, for example).
+  void TextoColuna(const std::string& campo, std::function<std::string(const TDBValue&)> texto);
 
  private:
   TClientDataSet& ds_;
   std::vector<std::pair<std::string, std::string>> colunas_;
+  std::map<std::string, std::function<std::string(const TDBValue&)>> textos_;
   int ouvinte_ = 0;
 };
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Prints the MIME tree of a message file as Python's email parser reads it, one line per part:
 indentation by depth, content type, then disposition, file name, charset, description and the
-decoded content (text as repr, binary as its length and SHA-256 prefix). Header lines first."""
-import email, email.policy, hashlib, sys
+decoded content (text as repr, binary as its length and SHA-256 prefix). Header lines first.
+A message without a well-formed Message-ID, or without a plain-text part for readers that show
+no HTML, gets a DEFECTS line saying so."""
+import email, email.policy, email.utils, hashlib, re, sys
 
 msg = email.message_from_binary_file(open(sys.argv[1], "rb"), policy=email.policy.default)
 for h in ("From", "To", "CC", "Bcc", "Subject", "Reply-To", "X-Mailer", "X-Priority",
@@ -11,6 +13,11 @@ for h in ("From", "To", "CC", "Bcc", "Subject", "Reply-To", "X-Mailer", "X-Prior
         print("%s: %s" % (h, msg[h]))
 if msg.defects:
     print("DEFECTS:", msg.defects)
+mid = msg["Message-ID"]
+if mid is None:
+    print("DEFECTS: sem Message-ID")
+elif not re.fullmatch(r"<[^<>@\s]+@[^<>@\s]+>", str(mid).strip()):
+    print("DEFECTS: Message-ID malformado: %r" % str(mid))
 
 
 def walk(p, depth):
@@ -42,3 +49,5 @@ def walk(p, depth):
 
 
 walk(msg, 0)
+if not any(p.get_content_type() == "text/plain" and not p.get_filename() for p in msg.walk()):
+    print("DEFECTS: sem parte de texto simples")

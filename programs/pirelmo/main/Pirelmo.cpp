@@ -4,11 +4,13 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include "platform/ui/TTraducoes.h"
 #include "programs/pirelmo/uprincipal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setStyle(QStyleFactory::create("Fusion"));
+  CarregaTraducoesQt();  // Qt's own dialogs in the system's language
   TfrmPrincipal form(argc > 1 ? argv[1] : "");
   form.show();
   // offscreen and some window managers never activate the window: start anyway

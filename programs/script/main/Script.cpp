@@ -3,11 +3,13 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include "platform/ui/TTraducoes.h"
 #include "programs/script/uprincipal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setStyle(QStyleFactory::create("Fusion"));
+  CarregaTraducoesQt();  // Qt's own dialogs in the system's language
   script::TfrmPrincipal form;
   form.show();
   // offscreen and some window managers never activate the window: start anyway

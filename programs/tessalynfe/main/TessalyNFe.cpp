@@ -12,6 +12,7 @@
 #include "app/core/udm.h"
 #include "nfe/component/ZUZaNFeDANFeAquecimento.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/TTraducoes.h"
 #include "platform/ui/TfrmFundo.h"
 #include "programs/tessalynfe/TTerminoSinal.h"
 #include "programs/tessalynfe/uprincipal.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   TMarcaLogin marca;
   app.installEventFilter(&marca);
   if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
+  CarregaTraducoesQt();  // Qt's own dialogs in the system's language
   try {
     if (!tessalynfe::PreparaBasePadrao([](const std::string& l) { std::clog << l << "\n"; }))
       std::clog << "Não foi possível criar o banco de dados padrão.\n";

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "dfe/xml/pcnAuxiliar.h"
@@ -62,17 +64,16 @@ struct TNFeR::TIndice {
   int IdSemCaixa(std::string_view nome) const { return Procurar(nome, true); }
   // The same, remembered by the address of the name asked for: only for names in static storage
   // (the reader asks by its literals, the same few hundred again and again).
-  int IdPedido(std::string_view nome, bool semCaixa) const;
+  int IdPedido(std::string_view nome, bool semCaixa) const {
+    TPedido* c = Pedido(semCaixa ? FPedidosSemCaixa : FPedidos, nome.data(), nome.size());
+    if (c->Endereco == nullptr) Lembrar(c, nome, semCaixa);
+    return c->Id;
+  }
   // IdSemCaixa the same way, for a field name given as a literal.
   int IdSemCaixaPedido(const char* nome) const {
-    const uint64_t endereco = reinterpret_cast<std::uintptr_t>(nome);
-    TPedido& c = FPedidosSemCaixa[(endereco * 0x9E3779B97F4A7C15u) >> (64 - kBitsPedidos)];
-    if (c.Endereco != nome) {
-      c.Endereco = nome;
-      c.Tamanho = std::strlen(nome);
-      c.Id = Procurar(std::string_view(nome, c.Tamanho), true);
-    }
-    return c.Id;
+    TPedido* c = Pedido(FPedidosSemCaixaLiteral, nome, 0);
+    if (c->Endereco == nullptr) Lembrar(c, nome, true);
+    return c->Id;
   }
   // Index of the element that starts at `inicio`, -1 when none does.
   int ElementoEm(std::size_t inicio) const;
@@ -86,13 +87,35 @@ struct TNFeR::TIndice {
   std::vector<uint16_t> FSemCaixaDoId;              // IdSemCaixa of each Id
   std::vector<uint16_t> FSeguinte;                  // by Id: the Id of the start tag after it
   std::vector<uint32_t> FPilha;
+  // What a name asked for by its address was in this read's text: two places per address, the
+  // last one found in front. A place of an earlier read (Leitura) is free.
   struct TPedido {
     const char* Endereco = nullptr;
-    std::size_t Tamanho = 0;
+    uint32_t Leitura = 0;
+    uint32_t Tamanho = 0;
     int Id = -1;
   };
-  static constexpr int kBitsPedidos = 10;
-  mutable std::vector<TPedido> FPedidos, FPedidosSemCaixa;
+  static constexpr int kBitsPedidos = 11;
+  mutable std::vector<TPedido> FPedidos, FPedidosSemCaixa, FPedidosSemCaixaLiteral;
+  uint32_t FLeitura = 0;
+  // The place of (endereco, tamanho) in front of its pair, or a free one (Endereco null) there.
+  TPedido* Pedido(std::vector<TPedido>& pedidos, const char* endereco, std::size_t tamanho) const {
+    const uint64_t chave = reinterpret_cast<std::uintptr_t>(endereco);
+    TPedido* c = pedidos.data() + (((chave * 0x9E3779B97F4A7C15u) >> (64 - kBitsPedidos)) & ~1u);
+    const auto eh = [&](const TPedido& x) {
+      return x.Endereco == endereco && x.Leitura == FLeitura && x.Tamanho == tamanho;
+    };
+    if (eh(c[0])) return c;
+    if (eh(c[1])) {
+      std::swap(c[0], c[1]);
+      return c;
+    }
+    c[1] = c[0];
+    c[0] = TPedido{nullptr, FLeitura, static_cast<uint32_t>(tamanho), -1};
+    return c;
+  }
+  // Looks the name of a free place up and keeps it there.
+  void Lembrar(TPedido* c, std::string_view nome, bool semCaixa) const;
 
   static char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
   static std::size_t Hash(std::string_view s, bool semCaixa) {
@@ -127,6 +150,29 @@ bool Igual(std::string_view t, std::size_t de, std::string_view nome) {
   for (std::size_t i = 0; i < nome.size(); ++i)
     if (t[de + i] != nome[i]) return false;
   return true;
+}
+
+// Whether t holds, from position de, a name met earlier in the same text (nome lies before de,
+// so wherever t has eight bytes from de, nome has them too): eight bytes at a time.
+bool MesmoNome(std::string_view t, std::size_t de, std::string_view nome) {
+  if (de > t.size() || t.size() - de < nome.size()) return false;
+  if constexpr (std::endian::native != std::endian::little) return Igual(t, de, nome);
+  const char* a = t.data() + de;
+  const char* b = nome.data();
+  const std::size_t n = nome.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  if (i == n) return true;
+  if (t.size() - de - i < 8) return Igual(t, de + i, nome.substr(i));
+  uint64_t x, y;
+  std::memcpy(&x, a + i, 8);
+  std::memcpy(&y, b + i, 8);
+  return ((x ^ y) & ((uint64_t{1} << (8 * (n - i))) - 1)) == 0;
 }
 
 bool IgualSemCaixa(std::string_view a, std::string_view b) {
@@ -181,16 +227,9 @@ int TNFeR::TIndice::GuardarNome(std::string_view nome, std::size_t hash) {
   return id;
 }
 
-int TNFeR::TIndice::IdPedido(std::string_view nome, bool semCaixa) const {
-  std::vector<TPedido>& pedidos = semCaixa ? FPedidosSemCaixa : FPedidos;
-  const uint64_t endereco = reinterpret_cast<std::uintptr_t>(nome.data());
-  TPedido& c = pedidos[(endereco * 0x9E3779B97F4A7C15u) >> (64 - kBitsPedidos)];
-  if (c.Endereco != nome.data() || c.Tamanho != nome.size()) {
-    c.Endereco = nome.data();
-    c.Tamanho = nome.size();
-    c.Id = Procurar(nome, semCaixa);
-  }
-  return c.Id;
+void TNFeR::TIndice::Lembrar(TPedido* c, std::string_view nome, bool semCaixa) const {
+  c->Endereco = nome.data();
+  c->Id = Procurar(nome, semCaixa);
 }
 
 void TNFeR::TIndice::NotarMarca(std::string_view nome, std::size_t inicio) {
@@ -226,8 +265,12 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
   FAbertos.assign(kMaxNomes, 0);
   FSemCaixaDoId.clear();
   FSeguinte.clear();
-  FPedidos.assign(std::size_t{1} << kBitsPedidos, TPedido());
-  FPedidosSemCaixa.assign(std::size_t{1} << kBitsPedidos, TPedido());
+  // The places asked for in earlier reads are left as they are, and free for this one.
+  if (++FLeitura == 0 || FPedidos.empty()) {
+    for (std::vector<TPedido>* v : {&FPedidos, &FPedidosSemCaixa, &FPedidosSemCaixaLiteral})
+      v->assign(std::size_t{1} << kBitsPedidos, TPedido());
+    FLeitura = 1;
+  }
   OutraMarcacao = false;
   PrimeiroItem = PrimeiroTotal = std::string_view::npos;
   TotalExato = false;
@@ -249,7 +292,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       TElemento& e = E[FPilha.back()];
       const std::string_view nome = Nomes[e.Id].Nome;
       const std::size_t q = a + 2 + nome.size();
-      if (q >= n || t[q] != '>' || !Igual(t, a + 2, nome)) return false;
+      if (q >= n || t[q] != '>' || !MesmoNome(t, a + 2, nome)) return false;
       e.Fecho = static_cast<uint32_t>(a);
       e.Fim = static_cast<uint32_t>(q + 1);
       e.Depois = static_cast<uint32_t>(E.size());
@@ -279,7 +322,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
     if (anterior >= 0 && FSeguinte[static_cast<std::size_t>(anterior)] != kSemNome) {
       const int candidato = FSeguinte[static_cast<std::size_t>(anterior)];
       const std::string_view nc = Nomes[static_cast<std::size_t>(candidato)].Nome;
-      if (Igual(t, a + 1, nc) && a + 1 + nc.size() < n && !LetraDeNome(t[a + 1 + nc.size()])) {
+      if (MesmoNome(t, a + 1, nc) && a + 1 + nc.size() < n && !LetraDeNome(t[a + 1 + nc.size()])) {
         id = candidato;
         q = a + 1 + nc.size();
       }
@@ -290,7 +333,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       if (q >= n) return false;
       hash += q - a - 1;
     }
-    const std::string_view nome = t.substr(a + 1, q - a - 1);
+    const std::string_view nome(base + a + 1, q - a - 1);
     if (nome.size() >= 3 && (nome[0] == 'd' || nome[0] == 't')) NotarMarca(nome, a);
     bool atributos = false;
     if (t[q] == ' ') {
@@ -656,13 +699,32 @@ class TLeitura {
   // A coded field through its conversion; the success flag is not looked at.
   template <typename F>
   auto Cod(F Conversao, const char* Tag) {
-    bool ok = false;
-    return Conversao(ok, Str(Tag));
+    return Converter(Conversao, Str(Tag));
   }
   template <typename F>
   auto CodInt(F Conversao, const char* Tag) {
+    return Converter(Conversao, std::to_string(Int(Tag)));
+  }
+  // The conversions visit every row of their tables, and the items of a note repeat the same few
+  // codes (or the same absent ones): the last text each conversion was given is kept with its
+  // value.
+  template <typename F>
+  auto Converter(F Conversao, std::string texto) {
     bool ok = false;
-    return Conversao(ok, std::to_string(Int(Tag)));
+    using R = decltype(Conversao(ok, std::string_view()));
+    if constexpr (std::is_enum_v<R> && std::is_pointer_v<F>) {
+      const auto chave = reinterpret_cast<void (*)()>(Conversao);
+      TCodigoLido& c =
+          FCodigos[(reinterpret_cast<std::uintptr_t>(chave) >> 4) % std::size(FCodigos)];
+      if (c.Conversao == chave && c.Texto == texto) return static_cast<R>(c.Valor);
+      const R r = Conversao(ok, texto);
+      c.Conversao = chave;
+      c.Texto = std::move(texto);
+      c.Valor = static_cast<int64_t>(r);
+      return r;
+    } else {
+      return Conversao(ok, texto);
+    }
   }
 
   bool V3() const { return CompararVersao(N.infNFe.GetVersao(), 3.0) >= 0; }
@@ -729,6 +791,12 @@ class TLeitura {
   unsigned FGeracaoIndice = 0;
   unsigned FGeracaoConsulta = 0;
   std::string FMini;
+  struct TCodigoLido {
+    void (*Conversao)() = nullptr;
+    std::string Texto;
+    int64_t Valor = 0;
+  };
+  TCodigoLido FCodigos[64];
 };
 
 void TLeitura::Indexar() {
@@ -1372,10 +1440,7 @@ void TLeitura::LerProd(TProd& Prod) {
   Prod.vSeg = De2("vSeg");
   Prod.vDesc = De2("vDesc");
   Prod.vOutro = De2("vOutro");
-  {
-    bool ok = false;
-    Prod.IndTot = CodigoParaIndicadorTotal(ok, De2("indTot").ToString());
-  }
+  Prod.IndTot = Converter(CodigoParaIndicadorTotal, De2("indTot").ToString());
   Prod.xPed = Str("xPed");
   Prod.nItemPed = Str("nItemPed");
   Prod.nRECOPI = Str("nRECOPI");

@@ -86,6 +86,24 @@ struct TNFeR::TIndice {
   std::vector<uint16_t> FAbertos;                   // open elements by IdSemCaixa
   std::vector<uint16_t> FSemCaixaDoId;              // IdSemCaixa of each Id
   std::vector<uint16_t> FSeguinte;                  // by Id: the Id of the start tag after it
+  // By Id: the name followed by ">" as two masked words, so that "name>" is told in the text by
+  // two loads (Curto: it fits them, on a little-endian machine); and whether the name is one
+  // NotarMarca looks at.
+  struct TPalavras {
+    uint64_t Palavra[2];
+    uint64_t Mascara[2];
+    uint32_t Tamanho;
+    bool Curto;
+    bool Marca;
+  };
+  std::vector<TPalavras> FPalavras;
+  // Whether the name of w followed by ">" starts at s, which has sixteen bytes.
+  static bool NomeFechadoEm(const TPalavras& w, const char* s) {
+    uint64_t x0, x1;
+    std::memcpy(&x0, s, 8);
+    std::memcpy(&x1, s + 8, 8);
+    return ((x0 & w.Mascara[0]) ^ w.Palavra[0]) + ((x1 & w.Mascara[1]) ^ w.Palavra[1]) == 0;
+  }
   std::vector<uint32_t> FPilha;
   // What a name asked for by its address was in this read's text: two places per address, the
   // last one found in front. A place of an earlier read (Leitura) is free.
@@ -223,6 +241,23 @@ int TNFeR::TIndice::GuardarNome(std::string_view nome, std::size_t hash) {
     if (semCaixa < 0) return -1;
     FSemCaixaDoId.push_back(static_cast<uint16_t>(semCaixa));
     FSeguinte.push_back(kSemNome);
+    TPalavras w{};
+    w.Tamanho = static_cast<uint32_t>(nome.size());
+    w.Curto = std::endian::native == std::endian::little && nome.size() < 16;
+    if (w.Curto) {
+      unsigned char b[16] = {};
+      std::memcpy(b, nome.data(), nome.size());
+      b[nome.size()] = '>';
+      std::memcpy(&w.Palavra[0], b, 8);
+      std::memcpy(&w.Palavra[1], b + 8, 8);
+      for (std::size_t k = 0; k < 2; ++k) {
+        const std::size_t bytes =
+            std::min<std::size_t>(8, (nome.size() + 1) - std::min(nome.size() + 1, 8 * k));
+        w.Mascara[k] = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+      }
+    }
+    w.Marca = nome == "det" || nome.starts_with("total");
+    FPalavras.push_back(w);
   }
   return id;
 }
@@ -265,6 +300,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
   FAbertos.assign(kMaxNomes, 0);
   FSemCaixaDoId.clear();
   FSeguinte.clear();
+  FPalavras.clear();
   // The places asked for in earlier reads are left as they are, and free for this one.
   if (++FLeitura == 0 || FPedidos.empty()) {
     for (std::vector<TPedido>* v : {&FPedidos, &FPedidosSemCaixa, &FPedidosSemCaixaLiteral})
@@ -290,9 +326,13 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
     if (c == '/') {
       if (FPilha.empty()) return false;
       TElemento& e = E[FPilha.back()];
-      const std::string_view nome = Nomes[e.Id].Nome;
-      const std::size_t q = a + 2 + nome.size();
-      if (q >= n || t[q] != '>' || !MesmoNome(t, a + 2, nome)) return false;
+      const TPalavras& w = FPalavras[e.Id];
+      const std::size_t q = a + 2 + w.Tamanho;
+      if (w.Curto && n - (a + 2) >= 16) {
+        if (!NomeFechadoEm(w, base + a + 2)) return false;
+      } else if (q >= n || t[q] != '>' || !MesmoNome(t, a + 2, Nomes[e.Id].Nome)) {
+        return false;
+      }
       e.Fecho = static_cast<uint32_t>(a);
       e.Fim = static_cast<uint32_t>(q + 1);
       e.Depois = static_cast<uint32_t>(E.size());
@@ -321,20 +361,29 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
     std::size_t q = a + 1;
     if (anterior >= 0 && FSeguinte[static_cast<std::size_t>(anterior)] != kSemNome) {
       const int candidato = FSeguinte[static_cast<std::size_t>(anterior)];
-      const std::string_view nc = Nomes[static_cast<std::size_t>(candidato)].Nome;
-      if (MesmoNome(t, a + 1, nc) && a + 1 + nc.size() < n && !LetraDeNome(t[a + 1 + nc.size()])) {
-        id = candidato;
-        q = a + 1 + nc.size();
+      const TPalavras& w = FPalavras[static_cast<std::size_t>(candidato)];
+      if (w.Curto && n - (a + 1) >= 16 && NomeFechadoEm(w, base + a + 1)) {
+        id = candidato;  // "<name>", the usual start tag
+        q = a + 1 + w.Tamanho;
+      } else {
+        const std::string_view nc = Nomes[static_cast<std::size_t>(candidato)].Nome;
+        if (MesmoNome(t, a + 1, nc) && a + 1 + nc.size() < n &&
+            !LetraDeNome(t[a + 1 + nc.size()])) {
+          id = candidato;
+          q = a + 1 + nc.size();
+        }
       }
     }
-    std::size_t hash = 0;
     if (id < 0) {
+      std::size_t hash = 0;
       for (; q < n && LetraDeNome(t[q]); ++q) hash = hash * 31 + static_cast<unsigned char>(t[q]);
       if (q >= n) return false;
       hash += q - a - 1;
+      id = GuardarNome(std::string_view(base + a + 1, q - a - 1), hash);
+      if (id < 0) return false;
     }
     const std::string_view nome(base + a + 1, q - a - 1);
-    if (nome.size() >= 3 && (nome[0] == 'd' || nome[0] == 't')) NotarMarca(nome, a);
+    if (FPalavras[static_cast<std::size_t>(id)].Marca) NotarMarca(nome, a);
     bool atributos = false;
     if (t[q] == ' ') {
       for (atributos = true;;) {
@@ -360,8 +409,6 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       // A group search would take "<name " for a start and look for an end tag far away: such a
       // name, if it is ever searched for as a group, is left to the text searches.
       if (q + 1 >= n || t[q + 1] != '>') return false;
-      if (id < 0) id = GuardarNome(nome, hash);
-      if (id < 0) return false;
       if (atributos) Nomes[static_cast<std::size_t>(id)].Vazio = true;
       if (anterior >= 0) FSeguinte[static_cast<std::size_t>(anterior)] = static_cast<uint16_t>(id);
       anterior = id;
@@ -372,8 +419,6 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       continue;
     }
     if (t[q] != '>') return false;
-    if (id < 0) id = GuardarNome(nome, hash);
-    if (id < 0) return false;
     if (anterior >= 0) FSeguinte[static_cast<std::size_t>(anterior)] = static_cast<uint16_t>(id);
     anterior = id;
     const int idSemCaixa = FSemCaixaDoId[static_cast<std::size_t>(id)];
@@ -632,7 +677,7 @@ class TLeitura {
   void GrupoTodo() {
     ++FGeracao;
     if (X) {
-      FGrupo = kTodo;
+      DefinirGrupo(kTodo);
       FMaterializado = false;
       return;
     }
@@ -662,8 +707,21 @@ class TLeitura {
   bool ExtrairDoIndice(int nivel, std::string_view Tag, int item);
   TFaixa Faixa(int g) const;
   int Achar(const TFaixa& f, int item, int id, bool semCaixa);
-  // The element rCampo would read Tag from; NoTexto when only the group's text can tell.
-  TBusca Buscar(const char* Tag, uint32_t& e);
+  // The element rCampo would read Tag from; NoTexto when only the group's text can tell. Most
+  // fields asked for are absent from the group, which the range of their name tells at once.
+  TBusca Buscar(const char* Tag, uint32_t& e) {
+    const int id = X->IdSemCaixaPedido(Tag);
+    if (id < 0) return TBusca::Ausente;
+    const TNFeR::TIndice::TNome& nome = X->NomesSemCaixa[static_cast<std::size_t>(id)];
+    if (nome.Primeiro >= FFaixa.Ate || nome.Ultimo < FFaixa.De) return TBusca::Ausente;
+    return BuscarNaFaixa(id, e);
+  }
+  TBusca BuscarNaFaixa(int id, uint32_t& e);
+  // The current group, and the range of elements its fields are searched in.
+  void DefinirGrupo(int g) {
+    FGrupo = g;
+    FFaixa = g == kVazio ? TFaixa{0, 0, false} : Faixa(g);
+  }
   std::string_view Conteudo(uint32_t e) const {
     const TElemento& x = X->E[e];
     return TrimView(X->Texto.substr(x.Conteudo, x.Fecho - x.Conteudo));
@@ -775,7 +833,8 @@ class TLeitura {
   uint32_t FCorte0 = 0, FCorte1 = 0;            // its elements
   int FDoc = kTodo;    // the current text: the note's, or an item's (its det element)
   int FGrupo = kTodo;  // the current group
-  int FNiveis[11];     // what each level holds
+  TFaixa FFaixa{0, 0, false};
+  int FNiveis[11];  // what each level holds
   bool FMaterializado = false;
   std::string FNota;
   std::vector<uint32_t> FCursor, FCursorSemCaixa;  // by Id and IdSemCaixa: see Achar
@@ -919,9 +978,7 @@ int TLeitura::Achar(const TFaixa& f, int item, int id, bool semCaixa) {
   // The elements of a name are chained in document order. The walk starts from where the last
   // search of the name stopped when that lies before this range: groups are read in order, so
   // each walk is short.
-  std::vector<uint32_t>& cursores = semCaixa ? FCursorSemCaixa : FCursor;
-  if (cursores.size() <= k) cursores.resize(k + 1, UINT32_MAX);
-  uint32_t& cursor = cursores[k];
+  uint32_t& cursor = (semCaixa ? FCursorSemCaixa : FCursor)[k];
   uint32_t i = cursor != UINT32_MAX && cursor < f.De ? cursor : nome.Primeiro;
   while (i < f.De) {
     cursor = i;
@@ -936,7 +993,7 @@ int TLeitura::Achar(const TFaixa& f, int item, int id, bool semCaixa) {
 
 bool TLeitura::ExtrairDoIndice(int nivel, std::string_view Tag, int item) {
   FMaterializado = false;
-  FGrupo = kVazio;
+  DefinirGrupo(kVazio);
   if (nivel < 1 || nivel > 10) return false;
   const int pai = nivel == 1 ? kTodo : FNiveis[nivel - 1];
   if (pai == kNenhum) throw TRecomecar();
@@ -944,14 +1001,13 @@ bool TLeitura::ExtrairDoIndice(int nivel, std::string_view Tag, int item) {
   if (id >= 0 && X->Nomes[static_cast<std::size_t>(id)].Vazio) throw TRecomecar();
   const int e = id < 0 ? -1 : Achar(Faixa(pai), std::max(item, 1), id, false);
   if (e < 0) return false;
-  FNiveis[nivel] = FGrupo = e;
+  FNiveis[nivel] = e;
+  DefinirGrupo(e);
   return true;
 }
 
-TLeitura::TBusca TLeitura::Buscar(const char* Tag, uint32_t& e) {
-  if (FGrupo == kVazio) return TBusca::Ausente;
-  const int id = X->IdSemCaixaPedido(Tag);
-  const int i = id < 0 ? -1 : Achar(Faixa(FGrupo), 1, id, true);
+TLeitura::TBusca TLeitura::BuscarNaFaixa(int id, uint32_t& e) {
+  const int i = Achar(FFaixa, 1, id, true);
   if (i < 0) return TBusca::Ausente;
   e = static_cast<uint32_t>(i);
   const TElemento& x = X->E[e];
@@ -1098,6 +1154,8 @@ void TLeitura::Ler(const std::string& Texto, std::size_t primeiro, std::size_t t
   const bool comItens = primeiro != npos && total != npos && total > primeiro;
   std::string Nota;
   if (X) {
+    FCursor.assign(X->Nomes.size(), UINT32_MAX);
+    FCursorSemCaixa.assign(X->NomesSemCaixa.size(), UINT32_MAX);
     // The note's text is the index without the elements of the item area.
     FTexto = Texto;
     if (comItens) {

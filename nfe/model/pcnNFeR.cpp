@@ -85,7 +85,15 @@ struct TNFeR::TIndice {
   std::vector<uint16_t> FTabela, FTabelaSemCaixa;   // id + 1, 0 = free
   std::vector<uint16_t> FAbertos;                   // open elements by IdSemCaixa
   std::vector<uint16_t> FSemCaixaDoId;              // IdSemCaixa of each Id
-  std::vector<uint16_t> FSeguinte;                  // by Id: the Id of the start tag after it
+  // The Id of the start tag that last came after a given one inside a given parent, by a hash of
+  // the two Ids: a guess the text confirms, so a clash or one left from an earlier read only
+  // costs a lookup.
+  static constexpr std::size_t kPrevisoes = 8192;
+  std::vector<uint16_t> FPrevisao;
+  static std::size_t Previsao(int pai, int anterior) {
+    return (static_cast<std::size_t>(pai) * 0x9E37u ^ static_cast<std::size_t>(anterior)) &
+           (kPrevisoes - 1);
+  }
   // By Id: the name followed by ">" as two masked words, so that "name>" is told in the text by
   // two loads (Curto: it fits them, on a little-endian machine); and whether the name is one
   // NotarMarca looks at.
@@ -240,7 +248,6 @@ int TNFeR::TIndice::GuardarNome(std::string_view nome, std::size_t hash) {
     const int semCaixa = Guardar(nome, true, Hash(nome, true));
     if (semCaixa < 0) return -1;
     FSemCaixaDoId.push_back(static_cast<uint16_t>(semCaixa));
-    FSeguinte.push_back(kSemNome);
     TPalavras w{};
     w.Tamanho = static_cast<uint32_t>(nome.size());
     w.Curto = std::endian::native == std::endian::little && nome.size() < 16;
@@ -299,7 +306,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
   FTabelaSemCaixa.assign(kTabela, 0);
   FAbertos.assign(kMaxNomes, 0);
   FSemCaixaDoId.clear();
-  FSeguinte.clear();
+  if (FPrevisao.empty()) FPrevisao.assign(kPrevisoes, kSemNome);
   FPalavras.clear();
   // The places asked for in earlier reads are left as they are, and free for this one.
   if (++FLeitura == 0 || FPedidos.empty()) {
@@ -356,11 +363,14 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
     }
     if (!InicioDeNome(c)) return false;
     // The tags of a document come in the same order again and again (item after item): the name
-    // that followed the previous one last time is tried first, and only a miss is hashed.
+    // that followed the previous one in the same parent last time is tried first, and only a miss
+    // is hashed.
     int id = -1;
     std::size_t q = a + 1;
-    if (anterior >= 0 && FSeguinte[static_cast<std::size_t>(anterior)] != kSemNome) {
-      const int candidato = FSeguinte[static_cast<std::size_t>(anterior)];
+    const std::size_t previsao = Previsao(FPilha.empty() ? kSemNome : E[FPilha.back()].Id,
+                                          anterior < 0 ? kSemNome : anterior);
+    if (FPrevisao[previsao] < FPalavras.size()) {
+      const int candidato = FPrevisao[previsao];
       const TPalavras& w = FPalavras[static_cast<std::size_t>(candidato)];
       if (w.Curto && n - (a + 1) >= 16 && NomeFechadoEm(w, base + a + 1)) {
         id = candidato;  // "<name>", the usual start tag
@@ -410,7 +420,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       // name, if it is ever searched for as a group, is left to the text searches.
       if (q + 1 >= n || t[q + 1] != '>') return false;
       if (atributos) Nomes[static_cast<std::size_t>(id)].Vazio = true;
-      if (anterior >= 0) FSeguinte[static_cast<std::size_t>(anterior)] = static_cast<uint16_t>(id);
+      FPrevisao[previsao] = static_cast<uint16_t>(id);
       anterior = id;
       E.push_back({static_cast<uint32_t>(a), static_cast<uint32_t>(q + 2),
                    static_cast<uint32_t>(q + 2), static_cast<uint32_t>(q + 2), indice + 1, kSemNome,
@@ -419,7 +429,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       continue;
     }
     if (t[q] != '>') return false;
-    if (anterior >= 0) FSeguinte[static_cast<std::size_t>(anterior)] = static_cast<uint16_t>(id);
+    FPrevisao[previsao] = static_cast<uint16_t>(id);
     anterior = id;
     const int idSemCaixa = FSemCaixaDoId[static_cast<std::size_t>(id)];
     if (FAbertos[static_cast<std::size_t>(idSemCaixa)]++ > 0) return false;
@@ -822,7 +832,10 @@ class TLeitura {
     if (FItensLivres.empty()) return N.Det.New();
     std::unique_ptr<TDetCollectionItem> item = std::move(FItensLivres.back());
     FItensLivres.pop_back();
-    *item = TDetCollectionItem();
+    // Made anew where it lies: an assignment would build a whole item beside it and move it in.
+    static_assert(std::is_nothrow_default_constructible_v<TDetCollectionItem>);
+    std::destroy_at(item.get());
+    std::construct_at(item.get());
     return N.Det.Add(std::move(item));
   }
   char FAspas = '"';

@@ -70,7 +70,7 @@ struct TNFeR::TIndice {
     return c->Id;
   }
   // IdSemCaixa the same way, for a field name given as a literal.
-  int IdSemCaixaPedido(const char* nome) const {
+  [[gnu::always_inline]] int IdSemCaixaPedido(const char* nome) const {
     TPedido* c = Pedido(FPedidosSemCaixaLiteral, nome, 0);
     if (c->Endereco == nullptr) Lembrar(c, nome, true);
     return c->Id;
@@ -715,11 +715,18 @@ class TLeitura {
   enum class TBusca { Ausente, Achado, NoTexto };
 
   bool ExtrairDoIndice(int nivel, std::string_view Tag, int item);
-  TFaixa Faixa(int g) const;
+  TFaixa Faixa(int g) const {
+    if (g == kTodo) g = FDoc;
+    const bool temCorte = FCorte1 > FCorte0;
+    if (g == kTodo) return {0, static_cast<uint32_t>(X->E.size()), temCorte};
+    const TElemento& x = X->E[static_cast<std::size_t>(g)];
+    return {static_cast<uint32_t>(g), x.Depois,
+            temCorte && static_cast<uint32_t>(g) < FCorte0 && x.Depois >= FCorte1};
+  }
   int Achar(const TFaixa& f, int item, int id, bool semCaixa);
   // The element rCampo would read Tag from; NoTexto when only the group's text can tell. Most
   // fields asked for are absent from the group, which the range of their name tells at once.
-  TBusca Buscar(const char* Tag, uint32_t& e) {
+  [[gnu::always_inline]] TBusca Buscar(const char* Tag, uint32_t& e) {
     const int id = X->IdSemCaixaPedido(Tag);
     if (id < 0) return TBusca::Ausente;
     const TNFeR::TIndice::TNome& nome = X->NomesSemCaixa[static_cast<std::size_t>(id)];
@@ -732,7 +739,7 @@ class TLeitura {
     FGrupo = g;
     FFaixa = g == kVazio ? TFaixa{0, 0, false} : Faixa(g);
   }
-  std::string_view Conteudo(uint32_t e) const {
+  [[gnu::always_inline]] std::string_view Conteudo(uint32_t e) const {
     const TElemento& x = X->E[e];
     return TrimView(X->Texto.substr(x.Conteudo, x.Fecho - x.Conteudo));
   }
@@ -782,8 +789,8 @@ class TLeitura {
     using R = decltype(Conversao(ok, std::string_view()));
     if constexpr (std::is_enum_v<R> && std::is_pointer_v<F>) {
       const auto chave = reinterpret_cast<void (*)()>(Conversao);
-      TCodigoLido& c =
-          FCodigos[(reinterpret_cast<std::uintptr_t>(chave) >> 4) % std::size(FCodigos)];
+      TCodigoLido& c = FCodigos[(reinterpret_cast<std::uintptr_t>(chave) * 0x9E3779B97F4A7C15u) >>
+                                (64 - kBitsCodigos)];
       if (c.Conversao == chave && c.Texto == texto) return static_cast<R>(c.Valor);
       const R r = Conversao(ok, texto);
       c.Conversao = chave;
@@ -868,7 +875,8 @@ class TLeitura {
     std::string Texto;
     int64_t Valor = 0;
   };
-  TCodigoLido FCodigos[64];
+  static constexpr int kBitsCodigos = 6;
+  TCodigoLido FCodigos[std::size_t{1} << kBitsCodigos];
 };
 
 void TLeitura::Indexar() {
@@ -970,15 +978,6 @@ TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
 }
 
 // --- Over the element index ------------------------------------------------------------------
-
-TLeitura::TFaixa TLeitura::Faixa(int g) const {
-  if (g == kTodo) g = FDoc;
-  const bool temCorte = FCorte1 > FCorte0;
-  if (g == kTodo) return {0, static_cast<uint32_t>(X->E.size()), temCorte};
-  const TElemento& x = X->E[static_cast<std::size_t>(g)];
-  return {static_cast<uint32_t>(g), x.Depois,
-          temCorte && static_cast<uint32_t>(g) < FCorte0 && x.Depois >= FCorte1};
-}
 
 int TLeitura::Achar(const TFaixa& f, int item, int id, bool semCaixa) {
   const std::size_t k = static_cast<std::size_t>(id);

@@ -65,6 +65,7 @@ struct TNFeR::TIndice {
   // The same, remembered by the address of the name asked for: only for names in static storage
   // (the reader asks by its literals, the same few hundred again and again).
   int IdPedido(std::string_view nome, bool semCaixa) const {
+    if (nome.size() > UINT16_MAX) return Procurar(nome, semCaixa);
     TPedido* c = Pedido(semCaixa ? FPedidosSemCaixa : FPedidos, nome.data(), nome.size());
     if (c->Endereco == nullptr) Lembrar(c, nome, semCaixa);
     return c->Id;
@@ -115,17 +116,18 @@ struct TNFeR::TIndice {
   std::vector<uint32_t> FPilha;
   // What a name asked for by its address was in this read's text: two places per address, the
   // last one found in front. A place of an earlier read (Leitura) is free.
-  struct TPedido {
+  struct TPedido {  // sixteen bytes: the places in use must stay few cache lines
     const char* Endereco = nullptr;
     uint32_t Leitura = 0;
-    uint32_t Tamanho = 0;
-    int Id = -1;
+    uint16_t Tamanho = 0;
+    int16_t Id = -1;
   };
   static constexpr int kBitsPedidos = 11;
   mutable std::vector<TPedido> FPedidos, FPedidosSemCaixa, FPedidosSemCaixaLiteral;
   uint32_t FLeitura = 0;
   // The place of (endereco, tamanho) in front of its pair, or a free one (Endereco null) there.
-  TPedido* Pedido(std::vector<TPedido>& pedidos, const char* endereco, std::size_t tamanho) const {
+  [[gnu::always_inline]] TPedido* Pedido(std::vector<TPedido>& pedidos, const char* endereco,
+                                         std::size_t tamanho) const {
     const uint64_t chave = reinterpret_cast<std::uintptr_t>(endereco);
     TPedido* c = pedidos.data() + (((chave * 0x9E3779B97F4A7C15u) >> (64 - kBitsPedidos)) & ~1u);
     const auto eh = [&](const TPedido& x) {
@@ -137,7 +139,7 @@ struct TNFeR::TIndice {
       return c;
     }
     c[1] = c[0];
-    c[0] = TPedido{nullptr, FLeitura, static_cast<uint32_t>(tamanho), -1};
+    c[0] = TPedido{nullptr, FLeitura, static_cast<uint16_t>(tamanho), -1};
     return c;
   }
   // Looks the name of a free place up and keeps it there.
@@ -271,7 +273,7 @@ int TNFeR::TIndice::GuardarNome(std::string_view nome, std::size_t hash) {
 
 void TNFeR::TIndice::Lembrar(TPedido* c, std::string_view nome, bool semCaixa) const {
   c->Endereco = nome.data();
-  c->Id = Procurar(nome, semCaixa);
+  c->Id = static_cast<int16_t>(Procurar(nome, semCaixa));  // below kMaxNomes
 }
 
 void TNFeR::TIndice::NotarMarca(std::string_view nome, std::size_t inicio) {

@@ -743,7 +743,12 @@ class TLeitura {
   }
   [[gnu::always_inline]] std::string_view Conteudo(uint32_t e) const {
     const TElemento& x = X->E[e];
-    return TrimView(X->Texto.substr(x.Conteudo, x.Fecho - x.Conteudo));
+    const std::string_view c(X->Texto.data() + x.Conteudo, x.Fecho - x.Conteudo);
+    // Content without blanks at its ends, the usual case, is already trimmed.
+    if (!c.empty() && static_cast<unsigned char>(c.front()) > ' ' &&
+        static_cast<unsigned char>(c.back()) > ' ')
+      return c;
+    return TrimView(c);
   }
   // The field converted by rCampo from the smallest text that gives its value.
   TValorCampo CampoDoElemento(T Tipo, const char* Tag);

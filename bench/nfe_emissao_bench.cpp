@@ -28,6 +28,14 @@
 //                            instructions a read against 6.47 M (callgrind, -20%), which makes
 //                            it 0.37-0.49 ms on those figures (side by side on the same core
 //                            under a load of 29-32: 0.45-0.75 ms against 0.54-0.93 ms)
+//   read the 100-item nfeProc, since the reader keeps the last value of each code conversion,
+//                            guesses the next tag by its parent, remakes reused items in place
+//                            and inlines its field lookups (2026-12-16, one pinned core, CPU-time
+//                            medians of 9 repetitions, rounds alternating with the earlier
+//                            build): 0.474-0.477 -> 0.331-0.377 ms under a load of 9-11,
+//                            0.495-0.775 -> 0.345-0.402 ms under 5.7-13; callgrind 5.30 M ->
+//                            3.71 M instructions for a process's first read, 5.39 M -> 3.55 M
+//                            for each later one (-30% / -34%)
 //   first validation 6.4-7.7 ms: the quick test's compile 5.9-6.7 ms; libxml2's parse of the
 //   schema, 5.9-6.4 ms more, now waits for a note the quick test leaves to libxml2.
 // Since the signer digests the signed text in place (the writer's output is canonical already),

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "dfe/xml/pcnAuxiliar.h"
@@ -62,17 +64,17 @@ struct TNFeR::TIndice {
   int IdSemCaixa(std::string_view nome) const { return Procurar(nome, true); }
   // The same, remembered by the address of the name asked for: only for names in static storage
   // (the reader asks by its literals, the same few hundred again and again).
-  int IdPedido(std::string_view nome, bool semCaixa) const;
+  int IdPedido(std::string_view nome, bool semCaixa) const {
+    if (nome.size() > UINT16_MAX) return Procurar(nome, semCaixa);
+    TPedido* c = Pedido(semCaixa ? FPedidosSemCaixa : FPedidos, nome.data(), nome.size());
+    if (c->Endereco == nullptr) Lembrar(c, nome, semCaixa);
+    return c->Id;
+  }
   // IdSemCaixa the same way, for a field name given as a literal.
-  int IdSemCaixaPedido(const char* nome) const {
-    const uint64_t endereco = reinterpret_cast<std::uintptr_t>(nome);
-    TPedido& c = FPedidosSemCaixa[(endereco * 0x9E3779B97F4A7C15u) >> (64 - kBitsPedidos)];
-    if (c.Endereco != nome) {
-      c.Endereco = nome;
-      c.Tamanho = std::strlen(nome);
-      c.Id = Procurar(std::string_view(nome, c.Tamanho), true);
-    }
-    return c.Id;
+  [[gnu::always_inline]] int IdSemCaixaPedido(const char* nome) const {
+    TPedido* c = Pedido(FPedidosSemCaixaLiteral, nome, 0);
+    if (c->Endereco == nullptr) Lembrar(c, nome, true);
+    return c->Id;
   }
   // Index of the element that starts at `inicio`, -1 when none does.
   int ElementoEm(std::size_t inicio) const;
@@ -84,15 +86,64 @@ struct TNFeR::TIndice {
   std::vector<uint16_t> FTabela, FTabelaSemCaixa;   // id + 1, 0 = free
   std::vector<uint16_t> FAbertos;                   // open elements by IdSemCaixa
   std::vector<uint16_t> FSemCaixaDoId;              // IdSemCaixa of each Id
-  std::vector<uint16_t> FSeguinte;                  // by Id: the Id of the start tag after it
-  std::vector<uint32_t> FPilha;
-  struct TPedido {
-    const char* Endereco = nullptr;
-    std::size_t Tamanho = 0;
-    int Id = -1;
+  // The Id of the start tag that last came after a given one inside a given parent, by a hash of
+  // the two Ids: a guess the text confirms, so a clash or one left from an earlier read only
+  // costs a lookup.
+  static constexpr std::size_t kPrevisoes = 8192;
+  std::vector<uint16_t> FPrevisao;
+  static std::size_t Previsao(int pai, int anterior) {
+    return (static_cast<std::size_t>(pai) * 0x9E37u ^ static_cast<std::size_t>(anterior)) &
+           (kPrevisoes - 1);
+  }
+  // By Id: the name followed by ">" as two masked words, so that "name>" is told in the text by
+  // two loads (Curto: it fits them, on a little-endian machine); and whether the name is one
+  // NotarMarca looks at.
+  struct TPalavras {
+    uint64_t Palavra[2];
+    uint64_t Mascara[2];
+    uint32_t Tamanho;
+    bool Curto;
+    bool Marca;
   };
-  static constexpr int kBitsPedidos = 10;
-  mutable std::vector<TPedido> FPedidos, FPedidosSemCaixa;
+  std::vector<TPalavras> FPalavras;
+  // Whether the name of w followed by ">" starts at s, which has sixteen bytes.
+  static bool NomeFechadoEm(const TPalavras& w, const char* s) {
+    uint64_t x0, x1;
+    std::memcpy(&x0, s, 8);
+    std::memcpy(&x1, s + 8, 8);
+    return ((x0 & w.Mascara[0]) ^ w.Palavra[0]) + ((x1 & w.Mascara[1]) ^ w.Palavra[1]) == 0;
+  }
+  std::vector<uint32_t> FPilha;
+  // What a name asked for by its address was in this read's text: two places per address, the
+  // last one found in front. A place of an earlier read (Leitura) is free.
+  struct TPedido {  // sixteen bytes: the places in use must stay few cache lines
+    const char* Endereco = nullptr;
+    uint32_t Leitura = 0;
+    uint16_t Tamanho = 0;
+    int16_t Id = -1;
+  };
+  static constexpr int kBitsPedidos = 11;
+  mutable std::vector<TPedido> FPedidos, FPedidosSemCaixa, FPedidosSemCaixaLiteral;
+  uint32_t FLeitura = 0;
+  // The place of (endereco, tamanho) in front of its pair, or a free one (Endereco null) there.
+  [[gnu::always_inline]] TPedido* Pedido(std::vector<TPedido>& pedidos, const char* endereco,
+                                         std::size_t tamanho) const {
+    const uint64_t chave = reinterpret_cast<std::uintptr_t>(endereco);
+    TPedido* c = pedidos.data() + (((chave * 0x9E3779B97F4A7C15u) >> (64 - kBitsPedidos)) & ~1u);
+    const auto eh = [&](const TPedido& x) {
+      return x.Endereco == endereco && x.Leitura == FLeitura && x.Tamanho == tamanho;
+    };
+    if (eh(c[0])) return c;
+    if (eh(c[1])) {
+      std::swap(c[0], c[1]);
+      return c;
+    }
+    c[1] = c[0];
+    c[0] = TPedido{nullptr, FLeitura, static_cast<uint16_t>(tamanho), -1};
+    return c;
+  }
+  // Looks the name of a free place up and keeps it there.
+  void Lembrar(TPedido* c, std::string_view nome, bool semCaixa) const;
 
   static char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
   static std::size_t Hash(std::string_view s, bool semCaixa) {
@@ -127,6 +178,29 @@ bool Igual(std::string_view t, std::size_t de, std::string_view nome) {
   for (std::size_t i = 0; i < nome.size(); ++i)
     if (t[de + i] != nome[i]) return false;
   return true;
+}
+
+// Whether t holds, from position de, a name met earlier in the same text (nome lies before de,
+// so wherever t has eight bytes from de, nome has them too): eight bytes at a time.
+bool MesmoNome(std::string_view t, std::size_t de, std::string_view nome) {
+  if (de > t.size() || t.size() - de < nome.size()) return false;
+  if constexpr (std::endian::native != std::endian::little) return Igual(t, de, nome);
+  const char* a = t.data() + de;
+  const char* b = nome.data();
+  const std::size_t n = nome.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  if (i == n) return true;
+  if (t.size() - de - i < 8) return Igual(t, de + i, nome.substr(i));
+  uint64_t x, y;
+  std::memcpy(&x, a + i, 8);
+  std::memcpy(&y, b + i, 8);
+  return ((x ^ y) & ((uint64_t{1} << (8 * (n - i))) - 1)) == 0;
 }
 
 bool IgualSemCaixa(std::string_view a, std::string_view b) {
@@ -176,21 +250,30 @@ int TNFeR::TIndice::GuardarNome(std::string_view nome, std::size_t hash) {
     const int semCaixa = Guardar(nome, true, Hash(nome, true));
     if (semCaixa < 0) return -1;
     FSemCaixaDoId.push_back(static_cast<uint16_t>(semCaixa));
-    FSeguinte.push_back(kSemNome);
+    TPalavras w{};
+    w.Tamanho = static_cast<uint32_t>(nome.size());
+    w.Curto = std::endian::native == std::endian::little && nome.size() < 16;
+    if (w.Curto) {
+      unsigned char b[16] = {};
+      std::memcpy(b, nome.data(), nome.size());
+      b[nome.size()] = '>';
+      std::memcpy(&w.Palavra[0], b, 8);
+      std::memcpy(&w.Palavra[1], b + 8, 8);
+      for (std::size_t k = 0; k < 2; ++k) {
+        const std::size_t bytes =
+            std::min<std::size_t>(8, (nome.size() + 1) - std::min(nome.size() + 1, 8 * k));
+        w.Mascara[k] = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+      }
+    }
+    w.Marca = nome == "det" || nome.starts_with("total");
+    FPalavras.push_back(w);
   }
   return id;
 }
 
-int TNFeR::TIndice::IdPedido(std::string_view nome, bool semCaixa) const {
-  std::vector<TPedido>& pedidos = semCaixa ? FPedidosSemCaixa : FPedidos;
-  const uint64_t endereco = reinterpret_cast<std::uintptr_t>(nome.data());
-  TPedido& c = pedidos[(endereco * 0x9E3779B97F4A7C15u) >> (64 - kBitsPedidos)];
-  if (c.Endereco != nome.data() || c.Tamanho != nome.size()) {
-    c.Endereco = nome.data();
-    c.Tamanho = nome.size();
-    c.Id = Procurar(nome, semCaixa);
-  }
-  return c.Id;
+void TNFeR::TIndice::Lembrar(TPedido* c, std::string_view nome, bool semCaixa) const {
+  c->Endereco = nome.data();
+  c->Id = static_cast<int16_t>(Procurar(nome, semCaixa));  // below kMaxNomes
 }
 
 void TNFeR::TIndice::NotarMarca(std::string_view nome, std::size_t inicio) {
@@ -225,9 +308,14 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
   FTabelaSemCaixa.assign(kTabela, 0);
   FAbertos.assign(kMaxNomes, 0);
   FSemCaixaDoId.clear();
-  FSeguinte.clear();
-  FPedidos.assign(std::size_t{1} << kBitsPedidos, TPedido());
-  FPedidosSemCaixa.assign(std::size_t{1} << kBitsPedidos, TPedido());
+  if (FPrevisao.empty()) FPrevisao.assign(kPrevisoes, kSemNome);
+  FPalavras.clear();
+  // The places asked for in earlier reads are left as they are, and free for this one.
+  if (++FLeitura == 0 || FPedidos.empty()) {
+    for (std::vector<TPedido>* v : {&FPedidos, &FPedidosSemCaixa, &FPedidosSemCaixaLiteral})
+      v->assign(std::size_t{1} << kBitsPedidos, TPedido());
+    FLeitura = 1;
+  }
   OutraMarcacao = false;
   PrimeiroItem = PrimeiroTotal = std::string_view::npos;
   TotalExato = false;
@@ -247,9 +335,13 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
     if (c == '/') {
       if (FPilha.empty()) return false;
       TElemento& e = E[FPilha.back()];
-      const std::string_view nome = Nomes[e.Id].Nome;
-      const std::size_t q = a + 2 + nome.size();
-      if (q >= n || t[q] != '>' || !Igual(t, a + 2, nome)) return false;
+      const TPalavras& w = FPalavras[e.Id];
+      const std::size_t q = a + 2 + w.Tamanho;
+      if (w.Curto && n - (a + 2) >= 16) {
+        if (!NomeFechadoEm(w, base + a + 2)) return false;
+      } else if (q >= n || t[q] != '>' || !MesmoNome(t, a + 2, Nomes[e.Id].Nome)) {
+        return false;
+      }
       e.Fecho = static_cast<uint32_t>(a);
       e.Fim = static_cast<uint32_t>(q + 1);
       e.Depois = static_cast<uint32_t>(E.size());
@@ -273,25 +365,37 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
     }
     if (!InicioDeNome(c)) return false;
     // The tags of a document come in the same order again and again (item after item): the name
-    // that followed the previous one last time is tried first, and only a miss is hashed.
+    // that followed the previous one in the same parent last time is tried first, and only a miss
+    // is hashed.
     int id = -1;
     std::size_t q = a + 1;
-    if (anterior >= 0 && FSeguinte[static_cast<std::size_t>(anterior)] != kSemNome) {
-      const int candidato = FSeguinte[static_cast<std::size_t>(anterior)];
-      const std::string_view nc = Nomes[static_cast<std::size_t>(candidato)].Nome;
-      if (Igual(t, a + 1, nc) && a + 1 + nc.size() < n && !LetraDeNome(t[a + 1 + nc.size()])) {
-        id = candidato;
-        q = a + 1 + nc.size();
+    const std::size_t previsao = Previsao(FPilha.empty() ? kSemNome : E[FPilha.back()].Id,
+                                          anterior < 0 ? kSemNome : anterior);
+    if (FPrevisao[previsao] < FPalavras.size()) {
+      const int candidato = FPrevisao[previsao];
+      const TPalavras& w = FPalavras[static_cast<std::size_t>(candidato)];
+      if (w.Curto && n - (a + 1) >= 16 && NomeFechadoEm(w, base + a + 1)) {
+        id = candidato;  // "<name>", the usual start tag
+        q = a + 1 + w.Tamanho;
+      } else {
+        const std::string_view nc = Nomes[static_cast<std::size_t>(candidato)].Nome;
+        if (MesmoNome(t, a + 1, nc) && a + 1 + nc.size() < n &&
+            !LetraDeNome(t[a + 1 + nc.size()])) {
+          id = candidato;
+          q = a + 1 + nc.size();
+        }
       }
     }
-    std::size_t hash = 0;
     if (id < 0) {
+      std::size_t hash = 0;
       for (; q < n && LetraDeNome(t[q]); ++q) hash = hash * 31 + static_cast<unsigned char>(t[q]);
       if (q >= n) return false;
       hash += q - a - 1;
+      id = GuardarNome(std::string_view(base + a + 1, q - a - 1), hash);
+      if (id < 0) return false;
     }
-    const std::string_view nome = t.substr(a + 1, q - a - 1);
-    if (nome.size() >= 3 && (nome[0] == 'd' || nome[0] == 't')) NotarMarca(nome, a);
+    const std::string_view nome(base + a + 1, q - a - 1);
+    if (FPalavras[static_cast<std::size_t>(id)].Marca) NotarMarca(nome, a);
     bool atributos = false;
     if (t[q] == ' ') {
       for (atributos = true;;) {
@@ -317,10 +421,8 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       // A group search would take "<name " for a start and look for an end tag far away: such a
       // name, if it is ever searched for as a group, is left to the text searches.
       if (q + 1 >= n || t[q + 1] != '>') return false;
-      if (id < 0) id = GuardarNome(nome, hash);
-      if (id < 0) return false;
       if (atributos) Nomes[static_cast<std::size_t>(id)].Vazio = true;
-      if (anterior >= 0) FSeguinte[static_cast<std::size_t>(anterior)] = static_cast<uint16_t>(id);
+      FPrevisao[previsao] = static_cast<uint16_t>(id);
       anterior = id;
       E.push_back({static_cast<uint32_t>(a), static_cast<uint32_t>(q + 2),
                    static_cast<uint32_t>(q + 2), static_cast<uint32_t>(q + 2), indice + 1, kSemNome,
@@ -329,9 +431,7 @@ bool TNFeR::TIndice::Indexar(std::string_view t) {
       continue;
     }
     if (t[q] != '>') return false;
-    if (id < 0) id = GuardarNome(nome, hash);
-    if (id < 0) return false;
-    if (anterior >= 0) FSeguinte[static_cast<std::size_t>(anterior)] = static_cast<uint16_t>(id);
+    FPrevisao[previsao] = static_cast<uint16_t>(id);
     anterior = id;
     const int idSemCaixa = FSemCaixaDoId[static_cast<std::size_t>(id)];
     if (FAbertos[static_cast<std::size_t>(idSemCaixa)]++ > 0) return false;
@@ -589,7 +689,7 @@ class TLeitura {
   void GrupoTodo() {
     ++FGeracao;
     if (X) {
-      FGrupo = kTodo;
+      DefinirGrupo(kTodo);
       FMaterializado = false;
       return;
     }
@@ -617,13 +717,38 @@ class TLeitura {
   enum class TBusca { Ausente, Achado, NoTexto };
 
   bool ExtrairDoIndice(int nivel, std::string_view Tag, int item);
-  TFaixa Faixa(int g) const;
+  TFaixa Faixa(int g) const {
+    if (g == kTodo) g = FDoc;
+    const bool temCorte = FCorte1 > FCorte0;
+    if (g == kTodo) return {0, static_cast<uint32_t>(X->E.size()), temCorte};
+    const TElemento& x = X->E[static_cast<std::size_t>(g)];
+    return {static_cast<uint32_t>(g), x.Depois,
+            temCorte && static_cast<uint32_t>(g) < FCorte0 && x.Depois >= FCorte1};
+  }
   int Achar(const TFaixa& f, int item, int id, bool semCaixa);
-  // The element rCampo would read Tag from; NoTexto when only the group's text can tell.
-  TBusca Buscar(const char* Tag, uint32_t& e);
-  std::string_view Conteudo(uint32_t e) const {
+  // The element rCampo would read Tag from; NoTexto when only the group's text can tell. Most
+  // fields asked for are absent from the group, which the range of their name tells at once.
+  [[gnu::always_inline]] TBusca Buscar(const char* Tag, uint32_t& e) {
+    const int id = X->IdSemCaixaPedido(Tag);
+    if (id < 0) return TBusca::Ausente;
+    const TNFeR::TIndice::TNome& nome = X->NomesSemCaixa[static_cast<std::size_t>(id)];
+    if (nome.Primeiro >= FFaixa.Ate || nome.Ultimo < FFaixa.De) return TBusca::Ausente;
+    return BuscarNaFaixa(id, e);
+  }
+  TBusca BuscarNaFaixa(int id, uint32_t& e);
+  // The current group, and the range of elements its fields are searched in.
+  void DefinirGrupo(int g) {
+    FGrupo = g;
+    FFaixa = g == kVazio ? TFaixa{0, 0, false} : Faixa(g);
+  }
+  [[gnu::always_inline]] std::string_view Conteudo(uint32_t e) const {
     const TElemento& x = X->E[e];
-    return TrimView(X->Texto.substr(x.Conteudo, x.Fecho - x.Conteudo));
+    const std::string_view c(X->Texto.data() + x.Conteudo, x.Fecho - x.Conteudo);
+    // Content without blanks at its ends, the usual case, is already trimmed.
+    if (!c.empty() && static_cast<unsigned char>(c.front()) > ' ' &&
+        static_cast<unsigned char>(c.back()) > ' ')
+      return c;
+    return TrimView(c);
   }
   // The field converted by rCampo from the smallest text that gives its value.
   TValorCampo CampoDoElemento(T Tipo, const char* Tag);
@@ -656,13 +781,32 @@ class TLeitura {
   // A coded field through its conversion; the success flag is not looked at.
   template <typename F>
   auto Cod(F Conversao, const char* Tag) {
-    bool ok = false;
-    return Conversao(ok, Str(Tag));
+    return Converter(Conversao, Str(Tag));
   }
   template <typename F>
   auto CodInt(F Conversao, const char* Tag) {
+    return Converter(Conversao, std::to_string(Int(Tag)));
+  }
+  // The conversions visit every row of their tables, and the items of a note repeat the same few
+  // codes (or the same absent ones): the last text each conversion was given is kept with its
+  // value.
+  template <typename F>
+  auto Converter(F Conversao, std::string texto) {
     bool ok = false;
-    return Conversao(ok, std::to_string(Int(Tag)));
+    using R = decltype(Conversao(ok, std::string_view()));
+    if constexpr (std::is_enum_v<R> && std::is_pointer_v<F>) {
+      const auto chave = reinterpret_cast<void (*)()>(Conversao);
+      TCodigoLido& c = FCodigos[(reinterpret_cast<std::uintptr_t>(chave) * 0x9E3779B97F4A7C15u) >>
+                                (64 - kBitsCodigos)];
+      if (c.Conversao == chave && c.Texto == texto) return static_cast<R>(c.Valor);
+      const R r = Conversao(ok, texto);
+      c.Conversao = chave;
+      c.Texto = std::move(texto);
+      c.Valor = static_cast<int64_t>(r);
+      return r;
+    } else {
+      return Conversao(ok, texto);
+    }
   }
 
   bool V3() const { return CompararVersao(N.infNFe.GetVersao(), 3.0) >= 0; }
@@ -702,7 +846,10 @@ class TLeitura {
     if (FItensLivres.empty()) return N.Det.New();
     std::unique_ptr<TDetCollectionItem> item = std::move(FItensLivres.back());
     FItensLivres.pop_back();
-    *item = TDetCollectionItem();
+    // Made anew where it lies: an assignment would build a whole item beside it and move it in.
+    static_assert(std::is_nothrow_default_constructible_v<TDetCollectionItem>);
+    std::destroy_at(item.get());
+    std::construct_at(item.get());
     return N.Det.Add(std::move(item));
   }
   char FAspas = '"';
@@ -713,7 +860,8 @@ class TLeitura {
   uint32_t FCorte0 = 0, FCorte1 = 0;            // its elements
   int FDoc = kTodo;    // the current text: the note's, or an item's (its det element)
   int FGrupo = kTodo;  // the current group
-  int FNiveis[11];     // what each level holds
+  TFaixa FFaixa{0, 0, false};
+  int FNiveis[11];  // what each level holds
   bool FMaterializado = false;
   std::string FNota;
   std::vector<uint32_t> FCursor, FCursorSemCaixa;  // by Id and IdSemCaixa: see Achar
@@ -729,6 +877,13 @@ class TLeitura {
   unsigned FGeracaoIndice = 0;
   unsigned FGeracaoConsulta = 0;
   std::string FMini;
+  struct TCodigoLido {
+    void (*Conversao)() = nullptr;
+    std::string Texto;
+    int64_t Valor = 0;
+  };
+  static constexpr int kBitsCodigos = 6;
+  TCodigoLido FCodigos[std::size_t{1} << kBitsCodigos];
 };
 
 void TLeitura::Indexar() {
@@ -831,15 +986,6 @@ TValorCampo TLeitura::Campo(T Tipo, const char* Tag) {
 
 // --- Over the element index ------------------------------------------------------------------
 
-TLeitura::TFaixa TLeitura::Faixa(int g) const {
-  if (g == kTodo) g = FDoc;
-  const bool temCorte = FCorte1 > FCorte0;
-  if (g == kTodo) return {0, static_cast<uint32_t>(X->E.size()), temCorte};
-  const TElemento& x = X->E[static_cast<std::size_t>(g)];
-  return {static_cast<uint32_t>(g), x.Depois,
-          temCorte && static_cast<uint32_t>(g) < FCorte0 && x.Depois >= FCorte1};
-}
-
 int TLeitura::Achar(const TFaixa& f, int item, int id, bool semCaixa) {
   const std::size_t k = static_cast<std::size_t>(id);
   const TNFeR::TIndice::TNome& nome = (semCaixa ? X->NomesSemCaixa : X->Nomes)[k];
@@ -851,9 +997,7 @@ int TLeitura::Achar(const TFaixa& f, int item, int id, bool semCaixa) {
   // The elements of a name are chained in document order. The walk starts from where the last
   // search of the name stopped when that lies before this range: groups are read in order, so
   // each walk is short.
-  std::vector<uint32_t>& cursores = semCaixa ? FCursorSemCaixa : FCursor;
-  if (cursores.size() <= k) cursores.resize(k + 1, UINT32_MAX);
-  uint32_t& cursor = cursores[k];
+  uint32_t& cursor = (semCaixa ? FCursorSemCaixa : FCursor)[k];
   uint32_t i = cursor != UINT32_MAX && cursor < f.De ? cursor : nome.Primeiro;
   while (i < f.De) {
     cursor = i;
@@ -868,7 +1012,7 @@ int TLeitura::Achar(const TFaixa& f, int item, int id, bool semCaixa) {
 
 bool TLeitura::ExtrairDoIndice(int nivel, std::string_view Tag, int item) {
   FMaterializado = false;
-  FGrupo = kVazio;
+  DefinirGrupo(kVazio);
   if (nivel < 1 || nivel > 10) return false;
   const int pai = nivel == 1 ? kTodo : FNiveis[nivel - 1];
   if (pai == kNenhum) throw TRecomecar();
@@ -876,14 +1020,13 @@ bool TLeitura::ExtrairDoIndice(int nivel, std::string_view Tag, int item) {
   if (id >= 0 && X->Nomes[static_cast<std::size_t>(id)].Vazio) throw TRecomecar();
   const int e = id < 0 ? -1 : Achar(Faixa(pai), std::max(item, 1), id, false);
   if (e < 0) return false;
-  FNiveis[nivel] = FGrupo = e;
+  FNiveis[nivel] = e;
+  DefinirGrupo(e);
   return true;
 }
 
-TLeitura::TBusca TLeitura::Buscar(const char* Tag, uint32_t& e) {
-  if (FGrupo == kVazio) return TBusca::Ausente;
-  const int id = X->IdSemCaixaPedido(Tag);
-  const int i = id < 0 ? -1 : Achar(Faixa(FGrupo), 1, id, true);
+TLeitura::TBusca TLeitura::BuscarNaFaixa(int id, uint32_t& e) {
+  const int i = Achar(FFaixa, 1, id, true);
   if (i < 0) return TBusca::Ausente;
   e = static_cast<uint32_t>(i);
   const TElemento& x = X->E[e];
@@ -1030,6 +1173,8 @@ void TLeitura::Ler(const std::string& Texto, std::size_t primeiro, std::size_t t
   const bool comItens = primeiro != npos && total != npos && total > primeiro;
   std::string Nota;
   if (X) {
+    FCursor.assign(X->Nomes.size(), UINT32_MAX);
+    FCursorSemCaixa.assign(X->NomesSemCaixa.size(), UINT32_MAX);
     // The note's text is the index without the elements of the item area.
     FTexto = Texto;
     if (comItens) {
@@ -1372,10 +1517,7 @@ void TLeitura::LerProd(TProd& Prod) {
   Prod.vSeg = De2("vSeg");
   Prod.vDesc = De2("vDesc");
   Prod.vOutro = De2("vOutro");
-  {
-    bool ok = false;
-    Prod.IndTot = CodigoParaIndicadorTotal(ok, De2("indTot").ToString());
-  }
+  Prod.IndTot = Converter(CodigoParaIndicadorTotal, De2("indTot").ToString());
   Prod.xPed = Str("xPed");
   Prod.nItemPed = Str("nItemPed");
   Prod.nRECOPI = Str("nRECOPI");

@@ -81,6 +81,8 @@ class TNotaFiscal {
   const std::string& XmlEspelho() const { return FXmlEspelho; }
   void SetXmlEspelho(const std::string& AValue) { FXmlEspelho = AValue; }
   const std::string& Alertas() const { return FAlertas; }
+  // Alerts of the last XML reading (codes the reader could not convert), one per line.
+  const std::string& AlertasLeitura() const { return FAlertasLeitura; }
 
   std::string NomeArq;
   std::string NomeArqRps;
@@ -95,7 +97,7 @@ class TNotaFiscal {
 
   TRAZeROVaZ* FRAVeZAZa;
   TNFSe FNFSe;
-  std::string FXmlRps, FXmlNfse, FXmlEspelho, FAlertas;
+  std::string FXmlRps, FXmlNfse, FXmlEspelho, FAlertas, FAlertasLeitura;
 };
 
 class TNotasFiscais : public ZUDEdAzuvavEzez<TNotaFiscal> {

@@ -74,7 +74,7 @@ bool TRAVeZAZaProviderABRASFv1::LerNfseRetorno(const TZUZaXmlNode* ANfse, const 
   } else {
     nota = notas.FindByNFSe(numero);
   }
-  GravarXmlNfse(CarregarXmlNfse(nota, ANota->OuterXml()));
+  GravarXmlNfse(CarregarXmlNfse(R, nota, ANota->OuterXml()));
   return true;
 }
 

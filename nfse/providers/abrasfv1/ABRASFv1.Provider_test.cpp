@@ -300,6 +300,20 @@ TEST_F(TABRASFv1, ConsultasPorRpsEDeNotas) {
   EXPECT_EQ(comp.NotasFiscais()[3].NFSe().Numero, "702");
 }
 
+TEST_F(TABRASFv1, CodigosQueOLeitorNaoConheceSaoAlertasDaResposta) {
+  Servidor().Responder("ConsultarNfsePorRps",
+                       {TRespostaNFSe::ComCorpo(Resposta(
+                           "ConsultarNfseRpsResposta",
+                           SubstituirTexto(CompNfse("601", "9"), "<IssRetido>2</IssRetido>",
+                                           "<IssRetido>5</IssRetido>")))});
+  comp.ConsultarNFSePorRps("9", "A", "1");
+  const TNFSeConsultaNFSeporRpsResponse& q = comp.WebService().ConsultaNFSeporRps;
+  EXPECT_TRUE(q.Sucesso) << Erros(q);
+  ASSERT_EQ(q.Alertas.Count(), 1);
+  EXPECT_EQ(q.Alertas[0].Codigo, "");
+  EXPECT_EQ(q.Alertas[0].Descricao, "NFS-e 601: IssRetido: código \"5\" desconhecido.");
+}
+
 TEST_F(TABRASFv1, CancelamentoEVariantes) {
   Servidor().Responder(
       "CancelarNfse",

@@ -31,24 +31,6 @@ void TRAVeZAZaProviderABRASFv2::DefinirConfiguracao() {
   ConfigMsgDados().GerarNSLoteRps = false;
 }
 
-void TRAVeZAZaProviderABRASFv2::ConsultaNFSe() {
-  TNFSeConsultaNFSeResponse& R = ConsultaNFSeResponse();
-  switch (FormaDaConsulta(R)) {
-    case TForma::Faixa:
-      R.Metodo = TMetodo::tmConsultarNFSePorFaixa;
-      break;
-    case TForma::Prestado:
-      R.Metodo = TMetodo::tmConsultarNFSeServicoPrestado;
-      break;
-    case TForma::Tomado:
-      R.Metodo = TMetodo::tmConsultarNFSeServicoTomado;
-      break;
-    case TForma::Nenhuma:
-      break;
-  }
-  TRAZeROVaZProvider::ConsultaNFSe();
-}
-
 // --- shared mechanics ------------------------------------------------------------------------
 
 TRAVeZAZaProviderABRASFv2::TPrefixos TRAVeZAZaProviderABRASFv2::Prefixos(
@@ -112,11 +94,9 @@ void TRAVeZAZaProviderABRASFv2::ColetarMensagensRetorno(const TZUZaXmlNode* ANod
   }
 }
 
-void TRAVeZAZaProviderABRASFv2::CarregarNotaRetornada(const TZUZaXmlNode* ACompNfse,
-                                                      const std::string& ANumRps,
-                                                      const std::string& ASerie,
-                                                      const std::string& ATipo,
-                                                      const std::string& ANumNfse) {
+void TRAVeZAZaProviderABRASFv2::CarregarNotaRetornada(
+    TNFSeWebserviceResponse& R, const TZUZaXmlNode* ACompNfse, const std::string& ANumRps,
+    const std::string& ASerie, const std::string& ATipo, const std::string& ANumNfse) {
   TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
   TNotaFiscal* nota = nullptr;
   if (!SomenteNumeros(ANumRps).empty() || !Trim(ANumRps).empty()) {
@@ -125,7 +105,7 @@ void TRAVeZAZaProviderABRASFv2::CarregarNotaRetornada(const TZUZaXmlNode* ACompN
     nota = notas.FindByRps(ANumRps, ASerie, ok ? std::optional<TTipoRPS>(tipo) : std::nullopt);
   }
   if (!nota && !ANumNfse.empty()) nota = notas.FindByNFSe(ANumNfse);
-  GravarXmlNfse(CarregarXmlNfse(nota, ACompNfse->OuterXml()));
+  GravarXmlNfse(CarregarXmlNfse(R, nota, ACompNfse->OuterXml()));
 }
 
 bool TRAVeZAZaProviderABRASFv2::LerNfseRetorno(const TZUZaXmlNode* ANfse,
@@ -151,7 +131,7 @@ bool TRAVeZAZaProviderABRASFv2::LerNfseRetorno(const TZUZaXmlNode* ANfse,
   ACodigoVerificacao = cod;
   R.NumeroRps = numRps;
   R.SerieRps = serie;
-  CarregarNotaRetornada(ACompNfse, numRps, serie, Texto(idRps, "Tipo"), numero);
+  CarregarNotaRetornada(R, ACompNfse, numRps, serie, Texto(idRps, "Tipo"), numero);
   return true;
 }
 
@@ -236,7 +216,7 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
       No rps = Filho(infDec, "Rps");
       No id = Filho(rps, "IdentificacaoRps");
       if (rps && !id) return;
-      CarregarNotaRetornada(comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
+      CarregarNotaRetornada(R, comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
                             R.NumeroNota);
     }
   });
@@ -378,7 +358,7 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaNFSeporRps(
     No dec = Filho(inf, "DeclaracaoPrestacaoServico");
     if (!dec) dec = Filho(inf, "Rps");
     No id = Filho(Filho(Filho(dec, "InfDeclaracaoPrestacaoServico"), "Rps"), "IdentificacaoRps");
-    CarregarNotaRetornada(comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
+    CarregarNotaRetornada(R, comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
                           R.NumeroNota);
   });
 }
@@ -753,7 +733,7 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoSubstituiNFSe(TNFSeSubstituiNFSeR
             Filho(Filho(Filho(inf, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico"),
                   "Rps"),
             "IdentificacaoRps");
-        CarregarNotaRetornada(comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
+        CarregarNotaRetornada(R, comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
                               numero);
       }
       return inf;

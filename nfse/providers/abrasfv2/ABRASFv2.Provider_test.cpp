@@ -248,6 +248,34 @@ TEST_F(TProviderABRASFv2Loopback, ConsultaDeLoteEPorRps) {
   EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "801");
 }
 
+TEST_F(TProviderABRASFv2Loopback, CodigosQueOLeitorNaoConheceSaoAlertasDaResposta) {
+  auto com = [](const std::string& comp, const std::string& campo) {
+    return SubstituirTexto(comp, "<Discriminacao>x</Discriminacao>",
+                           "<Discriminacao>x</Discriminacao>" + campo);
+  };
+  Servidor().Responder(
+      "ConsultarLoteRps",
+      {TRespostaNFSe::ComCorpo(
+          Resposta("ConsultarLoteRpsResposta",
+                   "<Situacao>4</Situacao><ListaNfse>" +
+                       com(CompNfse("701", "101"), "<ExigibilidadeISS>9</ExigibilidadeISS>") +
+                       com(CompNfse("702", "9"), "<ResponsavelRetencao>7</ResponsavelRetencao>") +
+                       CompNfse("703", "10") + "</ListaNfse>"))});
+  Nota(0);  // RPS 101: the first note comes into it, the others are new
+  comp.ConsultarLoteRps("P1");
+  const TNFSeConsultaLoteRpsResponse& r = comp.WebService().ConsultaLoteRps;
+  EXPECT_TRUE(r.Sucesso);
+  EXPECT_EQ(Erros(r), "");
+  ASSERT_EQ(r.Alertas.Count(), 2);
+  EXPECT_EQ(r.Alertas[0].Codigo, "");
+  EXPECT_EQ(r.Alertas[0].Descricao, "NFS-e 701: ExigibilidadeISS: código \"9\" desconhecido.");
+  EXPECT_EQ(r.Alertas[1].Descricao, "NFS-e 702: ResponsavelRetencao: código \"7\" desconhecido.");
+  ASSERT_EQ(comp.NotasFiscais().Count(), 3);
+  // The field the code was for keeps the value of a new note.
+  EXPECT_EQ(comp.NotasFiscais()[1].NFSe().Servico.ResponsavelRetencao,
+            TnfseResponsavelRetencao::rtNenhum);
+}
+
 TEST_F(TProviderABRASFv2Loopback, ConsultasDeNotas) {
   const std::string prestador =
       "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>12345"

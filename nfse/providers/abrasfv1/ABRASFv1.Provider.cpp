@@ -122,33 +122,21 @@ void TRAVeZAZaProviderABRASFv1::MontarPedidoEmite(TNFSeEmiteResponse& R) {
     GravarXmlRps(n);
     lista += AjustarTagRps(SemDeclaracao(xml));
   }
-  TNFSeParamsResponse P;
-  P.Xml = SubstituirTexto(SubstituirTexto(lista, "\r", ""), "\n", "");
-  P.TagEnvio = m.LoteRps.DocElemento;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  P.NameSpace2 = m.GerarNSLoteRps ? p.NameSpace : "";
-  const TConfigWebServices& w = ConfigWebServices();
-  if (!w.AtribVerLote.empty())
-    P.Versao = " " + w.AtribVerLote + "=\"" + EscaparXml(w.VersaoDados) + "\"";
-  P.IdAttr = AtributoIdLote(R.NumeroLote);
+  TNFSeParamsResponse P = ParametrosLote(*this, p, m.LoteRps.DocElemento, lista, R.NumeroLote);
   MontarMensagemEmite(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParamsResponse& P) {
-  const std::string& p1 = P.Prefixo;
   const std::string& p2 = P.Prefixo2;
   std::string corpo = P.Xml;
   if (R.ModoEnvio == TmodoEnvio::meLoteAssincrono) {
     const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
-    corpo = "<" + p1 + "LoteRps" + P.NameSpace2 + P.IdAttr + P.Versao + ">" +
-            Tag(p2, "NumeroLote", EscaparXml(R.NumeroLote)) +
-            Tag(p2, "Cnpj", SomenteNumeros(e.CNPJ)) + MontarTagInscricaoMunicipal(e.InscMun, p2) +
-            Tag(p2, "QuantidadeRps", std::to_string(RAVeZAZa().NotasFiscais().Count())) +
-            Tag(p2, "ListaRps", P.Xml) + "</" + p1 + "LoteRps>";
+    corpo = GrupoLoteRps(
+        P, R.NumeroLote,
+        Tag(p2, "Cnpj", SomenteNumeros(e.CNPJ)) + MontarTagInscricaoMunicipal(e.InscMun, p2),
+        RAVeZAZa().NotasFiscais().Count());
   }
-  R.ArquivoEnvio = "<" + p1 + P.TagEnvio + P.NameSpace + ">" + corpo + "</" + p1 + P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(P, corpo);
 }
 
 void TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
@@ -167,19 +155,14 @@ void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaSituacao(TNFSeConsultaSituac
     return;
   }
   TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().ConsultarSituacao);
-  TNFSeParamsResponse P;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  P.TagEnvio = "ConsultarSituacaoLoteRpsEnvio";
+  TNFSeParamsResponse P = Parametros(p, "ConsultarSituacaoLoteRpsEnvio");
   MontarMensagemConsultaSituacao(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaSituacao(TNFSeConsultaSituacaoResponse& R,
                                                                TNFSeParamsResponse& P) {
-  R.ArquivoEnvio =
-      "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" + Prestador(P.Prefixo, P.Prefixo2) +
-      Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)) + "</" + P.Prefixo + P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(
+      P, Prestador(P.Prefixo, P.Prefixo2) + Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)));
 }
 
 void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& R) {
@@ -197,19 +180,14 @@ void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRps
     return;
   }
   TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().ConsultarLote);
-  TNFSeParamsResponse P;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  P.TagEnvio = "ConsultarLoteRpsEnvio";
+  TNFSeParamsResponse P = Parametros(p, "ConsultarLoteRpsEnvio");
   MontarMensagemConsultaLoteRps(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R,
                                                               TNFSeParamsResponse& P) {
-  R.ArquivoEnvio =
-      "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" + Prestador(P.Prefixo, P.Prefixo2) +
-      Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)) + "</" + P.Prefixo + P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(
+      P, Prestador(P.Prefixo, P.Prefixo2) + Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)));
 }
 
 void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
@@ -229,29 +207,13 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLote
 // --- query by RPS and note query -------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) {
-  if (R.NumeroRps.empty()) {
-    R.Erros.Adicionar("X102", X102);
-    return;
-  }
-  const TDocElement& E = ConfigMsgDados().ConsultarNFSeRps;
-  TPrefixos p = Prefixos(ConfigMsgDados(), E);
   TNFSeParamsResponse P;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  P.TagEnvio = E.DocElemento;
-  MontarMensagemConsultaNFSeporRps(R, P);
+  if (ParametrosConsultaPorRps(R, ConfigMsgDados(), P)) MontarMensagemConsultaNFSeporRps(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R,
                                                                  TNFSeParamsResponse& P) {
-  const std::string& p2 = P.Prefixo2;
-  R.ArquivoEnvio =
-      "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" +
-      Tag(P.Prefixo, "IdentificacaoRps",
-          Tag(p2, "Numero", EscaparXml(R.NumeroRps)) + Tag(p2, "Serie", EscaparXml(R.SerieRps)) +
-              Tag(p2, "Tipo", EscaparXml(R.TipoRps))) +
-      Prestador(P.Prefixo, p2) + "</" + P.Prefixo + P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(P, IdentificacaoRps(R, P) + Prestador(P.Prefixo, P.Prefixo2));
 }
 
 void TRAVeZAZaProviderABRASFv1::LerConfirmacaoCancelamento(const TZUZaXmlNode* ANode,
@@ -323,19 +285,13 @@ void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeRespon
              (i.RazaoInter.empty() ? "" : Tag(p2, "RazaoSocial", EscaparXml(i.RazaoInter))) +
                  Tag(p2, "CpfCnpj", MontarTagCpfCnpj(i.CNPJInter, p2)) +
                  MontarTagInscricaoMunicipal(i.IMInter, p2));
-  TNFSeParamsResponse P;
-  P.Xml = x;
-  P.TagEnvio = E.DocElemento;
-  P.Prefixo = p1;
-  P.Prefixo2 = p2;
-  P.NameSpace = p.NameSpace;
+  TNFSeParamsResponse P = Parametros(p, E.DocElemento, x);
   MontarMensagemConsultaNFSe(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaNFSe(TNFSeConsultaNFSeResponse& R,
                                                            TNFSeParamsResponse& P) {
-  R.ArquivoEnvio = "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" +
-                   Prestador(P.Prefixo, P.Prefixo2) + P.Xml + "</" + P.Prefixo + P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(P, Prestador(P.Prefixo, P.Prefixo2) + P.Xml);
 }
 
 void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
@@ -364,12 +320,9 @@ void TRAVeZAZaProviderABRASFv1::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse
   }
   const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
   TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().CancelarNFSe);
-  TNFSeParamsResponse P;
+  TNFSeParamsResponse P = Parametros(p);
   P.IdAttr =
       AtributoIdCancelamento(SomenteNumeros(e.CNPJ), SomenteNumeros(e.InscMun), c.NumeroNFSe);
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
   if (ConfigGeral().CancPreencherMotivo) {
     if (c.MotCancelamento.empty()) {
       R.Erros.Adicionar("X110", X110);

@@ -209,6 +209,7 @@ TEST_F(TABRASFv1, EmissaoAssincronaDeInicioAFimPeloEmitir) {
                                      "<ListaRps><Rps><InfRps id=\"Rps_101A\">",
                                  0),
             0u);
+  EXPECT_TRUE(e.ArquivoEnvio.ends_with("</Rps></ListaRps></LoteRps></EnviarLoteRpsEnvio>"));
 
   const TNFSeConsultaSituacaoResponse& s = comp.WebService().ConsultaSituacao;
   EXPECT_EQ(s.Situacao, "4");
@@ -225,6 +226,10 @@ TEST_F(TABRASFv1, EmissaoAssincronaDeInicioAFimPeloEmitir) {
   const TNFSeConsultaLoteRpsResponse& l = comp.WebService().ConsultaLoteRps;
   EXPECT_TRUE(l.Sucesso) << Erros(l);
   EXPECT_EQ(l.Situacao, "4");
+  EXPECT_EQ(l.ArquivoEnvio, "<ConsultarLoteRpsEnvio xmlns=\"" + kNs +
+                                "\"><Prestador><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>"
+                                "12345</InscricaoMunicipal></Prestador><Protocolo>PR-3</Protocolo>"
+                                "</ConsultarLoteRpsEnvio>");
   EXPECT_EQ(teste_abrasf::ValidarNoEsquemaNFSe(l.ArquivoEnvio, kEsquema), "");
   ASSERT_EQ(comp.NotasFiscais().Count(), 2);
   EXPECT_EQ(a.NFSe().Numero, "501");

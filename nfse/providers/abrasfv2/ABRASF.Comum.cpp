@@ -90,4 +90,56 @@ std::string SemDeclaracao(const std::string& AXml) {
   return fim == std::string::npos ? AXml : AXml.substr(fim + 2);
 }
 
+TNFSeParamsResponse Parametros(const TPrefixos& p, const std::string& ATagEnvio,
+                               const std::string& AXml) {
+  TNFSeParamsResponse P;
+  P.Xml = AXml;
+  P.TagEnvio = ATagEnvio;
+  P.Prefixo = p.P1;
+  P.Prefixo2 = p.P2;
+  P.NameSpace = p.NameSpace;
+  return P;
+}
+
+TNFSeParamsResponse ParametrosLote(TRAZeROVaZProvider& AProvider, const TPrefixos& p,
+                                   const std::string& ATagEnvio, const std::string& ALista,
+                                   const std::string& ANumeroLote) {
+  TNFSeParamsResponse P =
+      Parametros(p, ATagEnvio, SubstituirTexto(SubstituirTexto(ALista, "\r", ""), "\n", ""));
+  P.NameSpace2 = AProvider.ConfigMsgDados().GerarNSLoteRps ? p.NameSpace : "";
+  const TConfigWebServices& w = AProvider.ConfigWebServices();
+  if (!w.AtribVerLote.empty())
+    P.Versao = " " + w.AtribVerLote + "=\"" + EscaparXml(w.VersaoDados) + "\"";
+  P.IdAttr = AProvider.AtributoIdLote(ANumeroLote);
+  return P;
+}
+
+std::string GrupoLoteRps(const TNFSeParamsResponse& P, const std::string& ANumeroLote,
+                         const std::string& AIdentificacao, int AQuantidade) {
+  const std::string& p1 = P.Prefixo;
+  const std::string& p2 = P.Prefixo2;
+  return "<" + p1 + "LoteRps" + P.NameSpace2 + P.IdAttr + P.Versao + ">" +
+         Tag(p2, "NumeroLote", EscaparXml(ANumeroLote)) + AIdentificacao +
+         Tag(p2, "QuantidadeRps", std::to_string(AQuantidade)) + Tag(p2, "ListaRps", P.Xml) + "</" +
+         p1 + "LoteRps>";
+}
+
+bool ParametrosConsultaPorRps(TNFSeConsultaNFSeporRpsResponse& R, const TConfigMsgDados& m,
+                              TNFSeParamsResponse& P) {
+  if (R.NumeroRps.empty()) {
+    R.Erros.Adicionar("X102", nfse_erros::X102);
+    return false;
+  }
+  P = Parametros(Prefixos(m, m.ConsultarNFSeRps), m.ConsultarNFSeRps.DocElemento);
+  return true;
+}
+
+std::string IdentificacaoRps(const TNFSeConsultaNFSeporRpsResponse& R,
+                             const TNFSeParamsResponse& P) {
+  const std::string& p2 = P.Prefixo2;
+  return Tag(P.Prefixo, "IdentificacaoRps",
+             Tag(p2, "Numero", EscaparXml(R.NumeroRps)) + Tag(p2, "Serie", EscaparXml(R.SerieRps)) +
+                 Tag(p2, "Tipo", EscaparXml(R.TipoRps)));
+}
+
 }  // namespace abrasf

@@ -153,22 +153,11 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoEmite(TNFSeEmiteResponse& R) {
                  (ConfigAssinar().RpsGerarNFSe && R.ModoEnvio == TmodoEnvio::meUnitario);
   std::string lista;
   for (TNotaFiscal& n : notas) lista += PrepararRps(n, assinar, p.P2);
-  TNFSeParamsResponse P;
-  P.Xml = SubstituirTexto(SubstituirTexto(lista, "\r", ""), "\n", "");
-  P.TagEnvio = E.DocElemento;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  P.NameSpace2 = m.GerarNSLoteRps ? p.NameSpace : "";
-  const TConfigWebServices& w = ConfigWebServices();
-  P.Versao =
-      w.AtribVerLote.empty() ? "" : " " + w.AtribVerLote + "=\"" + EscaparXml(w.VersaoDados) + "\"";
-  P.IdAttr = AtributoIdLote(R.NumeroLote);
+  TNFSeParamsResponse P = ParametrosLote(*this, p, E.DocElemento, lista, R.NumeroLote);
   MontarMensagemEmite(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv2::MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParamsResponse& P) {
-  const std::string& p1 = P.Prefixo;
   const std::string& p2 = P.Prefixo2;
   std::string corpo;
   if (R.ModoEnvio == TmodoEnvio::meLoteAssincrono || R.ModoEnvio == TmodoEnvio::meLoteSincrono) {
@@ -176,14 +165,11 @@ void TRAVeZAZaProviderABRASFv2::MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSe
     std::string ident = ConfigMsgDados().GerarPrestadorLoteRps
                             ? MontarPrestador("Prestador", p2, p2)
                             : MontarIdentificacao(e.CNPJ, e.InscMun, p2);
-    corpo = "<" + p1 + "LoteRps" + P.NameSpace2 + P.IdAttr + P.Versao + ">" +
-            Tag(p2, "NumeroLote", EscaparXml(R.NumeroLote)) + ident +
-            Tag(p2, "QuantidadeRps", std::to_string(RAVeZAZa().NotasFiscais().Count())) +
-            Tag(p2, "ListaRps", P.Xml) + "</" + p1 + "LoteRps>";
+    corpo = GrupoLoteRps(P, R.NumeroLote, ident, RAVeZAZa().NotasFiscais().Count());
   } else {
     corpo = P.Xml;
   }
-  R.ArquivoEnvio = "<" + p1 + P.TagEnvio + P.NameSpace + ">" + corpo + "</" + p1 + P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(P, corpo);
 }
 
 void TRAVeZAZaProviderABRASFv2::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
@@ -253,11 +239,7 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRps
   }
   const TDocElement& E = ConfigMsgDados().ConsultarLote;
   TPrefixos p = Prefixos(E);
-  TNFSeParamsResponse P;
-  P.TagEnvio = E.DocElemento;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
+  TNFSeParamsResponse P = Parametros(p, E.DocElemento);
   MontarMensagemConsultaLoteRps(R, P);
 }
 
@@ -266,10 +248,8 @@ void TRAVeZAZaProviderABRASFv2::MontarMensagemConsultaLoteRps(TNFSeConsultaLoteR
   std::string lote = ConfigMsgDados().UsarNumLoteConsLote
                          ? Tag(P.Prefixo, "NumeroLote", EscaparXml(R.NumeroLote))
                          : "";
-  R.ArquivoEnvio = "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" +
-                   MontarPrestador("Prestador", P.Prefixo, P.Prefixo2) +
-                   Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)) + lote + "</" + P.Prefixo +
-                   P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(P, MontarPrestador("Prestador", P.Prefixo, P.Prefixo2) +
+                                   Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)) + lote);
 }
 
 void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
@@ -300,29 +280,14 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLote
 }
 
 void TRAVeZAZaProviderABRASFv2::MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) {
-  if (R.NumeroRps.empty()) {
-    R.Erros.Adicionar("X102", X102);
-    return;
-  }
-  const TDocElement& E = ConfigMsgDados().ConsultarNFSeRps;
-  TPrefixos p = Prefixos(E);
   TNFSeParamsResponse P;
-  P.TagEnvio = E.DocElemento;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  MontarMensagemConsultaNFSeporRps(R, P);
+  if (ParametrosConsultaPorRps(R, ConfigMsgDados(), P)) MontarMensagemConsultaNFSeporRps(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv2::MontarMensagemConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R,
                                                                  TNFSeParamsResponse& P) {
-  const std::string& p2 = P.Prefixo2;
   R.ArquivoEnvio =
-      "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" +
-      Tag(P.Prefixo, "IdentificacaoRps",
-          Tag(p2, "Numero", EscaparXml(R.NumeroRps)) + Tag(p2, "Serie", EscaparXml(R.SerieRps)) +
-              Tag(p2, "Tipo", EscaparXml(R.TipoRps))) +
-      MontarPrestador("Prestador", P.Prefixo, p2) + "</" + P.Prefixo + P.TagEnvio + ">";
+      Envelope(P, IdentificacaoRps(R, P) + MontarPrestador("Prestador", P.Prefixo, P.Prefixo2));
 }
 
 void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaNFSeporRps(
@@ -432,11 +397,7 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoConsultaNFSePorFaixa(TNFSeConsultaNF
   std::string faixa = Tag(p.P2, "NumeroNfseInicial", ini);
   if (fin != ini || ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal)
     faixa += Tag(p.P2, "NumeroNfseFinal", fin);
-  TNFSeParamsResponse P;
-  P.Xml = faixa;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
+  TNFSeParamsResponse P = Parametros(p, "", faixa);
   MontarMensagemConsultaNFSePorFaixa(R, P);
 }
 
@@ -468,11 +429,7 @@ void TRAVeZAZaProviderABRASFv2::MontarConsultaServico(TNFSeConsultaNFSeResponse&
     x += Tag(p1, "Tomador", MontarIdentificacao(i.CNPJTomador, i.IMTomador, p2));
   if (!i.CNPJInter.empty())
     x += Tag(p1, "Intermediario", MontarIdentificacao(i.CNPJInter, i.IMInter, p2));
-  TNFSeParamsResponse P;
-  P.Xml = x;
-  P.Prefixo = p1;
-  P.Prefixo2 = p2;
-  P.NameSpace = p.NameSpace;
+  TNFSeParamsResponse P = Parametros(p, "", x);
   if (ATomado)
     MontarMensagemConsultaNFSeServicoTomado(R, P);
   else
@@ -585,10 +542,7 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse
   }
   TPrefixos p = Prefixos(ConfigMsgDados().CancelarNFSe);
   const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
-  TNFSeParamsResponse P;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
+  TNFSeParamsResponse P = Parametros(p);
   P.NameSpace2 = p.NameSpaceElemento;
   P.IdAttr =
       AtributoIdCancelamento(SomenteNumeros(e.CNPJ), SomenteNumeros(e.InscMun), c.NumeroNFSe);
@@ -690,12 +644,8 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResp
   if (R.Erros.Count() > 0) return;
   const TDocElement& E = ConfigMsgDados().SubstituirNFSe;
   TPrefixos p = Prefixos(E);
-  TNFSeParamsResponse P;
-  P.Xml = PrepararRps(notas[0], ConfigAssinar().RpsSubstituirNFSe, p.P2);
-  P.TagEnvio = E.DocElemento;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
+  TNFSeParamsResponse P =
+      Parametros(p, E.DocElemento, PrepararRps(notas[0], ConfigAssinar().RpsSubstituirNFSe, p.P2));
   const std::string& ident = ConfigGeral().Identificador;
   if (!ident.empty())
     P.IdAttr = " " + ident + "=\"" +

@@ -123,6 +123,7 @@ TEST_F(TProviderABRASFv2Loopback, EmissaoSincronaCarregaAsNotasEGuardaOXml) {
                 "</Prestador><QuantidadeRps>3</QuantidadeRps><ListaRps><Rps><InfD",
                 0),
             0u);
+  EXPECT_TRUE(r.ArquivoEnvio.ends_with("</Rps></ListaRps></LoteRps></EnviarLoteRpsSincronoEnvio>"));
   ASSERT_EQ(Servidor().Requisicoes("RecepcionarLoteRpsSincrono").size(), 1u);
 
   // Notes 101 and 102 get their NFS-e; 103 A went into a new note, 103 B stays unsent.

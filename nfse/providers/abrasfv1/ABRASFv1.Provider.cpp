@@ -20,6 +20,12 @@ void TRAVeZAZaProviderABRASFv1::DefinirConfiguracao() {
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
 }
 
+std::string TRAVeZAZaProviderABRASFv1::MensagemPorProtocolo(const std::string& AProtocolo,
+                                                            const TNFSeParamsResponse& P) {
+  return Envelope(
+      P, Prestador(P.Prefixo, P.Prefixo2) + Tag(P.Prefixo, "Protocolo", EscaparXml(AProtocolo)));
+}
+
 std::string TRAVeZAZaProviderABRASFv1::Prestador(const std::string& AP1, const std::string& AP2) {
   const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
   return Tag(
@@ -150,19 +156,15 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
 // --- batch status and batch query ------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& R) {
-  if (R.Protocolo.empty()) {
-    R.Erros.Adicionar("X101", X101);
-    return;
-  }
-  TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().ConsultarSituacao);
-  TNFSeParamsResponse P = Parametros(p, "ConsultarSituacaoLoteRpsEnvio");
-  MontarMensagemConsultaSituacao(R, P);
+  TNFSeParamsResponse P;
+  if (ParametrosPorProtocolo(R, ConfigMsgDados(), ConfigMsgDados().ConsultarSituacao,
+                             "ConsultarSituacaoLoteRpsEnvio", P))
+    MontarMensagemConsultaSituacao(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaSituacao(TNFSeConsultaSituacaoResponse& R,
                                                                TNFSeParamsResponse& P) {
-  R.ArquivoEnvio = Envelope(
-      P, Prestador(P.Prefixo, P.Prefixo2) + Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)));
+  R.ArquivoEnvio = MensagemPorProtocolo(R.Protocolo, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& R) {
@@ -175,19 +177,15 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaSituacao(TNFSeConsultaSit
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
-  if (R.Protocolo.empty()) {
-    R.Erros.Adicionar("X101", X101);
-    return;
-  }
-  TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().ConsultarLote);
-  TNFSeParamsResponse P = Parametros(p, "ConsultarLoteRpsEnvio");
-  MontarMensagemConsultaLoteRps(R, P);
+  TNFSeParamsResponse P;
+  if (ParametrosPorProtocolo(R, ConfigMsgDados(), ConfigMsgDados().ConsultarLote,
+                             "ConsultarLoteRpsEnvio", P))
+    MontarMensagemConsultaLoteRps(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R,
                                                               TNFSeParamsResponse& P) {
-  R.ArquivoEnvio = Envelope(
-      P, Prestador(P.Prefixo, P.Prefixo2) + Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)));
+  R.ArquivoEnvio = MensagemPorProtocolo(R.Protocolo, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
@@ -309,28 +307,10 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaNFSe(TNFSeConsultaNFSeRes
 // --- cancellation ----------------------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv1::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
-  const TInfCancelamento& c = R.InfCancelamento;
-  if (c.NumeroNFSe.empty()) {
-    R.Erros.Adicionar("X108", X108);
-    return;
-  }
-  if (c.CodCancelamento.empty()) {
-    R.Erros.Adicionar("X109", X109);
-    return;
-  }
-  const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
-  TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().CancelarNFSe);
-  TNFSeParamsResponse P = Parametros(p);
-  P.IdAttr =
-      AtributoIdCancelamento(SomenteNumeros(e.CNPJ), SomenteNumeros(e.InscMun), c.NumeroNFSe);
-  if (ConfigGeral().CancPreencherMotivo) {
-    if (c.MotCancelamento.empty()) {
-      R.Erros.Adicionar("X110", X110);
-      return;
-    }
-    P.Motivo = Tag(p.P2, "MotivoCancelamento", EscaparXml(Trim(c.MotCancelamento)));
-  }
-  MontarMensagemCancelaNFSe(R, P);
+  TPrefixos p;
+  TNFSeParamsResponse P;
+  if (ParametrosCancelamento(*this, R, p, P) && MotivoCancelamento(*this, R, p.P2, P))
+    MontarMensagemCancelaNFSe(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemCancelaNFSe(TNFSeCancelaNFSeResponse& R,

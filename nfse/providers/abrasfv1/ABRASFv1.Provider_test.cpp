@@ -245,6 +245,31 @@ TEST_F(TABRASFv1, ChecagensEServicosAusentes) {
             "componente.|");
   comp.ConsultarNFSePorFaixa("1", "2");
   EXPECT_EQ(Erros(comp.WebService().ConsultaNFSe), "X001 Serviço não implementado pelo Provedor.|");
+  // What a request lacks is found before anything is sent.
+  comp.ConsultarSituacao("");
+  EXPECT_EQ(Erros(comp.WebService().ConsultaSituacao), "X101 Número do Protocolo não informado.|");
+  comp.ConsultarLoteRps("");
+  EXPECT_EQ(Erros(comp.WebService().ConsultaLoteRps), "X101 Número do Protocolo não informado.|");
+  comp.ConsultarNFSePorRps("", "A", "1");
+  EXPECT_EQ(Erros(comp.WebService().ConsultaNFSeporRps), "X102 Número do RPS não informado.|");
+  struct Caso {
+    TInfCancelamento pedido;
+    bool motivo;
+    std::string erro;
+  };
+  TInfCancelamento semNumero, semCodigo, semMotivo;
+  semNumero.CodCancelamento = semMotivo.CodCancelamento = "1";
+  semCodigo.NumeroNFSe = semMotivo.NumeroNFSe = "501";
+  comp.Configuracoes().Geral().ConsultaAposCancelar = false;
+  for (const Caso& c : {Caso{semNumero, false, "X108 Número da NFSe não informado.|"},
+                        Caso{semCodigo, false, "X109 Código de Cancelamento não informado.|"},
+                        Caso{semMotivo, true, "X110 Motivo do Cancelamento não informado.|"}}) {
+    SCOPED_TRACE(c.erro);
+    prov->ConfigGeral().CancPreencherMotivo = c.motivo;
+    comp.CancelarNFSe(c.pedido);
+    EXPECT_EQ(Erros(comp.WebService().CancelaNFSe), c.erro);
+  }
+  prov->ConfigGeral().CancPreencherMotivo = false;
   EXPECT_TRUE(Servidor().Requisicoes().empty());
   PreencherNota(2, comp.NotasFiscais().New().NFSe());
   try {

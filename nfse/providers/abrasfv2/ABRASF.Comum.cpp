@@ -134,6 +134,38 @@ bool ParametrosConsultaPorRps(TNFSeConsultaNFSeporRpsResponse& R, const TConfigM
   return true;
 }
 
+bool ParametrosCancelamento(TRAZeROVaZProvider& AProvider, TNFSeCancelaNFSeResponse& R,
+                            TPrefixos& p, TNFSeParamsResponse& P) {
+  const TInfCancelamento& c = R.InfCancelamento;
+  if (c.NumeroNFSe.empty()) {
+    R.Erros.Adicionar("X108", nfse_erros::X108);
+    return false;
+  }
+  if (c.CodCancelamento.empty()) {
+    R.Erros.Adicionar("X109", nfse_erros::X109);
+    return false;
+  }
+  const TConfigMsgDados& m = AProvider.ConfigMsgDados();
+  p = Prefixos(m, m.CancelarNFSe);
+  P = Parametros(p);
+  const TEmitenteConfNFSe& e = AProvider.RAVeZAZa().Configuracoes().Geral().Emitente;
+  P.IdAttr = AProvider.AtributoIdCancelamento(SomenteNumeros(e.CNPJ), SomenteNumeros(e.InscMun),
+                                              c.NumeroNFSe);
+  return true;
+}
+
+bool MotivoCancelamento(TRAZeROVaZProvider& AProvider, TNFSeCancelaNFSeResponse& R,
+                        const std::string& APrefixo, TNFSeParamsResponse& P) {
+  if (!AProvider.ConfigGeral().CancPreencherMotivo) return true;
+  const std::string& motivo = R.InfCancelamento.MotCancelamento;
+  if (motivo.empty()) {
+    R.Erros.Adicionar("X110", nfse_erros::X110);
+    return false;
+  }
+  P.Motivo = Tag(APrefixo, "MotivoCancelamento", EscaparXml(Trim(motivo)));
+  return true;
+}
+
 std::string IdentificacaoRps(const TNFSeConsultaNFSeporRpsResponse& R,
                              const TNFSeParamsResponse& P) {
   const std::string& p2 = P.Prefixo2;

@@ -54,6 +54,26 @@ TNFSeParamsResponse ParametrosLote(TRAZeROVaZProvider& AProvider, const TPrefixo
 // identification as given, the number of RPS and the RPS list (in P2).
 std::string GrupoLoteRps(const TNFSeParamsResponse& P, const std::string& ANumeroLote,
                          const std::string& AIdentificacao, int AQuantidade);
+// The parts of a query by batch protocol (E's prefixes, envelope ATagEnvio); X101 and false
+// without the protocol.
+template <class TResposta>
+bool ParametrosPorProtocolo(TResposta& R, const TConfigMsgDados& m, const TDocElement& E,
+                            const std::string& ATagEnvio, TNFSeParamsResponse& P) {
+  if (R.Protocolo.empty()) {
+    R.Erros.Adicionar("X101", nfse_erros::X101);
+    return false;
+  }
+  P = Parametros(Prefixos(m, E), ATagEnvio);
+  return true;
+}
+// The parts of a cancellation (CancelarNFSe's prefixes, p, and the Id attribute); X108 without
+// the note number, X109 without the cancellation code, and false.
+bool ParametrosCancelamento(TRAZeROVaZProvider& AProvider, TNFSeCancelaNFSeResponse& R,
+                            TPrefixos& p, TNFSeParamsResponse& P);
+// When the provider asks for a reason: MotivoCancelamento (in APrefixo) into P.Motivo, X110 and
+// false without one.
+bool MotivoCancelamento(TRAZeROVaZProvider& AProvider, TNFSeCancelaNFSeResponse& R,
+                        const std::string& APrefixo, TNFSeParamsResponse& P);
 // The parts of a query by RPS; X102 and false without the RPS number.
 bool ParametrosConsultaPorRps(TNFSeConsultaNFSeporRpsResponse& R, const TConfigMsgDados& m,
                               TNFSeParamsResponse& P);

@@ -233,14 +233,10 @@ NFSE_NAO_OFERECIDO(ConsultarParam, TNFSeConsultarParamResponse)
 // --- batch query and query by RPS ------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv2::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
-  if (R.Protocolo.empty()) {
-    R.Erros.Adicionar("X101", X101);
-    return;
-  }
   const TDocElement& E = ConfigMsgDados().ConsultarLote;
-  TPrefixos p = Prefixos(E);
-  TNFSeParamsResponse P = Parametros(p, E.DocElemento);
-  MontarMensagemConsultaLoteRps(R, P);
+  TNFSeParamsResponse P;
+  if (ParametrosPorProtocolo(R, ConfigMsgDados(), E, E.DocElemento, P))
+    MontarMensagemConsultaLoteRps(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv2::MontarMensagemConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R,
@@ -531,21 +527,11 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaNFSeServicoTomado(
 // --- cancellation ----------------------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv2::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
-  const TInfCancelamento& c = R.InfCancelamento;
-  if (c.NumeroNFSe.empty()) {
-    R.Erros.Adicionar("X108", X108);
-    return;
-  }
-  if (c.CodCancelamento.empty()) {
-    R.Erros.Adicionar("X109", X109);
-    return;
-  }
-  TPrefixos p = Prefixos(ConfigMsgDados().CancelarNFSe);
-  const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
-  TNFSeParamsResponse P = Parametros(p);
+  TPrefixos p;
+  TNFSeParamsResponse P;
+  if (!ParametrosCancelamento(*this, R, p, P)) return;
   P.NameSpace2 = p.NameSpaceElemento;
-  P.IdAttr =
-      AtributoIdCancelamento(SomenteNumeros(e.CNPJ), SomenteNumeros(e.InscMun), c.NumeroNFSe);
+  const TInfCancelamento& c = R.InfCancelamento;
   const TConfigGeral& g = ConfigGeral();
   if (g.CancPreencherSerieNfse) {
     if (c.SerieNFSe.empty()) {
@@ -554,13 +540,7 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse
     }
     P.Serie = Tag(p.P2, "Serie", EscaparXml(Trim(c.SerieNFSe)));
   }
-  if (g.CancPreencherMotivo) {
-    if (c.MotCancelamento.empty()) {
-      R.Erros.Adicionar("X110", X110);
-      return;
-    }
-    P.Motivo = Tag(p.P1, "MotivoCancelamento", EscaparXml(Trim(c.MotCancelamento)));
-  }
+  if (!MotivoCancelamento(*this, R, p.P1, P)) return;
   if (g.CancPreencherCodVerificacao) {
     if (c.CodVerificacao.empty()) {
       R.Erros.Adicionar("X117", X117);

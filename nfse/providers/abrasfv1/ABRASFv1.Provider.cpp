@@ -44,14 +44,7 @@ void TRAVeZAZaProviderABRASFv1::ColetarMensagensRetorno(const TZUZaXmlNode* ANod
   if (!lista) lista = ANode;
   TZUZaXmlNodeArray itens = lista->Childrens().FindAllAnyNs(AItem);
   if (itens.empty()) itens = lista->Childrens().FindAllAnyNs("tcMensagemRetorno");
-  for (No m : itens) {
-    std::string msg = Texto(m, "Mensagem");
-    if (msg.empty()) continue;
-    std::string cod = Texto(m, "Codigo");
-    // "L000" says the batch was taken: an alert, as the 2.x layouts have it.
-    (cod.find("L000") != std::string::npos ? R.Alertas : R.Erros)
-        .Adicionar(cod, msg, Texto(m, "Correcao"));
-  }
+  for (No m : itens) AdicionarMensagem(m, R);
 }
 
 bool TRAVeZAZaProviderABRASFv1::LerNfseRetorno(const TZUZaXmlNode* ANfse, const TZUZaXmlNode* ANota,

@@ -90,6 +90,14 @@ std::string SemDeclaracao(const std::string& AXml) {
   return fim == std::string::npos ? AXml : AXml.substr(fim + 2);
 }
 
+void AdicionarMensagem(No M, TNFSeWebserviceResponse& R) {
+  std::string msg = Texto(M, "Mensagem");
+  if (msg.empty()) return;
+  std::string cod = Texto(M, "Codigo");
+  (cod.find("L000") != std::string::npos ? R.Alertas : R.Erros)
+      .Adicionar(cod, msg, Texto(M, "Correcao"));
+}
+
 TNFSeParamsResponse Parametros(const TPrefixos& p, const std::string& ATagEnvio,
                                const std::string& AXml) {
   TNFSeParamsResponse P;

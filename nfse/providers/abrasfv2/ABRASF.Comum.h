@@ -86,6 +86,10 @@ inline std::string Envelope(const TNFSeParamsResponse& P, const std::string& ACo
 std::string IdentificacaoRps(const TNFSeConsultaNFSeporRpsResponse& R,
                              const TNFSeParamsResponse& P);
 
+// One server message M (Codigo, Mensagem, Correcao) into the reply: nothing without a text, an
+// alert when its code holds "L000" (the batch was taken), an error otherwise.
+void AdicionarMensagem(No M, TNFSeWebserviceResponse& R);
+
 // The reply's XML parsed and handed to corpo (its root); see above.
 template <class F>
 void Analisar(TNFSeWebserviceResponse& R, F corpo) {

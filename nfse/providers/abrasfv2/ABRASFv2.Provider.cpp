@@ -74,13 +74,7 @@ void TRAVeZAZaProviderABRASFv2::ColetarMensagensRetorno(const TZUZaXmlNode* ANod
     if (!lista) return;
     TZUZaXmlNodeArray itens = lista->Childrens().FindAllAnyNs(AItem);
     if (itens.empty()) itens.push_back(const_cast<TZUZaXmlNode*>(lista));
-    for (No m : itens) {
-      std::string msg = Texto(m, "Mensagem");
-      if (msg.empty()) continue;
-      std::string cod = Texto(m, "Codigo");
-      (cod.find("L000") != std::string::npos ? R.Alertas : R.Erros)
-          .Adicionar(cod, msg, Texto(m, "Correcao"));
-    }
+    for (No m : itens) AdicionarMensagem(m, R);
   };
   No lista = Filho(ANode, ALista);
   ler(lista ? lista : Filho(ANode, "MensagemRetorno"));

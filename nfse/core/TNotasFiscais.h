@@ -28,7 +28,8 @@ class TNotaFiscal {
   TNotaFiscal(const TNotaFiscal&) = delete;
   TNotaFiscal& operator=(const TNotaFiscal&) = delete;
 
-  // Reads an RPS, NFS-e or mirror text into NFSe and keeps the reader's text by its kind.
+  // Reads an RPS, NFS-e or mirror text into NFSe and keeps the reader's text by its kind (its
+  // alerts in AlertasLeitura).
   bool LerXML(const std::string& AXML);
   // Writes NFSe as the provider's RPS into XmlRps (alerts into Alertas); returns XmlRps.
   std::string GerarXML();

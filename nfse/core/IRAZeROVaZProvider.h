@@ -25,9 +25,9 @@ class IRAZeROVaZProvider {
   // Writes the note as the provider's RPS (aXml) with the writer's alerts, one per line.
   virtual bool GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) = 0;
   // Fills the note from an RPS or NFS-e text; ATipo says which it was, aXmlTratado the text as
-  // the reader kept it.
+  // the reader kept it, aAlerts the reader's alerts (codes it could not convert), one per line.
   virtual bool LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo,
-                      std::string& aXmlTratado) = 0;
+                      std::string& aXmlTratado, std::string& aAlerts) = 0;
   virtual void GeraLote() = 0;
 
   virtual void Emite() = 0;

@@ -16,7 +16,7 @@ bool TNotaFiscal::LerXML(const std::string& AXML) {
   IRAZeROVaZProvider& p = Provider();
   TtpXML tipo = TtpXML::txmlRPS;
   std::string tratado;
-  bool ok = p.LerXML(AXML, FNFSe, tipo, tratado);
+  bool ok = p.LerXML(AXML, FNFSe, tipo, tratado, FAlertasLeitura);
   switch (tipo) {
     case TtpXML::txmlNFSe:
       FXmlNfse = tratado;

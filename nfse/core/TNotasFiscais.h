@@ -28,7 +28,8 @@ class TNotaFiscal {
   TNotaFiscal(const TNotaFiscal&) = delete;
   TNotaFiscal& operator=(const TNotaFiscal&) = delete;
 
-  // Reads an RPS, NFS-e or mirror text into NFSe and keeps the reader's text by its kind.
+  // Reads an RPS, NFS-e or mirror text into NFSe and keeps the reader's text by its kind (its
+  // alerts in AlertasLeitura).
   bool LerXML(const std::string& AXML);
   // Writes NFSe as the provider's RPS into XmlRps (alerts into Alertas); returns XmlRps.
   std::string GerarXML();
@@ -81,6 +82,8 @@ class TNotaFiscal {
   const std::string& XmlEspelho() const { return FXmlEspelho; }
   void SetXmlEspelho(const std::string& AValue) { FXmlEspelho = AValue; }
   const std::string& Alertas() const { return FAlertas; }
+  // Alerts of the last XML reading (codes the reader could not convert), one per line.
+  const std::string& AlertasLeitura() const { return FAlertasLeitura; }
 
   std::string NomeArq;
   std::string NomeArqRps;
@@ -95,7 +98,7 @@ class TNotaFiscal {
 
   TRAZeROVaZ* FRAVeZAZa;
   TNFSe FNFSe;
-  std::string FXmlRps, FXmlNfse, FXmlEspelho, FAlertas;
+  std::string FXmlRps, FXmlNfse, FXmlEspelho, FAlertas, FAlertasLeitura;
 };
 
 class TNotasFiscais : public ZUDEdAzuvavEzez<TNotaFiscal> {

@@ -9,6 +9,7 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/tables/UtilNFSe.h"
 #include "platform/IniFile.h"
+#include "platform/TextFile.h"
 #include "platform/ZUZaUtil.h"
 
 std::string EscaparXml(const std::string& ATexto) { return CodificarEntidadesXML(ATexto); }
@@ -193,6 +194,17 @@ TNFSeConsultarParamResponse& TRAZeROVaZProvider::ConsultarParamResponse() {
 // --------------------------------------------------------------------------------------------
 // XML of one note
 
+namespace {
+
+// A writer's or reader's alerts as one text, one alert per line.
+std::string JuntarAlertas(const std::vector<std::string>& ALista) {
+  std::string r;
+  for (size_t i = 0; i < ALista.size(); ++i) r += (i ? "\r\n" : "") + ALista[i];
+  return r;
+}
+
+}  // namespace
+
 bool TRAZeROVaZProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) {
   std::unique_ptr<TNFSeWClass> w = InstanciarEscritorXml(aNFSe);
   const TConfiguracoesNFSe& c = FAOwner->Configuracoes();
@@ -217,14 +229,12 @@ bool TRAZeROVaZProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& 
   bool ok = w->GerarXml();
   aXml = w->ConteudoTxt();
   if (aXml.empty()) aXml = w->Document().Xml();
-  aAlerts.clear();
-  for (size_t i = 0; i < w->ListaDeAlertas.size(); ++i)
-    aAlerts += (i ? "\r\n" : "") + w->ListaDeAlertas[i];
+  aAlerts = JuntarAlertas(w->ListaDeAlertas);
   return ok;
 }
 
 bool TRAZeROVaZProvider::LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo,
-                                std::string& aXmlTratado) {
+                                std::string& aXmlTratado, std::string& aAlerts) {
   std::unique_ptr<TNFSeRClass> r = InstanciarLeitorXml(aNFSe);
   r->Arquivo = aXML;
   r->Ambiente = FAOwner->Configuracoes().WebServices().AmbienteCodigo() == 1
@@ -234,6 +244,7 @@ bool TRAZeROVaZProvider::LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& A
   bool ok = r->LerXml();
   ATipo = r->tpXML;
   aXmlTratado = r->Arquivo;
+  aAlerts = JuntarAlertas(r->ListaDeAlertas);
   return ok;
 }
 
@@ -333,14 +344,18 @@ std::string TRAZeROVaZProvider::AtributoIdCancelamento(const std::string& ACNPJ,
          "\"";
 }
 
-TNotaFiscal& TRAZeROVaZProvider::CarregarXmlNfse(TNotaFiscal* ANota, const std::string& AXml) {
-  if (ANota) {
-    ANota->SetXmlNfse(AXml);
-    return *ANota;
-  }
-  TNotaFiscal& n = FAOwner->NotasFiscais().New();
-  n.LerXML(AXml);
-  return n;
+TNotaFiscal& TRAZeROVaZProvider::CarregarXmlNfse(TNFSeWebserviceResponse& R, TNotaFiscal* ANota,
+                                                 const std::string& AXml) {
+  TNotaFiscal* n = ANota;
+  if (n)
+    n->SetXmlNfse(AXml);
+  else
+    (n = &FAOwner->NotasFiscais().New())->LerXML(AXml);
+  // Alerts name the note they belong to: a reply may carry many.
+  const std::string& numero = n->NFSe().Numero;
+  for (const std::string& a : DividirLinhas(n->AlertasLeitura()))
+    if (!a.empty()) R.Alertas.Adicionar("", (numero.empty() ? "" : "NFS-e " + numero + ": ") + a);
+  return *n;
 }
 
 namespace {
@@ -645,6 +660,7 @@ NFSE_PADRAO(ConsultarParam, TNFSeConsultarParamResponse)
 
 using TChamada = TRAZeROVaZProvider::TOperacaoCliente;
 using TPreparo = std::function<void(TRAZeROVaZWebservice&)>;
+using TEscolha = std::function<void(TMetodo&, TChamada&)>;
 
 bool TRAZeROVaZProvider::Enviar(TNFSeWebserviceResponse& R, TMetodo Metodo, TChamada Chamar,
                                 const TPreparo& Preparar) {
@@ -675,7 +691,8 @@ void TRAZeROVaZProvider::ExecutarServico(TResposta& R, TStatusRAVeZAZa Status, T
                                          void (TRAZeROVaZProvider::*Montar)(TResposta&),
                                          void (TRAZeROVaZProvider::*Assinar)(TResposta&),
                                          void (TRAZeROVaZProvider::*Analisar)(TResposta&),
-                                         TChamada Chamar, const TPreparo& Preparar) {
+                                         TChamada Chamar, const TPreparo& Preparar,
+                                         const TEscolha& Escolher) {
   FAOwner->SetStatus(Status);
   auto parar = [&] {
     if (R.Erros.Count() == 0) return false;
@@ -684,6 +701,7 @@ void TRAZeROVaZProvider::ExecutarServico(TResposta& R, TStatusRAVeZAZa Status, T
   };
   (this->*Montar)(R);
   if (parar()) return;
+  if (Escolher) Escolher(Metodo, Chamar);
   (this->*Assinar)(R);
   if (parar()) return;
   ValidarEnvioXsd(R, Metodo);
@@ -787,28 +805,39 @@ void TRAZeROVaZProvider::ConsultaNFSeporRps() {
       [&R](TRAZeROVaZWebservice& c) { c.Prefixo = R.NumeroRps + R.SerieRps; });
 }
 
+namespace {
+
+// The client operation and the kind of query of the note query's method.
+TChamada OperacaoDaConsulta(TMetodo AMetodo, TtpConsulta& ATipo) {
+  switch (AMetodo) {
+    case TMetodo::tmConsultarNFSePorFaixa:
+      ATipo = TtpConsulta::tcPorFaixa;
+      return &TRAZeROVaZWebservice::ConsultarNFSePorFaixa;
+    case TMetodo::tmConsultarNFSeServicoPrestado:
+      ATipo = TtpConsulta::tcServicoPrestado;
+      return &TRAZeROVaZWebservice::ConsultarNFSeServicoPrestado;
+    case TMetodo::tmConsultarNFSeServicoTomado:
+      ATipo = TtpConsulta::tcServicoTomado;
+      return &TRAZeROVaZWebservice::ConsultarNFSeServicoTomado;
+    default:
+      ATipo = TtpConsulta::tcPorNumero;
+      return &TRAZeROVaZWebservice::ConsultarNFSe;
+  }
+}
+
+}  // namespace
+
 void TRAZeROVaZProvider::ConsultaNFSe() {
   TNFSeConsultaNFSeResponse& R = ConsultaNFSeResponse();
-  TMetodo metodo = R.Metodo;
-  TChamada chamar = &TRAZeROVaZWebservice::ConsultarNFSe;
   TtpConsulta tipo = TtpConsulta::tcPorNumero;
-  switch (metodo) {
-    case TMetodo::tmConsultarNFSePorFaixa:
-      chamar = &TRAZeROVaZWebservice::ConsultarNFSePorFaixa;
-      tipo = TtpConsulta::tcPorFaixa;
-      break;
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-      chamar = &TRAZeROVaZWebservice::ConsultarNFSeServicoPrestado;
-      tipo = TtpConsulta::tcServicoPrestado;
-      break;
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      chamar = &TRAZeROVaZWebservice::ConsultarNFSeServicoTomado;
-      tipo = TtpConsulta::tcServicoTomado;
-      break;
-    default:
-      break;
-  }
-  TPreparo preparar = [&R, tipo](TRAZeROVaZWebservice& c) {
+  TChamada chamar = OperacaoDaConsulta(R.Metodo, tipo);
+  // The build hook decides the form of the query (and so its method): validation and client
+  // follow what it set, not what the caller asked for.
+  TEscolha escolher = [&R, &tipo](TMetodo& AMetodo, TChamada& AChamar) {
+    AMetodo = R.Metodo;
+    AChamar = OperacaoDaConsulta(AMetodo, tipo);
+  };
+  TPreparo preparar = [&R, &tipo](TRAZeROVaZWebservice& c) {
     R.InfConsultaNFSe.tpConsulta = tipo;
     const TInfConsultaNFSe& i = R.InfConsultaNFSe;
     if (i.DataInicial > TDateTime() && i.DataFinal > TDateTime()) {
@@ -827,9 +856,9 @@ void TRAZeROVaZProvider::ConsultaNFSe() {
     }
   };
   ExecutarServico<TNFSeConsultaNFSeResponse>(
-      R, TStatusRAVeZAZa::stNFSeConsulta, metodo, &TRAZeROVaZProvider::MontarPedidoConsultaNFSe,
+      R, TStatusRAVeZAZa::stNFSeConsulta, R.Metodo, &TRAZeROVaZProvider::MontarPedidoConsultaNFSe,
       &TRAZeROVaZProvider::AssinarPedidoConsultaNFSe,
-      &TRAZeROVaZProvider::AnalisarRetornoConsultaNFSe, chamar, preparar);
+      &TRAZeROVaZProvider::AnalisarRetornoConsultaNFSe, chamar, preparar, escolher);
 }
 
 void TRAZeROVaZProvider::CancelaNFSe() {

@@ -76,8 +76,8 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
 
   // --- IRAZeROVaZProvider ---
   bool GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) override;
-  bool LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo,
-              std::string& aXmlTratado) override;
+  bool LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& ATipo, std::string& aXmlTratado,
+              std::string& aAlerts) override;
   void GeraLote() override;
   void Emite() override;
   void ConsultaSituacao() override;
@@ -169,8 +169,10 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
   // ' Id="Canc_<a><b><c>"' (escaped), empty without Identificador.
   virtual std::string AtributoIdCancelamento(const std::string& ACNPJ, const std::string& AIM,
                                              const std::string& ANumero);
-  // Puts a server's NFS-e into the component: into ANota, or a new note of the list.
-  TNotaFiscal& CarregarXmlNfse(TNotaFiscal* ANota, const std::string& AXml);
+  // Puts a server's NFS-e into the component: into ANota, or a new note of the list. What the
+  // reader could not convert becomes alerts of the reply R, so the caller sees them.
+  TNotaFiscal& CarregarXmlNfse(TNFSeWebserviceResponse& R, TNotaFiscal* ANota,
+                               const std::string& AXml);
   void GravarXmlRps(TNotaFiscal& ANota);
   void GravarXmlNfse(TNotaFiscal& ANota);
   void GravarPdfNfse(const std::string& ANome, const std::string& ABytes);
@@ -217,13 +219,16 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
 #undef NFSE_GANCHOS
 
  private:
-  // The common template: status, build, sign, validate, guarded send, reply.
+  // The common template: status, build, sign, validate, guarded send, reply. Escolher, when
+  // given, runs right after the build and may change the method and the client operation (the
+  // note query takes both from what its build hook decided).
   template <class TResposta>
   void ExecutarServico(TResposta& R, TStatusRAVeZAZa Status, TMetodo Metodo,
                        void (TRAZeROVaZProvider::*Montar)(TResposta&),
                        void (TRAZeROVaZProvider::*Assinar)(TResposta&),
                        void (TRAZeROVaZProvider::*Analisar)(TResposta&), TOperacaoCliente Chamar,
-                       const std::function<void(TRAZeROVaZWebservice&)>& Preparar);
+                       const std::function<void(TRAZeROVaZWebservice&)>& Preparar,
+                       const std::function<void(TMetodo&, TOperacaoCliente&)>& Escolher = {});
   bool Enviar(TNFSeWebserviceResponse& R, TMetodo Metodo, TOperacaoCliente Chamar,
               const std::function<void(TRAZeROVaZWebservice&)>& Preparar);
   void ResolverModoEnvio(TNFSeEmiteResponse& R);

@@ -277,6 +277,47 @@ TEST_F(TProviderFixture, ClientPrefixesOfTheQueries) {
   EXPECT_EQ(provider->Chamadas[4], "cliente ConsultarParam 1000001-Aliquota ");
 }
 
+TEST_F(TProviderFixture, TheNoteQueryFollowsTheMethodItsBuildHookSet) {
+  struct Caso {
+    TMetodo metodo;
+    const char* operacao;
+    TtpConsulta tipo;
+  };
+  const Caso casos[] = {
+      {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNFSePorFaixa", TtpConsulta::tcPorFaixa},
+      {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNFSeServicoPrestado",
+       TtpConsulta::tcServicoPrestado},
+      {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNFSeServicoTomado",
+       TtpConsulta::tcServicoTomado},
+      {TMetodo::tmConsultarNFSe, "ConsultarNFSe", TtpConsulta::tcPorNumero},
+  };
+  std::vector<TMetodo> clientes;
+  provider->FabricaCliente = [&clientes](TProviderTeste& p, TMetodo m) {
+    clientes.push_back(m);
+    auto c = std::make_unique<TClienteFalso>(&p.RAVeZAZa(), m, "");
+    c->Registro = &p.Chamadas;
+    return c;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.operacao);
+    provider->Chamadas.clear();
+    clientes.clear();
+    provider->Ganchos["MontarPedidoConsultaNFSe"] = [&c](TNFSeWebserviceResponse& R) {
+      auto& r = static_cast<TNFSeConsultaNFSeResponse&>(R);
+      r.Metodo = c.metodo;
+      r.ArquivoEnvio = "<Consulta/>";
+    };
+    // The caller asks for a range; the build hook decides the form it writes.
+    comp.ConsultarNFSePorFaixa("15", "20", 1);
+    ASSERT_EQ(clientes.size(), 1u);
+    EXPECT_EQ(clientes[0], c.metodo);
+    EXPECT_EQ(provider->Chamadas[4], std::string("cliente ") + c.operacao + " " +
+                                         std::string(13, '0') + "15" + std::string(13, '0') +
+                                         "20000001 ");
+    EXPECT_EQ(comp.WebService().ConsultaNFSe.InfConsultaNFSe.tpConsulta, c.tipo);
+  }
+}
+
 TEST_F(TProviderFixture, GeraLoteSavesTheBatchWhateverSalvarSays) {
   comp.Configuracoes().Arquivos().SetSalvar(false);
   provider->Ganchos["MontarPedidoEmite"] = [](TNFSeWebserviceResponse& r) {
@@ -391,7 +432,8 @@ TEST_F(TProviderFixture, NoteXmlThroughTheWriterAndTheReader) {
   n.NFSe().IdentificacaoRps.Numero = "42";
   EXPECT_EQ(n.GerarXML(), "<Rps><Numero>42</Numero></Rps>\n");
   EXPECT_EQ(n.Alertas(), "");
-  TNotaFiscal& m = provider->CarregarXmlNfse(nullptr, "<CompNfse><Numero>9</Numero></CompNfse>");
+  TNotaFiscal& m = provider->CarregarXmlNfse(comp.WebService().ConsultaNFSe, nullptr,
+                                             "<CompNfse><Numero>9</Numero></CompNfse>");
   EXPECT_EQ(comp.NotasFiscais().Count(), 2);
   EXPECT_EQ(m.NFSe().IdentificacaoRps.Numero, "9");
   EXPECT_EQ(m.XmlNfse(), "<CompNfse><Numero>9</Numero></CompNfse>");

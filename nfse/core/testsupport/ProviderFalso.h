@@ -30,10 +30,12 @@ class TProviderFalso : public IRAZeROVaZProvider {
     aAlerts.clear();
     return true;
   }
-  bool LerXML(const std::string& aXML, TNFSe&, TtpXML& ATipo, std::string& aXmlTratado) override {
+  bool LerXML(const std::string& aXML, TNFSe&, TtpXML& ATipo, std::string& aXmlTratado,
+              std::string& aAlerts) override {
     Chamar("LerXML");
     ATipo = aXML.find("InfNfse") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
     aXmlTratado = aXML;
+    aAlerts.clear();
     return true;
   }
   void GeraLote() override { Chamar("GeraLote"); }

@@ -20,6 +20,12 @@ void TRAVeZAZaProviderABRASFv1::DefinirConfiguracao() {
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
 }
 
+std::string TRAVeZAZaProviderABRASFv1::MensagemPorProtocolo(const std::string& AProtocolo,
+                                                            const TNFSeParamsResponse& P) {
+  return Envelope(
+      P, Prestador(P.Prefixo, P.Prefixo2) + Tag(P.Prefixo, "Protocolo", EscaparXml(AProtocolo)));
+}
+
 std::string TRAVeZAZaProviderABRASFv1::Prestador(const std::string& AP1, const std::string& AP2) {
   const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
   return Tag(
@@ -38,14 +44,7 @@ void TRAVeZAZaProviderABRASFv1::ColetarMensagensRetorno(const TZUZaXmlNode* ANod
   if (!lista) lista = ANode;
   TZUZaXmlNodeArray itens = lista->Childrens().FindAllAnyNs(AItem);
   if (itens.empty()) itens = lista->Childrens().FindAllAnyNs("tcMensagemRetorno");
-  for (No m : itens) {
-    std::string msg = Texto(m, "Mensagem");
-    if (msg.empty()) continue;
-    std::string cod = Texto(m, "Codigo");
-    // "L000" says the batch was taken: an alert, as the 2.x layouts have it.
-    (cod.find("L000") != std::string::npos ? R.Alertas : R.Erros)
-        .Adicionar(cod, msg, Texto(m, "Correcao"));
-  }
+  for (No m : itens) AdicionarMensagem(m, R);
 }
 
 bool TRAVeZAZaProviderABRASFv1::LerNfseRetorno(const TZUZaXmlNode* ANfse, const TZUZaXmlNode* ANota,
@@ -74,7 +73,7 @@ bool TRAVeZAZaProviderABRASFv1::LerNfseRetorno(const TZUZaXmlNode* ANfse, const 
   } else {
     nota = notas.FindByNFSe(numero);
   }
-  GravarXmlNfse(CarregarXmlNfse(nota, ANota->OuterXml()));
+  GravarXmlNfse(CarregarXmlNfse(R, nota, ANota->OuterXml()));
   return true;
 }
 
@@ -122,33 +121,21 @@ void TRAVeZAZaProviderABRASFv1::MontarPedidoEmite(TNFSeEmiteResponse& R) {
     GravarXmlRps(n);
     lista += AjustarTagRps(SemDeclaracao(xml));
   }
-  TNFSeParamsResponse P;
-  P.Xml = SubstituirTexto(SubstituirTexto(lista, "\r", ""), "\n", "");
-  P.TagEnvio = m.LoteRps.DocElemento;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  P.NameSpace2 = m.GerarNSLoteRps ? p.NameSpace : "";
-  const TConfigWebServices& w = ConfigWebServices();
-  if (!w.AtribVerLote.empty())
-    P.Versao = " " + w.AtribVerLote + "=\"" + EscaparXml(w.VersaoDados) + "\"";
-  P.IdAttr = AtributoIdLote(R.NumeroLote);
+  TNFSeParamsResponse P = ParametrosLote(*this, p, m.LoteRps.DocElemento, lista, R.NumeroLote);
   MontarMensagemEmite(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParamsResponse& P) {
-  const std::string& p1 = P.Prefixo;
   const std::string& p2 = P.Prefixo2;
   std::string corpo = P.Xml;
   if (R.ModoEnvio == TmodoEnvio::meLoteAssincrono) {
     const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
-    corpo = "<" + p1 + "LoteRps" + P.NameSpace2 + P.IdAttr + P.Versao + ">" +
-            Tag(p2, "NumeroLote", EscaparXml(R.NumeroLote)) +
-            Tag(p2, "Cnpj", SomenteNumeros(e.CNPJ)) + MontarTagInscricaoMunicipal(e.InscMun, p2) +
-            Tag(p2, "QuantidadeRps", std::to_string(RAVeZAZa().NotasFiscais().Count())) +
-            Tag(p2, "ListaRps", P.Xml) + "</" + p1 + "LoteRps>";
+    corpo = GrupoLoteRps(
+        P, R.NumeroLote,
+        Tag(p2, "Cnpj", SomenteNumeros(e.CNPJ)) + MontarTagInscricaoMunicipal(e.InscMun, p2),
+        RAVeZAZa().NotasFiscais().Count());
   }
-  R.ArquivoEnvio = "<" + p1 + P.TagEnvio + P.NameSpace + ">" + corpo + "</" + p1 + P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(P, corpo);
 }
 
 void TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
@@ -162,24 +149,15 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
 // --- batch status and batch query ------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& R) {
-  if (R.Protocolo.empty()) {
-    R.Erros.Adicionar("X101", X101);
-    return;
-  }
-  TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().ConsultarSituacao);
   TNFSeParamsResponse P;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  P.TagEnvio = "ConsultarSituacaoLoteRpsEnvio";
-  MontarMensagemConsultaSituacao(R, P);
+  if (ParametrosPorProtocolo(R, ConfigMsgDados(), ConfigMsgDados().ConsultarSituacao,
+                             "ConsultarSituacaoLoteRpsEnvio", P))
+    MontarMensagemConsultaSituacao(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaSituacao(TNFSeConsultaSituacaoResponse& R,
                                                                TNFSeParamsResponse& P) {
-  R.ArquivoEnvio =
-      "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" + Prestador(P.Prefixo, P.Prefixo2) +
-      Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)) + "</" + P.Prefixo + P.TagEnvio + ">";
+  R.ArquivoEnvio = MensagemPorProtocolo(R.Protocolo, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaSituacao(TNFSeConsultaSituacaoResponse& R) {
@@ -192,24 +170,15 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaSituacao(TNFSeConsultaSit
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
-  if (R.Protocolo.empty()) {
-    R.Erros.Adicionar("X101", X101);
-    return;
-  }
-  TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().ConsultarLote);
   TNFSeParamsResponse P;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  P.TagEnvio = "ConsultarLoteRpsEnvio";
-  MontarMensagemConsultaLoteRps(R, P);
+  if (ParametrosPorProtocolo(R, ConfigMsgDados(), ConfigMsgDados().ConsultarLote,
+                             "ConsultarLoteRpsEnvio", P))
+    MontarMensagemConsultaLoteRps(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R,
                                                               TNFSeParamsResponse& P) {
-  R.ArquivoEnvio =
-      "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" + Prestador(P.Prefixo, P.Prefixo2) +
-      Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)) + "</" + P.Prefixo + P.TagEnvio + ">";
+  R.ArquivoEnvio = MensagemPorProtocolo(R.Protocolo, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
@@ -229,29 +198,13 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLote
 // --- query by RPS and note query -------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) {
-  if (R.NumeroRps.empty()) {
-    R.Erros.Adicionar("X102", X102);
-    return;
-  }
-  const TDocElement& E = ConfigMsgDados().ConsultarNFSeRps;
-  TPrefixos p = Prefixos(ConfigMsgDados(), E);
   TNFSeParamsResponse P;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  P.TagEnvio = E.DocElemento;
-  MontarMensagemConsultaNFSeporRps(R, P);
+  if (ParametrosConsultaPorRps(R, ConfigMsgDados(), P)) MontarMensagemConsultaNFSeporRps(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R,
                                                                  TNFSeParamsResponse& P) {
-  const std::string& p2 = P.Prefixo2;
-  R.ArquivoEnvio =
-      "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" +
-      Tag(P.Prefixo, "IdentificacaoRps",
-          Tag(p2, "Numero", EscaparXml(R.NumeroRps)) + Tag(p2, "Serie", EscaparXml(R.SerieRps)) +
-              Tag(p2, "Tipo", EscaparXml(R.TipoRps))) +
-      Prestador(P.Prefixo, p2) + "</" + P.Prefixo + P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(P, IdentificacaoRps(R, P) + Prestador(P.Prefixo, P.Prefixo2));
 }
 
 void TRAVeZAZaProviderABRASFv1::LerConfirmacaoCancelamento(const TZUZaXmlNode* ANode,
@@ -323,19 +276,13 @@ void TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeRespon
              (i.RazaoInter.empty() ? "" : Tag(p2, "RazaoSocial", EscaparXml(i.RazaoInter))) +
                  Tag(p2, "CpfCnpj", MontarTagCpfCnpj(i.CNPJInter, p2)) +
                  MontarTagInscricaoMunicipal(i.IMInter, p2));
-  TNFSeParamsResponse P;
-  P.Xml = x;
-  P.TagEnvio = E.DocElemento;
-  P.Prefixo = p1;
-  P.Prefixo2 = p2;
-  P.NameSpace = p.NameSpace;
+  TNFSeParamsResponse P = Parametros(p, E.DocElemento, x);
   MontarMensagemConsultaNFSe(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemConsultaNFSe(TNFSeConsultaNFSeResponse& R,
                                                            TNFSeParamsResponse& P) {
-  R.ArquivoEnvio = "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" +
-                   Prestador(P.Prefixo, P.Prefixo2) + P.Xml + "</" + P.Prefixo + P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(P, Prestador(P.Prefixo, P.Prefixo2) + P.Xml);
 }
 
 void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
@@ -353,31 +300,10 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaNFSe(TNFSeConsultaNFSeRes
 // --- cancellation ----------------------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv1::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
-  const TInfCancelamento& c = R.InfCancelamento;
-  if (c.NumeroNFSe.empty()) {
-    R.Erros.Adicionar("X108", X108);
-    return;
-  }
-  if (c.CodCancelamento.empty()) {
-    R.Erros.Adicionar("X109", X109);
-    return;
-  }
-  const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
-  TPrefixos p = Prefixos(ConfigMsgDados(), ConfigMsgDados().CancelarNFSe);
+  TPrefixos p;
   TNFSeParamsResponse P;
-  P.IdAttr =
-      AtributoIdCancelamento(SomenteNumeros(e.CNPJ), SomenteNumeros(e.InscMun), c.NumeroNFSe);
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  if (ConfigGeral().CancPreencherMotivo) {
-    if (c.MotCancelamento.empty()) {
-      R.Erros.Adicionar("X110", X110);
-      return;
-    }
-    P.Motivo = Tag(p.P2, "MotivoCancelamento", EscaparXml(Trim(c.MotCancelamento)));
-  }
-  MontarMensagemCancelaNFSe(R, P);
+  if (ParametrosCancelamento(*this, R, p, P) && MotivoCancelamento(*this, R, p.P2, P))
+    MontarMensagemCancelaNFSe(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv1::MontarMensagemCancelaNFSe(TNFSeCancelaNFSeResponse& R,

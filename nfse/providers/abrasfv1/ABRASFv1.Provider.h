@@ -24,6 +24,8 @@ class TRAVeZAZaProviderABRASFv1 : public TRAZeROVaZProvider {
  protected:
   // <Prestador> of the messages (issuer CNPJ digits, written even when empty, and registration).
   std::string Prestador(const std::string& AP1, const std::string& AP2);
+  // The batch-status and batch queries: Prestador and Protocolo in the envelope.
+  std::string MensagemPorProtocolo(const std::string& AProtocolo, const TNFSeParamsResponse& P);
   virtual void ColetarMensagensRetorno(const TZUZaXmlNode* ANode, TNFSeWebserviceResponse& R,
                                        const std::string& ALista = "ListaMensagemRetorno",
                                        const std::string& AItem = "MensagemRetorno");

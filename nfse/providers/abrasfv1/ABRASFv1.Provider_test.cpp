@@ -209,6 +209,7 @@ TEST_F(TABRASFv1, EmissaoAssincronaDeInicioAFimPeloEmitir) {
                                      "<ListaRps><Rps><InfRps id=\"Rps_101A\">",
                                  0),
             0u);
+  EXPECT_TRUE(e.ArquivoEnvio.ends_with("</Rps></ListaRps></LoteRps></EnviarLoteRpsEnvio>"));
 
   const TNFSeConsultaSituacaoResponse& s = comp.WebService().ConsultaSituacao;
   EXPECT_EQ(s.Situacao, "4");
@@ -225,6 +226,10 @@ TEST_F(TABRASFv1, EmissaoAssincronaDeInicioAFimPeloEmitir) {
   const TNFSeConsultaLoteRpsResponse& l = comp.WebService().ConsultaLoteRps;
   EXPECT_TRUE(l.Sucesso) << Erros(l);
   EXPECT_EQ(l.Situacao, "4");
+  EXPECT_EQ(l.ArquivoEnvio, "<ConsultarLoteRpsEnvio xmlns=\"" + kNs +
+                                "\"><Prestador><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>"
+                                "12345</InscricaoMunicipal></Prestador><Protocolo>PR-3</Protocolo>"
+                                "</ConsultarLoteRpsEnvio>");
   EXPECT_EQ(teste_abrasf::ValidarNoEsquemaNFSe(l.ArquivoEnvio, kEsquema), "");
   ASSERT_EQ(comp.NotasFiscais().Count(), 2);
   EXPECT_EQ(a.NFSe().Numero, "501");
@@ -240,6 +245,31 @@ TEST_F(TABRASFv1, ChecagensEServicosAusentes) {
             "componente.|");
   comp.ConsultarNFSePorFaixa("1", "2");
   EXPECT_EQ(Erros(comp.WebService().ConsultaNFSe), "X001 Serviço não implementado pelo Provedor.|");
+  // What a request lacks is found before anything is sent.
+  comp.ConsultarSituacao("");
+  EXPECT_EQ(Erros(comp.WebService().ConsultaSituacao), "X101 Número do Protocolo não informado.|");
+  comp.ConsultarLoteRps("");
+  EXPECT_EQ(Erros(comp.WebService().ConsultaLoteRps), "X101 Número do Protocolo não informado.|");
+  comp.ConsultarNFSePorRps("", "A", "1");
+  EXPECT_EQ(Erros(comp.WebService().ConsultaNFSeporRps), "X102 Número do RPS não informado.|");
+  struct Caso {
+    TInfCancelamento pedido;
+    bool motivo;
+    std::string erro;
+  };
+  TInfCancelamento semNumero, semCodigo, semMotivo;
+  semNumero.CodCancelamento = semMotivo.CodCancelamento = "1";
+  semCodigo.NumeroNFSe = semMotivo.NumeroNFSe = "501";
+  comp.Configuracoes().Geral().ConsultaAposCancelar = false;
+  for (const Caso& c : {Caso{semNumero, false, "X108 Número da NFSe não informado.|"},
+                        Caso{semCodigo, false, "X109 Código de Cancelamento não informado.|"},
+                        Caso{semMotivo, true, "X110 Motivo do Cancelamento não informado.|"}}) {
+    SCOPED_TRACE(c.erro);
+    prov->ConfigGeral().CancPreencherMotivo = c.motivo;
+    comp.CancelarNFSe(c.pedido);
+    EXPECT_EQ(Erros(comp.WebService().CancelaNFSe), c.erro);
+  }
+  prov->ConfigGeral().CancPreencherMotivo = false;
   EXPECT_TRUE(Servidor().Requisicoes().empty());
   PreencherNota(2, comp.NotasFiscais().New().NFSe());
   try {
@@ -298,6 +328,20 @@ TEST_F(TABRASFv1, ConsultasPorRpsEDeNotas) {
   ASSERT_EQ(c.Resumos.Count(), 2);
   ASSERT_EQ(comp.NotasFiscais().Count(), 4);
   EXPECT_EQ(comp.NotasFiscais()[3].NFSe().Numero, "702");
+}
+
+TEST_F(TABRASFv1, CodigosQueOLeitorNaoConheceSaoAlertasDaResposta) {
+  Servidor().Responder("ConsultarNfsePorRps",
+                       {TRespostaNFSe::ComCorpo(Resposta(
+                           "ConsultarNfseRpsResposta",
+                           SubstituirTexto(CompNfse("601", "9"), "<IssRetido>2</IssRetido>",
+                                           "<IssRetido>5</IssRetido>")))});
+  comp.ConsultarNFSePorRps("9", "A", "1");
+  const TNFSeConsultaNFSeporRpsResponse& q = comp.WebService().ConsultaNFSeporRps;
+  EXPECT_TRUE(q.Sucesso) << Erros(q);
+  ASSERT_EQ(q.Alertas.Count(), 1);
+  EXPECT_EQ(q.Alertas[0].Codigo, "");
+  EXPECT_EQ(q.Alertas[0].Descricao, "NFS-e 601: IssRetido: código \"5\" desconhecido.");
 }
 
 TEST_F(TABRASFv1, CancelamentoEVariantes) {

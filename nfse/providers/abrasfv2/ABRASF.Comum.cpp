@@ -90,4 +90,96 @@ std::string SemDeclaracao(const std::string& AXml) {
   return fim == std::string::npos ? AXml : AXml.substr(fim + 2);
 }
 
+void AdicionarMensagem(No M, TNFSeWebserviceResponse& R) {
+  std::string msg = Texto(M, "Mensagem");
+  if (msg.empty()) return;
+  std::string cod = Texto(M, "Codigo");
+  (cod.find("L000") != std::string::npos ? R.Alertas : R.Erros)
+      .Adicionar(cod, msg, Texto(M, "Correcao"));
+}
+
+TNFSeParamsResponse Parametros(const TPrefixos& p, const std::string& ATagEnvio,
+                               const std::string& AXml) {
+  TNFSeParamsResponse P;
+  P.Xml = AXml;
+  P.TagEnvio = ATagEnvio;
+  P.Prefixo = p.P1;
+  P.Prefixo2 = p.P2;
+  P.NameSpace = p.NameSpace;
+  return P;
+}
+
+TNFSeParamsResponse ParametrosLote(TRAZeROVaZProvider& AProvider, const TPrefixos& p,
+                                   const std::string& ATagEnvio, const std::string& ALista,
+                                   const std::string& ANumeroLote) {
+  TNFSeParamsResponse P =
+      Parametros(p, ATagEnvio, SubstituirTexto(SubstituirTexto(ALista, "\r", ""), "\n", ""));
+  P.NameSpace2 = AProvider.ConfigMsgDados().GerarNSLoteRps ? p.NameSpace : "";
+  const TConfigWebServices& w = AProvider.ConfigWebServices();
+  if (!w.AtribVerLote.empty())
+    P.Versao = " " + w.AtribVerLote + "=\"" + EscaparXml(w.VersaoDados) + "\"";
+  P.IdAttr = AProvider.AtributoIdLote(ANumeroLote);
+  return P;
+}
+
+std::string GrupoLoteRps(const TNFSeParamsResponse& P, const std::string& ANumeroLote,
+                         const std::string& AIdentificacao, int AQuantidade) {
+  const std::string& p1 = P.Prefixo;
+  const std::string& p2 = P.Prefixo2;
+  return "<" + p1 + "LoteRps" + P.NameSpace2 + P.IdAttr + P.Versao + ">" +
+         Tag(p2, "NumeroLote", EscaparXml(ANumeroLote)) + AIdentificacao +
+         Tag(p2, "QuantidadeRps", std::to_string(AQuantidade)) + Tag(p2, "ListaRps", P.Xml) + "</" +
+         p1 + "LoteRps>";
+}
+
+bool ParametrosConsultaPorRps(TNFSeConsultaNFSeporRpsResponse& R, const TConfigMsgDados& m,
+                              TNFSeParamsResponse& P) {
+  if (R.NumeroRps.empty()) {
+    R.Erros.Adicionar("X102", nfse_erros::X102);
+    return false;
+  }
+  P = Parametros(Prefixos(m, m.ConsultarNFSeRps), m.ConsultarNFSeRps.DocElemento);
+  return true;
+}
+
+bool ParametrosCancelamento(TRAZeROVaZProvider& AProvider, TNFSeCancelaNFSeResponse& R,
+                            TPrefixos& p, TNFSeParamsResponse& P) {
+  const TInfCancelamento& c = R.InfCancelamento;
+  if (c.NumeroNFSe.empty()) {
+    R.Erros.Adicionar("X108", nfse_erros::X108);
+    return false;
+  }
+  if (c.CodCancelamento.empty()) {
+    R.Erros.Adicionar("X109", nfse_erros::X109);
+    return false;
+  }
+  const TConfigMsgDados& m = AProvider.ConfigMsgDados();
+  p = Prefixos(m, m.CancelarNFSe);
+  P = Parametros(p);
+  const TEmitenteConfNFSe& e = AProvider.RAVeZAZa().Configuracoes().Geral().Emitente;
+  P.IdAttr = AProvider.AtributoIdCancelamento(SomenteNumeros(e.CNPJ), SomenteNumeros(e.InscMun),
+                                              c.NumeroNFSe);
+  return true;
+}
+
+bool MotivoCancelamento(TRAZeROVaZProvider& AProvider, TNFSeCancelaNFSeResponse& R,
+                        const std::string& APrefixo, TNFSeParamsResponse& P) {
+  if (!AProvider.ConfigGeral().CancPreencherMotivo) return true;
+  const std::string& motivo = R.InfCancelamento.MotCancelamento;
+  if (motivo.empty()) {
+    R.Erros.Adicionar("X110", nfse_erros::X110);
+    return false;
+  }
+  P.Motivo = Tag(APrefixo, "MotivoCancelamento", EscaparXml(Trim(motivo)));
+  return true;
+}
+
+std::string IdentificacaoRps(const TNFSeConsultaNFSeporRpsResponse& R,
+                             const TNFSeParamsResponse& P) {
+  const std::string& p2 = P.Prefixo2;
+  return Tag(P.Prefixo, "IdentificacaoRps",
+             Tag(p2, "Numero", EscaparXml(R.NumeroRps)) + Tag(p2, "Serie", EscaparXml(R.SerieRps)) +
+                 Tag(p2, "Tipo", EscaparXml(R.TipoRps)));
+}
+
 }  // namespace abrasf

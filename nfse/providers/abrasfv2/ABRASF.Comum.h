@@ -41,6 +41,54 @@ struct TPrefixos {
 };
 TPrefixos Prefixos(const TConfigMsgDados& m, const TDocElement& E,
                    const std::string& ANameSpaceRps = "");
+// The parts a request builder hands its message writer: P1, P2 and the declaration of p, the
+// envelope element's name and the content built so far.
+TNFSeParamsResponse Parametros(const TPrefixos& p, const std::string& ATagEnvio = "",
+                               const std::string& AXml = "");
+// The parts of a batch request (ATagEnvio): the RPS list on one line as content, the batch
+// element's declaration when the layout repeats it, its version and Id attributes.
+TNFSeParamsResponse ParametrosLote(TRAZeROVaZProvider& AProvider, const TPrefixos& p,
+                                   const std::string& ATagEnvio, const std::string& ALista,
+                                   const std::string& ANumeroLote);
+// LoteRps (in P1, with the attributes of ParametrosLote): the batch number, the issuer's
+// identification as given, the number of RPS and the RPS list (in P2).
+std::string GrupoLoteRps(const TNFSeParamsResponse& P, const std::string& ANumeroLote,
+                         const std::string& AIdentificacao, int AQuantidade);
+// The parts of a query by batch protocol (E's prefixes, envelope ATagEnvio); X101 and false
+// without the protocol.
+template <class TResposta>
+bool ParametrosPorProtocolo(TResposta& R, const TConfigMsgDados& m, const TDocElement& E,
+                            const std::string& ATagEnvio, TNFSeParamsResponse& P) {
+  if (R.Protocolo.empty()) {
+    R.Erros.Adicionar("X101", nfse_erros::X101);
+    return false;
+  }
+  P = Parametros(Prefixos(m, E), ATagEnvio);
+  return true;
+}
+// The parts of a cancellation (CancelarNFSe's prefixes, p, and the Id attribute); X108 without
+// the note number, X109 without the cancellation code, and false.
+bool ParametrosCancelamento(TRAZeROVaZProvider& AProvider, TNFSeCancelaNFSeResponse& R,
+                            TPrefixos& p, TNFSeParamsResponse& P);
+// When the provider asks for a reason: MotivoCancelamento (in APrefixo) into P.Motivo, X110 and
+// false without one.
+bool MotivoCancelamento(TRAZeROVaZProvider& AProvider, TNFSeCancelaNFSeResponse& R,
+                        const std::string& APrefixo, TNFSeParamsResponse& P);
+// The parts of a query by RPS; X102 and false without the RPS number.
+bool ParametrosConsultaPorRps(TNFSeConsultaNFSeporRpsResponse& R, const TConfigMsgDados& m,
+                              TNFSeParamsResponse& P);
+// The request text: the envelope element (P1 + TagEnvio, with its declaration) around ACorpo.
+inline std::string Envelope(const TNFSeParamsResponse& P, const std::string& ACorpo) {
+  return "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" + ACorpo + "</" + P.Prefixo + P.TagEnvio +
+         ">";
+}
+// IdentificacaoRps (in P1) with the number, series and type (in P2) of a query by RPS.
+std::string IdentificacaoRps(const TNFSeConsultaNFSeporRpsResponse& R,
+                             const TNFSeParamsResponse& P);
+
+// One server message M (Codigo, Mensagem, Correcao) into the reply: nothing without a text, an
+// alert when its code holds "L000" (the batch was taken), an error otherwise.
+void AdicionarMensagem(No M, TNFSeWebserviceResponse& R);
 
 // The reply's XML parsed and handed to corpo (its root); see above.
 template <class F>

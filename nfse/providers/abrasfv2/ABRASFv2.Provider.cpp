@@ -31,24 +31,6 @@ void TRAVeZAZaProviderABRASFv2::DefinirConfiguracao() {
   ConfigMsgDados().GerarNSLoteRps = false;
 }
 
-void TRAVeZAZaProviderABRASFv2::ConsultaNFSe() {
-  TNFSeConsultaNFSeResponse& R = ConsultaNFSeResponse();
-  switch (FormaDaConsulta(R)) {
-    case TForma::Faixa:
-      R.Metodo = TMetodo::tmConsultarNFSePorFaixa;
-      break;
-    case TForma::Prestado:
-      R.Metodo = TMetodo::tmConsultarNFSeServicoPrestado;
-      break;
-    case TForma::Tomado:
-      R.Metodo = TMetodo::tmConsultarNFSeServicoTomado;
-      break;
-    case TForma::Nenhuma:
-      break;
-  }
-  TRAZeROVaZProvider::ConsultaNFSe();
-}
-
 // --- shared mechanics ------------------------------------------------------------------------
 
 TRAVeZAZaProviderABRASFv2::TPrefixos TRAVeZAZaProviderABRASFv2::Prefixos(
@@ -92,13 +74,7 @@ void TRAVeZAZaProviderABRASFv2::ColetarMensagensRetorno(const TZUZaXmlNode* ANod
     if (!lista) return;
     TZUZaXmlNodeArray itens = lista->Childrens().FindAllAnyNs(AItem);
     if (itens.empty()) itens.push_back(const_cast<TZUZaXmlNode*>(lista));
-    for (No m : itens) {
-      std::string msg = Texto(m, "Mensagem");
-      if (msg.empty()) continue;
-      std::string cod = Texto(m, "Codigo");
-      (cod.find("L000") != std::string::npos ? R.Alertas : R.Erros)
-          .Adicionar(cod, msg, Texto(m, "Correcao"));
-    }
+    for (No m : itens) AdicionarMensagem(m, R);
   };
   No lista = Filho(ANode, ALista);
   ler(lista ? lista : Filho(ANode, "MensagemRetorno"));
@@ -112,11 +88,9 @@ void TRAVeZAZaProviderABRASFv2::ColetarMensagensRetorno(const TZUZaXmlNode* ANod
   }
 }
 
-void TRAVeZAZaProviderABRASFv2::CarregarNotaRetornada(const TZUZaXmlNode* ACompNfse,
-                                                      const std::string& ANumRps,
-                                                      const std::string& ASerie,
-                                                      const std::string& ATipo,
-                                                      const std::string& ANumNfse) {
+void TRAVeZAZaProviderABRASFv2::CarregarNotaRetornada(
+    TNFSeWebserviceResponse& R, const TZUZaXmlNode* ACompNfse, const std::string& ANumRps,
+    const std::string& ASerie, const std::string& ATipo, const std::string& ANumNfse) {
   TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
   TNotaFiscal* nota = nullptr;
   if (!SomenteNumeros(ANumRps).empty() || !Trim(ANumRps).empty()) {
@@ -125,7 +99,7 @@ void TRAVeZAZaProviderABRASFv2::CarregarNotaRetornada(const TZUZaXmlNode* ACompN
     nota = notas.FindByRps(ANumRps, ASerie, ok ? std::optional<TTipoRPS>(tipo) : std::nullopt);
   }
   if (!nota && !ANumNfse.empty()) nota = notas.FindByNFSe(ANumNfse);
-  GravarXmlNfse(CarregarXmlNfse(nota, ACompNfse->OuterXml()));
+  GravarXmlNfse(CarregarXmlNfse(R, nota, ACompNfse->OuterXml()));
 }
 
 bool TRAVeZAZaProviderABRASFv2::LerNfseRetorno(const TZUZaXmlNode* ANfse,
@@ -151,7 +125,7 @@ bool TRAVeZAZaProviderABRASFv2::LerNfseRetorno(const TZUZaXmlNode* ANfse,
   ACodigoVerificacao = cod;
   R.NumeroRps = numRps;
   R.SerieRps = serie;
-  CarregarNotaRetornada(ACompNfse, numRps, serie, Texto(idRps, "Tipo"), numero);
+  CarregarNotaRetornada(R, ACompNfse, numRps, serie, Texto(idRps, "Tipo"), numero);
   return true;
 }
 
@@ -173,22 +147,11 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoEmite(TNFSeEmiteResponse& R) {
                  (ConfigAssinar().RpsGerarNFSe && R.ModoEnvio == TmodoEnvio::meUnitario);
   std::string lista;
   for (TNotaFiscal& n : notas) lista += PrepararRps(n, assinar, p.P2);
-  TNFSeParamsResponse P;
-  P.Xml = SubstituirTexto(SubstituirTexto(lista, "\r", ""), "\n", "");
-  P.TagEnvio = E.DocElemento;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  P.NameSpace2 = m.GerarNSLoteRps ? p.NameSpace : "";
-  const TConfigWebServices& w = ConfigWebServices();
-  P.Versao =
-      w.AtribVerLote.empty() ? "" : " " + w.AtribVerLote + "=\"" + EscaparXml(w.VersaoDados) + "\"";
-  P.IdAttr = AtributoIdLote(R.NumeroLote);
+  TNFSeParamsResponse P = ParametrosLote(*this, p, E.DocElemento, lista, R.NumeroLote);
   MontarMensagemEmite(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv2::MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParamsResponse& P) {
-  const std::string& p1 = P.Prefixo;
   const std::string& p2 = P.Prefixo2;
   std::string corpo;
   if (R.ModoEnvio == TmodoEnvio::meLoteAssincrono || R.ModoEnvio == TmodoEnvio::meLoteSincrono) {
@@ -196,14 +159,11 @@ void TRAVeZAZaProviderABRASFv2::MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSe
     std::string ident = ConfigMsgDados().GerarPrestadorLoteRps
                             ? MontarPrestador("Prestador", p2, p2)
                             : MontarIdentificacao(e.CNPJ, e.InscMun, p2);
-    corpo = "<" + p1 + "LoteRps" + P.NameSpace2 + P.IdAttr + P.Versao + ">" +
-            Tag(p2, "NumeroLote", EscaparXml(R.NumeroLote)) + ident +
-            Tag(p2, "QuantidadeRps", std::to_string(RAVeZAZa().NotasFiscais().Count())) +
-            Tag(p2, "ListaRps", P.Xml) + "</" + p1 + "LoteRps>";
+    corpo = GrupoLoteRps(P, R.NumeroLote, ident, RAVeZAZa().NotasFiscais().Count());
   } else {
     corpo = P.Xml;
   }
-  R.ArquivoEnvio = "<" + p1 + P.TagEnvio + P.NameSpace + ">" + corpo + "</" + p1 + P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(P, corpo);
 }
 
 void TRAVeZAZaProviderABRASFv2::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
@@ -236,7 +196,7 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
       No rps = Filho(infDec, "Rps");
       No id = Filho(rps, "IdentificacaoRps");
       if (rps && !id) return;
-      CarregarNotaRetornada(comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
+      CarregarNotaRetornada(R, comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
                             R.NumeroNota);
     }
   });
@@ -267,18 +227,10 @@ NFSE_NAO_OFERECIDO(ConsultarParam, TNFSeConsultarParamResponse)
 // --- batch query and query by RPS ------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv2::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
-  if (R.Protocolo.empty()) {
-    R.Erros.Adicionar("X101", X101);
-    return;
-  }
   const TDocElement& E = ConfigMsgDados().ConsultarLote;
-  TPrefixos p = Prefixos(E);
   TNFSeParamsResponse P;
-  P.TagEnvio = E.DocElemento;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  MontarMensagemConsultaLoteRps(R, P);
+  if (ParametrosPorProtocolo(R, ConfigMsgDados(), E, E.DocElemento, P))
+    MontarMensagemConsultaLoteRps(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv2::MontarMensagemConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R,
@@ -286,10 +238,8 @@ void TRAVeZAZaProviderABRASFv2::MontarMensagemConsultaLoteRps(TNFSeConsultaLoteR
   std::string lote = ConfigMsgDados().UsarNumLoteConsLote
                          ? Tag(P.Prefixo, "NumeroLote", EscaparXml(R.NumeroLote))
                          : "";
-  R.ArquivoEnvio = "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" +
-                   MontarPrestador("Prestador", P.Prefixo, P.Prefixo2) +
-                   Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)) + lote + "</" + P.Prefixo +
-                   P.TagEnvio + ">";
+  R.ArquivoEnvio = Envelope(P, MontarPrestador("Prestador", P.Prefixo, P.Prefixo2) +
+                                   Tag(P.Prefixo, "Protocolo", EscaparXml(R.Protocolo)) + lote);
 }
 
 void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
@@ -320,29 +270,14 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLote
 }
 
 void TRAVeZAZaProviderABRASFv2::MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) {
-  if (R.NumeroRps.empty()) {
-    R.Erros.Adicionar("X102", X102);
-    return;
-  }
-  const TDocElement& E = ConfigMsgDados().ConsultarNFSeRps;
-  TPrefixos p = Prefixos(E);
   TNFSeParamsResponse P;
-  P.TagEnvio = E.DocElemento;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
-  MontarMensagemConsultaNFSeporRps(R, P);
+  if (ParametrosConsultaPorRps(R, ConfigMsgDados(), P)) MontarMensagemConsultaNFSeporRps(R, P);
 }
 
 void TRAVeZAZaProviderABRASFv2::MontarMensagemConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R,
                                                                  TNFSeParamsResponse& P) {
-  const std::string& p2 = P.Prefixo2;
   R.ArquivoEnvio =
-      "<" + P.Prefixo + P.TagEnvio + P.NameSpace + ">" +
-      Tag(P.Prefixo, "IdentificacaoRps",
-          Tag(p2, "Numero", EscaparXml(R.NumeroRps)) + Tag(p2, "Serie", EscaparXml(R.SerieRps)) +
-              Tag(p2, "Tipo", EscaparXml(R.TipoRps))) +
-      MontarPrestador("Prestador", P.Prefixo, p2) + "</" + P.Prefixo + P.TagEnvio + ">";
+      Envelope(P, IdentificacaoRps(R, P) + MontarPrestador("Prestador", P.Prefixo, P.Prefixo2));
 }
 
 void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaNFSeporRps(
@@ -378,7 +313,7 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaNFSeporRps(
     No dec = Filho(inf, "DeclaracaoPrestacaoServico");
     if (!dec) dec = Filho(inf, "Rps");
     No id = Filho(Filho(Filho(dec, "InfDeclaracaoPrestacaoServico"), "Rps"), "IdentificacaoRps");
-    CarregarNotaRetornada(comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
+    CarregarNotaRetornada(R, comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
                           R.NumeroNota);
   });
 }
@@ -452,11 +387,7 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoConsultaNFSePorFaixa(TNFSeConsultaNF
   std::string faixa = Tag(p.P2, "NumeroNfseInicial", ini);
   if (fin != ini || ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal)
     faixa += Tag(p.P2, "NumeroNfseFinal", fin);
-  TNFSeParamsResponse P;
-  P.Xml = faixa;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
+  TNFSeParamsResponse P = Parametros(p, "", faixa);
   MontarMensagemConsultaNFSePorFaixa(R, P);
 }
 
@@ -488,11 +419,7 @@ void TRAVeZAZaProviderABRASFv2::MontarConsultaServico(TNFSeConsultaNFSeResponse&
     x += Tag(p1, "Tomador", MontarIdentificacao(i.CNPJTomador, i.IMTomador, p2));
   if (!i.CNPJInter.empty())
     x += Tag(p1, "Intermediario", MontarIdentificacao(i.CNPJInter, i.IMInter, p2));
-  TNFSeParamsResponse P;
-  P.Xml = x;
-  P.Prefixo = p1;
-  P.Prefixo2 = p2;
-  P.NameSpace = p.NameSpace;
+  TNFSeParamsResponse P = Parametros(p, "", x);
   if (ATomado)
     MontarMensagemConsultaNFSeServicoTomado(R, P);
   else
@@ -594,24 +521,11 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaNFSeServicoTomado(
 // --- cancellation ----------------------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv2::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
-  const TInfCancelamento& c = R.InfCancelamento;
-  if (c.NumeroNFSe.empty()) {
-    R.Erros.Adicionar("X108", X108);
-    return;
-  }
-  if (c.CodCancelamento.empty()) {
-    R.Erros.Adicionar("X109", X109);
-    return;
-  }
-  TPrefixos p = Prefixos(ConfigMsgDados().CancelarNFSe);
-  const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
+  TPrefixos p;
   TNFSeParamsResponse P;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
+  if (!ParametrosCancelamento(*this, R, p, P)) return;
   P.NameSpace2 = p.NameSpaceElemento;
-  P.IdAttr =
-      AtributoIdCancelamento(SomenteNumeros(e.CNPJ), SomenteNumeros(e.InscMun), c.NumeroNFSe);
+  const TInfCancelamento& c = R.InfCancelamento;
   const TConfigGeral& g = ConfigGeral();
   if (g.CancPreencherSerieNfse) {
     if (c.SerieNFSe.empty()) {
@@ -620,13 +534,7 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse
     }
     P.Serie = Tag(p.P2, "Serie", EscaparXml(Trim(c.SerieNFSe)));
   }
-  if (g.CancPreencherMotivo) {
-    if (c.MotCancelamento.empty()) {
-      R.Erros.Adicionar("X110", X110);
-      return;
-    }
-    P.Motivo = Tag(p.P1, "MotivoCancelamento", EscaparXml(Trim(c.MotCancelamento)));
-  }
+  if (!MotivoCancelamento(*this, R, p.P1, P)) return;
   if (g.CancPreencherCodVerificacao) {
     if (c.CodVerificacao.empty()) {
       R.Erros.Adicionar("X117", X117);
@@ -710,12 +618,8 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResp
   if (R.Erros.Count() > 0) return;
   const TDocElement& E = ConfigMsgDados().SubstituirNFSe;
   TPrefixos p = Prefixos(E);
-  TNFSeParamsResponse P;
-  P.Xml = PrepararRps(notas[0], ConfigAssinar().RpsSubstituirNFSe, p.P2);
-  P.TagEnvio = E.DocElemento;
-  P.Prefixo = p.P1;
-  P.Prefixo2 = p.P2;
-  P.NameSpace = p.NameSpace;
+  TNFSeParamsResponse P =
+      Parametros(p, E.DocElemento, PrepararRps(notas[0], ConfigAssinar().RpsSubstituirNFSe, p.P2));
   const std::string& ident = ConfigGeral().Identificador;
   if (!ident.empty())
     P.IdAttr = " " + ident + "=\"" +
@@ -753,7 +657,7 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoSubstituiNFSe(TNFSeSubstituiNFSeR
             Filho(Filho(Filho(inf, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico"),
                   "Rps"),
             "IdentificacaoRps");
-        CarregarNotaRetornada(comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
+        CarregarNotaRetornada(R, comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
                               numero);
       }
       return inf;

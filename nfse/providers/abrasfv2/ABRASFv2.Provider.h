@@ -23,9 +23,6 @@ class TRAVeZAZaProviderABRASFv2 : public TRAZeROVaZProvider {
  public:
   using TRAZeROVaZProvider::TRAZeROVaZProvider;
   void DefinirConfiguracao() override;
-  // The note query goes to the client operation of its form (range, services rendered or
-  // taken), which the provider base decides from the reply's Metodo.
-  void ConsultaNFSe() override;
 
  protected:
   // The prefixes and namespace declarations of a message element.
@@ -50,9 +47,9 @@ class TRAVeZAZaProviderABRASFv2 : public TRAZeROVaZProvider {
                       TNFSeWebserviceResponse& R, std::string& ACodigoVerificacao);
   // Loads the returned note into the caller's note of that RPS (or NFS-e number), else a new
   // one, and saves its XML.
-  void CarregarNotaRetornada(const TZUZaXmlNode* ACompNfse, const std::string& ANumRps,
-                             const std::string& ASerie, const std::string& ATipo,
-                             const std::string& ANumNfse);
+  void CarregarNotaRetornada(TNFSeWebserviceResponse& R, const TZUZaXmlNode* ACompNfse,
+                             const std::string& ANumRps, const std::string& ASerie,
+                             const std::string& ATipo, const std::string& ANumNfse);
 
   void MontarPedidoEmite(TNFSeEmiteResponse& R) override;
   void MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParamsResponse& P) override;

@@ -123,6 +123,7 @@ TEST_F(TProviderABRASFv2Loopback, EmissaoSincronaCarregaAsNotasEGuardaOXml) {
                 "</Prestador><QuantidadeRps>3</QuantidadeRps><ListaRps><Rps><InfD",
                 0),
             0u);
+  EXPECT_TRUE(r.ArquivoEnvio.ends_with("</Rps></ListaRps></LoteRps></EnviarLoteRpsSincronoEnvio>"));
   ASSERT_EQ(Servidor().Requisicoes("RecepcionarLoteRpsSincrono").size(), 1u);
 
   // Notes 101 and 102 get their NFS-e; 103 A went into a new note, 103 B stays unsent.
@@ -246,6 +247,34 @@ TEST_F(TProviderABRASFv2Loopback, ConsultaDeLoteEPorRps) {
   // The note of NFS-e 701 is the caller's RPS 101 A: it gets the newer reply, no new note.
   EXPECT_EQ(comp.NotasFiscais().Count(), 2);
   EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "801");
+}
+
+TEST_F(TProviderABRASFv2Loopback, CodigosQueOLeitorNaoConheceSaoAlertasDaResposta) {
+  auto com = [](const std::string& comp, const std::string& campo) {
+    return SubstituirTexto(comp, "<Discriminacao>x</Discriminacao>",
+                           "<Discriminacao>x</Discriminacao>" + campo);
+  };
+  Servidor().Responder(
+      "ConsultarLoteRps",
+      {TRespostaNFSe::ComCorpo(
+          Resposta("ConsultarLoteRpsResposta",
+                   "<Situacao>4</Situacao><ListaNfse>" +
+                       com(CompNfse("701", "101"), "<ExigibilidadeISS>9</ExigibilidadeISS>") +
+                       com(CompNfse("702", "9"), "<ResponsavelRetencao>7</ResponsavelRetencao>") +
+                       CompNfse("703", "10") + "</ListaNfse>"))});
+  Nota(0);  // RPS 101: the first note comes into it, the others are new
+  comp.ConsultarLoteRps("P1");
+  const TNFSeConsultaLoteRpsResponse& r = comp.WebService().ConsultaLoteRps;
+  EXPECT_TRUE(r.Sucesso);
+  EXPECT_EQ(Erros(r), "");
+  ASSERT_EQ(r.Alertas.Count(), 2);
+  EXPECT_EQ(r.Alertas[0].Codigo, "");
+  EXPECT_EQ(r.Alertas[0].Descricao, "NFS-e 701: ExigibilidadeISS: código \"9\" desconhecido.");
+  EXPECT_EQ(r.Alertas[1].Descricao, "NFS-e 702: ResponsavelRetencao: código \"7\" desconhecido.");
+  ASSERT_EQ(comp.NotasFiscais().Count(), 3);
+  // The field the code was for keeps the value of a new note.
+  EXPECT_EQ(comp.NotasFiscais()[1].NFSe().Servico.ResponsavelRetencao,
+            TnfseResponsavelRetencao::rtNenhum);
 }
 
 TEST_F(TProviderABRASFv2Loopback, ConsultasDeNotas) {

@@ -46,13 +46,6 @@ void LerExteriorELogradouro(No end, TEndereco& E) {
   E.Bairro = Texto(end, "xBairro");
 }
 
-// The converter's value of the child's text; a code it does not know gives its first value.
-template <class E, class F>
-void Codigo(E& ACampo, No n, const std::string& nome, F AConversor) {
-  bool ok = false;
-  ACampo = AConversor(ok, Texto(n, nome));
-}
-
 }  // namespace
 
 bool TNFSeR_PadraoNacional::LerXml() {
@@ -97,9 +90,9 @@ void TNFSeR_PadraoNacional::LerInfNFSe(No inf) {
   N.xTribMun = Texto(inf, "xTribMun");
   N.xNBS = Texto(inf, "xNBS");
   N.verAplic = Texto(inf, "verAplic");
-  Codigo(N.ambGer, inf, "ambGer", StrToAmbGer);
-  Codigo(N.tpEmis, inf, "tpEmis", StrToTpEmis);
-  Codigo(N.procEmi, inf, "procEmi", StrToProcEmi);
+  Converter(N.ambGer, inf, "ambGer", StrToAmbGer);
+  Converter(N.tpEmis, inf, "tpEmis", StrToTpEmis);
+  Converter(N.procEmi, inf, "procEmi", StrToProcEmi);
   N.cStat = Inteiro(inf, "cStat");
   N.dhProc = ObterConteudo(Filho(inf, "dhProc"), TZUZaTipoCampo::tcDatHor).AsDateTime();
   N.nDFSe = Texto(inf, "nDFSe");
@@ -166,10 +159,10 @@ void TNFSeR_PadraoNacional::LerInfDPS(No inf) {
   n.IdentificacaoRps.Serie = Texto(inf, "serie");
   n.IdentificacaoRps.Numero = Texto(inf, "nDPS");
   n.Competencia = ObterConteudo(Filho(inf, "dCompet"), TZUZaTipoCampo::tcDat).AsDateTime();
-  Codigo(n.tpEmit, inf, "tpEmit", StrToTpEmit);
+  Converter(n.tpEmit, inf, "tpEmit", StrToTpEmit);
   if (No s = Filho(inf, "subst")) {
     n.subst.chSubstda = Texto(s, "chSubstda");
-    Codigo(n.subst.cMotivo, s, "cMotivo", StrToCMotivo);
+    Converter(n.subst.cMotivo, s, "cMotivo", StrToCMotivo);
     n.subst.xMotivo = Texto(s, "xMotivo");
   }
   if (FpLerPrestador)
@@ -177,11 +170,12 @@ void TNFSeR_PadraoNacional::LerInfDPS(No inf) {
       LerParte(p, n.Prestador.IdentificacaoPrestador, n.Prestador.RazaoSocial, n.Prestador.Endereco,
                n.Prestador.Contato, true);
       if (No r = Filho(p, "regTrib")) {
-        Codigo(n.OptanteSN, r, "opSimpNac", StrToOptanteSN);
-        Codigo(n.RegimeApuracaoSN, r, "regApTribSN", StrToRegimeApuracaoSN);
-        bool ok = false;
-        n.RegimeEspecialTributacao =
-            FpAOwner->StrToRegimeEspecialTributacao(ok, Texto(r, "regEspTrib"));
+        Converter(n.OptanteSN, r, "opSimpNac", StrToOptanteSN);
+        Converter(n.RegimeApuracaoSN, r, "regApTribSN", StrToRegimeApuracaoSN);
+        Converter(n.RegimeEspecialTributacao, r, "regEspTrib",
+                  [this](bool& ok, const std::string& c) {
+                    return FpAOwner->StrToRegimeEspecialTributacao(ok, c);
+                  });
       }
     }
   if (No t = Filho(inf, "toma"))
@@ -242,20 +236,20 @@ void TNFSeR_PadraoNacional::LerServico(No serv) {
   }
   if (No c = Filho(serv, "comExt")) {
     TComExterior& x = s.comExt;
-    Codigo(x.mdPrestacao, c, "mdPrestacao", StrToMdPrestacao);
-    Codigo(x.vincPrest, c, "vincPrest", StrToVincPrest);
+    Converter(x.mdPrestacao, c, "mdPrestacao", StrToMdPrestacao);
+    Converter(x.vincPrest, c, "vincPrest", StrToVincPrest);
     x.tpMoeda = Inteiro(c, "tpMoeda");
     x.vServMoeda = Decimal(c, "vServMoeda");
-    Codigo(x.mecAFComexP, c, "mecAFComexP", StrToMecAFComexP);
-    Codigo(x.mecAFComexT, c, "mecAFComexT", StrToMecAFComexT);
-    Codigo(x.movTempBens, c, "movTempBens", StrToMovTempBens);
+    Converter(x.mecAFComexP, c, "mecAFComexP", StrToMecAFComexP);
+    Converter(x.mecAFComexT, c, "mecAFComexT", StrToMecAFComexT);
+    Converter(x.movTempBens, c, "movTempBens", StrToMovTempBens);
     x.nDI = Texto(c, "nDI");
     x.nRE = Texto(c, "nRE");
     x.mdic = Inteiro(c, "mdic");
   }
   if (No c = Filho(serv, "lsadppu")) {
-    Codigo(s.Locacao.categ, c, "categ", StrToCateg);
-    Codigo(s.Locacao.objeto, c, "objeto", StrToObjeto);
+    Converter(s.Locacao.categ, c, "categ", StrToCateg);
+    Converter(s.Locacao.objeto, c, "objeto", StrToObjeto);
     s.Locacao.extensao = Texto(c, "extensao");
     s.Locacao.nPostes = Inteiro(c, "nPostes");
   }
@@ -275,7 +269,7 @@ void TNFSeR_PadraoNacional::LerServico(No serv) {
   }
   if (No c = Filho(serv, "explRod")) {
     TExplRod& r = s.ExplRod;
-    Codigo(r.categVeic, c, "categVeic", StrToCategVeic);
+    Converter(r.categVeic, c, "categVeic", StrToCategVeic);
     r.nEixos = Inteiro(c, "nEixos");
     r.rodagem = Texto(c, "rodagem") == "2" ? Trodagem::trDupla : Trodagem::trSimples;
     r.sentido = Texto(c, "sentido");
@@ -329,7 +323,7 @@ void TNFSeR_PadraoNacional::LerDocDedRed(No d, TDocDeducaoCollectionItem& D) {
   }
   D.nDocFisc = Texto(d, "nDocFisc");
   D.nDoc = Texto(d, "nDoc");
-  Codigo(D.tpDedRed, d, "tpDedRed", StrToTpDedRed);
+  Converter(D.tpDedRed, d, "tpDedRed", StrToTpDedRed);
   D.xDescOutDed = Texto(d, "xDescOutDed");
   D.dtEmiDoc = ObterConteudo(Filho(d, "dtEmiDoc"), TZUZaTipoCampo::tcDat).AsDateTime();
   D.vDedutivelRedutivel = Decimal(d, "vDedutivelRedutivel");
@@ -342,34 +336,34 @@ void TNFSeR_PadraoNacional::LerDocDedRed(No d, TDocDeducaoCollectionItem& D) {
 void TNFSeR_PadraoNacional::LerTribMun(No t) {
   if (!t) return;
   TtribMun& m = NFSe().Servico.Valores.tribMun;
-  Codigo(m.tribISSQN, t, "tribISSQN", StrToTribISSQN);
+  Converter(m.tribISSQN, t, "tribISSQN", StrToTribISSQN);
   m.cPaisResult = Pais(t, "cPaisResult");
   if (No bm = Filho(t, "BM")) {
-    Codigo(m.tpBM, bm, "tpBM", StrToTpBM);
+    Converter(m.tpBM, bm, "tpBM", StrToTpBM);
     m.nBM = Texto(bm, "nBM");
     m.vRedBCBM = Decimal(bm, "vRedBCBM");
     m.pRedBCBM = Decimal(bm, "pRedBCBM");
   }
   if (No s = Filho(t, "exigSusp")) {
-    Codigo(m.tpSusp, s, "tpSusp", StrToTpSusp);
+    Converter(m.tpSusp, s, "tpSusp", StrToTpSusp);
     m.nProcesso = Texto(s, "nProcesso");
   }
-  Codigo(m.tpImunidade, t, "tpImunidade", StrToTpImunidade);
+  Converter(m.tpImunidade, t, "tpImunidade", StrToTpImunidade);
   m.pAliq = Decimal(t, "pAliq");
-  Codigo(m.tpRetISSQN, t, "tpRetISSQN", StrToTpRetISSQN);
+  Converter(m.tpRetISSQN, t, "tpRetISSQN", StrToTpRetISSQN);
 }
 
 void TNFSeR_PadraoNacional::LerTribFed(No t) {
   if (!t) return;
   TtribFed& f = NFSe().Servico.Valores.tribFed;
   if (No p = Filho(t, "piscofins")) {
-    Codigo(f.CST, p, "CST", StrToCST);
+    Converter(f.CST, p, "CST", StrToCST);
     f.vBCPisCofins = Decimal(p, "vBCPisCofins");
     f.pAliqPis = Decimal(p, "pAliqPis");
     f.pAliqCofins = Decimal(p, "pAliqCofins");
     f.vPis = Decimal(p, "vPis");
     f.vCofins = Decimal(p, "vCofins");
-    Codigo(f.tpRetPisCofins, p, "tpRetPisCofins", StrToTpRetPisCofins);
+    Converter(f.tpRetPisCofins, p, "tpRetPisCofins", StrToTpRetPisCofins);
   }
   f.vRetCP = Decimal(t, "vRetCP");
   f.vRetIRRF = Decimal(t, "vRetIRRF");
@@ -389,7 +383,7 @@ void TNFSeR_PadraoNacional::LerTotTrib(No t) {
     x.pTotTribEst = Decimal(p, "pTotTribEst");
     x.pTotTribMun = Decimal(p, "pTotTribMun");
   }
-  Codigo(x.indTotTrib, t, "indTotTrib", StrToIndTotTrib);
+  Converter(x.indTotTrib, t, "indTotTrib", StrToIndTotTrib);
   x.pTotTribSN = Decimal(t, "pTotTribSN");
   // The Simples percentage stands in the place of the indicator: the writer wrote it for indSim.
   if (!Filho(t, "indTotTrib") && Filho(t, "pTotTribSN")) x.indTotTrib = TindTotTrib::indSim;

@@ -6,7 +6,8 @@
 // The note is cleared first, so reading twice gives the same note (no deduction document twice).
 // Raises "Arquivo xml não carregado." for an empty text, "Arquivo xml vazio." without a root,
 // the parser's error for a text that does not parse and the XML layer's error for an impossible
-// date; codes the converters do not know give the first value of their list.
+// date. A code the converters do not know leaves its field as the cleared note has it and is
+// an alert (ListaDeAlertas).
 
 #include <memory>
 #include <string>

@@ -26,8 +26,8 @@ class LeitorNacional : public ::testing::Test {
   }
   TtpXML Ler(const std::string& xml, TNFSe& n) {
     TtpXML tipo = TtpXML::txmlRPS;
-    std::string tratado;
-    comp.Provider()->LerXML(xml, n, tipo, tratado);
+    std::string tratado, alertas;
+    comp.Provider()->LerXML(xml, n, tipo, tratado, alertas);
     return tipo;
   }
   TRAZeROVaZ comp;

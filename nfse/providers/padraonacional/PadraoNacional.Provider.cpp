@@ -315,7 +315,8 @@ std::string TRAVeZAZaProviderPadraoNacional::LinkDaChave(const TNFSe& ANFSe,
   return ANFSe.LinkNFSe(&p);
 }
 
-TNotaFiscal* TRAVeZAZaProviderPadraoNacional::CarregarNFSe(const std::string& AXml) {
+TNotaFiscal* TRAVeZAZaProviderPadraoNacional::CarregarNFSe(TNFSeWebserviceResponse& R,
+                                                           const std::string& AXml) {
   TZUZaXmlDocument doc;
   doc.LoadFromXml(AXml);
   No raiz = doc.Root();
@@ -324,7 +325,7 @@ TNotaFiscal* TRAVeZAZaProviderPadraoNacional::CarregarNFSe(const std::string& AX
   No nDPS = Filho(inf, "nDPS");
   if (!nDPS) return nullptr;
   TNotaFiscal* nota = RAVeZAZa().NotasFiscais().FindByRps(Trim(nDPS->Content()));
-  TNotaFiscal& n = CarregarXmlNfse(nota, raiz->OuterXml());
+  TNotaFiscal& n = CarregarXmlNfse(R, nota, raiz->OuterXml());
   // The access key and the public link of the note.
   const std::string& id = n.NFSe().infNFSe.ID;
   n.NFSe().ChaveAcesso = id.size() > 3 ? id.substr(3) : "";
@@ -363,7 +364,7 @@ void TRAVeZAZaProviderPadraoNacional::AnalisarRetornoEmite(TNFSeEmiteResponse& R
       if (R.Erros.Count() == 0) R.Erros.Adicionar("X203", X203);
       return;
     }
-    TNotaFiscal* n = CarregarNFSe(xml);
+    TNotaFiscal* n = CarregarNFSe(R, xml);
     if (!n) return;
     // The reply's key is the note's access key; its link is the public query page of that key.
     if (!chave.empty()) {
@@ -449,7 +450,7 @@ void TRAVeZAZaProviderPadraoNacional::AnalisarRetornoConsultaNFSe(TNFSeConsultaN
       if (R.Erros.Count() == 0) R.Erros.Adicionar("X203", X203);
       return;
     }
-    CarregarNFSe(xml);
+    CarregarNFSe(R, xml);
   });
 }
 
@@ -610,7 +611,7 @@ void TRAVeZAZaProviderPadraoNacional::AnalisarRetornoConsultarDFe(TNFSeConsultar
       }
       if (res.TipoDoc != "NFSE") continue;
       try {
-        CarregarNFSe(xml);
+        CarregarNFSe(R, xml);
       } catch (const std::exception& e) {
         R.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
       }

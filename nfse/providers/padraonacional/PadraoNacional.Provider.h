@@ -74,7 +74,7 @@ class TRAVeZAZaProviderPadraoNacional : public TRAVeZAZaProviderProprio {
   // A GET of that path (ArquivoEnvio is the path).
   void Obter(TNFSeWebserviceResponse& R, const std::string& APath);
   // The NFS-e of a reply loaded into the note of its DPS number (else a new note) and saved.
-  TNotaFiscal* CarregarNFSe(const std::string& AXml);
+  TNotaFiscal* CarregarNFSe(TNFSeWebserviceResponse& R, const std::string& AXml);
   void AnalisarEvento(TNFSeWebserviceResponse& R);
   // The public query page of the key (the environment's link template); empty without a key.
   std::string LinkDaChave(const TNFSe& ANFSe, const std::string& AChave);

@@ -183,6 +183,25 @@ TEST_F(ProviderNacional, NoteQueryByKeyAddsTheNote) {
   EXPECT_EQ(Arquivos("78-nfse.xml").size(), 1u);
 }
 
+TEST_F(ProviderNacional, CodesTheReaderDoesNotKnowAreAlertsOfTheReply) {
+  std::string nfse = SubstituirTexto(teste_nacional::MontarNFSe(Dps(2), kChave, "78"),
+                                     "<tpEmis>1</tpEmis>", "<tpEmis>8</tpEmis>");
+  Servidor().Responder(
+      "nacional-nfse",
+      {TRespostaNFSe::ComJson({{"dataHoraProcessamento", "2026-12-01T10:21:00-03:00"},
+                               {"nfseXmlGZipB64", TRespostaNFSe::GzipB64(nfse)}})});
+  comp.ConsultarNFSePorChave(kChave);
+  const TNFSeConsultaNFSeResponse& r = comp.WebService().ConsultaNFSe;
+  EXPECT_EQ(Erros(r), "");
+  EXPECT_TRUE(r.Sucesso);
+  ASSERT_EQ(r.Alertas.Count(), 1);
+  EXPECT_EQ(r.Alertas[0].Codigo, "");
+  EXPECT_EQ(r.Alertas[0].Descricao, "NFS-e 78: tpEmis: código \"8\" desconhecido.");
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  // The field keeps the value of a cleared note, not the first code of the table.
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().infNFSe.tpEmis, TNFSe().infNFSe.tpEmis);
+}
+
 TEST_F(ProviderNacional, DanfsePdfWrittenOnlyWhenSaving) {
   const std::string pdf = std::string("%PDF-1.4\n\x00\xff binario\n%%EOF\n", 27);
   for (bool salvar : {true, false}) {

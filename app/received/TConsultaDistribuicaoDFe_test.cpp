@@ -221,6 +221,24 @@ std::vector<TCaso> Casos() {
     c.push_back(k);
   }
   {
+    // "nothing found" below the maximum: the counter takes the reply's last NSU, one request
+    TCaso k;
+    k.nome = "status_137_abaixo_do_maximo";
+    k.nsuNFe = 5;
+    k.nsuCTe = 3;
+    k.nfe = {
+        TDistribuicaoSefaz(137, "000000000000040", "000000000000040", "Nenhum documento localizado")
+            .Resposta()};
+    k.cte = {
+        TDistribuicaoSefaz(137, "000000000000009", "000000000000009", "Nenhum documento localizado")
+            .Resposta()};
+    k.nsuNFeFinal = 40;
+    k.nsuCTeFinal = 9;
+    k.ultNSUsPedidos = {"000000000000005"};
+    k.ultimaConsulta = false;
+    c.push_back(k);
+  }
+  {
     TCaso k;
     k.nome = "tres_lotes_ate_nsu_120";
     k.nfe = {TDistribuicaoSefaz(138, "000000000000040", "000000000000120")

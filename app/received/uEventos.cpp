@@ -6,6 +6,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+// Qt's keyword macro would swallow the document models' "emit" groups.
+#undef emit
+#include "app/received/TConsultaDistribuicaoDFe.h"
 #include "app/received/internal/TelaFerramenta.h"
 #include "platform/data/TDataSetModel.h"
 
@@ -46,6 +49,9 @@ TfrmEventos::TfrmEventos(TClientDataSet& ev, QWidget* parent) : QDialog(parent) 
   if (TField* f = ev.FindField("DFEEVENT_DATA_HORA")) {
     f->Visible = true;
     f->DisplayLabel = "Data e Hora do Evento";
+    f->OnGetText = [](const TField& c) {
+      return c.IsNull() ? std::string() : TConsultaDistribuicaoDFe::DataHoraTexto(c.AsDateTime());
+    };
   }
   model_ = std::make_unique<TDataSetModel>(ev);
   gridEventos->setModel(model_.get());

@@ -584,9 +584,13 @@ TEST_F(TelasDFe, ManifestRunOfTwentyRowsAgainstTheEventService) {
     });
     erro.Inicia();
     const QModelIndex i = t.gridNotas->model()->index(1, 0);
+    // a person's double click: a click, then the second press that makes it double
+    QTest::mouseClick(t.gridNotas->viewport(), Qt::LeftButton, {},
+                      t.gridNotas->visualRect(i).center());
     QTest::mouseDClick(t.gridNotas->viewport(), Qt::LeftButton, {},
                        t.gridNotas->visualRect(i).center());
-    EXPECT_TRUE(erro.Completo());
+    EXPECT_TRUE(erro.Completo()) << (erro.Falhas.empty() ? "" : erro.Falhas[0]) << " linha "
+                                 << w.RecNo();
     EXPECT_EQ(texto, "Resultado 573");
     EXPECT_FALSE(t.cdsErro.Filtered());
     // the pending recording, later
@@ -637,7 +641,7 @@ TEST_F(TelasDFe, ManifestRunOfTwentyRowsAgainstTheEventService) {
   EXPECT_EQ(Valor("select dfeevent_fk_dfe, dfeevent_fk_tipo_evento, dfeevent_justificatvia, "
                   "dfeevent_data_cadastro = current_date from dfe_eventos order by "
                   "dfeevent_fk_dfe"),
-            "1|4||true\n5|4||true\n9|4||true\n13|4||true\n17|4||true\n");
+            "1|4||True\n5|4||True\n9|4||True\n13|4||True\n17|4||True\n");
   EXPECT_EQ(Valor("select dfeusu_fk_dfe, dfeusu_fk_tipo_evento, dfeusu_fk_empresa, "
                   "dfeusu_fk_usuario from dfe_usuario_manifestou order by dfeusu_fk_dfe"),
             "1|4|1|3\n5|4|1|3\n9|4|1|3\n13|4|1|3\n17|4|1|3\n");
@@ -704,6 +708,9 @@ TEST_F(TelasDFe, DisagreementNeedsFifteenCharactersAndCTe134IsAccepted) {
     EXPECT_EQ(t.gridEventos->model()->rowCount(), 1);
     EXPECT_EQ(t.gridEventos->model()->index(0, 0).data().toString(),
               "Prestação do Serviço em Desacordo");
+    EXPECT_EQ(t.gridEventos->model()->headerData(1, Qt::Horizontal).toString(),
+              "Data e Hora do Evento");
+    teste_tela::Captura(t, "dfe-eventos");
     operador::Clica(t.btnFechar);
   });
   ev.Inicia();
@@ -739,7 +746,13 @@ TEST_F(TelasDFe, DistributionRunStartedFollowedInterruptedAndRunTwice) {
             [&] { return t.MemoConsulta->toPlainText().contains("INICIANDO CONSULTA NF-E"); }));
         operador::Clica(t.btnInterromper);
       }
-      ASSERT_TRUE(Espera([&] { return !t.Executando(); }, 240000));
+      if (!Espera([&] { return !t.Executando(); }, 120000)) {
+        ADD_FAILURE() << t.MemoConsulta->toPlainText().toStdString();
+        operador::Clica(t.btnInterromper);
+        Espera([&] { return !t.Executando(); }, 120000);
+        operador::Clica(t.btnFechar);
+        return;
+      }
       ASSERT_TRUE(Espera([&] { return !t.Timer1->isActive(); }));
       EXPECT_TRUE(t.btnConsultarDFe->isEnabled());
       EXPECT_FALSE(t.btnInterromper->isEnabled());

@@ -55,9 +55,9 @@ TdmDFe::TdmDFe(TDBConnection& conexao, int64_t idEmpresa)
   cdsManifestar.CreateDataSet();
   campo(cdsViewEventos, "DFEVENT_ID", TFieldType::ftInteger);
   campo(cdsViewEventos, "DFEEVENT_FK_TIPO_EVENTO", TFieldType::ftInteger);
+  campo(cdsViewEventos, "DFE_DESCRICAO_EVENTO", TFieldType::ftString, 35);
   campo(cdsViewEventos, "DFEEVENT_DATA_HORA", TFieldType::ftDateTime);
   campo(cdsViewEventos, "DFEEVENT_JUSTIFICATVIA", TFieldType::ftString, 255);
-  campo(cdsViewEventos, "DFE_DESCRICAO_EVENTO", TFieldType::ftString, 35);
   cdsViewEventos.CreateDataSet();
   cdsDF.SetConnection(&conexao);
 }

@@ -327,6 +327,13 @@ TEST_F(TelasDFe, FilterStateGivesItsRows) {
   Atualiza(*f);
   EXPECT_EQ(Ids(*f), "1 2 7 8 3");
   EXPECT_TRUE(msgs.Exibidas.empty());
+  // every situation's picture, CT-e rows in blue, two marks: for a person to look at
+  operador::Clica(f->cbkTipoDocNfe);
+  Atualiza(*f);
+  ClicaCelula(*f, 0, 1);
+  ClicaCelula(*f, 3, 1);
+  EXPECT_EQ(Ids(*f, true), "1* 2 4 5* 7 8 3");
+  teste_tela::Captura(*f, "dfe-lista-figuras");
 }
 
 TEST_F(TelasDFe, AFailedListReadIsReportedNotShownEmpty) {

@@ -26,6 +26,16 @@ std::optional<TDateTime> HoraTexto(const std::string& t) {
   return TDateTime::FromMilliseconds((h * 3600LL + m * 60LL + s) * 1000LL);
 }
 
+// A date as the screens show it ("dd/mm/yyyy"); empty for none.
+std::string DataTexto(const TField& f) {
+  if (f.IsNull()) return "";
+  int a, m, d;
+  f.AsDateTime().DecodeDate(a, m, d);
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d/%02d/%04d", d, m, a);
+  return b;
+}
+
 std::string HoraLonga(const TDateTime& d) {
   int h, m, s, ms;
   d.DecodeTime(h, m, s, ms);
@@ -53,6 +63,7 @@ TdmDFe::TdmDFe(TDBConnection& conexao, int64_t idEmpresa)
   campo(cdsManifestar, "MTF_TIPO_EVENTO", TFieldType::ftInteger);
   campo(cdsManifestar, "MTF_DESCRICAO_EVENTO", TFieldType::ftString, 50);
   cdsManifestar.CreateDataSet();
+  cdsManifestar.FieldByName("MTF_DATA_EVENTO").OnGetText = DataTexto;
   campo(cdsViewEventos, "DFEVENT_ID", TFieldType::ftInteger);
   campo(cdsViewEventos, "DFEEVENT_FK_TIPO_EVENTO", TFieldType::ftInteger);
   campo(cdsViewEventos, "DFE_DESCRICAO_EVENTO", TFieldType::ftString, 35);
@@ -449,6 +460,8 @@ void TdmDFe::CarregaLista(const std::vector<TFieldDef>& campos, std::vector<TRow
   cdsDF.OpenRows(campos, std::move(linhas));
   if (TField* f = cdsDF.FindField("DFE_SITUACAO_MANIFESTO"))
     f->OnGetText = [](const TField&) { return std::string(); };
+  for (const char* data : {"DFE_DATA_EMISSAO", "DFE_DATA_CONSULTA"})
+    if (TField* f = cdsDF.FindField(data)) f->OnGetText = DataTexto;
   if (TField* f = cdsDF.FindField("DFE_VALOR"))
     f->OnGetText = [](const TField& c) {
       return c.IsNull() ? std::string() : udmnfe::FormataValor(c.AsDecimal());

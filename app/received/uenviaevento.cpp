@@ -233,11 +233,21 @@ void TfrmEnviaEvento::showEvent(QShowEvent* e) {
     }
     model_ = std::make_unique<TDataSetModel>(w);
     gridNotas->setModel(model_.get());
+    // the columns in the screen's order, whatever the order of the list's fields
     auto* status = new TDelegateStatus(gridNotas);
-    status->Coluna = 0;
+    QHeaderView* h = gridNotas->horizontalHeader();
+    int visual = 0;
+    for (const auto& [campo, titulo] : colunas) {
+      for (int c = 0; c < model_->columnCount(); ++c)
+        if (model_->FieldOfColumn(c)->FieldName() == campo) {
+          h->moveSection(h->visualIndex(c), visual);
+          if (std::string(campo) == "MTF_STATUS") status->Coluna = c;
+          const int larguras[] = {200, 300, 400, 200};
+          gridNotas->setColumnWidth(c, larguras[visual]);
+        }
+      ++visual;
+    }
     gridNotas->setItemDelegate(status);
-    const int larguras[] = {200, 300, 400, 200};
-    for (int i = 0; i < 4; ++i) gridNotas->setColumnWidth(i, larguras[i]);
     connect(gridNotas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
               if (i.isValid()) dm_.cdsManifestar.SetRecNo(i.row() + 1);

@@ -3,16 +3,26 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
-// Qt's keyword macro would swallow the document models' "emit" groups.
-#undef emit
-#include "app/received/TConsultaDistribuicaoDFe.h"
 #include "app/received/internal/TelaFerramenta.h"
 #include "platform/data/TDataSetModel.h"
 
 using namespace tela_ferramenta;
+
+namespace {
+// The moments as dd/mm/yyyy hh:mm:ss.
+class TDelegateEventos : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+    QStyledItemDelegate::initStyleOption(o, i);
+    o->text = TextoCelula(i);
+  }
+};
+}  // namespace
 
 TfrmEventos::TfrmEventos(TClientDataSet& ev, QWidget* parent) : QDialog(parent) {
   setObjectName("frmEventos");
@@ -49,12 +59,10 @@ TfrmEventos::TfrmEventos(TClientDataSet& ev, QWidget* parent) : QDialog(parent) 
   if (TField* f = ev.FindField("DFEEVENT_DATA_HORA")) {
     f->Visible = true;
     f->DisplayLabel = "Data e Hora do Evento";
-    f->OnGetText = [](const TField& c) {
-      return c.IsNull() ? std::string() : TConsultaDistribuicaoDFe::DataHoraTexto(c.AsDateTime());
-    };
   }
   model_ = std::make_unique<TDataSetModel>(ev);
   gridEventos->setModel(model_.get());
+  gridEventos->setItemDelegate(new TDelegateEventos(gridEventos));
   gridEventos->setColumnWidth(0, 280);
   connect(btnFechar, &QPushButton::clicked, this, [this] { accept(); });
   resize(680, 338);

@@ -100,6 +100,7 @@ class TDelegateDFe : public QStyledItemDelegate {
   void paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& i) const override {
     QStyleOptionViewItem o = opcao;
     initStyleOption(&o, i);
+    o.text = TextoCelula(i);
     const TField* tipo = ds_.FindField("DFE_TIPO_DOCUMENTO");
     if (tipo && i.row() < ds_.RecordCount() &&
         ds_.ValueAt(i.row(), tipo->Index()).AsString() == "C") {
@@ -122,8 +123,7 @@ class TDelegateDFe : public QStyledItemDelegate {
       caixa.rect =
           QRect(caixa.rect.center().x() - lado / 2, caixa.rect.center().y() - lado / 2, lado, lado);
       const QVariant v = i.data(Qt::EditRole);
-      const bool marcado = v.isValid() && (v.toString() == "true" || v.toString() == "1" ||
-                                           v.toString().compare("S", Qt::CaseInsensitive) == 0);
+      const bool marcado = v.isValid() && v.toString().compare("true", Qt::CaseInsensitive) == 0;
       caixa.state = QStyle::State_Enabled | (marcado ? QStyle::State_On : QStyle::State_Off);
       estilo->drawPrimitive(QStyle::PE_IndicatorCheckBox, &caixa, p, o.widget);
     }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/nfe/udmnfe.h"
 #include "platform/data/TSQLQuery.h"
 
 namespace {
@@ -24,16 +23,6 @@ std::optional<TDateTime> HoraTexto(const std::string& t) {
   int n = std::sscanf(t.c_str(), "%d:%d:%d%c", &h, &m, &s, &resto);
   if (n < 2 || n > 3 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return std::nullopt;
   return TDateTime::FromMilliseconds((h * 3600LL + m * 60LL + s) * 1000LL);
-}
-
-// A date as the screens show it ("dd/mm/yyyy"); empty for none.
-std::string DataTexto(const TField& f) {
-  if (f.IsNull()) return "";
-  int a, m, d;
-  f.AsDateTime().DecodeDate(a, m, d);
-  char b[16];
-  std::snprintf(b, sizeof b, "%02d/%02d/%04d", d, m, a);
-  return b;
 }
 
 std::string HoraLonga(const TDateTime& d) {
@@ -63,7 +52,6 @@ TdmDFe::TdmDFe(TDBConnection& conexao, int64_t idEmpresa)
   campo(cdsManifestar, "MTF_TIPO_EVENTO", TFieldType::ftInteger);
   campo(cdsManifestar, "MTF_DESCRICAO_EVENTO", TFieldType::ftString, 50);
   cdsManifestar.CreateDataSet();
-  cdsManifestar.FieldByName("MTF_DATA_EVENTO").OnGetText = DataTexto;
   campo(cdsViewEventos, "DFEVENT_ID", TFieldType::ftInteger);
   campo(cdsViewEventos, "DFEEVENT_FK_TIPO_EVENTO", TFieldType::ftInteger);
   campo(cdsViewEventos, "DFE_DESCRICAO_EVENTO", TFieldType::ftString, 35);
@@ -460,12 +448,6 @@ void TdmDFe::CarregaLista(const std::vector<TFieldDef>& campos, std::vector<TRow
   cdsDF.OpenRows(campos, std::move(linhas));
   if (TField* f = cdsDF.FindField("DFE_SITUACAO_MANIFESTO"))
     f->OnGetText = [](const TField&) { return std::string(); };
-  for (const char* data : {"DFE_DATA_EMISSAO", "DFE_DATA_CONSULTA"})
-    if (TField* f = cdsDF.FindField(data)) f->OnGetText = DataTexto;
-  if (TField* f = cdsDF.FindField("DFE_VALOR"))
-    f->OnGetText = [](const TField& c) {
-      return c.IsNull() ? std::string() : udmnfe::FormataValor(c.AsDecimal());
-    };
   cdsDF.SetFiltered(false);
   cdsDF.SetIndexFieldNames("DFE_DATA_CONSULTA;DFE_ID");
   cdsDF.First();

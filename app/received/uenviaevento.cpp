@@ -1,5 +1,6 @@
 #include "app/received/uenviaevento.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,7 +64,14 @@ class TDelegateStatus : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   int Coluna = 0;
   void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-    if (i.column() != Coluna) return QStyledItemDelegate::paint(p, o, i);
+    if (i.column() != Coluna) {
+      QStyleOptionViewItem c(o);
+      initStyleOption(&c, i);
+      c.text = TextoCelula(i);
+      QStyle* estilo = c.widget ? c.widget->style() : QApplication::style();
+      estilo->drawControl(QStyle::CE_ItemViewItem, &c, p, c.widget);
+      return;
+    }
     const QString s = i.data(Qt::DisplayRole).toString();
     QColor fundo(128, 232, 113), letra(0, 108, 0);
     if (s.contains("sucesso.")) {

@@ -253,14 +253,8 @@ TfrmDFe::TfrmDFe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   cbPeriodo = new QComboBox;
   cbPeriodo->setObjectName("cbPeriodo");
   cbPeriodo->addItems({"Data de Registro", "Data de Emissão"});
-  edtDe = new QDateEdit(QDate::currentDate());
-  edtDe->setObjectName("edtDe");
-  edtAte = new QDateEdit(QDate::currentDate());
-  edtAte->setObjectName("edtAte");
-  for (QDateEdit* d : {edtDe, edtAte}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("dd/MM/yyyy");
-  }
+  edtDe = CriaData("edtDe");
+  edtAte = CriaData("edtAte");
   gf->addWidget(new QLabel("Situação"), 0, 0);
   gf->addWidget(cbSituacao, 1, 0);
   gf->addWidget(new QLabel("Período"), 0, 1);

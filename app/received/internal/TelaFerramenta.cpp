@@ -1,6 +1,7 @@
 #include "app/received/internal/TelaFerramenta.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,6 +65,14 @@ void LigaBotoesJanela(QWidget* tela, const TCabecalho& c) {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) w->showMinimized();
     });
+}
+
+QDateEdit* CriaData(const char* nome) {
+  auto* d = new QDateEdit(QDate::currentDate());
+  d->setObjectName(nome);
+  d->setCalendarPopup(true);
+  d->setDisplayFormat("dd/MM/yyyy");
+  return d;
 }
 
 QString TextoCelula(const QModelIndex& i) {

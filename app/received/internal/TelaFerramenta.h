@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+class QDateEdit;
 class QLabel;
 class QModelIndex;
 class QPushButton;
@@ -47,6 +48,9 @@ class TEspera {
   QFrame* painel_;
   std::unique_ptr<TKvWait> animacao_;
 };
+
+// A date edit of the screens' period ("dd/MM/yyyy", calendar pop-up), at today.
+QDateEdit* CriaData(const char* nome);
 
 // The text of a grid cell as the received-document screens show it: dates "dd/mm/yyyy",
 // moments "dd/mm/yyyy hh:mm:ss", decimals with two places and thousands ("1.234,50"); other

@@ -794,3 +794,92 @@ TEST_F(TelasDFe, DistributionRunStartedFollowedInterruptedAndRunTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TelasDFe, DownloadByKeyStoresTheXmlOrSaysItWasNotReleased) {
+  Seed(1);
+  Seed(2);
+  Seed(3, "C");
+  Exec(
+      "insert into dfe_xml (dfexml_id, dfexml_fk_dfe, dfexml_data, dfexml_arquivo) values "
+      "(9, 2, '2026-12-10', '<nfeProc/>')");
+  FSefaz->Responder("distDFeInt",
+                    {TDistribuicaoSefaz(138, "000000000000001", "000000000000001")
+                         .Doc("000000000000001", "procNFe_v4.00.xsd", ProcNFe(Chave("55", 1)))
+                         .Resposta(),
+                     TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()});
+  auto f = Abre();
+  operador::Clica(f->cbkTipoDocCTe);
+  Atualiza(*f);
+  ASSERT_EQ(Ids(*f), "1 2 3");
+  // a CT-e row hides the item
+  ClicaCelula(*f, 2, 5);
+  EXPECT_FALSE(f->Fazerdownloadarquivoxml1->isVisible());
+  ClicaCelula(*f, 0, 5);
+  EXPECT_TRUE(f->Fazerdownloadarquivoxml1->isVisible());
+  Menu(f->Fazerdownloadarquivoxml1);
+  ASSERT_TRUE(Espera([&] { return !f->Ocupado(); }));
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Titulo, "Confirmação");
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Download realizado com sucesso!");
+  EXPECT_EQ(Valor("select x.dfexml_fk_dfe from dfe_xml x order by 1"), "1\n2\n");
+  EXPECT_EQ(Valor("select x.dfexml_arquivo from dfe_xml x where x.dfexml_fk_dfe = 1"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + ProcNFe(Chave("55", 1)) + "\n");
+  EXPECT_EQ(FSefaz->Requisicoes("distDFeInt").size(), 1u);
+  // already stored: no request
+  ClicaCelula(*f, 1, 5);
+  Menu(f->Fazerdownloadarquivoxml1);
+  EXPECT_FALSE(f->Ocupado());
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "O arquivo xml já foi baixado anteriormente!");
+  EXPECT_EQ(FSefaz->Requisicoes("distDFeInt").size(), 1u);
+  // three answered requests without the document
+  Seed(4);
+  Atualiza(*f);
+  ClicaCelula(*f, 3, 5);
+  Menu(f->Fazerdownloadarquivoxml1);
+  ASSERT_TRUE(Espera([&] { return !f->Ocupado(); }));
+  EXPECT_EQ(msgs.Exibidas.back().Titulo, "Atenção");
+  EXPECT_EQ(msgs.Exibidas.back().Texto,
+            "Download não liberado pela sefaz, tente novamente mais tarde!");
+  EXPECT_EQ(FSefaz->Requisicoes("distDFeInt").size(), 4u);
+  EXPECT_EQ(Valor("select count(*) from dfe_xml x where x.dfexml_fk_dfe = 4"), "0\n");
+}
+
+// A set-up that cannot be made (no schema folder) is reported with its reason; nothing is sent
+// and the screen can send once the folder is back.
+TEST_F(TelasDFe, RefusedSetUpIsReportedAndTheScreenStaysUsable) {
+  Seed(1);
+  fs::remove(banco.pasta.Folder() / "Schemas" / "NFe");
+  FSefaz->Responder("envEvento", {RetEvento(135)});
+  FSefaz->Responder("distDFeInt",
+                    {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()});
+  auto f = Abre();
+  ClicaCelula(*f, 0, 1);
+  TRoteiro r;
+  r.Quando<TfrmEnviaEvento>("envio", [&](TfrmEnviaEvento& t) {
+    operador::Clica(t.btnManifestar);
+    ASSERT_TRUE(Espera([&] { return !t.Ocupado(); }));
+    ASSERT_EQ(msgs.Exibidas.size(), 1u);
+    EXPECT_EQ(msgs.Exibidas[0].Texto,
+              "Não foi possível preparar o envio do evento: PASTA SCHEMA NF-E NÃO LOCALIZADA.");
+    EXPECT_TRUE(t.btnManifestar->isEnabled());
+    EXPECT_FALSE(t.pnCarregando->isVisible());
+    EXPECT_TRUE(FSefaz->Requisicoes("envEvento").empty());
+    fs::create_directory_symlink(fs::path(TESSALY_SOURCE_DIR) / "Schemas" / "NFe",
+                                 banco.pasta.Folder() / "Schemas" / "NFe");
+    operador::Clica(t.btnManifestar);
+    ASSERT_TRUE(Espera([&] { return !t.Ocupado(); }));
+    TClientDataSet& w = f->dmDFe()->cdsManifestar;
+    w.First();
+    EXPECT_EQ(w.FieldByName("MTF_STATUS").AsString(), "sucesso. evento registrado...");
+    operador::Clica(t.btnCancelar);
+  });
+  r.Inicia();
+  Menu(f->ConfirmarOperao1);
+  EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "" : r.Falhas[0]);
+  EXPECT_EQ(FSefaz->Requisicoes("envEvento").size(), 1u);
+  EXPECT_EQ(Valor("select dfe_situacao_manifesto from dfe_manifesto"), "F\n");
+}
+
+}  // namespace

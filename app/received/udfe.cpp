@@ -418,8 +418,9 @@ TfrmDFe::TfrmDFe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 
   // FormCreate: the user's layout file
   const std::string usuario = usuarioLogado ? usuarioLogado->getIdUsuario() : "";
-  ArquivoLayout = TLayoutUsuario::PastaConfTela(TacUtils::PathEXE()) + "/Gerenciamento_DFe_CFG_" +
-                  usuario + ".cfgtela";
+  std::string pasta = TLayoutUsuario::PastaConfTela(TacUtils::PathEXE());
+  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
+  ArquivoLayout = pasta + "Gerenciamento_DFe_CFG_" + usuario + ".cfgtela";
   resize(std::max(1360, minimumSizeHint().width()), std::max(720, minimumSizeHint().height()));
 }
 

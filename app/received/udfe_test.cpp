@@ -883,3 +883,41 @@ TEST_F(TelasDFe, RefusedSetUpIsReportedAndTheScreenStaysUsable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grid's columns are kept per user: a width changed and the screen closed comes back at the
+// next opening; the portal reader opens only for an NF-e and the list is read again after it.
+TEST_F(TelasDFe, ColumnLayoutKeptPerUserAndThePortalOnlyForNFe) {
+  Seed(1);
+  Seed(2, "C");
+  {
+    auto f = Abre();
+    EXPECT_EQ(f->ArquivoLayout, TacUtils::PathEXE() + "conf_tela/Gerenciamento_DFe_CFG_3.cfgtela");
+    QHeaderView* h = f->gridPrincipal->horizontalHeader();
+    h->resizeSection(5, 333);
+    operador::Clica(f->btnFechar);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(fs::exists(f->ArquivoLayout));
+  }
+  auto f = Abre();
+  EXPECT_EQ(f->gridPrincipal->horizontalHeader()->sectionSize(5), 333);
+  std::vector<std::string> abertos;
+  f->AbrePortal = [&](const std::string& id, const std::string& chave) {
+    abertos.push_back(id + "|" + chave);
+  };
+  operador::Clica(f->cbkTipoDocCTe);
+  Atualiza(*f);
+  ASSERT_EQ(Ids(*f), "1 2");
+  ClicaCelula(*f, 1, 5);
+  Menu(f->ConsultarNFenoportal1);
+  EXPECT_TRUE(abertos.empty());
+  EXPECT_TRUE(Espera([&] { return !f->Ocupado(); }));
+  ClicaCelula(*f, 0, 5);
+  Menu(f->ConsultarNFenoportal1);
+  EXPECT_EQ(abertos, std::vector<std::string>{"1|" + Chave("55", 1)});
+  EXPECT_TRUE(Espera([&] { return !f->Ocupado(); }));
+  EXPECT_TRUE(msgs.Exibidas.empty());
+}
+
+}  // namespace

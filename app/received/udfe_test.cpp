@@ -473,6 +473,34 @@ TEST_F(TelasDFe, PrintHandsTheStoredXmlToTheDanfeWithTemplateLayoutMarginsAndDec
   EXPECT_EQ(impressos.size(), 1u);
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
   EXPECT_EQ(msgs.Exibidas[0].Texto, "Nenhum xml vinculado ao registro!");
+  // a CT-e goes to the DACTE
+  std::ifstream ic(std::string(TESSALY_SOURCE_DIR) + "/cte/model/testdata/cte_v4.00.xml");
+  std::stringstream cte;
+  cte << ic.rdbuf();
+  Seed(3, "C");
+  Exec(
+      "insert into dfe_xml (dfexml_id, dfexml_fk_dfe, dfexml_data, dfexml_arquivo) values "
+      "(3, 3, '2026-12-10', ?)",
+      {Txt(cte.str())});
+  operador::Clica(f->cbkTipoDocCTe);
+  Atualiza(*f);
+  ASSERT_EQ(Ids(*f), "1 2 3");
+  f->Imprime = [&](bool ehCTe) {
+    impressos.push_back(ehCTe ? "DACTE" : "DANFE");
+    TZUZaCTeDACTEFR& d = *f->Dacte;
+    EXPECT_EQ(d.FastFile, TacUtils::PathEXE() + "Report/DACTE_Retrato.fr3");
+    EXPECT_EQ(d.TipoDACTE, TpcnTipoImpressao::tiRetrato);
+    EXPECT_EQ(d.MargemSuperior, 5);
+    EXPECT_EQ(d.MargemEsquerda, 5);
+    EXPECT_EQ(d.MargemDireita, 8);
+    EXPECT_EQ(d.CasasDecimais.vUnCom(), 4);
+    EXPECT_EQ(d.CasasDecimais.qCom(), 3);
+    EXPECT_FALSE(d.MostraSetup);
+  };
+  ClicaCelula(*f, 2, 5);
+  operador::Clica(f->btnDanfeDacte);
+  EXPECT_EQ(impressos, (std::vector<std::string>{"DANFE", "DACTE"}));
+  EXPECT_EQ(msgs.Exibidas.size(), 1u);
 }
 
 TEST_F(TelasDFe, ManifestRuleOfTwentyRowsAndTheTypesAllowed) {

@@ -34,6 +34,7 @@
 #include "app/nfe/testsupport/ZuzaSefaz.h"
 #include "app/received/TConsultaDistribuicaoDFe.h"
 #include "app/received/testsupport/ConsultaBanco.h"
+#include "app/received/testsupport/DocumentosTeste.h"
 #include "app/received/uEventos.h"
 #include "app/received/uconsultadfe.h"
 #include "app/received/udmdfe.h"
@@ -59,27 +60,9 @@ using teste_tela::Espera;
 const std::string kEmitente = "11222333000181";
 const std::string kTransportadora = "44555666000172";
 
-// An access key of model `modelo` with its check digit.
+// An access key of model `modelo`: CT-e of the carrier, NF-e of the supplier.
 std::string Chave(const std::string& modelo, int numero) {
-  char b[64];
-  std::snprintf(b, sizeof b, "352612%s%s001%09d1%08d",
-                (modelo == "57" ? kTransportadora : kEmitente).c_str(), modelo.c_str(), numero,
-                numero);
-  int dv = 0;
-  CalcularDigitoChaveAcesso(dv, b);
-  return b + std::to_string(dv);
-}
-
-TRespostaSefaz RetEvento(int cStat) {
-  return TRespostaSefaz::ComCorpo(
-      "<retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>1"
-      "</idLote><tpAmb>2</tpAmb><verAplic>AN</verAplic><cOrgao>91</cOrgao><cStat>128</cStat>"
-      "<xMotivo>Lote de evento processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2"
-      "</tpAmb><verAplic>AN</verAplic><cOrgao>91</cOrgao><cStat>" +
-      std::to_string(cStat) + "</cStat><xMotivo>Resultado " + std::to_string(cStat) +
-      "</xMotivo><tpEvento>210210</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>"
-      "2026-12-15T10:00:05-03:00</dhRegEvento><nProt>891260000000077</nProt></infEvento>"
-      "</retEvento></retEnvEvento>");
+  return teste_recebidos::Chave(modelo, modelo == "57" ? kTransportadora : kEmitente, numero);
 }
 
 std::string ProcNFe(const std::string& chave) {
@@ -566,9 +549,9 @@ TEST_F(TelasDFe, ManifestRunOfTwentyRowsAgainstTheEventService) {
   for (int i = 1; i <= 20; ++i) Seed(i);
   std::vector<TRespostaSefaz> respostas;
   for (int i = 0; i < 5; ++i) {
-    respostas.push_back(RetEvento(135));
-    respostas.push_back(RetEvento(573));
-    respostas.push_back(RetEvento(656));
+    respostas.push_back(teste_recebidos::RetEvento(135, Chave("55", 4 * i + 1)));
+    respostas.push_back(teste_recebidos::RetEvento(573, Chave("55", 4 * i + 2)));
+    respostas.push_back(teste_recebidos::RetEvento(656, Chave("55", 4 * i + 3)));
     respostas.push_back(TRespostaSefaz::Queda());
   }
   FSefaz->Responder("envEvento", respostas);
@@ -879,7 +862,7 @@ TEST_F(TelasDFe, DownloadByKeyStoresTheXmlOrSaysItWasNotReleased) {
 TEST_F(TelasDFe, RefusedSetUpIsReportedAndTheScreenStaysUsable) {
   Seed(1);
   fs::remove(banco.pasta.Folder() / "Schemas" / "NFe");
-  FSefaz->Responder("envEvento", {RetEvento(135)});
+  FSefaz->Responder("envEvento", {teste_recebidos::RetEvento(135, Chave("55", 1))});
   FSefaz->Responder("distDFeInt",
                     {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()});
   auto f = Abre();

@@ -932,3 +932,29 @@ TEST_F(TelasDFe, ColumnLayoutKeptPerUserAndThePortalOnlyForNFe) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored key that is not 44 digits names no file, wherever it points.
+TEST_F(TelasDFe, SaveXmlNamesFilesOnlyFromFortyFourDigitKeys) {
+  Seed(5);
+  Exec("update dfe_manifesto set dfe_chave = '../../fora' where dfe_id = 5");
+  Exec(
+      "insert into dfe_xml (dfexml_id, dfexml_fk_dfe, dfexml_data, dfexml_arquivo) values "
+      "(5, 5, '2026-12-10', '<nfeProc/>')");
+  const fs::path pasta = banco.pasta.Folder() / "a" / "b" / "saida";
+  fs::create_directories(pasta);
+  auto f = Abre();
+  ClicaCelula(*f, 0, 1);
+  f->EscolhePasta = [&] { return pasta.string(); };
+  operador::Clica(f->btnGravarXMLLocal);
+  ASSERT_TRUE(Espera([&] { return !f->Ocupado(); }));
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Titulo, "Atenção");
+  EXPECT_EQ(msgs.Exibidas[0].Texto,
+            "Nenhum arquivo XML foi gravado.\rNão gravado(s):\rID 5: chave de acesso inválida.");
+  EXPECT_TRUE(fs::is_empty(pasta));
+  EXPECT_FALSE(fs::exists(banco.pasta.Folder() / "a" / "fora-NFe.XML"));
+}
+
+}  // namespace

@@ -143,6 +143,11 @@ int64_t NSUDoTexto(const std::string& texto, const char* campo) {
   return *v;
 }
 
+// The reply's last NSU; 0 when it sent none.
+int64_t UltimoNSU(const TRetDistDFeInt& ret) {
+  return ret.ultNSU.empty() ? 0 : NSUDoTexto(ret.ultNSU, "ultNSU");
+}
+
 }  // namespace
 
 std::unique_ptr<IDistribuicaoCTe> NovaDistribuicaoCTe() {
@@ -463,6 +468,9 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
           if (!item.NSU.empty()) nsu = NSUDoTexto(item.NSU, "NSU");
         }
       }
+      // "nothing found" still names the company's last NSU: without taking it a counter below
+      // the maximum would ask for the same empty batch for ever
+      if (ret.cStat == 137) nsu = std::max(nsu, UltimoNSU(ret));
     } catch (const std::exception& e) {
       if (Inativo(e.what())) {
         AdicionaLog(" ");
@@ -623,6 +631,8 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
     maximo = NSUDoTexto(ret.maxNSU, "maxNSU");
     AdicionaLog("nsu consultado. " + std::to_string(nsu) + " maximo nsu. " +
                 std::to_string(maximo));
+    // as for NF-e: an empty batch still moves the counter to the reply's last NSU
+    if (ret.cStat == 137) nsu = std::max(nsu, UltimoNSU(ret));
     if (ret.cStat == 138) {
       AdicionaLog("novo documento localizado com o nsu consultado.");
       for (int i = 0; i < docs.Count(); ++i) {

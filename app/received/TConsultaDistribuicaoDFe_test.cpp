@@ -28,6 +28,7 @@
 #include "app/core/uconfigsistema.h"
 #include "app/nfe/testsupport/ZuzaSefaz.h"
 #include "app/received/testsupport/ConsultaBanco.h"
+#include "app/received/testsupport/DocumentosTeste.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/component/testsupport/SefazTeste.h"
 #include "platform/data/TSQLQuery.h"
@@ -43,15 +44,8 @@ const std::string kEmpresa = "99888777000150";  // the recipient (the active com
 const std::string kEmitente = "11222333000181";
 const std::string kTransportadora = "44555666000172";
 
-// An access key with its check digit.
-std::string Chave(const std::string& modelo, const std::string& cnpj, int numero) {
-  char b[64];
-  std::snprintf(b, sizeof b, "352612%s%s001%09d1%08d", cnpj.c_str(), modelo.c_str(), numero,
-                numero);
-  int dv = 0;
-  CalcularDigitoChaveAcesso(dv, b);
-  return b + std::to_string(dv);
-}
+using teste_recebidos::Chave;
+using teste_recebidos::RetEvento;
 
 std::string ResNFe(const std::string& chave, const std::string& cSit = "1",
                    const std::string& cnpj = kEmitente) {
@@ -134,20 +128,6 @@ std::string ProcCTe(const std::string& chave, const std::string& tomador) {
          "</cteProc>";
 }
 
-// An event reply with one result per status.
-TRespostaSefaz RetEvento(int cStat, const std::string& chave) {
-  return TRespostaSefaz::ComCorpo(
-      "<retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>1"
-      "</idLote><tpAmb>2</tpAmb><verAplic>AN</verAplic><cOrgao>91</cOrgao><cStat>128</cStat>"
-      "<xMotivo>Lote de evento processado</xMotivo><retEvento versao=\"1.00\"><infEvento><tpAmb>2"
-      "</tpAmb><verAplic>AN</verAplic><cOrgao>91</cOrgao><cStat>" +
-      std::to_string(cStat) + "</cStat><xMotivo>Resultado " + std::to_string(cStat) +
-      "</xMotivo><chNFe>" + chave +
-      "</chNFe><tpEvento>210210</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>"
-      "2026-12-15T10:00:05-03:00</dhRegEvento><nProt>891260000000077</nProt></infEvento>"
-      "</retEvento></retEnvEvento>");
-}
-
 const std::string kChaveA = Chave("55", kEmitente, 101);
 const std::string kChaveB = Chave("55", kEmitente, 102);
 const std::string kChaveC = Chave("55", kEmitente, 103);
@@ -217,6 +197,24 @@ std::vector<TCaso> Casos() {
     k.nsuNFeFinal = 50;
     k.nsuCTeFinal = 7;
     k.ultNSUsPedidos = {"000000000000050"};
+    k.ultimaConsulta = false;
+    c.push_back(k);
+  }
+  {
+    // "nothing found" below the maximum: the counter takes the reply's last NSU, one request
+    TCaso k;
+    k.nome = "status_137_abaixo_do_maximo";
+    k.nsuNFe = 5;
+    k.nsuCTe = 3;
+    k.nfe = {
+        TDistribuicaoSefaz(137, "000000000000040", "000000000000040", "Nenhum documento localizado")
+            .Resposta()};
+    k.cte = {
+        TDistribuicaoSefaz(137, "000000000000009", "000000000000009", "Nenhum documento localizado")
+            .Resposta()};
+    k.nsuNFeFinal = 40;
+    k.nsuCTeFinal = 9;
+    k.ultNSUsPedidos = {"000000000000005"};
     k.ultimaConsulta = false;
     c.push_back(k);
   }

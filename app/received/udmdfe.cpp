@@ -36,7 +36,30 @@ std::string HoraLonga(const TDateTime& d) {
 }  // namespace
 
 TdmDFe::TdmDFe(TDBConnection& conexao, int64_t idEmpresa)
-    : FConexao(conexao), FIdEmpresa(idEmpresa) {}
+    : FConexao(conexao), FIdEmpresa(idEmpresa) {
+  auto campo = [](TClientDataSet& c, const char* nome, TFieldType tipo, int tamanho = 0) {
+    TFieldDef d;
+    d.Name = nome;
+    d.DataType = tipo;
+    d.Size = tamanho;
+    c.AddFieldDef(d);
+  };
+  campo(cdsManifestar, "MFT_FK_DFE", TFieldType::ftInteger);
+  campo(cdsManifestar, "MFT_CHAVE", TFieldType::ftString, 44);
+  campo(cdsManifestar, "MTF_DATA_EVENTO", TFieldType::ftDate);
+  campo(cdsManifestar, "MTF_JUSTIFICATIVA", TFieldType::ftString, 250);
+  campo(cdsManifestar, "MTF_STATUS", TFieldType::ftString, 50);
+  campo(cdsManifestar, "MTF_TIPO_EVENTO", TFieldType::ftInteger);
+  campo(cdsManifestar, "MTF_DESCRICAO_EVENTO", TFieldType::ftString, 50);
+  cdsManifestar.CreateDataSet();
+  campo(cdsViewEventos, "DFEVENT_ID", TFieldType::ftInteger);
+  campo(cdsViewEventos, "DFEEVENT_FK_TIPO_EVENTO", TFieldType::ftInteger);
+  campo(cdsViewEventos, "DFE_DESCRICAO_EVENTO", TFieldType::ftString, 35);
+  campo(cdsViewEventos, "DFEEVENT_DATA_HORA", TFieldType::ftDateTime);
+  campo(cdsViewEventos, "DFEEVENT_JUSTIFICATVIA", TFieldType::ftString, 255);
+  cdsViewEventos.CreateDataSet();
+  cdsDF.SetConnection(&conexao);
+}
 
 int64_t TdmDFe::geraID(const std::string& procedimento) {
   try {
@@ -226,6 +249,40 @@ void TdmDFe::InsereXML(int64_t idDFe, const std::string& xml) {
                    TDBValue::Date(Agora().DateOnly()), TDBValue::Text(xml)});
 }
 
+void TdmDFe::GravaManifesto(int64_t idDFe, const std::string& letra, int tipoEvento,
+                            int64_t idUsuario, const std::string& justificativa) {
+  const bool propria = !FConexao.InTransaction();
+  if (propria) FConexao.StartTransaction();
+  try {
+    const TDateTime agora = Agora();
+    TSQLQuery::Exec(
+        FConexao,
+        "update dfe_manifesto set dfe_situacao_manifesto = ? where dfe_id = ? and "
+        "dfe_fk_empresa = ?",
+        {TDBValue::Text(letra), TDBValue::Integer(idDFe), TDBValue::Integer(FIdEmpresa)});
+    TSQLQuery::Exec(
+        FConexao,
+        "insert into dfe_eventos (dfevent_id, dfeevent_fk_dfe, dfeevent_fk_tipo_evento, "
+        "dfeevent_data_hora, dfeevent_data_cadastro, dfeevent_justificatvia) values (?, ?, ?, ?, "
+        "?, ?)",
+        {TDBValue::Integer(geraID("GERA_ID_DFE_EVENTOS")), TDBValue::Integer(idDFe),
+         TDBValue::Integer(tipoEvento), TDBValue::DateTime(agora), TDBValue::Date(agora.DateOnly()),
+         justificativa.empty() ? TDBValue() : TDBValue::Text(justificativa)});
+    TSQLQuery::Exec(
+        FConexao,
+        "insert into dfe_usuario_manifestou (dfeusu_id, dfeusu_fk_dfe, "
+        "dfeusu_fk_usuario, dfeusu_data_hora, dfeusu_fk_tipo_evento, "
+        "dfeusu_fk_empresa) values (?, ?, ?, ?, ?, ?)",
+        {TDBValue::Integer(geraID("GERA_ID_DFE_USU_MANIFESTOU")), TDBValue::Integer(idDFe),
+         TDBValue::Integer(idUsuario), TDBValue::DateTime(agora), TDBValue::Integer(tipoEvento),
+         TDBValue::Integer(FIdEmpresa)});
+    if (propria) FConexao.Commit();
+  } catch (...) {
+    if (propria) FConexao.Rollback();
+    throw;
+  }
+}
+
 namespace {
 
 std::vector<TEventoDFe> Eventos(const TLinhas& l) {
@@ -299,4 +356,145 @@ void TdmDFe::setSenhaCertificado(const std::string& cifrada) {
                   "update configuracao_sistema set config_senha_certificado = ? where "
                   "config_fk_empresa = ?",
                   {TDBValue::Text(cifrada), TDBValue::Integer(FIdEmpresa)});
+}
+
+// --- The screens' side ---
+
+namespace {
+
+const char* const kSituacoes[] = {"S", "C", "F", "D", "N", "O"};
+const char* const kColunasPesquisa[] = {
+    "", "", "dfe_numero", "dfe_razao_emitente", "dfe_cnpj_emitente", "dfe_chave"};
+
+TFieldDef Campo(const char* nome, TFieldType tipo, int tamanho = 0) {
+  TFieldDef d;
+  d.Name = nome;
+  d.DataType = tipo;
+  d.Size = tamanho;
+  return d;
+}
+
+}  // namespace
+
+std::string TdmDFe::SQLLista(const TFiltroDFe& f, std::vector<TDBValue>& v, int64_t idEmpresa) {
+  v.clear();
+  // the columns in the list's order; the hidden ones last
+  std::string sql =
+      "select d.dfe_situacao_manifesto, d.dfe_id, "
+      "cast(case d.dfe_tipo_documento when 'N' then 'NF-e' when 'C' then 'CT-e' end as "
+      "char(4)) as tipodoc, d.dfe_numero, d.dfe_chave, d.dfe_valor, "
+      "cast(case when d.dfe_tipo_documento = 'C' and d.dfe_tomador_cte = 'S' then 'SIM' when "
+      "d.dfe_tipo_documento = 'C' then 'NÃO' else '---' end as varchar(3)) as tomador, "
+      "cast(case d.dfe_situacao_documento when 'R' then 'Regular' when 'C' then 'Cancelada' "
+      "when 'D' then 'Denegada' end as char(9)) as situacaodfe, d.dfe_data_emissao, "
+      "d.dfe_data_consulta, d.dfe_cnpj_emitente, d.dfe_razao_emitente, d.dfe_fk_empresa, "
+      "d.dfe_serie, d.dfe_situacao_documento, d.dfe_tipo_documento, d.dfe_tomador_cte "
+      "from dfe_manifesto d where d.dfe_fk_empresa = ?";
+  v.push_back(TDBValue::Integer(idEmpresa));
+  if (f.Situacao >= 1 && f.Situacao <= 6) {
+    sql += " and d.dfe_situacao_manifesto = ?";
+    v.push_back(TDBValue::Text(kSituacoes[f.Situacao - 1]));
+  }
+  const TDBValue tomador = TDBValue::Text(f.SomenteTomador ? "S" : "N");
+  if (f.NFe && !f.CTe) {
+    sql += " and d.dfe_tipo_documento = 'N'";
+  } else if (f.CTe && !f.NFe) {
+    sql += " and d.dfe_tipo_documento = 'C' and d.dfe_tomador_cte = ?";
+    v.push_back(tomador);
+  } else if (f.CTe && f.NFe) {
+    sql +=
+        " and ((d.dfe_tipo_documento = 'C' and d.dfe_tomador_cte = ?) or "
+        "(d.dfe_tipo_documento = 'N'))";
+    v.push_back(tomador);
+  }
+  // an id or a number names the document: no period then
+  if (f.Pesquisa != 1 && f.Pesquisa != 2) {
+    sql += f.Periodo == 1 ? " and d.dfe_data_emissao between ? and ?"
+                          : " and d.dfe_data_consulta between ? and ?";
+    v.push_back(TDBValue::Date(f.De.DateOnly()));
+    v.push_back(TDBValue::Date(f.Ate.DateOnly()));
+  }
+  if (f.Pesquisa >= 1 && f.Pesquisa <= 5 && !f.Texto.empty()) {
+    if (f.Pesquisa == 1) {
+      // a text that is not a whole number names no row
+      std::string t = f.Texto;
+      t.erase(0, t.find_first_not_of(" \t"));
+      t.erase(t.find_last_not_of(" \t") + 1);
+      int64_t id = -1;
+      bool ok =
+          !t.empty() && t.size() <= 18 && t.find_first_not_of("0123456789") == std::string::npos;
+      if (ok) id = std::stoll(t);
+      sql += " and d.dfe_id = ?";
+      v.push_back(TDBValue::Integer(ok ? id : -1));
+    } else {
+      sql += std::string(" and d.") + kColunasPesquisa[f.Pesquisa] + " collate WIN_PTBR like ?";
+      v.push_back(TDBValue::Text(f.Contem ? "%" + f.Texto + "%" : f.Texto + "%"));
+    }
+  }
+  return sql;
+}
+
+void TdmDFe::LeLista(TDBConnection& c, int64_t idEmpresa, const TFiltroDFe& f,
+                     std::vector<TFieldDef>& campos, std::vector<TRow>& linhas) {
+  std::vector<TDBValue> v;
+  const std::string sql = SQLLista(f, v, idEmpresa);
+  TSQLQuery::Fetch(c, sql, v, campos, linhas);
+  // the mark is the list's second column
+  campos.insert(campos.begin() + 1, Campo("SELECIONE", TFieldType::ftBoolean));
+  for (TRow& r : linhas) r.insert(r.begin() + 1, TDBValue::Boolean(false));
+}
+
+void TdmDFe::CarregaLista(const std::vector<TFieldDef>& campos, std::vector<TRow> linhas) {
+  cdsDF.OpenRows(campos, std::move(linhas));
+  if (TField* f = cdsDF.FindField("DFE_SITUACAO_MANIFESTO"))
+    f->OnGetText = [](const TField&) { return std::string(); };
+  cdsDF.SetFiltered(false);
+  cdsDF.SetIndexFieldNames("DFE_DATA_CONSULTA;DFE_ID");
+  cdsDF.First();
+}
+
+void TdmDFe::FiltraDados(const TFiltroDFe& f) {
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  LeLista(FConexao, FIdEmpresa, f, campos, linhas);
+  CarregaLista(campos, std::move(linhas));
+}
+
+bool TdmDFe::getViewEvento(int64_t idDFe) {
+  std::vector<TEventoDFe> eventos;
+  const bool tem = getViewEvento(idDFe, eventos);
+  cdsViewEventos.EmptyDataSet();
+  for (const TEventoDFe& e : eventos) {
+    cdsViewEventos.Append();
+    cdsViewEventos.FieldByName("DFEVENT_ID").SetAsInteger(e.Id);
+    cdsViewEventos.FieldByName("DFEEVENT_FK_TIPO_EVENTO").SetAsInteger(e.TipoEvento);
+    cdsViewEventos.FieldByName("DFEEVENT_DATA_HORA").SetAsDateTime(e.DataHora);
+    cdsViewEventos.FieldByName("DFEEVENT_JUSTIFICATVIA").SetAsString(e.Justificativa);
+    cdsViewEventos.FieldByName("DFE_DESCRICAO_EVENTO").SetAsString(e.Descricao);
+    cdsViewEventos.Post();
+  }
+  cdsViewEventos.First();
+  return tem;
+}
+
+bool TdmDFe::LeXML(int64_t idDFe, std::string& xml) {
+  TLinhas l = Ler(FConexao,
+                  "select x.dfexml_arquivo from dfe_xml x where x.dfexml_fk_dfe = ? order by "
+                  "x.dfexml_id",
+                  {TDBValue::Integer(idDFe)});
+  if (l.empty() || l.front()[0].IsNull()) return false;
+  xml = l.front()[0].RawText();
+  return true;
+}
+
+bool TdmDFe::CarregaDadosEmpresa(TClientDataSet& cds, int64_t idEmpresa) {
+  cds.Close();
+  cds.SetConnection(&FConexao);
+  cds.SetCommandText(
+      "select e.*, m.mi_codigo, m.mi_nome, uf.uf_id, uf.uf_cod_ibge, uf.uf_sigla from empresa e "
+      "left outer join municipios_ibge m on m.mi_id = e.emp_fk_municipio left outer join uf on "
+      "uf.uf_id = m.mi_fk_uf where e.emp_id = :pEmpresa");
+  cds.Params.ParamByName("pEmpresa") = TDBValue::Integer(idEmpresa);
+  cds.Open();
+  return !cds.IsEmpty();
 }

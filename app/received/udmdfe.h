@@ -22,6 +22,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/Decimal.h"
+#include "platform/data/TClientDataSet.h"
 #include "platform/data/TDBConnection.h"
 
 // The configuration columns the received-document services read.
@@ -58,6 +59,18 @@ struct TEventoDFe {
   std::string Descricao;  // empty when the type has no row in dfe_tipo_evento
 };
 
+// The filter of the received-documents list, as the screen's controls hold it.
+struct TFiltroDFe {
+  int Situacao = 0;  // 0 every one; 1..6: "S", "C", "F", "D", "N", "O"
+  bool NFe = true, CTe = false;
+  bool SomenteTomador = false;  // with CT-e: the taker's documents ("S") or the others ("N")
+  int Periodo = 0;              // 0 registration date, 1 issue date
+  TDateTime De, Ate;            // both days included
+  int Pesquisa = 0;             // 0 none, 1 id, 2 number, 3 issuer name, 4 issuer CNPJ, 5 key
+  std::string Texto;
+  bool Contem = false;  // otherwise the text starts the value
+};
+
 class TdmDFe {
  public:
   TdmDFe(TDBConnection& conexao, int64_t idEmpresa);
@@ -91,6 +104,12 @@ class TdmDFe {
   bool getXML(int64_t idDFe, bool iConsideraIgualZero);
   void InsereXML(int64_t idDFe, const std::string& xml);
 
+  // Records an accepted manifest event, all or nothing (one transaction): the document's
+  // manifest letter when its row exists for the company, the dfe_eventos row and the
+  // dfe_usuario_manifestou row. Raises on a database or key failure, leaving nothing written.
+  void GravaManifesto(int64_t idDFe, const std::string& letra, int tipoEvento, int64_t idUsuario,
+                      const std::string& justificativa);
+
   // The events of a document, newest first: every event (getEventos) or only those of a known
   // type (getViewEvento, which gives false on any error).
   bool getEventos(int64_t idDFe, std::vector<TEventoDFe>& eventos);
@@ -104,6 +123,38 @@ class TdmDFe {
   void setSenhaCertificado(const std::string& cifrada);
 
   int64_t geraID(const std::string& procedimento);
+
+  // --- The screens' side (the interface thread only). ---
+
+  // The list statement of the company with the filter's conditions; every value bound.
+  static std::string SQLLista(const TFiltroDFe& f, std::vector<TDBValue>& valores,
+                              int64_t idEmpresa);
+  // Reads the list on any connection (a worker's); the rows gain the in-memory mark SELECIONE
+  // (false). Raises EDatabaseError.
+  static void LeLista(TDBConnection& c, int64_t idEmpresa, const TFiltroDFe& f,
+                      std::vector<TFieldDef>& campos, std::vector<TRow>& linhas);
+  // Opens cdsDF on rows LeLista read, in registration date and id order.
+  void CarregaLista(const std::vector<TFieldDef>& campos, std::vector<TRow> linhas);
+  // Both steps on the store's own connection.
+  void FiltraDados(const TFiltroDFe& f);
+
+  // The received-documents list: the columns of dfe_manifesto, SITUACAODFE, TIPODOC, TOMADOR
+  // and the mark SELECIONE, which is never stored.
+  TClientDataSet cdsDF;
+  // The work list of a manifest event (memory only): MFT_FK_DFE, MFT_CHAVE, MTF_DATA_EVENTO,
+  // MTF_JUSTIFICATIVA, MTF_STATUS, MTF_TIPO_EVENTO, MTF_DESCRICAO_EVENTO.
+  TClientDataSet cdsManifestar;
+  // The events of one document with their descriptions (getViewEvento on the screen side).
+  TClientDataSet cdsViewEventos;
+  // Fills cdsViewEventos with the document's events of known type; false without one or on a
+  // database error.
+  bool getViewEvento(int64_t idDFe);
+  // The stored XML text of a document; false without one (a database error raises).
+  bool LeXML(int64_t idDFe, std::string& xml);
+
+  // The company's row with its municipality and state (EMP_*, MI_CODIGO, MI_NOME, UF_ID,
+  // UF_COD_IBGE, UF_SIGLA) into `cds`; false when the company does not exist.
+  bool CarregaDadosEmpresa(TClientDataSet& cds, int64_t idEmpresa);
 
  private:
   void setNSU(const char* coluna, int64_t iNSU);

@@ -138,3 +138,49 @@ TEST_F(TdmDFeTeste, LockReadInBothFormsAndKeptApartForCte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TdmDFeTeste, CompanyDataWithItsMunicipalityAndState) {
+  TSQLQuery::Exec(*c_,
+                  "update empresa set emp_razao = 'EMPRESA UM', emp_fk_municipio = 3830 "
+                  "where emp_id = 1",
+                  {});
+  TClientDataSet cds;
+  ASSERT_TRUE(dm_->CarregaDadosEmpresa(cds, 1));
+  EXPECT_EQ(cds.FieldByName("EMP_RAZAO").AsString(), "EMPRESA UM");
+  EXPECT_EQ(cds.FieldByName("MI_CODIGO").AsString() + "|" + cds.FieldByName("UF_SIGLA").AsString(),
+            Linhas(*c_,
+                   "select m.mi_codigo || '|' || uf.uf_sigla from municipios_ibge m join uf "
+                   "on uf.uf_id = m.mi_fk_uf where m.mi_id = 3830")
+                .substr(0, 10));
+  EXPECT_FALSE(dm_->CarregaDadosEmpresa(cds, 99));
+}
+
+// An accepted event is recorded whole or not at all.
+TEST_F(TdmDFeTeste, ManifestRecordedAllOrNothing) {
+  const int64_t id = dm_->InsereDFe(Novo());
+  dm_->GravaManifesto(id, "F", 1, 7, "");
+  EXPECT_EQ(Linhas(*c_, "select dfe_situacao_manifesto from dfe_manifesto"), "F\n");
+  EXPECT_EQ(Linhas(*c_,
+                   "select dfeevent_fk_tipo_evento, dfeevent_data_hora, "
+                   "dfeevent_justificatvia from dfe_eventos",
+                   "nulo"),
+            "1|2026-12-15T10:00:00|nulo\n");
+  EXPECT_EQ(Linhas(*c_,
+                   "select dfeusu_fk_usuario, dfeusu_fk_tipo_evento, dfeusu_fk_empresa "
+                   "from dfe_usuario_manifestou"),
+            "7|1|1\n");
+  // the user row's key cannot be made: nothing of the second event stays
+  TSQLQuery::Exec(*c_, "drop procedure gera_id_dfe_usu_manifestou", {});
+  try {
+    dm_->GravaManifesto(id, "N", 3, 7, "Mercadoria devolvida");
+    FAIL() << "no error";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Erro ao gera ID. ", 0), 0u) << e.what();
+  }
+  EXPECT_EQ(Linhas(*c_, "select dfe_situacao_manifesto from dfe_manifesto"), "F\n");
+  EXPECT_EQ(Linhas(*c_, "select count(*) from dfe_eventos"), "1\n");
+}
+
+}  // namespace

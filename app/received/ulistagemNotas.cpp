@@ -22,6 +22,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
 #include "app/nfe/udmnfe.h"
+#include "app/received/internal/TelaFerramenta.h"
 #include "platform/report/ReportExport.h"
 #include "platform/ui/TMensagem.h"
 
@@ -111,14 +112,8 @@ TfrmListagemNotas::TfrmListagemNotas(Tdm& dm, QWidget* parent)
   cbData = new QComboBox;
   cbData->setObjectName("cbData");
   cbData->addItems({"Data de Lançamento", "Data de Emissão"});
-  edtDe = new QDateEdit(QDate::currentDate());
-  edtDe->setObjectName("edtDe");
-  edtAte = new QDateEdit(QDate::currentDate());
-  edtAte->setObjectName("edtAte");
-  for (QDateEdit* d : {edtDe, edtAte}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("dd/MM/yyyy");
-  }
+  edtDe = tela_ferramenta::CriaData("edtDe");
+  edtAte = tela_ferramenta::CriaData("edtAte");
   gp->addWidget(cbData, 0, 0, 1, 4);
   gp->addWidget(new QLabel("De"), 1, 0);
   gp->addWidget(edtDe, 1, 1);

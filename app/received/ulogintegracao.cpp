@@ -86,14 +86,8 @@ TfrmLogIntegracao::TfrmLogIntegracao(Tdm& dm, TdmCustVerdanta& dados, QWidget* p
   edtPesquisa->setObjectName("edtPesquisa");
   btnPesquisa = new QPushButton("Pesquisar");
   btnPesquisa->setObjectName("btnPesquisa");
-  edtDe = new QDateEdit(QDate::currentDate());
-  edtDe->setObjectName("edtDe");
-  edtAte = new QDateEdit(QDate::currentDate());
-  edtAte->setObjectName("edtAte");
-  for (QDateEdit* d : {edtDe, edtAte}) {
-    d->setCalendarPopup(true);
-    d->setDisplayFormat("dd/MM/yyyy");
-  }
+  edtDe = CriaData("edtDe");
+  edtAte = CriaData("edtAte");
   gp->addWidget(new QLabel("Campo"), 0, 0);
   gp->addWidget(cbCampo, 0, 1);
   gp->addWidget(rbTodos, 0, 2);

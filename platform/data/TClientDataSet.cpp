@@ -155,6 +155,11 @@ void TClientDataSet::Open() {
   std::vector<TFieldDef> defs;
   std::vector<TRow> rows;
   TSQLQuery::Fetch(*conn_, parsed_, ParamValues(), defs, rows);
+  OpenRows(defs, std::move(rows));
+}
+
+void TClientDataSet::OpenRows(const std::vector<TFieldDef>& defs, std::vector<TRow> rows) {
+  if (Active()) Close();
   BuildFields(defs);
   recs_.clear();
   deleted_.clear();

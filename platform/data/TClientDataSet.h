@@ -128,6 +128,9 @@ class TClientDataSet {
 
   // Opening and closing.
   void Open();
+  // Opens on rows read elsewhere (a background read on a connection of its own), as Open
+  // would with that result; the command text stays for ApplyUpdates and Refresh.
+  void OpenRows(const std::vector<TFieldDef>& defs, std::vector<TRow> rows);
   void Close();
   bool Active() const { return state_ != TDataSetState::dsInactive; }
   void SetActive(bool a) { a ? Open() : Close(); }

@@ -272,3 +272,29 @@ TEST(TClientDataSet, InMemoryDataSet) {
   EXPECT_EQ(cds.ChangeCount(), 0);
   EXPECT_THROW(cds.FieldByName("VALOR").SetAsString("abc"), EDatabaseError);
 }
+
+// Rows read elsewhere (a worker's own connection) open the data set as its own read would.
+TEST(TClientDataSet, OpenRowsBehavesAsOpenWithThoseRows) {
+  TTempDatabase db(kSchema);
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(db.Connection(), kSelect, {}, campos, linhas);
+  TClientDataSet cds(&db.Connection());
+  cds.SetCommandText(kSelect);
+  cds.OpenRows(campos, linhas);
+  ASSERT_TRUE(cds.Active());
+  EXPECT_EQ(cds.RecordCount(), 3);
+  EXPECT_EQ(cds.RecNo(), 1);
+  EXPECT_EQ(cds.ChangeCount(), 0);
+  cds.SetIndexFieldNames("PROD_DESCRICAO");
+  EXPECT_EQ(cds.FieldByName("PROD_DESCRICAO").AsString(), "Açúcar");
+  ASSERT_TRUE(cds.Locate("PROD_ID", {TDBValue::Integer(2)}));
+  cds.Edit();
+  cds.FieldByName("PROD_DESCRICAO").SetAsString("Feijão preto");
+  cds.Post();
+  EXPECT_EQ(cds.ApplyUpdates(0), 0);
+  EXPECT_EQ(Table(db.Connection())[1], "2|B2|Feijão preto|8.25|A");
+  // opening again replaces the rows
+  cds.OpenRows(campos, {});
+  EXPECT_TRUE(cds.IsEmpty());
+}

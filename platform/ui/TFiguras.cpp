@@ -24,7 +24,7 @@ QPixmap Tela(int tamanho) {
   return p;
 }
 
-enum class TMarca { mVisto, mBarra, mX, mRelogio, mPausa, mAnel };
+enum class TMarca { mVisto, mBarra, mX, mRelogio, mPausa, mAnel, mNenhuma, mPonto };
 
 // A disc of 16 pixels with a white mark on it (the ring is a hollow disc with no mark).
 QPixmap Disco(const QColor& cor, TMarca marca) {
@@ -63,7 +63,13 @@ QPixmap Disco(const QColor& cor, TMarca marca) {
       g.drawLine(QPointF(6, 4.8), QPointF(6, 11.2));
       g.drawLine(QPointF(10, 4.8), QPointF(10, 11.2));
       break;
+    case TMarca::mPonto:
+      g.setPen(Qt::NoPen);
+      g.setBrush(Qt::white);
+      g.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+      break;
     case TMarca::mAnel:
+    case TMarca::mNenhuma:
       break;
   }
   return p;
@@ -182,6 +188,21 @@ QPixmap SituacaoNFe(const std::string& s) {
 QColor CorSituacaoNFe(const std::string& s) {
   const TDefSituacao* d = DefSituacao(s);
   return d ? d->cor : QColor();
+}
+
+QPixmap SituacaoManifesto(const std::string& letra) {
+  static const struct {
+    const char* letra;
+    QColor cor;
+    TMarca marca;
+  } defs[] = {
+      {"S", QColor(36, 212, 23), TMarca::mNenhuma}, {"F", QColor(22, 64, 201), TMarca::mVisto},
+      {"D", QColor(168, 168, 168), TMarca::mX},     {"C", QColor(212, 13, 13), TMarca::mPonto},
+      {"N", QColor(255, 31, 158), TMarca::mBarra},  {"O", QColor(230, 255, 5), TMarca::mPausa}};
+  for (const auto& d : defs)
+    if (letra == d.letra)
+      return Guardada(std::string("man-") + d.letra, [&d] { return Disco(d.cor, d.marca); });
+  return {};
 }
 
 QPixmap Atalho(TFiguraAtalho figura, int tamanho) {

@@ -29,6 +29,10 @@ QPixmap SituacaoNFe(const std::string& situacao);
 // The colour of that disc (grey, green, red, orange, purple, blue), for the cells that paint the
 // status in it; invalid for another value.
 QColor CorSituacaoNFe(const std::string& situacao);
+// The manifest situation of a received document: "S" none yet (green), "F" confirmation (blue),
+// "D" unknown operation (grey), "C" awareness (red), "N" not performed (magenta), "O" CT-e
+// disagreement (yellow); null for any other letter.
+QPixmap SituacaoManifesto(const std::string& letra);
 // A shortcut picture, `tamanho` pixels square.
 QPixmap Atalho(TFiguraAtalho figura, int tamanho = 32);
 }  // namespace TFiguras

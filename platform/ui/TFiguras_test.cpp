@@ -91,3 +91,25 @@ TEST(Figuras, DelegatePlacesThePictureAtItsOffsetAndDrawsNoText) {
   EXPECT_GT(escuros, 0);
   EXPECT_EQ(Coloridos(img.copy(60, 0, 60, 20)), 0);
 }
+
+TEST(Figuras, ManifestSituationsAreDiscsOfTheirColourAndOtherLettersHaveNone) {
+  const struct {
+    const char* letra;
+    QColor cor;
+  } casos[] = {{"S", QColor(36, 212, 23)},   {"F", QColor(22, 64, 201)},
+               {"D", QColor(168, 168, 168)}, {"C", QColor(212, 13, 13)},
+               {"N", QColor(255, 31, 158)},  {"O", QColor(230, 255, 5)}};
+  std::vector<QImage> vistas;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.letra);
+    const QImage i = TFiguras::SituacaoManifesto(c.letra).toImage();
+    ASSERT_EQ(i.size(), QSize(TFiguras::kTamanhoSituacao, TFiguras::kTamanhoSituacao));
+    EXPECT_EQ(i.pixelColor(0, 0).alpha(), 0);
+    // a pixel of the disc above every mark
+    EXPECT_EQ(i.pixelColor(8, 3).rgb(), c.cor.rgb());
+    for (const QImage& v : vistas) EXPECT_NE(i, v);
+    vistas.push_back(i);
+  }
+  EXPECT_TRUE(TFiguras::SituacaoManifesto("X").isNull());
+  EXPECT_TRUE(TFiguras::SituacaoManifesto("").isNull());
+}

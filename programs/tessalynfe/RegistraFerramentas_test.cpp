@@ -12,6 +12,7 @@
 #include "app/core/udm.h"
 #include "app/core/udmCustVerdanta.h"
 #include "app/received/uconfigintegracao.h"
+#include "app/received/udfe.h"
 #include "app/received/uimportador.h"
 #include "app/received/ulogintegracao.h"
 #include "app/received/urelacaoicms.h"
@@ -28,6 +29,10 @@ TEST(RegistraFerramentas, EachToolEntryOpensItsScreen) {
   dmCustVerdanta = &integracao;
   {
     tessalynfe::TfrmPrincipal f;
+    // the received documents wait for a company; its selection enables them
+    EXPECT_FALSE(f.acDFeManifesto->isEnabled());
+    f.acDFeManifesto->setVisible(true);
+    f.acDFeManifesto->setEnabled(true);
     struct Row {
       QAction* acao;
       std::function<bool(QWidget*)> tela;
@@ -39,16 +44,24 @@ TEST(RegistraFerramentas, EachToolEntryOpensItsScreen) {
          [](QWidget* w) { return dynamic_cast<TfrmConfigIntegracao*>(w) != nullptr; }},
         {f.LogdaIntegrao1,
          [](QWidget* w) { return dynamic_cast<TfrmLogIntegracao*>(w) != nullptr; }},
+        {f.acDFeManifesto, [](QWidget* w) { return dynamic_cast<TfrmDFe*>(w) != nullptr; }},
     };
     for (const auto& r : rows) {
       SCOPED_TRACE(r.acao->text().toStdString());
       EXPECT_TRUE(r.acao->isEnabled());
       bool aberta = false;
-      QTimer::singleShot(0, [&] {
+      // the screen is looked for until it is the modal window and has finished its first read
+      std::function<void(int)> procura = [&](int vezes) {
         auto* t = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* dfe = dynamic_cast<TfrmDFe*>(t);
+        if ((!t || (dfe && dfe->Ocupado())) && vezes > 0) {
+          QTimer::singleShot(20, [&, vezes] { procura(vezes - 1); });
+          return;
+        }
         aberta = t && r.tela(t);
         if (t) t->reject();
-      });
+      };
+      QTimer::singleShot(0, [&] { procura(500); });
       r.acao->trigger();
       EXPECT_TRUE(aberta);
     }

@@ -1,15 +1,19 @@
 #include "app/received/internal/TelaFerramenta.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/TKvWait.h"
+#include "app/nfe/udmnfe.h"
 #include "platform/data/TDBConnection.h"
+#include "platform/data/TDataSetModel.h"
 #include "platform/ui/TMensagem.h"
 
 namespace tela_ferramenta {
@@ -61,6 +65,41 @@ void LigaBotoesJanela(QWidget* tela, const TCabecalho& c) {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) w->showMinimized();
     });
+}
+
+QDateEdit* CriaData(const char* nome) {
+  auto* d = new QDateEdit(QDate::currentDate());
+  d->setObjectName(nome);
+  d->setCalendarPopup(true);
+  d->setDisplayFormat("dd/MM/yyyy");
+  return d;
+}
+
+QString TextoCelula(const QModelIndex& i) {
+  const auto* m = dynamic_cast<const TDataSetModel*>(i.model());
+  TField* f = m ? m->FieldOfColumn(i.column()) : nullptr;
+  if (!f || i.row() >= m->DataSet().RecordCount()) return i.data(Qt::DisplayRole).toString();
+  const TDBValue v = m->DataSet().ValueAt(i.row(), f->Index());
+  if (v.IsNull()) return QString();
+  char b[32];
+  switch (f->DataType()) {
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime: {
+      int a, me, d, h, mi, s, ms;
+      const TDateTime t = v.AsDateTime();
+      t.DecodeDate(a, me, d);
+      t.DecodeTime(h, mi, s, ms);
+      if (f->DataType() == TFieldType::ftDate)
+        std::snprintf(b, sizeof b, "%02d/%02d/%04d", d, me, a);
+      else
+        std::snprintf(b, sizeof b, "%02d/%02d/%04d %02d:%02d:%02d", d, me, a, h, mi, s);
+      return QString::fromLatin1(b);
+    }
+    case TFieldType::ftFMTBcd:
+      return QString::fromStdString(udmnfe::FormataValor(v.AsDecimal()));
+    default:
+      return i.data(Qt::DisplayRole).toString();
+  }
 }
 
 QString TextoEmpresaAtiva() { return QString::fromStdString("Empresa ativa: " + tituloEmpresa); }

@@ -12,7 +12,9 @@
 #include <string>
 #include <thread>
 
+class QDateEdit;
 class QLabel;
+class QModelIndex;
 class QPushButton;
 class QWidget;
 class TDBConnection;
@@ -46,6 +48,14 @@ class TEspera {
   QFrame* painel_;
   std::unique_ptr<TKvWait> animacao_;
 };
+
+// A date edit of the screens' period ("dd/MM/yyyy", calendar pop-up), at today.
+QDateEdit* CriaData(const char* nome);
+
+// The text of a grid cell as the received-document screens show it: dates "dd/mm/yyyy",
+// moments "dd/mm/yyyy hh:mm:ss", decimals with two places and thousands ("1.234,50"); other
+// values as the model gives them. (A field's display handler serves only the current row.)
+QString TextoCelula(const QModelIndex& i);
 
 // Enter moves the focus on as Tab does, in the controls it is installed on.
 class TEnterComoTab : public QObject {

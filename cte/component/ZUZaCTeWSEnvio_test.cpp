@@ -151,11 +151,13 @@ TEST_F(TCTeEnvioTest, LoteRecebidoEmProcessamentoEProcessado) {
   ASSERT_EQ(envio.size(), 1u);
   EXPECT_EQ(envio[0].Caminho, "/cte/recepcao");
   EXPECT_EQ(envio[0].Cabecalho("SOAPAction"), "\"" + kWsdl + "CteRecepcao/cteRecepcaoLote\"");
+  // the batch and its header are of the 3.00 service the address table names, not of the
+  // layout of the documents inside it
   EXPECT_EQ(Conteudo(envio[0].Corpo, "cteCabecMsg"),
-            "<cUF>35</cUF><versaoDados>4.00</versaoDados>");
+            "<cUF>35</cUF><versaoDados>3.00</versaoDados>");
   // both documents, in collection order, as signed, uncompressed
   EXPECT_EQ(Conteudo(envio[0].Corpo, "cteDadosMsg"),
-            "<enviCTe " + kNs + " versao=\"4.00\"><idLote>77</idLote>" +
+            "<enviCTe " + kNs + " versao=\"3.00\"><idLote>77</idLote>" +
                 Elemento(Doc(0).XMLAssinado(), "CTe") + Elemento(Doc(1).XMLAssinado(), "CTe") +
                 "</enviCTe>");
   const auto recibo = Sefaz().Requisicoes("consReciCTe");

@@ -243,7 +243,8 @@ bool TZUZaCTe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
   return Enviar(std::to_string(ALote), Imprimir, ASincrono);
 }
 
-bool TZUZaCTe::Enviar(const std::string& ALote, bool /*Imprimir*/, bool ASincrono) {
+bool TZUZaCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
+  FErroImpressao.clear();
   WebServices().Enviar().Clear();
   WebServices().Retorno().Clear();
   const int n = Conhecimentos().Count();
@@ -259,9 +260,27 @@ bool TZUZaCTe::Enviar(const std::string& ALote, bool /*Imprimir*/, bool ASincron
         std::to_string(n));
   Conhecimentos().Assinar();
   Conhecimentos().Validar();
-  if (Configuracoes().Geral().ModeloDF() == TModeloCTe::moCTeOS)
-    return WebServices().EnviaOS(ALote);
-  return WebServices().Envia(ALote, sincrono);
+  const bool enviado = Configuracoes().Geral().ModeloDF() == TModeloCTe::moCTeOS
+                           ? WebServices().EnviaOS(ALote)
+                           : WebServices().Envia(ALote, sincrono);
+  if (Imprimir && DACTE()) {
+    // The documents are authorised and saved by now: a printer or template fault must not read
+    // as a failed emission, or the caller could issue the same CT-e again.
+    for (int i = 0; i < Conhecimentos().Count(); ++i) {
+      Conhecimento& doc = Conhecimentos()[i];
+      if (!doc.Confirmado()) continue;
+      try {
+        doc.Imprimir();
+      } catch (const std::exception& E) {
+        const std::string linha =
+            "Falha ao imprimir o DACTE do CT-e " + doc.NumID() + ": " + E.what();
+        FErroImpressao += (FErroImpressao.empty() ? "" : "\n") + linha;
+        bool tratado = false;
+        FazerLog("ERRO: " + linha, tratado);
+      }
+    }
+  }
+  return enviado;
 }
 
 bool TZUZaCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno,

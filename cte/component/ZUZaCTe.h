@@ -99,8 +99,12 @@ class TZUZaCTe : public TZEVaVAr {
   // in layout 4.00 or when asked, else as a batch of at most 50 with receipt polling; a CT-e OS
   // by its own reception. Raises RORIvUDuRezuzavev-family errors through the error path before
   // anything leaves for no document or too many, and with the service's Msg when SEFAZ refused.
+  // With Imprimir and a linked DACTE, each confirmed document is then printed; a printing
+  // failure never turns an authorisation into an error: it is logged and kept in ErroImpressao.
   bool Enviar(const std::string& ALote, bool Imprimir = true, bool ASincrono = false);
   bool Enviar(int64_t ALote, bool Imprimir = true, bool ASincrono = false);
+  // Why the printing that Enviar was asked for failed; empty when it printed (or was not asked).
+  const std::string& ErroImpressao() const { return FErroImpressao; }
   // Voids the range of the configured model; refused in layout 4.00 before any call.
   bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
                   int ANumInicial, int ANumFinal);
@@ -176,6 +180,7 @@ class TZUZaCTe : public TZEVaVAr {
   std::unique_ptr<TConhecimentos> FConhecimentos;
   std::unique_ptr<TEventoCTe> FEventoCTe;
   std::unique_ptr<TWebServices> FWebServices;
+  std::string FErroImpressao;
   // Last: freed first, telling the DACTE before anything it reads goes away.
   TZUZaCTeFonteDACTE FFonteDACTE{*this};
 };

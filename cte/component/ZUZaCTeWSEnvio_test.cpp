@@ -6,17 +6,21 @@
 
 #include "cte/component/ZUZaCTe.h"
 #include "cte/component/ZUZaCTeConhecimentos.h"
+#include "cte/component/ZUZaCTeDACTEFR.h"
 #include "cte/model/testsupport/CTeEscritorCasos.h"
 #include "cte/model/testsupport/CTeExemplo.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/ZUZaCompress.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/report/ReportPrint.h"
 
 namespace {
 
 using namespace cte;
 using teste::Falha;
+using teste_sefaz::TMemoriaSefaz;
 using teste_sefaz::TRespostaSefaz;
 
 const std::string kNs = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
@@ -151,11 +155,13 @@ TEST_F(TCTeEnvioTest, LoteRecebidoEmProcessamentoEProcessado) {
   ASSERT_EQ(envio.size(), 1u);
   EXPECT_EQ(envio[0].Caminho, "/cte/recepcao");
   EXPECT_EQ(envio[0].Cabecalho("SOAPAction"), "\"" + kWsdl + "CteRecepcao/cteRecepcaoLote\"");
+  // the batch and its header are of the 3.00 service the address table names, not of the
+  // layout of the documents inside it
   EXPECT_EQ(Conteudo(envio[0].Corpo, "cteCabecMsg"),
-            "<cUF>35</cUF><versaoDados>4.00</versaoDados>");
+            "<cUF>35</cUF><versaoDados>3.00</versaoDados>");
   // both documents, in collection order, as signed, uncompressed
   EXPECT_EQ(Conteudo(envio[0].Corpo, "cteDadosMsg"),
-            "<enviCTe " + kNs + " versao=\"4.00\"><idLote>77</idLote>" +
+            "<enviCTe " + kNs + " versao=\"3.00\"><idLote>77</idLote>" +
                 Elemento(Doc(0).XMLAssinado(), "CTe") + Elemento(Doc(1).XMLAssinado(), "CTe") +
                 "</enviCTe>");
   const auto recibo = Sefaz().Requisicoes("consReciCTe");
@@ -507,3 +513,86 @@ TEST_F(TCTeEnvioTest, ConsultaDeReciboNaoAplicaProtocolos) {
 }
 
 }  // namespace
+
+namespace {
+
+// pdftotext's reading of a printed PDF.
+std::string TextoImpresso(const std::string& pdf) {
+  return teste_rede::Saida({"pdftotext", "-layout", pdf, "-"});
+}
+
+}  // namespace
+
+// Asked to print, Enviar hands each confirmed document to the linked DACTE, and only those: a
+// batch of three whose second is refused prints the first and the third, each with its own key
+// and protocol.
+TEST_F(TCTeEnvioTest, EnviarImprimeCadaDocumentoConfirmado) {
+  c.Configuracoes().Geral().SetVersaoDF(TVersaoCTe::ve300);
+  TMemoriaSefaz memoria;
+  memoria.Regras = {{"<nCT>2</nCT>", 539, "Rejeicao: Duplicidade de CT-e com diferenca na Chave"}};
+  Sefaz().Lembrar(memoria);
+  Carregar(3);
+  TZUZaCTeDACTEFR dacte;
+  dacte.MostraPreview = false;
+  dacte.FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DACTE_Retrato.fr3";
+  auto spool = std::make_shared<TReportSpoolPrintSink>(Sefaz().Pasta() + "/spool");
+  dacte.SetPrintSink(spool);
+  c.SetDACTE(&dacte);
+  ASSERT_TRUE(c.Enviar("80"));
+  EXPECT_EQ(c.ErroImpressao(), "");
+  EXPECT_FALSE(Doc(1).Confirmado());
+  ASSERT_EQ(spool->Written.size(), 2u);
+  const int confirmados[] = {0, 2};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Conhecimento& d = Doc(confirmados[i]);
+    ASSERT_TRUE(d.Confirmado());
+    const std::string texto = TextoImpresso(spool->Written[i]);
+    EXPECT_NE(texto.find(ChaveAcessoEmGrupos(d.NumID())), std::string::npos) << texto;
+    EXPECT_NE(texto.find(d.CTe().procCTe.nProt), std::string::npos) << texto;
+    EXPECT_EQ(texto.find(ChaveAcessoEmGrupos(Chave(1))), std::string::npos);
+  }
+
+  // not asked, nothing more is printed
+  spool->Written.clear();
+  Carregar(1);
+  Doc(0).CTe().ide.nCT = 4;
+  Doc(0).GerarXML();
+  ASSERT_TRUE(c.Enviar("81", false));
+  EXPECT_TRUE(Doc(0).Confirmado());
+  EXPECT_TRUE(spool->Written.empty());
+}
+
+// A DACTE that cannot print never turns an authorisation into an error: the send is a success,
+// the document keeps its processed file, and the failure is logged and kept in ErroImpressao.
+TEST_F(TCTeEnvioTest, FalhaNaImpressaoNaoDesfazAAutorizacao) {
+  c.Configuracoes().Geral().SetVersaoDF(TVersaoCTe::ve400);
+  Sefaz().Lembrar();
+  Carregar(1);
+  TZUZaCTeDACTEFR dacte;
+  dacte.MostraPreview = false;
+  dacte.FastFile = "/sem/modelo/DACTE_Retrato.fr3";
+  c.SetDACTE(&dacte);
+  std::vector<std::string> log;
+  c.OnGerarLog = [&](const std::string& l, bool&) { log.push_back(l); };
+  ASSERT_TRUE(c.Enviar("82", true));
+  EXPECT_TRUE(Doc(0).Confirmado());
+  ExigirProcessadoValido(0);
+  const std::string esperado = "Falha ao imprimir o DACTE do CT-e " + Chave(0) +
+                               ": Caminho do arquivo de impressão do DACTE "
+                               "\"/sem/modelo/DACTE_Retrato.fr3\" inválido.";
+  EXPECT_EQ(c.ErroImpressao(), esperado);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "ERRO: " + esperado);
+
+  // the next send starts with no printing error
+  dacte.FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DACTE_Retrato.fr3";
+  auto spool = std::make_shared<TReportSpoolPrintSink>(Sefaz().Pasta() + "/spool2");
+  dacte.SetPrintSink(spool);
+  Carregar(1);
+  Doc(0).CTe().ide.nCT = 5;
+  Doc(0).GerarXML();
+  ASSERT_TRUE(c.Enviar("83", true));
+  EXPECT_EQ(c.ErroImpressao(), "");
+  EXPECT_EQ(spool->Written.size(), 1u);
+}

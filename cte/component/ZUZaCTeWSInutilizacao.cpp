@@ -1,8 +1,10 @@
 #include "cte/component/ZUZaCTeWSInutilizacao.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "cte/component/ZUZaCTe.h"
+#include "cte/component/ZUZaCTeImpressao.h"
 #include "cte/component/internal/CTeWSTexto.h"
 #include "cte/component/pcteInutCTe.h"
 #include "dfe/xml/pcnAuxiliar.h"
@@ -52,6 +54,12 @@ void TCTeInutilizacao::SetJustificativa(const std::string& AValue) {
         "A Justificativa para Inutilização de numeração do Conhecimento Eletronico deve ter no "
         "minimo 15 caracteres");
   FJustificativa = j;
+}
+
+void TCTeInutilizacao::PrepararServico() {
+  // the print never shows an earlier voiding as the outcome of this one
+  CTe().FonteDACTE().Inutilizacao.reset();
+  TComFalhaEnvio<TCTeWebService>::PrepararServico();
 }
 
 void TCTeInutilizacao::DefinirURL() {
@@ -131,8 +139,32 @@ bool TCTeInutilizacao::TratarResposta() {
     const std::string nome = CarimboArquivo() + "-procInutCTe.xml";
     NomeArquivo = pasta + nome;
     if (a.Salvar()) CTe().Gravar(nome, XML_procInutCTe, pasta, true);
+    GuardarParaImpressao(ret);
   }
   return cStat == 102;
+}
+
+// An answer 682 carries no range: the request's fields, as sent, stand for it.
+void TCTeInutilizacao::GuardarParaImpressao(const TRetInutCTe& Ret) {
+  TDACTeInutilizacao d;
+  d.Id = ID;
+  d.CNPJ = !Ret.CNPJ.empty() ? Ret.CNPJ : CNPJ;
+  d.nProt = Ret.nProt;
+  d.Modelo = Ret.Modelo != 0 ? Ret.Modelo : Modelo;
+  d.Serie = Ret.Serie != 0 ? Ret.Serie : Serie;
+  d.ano = Ret.ano != 0 ? Ret.ano : (Ano > 2000 ? Ano - 2000 : Ano);
+  d.nCTIni = Ret.nCTIni != 0 ? Ret.nCTIni : NumeroInicial;
+  d.nCTFin = Ret.nCTFin != 0 ? Ret.nCTFin : NumeroFinal;
+  d.xJust = !Ret.xJust.empty() ? Ret.xJust : FJustificativa;
+  d.versao = versao;
+  d.tpAmb = TpAmb;
+  d.verAplic = verAplic;
+  d.cStat = cStat;
+  d.xMotivo = xMotivo;
+  d.cUF = cUF != 0 ? cUF : ConfiguracoesCTe().WebServices().UFCodigo();
+  d.dhRecbto = dhRecbto;
+  d.XML = XML_procInutCTe;
+  CTe().FonteDACTE().Inutilizacao = std::move(d);
 }
 
 std::string TCTeInutilizacao::TextoLog() {

@@ -7,6 +7,8 @@
 // an invalid CNPJ or state) is refused before it is signed, with the alerts as the message. An
 // answer 102 (voided) or 682 (the range was voided before) writes the processed voiding file
 // procInutCTe (the signed request and the answer) as NomeArquivo; Executar is true only for 102.
+// Either answer also becomes the voiding the component's DACTE prints (FonteDACTE().Inutilizacao);
+// a new voiding forgets the previous one before anything is sent.
 //
 // TCTeConsultaCadastro asks a state's register for one taxpayer by IE, CNPJ or CPF (setting one
 // empties the other two), with the NF-e register message in an envelope of its own without a SOAP
@@ -21,6 +23,8 @@
 #include "dfe/xml/pcnRetConsCad.h"
 
 namespace cte {
+
+class TRetInutCTe;
 
 // FalhaEnvio() tells a voiding whose answer was lost (sent again, SEFAZ answers 682 with the
 // first protocol) from one that never left.
@@ -52,6 +56,7 @@ class TCTeInutilizacao : public TComFalhaEnvio<TCTeWebService> {
   std::string NomeArquivo;
 
  protected:
+  void PrepararServico() override;
   void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
@@ -61,6 +66,7 @@ class TCTeInutilizacao : public TComFalhaEnvio<TCTeWebService> {
   std::string CarimboArquivo() override;
 
  private:
+  void GuardarParaImpressao(const TRetInutCTe& Ret);
   std::string FJustificativa;
 };
 

@@ -5,9 +5,13 @@
 #include <filesystem>
 
 #include "cte/component/ZUZaCTe.h"
+#include "cte/component/ZUZaCTeDACTEFR.h"
+#include "cte/component/ZUZaCTeImpressao.h"
 #include "cte/component/pcteInutCTe.h"
+#include "cte/component/testsupport/DACTeFixtures.h"
 #include "cte/model/testsupport/CTeExemplo.h"
 #include "dfe/core/testsupport/ErroTeste.h"
+#include "nfe/component/testsupport/CaixaPostalTeste.h"
 #include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/testsupport/SaidaComando.h"
@@ -270,3 +274,88 @@ TEST_F(TCTeInutilizacaoTest, ConsultaCadastroEmbrulhaUmaVezParaMT) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string RetInutCTe(int cStat, const std::string& xMotivo) {
+  return "<retInutCTe xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"3.00\"><infInut>"
+         "<tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE</verAplic><cStat>" +
+         std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
+         "</xMotivo><cUF>35</cUF></infInut></retInutCTe>";
+}
+
+}  // namespace
+
+// The voiding Inutilizar just made is what the component's DACTE prints and what it mails: the
+// PDF names the range, the CNPJ, the protocol and the justification; the e-mail carries it with
+// the processed voiding. The same range again (682) prints the range asked for with SEFAZ's
+// answer; a refused voiding leaves nothing to print, not the earlier one.
+TEST_F(TCTeInutilizacaoTest, AInutilizacaoFeitaEImpressaEEnviada) {
+  c.Configuracoes().Geral().SetVersaoDF(TVersaoCTe::ve300);
+  Sefaz().Lembrar();
+  TZUZaCTeDACTEFR dacte;
+  dacte.MostraPreview = false;
+  dacte.FastFileInutilizacao = std::string(TESSALY_SOURCE_DIR) + "/Report/DACTE_INUTILIZACAO.fr3";
+  dacte.SetPathPDF(Sefaz().Pasta() + "/pdf");
+  c.SetDACTE(&dacte);
+  ASSERT_TRUE(c.Inutilizar("11.222.333/0001-81", kJust, 2026, 3, 40, 45));
+  const TCTeInutilizacao& inu = c.WebServices().Inutilizacao();
+  const std::string digitos = SomenteNumeros(inu.ID);
+  ASSERT_TRUE(c.FonteDACTE().Inutilizacao.has_value());
+  EXPECT_EQ(c.FonteDACTE().Inutilizacao->XML, inu.XML_procInutCTe);
+  c.ImprimirInutilizacaoPDF();
+  const std::string pdf = Sefaz().Pasta() + "/pdf/" + digitos + "-procInutCTe.pdf";
+  EXPECT_EQ(dacte.ArquivoPDF(), pdf);
+  std::string texto = teste_rede::Saida({"pdftotext", "-layout", pdf, "-"});
+  for (const std::string& t : {std::string("INUTILIZAÇÃO DE NUMERAÇÃO DO CT-E"), digitos,
+                               std::string("11.222.333/0001-81"), kJust, inu.Protocolo,
+                               std::string("HOMOLOGAÇÃO - SEM VALOR FISCAL")})
+    EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+
+  teste_email::TCaixaPostal caixa;
+  c.SetMAIL(&caixa.Mail);
+  const std::vector<std::string> anexos = {dacte.ArquivoPDF()};
+  c.EnviarEmail("contador@exemplo.com.br", "Inutilização " + digitos, nullptr, nullptr, &anexos,
+                &c.FonteDACTE().Inutilizacao->XML, digitos + "-procInutCTe.xml");
+  EXPECT_EQ(caixa.Mensagem(),
+            "From: Empresa Teste <nfe@empresa.com.br>\n"
+            "To: contador@exemplo.com.br\n"
+            "Subject: Inutilização " +
+                digitos +
+                "\n"
+                "multipart/mixed\n"
+                "  text/xml attachment " +
+                digitos +
+                "-procInutCTe.xml\n"
+                "  application/pdf attachment " +
+                digitos + "-procInutCTe.pdf\n");
+  EXPECT_EQ(caixa.Anexo(digitos + "-procInutCTe.xml"), inu.XML_procInutCTe);
+  EXPECT_EQ(caixa.Anexo(digitos + "-procInutCTe.pdf"), teste_rede::LerArquivo(pdf));
+
+  // the same range again: SEFAZ says it was voided before
+  EXPECT_THROW(c.Inutilizar("11222333000181", kJust, 2026, 3, 40, 45), EZEVaVArException);
+  ASSERT_TRUE(c.FonteDACTE().Inutilizacao.has_value());
+  const TDACTeInutilizacao& d = *c.FonteDACTE().Inutilizacao;
+  EXPECT_EQ(d.cStat, 682);
+  EXPECT_EQ(d.Id, inu.ID);
+  EXPECT_EQ(d.CNPJ, "11222333000181");
+  EXPECT_EQ(d.Serie, 3);
+  EXPECT_EQ(d.ano, 26);
+  EXPECT_EQ(d.nCTIni, 40);
+  EXPECT_EQ(d.nCTFin, 45);
+  EXPECT_EQ(d.xJust, kJust);
+  EXPECT_EQ(d.XML, inu.XML_procInutCTe);
+  std::filesystem::remove(pdf);
+  c.ImprimirInutilizacaoPDF();
+  texto = teste_rede::Saida({"pdftotext", "-layout", pdf, "-"});
+  EXPECT_NE(texto.find("Ja existe pedido de Inutilizacao"), std::string::npos) << texto;
+
+  // a refusal: nothing to print
+  Sefaz().Responder(
+      "inutCTe",
+      {TRespostaSefaz::ComCorpo(RetInutCTe(241, "Rejeicao: Um numero da faixa ja foi utilizado"))});
+  EXPECT_EQ(Falha([&] { c.Inutilizar("11222333000181", kJust, 2026, 3, 46, 47); }),
+            "Rejeicao: Um numero da faixa ja foi utilizado");
+  EXPECT_FALSE(c.FonteDACTE().Inutilizacao.has_value());
+  EXPECT_EQ(ErroDACTe([&] { c.ImprimirInutilizacaoPDF(); }), "INUTILIZAÇÃO não foi assinalada.");
+}

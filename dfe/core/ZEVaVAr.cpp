@@ -352,8 +352,10 @@ void TZEVaVAr::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
     buscar();
   }
 
+  // The schema gives the message's version (an event service's messages are 1.00), but never
+  // one above the version the address was found at: a 3.00 service gets no 4.00 request.
   std::string schema = SchemaDoServico(NomeServico);
-  double versaoSchema = Versao;
+  double versaoSchema = W > 0 ? W : Versao;
   if (!schema.empty() && !CaminhoArquivoSchema(schema, versaoSchema).empty() && versaoSchema > 0)
     Versao = versaoSchema;
   else if (W > 0)

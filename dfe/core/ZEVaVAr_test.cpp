@@ -384,6 +384,29 @@ TEST_F(TZEVaVArServicos, SchemaVersionDecidesTheVersionReturned) {
   EXPECT_DOUBLE_EQ(v, 3.10);
 }
 
+// A service found only at a lower version keeps that version, though a schema of the version
+// asked exists: the request is of the service the address serves. A schema below it still
+// decides.
+TEST_F(TZEVaVArServicos, SchemaVersionNeverAboveTheVersionFound) {
+  TPastaTemporaria tmp;
+  std::ofstream(tmp.Pasta() / "consStatServ_v2.50.xsd") << "<x/>";
+  dfe.Schema = "consStatServ";
+  dfe.Configuracoes().Arquivos().SetPathSchemas(tmp.Texto());
+  double v = 2.50;
+  std::string url;
+  dfe.LerServicoDeParams("NFe", "AC", TpcnTipoAmbiente::taProducao, "NfeInutilizacao", v, url);
+  EXPECT_EQ(url, "https://svrs.exemplo/inut200");
+  EXPECT_DOUBLE_EQ(v, 2.00);
+
+  TPastaTemporaria outra;
+  std::ofstream(outra.Pasta() / "consStatServ_v2.50.xsd") << "<x/>";
+  std::ofstream(outra.Pasta() / "consStatServ_v1.10.xsd") << "<x/>";
+  dfe.Configuracoes().Arquivos().SetPathSchemas(outra.Texto());
+  v = 2.50;
+  dfe.LerServicoDeParams("NFe", "AC", TpcnTipoAmbiente::taProducao, "NfeInutilizacao", v, url);
+  EXPECT_DOUBLE_EQ(v, 1.10);
+}
+
 TEST_F(TZEVaVArServicos, SectionLookupOnItsOwn) {
   double v = 4.00;
   EXPECT_EQ(dfe.LerServicoChaveDeParams("NFe_SVRS_P", "NfeStatusServico", v),

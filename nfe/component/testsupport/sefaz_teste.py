@@ -45,8 +45,12 @@ one line each:
   evento <key> <tpEvento> <cStat> <nProt or ->
   inut <series> <first> <last> <nProt>
 """
-import argparse, base64, gzip, json, os, re, socket, ssl, struct, threading, time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+import argparse, base64, gzip, json, os, re, sys, threading, time
+from http.server import BaseHTTPRequestHandler
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "../../../platform/net/testsupport"))
+import servidor_tls  # noqa: E402
 
 ap = argparse.ArgumentParser()
 ap.add_argument("--cert", required=True)
@@ -55,11 +59,7 @@ ap.add_argument("--client-ca", required=True)
 ap.add_argument("--dir", required=True)
 args = ap.parse_args()
 
-ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-ctx.minimum_version = ssl.TLSVersion.TLSv1_2
-ctx.load_cert_chain(args.cert, args.key)
-ctx.verify_mode = ssl.CERT_REQUIRED
-ctx.load_verify_locations(args.client_ca)
+ctx = servidor_tls.contexto(args.cert, args.key, args.client_ca)
 
 lock = threading.Lock()
 estado = {"seq": 0, "geracao": None, "chamadas": {}}
@@ -584,10 +584,7 @@ class H(BaseHTTPRequestHandler):
         ns = m.group(1).decode() if m else ""
         servico, ns = servico_cte(body, servico, ns)
         servico, ns = servico_cte_envio(body, servico, ns)
-        peer = self.connection.getpeercert() if hasattr(self.connection, "getpeercert") else None
-        sujeito = ""
-        if peer:
-            sujeito = ",".join("%s=%s" % kv for rdn in peer.get("subject", ()) for kv in rdn)
+        sujeito = servidor_tls.sujeito(self)
         r = roteiro()
         with lock:
             if r.get("geracao") != estado["geracao"]:
@@ -632,14 +629,7 @@ class H(BaseHTTPRequestHandler):
         if resp.get("atraso_ms"):
             time.sleep(resp["atraso_ms"] / 1000.0)
         if resp.get("derrubar"):
-            # An abrupt close: no answer, not even a TLS close notification.
-            self.close_connection = True
-            raw = self.connection
-            try:
-                raw.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            except OSError:
-                pass
-            raise ConnectionAbortedError()
+            servidor_tls.derrubar(self)
         if "distribuicao" in resp:
             data = resposta_distribuicao(ns, resp["distribuicao"])
         elif "envelope" in resp:
@@ -656,33 +646,4 @@ class H(BaseHTTPRequestHandler):
     do_GET = do_POST = handle_any
 
 
-class S(ThreadingHTTPServer):
-    daemon_threads = True
-
-    def finish_request(self, request, client_address):
-        # Handshakes run in the connection's own thread: a client refused there blocks no other.
-        try:
-            # Headers and body leave in separate writes: without this, Nagle's algorithm and the
-            # client's delayed ACK add some 40 ms to every answer.
-            request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-            request.settimeout(30)
-            tls = ctx.wrap_socket(request, server_side=True)
-        except (ssl.SSLError, OSError):
-            return
-        try:
-            self.RequestHandlerClass(tls, client_address, self)
-        except (ssl.SSLError, OSError):
-            pass
-        finally:
-            try:
-                tls.close()
-            except OSError:
-                pass
-
-    def handle_error(self, request, client_address):
-        pass
-
-
-srv = S(("127.0.0.1", 0), H)
-print(srv.server_address[1], flush=True)
-srv.serve_forever()
+servidor_tls.servir(H, ctx)

@@ -44,9 +44,8 @@ const std::string kAsteriscos35(35, '*');
 const std::string kAsteriscos28(28, '*');
 
 // The CT-e component's national distribution. The run writes its settings on an NF-e component
-// (the one IDistribuicaoCTe offers); each request takes from it what the CT-e call needs:
-// certificate, TLS, environment, state, time-outs and folders, with the CT-e's own address table
-// (or only the given address), layout 4.00 and the documents saved in the download folder itself.
+// (the one IDistribuicaoCTe offers); each request copies them onto the CT-e component, with only
+// the given address when there is one and the documents saved in the download folder itself.
 class TDistribuicaoCTePadrao : public IDistribuicaoCTe {
  public:
   TZUZaNFe& Componente() override { return FComponente; }
@@ -55,7 +54,12 @@ class TDistribuicaoCTePadrao : public IDistribuicaoCTe {
   void DefinirURLServico(const std::string& url) override { FURL = url; }
   bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF,
                                 const std::string& AultNSU) override {
-    Configurar();
+    std::vector<std::string> tabela;
+    if (!FURL.empty())
+      tabela = {"[CTe_AN_H]", "CTeDistribuicaoDFe_1.00=" + FURL, "[CTe_AN_P]",
+                "CTeDistribuicaoDFe_1.00=" + FURL};
+    CopiaConfiguracaoCTe(FComponente, FCTe, tabela);
+    FCTe.Configuracoes().Arquivos().DownloadDFe().PathDownload = FPathDownload;
     return FCTe.DistribuicaoDFePorUltNSU(AcUFAutor, ACNPJCPF, AultNSU);
   }
   const TRetDistDFeInt& retDistDFeInt() const override {
@@ -63,27 +67,6 @@ class TDistribuicaoCTePadrao : public IDistribuicaoCTe {
   }
 
  private:
-  void Configurar() {
-    const TConfiguracoesNFe& de = FComponente.Configuracoes();
-    cte::TConfiguracoesCTe& para = FCTe.Configuracoes();
-    const std::string recurso = para.WebServices().ResourceName();
-    para.Geral().Assign(de.Geral());
-    para.WebServices().Assign(de.WebServices());
-    para.Certificados().Assign(de.Certificados());
-    // the CT-e's own table, not the NF-e's the settings carry
-    para.WebServices().SetResourceName(recurso);
-    para.WebServices().Params().clear();
-    if (!FURL.empty())
-      para.WebServices().Params() = {"[CTe_AN_H]", "CTeDistribuicaoDFe_1.00=" + FURL, "[CTe_AN_P]",
-                                     "CTeDistribuicaoDFe_1.00=" + FURL};
-    FCTe.CarregarParamsServicos(false);
-    para.Geral().SetVersaoDF(cte::TVersaoCTe::ve400);
-    para.Arquivos().SetSalvar(true);
-    para.Arquivos().SetPathSalvar(de.Arquivos().PathSalvar());
-    para.Arquivos().SetPathSchemas(de.Arquivos().PathSchemas());
-    para.Arquivos().DownloadDFe().PathDownload = FPathDownload;
-  }
-
   TZUZaNFe FComponente;
   cte::TZUZaCTe FCTe;
   std::string FPathDownload;
@@ -149,6 +132,25 @@ int64_t UltimoNSU(const TRetDistDFeInt& ret) {
 }
 
 }  // namespace
+
+void CopiaConfiguracaoCTe(const TZUZaNFe& de, cte::TZUZaCTe& para,
+                          const std::vector<std::string>& tabela) {
+  const TConfiguracoesNFe& c = de.Configuracoes();
+  cte::TConfiguracoesCTe& p = para.Configuracoes();
+  const std::string recurso = p.WebServices().ResourceName();
+  p.Geral().Assign(c.Geral());
+  p.WebServices().Assign(c.WebServices());
+  p.Certificados().Assign(c.Certificados());
+  // the CT-e's own table, not the NF-e's the settings carry
+  p.WebServices().SetResourceName(recurso);
+  p.WebServices().Params() = tabela;
+  para.CarregarParamsServicos(false);
+  p.Geral().SetVersaoDF(cte::TVersaoCTe::ve400);
+  p.Arquivos().SetSalvar(true);
+  p.Arquivos().SetPathSalvar(c.Arquivos().PathSalvar());
+  p.Arquivos().SetPathEvento(c.Arquivos().PathEvento());
+  p.Arquivos().SetPathSchemas(c.Arquivos().PathSchemas());
+}
 
 std::unique_ptr<IDistribuicaoCTe> NovaDistribuicaoCTe() {
   return std::make_unique<TDistribuicaoCTePadrao>();

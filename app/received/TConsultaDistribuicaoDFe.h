@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/received/TProgressoDFe.h"
 #include "app/received/udmdfe.h"
@@ -35,6 +36,9 @@
 class QObject;
 class TRetDistDFeInt;
 class TdocZipCollectionItem;
+namespace cte {
+class TZUZaCTe;
+}
 
 // The national CT-e distribution as the run uses it: a component whose settings the set-up
 // writes, the request by last NSU, its decoded reply and the folder where the full CT-e land.
@@ -55,6 +59,12 @@ class IDistribuicaoCTe {
 
 // The national service of the CT-e component.
 std::unique_ptr<IDistribuicaoCTe> NovaDistribuicaoCTe();
+
+// Writes on the CT-e component what a CT-e call takes of the settings the set-up wrote on an NF-e
+// component: certificate, TLS, environment, state, time-outs and folders, layout 4.00, saving on,
+// with the CT-e's own address table or, when `tabela` is not empty, that table in its place.
+void CopiaConfiguracaoCTe(const TZUZaNFe& de, cte::TZUZaCTe& para,
+                          const std::vector<std::string>& tabela = {});
 
 // The working context of a run.
 struct TContextoConsultaDFe {

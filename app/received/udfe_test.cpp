@@ -22,6 +22,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #undef emit
@@ -40,6 +41,7 @@
 #include "app/received/udmdfe.h"
 #include "app/received/uenviaevento.h"
 #include "cte/component/ZUZaCTeDACTEFR.h"
+#include "cte/component/testsupport/CTeEventosFixtures.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
@@ -734,6 +736,90 @@ TEST_F(TelasDFe, DisagreementNeedsFifteenCharactersAndCTe134IsAccepted) {
   ev.Inicia();
   operador::Clica(f->btnEventos);
   EXPECT_TRUE(ev.Completo());
+}
+
+// The real CT-e event service: each disagreement goes signed and valid to the key's state; an
+// accepted one is recorded, a refusal shows its reason and leaves the document as it was.
+TEST_F(TelasDFe, DisagreementGoesSignedToTheCTeEventServiceAndARefusalShowsItsReason) {
+  namespace fx = teste_cte_eventos;
+  for (int id : {30, 31, 32}) Seed(id, "C", "S", "2026-12-10", "2026-12-01", "Transportes", "N");
+  const std::vector<std::string> tabela =
+      teste_sefaz::TSefazTeste::TabelaDeServicos(FSefaz->Base(), "ZUZaCTeServicos");
+  NovoEventoCTe = [tabela] { return NovoEventoCTeZUZa(tabela); };
+  const std::pair<int, std::string> respostas[] = {
+      {135, "Evento registrado e vinculado a CT-e"},
+      {128, "Rejeicao: CT-e nao pode receber evento de desacordo"},
+      {631, "Rejeicao: Duplicidade de evento"}};
+  // the replies go in the order the requests come; each names the key of its request
+  std::vector<TRespostaSefaz> lista;
+  for (const auto& [cStat, motivo] : respostas)
+    lista.push_back(TRespostaSefaz::ComCorpo(fx::RetEventoCTe(Chave("57", 30), cStat, motivo)));
+  FSefaz->Responder("eventoCTe", lista);
+  auto f = Abre();
+  operador::Clica(f->cbkTipoDocNfe);
+  operador::Clica(f->cbkTipoDocCTe);
+  Atualiza(*f);
+  for (int i = 0; i < 3; ++i) ClicaCelula(*f, i, 1);
+  std::map<std::string, std::string> status, erro;
+  TRoteiro r;
+  r.Quando<TfrmEnviaEvento>("envio", [&](TfrmEnviaEvento& t) {
+    t.edtJustificativa->setFocus();
+    QTest::keyClicks(t.edtJustificativa, "Carga avariada!");  // 15
+    operador::Clica(t.btnManifestar);
+    ASSERT_TRUE(Espera([&] { return !t.Ocupado(); }, 120000));
+    TClientDataSet& w = f->dmDFe()->cdsManifestar;
+    for (w.First(); !w.Eof(); w.Next())
+      status[w.FieldByName("MFT_FK_DFE").AsString()] = w.FieldByName("MTF_STATUS").AsString();
+    for (t.cdsErro.First(); !t.cdsErro.Eof(); t.cdsErro.Next())
+      erro[t.cdsErro.FieldByName("idDFe").AsString()] = t.cdsErro.FieldByName("Mesagem").AsString();
+    operador::Clica(t.btnFechar);
+  });
+  r.Inicia();
+  Menu(f->DesacordoCTe1);
+  EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "" : r.Falhas[0]);
+
+  const auto pedidos = FSefaz->Requisicoes("eventoCTe");
+  ASSERT_EQ(pedidos.size(), 3u);
+  std::map<std::string, std::string> statusEsperado, erroEsperado;
+  std::string aceito;
+  for (size_t k = 0; k < pedidos.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(pedidos[k].Caminho, "/CTeWS/WS/CTeRecepcaoEventoV4.asmx");
+    const std::string msg = fx::Entre(
+        pedidos[k].Corpo,
+        "<cteDadosMsg xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/CTeRecepcaoEventoV4\">",
+        "</cteDadosMsg>");
+    EXPECT_EQ(fx::ErrosAssinaturaEvento(msg), "");
+    EXPECT_EQ(fx::ErrosXsdCTe(msg, "eventoCTe_v4.00.xsd"), "");
+    EXPECT_EQ(fx::ErrosXsdCTe(fx::DetalheComoDocumento(msg, "evPrestDesacordo"),
+                              "evPrestDesacordo_v4.00.xsd"),
+              "");
+    const std::string chave = fx::Entre(msg, "<chCTe>", "</chCTe>");
+    EXPECT_EQ(fx::Entre(msg, "<infEvento", "<dhEvento>"),
+              " Id=\"ID610110" + chave + "001\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>" +
+                  "12345678000195</CNPJ><chCTe>" + chave + "</chCTe>");
+    EXPECT_EQ(fx::Entre(msg, "<evPrestDesacordo>", "</evPrestDesacordo>"),
+              "<descEvento>Prestacao do Servico em Desacordo</descEvento><indDesacordoOper>1"
+              "</indDesacordoOper><xObs>Carga avariada!</xObs>");
+    const std::string id = std::to_string(std::stoi(chave.substr(25, 9)));
+    if (respostas[k].first == 135) {
+      statusEsperado[id] = "sucesso. evento registrado...";
+      aceito = id;
+    } else {
+      statusEsperado[id] = "erro. evento rejeitado...";
+      erroEsperado[id] = respostas[k].second;
+    }
+  }
+  EXPECT_EQ(statusEsperado.size(), 3u);  // one request per document
+  EXPECT_EQ(status, statusEsperado);
+  EXPECT_EQ(erro, erroEsperado);
+  EXPECT_EQ(Valor("select dfe_id, dfe_situacao_manifesto from dfe_manifesto order by dfe_id"),
+            std::string(aceito == "30" ? "30|O" : "30|S") + "\n" +
+                (aceito == "31" ? "31|O" : "31|S") + "\n" + (aceito == "32" ? "32|O" : "32|S") +
+                "\n");
+  EXPECT_EQ(Valor("select dfeevent_fk_dfe, dfeevent_fk_tipo_evento, dfeevent_justificatvia from "
+                  "dfe_eventos"),
+            aceito + "|5|Carga avariada!\n");
 }
 
 TEST_F(TelasDFe, DistributionRunStartedFollowedInterruptedAndRunTwice) {

@@ -23,6 +23,10 @@
 #include "app/received/TConsultaDistribuicaoDFe.h"
 #include "app/received/internal/TelaFerramenta.h"
 #include "app/received/udmdfe.h"
+#include "cte/component/ZUZaCTe.h"
+#include "cte/component/ZUZaCTeWSEventos.h"
+#include "cte/component/ZUZaCTeWebServices.h"
+#include "cte/component/pcteEventoCTe.h"
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/xml/pcnConversao.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
@@ -38,11 +42,41 @@ std::string TipoEventoManifestacao;
 
 namespace {
 
-class TEventoCTeIndisponivel : public IEventoCTe {
+class TEventoCTeZUZa : public IEventoCTe {
  public:
-  void EnviarDesacordo(TZUZaNFe&, const TDesacordoCTe&, int&, std::string&) override {
-    throw EZEVaVArException("Serviço de eventos do CT-e indisponível nesta versão.");
+  explicit TEventoCTeZUZa(std::vector<std::string> tabela) : FTabela(std::move(tabela)) {}
+  void EnviarDesacordo(TZUZaNFe& componente, const TDesacordoCTe& evento, int& cStat,
+                       std::string& xMotivo) override {
+    CopiaConfiguracaoCTe(componente, FCTe, FTabela);
+    FCTe.Configuracoes().WebServices().SetAmbiente(
+        evento.Producao ? TpcnTipoAmbiente::taProducao : TpcnTipoAmbiente::taHomologacao);
+    if (!evento.UF.empty()) FCTe.Configuracoes().WebServices().SetUF(evento.UF);
+    cte::TInfEventoCollection& eventos = FCTe.EventoCTe().Evento;
+    eventos.Clear();
+    cte::TInfEvento& ev = eventos.New().InfEvento;
+    ev.tpEvento = TpcnTpEvento::tePrestDesacordo;
+    ev.chCTe = evento.chCTe;
+    ev.CNPJ = evento.CNPJ;
+    ev.dhEvento = evento.dhEvento;
+    ev.nSeqEvento = 1;
+    ev.cOrgao(evento.cOrgao);
+    ev.detEvento.xJust = evento.xObs;
+    ev.detEvento.xOBS = evento.xObs;
+    cte::TCTeEnvEvento& envio = FCTe.WebServices().EnvEvento();
+    envio.Clear();  // no status of an earlier event may stand for this one
+    try {
+      FCTe.EnviarEvento(1);
+    } catch (const std::exception&) {
+      // a refusal has its reply; anything else is the component's error
+      if (envio.cStat() == 0) throw;
+    }
+    cStat = envio.cStat();
+    xMotivo = envio.xMotivo();
   }
+
+ private:
+  std::vector<std::string> FTabela;
+  cte::TZUZaCTe FCTe;
 };
 
 const char* const kSucesso = "sucesso. evento registrado...";
@@ -97,9 +131,11 @@ class TDelegateStatus : public QStyledItemDelegate {
 
 }  // namespace
 
-std::function<std::unique_ptr<IEventoCTe>()> NovoEventoCTe = [] {
-  return std::unique_ptr<IEventoCTe>(new TEventoCTeIndisponivel);
-};
+std::unique_ptr<IEventoCTe> NovoEventoCTeZUZa(std::vector<std::string> tabela) {
+  return std::make_unique<TEventoCTeZUZa>(std::move(tabela));
+}
+
+std::function<std::unique_ptr<IEventoCTe>()> NovoEventoCTe = [] { return NovoEventoCTeZUZa(); };
 
 TfrmEnviaEvento::TfrmEnviaEvento(TdmDFe& dmDFe, QWidget* parent) : QDialog(parent), dm_(dmDFe) {
   setObjectName("frmEnviaEvento");

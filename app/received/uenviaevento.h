@@ -65,8 +65,13 @@ class IEventoCTe {
   virtual void EnviarDesacordo(TZUZaNFe& componente, const TDesacordoCTe& evento, int& cStat,
                                std::string& xMotivo) = 0;
 };
-// Makes the service of a run; the program (or a test) sets it. The default raises that the CT-e
-// event service is not available.
+// The CT-e component's event service: each send copies the settings of `componente` onto a CT-e
+// component of its own and sends the event signed and checked against the event schemas; a
+// refusal returns its status and reason. `tabela`, when given, is the address table in place of
+// the CT-e's own.
+std::unique_ptr<IEventoCTe> NovoEventoCTeZUZa(std::vector<std::string> tabela = {});
+// Makes the service of a run; the default is NovoEventoCTeZUZa(). Tests set a stand-in or point
+// the real one at their server.
 extern std::function<std::unique_ptr<IEventoCTe>()> NovoEventoCTe;
 
 class TfrmEnviaEvento : public QDialog {

@@ -739,27 +739,42 @@ TEST_F(TelasDFe, DisagreementNeedsFifteenCharactersAndCTe134IsAccepted) {
 }
 
 // The real CT-e event service: each disagreement goes signed and valid to the key's state; an
-// accepted one is recorded, a refusal shows its reason and leaves the document as it was.
+// accepted one is recorded, a refusal shows its reason and a dropped connection the component's
+// error, and neither takes the status of the event sent before it.
 TEST_F(TelasDFe, DisagreementGoesSignedToTheCTeEventServiceAndARefusalShowsItsReason) {
   namespace fx = teste_cte_eventos;
-  for (int id : {30, 31, 32}) Seed(id, "C", "S", "2026-12-10", "2026-12-01", "Transportes", "N");
+  for (int id : {30, 31, 32, 33})
+    Seed(id, "C", "S", "2026-12-10", "2026-12-01", "Transportes", "N");
   const std::vector<std::string> tabela =
       teste_sefaz::TSefazTeste::TabelaDeServicos(FSefaz->Base(), "ZUZaCTeServicos");
   NovoEventoCTe = [tabela] { return NovoEventoCTeZUZa(tabela); };
   const std::pair<int, std::string> respostas[] = {
       {135, "Evento registrado e vinculado a CT-e"},
+      {0, ""},  // the connection drops
       {128, "Rejeicao: CT-e nao pode receber evento de desacordo"},
       {631, "Rejeicao: Duplicidade de evento"}};
   // the replies go in the order the requests come; each names the key of its request
   std::vector<TRespostaSefaz> lista;
   for (const auto& [cStat, motivo] : respostas)
-    lista.push_back(TRespostaSefaz::ComCorpo(fx::RetEventoCTe(Chave("57", 30), cStat, motivo)));
+    lista.push_back(
+        cStat == 0 ? TRespostaSefaz::Queda()
+                   : TRespostaSefaz::ComCorpo(fx::RetEventoCTe(Chave("57", 30), cStat, motivo)));
   FSefaz->Responder("eventoCTe", lista);
   auto f = Abre();
+  auto preparar = f->PreparaRun;
+  f->PreparaRun = [preparar](TConsultaDistribuicaoDFe& run) {
+    preparar(run);
+    auto apontar = run.AposConfigurarCTe;
+    run.AposConfigurarCTe = [apontar](IDistribuicaoCTe& c) {
+      apontar(c);
+      c.Componente().Configuracoes().WebServices().SetTentativas(1);
+      c.Componente().Configuracoes().WebServices().SetIntervaloTentativas(0);
+    };
+  };
   operador::Clica(f->cbkTipoDocNfe);
   operador::Clica(f->cbkTipoDocCTe);
   Atualiza(*f);
-  for (int i = 0; i < 3; ++i) ClicaCelula(*f, i, 1);
+  for (int i = 0; i < 4; ++i) ClicaCelula(*f, i, 1);
   std::map<std::string, std::string> status, erro;
   TRoteiro r;
   r.Quando<TfrmEnviaEvento>("envio", [&](TfrmEnviaEvento& t) {
@@ -779,7 +794,7 @@ TEST_F(TelasDFe, DisagreementGoesSignedToTheCTeEventServiceAndARefusalShowsItsRe
   EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "" : r.Falhas[0]);
 
   const auto pedidos = FSefaz->Requisicoes("eventoCTe");
-  ASSERT_EQ(pedidos.size(), 3u);
+  ASSERT_EQ(pedidos.size(), 4u);
   std::map<std::string, std::string> statusEsperado, erroEsperado;
   std::string aceito;
   for (size_t k = 0; k < pedidos.size(); ++k) {
@@ -807,16 +822,19 @@ TEST_F(TelasDFe, DisagreementGoesSignedToTheCTeEventServiceAndARefusalShowsItsRe
       aceito = id;
     } else {
       statusEsperado[id] = "erro. evento rejeitado...";
-      erroEsperado[id] = respostas[k].second;
+      // the dropped connection: the component's own error, whatever its words
+      erroEsperado[id] = respostas[k].first == 0 ? erro[id] : respostas[k].second;
+      if (respostas[k].first == 0) EXPECT_NE(erro[id], "") << id;
     }
   }
-  EXPECT_EQ(statusEsperado.size(), 3u);  // one request per document
+  EXPECT_EQ(statusEsperado.size(), 4u);  // one request per document
   EXPECT_EQ(status, statusEsperado);
   EXPECT_EQ(erro, erroEsperado);
+  std::string situacoes;
+  for (const char* id : {"30", "31", "32", "33"})
+    situacoes += std::string(id) + (aceito == id ? "|O\n" : "|S\n");
   EXPECT_EQ(Valor("select dfe_id, dfe_situacao_manifesto from dfe_manifesto order by dfe_id"),
-            std::string(aceito == "30" ? "30|O" : "30|S") + "\n" +
-                (aceito == "31" ? "31|O" : "31|S") + "\n" + (aceito == "32" ? "32|O" : "32|S") +
-                "\n");
+            situacoes);
   EXPECT_EQ(Valor("select dfeevent_fk_dfe, dfeevent_fk_tipo_evento, dfeevent_justificatvia from "
                   "dfe_eventos"),
             aceito + "|5|Carga avariada!\n");

@@ -63,11 +63,11 @@ class TEventoCTeZUZa : public IEventoCTe {
     ev.detEvento.xJust = evento.xObs;
     ev.detEvento.xOBS = evento.xObs;
     cte::TCTeEnvEvento& envio = FCTe.WebServices().EnvEvento();
-    envio.Clear();  // no status of an earlier event may stand for this one
     try {
       FCTe.EnviarEvento(1);
     } catch (const std::exception&) {
-      // a refusal has its reply; anything else is the component's error
+      // a refusal has its reply (each send starts from a cleared one); anything else is the
+      // component's error
       if (envio.cStat() == 0) throw;
     }
     cStat = envio.cStat();

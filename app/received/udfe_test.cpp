@@ -1,6 +1,7 @@
 // The received-documents screens driven as an operator drives them, on a seeded database: the
 // list's filters, the marks, "Salvar XML", the print hand-off, the manifest events against the
-// loopback SEFAZ (and a stand-in CT-e event service), the event list and the distribution run.
+// loopback SEFAZ (the CT-e disagreement there too, and through a stand-in service where only the
+// screen's handling is checked), the event list and the distribution run.
 #undef emit
 #include "app/received/udfe.h"
 

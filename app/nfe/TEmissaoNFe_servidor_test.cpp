@@ -58,7 +58,8 @@ const bool kEmissao = RegistraTrabalho("emissao-nfe", [](const TTarefa& t) {
 
 class EmissaoBases : public TTesteBase {
  protected:
-  // `n` programs over `quantidade` invoices, the odd ones killed in the first round.
+  // `n` programs over `quantidade` invoices, the odd ones killed in the first round (on the
+  // server).
   void EmissaoConcorrente(int n, int quantidade) {
     sefaz_.Lembrar({0, {{kRuaRecusada, 778, "Rejeicao: Informado NCM inexistente"}}});
     TTarefa t;
@@ -87,7 +88,7 @@ class EmissaoBases : public TTesteBase {
     t.Senha = base_->Senha();
     t.Quantidade = quantidade;
 
-    // first round: every program starts; the odd ones die in the middle of their work
+    // first round: every program starts; on the server the odd ones die in the middle of their work
     {
       std::vector<std::unique_ptr<TTrabalhadorVivo>> vivos;
       for (int i = 0; i < n; ++i) {
@@ -95,12 +96,18 @@ class EmissaoBases : public TTesteBase {
         ti.Indice = i;
         vivos.push_back(std::make_unique<TTrabalhadorVivo>("emissao-nfe", ti));
       }
-      for (int i = 1; i < n; i += 2) {
+      // On the embedded file every program runs the engine itself over one shared lock table,
+      // and a program killed while its engine holds that table's lock leaves every other one
+      // waiting for good (the embedded engine does not recover it; the server does). There the
+      // programs only run side by side; the kills are the server's case (and a program killed
+      // alone is TEmissaoNFe_queda_test's).
+      const bool mata = GetParam() == TTipoBase::Servidor;
+      for (int i = 1; mata && i < n; i += 2) {
         SCOPED_TRACE("morto " + std::to_string(i));
         EXPECT_TRUE(vivos[static_cast<size_t>(i)]->EsperaLinhas(2)) << vivos[i]->Saida();
         vivos[static_cast<size_t>(i)]->Mata();
       }
-      for (int i = 0; i < n; i += 2) {
+      for (int i = 0; i < n; i += mata ? 2 : 1) {
         SCOPED_TRACE("processo " + std::to_string(i));
         EXPECT_TRUE(vivos[static_cast<size_t>(i)]->EsperaFim(170000)) << vivos[i]->Saida();
       }

@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <filesystem>
 
@@ -44,10 +48,27 @@ class ListaNFSeTest : public TLoopbackNFSe {
     for (const TRow& x : l) r += x[0].AsString() + ";";
     return r;
   }
-  // Answers the text of the first "Atenção" box the menu item showed.
-  std::string Menu(QAction* a) {
+  // Opens the grid's pop-up menu over the current row and clicks the item, as the operator does;
+  // answers the text of the first "Atenção" box it showed. With TESSALY_CAPTURAS the screen is
+  // saved with the menu open.
+  std::string Menu(TfrmNFSe& f, QAction* a, const char* captura = nullptr) {
+    QWidget* v = f.gridPrincipal->viewport();
+    const QPoint p =
+        f.gridPrincipal->visualItemRect(f.gridPrincipal->item(f.gridPrincipal->currentRow(), 2))
+            .center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, p, v->mapToGlobal(p));
+    QApplication::sendEvent(v, &e);
+    EXPECT_TRUE(f.PopGrade->isVisible());
+    if (captura) {
+      const char* pasta = std::getenv("TESSALY_CAPTURAS");
+      QApplication::processEvents();
+      if (pasta && QGuiApplication::primaryScreen())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromStdString(std::string(pasta) + "/" + captura + ".png"));
+    }
     const size_t antes = msgs.Exibidas.size();
-    a->trigger();
+    QTest::mouseClick(f.PopGrade, Qt::LeftButton, {}, f.PopGrade->actionGeometry(a).center());
+    f.PopGrade->close();
     for (size_t i = antes; i < msgs.Exibidas.size(); ++i)
       if (msgs.Exibidas[i].Titulo == "Atenção" && msgs.Exibidas[i].Botoes == TMsgBotoes::mbOK)
         return msgs.Exibidas[i].Texto;
@@ -121,7 +142,7 @@ TEST_P(ListaNFSeTest, ACloneIsANewNoteWithTheSameTakerAndLines) {
   f.show();
   f.Seleciona(c);
   ASSERT_TRUE(f.ClonarNotaFiscal1->isEnabled());
-  EXPECT_EQ(Menu(f.ClonarNotaFiscal1), "");
+  EXPECT_EQ(Menu(f, f.ClonarNotaFiscal1, "nfse-lista-menu"), "");
   const int64_t novo = f.IdAtual();
   ASSERT_NE(novo, c);
   EXPECT_EQ(msgs.Exibidas.back().Texto,
@@ -174,7 +195,7 @@ TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
   EXPECT_FALSE(f.EnviarEmail1->isEnabled());
   f.Seleciona(a);
   ASSERT_TRUE(f.EnviarEmail1->isEnabled());
-  EXPECT_EQ(Menu(f.EnviarEmail1), "O destinatário da NFS-e não tem e-mail cadastrado.");
+  EXPECT_EQ(Menu(f, f.EnviarEmail1), "O destinatário da NFS-e não tem e-mail cadastrado.");
   EsperaBotoesLivres(f);
   banco->Exec("update destinatario set dest_email = 'cliente@exemplo.com.br' where dest_id = 1");
   banco->Exec(
@@ -183,7 +204,7 @@ TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
   banco->Exec(
       "insert into destinatario_email (destemail_id, destemail_fk_dest, destemail_email, "
       "destemail_situacao) values (2, 1, 'antigo@exemplo.com.br', 'I')");
-  EXPECT_EQ(Menu(f.EnviarEmail1),
+  EXPECT_EQ(Menu(f, f.EnviarEmail1),
             "Conta de e-mail da empresa não configurada!\r"
             "Para informar: Tela Inicial -> Menu Gerenciamento -> Configuração do Sistema.");
   banco->Exec(
@@ -195,7 +216,7 @@ TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
        TDBValue::Text(caixa.Mail.SMTP().Config.Port)});
 
   msgs.Respostas.push_back(TMsgResposta::mrSim);
-  EXPECT_EQ(Menu(f.EnviarEmail1), "");
+  EXPECT_EQ(Menu(f, f.EnviarEmail1), "");
   EXPECT_EQ(msgs.Exibidas[msgs.Exibidas.size() - 2].Texto,
             "Enviar a NFS-e 501 por e-mail para cliente@exemplo.com.br?");
   const std::string kNome = "35261256000000000000501";  // the note's id, as the component names it
@@ -224,7 +245,7 @@ TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
   banco->Exec("update configuracao_conta_email set configemail_senha = ?",
               {TDBValue::Text(TacUtils::CriptDecript("E", "errada", "chave-da-instalacao"))});
   msgs.Respostas.push_back(TMsgResposta::mrSim);
-  const std::string erro = Menu(f.EnviarEmail1);
+  const std::string erro = Menu(f, f.EnviarEmail1);
   EXPECT_EQ(erro.rfind("Não foi possível enviar o e-mail para cliente@exemplo.com.br: ", 0), 0u)
       << erro;
   EXPECT_EQ(caixa.Mensagem(2), "");

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,8 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <filesystem>
 #include <sstream>
 
 #include "app/core/acClassUtils.h"
@@ -593,21 +594,17 @@ void TfrmNFSe::EnviarEmail1Click() {
   mail.FromName = Texto(r[0], "EMP_RAZAO");
   TRAZeROVaZ comp;
   std::unique_ptr<TRAZeROVaZDANFSeClass> danfse = FabricaDANFSe();
-  // the PDF is made for this message only and removed after it
-  const std::filesystem::path pasta =
-      std::filesystem::temp_directory_path() / ("tessaly-danfse-" + std::to_string(id));
-  std::filesystem::create_directories(pasta);
-  danfse->SetPathPDF(pasta.string());
+  // the PDF is made for this message only, in a folder of its own removed after it
+  QTemporaryDir pasta(QDir::tempPath() + "/tessaly-danfse-XXXXXX");
+  if (!pasta.isValid()) throw std::runtime_error("Não foi possível criar a pasta do DANFSe.");
+  danfse->SetPathPDF(pasta.path().toStdString());
   struct TSolta {
     TRAZeROVaZ& c;
-    std::filesystem::path p;
     ~TSolta() {
       c.SetDANFSE(nullptr);
       c.SetMAIL(nullptr);
-      std::error_code ec;
-      std::filesystem::remove_all(p, ec);
     }
-  } solta{comp, pasta};
+  } solta{comp};
   PreparaNota(comp, *danfse, r[0]);
   comp.SetMAIL(&mail);
   if (comp.NotasFiscais().Count() == 0)

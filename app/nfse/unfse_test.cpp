@@ -115,6 +115,17 @@ TEST_P(ListaNFSeTest, DeletesOnlyANoteNotIssuedAndNeverOneSent) {
   EsperaBotoesLivres(f);
   EXPECT_TRUE(f.btnExcluir->isEnabled());
 
+  // read again when deleting: another PC may have issued it since the list was read
+  f.Seleciona(a);
+  banco->Exec("update nfs set nfs_emitida = '1' where nfs_id = ?", {TDBValue::Integer(a)});
+  msgs.Respostas.push_back(TMsgResposta::mrSim);
+  EXPECT_EQ(Clica(msgs, f.btnExcluir),
+            "Erro ao excluir a NFS-e. Somente uma NFS-e não emitida pode ser excluída.");
+  EXPECT_EQ(Linhas(a), "1|1.00|100.00000|100.00|5.00000;1|2.00|10.00000|20.00|1.00000;");
+  EXPECT_FALSE(f.btnExcluir->isEnabled());  // the list shows it issued now
+  banco->Exec("update nfs set nfs_emitida = '0' where nfs_id = ?", {TDBValue::Integer(a)});
+  EXPECT_EQ(Clica(msgs, f.btnAtualizar), "");
+
   // "No" keeps it; "Yes" deletes the note with its lines
   f.Seleciona(a);
   msgs.Respostas.push_back(TMsgResposta::mrNao);
@@ -238,8 +249,8 @@ TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
       teste_rede::Saida({"pdftotext", "-layout", caixa.CaminhoAnexo(kNome + "-nfse.pdf"), "-"});
   EXPECT_NE(pdf.find("501"), std::string::npos) << pdf;
   EXPECT_NE(pdf.find("HOMOLOGAÇÃO"), std::string::npos) << pdf;
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() /
-                                       ("tessaly-danfse-" + std::to_string(a))));
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+    EXPECT_NE(e.path().filename().string().rfind("tessaly-danfse-", 0), 0u) << e.path();
 
   // a refused login is the operator's message, and the toolbar comes back
   banco->Exec("update configuracao_conta_email set configemail_senha = ?",

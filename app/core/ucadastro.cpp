@@ -1,6 +1,7 @@
 #include "app/core/ucadastro.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -241,6 +242,12 @@ TfrmCadastro::TfrmCadastro(Tdm& dm, TDefCadastro def, QWidget* parent)
       case TTipoControle::tcLookup: {
         auto* cb = new QComboBox;
         w = cb;
+        break;
+      }
+      case TTipoControle::tcCheck: {
+        auto* ck = new QCheckBox(QString::fromStdString(c.Itens.at(0).first));
+        ctl_->Liga(ck, c.Campo, c.Itens.at(0).second, c.Itens.at(1).second);
+        w = ck;
         break;
       }
     }

@@ -62,7 +62,8 @@ enum class TTipoControle {
   tcMemo,    // multi-line text bound to the field
   tcCombo,   // fixed items (caption, stored value)
   tcLookup,  // items filled by the register (key as item data)
-  tcSenha    // password box not bound to the data set
+  tcSenha,   // password box not bound to the data set
+  tcCheck    // check box: Itens[0] (its caption, the value when checked), Itens[1] (-, unchecked)
 };
 
 struct TCampoCadastro {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -38,11 +39,18 @@ TEST_P(CadServicoTest, CreateEditDeleteAndSearchWithAQuote) {
   Digita(Edit(f, "edtAliqISS"), "2,5");
   EXPECT_EQ(Clica(msgs, f.btnGravar), "Informe o Código da Tributação do Município.");
   Digita(Edit(f, "edtCodTributacao"), "17.01");
+  // the transparency choice is a check box that starts unchecked
+  auto* imposto = qobject_cast<QCheckBox*>(f.Controle("chkInformaImposto"));
+  ASSERT_NE(imposto, nullptr);
+  EXPECT_EQ(imposto->text().toStdString(), "Informar valor dos imposto na nota.");
+  EXPECT_FALSE(imposto->isChecked());
+  QTest::mouseClick(imposto, Qt::LeftButton, {}, QPoint(8, imposto->height() / 2));
   EXPECT_EQ(Clica(msgs, f.btnGravar), "");
   EXPECT_EQ(banco->Valor("select serv_situacao || '|' || serv_valor_unitario || '|' || "
                          "serv_iss_aliquota || '|' || coalesce(serv_aliq_inss, -1) || '|' || "
-                         "serv_fk_empresa from servico where serv_codigo = 'CONS'"),
-            "A|0.00|2.5000|-1.0000|1");
+                         "serv_fk_empresa || '|' || serv_informa_vr_imposto from servico where "
+                         "serv_codigo = 'CONS'"),
+            "A|0.00|2.5000|-1.0000|1|S");
 
   // the quote is a character of the text, not of the statement
   f.rbContem->click();
@@ -56,9 +64,13 @@ TEST_P(CadServicoTest, CreateEditDeleteAndSearchWithAQuote) {
   Digita(Edit(f, "edtDescricao"), "");
   EXPECT_EQ(Clica(msgs, f.btnGravar), "Informe Descrição antes de gravar.");
   Digita(Edit(f, "edtDescricao"), "CONSULTORIA FISCAL");
+  EXPECT_TRUE(imposto->isChecked());
+  imposto->setFocus();
+  QTest::keyClick(imposto, Qt::Key_Space);
   EXPECT_EQ(Clica(msgs, f.btnGravar), "");
-  EXPECT_EQ(banco->Valor("select serv_descricao from servico where serv_codigo = 'CONS'"),
-            "CONSULTORIA FISCAL");
+  EXPECT_EQ(banco->Valor("select serv_descricao || '|' || serv_informa_vr_imposto from servico "
+                         "where serv_codigo = 'CONS'"),
+            "CONSULTORIA FISCAL|N");
 
   msgs.Respostas.push_back(TMsgResposta::mrSim);
   EXPECT_EQ(Clica(msgs, f.btnExcluir), "");

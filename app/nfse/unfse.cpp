@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,10 +13,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <sstream>
 
 #include "app/core/acClassUtils.h"
+#include "app/core/uContaEmail.h"
 #include "app/core/udm.h"
 #include "app/nfse/TEmissaoNFSe.h"
 #include "app/nfse/internal/ModeloNFSe.h"
@@ -24,6 +27,7 @@
 #include "app/nfse/ucadnotaservico.h"
 #include "app/nfse/uconfigurandonfse.h"
 #include "app/nfse/uemissaonfseLote.h"
+#include "dfe/core/TVUDiDezu.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
@@ -73,8 +77,6 @@ TfrmNFSe::TfrmNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   btnNovo = botao("btnNovo", "Novo");
   btnAlterar = botao("btnAlterar", "Alterar");
   btnExcluir = botao("btnExcluir", "Excluir");
-  btnExcluir->setEnabled(false);
-  btnExcluir->setToolTip("Notas de serviço não são excluídas.");
   btnAtualizar = botao("btnAtualizar", "Atualizar");
   btnEmitir = botao("btnEmitir", "Emitir NFS-e");
   btnCancelar = botao("btnCancelar", "Cancelar NFS-e");
@@ -150,15 +152,38 @@ TfrmNFSe::TfrmNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   gridPrincipal->horizontalHeader()->setStretchLastSection(true);
   raiz->addWidget(gridPrincipal, 1);
 
-  Clique(btnAtualizar, [this] { FiltraDados(); });
-  Clique(btnNovo, [this] { btnNovoClick(); });
-  Clique(btnAlterar, [this] { btnAlterarClick(); });
-  Clique(btnEmitir, [this] { btnEmitirClick(); });
-  Clique(btnCancelar, [this] { btnCancelarClick(); });
-  Clique(btnConsultar, [this] { ConsultarNFSe1Click(); });
+  PopGrade = new QMenu(this);
+  PopGrade->setObjectName("PopGrade");
+  ConsultarNFSe1 = PopGrade->addAction("Consultar NFS-e");
+  ConsultarNFSe1->setObjectName("ConsultarNFSe1");
+  PopGrade->addSeparator();
+  ClonarNotaFiscal1 = PopGrade->addAction("Clonar Nota Fiscal de Serviço");
+  ClonarNotaFiscal1->setObjectName("ClonarNotaFiscal1");
+  EnviarEmail1 = PopGrade->addAction("Enviar NFS-e por E-mail");
+  EnviarEmail1->setObjectName("EnviarEmail1");
+  gridPrincipal->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(gridPrincipal, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { PopGrade->popup(gridPrincipal->viewport()->mapToGlobal(p)); });
+
+  auto acao = [this](void (TfrmNFSe::*f)()) {
+    return [this, f] { Ocupado([this, f] { (this->*f)(); }); };
+  };
+  auto menu = [this](QAction* a, const std::function<void()>& f) {
+    connect(a, &QAction::triggered, this, [f] { Protegido(f); });
+  };
+  Clique(btnAtualizar, [this] { Ocupado([this] { FiltraDados(); }); });
+  Clique(btnNovo, acao(&TfrmNFSe::btnNovoClick));
+  Clique(btnAlterar, acao(&TfrmNFSe::btnAlterarClick));
+  Clique(btnExcluir, acao(&TfrmNFSe::btnExcluirClick));
+  Clique(btnEmitir, acao(&TfrmNFSe::btnEmitirClick));
+  Clique(btnCancelar, acao(&TfrmNFSe::btnCancelarClick));
+  Clique(btnConsultar, acao(&TfrmNFSe::ConsultarNFSe1Click));
   Clique(btnFechar, [this] { reject(); });
-  connect(rps, &QAction::triggered, this, [this] { Protegido([this] { ImprimeDANFSe(); }); });
-  connect(nota, &QAction::triggered, this, [this] { Protegido([this] { ImprimeDANFSe(); }); });
+  menu(rps, acao(&TfrmNFSe::ImprimeDANFSe));
+  menu(nota, acao(&TfrmNFSe::ImprimeDANFSe));
+  menu(ConsultarNFSe1, acao(&TfrmNFSe::ConsultarNFSe1Click));
+  menu(ClonarNotaFiscal1, acao(&TfrmNFSe::ClonarNotaFiscal1Click));
+  menu(EnviarEmail1, acao(&TfrmNFSe::EnviarEmail1Click));
   connect(gridPrincipal, &QTableWidget::cellClicked, this, [this](int l, int c) {
     if (c == cSelecione) MarcaNota(l);
   });
@@ -279,9 +304,30 @@ void TfrmNFSe::AtualizaBotoes() {
   const TEstadoGridNFSe e = Tdm::EstadoGridNFSe(linhas_.empty(), SituacaoAtual());
   btnEmitir->setEnabled(e.btnEmitir || !marcadas_.empty());
   btnAlterar->setEnabled(e.btnAlterar);
-  btnCancelar->setEnabled(SituacaoAtual() == "1");  // only an issued note is cancelled
+  btnExcluir->setEnabled(e.btnExcluir);
+  const std::string s = SituacaoAtual();
+  btnCancelar->setEnabled(s == "1");  // only an issued note is cancelled
   btnImprimir->setEnabled(!linhas_.empty());
   btnConsultar->setEnabled(!linhas_.empty());
+  ConsultarNFSe1->setEnabled(!linhas_.empty());
+  ClonarNotaFiscal1->setEnabled(!linhas_.empty());
+  EnviarEmail1->setEnabled(s == "1" || s == "2");
+}
+
+void TfrmNFSe::Ocupado(const std::function<void()>& acao) {
+  for (QPushButton* b : {btnNovo, btnAlterar, btnExcluir, btnAtualizar, btnEmitir, btnCancelar,
+                         btnImprimir, btnConsultar})
+    b->setEnabled(false);
+  for (QAction* a : {ConsultarNFSe1, ClonarNotaFiscal1, EnviarEmail1}) a->setEnabled(false);
+  struct TLibera {
+    TfrmNFSe& t;
+    ~TLibera() {
+      t.btnNovo->setEnabled(true);
+      t.btnAtualizar->setEnabled(true);
+      t.AtualizaBotoes();
+    }
+  } libera{*this};
+  acao();
 }
 
 void TfrmNFSe::MarcaNota(int linha) {
@@ -372,6 +418,28 @@ void TfrmNFSe::btnCancelarClick() {
   Seleciona(id);
 }
 
+void TfrmNFSe::PreparaNota(TRAZeROVaZ& comp, TRAZeROVaZDANFSeClass& danfse, const TRegistro& r) {
+  const std::string xml = Texto(r, "NFS_XML_NOTA");
+  if (xml.empty()) throw std::runtime_error("A NFS-e não tem o XML da nota guardado.");
+  ConfigurandoNFSe(dm_, comp);
+  if (AposConfigurar) AposConfigurar(comp);
+  // the environment the note was issued in, not the configuration's of today
+  const std::string ambiente = Texto(r, "NFS_AMBIENTE");
+  if (!ambiente.empty())
+    comp.Configuracoes().WebServices().SetAmbiente(
+        ambiente == "P" ? TpcnTipoAmbiente::taProducao : TpcnTipoAmbiente::taHomologacao);
+  comp.SetDANFSE(&danfse);
+  comp.NotasFiscais().Clear();
+  comp.NotasFiscais().LoadFromString(xml);
+  // and the note's state
+  const bool cancelada = Texto(r, "NFS_EMITIDA") == "2";
+  for (int i = 0; i < comp.NotasFiscais().Count(); ++i) {
+    TNFSe& n = comp.NotasFiscais()[i].NFSe();
+    if (cancelada) n.SituacaoNfse = TStatusNFSe::snCancelado;
+    if (!ambiente.empty()) n.Producao = ambiente == "P" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+  }
+}
+
 void TfrmNFSe::ImprimeDANFSe() {
   const int64_t id = IdAtual();
   if (id == 0) return;
@@ -380,29 +448,181 @@ void TfrmNFSe::ImprimeDANFSe() {
                      "select nfs_emitida, nfs_xml_nota, nfs_ambiente from nfs where nfs_id = ?",
                      {TDBValue::Integer(id)});
   if (r.empty()) return;
-  const std::string xml = Texto(r[0], "NFS_XML_NOTA");
-  if (xml.empty()) throw std::runtime_error("A NFS-e não tem o XML da nota guardado.");
   TRAZeROVaZ comp;
-  ConfigurandoNFSe(dm_, comp);
-  if (AposConfigurar) AposConfigurar(comp);
-  // the environment the note was issued in, not the configuration's of today
-  const std::string ambiente = Texto(r[0], "NFS_AMBIENTE");
-  if (!ambiente.empty())
-    comp.Configuracoes().WebServices().SetAmbiente(
-        ambiente == "P" ? TpcnTipoAmbiente::taProducao : TpcnTipoAmbiente::taHomologacao);
   std::unique_ptr<TRAZeROVaZDANFSeClass> danfse = FabricaDANFSe();
-  comp.SetDANFSE(danfse.get());
-  comp.NotasFiscais().Clear();
-  comp.NotasFiscais().LoadFromString(xml);
-  // and the note's state
-  const bool cancelada = Texto(r[0], "NFS_EMITIDA") == "2";
-  for (int i = 0; i < comp.NotasFiscais().Count(); ++i) {
-    TNFSe& n = comp.NotasFiscais()[i].NFSe();
-    if (cancelada) n.SituacaoNfse = TStatusNFSe::snCancelado;
-    if (!ambiente.empty()) n.Producao = ambiente == "P" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
-  }
+  struct TSolta {
+    TRAZeROVaZ& c;
+    ~TSolta() { c.SetDANFSE(nullptr); }
+  } solta{comp};
+  PreparaNota(comp, *danfse, r[0]);
   for (int i = 0; i < comp.NotasFiscais().Count(); ++i) comp.NotasFiscais()[i].Imprimir();
-  comp.SetDANFSE(nullptr);
+}
+
+void TfrmNFSe::btnExcluirClick() {
+  const int64_t id = IdAtual();
+  if (id == 0) return;
+  static const char* const kNaoEmitida = "Somente uma NFS-e não emitida pode ser excluída.";
+  if (SituacaoAtual() != "0") throw std::runtime_error(kNaoEmitida);
+  if (!TMensagem::Pergunta("Deseja realmente excluir a NFS-e selecionada?\rID: " +
+                           std::to_string(id)))
+    return;
+  TDBConnection& c = dm_.FDConexao;
+  const TDBValue chave = TDBValue::Integer(id);
+  c.StartTransaction();
+  try {
+    // read again inside the transaction: another PC may have sent it meanwhile
+    auto r = Registros(c,
+                       "select nfs_emitida, nfs_rps_reservado from nfs where nfs_id = ? and "
+                       "nfs_fk_empresa = ? with lock",
+                       {chave, TDBValue::Integer(std::stoll(dm_.idEmpresa))});
+    if (r.empty()) throw std::runtime_error("A NFS-e ID " + std::to_string(id) + " não existe.");
+    if (Texto(r[0], "NFS_EMITIDA") != "0") throw std::runtime_error(kNaoEmitida);
+    const std::string rps = Texto(r[0], "NFS_RPS_RESERVADO");
+    if (!rps.empty())
+      throw std::runtime_error("A NFS-e ID " + std::to_string(id) + " já foi enviada com o RPS " +
+                               rps +
+                               " e a prefeitura pode tê-la recebido: consulte-a antes. Ela não "
+                               "será excluída.");
+    TSQLQuery::Exec(c, "delete from nfs_servicos where nfserv_fk_nfs = ?", {chave});
+    if (TSQLQuery::Exec(c, "delete from nfs where nfs_id = ? and nfs_emitida = '0'", {chave}) != 1)
+      throw std::runtime_error(kNaoEmitida);
+    c.Commit();
+  } catch (const std::exception& e) {
+    c.Rollback();
+    FiltraDados();
+    throw std::runtime_error(std::string("Erro ao excluir a NFS-e. ") + e.what());
+  }
+  FiltraDados();
+  TMensagem::Confirmacao("Registro excluído com sucesso!");
+}
+
+namespace {
+
+// Inserts the row as it stands: the column names are the table's own, every value bound.
+void Insere(TDBConnection& c, const std::string& tabela, const TRegistro& r) {
+  std::string colunas, marcas;
+  std::vector<TDBValue> v;
+  for (const auto& [nome, valor] : r) {
+    colunas += (colunas.empty() ? "" : ", ") + nome;
+    marcas += marcas.empty() ? "?" : ", ?";
+    v.push_back(valor);
+  }
+  TSQLQuery::Exec(c, "insert into " + tabela + " (" + colunas + ") values (" + marcas + ")", v);
+}
+
+}  // namespace
+
+void TfrmNFSe::ClonarNotaFiscal1Click() {
+  const int64_t id = IdAtual();
+  if (id == 0) return;
+  TDBConnection& c = dm_.FDConexao;
+  const TDBValue chave = TDBValue::Integer(id);
+  auto nota = Registros(c, "select * from nfs where nfs_id = ? and nfs_fk_empresa = ?",
+                        {chave, TDBValue::Integer(std::stoll(dm_.idEmpresa))});
+  if (nota.empty()) return;
+  auto linhas = Registros(
+      c, "select * from nfs_servicos where nfserv_fk_nfs = ? order by nfserv_id", {chave});
+  int64_t novo = 0;
+  // the copy and its lines are one unit: all or nothing
+  c.StartTransaction();
+  try {
+    novo = dm_.geraID("GERA_ID_NFS");
+    TRegistro r = nota[0];
+    // what the municipality gave or will give the new note is not copied
+    for (const char* campo :
+         {"NFS_NUMERO", "NFS_RPS", "NFS_SERIE", "NFS_SERIE_RPS", "NFS_RPS_RESERVADO",
+          "NFS_DATA_EMISSAO", "NFS_HORA_EMISSAO", "NFS_CODIGO_VERIFICACAO", "NFS_PROTOCOLO",
+          "NFS_PROTOCOLO_CANCELAMENTO", "NFS_DATA_CANCELAMENTO", "NFS_JUST_CANCELAMENTO",
+          "NFS_NUM_LOTE", "NFS_LOTE", "NFS_XML_NOTA", "NFS_XML_RPS", "NFS_AMBIENTE",
+          "NFS_NUMERO_ENCAPSULAMENTO"})
+      if (r.count(campo)) r[campo] = TDBValue();
+    r["NFS_ID"] = TDBValue::Integer(novo);
+    r["NFS_EMITIDA"] = TDBValue::Text("0");
+    r["NFS_DATA_LANCAMENTO"] = TDBValue::Date(TDateTime::Today());
+    Insere(c, "nfs", r);
+    for (TRegistro l : linhas) {
+      l["NFSERV_ID"] = TDBValue::Integer(dm_.geraID("GERA_ID_NFS_SERVICOS"));
+      l["NFSERV_FK_NFS"] = TDBValue::Integer(novo);
+      Insere(c, "nfs_servicos", l);
+    }
+    c.Commit();
+  } catch (const std::exception& e) {
+    c.Rollback();
+    throw std::runtime_error(std::string("Erro ao clonar a NFS-e. ") + e.what());
+  }
+  FiltraDados();
+  Seleciona(novo);
+  TMensagem::Confirmacao("NFS-e clonada com sucesso! Nova NFS-e ID: " + std::to_string(novo));
+}
+
+void TfrmNFSe::EnviarEmail1Click() {
+  const int64_t id = IdAtual();
+  if (id == 0) return;
+  const TDBValue empresa = TDBValue::Integer(std::stoll(dm_.idEmpresa));
+  auto r = Registros(dm_.FDConexao,
+                     "select n.nfs_emitida, n.nfs_numero, n.nfs_xml_nota, n.nfs_ambiente, "
+                     "n.nfs_dest_id, d.dest_email, e.emp_razao from nfs n left outer join "
+                     "destinatario d on (d.dest_id = n.nfs_dest_id) left outer join empresa e on "
+                     "(e.emp_id = n.nfs_fk_empresa) where n.nfs_id = ? and n.nfs_fk_empresa = ?",
+                     {TDBValue::Integer(id), empresa});
+  if (r.empty()) return;
+  const std::string situacao = Texto(r[0], "NFS_EMITIDA");
+  if (situacao != "1" && situacao != "2")
+    throw std::runtime_error("Somente uma NFS-e emitida ou cancelada pode ser enviada por e-mail.");
+  const std::string para = Texto(r[0], "DEST_EMAIL");
+  if (para.empty()) throw std::runtime_error("O destinatário da NFS-e não tem e-mail cadastrado.");
+  TContaEmail conta;
+  if (!conta.Carrega(dm_.FDConexao, dm_.idEmpresa) || !conta.Completa())
+    throw std::runtime_error(
+        "Conta de e-mail da empresa não configurada!\r"
+        "Para informar: Tela Inicial -> Menu Gerenciamento -> Configuração do Sistema.");
+  if (!FabricaDANFSe) throw std::runtime_error("A impressão do DANFSe não está disponível.");
+  std::vector<std::string> copias;
+  if (!Valor(r[0], "NFS_DEST_ID").IsNull())
+    for (const TRegistro& e : Registros(dm_.FDConexao,
+                                        "select destemail_email from destinatario_email where "
+                                        "destemail_fk_dest = ? and destemail_situacao = 'A' "
+                                        "order by destemail_id",
+                                        {Valor(r[0], "NFS_DEST_ID")}))
+      if (!Texto(e, "DESTEMAIL_EMAIL").empty()) copias.push_back(Texto(e, "DESTEMAIL_EMAIL"));
+  const std::string numero = Texto(r[0], "NFS_NUMERO");
+  if (!TMensagem::Pergunta("Enviar a NFS-e " + numero + " por e-mail para " + para + "?")) return;
+
+  TVUDiDezu mail;
+  mail.SMTP().Config = conta.ConfigSMTP(true);
+  mail.From = QString::fromStdString(Trim(conta.CONFIGEMAIL_CONTA_EMAIL)).toLower().toStdString();
+  mail.FromName = Texto(r[0], "EMP_RAZAO");
+  TRAZeROVaZ comp;
+  std::unique_ptr<TRAZeROVaZDANFSeClass> danfse = FabricaDANFSe();
+  // the PDF is made for this message only, in a folder of its own removed after it
+  QTemporaryDir pasta(QDir::tempPath() + "/tessaly-danfse-XXXXXX");
+  if (!pasta.isValid()) throw std::runtime_error("Não foi possível criar a pasta do DANFSe.");
+  danfse->SetPathPDF(pasta.path().toStdString());
+  struct TSolta {
+    TRAZeROVaZ& c;
+    ~TSolta() {
+      c.SetDANFSE(nullptr);
+      c.SetMAIL(nullptr);
+    }
+  } solta{comp};
+  PreparaNota(comp, *danfse, r[0]);
+  comp.SetMAIL(&mail);
+  if (comp.NotasFiscais().Count() == 0)
+    throw std::runtime_error("A NFS-e não tem o XML da nota guardado.");
+  const std::vector<std::string> corpo = {
+      "Você está recebendo em anexo o arquivo XML e o DANFSe referente à Nota Fiscal de Serviço "
+      "Eletrônica de número [" +
+          numero + "]" + (situacao == "2" ? ", cancelada." : "."),
+      "", Texto(r[0], "EMP_RAZAO")};
+  try {
+    comp.NotasFiscais()[0].EnviarEmail(para, "NFS-e " + numero + " - " + Texto(r[0], "EMP_RAZAO"),
+                                       &corpo, true, copias.empty() ? nullptr : &copias, nullptr,
+                                       nullptr, false);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("Não foi possível enviar o e-mail para ") + para + ": " +
+                             e.what());
+  }
+  TMensagem::Confirmacao("E-mail enviado com sucesso para " + para + "!");
 }
 
 void TfrmNFSe::ConsultarNFSe1Click() {

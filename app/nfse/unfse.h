@@ -3,7 +3,13 @@
 // service invoices, filtered by period, status and an optional search (every value bound, the
 // search pattern too). From here the operator creates and edits notes not yet issued, marks
 // notes of status "0" and emits them (the batch screen), cancels an issued note, asks the
-// provider about a note and prints its DANFSe.
+// provider about a note and prints its DANFSe. Its pop-up menu clones a note (a new note of
+// status "0" with the same taker, service and lines) and sends an issued or cancelled note to
+// its taker by e-mail (the XML and the DANFSe PDF, through the company's e-mail account).
+//
+// "Excluir" deletes a note not issued, with its lines, in one transaction; a note whose RPS
+// number was already reserved by a send is kept: the municipality may have received it. While
+// an action runs the toolbar is disabled; it is enabled again however the action ends.
 //
 // The DANFSe is made by FabricaDANFSe (the program's report component); without one, printing
 // says it is not available. The report gets the note's own environment and its cancelled state.
@@ -22,6 +28,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -55,6 +62,9 @@ class TfrmNFSe : public QDialog {
   void btnCancelarClick();  // raises with the operator's text
   void ImprimeDANFSe();     // raises with the operator's text
   void ConsultarNFSe1Click();
+  void btnExcluirClick();         // raises with the operator's text
+  void ClonarNotaFiscal1Click();  // raises with the operator's text
+  void EnviarEmail1Click();       // raises with the operator's text
 
   // Hooks of the screens this one opens (tests drive them; each runs after its screen is made
   // and before it is shown).
@@ -72,13 +82,20 @@ class TfrmNFSe : public QDialog {
   QTableWidget* gridPrincipal;
   QPushButton *btnNovo, *btnAlterar, *btnExcluir, *btnAtualizar, *btnEmitir, *btnCancelar,
       *btnImprimir, *btnConsultar, *btnFechar;
-  QMenu* PopImprimir;
+  QMenu *PopImprimir, *PopGrade;
+  QAction *ConsultarNFSe1, *ClonarNotaFiscal1, *EnviarEmail1;
 
  protected:
   void showEvent(QShowEvent* e) override;
 
  private:
   void AtualizaBotoes();
+  // Runs an action with the toolbar disabled, enabled again however it ends.
+  void Ocupado(const std::function<void()>& acao);
+  // The component of the list set up for the note `r` (its XML, environment and state) with the
+  // program's DANFSe linked.
+  void PreparaNota(TRAZeROVaZ& comp, TRAZeROVaZDANFSeClass& danfse,
+                   const nfse_interno::TRegistro& r);
   void PreencheGrade();
   Tdm& dm_;
   std::vector<nfse_interno::TRegistro> linhas_;

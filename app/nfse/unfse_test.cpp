@@ -1,0 +1,269 @@
+// The list's own actions driven as the operator does, on the embedded database and on the run's
+// server: deleting a note not issued (never one sent), cloning a note with its lines, and
+// e-mailing an issued note's XML and DANFSe to its taker through the loopback SMTP server, read
+// back by Python's email parser.
+#include "app/nfse/unfse.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <filesystem>
+
+#include "app/core/acClassUtils.h"
+#include "app/core/uContaEmail.h"
+#include "app/nfe/testsupport/TelaTeste.h"
+#include "app/nfse/TEmissaoNFSe.h"
+#include "app/nfse/testsupport/LoopbackNFSe.h"
+#include "app/nfse/testsupport/Operador.h"
+#include "nfe/component/testsupport/CaixaPostalTeste.h"
+#include "nfse/core/TRAZeROVaZDANFSeFR.h"
+#include "platform/data/TSQLQuery.h"
+
+namespace {
+
+using namespace teste_nfse_telas;
+using teste_nfse::TRespostaNFSe;
+
+class ListaNFSeTest : public TLoopbackNFSe {
+ protected:
+  std::string Nota(int64_t id, const std::string& coluna) {
+    return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+  }
+  std::string Linhas(int64_t id) {
+    std::vector<TFieldDef> c;
+    std::vector<TRow> l;
+    TSQLQuery::Fetch(banco->dm->FDConexao,
+                     "select nfserv_fk_servico || '|' || nfserv_qtde || '|' || "
+                     "nfserv_valor_unitario || '|' || nfserv_valor_total || '|' || "
+                     "nfserv_iss_valor from nfs_servicos where nfserv_fk_nfs = ? order by "
+                     "nfserv_id",
+                     {TDBValue::Integer(id)}, c, l);
+    std::string r;
+    for (const TRow& x : l) r += x[0].AsString() + ";";
+    return r;
+  }
+  // Opens the grid's pop-up menu over the current row and clicks the item, as the operator does;
+  // answers the text of the first "Atenção" box it showed. With TESSALY_CAPTURAS the screen is
+  // saved with the menu open.
+  std::string Menu(TfrmNFSe& f, QAction* a, const char* captura = nullptr) {
+    QWidget* v = f.gridPrincipal->viewport();
+    const QPoint p =
+        f.gridPrincipal->visualItemRect(f.gridPrincipal->item(f.gridPrincipal->currentRow(), 2))
+            .center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, p, v->mapToGlobal(p));
+    QApplication::sendEvent(v, &e);
+    EXPECT_TRUE(f.PopGrade->isVisible());
+    if (captura) {
+      const char* pasta = std::getenv("TESSALY_CAPTURAS");
+      QApplication::processEvents();
+      if (pasta && QGuiApplication::primaryScreen())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromStdString(std::string(pasta) + "/" + captura + ".png"));
+    }
+    const size_t antes = msgs.Exibidas.size();
+    QTest::mouseClick(f.PopGrade, Qt::LeftButton, {}, f.PopGrade->actionGeometry(a).center());
+    f.PopGrade->close();
+    for (size_t i = antes; i < msgs.Exibidas.size(); ++i)
+      if (msgs.Exibidas[i].Titulo == "Atenção" && msgs.Exibidas[i].Botoes == TMsgBotoes::mbOK)
+        return msgs.Exibidas[i].Texto;
+    return "";
+  }
+  void EsperaBotoesLivres(TfrmNFSe& f) {
+    EXPECT_TRUE(f.btnNovo->isEnabled());
+    EXPECT_TRUE(f.btnAtualizar->isEnabled());
+  }
+  TMensagensGravadas msgs;
+};
+
+TEST_P(ListaNFSeTest, DeletesOnlyANoteNotIssuedAndNeverOneSent) {
+  const int64_t a = banco->NovaNota({{"1", "100", "5"}, {"2", "10", "5"}});
+  const int64_t b = banco->NovaNota({{"1", "50", "5"}});
+  const int64_t c = banco->NovaNota({{"1", "10", "5"}});
+  banco->Exec("update nfs set nfs_rps_reservado = '42', nfs_serie_rps = 'A' where nfs_id = ?",
+              {TDBValue::Integer(b)});
+  banco->Exec("update nfs set nfs_emitida = '1', nfs_numero = '77' where nfs_id = ?",
+              {TDBValue::Integer(c)});
+  TfrmNFSe f(*banco->dm);
+  f.show();
+  ASSERT_EQ(f.gridPrincipal->rowCount(), 3);
+
+  f.Seleciona(c);
+  EXPECT_FALSE(f.btnExcluir->isEnabled());  // an issued note is a fiscal record
+  try {
+    f.btnExcluirClick();
+    ADD_FAILURE() << "sem exceção";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "Somente uma NFS-e não emitida pode ser excluída.");
+  }
+
+  // a note sent with its RPS may be at the municipality: it stays, and the toolbar comes back
+  f.Seleciona(b);
+  ASSERT_TRUE(f.btnExcluir->isEnabled());
+  msgs.Respostas.push_back(TMsgResposta::mrSim);
+  EXPECT_EQ(Clica(msgs, f.btnExcluir),
+            "Erro ao excluir a NFS-e. A NFS-e ID " + std::to_string(b) +
+                " já foi enviada com o RPS 42 e a prefeitura pode tê-la recebido: consulte-a "
+                "antes. Ela não será excluída.");
+  EXPECT_EQ(Nota(b, "nfs_emitida"), "0");
+  EXPECT_EQ(Linhas(b), "1|1.00|50.00000|50.00|2.50000;");
+  EsperaBotoesLivres(f);
+  EXPECT_TRUE(f.btnExcluir->isEnabled());
+
+  // read again when deleting: another PC may have issued it since the list was read
+  f.Seleciona(a);
+  banco->Exec("update nfs set nfs_emitida = '1' where nfs_id = ?", {TDBValue::Integer(a)});
+  msgs.Respostas.push_back(TMsgResposta::mrSim);
+  EXPECT_EQ(Clica(msgs, f.btnExcluir),
+            "Erro ao excluir a NFS-e. Somente uma NFS-e não emitida pode ser excluída.");
+  EXPECT_EQ(Linhas(a), "1|1.00|100.00000|100.00|5.00000;1|2.00|10.00000|20.00|1.00000;");
+  EXPECT_FALSE(f.btnExcluir->isEnabled());  // the list shows it issued now
+  banco->Exec("update nfs set nfs_emitida = '0' where nfs_id = ?", {TDBValue::Integer(a)});
+  EXPECT_EQ(Clica(msgs, f.btnAtualizar), "");
+
+  // "No" keeps it; "Yes" deletes the note with its lines
+  f.Seleciona(a);
+  msgs.Respostas.push_back(TMsgResposta::mrNao);
+  EXPECT_EQ(Clica(msgs, f.btnExcluir), "");
+  EXPECT_EQ(msgs.Exibidas.back().Texto,
+            "Deseja realmente excluir a NFS-e selecionada?\rID: " + std::to_string(a));
+  EXPECT_EQ(Nota(a, "nfs_emitida"), "0");
+  msgs.Respostas.push_back(TMsgResposta::mrSim);
+  EXPECT_EQ(Clica(msgs, f.btnExcluir), "");
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "Registro excluído com sucesso!");
+  EXPECT_EQ(Nota(a, "nfs_id"), "<nenhuma linha>");
+  EXPECT_EQ(Linhas(a), "");
+  EXPECT_EQ(f.gridPrincipal->rowCount(), 2);
+}
+
+TEST_P(ListaNFSeTest, ACloneIsANewNoteWithTheSameTakerAndLines) {
+  const int64_t c = banco->NovaNota({{"2", "100", "5"}, {"1", "30", "2"}});
+  banco->Exec(
+      "update nfs set nfs_emitida = '2', nfs_numero = '77', nfs_rps = '40', nfs_serie = 'A', "
+      "nfs_rps_reservado = '40', nfs_codigo_verificacao = 'CV77', nfs_protocolo = 'P77', "
+      "nfs_xml_nota = '<Nfse/>', nfs_data_emissao = '2026-11-30', nfs_protocolo_cancelamento = "
+      "'2', nfs_ambiente = 'H', nfs_data_lancamento = current_date - 1 where nfs_id = ?",
+      {TDBValue::Integer(c)});
+  TfrmNFSe f(*banco->dm);
+  f.show();
+  f.Seleciona(c);
+  ASSERT_TRUE(f.ClonarNotaFiscal1->isEnabled());
+  EXPECT_EQ(Menu(f, f.ClonarNotaFiscal1, "nfse-lista-menu"), "");
+  const int64_t novo = f.IdAtual();
+  ASSERT_NE(novo, c);
+  EXPECT_EQ(msgs.Exibidas.back().Texto,
+            "NFS-e clonada com sucesso! Nova NFS-e ID: " + std::to_string(novo));
+  EXPECT_EQ(f.gridPrincipal->rowCount(), 2);
+  EXPECT_EQ(f.SituacaoAtual(), "0");
+  EXPECT_TRUE(f.btnAlterar->isEnabled());
+  std::string vazios = "trim(iif(nfs_data_lancamento = current_date, 'hoje', 'antes'))";
+  for (const char* col : {"nfs_numero", "nfs_rps", "nfs_serie", "nfs_rps_reservado",
+                          "nfs_codigo_verificacao", "nfs_protocolo", "nfs_xml_nota",
+                          "nfs_data_emissao", "nfs_protocolo_cancelamento", "nfs_ambiente"})
+    vazios += std::string(" || trim(iif(") + col + " is null, '-', '" + col + "'))";
+  EXPECT_EQ(Nota(novo, "nfs_emitida || '|' || " + vazios +
+                           " || '|' || nfs_dest_id || '|' || nfs_dest_razao || '|' || "
+                           "nfs_valor_total_nfs || '|' || nfs_iss_valor || '|' || "
+                           "nfs_detalhamento_serv"),
+            "0|hoje----------|1|CLIENTE D'ÁGUA LTDA|230.00|10.60000|DESENVOLVIMENTO DO MODULO X");
+  EXPECT_EQ(Linhas(novo), Linhas(c));
+  EXPECT_EQ(Linhas(novo), "1|2.00|100.00000|200.00|10.00000;1|1.00|30.00000|30.00|0.60000;");
+  EXPECT_EQ(Nota(c, "nfs_emitida || '|' || nfs_numero"), "2|77");  // the original is untouched
+  teste_tela::Captura(f, "nfse-lista-clone");
+}
+
+TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
+  const int64_t a = banco->NovaNota({{"1", "100", "5"}});
+  const int64_t b = banco->NovaNota({{"1", "10", "5"}});
+  Servidor().Responder("RecepcionarLoteRpsSincrono",
+                       {TRespostaNFSe::ComCorpo(RespostaEmissao("501", "42"))});
+  TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
+  ASSERT_TRUE(run.Executa({a}).empty());
+  teste_email::TCaixaPostal caixa;
+  TacUtils::escreveKey("chaveSenhaCertificado", "chave-da-instalacao");
+  TacUtils::escreveKey(TContaEmail::kArquivoCA, teste_rede::Pki().P("ca.pem"));
+  FabricaDANFSe = [] {
+    auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
+    d->FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3";
+    return d;
+  };
+  struct TLimpa {
+    ~TLimpa() {
+      FabricaDANFSe = nullptr;
+      TacUtils::escreveKey(TContaEmail::kArquivoCA, "");
+    }
+  } limpa;
+  TfrmNFSe f(*banco->dm);
+  f.show();
+
+  // a note not issued has nothing to send
+  f.Seleciona(b);
+  EXPECT_FALSE(f.EnviarEmail1->isEnabled());
+  f.Seleciona(a);
+  ASSERT_TRUE(f.EnviarEmail1->isEnabled());
+  EXPECT_EQ(Menu(f, f.EnviarEmail1), "O destinatário da NFS-e não tem e-mail cadastrado.");
+  EsperaBotoesLivres(f);
+  banco->Exec("update destinatario set dest_email = 'cliente@exemplo.com.br' where dest_id = 1");
+  banco->Exec(
+      "insert into destinatario_email (destemail_id, destemail_fk_dest, destemail_email, "
+      "destemail_situacao) values (1, 1, 'compras@exemplo.com.br', 'A')");
+  banco->Exec(
+      "insert into destinatario_email (destemail_id, destemail_fk_dest, destemail_email, "
+      "destemail_situacao) values (2, 1, 'antigo@exemplo.com.br', 'I')");
+  EXPECT_EQ(Menu(f, f.EnviarEmail1),
+            "Conta de e-mail da empresa não configurada!\r"
+            "Para informar: Tela Inicial -> Menu Gerenciamento -> Configuração do Sistema.");
+  banco->Exec(
+      "insert into configuracao_conta_email (configemail_fk_config, configemail_nome_usuario, "
+      "configemail_conta_email, configemail_senha, configemail_smtp, configemail_smtp_porta, "
+      "configemail_serv_requer_autent, configemail_serv_requer_cript) values (1, 'Usuario', "
+      "'NFSe@Empresa.com.br', ?, '127.0.0.1', ?, 'S', 'S')",
+      {TDBValue::Text(TacUtils::CriptDecript("E", "segredo", "chave-da-instalacao")),
+       TDBValue::Text(caixa.Mail.SMTP().Config.Port)});
+
+  msgs.Respostas.push_back(TMsgResposta::mrSim);
+  EXPECT_EQ(Menu(f, f.EnviarEmail1), "");
+  EXPECT_EQ(msgs.Exibidas[msgs.Exibidas.size() - 2].Texto,
+            "Enviar a NFS-e 501 por e-mail para cliente@exemplo.com.br?");
+  const std::string kNome = "35261256000000000000501";  // the note's id, as the component names it
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "E-mail enviado com sucesso para cliente@exemplo.com.br!");
+  EXPECT_EQ(caixa.Mensagem(),
+            "From: EMPRESA TESTE & CIA <nfse@empresa.com.br>\n"
+            "To: cliente@exemplo.com.br\n"
+            "CC: compras@exemplo.com.br\n"
+            "Subject: NFS-e 501 - EMPRESA TESTE & CIA\n"
+            "multipart/mixed\n"
+            "  text/plain inline\n"
+            "  text/xml attachment " +
+                kNome +
+                "-nfse.xml\n"
+                "  application/pdf attachment " +
+                kNome + "-nfse.pdf\n");
+  EXPECT_EQ(caixa.Anexo(kNome + "-nfse.xml"), Nota(a, "nfs_xml_nota"));
+  const std::string pdf =
+      teste_rede::Saida({"pdftotext", "-layout", caixa.CaminhoAnexo(kNome + "-nfse.pdf"), "-"});
+  EXPECT_NE(pdf.find("501"), std::string::npos) << pdf;
+  EXPECT_NE(pdf.find("HOMOLOGAÇÃO"), std::string::npos) << pdf;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+    EXPECT_NE(e.path().filename().string().rfind("tessaly-danfse-", 0), 0u) << e.path();
+
+  // a refused login is the operator's message, and the toolbar comes back
+  banco->Exec("update configuracao_conta_email set configemail_senha = ?",
+              {TDBValue::Text(TacUtils::CriptDecript("E", "errada", "chave-da-instalacao"))});
+  msgs.Respostas.push_back(TMsgResposta::mrSim);
+  const std::string erro = Menu(f, f.EnviarEmail1);
+  EXPECT_EQ(erro.rfind("Não foi possível enviar o e-mail para cliente@exemplo.com.br: ", 0), 0u)
+      << erro;
+  EXPECT_EQ(caixa.Mensagem(2), "");
+  EsperaBotoesLivres(f);
+  EXPECT_TRUE(f.EnviarEmail1->isEnabled());
+}
+
+TESSALY_BASES_EMBUTIDA_E_SERVIDOR(ListaNFSeTest);
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfse/TEmissaoNFSe.h"
+#include "app/nfse/testsupport/CancelamentoPelaLista.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
 #include "app/nfse/testsupport/Operador.h"
 #include "app/nfse/uCancelamentoNFSe.h"
@@ -180,9 +181,7 @@ TEST_P(RoteiroNacionalTest, CancellingAnIssuedNoteKeepsItsDateAndTheDanfseShowsB
       "nacional-evento",
       {TRespostaNFSe::ComJson({{"dataHoraProcessamento", "2026-12-03T08:09:10-03:00"}})});
   ASSERT_TRUE(f.btnCancelar->isEnabled());
-  msgs.Respostas.push_back(TMsgResposta::mrSim);
-  TRoteiro cancelamento;
-  cancelamento.Quando<TfrmCancelamentoNFSe>("cancelamento", [&](TfrmCancelamentoNFSe& k) {
+  CancelaPelaLista(f, msgs, [&](TfrmCancelamentoNFSe& k) {
     k.rbCodigo[0]->click();
     EXPECT_TRUE(k.gbJustificativa->isEnabled());
     EXPECT_EQ(Clica(msgs, k.btnEmitir), "É necessário informar uma justificativa.");
@@ -190,11 +189,6 @@ TEST_P(RoteiroNacionalTest, CancellingAnIssuedNoteKeepsItsDateAndTheDanfseShowsB
     DigitaMemo(k.edtJustificativa, "Valor do servico errado");
     EXPECT_EQ(Clica(msgs, k.btnEmitir), "");
   });
-  cancelamento.Inicia();
-  QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
-  EXPECT_TRUE(cancelamento.Completo())
-      << (cancelamento.Falhas.empty() ? "" : cancelamento.Falhas[0]);
-  EXPECT_EQ(msgs.Exibidas.back().Texto, "Cancelamento Realizado com Sucesso!");
   EXPECT_EQ(Nota(a,
                  "nfs_emitida || '|' || nfs_data_emissao || '|' || nfs_hora_emissao || '|' || "
                  "nfs_data_cancelamento"),

@@ -66,6 +66,7 @@ void MontaRps(TNFSe& rps, const TRegistro& nota, const std::vector<TRegistro>& l
   rps.IdentificacaoRps.Tipo = TTipoRPS::trRPS;
   rps.IdentificacaoRps.Serie = serie;
   rps.SeriePrestacao = "1";
+  rps.verAplic = "3.18 - TessalyNFe";  // the national DPS names the program that made it
 
   TDadosPrestador& p = rps.Prestador;
   p.IdentificacaoPrestador.CpfCnpj = SoDigitos(Texto(empresa, "EMP_CNPJ"));

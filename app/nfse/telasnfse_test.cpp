@@ -16,6 +16,7 @@
 #include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfse/TEmissaoNFSe.h"
+#include "app/nfse/testsupport/CancelamentoPelaLista.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
 #include "app/nfse/testsupport/Operador.h"
 #include "app/nfse/uCancelamentoNFSe.h"
@@ -266,20 +267,13 @@ TEST_P(TelasNFSeTest, TheListEmitsTheMarkedNotesAndCancelsAnIssuedOne) {
   f.Seleciona(b);
   EXPECT_FALSE(f.btnCancelar->isEnabled());  // only an issued note
   f.Seleciona(a);
-  msgs.Respostas.push_back(TMsgResposta::mrSim);
-  TRoteiro cancelamento;
-  cancelamento.Quando<TfrmCancelamentoNFSe>("cancelamento", [&](TfrmCancelamentoNFSe& k) {
+  CancelaPelaLista(f, msgs, [&](TfrmCancelamentoNFSe& k) {
     EXPECT_EQ(Clica(msgs, k.btnEmitir), "Informe o código de cancelamento.");
     k.rbCodigo[1]->click();
     EXPECT_FALSE(k.gbJustificativa->isEnabled());
     teste_tela::Captura(k, "nfse-cancelamento");
     EXPECT_EQ(Clica(msgs, k.btnEmitir), "");
   });
-  cancelamento.Inicia();
-  QTest::mouseClick(f.btnCancelar, Qt::LeftButton);
-  EXPECT_TRUE(cancelamento.Completo())
-      << (cancelamento.Falhas.empty() ? "" : cancelamento.Falhas[0]);
-  EXPECT_EQ(msgs.Exibidas.back().Texto, "Cancelamento Realizado com Sucesso!");
   EXPECT_EQ(Nota(a,
                  "nfs_emitida || '|' || nfs_protocolo_cancelamento || '|' || "
                  "nfs_data_emissao || '|' || nfs_hora_emissao || '|' || nfs_data_cancelamento"),

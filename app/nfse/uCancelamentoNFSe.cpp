@@ -16,6 +16,7 @@
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/internal/TelaNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"
+#include "dfe/xml/ZUZaXmlDocument.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
@@ -31,6 +32,18 @@ size_t Caracteres(const std::string& s) {
   for (unsigned char c : s)
     if ((c & 0xC0) != 0x80) ++n;
   return n;
+}
+
+// The access key of a national note: its stored NFS-e's infNFSe Id without "NFS".
+std::string ChaveDoXml(const std::string& xml) {
+  if (xml.empty()) return "";
+  TZUZaXmlDocument doc;
+  doc.LoadFromXml(xml);
+  const TZUZaXmlNode* raiz = doc.Root();
+  const TZUZaXmlNode* inf = raiz ? raiz->Childrens().FindAnyNs("infNFSe") : nullptr;
+  const TZUZaXmlAttribute* id = inf ? inf->Attributes().Items("Id") : nullptr;
+  const std::string v = id ? id->Content() : "";
+  return v.rfind("NFS", 0) == 0 ? v.substr(3) : "";
 }
 
 }  // namespace
@@ -117,7 +130,9 @@ bool TfrmCancelamentoNFSe::ExigeJustificativa() const {
                                             "Simple",     "SmarAPD",
                                             "Sudoeste",   "Tecnos",
                                             "WebFisco"};
-  return com.count(comp_->Configuracoes().Geral().xProvedor()) > 0;
+  // the national cancellation event carries a reason text
+  return com.count(comp_->Configuracoes().Geral().xProvedor()) > 0 ||
+         comp_->Configuracoes().Geral().Provedor() == TnfseProvedor::proPadraoNacional;
 }
 
 void TfrmCancelamentoNFSe::FormShow() {
@@ -181,20 +196,44 @@ void TfrmCancelamentoNFSe::btnEmitirClick() {
   c.CodVerificacao = Texto(nota_, "NFS_CODIGO_VERIFICACAO");
   if (!Valor(nota_, "NFS_DATA_EMISSAO").IsNull())
     c.DataEmissaoNFSe = Valor(nota_, "NFS_DATA_EMISSAO").AsDateTime();
-  comp_->CancelarNFSe(c);
-
-  const TNFSeCancelaNFSeResponse& r = comp_->WebService().CancelaNFSe;
+  // the national standard cancels by an event on the note's access key
+  const bool nacional =
+      comp_->Configuracoes().Geral().Provedor() == TnfseProvedor::proPadraoNacional;
+  const TNFSeWebserviceResponse* resposta = nullptr;
+  TDateTime momento;
+  std::string protocolo;
+  if (nacional) {
+    TInfEvento ev;
+    TpedRegEvento& e = ev.pedRegEvento;
+    e.verAplic = "TessalyNFe";
+    e.dhEvento = TDateTime::Now();
+    e.chNFSe = ChaveDoXml(Texto(nota_, "NFS_XML_NOTA"));
+    e.nPedRegEvento = 1;
+    e.tpEvento = TtpEvento::teCancelamento;
+    e.cMotivo = codigo == 2 ? 9 : codigo + 1;  // 1 emission error, 2 not rendered, 9 others
+    e.xMotivo = justificativa;
+    comp_->EnviarEvento(ev);
+    const TNFSeEnviarEventoResponse& r = comp_->WebService().EnviarEvento;
+    resposta = &r;
+    momento = r.Data;
+    protocolo = c.CodCancelamento;
+  } else {
+    comp_->CancelarNFSe(c);
+    const TNFSeCancelaNFSeResponse& r = comp_->WebService().CancelaNFSe;
+    resposta = &r;
+    momento = r.RetCancelamento.DataHora;
+    protocolo = r.RetCancelamento.Pedido.CodigoCancelamento.empty()
+                    ? c.CodCancelamento
+                    : r.RetCancelamento.Pedido.CodigoCancelamento;
+  }
+  const TNFSeWebserviceResponse& r = *resposta;
   if (r.Sucesso && r.Erros.Count() == 0) {
-    const TDateTime momento =
-        r.RetCancelamento.DataHora.IsZero() ? TDateTime::Now() : r.RetCancelamento.DataHora;
-    const int n =
-        TSQLQuery::Exec(dm_.FDConexao,
-                        "update nfs set nfs_emitida = '2', nfs_protocolo_cancelamento = ?, "
-                        "nfs_data_cancelamento = ? where nfs_id = ? and nfs_emitida = '1'",
-                        {TDBValue::Text(r.RetCancelamento.Pedido.CodigoCancelamento.empty()
-                                            ? c.CodCancelamento
-                                            : r.RetCancelamento.Pedido.CodigoCancelamento),
-                         TDBValue::DateTime(momento), TDBValue::Integer(id_)});
+    if (momento.IsZero()) momento = TDateTime::Now();
+    const int n = TSQLQuery::Exec(
+        dm_.FDConexao,
+        "update nfs set nfs_emitida = '2', nfs_protocolo_cancelamento = ?, "
+        "nfs_data_cancelamento = ? where nfs_id = ? and nfs_emitida = '1'",
+        {TDBValue::Text(protocolo), TDBValue::DateTime(momento), TDBValue::Integer(id_)});
     if (n != 1)
       throw std::runtime_error("A prefeitura cancelou a NFS-e número " + c.NumeroNFSe +
                                ", mas a nota não está mais autorizada no banco de dados.");

@@ -10,6 +10,7 @@
 #include "nfse/core/TConfiguracoesNFSe.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
+#include "nfse/providers/padraonacional/testsupport/ComponenteNacional.h"
 #include "platform/data/TSQLQuery.h"
 
 namespace teste_nfse_telas {
@@ -131,6 +132,20 @@ void TNFSeBanco::ApontaServico(const std::string& base, const std::string& prove
   f << "[" << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=" << provedor
     << "\nVersao=2.04\n[" << provedor << "]\nProRecepcionar=" << base
     << "/abrasf\nHomRecepcionar=" << base << "/abrasf\n";
+}
+
+void TNFSeBanco::ApontaServicoNacional(const std::string& base) {
+  RegistrarProvedorPadraoNacional();
+  // the national provider checks what it sends against the schemas beside the program
+  const std::filesystem::path schemas = TacUtils::PathEXE() + "Schemas";
+  std::filesystem::create_directories(schemas);
+  if (!std::filesystem::exists(schemas / "NFSe"))
+    std::filesystem::create_directory_symlink(std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFSe",
+                                              schemas / "NFSe");
+  std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
+                  std::ios::binary);
+  for (const std::string& l : teste_nacional::TabelaNacional(base + "/nacional")) f << l << "\n";
+  f << "[" << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=PadraoNacional\nVersao=1.00\n";
 }
 
 void RegistraProviderTeste(const std::string& url, TnfseProvedor provedor) {

@@ -37,6 +37,9 @@ class TNFSeBanco {
   // The services table for the loopback at `base` ("https://127.0.0.1:port"), the municipality
   // served by `provedor` (a provider name of the table).
   void ApontaServico(const std::string& base, const std::string& provedor = "Betha");
+  // The services table giving Florianópolis the national provider, its routes under
+  // `base` + "/nacional", the schemas beside the program; the provider registered.
+  void ApontaServicoNacional(const std::string& base);
 
   TSuiteFolder pasta;
   std::unique_ptr<TBaseTeste> base;  // the server's copy, when on the server

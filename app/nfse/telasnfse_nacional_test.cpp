@@ -1,0 +1,217 @@
+// The NFS-e road on the national standard (loopback), on the embedded database and on the run's
+// server: the batch emission of marked notes into signed DPS, a rejected note, the cancellation
+// event from its screen and the DANFSe of the list printed by the real report.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QRadioButton>
+
+#include "app/nfe/testsupport/Roteiro.h"
+#include "app/nfse/TEmissaoNFSe.h"
+#include "app/nfse/testsupport/CancelamentoPelaLista.h"
+#include "app/nfse/testsupport/LoopbackNFSe.h"
+#include "app/nfse/testsupport/Operador.h"
+#include "app/nfse/uCancelamentoNFSe.h"
+#include "app/nfse/unfse.h"
+#include "nfse/core/TRAZeROVaZDANFSeFR.h"
+#include "nfse/providers/padraonacional/testsupport/ComponenteNacional.h"
+#include "nfse/providers/padraonacional/testsupport/PadraoNacionalTeste.h"
+#include "platform/report/ReportPrint.h"
+#include "platform/testsupport/PastaTemporaria.h"
+
+namespace {
+
+using namespace teste_nfse_telas;
+using nlohmann::json;
+using teste_nfse::TRespostaNFSe;
+
+// A national access key (50 digits) carrying the note's number.
+std::string Chave(const std::string& numero) {
+  const std::string n = std::string(13 - numero.size(), '0') + numero;
+  return "420540722"
+         "11222333000181" +
+         n +
+         "2612"
+         "000000001"
+         "7";
+}
+
+// The national service's reply to a DPS of that RPS: the NFS-e of that number and key.
+TRespostaNFSe Autorizada(const std::string& rps, const std::string& numero) {
+  TRAZeROVaZ comp;
+  teste_nacional::ConfigurarNacional(comp, "https://127.0.0.1:9/nacional");
+  TNFSe n;
+  teste_nacional::PreencherNota(2, n);
+  n.IdentificacaoRps.Numero = rps;
+  n.IdentificacaoRps.Serie = "7";
+  std::string dps, arquivo;
+  comp.Provider()->GerarXml(n, dps, arquivo);
+  return TRespostaNFSe::ComJson(
+      {{"tipoAmbiente", 2},
+       {"dataHoraProcessamento", "2026-12-02T10:11:12-03:00"},
+       {"idDPS", "DPS4205407211222333000181000010000000000000" + rps},
+       {"chaveAcesso", Chave(numero)},
+       {"nfseXmlGZipB64",
+        TRespostaNFSe::GzipB64(teste_nacional::MontarNFSe(dps, Chave(numero), numero))}},
+      201);
+}
+
+class RoteiroNacionalTest : public TLoopbackNFSe {
+ protected:
+  void SetUp() override {
+    TLoopbackNFSe::SetUp();
+    if (IsSkipped()) return;
+    banco->ApontaServicoNacional(Servidor().Base());
+    // the national codes: the service's six-digit national item, the activity's three digits,
+    // a series of digits
+    banco->Exec("update configuracao_sistema set config_serie_nfse = '7'");
+    banco->Exec("update servico set serv_cod_tributacao_municipio = '010501' where serv_id = 1");
+    banco->Exec("update empresa_atividades set empativ_cod_atividade = '001'");
+  }
+  std::string Nota(int64_t id, const std::string& coluna) {
+    return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+  }
+  std::vector<TErroNFSe> Emite(const std::vector<int64_t>& ids) {
+    TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
+    return run.Executa(ids);
+  }
+  static std::string Motivos(const std::vector<TErroNFSe>& erros) {
+    std::string s;
+    for (const auto& e : erros) s += std::to_string(e.idNFS) + ": " + e.Motivo + "|";
+    return s;
+  }
+  TMensagensGravadas msgs;
+};
+
+TEST_P(RoteiroNacionalTest, TwoMarkedNotesBecomeTwoSignedDpsAndTheRepliesAreStored) {
+  const int64_t a = banco->NovaNota({{"2.75", "100", "5"}});
+  const int64_t b = banco->NovaNota({{"1", "50", "2", "S"}});
+  Servidor().Responder("nacional-emitir", {Autorizada("42", "501"), Autorizada("43", "502")});
+  EXPECT_EQ(Motivos(Emite({a, b})), "");
+
+  const auto req = Servidor().Requisicoes("nacional-emitir");
+  ASSERT_EQ(req.size(), 2u);
+  for (size_t i = 0; i < req.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& dps = req[i].DocumentoNacional;
+    EXPECT_EQ(req[i].MembroNacional, "dpsXmlGZipB64");
+    EXPECT_EQ(NoXml(dps, {"infDPS", "nDPS"}), std::to_string(42 + i));
+    EXPECT_EQ(NoXml(dps, {"infDPS", "serie"}), "7");
+    EXPECT_EQ(NoXml(dps, {"infDPS", "tpAmb"}), "2");
+    EXPECT_EQ(NoXml(dps, {"prest", "CNPJ"}), "11222333000181");
+    EXPECT_EQ(teste_nacional::ValidarNoEsquema(dps, "nacional_v1.00/DPS_v1.00.xsd"), "");
+    EXPECT_EQ(teste_nacional::VerificarAssinatura(dps, "infDPS"), "");
+  }
+  EXPECT_EQ(banco->Valor("select config_num_rps from configuracao_sistema"), "43");
+  const std::tuple<int64_t, const char*, const char*> notas[] = {{a, "501", "42"},
+                                                                 {b, "502", "43"}};
+  for (const auto& [id, numero, rps] : notas) {
+    SCOPED_TRACE(numero);
+    EXPECT_EQ(Nota(id, "nfs_emitida || '|' || nfs_numero || '|' || nfs_rps || '|' || nfs_ambiente"),
+              std::string("1|") + numero + "|" + rps + "|H");
+    EXPECT_EQ(Nota(id, "nfs_data_emissao || ' ' || nfs_hora_emissao"), "2026-12-02 10:11:12.0000");
+    const std::string xml = Nota(id, "nfs_xml_nota");
+    EXPECT_EQ(NoXml(xml, {"infNFSe", "@Id"}), "NFS" + Chave(numero));
+    EXPECT_EQ(NoXml(xml, {"infNFSe", "nNFSe"}), numero);
+    EXPECT_EQ(NoXml(xml, {"infDPS", "nDPS"}), rps);
+  }
+}
+
+TEST_P(RoteiroNacionalTest, ARejectedNoteStaysNotIssuedWithItsErrors) {
+  const int64_t a = banco->NovaNota({{"1", "100", "5"}});
+  Servidor().Responder(
+      "nacional-emitir",
+      {TRespostaNFSe::ComJson(
+          {{"dataHoraProcessamento", "2026-12-02T10:11:12-03:00"},
+           {"erros",
+            {{{"Codigo", "E0014"},
+              {"Descricao", "Conjunto de dados invalido"},
+              {"Complemento", "nDPS"}},
+             {{"Codigo", "E0312"}, {"Descricao", "Tomador nao cadastrado"}, {"Complemento", ""}}}}},
+          400)});
+  EXPECT_EQ(Motivos(Emite({a})),
+            std::to_string(a) +
+                ": Código  : E0014\r\nMensagem: Conjunto de dados invalido\r\nCorreção: "
+                "nDPS\r\n---------|" +
+                std::to_string(a) +
+                ": Código  : E0312\r\nMensagem: Tomador nao cadastrado\r\nCorreção: "
+                "\r\n---------|");
+  EXPECT_EQ(Nota(a, "nfs_emitida || '|' || coalesce(nfs_numero, '-') || '|' || nfs_rps_reservado"),
+            "0|-|42");
+  EXPECT_EQ(banco->Valor("select config_num_rps from configuracao_sistema"), "42");
+  const auto req = Servidor().Requisicoes("nacional-emitir");
+  ASSERT_EQ(req.size(), 1u);
+  EXPECT_EQ(
+      teste_nacional::ValidarNoEsquema(req[0].DocumentoNacional, "nacional_v1.00/DPS_v1.00.xsd"),
+      "");
+}
+
+TEST_P(RoteiroNacionalTest, CancellingAnIssuedNoteKeepsItsDateAndTheDanfseShowsBothStates) {
+  const int64_t a = banco->NovaNota({{"1", "100", "5"}});
+  Servidor().Responder("nacional-emitir", {Autorizada("42", "501")});
+  ASSERT_EQ(Motivos(Emite({a})), "");
+
+  teste::TPastaTemporaria pasta;
+  auto sink = std::make_shared<TReportSpoolPrintSink>(pasta.Texto() + "spool");
+  FabricaDANFSe = [sink] {
+    auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
+    d->FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3";
+    d->MostraPreview = false;
+    d->SetPrintSink(sink);
+    return d;
+  };
+  struct TLimpa {
+    ~TLimpa() { FabricaDANFSe = nullptr; }
+  } limpa;
+  auto texto = [](const std::string& pdf) {
+    return teste_rede::Saida({"pdftotext", "-layout", pdf, "-"});
+  };
+
+  TfrmNFSe f(*banco->dm);
+  f.show();
+  f.Seleciona(a);
+  f.ImprimeDANFSe();
+  ASSERT_EQ(sink->Written.size(), 1u);
+  const std::string emitida = texto(sink->Written[0]);
+  EXPECT_NE(emitida.find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos)
+      << emitida;
+  EXPECT_EQ(emitida.find("CANCELADA"), std::string::npos) << emitida;
+
+  Servidor().Responder(
+      "nacional-evento",
+      {TRespostaNFSe::ComJson({{"dataHoraProcessamento", "2026-12-03T08:09:10-03:00"}})});
+  ASSERT_TRUE(f.btnCancelar->isEnabled());
+  CancelaPelaLista(f, msgs, [&](TfrmCancelamentoNFSe& k) {
+    k.rbCodigo[0]->click();
+    EXPECT_TRUE(k.gbJustificativa->isEnabled());
+    EXPECT_EQ(Clica(msgs, k.btnEmitir), "É necessário informar uma justificativa.");
+    EXPECT_TRUE(Servidor().Requisicoes("nacional-evento").empty());
+    DigitaMemo(k.edtJustificativa, "Valor do servico errado");
+    EXPECT_EQ(Clica(msgs, k.btnEmitir), "");
+  });
+  EXPECT_EQ(Nota(a,
+                 "nfs_emitida || '|' || nfs_data_emissao || '|' || nfs_hora_emissao || '|' || "
+                 "nfs_data_cancelamento"),
+            "2|2026-12-02|10:11:12.0000|2026-12-03 08:09:10.0000");
+  const auto req = Servidor().Requisicoes("nacional-evento");
+  ASSERT_EQ(req.size(), 1u);
+  EXPECT_EQ(req[0].Caminho, "/nacional/nfse/" + Chave("501") + "/eventos");
+  const std::string& pedido = req[0].DocumentoNacional;
+  EXPECT_EQ(teste_nacional::ValidarNoEsquema(pedido, "nacional_v1.00/pedRegEvento_v1.00.xsd"), "");
+  EXPECT_EQ(teste_nacional::VerificarAssinatura(pedido, "infPedReg"), "");
+  EXPECT_EQ(NoXml(pedido, {"infPedReg", "chNFSe"}), Chave("501"));
+  EXPECT_EQ(NoXml(pedido, {"e101101", "cMotivo"}), "1");
+  EXPECT_EQ(NoXml(pedido, {"e101101", "xMotivo"}), "Valor do servico errado");
+
+  f.Seleciona(a);
+  f.ImprimeDANFSe();
+  ASSERT_EQ(sink->Written.size(), 2u);
+  const std::string cancelada = texto(sink->Written[1]);
+  EXPECT_NE(cancelada.find("NFSe CANCELADA"), std::string::npos) << cancelada;
+  EXPECT_NE(cancelada.find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos)
+      << cancelada;
+}
+
+TESSALY_BASES_EMBUTIDA_E_SERVIDOR(RoteiroNacionalTest);
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <filesystem>
 
 #include "app/core/acClassUtils.h"
@@ -192,12 +193,23 @@ TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
     d->FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3";
     return d;
   };
+  // a temporary folder of this test's own: the other tests running beside it make theirs
+  QTemporaryDir propria;
+  ASSERT_TRUE(propria.isValid());
+  const std::filesystem::path temporaria = propria.path().toStdString();
+  const QByteArray tmpAntes = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QByteArray::fromStdString(temporaria.string()));
   struct TLimpa {
+    QByteArray tmp;
     ~TLimpa() {
       FabricaDANFSe = nullptr;
       TacUtils::escreveKey(TContaEmail::kArquivoCA, "");
+      if (tmp.isEmpty())
+        qunsetenv("TMPDIR");
+      else
+        qputenv("TMPDIR", tmp);
     }
-  } limpa;
+  } limpa{tmpAntes};
   TfrmNFSe f(*banco->dm);
   f.show();
 
@@ -249,7 +261,7 @@ TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
       teste_rede::Saida({"pdftotext", "-layout", caixa.CaminhoAnexo(kNome + "-nfse.pdf"), "-"});
   EXPECT_NE(pdf.find("501"), std::string::npos) << pdf;
   EXPECT_NE(pdf.find("HOMOLOGAÇÃO"), std::string::npos) << pdf;
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+  for (const auto& e : std::filesystem::directory_iterator(temporaria))
     EXPECT_NE(e.path().filename().string().rfind("tessaly-danfse-", 0), 0u) << e.path();
 
   // a refused login is the operator's message, and the toolbar comes back

@@ -1331,6 +1331,11 @@ std::string ResCancelamento(const std::string& chave) {
          "2026-12-14T11:00:02-03:00</dhRecbto><nProt>135260000000009</nProt></resEvento>";
 }
 
+// What the event screen says when its run is over, whatever each row's outcome.
+const std::string kEnvioConcluido =
+    "[Processo de envio concluído. \rCaso tenha registro com erro, visualize clicando 2x no "
+    "registro.]";
+
 // The envEvento element of an event request.
 std::string EnvEvento(const std::string& corpo) {
   const size_t a = corpo.find("<envEvento"), b = corpo.find("</envEvento>");
@@ -1463,9 +1468,7 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
     f.CinciadaOperao1->trigger();
     EXPECT_TRUE(ciencia.Completo()) << Motivo(ciencia);
     EXPECT_EQ(status, "sucesso. evento registrado...\nsucesso. evento registrado...\n");
-    EXPECT_EQ(Mensagens(m0),
-              "[Processo de envio concluído. \rCaso tenha registro com erro, visualize clicando 2x "
-              "no registro.]");
+    EXPECT_EQ(Mensagens(m0), kEnvioConcluido);
     ASSERT_TRUE(Espera([&] { return !f.Ocupado(); }, 60000));
     EXPECT_EQ(linhas(), "NF-e|" + k1 + "|Regular|---|C\nNF-e|" + k2 + "|Regular|---|C\nNF-e|" + k3 +
                             "|Regular|---|S\nNF-e|" + k4 + "|Cancelada|---|S\nCT-e|" + kCTe +
@@ -1526,11 +1529,13 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
       operador::Clica(t.btnFechar);
     });
     desacordo.Inicia();
+    const size_t m2 = msgs_.Exibidas.size();
     f.DesacordoCTe1->trigger();
     EXPECT_TRUE(desacordo.Completo()) << Motivo(desacordo);
     // the CT-e event service is not wired in this build: the row is refused with its reason
     EXPECT_EQ(statusCTe, "erro. evento rejeitado...");
     EXPECT_EQ(erroCTe, "Serviço de eventos do CT-e indisponível nesta versão.");
+    EXPECT_EQ(Mensagens(m2), kEnvioConcluido);
     Confere(f, "dfe-fim");
   };
   TRoteiro dfe;
@@ -1564,6 +1569,20 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
   }
   EXPECT_EQ(Valor("select count(*) from dfe_eventos"), "2");
   EXPECT_EQ(Valor("select count(*) from dfe_xml"), "4");
+  // the files saved are the documents stored; the first distribution asked from NSU zero
+  for (const std::string& k : {k1, k3})
+    EXPECT_EQ(Ler(p / "recebidos" / (k + "-NFe.XML")),
+              Valor("select x.dfexml_arquivo from dfe_xml x join dfe_manifesto d on d.dfe_id = "
+                    "x.dfexml_fk_dfe where d.dfe_chave = ?",
+                    {TDBValue::Text(k)}))
+        << k;
+  {
+    const auto pedidos = sefaz_.Requisicoes("distDFeInt");
+    ASSERT_EQ(pedidos.size(), 3u);  // the batch, then the two downloads by key
+    EXPECT_NE(pedidos[0].Corpo.find("<ultNSU>000000000000000</ultNSU>"), std::string::npos);
+    EXPECT_NE(pedidos[1].Corpo.find("<chNFe>" + k1 + "</chNFe>"), std::string::npos);
+    EXPECT_NE(pedidos[2].Corpo.find("<chNFe>" + k2 + "</chNFe>"), std::string::npos);
+  }
   // every XML written: valid; the awareness events we signed: valid and verified
   for (const auto& [nome, esquema] :
        {std::pair<std::string, const char*>{k1 + "-NFe.XML", "procNFe_v4.00.xsd"},

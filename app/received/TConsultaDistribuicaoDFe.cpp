@@ -538,6 +538,11 @@ void TConsultaDistribuicaoDFe::ResumoNFe(const TdocZipCollectionItem& item) {
     AdicionaLog("configurado para não enviar eveto de ciência automático.");
   }
   const int64_t id = FDM.InsereDFe(novo);
+  // a complete NF-e comes once, at its NSU: kept, or it could only come back by a download
+  if (item.schema == TSchemaDFe::schprocNFe && !item.XML.empty()) {
+    if (FDM.getXML(id, true)) FDM.InsereXML(id, item.XML);
+    return;
+  }
   if (ciencia != "C") return;
   std::string xml;
   if (getDownloadNFe(xml, K)) {

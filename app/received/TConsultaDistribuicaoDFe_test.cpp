@@ -258,6 +258,19 @@ std::vector<TCaso> Casos() {
   }
   {
     TCaso k;
+    k.nome = "documento_completo_guardado_com_seu_xml";
+    k.nfe = {TDistribuicaoSefaz(138, "000000000000001", "000000000000001")
+                 .Doc("000000000000001", "procNFe_v4.00.xsd", ProcNFe(kChaveC))
+                 .Resposta()};
+    k.cte = {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()};
+    k.dfe = kChaveC + "|000000103|001|2026-12-13|510.25|R|S|N|N|" + kEmitente + "\n";
+    k.xml = kChaveC + "\n";
+    k.nsuNFeFinal = 1;
+    k.ultNSUsPedidos = {"000000000000000"};
+    c.push_back(k);
+  }
+  {
+    TCaso k;
     k.nome = "mesma_chave_duas_vezes";
     k.nfe = {TDistribuicaoSefaz(138, "000000000000002", "000000000000002")
                  .Doc("000000000000001", "resNFe_v1.01.xsd", ResNFe(kChaveA))

@@ -8,6 +8,9 @@
 // 127.0.0.1; every file the road produces goes through an outside referee (xmllint, xmlsec1,
 // pdftotext, zbarimg, Python's e-mail parser). When a step fails, its screen is saved under
 // estrada-capturas/ of the build.
+// The second road starts the same way and walks the received documents: the distribution of NF-e
+// and CT-e, the list, the awareness events and their downloads, DANFE and DACTE, the XML saved to
+// a folder and the CT-e disagreement.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -28,6 +31,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -73,6 +77,17 @@
 #include "app/nfe/uprodutosnfe.h"
 #include "app/nfe/uresumonfe.h"
 #include "app/nfe/utransmitirnfe.h"
+#include "app/received/TConsultaDistribuicaoDFe.h"
+#include "app/received/testsupport/DocumentosTeste.h"
+#include "app/received/uconsultadfe.h"
+#include "app/received/udfe.h"
+#include "app/received/udmdfe.h"
+#include "app/received/uenviaevento.h"
+#include "cte/component/ZUZaCTe.h"
+#include "cte/component/ZUZaCTeConhecimentos.h"
+#include "cte/component/ZUZaCTeDACTEFR.h"
+#include "nfe/component/ZUZaNFeDANFEFR.h"
+#include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/testsupport/SefazTeste.h"
 #include "platform/crypto/CertStore.h"
 #include "platform/data/TSQLQuery.h"
@@ -102,13 +117,15 @@ int Roda(const QString& programa, const QStringList& args, std::string& saida) {
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+// `esquema` under Schemas/NFe, or under another family's folder when it names one ("CTe/...").
 std::string Xsd(const fs::path& arquivo, const char* esquema) {
   std::string saida;
+  const QString e = QString(esquema).contains('/')
+                        ? QString(TESSALY_SOURCE_DIR "/Schemas/") + esquema
+                        : QString(TESSALY_SOURCE_DIR "/Schemas/NFe/") + esquema;
   const int rc =
       Roda("xmllint",
-           {"--noout", "--nonet", "--schema", QString(TESSALY_SOURCE_DIR "/Schemas/NFe/") + esquema,
-            QString::fromStdString(arquivo.string())},
-           saida);
+           {"--noout", "--nonet", "--schema", e, QString::fromStdString(arquivo.string())}, saida);
   return rc == 0 ? "" : saida;
 }
 
@@ -233,6 +250,31 @@ bool MostraFigura(QTableView& g, int linha, const QString& titulo, QStyle::Stand
   return desenhados > 20 && diferentes == 0;
 }
 
+// The manifest situation whose picture the received-documents grid paints on row `linha` (45
+// pixels in, 2 down), or "?" when it is none of them.
+std::string FiguraManifesto(QTableView& g, int linha) {
+  const QRect r = g.visualRect(g.model()->index(linha, Coluna(g, "Situação Manifesto")));
+  const QImage celula = g.viewport()->grab(r).toImage().convertToFormat(QImage::Format_ARGB32);
+  for (const char* letra : {"S", "C", "F", "D", "N", "O"}) {
+    const QImage f =
+        TFiguras::SituacaoManifesto(letra).toImage().convertToFormat(QImage::Format_ARGB32);
+    int iguais = 0, opacos = 0;
+    for (int y = 0; y < f.height() && y + 2 < celula.height(); ++y)
+      for (int x = 0; x < f.width() && x + 45 < celula.width(); ++x) {
+        const QColor a = f.pixelColor(x, y);
+        if (a.alpha() < 255) continue;
+        ++opacos;
+        const QColor b = celula.pixelColor(x + 45, y + 2);
+        if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                std::abs(a.blue() - b.blue()) <=
+            24)
+          ++iguais;
+      }
+    if (opacos > 20 && iguais == opacos) return letra;
+  }
+  return "?";
+}
+
 std::string CorDaFigura(const std::string& situacao) {
   return TFiguras::SituacaoNFe(situacao).toImage().pixelColor(8, 3).name().toStdString();
 }
@@ -305,6 +347,7 @@ class Estrada : public ::testing::Test {
         fs::copy_file(e.path(), p / "Script" / e.path().filename());
     fs::create_directories(p / "Schemas");
     fs::create_directory_symlink(fs::path(TESSALY_SOURCE_DIR) / "Schemas/NFe", p / "Schemas/NFe");
+    fs::create_directory_symlink(fs::path(TESSALY_SOURCE_DIR) / "Schemas/CTe", p / "Schemas/CTe");
     fs::create_directory_symlink(fs::path(TESSALY_SOURCE_DIR) / "Report", p / "Report");
     fs::create_symlink(LUMEPORT_EXE, p / "Lumeport");
     // the e-mail program reads the same settings file (its default place under this folder)
@@ -397,6 +440,57 @@ class Estrada : public ::testing::Test {
   }
 
   // --- steps ---
+
+  // The start-up of a new installation: the database from the scripts, login, change of
+  // password, the first company (Bahia) registered through "Cadastrar Empresa".
+  void Instala() {
+    const fs::path p = pasta_.Folder();
+    ASSERT_TRUE(tessalynfe::PreparaBasePadrao());
+    ASSERT_TRUE(fs::exists(p / "Base/TessalyNFe.fdb"));
+    principal_ = std::make_unique<tessalynfe::TfrmPrincipal>();
+    principal_->IniciaAoMostrar = false;
+    fundo_ = std::make_unique<TfrmFundo>(principal_.get());
+    frmFundo = fundo_.get();
+    std::string senhaInicial;
+    TRoteiro inicio;
+    inicio
+        .Quando<TfrmLogin>("login",
+                           [&](TfrmLogin& l) {
+                             senhaInicial = TacUtils::leKey(TacUsuario::kSenhaInicial, "");
+                             EXPECT_FALSE(senhaInicial.empty());
+                             l.edtLogin->setText("ADMIN");
+                             l.edtSenha->setText(QString::fromStdString(senhaInicial));
+                             Confere(l, "login");
+                             l.btnConfirmar->click();
+                           })
+        .Quando<TfrmTrocaSenha>("troca de senha",
+                                [&](TfrmTrocaSenha& t) {
+                                  t.edtNovaSenha->setText("Estrada#2026");
+                                  t.edtConfirmaSenha->setText("Estrada#2026");
+                                  Confere(t, "troca-de-senha");
+                                  t.btnGravar->click();
+                                })
+        .Quando<TfrmSelEmpresa>("seleção sem empresa",
+                                [&](TfrmSelEmpresa& s) {
+                                  EXPECT_FALSE(s.btnSelecionar->isEnabled());
+                                  s.btnCadastrarEmpresa->click();
+                                  EXPECT_EQ(s.gridSelEmpresa->model()->rowCount(), 1);
+                                  Confere(s, "selecao-de-empresa");
+                                  s.btnSelecionar->click();
+                                })
+        .Quando<TfrmCadEmpresa>("cadastro de empresa", [&](TfrmCadEmpresa& c) {
+          CadastraEmpresa(c, "Marcenaria Baiana Ltda", "Marcenaria Baiana", kCNPJ, "12345663",
+                          "40015970", "120");
+        });
+    inicio.Inicia();
+    ASSERT_TRUE(principal_->Inicia()) << UltimaMensagem();
+    ASSERT_TRUE(inicio.Completo()) << Motivo(inicio);
+    EXPECT_EQ(principal_->windowTitle().toStdString(),
+              "Tessaly NF-e  - [ Marcenaria Baiana Ltda ] | [ Marcenaria Baiana ]");
+    EXPECT_EQ(TacUtils::leKey(TacUsuario::kSenhaInicial, "<apagada>"), "<apagada>");
+    EXPECT_EQ(ufEmpresa, "BA");
+    EXPECT_TRUE(principal_->acGerenciarNFe->isEnabled());
+  }
 
   void CadastraEmpresa(TfrmCadEmpresa& c, const std::string& razao, const std::string& fantasia,
                        const std::string& cnpj, const std::string& ie, const std::string& cep,
@@ -813,52 +907,7 @@ class Estrada : public ::testing::Test {
 
 TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   const fs::path p = pasta_.Folder();
-  // --- start-up: the database from the scripts, login, change of password, first company
-  ASSERT_TRUE(tessalynfe::PreparaBasePadrao());
-  ASSERT_TRUE(fs::exists(p / "Base/TessalyNFe.fdb"));
-  principal_ = std::make_unique<tessalynfe::TfrmPrincipal>();
-  principal_->IniciaAoMostrar = false;
-  fundo_ = std::make_unique<TfrmFundo>(principal_.get());
-  frmFundo = fundo_.get();
-  std::string senhaInicial;
-  TRoteiro inicio;
-  inicio
-      .Quando<TfrmLogin>("login",
-                         [&](TfrmLogin& l) {
-                           senhaInicial = TacUtils::leKey(TacUsuario::kSenhaInicial, "");
-                           EXPECT_FALSE(senhaInicial.empty());
-                           l.edtLogin->setText("ADMIN");
-                           l.edtSenha->setText(QString::fromStdString(senhaInicial));
-                           Confere(l, "login");
-                           l.btnConfirmar->click();
-                         })
-      .Quando<TfrmTrocaSenha>("troca de senha",
-                              [&](TfrmTrocaSenha& t) {
-                                t.edtNovaSenha->setText("Estrada#2026");
-                                t.edtConfirmaSenha->setText("Estrada#2026");
-                                Confere(t, "troca-de-senha");
-                                t.btnGravar->click();
-                              })
-      .Quando<TfrmSelEmpresa>("seleção sem empresa",
-                              [&](TfrmSelEmpresa& s) {
-                                EXPECT_FALSE(s.btnSelecionar->isEnabled());
-                                s.btnCadastrarEmpresa->click();
-                                EXPECT_EQ(s.gridSelEmpresa->model()->rowCount(), 1);
-                                Confere(s, "selecao-de-empresa");
-                                s.btnSelecionar->click();
-                              })
-      .Quando<TfrmCadEmpresa>("cadastro de empresa", [&](TfrmCadEmpresa& c) {
-        CadastraEmpresa(c, "Marcenaria Baiana Ltda", "Marcenaria Baiana", kCNPJ, "12345663",
-                        "40015970", "120");
-      });
-  inicio.Inicia();
-  ASSERT_TRUE(principal_->Inicia()) << UltimaMensagem();
-  ASSERT_TRUE(inicio.Completo()) << Motivo(inicio);
-  EXPECT_EQ(principal_->windowTitle().toStdString(),
-            "Tessaly NF-e  - [ Marcenaria Baiana Ltda ] | [ Marcenaria Baiana ]");
-  EXPECT_EQ(TacUtils::leKey(TacUsuario::kSenhaInicial, "<apagada>"), "<apagada>");
-  EXPECT_EQ(ufEmpresa, "BA");
-  EXPECT_TRUE(principal_->acGerenciarNFe->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(Instala());
   const std::string idBA = idEmpresa;
 
   // --- configuration and registers
@@ -1246,6 +1295,318 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     EXPECT_EQ(EmailsDaChave(chaveSP, 2),
               (std::vector<std::string>{"compras@horizonte.com.br" + resto,
                                         "contador@escritorio.com.br" + resto}));
+  }
+}
+
+// --- the second road: what other companies issued to the company, downloaded and manifested
+
+const std::string kFornecedor = "12345678000195";      // the supplier of the NF-e
+const std::string kTransportadora = "44555666000172";  // the carrier of the CT-e
+const std::string kChaveFixa = "35200112345678000195550010000000011876543210";
+
+// A full NF-e of the supplier to the company (programs/tessalynfe/testdata), under key `chave`.
+std::string NFeRecebida(const std::string& chave) {
+  std::string x =
+      Ler(fs::path(TESSALY_SOURCE_DIR) / "programs/tessalynfe/testdata/recebida_nfeProc.xml");
+  for (size_t i = x.find(kChaveFixa); i != std::string::npos; i = x.find(kChaveFixa, i))
+    x.replace(i, kChaveFixa.size(), chave);
+  return x.substr(x.find("<nfeProc"));
+}
+
+std::string ResNFe(const std::string& chave) {
+  return "<resNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><chNFe>" + chave +
+         "</chNFe><CNPJ>" + kFornecedor +
+         "</CNPJ><xNome>Madeireira Fornecedora Ltda</xNome><IE>123456789110</IE><dhEmi>"
+         "2026-12-14T09:30:00-03:00</dhEmi><tpNF>1</tpNF><vNF>155.00</vNF><digVal>"
+         "q8Zp2mJ6C1b0Wg3wN5mH2kQ0f3s=</digVal><dhRecbto>2026-12-14T09:31:05-03:00</dhRecbto>"
+         "<nProt>135260000000001</nProt><cSitNFe>1</cSitNFe></resNFe>";
+}
+
+std::string ResCancelamento(const std::string& chave) {
+  return "<resEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><cOrgao>35"
+         "</cOrgao><CNPJ>" +
+         kFornecedor + "</CNPJ><chNFe>" + chave +
+         "</chNFe><dhEvento>2026-12-14T11:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+         "<nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento><dhRecbto>"
+         "2026-12-14T11:00:02-03:00</dhRecbto><nProt>135260000000009</nProt></resEvento>";
+}
+
+// What the event screen says when its run is over, whatever each row's outcome.
+const std::string kEnvioConcluido =
+    "[Processo de envio concluído. \rCaso tenha registro com erro, visualize clicando 2x no "
+    "registro.]";
+
+// The envEvento element of an event request.
+std::string EnvEvento(const std::string& corpo) {
+  const size_t a = corpo.find("<envEvento"), b = corpo.find("</envEvento>");
+  if (a == std::string::npos || b == std::string::npos) return corpo;
+  return corpo.substr(a, b + 12 - a);
+}
+
+TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
+  const fs::path p = pasta_.Folder();
+  ASSERT_NO_FATAL_FAILURE(Instala());
+  ASSERT_NO_FATAL_FAILURE(Configura("BA", "0"));
+  // the manifest in homologation, as the operator sets it on the configuration
+  TRoteiro manifesto;
+  manifesto.Quando<TfrmConfigSistema>("ambiente do manifesto", [&](TfrmConfigSistema& f) {
+    Escolhe(f.cbAmbienteManifesto, "Homologação");
+    const size_t antes = msgs_.Exibidas.size();
+    f.btnGravar->click();
+    EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
+    Confere(f, "ambiente-manifesto");
+    if (f.isVisible()) f.reject();
+  });
+  Menu("ambiente-manifesto", principal_->acConfiguracao, manifesto);
+  ASSERT_FALSE(HasFailure());
+
+  using teste_recebidos::Chave;
+  const std::string k1 = Chave("55", kFornecedor, 301), k2 = Chave("55", kFornecedor, 302),
+                    k3 = Chave("55", kFornecedor, 303), k4 = Chave("55", kFornecedor, 304);
+  const std::string cte =
+      Ler(fs::path(TESSALY_SOURCE_DIR) / "programs/tessalynfe/testdata/recebido_cteProc.xml");
+  const std::string kCTe = "35240144555666000172570010000010011102030400";
+  // NF-e: two summaries, a full document, a summary cancelled by its event; CT-e: one in full
+  sefaz_.Responder("distDFeInt",
+                   {teste_sefaz::TDistribuicaoSefaz(138, "000000000000005", "000000000000005")
+                        .Doc("000000000000001", "resNFe_v1.01.xsd", ResNFe(k1))
+                        .Doc("000000000000002", "resNFe_v1.01.xsd", ResNFe(k2))
+                        .Doc("000000000000003", "procNFe_v4.00.xsd", NFeRecebida(k3))
+                        .Doc("000000000000004", "resNFe_v1.01.xsd", ResNFe(k4))
+                        .Doc("000000000000005", "resEvento_v1.01.xsd", ResCancelamento(k4))
+                        .Resposta()});
+  sefaz_.Responder(
+      "cte:distDFeInt",
+      {teste_sefaz::TDistribuicaoSefaz(138, "000000000000001", "000000000000001")
+           .Doc("000000000000001", "procCTe_v4.00.xsd", cte.substr(cte.find("<cteProc")))
+           .Resposta()});
+
+  // the screen's steps; a failed one leaves the screen closed for the next
+  auto manifesta = [&](TfrmDFe& f) {
+    f.PreparaRun = [this](TConsultaDistribuicaoDFe& run) {
+      run.Esperar = [](int) {};
+      run.IntervaloCiencia = 0;
+      run.AposConfigurarNFe = [this](TZUZaNFe& z) {
+        teste_sefaz::ApontarEnderecos(sefaz_, z);
+        z.Configuracoes().WebServices().SetTentativas(1);
+        z.Configuracoes().WebServices().SetIntervaloTentativas(0);
+      };
+      run.AposConfigurarCTe = [this](IDistribuicaoCTe& c) {
+        c.DefinirURLServico(sefaz_.Base() + "/CTeDistribuicaoDFe/CTeDistribuicaoDFe.asmx");
+      };
+    };
+    ASSERT_TRUE(Espera([&] { return !f.Ocupado(); }, 60000));
+    // --- "Iniciar Consulta"
+    std::string log;
+    TRoteiro consulta;
+    consulta.Quando<TfrmConsultaDFe>("consulta", [&](TfrmConsultaDFe& t) {
+      operador::Clica(t.btnConsultarDFe);
+      EXPECT_TRUE(Espera([&] { return !t.Executando(); }, 120000));
+      EXPECT_TRUE(Espera([&] { return !t.Timer1->isActive(); }, 30000));
+      log = t.MemoConsulta->toPlainText().toStdString();
+      Confere(t, "dfe-consulta");
+      operador::Clica(t.btnFechar);
+    });
+    consulta.Inicia();
+    operador::Clica(f.btnConsultarDFe);
+    EXPECT_TRUE(consulta.Completo()) << Motivo(consulta);
+    const std::string fim = "PROCESSO CONCLUIDO...\n\n************* END-PROC ************\n";
+    ASSERT_GT(log.size(), fim.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - fim.size()), fim) << log;
+    // both types in the list, the CT-e where the company takes the service
+    operador::Clica(f.cbkTipoDocCTe);
+    ASSERT_TRUE(f.cbkSomenteTomadorServico->isEnabled());
+    operador::Clica(f.cbkSomenteTomadorServico);
+    operador::Clica(f.btnAtualizar);
+    ASSERT_TRUE(Espera([&] { return !f.Ocupado(); }, 60000));
+    QTableView& g = *f.gridPrincipal;
+    // each row: its type, key, situation and taker, and the picture of its manifest
+    auto linhas = [&] {
+      std::string r;
+      for (int l = 0; l < g.model()->rowCount(); ++l)
+        r += Celula(g, l, "Tipo de DF-e") + "|" + Celula(g, l, "Chave DF-e") + "|" +
+             Celula(g, l, "Situação DF-e") + "|" + Celula(g, l, "Tomador Serviço CT-e") + "|" +
+             FiguraManifesto(g, l) + "\n";
+      return r;
+    };
+    EXPECT_EQ(linhas(), "NF-e|" + k1 + "|Regular|---|S\nNF-e|" + k2 + "|Regular|---|S\nNF-e|" + k3 +
+                            "|Regular|---|S\nNF-e|" + k4 + "|Cancelada|---|S\nCT-e|" + kCTe +
+                            "|Regular|SIM|S\n");
+    Confere(f, "dfe-lista");
+    ASSERT_FALSE(HasFailure());
+
+    // --- "Ciência da Operação" on the first two: accepted, then their XML downloaded
+    sefaz_.Responder("envEvento",
+                     {teste_recebidos::RetEvento(135, k1), teste_recebidos::RetEvento(135, k2)});
+    sefaz_.Responder("distDFeInt",
+                     {teste_sefaz::TDistribuicaoSefaz(138, "000000000000000", "000000000000000")
+                          .Doc("000000000000000", "procNFe_v4.00.xsd", NFeRecebida(k1))
+                          .Resposta(),
+                      teste_sefaz::TDistribuicaoSefaz(138, "000000000000000", "000000000000000")
+                          .Doc("000000000000000", "procNFe_v4.00.xsd", NFeRecebida(k2))
+                          .Resposta()});
+    auto clica = [&](int linha) {
+      const QModelIndex i = g.model()->index(linha, Coluna(g, "Selecione"));
+      g.scrollTo(i);
+      QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(i).center());
+    };
+    clica(0);
+    clica(1);
+    std::string status;
+    TRoteiro ciencia;
+    ciencia.Quando<TfrmEnviaEvento>("ciência", [&](TfrmEnviaEvento& t) {
+      EXPECT_EQ(t.lblTituloEvento->text(), "Enviando Evento: [ Ciência da Operação ] ");
+      operador::Clica(t.btnManifestar);
+      EXPECT_TRUE(Espera([&] { return !t.Ocupado(); }, 120000));
+      TClientDataSet& w = f.dmDFe()->cdsManifestar;
+      for (w.First(); !w.Eof(); w.Next()) status += w.FieldByName("MTF_STATUS").AsString() + "\n";
+      Confere(t, "dfe-ciencia");
+      operador::Clica(t.btnFechar);
+    });
+    ciencia.Inicia();
+    const size_t m0 = msgs_.Exibidas.size();
+    f.CinciadaOperao1->trigger();
+    EXPECT_TRUE(ciencia.Completo()) << Motivo(ciencia);
+    EXPECT_EQ(status, "sucesso. evento registrado...\nsucesso. evento registrado...\n");
+    EXPECT_EQ(Mensagens(m0), kEnvioConcluido);
+    ASSERT_TRUE(Espera([&] { return !f.Ocupado(); }, 60000));
+    EXPECT_EQ(linhas(), "NF-e|" + k1 + "|Regular|---|C\nNF-e|" + k2 + "|Regular|---|C\nNF-e|" + k3 +
+                            "|Regular|---|S\nNF-e|" + k4 + "|Cancelada|---|S\nCT-e|" + kCTe +
+                            "|Regular|SIM|S\n");
+    Confere(f, "dfe-lista-ciencia");
+    ASSERT_FALSE(HasFailure());
+
+    // --- the DANFE of the first and the DACTE, through the print hand-off as PDF
+    f.Imprime = [&](bool ehCTe) {
+      if (ehCTe) {
+        f.Dacte->SetPathPDF((p / "impressos").string());
+        f.Dacte->ImprimirDACTePDF(&f.CTeDacte->Conhecimentos()[0].CTe());
+      } else {
+        f.Danfe->SetPathPDF((p / "impressos").string());
+        f.Danfe->ImprimirDANFEPDF(&f.NFeDanfe->NotasFiscais()[0].NFe());
+      }
+    };
+    for (int linha : {0, 4}) {
+      const QModelIndex i = g.model()->index(linha, Coluna(g, "Chave DF-e"));
+      QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(i).center());
+      const size_t m = msgs_.Exibidas.size();
+      operador::Clica(f.btnDanfeDacte);
+      EXPECT_EQ(Mensagens(m), "") << linha;
+    }
+    // --- the XML of the marked rows saved to a folder
+    fs::create_directories(p / "recebidos");
+    f.EscolhePasta = [&] { return (p / "recebidos").string(); };
+    clica(0);
+    clica(1);
+    clica(2);
+    clica(4);
+    const size_t m1 = msgs_.Exibidas.size();
+    operador::Clica(f.btnGravarXMLLocal);
+    ASSERT_TRUE(Espera([&] { return !f.Ocupado(); }, 60000));
+    EXPECT_EQ(Mensagens(m1),
+              "[Arquivo(s) XML gravado com sucesso!\r4 arquivo(s) XML gravado(s) em " +
+                  (p / "recebidos").string() + ":\r" + k1 + "-NFe.XML\r" + k2 + "-NFe.XML\r" + k3 +
+                  "-NFe.XML\r" + kCTe + "-CTe.XML]");
+    ASSERT_FALSE(HasFailure());
+
+    // --- the CT-e disagreement, on the CT-e alone (a refresh clears the marks)
+    operador::Clica(f.btnAtualizar);
+    ASSERT_TRUE(Espera([&] { return !f.Ocupado(); }, 60000));
+    clica(4);
+    std::string statusCTe, erroCTe;
+    TRoteiro desacordo;
+    desacordo.Quando<TfrmEnviaEvento>("desacordo", [&](TfrmEnviaEvento& t) {
+      t.edtJustificativa->setFocus();
+      QTest::keyClicks(t.edtJustificativa, "Carga entregue avariada no destino");
+      operador::Clica(t.btnManifestar);
+      EXPECT_TRUE(Espera([&] { return !t.Ocupado(); }, 120000));
+      TClientDataSet& w = f.dmDFe()->cdsManifestar;
+      w.First();
+      statusCTe = w.FieldByName("MTF_STATUS").AsString();
+      for (t.cdsErro.First(); !t.cdsErro.Eof(); t.cdsErro.Next())
+        erroCTe += t.cdsErro.FieldByName("Mesagem").AsString();
+      Confere(t, "dfe-desacordo");
+      operador::Clica(t.btnFechar);
+    });
+    desacordo.Inicia();
+    const size_t m2 = msgs_.Exibidas.size();
+    f.DesacordoCTe1->trigger();
+    EXPECT_TRUE(desacordo.Completo()) << Motivo(desacordo);
+    // the CT-e event service is not wired in this build: the row is refused with its reason
+    EXPECT_EQ(statusCTe, "erro. evento rejeitado...");
+    EXPECT_EQ(erroCTe, "Serviço de eventos do CT-e indisponível nesta versão.");
+    EXPECT_EQ(Mensagens(m2), kEnvioConcluido);
+    Confere(f, "dfe-fim");
+  };
+  TRoteiro dfe;
+  dfe.Quando<TfrmDFe>("manifesto do destinatário", [&](TfrmDFe& f) {
+    manifesta(f);
+    Espera([&] { return !f.Ocupado(); }, 60000);
+    operador::Clica(f.btnFechar);
+  });
+  Menu("manifesto", principal_->acDFeManifesto, dfe);
+  ASSERT_FALSE(HasFailure());
+
+  // --- what is stored: the documents, the counters, the XML and the manifest
+  const std::string emp = idEmpresa;
+  EXPECT_EQ(Valor("select config_nsu_nfe || '|' || config_nsu_cte from configuracao_sistema "
+                  "where config_fk_empresa = " +
+                  emp),
+            "5|1");
+  std::vector<std::string> esperado = {k1 + "|R|C", k2 + "|R|C", k3 + "|R|S", k4 + "|C|S",
+                                       kCTe + "|R|S"};
+  {
+    std::vector<TFieldDef> campos;
+    std::vector<TRow> linhas;
+    TSQLQuery::Fetch(dm->FDConexao,
+                     "select dfe_chave || '|' || dfe_situacao_documento || '|' || "
+                     "dfe_situacao_manifesto from dfe_manifesto where dfe_fk_empresa = " +
+                         emp + " order by dfe_id",
+                     {}, campos, linhas);
+    std::vector<std::string> r;
+    for (const auto& l : linhas) r.push_back(l[0].AsString());
+    EXPECT_EQ(r, esperado);
+  }
+  EXPECT_EQ(Valor("select count(*) from dfe_eventos"), "2");
+  EXPECT_EQ(Valor("select count(*) from dfe_xml"), "4");
+  // the files saved are the documents stored; the first distribution asked from NSU zero
+  for (const std::string& k : {k1, k3})
+    EXPECT_EQ(Ler(p / "recebidos" / (k + "-NFe.XML")),
+              Valor("select x.dfexml_arquivo from dfe_xml x join dfe_manifesto d on d.dfe_id = "
+                    "x.dfexml_fk_dfe where d.dfe_chave = ?",
+                    {TDBValue::Text(k)}))
+        << k;
+  {
+    const auto pedidos = sefaz_.Requisicoes("distDFeInt");
+    ASSERT_EQ(pedidos.size(), 3u);  // the batch, then the two downloads by key
+    EXPECT_NE(pedidos[0].Corpo.find("<ultNSU>000000000000000</ultNSU>"), std::string::npos);
+    EXPECT_NE(pedidos[1].Corpo.find("<chNFe>" + k1 + "</chNFe>"), std::string::npos);
+    EXPECT_NE(pedidos[2].Corpo.find("<chNFe>" + k2 + "</chNFe>"), std::string::npos);
+  }
+  // every XML written: valid; the awareness events we signed: valid and verified
+  for (const auto& [nome, esquema] :
+       {std::pair<std::string, const char*>{k1 + "-NFe.XML", "procNFe_v4.00.xsd"},
+        {k2 + "-NFe.XML", "procNFe_v4.00.xsd"},
+        {k3 + "-NFe.XML", "procNFe_v4.00.xsd"},
+        {kCTe + "-CTe.XML", "CTe/procCTe_v4.00.xsd"}})
+    EXPECT_EQ(Xsd(p / "recebidos" / nome, esquema), "") << nome;
+  const auto eventos = sefaz_.Requisicoes("envEvento");
+  ASSERT_EQ(eventos.size(), 2u);
+  for (size_t i = 0; i < eventos.size(); ++i) {
+    const fs::path x = p / ("ciencia-" + std::to_string(i) + ".xml");
+    std::ofstream(x) << EnvEvento(eventos[i].Corpo);
+    EXPECT_NE(eventos[i].Corpo.find("<tpEvento>210210</tpEvento>"), std::string::npos);
+    EXPECT_EQ(Xsd(x, "envConfRecebto_v1.00.xsd"), "");
+    EXPECT_EQ(Assinatura(x, "infEvento"), "");
+  }
+  // the DANFE and the DACTE: their texts and barcodes
+  const auto pdfs = Arquivos(p / "impressos", ".pdf");
+  ASSERT_EQ(pdfs.size(), 2u) << Listagem(p / "impressos");
+  for (const auto& pdf : pdfs) {
+    if (pdf.filename().string().find(k1) != std::string::npos)
+      ASSERT_NO_FATAL_FAILURE(ConfereDanfe(pdf, k1, {"DANFE", "EMPRESA TESTE LTDA"}));
+    else
+      ASSERT_NO_FATAL_FAILURE(ConfereDanfe(pdf, kCTe, {"DACTE"}));
   }
 }
 

@@ -86,6 +86,7 @@
 #include "cte/component/ZUZaCTe.h"
 #include "cte/component/ZUZaCTeConhecimentos.h"
 #include "cte/component/ZUZaCTeDACTEFR.h"
+#include "cte/component/testsupport/CTeEventosFixtures.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/testsupport/SefazTeste.h"
@@ -1529,12 +1530,22 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
       operador::Clica(t.btnFechar);
     });
     desacordo.Inicia();
+    // the CT-e event service of the program, at the loopback SEFAZ's address
+    const std::vector<std::string> tabelaCTe =
+        teste_sefaz::TSefazTeste::TabelaDeServicos(sefaz_.Base(), "ZUZaCTeServicos");
+    const auto eventoAntes = NovoEventoCTe;
+    NovoEventoCTe = [tabelaCTe] { return NovoEventoCTeZUZa(tabelaCTe); };
+    struct TVolta {
+      std::function<std::unique_ptr<IEventoCTe>()> antes;
+      ~TVolta() { NovoEventoCTe = antes; }
+    } volta{eventoAntes};
+    sefaz_.Responder("eventoCTe", {TRespostaSefaz::ComCorpo(teste_cte_eventos::RetEventoCTe(
+                                      kCTe, 135, "Evento registrado e vinculado a CT-e"))});
     const size_t m2 = msgs_.Exibidas.size();
     f.DesacordoCTe1->trigger();
     EXPECT_TRUE(desacordo.Completo()) << Motivo(desacordo);
-    // the CT-e event service is not wired in this build: the row is refused with its reason
-    EXPECT_EQ(statusCTe, "erro. evento rejeitado...");
-    EXPECT_EQ(erroCTe, "Serviço de eventos do CT-e indisponível nesta versão.");
+    EXPECT_EQ(statusCTe, "sucesso. evento registrado...");
+    EXPECT_EQ(erroCTe, "");
     EXPECT_EQ(Mensagens(m2), kEnvioConcluido);
     Confere(f, "dfe-fim");
   };
@@ -1554,7 +1565,7 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
                   emp),
             "5|1");
   std::vector<std::string> esperado = {k1 + "|R|C", k2 + "|R|C", k3 + "|R|S", k4 + "|C|S",
-                                       kCTe + "|R|S"};
+                                       kCTe + "|R|O"};
   {
     std::vector<TFieldDef> campos;
     std::vector<TRow> linhas;
@@ -1567,7 +1578,7 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
     for (const auto& l : linhas) r.push_back(l[0].AsString());
     EXPECT_EQ(r, esperado);
   }
-  EXPECT_EQ(Valor("select count(*) from dfe_eventos"), "2");
+  EXPECT_EQ(Valor("select count(*) from dfe_eventos"), "3");
   EXPECT_EQ(Valor("select count(*) from dfe_xml"), "4");
   // the files saved are the documents stored; the first distribution asked from NSU zero
   for (const std::string& k : {k1, k3})
@@ -1597,6 +1608,20 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
     std::ofstream(x) << EnvEvento(eventos[i].Corpo);
     EXPECT_NE(eventos[i].Corpo.find("<tpEvento>210210</tpEvento>"), std::string::npos);
     EXPECT_EQ(Xsd(x, "envConfRecebto_v1.00.xsd"), "");
+    EXPECT_EQ(Assinatura(x, "infEvento"), "");
+  }
+  // the CT-e disagreement we signed
+  const auto desacordos = sefaz_.Requisicoes("eventoCTe");
+  ASSERT_EQ(desacordos.size(), 1u);
+  {
+    const std::string& corpo = desacordos[0].Corpo;
+    const size_t ini = corpo.find("<eventoCTe");
+    const size_t fim = corpo.rfind("</eventoCTe>");
+    ASSERT_TRUE(ini != std::string::npos && fim != std::string::npos) << corpo;
+    const fs::path x = p / "desacordo.xml";
+    std::ofstream(x) << corpo.substr(ini, fim + 12 - ini);
+    EXPECT_NE(corpo.find("<tpEvento>610110</tpEvento>"), std::string::npos);
+    EXPECT_EQ(Xsd(x, "CTe/eventoCTe_v4.00.xsd"), "");
     EXPECT_EQ(Assinatura(x, "infEvento"), "");
   }
   // the DANFE and the DACTE: their texts and barcodes

@@ -1634,8 +1634,9 @@ const std::string& NamespaceDoSchemaCompilado(const TSchemaCompilado& schema) { 
 
 int CasarPadraoXsd(const std::string& padrao, const std::string& valor) {
   auto r = TRegex::Compilar(padrao);
+  if (!r) return -1;
   std::u32string pontos;
-  if (!r || !DecodificarUTF8(valor, pontos)) return -1;
   TRegex::TRascunho rascunho;
-  return r->Casar(pontos, rascunho);
+  const int c = r->CasarTexto(valor, rascunho, pontos);
+  return c == -2 ? -1 : c;
 }

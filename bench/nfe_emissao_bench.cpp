@@ -47,6 +47,27 @@
 // alternating rounds): sign 0.40-0.47 -> 0.39-0.52 / 0.89-1.14 -> 0.78-0.92 / 5.1-6.8 ->
 // 4.1-5.0 ms; build + sign + validate 0.52-0.70 -> 0.68-0.69 / 2.1-3.0 -> 1.8-2.8 / 15.5-21.9 ->
 // 14.7-19.9 ms (too loaded to read more than the instructions' direction).
+// Since the quick schema test keeps each content model's verdict by type and list of children
+// (items repeat their structure), finds a child's declaration through a table per type and
+// matches patterns on the UTF-8 text, and the light reader builds its elements in place
+// (2026-12-17), in instructions (callgrind, one call; 1 / 100 / 990 items), before -> after:
+//   validate (fresh text)    0.297 M -> 0.270 M / 7.73 M -> 3.99 M / 74.6 M -> 37.5 M (the light
+//                            read 20.4 M -> 18.8 M of it; the schema test 54.3 M -> 18.8 M)
+//   sign                     6.67 M -> 6.67 M / 11.11 M -> 10.95 M / 50.96 M -> 49.42 M
+//   build + sign + validate  7.02 M -> 6.99 M / 20.75 M -> 17.02 M / 144.1 M -> 107.1 M (build
+//                            unchanged, 0.142 / 4.00 / 38.8 M; RSA-2048 is 6.2 M of each sign)
+//   first validation         64.8 M -> 62.9 M; reading the 100-item nfeProc 3.71 M, unchanged
+// Side by side on one pinned core under a load average of 7.0-14.1 (CPU-time medians of 7
+// repetitions, two alternating rounds; this core gave RSA-2048 twice its usual time):
+//   validate                 0.036 -> 0.032 / 0.76-0.81 -> 0.43 / 7.7-8.0 -> 4.0-4.1 ms
+//   sign                     0.78-0.79 -> 0.77 / 1.21-1.24 -> 1.14-1.15 / 5.3-7.7 -> 5.0-5.1 ms
+//   sign + validate          0.79 -> 0.81-0.82 / 1.72-1.79 -> 1.37-1.40 / 11.0-11.1 -> 7.5 ms
+//   build + sign + validate  0.84-0.85 -> 0.85 / 2.16-2.25 -> 1.84-2.00 / 16.1-16.5 -> 13.0-14.5 ms
+//   build 0.017-0.021 -> 0.017 / 0.43-0.44 -> 0.44-0.45 / 5.2-5.7 -> 4.6-4.7 ms; nfeProc read
+//   0.325-0.327 -> 0.323-0.362 ms; first validation 8.6-9.2 -> 8.5-12.0 ms (the instructions
+//   above say which of these moves are the load's). Scaled by instructions from 0.36 / 1.30 /
+//   10.1 ms, build + sign + validate comes to about 0.36 / 1.07 / 7.5 ms: the 990-item goal of
+//   8 ms is met; at 1 item RSA-2048 alone is most of the 0.3 ms.
 // Against the figures others published for the same invoice (build + sign + validate, 1 / 100
 // items; another machine, not this run): a PHP library 12 / 334 ms (26-29x / 174-205x ours), two
 // Node libraries 56 / 215 ms (122-133x / 112-132x) and 49 / 160 ms (107-117x / 83-98x).

@@ -137,12 +137,16 @@ std::string_view TextoCanonico(unsigned char c) {
                            : std::string_view(&kCaracteresTexto.c[c], 1);
 }
 
-bool Nome(std::string_view t, size_t& i, std::string_view& nome) {
+// A piece of the text whose bounds the reader has checked already.
+std::string_view Trecho(std::string_view t, size_t ini, size_t n) { return {t.data() + ini, n}; }
+
+// inlined: the reader takes one for every tag and attribute
+[[gnu::always_inline]] inline bool Nome(std::string_view t, size_t& i, std::string_view& nome) {
   size_t ini = i;
   if (i >= t.size() || !InicioNome(t[i])) return false;
   while (i < t.size() && LetraNome(t[i])) ++i;
   if (i - ini > kMaxNome) return false;
-  nome = t.substr(ini, i - ini);
+  nome = Trecho(t, ini, i - ini);
   return true;
 }
 
@@ -230,7 +234,7 @@ bool TXmlLeve::Ler(std::string_view t) {
         i += n;
       }
       if (i >= t.size()) return recusar();
-      std::string_view texto = t.substr(ini, i - ini);
+      std::string_view texto = Trecho(t, ini, i - ini);
       if (comRef) {
         decodificados_.push_back(buf);
         texto = decodificados_.back();
@@ -247,7 +251,7 @@ bool TXmlLeve::Ler(std::string_view t) {
       // the name of the open element, then '>' at once
       if (abertos.empty()) return recusar();
       const std::string_view nome = elementos_[abertos.back()].nome;
-      if (t.size() - i <= nome.size() || t.compare(i, nome.size(), nome) != 0 ||
+      if (t.size() - i <= nome.size() || std::memcmp(t.data() + i, nome.data(), nome.size()) != 0 ||
           t[i + nome.size()] != '>')
         return recusar();
       i += nome.size() + 1;
@@ -267,7 +271,9 @@ bool TXmlLeve::Ler(std::string_view t) {
     if (abertos.size() >= kMaxProfundidade) return recusar();
     size_t inicio = i;
     ++i;
-    TElemento e;
+    // built in place: a refused text leaves the reading empty anyway
+    const int idx = static_cast<int>(elementos_.size());
+    TElemento& e = elementos_.emplace_back();
     if (!Nome(t, i, e.nome)) return recusar();
     e.inicio = inicio;
     e.pai = abertos.empty() ? -1 : abertos.back();
@@ -323,7 +329,7 @@ bool TXmlLeve::Ler(std::string_view t) {
         i += n;
       }
       if (i >= t.size()) return recusar();
-      std::string_view valor = t.substr(ini, i - ini);
+      std::string_view valor = Trecho(t, ini, i - ini);
       ++i;
       if (comRef) {
         decodificados_.push_back(buf);
@@ -352,8 +358,6 @@ bool TXmlLeve::Ler(std::string_view t) {
     }
     e.fimInicio = i;
     if (!tagCanonica && e.pai >= 0) elementos_[e.pai].noLugar = false;
-    int idx = static_cast<int>(elementos_.size());
-    elementos_.push_back(e);
     if (e.pai >= 0) {
       TItem item;
       item.elemento = idx;

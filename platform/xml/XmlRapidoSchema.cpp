@@ -119,6 +119,33 @@ class TRegex {
     return 0;
   }
 
+  // The same over the UTF-8 text, decoded as it is read when the automaton is deterministic; -2
+  // when the text is not valid UTF-8 (as far as the match reads it).
+  int CasarTexto(std::string_view v, TRascunho& r, std::u32string& pontos) const {
+    if (aceita_.empty()) return DecodificarUTF8(v, pontos) ? Casar(pontos, r) : -2;
+    if (usaD_)
+      for (char c : v)
+        if (static_cast<unsigned char>(c) >= 0x80) return -1;
+    int s = 0;
+    for (size_t i = 0; i < v.size();) {
+      const unsigned char b = static_cast<unsigned char>(v[i]);
+      int faixa;
+      if (b < 0x80) {
+        faixa = faixaAscii_[b];
+        ++i;
+      } else {
+        char32_t c;
+        const size_t n = LerUTF8(v, i, c);
+        if (n == 0) return -2;
+        faixa = Faixa(c);
+        i += n;
+      }
+      s = transicoes_[static_cast<size_t>(s) * nFaixas_ + faixa];
+      if (s < 0) return 0;
+    }
+    return aceita_[s] ? 1 : 0;
+  }
+
  private:
   struct TEstado {
     int tipo;  // 0 character class, 1 split, 2 match
@@ -535,6 +562,26 @@ struct TTipoComplexo {
       if (f.nome.size() == nome.size() && f.nome == nome && f.ns == ns) return f.decl;
     return nullptr;
   }
+  // The namespace every child shares (one string per namespace in the schema), null when they
+  // differ; then FilhoPorNome finds a child by its name alone, through an open-addressed table
+  // of positions in the list (+1, 0 free).
+  const std::string* nsComum = nullptr;
+  std::vector<uint16_t> tabela;
+  static size_t Espalhar(std::string_view nome) {
+    if (nome.empty()) return 0;
+    return nome.size() * 131 + static_cast<unsigned char>(nome[0]) * 31 +
+           static_cast<unsigned char>(nome.back());
+  }
+  const TElemento* FilhoPorNome(std::string_view nome) const {
+    const size_t mascara = tabela.size() - 1;
+    for (size_t h = Espalhar(nome) & mascara;; h = (h + 1) & mascara) {
+      const int k = tabela[h];
+      if (k == 0) return nullptr;
+      const TFilho& f = listaFilhos[k - 1];
+      if (f.nome.size() == nome.size() && std::memcmp(f.nome.data(), nome.data(), nome.size()) == 0)
+        return f.decl;
+    }
+  }
 };
 
 struct TUnico {
@@ -567,6 +614,7 @@ class TSchemaCompilado {
   std::deque<TTipoComplexo> complexos;
   std::deque<TElemento> elementos;
   std::vector<std::unique_ptr<TRegex>> regexes;
+  std::deque<std::string> namespaces;  // each namespace of a child declaration, once
 };
 
 namespace {
@@ -867,11 +915,34 @@ class TCompilador {
       size_t sep = k.find('\x01');
       t.listaFilhos.push_back({k.substr(sep + 1), k.substr(0, sep), decl});
     }
+    Tabela(t);
     std::set<std::string> nomes;
     for (const auto& a : t.atributos) {
       if (!nomes.insert(a.nome).second) throw TFalha{"atributo repetido"};
       if (a.obrigatorio) ++t.obrigatorios;
     }
+  }
+
+  const std::string* Namespace(const std::string& ns) {
+    for (const std::string& n : s_.namespaces)
+      if (n == ns) return &n;
+    s_.namespaces.push_back(ns);
+    return &s_.namespaces.back();
+  }
+
+  void Tabela(TTipoComplexo& t) {
+    if (t.listaFilhos.empty() || t.listaFilhos.size() > 1000) return;
+    for (const auto& f : t.listaFilhos)
+      if (f.ns != t.listaFilhos.front().ns) return;
+    size_t tamanho = 4;
+    while (tamanho < 2 * t.listaFilhos.size()) tamanho *= 2;
+    t.tabela.assign(tamanho, 0);
+    for (size_t k = 0; k < t.listaFilhos.size(); ++k) {
+      size_t h = TTipoComplexo::Espalhar(t.listaFilhos[k].nome) & (tamanho - 1);
+      while (t.tabela[h] != 0) h = (h + 1) & (tamanho - 1);
+      t.tabela[h] = static_cast<uint16_t>(k + 1);
+    }
+    t.nsComum = Namespace(t.listaFilhos.front().ns);
   }
 
   TAtributoDecl AtributoDecl(xmlNodePtr n) {
@@ -1101,7 +1172,55 @@ struct TValidacao {
   TRegex::TRascunho rascunho;
   std::vector<xmlNodePtr> pilha;  // the child elements of the elements being checked
   std::vector<int> pilhaLeve;
+  std::vector<const TElemento*> declsLeve;  // the declaration of each in pilhaLeve
   const TXmlLeve* leve = nullptr;
+
+  // A child's declaration. The namespace of a light reading's element is a view of the
+  // declaration it inherits, so one comparison stands for a whole subtree.
+  const char* nsVisto = nullptr;
+  size_t nsTamanho = 0;
+  const std::string* nsComparado = nullptr;
+  bool nsIgual = false;
+  const TElemento* FilhoDe(const TTipoComplexo& t, std::string_view ns, std::string_view nome) {
+    if (t.nsComum == nullptr) return t.Filho(ns, nome);
+    if (ns.data() != nsVisto || ns.size() != nsTamanho || t.nsComum != nsComparado) {
+      nsVisto = ns.data();
+      nsTamanho = ns.size();
+      nsComparado = t.nsComum;
+      nsIgual = ns == *t.nsComum;
+    }
+    return nsIgual ? t.FilhoPorNome(nome) : nullptr;
+  }
+
+  // Whether a list of children fits a content model depends only on their names, and so on
+  // their declarations: the verdicts are kept by type and list (items repeat their structure).
+  struct TModeloVisto {
+    const TTipoComplexo* tipo;
+    size_t inicio, n;  // in declsVistas
+    bool casa;
+    int proximo;  // of the same hash, -1 none
+  };
+  std::vector<const TElemento*> declsVistas;
+  std::vector<TModeloVisto> modelosVistos;
+  std::unordered_map<uint64_t, int> modeloPorHash;
+  const TModeloVisto* ModeloVisto(const TTipoComplexo& t, const TElemento* const* d, size_t n,
+                                  uint64_t h) const {
+    auto it = modeloPorHash.find(h);
+    for (int k = it == modeloPorHash.end() ? -1 : it->second; k >= 0;
+         k = modelosVistos[k].proximo) {
+      const TModeloVisto& m = modelosVistos[k];
+      if (m.tipo == &t && m.n == n && std::equal(d, d + n, declsVistas.begin() + m.inicio))
+        return &m;
+    }
+    return nullptr;
+  }
+  void GuardarModelo(const TTipoComplexo& t, const TElemento* const* d, size_t n, uint64_t h,
+                     bool casa) {
+    auto [it, novo] = modeloPorHash.emplace(h, static_cast<int>(modelosVistos.size()));
+    modelosVistos.push_back({&t, declsVistas.size(), n, casa, novo ? -1 : it->second});
+    if (!novo) it->second = static_cast<int>(modelosVistos.size()) - 1;
+    declsVistas.insert(declsVistas.end(), d, d + n);
+  }
   template <class T>
   struct TFilhos {
     const T* p;
@@ -1144,17 +1263,18 @@ struct TValidacao {
         if (e == v) achou = true;
       if (!achou) return false;
     }
-    if (!t.padroes.empty()) {
-      if (!DecodificarUTF8(v, pontos)) return false;
-      for (const auto& passo : t.padroes) {
-        bool casou = false;
-        for (const TRegex* r : passo)
-          if (r->Casar(pontos, rascunho) == 1) {
-            casou = true;
-            break;
-          }
-        if (!casou) return false;
+    // a text that is not UTF-8 matches no pattern: a match reads every character
+    for (const auto& passo : t.padroes) {
+      bool casou = false;
+      for (const TRegex* r : passo) {
+        const int c = r->CasarTexto(v, rascunho, pontos);
+        if (c == -2) return false;
+        if (c == 1) {
+          casou = true;
+          break;
+        }
       }
+      if (!casou) return false;
     }
     return t.base != TBase::ID || ids.emplace(v).second;
   }
@@ -1404,25 +1524,46 @@ struct TValidacao {
       case TTipoComplexo::Elementos: {
         if (e.textoNaoBranco) return false;
         const size_t base = pilhaLeve.size();
+        uint64_t h = reinterpret_cast<uintptr_t>(&t);
+        bool declarados = true;
         for (int k = e.primeiroItem; k >= 0; k = itens[k].proximo)
-          if (itens[k].elemento >= 0) pilhaLeve.push_back(itens[k].elemento);
+          if (itens[k].elemento >= 0) {
+            const TXmlLeve::TElemento& filho = leve->Elementos()[itens[k].elemento];
+            const TElemento* decl = FilhoDe(t, filho.ns, filho.nome);
+            pilhaLeve.push_back(itens[k].elemento);
+            declsLeve.push_back(decl);
+            declarados = declarados && decl != nullptr;
+            h = (h ^ reinterpret_cast<uintptr_t>(decl)) * 0x100000001b3ULL;
+          }
         struct TRestaurar {
           std::vector<int>& v;
+          std::vector<const TElemento*>& d;
           size_t n;
-          ~TRestaurar() { v.resize(n); }
-        } restaurar{pilhaLeve, base};
+          ~TRestaurar() {
+            v.resize(n);
+            d.resize(n);
+          }
+        } restaurar{pilhaLeve, declsLeve, base};
         const size_t n = pilhaLeve.size() - base;
         const int palavras = static_cast<int>(n) / 64 + 1;
         if (palavras > TPosicoes::kPalavras) return false;
-        TPosicoes inicio(palavras);
-        inicio.Por(0);
-        TPosicoes fim = Repetida(t.modelo, TFilhos<int>{pilhaLeve.data() + base, n}, inicio);
-        if (!fim.Tem(static_cast<int>(n))) return false;
+        // a child without a declaration names none: its list is matched afresh
+        const TModeloVisto* visto =
+            declarados ? ModeloVisto(t, declsLeve.data() + base, n, h) : nullptr;
+        bool casa;
+        if (visto != nullptr) {
+          casa = visto->casa;
+        } else {
+          TPosicoes inicio(palavras);
+          inicio.Por(0);
+          TPosicoes fim = Repetida(t.modelo, TFilhos<int>{pilhaLeve.data() + base, n}, inicio);
+          casa = fim.Tem(static_cast<int>(n));
+          if (declarados) GuardarModelo(t, declsLeve.data() + base, n, h, casa);
+        }
+        if (!casa) return false;
         for (size_t i = 0; i < n; ++i) {
-          const int c = pilhaLeve[base + i];
-          const TXmlLeve::TElemento& filho = leve->Elementos()[c];
-          const TElemento* decl = t.Filho(filho.ns, filho.nome);
-          if (decl == nullptr || !ElementoLeve(*decl, c)) return false;
+          const TElemento* decl = declsLeve[base + i];
+          if (decl == nullptr || !ElementoLeve(*decl, pilhaLeve[base + i])) return false;
         }
         for (const auto& u : d.unicos) {
           std::unordered_set<std::string_view> vistos;
@@ -1493,8 +1634,9 @@ const std::string& NamespaceDoSchemaCompilado(const TSchemaCompilado& schema) { 
 
 int CasarPadraoXsd(const std::string& padrao, const std::string& valor) {
   auto r = TRegex::Compilar(padrao);
+  if (!r) return -1;
   std::u32string pontos;
-  if (!r || !DecodificarUTF8(valor, pontos)) return -1;
   TRegex::TRascunho rascunho;
-  return r->Casar(pontos, rascunho);
+  const int c = r->CasarTexto(valor, rascunho, pontos);
+  return c == -2 ? -1 : c;
 }

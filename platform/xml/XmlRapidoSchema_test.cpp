@@ -185,9 +185,61 @@ TEST(SchemaCompilado, AcceptsOnlyWhatXmllintAccepts) {
     ASSERT_TRUE(d);
     const bool rapido = DocumentoCertamenteValido(*s, d.get());
     EXPECT_EQ(rapido, row.rapido);
+    // the same verdict over the light reading, where it takes the text
+    TXmlLeve leve;
+    if (leve.Ler(row.xml)) {
+      EXPECT_EQ(DocumentoCertamenteValido(*s, leve), row.rapido);
+    }
     if (rapido) {
       EXPECT_TRUE(XmllintValida(xsd, arq.Gravar("d.xml", row.xml)));
     }
+  }
+}
+
+// Siblings of one type with the same children share the content model's verdict: a later one
+// whose children differ is checked on its own, and where the test gave up is named.
+TEST(SchemaCompilado, RepeatedGroupsAreEachCheckedAgainstTheirModel) {
+  Arquivos arq;
+  const std::string xsd = arq.Gravar(
+      "g.xsd",
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:g\" "
+      "elementFormDefault=\"qualified\"><xs:element name=\"lista\"><xs:complexType><xs:sequence>"
+      "<xs:element name=\"g\" maxOccurs=\"unbounded\"><xs:complexType><xs:sequence>"
+      "<xs:element name=\"x\" type=\"xs:string\"/>"
+      "<xs:element name=\"y\" type=\"xs:string\" minOccurs=\"0\"/>"
+      "</xs:sequence></xs:complexType></xs:element></xs:sequence></xs:complexType></xs:element>"
+      "</xs:schema>");
+  std::string motivo;
+  auto s = CompilarSchema(xsd, &motivo);
+  ASSERT_NE(s, nullptr) << motivo;
+  struct Row {
+    const char* name;
+    std::string grupos;
+    bool rapido;
+    std::string onde;
+  } rows[] = {
+      {"equal groups and a shorter one", "<g><x></x><y></y></g><g><x></x><y></y></g><g><x></x></g>",
+       true, ""},
+      {"a later group out of order",
+       "<g><x></x><y></y></g><g><x></x><y></y></g><g><y></y><x></x></g>", false, "/lista/g"},
+      {"a later group with a child repeated", "<g><x></x></g><g><x></x></g><g><x></x><x></x></g>",
+       false, "/lista/g"},
+      {"a later group with a child not declared", "<g><x></x></g><g><x></x><z></z></g>", false,
+       "/lista/g"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string xml = "<lista xmlns=\"urn:g\">" + row.grupos + "</lista>";
+    TXmlLeve leve;
+    ASSERT_TRUE(leve.Ler(xml));
+    std::string onde;
+    EXPECT_EQ(DocumentoCertamenteValido(*s, leve, &onde), row.rapido);
+    EXPECT_EQ(onde, row.onde);
+    TXmlDocPtr d = LerXmlSeguro(xml);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(DocumentoCertamenteValido(*s, d.get(), &onde), row.rapido);
+    EXPECT_EQ(onde, row.onde);
+    EXPECT_EQ(XmllintValida(xsd, arq.Gravar("g.xml", xml)), row.rapido);
   }
 }
 

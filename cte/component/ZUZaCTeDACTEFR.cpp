@@ -17,15 +17,8 @@ using namespace cte;
 namespace {
 
 using FT = TReportFieldType;
-struct TCampo {
-  const char* Nome;
-  FT Tipo;
-  int Tamanho;
-};
-struct TDefinicao {
-  const char* Nome;
-  std::vector<TCampo> Campos;
-};
+using TCampo = TReportFieldDef;
+using TDefinicao = TReportDataSetDef;
 
 const std::vector<TCampo>& CamposParte() {
   static const std::vector<TCampo> c = {
@@ -318,9 +311,7 @@ const std::vector<TDefinicao>& Definicoes() {
 }
 
 void Definir(TReportDataSet& ds, const std::vector<TCampo>& campos) {
-  ds.Close();
-  ds.ClearFields();
-  for (const auto& c : campos) ds.AddField(c.Nome, c.Tipo, c.Tamanho);
+  ds.DefineFields(campos);
   ds.CreateDataSet();
 }
 
@@ -494,8 +485,8 @@ TParteCTe Parte(const TCTe& c, TpcteTomador t) {
 
 TZUZaCTeDACTEFR::TZUZaCTeDACTEFR() {
   for (const auto& d : Definicoes()) {
-    auto ds = std::make_unique<TReportDataSet>(d.Nome);
-    Definir(*ds, d.Campos);
+    auto ds = std::make_unique<TReportDataSet>(d.Name);
+    Definir(*ds, d.Fields);
     FOrdem.push_back(ds.get());
     FSets.push_back(std::move(ds));
   }

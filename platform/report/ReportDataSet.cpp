@@ -76,6 +76,12 @@ void TReportDataSet::ClearFields() {
   indices_.clear();
 }
 
+void TReportDataSet::DefineFields(const std::vector<TReportFieldDef>& fields) {
+  Close();
+  ClearFields();
+  for (const TReportFieldDef& f : fields) AddField(f.Name, f.DataType, f.Size);
+}
+
 void TReportDataSet::AddField(std::string_view name, TReportFieldType type, int size) {
   if (active_)
     throw EReportError("Conjunto de dados \"" + Name +

@@ -356,6 +356,17 @@ int BuscarCodigoMunicipioIBGE(const std::string& ACidade, const std::string& AUF
 // ---------------------------------------------------------------------------------------------
 // XML groups and time
 
+std::string MontarProcInutilizacao(const std::string& ARaiz, const std::string& AVersao,
+                                   const std::string& ANameSpace, std::string APedido,
+                                   const std::string& ARetorno) {
+  if (APedido.rfind("<?xml", 0) == 0) {
+    const std::size_t e = APedido.find("?>");
+    if (e != std::string::npos) APedido.erase(0, e + 2);
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + ARaiz + " versao=\"" + AVersao +
+         "\" xmlns=\"" + ANameSpace + "\">" + APedido + ARetorno + "</" + ARaiz + ">";
+}
+
 std::string ExtrairGrupoComNameSpace(const std::string& AXML, const std::string& AGrupo,
                                      const std::string& ANameSpace) {
   std::string declaracao;

@@ -127,6 +127,12 @@ int BuscarCodigoMunicipioIBGE(const std::string& ACidade, const std::string& AUF
 // text's XML declaration in front. Empty when the element is absent.
 std::string ExtrairGrupoComNameSpace(const std::string& AXML, const std::string& AGrupo,
                                      const std::string& ANameSpace);
+// A processed voiding: the signed request (its own XML declaration dropped when it opens with one)
+// and the authority's answer inside ARaiz of that version and namespace, a UTF-8 declaration in
+// front.
+std::string MontarProcInutilizacao(const std::string& ARaiz, const std::string& AVersao,
+                                   const std::string& ANameSpace, std::string APedido,
+                                   const std::string& ARetorno);
 // Now, as the wall clock of the component's configured zone for its state (the issuer's state by
 // default, whatever zone the machine is set to), carrying that offset.
 TDateTime DataHoraAtualNoFusoConfigurado(const TZEVaVAr& AComponente);

@@ -387,6 +387,31 @@ TEST(ZEVaVArUtilXML, ExtrairGrupoComNameSpace) {
   }
 }
 
+TEST(ZEVaVArUtilXML, MontarProcInutilizacao) {
+  const std::string ret = "<retInutNFe versao=\"4.00\"><infInut/></retInutNFe>";
+  struct Row {
+    const char* name;
+    std::string pedido;
+    std::string corpo;
+  } rows[] = {
+      {"the request's declaration is dropped",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><inutNFe versao=\"4.00\"/>",
+       "<inutNFe versao=\"4.00\"/>"},
+      {"a request without one goes as it is", "<inutNFe versao=\"4.00\"/>",
+       "<inutNFe versao=\"4.00\"/>"},
+      {"a declaration further in is not the request's", " <?xml version=\"1.0\"?><inutNFe/>",
+       " <?xml version=\"1.0\"?><inutNFe/>"},
+      {"an unclosed declaration stays", "<?xml version=\"1.0\"", "<?xml version=\"1.0\""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(MontarProcInutilizacao("ProcInutNFe", "4.00", "http://ns", r.pedido, ret),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"4.00\" "
+              "xmlns=\"http://ns\">" +
+                  r.corpo + ret + "</ProcInutNFe>");
+  }
+}
+
 // Now in the component's zone: the issuer's state's by default, whatever the machine's zone.
 TEST(ZEVaVArUtilTempo, ConfiguredZone) {
   for (const auto& [tz, maquina] : {std::pair{"UTC0", 0}, std::pair{"JST-9", 540}}) {

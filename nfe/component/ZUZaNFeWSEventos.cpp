@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnLeitor.h"
 #include "nfe/component/ZUZaNFe.h"
@@ -436,15 +437,8 @@ bool TNFeInutilizacao::TratarResposta() {
   FPMsg = xMotivo;
 
   if (cStat == 102 || cStat == 563) {
-    // The signed request may carry its own declaration; the file has one, in front.
-    std::string pedido = FPDadosMsg;
-    if (pedido.rfind("<?xml", 0) == 0) {
-      size_t e = pedido.find("?>");
-      if (e != std::string::npos) pedido.erase(0, e + 2);
-    }
-    XML_ProcInutNFe = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
-                      "<ProcInutNFe versao=\"" + FPVersaoServico + "\" xmlns=\"" +
-                      TZUZaNFe::kNameSpaceNFe + "\">" + pedido + FPRetWS + "</ProcInutNFe>";
+    XML_ProcInutNFe = MontarProcInutilizacao("ProcInutNFe", FPVersaoServico,
+                                             TZUZaNFe::kNameSpaceNFe, FPDadosMsg, FPRetWS);
     std::string pasta = ComBarra(CaminhoInutilizacao());
     std::string nome = CarimboArquivo() + "-procInutNFe.xml";
     NomeArquivo = pasta + nome;

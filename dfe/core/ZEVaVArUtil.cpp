@@ -13,6 +13,8 @@
 #include "dfe/core/internal/ZEVaVArTexto.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
+#include "dfe/xml/pcnConversao.h"
+#include "dfe/xml/pcnRetDistDFeInt.h"
 #include "platform/ZUZaUtil.h"
 
 namespace zi = zevavar_interno;
@@ -513,4 +515,16 @@ std::string QuebrasComoPontoEVirgula(const std::string& Texto) {
   std::string s = SubstituirTexto(Texto, "\r\n", ";");
   s = SubstituirTexto(s, "\n", ";");
   return SubstituirTexto(s, "\r", ";");
+}
+
+std::string TextoLogDistribuicaoDFe(const TRetDistDFeInt& r) {
+  const std::string q = " \r\n";
+  return "Versão Layout: " + r.versao + q + "Ambiente: " + TipoAmbienteParaCodigo(r.tpAmb) + q +
+         "Versão Aplicativo: " + r.verAplic + q + "Status Código: " + std::to_string(r.cStat) + q +
+         "Status Descrição: " + r.xMotivo + q + "Resposta: " + DataHoraDoLog(r.dhResp) + q +
+         "Último NSU: " + r.ultNSU + q + "Máximo NSU: " + r.maxNSU + q;
+}
+
+std::string TextoErroDistribuicaoDFe() {
+  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }

@@ -22,6 +22,7 @@
 #include "platform/DateTime.h"
 
 class TZEVaVAr;
+class TRetDistDFeInt;
 
 // --- access key ---------------------------------------------------------------------------------
 
@@ -143,3 +144,7 @@ TDateTime DataHoraAtualNoFusoConfigurado(const TZEVaVAr& AComponente);
 std::string DataHoraDoLog(const TDateTime& d);
 // The text with each line break (CR LF, LF or CR) replaced by ";", as a justification travels.
 std::string QuebrasComoPontoEVirgula(const std::string& Texto);
+// The log of a distribution query's answer (layout, environment, application, status, answer
+// time, last and highest NSU), a line each, and the text shown when the service fails.
+std::string TextoLogDistribuicaoDFe(const TRetDistDFeInt& r);
+std::string TextoErroDistribuicaoDFe();

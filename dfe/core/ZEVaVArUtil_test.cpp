@@ -13,6 +13,7 @@
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
+#include "dfe/xml/pcnRetDistDFeInt.h"
 #include "platform/testsupport/FusoDaMaquina.h"
 
 namespace {
@@ -410,6 +411,25 @@ TEST(ZEVaVArUtilXML, MontarProcInutilizacao) {
               "xmlns=\"http://ns\">" +
                   r.corpo + ret + "</ProcInutNFe>");
   }
+}
+
+TEST(ZEVaVArUtilTextos, LogAndErrorOfTheDistributionQuery) {
+  TRetDistDFeInt r("CTe");
+  r.versao = "1.00";
+  r.tpAmb = TpcnTipoAmbiente::taHomologacao;
+  r.verAplic = "AN_1.2.3";
+  r.cStat = 138;
+  r.xMotivo = "Documento localizado";
+  r.dhResp = TDateTime::EncodeDateTime(2026, 3, 5, 9, 7, 1, 0);
+  r.ultNSU = "000000000000012";
+  r.maxNSU = "000000000000020";
+  EXPECT_EQ(TextoLogDistribuicaoDFe(r),
+            "Versão Layout: 1.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: AN_1.2.3 \r\n"
+            "Status Código: 138 \r\nStatus Descrição: Documento localizado \r\n"
+            "Resposta: 05/03/2026 09:07:01 \r\nÚltimo NSU: 000000000000012 \r\n"
+            "Máximo NSU: 000000000000020 \r\n");
+  EXPECT_EQ(TextoErroDistribuicaoDFe(),
+            "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
 // Now in the component's zone: the issuer's state's by default, whatever the machine's zone.

@@ -533,12 +533,7 @@ void TZUZaCTeDACTEFR::CarregarModelo(TTipoRelatorio tipo) {
                             "\" inválido.");
     FReport.LoadFromFile(s);
   }
-  FReport.ClearDataSets();
-  for (auto* ds : FOrdem) FReport.AddDataSet(*ds);
-  FReport.Copies = NumCopias();
-  FReport.ShowPrintDialog = MostraSetup;
-  FReport.ShowProgress = MostraStatus;
-  if (!FReport.PrinterName.empty()) FReport.PrinterName = Impressora;
+  EntregarAoRelatorio(FReport, FOrdem);
 }
 
 void TZUZaCTeDACTEFR::AplicarMargens() {
@@ -619,12 +614,7 @@ TReport* TZUZaCTeDACTEFR::PreparedReportInutilizacao() {
   return PrepararRelatorioInutilizacao() ? &FReport : nullptr;
 }
 
-void TZUZaCTeDACTEFR::Mostrar() {
-  if (MostraPreview)
-    FReport.ShowPreparedReport();
-  else
-    FReport.Print();
-}
+void TZUZaCTeDACTEFR::Mostrar() { MostrarOuImprimir(FReport); }
 
 void TZUZaCTeDACTEFR::ImprimirDACTe(const TCTe* ACTe) {
   if (PrepararRelatorio(ACTe)) Mostrar();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/ZUZaUtil.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportFormat.h"
 
 const char* const kCreditoSistemaPadrao = "TessalyNFe - emissão de documentos fiscais";
@@ -82,4 +83,21 @@ std::string TZEVaVArReport::FormatarValorUnitario(const TDecimal& dValor) const 
     return FormatarNumeroMascara(dValor, m);
   }
   return FormatarNumeroMascara(dValor, MascaraDeCasas(CasasDecimais.vUnCom()));
+}
+
+void TZEVaVArReport::EntregarAoRelatorio(TReport& R,
+                                         const std::vector<TReportDataSet*>& Conjuntos) const {
+  R.ClearDataSets();
+  for (auto* ds : Conjuntos) R.AddDataSet(*ds);
+  R.Copies = NumCopias();
+  R.ShowPrintDialog = MostraSetup;
+  R.ShowProgress = MostraStatus;
+  if (!R.PrinterName.empty()) R.PrinterName = Impressora;
+}
+
+void TZEVaVArReport::MostrarOuImprimir(TReport& R) const {
+  if (MostraPreview)
+    R.ShowPreparedReport();
+  else
+    R.Print();
 }

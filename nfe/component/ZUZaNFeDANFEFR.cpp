@@ -464,12 +464,7 @@ TReport* DIVUdUZuVUDiror::GetPreparedReportInutilizacao() {
   return PrepareReportInutilizacao() ? &FReport : nullptr;
 }
 
-void DIVUdUZuVUDiror::Mostrar() {
-  if (FOwner->MostraPreview)
-    FReport.ShowPreparedReport();
-  else
-    FReport.Print();
-}
+void DIVUdUZuVUDiror::Mostrar() { FOwner->MostrarOuImprimir(FReport); }
 
 void DIVUdUZuVUDiror::ImprimirDANFE(const TNFe* ANFE) {
   if (PrepareReport(ANFE)) Mostrar();

@@ -307,12 +307,7 @@ void TRAZeROVaZDANFSeFR::CarregarModelo() {
                                "\" inválido.");
     FReport.LoadFromFile(s);
   }
-  FReport.ClearDataSets();
-  for (auto* ds : FOrdem) FReport.AddDataSet(*ds);
-  FReport.Copies = NumCopias();
-  FReport.ShowPrintDialog = MostraSetup;
-  FReport.ShowProgress = MostraStatus;
-  if (!FReport.PrinterName.empty()) FReport.PrinterName = Impressora;
+  EntregarAoRelatorio(FReport, FOrdem);
   auto* memo12 = FReport.FindObject<TReportText>("Memo12");
   FTemMemo12 = memo12 != nullptr;
   if (memo12) FRotuloMemo12 = memo12->Text();
@@ -353,12 +348,7 @@ void TRAZeROVaZDANFSeFR::AplicarMargens() {
   }
 }
 
-void TRAZeROVaZDANFSeFR::Mostrar() {
-  if (MostraPreview)
-    FReport.ShowPreparedReport();
-  else
-    FReport.Print();
-}
+void TRAZeROVaZDANFSeFR::Mostrar() { MostrarOuImprimir(FReport); }
 
 void TRAZeROVaZDANFSeFR::ImprimirDANFSe(TNFSe* NFSe) {
   if (PrepararRelatorio(NFSe)) Mostrar();

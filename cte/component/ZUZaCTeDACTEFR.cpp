@@ -502,11 +502,7 @@ void TZUZaCTeDACTEFR::SetPrintSink(std::shared_ptr<IReportPrintSink> sink) {
 }
 
 TReportDataSet* TZUZaCTeDACTEFR::DataSet(std::string_view name) const {
-  for (auto* ds : FOrdem)
-    if (ds->Name == name) return ds;
-  for (auto* ds : FOrdem)
-    if (TextoIgualSemCaixa(ds->Name, name)) return ds;
-  return nullptr;
+  return AcharDataSet(FOrdem, name);
 }
 
 void TZUZaCTeDACTEFR::CarregarModelo(TTipoRelatorio tipo) {

@@ -338,11 +338,7 @@ DIVUdUZuVUDiror::DIVUdUZuVUDiror(TZUZaNFeDANFEFR* AOwner) : FOwner(AOwner) {
 DIVUdUZuVUDiror::~DIVUdUZuVUDiror() = default;
 
 TReportDataSet* DIVUdUZuVUDiror::DataSet(std::string_view name) {
-  for (auto* ds : FOrdem)
-    if (ds->Name == name) return ds;
-  for (auto* ds : FOrdem)
-    if (TextoIgualSemCaixa(ds->Name, name)) return ds;
-  return nullptr;
+  return AcharDataSet(FOrdem, name);
 }
 
 void DIVUdUZuVUDiror::SetDataSetsToFrxReport() {

@@ -250,3 +250,11 @@ const TReportValue& TReportDataSet::Cell(int row, int index) const {
   assert(index >= 0 && index < FieldCount() && "field index out of range");
   return rows_[row][index];
 }
+
+TReportDataSet* AcharDataSet(const std::vector<TReportDataSet*>& Conjuntos, std::string_view name) {
+  for (auto* ds : Conjuntos)
+    if (ds->Name == name) return ds;
+  for (auto* ds : Conjuntos)
+    if (TextoIgualSemCaixa(ds->Name, name)) return ds;
+  return nullptr;
+}

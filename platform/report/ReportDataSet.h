@@ -170,3 +170,7 @@ class TReportDataSet {
   bool appending_ = false;
   int cur_ = 0;
 };
+
+// The set of that name: the one spelt the same, or else the first equal without regard to case;
+// null when none is.
+TReportDataSet* AcharDataSet(const std::vector<TReportDataSet*>& Conjuntos, std::string_view name);

@@ -176,3 +176,13 @@ TEST(TReportDataSet, DefaultTextsOfValues) {
 }
 
 }  // namespace
+
+TEST(AcharDataSet, TheSameSpellingFirstThenWithoutRegardToCase) {
+  TReportDataSet maiusculas("ITENS"), itens("Itens"), fatura("Fatura");
+  const std::vector<TReportDataSet*> conjuntos = {&maiusculas, &itens, &fatura};
+  EXPECT_EQ(AcharDataSet(conjuntos, "Itens"), &itens);
+  EXPECT_EQ(AcharDataSet(conjuntos, "itens"), &maiusculas);
+  EXPECT_EQ(AcharDataSet(conjuntos, "FATURA"), &fatura);
+  EXPECT_EQ(AcharDataSet(conjuntos, "Duplicatas"), nullptr);
+  EXPECT_EQ(AcharDataSet({}, "Itens"), nullptr);
+}

@@ -532,15 +532,7 @@ void TZUZaCTeDACTEFR::CarregarModelo(TTipoRelatorio tipo) {
   EntregarAoRelatorio(FReport, FOrdem);
 }
 
-void TZUZaCTeDACTEFR::AplicarMargens() {
-  for (int i = 0; i < FReport.PreparedPageCount(); ++i) {
-    TReportPreparedPage& p = FReport.PreparedPage(i);
-    if (MargemSuperior > 0) p.TopMargin = MargemSuperior;
-    if (MargemInferior > 0) p.BottomMargin = MargemInferior;
-    if (MargemEsquerda > 0) p.LeftMargin = MargemEsquerda;
-    if (MargemDireita > 0) p.RightMargin = MargemDireita;
-  }
-}
+void TZUZaCTeDACTEFR::AplicarMargens() { AplicarMargensNasPaginas(FReport); }
 
 bool TZUZaCTeDACTEFR::PrepararRelatorio(const TCTe* ACTe) {
   CarregarModelo(TTipoRelatorio::trDACTE);

@@ -101,3 +101,13 @@ void TZEVaVArReport::MostrarOuImprimir(TReport& R) const {
   else
     R.Print();
 }
+
+void TZEVaVArReport::AplicarMargensNasPaginas(TReport& R) const {
+  for (int i = 0; i < R.PreparedPageCount(); ++i) {
+    TReportPreparedPage& p = R.PreparedPage(i);
+    if (MargemSuperior > 0) p.TopMargin = MargemSuperior;
+    if (MargemInferior > 0) p.BottomMargin = MargemInferior;
+    if (MargemEsquerda > 0) p.LeftMargin = MargemEsquerda;
+    if (MargemDireita > 0) p.RightMargin = MargemDireita;
+  }
+}

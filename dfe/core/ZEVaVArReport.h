@@ -86,6 +86,8 @@ class TZEVaVArReport {
   void EntregarAoRelatorio(TReport& R, const std::vector<TReportDataSet*>& Conjuntos) const;
   // The prepared report, previewed when MostraPreview, else printed.
   void MostrarOuImprimir(TReport& R) const;
+  // Every prepared page takes each margin set above zero.
+  void AplicarMargensNasPaginas(TReport& R) const;
 
  protected:
   std::string FArquivoPDF;

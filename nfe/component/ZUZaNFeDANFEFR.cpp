@@ -379,16 +379,7 @@ void DIVUdUZuVUDiror::EsvaziarDadosNFe() {
     if (ds->Name != "Eventos" && ds->Name != "Inutilizacao") Recriar(*ds);
 }
 
-void DIVUdUZuVUDiror::AplicarMargens() {
-  TZUZaNFeDANFEFR& o = *FOwner;
-  for (int i = 0; i < FReport.PreparedPageCount(); ++i) {
-    TReportPreparedPage& p = FReport.PreparedPage(i);
-    if (o.MargemSuperior > 0) p.TopMargin = o.MargemSuperior;
-    if (o.MargemInferior > 0) p.BottomMargin = o.MargemInferior;
-    if (o.MargemEsquerda > 0) p.LeftMargin = o.MargemEsquerda;
-    if (o.MargemDireita > 0) p.RightMargin = o.MargemDireita;
-  }
-}
+void DIVUdUZuVUDiror::AplicarMargens() { FOwner->AplicarMargensNasPaginas(FReport); }
 
 bool DIVUdUZuVUDiror::PrepareReport(const TNFe* ANFE) {
   CarregarModelo(TTipoRelatorio::trDANFE);

@@ -501,6 +501,12 @@ std::string AssinarConferindoTitular(TDFeSSL& SSL, const std::string& ConteudoXM
   }
 }
 
+std::string Versao00(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+
 std::string DataHoraDoLog(const TDateTime& d) {
   if (d.IsZero()) return "";
   int a, m, dia, h, mi, s, ms;

@@ -140,6 +140,8 @@ TDateTime DataHoraAtualNoFusoConfigurado(const TZEVaVAr& AComponente);
 
 // --- texts of the service logs and messages ------------------------------------------------------
 
+// A service or schema version with two decimals, as the messages carry it ("4.00" for 4).
+std::string Versao00(double v);
 // "dd/mm/yyyy hh:nn:ss", as the operator reads a moment in a service's log; empty for a zero date.
 std::string DataHoraDoLog(const TDateTime& d);
 // The text with each line break (CR LF, LF or CR) replaced by ";", as a justification travels.

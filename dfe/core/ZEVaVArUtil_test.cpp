@@ -413,6 +413,14 @@ TEST(ZEVaVArUtilXML, MontarProcInutilizacao) {
   }
 }
 
+TEST(ZEVaVArUtilTextos, VersionsWithTwoDecimals) {
+  for (const auto& [v, texto] : {std::pair{4.0, "4.00"}, std::pair{3.1, "3.10"},
+                                 std::pair{1.005, "1.00"}, std::pair{0.0, "0.00"}}) {
+    SCOPED_TRACE(texto);
+    EXPECT_EQ(Versao00(v), texto);
+  }
+}
+
 TEST(ZEVaVArUtilTextos, LogAndErrorOfTheDistributionQuery) {
   TRetDistDFeInt r("CTe");
   r.versao = "1.00";

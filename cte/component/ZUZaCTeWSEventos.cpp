@@ -193,7 +193,7 @@ bool TCTeEnvEvento::TratarResposta() {
     rj.XML = destino.XML = texto;
     const std::string digitos = ctews::DigitosDoIdEvento(ev.Id);
     if (arq.Salvar() && !digitos.empty()) {
-      const std::string pasta = ctews::ComBarra(
+      const std::string pasta = PastaComBarra(
           arq.GetPathEvento(FEvento->Evento.Items(0).InfEvento.tpEvento, ev.CNPJ, ev.detEvento.IE));
       const std::string nome = digitos + "-procEventoCTe.xml";
       CTe().Gravar(nome, texto, pasta);

@@ -16,7 +16,6 @@ namespace cte {
 
 namespace {
 
-using ctews::ComBarra;
 using ctews::DataHoraTexto;
 using ctews::kQuebra;
 
@@ -130,7 +129,7 @@ bool TCTeInutilizacao::TratarResposta() {
     XML_procInutCTe = MontarProcInutilizacao("procInutCTe", FPVersaoServico,
                                              TZUZaCTe::kNameSpaceCTe, FPDadosMsg, FPRetWS);
     TArquivosConfCTe& a = ConfiguracoesCTe().Arquivos();
-    const std::string pasta = ComBarra(a.GetPathInu(a.SepararPorCNPJ() ? CNPJ : "", ""));
+    const std::string pasta = PastaComBarra(a.GetPathInu(a.SepararPorCNPJ() ? CNPJ : "", ""));
     const std::string nome = CarimboArquivo() + "-procInutCTe.xml";
     NomeArquivo = pasta + nome;
     if (a.Salvar()) CTe().Gravar(nome, XML_procInutCTe, pasta, true);

@@ -5,24 +5,18 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportFormat.h"
 
 const char* const kCreditoSistemaPadrao = "TessalyNFe - emissão de documentos fiscais";
 
-namespace {
-std::string ComBarra(std::string s) {
-  if (!s.empty() && s.back() != '/') s += '/';
-  return s;
-}
-}  // namespace
-
 std::string PastaDoPrograma() {
   std::error_code ec;
   auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return ComBarra(std::filesystem::current_path().string());
-  return ComBarra(p.parent_path().string());
+  if (ec) return PastaComBarra(std::filesystem::current_path().string());
+  return PastaComBarra(p.parent_path().string());
 }
 
 void TCasasDecimais::SetqCom(int v) { FqCom = std::clamp(v, 0, 4); }
@@ -34,7 +28,7 @@ std::string TZEVaVArReport::PathPDF() const {
   std::string p = Trim(FPathPDF);
   if (p.empty()) p = PastaDoPrograma() + "pdf/";
   if (UsaSeparadorPathPDF) p = MontarPathPDFSeparado(p);
-  return ComBarra(p);
+  return PastaComBarra(p);
 }
 
 void TZEVaVArReport::SetPathPDF(const std::string& Value) {
@@ -46,7 +40,7 @@ void TZEVaVArReport::SetPathPDF(const std::string& Value) {
     SetNomeDocumento(p.filename().string());
     folder = p.has_parent_path() ? p.parent_path().string() : std::string();
   }
-  if (!folder.empty()) FPathPDF = ComBarra(folder);
+  if (!folder.empty()) FPathPDF = PastaComBarra(folder);
 }
 
 void TZEVaVArReport::SetNomeDocumento(const std::string& Value) {
@@ -54,7 +48,7 @@ void TZEVaVArReport::SetNomeDocumento(const std::string& Value) {
   std::string v = Trim(Value);
   std::filesystem::path p(v);
   if (p.has_parent_path() && v.find('/') != std::string::npos) {
-    FPathPDF = ComBarra(p.parent_path().string());
+    FPathPDF = PastaComBarra(p.parent_path().string());
     v = p.filename().string();
   }
   if (v.empty()) return;

@@ -501,6 +501,11 @@ std::string AssinarConferindoTitular(TDFeSSL& SSL, const std::string& ConteudoXM
   }
 }
 
+std::string PastaComBarra(std::string Pasta) {
+  if (!Pasta.empty() && Pasta.back() != '/') Pasta += '/';
+  return Pasta;
+}
+
 std::string Versao00(double v) {
   char b[32];
   std::snprintf(b, sizeof b, "%.2f", v);

@@ -140,6 +140,8 @@ TDateTime DataHoraAtualNoFusoConfigurado(const TZEVaVAr& AComponente);
 
 // --- texts of the service logs and messages ------------------------------------------------------
 
+// The folder with its trailing "/" (an empty one stays empty).
+std::string PastaComBarra(std::string Pasta);
 // A service or schema version with two decimals, as the messages carry it ("4.00" for 4).
 std::string Versao00(double v);
 // "dd/mm/yyyy hh:nn:ss", as the operator reads a moment in a service's log; empty for a zero date.

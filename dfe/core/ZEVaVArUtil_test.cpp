@@ -413,6 +413,12 @@ TEST(ZEVaVArUtilXML, MontarProcInutilizacao) {
   }
 }
 
+TEST(ZEVaVArUtilTextos, FoldersEndWithASlash) {
+  EXPECT_EQ(PastaComBarra("/tmp/eventos"), "/tmp/eventos/");
+  EXPECT_EQ(PastaComBarra("/tmp/eventos/"), "/tmp/eventos/");
+  EXPECT_EQ(PastaComBarra(""), "");
+}
+
 TEST(ZEVaVArUtilTextos, VersionsWithTwoDecimals) {
   for (const auto& [v, texto] : {std::pair{4.0, "4.00"}, std::pair{3.1, "3.10"},
                                  std::pair{1.005, "1.00"}, std::pair{0.0, "0.00"}}) {

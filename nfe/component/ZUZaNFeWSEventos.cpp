@@ -23,11 +23,6 @@ constexpr const char* kNameSpaceDSig = "http://www.w3.org/2000/09/xmldsig#";
 
 double NumeroVersao(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
-std::string ComBarra(std::string p) {
-  if (!p.empty() && p.back() != '/') p += '/';
-  return p;
-}
-
 // The item-th (1-based) element `tag` of the text, tags included; empty when there is none.
 std::string Grupo(const std::string& Texto, const std::string& tag, int item) {
   TLeitor l;
@@ -302,7 +297,7 @@ bool TNFeEnvEvento::TratarResposta() {
     if (ConfiguracoesNFe().Arquivos().Salvar()) {
       const TInfEvento& ev0 = FEvento->Evento.Items(0).InfEvento;
       std::string nome = SomenteNumeros(ev.id) + "-procEventoNFe.xml";
-      std::string pasta = ComBarra(
+      std::string pasta = PastaComBarra(
           ConfiguracoesNFe().Arquivos().GetPathEvento(ev0.tpEvento, ev.CNPJ, ev.detEvento.IE));
       NFe().Gravar(nome, texto, pasta);
       rj.NomeArquivo = pasta + nome;
@@ -439,7 +434,7 @@ bool TNFeInutilizacao::TratarResposta() {
   if (cStat == 102 || cStat == 563) {
     XML_ProcInutNFe = MontarProcInutilizacao("ProcInutNFe", FPVersaoServico,
                                              TZUZaNFe::kNameSpaceNFe, FPDadosMsg, FPRetWS);
-    std::string pasta = ComBarra(CaminhoInutilizacao());
+    std::string pasta = PastaComBarra(CaminhoInutilizacao());
     std::string nome = CarimboArquivo() + "-procInutNFe.xml";
     NomeArquivo = pasta + nome;
     if (ConfiguracoesNFe().Arquivos().Salvar()) NFe().Gravar(nome, XML_ProcInutNFe, pasta);

@@ -23,16 +23,9 @@ constexpr const char* kNameSpaceDSig = "http://www.w3.org/2000/09/xmldsig#";
 
 double NumeroVersao(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
-// The item-th (1-based) element `tag` of the text, tags included; empty when there is none.
-std::string Grupo(const std::string& Texto, const std::string& tag, int item) {
-  TLeitor l;
-  l.Arquivo = Texto;
-  return l.rExtrai(1, tag, "", item);
-}
-
 // The content of the first element `tag` of the text (the tag may carry attributes).
 std::string ConteudoDe(const std::string& Texto, const std::string& tag) {
-  std::string g = Grupo(Texto, tag, 1);
+  std::string g = TLeitor::ExtrairGrupo(Texto, tag, 1);
   size_t gt = g.find('>');
   size_t fim = g.rfind("</");
   if (gt == std::string::npos || fim == std::string::npos || fim < gt) return "";
@@ -225,7 +218,7 @@ void TNFeEnvEvento::DefinirDadosMsg() {
   }
 
   for (int i = 1;; ++i) {
-    std::string ev = Grupo(gerado, "evento", i);
+    std::string ev = TLeitor::ExtrairGrupo(gerado, "evento", i);
     if (ev.empty()) break;
     std::string det = "<detEvento versao=\"" + FPVersaoServico + "\" xmlns=\"" +
                       TZUZaNFe::kNameSpaceNFe + "\">" + ConteudoDe(ev, "detEvento") +
@@ -282,11 +275,11 @@ bool TNFeEnvEvento::TratarResposta() {
     destino.NomeArquivo.clear();
     if (rj.cStat != 135 && rj.cStat != 136 && rj.cStat != 155) continue;
 
-    const std::string infEnv = Grupo(FPDadosMsg, "infEvento", i + 1);
-    const std::string signedInfo = Grupo(FPDadosMsg, "SignedInfo", i + 1);
-    const std::string signatureValue = Grupo(FPDadosMsg, "SignatureValue", i + 1);
-    const std::string keyInfo = Grupo(FPDadosMsg, "KeyInfo", i + 1);
-    const std::string infRet = Grupo(FPRetWS, "infEvento", j + 1);
+    const std::string infEnv = TLeitor::ExtrairGrupo(FPDadosMsg, "infEvento", i + 1);
+    const std::string signedInfo = TLeitor::ExtrairGrupo(FPDadosMsg, "SignedInfo", i + 1);
+    const std::string signatureValue = TLeitor::ExtrairGrupo(FPDadosMsg, "SignatureValue", i + 1);
+    const std::string keyInfo = TLeitor::ExtrairGrupo(FPDadosMsg, "KeyInfo", i + 1);
+    const std::string infRet = TLeitor::ExtrairGrupo(FPRetWS, "infEvento", j + 1);
     std::string texto = "<procEventoNFe versao=\"" + versaoEvento + "\" xmlns=\"" +
                         TZUZaNFe::kNameSpaceNFe + "\"><evento versao=\"" + versaoEvento + "\">" +
                         infEnv + "<Signature xmlns=\"" + kNameSpaceDSig + "\">" + signedInfo +

@@ -18,11 +18,6 @@ namespace {
 
 constexpr const char* kQuebra = "\r\n";
 
-std::string ComBarra(const std::string& pasta) {
-  if (pasta.empty() || pasta.back() == '/') return pasta;
-  return pasta + "/";
-}
-
 // A document's closing tag and its envelope's opening and closing tags.
 struct TTipoDocumento {
   const char* fecha;
@@ -295,7 +290,7 @@ std::string Conhecimento::CalcularNomeArquivoCompleto(const std::string& NomeArq
     const TDateTime data = c.Arquivos().EmissaoPathCTe() ? FCTe->ide.dhEmi : TDateTime::Now();
     pasta = c.Arquivos().GetPathCTe(data, FCTe->emit.CNPJ, FCTe->emit.IE, 0);
   }
-  return ComBarra(pasta) + nome;
+  return PastaComBarra(pasta) + nome;
 }
 
 bool Conhecimento::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {

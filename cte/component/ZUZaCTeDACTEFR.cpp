@@ -17,15 +17,8 @@ using namespace cte;
 namespace {
 
 using FT = TReportFieldType;
-struct TCampo {
-  const char* Nome;
-  FT Tipo;
-  int Tamanho;
-};
-struct TDefinicao {
-  const char* Nome;
-  std::vector<TCampo> Campos;
-};
+using TCampo = TReportFieldDef;
+using TDefinicao = TReportDataSetDef;
 
 const std::vector<TCampo>& CamposParte() {
   static const std::vector<TCampo> c = {
@@ -318,9 +311,7 @@ const std::vector<TDefinicao>& Definicoes() {
 }
 
 void Definir(TReportDataSet& ds, const std::vector<TCampo>& campos) {
-  ds.Close();
-  ds.ClearFields();
-  for (const auto& c : campos) ds.AddField(c.Nome, c.Tipo, c.Tamanho);
+  ds.DefineFields(campos);
   ds.CreateDataSet();
 }
 
@@ -494,8 +485,8 @@ TParteCTe Parte(const TCTe& c, TpcteTomador t) {
 
 TZUZaCTeDACTEFR::TZUZaCTeDACTEFR() {
   for (const auto& d : Definicoes()) {
-    auto ds = std::make_unique<TReportDataSet>(d.Nome);
-    Definir(*ds, d.Campos);
+    auto ds = std::make_unique<TReportDataSet>(d.Name);
+    Definir(*ds, d.Fields);
     FOrdem.push_back(ds.get());
     FSets.push_back(std::move(ds));
   }
@@ -511,11 +502,7 @@ void TZUZaCTeDACTEFR::SetPrintSink(std::shared_ptr<IReportPrintSink> sink) {
 }
 
 TReportDataSet* TZUZaCTeDACTEFR::DataSet(std::string_view name) const {
-  for (auto* ds : FOrdem)
-    if (ds->Name == name) return ds;
-  for (auto* ds : FOrdem)
-    if (TextoIgualSemCaixa(ds->Name, name)) return ds;
-  return nullptr;
+  return AcharDataSet(FOrdem, name);
 }
 
 void TZUZaCTeDACTEFR::CarregarModelo(TTipoRelatorio tipo) {
@@ -542,23 +529,10 @@ void TZUZaCTeDACTEFR::CarregarModelo(TTipoRelatorio tipo) {
                             "\" inválido.");
     FReport.LoadFromFile(s);
   }
-  FReport.ClearDataSets();
-  for (auto* ds : FOrdem) FReport.AddDataSet(*ds);
-  FReport.Copies = NumCopias();
-  FReport.ShowPrintDialog = MostraSetup;
-  FReport.ShowProgress = MostraStatus;
-  if (!FReport.PrinterName.empty()) FReport.PrinterName = Impressora;
+  EntregarAoRelatorio(FReport, FOrdem);
 }
 
-void TZUZaCTeDACTEFR::AplicarMargens() {
-  for (int i = 0; i < FReport.PreparedPageCount(); ++i) {
-    TReportPreparedPage& p = FReport.PreparedPage(i);
-    if (MargemSuperior > 0) p.TopMargin = MargemSuperior;
-    if (MargemInferior > 0) p.BottomMargin = MargemInferior;
-    if (MargemEsquerda > 0) p.LeftMargin = MargemEsquerda;
-    if (MargemDireita > 0) p.RightMargin = MargemDireita;
-  }
-}
+void TZUZaCTeDACTEFR::AplicarMargens() { AplicarMargensNasPaginas(FReport); }
 
 bool TZUZaCTeDACTEFR::PrepararRelatorio(const TCTe* ACTe) {
   CarregarModelo(TTipoRelatorio::trDACTE);
@@ -628,12 +602,7 @@ TReport* TZUZaCTeDACTEFR::PreparedReportInutilizacao() {
   return PrepararRelatorioInutilizacao() ? &FReport : nullptr;
 }
 
-void TZUZaCTeDACTEFR::Mostrar() {
-  if (MostraPreview)
-    FReport.ShowPreparedReport();
-  else
-    FReport.Print();
-}
+void TZUZaCTeDACTEFR::Mostrar() { MostrarOuImprimir(FReport); }
 
 void TZUZaCTeDACTEFR::ImprimirDACTe(const TCTe* ACTe) {
   if (PrepararRelatorio(ACTe)) Mostrar();

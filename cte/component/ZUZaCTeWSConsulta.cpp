@@ -250,7 +250,7 @@ void TCTeConsulta::SalvarEventos() {
     const std::string pasta = arq.GetPathEvento(ev.InfEvento.tpEvento, ev.InfEvento.CNPJ);
     const std::string nome = digitos + "-procEventoCTe.xml";
     CTe().Gravar(nome, doc, pasta);
-    FArquivosEventos.push_back(ctews::ComBarra(pasta) + nome);
+    FArquivosEventos.push_back(PastaComBarra(pasta) + nome);
     TDocumentoRecebido rec;
     rec.NomeArq = nome;
     rec.AssinaturaValida = ctews::ConferirAssinaturaRecebida(CTe().SSL(), doc, "eventoCTe",

@@ -4,12 +4,12 @@
 #include "cte/component/internal/CTeAssinaturaRecebida.h"
 #include "cte/component/internal/CTeEventosTexto.h"
 #include "cte/component/internal/CTeWSTexto.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnDistDFeInt.h"
 #include "platform/ZUZaUtil.h"
 
 namespace cte {
 
-using ctews::DataHoraTexto;
 using ctews::kQuebra;
 
 namespace {
@@ -146,20 +146,10 @@ bool TDistribuicaoDFe::TratarResposta() {
   return FretDistDFeInt->cStat == 137 || FretDistDFeInt->cStat == 138;
 }
 
-std::string TDistribuicaoDFe::TextoLog() {
-  const TRetDistDFeInt& r = *FretDistDFeInt;
-  return "Versão Layout: " + r.versao + " " + kQuebra +
-         "Ambiente: " + TipoAmbienteParaCodigo(r.tpAmb) + " " + kQuebra +
-         "Versão Aplicativo: " + r.verAplic + " " + kQuebra +
-         "Status Código: " + std::to_string(r.cStat) + " " + kQuebra +
-         "Status Descrição: " + r.xMotivo + " " + kQuebra + "Resposta: " + DataHoraTexto(r.dhResp) +
-         " " + kQuebra + "Último NSU: " + r.ultNSU + " " + kQuebra + "Máximo NSU: " + r.maxNSU +
-         " " + kQuebra;
-}
+std::string TDistribuicaoDFe::TextoLog() { return TextoLogDistribuicaoDFe(*FretDistDFeInt); }
 
 std::string TDistribuicaoDFe::TextoErro(const std::exception& /*E*/) {
-  return std::string("WebService Distribuição de DFe:") + kQuebra +
-         "- Inativo ou Inoperante tente novamente.";
+  return TextoErroDistribuicaoDFe();
 }
 
 // ---------------------------------------------------------------------------------------------

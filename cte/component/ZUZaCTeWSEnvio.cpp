@@ -291,9 +291,7 @@ void TCTeRecepcao::DefinirDadosMsg() {
     MsgUnZip = FPDadosMsg;
     FPDadosMsg = CodificarBase64(CompactarGZip(FPDadosMsg));
   }
-  if (FPDadosMsg.size() > 512000)
-    LevantarErro("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
-                 std::to_string(FPDadosMsg.size() / 1024) + " Kbytes");
+  ExigirTamanhoDadosMsg();
   FRecibo.clear();
 }
 

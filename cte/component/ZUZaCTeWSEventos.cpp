@@ -21,13 +21,6 @@ using enum TpcnTpEvento;
 
 namespace {
 
-// The item-th (1-based) element `tag` of the text, tags included; empty when there is none.
-std::string Grupo(const std::string& Texto, const std::string& tag, int item) {
-  TLeitor l;
-  l.Arquivo = Texto;
-  return l.rExtrai(1, tag, "", item);
-}
-
 bool EventoDaUF(TpcnTpEvento t) {
   switch (t) {
     case teCCe:
@@ -185,15 +178,17 @@ bool TCTeEnvEvento::TratarResposta() {
 
     const std::string texto = ComDeclaracaoUTF8(
         "<procEventoCTe versao=\"" + v + "\" xmlns=\"" + TZUZaCTe::kNameSpaceCTe +
-        "\"><eventoCTe versao=\"" + v + "\">" + Grupo(FPDadosMsg, "infEvento", i + 1) +
-        "<Signature xmlns=\"" + ctews::kNameSpaceDSig + "\">" +
-        Grupo(FPDadosMsg, "SignedInfo", i + 1) + Grupo(FPDadosMsg, "SignatureValue", i + 1) +
-        Grupo(FPDadosMsg, "KeyInfo", i + 1) + "</Signature></eventoCTe><retEventoCTe versao=\"" +
-        v + "\">" + Grupo(FPRetWS, "infEvento", j + 1) + "</retEventoCTe></procEventoCTe>");
+        "\"><eventoCTe versao=\"" + v + "\">" +
+        TLeitor::ExtrairGrupo(FPDadosMsg, "infEvento", i + 1) + "<Signature xmlns=\"" +
+        ctews::kNameSpaceDSig + "\">" + TLeitor::ExtrairGrupo(FPDadosMsg, "SignedInfo", i + 1) +
+        TLeitor::ExtrairGrupo(FPDadosMsg, "SignatureValue", i + 1) +
+        TLeitor::ExtrairGrupo(FPDadosMsg, "KeyInfo", i + 1) +
+        "</Signature></eventoCTe><retEventoCTe versao=\"" + v + "\">" +
+        TLeitor::ExtrairGrupo(FPRetWS, "infEvento", j + 1) + "</retEventoCTe></procEventoCTe>");
     rj.XML = destino.XML = texto;
     const std::string digitos = ctews::DigitosDoIdEvento(ev.Id);
     if (arq.Salvar() && !digitos.empty()) {
-      const std::string pasta = ctews::ComBarra(
+      const std::string pasta = PastaComBarra(
           arq.GetPathEvento(FEvento->Evento.Items(0).InfEvento.tpEvento, ev.CNPJ, ev.detEvento.IE));
       const std::string nome = digitos + "-procEventoCTe.xml";
       CTe().Gravar(nome, texto, pasta);

@@ -7,6 +7,7 @@
 #include "cte/component/ZUZaCTeImpressao.h"
 #include "cte/component/internal/CTeWSTexto.h"
 #include "cte/component/pcteInutCTe.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnConsCad.h"
 #include "platform/ZUZaUtil.h"
@@ -15,7 +16,6 @@ namespace cte {
 
 namespace {
 
-using ctews::ComBarra;
 using ctews::DataHoraTexto;
 using ctews::kQuebra;
 
@@ -125,17 +125,11 @@ bool TCTeInutilizacao::TratarResposta() {
   Protocolo = ret.nProt;
   FPMsg = xMotivo;
   if (cStat == 102 || cStat == 682) {
-    std::string pedido = FPDadosMsg;
-    if (pedido.rfind("<?xml", 0) == 0) {
-      const size_t e = pedido.find("?>");
-      if (e != std::string::npos) pedido.erase(0, e + 2);
-    }
     // the root the published schema of the processed voiding names
-    XML_procInutCTe = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
-                      "<procInutCTe versao=\"" + FPVersaoServico + "\" xmlns=\"" +
-                      TZUZaCTe::kNameSpaceCTe + "\">" + pedido + FPRetWS + "</procInutCTe>";
+    XML_procInutCTe = MontarProcInutilizacao("procInutCTe", FPVersaoServico,
+                                             TZUZaCTe::kNameSpaceCTe, FPDadosMsg, FPRetWS);
     TArquivosConfCTe& a = ConfiguracoesCTe().Arquivos();
-    const std::string pasta = ComBarra(a.GetPathInu(a.SepararPorCNPJ() ? CNPJ : "", ""));
+    const std::string pasta = PastaComBarra(a.GetPathInu(a.SepararPorCNPJ() ? CNPJ : "", ""));
     const std::string nome = CarimboArquivo() + "-procInutCTe.xml";
     NomeArquivo = pasta + nome;
     if (a.Salvar()) CTe().Gravar(nome, XML_procInutCTe, pasta, true);

@@ -5,23 +5,18 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportFormat.h"
 
 const char* const kCreditoSistemaPadrao = "TessalyNFe - emissão de documentos fiscais";
 
-namespace {
-std::string ComBarra(std::string s) {
-  if (!s.empty() && s.back() != '/') s += '/';
-  return s;
-}
-}  // namespace
-
 std::string PastaDoPrograma() {
   std::error_code ec;
   auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return ComBarra(std::filesystem::current_path().string());
-  return ComBarra(p.parent_path().string());
+  if (ec) return PastaComBarra(std::filesystem::current_path().string());
+  return PastaComBarra(p.parent_path().string());
 }
 
 void TCasasDecimais::SetqCom(int v) { FqCom = std::clamp(v, 0, 4); }
@@ -33,7 +28,7 @@ std::string TZEVaVArReport::PathPDF() const {
   std::string p = Trim(FPathPDF);
   if (p.empty()) p = PastaDoPrograma() + "pdf/";
   if (UsaSeparadorPathPDF) p = MontarPathPDFSeparado(p);
-  return ComBarra(p);
+  return PastaComBarra(p);
 }
 
 void TZEVaVArReport::SetPathPDF(const std::string& Value) {
@@ -45,7 +40,7 @@ void TZEVaVArReport::SetPathPDF(const std::string& Value) {
     SetNomeDocumento(p.filename().string());
     folder = p.has_parent_path() ? p.parent_path().string() : std::string();
   }
-  if (!folder.empty()) FPathPDF = ComBarra(folder);
+  if (!folder.empty()) FPathPDF = PastaComBarra(folder);
 }
 
 void TZEVaVArReport::SetNomeDocumento(const std::string& Value) {
@@ -53,7 +48,7 @@ void TZEVaVArReport::SetNomeDocumento(const std::string& Value) {
   std::string v = Trim(Value);
   std::filesystem::path p(v);
   if (p.has_parent_path() && v.find('/') != std::string::npos) {
-    FPathPDF = ComBarra(p.parent_path().string());
+    FPathPDF = PastaComBarra(p.parent_path().string());
     v = p.filename().string();
   }
   if (v.empty()) return;
@@ -82,4 +77,31 @@ std::string TZEVaVArReport::FormatarValorUnitario(const TDecimal& dValor) const 
     return FormatarNumeroMascara(dValor, m);
   }
   return FormatarNumeroMascara(dValor, MascaraDeCasas(CasasDecimais.vUnCom()));
+}
+
+void TZEVaVArReport::EntregarAoRelatorio(TReport& R,
+                                         const std::vector<TReportDataSet*>& Conjuntos) const {
+  R.ClearDataSets();
+  for (auto* ds : Conjuntos) R.AddDataSet(*ds);
+  R.Copies = NumCopias();
+  R.ShowPrintDialog = MostraSetup;
+  R.ShowProgress = MostraStatus;
+  if (!R.PrinterName.empty()) R.PrinterName = Impressora;
+}
+
+void TZEVaVArReport::MostrarOuImprimir(TReport& R) const {
+  if (MostraPreview)
+    R.ShowPreparedReport();
+  else
+    R.Print();
+}
+
+void TZEVaVArReport::AplicarMargensNasPaginas(TReport& R) const {
+  for (int i = 0; i < R.PreparedPageCount(); ++i) {
+    TReportPreparedPage& p = R.PreparedPage(i);
+    if (MargemSuperior > 0) p.TopMargin = MargemSuperior;
+    if (MargemInferior > 0) p.BottomMargin = MargemInferior;
+    if (MargemEsquerda > 0) p.LeftMargin = MargemEsquerda;
+    if (MargemDireita > 0) p.RightMargin = MargemDireita;
+  }
 }

@@ -8,6 +8,7 @@
 // never set is the "pdf" folder beside the program. Folders always end with "/".
 
 #include <string>
+#include <vector>
 
 #include "dfe/xml/pcnConversao.h"
 #include "platform/Decimal.h"
@@ -33,6 +34,9 @@ class TExpandeLogoMarcaConfig {
   bool Dimensionar = false;
   bool Esticar = true;
 };
+
+class TReport;
+class TReportDataSet;
 
 class TZEVaVArReport {
  public:
@@ -76,6 +80,14 @@ class TZEVaVArReport {
 
   // ",0.0..0" with n places, "0" for none.
   static std::string MascaraDeCasas(int n);
+
+  // The loaded template takes these data sets, in this order, and the copies, print dialog and
+  // progress asked; a printer the template names gives way to Impressora.
+  void EntregarAoRelatorio(TReport& R, const std::vector<TReportDataSet*>& Conjuntos) const;
+  // The prepared report, previewed when MostraPreview, else printed.
+  void MostrarOuImprimir(TReport& R) const;
+  // Every prepared page takes each margin set above zero.
+  void AplicarMargensNasPaginas(TReport& R) const;
 
  protected:
   std::string FArquivoPDF;

@@ -13,6 +13,8 @@
 #include "dfe/core/internal/ZEVaVArTexto.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
+#include "dfe/xml/pcnConversao.h"
+#include "dfe/xml/pcnRetDistDFeInt.h"
 #include "platform/ZUZaUtil.h"
 
 namespace zi = zevavar_interno;
@@ -356,6 +358,17 @@ int BuscarCodigoMunicipioIBGE(const std::string& ACidade, const std::string& AUF
 // ---------------------------------------------------------------------------------------------
 // XML groups and time
 
+std::string MontarProcInutilizacao(const std::string& ARaiz, const std::string& AVersao,
+                                   const std::string& ANameSpace, std::string APedido,
+                                   const std::string& ARetorno) {
+  if (APedido.rfind("<?xml", 0) == 0) {
+    const std::size_t e = APedido.find("?>");
+    if (e != std::string::npos) APedido.erase(0, e + 2);
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + ARaiz + " versao=\"" + AVersao +
+         "\" xmlns=\"" + ANameSpace + "\">" + APedido + ARetorno + "</" + ARaiz + ">";
+}
+
 std::string ExtrairGrupoComNameSpace(const std::string& AXML, const std::string& AGrupo,
                                      const std::string& ANameSpace) {
   std::string declaracao;
@@ -488,6 +501,17 @@ std::string AssinarConferindoTitular(TDFeSSL& SSL, const std::string& ConteudoXM
   }
 }
 
+std::string PastaComBarra(std::string Pasta) {
+  if (!Pasta.empty() && Pasta.back() != '/') Pasta += '/';
+  return Pasta;
+}
+
+std::string Versao00(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+
 std::string DataHoraDoLog(const TDateTime& d) {
   if (d.IsZero()) return "";
   int a, m, dia, h, mi, s, ms;
@@ -502,4 +526,16 @@ std::string QuebrasComoPontoEVirgula(const std::string& Texto) {
   std::string s = SubstituirTexto(Texto, "\r\n", ";");
   s = SubstituirTexto(s, "\n", ";");
   return SubstituirTexto(s, "\r", ";");
+}
+
+std::string TextoLogDistribuicaoDFe(const TRetDistDFeInt& r) {
+  const std::string q = " \r\n";
+  return "Versão Layout: " + r.versao + q + "Ambiente: " + TipoAmbienteParaCodigo(r.tpAmb) + q +
+         "Versão Aplicativo: " + r.verAplic + q + "Status Código: " + std::to_string(r.cStat) + q +
+         "Status Descrição: " + r.xMotivo + q + "Resposta: " + DataHoraDoLog(r.dhResp) + q +
+         "Último NSU: " + r.ultNSU + q + "Máximo NSU: " + r.maxNSU + q;
+}
+
+std::string TextoErroDistribuicaoDFe() {
+  return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }

@@ -22,6 +22,7 @@
 #include "platform/DateTime.h"
 
 class TZEVaVAr;
+class TRetDistDFeInt;
 
 // --- access key ---------------------------------------------------------------------------------
 
@@ -127,13 +128,27 @@ int BuscarCodigoMunicipioIBGE(const std::string& ACidade, const std::string& AUF
 // text's XML declaration in front. Empty when the element is absent.
 std::string ExtrairGrupoComNameSpace(const std::string& AXML, const std::string& AGrupo,
                                      const std::string& ANameSpace);
+// A processed voiding: the signed request (its own XML declaration dropped when it opens with one)
+// and the authority's answer inside ARaiz of that version and namespace, a UTF-8 declaration in
+// front.
+std::string MontarProcInutilizacao(const std::string& ARaiz, const std::string& AVersao,
+                                   const std::string& ANameSpace, std::string APedido,
+                                   const std::string& ARetorno);
 // Now, as the wall clock of the component's configured zone for its state (the issuer's state by
 // default, whatever zone the machine is set to), carrying that offset.
 TDateTime DataHoraAtualNoFusoConfigurado(const TZEVaVAr& AComponente);
 
 // --- texts of the service logs and messages ------------------------------------------------------
 
+// The folder with its trailing "/" (an empty one stays empty).
+std::string PastaComBarra(std::string Pasta);
+// A service or schema version with two decimals, as the messages carry it ("4.00" for 4).
+std::string Versao00(double v);
 // "dd/mm/yyyy hh:nn:ss", as the operator reads a moment in a service's log; empty for a zero date.
 std::string DataHoraDoLog(const TDateTime& d);
 // The text with each line break (CR LF, LF or CR) replaced by ";", as a justification travels.
 std::string QuebrasComoPontoEVirgula(const std::string& Texto);
+// The log of a distribution query's answer (layout, environment, application, status, answer
+// time, last and highest NSU), a line each, and the text shown when the service fails.
+std::string TextoLogDistribuicaoDFe(const TRetDistDFeInt& r);
+std::string TextoErroDistribuicaoDFe();

@@ -13,6 +13,7 @@
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
+#include "dfe/xml/pcnRetDistDFeInt.h"
 #include "platform/testsupport/FusoDaMaquina.h"
 
 namespace {
@@ -385,6 +386,64 @@ TEST(ZEVaVArUtilXML, ExtrairGrupoComNameSpace) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(ExtrairGrupoComNameSpace(r.xml, r.grupo, ns), r.esperado);
   }
+}
+
+TEST(ZEVaVArUtilXML, MontarProcInutilizacao) {
+  const std::string ret = "<retInutNFe versao=\"4.00\"><infInut/></retInutNFe>";
+  struct Row {
+    const char* name;
+    std::string pedido;
+    std::string corpo;
+  } rows[] = {
+      {"the request's declaration is dropped",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><inutNFe versao=\"4.00\"/>",
+       "<inutNFe versao=\"4.00\"/>"},
+      {"a request without one goes as it is", "<inutNFe versao=\"4.00\"/>",
+       "<inutNFe versao=\"4.00\"/>"},
+      {"a declaration further in is not the request's", " <?xml version=\"1.0\"?><inutNFe/>",
+       " <?xml version=\"1.0\"?><inutNFe/>"},
+      {"an unclosed declaration stays", "<?xml version=\"1.0\"", "<?xml version=\"1.0\""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(MontarProcInutilizacao("ProcInutNFe", "4.00", "http://ns", r.pedido, ret),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe versao=\"4.00\" "
+              "xmlns=\"http://ns\">" +
+                  r.corpo + ret + "</ProcInutNFe>");
+  }
+}
+
+TEST(ZEVaVArUtilTextos, FoldersEndWithASlash) {
+  EXPECT_EQ(PastaComBarra("/tmp/eventos"), "/tmp/eventos/");
+  EXPECT_EQ(PastaComBarra("/tmp/eventos/"), "/tmp/eventos/");
+  EXPECT_EQ(PastaComBarra(""), "");
+}
+
+TEST(ZEVaVArUtilTextos, VersionsWithTwoDecimals) {
+  for (const auto& [v, texto] : {std::pair{4.0, "4.00"}, std::pair{3.1, "3.10"},
+                                 std::pair{1.005, "1.00"}, std::pair{0.0, "0.00"}}) {
+    SCOPED_TRACE(texto);
+    EXPECT_EQ(Versao00(v), texto);
+  }
+}
+
+TEST(ZEVaVArUtilTextos, LogAndErrorOfTheDistributionQuery) {
+  TRetDistDFeInt r("CTe");
+  r.versao = "1.00";
+  r.tpAmb = TpcnTipoAmbiente::taHomologacao;
+  r.verAplic = "AN_1.2.3";
+  r.cStat = 138;
+  r.xMotivo = "Documento localizado";
+  r.dhResp = TDateTime::EncodeDateTime(2026, 3, 5, 9, 7, 1, 0);
+  r.ultNSU = "000000000000012";
+  r.maxNSU = "000000000000020";
+  EXPECT_EQ(TextoLogDistribuicaoDFe(r),
+            "Versão Layout: 1.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: AN_1.2.3 \r\n"
+            "Status Código: 138 \r\nStatus Descrição: Documento localizado \r\n"
+            "Resposta: 05/03/2026 09:07:01 \r\nÚltimo NSU: 000000000000012 \r\n"
+            "Máximo NSU: 000000000000020 \r\n");
+  EXPECT_EQ(TextoErroDistribuicaoDFe(),
+            "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
 // Now in the component's zone: the issuer's state's by default, whatever the machine's zone.

@@ -311,6 +311,12 @@ void TDFeWebService::ExigirRetorno() {
   }
 }
 
+void TDFeWebService::ExigirTamanhoDadosMsg() {
+  if (FPDadosMsg.size() > 512000)
+    LevantarErro("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
+                 std::to_string(FPDadosMsg.size() / 1024) + " Kbytes");
+}
+
 void TDFeWebService::AssinarDadosMsg(const std::string& ConteudoXML, const std::string& docElement,
                                      const std::string& infElement, const std::string& MsgErro,
                                      const std::string& SignatureNode,

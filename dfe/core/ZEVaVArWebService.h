@@ -76,6 +76,9 @@ class TDFeWebService {
   virtual void GravarRetorno();
   virtual void EncerrarServico() {}
   virtual void ExigirRetorno();
+  // A message above 500 Kbytes (512000 characters) is refused before it leaves, as the
+  // authorities refuse it.
+  void ExigirTamanhoDadosMsg();
   virtual std::string NameSpaceWsdl();
   virtual void AssinarDadosMsg(const std::string& ConteudoXML, const std::string& docElement,
                                const std::string& infElement, const std::string& MsgErro = "",

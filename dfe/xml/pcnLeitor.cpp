@@ -367,6 +367,12 @@ std::string TLeitor::rAtributo(const std::string& Atributo, const std::string& T
   return DecodificarTextoXML(resto.substr(0, fim));
 }
 
+std::string TLeitor::ExtrairGrupo(const std::string& Texto, const std::string& Tag, int item) {
+  TLeitor l;
+  l.Arquivo = Texto;
+  return l.rExtrai(1, Tag, "", item);
+}
+
 int TLeitor::PosLast(const std::string& SubStr, const std::string& S) {
   if (SubStr.empty()) return 0;
   auto p = S.rfind(SubStr);

@@ -48,6 +48,8 @@ class TLeitor {
   std::string rCampoCNPJCPF(const std::string& TAGparada = "");
   // The value of the attribute ("Id" or "Id="), of the element Tag when given.
   std::string rAtributo(const std::string& Atributo, const std::string& Tag = "");
+  // The item-th element Tag of Texto (1 = first), tags included; empty when there is none.
+  static std::string ExtrairGrupo(const std::string& Texto, const std::string& Tag, int item);
   // 1-based position of the last SubStr in S, 0 when none.
   static int PosLast(const std::string& SubStr, const std::string& S);
 

@@ -230,3 +230,15 @@ TEST(TLeitor, ItemAlemDoUltimoNaoAchaNada) {
 }
 
 }  // namespace
+
+TEST(TLeitor, ExtrairGrupoTakesTheItemthElementWithItsTags) {
+  const std::string texto =
+      "<env><infEvento Id=\"a\"><x>1</x></infEvento><infEvento "
+      "Id=\"b\"><x>2</x></infEvento><infEvento>"
+      "<x>3</x></infEvento></env>";
+  EXPECT_EQ(TLeitor::ExtrairGrupo(texto, "infEvento", 1),
+            "<infEvento Id=\"a\"><x>1</x></infEvento>");
+  EXPECT_EQ(TLeitor::ExtrairGrupo(texto, "infEvento", 3), "<infEvento><x>3</x></infEvento>");
+  EXPECT_EQ(TLeitor::ExtrairGrupo(texto, "infEvento", 4), "");
+  EXPECT_EQ(TLeitor::ExtrairGrupo(texto, "Signature", 1), "");
+}

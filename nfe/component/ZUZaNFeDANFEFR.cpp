@@ -15,15 +15,8 @@
 namespace {
 
 using FT = TReportFieldType;
-struct TCampo {
-  const char* Nome;
-  FT Tipo;
-  int Tamanho;
-};
-struct TDefinicao {
-  const char* Nome;
-  std::vector<TCampo> Campos;
-};
+using TCampo = TReportFieldDef;
+using TDefinicao = TReportDataSetDef;
 
 // The contract: data sets in registration order, fields in definition order.
 const std::vector<TDefinicao>& Definicoes() {
@@ -286,12 +279,6 @@ const std::vector<TCampo>& CamposInutilizacao() {
   return c;
 }
 
-void Definir(TReportDataSet& ds, const std::vector<TCampo>& campos) {
-  ds.Close();
-  ds.ClearFields();
-  for (const auto& c : campos) ds.AddField(c.Nome, c.Tipo, c.Tamanho);
-}
-
 // Every loader starts from an empty set.
 void Recriar(TReportDataSet& ds) {
   ds.Close();
@@ -333,12 +320,12 @@ std::string Sub(const std::string& s, size_t from, size_t n) {
 DIVUdUZuVUDiror::DIVUdUZuVUDiror(TZUZaNFeDANFEFR* AOwner) : FOwner(AOwner) {
   if (!AOwner) throw EZEVaVArException("AOwner deve ser do tipo TZEVaVArDANFeReport");
   for (const auto& d : Definicoes()) {
-    auto ds = std::make_unique<TReportDataSet>(d.Nome);
-    std::string nome = d.Nome;
+    auto ds = std::make_unique<TReportDataSet>(d.Name);
+    std::string nome = d.Name;
     if (nome == "LocalRetirada" || nome == "LocalEntrega")
-      Definir(*ds, CamposLocal());
+      ds->DefineFields(CamposLocal());
     else
-      Definir(*ds, d.Campos);
+      ds->DefineFields(d.Fields);
     if (nome != "Eventos" && nome != "Inutilizacao") ds->CreateDataSet();
     FOrdem.push_back(ds.get());
     FSets.push_back(std::move(ds));
@@ -351,11 +338,7 @@ DIVUdUZuVUDiror::DIVUdUZuVUDiror(TZUZaNFeDANFEFR* AOwner) : FOwner(AOwner) {
 DIVUdUZuVUDiror::~DIVUdUZuVUDiror() = default;
 
 TReportDataSet* DIVUdUZuVUDiror::DataSet(std::string_view name) {
-  for (auto* ds : FOrdem)
-    if (ds->Name == name) return ds;
-  for (auto* ds : FOrdem)
-    if (TextoIgualSemCaixa(ds->Name, name)) return ds;
-  return nullptr;
+  return AcharDataSet(FOrdem, name);
 }
 
 void DIVUdUZuVUDiror::SetDataSetsToFrxReport() {
@@ -396,16 +379,7 @@ void DIVUdUZuVUDiror::EsvaziarDadosNFe() {
     if (ds->Name != "Eventos" && ds->Name != "Inutilizacao") Recriar(*ds);
 }
 
-void DIVUdUZuVUDiror::AplicarMargens() {
-  TZUZaNFeDANFEFR& o = *FOwner;
-  for (int i = 0; i < FReport.PreparedPageCount(); ++i) {
-    TReportPreparedPage& p = FReport.PreparedPage(i);
-    if (o.MargemSuperior > 0) p.TopMargin = o.MargemSuperior;
-    if (o.MargemInferior > 0) p.BottomMargin = o.MargemInferior;
-    if (o.MargemEsquerda > 0) p.LeftMargin = o.MargemEsquerda;
-    if (o.MargemDireita > 0) p.RightMargin = o.MargemDireita;
-  }
-}
+void DIVUdUZuVUDiror::AplicarMargens() { FOwner->AplicarMargensNasPaginas(FReport); }
 
 bool DIVUdUZuVUDiror::PrepareReport(const TNFe* ANFE) {
   CarregarModelo(TTipoRelatorio::trDANFE);
@@ -477,12 +451,7 @@ TReport* DIVUdUZuVUDiror::GetPreparedReportInutilizacao() {
   return PrepareReportInutilizacao() ? &FReport : nullptr;
 }
 
-void DIVUdUZuVUDiror::Mostrar() {
-  if (FOwner->MostraPreview)
-    FReport.ShowPreparedReport();
-  else
-    FReport.Print();
-}
+void DIVUdUZuVUDiror::Mostrar() { FOwner->MostrarOuImprimir(FReport); }
 
 void DIVUdUZuVUDiror::ImprimirDANFE(const TNFe* ANFE) {
   if (PrepareReport(ANFE)) Mostrar();
@@ -622,7 +591,7 @@ void DIVUdUZuVUDiror::CarregaDadosNFe() {
 
 void DIVUdUZuVUDiror::CarregaDadosEventos() {
   TReportDataSet& ds = *DataSet("Eventos");
-  Definir(ds, CamposEventos());
+  ds.DefineFields(CamposEventos());
   ds.CreateDataSet();
   if (!Evento) return;
   std::string quebra = FOwner->ZUZaNFe() ? FOwner->ZUZaNFe()->QuebradeLinha() : std::string("|");
@@ -661,7 +630,7 @@ void DIVUdUZuVUDiror::CarregaDadosEventos() {
 void DIVUdUZuVUDiror::CarregaDadosInutilizacao() {
   PreencherParametros();
   TReportDataSet& ds = *DataSet("Inutilizacao");
-  Definir(ds, CamposInutilizacao());
+  ds.DefineFields(CamposInutilizacao());
   ds.CreateDataSet();
   ds.Append();
   if (Inutilizacao) {

@@ -252,9 +252,7 @@ void TNFeRecepcao::DefinirDadosMsg() {
                FPVersaoServico + "\"><idLote>" + FLote + "</idLote>" + indSinc + notas +
                "</enviNFe>";
   if (Zipado) FPDadosMsg = CodificarBase64(CompactarGZip(std::string(kDecl) + FPDadosMsg));
-  if (FPDadosMsg.size() > 512000)
-    LevantarErro("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
-                 std::to_string(FPDadosMsg.size() / 1024) + " Kbytes");
+  ExigirTamanhoDadosMsg();
   FRecibo.clear();
 }
 

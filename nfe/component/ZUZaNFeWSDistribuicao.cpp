@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnDistDFeInt.h"
 #include "nfe/component/ZUZaNFe.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-using nfews::DataHoraTexto;
 using nfews::kQuebra;
 
 // 44 digits and the right check digit: the only text a downloaded file is named from.
@@ -155,18 +155,8 @@ bool TDistribuicaoDFe::TratarResposta() {
   return FretDistDFeInt->cStat == 137 || FretDistDFeInt->cStat == 138;
 }
 
-std::string TDistribuicaoDFe::TextoLog() {
-  const TRetDistDFeInt& r = *FretDistDFeInt;
-  return "Versão Layout: " + r.versao + " " + kQuebra +
-         "Ambiente: " + TipoAmbienteParaCodigo(r.tpAmb) + " " + kQuebra +
-         "Versão Aplicativo: " + r.verAplic + " " + kQuebra +
-         "Status Código: " + std::to_string(r.cStat) + " " + kQuebra +
-         "Status Descrição: " + r.xMotivo + " " + kQuebra + "Resposta: " + DataHoraTexto(r.dhResp) +
-         " " + kQuebra + "Último NSU: " + r.ultNSU + " " + kQuebra + "Máximo NSU: " + r.maxNSU +
-         " " + kQuebra;
-}
+std::string TDistribuicaoDFe::TextoLog() { return TextoLogDistribuicaoDFe(*FretDistDFeInt); }
 
 std::string TDistribuicaoDFe::TextoErro(const std::exception& /*E*/) {
-  return std::string("WebService Distribuição de DFe:") + kQuebra +
-         "- Inativo ou Inoperante tente novamente.";
+  return TextoErroDistribuicaoDFe();
 }

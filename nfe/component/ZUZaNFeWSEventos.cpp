@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnLeitor.h"
 #include "nfe/component/ZUZaNFe.h"
@@ -22,21 +23,9 @@ constexpr const char* kNameSpaceDSig = "http://www.w3.org/2000/09/xmldsig#";
 
 double NumeroVersao(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
-std::string ComBarra(std::string p) {
-  if (!p.empty() && p.back() != '/') p += '/';
-  return p;
-}
-
-// The item-th (1-based) element `tag` of the text, tags included; empty when there is none.
-std::string Grupo(const std::string& Texto, const std::string& tag, int item) {
-  TLeitor l;
-  l.Arquivo = Texto;
-  return l.rExtrai(1, tag, "", item);
-}
-
 // The content of the first element `tag` of the text (the tag may carry attributes).
 std::string ConteudoDe(const std::string& Texto, const std::string& tag) {
-  std::string g = Grupo(Texto, tag, 1);
+  std::string g = TLeitor::ExtrairGrupo(Texto, tag, 1);
   size_t gt = g.find('>');
   size_t fim = g.rfind("</");
   if (gt == std::string::npos || fim == std::string::npos || fim < gt) return "";
@@ -229,7 +218,7 @@ void TNFeEnvEvento::DefinirDadosMsg() {
   }
 
   for (int i = 1;; ++i) {
-    std::string ev = Grupo(gerado, "evento", i);
+    std::string ev = TLeitor::ExtrairGrupo(gerado, "evento", i);
     if (ev.empty()) break;
     std::string det = "<detEvento versao=\"" + FPVersaoServico + "\" xmlns=\"" +
                       TZUZaNFe::kNameSpaceNFe + "\">" + ConteudoDe(ev, "detEvento") +
@@ -286,11 +275,11 @@ bool TNFeEnvEvento::TratarResposta() {
     destino.NomeArquivo.clear();
     if (rj.cStat != 135 && rj.cStat != 136 && rj.cStat != 155) continue;
 
-    const std::string infEnv = Grupo(FPDadosMsg, "infEvento", i + 1);
-    const std::string signedInfo = Grupo(FPDadosMsg, "SignedInfo", i + 1);
-    const std::string signatureValue = Grupo(FPDadosMsg, "SignatureValue", i + 1);
-    const std::string keyInfo = Grupo(FPDadosMsg, "KeyInfo", i + 1);
-    const std::string infRet = Grupo(FPRetWS, "infEvento", j + 1);
+    const std::string infEnv = TLeitor::ExtrairGrupo(FPDadosMsg, "infEvento", i + 1);
+    const std::string signedInfo = TLeitor::ExtrairGrupo(FPDadosMsg, "SignedInfo", i + 1);
+    const std::string signatureValue = TLeitor::ExtrairGrupo(FPDadosMsg, "SignatureValue", i + 1);
+    const std::string keyInfo = TLeitor::ExtrairGrupo(FPDadosMsg, "KeyInfo", i + 1);
+    const std::string infRet = TLeitor::ExtrairGrupo(FPRetWS, "infEvento", j + 1);
     std::string texto = "<procEventoNFe versao=\"" + versaoEvento + "\" xmlns=\"" +
                         TZUZaNFe::kNameSpaceNFe + "\"><evento versao=\"" + versaoEvento + "\">" +
                         infEnv + "<Signature xmlns=\"" + kNameSpaceDSig + "\">" + signedInfo +
@@ -301,7 +290,7 @@ bool TNFeEnvEvento::TratarResposta() {
     if (ConfiguracoesNFe().Arquivos().Salvar()) {
       const TInfEvento& ev0 = FEvento->Evento.Items(0).InfEvento;
       std::string nome = SomenteNumeros(ev.id) + "-procEventoNFe.xml";
-      std::string pasta = ComBarra(
+      std::string pasta = PastaComBarra(
           ConfiguracoesNFe().Arquivos().GetPathEvento(ev0.tpEvento, ev.CNPJ, ev.detEvento.IE));
       NFe().Gravar(nome, texto, pasta);
       rj.NomeArquivo = pasta + nome;
@@ -436,16 +425,9 @@ bool TNFeInutilizacao::TratarResposta() {
   FPMsg = xMotivo;
 
   if (cStat == 102 || cStat == 563) {
-    // The signed request may carry its own declaration; the file has one, in front.
-    std::string pedido = FPDadosMsg;
-    if (pedido.rfind("<?xml", 0) == 0) {
-      size_t e = pedido.find("?>");
-      if (e != std::string::npos) pedido.erase(0, e + 2);
-    }
-    XML_ProcInutNFe = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
-                      "<ProcInutNFe versao=\"" + FPVersaoServico + "\" xmlns=\"" +
-                      TZUZaNFe::kNameSpaceNFe + "\">" + pedido + FPRetWS + "</ProcInutNFe>";
-    std::string pasta = ComBarra(CaminhoInutilizacao());
+    XML_ProcInutNFe = MontarProcInutilizacao("ProcInutNFe", FPVersaoServico,
+                                             TZUZaNFe::kNameSpaceNFe, FPDadosMsg, FPRetWS);
+    std::string pasta = PastaComBarra(CaminhoInutilizacao());
     std::string nome = CarimboArquivo() + "-procInutNFe.xml";
     NomeArquivo = pasta + nome;
     if (ConfiguracoesNFe().Arquivos().Salvar()) NFe().Gravar(nome, XML_ProcInutNFe, pasta);

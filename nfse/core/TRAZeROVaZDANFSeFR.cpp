@@ -15,15 +15,8 @@
 namespace {
 
 using FT = TReportFieldType;
-struct TCampo {
-  const char* Nome;
-  FT Tipo;
-  int Tamanho;
-};
-struct TDefinicao {
-  const char* Nome;
-  std::vector<TCampo> Campos;
-};
+using TCampo = TReportFieldDef;
+using TDefinicao = TReportDataSetDef;
 
 // The provider and the taker share their fields but the first.
 std::vector<TCampo> CamposParte(const char* documento) {
@@ -272,8 +265,8 @@ std::string NomeArquivoSeguro(std::string nome) {
 
 TRAZeROVaZDANFSeFR::TRAZeROVaZDANFSeFR() {
   for (const auto& d : Definicoes()) {
-    auto ds = std::make_unique<TReportDataSet>(d.Nome);
-    for (const TCampo& c : d.Campos) ds->AddField(c.Nome, c.Tipo, c.Tamanho);
+    auto ds = std::make_unique<TReportDataSet>(d.Name);
+    ds->DefineFields(d.Fields);
     ds->CreateDataSet();
     FOrdem.push_back(ds.get());
     FSets.push_back(std::move(ds));
@@ -314,12 +307,7 @@ void TRAZeROVaZDANFSeFR::CarregarModelo() {
                                "\" inválido.");
     FReport.LoadFromFile(s);
   }
-  FReport.ClearDataSets();
-  for (auto* ds : FOrdem) FReport.AddDataSet(*ds);
-  FReport.Copies = NumCopias();
-  FReport.ShowPrintDialog = MostraSetup;
-  FReport.ShowProgress = MostraStatus;
-  if (!FReport.PrinterName.empty()) FReport.PrinterName = Impressora;
+  EntregarAoRelatorio(FReport, FOrdem);
   auto* memo12 = FReport.FindObject<TReportText>("Memo12");
   FTemMemo12 = memo12 != nullptr;
   if (memo12) FRotuloMemo12 = memo12->Text();
@@ -360,12 +348,7 @@ void TRAZeROVaZDANFSeFR::AplicarMargens() {
   }
 }
 
-void TRAZeROVaZDANFSeFR::Mostrar() {
-  if (MostraPreview)
-    FReport.ShowPreparedReport();
-  else
-    FReport.Print();
-}
+void TRAZeROVaZDANFSeFR::Mostrar() { MostrarOuImprimir(FReport); }
 
 void TRAZeROVaZDANFSeFR::ImprimirDANFSe(TNFSe* NFSe) {
   if (PrepararRelatorio(NFSe)) Mostrar();

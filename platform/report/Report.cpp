@@ -72,11 +72,7 @@ TReportComponent* TReport::FindObject(std::string_view name) const {
 }
 
 TReportDataSet* TReport::FindDataSet(std::string_view name) const {
-  for (auto* ds : dataSets_)
-    if (ds->Name == name) return ds;
-  for (auto* ds : dataSets_)
-    if (TextoIgualSemCaixa(ds->Name, name)) return ds;
-  return nullptr;
+  return AcharDataSet(dataSets_, name);
 }
 
 void TReport::SetVariable(const std::string& name, const std::string& expression) {

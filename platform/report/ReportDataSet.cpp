@@ -76,6 +76,12 @@ void TReportDataSet::ClearFields() {
   indices_.clear();
 }
 
+void TReportDataSet::DefineFields(const std::vector<TReportFieldDef>& fields) {
+  Close();
+  ClearFields();
+  for (const TReportFieldDef& f : fields) AddField(f.Name, f.DataType, f.Size);
+}
+
 void TReportDataSet::AddField(std::string_view name, TReportFieldType type, int size) {
   if (active_)
     throw EReportError("Conjunto de dados \"" + Name +
@@ -243,4 +249,12 @@ const TReportValue& TReportDataSet::Cell(int row, int index) const {
   assert(row >= 0 && row < RecordCount() && "row out of range");
   assert(index >= 0 && index < FieldCount() && "field index out of range");
   return rows_[row][index];
+}
+
+TReportDataSet* AcharDataSet(const std::vector<TReportDataSet*>& Conjuntos, std::string_view name) {
+  for (auto* ds : Conjuntos)
+    if (ds->Name == name) return ds;
+  for (auto* ds : Conjuntos)
+    if (TextoIgualSemCaixa(ds->Name, name)) return ds;
+  return nullptr;
 }

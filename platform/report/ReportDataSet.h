@@ -92,6 +92,12 @@ struct TReportFieldDef {
   int Size = 0;  // characters, for text fields; 0 = no limit
 };
 
+// A data set of a report contract: its name and its fields, in the order templates see them.
+struct TReportDataSetDef {
+  const char* Name;
+  std::vector<TReportFieldDef> Fields;
+};
+
 class TReportDataSet {
  public:
   explicit TReportDataSet(std::string name) : Name(std::move(name)) {}
@@ -106,6 +112,8 @@ class TReportDataSet {
   void AddField(std::string_view name, TReportFieldType type, int size = 0);
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   const TReportFieldDef& FieldDef(int i) const;
+  // Closes the set (its rows are gone) and puts these fields in place of the ones it had.
+  void DefineFields(const std::vector<TReportFieldDef>& fields);
   // Index of the field, found without regard to case; -1 when the set has no such field.
   int FieldIndex(std::string_view name) const;
 
@@ -162,3 +170,7 @@ class TReportDataSet {
   bool appending_ = false;
   int cur_ = 0;
 };
+
+// The set of that name: the one spelt the same, or else the first equal without regard to case;
+// null when none is.
+TReportDataSet* AcharDataSet(const std::vector<TReportDataSet*>& Conjuntos, std::string_view name);

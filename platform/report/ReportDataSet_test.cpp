@@ -97,6 +97,24 @@ TEST(TReportDataSet, RecreatingEmptiesAndClosingDropsRows) {
   EXPECT_EQ(ds.FieldCount(), 0);
 }
 
+TEST(TReportDataSet, DefiningFieldsClosesTheSetAndReplacesItsFields) {
+  auto owner = NovoEmitente();
+  TReportDataSet& ds = *owner;
+  ds.Append();
+  ds.Post();
+  ds.DefineFields({{"Chave", TReportFieldType::ftString, 44}, {"vNF", TReportFieldType::ftFloat}});
+  EXPECT_FALSE(ds.Active());
+  EXPECT_EQ(ds.RecordCount(), 0);
+  ASSERT_EQ(ds.FieldCount(), 2);
+  EXPECT_EQ(ds.FieldDef(0).Name, "Chave");
+  EXPECT_EQ(ds.FieldDef(0).DataType, TReportFieldType::ftString);
+  EXPECT_EQ(ds.FieldDef(0).Size, 44);
+  EXPECT_EQ(ds.FieldDef(1).Name, "vNF");
+  EXPECT_EQ(ds.FieldDef(1).DataType, TReportFieldType::ftFloat);
+  EXPECT_EQ(ds.FieldDef(1).Size, 0);
+  EXPECT_EQ(ds.FieldIndex("chave"), 0);
+}
+
 TEST(TReportDataSet, MisuseIsRefusedNamingDataSetAndField) {
   struct Row {
     const char* name;
@@ -158,3 +176,13 @@ TEST(TReportDataSet, DefaultTextsOfValues) {
 }
 
 }  // namespace
+
+TEST(AcharDataSet, TheSameSpellingFirstThenWithoutRegardToCase) {
+  TReportDataSet maiusculas("ITENS"), itens("Itens"), fatura("Fatura");
+  const std::vector<TReportDataSet*> conjuntos = {&maiusculas, &itens, &fatura};
+  EXPECT_EQ(AcharDataSet(conjuntos, "Itens"), &itens);
+  EXPECT_EQ(AcharDataSet(conjuntos, "itens"), &maiusculas);
+  EXPECT_EQ(AcharDataSet(conjuntos, "FATURA"), &fatura);
+  EXPECT_EQ(AcharDataSet(conjuntos, "Duplicatas"), nullptr);
+  EXPECT_EQ(AcharDataSet({}, "Itens"), nullptr);
+}

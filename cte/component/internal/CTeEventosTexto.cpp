@@ -1,7 +1,5 @@
 #include "cte/component/internal/CTeEventosTexto.h"
 
-#include <cstdio>
-
 #include "dfe/xml/pcnAuxiliar.h"
 #include "platform/ZUZaUtil.h"
 
@@ -13,12 +11,6 @@ std::string SemDeclaracao(std::string s) {
   const size_t f = s.find("?>", i);
   if (f != std::string::npos) s.erase(i, f + 2 - i);
   return s;
-}
-
-std::string Versao00(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
 }
 
 bool ChaveConferida(const std::string& chave) {

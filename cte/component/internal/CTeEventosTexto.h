@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/core/ZEVaVArUtil.h"
+
 namespace ctews {
 
 inline constexpr const char* kNameSpaceDSig = "http://www.w3.org/2000/09/xmldsig#";
@@ -20,8 +22,7 @@ E Codigo(E (*Conversao)(bool&, std::string_view), const std::string& texto) {
 }
 // The text without its XML declaration.
 std::string SemDeclaracao(std::string s);
-// "3.00" for 3.
-std::string Versao00(double v);
+using ::Versao00;
 // 44 digits whose check digit holds: the only key a file is named from.
 bool ChaveConferida(const std::string& chave);
 // The digits of an event Id ("ID", six-digit type, checked key, two- or three-digit sequence);

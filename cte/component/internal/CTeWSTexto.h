@@ -1,6 +1,6 @@
 #pragma once
-// Texts the CT-e service units write alike: the line break of their messages and logs, a date
-// and time as the operator reads it, a folder with its trailing separator.
+// Texts the CT-e service units write alike: the line break of their messages and logs and a
+// date and time as the operator reads it.
 //
 // Private to cte/component.
 
@@ -15,10 +15,5 @@ inline constexpr const char* kQuebra = "\r\n";
 
 // "dd/mm/yyyy hh:nn:ss"; empty for a zero date.
 inline std::string DataHoraTexto(const TDateTime& d) { return DataHoraDoLog(d); }
-
-inline std::string ComBarra(std::string p) {
-  if (!p.empty() && p.back() != '/') p += '/';
-  return p;
-}
 
 }  // namespace ctews

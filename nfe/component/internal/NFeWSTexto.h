@@ -7,14 +7,14 @@
 
 #include <string>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "platform/DateTime.h"
 
 namespace nfews {
 
 inline constexpr const char* kQuebra = "\r\n";
 
-// "4.00" for 4.
-std::string Versao00(double v);
+using ::Versao00;
 // "dd/mm/yyyy hh:nn:ss"; empty for a zero date.
 std::string DataHoraTexto(const TDateTime& d);
 

@@ -358,9 +358,18 @@ std::string TClassUtils::Numeracao(TPointerConnection Conexao, const std::string
                           "update NUMERACAO set " + col + " = coalesce(" + col +
                               ", 0) + 1 where NUM_FK_EMPRESA = ? returning " + col,
                           {Int(IDEmpresa)});
-        if (l.empty() || l[0].empty() || l[0][0].IsNull())
-          throw std::invalid_argument("Numeração da empresa " + std::to_string(IDEmpresa) +
-                                      " não encontrada.");
+        if (l.empty() || l[0].empty() || l[0][0].IsNull()) {
+          // under a concurrent update the engine can answer no row for a row that is there:
+          // only a row that is really missing is "not found"; otherwise it is tried again (the
+          // transaction goes back with `t`)
+          const auto existe =
+              Le(c, "select 1 from NUMERACAO where NUM_FK_EMPRESA = ?", {Int(IDEmpresa)});
+          if (existe.empty() || !propria || tentativa >= 500)
+            throw std::invalid_argument("Numeração da empresa " + std::to_string(IDEmpresa) +
+                                        " não encontrada.");
+          std::this_thread::sleep_for(std::chrono::milliseconds(1 + espera() % 10));
+          continue;
+        }
         t.Commit();
         return l[0][0].AsString();
       } catch (const std::invalid_argument&) {

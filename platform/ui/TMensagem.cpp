@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QPushButton>
 
+#include "platform/data/TClientDataSet.h"
+
 namespace {
 
 IMensagens* instalada = nullptr;
@@ -112,3 +114,20 @@ void TAplicacao::Terminate() {
 
 bool TAplicacao::Terminated() { return terminado; }
 void TAplicacao::Reinicia() { terminado = false; }
+
+namespace tela {
+
+void Protegido(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EAbort&) {
+  } catch (const std::exception& e) {
+    TMensagem::Atencao(e.what());
+  }
+}
+
+void Clique(QPushButton* b, const std::function<void()>& f) {
+  QObject::connect(b, &QPushButton::clicked, b, [f] { Protegido(f); });
+}
+
+}  // namespace tela

@@ -8,6 +8,7 @@
 // offscreen without blocking.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,15 @@ struct TMsgEntrada {
   std::string Prompt;
   std::string Inicial;
 };
+
+class QPushButton;
+
+namespace tela {
+// Runs a screen's handler: EAbort ends it silently, any other failure is shown as "Atenção".
+void Protegido(const std::function<void()>& f);
+// Connects a button to a handler through Protegido.
+void Clique(QPushButton* b, const std::function<void()>& f);
+}  // namespace tela
 
 class IMensagens {
  public:

@@ -21,19 +21,6 @@
 
 namespace telanfe {
 
-void Protegido(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EAbort&) {
-  } catch (const std::exception& e) {
-    TMensagem::Atencao(e.what());
-  }
-}
-
-void Clique(QPushButton* b, const std::function<void()>& f) {
-  QObject::connect(b, &QPushButton::clicked, b, [f] { Protegido(f); });
-}
-
 QWidget* Cabecalho(QWidget* pai, const std::string& titulo, QLabel*& lblEmpresaAtiva,
                    QPushButton*& btnFechar) {
   auto* w = new QWidget(pai);

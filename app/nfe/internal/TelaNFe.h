@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/data/TClientDataSet.h"
+#include "platform/ui/TMensagem.h"
 
 class QComboBox;
 class QGridLayout;
@@ -25,10 +26,9 @@ class QDialog;
 
 namespace telanfe {
 
-// Runs a handler: EAbort ends it silently, any other failure is shown as "Atenção".
-void Protegido(const std::function<void()>& f);
-// Connects a button to a handler through Protegido.
-void Clique(QPushButton* b, const std::function<void()>& f);
+// the handler guard of every screen
+using tela::Clique;
+using tela::Protegido;
 
 // The dark title bar: a caption, "Empresa ativa: " + the company title, and a close button.
 QWidget* Cabecalho(QWidget* pai, const std::string& titulo, QLabel*& lblEmpresaAtiva,

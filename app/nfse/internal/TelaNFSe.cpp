@@ -13,19 +13,6 @@
 
 namespace telanfse {
 
-void Protegido(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EAbort&) {
-  } catch (const std::exception& e) {
-    TMensagem::Atencao(e.what());
-  }
-}
-
-void Clique(QPushButton* b, const std::function<void()>& f) {
-  QObject::connect(b, &QPushButton::clicked, b, [f] { Protegido(f); });
-}
-
 QString TituloEmpresa() { return QString::fromStdString("Empresa ativa: " + tituloEmpresa); }
 
 QWidget* Cabecalho(QWidget* pai, const std::string& titulo, QLabel*& lblEmpresaAtiva,

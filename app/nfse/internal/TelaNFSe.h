@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/TMensagem.h"
+
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -15,9 +17,9 @@ class QWidget;
 
 namespace telanfse {
 
-// Runs a handler: EAbort ends it silently, any other failure is shown as "Atenção".
-void Protegido(const std::function<void()>& f);
-void Clique(QPushButton* b, const std::function<void()>& f);
+// the handler guard of every screen
+using tela::Clique;
+using tela::Protegido;
 
 // The title bar: caption, "Empresa ativa: " + the company title, the banner (hidden) and a close
 // button.

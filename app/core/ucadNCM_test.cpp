@@ -10,6 +10,7 @@
 
 #include "app/core/testsupport/RegistroTeste.h"
 #include "app/core/ucadncmtribuf.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -35,15 +36,11 @@ class NCMTest : public TBaseRegistroTeste {
     EXPECT_TRUE(viu);
   }
   static void UF(TfrmNCMTribUF& d, const char* sigla) {
-    int i = d.cbUF->findText(sigla);
-    ASSERT_GE(i, 0) << sigla;
-    d.cbUF->setCurrentIndex(i);
-    Q_EMIT d.cbUF->activated(i);
+    ASSERT_GE(d.cbUF->findText(sigla), 0) << sigla;
+    ASSERT_TRUE(operador::EscolheComMouse(d.cbUF, sigla)) << sigla;
   }
   static void Tipo(TfrmNCMTribUF& d, const char* tipo) {
-    int i = d.cbTipoST->findText(tipo);
-    d.cbTipoST->setCurrentIndex(i);
-    Q_EMIT d.cbTipoST->activated(i);
+    ASSERT_TRUE(operador::EscolheComMouse(d.cbTipoST, tipo)) << tipo;
   }
 };
 

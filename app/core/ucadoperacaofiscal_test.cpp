@@ -18,6 +18,7 @@
 #include "app/core/udm.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -107,15 +108,13 @@ class OperacaoFiscalTest : public ::testing::Test {
   }
   static void Digita(F& f, const char* controle, const std::string& v) {
     auto* e = static_cast<QLineEdit*>(f.Controle(controle));
-    e->setText(QString::fromStdString(v));
-    Q_EMIT e->textEdited(e->text());
+    operador::Digita(e, QString::fromStdString(v), false);
   }
   static void Escolhe(F& f, const char* controle, const std::string& codigo) {
     auto* c = static_cast<QComboBox*>(f.Controle(controle));
     int i = c->findData(QString::fromStdString(codigo));
     ASSERT_GE(i, 0) << controle << " " << codigo;
-    c->setCurrentIndex(i);
-    Q_EMIT c->activated(i);
+    ASSERT_TRUE(operador::EscolheComMouse(c, c->itemText(i))) << controle << " " << codigo;
   }
   std::string Clica(QPushButton* b) {
     size_t antes = msgs_.Exibidas.size();

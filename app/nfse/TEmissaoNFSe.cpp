@@ -125,6 +125,9 @@ void MontaRps(TNFSe& rps, const TRegistro& nota, const std::vector<TRegistro>& l
     v.Aliquota = t.Aliquota;
     v.IssRetido =
         t.Retido ? TnfseSituacaoTributaria::stRetencao : TnfseSituacaoTributaria::stNormal;
+    // the national DPS says who withholds in its own group: without it a withheld ISS would go
+    // out as not withheld
+    v.tribMun.tpRetISSQN = t.Retido ? TtpRetISSQN::trRetidoPeloTomador : TtpRetISSQN::trNaoRetido;
     v.ValorLiquidoNfse = t.Liquido(v.DescontoCondicionado);
 
     TDadosServico& s = rps.Servico;

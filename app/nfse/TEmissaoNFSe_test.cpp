@@ -235,12 +235,19 @@ TEST(MontaRpsTest, ValuesComeFromTheLinesAndTheRows) {
   EXPECT_EQ(v.ValorIssRetido, TDecimal::FromString("13.75"));
   EXPECT_EQ(v.IssRetido, TnfseSituacaoTributaria::stRetencao);
   EXPECT_EQ(rps.Servico.ResponsavelRetencao, TnfseResponsavelRetencao::rtTomador);
+  EXPECT_EQ(v.tribMun.tpRetISSQN, TtpRetISSQN::trRetidoPeloTomador);
   EXPECT_EQ(v.ValorLiquidoNfse, TDecimal::FromString("283.25"));  // 300 - 2 - 13.75 - 1
   ASSERT_EQ(rps.Servico.ItemServico.Count(), 2);
   EXPECT_EQ(rps.Servico.ItemServico[0].Quantidade, TDecimal::FromString("2.75"));
   EXPECT_EQ(rps.Servico.ItemListaServico, "01.05");
   EXPECT_EQ(rps.Servico.CodigoTributacaoMunicipio, "010501");
   EXPECT_EQ(rps.Servico.MunicipioIncidencia, 4205407);
+
+  // a note of no withheld line: neither group says withheld
+  TNFSe propria;
+  MontaRps(propria, nota, {linhas[1]}, empresa, atividade, true, "8", "A");
+  EXPECT_EQ(propria.Servico.Valores.IssRetido, TnfseSituacaoTributaria::stNormal);
+  EXPECT_EQ(propria.Servico.Valores.tribMun.tpRetISSQN, TtpRetISSQN::trNaoRetido);
 }
 
 }  // namespace

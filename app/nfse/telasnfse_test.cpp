@@ -25,6 +25,7 @@
 #include "app/nfse/unfse.h"
 #include "app/nfse/userviconfse.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ TEST_P(TelasNFSeTest, TheEditorChecksInOrderAndCopiesTheTaker) {
   f.pgcServicos->setCurrentIndex(1);
   Escolhe(f.edtServico, "DEV");
   Digita(f.edtValorServico, "1.200,00");
+  // the taker withholds the ISS of the single line
+  operador::Clica(f.chkIssDevido);
   teste_tela::Captura(f, "nfse-editor");
   const int64_t id = n.FieldByName("NFS_ID").AsInteger();
   EXPECT_EQ(Clica(msgs, f.btnResumoNFe), "");
@@ -93,9 +96,10 @@ TEST_P(TelasNFSeTest, TheEditorChecksInOrderAndCopiesTheTaker) {
                  "nfs_irrf || '|' || nfs_pis || '|' || nfs_detalhamento_serv"),
             "0|1200.00|60.00000|18.90000|7.80000|Desenvolvimento do módulo fiscal");
   EXPECT_EQ(banco->Valor("select nfserv_fk_servico || '|' || nfserv_qtde || '|' || "
-                         "nfserv_valor_total from nfs_servicos where nfserv_fk_nfs = ?",
+                         "nfserv_valor_total || '|' || nfserv_iss_devido from nfs_servicos "
+                         "where nfserv_fk_nfs = ?",
                          {TDBValue::Integer(id)}),
-            "1|1.00|1200.00");
+            "1|1.00|1200.00|S");
 }
 
 // A provider that takes a list of items: the lines are added through the line form.

@@ -1,5 +1,6 @@
 #include "app/nfse/ucadnotaservico.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -146,6 +147,10 @@ TfrmCadNotaServico::TfrmCadNotaServico(Tdm& dm, QWidget* parent) : QDialog(paren
   edtValorCSLL = Campo(gu, 6, 1, "edtValorCSLLUnico", "Valor CSLL", true);
   edtAliqIR = Campo(gu, 7, 0, "edtAliqIRUnico", "Aliq. IR");
   edtValorIR = Campo(gu, 7, 1, "edtValorIRUnico", "Valor IR", true);
+  // the taker's withholding, as the line form has it: the single line is the only place for it
+  chkIssDevido = new QCheckBox("ISS Devido no Destino");
+  chkIssDevido->setObjectName("chkIssDevidoUnico");
+  gu->addWidget(chkIssDevido, 8, 0, 1, 4);
   raiz->addWidget(pgcServicos, 1);
 
   auto* rodape = new QHBoxLayout;
@@ -200,6 +205,7 @@ TfrmCadNotaServico::TfrmCadNotaServico(Tdm& dm, QWidget* parent) : QDialog(paren
                                                         {edtValorCSLL, "NFSERV_CSLL_VALOR"},
                                                         {edtValorIR, "NFSERV_IRRF_VALOR"}};
   for (const auto& [e, campo] : ligados) ctlLinha_->Liga(e, campo);
+  ctlLinha_->Liga(chkIssDevido, "NFSERV_ISS_DEVIDO");
   for (QLineEdit* e : {edtValorServico, edtAliqISS, edtAliqPIS, edtAliqCOFINS, edtAliqINSS,
                        edtAliqCSLL, edtAliqIR})
     connect(e, &QLineEdit::editingFinished, this, [this] {

@@ -4,7 +4,8 @@
 // the statement), taxation type, competence, company activity, state and municipality where the
 // service was rendered, the description, and its service lines in cdsCadNFSeServico: several
 // through the line form when the provider of the company's municipality takes a list of items,
-// else one line on the "Serviço / Impostos" tab, computed as the line form computes.
+// else one line on the "Serviço / Impostos" tab, computed as the line form computes, with the
+// line form's "ISS Devido no Destino" (the taker withholds the ISS).
 //
 // "RESUMO" checks the taker, taxation, municipality, activity and description (each refusal in an
 // "Atenção" box, nothing written), then writes the note and its lines and stores the note's
@@ -18,6 +19,7 @@
 
 #include "app/nfse/internal/RegistroNFSe.h"
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -66,6 +68,7 @@ class TfrmCadNotaServico : public QDialog {
   QLineEdit *edtValorServico, *edtAliqISS, *edtAliqPIS, *edtAliqCOFINS, *edtAliqINSS, *edtAliqCSLL,
       *edtAliqIR, *edtValorISS, *edtValorPIS, *edtValorCOFINS, *edtValorINSS, *edtValorCSLL,
       *edtValorIR;
+  QCheckBox* chkIssDevido;  // "ISS Devido no Destino" of the single line
   QPushButton *btnIncluir, *btnAlterar, *btnExcluir, *btnResumoNFe, *btnFechar, *btnFecharTopo;
 
  protected:

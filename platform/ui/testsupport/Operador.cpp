@@ -3,10 +3,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <algorithm>
 
@@ -81,6 +85,17 @@ bool EscolheComMouse(QComboBox* c, const QString& texto) {
 
 void Clica(QAbstractButton* b) {
   Ativa(b);
+  // a check box or a radio button takes the click on its box and text only, and a wide one's
+  // middle may be past them: the operator clicks the box
+  const bool caixa = qobject_cast<QCheckBox*>(b) != nullptr;
+  if (caixa || qobject_cast<QRadioButton*>(b)) {
+    QStyleOptionButton o;
+    o.initFrom(b);
+    const QRect r = b->style()->subElementRect(
+        caixa ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &o, b);
+    QTest::mouseClick(b, Qt::LeftButton, {}, r.center());
+    return;
+  }
   QTest::mouseClick(b, Qt::LeftButton);
 }
 

@@ -176,6 +176,12 @@ TEST_P(RoteiroNacionalTest, CancellingAnIssuedNoteKeepsItsDateAndTheDanfseShowsB
   EXPECT_NE(emitida.find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos)
       << emitida;
   EXPECT_EQ(emitida.find("CANCELADA"), std::string::npos) << emitida;
+  // the note read back from its XML keeps its public link: the QR code of the DANFSe
+  teste_rede::Saida({"pdftoppm", "-r", "200", "-f", "1", "-l", "1", "-png", "-singlefile",
+                     sink->Written[0], pasta.Texto() + "danfse"});
+  EXPECT_EQ(teste_rede::Saida({"zbarimg", "-q", "--raw", "-Sdisable", "-Sqrcode.enable",
+                               pasta.Texto() + "danfse.png"}),
+            "https://consulta.exemplo/?tpc=1&chave=" + Chave("501") + "\n");
 
   Servidor().Responder(
       "nacional-evento",

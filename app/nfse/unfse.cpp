@@ -437,6 +437,12 @@ void TfrmNFSe::PreparaNota(TRAZeROVaZ& comp, TRAZeROVaZDANFSeClass& danfse, cons
     TNFSe& n = comp.NotasFiscais()[i].NFSe();
     if (cancelada) n.SituacaoNfse = TStatusNFSe::snCancelado;
     if (!ambiente.empty()) n.Producao = ambiente == "P" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
+    // a national note read back from its XML carries its key in infNFSe's Id only: without the
+    // key and its public link the DANFSe would have no QR code
+    const std::string& idNFSe = n.infNFSe.ID;
+    if (n.ChaveAcesso.empty() && idNFSe.size() == 53 && idNFSe.rfind("NFS", 0) == 0)
+      n.ChaveAcesso = idNFSe.substr(3);
+    if (n.Link.empty() && !n.ChaveAcesso.empty()) n.Link = comp.LinkNFSe("", "", n.ChaveAcesso, "");
   }
 }
 

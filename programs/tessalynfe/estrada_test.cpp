@@ -10,7 +10,10 @@
 // estrada-capturas/ of the build.
 // The second road starts the same way and walks the received documents: the distribution of NF-e
 // and CT-e, the list, the awareness events and their downloads, DANFE and DACTE, the XML saved to
-// a folder and the CT-e disagreement.
+// a folder and the CT-e disagreement; its service-invoice half registers the company's activity,
+// a service and a taker, composes a service invoice whose taker withholds the ISS, emits it
+// through the national standard (a loopback of its REST service), prints its DANFSe and cancels
+// it.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -22,6 +25,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -29,6 +33,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -77,6 +83,11 @@
 #include "app/nfe/uprodutosnfe.h"
 #include "app/nfe/uresumonfe.h"
 #include "app/nfe/utransmitirnfe.h"
+#include "app/nfse/testsupport/CancelamentoPelaLista.h"
+#include "app/nfse/uCancelamentoNFSe.h"
+#include "app/nfse/ucadServico.h"
+#include "app/nfse/ucadnotaservico.h"
+#include "app/nfse/unfse.h"
 #include "app/received/TConsultaDistribuicaoDFe.h"
 #include "app/received/testsupport/DocumentosTeste.h"
 #include "app/received/uconsultadfe.h"
@@ -97,6 +108,7 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 #include "platform/ui/testsupport/Operador.h"
+#include "programs/tessalynfe/testsupport/EstradaNFSe.h"
 #include "programs/tessalynfe/uprincipal.h"
 
 namespace {
@@ -138,6 +150,27 @@ std::string Assinatura(const fs::path& arquivo, const char* no) {
             QString::fromStdString(Pki().P("ca.pem")), QString::fromStdString(arquivo.string())},
            saida);
   return rc == 0 ? "" : saida;
+}
+
+// What zbarimg reads of the symbols of one kind ("code128", "qrcode") on the PDF's first page,
+// drawn at 200 dpi into `pasta`.
+std::string Simbolos(const fs::path& pdf, const fs::path& pasta, const std::string& tipo) {
+  const fs::path png = pasta / pdf.stem();
+  std::string saida, codigos;
+  EXPECT_EQ(Roda("pdftoppm",
+                 {"-r", "200", "-f", "1", "-l", "1", "-png", "-singlefile",
+                  QString::fromStdString(pdf.string()), QString::fromStdString(png.string())},
+                 saida),
+            0)
+      << saida;
+  EXPECT_EQ(Roda("zbarimg",
+                 {"-q", "--raw", "-Sdisable", QString::fromStdString("-S" + tipo + ".enable"),
+                  QString::fromStdString(png.string() + ".png")},
+                 codigos),
+            0)
+      << codigos;
+  fs::remove(png.string() + ".png");
+  return codigos;
 }
 
 // The files under `pasta` whose names end with `fim`.
@@ -349,6 +382,7 @@ class Estrada : public ::testing::Test {
     fs::create_directories(p / "Schemas");
     fs::create_directory_symlink(fs::path(TESSALY_SOURCE_DIR) / "Schemas/NFe", p / "Schemas/NFe");
     fs::create_directory_symlink(fs::path(TESSALY_SOURCE_DIR) / "Schemas/CTe", p / "Schemas/CTe");
+    fs::create_directory_symlink(fs::path(TESSALY_SOURCE_DIR) / "Schemas/NFSe", p / "Schemas/NFSe");
     fs::create_directory_symlink(fs::path(TESSALY_SOURCE_DIR) / "Report", p / "Report");
     fs::create_symlink(LUMEPORT_EXE, p / "Lumeport");
     // the e-mail program reads the same settings file (its default place under this folder)
@@ -605,25 +639,10 @@ class Estrada : public ::testing::Test {
     EXPECT_NE(senha, "segredo");
   }
 
-  // The registers an invoice needs, through their menu entries.
-  void Cadastros(const std::string& sufixo, const std::string& cnpjDestinatario,
-                 const std::string& cepDestinatario, const std::string& uf, bool ncmNovo) {
-    TRoteiro ncm;
-    ncm.Quando<TfrmCadNCM>("NCM", [&](TfrmCadNCM& f) {
-      f.btnNovo->click();
-      Digita(f, "edtDescricao", "Outros móveis de madeira");
-      Digita(f, "edtCodigo", "9403.60.00");
-      const size_t antes = msgs_.Exibidas.size();
-      f.btnGravar->click();
-      EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
-      Confere(f, "ncm" + sufixo);
-      f.btnFechar->click();
-    });
-    // the NCM list is shared by every company
-    if (ncmNovo) {
-      ASSERT_NO_FATAL_FAILURE(Menu("ncm" + sufixo, principal_->acCadNCM, ncm));
-    }
-
+  // The invoices' recipient (the service invoice's taker) through its menu entry: a wrong CNPJ
+  // refused first.
+  void CadastraDestinatario(const std::string& sufixo, const std::string& cnpjDestinatario,
+                            const std::string& cepDestinatario, const std::string& uf) {
     TRoteiro dest;
     dest.Quando<TfrmCadDestinatario>("destinatário", [&](TfrmCadDestinatario& f) {
       f.btnNovo->click();
@@ -655,6 +674,28 @@ class Estrada : public ::testing::Test {
     EXPECT_EQ(Valor("select count(*) from destinatario where dest_fk_empresa = " + idEmpresa +
                     " and dest_situacao = 'A'"),
               "1");
+  }
+
+  // The registers an invoice needs, through their menu entries.
+  void Cadastros(const std::string& sufixo, const std::string& cnpjDestinatario,
+                 const std::string& cepDestinatario, const std::string& uf, bool ncmNovo) {
+    TRoteiro ncm;
+    ncm.Quando<TfrmCadNCM>("NCM", [&](TfrmCadNCM& f) {
+      f.btnNovo->click();
+      Digita(f, "edtDescricao", "Outros móveis de madeira");
+      Digita(f, "edtCodigo", "9403.60.00");
+      const size_t antes = msgs_.Exibidas.size();
+      f.btnGravar->click();
+      EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
+      Confere(f, "ncm" + sufixo);
+      f.btnFechar->click();
+    });
+    // the NCM list is shared by every company
+    if (ncmNovo) {
+      ASSERT_NO_FATAL_FAILURE(Menu("ncm" + sufixo, principal_->acCadNCM, ncm));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(CadastraDestinatario(sufixo, cnpjDestinatario, cepDestinatario, uf));
 
     TRoteiro prod;
     prod.Quando<TfrmCadProdutos>("produtos", [&](TfrmCadProdutos& f) {
@@ -832,22 +873,8 @@ class Estrada : public ::testing::Test {
     std::string texto, codigos;
     ASSERT_EQ(Roda("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"}, texto), 0);
     for (const auto& t : textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
-    const fs::path png = pasta_.Folder() / pdf.stem();
-    std::string saida;
-    ASSERT_EQ(Roda("pdftoppm",
-                   {"-r", "200", "-f", "1", "-l", "1", "-png", "-singlefile",
-                    QString::fromStdString(pdf.string()), QString::fromStdString(png.string())},
-                   saida),
-              0)
-        << saida;
-    ASSERT_EQ(Roda("zbarimg",
-                   {"-q", "--raw", "-Sdisable", "-Scode128.enable",
-                    QString::fromStdString(png.string() + ".png")},
-                   codigos),
-              0)
-        << codigos;
+    codigos = Simbolos(pdf, pasta_.Folder(), "code128");
     EXPECT_NE(codigos.find(chave), std::string::npos) << codigos;
-    fs::remove(png.string() + ".png");
   }
 
   // The e-mails the server received so far, each checked by Python's e-mail parser: one line per
@@ -1632,6 +1659,283 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
       ASSERT_NO_FATAL_FAILURE(ConfereDanfe(pdf, k1, {"DANFE", "EMPRESA TESTE LTDA"}));
     else
       ASSERT_NO_FATAL_FAILURE(ConfereDanfe(pdf, kCTe, {"DACTE"}));
+  }
+}
+
+// --- the second road's service invoice: national standard, Salvador
+
+const std::string kSalvador = "2927408";
+// the national key of note 501 (50 digits) and the DPS of RPS 42 (series left empty)
+const std::string kChaveNFSe = kSalvador + "22" + kCNPJ + "0000000000501" + "2612000000001" + "7";
+const std::string kIdDPS = "DPS" + kSalvador + "2" + kCNPJ + "00000" + "000000000000042";
+const std::string kLinkNFSe = "https://consulta.exemplo/?tpc=1&chave=";
+
+// What the national service makes of the DPS it received: note 501 around it, signed by the
+// service.
+std::string NFSeDoServico() {
+  const std::string id = "NFS" + kChaveNFSe;
+  return "<NFSe xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.00\"><infNFSe Id=\"" + id +
+         "\"><xLocEmi>Salvador</xLocEmi><xLocPrestacao>Salvador</xLocPrestacao><nNFSe>501"
+         "</nNFSe><cLocIncid>" +
+         kSalvador +
+         "</cLocIncid><xLocIncid>Salvador</xLocIncid><xTribNac>Elaboracao de programas de "
+         "computadores</xTribNac><verAplic>SefinNac 1.0</verAplic><ambGer>2</ambGer><tpEmis>1"
+         "</tpEmis><procEmi>1</procEmi><cStat>100</cStat><dhProc>2026-12-16T10:21:00-03:00"
+         "</dhProc><nDFSe>987</nDFSe><emit><CNPJ>" +
+         kCNPJ +
+         "</CNPJ><IM>12345</IM><xNome>Marcenaria Baiana Ltda</xNome><enderNac><xLgr>Avenida Sete "
+         "de Setembro</xLgr><nro>120</nro><xBairro>Centro</xBairro><cMun>" +
+         kSalvador +
+         "</cMun><UF>BA</UF><CEP>40015970</CEP></enderNac></emit><valores><vBC>1200.00</vBC>"
+         "<pAliqAplic>5.00</pAliqAplic><vISSQN>60.00</vISSQN><vTotalRet>60.00</vTotalRet><vLiq>"
+         "1140.00</vLiq></valores>" +
+         teste_estrada::kDPS +
+         "</infNFSe><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+         "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+         "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference "
+         "URI=\"#" +
+         id +
+         "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/"
+         "xmldsig#enveloped-signature\"/><Transform Algorithm=\"http://www.w3.org/TR/2001/"
+         "REC-xml-c14n-20010315\"/></Transforms><DigestMethod Algorithm=\"http://www.w3.org/2000/"
+         "09/xmldsig#sha1\"/><DigestValue/></Reference></SignedInfo><SignatureValue/><KeyInfo>"
+         "<X509Data><X509Certificate/></X509Data></KeyInfo></Signature></NFSe>";
+}
+
+// Clicks the tab of that title, as the operator does.
+void AbreAba(QTabWidget* t, const QString& titulo) {
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < t->count(); ++i)
+    if (t->tabText(i) == titulo) {
+      QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(i).center());
+      ASSERT_EQ(t->currentIndex(), i) << titulo.toStdString();
+      return;
+    }
+  ADD_FAILURE() << "sem a aba " << titulo.toStdString();
+}
+
+// The text of a PDF and what the QR code of its first page says.
+std::pair<std::string, std::string> TextoEQR(const fs::path& pdf, const fs::path& pasta) {
+  std::string texto;
+  EXPECT_EQ(Roda("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"}, texto), 0);
+  std::string qr = Simbolos(pdf, pasta, "qrcode");
+  while (!qr.empty() && (qr.back() == '\n' || qr.back() == '\r')) qr.pop_back();
+  // the symbol is the last line; what comes before it is the tool's talk on stderr
+  return {texto, qr.substr(qr.rfind('\n') + 1)};
+}
+
+TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
+  const fs::path p = pasta_.Folder();
+  ASSERT_NO_FATAL_FAILURE(Instala());
+  ASSERT_NO_FATAL_FAILURE(Configura("BA", "0"));
+  teste_estrada::TServicoNacional nacional;
+  nacional.Tabela(kSalvador, "Salvador", "BA", kLinkNFSe);
+
+  // --- the company: its municipal registration and the activity its service invoices name
+  TRoteiro empresa;
+  empresa.Quando<TfrmCadEmpresa>("empresa para a NFS-e", [&](TfrmCadEmpresa& c) {
+    ASSERT_GE(c.grid->currentIndex().row(), 0);
+    operador::Clica(c.btnAlterar);
+    Digita(c, "edtIM", "12345");
+    AbreAba(c.pgcDados, "Atividade Empresa - Emissão NFS-e");
+    Digita(c.edtCodAtividade, "001");
+    Digita(c.edtDescricaoAtividade, "Desenvolvimento de sistemas");
+    operador::Clica(c.btnIncluirAtividade);
+    const size_t antes = msgs_.Exibidas.size();
+    operador::Clica(c.btnGravar);
+    EXPECT_TRUE(c.tsLista->isVisible()) << Mensagens(antes);
+    Confere(c, "nfse-empresa");
+    operador::Clica(c.btnFechar);
+  });
+  Menu("nfse-empresa", principal_->acCadempresa, empresa);
+  EXPECT_EQ(Valor("select e.emp_im || '|' || a.empativ_cod_atividade || '|' || "
+                  "a.empativ_descricao from empresa e join empresa_atividades a on "
+                  "a.empativ_fk_empresa = e.emp_id where e.emp_id = " +
+                  idEmpresa),
+            "12345|001|Desenvolvimento de sistemas");
+
+  // --- the NFS-e settings: homologation, the last RPS number
+  TRoteiro config;
+  config.Quando<TfrmConfigSistema>("configuração da NFS-e", [&](TfrmConfigSistema& f) {
+    Escolhe(f.cbAmbienteNFSe, "Homologação");
+    Digita(f.edtNumRPS, "41");
+    const size_t antes = msgs_.Exibidas.size();
+    f.btnGravar->click();
+    EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
+    Confere(f, "nfse-configuracao");
+    if (f.isVisible()) f.reject();
+  });
+  Menu("nfse-configuracao", principal_->acConfiguracao, config);
+  EXPECT_EQ(Valor("select config_ambiente_nfse || '|' || config_num_rps from "
+                  "configuracao_sistema where config_fk_empresa = " +
+                  idEmpresa),
+            "H|41");
+
+  // --- the service and the taker
+  TRoteiro servico;
+  servico.Quando<TfrmCadServico>("serviço", [&](TfrmCadServico& f) {
+    operador::Clica(f.btnNovo);
+    Digita(f, "edtCodigo", "DEV");
+    Digita(f, "edtDescricao", "Desenvolvimento de sistemas sob encomenda");
+    Digita(f, "edtValorUnitario", "1200");
+    Digita(f, "edtAliqISS", "5");
+    Digita(f, "edtCodTributacao", "010501");
+    const size_t antes = msgs_.Exibidas.size();
+    operador::Clica(f.btnGravar);
+    EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
+    Confere(f, "nfse-servico");
+    operador::Clica(f.btnFechar);
+  });
+  Menu("nfse-servico", principal_->acCadServicos, servico);
+  EXPECT_EQ(Valor("select serv_codigo || '|' || serv_valor_unitario || '|' || serv_iss_aliquota "
+                  "|| '|' || serv_cod_tributacao_municipio || '|' || serv_situacao from servico "
+                  "where serv_fk_empresa = " +
+                  idEmpresa),
+            "DEV|1200.00|5.0000|010501|A");
+  ASSERT_NO_FATAL_FAILURE(CadastraDestinatario("", "11444777000161", "40140110", "BA"));
+  ASSERT_FALSE(HasFailure());
+
+  // the DANFSe of the program, printed to PDF files instead of the printer
+  teste_estrada::TDANFSeEmArquivo danfses((p / "danfse").string());
+  nacional.Autoriza(kIdDPS, kChaveNFSe, NFSeDoServico(), "2026-12-16T10:21:00-03:00");
+  nacional.RegistraEventos("2026-12-17T08:09:10-03:00");
+
+  int64_t id = 0;
+  TRoteiro lista;
+  lista.Quando<TfrmNFSe>("NFS-e", [&](TfrmNFSe& f) {
+    // --- "Novo": the taker, the taxation, the description and the single line, withheld
+    TRoteiro nota;
+    nota.Quando<TfrmCadNotaServico>("nota de serviço", [&](TfrmCadNotaServico& e) {
+      EXPECT_EQ(e.lblProvedor->text().toStdString(), "Provedor: PadraoNacional");
+      EXPECT_FALSE(e.ListaDeServicos());  // the national DPS carries one service
+      e.edtPesquisaDestinatario->setFocus();
+      QTest::keyClicks(e.edtPesquisaDestinatario, "Horizonte");
+      Escolhe(e.edtComboDestinatario, "Móveis Horizonte");
+      EXPECT_EQ(e.edtRazaoSocial->text().toStdString(), "Móveis Horizonte Comércio Ltda");
+      Escolhe(e.edtTributacao, "TRIBUTAÇÃO NO MUNICIPIO");
+      EXPECT_EQ(e.edtMuincipioNFSe->currentText().toStdString(), "Salvador");
+      EXPECT_EQ(e.edtAtividade->currentText().toStdString(), "001 - Desenvolvimento de sistemas");
+      AbreAba(e.pgcServicos, "Detalhamento Serviço");
+      e.memoDetalhamento->setFocus();
+      QTest::keyClicks(e.memoDetalhamento, "Desenvolvimento do modulo de estoque");
+      AbreAba(e.pgcServicos, "Serviço / Impostos");
+      Escolhe(e.edtServico, "Desenvolvimento de sistemas");
+      EXPECT_EQ(e.edtValorServico->text().toStdString(), "1.200,00");
+      EXPECT_EQ(e.edtValorISS->text().toStdString(), "60,00");
+      operador::Clica(e.chkIssDevido);
+      EXPECT_TRUE(e.chkIssDevido->isChecked());
+      Confere(e, "nfse-nota");
+      const size_t antes = msgs_.Exibidas.size();
+      operador::Clica(e.btnResumoNFe);
+      EXPECT_FALSE(e.isVisible()) << Mensagens(antes);
+    });
+    nota.Inicia();
+    operador::Clica(f.btnNovo);
+    EXPECT_TRUE(nota.Completo()) << Motivo(nota);
+    id = std::stoll(Valor("select coalesce(max(nfs_id), 0) from nfs"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Valor("select nfs_emitida || '|' || nfs_valor_total_nfs || '|' || nfs_iss_valor || "
+                    "'|' || nfs_detalhamento_serv from nfs where nfs_id = ?",
+                    {TDBValue::Integer(id)}),
+              "0|1200.00|60.00000|Desenvolvimento do modulo de estoque");
+    EXPECT_EQ(Valor("select nfserv_valor_total || '|' || nfserv_iss_devido from nfs_servicos "
+                    "where nfserv_fk_nfs = ?",
+                    {TDBValue::Integer(id)}),
+              "1200.00|S");
+
+    // --- the note marked and emitted
+    ASSERT_TRUE(f.FiltraDados());
+    ASSERT_EQ(f.gridPrincipal->rowCount(), 1);
+    QTest::mouseClick(f.gridPrincipal->viewport(), Qt::LeftButton, {},
+                      f.gridPrincipal->visualItemRect(f.gridPrincipal->item(0, 1)).center());
+    ASSERT_EQ(f.Marcadas(), std::vector<int64_t>{id});
+    std::vector<std::string> erros;
+    const std::string situacao =
+        teste_estrada::EmiteMarcadas(f, id, erros, [&](QWidget& e) { Confere(e, "nfse-emissao"); });
+    for (const std::string& e : erros) ADD_FAILURE() << e;
+    EXPECT_EQ(situacao, "NFS-E AUTORIZADA");
+    f.Seleciona(id);
+    EXPECT_EQ(f.SituacaoAtual(), "1");
+    Confere(f, "nfse-lista");
+    ASSERT_FALSE(HasFailure());
+
+    // --- the DANFSe, then the cancellation from the list, then the DANFSe again
+    QAction* danfse = f.PopImprimir->findChild<QAction*>("NotaFiscal1");
+    ASSERT_NE(danfse, nullptr);
+    size_t m = msgs_.Exibidas.size();
+    danfse->trigger();
+    EXPECT_EQ(Mensagens(m), "");
+    teste_nfse_telas::CancelaPelaLista(f, msgs_, [&](TfrmCancelamentoNFSe& k) {
+      k.rbCodigo[0]->click();
+      k.edtJustificativa->setFocus();
+      QTest::keyClicks(k.edtJustificativa, "Servico cobrado em duplicidade");
+      Confere(k, "nfse-cancelamento");
+      operador::Clica(k.btnEmitir);
+    });
+    f.Seleciona(id);
+    EXPECT_EQ(f.SituacaoAtual(), "2");
+    m = msgs_.Exibidas.size();
+    danfse->trigger();
+    EXPECT_EQ(Mensagens(m), "");
+    Confere(f, "nfse-cancelada");
+    operador::Clica(f.btnFechar);
+  });
+  Menu("nfse", principal_->acNFSe, lista);
+  ASSERT_FALSE(HasFailure());
+
+  // --- what is stored: the note issued and cancelled, the RPS counter
+  EXPECT_EQ(Valor("select nfs_emitida || '|' || nfs_numero || '|' || nfs_rps || '|' || "
+                  "nfs_ambiente || '|' || nfs_data_cancelamento from nfs where nfs_id = ?",
+                  {TDBValue::Integer(id)}),
+            "2|501|42|H|2026-12-17 08:09:10.0000");
+  EXPECT_EQ(Valor("select config_num_rps from configuracao_sistema where config_fk_empresa = " +
+                  idEmpresa),
+            "42");
+
+  // the DPS we sent: valid, signed, the service withheld by the taker
+  const auto emitidas = nacional.Pedidos("nacional-emitir");
+  ASSERT_EQ(emitidas.size(), 1u);
+  const std::string& dps = emitidas[0].Documento;
+  std::ofstream(p / "dps.xml", std::ios::binary) << dps;
+  EXPECT_EQ(Xsd(p / "dps.xml", "NFSe/nacional_v1.00/DPS_v1.00.xsd"), "");
+  EXPECT_EQ(Assinatura(p / "dps.xml", "infDPS"), "");
+  for (const std::string& t :
+       {"<infDPS Id=\"" + kIdDPS + "\"", std::string("<nDPS>42</nDPS>"),
+        "<cLocEmi>" + kSalvador + "</cLocEmi>", "<prest><CNPJ>" + kCNPJ + "</CNPJ><IM>12345</IM>",
+        std::string("<toma><CNPJ>99999999000191</CNPJ>"),
+        std::string("<cTribNac>010501</cTribNac>"), std::string("<cTribMun>001</cTribMun>"),
+        std::string("<xDescServ>Desenvolvimento do modulo de estoque</xDescServ>"),
+        std::string("<vServ>1200.00</vServ>"), std::string("<tpRetISSQN>2</tpRetISSQN>")})
+    EXPECT_NE(dps.find(t), std::string::npos) << t << "\n" << dps;
+  // the note the service returned, stored as it came: valid, our DPS inside it
+  const std::string xmlNota =
+      Valor("select nfs_xml_nota from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+  std::ofstream(p / "nfse.xml", std::ios::binary) << xmlNota;
+  EXPECT_EQ(Xsd(p / "nfse.xml", "NFSe/nacional_v1.00/NFSe_v1.00.xsd"), "");
+  EXPECT_EQ(Assinatura(p / "nfse.xml", "infDPS"), "");
+  EXPECT_NE(xmlNota.find("<nNFSe>501</nNFSe>"), std::string::npos) << xmlNota;
+  // the cancellation event we sent
+  const auto eventos = nacional.Pedidos("nacional-evento");
+  ASSERT_EQ(eventos.size(), 1u);
+  EXPECT_EQ(eventos[0].Caminho, "/nacional/nfse/" + kChaveNFSe + "/eventos");
+  std::ofstream(p / "evento.xml", std::ios::binary) << eventos[0].Documento;
+  EXPECT_EQ(Xsd(p / "evento.xml", "NFSe/nacional_v1.00/pedRegEvento_v1.00.xsd"), "");
+  EXPECT_EQ(Assinatura(p / "evento.xml", "infPedReg"), "");
+  for (const std::string& t :
+       {"<chNFSe>" + kChaveNFSe + "</chNFSe>", std::string("<cMotivo>1</cMotivo>"),
+        std::string("<xMotivo>Servico cobrado em duplicidade</xMotivo>")})
+    EXPECT_NE(eventos[0].Documento.find(t), std::string::npos) << t;
+
+  // the two DANFSe: before and after the cancellation, their QR code the note's public link
+  const std::vector<std::string> pdfs = danfses.Impressos();
+  ASSERT_EQ(pdfs.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto [texto, qr] = TextoEQR(pdfs[i], p);
+    EXPECT_NE(texto.find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Marcenaria Baiana Ltda"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("CANCELADA") != std::string::npos, i == 1) << texto;
+    EXPECT_EQ(qr, kLinkNFSe + kChaveNFSe);
   }
 }
 

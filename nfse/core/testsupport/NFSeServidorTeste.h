@@ -83,9 +83,16 @@ struct TRespostaNFSe {
     r.Status = status;
     return r;
   }
-  // A member of ComJson whose value the server sends as the Base64 of the gzip of the text.
+  // A member of ComJson whose value the server sends as the Base64 of the gzip of the text;
+  // kDPS in it stands for the DPS the request carried (the note the service made of it).
+  static constexpr const char* kDPS = "{{DPS}}";
   static nlohmann::json GzipB64(const std::string& texto, int repetir = 1) {
     return {{"$gzip_b64", texto}, {"repetir", repetir}};
+  }
+  // The same, the text first signed by the service (its own key and certificate, of the test
+  // CA) over the element `no` ("namespace:name") by its Id, into the text's empty Signature.
+  static nlohmann::json GzipB64Assinado(const std::string& texto, const std::string& no) {
+    return {{"$gzip_b64", texto}, {"assinar", no}};
   }
   static TRespostaNFSe Queda() {
     TRespostaNFSe r;

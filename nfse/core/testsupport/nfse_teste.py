@@ -15,8 +15,11 @@ version; sent as it is for a request that is no envelope), "envelope": "..." (th
 given), "codificacao": "utf-8" (how the text becomes bytes), "content_type": "...",
 "atraso_ms": 0, "derrubar": false (close without answering)}, or, for the national REST service
 below, "json": {...} (the body; any object {"$gzip_b64": "<text>"} inside it is replaced by the
-Base64 of the gzip of that text, as the national service sends its documents; with "repetir": N
-the text N times over) and "bytes_b64":
+Base64 of the gzip of that text, as the national service sends its documents, "{{DPS}}" in it
+standing for the DPS of the request without its XML declaration; with "repetir": N the text N
+times over; with "assinar": "<namespace>:<name>" the text signed by xmlsec1 with the server's key
+and certificate, over the element of that name by its Id, into the root's empty Signature)
+and "bytes_b64":
 "..." (the body's bytes, such as a PDF).
 
 The national REST service: a path under /nacional/ is named by its route, not its last segment:
@@ -32,7 +35,7 @@ Every request is recorded in --dir as req-NNNNNN.json: metodo, caminho, servico,
 Python's own parsers read the body: json (a JSON body, or null) and partes (a multipart form:
 name, filename, content type and the content's bytes in Base64).
 """
-import argparse, base64, gzip, json, os, re, sys, threading, time
+import argparse, base64, gzip, json, os, re, subprocess, sys, tempfile, threading, time
 from email.parser import BytesParser
 from email.policy import HTTP
 from http.server import BaseHTTPRequestHandler
@@ -99,15 +102,39 @@ def documento_nacional(corpo_json):
         return {"membro": membro, "erro": str(e)}
 
 
-def gzip_b64(valor):
+def assinado(texto, no):
+    # the authority's signature over the element of that "namespace:name", by its Id, with the
+    # server's own key and certificate, into the root's own Signature (a document may hold other
+    # signatures before it, such as the DPS's)
+    with tempfile.NamedTemporaryFile("w", suffix=".xml", delete=False, encoding="utf-8") as f:
+        f.write(texto)
+    try:
+        r = subprocess.run(["xmlsec1", "--sign", "--privkey-pem", args.key + "," + args.cert,
+                            "--id-attr:Id", no, "--node-xpath", "/*/*[local-name()='Signature']",
+                            f.name], capture_output=True, check=True)
+        return r.stdout.decode("utf-8")
+    finally:
+        os.remove(f.name)
+
+
+def gzip_b64(valor, dps=""):
     if isinstance(valor, dict):
-        if "$gzip_b64" in valor and set(valor) <= {"$gzip_b64", "repetir"}:
-            texto = valor["$gzip_b64"] * int(valor.get("repetir", 1))
+        if "$gzip_b64" in valor and set(valor) <= {"$gzip_b64", "repetir", "assinar"}:
+            texto = valor["$gzip_b64"].replace("{{DPS}}", dps) * int(valor.get("repetir", 1))
+            if valor.get("assinar"):
+                texto = assinado(texto, valor["assinar"])
             return base64.b64encode(gzip.compress(texto.encode("utf-8"))).decode()
-        return {k: gzip_b64(v) for k, v in valor.items()}
+        return {k: gzip_b64(v, dps) for k, v in valor.items()}
     if isinstance(valor, list):
-        return [gzip_b64(v) for v in valor]
+        return [gzip_b64(v, dps) for v in valor]
     return valor
+
+
+def sem_declaracao(nacional):
+    texto = (nacional or {}).get("documento", "")
+    if texto.startswith("<?xml"):
+        texto = texto[texto.find("?>") + 2:]
+    return texto
 
 
 def roteiro():
@@ -193,7 +220,8 @@ class H(BaseHTTPRequestHandler):
             data = base64.b64decode(resp["bytes_b64"])
             tipo = "application/pdf"
         elif "json" in resp:
-            texto = json.dumps(gzip_b64(resp["json"]), ensure_ascii=False)
+            texto = json.dumps(gzip_b64(resp["json"], sem_declaracao(registro["nacional"])),
+                               ensure_ascii=False)
             tipo = "application/json"
         elif "envelope" in resp:
             texto = resp["envelope"]

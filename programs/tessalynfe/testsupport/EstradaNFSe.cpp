@@ -1,0 +1,110 @@
+#include "programs/tessalynfe/testsupport/EstradaNFSe.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <fstream>
+
+#include "app/core/acClassUtils.h"
+#include "app/nfe/testsupport/Roteiro.h"
+#include "app/nfse/uemissaonfseLote.h"
+#include "app/nfse/unfse.h"
+#include "nfse/core/TConfiguracoesNFSe.h"
+#include "nfse/core/TRAZeROVaZDANFSeFR.h"
+#include "nfse/core/testsupport/NFSeServidorTeste.h"
+#include "platform/report/ReportPrint.h"
+
+namespace teste_estrada {
+
+using teste_nfse::TRespostaNFSe;
+
+const char* const kDPS = TRespostaNFSe::kDPS;
+
+struct TServicoNacional::TImpl {
+  teste_nfse::TNFSeServidorTeste servidor;
+};
+
+TServicoNacional::TServicoNacional() : impl_(std::make_unique<TImpl>()) {}
+TServicoNacional::~TServicoNacional() = default;
+
+void TServicoNacional::Tabela(const std::string& codigo, const std::string& nome,
+                              const std::string& uf, const std::string& link) const {
+  std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
+                  std::ios::binary);
+  const std::string url = impl_->servidor.Base() + "/nacional";
+  f << "[PadraoNacional]\nHomRecepcionar=" << url << "\nHomConsultarParam=" << url
+    << "\nHomConsultarDFe=" << url << "\nHomLinkURL=" << link
+    << "%ChaveAcesso%\nProRecepcionar=" << url << "\n[" << codigo << "]\nNome=" << nome
+    << "\nUF=" << uf << "\nProvedor=PadraoNacional\nVersao=1.00\n";
+}
+
+void TServicoNacional::Autoriza(const std::string& idDPS, const std::string& chave,
+                                const std::string& nfse, const std::string& dataHora) {
+  impl_->servidor.Responder(
+      "nacional-emitir",
+      {TRespostaNFSe::ComJson(
+          {{"tipoAmbiente", 2},
+           {"dataHoraProcessamento", dataHora},
+           {"idDPS", idDPS},
+           {"chaveAcesso", chave},
+           {"nfseXmlGZipB64",
+            TRespostaNFSe::GzipB64Assinado(nfse, "http://www.sped.fazenda.gov.br/nfse:infNFSe")}},
+          201)});
+}
+
+void TServicoNacional::RegistraEventos(const std::string& dataHora) {
+  impl_->servidor.Responder("nacional-evento",
+                            {TRespostaNFSe::ComJson({{"dataHoraProcessamento", dataHora}})});
+}
+
+std::vector<TPedidoNacional> TServicoNacional::Pedidos(const std::string& servico) const {
+  std::vector<TPedidoNacional> r;
+  for (const auto& q : impl_->servidor.Requisicoes(servico))
+    r.push_back({q.Caminho, q.DocumentoNacional});
+  return r;
+}
+
+struct TDANFSeEmArquivo::TImpl {
+  std::shared_ptr<TReportSpoolPrintSink> spool;
+  std::function<std::unique_ptr<TRAZeROVaZDANFSeClass>()> doPrograma;
+};
+
+TDANFSeEmArquivo::TDANFSeEmArquivo(const std::string& pasta) : impl_(std::make_unique<TImpl>()) {
+  impl_->spool = std::make_shared<TReportSpoolPrintSink>(pasta);
+  impl_->doPrograma = FabricaDANFSe;
+  // the program's own report (its template beside the program), only its printer changed
+  FabricaDANFSe = [programa = impl_->doPrograma, spool = impl_->spool] {
+    std::unique_ptr<TRAZeROVaZDANFSeClass> d =
+        programa ? programa() : std::make_unique<TRAZeROVaZDANFSeFR>();
+    d->MostraPreview = false;
+    if (auto* fr = dynamic_cast<TRAZeROVaZDANFSeFR*>(d.get())) fr->SetPrintSink(spool);
+    return d;
+  };
+}
+
+TDANFSeEmArquivo::~TDANFSeEmArquivo() { FabricaDANFSe = impl_->doPrograma; }
+
+std::vector<std::string> TDANFSeEmArquivo::Impressos() const { return impl_->spool->Written; }
+
+std::string EmiteMarcadas(TfrmNFSe& f, int64_t id, std::vector<std::string>& erros,
+                          const std::function<void(QWidget&)>& concluida) {
+  bool fim = false;
+  f.AoAbrirEmissao = [&fim](TfrmEmissaoNFSeLote& e) { e.OnConcluido = [&fim] { fim = true; }; };
+  std::string situacao;
+  TRoteiro emissao;
+  emissao.Quando<TfrmEmissaoNFSeLote>("emissão", [&](TfrmEmissaoNFSeLote& e) {
+    QTest::mouseClick(e.btnEmitir, Qt::LeftButton);
+    EXPECT_TRUE(Espera([&] { return fim; }, 120000));
+    situacao = e.gridEmissaoNFSe->item(0, 0)->text().toStdString();
+    erros = e.FiltraErros(id);
+    concluida(e);
+    QTest::mouseClick(e.btnCancelar, Qt::LeftButton);
+  });
+  emissao.Inicia();
+  QTest::mouseClick(f.btnEmitir, Qt::LeftButton);
+  EXPECT_TRUE(emissao.Completo()) << (emissao.Falhas.empty() ? "" : emissao.Falhas[0]);
+  f.AoAbrirEmissao = nullptr;
+  return situacao;
+}
+
+}  // namespace teste_estrada

@@ -1,0 +1,71 @@
+#pragma once
+// The service-invoice half of the second road in a unit of its own: the NF-e and the NFS-e
+// models define classes of the same names, so the road's unit (which holds the NF-e) meets the
+// NFS-e only through this plain interface: the loopback national service, the services table
+// beside the program, the program's DANFSe printed into files, and the batch emission screen.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+class TfrmNFSe;
+
+namespace teste_estrada {
+
+// In the text of an NFS-e the service returns: the DPS it received.
+extern const char* const kDPS;
+
+struct TPedidoNacional {
+  std::string Caminho, Documento;  // the path, and the DPS or event the body carried
+};
+
+// The loopback national NFS-e service (client certificates of the test CA checked).
+class TServicoNacional {
+ public:
+  TServicoNacional();
+  ~TServicoNacional();
+  TServicoNacional(const TServicoNacional&) = delete;
+  TServicoNacional& operator=(const TServicoNacional&) = delete;
+
+  // The services table beside the program: the municipality `codigo` (`nome`, `uf`) on the
+  // national standard at this service, its public link `link` followed by the key.
+  void Tabela(const std::string& codigo, const std::string& nome, const std::string& uf,
+              const std::string& link) const;
+  // The emissions answered with the note `nfse` under that key, signed by the service over its
+  // infNFSe (kDPS in it standing for the DPS received).
+  void Autoriza(const std::string& idDPS, const std::string& chave, const std::string& nfse,
+                const std::string& dataHora);
+  // The events answered as registered at that moment.
+  void RegistraEventos(const std::string& dataHora);
+  // "nacional-emitir", "nacional-evento", ...
+  std::vector<TPedidoNacional> Pedidos(const std::string& servico) const;
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
+};
+
+// While it lives, the program's DANFSe prints into PDF files under `pasta` instead of the printer.
+class TDANFSeEmArquivo {
+ public:
+  explicit TDANFSeEmArquivo(const std::string& pasta);
+  ~TDANFSeEmArquivo();
+  TDANFSeEmArquivo(const TDANFSeEmArquivo&) = delete;
+  TDANFSeEmArquivo& operator=(const TDANFSeEmArquivo&) = delete;
+  std::vector<std::string> Impressos() const;  // in order
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
+};
+
+// The list's marked notes emitted through its batch screen as the operator does it: "Emitir",
+// the run awaited, `concluida` called with the screen, the screen closed. Answers the status of
+// its first row; `erros` gets that row's errors.
+std::string EmiteMarcadas(TfrmNFSe& f, int64_t id, std::vector<std::string>& erros,
+                          const std::function<void(QWidget&)>& concluida);
+
+}  // namespace teste_estrada

@@ -206,6 +206,12 @@ void Digita(TfrmCadastro& f, const char* controle, const std::string& t) {
   ASSERT_NE(e, nullptr) << controle;
   Digita(e, t);
 }
+// A check box the operator ticks (a click, unless it is ticked already).
+void Marca(QAbstractButton* b) {
+  ASSERT_NE(b, nullptr);
+  if (!b->isChecked()) operador::Clica(b);
+  ASSERT_TRUE(b->isChecked()) << b->objectName().toStdString();
+}
 // Chooses the item whose text starts with (or, failing that, contains) `texto`.
 void Escolhe(QComboBox* c, const std::string& texto) {
   ASSERT_NE(c, nullptr);
@@ -493,25 +499,25 @@ class Estrada : public ::testing::Test {
                            [&](TfrmLogin& l) {
                              senhaInicial = TacUtils::leKey(TacUsuario::kSenhaInicial, "");
                              EXPECT_FALSE(senhaInicial.empty());
-                             l.edtLogin->setText("ADMIN");
-                             l.edtSenha->setText(QString::fromStdString(senhaInicial));
+                             Digita(l.edtLogin, "ADMIN");
+                             Digita(l.edtSenha, senhaInicial);
                              Confere(l, "login");
-                             l.btnConfirmar->click();
+                             operador::Clica(l.btnConfirmar);
                            })
         .Quando<TfrmTrocaSenha>("troca de senha",
                                 [&](TfrmTrocaSenha& t) {
-                                  t.edtNovaSenha->setText("Estrada#2026");
-                                  t.edtConfirmaSenha->setText("Estrada#2026");
+                                  Digita(t.edtNovaSenha, "Estrada#2026");
+                                  Digita(t.edtConfirmaSenha, "Estrada#2026");
                                   Confere(t, "troca-de-senha");
-                                  t.btnGravar->click();
+                                  operador::Clica(t.btnGravar);
                                 })
         .Quando<TfrmSelEmpresa>("seleção sem empresa",
                                 [&](TfrmSelEmpresa& s) {
                                   EXPECT_FALSE(s.btnSelecionar->isEnabled());
-                                  s.btnCadastrarEmpresa->click();
+                                  operador::Clica(s.btnCadastrarEmpresa);
                                   EXPECT_EQ(s.gridSelEmpresa->model()->rowCount(), 1);
                                   Confere(s, "selecao-de-empresa");
-                                  s.btnSelecionar->click();
+                                  operador::Clica(s.btnSelecionar);
                                 })
         .Quando<TfrmCadEmpresa>("cadastro de empresa", [&](TfrmCadEmpresa& c) {
           CadastraEmpresa(c, "Marcenaria Baiana Ltda", "Marcenaria Baiana", kCNPJ, "12345663",
@@ -573,11 +579,13 @@ class Estrada : public ::testing::Test {
       seletor.Quando<TfrmSelecionaCertificado>("certificados", [&](TfrmSelecionaCertificado& s) {
         for (int l = 0; l < s.gridCertificados->rowCount(); ++l)
           assuntos.push_back(s.gridCertificados->item(l, 0)->text().toStdString());
-        s.gridCertificados->selectRow(0);
-        s.btnOK->click();
+        QTest::mouseClick(
+            s.gridCertificados->viewport(), Qt::LeftButton, {},
+            s.gridCertificados->visualItemRect(s.gridCertificados->item(0, 0)).center());
+        operador::Clica(s.btnOK);
       });
       seletor.Inicia();
-      f.btnSelecionarCertificado->click();
+      operador::Clica(f.btnSelecionarCertificado);
       EXPECT_TRUE(seletor.Completo());
       EXPECT_EQ(assuntos, std::vector<std::string>{"EMPRESA TESTE LTDA:11222333000181"});
       EXPECT_FALSE(f.edtCertificadoDigital->text().isEmpty());
@@ -586,31 +594,28 @@ class Estrada : public ::testing::Test {
       Escolhe(f.cbSSLLib, "Repositório de certificados");
       Digita(f.edtUltimoNumeroNFe, ultimoNumero);
       Digita(f.edtSerieNFe, "1");
-      f.edtSerieNFeExit(f.edtSerieNFe);
       Escolhe(f.cbTipoDanfe, "Retrato");
       // imported invoices take the company's own numbering
       Escolhe(f.cbNumNFImport, "Seguir o último número de nota emitida");
-      f.chkEnvioAutomaticoXML->setChecked(true);
-      f.chkEnvioDanfe->setChecked(true);
-      f.chkEnvioXMLCancelado->setChecked(true);
-      f.chkEnvioCCXML->setChecked(true);
-      f.edtLocalXML->setText(QString::fromStdString((pasta_.Folder() / "copias-xml").string()));
-      f.btnIncluirXMLClick();
-      f.edtLocalDanfe->setText(QString::fromStdString((pasta_.Folder() / "copias-danfe").string()));
-      f.btnIncluirDanfeClick();
+      for (QCheckBox* c :
+           {f.chkEnvioAutomaticoXML, f.chkEnvioDanfe, f.chkEnvioXMLCancelado, f.chkEnvioCCXML})
+        Marca(c);
+      Digita(f.edtLocalXML, (pasta_.Folder() / "copias-xml").string());
+      operador::Clica(f.btnIncluirXML);
+      Digita(f.edtLocalDanfe, (pasta_.Folder() / "copias-danfe").string());
+      operador::Clica(f.btnIncluirDanfe);
       Digita(f.edtSMTP, "127.0.0.1");
       Digita(f.edtSMTPPorta, std::to_string(smtp_->Porta));
       Digita(f.edtContaEmail, "nfe@empresa.com.br");
       Digita(f.edtNomeUsuario, "usuario");
-      f.edtSenhaEmail->setText("segredo");
+      Digita(f.edtSenhaEmail, "segredo");
       Escolhe(f.cbRequerAutent, "SIM");
       Escolhe(f.cbRequerCript, "TLS");
-      f.chkCopiaSeguranca->setChecked(true);
-      f.chkCopiaSegurancaClick();
-      f.edtLocalCopiaSeg->setText(QString::fromStdString((pasta_.Folder() / "backup").string()));
+      Marca(f.chkCopiaSeguranca);
+      Digita(f.edtLocalCopiaSeg, (pasta_.Folder() / "backup").string());
       Digita(f.edtEmailContabilidade, "contador@escritorio.com.br");
       const size_t antes = msgs_.Exibidas.size();
-      f.btnGravar->click();
+      operador::Clica(f.btnGravar);
       EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
       Confere(f, "configuracao-" + uf);
       if (f.isVisible()) f.reject();
@@ -645,7 +650,7 @@ class Estrada : public ::testing::Test {
                             const std::string& cepDestinatario, const std::string& uf) {
     TRoteiro dest;
     dest.Quando<TfrmCadDestinatario>("destinatário", [&](TfrmCadDestinatario& f) {
-      f.btnNovo->click();
+      operador::Clica(f.btnNovo);
       // a CNPJ with a wrong check digit is refused first
       std::string errado = cnpjDestinatario;
       errado.back() = errado.back() == '9' ? '0' : static_cast<char>(errado.back() + 1);
@@ -659,16 +664,16 @@ class Estrada : public ::testing::Test {
       Digita(f, "edtNumero", "250");
       Digita(f, "edtEmail", "compras@horizonte.com.br");
       size_t antes = msgs_.Exibidas.size();
-      f.btnGravar->click();
+      operador::Clica(f.btnGravar);
       EXPECT_EQ(Mensagens(antes), "[O CNPJ informado é inválido!\rPor favor verifique!]");
       EXPECT_FALSE(f.tsLista->isVisible());
       Digita(f, "edtCNPJ", cnpjDestinatario);
       EXPECT_EQ(f.TextoControle("edtUF"), uf);
       antes = msgs_.Exibidas.size();
-      f.btnGravar->click();
+      operador::Clica(f.btnGravar);
       EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
       Confere(f, "destinatario" + sufixo);
-      f.btnFechar->click();
+      operador::Clica(f.btnFechar);
     });
     Menu("destinatario" + sufixo, principal_->acCadDestinatario, dest);
     EXPECT_EQ(Valor("select count(*) from destinatario where dest_fk_empresa = " + idEmpresa +
@@ -681,14 +686,14 @@ class Estrada : public ::testing::Test {
                  const std::string& cepDestinatario, const std::string& uf, bool ncmNovo) {
     TRoteiro ncm;
     ncm.Quando<TfrmCadNCM>("NCM", [&](TfrmCadNCM& f) {
-      f.btnNovo->click();
+      operador::Clica(f.btnNovo);
       Digita(f, "edtDescricao", "Outros móveis de madeira");
       Digita(f, "edtCodigo", "9403.60.00");
       const size_t antes = msgs_.Exibidas.size();
-      f.btnGravar->click();
+      operador::Clica(f.btnGravar);
       EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
       Confere(f, "ncm" + sufixo);
-      f.btnFechar->click();
+      operador::Clica(f.btnFechar);
     });
     // the NCM list is shared by every company
     if (ncmNovo) {
@@ -702,7 +707,7 @@ class Estrada : public ::testing::Test {
       for (const auto& [codigo, descricao, valor] :
            {std::tuple<std::string, std::string, std::string>{"MES-01", "Mesa de jantar", "850.00"},
             {"CAD-02", "Cadeira estofada", "189.90"}}) {
-        f.btnNovo->click();
+        operador::Clica(f.btnNovo);
         Digita(f, "edtCodProduto", codigo);
         Digita(f, "edtDescricaoProduto", descricao);
         Escolhe(f, "edtNCM", "9403");
@@ -710,23 +715,22 @@ class Estrada : public ::testing::Test {
         Escolhe(f, "edtUnidade", "UN");
         Digita(f, "edtValorUnitario", valor);
         const size_t antes = msgs_.Exibidas.size();
-        f.btnGravar->click();
+        operador::Clica(f.btnGravar);
         EXPECT_TRUE(f.tsLista->isVisible()) << codigo << Mensagens(antes);
       }
       Confere(f, "produtos" + sufixo);
-      f.btnFechar->click();
+      operador::Clica(f.btnFechar);
     });
     Menu("produtos" + sufixo, principal_->acCadProdutos, prod);
     EXPECT_EQ(Valor("select count(*) from produtos where prod_fk_empresa = " + idEmpresa), "2");
 
     TRoteiro of;
     of.Quando<TfrmCadOperacaoFiscal>("operação fiscal", [&](TfrmCadOperacaoFiscal& f) {
-      f.btnNovo->click();
+      operador::Clica(f.btnNovo);
       Escolhe(f, "edttipoOperacao", "Saída");
-      f.edttipoOperacaoChange();
       Digita(f, "edtDescricao", "Venda de mercadoria");
       Escolhe(f, "edtFinalidadeNFe", "1");
-      f.rbConsumidorFinal->click();
+      operador::Clica(f.rbConsumidorFinal);
       Escolhe(f, "edtSTBICMS", "00");
       Digita(f, "edtICMSAliquota", uf == "BA" ? "20.5" : "18");
       Escolhe(f, "edtSTBIPI", "53");
@@ -735,14 +739,14 @@ class Estrada : public ::testing::Test {
       Digita(f, "edtPISAliquota", "1.65");
       Escolhe(f, "edtSTBCOFINS", "01");
       Digita(f, "edtCOFINSAliquota", "7.6");
-      f.edtCFOP->setText("5.102");
-      f.edtCFOPExit();
-      f.btnAdicionarCFOPClick();
+      Digita(f.edtCFOP, "5102");  // the mask puts the dot
+      EXPECT_EQ(f.edtCFOP->text().toStdString(), "5.102");
+      operador::Clica(f.btnAdicionarCFOP);
       const size_t antes = msgs_.Exibidas.size();
-      f.btnGravar->click();
+      operador::Clica(f.btnGravar);
       EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
       Confere(f, "operacao" + sufixo);
-      f.btnFechar->click();
+      operador::Clica(f.btnFechar);
     });
     Menu("operacao" + sufixo, principal_->acCadOperacaoFiscal, of);
     EXPECT_EQ(Valor("select count(*) from operacao_fiscal o join operacao_fiscal_cfop c on "
@@ -762,13 +766,13 @@ class Estrada : public ::testing::Test {
       EXPECT_EQ(f.edtRazao->text().toStdString(), "Móveis Horizonte Comércio Ltda");
       operador::Clica(f.btnOK);
       EXPECT_TRUE(f.Estagio2());
-      f.btnIncluirClick();
-      f.btnIncluirClick();
+      operador::Clica(f.btnIncluir);
+      operador::Clica(f.btnIncluir);
       EXPECT_FALSE(f.edtValorFrete->isReadOnly());
       Digita(f.edtValorFrete, "45,00");  // the Brazilian way
       Escolhe(f.edtFreteConta, "Emitente");
       Confere(f, passo + "-composicao");
-      f.btnResumoNFeClick();
+      operador::Clica(f.btnResumoNFe);
     });
     for (const auto& item : {std::pair<std::string, std::string>{"MES-01", "1"}, {"CAD-02", "4"}}) {
       const std::string codigo = item.first, quantidade = item.second;
@@ -788,18 +792,18 @@ class Estrada : public ::testing::Test {
     r.Quando<TfrmResumoNFe>("resumo", [&](TfrmResumoNFe& s) {
        EXPECT_EQ(s.edtProdutos->text().toStdString(), "1.609,60");
        EXPECT_EQ(s.edtTotalNF->text().toStdString(), "1.654,60");
-       s.btnIncluirPagamentoClick();
+       operador::Clica(s.btnIncluirPagamento);
        Confere(s, passo + "-resumo");
-       s.btnGravarClick();
+       operador::Clica(s.btnGravar);
      }).Quando<TfrmInfoPagamento>("pagamento", [&](TfrmInfoPagamento& p) {
       EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "1.654,60");
       Escolhe(p.edtFormaPagamento, "15");
       Confere(p, passo + "-pagamento");
-      p.btnOKClick();
+      operador::Clica(p.btnOK);
     });
     r.Inicia();
     const size_t m = msgs_.Exibidas.size();
-    t.btnNovo->click();
+    operador::Clica(t.btnNovo);
     EXPECT_TRUE(r.Completo()) << Motivo(r) << Mensagens(m);
     const std::string id = Valor("select max(nf_id) from nf");
     EXPECT_NE(id, antes);
@@ -829,7 +833,7 @@ class Estrada : public ::testing::Test {
       situacao = Transmite(f, passo + "-emissao", responde);
     });
     r.Inicia();
-    t.btnEmitir->click();
+    operador::Clica(t.btnEmitir);
     EXPECT_TRUE(r.Completo()) << Motivo(r);
     EXPECT_EQ(situacao, "NF-E AUTORIZADA");
   }
@@ -847,13 +851,13 @@ class Estrada : public ::testing::Test {
     };
     EXPECT_EQ(f.cbTipoEmissao->currentText().toStdString(), "Normal");
     const size_t m = msgs_.Exibidas.size();
-    f.btnEmitir->click();
+    operador::Clica(f.btnEmitir);
     EXPECT_TRUE(Espera([&] { return f.Concluida(); }, 120000));
     EXPECT_EQ(Mensagens(m), "[Processo concluído.\rNF-e enviado com sucesso.]");
     const std::string situacao = f.gridEmissaoNFe->item(0, 0)->text().toStdString();
     for (const auto& e : f.Erros()) ADD_FAILURE() << e.Motivo;
     Confere(f, passo);
-    f.btnFechar->click();
+    operador::Clica(f.btnFechar);
     return situacao;
   }
 
@@ -963,7 +967,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     // the status is a dot: green for an authorised invoice
     EXPECT_EQ(CorSituacao(*t.gridPrincipal), CorDaFigura("1"));
     Confere(t, "ba-gerenciamento");
-    t.btnFechar->click();
+    operador::Clica(t.btnFechar);
   });
   Menu("ba-emissao", principal_->acGerenciarNFe, gerencia);
   ASSERT_GT(idNF, 0);
@@ -1008,29 +1012,28 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     TRoteiro nova;
     nova.Quando<TfrmCadCorrecao>("nova carta", [&](TfrmCadCorrecao& d) {
       d.SetOrigem(TfrmCadCorrecao::orManual);
-      d.edtNumero->setText("1");
-      d.edtChave->setText(QString::fromStdString(chave));
-      d.edtCorrecao->setPlainText("Cor das cadeiras: tabaco, não marfim");
+      Digita(d.edtNumero, "1");
+      Digita(d.edtChave, chave);
+      operador::Teclas(d.edtCorrecao, "Cor das cadeiras: tabaco, não marfim");
       Confere(d, "carta-nova");
-      d.btnGravar->click();
+      operador::Clica(d.btnGravar);
     });
     nova.Inicia();
-    f.btnNovo->click();
+    operador::Clica(f.btnNovo);
     EXPECT_TRUE(nova.Completo()) << Motivo(nova);
     sefaz_.Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEvento(
                                       chave, 29, "110110", "Carta de Correcao", 135,
                                       "Evento registrado e vinculado a NF-e", "129260000000002"))});
-    f.rbTodos->setChecked(true);
-    f.FiltraDados();
+    operador::Clica(f.rbTodos);  // every situation: the list again
     ASSERT_TRUE(f.dmNFe()->cdsCartaCorrecao.Locate("NFCC_CHAVE_NFE", {TDBValue::Text(chave)}));
     f.AtualizaBotoes();
     const size_t m = msgs_.Exibidas.size();
-    f.btnEnviarCarta->click();
+    operador::Clica(f.btnEnviarCarta);
     EXPECT_EQ(Mensagens(m),
               "[Evento Registrado e Homologado com Sucesso no SEFAZ][Sucesso...\rRequisição para "
               "envio de e-mail.]");
     Confere(f, "carta");
-    f.btnFechar->click();
+    operador::Clica(f.btnFechar);
   });
   AbreTela<TfrmCartaCorrecao>("carta", principal_->acCartaCorrecao, carta);
   EXPECT_EQ(Valor("select nfcc_situacao || '|' || nfcc_protocolo || '|' || nfcc_seq_evento from "
@@ -1061,9 +1064,9 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     TRoteiro r;
     r.Quando<TfrmCancelandoNFe>("cancelamento", [&](TfrmCancelandoNFe& c) {
       EXPECT_EQ(c.edtNumero->text().toStdString(), "1");
-      c.memJustificativa->setPlainText("Pedido desfeito pelo cliente antes da entrega");
+      operador::Teclas(c.memJustificativa, "Pedido desfeito pelo cliente antes da entrega");
       Confere(c, "cancelamento");
-      c.btnEmitir->click();
+      operador::Clica(c.btnEmitir);
     });
     TAtende<TfrmProcessamentoNFe> processamento([&](TfrmProcessamentoNFe& pr) {
       QAbstractItemModel* m = pr.grid->model();
@@ -1077,14 +1080,14 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     r.Inicia();
     msgs_.Respostas.push_back(TMsgResposta::mrSim);
     const size_t m0 = msgs_.Exibidas.size();
-    t.btnCancelar->click();
+    operador::Clica(t.btnCancelar);
     EXPECT_TRUE(r.Completo()) << Motivo(r) << Mensagens(m0);
     EXPECT_EQ(processamento.Vezes, 1);
     t.FiltraDados();
     ASSERT_TRUE(t.Seleciona(idNF));
     EXPECT_EQ(CorSituacao(*t.gridPrincipal), CorDaFigura("2"));  // red: cancelled
     Confere(t, "cancelamento-gerenciamento");
-    t.btnFechar->click();
+    operador::Clica(t.btnFechar);
   });
   Menu("cancelamento", principal_->acGerenciarNFe, cancela);
   EXPECT_EQ(
@@ -1105,7 +1108,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     EXPECT_EQ(f.edtUltimoNumeroNFe->text().toStdString(), "1");
     Digita(f.edtUltimoNumeroNFe, "4");
     const size_t antes = msgs_.Exibidas.size();
-    f.btnGravar->click();
+    operador::Clica(f.btnGravar);
     EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
     Confere(f, "ultimo-numero");
     if (f.isVisible()) f.reject();
@@ -1121,13 +1124,13 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   inut.Quando<TfrmInutilizacao>("inutilização", [&](TfrmInutilizacao& f) {
     f.AposConfigurandoZuza = [this](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(sefaz_, z); };
     sefaz_.Responder("inutNFe", {TRespostaSefaz::ComCorpo(RetInutNFe(2, 4))});
-    f.btnNovoClick();
-    f.edtNumeracaoInicial->setText("2");
-    f.edtNumeracaoFinal->setText("4");
-    f.edtSerie->setText("1");
-    f.memJustificativa->setPlainText("Numeracao pulada por falha de impressora");
+    operador::Clica(f.btnNovo);
+    Digita(f.edtNumeracaoInicial, "2");
+    Digita(f.edtNumeracaoFinal, "4");
+    Digita(f.edtSerie, "1");
+    operador::Teclas(f.memJustificativa, "Numeracao pulada por falha de impressora");
     const size_t m = msgs_.Exibidas.size();
-    f.btnGravar->click();
+    operador::Clica(f.btnGravar);
     EXPECT_EQ(Mensagens(m), "[Inutilizacao de numero homologado]");
     EXPECT_EQ(f.gridInutilizacao->model()->rowCount(), 1);
     Confere(f, "inutilizacao");
@@ -1154,16 +1157,17 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   importa.Quando<TfrmGerArqNFe>("arquivos NF-e", [&](TfrmGerArqNFe& g) {
     TRoteiro r;
     r.Quando<TfrmImportandoNFe>("importando", [&](TfrmImportandoNFe& i) {
+      // what the file chooser of "..." gives
       i.Arquivos = {std::string(TESSALY_SOURCE_DIR) + "/programs/tessalynfe/testdata/nota_erp.txt"};
-      i.btnImportarClick();
+      operador::Clica(i.btnImportar);
       EXPECT_EQ(i.TotalImportadas(), 1);
       EXPECT_EQ(i.TotalNaoImportadas(), 0);
       for (const auto& recusa : i.Recusas()) ADD_FAILURE() << recusa;
       Confere(i, "importacao");
-      i.btnFechar->click();
+      operador::Clica(i.btnFechar);
     });
     r.Inicia();
-    g.btnImportar->click();
+    operador::Clica(g.btnImportar);
     EXPECT_TRUE(r.Completo()) << Motivo(r);
     g.FiltraDados();
     QTableView& grade = *g.gridPrincipal;
@@ -1176,8 +1180,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
 
     // the operator ticks the row's box and clicks "Emitir NF-e"
     const QModelIndex marca = grade.model()->index(0, Coluna(grade, "Selecione"));
-    grade.setCurrentIndex(marca);
-    Q_EMIT grade.clicked(marca);
+    QTest::mouseClick(grade.viewport(), Qt::LeftButton, {}, grade.visualRect(marca).center());
     sefaz_.Limpar();
     TRoteiro t;
     std::string situacao;
@@ -1196,7 +1199,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
       });
     });
     t.Inicia();
-    g.btnEmitir->click();
+    operador::Clica(g.btnEmitir);
     EXPECT_TRUE(t.Completo()) << Motivo(t);
     EXPECT_EQ(situacao, "EMITIDA");
     // back in the list: the row issued, with its number, key and protocol
@@ -1211,7 +1214,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     EXPECT_TRUE(g.btnCancelar->isEnabled());
     teste_tela::Captura(g, "arquivos-nfe-transmitida");
     Confere(g, "arquivos-nfe-transmitida");
-    g.btnFechar->click();
+    operador::Clica(g.btnFechar);
   });
   AbreTela<TfrmGerArqNFe>("arquivos-nfe", principal_->acGerenciarArquivoNFe, importa);
   ASSERT_FALSE(idImp.empty());
@@ -1258,7 +1261,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     ASSERT_GE(linha, 0);
     s.gridSelEmpresa->setCurrentIndex(m->index(linha, 0));
     Confere(s, "mudar-de-empresa");
-    s.btnSelecionar->click();
+    operador::Clica(s.btnSelecionar);
   });
   Menu("mudar-de-empresa", principal_->acMudaEmpresa, muda);
   EXPECT_EQ(principal_->windowTitle().toStdString(),
@@ -1284,7 +1287,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
                            ProtNFe(chaveSP, 100, "Autorizado o uso da NF-e", "135260000000042")))});
     });
     Confere(t, "sp-gerenciamento");
-    t.btnFechar->click();
+    operador::Clica(t.btnFechar);
   });
   Menu("sp-emissao", principal_->acGerenciarNFe, gerenciaSP);
   ASSERT_GT(idSP, 0);
@@ -1380,7 +1383,7 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
   manifesto.Quando<TfrmConfigSistema>("ambiente do manifesto", [&](TfrmConfigSistema& f) {
     Escolhe(f.cbAmbienteManifesto, "Homologação");
     const size_t antes = msgs_.Exibidas.size();
-    f.btnGravar->click();
+    operador::Clica(f.btnGravar);
     EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
     Confere(f, "ambiente-manifesto");
     if (f.isVisible()) f.reject();
@@ -1544,8 +1547,7 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
     std::string statusCTe, erroCTe;
     TRoteiro desacordo;
     desacordo.Quando<TfrmEnviaEvento>("desacordo", [&](TfrmEnviaEvento& t) {
-      t.edtJustificativa->setFocus();
-      QTest::keyClicks(t.edtJustificativa, "Carga entregue avariada no destino");
+      operador::Teclas(t.edtJustificativa, "Carga entregue avariada no destino");
       operador::Clica(t.btnManifestar);
       EXPECT_TRUE(Espera([&] { return !t.Ocupado(); }, 120000));
       TClientDataSet& w = f.dmDFe()->cdsManifestar;
@@ -1760,7 +1762,7 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
     Escolhe(f.cbAmbienteNFSe, "Homologação");
     Digita(f.edtNumRPS, "41");
     const size_t antes = msgs_.Exibidas.size();
-    f.btnGravar->click();
+    operador::Clica(f.btnGravar);
     EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
     Confere(f, "nfse-configuracao");
     if (f.isVisible()) f.reject();
@@ -1808,16 +1810,14 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
     nota.Quando<TfrmCadNotaServico>("nota de serviço", [&](TfrmCadNotaServico& e) {
       EXPECT_EQ(e.lblProvedor->text().toStdString(), "Provedor: PadraoNacional");
       EXPECT_FALSE(e.ListaDeServicos());  // the national DPS carries one service
-      e.edtPesquisaDestinatario->setFocus();
-      QTest::keyClicks(e.edtPesquisaDestinatario, "Horizonte");
+      operador::Teclas(e.edtPesquisaDestinatario, "Horizonte");
       Escolhe(e.edtComboDestinatario, "Móveis Horizonte");
       EXPECT_EQ(e.edtRazaoSocial->text().toStdString(), "Móveis Horizonte Comércio Ltda");
       Escolhe(e.edtTributacao, "TRIBUTAÇÃO NO MUNICIPIO");
       EXPECT_EQ(e.edtMuincipioNFSe->currentText().toStdString(), "Salvador");
       EXPECT_EQ(e.edtAtividade->currentText().toStdString(), "001 - Desenvolvimento de sistemas");
       AbreAba(e.pgcServicos, "Detalhamento Serviço");
-      e.memoDetalhamento->setFocus();
-      QTest::keyClicks(e.memoDetalhamento, "Desenvolvimento do modulo de estoque");
+      operador::Teclas(e.memoDetalhamento, "Desenvolvimento do modulo de estoque");
       AbreAba(e.pgcServicos, "Serviço / Impostos");
       Escolhe(e.edtServico, "Desenvolvimento de sistemas");
       EXPECT_EQ(e.edtValorServico->text().toStdString(), "1.200,00");
@@ -1866,9 +1866,8 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
     danfse->trigger();
     EXPECT_EQ(Mensagens(m), "");
     teste_nfse_telas::CancelaPelaLista(f, msgs_, [&](TfrmCancelamentoNFSe& k) {
-      k.rbCodigo[0]->click();
-      k.edtJustificativa->setFocus();
-      QTest::keyClicks(k.edtJustificativa, "Servico cobrado em duplicidade");
+      operador::Clica(k.rbCodigo[0]);
+      operador::Teclas(k.edtJustificativa, "Servico cobrado em duplicidade");
       Confere(k, "nfse-cancelamento");
       operador::Clica(k.btnEmitir);
     });

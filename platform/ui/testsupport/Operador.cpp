@@ -39,13 +39,19 @@ void Digita(QLineEdit* e, const QString& texto, bool sai) {
   e->selectAll();
   if (!e->text().isEmpty() || e->hasSelectedText()) QTest::keyClick(e, Qt::Key_Backspace);
   e->home(false);
+  Teclas(e, texto);
+  if (sai) QTest::keyClick(e, Qt::Key_Tab);
+}
+
+void Teclas(QWidget* w, const QString& texto) {
+  Ativa(w);
+  w->setFocus(Qt::TabFocusReason);
   for (const QChar c : texto) {
     if (c.unicode() < 128)
-      QTest::keyClick(e, c.toLatin1());
+      QTest::keyClick(w, c.toLatin1());
     else  // a letter of its own key ("ó", "ç"): no key code, only its text
-      QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
-  if (sai) QTest::keyClick(e, Qt::Key_Tab);
 }
 
 bool EscolheComMouse(QComboBox* c, const QString& texto) {

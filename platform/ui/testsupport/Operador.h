@@ -21,11 +21,14 @@ bool ExibeAtiva(QWidget* w);
 // Enters the edit as with Tab (its text selected), types `texto` key by key over it and, when
 // `sai`, leaves it with Tab.
 void Digita(QLineEdit* e, const QString& texto, bool sai = true);
+// Types `texto` key by key where the focus goes to `w` (a memo, say), adding to what it holds;
+// a letter with no key of its own ("ã") comes as its text only.
+void Teclas(QWidget* w, const QString& texto);
 // Opens the combo's list with a click and clicks the first entry whose text starts with `texto`
 // (or, failing that, contains it). False when no entry matches (the list is closed again) or
 // the click did not choose it.
 bool EscolheComMouse(QComboBox* c, const QString& texto);
-// A left click in the middle of the button.
+// A left click in the middle of the button (on the box of a check box or radio button).
 void Clica(QAbstractButton* b);
 // The right button at `ponto` of `w` (the context menu's request), then a click on `acao` of the
 // `menu` that opened. False when the menu did not open.

@@ -142,7 +142,7 @@ TEST_F(CadDestinatarioTest, SaveChecksInTheirOrder) {
     Exec("delete from destinatario_loc_entrega");
     Exec("delete from destinatario where dest_id >= 10");
     auto f = Abre();
-    f->btnNovoClick();
+    Clica(f->btnNovo);
     for (const auto& [c, v] : Valida()) {
       bool vazio = false;  // a choice the operator never made
       for (const auto& [cm, vm] : row.muda) vazio = vazio || (cm == c && vm.empty());
@@ -158,7 +158,7 @@ TEST_F(CadDestinatarioTest, SaveChecksInTheirOrder) {
         EXPECT_EQ(QApplication::focusWidget(), f->Controle(row.foco));
       }
       EXPECT_EQ(Valor("select count(*) from destinatario where dest_id >= 10"), "0");
-      f->btnCancelarClick();
+      Clica(f->btnCancelar);
     } else {
       EXPECT_TRUE(f->tsLista->isVisible());
       EXPECT_EQ(Valor("select count(*) from destinatario where dest_id >= 10"), "1");
@@ -172,7 +172,7 @@ TEST_F(CadDestinatarioTest, SaveChecksInTheirOrder) {
 
 TEST_F(CadDestinatarioTest, StoresTheCleanNumberTheNextCodeAndAForeignState) {
   auto f = Abre();
-  f->btnNovoClick();
+  Clica(f->btnNovo);
   EXPECT_EQ(f->DataSet().FieldByName("DEST_USAR_ENDERECO").AsString(), "N");
   for (const auto& [c, v] : Valida()) Preenche(*f, c, v);
   Preenche(*f, "edtIndicadorIE", "Contribuinte ISENTO");
@@ -188,7 +188,7 @@ TEST_F(CadDestinatarioTest, StoresTheCleanNumberTheNextCodeAndAForeignState) {
                   "dest_usar_endereco from destinatario where dest_id = 11"),
             "12345678000195|501|ISENTO|2|01001000|5|N");
 
-  f->btnNovoClick();
+  Clica(f->btnNovo);
   for (const auto& [c, v] : Valida()) Preenche(*f, c, v);
   for (const auto& [c, v] : TValores{{"edtCNPJ", "EX-123"},
                                      {"edtUF", "EX"},
@@ -205,9 +205,9 @@ TEST_F(CadDestinatarioTest, StoresTheCleanNumberTheNextCodeAndAForeignState) {
             "d.dest_fk_uf where d.dest_id = 12"),
       "Montevideo|EX|0|EX123");
   ASSERT_TRUE(f->DataSet().Locate("DEST_ID", {TDBValue::Integer(12)}));
-  f->btnAlterarClick();
+  Clica(f->btnAlterar);
   EXPECT_EQ(f->TextoControle("edtUF"), "EX");
-  f->btnCancelarClick();
+  Clica(f->btnCancelar);
 }
 
 TEST_F(CadDestinatarioTest, PostalCodeFillsTheMainAndTheDeliveryAddress) {
@@ -216,7 +216,7 @@ TEST_F(CadDestinatarioTest, PostalCodeFillsTheMainAndTheDeliveryAddress) {
   cep_.Enderecos["01001000"] = {
       {"01001000", "", "Praça da Sé", "lado ímpar", "Sé", "São Paulo", "SP", ""}};
   auto f = Abre();
-  f->btnNovoClick();
+  Clica(f->btnNovo);
   for (const auto& [c, v] : Valida()) Preenche(*f, c, v);
   Preenche(*f, "edtCEP", "87013000");
   EXPECT_EQ(Clica(f->btnBuscarEndereco), "");
@@ -224,15 +224,13 @@ TEST_F(CadDestinatarioTest, PostalCodeFillsTheMainAndTheDeliveryAddress) {
   EXPECT_EQ(f->TextoControle("edtUF"), "PR");
   EXPECT_EQ(f->TextoControle("edtMunicipio"), "Maringá");
   Preenche(*f, "edtUsarEndereco", "Usar Endereço de Entrega");
-  f->edtEntregaCEP->setText("01001000");
-  Q_EMIT f->edtEntregaCEP->textEdited(f->edtEntregaCEP->text());
+  operador::Digita(f->edtEntregaCEP, "01001000");
   EXPECT_EQ(Clica(f->btnBuscarEnderecoEntrega), "");
   EXPECT_EQ(f->edtEntregaLogradouro->text().toStdString(), "Praça da Sé");
   EXPECT_EQ(f->edtEntregaUF->currentText().toStdString(), "SP");
   EXPECT_EQ(f->edtEntregaMunicipio->currentText().toStdString(), "São Paulo");
   EXPECT_EQ(Clica(f->btnGravar), "Informe o número do Endereço de Entrega.");
-  f->edtEntregaNumero->setText("100");
-  Q_EMIT f->edtEntregaNumero->textEdited("100");
+  operador::Digita(f->edtEntregaNumero, "100");
   EXPECT_EQ(Clica(f->btnGravar), "");
   EXPECT_EQ(Valor("select d.dest_logradouro || '|' || m.mi_nome || '|' || l.dlocent_logradouro || "
                   "'|' || l.dlocent_complemento || '|' || l.dlocent_numero || '|' || l.dlocent_cep "
@@ -244,10 +242,9 @@ TEST_F(CadDestinatarioTest, PostalCodeFillsTheMainAndTheDeliveryAddress) {
 
   // editing finds its delivery row again and writes the change into it
   ASSERT_TRUE(f->DataSet().Locate("DEST_ID", {TDBValue::Integer(11)}));
-  f->btnAlterarClick();
+  Clica(f->btnAlterar);
   EXPECT_EQ(f->edtEntregaNumero->text().toStdString(), "100");
-  f->edtEntregaNumero->setText("200");
-  Q_EMIT f->edtEntregaNumero->textEdited("200");
+  operador::Digita(f->edtEntregaNumero, "200");
   EXPECT_EQ(Clica(f->btnGravar), "");
   EXPECT_EQ(Valor("select dlocent_numero from destinatario_loc_entrega where "
                   "dlocent_fk_destinatario = 11"),
@@ -257,17 +254,17 @@ TEST_F(CadDestinatarioTest, PostalCodeFillsTheMainAndTheDeliveryAddress) {
 TEST_F(CadDestinatarioTest, EmailRowsAreCheckedAndARefusedOneIsShownAndKept) {
   auto f = Abre();
   ASSERT_TRUE(f->DataSet().Locate("DEST_ID", {TDBValue::Integer(1)}));
-  f->btnAlterarClick();
+  Clica(f->btnAlterar);
   for (const auto& [c, v] : Valida())
     if (c != "edtCNPJ") Preenche(*f, c, v);
   EXPECT_EQ(Clica(f->btnIncluirEmail), "Informe e-mail antes de incluir.");
-  f->edtEmailLista->setPlainText(" a@exemplo.com.br; b@exemplo.com.br ");
+  operador::Teclas(f->edtEmailLista, " a@exemplo.com.br; b@exemplo.com.br ");
   EXPECT_EQ(Clica(f->btnIncluirEmail), "Selecione um status antes de incluir.");
-  f->rbEmailAtivo->setChecked(true);
+  operador::Clica(f->rbEmailAtivo);
   EXPECT_EQ(Clica(f->btnIncluirEmail), "");
   EXPECT_TRUE(f->edtEmailLista->toPlainText().isEmpty());
-  f->edtEmailLista->setPlainText("recusado@exemplo.com.br");
-  f->rbEmailInativo->setChecked(true);
+  operador::Teclas(f->edtEmailLista, "recusado@exemplo.com.br");
+  operador::Clica(f->rbEmailInativo);
   EXPECT_EQ(Clica(f->btnIncluirEmail), "");
   EXPECT_EQ(dm_.cdsDestEmail.RecordCount(), 2);
   EXPECT_TRUE(f->btnExcluirEmail->isEnabled());
@@ -315,7 +312,7 @@ TEST_F(CadDestinatarioTest, LookupAtTheTaxAuthorityGetsTheMaskedCNPJOnly) {
     consultados.push_back(c);
   };
   auto f = Abre();
-  f->btnNovoClick();
+  Clica(f->btnNovo);
   EXPECT_EQ(Clica(f->btnBuscarRFB), "Informe o CNPJ antes de pesquisar. ");
   Preenche(*f, "edtCNPJ", "529.982.247-25");
   EXPECT_EQ(Clica(f->btnBuscarRFB), "");
@@ -326,12 +323,12 @@ TEST_F(CadDestinatarioTest, LookupAtTheTaxAuthorityGetsTheMaskedCNPJOnly) {
   EXPECT_EQ(consultados, std::vector<std::string>{"12.345.678/0001-95"});
   TfrmCadDestinatario::ConsultaCNPJ = nullptr;
   EXPECT_EQ(Clica(f->btnBuscarRFB), "A consulta de CNPJ não está disponível.");
-  f->btnCancelarClick();
+  Clica(f->btnCancelar);
 
   // deleting asks with the names
   ASSERT_TRUE(f->DataSet().Locate("DEST_ID", {TDBValue::Integer(1)}));
   msgs_.Respostas = {TMsgResposta::mrSim};
-  f->btnExcluirClick();
+  Clica(f->btnExcluir);
   EXPECT_EQ(msgs_.Exibidas[msgs_.Exibidas.size() - 2].Texto,
             "Deseja realmente excluir o Destinatário selecionado?\rRazão Social: Cliente "
             "Um\rNome Fantasia: Um");

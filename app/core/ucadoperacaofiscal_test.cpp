@@ -118,14 +118,13 @@ class OperacaoFiscalTest : public ::testing::Test {
   }
   std::string Clica(QPushButton* b) {
     size_t antes = msgs_.Exibidas.size();
-    b->click();
+    operador::Clica(b);
     for (size_t i = antes; i < msgs_.Exibidas.size(); ++i)
       if (msgs_.Exibidas[i].Botoes == TMsgBotoes::mbOK) return msgs_.Exibidas[i].Texto;
     return "";
   }
   void Basico(F& f, const std::string& tipo) {
     Escolhe(f, "edttipoOperacao", tipo);
-    f.edttipoOperacaoChange();
     Digita(f, "edtDescricao", "Venda de mercadoria");
     Escolhe(f, "edtFinalidadeNFe", "1");
   }
@@ -151,14 +150,14 @@ TEST_F(OperacaoFiscalTest, RequiredFieldsThenRadiosBecomeFlagsByDirection) {
   F f(dm_);
   f.show();
   EXPECT_EQ(f.windowTitle().toStdString(), "Tessaly NF-e Cadastro de Operação Fiscal");
-  f.btnNovoClick();
+  EXPECT_EQ(Clica(f.btnNovo), "");
   EXPECT_EQ(Clica(f.btnGravar), "Informe o tipo de operação antes de gravar");
   Escolhe(f, "edttipoOperacao", "S");
   EXPECT_EQ(Clica(f.btnGravar), "Informe a natureza da operação antes de gravar");
   Digita(f, "edtDescricao", "Venda");
   EXPECT_EQ(Clica(f.btnGravar), "Informe a finalidade da NF-e antes de gravar");
   EXPECT_EQ(f.pgcDados->currentIndex(), 0);
-  f.btnCancelarClick();
+  EXPECT_EQ(Clica(f.btnCancelar), "");
 
   const char* flags[] = {"OF_NF_VENDA_CONSUMIDOR_FINAL",
                          "OF_NF_ZONA_FRANCA_MANAUS",
@@ -171,7 +170,7 @@ TEST_F(OperacaoFiscalTest, RequiredFieldsThenRadiosBecomeFlagsByDirection) {
                          "OF_NF_CONSIGNACAO"};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    f.btnNovoClick();
+    EXPECT_EQ(Clica(f.btnNovo), "");
     EXPECT_EQ(Valor("select 1 from rdb$database"), "1");
     Basico(f, r.tipo);
     (f.*(r.radio))->click();
@@ -186,16 +185,16 @@ TEST_F(OperacaoFiscalTest, RequiredFieldsThenRadiosBecomeFlagsByDirection) {
     EXPECT_EQ(Valor("select of_situacao from operacao_fiscal where of_id = " + id), "A");
     EXPECT_EQ(Valor("select of_fk_empresa from operacao_fiscal where of_id = " + id), "5");
     // editing shows the radio again from the flag
-    f.btnAlterarClick();
+    EXPECT_EQ(Clica(f.btnAlterar), "");
     EXPECT_TRUE((f.*(r.radio))->isChecked());
-    f.btnCancelarClick();
+    EXPECT_EQ(Clica(f.btnCancelar), "");
   }
 }
 
 TEST_F(OperacaoFiscalTest, ServiceOperationKeepsNoICMSAndGoodsNoServiceRates) {
   F f(dm_);
   f.show();
-  f.btnNovoClick();
+  EXPECT_EQ(Clica(f.btnNovo), "");
   Basico(f, "S");
   Escolhe(f, "edtSTBICMS", "00");
   Digita(f, "edtICMSAliquota", "18");
@@ -211,7 +210,7 @@ TEST_F(OperacaoFiscalTest, ServiceOperationKeepsNoICMSAndGoodsNoServiceRates) {
   EXPECT_EQ(Valor("select of_icms_aliquota from operacao_fiscal where of_id = " + id), "0");
   EXPECT_EQ(Valor("select of_aliq_iss from operacao_fiscal where of_id = " + id), "5");
 
-  f.btnNovoClick();
+  EXPECT_EQ(Clica(f.btnNovo), "");
   Basico(f, "S");
   Escolhe(f, "edtSTBICMS", "00");
   Digita(f, "edtICMSAliquota", "18");
@@ -227,7 +226,7 @@ TEST_F(OperacaoFiscalTest, ServiceOperationKeepsNoICMSAndGoodsNoServiceRates) {
 TEST_F(OperacaoFiscalTest, PickingASituationShowsItsGroupsAndZeroesTheHiddenOnes) {
   F f(dm_);
   f.show();
-  f.btnNovoClick();
+  EXPECT_EQ(Clica(f.btnNovo), "");
   Basico(f, "S");
   EXPECT_TRUE(f.Controle("edtSTBICMS")->isEnabled());
   EXPECT_FALSE(f.Controle("edtSTBCSOSN")->isEnabled());
@@ -277,11 +276,11 @@ TEST_F(OperacaoFiscalTest, PickingASituationShowsItsGroupsAndZeroesTheHiddenOnes
   EXPECT_EQ(f.DataSet().FieldByName("OF_PIS_ALIQUOTA").AsString(), "0");
   Escolhe(f, "edtSTBCOFINS", "49");
   EXPECT_FALSE(f.gbCOFINSTipo->isHidden());
-  f.btnCancelarClick();
+  EXPECT_EQ(Clica(f.btnCancelar), "");
 
   // simplified regime: the CSOSN decides
   regimeTributarioEmpresa = "S";
-  f.btnNovoClick();
+  EXPECT_EQ(Clica(f.btnNovo), "");
   EXPECT_FALSE(f.Controle("edtSTBICMS")->isEnabled());
   EXPECT_FALSE(f.gbAliquotaSimples->isHidden());
   Escolhe(f, "edtSTBCSOSN", "500");
@@ -290,28 +289,25 @@ TEST_F(OperacaoFiscalTest, PickingASituationShowsItsGroupsAndZeroesTheHiddenOnes
   EXPECT_TRUE(f.gbReducaoBase->isHidden());
   Escolhe(f, "edtSTBCSOSN", "102");
   EXPECT_TRUE(f.gbSubstituicao->isHidden());
-  f.btnCancelarClick();
+  EXPECT_EQ(Clica(f.btnCancelar), "");
 }
 
 TEST_F(OperacaoFiscalTest, CFOPListIsCachedUntilSavedAndRefusesARepeat) {
   F f(dm_);
   f.show();
-  f.btnNovoClick();
+  EXPECT_EQ(Clica(f.btnNovo), "");
   Basico(f, "S");
-  f.edtCFOP->setText("5.102");
-  f.edtCFOPExit();
+  operador::Digita(f.edtCFOP, "5102");
   EXPECT_EQ(f.edtDescricaoCFOP->text().toStdString(),
             "Venda de mercadoria adquirida ou recebida de terceiros");
-  f.btnAdicionarCFOPClick();
+  EXPECT_EQ(Clica(f.btnAdicionarCFOP), "");
   EXPECT_EQ(dm_.cdsOFCFOP.RecordCount(), 1);
   EXPECT_EQ(f.edtCFOP->text().toStdString(), ".");
-  f.edtCFOP->setText("5.102");
-  f.edtCFOPExit();
+  operador::Digita(f.edtCFOP, "5102");
   EXPECT_EQ(Clica(f.btnAdicionarCFOP), "CFOP já cadastro na Operação Fiscal.");
   EXPECT_EQ(f.edtDescricaoCFOP->text().toStdString(), "");
-  f.edtCFOP->setText("6.102");
-  f.edtCFOPExit();
-  f.btnAdicionarCFOPClick();
+  operador::Digita(f.edtCFOP, "6102");
+  EXPECT_EQ(Clica(f.btnAdicionarCFOP), "");
   EXPECT_EQ(Valor("select count(*) from operacao_fiscal_cfop"), "0") << "cached until Gravar";
   EXPECT_EQ(Clica(f.btnGravar), "");
   const std::string id = std::to_string(f.DataSet().FieldByName("OF_ID").AsInteger());
@@ -319,14 +315,14 @@ TEST_F(OperacaoFiscalTest, CFOPListIsCachedUntilSavedAndRefusesARepeat) {
   EXPECT_EQ(Valor("select min(ofcfop_fk_cfop) from operacao_fiscal_cfop"), "5.102");
 
   // a CFOP removed and then cancelled stays in the database
-  f.btnAlterarClick();
+  EXPECT_EQ(Clica(f.btnAlterar), "");
   EXPECT_EQ(dm_.cdsOFCFOP.RecordCount(), 2);
   msgs_.Respostas.push_back(TMsgResposta::mrSim);
-  f.btnExcluirCFOPClick();
+  EXPECT_EQ(Clica(f.btnExcluirCFOP), "");
   EXPECT_EQ(msgs_.Exibidas.back().Texto,
             "Deseja realmente excluir o CFOP ligado a Operação?\rCFOP: 5.102");
   EXPECT_EQ(dm_.cdsOFCFOP.RecordCount(), 1);
-  f.btnCancelarClick();
+  EXPECT_EQ(Clica(f.btnCancelar), "");
   EXPECT_EQ(Valor("select count(*) from operacao_fiscal_cfop where ofcfop_fk_of = " + id), "2");
 
   // the lookup object on its own
@@ -346,11 +342,11 @@ TEST_F(OperacaoFiscalTest, SelectOnAnEmptyListSaysSoAndDeleteAsks) {
   F f(dm_);
   f.show();
   EXPECT_EQ(Clica(f.btnSelecionar), "Nenhuma operação fiscal disponível!");
-  f.btnNovoClick();
+  EXPECT_EQ(Clica(f.btnNovo), "");
   Basico(f, "S");
   EXPECT_EQ(Clica(f.btnGravar), "");
   msgs_.Respostas.push_back(TMsgResposta::mrSim);
-  f.btnExcluirClick();
+  EXPECT_EQ(Clica(f.btnExcluir), "Registro excluído com sucesso!");
   ASSERT_GE(msgs_.Exibidas.size(), 2u);
   EXPECT_EQ(
       msgs_.Exibidas[msgs_.Exibidas.size() - 2].Texto,

@@ -41,8 +41,8 @@ class ProdutosTest : public TBaseRegistroTeste {
     for (int k = 0; k < c->count(); ++k)
       if (c->itemText(k).startsWith(QString::fromStdString(inicio))) i = k;
     ASSERT_GE(i, 0) << inicio;
-    c->setCurrentIndex(i);
-    Q_EMIT c->activated(i);
+    ASSERT_TRUE(operador::EscolheComMouse(c, c->itemText(i))) << inicio;
+    ASSERT_EQ(c->currentIndex(), i) << inicio;
   }
   // A product with every required field, as the operator types it.
   void Preenche(TfrmCadProdutos& f, const std::string& codigo, const std::string& ncm = "2202") {
@@ -62,15 +62,15 @@ TEST_F(ProdutosTest, NovoWritesNothingUntilSaved) {
   struct Row {
     const char* name;
     std::function<void(TfrmCadProdutos&)> fim;
-  } rows[] = {{"cancel", [](TfrmCadProdutos& f) { f.btnCancelar->click(); }},
-              {"form closed", [](TfrmCadProdutos& f) { f.btnFechar->click(); }},
+  } rows[] = {{"cancel", [](TfrmCadProdutos& f) { operador::Clica(f.btnCancelar); }},
+              {"form closed", [](TfrmCadProdutos& f) { operador::Clica(f.btnFechar); }},
               {"form destroyed while editing", [](TfrmCadProdutos&) {}}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     {
       TfrmCadProdutos f(dm_);
       f.show();
-      f.btnNovo->click();
+      operador::Clica(f.btnNovo);
       ASSERT_EQ(dm_.cdsProduto.State(), TDataSetState::dsInsert);
       // the FCP page shows the states the procedure makes, before anything is stored
       EXPECT_EQ(dm_.cdsProdFCP.RecordCount(), 27);
@@ -85,7 +85,7 @@ TEST_F(ProdutosTest, NovoWritesNothingUntilSaved) {
   // Novo then Gravar without a code: the message, and the row is still there to complete
   TfrmCadProdutos f(dm_);
   f.show();
-  f.btnNovo->click();
+  operador::Clica(f.btnNovo);
   EXPECT_EQ(Clica(f.btnGravar), "Informe o Código do Produto antes de gravar.");
   EXPECT_EQ(dm_.cdsProduto.State(), TDataSetState::dsInsert);
   EXPECT_EQ(Produtos(), 0);
@@ -94,7 +94,7 @@ TEST_F(ProdutosTest, NovoWritesNothingUntilSaved) {
 TEST_F(ProdutosTest, RequiredFieldsInOrder) {
   TfrmCadProdutos f(dm_);
   f.show();
-  f.btnNovo->click();
+  operador::Clica(f.btnNovo);
   struct Row {
     const char* name;
     std::function<void()> passo;
@@ -120,7 +120,7 @@ TEST_F(ProdutosTest, RequiredFieldsInOrder) {
 TEST_F(ProdutosTest, TaxDefaultsAndPerStateFCPStoredTogether) {
   TfrmCadProdutos f(dm_);
   f.show();
-  f.btnNovo->click();
+  operador::Clica(f.btnNovo);
   Preenche(f, "REF-350");
   Escolhe(f.Controle("edtCSTIPI"), "50");
   Digita(f.Controle("edtAliquotaIPI"), "5.5");
@@ -175,17 +175,17 @@ TEST_F(ProdutosTest, TaxDefaultsAndPerStateFCPStoredTogether) {
   EXPECT_EQ(Valor("select count(*) from produtos_uf_fcp where prodfcp_fk_produto = " + id), "27");
 
   // Alterar: a changed rate is written on Gravar, Cancelar drops it
-  f.rbTodos->setChecked(true);
-  f.btnAtualizarClick();
+  operador::Clica(f.rbTodos);
+  operador::Clica(f.btnAtualizar);
   ASSERT_TRUE(dm_.cdsProduto.Locate("PROD_ID", {TDBValue::Integer(std::stoll(id))}));
-  f.btnAlterar->click();
+  operador::Clica(f.btnAlterar);
   ASSERT_EQ(dm_.cdsProduto.State(), TDataSetState::dsEdit);
   ASSERT_TRUE(fcp.Locate("UF_SIGLA", {TDBValue::Text("SP")}));
   ASSERT_TRUE(f.gridFCP->model()->setData(f.gridFCP->model()->index(fcp.RecNo() - 1, col), "1"));
-  f.btnCancelar->click();
+  operador::Clica(f.btnCancelar);
   EXPECT_EQ(dm_.getAliqProdFCP(std::stoll(id), "SP"), TDecimal::FromString("0"));
   ASSERT_TRUE(dm_.cdsProduto.Locate("PROD_ID", {TDBValue::Integer(std::stoll(id))}));
-  f.btnAlterar->click();
+  operador::Clica(f.btnAlterar);
   ASSERT_EQ(dm_.cdsProduto.State(), TDataSetState::dsEdit);
   ASSERT_TRUE(fcp.Locate("UF_SIGLA", {TDBValue::Text("SP")}));
   ASSERT_TRUE(f.gridFCP->model()->setData(f.gridFCP->model()->index(fcp.RecNo() - 1, col), "1"));
@@ -202,11 +202,12 @@ TEST_F(ProdutosTest, DuplicateCodesRefusedOnExitOnSaveAndByTheDatabase) {
   const std::string msg = "Já existe um produto cadastro com o código informado.";
   TfrmCadProdutos f(dm_);
   f.show();
-  f.btnNovo->click();
+  operador::Clica(f.btnNovo);
   Preenche(f, "P-001");
   auto* codigo = static_cast<QLineEdit*>(f.Controle("edtCodProduto"));
   size_t antes = msgs_.Exibidas.size();
-  Q_EMIT codigo->editingFinished();
+  codigo->setFocus(Qt::MouseFocusReason);  // back into the code, then out with Tab
+  operador::Tecla(Qt::Key_Tab, codigo);
   EXPECT_EQ(Ultima(antes), msg) << "leaving the field";
   EXPECT_EQ(Clica(f.btnGravar), msg) << "saving anyway";
   EXPECT_EQ(Produtos(), 1);
@@ -214,7 +215,8 @@ TEST_F(ProdutosTest, DuplicateCodesRefusedOnExitOnSaveAndByTheDatabase) {
   // a code of another company is accepted
   Digita(codigo, "P-002");
   antes = msgs_.Exibidas.size();
-  Q_EMIT codigo->editingFinished();
+  codigo->setFocus(Qt::MouseFocusReason);  // back into the code, then out with Tab
+  operador::Tecla(Qt::Key_Tab, codigo);
   EXPECT_EQ(Ultima(antes), "");
   // another station stores the same code between the check and the save: the database refuses
   // it, the message is the same, and the row stays to be corrected
@@ -308,7 +310,7 @@ TEST_F(ProdutosTest, MedicinePageFollowsTypeAndNCM) {
               {"other types keep the page hidden", "3004", "Outros", false, ""}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    f.btnNovo->click();
+    operador::Clica(f.btnNovo);
     Escolhe(f.Controle("edtNCM"), r.ncm);
     size_t antes = msgs_.Exibidas.size();
     Escolhe(f.Controle("edtTipoProduto"), r.tipo);
@@ -318,13 +320,13 @@ TEST_F(ProdutosTest, MedicinePageFollowsTypeAndNCM) {
       if (msgs_.Exibidas[i].Titulo == "Informações Adicionais Medicamentos")
         aviso = msgs_.Exibidas[i].Texto;
     EXPECT_EQ(aviso, r.aviso);
-    f.btnCancelar->click();
+    operador::Clica(f.btnCancelar);
   }
   EXPECT_FALSE(TfrmCadProdutos::NCMMedicamento("3007.00.00"));
   EXPECT_TRUE(TfrmCadProdutos::NCMMedicamento("3001"));
 
   // a medicine cannot be saved without its ANVISA code
-  f.btnNovo->click();
+  operador::Clica(f.btnNovo);
   Preenche(f, "MED-1", "3004");
   Escolhe(f.Controle("edtTipoProduto"), "Medicamentos");
   EXPECT_EQ(Clica(f.btnGravar), "Informe o Código de Medicamento da ANVISA antes de gravar.");
@@ -337,7 +339,7 @@ TEST_F(ProdutosTest, MedicinePageFollowsTypeAndNCM) {
             "1234567890123/19.90");
 
   // paper type shows RECOPI; changing to another type clears it
-  f.btnNovo->click();
+  operador::Clica(f.btnNovo);
   Preenche(f, "PAPEL");
   Escolhe(f.Controle("edtTipoProduto"), "Operacao Papel Imune");
   EXPECT_TRUE(f.gbRecopi->isVisible());
@@ -345,31 +347,31 @@ TEST_F(ProdutosTest, MedicinePageFollowsTypeAndNCM) {
   Escolhe(f.Controle("edtTipoProduto"), "Outros");
   EXPECT_FALSE(f.gbRecopi->isVisible());
   EXPECT_TRUE(dm_.cdsProduto.FieldByName("PROD_NUMERO_RECOPI").IsNull());
-  f.btnCancelar->click();
+  operador::Clica(f.btnCancelar);
 }
 
 TEST_F(ProdutosTest, BatchesNeedEveryFieldAndAreStoredWithTheProduct) {
   TfrmCadProdutos f(dm_);
   f.show();
-  f.btnNovo->click();
+  operador::Clica(f.btnNovo);
   Preenche(f, "MED-2", "3004");
   Escolhe(f.Controle("edtTipoProduto"), "Medicamentos");
   Digita(f.Controle("edtCodAnvisaMed"), "1");
-  f.edtLote->setText("L1");
-  f.edtDataFabricacao->setText("01/02/2026");
-  f.edtDataVencimento->setText("01/02/2028");
+  Digita(f.edtLote, "L1");
+  Digita(f.edtDataFabricacao, "01/02/2026");
+  Digita(f.edtDataVencimento, "01/02/2028");
   EXPECT_EQ(Clica(f.btnGravarLote), "Os Seguintes Campos:  Quantidade  São obrigatórios!");
   EXPECT_EQ(dm_.cdsLoteMed.RecordCount(), 0);
-  f.edtQuantidade->setText("1.234,5");
+  Digita(f.edtQuantidade, "1.234,5");
   EXPECT_EQ(Clica(f.btnGravarLote), "");
   ASSERT_EQ(dm_.cdsLoteMed.RecordCount(), 1);
   EXPECT_EQ(f.edtLote->text(), "");
   EXPECT_EQ(Valor("select count(*) from prod_lote_med"), "0") << "nothing before Gravar";
   // editing the batch before the product is saved
-  f.btnEditarLote->click();
+  operador::Clica(f.btnEditarLote);
   EXPECT_EQ(f.btnGravarLote->text(), "Salvar alteracoes");
   EXPECT_EQ(f.edtQuantidade->text().toStdString(), "1234,5");
-  f.edtQuantidade->setText("10");
+  Digita(f.edtQuantidade, "10");
   EXPECT_EQ(Clica(f.btnGravarLote), "");
   EXPECT_EQ(f.btnGravarLote->text(), "&Gravar Lote");
   EXPECT_EQ(Clica(f.btnGravar), "");
@@ -407,11 +409,11 @@ TEST_F(ProdutosTest, ListSearchRules) {
       {"no field, inactive", "rbContem", "Nenhum", "Inativo", "x", 1}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    f.findChild<QRadioButton*>(r.modo)->setChecked(true);
-    f.cbCampo->setCurrentText(r.campo);
-    f.cbFiltro->setCurrentText(r.filtro);
-    f.edtPesquisa->setText(r.texto);
-    f.btnAtualizarClick();
+    operador::Clica(f.findChild<QRadioButton*>(r.modo));
+    ASSERT_TRUE(operador::EscolheComMouse(f.cbCampo, r.campo));
+    ASSERT_TRUE(operador::EscolheComMouse(f.cbFiltro, r.filtro));
+    Digita(f.edtPesquisa, r.texto);
+    operador::Clica(f.btnAtualizar);
     EXPECT_EQ(dm_.cdsProduto.RecordCount(), r.linhas);
   }
 }
@@ -426,8 +428,8 @@ TEST_F(ProdutosTest, SingleAndMultiChoicePickers) {
         "prod_situacao) values (12, 5, 'M-1', 'Milho', 'I')"})
     TSQLQuery::Exec(dm_.FDConexao, sql, {});
   auto Todos = [](TfrmCadProdutos& f) {
-    f.rbTodos->setChecked(true);
-    f.btnAtualizarClick();
+    operador::Clica(f.rbTodos);
+    operador::Clica(f.btnAtualizar);
   };
   auto Linha = [&](int64_t id) {
     dm_.cdsProduto.Locate("PROD_ID", {TDBValue::Integer(id)});
@@ -442,10 +444,10 @@ TEST_F(ProdutosTest, SingleAndMultiChoicePickers) {
       EXPECT_EQ(Clica(f.btnSelecionar),
                 "O Item selecionado está inativo, por favor selecione outro item.");
       f.grid->selectRow(Linha(11));
-      f.btnSelecionar->click();
+      operador::Clica(f.btnSelecionar);
     });
     EXPECT_EQ(f.ChamaForm(true), "11");
-    QTimer::singleShot(0, [&] { f.btnFechar->click(); });
+    QTimer::singleShot(0, [&] { operador::Clica(f.btnFechar); });
     EXPECT_EQ(f.ChamaForm(true), "") << "closed without choosing, after an earlier choice";
   }
   TClientDataSet alvo;
@@ -466,7 +468,7 @@ TEST_F(ProdutosTest, SingleAndMultiChoicePickers) {
       for (int64_t id : {10, 11, 12}) f.MarcaLinha(Linha(id));
       f.MarcaLinha(Linha(11));  // unticked again
       EXPECT_TRUE(f.Marcado(10));
-      f.btnSelecionar->click();
+      operador::Clica(f.btnSelecionar);
     });
     EXPECT_TRUE(f.ChamaForm(alvo));
   }
@@ -478,7 +480,7 @@ TEST_F(ProdutosTest, SingleAndMultiChoicePickers) {
     QTimer::singleShot(0, [&] {
       Todos(f);
       f.MarcaLinha(Linha(11));
-      f.btnFechar->click();
+      operador::Clica(f.btnFechar);
     });
     EXPECT_FALSE(f.ChamaForm(alvo)) << "closed without Selecionar";
   }

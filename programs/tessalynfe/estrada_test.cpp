@@ -17,9 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QIcon>
 #include <QImage>
@@ -104,8 +106,10 @@
 #include "platform/crypto/CertStore.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/net/testsupport/ServidorTeste.h"
+#include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/TTraducoes.h"
 #include "platform/ui/TfrmFundo.h"
 #include "platform/ui/testsupport/Operador.h"
 #include "programs/tessalynfe/testsupport/EstradaNFSe.h"
@@ -376,6 +380,8 @@ class Estrada : public ::testing::Test {
   void SetUp() override {
     LimpaContexto();
     TAplicacao::Reinicia();
+    // as the program's start does: Qt's own dialogs (the file chooser) in Portuguese
+    ASSERT_TRUE(CarregaTraducoesQt());
     capturas_ = fs::path(TESSALY_BINARY_DIR) / "estrada-capturas";
     fs::remove_all(capturas_);
     const fs::path p = pasta_.Folder();
@@ -502,22 +508,22 @@ class Estrada : public ::testing::Test {
                              Digita(l.edtLogin, "ADMIN");
                              Digita(l.edtSenha, senhaInicial);
                              Confere(l, "login");
-                             operador::Clica(l.btnConfirmar);
+                             l.btnConfirmar->click();
                            })
         .Quando<TfrmTrocaSenha>("troca de senha",
                                 [&](TfrmTrocaSenha& t) {
                                   Digita(t.edtNovaSenha, "Estrada#2026");
                                   Digita(t.edtConfirmaSenha, "Estrada#2026");
                                   Confere(t, "troca-de-senha");
-                                  operador::Clica(t.btnGravar);
+                                  t.btnGravar->click();
                                 })
         .Quando<TfrmSelEmpresa>("seleção sem empresa",
                                 [&](TfrmSelEmpresa& s) {
                                   EXPECT_FALSE(s.btnSelecionar->isEnabled());
-                                  operador::Clica(s.btnCadastrarEmpresa);
+                                  s.btnCadastrarEmpresa->click();
                                   EXPECT_EQ(s.gridSelEmpresa->model()->rowCount(), 1);
                                   Confere(s, "selecao-de-empresa");
-                                  operador::Clica(s.btnSelecionar);
+                                  s.btnSelecionar->click();
                                 })
         .Quando<TfrmCadEmpresa>("cadastro de empresa", [&](TfrmCadEmpresa& c) {
           CadastraEmpresa(c, "Marcenaria Baiana Ltda", "Marcenaria Baiana", kCNPJ, "12345663",
@@ -582,10 +588,10 @@ class Estrada : public ::testing::Test {
         QTest::mouseClick(
             s.gridCertificados->viewport(), Qt::LeftButton, {},
             s.gridCertificados->visualItemRect(s.gridCertificados->item(0, 0)).center());
-        operador::Clica(s.btnOK);
+        s.btnOK->click();
       });
       seletor.Inicia();
-      operador::Clica(f.btnSelecionarCertificado);
+      f.btnSelecionarCertificado->click();
       EXPECT_TRUE(seletor.Completo());
       EXPECT_EQ(assuntos, std::vector<std::string>{"EMPRESA TESTE LTDA:11222333000181"});
       EXPECT_FALSE(f.edtCertificadoDigital->text().isEmpty());
@@ -601,9 +607,9 @@ class Estrada : public ::testing::Test {
            {f.chkEnvioAutomaticoXML, f.chkEnvioDanfe, f.chkEnvioXMLCancelado, f.chkEnvioCCXML})
         Marca(c);
       Digita(f.edtLocalXML, (pasta_.Folder() / "copias-xml").string());
-      operador::Clica(f.btnIncluirXML);
+      f.btnIncluirXML->click();
       Digita(f.edtLocalDanfe, (pasta_.Folder() / "copias-danfe").string());
-      operador::Clica(f.btnIncluirDanfe);
+      f.btnIncluirDanfe->click();
       Digita(f.edtSMTP, "127.0.0.1");
       Digita(f.edtSMTPPorta, std::to_string(smtp_->Porta));
       Digita(f.edtContaEmail, "nfe@empresa.com.br");
@@ -615,7 +621,7 @@ class Estrada : public ::testing::Test {
       Digita(f.edtLocalCopiaSeg, (pasta_.Folder() / "backup").string());
       Digita(f.edtEmailContabilidade, "contador@escritorio.com.br");
       const size_t antes = msgs_.Exibidas.size();
-      operador::Clica(f.btnGravar);
+      f.btnGravar->click();
       EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
       Confere(f, "configuracao-" + uf);
       if (f.isVisible()) f.reject();
@@ -650,7 +656,7 @@ class Estrada : public ::testing::Test {
                             const std::string& cepDestinatario, const std::string& uf) {
     TRoteiro dest;
     dest.Quando<TfrmCadDestinatario>("destinatário", [&](TfrmCadDestinatario& f) {
-      operador::Clica(f.btnNovo);
+      f.btnNovo->click();
       // a CNPJ with a wrong check digit is refused first
       std::string errado = cnpjDestinatario;
       errado.back() = errado.back() == '9' ? '0' : static_cast<char>(errado.back() + 1);
@@ -664,16 +670,16 @@ class Estrada : public ::testing::Test {
       Digita(f, "edtNumero", "250");
       Digita(f, "edtEmail", "compras@horizonte.com.br");
       size_t antes = msgs_.Exibidas.size();
-      operador::Clica(f.btnGravar);
+      f.btnGravar->click();
       EXPECT_EQ(Mensagens(antes), "[O CNPJ informado é inválido!\rPor favor verifique!]");
       EXPECT_FALSE(f.tsLista->isVisible());
       Digita(f, "edtCNPJ", cnpjDestinatario);
       EXPECT_EQ(f.TextoControle("edtUF"), uf);
       antes = msgs_.Exibidas.size();
-      operador::Clica(f.btnGravar);
+      f.btnGravar->click();
       EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
       Confere(f, "destinatario" + sufixo);
-      operador::Clica(f.btnFechar);
+      f.btnFechar->click();
     });
     Menu("destinatario" + sufixo, principal_->acCadDestinatario, dest);
     EXPECT_EQ(Valor("select count(*) from destinatario where dest_fk_empresa = " + idEmpresa +
@@ -686,14 +692,14 @@ class Estrada : public ::testing::Test {
                  const std::string& cepDestinatario, const std::string& uf, bool ncmNovo) {
     TRoteiro ncm;
     ncm.Quando<TfrmCadNCM>("NCM", [&](TfrmCadNCM& f) {
-      operador::Clica(f.btnNovo);
+      f.btnNovo->click();
       Digita(f, "edtDescricao", "Outros móveis de madeira");
       Digita(f, "edtCodigo", "9403.60.00");
       const size_t antes = msgs_.Exibidas.size();
-      operador::Clica(f.btnGravar);
+      f.btnGravar->click();
       EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
       Confere(f, "ncm" + sufixo);
-      operador::Clica(f.btnFechar);
+      f.btnFechar->click();
     });
     // the NCM list is shared by every company
     if (ncmNovo) {
@@ -707,7 +713,7 @@ class Estrada : public ::testing::Test {
       for (const auto& [codigo, descricao, valor] :
            {std::tuple<std::string, std::string, std::string>{"MES-01", "Mesa de jantar", "850.00"},
             {"CAD-02", "Cadeira estofada", "189.90"}}) {
-        operador::Clica(f.btnNovo);
+        f.btnNovo->click();
         Digita(f, "edtCodProduto", codigo);
         Digita(f, "edtDescricaoProduto", descricao);
         Escolhe(f, "edtNCM", "9403");
@@ -715,18 +721,18 @@ class Estrada : public ::testing::Test {
         Escolhe(f, "edtUnidade", "UN");
         Digita(f, "edtValorUnitario", valor);
         const size_t antes = msgs_.Exibidas.size();
-        operador::Clica(f.btnGravar);
+        f.btnGravar->click();
         EXPECT_TRUE(f.tsLista->isVisible()) << codigo << Mensagens(antes);
       }
       Confere(f, "produtos" + sufixo);
-      operador::Clica(f.btnFechar);
+      f.btnFechar->click();
     });
     Menu("produtos" + sufixo, principal_->acCadProdutos, prod);
     EXPECT_EQ(Valor("select count(*) from produtos where prod_fk_empresa = " + idEmpresa), "2");
 
     TRoteiro of;
     of.Quando<TfrmCadOperacaoFiscal>("operação fiscal", [&](TfrmCadOperacaoFiscal& f) {
-      operador::Clica(f.btnNovo);
+      f.btnNovo->click();
       Escolhe(f, "edttipoOperacao", "Saída");
       Digita(f, "edtDescricao", "Venda de mercadoria");
       Escolhe(f, "edtFinalidadeNFe", "1");
@@ -741,12 +747,12 @@ class Estrada : public ::testing::Test {
       Digita(f, "edtCOFINSAliquota", "7.6");
       Digita(f.edtCFOP, "5102");  // the mask puts the dot
       EXPECT_EQ(f.edtCFOP->text().toStdString(), "5.102");
-      operador::Clica(f.btnAdicionarCFOP);
+      f.btnAdicionarCFOP->click();
       const size_t antes = msgs_.Exibidas.size();
-      operador::Clica(f.btnGravar);
+      f.btnGravar->click();
       EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
       Confere(f, "operacao" + sufixo);
-      operador::Clica(f.btnFechar);
+      f.btnFechar->click();
     });
     Menu("operacao" + sufixo, principal_->acCadOperacaoFiscal, of);
     EXPECT_EQ(Valor("select count(*) from operacao_fiscal o join operacao_fiscal_cfop c on "
@@ -766,13 +772,13 @@ class Estrada : public ::testing::Test {
       EXPECT_EQ(f.edtRazao->text().toStdString(), "Móveis Horizonte Comércio Ltda");
       operador::Clica(f.btnOK);
       EXPECT_TRUE(f.Estagio2());
-      operador::Clica(f.btnIncluir);
-      operador::Clica(f.btnIncluir);
+      f.btnIncluir->click();
+      f.btnIncluir->click();
       EXPECT_FALSE(f.edtValorFrete->isReadOnly());
       Digita(f.edtValorFrete, "45,00");  // the Brazilian way
       Escolhe(f.edtFreteConta, "Emitente");
       Confere(f, passo + "-composicao");
-      operador::Clica(f.btnResumoNFe);
+      f.btnResumoNFe->click();
     });
     for (const auto& item : {std::pair<std::string, std::string>{"MES-01", "1"}, {"CAD-02", "4"}}) {
       const std::string codigo = item.first, quantidade = item.second;
@@ -792,18 +798,18 @@ class Estrada : public ::testing::Test {
     r.Quando<TfrmResumoNFe>("resumo", [&](TfrmResumoNFe& s) {
        EXPECT_EQ(s.edtProdutos->text().toStdString(), "1.609,60");
        EXPECT_EQ(s.edtTotalNF->text().toStdString(), "1.654,60");
-       operador::Clica(s.btnIncluirPagamento);
+       s.btnIncluirPagamento->click();
        Confere(s, passo + "-resumo");
-       operador::Clica(s.btnGravar);
+       s.btnGravar->click();
      }).Quando<TfrmInfoPagamento>("pagamento", [&](TfrmInfoPagamento& p) {
       EXPECT_EQ(p.edtValorPagamento->text().toStdString(), "1.654,60");
       Escolhe(p.edtFormaPagamento, "15");
       Confere(p, passo + "-pagamento");
-      operador::Clica(p.btnOK);
+      p.btnOK->click();
     });
     r.Inicia();
     const size_t m = msgs_.Exibidas.size();
-    operador::Clica(t.btnNovo);
+    t.btnNovo->click();
     EXPECT_TRUE(r.Completo()) << Motivo(r) << Mensagens(m);
     const std::string id = Valor("select max(nf_id) from nf");
     EXPECT_NE(id, antes);
@@ -833,7 +839,7 @@ class Estrada : public ::testing::Test {
       situacao = Transmite(f, passo + "-emissao", responde);
     });
     r.Inicia();
-    operador::Clica(t.btnEmitir);
+    t.btnEmitir->click();
     EXPECT_TRUE(r.Completo()) << Motivo(r);
     EXPECT_EQ(situacao, "NF-E AUTORIZADA");
   }
@@ -851,13 +857,13 @@ class Estrada : public ::testing::Test {
     };
     EXPECT_EQ(f.cbTipoEmissao->currentText().toStdString(), "Normal");
     const size_t m = msgs_.Exibidas.size();
-    operador::Clica(f.btnEmitir);
+    f.btnEmitir->click();
     EXPECT_TRUE(Espera([&] { return f.Concluida(); }, 120000));
     EXPECT_EQ(Mensagens(m), "[Processo concluído.\rNF-e enviado com sucesso.]");
     const std::string situacao = f.gridEmissaoNFe->item(0, 0)->text().toStdString();
     for (const auto& e : f.Erros()) ADD_FAILURE() << e.Motivo;
     Confere(f, passo);
-    operador::Clica(f.btnFechar);
+    f.btnFechar->click();
     return situacao;
   }
 
@@ -967,7 +973,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     // the status is a dot: green for an authorised invoice
     EXPECT_EQ(CorSituacao(*t.gridPrincipal), CorDaFigura("1"));
     Confere(t, "ba-gerenciamento");
-    operador::Clica(t.btnFechar);
+    t.btnFechar->click();
   });
   Menu("ba-emissao", principal_->acGerenciarNFe, gerencia);
   ASSERT_GT(idNF, 0);
@@ -1016,10 +1022,10 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
       Digita(d.edtChave, chave);
       operador::Teclas(d.edtCorrecao, "Cor das cadeiras: tabaco, não marfim");
       Confere(d, "carta-nova");
-      operador::Clica(d.btnGravar);
+      d.btnGravar->click();
     });
     nova.Inicia();
-    operador::Clica(f.btnNovo);
+    f.btnNovo->click();
     EXPECT_TRUE(nova.Completo()) << Motivo(nova);
     sefaz_.Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEvento(
                                       chave, 29, "110110", "Carta de Correcao", 135,
@@ -1028,12 +1034,12 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     ASSERT_TRUE(f.dmNFe()->cdsCartaCorrecao.Locate("NFCC_CHAVE_NFE", {TDBValue::Text(chave)}));
     f.AtualizaBotoes();
     const size_t m = msgs_.Exibidas.size();
-    operador::Clica(f.btnEnviarCarta);
+    f.btnEnviarCarta->click();
     EXPECT_EQ(Mensagens(m),
               "[Evento Registrado e Homologado com Sucesso no SEFAZ][Sucesso...\rRequisição para "
               "envio de e-mail.]");
     Confere(f, "carta");
-    operador::Clica(f.btnFechar);
+    f.btnFechar->click();
   });
   AbreTela<TfrmCartaCorrecao>("carta", principal_->acCartaCorrecao, carta);
   EXPECT_EQ(Valor("select nfcc_situacao || '|' || nfcc_protocolo || '|' || nfcc_seq_evento from "
@@ -1066,7 +1072,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
       EXPECT_EQ(c.edtNumero->text().toStdString(), "1");
       operador::Teclas(c.memJustificativa, "Pedido desfeito pelo cliente antes da entrega");
       Confere(c, "cancelamento");
-      operador::Clica(c.btnEmitir);
+      c.btnEmitir->click();
     });
     TAtende<TfrmProcessamentoNFe> processamento([&](TfrmProcessamentoNFe& pr) {
       QAbstractItemModel* m = pr.grid->model();
@@ -1080,14 +1086,14 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     r.Inicia();
     msgs_.Respostas.push_back(TMsgResposta::mrSim);
     const size_t m0 = msgs_.Exibidas.size();
-    operador::Clica(t.btnCancelar);
+    t.btnCancelar->click();
     EXPECT_TRUE(r.Completo()) << Motivo(r) << Mensagens(m0);
     EXPECT_EQ(processamento.Vezes, 1);
     t.FiltraDados();
     ASSERT_TRUE(t.Seleciona(idNF));
     EXPECT_EQ(CorSituacao(*t.gridPrincipal), CorDaFigura("2"));  // red: cancelled
     Confere(t, "cancelamento-gerenciamento");
-    operador::Clica(t.btnFechar);
+    t.btnFechar->click();
   });
   Menu("cancelamento", principal_->acGerenciarNFe, cancela);
   EXPECT_EQ(
@@ -1108,7 +1114,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     EXPECT_EQ(f.edtUltimoNumeroNFe->text().toStdString(), "1");
     Digita(f.edtUltimoNumeroNFe, "4");
     const size_t antes = msgs_.Exibidas.size();
-    operador::Clica(f.btnGravar);
+    f.btnGravar->click();
     EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
     Confere(f, "ultimo-numero");
     if (f.isVisible()) f.reject();
@@ -1124,13 +1130,13 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   inut.Quando<TfrmInutilizacao>("inutilização", [&](TfrmInutilizacao& f) {
     f.AposConfigurandoZuza = [this](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(sefaz_, z); };
     sefaz_.Responder("inutNFe", {TRespostaSefaz::ComCorpo(RetInutNFe(2, 4))});
-    operador::Clica(f.btnNovo);
+    f.btnNovo->click();
     Digita(f.edtNumeracaoInicial, "2");
     Digita(f.edtNumeracaoFinal, "4");
     Digita(f.edtSerie, "1");
     operador::Teclas(f.memJustificativa, "Numeracao pulada por falha de impressora");
     const size_t m = msgs_.Exibidas.size();
-    operador::Clica(f.btnGravar);
+    f.btnGravar->click();
     EXPECT_EQ(Mensagens(m), "[Inutilizacao de numero homologado]");
     EXPECT_EQ(f.gridInutilizacao->model()->rowCount(), 1);
     Confere(f, "inutilizacao");
@@ -1157,17 +1163,35 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
   importa.Quando<TfrmGerArqNFe>("arquivos NF-e", [&](TfrmGerArqNFe& g) {
     TRoteiro r;
     r.Quando<TfrmImportandoNFe>("importando", [&](TfrmImportandoNFe& i) {
-      // what the file chooser of "..." gives
-      i.Arquivos = {std::string(TESSALY_SOURCE_DIR) + "/programs/tessalynfe/testdata/nota_erp.txt"};
-      operador::Clica(i.btnImportar);
+      // the file chosen with "...": its path typed into the chooser, then "Abrir"
+      const std::string arquivo =
+          std::string(TESSALY_SOURCE_DIR) + "/programs/tessalynfe/testdata/nota_erp.txt";
+      {
+        TRespostasDialogos seletor;
+        seletor.Respostas = {"Abrir"};
+        seletor.AoExibir = [&](QDialog& d) {
+          QLineEdit* nome = d.findChild<QLineEdit*>("fileNameEdit");
+          ASSERT_NE(nome, nullptr);
+          operador::Teclas(nome, QString::fromStdString(arquivo));
+          // the suggestions the typing opened are closed with Escape before "Abrir"
+          if (QCompleter* c = nome->completer(); c && c->popup()->isVisible())
+            QTest::keyClick(c->popup(), Qt::Key_Escape);
+          Confere(d, "importacao-seletor");
+        };
+        i.btnSelecionar->click();
+        EXPECT_EQ(seletor.Exibidos, std::vector<std::string>{"Selecione a NF-e"});
+        for (const std::string& f : seletor.Falhas) ADD_FAILURE() << f;
+      }
+      EXPECT_EQ(i.Arquivos, std::vector<std::string>{arquivo});
+      i.btnImportar->click();
       EXPECT_EQ(i.TotalImportadas(), 1);
       EXPECT_EQ(i.TotalNaoImportadas(), 0);
       for (const auto& recusa : i.Recusas()) ADD_FAILURE() << recusa;
       Confere(i, "importacao");
-      operador::Clica(i.btnFechar);
+      i.btnFechar->click();
     });
     r.Inicia();
-    operador::Clica(g.btnImportar);
+    g.btnImportar->click();
     EXPECT_TRUE(r.Completo()) << Motivo(r);
     g.FiltraDados();
     QTableView& grade = *g.gridPrincipal;
@@ -1199,7 +1223,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
       });
     });
     t.Inicia();
-    operador::Clica(g.btnEmitir);
+    g.btnEmitir->click();
     EXPECT_TRUE(t.Completo()) << Motivo(t);
     EXPECT_EQ(situacao, "EMITIDA");
     // back in the list: the row issued, with its number, key and protocol
@@ -1214,7 +1238,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     EXPECT_TRUE(g.btnCancelar->isEnabled());
     teste_tela::Captura(g, "arquivos-nfe-transmitida");
     Confere(g, "arquivos-nfe-transmitida");
-    operador::Clica(g.btnFechar);
+    g.btnFechar->click();
   });
   AbreTela<TfrmGerArqNFe>("arquivos-nfe", principal_->acGerenciarArquivoNFe, importa);
   ASSERT_FALSE(idImp.empty());
@@ -1261,7 +1285,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
     ASSERT_GE(linha, 0);
     s.gridSelEmpresa->setCurrentIndex(m->index(linha, 0));
     Confere(s, "mudar-de-empresa");
-    operador::Clica(s.btnSelecionar);
+    s.btnSelecionar->click();
   });
   Menu("mudar-de-empresa", principal_->acMudaEmpresa, muda);
   EXPECT_EQ(principal_->windowTitle().toStdString(),
@@ -1287,7 +1311,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
                            ProtNFe(chaveSP, 100, "Autorizado o uso da NF-e", "135260000000042")))});
     });
     Confere(t, "sp-gerenciamento");
-    operador::Clica(t.btnFechar);
+    t.btnFechar->click();
   });
   Menu("sp-emissao", principal_->acGerenciarNFe, gerenciaSP);
   ASSERT_GT(idSP, 0);
@@ -1383,7 +1407,7 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
   manifesto.Quando<TfrmConfigSistema>("ambiente do manifesto", [&](TfrmConfigSistema& f) {
     Escolhe(f.cbAmbienteManifesto, "Homologação");
     const size_t antes = msgs_.Exibidas.size();
-    operador::Clica(f.btnGravar);
+    f.btnGravar->click();
     EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
     Confere(f, "ambiente-manifesto");
     if (f.isVisible()) f.reject();

@@ -1,5 +1,6 @@
 #include "app/nfe/testsupport/Roteiro.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -36,7 +37,11 @@ void TRoteiro::Verifica() {
   }
   if (passos_.empty()) return;
   QWidget* w = QApplication::activeModalWidget();
-  if (!w || !passos_.front().casa(w)) {
+  // a step that waits for its window lets events run: the window it works on is still the
+  // active one, and no later step of the same screen class may take it over
+  const bool ocupada = std::find(emCurso_.begin(), emCurso_.end(), w) != emCurso_.end();
+  if (ocupada) esperando_ = false;
+  if (!w || ocupada || !passos_.front().casa(w)) {
     const auto agora = std::chrono::steady_clock::now();
     if (!esperando_) {
       esperando_ = true;
@@ -52,9 +57,11 @@ void TRoteiro::Verifica() {
   TPasso p = std::move(passos_.front());
   passos_.pop_front();
   QTimer::singleShot(0, contexto_.get(), [this] { Verifica(); });
+  emCurso_.push_back(w);
   try {
     p.faz(w);
   } catch (const std::exception& e) {
     Aborta(p.nome + ": " + e.what());
   }
+  emCurso_.erase(std::find(emCurso_.begin(), emCurso_.end(), w));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Test helper: drives modal screens as an operator would. Each step names the screen class it
 // waits for and what to do on it; the steps run in order, each when its screen is the active
-// modal window (a step may open the next screen, whose step then runs inside it). A step that
+// modal window (a step may open the next screen, whose step then runs inside it; a window whose
+// step is still running is never handed to the next step). A step that
 // raises, or a screen that never comes, is recorded in Falhas and the open modal windows are
 // closed, and so is every modal window that opens after it, so a broken run fails instead of
 // hanging.
@@ -40,6 +41,8 @@ class TRoteiro {
   void Aborta(const std::string& motivo);
   void FechaModais();
   std::deque<TPasso> passos_;
+  // the windows of the steps running now (a step runs inside the step that opened its window)
+  std::vector<QWidget*> emCurso_;
   // when the awaited screen was first missed: a loaded machine may take a while to show it
   std::chrono::steady_clock::time_point desde_{};
   bool esperando_ = false;

@@ -175,7 +175,16 @@ bool TXmlLeve::Ler(std::string_view t) {
   while (i < t.size() && Branco(t[i])) ++i;
   if (i >= t.size() || t[i] != '<') return false;
 
-  std::vector<int> abertos;
+  // the open elements, never deeper than libxml2's limit (checked before each start tag)
+  struct {
+    int v[kMaxProfundidade];
+    size_t n = 0;
+    bool empty() const { return n == 0; }
+    size_t size() const { return n; }
+    int back() const { return v[n - 1]; }
+    void push_back(int x) { v[n++] = x; }
+    void pop_back() { --n; }
+  } abertos;
   std::string buf;
   auto anexarItem = [this](int dono, TItem item) {
     int n = static_cast<int>(itens_.size());

@@ -351,21 +351,20 @@ bool TDFeSSLXmlSignLibXml2::AssinaturaComposta(const std::string& ref,
   const std::string& certificado = FpDFeSSL.DadosCertificado().DERBase64;
   if (!IdSignature.empty() || !TextoSimples(ref) || !SoBase64(digest) || !SoBase64(certificado))
     return false;
-  const bool sha256 = dgst == TSSLDgst::dgstSHA256, sha512 = dgst == TSSLDgst::dgstSHA512;
-  const char* metodo = sha256 ? dsig::kRsaSha256 : sha512 ? dsig::kRsaSha512 : dsig::kRsaSha1;
-  const char* resumo = sha256 ? dsig::kSha256 : sha512 ? dsig::kSha512 : dsig::kSha1;
+  const TAlgoritmosAssinatura algoritmos = AlgoritmosAssinatura(dgst);
   constexpr std::string_view kAbreSignedInfo = "<SignedInfo";
   std::string si;
   for (std::string_view parte :
        {kAbreSignedInfo, std::string_view(" xmlns=\""), std::string_view(dsig::kNs),
         std::string_view("\"><CanonicalizationMethod Algorithm=\""), std::string_view(dsig::kC14N),
         std::string_view("\"></CanonicalizationMethod><SignatureMethod Algorithm=\""),
-        std::string_view(metodo), std::string_view("\"></SignatureMethod><Reference URI=\"#"),
-        std::string_view(ref), std::string_view("\"><Transforms><Transform Algorithm=\""),
+        std::string_view(algoritmos.Metodo),
+        std::string_view("\"></SignatureMethod><Reference URI=\"#"), std::string_view(ref),
+        std::string_view("\"><Transforms><Transform Algorithm=\""),
         std::string_view(dsig::kEnveloped),
         std::string_view("\"></Transform><Transform Algorithm=\""), std::string_view(dsig::kC14N),
         std::string_view("\"></Transform></Transforms><DigestMethod Algorithm=\""),
-        std::string_view(resumo), std::string_view("\"></DigestMethod><DigestValue>"),
+        std::string_view(algoritmos.Digest), std::string_view("\"></DigestMethod><DigestValue>"),
         std::string_view(digest), std::string_view("</DigestValue></Reference></SignedInfo>")})
     si += parte;
   const std::string valor = FpDFeSSL.CalcHash(si, dgst, TSSLHashOutput::outBase64, true);

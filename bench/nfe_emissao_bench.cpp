@@ -68,6 +68,25 @@
 //   above say which of these moves are the load's). Scaled by instructions from 0.36 / 1.30 /
 //   10.1 ms, build + sign + validate comes to about 0.36 / 1.07 / 7.5 ms: the 990-item goal of
 //   8 ms is met; at 1 item RSA-2048 alone is most of the 0.3 ms.
+// Since the signer reads its own copy of the text once, with room for the signature, grows that
+// reading in place, takes the end tag from it and writes a plain signature without a libxml2
+// template, the light reader keeps its open elements on a fixed stack and the writer reserves
+// about a note's size (2026-12-17), in instructions (callgrind, one call; 1 / 100 / 990 items),
+// before -> after:
+//   build                    0.140 M -> 0.138 M / 4.02 M -> 3.91 M / 39.0 M -> 38.0 M
+//   sign                     6.67 M -> 6.45 M / 10.95 M -> 9.41 M / 49.4 M -> 36.0 M
+//   validate (fresh text)    0.269 M -> 0.264 M / 4.03 M -> 3.85 M / 37.9 M -> 36.1 M
+//   sign + validate          6.85 M -> 6.64 M / 13.04 M -> 11.49 M / 68.6 M -> 55.2 M
+//   build + sign + validate  6.99 M -> 6.77 M / 17.06 M -> 15.40 M / 107.6 M -> 93.2 M
+//   first validation 62.6 M and the nfeProc read 3.56-3.59 M, unchanged (the test key is drawn
+//   anew by each run, and the read follows its Base64)
+// Side by side on one pinned core under a load average of 1.1-4.4 (CPU-time medians of 7
+// repetitions; before in two rounds, after in the first, the second having run as the core's
+// load rose, RSA-2048 alone 0.28 -> 0.36 ms): build + sign + validate 0.359-0.371 -> 0.341 /
+// 1.05-1.09 -> 0.96 / 8.22-8.75 -> 7.78 ms; sign 0.31-0.33 -> 0.29 / 0.60-0.63 -> 0.44 / 3.2 ->
+// 2.0 ms; sign + validate 0.34-0.35 -> 0.31 / 0.77-0.80 -> 0.63 / 5.0-5.1 -> 3.7 ms.
+// RSA-2048 alone is 0.28 ms of the 1-item note here (openssl speed: 0.33 ms a signature under
+// load), which leaves the 0.3 ms goal for the 1-item note out of reach of the rest (0.06 ms).
 // Against the figures others published for the same invoice (build + sign + validate, 1 / 100
 // items; another machine, not this run): a PHP library 12 / 334 ms (26-29x / 174-205x ours), two
 // Node libraries 56 / 215 ms (122-133x / 112-132x) and 49 / 160 ms (107-117x / 83-98x).

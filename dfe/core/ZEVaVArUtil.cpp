@@ -16,6 +16,7 @@
 #include "dfe/xml/pcnConversao.h"
 #include "dfe/xml/pcnRetDistDFeInt.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/crypto/XmlDSig.h"
 
 namespace zi = zevavar_interno;
 
@@ -188,23 +189,21 @@ bool ContemAssinaturaXml(std::string_view ConteudoXML) {
   return zi::Minusculas(ConteudoXML).find("<signature") != std::string::npos;
 }
 
-std::string MontarModeloAssinatura(const std::string& URI, bool AIncluirCertificado,
-                                   const std::string& IdSignature, TSSLDgst Digest) {
-  std::string metodo, digest;
+TAlgoritmosAssinatura AlgoritmosAssinatura(TSSLDgst Digest) {
   switch (Digest) {
     case TSSLDgst::dgstSHA256:
-      metodo = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
-      digest = "http://www.w3.org/2001/04/xmlenc#sha256";
-      break;
+      return {dsig::kRsaSha256, dsig::kSha256};
     case TSSLDgst::dgstSHA512:
-      metodo = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
-      digest = "http://www.w3.org/2001/04/xmlenc#sha512";
-      break;
+      return {dsig::kRsaSha512, dsig::kSha512};
     default:
-      metodo = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
-      digest = "http://www.w3.org/2000/09/xmldsig#sha1";
-      break;
+      return {dsig::kRsaSha1, dsig::kSha1};
   }
+}
+
+std::string MontarModeloAssinatura(const std::string& URI, bool AIncluirCertificado,
+                                   const std::string& IdSignature, TSSLDgst Digest) {
+  const TAlgoritmosAssinatura algoritmos = AlgoritmosAssinatura(Digest);
+  const std::string metodo = algoritmos.Metodo, digest = algoritmos.Digest;
   const std::string c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
   std::string s = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"" + IdSignature + ">";
   s += "<SignedInfo>";

@@ -74,6 +74,13 @@ void LerValoresAssinatura(const std::string& Assinado, TSignature& Assinatura);
 std::string AssinarConferindoTitular(TDFeSSL& SSL, const std::string& ConteudoXML,
                                      const std::string& docElement, const std::string& infElement,
                                      const std::function<void(const std::string&)>& Conferir);
+// The SignatureMethod and DigestMethod algorithms the signature names for a digest (SHA-1 for
+// any other than SHA-256 and SHA-512).
+struct TAlgoritmosAssinatura {
+  const char* Metodo;
+  const char* Digest;
+};
+TAlgoritmosAssinatura AlgoritmosAssinatura(TSSLDgst Digest);
 // The empty enveloped signature; IdSignature is written right after the namespace declaration
 // as given (pass it with its leading blank, or empty).
 std::string MontarModeloAssinatura(const std::string& URI, bool AIncluirCertificado,

@@ -90,6 +90,26 @@ xmlNodePtr AcharAssinatura(xmlDocPtr doc, const std::string& infElement, const c
   return nullptr;
 }
 
+// Room kept after the text for the signature, besides its certificate.
+constexpr size_t kFolgaAssinatura = 4096;
+
+// A reference written alike in an attribute and in its canonical form: printable ASCII with
+// nothing to escape.
+bool TextoSimples(std::string_view s) {
+  for (const char c : s)
+    if (c <= ' ' || c > '~' || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'')
+      return false;
+  return true;
+}
+
+bool SoBase64(std::string_view s) {
+  for (const char c : s)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+          c == '/' || c == '='))
+      return false;
+  return !s.empty();
+}
+
 // Only the digests the template can name; the signature and its digest use the same one.
 TSSLDgst DigestDoModelo(TSSLDgst d) {
   if (d == TSSLDgst::dgstSHA256 || d == TSSLDgst::dgstSHA512) return d;
@@ -141,7 +161,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(
     // that was signed; the text is copied only to take them or the declaration out.
     std::string semQuebras;
     const std::string* leve = &ConteudoXML;
-    if (!tinhaUTF8) {
+    const bool semDeclaracao =
+        ConteudoXML.compare(0, 1, "<") == 0 && ConteudoXML.compare(0, 5, "<?xml") != 0;
+    if (!tinhaUTF8 && !(semDeclaracao && !TemQuebra(ConteudoXML))) {
       // as the declaration put before it and taken out again would leave it: no leading blanks
       semQuebras = RemoverDeclaracao(ConteudoXML);
       semQuebras.erase(0, std::min(semQuebras.size(), semQuebras.find_first_not_of(" \t\r\n")));
@@ -255,12 +277,20 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   // one end tag of the element that receives the signature. Anything else takes the libxml2
   // tree.
   const std::string infNome = SemPrefixo(infElement), docNome = SemPrefixo(docElement);
-  if (infNome.empty() || docNome.empty() || xml.find("/>") != std::string::npos) return false;
-  // one reading per thread, its storage kept from document to document
+  if (infNome.empty() || docNome.empty()) return false;
+  // One reading per thread, its storage kept from document to document. It reads its own copy
+  // of the text, with room for the signature: the signature goes into that copy in place, so
+  // the reading of the signed text is the one of `xml` with the signature's grafted in, and
+  // only what follows the signature moves.
   TLeituraDaThread& guardada = LeituraDaThread();
   guardada.assinado = false;
   TXmlLeve& leve = guardada.leitura;
-  if (!leve.Ler(xml) || leve.Buscar(sigNome) >= 0) return false;
+  std::string& texto = guardada.texto;
+  texto.clear();
+  texto.reserve(xml.size() + kFolgaAssinatura + FpDFeSSL.DadosCertificado().DERBase64.size());
+  texto.append(xml);
+  // "/>" outside a tag is no self-closing tag, but the libxml2 path writes such a text anew
+  if (!leve.Ler(texto) || leve.TemBarraMaior() || leve.Buscar(sigNome) >= 0) return false;
   const int inf = leve.Buscar(infNome), destino = leve.Buscar(docNome);
   if (inf < 0 || destino < 0) return false;
   const std::string_view atributo = IdAttr.empty() ? std::string_view("Id") : IdAttr;
@@ -270,9 +300,11 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
     if (leve.Atributos()[static_cast<size_t>(a)].nome == atributo)
       ref = leve.Atributos()[static_cast<size_t>(a)].valor;
   if (ref.empty()) return false;
-  const std::string fecha = "</" + docNome + ">";
-  const size_t p = xml.find(fecha);
-  if (p == std::string::npos || xml.find(fecha, p + 1) != std::string::npos) return false;
+  // A text read holds "</docNome>" only as end tags of elements of that name: one such element
+  // is one such end tag, just before where the element ends.
+  for (size_t k = static_cast<size_t>(destino) + 1; k < leve.Elementos().size(); ++k)
+    if (leve.Elementos()[k].nome == docNome) return false;
+  const size_t p = leve.Elementos()[static_cast<size_t>(destino)].fim - docNome.size() - 3;
   // The digest is taken over the text itself where it already stands in canonical form (as
   // the writers write the signed groups), without writing that form out.
   const TSSLDgst dgst = DigestDoModelo(FpDFeSSL.SSLDgst());
@@ -285,27 +317,70 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
   }
   const std::string digest = ResumoBase64(inicio, partes, dgst);
 
-  // The signature is filled in a document of its own: its SignedInfo has the same namespaces in
-  // scope there (its own default) as inside the signed document.
-  std::string modelo =
-      "<a>" + MontarModeloAssinatura(EscaparAtributo(ref), true, IdSignature, dgst) + "</a>";
-  TXmlDocPtr mdoc = LerXmlSeguro(modelo);
-  if (!mdoc) return false;
-  xmlNodePtr assinatura = xmlDocGetRootElement(mdoc.get())->children;
-  if (assinatura == nullptr) return false;
+  std::string assinatura;
+  if (!AssinaturaComposta(ref, IdSignature, digest, dgst, assinatura)) {
+    // The signature is filled in a document of its own: its SignedInfo has the same namespaces
+    // in scope there (its own default) as inside the signed document.
+    std::string modelo =
+        "<a>" + MontarModeloAssinatura(EscaparAtributo(ref), true, IdSignature, dgst) + "</a>";
+    TXmlDocPtr mdoc = LerXmlSeguro(modelo);
+    if (!mdoc) return false;
+    xmlNodePtr no = xmlDocGetRootElement(mdoc.get())->children;
+    if (no == nullptr) return false;
+    PreencherAssinatura(mdoc.get(), no, digest, dgst);
+    assinatura = GravarNo(mdoc.get(), no);
+  }
 
-  PreencherAssinatura(mdoc.get(), assinatura, digest, dgst);
-
-  const std::string texto = GravarNo(mdoc.get(), assinatura);
-  r.clear();
-  r.reserve(xml.size() + texto.size());
-  r.append(xml, 0, p);
-  r += texto;
-  r.append(xml, p, std::string::npos);
   // the reading of the signed text: the one of `xml` with the signature's grafted in
   thread_local TXmlLeve parte;
-  guardada.texto = r;
-  guardada.assinado = parte.Ler(texto) && leve.Inserir(destino, p, parte, guardada.texto);
+  const std::string_view antes = texto;
+  texto.insert(p, assinatura);
+  guardada.assinado = parte.Ler(assinatura) && antes.data() == texto.data() &&
+                      leve.Inserir(destino, p, parte, texto);
+  r = texto;
+  return true;
+}
+
+bool TDFeSSLXmlSignLibXml2::AssinaturaComposta(const std::string& ref,
+                                               const std::string& IdSignature,
+                                               const std::string& digest, TSSLDgst dgst,
+                                               std::string& assinatura) {
+  // What the template filled in a libxml2 tree is written as, when nothing in it is escaped
+  // and the signature has no Id of its own: SignedInfo's canonical form is then its text with
+  // the namespace declared, and the rest is Base64.
+  const std::string& certificado = FpDFeSSL.DadosCertificado().DERBase64;
+  if (!IdSignature.empty() || !TextoSimples(ref) || !SoBase64(digest) || !SoBase64(certificado))
+    return false;
+  const TAlgoritmosAssinatura algoritmos = AlgoritmosAssinatura(dgst);
+  constexpr std::string_view kAbreSignedInfo = "<SignedInfo";
+  std::string si;
+  for (std::string_view parte :
+       {kAbreSignedInfo, std::string_view(" xmlns=\""), std::string_view(dsig::kNs),
+        std::string_view("\"><CanonicalizationMethod Algorithm=\""), std::string_view(dsig::kC14N),
+        std::string_view("\"></CanonicalizationMethod><SignatureMethod Algorithm=\""),
+        std::string_view(algoritmos.Metodo),
+        std::string_view("\"></SignatureMethod><Reference URI=\"#"), std::string_view(ref),
+        std::string_view("\"><Transforms><Transform Algorithm=\""),
+        std::string_view(dsig::kEnveloped),
+        std::string_view("\"></Transform><Transform Algorithm=\""), std::string_view(dsig::kC14N),
+        std::string_view("\"></Transform></Transforms><DigestMethod Algorithm=\""),
+        std::string_view(algoritmos.Digest), std::string_view("\"></DigestMethod><DigestValue>"),
+        std::string_view(digest), std::string_view("</DigestValue></Reference></SignedInfo>")})
+    si += parte;
+  const std::string valor = FpDFeSSL.CalcHash(si, dgst, TSSLHashOutput::outBase64, true);
+  if (!SoBase64(valor)) return false;
+  // in the signature, SignedInfo takes the namespace from Signature
+  const std::string_view conteudoSI =
+      std::string_view(si).substr(si.find('>', kAbreSignedInfo.size()));
+  assinatura.clear();
+  for (std::string_view parte :
+       {std::string_view("<Signature xmlns=\""), std::string_view(dsig::kNs),
+        std::string_view("\">"), kAbreSignedInfo, conteudoSI, std::string_view("<SignatureValue>"),
+        std::string_view(valor),
+        std::string_view("</SignatureValue><KeyInfo><X509Data><X509Certificate>"),
+        std::string_view(certificado),
+        std::string_view("</X509Certificate></X509Data></KeyInfo></Signature>")})
+    assinatura += parte;
   return true;
 }
 

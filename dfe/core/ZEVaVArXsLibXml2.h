@@ -57,6 +57,10 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   bool AssinarLeve(const std::string& xml, const std::string& IdAttr, const std::string& docElement,
                    const std::string& infElement, const std::string& sigNome,
                    const std::string& IdSignature, std::string& r);
+  // The filled signature element written directly, as the template path writes it; false (and
+  // the template path is taken) when anything in it would be escaped or the signature has an Id.
+  bool AssinaturaComposta(const std::string& ref, const std::string& IdSignature,
+                          const std::string& digest, TSSLDgst dgst, std::string& assinatura);
   // The signature's values: the given digest of the signed element, the signature value over
   // SignedInfo, the certificate.
   void PreencherAssinatura(xmlDocPtr doc, xmlNodePtr assinatura, const std::string& digest,

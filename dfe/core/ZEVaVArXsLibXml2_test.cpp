@@ -430,6 +430,61 @@ TEST_F(AssinadorLibXml2, ValidatingTheTextJustSignedGivesTheVerdictOfAFreshParse
   }
 }
 
+// The digest the light signer takes over the text in place (or over the canonical form it writes,
+// where the text is not that form) is the one of libxml2's own canonicaliser over the signed
+// document, and xmlsec1 agrees: texts and attribute values holding what the canonical form
+// escapes or writes otherwise, characters beyond ASCII, namespaces.
+TEST_F(AssinadorLibXml2, LightDigestIsTheOneOfLibxml2sCanonicalForm) {
+  const std::string nfe = teste::NFeTeste(2, false);
+  const std::string natOp = "<natOp>VENDA DE MERCADORIA</natOp>";
+  const std::string det = "<det nItem=\"1\">";
+  auto comNatOp = [&](const std::string& v) {
+    return Substituir(nfe, natOp, "<natOp>" + v + "</natOp>");
+  };
+  auto comAtributo = [&](const std::string& v) {
+    return Substituir(nfe, det, "<det nItem=\"1\" x=\"" + v + "\">");
+  };
+  struct Row {
+    const char* name;
+    std::string xml;
+  } rows[] = {
+      {"the writer's text", nfe},
+      {"ampersand and less-than in a text", comNatOp("A &amp; B &lt; C")},
+      {"greater-than in a text, raw and as a reference", comNatOp("A > B &gt; C")},
+      {"quotes in a text", comNatOp("&quot;A&quot; D&apos;AGUA D'AGUA \"B\"")},
+      {"carriage return in a text", comNatOp("A&#13;B")},
+      {"characters beyond ASCII, written and as references",
+       comNatOp("S\xc3\xa3o Jo\xc3\xa3o &#233; \xe2\x82\xac &#x1F600;")},
+      {"ampersand, less-than and greater-than in an attribute", comAtributo("a&amp;b&lt;c>d&gt;e")},
+      {"quotes in an attribute", comAtributo("&quot;a&quot; b'c &apos;")},
+      {"tab, line feed and carriage return in an attribute", comAtributo("a&#9;b&#10;c&#13;d")},
+      {"attributes out of order", Substituir(nfe, det, "<det z=\"1\" nItem=\"1\" a=\"2\">")},
+      {"a namespace declared inside the signed element",
+       Substituir(nfe, natOp, "<natOp xmlns=\"urn:outro\">VENDA</natOp>")},
+      {"the namespace declared again with its own value",
+       Substituir(
+           nfe, natOp,
+           "<natOp xmlns=\"http://www.portalfiscal.inf.br/nfe\">VENDA DE MERCADORIA</natOp>")},
+      {"blanks between elements", Substituir(nfe, "<ide>", "<ide>\t \t")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TXmlLeve leve;
+    ASSERT_TRUE(leve.Ler(row.xml)) << "signed by the light reading";
+    const std::string assinado = AssinarNFe(row.xml);
+    TXmlDocPtr doc = LerXmlSeguro(assinado);
+    ASSERT_TRUE(doc);
+    xmlNodePtr inf = BuscarElemento(xmlDocGetRootElement(doc.get()), "infNFe");
+    ASSERT_NE(inf, nullptr);
+    std::string canonico;
+    ASSERT_TRUE(C14NLibXml2(doc.get(), inf, nullptr, canonico));
+    const size_t a = assinado.find("<DigestValue>") + 13;
+    EXPECT_EQ(assinado.substr(a, assinado.find("</DigestValue>") - a),
+              ssl.CalcHash(canonico, TSSLDgst::dgstSHA1, TSSLHashOutput::outBase64, false));
+    EXPECT_TRUE(Xmlsec1Verifica(Arquivo("digest.xml", assinado)));
+  }
+}
+
 // The light reading signs to the very octets of the libxml2 tree, and validates to its verdict.
 TEST_F(AssinadorLibXml2, LightReadingSignsAndValidatesAsTheTree) {
   auto& assinador = dynamic_cast<TDFeSSLXmlSignLibXml2&>(ssl.SSLXmlSignClass());
@@ -443,6 +498,21 @@ TEST_F(AssinadorLibXml2, LightReadingSignsAndValidatesAsTheTree) {
       {"100 items", teste::NFeTeste(100), TSSLDgst::dgstSHA1},
       {"without declaration", teste::NFeTeste(2, false), TSSLDgst::dgstSHA1},
       {"SHA-256", nfe, TSSLDgst::dgstSHA256},
+      {"SHA-512", nfe, TSSLDgst::dgstSHA512},
+      // the signature written directly only with nothing in it to escape
+      {"a reference that needs escaping",
+       Substituir(nfe, "Id=\"NFe" + teste::ChaveNFeTeste() + "\"",
+                  "Id=\"NFe" + teste::ChaveNFeTeste() + "&amp;&gt;\""),
+       TSSLDgst::dgstSHA1},
+      // texts the light reading takes but the libxml2 path writes anew
+      {"\"/>\" in a text", Substituir(nfe, "VENDA DE MERCADORIA", "VENDA/>MERCADORIA"),
+       TSSLDgst::dgstSHA1},
+      {"\"/>\" in an attribute value",
+       Substituir(nfe, "<det nItem=\"1\">", "<det nItem=\"1\" x=\"a/>b\">"), TSSLDgst::dgstSHA1},
+      {"\"/\" and \">\" apart", Substituir(nfe, "VENDA DE MERCADORIA", "VENDA/ >MERCADORIA"),
+       TSSLDgst::dgstSHA1},
+      {"the element that receives the signature twice",
+       Substituir(nfe, "<infCpl>", "<infCpl><NFe></NFe>"), TSSLDgst::dgstSHA1},
       {"line breaks and character references",
        Substituir(Substituir(nfe, "<ide>", "<ide>\n"), "VENDA DE MERCADORIA",
                   "VENDA DE MERCADORIA &#233; &gt;"),

@@ -114,6 +114,8 @@ bool TNFeW::GerarXml() {
       if (!Linha.empty()) Gerador.LayoutArquivoTXT.push_back(Linha);
   Gerador.ArquivoFormatoXML.clear();
   Gerador.ArquivoFormatoTXT.clear();
+  // about what a note and its items take, so that a long note is not copied as it grows
+  Gerador.ArquivoFormatoXML.reserve(4096 + 1024 * static_cast<std::size_t>(NFe.Det.Count()));
 
   const bool comProtocolo = !NFe.procNFe.nProt.empty();
   if (comProtocolo) Gerador.wGrupo("nfeProc " + NFe.infNFe.VersaoStr() + " " + kNameSpaceNFe, "");

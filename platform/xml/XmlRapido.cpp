@@ -23,14 +23,14 @@ enum : uint8_t {
   kLetraNome = 1,   // may continue a name
   kComumTexto = 2,  // plain printable ASCII in text: not a blank, '<', '&', ']', '>'
   kComumValor =
-      4,  // plain in an attribute value: printable ASCII (blank included) but '"', '<', '&'
+      4,  // plain in an attribute value: printable ASCII (blank included) but '"', '<', '&', '>'
 };
 struct TTabela {
   uint8_t v[256] = {};
   constexpr TTabela() {
     for (int c = 0x21; c < 0x7F; ++c) {
       if (c != '<' && c != '&' && c != ']' && c != '>') v[c] |= kComumTexto;
-      if (c != '<' && c != '&' && c != '"') v[c] |= kComumValor;
+      if (c != '<' && c != '&' && c != '"' && c != '>') v[c] |= kComumValor;
       if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
           c == '.' || c == '-')
         v[c] |= kLetraNome;
@@ -158,6 +158,8 @@ bool TXmlLeve::Ler(std::string_view t) {
   itens_.clear();
   emendas_.clear();
   decodificados_.clear();
+  barraMaior_ = false;
+  emOrdem_ = true;
   texto_ = t;
   auto recusar = [this] {
     Esvaziar();
@@ -173,7 +175,16 @@ bool TXmlLeve::Ler(std::string_view t) {
   while (i < t.size() && Branco(t[i])) ++i;
   if (i >= t.size() || t[i] != '<') return false;
 
-  std::vector<int> abertos;
+  // the open elements, never deeper than libxml2's limit (checked before each start tag)
+  struct {
+    int v[kMaxProfundidade];
+    size_t n = 0;
+    bool empty() const { return n == 0; }
+    size_t size() const { return n; }
+    int back() const { return v[n - 1]; }
+    void push_back(int x) { v[n++] = x; }
+    void pop_back() { --n; }
+  } abertos;
   std::string buf;
   auto anexarItem = [this](int dono, TItem item) {
     int n = static_cast<int>(itens_.size());
@@ -228,6 +239,7 @@ bool TXmlLeve::Ler(std::string_view t) {
           return recusar();
         } else if (c == '>') {
           emendas_.push_back({i, 1, TextoCanonico(c)});
+          if (t[i - 1] == '/') barraMaior_ = true;
         }
         if (!Branco(static_cast<char>(c))) naoBranco = true;
         if (comRef) buf.append(t.substr(i, n));
@@ -324,6 +336,8 @@ bool TXmlLeve::Ler(std::string_view t) {
           if (n == 0) return recusar();
         } else if (c < 0x20 || c == '<') {
           return recusar();  // blanks the parser would normalise, controls, '<'
+        } else if (c == '>' && t[i - 1] == '/') {
+          barraMaior_ = true;
         }
         if (comRef) buf.append(t.substr(i, n));
         i += n;
@@ -371,6 +385,8 @@ bool TXmlLeve::Ler(std::string_view t) {
 
 void TXmlLeve::Esvaziar() {
   texto_ = {};
+  barraMaior_ = false;
+  emOrdem_ = false;
   elementos_.clear();
   atributos_.clear();
   itens_.clear();
@@ -386,6 +402,53 @@ bool TXmlLeve::Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::stri
     Esvaziar();
     return false;
   }
+  if (novo.data() == antigo.data() && emOrdem_) {
+    MoverDepoisDe(pai, posicao, inserido.size());
+  } else {
+    MoverPara(posicao, inserido.size(), novo);
+  }
+  texto_ = novo;
+  Enxertar(pai, posicao, parte);
+  emOrdem_ = false;
+  return true;
+}
+
+void TXmlLeve::MoverDepoisDe(int pai, size_t posicao, size_t n) {
+  // The reading is in the text's order, and what is past the insertion is only the end tags
+  // from `pai` up and whatever follows them: moved from the end back.
+  const char* corte = texto_.data() + posicao;
+  const char* fimTexto = texto_.data() + texto_.size();
+  auto depois = [&](std::string_view v) {
+    return !v.empty() && v.data() >= corte && v.data() < fimTexto;
+  };
+  auto mover = [&](std::string_view& v) {
+    if (depois(v)) v = std::string_view(v.data() + n, v.size());
+  };
+  for (size_t k = elementos_.size(); k-- > 0 && elementos_[k].inicio >= posicao;) {
+    TElemento& e = elementos_[k];
+    mover(e.nome);
+    mover(e.ns);
+    e.inicio += n;
+    e.fimInicio += n;
+    e.fim += n;
+  }
+  for (int k = pai; k >= 0 && elementos_[k].inicio < posicao; k = elementos_[k].pai)
+    elementos_[k].fim += n;
+  for (size_t k = atributos_.size(); k-- > 0 && atributos_[k].nome.data() >= corte;) {
+    mover(atributos_[k].nome);
+    mover(atributos_[k].valor);
+  }
+  for (size_t k = itens_.size(); k-- > 0;) {
+    std::string_view& v = itens_[k].texto;
+    if (!v.empty() && v.data() >= texto_.data() && v.data() < corte) break;
+    mover(v);
+  }
+  for (size_t k = emendas_.size(); k-- > 0 && emendas_[k].posicao >= posicao;)
+    emendas_[k].posicao += n;
+}
+
+void TXmlLeve::MoverPara(size_t posicao, size_t n, std::string_view novo) {
+  const std::string_view antigo = texto_;
   auto dentro = [](std::string_view v, std::string_view t) {
     return !v.empty() && v.data() >= t.data() && v.data() + v.size() <= t.data() + t.size();
   };
@@ -393,29 +456,37 @@ bool TXmlLeve::Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::stri
   auto mover = [&](std::string_view& v) {
     if (!dentro(v, antigo)) return;
     size_t off = static_cast<size_t>(v.data() - antigo.data());
-    if (off >= posicao) off += inserido.size();
+    if (off >= posicao) off += n;
     v = novo.substr(off, v.size());
-  };
-  auto daParte = [&](std::string_view v) {
-    if (!dentro(v, inserido)) return v;
-    return novo.substr(posicao + static_cast<size_t>(v.data() - inserido.data()), v.size());
   };
   for (auto& e : elementos_) {
     mover(e.nome);
     mover(e.ns);
-    if (e.inicio >= posicao) e.inicio += inserido.size();
-    if (e.fimInicio > posicao) e.fimInicio += inserido.size();
+    if (e.inicio >= posicao) e.inicio += n;
+    if (e.fimInicio > posicao) e.fimInicio += n;
     // an element that ends where the insertion is, ends before it
-    if (e.fim > posicao) e.fim += inserido.size();
+    if (e.fim > posicao) e.fim += n;
   }
   for (auto& m : emendas_) {
-    if (m.posicao >= posicao) m.posicao += inserido.size();
+    if (m.posicao >= posicao) m.posicao += n;
   }
   for (auto& a : atributos_) {
     mover(a.nome);
     mover(a.valor);
   }
   for (auto& it : itens_) mover(it.texto);
+}
+
+void TXmlLeve::Enxertar(int pai, size_t posicao, const TXmlLeve& parte) {
+  const std::string_view inserido = parte.texto_;
+  // the views into the part, onto where it stands in the new text
+  const char* destino = texto_.data() + posicao;
+  auto daParte = [&](std::string_view v) {
+    if (v.empty() || v.data() < inserido.data() ||
+        v.data() + v.size() > inserido.data() + inserido.size())
+      return v;
+    return std::string_view(destino + (v.data() - inserido.data()), v.size());
+  };
 
   const int nE = static_cast<int>(elementos_.size());
   const int nA = static_cast<int>(atributos_.size());
@@ -463,8 +534,6 @@ bool TXmlLeve::Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::stri
   ++d.nFilhos;
   // the inserted root declares its namespace: no longer the canonical form in place above it
   for (int k = pai; k >= 0; k = elementos_[k].pai) elementos_[k].noLugar = false;
-  texto_ = novo;
-  return true;
 }
 
 int TXmlLeve::Buscar(std::string_view nome) const {

@@ -83,6 +83,8 @@ class TXmlLeve {
   const std::vector<TAtributo>& Atributos() const { return atributos_; }
   const std::vector<TItem>& Itens() const { return itens_; }
   int Raiz() const { return elementos_.empty() ? -1 : 0; }
+  // Whether "/>" stands in a text or an attribute value, the only places a text read can hold it.
+  bool TemBarraMaior() const { return barraMaior_; }
   // First element of that name, depth first, -1 when none.
   int Buscar(std::string_view nome) const;
   // Inclusive C14N 1.0 of the subtree at the element, as libxml2's canonicaliser writes it.
@@ -94,13 +96,20 @@ class TXmlLeve {
 
   // Makes this the reading of `novo`, which is the text read with `parte`'s text inserted at
   // `posicao`, just before the end tag of element `pai`: names and values are moved onto `novo`
-  // (which must outlive the reading) and `parte`'s root becomes the last child of `pai`. false,
+  // (which must outlive the reading) and `parte`'s root becomes the last child of `pai`. When
+  // `novo` is the text read grown in place (the same storage), only what stands past `posicao`
+  // moves, which is what makes it cheap for a long text. false,
   // with this reading left empty, when `parte` is not a lone element declaring its namespace or
   // holds replaced references.
   bool Inserir(int pai, size_t posicao, const TXmlLeve& parte, std::string_view novo);
 
  private:
   void Esvaziar();  // the reading of no text
+  // Inserir's steps: the views and offsets past `posicao` moved `n` bytes on in the same text
+  // (grown in place), or all of them onto another text; then the part grafted in.
+  void MoverDepoisDe(int pai, size_t posicao, size_t n);
+  void MoverPara(size_t posicao, size_t n, std::string_view novo);
+  void Enxertar(int pai, size_t posicao, const TXmlLeve& parte);
   void Canonico(int elemento, bool apice, std::string& saida) const;
   void InicioCanonico(const TElemento& e, bool apice, std::string& saida) const;
 
@@ -110,6 +119,8 @@ class TXmlLeve {
   std::vector<TItem> itens_;
   std::vector<TEmenda> emendas_;           // in the order of the text
   std::deque<std::string> decodificados_;  // texts whose references were replaced
+  bool barraMaior_ = false;
+  bool emOrdem_ = false;  // elements, attributes, texts and emendas in the text's order
 };
 
 // Inclusive C14N 1.0 without comments of the subtree at the element `apice` of a libxml2 tree,

@@ -219,58 +219,104 @@ TEST(XmlLeve, EditedDocumentsItTakesAreOnesLibxml2Takes) {
   EXPECT_GT(tomados, 100);
 }
 
+// "/>" can stand only in a text or an attribute value of a text read, and the reading says so.
+TEST(XmlLeve, TellsWhetherATextOrAValueHoldsSlashGreaterThan) {
+  struct Row {
+    const char* name;
+    std::string xml;
+    bool barraMaior;
+  } rows[] = {
+      {"none", "<a x=\"1/2\"><b>x/y &gt; z</b></a>", false},
+      {"in a text", "<a><b>x/>y</b></a>", true},
+      {"in an attribute value", "<a><b x=\"1/>2\">t</b></a>", true},
+      {"a '>' in a value after something else", "<a x=\"/ >\">t</a>", false},
+      {"a reference after the slash", "<a>/&gt;</a>", false},
+      {"a slash at a text's end", "<a><b>x/</b></a>", false},
+  };
+  TXmlLeve leve;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(leve.Ler(row.xml));
+    EXPECT_EQ(leve.TemBarraMaior(), row.barraMaior);
+  }
+  // a refused text is the reading of no text
+  EXPECT_FALSE(leve.Ler("<a>x/></a"));
+  EXPECT_FALSE(leve.TemBarraMaior());
+}
+
 // The reading of a text with an element inserted before an end tag, made from the reading of the
-// text and that of the element, is the reading of the whole text.
+// text and that of the element, is the reading of the whole text: whether the whole text is
+// another one or the text read grown in place (only what follows the insertion moves then).
 TEST(XmlLeve, InsertedElementGivesTheReadingOfTheWholeText) {
-  const std::string antes =
-      kDecl + "<r xmlns=\"urn:r\"><a x=\"1\">t &amp; u &gt; v></a><b>\n</b> </r>";
+  const std::string antes = kDecl +
+                            "<q><r xmlns=\"urn:r\"><a x=\"1\">t &amp; u &gt; v></a><b>\n</b> "
+                            "</r><z k=\"&quot;\" j=\"2\">w &gt; &lt;</z> <y>1</y></q>";
   const std::string parte = "<s xmlns=\"urn:s\" Id=\"S\"><t>2></t><u a=\"b\"></u></s>";
   const size_t pos = antes.find("</r>");
   std::string depois = antes;
   depois.insert(pos, parte);
-  const std::string& textoAntes = antes;
-  const std::string& textoDepois = depois;
-  TXmlLeve leve, outra, direta;
-  ASSERT_TRUE(leve.Ler(textoAntes));
-  ASSERT_TRUE(outra.Ler(parte));
-  ASSERT_TRUE(leve.Inserir(leve.Buscar("r"), pos, outra, textoDepois));
-  ASSERT_TRUE(direta.Ler(textoDepois));
-  std::string a, b;
-  leve.C14N(leve.Raiz(), a);
-  direta.C14N(direta.Raiz(), b);
-  EXPECT_EQ(a, b);
-  ASSERT_EQ(leve.Elementos().size(), direta.Elementos().size());
-  for (const char* nome : {"r", "a", "b", "s", "t", "u"}) {
-    SCOPED_TRACE(nome);
-    const auto& x = leve.Elementos()[leve.Buscar(nome)];
-    const auto& y = direta.Elementos()[direta.Buscar(nome)];
-    EXPECT_EQ(x.ns, y.ns);
-    EXPECT_EQ(x.nFilhos, y.nFilhos);
-    EXPECT_EQ(x.textoNaoBranco, y.textoNaoBranco);
-    EXPECT_EQ(x.inicio, y.inicio);
-    EXPECT_EQ(x.fimInicio, y.fimInicio);
-    EXPECT_EQ(x.fim, y.fim);
-    EXPECT_EQ(x.noLugar, y.noLugar);
-    // the canonical form in place, emendas included, is the direct reading's
-    std::string ia, ib;
-    std::vector<std::string_view> pa, pb;
-    ASSERT_EQ(leve.C14NNoLugar(leve.Buscar(nome), ia, pa),
-              direta.C14NNoLugar(direta.Buscar(nome), ib, pb));
-    for (std::string_view p : pa) ia.append(p);
-    for (std::string_view p : pb) ib.append(p);
-    EXPECT_EQ(ia, ib);
-    ASSERT_EQ(x.pai < 0, y.pai < 0);
-    if (x.pai >= 0) {
-      EXPECT_EQ(leve.Elementos()[x.pai].nome, direta.Elementos()[y.pai].nome);
+  for (const bool noLugar : {false, true}) {
+    SCOPED_TRACE(noLugar ? "grown in place" : "another text");
+    std::string crescido;
+    crescido.reserve(depois.size());
+    crescido = antes;
+    const std::string& textoAntes = noLugar ? crescido : antes;
+    TXmlLeve leve, outra, direta;
+    ASSERT_TRUE(leve.Ler(textoAntes));
+    ASSERT_TRUE(outra.Ler(parte));
+    if (noLugar) {
+      const char* antigo = crescido.data();
+      crescido.insert(pos, parte);
+      ASSERT_EQ(crescido.data(), antigo);
     }
-    // names point into the new text
-    EXPECT_TRUE(x.nome.data() >= textoDepois.data() &&
-                x.nome.data() < textoDepois.data() + textoDepois.size());
+    const std::string& textoDepois = noLugar ? crescido : depois;
+    ASSERT_TRUE(leve.Inserir(leve.Buscar("r"), pos, outra, textoDepois));
+    ASSERT_TRUE(direta.Ler(textoDepois));
+    std::string a, b;
+    leve.C14N(leve.Raiz(), a);
+    direta.C14N(direta.Raiz(), b);
+    EXPECT_EQ(a, b);
+    ASSERT_EQ(leve.Elementos().size(), direta.Elementos().size());
+    for (const char* nome : {"q", "r", "a", "b", "s", "t", "u", "z", "y"}) {
+      SCOPED_TRACE(nome);
+      const auto& x = leve.Elementos()[leve.Buscar(nome)];
+      const auto& y = direta.Elementos()[direta.Buscar(nome)];
+      EXPECT_EQ(x.ns, y.ns);
+      EXPECT_EQ(x.nFilhos, y.nFilhos);
+      EXPECT_EQ(x.textoNaoBranco, y.textoNaoBranco);
+      EXPECT_EQ(x.inicio, y.inicio);
+      EXPECT_EQ(x.fimInicio, y.fimInicio);
+      EXPECT_EQ(x.fim, y.fim);
+      EXPECT_EQ(x.noLugar, y.noLugar);
+      // the canonical form in place, emendas included, is the direct reading's
+      std::string ia, ib;
+      std::vector<std::string_view> pa, pb;
+      ASSERT_EQ(leve.C14NNoLugar(leve.Buscar(nome), ia, pa),
+                direta.C14NNoLugar(direta.Buscar(nome), ib, pb));
+      for (std::string_view p : pa) ia.append(p);
+      for (std::string_view p : pb) ib.append(p);
+      EXPECT_EQ(ia, ib);
+      ASSERT_EQ(x.pai < 0, y.pai < 0);
+      if (x.pai >= 0) {
+        EXPECT_EQ(leve.Elementos()[x.pai].nome, direta.Elementos()[y.pai].nome);
+      }
+      // names point into the new text
+      EXPECT_TRUE(x.nome.data() >= textoDepois.data() &&
+                  x.nome.data() < textoDepois.data() + textoDepois.size());
+      EXPECT_EQ(x.nome.data() - textoDepois.data(), y.nome.data() - textoDepois.data());
+      ASSERT_EQ(x.nAtributos, y.nAtributos);
+      for (int k = 0; k < x.nAtributos; ++k) {
+        EXPECT_EQ(leve.Atributos()[x.primeiroAtributo + k].nome,
+                  direta.Atributos()[y.primeiroAtributo + k].nome);
+        EXPECT_EQ(leve.Atributos()[x.primeiroAtributo + k].valor,
+                  direta.Atributos()[y.primeiroAtributo + k].valor);
+      }
+    }
   }
-  TXmlLeve semNs;
+  TXmlLeve leve, semNs;
   ASSERT_TRUE(semNs.Ler("<s><t>2</t></s>"));
-  ASSERT_TRUE(leve.Ler(textoAntes));
-  EXPECT_FALSE(leve.Inserir(leve.Buscar("r"), pos, semNs, textoDepois));
+  ASSERT_TRUE(leve.Ler(antes));
+  EXPECT_FALSE(leve.Inserir(leve.Buscar("r"), pos, semNs, depois));
   EXPECT_EQ(leve.Raiz(), -1);
 }
 

@@ -443,6 +443,14 @@ class Estrada : public ::testing::Test {
     const fs::path f = capturas_ / (passo + ".png");
     if (!fs::exists(f)) w.grab().save(QString::fromStdString(f.string()));
   }
+  // "Gravar" on a register: its list shows again (else the messages say why), then "Fechar".
+  void GravaEFecha(TfrmCadastro& f, const std::string& passo) {
+    const size_t antes = msgs_.Exibidas.size();
+    operador::Clica(f.btnGravar);
+    EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
+    Confere(f, passo);
+    operador::Clica(f.btnFechar);
+  }
   // A main-window step: its screens answered by `r`, then `acao` triggered.
   void Menu(const std::string& passo, QAction* acao, TRoteiro& r) {
     ASSERT_TRUE(acao->isEnabled()) << passo;
@@ -1767,11 +1775,7 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
     Digita(c.edtCodAtividade, "001");
     Digita(c.edtDescricaoAtividade, "Desenvolvimento de sistemas");
     operador::Clica(c.btnIncluirAtividade);
-    const size_t antes = msgs_.Exibidas.size();
-    operador::Clica(c.btnGravar);
-    EXPECT_TRUE(c.tsLista->isVisible()) << Mensagens(antes);
-    Confere(c, "nfse-empresa");
-    operador::Clica(c.btnFechar);
+    GravaEFecha(c, "nfse-empresa");
   });
   Menu("nfse-empresa", principal_->acCadempresa, empresa);
   EXPECT_EQ(Valor("select e.emp_im || '|' || a.empativ_cod_atividade || '|' || "
@@ -1806,11 +1810,7 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
     Digita(f, "edtValorUnitario", "1200");
     Digita(f, "edtAliqISS", "5");
     Digita(f, "edtCodTributacao", "010501");
-    const size_t antes = msgs_.Exibidas.size();
-    operador::Clica(f.btnGravar);
-    EXPECT_TRUE(f.tsLista->isVisible()) << Mensagens(antes);
-    Confere(f, "nfse-servico");
-    operador::Clica(f.btnFechar);
+    GravaEFecha(f, "nfse-servico");
   });
   Menu("nfse-servico", principal_->acCadServicos, servico);
   EXPECT_EQ(Valor("select serv_codigo || '|' || serv_valor_unitario || '|' || serv_iss_aliquota "

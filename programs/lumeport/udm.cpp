@@ -1,6 +1,7 @@
 #include "programs/lumeport/udm.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <QString>
 #include <filesystem>
@@ -96,7 +97,19 @@ Tdm::Tdm() : ZUZaNFe1(std::make_unique<TZUZaNFe>()), Danfe(std::make_unique<TZUZ
   GeraPDF = [this](const TPedidoPDF& p) { GeraPDFRelatorio(p); };
 }
 
-Tdm::~Tdm() = default;
+namespace {
+// A folder of this run's own: two runs at once for the same invoice (the automatic e-mail and
+// the operator's) would otherwise write, send and remove the same attachment files.
+std::string PastaDaExecucao() {
+  return TacUtils::PathEXE() + "Temp/" + std::to_string(getpid()) + "/";
+}
+}  // namespace
+
+Tdm::~Tdm() {
+  // the run's folder goes when its attachments have gone (a folder left with files is kept)
+  std::error_code ec;
+  fs::remove(PastaDaExecucao(), ec);
+}
 
 void Tdm::GeraPDFRelatorio(const TPedidoPDF& p) {
   TZUZaNFe& nfe = *ZUZaNFe1;
@@ -127,7 +140,7 @@ void Tdm::GeraPDFRelatorio(const TPedidoPDF& p) {
 }
 
 std::string Tdm::PastaTemp() {
-  std::string p = TacUtils::PathEXE() + "Temp/";
+  const std::string p = PastaDaExecucao();
   fs::create_directories(p);
   return p;
 }

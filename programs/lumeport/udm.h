@@ -110,7 +110,8 @@ class Tdm {
                                   const std::string& iTituloMsg, const std::string& iPathXMLCC,
                                   const std::string& iPathProtocoloCC);
 
-  // The folder of the attachments: "Temp/" under the program's folder, created when absent.
+  // The folder of this run's attachments: "Temp/<process id>/" under the program's folder,
+  // created when absent (two runs at once never share an attachment).
   static std::string PastaTemp();
   // The XML attachment's name, for what it holds: the authorised invoice, or the cancellation
   // event of a cancelled one (status "2").

@@ -398,6 +398,39 @@ TEST(LumeportComponente, KeepsReceiptReasonsAsReceivedAndPrintsThroughItsDanfe) 
 
 // The program itself, started as the main program starts it, while this test holds the same
 // embedded database open: its exit status and its error line per outcome.
+// The automatic e-mail and the operator's "Enviar XML por E-Mail" of one invoice, at once: each
+// run sends every message with its XML (the stub note prints no DANFE), and leaves no
+// attachment behind.
+TEST_F(LumeportTest, RunsAtOnceForOneInvoiceEachSendItsAttachments) {
+  Servidor();
+  Dados();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((folder_.Folder() / "config").string()));
+  constexpr int kExecucoes = 4;  // each sends three messages
+  std::vector<std::unique_ptr<QProcess>> runs;
+  for (int i = 0; i < kExecucoes; ++i) {
+    runs.push_back(std::make_unique<QProcess>());
+    runs.back()->setProcessEnvironment(env);
+    runs.back()->start(LUMEPORT_EXE, {"15", "1", "-", "FALSE"});
+  }
+  for (auto& p : runs) {
+    EXPECT_TRUE(p->waitForFinished(120000));
+    EXPECT_EQ(p->exitCode(), lumeport::csEnviado) << p->readAllStandardError().toStdString();
+  }
+  for (int n = 1; n <= 3 * kExecucoes; ++n) {
+    SCOPED_TRACE(n);
+    const std::string arvore = Arvore(n);
+    EXPECT_NE(arvore.find(kChave + "NF-e.xml " + std::to_string(XmlAutorizado().size()) + " bytes"),
+              std::string::npos)
+        << arvore;
+  }
+  EXPECT_FALSE(fs::exists(caixa_ + "/msg-" + std::to_string(3 * kExecucoes + 1) + ".eml"));
+  const fs::path temp = fs::path(LUMEPORT_EXE).parent_path() / "Temp";
+  if (fs::exists(temp))
+    for (const auto& e : fs::recursive_directory_iterator(temp))
+      EXPECT_FALSE(e.path().filename().string().rfind(kChave, 0) == 0) << e.path();
+}
+
 TEST_F(LumeportTest, ProgramExitCodesAndErrorLines) {
   Servidor({"--recusar-login", "100"});
   Dados("N");

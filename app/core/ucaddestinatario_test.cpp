@@ -149,7 +149,7 @@ TEST_F(CadDestinatarioTest, SaveChecksInTheirOrder) {
       if (!vazio) Preenche(*f, c, v);
     }
     for (const auto& [c, v] : row.muda) Preenche(*f, c, v);
-    f->pgcDados->setCurrentIndex(2);
+    ASSERT_TRUE(operador::ClicaAba(f->pgcDados, "Lista de E-Mail"));
     EXPECT_EQ(Clica(f->btnGravar), row.mensagem);
     if (!row.mensagem.empty()) {
       EXPECT_EQ(f->DataSet().State(), TDataSetState::dsInsert);

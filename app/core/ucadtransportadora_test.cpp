@@ -67,9 +67,9 @@ TEST_F(CadTransportadoraTest, DocumentsAreCheckedByTheirLength) {
     SCOPED_TRACE(row.name);
     Exec("delete from transportadora");
     auto f = Abre();
-    f->btnNovoClick();
+    Clica(f->btnNovo);
     for (const auto& [c, v] : row.valores) Preenche(*f, c, v);
-    f->pgcDados->setCurrentIndex(1);
+    ASSERT_TRUE(operador::ClicaAba(f->pgcDados, "Endereço"));
     EXPECT_EQ(Clica(f->btnGravar), row.mensagem);
     if (row.mensagem.empty()) {
       EXPECT_EQ(Valor("select coalesce(trans_cnpj_cpf, '') || '|' || trans_situacao || '|' || "

@@ -78,9 +78,9 @@ TEST_P(TelasNFSeTest, TheEditorChecksInOrderAndCopiesTheTaker) {
   Escolhe(f.edtAtividade, "010501");
   EXPECT_EQ(Clica(msgs, f.btnResumoNFe),
             "Informe a descrição do serviço prestado antes de gravar!");
-  f.pgcServicos->setCurrentIndex(0);
+  ASSERT_TRUE(operador::ClicaAba(f.pgcServicos, "Detalhamento Serviço"));
   DigitaMemo(f.memoDetalhamento, "Desenvolvimento do módulo fiscal");
-  f.pgcServicos->setCurrentIndex(1);
+  ASSERT_TRUE(operador::ClicaAba(f.pgcServicos, "Serviço / Impostos"));
   Escolhe(f.edtServico, "DEV");
   Digita(f.edtValorServico, "1.200,00");
   // the taker withholds the ISS of the single line
@@ -117,9 +117,9 @@ TEST_P(TelasNFSeTest, AListProviderTakesSeveralLinesThroughTheLineForm) {
   Teclas(f.edtPesquisaDestinatario, "CLIENTE");
   Escolhe(f.edtComboDestinatario, "44.555.666/0001-99");
   Escolhe(f.edtTributacao, "TRIBUTAÇÃO NO MUNICIPIO");
-  f.pgcServicos->setCurrentIndex(0);
+  ASSERT_TRUE(operador::ClicaAba(f.pgcServicos, "Detalhamento Serviço"));
   DigitaMemo(f.memoDetalhamento, "Duas linhas");
-  f.pgcServicos->setCurrentIndex(1);
+  ASSERT_TRUE(operador::ClicaAba(f.pgcServicos, "Lista de Serviço"));
   for (const char* qtde : {"2", "3"}) {
     TRoteiro r;
     r.Quando<TfrmServicoNFSe>("linha", [&](TfrmServicoNFSe& l) {

@@ -35,7 +35,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -1291,7 +1290,9 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
       for (int c = 0; c < m->columnCount(); ++c)
         if (m->data(m->index(r, c)).toString() == "Marcenaria Paulista Ltda") linha = r;
     ASSERT_GE(linha, 0);
-    s.gridSelEmpresa->setCurrentIndex(m->index(linha, 0));
+    QTest::mouseClick(s.gridSelEmpresa->viewport(), Qt::LeftButton, {},
+                      s.gridSelEmpresa->visualRect(m->index(linha, 0)).center());
+    ASSERT_EQ(s.gridSelEmpresa->currentIndex().row(), linha);
     Confere(s, "mudar-de-empresa");
     s.btnSelecionar->click();
   });
@@ -1736,18 +1737,6 @@ std::string NFSeDoServico() {
          "<X509Data><X509Certificate/></X509Data></KeyInfo></Signature></NFSe>";
 }
 
-// Clicks the tab of that title, as the operator does.
-void AbreAba(QTabWidget* t, const QString& titulo) {
-  ASSERT_NE(t, nullptr);
-  for (int i = 0; i < t->count(); ++i)
-    if (t->tabText(i) == titulo) {
-      QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(i).center());
-      ASSERT_EQ(t->currentIndex(), i) << titulo.toStdString();
-      return;
-    }
-  ADD_FAILURE() << "sem a aba " << titulo.toStdString();
-}
-
 // The text of a PDF and what the QR code of its first page says.
 std::pair<std::string, std::string> TextoEQR(const fs::path& pdf, const fs::path& pasta) {
   std::string texto;
@@ -1771,7 +1760,7 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
     ASSERT_GE(c.grid->currentIndex().row(), 0);
     operador::Clica(c.btnAlterar);
     Digita(c, "edtIM", "12345");
-    AbreAba(c.pgcDados, "Atividade Empresa - Emissão NFS-e");
+    ASSERT_TRUE(operador::ClicaAba(c.pgcDados, "Atividade Empresa - Emissão NFS-e"));
     Digita(c.edtCodAtividade, "001");
     Digita(c.edtDescricaoAtividade, "Desenvolvimento de sistemas");
     operador::Clica(c.btnIncluirAtividade);
@@ -1840,9 +1829,9 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
       Escolhe(e.edtTributacao, "TRIBUTAÇÃO NO MUNICIPIO");
       EXPECT_EQ(e.edtMuincipioNFSe->currentText().toStdString(), "Salvador");
       EXPECT_EQ(e.edtAtividade->currentText().toStdString(), "001 - Desenvolvimento de sistemas");
-      AbreAba(e.pgcServicos, "Detalhamento Serviço");
+      ASSERT_TRUE(operador::ClicaAba(e.pgcServicos, "Detalhamento Serviço"));
       operador::Teclas(e.memoDetalhamento, "Desenvolvimento do modulo de estoque");
-      AbreAba(e.pgcServicos, "Serviço / Impostos");
+      ASSERT_TRUE(operador::ClicaAba(e.pgcServicos, "Serviço / Impostos"));
       Escolhe(e.edtServico, "Desenvolvimento de sistemas");
       EXPECT_EQ(e.edtValorServico->text().toStdString(), "1.200,00");
       EXPECT_EQ(e.edtValorISS->text().toStdString(), "60,00");

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 
@@ -52,6 +54,16 @@ void Teclas(QWidget* w, const QString& texto) {
     else  // a letter of its own key ("ó", "ç"): no key code, only its text
       QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
+}
+
+bool ClicaAba(QTabWidget* t, const QString& titulo) {
+  for (int i = 0; i < t->count(); ++i)
+    if (t->tabText(i) == titulo) {
+      Ativa(t);
+      QTest::mouseClick(t->tabBar(), Qt::LeftButton, {}, t->tabBar()->tabRect(i).center());
+      return t->currentIndex() == i;
+    }
+  return false;
 }
 
 bool EscolheComMouse(QComboBox* c, const QString& texto) {

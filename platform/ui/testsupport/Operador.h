@@ -12,6 +12,7 @@ class QMenu;
 class QPoint;
 class QComboBox;
 class QLineEdit;
+class QTabWidget;
 class QWidget;
 
 namespace operador {
@@ -24,6 +25,8 @@ void Digita(QLineEdit* e, const QString& texto, bool sai = true);
 // Types `texto` key by key where the focus goes to `w` (a memo, say), adding to what it holds;
 // a letter with no key of its own ("ã") comes as its text only.
 void Teclas(QWidget* w, const QString& texto);
+// Clicks the tab of that title. False when the widget has none, or the click did not show it.
+bool ClicaAba(QTabWidget* t, const QString& titulo);
 // Opens the combo's list with a click and clicks the first entry whose text starts with `texto`
 // (or, failing that, contains it). False when no entry matches (the list is closed again) or
 // the click did not choose it.

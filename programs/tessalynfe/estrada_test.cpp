@@ -1703,6 +1703,7 @@ const std::string kSalvador = "2927408";
 // the national key of note 501 (50 digits) and the DPS of RPS 42 (series left empty)
 const std::string kChaveNFSe = kSalvador + "22" + kCNPJ + "0000000000501" + "2612000000001" + "7";
 const std::string kIdDPS = "DPS" + kSalvador + "2" + kCNPJ + "00000" + "000000000000042";
+// the public link of the national tests' services table
 const std::string kLinkNFSe = "https://consulta.exemplo/?tpc=1&chave=";
 
 // What the national service makes of the DPS it received: note 501 around it, signed by the
@@ -1752,7 +1753,7 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
   ASSERT_NO_FATAL_FAILURE(Instala());
   ASSERT_NO_FATAL_FAILURE(Configura("BA", "0"));
   teste_estrada::TServicoNacional nacional;
-  nacional.Tabela(kSalvador, "Salvador", "BA", kLinkNFSe);
+  nacional.Tabela(kSalvador, "Salvador", "BA");
 
   // --- the company: its municipal registration and the activity its service invoices name
   TRoteiro empresa;

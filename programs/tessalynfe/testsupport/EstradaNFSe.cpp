@@ -12,6 +12,7 @@
 #include "nfse/core/TConfiguracoesNFSe.h"
 #include "nfse/core/TRAZeROVaZDANFSeFR.h"
 #include "nfse/core/testsupport/NFSeServidorTeste.h"
+#include "nfse/providers/padraonacional/testsupport/ComponenteNacional.h"
 #include "platform/report/ReportPrint.h"
 
 namespace teste_estrada {
@@ -28,14 +29,13 @@ TServicoNacional::TServicoNacional() : impl_(std::make_unique<TImpl>()) {}
 TServicoNacional::~TServicoNacional() = default;
 
 void TServicoNacional::Tabela(const std::string& codigo, const std::string& nome,
-                              const std::string& uf, const std::string& link) const {
+                              const std::string& uf) const {
   std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
                   std::ios::binary);
-  const std::string url = impl_->servidor.Base() + "/nacional";
-  f << "[PadraoNacional]\nHomRecepcionar=" << url << "\nHomConsultarParam=" << url
-    << "\nHomConsultarDFe=" << url << "\nHomLinkURL=" << link
-    << "%ChaveAcesso%\nProRecepcionar=" << url << "\n[" << codigo << "]\nNome=" << nome
-    << "\nUF=" << uf << "\nProvedor=PadraoNacional\nVersao=1.00\n";
+  for (const std::string& l : teste_nacional::TabelaNacional(impl_->servidor.Base() + "/nacional"))
+    f << l << "\n";
+  f << "[" << codigo << "]\nNome=" << nome << "\nUF=" << uf
+    << "\nProvedor=PadraoNacional\nVersao=1.00\n";
 }
 
 void TServicoNacional::Autoriza(const std::string& idDPS, const std::string& chave,
@@ -72,10 +72,10 @@ struct TDANFSeEmArquivo::TImpl {
 TDANFSeEmArquivo::TDANFSeEmArquivo(const std::string& pasta) : impl_(std::make_unique<TImpl>()) {
   impl_->spool = std::make_shared<TReportSpoolPrintSink>(pasta);
   impl_->doPrograma = FabricaDANFSe;
+  if (!impl_->doPrograma) throw std::logic_error("o programa não registrou o seu DANFSe");
   // the program's own report (its template beside the program), only its printer changed
   FabricaDANFSe = [programa = impl_->doPrograma, spool = impl_->spool] {
-    std::unique_ptr<TRAZeROVaZDANFSeClass> d =
-        programa ? programa() : std::make_unique<TRAZeROVaZDANFSeFR>();
+    std::unique_ptr<TRAZeROVaZDANFSeClass> d = programa();
     d->MostraPreview = false;
     if (auto* fr = dynamic_cast<TRAZeROVaZDANFSeFR*>(d.get())) fr->SetPrintSink(spool);
     return d;

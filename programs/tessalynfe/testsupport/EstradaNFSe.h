@@ -31,9 +31,9 @@ class TServicoNacional {
   TServicoNacional& operator=(const TServicoNacional&) = delete;
 
   // The services table beside the program: the municipality `codigo` (`nome`, `uf`) on the
-  // national standard at this service, its public link `link` followed by the key.
-  void Tabela(const std::string& codigo, const std::string& nome, const std::string& uf,
-              const std::string& link) const;
+  // national standard at this service, with the national tests' routes and public link
+  // ("https://consulta.exemplo/?tpc=1&chave=" followed by the key).
+  void Tabela(const std::string& codigo, const std::string& nome, const std::string& uf) const;
   // The emissions answered with the note `nfse` under that key, signed by the service over its
   // infNFSe (kDPS in it standing for the DPS received).
   void Autoriza(const std::string& idDPS, const std::string& chave, const std::string& nfse,
@@ -48,7 +48,8 @@ class TServicoNacional {
   std::unique_ptr<TImpl> impl_;
 };
 
-// While it lives, the program's DANFSe prints into PDF files under `pasta` instead of the printer.
+// While it lives, the program's DANFSe (registered by the main window) prints into PDF files
+// under `pasta` instead of the printer.
 class TDANFSeEmArquivo {
  public:
   explicit TDANFSeEmArquivo(const std::string& pasta);

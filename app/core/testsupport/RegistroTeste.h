@@ -71,12 +71,7 @@ class TBaseRegistroTeste : public ::testing::Test {
       m->setFocus(Qt::TabFocusReason);
       QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClick(m, Qt::Key_Backspace);
-      for (const QChar c : QString::fromStdString(valor)) {
-        if (c.unicode() < 128)
-          QTest::keyClick(m, c.toLatin1());
-        else
-          QTest::sendKeyEvent(QTest::Click, m, Qt::Key_unknown, QString(c), Qt::NoModifier);
-      }
+      operador::Teclas(m, QString::fromStdString(valor));
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
       if (valor.empty()) {
         // no entry at all: the list offers none to click, the combo is emptied

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,34 +14,21 @@
 #include <string>
 
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace teste_nfse_telas {
 
-// Types the text key by key (any character, as a keyboard layout would give it).
-inline void Teclas(QWidget* w, const QString& texto) {
-  for (const QChar ch : texto) {
-    const int tecla = ch.unicode() < 128 ? QChar(ch).toUpper().unicode() : 0;
-    QKeyEvent aperta(QEvent::KeyPress, tecla, Qt::NoModifier, QString(ch));
-    QKeyEvent solta(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &aperta);
-    QApplication::sendEvent(w, &solta);
-  }
-}
+// The platform's operator hands, with the texts of these tests.
+inline void Teclas(QWidget* w, const QString& texto) { operador::Teclas(w, texto); }
 
+// Types over what the box held and leaves it with Tab.
 inline void Digita(QLineEdit* e, const std::string& texto) {
   ASSERT_NE(e, nullptr);
-  e->setFocus();
-  e->selectAll();
-  QTest::keyClick(e, Qt::Key_Backspace);
-  Teclas(e, QString::fromStdString(texto));
-  // leaving the box, as Tab does
-  QTest::keyClick(e, Qt::Key_Enter);
-  Q_EMIT e->editingFinished();
+  operador::Digita(e, QString::fromStdString(texto));
 }
 
 inline void DigitaMemo(QPlainTextEdit* m, const std::string& texto) {
-  m->setFocus();
-  Teclas(m, QString::fromStdString(texto));
+  operador::Teclas(m, QString::fromStdString(texto));
 }
 
 // Chooses the item whose text starts with `texto` with the arrow keys, as the operator does.

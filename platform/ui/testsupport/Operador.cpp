@@ -33,6 +33,15 @@ void Ativa(QWidget* w) {
   janela->activateWindow();
   (void)QTest::qWaitForWindowActive(janela, 5000);
 }
+// The keys of `texto` on `w`, one by one.
+void Escreve(QWidget* w, const QString& texto) {
+  for (const QChar c : texto) {
+    if (c.unicode() < 128)
+      QTest::keyClick(w, c.toLatin1());
+    else  // a letter of its own key ("ó", "ç"): no key code, only its text
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
 }  // namespace
 
 void Digita(QLineEdit* e, const QString& texto, bool sai) {
@@ -41,19 +50,14 @@ void Digita(QLineEdit* e, const QString& texto, bool sai) {
   e->selectAll();
   if (!e->text().isEmpty() || e->hasSelectedText()) QTest::keyClick(e, Qt::Key_Backspace);
   e->home(false);
-  Teclas(e, texto);
+  Escreve(e, texto);
   if (sai) QTest::keyClick(e, Qt::Key_Tab);
 }
 
 void Teclas(QWidget* w, const QString& texto) {
   Ativa(w);
   w->setFocus(Qt::TabFocusReason);
-  for (const QChar c : texto) {
-    if (c.unicode() < 128)
-      QTest::keyClick(w, c.toLatin1());
-    else  // a letter of its own key ("ó", "ç"): no key code, only its text
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
+  Escreve(w, texto);
 }
 
 bool ClicaAba(QTabWidget* t, const QString& titulo) {

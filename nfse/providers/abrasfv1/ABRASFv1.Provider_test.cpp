@@ -182,13 +182,7 @@ TEST_F(TABRASFv1, CompetenciaEmAnoEMesELoteNoLugarDeUmaNota) {
     ASSERT_EQ(teste_abrasf::ValidarNoEsquemaNFSe(xml, kEsquema), "");
     TNFSe lida;
     TNFSeR_ABRASFv1 leitor(comp.Provider(), lida);
-    leitor.Arquivo = xml;
-    try {
-      leitor.LerXml();
-      ADD_FAILURE() << "lido sem erro";
-    } catch (const std::exception& e) {
-      EXPECT_STREQ(e.what(), c.mensagem);
-    }
+    EXPECT_EQ(teste_abrasf::ErroDaLeitura(leitor, xml), c.mensagem);
   }
 }
 

@@ -288,13 +288,7 @@ TEST_F(TEscritorABRASFv2, LoteInteiroNoLugarDeUmaNotaERecusado) {
     ASSERT_EQ(teste_abrasf::ValidarNoEsquemaNFSe(xml, "abrasf_v2.04/nfse_v2_04.xsd"), "");
     TNFSe n;
     TNFSeR_ABRASFv2 r(prov, n);
-    r.Arquivo = xml;
-    try {
-      r.LerXml();
-      ADD_FAILURE() << "lido sem erro";
-    } catch (const std::exception& e) {
-      EXPECT_STREQ(e.what(), c.mensagem);
-    }
+    EXPECT_EQ(teste_abrasf::ErroDaLeitura(r, xml), c.mensagem);
   }
 }
 

@@ -357,7 +357,9 @@ bool TConhecimentos::ValidarRegrasdeNegocios(std::string& Erros) {
 
 bool TConhecimentos::LoadFromString(const std::string& AXMLString, bool AGerarCTe) {
   const std::size_t antes = FItens.size();
-  std::size_t inicio = 0, fim = 0;
+  // A file saved with a byte-order mark: before it, the declaration is no declaration.
+  const std::size_t marca = AXMLString.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  std::size_t inicio = marca, fim = 0;
   while (ProximoDocumento(AXMLString, inicio, fim)) {
     const std::string peca = Trim(AXMLString.substr(inicio, fim - inicio));
     inicio = fim;

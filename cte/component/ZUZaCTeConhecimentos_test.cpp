@@ -87,6 +87,17 @@ TEST_F(TConhecimentosTest, CargaSeparaCadaDocumentoPeloSeuTipo) {
   EXPECT_EQ(c.Conhecimentos().Count(), 1);
 }
 
+// A file saved with a byte-order mark (as some editors and web clients do) loads as the same
+// document without one.
+TEST_F(TConhecimentosTest, ArquivoComMarcaDeOrdemDeBytes) {
+  const std::string arquivo = kFonte + "/cte/component/testdata/cte_bom_v4.00.xml";
+  ASSERT_TRUE(c.Conhecimentos().LoadFromFile(arquivo));
+  ASSERT_EQ(c.Conhecimentos().Count(), 1);
+  EXPECT_EQ(c.Conhecimentos()[0].XMLOriginal(), Trim(LerFixtureCTe("cte_v4.00.xml")));
+  EXPECT_EQ(c.Conhecimentos()[0].CTe().ide.nCT, 123);
+  EXPECT_EQ(c.Conhecimentos()[0].NumID(), "35240111222333000181570010000001231123456702");
+}
+
 TEST_F(TConhecimentosTest, ArquivoEmUTF8EEmWindows1252DaoOMesmoDocumento) {
   c.Configuracoes().Geral().SetRetirarAcentos(false);
   Conhecimento& k = Documento();

@@ -55,6 +55,17 @@ TCTeW::TCTeW(TCTe& AOwner) : CTe(AOwner) {
 
 bool TCTeW::GerarChave() {
   TIde& ide = CTe.ide;
+  // The key a document read carries: a wrong check digit (in the key or in cDV) would be
+  // mended below without a word, and the document written would not be the one received.
+  const std::string anterior = SomenteNumeros(CTe.infCTe.Id);
+  std::string alertaDaChave;
+  if (anterior.size() == 44) {
+    int digito = 0;
+    const bool calculado = CalcularDigitoChaveAcesso(digito, anterior.substr(0, 43));
+    if (calculado && (digito != anterior[43] - '0' || ide.cDV != digito))
+      alertaDaChave = "Dígito verificador inválido na chave de acesso " + anterior + " (cDV " +
+                      std::to_string(ide.cDV) + "): o correto é " + std::to_string(digito);
+  }
   int codigo = ide.cCT;
   std::string chave;
   try {
@@ -72,6 +83,8 @@ bool TCTeW::GerarChave() {
   CTe.infCTe.Id = "CTe" + chave;
   ide.cDV = DigitoDaChave(CTe.infCTe.Id);
   ide.cCT = CodigoNumericoDaChave(CTe.infCTe.Id);
+  if (!alertaDaChave.empty())
+    Gerador.wAlerta("#016", "cDV", "Digito Verificador da chave", alertaDaChave);
   return true;
 }
 
@@ -687,7 +700,8 @@ void TCTeW::GerarVPrest() {
 
 void TCTeW::GerarComp() {
   for (const TCompCollectionItem& c : CTe.vPrest.Comp) {
-    if (!Preenchido(c.xNome) || c.vComp.IsZero()) continue;
+    // a component of value 0.00 is one the layout takes: only a nameless one is nothing
+    if (!Preenchido(c.xNome)) continue;
     Gerador.wGrupo("Comp", "#211");
     Gerador.wCampo(T::tcStr, "#212", "xNome", 1, 15, 1, c.xNome, "Nome do componente");
     Gerador.wCampo(T::tcDe2, "#213", "vComp", 1, 15, 1, c.vComp, "Valor do componente");

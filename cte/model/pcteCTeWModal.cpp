@@ -79,10 +79,11 @@ void TCTeW::GerarRodo() {
   }
   GerarOcc();
   if (v200) {
+    // The layout takes vehicles and drivers with any load, as carriers write them.
     GerarValePed();
-    if (r.lota == TpcteLotacao::ltSim) GerarVeic();
+    GerarVeic();
     GerarLacRodo();
-    if (r.lota == TpcteLotacao::ltSim) GerarMoto();
+    GerarMoto();
   }
   Gerador.wGrupo("/rodo");
 }

@@ -57,11 +57,13 @@ TEST(TCTeWModal, GruposRodoviarios) {
        "RNTRC",
        "<RNTRC>12345678</RNTRC>",
        {}},
-      {"2.00 sem lotacao: sem veiculos nem motoristas, com vale-pedagio e lacres",
+      {"2.00 sem lotacao e sem veiculos nem motoristas: vale-pedagio e lacres",
        2,
        [r200](TCTe& c, TCTeW&) {
          r200(c);
          c.infCTeNorm.rodo.lota = TpcteLotacao::ltNao;
+         c.infCTeNorm.rodo.veic.Clear();
+         c.infCTeNorm.rodo.moto.Clear();
        },
        "rodo",
        std::string("<rodo><RNTRC>12345678</RNTRC><dPrev>2024-01-17</dPrev><lota>0</lota><CIOT>"

@@ -211,6 +211,44 @@ TEST(TCTeWFixtures, DocumentoProcessadoDeCadaModeloValidaEVerifica) {
   for (std::size_t i = 0; i < lote.size(); ++i) EXPECT_EQ(relatos[i], "") << lote[i].nome;
 }
 
+// Documents as other systems wrote them, read and written again: a component of value 0.00 and,
+// in a 2.00 road CT-e without full load, the vehicles and drivers stay (the layout takes them);
+// a key with a wrong check digit is mended with an alert, never silently.
+TEST(TCTeWFixtures, DocumentoDeOutroSistemaReescrito) {
+  FixarFusoDosTestesCTe();
+  const std::string chave = "35240111222333000181570010000001231123456702";
+  struct Caso {
+    const char* arquivo;
+    const char* grupo;
+    std::vector<std::string> alertas;
+  };
+  const Caso casos[] = {
+      {"cte_comp_zero_v4.00.xml", "vPrest", {}},
+      {"cte_rodo_lota0_v2.00.xml", "rodo", {}},
+      {"cte_dv_errado_v4.00.xml",
+       "vPrest",
+       {"TAG: ID:#016/cDV(Digito Verificador da chave) - Dígito verificador inválido na chave de "
+        "acesso 35240111222333000181570010000001231123456707 (cDV 7): o correto é 2."}},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.arquivo);
+    const std::string original = LerFixtureCTe(k.arquivo);
+    TCTe c;
+    TCTeR R(c);
+    R.Leitor.Arquivo = original;
+    ASSERT_TRUE(R.LerXml());
+    TCTeW W(c);
+    W.GerarXml();
+    const std::string xml = W.Gerador.ArquivoFormatoXML;
+    EXPECT_EQ(W.Gerador.ListaDeAlertas, k.alertas);
+    EXPECT_EQ(LinhasXml(GrupoXml(xml, k.grupo)), LinhasXml(GrupoXml(original, k.grupo)));
+    if (c.infCTe.versao == 4) {
+      EXPECT_EQ(c.infCTe.Id, "CTe" + chave);
+      EXPECT_EQ(ValidarNoEsquemaCTe(xml, "cte_v4.00.xsd"), "");
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writer and options
 
@@ -781,7 +819,7 @@ TEST(TCTeWGrupos, IdentificacaoPartesValoresEImpostos) {
            "<cMun>3550308</cMun><xMun>SAO PAULO</xMun><CEP>01310100</CEP><UF>SP</UF><cPais>1058"
            "</cPais><xPais>BRASIL</xPais></enderToma></toma4>",
        {}},
-      {"componentes zerados ou sem nome ficam de fora; valores zero escritos",
+      {"componente sem nome fica de fora; valores zero escritos, tambem o de um componente",
        4,
        [](TCTe& c, TCTeW&) {
          c.vPrest.vTPrest = TDecimal();
@@ -790,7 +828,8 @@ TEST(TCTeWGrupos, IdentificacaoPartesValoresEImpostos) {
          c.vPrest.Comp[1].xNome = "  ";
        },
        "vPrest",
-       "<vPrest><vTPrest>0.00</vTPrest><vRec>0.00</vRec></vPrest>",
+       "<vPrest><vTPrest>0.00</vTPrest><vRec>0.00</vRec><Comp><xNome>FRETE PESO</xNome><vComp>"
+       "0.00</vComp></Comp></vPrest>",
        {}},
       {"Simples Nacional em 2.00: so o indicador",
        2,

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "nfse/tables/ConversaoNFSe.h"
 #include "nfse/tables/ConversaoPadraoNacional.h"
@@ -386,6 +387,64 @@ class TValoresNfse {
   TDecimal vTotalRet;
 };
 
+// The IBS and CBS of the tax reform as the issuer declares them in a DPS of layout 1.01 (infDPS's
+// IBSCBS). Codes are kept as the layout writes them ("000001", "01"): most are open tables
+// published apart from the layout.
+class TDocReeRepResCollectionItem {
+ public:
+  // One of three kinds, the first filled: a document of the national repository (chaveDFe),
+  // another fiscal document (cMunDocFiscal) or a non-fiscal one (nDoc).
+  std::string tipoChaveDFe;
+  std::string xTipoChaveDFe;
+  std::string chaveDFe;
+  std::string cMunDocFiscal;
+  std::string nDocFiscal;
+  std::string xDocFiscal;
+  std::string nDoc;
+  std::string xDoc;
+  TInfoPessoa fornec;  // its identification and name
+  TDateTime dtEmiDoc;
+  TDateTime dtCompDoc;
+  std::string tpReeRepRes;
+  std::string xTpReeRepRes;
+  TDecimal vlrReeRepRes;
+};
+using TDocReeRepResCollection = ZUDEdAzuvavEzez<TDocReeRepResCollectionItem>;
+
+class TImovelIBSCBS {
+ public:
+  std::string inscImobFisc;
+  std::string cCIB;    // the property's national register code, else its address
+  TEndereco Endereco;  // as the address of a work (CEP, or endExt when UF is filled)
+};
+
+class TgIBSCBS {
+ public:
+  std::string CST;
+  std::string cClassTrib;
+  std::string cCredPres;
+  std::string CSTReg;  // regular taxation, when filled
+  std::string cClassTribReg;
+  TDecimal pDifUF;  // deferral, when any is above zero
+  TDecimal pDifMun;
+  TDecimal pDifCBS;
+};
+
+class TIBSCBS {
+ public:
+  std::string finNFSe = "0";  // the only purpose the layout knows: a regular note
+  std::string indFinal;
+  std::string cIndOp;
+  std::string tpOper;
+  std::vector<std::string> refNFSe;
+  std::string tpEnteGov;
+  std::string indDest = "0";  // the taker is the addressee
+  TInfoPessoa dest;           // when the addressee is someone else
+  TImovelIBSCBS imovel;
+  TDocReeRepResCollection documentos;
+  TgIBSCBS gIBSCBS;
+};
+
 // Data of the national NFS-e as issued.
 class TinfNFSe {
  public:
@@ -693,9 +752,11 @@ class TNFSe {
   TGenericosCollection Genericos;
   std::string verAplic;
   TtpEmit tpEmit = TtpEmit::tePrestador;
+  std::string cLocEmi;  // the DPS's issuing municipality as read (IBGE code)
   TOptanteSN OptanteSN = TOptanteSN::osnNaoOptante;
   TRegimeApuracaoSN RegimeApuracaoSN = TRegimeApuracaoSN::raFederaisMunicipalpeloSN;
   TSubstituicao subst;
+  TIBSCBS IBSCBS;
   TinfNFSe infNFSe;
   std::string EqptoRecibo;
   TDateTime Vencimento;

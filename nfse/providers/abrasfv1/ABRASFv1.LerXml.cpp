@@ -19,9 +19,7 @@ TDateTime TNFSeR_ABRASFv1::ObterDataEmissao(No N) {
 TDateTime TNFSeR_ABRASFv1::ObterDataEmissaoRps(No N) {
   return Data(N, "DataEmissaoRps", TZUZaTipoCampo::tcDatHor);
 }
-TDateTime TNFSeR_ABRASFv1::ObterCompetencia(No N) {
-  return Data(N, "Competencia", TZUZaTipoCampo::tcDat);
-}
+TDateTime TNFSeR_ABRASFv1::ObterCompetencia(No N) { return Competencia(N, "Competencia"); }
 
 bool TNFSeR_ABRASFv1::LerXml() {
   No raiz = AbrirArquivo();
@@ -56,6 +54,7 @@ bool TNFSeR_ABRASFv1::LerXmlNfse(No R) {
   if (!N) N = R;
   No holder = Filho(N, "Nfse");
   No I = Filho(holder ? holder : R, "InfNfse");
+  if (!I) RecusarLote(R, "InfNfse", "NFS-e");
   TNFSe& n = NFSe();
   if (I) {
     n.Numero = Texto(I, "Numero");
@@ -93,7 +92,10 @@ bool TNFSeR_ABRASFv1::LerXmlNfse(No R) {
 
 bool TNFSeR_ABRASFv1::LerXmlRps(No R) {
   No I = Filho(R, "InfRps");
-  if (!I) return true;
+  if (!I) {
+    RecusarLote(R, "InfRps", "RPS");
+    return true;
+  }
   TNFSe& n = NFSe();
   n.DataEmissao = ObterDataEmissao(I);
   LerComum(I);

@@ -4,8 +4,11 @@
 // missing one leaves its field as a new note has it. The municipality's figures (net value,
 // rate) are kept as read; a code no converter knows is an alert (ListaDeAlertas).
 //
+// A competence written as a year and month ("2012-01") is that month's first day.
+//
 // Raises "Arquivo xml não carregado." for an empty text, "Arquivo xml vazio." for a document
-// without root, and the XML layer's parse error.
+// without root, the XML layer's parse error, and "O XML é um lote ou uma resposta (...)" for a
+// whole batch or reply given where one note is expected.
 
 #include <string>
 

@@ -154,6 +154,38 @@ TEST_F(TABRASFv1, GoldenDasTresNotasValidoNoEsquema100EIdaEVolta) {
   }
 }
 
+// A note whose competence a municipal system wrote as a year and month, and whole batches or
+// replies where one note is expected (reported, never read as an empty note).
+TEST_F(TABRASFv1, CompetenciaEmAnoEMesELoteNoLugarDeUmaNota) {
+  TNFSe n;
+  TNFSeR_ABRASFv1 r(comp.Provider(), n);
+  r.Arquivo = Ler("testdata/v100-compnfse-competencia-ano-mes.xml");
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(n.Competencia, TDateTime::EncodeDate(2012, 1, 1));
+  EXPECT_EQ(n.Numero, "201200000000012");
+
+  struct Caso {
+    const char* arquivo;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"testdata/v100-consultar-lote-resposta.xml",
+       "O XML é um lote ou uma resposta (<ConsultarLoteRpsResposta>) com 2 NFS-e: esperava-se um "
+       "só documento."},
+      {"testdata/v100-enviar-lote-rps.xml",
+       "O XML é um lote ou uma resposta (<EnviarLoteRpsEnvio>) com 2 RPS: esperava-se um só "
+       "documento."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    const std::string xml = Ler(c.arquivo);
+    ASSERT_EQ(teste_abrasf::ValidarNoEsquemaNFSe(xml, kEsquema), "");
+    TNFSe lida;
+    TNFSeR_ABRASFv1 leitor(comp.Provider(), lida);
+    EXPECT_EQ(teste_abrasf::ErroDaLeitura(leitor, xml), c.mensagem);
+  }
+}
+
 TEST_F(TABRASFv1, NotaEmitidaGuardaOsValoresDaPrefeitura) {
   TNFSe n;
   TNFSeR_ABRASFv1 r(comp.Provider(), n);

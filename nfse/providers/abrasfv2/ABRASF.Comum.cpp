@@ -42,6 +42,37 @@ std::string DataIso(TDateTime d) {
   return b;
 }
 
+TDateTime Competencia(No n, const std::string& nome) {
+  const std::string c = Texto(n, nome);
+  const bool anoMes = c.size() == 7 && (c[4] == '-' || c[4] == '/') && EhNumerico(c.substr(0, 4)) &&
+                      EhNumerico(c.substr(5, 2));
+  const int mes = anoMes ? std::stoi(c.substr(5, 2)) : 0;
+  if (anoMes && mes >= 1 && mes <= 12)
+    return TDateTime::EncodeDate(std::stoi(c.substr(0, 4)), mes, 1);
+  return Data(n, nome, TZUZaTipoCampo::tcDat);
+}
+
+namespace {
+
+int Contar(No n, const std::string& nome) {
+  int total = 0;
+  for (int i = 0; i < n->Childrens().Count(); ++i) {
+    No f = &n->Childrens()[i];
+    total += (f->LocalName() == nome ? 1 : 0) + Contar(f, nome);
+  }
+  return total;
+}
+
+}  // namespace
+
+void RecusarLote(No ARaiz, const std::string& AElemento, const std::string& ATipo) {
+  if (!ARaiz) return;
+  const int n = Contar(ARaiz, AElemento);
+  if (n == 0) return;
+  throw EZEVaVArException("O XML é um lote ou uma resposta (<" + ARaiz->LocalName() + ">) com " +
+                          std::to_string(n) + " " + ATipo + ": esperava-se um só documento.");
+}
+
 TPrefixos Prefixos(const TConfigMsgDados& m, const TDocElement& E,
                    const std::string& ANameSpaceRps) {
   TPrefixos p;

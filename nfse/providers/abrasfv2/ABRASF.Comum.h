@@ -32,6 +32,15 @@ inline std::string Tag(const std::string& p, const std::string& nome, const std:
   return "<" + p + nome + ">" + conteudo + "</" + p + nome + ">";
 }
 std::string DataIso(TDateTime d);
+// The competence of a note: a date of the layout, or a year and month ("2012-01", "2012/01"),
+// as several municipal systems write it, which stands for the first day of that month. Zero
+// when missing; the XML layer's error for any other text that is no date.
+TDateTime Competencia(No n, const std::string& nome);
+// A reader given a whole batch or reply where it expects one note: raises EZEVaVArException
+// "O XML é um lote ou uma resposta (<raiz>) com N <ATipo>: esperava-se um só documento." when
+// ARaiz holds elements named AElemento (InfNfse, InfRps, ...) below the place where the note was
+// looked for. Nothing when it holds none.
+void RecusarLote(No ARaiz, const std::string& AElemento, const std::string& ATipo);
 
 // The prefixes and declarations of a message element E: P1 and its declaration from E's
 // namespace and Prefixo; P2 (and a second declaration) for the RPS types when their namespace

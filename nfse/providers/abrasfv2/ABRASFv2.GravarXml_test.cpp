@@ -257,6 +257,41 @@ TEST_F(TEscritorABRASFv2, LeNfseEmitidaComoAPrefeituraCalculou) {
   EXPECT_EQ(n.Servico.Valores.IssRetido, TnfseSituacaoTributaria::stNenhum);
 }
 
+// Municipal systems write the competence as a year and month: the first day of that month.
+TEST_F(TEscritorABRASFv2, CompetenciaEmAnoEMes) {
+  TNFSe n;
+  TNFSeR_ABRASFv2 r(prov, n);
+  r.Arquivo = Ler("testdata/v204-compnfse-competencia-ano-mes.xml");
+  ASSERT_TRUE(r.LerXml());
+  EXPECT_EQ(n.Competencia, TDateTime::EncodeDate(2012, 1, 1));
+  EXPECT_EQ(n.Numero, "55");
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "101");
+}
+
+// A whole batch or reply where one note is expected is reported, not read as an empty note.
+TEST_F(TEscritorABRASFv2, LoteInteiroNoLugarDeUmaNotaERecusado) {
+  struct Caso {
+    const char* arquivo;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"testdata/v204-consultar-lote-resposta.xml",
+       "O XML é um lote ou uma resposta (<ConsultarLoteRpsResposta>) com 2 NFS-e: esperava-se um "
+       "só documento."},
+      {"testdata/v204-enviar-lote-rps.xml",
+       "O XML é um lote ou uma resposta (<EnviarLoteRpsSincronoEnvio>) com 2 RPS: esperava-se um "
+       "só documento."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    const std::string xml = Ler(c.arquivo);
+    ASSERT_EQ(teste_abrasf::ValidarNoEsquemaNFSe(xml, "abrasf_v2.04/nfse_v2_04.xsd"), "");
+    TNFSe n;
+    TNFSeR_ABRASFv2 r(prov, n);
+    EXPECT_EQ(teste_abrasf::ErroDaLeitura(r, xml), c.mensagem);
+  }
+}
+
 TEST_F(TEscritorABRASFv2, FalhasDeLeitura) {
   TNFSe n;
   TNFSeR_ABRASFv2 r(prov, n);

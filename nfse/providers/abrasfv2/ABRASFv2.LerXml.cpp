@@ -19,9 +19,7 @@ TDateTime TNFSeR_ABRASFv2::ObterDataEmissao(No ANode) {
 TDateTime TNFSeR_ABRASFv2::ObterDataEmissaoRps(No ANode) {
   return Data(ANode, "DataEmissao", TZUZaTipoCampo::tcDatHor);
 }
-TDateTime TNFSeR_ABRASFv2::ObterCompetencia(No ANode) {
-  return Data(ANode, "Competencia", TZUZaTipoCampo::tcDat);
-}
+TDateTime TNFSeR_ABRASFv2::ObterCompetencia(No ANode) { return Competencia(ANode, "Competencia"); }
 
 // --- document --------------------------------------------------------------------------------
 
@@ -35,6 +33,7 @@ bool TNFSeR_ABRASFv2::LerXml() {
 bool TNFSeR_ABRASFv2::LerXmlNfse(No R) {
   if (!R) return true;
   No nfse = Filho(R, "Nfse");
+  if (!Filho(nfse ? nfse : R, "InfNfse")) RecusarLote(R, "InfNfse", "NFS-e");
   LerInfNfse(nfse ? nfse : R);
   LerNfseCancelamento(R);
   LerNfseSubstituicao(R);
@@ -44,6 +43,9 @@ bool TNFSeR_ABRASFv2::LerXmlNfse(No R) {
 
 bool TNFSeR_ABRASFv2::LerXmlRps(No R) {
   if (!R) return true;
+  if (R->LocalName() != "InfDeclaracaoPrestacaoServico" &&
+      !Filho(R, "InfDeclaracaoPrestacaoServico"))
+    RecusarLote(R, "InfDeclaracaoPrestacaoServico", "RPS");
   NFSe().Servico.Valores.IssRetido = TnfseSituacaoTributaria::stNenhum;
   LerInfDeclaracaoPrestacaoServico(R);
   return true;

@@ -5,8 +5,11 @@
 // then the declaration it carries, which fills what the first left empty. The municipality's own
 // figures (ValorLiquidoNfse, rates) are kept as read.
 //
+// A competence written as a year and month ("2012-01") is that month's first day.
+//
 // Raises "Arquivo xml não carregado." for an empty text, "Arquivo xml vazio." for a document
-// without root, and the XML layer's parse error. A code no converter knows becomes an alert
+// without root, the XML layer's parse error, and "O XML é um lote ou uma resposta (...)" for a
+// whole batch or reply given where one note is expected. A code no converter knows becomes an alert
 // (ListaDeAlertas) and leaves its field unchanged.
 
 #include <string>

@@ -18,9 +18,12 @@ bool Positivo(const TDecimal& v) { return v > TDecimal(); }
 
 std::string TNFSeW_PadraoNacional::IdentificadorDPS(const TNFSe& n) {
   std::string d = SomenteNumeros(n.Prestador.IdentificacaoPrestador.CpfCnpj);
-  return "DPS" + Largura(n.Prestador.Endereco.CodigoMunicipio, 7) + (d.size() == 11 ? "1" : "2") +
-         Largura(d, 14) + Largura(n.IdentificacaoRps.Serie, 5) +
-         Largura(n.IdentificacaoRps.Numero, 15);
+  // A DPS read without the provider's address still names its municipality in cLocEmi.
+  const std::string& m = Trim(n.Prestador.Endereco.CodigoMunicipio).empty()
+                             ? n.cLocEmi
+                             : n.Prestador.Endereco.CodigoMunicipio;
+  return "DPS" + Largura(m, 7) + (d.size() == 11 ? "1" : "2") + Largura(d, 14) +
+         Largura(n.IdentificacaoRps.Serie, 5) + Largura(n.IdentificacaoRps.Numero, 15);
 }
 
 TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::Texto(const std::string& Tag, int Min, int Max,
@@ -73,14 +76,16 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverInfDPS() {
   Anexar(*inf, Texto("verAplic", 1, 20, 1, n.verAplic));
   int serie = static_cast<int>(LerNumeroInteiro(Trim(n.IdentificacaoRps.Serie), false).value_or(0));
   Anexar(*inf, Inteiro("serie", 1, 5, 1, serie));
-  Anexar(*inf, Texto("nDPS", 15, 15, 1, n.IdentificacaoRps.Numero));
+  Anexar(*inf, Texto("nDPS", 1, 15, 1, n.IdentificacaoRps.Numero));
   Anexar(*inf, Data("dCompet", 1, n.Competencia));
   Anexar(*inf, Texto("tpEmit", 1, 1, 1, TpEmitToStr(n.tpEmit)));
-  const std::string& cLocEmi = n.tpEmit == TtpEmit::teTomador ? n.Tomador.Endereco.CodigoMunicipio
-                               : n.tpEmit == TtpEmit::teIntermediario
-                                   ? n.Intermediario.Endereco.CodigoMunicipio
-                                   : n.Prestador.Endereco.CodigoMunicipio;
-  Anexar(*inf, Texto("cLocEmi", 7, 7, 1, cLocEmi));
+  const std::string& doEmitente =
+      n.tpEmit == TtpEmit::teTomador         ? n.Tomador.Endereco.CodigoMunicipio
+      : n.tpEmit == TtpEmit::teIntermediario ? n.Intermediario.Endereco.CodigoMunicipio
+                                             : n.Prestador.Endereco.CodigoMunicipio;
+  // The issuer's address is optional in the layout: without it, the municipality the DPS read
+  // named.
+  Anexar(*inf, Texto("cLocEmi", 7, 7, 1, Trim(doEmitente).empty() ? n.cLocEmi : doEmitente));
   if (!n.subst.chSubstda.empty()) Anexar(*inf, EscreverSubstituicao());
   Anexar(*inf, EscreverParte(TParte::Prestador, "prest", n.Prestador.IdentificacaoPrestador,
                              n.Prestador.RazaoSocial, n.Prestador.Endereco, n.Prestador.Contato));
@@ -93,6 +98,7 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverInfDPS() {
                                n.Intermediario.Contato));
   Anexar(*inf, EscreverServico());
   Anexar(*inf, EscreverValores());
+  if (VersaoNFSe >= TVersaoNFSe::ve101) Anexar(*inf, EscreverIBSCBS());
   return inf;
 }
 
@@ -109,20 +115,28 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverParte(
     TParte AParte, const std::string& ATag, const TIdentificacao& I, const std::string& ARazao,
     const TEndereco& E, const TContato& C) {
   No g = Grupo(ATag);
-  if (!I.CpfCnpj.empty())
-    Anexar(*g, GerarCampoCNPJCPF("#1", "#1", I.CpfCnpj, true, true));
-  else if (!I.Nif.empty())
-    Anexar(*g, Texto("NIF", 1, 40, 1, I.Nif));
-  else
-    Anexar(*g, Texto("cNaoNIF", 1, 1, 1, "0"));
-  Anexar(*g, Texto("CAEPF", 1, 14, 0, I.CAEPF));
-  Anexar(*g, Texto("IM", 1, 15, 0, I.InscricaoMunicipal));
-  Anexar(*g, Texto("xNome", 1, 300, AParte == TParte::Prestador ? 0 : 1, ARazao));
+  EscreverIdentificacao(*g, I);
+  const bool destinatario = AParte == TParte::Destinatario;
+  if (!destinatario) {
+    Anexar(*g, Texto("CAEPF", 1, 14, 0, I.CAEPF));
+    Anexar(*g, Texto("IM", 1, 15, 0, I.InscricaoMunicipal));
+  }
+  Anexar(*g,
+         Texto("xNome", 1, destinatario ? 150 : 300, AParte == TParte::Prestador ? 0 : 1, ARazao));
   Anexar(*g, EscreverEnderecoParte(AParte, E));
   Anexar(*g, Texto("fone", 6, 20, 0, C.Telefone));
   Anexar(*g, Texto("email", 1, 80, 0, C.Email));
   if (AParte == TParte::Prestador) Anexar(*g, EscreverRegTrib());
   return g;
+}
+
+void TNFSeW_PadraoNacional::EscreverIdentificacao(TZUZaXmlNode& AGrupo, const TIdentificacao& I) {
+  if (!I.CpfCnpj.empty())
+    Anexar(AGrupo, GerarCampoCNPJCPF("#1", "#1", I.CpfCnpj, true, true));
+  else if (!I.Nif.empty())
+    Anexar(AGrupo, Texto("NIF", 1, 40, 1, I.Nif));
+  else
+    Anexar(AGrupo, Texto("cNaoNIF", 1, 1, 1, "0"));
 }
 
 TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverEnderecoParte(TParte AParte,
@@ -196,7 +210,9 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverServico() {
   Anexar(*c, Texto("cTribNac", 6, 6, 1, s.ItemListaServico));
   Anexar(*c, Texto("cTribMun", 3, 3, 0, s.CodigoTributacaoMunicipio));
   Anexar(*c, Texto("xDescServ", 1, 2000, 1, s.Discriminacao));
-  Anexar(*c, Texto("cNBS", 9, 9, 0, s.CodigoNBS));
+  // The NBS code became required in 1.01.
+  Anexar(*c,
+         Texto("cNBS", 9, 9, VersaoNFSe >= TVersaoNFSe::ve101 ? 1 : 0, s.CodigoNBS, "Código NBS"));
   Anexar(*c, Texto("cIntContrib", 1, 20, 0, s.CodigoInterContr));
   serv->AppendChild(std::move(c));
   if (Positivo(s.comExt.vServMoeda)) Anexar(*serv, EscreverComExt());
@@ -446,5 +462,106 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverTotTrib() {
   } else {
     Anexar(*g, Texto("indTotTrib", 1, 1, 1, IndTotTribToStr(TindTotTrib::indNao)));
   }
+  return g;
+}
+
+// The reform group of 1.01, written when the note declares the operation or the tax situation.
+TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverIBSCBS() {
+  const TIBSCBS& x = NFSe().IBSCBS;
+  const TgIBSCBS& t = x.gIBSCBS;
+  if (Trim(x.cIndOp).empty() && Trim(t.CST).empty() && Trim(t.cClassTrib).empty()) return nullptr;
+  No g = Grupo("IBSCBS");
+  Anexar(*g, Texto("finNFSe", 1, 1, 1, x.finNFSe));
+  Anexar(*g, Texto("indFinal", 1, 1, 0, x.indFinal));
+  Anexar(*g, Texto("cIndOp", 6, 6, 1, x.cIndOp));
+  Anexar(*g, Texto("tpOper", 1, 1, 0, x.tpOper));
+  if (!x.refNFSe.empty()) {
+    No r = Grupo("gRefNFSe");
+    for (const std::string& k : x.refNFSe) Anexar(*r, Texto("refNFSe", 50, 50, 1, k));
+    if (x.refNFSe.size() > 99)
+      GerarAlerta("#1", "refNFSe", "",
+                  "Número de ocorrências maior que o máximo permitido - Máximo 99");
+    g->AppendChild(std::move(r));
+  }
+  Anexar(*g, Texto("tpEnteGov", 1, 1, 0, x.tpEnteGov));
+  Anexar(*g, Texto("indDest", 1, 1, 1, x.indDest));
+  if (!x.dest.RazaoSocial.empty())
+    Anexar(*g, EscreverParte(TParte::Destinatario, "dest", x.dest.Identificacao, x.dest.RazaoSocial,
+                             x.dest.Endereco, x.dest.Contato));
+  const TImovelIBSCBS& im = x.imovel;
+  if (!im.cCIB.empty() || !im.Endereco.Endereco.empty()) {
+    No i = Grupo("imovel");
+    Anexar(*i, Texto("inscImobFisc", 1, 30, 0, im.inscImobFisc));
+    if (!im.cCIB.empty())
+      Anexar(*i, Texto("cCIB", 8, 8, 1, im.cCIB));
+    else
+      Anexar(*i, EscreverEnderecoLocal(im.Endereco));
+    g->AppendChild(std::move(i));
+  }
+  No v = Grupo("valores");
+  if (x.documentos.Count() > 0) {
+    No ree = Grupo("gReeRepRes");
+    for (const TDocReeRepResCollectionItem& d : x.documentos) Anexar(*ree, EscreverDocReeRepRes(d));
+    if (x.documentos.Count() > 1000)
+      GerarAlerta("#1", "documentos", "",
+                  "Número de ocorrências maior que o máximo permitido - Máximo 1000");
+    v->AppendChild(std::move(ree));
+  }
+  No trib = Grupo("trib");
+  No gt = Grupo("gIBSCBS");
+  Anexar(*gt, Texto("CST", 3, 3, 1, t.CST));
+  Anexar(*gt, Texto("cClassTrib", 6, 6, 1, t.cClassTrib));
+  Anexar(*gt, Texto("cCredPres", 2, 2, 0, t.cCredPres));
+  if (!t.CSTReg.empty()) {
+    No reg = Grupo("gTribRegular");
+    Anexar(*reg, Texto("CSTReg", 3, 3, 1, t.CSTReg));
+    Anexar(*reg, Texto("cClassTribReg", 6, 6, 1, t.cClassTribReg));
+    gt->AppendChild(std::move(reg));
+  }
+  if (Positivo(t.pDifUF) || Positivo(t.pDifMun) || Positivo(t.pDifCBS)) {
+    No dif = Grupo("gDif");
+    Anexar(*dif, Dec2("pDifUF", 5, 1, t.pDifUF));
+    Anexar(*dif, Dec2("pDifMun", 5, 1, t.pDifMun));
+    Anexar(*dif, Dec2("pDifCBS", 5, 1, t.pDifCBS));
+    gt->AppendChild(std::move(dif));
+  }
+  trib->AppendChild(std::move(gt));
+  v->AppendChild(std::move(trib));
+  g->AppendChild(std::move(v));
+  return g;
+}
+
+TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverDocReeRepRes(
+    const TDocReeRepResCollectionItem& D) {
+  No g = Grupo("documentos");
+  if (!D.chaveDFe.empty()) {
+    No k = Grupo("dFeNacional");
+    Anexar(*k, Texto("tipoChaveDFe", 1, 1, 1, D.tipoChaveDFe));
+    Anexar(*k, Texto("xTipoChaveDFe", 1, 255, 0, D.xTipoChaveDFe));
+    Anexar(*k, Texto("chaveDFe", 1, 50, 1, D.chaveDFe));
+    g->AppendChild(std::move(k));
+  } else if (!D.cMunDocFiscal.empty()) {
+    No f = Grupo("docFiscalOutro");
+    Anexar(*f, Texto("cMunDocFiscal", 7, 7, 1, D.cMunDocFiscal));
+    Anexar(*f, Texto("nDocFiscal", 1, 255, 1, D.nDocFiscal));
+    Anexar(*f, Texto("xDocFiscal", 1, 255, 1, D.xDocFiscal));
+    g->AppendChild(std::move(f));
+  } else {
+    No o = Grupo("docOutro");
+    Anexar(*o, Texto("nDoc", 1, 255, 1, D.nDoc));
+    Anexar(*o, Texto("xDoc", 1, 255, 1, D.xDoc));
+    g->AppendChild(std::move(o));
+  }
+  if (!D.fornec.RazaoSocial.empty()) {
+    No f = Grupo("fornec");
+    EscreverIdentificacao(*f, D.fornec.Identificacao);
+    Anexar(*f, Texto("xNome", 1, 150, 1, D.fornec.RazaoSocial));
+    g->AppendChild(std::move(f));
+  }
+  Anexar(*g, Data("dtEmiDoc", 1, D.dtEmiDoc));
+  Anexar(*g, Data("dtCompDoc", 1, D.dtCompDoc));
+  Anexar(*g, Texto("tpReeRepRes", 2, 2, 1, D.tpReeRepRes));
+  Anexar(*g, Texto("xTpReeRepRes", 1, 150, 0, D.xTpReeRepRes));
+  Anexar(*g, Dec2("vlrReeRepRes", 15, 1, D.vlrReeRepRes));
   return g;
 }

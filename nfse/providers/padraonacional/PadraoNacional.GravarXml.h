@@ -2,7 +2,9 @@
 // TNFSeW_PadraoNacional: one TNFSe as the DPS of the national NFS-e standard (<DPS versao=...>
 // holding <infDPS Id="DPS...">), the document the national service turns into an NFS-e. The
 // identifier (45 characters: "DPS", municipality, CPF/CNPJ type, CNPJ/CPF, series, number) goes
-// into NFSe.InfID.ID; every group is written only when the note carries it.
+// into NFSe.InfID.ID; every group is written only when the note carries it, the reform group
+// IBSCBS only in layout 1.01. Where the issuer's address gives no municipality, cLocEmi and the
+// identifier take the one a DPS read named (NFSe.cLocEmi).
 //
 // Bad or missing values become alerts (ListaDeAlertas), never an exception. An empty XmlRps
 // namespace raises the XML layer's "Erro Namespace não pode ser vazio ou nulo".
@@ -24,12 +26,14 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
  protected:
   using No = std::unique_ptr<TZUZaXmlNode>;
   // The party kinds that share one block.
-  enum class TParte { Prestador, Tomador, Intermediario, Fornecedor };
+  enum class TParte { Prestador, Tomador, Intermediario, Fornecedor, Destinatario };
 
   No EscreverInfDPS();
   No EscreverSubstituicao();
   No EscreverParte(TParte AParte, const std::string& ATag, const TIdentificacao& I,
                    const std::string& ARazao, const TEndereco& E, const TContato& C);
+  // CNPJ or CPF, else NIF, else cNaoNIF.
+  void EscreverIdentificacao(TZUZaXmlNode& AGrupo, const TIdentificacao& I);
   No EscreverEnderecoParte(TParte AParte, const TEndereco& E);
   No EscreverEnderecoLocal(const TEndereco& E);
   // endExt (with cPais for a party), and the street part every address ends with.
@@ -48,6 +52,8 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   No EscreverTribMun();
   No EscreverTribFed();
   No EscreverTotTrib();
+  No EscreverIBSCBS();
+  No EscreverDocReeRepRes(const TDocReeRepResCollectionItem& D);
 
   // A text field ("#1" in alerts); Ocorr 1 always, 0 when filled.
   No Texto(const std::string& Tag, int Min, int Max, int Ocorr, const std::string& Valor,

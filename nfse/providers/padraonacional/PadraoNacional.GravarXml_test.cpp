@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "dfe/xml/TimeZoneConf.h"
@@ -84,9 +86,49 @@ TEST_F(DPSNacional, OneNoteAsExactText) {
             "<vServPrest><vServ>50.00</vServ></vServPrest><trib><tribMun><tribISSQN>1</tribISSQN>"
             "<tpRetISSQN>1</tpRetISSQN></tribMun><totTrib><indTotTrib>0</indTotTrib></totTrib>"
             "</trib></valores></infDPS></DPS>\n");
-  // Only the number shorter than its 15 characters is worth an alert.
-  EXPECT_NE(alertas.find("nDPS"), std::string::npos);
-  EXPECT_EQ(alertas.find("\r\n"), std::string::npos) << alertas;
+  EXPECT_EQ(alertas, "");
+}
+
+// The layout takes a number of 1 to 15 digits.
+TEST_F(DPSNacional, NumberOfOneToFifteenDigits) {
+  struct Caso {
+    const char* numero;
+    bool alerta;
+  };
+  for (const Caso& c : {Caso{"31", false}, Caso{"46", false}, Caso{"1000", false},
+                        Caso{"123456789012345", false}, Caso{"1234567890123456", true}}) {
+    SCOPED_TRACE(c.numero);
+    TNFSe n;
+    PreencherNota(2, n);
+    n.IdentificacaoRps.Numero = c.numero;
+    std::string alertas;
+    EXPECT_EQ(Elemento(Gerar(n, &alertas), "nDPS"), std::string("<nDPS>") + c.numero + "</nDPS>");
+    EXPECT_EQ(alertas.find("nDPS") != std::string::npos, c.alerta) << alertas;
+  }
+}
+
+// A DPS of a client still on the habits of 1.00 has no NBS code, which 1.01 requires: written
+// back, an empty cNBS and its alert, not a document that merely fails at the national service.
+TEST_F(DPSNacional, A101DpsWithoutNbsGetsAnAlert) {
+  comp.SetProvedor(TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve101);
+  std::ifstream f(std::string(TESSALY_SOURCE_DIR) +
+                      "/nfse/providers/padraonacional/testdata/dps_v1.01_sem_cNBS.xml",
+                  std::ios::binary);
+  std::ostringstream original;
+  original << f.rdbuf();
+  TNFSe n;
+  TtpXML tipo = TtpXML::txmlRPS;
+  std::string tratado, alertas;
+  comp.Provider()->LerXML(original.str(), n, tipo, tratado, alertas);
+  std::string xml = Gerar(n, &alertas);
+  EXPECT_EQ(Elemento(xml, "cServ"),
+            "<cServ><cTribNac>070201</cTribNac><xDescServ>Reforma de sala comercial</xDescServ>"
+            "<cNBS/></cServ>");
+  EXPECT_EQ(alertas, "TAG:<cNBS> ID:#1/cNBS(Código NBS) - Nenhum valor informado.");
+  // in 1.00 the code may be left out
+  comp.SetProvedor(TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve100);
+  EXPECT_EQ(Elemento(Gerar(n, &alertas), "cNBS"), "");
+  EXPECT_EQ(alertas, "");
 }
 
 TEST_F(DPSNacional, IdentifierCases) {
@@ -110,6 +152,8 @@ TEST_F(DPSNacional, IdentifierCases) {
       {"longer parts cut", "11222333000181", "35503081", "123456", "1234567890123456",
        "DPS3550308211222333000181123451234567890123"
        "45"},
+      {"no provider municipality: the one the DPS read named", "11222333000181", "", "1", "31",
+       "DPS420540721122233300018100001000000000000031"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -118,6 +162,7 @@ TEST_F(DPSNacional, IdentifierCases) {
     n.Prestador.Endereco.CodigoMunicipio = c.municipio;
     n.IdentificacaoRps.Serie = c.serie;
     n.IdentificacaoRps.Numero = c.numero;
+    n.cLocEmi = "4205407";
     EXPECT_EQ(TNFSeW_PadraoNacional::IdentificadorDPS(n), c.esperado);
     EXPECT_EQ(TNFSeW_PadraoNacional::IdentificadorDPS(n).size(), 45u);
   }

@@ -33,6 +33,15 @@ std::string Atributo(No n, const std::string& nome) {
 
 int Pais(No n, const std::string& nome) { return SiglaISOToCodigoPais(Texto(n, nome)); }
 
+// The name (empty when unknown) and, when missing, the state of the address's IBGE code.
+void NomeDoMunicipio(TEndereco& E) {
+  std::string uf, nome;
+  int codigo = static_cast<int>(LerNumeroInteiro(E.CodigoMunicipio, false).value_or(0));
+  BuscarMunicipioPorCodigoIBGE(codigo, uf, nome);
+  E.xMunicipio = nome;
+  if (E.UF.empty()) E.UF = uf;
+}
+
 // A foreign address's postcode, city and region, then the street part shared by every address.
 void LerExteriorELogradouro(No end, TEndereco& E) {
   if (No ext = Filho(end, "endExt")) {
@@ -56,8 +65,13 @@ bool TNFSeR_PadraoNacional::LerXml() {
   Document().LoadFromXml(Arquivo);
   No raiz = Document().Root();
   if (!raiz) throw EZEVaVArException("Arquivo xml vazio.");
-  // The element says what the document is, not a text somewhere inside it.
-  tpXML = raiz->LocalName() == "NFSe" ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
+  // The element says what the document is, not a text somewhere inside it; an event or a
+  // request read as a DPS would give an empty note.
+  const std::string nome = raiz->LocalName();
+  if (nome != "NFSe" && nome != "DPS")
+    throw EZEVaVArException("O XML não é uma DPS nem uma NFS-e do padrão nacional: <" + nome +
+                            ">.");
+  tpXML = nome == "NFSe" ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
   NFSe().Clear();
   bool ok = tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
   Document().Clear();
@@ -98,6 +112,7 @@ void TNFSeR_PadraoNacional::LerInfNFSe(No inf) {
   N.nDFSe = Texto(inf, "nDFSe");
   LerEmitente(Filho(inf, "emit"));
   LerValoresNFSe(Filho(inf, "valores"));
+  if (No o = Filho(inf, "xOutInf")) n.OutrasInformacoes = Trim(o->Content());  // its place in 1.01
   if (No dps = Filho(inf, "DPS")) LerInfDPS(Filho(dps, "infDPS"));
   n.Numero = N.nNFSe;
   n.CodigoVerificacao = N.ID;
@@ -115,8 +130,10 @@ void TNFSeR_PadraoNacional::LerEmitente(No emit) {
     e.Endereco.Numero = Texto(end, "nro");
     e.Endereco.Complemento = Texto(end, "xCpl");
     e.Endereco.Bairro = Texto(end, "xBairro");
+    e.Endereco.CodigoMunicipio = Texto(end, "cMun");
     e.Endereco.UF = Texto(end, "UF");
     e.Endereco.CEP = Texto(end, "CEP");
+    NomeDoMunicipio(e.Endereco);
   }
   e.Contato.Telefone = Texto(emit, "fone");
   e.Contato.Email = Texto(emit, "email");
@@ -130,6 +147,8 @@ void TNFSeR_PadraoNacional::LerEmitente(No emit) {
   p.Endereco.Numero = e.Endereco.Numero;
   p.Endereco.Complemento = e.Endereco.Complemento;
   p.Endereco.Bairro = e.Endereco.Bairro;
+  p.Endereco.CodigoMunicipio = e.Endereco.CodigoMunicipio;
+  p.Endereco.xMunicipio = e.Endereco.xMunicipio;
   p.Endereco.UF = e.Endereco.UF;
   p.Endereco.CEP = e.Endereco.CEP;
   p.Contato.Telefone = e.Contato.Telefone;
@@ -160,24 +179,26 @@ void TNFSeR_PadraoNacional::LerInfDPS(No inf) {
   n.IdentificacaoRps.Numero = Texto(inf, "nDPS");
   n.Competencia = ObterConteudo(Filho(inf, "dCompet"), TZUZaTipoCampo::tcDat).AsDateTime();
   Converter(n.tpEmit, inf, "tpEmit", StrToTpEmit);
+  n.cLocEmi = Texto(inf, "cLocEmi");
   if (No s = Filho(inf, "subst")) {
     n.subst.chSubstda = Texto(s, "chSubstda");
     Converter(n.subst.cMotivo, s, "cMotivo", StrToCMotivo);
     n.subst.xMotivo = Texto(s, "xMotivo");
   }
-  if (FpLerPrestador)
-    if (No p = Filho(inf, "prest")) {
+  if (No p = Filho(inf, "prest")) {
+    // In an NFS-e the party comes from emit; its tax regime only the DPS gives.
+    if (FpLerPrestador)
       LerParte(p, n.Prestador.IdentificacaoPrestador, n.Prestador.RazaoSocial, n.Prestador.Endereco,
                n.Prestador.Contato, true);
-      if (No r = Filho(p, "regTrib")) {
-        Converter(n.OptanteSN, r, "opSimpNac", StrToOptanteSN);
-        Converter(n.RegimeApuracaoSN, r, "regApTribSN", StrToRegimeApuracaoSN);
-        Converter(n.RegimeEspecialTributacao, r, "regEspTrib",
-                  [this](bool& ok, const std::string& c) {
-                    return FpAOwner->StrToRegimeEspecialTributacao(ok, c);
-                  });
-      }
+    if (No r = Filho(p, "regTrib")) {
+      Converter(n.OptanteSN, r, "opSimpNac", StrToOptanteSN);
+      Converter(n.RegimeApuracaoSN, r, "regApTribSN", StrToRegimeApuracaoSN);
+      Converter(n.RegimeEspecialTributacao, r, "regEspTrib",
+                [this](bool& ok, const std::string& c) {
+                  return FpAOwner->StrToRegimeEspecialTributacao(ok, c);
+                });
     }
+  }
   if (No t = Filho(inf, "toma"))
     LerParte(t, n.Tomador.IdentificacaoTomador, n.Tomador.RazaoSocial, n.Tomador.Endereco,
              n.Tomador.Contato, true);
@@ -186,6 +207,7 @@ void TNFSeR_PadraoNacional::LerInfDPS(No inf) {
              n.Intermediario.Endereco, n.Intermediario.Contato, true);
   LerServico(Filho(inf, "serv"));
   LerValores(Filho(inf, "valores"));
+  LerIBSCBS(Filho(inf, "IBSCBS"));
 }
 
 void TNFSeR_PadraoNacional::LerParte(No p, TIdentificacao& I, std::string& ARazao, TEndereco& E,
@@ -199,13 +221,7 @@ void TNFSeR_PadraoNacional::LerParte(No p, TIdentificacao& I, std::string& ARaza
     if (No nac = Filho(end, "endNac")) {
       E.CodigoMunicipio = Texto(nac, "cMun");
       E.CEP = Texto(nac, "CEP");
-      if (ABuscarMunicipio) {
-        std::string uf, nome;
-        int codigo = static_cast<int>(LerNumeroInteiro(E.CodigoMunicipio, false).value_or(0));
-        BuscarMunicipioPorCodigoIBGE(codigo, uf, nome);
-        E.xMunicipio = nome;
-        if (E.UF.empty()) E.UF = uf;
-      }
+      if (ABuscarMunicipio) NomeDoMunicipio(E);
     }
     if (No ext = Filho(end, "endExt")) E.CodigoPais = Pais(ext, "cPais");
     LerExteriorELogradouro(end, E);
@@ -387,4 +403,68 @@ void TNFSeR_PadraoNacional::LerTotTrib(No t) {
   x.pTotTribSN = Decimal(t, "pTotTribSN");
   // The Simples percentage stands in the place of the indicator: the writer wrote it for indSim.
   if (!Filho(t, "indTotTrib") && Filho(t, "pTotTribSN")) x.indTotTrib = TindTotTrib::indSim;
+}
+
+void TNFSeR_PadraoNacional::LerIBSCBS(No g) {
+  if (!g) return;
+  TIBSCBS& x = NFSe().IBSCBS;
+  x.finNFSe = Texto(g, "finNFSe");
+  x.indFinal = Texto(g, "indFinal");
+  x.cIndOp = Texto(g, "cIndOp");
+  x.tpOper = Texto(g, "tpOper");
+  if (No r = Filho(g, "gRefNFSe"))
+    for (No k : r->Childrens().FindAllAnyNs("refNFSe")) x.refNFSe.push_back(Trim(k->Content()));
+  x.tpEnteGov = Texto(g, "tpEnteGov");
+  x.indDest = Texto(g, "indDest");
+  if (No d = Filho(g, "dest"))
+    LerParte(d, x.dest.Identificacao, x.dest.RazaoSocial, x.dest.Endereco, x.dest.Contato, true);
+  if (No i = Filho(g, "imovel")) {
+    x.imovel.inscImobFisc = Texto(i, "inscImobFisc");
+    x.imovel.cCIB = Texto(i, "cCIB");
+    LerEnderecoLocal(Filho(i, "end"), x.imovel.Endereco);
+  }
+  No v = Filho(g, "valores");
+  if (No ree = Filho(v, "gReeRepRes"))
+    for (No d : ree->Childrens().FindAllAnyNs("documentos")) {
+      TDocReeRepResCollectionItem& D = x.documentos.New();
+      if (No k = Filho(d, "dFeNacional")) {
+        D.tipoChaveDFe = Texto(k, "tipoChaveDFe");
+        D.xTipoChaveDFe = Texto(k, "xTipoChaveDFe");
+        D.chaveDFe = Texto(k, "chaveDFe");
+      }
+      if (No f = Filho(d, "docFiscalOutro")) {
+        D.cMunDocFiscal = Texto(f, "cMunDocFiscal");
+        D.nDocFiscal = Texto(f, "nDocFiscal");
+        D.xDocFiscal = Texto(f, "xDocFiscal");
+      }
+      if (No o = Filho(d, "docOutro")) {
+        D.nDoc = Texto(o, "nDoc");
+        D.xDoc = Texto(o, "xDoc");
+      }
+      if (No f = Filho(d, "fornec")) {
+        D.fornec.Identificacao.CpfCnpj = ObterCNPJCPF(f);
+        if (D.fornec.Identificacao.CpfCnpj.empty()) D.fornec.Identificacao.Nif = Texto(f, "NIF");
+        D.fornec.RazaoSocial = Texto(f, "xNome");
+      }
+      D.dtEmiDoc = ObterConteudo(Filho(d, "dtEmiDoc"), TZUZaTipoCampo::tcDat).AsDateTime();
+      D.dtCompDoc = ObterConteudo(Filho(d, "dtCompDoc"), TZUZaTipoCampo::tcDat).AsDateTime();
+      D.tpReeRepRes = Texto(d, "tpReeRepRes");
+      D.xTpReeRepRes = Texto(d, "xTpReeRepRes");
+      D.vlrReeRepRes = Decimal(d, "vlrReeRepRes");
+    }
+  No t = Filho(Filho(v, "trib"), "gIBSCBS");
+  if (!t) return;
+  TgIBSCBS& b = x.gIBSCBS;
+  b.CST = Texto(t, "CST");
+  b.cClassTrib = Texto(t, "cClassTrib");
+  b.cCredPres = Texto(t, "cCredPres");
+  if (No r = Filho(t, "gTribRegular")) {
+    b.CSTReg = Texto(r, "CSTReg");
+    b.cClassTribReg = Texto(r, "cClassTribReg");
+  }
+  if (No d = Filho(t, "gDif")) {
+    b.pDifUF = Decimal(d, "pDifUF");
+    b.pDifMun = Decimal(d, "pDifMun");
+    b.pDifCBS = Decimal(d, "pDifCBS");
+  }
 }

@@ -1,13 +1,16 @@
 #pragma once
 // TNFSeR_PadraoNacional: a DPS or an NFS-e of the national NFS-e standard into one TNFSe. The
 // kind is the root element's local name: "NFSe" is an issued note (its infNFSe, the issuer from
-// emit and the DPS inside it), anything else a DPS (its prest group gives the provider).
+// emit and the DPS inside it, whose prest gives only the tax regime), "DPS" a declaration (its
+// prest group gives the provider). The DPS's cLocEmi is kept in NFSe.cLocEmi, and the 1.01
+// reform group IBSCBS in NFSe.IBSCBS, so that a note read is written back as it came.
 //
 // The note is cleared first, so reading twice gives the same note (no deduction document twice).
 // Raises "Arquivo xml não carregado." for an empty text, "Arquivo xml vazio." without a root,
-// the parser's error for a text that does not parse and the XML layer's error for an impossible
-// date. A code the converters do not know leaves its field as the cleared note has it and is
-// an alert (ListaDeAlertas).
+// "O XML não é uma DPS nem uma NFS-e do padrão nacional: <root>." for any other document (an
+// event, a request), the parser's error for a text that does not parse and the XML layer's error
+// for an impossible date. A code the converters do not know leaves its field as the cleared note
+// has it and is an alert (ListaDeAlertas).
 
 #include <memory>
 #include <string>
@@ -38,6 +41,7 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   void LerTribMun(No ATrib);
   void LerTribFed(No ATrib);
   void LerTotTrib(No ATrib);
+  void LerIBSCBS(No AGrupo);
 
   bool FpLerPrestador = true;
 };

@@ -92,6 +92,17 @@ inline void PreencherNota(int k, TNFSe& n) {
   }
 }
 
+// The message a reader raises for the text, or "" when it reads it.
+inline std::string ErroDaLeitura(TNFSeRClass& ALeitor, const std::string& xml) {
+  ALeitor.Arquivo = xml;
+  try {
+    ALeitor.LerXml();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
 // xmllint --schema of Schemas/NFSe/<esquema>; empty when the text validates, else the report.
 inline std::string ValidarNoEsquemaNFSe(const std::string& xml, const std::string& esquema) {
   std::string modelo = ::testing::TempDir() + "nfse_esquema_XXXXXX";

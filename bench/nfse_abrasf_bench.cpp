@@ -12,7 +12,8 @@
 //
 // Figures (2026-12-16, Release, the shared 8-core VM under a load average of 24, medians of 5
 // repetitions): one RPS 0.67 ms CPU (1.5 ms wall), a batch of 50 26.6 ms CPU (45 ms wall), of
-// which the 50 RSA-2048 signatures are most.
+// which the 50 RSA-2048 signatures are most. Lookup (2026-12-17, same VM, load average 21): the
+// first 5.4 ms CPU (6.0 ms wall), a later one 1.0 ms CPU (1.1 ms wall).
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -29,6 +31,14 @@ std::string Trim(const std::string& s) {
   while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
   return s.substr(b, e - b);
+}
+
+// ASCII letters in lower case, as SameText compares them.
+std::string Lower(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return out;
 }
 
 void CheckName(const std::string& what, const std::string& name) {
@@ -66,31 +76,51 @@ void TIniFile::SetText(const std::string& Text) {
   SetStrings(lines);
 }
 
-void TIniFile::SetStrings(const std::vector<std::string>& Lines) {
+void TIniFile::Clear() {
   FSections.clear();
+  FIndice.clear();
+}
+
+void TIniFile::SetStrings(const std::vector<std::string>& Lines) { SetStrings(Lines, {}); }
+
+void TIniFile::SetStrings(const std::vector<std::string>& Lines,
+                          const std::vector<std::string>& Sections) {
+  Clear();
+  std::vector<std::string> wanted;
+  for (const std::string& s : Sections) wanted.push_back(Lower(s));
+  auto trim = [](std::string_view v) {
+    std::size_t b = 0, e = v.size();
+    while (b < e && (v[b] == ' ' || v[b] == '\t' || v[b] == '\r')) ++b;
+    while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t' || v[e - 1] == '\r')) --e;
+    return v.substr(b, e - b);
+  };
   TSection* current = nullptr;
   bool first = true;
-  for (std::string line : Lines) {
+  for (const std::string& whole : Lines) {
+    std::string_view line = whole;
     if (first) {
       // A UTF-8 byte-order mark is not part of the first name.
-      if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+      if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
       first = false;
     }
-    line = Trim(line);
+    line = trim(line);
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[') {
       std::size_t close = line.find(']');
-      std::string name =
-          Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-      current = &FindOrAdd(name);
+      std::string name(trim(
+          line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+      const bool keep =
+          wanted.empty() || std::find(wanted.begin(), wanted.end(), Lower(name)) != wanted.end();
+      current = keep ? &FindOrAdd(name) : nullptr;
       continue;
     }
-    if (!current) continue;  // lines before the first section belong to none
+    if (!current) continue;  // lines before the first section (or of one not kept) are skipped
     std::size_t eq = line.find('=');
-    std::string name = Trim(eq == std::string::npos ? line : line.substr(0, eq));
-    std::string value = eq == std::string::npos ? std::string() : Trim(line.substr(eq + 1));
+    std::string_view name = trim(eq == std::string_view::npos ? line : line.substr(0, eq));
+    std::string_view value =
+        eq == std::string_view::npos ? std::string_view() : trim(line.substr(eq + 1));
     if (name.empty()) continue;
-    current->Entries.push_back({name, value});
+    current->Entries.push_back({std::string(name), std::string(value)});
   }
 }
 
@@ -105,19 +135,18 @@ std::string TIniFile::GetText() const {
 }
 
 const TIniFile::TSection* TIniFile::Find(const std::string& Section) const {
-  for (const auto& s : FSections)
-    if (SameText(s.Name, Section)) return &s;
-  return nullptr;
+  auto it = FIndice.find(Lower(Section));
+  return it == FIndice.end() ? nullptr : &FSections[it->second];
 }
 
 TIniFile::TSection* TIniFile::Find(const std::string& Section) {
-  for (auto& s : FSections)
-    if (SameText(s.Name, Section)) return &s;
-  return nullptr;
+  auto it = FIndice.find(Lower(Section));
+  return it == FIndice.end() ? nullptr : &FSections[it->second];
 }
 
 TIniFile::TSection& TIniFile::FindOrAdd(const std::string& Section) {
   if (TSection* s = Find(Section)) return *s;
+  FIndice.emplace(Lower(Section), FSections.size());
   FSections.push_back({Section, {}});
   return FSections.back();
 }
@@ -197,11 +226,11 @@ std::vector<std::string> TIniFile::ReadSection(const std::string& Section) const
 }
 
 void TIniFile::EraseSection(const std::string& Section) {
-  for (auto it = FSections.begin(); it != FSections.end(); ++it)
-    if (SameText(it->Name, Section)) {
-      FSections.erase(it);
-      return;
-    }
+  auto it = FIndice.find(Lower(Section));
+  if (it == FIndice.end()) return;
+  FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(it->second));
+  FIndice.clear();
+  for (std::size_t i = 0; i < FSections.size(); ++i) FIndice.emplace(Lower(FSections[i].Name), i);
 }
 
 void TIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {

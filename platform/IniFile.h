@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class EIniFileError : public std::runtime_error {
@@ -28,8 +29,11 @@ class TIniFile {
   // Replaces the whole content by the INI text given (lines separated by LF or CR LF).
   void SetText(const std::string& Text);
   void SetStrings(const std::vector<std::string>& Lines);
+  // The same, keeping only the sections named (matched as section names are): two sections of a
+  // table of thousands cost a scan of its lines, not a copy of them all.
+  void SetStrings(const std::vector<std::string>& Lines, const std::vector<std::string>& Sections);
   std::string GetText() const;
-  void Clear() { FSections.clear(); }
+  void Clear();
 
   std::string ReadString(const std::string& Section, const std::string& Ident,
                          const std::string& Default) const;
@@ -68,4 +72,7 @@ class TIniFile {
 
   std::string FFileName;
   std::vector<TSection> FSections;
+  // Position of each section by its name in lower case: a table of thousands of sections (the
+  // NFS-e services table) is read in linear time.
+  std::unordered_map<std::string, std::size_t> FIndice;
 };

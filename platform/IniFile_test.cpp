@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,28 @@ TEST(TIniFile, ReadsSectionsAndKeysWithoutRegardToCase) {
   EXPECT_EQ(ini.ReadSections(), std::vector<std::string>({"NFe_SP_P"}));
   EXPECT_EQ(ini.ReadSection("nfe_sp_p"),
             std::vector<std::string>({"NfeStatusServico_4.00", "usar", "usar", "Extra", "solto"}));
+}
+
+// Only the sections asked for, matched as names are (case, blanks around), a repeated heading
+// merged; the others and their keys are not kept. Erasing a section leaves the rest reachable.
+TEST(TIniFile, KeepsOnlyTheSectionsAskedFor) {
+  const std::vector<std::string> linhas = {
+      "\xEF\xBB\xBF[3550308]", "Nome=São Paulo", "[Betha]", "ProRecepcionar=https://b",
+      "[ 4106902 ]",           "Nome=Curitiba",  "[betha]", "HomRecepcionar=https://h"};
+  TIniFile ini;
+  ini.SetStrings(linhas, {"4106902", "BETHA"});
+  EXPECT_EQ(ini.ReadSections(), std::vector<std::string>({"Betha", "4106902"}));
+  EXPECT_EQ(ini.ReadString("4106902", "Nome", "?"), "Curitiba");
+  EXPECT_EQ(ini.ReadString("Betha", "HomRecepcionar", "?"), "https://h");
+  EXPECT_FALSE(ini.SectionExists("3550308"));
+
+  ini.SetStrings(linhas);
+  EXPECT_EQ(ini.ReadString("3550308", "Nome", "?"), "São Paulo");
+  ini.EraseSection("BETHA");
+  EXPECT_FALSE(ini.SectionExists("Betha"));
+  EXPECT_EQ(ini.ReadString("4106902", "Nome", "?"), "Curitiba");
+  ini.WriteString("Nova", "K", "v");
+  EXPECT_EQ(ini.ReadSections(), std::vector<std::string>({"3550308", "4106902", "Nova"}));
 }
 
 TEST(TIniFile, TypedValues) {

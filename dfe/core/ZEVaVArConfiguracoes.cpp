@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "dfe/core/ZEVaVAr.h"
@@ -350,8 +351,11 @@ namespace {
 
 // The first service address of a replacement table that is not https ("[section] key=value"),
 // empty when there is none. Printed pages (URL-...) may be plain http, and the namespaces and
-// actions of the sections that WSDL and SoapAction name are not addresses.
-std::string EnderecoSemHttps(const std::vector<std::string>& linhas) {
+// actions of the sections that WSDL and SoapAction name are not addresses. An empty value is no
+// address, and a plain-http address the built-in table itself holds (one a provider publishes
+// so) is taken: a copy of the built-in table is always accepted.
+std::string EnderecoSemHttps(const std::vector<std::string>& linhas,
+                             const std::function<bool(const std::string&)>& doEmbutido) {
   std::set<std::string> auxiliares;
   for (const std::string& l : linhas) {
     const std::size_t igual = l.find('=');
@@ -381,8 +385,8 @@ std::string EnderecoSemHttps(const std::vector<std::string>& linhas) {
       return k.size() >= f.size() && k.compare(k.size() - f.size(), f.size(), f) == 0;
     };
     if (termina("NAMESPACE") || termina("SOAPACTION") || termina("LINKURL")) continue;
-    if (Minusculas(valor).rfind("https://", 0) != 0)
-      return "[" + secao + "] " + chave + "=" + valor;
+    if (valor.empty() || Minusculas(valor).rfind("https://", 0) == 0 || doEmbutido(valor)) continue;
+    return "[" + secao + "] " + chave + "=" + valor;
   }
   return "";
 }
@@ -399,7 +403,18 @@ void TWebServicesConf::LerParams() {
   // clear because a file was edited, and the operator must be able to see that it is in use.
   const std::string arquivo = Trim(fpConfiguracoes->Arquivos().IniServicos());
   std::vector<std::string> linhas = DividirLinhas(texto);
-  const std::string recusado = EnderecoSemHttps(linhas);
+  std::set<std::string> embutidos;
+  bool lidos = false;
+  const std::string recusado = EnderecoSemHttps(linhas, [&](const std::string& valor) {
+    if (!lidos) {
+      for (const std::string& l : DividirLinhas(LerTextoRecurso())) {
+        const std::size_t igual = l.find('=');
+        if (igual != std::string::npos) embutidos.insert(Trim(l.substr(igual + 1)));
+      }
+      lidos = true;
+    }
+    return embutidos.count(valor) > 0;
+  });
   if (!recusado.empty())
     throw EZEVaVArException("Arquivo de serviços " + arquivo +
                             " recusado: endereço de serviço sem https: " + recusado);

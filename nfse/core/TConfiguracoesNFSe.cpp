@@ -63,9 +63,9 @@ void TGeralConfNFSe::LerParamsMunicipio() {
   TRAZeROVaZ* comp = Componente();
   if (!comp) return;
   comp->LerCidades();
-  FIniParams.SetStrings(fpConfiguracoes->WebServices().Params());
-
   const std::string codigo = std::to_string(FCodigoMunicipio);
+  FIniParams.SetStrings(fpConfiguracoes->WebServices().Params(), {codigo});
+
   FxMunicipio = FIniParams.ReadString(codigo, "Nome", "");
   FxUF = FIniParams.ReadString(codigo, "UF", "");
   FxProvedor = FIniParams.ReadString(codigo, "Provedor", "");

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "dfe/core/ZEVaVArRecursos.h"
 #include "nfse/core/TConfigGeral.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/ProviderFalso.h"
+#include "nfse/core/testsupport/ProviderTeste.h"
 #include "platform/IniFile.h"
 #include "platform/testsupport/PastaTemporaria.h"
 
@@ -223,29 +227,6 @@ TEST_F(TConfiguracoesNFSeTeste, AddressesOfTheCityOrOfItsProvider) {
   }
 }
 
-TEST_F(TConfiguracoesNFSeTeste, BuiltInTableKnowsTheNationalStandardAndSaoPaulo) {
-  TRAZeROVaZ novo;
-  TRAZeROVaZProviderManager::Registrar(
-      TnfseProvedor::proISSSaoPaulo, std::nullopt,
-      [](TRAZeROVaZ&) { return std::make_shared<TProviderFalso>("SP"); });
-  novo.Configuracoes().Arquivos().SetIniServicos("/nao/existe.ini");
-  novo.Configuracoes().Geral().SetCodigoMunicipio(3550308);
-  EXPECT_EQ(novo.Configuracoes().Geral().xMunicipio(), "São Paulo");
-  EXPECT_EQ(novo.Configuracoes().Geral().Provedor(), TnfseProvedor::proISSSaoPaulo);
-  TRAZeROVaZProviderManager::Remover(TnfseProvedor::proISSSaoPaulo);
-
-  TIniFile ini;
-  ini.SetStrings(novo.Configuracoes().WebServices().Params());
-  TConfigWebServices w;
-  TConfigGeral g;
-  CarregarEnderecosMunicipio(w, g, ini, "3550308", "ISSSaoPaulo", TnfseProvedor::proISSSaoPaulo);
-  EXPECT_EQ(w.Producao.Recepcionar, "https://nfe.prefeitura.sp.gov.br/ws/lotenfe.asmx");
-  EXPECT_EQ(w.Homologacao.Recepcionar, "");  // present but empty; no provider section
-  CarregarEnderecosMunicipio(w, g, ini, "3550308", "PadraoNacional",
-                             TnfseProvedor::proPadraoNacional);
-  EXPECT_EQ(w.Homologacao.Recepcionar, "https://sefin.producaorestrita.nfse.gov.br/SefinNacional");
-}
-
 TEST_F(TConfiguracoesNFSeTeste, FoldersOfTheIssuer) {
   teste::TPastaTemporaria pasta;
   TArquivosConfNFSe& a = comp.Configuracoes().Arquivos();
@@ -363,6 +344,259 @@ TEST_F(TConfiguracoesNFSeIni, LoadingRunsTheLookupWithTheLayoutInForce) {
     EXPECT_STREQ(e.what(),
                  "CodIBGE/Município: [1000004/Sem Provedor] não está associado a nenhum Provedor.");
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The built-in table, as the program carries it (generated from data/ by
+// resources/gerar_tabela_servicos.py; a test of the build checks it against the data).
+
+class TTabelaEmbutida : public ::testing::Test {
+ protected:
+  static const std::string& Texto() {
+    static const std::string texto = [] {
+      RegistrarTabelaServicosNFSe();
+      return LerRecursoEmbutido(TConfiguracoesNFSe::NomeTabelaServicos);
+    }();
+    return texto;
+  }
+  // A provider on the real base for each name, so that a lookup goes the whole way: code ->
+  // provider and version -> the provider's class -> its addresses.
+  void Registrar(std::initializer_list<TnfseProvedor> provedores) {
+    for (TnfseProvedor p : provedores) {
+      TRAZeROVaZProviderManager::Registrar(p, std::nullopt,
+                                           CriarProvider<teste_nfse::TProviderTeste>);
+      registrados.push_back(p);
+    }
+  }
+  void TearDown() override {
+    for (TnfseProvedor p : registrados) TRAZeROVaZProviderManager::Remover(p);
+  }
+  // A component that reads the built-in table (no file beside the program).
+  static std::unique_ptr<TRAZeROVaZ> Componente(const std::string& arquivo = "/nao/existe.ini") {
+    auto c = std::make_unique<TRAZeROVaZ>();
+    c->Configuracoes().Arquivos().SetIniServicos(arquivo);
+    return c;
+  }
+  static std::string Erro(TRAZeROVaZ& c, int codigo) {
+    try {
+      c.Configuracoes().Geral().SetCodigoMunicipio(codigo);
+    } catch (const EZEVaVArException& e) {
+      return e.what();
+    }
+    return "";
+  }
+  std::vector<TnfseProvedor> registrados;
+};
+
+TEST_F(TTabelaEmbutida, SampleMunicipalitiesSelectTheirProviderWithItsAddresses) {
+  struct Caso {
+    int codigo;
+    const char *nome, *uf;
+    TnfseProvedor provedor;
+    TVersaoNFSe versao;
+    const char *producao, *homologacao, *params;
+  };
+  const Caso casos[] = {
+      // issues through the national emitter, named by no provider table
+      {1200401, "Rio Branco", "AC", TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve100,
+       "https://sefin.nfse.gov.br/SefinNacional",
+       "https://sefin.producaorestrita.nfse.gov.br/SefinNacional", ""},
+      {3550308, "São Paulo", "SP", TnfseProvedor::proISSSaoPaulo, TVersaoNFSe::ve100,
+       "https://nfe.prefeitura.sp.gov.br/ws/lotenfe.asmx", "", ""},
+      {3304557, "Rio de Janeiro", "RJ", TnfseProvedor::proISSRio, TVersaoNFSe::ve100,
+       "https://notacarioca.rio.gov.br/WSNacional/nfse.asmx",
+       "https://notacariocahom.rio.gov.br/WSNacional/nfse.asmx", ""},
+      {3106200, "Belo Horizonte", "MG", TnfseProvedor::proBHISS, TVersaoNFSe::ve100,
+       "https://bhissdigital.pbh.gov.br:443/bhiss-ws/nfse",
+       "https://bhisshomologa.pbh.gov.br:443/bhiss-ws/nfse", ""},
+      {4106902, "Curitiba", "PR", TnfseProvedor::proISSCuritiba, TVersaoNFSe::ve100,
+       "https://srv2-isscuritiba.curitiba.pr.gov.br/Iss.NfseWebService/nfsews.asmx?wsdl",
+       "https://piloto-iss.curitiba.pr.gov.br/nfse_ws/NfseWs.asmx?wsdl", ""},
+      // the shared addresses of the provider's section
+      {3518800, "Guarulhos", "SP", TnfseProvedor::proGinfes, TVersaoNFSe::ve100,
+       "https://producao.ginfes.com.br//ServiceGinfesImpl",
+       "https://homologacao.ginfes.com.br//ServiceGinfesImpl", ""},
+      {3122306, "Divinópolis", "MG", TnfseProvedor::proBetha, TVersaoNFSe::ve202,
+       "http://e-gov.betha.com.br/e-nota-contribuinte-ws/nfseWS",
+       "http://e-gov.betha.com.br/e-nota-contribuinte-test-ws/nfseWS", ""},
+      {4102307, "Balsa Nova", "PR", TnfseProvedor::proEquiplano, TVersaoNFSe::ve100,
+       "https://www.esnfs.com.br:8444/enfsws/services/Enfs",
+       "https://www.esnfs.com.br:9444/homologacaows/services/Enfs", "CodigoCidade:23"},
+  };
+  for (const Caso& c : casos) Registrar({c.provedor});
+  auto comp = Componente();  // each lookup replaces what the one before chose
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    TGeralConfNFSe& g = comp->Configuracoes().Geral();
+    g.SetCodigoMunicipio(c.codigo);
+    EXPECT_EQ(g.xMunicipio(), c.nome);
+    EXPECT_EQ(g.xUF(), c.uf);
+    EXPECT_EQ(g.Provedor(), c.provedor);
+    EXPECT_EQ(g.xProvedor(), ProvedorToStr(c.provedor));
+    EXPECT_EQ(g.Versao(), c.versao);
+    ASSERT_TRUE(dynamic_cast<teste_nfse::TProviderTeste*>(comp->Provider().get()));
+    const TConfigWebServices& w = comp->Provider()->ConfigWebServices();
+    EXPECT_EQ(w.Producao.Recepcionar, c.producao);
+    EXPECT_EQ(w.Homologacao.Recepcionar, c.homologacao);
+    EXPECT_EQ(comp->Provider()->ConfigGeral().Params.AsString(), c.params);
+  }
+}
+
+// A table file beside the program replaces the built-in one: a copy of the built-in table is
+// taken with its plain-http addresses (those the providers publish), and a key present with an
+// empty value is an empty address.
+TEST_F(TTabelaEmbutida, ACopyOfTheBuiltInTableBesideTheProgramIsTaken) {
+  Registrar({TnfseProvedor::proBetha, TnfseProvedor::proPadraoNacional});
+  teste::TPastaTemporaria pasta("nfse_tabela_");
+  const std::string arquivo = pasta.Texto() + "DEZiDOVuDAdudirad.ini";
+  std::ofstream(arquivo, std::ios::binary) << Texto();
+  auto comp = Componente(arquivo);
+  comp->Configuracoes().Geral().SetCodigoMunicipio(3122306);
+  ASSERT_TRUE(comp->Provider());
+  EXPECT_EQ(comp->Provider()->ConfigWebServices().Producao.Recepcionar,
+            "http://e-gov.betha.com.br/e-nota-contribuinte-ws/nfseWS");
+
+  std::ofstream(arquivo, std::ios::binary)
+      << "[PadraoNacional]\nProRecepcionar=https://nacional/pro\nHomRecepcionar=\n"
+         "[1000009]\nNome=Cidade Nova\nUF=SC\nProvedor=PadraoNacional\n";
+  auto outro = Componente(arquivo);
+  outro->Configuracoes().Geral().SetCodigoMunicipio(1000009);
+  ASSERT_TRUE(outro->Provider());
+  EXPECT_EQ(outro->Provider()->ConfigWebServices().Producao.Recepcionar, "https://nacional/pro");
+  EXPECT_EQ(outro->Provider()->ConfigWebServices().Homologacao.Recepcionar, "");
+  EXPECT_EQ(outro->Provider()->ConfigWebServices().Homologacao.CancelarNFSe, "");
+}
+
+TEST_F(TTabelaEmbutida, AMunicipalityWithoutProviderOrOutsideTheTableRaisesTheLookupsMessage) {
+  auto comp = Componente();
+  EXPECT_EQ(Erro(*comp, 1100015),
+            "CodIBGE/Município: [1100015/Alta Floresta D'Oeste] não está "
+            "associado a nenhum Provedor.");
+  EXPECT_EQ(Erro(*comp, 9999999), "Código do Município [9999999] não Encontrado.");
+  EXPECT_FALSE(comp->Provider());
+}
+
+// The municipality is known and its provider named, but no class of that provider is built yet:
+// the lookup passes and the first operation says so.
+TEST_F(TTabelaEmbutida, ACityWhoseProviderHasNoClassFailsAtItsFirstOperation) {
+  ASSERT_FALSE(TRAZeROVaZProviderManager::Registrado(TnfseProvedor::proISSSaoPaulo, std::nullopt));
+  auto comp = Componente();
+  EXPECT_EQ(Erro(*comp, 3550308), "");
+  EXPECT_EQ(comp->Configuracoes().Geral().Provedor(), TnfseProvedor::proISSSaoPaulo);
+  EXPECT_FALSE(comp->Provider());
+  try {
+    comp->ConsultarSituacao("123", "1");
+    ADD_FAILURE() << "sem exceção";
+  } catch (const ERAVeZAZaException& e) {
+    EXPECT_STREQ(e.what(), "Nenhum provedor selecionado");
+  }
+}
+
+namespace {
+
+// An http or https address: a host name (letters, digits, dots and hyphens), an optional port,
+// then nothing or a path or query without blanks, quotes or angle brackets ("{name}" placeholders
+// of the REST services allowed).
+bool EnderecoBemFormado(const std::string& url) {
+  std::size_t i = url.rfind("https://", 0) == 0 ? 8 : url.rfind("http://", 0) == 0 ? 7 : 0;
+  if (i == 0) return false;
+  const std::size_t inicioHost = i;
+  while (i < url.size() &&
+         (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '.' || url[i] == '-'))
+    ++i;
+  if (i == inicioHost || url[inicioHost] == '.' || url[i - 1] == '.') return false;
+  if (i < url.size() && url[i] == ':') {
+    const std::size_t inicioPorta = ++i;
+    while (i < url.size() && std::isdigit(static_cast<unsigned char>(url[i]))) ++i;
+    if (i == inicioPorta || i - inicioPorta > 5) return false;
+  }
+  if (i < url.size() && url[i] != '/' && url[i] != '?') return false;
+  for (; i < url.size(); ++i) {
+    const unsigned char ch = static_cast<unsigned char>(url[i]);
+    if (ch <= ' ' || ch >= 0x7f || std::string("\"<>\\^`|").find(ch) != std::string::npos)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(EnderecoBemFormado, TellsAddressesFromTexts) {
+  for (const char* bom : {"https://a.b/c?d=e&f", "http://h:8080/x", "https://h.br?pg=rest",
+                          "https://api.exemplo/nfse/{Chave}/eventos", "http://191.252.58.191:83/x"})
+    EXPECT_TRUE(EnderecoBemFormado(bom)) << bom;
+  for (const char* ruim :
+       {"", "ftp://a/b", "https//a", "https://", "https://a b/c", "https://a.b/c d", "https://.a/",
+        "https://a:/x", "https://a:123456/", "https://a\"b", "https://a.b#x", "www.exemplo.br/ws"})
+    EXPECT_FALSE(EnderecoBemFormado(ruim)) << ruim;
+}
+
+TEST_F(TTabelaEmbutida, EveryMunicipalityEveryProviderNameAndEveryAddressIsValid) {
+  TIniFile ini;
+  ini.SetText(Texto());
+  std::set<std::string> chaves = {"Nome", "UF", "Provedor", "Versao", "Params"};
+  for (const char* prefixo : {"Pro", "Hom"})
+    for (const char* nome : {"Recepcionar",
+                             "ConsultarSituacao",
+                             "ConsultarLote",
+                             "ConsultarNFSeRps",
+                             "ConsultarNFSe",
+                             "CancelarNFSe",
+                             "GerarNFSe",
+                             "RecepcionarSincrono",
+                             "SubstituirNFSe",
+                             "AbrirSessao",
+                             "FecharSessao",
+                             "GerarToken",
+                             "EnviarEvento",
+                             "ConsultarEvento",
+                             "ConsultarDFe",
+                             "ConsultarParam",
+                             "ConsultarNFSePorFaixa",
+                             "ConsultarNFSeServicoPrestado",
+                             "ConsultarNFSeServicoTomado",
+                             "LinkURL"})
+      chaves.insert(std::string(prefixo) + nome);
+
+  int municipios = 0, comProvedor = 0, enderecos = 0;
+  for (const std::string& secao : ini.ReadSections()) {
+    SCOPED_TRACE(secao);
+    const bool municipio =
+        secao.size() == 7 && secao.find_first_not_of("0123456789") == std::string::npos;
+    if (municipio) {
+      ++municipios;
+      EXPECT_FALSE(ini.ReadString(secao, "Nome", "").empty());
+      EXPECT_EQ(ini.ReadString(secao, "UF", "").size(), 2u);
+      const std::string provedor = ini.ReadString(secao, "Provedor", "");
+      EXPECT_TRUE(ini.ValueExists(secao, "Provedor"));
+      if (!provedor.empty()) {
+        ++comProvedor;
+        EXPECT_NE(StrToProvedor(provedor), TnfseProvedor::proNenhum) << provedor;
+        EXPECT_EQ(ProvedorToStr(StrToProvedor(provedor)), provedor);  // as the values spell it
+      }
+      if (ini.ValueExists(secao, "Versao")) {
+        bool ok = false;
+        StrToVersaoNFSe(ok, ini.ReadString(secao, "Versao", ""));
+        EXPECT_TRUE(ok) << ini.ReadString(secao, "Versao", "");
+      }
+    } else {
+      // a provider section bears the name of a provider value
+      EXPECT_NE(StrToProvedor(secao), TnfseProvedor::proNenhum);
+      EXPECT_EQ(ProvedorToStr(StrToProvedor(secao)), secao);
+    }
+    for (const std::string& chave : ini.ReadSection(secao)) {
+      EXPECT_TRUE(chaves.count(chave)) << chave;
+      if (chave == "Nome" || chave == "UF" || chave == "Provedor" || chave == "Versao" ||
+          chave == "Params")
+        continue;
+      ++enderecos;
+      const std::string url = ini.ReadString(secao, chave, "");
+      EXPECT_TRUE(EnderecoBemFormado(url)) << chave << "=" << url;
+    }
+  }
+  EXPECT_EQ(municipios, 5571);  // every municipality of the IBGE list
+  EXPECT_GT(comProvedor, 3000);
+  EXPECT_GT(enderecos, 400);
 }
 
 }  // namespace

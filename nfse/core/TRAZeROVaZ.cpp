@@ -55,7 +55,12 @@ void TRAZeROVaZ::SetStatus(TStatusRAVeZAZa stNewStatus) {
   if (OnStatusChange) OnStatusChange(this);
 }
 
-void TRAZeROVaZ::LerCidades() { CarregarParamsServicos(true); }
+// The table's lines, once: the lookup and each new provider read the two sections they need from
+// them, so the base's parsed copy of all its sections would serve nobody here.
+void TRAZeROVaZ::LerCidades() {
+  TWebServicesConf& ws = Configuracoes().WebServices();
+  if (ws.Params().empty()) ws.LerParams();
+}
 
 void TRAZeROVaZ::SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao) {
   Configuracoes().Geral().SetProvedor(aProvedor);

@@ -139,7 +139,7 @@ class TRAZeROVaZ : public TZEVaVAr {
   void SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao);
   // Asks the provider manager anew for (Geral.Provedor, Geral.Versao); none when it has none.
   void SetProvider();
-  // Loads the services table into the base's copy once.
+  // Loads the lines of the services table once (Configuracoes.WebServices.Params).
   void LerCidades();
 
   void SetStatus(TStatusRAVeZAZa stNewStatus);

@@ -82,10 +82,10 @@ void TRAZeROVaZProvider::DefinirConfiguracao() {
 
 void TRAZeROVaZProvider::LerUrlsMunicipio() {
   const TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+  const std::string cidade = std::to_string(c.Geral().CodigoMunicipio());
   TIniFile ini;
-  ini.SetStrings(c.WebServices().Params());
-  CarregarEnderecosMunicipio(FConfigWebServices, FConfigGeral, ini,
-                             std::to_string(c.Geral().CodigoMunicipio()), c.Geral().xProvedor(),
+  ini.SetStrings(c.WebServices().Params(), {cidade, c.Geral().xProvedor()});
+  CarregarEnderecosMunicipio(FConfigWebServices, FConfigGeral, ini, cidade, c.Geral().xProvedor(),
                              c.Geral().Provedor());
 }
 

@@ -26,7 +26,7 @@
 // GCC 12 at -O2 sees a false overlap (-Wrestrict) in the test PKI's string building.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
-#include "nfe/component/testsupport/SefazTeste.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 #pragma GCC diagnostic pop
 
 namespace fs = std::filesystem;

@@ -24,14 +24,11 @@
 
 #include "app/nfe/TDesfechoNFe.h"
 #include "bench/NFeBench.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#include "dfe/core/testsupport/SefazTeste.h"
-#pragma GCC diagnostic pop
 
 namespace {
 

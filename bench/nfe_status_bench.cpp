@@ -26,13 +26,9 @@
 #include <vector>
 
 #include "dfe/core/TDFeSSLHttpClass.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
-// GCC 12 at -O2 sees a false overlap (-Wrestrict) in the test PKI's string building.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#include "dfe/core/testsupport/SefazTeste.h"
-#pragma GCC diagnostic pop
 #include "platform/net/THttpCliente.h"
 
 namespace {

@@ -21,13 +21,9 @@
 #include "app/received/TConsultaDistribuicaoDFe.h"
 #include "bench/BancoBench.h"
 #include "dfe/core/TDFeSSLHttpClass.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "platform/data/TSQLQuery.h"
-// GCC 12 at -O2 sees a false overlap (-Wrestrict) in the test PKI's string building.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#include "nfe/component/testsupport/SefazTeste.h"
-#pragma GCC diagnostic pop
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // 100 one-item notes authorised one after another in synchronous mode, as the emission screen
 // sends them: load the note, sign, validate against the schema, send to the loopback SEFAZ
-// (nfe/component/testsupport), merge the protocol (key and digest checked), build and save the
+// (dfe/core/testsupport), merge the protocol (key and digest checked), build and save the
 // nfeProc, and settle the note by its outcome (the road's status table). Each benchmark makes 100
 // emissions and reports the median one (mediana_ms).
 //
@@ -24,14 +24,11 @@
 
 #include "app/nfe/TDesfechoNFe.h"
 #include "bench/NFeBench.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#include "nfe/component/testsupport/SefazTeste.h"
-#pragma GCC diagnostic pop
 
 namespace {
 

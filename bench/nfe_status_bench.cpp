@@ -1,4 +1,4 @@
-// 100 status calls in a row against the loopback SEFAZ (nfe/component/testsupport), as the
+// 100 status calls in a row against the loopback SEFAZ (dfe/core/testsupport), as the
 // emission screen's connectivity test and a batch's receipt polling make them: one TZUZaNFe,
 // the test PKI's client certificate, request and reply files not saved. Each benchmark makes
 // 100 calls and reports the median call (mediana_ms) besides Google Benchmark's mean.
@@ -26,13 +26,9 @@
 #include <vector>
 
 #include "dfe/core/TDFeSSLHttpClass.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
-// GCC 12 at -O2 sees a false overlap (-Wrestrict) in the test PKI's string building.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#include "nfe/component/testsupport/SefazTeste.h"
-#pragma GCC diagnostic pop
 #include "platform/net/THttpCliente.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/core/ContextoTrabalho.h"
@@ -53,11 +54,6 @@ struct TBase {
   std::unique_ptr<Tdm> dm;
 
   TBase() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "unfe_bench";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication app(argc, argv);
     pasta = fs::temp_directory_path() / ("unfe-bench-" + std::to_string(getpid()));
     fs::remove_all(pasta);
     fs::create_directories(pasta);
@@ -91,9 +87,12 @@ struct TBase {
   }
 };
 
+// Made by the first benchmark that needs it, unmade by main.
+std::unique_ptr<TBase> gBase;
+
 TBase& Base() {
-  static TBase b;
-  return b;
+  if (!gBase) gBase = std::make_unique<TBase>();
+  return *gBase;
 }
 
 // The screen made and shown: its first page over the default period (yesterday and today).
@@ -153,3 +152,19 @@ void BM_TrocaDeFiltro(benchmark::State& state) {
 BENCHMARK(BM_TrocaDeFiltro)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The application object and the database are main's, unmade in this order before the program's
+// statics: as statics themselves, the application outlived Qt SQL's connection registry and its
+// destruction crashed the program at exit.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QApplication app(qtArgc, qtArgv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  gBase.reset();
+  return 0;
+}

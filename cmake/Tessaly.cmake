@@ -68,6 +68,19 @@ function(tessaly_pch target test)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
+# tessaly_sem_verificacao_de_vazamento(<program>): a program that runs the embedded database.
+# The embedded Firebird engine's threads are still running when the process ends, and
+# LeakSanitizer's exit-time thread stop crashes on them now and then. Address and UB checks stay
+# on; only the exit-time leak scan is off for these programs.
+function(tessaly_sem_verificacao_de_vazamento target)
+  set(no_leak ${CMAKE_BINARY_DIR}/generated/sem_verificacao_de_vazamento.cpp)
+  if(NOT EXISTS ${no_leak})
+    file(WRITE ${no_leak}
+      "extern \"C\" const char* __asan_default_options() { return \"detect_leaks=0\"; }\n")
+  endif()
+  target_sources(${target} PRIVATE ${no_leak})
+endfunction()
+
 function(tessaly_library name)
   cmake_parse_arguments(A "EMBEDDED_DATABASE;SHARED" "" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;DEFINES"
     ${ARGN})
@@ -135,15 +148,7 @@ function(tessaly_library name)
       TESSALY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
     if(A_EMBEDDED_DATABASE)
-      # The embedded Firebird engine's threads are still running when the process ends, and
-      # LeakSanitizer's exit-time thread stop crashes on them now and then. Address and UB checks
-      # stay on; only the exit-time leak scan is off for these programs.
-      set(no_leak ${CMAKE_BINARY_DIR}/generated/sem_verificacao_de_vazamento.cpp)
-      if(NOT EXISTS ${no_leak})
-        file(WRITE ${no_leak}
-          "extern \"C\" const char* __asan_default_options() { return \"detect_leaks=0\"; }\n")
-      endif()
-      target_sources(${name}_test PRIVATE ${no_leak})
+      tessaly_sem_verificacao_de_vazamento(${name}_test)
     endif()
     if(TESSALY_TEST_SHARDS GREATER 0)
       # A process per test spends most of its time loading the sanitised program and starting

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tests of the set-up commands themselves, run by the test command before it builds anything:
-# the install step's package detection, the check that nothing reads outside the repository and
-# the companion programs put beside the main one.
+# the install step's package detection, the check that nothing reads outside the repository, the
+# companion programs put beside the main one and the check that no document family stands on
+# another.
 set -euo pipefail
 aqui=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-ferramentas-XXXXXX")
@@ -104,6 +105,40 @@ cp "$build/programs/lumeport/Lumeport" "$build/programs/pirelmo/Pirelmo"
 saida=$(bash "$aqui/companheiros.sh" "$build" "$prog" 2>&1) || falha "companheiros: saiu com $?"
 [ -z "$saida" ] || falha "companheiros falou sem faltar nada: '$saida'"
 [ -x "$prog/Pirelmo" ] || falha "Pirelmo não foi instalado"
+
+# --- the check that no document family stands on another, on a scratch tree ------------------
+arvore="$tmp/camadas"
+mkdir -p "$arvore/cte/component/testdata" "$arvore/nfse/core" "$arvore/dfe/core" "$arvore/app/nfe"
+printf '#include "cte/model/pcteCTe.h"\n#include "dfe/core/ZEVaVAr.h"\n' >"$arvore/cte/component/a.cpp"
+printf '#include "dfe/core/testsupport/SefazTeste.h"\n' >"$arvore/nfse/core/b_test.cpp"
+printf '#include "nfe/model/pcnNFe.h"\n#include "cte/model/pcteCTe.h"\n' >"$arvore/app/nfe/c.cpp"
+printf '#include "nfe/model/pcnNFe.h"\n' >"$arvore/cte/component/testdata/d.cpp"
+ligacoes="$tmp/ligacoes.txt"
+printf 'cte/component\tcte_component\tcte_model;dfe_core;Qt6::Core\ncte/model\tcte_model\tdfe_xml\ndfe/xml\tdfe_xml\tplatform\nnfe/model\tnfe_model\tdfe_xml\nframework\tframework\tapp_nfe\napp/nfe\tapp_nfe\tnfe_model;$<LINK_ONLY:cte_model>\n' >"$ligacoes"
+python3 "$aqui/camadas.py" "$arvore" "$ligacoes" >/dev/null || falha "camadas: árvore limpa recusada"
+# a test of the CT-e that includes an NF-e helper, a DF-e unit that includes the NFS-e
+printf '#include "dfe/core/ZEVaVAr.h"\n#include "nfe/component/testsupport/SefazFixture.h"\n' \
+  >"$arvore/cte/component/e_test.cpp"
+printf '# include <nfse/core/TNotasFiscais.h>\n' >"$arvore/dfe/core/f.cpp"
+if saida=$(python3 "$aqui/camadas.py" "$arvore"); then
+  falha "camadas: um include plantado passou"
+else
+  case "$saida" in
+    *'cte/component/e_test.cpp:2: includes "nfe/component/testsupport/SefazFixture.h"'*'dfe/core/f.cpp:1: includes "nfse/core/TNotasFiscais.h"'*'2 dependencies'*) ;;
+    *) falha "camadas: os includes plantados não foram nomeados: $saida" ;;
+  esac
+fi
+rm "$arvore/cte/component/e_test.cpp" "$arvore/dfe/core/f.cpp"
+# the CT-e linking the NF-e through a target of another folder, the NF-e the NFS-e (link only)
+printf 'cte/component\tcte_component_test\tcte_component;framework\nnfe/model\tnfe_model_test\tnfe_model;$<LINK_ONLY:nfse_core>\nnfse/core\tnfse_core\tdfe_core\n' >>"$ligacoes"
+if saida=$(python3 "$aqui/camadas.py" "$arvore" "$ligacoes"); then
+  falha "camadas: uma ligação plantada passou"
+else
+  case "$saida" in
+    *"cte/component: cte_component_test -> framework -> app_nfe -> nfe_model"*"nfe/model: nfe_model_test -> nfse_core"*"2 dependencies"*) ;;
+    *) falha "camadas: as ligações plantadas não foram nomeadas: $saida" ;;
+  esac
+fi
 
 if [ $falhas -ne 0 ]; then
   echo "$falhas falha(s) nos testes das ferramentas"

@@ -12,14 +12,14 @@ bash tools/ferramentas_test.sh
 bash tools/fora-do-repositorio.sh
 
 build=build/test
-# The benchmarks are not run here (they are timed in a Release build), so they are not built.
+# The benchmarks are timed in a Release build; here each runs once, briefly, as a test (bench/).
 jobs=${TESSALY_JOBS:-$(nproc)}
 # Shards are there for CTest's parallelism, and every shard pays the sanitised start of its
 # program (Qt, the engine): as many shards as jobs (2 to 8) keep the cores busy without more starts.
 shards=$((jobs < 2 ? 2 : jobs > 8 ? 8 : jobs))
 # clang compiles the sanitised tests in half gcc's time (with the precompiled headers of
 # cmake/Tessaly.cmake); the Release build of tools/run.sh and of the benchmarks stays gcc's.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=OFF \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=ON \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DTESSALY_TEST_SHARDS="${TESSALY_TEST_SHARDS:-$shards}" \
   ${CMAKE_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_LAUNCHER -DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_LAUNCHER}

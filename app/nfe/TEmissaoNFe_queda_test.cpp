@@ -14,8 +14,8 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/uconfigsistema.h"
 #include "app/nfe/testsupport/EmissaoTeste.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
-#include "nfe/component/testsupport/SefazTeste.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 #include "platform/data/testsupport/BaseTeste.h"
 #include "platform/data/testsupport/Trabalhadores.h"
 

@@ -9,8 +9,8 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/TEmissaoNFe.h"
 #include "app/nfe/testsupport/EmissaoTeste.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 
 namespace {
 

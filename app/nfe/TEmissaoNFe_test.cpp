@@ -7,7 +7,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/nfe/testsupport/EmissaoTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
 namespace {

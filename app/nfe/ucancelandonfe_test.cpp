@@ -18,8 +18,8 @@
 #include "app/nfe/testsupport/ZuzaSefaz.h"
 #include "app/nfe/unfe.h"
 #include "app/nfe/uprocessamentoNFe.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;

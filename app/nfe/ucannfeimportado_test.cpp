@@ -16,8 +16,8 @@
 #include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/ugerarqnfe.h"
 #include "app/nfe/uprocessamentoNFe.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/ui/TMensagem.h"
 

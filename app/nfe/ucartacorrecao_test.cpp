@@ -20,9 +20,9 @@
 #include "app/nfe/ucadcartacorrecao.h"
 #include "app/nfe/upesquisanfeArqImportado.h"
 #include "app/nfe/upesquisanfecartacorrecao.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/report/ReportPrint.h"
 #include "platform/ui/TMensagem.h"
 

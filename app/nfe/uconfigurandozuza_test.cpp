@@ -6,9 +6,9 @@
 
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/nfe/testsupport/ZuzaSefaz.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
-#include "nfe/component/testsupport/SefazFixture.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "app/nfe/uinfodataemissaonfe.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
 #include "app/nfe/unfeocorrencias.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/testsupport/Operador.h"
 

@@ -17,8 +17,8 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/nfe/testsupport/ZuzaSefaz.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "app/nfe/testsupport/EmissaoTeste.h"
 #include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfe/ugerarqnfe.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {

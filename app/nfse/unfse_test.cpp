@@ -22,7 +22,7 @@
 #include "app/nfse/TEmissaoNFSe.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
 #include "app/nfse/testsupport/Operador.h"
-#include "nfe/component/testsupport/CaixaPostalTeste.h"
+#include "dfe/core/testsupport/CaixaPostalTeste.h"
 #include "nfse/core/TRAZeROVaZDANFSeFR.h"
 #include "platform/data/TSQLQuery.h"
 

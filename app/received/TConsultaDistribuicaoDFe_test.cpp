@@ -29,8 +29,8 @@
 #include "app/nfe/testsupport/ZuzaSefaz.h"
 #include "app/received/testsupport/ConsultaBanco.h"
 #include "app/received/testsupport/DocumentosTeste.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 #include "dfe/xml/pcnAuxiliar.h"
-#include "nfe/component/testsupport/SefazTeste.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/data/testsupport/BaseTeste.h"
 

@@ -6,7 +6,6 @@
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfe/component/pcnRetEnvEventoNFe.h"
 #include "platform/ZUZaUtil.h"
 
 void EnviarEmailEventoCTe(TZEVaVAr& Componente, TZUZaCTeDACTEClass* DACTE, const std::string& sPara,

@@ -7,7 +7,7 @@
 #include "cte/component/ZUZaCTeDACTEFR.h"
 #include "cte/component/testsupport/DACTeFixtures.h"
 #include "dfe/core/ZEVaVAr.h"
-#include "nfe/component/testsupport/CaixaPostalTeste.h"
+#include "dfe/core/testsupport/CaixaPostalTeste.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "cte/model/testsupport/CTeEscritorCasos.h"
 #include "cte/model/testsupport/CTeExemplo.h"
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfe/component/testsupport/CaixaPostalTeste.h"
+#include "dfe/core/testsupport/CaixaPostalTeste.h"
 #include "platform/testsupport/PastaTemporaria.h"
 
 namespace {

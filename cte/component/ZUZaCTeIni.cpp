@@ -2,8 +2,8 @@
 
 #include "cte/component/ZUZaCTe.h"
 #include "cte/component/ZUZaCTeConhecimentos.h"
+#include "dfe/core/NFeIniCampos.h"
 #include "dfe/xml/pcnAuxiliar.h"
-#include "nfe/component/NFeIniCampos.h"
 #include "platform/ZUZaUtil.h"
 
 using namespace nfeini;
@@ -912,7 +912,7 @@ std::string TEscritorCTe::Gerar() {
 class TLeitorCTe {
  public:
   TLeitorCTe(const TIniLida& Ini, TCTe& C, const TCTeIniConfig& Config)
-      : L(Ini, FConfigNFe), C(C), Config(Config) {}
+      : L(Ini), C(C), Config(Config) {}
 
   void Ler();
 
@@ -962,8 +962,7 @@ class TLeitorCTe {
   void Referencias();
   void Fim();
 
-  TNFeIniConfig FConfigNFe;
-  nfeini::TLeitor L;
+  nfeini::TLeitorCampos L;
   TCTe& C;
   const TCTeIniConfig& Config;
   TVersaoCTe FVersao = TVersaoCTe::ve400;

@@ -9,7 +9,7 @@
 #include "cte/component/ZUZaCTe.h"
 #include "cte/component/testsupport/CTeEventosFixtures.h"
 #include "dfe/core/testsupport/ErroTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "cte/model/testsupport/CTeExemplo.h"
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/core/testsupport/ErroTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/ZUZaCompress.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/report/ReportPrint.h"

@@ -12,8 +12,8 @@
 #include "cte/component/pcteEventoCTe.h"
 #include "cte/component/testsupport/CTeEventosFixtures.h"
 #include "dfe/core/testsupport/ErroTeste.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "cte/component/pcteInutCTe.h"
 #include "cte/component/testsupport/DACTeFixtures.h"
 #include "cte/model/testsupport/CTeExemplo.h"
+#include "dfe/core/testsupport/CaixaPostalTeste.h"
 #include "dfe/core/testsupport/ErroTeste.h"
-#include "nfe/component/testsupport/CaixaPostalTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/testsupport/SaidaComando.h"
 

@@ -4,7 +4,7 @@
 
 #include "cte/component/ZUZaCTe.h"
 #include "dfe/core/testsupport/ErroTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 
 namespace {
 

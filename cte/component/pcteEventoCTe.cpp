@@ -4,10 +4,10 @@
 
 #include "cte/component/internal/CTeEventosTexto.h"
 #include "cte/component/pcteRetEventoCTe.h"
+#include "dfe/core/EventoIni.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnLeitor.h"
-#include "nfe/component/pcnEnvEventoNFe.h"
 #include "platform/IniFile.h"
 #include "platform/ZUZaUtil.h"
 

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "cte/model/pcteConversaoCTe.h"
+#include "dfe/xml/TNFeCollection.h"
 #include "dfe/xml/pcnConversao.h"
 #include "dfe/xml/pcnGerador.h"
 #include "dfe/xml/pcnSignature.h"
-#include "nfe/model/pcnNFe.h"
 #include "platform/DateTime.h"
 #include "platform/Decimal.h"
 

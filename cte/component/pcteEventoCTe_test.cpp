@@ -9,7 +9,7 @@
 #include "cte/component/ZUZaCTe.h"
 #include "cte/component/pcteRetEventoCTe.h"
 #include "cte/component/testsupport/CTeEventosFixtures.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
 
 namespace {
 

@@ -33,15 +33,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "dfe/core/NFeIniCampos.h"  // ENFeIniException
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/xml/pcnConversao.h"
 #include "nfe/model/pcnConversaoNFe.h"
 #include "nfe/model/pcnNFe.h"
-
-class ENFeIniException : public std::runtime_error {
- public:
-  explicit ENFeIniException(const std::string& Msg) : std::runtime_error(Msg) {}
-};
 
 // The component's own fault: the note cannot be written without its access key.
 class ENFeIniChaveInvalida : public EZEVaVArException {

@@ -885,4 +885,23 @@ void LerItens(TLeitor& L, TNFe& NFe) {
   }
 }
 
+std::string CodigoCSTIcmsIni(TpcnCSTIcms CST) {
+  switch (CST) {
+    case TpcnCSTIcms::cstPart10:
+      return "10part";
+    case TpcnCSTIcms::cstPart90:
+      return "90part";
+    case TpcnCSTIcms::cstRep41:
+      return "41rep";
+    case TpcnCSTIcms::cstRep60:
+      return "60rep";
+    case TpcnCSTIcms::cstICMSOutraUF:
+      return "91";
+    case TpcnCSTIcms::cstICMSSN:
+      return "SN";
+    default:
+      return CSTIcmsParaCodigo(CST);
+  }
+}
+
 }  // namespace nfeini

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "dfe/core/ZEVaVArUtil.h"
+#include "dfe/core/testsupport/CaixaPostalTeste.h"
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
-#include "nfe/component/testsupport/CaixaPostalTeste.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/testsupport/FusoDaMaquina.h"

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "dfe/core/testsupport/ErroTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/testsupport/NFeRegrasExemplo.h"
-#include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/report/ReportPrint.h"
 

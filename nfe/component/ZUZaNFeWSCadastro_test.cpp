@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "dfe/core/testsupport/ErroTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "nfe/component/ZUZaNFe.h"
-#include "nfe/component/testsupport/SefazFixture.h"
 
 namespace {
 

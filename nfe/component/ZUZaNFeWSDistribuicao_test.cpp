@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "dfe/core/testsupport/ErroTeste.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "nfe/component/ZUZaNFe.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
-#include "nfe/component/testsupport/SefazFixture.h"
 #include "platform/ZUZaCompress.h"
 #include "platform/ZUZaUtil.h"
 

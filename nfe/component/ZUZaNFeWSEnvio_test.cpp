@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dfe/core/testsupport/ErroTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "nfe/component/ZUZaNFe.h"
-#include "nfe/component/testsupport/SefazFixture.h"
 
 namespace {
 

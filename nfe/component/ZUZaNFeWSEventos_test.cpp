@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "dfe/core/testsupport/ErroTeste.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
 #include "nfe/component/testsupport/NFeRegrasExemplo.h"
-#include "nfe/component/testsupport/SefazFixture.h"
 
 namespace {
 

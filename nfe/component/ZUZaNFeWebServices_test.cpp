@@ -6,8 +6,8 @@
 #include <regex>
 
 #include "dfe/core/testsupport/ErroTeste.h"
+#include "dfe/core/testsupport/SefazFixture.h"
 #include "nfe/component/ZUZaNFe.h"
-#include "nfe/component/testsupport/SefazFixture.h"
 
 namespace {
 

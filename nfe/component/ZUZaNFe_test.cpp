@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
+#include "dfe/core/testsupport/CaixaPostalTeste.h"
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeDANFeFonte.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
-#include "nfe/component/testsupport/CaixaPostalTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
 namespace {

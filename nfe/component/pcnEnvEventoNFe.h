@@ -20,19 +20,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "dfe/core/EventoIni.h"
 #include "dfe/xml/pcnGerador.h"
 #include "dfe/xml/pcnSignature.h"
 #include "nfe/component/pcnEventoNFe.h"
-
-class EventoException : public std::runtime_error {
- public:
-  explicit EventoException(const std::string& msg) : std::runtime_error(msg) {}
-};
-
-// Dates of the INI form of events (NF-e and CT-e): day, month and year separated by "/", "-" or
-// "." (or the ISO form year-month-day), optionally followed by the time; empty or "0" is no date.
-// Raises EventoException for any other text.
-TDateTime LerDataHoraIni(const std::string& Texto);
 
 class TInfEventoCollectionItem {
  public:

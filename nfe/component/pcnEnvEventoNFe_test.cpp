@@ -4,8 +4,8 @@
 
 #include <functional>
 
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
 #include "dfe/xml/TimeZoneConf.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {

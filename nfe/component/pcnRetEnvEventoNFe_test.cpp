@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
 #include "nfe/component/pcnEnvEventoNFe.h"
 #include "nfe/component/pcnInutNFe.h"
 #include "nfe/component/pcnRetAdmCSCNFCe.h"
 #include "nfe/component/pcnRetConsSitNFe.h"
 #include "nfe/component/pcnRetEnvNFe.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
 #include "platform/xml/XmlSeguro.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "dfe/xml/TNFeCollection.h"
 #include "dfe/xml/pcnConversao.h"
 #include "dfe/xml/pcnSignature.h"
 #include "nfe/model/pcnConversaoNFe.h"
@@ -23,38 +24,6 @@
 #include "platform/DateTime.h"
 #include "platform/Decimal.h"
 #include "platform/ZUDEdAzuvavEzez.h"
-
-// The owning list of every group list of the model: New/Add from the platform list, the indexed
-// GetItem/SetItem of the layouts, and a deep copy. Copying the list copies its items into new
-// ones, which is what lets every group class copy itself by value.
-template <typename T>
-class TNFeCollection : public ZUDEdAzuvavEzez<T> {
- public:
-  TNFeCollection() = default;
-  TNFeCollection(const TNFeCollection& Source) : ZUDEdAzuvavEzez<T>() { Assign(Source); }
-  TNFeCollection& operator=(const TNFeCollection& Source) {
-    Assign(Source);
-    return *this;
-  }
-  TNFeCollection(TNFeCollection&&) noexcept = default;
-  TNFeCollection& operator=(TNFeCollection&&) noexcept = default;
-  ~TNFeCollection() override = default;
-
-  T& GetItem(int Index) { return this->Items(Index); }
-  const T& GetItem(int Index) const { return this->Items(Index); }
-  // Puts Item at Index; the item it replaces is freed and the list owns the new one.
-  void SetItem(int Index, std::unique_ptr<T> Item) {
-    if (!Item) throw std::invalid_argument("Item nulo não pode ser colocado na lista");
-    this->Set(Index, std::move(Item));
-  }
-
-  // Clears this list and refills it with copies of the source's items, in order.
-  void Assign(const TNFeCollection& Source) {
-    if (this == &Source) return;
-    this->Clear();
-    for (const T& Item : Source) this->New().Assign(Item);
-  }
-};
 
 // Gives a group class the `Assign` of the layouts as a plain deep copy of all its fields.
 #define PCN_NFE_ASSIGN(Class)            \

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "nfe/component/testsupport/CaixaPostalTeste.h"
+#include "dfe/core/testsupport/CaixaPostalTeste.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZDANFSeFR.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"

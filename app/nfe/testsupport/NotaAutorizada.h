@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/nfe/testsupport/NFeBanco.h"
-#include "nfe/component/testsupport/SefazTeste.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 
 struct TNotaTeste {
   std::string Chave;

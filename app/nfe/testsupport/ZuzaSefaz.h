@@ -7,8 +7,8 @@
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
 #include "app/nfe/uconfigurandozuza.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 #include "nfe/component/ZUZaNFe.h"
-#include "nfe/component/testsupport/SefazTeste.h"
 #include "platform/data/TSQLQuery.h"
 
 namespace teste_sefaz {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "dfe/core/testsupport/SefazTeste.h"
 #include "dfe/xml/pcnAuxiliar.h"
-#include "nfe/component/testsupport/SefazTeste.h"
 
 namespace teste_recebidos {
 

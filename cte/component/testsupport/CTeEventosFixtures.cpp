@@ -1,8 +1,8 @@
 #include "cte/component/testsupport/CTeEventosFixtures.h"
 
 #include "cte/component/ZUZaCTe.h"
+#include "dfe/core/testsupport/MensagensSefazTeste.h"
 #include "dfe/xml/pcnAuxiliar.h"
-#include "nfe/component/testsupport/MensagensSefazTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
 namespace teste_cte_eventos {

@@ -1,4 +1,4 @@
-#include "nfe/component/NFeIniCampos.h"
+#include "dfe/core/NFeIniCampos.h"
 
 #include <cstring>
 #include <filesystem>
@@ -55,21 +55,21 @@ std::string Nome(std::string_view base, int n1, int n2, int n3) {
   return r;
 }
 
-TSec TLeitor::Secao(std::string nome) const {
+TSec TLeitorCampos::Secao(std::string nome) const {
   TSec r;
   r.s = FIni.Secao(nome);
   r.nome = std::move(nome);
   return r;
 }
 
-TSec TLeitor::SecaoOu(std::string nome, std::string alternativa) const {
+TSec TLeitorCampos::SecaoOu(std::string nome, std::string alternativa) const {
   TSec r = Secao(std::move(nome));
   if (r.Existe()) return r;
   TSec b = Secao(std::move(alternativa));
   return b.Existe() ? b : r;
 }
 
-bool TLeitor::Achar(const TSec& sec, TChaves chaves, TAchado& achado) const {
+bool TLeitorCampos::Achar(const TSec& sec, TChaves chaves, TAchado& achado) const {
   if (!sec.Existe()) return false;
   for (std::string_view c : chaves) {
     if (const std::string_view* v = FIni.Valor(sec.s, c)) {
@@ -81,22 +81,22 @@ bool TLeitor::Achar(const TSec& sec, TChaves chaves, TAchado& achado) const {
   return false;
 }
 
-bool TLeitor::Teste(const TSec& sec, TChaves chaves) const {
+bool TLeitorCampos::Teste(const TSec& sec, TChaves chaves) const {
   TAchado a;
   return Achar(sec, chaves, a) && !a.valor.empty() && a.valor != "FIM";
 }
 
-std::string TLeitor::Str(const TSec& sec, TChaves chaves, std::string_view padrao) const {
+std::string TLeitorCampos::Str(const TSec& sec, TChaves chaves, std::string_view padrao) const {
   TAchado a;
   return std::string(Achar(sec, chaves, a) ? a.valor : padrao);
 }
 
-void TLeitor::StrSeInformado(const TSec& sec, TChaves chaves, std::string& campo) const {
+void TLeitorCampos::StrSeInformado(const TSec& sec, TChaves chaves, std::string& campo) const {
   TAchado a;
   if (Achar(sec, chaves, a) && !a.valor.empty()) campo = a.valor;
 }
 
-int TLeitor::Int(const TSec& sec, TChaves chaves, int padrao) const {
+int TLeitorCampos::Int(const TSec& sec, TChaves chaves, int padrao) const {
   TAchado a;
   if (!Achar(sec, chaves, a)) return padrao;
   const std::optional<int64_t> v = LerInteiroIni(a.valor);
@@ -104,7 +104,7 @@ int TLeitor::Int(const TSec& sec, TChaves chaves, int padrao) const {
   return static_cast<int>(*v);
 }
 
-int TLeitor::IntEstrito(const TSec& sec, TChaves chaves) const {
+int TLeitorCampos::IntEstrito(const TSec& sec, TChaves chaves) const {
   TAchado a;
   if (!Achar(sec, chaves, a)) {
     a.chave = *chaves.begin();
@@ -115,7 +115,7 @@ int TLeitor::IntEstrito(const TSec& sec, TChaves chaves) const {
   return static_cast<int>(*v);
 }
 
-TDecimal TLeitor::Dec(const TSec& sec, TChaves chaves, TDecimal padrao, bool exato) const {
+TDecimal TLeitorCampos::Dec(const TSec& sec, TChaves chaves, TDecimal padrao, bool exato) const {
   TAchado a;
   if (!Achar(sec, chaves, a)) return padrao;
   const std::optional<TDecimal> v = LerDecimalIni(a.valor);
@@ -123,7 +123,7 @@ TDecimal TLeitor::Dec(const TSec& sec, TChaves chaves, TDecimal padrao, bool exa
   return exato ? *v : v->Round(4);
 }
 
-TDateTime TLeitor::Data(const TSec& sec, TChaves chaves) const {
+TDateTime TLeitorCampos::Data(const TSec& sec, TChaves chaves) const {
   TAchado a;
   if (!Achar(sec, chaves, a) || a.valor.empty() || a.valor == "0") return TDateTime();
   const std::optional<TDateTime> d = LerDataIni(a.valor);
@@ -131,12 +131,12 @@ TDateTime TLeitor::Data(const TSec& sec, TChaves chaves) const {
   return *d;
 }
 
-void TLeitor::ErroCodigo(const TSec& sec, const TAchado& a) const {
+void TLeitorCampos::ErroCodigo(const TSec& sec, const TAchado& a) const {
   throw ENFeIniException("Seção [" + sec.nome + "], chave " + std::string(a.chave) + ": código \"" +
                          std::string(a.valor) + "\" desconhecido.");
 }
 
-void TLeitor::Erro(const TSec& sec, const TAchado& a, const char* oQue) const {
+void TLeitorCampos::Erro(const TSec& sec, const TAchado& a, const char* oQue) const {
   throw ENFeIniException("Seção [" + sec.nome + "], chave " + std::string(a.chave) + ": \"" +
                          std::string(a.valor) + "\" não é " + oQue + ".");
 }
@@ -146,25 +146,6 @@ void TEscritor::ConferirLimite(int quantidade, int limite, std::string_view list
     throw ENFeIniException("A lista " + std::string(lista) + " tem " + std::to_string(quantidade) +
                            " entradas; o formato INI numera no máximo " + std::to_string(limite) +
                            ".");
-}
-
-std::string CodigoCSTIcmsIni(TpcnCSTIcms CST) {
-  switch (CST) {
-    case TpcnCSTIcms::cstPart10:
-      return "10part";
-    case TpcnCSTIcms::cstPart90:
-      return "90part";
-    case TpcnCSTIcms::cstRep41:
-      return "41rep";
-    case TpcnCSTIcms::cstRep60:
-      return "60rep";
-    case TpcnCSTIcms::cstICMSOutraUF:
-      return "91";
-    case TpcnCSTIcms::cstICMSSN:
-      return "SN";
-    default:
-      return CSTIcmsParaCodigo(CST);
-  }
 }
 
 }  // namespace nfeini

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "nfe/component/testsupport/SefazTeste.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 
 namespace teste_sefaz {
 

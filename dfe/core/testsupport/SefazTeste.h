@@ -1,14 +1,14 @@
 #pragma once
-// The loopback SEFAZ of the NF-e service tests: a process of our own on 127.0.0.1 (the script
-// sefaz_teste.py beside this header) that serves HTTPS with the test PKI's server certificate,
-// demands a client certificate of the test CA, answers SOAP 1.2 on any path, records every
-// request and answers from a script the test writes. Header-only: any folder's tests (and the
-// benchmarks) include it; they must link nfe_component, or at least dfe_core. The Google Test
-// fixture TSefazFixture is in SefazFixture.h beside it.
+// The loopback SEFAZ of the NF-e and CT-e service tests: a process of our own on 127.0.0.1 (the
+// script sefaz_teste.py beside this header) that serves HTTPS with the test PKI's server
+// certificate, demands a client certificate of the test CA, answers SOAP 1.2 on any path, records
+// every request and answers from a script the test writes. Header-only: any folder's tests (and
+// the benchmarks) include it; they must link dfe_core. The Google Test fixture TSefazFixture is
+// in SefazFixture.h beside it.
 //
 // Use, in a test of any folder:
 //
-//   #include "nfe/component/testsupport/SefazFixture.h"
+//   #include "dfe/core/testsupport/SefazFixture.h"
 //   using teste_sefaz::TRespostaSefaz;
 //
 //   // One server per suite; each test starts with no script, no records, empty Pasta()/docs.
@@ -213,7 +213,7 @@ class TSefazTeste {
     std::filesystem::create_directories(FDir + "/docs");
     const auto& pki = teste_rede::Pki();
     FServidor = std::make_unique<teste_rede::TProcessoServidor>(
-        std::string(TESSALY_SOURCE_DIR) + "/nfe/component/testsupport/sefaz_teste.py",
+        std::string(TESSALY_SOURCE_DIR) + "/dfe/core/testsupport/sefaz_teste.py",
         std::vector<std::string>{"--cert", pki.P("servidor.pem"), "--key", pki.P("servidor.key"),
                                  "--client-ca", pki.P("ca.pem"), "--dir", FDir});
   }

@@ -75,7 +75,8 @@ class TdmDFe {
  public:
   TdmDFe(TDBConnection& conexao, int64_t idEmpresa);
 
-  // The clock of every date and time written (tests set their own).
+  // The clock of every date and time written (tests set their own); the events take their
+  // run's (TConsultaDistribuicaoDFe::Agora). machine clock: the store's own dates.
   std::function<TDateTime()> Agora = [] { return TDateTime::Now(); };
 
   int64_t IdEmpresa() const { return FIdEmpresa; }

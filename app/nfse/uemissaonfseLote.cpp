@@ -15,6 +15,7 @@
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/internal/TelaNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"
+#include "dfe/core/DANFeFormatacao.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
@@ -127,7 +128,7 @@ void TfrmEmissaoNFSeLote::CarregaGrid() {
     gridEmissaoNFSe->setItem(linha, 0, st);
     const TDecimal total = Numero(r[0], "NFS_VALOR_TOTAL_NFS");
     const std::string textos[] = {Texto(r[0], "NFS_NUMERO"), Texto(r[0], "NFS_RPS"),
-                                  total.Format(2, ','), Texto(r[0], "NFS_DEST_RAZAO")};
+                                  DANFeMoeda(total), Texto(r[0], "NFS_DEST_RAZAO")};
     for (int c = 0; c < 4; ++c)
       gridEmissaoNFSe->setItem(linha, c + 1,
                                new QTableWidgetItem(QString::fromStdString(textos[c])));

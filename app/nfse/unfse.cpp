@@ -27,6 +27,7 @@
 #include "app/nfse/ucadnotaservico.h"
 #include "app/nfse/uconfigurandonfse.h"
 #include "app/nfse/uemissaonfseLote.h"
+#include "dfe/core/DANFeFormatacao.h"
 #include "dfe/core/TVUDiDezu.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
@@ -270,7 +271,7 @@ void TfrmNFSe::PreencheGrade() {
                                   DataBR(Valor(r, "NFS_DATA_LANCAMENTO")),
                                   Texto(r, "NFS_NUMERO"),
                                   DataBR(Valor(r, "NFS_DATA_EMISSAO")),
-                                  Numero(r, "NFS_VALOR_TOTAL_NFS").Format(2, ','),
+                                  DANFeMoeda(Numero(r, "NFS_VALOR_TOTAL_NFS")),
                                   Texto(r, "NFS_DEST_RAZAO"),
                                   cnpj.empty() ? cnpj : TacUtils::MascaraCNPJ(cnpj)};
     for (int c = 0; c < 8; ++c)

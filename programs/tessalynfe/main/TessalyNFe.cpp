@@ -58,13 +58,14 @@ class TMarcaLogin : public QObject {
 int main(int argc, char** argv) {
   // the screens that show outside pages share the browser engine's drawing contexts
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PreparaLocalidadeBrasileira();  // calendars and the file chooser in Portuguese on any machine
   QApplication app(argc, argv);
   // SIGTERM ends the program here, not the engine's connections under it
   TTerminoSinal termino;
   TMarcaLogin marca;
   app.installEventFilter(&marca);
   if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
-  CarregaTraducoesQt();  // Qt's own dialogs in the system's language
+  CarregaTraducoesQt();  // Qt's own dialogs and the locale in the system's language
   try {
     if (!tessalynfe::PreparaBasePadrao([](const std::string& l) { std::clog << l << "\n"; }))
       std::clog << "Não foi possível criar o banco de dados padrão.\n";

@@ -535,7 +535,7 @@ void TConsultaDistribuicaoDFe::ResumoNFe(const TdocZipCollectionItem& item) {
     if (ok && ciencia == "C") novo.SituacaoManifesto = "C";
     if (ciencia == "E") return;
   } else {
-    AdicionaLog("configurado para não enviar eveto de ciência automático.");
+    AdicionaLog("configurado para não enviar evento de ciência automático.");
   }
   const int64_t id = FDM.InsereDFe(novo);
   // a complete NF-e comes once, at its NSU: kept, or it could only come back by a download
@@ -767,7 +767,7 @@ bool TConsultaDistribuicaoDFe::EnviaCiencia(std::string& SituacaoCiencia,
           decidido = true;
         } else if ((s >= 489 && s <= 572) || s == 574 || (s >= 576 && s <= 595) ||
                    (s >= 597 && s <= 654) || s == 657 || s == 658) {
-          AdicionaLog("falha na tentativa,de enviar o envento ciência da operação!");
+          AdicionaLog("falha na tentativa de enviar o evento ciência da operação!");
           AdicionaLog("retorno [cstat " + cs + " ]" + r.xMotivo);
           AdicionaLog("");
           SituacaoCiencia = "S";

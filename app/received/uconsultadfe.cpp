@@ -100,7 +100,7 @@ void TfrmConsultaDFe::btnConsultarDFeClick() {
   Timer1->start();
   ProgressoDFe.AdicionaLog("iniciando consulta df-e.");
   ProgressoDFe.AdicionaLog("");
-  ProgressoDFe.AdicionaLog("configurando dados para cosulta nf-e.");
+  ProgressoDFe.AdicionaLog("configurando dados para consulta nf-e.");
   TContextoConsultaDFe ctx;
   ctx.IdEmpresa = dm_.IdEmpresa();
   ctx.CNPJEmpresa = cnpjEmpresa;

@@ -192,7 +192,7 @@ TfrmDFe::TfrmDFe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     lb->addWidget(b);
   };
   botao(btnConsultarDFe, "btnConsultarDFe", "Consultar DF-e",
-        "Consular documentos fiscais na receita");
+        "Consultar documentos fiscais na receita");
   botao(btnManifestar, "btnManifestar", "Manifestar", "Manifestar documento fiscal");
   botao(btnAtualizar, "btnAtualizar", "Atualizar", nullptr);
   botao(btnDanfeDacte, "btnDanfeDacte", "Danfe/Dacte", nullptr);

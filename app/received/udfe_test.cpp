@@ -892,7 +892,7 @@ TEST_F(TelasDFe, DistributionRunStartedFollowedInterruptedAndRunTwice) {
   const std::string fim = "PROCESSO CONCLUIDO...\n\n************* END-PROC ************\n";
   for (const std::string& l : logs) {
     SCOPED_TRACE(l);
-    EXPECT_EQ(l.rfind("\nINICIANDO CONSULTA DF-E.\n\nCONFIGURANDO DADOS PARA COSULTA NF-E.\n", 0),
+    EXPECT_EQ(l.rfind("\nINICIANDO CONSULTA DF-E.\n\nCONFIGURANDO DADOS PARA CONSULTA NF-E.\n", 0),
               0u);
     ASSERT_GT(l.size(), fim.size());
     EXPECT_EQ(l.substr(l.size() - fim.size()), fim);

@@ -1490,6 +1490,8 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
     consulta.Inicia();
     operador::Clica(f.btnConsultarDFe);
     EXPECT_TRUE(consulta.Completo()) << Motivo(consulta);
+    // the list read again by itself at the run's end
+    ASSERT_TRUE(Espera([&] { return !f.Ocupado(); }, 60000));
     const std::string fim = "PROCESSO CONCLUIDO...\n\n************* END-PROC ************\n";
     ASSERT_GT(log.size(), fim.size()) << log;
     EXPECT_EQ(log.substr(log.size() - fim.size()), fim) << log;

@@ -74,6 +74,7 @@ TfrmEmissaoNFSeLote::TfrmEmissaoNFSeLote(Tdm& dm, std::vector<int64_t> ids, QWid
   Clique(btnFechar, [this] { reject(); });
   connect(gridEmissaoNFSe, &QTableWidget::cellDoubleClicked, this,
           [this](int l, int) { Protegido([this, l] { gridEmissaoNFSeDblClick(l); }); });
+  semProvedor_ = AvisoSemProvedorNFSe(dm_);
   CarregaGrid();
   resize(960, 520);
 }
@@ -111,11 +112,15 @@ void TfrmEmissaoNFSeLote::CarregaGrid() {
     if (s == "0" && comErro_.count(id)) s = "2";  // failed in this run, still not issued
     const char* texto = s == "0" ? "AGUARDANDO ENVIO" : s == "1" ? "NFS-E AUTORIZADA" : "ERRO";
     if (Texto(r[0], "NFS_EMITIDA") == "2") texto = "CANCELADA";
+    // a note that cannot be sent says so in its row
+    const bool semProvedor = Texto(r[0], "NFS_EMITIDA") == "0" && !semProvedor_.empty();
+    if (semProvedor) texto = "NÃO PODE SER ENVIADA: MUNICÍPIO SEM PROVEDOR";
     gridEmissaoNFSe->insertRow(linha);
     auto* st = new QTableWidgetItem(texto);
     st->setTextAlignment(Qt::AlignCenter);
     st->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(id));
-    if (s == "0") {
+    if (semProvedor) st->setToolTip(QString::fromStdString(semProvedor_));
+    if (s == "0" && !semProvedor) {
       st->setBackground(QColor(128, 232, 113));
       st->setForeground(QColor(0, 108, 0));
     } else if (s == "1") {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QStyleFactory>
+#include <chrono>
 #include <ctime>
 #include <iostream>
 #include <thread>
@@ -75,9 +76,11 @@ int main(int argc, char** argv) {
   tessalynfe::TfrmPrincipal principal;
   TfrmFundo fundo(&principal);
   frmFundo = &fundo;
-  principal.showMaximized();
+  principal.MostraNaTela();
   int r = TAplicacao::Terminated() ? 0 : app.exec();
   frmFundo = nullptr;
+  // the end waits a few seconds at most for the database (a detach may hang)
+  termino.Encerrando(std::chrono::seconds(3));
   // asked to end: the database is closed before the process goes
   if (termino.Pedido() && dm) dm->FDConexao.Close();
   LimpaContexto();

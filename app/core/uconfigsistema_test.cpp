@@ -341,6 +341,7 @@ TEST_F(ConfigSistemaTest, NewRowSavedUntouchedStoresWhatTheFormShows) {
       {"CONFIG_FK_EMPRESA", "5"},
       {"CONFIG_COPIA_SEGURANCA", "N"},
       {"CONFIG_LOCAL_COPIA_SEG", "<nulo>"},
+      {"CONFIG_NFSE_PADRAO_NACIONAL", "N"},
       {"CONFIG_FK_UF_WEB_SERVICE", "<nulo>"},
       {"CONFIG_ULTIMO_NUMERO_NFE", "<nulo>"},
       {"CONFIG_SERIE_NFE", "<nulo>"},

@@ -6,6 +6,7 @@
 
 #include <QGroupBox>
 #include <QRadioButton>
+#include <functional>
 
 #include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfse/TEmissaoNFSe.h"
@@ -38,61 +39,54 @@ std::string Chave(const std::string& numero) {
          "7";
 }
 
-// The national service's reply to a DPS of that RPS: the NFS-e of that number and key.
-TRespostaNFSe Autorizada(const std::string& rps, const std::string& numero) {
+// The national service's reply to a DPS of that RPS: the NFS-e of that number and key;
+// `nota` changes the note before its DPS is written, `nfse` the NFS-e's text after.
+TRespostaNFSe Autorizada(const std::string& rps, const std::string& numero,
+                         const std::function<void(TNFSe&)>& nota = {},
+                         const std::function<void(std::string&)>& nfse = {}) {
   TRAZeROVaZ comp;
   teste_nacional::ConfigurarNacional(comp, "https://127.0.0.1:9/nacional");
   TNFSe n;
   teste_nacional::PreencherNota(2, n);
   n.IdentificacaoRps.Numero = rps;
   n.IdentificacaoRps.Serie = "7";
+  if (nota) nota(n);
   std::string dps, arquivo;
   comp.Provider()->GerarXml(n, dps, arquivo);
-  return TRespostaNFSe::ComJson(
-      {{"tipoAmbiente", 2},
-       {"dataHoraProcessamento", "2026-12-02T10:11:12-03:00"},
-       {"idDPS", "DPS4205407211222333000181000010000000000000" + rps},
-       {"chaveAcesso", Chave(numero)},
-       {"nfseXmlGZipB64",
-        TRespostaNFSe::GzipB64(teste_nacional::MontarNFSe(dps, Chave(numero), numero))}},
-      201);
-}
-
-// The national service's reply to the DPS of a note of 1234.56 at 5 % whose ISS the taker
-// withholds, issued in Florianópolis: base, rate, ISS, withholdings and net value as the national
-// system states them.
-TRespostaNFSe AutorizadaComRetencao(const std::string& rps, const std::string& numero) {
-  TRAZeROVaZ comp;
-  teste_nacional::ConfigurarNacional(comp, "https://127.0.0.1:9/nacional");
-  TNFSe n;
-  teste_nacional::PreencherNota(2, n);
-  n.IdentificacaoRps.Numero = rps;
-  n.IdentificacaoRps.Serie = "7";
-  n.Servico.Valores.ValorServicos = TDecimal::FromString("1234.56");
-  n.Servico.Valores.tribMun.tpRetISSQN = TtpRetISSQN::trRetidoPeloTomador;
-  std::string dps, arquivo;
-  comp.Provider()->GerarXml(n, dps, arquivo);
-  std::string nfse = teste_nacional::MontarNFSe(dps, Chave(numero), numero);
-  auto troca = [&nfse](const std::string& de, const std::string& para) {
-    const size_t p = nfse.find(de);
-    ASSERT_NE(p, std::string::npos) << de;
-    nfse.replace(p, de.size(), para);
-  };
-  troca("<xLocEmi>Sao Paulo</xLocEmi>", "<xLocEmi>Florianópolis</xLocEmi>");
-  troca("<UF>SP</UF>", "<UF>SC</UF>");  // the issuer's address, the first of the note
-  troca("<cLocIncid>3550308</cLocIncid><xLocIncid>Sao Paulo</xLocIncid>",
-        "<cLocIncid>4205407</cLocIncid><xLocIncid>Florianópolis</xLocIncid>");
-  troca(
-      "<valores><vBC>1000.00</vBC><pAliqAplic>2.00</pAliqAplic><vISSQN>20.00</vISSQN>"
-      "<vTotalRet>0.00</vTotalRet><vLiq>1000.00</vLiq></valores>",
-      "<valores><vBC>1234.56</vBC><pAliqAplic>5.00</pAliqAplic><vISSQN>61.73</vISSQN>"
-      "<vTotalRet>61.73</vTotalRet><vLiq>1172.83</vLiq></valores>");
+  std::string texto = teste_nacional::MontarNFSe(dps, Chave(numero), numero);
+  if (nfse) nfse(texto);
   return TRespostaNFSe::ComJson({{"tipoAmbiente", 2},
                                  {"dataHoraProcessamento", "2026-12-02T10:11:12-03:00"},
                                  {"idDPS", "DPS4205407211222333000181000010000000000000" + rps},
                                  {"chaveAcesso", Chave(numero)},
-                                 {"nfseXmlGZipB64", TRespostaNFSe::GzipB64(nfse)}},
+                                 {"nfseXmlGZipB64", TRespostaNFSe::GzipB64(texto)}},
                                 201);
+}
+
+// The same for a note of 1234.56 at 5 % whose ISS the taker withholds, issued in Florianópolis:
+// base, rate, ISS, withholdings and net value as the national system states them.
+TRespostaNFSe AutorizadaComRetencao(const std::string& rps, const std::string& numero) {
+  auto nota = [](TNFSe& n) {
+    n.Servico.Valores.ValorServicos = TDecimal::FromString("1234.56");
+    n.Servico.Valores.tribMun.tpRetISSQN = TtpRetISSQN::trRetidoPeloTomador;
+  };
+  auto nfse = [](std::string& x) {
+    auto troca = [&x](const std::string& de, const std::string& para) {
+      const size_t p = x.find(de);
+      ASSERT_NE(p, std::string::npos) << de;
+      x.replace(p, de.size(), para);
+    };
+    troca("<xLocEmi>Sao Paulo</xLocEmi>", "<xLocEmi>Florianópolis</xLocEmi>");
+    troca("<UF>SP</UF>", "<UF>SC</UF>");  // the issuer's address, the first of the note
+    troca("<cLocIncid>3550308</cLocIncid><xLocIncid>Sao Paulo</xLocIncid>",
+          "<cLocIncid>4205407</cLocIncid><xLocIncid>Florianópolis</xLocIncid>");
+    troca(
+        "<valores><vBC>1000.00</vBC><pAliqAplic>2.00</pAliqAplic><vISSQN>20.00</vISSQN>"
+        "<vTotalRet>0.00</vTotalRet><vLiq>1000.00</vLiq></valores>",
+        "<valores><vBC>1234.56</vBC><pAliqAplic>5.00</pAliqAplic><vISSQN>61.73</vISSQN>"
+        "<vTotalRet>61.73</vTotalRet><vLiq>1172.83</vLiq></valores>");
+  };
+  return Autorizada(rps, numero, nota, nfse);
 }
 
 // Seconds since 1970 of "YYYY-MM-DDThh:mm:ss±hh:mm"; -1 for a text of another form.
@@ -121,6 +115,22 @@ class RoteiroNacionalTest : public TLoopbackNFSe {
   }
   std::string Nota(int64_t id, const std::string& coluna) {
     return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+  }
+  void TearDown() override {
+    FabricaDANFSe = nullptr;
+    TLoopbackNFSe::TearDown();
+  }
+  // The list prints with the real report into PDF files of `pasta`, which the sink names.
+  std::shared_ptr<TReportSpoolPrintSink> ImprimeEmArquivos(const teste::TPastaTemporaria& pasta) {
+    auto sink = std::make_shared<TReportSpoolPrintSink>(pasta.Texto() + "spool");
+    FabricaDANFSe = [sink] {
+      auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
+      d->FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3";
+      d->MostraPreview = false;
+      d->SetPrintSink(sink);
+      return d;
+    };
+    return sink;
   }
   std::vector<TErroNFSe> Emite(const std::vector<int64_t>& ids) {
     TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
@@ -203,17 +213,7 @@ TEST_P(RoteiroNacionalTest, CancellingAnIssuedNoteKeepsItsDateAndTheDanfseShowsB
   ASSERT_EQ(Motivos(Emite({a})), "");
 
   teste::TPastaTemporaria pasta;
-  auto sink = std::make_shared<TReportSpoolPrintSink>(pasta.Texto() + "spool");
-  FabricaDANFSe = [sink] {
-    auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
-    d->FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3";
-    d->MostraPreview = false;
-    d->SetPrintSink(sink);
-    return d;
-  };
-  struct TLimpa {
-    ~TLimpa() { FabricaDANFSe = nullptr; }
-  } limpa;
+  auto sink = ImprimeEmArquivos(pasta);
   auto texto = [](const std::string& pdf) {
     return teste_rede::Saida({"pdftotext", "-layout", pdf, "-"});
   };
@@ -326,17 +326,7 @@ TEST_P(RoteiroNacionalTest, AWithheldIssNotePrintsItsFiguresAndWhoWithholds) {
   EXPECT_EQ(NoXml(dps, {"tribMun", "tpRetISSQN"}), "2");  // the DPS says the taker withholds
 
   teste::TPastaTemporaria pasta;
-  auto sink = std::make_shared<TReportSpoolPrintSink>(pasta.Texto() + "spool");
-  FabricaDANFSe = [sink] {
-    auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
-    d->FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3";
-    d->MostraPreview = false;
-    d->SetPrintSink(sink);
-    return d;
-  };
-  struct TLimpa {
-    ~TLimpa() { FabricaDANFSe = nullptr; }
-  } limpa;
+  auto sink = ImprimeEmArquivos(pasta);
   TfrmNFSe f(*banco->dm);
   f.show();
   f.Seleciona(a);

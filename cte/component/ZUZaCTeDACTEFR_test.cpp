@@ -58,6 +58,19 @@ std::string Codigo(const std::string& pdf, const std::string& simbolo, const fs:
   return s;
 }
 
+// The DACTE of one document written by the portrait template as a PDF file into `pasta`; the
+// file's name.
+std::string PdfDoDACTe(cte::TCTe& c, const fs::path& pasta) {
+  TZUZaCTeDACTeConhecimentos docs;
+  docs.Conhecimentos = {&c};
+  TZUZaCTeDACTEFR d;
+  d.SetZUZaCTE(&docs);
+  d.FastFile = Modelo("DACTE_Retrato.fr3");
+  d.SetPathPDF(pasta.string());
+  d.ImprimirDACTePDF();
+  return d.ArquivoPDF();
+}
+
 std::string Campo(const TZUZaCTeDACTEFR& d, const char* ds, const char* campo, int linha = 0) {
   TReportDataSet* s = d.DataSet(ds);
   return s->Cell(linha, s->FieldIndex(campo)).AsString();
@@ -330,15 +343,8 @@ TEST(TZUZaCTeDACTEFR, PdfOfEachModel) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.fixture);
     auto c = LerCTeDACTe(r.fixture);
-    TZUZaCTeDACTeConhecimentos docs;
-    docs.Conhecimentos = {c.get()};
-    TZUZaCTeDACTEFR d;
-    d.SetZUZaCTE(&docs);
-    d.FastFile = Modelo("DACTE_Retrato.fr3");
-    d.SetPathPDF(tmp.Path.string());
-    d.ImprimirDACTePDF();
     const std::string pdf = (tmp.Path / (std::string(r.chave) + "-cte.pdf")).string();
-    EXPECT_EQ(d.ArquivoPDF(), pdf);
+    EXPECT_EQ(PdfDoDACTe(*c, tmp.Path), pdf);
     const std::string texto = TextoDoPdf(pdf);
     for (const auto& t : r.textos)
       EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
@@ -360,14 +366,7 @@ TEST(TZUZaCTeDACTEFR, QRCodeOfTheTablesLinksReadsAt200Dpi) {
     SCOPED_TRACE(link);
     auto c = LerCTeDACTe(kCTeRodoviario);
     c->infCTeSupl.qrCodCTe = link;
-    TZUZaCTeDACTeConhecimentos docs;
-    docs.Conhecimentos = {c.get()};
-    TZUZaCTeDACTEFR d;
-    d.SetZUZaCTE(&docs);
-    d.FastFile = Modelo("DACTE_Retrato.fr3");
-    d.SetPathPDF(tmp.Path.string());
-    d.ImprimirDACTePDF();
-    EXPECT_EQ(Codigo(d.ArquivoPDF(), "qrcode", tmp.Path, 200), link);
+    EXPECT_EQ(Codigo(PdfDoDACTe(*c, tmp.Path), "qrcode", tmp.Path, 200), link);
   }
 }
 

@@ -21,13 +21,28 @@
 #include "platform/ui/testsupport/Operador.h"
 #include "programs/tessalynfe/uprincipal.h"
 
-TEST(RegistraNFSe, TheServiceRegisterOpensFromTheMenu) {
+namespace {
+
+// The suite's database connected as the program's main module.
+class RegistraNFSe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TSuiteFolder::CopySuiteDatabase(pasta.Folder() / "t.fdb");
+    TacUtils::escreveKey(modulo.NomeValorCaminho(), (pasta.Folder() / "t.fdb").string());
+    ASSERT_TRUE(modulo.VerificaConexaoBancoDados());
+    dm = &modulo;
+  }
+  void TearDown() override {
+    dm = nullptr;
+    LimpaContexto();
+  }
   TSuiteFolder pasta;
-  TSuiteFolder::CopySuiteDatabase(pasta.Folder() / "t.fdb");
-  Tdm modulo("TessalyNFe");
-  TacUtils::escreveKey(modulo.NomeValorCaminho(), (pasta.Folder() / "t.fdb").string());
-  ASSERT_TRUE(modulo.VerificaConexaoBancoDados());
-  dm = &modulo;
+  Tdm modulo{"TessalyNFe"};
+};
+
+}  // namespace
+
+TEST_F(RegistraNFSe, TheServiceRegisterOpensFromTheMenu) {
   {
     tessalynfe::TfrmPrincipal f;
     EXPECT_TRUE(f.acCadServicos->isEnabled());
@@ -41,19 +56,11 @@ TEST(RegistraNFSe, TheServiceRegisterOpensFromTheMenu) {
     EXPECT_TRUE(aberto);
     EXPECT_EQ(frmCadServico, nullptr) << "the open-instance reference is cleared";
   }
-  dm = nullptr;
-  LimpaContexto();
 }
 
 // The company register tells, as the operator chooses the municipality, when the services table
 // gives it no provider and what to do about it; a municipality with a provider tells nothing.
-TEST(RegistraNFSe, TheCompanyRegisterTellsOfAMunicipalityWithoutAProvider) {
-  TSuiteFolder pasta;
-  TSuiteFolder::CopySuiteDatabase(pasta.Folder() / "t.fdb");
-  Tdm modulo("TessalyNFe");
-  TacUtils::escreveKey(modulo.NomeValorCaminho(), (pasta.Folder() / "t.fdb").string());
-  ASSERT_TRUE(modulo.VerificaConexaoBancoDados());
-  dm = &modulo;
+TEST_F(RegistraNFSe, TheCompanyRegisterTellsOfAMunicipalityWithoutAProvider) {
   std::ofstream(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
                 std::ios::binary)
       << "[4205407]\nNome=Florianópolis\nUF=SC\nProvedor=\nVersao=2.04\n"
@@ -97,6 +104,4 @@ TEST(RegistraNFSe, TheCompanyRegisterTellsOfAMunicipalityWithoutAProvider) {
             "(DEZiDOVuDAdudirad.ini) que traga esse provedor.");
   EXPECT_TRUE(semAvisoEmSalvador);
   EXPECT_TRUE(msgs.Exibidas.empty());
-  dm = nullptr;
-  LimpaContexto();
 }

@@ -98,6 +98,7 @@ TDateTime LeDataCurta(const std::string& texto, const TDateTime& hoje) {
 }  // namespace
 
 void TClassUtils::SetRelogio(TDateTime (*agora)()) { g_relogio = agora; }
+// machine clock: the ERP's working days
 TDateTime TClassUtils::Agora() { return g_relogio ? g_relogio() : TDateTime::Now(); }
 
 bool TClassUtils::EhDiaUtil(TPointerConnection Conexao, const TDateTime& Data) {

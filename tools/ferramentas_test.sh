@@ -85,6 +85,24 @@ else
   case "$saida" in *"./app/lido.cpp:1:"*) ;; *) falha "a leitura não foi nomeada: $saida" ;; esac
 fi
 
+# --- the clock check on a scratch copy ------------------------------------------------------
+relogio="$tmp/relogio"
+mkdir -p "$relogio/tools" "$relogio/app/testsupport"
+cp "$aqui/relogio.sh" "$relogio/tools/"
+agora='TDateTime::Now()'
+printf '// machine clock: a folder name\nTDateTime d = %s;\nTDateTime e = %s;  // machine clock: a file name\n' \
+  "$agora" "$agora" >"$relogio/app/pasta.cpp"
+echo "TDateTime t = $agora;" >"$relogio/app/testsupport/Relogio.cpp"
+echo "TDateTime t = $agora;" >"$relogio/app/pasta_test.cpp"
+bash "$relogio/tools/relogio.sh" "$relogio" >/dev/null || falha "usos justificados recusados"
+printf 'int x;\nev.dhEvento = %s;\n' "$agora" >"$relogio/app/evento.cpp"
+if saida=$(bash "$relogio/tools/relogio.sh" "$relogio"); then
+  falha "um documento com o relógio da máquina passou"
+else
+  case "$saida" in *"./app/evento.cpp:2:"*) ;; *) falha "o uso não foi nomeado: $saida" ;; esac
+  case "$saida" in *pasta*) falha "um uso justificado foi nomeado: $saida" ;; esac
+fi
+
 # --- the companion programs beside the main one -----------------------------------------------
 build="$tmp/build"
 prog="$tmp/programa"

@@ -21,7 +21,7 @@ packages=(
   poppler-utils zbar-tools
   fonts-dejavu-core fonts-dejavu-extra
   ncal
-  iso-codes locales
+  iso-codes locales tzdata
   xvfb xauth x11-utils
 )
 

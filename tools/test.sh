@@ -7,9 +7,11 @@ bash tools/install-deps.sh
 # The sources are laid out as clang-format-14 lays them out (tools/formato.sh formats them).
 bash tools/formato.sh --check
 
-# The set-up commands' own tests, then: nothing may read a folder beside the repository.
+# The set-up commands' own tests, then: nothing may read a folder beside the repository, and no
+# document takes the machine's clock.
 bash tools/ferramentas_test.sh
 bash tools/fora-do-repositorio.sh
+bash tools/relogio.sh
 
 build=build/test
 # The benchmarks are timed in a Release build; here each runs once, briefly, as a test (bench/).

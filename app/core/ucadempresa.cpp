@@ -206,7 +206,13 @@ TfrmCadEmpresa::TfrmCadEmpresa(Tdm& dm, QWidget* parent) : TfrmCadastro(dm, Defi
   fl->addLayout(botoesLogo);
   fl->addStretch();
   gb->addWidget(logotipo, 1, 1);
-  gb->setRowStretch(2, 1);
+  lblAvisoNFSe = new QLabel;
+  lblAvisoNFSe->setObjectName("lblAvisoNFSe");
+  lblAvisoNFSe->setWordWrap(true);
+  lblAvisoNFSe->setStyleSheet("color: rgb(170, 0, 0);");
+  lblAvisoNFSe->hide();
+  gb->addWidget(lblAvisoNFSe, 2, 0, 1, 2);
+  gb->setRowStretch(3, 1);
   pgcDados->addTab(basicos, "Dados Básicos");
 
   // "Atividade Empresa - Emissão NFS-e"
@@ -253,6 +259,8 @@ TfrmCadEmpresa::TfrmCadEmpresa(Tdm& dm, QWidget* parent) : TfrmCadastro(dm, Defi
   auto* uf = static_cast<QComboBox*>(Controle("edtUF"));
   connect(uf, qOverload<int>(&QComboBox::activated), this,
           [this](int) { Protegido([this] { edtUFChange(); }); });
+  connect(municipio, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          [this](int) { AvisaNFSe(); });
   auto* regime = static_cast<QComboBox*>(Controle("edtTributacao"));
   connect(regime, qOverload<int>(&QComboBox::activated), this,
           [this](int) { Protegido([this] { edtTributacaoClick(); }); });
@@ -281,6 +289,25 @@ void TfrmCadEmpresa::CarregaUF() {
 void TfrmCadEmpresa::CarregaMunicipio(const std::string& sigla) {
   ec::CarregaMunicipio(dm_.FDConexao, static_cast<QComboBox*>(Controle("edtMunicipio")), sigla);
   ctl_->Atualiza();
+}
+
+void TfrmCadEmpresa::AvisaNFSe() {
+  auto* municipio = static_cast<QComboBox*>(Controle("edtMunicipio"));
+  std::string aviso;
+  if (AvisoNFSeDoMunicipio && municipio->currentIndex() >= 0) {
+    try {
+      TSQLQuery q(dm_.FDConexao);
+      q.SetSQL("select m.mi_codigo from municipios_ibge m where m.mi_id = :pId");
+      q.Params.ParamByName("pId") = TDBValue::Integer(municipio->currentData().toLongLong());
+      q.Open();
+      if (!q.Rows().empty())
+        aviso = AvisoNFSeDoMunicipio(static_cast<int>(q.Rows()[0][0].AsInteger()));
+    } catch (const std::exception& e) {
+      aviso = e.what();  // what could not be looked up is told as well
+    }
+  }
+  lblAvisoNFSe->setText(QString::fromStdString(aviso));
+  lblAvisoNFSe->setVisible(!aviso.empty());
 }
 
 void TfrmCadEmpresa::CarregaComponenteCEP() { ZUZaCEP.WebService = ec::ServicoConfigurado(dm_); }

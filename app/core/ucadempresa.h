@@ -10,7 +10,9 @@
 // and stays open in edit mode with the activities still pending, so "Gravar" writes them again.
 
 #include <QByteArray>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/core/ZUZaCEP.h"
 #include "app/core/ucadastro.h"
@@ -24,6 +26,11 @@ class TfrmCadEmpresa : public TfrmCadastro {
   ~TfrmCadEmpresa() override;
   static TDefCadastro Definicao(Tdm& dm);
 
+  // What the operator is told about a municipality (IBGE code) without a provider of service
+  // invoices; empty when it has one. The program sets it (the service-invoice road lives above
+  // this library); unset, nothing is told.
+  static inline std::function<std::string(int)> AvisoNFSeDoMunicipio;
+
   static constexpr const char* kCNPJDuplicado =
       "Já existe uma empresa cadastrada com o CNPJ informado!\rPor favor verifique!";
 
@@ -31,6 +38,8 @@ class TfrmCadEmpresa : public TfrmCadastro {
   QPushButton *btnBuscaEndereco, *btnLocalizarLogo, *btnApagaLogo, *btnIncluirAtividade,
       *btnExcluirAtividade;
   QLabel *imgLogo, *lblAliquotaSimples, *lblPercentualSimples;
+  // shown under the address while the chosen municipality has no NFS-e provider
+  QLabel* lblAvisoNFSe;
   QLineEdit *edtCodAtividade, *edtDescricaoAtividade;
   QTableView* gridAtividade;
   TZUZaCEP ZUZaCEP;
@@ -61,6 +70,7 @@ class TfrmCadEmpresa : public TfrmCadastro {
  private:
   void CarregaUF();
   void CarregaMunicipio(const std::string& sigla);
+  void AvisaNFSe();
   void CarregaComponenteCEP();
   void CarregaAtividades(int64_t idEmpresa);
   void CarregaImage();

@@ -279,9 +279,12 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   edtNumRPS = Edit("edtNumRPS");
   cbAmbienteNFSe = Combo("cbAmbienteNFSe");
   edtUltimoNumeroNFSe = Edit("edtUltimoNumeroNFSe");
+  chkNFSePadraoNacional =
+      Check("chkNFSePadraoNacional", "Emitir NFS-e pelo Padrão Nacional (Emissor Nacional)");
   f7->addRow("Ultimo Número RPS", edtNumRPS);
   f7->addRow("Ambiente", cbAmbienteNFSe);
   f7->addRow("Ultimo Número NFS-e", edtUltimoNumeroNFSe);
+  f7->addRow(chkNFSePadraoNacional);
   pgcConfiguracao->addTab(p7, "NFS-e");
 
   btnGravar = Botao("btnGravar", "&Gravar");
@@ -422,6 +425,7 @@ void TfrmConfigSistema::Mostra() {
   c.Liga(edtNumRPS, "CONFIG_NUM_RPS");
   c.Liga(cbAmbienteNFSe, "CONFIG_AMBIENTE_NFSE", kAmbiente);
   c.Liga(edtUltimoNumeroNFSe, "CONFIG_ULTIMO_NUMERO_NFSE");
+  c.Liga(chkNFSePadraoNacional, "CONFIG_NFSE_PADRAO_NACIONAL");
 
   ctlConfig_->GravaPadroes();
 

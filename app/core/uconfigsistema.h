@@ -95,6 +95,8 @@ class TfrmConfigSistema : public QDialog {
   // "NFS-e"
   QLineEdit *edtNumRPS, *edtUltimoNumeroNFSe;
   QComboBox* cbAmbienteNFSe;
+  // every service invoice through the national standard, whatever provider the table names
+  QCheckBox* chkNFSePadraoNacional;
 
   QPushButton* btnGravar;
 

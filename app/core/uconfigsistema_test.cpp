@@ -26,6 +26,7 @@
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 
@@ -148,6 +149,9 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
     f.chkAutoCiencia->setChecked(true);
     Digita(f.edtNumRPS, "33");
     Escolhe(f.cbAmbienteNFSe, "Homologação");
+    ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "NFS-e"));
+    EXPECT_FALSE(f.chkNFSePadraoNacional->isChecked());
+    operador::Clica(f.chkNFSePadraoNacional);
     f.btnGravarClick();
     EXPECT_EQ(f.result(), QDialog::Accepted);
   }
@@ -186,6 +190,7 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
       {"config_auto_ciencia", "S"},
       {"config_num_rps", "33"},
       {"config_ambiente_nfse", "H"},
+      {"config_nfse_padrao_nacional", "S"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.coluna);
@@ -237,6 +242,7 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
     EXPECT_EQ(f.edtLocalCopiaSeg->text().toStdString(), Pasta("copias"));
     EXPECT_EQ(f.cbAmbienteManifesto->currentText().toStdString(), "Produção");
     EXPECT_EQ(f.edtNumRPS->text().toStdString(), "33");
+    EXPECT_TRUE(f.chkNFSePadraoNacional->isChecked());
     EXPECT_TRUE(f.edtSenhaCertificado->text().isEmpty());
     f.btnGravarClick();
   }
@@ -335,6 +341,7 @@ TEST_F(ConfigSistemaTest, NewRowSavedUntouchedStoresWhatTheFormShows) {
       {"CONFIG_FK_EMPRESA", "5"},
       {"CONFIG_COPIA_SEGURANCA", "N"},
       {"CONFIG_LOCAL_COPIA_SEG", "<nulo>"},
+      {"CONFIG_NFSE_PADRAO_NACIONAL", "N"},
       {"CONFIG_FK_UF_WEB_SERVICE", "<nulo>"},
       {"CONFIG_ULTIMO_NUMERO_NFE", "<nulo>"},
       {"CONFIG_SERIE_NFE", "<nulo>"},

@@ -438,6 +438,7 @@ void TfrmCartaCorrecao::GravaAceita(int64_t id, int seq, const std::string& prot
         "nfcc_data_hora_recibo = ?, nfccc_data_hora_registro = ?, "
         "nfcc_data_evento = ?, nfcc_seq_evento = ?, nfcc_xml = ? where nfcc_id = ?",
         {TDBValue::Text(protocolo), TDBValue::Text(dataHora), TDBValue::Text(dataHora),
+         // machine clock: the register's date
          TDBValue::Date(TDateTime::Now()), TDBValue::Integer(seq), TDBValue::Text(xml), Id(id)});
     c.Commit();
   } catch (...) {

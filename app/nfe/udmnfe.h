@@ -179,7 +179,8 @@ class TdmNFe {
   void dsResumoNFeDataChange();
 
   TRespTecNFe RespTec;  // read from the installation settings at creation
-  // The clock of the date rules and of dhCont (tests fix it).
+  // The clock of the date rules and of dhCont (tests fix it); the emission replaces it with
+  // its component's (DataHoraAtualNoFusoConfigurado). machine clock: the register's dates.
   std::function<TDateTime()> Agora = [] { return TDateTime::Now(); };
 
  private:

@@ -342,6 +342,7 @@ bool TfrmImportandoNFe::GravaNota(const std::string& arquivo, int indice) {
     }
     f("IMPNF_VALOR_TOTAL_NF").SetAsDecimal(nfe.Total.ICMSTot.vNF);
     f("IMPNF_FK_EMPRESA").SetAsString(idEmpresa);
+    // machine clock: the register's date
     f("IMPNF_DATA_LANCAMENTO").SetValue(TDBValue::Date(TDateTime::Now()));
     f("IMPNF_NATUREZA_OPERACAO").SetAsString(nfe.Ide.natOp.substr(0, 60));
     f("IMPNF_SITUACAO").SetAsString("0");

@@ -1027,7 +1027,7 @@ void TfrmNFe::InformarDataEmissao1Click() {
   TClientDataSet& g = dmNFe->cdsGridNFe;
   const std::string id = Campo("NF_ID");
   const TDateTime data = g.FieldByName("NF_DATA_EMISSAO").IsNull()
-                             ? TDateTime::Now()
+                             ? TDateTime::Now()  // machine clock: the dialog's proposal
                              : g.FieldByName("NF_DATA_EMISSAO").AsDateTime();
   ExecutaSobreFundo([this, id, data] { TelasNFe.DataEmissao(*this, id, data); });
   FiltraDados();

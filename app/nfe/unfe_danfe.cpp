@@ -6,6 +6,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/nfe/internal/gerencianfe.h"
 #include "app/nfe/unfe.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "platform/ui/TMensagem.h"
 
@@ -86,15 +87,17 @@ void TfrmNFe::EspelhodaNota1Click() {
       }
     }
   } descarta{nf};
+  ConfigurandoZuza(TpcnTipoEmissao::teNormal, ZUZaNFe1);
+  // the issuer's clock, as an emission's: the machine may run in another zone
+  const TDateTime agora = DataHoraAtualNoFusoConfigurado(ZUZaNFe1);
   nf.Edit();
   nf.FieldByName("NF_NUMERO").SetAsString("0");
   nf.FieldByName("NF_SERIE").SetAsString("0");
-  nf.FieldByName("NF_DATA_HORA_EMISSAO").SetAsDateTime(TDateTime::Now());
-  nf.FieldByName("NF_DATA_EMISSAO").SetAsDateTime(TDateTime::Today());
+  nf.FieldByName("NF_DATA_HORA_EMISSAO").SetAsDateTime(agora);
+  nf.FieldByName("NF_DATA_EMISSAO").SetAsDateTime(agora.DateOnly());
   nf.FieldByName("NF_AMBIENTE").SetAsString("P");
   nf.FieldByName("NF_TIPO_EMISSAO").SetAsString("1");
   nf.Post();
-  ConfigurandoZuza(TpcnTipoEmissao::teNormal, ZUZaNFe1);
   ZUZaNFe1.NotasFiscais().Clear();
   NotaFiscal& nota = ZUZaNFe1.NotasFiscais().Add();
   dmNFe->GerandoCabecalhoNFe(TpcnTipoEmissao::teNormal, nota.NFe(), "");

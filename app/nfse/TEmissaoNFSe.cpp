@@ -7,6 +7,7 @@
 #include "app/nfse/TCalculoServico.h"
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TSQLQuery.h"
 
@@ -60,7 +61,7 @@ TLinhaServico Linha(const TRegistro& l) {
 
 void MontaRps(TNFSe& rps, const TRegistro& nota, const std::vector<TRegistro>& linhas,
               const TRegistro& empresa, const TRegistro& atividade, bool producao,
-              const std::string& numero, const std::string& serie) {
+              const std::string& numero, const std::string& serie, const TDateTime& agora) {
   rps.InfID.ID = "Rps" + numero;
   rps.IdentificacaoRps.Numero = numero;
   rps.IdentificacaoRps.Tipo = TTipoRPS::trRPS;
@@ -86,7 +87,6 @@ void MontaRps(TNFSe& rps, const TRegistro& nota, const std::vector<TRegistro>& l
   p.Endereco.CodigoPais = 1058;
   p.Endereco.xPais = "BRASIL";
 
-  const TDateTime agora = TDateTime::Now();
   rps.DataEmissao = agora;
   rps.DataEmissaoRps = agora;
   const TDBValue& competencia = Valor(nota, "NFS_DATA_PRESTACAO_SERV");
@@ -345,7 +345,9 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
   comp.NotasFiscais().NumeroLote = lote;
   comp.NotasFiscais().Transacao = true;
   TNotaFiscal& n = comp.NotasFiscais().New();
-  MontaRps(n.NFSe(), nota, linhas, empresa, atividade, producao, numero, serie);
+  // the issuer's clock, whatever zone the machine runs in
+  MontaRps(n.NFSe(), nota, linhas, empresa, atividade, producao, numero, serie,
+           DataHoraAtualNoFusoConfigurado(comp));
   comp.NotasFiscais().GerarNFSe();
   comp.Emitir(lote, TmodoEnvio::meAutomatico, false);
 
@@ -368,7 +370,7 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
   }
   const std::string xmlNota =
       comp.NotasFiscais().Count() > 0 ? NotaTexto(comp.NotasFiscais()[0]) : std::string();
-  const TDateTime emissao = r.Data.IsZero() ? TDateTime::Now() : r.Data;
+  const TDateTime emissao = r.Data.IsZero() ? DataHoraAtualNoFusoConfigurado(comp) : r.Data;
   const int gravadas = TSQLQuery::Exec(
       c,
       "update nfs set nfs_numero = ?, nfs_rps = ?, nfs_serie = ?, nfs_data_emissao = ?, "

@@ -42,11 +42,13 @@ struct TErroNFSe {
 std::vector<std::string> MotivosResposta(const TNFSeWebserviceResponse& r);
 
 // The RPS of one note (rows of NFS, its lines with SERV_* of their services, the company row of
-// PesquisaEmpresa, the activity row, CONFIG_AMBIENTE_NFSE) numbered `numero` in `serie`.
+// PesquisaEmpresa, the activity row, CONFIG_AMBIENTE_NFSE) numbered `numero` in `serie`, issued
+// at `agora` (the issuer's clock, carrying its offset: DataHoraAtualNoFusoConfigurado).
 void MontaRps(TNFSe& rps, const nfse_interno::TRegistro& nota,
               const std::vector<nfse_interno::TRegistro>& linhas,
               const nfse_interno::TRegistro& empresa, const nfse_interno::TRegistro& atividade,
-              bool producao, const std::string& numero, const std::string& serie);
+              bool producao, const std::string& numero, const std::string& serie,
+              const TDateTime& agora);
 
 class TEmissaoNFSe {
  public:

@@ -219,8 +219,15 @@ TEST(MontaRpsTest, ValuesComeFromTheLinesAndTheRows) {
                              {"MI_CODIGO", T("4205407")}};
   const TRegistro atividade = {{"EMPATIV_COD_ATIVIDADE", T("010501")}};
   TNFSe rps;
-  MontaRps(rps, nota, linhas, empresa, atividade, true, "7", "A");
+  TDateTime agora = TDateTime::EncodeDateTime(2026, 12, 2, 1, 15, 55);
+  agora.OffsetMinutes = -180;
+  MontaRps(rps, nota, linhas, empresa, atividade, true, "7", "A", agora);
   EXPECT_EQ(rps.InfID.ID, "Rps7");
+  // the moment given, with its offset; a note without competence is of that day
+  EXPECT_EQ(rps.DataEmissao, agora);
+  EXPECT_EQ(rps.DataEmissao.OffsetMinutes, std::optional<int>(-180));
+  EXPECT_EQ(rps.DataEmissaoRps, agora);
+  EXPECT_EQ(rps.Competencia, agora);
   EXPECT_EQ(rps.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
   EXPECT_EQ(rps.Prestador.IdentificacaoPrestador.InscricaoMunicipal, "123456");
   EXPECT_EQ(rps.Prestador.Endereco.CEP, "88010000");
@@ -245,7 +252,7 @@ TEST(MontaRpsTest, ValuesComeFromTheLinesAndTheRows) {
 
   // a note of no withheld line: neither group says withheld
   TNFSe propria;
-  MontaRps(propria, nota, {linhas[1]}, empresa, atividade, true, "8", "A");
+  MontaRps(propria, nota, {linhas[1]}, empresa, atividade, true, "8", "A", agora);
   EXPECT_EQ(propria.Servico.Valores.IssRetido, TnfseSituacaoTributaria::stNormal);
   EXPECT_EQ(propria.Servico.Valores.tribMun.tpRetISSQN, TtpRetISSQN::trNaoRetido);
 }

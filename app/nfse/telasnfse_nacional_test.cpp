@@ -1,10 +1,12 @@
 // The NFS-e road on the national standard (loopback), on the embedded database and on the run's
 // server: the batch emission of marked notes into signed DPS, a rejected note, the cancellation
-// event from its screen and the DANFSe of the list printed by the real report.
+// event from its screen and the DANFSe of the list printed by the real report; the moments the
+// DPS and the event state under any zone of the machine; a withheld-ISS note's DANFSe.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
 #include <QRadioButton>
+#include <functional>
 
 #include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfse/TEmissaoNFSe.h"
@@ -17,6 +19,7 @@
 #include "nfse/providers/padraonacional/testsupport/ComponenteNacional.h"
 #include "nfse/providers/padraonacional/testsupport/PadraoNacionalTeste.h"
 #include "platform/report/ReportPrint.h"
+#include "platform/testsupport/FusoDaMaquina.h"
 #include "platform/testsupport/PastaTemporaria.h"
 
 namespace {
@@ -36,24 +39,66 @@ std::string Chave(const std::string& numero) {
          "7";
 }
 
-// The national service's reply to a DPS of that RPS: the NFS-e of that number and key.
-TRespostaNFSe Autorizada(const std::string& rps, const std::string& numero) {
+// The national service's reply to a DPS of that RPS: the NFS-e of that number and key;
+// `nota` changes the note before its DPS is written, `nfse` the NFS-e's text after.
+TRespostaNFSe Autorizada(const std::string& rps, const std::string& numero,
+                         const std::function<void(TNFSe&)>& nota = {},
+                         const std::function<void(std::string&)>& nfse = {}) {
   TRAZeROVaZ comp;
   teste_nacional::ConfigurarNacional(comp, "https://127.0.0.1:9/nacional");
   TNFSe n;
   teste_nacional::PreencherNota(2, n);
   n.IdentificacaoRps.Numero = rps;
   n.IdentificacaoRps.Serie = "7";
+  if (nota) nota(n);
   std::string dps, arquivo;
   comp.Provider()->GerarXml(n, dps, arquivo);
-  return TRespostaNFSe::ComJson(
-      {{"tipoAmbiente", 2},
-       {"dataHoraProcessamento", "2026-12-02T10:11:12-03:00"},
-       {"idDPS", "DPS4205407211222333000181000010000000000000" + rps},
-       {"chaveAcesso", Chave(numero)},
-       {"nfseXmlGZipB64",
-        TRespostaNFSe::GzipB64(teste_nacional::MontarNFSe(dps, Chave(numero), numero))}},
-      201);
+  std::string texto = teste_nacional::MontarNFSe(dps, Chave(numero), numero);
+  if (nfse) nfse(texto);
+  return TRespostaNFSe::ComJson({{"tipoAmbiente", 2},
+                                 {"dataHoraProcessamento", "2026-12-02T10:11:12-03:00"},
+                                 {"idDPS", "DPS4205407211222333000181000010000000000000" + rps},
+                                 {"chaveAcesso", Chave(numero)},
+                                 {"nfseXmlGZipB64", TRespostaNFSe::GzipB64(texto)}},
+                                201);
+}
+
+// The same for a note of 1234.56 at 5 % whose ISS the taker withholds, issued in Florianópolis:
+// base, rate, ISS, withholdings and net value as the national system states them.
+TRespostaNFSe AutorizadaComRetencao(const std::string& rps, const std::string& numero) {
+  auto nota = [](TNFSe& n) {
+    n.Servico.Valores.ValorServicos = TDecimal::FromString("1234.56");
+    n.Servico.Valores.tribMun.tpRetISSQN = TtpRetISSQN::trRetidoPeloTomador;
+  };
+  auto nfse = [](std::string& x) {
+    auto troca = [&x](const std::string& de, const std::string& para) {
+      const size_t p = x.find(de);
+      ASSERT_NE(p, std::string::npos) << de;
+      x.replace(p, de.size(), para);
+    };
+    troca("<xLocEmi>Sao Paulo</xLocEmi>", "<xLocEmi>Florianópolis</xLocEmi>");
+    troca("<UF>SP</UF>", "<UF>SC</UF>");  // the issuer's address, the first of the note
+    troca("<cLocIncid>3550308</cLocIncid><xLocIncid>Sao Paulo</xLocIncid>",
+          "<cLocIncid>4205407</cLocIncid><xLocIncid>Florianópolis</xLocIncid>");
+    troca(
+        "<valores><vBC>1000.00</vBC><pAliqAplic>2.00</pAliqAplic><vISSQN>20.00</vISSQN>"
+        "<vTotalRet>0.00</vTotalRet><vLiq>1000.00</vLiq></valores>",
+        "<valores><vBC>1234.56</vBC><pAliqAplic>5.00</pAliqAplic><vISSQN>61.73</vISSQN>"
+        "<vTotalRet>61.73</vTotalRet><vLiq>1172.83</vLiq></valores>");
+  };
+  return Autorizada(rps, numero, nota, nfse);
+}
+
+// Seconds since 1970 of "YYYY-MM-DDThh:mm:ss±hh:mm"; -1 for a text of another form.
+int64_t Instante(const std::string& t) {
+  int a = 0, m = 0, d = 0, h = 0, n = 0, s = 0, oh = 0, om = 0;
+  char sinal = 0;
+  if (t.size() != 25 || std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &a, &m, &d, &h,
+                                    &n, &s, &sinal, &oh, &om) != 9)
+    return -1;
+  const int64_t dias =
+      TDateTime::EncodeDate(a, m, d).Milliseconds() / 86400000 - kUnixEpochSerialDay;
+  return dias * 86400 + h * 3600 + n * 60 + s - (sinal == '-' ? -1 : 1) * (oh * 3600 + om * 60);
 }
 
 class RoteiroNacionalTest : public TLoopbackNFSe {
@@ -70,6 +115,22 @@ class RoteiroNacionalTest : public TLoopbackNFSe {
   }
   std::string Nota(int64_t id, const std::string& coluna) {
     return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+  }
+  void TearDown() override {
+    FabricaDANFSe = nullptr;
+    TLoopbackNFSe::TearDown();
+  }
+  // The list prints with the real report into PDF files of `pasta`, which the sink names.
+  std::shared_ptr<TReportSpoolPrintSink> ImprimeEmArquivos(const teste::TPastaTemporaria& pasta) {
+    auto sink = std::make_shared<TReportSpoolPrintSink>(pasta.Texto() + "spool");
+    FabricaDANFSe = [sink] {
+      auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
+      d->FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3";
+      d->MostraPreview = false;
+      d->SetPrintSink(sink);
+      return d;
+    };
+    return sink;
   }
   std::vector<TErroNFSe> Emite(const std::vector<int64_t>& ids) {
     TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
@@ -152,17 +213,7 @@ TEST_P(RoteiroNacionalTest, CancellingAnIssuedNoteKeepsItsDateAndTheDanfseShowsB
   ASSERT_EQ(Motivos(Emite({a})), "");
 
   teste::TPastaTemporaria pasta;
-  auto sink = std::make_shared<TReportSpoolPrintSink>(pasta.Texto() + "spool");
-  FabricaDANFSe = [sink] {
-    auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
-    d->FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3";
-    d->MostraPreview = false;
-    d->SetPrintSink(sink);
-    return d;
-  };
-  struct TLimpa {
-    ~TLimpa() { FabricaDANFSe = nullptr; }
-  } limpa;
+  auto sink = ImprimeEmArquivos(pasta);
   auto texto = [](const std::string& pdf) {
     return teste_rede::Saida({"pdftotext", "-layout", pdf, "-"});
   };
@@ -216,6 +267,83 @@ TEST_P(RoteiroNacionalTest, CancellingAnIssuedNoteKeepsItsDateAndTheDanfseShowsB
   EXPECT_NE(cancelada.find("NFSe CANCELADA"), std::string::npos) << cancelada;
   EXPECT_NE(cancelada.find("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"), std::string::npos)
       << cancelada;
+}
+
+// Whatever zone the machine runs in, the DPS and the cancellation event state the instant of the
+// run, as Brasília's wall clock with its offset (the company is in Santa Catarina): a machine in
+// UTC used to write its own wall clock with "-03:00", three hours ahead.
+TEST_P(RoteiroNacionalTest, TheDpsAndTheCancellationStateTheRunsInstantWhateverTheMachinesZone) {
+  const std::pair<const char*, const char*> zonas[] = {
+      {"UTC", "+00:00"}, {"Asia/Tokyo", "+09:00"}, {"America/Sao_Paulo", "-03:00"}};
+  int rps = 42;
+  for (const auto& [zona, fuso] : zonas) {
+    SCOPED_TRACE(zona);
+    teste::TFusoDaMaquina maquina(zona);
+    ASSERT_EQ(TimeZoneDoSistema(), fuso) << "the zone did not apply (tzdata missing?)";
+    const int64_t a = banco->NovaNota({{"1", "100", "5"}});
+    const std::string numero = std::to_string(500 + rps);
+    Servidor().Responder("nacional-emitir", {Autorizada(std::to_string(rps), numero)});
+    const int64_t antes = std::time(nullptr);
+    ASSERT_EQ(Motivos(Emite({a})), "");
+    const int64_t depois = std::time(nullptr);
+    const std::string dhEmi = NoXml(
+        Servidor().Requisicoes("nacional-emitir").back().DocumentoNacional, {"infDPS", "dhEmi"});
+    EXPECT_EQ(dhEmi.substr(19), "-03:00") << dhEmi;
+    EXPECT_GE(Instante(dhEmi), antes) << dhEmi;
+    EXPECT_LE(Instante(dhEmi), depois) << dhEmi;
+
+    Servidor().Responder(
+        "nacional-evento",
+        {TRespostaNFSe::ComJson({{"dataHoraProcessamento", "2026-12-03T08:09:10-03:00"}})});
+    TfrmNFSe f(*banco->dm);
+    f.show();
+    f.Seleciona(a);
+    const int64_t antesEvento = std::time(nullptr);
+    CancelaPelaLista(f, msgs, [&](TfrmCancelamentoNFSe& k) {
+      k.rbCodigo[0]->click();
+      DigitaMemo(k.edtJustificativa, "Valor do servico errado");
+      EXPECT_EQ(Clica(msgs, k.btnEmitir), "");
+    });
+    const int64_t depoisEvento = std::time(nullptr);
+    const std::string dhEvento =
+        NoXml(Servidor().Requisicoes("nacional-evento").back().DocumentoNacional,
+              {"infPedReg", "dhEvento"});
+    EXPECT_EQ(dhEvento.substr(19), "-03:00") << dhEvento;
+    EXPECT_GE(Instante(dhEvento), antesEvento) << dhEvento;
+    EXPECT_LE(Instante(dhEvento), depoisEvento) << dhEvento;
+    ++rps;
+  }
+}
+
+// A note whose ISS the taker withholds, issued and printed from the list: the DANFSe shows the
+// national system's base, rate, ISS, withheld ISS and net value, the withholding in words, the
+// municipality of incidence and the provider's municipality (read back by pdftotext).
+TEST_P(RoteiroNacionalTest, AWithheldIssNotePrintsItsFiguresAndWhoWithholds) {
+  const int64_t a = banco->NovaNota({{"1", "1234.56", "5", "S"}});
+  Servidor().Responder("nacional-emitir", {AutorizadaComRetencao("42", "501")});
+  ASSERT_EQ(Motivos(Emite({a})), "");
+  const std::string dps = Servidor().Requisicoes("nacional-emitir").at(0).DocumentoNacional;
+  EXPECT_EQ(NoXml(dps, {"tribMun", "tpRetISSQN"}), "2");  // the DPS says the taker withholds
+
+  teste::TPastaTemporaria pasta;
+  auto sink = ImprimeEmArquivos(pasta);
+  TfrmNFSe f(*banco->dm);
+  f.show();
+  f.Seleciona(a);
+  f.ImprimeDANFSe();
+  ASSERT_EQ(sink->Written.size(), 1u);
+  std::string texto;
+  for (char c : teste_rede::Saida({"pdftotext", "-layout", sink->Written[0], "-"}))
+    if (c != ' ' || texto.empty() || texto.back() != ' ') texto += c;  // one blank for a run
+  // the values' row: services, deductions, base, rate, ISS; then withheld, withheld ISS,
+  // discounts, other withholdings, net value
+  for (const char* esperado :
+       {" 1.234,56 0,00 1.234,56 5,00 61,73", "Retido na Fonte 61,73 0,00 0,00 1.172,83",
+        "Florianópolis / SC", "MUNICÍPIO: Florianópolis UF: SC",
+        "RETENÇÕES DOS TRIBUTOS FEDERAIS"}) {
+    SCOPED_TRACE(esperado);
+    EXPECT_NE(texto.find(esperado), std::string::npos) << texto;
+  }
 }
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(RoteiroNacionalTest);

@@ -12,7 +12,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <fstream>
 
+#include "app/core/acClassUtils.h"
 #include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfse/TEmissaoNFSe.h"
@@ -24,6 +26,8 @@
 #include "app/nfse/uemissaonfseLote.h"
 #include "app/nfse/unfse.h"
 #include "app/nfse/userviconfse.h"
+#include "nfse/core/TConfiguracoesNFSe.h"
+#include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/testsupport/Operador.h"
 
@@ -352,6 +356,64 @@ TEST_P(TelasNFSeTest, PrintAndConsultationUseTheNoteItself) {
   ASSERT_EQ(req.size(), 2u);
   EXPECT_EQ(NoXml(req[0].Corpo, {"IdentificacaoRps", "Numero"}), "42");
   EXPECT_EQ(NoXml(req[0].Corpo, {"IdentificacaoRps", "Serie"}), "A");
+}
+
+// A municipality the services table gives no provider: the list says so when it opens and in the
+// rows of the notes that cannot go, the batch screen in its rows and at "Emitir NFS-e", where
+// nothing is sent; once the configuration chooses the national standard the same notes can go.
+// Amounts read as the operator writes them: 1.234,56.
+TEST_P(TelasNFSeTest, AMunicipalityWithoutAProviderIsToldAndItsNotesSaySo) {
+  const int64_t a = banco->NovaNota({{"1", "1234.56", "5"}});
+  std::ofstream(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
+                std::ios::binary)
+      << "[" << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=\nVersao=2.04\n";
+  const std::string aviso =
+      "Não é possível emitir NFS-e para o município da empresa.\r"
+      "CodIBGE/Município: [4205407/Florianópolis] não está associado a nenhum Provedor.\r\r"
+      "O que fazer: se o município emite pelo Padrão Nacional (Emissor Nacional), marque \"Emitir "
+      "NFS-e pelo Padrão Nacional\" na Configuração do Sistema, aba NFS-e; se ele tem um provedor "
+      "próprio, coloque ao lado do programa uma tabela de serviços (DEZiDOVuDAdudirad.ini) que "
+      "traga esse provedor.";
+  {
+    TfrmNFSe f(*banco->dm);
+    f.show();
+    ASSERT_EQ(msgs.Exibidas.size(), 1u);
+    EXPECT_EQ(msgs.Exibidas[0].Titulo, "Atenção");
+    EXPECT_EQ(msgs.Exibidas[0].Texto, aviso);
+    ASSERT_EQ(f.gridPrincipal->rowCount(), 1);
+    EXPECT_EQ(f.gridPrincipal->item(0, 0)->text().toStdString(),
+              "Não pode ser enviada: município sem provedor");
+    EXPECT_EQ(f.gridPrincipal->item(0, 0)->toolTip().toStdString(), aviso);
+    EXPECT_EQ(f.gridPrincipal->item(0, 7)->text().toStdString(), "1.234,56");
+    const QRect r = f.gridPrincipal->visualItemRect(f.gridPrincipal->item(0, 1));
+    QTest::mouseClick(f.gridPrincipal->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(f.Marcadas(), (std::vector<int64_t>{a}));
+    TRoteiro roteiro;
+    roteiro.Quando<TfrmEmissaoNFSeLote>("emissão", [&](TfrmEmissaoNFSeLote& e) {
+      EXPECT_EQ(e.gridEmissaoNFSe->item(0, 0)->text().toStdString(),
+                "NÃO PODE SER ENVIADA: MUNICÍPIO SEM PROVEDOR");
+      EXPECT_EQ(e.gridEmissaoNFSe->item(0, 3)->text().toStdString(), "1.234,56");
+      EXPECT_EQ(Clica(msgs, e.btnEmitir), aviso);
+      EXPECT_FALSE(e.Executando());
+      teste_tela::Captura(e, "nfse-emissao-sem-provedor");
+      QTest::mouseClick(e.btnCancelar, Qt::LeftButton);
+    });
+    roteiro.Inicia();
+    Clica(msgs, f.btnEmitir);
+    EXPECT_TRUE(roteiro.Completo()) << (roteiro.Falhas.empty() ? "" : roteiro.Falhas[0]);
+  }
+  EXPECT_EQ(Nota(a, "nfs_emitida || '|' || coalesce(nfs_rps_reservado, '-')"), "0|-");
+  EXPECT_EQ(banco->Valor("select config_num_rps from configuracao_sistema"), "41");
+
+  // the national standard chosen: nothing to tell, the note waits to be sent
+  RegistrarProvedorPadraoNacional();
+  banco->Exec("update configuracao_sistema set config_nfse_padrao_nacional = 'S'");
+  const size_t antes = msgs.Exibidas.size();
+  TfrmNFSe f(*banco->dm);
+  f.show();
+  EXPECT_EQ(msgs.Exibidas.size(), antes);
+  EXPECT_EQ(f.gridPrincipal->item(0, 0)->text().toStdString(), "Não emitida");
+  EXPECT_TRUE(f.gridPrincipal->item(0, 0)->toolTip().isEmpty());
 }
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(TelasNFSeTest);

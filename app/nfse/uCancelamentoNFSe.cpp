@@ -16,6 +16,7 @@
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/internal/TelaNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/ZUZaXmlDocument.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TSQLQuery.h"
@@ -206,7 +207,8 @@ void TfrmCancelamentoNFSe::btnEmitirClick() {
     TInfEvento ev;
     TpedRegEvento& e = ev.pedRegEvento;
     e.verAplic = "TessalyNFe";
-    e.dhEvento = TDateTime::Now();
+    // the issuer's clock: the machine may run in another zone
+    e.dhEvento = DataHoraAtualNoFusoConfigurado(*comp_);
     e.chNFSe = ChaveDoXml(Texto(nota_, "NFS_XML_NOTA"));
     e.nPedRegEvento = 1;
     e.tpEvento = TtpEvento::teCancelamento;
@@ -228,7 +230,7 @@ void TfrmCancelamentoNFSe::btnEmitirClick() {
   }
   const TNFSeWebserviceResponse& r = *resposta;
   if (r.Sucesso && r.Erros.Count() == 0) {
-    if (momento.IsZero()) momento = TDateTime::Now();
+    if (momento.IsZero()) momento = DataHoraAtualNoFusoConfigurado(*comp_);
     const int n = TSQLQuery::Exec(
         dm_.FDConexao,
         "update nfs set nfs_emitida = '2', nfs_protocolo_cancelamento = ?, "

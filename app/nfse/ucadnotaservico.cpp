@@ -20,6 +20,7 @@
 #include "app/nfse/internal/TelaNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"
 #include "app/nfse/userviconfse.h"
+#include "dfe/xml/TimeZoneConf.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TDBControles.h"
@@ -445,7 +446,10 @@ void TfrmCadNotaServico::Prepara(const std::string& iOperacao, int64_t idNota) {
     n.FieldByName("NFS_FK_EMPRESA").SetAsInteger(std::stoll(dm_.idEmpresa));
     n.FieldByName("NFS_DATA_LANCAMENTO").SetAsDateTime(TDateTime::Today());
     n.FieldByName("NFS_EMITIDA").SetAsString("0");
-    n.FieldByName("NFS_DATA_PRESTACAO_SERV").SetAsDateTime(TDateTime::Today());
+    // the competence the DPS states: the issuer's day, whatever zone the machine runs in
+    n.FieldByName("NFS_DATA_PRESTACAO_SERV")
+        .SetAsDateTime(
+            DataHoraAtualDaSiglaUF(Texto(empresa_, "UF_SIGLA"), TTimeZoneConf()).DateOnly());
     n.FieldByName("NFS_FK_UF_PRESTACAO_SERV").SetValue(Valor(empresa_, "MI_FK_UF"));
     if (edtAtividade->count() == 2)  // exactly one activity
       n.FieldByName("NFS_FK_ATIVIDADE_EMP")

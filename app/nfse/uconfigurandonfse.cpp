@@ -54,7 +54,69 @@ std::string CampoConfig(Tdm& dm, const char* nome) {
   return f && !f->IsNull() ? f->AsString() : std::string();
 }
 
+// The configuration's choice: every municipality through the national standard, or the provider
+// the services table names.
+TLayoutNFSe LayoutConfigurado(Tdm& dm) {
+  return Trim(CampoConfig(dm, "CONFIG_NFSE_PADRAO_NACIONAL")) == "S"
+             ? TLayoutNFSe::lnfsPadraoNacionalv1
+             : TLayoutNFSe::lnfsProvedor;
+}
+
+// The IBGE code of the company row's municipality; 0 when it has none.
+int MunicipioDaEmpresa(const TRegistro& empresa) {
+  try {
+    return std::stoi(Texto(empresa, "MI_CODIGO"));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// The lookup of the services table for a municipality, as the set-up runs it; the reason there
+// is no provider the system serves, or empty.
+std::string ProcuraProvedor(TRAZeROVaZ& comp, int municipio) {
+  TGeralConfNFSe& g = comp.Configuracoes().Geral();
+  try {
+    g.SetCodigoMunicipio(municipio);  // picks the provider and its version
+  } catch (const EZEVaVArException& e) {
+    return e.what();  // the table's own words
+  }
+  if (comp.Provider()) return "";
+  return "Nenhum provedor selecionado: o provedor \"" + g.xProvedor() + "\" do município " +
+         g.xMunicipio() + " ainda não é atendido pelo sistema.";
+}
+
 }  // namespace
+
+std::string TextoSemProvedorNFSe(const std::string& motivo) {
+  return "Não é possível emitir NFS-e para o município da empresa.\r" + motivo +
+         "\r\rO que fazer: se o município emite pelo Padrão Nacional (Emissor Nacional), marque "
+         "\"Emitir NFS-e pelo Padrão Nacional\" na Configuração do Sistema, aba NFS-e; se ele tem "
+         "um provedor próprio, coloque ao lado do programa uma tabela de serviços (" +
+         std::string(TConfiguracoesNFSe::NomeTabelaServicos) + ".ini) que traga esse provedor.";
+}
+
+std::string AvisoSemProvedorNFSe(Tdm& dm, int codigoMunicipio) {
+  if (codigoMunicipio == 0) return "";
+  if (!dm.cdsConfig.Active()) {
+    try {
+      dm.CarregaConfiguracao();
+    } catch (const std::exception&) {
+      // without a configuration the table is asked for the municipality's own provider
+    }
+  }
+  TRAZeROVaZ comp;
+  TGeralConfNFSe& g = comp.Configuracoes().Geral();
+  comp.Configuracoes().Arquivos().SetIniServicos(TacUtils::PathEXE() +
+                                                 TConfiguracoesNFSe::NomeTabelaServicos + ".ini");
+  g.LayoutNFSe = LayoutConfigurado(dm);
+  const std::string motivo = ProcuraProvedor(comp, codigoMunicipio);
+  return motivo.empty() ? motivo : TextoSemProvedorNFSe(motivo);
+}
+
+std::string AvisoSemProvedorNFSe(Tdm& dm) {
+  return AvisoSemProvedorNFSe(
+      dm, MunicipioDaEmpresa(PesquisaEmpresa(dm, dm.idEmpresa.empty() ? idEmpresa : dm.idEmpresa)));
+}
 
 bool HomologacaoNFSe(Tdm& dm) {
   try {
@@ -142,16 +204,14 @@ void ConfigurandoNFSe(Tdm& dm, TRAZeROVaZ& comp, bool interativo) {
     c.Certificados().SetNumeroSerie(serie);
   }
 
-  g.LayoutNFSe = TLayoutNFSe::lnfsProvedor;
-  int municipio = 0;
-  try {
-    municipio = std::stoi(Texto(empresa, "MI_CODIGO"));
-  } catch (const std::exception&) {
-    municipio = 0;  // no municipality: no provider, every service call refuses
-  }
-  g.SetCodigoMunicipio(municipio);  // picks the provider and its version
-  if (municipio == 0) {
+  g.LayoutNFSe = LayoutConfigurado(dm);
+  const int municipio = MunicipioDaEmpresa(empresa);
+  if (municipio == 0) {  // no municipality: no provider, every service call refuses
+    g.SetCodigoMunicipio(0);
     g.SetProvedor(TnfseProvedor::proNenhum);
     comp.SetProvider();
+    return;
   }
+  const std::string motivo = ProcuraProvedor(comp, municipio);
+  if (!motivo.empty()) throw EZEVaVArException(TextoSemProvedorNFSe(motivo));
 }

@@ -11,10 +11,12 @@
 // municipality of the company picks the provider from the services table; a table
 // "<NomeTabelaServicos>.ini" beside the program replaces the built-in one.
 //
+// With CONFIG_NFSE_PADRAO_NACIONAL "S" every municipality goes through the national standard.
+//
 // Failures: no certificate for the configured source raises EConfiguracaoZuza with
 // MsgCertificadoNaoInformado before anything of the component changes; a database failure raises
-// the database's error; a municipality of the table without a provider raises the component's
-// EZEVaVArException.
+// the database's error; a municipality the table gives no provider the system serves raises
+// EZEVaVArException with TextoSemProvedorNFSe of the table's own message.
 
 #include <string>
 
@@ -39,3 +41,13 @@ void ConfigurandoNFSe(Tdm& dm, TRAZeROVaZ& comp, bool interativo = true);
 
 // Whether the configured NFS-e environment is homologation (the "HOMOLOGAÇÃO" banners).
 bool HomologacaoNFSe(Tdm& dm);
+
+// What the operator reads when the municipality has no provider the system serves: the services
+// table's (or the component's) own reason, then what to do about it.
+std::string TextoSemProvedorNFSe(const std::string& motivo);
+// That text for a municipality (IBGE code) under the active company's configuration (its choice
+// of the national standard, the table beside the program), or empty when the table gives it a
+// provider the system serves; empty also for no municipality (0).
+std::string AvisoSemProvedorNFSe(Tdm& dm, int codigoMunicipio);
+// The same for the active company's municipality.
+std::string AvisoSemProvedorNFSe(Tdm& dm);

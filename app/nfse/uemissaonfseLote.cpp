@@ -15,6 +15,7 @@
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/internal/TelaNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"
+#include "dfe/core/DANFeFormatacao.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
@@ -73,6 +74,7 @@ TfrmEmissaoNFSeLote::TfrmEmissaoNFSeLote(Tdm& dm, std::vector<int64_t> ids, QWid
   Clique(btnFechar, [this] { reject(); });
   connect(gridEmissaoNFSe, &QTableWidget::cellDoubleClicked, this,
           [this](int l, int) { Protegido([this, l] { gridEmissaoNFSeDblClick(l); }); });
+  semProvedor_ = AvisoSemProvedorNFSe(dm_);
   CarregaGrid();
   resize(960, 520);
 }
@@ -110,11 +112,15 @@ void TfrmEmissaoNFSeLote::CarregaGrid() {
     if (s == "0" && comErro_.count(id)) s = "2";  // failed in this run, still not issued
     const char* texto = s == "0" ? "AGUARDANDO ENVIO" : s == "1" ? "NFS-E AUTORIZADA" : "ERRO";
     if (Texto(r[0], "NFS_EMITIDA") == "2") texto = "CANCELADA";
+    // a note that cannot be sent says so in its row
+    const bool semProvedor = Texto(r[0], "NFS_EMITIDA") == "0" && !semProvedor_.empty();
+    if (semProvedor) texto = "NÃO PODE SER ENVIADA: MUNICÍPIO SEM PROVEDOR";
     gridEmissaoNFSe->insertRow(linha);
     auto* st = new QTableWidgetItem(texto);
     st->setTextAlignment(Qt::AlignCenter);
     st->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(id));
-    if (s == "0") {
+    if (semProvedor) st->setToolTip(QString::fromStdString(semProvedor_));
+    if (s == "0" && !semProvedor) {
       st->setBackground(QColor(128, 232, 113));
       st->setForeground(QColor(0, 108, 0));
     } else if (s == "1") {
@@ -127,7 +133,7 @@ void TfrmEmissaoNFSeLote::CarregaGrid() {
     gridEmissaoNFSe->setItem(linha, 0, st);
     const TDecimal total = Numero(r[0], "NFS_VALOR_TOTAL_NFS");
     const std::string textos[] = {Texto(r[0], "NFS_NUMERO"), Texto(r[0], "NFS_RPS"),
-                                  total.Format(2, ','), Texto(r[0], "NFS_DEST_RAZAO")};
+                                  DANFeMoeda(total), Texto(r[0], "NFS_DEST_RAZAO")};
     for (int c = 0; c < 4; ++c)
       gridEmissaoNFSe->setItem(linha, c + 1,
                                new QTableWidgetItem(QString::fromStdString(textos[c])));

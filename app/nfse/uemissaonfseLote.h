@@ -59,6 +59,8 @@ class TfrmEmissaoNFSeLote : public QDialog {
   std::vector<int64_t> ids_;
   std::vector<TErroNFSe> erros_;
   std::set<int64_t> comErro_;
+  // What the operator is told when the company's municipality has no provider; empty else.
+  std::string semProvedor_;
   std::thread worker_;
   bool executando_ = false;
   bool concluida_ = false;

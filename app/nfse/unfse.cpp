@@ -27,6 +27,7 @@
 #include "app/nfse/ucadnotaservico.h"
 #include "app/nfse/uconfigurandonfse.h"
 #include "app/nfse/uemissaonfseLote.h"
+#include "dfe/core/DANFeFormatacao.h"
 #include "dfe/core/TVUDiDezu.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
@@ -202,7 +203,9 @@ void TfrmNFSe::showEvent(QShowEvent* e) {
   edtDe->setDate(QDate::currentDate().addDays(-2));
   cbSituacao->setCurrentIndex(0);
   pnAmbiente->setVisible(HomologacaoNFSe(dm_));
+  semProvedor_ = AvisoSemProvedorNFSe(dm_);
   Protegido([this] { FiltraDados(); });
+  if (!semProvedor_.empty()) TMensagem::Atencao(semProvedor_);
 }
 
 bool TfrmNFSe::FiltraDados() {
@@ -250,10 +253,14 @@ void TfrmNFSe::PreencheGrade() {
   for (int i = 0; i < static_cast<int>(linhas_.size()); ++i) {
     const TRegistro& r = linhas_[static_cast<size_t>(i)];
     const std::string s = Texto(r, "NFS_EMITIDA");
-    auto* st = new QTableWidgetItem(s == "0"   ? "Não emitida"
-                                    : s == "1" ? "Emitida"
-                                    : s == "2" ? "Cancelada"
-                                               : s.c_str());
+    // a note that cannot be sent says so where the operator looks for it
+    const bool semProvedor = s == "0" && !semProvedor_.empty();
+    auto* st = new QTableWidgetItem(semProvedor ? "Não pode ser enviada: município sem provedor"
+                                    : s == "0"  ? "Não emitida"
+                                    : s == "1"  ? "Emitida"
+                                    : s == "2"  ? "Cancelada"
+                                                : s.c_str());
+    if (semProvedor) st->setToolTip(QString::fromStdString(semProvedor_));
     st->setForeground(Qt::white);
     st->setBackground(s == "0"   ? QColor(128, 128, 128)
                       : s == "1" ? QColor(46, 160, 67)
@@ -270,7 +277,7 @@ void TfrmNFSe::PreencheGrade() {
                                   DataBR(Valor(r, "NFS_DATA_LANCAMENTO")),
                                   Texto(r, "NFS_NUMERO"),
                                   DataBR(Valor(r, "NFS_DATA_EMISSAO")),
-                                  Numero(r, "NFS_VALOR_TOTAL_NFS").Format(2, ','),
+                                  DANFeMoeda(Numero(r, "NFS_VALOR_TOTAL_NFS")),
                                   Texto(r, "NFS_DEST_RAZAO"),
                                   cnpj.empty() ? cnpj : TacUtils::MascaraCNPJ(cnpj)};
     for (int c = 0; c < 8; ++c)

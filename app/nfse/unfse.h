@@ -100,5 +100,7 @@ class TfrmNFSe : public QDialog {
   Tdm& dm_;
   std::vector<nfse_interno::TRegistro> linhas_;
   std::set<int64_t> marcadas_;
+  // What the operator was told when the company's municipality has no provider; empty else.
+  std::string semProvedor_;
   bool mostrou_ = false;
 };

@@ -207,6 +207,7 @@ void TConsultaDistribuicaoDFe::ConfigurarComum(TZUZaNFe& z, const std::string& p
     AdicionaLog("");
     AdicionaLog("erro...");
     AdicionaLog(msg);
+    FProgresso.Falha(msg);
     throw EAbort();
   };
   if (!fs::is_directory(schemas))
@@ -306,6 +307,7 @@ void TConsultaDistribuicaoDFe::Executar() {
   } catch (const std::exception& e) {
     AdicionaLog("");
     AdicionaLog(std::string("erro. ") + e.what());
+    FProgresso.Falha(e.what());
   }
   FProgresso.ConsultaInterrompida = false;
   Linhas(2);
@@ -338,6 +340,7 @@ void TConsultaDistribuicaoDFe::ConsultaDFe() {
     AdicionaLog("");
     AdicionaLog(std::string("sefaz fora de operação. ") + e.what());
     AdicionaLog("");
+    FProgresso.Falha(std::string("SEFAZ fora de operação. ") + e.what());
   }
   Linhas(2);
   AdicionaLog("iniciando consulta ct-e.");
@@ -356,6 +359,7 @@ void TConsultaDistribuicaoDFe::ConsultaDFe() {
     AdicionaLog("");
     AdicionaLog(std::string("sefaz fora de operação. ") + e.what());
     AdicionaLog("");
+    FProgresso.Falha(std::string("SEFAZ fora de operação. ") + e.what());
   }
 }
 
@@ -386,6 +390,8 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
         AdicionaLog("realizar uma nova consulta somente após. " + DataHoraTexto(libera));
         AdicionaLog("");
         AdicionaLog(kAsteriscos41);
+        FProgresso.Falha("Consulta NF-e travada por consumo indevido: nova consulta somente após " +
+                         DataHoraTexto(libera) + ".");
         throw EAbort();
       }
       Linhas(2);
@@ -407,6 +413,9 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
         AdicionaLog("realize uma nova consulta, após uma hora.");
         AdicionaLog(kAsteriscos35);
         Linhas(2);
+        FProgresso.Falha(
+            "Consumo indevido na consulta NF-e: realize uma nova consulta após uma "
+            "hora.");
         try {
           FDM.setControleConsulta(agora);
         } catch (const std::exception&) {
@@ -427,6 +436,8 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
       AdicionaLog(std::string("não foi possível comunicação com a sefaz. ") + e.what());
       AdicionaLog(kAsteriscos28);
       Linhas(2);
+      FProgresso.Falha(std::string("Não foi possível a comunicação com a SEFAZ (NF-e). ") +
+                       e.what());
       return;
     }
     const TRetDistDFeInt& ret = dist.retDistDFeInt();
@@ -479,12 +490,14 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
         AdicionaLog(std::string("sefaz fora de operação. por favor tente novamente mais tarde. ") +
                     "\r" + e.what());
         AdicionaLog(" ");
+        FProgresso.Falha(std::string("SEFAZ fora de operação (NF-e). ") + e.what());
         return;
       }
       AdicionaLog(
           "erro. ocorreu um erro na rotina de consulta nf-e. Por favor tente novamente mais "
           "tarde.");
       AdicionaLog(e.what());
+      FProgresso.Falha(std::string("Erro na consulta NF-e. ") + e.what());
       throw EAbort();
     }
     Esperar(50);
@@ -535,7 +548,7 @@ void TConsultaDistribuicaoDFe::ResumoNFe(const TdocZipCollectionItem& item) {
     if (ok && ciencia == "C") novo.SituacaoManifesto = "C";
     if (ciencia == "E") return;
   } else {
-    AdicionaLog("configurado para não enviar eveto de ciência automático.");
+    AdicionaLog("configurado para não enviar evento de ciência automático.");
   }
   const int64_t id = FDM.InsereDFe(novo);
   // a complete NF-e comes once, at its NSU: kept, or it could only come back by a download
@@ -601,6 +614,8 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
     AdicionaLog("realizar uma nova consulta somente após. " + DataHoraTexto(trava.AddMinutes(60)));
     AdicionaLog("");
     AdicionaLog(kAsteriscos41);
+    FProgresso.Falha("Consulta CT-e travada por consumo indevido: nova consulta somente após " +
+                     DataHoraTexto(trava.AddMinutes(60)) + ".");
     return;
   }
   do {
@@ -622,6 +637,9 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
         AdicionaLog("consumo indevido na consulta ct-e. registrando hora. " + DataHoraTexto(agora));
         AdicionaLog("realize uma nova consulta, após uma hora.");
         AdicionaLog(kAsteriscos35);
+        FProgresso.Falha(
+            "Consumo indevido na consulta CT-e: realize uma nova consulta após uma "
+            "hora.");
         try {
           FDM.setControleConsulta(agora, true);
         } catch (const std::exception&) {
@@ -629,6 +647,8 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
         }
       } else {
         AdicionaLog(e.what());
+        FProgresso.Falha(std::string("Não foi possível a comunicação com a SEFAZ (CT-e). ") +
+                         e.what());
       }
       return;
     }
@@ -767,7 +787,7 @@ bool TConsultaDistribuicaoDFe::EnviaCiencia(std::string& SituacaoCiencia,
           decidido = true;
         } else if ((s >= 489 && s <= 572) || s == 574 || (s >= 576 && s <= 595) ||
                    (s >= 597 && s <= 654) || s == 657 || s == 658) {
-          AdicionaLog("falha na tentativa,de enviar o envento ciência da operação!");
+          AdicionaLog("falha na tentativa de enviar o evento ciência da operação!");
           AdicionaLog("retorno [cstat " + cs + " ]" + r.xMotivo);
           AdicionaLog("");
           SituacaoCiencia = "S";
@@ -912,6 +932,7 @@ std::thread IniciarConsultaDFe(std::function<std::unique_ptr<TDBConnection>()> a
     } catch (const std::exception& e) {
       progresso.AdicionaLog("");
       progresso.AdicionaLog(std::string("erro. ") + e.what());
+      progresso.Falha(e.what());
     }
     if (aoTerminar)
       QMetaObject::invokeMethod(contextoTela, aoTerminar, Qt::BlockingQueuedConnection);

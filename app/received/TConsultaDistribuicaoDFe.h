@@ -88,8 +88,13 @@ class TConsultaDistribuicaoDFe {
   TZUZaNFe NFeDownload;
   IDistribuicaoCTe& CTeConsulta() { return *FCTe; }
 
-  // The clock of the lines, the lock and the event; the pause between tries (ms).
-  std::function<TDateTime()> Agora = [] { return TDateTime::Now(); };
+  // The clock of the lines, the lock and the events: the company's state's, whatever zone the
+  // machine runs in (an event dated by the machine's wall clock may lie hours ahead); the pause
+  // between tries (ms).
+  std::function<TDateTime()> Agora = [this] {
+    return DataHoraAtualDaSiglaUF(FContexto.UFEmpresa,
+                                  NFeEventos.Configuracoes().WebServices().TimeZoneConf());
+  };
   std::function<void(int)> Esperar;
   // Called at the end of every set-up (tests point the components at their server here).
   std::function<void(TZUZaNFe&)> AposConfigurarNFe;

@@ -547,7 +547,7 @@ class DistribuicaoDFe : public TTesteBase {
     };
     progresso.AdicionaLog("iniciando consulta df-e.");
     progresso.AdicionaLog("");
-    progresso.AdicionaLog("configurando dados para cosulta nf-e.");
+    progresso.AdicionaLog("configurando dados para consulta nf-e.");
     run.Executar();
     return progresso.TextoProgresso();
   }

@@ -18,4 +18,16 @@ std::string TProgressoDFe::TextoProgresso() const {
 void TProgressoDFe::Limpar() {
   std::lock_guard<std::mutex> g(FTrava);
   FTexto.clear();
+  FFalhas.clear();
+}
+
+void TProgressoDFe::Falha(const std::string& motivo) {
+  std::lock_guard<std::mutex> g(FTrava);
+  if (!FFalhas.empty()) FFalhas += "\r";
+  FFalhas += motivo;
+}
+
+std::string TProgressoDFe::Falhas() const {
+  std::lock_guard<std::mutex> g(FTrava);
+  return FFalhas;
 }

@@ -6,6 +6,9 @@
 // nothing by itself. Progress-bar changes are only recorded here: the screen reads them on its
 // own thread (Barra), the worker never touches a control.
 //
+// The worker also records why a run did not do what it was asked (Falha), which the screen tells
+// the operator at the run's end.
+//
 // SituacaoCiencia, the awareness result letter of the document in hand, is the worker's alone.
 
 #include <atomic>
@@ -17,7 +20,11 @@ class TProgressoDFe {
   // Appends CR LF and the line in upper case; an empty line appends CR LF only.
   void AdicionaLog(const std::string& linha);
   std::string TextoProgresso() const;
+  // Empties the text and the reasons of failure.
   void Limpar();
+  // One more reason why the run failed (kept as written); the reasons so far, one per line.
+  void Falha(const std::string& motivo);
+  std::string Falhas() const;
 
   std::atomic<bool> ConsultaInterrompida{false};
   std::string SituacaoCiencia = "S";
@@ -32,6 +39,7 @@ class TProgressoDFe {
  private:
   mutable std::mutex FTrava;
   std::string FTexto;
+  std::string FFalhas;
   std::atomic<int> FMaximo{0};
   std::atomic<int> FPosicao{0};
 };

@@ -19,6 +19,7 @@
 #include "app/received/TConsultaDistribuicaoDFe.h"
 #include "app/received/internal/TelaFerramenta.h"
 #include "app/received/udmdfe.h"
+#include "platform/ui/TMensagem.h"
 
 using namespace tela_ferramenta;
 
@@ -100,7 +101,7 @@ void TfrmConsultaDFe::btnConsultarDFeClick() {
   Timer1->start();
   ProgressoDFe.AdicionaLog("iniciando consulta df-e.");
   ProgressoDFe.AdicionaLog("");
-  ProgressoDFe.AdicionaLog("configurando dados para cosulta nf-e.");
+  ProgressoDFe.AdicionaLog("configurando dados para consulta nf-e.");
   TContextoConsultaDFe ctx;
   ctx.IdEmpresa = dm_.IdEmpresa();
   ctx.CNPJEmpresa = cnpjEmpresa;
@@ -129,6 +130,13 @@ void TfrmConsultaDFe::FimConsulta() {
     ProgressoDFe.AdicionaLog("************* END-PROC ************");
     ProgressoDFe.AdicionaLog("");
   }
+  // the run has ended, however it went: the bar says so
+  ProgressBar->setMaximum(std::max(1, ProgressBar->maximum()));
+  ProgressBar->setValue(ProgressBar->maximum());
+  if (AoConcluir) AoConcluir();
+  const std::string falhas = ProgressoDFe.Falhas();
+  if (!falhas.empty())
+    TMensagem::Atencao("A consulta DF-e não foi concluída.\r" + falhas, TMsgIcone::miErro);
 }
 
 void TfrmConsultaDFe::btnInterromperClick() { ProgressoDFe.ConsultaInterrompida = true; }
@@ -141,9 +149,11 @@ void TfrmConsultaDFe::Timer1Timer() {
       MemoConsulta->moveCursor(QTextCursor::End);
       MemoConsulta->verticalScrollBar()->setValue(MemoConsulta->verticalScrollBar()->maximum());
     }
-    const int maximo = ProgressoDFe.Maximo();
-    ProgressBar->setMaximum(maximo > 0 ? maximo : 100);
-    ProgressBar->setValue(std::min(ProgressoDFe.Posicao(), ProgressBar->maximum()));
+    if (executando_) {  // the end step fills the bar
+      const int maximo = ProgressoDFe.Maximo();
+      ProgressBar->setMaximum(maximo > 0 ? maximo : 100);
+      ProgressBar->setValue(std::min(ProgressoDFe.Posicao(), ProgressBar->maximum()));
+    }
     if (!executando_ && texto.contains("END-PROC")) Timer1->stop();
   } catch (const std::exception&) {
     // the next tick tries again

@@ -3,8 +3,9 @@
 // (TConsultaDistribuicaoDFe, NF-e then CT-e) on a worker with a connection of its own and follows
 // it in a log that a 100 ms timer copies from the shared progress text until the end marker.
 // "Interromper" only asks the run to stop; the run then ends through its end step, which gives
-// the buttons back on the interface thread. One run at a time; the screen does not close while
-// one goes on.
+// the buttons back on the interface thread, fills the progress bar and, when the run failed (the
+// service out of reach, a refusal, a set-up fault), tells the operator why in a message box. One
+// run at a time; the screen does not close while one goes on.
 
 #include <QDialog>
 #include <functional>
@@ -42,6 +43,8 @@ class TfrmConsultaDFe : public QDialog {
 
   // Tests: adjusts the run (servers, pauses) before it starts, on the worker.
   std::function<void(TConsultaDistribuicaoDFe&)> Preparar;
+  // Called on the interface thread when a run has ended (the list behind shows what it stored).
+  std::function<void()> AoConcluir;
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -192,7 +192,7 @@ TfrmDFe::TfrmDFe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     lb->addWidget(b);
   };
   botao(btnConsultarDFe, "btnConsultarDFe", "Consultar DF-e",
-        "Consular documentos fiscais na receita");
+        "Consultar documentos fiscais na receita");
   botao(btnManifestar, "btnManifestar", "Manifestar", "Manifestar documento fiscal");
   botao(btnAtualizar, "btnAtualizar", "Atualizar", nullptr);
   botao(btnDanfeDacte, "btnDanfeDacte", "Danfe/Dacte", nullptr);
@@ -311,7 +311,7 @@ TfrmDFe::TfrmDFe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   gridPrincipal->setStyleSheet("QTableView { alternate-background-color: rgb(242, 242, 242); }");
   gridPrincipal->verticalHeader()->hide();
   gridPrincipal->verticalHeader()->setDefaultSectionSize(22);
-  gridPrincipal->horizontalHeader()->setFixedHeight(22);
+  gridPrincipal->horizontalHeader()->setMinimumHeight(22);
   gridPrincipal->horizontalHeader()->setSectionsMovable(true);
   gridPrincipal->horizontalHeader()->setSectionsClickable(true);
   gridPrincipal->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -495,8 +495,10 @@ void TfrmDFe::Liga() {
   model_ = std::make_unique<TDataSetModel>(l);
   gridPrincipal->setModel(model_.get());
   gridPrincipal->setItemDelegate(new TDelegateDFe(l, gridPrincipal));
+  // never narrower than its title: a clipped title says nothing
+  QHeaderView* titulos = gridPrincipal->horizontalHeader();
   for (int i = 0; i < static_cast<int>(std::size(kColunas)); ++i)
-    gridPrincipal->setColumnWidth(i, kColunas[i].largura);
+    gridPrincipal->setColumnWidth(i, std::max(kColunas[i].largura, titulos->sectionSizeHint(i)));
   TLayoutUsuario::CarregaGrade(*gridPrincipal, ArquivoLayout);
   connect(
       gridPrincipal->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -520,6 +522,7 @@ void TfrmDFe::SincronizaAtual() {
 
 TFiltroDFe TfrmDFe::Filtro() const {
   TFiltroDFe f;
+  f.FiltroAtivo = gbFiltro->isEnabled();
   f.Situacao = cbSituacao->currentIndex();
   f.NFe = cbkTipoDocNfe->isChecked();
   f.CTe = cbkTipoDocCTe->isChecked();
@@ -642,6 +645,8 @@ void TfrmDFe::gridPrincipalTitleClick(int coluna) {
 void TfrmDFe::btnConsultarDFeClick() {
   TfrmConsultaDFe tela(*dmDFe_);
   tela.Preparar = PreparaRun;
+  // the list shows what each run stored as soon as it ends
+  tela.AoConcluir = [this] { btnAtualizarClick(); };
   if (AoAbrirConsulta) AoAbrirConsulta(tela);
   ExecutaModal(tela);
   raise();
@@ -706,6 +711,7 @@ void TfrmDFe::PreparaManifesto(const std::string& letra) {
     w.Append();
     w.FieldByName("MFT_FK_DFE").SetAsInteger(m.id);
     w.FieldByName("MFT_CHAVE").SetAsString(m.chave);
+    // machine clock: the work list's own date
     w.FieldByName("MTF_DATA_EVENTO").SetAsDateTime(TDateTime::Now().DateOnly());
     w.FieldByName("MTF_STATUS").SetAsString("aguardando envio...");
     w.FieldByName("MTF_TIPO_EVENTO").SetAsInteger(ev.tipo);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -288,9 +289,19 @@ TEST_F(TelasDFe, FilterStateGivesItsRows) {
          operador::Digita(t.edtPesquisa, "O'Brien");
        },
        "8"},
-      {"empty search text adds nothing",
+      {"empty search text adds nothing, and the greyed-out period filters nothing",
        [](TfrmDFe& t) { EXPECT_TRUE(operador::EscolheComMouse(t.cbPesquisa, "Chave")); },
-       "1 2 7 8 3"},
+       "12 6 1 2 7 8 3"},
+      {"a greyed-out filter filters nothing",
+       [](TfrmDFe& t) {
+         EXPECT_TRUE(operador::EscolheComMouse(t.cbSituacao, "Ciência da"));
+         EXPECT_TRUE(Espera([&] { return !t.Ocupado(); }));
+         EXPECT_TRUE(operador::EscolheComMouse(t.cbPesquisa, "Razão"));
+         EXPECT_FALSE(t.gbFiltro->isEnabled());
+         operador::Clica(t.rbContem);
+         operador::Digita(t.edtPesquisa, "a");
+       },
+       "1 2"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -320,6 +331,48 @@ TEST_F(TelasDFe, FilterStateGivesItsRows) {
   ClicaCelula(*f, 3, 1);
   EXPECT_EQ(Ids(*f, true), "1* 2 4 5* 7 8 3");
   teste_tela::Captura(*f, "dfe-lista-figuras");
+}
+
+// Every title reads whole: no column is narrower than its title, nor the title row lower than
+// its text.
+TEST_F(TelasDFe, TheTitlesAreNotClipped) {
+  Seed(1);
+  auto f = Abre();
+  QHeaderView* h = f->gridPrincipal->horizontalHeader();
+  ASSERT_EQ(h->count(), 13);
+  for (int i = 0; i < h->count(); ++i) {
+    SCOPED_TRACE(h->model()->headerData(i, Qt::Horizontal).toString().toStdString());
+    EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i));
+  }
+  EXPECT_GE(h->height(), h->sizeHint().height());
+}
+
+// A run that cannot do what it was asked says why in a box at its end, and its bar is full.
+TEST_F(TelasDFe, AFailedQueryIsToldAndItsBarEnds) {
+  auto f = Abre();
+  fs::remove(banco.pasta.Folder() / "Schemas" / "NFe");
+  std::string texto;
+  int valor = -1, maximo = -2;
+  TRoteiro r;
+  r.Quando<TfrmConsultaDFe>("consulta", [&](TfrmConsultaDFe& t) {
+    operador::Clica(t.btnConsultarDFe);
+    ASSERT_TRUE(Espera([&] { return !t.Executando(); }));
+    ASSERT_TRUE(Espera([&] { return !t.Timer1->isActive(); }));
+    valor = t.ProgressBar->value();
+    maximo = t.ProgressBar->maximum();
+    texto = t.MemoConsulta->toPlainText().toStdString();
+    operador::Clica(t.btnFechar);
+  });
+  r.Inicia();
+  operador::Clica(f->btnConsultarDFe);
+  EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "" : r.Falhas[0]);
+  EXPECT_NE(texto.find("PASTA SCHEMA NF-E NÃO LOCALIZADA."), std::string::npos) << texto;
+  EXPECT_EQ(valor, maximo);
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Titulo, "Atenção");
+  EXPECT_EQ(msgs.Exibidas[0].Texto,
+            "A consulta DF-e não foi concluída.\rPasta schema NF-e não localizada.");
+  EXPECT_TRUE(FSefaz->Requisicoes("distDFeInt").empty());
 }
 
 TEST_F(TelasDFe, AFailedListReadIsReportedNotShownEmpty) {
@@ -856,6 +909,7 @@ TEST_F(TelasDFe, DistributionRunStartedFollowedInterruptedAndRunTwice) {
   FSefaz->Responder("cte:distDFeInt",
                     {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()});
   auto f = Abre();
+  DigitaData(f->edtAte, QDate::currentDate());  // today's registrations too
   std::vector<std::string> logs;
   TRoteiro r;
   r.Quando<TfrmConsultaDFe>("consulta", [&](TfrmConsultaDFe& t) {
@@ -892,7 +946,7 @@ TEST_F(TelasDFe, DistributionRunStartedFollowedInterruptedAndRunTwice) {
   const std::string fim = "PROCESSO CONCLUIDO...\n\n************* END-PROC ************\n";
   for (const std::string& l : logs) {
     SCOPED_TRACE(l);
-    EXPECT_EQ(l.rfind("\nINICIANDO CONSULTA DF-E.\n\nCONFIGURANDO DADOS PARA COSULTA NF-E.\n", 0),
+    EXPECT_EQ(l.rfind("\nINICIANDO CONSULTA DF-E.\n\nCONFIGURANDO DADOS PARA CONSULTA NF-E.\n", 0),
               0u);
     ASSERT_GT(l.size(), fim.size());
     EXPECT_EQ(l.substr(l.size() - fim.size()), fim);
@@ -904,8 +958,9 @@ TEST_F(TelasDFe, DistributionRunStartedFollowedInterruptedAndRunTwice) {
   EXPECT_EQ(Valor("select config_nsu_nfe from configuracao_sistema where config_fk_empresa = 1"),
             "50\n");
   EXPECT_EQ(Valor("select dfe_chave from dfe_manifesto"), Chave("55", 1) + "\n");
-  // the screen shows what the run stored at its next refresh
-  Atualiza(*f);
+  // the list shows what the run stored without being asked to
+  ASSERT_TRUE(Espera([&] { return !f->Ocupado(); }));
+  EXPECT_EQ(Ids(*f) + "\n", Valor("select dfe_id from dfe_manifesto"));
   teste_tela::Captura(*f, "dfe-lista");
 }
 

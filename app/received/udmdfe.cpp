@@ -391,7 +391,7 @@ std::string TdmDFe::SQLLista(const TFiltroDFe& f, std::vector<TDBValue>& v, int6
       "d.dfe_serie, d.dfe_situacao_documento, d.dfe_tipo_documento, d.dfe_tomador_cte "
       "from dfe_manifesto d where d.dfe_fk_empresa = ?";
   v.push_back(TDBValue::Integer(idEmpresa));
-  if (f.Situacao >= 1 && f.Situacao <= 6) {
+  if (f.FiltroAtivo && f.Situacao >= 1 && f.Situacao <= 6) {
     sql += " and d.dfe_situacao_manifesto = ?";
     v.push_back(TDBValue::Text(kSituacoes[f.Situacao - 1]));
   }
@@ -408,7 +408,7 @@ std::string TdmDFe::SQLLista(const TFiltroDFe& f, std::vector<TDBValue>& v, int6
     v.push_back(tomador);
   }
   // an id or a number names the document: no period then
-  if (f.Pesquisa != 1 && f.Pesquisa != 2) {
+  if (f.FiltroAtivo && f.Pesquisa != 1 && f.Pesquisa != 2) {
     sql += f.Periodo == 1 ? " and d.dfe_data_emissao between ? and ?"
                           : " and d.dfe_data_consulta between ? and ?";
     v.push_back(TDBValue::Date(f.De.DateOnly()));

@@ -61,6 +61,9 @@ struct TEventoDFe {
 
 // The filter of the received-documents list, as the screen's controls hold it.
 struct TFiltroDFe {
+  // The situation and the period apply only while their group is in force (the screen greys it
+  // out while a search field is chosen): a filter the operator sees disabled filters nothing.
+  bool FiltroAtivo = true;
   int Situacao = 0;  // 0 every one; 1..6: "S", "C", "F", "D", "N", "O"
   bool NFe = true, CTe = false;
   bool SomenteTomador = false;  // with CT-e: the taker's documents ("S") or the others ("N")
@@ -75,7 +78,8 @@ class TdmDFe {
  public:
   TdmDFe(TDBConnection& conexao, int64_t idEmpresa);
 
-  // The clock of every date and time written (tests set their own).
+  // The clock of every date and time written (tests set their own); the events take their
+  // run's (TConsultaDistribuicaoDFe::Agora). machine clock: the store's own dates.
   std::function<TDateTime()> Agora = [] { return TDateTime::Now(); };
 
   int64_t IdEmpresa() const { return FIdEmpresa; }

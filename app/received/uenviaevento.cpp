@@ -432,7 +432,7 @@ void TfrmEnviaEvento::btnManifestarClick() {
                     comp.Configuracoes().WebServices().Ambiente() == TpcnTipoAmbiente::taProducao;
                 ev.chCTe = item.Chave;
                 ev.CNPJ = cnpj;
-                ev.dhEvento = dm.Agora().AddMinutes(-3);
+                ev.dhEvento = run.Agora().AddMinutes(-3);
                 ev.cOrgao = item.Chave.size() >= 2 && std::isdigit(item.Chave[0]) &&
                                     std::isdigit(item.Chave[1])
                                 ? std::stoi(item.Chave.substr(0, 2))
@@ -456,7 +456,7 @@ void TfrmEnviaEvento::btnManifestarClick() {
                 ev.tpAmb = nfe.Configuracoes().WebServices().Ambiente();
                 ev.chNFe = item.Chave;
                 ev.CNPJ = cnpj;
-                ev.dhEvento = dm.Agora().AddMinutes(-3);
+                ev.dhEvento = run.Agora().AddMinutes(-3);
                 ev.tpEvento = TipoPorLetra(letra);
                 if (letra == "N") ev.detEvento.xJust = pedido->Justificativa;
                 ev.cOrgao(91);

@@ -287,6 +287,7 @@ std::string Conhecimento::CalcularNomeArquivoCompleto(const std::string& NomeArq
   std::string pasta = PathArquivo;
   if (Trim(pasta).empty()) {
     TConfiguracoesCTe& c = Configuracoes();
+    // machine clock: a folder name
     const TDateTime data = c.Arquivos().EmissaoPathCTe() ? FCTe->ide.dhEmi : TDateTime::Now();
     pasta = c.Arquivos().GetPathCTe(data, FCTe->emit.CNPJ, FCTe->emit.IE, 0);
   }

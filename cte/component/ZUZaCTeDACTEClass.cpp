@@ -52,6 +52,7 @@ std::string TZUZaCTeDACTEClass::MontarPathPDFSeparado(const std::string& Folder)
   TArquivosConf* arquivos = FZUZaCTE->ArquivosConf();
   if (!arquivos) return Folder;
   const cte::TCTe& c = FZUZaCTE->Conhecimento(0);
+  // machine clock: a folder name
   TDateTime data = FZUZaCTE->EmissaoPathCTe() ? c.ide.dhEmi : TDateTime::Now();
   std::string literal;
   if (arquivos->AdicionarLiteral()) {

@@ -46,15 +46,29 @@ std::string TextoDoPdf(const std::string& pdf) {
   return out;
 }
 
-// zbarimg's reading of a page rendered at 300 dpi, one symbol kind at a time.
-std::string Codigo(const std::string& pdf, const std::string& simbolo, const fs::path& pasta) {
+// zbarimg's reading of a page rendered at that resolution (dpi), one symbol kind at a time.
+std::string Codigo(const std::string& pdf, const std::string& simbolo, const fs::path& pasta,
+                   int dpi = 300) {
   const std::string png = (pasta / "pagina").string();
-  teste_rede::Executar(
-      {"pdftoppm", "-r", "300", "-png", "-singlefile", "-f", "1", "-l", "1", pdf, png});
+  teste_rede::Executar({"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile", "-f", "1",
+                        "-l", "1", pdf, png});
   std::string s = teste_rede::Saida(
       {"zbarimg", "-q", "--raw", "-Sdisable", "-S" + simbolo + ".enable", png + ".png"});
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
   return s;
+}
+
+// The DACTE of one document written by the portrait template as a PDF file into `pasta`; the
+// file's name.
+std::string PdfDoDACTe(cte::TCTe& c, const fs::path& pasta) {
+  TZUZaCTeDACTeConhecimentos docs;
+  docs.Conhecimentos = {&c};
+  TZUZaCTeDACTEFR d;
+  d.SetZUZaCTE(&docs);
+  d.FastFile = Modelo("DACTE_Retrato.fr3");
+  d.SetPathPDF(pasta.string());
+  d.ImprimirDACTePDF();
+  return d.ArquivoPDF();
 }
 
 std::string Campo(const TZUZaCTeDACTEFR& d, const char* ds, const char* campo, int linha = 0) {
@@ -329,21 +343,30 @@ TEST(TZUZaCTeDACTEFR, PdfOfEachModel) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.fixture);
     auto c = LerCTeDACTe(r.fixture);
-    TZUZaCTeDACTeConhecimentos docs;
-    docs.Conhecimentos = {c.get()};
-    TZUZaCTeDACTEFR d;
-    d.SetZUZaCTE(&docs);
-    d.FastFile = Modelo("DACTE_Retrato.fr3");
-    d.SetPathPDF(tmp.Path.string());
-    d.ImprimirDACTePDF();
     const std::string pdf = (tmp.Path / (std::string(r.chave) + "-cte.pdf")).string();
-    EXPECT_EQ(d.ArquivoPDF(), pdf);
+    EXPECT_EQ(PdfDoDACTe(*c, tmp.Path), pdf);
     const std::string texto = TextoDoPdf(pdf);
     for (const auto& t : r.textos)
       EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
     EXPECT_EQ(Codigo(pdf, "code128", tmp.Path), r.chave);
     if (!c->infCTeSupl.qrCodCTe.empty())
       EXPECT_EQ(Codigo(pdf, "qrcode", tmp.Path), c->infCTeSupl.qrCodCTe);
+  }
+}
+
+// The links of the address table as they are, the longest of production (Minas Gerais) and one of
+// homologation: a printer of 200 dpi gives a QR code a reader reads.
+TEST(TZUZaCTeDACTEFR, QRCodeOfTheTablesLinksReadsAt200Dpi) {
+  TPastaTemp tmp;
+  const std::string k = kChave57;
+  for (const std::string& link :
+       {"https://portalcte.fazenda.mg.gov.br/portalcte/sistema/qrcode.xhtml?chCTe=" + k +
+            "&tpAmb=1",
+        "https://homologacao.nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=" + k + "&tpAmb=2"}) {
+    SCOPED_TRACE(link);
+    auto c = LerCTeDACTe(kCTeRodoviario);
+    c->infCTeSupl.qrCodCTe = link;
+    EXPECT_EQ(Codigo(PdfDoDACTe(*c, tmp.Path), "qrcode", tmp.Path, 200), link);
   }
 }
 

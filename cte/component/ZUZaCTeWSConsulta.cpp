@@ -222,6 +222,7 @@ void TCTeConsulta::AtualizarDocumento(Conhecimento& doc) {
 
   TArquivosConfCTe& arq = ConfiguracoesCTe().Arquivos();
   if (!arq.Salvar() || (arq.SalvarApenasCTeProcessados() && !doc.Processado())) return;
+  // machine clock: a folder name
   const TDateTime data = arq.EmissaoPathCTe() ? cte.ide.dhEmi : TDateTime::Now();
   const std::string pasta = arq.GetPathCTe(data, cte.emit.CNPJ, cte.emit.IE);
   if (!FRetCTeDFe.empty()) CTe().Gravar(FCTeChave + "-CTeDFe.xml", FRetCTeDFe, pasta);

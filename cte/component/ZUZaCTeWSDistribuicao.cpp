@@ -126,7 +126,7 @@ bool TDistribuicaoDFe::TratarResposta() {
     }
     FDocumentos.push_back(doc);
 
-    TDateTime data = TDateTime::Now();
+    TDateTime data = TDateTime::Now();  // machine clock: a folder name
     if (arq.EmissaoPathCTe()) {
       data = d.resDFe.dhEmi;
       if (data.IsZero()) data = d.procEvento.dhEvento;

@@ -274,7 +274,7 @@ bool TZUZaCTe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
     TInfEvento& ev = EventoCTe().Evento.New().InfEvento;
     ev.CNPJ = doc.CTe().emit.CNPJ;
     ev.cOrgao(CodigoUFDaChave(c.CTeChave()));
-    ev.dhEvento = TDateTime::Now();
+    ev.dhEvento = DataHoraAtualNoFusoConfigurado(*this);
     ev.tpEvento = teCancelamento;
     ev.chCTe = c.CTeChave();
     ev.detEvento.nProt = c.Protocolo();

@@ -479,7 +479,7 @@ void TVUDiDezu::AddAttachment(const std::string* aStream, const std::string& aDe
     if (!aStream) Falhar("Add Attachment: Access Violation.");
     std::string descr = Trim(aDescription);
     if (descr.empty()) {
-      TDateTime agora = TDateTime::Now();
+      TDateTime agora = TDateTime::Now();  // machine clock: an attachment's name
       int h, m, s, ms;
       agora.DecodeTime(h, m, s, ms);
       char buf[32];

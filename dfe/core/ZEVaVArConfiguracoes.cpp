@@ -685,7 +685,7 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
         break;
       }
       case TTagOrdenacaoPath::opData: {
-        TDateTime d = Data.IsZero() ? TDateTime::Now() : Data;
+        TDateTime d = Data.IsZero() ? TDateTime::Now() : Data;  // machine clock: a folder name
         char ano[8], mes[4], dia[4];
         std::snprintf(ano, sizeof ano, "%04d", d.Year());
         std::snprintf(mes, sizeof mes, "%02d", d.Month());

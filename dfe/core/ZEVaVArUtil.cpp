@@ -46,6 +46,7 @@ bool SoDigitos(std::string_view s) {
   return true;
 }
 
+// machine clock: the year window of the number checks
 int AnoCorrenteDoisDigitos() { return TDateTime::Now().Year() % 100; }
 
 std::string Normalizar(const std::string& nome) {

@@ -189,7 +189,7 @@ std::string TDFeWebService::MontarCabecalhoSoap() {
 }
 
 std::string TDFeWebService::CarimboArquivo() {
-  TDateTime d = TDateTime::Now();
+  TDateTime d = TDateTime::Now();  // machine clock: a file name
   int a, m, dia, h, mi, s, ms;
   d.DecodeDate(a, m, dia);
   d.DecodeTime(h, mi, s, ms);
@@ -250,7 +250,7 @@ void TDFeWebService::TransmitirEnvelope() {
                   !c.URLPFX().empty();
   if (temFonte && c.VerificarValidade()) {
     TDateTime venc = ssl.CertDataVenc();
-    if (venc < TDateTime::Now()) {
+    if (venc < TDateTime::Now()) {  // machine clock: the certificate's validity
       throw EZEVaVArException("Data de Validade do Certificado já expirou: " + Data(venc));
     }
   }

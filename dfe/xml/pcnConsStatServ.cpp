@@ -33,5 +33,5 @@ std::string CarimboNomeArquivo(const TDateTime& DataHora) {
 }
 
 std::string TConsStatServ::ObterNomeArquivo() const {
-  return CarimboNomeArquivo(TDateTime::Now()) + "-ped-sta.xml";
+  return CarimboNomeArquivo(TDateTime::Now()) + "-ped-sta.xml";  // machine clock: a file name
 }

@@ -62,5 +62,6 @@ bool TDistDFeInt::GerarXML() {
 }
 
 std::string TDistDFeInt::ObterNomeArquivo() const {
+  // machine clock: a file name
   return CarimboNomeArquivo(TDateTime::Now()) + "-con-dist-dfe.xml";
 }

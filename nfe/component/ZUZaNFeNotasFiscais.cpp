@@ -518,6 +518,7 @@ std::string NotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArqui
   std::string pasta;
   if (Trim(PathArquivo).empty()) {
     TConfiguracoesNFe& c = Configuracoes();
+    // machine clock: a folder name
     TDateTime data = c.Arquivos().EmissaoPathNFe() ? FNFe->Ide.dEmi : TDateTime::Now();
     pasta = c.Arquivos().GetPathNFe(data, FNFe->Emit.CNPJCPF, FNFe->Emit.IE, FNFe->Ide.modelo);
   } else {

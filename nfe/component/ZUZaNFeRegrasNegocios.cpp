@@ -101,7 +101,7 @@ class TVerificacao {
   TVerificacao(const TNFe& nfe, const TParametrosRegrasNFe& parametros,
                std::vector<std::string>& erros)
       : N(nfe), P(parametros), Erros(erros) {
-    const TDateTime agora =
+    const TDateTime agora =  // machine clock: only when the caller gives no issuer's clock
         parametros.DataHoraAtual.IsZero() ? TDateTime::Now() : parametros.DataHoraAtual;
     T = agora.AddMinutes(5);
     Versao = nfe.infNFe.GetVersao();

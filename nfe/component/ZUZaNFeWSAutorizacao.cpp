@@ -829,7 +829,7 @@ bool TNFeConsulta::TratarResposta() {
   }
   if (c.Arquivos().Salvar() && atualizar) {
     const TNFe& n = nota->NFe();
-    std::string pasta =
+    std::string pasta =  // machine clock: a folder name
         c.Arquivos().GetPathNFe(c.Arquivos().EmissaoPathNFe() ? n.Ide.dEmi : TDateTime::Now(),
                                 n.Emit.CNPJCPF, n.Emit.IE, n.Ide.modelo);
     if (!pasta.empty() && pasta.back() != '/') pasta += '/';
@@ -866,7 +866,7 @@ void TNFeConsulta::GravarEventosExtraidos(const std::string& Texto) {
         continue;
       }
     } else {
-      TDateTime a = TDateTime::Now();
+      TDateTime a = TDateTime::Now();  // machine clock: a file name
       int ano, mes, dia, h, mi, se, ms;
       a.DecodeDate(ano, mes, dia);
       a.DecodeTime(h, mi, se, ms);

@@ -131,7 +131,7 @@ bool TDistribuicaoDFe::TratarResposta() {
     d.NomeArq = nome;
     ListaArqs.push_back(nome);
 
-    TDateTime data = TDateTime::Now();
+    TDateTime data = TDateTime::Now();  // machine clock: a folder name
     if (arq.EmissaoPathNFe()) {
       data = d.resDFe.dhEmi;
       if (data.IsZero()) data = d.resEvento.dhEvento;

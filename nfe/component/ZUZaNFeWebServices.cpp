@@ -126,7 +126,13 @@ void TNFeWebService::LocalizarRetorno(const std::vector<std::string>& Elementos)
 // =============================================================================================
 // TNFeStatusServico
 
-TNFeStatusServico::TNFeStatusServico(TZUZaNFe* AOwner) : TNFeWebService(AOwner) { Clear(); }
+TNFeStatusServico::TNFeStatusServico(TZUZaNFe* AOwner) : TNFeWebService(AOwner) {
+  Agora = [this] {
+    const TWebServicesConf& ws = ConfiguracoesNFe().WebServices();
+    return DataHoraAtualDaSiglaUF(ws.UF(), ws.TimeZoneConf());
+  };
+  Clear();
+}
 
 void TNFeStatusServico::Clear() {
   TNFeWebService::Clear();

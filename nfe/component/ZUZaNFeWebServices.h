@@ -93,8 +93,9 @@ class TNFeStatusServico : public TNFeWebService {
 
   // Host of the virtual authority's server whose receipt times may come an hour off.
   std::string HostSVRS = "svrs.rs.gov.br";
-  // The local clock the receipt-time correction compares with (tests set it).
-  std::function<TDateTime()> Agora = [] { return TDateTime::Now(); };
+  // The clock the receipt-time correction compares with: the configured state's wall clock, as
+  // SEFAZ writes its times, whatever zone the machine runs in (tests set it).
+  std::function<TDateTime()> Agora;
 
  protected:
   void DefinirServicoEAction() override;

@@ -25,5 +25,5 @@ bool TAdmCSCNFCe::GerarXML() {
 }
 
 std::string TAdmCSCNFCe::ObterNomeArquivo() const {
-  return CarimboNomeArquivo(TDateTime::Now()) + "-ped-csc.xml";
+  return CarimboNomeArquivo(TDateTime::Now()) + "-ped-csc.xml";  // machine clock: a file name
 }

@@ -120,6 +120,7 @@ std::string TNotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArqu
   if (pasta.empty()) {
     TArquivosConfNFSe& a = FRAVeZAZa->Configuracoes().Arquivos();
     const TIdentificacao& p = FNFSe.Prestador.IdentificacaoPrestador;
+    // machine clock: a folder name
     pasta = a.GetPathRPS(a.EmissaoPathNFSe ? FNFSe.DataEmissaoRps : TDateTime::Now(), p.CpfCnpj,
                          p.InscricaoEstadual);
   }

@@ -26,7 +26,7 @@ std::string TRAZeROVaZDANFSeClass::MontarPathPDFSeparado(const std::string& Fold
   if (!FRAVeZAZa || FRAVeZAZa->NotasFiscais().Count() == 0) return Folder;
   const TNFSe& n = FRAVeZAZa->NotasFiscais()[0].NFSe();
   TArquivosConfNFSe& a = FRAVeZAZa->Configuracoes().Arquivos();
-  TDateTime data = a.EmissaoPathNFSe ? n.DataEmissao : TDateTime::Now();
+  TDateTime data = a.EmissaoPathNFSe ? n.DataEmissao : TDateTime::Now();  // machine clock: a folder
   std::string literal = a.AdicionarLiteral() ? FRAVeZAZa->GetNomeModeloDFe() : "";
   const TIdentificacao& p = n.Prestador.IdentificacaoPrestador;
   return a.GetPath(Folder, literal, SomenteNumeros(p.CpfCnpj), SomenteNumeros(p.InscricaoEstadual),

@@ -249,6 +249,15 @@ std::string EnderecoEm(const std::string& texto) {
   return Trim(texto.substr(p));
 }
 
+// A note the national system issued: its own figures stand in infNFSe, and who withholds the
+// ISS in the DPS's tribMun, not in the municipal groups.
+bool NotaNacional(const TNFSe& N) { return !N.infNFSe.ID.empty(); }
+
+bool IssRetido(const TNFSe& N) {
+  if (NotaNacional(N)) return N.Servico.Valores.tribMun.tpRetISSQN != TtpRetISSQN::trNaoRetido;
+  return N.Servico.Valores.IssRetido == TnfseSituacaoTributaria::stRetencao;
+}
+
 // Only characters that cannot leave the folder or confuse a shell end up in a file name.
 std::string NomeArquivoSeguro(std::string nome) {
   for (char& c : nome)
@@ -496,6 +505,8 @@ void TRAZeROVaZDANFSeFR::PreencherPrestador(const TNFSe& N) {
     ds.SetField("RazaoSocial", Txt(p.RazaoSocial));
     ds.SetField("NomeFantasia", Txt(p.NomeFantasia));
     EnderecoEContato(ds, p.Endereco, p.Contato);
+    // the national note names the provider's municipality as the one that issued it
+    if (p.Endereco.xMunicipio.empty()) ds.SetField("xMunicipio", Txt(N.infNFSe.xLocEmi));
   }
   ds.SetField("CodigoPais", Txt(std::to_string(p.Endereco.CodigoPais)));
   ds.Post();
@@ -540,18 +551,27 @@ void TRAZeROVaZDANFSeFR::PreencherServicos(const TNFSe& N) {
   if (Provedor == TnfseProvedor::proEL)
     xItem = ItemListaServicoDescricao(SubstituirTexto(s.ItemListaServico, ".", ""));
   ds.SetField("xItemListaServico", Txt(xItem));
-  ds.SetField("ResponsavelRetencao", Txt(prov.ResponsavelRetencaoToStr(s.ResponsavelRetencao)));
+  const bool retido = IssRetido(N);
+  TnfseResponsavelRetencao responsavel = s.ResponsavelRetencao;
+  if (NotaNacional(N) && retido)
+    responsavel = v.tribMun.tpRetISSQN == TtpRetISSQN::trRetidoPeloIntermediario
+                      ? TnfseResponsavelRetencao::rtIntermediario
+                      : TnfseResponsavelRetencao::rtTomador;
+  ds.SetField("ResponsavelRetencao", Txt(prov.ResponsavelRetencaoToStr(responsavel)));
   ds.SetField("Descricao", Txt(s.Descricao));
   TDecimal valorServicos = v.ValorServicos, valorIss = v.ValorIss, base = v.BaseCalculo,
-           aliquota = v.Aliquota, liquido = v.ValorLiquidoNfse;
-  const TValoresNfse& m = N.ValoresNfse;
-  if (m.ValorIss.Sign() > 0) {
+           aliquota = v.Aliquota, liquido = v.ValorLiquidoNfse, issRetido = v.ValorIssRetido;
+  // the figures the issuer calculated: the municipality's (ABRASF), else the national system's
+  const TValoresNfse& m = NotaNacional(N) ? N.infNFSe.valores : N.ValoresNfse;
+  if (NotaNacional(N) || m.ValorIss.Sign() > 0) {
     // The municipality's figures as it issued them; a missing net value keeps the note's own
     // (the base is no net value, and printing changes nothing in the note).
     valorIss = m.ValorIss;
     base = m.BaseCalculo;
     if (!m.Aliquota.IsZero()) aliquota = m.Aliquota;
     if (!m.ValorLiquidoNfse.IsZero()) liquido = m.ValorLiquidoNfse;
+    // the national note's ISS is the withheld one when the taker (or intermediary) withholds
+    if (NotaNacional(N) && retido) issRetido = valorIss;
   }
   ds.SetField("ValorServicos", valorServicos);
   ds.SetField("ValorDeducoes", v.ValorDeducoes);
@@ -560,18 +580,20 @@ void TRAZeROVaZDANFSeFR::PreencherServicos(const TNFSe& N) {
   ds.SetField("ValorInss", v.ValorInss);
   ds.SetField("ValorIr", v.ValorIr);
   ds.SetField("ValorCsll", v.ValorCsll);
-  ds.SetField("IssRetido", Txt(prov.SituacaoTributariaDescricao(v.IssRetido)));
+  ds.SetField("IssRetido", Txt(prov.SituacaoTributariaDescricao(
+                               NotaNacional(N) ? (retido ? TnfseSituacaoTributaria::stRetencao
+                                                         : TnfseSituacaoTributaria::stNormal)
+                                               : v.IssRetido)));
   ds.SetField("ValorIss", valorIss);
   ds.SetField("OutrasRetencoes", v.OutrasRetencoes);
   ds.SetField("BaseCalculo", base);
   ds.SetField("Aliquota", aliquota);
   ds.SetField("ValorLiquidoNfse", liquido);
-  ds.SetField("ValorIssRetido", v.ValorIssRetido);
+  ds.SetField("ValorIssRetido", issRetido);
   ds.SetField("DescontoCondicionado", v.DescontoCondicionado);
   ds.SetField("DescontoIncondicionado", v.DescontoIncondicionado);
   ds.SetField("Tributacao", Txt(prov.TributacaoToStr(s.Tributacao)));
   ds.SetField("OutrosDescontos", v.OutrosDescontos);
-  bool retido = v.IssRetido == TnfseSituacaoTributaria::stRetencao;
   ds.SetField("DescricaoTotalRetDemo", Txt(retido ? "TOTAL RETENÇÕES" : "TOTAL DEMONSTRATIVO"));
   ds.SetField("DescriçãoTributosFederais", Txt(retido ? "RETENÇÕES DOS TRIBUTOS FEDERAIS"
                                                       : "DEMONSTRATIVO DOS TRIBUTOS FEDERAIS"));
@@ -617,9 +639,7 @@ void TRAZeROVaZDANFSeFR::PreencherParametros(const TNFSe& N) {
     ds.SetField("MunicipioIncidencia",
                 Txt(N.NaturezaOperacao == TnfseNaturezaOperacao::no2 ? "Fora do Município"
                                                                      : "No Município"));
-    ds.SetField("TipoRecolhimento",
-                Txt(s.Valores.IssRetido == TnfseSituacaoTributaria::stRetencao ? "Retido na Fonte"
-                                                                               : "Não Retido"));
+    ds.SetField("TipoRecolhimento", Txt(IssRetido(N) ? "Retido na Fonte" : "Não Retido"));
   } else {
     ds.SetField("RegimeEspecialTributacao",
                 Txt(prov.RegimeEspecialTributacaoDescricao(N.RegimeEspecialTributacao)));
@@ -628,9 +648,14 @@ void TRAZeROVaZDANFSeFR::PreencherParametros(const TNFSe& N) {
       optante =
           N.OptanteSimplesNacional == TnfseSimNao::snSim ? "Simples Nacinal / MEI" : "Não Optante";
     ds.SetField("OptanteSimplesNacional", Txt(optante));
-    ds.SetField("TipoRecolhimento", Txt(N.TipoRecolhimento));
-    ds.SetField("CodigoMunicipio", Txt(std::to_string(s.MunicipioIncidencia)));
-    std::string incidencia = NomeEUF(s.MunicipioIncidencia);
+    // a note that names no way of payment says in words whether the ISS is withheld
+    ds.SetField("TipoRecolhimento", Txt(!N.TipoRecolhimento.empty() ? N.TipoRecolhimento
+                                        : IssRetido(N)              ? "Retido na Fonte"
+                                                                    : "Não Retido"));
+    // the national note states the municipality of incidence in its own group
+    const int municipio = s.MunicipioIncidencia != 0 ? s.MunicipioIncidencia : N.infNFSe.cLocIncid;
+    ds.SetField("CodigoMunicipio", Txt(std::to_string(municipio)));
+    std::string incidencia = NomeEUF(municipio);
     ds.SetField("MunicipioIncidencia",
                 Txt(incidencia.empty() ? "SEM INCIDENCIA DE ISS" : incidencia));
   }

@@ -33,11 +33,11 @@ std::string TextoDoPdf(const std::string& pdf, int pagina = 0) {
   return out;
 }
 
-// zbarimg's reading of the first page's QR code, rendered at 300 dpi.
-std::string QRCodeDoPdf(const std::string& pdf, const std::string& pasta) {
+// zbarimg's reading of the first page's QR code, rendered at that resolution (dpi).
+std::string QRCodeDoPdf(const std::string& pdf, const std::string& pasta, int dpi = 300) {
   const std::string png = pasta + "pagina";
-  teste_rede::Executar(
-      {"pdftoppm", "-r", "300", "-png", "-singlefile", "-f", "1", "-l", "1", pdf, png});
+  teste_rede::Executar({"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile", "-f", "1",
+                        "-l", "1", pdf, png});
   std::string s =
       teste_rede::Saida({"zbarimg", "-q", "--raw", "-Sdisable", "-Sqrcode.enable", png + ".png"});
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
@@ -243,6 +243,77 @@ TEST_F(DANFSeTeste, QRCodeText) {
     for (const auto& item : danfse.frxReport().PreparedPage(0).Items)
       temQR |= item.Name == "imgQrCode";
     EXPECT_EQ(temQR, !r.qr.empty());
+  }
+}
+
+// The national links as they are, production and homologation (a 50-digit key): a printer of
+// 200 dpi gives a QR code a reader reads.
+TEST_F(DANFSeTeste, QRCodeOfTheNationalLinksReadsAt200Dpi) {
+  TNotaFiscal& nota = Nota("123");
+  const std::string chave = "42054072112223330001810000000000001232612000000001";
+  for (const std::string& link :
+       {"https://www.nfse.gov.br/ConsultaPublica/?tpc=1&chave=" + chave,
+        "https://www.producaorestrita.nfse.gov.br/ConsultaPublica/?tpc=1&chave=" + chave}) {
+    SCOPED_TRACE(link);
+    nota.NFSe().Link = link;
+    nota.ImprimirPDF();
+    EXPECT_EQ(QRCodeDoPdf(danfse.ArquivoPDF(), pasta.Texto(), 200), link);
+  }
+}
+
+// A note the national system issued, whose ISS the taker withholds: the figures are the national
+// system's (infNFSe), who withholds is the DPS's (tribMun), the municipality of incidence and the
+// provider's municipality those the note states; a note not withheld says so in words too.
+TEST_F(DANFSeTeste, ANationalNoteTakesItsOwnFiguresAndWithholding) {
+  TNotaFiscal& nota = Nota("501");
+  TNFSe& n = nota.NFSe();
+  auto D = [](const char* s) { return TDecimal::FromString(s); };
+  n.ValoresNfse = TValoresNfse();
+  n.Servico.Valores.ValorServicos = D("1234.56");
+  n.Servico.Valores.ValorLiquidoNfse = TDecimal();
+  n.Servico.MunicipioIncidencia = 0;
+  n.Prestador.Endereco.xMunicipio.clear();
+  n.infNFSe.ID = "NFS42054072112223330001810000000000005012612000000001";
+  n.infNFSe.xLocEmi = "Florianópolis";
+  n.infNFSe.cLocIncid = 4205407;
+  n.infNFSe.valores.BaseCalculo = D("1234.56");
+  n.infNFSe.valores.Aliquota = D("5");
+  n.infNFSe.valores.ValorIss = D("61.73");
+  n.infNFSe.valores.vTotalRet = D("61.73");
+  n.infNFSe.valores.ValorLiquidoNfse = D("1172.83");
+  n.Servico.Valores.tribMun.tpRetISSQN = TtpRetISSQN::trRetidoPeloTomador;
+  struct Row {
+    const char* ds;
+    const char* campo;
+    std::string retida, propria;
+  } rows[] = {
+      {"Servicos", "ValorServicos", "1234,56", "1234,56"},
+      {"Servicos", "BaseCalculo", "1234,56", "1234,56"},
+      {"Servicos", "Aliquota", "5", "5"},
+      {"Servicos", "ValorIss", "61,73", "61,73"},
+      {"Servicos", "ValorIssRetido", "61,73", "0"},
+      {"Servicos", "ValorLiquidoNfse", "1172,83", "1172,83"},
+      {"Servicos", "IssRetido", "1", "2"},
+      {"Servicos", "DescricaoTotalRetDemo", "TOTAL RETENÇÕES", "TOTAL DEMONSTRATIVO"},
+      {"Parametros", "TipoRecolhimento", "Retido na Fonte", "Não Retido"},
+      {"Parametros", "MunicipioIncidencia", "Florianópolis / SC", "Florianópolis / SC"},
+      {"Parametros", "CodigoMunicipio", "4205407", "4205407"},
+      {"Prestador", "xMunicipio", "Florianópolis", "Florianópolis"},
+  };
+  danfse.PreencherDados(n);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string("retida ") + r.ds + "." + r.campo);
+    EXPECT_EQ(Campo(r.ds, r.campo), r.retida);
+  }
+  nota.ImprimirPDF();
+  const std::string texto = TextoDoPdf(danfse.ArquivoPDF());
+  for (const char* t : {"Retido na Fonte", "1.172,83", "61,73", "Florianópolis / SC"})
+    EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
+  n.Servico.Valores.tribMun.tpRetISSQN = TtpRetISSQN::trNaoRetido;
+  danfse.PreencherDados(n);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string("própria ") + r.ds + "." + r.campo);
+    EXPECT_EQ(Campo(r.ds, r.campo), r.propria);
   }
 }
 

@@ -377,7 +377,8 @@ void TRAZeROVaZProvider::GravarXmlRps(TNotaFiscal& ANota) {
   if (ANota.NomeArqRps.empty()) {
     TArquivosConfNFSe& a = FAOwner->Configuracoes().Arquivos();
     const TNFSe& n = ANota.NFSe();
-    TDateTime data = a.EmissaoPathNFSe ? n.DataEmissaoRps : TDateTime::Now();
+    TDateTime data =
+        a.EmissaoPathNFSe ? n.DataEmissaoRps : TDateTime::Now();  // machine clock: a folder
     ANota.NomeArqRps = a.GetPathRPS(data, n.Prestador.IdentificacaoPrestador.CpfCnpj,
                                     n.Prestador.IdentificacaoPrestador.InscricaoEstadual) +
                        SemSeparadores(FAOwner->GetNumID(&n)) + "-rps.xml";

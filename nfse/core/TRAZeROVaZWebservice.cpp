@@ -250,7 +250,7 @@ std::string PrefixoArquivoNFSe(const std::string& ATexto) {
 
 std::string TRAZeROVaZWebservice::CarimboArquivo() {
   if (!Prefixo.empty()) return PrefixoArquivoNFSe(Prefixo);
-  TDateTime agora = TDateTime::Now();
+  TDateTime agora = TDateTime::Now();  // machine clock: a file name
   int a, m, d, h, n, s, ms;
   agora.DecodeDate(a, m, d);
   agora.DecodeTime(h, n, s, ms);
@@ -355,7 +355,7 @@ void TRAZeROVaZWebservice::ChecarVencimentoCertificado() {
   bool configurado = !c.NumeroSerie().empty() || !c.DadosPFX().empty() || !c.ArquivoPFX().empty();
   if (!usar || !configurado || !c.VerificarValidade()) return;
   TDateTime venc = FPDFeOwner->SSL().CertDataVenc();
-  if (TDateTime::Now() > venc) {
+  if (TDateTime::Now() > venc) {  // machine clock: the certificate's validity
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", venc.Day(), venc.Month(), venc.Year());
     throw EZEVaVArException(std::string("Data de Validade do Certificado já expirou: ") + buf);

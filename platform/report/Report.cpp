@@ -166,6 +166,7 @@ class TReportEngine : public IReportExprContext {
     if (TextoIgualSemCaixa(name, "Line") || TextoIgualSemCaixa(name, "Line#"))
       return TReportValue(lines_.empty() ? 0 : lines_.back());
     if (TextoIgualSemCaixa(name, "Date")) return TReportValue(TDateTime::Today());
+    // machine clock: the printing's own time, as the template's "Date"
     if (TextoIgualSemCaixa(name, "Time")) return TReportValue(TDateTime::Now().TimeOnly());
     auto it = r_.variables_.find(Maiusculas(name));
     if (it == r_.variables_.end())

@@ -22,7 +22,7 @@ cairo_status_t Acumular(void* closure, const unsigned char* data, unsigned int l
 }
 
 std::string DataPdf() {
-  TDateTime now = TDateTime::Now();
+  TDateTime now = TDateTime::Now();  // machine clock: the PDF file's own creation date
   return now.IsoDateTime();
 }
 

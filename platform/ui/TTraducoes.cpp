@@ -4,10 +4,43 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
+
+namespace {
+
+// LC_ALL as the machine had it before PreparaLocalidadeBrasileira, to be given back.
+struct TAmbienteAnterior {
+  bool Preparado = false, Definido = false;
+  QByteArray Valor;
+} anterior;
+
+}  // namespace
+
+void PreparaLocalidadeBrasileira() {
+  if (anterior.Preparado) return;
+  anterior.Preparado = true;
+  anterior.Definido = qEnvironmentVariableIsSet("LC_ALL");
+  anterior.Valor = qgetenv("LC_ALL");
+  qputenv("LC_ALL", "pt_BR.UTF-8");
+}
 
 bool CarregaTraducoesQt() {
-  static bool carregada = false;
-  if (carregada || !QCoreApplication::instance()) return carregada;
+  static bool carregada = false, localidade = false;
+  if (!QCoreApplication::instance()) return carregada;
+  if (!localidade) {
+    localidade = true;
+    (void)QLocale::system();  // read while the environment says pt_BR; Qt keeps it
+    if (anterior.Preparado) {
+      if (anterior.Definido)
+        qputenv("LC_ALL", anterior.Valor);
+      else
+        qunsetenv("LC_ALL");
+    }
+    // the application object took the machine's C locale; numbers keep their dot
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  }
+  if (carregada) return carregada;
   const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);
   // the application owns the translator: it goes with it

@@ -4,8 +4,10 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
+#include "app/core/ucadempresa.h"
 #include "app/core/udm.h"
 #include "app/nfse/ucadServico.h"
+#include "app/nfse/uconfigurandonfse.h"
 #include "app/nfse/unfse.h"
 #include "nfse/core/TRAZeROVaZDANFSeFR.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
@@ -18,6 +20,10 @@ void RegistraTelasNFSe(tessalynfe::TfrmPrincipal& p) {
     auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
     d->FastFile = TacUtils::PathEXE() + "Report/DANFSe.fr3";
     return d;
+  };
+  // the company register tells of a municipality without a provider as it is chosen
+  TfrmCadEmpresa::AvisoNFSeDoMunicipio = [](int codigo) {
+    return dm ? AvisoSemProvedorNFSe(*dm, codigo) : std::string();
   };
   p.RegistraTela(p.acNFSe, [] {
     if (!dm) return;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <atomic>
 #include <iostream>
+#include <thread>
 
 #include "app/core/ContextoTrabalho.h"
 #include "platform/ui/TMensagem.h"
@@ -21,25 +22,32 @@ namespace {
 // The write end of the live object's pipe; -1 when there is none.
 std::atomic<int> saida{-1};
 bool registrado = false;
+// Signals seen by each way in (the engine may pass one signal on to our handler as well, so
+// each way counts its own), and whether main's message loop has ended (nothing reads the pipe).
+std::atomic<int> pelaMaquina{0}, peloPrograma{0};
+std::atomic<bool> encerrando{false};
+
+// A signal: handed to the user-interface thread the first time; the second time by the same
+// way, or once the end is under way, the process ends here (only what is safe in a signal
+// handler). False when no object lives to take it.
+bool Entrega(std::atomic<int>& vezes) {
+  const int fd = saida.load();
+  if (fd < 0) return false;
+  if (encerrando.load() || vezes.fetch_add(1) > 0) _exit(0);
+  const char c = 't';
+  (void)!write(fd, &c, 1);
+  return true;
+}
 
 // Called by the engine before it shuts down. A shutdown for a signal is refused and handed to
 // the user-interface thread; any other (the program's own exit) goes on.
 int Confirma(const int motivo, const int, void*) {
   if (motivo != fb_shutrsn_signal) return 0;
-  const int fd = saida.load();
-  if (fd < 0) return 0;
-  const char c = 't';
-  (void)!write(fd, &c, 1);
-  return 1;
+  return Entrega(pelaMaquina) ? 1 : 0;
 }
 
 // Before the engine is up (and wherever it leaves the signal to the program): the same hand-off.
-extern "C" void AoSinal(int) {
-  const int fd = saida.load();
-  if (fd < 0) return;
-  const char c = 't';
-  (void)!write(fd, &c, 1);
-}
+extern "C" void AoSinal(int) { (void)Entrega(peloPrograma); }
 
 struct sigaction antigoTerm, antigoInt;
 
@@ -66,12 +74,28 @@ TTerminoSinal::TTerminoSinal() {
   }
 }
 
+void TTerminoSinal::Encerrando(std::chrono::milliseconds prazo) {
+  encerrando = true;
+  if (!pedido_) return;
+  std::thread([prazo] {
+    std::this_thread::sleep_for(prazo);
+    std::clog << "Encerrando sem esperar o banco de dados." << std::endl;
+    _exit(0);
+  }).detach();
+  // The engine's own end of every connection: after a refused shutdown for the signal, a plain
+  // detach of the last connection to the embedded file may spin in the engine for minutes.
+  fb_shutdown(static_cast<unsigned>(prazo.count()), fb_shutrsn_app_stopped);
+}
+
 TTerminoSinal::~TTerminoSinal() {
   if (fd_[0] >= 0) {
     sigaction(SIGTERM, &antigoTerm, nullptr);
     sigaction(SIGINT, &antigoInt, nullptr);
   }
   saida = -1;
+  pelaMaquina = 0;
+  peloPrograma = 0;
+  encerrando = false;
   fecha_.reset();
   aviso_.reset();
   for (int& fd : fd_)

@@ -19,14 +19,18 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -40,6 +44,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -1183,6 +1188,17 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
           // the suggestions the typing opened are closed with Escape before "Abrir"
           if (QCompleter* c = nome->completer(); c && c->popup()->isVisible())
             QTest::keyClick(c->popup(), Qt::Key_Escape);
+          // on a machine whose locale is C, the columns and their dates in Portuguese
+          auto* m = d.findChild<QFileSystemModel*>();
+          ASSERT_NE(m, nullptr);
+          EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString().toStdString(),
+                    "Data de modificação");
+          const QModelIndex data = m->index(QString::fromStdString(arquivo), 3);
+          EXPECT_TRUE(Espera([&] { return !m->data(data).toString().isEmpty(); }, 5000));
+          EXPECT_EQ(m->data(data).toString(),
+                    QLocale(QLocale::Portuguese, QLocale::Brazil)
+                        .toString(QFileInfo(QString::fromStdString(arquivo)).lastModified(),
+                                  QLocale::ShortFormat));
           Confere(d, "importacao-seletor");
         };
         i.btnSelecionar->click();
@@ -1474,6 +1490,8 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
     consulta.Inicia();
     operador::Clica(f.btnConsultarDFe);
     EXPECT_TRUE(consulta.Completo()) << Motivo(consulta);
+    // the list read again by itself at the run's end
+    ASSERT_TRUE(Espera([&] { return !f.Ocupado(); }, 60000));
     const std::string fim = "PROCESSO CONCLUIDO...\n\n************* END-PROC ************\n";
     ASSERT_GT(log.size(), fim.size()) << log;
     EXPECT_EQ(log.substr(log.size() - fim.size()), fim) << log;
@@ -1863,6 +1881,23 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
     QTest::mouseClick(f.gridPrincipal->viewport(), Qt::LeftButton, {},
                       f.gridPrincipal->visualItemRect(f.gridPrincipal->item(0, 1)).center());
     ASSERT_EQ(f.Marcadas(), std::vector<int64_t>{id});
+    EXPECT_EQ(f.gridPrincipal->item(0, 7)->text().toStdString(), "1.200,00");
+    // the calendar of "De" opens in Portuguese
+    {
+      // a click on its arrow, at the right end of the box
+      QTest::mouseClick(f.edtDe, Qt::LeftButton, {},
+                        QPoint(f.edtDe->width() - 6, f.edtDe->height() / 2));
+      QCalendarWidget* c = f.edtDe->calendarWidget();
+      ASSERT_NE(c, nullptr);
+      EXPECT_TRUE(Espera([&] { return c->isVisible(); }, 5000));
+      auto* mes = c->findChild<QToolButton*>("qt_calendar_monthbutton");
+      ASSERT_NE(mes, nullptr);
+      EXPECT_EQ(mes->text().toStdString(), QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                               .standaloneMonthName(f.edtDe->date().month())
+                                               .toStdString());
+      EXPECT_EQ(c->locale().name().toStdString(), "pt_BR");
+      QTest::keyClick(c->window(), Qt::Key_Escape);
+    }
     std::vector<std::string> erros;
     const std::string situacao =
         teste_estrada::EmiteMarcadas(f, id, erros, [&](QWidget& e) { Confere(e, "nfse-emissao"); });
@@ -1949,6 +1984,15 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
     EXPECT_NE(texto.find("Marcenaria Baiana Ltda"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("CANCELADA") != std::string::npos, i == 1) << texto;
     EXPECT_EQ(qr, kLinkNFSe + kChaveNFSe);
+    // the withheld ISS as the national system stated it: base, rate, ISS, withheld ISS, net
+    // value, the withholding in words, where the ISS is due and the provider's municipality
+    std::string t;
+    for (char c : texto)
+      if (c != ' ' || t.empty() || t.back() != ' ') t += c;  // one blank for a run
+    for (const char* esperado :
+         {" 1.200,00 0,00 1.200,00 5,00 60,00", "Retido na Fonte 60,00 0,00 0,00 1.140,00",
+          "Salvador / BA", "MUNICÍPIO: Salvador UF: BA"})
+      EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
   }
 }
 

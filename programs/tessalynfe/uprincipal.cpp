@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -269,6 +270,12 @@ void TfrmPrincipal::Executa(const std::function<void()>& passo) {
   }
 }
 
+void TfrmPrincipal::MostraNaTela() {
+  if (const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen())
+    setGeometry(tela->availableGeometry());
+  showMaximized();
+}
+
 void TfrmPrincipal::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (iniciou_ || !IniciaAoMostrar) return;
@@ -304,9 +311,12 @@ bool TfrmPrincipal::Inicia() {
   if (!dm->FDConexao.Connected()) return false;
   caminhoBaseDados = dm->caminhoBaseDados;
   try {
+    // the operator at the terminal reads the first password here (the README says so)
     if (TacUsuario::CriaUsuarioPadrao(dm->FDConexao))
-      std::clog << "Usuário ADMIN criado; a senha inicial é o valor \"" << TacUsuario::kSenhaInicial
-                << "\" de " << TacUtils::ArquivoConfiguracao() << "\n";
+      std::clog << "Usuário ADMIN criado. Senha inicial: "
+                << TacUtils::leKey(TacUsuario::kSenhaInicial, "") << " (valor \""
+                << TacUsuario::kSenhaInicial << "\" de " << TacUtils::ArquivoConfiguracao()
+                << ", até a troca no primeiro acesso)" << std::endl;
   } catch (const std::exception& e) {
     TMensagem::Atencao(e.what(), TMsgIcone::miErro);
   }

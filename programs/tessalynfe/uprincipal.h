@@ -55,6 +55,10 @@ class TfrmPrincipal : public QMainWindow {
   // alone do); false when it stopped.
   bool Inicia();
   bool IniciaAoMostrar = true;
+  // Shows the window at its working size, the available area of its screen with the menu in
+  // view: maximised where a window manager maximises, and that size where none does (a plain X
+  // server leaves a maximised window at its smallest).
+  void MostraNaTela();
   void acConfiguracaoExecute();
   void acMudaEmpresaExecute();
   void acManualExecute();

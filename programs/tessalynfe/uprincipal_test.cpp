@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <deque>
 #include <fstream>
+#include <sstream>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUsuario.h"
@@ -152,7 +154,18 @@ TEST_F(PrincipalTest, FirstRunCreatesTheDefaultDatabaseFromTheScriptsAndOpensThe
   roteiro.TrocaSenha("minha-senha-1");
   roteiro.Empresa(0);
   TfrmPrincipal f;
-  EXPECT_TRUE(f.Inicia());
+  // the operator at the terminal reads the initial password there
+  std::ostringstream terminal;
+  std::streambuf* antes = std::clog.rdbuf(terminal.rdbuf());
+  const bool iniciou = f.Inicia();
+  std::clog.rdbuf(antes);
+  EXPECT_TRUE(iniciou);
+  EXPECT_NE(
+      terminal.str().find("Usuário ADMIN criado. Senha inicial: primeira-9 (valor "
+                          "\"senhaInicialAdmin\" de " +
+                          TacUtils::ArquivoConfiguracao() + ", até a troca no primeiro acesso)\n"),
+      std::string::npos)
+      << terminal.str();
   EXPECT_TRUE(roteiro.Terminou());
   EXPECT_TRUE(msgs_.Exibidas.empty());
   EXPECT_EQ(f.windowTitle().toStdString(), "Tessaly NF-e  - [ Primeira Ltda ] | [ Primeira ]");
@@ -428,8 +441,19 @@ TEST_F(PrincipalTest, FirstRunOnAPlainXServer) {
   f.IniciaAoMostrar = false;
   TfrmFundo fundo(&f);
   frmFundo = &fundo;
-  f.setGeometry(tela->availableGeometry());
-  f.show();
+  // as the program shows it: no window manager maximises it here
+  f.MostraNaTela();
+  espera(300);
+  EXPECT_EQ(f.geometry(), tela->availableGeometry());
+  {
+    QMenuBar* menu = f.menuBar();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_GE(menu->mapToGlobal(QPoint(0, 0)).y(), tela->geometry().top());
+    // every menu in view, none behind an extension arrow
+    const QList<QAction*> menus = menu->actions();
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_LE(menu->actionGeometry(menus.back()).right(), menu->width());
+  }
   f.RegistraTela(f.acCadempresa, [] {
     TSQLQuery::Exec(dm->FDConexao,
                     "insert into empresa (emp_id, emp_cnpj, emp_razao, emp_fantasia, emp_situacao) "

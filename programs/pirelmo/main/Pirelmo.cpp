@@ -8,9 +8,10 @@
 #include "programs/pirelmo/uprincipal.h"
 
 int main(int argc, char** argv) {
+  PreparaLocalidadeBrasileira();  // the Brazilian locale on any machine
   QApplication app(argc, argv);
   app.setStyle(QStyleFactory::create("Fusion"));
-  CarregaTraducoesQt();  // Qt's own dialogs in the system's language
+  CarregaTraducoesQt();  // Qt's own dialogs and the locale in the system's language
   TfrmPrincipal form(argc > 1 ? argv[1] : "");
   form.show();
   // offscreen and some window managers never activate the window: start anyway

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QStyleFactory>
+#include <chrono>
 #include <ctime>
 #include <iostream>
 #include <thread>
@@ -58,13 +59,14 @@ class TMarcaLogin : public QObject {
 int main(int argc, char** argv) {
   // the screens that show outside pages share the browser engine's drawing contexts
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  PreparaLocalidadeBrasileira();  // calendars and the file chooser in Portuguese on any machine
   QApplication app(argc, argv);
   // SIGTERM ends the program here, not the engine's connections under it
   TTerminoSinal termino;
   TMarcaLogin marca;
   app.installEventFilter(&marca);
   if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
-  CarregaTraducoesQt();  // Qt's own dialogs in the system's language
+  CarregaTraducoesQt();  // Qt's own dialogs and the locale in the system's language
   try {
     if (!tessalynfe::PreparaBasePadrao([](const std::string& l) { std::clog << l << "\n"; }))
       std::clog << "Não foi possível criar o banco de dados padrão.\n";
@@ -74,9 +76,11 @@ int main(int argc, char** argv) {
   tessalynfe::TfrmPrincipal principal;
   TfrmFundo fundo(&principal);
   frmFundo = &fundo;
-  principal.showMaximized();
+  principal.MostraNaTela();
   int r = TAplicacao::Terminated() ? 0 : app.exec();
   frmFundo = nullptr;
+  // the end waits a few seconds at most for the database (a detach may hang)
+  termino.Encerrando(std::chrono::seconds(3));
   // asked to end: the database is closed before the process goes
   if (termino.Pedido() && dm) dm->FDConexao.Close();
   LimpaContexto();

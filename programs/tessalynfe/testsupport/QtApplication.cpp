@@ -1,7 +1,10 @@
 // The test program's application object, made before any test so that the window tests find
 // a widget application (the data layer would otherwise make a plain one). Offscreen, its one
-// screen is 1366 x 768 (testdata/tela-1366x768.json).
+// screen is 1366 x 768 (testdata/tela-1366x768.json). As the program starts: the Brazilian
+// locale and Qt's translation, here on a machine whose locale is C.
 #include <QApplication>
+
+#include "platform/ui/TTraducoes.h"
 
 namespace {
 int argc = 1;
@@ -14,6 +17,10 @@ QApplication* const app = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TESSALY_SOURCE_DIR
                                "/programs/tessalynfe/testdata/tela-1366x768.json");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the browser engine's screens
-  return new QApplication(argc, argv);
+  qputenv("LC_ALL", "C");
+  PreparaLocalidadeBrasileira();
+  auto* a = new QApplication(argc, argv);
+  CarregaTraducoesQt();
+  return a;
 }();
 }  // namespace

@@ -75,25 +75,9 @@ class DuvidaNacionalTest : public TLoopbackNFSe {
     banco->ApontaServicoNacional(Servidor().Base());
     Servidor().Lembrar();
   }
-  std::vector<TErroNFSe> Emite(int64_t id, int tempoMs = 0) {
-    TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
-    if (tempoMs)
-      run.AposConfigurar = [tempoMs](TRAZeROVaZ& c) {
-        c.Configuracoes().WebServices().SetTimeOut(tempoMs);
-      };
-    return run.Executa({id});
-  }
   std::vector<TErroNFSe> Completa() {
     TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
     return run.CompletaEmDuvida();
-  }
-  std::string Nota(int64_t id, const std::string& coluna) {
-    return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
-  }
-  static std::string Motivos(const std::vector<TErroNFSe>& erros) {
-    std::string s;
-    for (const auto& e : erros) s += std::to_string(e.idNFS) + ": " + e.Motivo + "|";
-    return s;
   }
   // Issued as the service holds it: its number, key and XML, one note of its DPS received
   // `recebida` times.
@@ -162,7 +146,7 @@ TEST_P(DuvidaNacionalTest, ANoteTheServiceIssuedWhoseReplyWasLostEndsIssued) {
     SCOPED_TRACE(c.nome);
     const int64_t id = banco->NovaNota({{"1", "100", "5"}});
     Servidor().Responder("nacional-emitir", {c.resposta, TRespostaNFSe::DaMemoria()});
-    const auto erros = Emite(id, c.tempoMs);
+    const auto erros = Emite({id}, c.tempoMs);
     const std::string rps = std::to_string(42 + notas++);
     EXPECT_EQ(Nota(id, "nfs_rps_reservado"), rps);
     dps.insert(Nota(id, "nfs_id_dps"));
@@ -177,7 +161,7 @@ TEST_P(DuvidaNacionalTest, ANoteTheServiceIssuedWhoseReplyWasLostEndsIssued) {
                                     ") não chegou à prefeitura: ela voltou a aguardar envio. "
                                     "Emita-a de novo.|");
       EXPECT_EQ(Nota(id, "nfs_emitida"), "0");
-      EXPECT_EQ(Motivos(Emite(id)), "");
+      EXPECT_EQ(Motivos(Emite({id})), "");
       EsperaEmitida(id);
       EXPECT_EQ(Nota(id, "nfs_rps"), rps);
     }
@@ -196,7 +180,7 @@ TEST_P(DuvidaNacionalTest, ADuplicateRefusalIsSettledByTheServicesOwnNote) {
   // the service issued it, the reply was lost and so was the consultation
   Servidor().Responder("nacional-emitir", {TRespostaNFSe::DaMemoria(true)});
   Servidor().Responder("nacional-dps", {TRespostaNFSe::Queda()});
-  const auto erros = Emite(id);
+  const auto erros = Emite({id});
   ASSERT_FALSE(erros.empty());
   EXPECT_EQ(erros[0].Motivo.rfind("A NFS-e ID " + std::to_string(id) +
                                       " (RPS 42) ficou em dúvida: a prefeitura pode tê-la emitido",
@@ -211,7 +195,7 @@ TEST_P(DuvidaNacionalTest, ADuplicateRefusalIsSettledByTheServicesOwnNote) {
   Servidor().Responder("nacional-emitir", {TRespostaNFSe::DaMemoria()});
   Servidor().Responder("nacional-dps", {TRespostaNFSe::DaMemoria()});
   // sent again: the service refuses the DPS it holds, and the consultation stores its note
-  EXPECT_EQ(Motivos(Emite(id)), "");
+  EXPECT_EQ(Motivos(Emite({id})), "");
   EsperaEmitida(id, 2);
   EXPECT_EQ(Servidor().Requisicoes("nacional-emitir").size(), 2u);
   EXPECT_EQ(banco->Valor("select config_num_rps from configuracao_sistema"), "42");
@@ -221,7 +205,7 @@ TEST_P(DuvidaNacionalTest, ANoteLeftInDoubtIsSettledWhenTheListNextOpensAndNotBy
   const int64_t id = banco->NovaNota({{"1", "100", "5"}});
   Servidor().Responder("nacional-emitir", {TRespostaNFSe::DaMemoria(true)});
   Servidor().Responder("nacional-dps", {TRespostaNFSe::Queda()});
-  ASSERT_FALSE(Emite(id).empty());
+  ASSERT_FALSE(Emite({id}).empty());
   EXPECT_EQ(Nota(id, "nfs_emitida || nfs_pendencia || coalesce(nfs_reserva_dono, '-')"), "4E-");
   Servidor().Responder("nacional-dps", {TRespostaNFSe::DaMemoria()});
   const size_t pedidos = Servidor().Requisicoes().size();

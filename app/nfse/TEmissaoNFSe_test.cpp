@@ -18,21 +18,7 @@ namespace {
 using namespace teste_nfse_telas;
 using teste_nfse::TRespostaNFSe;
 
-class EmissaoNFSeTest : public TLoopbackNFSe {
- protected:
-  std::vector<TErroNFSe> Emite(const std::vector<int64_t>& ids) {
-    TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
-    return run.Executa(ids);
-  }
-  std::string Nota(int64_t id, const std::string& coluna) {
-    return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
-  }
-  static std::string Motivos(const std::vector<TErroNFSe>& erros) {
-    std::string s;
-    for (const auto& e : erros) s += std::to_string(e.idNFS) + ": " + e.Motivo + "|";
-    return s;
-  }
-};
+class EmissaoNFSeTest : public TLoopbackNFSe {};
 
 TEST_P(EmissaoNFSeTest, TwoMarkedNotesGetConsecutiveRpsAndTheReplyIsStored) {
   const int64_t a = banco->NovaNota({{"2.75", "100", "5"}});

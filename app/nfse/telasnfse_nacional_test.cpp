@@ -68,18 +68,6 @@ class RoteiroNacionalTest : public TLoopbackNFSe {
     if (IsSkipped()) return;
     banco->ApontaServicoNacional(Servidor().Base());
   }
-  std::string Nota(int64_t id, const std::string& coluna) {
-    return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
-  }
-  std::vector<TErroNFSe> Emite(const std::vector<int64_t>& ids) {
-    TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
-    return run.Executa(ids);
-  }
-  static std::string Motivos(const std::vector<TErroNFSe>& erros) {
-    std::string s;
-    for (const auto& e : erros) s += std::to_string(e.idNFS) + ": " + e.Motivo + "|";
-    return s;
-  }
   TMensagensGravadas msgs;
 };
 

@@ -34,9 +34,6 @@ using teste_nfse::TRespostaNFSe;
 
 class ListaNFSeTest : public TLoopbackNFSe {
  protected:
-  std::string Nota(int64_t id, const std::string& coluna) {
-    return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
-  }
   std::string Linhas(int64_t id) {
     std::vector<TFieldDef> c;
     std::vector<TRow> l;

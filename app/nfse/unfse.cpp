@@ -208,6 +208,7 @@ TfrmNFSe::TfrmNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
 }
 
 TfrmNFSe::~TfrmNFSe() {
+  pare_ = true;  // the settling stops before its next note
   if (consulta_.joinable()) consulta_.join();
 }
 
@@ -712,6 +713,7 @@ bool TfrmNFSe::LiquidaEmDuvida() {
     try {
       TEmissaoNFSe run(caminho, empresa);
       run.AposConfigurar = prepara;
+      run.Pare = &pare_;
       erros = run.CompletaEmDuvida();
     } catch (const std::exception& e) {
       erros.push_back({0, e.what()});

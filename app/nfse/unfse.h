@@ -21,6 +21,7 @@
 // says it is not available. The report gets the note's own environment and its cancelled state.
 
 #include <QDialog>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,5 +118,6 @@ class TfrmNFSe : public QDialog {
   std::set<int64_t> marcadas_;
   bool mostrou_ = false;
   bool consultando_ = false;
+  std::atomic<bool> pare_{false};
   std::thread consulta_;
 };

@@ -4,6 +4,8 @@
 
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
+#include "app/nfe/TEmissaoNFe.h"
+#include "app/nfe/TReservaNFe.h"
 #include "app/nfse/TCalculoServico.h"
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"
@@ -12,16 +14,6 @@
 #include "platform/data/TSQLQuery.h"
 
 using namespace nfse_interno;
-
-std::vector<std::string> MotivosResposta(const TNFSeWebserviceResponse& r) {
-  std::vector<std::string> m;
-  for (int i = 0; i < r.Erros.Count(); ++i) {
-    const auto& e = r.Erros[i];
-    m.push_back("Código  : " + e.Codigo + "\r\nMensagem: " + e.Descricao +
-                "\r\nCorreção: " + e.Correcao + "\r\n---------");
-  }
-  return m;
-}
 
 namespace {
 
@@ -183,51 +175,45 @@ void MontaRps(TNFSe& rps, const TRegistro& nota, const std::vector<TRegistro>& l
   t.Contato.Email.clear();
 }
 
-TEmissaoNFSe::TEmissaoNFSe(std::string caminhoBase, std::string idEmpresa)
-    : caminhoBase_(std::move(caminhoBase)), idEmpresa_(std::move(idEmpresa)) {}
-
-std::vector<TErroNFSe> TEmissaoNFSe::Executa(const std::vector<int64_t>& idsNFS) {
-  std::vector<TErroNFSe> erros;
-  Tdm dm{"TessalyNFe"};
-  TRAZeROVaZ comp;
-  try {
-    TacUtils::conecta(dm.FDConexao, caminhoBase_);
-    dm.idEmpresa = idEmpresa_;
-    dm.caminhoBaseDados = caminhoBase_;
-    ConfigurandoNFSe(dm, comp, false);
-    if (AposConfigurar) AposConfigurar(comp);
-  } catch (const std::exception& e) {
-    erros.push_back({0, e.what()});
-    return erros;
-  }
-  return Executa(dm, comp, idsNFS);
-}
-
-std::vector<TErroNFSe> TEmissaoNFSe::Executa(Tdm& dm, TRAZeROVaZ& comp,
-                                             const std::vector<int64_t>& idsNFS) {
-  std::vector<TErroNFSe> erros;
-  int atual = 0;
-  for (const int64_t id : idsNFS) {
-    if (Pare && Pare->load()) break;
-    ++atual;
-    if (OnProgresso) OnProgresso(atual, static_cast<int>(idsNFS.size()), id);
-    try {
-      EmiteNota(dm, comp, id, erros);
-    } catch (const std::exception& e) {
-      // a fault of the configuration or of the database ends the run here
-      if (dm.FDConexao.InTransaction()) dm.FDConexao.Rollback();
-      erros.push_back({0, e.what()});
-      break;
-    }
-  }
-  return erros;
-}
+// The claims read only the status, owner, time, pending act, sent text (NFS_XML_RPS), protocol and
+// justification columns; the others name the NFS-e's own columns of the same roles.
+const TTabelaNota kTabelaNFS = {"nfs",
+                                "nfs_id",
+                                "nfs_emitida",
+                                "nfs_fk_empresa",
+                                "nfs_chave_acesso",
+                                "nfs_protocolo",
+                                "nfs_xml_rps",
+                                "nfs_ambiente",
+                                "nfs_reserva_dono",
+                                "nfs_reserva_data",
+                                "nfs_pendencia",
+                                "nfs_id_dps",
+                                "nfs_just_cancelamento",
+                                "nfs_protocolo_cancelamento",
+                                "nfs_data_cancelamento",
+                                "nfs_xml_cancelamento",
+                                "1"};
 
 namespace {
 
+const char* const kOutroPrograma = " está em processamento em outro programa e não foi enviada.";
+
+std::string IdTexto(int64_t id) { return std::to_string(id); }
+
+// An update of note `id` guarded by `g`; false when the row is not in the state it names.
+bool Grava(TDBConnection& c, int64_t id, const std::string& campos, std::vector<TDBValue> v,
+           const TGuarda& g) {
+  v.push_back(TDBValue::Integer(id));
+  g.Valores(v);
+  return TSQLQuery::Exec(c, "update nfs set " + campos + " where nfs_id = ?" + g.Sql(kTabelaNFS),
+                         v) == 1;
+}
+
 // The next RPS number of the configuration, advanced and stored with the note in one
-// transaction; the note's own number when it has one.
-std::string ReservaRps(Tdm& dm, int64_t id, const std::string& idEmpresa, std::string& serie) {
+// transaction; the note's own number when it has one. The note is this run's (`dono`).
+std::string ReservaRps(Tdm& dm, int64_t id, const std::string& idEmpresa, const std::string& dono,
+                       std::string& serie) {
   TDBConnection& c = dm.FDConexao;
   c.StartTransaction();
   try {
@@ -238,10 +224,10 @@ std::string ReservaRps(Tdm& dm, int64_t id, const std::string& idEmpresa, std::s
                     "config_fk_empresa = ?",
                     {empresa});
     auto nota = Registros(c,
-                          "select nfs_rps_reservado, nfs_serie_rps, nfs_emitida from nfs where "
-                          "nfs_id = ? and nfs_fk_empresa = ?",
-                          {TDBValue::Integer(id), empresa});
-    if (nota.empty()) throw std::runtime_error("");
+                          "select nfs_rps_reservado, nfs_serie_rps from nfs where nfs_id = ? and "
+                          "nfs_fk_empresa = ? and nfs_emitida = '4' and nfs_reserva_dono = ?",
+                          {TDBValue::Integer(id), empresa, TDBValue::Text(dono)});
+    if (nota.empty()) throw std::runtime_error("A nota foi alterada por outro processo.");
     std::string numero = Texto(nota[0], "NFS_RPS_RESERVADO");
     if (!numero.empty()) {
       serie = Texto(nota[0], "NFS_SERIE_RPS");
@@ -265,12 +251,13 @@ std::string ReservaRps(Tdm& dm, int64_t id, const std::string& idEmpresa, std::s
     TSQLQuery::Exec(
         c, "update configuracao_sistema set config_num_rps = ? where config_fk_empresa = ?",
         {TDBValue::Text(numero), empresa});
-    const int n =
-        TSQLQuery::Exec(c,
-                        "update nfs set nfs_rps_reservado = ?, nfs_serie_rps = ? where "
-                        "nfs_id = ? and nfs_emitida = '0' and nfs_rps_reservado is null",
-                        {TDBValue::Text(numero), TDBValue::Text(serie), TDBValue::Integer(id)});
-    if (n != 1) throw std::runtime_error("");
+    const int n = TSQLQuery::Exec(c,
+                                  "update nfs set nfs_rps_reservado = ?, nfs_serie_rps = ? where "
+                                  "nfs_id = ? and nfs_emitida = '4' and nfs_reserva_dono = ? and "
+                                  "nfs_rps_reservado is null",
+                                  {TDBValue::Text(numero), TDBValue::Text(serie),
+                                   TDBValue::Integer(id), TDBValue::Text(dono)});
+    if (n != 1) throw std::runtime_error("A nota foi alterada por outro processo.");
     c.Commit();
     return numero;
   } catch (...) {
@@ -279,39 +266,12 @@ std::string ReservaRps(Tdm& dm, int64_t id, const std::string& idEmpresa, std::s
   }
 }
 
-std::string NotaTexto(TNotaFiscal& n) {
-  std::ostringstream s;
-  n.GravarStream(s);
-  return s.str();
-}
-
-}  // namespace
-
-void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<TErroNFSe>& erros) {
+// The note's RPS built into the component's list (one note of batch `lote`) and generated.
+nfse::TNotaFiscal& MontaNota(Tdm& dm, TRAZeROVaZ& comp, const TRegistro& nota,
+                             const std::string& numero, const std::string& serie,
+                             const std::string& lote) {
   TDBConnection& c = dm.FDConexao;
-  const std::string idTexto = std::to_string(id);
   const TDBValue empresaId = TDBValue::Integer(std::stoll(dm.idEmpresa));
-  auto notas = Registros(c, "select * from nfs where nfs_id = ? and nfs_fk_empresa = ?",
-                         {TDBValue::Integer(id), empresaId});
-  if (notas.empty()) {
-    erros.push_back({id, "A NFS-e ID " + idTexto + " não foi encontrada."});
-    return;
-  }
-  const TRegistro& nota = notas[0];
-  if (Texto(nota, "NFS_EMITIDA") != "0") {
-    erros.push_back({id, "A NFS-e ID " + idTexto + " não está aguardando envio."});
-    return;
-  }
-  std::string serie;
-  std::string numero;
-  try {
-    numero = ReservaRps(dm, id, dm.idEmpresa, serie);
-  } catch (const std::exception& e) {
-    const std::string causa = e.what();
-    erros.push_back({id, "Não foi possível reservar o número de RPS da NFS-e ID " + idTexto +
-                             (causa.empty() ? "." : ". " + causa)});
-    return;
-  }
   const TRegistro empresa = PesquisaEmpresa(dm, dm.idEmpresa);
   TRegistro atividade;
   const TDBValue& fkAtividade = Valor(nota, "NFS_FK_ATIVIDADE_EMP");
@@ -332,63 +292,617 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
                                 "e.serv_cod_tributacao_municipio from nfs_servicos s left outer "
                                 "join servico e on (e.serv_id = s.nfserv_fk_servico) where "
                                 "s.nfserv_fk_nfs = ? order by s.nfserv_id",
-                                {TDBValue::Integer(id)});
+                                {Valor(nota, "NFS_ID")});
   const bool producao =
       comp.Configuracoes().WebServices().Ambiente() == TpcnTipoAmbiente::taProducao;
-  const std::string lote =
-      std::to_string(Registros(c, "select gen_id(gen_nfs_lote, 1) as lote from rdb$database", {})
-                         .at(0)
-                         .at("LOTE")
-                         .AsInteger());
-
   comp.NotasFiscais().Clear();
   comp.NotasFiscais().NumeroLote = lote;
   comp.NotasFiscais().Transacao = true;
-  TNotaFiscal& n = comp.NotasFiscais().New();
+  nfse::TNotaFiscal& n = comp.NotasFiscais().New();
   // the issuer's clock, whatever zone the machine runs in
   MontaRps(n.NFSe(), nota, linhas, empresa, atividade, producao, numero, serie,
            DataHoraAtualNoFusoConfigurado(comp));
   comp.NotasFiscais().GerarNFSe();
-  comp.Emitir(lote, TmodoEnvio::meAutomatico, false);
+  return n;
+}
 
-  const TNFSeEmiteResponse& r = comp.WebService().Emite;
-  const bool autorizada = r.Sucesso && r.Erros.Count() == 0 && !Trim(r.NumeroNota).empty();
-  if (!autorizada) {
-    auto motivos = MotivosResposta(r);
-    if (motivos.empty())
-      motivos.push_back("A prefeitura não devolveu o número da NFS-e: a nota não foi autorizada.");
-    for (auto& m : motivos) erros.push_back({id, std::move(m)});
-    return;
+// The identity the note went out under, from its row.
+TIdentidadeNFSe Identidade(Tdm& dm, const TRegistro& r) {
+  TIdentidadeNFSe i;
+  i.Rps = Texto(r, "NFS_RPS_RESERVADO");
+  if (i.Rps.empty()) i.Rps = Texto(r, "NFS_RPS");
+  i.SerieRps = Texto(r, "NFS_SERIE_RPS");
+  if (i.SerieRps.empty()) {
+    auto cfg = Registros(dm.FDConexao,
+                         "select config_serie_nfse from configuracao_sistema where "
+                         "config_fk_empresa = ?",
+                         {Valor(r, "NFS_FK_EMPRESA")});
+    if (!cfg.empty()) i.SerieRps = Texto(cfg[0], "CONFIG_SERIE_NFSE");
   }
-  if (comp.NotasFiscais().Count() > 0 && comp.NotasFiscais()[0].XmlNfse().empty()) {
-    try {  // the note's XML, when the emission did not bring it
-      comp.ConsultarNFSePorRps(r.NumeroRps.empty() ? numero : r.NumeroRps,
-                               r.SerieRps.empty() ? serie : r.SerieRps, "1", r.CodigoVerificacao);
-    } catch (const std::exception&) {
-      // the note is issued either way; its XML can be fetched again from the list
+  i.IdDps = Texto(r, "NFS_ID_DPS");
+  i.Chave = Texto(r, "NFS_CHAVE_ACESSO");
+  if (i.Chave.empty()) i.Chave = ChaveDoXmlNFSe(Texto(r, "NFS_XML_NOTA"));
+  i.Protocolo = Texto(r, "NFS_PROTOCOLO");
+  i.Lote = Texto(r, "NFS_NUM_LOTE");
+  i.CodigoVerificacao = Texto(r, "NFS_CODIGO_VERIFICACAO");
+  i.Valor = Numero(r, "NFS_VALOR_TOTAL_SERVICOS");
+  return i;
+}
+
+std::string Linhas(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& l : v) s += (s.empty() ? "" : "\r\n") + l;
+  return s;
+}
+
+}  // namespace
+
+// One note this run holds: its connection, component, claim and row, and where its outcome goes.
+struct TEmissaoNFSe::TCaso {
+  Tdm& dm;
+  TRAZeROVaZ& comp;
+  TReservaNFe& reserva;
+  int64_t id;
+  TIdentidadeNFSe ident;
+  std::vector<TErroNFSe>& erros;
+  std::string retorno;              // the emission's reply, stored with the note it gave
+  std::vector<std::string> recusa;  // a refusal that the consultation checks
+  std::string mensagem;
+
+  void Erro(const std::string& m) { erros.push_back({id, m}); }
+  TGuarda Guarda() const { return reserva.Guarda(); }
+  // The service holds nothing of it: not issued, its RPS kept for the next send.
+  void NaoEmitida() {
+    Grava(dm.FDConexao, id,
+          "nfs_emitida = '0', nfs_pendencia = null, nfs_reserva_dono = null, nfs_reserva_data = "
+          "null",
+          {}, Guarda());
+  }
+  // In doubt still: the claim let go, the status and the pending act kept.
+  void Solta() {
+    TSQLQuery::Exec(dm.FDConexao,
+                    "update nfs set nfs_reserva_dono = null, nfs_reserva_data = null where nfs_id "
+                    "= ? and nfs_reserva_dono = ?",
+                    {TDBValue::Integer(id), TDBValue::Text(reserva.Dono())});
+  }
+};
+
+TEmissaoNFSe::TEmissaoNFSe(std::string caminhoBase, std::string idEmpresa)
+    : caminhoBase_(std::move(caminhoBase)), idEmpresa_(std::move(idEmpresa)) {}
+
+// the issuer's clock, whatever zone the machine runs in
+TDateTime TEmissaoNFSe::Momento(TRAZeROVaZ& comp) const {
+  return Agora ? Agora() : DataHoraAtualNoFusoConfigurado(comp);
+}
+
+namespace {
+
+// The run's own connection and component; false (reported) when the set-up failed.
+bool Abre(Tdm& dm, TRAZeROVaZ& comp, const std::string& caminho, const std::string& empresa,
+          const std::function<void(TRAZeROVaZ&)>& apos, std::vector<TErroNFSe>& erros) {
+  try {
+    TacUtils::conecta(dm.FDConexao, caminho);
+    dm.idEmpresa = empresa;
+    dm.caminhoBaseDados = caminho;
+    ConfigurandoNFSe(dm, comp, false);
+    if (apos) apos(comp);
+  } catch (const std::exception& e) {
+    erros.push_back({0, e.what()});
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<TErroNFSe> TEmissaoNFSe::Executa(const std::vector<int64_t>& idsNFS) {
+  std::vector<TErroNFSe> erros;
+  Tdm dm{"TessalyNFe"};
+  TRAZeROVaZ comp;
+  if (!Abre(dm, comp, caminhoBase_, idEmpresa_, AposConfigurar, erros)) return erros;
+  return Executa(dm, comp, idsNFS);
+}
+
+std::vector<TErroNFSe> TEmissaoNFSe::Executa(Tdm& dm, TRAZeROVaZ& comp,
+                                             const std::vector<int64_t>& idsNFS) {
+  std::vector<TErroNFSe> erros;
+  int atual = 0;
+  for (const int64_t id : idsNFS) {
+    if (Pare && Pare->load()) break;
+    ++atual;
+    if (OnProgresso) OnProgresso(atual, static_cast<int>(idsNFS.size()), id);
+    try {
+      EmiteNota(dm, comp, id, erros);
+    } catch (const std::exception& e) {
+      // a fault of the configuration or of the database ends the run here
+      if (dm.FDConexao.InTransaction()) dm.FDConexao.Rollback();
+      erros.push_back({0, e.what()});
+      break;
     }
   }
-  const std::string xmlNota =
-      comp.NotasFiscais().Count() > 0 ? NotaTexto(comp.NotasFiscais()[0]) : std::string();
-  const TDateTime emissao = r.Data.IsZero() ? DataHoraAtualNoFusoConfigurado(comp) : r.Data;
-  const int gravadas = TSQLQuery::Exec(
-      c,
-      "update nfs set nfs_numero = ?, nfs_rps = ?, nfs_serie = ?, nfs_data_emissao = ?, "
-      "nfs_hora_emissao = ?, nfs_emitida = '1', nfs_codigo_verificacao = ?, nfs_protocolo = ?, "
-      "nfs_num_lote = ?, nfs_xml_rps = ?, nfs_xml_nota = ?, nfs_ambiente = ? where nfs_id = ? and "
-      "nfs_emitida = '0'",
-      {TDBValue::Text(Trim(r.NumeroNota)),
-       TDBValue::Text(r.NumeroRps.empty() ? numero : r.NumeroRps), TDBValue::Text(r.SerieNota),
-       TDBValue::Date(emissao), TDBValue::Time(emissao), TDBValue::Text(r.CodigoVerificacao),
-       TDBValue::Text(r.Protocolo), TDBValue::Text(r.NumeroLote.empty() ? lote : r.NumeroLote),
-       TDBValue::Text(r.ArquivoRetorno), TDBValue::Text(xmlNota),
-       TDBValue::Text(producao ? "P" : "H"), TDBValue::Integer(id)});
-  if (gravadas != 1) {
-    const std::string msg = "A NFS-e número " + Trim(r.NumeroNota) + " (RPS " + numero +
-                            ") foi emitida pela prefeitura, mas a nota ID " + idTexto +
+  return erros;
+}
+
+void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<TErroNFSe>& erros) {
+  TDBConnection& c = dm.FDConexao;
+  const std::string idTexto = IdTexto(id);
+  auto antes = Registros(c,
+                         "select nfs_emitida, nfs_rps_reservado from nfs where nfs_id = ? and "
+                         "nfs_fk_empresa = ?",
+                         {TDBValue::Integer(id), TDBValue::Integer(std::stoll(dm.idEmpresa))});
+  if (antes.empty()) {
+    erros.push_back({id, "A NFS-e ID " + idTexto + " não foi encontrada."});
+    return;
+  }
+  const std::string situacao = Texto(antes[0], "NFS_EMITIDA");
+  TReservaNFe reserva(c, kTabelaNFS);
+  if (situacao == "4") {
+    erros.push_back({id, "A NFS-e ID " + idTexto +
+                             " está em dúvida ou em processamento em outro programa e não foi "
+                             "enviada: consulte-a na lista de NFS-e."});
+    return;
+  }
+  if (situacao != "0") {
+    erros.push_back({id, "A NFS-e ID " + idTexto + " não está aguardando envio."});
+    return;
+  }
+  if (!reserva.ReservaEnvio(id)) {
+    erros.push_back({id, "A NFS-e ID " + idTexto + kOutroPrograma});
+    return;
+  }
+  // an RPS that went out before may be at the municipality: its refusal is checked there
+  const bool jaSaiu = !Texto(antes[0], "NFS_RPS_RESERVADO").empty();
+  std::string serie;
+  std::string numero;
+  try {
+    numero = ReservaRps(dm, id, dm.idEmpresa, reserva.Dono(), serie);
+  } catch (const std::exception& e) {
+    reserva.Libera(id);
+    const std::string causa = e.what();
+    erros.push_back({id, "Não foi possível reservar o número de RPS da NFS-e ID " + idTexto +
+                             (causa.empty() ? "." : ". " + causa)});
+    return;
+  }
+  const TRegistro nota =
+      Registros(c, "select * from nfs where nfs_id = ?", {TDBValue::Integer(id)}).at(0);
+  TCaso k{dm, comp, reserva, id, Identidade(dm, nota), erros, "", {}, ""};
+  k.ident.Rps = numero;
+  k.ident.SerieRps = serie;
+  std::string lote;
+  try {
+    lote =
+        std::to_string(Registros(c, "select gen_id(gen_nfs_lote, 1) as lote from rdb$database", {})
+                           .at(0)
+                           .at("LOTE")
+                           .AsInteger());
+    nfse::TNotaFiscal& n = MontaNota(dm, comp, nota, numero, serie, lote);
+    k.ident.IdDps = n.NFSe().InfID.ID;
+    k.ident.Lote = lote;
+    const bool producao =
+        comp.Configuracoes().WebServices().Ambiente() == TpcnTipoAmbiente::taProducao;
+    // what leaves and the identity it leaves under, stored before it leaves
+    if (!Grava(c, id, "nfs_xml_rps = ?, nfs_id_dps = ?, nfs_num_lote = ?, nfs_ambiente = ?",
+               {TDBValue::Text(n.XmlRps()), TDBValue::Text(k.ident.IdDps), TDBValue::Text(lote),
+                TDBValue::Text(producao ? "P" : "H")},
+               k.Guarda())) {
+      erros.push_back({id, "A NFS-e ID " + idTexto + kOutroPrograma});
+      return;
+    }
+  } catch (...) {
+    reserva.Libera(id);
+    throw;
+  }
+
+  std::string falha;
+  try {
+    comp.Emitir(lote, TmodoEnvio::meAutomatico, false);
+  } catch (const std::exception& e) {
+    if (comp.WebService().Emite.Envio == TEnvioNFSe::enNaoEnviado) {
+      k.NaoEmitida();  // nothing left
+      throw;
+    }
+    falha = e.what();
+  }
+  Passo("enviada");
+  const TNFSeEmiteResponse& r = comp.WebService().Emite;
+  const TCodigosDesfecho codigos = CodigosDesfecho(comp);
+  TNotaDoServico emitida = NotaDaEmissao(comp, numero);
+  TVereditoNFSe v =
+      falha.empty() ? VereditoDaEmissao(r, emitida.Numero, codigos) : TVereditoNFSe::vnSemResposta;
+  std::vector<std::string> motivos = MotivosResposta(r);
+  if (!falha.empty()) motivos.push_back(falha);
+  k.retorno = r.ArquivoRetorno;
+  if (!r.NumeroLote.empty()) k.ident.Lote = r.NumeroLote;
+  switch (v) {
+    case TVereditoNFSe::vnEmitida:
+      if (emitida.Xml.empty()) {
+        // the note's XML, when the emission did not bring it
+        TIdentidadeNFSe i = k.ident;
+        i.Chave = emitida.Chave;
+        try {
+          const TNotaDoServico q = ConsultaPorIdentidade(comp, i, false);
+          if (q.Veredito == TVereditoNFSe::vnEmitida) {
+            emitida.Xml = q.Xml;
+            if (emitida.Chave.empty()) emitida.Chave = q.Chave;
+          }
+        } catch (const std::exception&) {
+          // the note is issued either way; its XML can be fetched again from the list
+        }
+      }
+      // what came beside the note is told with it
+      if (GravaEmitida(k, emitida))
+        for (auto& m : motivos) k.Erro(m);
+      return;
+    case TVereditoNFSe::vnRecusada:
+      if (!jaSaiu) break;
+      // an earlier send of this RPS may be what the service holds
+      k.recusa = motivos;
+      [[fallthrough]];
+    case TVereditoNFSe::vnDuplicada:
+    case TVereditoNFSe::vnSemResposta: {
+      // the protocol of a batch the service accepted, for the batch query
+      if (!r.Protocolo.empty()) {
+        k.ident.Protocolo = r.Protocolo;
+        Grava(c, id, "nfs_protocolo = ?", {TDBValue::Text(r.Protocolo)}, k.Guarda());
+      }
+      TNotaDoServico q;
+      try {
+        q = ConsultaPorIdentidade(comp, k.ident, false);
+      } catch (const std::exception& e) {
+        q.Motivos.push_back(e.what());
+      }
+      if (k.recusa.empty() && q.Motivos.empty()) q.Motivos = motivos;
+      Desfecho(k, q, v == TVereditoNFSe::vnDuplicada);
+      return;
+    }
+    default:
+      break;
+  }
+  // refused, or nothing left: not issued, its RPS kept
+  k.NaoEmitida();
+  if (motivos.empty())
+    motivos.push_back("A prefeitura não devolveu o número da NFS-e: a nota não foi autorizada.");
+  for (auto& m : motivos) k.Erro(m);
+}
+
+bool TEmissaoNFSe::GravaEmitida(TCaso& k, const TNotaDoServico& n) {
+  const bool cancelada = n.Veredito == TVereditoNFSe::vnCancelada;
+  const TDateTime emissao = n.Emissao.IsZero() ? Momento(k.comp) : n.Emissao;
+  std::string campos =
+      "nfs_emitida = ?, nfs_numero = ?, nfs_rps = ?, nfs_serie = ?, nfs_data_emissao = ?, "
+      "nfs_hora_emissao = ?, nfs_codigo_verificacao = ?, nfs_pendencia = null, nfs_reserva_dono "
+      "= null, nfs_reserva_data = null";
+  std::vector<TDBValue> v = {TDBValue::Text(cancelada ? "2" : "1"),
+                             TDBValue::Text(n.Numero),
+                             TDBValue::Text(k.ident.Rps),
+                             TDBValue::Text(n.Serie),
+                             TDBValue::Date(emissao),
+                             TDBValue::Time(emissao),
+                             TDBValue::Text(n.CodigoVerificacao)};
+  // what the service gave; what it did not give stays as the row has it
+  const std::pair<const char*, std::string> opcionais[] = {
+      {"nfs_protocolo", n.Protocolo},
+      {"nfs_num_lote", k.ident.Lote},
+      {"nfs_xml_rps", k.retorno},
+      {"nfs_xml_nota", n.Xml},
+      {"nfs_chave_acesso", n.Chave},
+      {"nfs_protocolo_cancelamento", n.ProtocoloCancelamento},
+      {"nfs_xml_cancelamento", n.RetornoCancelamento}};
+  for (const auto& [campo, valor] : opcionais)
+    if (!valor.empty()) {
+      campos += std::string(", ") + campo + " = ?";
+      v.push_back(TDBValue::Text(valor));
+    }
+  if (cancelada) {
+    campos += ", nfs_data_cancelamento = ?";
+    v.push_back(TDBValue::DateTime(n.Cancelamento.IsZero() ? Momento(k.comp) : n.Cancelamento));
+  }
+  if (!Grava(k.dm.FDConexao, k.id, campos, v, k.Guarda())) {
+    const std::string msg = "A NFS-e número " + n.Numero + " (RPS " + k.ident.Rps +
+                            ") foi emitida pela prefeitura, mas a nota ID " + IdTexto(k.id) +
                             " não está mais aguardando envio no banco de dados.";
     bool tratado = false;
-    comp.FazerLog(msg, tratado);
-    erros.push_back({id, msg});
+    k.comp.FazerLog(msg, tratado);
+    k.Erro(msg);
+    return false;
   }
+  k.mensagem = cancelada ? "Nota Fiscal Cancelada!" : "Nota Fiscal Autorizada!";
+  Passo("gravada");
+  return true;
+}
+
+void TEmissaoNFSe::Desfecho(TCaso& k, const TNotaDoServico& q, bool duplicada) {
+  const std::string nota = "A NFS-e ID " + IdTexto(k.id) + " (RPS " + k.ident.Rps + ")";
+  switch (q.Veredito) {
+    case TVereditoNFSe::vnEmitida:
+    case TVereditoNFSe::vnCancelada:
+      GravaEmitida(k, q);
+      return;
+    case TVereditoNFSe::vnInexistente:
+      if (duplicada) break;  // it said it had it: the two answers settle nothing
+      k.NaoEmitida();
+      if (!k.recusa.empty()) {
+        for (const auto& m : k.recusa) k.Erro(m);
+      } else {
+        k.mensagem = nota + " não chegou à prefeitura: ela voltou a aguardar envio.";
+        k.Erro(k.mensagem + " Emita-a de novo.");
+      }
+      return;
+    default:
+      break;
+  }
+  k.Solta();
+  k.mensagem = nota +
+               " ficou em dúvida: a prefeitura pode tê-la emitido, e a consulta não o confirmou. "
+               "Ela é consultada de novo quando a lista de NFS-e é aberta, ou por \"Consultar "
+               "NFS-e\"; não a clone nem a exclua.";
+  k.Erro(k.mensagem);
+  for (const auto& m : k.recusa) k.Erro(m);
+  for (const auto& m : q.Motivos) k.Erro(m);
+}
+
+void TEmissaoNFSe::DesfechoCancelamento(TCaso& k, const TNotaDoServico& q,
+                                        const std::vector<std::string>& recusa) {
+  TDBConnection& c = k.dm.FDConexao;
+  if (q.Veredito == TVereditoNFSe::vnCancelada) {
+    const TDateTime momento = q.Cancelamento.IsZero() ? Momento(k.comp) : q.Cancelamento;
+    std::string campos =
+        "nfs_emitida = '2', nfs_data_cancelamento = ?, nfs_pendencia = null, nfs_reserva_dono = "
+        "null, nfs_reserva_data = null";
+    std::vector<TDBValue> v = {TDBValue::DateTime(momento)};
+    if (!q.ProtocoloCancelamento.empty()) {
+      campos += ", nfs_protocolo_cancelamento = ?";
+      v.push_back(TDBValue::Text(q.ProtocoloCancelamento));
+    }
+    if (!q.RetornoCancelamento.empty()) {
+      campos += ", nfs_xml_cancelamento = ?";
+      v.push_back(TDBValue::Text(q.RetornoCancelamento));
+    }
+    if (!Grava(c, k.id, campos, v, k.Guarda())) {
+      k.Erro("A prefeitura cancelou a NFS-e ID " + IdTexto(k.id) +
+             ", mas a nota não está mais em cancelamento no banco de dados.");
+      return;
+    }
+    k.mensagem = recusa.empty() ? "Cancelamento Realizado com Sucesso!"
+                                : "A prefeitura já tinha registrado o cancelamento desta NFS-e.";
+    return;
+  }
+  // the service shows it not cancelled, or a refusal said so: issued again
+  if ((q.Veredito == TVereditoNFSe::vnEmitida && !q.CancelamentoIncerto) || !recusa.empty()) {
+    DevolveAutorizada(c, kTabelaNFS, k.id, k.Guarda());
+    if (!recusa.empty()) {
+      for (const auto& m : recusa) k.Erro(m);
+    } else {
+      k.mensagem = "A prefeitura não registrou o cancelamento da NFS-e ID " + IdTexto(k.id) +
+                   ": ela continua autorizada.";
+      k.Erro(k.mensagem + " Envie o cancelamento de novo.");
+    }
+    return;
+  }
+  k.Solta();
+  k.mensagem = "O cancelamento da NFS-e ID " + IdTexto(k.id) +
+               " ficou em dúvida: a prefeitura pode tê-lo registrado, e a consulta não o "
+               "confirmou. Ela é consultada de novo quando a lista de NFS-e é aberta, ou por "
+               "\"Consultar NFS-e\".";
+  k.Erro(k.mensagem);
+  for (const auto& m : q.Motivos) k.Erro(m);
+}
+
+std::vector<TErroNFSe> TEmissaoNFSe::Liquida(Tdm& dm, TRAZeROVaZ& comp, int64_t id,
+                                             std::string& mensagem, const std::string& dono) {
+  return LiquidaNota(dm, comp, id, mensagem, dono, true);
+}
+
+std::vector<TErroNFSe> TEmissaoNFSe::LiquidaNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id,
+                                                 std::string& mensagem, const std::string& dono,
+                                                 bool relataOutro) {
+  std::vector<TErroNFSe> erros;
+  TDBConnection& c = dm.FDConexao;
+  TReservaNFe reserva(c, kTabelaNFS, dono);
+  std::string outro;
+  if (!reserva.ReservaPendente(id, &outro)) {
+    // a fresh claim of another run is that run's to settle
+    if (!outro.empty() && relataOutro)
+      erros.push_back(
+          {id, "A NFS-e ID " + IdTexto(id) + " está em processamento em outro programa."});
+    return erros;
+  }
+  const auto linhas = Registros(c, "select * from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+  if (linhas.empty()) return erros;
+  const TRegistro& nota = linhas[0];
+  const bool cancelamento = Texto(nota, "NFS_PENDENCIA") == "C";
+  if (!cancelamento && Valor(nota, "NFS_XML_RPS").IsNull()) {
+    // nothing left: not issued
+    reserva.Libera(id);
+    mensagem = "A NFS-e ID " + IdTexto(id) + " não chegou a ser enviada: ela aguarda envio.";
+    return erros;
+  }
+  TCaso k{dm, comp, reserva, id, Identidade(dm, nota), erros, "", {}, ""};
+  TNotaDoServico q;
+  try {
+    q = ConsultaPorIdentidade(comp, k.ident, cancelamento);
+  } catch (const std::exception& e) {
+    k.Solta();
+    k.Erro(e.what());
+    return erros;
+  }
+  if (cancelamento)
+    DesfechoCancelamento(k, q, {});
+  else
+    Desfecho(k, q, false);
+  mensagem = k.mensagem;
+  return erros;
+}
+
+std::vector<TErroNFSe> TEmissaoNFSe::CompletaEmDuvida() {
+  std::vector<TErroNFSe> erros;
+  Tdm dm{"TessalyNFe"};
+  TRAZeROVaZ comp;
+  if (!Abre(dm, comp, caminhoBase_, idEmpresa_, AposConfigurar, erros)) return erros;
+  return CompletaEmDuvida(dm, comp);
+}
+
+std::vector<TErroNFSe> TEmissaoNFSe::CompletaEmDuvida(Tdm& dm, TRAZeROVaZ& comp) {
+  std::vector<TErroNFSe> erros;
+  const auto ids = Registros(dm.FDConexao,
+                             "select nfs_id from nfs where nfs_fk_empresa = ? and nfs_emitida = "
+                             "'4' order by nfs_id",
+                             {TDBValue::Integer(std::stoll(dm.idEmpresa))});
+  for (const TRegistro& r : ids) {
+    if (Pare && Pare->load()) break;
+    std::string mensagem;
+    try {
+      for (auto& e : LiquidaNota(dm, comp, Valor(r, "NFS_ID").AsInteger(), mensagem, "", false))
+        erros.push_back(std::move(e));
+    } catch (const std::exception& e) {
+      erros.push_back({Valor(r, "NFS_ID").AsInteger(), e.what()});
+    }
+  }
+  return erros;
+}
+
+std::vector<TErroNFSe> TEmissaoNFSe::Consulta(Tdm& dm, TRAZeROVaZ& comp, int64_t id,
+                                              std::string& mensagem) {
+  TDBConnection& c = dm.FDConexao;
+  const auto linhas =
+      Registros(c, "select * from nfs where nfs_id = ? and nfs_fk_empresa = ?",
+                {TDBValue::Integer(id), TDBValue::Integer(std::stoll(dm.idEmpresa))});
+  if (linhas.empty()) return {};
+  const TRegistro& nota = linhas[0];
+  const std::string situacao = Texto(nota, "NFS_EMITIDA");
+  if (situacao == "4") {
+    auto erros = Liquida(dm, comp, id, mensagem);
+    // what the note is now, as the consultation tells it
+    const auto agora =
+        Registros(c, "select nfs_emitida from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+    const std::string s = agora.empty() ? "" : Texto(agora[0], "NFS_EMITIDA");
+    if (erros.empty() && s == "1") mensagem = "Nota Fiscal Autorizada!";
+    if (erros.empty() && s == "2") mensagem = "Nota Fiscal Cancelada!";
+    return erros;
+  }
+  std::vector<TErroNFSe> erros;
+  TIdentidadeNFSe ident = Identidade(dm, nota);
+  if (situacao == "0") {
+    if (Texto(nota, "NFS_RPS_RESERVADO").empty()) {
+      mensagem = "A NFS-e ID " + IdTexto(id) + " ainda não foi enviada à prefeitura.";
+      return erros;
+    }
+    // a note sent before its identity was kept: the identity its RPS gives
+    if (ident.IdDps.empty() &&
+        comp.Configuracoes().Geral().Provedor() == TnfseProvedor::proPadraoNacional)
+      ident.IdDps = MontaNota(dm, comp, nota, ident.Rps, ident.SerieRps, "1").NFSe().InfID.ID;
+  }
+  const TNotaDoServico q = ConsultaPorIdentidade(comp, ident, true);
+  const bool achada =
+      q.Veredito == TVereditoNFSe::vnEmitida || q.Veredito == TVereditoNFSe::vnCancelada;
+  if (achada && situacao == "0") {
+    // the service holds the note whose reply was lost: it is stored now
+    TReservaNFe reserva(c, kTabelaNFS);
+    if (!reserva.ReservaEnvio(id)) {
+      erros.push_back(
+          {id, "A NFS-e ID " + IdTexto(id) + " está em processamento em outro programa."});
+      return erros;
+    }
+    TCaso k{dm, comp, reserva, id, ident, erros, "", {}, ""};
+    if (!GravaEmitida(k, q)) reserva.Libera(id);
+    mensagem = k.mensagem;
+    return erros;
+  }
+  if (achada) {
+    const TDBValue chave = TDBValue::Integer(id);
+    // what the row lacks: the note's XML and key, and a cancellation the service holds
+    if (!q.Xml.empty())
+      TSQLQuery::Exec(c,
+                      "update nfs set nfs_xml_nota = ? where nfs_id = ? and nfs_xml_nota is null",
+                      {TDBValue::Text(q.Xml), chave});
+    if (!q.Chave.empty())
+      TSQLQuery::Exec(c,
+                      "update nfs set nfs_chave_acesso = ? where nfs_id = ? and nfs_chave_acesso "
+                      "is null",
+                      {TDBValue::Text(q.Chave), chave});
+    if (q.Veredito == TVereditoNFSe::vnCancelada && situacao == "1")
+      TSQLQuery::Exec(c,
+                      "update nfs set nfs_emitida = '2', nfs_data_cancelamento = ?, "
+                      "nfs_protocolo_cancelamento = ? where nfs_id = ? and nfs_emitida = '1'",
+                      {TDBValue::DateTime(q.Cancelamento.IsZero() ? Momento(comp) : q.Cancelamento),
+                       TDBValue::Text(q.ProtocoloCancelamento), chave});
+    mensagem = q.Veredito == TVereditoNFSe::vnCancelada ? "Nota Fiscal Cancelada!"
+                                                        : "Nota Fiscal Autorizada!";
+    return erros;
+  }
+  if (q.Veredito == TVereditoNFSe::vnInexistente && situacao == "0") {
+    mensagem = "A prefeitura não tem NFS-e do RPS " + ident.Rps + " da NFS-e ID " + IdTexto(id) +
+               ": ela continua aguardando envio.";
+    return erros;
+  }
+  std::string texto = Linhas(q.Motivos);
+  erros.push_back({id, texto.empty() ? "A prefeitura não devolveu a NFS-e consultada." : texto});
+  return erros;
+}
+
+std::vector<TErroNFSe> TEmissaoNFSe::Cancela(Tdm& dm, TRAZeROVaZ& comp, int64_t id,
+                                             const std::string& justificativa,
+                                             const std::function<void(TEnvioCancelamento&)>& envia,
+                                             std::string& mensagem) {
+  std::vector<TErroNFSe> erros;
+  TDBConnection& c = dm.FDConexao;
+  TReservaNFe reserva(c, kTabelaNFS);
+  if (!reserva.ReservaCancelamento(id, justificativa)) {
+    erros.push_back({id, "A NFS-e ID " + IdTexto(id) +
+                             " não está mais autorizada ou está em processamento em outro "
+                             "programa: o cancelamento não foi enviado."});
+    return erros;
+  }
+  const TRegistro nota =
+      Registros(c, "select * from nfs where nfs_id = ?", {TDBValue::Integer(id)}).at(0);
+  TCaso k{dm, comp, reserva, id, Identidade(dm, nota), erros, "", {}, ""};
+  TEnvioCancelamento e;
+  std::string falha;
+  try {
+    envia(e);
+  } catch (const std::exception& ex) {
+    if (!e.Resposta || e.Resposta->Envio == TEnvioNFSe::enNaoEnviado) {
+      DevolveAutorizada(c, kTabelaNFS, id, k.Guarda());  // nothing left
+      throw;
+    }
+    falha = ex.what();
+  }
+  const TNFSeWebserviceResponse& r = *e.Resposta;
+  const TVereditoNFSe v = falha.empty() ? VereditoDoCancelamento(r) : TVereditoNFSe::vnSemResposta;
+  std::vector<std::string> motivos = MotivosResposta(r);
+  if (!falha.empty()) motivos.push_back(falha);
+  switch (v) {
+    case TVereditoNFSe::vnCancelada: {
+      TNotaDoServico q;
+      q.Veredito = v;
+      q.Cancelamento = e.Momento;
+      q.ProtocoloCancelamento = e.Protocolo;
+      q.RetornoCancelamento = r.ArquivoRetorno;
+      DesfechoCancelamento(k, q, {});
+      break;
+    }
+    case TVereditoNFSe::vnNaoEnviada:
+      DevolveAutorizada(c, kTabelaNFS, id, k.Guarda());
+      if (motivos.empty()) motivos.push_back("O cancelamento não foi enviado.");
+      for (auto& m : motivos) k.Erro(m);
+      break;
+    default: {
+      // refused or lost: the service shows whether the note is cancelled
+      if (v == TVereditoNFSe::vnRecusada && motivos.empty())
+        motivos.push_back("O provedor não confirmou o cancelamento e não informou o motivo.");
+      TNotaDoServico q;
+      try {
+        q = ConsultaPorIdentidade(comp, k.ident, true);
+      } catch (const std::exception& ex) {
+        q.Motivos.push_back(ex.what());
+      }
+      if (v != TVereditoNFSe::vnRecusada)
+        q.Motivos.insert(q.Motivos.begin(), motivos.begin(), motivos.end());
+      DesfechoCancelamento(k, q,
+                           v == TVereditoNFSe::vnRecusada ? motivos : std::vector<std::string>{});
+      break;
+    }
+  }
+  mensagem = k.mensagem;
+  return erros;
 }

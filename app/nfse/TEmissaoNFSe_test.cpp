@@ -18,21 +18,7 @@ namespace {
 using namespace teste_nfse_telas;
 using teste_nfse::TRespostaNFSe;
 
-class EmissaoNFSeTest : public TLoopbackNFSe {
- protected:
-  std::vector<TErroNFSe> Emite(const std::vector<int64_t>& ids) {
-    TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
-    return run.Executa(ids);
-  }
-  std::string Nota(int64_t id, const std::string& coluna) {
-    return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
-  }
-  static std::string Motivos(const std::vector<TErroNFSe>& erros) {
-    std::string s;
-    for (const auto& e : erros) s += std::to_string(e.idNFS) + ": " + e.Motivo + "|";
-    return s;
-  }
-};
+class EmissaoNFSeTest : public TLoopbackNFSe {};
 
 TEST_P(EmissaoNFSeTest, TwoMarkedNotesGetConsecutiveRpsAndTheReplyIsStored) {
   const int64_t a = banco->NovaNota({{"2.75", "100", "5"}});
@@ -128,25 +114,36 @@ TEST_P(EmissaoNFSeTest, AReplyWithoutANoteNumberIsNotAuthorised) {
       "<EnviarLoteRpsSincronoResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaNfse>"
       "<ListaMensagemRetorno><MensagemRetorno><Codigo>E999</Codigo><Mensagem>Falha</Mensagem>"
       "</MensagemRetorno></ListaMensagemRetorno></ListaNfse></EnviarLoteRpsSincronoResposta>";
+  // a reply without a note settles nothing: the query by RPS says whether the municipality holds
+  // the note; a refusal of its own settles it at once
   struct TCaso {
     const char* nome;
     std::string resposta, motivo;
+    int consultas;
   } casos[] = {
       {"sem número e sem erro", semNumero,
-       "A prefeitura não devolveu o número da NFS-e: a nota não foi autorizada."},
+       " (RPS 42) não chegou à prefeitura: ela voltou a aguardar envio. Emita-a de novo.", 1},
       {"linha de erro sem número", comErro,
-       "Código  : E999\r\nMensagem: Falha\r\nCorreção: \r\n---------"},
+       "Código  : E999\r\nMensagem: Falha\r\nCorreção: \r\n---------", 0},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.nome);
+    Servidor().Limpar();
     const int64_t id = banco->NovaNota({{"1", "100", "5"}});
     Servidor().Responder("RecepcionarLoteRpsSincrono", {TRespostaNFSe::ComCorpo(c.resposta)});
+    Servidor().Responder("ConsultarNfsePorRps",
+                         {TRespostaNFSe::ComCorpo(RespostaErros(
+                             {{"E4", "Esse RPS nao foi enviado para a nossa base de dados"}},
+                             "ConsultarNfseRpsResposta"))});
     const auto erros = Emite({id});
     ASSERT_FALSE(erros.empty());
     EXPECT_EQ(erros[0].idNFS, id);
-    EXPECT_EQ(erros[0].Motivo, c.motivo);
+    EXPECT_EQ(erros[0].Motivo,
+              c.consultas ? "A NFS-e ID " + std::to_string(id) + c.motivo : c.motivo);
     EXPECT_EQ(Nota(id, "nfs_emitida"), "0");
     EXPECT_EQ(Nota(id, "nfs_numero"), "<nulo>");
+    EXPECT_EQ(Servidor().Requisicoes("ConsultarNfsePorRps").size(),
+              static_cast<size_t>(c.consultas));
   }
 }
 
@@ -184,6 +181,96 @@ TEST_P(EmissaoNFSeTest, ANoteIssuedWhoseRowChangedMeanwhileIsReported) {
             "A NFS-e número 701 (RPS 42) foi emitida pela prefeitura, mas a nota ID " +
                 std::to_string(id) + " não está mais aguardando envio no banco de dados.");
   EXPECT_EQ(Nota(id, "nfs_numero"), "<nulo>");  // nothing was written over the other's change
+}
+
+TEST_P(EmissaoNFSeTest, ALostReplyOrADuplicateIsSettledByTheQueryByRps) {
+  const std::string nenhuma = RespostaErros(
+      {{"E4", "Esse RPS nao foi enviado para a nossa base de dados"}}, "ConsultarNfseRpsResposta");
+  struct TCaso {
+    const char* nome;
+    TRespostaNFSe emissao;
+    std::vector<TRespostaNFSe> consulta;
+    int64_t valor;
+    std::string situacao, motivo;
+  } casos[] = {
+      {"resposta perdida, a nota na prefeitura",
+       TRespostaNFSe::Queda(),
+       {TRespostaNFSe::ComCorpo(RespostaConsultaRps("801", "#"))},
+       100,
+       "1",
+       ""},
+      {"recusa por duplicidade",
+       TRespostaNFSe::ComCorpo(RespostaErros({{"E10", "RPS ja informado"}})),
+       {TRespostaNFSe::ComCorpo(RespostaConsultaRps("802", "#"))},
+       100,
+       "1",
+       ""},
+      {"resposta perdida, nada na prefeitura",
+       TRespostaNFSe::Queda(),
+       {TRespostaNFSe::ComCorpo(nenhuma)},
+       100,
+       "0",
+       " (RPS #) não chegou à prefeitura: ela voltou a aguardar envio. Emita-a de novo."},
+      {"a consulta falha",
+       TRespostaNFSe::Queda(),
+       {TRespostaNFSe::Queda()},
+       100,
+       "4",
+       " (RPS #) ficou em dúvida: a prefeitura pode tê-la emitido, e a consulta não o confirmou."},
+      {"a nota de outro valor",
+       TRespostaNFSe::Queda(),
+       {TRespostaNFSe::ComCorpo(RespostaConsultaRps("803", "#"))},
+       50,
+       "4",
+       " (RPS #) ficou em dúvida: a prefeitura pode tê-la emitido, e a consulta não o confirmou."},
+  };
+  int rps = 42;
+  for (TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const int64_t id = banco->NovaNota({{"1", std::to_string(c.valor), "5"}});
+    const std::string numero = std::to_string(rps++);
+    for (TRespostaNFSe& r : c.consulta) r.Corpo = SubstituirTexto(r.Corpo, "#", numero);
+    Servidor().Responder("RecepcionarLoteRpsSincrono", {c.emissao});
+    Servidor().Responder("ConsultarNfsePorRps", c.consulta);
+    const auto erros = Emite({id});
+    EXPECT_EQ(Nota(id, "nfs_emitida"), c.situacao);
+    if (c.motivo.empty()) {
+      EXPECT_EQ(Motivos(erros), "");
+      EXPECT_EQ(Nota(id, "nfs_numero || '|' || nfs_rps || '|' || nfs_codigo_verificacao"),
+                NoXml(c.consulta[0].Corpo, {"InfNfse", "Numero"}) + "|" + numero + "|CV" +
+                    NoXml(c.consulta[0].Corpo, {"InfNfse", "Numero"}));
+      EXPECT_EQ(NoXml(Nota(id, "nfs_xml_nota"), {"IdentificacaoRps", "Numero"}), numero);
+    } else {
+      ASSERT_FALSE(erros.empty());
+      EXPECT_EQ(erros[0].Motivo.rfind(
+                    "A NFS-e ID " + std::to_string(id) + SubstituirTexto(c.motivo, "#", numero), 0),
+                0u)
+          << erros[0].Motivo;
+    }
+    const auto q = Servidor().Requisicoes("ConsultarNfsePorRps");
+    ASSERT_FALSE(q.empty());
+    EXPECT_EQ(NoXml(q.back().Corpo, {"IdentificacaoRps", "Numero"}), numero);
+  }
+  EXPECT_EQ(banco->Valor("select config_num_rps from configuracao_sistema"), "46");
+  // the note whose consultation failed is settled when the list next opens
+  Servidor().Responder("ConsultarNfsePorRps",
+                       {TRespostaNFSe::ComCorpo(RespostaConsultaRps("804", "45")),
+                        TRespostaNFSe::ComCorpo(RespostaConsultaRps("803", "46"))});
+  TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
+  std::string resto;
+  for (const auto& e : run.CompletaEmDuvida()) resto += e.Motivo + "|";
+  auto situacao = [this](const char* rps) {
+    return banco->Valor(
+        "select nfs_emitida || coalesce(nfs_numero, '') from nfs where "
+        "nfs_rps_reservado = ?",
+        {TDBValue::Text(rps)});
+  };
+  EXPECT_EQ(situacao("45"), "1804");
+  EXPECT_EQ(situacao("46"), "4") << "a note of another value is never stored";
+  EXPECT_NE(resto.find("A NFS-e 803 que o serviço guarda para o RPS 46 tem o valor de serviços de "
+                       "100,00, e esta nota de 50,00: não é a desta nota."),
+            std::string::npos)
+      << resto;
 }
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(EmissaoNFSeTest);

@@ -1,14 +1,20 @@
 // The NFS-e road on the national standard (loopback), on the embedded database and on the run's
 // server: the batch emission of marked notes into signed DPS, a rejected note, the cancellation
-// event from its screen and the DANFSe of the list printed by the real report; the moments the
-// DPS and the event state under any zone of the machine; a withheld-ISS note's DANFSe.
+// event from its screen and the DANFSe of the list printed by the real report; and, against a
+// service that remembers what it issued, the list settling notes in doubt when it opens and by
+// "Consultar NFS-e", refusing to clone or delete them, and a cancellation whose reply was lost;
+// the moments the DPS and the event state under any zone of the machine; a withheld-ISS note's
+// DANFSe.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <functional>
 
 #include "app/nfe/testsupport/Roteiro.h"
+#include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfse/TEmissaoNFSe.h"
 #include "app/nfse/testsupport/CancelamentoPelaLista.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
@@ -107,14 +113,6 @@ class RoteiroNacionalTest : public TLoopbackNFSe {
     TLoopbackNFSe::SetUp();
     if (IsSkipped()) return;
     banco->ApontaServicoNacional(Servidor().Base());
-    // the national codes: the service's six-digit national item, the activity's three digits,
-    // a series of digits
-    banco->Exec("update configuracao_sistema set config_serie_nfse = '7'");
-    banco->Exec("update servico set serv_cod_tributacao_municipio = '010501' where serv_id = 1");
-    banco->Exec("update empresa_atividades set empativ_cod_atividade = '001'");
-  }
-  std::string Nota(int64_t id, const std::string& coluna) {
-    return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
   }
   void TearDown() override {
     FabricaDANFSe = nullptr;
@@ -131,15 +129,6 @@ class RoteiroNacionalTest : public TLoopbackNFSe {
       return d;
     };
     return sink;
-  }
-  std::vector<TErroNFSe> Emite(const std::vector<int64_t>& ids) {
-    TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
-    return run.Executa(ids);
-  }
-  static std::string Motivos(const std::vector<TErroNFSe>& erros) {
-    std::string s;
-    for (const auto& e : erros) s += std::to_string(e.idNFS) + ": " + e.Motivo + "|";
-    return s;
   }
   TMensagensGravadas msgs;
 };
@@ -185,14 +174,14 @@ TEST_P(RoteiroNacionalTest, ARejectedNoteStaysNotIssuedWithItsErrors) {
       {TRespostaNFSe::ComJson(
           {{"dataHoraProcessamento", "2026-12-02T10:11:12-03:00"},
            {"erros",
-            {{{"Codigo", "E0014"},
+            {{{"Codigo", "E0300"},
               {"Descricao", "Conjunto de dados invalido"},
               {"Complemento", "nDPS"}},
              {{"Codigo", "E0312"}, {"Descricao", "Tomador nao cadastrado"}, {"Complemento", ""}}}}},
           400)});
   EXPECT_EQ(Motivos(Emite({a})),
             std::to_string(a) +
-                ": Código  : E0014\r\nMensagem: Conjunto de dados invalido\r\nCorreção: "
+                ": Código  : E0300\r\nMensagem: Conjunto de dados invalido\r\nCorreção: "
                 "nDPS\r\n---------|" +
                 std::to_string(a) +
                 ": Código  : E0312\r\nMensagem: Tomador nao cadastrado\r\nCorreção: "
@@ -347,5 +336,136 @@ TEST_P(RoteiroNacionalTest, AWithheldIssNotePrintsItsFiguresAndWhoWithholds) {
 }
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(RoteiroNacionalTest);
+
+class ListaNacionalTest : public RoteiroNacionalTest {
+ protected:
+  void SetUp() override {
+    RoteiroNacionalTest::SetUp();
+    if (IsSkipped()) return;
+    Servidor().Lembrar();
+  }
+  std::string Situacao(TfrmNFSe& f, int64_t id) {
+    f.Seleciona(id);
+    const int l = f.gridPrincipal->currentRow();
+    return f.SituacaoAtual() + "|" + f.gridPrincipal->item(l, 0)->text().toStdString() + "|" +
+           f.gridPrincipal->item(l, 5)->text().toStdString();
+  }
+  // The operator's last message box.
+  std::string Ultima() const {
+    return msgs.Exibidas.empty() ? ""
+                                 : msgs.Exibidas.back().Titulo + ": " + msgs.Exibidas.back().Texto;
+  }
+};
+
+TEST_P(ListaNacionalTest, TheListSettlesNotesInDoubtWhenItOpensAndConsultsByDpsAndKey) {
+  const int64_t a = banco->NovaNota({{"1", "100", "5"}});
+  const int64_t b = banco->NovaNota({{"1", "50", "5"}});
+  // the service issues both; their replies are lost, and so are the consultations
+  Servidor().Responder("nacional-emitir", {TRespostaNFSe::DaMemoria(true)});
+  Servidor().Responder("nacional-dps", {TRespostaNFSe::Queda()});
+  ASSERT_FALSE(Emite({a, b}).empty());
+  ASSERT_EQ(Nota(a, "nfs_emitida") + Nota(b, "nfs_emitida"), "44");
+  // b as an earlier version of the road left such a note: not issued, its RPS kept
+  banco->Exec(
+      "update nfs set nfs_emitida = '0', nfs_pendencia = null, nfs_id_dps = null where nfs_id = ?",
+      {TDBValue::Integer(b)});
+  Servidor().Responder("nacional-dps", {TRespostaNFSe::DaMemoria()});
+
+  TfrmNFSe f(*banco->dm);
+  f.show();
+  // the list asks the service about the note in doubt, in the background; the toolbar waits
+  EXPECT_TRUE(f.Consultando());
+  EXPECT_TRUE(f.lblConsultando->isVisible());
+  EXPECT_FALSE(f.btnEmitir->isEnabled());
+  EXPECT_FALSE(f.btnNovo->isEnabled());
+  ASSERT_TRUE(Espera([&] { return !f.Consultando(); }, 60000));
+  EXPECT_FALSE(f.lblConsultando->isVisible());
+  EXPECT_TRUE(f.btnNovo->isEnabled());
+  EXPECT_EQ(Situacao(f, a), "1|Emitida|501");
+  EXPECT_EQ(Nota(a, "nfs_chave_acesso"), Servidor().Estado().Notas.at(Nota(a, "nfs_id_dps")).Chave);
+  EXPECT_EQ(Situacao(f, b), "0|Não emitida|");
+
+  // the consultation of the note left not issued asks by the DPS of its RPS, and stores it
+  EXPECT_EQ(Clica(msgs, f.btnConsultar), "");
+  EXPECT_EQ(Ultima(), "Confirmação: Nota Fiscal Autorizada!");
+  EXPECT_EQ(Situacao(f, b), "1|Emitida|502");
+  EXPECT_EQ(NoXml(Nota(b, "nfs_xml_nota"), {"infNFSe", "nNFSe"}), "502");
+  EXPECT_EQ(Servidor().Requisicoes("nacional-dps").back().Caminho,
+            "/nacional/dps/DPS4205407211222333000181000070000000000000" + Nota(b, "nfs_rps"));
+
+  // an issued note is asked by its key and its cancellation event
+  const size_t porDps = Servidor().Requisicoes("nacional-dps").size();
+  f.Seleciona(a);
+  EXPECT_EQ(Clica(msgs, f.btnConsultar), "");
+  EXPECT_EQ(Ultima(), "Confirmação: Nota Fiscal Autorizada!");
+  EXPECT_EQ(Servidor().Requisicoes("nacional-dps").size(), porDps);
+  const std::string chave = Nota(a, "nfs_chave_acesso");
+  EXPECT_EQ(Servidor().Requisicoes("nacional-nfse").back().Caminho, "/nacional/nfse/" + chave);
+  EXPECT_EQ(Servidor().Requisicoes("nacional-eventos").back().Caminho,
+            "/nacional/nfse/" + chave + "/eventos/101101");
+  // each row holds one note of its own, each sent once
+  const auto estado = Servidor().Estado();
+  EXPECT_EQ(estado.Notas.size(), 2u);
+  for (const auto& [dps, n] : estado.Notas) EXPECT_EQ(n.Recebimentos, 1) << dps;
+}
+
+TEST_P(ListaNacionalTest, ACancellationWhoseReplyWasLostIsSettledAndANoteInDoubtIsNotCopied) {
+  const int64_t a = banco->NovaNota({{"1", "100", "5"}});
+  ASSERT_EQ(Motivos(Emite({a})), "");
+  const std::string ida = std::to_string(a);
+  TfrmNFSe f(*banco->dm);
+  f.show();
+  EXPECT_FALSE(f.Consultando()) << "nothing in doubt";
+  auto cancela = [&](const std::string& esperado) {
+    msgs.Respostas.push_back(TMsgResposta::mrSim);
+    TRoteiro roteiro;
+    roteiro.Quando<TfrmCancelamentoNFSe>("cancelamento", [&](TfrmCancelamentoNFSe& k) {
+      operador::Clica(k.rbCodigo[0]);
+      DigitaMemo(k.edtJustificativa, "Servico cobrado em duplicidade");
+      EXPECT_EQ(Clica(msgs, k.btnEmitir).substr(0, esperado.size()), esperado);
+      if (k.isVisible()) operador::Clica(k.btnCancelar);
+    });
+    roteiro.Inicia();
+    f.Seleciona(a);
+    operador::Clica(f.btnCancelar);
+    EXPECT_TRUE(roteiro.Completo()) << (roteiro.Falhas.empty() ? "" : roteiro.Falhas[0]);
+  };
+
+  // the event dropped before the service read it: the note is issued still, and says so
+  Servidor().Responder("nacional-evento", {TRespostaNFSe::Queda()});
+  cancela("A prefeitura não registrou o cancelamento da NFS-e ID " + ida +
+          ": ela continua autorizada. Envie o cancelamento de novo.");
+  EXPECT_EQ(Situacao(f, a), "1|Emitida|501");
+
+  // registered, its reply lost, and the consultation lost too: in doubt
+  Servidor().Responder("nacional-evento", {TRespostaNFSe::DaMemoria(true)});
+  Servidor().Responder("nacional-eventos", {TRespostaNFSe::Queda()});
+  cancela("O cancelamento da NFS-e ID " + ida +
+          " ficou em dúvida: a prefeitura pode tê-lo registrado, e a consulta não o confirmou.");
+  EXPECT_EQ(Situacao(f, a), "4|Em dúvida|501");
+  EXPECT_EQ(Nota(a, "nfs_pendencia"), "C");
+  // neither copied nor deleted while in doubt
+  const std::string duvida = "A NFS-e ID " + ida +
+                             " está em dúvida: a prefeitura pode tê-la emitido sem que a resposta "
+                             "chegasse. Consulte-a (\"Consultar NFS-e\") antes de ";
+  EXPECT_EQ(MenuDaLista(f, msgs, f.ClonarNotaFiscal1, "nfse-lista-duvida"), duvida + "cloná-la.");
+  ASSERT_TRUE(f.btnExcluir->isEnabled());
+  EXPECT_EQ(Clica(msgs, f.btnExcluir), duvida + "excluí-la.");
+  EXPECT_EQ(banco->Valor("select count(*) from nfs"), "1");
+
+  // the service answers again: the consultation stores the cancellation it registered
+  Servidor().Responder("nacional-eventos", {TRespostaNFSe::DaMemoria()});
+  EXPECT_EQ(Clica(msgs, f.btnConsultar), "");
+  EXPECT_EQ(Ultima(), "Cancelada: Nota Fiscal Cancelada!");
+  EXPECT_EQ(Situacao(f, a), "2|Cancelada|501");
+  const auto estado = Servidor().Estado();
+  ASSERT_EQ(estado.Eventos.size(), 1u);
+  EXPECT_EQ(estado.Eventos[0].Tipo, "101101");
+  EXPECT_EQ(Nota(a, "nfs_data_cancelamento || '|' || nfs_protocolo_cancelamento"),
+            "2026-12-02 10:11:12.0000|" + estado.Eventos[0].Chave + "101101001");
+  teste_tela::Captura(f, "nfse-lista-cancelada-apos-duvida");
+}
+
+TESSALY_BASES_EMBUTIDA_E_SERVIDOR(ListaNacionalTest);
 
 }  // namespace

@@ -38,9 +38,6 @@ using teste_nfse::TRespostaNFSe;
 
 class TelasNFSeTest : public TLoopbackNFSe {
  protected:
-  std::string Nota(int64_t id, const std::string& coluna) {
-    return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
-  }
   TMensagensGravadas msgs;
 };
 

@@ -17,7 +17,6 @@
 #include "app/nfse/internal/TelaNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"
 #include "dfe/core/ZEVaVArUtil.h"
-#include "dfe/xml/ZUZaXmlDocument.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
@@ -33,18 +32,6 @@ size_t Caracteres(const std::string& s) {
   for (unsigned char c : s)
     if ((c & 0xC0) != 0x80) ++n;
   return n;
-}
-
-// The access key of a national note: its stored NFS-e's infNFSe Id without "NFS".
-std::string ChaveDoXml(const std::string& xml) {
-  if (xml.empty()) return "";
-  TZUZaXmlDocument doc;
-  doc.LoadFromXml(xml);
-  const TZUZaXmlNode* raiz = doc.Root();
-  const TZUZaXmlNode* inf = raiz ? raiz->Childrens().FindAnyNs("infNFSe") : nullptr;
-  const TZUZaXmlAttribute* id = inf ? inf->Attributes().Items("Id") : nullptr;
-  const std::string v = id ? id->Content() : "";
-  return v.rfind("NFS", 0) == 0 ? v.substr(3) : "";
 }
 
 }  // namespace
@@ -200,52 +187,46 @@ void TfrmCancelamentoNFSe::btnEmitirClick() {
   // the national standard cancels by an event on the note's access key
   const bool nacional =
       comp_->Configuracoes().Geral().Provedor() == TnfseProvedor::proPadraoNacional;
-  const TNFSeWebserviceResponse* resposta = nullptr;
-  TDateTime momento;
-  std::string protocolo;
-  if (nacional) {
-    TInfEvento ev;
-    TpedRegEvento& e = ev.pedRegEvento;
-    e.verAplic = "TessalyNFe";
-    // the issuer's clock: the machine may run in another zone
-    e.dhEvento = DataHoraAtualNoFusoConfigurado(*comp_);
-    e.chNFSe = ChaveDoXml(Texto(nota_, "NFS_XML_NOTA"));
-    e.nPedRegEvento = 1;
-    e.tpEvento = TtpEvento::teCancelamento;
-    e.cMotivo = codigo == 2 ? 9 : codigo + 1;  // 1 emission error, 2 not rendered, 9 others
-    e.xMotivo = justificativa;
-    comp_->EnviarEvento(ev);
-    const TNFSeEnviarEventoResponse& r = comp_->WebService().EnviarEvento;
-    resposta = &r;
-    momento = r.Data;
-    protocolo = c.CodCancelamento;
-  } else {
-    comp_->CancelarNFSe(c);
-    const TNFSeCancelaNFSeResponse& r = comp_->WebService().CancelaNFSe;
-    resposta = &r;
-    momento = r.RetCancelamento.DataHora;
-    protocolo = r.RetCancelamento.Pedido.CodigoCancelamento.empty()
-                    ? c.CodCancelamento
-                    : r.RetCancelamento.Pedido.CodigoCancelamento;
-  }
-  const TNFSeWebserviceResponse& r = *resposta;
-  if (r.Sucesso && r.Erros.Count() == 0) {
-    if (momento.IsZero()) momento = DataHoraAtualNoFusoConfigurado(*comp_);
-    const int n = TSQLQuery::Exec(
-        dm_.FDConexao,
-        "update nfs set nfs_emitida = '2', nfs_protocolo_cancelamento = ?, "
-        "nfs_data_cancelamento = ? where nfs_id = ? and nfs_emitida = '1'",
-        {TDBValue::Text(protocolo), TDBValue::DateTime(momento), TDBValue::Integer(id_)});
-    if (n != 1)
-      throw std::runtime_error("A prefeitura cancelou a NFS-e número " + c.NumeroNFSe +
-                               ", mas a nota não está mais autorizada no banco de dados.");
-    TMensagem::Exibe(TMensagem::kConfirmacao, "Cancelamento Realizado com Sucesso!",
-                     TMsgIcone::miAviso);
+  auto envia = [&](TEnvioCancelamento& envio) {
+    if (nacional) {
+      TInfEvento ev;
+      TpedRegEvento& e = ev.pedRegEvento;
+      e.verAplic = "TessalyNFe";
+      // the issuer's clock: the machine may run in another zone
+      e.dhEvento = DataHoraAtualNoFusoConfigurado(*comp_);
+      e.chNFSe = Texto(nota_, "NFS_CHAVE_ACESSO");
+      if (e.chNFSe.empty()) e.chNFSe = ChaveDoXmlNFSe(Texto(nota_, "NFS_XML_NOTA"));
+      e.nPedRegEvento = 1;
+      e.tpEvento = TtpEvento::teCancelamento;
+      e.cMotivo = codigo == 2 ? 9 : codigo + 1;  // 1 emission error, 2 not rendered, 9 others
+      e.xMotivo = justificativa;
+      const TNFSeEnviarEventoResponse& r = comp_->WebService().EnviarEvento;
+      envio.Resposta = &r;
+      comp_->EnviarEvento(ev);
+      envio.Momento = r.Data;
+      envio.Protocolo = r.idEvento.empty() ? c.CodCancelamento : r.idEvento;
+    } else {
+      const TNFSeCancelaNFSeResponse& r = comp_->WebService().CancelaNFSe;
+      envio.Resposta = &r;
+      comp_->CancelarNFSe(c);
+      envio.Momento = r.RetCancelamento.DataHora;
+      envio.Protocolo = r.RetCancelamento.Pedido.CodigoCancelamento.empty()
+                            ? c.CodCancelamento
+                            : r.RetCancelamento.Pedido.CodigoCancelamento;
+    }
+  };
+  TEmissaoNFSe run(dm_.caminhoBaseDados, dm_.idEmpresa);
+  std::string mensagem;
+  const auto erros = run.Cancela(dm_, *comp_, id_, justificativa, envia, mensagem);
+  if (erros.empty()) {
+    TMensagem::Exibe(TMensagem::kConfirmacao, mensagem, TMsgIcone::miAviso);
     accept();
     return;
   }
+  // the note as it is now: issued again for another try, or in doubt
+  auto r = Registros(dm_.FDConexao, "select * from nfs where nfs_id = ?", {TDBValue::Integer(id_)});
+  if (!r.empty()) nota_ = r[0];
   std::string texto;
-  for (const std::string& m : MotivosResposta(r)) texto += (texto.empty() ? "" : "\r\n") + m;
-  if (texto.empty()) texto = "O provedor não confirmou o cancelamento e não informou o motivo.";
+  for (const auto& e : erros) texto += (texto.empty() ? "" : "\r\n") + e.Motivo;
   TMensagem::Atencao(texto);
 }

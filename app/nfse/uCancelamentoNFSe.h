@@ -1,10 +1,13 @@
 #pragma once
-// TfrmCancelamentoNFSe ("Cancelamento NFS-e"): asks the provider to cancel one issued note and,
-// when the provider confirms without errors, stores it as cancelled ("2") with the cancellation
-// code and the moment of the cancellation (NFS_DATA_CANCELAMENTO); the emission date stays as the
-// municipality gave it. Only an issued note ("1") is sent. The cancellation data carry the note's
-// own RPS series. The provider's errors are listed and the form stays open for another try; a
-// refusal without error lines says so.
+// TfrmCancelamentoNFSe ("Cancelamento NFS-e"): asks the provider to cancel one issued note and
+// stores the outcome through TEmissaoNFSe::Cancela: the note is claimed for the cancellation, and
+// when the provider confirms it is stored as cancelled ("2") with the cancellation code (the
+// national event's Id) and the moment of the cancellation (NFS_DATA_CANCELAMENTO); the emission
+// date stays as the municipality gave it. Only an issued note ("1") is sent. The cancellation
+// data carry the note's own RPS series, the national event the note's stored key. A refusal, or a
+// send that never left, leaves the note issued with the provider's errors listed, and the form
+// stays open for another try; a reply lost after the request left is settled by the consultation
+// of the note, and the note stays in doubt when that settles nothing.
 
 #include <QDialog>
 #include <cstdint>

@@ -110,13 +110,16 @@ void TfrmEmissaoNFSeLote::CarregaGrid() {
     if (r.empty()) continue;
     std::string s = Texto(r[0], "NFS_EMITIDA");
     if (s == "0" && comErro_.count(id)) s = "2";  // failed in this run, still not issued
-    const char* texto = s == "0" ? "AGUARDANDO ENVIO" : s == "1" ? "NFS-E AUTORIZADA" : "ERRO";
+    const char* texto = s == "0"   ? "AGUARDANDO ENVIO"
+                        : s == "1" ? "NFS-E AUTORIZADA"
+                        : s == "4" ? "EM DÚVIDA"
+                                   : "ERRO";
     if (Texto(r[0], "NFS_EMITIDA") == "2") texto = "CANCELADA";
     // a note that cannot be sent says so in its row
     const bool semProvedor = Texto(r[0], "NFS_EMITIDA") == "0" && !semProvedor_.empty();
     if (semProvedor) texto = "NÃO PODE SER ENVIADA: MUNICÍPIO SEM PROVEDOR";
     gridEmissaoNFSe->insertRow(linha);
-    auto* st = new QTableWidgetItem(texto);
+    auto* st = new QTableWidgetItem(QString::fromUtf8(texto));
     st->setTextAlignment(Qt::AlignCenter);
     st->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(id));
     if (semProvedor) st->setToolTip(QString::fromStdString(semProvedor_));
@@ -125,6 +128,9 @@ void TfrmEmissaoNFSeLote::CarregaGrid() {
       st->setForeground(QColor(0, 108, 0));
     } else if (s == "1") {
       st->setBackground(QColor(73, 160, 248));
+      st->setForeground(Qt::white);
+    } else if (s == "4") {
+      st->setBackground(QColor(230, 140, 30));
       st->setForeground(Qt::white);
     } else {
       st->setBackground(QColor(251, 74, 74));

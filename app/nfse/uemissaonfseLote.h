@@ -2,7 +2,8 @@
 // TfrmEmissaoNFSeLote ("Emissão NFS-e"): emits the service invoices the operator marked in the
 // list. "Emitir NFS-e" runs TEmissaoNFSe in a worker thread with its own connection while a
 // progress bar shows the note being sent; at the end the grid shows each note's status as the
-// database holds it ("AGUARDANDO ENVIO", "NFS-E AUTORIZADA", or "ERRO" for a note of this run
+// database holds it ("AGUARDANDO ENVIO", "NFS-E AUTORIZADA", "EM DÚVIDA" for a note the
+// municipality may have issued without the reply arriving, or "ERRO" for a note of this run
 // whose send failed) and a double-click on a note lists its problems. The screen runs once and
 // cannot be closed while the run goes on; the buttons come back when it ends, also after a
 // failure of the run, whose message is shown.

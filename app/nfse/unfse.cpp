@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -55,6 +56,14 @@ enum Coluna {
 
 TDBValue Data(const QDate& d) {
   return TDBValue::Date(TDateTime::EncodeDate(d.year(), d.month(), d.day()));
+}
+
+// Why a note in doubt is refused an act.
+std::string EmDuvida(int64_t id, const char* ato) {
+  return "A NFS-e ID " + std::to_string(id) +
+         " está em dúvida: a prefeitura pode tê-la emitido sem que a resposta chegasse. "
+         "Consulte-a (\"Consultar NFS-e\") antes de " +
+         ato + ".";
 }
 
 }  // namespace
@@ -137,6 +146,12 @@ TfrmNFSe::TfrmNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   lp->addWidget(rbContem, 0, 3);
   filtros->addWidget(gp, 1);
   raiz->addLayout(filtros);
+  lblConsultando =
+      new QLabel(QString::fromUtf8("Aguarde... consultando na prefeitura as NFS-e em dúvida."));
+  lblConsultando->setObjectName("lblConsultando");
+  lblConsultando->setContentsMargins(8, 0, 8, 0);
+  lblConsultando->setVisible(false);
+  raiz->addWidget(lblConsultando);
 
   gridPrincipal = new QTableWidget(0, 10);
   gridPrincipal->setObjectName("gridPrincipal");
@@ -193,7 +208,10 @@ TfrmNFSe::TfrmNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   resize(1180, 640);
 }
 
-TfrmNFSe::~TfrmNFSe() = default;
+TfrmNFSe::~TfrmNFSe() {
+  pare_ = true;  // the settling stops before its next note
+  if (consulta_.joinable()) consulta_.join();
+}
 
 void TfrmNFSe::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
@@ -206,6 +224,13 @@ void TfrmNFSe::showEvent(QShowEvent* e) {
   semProvedor_ = AvisoSemProvedorNFSe(dm_);
   Protegido([this] { FiltraDados(); });
   if (!semProvedor_.empty()) TMensagem::Atencao(semProvedor_);
+  // notes a send left in doubt (a lost reply, a program that died) are settled now
+  Protegido([this] { LiquidaEmDuvida(); });
+}
+
+void TfrmNFSe::done(int r) {
+  if (consultando_) return;  // the settling ends first
+  QDialog::done(r);
 }
 
 bool TfrmNFSe::FiltraDados() {
@@ -255,11 +280,13 @@ void TfrmNFSe::PreencheGrade() {
     const std::string s = Texto(r, "NFS_EMITIDA");
     // a note that cannot be sent says so where the operator looks for it
     const bool semProvedor = s == "0" && !semProvedor_.empty();
-    auto* st = new QTableWidgetItem(semProvedor ? "Não pode ser enviada: município sem provedor"
-                                    : s == "0"  ? "Não emitida"
-                                    : s == "1"  ? "Emitida"
-                                    : s == "2"  ? "Cancelada"
-                                                : s.c_str());
+    auto* st = new QTableWidgetItem(
+        semProvedor ? QString::fromUtf8("Não pode ser enviada: município sem provedor")
+        : s == "0"  ? QString::fromUtf8("Não emitida")
+        : s == "1"  ? QString::fromUtf8("Emitida")
+        : s == "2"  ? QString::fromUtf8("Cancelada")
+        : s == "4"  ? QString::fromUtf8("Em dúvida")
+                    : QString::fromStdString(s));
     if (semProvedor) st->setToolTip(QString::fromStdString(semProvedor_));
     st->setForeground(Qt::white);
     st->setBackground(s == "0"   ? QColor(128, 128, 128)
@@ -308,11 +335,22 @@ void TfrmNFSe::Seleciona(int64_t id) {
 }
 
 void TfrmNFSe::AtualizaBotoes() {
+  if (consultando_) {
+    // the settling of the notes in doubt is writing them
+    for (QPushButton* b : {btnNovo, btnAlterar, btnExcluir, btnAtualizar, btnEmitir, btnCancelar,
+                           btnImprimir, btnConsultar})
+      b->setEnabled(false);
+    for (QAction* a : {ConsultarNFSe1, ClonarNotaFiscal1, EnviarEmail1}) a->setEnabled(false);
+    return;
+  }
+  btnNovo->setEnabled(true);
+  btnAtualizar->setEnabled(true);
   const TEstadoGridNFSe e = Tdm::EstadoGridNFSe(linhas_.empty(), SituacaoAtual());
   btnEmitir->setEnabled(e.btnEmitir || !marcadas_.empty());
   btnAlterar->setEnabled(e.btnAlterar);
-  btnExcluir->setEnabled(e.btnExcluir);
   const std::string s = SituacaoAtual();
+  // a note in doubt is refused with the reason
+  btnExcluir->setEnabled(e.btnExcluir || s == "4");
   btnCancelar->setEnabled(s == "1");  // only an issued note is cancelled
   btnImprimir->setEnabled(!linhas_.empty());
   btnConsultar->setEnabled(!linhas_.empty());
@@ -475,6 +513,7 @@ void TfrmNFSe::btnExcluirClick() {
   const int64_t id = IdAtual();
   if (id == 0) return;
   static const char* const kNaoEmitida = "Somente uma NFS-e não emitida pode ser excluída.";
+  if (SituacaoAtual() == "4") throw std::runtime_error(EmDuvida(id, "excluí-la"));
   if (SituacaoAtual() != "0") throw std::runtime_error(kNaoEmitida);
   if (!TMensagem::Pergunta("Deseja realmente excluir a NFS-e selecionada?\rID: " +
                            std::to_string(id)))
@@ -489,6 +528,7 @@ void TfrmNFSe::btnExcluirClick() {
                        "nfs_fk_empresa = ? with lock",
                        {chave, TDBValue::Integer(std::stoll(dm_.idEmpresa))});
     if (r.empty()) throw std::runtime_error("A NFS-e ID " + std::to_string(id) + " não existe.");
+    if (Texto(r[0], "NFS_EMITIDA") == "4") throw std::runtime_error(EmDuvida(id, "excluí-la"));
     if (Texto(r[0], "NFS_EMITIDA") != "0") throw std::runtime_error(kNaoEmitida);
     const std::string rps = Texto(r[0], "NFS_RPS_RESERVADO");
     if (!rps.empty())
@@ -533,6 +573,8 @@ void TfrmNFSe::ClonarNotaFiscal1Click() {
   auto nota = Registros(c, "select * from nfs where nfs_id = ? and nfs_fk_empresa = ?",
                         {chave, TDBValue::Integer(std::stoll(dm_.idEmpresa))});
   if (nota.empty()) return;
+  // a copy of a note the municipality may have issued would be a second note of one service
+  if (Texto(nota[0], "NFS_EMITIDA") == "4") throw std::runtime_error(EmDuvida(id, "cloná-la"));
   auto linhas = Registros(
       c, "select * from nfs_servicos where nfserv_fk_nfs = ? order by nfserv_id", {chave});
   int64_t novo = 0;
@@ -641,35 +683,62 @@ void TfrmNFSe::EnviarEmail1Click() {
 void TfrmNFSe::ConsultarNFSe1Click() {
   const int64_t id = IdAtual();
   if (id == 0) return;
-  auto r = Registros(dm_.FDConexao, "select * from nfs where nfs_id = ?", {TDBValue::Integer(id)});
-  if (r.empty()) return;
   TRAZeROVaZ comp;
   ConfigurandoNFSe(dm_, comp);
   if (AposConfigurar) AposConfigurar(comp);
-  std::string serie = Texto(r[0], "NFS_SERIE_RPS");  // the note's own series
-  if (serie.empty() && !dm_.cdsConfig.IsEmpty())
-    serie = Trim(dm_.cdsConfig.FieldByName("CONFIG_SERIE_NFSE").AsString());
-  comp.NotasFiscais().Clear();
-  comp.ConsultarNFSePorRps(Texto(r[0], "NFS_RPS"), serie, "1",
-                           Texto(r[0], "NFS_CODIGO_VERIFICACAO"));
-  const TNFSeConsultaNFSeporRpsResponse& resp = comp.WebService().ConsultaNFSeporRps;
-  if (comp.NotasFiscais().Count() == 0) {
-    std::string texto;
-    for (const std::string& m : MotivosResposta(resp)) texto += (texto.empty() ? "" : "\r\n") + m;
-    throw std::runtime_error(texto.empty() ? "A prefeitura não devolveu a NFS-e consultada."
-                                           : texto);
-  }
-  TNotaFiscal& nota = comp.NotasFiscais()[0];
-  if (nota.NFSe().StatusRps == TStatusRPS::srNormal && Valor(r[0], "NFS_XML_NOTA").IsNull()) {
-    std::ostringstream s;
-    nota.GravarStream(s);
-    TSQLQuery::Exec(dm_.FDConexao,
-                    "update nfs set nfs_xml_nota = ? where nfs_id = ? and nfs_xml_nota is null",
-                    {TDBValue::Text(s.str()), TDBValue::Integer(id)});
-  }
-  if (nota.NFSe().StatusRps == TStatusRPS::srCancelado ||
-      nota.NFSe().SituacaoNfse == TStatusNFSe::snCancelado || resp.DescSituacao == "Nota Cancelada")
-    TMensagem::Exibe("Cancelada", "Nota Fiscal Cancelada!", TMsgIcone::miInformacao);
-  else
-    TMensagem::Exibe(TMensagem::kConfirmacao, "Nota Fiscal Autorizada!", TMsgIcone::miInformacao);
+  TEmissaoNFSe run(dm_.caminhoBaseDados, dm_.idEmpresa);
+  std::string mensagem;
+  const auto erros = run.Consulta(dm_, comp, id, mensagem);
+  FiltraDados();
+  Seleciona(id);
+  std::string texto;
+  for (const auto& e : erros) texto += (texto.empty() ? "" : "\r\n") + e.Motivo;
+  if (!texto.empty()) throw std::runtime_error(texto);
+  if (mensagem == "Nota Fiscal Cancelada!")
+    TMensagem::Exibe("Cancelada", mensagem, TMsgIcone::miInformacao);
+  else if (!mensagem.empty())
+    TMensagem::Exibe(TMensagem::kConfirmacao, mensagem, TMsgIcone::miInformacao);
+}
+
+bool TfrmNFSe::LiquidaEmDuvida() {
+  if (consultando_) return true;
+  const auto n = Registros(dm_.FDConexao,
+                           "select count(*) as n from nfs where nfs_fk_empresa = ? and "
+                           "nfs_emitida = '4'",
+                           {TDBValue::Integer(std::stoll(dm_.idEmpresa))});
+  if (n.empty() || Valor(n[0], "N").AsInteger() == 0) return false;
+  const std::string caminho =
+      dm_.caminhoBaseDados.empty() ? dm_.FDConexao.Database : dm_.caminhoBaseDados;
+  const std::string empresa = dm_.idEmpresa;
+  auto prepara = AposConfigurar;
+  consultando_ = true;
+  lblConsultando->setVisible(true);
+  AtualizaBotoes();
+  if (consulta_.joinable()) consulta_.join();
+  // a run of its own (connection and component) in the background; the list waits for it
+  consulta_ = std::thread([this, caminho, empresa, prepara] {
+    std::vector<TErroNFSe> erros;
+    try {
+      TEmissaoNFSe run(caminho, empresa);
+      run.AposConfigurar = prepara;
+      run.Pare = &pare_;
+      erros = run.CompletaEmDuvida();
+    } catch (const std::exception& e) {
+      erros.push_back({0, e.what()});
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, erros] {
+          if (consulta_.joinable()) consulta_.join();
+          consultando_ = false;
+          lblConsultando->setVisible(false);
+          Protegido([this] { FiltraDados(); });
+          std::string texto;
+          for (const auto& e : erros) texto += (texto.empty() ? "" : "\r\n") + e.Motivo;
+          if (!texto.empty()) TMensagem::Atencao(texto);
+          if (OnEmDuvidaLiquidadas) OnEmDuvidaLiquidadas();
+        },
+        Qt::QueuedConnection);
+  });
+  return true;
 }

@@ -11,15 +11,23 @@
 // number was already reserved by a send is kept: the municipality may have received it. While
 // an action runs the toolbar is disabled; it is enabled again however the action ends.
 //
+// A note in doubt ("4": a send whose reply was lost, a program that died between sending and
+// storing, a cancellation whose reply was lost) is settled with the municipality when the list
+// opens, in the background on a connection of its own (TEmissaoNFSe::CompletaEmDuvida), while the
+// toolbar waits; "Consultar NFS-e" settles one at once. "Excluir" and "Clonar" refuse a note in
+// doubt and say why.
+//
 // The DANFSe is made by FabricaDANFSe (the program's report component); without one, printing
 // says it is not available. The report gets the note's own environment and its cancelled state.
 
 #include <QDialog>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/nfse/internal/RegistroNFSe.h"
@@ -71,10 +79,17 @@ class TfrmNFSe : public QDialog {
   std::function<void(TfrmEmissaoNFSeLote&)> AoAbrirEmissao;
   std::function<void(TfrmCadNotaServico&)> AoAbrirEditor;
   std::function<void(TfrmCancelamentoNFSe&)> AoAbrirCancelamento;
-  // Called right after the set-up of the list's own component (consultation, print).
+  // Called right after the set-up of the list's own component (consultation, print, the
+  // settling of the notes in doubt).
   std::function<void(TRAZeROVaZ&)> AposConfigurar;
+  // Called on the interface thread when the settling of the notes in doubt has ended.
+  std::function<void()> OnEmDuvidaLiquidadas;
 
-  QLabel *lblEmpresaAtiva, *pnAmbiente;
+  // Starts the settling of the company's notes in doubt; false when there is none.
+  bool LiquidaEmDuvida();
+  bool Consultando() const { return consultando_; }
+
+  QLabel *lblEmpresaAtiva, *pnAmbiente, *lblConsultando;
   QComboBox *cbPeriodo, *cbSituacao, *cbPesquisa;
   QDateEdit *edtDe, *edtAte;
   QLineEdit* edtPesquisa;
@@ -87,6 +102,7 @@ class TfrmNFSe : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void done(int r) override;
 
  private:
   void AtualizaBotoes();
@@ -103,4 +119,7 @@ class TfrmNFSe : public QDialog {
   // What the operator was told when the company's municipality has no provider; empty else.
   std::string semProvedor_;
   bool mostrou_ = false;
+  bool consultando_ = false;
+  std::atomic<bool> pare_{false};
+  std::thread consulta_;
 };

@@ -20,6 +20,7 @@
 #include "app/core/uContaEmail.h"
 #include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfse/TEmissaoNFSe.h"
+#include "app/nfse/testsupport/CancelamentoPelaLista.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
 #include "app/nfse/testsupport/Operador.h"
 #include "dfe/core/testsupport/CaixaPostalTeste.h"
@@ -33,9 +34,6 @@ using teste_nfse::TRespostaNFSe;
 
 class ListaNFSeTest : public TLoopbackNFSe {
  protected:
-  std::string Nota(int64_t id, const std::string& coluna) {
-    return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
-  }
   std::string Linhas(int64_t id) {
     std::vector<TFieldDef> c;
     std::vector<TRow> l;
@@ -49,31 +47,8 @@ class ListaNFSeTest : public TLoopbackNFSe {
     for (const TRow& x : l) r += x[0].AsString() + ";";
     return r;
   }
-  // Opens the grid's pop-up menu over the current row and clicks the item, as the operator does;
-  // answers the text of the first "Atenção" box it showed. With TESSALY_CAPTURAS the screen is
-  // saved with the menu open.
   std::string Menu(TfrmNFSe& f, QAction* a, const char* captura = nullptr) {
-    QWidget* v = f.gridPrincipal->viewport();
-    const QPoint p =
-        f.gridPrincipal->visualItemRect(f.gridPrincipal->item(f.gridPrincipal->currentRow(), 2))
-            .center();
-    QContextMenuEvent e(QContextMenuEvent::Mouse, p, v->mapToGlobal(p));
-    QApplication::sendEvent(v, &e);
-    EXPECT_TRUE(f.PopGrade->isVisible());
-    if (captura) {
-      const char* pasta = std::getenv("TESSALY_CAPTURAS");
-      QApplication::processEvents();
-      if (pasta && QGuiApplication::primaryScreen())
-        QGuiApplication::primaryScreen()->grabWindow(0).save(
-            QString::fromStdString(std::string(pasta) + "/" + captura + ".png"));
-    }
-    const size_t antes = msgs.Exibidas.size();
-    QTest::mouseClick(f.PopGrade, Qt::LeftButton, {}, f.PopGrade->actionGeometry(a).center());
-    f.PopGrade->close();
-    for (size_t i = antes; i < msgs.Exibidas.size(); ++i)
-      if (msgs.Exibidas[i].Titulo == "Atenção" && msgs.Exibidas[i].Botoes == TMsgBotoes::mbOK)
-        return msgs.Exibidas[i].Texto;
-    return "";
+    return MenuDaLista(f, msgs, a, captura);
   }
   void EsperaBotoesLivres(TfrmNFSe& f) {
     EXPECT_TRUE(f.btnNovo->isEnabled());

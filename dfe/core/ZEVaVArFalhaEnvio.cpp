@@ -35,5 +35,7 @@ bool CodigoAntesDoEnvio(int codigo) {
 bool FalhaAntesDoEnvio(const std::exception& Erro, const TDFeSSL& SSL) {
   const std::string m = Erro.what();
   if (m.rfind("Data de Validade do Certificado", 0) == 0) return true;
+  // a protocol below TLS 1.2 is refused before any traffic
+  if (m.find(", não suporta LT_") != std::string::npos) return true;
   return SSL.HTTPResultCode() == 0 && CodigoAntesDoEnvio(SSL.InternalErrorCode());
 }

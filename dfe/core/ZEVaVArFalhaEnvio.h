@@ -16,8 +16,9 @@
 enum class TFalhaEnvio { ffNenhuma, ffNaoSaiu, ffPodeTerSaido };
 
 // Whether a transmission that raised `Erro` ended before any byte of the request can have left:
-// an expired certificate, or a transport failure without HTTP answer that the HTTP engine
-// reports as a bad address, an unresolved name, a refused connection or a refused TLS handshake.
+// an expired certificate, a protocol below TLS 1.2, or a transport failure without HTTP answer
+// that the HTTP engine reports as a bad address, an unresolved name, a refused connection or a
+// refused TLS handshake.
 bool FalhaAntesDoEnvio(const std::exception& Erro, const TDFeSSL& SSL);
 
 template <class TBase>

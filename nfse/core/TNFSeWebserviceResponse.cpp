@@ -11,6 +11,8 @@ void TNFSeWebserviceResponse::Clear() {
   DescSituacao.clear();
   NumeroLote.clear();
   Sucesso = false;
+  Envio = TEnvioNFSe::enNaoEnviado;
+  CodigoHttp = 0;
   NumeroNota.clear();
   SerieNota.clear();
   Data = TDateTime();

@@ -107,6 +107,12 @@ class TNFSeParamsResponse {
   std::string CodigoVerificacao;
 };
 
+// How far a call went: nothing left (the template stopped before the send, or the transport
+// refused before any byte could leave), an answer came (its HTTP status in CodigoHttp), or the
+// request may have reached the service and no answer came (a time-out, a dropped connection). A
+// request that may have reached the service leaves what it asked for in doubt.
+enum class TEnvioNFSe { enNaoEnviado, enRespondido, enSemResposta };
+
 // ---------------------------------------------------------------------------------------------
 
 class TNFSeWebserviceResponse {
@@ -128,6 +134,8 @@ class TNFSeWebserviceResponse {
   std::string DescSituacao;
   std::string NumeroLote;
   bool Sucesso = false;
+  TEnvioNFSe Envio = TEnvioNFSe::enNaoEnviado;
+  int CodigoHttp = 0;  // of the answer; 0 when none came
   std::string NumeroNota;
   std::string SerieNota;
   TDateTime Data;

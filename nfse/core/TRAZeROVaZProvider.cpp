@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dfe/core/ZEVaVArFalhaEnvio.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/tables/UtilNFSe.h"
@@ -666,11 +667,15 @@ using TEscolha = std::function<void(TMetodo&, TChamada&)>;
 bool TRAZeROVaZProvider::Enviar(TNFSeWebserviceResponse& R, TMetodo Metodo, TChamada Chamar,
                                 const TPreparo& Preparar) {
   std::unique_ptr<TRAZeROVaZWebservice> cliente;
+  bool saindo = false;
   try {
     FAOwner->SetStatus(TStatusRAVeZAZa::stNFSeEnvioWebService);
     cliente = InstanciarClienteWebService(Metodo);
     if (Preparar) Preparar(*cliente);
+    saindo = true;
     R.ArquivoRetorno = ((*cliente).*Chamar)(FConfigMsgDados.DadosCabecalho, R.ArquivoEnvio);
+    R.Envio = TEnvioNFSe::enRespondido;
+    R.CodigoHttp = FAOwner->SSL().HTTPResultCode();
     // A unit emission may come back as an HTML page.
     if (Chamar == &TRAZeROVaZWebservice::GerarNFSe) R.HtmlRetorno = cliente->HtmlRetorno();
     R.Sucesso = true;
@@ -682,6 +687,11 @@ bool TRAZeROVaZProvider::Enviar(TNFSeWebserviceResponse& R, TMetodo Metodo, TCha
       R.EnvelopeRetorno = cliente->Retorno();
     }
     R.Sucesso = false;
+    // a request refused before it could leave is certainly not at the service
+    if (saindo && !FalhaAntesDoEnvio(e, FAOwner->SSL())) {
+      R.CodigoHttp = FAOwner->SSL().HTTPResultCode();
+      R.Envio = R.CodigoHttp != 0 ? TEnvioNFSe::enRespondido : TEnvioNFSe::enSemResposta;
+    }
     R.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
   }
   return R.Sucesso;

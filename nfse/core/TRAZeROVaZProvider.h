@@ -229,6 +229,7 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
                        void (TRAZeROVaZProvider::*Analisar)(TResposta&), TOperacaoCliente Chamar,
                        const std::function<void(TRAZeROVaZWebservice&)>& Preparar,
                        const std::function<void(TMetodo&, TOperacaoCliente&)>& Escolher = {});
+  // The guarded send; it records in R how far the request went (Envio, CodigoHttp).
   bool Enviar(TNFSeWebserviceResponse& R, TMetodo Metodo, TOperacaoCliente Chamar,
               const std::function<void(TRAZeROVaZWebservice&)>& Preparar);
   void ResolverModoEnvio(TNFSeEmiteResponse& R);

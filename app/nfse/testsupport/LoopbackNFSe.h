@@ -1,8 +1,8 @@
 #pragma once
 // Test fixture of the NFS-e screens against the loopback municipal service: one service per test
 // suite, the provider of the tests registered for it, and the database of TNFSeBanco (embedded or
-// on the run's server, by the test's parameter), pointed at the service. Plus a reader of the
-// requests' XML by element path. Header-only.
+// on the run's server, by the test's parameter), pointed at the service, with the emission run on
+// it and the notes' cells. Plus a reader of the requests' XML by element path. Header-only.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/nfse/TEmissaoNFSe.h"
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/testsupport/NFSeBanco.h"
 #include "nfse/core/testsupport/NFSeServidorTeste.h"
@@ -62,6 +63,26 @@ class TLoopbackNFSe : public ::testing::TestWithParam<TTipoBase> {
     TDFeSSLHttpClass::DefinirArquivoCA("");
   }
   static teste_nfse::TNFSeServidorTeste& Servidor() { return *servidor_; }
+
+  // A cell of note `id`: the column (or an expression of its columns) as text.
+  std::string Nota(int64_t id, const std::string& coluna) {
+    return banco->Valor("select " + coluna + " from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+  }
+  // The notes emitted by a run of their own; `tempoMs`, when given, the component's time-out.
+  std::vector<TErroNFSe> Emite(const std::vector<int64_t>& ids, int tempoMs = 0) {
+    TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
+    if (tempoMs)
+      run.AposConfigurar = [tempoMs](TRAZeROVaZ& c) {
+        c.Configuracoes().WebServices().SetTimeOut(tempoMs);
+      };
+    return run.Executa(ids);
+  }
+  // A run's problems as "id: reason|" each.
+  static std::string Motivos(const std::vector<TErroNFSe>& erros) {
+    std::string s;
+    for (const auto& e : erros) s += std::to_string(e.idNFS) + ": " + e.Motivo + "|";
+    return s;
+  }
 
   std::unique_ptr<TNFSeBanco> banco;
   static inline teste_nfse::TNFSeServidorTeste* servidor_ = nullptr;

@@ -146,6 +146,19 @@ void TNFSeBanco::ApontaServicoNacional(const std::string& base) {
                   std::ios::binary);
   for (const std::string& l : teste_nacional::TabelaNacional(base + "/nacional")) f << l << "\n";
   f << "[" << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=PadraoNacional\nVersao=1.00\n";
+  // the national codes: the service's six-digit national item, the activity's three digits, a
+  // series of digits
+  Exec("update configuracao_sistema set config_serie_nfse = '7'");
+  Exec("update servico set serv_cod_tributacao_municipio = '010501' where serv_id = 1");
+  Exec("update empresa_atividades set empativ_cod_atividade = '001'");
+}
+
+void TNFSeBanco::Fecha() { dm.reset(); }
+
+void TNFSeBanco::Abre() {
+  dm = std::make_unique<Tdm>("TessalyNFe");
+  if (!dm->VerificaConexaoBancoDados()) throw std::runtime_error("sem banco de teste");
+  dm->idEmpresa = "1";
 }
 
 void RegistraProviderTeste(const std::string& url, TnfseProvedor provedor) {
@@ -171,12 +184,10 @@ namespace {
 const std::string kNs = "http://www.abrasf.org.br/nfse.xsd";
 }
 
-std::string RespostaEmissao(const std::string& nfse, const std::string& rps,
-                            const std::string& serie) {
-  return "<EnviarLoteRpsSincronoResposta xmlns=\"" + kNs + "\"><NumeroLote>" + rps +
-         "</NumeroLote><DataRecebimento>2026-12-02T10:00:00</DataRecebimento><Protocolo>P-" + nfse +
-         "</Protocolo><ListaNfse><CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"n" + nfse +
-         "\"><Numero>" + nfse + "</Numero><CodigoVerificacao>CV" + nfse +
+std::string CompNfseTeste(const std::string& nfse, const std::string& rps, const std::string& serie,
+                          bool cancelada) {
+  return "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"n" + nfse + "\"><Numero>" + nfse +
+         "</Numero><CodigoVerificacao>CV" + nfse +
          "</CodigoVerificacao><DataEmissao>2026-12-02T10:11:12</DataEmissao>"
          "<ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>5</Aliquota>"
          "<ValorLiquidoNfse>100.00</ValorLiquidoNfse></ValoresNfse>"
@@ -186,15 +197,34 @@ std::string RespostaEmissao(const std::string& nfse, const std::string& rps,
          "</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps><Competencia>2026-12-01</Competencia>"
          "<Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><Discriminacao>x"
          "</Discriminacao></Servico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>"
-         "</InfNfse></Nfse></CompNfse></ListaNfse></EnviarLoteRpsSincronoResposta>";
+         "</InfNfse></Nfse>" +
+         (cancelada ? "<NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento>"
+                      "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+                      "<DataHora>2026-12-03T08:09:10</DataHora></Confirmacao></NfseCancelamento>"
+                    : "") +
+         "</CompNfse>";
 }
 
-std::string RespostaErros(const std::vector<std::pair<std::string, std::string>>& erros) {
-  std::string s = "<EnviarLoteRpsSincronoResposta xmlns=\"" + kNs + "\"><ListaMensagemRetorno>";
+std::string RespostaEmissao(const std::string& nfse, const std::string& rps,
+                            const std::string& serie) {
+  return "<EnviarLoteRpsSincronoResposta xmlns=\"" + kNs + "\"><NumeroLote>" + rps +
+         "</NumeroLote><DataRecebimento>2026-12-02T10:00:00</DataRecebimento><Protocolo>P-" + nfse +
+         "</Protocolo><ListaNfse>" + CompNfseTeste(nfse, rps, serie) +
+         "</ListaNfse></EnviarLoteRpsSincronoResposta>";
+}
+
+std::string RespostaConsultaRps(const std::string& nfse, const std::string& rps, bool cancelada) {
+  return "<ConsultarNfseRpsResposta xmlns=\"" + kNs + "\">" +
+         CompNfseTeste(nfse, rps, "A", cancelada) + "</ConsultarNfseRpsResposta>";
+}
+
+std::string RespostaErros(const std::vector<std::pair<std::string, std::string>>& erros,
+                          const std::string& raiz) {
+  std::string s = "<" + raiz + " xmlns=\"" + kNs + "\"><ListaMensagemRetorno>";
   for (const auto& [c, m] : erros)
     s += "<MensagemRetorno><Codigo>" + c + "</Codigo><Mensagem>" + m +
          "</Mensagem><Correcao>Corrija</Correcao></MensagemRetorno>";
-  return s + "</ListaMensagemRetorno></EnviarLoteRpsSincronoResposta>";
+  return s + "</ListaMensagemRetorno></" + raiz + ">";
 }
 
 }  // namespace teste_nfse_telas

@@ -38,8 +38,13 @@ class TNFSeBanco {
   // served by `provedor` (a provider name of the table).
   void ApontaServico(const std::string& base, const std::string& provedor = "Betha");
   // The services table giving Florianópolis the national provider, its routes under
-  // `base` + "/nacional", the schemas beside the program; the provider registered.
+  // `base` + "/nacional", the schemas beside the program, the national codes of the service, the
+  // activity and the series ("7"); the provider registered.
   void ApontaServicoNacional(const std::string& base);
+  // The test's own connection closed (while other programs work on the embedded file) and
+  // opened again.
+  void Fecha();
+  void Abre();
 
   TSuiteFolder pasta;
   std::unique_ptr<TBaseTeste> base;  // the server's copy, when on the server
@@ -57,10 +62,17 @@ void RegistraProviderTeste(const std::string& url,
                            TnfseProvedor provedor = TnfseProvedor::proBetha);
 void RemoveProviderTeste(TnfseProvedor provedor = TnfseProvedor::proBetha);
 
+// The ABRASF 2 note of that number for that RPS (services of 100.00), cancelled when asked.
+std::string CompNfseTeste(const std::string& nfse, const std::string& rps,
+                          const std::string& serie = "A", bool cancelada = false);
 // A reply of the loopback: the synchronous batch with one note of that number for that RPS.
 std::string RespostaEmissao(const std::string& nfse, const std::string& rps,
                             const std::string& serie = "A");
-// A reply with error lines (code, message) and no note.
-std::string RespostaErros(const std::vector<std::pair<std::string, std::string>>& erros);
+// The reply of the query by RPS holding that note.
+std::string RespostaConsultaRps(const std::string& nfse, const std::string& rps,
+                                bool cancelada = false);
+// A reply with error lines (code, message) and no note, under that root element.
+std::string RespostaErros(const std::vector<std::pair<std::string, std::string>>& erros,
+                          const std::string& raiz = "EnviarLoteRpsSincronoResposta");
 
 }  // namespace teste_nfse_telas

@@ -20,12 +20,21 @@
 // says which), with ComJson replies whose GzipB64 members the server compresses.
 // Call k of a service takes the k-th answer of its list (the last repeating); "*" answers the
 // others; without a script the answer is status 500.
+//
+// A national service that remembers: Lembrar() makes the server keep the notes it issued (DPS Id
+// -> number, key and NFS-e) and the events, and answer the national routes as the service does
+// (E0014 for a DPS it holds, 404 for a DPS or key it does not hold, E0840 for a second
+// cancellation; nfse_teste.py has the whole list). Routes with a script still answer from it; an
+// answer DaMemoria() in a script is the memory's, after which its delay, dropped connection or
+// replacing status and body apply (the service did the work, the reply is lost). Estado() reads
+// what it holds.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -99,6 +108,42 @@ struct TRespostaNFSe {
     r.Derrubar = true;
     return r;
   }
+  bool Memoria = false;  // answered by the service that remembers (Lembrar)
+  // The memory's answer; `derrubar`: the work is done and the connection closed unanswered;
+  // `atrasoMs`: the work is done and the answer comes that late. A Status other than 200 with a
+  // body (Json, Envelope) set afterwards replaces the memory's answer.
+  static TRespostaNFSe DaMemoria(bool derrubar = false, int atrasoMs = 0) {
+    TRespostaNFSe r;
+    r.Memoria = true;
+    r.Derrubar = derrubar;
+    r.AtrasoMs = atrasoMs;
+    return r;
+  }
+};
+
+// A refusal of the national service that remembers: a DPS whose text holds `Contem` is refused
+// with that code and text.
+struct TRegraNacional {
+  std::string Contem, Codigo, Descricao;
+};
+struct TMemoriaNacional {
+  int Proximo = 501;  // the number of the first note it issues
+  std::vector<TRegraNacional> Regras;
+};
+// What the national service that remembers holds.
+struct TNotaNacional {
+  std::string Chave;
+  int Numero = 0;
+  int Recebimentos = 0;  // times its DPS arrived
+};
+struct TEventoNacional {
+  std::string Chave, Tipo;
+  int Seq = 0;
+};
+struct TEstadoNacional {
+  std::map<std::string, TNotaNacional> Notas;  // by DPS Id
+  std::map<std::string, int> Recebidas;        // every DPS Id that arrived, refused ones too
+  std::vector<TEventoNacional> Eventos;
 };
 
 struct TParteNFSe {
@@ -152,15 +197,19 @@ class TNFSeServidorTeste {
   void Responder(const std::string& servico, const std::vector<TRespostaNFSe>& respostas) {
     nlohmann::json lista = nlohmann::json::array();
     for (const TRespostaNFSe& r : respostas) {
-      nlohmann::json j = {
-          {"status", r.Status}, {"atraso_ms", r.AtrasoMs}, {"derrubar", r.Derrubar}};
-      if (!r.Bytes.empty())
+      nlohmann::json j = {{"atraso_ms", r.AtrasoMs}, {"derrubar", r.Derrubar}};
+      if (!r.Memoria || r.Status != 200) j["status"] = r.Status;
+      if (r.Memoria) j["memoria"] = true;
+      // a memory's answer without a body of its own is the memory's
+      const bool corpo = !r.Memoria || !r.Json.is_null() || !r.Envelope.empty() || r.Vazia ||
+                         !r.Bytes.empty() || !r.Corpo.empty();
+      if (corpo && !r.Bytes.empty())
         j["bytes_b64"] = CodificarBase64(r.Bytes);
-      else if (!r.Json.is_null())
+      else if (corpo && !r.Json.is_null())
         j["json"] = r.Json;
-      else if (!r.Envelope.empty() || r.Vazia)
+      else if (corpo && (!r.Envelope.empty() || r.Vazia))
         j["envelope"] = r.Envelope;
-      else
+      else if (corpo)
         j["corpo"] = r.Corpo;
       if (!r.Codificacao.empty()) j["codificacao"] = r.Codificacao;
       if (!r.ContentType.empty()) j["content_type"] = r.ContentType;
@@ -170,9 +219,33 @@ class TNFSeServidorTeste {
     GravarRoteiro();
   }
 
-  // Forgets the script, the counts and the records; empties Docs().
+  // Turns on the national service that remembers, with nothing in its memory.
+  void Lembrar(const TMemoriaNacional& m = {}) {
+    nlohmann::json regras = nlohmann::json::array();
+    for (const TRegraNacional& r : m.Regras)
+      regras.push_back({{"contem", r.Contem}, {"codigo", r.Codigo}, {"descricao", r.Descricao}});
+    FMemoria = {{"geracao", ++FGeracaoMemoria}, {"proximo", m.Proximo}, {"regras", regras}};
+    std::filesystem::remove(FDir + "/estado.json");
+    GravarRoteiro();
+  }
+  // What the national service that remembers holds now.
+  TEstadoNacional Estado() const {
+    TEstadoNacional e;
+    const std::string texto = teste_rede::LerArquivo(FDir + "/estado.json");
+    if (texto.empty()) return e;
+    const nlohmann::json j = nlohmann::json::parse(texto);
+    for (const auto& [id, n] : j["notas"].items())
+      e.Notas[id] = {n["chave"], n["numero"], n["recebimentos"]};
+    for (const auto& [id, v] : j["recebidas"].items()) e.Recebidas[id] = v;
+    for (const auto& ev : j["eventos"]) e.Eventos.push_back({ev["chave"], ev["tipo"], ev["seq"]});
+    return e;
+  }
+
+  // Forgets the script, the memory, the counts and the records; empties Docs().
   void Limpar() {
     FRoteiro = nlohmann::json::object();
+    FMemoria = nullptr;
+    std::filesystem::remove(FDir + "/estado.json");
     GravarRoteiro();
     for (const std::string& n : teste_rede::ArquivosDaPasta(FDir, "req-", ""))
       std::filesystem::remove(n);
@@ -231,6 +304,7 @@ class TNFSeServidorTeste {
  private:
   void GravarRoteiro() {
     nlohmann::json j = {{"geracao", ++FGeracao}, {"servicos", FRoteiro}};
+    if (!FMemoria.is_null()) j["memoria"] = FMemoria;
     std::string tmp = FDir + "/.roteiro.tmp";
     teste_rede::GravarArquivo(tmp, j.dump());
     std::filesystem::rename(tmp, FDir + "/roteiro.json");
@@ -239,7 +313,9 @@ class TNFSeServidorTeste {
   std::string FDir;
   std::unique_ptr<teste_rede::TProcessoServidor> FServidor;
   nlohmann::json FRoteiro = nlohmann::json::object();
+  nlohmann::json FMemoria;
   int FGeracao = 0;
+  int FGeracaoMemoria = 0;
 };
 
 // One server per test suite; each test starts with no script, no records and an empty Docs().

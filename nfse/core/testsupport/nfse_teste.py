@@ -30,6 +30,27 @@ GET /parametros_municipais/... "nacional-parametros". A JSON body whose one memb
 "XmlGZipB64" is decoded by Python's base64 and gzip into the record's "nacional": {"membro",
 "documento"} (or "erro" when it does not decode).
 
+A national service that remembers (roteiro "memoria": {"geracao": M, "proximo": N, "regras":
+[...]}): it keeps what it issued and answers the national routes as the service does. A national
+route without a list, and any answer of a list given as {"memoria": true}, is answered from that
+memory; the answer's own "derrubar" and "atraso_ms" apply after the work is done, and its own
+"status" with "json", "envelope" or "corpo" replaces the memory's answer (a 500 or a 502 after the
+work):
+  nacional-emitir   a DPS whose Id the service holds is refused (400, E0014); one whose text holds
+                    the "contem" of a rule is refused with the rule's "codigo" and "descricao"
+                    (400); any other becomes note N, N+1, ... (201 with idDps, chaveAcesso and the
+                    NFS-e around the DPS); the key is the DPS's municipality, "22", the CNPJ, the
+                    number in 13 digits and "26120000000017".
+  nacional-dps      200 with idDps and chaveAcesso for a DPS it holds, else 404 (E2220).
+  nacional-nfse     200 with the NFS-e of a key it holds, else 404.
+  nacional-evento   201 with the event for a key it holds (the event of the pedRegEvento, sequence
+                    1), 400 (E0840) for a second cancellation, 404 for a key it does not hold.
+  nacional-eventos  200 with the first event of that key (and type, and sequence) it holds, else
+                    404.
+A new "geracao" of the memory forgets everything. After every request of the memory it is written
+to --dir/estado.json: {"notas": {idDps: {"chave", "numero", "recebimentos"}}, "recebidas":
+{idDps: times received, refused ones included}, "eventos": [{"chave", "tipo", "seq"}]}.
+
 Every request is recorded in --dir as req-NNNNNN.json: metodo, caminho, servico, chamada, sujeito
 (the client certificate's subject), cabecalhos (pairs), corpo_b64 (the body bytes), and, as
 Python's own parsers read the body: json (a JSON body, or null) and partes (a multipart form:
@@ -137,6 +158,153 @@ def sem_declaracao(nacional):
     return texto
 
 
+NS_NACIONAL = "http://www.sped.fazenda.gov.br/nfse"
+DH_NACIONAL = "2026-12-02T10:11:12-03:00"
+
+
+def erro_nacional(status, codigo, descricao, lista=True):
+    item = {"Codigo": codigo, "Descricao": descricao, "Complemento": ""}
+    corpo = {"dataHoraProcessamento": DH_NACIONAL}
+    if lista:
+        corpo["erros"] = [item]
+    else:
+        corpo["erro"] = {"codigo": codigo, "descricao": descricao, "complemento": ""}
+    return {"status": status, "json": corpo}
+
+
+def texto_tag(xml, nome):
+    m = re.search(r"<(?:[\w.-]+:)?%s\b[^>]*>([^<]*)<" % nome, xml)
+    return m.group(1) if m else ""
+
+
+class MemoriaNacional:
+    def __init__(self):
+        self.geracao = None
+        self.zera({})
+
+    def zera(self, cfg):
+        self.notas = {}      # idDps -> {"chave", "numero", "nfse", "recebimentos"}
+        self.chaves = {}     # key -> idDps
+        self.recebidas = {}  # idDps -> times received
+        self.eventos = []    # {"chave", "tipo", "seq", "xml"}
+        self.proximo = int(cfg.get("proximo", 501))
+
+    def configura(self, cfg):
+        if cfg.get("geracao") != self.geracao:
+            self.geracao = cfg.get("geracao")
+            self.zera(cfg)
+        self.regras = cfg.get("regras", [])
+
+    def emitir(self, nacional):
+        dps = sem_declaracao(nacional)
+        m = re.search(r'<(?:[\w.-]+:)?infDPS\b[^>]*\bId="(DPS\d{42})"', dps)
+        if not m:
+            return erro_nacional(400, "E0001", "DPS ilegivel")
+        ident = m.group(1)
+        self.recebidas[ident] = self.recebidas.get(ident, 0) + 1
+        if ident in self.notas:
+            n = self.notas[ident]
+            n["recebimentos"] += 1
+            return erro_nacional(400, "E0014", "Conjunto de Serie e Numero da DPS ja utilizado "
+                                 "pela NFS-e de chave %s" % n["chave"])
+        for regra in self.regras:
+            if regra.get("contem") and regra["contem"] in dps:
+                return erro_nacional(400, regra.get("codigo", "E0999"),
+                                     regra.get("descricao", "Rejeicao"))
+        numero = self.proximo
+        self.proximo += 1
+        cmun, cnpj = ident[3:10], ident[11:25]
+        chave = "%s22%s%013d26120000000017" % (cmun, cnpj, numero)
+        vserv = texto_tag(dps, "vServ") or "0.00"
+        nfse = ('<NFSe xmlns="%s" versao="1.00"><infNFSe Id="NFS%s"><xLocEmi>Municipio</xLocEmi>'
+                '<xLocPrestacao>Municipio</xLocPrestacao><nNFSe>%d</nNFSe><cLocIncid>%s'
+                '</cLocIncid><xLocIncid>Municipio</xLocIncid><xTribNac>Servico</xTribNac>'
+                '<verAplic>SefinNac-Teste</verAplic><ambGer>2</ambGer><tpEmis>1</tpEmis>'
+                '<procEmi>1</procEmi><cStat>100</cStat><dhProc>%s</dhProc><nDFSe>%d</nDFSe>'
+                '<emit><CNPJ>%s</CNPJ><xNome>Prestador</xNome><enderNac><xLgr>Rua</xLgr>'
+                '<nro>1</nro><xBairro>Centro</xBairro><cMun>%s</cMun><UF>SC</UF><CEP>88010000'
+                '</CEP></enderNac></emit><valores><vLiq>%s</vLiq></valores>%s</infNFSe></NFSe>' % (
+                    NS_NACIONAL, chave, numero, cmun, DH_NACIONAL, numero, cnpj, cmun, vserv,
+                    dps))
+        self.notas[ident] = {"chave": chave, "numero": numero, "nfse": nfse, "recebimentos": 1}
+        self.chaves[chave] = ident
+        return {"status": 201, "json": {"tipoAmbiente": 2, "versaoAplicativo": "SefinNac-Teste",
+                                        "dataHoraProcessamento": DH_NACIONAL, "idDps": ident,
+                                        "chaveAcesso": chave,
+                                        "nfseXmlGZipB64": {"$gzip_b64": nfse}}}
+
+    def evento(self, chave, nacional):
+        if chave not in self.chaves:
+            return erro_nacional(404, "E1235", "NFS-e nao encontrada", lista=False)
+        pedido = sem_declaracao(nacional)
+        m = re.search(r"<(?:[\w.-]+:)?e(\d{6})\b", pedido)
+        tipo = m.group(1) if m else ""
+        if tipo == "101101" and any(e["chave"] == chave and e["tipo"] == tipo
+                                    for e in self.eventos):
+            return erro_nacional(400, "E0840", "Evento de cancelamento ja vinculado a NFS-e")
+        seq = 1 + sum(1 for e in self.eventos if e["chave"] == chave and e["tipo"] == tipo)
+        xml = ('<evento xmlns="%s" versao="1.00"><infEvento Id="EVT%s%s%03d"><verAplic>'
+               'SefinNac-Teste</verAplic><ambGer>2</ambGer><nSeqEvento>%d</nSeqEvento><dhProc>%s'
+               '</dhProc><nDFe>%d</nDFe>%s</infEvento></evento>' % (
+                   NS_NACIONAL, chave, tipo, seq, seq, DH_NACIONAL, len(self.eventos) + 1,
+                   pedido))
+        self.eventos.append({"chave": chave, "tipo": tipo, "seq": seq, "xml": xml})
+        return {"status": 201, "json": {"dataHoraProcessamento": DH_NACIONAL,
+                                        "eventoXmlGZipB64": {"$gzip_b64": xml}}}
+
+    def responde(self, servico, caminho, nacional):
+        partes = caminho.split("?")[0][len("/nacional/"):].split("/")
+        if servico == "nacional-emitir":
+            feito = self.emitir(nacional)
+        elif servico == "nacional-dps":
+            ident = partes[1]
+            if ident in self.notas:
+                feito = {"status": 200, "json": {"dataHoraProcessamento": DH_NACIONAL,
+                                                 "idDps": ident,
+                                                 "chaveAcesso": self.notas[ident]["chave"]}}
+            else:
+                feito = erro_nacional(404, "E2220", "DPS nao encontrada", lista=False)
+        elif servico == "nacional-nfse":
+            ident = self.chaves.get(partes[1])
+            if ident:
+                feito = {"status": 200, "json": {
+                    "dataHoraProcessamento": DH_NACIONAL, "chaveAcesso": partes[1],
+                    "nfseXmlGZipB64": {"$gzip_b64": self.notas[ident]["nfse"]}}}
+            else:
+                feito = erro_nacional(404, "E1235", "NFS-e nao encontrada", lista=False)
+        elif servico == "nacional-evento":
+            feito = self.evento(partes[1], nacional)
+        elif servico == "nacional-eventos":
+            achados = [e for e in self.eventos if e["chave"] == partes[1] and
+                       (len(partes) < 4 or e["tipo"] == partes[3]) and
+                       (len(partes) < 5 or e["seq"] == int(partes[4]))]
+            if achados:
+                feito = {"status": 200, "json": {"dataHoraProcessamento": DH_NACIONAL,
+                                                 "eventoXmlGZipB64": {"$gzip_b64":
+                                                                      achados[0]["xml"]}}}
+            else:
+                feito = erro_nacional(404, "E1236", "Evento nao encontrado", lista=False)
+        else:
+            feito = {"status": 500, "envelope": "sem memoria para " + servico}
+        self.grava()
+        return feito
+
+    def grava(self):
+        estado = {"notas": {k: {"chave": n["chave"], "numero": n["numero"],
+                                "recebimentos": n["recebimentos"]}
+                            for k, n in self.notas.items()},
+                  "recebidas": self.recebidas,
+                  "eventos": [{"chave": e["chave"], "tipo": e["tipo"], "seq": e["seq"]}
+                              for e in self.eventos]}
+        tmp = os.path.join(args.dir, ".estado.tmp")
+        with open(tmp, "w", encoding="utf-8") as f:
+            json.dump(estado, f)
+        os.replace(tmp, os.path.join(args.dir, "estado.json"))
+
+
+memoria = MemoriaNacional()
+
+
 def roteiro():
     try:
         with open(os.path.join(args.dir, "roteiro.json"), encoding="utf-8") as f:
@@ -207,8 +375,21 @@ class H(BaseHTTPRequestHandler):
 
         servicos = r.get("servicos", {})
         lista = servicos.get(servico) or servicos.get("*")
-        resp = lista[min(chamada, len(lista)) - 1] if lista else {
-            "status": 500, "envelope": "sem roteiro para " + servico}
+        cfg = r.get("memoria")
+        if lista:
+            resp = lista[min(chamada, len(lista)) - 1]
+        elif cfg is not None and nacional:
+            resp = {"memoria": True}
+        else:
+            resp = {"status": 500, "envelope": "sem roteiro para " + servico}
+        if resp.get("memoria"):
+            # the work is done before a late answer, a dropped connection or a server error
+            with lock:
+                memoria.configura(cfg or {})
+                feito = memoria.responde(servico, self.path, registro["nacional"])
+            proprio = any(k in resp for k in ("json", "envelope", "corpo", "bytes_b64"))
+            resp = dict({} if proprio else feito,
+                        **{k: v for k, v in resp.items() if k != "memoria"})
 
         if resp.get("atraso_ms"):
             time.sleep(resp["atraso_ms"] / 1000.0)

@@ -12,6 +12,7 @@
 #include "nfse/providers/abrasfv1/ABRASFv1.GravarXml.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.LerXml.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
+#include "nfse/providers/abrasfv1/testsupport/ABRASFv1Teste.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
 #include "nfse/tables/UtilNFSe.h"
 
@@ -23,22 +24,7 @@ using teste_nfse::TRespostaNFSe;
 const std::string kNs = kNameSpaceABRASFv1;
 const char* const kEsquema = "abrasf_v1.00/nfse.xsd";
 
-class TProviderABRASFv1Teste : public TRAVeZAZaProviderABRASFv1 {
- public:
-  using TRAVeZAZaProviderABRASFv1::TRAVeZAZaProviderABRASFv1;
-  std::string Url;
-
- protected:
-  std::unique_ptr<TNFSeWClass> InstanciarEscritorXml(TNFSe& aNFSe) override {
-    return std::make_unique<TNFSeW_ABRASFv1>(shared_from_this(), aNFSe);
-  }
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& aNFSe) override {
-    return std::make_unique<TNFSeR_ABRASFv1>(shared_from_this(), aNFSe);
-  }
-  std::unique_ptr<TRAZeROVaZWebservice> InstanciarClienteWebService(TMetodo AMetodo) override {
-    return std::make_unique<teste_abrasf::TClienteABRASFv2>(&RAVeZAZa(), AMetodo, Url);
-  }
-};
+using teste_abrasf::TProviderABRASFv1Teste;
 
 std::string Ler(const std::string& arq) {
   std::ifstream f(arq, std::ios::binary);
@@ -53,16 +39,7 @@ std::string Resposta(const std::string& raiz, const std::string& conteudo) {
 
 std::string CompNfse(const std::string& nfse, const std::string& rps,
                      const std::string& serie = "A") {
-  std::string id = rps.empty() ? ""
-                               : "<IdentificacaoRps><Numero>" + rps + "</Numero><Serie>" + serie +
-                                     "</Serie><Tipo>1</Tipo></IdentificacaoRps>";
-  return "<CompNfse><Nfse><InfNfse Id=\"n" + nfse + "\"><Numero>" + nfse +
-         "</Numero><CodigoVerificacao>CV" + nfse +
-         "</CodigoVerificacao><DataEmissao>2026-12-02T10:00:00</DataEmissao>" + id +
-         "<Servico><Valores><ValorServicos>100.00</ValorServicos><IssRetido>2</IssRetido>"
-         "<Aliquota>0.5</Aliquota><ValorLiquidoNfse>99.99</ValorLiquidoNfse></Valores>"
-         "<ItemListaServico>1.05</ItemListaServico><Discriminacao>x</Discriminacao>"
-         "<CodigoMunicipio>4205407</CodigoMunicipio></Servico></InfNfse></Nfse></CompNfse>";
+  return teste_abrasf::CompNfseV1(nfse, rps, serie);
 }
 
 class TABRASFv1 : public teste_nfse::TNFSeServidorFixture {

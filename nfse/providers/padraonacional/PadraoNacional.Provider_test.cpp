@@ -162,6 +162,46 @@ TEST_F(ProviderNacional, ServerErrorsLeaveTheNoteUnconfirmed) {
   EXPECT_TRUE(Arquivos("77-nfse.xml").empty());
 }
 
+TEST_F(ProviderNacional, EachReplyTellsHowFarItsRequestWent) {
+  // what a settling of a note in doubt reads: whether the request may be at the service
+  struct TCaso {
+    const char* nome;
+    TRespostaNFSe resposta;
+    TEnvioNFSe envio;
+    int http;
+  } casos[] = {
+      {"issued", TRespostaNFSe::ComJson({{"idDPS", "x"}}, 201), TEnvioNFSe::enRespondido, 201},
+      {"refused", TRespostaNFSe::ComJson({{"erros", {{{"Codigo", "E1"}}}}}, 400),
+       TEnvioNFSe::enRespondido, 400},
+      {"a gateway's page", TRespostaNFSe::ComEnvelope("<html>502</html>", 502, "text/html"),
+       TEnvioNFSe::enRespondido, 502},
+      {"dropped", TRespostaNFSe::Queda(), TEnvioNFSe::enSemResposta, 0},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    comp.NotasFiscais().Clear();
+    Nota(2);
+    Servidor().Responder("nacional-emitir", {c.resposta});
+    comp.Emitir("1", TmodoEnvio::meAutomatico, false);
+    EXPECT_EQ(comp.WebService().Emite.Envio, c.envio);
+    EXPECT_EQ(comp.WebService().Emite.CodigoHttp, c.http);
+  }
+  // a DPS the service does not hold
+  Servidor().Responder("nacional-dps",
+                       {TRespostaNFSe::ComJson({{"erro", {{"codigo", "E2220"}}}}, 404)});
+  comp.ConsultarDPSPorChave("DPS355030821122233300018100001000000000000123");
+  EXPECT_EQ(comp.WebService().ConsultaNFSeporRps.Envio, TEnvioNFSe::enRespondido);
+  EXPECT_EQ(comp.WebService().ConsultaNFSeporRps.CodigoHttp, 404);
+  EXPECT_EQ(Erros(comp.WebService().ConsultaNFSeporRps), "E2220 |");
+  // refused before anything left: a bad DPS Id, a closed port
+  comp.ConsultarDPSPorChave("DPS1");
+  EXPECT_EQ(comp.WebService().ConsultaNFSeporRps.Envio, TEnvioNFSe::enNaoEnviado);
+  teste_nacional::ConfigurarNacional(comp, "https://127.0.0.1:9/nacional");
+  comp.ConsultarDPSPorChave("DPS355030821122233300018100001000000000000123");
+  EXPECT_EQ(comp.WebService().ConsultaNFSeporRps.Envio, TEnvioNFSe::enNaoEnviado)
+      << Erros(comp.WebService().ConsultaNFSeporRps);
+}
+
 TEST_F(ProviderNacional, NoteQueryByKeyAddsTheNote) {
   Servidor().Responder(
       "nacional-nfse",

@@ -1,11 +1,21 @@
 #include "nfse/core/TRAZeROVaZ.h"
 
+#include <openssl/evp.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "dfe/core/ZEVaVArSSL.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/tables/UtilNFSe.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 
 std::string NormalizarMotivoNFSe(const std::string& AMotivo) {
@@ -504,4 +514,211 @@ void TRAZeROVaZ::EnviarEmail(const std::string& sPara, const std::string& sAssun
     throw;
   }
   SetStatus(TStatusRAVeZAZa::stNFSeIdle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copies
+
+namespace {
+
+std::string Hexa(const std::string& bytes, bool maiusculas) {
+  static const char* min = "0123456789abcdef";
+  static const char* mai = "0123456789ABCDEF";
+  const char* h = maiusculas ? mai : min;
+  std::string r;
+  for (unsigned char c : bytes) {
+    r += h[c >> 4];
+    r += h[c & 15];
+  }
+  return r;
+}
+
+std::string Digest(const EVP_MD* md, const std::string& dados) {
+  unsigned char buf[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  if (EVP_Digest(dados.data(), dados.size(), buf, &n, md, nullptr) != 1) return "";
+  return std::string(reinterpret_cast<char*>(buf), n);
+}
+
+std::string PorcentoCodificado(const std::string& s, bool maiusculas, bool espacoMais) {
+  std::string r;
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      r += static_cast<char>(c);
+    } else if (c == ' ' && espacoMais) {
+      r += '+';
+    } else {
+      r += '%';
+      r += Hexa(std::string(1, static_cast<char>(c)), maiusculas);
+    }
+  }
+  return r;
+}
+
+// The escapes XML writers use: the three of text, the quote of attributes, the apostrophe as
+// an entity or a reference.
+std::vector<std::string> FormasXml(const std::string& s) {
+  auto escapar = [&](const std::string& t, bool aspas, const char* apostrofo) {
+    std::string r;
+    for (char c : t) {
+      switch (c) {
+        case '&':
+          r += "&amp;";
+          break;
+        case '<':
+          r += "&lt;";
+          break;
+        case '>':
+          r += "&gt;";
+          break;
+        case '"':
+          r += aspas ? "&quot;" : "\"";
+          break;
+        case '\'':
+          r += apostrofo ? apostrofo : "'";
+          break;
+        default:
+          r += c;
+      }
+    }
+    return r;
+  };
+  auto todas = [&](const std::string& t) {
+    return std::vector<std::string>{escapar(t, false, nullptr), escapar(t, true, nullptr),
+                                    escapar(t, true, "&apos;"), escapar(t, true, "&#39;")};
+  };
+  std::vector<std::string> r = todas(s);
+  // A message escaped once more inside an envelope, by the same writer or another.
+  for (size_t i = 0, n = r.size(); i < n; ++i)
+    for (const std::string& d : todas(r[i])) r.push_back(d);
+  return r;
+}
+
+std::vector<std::string> FormasJson(const std::string& s) {
+  std::vector<std::string> r;
+  for (bool ascii : {false, true}) {
+    std::string j =
+        nlohmann::json(s).dump(-1, ' ', ascii, nlohmann::json::error_handler_t::replace);
+    j = j.substr(1, j.size() - 2);
+    r.push_back(j);
+    r.push_back(SubstituirTexto(j, "/", "\\/"));
+  }
+  return r;
+}
+
+std::vector<std::string> FormasBase64(const std::string& bytes) {
+  std::string b = CodificarBase64(bytes);
+  std::string sem = b;
+  while (!sem.empty() && sem.back() == '=') sem.pop_back();
+  std::string url = sem;
+  for (char& c : url) c = c == '+' ? '-' : c == '/' ? '_' : c;
+  return {b, sem, url};
+}
+
+}  // namespace
+
+std::string TRAZeROVaZ::MascararSegredos(const std::string& ATexto) const {
+  const TConfiguracoesNFSe& c = Configuracoes();
+  const TEmitenteConfNFSe& e = c.Geral().Emitente;
+  std::vector<std::string> segredos = {e.WSSenha,
+                                       e.WSFraseSecr,
+                                       e.WSChaveAcesso,
+                                       e.WSChaveAutoriz,
+                                       c.Certificados().Senha(),
+                                       FWebService.GerarToken.Token,
+                                       FWebService.EnviarEvento.Token};
+  // An authorisation value may carry its scheme ("Bearer ..."): the credential is what follows.
+  const std::string autoriz = Trim(e.WSChaveAutoriz);
+  const size_t branco = autoriz.find(' ');
+  if (branco != std::string::npos &&
+      std::all_of(autoriz.begin(), autoriz.begin() + static_cast<std::ptrdiff_t>(branco),
+                  [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }))
+    segredos.push_back(Trim(autoriz.substr(branco + 1)));
+  std::set<std::string> formas;
+  auto juntar = [&](const std::vector<std::string>& v) {
+    for (const std::string& f : v)
+      if (!f.empty()) formas.insert(f);
+  };
+  for (std::string s : segredos) {
+    if (Trim(s).empty()) continue;
+    for (const std::string& t : {s, Trim(s)}) {
+      juntar({t, UTF8ParaWin1252(t), PorcentoCodificado(t, true, false),
+              PorcentoCodificado(t, false, false), PorcentoCodificado(t, true, true)});
+      for (const std::string& x : FormasXml(t)) {
+        juntar({x});
+        juntar(FormasJson(x));
+      }
+      juntar(FormasJson(t));
+      juntar(FormasBase64(t));
+      juntar(FormasBase64(e.WSUser + ":" + t));
+      for (const EVP_MD* md : {EVP_md5(), EVP_sha1(), EVP_sha256(), EVP_sha512()}) {
+        std::string d = Digest(md, t);
+        if (d.empty()) continue;
+        juntar({Hexa(d, false), Hexa(d, true)});
+        juntar(FormasBase64(d));
+      }
+    }
+    std::fill(s.begin(), s.end(), '\0');
+  }
+  if (formas.empty()) return ATexto;
+  // The longest first: a shorter form inside a longer one must not break it before it is found.
+  std::vector<std::string> ordem(formas.begin(), formas.end());
+  std::stable_sort(ordem.begin(), ordem.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  std::string t = ATexto;
+  for (const std::string& f : ordem)
+    if (t.find(f) != std::string::npos) t = SubstituirTexto(t, f, kMascaraSegredo);
+  return t;
+}
+
+namespace {
+
+// Written beside and renamed: a failed write never leaves half a file.
+void GravarInteiro(const std::string& caminho, const std::string& bytes) {
+  static std::atomic<unsigned> seq{0};
+  const std::string tmp =
+      caminho + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++seq);
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f << bytes;
+    f.close();
+    if (!f) {
+      std::remove(tmp.c_str());
+      throw EZEVaVArException("Não foi possível gravar o arquivo: " + caminho);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, caminho, ec);
+  if (ec) {
+    std::remove(tmp.c_str());
+    throw EZEVaVArException("Não foi possível gravar o arquivo: " + caminho);
+  }
+}
+
+}  // namespace
+
+bool TRAZeROVaZ::GravarCopia(const std::string& APasta, const std::string& ANome,
+                             const std::string& ATexto, TFormatoCopia AFormato) {
+  std::string pasta = Trim(APasta).empty() ? Configuracoes().Arquivos().PathSalvar() : APasta;
+  const std::string caminho = CaminhoNaPasta(Trim(pasta), ANome);
+  const std::string texto =
+      AFormato == TFormatoCopia::fcBinario ? ATexto : MascararSegredos(ATexto);
+  if (AFormato == TFormatoCopia::fcXml) return Gravar(caminho, texto, "", true);
+  try {
+    try {
+      std::string bytes = texto;
+      if (AFormato == TFormatoCopia::fcTexto)
+        bytes = UTF8ParaWin1252(SubstituirTexto(texto, "<-><->", ""));
+      if (bytes.empty() && std::filesystem::exists(caminho)) return true;
+      const std::string dir = std::filesystem::path(caminho).parent_path().string();
+      if (!dir.empty()) std::filesystem::create_directories(dir);
+      GravarInteiro(caminho, bytes);
+    } catch (const std::exception& e) {
+      GerarException("Erro ao salvar.", e);
+    }
+  } catch (const EZEVaVArException& e) {
+    if (e.Tratado()) return false;
+    throw;
+  }
+  return true;
 }

@@ -30,6 +30,14 @@
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZDANFSeClass.h"
 
+// How GravarCopia writes a copy.
+enum class TFormatoCopia {
+  fcXml,      // with a UTF-8 declaration, through Gravar
+  fcTexto,    // in Windows-1252 ("<-><->" removed)
+  fcBytes,    // the bytes as they are
+  fcBinario,  // the bytes as they are, not masked (a PDF)
+};
+
 class TRAZeROVaZ : public TZEVaVAr {
  public:
   TRAZeROVaZ();
@@ -134,6 +142,23 @@ class TRAZeROVaZ : public TZEVaVAr {
   // SHA-512 (lower-case hexadecimal) of the visible ASCII characters of AXML followed by the
   // issuer's WSChaveAcesso, in Windows-1252.
   std::string GerarIntegridade(const std::string& AXML);
+
+  // --- copies of requests, envelopes, replies, RPS, NFS-e and events ---
+  static constexpr const char* kMascaraSegredo = "********";
+  // ATexto with every configured secret replaced by kMascaraSegredo in each form a request, a
+  // reply or an RPS may carry it: as written, XML-escaped (once or twice), JSON-escaped,
+  // percent-encoded, in Windows-1252, in Base64 (alone and as "user:secret"), and its MD5, SHA-1,
+  // SHA-256 and SHA-512 digests in hexadecimal (either case) and in Base64. The secrets:
+  // Emitente.WSSenha, WSFraseSecr, WSChaveAcesso and WSChaveAutoriz, the certificate's password
+  // and the tokens of the last token and event replies.
+  std::string MascararSegredos(const std::string& ATexto) const;
+  // The one place where those copies are written: ATexto masked (but for fcBinario) into APasta
+  // (empty: Arquivos.PathSalvar) under ANome, a bare file name (CaminhoNaPasta: anything else
+  // raises ENomeArquivoInvalido and nothing is written). A file is written whole or not at all;
+  // an empty text leaves an existing file as it is. Other failures raise through
+  // GerarException ("Erro ao salvar."); false when the log handler treated one.
+  bool GravarCopia(const std::string& APasta, const std::string& ANome, const std::string& ATexto,
+                   TFormatoCopia AFormato = TFormatoCopia::fcXml);
 
   // --- provider choice ---
   void SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao);

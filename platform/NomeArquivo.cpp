@@ -12,7 +12,8 @@ bool CaractereSeguro(char c) {
 }
 
 bool NomeSeguro(std::string_view n, std::size_t maximo) {
-  if (n.empty() || n.size() > maximo || n[0] == '.') return false;
+  // Not "." or "..", no hidden file, no name a command would read as an option.
+  if (n.empty() || n.size() > maximo || n[0] == '.' || n[0] == '-') return false;
   for (char c : n)
     if (!CaractereSeguro(c)) return false;
   return true;

@@ -23,7 +23,7 @@ class ENomeArquivoInvalido : public std::runtime_error {
 inline constexpr std::size_t kTamanhoMaximoNomeArquivo = 120;
 
 // True when AValor, trimmed of blanks, is 1 to kTamanhoMaximoNomeArquivo ASCII letters, digits,
-// "-", "_" and ".", not beginning with ".".
+// "-", "_" and ".", beginning with neither "." nor "-".
 bool NomeArquivoValido(std::string_view AValor);
 // AValor trimmed, when NomeArquivoValido; raises ENomeArquivoInvalido otherwise.
 std::string NomeArquivoSeguro(std::string_view AValor);

@@ -38,6 +38,7 @@ TEST(NomeArquivoSeguro, RefusesWhatCouldLeaveTheFolderOrCollide) {
       {"a dot alone", ".", "\".\""},
       {"two dots", "..", "\"..\""},
       {"hidden file", ".bashrc", "\".bashrc\""},
+      {"an option to a command", "-rf", "\"-rf\""},
       {"empty", "", "\"\""},
       {"blanks only", "   ", "\"   \""},
       {"blank inside", "12 3", "\"12 3\""},
@@ -66,7 +67,8 @@ TEST(CaminhoNaPasta, JoinsABareNameInsideTheFolder) {
   EXPECT_EQ(CaminhoNaPasta("/tmp/salvar/", "12-nfse.xml"), "/tmp/salvar/12-nfse.xml");
   EXPECT_EQ(CaminhoNaPasta("rel/pasta", "a.xml"), "rel/pasta/a.xml");
   EXPECT_EQ(CaminhoNaPasta("", "a.xml"), "a.xml");
-  for (const char* nome : {"../x.xml", "/x.xml", "a/b.xml", "..", ".", "", "x\ny.xml"}) {
+  for (const char* nome :
+       {"../x.xml", "/x.xml", "a/b.xml", "..", ".", "", "x\ny.xml", "-nfse.xml"}) {
     SCOPED_TRACE(nome);
     EXPECT_THROW(CaminhoNaPasta("/tmp/salvar", nome), ENomeArquivoInvalido);
   }

@@ -617,7 +617,7 @@ std::vector<std::string> FormasBase64(const std::string& bytes) {
 
 }  // namespace
 
-std::string TRAZeROVaZ::MascararSegredos(const std::string& ATexto) const {
+const std::vector<std::string>& TRAZeROVaZ::FormasDosSegredos() const {
   const TConfiguracoesNFSe& c = Configuracoes();
   const TEmitenteConfNFSe& e = c.Geral().Emitente;
   std::vector<std::string> segredos = {e.WSSenha,
@@ -634,21 +634,25 @@ std::string TRAZeROVaZ::MascararSegredos(const std::string& ATexto) const {
       std::all_of(autoriz.begin(), autoriz.begin() + static_cast<std::ptrdiff_t>(branco),
                   [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }))
     segredos.push_back(Trim(autoriz.substr(branco + 1)));
+  // The forms are made again only when a secret (or the user of "user:secret") changes.
+  std::string chave = e.WSUser;
+  for (const std::string& s : segredos) chave += '\0' + s;
+  if (chave == FChaveFormas) return FFormas;
   std::set<std::string> formas;
   auto juntar = [&](const std::vector<std::string>& v) {
     for (const std::string& f : v)
       if (!f.empty()) formas.insert(f);
   };
-  for (std::string s : segredos) {
+  for (const std::string& s : segredos) {
     if (Trim(s).empty()) continue;
     for (const std::string& t : {s, Trim(s)}) {
       juntar({t, UTF8ParaWin1252(t), PorcentoCodificado(t, true, false),
               PorcentoCodificado(t, false, false), PorcentoCodificado(t, true, true)});
-      for (const std::string& x : FormasXml(t)) {
-        juntar({x});
-        juntar(FormasJson(x));
-      }
+      juntar(FormasXml(t));
       juntar(FormasJson(t));
+      // An XML message inside a JSON member.
+      for (const std::string& x : FormasXml(t))
+        if (x != t) juntar(FormasJson(x));
       juntar(FormasBase64(t));
       juntar(FormasBase64(e.WSUser + ":" + t));
       for (const EVP_MD* md : {EVP_md5(), EVP_sha1(), EVP_sha256(), EVP_sha512()}) {
@@ -658,15 +662,18 @@ std::string TRAZeROVaZ::MascararSegredos(const std::string& ATexto) const {
         juntar(FormasBase64(d));
       }
     }
-    std::fill(s.begin(), s.end(), '\0');
   }
-  if (formas.empty()) return ATexto;
   // The longest first: a shorter form inside a longer one must not break it before it is found.
-  std::vector<std::string> ordem(formas.begin(), formas.end());
-  std::stable_sort(ordem.begin(), ordem.end(),
+  FFormas.assign(formas.begin(), formas.end());
+  std::stable_sort(FFormas.begin(), FFormas.end(),
                    [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  FChaveFormas = std::move(chave);
+  return FFormas;
+}
+
+std::string TRAZeROVaZ::MascararSegredos(const std::string& ATexto) const {
   std::string t = ATexto;
-  for (const std::string& f : ordem)
+  for (const std::string& f : FormasDosSegredos())
     if (t.find(f) != std::string::npos) t = SubstituirTexto(t, f, kMascaraSegredo);
   return t;
 }

@@ -190,12 +190,16 @@ class TRAZeROVaZ : public TZEVaVAr {
                         const std::string& Valor2, int aPagina, TDateTime aDataInicial,
                         TDateTime aDataFinal, TtpPeriodo aTipoPeriodo);
   void ConsultarEventoSeq(const std::string& aChave, TtpEvento atpEvento, int aSeq);
+  // The forms MascararSegredos looks for, longest first.
+  const std::vector<std::string>& FormasDosSegredos() const;
 
   std::shared_ptr<IRAZeROVaZProvider> FProvider;
   TRAZeROVaZDANFSeClass* FDANFSE = nullptr;
   TNotasFiscais FNotasFiscais;
   TStatusRAVeZAZa FStatus = TStatusRAVeZAZa::stNFSeIdle;
   TWebServices FWebService;
+  mutable std::string FChaveFormas;  // the secrets the forms below were made of
+  mutable std::vector<std::string> FFormas;
 };
 
 // CR LF and lone CR become LF, every LF becomes ";", accents are removed: the form in which a

@@ -21,6 +21,7 @@
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "nfe/model/pcnConversaoNFe.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TSQLQuery.h"
 
@@ -825,7 +826,7 @@ void TEmissaoNFe::Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool reg
   const std::string prefixo = Prefixo(id);
   const std::string chave = ChaveDoId(nota);
   try {
-    nota.GravarXML("TEMP-" + chave + "-NF-e.xml");
+    nota.GravarXML("TEMP-" + NomeArquivoSeguro(chave) + "-NF-e.xml");
   } catch (const std::exception& e) {
     c.Erro(id, prefixo + "Não foi possível gravar o XML da NF-e. " + e.what());
   }
@@ -1302,10 +1303,11 @@ std::vector<TErroEmissao> RegravaXmlAusentes(TDBConnection& conexao, const std::
   for (const TRow& l : linhas) {
     const int64_t id = l[0].AsInteger();
     const std::string chave = Trim(l[1].AsString());
-    if (chave.size() != 44) continue;
+    if (chave.size() != 44 || !NomeArquivoValido(chave)) continue;
     // the document folder of the issuer the key names, as the emission writes it
-    const fs::path pasta = fs::path(TacUtils::PathEXE()) / "NFe" / chave.substr(6, 14);
-    const fs::path arquivo = pasta / (chave + "-NF-e.xml");
+    const fs::path pasta =
+        fs::path(TacUtils::PathEXE()) / "NFe" / SomenteNumeros(chave.substr(6, 14));
+    const fs::path arquivo = CaminhoNaPasta(pasta.string(), chave + "-NF-e.xml");
     if (fs::exists(arquivo)) continue;
     try {
       std::vector<TRow> xml;

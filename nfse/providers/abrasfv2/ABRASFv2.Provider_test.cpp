@@ -274,6 +274,35 @@ TEST_F(TProviderABRASFv2Loopback, UmNumeroQueNaoNomeiaArquivoESoAlerta) {
   EXPECT_FALSE(std::filesystem::exists("/x-nfse.xml"));
 }
 
+// The reader refuses what libxml2 refuses: an unknown encoding, a NUL byte.
+TEST_F(TProviderABRASFv2Loopback, OLeitorRecusaCodificacaoDesconhecidaEByteNulo) {
+  const std::string nota = CompNfse("801", "101");
+  EXPECT_NO_THROW(comp.NotasFiscais().New().LerXML(nota));
+  struct Caso {
+    const char* nome;
+    std::string xml, erro;
+  } casos[] = {
+      {"codificação desconhecida", "<?xml version=\"1.0\" encoding=\"X-DESCONHECIDA\"?>" + nota,
+       "Erro ao ler o XML: codificação não suportada: \"X-DESCONHECIDA\""},
+      {"byte nulo",
+       SubstituirTexto(nota, "<Numero>801",
+                       std::string("<Numero>8\0"
+                                   "01",
+                                   12)),
+       "Erro ao ler o XML: caractere nulo na posição " +
+           std::to_string(nota.find("<Numero>801") + 10)},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    try {
+      comp.NotasFiscais().New().LerXML(c.xml);
+      ADD_FAILURE() << "aceito";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), c.erro);
+    }
+  }
+}
+
 TEST_F(TProviderABRASFv2Loopback, CodigosQueOLeitorNaoConheceSaoAlertasDaResposta) {
   auto com = [](const std::string& comp, const std::string& campo) {
     return SubstituirTexto(comp, "<Discriminacao>x</Discriminacao>",

@@ -349,6 +349,40 @@ TEST_F(ProvedoresRegistrados, NoSavedFileHoldsACredential) {
   }
 }
 
+// The provider's reader refuses a note in an encoding libxml2 does not know and one holding a
+// NUL byte, and reads the same note without them.
+TEST_F(ProvedoresRegistrados, ReadersRefuseWhatLibxml2Refuses) {
+  for (const TLinha& l : Linhas()) {
+    SCOPED_TRACE(l.Nome);
+    if (l.Arquivo.empty()) continue;
+    teste::TPastaTemporaria caixa;
+    TRAZeROVaZ comp;
+    Configurar(comp, l, caixa.Texto(), "https://127.0.0.1:9/nfse");
+    const std::string doc = Preencher(l, l.Ini.ReadString("Provedor", "Documento", ""), "123");
+    ASSERT_NE(doc.find('<'), std::string::npos) << "[Provedor] Documento= (a note's XML)";
+    EXPECT_NO_THROW(comp.NotasFiscais().New().LerXML(doc));
+    struct Caso {
+      const char* nome;
+      std::string xml, erro;
+    } casos[] = {
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"X-DESCONHECIDA\"?>" + doc,
+         "Erro ao ler o XML: codificação não suportada: \"X-DESCONHECIDA\""},
+        {"NUL byte",
+         doc.substr(0, doc.size() / 2) + std::string(1, '\0') + doc.substr(doc.size() / 2),
+         "Erro ao ler o XML: caractere nulo na posição " + std::to_string(doc.size() / 2 + 1)},
+    };
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.nome);
+      try {
+        comp.NotasFiscais().New().LerXML(c.xml);
+        ADD_FAILURE() << "accepted";
+      } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), c.erro);
+      }
+    }
+  }
+}
+
 // A 512 MiB reply (the server declares it and streams it) and a reply carrying a decompression
 // bomb are refused, within 200 MB of the test's own memory.
 TEST_F(ProvedoresRegistrados, HugeRepliesAndBombsAreRefusedInBoundedMemory) {

@@ -242,7 +242,8 @@ std::string TRAZeROVaZWebservice::CarimboArquivo() {
   if (!Prefixo.empty()) {
     const std::string p = PrefixoArquivoNFSe(Prefixo);
     if (NomeArquivoValido(p)) return p;
-    RegistrarLog("Nome de arquivo inválido: " + ValorParaMensagem(p));
+    if (!FPrefixoRecusado) RegistrarLog("Nome de arquivo inválido: " + ValorParaMensagem(p));
+    FPrefixoRecusado = true;  // once a call
   }
   TDateTime agora = TDateTime::Now();
   int a, m, d, h, n, s, ms;

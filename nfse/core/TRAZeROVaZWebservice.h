@@ -163,6 +163,7 @@ class TRAZeROVaZWebservice {
  private:
   TMetodo FMetodo;
   std::string FHtmlRetorno;
+  bool FPrefixoRecusado = false;
 };
 
 // A batch number, protocol or RPS number as the stem of a saved file: without blanks, brackets,

@@ -1,13 +1,9 @@
 #include "nfse/core/TRAZeROVaZ.h"
 
 #include <openssl/evp.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
@@ -558,34 +554,11 @@ std::string PorcentoCodificado(const std::string& s, bool maiusculas, bool espac
 // The escapes XML writers use: the three of text, the quote of attributes, the apostrophe as
 // an entity or a reference.
 std::vector<std::string> FormasXml(const std::string& s) {
-  auto escapar = [&](const std::string& t, bool aspas, const char* apostrofo) {
-    std::string r;
-    for (char c : t) {
-      switch (c) {
-        case '&':
-          r += "&amp;";
-          break;
-        case '<':
-          r += "&lt;";
-          break;
-        case '>':
-          r += "&gt;";
-          break;
-        case '"':
-          r += aspas ? "&quot;" : "\"";
-          break;
-        case '\'':
-          r += apostrofo ? apostrofo : "'";
-          break;
-        default:
-          r += c;
-      }
-    }
-    return r;
-  };
-  auto todas = [&](const std::string& t) {
-    return std::vector<std::string>{escapar(t, false, nullptr), escapar(t, true, nullptr),
-                                    escapar(t, true, "&apos;"), escapar(t, true, "&#39;")};
+  auto todas = [](const std::string& t) {
+    const std::string cinco = CodificarEntidadesXML(t);  // the apostrophe as "&#39;"
+    const std::string aspas = SubstituirTexto(cinco, "&#39;", "'");
+    return std::vector<std::string>{SubstituirTexto(aspas, "&quot;", "\""), aspas,
+                                    SubstituirTexto(cinco, "&#39;", "&apos;"), cinco};
   };
   std::vector<std::string> r = todas(s);
   // A message escaped once more inside an envelope, by the same writer or another.
@@ -678,32 +651,6 @@ std::string TRAZeROVaZ::MascararSegredos(const std::string& ATexto) const {
   return t;
 }
 
-namespace {
-
-// Written beside and renamed: a failed write never leaves half a file.
-void GravarInteiro(const std::string& caminho, const std::string& bytes) {
-  static std::atomic<unsigned> seq{0};
-  const std::string tmp =
-      caminho + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++seq);
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f << bytes;
-    f.close();
-    if (!f) {
-      std::remove(tmp.c_str());
-      throw EZEVaVArException("Não foi possível gravar o arquivo: " + caminho);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, caminho, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    throw EZEVaVArException("Não foi possível gravar o arquivo: " + caminho);
-  }
-}
-
-}  // namespace
-
 bool TRAZeROVaZ::GravarCopia(const std::string& APasta, const std::string& ANome,
                              const std::string& ATexto, TFormatoCopia AFormato) {
   std::string pasta = Trim(APasta).empty() ? Configuracoes().Arquivos().PathSalvar() : APasta;
@@ -711,21 +658,10 @@ bool TRAZeROVaZ::GravarCopia(const std::string& APasta, const std::string& ANome
   const std::string texto =
       AFormato == TFormatoCopia::fcBinario ? ATexto : MascararSegredos(ATexto);
   if (AFormato == TFormatoCopia::fcXml) return Gravar(caminho, texto, "", true);
-  try {
-    try {
-      std::string bytes = texto;
-      if (AFormato == TFormatoCopia::fcTexto)
-        bytes = UTF8ParaWin1252(SubstituirTexto(texto, "<-><->", ""));
-      if (bytes.empty() && std::filesystem::exists(caminho)) return true;
-      const std::string dir = std::filesystem::path(caminho).parent_path().string();
-      if (!dir.empty()) std::filesystem::create_directories(dir);
-      GravarInteiro(caminho, bytes);
-    } catch (const std::exception& e) {
-      GerarException("Erro ao salvar.", e);
-    }
-  } catch (const EZEVaVArException& e) {
-    if (e.Tratado()) return false;
-    throw;
-  }
-  return true;
+  const std::string bytes = AFormato == TFormatoCopia::fcTexto
+                                ? UTF8ParaWin1252(SubstituirTexto(texto, "<-><->", ""))
+                                : texto;
+  std::error_code ec;
+  if (bytes.empty() && std::filesystem::exists(caminho, ec)) return true;
+  return GravarArquivo(caminho, bytes);
 }

@@ -6,6 +6,7 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/core/testsupport/LeitorRecusas.h"
 #include "nfse/core/testsupport/NFSeServidorTeste.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
@@ -277,30 +278,7 @@ TEST_F(TProviderABRASFv2Loopback, UmNumeroQueNaoNomeiaArquivoESoAlerta) {
 // The reader refuses what libxml2 refuses: an unknown encoding, a NUL byte.
 TEST_F(TProviderABRASFv2Loopback, OLeitorRecusaCodificacaoDesconhecidaEByteNulo) {
   const std::string nota = CompNfse("801", "101");
-  EXPECT_NO_THROW(comp.NotasFiscais().New().LerXML(nota));
-  struct Caso {
-    const char* nome;
-    std::string xml, erro;
-  } casos[] = {
-      {"codificação desconhecida", "<?xml version=\"1.0\" encoding=\"X-DESCONHECIDA\"?>" + nota,
-       "Erro ao ler o XML: codificação não suportada: \"X-DESCONHECIDA\""},
-      {"byte nulo",
-       SubstituirTexto(nota, "<Numero>801",
-                       std::string("<Numero>8\0"
-                                   "01",
-                                   12)),
-       "Erro ao ler o XML: caractere nulo na posição " +
-           std::to_string(nota.find("<Numero>801") + 10)},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    try {
-      comp.NotasFiscais().New().LerXML(c.xml);
-      ADD_FAILURE() << "aceito";
-    } catch (const std::exception& e) {
-      EXPECT_EQ(std::string(e.what()), c.erro);
-    }
-  }
+  teste_nfse::ConferirRecusasDoLeitor(comp, nota, nota.find("<Numero>801") + 9);
 }
 
 TEST_F(TProviderABRASFv2Loopback, CodigosQueOLeitorNaoConheceSaoAlertasDaResposta) {

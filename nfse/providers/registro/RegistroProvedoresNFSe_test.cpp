@@ -13,6 +13,7 @@
 #include "dfe/core/TDFeSSLHttpClass.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/core/testsupport/LeitorRecusas.h"
 #include "platform/IniFile.h"
 #include "platform/NomeArquivo.h"
 #include "platform/TextFile.h"
@@ -227,6 +228,25 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
   return w.Emite;
 }
 
+// A component on the row's provider in a box of its own, saving under ASub of the box. Without
+// an address it answers every call with Resposta; with one, the server there answers.
+struct TCaixa {
+  TCaixa(const TLinha& l, const std::string& ASub = "", const std::string& AURL = "") {
+    Salvar = Pasta.Pasta() / ASub;
+    Configurar(Comp, l, Salvar.string() + "/", AURL.empty() ? "https://127.0.0.1:9/nfse" : AURL);
+    if (AURL.empty())
+      Comp.OnTransmit = [this](const std::string&, const std::string&, const std::string&,
+                               const std::string&, std::string& ARetorno, int& AHttp, int&) {
+        ARetorno = Resposta;
+        AHttp = 200;
+      };
+  }
+  teste::TPastaTemporaria Pasta;
+  fs::path Salvar;
+  TRAZeROVaZ Comp;
+  std::string Resposta;
+};
+
 std::string Mensagens(const TNFSeWebserviceResponse& r) {
   std::string t;
   for (int i = 0; i < r.Erros.Count(); ++i)
@@ -274,21 +294,13 @@ TEST_F(ProvedoresRegistrados, ANoteNumberOfAReplyNamesNoFileOutsideTheSaveFolder
     for (const std::string& secao : Secoes(l, "Numero")) {
       for (const std::string& numero : numeros) {
         SCOPED_TRACE(secao + " " + numero.substr(0, 12));
-        teste::TPastaTemporaria caixa;
-        const fs::path salvar = caixa.Pasta() / "a/b/c/d/e/f/g/h";
-        TRAZeROVaZ comp;
-        Configurar(comp, l, salvar.string() + "/", "https://127.0.0.1:9/nfse");
-        const std::string resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), numero);
-        comp.OnTransmit = [&](const std::string&, const std::string&, const std::string&,
-                              const std::string&, std::string& Resposta, int& Http, int&) {
-          Resposta = resposta;
-          Http = 200;
-        };
-        const TNFSeWebserviceResponse& r = Rodar(comp, l, secao);
+        TCaixa caixa(l, "a/b/c/d/e/f/g/h");
+        caixa.Resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), numero);
+        const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
         int dentro = 0;
-        for (const auto& e : fs::recursive_directory_iterator(caixa.Pasta())) {
+        for (const auto& e : fs::recursive_directory_iterator(caixa.Pasta.Pasta())) {
           if (!e.is_regular_file()) continue;
-          const std::string rel = e.path().lexically_relative(salvar).string();
+          const std::string rel = e.path().lexically_relative(caixa.Salvar).string();
           EXPECT_FALSE(rel.rfind("..", 0) == 0) << "gravado fora: " << e.path();
           ++dentro;
         }
@@ -323,21 +335,13 @@ TEST_F(ProvedoresRegistrados, NoSavedFileHoldsACredential) {
   for (const TLinha& l : Linhas()) {
     SCOPED_TRACE(l.Nome);
     if (l.Arquivo.empty()) continue;
-    teste::TPastaTemporaria caixa;
-    TRAZeROVaZ comp;
-    Configurar(comp, l, caixa.Texto(), "https://127.0.0.1:9/nfse");
-    std::string resposta;
-    comp.OnTransmit = [&](const std::string&, const std::string&, const std::string&,
-                          const std::string&, std::string& Resposta, int& Http, int&) {
-      Resposta = resposta;
-      Http = 200;
-    };
+    TCaixa caixa(l);
     for (const std::string& secao : Secoes(l)) {
-      resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), "123");
-      Rodar(comp, l, secao);
+      caixa.Resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), "123");
+      Rodar(caixa.Comp, l, secao);
     }
     int arquivos = 0;
-    for (const auto& e : fs::recursive_directory_iterator(caixa.Pasta())) {
+    for (const auto& e : fs::recursive_directory_iterator(caixa.Pasta.Pasta())) {
       if (!e.is_regular_file()) continue;
       ++arquivos;
       const std::string conteudo = teste_rede::LerArquivo(e.path().string());
@@ -355,31 +359,11 @@ TEST_F(ProvedoresRegistrados, ReadersRefuseWhatLibxml2Refuses) {
   for (const TLinha& l : Linhas()) {
     SCOPED_TRACE(l.Nome);
     if (l.Arquivo.empty()) continue;
-    teste::TPastaTemporaria caixa;
-    TRAZeROVaZ comp;
-    Configurar(comp, l, caixa.Texto(), "https://127.0.0.1:9/nfse");
+    TCaixa caixa(l);
+    TRAZeROVaZ& comp = caixa.Comp;
     const std::string doc = Preencher(l, l.Ini.ReadString("Provedor", "Documento", ""), "123");
     ASSERT_NE(doc.find('<'), std::string::npos) << "[Provedor] Documento= (a note's XML)";
-    EXPECT_NO_THROW(comp.NotasFiscais().New().LerXML(doc));
-    struct Caso {
-      const char* nome;
-      std::string xml, erro;
-    } casos[] = {
-        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"X-DESCONHECIDA\"?>" + doc,
-         "Erro ao ler o XML: codificação não suportada: \"X-DESCONHECIDA\""},
-        {"NUL byte",
-         doc.substr(0, doc.size() / 2) + std::string(1, '\0') + doc.substr(doc.size() / 2),
-         "Erro ao ler o XML: caractere nulo na posição " + std::to_string(doc.size() / 2 + 1)},
-    };
-    for (const Caso& c : casos) {
-      SCOPED_TRACE(c.nome);
-      try {
-        comp.NotasFiscais().New().LerXML(c.xml);
-        ADD_FAILURE() << "accepted";
-      } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), c.erro);
-      }
-    }
+    teste_nfse::ConferirRecusasDoLeitor(comp, doc, doc.size() / 2);
   }
 }
 
@@ -394,11 +378,9 @@ TEST_F(ProvedoresRegistrados, HugeRepliesAndBombsAreRefusedInBoundedMemory) {
     SCOPED_TRACE(l.Nome);
     if (l.Arquivo.empty()) continue;
     {
-      teste::TPastaTemporaria caixa;
-      TRAZeROVaZ comp;
-      Configurar(comp, l, caixa.Texto(), grande);
+      TCaixa caixa(l, "", grande);
       teste::TPicoMemoria memoria;
-      const TNFSeWebserviceResponse& r = Rodar(comp, l, Secoes(l).front());
+      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, Secoes(l).front());
       EXPECT_LT(memoria.AcimaDoInicioMB(), 200.0);
       EXPECT_NE(Mensagens(r).find("Resposta do servidor maior que o limite de 67108864 bytes"),
                 std::string::npos)
@@ -407,17 +389,10 @@ TEST_F(ProvedoresRegistrados, HugeRepliesAndBombsAreRefusedInBoundedMemory) {
     }
     for (const std::string& secao : Secoes(l, "Bomba")) {
       SCOPED_TRACE(secao);
-      teste::TPastaTemporaria caixa;
-      TRAZeROVaZ comp;
-      Configurar(comp, l, caixa.Texto(), "https://127.0.0.1:9/nfse");
-      const std::string resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), "1");
-      comp.OnTransmit = [&](const std::string&, const std::string&, const std::string&,
-                            const std::string&, std::string& Resposta, int& Http, int&) {
-        Resposta = resposta;
-        Http = 200;
-      };
+      TCaixa caixa(l);
+      caixa.Resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), "1");
       teste::TPicoMemoria memoria;
-      const TNFSeWebserviceResponse& r = Rodar(comp, l, secao);
+      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
       EXPECT_LT(memoria.AcimaDoInicioMB(), 200.0);
       EXPECT_NE(Mensagens(r).find("Conteúdo descompactado maior que o limite"), std::string::npos)
           << Mensagens(r);

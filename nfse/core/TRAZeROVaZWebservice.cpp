@@ -281,13 +281,23 @@ void TRAZeROVaZWebservice::GravarArquivosEnvio(const std::string& AEnvelope,
   if (FPConfiguracoes->WebServices().Salvar()) GravarCopia(nome + "-soap", AEnvelope, xml);
 }
 
+namespace {
+// The reply of a token or session call is the credential itself, which nothing knows to mask
+// before it is read: no copy of it is kept.
+bool RetornoEhCredencial(TMetodo m) {
+  return m == TMetodo::tmGerarToken || m == TMetodo::tmAbrirSessao;
+}
+}  // namespace
+
 void TRAZeROVaZWebservice::GravarEnvelopeRetorno(const std::string& ARetorno) {
   if (FPArqResp.empty() || !FPDFeOwner || !FPConfiguracoes->WebServices().Salvar()) return;
+  if (RetornoEhCredencial(FMetodo)) return;
   GravarCopia(CarimboArquivo() + "-" + FPArqResp + "-soap", ARetorno, EhXml(ARetorno));
 }
 
 void TRAZeROVaZWebservice::GravarArquivoRetorno(const std::string& AResultado) {
   if (FPArqResp.empty() || !FPDFeOwner || !FPConfiguracoes->Geral().Salvar()) return;
+  if (RetornoEhCredencial(FMetodo)) return;
   GravarCopia(CarimboArquivo() + "-" + FPArqResp, AResultado, EhXml(AResultado));
 }
 

@@ -25,7 +25,8 @@
 // there; only the HTTP body carries them. Every file is written through the component's
 // GravarCopia, named from Prefixo (a batch number or protocol) only when that names a file
 // (NomeArquivoSeguro); another prefix is refused with a log line and the files are named by the
-// time, as without one.
+// time, as without one. The reply of a token or session call (tmGerarToken, tmAbrirSessao) is a
+// credential not known before it is read: it is not saved.
 // Replies are kept as the bytes received and decoded by the XML parser.
 
 #include <memory>

@@ -34,6 +34,10 @@ class TClienteServico : public T {
     return this->Executar("urn:RecepcionarLoteRps", msg, ACabecalho, {"RecepcionarResposta"},
                           {"xmlns:nfse=\"http://nfse.teste\""});
   }
+  std::string GerarToken(const std::string& ACabecalho, const std::string& AMSG) override {
+    this->FPMsgOrig = AMSG;
+    return this->Executar("urn:GerarToken", AMSG, ACabecalho, {}, {});
+  }
 };
 
 enum class TTransporte { Soap11, Soap12, NoSoap, Rest, Rest2, Multi1, Multi2 };
@@ -310,6 +314,24 @@ TEST_F(TWebserviceTeste, APrefixThatNamesNoFileGivesWayToTheTime) {
   ASSERT_EQ(nomes.size(), 4u);
   for (const std::string& n : nomes)
     EXPECT_TRUE(std::regex_match(n, std::regex("20[0-9]{12}-(env-lot|rec)(-soap)?\\.xml"))) << n;
+}
+
+// The reply of a token call is the token: only the request is saved.
+TEST_F(TWebserviceTeste, ATokenReplyIsNotSaved) {
+  comp.Configuracoes().Geral().SetSalvar(true);
+  comp.Configuracoes().WebServices().SetSalvar(true);
+  provider->Ganchos["MontarPedidoGerarToken"] = [](TNFSeWebserviceResponse& r) {
+    r.ArquivoEnvio = "<PedidoToken/>";
+  };
+  Servidor().Responder("*", {TRespostaNFSe::ComEnvelope("<Token>tok-secreto-77</Token>")});
+  comp.GerarToken();
+  ASSERT_EQ(Erro(comp.WebService().GerarToken), "");
+  std::vector<std::string> nomes;
+  for (const auto& e : std::filesystem::directory_iterator(Servidor().Docs()))
+    nomes.push_back(
+        std::regex_replace(e.path().filename().string(), std::regex("^[0-9]{14}"), "T"));
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(nomes, (std::vector<std::string>{"T-ped-token-soap.xml", "T-ped-token.xml"}));
 }
 
 TEST_F(TWebserviceTeste, ThePhraseAndTheTokensAreMaskedToo) {

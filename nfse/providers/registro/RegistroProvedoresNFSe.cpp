@@ -1,5 +1,0 @@
-#include "nfse/providers/registro/RegistroProvedoresNFSe.h"
-
-#include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
-
-void RegistrarProvedoresNFSe() { RegistrarProvedorPadraoNacional(); }

@@ -315,7 +315,7 @@ void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, 
   const std::string chave = ChaveDoId(nota);
   const int64_t empresa = std::stoll(dm.idEmpresa);
   try {
-    nota.GravarXML(chave + (autorizada ? "-NF-e.xml" : "-Denegada-NF-e.xml"));
+    nota.GravarXML(NomeArquivoSeguro(chave) + (autorizada ? "-NF-e.xml" : "-Denegada-NF-e.xml"));
   } catch (const std::exception& e) {
     erro(std::string("Não foi possível gravar o XML da NF-e. ") + e.what());
   }
@@ -326,9 +326,9 @@ void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, 
     for (copias.First(); !copias.Eof(); copias.Next()) {
       const std::string pasta = copias.FieldByName("CCXML_LOCAL").AsString();
       try {
-        GravaArquivo(
-            (fs::path(pasta) / (chave + (autorizada ? "-NF-e.xml" : "-Denegada-NFe.xml"))).string(),
-            xml);
+        GravaArquivo(CaminhoNaPasta(pasta, NomeArquivoSeguro(chave) +
+                                               (autorizada ? "-NF-e.xml" : "-Denegada-NFe.xml")),
+                     xml);
       } catch (const std::exception& e) {
         erro("Não foi possível gravar a cópia do XML em \"" + pasta + "\": " + e.what());
       }

@@ -388,6 +388,7 @@ void TRAZeROVaZProvider::GravarXmlRps(TNotaFiscal& ANota) {
     if (ANota.NomeArqRps.empty()) {
       TArquivosConfNFSe& a = FAOwner->Configuracoes().Arquivos();
       const TNFSe& n = ANota.NFSe();
+      // machine clock: a folder
       TDateTime data = a.EmissaoPathNFSe ? n.DataEmissaoRps : TDateTime::Now();
       const std::string nome = NomeArquivoSeguro(FAOwner->GetNumID(&n)) + "-rps.xml";
       ANota.NomeArqRps =

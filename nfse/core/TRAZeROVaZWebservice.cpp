@@ -245,7 +245,7 @@ std::string TRAZeROVaZWebservice::CarimboArquivo() {
     if (!FPrefixoRecusado) RegistrarLog("Nome de arquivo inválido: " + ValorParaMensagem(p));
     FPrefixoRecusado = true;  // once a call
   }
-  TDateTime agora = TDateTime::Now();
+  TDateTime agora = TDateTime::Now();  // machine clock: a file name
   int a, m, d, h, n, s, ms;
   agora.DecodeDate(a, m, d);
   agora.DecodeTime(h, n, s, ms);

@@ -21,6 +21,7 @@
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "nfe/model/pcnConversaoNFe.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TSQLQuery.h"
 
@@ -314,7 +315,7 @@ void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, 
   const std::string chave = ChaveDoId(nota);
   const int64_t empresa = std::stoll(dm.idEmpresa);
   try {
-    nota.GravarXML(chave + (autorizada ? "-NF-e.xml" : "-Denegada-NF-e.xml"));
+    nota.GravarXML(NomeArquivoSeguro(chave) + (autorizada ? "-NF-e.xml" : "-Denegada-NF-e.xml"));
   } catch (const std::exception& e) {
     erro(std::string("Não foi possível gravar o XML da NF-e. ") + e.what());
   }
@@ -325,9 +326,9 @@ void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, 
     for (copias.First(); !copias.Eof(); copias.Next()) {
       const std::string pasta = copias.FieldByName("CCXML_LOCAL").AsString();
       try {
-        GravaArquivo(
-            (fs::path(pasta) / (chave + (autorizada ? "-NF-e.xml" : "-Denegada-NFe.xml"))).string(),
-            xml);
+        GravaArquivo(CaminhoNaPasta(pasta, NomeArquivoSeguro(chave) +
+                                               (autorizada ? "-NF-e.xml" : "-Denegada-NFe.xml")),
+                     xml);
       } catch (const std::exception& e) {
         erro("Não foi possível gravar a cópia do XML em \"" + pasta + "\": " + e.what());
       }
@@ -825,7 +826,7 @@ void TEmissaoNFe::Transmite(TContexto& c, int64_t id, NotaFiscal& nota, bool reg
   const std::string prefixo = Prefixo(id);
   const std::string chave = ChaveDoId(nota);
   try {
-    nota.GravarXML("TEMP-" + chave + "-NF-e.xml");
+    nota.GravarXML("TEMP-" + NomeArquivoSeguro(chave) + "-NF-e.xml");
   } catch (const std::exception& e) {
     c.Erro(id, prefixo + "Não foi possível gravar o XML da NF-e. " + e.what());
   }
@@ -1302,10 +1303,11 @@ std::vector<TErroEmissao> RegravaXmlAusentes(TDBConnection& conexao, const std::
   for (const TRow& l : linhas) {
     const int64_t id = l[0].AsInteger();
     const std::string chave = Trim(l[1].AsString());
-    if (chave.size() != 44) continue;
+    if (chave.size() != 44 || !NomeArquivoValido(chave)) continue;
     // the document folder of the issuer the key names, as the emission writes it
-    const fs::path pasta = fs::path(TacUtils::PathEXE()) / "NFe" / chave.substr(6, 14);
-    const fs::path arquivo = pasta / (chave + "-NF-e.xml");
+    const fs::path pasta =
+        fs::path(TacUtils::PathEXE()) / "NFe" / SomenteNumeros(chave.substr(6, 14));
+    const fs::path arquivo = CaminhoNaPasta(pasta.string(), chave + "-NF-e.xml");
     if (fs::exists(arquivo)) continue;
     try {
       std::vector<TRow> xml;

@@ -37,6 +37,7 @@
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "platform/NomeArquivo.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
@@ -455,7 +456,7 @@ void TfrmCartaCorrecao::CopiaXML(const std::string& chave, const std::string& xm
     const std::string pasta = cp.FieldByName("CCXML_LOCAL").AsString();
     std::error_code ec;
     if (pasta.empty() || !fs::is_directory(pasta, ec)) continue;  // folders are not created
-    const std::string arquivo = (fs::path(pasta) / (chave + "-CC-e.xml")).string();
+    const std::string arquivo = CaminhoNaPasta(pasta, NomeArquivoSeguro(chave) + "-CC-e.xml");
     std::ofstream f(arquivo, std::ios::binary | std::ios::trunc);
     f << xml;
     f.close();

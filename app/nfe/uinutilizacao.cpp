@@ -29,6 +29,7 @@
 #include "app/nfe/udmnfe.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
@@ -476,9 +477,10 @@ void TfrmInutilizacao::btnGravarClick() {
       dm.CarregaConfigCopiaXML(std::stoll(idEmpresa));
       try {
         for (dm.cdsConfigCopiaXML.First(); !dm.cdsConfigCopiaXML.Eof(); dm.cdsConfigCopiaXML.Next())
-          gerencianfe::GravaArquivo(dm.cdsConfigCopiaXML.FieldByName("CCXML_LOCAL").AsString() +
-                                        "/" + inut.ID + "-InutilizacaoNF-e.xml",
-                                    inut.XML_ProcInutNFe);
+          gerencianfe::GravaArquivo(
+              CaminhoNaPasta(dm.cdsConfigCopiaXML.FieldByName("CCXML_LOCAL").AsString(),
+                             NomeArquivoSeguro(inut.ID) + "-InutilizacaoNF-e.xml"),
+              inut.XML_ProcInutNFe);
       } catch (const std::exception& e) {
         falhaGravacao = e.what();
       }

@@ -27,6 +27,7 @@
 #include "nfe/component/ZUZaNFeWSDistribuicao.h"
 #include "nfe/component/ZUZaNFeWSEventos.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/crypto/OpenSSLUtil.h"
 #include "platform/data/TClientDataSet.h"
@@ -817,7 +818,8 @@ bool TConsultaDistribuicaoDFe::getDownloadNFe(std::string& stream, const std::st
   if (!ChaveValida(chave)) return false;
   ConfiguraZUZa(NFeDownload);
   const std::string arquivo =
-      NFeDownload.Configuracoes().Arquivos().DownloadDFe().PathDownload + "/" + chave + "-nfe.xml";
+      CaminhoNaPasta(NFeDownload.Configuracoes().Arquivos().DownloadDFe().PathDownload,
+                     NomeArquivoSeguro(chave) + "-nfe.xml");
   int tentativa = 1;
   while (tentativa <= 3) {
     AdicionaLog("VERIFICANDO LIBERAÇÃO DO DOWNLOAD PELA RECEITA FEDERAL.");
@@ -861,7 +863,8 @@ bool TConsultaDistribuicaoDFe::getDownloadCTe(std::string& stream, const std::st
   ConfiguraZUZa(*FCTe);
   AdicionaLog("configurando dados para download do arquivo xml. chave ct-e. " + chave);
   if (!ChaveValida(chave)) return false;
-  const std::string arquivo = FCTe->PathDownload() + "/" + chave + "-cte.xml";
+  const std::string arquivo =
+      CaminhoNaPasta(FCTe->PathDownload(), NomeArquivoSeguro(chave) + "-cte.xml");
   int tentativa = 1;
   try {
     while (tentativa <= 3) {

@@ -41,6 +41,7 @@
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "platform/NomeArquivo.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TLayoutUsuario.h"
@@ -848,8 +849,9 @@ void TfrmDFe::btnGravarXMLLocalClick() {
               res->falhas.push_back(l.chave + ": nenhum xml vinculado ao registro.");
               continue;
             }
-            const std::string nome = l.chave + (l.tipo == "N" ? "-NFe.XML" : "-CTe.XML");
-            GravaArquivo((fs::path(pasta) / nome).string(), xml);
+            const std::string nome =
+                NomeArquivoSeguro(l.chave) + (l.tipo == "N" ? "-NFe.XML" : "-CTe.XML");
+            GravaArquivo(CaminhoNaPasta(pasta, nome), xml);
             res->gravados.push_back(nome);
           } catch (const std::exception& e) {
             res->falhas.push_back(l.chave + ": " + e.what());

@@ -281,7 +281,7 @@ std::string Conhecimento::CalcularNomeArquivoCompleto(const std::string& NomeArq
   std::string nome = NomeArquivo;
   if (nome.empty()) {
     if (NumID().empty()) throw RORIvUDuRezuzavev("ID Inválido. Impossível Salvar XML");
-    nome = NumID() + "-cte.xml";
+    nome = NomeArquivoDFe(NumID()) + "-cte.xml";
   }
   if (std::filesystem::path(nome).has_parent_path()) return nome;
   std::string pasta = PathArquivo;

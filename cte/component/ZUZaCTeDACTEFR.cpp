@@ -639,14 +639,19 @@ void TZUZaCTeDACTEFR::Exportar(TTipoRelatorio tipo, std::ostream* AStream) {
                                          : "Inutilização de Numeração";
   std::string nome = Trim(NomeDocumento());
   if (nome.empty()) {
+    // The document's id names the file; one that cannot name a file is refused.
+    auto id = [](const std::string& texto) {
+      const std::string d = SomenteNumeros(texto);
+      return d.empty() ? d : NomeArquivoDFe(d);
+    };
     if (tipo == TTipoRelatorio::trDACTE) {
-      nome = SomenteNumeros(CTE ? CTE->infCTe.Id : std::string()) + "-cte.pdf";
+      nome = id(CTE ? CTE->infCTe.Id : std::string()) + "-cte.pdf";
     } else if (tipo == TTipoRelatorio::trEvento) {
-      std::string id =
-          Evento && !Evento->Evento.empty() ? Evento->Evento.front().InfEvento.Id : std::string();
-      nome = SomenteNumeros(id) + "-procEventoCTe.pdf";
+      nome = id(Evento && !Evento->Evento.empty() ? Evento->Evento.front().InfEvento.Id
+                                                  : std::string()) +
+             "-procEventoCTe.pdf";
     } else {
-      nome = SomenteNumeros(Inutilizacao ? Inutilizacao->Id : std::string()) + "-procInutCTe.pdf";
+      nome = id(Inutilizacao ? Inutilizacao->Id : std::string()) + "-procInutCTe.pdf";
     }
   }
   if (AStream) {

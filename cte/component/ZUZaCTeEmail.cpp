@@ -34,6 +34,6 @@ void EnviarEmailEventoCTe(TZEVaVAr& Componente, TZUZaCTeDACTEClass* DACTE, const
   std::vector<std::string> anexos;
   if (Anexos) anexos = *Anexos;
   anexos.push_back(pdf);
-  Componente.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, id + "-procEventoCTe.xml",
-                         sReplyTo, nullptr);
+  Componente.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml,
+                         NomeArquivoDFe(id) + "-procEventoCTe.xml", sReplyTo, nullptr);
 }

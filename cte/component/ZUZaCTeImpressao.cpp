@@ -151,8 +151,8 @@ void Conhecimento::EnviarEmail(const std::string& sPara, const std::string& sAss
       throw RORIvUDuRezuzavev("Falha ao gerar o PDF do DACTE.");
     anexos.push_back(pdf);
   }
-  c.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, NumID() + "-cte.xml", sReplyTo,
-                nullptr);
+  c.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml,
+                NomeArquivoDFe(NumID()) + "-cte.xml", sReplyTo, nullptr);
 }
 
 void TConhecimentos::Imprimir() { DACTEDe(ZUZaCTe()).ImprimirDACTe(); }

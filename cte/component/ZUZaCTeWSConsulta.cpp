@@ -8,6 +8,7 @@
 #include "cte/component/internal/CTeAssinaturaRecebida.h"
 #include "cte/component/internal/CTeEventosTexto.h"
 #include "cte/component/internal/CTeWSTexto.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnLeitor.h"
 #include "platform/ZUZaUtil.h"
@@ -225,7 +226,8 @@ void TCTeConsulta::AtualizarDocumento(Conhecimento& doc) {
   // machine clock: a folder name
   const TDateTime data = arq.EmissaoPathCTe() ? cte.ide.dhEmi : TDateTime::Now();
   const std::string pasta = arq.GetPathCTe(data, cte.emit.CNPJ, cte.emit.IE);
-  if (!FRetCTeDFe.empty()) CTe().Gravar(FCTeChave + "-CTeDFe.xml", FRetCTeDFe, pasta);
+  if (!FRetCTeDFe.empty())
+    CTe().Gravar(NomeArquivoDFe(FCTeChave) + "-CTeDFe.xml", FRetCTeDFe, pasta);
   std::string gravado;
   if (!doc.NomeArq().empty() && std::filesystem::exists(doc.NomeArq())) {
     CTe().Gravar(doc.NomeArq(), doc.XMLOriginal());
@@ -249,7 +251,7 @@ void TCTeConsulta::SalvarEventos() {
     }
     if (!arq.Salvar()) continue;
     const std::string pasta = arq.GetPathEvento(ev.InfEvento.tpEvento, ev.InfEvento.CNPJ);
-    const std::string nome = digitos + "-procEventoCTe.xml";
+    const std::string nome = NomeArquivoDFe(digitos) + "-procEventoCTe.xml";
     CTe().Gravar(nome, doc, pasta);
     FArquivosEventos.push_back(PastaComBarra(pasta) + nome);
     TDocumentoRecebido rec;

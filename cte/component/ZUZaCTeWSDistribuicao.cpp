@@ -6,6 +6,7 @@
 #include "cte/component/internal/CTeWSTexto.h"
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnDistDFeInt.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 
 namespace cte {
@@ -79,10 +80,11 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 }
 
 std::string TDistribuicaoDFe::NomeDoDocumento(const TdocZipCollectionItem& d) const {
-  if (DocumentoCTe(d.schema))
-    return ctews::ChaveConferida(d.resDFe.chDFe) ? d.resDFe.chDFe + "-cte.xml" : "";
-  const std::string digitos = ctews::DigitosDoIdEvento(d.procEvento.Id);
-  return digitos.empty() ? "" : digitos + "-procEventoCTe.xml";
+  const bool documento = DocumentoCTe(d.schema);
+  const std::string id = documento ? (ctews::ChaveConferida(d.resDFe.chDFe) ? d.resDFe.chDFe : "")
+                                   : ctews::DigitosDoIdEvento(d.procEvento.Id);
+  if (!NomeArquivoValido(id)) return "";
+  return NomeArquivoSeguro(id) + (documento ? "-cte.xml" : "-procEventoCTe.xml");
 }
 
 bool TDistribuicaoDFe::TratarResposta() {

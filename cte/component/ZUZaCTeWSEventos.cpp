@@ -190,7 +190,7 @@ bool TCTeEnvEvento::TratarResposta() {
     if (arq.Salvar() && !digitos.empty()) {
       const std::string pasta = PastaComBarra(
           arq.GetPathEvento(FEvento->Evento.Items(0).InfEvento.tpEvento, ev.CNPJ, ev.detEvento.IE));
-      const std::string nome = digitos + "-procEventoCTe.xml";
+      const std::string nome = NomeArquivoDFe(digitos) + "-procEventoCTe.xml";
       CTe().Gravar(nome, texto, pasta);
       rj.NomeArquivo = destino.NomeArquivo = pasta + nome;
     }

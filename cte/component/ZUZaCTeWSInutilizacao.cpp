@@ -130,7 +130,7 @@ bool TCTeInutilizacao::TratarResposta() {
                                              TZUZaCTe::kNameSpaceCTe, FPDadosMsg, FPRetWS);
     TArquivosConfCTe& a = ConfiguracoesCTe().Arquivos();
     const std::string pasta = PastaComBarra(a.GetPathInu(a.SepararPorCNPJ() ? CNPJ : "", ""));
-    const std::string nome = CarimboArquivo() + "-procInutCTe.xml";
+    const std::string nome = NomeArquivoDFe(CarimboArquivo()) + "-procInutCTe.xml";
     NomeArquivo = pasta + nome;
     if (a.Salvar()) CTe().Gravar(nome, XML_procInutCTe, pasta, true);
     GuardarParaImpressao(ret);

@@ -25,6 +25,7 @@ void TDFeHttpIndy::PrepararConexao() {
   if (!SoapAction.empty()) FReq.Headers.push_back("SOAPAction: \"" + SoapAction + "\"");
   for (const auto& l : FHeaderReq.Linhas) FReq.Headers.push_back(l);
   FReq.TimeOut = FpDFeSSL ? FpDFeSSL->TimeOut() : 0;
+  if (FpDFeSSL) FReq.LimiteResposta = FpDFeSSL->LimiteResposta();
   FReq.SSLType = FpDFeSSL ? FpDFeSSL->SSLType() : TSSLType::LT_TLSv1_2;
   FReq.CAFile = ArquivoCA();
 }

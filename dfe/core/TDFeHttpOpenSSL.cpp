@@ -51,6 +51,7 @@ void TDFeHttpOpenSSL::PrepararConexao() {
   FReq.SSLType = tipo;
   FReq.CAFile = ArquivoCA();
   FReq.TimeOut = FpDFeSSL ? FpDFeSSL->TimeOut() : 0;
+  if (FpDFeSSL) FReq.LimiteResposta = FpDFeSSL->LimiteResposta();
   FReq.Body = FDataReq;
   FReq.Method = Method;
   FReq.URL = URL;

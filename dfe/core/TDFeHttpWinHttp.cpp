@@ -24,6 +24,7 @@ void TDFeHttpWinHttp::PrepararConexao() {
     e.ProxyPass = FpDFeSSL->ProxyPass();
     e.SSLType = FpDFeSSL->SSLType();
     e.TimeOut = FpDFeSSL->TimeOut();
+    e.LimiteResposta = FpDFeSSL->LimiteResposta();
   }
   e.SetURL(URL);
   e.SetMethod(Method);

@@ -36,6 +36,8 @@ int CodigoDoErro(const THttpResposta& r) {
       return 12017;
     case TErroRede::erProtocolo:
       return 12006;
+    case TErroRede::erRespostaGrande:  // an invalid server response; the text says why
+      return 12152;
     case TErroRede::erOutro:
       return 12152;
   }
@@ -318,6 +320,7 @@ void TZUZaWinReqResp::Execute(std::string& Resp) {
     req.URL = FURL;
     req.UserAgent = Agente();
     req.TimeOut = TimeOut > 0 ? TimeOut : 0;
+    req.LimiteResposta = LimiteResposta;
     // WinHTTP's protocol set for "TLS 1.3" and "all" is the plain set of allowed protocols, not
     // a demand for 1.3; the transport raises anything older to TLS 1.2.
     TSSLType tipo = SSLType;

@@ -45,7 +45,8 @@ class TZUZaWinReqResp {
   std::string ProxyHost, ProxyPass, ProxyPort, ProxyUser;
   bool EncodeDataToUTF8 = false;
   TSSLType SSLType = TSSLType::LT_all;
-  int TimeOut = 10000;  // every phase; 0 or less: the transport's own
+  int TimeOut = 10000;                               // every phase; 0 or less: the transport's own
+  std::size_t LimiteResposta = kLimiteRespostaHttp;  // bytes of reply body taken at most
 
   const std::string& Method() const { return FMethod; }
   void SetMethod(const std::string& AValue);  // upper-cased

@@ -93,27 +93,10 @@ void TZEVaVAr::AlimentarSSL() {
 
 // ---------------------------------------------------------------------------------------------
 
-bool TZEVaVAr::Gravar(const std::string& NomeArquivo, const std::string& ConteudoXML,
-                      const std::string& aPath, bool ConteudoEhUTF8) {
+bool TZEVaVAr::Salvando(const std::function<void()>& AGravar) {
   try {
     try {
-      std::string nome = ExtrairNomeArquivo(NomeArquivo);
-      if (Trim(nome).empty()) throw EZEVaVArException("Nome de arquivo não informado");
-
-      std::string pasta = ExtrairPasta(NomeArquivo);
-      if (pasta.empty()) pasta = aPath;
-      if (pasta.empty()) pasta = Configuracoes().Arquivos().PathSalvar();
-      pasta = ComDelimitador(pasta);
-
-      std::string texto = SubstituirTodos(ConteudoXML, "<-><->", "");
-      if (!ConteudoEhUTF8 || DeclaraUTF8(texto))
-        texto = ConverterXMLParaUTF8(texto);
-      else
-        texto = kDeclaracaoUTF8 + texto;
-
-      if (!pasta.empty() && !std::filesystem::is_directory(pasta))
-        std::filesystem::create_directories(pasta);
-      GravarArquivoInteiro(pasta + nome, texto);
+      AGravar();
     } catch (const std::exception& e) {
       GerarException("Erro ao salvar.", e);
     }
@@ -122,6 +105,38 @@ bool TZEVaVAr::Gravar(const std::string& NomeArquivo, const std::string& Conteud
     throw;
   }
   return true;
+}
+
+bool TZEVaVAr::GravarArquivo(const std::string& Caminho, const std::string& Bytes) {
+  return Salvando([&] {
+    const std::filesystem::path pasta = std::filesystem::path(Caminho).parent_path();
+    if (!pasta.empty() && !std::filesystem::is_directory(pasta))
+      std::filesystem::create_directories(pasta);
+    GravarArquivoInteiro(Caminho, Bytes);
+  });
+}
+
+bool TZEVaVAr::Gravar(const std::string& NomeArquivo, const std::string& ConteudoXML,
+                      const std::string& aPath, bool ConteudoEhUTF8) {
+  return Salvando([&] {
+    std::string nome = ExtrairNomeArquivo(NomeArquivo);
+    if (Trim(nome).empty()) throw EZEVaVArException("Nome de arquivo não informado");
+
+    std::string pasta = ExtrairPasta(NomeArquivo);
+    if (pasta.empty()) pasta = aPath;
+    if (pasta.empty()) pasta = Configuracoes().Arquivos().PathSalvar();
+    pasta = ComDelimitador(pasta);
+
+    std::string texto = SubstituirTodos(ConteudoXML, "<-><->", "");
+    if (!ConteudoEhUTF8 || DeclaraUTF8(texto))
+      texto = ConverterXMLParaUTF8(texto);
+    else
+      texto = kDeclaracaoUTF8 + texto;
+
+    if (!pasta.empty() && !std::filesystem::is_directory(pasta))
+      std::filesystem::create_directories(pasta);
+    GravarArquivoInteiro(pasta + nome, texto);
+  });
 }
 
 void TZEVaVAr::FazerLog(const std::string& Msg, bool& Tratado) {

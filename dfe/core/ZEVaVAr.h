@@ -70,6 +70,9 @@ class TZEVaVAr {
   // else Arquivos.PathSalvar; created when missing). False only when the error was treated.
   bool Gravar(const std::string& NomeArquivo, const std::string& ConteudoXML,
               const std::string& aPath = "", bool ConteudoEhUTF8 = true);
+  // Writes the bytes as the whole file (written beside and renamed; its folder created when
+  // missing); failures as Gravar's.
+  bool GravarArquivo(const std::string& Caminho, const std::string& Bytes);
   void FazerLog(const std::string& Msg, bool& Tratado);
   [[noreturn]] void GerarException(const std::string& Msg);
   [[noreturn]] void GerarException(const std::string& Msg, const std::exception& E);
@@ -130,6 +133,9 @@ class TZEVaVAr {
 
  private:
   void AlimentarSSL();
+  // Runs a write: any failure becomes GerarException("Erro ao salvar.", ...); false when the log
+  // handler treated it.
+  bool Salvando(const std::function<void()>& AGravar);
 
   TVUDiDezu* FMAIL = nullptr;
   TZUZaIntegrador* FIntegrador = nullptr;

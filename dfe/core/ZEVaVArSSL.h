@@ -20,6 +20,7 @@
 // signature makes Assinar fail.
 // One facade serves one thread at a time; HTTP sends are serialised by its own lock.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -32,6 +33,7 @@
 #include "dfe/core/ZEVaVArSSLTipos.h"
 #include "platform/DateTime.h"
 #include "platform/ZUDEdAzuvavEzez.h"
+#include "platform/net/THttpCliente.h"
 
 enum class TSSLTipoCertificado : uint8_t { tpcDesconhecido, tpcA1, tpcA3 };
 enum class TSSLDgst : uint8_t {
@@ -277,6 +279,10 @@ class TDFeSSL {
   void SetTimeOut(int32_t AValue) { FTimeOut = AValue; }
   bool TimeOutPorThread() const { return FTimeOutPorThread; }
   void SetTimeOutPorThread(bool AValue) { FTimeOutPorThread = AValue; }
+  // The largest reply body a send takes (the documents' own bound); the transport's
+  // kLimiteRespostaHttp at most. A larger reply fails the send and is not kept.
+  std::size_t LimiteResposta() const { return FLimiteResposta; }
+  void SetLimiteResposta(std::size_t AValue) { FLimiteResposta = AValue; }
   const std::string& NameSpaceURI() const { return FNameSpaceURI; }
   void SetNameSpaceURI(const std::string& AValue) { FNameSpaceURI = AValue; }
   bool UseCertificateHTTP() const { return FUseCertificateHTTP; }
@@ -387,6 +393,7 @@ class TDFeSSL {
   std::string FProxyHost, FProxyPort, FProxyUser, FProxyPass;
   int32_t FTimeOut = 5000;
   bool FTimeOutPorThread = false;
+  std::size_t FLimiteResposta = kLimiteRespostaHttp;
   std::string FNameSpaceURI;
   bool FUseCertificateHTTP = true;
   std::mutex FHttpSendCriticalSection;

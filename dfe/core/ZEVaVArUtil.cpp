@@ -15,6 +15,7 @@
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnConversao.h"
 #include "dfe/xml/pcnRetDistDFeInt.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/crypto/XmlDSig.h"
 
@@ -538,4 +539,12 @@ std::string TextoLogDistribuicaoDFe(const TRetDistDFeInt& r) {
 
 std::string TextoErroDistribuicaoDFe() {
   return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
+}
+
+std::string NomeArquivoDFe(std::string_view AValor) {
+  try {
+    return NomeArquivoSeguro(AValor);
+  } catch (const ENomeArquivoInvalido& e) {
+    throw EZEVaVArException(e.what());
+  }
 }

@@ -24,6 +24,13 @@
 class TZEVaVAr;
 class TRetDistDFeInt;
 
+// --- file names
+// -----------------------------------------------------------------------------------
+
+// A value from outside (a key, an event's id, a receipt or protocol number) as the stem of a file
+// name: NomeArquivoSeguro's rules, a refusal raised as EZEVaVArException with its text.
+std::string NomeArquivoDFe(std::string_view AValor);
+
 // --- access key ---------------------------------------------------------------------------------
 
 // The key: state (2), emission "YYMM" (4), CNPJ/CPF (14), model (2), series (3), number (9),

@@ -13,6 +13,7 @@
 #include "dfe/core/internal/ZEVaVArTexto.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "platform/DateTime.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/xml/XmlSeguro.h"
 
@@ -214,9 +215,18 @@ void TDFeWebService::MontarEnvelopeSoap() {
   FPEnvelopeSoap = e;
 }
 
+std::string TDFeWebService::CarimboGravacao() {
+  // A receipt, key or batch names the files. One that cannot name a file (a reply's text) is
+  // refused: the log says so, and the files are named by the time.
+  std::string s = CarimboArquivo();
+  if (NomeArquivoValido(s)) return NomeArquivoSeguro(s);
+  RegistrarLog("Nome de arquivo inválido: " + ValorParaMensagem(s), false);
+  return TDFeWebService::CarimboArquivo();
+}
+
 void TDFeWebService::GravarRequisicao() {
   if (FPArqEnv.empty() || !FPDFeOwner || !FPConfiguracoes) return;
-  std::string s = CarimboArquivo();
+  std::string s = CarimboGravacao();
   if (FPConfiguracoes->Geral().Salvar()) {
     FPDFeOwner->Gravar(s + "-" + FPArqEnv + ".xml", FPDadosMsg, "",
                        ContemAssinaturaXml(FPDadosMsg));
@@ -229,7 +239,7 @@ void TDFeWebService::GravarRequisicao() {
 
 void TDFeWebService::GravarRetorno() {
   if (FPArqResp.empty() || !FPDFeOwner || !FPConfiguracoes) return;
-  std::string s = CarimboArquivo();
+  std::string s = CarimboGravacao();
   if (FPConfiguracoes->Geral().Salvar()) {
     FPDFeOwner->Gravar(s + "-" + FPArqResp + ".xml", FPRetWS, "", true);
   }

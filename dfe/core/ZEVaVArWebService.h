@@ -91,6 +91,8 @@ class TDFeWebService {
   virtual std::string GerarVersaoDadosSoap();
   virtual std::string MontarElementoUF();
   virtual std::string CarimboArquivo();
+  // CarimboArquivo when it names a file (NomeArquivoSeguro); else, with a log line, the time.
+  std::string CarimboGravacao();
 
   std::string FPSoapVersion;
   std::string FPSoapEnvelopeAtributtes;

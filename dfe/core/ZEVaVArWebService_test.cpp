@@ -8,6 +8,7 @@
 #include "dfe/core/TDFeSSLHttpClass.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "dfe/core/testsupport/ErroTeste.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
@@ -64,8 +65,11 @@ class TStatusTeste : public TDFeWebService {
     FPMsg = TextoEntre(FPRetWS, "<xMotivo>", "</xMotivo>");
     return TextoEntre(FPRetWS, "<cStat>", "</cStat>") == "107";
   }
-  std::string CarimboArquivo() override { return "20261215170509"; }
+  std::string CarimboArquivo() override { return Carimbo; }
   void EncerrarServico() override { ++Encerrou; }
+
+ public:
+  std::string Carimbo = "20261215170509";
 };
 
 class TVazio : public TDFeWebService {
@@ -149,6 +153,34 @@ TEST_F(ZEVaVArWebServiceTest, StatusCallSendsTheExactEnvelopeAndSavesTheFourFile
   EXPECT_EQ(Arq("20261215170509-sta.xml"), kDecl + ws.RetWS());
   EXPECT_EQ(Arq("20261215170509-sta-soap.xml"), resposta);
   EXPECT_EQ(ws.Encerrou, 1);
+}
+
+// A receipt or key that names the files comes from a reply or a caller: one that cannot name a
+// file names none; the log says so and the time names the four files, all in the save folder.
+TEST_F(ZEVaVArWebServiceTest, APrefixThatNamesNoFileGivesWayToTheTime) {
+  std::vector<std::string> log;
+  comp.OnGerarLog = [&](const std::string& l, bool&) { log.push_back(l); };
+  for (const std::string& carimbo :
+       {std::string("../../x"), std::string("/x"), std::string("a/b"), std::string(300, '7')}) {
+    SCOPED_TRACE(carimbo.substr(0, 10));
+    std::filesystem::remove_all(dir + "/docs");
+    log.clear();
+    TStatusTeste ws(&comp);
+    ws.Url = Url("/sefaz");
+    ws.Carimbo = carimbo;
+    ASSERT_TRUE(ws.Executar());
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "Nome de arquivo inválido: " + ValorParaMensagem(carimbo)),
+              log.end());
+    std::vector<std::string> nomes;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+      if (e.is_regular_file() && e.path().filename() != "servidor.log")
+        nomes.push_back(e.path().lexically_relative(dir).string());
+    ASSERT_EQ(nomes.size(), 4u);
+    for (const std::string& n : nomes)
+      EXPECT_TRUE(std::regex_match(n, std::regex("docs/20[0-9]{12}-(ped-sta|sta)(-soap)?\\.xml")))
+          << n;
+  }
 }
 
 TEST_F(ZEVaVArWebServiceTest, ExpiredCertificateSendsNothing) {

@@ -1,5 +1,6 @@
 #include "dfe/xml/ZUZaXmlDocument.h"
 
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "platform/NomeArquivo.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -85,13 +87,56 @@ void GravarArquivo(const std::string& caminho, const std::string& bytes) {
   }
 }
 
+// The encoding named by the XML declaration at the start of the text; empty without one.
+std::string CodificacaoDeclarada(std::string_view t) {
+  if (t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
+  if (t.substr(0, 5) != "<?xml") return "";
+  auto fim = t.find("?>");
+  std::string_view decl = t.substr(0, fim);
+  auto p = decl.find("encoding");
+  if (p == std::string_view::npos) return "";
+  p += 8;
+  while (p < decl.size() &&
+         (decl[p] == ' ' || decl[p] == '\t' || decl[p] == '\r' || decl[p] == '\n'))
+    ++p;
+  if (p >= decl.size() || decl[p] != '=') return "";
+  ++p;
+  while (p < decl.size() &&
+         (decl[p] == ' ' || decl[p] == '\t' || decl[p] == '\r' || decl[p] == '\n'))
+    ++p;
+  if (p >= decl.size() || (decl[p] != '"' && decl[p] != '\'')) return "";
+  auto f = decl.find(decl[p], p + 1);
+  if (f == std::string_view::npos) return std::string(decl.substr(p + 1));
+  return std::string(decl.substr(p + 1, f - p - 1));
+}
+
 }  // namespace
+
+void ConferirBytesXml(std::string_view bytes) {
+  // UTF-16 text holds NUL bytes of its own; its declaration and characters are libxml2's to read.
+  const bool utf16 = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+  if (!utf16) {
+    auto nulo = bytes.find('\0');
+    if (nulo != std::string_view::npos)
+      throw EZUZaXmlException("Erro ao ler o XML: caractere nulo na posição " +
+                              std::to_string(nulo + 1));
+  }
+  std::string nome = utf16 ? std::string() : CodificacaoDeclarada(bytes);
+  if (nome.empty()) return;
+  IniciarLibXml();
+  xmlCharEncodingHandlerPtr h = xmlFindCharEncodingHandler(nome.c_str());
+  if (!h)
+    throw EZUZaXmlException("Erro ao ler o XML: codificação não suportada: " +
+                            ValorParaMensagem(nome));
+  xmlCharEncCloseFunc(h);
+}
 
 xmlDocPtr LerDocumentoXmlSeguro(std::string_view bytes) {
   IniciarLibXml();
   if (bytes.size() > kZUZaXmlTamanhoMaximo)
     throw EZUZaXmlException("Documento XML maior que o tamanho máximo permitido (" +
                             std::to_string(kZUZaXmlTamanhoMaximo >> 20) + " MB)");
+  ConferirBytesXml(bytes);
   std::string convertido;
   const char* codificacao = "UTF-8";
   if (!UTF8Valido(bytes)) {

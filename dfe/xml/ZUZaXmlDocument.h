@@ -249,9 +249,16 @@ class TZUZaXmlDocument {
 // Largest document the parser accepts.
 inline constexpr std::size_t kZUZaXmlTamanhoMaximo = 64u << 20;
 
+// What libxml2 refuses in any document, checked before a reader looks at one from outside: a NUL
+// byte ("Erro ao ler o XML: caractere nulo na posição N") and a declaration naming an encoding
+// libxml2 does not know ("Erro ao ler o XML: codificação não suportada: X"). Raises
+// EZUZaXmlException. The readers that do not parse with libxml2 (the text readers of the DF-e
+// replies) call it themselves; LerDocumentoXmlSeguro calls it for every parse.
+void ConferirBytesXml(std::string_view bytes);
+
 // Parses XML text from outside with the hardened rules above (valid UTF-8 text is read as
-// UTF-8 whatever its declaration says; other bytes by their declaration, else as Windows-1252).
-// The caller owns the result (xmlFreeDoc). Raises EZUZaXmlException.
+// UTF-8 whatever known encoding its declaration names; other bytes by their declaration, else as
+// Windows-1252). The caller owns the result (xmlFreeDoc). Raises EZUZaXmlException.
 xmlDocPtr LerDocumentoXmlSeguro(std::string_view bytes);
 
 // The date readings of the DOM layer: a date in the order of Formato's date part ("YYYY/MM/DD",

@@ -1,9 +1,11 @@
 #include "dfe/xml/ZUZaXmlDocument.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -320,6 +322,47 @@ TEST(ZUZaXmlDocument, HostileDocumentsAreRefusedQuickly) {
     if (c.xml.find('<') != std::string::npos) {
       EXPECT_THROW(doc.Root()->ImportXml(c.xml), EZUZaXmlException);
     }
+  }
+}
+
+// xmllint's verdict on the bytes: true when libxml2 takes them as a document.
+bool Libxml2Aceita(const std::string& bytes) {
+  namespace fs = std::filesystem;
+  const fs::path arq =
+      fs::temp_directory_path() / ("tessaly_xmllint_" + std::to_string(::getpid()) + ".xml");
+  std::ofstream(arq, std::ios::binary) << bytes;
+  const int rc = std::system(("xmllint --noout --nonet " + arq.string() + " 2>/dev/null").c_str());
+  fs::remove(arq);
+  return rc == 0;
+}
+
+TEST(ZUZaXmlDocument, RefusesTheEncodingsAndBytesLibxml2Refuses) {
+  struct Caso {
+    const char* name;
+    std::string xml, erro;  // erro empty: accepted
+    bool libxml2Aceita = false;
+  } casos[] = {
+      {"unknown encoding", "<?xml version=\"1.0\" encoding=\"X-DESCONHECIDA\"?><a>1</a>",
+       "Erro ao ler o XML: codificação não suportada: \"X-DESCONHECIDA\""},
+      {"unknown encoding in single quotes", "<?xml version='1.0' encoding = 'EBCDIC-XX'?><a/>",
+       "Erro ao ler o XML: codificação não suportada: \"EBCDIC-XX\""},
+      {"NUL in a text", std::string("<a>1\0</a>", 9),
+       "Erro ao ler o XML: caractere nulo na posição 5"},
+      // libxml2 ends the document at a NUL after its root; a NUL is refused wherever it stands.
+      {"NUL after the root", std::string("<a/>\0", 5),
+       "Erro ao ler o XML: caractere nulo na posição 5", true},
+      {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>1</a>", "", true},
+      {"ISO-8859-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>1</a>", "", true},
+      {"windows-1252 declared", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>1</a>", "",
+       true},
+      {"no declaration", "<a>1</a>", "", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    TZUZaXmlDocument doc;
+    EXPECT_EQ(Erro([&] { doc.LoadFromXml(c.xml); }), c.erro.empty() ? "(nada lançado)" : c.erro);
+    EXPECT_EQ(Libxml2Aceita(c.xml), c.libxml2Aceita);
+    EXPECT_EQ(Erro([&] { ConferirBytesXml(c.xml); }), c.erro.empty() ? "(nada lançado)" : c.erro);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "dfe/xml/ZUZaXmlDocument.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
 #include "platform/ZUZaUtil.h"
 
@@ -46,6 +47,7 @@ bool TRetDistDFeInt::LerXml() {
   XML = Leitor.Arquivo;
   Leitor.Grupo = Leitor.Arquivo;
   try {
+    ConferirBytesXml(Leitor.Arquivo);
     if (Leitor.rExtrai(1, "retDistDFeInt").empty()) return false;
     FdocZip.Clear();  // a second reading replaces the documents, it does not repeat them
     versao = Leitor.rAtributo("versao", "retDistDFeInt");
@@ -69,9 +71,9 @@ bool TRetDistDFeInt::LerXml() {
       item.InfZip = inicio != std::string::npos && fim != std::string::npos && fim > inicio
                         ? grupo.substr(inicio + 1, fim - inicio - 1)
                         : std::string();
-      const std::string documento =
-          TextoParaUTF8(Descompactar(DecodificarBase64(item.InfZip), LimiteDescompactacao));
-      LerDocumento(item, documento);
+      const std::string bytes = Descompactar(DecodificarBase64(item.InfZip), LimiteDescompactacao);
+      ConferirBytesXml(bytes);
+      LerDocumento(item, TextoParaUTF8(bytes));
     }
     return true;
   } catch (const std::exception& e) {

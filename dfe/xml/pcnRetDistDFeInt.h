@@ -6,8 +6,9 @@
 // stay the texts the service sent, so no number is ever cut to 32 bits.
 //
 // LerXml gives false when the reply group is missing (nothing is read then). A payload that is
-// not Base64, data that does not decompress or decompresses beyond LimiteDescompactacao, and an
-// unknown schema name raise ERetDistDFeIntException with the cause's message; the items read
+// not Base64, data that does not decompress or decompresses beyond LimiteDescompactacao, a reply
+// or document that libxml2 would refuse (a NUL byte, an unknown encoding: ConferirBytesXml) and
+// an unknown schema name raise ERetDistDFeIntException with the cause's message; the items read
 // before the failing one keep their contents, and the failing one keeps what was read of it.
 // An absent or unknown environment or situation code keeps the default (production,
 // authorised) that callers rely on, with the matching ...Informado flag false.
@@ -24,6 +25,11 @@
 #include "platform/Decimal.h"
 #include "platform/ZUDEdAzuvavEzez.h"
 #include "platform/ZUZaCompress.h"
+
+// The largest document the distribution hands over: an NF-e or CT-e is at most the 500 KB of
+// the message SEFAZ accepts, its protocol or an event adds little; eight times that is no
+// document, however well it compresses.
+inline constexpr std::size_t kLimiteDocumentoDFe = 4u * 1024u * 1024u;
 
 class ERetDistDFeIntException : public std::runtime_error {
  public:
@@ -167,7 +173,7 @@ class TRetDistDFeInt {
 
   TLeitor Leitor;
   // Largest decompressed size of one document, in bytes.
-  std::size_t LimiteDescompactacao = kLimiteDescompactacaoPadrao;
+  std::size_t LimiteDescompactacao = kLimiteDocumentoDFe;
 
   std::string versao;
   TpcnTipoAmbiente tpAmb = TpcnTipoAmbiente::taProducao;

@@ -10,6 +10,7 @@
 #include "dfe/xml/testsupport/ValidacaoSchema.h"
 #include "platform/ZUZaCompress.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/testsupport/PicoMemoria.h"
 
 namespace {
 
@@ -336,6 +337,15 @@ TEST_F(TRetDistDFeIntTest, ABadDocumentStopsTheReadingAndKeepsTheOnesBefore) {
        {"3", "resXYZ_v1.00.xsd", bom},
        kLimiteDescompactacaoPadrao,
        "\"schresXYZ\" não é um valor TSchemaDFe válido."},
+      {"document with a NUL byte",
+       {"3", "resNFe_v1.01.xsd", PorPlataforma(std::string("<resNFe>\0</resNFe>", 18))},
+       kLimiteDocumentoDFe,
+       "Erro ao ler o XML: caractere nulo na posição 9"},
+      {"document in an encoding libxml2 does not know",
+       {"3", "resNFe_v1.01.xsd",
+        PorPlataforma("<?xml version=\"1.0\" encoding=\"X-DESCONHECIDA\"?><resNFe/>")},
+       kLimiteDocumentoDFe,
+       "Erro ao ler o XML: codificação não suportada: \"X-DESCONHECIDA\""},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.name);
@@ -358,6 +368,36 @@ TEST_F(TRetDistDFeIntTest, ABadDocumentStopsTheReadingAndKeepsTheOnesBefore) {
     EXPECT_EQ(r.docZip().GetItem(2).XML, "");
     EXPECT_EQ(r.cStat, 138);
   }
+}
+
+TEST_F(TRetDistDFeIntTest, ADecompressionBombStopsAtTheDocumentsBound) {
+  // 1 GiB of zeros in some 1 MB: a thousand gzip members of one MiB each, which the reader joins.
+  const std::string membro = CompactarGZip(std::string(1u << 20, '\0'));
+  std::string bomba;
+  for (int i = 0; i < 1024; ++i) bomba += membro;
+  TRetDistDFeInt r("NFe");
+  r.Leitor.Arquivo = Resposta({{"1", "resNFe_v1.01.xsd", CodificarBase64(bomba)}});
+  teste::TPicoMemoria memoria;
+  try {
+    r.LerXml();
+    ADD_FAILURE() << "no error raised";
+  } catch (const ERetDistDFeIntException& e) {
+    EXPECT_EQ(std::string(e.what()), "Conteúdo descompactado maior que o limite de " +
+                                         std::to_string(kLimiteDocumentoDFe) + " bytes");
+  }
+  EXPECT_LT(memoria.AcimaDoInicioMB(), 200.0);
+}
+
+TEST_F(TRetDistDFeIntTest, AReplyLibxml2WouldRefuseIsRefused) {
+  const std::string doc = PorPlataforma(LerFixture("dist_resNFe.xml"));
+  const std::string nulo = SubstituirTexto(Resposta({{"1", "resNFe_v1.01.xsd", doc}}), "<cStat>",
+                                           std::string("\0<cStat>", 8));
+  TRetDistDFeInt r("NFe");
+  r.Leitor.Arquivo = nulo;
+  EXPECT_THROW(r.LerXml(), ERetDistDFeIntException);
+  r.Leitor.Arquivo =
+      "<?xml version=\"1.0\" encoding=\"EBCDIC-XX\"?>" + Resposta({{"1", "resNFe_v1.01.xsd", doc}});
+  EXPECT_THROW(r.LerXml(), ERetDistDFeIntException);
 }
 
 TEST_F(TRetDistDFeIntTest, ReplyWithoutItsGroupReadsNothing) {

@@ -130,8 +130,8 @@ void TZUZaNFe::EnviarEmailEvento(const std::string& sPara, const std::string& sA
   const std::string pdf = DANFE()->ArquivoPDF();
   if (pdf.empty()) GerarException("Falha ao gerar o PDF do Evento.");
   anexos.push_back(pdf);
-  EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, id + "-procEventoNFe.xml", sReplyTo,
-              nullptr);
+  EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml,
+              NomeArquivoDFe(id) + "-procEventoNFe.xml", sReplyTo, nullptr);
 }
 
 void TZUZaNFe::SetStatus(TStatusZUZaNFe stNewStatus) {

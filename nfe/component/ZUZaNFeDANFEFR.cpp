@@ -498,14 +498,18 @@ void DIVUdUZuVUDiror::Exportar(TTipoRelatorio tipo, std::ostream* AStream) {
   FPDF.PrintOptimized = OtimizaImpressaoPdf;
   std::string nome = Trim(o.NomeDocumento());
   if (nome.empty()) {
+    // The document's id names the file; one that cannot name a file is refused.
+    auto id = [](const std::string& texto) {
+      const std::string d = SomenteNumeros(texto);
+      return d.empty() ? d : NomeArquivoDFe(d);
+    };
     if (tipo == TTipoRelatorio::trDANFE) {
-      nome = SomenteNumeros(NFe ? NFe->infNFe.ID : std::string()) + "-nfe.pdf";
+      nome = id(NFe ? NFe->infNFe.ID : std::string()) + "-nfe.pdf";
     } else if (tipo == TTipoRelatorio::trEvento) {
-      std::string id =
-          Evento && !Evento->Evento.empty() ? Evento->Evento.front().Id : std::string();
-      nome = SomenteNumeros(id) + "-procEventoNFe.pdf";
+      nome = id(Evento && !Evento->Evento.empty() ? Evento->Evento.front().Id : std::string()) +
+             "-procEventoNFe.pdf";
     } else {
-      nome = SomenteNumeros(Inutilizacao ? Inutilizacao->Id : std::string()) + "-procInutNFe.pdf";
+      nome = id(Inutilizacao ? Inutilizacao->Id : std::string()) + "-procInutNFe.pdf";
     }
   }
   std::string pasta = Trim(o.PathPDF());

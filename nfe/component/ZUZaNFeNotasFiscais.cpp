@@ -512,7 +512,7 @@ std::string NotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArqui
   std::string nome = NomeArquivo;
   if (nome.empty()) {
     if (NumID().empty()) throw DEVUrIDeZiruzivez("ID Inválido. Impossível Salvar XML");
-    nome = NumID() + "-nfe.xml";
+    nome = NomeArquivoDFe(NumID()) + "-nfe.xml";
   }
   if (std::filesystem::path(nome).has_parent_path()) return nome;
   std::string pasta;
@@ -572,8 +572,8 @@ void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssun
     if (pdf.empty()) throw DEVUrIDeZiruzivez("Falha ao gerar o PDF do DANFE.");
     anexos.push_back(pdf);
   }
-  Componente().EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, NumID() + "-nfe.xml",
-                           sReplyTo, nullptr);
+  Componente().EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml,
+                           NomeArquivoDFe(NumID()) + "-nfe.xml", sReplyTo, nullptr);
 }
 
 // =============================================================================================

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnConsReciDFe.h"
 #include "nfe/component/ZUZaNFe.h"
@@ -833,7 +834,8 @@ bool TNFeConsulta::TratarResposta() {
         c.Arquivos().GetPathNFe(c.Arquivos().EmissaoPathNFe() ? n.Ide.dEmi : TDateTime::Now(),
                                 n.Emit.CNPJCPF, n.Emit.IE, n.Ide.modelo);
     if (!pasta.empty() && pasta.back() != '/') pasta += '/';
-    if (!RetNFeDFe.empty()) NFe().Gravar(FNFeChave + "-NFeDFe.xml", RetNFeDFe, pasta, true);
+    if (!RetNFeDFe.empty())
+      NFe().Gravar(NomeArquivoDFe(FNFeChave) + "-NFeDFe.xml", RetNFeDFe, pasta, true);
     SalvarNotaIncorporada(*nota, false);
     if (ExtrairEventos && !eventos.empty()) GravarEventosExtraidos(eventos);
   }
@@ -880,7 +882,7 @@ void TNFeConsulta::GravarEventosExtraidos(const std::string& Texto) {
     std::string pasta =
         c.Arquivos().GetPathEvento(tp, Trim(TextoEntre(conteudo, "<CNPJ>", "</CNPJ>")));
     if (!pasta.empty() && pasta.back() != '/') pasta += '/';
-    NFe().Gravar(nome + "-procEventoNFe.xml", xml, pasta, true);
+    NFe().Gravar(NomeArquivoDFe(nome) + "-procEventoNFe.xml", xml, pasta, true);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "dfe/xml/pcnDistDFeInt.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/internal/NFeWSTexto.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -123,7 +124,7 @@ bool TDistribuicaoDFe::TratarResposta() {
       default:
         continue;
     }
-    if (nome.empty()) {
+    if (nome.empty() || !NomeArquivoValido(nome)) {
       Recusados.push_back("NSU " + d.NSU + ": chave de acesso inválida, documento não gravado");
       continue;
     }

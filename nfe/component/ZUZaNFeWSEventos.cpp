@@ -289,7 +289,7 @@ bool TNFeEnvEvento::TratarResposta() {
 
     if (ConfiguracoesNFe().Arquivos().Salvar()) {
       const TInfEvento& ev0 = FEvento->Evento.Items(0).InfEvento;
-      std::string nome = SomenteNumeros(ev.id) + "-procEventoNFe.xml";
+      std::string nome = NomeArquivoDFe(SomenteNumeros(ev.id)) + "-procEventoNFe.xml";
       std::string pasta = PastaComBarra(
           ConfiguracoesNFe().Arquivos().GetPathEvento(ev0.tpEvento, ev.CNPJ, ev.detEvento.IE));
       NFe().Gravar(nome, texto, pasta);
@@ -428,7 +428,7 @@ bool TNFeInutilizacao::TratarResposta() {
     XML_ProcInutNFe = MontarProcInutilizacao("ProcInutNFe", FPVersaoServico,
                                              TZUZaNFe::kNameSpaceNFe, FPDadosMsg, FPRetWS);
     std::string pasta = PastaComBarra(CaminhoInutilizacao());
-    std::string nome = CarimboArquivo() + "-procInutNFe.xml";
+    std::string nome = NomeArquivoDFe(CarimboArquivo()) + "-procInutNFe.xml";
     NomeArquivo = pasta + nome;
     if (ConfiguracoesNFe().Arquivos().Salvar()) NFe().Gravar(nome, XML_ProcInutNFe, pasta);
   }

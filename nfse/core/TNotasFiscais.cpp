@@ -5,7 +5,19 @@
 #include <sstream>
 
 #include "nfse/core/TRAZeROVaZ.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
+
+namespace {
+// A note's file name from its number and series: refused when they cannot name a file.
+std::string NomeDoArquivo(const std::string& AId, const std::string& ASufixo) {
+  try {
+    return NomeArquivoSeguro(AId) + ASufixo;
+  } catch (const ENomeArquivoInvalido& e) {
+    throw ERAVeZAZaException(e.what());
+  }
+}
+}  // namespace
 
 IRAZeROVaZProvider& TNotaFiscal::Provider() const {
   if (!FRAVeZAZa->Provider()) throw ERAVeZAZaException("Nenhum provedor selecionado");
@@ -35,9 +47,16 @@ void TNotaFiscal::SetXmlNfse(const std::string& AValue) {
   FXmlNfse = AValue;
 }
 
-std::string TNotaFiscal::GerarXML() {
+std::string TNotaFiscal::GerarXMLEnvio() {
   IRAZeROVaZProvider& p = Provider();
-  p.GerarXml(FNFSe, FXmlRps, FAlertas);
+  std::string xml;
+  p.GerarXml(FNFSe, xml, FAlertas);
+  FXmlRps = FRAVeZAZa->MascararSegredos(xml);
+  return xml;
+}
+
+std::string TNotaFiscal::GerarXML() {
+  GerarXMLEnvio();
   return FXmlRps;
 }
 
@@ -86,7 +105,8 @@ void TNotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssu
   };
   try {
     FRAVeZAZa->EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &texto,
-                           FRAVeZAZa->GetNumID(&FNFSe) + "-nfse.xml", sReplyTo, nullptr);
+                           NomeDoArquivo(FRAVeZAZa->GetNumID(&FNFSe), "-nfse.xml"), sReplyTo,
+                           nullptr);
   } catch (...) {
     apagar();
     throw;
@@ -114,7 +134,7 @@ std::string TNotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArqu
   if (nome.empty()) {
     std::string id = FRAVeZAZa->GetNumID(&FNFSe);
     if (id.empty()) throw ERAVeZAZaException("ID Inválido. Impossível Salvar XML");
-    nome = id + "-rps.xml";
+    nome = NomeDoArquivo(id, "-rps.xml");
   }
   std::string pasta = Trim(PathArquivo);
   if (pasta.empty()) {
@@ -131,15 +151,25 @@ std::string TNotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArqu
 bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo,
                             TtpXML aTipo) {
   if (FXmlRps.empty()) GerarXML();
+  auto gravar = [this](const std::string& caminho, const std::string& pasta,
+                       const std::string& texto) {
+    std::filesystem::path p(caminho);
+    try {
+      return FRAVeZAZa->GravarCopia(p.has_parent_path() ? p.parent_path().string() : pasta,
+                                    p.filename().string(), texto);
+    } catch (const ENomeArquivoInvalido& e) {
+      throw ERAVeZAZaException(e.what());
+    }
+  };
   if (aTipo == TtpXML::txmlNFSe) {
     std::string nome = NomeArquivo;
-    if (nome.empty()) nome = FRAVeZAZa->GetNumID(&FNFSe) + "-nfse.xml";
+    if (nome.empty()) nome = NomeDoArquivo(FRAVeZAZa->GetNumID(&FNFSe), "-nfse.xml");
     if (std::filesystem::path(nome).extension().empty()) nome += ".xml";
     NomeArq = nome;
-    return FRAVeZAZa->Gravar(nome, FXmlNfse, PathArquivo, true);
+    return gravar(nome, PathArquivo, FXmlNfse);
   }
   NomeArqRps = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
-  return FRAVeZAZa->Gravar(NomeArqRps, FXmlRps, "", true);
+  return gravar(NomeArqRps, "", FXmlRps);
 }
 
 bool TNotaFiscal::GravarStream(std::ostream& AStream) {
@@ -149,6 +179,7 @@ bool TNotaFiscal::GravarStream(std::ostream& AStream) {
     // The provider writes into copies: the note's texts and alerts stay as they were.
     std::string alertas;
     Provider().GerarXml(FNFSe, xml, alertas);
+    xml = FRAVeZAZa->MascararSegredos(xml);
   }
   AStream << xml;
   return true;
@@ -263,8 +294,8 @@ bool TNotasFiscais::LoadFromLoteNfse(const std::string& CaminhoArquivo) {
         n.NomeArqRps = CaminhoArquivo;
       else if (arquivo)
         n.NomeArq = CaminhoArquivo;
-      else
-        n.NomeArq = FRAVeZAZa->GetNumID(&n.NFSe()) + "-nfse.xml";
+      else if (const std::string id = FRAVeZAZa->GetNumID(&n.NFSe()); NomeArquivoValido(id))
+        n.NomeArq = NomeArquivoSeguro(id) + "-nfse.xml";  // a number that names no file: none
     }
   }
   return ok;

@@ -31,18 +31,27 @@ class TNotaFiscal {
   // Reads an RPS, NFS-e or mirror text into NFSe and keeps the reader's text by its kind (its
   // alerts in AlertasLeitura).
   bool LerXML(const std::string& AXML);
-  // Writes NFSe as the provider's RPS into XmlRps (alerts into Alertas); returns XmlRps.
+  // Writes NFSe as the provider's RPS into XmlRps (alerts into Alertas); returns XmlRps. The
+  // note keeps its RPS with the component's secrets masked (TRAZeROVaZ::MascararSegredos), so a
+  // layout that writes a password or token into the RPS never leaves one in the note.
   std::string GerarXML();
+  // The same, but returns the RPS as the writer made it, secrets included: the text of a request,
+  // and of nothing else.
+  std::string GerarXMLEnvio();
   // Saves the NFS-e XML (aTipo txmlNFSe: name NomeArquivo, else GetNumID + "-nfse.xml", ".xml"
   // added to a name without extension; into NomeArq) or the RPS XML (any other kind: the full
   // name of CalcularNomeArquivoCompleto, into NomeArqRps). Generates the RPS first when empty.
+  // Written through the component's GravarCopia; a GetNumID that cannot name a file
+  // (NomeArquivoSeguro) raises ERAVeZAZaException "Nome de arquivo inválido: ..." and nothing
+  // is written.
   bool GravarXML(const std::string& NomeArquivo = "", const std::string& PathArquivo = "",
                  TtpXML aTipo = TtpXML::txmlRPS);
   // Writes the NFS-e XML (or, without one, the RPS XML, generated when needed) to the stream, as
   // UTF-8 like the XML declares. The note keeps its texts as they were.
   bool GravarStream(std::ostream& AStream);
   // The RPS file: NomeArquivo (else GetNumID + "-rps.xml") in PathArquivo (else the RPS folder).
-  // Raises "ID Inválido. Impossível Salvar XML" when a name is needed and GetNumID is empty.
+  // Raises "ID Inválido. Impossível Salvar XML" when a name is needed and GetNumID is empty, and
+  // "Nome de arquivo inválido: ..." when it cannot name a file.
   std::string CalcularNomeArquivoCompleto(const std::string& NomeArquivo = "",
                                           const std::string& PathArquivo = "");
 

@@ -74,17 +74,10 @@ void TRAVeZAZaProviderProprio::ColetarMensagensRetorno(const TZUZaXmlNode*,
 
 std::string TRAVeZAZaProviderProprio::PrepararRps(TNotaFiscal& ANota, bool AAssinar,
                                                   const std::string& APrefixo2) {
-  ANota.GerarXML();
-  std::string xml = AjustarQuebraDeLinha(ConverterXmlParaUtf8(ANota.XmlRps()), "");
-  if (AAssinar) {
-    const TConfigMsgDados& m = ConfigMsgDados();
-    std::string id = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
-    xml = RAVeZAZa().SSL().Assinar(xml, APrefixo2 + m.XmlRps.DocElemento, m.XmlRps.InfElemento, "",
-                                   "", "", id);
-  }
-  ANota.SetXmlRps(xml);
-  GravarXmlRps(ANota);
-  return xml;
+  return RpsParaEnvio(ANota, AAssinar, APrefixo2 + ConfigMsgDados().XmlRps.DocElemento,
+                      [this](const std::string& xml) {
+                        return AjustarQuebraDeLinha(ConverterXmlParaUtf8(xml), "");
+                      });
 }
 
 void TRAVeZAZaProviderProprio::MontarPedidoEmite(TNFSeEmiteResponse& R) {

@@ -1,11 +1,17 @@
 #include "nfse/core/TRAZeROVaZ.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "dfe/core/ZEVaVArSSL.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/tables/UtilNFSe.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 
 std::string NormalizarMotivoNFSe(const std::string& AMotivo) {
@@ -509,4 +515,158 @@ void TRAZeROVaZ::EnviarEmail(const std::string& sPara, const std::string& sAssun
     throw;
   }
   SetStatus(TStatusRAVeZAZa::stNFSeIdle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copies
+
+namespace {
+
+std::string Hexa(const std::string& bytes, bool maiusculas) {
+  static const char* min = "0123456789abcdef";
+  static const char* mai = "0123456789ABCDEF";
+  const char* h = maiusculas ? mai : min;
+  std::string r;
+  for (unsigned char c : bytes) {
+    r += h[c >> 4];
+    r += h[c & 15];
+  }
+  return r;
+}
+
+std::string Digest(const EVP_MD* md, const std::string& dados) {
+  unsigned char buf[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  if (EVP_Digest(dados.data(), dados.size(), buf, &n, md, nullptr) != 1) return "";
+  return std::string(reinterpret_cast<char*>(buf), n);
+}
+
+std::string PorcentoCodificado(const std::string& s, bool maiusculas, bool espacoMais) {
+  std::string r;
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      r += static_cast<char>(c);
+    } else if (c == ' ' && espacoMais) {
+      r += '+';
+    } else {
+      r += '%';
+      r += Hexa(std::string(1, static_cast<char>(c)), maiusculas);
+    }
+  }
+  return r;
+}
+
+// The escapes XML writers use: the three of text, the quote of attributes, the apostrophe as
+// an entity or a reference.
+std::vector<std::string> FormasXml(const std::string& s) {
+  auto todas = [](const std::string& t) {
+    const std::string cinco = CodificarEntidadesXML(t);  // the apostrophe as "&#39;"
+    const std::string aspas = SubstituirTexto(cinco, "&#39;", "'");
+    return std::vector<std::string>{SubstituirTexto(aspas, "&quot;", "\""), aspas,
+                                    SubstituirTexto(cinco, "&#39;", "&apos;"), cinco};
+  };
+  std::vector<std::string> r = todas(s);
+  // A message escaped once more inside an envelope, by the same writer or another.
+  for (size_t i = 0, n = r.size(); i < n; ++i)
+    for (const std::string& d : todas(r[i])) r.push_back(d);
+  return r;
+}
+
+std::vector<std::string> FormasJson(const std::string& s) {
+  std::vector<std::string> r;
+  for (bool ascii : {false, true}) {
+    std::string j =
+        nlohmann::json(s).dump(-1, ' ', ascii, nlohmann::json::error_handler_t::replace);
+    j = j.substr(1, j.size() - 2);
+    r.push_back(j);
+    r.push_back(SubstituirTexto(j, "/", "\\/"));
+  }
+  return r;
+}
+
+std::vector<std::string> FormasBase64(const std::string& bytes) {
+  std::string b = CodificarBase64(bytes);
+  std::string sem = b;
+  while (!sem.empty() && sem.back() == '=') sem.pop_back();
+  std::string url = sem;
+  for (char& c : url) c = c == '+' ? '-' : c == '/' ? '_' : c;
+  return {b, sem, url};
+}
+
+}  // namespace
+
+const std::vector<std::string>& TRAZeROVaZ::FormasDosSegredos() const {
+  const TConfiguracoesNFSe& c = Configuracoes();
+  const TEmitenteConfNFSe& e = c.Geral().Emitente;
+  std::vector<std::string> segredos = {e.WSSenha,
+                                       e.WSFraseSecr,
+                                       e.WSChaveAcesso,
+                                       e.WSChaveAutoriz,
+                                       c.Certificados().Senha(),
+                                       FWebService.GerarToken.Token,
+                                       FWebService.EnviarEvento.Token};
+  // An authorisation value may carry its scheme ("Bearer ..."): the credential is what follows.
+  const std::string autoriz = Trim(e.WSChaveAutoriz);
+  const size_t branco = autoriz.find(' ');
+  if (branco != std::string::npos &&
+      std::all_of(autoriz.begin(), autoriz.begin() + static_cast<std::ptrdiff_t>(branco),
+                  [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; }))
+    segredos.push_back(Trim(autoriz.substr(branco + 1)));
+  // The forms are made again only when a secret (or the user of "user:secret") changes.
+  std::string chave = e.WSUser;
+  for (const std::string& s : segredos) chave += '\0' + s;
+  if (chave == FChaveFormas) return FFormas;
+  std::set<std::string> formas;
+  auto juntar = [&](const std::vector<std::string>& v) {
+    for (const std::string& f : v)
+      if (!f.empty()) formas.insert(f);
+  };
+  for (const std::string& s : segredos) {
+    if (Trim(s).empty()) continue;
+    for (const std::string& t : {s, Trim(s)}) {
+      juntar({t, UTF8ParaWin1252(t), PorcentoCodificado(t, true, false),
+              PorcentoCodificado(t, false, false), PorcentoCodificado(t, true, true)});
+      juntar(FormasXml(t));
+      juntar(FormasJson(t));
+      // An XML message inside a JSON member.
+      for (const std::string& x : FormasXml(t))
+        if (x != t) juntar(FormasJson(x));
+      juntar(FormasBase64(t));
+      juntar(FormasBase64(e.WSUser + ":" + t));
+      for (const EVP_MD* md : {EVP_md5(), EVP_sha1(), EVP_sha256(), EVP_sha512()}) {
+        std::string d = Digest(md, t);
+        if (d.empty()) continue;
+        juntar({Hexa(d, false), Hexa(d, true)});
+        juntar(FormasBase64(d));
+      }
+    }
+  }
+  // The longest first: a shorter form inside a longer one must not break it before it is found.
+  FFormas.assign(formas.begin(), formas.end());
+  std::stable_sort(FFormas.begin(), FFormas.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  FChaveFormas = std::move(chave);
+  return FFormas;
+}
+
+std::string TRAZeROVaZ::MascararSegredos(const std::string& ATexto) const {
+  std::string t = ATexto;
+  for (const std::string& f : FormasDosSegredos())
+    if (t.find(f) != std::string::npos) t = SubstituirTexto(t, f, kMascaraSegredo);
+  return t;
+}
+
+bool TRAZeROVaZ::GravarCopia(const std::string& APasta, const std::string& ANome,
+                             const std::string& ATexto, TFormatoCopia AFormato) {
+  std::string pasta = Trim(APasta).empty() ? Configuracoes().Arquivos().PathSalvar() : APasta;
+  const std::string caminho = CaminhoNaPasta(Trim(pasta), ANome);
+  const std::string texto =
+      AFormato == TFormatoCopia::fcBinario ? ATexto : MascararSegredos(ATexto);
+  if (AFormato == TFormatoCopia::fcXml) return Gravar(caminho, texto, "", true);
+  const std::string bytes = AFormato == TFormatoCopia::fcTexto
+                                ? UTF8ParaWin1252(SubstituirTexto(texto, "<-><->", ""))
+                                : texto;
+  std::error_code ec;
+  if (bytes.empty() && std::filesystem::exists(caminho, ec)) return true;
+  return GravarArquivo(caminho, bytes);
 }

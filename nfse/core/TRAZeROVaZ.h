@@ -30,6 +30,14 @@
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZDANFSeClass.h"
 
+// How GravarCopia writes a copy.
+enum class TFormatoCopia {
+  fcXml,      // with a UTF-8 declaration, through Gravar
+  fcTexto,    // in Windows-1252 ("<-><->" removed)
+  fcBytes,    // the bytes as they are
+  fcBinario,  // the bytes as they are, not masked (a PDF)
+};
+
 class TRAZeROVaZ : public TZEVaVAr {
  public:
   TRAZeROVaZ();
@@ -135,6 +143,23 @@ class TRAZeROVaZ : public TZEVaVAr {
   // issuer's WSChaveAcesso, in Windows-1252.
   std::string GerarIntegridade(const std::string& AXML);
 
+  // --- copies of requests, envelopes, replies, RPS, NFS-e and events ---
+  static constexpr const char* kMascaraSegredo = "********";
+  // ATexto with every configured secret replaced by kMascaraSegredo in each form a request, a
+  // reply or an RPS may carry it: as written, XML-escaped (once or twice), JSON-escaped,
+  // percent-encoded, in Windows-1252, in Base64 (alone and as "user:secret"), and its MD5, SHA-1,
+  // SHA-256 and SHA-512 digests in hexadecimal (either case) and in Base64. The secrets:
+  // Emitente.WSSenha, WSFraseSecr, WSChaveAcesso and WSChaveAutoriz, the certificate's password
+  // and the tokens of the last token and event replies.
+  std::string MascararSegredos(const std::string& ATexto) const;
+  // The one place where those copies are written: ATexto masked (but for fcBinario) into APasta
+  // (empty: Arquivos.PathSalvar) under ANome, a bare file name (CaminhoNaPasta: anything else
+  // raises ENomeArquivoInvalido and nothing is written). A file is written whole or not at all;
+  // an empty text leaves an existing file as it is. Other failures raise through
+  // GerarException ("Erro ao salvar."); false when the log handler treated one.
+  bool GravarCopia(const std::string& APasta, const std::string& ANome, const std::string& ATexto,
+                   TFormatoCopia AFormato = TFormatoCopia::fcXml);
+
   // --- provider choice ---
   void SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao);
   // Asks the provider manager anew for (Geral.Provedor, Geral.Versao); none when it has none.
@@ -165,12 +190,16 @@ class TRAZeROVaZ : public TZEVaVAr {
                         const std::string& Valor2, int aPagina, TDateTime aDataInicial,
                         TDateTime aDataFinal, TtpPeriodo aTipoPeriodo);
   void ConsultarEventoSeq(const std::string& aChave, TtpEvento atpEvento, int aSeq);
+  // The forms MascararSegredos looks for, longest first.
+  const std::vector<std::string>& FormasDosSegredos() const;
 
   std::shared_ptr<IRAZeROVaZProvider> FProvider;
   TRAZeROVaZDANFSeClass* FDANFSE = nullptr;
   TNotasFiscais FNotasFiscais;
   TStatusRAVeZAZa FStatus = TStatusRAVeZAZa::stNFSeIdle;
   TWebServices FWebService;
+  mutable std::string FChaveFormas;  // the secrets the forms below were made of
+  mutable std::vector<std::string> FFormas;
 };
 
 // CR LF and lone CR become LF, every LF becomes ";", accents are removed: the form in which a

@@ -7,6 +7,7 @@
 #include "dfe/core/ZEVaVArUtil.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/tables/ItemListaServico.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/report/ReportFormat.h"
 #include "platform/report/ReportImage.h"
@@ -258,16 +259,6 @@ bool IssRetido(const TNFSe& N) {
   return N.Servico.Valores.IssRetido == TnfseSituacaoTributaria::stRetencao;
 }
 
-// Only characters that cannot leave the folder or confuse a shell end up in a file name.
-std::string NomeArquivoSeguro(std::string nome) {
-  for (char& c : nome)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-          c == '_' || c == '.'))
-      c = '_';
-  if (nome.empty() || nome[0] == '.') nome.insert(nome.begin(), '_');
-  return nome;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -399,8 +390,15 @@ void TRAZeROVaZDANFSeFR::Exportar(const TNFSe* NFSe, std::ostream* AStream, bool
     return;
   }
   std::string nome = NomeDaNota ? std::string() : Trim(NomeDocumento());
-  if (nome.empty())
-    nome = NomeArquivoSeguro((NFSe ? RAVeZAZa()->GetNumID(NFSe) : std::string()) + "-nfse.pdf");
+  if (nome.empty()) {
+    // The note's number names the file; one that cannot name a file is refused.
+    const std::string id = NFSe ? RAVeZAZa()->GetNumID(NFSe) : std::string();
+    try {
+      nome = (id.empty() ? id : NomeArquivoSeguro(id)) + "-nfse.pdf";
+    } catch (const ENomeArquivoInvalido& e) {
+      throw ERAVeZAZaException(e.what());
+    }
+  }
   FPDF.FileName = PathPDF() + nome;
   std::filesystem::create_directories(std::filesystem::path(FPDF.FileName).parent_path());
   // Only a whole file is named: the export writes it aside and renames it at the end.

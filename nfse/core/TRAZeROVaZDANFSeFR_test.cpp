@@ -365,9 +365,20 @@ TEST_F(DANFSeTeste, TwoPagesRepeatTheHeader) {
 // A PDF's name: NomeDocumento for one note, otherwise the note's identifier with only safe
 // characters, always inside the PDF folder.
 TEST_F(DANFSeTeste, PdfFileNames) {
-  TNotaFiscal& nota = Nota("1/../../fora");
+  // A number that cannot name a file names none: nothing is written anywhere.
+  TNotaFiscal& fora = Nota("1/../../fora");
+  try {
+    fora.ImprimirPDF();
+    ADD_FAILURE() << "accepted";
+  } catch (const ERAVeZAZaException& e) {
+    EXPECT_EQ(std::string(e.what()), "Nome de arquivo inválido: \"1/../../fora\"");
+  }
+  EXPECT_FALSE(fs::exists(pasta.Texto() + "fora-nfse.pdf"));
+  EXPECT_FALSE(fs::exists(fs::path(pasta.Texto()).parent_path().parent_path() / "fora-nfse.pdf"));
+  comp.NotasFiscais().Clear();
+  TNotaFiscal& nota = Nota("1");
   nota.ImprimirPDF();
-  EXPECT_EQ(danfse.ArquivoPDF(), pasta.Texto() + "pdf/1_.._.._fora-nfse.pdf");
+  EXPECT_EQ(danfse.ArquivoPDF(), pasta.Texto() + "pdf/1-nfse.pdf");
   EXPECT_TRUE(fs::is_regular_file(danfse.ArquivoPDF()));
   danfse.SetNomeDocumento("minha-nota");
   comp.NotasFiscais().ImprimirPDF();

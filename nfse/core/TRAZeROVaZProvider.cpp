@@ -10,6 +10,7 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/tables/UtilNFSe.h"
 #include "platform/IniFile.h"
+#include "platform/NomeArquivo.h"
 #include "platform/TextFile.h"
 #include "platform/ZUZaUtil.h"
 
@@ -359,32 +360,48 @@ TNotaFiscal& TRAZeROVaZProvider::CarregarXmlNfse(TNFSeWebserviceResponse& R, TNo
   return *n;
 }
 
-namespace {
-
-// A note's number and series, or an event's identifier, come from a server: as a file name they
-// keep only letters, digits, "-", "_" and ".", so they never leave the folder they are written
-// into nor carry a character the file system or a shell reads otherwise.
-std::string SemSeparadores(const std::string& ANome) {
-  std::string r;
-  for (char c : ANome)
-    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.') r += c;
-  return r;
+void TRAZeROVaZProvider::NomeRecusado(const ENomeArquivoInvalido& E) {
+  // Outside a service there is no reply to tell: the caller is told.
+  if (!FRespostaAtual) throw ERAVeZAZaException(E.what());
+  FRespostaAtual->Alertas.Adicionar("X214", E.what());
 }
 
-}  // namespace
+std::string TRAZeROVaZProvider::RpsParaEnvio(
+    TNotaFiscal& ANota, bool AAssinar, const std::string& ADocElemento,
+    const std::function<std::string(std::string)>& AAjustar) {
+  std::string xml = ANota.GerarXMLEnvio();
+  if (AAjustar) xml = AAjustar(xml);
+  if (AAssinar) {
+    const TConfigMsgDados& m = FConfigMsgDados;
+    std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : "ID";
+    xml = FAOwner->SSL().Assinar(xml, ADocElemento, m.XmlRps.InfElemento, "", "", "", id);
+  }
+  // The note keeps (and saves) the RPS without the secrets a layout may write into it; only the
+  // request carries them.
+  ANota.SetXmlRps(FAOwner->MascararSegredos(xml));
+  GravarXmlRps(ANota);
+  return xml;
+}
 
 void TRAZeROVaZProvider::GravarXmlRps(TNotaFiscal& ANota) {
   if (!FAOwner->Configuracoes().Arquivos().Salvar()) return;
-  if (ANota.NomeArqRps.empty()) {
-    TArquivosConfNFSe& a = FAOwner->Configuracoes().Arquivos();
-    const TNFSe& n = ANota.NFSe();
-    TDateTime data =
-        a.EmissaoPathNFSe ? n.DataEmissaoRps : TDateTime::Now();  // machine clock: a folder
-    ANota.NomeArqRps = a.GetPathRPS(data, n.Prestador.IdentificacaoPrestador.CpfCnpj,
-                                    n.Prestador.IdentificacaoPrestador.InscricaoEstadual) +
-                       SemSeparadores(FAOwner->GetNumID(&n)) + "-rps.xml";
+  try {
+    if (ANota.NomeArqRps.empty()) {
+      TArquivosConfNFSe& a = FAOwner->Configuracoes().Arquivos();
+      const TNFSe& n = ANota.NFSe();
+      // machine clock: a folder
+      TDateTime data = a.EmissaoPathNFSe ? n.DataEmissaoRps : TDateTime::Now();
+      const std::string nome = NomeArquivoSeguro(FAOwner->GetNumID(&n)) + "-rps.xml";
+      ANota.NomeArqRps =
+          CaminhoNaPasta(a.GetPathRPS(data, n.Prestador.IdentificacaoPrestador.CpfCnpj,
+                                      n.Prestador.IdentificacaoPrestador.InscricaoEstadual),
+                         nome);
+    }
+    std::filesystem::path arq(ANota.NomeArqRps);
+    FAOwner->GravarCopia(arq.parent_path().string(), arq.filename().string(), ANota.XmlRps());
+  } catch (const ENomeArquivoInvalido& e) {
+    NomeRecusado(e);
   }
-  FAOwner->Gravar(ANota.NomeArqRps, ANota.XmlRps(), "", true);
 }
 
 std::string TRAZeROVaZProvider::PastaEmitente(bool Eventos) {
@@ -396,36 +413,37 @@ std::string TRAZeROVaZProvider::PastaEmitente(bool Eventos) {
 }
 
 void TRAZeROVaZProvider::GravarXmlNfse(TNotaFiscal& ANota) {
-  ANota.NomeArq =
-      PastaEmitente(false) + SemSeparadores(FAOwner->GetNumID(&ANota.NFSe())) + "-nfse.xml";
   ANota.Confirmada = true;
-  if (FAOwner->Configuracoes().Arquivos().Salvar())
-    FAOwner->Gravar(ANota.NomeArq, ANota.XmlNfse(), "", true);
-}
-
-namespace {
-
-void GravarBytes(const std::string& arq, const std::string& bytes) {
-  if (bytes.empty() && std::filesystem::exists(arq)) return;
-  std::string tmp = arq + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f << bytes;
-    if (!f) throw EZEVaVArException("Erro ao salvar.\r\n" + arq);
+  ANota.NomeArq.clear();
+  try {
+    const std::string nome = NomeArquivoSeguro(FAOwner->GetNumID(&ANota.NFSe())) + "-nfse.xml";
+    const std::string pasta = PastaEmitente(false);
+    ANota.NomeArq = CaminhoNaPasta(pasta, nome);
+    if (FAOwner->Configuracoes().Arquivos().Salvar())
+      FAOwner->GravarCopia(pasta, nome, ANota.XmlNfse());
+  } catch (const ENomeArquivoInvalido& e) {
+    NomeRecusado(e);
   }
-  std::filesystem::rename(tmp, arq);
 }
-
-}  // namespace
 
 void TRAZeROVaZProvider::GravarPdfNfse(const std::string& ANome, const std::string& ABytes) {
   if (!FAOwner->Configuracoes().Arquivos().Salvar()) return;
-  GravarBytes(PastaEmitente(false) + SemSeparadores(ANome) + "-nfse.pdf", ABytes);
+  try {
+    FAOwner->GravarCopia(PastaEmitente(false), NomeArquivoSeguro(ANome) + "-nfse.pdf", ABytes,
+                         TFormatoCopia::fcBinario);
+  } catch (const ENomeArquivoInvalido& e) {
+    NomeRecusado(e);
+  }
 }
 
 void TRAZeROVaZProvider::GravarXmlEvento(const std::string& ANome, const std::string& ABytes) {
   if (!FAOwner->Configuracoes().Arquivos().Salvar()) return;
-  GravarBytes(PastaEmitente(true) + SemSeparadores(ANome) + ".xml", ABytes);
+  try {
+    FAOwner->GravarCopia(PastaEmitente(true), NomeArquivoSeguro(ANome) + ".xml", ABytes,
+                         TFormatoCopia::fcBytes);
+  } catch (const ENomeArquivoInvalido& e) {
+    NomeRecusado(e);
+  }
 }
 
 // --------------------------------------------------------------------------------------------
@@ -661,6 +679,19 @@ NFSE_PADRAO(ConsultarParam, TNFSeConsultarParamResponse)
 // The service flow
 
 using TChamada = TRAZeROVaZProvider::TOperacaoCliente;
+
+namespace {
+// The reply a service works on, for the time it runs.
+struct TRespostaAtual {
+  TRespostaAtual(TNFSeWebserviceResponse*& ALugar, TNFSeWebserviceResponse& R)
+      : Lugar(ALugar), Anterior(ALugar) {
+    ALugar = &R;
+  }
+  ~TRespostaAtual() { Lugar = Anterior; }
+  TNFSeWebserviceResponse*& Lugar;
+  TNFSeWebserviceResponse* Anterior;
+};
+}  // namespace
 using TPreparo = std::function<void(TRAZeROVaZWebservice&)>;
 using TEscolha = std::function<void(TMetodo&, TChamada&)>;
 
@@ -704,6 +735,7 @@ void TRAZeROVaZProvider::ExecutarServico(TResposta& R, TStatusRAVeZAZa Status, T
                                          void (TRAZeROVaZProvider::*Analisar)(TResposta&),
                                          TChamada Chamar, const TPreparo& Preparar,
                                          const TEscolha& Escolher) {
+  TRespostaAtual atual(FRespostaAtual, R);
   FAOwner->SetStatus(Status);
   auto parar = [&] {
     if (R.Erros.Count() == 0) return false;
@@ -762,6 +794,7 @@ void TRAZeROVaZProvider::Emite() {
 
 void TRAZeROVaZProvider::GeraLote() {
   TNFSeEmiteResponse& R = GerarResponse();
+  TRespostaAtual atual(FRespostaAtual, R);
   FAOwner->SetStatus(TStatusRAVeZAZa::stNFSeRecepcao);
   ResolverModoEnvio(R);
   auto parar = [&] {
@@ -776,11 +809,14 @@ void TRAZeROVaZProvider::GeraLote() {
   ValidarEnvioXsd(R, MetodoDoModo(R.ModoEnvio));
   if (parar()) return;
   // Named as the send names it, and never outside the save folder.
-  R.NomeArq = PrefixoArquivoNFSe(R.NumeroLote) + "-env-lot.xml";
-  FAOwner->Gravar(R.NomeArq, R.ArquivoEnvio, "", true);
-  std::string pasta = FAOwner->Configuracoes().Arquivos().PathSalvar();
-  if (!pasta.empty() && pasta.back() != '/') pasta += '/';
-  R.NomeArq = pasta + R.NomeArq;
+  try {
+    const std::string nome = NomeArquivoSeguro(PrefixoArquivoNFSe(R.NumeroLote)) + "-env-lot.xml";
+    const std::string pasta = FAOwner->Configuracoes().Arquivos().PathSalvar();
+    FAOwner->GravarCopia(pasta, nome, R.ArquivoEnvio);
+    R.NomeArq = CaminhoNaPasta(pasta, nome);
+  } catch (const ENomeArquivoInvalido& e) {
+    R.Erros.Adicionar("X214", e.what());
+  }
   FAOwner->SetStatus(TStatusRAVeZAZa::stNFSeIdle);
 }
 

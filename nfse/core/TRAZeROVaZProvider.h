@@ -19,6 +19,7 @@
 // writes only the services it serves. Values from outside that a hook puts into a request go
 // through EscaparXml (or the DOM writer).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "nfse/core/TNFSeWClass.h"
 #include "nfse/core/TNFSeWebserviceResponse.h"
 #include "nfse/core/TRAZeROVaZWebservice.h"
+#include "platform/NomeArquivo.h"
 
 class TRAZeROVaZ;
 namespace nfse {
@@ -173,6 +175,16 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
   // reader could not convert becomes alerts of the reply R, so the caller sees them.
   TNotaFiscal& CarregarXmlNfse(TNFSeWebserviceResponse& R, TNotaFiscal* ANota,
                                const std::string& AXml);
+  // A note's RPS for a request: written with the secrets the layout asks for, shaped by AAjustar
+  // and signed under ADocElemento when AAssinar; the note keeps (and GravarXmlRps saves) it with
+  // the secrets masked, and the text returned is the one only the request carries.
+  std::string RpsParaEnvio(TNotaFiscal& ANota, bool AAssinar, const std::string& ADocElemento,
+                           const std::function<std::string(std::string)>& AAjustar = {});
+  // The copies of a note's RPS and NFS-e, of the national DANFSe and of an event, in the
+  // configured folders, through the component's GravarCopia (secrets masked). Their names come
+  // from the note's number and series (GetNumID) or an identifier a reply gave: one that cannot
+  // name a file (NomeArquivoSeguro) is reported in the running service's Alertas as "X214"
+  // "Nome de arquivo inválido: ..." and nothing is written (GravarXmlNfse leaves NomeArq empty).
   void GravarXmlRps(TNotaFiscal& ANota);
   void GravarXmlNfse(TNotaFiscal& ANota);
   void GravarPdfNfse(const std::string& ANome, const std::string& ABytes);
@@ -235,6 +247,7 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
   void ResolverModoEnvio(TNFSeEmiteResponse& R);
   static TMetodo MetodoDoModo(TmodoEnvio AModo);
   std::string PastaEmitente(bool Eventos);
+  void NomeRecusado(const ENomeArquivoInvalido& E);
 
   TConfigGeral FConfigGeral;
   TConfigWebServices FConfigWebServices;
@@ -243,6 +256,8 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
   TConfigSchemas FConfigSchemas;
   std::string FDefaultNameSpaceURI;
   TRAZeROVaZ* FAOwner;
+  // The reply of the service running, which a refused file name is reported in.
+  TNFSeWebserviceResponse* FRespostaAtual = nullptr;
 };
 
 // Makes a provider of class T for the component and runs its DefinirConfiguracao (the factory

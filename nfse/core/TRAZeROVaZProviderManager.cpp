@@ -51,6 +51,18 @@ bool TRAZeROVaZProviderManager::Registrado(TnfseProvedor AProvedor,
   return r.fabricas.count({AProvedor, Versao(AVersao)}) > 0;
 }
 
+std::vector<std::pair<TnfseProvedor, std::optional<TVersaoNFSe>>>
+TRAZeROVaZProviderManager::Registrados() {
+  TRegistro& r = Registro();
+  std::lock_guard<std::mutex> l(r.mtx);
+  std::vector<std::pair<TnfseProvedor, std::optional<TVersaoNFSe>>> v;
+  for (const auto& [chave, fabrica] : r.fabricas)
+    v.emplace_back(chave.first, chave.second < 0 ? std::nullopt
+                                                 : std::optional<TVersaoNFSe>(
+                                                       static_cast<TVersaoNFSe>(chave.second)));
+  return v;
+}
+
 std::shared_ptr<IRAZeROVaZProvider> TRAZeROVaZProviderManager::GetProvider(TRAZeROVaZ& RAVeZAZa) {
   const TGeralConfNFSe& g = RAVeZAZa.Configuracoes().Geral();
   if (g.Provedor() == TnfseProvedor::proNenhum) return nullptr;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "nfse/core/IRAZeROVaZProvider.h"
 #include "nfse/tables/ConversaoNFSe.h"
@@ -29,6 +31,8 @@ class TRAZeROVaZProviderManager {
   // Forgets the factories of a provider (all its versions).
   static void Remover(TnfseProvedor AProvedor);
   static bool Registrado(TnfseProvedor AProvedor, std::optional<TVersaoNFSe> AVersao);
+  // Every (provider, version) that has a factory, in provider order; no version: every version.
+  static std::vector<std::pair<TnfseProvedor, std::optional<TVersaoNFSe>>> Registrados();
 
   // A new provider for the component's settings, or none. Errors of the provider's construction
   // (its configuration) reach the caller.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/testsupport/ProviderFalso.h"
@@ -62,6 +64,16 @@ TEST_F(TRAZeROVaZProviderManagerTeste, SelectsTheClassOfProviderAndVersion) {
     SCOPED_TRACE(c.nome);
     EXPECT_EQ(Escolha(c.provedor, c.versao), c.esperado);
   }
+}
+
+TEST_F(TRAZeROVaZProviderManagerTeste, ListsWhatIsRegistered) {
+  // Registered rows as "name version" ("*": every version), in name order.
+  std::vector<std::string> lista;
+  for (const auto& [provedor, versao] : TRAZeROVaZProviderManager::Registrados())
+    if (provedor == TnfseProvedor::proBetha || provedor == TnfseProvedor::proABase)
+      lista.push_back(ProvedorToStr(provedor) + " " + (versao ? VersaoNFSeToStr(*versao) : "*"));
+  std::sort(lista.begin(), lista.end());
+  EXPECT_EQ(lista, (std::vector<std::string>{"ABase *", "Betha 1.00", "Betha 2.02"}));
 }
 
 TEST_F(TRAZeROVaZProviderManagerTeste, AVersionOfItsOwnWinsOverEveryVersion) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -440,19 +441,51 @@ TEST_F(TProviderFixture, NoteXmlThroughTheWriterAndTheReader) {
   provider->GravarXmlNfse(m);
   EXPECT_TRUE(m.Confirmada);
   EXPECT_EQ(m.NomeArq, comp.Configuracoes().Arquivos().GetPathNFSe() + "9-nfse.xml");
-  // A number from the server names a file of the notes' folder, nothing outside it.
+  // A number from the server that cannot name a file names none, and nothing is written; outside
+  // a service the caller is told (inside one, the reply's alerts: RegistroProvedoresNFSe_test).
   comp.Configuracoes().Arquivos().SetSalvar(true);
-  m.NFSe().Numero = "../../9";
-  provider->GravarXmlNfse(m);
-  EXPECT_EQ(m.NomeArq, comp.Configuracoes().Arquivos().GetPathNFSe() + "....9-nfse.xml");
-  EXPECT_TRUE(std::filesystem::exists(m.NomeArq));
-  // Nor a character a shell or the file system reads otherwise.
-  m.NFSe().Numero = "9 $(x);|*\n\"'";
-  provider->GravarXmlNfse(m);
-  EXPECT_EQ(m.NomeArq, comp.Configuracoes().Arquivos().GetPathNFSe() + "9x-nfse.xml");
-  provider->GravarPdfNfse("../p", "%PDF");
-  EXPECT_EQ(teste_rede::LerArquivo(comp.Configuracoes().Arquivos().GetPathNFSe() + "..p-nfse.pdf"),
-            "%PDF");
+  const std::string pasta = comp.Configuracoes().Arquivos().GetPathNFSe();
+  struct Caso {
+    std::string numero, mensagem;
+  } casos[] = {{"../../9", "Nome de arquivo inválido: \"../../9\""},
+               {"9 $(x);|*\n\"'", "Nome de arquivo inválido: \"9 $(x);|*?\"'\""}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.numero);
+    m.NFSe().Numero = c.numero;
+    try {
+      provider->GravarXmlNfse(m);
+      ADD_FAILURE() << "accepted";
+    } catch (const ERAVeZAZaException& e) {
+      EXPECT_EQ(e.what(), c.mensagem);
+    }
+    EXPECT_EQ(m.NomeArq, "");
+    EXPECT_TRUE(m.Confirmada);
+  }
+  EXPECT_THROW(provider->GravarPdfNfse("../p", "%PDF"), ERAVeZAZaException);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta),
+                          std::filesystem::directory_iterator()),
+            1);  // 9-nfse.xml alone
+}
+
+// A layout may write a credential into the RPS: the request carries it, the note and its saved
+// copy never do.
+TEST_F(TProviderFixture, TheRpsKeepsNoSecret) {
+  comp.Configuracoes().Geral().Emitente.WSSenha = "Segredo7";
+  comp.Configuracoes().Arquivos().SetSalvar(true);
+  TNotaFiscal& n = comp.NotasFiscais().New();
+  n.NFSe().IdentificacaoRps.Numero = "Segredo7";  // the test writer writes the number
+  EXPECT_EQ(n.GerarXML(), "<Rps><Numero>********</Numero></Rps>\n");
+  n.NFSe().IdentificacaoRps.Numero = "77";
+  comp.Configuracoes().Geral().Emitente.WSSenha = "77";
+  const std::string envio = provider->RpsParaEnvio(n, false, "Rps");
+  EXPECT_EQ(envio, "<Rps><Numero>77</Numero></Rps>\n");
+  EXPECT_EQ(n.XmlRps(), "<Rps><Numero>********</Numero></Rps>\n");
+  EXPECT_EQ(teste_rede::LerArquivo(n.NomeArqRps),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Rps><Numero>********</Numero></Rps>\n");
+  std::ostringstream s;
+  n.SetXmlRps("");
+  n.GravarStream(s);
+  EXPECT_EQ(s.str(), "<Rps><Numero>********</Numero></Rps>\n");
 }
 
 TEST_F(TProviderFixture, ComponentsInTwoThreadsKeepTheirOwnTimeZone) {

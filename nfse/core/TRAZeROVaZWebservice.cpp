@@ -8,6 +8,7 @@
 
 #include "dfe/core/ZEVaVArWebService.h"
 #include "nfse/core/TRAZeROVaZ.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -185,20 +186,7 @@ std::string TRAZeROVaZWebservice::BaseURL() const {
 // Log, errors, secrets
 
 std::string TRAZeROVaZWebservice::MascararSegredos(const std::string& ATexto) const {
-  if (!FPDFeOwner) return ATexto;
-  const TEmitenteConfNFSe& e = FPDFeOwner->Configuracoes().Geral().Emitente;
-  std::vector<std::string> segredos = {e.WSSenha, e.WSFraseSecr,
-                                       FPDFeOwner->WebService().GerarToken.Token,
-                                       FPDFeOwner->WebService().EnviarEvento.Token};
-  std::string t = ATexto;
-  for (const std::string& s : segredos) {
-    if (s.empty()) continue;
-    // As written, as an XML text writes it and as a JSON string writes it.
-    std::string json = nlohmann::json(s).dump(-1, ' ', true);
-    for (const std::string& forma : {s, CodificarEntidadesXML(s), json.substr(1, json.size() - 2)})
-      if (!forma.empty()) t = SubstituirTexto(t, forma, kMascara);
-  }
-  return t;
+  return FPDFeOwner ? FPDFeOwner->MascararSegredos(ATexto) : ATexto;
 }
 
 void TRAZeROVaZWebservice::RegistrarLog(const std::string& AMsg, bool Exibir) {
@@ -249,7 +237,14 @@ std::string PrefixoArquivoNFSe(const std::string& ATexto) {
 }
 
 std::string TRAZeROVaZWebservice::CarimboArquivo() {
-  if (!Prefixo.empty()) return PrefixoArquivoNFSe(Prefixo);
+  // A batch number or protocol names the files. One that cannot name a file is refused: the log
+  // says so, and the call's files are named by the time, as without a prefix.
+  if (!Prefixo.empty()) {
+    const std::string p = PrefixoArquivoNFSe(Prefixo);
+    if (NomeArquivoValido(p)) return p;
+    if (!FPrefixoRecusado) RegistrarLog("Nome de arquivo inválido: " + ValorParaMensagem(p));
+    FPrefixoRecusado = true;  // once a call
+  }
   TDateTime agora = TDateTime::Now();  // machine clock: a file name
   int a, m, d, h, n, s, ms;
   agora.DecodeDate(a, m, d);
@@ -262,24 +257,19 @@ std::string TRAZeROVaZWebservice::CarimboArquivo() {
 bool TRAZeROVaZWebservice::GravarArquivoTexto(const std::string& NomeArquivo,
                                               const std::string& Conteudo,
                                               const std::string& Pasta) {
-  try {
-    std::filesystem::path p(NomeArquivo);
-    std::string nome = p.filename().string();
-    if (Trim(nome).empty()) throw EZEVaVArException("Nome de arquivo não informado");
-    std::string dir = p.has_parent_path() ? p.parent_path().string() : Pasta;
-    if (Trim(dir).empty()) dir = FPConfiguracoes->Arquivos().PathSalvar();
-    dir = Trim(dir);
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    std::string texto = SubstituirTexto(Conteudo, "<-><->", "");
-    if (texto.empty() && std::filesystem::exists(dir + nome)) return true;
-    if (!dir.empty()) std::filesystem::create_directories(dir);
-    std::ofstream f(dir + nome, std::ios::binary | std::ios::trunc);
-    f << UTF8ParaWin1252(texto);
-    if (!f) throw EZEVaVArException("Erro ao gravar " + dir + nome);
-  } catch (const std::exception& e) {
-    LevantarErro("Erro ao salvar.", e);
-  }
-  return true;
+  std::filesystem::path p(NomeArquivo);
+  std::string nome = p.filename().string();
+  if (Trim(nome).empty()) LevantarErro("Erro ao salvar.\r\nNome de arquivo não informado");
+  std::string dir = p.has_parent_path() ? p.parent_path().string() : Pasta;
+  return FPDFeOwner->GravarCopia(dir, nome, Conteudo, TFormatoCopia::fcTexto);
+}
+
+void TRAZeROVaZWebservice::GravarCopia(const std::string& ANome, const std::string& ATexto,
+                                       bool AXml) {
+  if (AXml)
+    FPDFeOwner->GravarCopia(Path, ANome + ".xml", SemDeclaracao(ATexto), TFormatoCopia::fcXml);
+  else
+    GravarArquivoTexto(ANome + ".json", ATexto, Path);
 }
 
 void TRAZeROVaZWebservice::GravarArquivosEnvio(const std::string& AEnvelope,
@@ -287,32 +277,28 @@ void TRAZeROVaZWebservice::GravarArquivosEnvio(const std::string& AEnvelope,
   if (FPArqEnv.empty() || !FPDFeOwner) return;
   const bool xml = EhXml(AMensagem);
   const std::string nome = CarimboArquivo() + "-" + FPArqEnv;
-  auto gravar = [&](const std::string& arq, const std::string& texto) {
-    if (xml)
-      FPDFeOwner->Gravar(arq + ".xml", SemDeclaracao(MascararSegredos(texto)), Path, true);
-    else
-      GravarArquivoTexto(arq + ".json", MascararSegredos(texto), Path);
-  };
-  if (FPConfiguracoes->Geral().Salvar()) gravar(nome, AMensagem);
-  if (FPConfiguracoes->WebServices().Salvar()) gravar(nome + "-soap", AEnvelope);
+  if (FPConfiguracoes->Geral().Salvar()) GravarCopia(nome, AMensagem, xml);
+  if (FPConfiguracoes->WebServices().Salvar()) GravarCopia(nome + "-soap", AEnvelope, xml);
 }
+
+namespace {
+// The reply of a token or session call is the credential itself, which nothing knows to mask
+// before it is read: no copy of it is kept.
+bool RetornoEhCredencial(TMetodo m) {
+  return m == TMetodo::tmGerarToken || m == TMetodo::tmAbrirSessao;
+}
+}  // namespace
 
 void TRAZeROVaZWebservice::GravarEnvelopeRetorno(const std::string& ARetorno) {
   if (FPArqResp.empty() || !FPDFeOwner || !FPConfiguracoes->WebServices().Salvar()) return;
-  const std::string nome = CarimboArquivo() + "-" + FPArqResp + "-soap";
-  if (EhXml(ARetorno))
-    FPDFeOwner->Gravar(nome + ".xml", SemDeclaracao(MascararSegredos(ARetorno)), Path, true);
-  else
-    GravarArquivoTexto(nome + ".json", MascararSegredos(ARetorno), Path);
+  if (RetornoEhCredencial(FMetodo)) return;
+  GravarCopia(CarimboArquivo() + "-" + FPArqResp + "-soap", ARetorno, EhXml(ARetorno));
 }
 
 void TRAZeROVaZWebservice::GravarArquivoRetorno(const std::string& AResultado) {
   if (FPArqResp.empty() || !FPDFeOwner || !FPConfiguracoes->Geral().Salvar()) return;
-  const std::string nome = CarimboArquivo() + "-" + FPArqResp;
-  if (EhXml(AResultado))
-    FPDFeOwner->Gravar(nome + ".xml", SemDeclaracao(MascararSegredos(AResultado)), Path, true);
-  else
-    GravarArquivoTexto(nome + ".json", MascararSegredos(AResultado), Path);
+  if (RetornoEhCredencial(FMetodo)) return;
+  GravarCopia(CarimboArquivo() + "-" + FPArqResp, AResultado, EhXml(AResultado));
 }
 
 // --------------------------------------------------------------------------------------------

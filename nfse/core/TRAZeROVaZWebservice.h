@@ -20,8 +20,13 @@
 // most MaxRetentativas times, IntervaloRetentativas ms apart (waited through the component's
 // Aguardar).
 //
-// The web-service password, secret phrase and the component's tokens never reach a saved file,
-// the log or Envio: they are replaced by "********" there; only the HTTP body carries them.
+// The component's secrets (TRAZeROVaZ::MascararSegredos: passwords, phrase, keys, tokens, in
+// every form) never reach a saved file, the log or Envio: they are replaced by "********"
+// there; only the HTTP body carries them. Every file is written through the component's
+// GravarCopia, named from Prefixo (a batch number or protocol) only when that names a file
+// (NomeArquivoSeguro); another prefix is refused with a log line and the files are named by the
+// time, as without one. The reply of a token or session call (tmGerarToken, tmAbrirSessao) is a
+// credential not known before it is read: it is not saved.
 // Replies are kept as the bytes received and decoded by the XML parser.
 
 #include <memory>
@@ -87,7 +92,7 @@ class TRAZeROVaZWebservice {
   int MaxRetentativas = 3;
   unsigned IntervaloRetentativas = 1000;  // ms
 
-  static constexpr const char* kMascara = "********";
+  static constexpr const char* kMascara = "********";  // TRAZeROVaZ::kMascaraSegredo
 
  protected:
   virtual void RegistrarLog(const std::string& AMsg, bool Exibir = false);
@@ -124,9 +129,13 @@ class TRAZeROVaZWebservice {
 
   // Binds HttpClient to the owner's engine and clears it.
   void PrepararClienteHttp();
-  // Saves a text that is not XML (JSON, plain) in Windows-1252; false when it could not.
+  // Saves a text that is not XML (JSON, plain) in Windows-1252, through the component's
+  // GravarCopia (masked); false when the log handler treated a failure.
   bool GravarArquivoTexto(const std::string& NomeArquivo, const std::string& Conteudo,
                           const std::string& Pasta);
+  // One copy of the call: ANome + ".xml" (its declaration dropped unless it declares UTF-8) or
+  // ANome + ".json", in Path.
+  void GravarCopia(const std::string& ANome, const std::string& ATexto, bool AXml);
   // The text with every known credential replaced by the mask.
   std::string MascararSegredos(const std::string& ATexto) const;
   // The issuer's user and password, required and trimmed (transports that carry them).
@@ -155,6 +164,7 @@ class TRAZeROVaZWebservice {
  private:
   TMetodo FMetodo;
   std::string FHtmlRetorno;
+  bool FPrefixoRecusado = false;
 };
 
 // A batch number, protocol or RPS number as the stem of a saved file: without blanks, brackets,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class TClienteServico : public T {
         Embrulhar ? "<nfse:RecepcionarLoteRps>" + AMSG + "</nfse:RecepcionarLoteRps>" : AMSG;
     return this->Executar("urn:RecepcionarLoteRps", msg, ACabecalho, {"RecepcionarResposta"},
                           {"xmlns:nfse=\"http://nfse.teste\""});
+  }
+  std::string GerarToken(const std::string& ACabecalho, const std::string& AMSG) override {
+    this->FPMsgOrig = AMSG;
+    return this->Executar("urn:GerarToken", AMSG, ACabecalho, {}, {});
   }
 };
 
@@ -290,6 +295,43 @@ TEST_F(TWebserviceTeste, SavedFilesAreNamedByKindAndHideThePassword) {
   EXPECT_EQ(r.EnvelopeEnvio.find("s3nh@"), std::string::npos);
   // The server got the password itself.
   EXPECT_NE(Servidor().Requisicoes()[0].Corpo.find("<Senha>s3nh@</Senha>"), std::string::npos);
+}
+
+// A batch number or protocol that cannot name a file names none: the log says so, and the time
+// names the call's files, in the save folder.
+TEST_F(TWebserviceTeste, APrefixThatNamesNoFileGivesWayToTheTime) {
+  comp.Configuracoes().Geral().SetSalvar(true);
+  comp.Configuracoes().WebServices().SetSalvar(true);
+  std::vector<std::string> log;
+  comp.OnGerarLog = [&](const std::string& l, bool&) { log.push_back(l); };
+  Servidor().Responder("RecepcionarLoteRps", {TRespostaNFSe::ComCorpo(kResposta)});
+  TNFSeEmiteResponse& r = Emitir("x;rm");
+  ASSERT_EQ(Erro(r), "");
+  EXPECT_EQ(log, std::vector<std::string>{"Nome de arquivo inválido: \"x;rm\""});
+  std::vector<std::string> nomes;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(Servidor().Docs()))
+    nomes.push_back(e.path().lexically_relative(Servidor().Docs()).string());
+  ASSERT_EQ(nomes.size(), 4u);
+  for (const std::string& n : nomes)
+    EXPECT_TRUE(std::regex_match(n, std::regex("20[0-9]{12}-(env-lot|rec)(-soap)?\\.xml"))) << n;
+}
+
+// The reply of a token call is the token: only the request is saved.
+TEST_F(TWebserviceTeste, ATokenReplyIsNotSaved) {
+  comp.Configuracoes().Geral().SetSalvar(true);
+  comp.Configuracoes().WebServices().SetSalvar(true);
+  provider->Ganchos["MontarPedidoGerarToken"] = [](TNFSeWebserviceResponse& r) {
+    r.ArquivoEnvio = "<PedidoToken/>";
+  };
+  Servidor().Responder("*", {TRespostaNFSe::ComEnvelope("<Token>tok-secreto-77</Token>")});
+  comp.GerarToken();
+  ASSERT_EQ(Erro(comp.WebService().GerarToken), "");
+  std::vector<std::string> nomes;
+  for (const auto& e : std::filesystem::directory_iterator(Servidor().Docs()))
+    nomes.push_back(
+        std::regex_replace(e.path().filename().string(), std::regex("^[0-9]{14}"), "T"));
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(nomes, (std::vector<std::string>{"T-ped-token-soap.xml", "T-ped-token.xml"}));
 }
 
 TEST_F(TWebserviceTeste, ThePhraseAndTheTokensAreMaskedToo) {

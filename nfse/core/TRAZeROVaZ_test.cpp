@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,11 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/ProviderFalso.h"
 #include "nfse/tables/ENFSeConversaoException.h"
+#include "platform/NomeArquivo.h"
+#include "platform/TextFile.h"
+#include "platform/net/testsupport/ServidorTeste.h"
+#include "platform/testsupport/PastaTemporaria.h"
+#include "platform/testsupport/SaidaComando.h"
 
 namespace {
 
@@ -298,6 +305,91 @@ TEST_F(TRAZeROVaZTeste, LinkNFSeUsesTheProviderTemplate) {
   EXPECT_EQ(comp.LinkNFSe("77", "CV"), "https://h/77/111/");
   comp.NotasFiscais().New().NFSe().Numero = "88";
   EXPECT_EQ(comp.LinkNFSe("", "CV"), "https://h/88/111/");
+}
+
+}  // namespace
+
+namespace {
+
+// The forms Python's encoders give the secret (testdata/formas_segredo.py).
+std::vector<std::string> FormasDoSegredo(const std::string& usuario, const std::string& segredo) {
+  std::string saida =
+      teste::SaidaDoComando("python3 testdata/formas_segredo.py " + CodificarBase64(usuario) + " " +
+                            CodificarBase64(segredo));
+  std::vector<std::string> formas;
+  for (const std::string& l : DividirLinhas(saida)) formas.push_back(DecodificarBase64(l));
+  return formas;
+}
+
+TEST(TRAZeROVaZCopias, EverySecretIsMaskedInEveryForm) {
+  // Every character an encoder treats apart: XML's five, JSON's quote and slash, a blank for the
+  // URL, a letter outside ASCII for Windows-1252 and \u escapes.
+  const std::string segredo = "s3n&h<a>\"'/ ção";
+  const std::string usuario = "usuario";
+  struct Caso {
+    const char* nome;
+    std::function<void(TRAZeROVaZ&)> configurar;
+  } casos[] = {
+      {"password", [&](TRAZeROVaZ& c) { c.Configuracoes().Geral().Emitente.WSSenha = segredo; }},
+      {"secret phrase",
+       [&](TRAZeROVaZ& c) { c.Configuracoes().Geral().Emitente.WSFraseSecr = segredo; }},
+      {"access key",
+       [&](TRAZeROVaZ& c) { c.Configuracoes().Geral().Emitente.WSChaveAcesso = segredo; }},
+      {"authorisation key",
+       [&](TRAZeROVaZ& c) { c.Configuracoes().Geral().Emitente.WSChaveAutoriz = segredo; }},
+      {"authorisation with its scheme",
+       [&](TRAZeROVaZ& c) {
+         c.Configuracoes().Geral().Emitente.WSChaveAutoriz = "Bearer " + segredo;
+       }},
+      {"certificate password",
+       [&](TRAZeROVaZ& c) { c.Configuracoes().Certificados().SetSenha(segredo); }},
+      {"token of the token service",
+       [&](TRAZeROVaZ& c) { c.WebService().GerarToken.Token = segredo; }},
+      {"token of the event service",
+       [&](TRAZeROVaZ& c) { c.WebService().EnviarEvento.Token = segredo; }},
+  };
+  const std::vector<std::string> formas = FormasDoSegredo(usuario, segredo);
+  ASSERT_GE(formas.size(), 28u);
+  std::string texto = "<Lote>";
+  for (const std::string& f : formas) texto += "[" + f + "]";
+  texto += "</Lote>";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TRAZeROVaZ comp;
+    comp.Configuracoes().Geral().Emitente.WSUser = usuario;
+    c.configurar(comp);
+    const std::string mascarado = comp.MascararSegredos(texto);
+    std::string esperado = "<Lote>";
+    for (size_t i = 0; i < formas.size(); ++i) esperado += "[********]";
+    EXPECT_EQ(mascarado, esperado + "</Lote>");
+  }
+  // Nothing configured: nothing changes; the user is not a secret.
+  TRAZeROVaZ comp;
+  comp.Configuracoes().Geral().Emitente.WSUser = usuario;
+  EXPECT_EQ(comp.MascararSegredos(texto + usuario), texto + usuario);
+}
+
+TEST(TRAZeROVaZCopias, CopiesAreMaskedAndNamedInsideTheirFolder) {
+  teste::TPastaTemporaria pasta;
+  TRAZeROVaZ comp;
+  comp.Configuracoes().Arquivos().SetPathSalvar(pasta.Texto());
+  comp.Configuracoes().Geral().Emitente.WSSenha = "segredo-1";
+  const std::string sub = pasta.Texto() + "sub";
+  EXPECT_TRUE(comp.GravarCopia(sub, "1-env-lot.xml", "<Senha>segredo-1</Senha>"));
+  EXPECT_EQ(teste_rede::LerArquivo(sub + "/1-env-lot.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Senha>********</Senha>");
+  EXPECT_TRUE(comp.GravarCopia("", "1.json", "{\"senha\":\"segredo-1\",\"x\":\"ç\"}",
+                               TFormatoCopia::fcTexto));
+  EXPECT_EQ(teste_rede::LerArquivo(pasta.Texto() + "1.json"),
+            "{\"senha\":\"********\",\"x\":\"\xE7\"}");
+  EXPECT_TRUE(comp.GravarCopia("", "1.pdf", "%PDF segredo-1", TFormatoCopia::fcBinario));
+  EXPECT_EQ(teste_rede::LerArquivo(pasta.Texto() + "1.pdf"), "%PDF segredo-1");
+  for (const char* nome : {"../fora.xml", "/fora.xml", "a/b.xml", ".xml", ""}) {
+    SCOPED_TRACE(nome);
+    EXPECT_THROW(comp.GravarCopia("", nome, "<a/>"), ENomeArquivoInvalido);
+  }
+  EXPECT_FALSE(std::filesystem::exists(pasta.Pasta().parent_path() / "fora.xml"));
+  EXPECT_FALSE(std::filesystem::exists("/fora.xml"));
 }
 
 }  // namespace

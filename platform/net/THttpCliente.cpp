@@ -8,6 +8,7 @@
 #include <openssl/x509.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -92,15 +93,53 @@ namespace {
 struct Transfer {
   THttpResposta* resp = nullptr;
   const TCertificadoCliente* cert = nullptr;
+  CURL* easy = nullptr;
   net_internal::Atividade atividade;
   bool headersNovos = true;
+  std::size_t limite = kLimiteRespostaHttp;
+  bool excedeu = false;
+  // A body of unknown size arrives in blocks and is joined once at the end: a string grown by
+  // doubling would hold one and a half times the bound when the bound is hit.
+  std::vector<std::string> blocos;
+  std::size_t recebidos = 0;
+  bool reservado = false;  // the declared size is reserved in the body itself
 };
+
+constexpr std::size_t kBloco = 1u << 20;
 
 size_t OnBody(char* data, size_t size, size_t n, void* ud) {
   auto* t = static_cast<Transfer*>(ud);
-  t->resp->Body.append(data, size * n);
+  const std::size_t total = size * n;
+  if (total > t->limite - t->recebidos) {
+    // Returning less than was given ends the transfer: nothing more is read or kept.
+    t->excedeu = true;
+    return 0;
+  }
+  if (t->recebidos == 0) {
+    curl_off_t declarado = -1;
+    curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declarado);
+    if (declarado > 0) {
+      t->resp->Body.reserve(static_cast<std::size_t>(declarado));
+      t->reservado = true;
+    }
+  }
+  t->recebidos += total;
+  if (t->reservado) {
+    t->resp->Body.append(data, total);
+  } else {
+    for (std::size_t feito = 0; feito < total;) {
+      if (t->blocos.empty() || t->blocos.back().size() == kBloco) {
+        t->blocos.emplace_back();
+        t->blocos.back().reserve(kBloco);
+      }
+      std::string& b = t->blocos.back();
+      const std::size_t parte = std::min(total - feito, kBloco - b.size());
+      b.append(data + feito, parte);
+      feito += parte;
+    }
+  }
   t->atividade.Marcar();
-  return size * n;
+  return total;
 }
 
 size_t OnHeader(char* data, size_t size, size_t n, void* ud) {
@@ -210,8 +249,12 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   Transfer t;
   t.resp = &resp;
   t.cert = req.Certificado.get();
-
   CURL* h = curl_easy_init();
+  t.easy = h;
+  t.limite = req.LimiteResposta == 0 || req.LimiteResposta > kLimiteRespostaHttp
+                 ? kLimiteRespostaHttp
+                 : req.LimiteResposta;
+
   CURLM* m = curl_multi_init();
   char errbuf[CURL_ERROR_SIZE] = {0};
   curl_slist* headers = nullptr;
@@ -230,6 +273,8 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t.atividade);
   curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+  // A reply that announces a larger body is refused before the body is read.
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limite));
   if (!req.UserAgent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, req.UserAgent.c_str());
 
   // The server is always verified; only the set of trusted roots is a setting.
@@ -307,6 +352,20 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   resp.CodigoErro = static_cast<int>(resultado);
   if (resultado != CURLE_OK)
     resp.DescricaoErro = errbuf[0] ? errbuf : curl_easy_strerror(resultado);
+  if (t.excedeu || resultado == CURLE_FILESIZE_EXCEEDED) {
+    t.blocos.clear();
+    resp.Erro = TErroRede::erRespostaGrande;
+    resp.DescricaoErro =
+        "Resposta do servidor maior que o limite de " + std::to_string(t.limite) + " bytes";
+    std::string().swap(resp.Body);  // what was read of it is not kept
+  }
+  if (!t.blocos.empty()) {
+    resp.Body.reserve(t.recebidos);
+    for (std::string& b : t.blocos) {
+      resp.Body += b;
+      std::string().swap(b);
+    }
+  }
   curl_multi_cleanup(m);
   curl_easy_cleanup(h);
   curl_slist_free_all(headers);

@@ -7,10 +7,15 @@
 // wakes the transfer, which then ends as erAbortado; no thread is killed and no socket is closed
 // under the transfer's feet.
 //
+// A reply body is bounded while it arrives (`LimiteResposta`, kLimiteRespostaHttp at most): one
+// that declares a larger size is refused before its body is read, one that streams past the bound
+// is cut there, and neither leaves a body behind (erRespostaGrande).
+//
 // Failures never raise: the reply says what went wrong (`Erro`, `CodigoErro`, `DescricaoErro`).
 // Only a PKCS#12 that cannot be read raises ENetError, when the certificate is built.
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -53,6 +58,9 @@ class TCertificadoCliente {
 };
 
 // Kind of a transport failure, so that each engine can word it its own way.
+// The largest reply body any exchange takes.
+inline constexpr std::size_t kLimiteRespostaHttp = 64u * 1024u * 1024u;
+
 enum class TErroRede {
   erNenhum,
   erTimeOut,
@@ -64,7 +72,8 @@ enum class TErroRede {
   erCertificadoCliente,   // client certificate or key unusable
   erAbortado,
   erProxy,
-  erProtocolo,  // bad or unsupported URL
+  erProtocolo,       // bad or unsupported URL
+  erRespostaGrande,  // the reply body is larger than LimiteResposta
   erOutro
 };
 
@@ -82,6 +91,8 @@ struct THttpRequisicao {
   TSSLType SSLType = TSSLType::LT_TLSv1_2;
   std::string CAFile;  // PEM file of trusted roots; empty: the system store
   std::string UserAgent;
+  // Bytes of reply body taken at most; 0 or more than kLimiteRespostaHttp: kLimiteRespostaHttp.
+  std::size_t LimiteResposta = kLimiteRespostaHttp;
 };
 
 struct THttpResposta {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/net/testsupport/ServidorTeste.h"
+#include "platform/testsupport/PicoMemoria.h"
 
 using teste_rede::TPkiTeste;
 using teste_rede::TProcessoServidor;
@@ -202,6 +203,48 @@ TEST_F(THttpClienteTest, Tls13CanBeRequired) {
   r.SSLType = TSSLType::LT_TLSv1_3;
   THttpCliente c;
   EXPECT_EQ(c.Executar(r).Status, 200);
+}
+
+TEST_F(THttpClienteTest, AReplyPastTheBoundIsRefusedWhileItArrives) {
+  constexpr std::size_t k512MiB = 512u * 1024u * 1024u, k1MiB = 1024u * 1024u;
+  struct Caso {
+    const char* nome;
+    std::string path;
+    std::size_t limite;
+  } casos[] = {
+      {"512 MiB declared: refused before the body", "/grande/" + std::to_string(k512MiB), 0},
+      {"512 MiB streamed without a size: cut at the bound", "/fluxo/" + std::to_string(k512MiB),
+       k1MiB},
+      {"streamed past the default bound", "/fluxo/" + std::to_string(k512MiB), 0},
+      {"a bound above the transport's is the transport's", "/grande/" + std::to_string(k512MiB),
+       2 * kLimiteRespostaHttp},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    THttpRequisicao r = Req(c.path);
+    r.LimiteResposta = c.limite;
+    THttpCliente cliente;
+    teste::TPicoMemoria memoria;
+    THttpResposta resp = cliente.Executar(r);
+    EXPECT_EQ(resp.Erro, TErroRede::erRespostaGrande);
+    const std::size_t limite =
+        c.limite == 0 || c.limite > kLimiteRespostaHttp ? kLimiteRespostaHttp : c.limite;
+    EXPECT_EQ(resp.DescricaoErro,
+              "Resposta do servidor maior que o limite de " + std::to_string(limite) + " bytes");
+    EXPECT_TRUE(resp.Body.empty());
+    EXPECT_LT(memoria.AcimaDoInicioMB(), 200.0);
+  }
+  // Up to the bound a reply is whole.
+  THttpRequisicao r = Req("/grande/" + std::to_string(k1MiB));
+  r.LimiteResposta = k1MiB;
+  THttpCliente cliente;
+  THttpResposta resp = cliente.Executar(r);
+  ASSERT_TRUE(resp.Ok()) << resp.DescricaoErro;
+  EXPECT_EQ(resp.Body, std::string(k1MiB, 'x'));
+  r.URL = Url("/fluxo/" + std::to_string(k1MiB));
+  resp = cliente.Executar(r);
+  ASSERT_TRUE(resp.Ok()) << resp.DescricaoErro;
+  EXPECT_EQ(resp.Body.size(), k1MiB);
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include "app/nfse/uconfigurandonfse.h"
 #include "app/nfse/unfse.h"
 #include "nfse/core/TRAZeROVaZDANFSeFR.h"
-#include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
+#include "nfse/providers/registro/RegistroProvedoresNFSe.h"
 #include "programs/tessalynfe/uprincipal.h"
 
 void RegistraTelasNFSe(tessalynfe::TfrmPrincipal& p) {
   // the providers the program carries, and its DANFSe on the template beside it
-  RegistrarProvedorPadraoNacional();
+  RegistrarProvedoresNFSe();
   FabricaDANFSe = [] {
     auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
     d->FastFile = TacUtils::PathEXE() + "Report/DANFSe.fr3";

@@ -22,6 +22,7 @@
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
@@ -287,9 +288,9 @@ bool TTelaCancelamento::CancelandoNFe() {
   dm_.CarregaConfigCopiaXML(std::stoll(idEmpresa));
   TClientDataSet& copias = dm_.cdsConfigCopiaXML;
   for (copias.First(); !copias.Eof(); copias.Next())
-    gerencianfe::GravaArquivo(
-        copias.FieldByName("CCXML_LOCAL").AsString() + "/" + chave + "-CancelamentoNF-e.xml",
-        r.XML);
+    gerencianfe::GravaArquivo(CaminhoNaPasta(copias.FieldByName("CCXML_LOCAL").AsString(),
+                                             NomeArquivoSeguro(chave) + "-CancelamentoNF-e.xml"),
+                              r.XML);
   AposAceito();
   linha("Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
   return true;

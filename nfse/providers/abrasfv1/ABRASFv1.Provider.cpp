@@ -110,17 +110,11 @@ void TRAVeZAZaProviderABRASFv1::MontarPedidoEmite(TNFSeEmiteResponse& R) {
   if (R.Erros.Count() > 0) return;
   const TConfigMsgDados& m = ConfigMsgDados();
   TPrefixos p = Prefixos(m, m.LoteRps);
-  std::string id = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
   std::string lista;
-  for (TNotaFiscal& n : notas) {
-    std::string xml = RpsEmUmaLinha(n.GerarXML());
-    if (ConfigAssinar().Rps)
-      xml = RAVeZAZa().SSL().Assinar(xml, p.P2 + m.XmlRps.DocElemento, m.XmlRps.InfElemento, "", "",
-                                     "", id);
-    n.SetXmlRps(xml);
-    GravarXmlRps(n);
-    lista += AjustarTagRps(SemDeclaracao(xml));
-  }
+  for (TNotaFiscal& n : notas)
+    lista += AjustarTagRps(
+        SemDeclaracao(RpsParaEnvio(n, ConfigAssinar().Rps, p.P2 + m.XmlRps.DocElemento,
+                                   [](const std::string& xml) { return RpsEmUmaLinha(xml); })));
   TNFSeParamsResponse P = ParametrosLote(*this, p, m.LoteRps.DocElemento, lista, R.NumeroLote);
   MontarMensagemEmite(R, P);
 }

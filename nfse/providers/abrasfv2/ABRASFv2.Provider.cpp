@@ -53,16 +53,9 @@ std::string TRAVeZAZaProviderABRASFv2::MontarPrestador(const std::string& AGrupo
 
 std::string TRAVeZAZaProviderABRASFv2::PrepararRps(TNotaFiscal& ANota, bool AAssinar,
                                                    const std::string& AP2) {
-  std::string xml = RpsEmUmaLinha(ANota.GerarXML());
-  if (AAssinar) {
-    const TConfigMsgDados& m = ConfigMsgDados();
-    std::string id = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
-    xml = RAVeZAZa().SSL().Assinar(xml, AP2 + m.XmlRps.DocElemento, m.XmlRps.InfElemento, "", "",
-                                   "", id);
-  }
-  ANota.SetXmlRps(xml);
-  GravarXmlRps(ANota);
-  return AjustarTagRps(SemDeclaracao(xml));
+  return AjustarTagRps(
+      SemDeclaracao(RpsParaEnvio(ANota, AAssinar, AP2 + ConfigMsgDados().XmlRps.DocElemento,
+                                 [](const std::string& xml) { return RpsEmUmaLinha(xml); })));
 }
 
 void TRAVeZAZaProviderABRASFv2::ColetarMensagensRetorno(const TZUZaXmlNode* ANode,

@@ -6,6 +6,7 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/core/testsupport/LeitorRecusas.h"
 #include "nfse/core/testsupport/NFSeServidorTeste.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
@@ -247,6 +248,37 @@ TEST_F(TProviderABRASFv2Loopback, ConsultaDeLoteEPorRps) {
   // The note of NFS-e 701 is the caller's RPS 101 A: it gets the newer reply, no new note.
   EXPECT_EQ(comp.NotasFiscais().Count(), 2);
   EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "801");
+}
+
+// A note number of the reply that cannot name a file names none: nothing is written outside the
+// notes' folder, and the reply says which number it refused.
+TEST_F(TProviderABRASFv2Loopback, UmNumeroQueNaoNomeiaArquivoESoAlerta) {
+  const std::string pasta = comp.Configuracoes().Arquivos().GetPathNFSe();
+  for (const std::string& numero :
+       {std::string("../../x"), std::string("/x"), std::string("a/b")}) {
+    SCOPED_TRACE(numero);
+    Servidor().Responder("ConsultarNfsePorRps",
+                         {TRespostaNFSe::ComCorpo(Resposta(
+                             "ConsultarNfseRpsResposta",
+                             SubstituirTexto(CompNfse("801", "101"), "<Numero>801</Numero>",
+                                             "<Numero>" + numero + "</Numero>")))});
+    comp.ConsultarNFSePorRps("101", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& q = comp.WebService().ConsultaNFSeporRps;
+    EXPECT_EQ(q.NumeroNota, numero);
+    ASSERT_EQ(q.Alertas.Count(), 1);
+    EXPECT_EQ(q.Alertas[0].Codigo, "X214");
+    EXPECT_EQ(q.Alertas[0].Descricao, "Nome de arquivo inválido: \"" + numero + "\"");
+    EXPECT_EQ(comp.NotasFiscais()[0].NomeArq, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(pasta) && !std::filesystem::is_empty(pasta));
+  EXPECT_FALSE(std::filesystem::exists(Servidor().Docs() + "x-nfse.xml"));
+  EXPECT_FALSE(std::filesystem::exists("/x-nfse.xml"));
+}
+
+// The reader refuses what libxml2 refuses: an unknown encoding, a NUL byte.
+TEST_F(TProviderABRASFv2Loopback, OLeitorRecusaCodificacaoDesconhecidaEByteNulo) {
+  const std::string nota = CompNfse("801", "101");
+  teste_nfse::ConferirRecusasDoLeitor(comp, nota, nota.find("<Numero>801") + 9);
 }
 
 TEST_F(TProviderABRASFv2Loopback, CodigosQueOLeitorNaoConheceSaoAlertasDaResposta) {

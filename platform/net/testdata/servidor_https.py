@@ -15,6 +15,8 @@ Routes:
   /sefaz          200, SOAP 1.2 status reply (testdata file given by --soap)
   /fault          500, SOAP 1.2 fault
   /fault200       the same fault with status 200
+  /grande/N       200 declaring a body of N bytes, streamed until the client leaves
+  /fluxo/N        200 with N bytes in chunks, no size declared, until the client leaves
 """
 import argparse, base64, json, socket, ssl, sys, threading, time, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -55,6 +57,30 @@ class H(BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
+    def transmitir(self, total, declarado):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        if declarado:
+            self.send_header("Content-Length", str(total))
+        else:
+            self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        bloco = b"x" * 65536
+        enviados = 0
+        try:
+            while enviados < total:
+                n = min(len(bloco), total - enviados)
+                if declarado:
+                    self.wfile.write(bloco[:n])
+                else:
+                    self.wfile.write(b"%x\r\n" % n + bloco[:n] + b"\r\n")
+                enviados += n
+            if not declarado:
+                self.wfile.write(b"0\r\n\r\n")
+        except OSError:
+            pass  # the client stopped reading
+        self.close_connection = True
+
     def handle_any(self):
         n = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(n) if n else b""
@@ -92,6 +118,8 @@ class H(BaseHTTPRequestHandler):
                 self.reply(200, f.read(), "application/soap+xml; charset=utf-8")
         elif parts[0] == "fault200":
             self.reply(200, FAULT, "application/soap+xml; charset=utf-8")
+        elif parts[0] in ("grande", "fluxo"):
+            self.transmitir(int(parts[1]), parts[0] == "grande")
         elif parts[0] == "fault":
             self.reply(500, FAULT, "application/soap+xml; charset=utf-8")
         else:

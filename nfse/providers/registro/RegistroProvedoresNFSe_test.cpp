@@ -1,0 +1,404 @@
+#include "nfse/providers/registro/RegistroProvedoresNFSe.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dfe/core/TDFeSSLHttpClass.h"
+#include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/core/testsupport/LeitorRecusas.h"
+#include "platform/IniFile.h"
+#include "platform/NomeArquivo.h"
+#include "platform/TextFile.h"
+#include "platform/ZUZaCompress.h"
+#include "platform/ZUZaUtil.h"
+#include "platform/net/testsupport/ServidorTeste.h"
+#include "platform/testsupport/PastaTemporaria.h"
+#include "platform/testsupport/PicoMemoria.h"
+#include "platform/testsupport/SaidaComando.h"
+
+// Every provider the manager registers, through the same tables: its replies come from
+// nfse/providers/<folder>/testdata/conformidade/<provider>.ini (see the national provider's for
+// the form), so a provider is covered the day it is registered, and a registered provider
+// without replies fails here.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFonte = TESSALY_SOURCE_DIR;
+const std::string kUsuario = "usuario.teste";
+
+// The credentials: every character an encoder treats apart.
+struct TCredencial {
+  const char* Marca;
+  std::string Valor;
+};
+const TCredencial kCredenciais[] = {
+    {"SENHA", "S3nh@&<1>\"x'"},
+    {"FRASE", "frase secreta/2 ção"},
+    {"CHAVEACESSO", "Chave-Acesso-9f8e7d6c"},
+    {"CHAVEAUTORIZ", "tok.abc/def+ghi="},
+};
+
+// A registered row with its replies.
+struct TLinha {
+  TnfseProvedor Provedor;
+  std::optional<TVersaoNFSe> Versao;
+  std::string Nome;
+  fs::path Arquivo;
+  TIniFile Ini;
+};
+
+std::vector<TLinha> Linhas() {
+  RegistrarProvedoresNFSe();
+  std::vector<TLinha> r;
+  for (const auto& [provedor, versao] : TRAZeROVaZProviderManager::Registrados()) {
+    TLinha l{provedor, versao, ProvedorToStr(provedor), {}, {}};
+    for (const auto& d : fs::directory_iterator(kFonte + "/nfse/providers")) {
+      fs::path f = d.path() / "testdata" / "conformidade" / (l.Nome + ".ini");
+      if (fs::exists(f)) l.Arquivo = f;
+    }
+    if (!l.Arquivo.empty()) l.Ini = TIniFile(l.Arquivo.string());
+    r.push_back(std::move(l));
+  }
+  return r;
+}
+
+// The service sections of a row; with AMarca, only those whose key AMarca is "S".
+std::vector<std::string> Secoes(const TLinha& l, const std::string& AMarca = "") {
+  std::vector<std::string> r;
+  for (const std::string& s : l.Ini.ReadSections()) {
+    if (s == "Provedor") continue;
+    const bool marcada = l.Ini.ReadString(s, AMarca, "N") == "S";
+    if (AMarca.empty() ? l.Ini.ReadString(s, "Bomba", "N") != "S" : marcada) r.push_back(s);
+  }
+  return r;
+}
+
+std::string Escapar(const std::string& AValor, const fs::path& AArquivo) {
+  if (AArquivo.extension() == ".xml") return CodificarEntidadesXML(AValor);
+  if (AArquivo.extension() == ".json") {
+    std::string j = nlohmann::json(AValor).dump();
+    return j.substr(1, j.size() - 2);
+  }
+  return AValor;
+}
+
+// 1 GiB of zeros in some 1 MB of gzip members, in Base64.
+const std::string& Bomba() {
+  static const std::string b = [] {
+    const std::string membro = CompactarGZip(std::string(1u << 20, '\0'));
+    std::string r;
+    for (int i = 0; i < 1024; ++i) r += membro;
+    return CodificarBase64(r);
+  }();
+  return b;
+}
+
+// A reply file of the row with its marks filled in.
+std::string Preencher(const TLinha& l, const std::string& AArquivo, const std::string& ANumero) {
+  const fs::path p = l.Arquivo.parent_path() / AArquivo;
+  std::string t = teste_rede::LerArquivo(p.string());
+  t = SubstituirTexto(t, "{{NUMERO}}", Escapar(ANumero, p));
+  for (const TCredencial& c : kCredenciais)
+    t = SubstituirTexto(t, std::string("{{") + c.Marca + "}}", Escapar(c.Valor, p));
+  if (t.find("{{GZIPB64BOMBA}}") != std::string::npos)
+    t = SubstituirTexto(t, "{{GZIPB64BOMBA}}", Bomba());
+  for (size_t i; (i = t.find("{{GZIPB64 ")) != std::string::npos;) {
+    size_t f = t.find("}}", i);
+    const std::string nome = t.substr(i + 10, f - i - 10);
+    t.replace(i, f + 2 - i, CodificarBase64(CompactarGZip(Preencher(l, nome, ANumero))));
+  }
+  return t;
+}
+
+// The component on the row's provider: every copy saved under ASalvar, every credential set,
+// the test PKI's certificate, homologation, replies from AURL (or the test's OnTransmit).
+void Configurar(TRAZeROVaZ& comp, const TLinha& l, const std::string& ASalvar,
+                const std::string& AURL) {
+  const std::string municipio = l.Ini.ReadString("Provedor", "Municipio", "3550308");
+  const std::string versao =
+      l.Versao ? VersaoNFSeToStr(*l.Versao) : l.Ini.ReadString("Provedor", "Versao", "1.00");
+  TConfiguracoesNFSe& c = comp.Configuracoes();
+  c.WebServices().Params() = {"[" + l.Nome + "]",
+                              "ProRecepcionar=" + AURL,
+                              "HomRecepcionar=" + AURL,
+                              "ProLinkURL=https://consulta.exemplo/?c=%ChaveAcesso%",
+                              "HomLinkURL=https://consulta.exemplo/?c=%ChaveAcesso%",
+                              "[" + municipio + "]",
+                              "Nome=Cidade",
+                              "UF=" + l.Ini.ReadString("Provedor", "UF", "SP"),
+                              "Provedor=" + l.Nome,
+                              "Versao=" + versao};
+  c.WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
+  c.WebServices().SetTimeOut(10000);
+  c.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  c.Geral().SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
+  c.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+  c.Certificados().SetDadosPFX(teste_rede::Pki().PfxBytes("cliente"));
+  c.Certificados().SetSenha(teste_rede::Pki().SenhaPfx);
+  c.Arquivos().SetPathSalvar(ASalvar);
+  c.Arquivos().SetPathSchemas(kFonte + "/Schemas/NFSe");
+  c.Arquivos().SetSalvar(true);
+  c.Geral().SetSalvar(true);
+  c.WebServices().SetSalvar(true);
+  TEmitenteConfNFSe& e = c.Geral().Emitente;
+  e.CNPJ = "11222333000181";
+  e.InscMun = "12345";
+  e.WSUser = kUsuario;
+  e.WSSenha = kCredenciais[0].Valor;
+  e.WSFraseSecr = kCredenciais[1].Valor;
+  e.WSChaveAcesso = kCredenciais[2].Valor;
+  e.WSChaveAutoriz = kCredenciais[3].Valor;
+  c.Geral().SetCodigoMunicipio(std::stoi(municipio));
+  bool ok = false;
+  const TVersaoNFSe v = StrToVersaoNFSe(ok, versao);
+  if (!comp.Provider() || comp.Provider()->ConfigGeral().Provedor != l.Provedor)
+    comp.SetProvedor(l.Provedor, v);
+  ASSERT_NE(comp.Provider(), nullptr);
+  comp.Provider()->ConfigSchemas().Validar = false;
+  comp.Aguardar = [](unsigned) {};
+}
+
+// Runs the service of a section; its reply object.
+TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::string& s) {
+  const TIniFile& i = l.Ini;
+  auto campo = [&](const char* nome) { return i.ReadString(s, nome, ""); };
+  const std::string servico = campo("Servico");
+  TWebServices& w = comp.WebService();
+  if (servico == "Emite") {
+    comp.NotasFiscais().Clear();
+    comp.NotasFiscais().LoadFromIni(
+        (l.Arquivo.parent_path() / i.ReadString("Provedor", "Nota", "nota.ini")).string());
+    comp.Emitir("1", TmodoEnvio::meAutomatico, false);
+    return w.Emite;
+  }
+  if (servico == "ConsultaNFSePorChave") {
+    comp.ConsultarNFSePorChave(campo("Chave"));
+    return w.ConsultaNFSe;
+  }
+  if (servico == "ConsultaNFSePorNumero") {
+    comp.ConsultarNFSePorNumero(campo("Numero"));
+    return w.ConsultaNFSe;
+  }
+  if (servico == "ConsultaNFSePorRps") {
+    comp.ConsultarNFSePorRps(campo("NumeroRps"), campo("Serie"), campo("Tipo"));
+    return w.ConsultaNFSeporRps;
+  }
+  if (servico == "ConsultaLoteRps") {
+    comp.ConsultarLoteRps(campo("Protocolo"), campo("NumeroLote"));
+    return w.ConsultaLoteRps;
+  }
+  if (servico == "ConsultarDFe") {
+    comp.ConsultarDFe(static_cast<int>(i.ReadInteger(s, "NSU", 1)));
+    return w.ConsultarDFe;
+  }
+  if (servico == "EnviarEvento") {
+    TInfEvento e;
+    e.pedRegEvento.chNFSe = campo("Chave");
+    e.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
+    e.pedRegEvento.cMotivo = 1;
+    e.pedRegEvento.xMotivo = "Erro na emissao";
+    e.pedRegEvento.nPedRegEvento = 1;
+    comp.EnviarEvento(e);
+    return w.EnviarEvento;
+  }
+  if (servico == "ConsultarEvento") {
+    comp.ConsultarEvento(campo("Chave"));
+    return w.ConsultarEvento;
+  }
+  if (servico == "CancelaNFSe") {
+    TInfCancelamento c;
+    c.NumeroNFSe = campo("Numero");
+    c.ChaveNFSe = campo("Chave");
+    c.CodCancelamento = campo("Codigo");
+    c.MotCancelamento = "Erro na emissao";
+    comp.CancelarNFSe(c);
+    return w.CancelaNFSe;
+  }
+  ADD_FAILURE() << l.Arquivo << " [" << s << "]: serviço desconhecido \"" << servico << "\"";
+  return w.Emite;
+}
+
+// A component on the row's provider in a box of its own, saving under ASub of the box. Without
+// an address it answers every call with Resposta; with one, the server there answers.
+struct TCaixa {
+  TCaixa(const TLinha& l, const std::string& ASub = "", const std::string& AURL = "") {
+    Salvar = Pasta.Pasta() / ASub;
+    Configurar(Comp, l, Salvar.string() + "/", AURL.empty() ? "https://127.0.0.1:9/nfse" : AURL);
+    if (AURL.empty())
+      Comp.OnTransmit = [this](const std::string&, const std::string&, const std::string&,
+                               const std::string&, std::string& ARetorno, int& AHttp, int&) {
+        ARetorno = Resposta;
+        AHttp = 200;
+      };
+  }
+  teste::TPastaTemporaria Pasta;
+  fs::path Salvar;
+  TRAZeROVaZ Comp;
+  std::string Resposta;
+};
+
+std::string Mensagens(const TNFSeWebserviceResponse& r) {
+  std::string t;
+  for (int i = 0; i < r.Erros.Count(); ++i)
+    t += "erro " + r.Erros[i].Codigo + " " + r.Erros[i].Descricao + "\n";
+  for (int i = 0; i < r.Alertas.Count(); ++i)
+    t += "alerta " + r.Alertas[i].Codigo + " " + r.Alertas[i].Descricao + "\n";
+  return t;
+}
+
+std::set<std::string> Raiz() {
+  std::set<std::string> r;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/", ec)) r.insert(e.path().string());
+  return r;
+}
+
+class ProvedoresRegistrados : public ::testing::Test {
+ protected:
+  void SetUp() override { TDFeSSLHttpClass::DefinirArquivoCA(teste_rede::Pki().P("ca.pem")); }
+  void TearDown() override { TDFeSSLHttpClass::DefinirArquivoCA(""); }
+};
+
+TEST_F(ProvedoresRegistrados, EachHasItsReplies) {
+  const std::vector<TLinha> linhas = Linhas();
+  EXPECT_FALSE(linhas.empty());
+  for (const TLinha& l : linhas) {
+    SCOPED_TRACE(l.Nome);
+    EXPECT_FALSE(l.Arquivo.empty()) << "provedor registrado sem respostas de conformidade: "
+                                       "nfse/providers/<pasta>/testdata/conformidade/"
+                                    << l.Nome << ".ini";
+    if (l.Arquivo.empty()) continue;
+    EXPECT_FALSE(Secoes(l, "Numero").empty()) << "nenhuma resposta que nomeie uma nota";
+  }
+}
+
+// A reply naming a note "../../x", "/x", "a/b" or a 300-character number: nothing is written
+// outside the save folder (here eight folders down a box, so that climbing out stays visible),
+// nor at the root, and the reply reports the value.
+TEST_F(ProvedoresRegistrados, ANoteNumberOfAReplyNamesNoFileOutsideTheSaveFolder) {
+  const std::vector<std::string> numeros = {"../../x", "/x", "a/b", std::string(300, '7')};
+  const std::set<std::string> raiz = Raiz();
+  for (const TLinha& l : Linhas()) {
+    SCOPED_TRACE(l.Nome);
+    if (l.Arquivo.empty()) continue;
+    for (const std::string& secao : Secoes(l, "Numero")) {
+      for (const std::string& numero : numeros) {
+        SCOPED_TRACE(secao + " " + numero.substr(0, 12));
+        TCaixa caixa(l, "a/b/c/d/e/f/g/h");
+        caixa.Resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), numero);
+        const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
+        int dentro = 0;
+        for (const auto& e : fs::recursive_directory_iterator(caixa.Pasta.Pasta())) {
+          if (!e.is_regular_file()) continue;
+          const std::string rel = e.path().lexically_relative(caixa.Salvar).string();
+          EXPECT_FALSE(rel.rfind("..", 0) == 0) << "gravado fora: " << e.path();
+          ++dentro;
+        }
+        EXPECT_GT(dentro, 0) << "nenhuma cópia gravada";
+        // The value as an error line shows it (a long one cut), in the reply.
+        std::string valor = ValorParaMensagem(numero);
+        valor.pop_back();
+        if (valor.size() > 3 && valor.compare(valor.size() - 3, 3, "...") == 0)
+          valor.resize(valor.size() - 3);
+        EXPECT_NE(Mensagens(r).find("Nome de arquivo inválido: " + valor), std::string::npos)
+            << Mensagens(r);
+      }
+    }
+  }
+  EXPECT_EQ(Raiz(), raiz);
+}
+
+// With every credential set and replies that echo them, no copy of any operation holds one in
+// any form (Python's encoders give the forms).
+TEST_F(ProvedoresRegistrados, NoSavedFileHoldsACredential) {
+  std::vector<std::pair<std::string, std::string>> formas;  // credential, form
+  std::vector<std::string> segredos = {teste_rede::Pki().SenhaPfx};
+  for (const TCredencial& c : kCredenciais) segredos.push_back(c.Valor);
+  for (const std::string& s : segredos) {
+    const std::string saida =
+        teste::SaidaDoComando("python3 " + kFonte + "/nfse/core/testdata/formas_segredo.py " +
+                              CodificarBase64(kUsuario) + " " + CodificarBase64(s));
+    for (const std::string& linha : DividirLinhas(saida))
+      formas.emplace_back(s, DecodificarBase64(linha));
+  }
+  ASSERT_GT(formas.size(), 5 * 28u);
+  for (const TLinha& l : Linhas()) {
+    SCOPED_TRACE(l.Nome);
+    if (l.Arquivo.empty()) continue;
+    TCaixa caixa(l);
+    for (const std::string& secao : Secoes(l)) {
+      caixa.Resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), "123");
+      Rodar(caixa.Comp, l, secao);
+    }
+    int arquivos = 0;
+    for (const auto& e : fs::recursive_directory_iterator(caixa.Pasta.Pasta())) {
+      if (!e.is_regular_file()) continue;
+      ++arquivos;
+      const std::string conteudo = teste_rede::LerArquivo(e.path().string());
+      for (const auto& [segredo, forma] : formas)
+        EXPECT_EQ(conteudo.find(forma), std::string::npos)
+            << e.path() << " guarda \"" << segredo << "\" como \"" << forma << "\"";
+    }
+    EXPECT_GE(arquivos, 2 * static_cast<int>(Secoes(l).size()));
+  }
+}
+
+// The provider's reader refuses a note in an encoding libxml2 does not know and one holding a
+// NUL byte, and reads the same note without them.
+TEST_F(ProvedoresRegistrados, ReadersRefuseWhatLibxml2Refuses) {
+  for (const TLinha& l : Linhas()) {
+    SCOPED_TRACE(l.Nome);
+    if (l.Arquivo.empty()) continue;
+    TCaixa caixa(l);
+    TRAZeROVaZ& comp = caixa.Comp;
+    const std::string doc = Preencher(l, l.Ini.ReadString("Provedor", "Documento", ""), "123");
+    ASSERT_NE(doc.find('<'), std::string::npos) << "[Provedor] Documento= (a note's XML)";
+    teste_nfse::ConferirRecusasDoLeitor(comp, doc, doc.size() / 2);
+  }
+}
+
+// A 512 MiB reply (the server declares it and streams it) and a reply carrying a decompression
+// bomb are refused, within 200 MB of the test's own memory.
+TEST_F(ProvedoresRegistrados, HugeRepliesAndBombsAreRefusedInBoundedMemory) {
+  teste_rede::TProcessoServidor servidor(teste_rede::ScriptServidorHttps(),
+                                         teste_rede::ArgsServidorHttps(teste_rede::Pki()));
+  const std::string grande =
+      "https://127.0.0.1:" + std::to_string(servidor.Porta) + "/grande/536870912";
+  for (const TLinha& l : Linhas()) {
+    SCOPED_TRACE(l.Nome);
+    if (l.Arquivo.empty()) continue;
+    {
+      TCaixa caixa(l, "", grande);
+      teste::TPicoMemoria memoria;
+      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, Secoes(l).front());
+      EXPECT_LT(memoria.AcimaDoInicioMB(), 200.0);
+      EXPECT_NE(Mensagens(r).find("Resposta do servidor maior que o limite de 67108864 bytes"),
+                std::string::npos)
+          << Mensagens(r);
+      EXPECT_FALSE(r.Sucesso);
+    }
+    for (const std::string& secao : Secoes(l, "Bomba")) {
+      SCOPED_TRACE(secao);
+      TCaixa caixa(l);
+      caixa.Resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), "1");
+      teste::TPicoMemoria memoria;
+      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
+      EXPECT_LT(memoria.AcimaDoInicioMB(), 200.0);
+      EXPECT_NE(Mensagens(r).find("Conteúdo descompactado maior que o limite"), std::string::npos)
+          << Mensagens(r);
+      EXPECT_FALSE(r.Sucesso);
+    }
+  }
+}
+
+}  // namespace

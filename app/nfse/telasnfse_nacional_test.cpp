@@ -83,7 +83,8 @@ TRespostaNFSe AutorizadaComRetencao(const std::string& rps, const std::string& n
       x.replace(p, de.size(), para);
     };
     troca("<xLocEmi>Sao Paulo</xLocEmi>", "<xLocEmi>Florianópolis</xLocEmi>");
-    troca("<UF>SP</UF>", "<UF>SC</UF>");  // the issuer's address, the first of the note
+    // the issuer's address, the first of the note
+    troca("<cMun>3550308</cMun><UF>SP</UF>", "<cMun>4205407</cMun><UF>SC</UF>");
     troca("<cLocIncid>3550308</cLocIncid><xLocIncid>Sao Paulo</xLocIncid>",
           "<cLocIncid>4205407</cLocIncid><xLocIncid>Florianópolis</xLocIncid>");
     troca(

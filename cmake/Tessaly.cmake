@@ -15,7 +15,9 @@
 # tools/unity_lotes.py makes the batches at configure time: two units share one only when
 # neither keeps to itself (anonymous namespace, static) a name the other writes, and a unit with
 # a file-scope using-directive or a macro it does not #undef is compiled alone (write
-# `namespace x {` blocks or using-declarations of single names instead, and it joins). So the
+# `namespace x {` blocks or using-declarations of single names instead, and it joins); units
+# that reach the headers of different document families (nfe/, cte/, nfse/, which declare
+# names alike) do not meet either. So the
 # units of a folder may keep private helpers of the same name, and no call can silently reach
 # another unit's private function. What slips past that reading of the text stops the build
 # with a compile error naming both files ("redefinition of ...", "... is ambiguous"): clang
@@ -56,7 +58,7 @@ function(tessaly_unity_order var)
   if(batched)
     execute_process(
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/unity_lotes.py
-        ${TESSALY_UNITY_BATCH} ${batched}
+        ${TESSALY_UNITY_BATCH} ${CMAKE_SOURCE_DIR} ${batched}
       OUTPUT_VARIABLE lines RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "tools/unity_lotes.py failed for ${CMAKE_CURRENT_SOURCE_DIR}")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Groups a target's units into unity batches (tessaly_unity_order in cmake/Tessaly.cmake).
 
-usage: unity_lotes.py <batch size> <file>...
+usage: unity_lotes.py <batch size> <source root> <file>...
 prints one line per file, "<batch>|<file>" in the order the batch includes them, or "-|<file>"
 for a unit compiled alone.
 
@@ -13,9 +13,12 @@ the earlier unit's private function of the same name (an overload that fits bett
 what the program does without a word. A unit's file-scope using-directive (or a macro it does
 not #undef) would reach the units after it, and meet the names of the headers the units before
 it include: such a unit is compiled alone (a `namespace x {` block or a using-declaration of the
-names it needs lets it join a batch). The names are read from the text (no compiler), generously: a name wrongly
+names it needs lets it join a batch). The NF-e, CT-e and NFS-e families declare names of their
+own alike, and a unit sees the headers of the units before it: units share a batch only when
+their includes reach the same families. The names are read from the text (no compiler), generously: a name wrongly
 taken for private only makes a batch smaller.
 """
+import os
 import re
 import sys
 
@@ -147,15 +150,48 @@ def _nome_da_declaracao(decl, privados):
         privados.add(nomes[-1])  # a variable
 
 
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+FAMILIAS = ("nfe", "cte", "nfse")
+
+
+def familias(arquivo, raiz, memo):
+    """the document families (nfe/, cte/, nfse/) whose headers a unit reaches"""
+    if arquivo in memo:
+        return memo[arquivo]
+    memo[arquivo] = set()  # an include cycle ends here
+    achadas = set()
+    relativo = os.path.relpath(arquivo, raiz).split(os.sep)[0]
+    if relativo in FAMILIAS:
+        achadas.add(relativo)
+    try:
+        with open(arquivo, encoding="utf-8", errors="replace") as f:
+            texto = f.read()
+    except OSError:
+        texto = ""
+    for inc in INCLUDE.findall(texto):
+        for base in (raiz, os.path.dirname(arquivo)):
+            caminho = os.path.normpath(os.path.join(base, inc))
+            if os.path.isfile(caminho):
+                achadas |= familias(caminho, raiz, memo)
+                break
+    memo[arquivo] = achadas
+    return achadas
+
+
 def main():
     tamanho = max(1, int(sys.argv[1]))
-    arquivos = sys.argv[2:]
+    raiz = sys.argv[2]
+    arquivos = sys.argv[3:]
     info = {a: ler(a) for a in arquivos}
+    memo = {}
+    # The families define the same names apart (TIde, TEndereco, TInfEvento, ...): a batch keeps
+    # to the units that reach the same families, as each of them does alone.
+    familia = {a: frozenset(familias(a, raiz, memo)) for a in arquivos}
 
     def conflito(a, b):
         pa, ua, _, _ = info[a]
         pb, ub, _, _ = info[b]
-        return bool(pa & ub) or bool(pb & ua)
+        return bool(pa & ub) or bool(pb & ua) or familia[a] != familia[b]
 
     def vaza(a):
         return bool(info[a][2]) or info[a][3]

@@ -145,6 +145,19 @@ function(tessaly_pch target test)
   target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
+# tessaly_sem_verificacao_de_vazamento(<program>): a program that runs the embedded database.
+# The embedded Firebird engine's threads are still running when the process ends, and
+# LeakSanitizer's exit-time thread stop crashes on them now and then. Address and UB checks stay
+# on; only the exit-time leak scan is off for these programs.
+function(tessaly_sem_verificacao_de_vazamento target)
+  set(no_leak ${CMAKE_BINARY_DIR}/generated/sem_verificacao_de_vazamento.cpp)
+  if(NOT EXISTS ${no_leak})
+    file(WRITE ${no_leak}
+      "extern \"C\" const char* __asan_default_options() { return \"detect_leaks=0\"; }\n")
+  endif()
+  target_sources(${target} PRIVATE ${no_leak})
+endfunction()
+
 function(tessaly_library name)
   cmake_parse_arguments(A "EMBEDDED_DATABASE;SHARED" "TEST_PROGRAM"
     "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;DEFINES;SEPARATE" ${ARGN})
@@ -242,23 +255,11 @@ function(tessaly_library name)
       TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
     if(NOT A_TEST_PROGRAM)
       if(A_EMBEDDED_DATABASE)
-        tessaly_no_leak_check(${name}_test)
+        tessaly_sem_verificacao_de_vazamento(${name}_test)
       endif()
       tessaly_add_tests(${name}_test ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
   endif()
-endfunction()
-
-# tessaly_no_leak_check(<program>): the embedded Firebird engine's threads are still running when
-# the process ends, and LeakSanitizer's exit-time thread stop crashes on them now and then.
-# Address and UB checks stay on; only the exit-time leak scan is off for these programs.
-function(tessaly_no_leak_check target)
-  set(no_leak ${CMAKE_BINARY_DIR}/generated/sem_verificacao_de_vazamento.cpp)
-  if(NOT EXISTS ${no_leak})
-    file(WRITE ${no_leak}
-      "extern \"C\" const char* __asan_default_options() { return \"detect_leaks=0\"; }\n")
-  endif()
-  target_sources(${target} PRIVATE ${no_leak})
 endfunction()
 
 # Seconds each test program ran in the test build (its shards added up; the test command on a
@@ -326,7 +327,7 @@ function(tessaly_test_program program)
   target_link_libraries(${program} PRIVATE ${parts} GTest::gtest GTest::gmock)
   get_property(no_leak GLOBAL PROPERTY TESSALY_TEST_NO_LEAK_${program})
   if(no_leak)
-    tessaly_no_leak_check(${program})
+    tessaly_sem_verificacao_de_vazamento(${program})
   endif()
   tessaly_add_tests(${program} ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()

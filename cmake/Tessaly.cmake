@@ -1,4 +1,5 @@
-# tessaly_library(<name> [EMBEDDED_DATABASE] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [TEST_LIBS ...])
+# tessaly_library(<name> [EMBEDDED_DATABASE] [SHARED] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...]
+#                  [TEST_LIBS ...] [DEFINES ...] [SEPARATE <file>...] [TEST_PROGRAM <program>])
 #
 # Declares the one library of the current folder from every .cpp in it (and in its internal/
 # subfolder) that is not a test, and one test program from the folder's *_test.cpp files (its
@@ -6,6 +7,82 @@
 # Tests run from the folder itself, so testdata/ is found by relative path; the source tree (with
 # its Schemas/ and data/ folders) is given as TESSALY_SOURCE_DIR.
 #
+# Unity build. The library, the helpers and the tests are each compiled in batches of up to
+# TESSALY_UNITY_BATCH units, every batch one compiler run over the folder's .cpp files included
+# one after the other: the headers, the templates they instantiate and the sanitizers' code for
+# them are then compiled once a batch instead of once a unit, which was most of the build's time.
+# A folder needs nothing of its own for it (a new nfse/providers/<provider>/ neither).
+# tools/unity_lotes.py makes the batches at configure time: two units share one only when
+# neither keeps to itself (anonymous namespace, static) a name the other writes, and a unit with
+# a file-scope using-directive or a macro it does not #undef is compiled alone (write
+# `namespace x {` blocks or using-declarations of single names instead, and it joins); units
+# that reach the headers of different document families (nfe/, cte/, nfse/, which declare
+# names alike) do not meet either. So the
+# units of a folder may keep private helpers of the same name, and no call can silently reach
+# another unit's private function. What slips past that reading of the text stops the build
+# with a compile error naming both files ("redefinition of ...", "... is ambiguous"): clang
+# reports every such clash, and nothing here hides one. A developer who meets one:
+#   - re-runs cmake when the clash came with an edit (the batches are made when cmake runs, a
+#     new private name of an existing unit can meet a unit it did not meet before);
+#   - else renames one of the two (a name that says what it is for), or, where the two are the
+#     same logic, keeps one copy in a header of the folder's internal/ (or testsupport/);
+#   - or, where a unit cannot share a batch at all, names it after SEPARATE in the folder's
+#     tessaly_library call, and it is compiled alone.
+# -DTESSALY_UNITY=OFF compiles every unit alone (what an editor's quick rebuild of one file may
+# prefer; the test command always builds the batches).
+option(TESSALY_UNITY "Compile each folder's units in batches (unity build)" ON)
+set(TESSALY_UNITY_BATCH 8 CACHE STRING "Units of one unity batch at most")
+if(TESSALY_UNITY)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+endif()
+
+# tessaly_unity_order(<var> <sources>...): the sources in their batches' order, each given its
+# batch (UNITY_GROUP); those marked SKIP_UNITY_BUILD_INCLUSION (SEPARATE) stay alone.
+function(tessaly_unity_order var)
+  set(srcs ${ARGN})
+  if(NOT TESSALY_UNITY OR NOT srcs)
+    set(${var} ${srcs} PARENT_SCOPE)
+    return()
+  endif()
+  set(batched)
+  set(alone)
+  foreach(f IN LISTS srcs)
+    get_source_file_property(skip ${f} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip)
+      list(APPEND alone ${f})
+    else()
+      list(APPEND batched ${f})
+    endif()
+  endforeach()
+  set(ordered)
+  if(batched)
+    execute_process(
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/unity_lotes.py
+        ${TESSALY_UNITY_BATCH} ${CMAKE_SOURCE_DIR} ${batched}
+      OUTPUT_VARIABLE lines RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "tools/unity_lotes.py failed for ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    string(REPLACE "\n" ";" lines "${lines}")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^([0-9]+)\\|(.*)$")
+        set_source_files_properties(${CMAKE_MATCH_2} PROPERTIES UNITY_GROUP ${CMAKE_MATCH_1})
+        list(APPEND ordered ${CMAKE_MATCH_2})
+      elseif(line MATCHES "^-\\|(.*)$")
+        list(APPEND alone ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endif()
+  set(${var} ${ordered} ${alone} PARENT_SCOPE)
+endfunction()
+
+# tessaly_unity(<target>): the target's batches as tessaly_unity_order gave them.
+function(tessaly_unity target)
+  if(TESSALY_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endif()
+endfunction()
+
 # With TESSALY_PCH the standard, Qt and GoogleTest headers every unit of a folder includes are
 # precompiled once per target: parsing them was most of each file's compile time under clang
 # (gcc's precompiled headers are large enough to gain nothing, so it is off there by default).
@@ -82,14 +159,21 @@ function(tessaly_sem_verificacao_de_vazamento target)
 endfunction()
 
 function(tessaly_library name)
-  cmake_parse_arguments(A "EMBEDDED_DATABASE;SHARED" "" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;DEFINES"
-    ${ARGN})
+  cmake_parse_arguments(A "EMBEDDED_DATABASE;SHARED" "TEST_PROGRAM"
+    "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;DEFINES;SEPARATE" ${ARGN})
+  if(NOT A_TEST_PROGRAM AND TESSALY_TEST_PROGRAM)
+    # the program a parent folder gives every folder under it (nfse/providers/)
+    set(A_TEST_PROGRAM ${TESSALY_TEST_PROGRAM})
+  endif()
   set(all_libs ${A_PUBLIC_LIBS} ${A_PRIVATE_LIBS} ${A_TEST_LIBS})
   file(GLOB srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "_test\\.cpp$")
   file(GLOB test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/testsupport/*.cpp)
+  if(A_SEPARATE)
+    set_source_files_properties(${A_SEPARATE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
 
   if(NOT srcs)
     # a folder with headers only (or none yet)
@@ -97,6 +181,7 @@ function(tessaly_library name)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} INTERFACE ${A_PUBLIC_LIBS})
   else()
+    tessaly_unity_order(srcs ${srcs})
     if(A_SHARED)
       # loaded on first use (dlopen), not at start
       add_library(${name} SHARED ${srcs})
@@ -104,6 +189,7 @@ function(tessaly_library name)
       add_library(${name} STATIC ${srcs})
       set_property(GLOBAL APPEND PROPERTY TESSALY_STATIC_LIBS ${name})
     endif()
+    tessaly_unity(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
     if(A_DEFINES)
@@ -129,7 +215,9 @@ function(tessaly_library name)
     list(FILTER support_srcs EXCLUDE REGEX "/QtApplication\\.cpp$")
     if(support_srcs)
       list(REMOVE_ITEM test_srcs ${support_srcs})
+      tessaly_unity_order(support_srcs ${support_srcs})
       add_library(${name}_testsupport STATIC ${support_srcs})
+      tessaly_unity(${name}_testsupport)
       target_link_libraries(${name}_testsupport PUBLIC ${name} ${A_PRIVATE_LIBS} ${A_TEST_LIBS}
         GTest::gtest GTest::gmock)
       target_compile_definitions(${name}_testsupport PRIVATE
@@ -137,37 +225,111 @@ function(tessaly_library name)
         TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
       tessaly_pch(${name}_testsupport ON ${all_libs})
     endif()
-    add_executable(${name}_test ${test_srcs})
+    tessaly_unity_order(test_srcs ${test_srcs})
+    if(A_TEST_PROGRAM)
+      # The folder's tests are objects of a program shared with other folders (see
+      # tessaly_test_program): ${name}_test names them, so a folder's own lines for its tests
+      # read the same either way.
+      add_library(${name}_test OBJECT ${test_srcs})
+      set(link PUBLIC)
+      set_property(GLOBAL APPEND PROPERTY TESSALY_TEST_PARTS_${A_TEST_PROGRAM} ${name}_test)
+      if(A_EMBEDDED_DATABASE)
+        set_property(GLOBAL PROPERTY TESSALY_TEST_NO_LEAK_${A_TEST_PROGRAM} ON)
+      endif()
+    else()
+      add_executable(${name}_test ${test_srcs})
+      set(link PRIVATE)
+    endif()
+    tessaly_unity(${name}_test)
     tessaly_pch(${name}_test ON ${all_libs})
-    target_link_libraries(${name}_test PRIVATE ${name} ${A_PRIVATE_LIBS} ${A_TEST_LIBS}
-      GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}_test ${link} ${name} ${A_PRIVATE_LIBS} ${A_TEST_LIBS}
+      GTest::gtest GTest::gmock)
+    if(NOT A_TEST_PROGRAM)
+      target_link_libraries(${name}_test PRIVATE GTest::gtest_main)
+    endif()
     if(support_srcs)
-      target_link_libraries(${name}_test PRIVATE ${name}_testsupport)
+      target_link_libraries(${name}_test ${link} ${name}_testsupport)
     endif()
     target_compile_definitions(${name}_test PRIVATE
       TESSALY_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    if(A_EMBEDDED_DATABASE)
-      tessaly_sem_verificacao_de_vazamento(${name}_test)
-    endif()
-    if(TESSALY_TEST_SHARDS GREATER 0)
-      # A process per test spends most of its time loading the sanitised program and starting
-      # Qt and the engine; shards keep CTest's parallelism at a fraction of the cost.
-      math(EXPR last "${TESSALY_TEST_SHARDS} - 1")
-      foreach(i RANGE ${last})
-        add_test(NAME ${name}_test.parte${i} COMMAND ${name}_test)
-        set_tests_properties(${name}_test.parte${i} PROPERTIES
-          WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${TESSALY_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
-      endforeach()
-    else()
-      gtest_discover_tests(${name}_test
-        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(NOT A_TEST_PROGRAM)
+      if(A_EMBEDDED_DATABASE)
+        tessaly_sem_verificacao_de_vazamento(${name}_test)
+      endif()
+      tessaly_add_tests(${name}_test ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
   endif()
+endfunction()
+
+# Seconds each test program ran in the test build (its shards added up; the test command on a
+# loaded machine), for CTest to start the longest first: taken in the order the programs were
+# declared, the longest came last and the run ended with one core on them and the other idle. A
+# program not named here counts as short; the figures only order the runs, so a rough one is
+# enough (CTest's own record of the last run, Testing/Temporary/CTestCostData.txt, refreshes
+# them).
+set(TESSALY_TEST_COSTS
+  app_nfe_test=510 tessalynfe_test=310 app_core_test=280 nfe_component_test=150
+  app_received_test=120 cte_component_test=80 platform_data_test=70 app_nfse_test=60
+  dfe_core_test=60 app_script_test=55 platform_report_test=45
+  app_received_test.Navegador.SobXvfb=40 platform_xml_test=30 lumeport_test=25 nfse_core_test=20
+  framework_test=20 nfse_providers_test=20 platform_net_test=17 cte_model_test=14
+  nfe_model_test=12 dfe_xml_test=9)
+
+# tessaly_test_cost(<test> <program> <parts>): the test's COST, its program's share.
+function(tessaly_test_cost test program parts)
+  foreach(entry IN LISTS TESSALY_TEST_COSTS)
+    if(entry MATCHES "^${program}=([0-9]+)$")
+      math(EXPR cost "${CMAKE_MATCH_1} / ${parts}")
+      set_tests_properties(${test} PROPERTIES COST ${cost})
+    endif()
+  endforeach()
+endfunction()
+
+# tessaly_add_tests(<program> <folder>): the CTest tests of a test program, run from <folder>.
+function(tessaly_add_tests target folder)
+  if(TESSALY_TEST_SHARDS GREATER 0)
+    # A process per test spends most of its time loading the sanitised program and starting
+    # Qt and the engine; shards keep CTest's parallelism at a fraction of the cost.
+    math(EXPR last "${TESSALY_TEST_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${target}.parte${i} COMMAND ${target})
+      set_tests_properties(${target}.parte${i} PROPERTIES
+        WORKING_DIRECTORY ${folder}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${TESSALY_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+      tessaly_test_cost(${target}.parte${i} ${target} ${TESSALY_TEST_SHARDS})
+    endforeach()
+  else()
+    gtest_discover_tests(${target}
+      WORKING_DIRECTORY ${folder}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()
+
+# tessaly_test_program(<program>): one test program of the tests of several folders, those whose
+# tessaly_library names it as TEST_PROGRAM (or whose parent folder sets TESSALY_TEST_PROGRAM, as
+# nfse/providers/ does for every provider). Each folder's tests are compiled as its own objects
+# (its own batches, so only its own units must keep their private names apart), and a test suite
+# runs from the folder of its source file (cmake/TestesNaPasta.cpp) as it would in a program of
+# its own. One program instead of one a folder saves a link and, at every run, the start of a
+# sanitised program per shard: small folders of few tests each (a municipal provider's writer,
+# reader and requests) cost less so. A program may take only plain C++ tests (no Qt application)
+# and its folders' suites need names of their own: two suites of one name in one program are a
+# failure of GoogleTest's at start.
+function(tessaly_test_program program)
+  get_property(parts GLOBAL PROPERTY TESSALY_TEST_PARTS_${program})
+  if(NOT TESSALY_TESTS OR NOT parts)
+    return()
+  endif()
+  add_executable(${program} ${CMAKE_SOURCE_DIR}/cmake/TestesNaPasta.cpp)
+  target_link_libraries(${program} PRIVATE ${parts} GTest::gtest GTest::gmock)
+  get_property(no_leak GLOBAL PROPERTY TESSALY_TEST_NO_LEAK_${program})
+  if(no_leak)
+    tessaly_sem_verificacao_de_vazamento(${program})
+  endif()
+  tessaly_add_tests(${program} ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 # tessaly_testes_navegador(<test program>): the program's browser tests (suites named
@@ -183,6 +345,7 @@ function(tessaly_testes_navegador target)
     COMMAND sh -c "\"$0\" \"$@\" || { echo '*** browser tests failed; running them once more'; \"$0\" \"$@\"; }"
       ${XVFB_RUN} -a -s "-screen 0 1366x768x24"
       $<TARGET_FILE:${target}> --gtest_filter=*Navegador*)
+  tessaly_test_cost(${target}.Navegador.SobXvfb ${target}.Navegador.SobXvfb 1)
   set_tests_properties(${target}.Navegador.SobXvfb PROPERTIES
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     # strict_string_checks stays off as for every X test (the X keyboard library's strndup)

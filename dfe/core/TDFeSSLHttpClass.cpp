@@ -217,6 +217,9 @@ std::string TDFeSSLHttpClass::EnviarPorThread(const std::string& ConteudoXML,
     t.Esperar();  // the worker has left here, whatever happened
     FHTTPResultCode = t.HTTPResultCode();
     FInternalErrorCode = t.InternalErrorCode();
+    // The worker's request has the same deadline: when it gives up first (a busy machine wakes
+    // this thread late), that is this deadline's time-out too.
+    if (FInternalErrorCode == 12002) noPrazo = false;
     // Past the deadline it is a time-out, even when an answer arrived while aborting.
     if (noPrazo) {
       resposta = t.Response();

@@ -50,7 +50,7 @@ std::string MarcacaoProibida(const std::string& bytes) {
   if (bytes.find("<!DOCTYPE") != std::string::npos || bytes.find("<!ENTITY") != std::string::npos)
     return "o XML traz uma DTD (<!DOCTYPE>), que o leiaute da NF-e não admite.";
   if (bytes.find("http://www.w3.org/2001/XInclude") != std::string::npos ||
-      bytes.find(":include") != std::string::npos)
+      bytes.find("<xi:include") != std::string::npos)
     return "o XML traz um xi:include, que o leiaute da NF-e não admite.";
   return {};
 }

@@ -37,6 +37,14 @@ std::string Ler(const std::string& caminho) {
   return s.str();
 }
 
+// The text with the first `de` replaced by `para` (which must be there).
+std::string Troca(std::string s, const std::string& de, const std::string& para) {
+  const size_t p = s.find(de);
+  EXPECT_NE(p, std::string::npos) << de;
+  if (p != std::string::npos) s.replace(p, de.size(), para);
+  return s;
+}
+
 class ImportandoNFeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -179,12 +187,6 @@ TEST_F(ImportandoNFeTest, NumberedBySystemImportsTheSameFileTwiceWithoutNumberOr
 TEST_F(ImportandoNFeTest, HostileFilesAreRefusedWithAReasonAndNothingIsStored) {
   const std::string valido = Ler(Fixture("importar_nfe.xml"));
   const std::string txt = Ler(Fixture("importar_nfe.txt"));
-  auto troca = [](std::string s, const std::string& de, const std::string& para) {
-    const size_t p = s.find(de);
-    EXPECT_NE(p, std::string::npos) << de;
-    if (p != std::string::npos) s.replace(p, de.size(), para);
-    return s;
-  };
   std::string autXML;  // one party more than the layout's ten
   for (int i = 0; i < 11; ++i) autXML += "<autXML><CNPJ>11444777000161</CNPJ></autXML>";
   auto comDoctype = [&](const std::string& dtd, const std::string& uso) {
@@ -206,18 +208,18 @@ TEST_F(ImportandoNFeTest, HostileFilesAreRefusedWithAReasonAndNothingIsStored) {
                   "&c;"),
        "o XML traz uma DTD (<!DOCTYPE>), que o leiaute da NF-e não admite."},
       {"xinclude.xml",
-       troca(valido, "<infCpl>",
+       Troca(valido, "<infCpl>",
              "<infCpl><xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" "
              "href=\"file:///etc/passwd\" parse=\"text\"/>"),
        "o XML traz um xi:include, que o leiaute da NF-e não admite."},
-      {"nome-enorme.xml", troca(valido, "MERCADO EXEMPLO LTDA", std::string(200000, 'A')),
+      {"nome-enorme.xml", Troca(valido, "MERCADO EXEMPLO LTDA", std::string(200000, 'A')),
        "NF-e 123 fora do leiaute: TAG:<emit> ID:C03/xNome(Razão Social ou Nome) - Tamanho maior "
        "que o máximo permitido [AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA...]."},
       {"nome-enorme.txt",
-       troca(txt, "C|EMPRESA TESTE LTDA|", "C|" + std::string(200000, 'B') + "|"),
+       Troca(txt, "C|EMPRESA TESTE LTDA|", "C|" + std::string(200000, 'B') + "|"),
        "NF-e 1 fora do leiaute: TAG:<emit> ID:C03/xNome(Razão Social ou Nome) - Tamanho maior "
        "que o máximo permitido [BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB...]."},
-      {"autorizados.xml", troca(valido, "</dest>", "</dest>" + autXML),
+      {"autorizados.xml", Troca(valido, "</dest>", "</dest>" + autXML),
        "NF-e 123 fora do leiaute: TAG: ID:G50/autXML() - Número de ocorrências maior que o "
        "máximo permitido - Máximo 10."},
       {"chave.xml", Ler(Fixture("importar_chave_invalida.xml")),
@@ -261,30 +263,24 @@ TEST_F(ImportandoNFeTest, HostileFilesAreRefusedWithAReasonAndNothingIsStored) {
 TEST_F(ImportandoNFeTest, ForeignOrInconsistentInvoicesAreRefused) {
   const std::string txt = Ler(Fixture("importar_nfe.txt"));
   const std::string xml = Ler(Fixture("importar_nfe.xml"));
-  auto troca = [](std::string s, const std::string& de, const std::string& para) {
-    const size_t p = s.find(de);
-    EXPECT_NE(p, std::string::npos) << de;
-    if (p != std::string::npos) s.replace(p, de.size(), para);
-    return s;
-  };
   struct {
     const char* nome;
     std::string conteudo;
     const char* motivo;
   } const casos[] = {
-      {"outro-emitente.txt", troca(txt, "C02|11222333000181", "C02|11444777000161"),
+      {"outro-emitente.txt", Troca(txt, "C02|11222333000181", "C02|11444777000161"),
        "NF-e 1 de outro emitente (CNPJ/CPF 11444777000161): a empresa ativa é o CNPJ "
        "11222333000181."},
-      {"outro-emitente.xml", troca(xml, "<emit><CNPJ>11222333000181", "<emit><CNPJ>11444777000161"),
+      {"outro-emitente.xml", Troca(xml, "<emit><CNPJ>11222333000181", "<emit><CNPJ>11444777000161"),
        "NF-e 123 de outro emitente (CNPJ/CPF 11444777000161): a empresa ativa é o CNPJ "
        "11222333000181."},
-      {"nul.txt", troca(txt, "E|FULANO DE TAL|", std::string("E|FULANO\0DE TAL|", 17)),
+      {"nul.txt", Troca(txt, "E|FULANO DE TAL|", std::string("E|FULANO\0DE TAL|", 17)),
        "NF-e 1: o nome do destinatário contém caracteres de controle (NUL, quebras de linha ou "
        "outros)."},
-      {"controle.txt", troca(txt, "C|EMPRESA TESTE LTDA|", "C|EMPRESA\x01TESTE LTDA|"),
+      {"controle.txt", Troca(txt, "C|EMPRESA TESTE LTDA|", "C|EMPRESA\x01TESTE LTDA|"),
        "NF-e 1: o nome do emitente contém caracteres de controle (NUL, quebras de linha ou "
        "outros)."},
-      {"numero.xml", troca(xml, "<nNF>123</nNF>", "<nNF>124</nNF>"),
+      {"numero.xml", Troca(xml, "<nNF>123</nNF>", "<nNF>124</nNF>"),
        "NF-e 124 com chave de acesso de outro número (123)."},
   };
   std::vector<std::string> arquivos;

@@ -188,7 +188,12 @@ void GravaArquivo(const std::string& caminho, const std::string& texto) {
     if (!f) throw std::runtime_error("não foi possível criar o arquivo \"" + caminho + "\"");
     f << texto;
     f.close();
-    if (!f) throw std::runtime_error("não foi possível gravar o arquivo \"" + caminho + "\"");
+    if (!f) {
+      // a full disk: the half-written temporary goes, nothing is left beside the documents
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      throw std::runtime_error("não foi possível gravar o arquivo \"" + caminho + "\"");
+    }
   }
   std::error_code ec;
   fs::rename(tmp, caminho, ec);
@@ -304,6 +309,14 @@ void DanfesNFe(Tdm& dm, const std::string& xml,
 
 namespace {
 
+// The work file written before the send ("TEMP-<key>-NF-e.xml"): once the settled file is in
+// its folder it has no use, and it is never left beside the documents.
+void RemoveTemporario(const fs::path& pasta, const std::string& chave) {
+  if (!NomeArquivoValido(chave)) return;
+  std::error_code ec;
+  fs::remove(CaminhoNaPasta(pasta.string(), "TEMP-" + chave + "-NF-e.xml"), ec);
+}
+
 // The files of a settled invoice (the storing comes after them, GravaDesfecho).
 void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, bool autorizada,
                std::vector<TErroEmissao>& erros, const TPassoGravacao& passo) {
@@ -316,6 +329,7 @@ void SaidasNFe(Tdm& dm, int64_t idNF, NotaFiscal& nota, const std::string& xml, 
   const int64_t empresa = std::stoll(dm.idEmpresa);
   try {
     nota.GravarXML(NomeArquivoSeguro(chave) + (autorizada ? "-NF-e.xml" : "-Denegada-NF-e.xml"));
+    RemoveTemporario(fs::path(nota.NomeArq()).parent_path(), chave);
   } catch (const std::exception& e) {
     erro(std::string("Não foi possível gravar o XML da NF-e. ") + e.what());
   }
@@ -592,6 +606,7 @@ std::vector<TErroEmissao> TEmissaoNFe::Roda(const std::vector<int64_t>& idsNF, t
   auto s = Abre(FormaEmissaoNFe(tipo), erros);
   if (!s) return erros;
   Tdm& dm = s->dm;
+  ArquivosQueFaltavam(dm.FDConexao, idEmpresa_, 0, erros);
   TContexto c(dm, &s->dmNFe, s->zuza, tipo, tipo == tpNFeEmissao::tpnfeNormal ? "" : justificativa,
               erros, false, AoPasso, importadas);
   c.numeraImportadas = c.Cfg("CONFIG_NUM_NF_IMPORT") == "S";
@@ -1244,7 +1259,9 @@ std::vector<TErroEmissao> TEmissaoNFe::ConsultaNaSessao(int64_t id, bool importa
     Configura(
         s->dm, s->zuza,
         FormaEmissaoNFe(TipoEmissaoGravado(linhas[0][0].AsString(), tpNFeEmissao::tpnfeNormal)));
-  return Liquida(s->dm, s->zuza, id, importada, mensagem);
+  std::vector<TErroEmissao> r = Liquida(s->dm, s->zuza, id, importada, mensagem);
+  if (!importada) ArquivosQueFaltavam(s->dm.FDConexao, idEmpresa_, id, r);
+  return r;
 }
 
 std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic<bool>* pare) {
@@ -1292,14 +1309,19 @@ std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic
   return erros;
 }
 
-std::vector<TErroEmissao> RegravaXmlAusentes(TDBConnection& conexao, const std::string& idEmpresa) {
+std::vector<TErroEmissao> RegravaXmlAusentes(TDBConnection& conexao, const std::string& idEmpresa,
+                                             int64_t idNF) {
   std::vector<TErroEmissao> erros;
   std::vector<TFieldDef> campos;
   std::vector<TRow> linhas;
+  std::vector<TDBValue> valores = {TDBValue::Integer(std::stoll(idEmpresa))};
+  if (idNF) valores.push_back(TDBValue::Integer(idNF));
   TSQLQuery::Fetch(conexao,
-                   "select nf_id, nf_chave_nfe from nf where nf_fk_empresa = ? and nf_emitida = "
-                   "'1' and nf_protocolo_autorizacao is not null and nf_xml_autorizado is not null",
-                   {TDBValue::Integer(std::stoll(idEmpresa))}, campos, linhas);
+                   std::string("select nf_id, nf_chave_nfe from nf where nf_fk_empresa = ? and "
+                               "nf_emitida = '1' and nf_protocolo_autorizacao is not null and "
+                               "nf_xml_autorizado is not null") +
+                       (idNF ? " and nf_id = ?" : ""),
+                   valores, campos, linhas);
   for (const TRow& l : linhas) {
     const int64_t id = l[0].AsInteger();
     const std::string chave = Trim(l[1].AsString());
@@ -1308,7 +1330,10 @@ std::vector<TErroEmissao> RegravaXmlAusentes(TDBConnection& conexao, const std::
     const fs::path pasta =
         fs::path(TacUtils::PathEXE()) / "NFe" / SomenteNumeros(chave.substr(6, 14));
     const fs::path arquivo = CaminhoNaPasta(pasta.string(), chave + "-NF-e.xml");
-    if (fs::exists(arquivo)) continue;
+    if (fs::exists(arquivo)) {
+      RemoveTemporario(pasta, chave);
+      continue;
+    }
     try {
       std::vector<TRow> xml;
       TSQLQuery::Fetch(conexao, "select nf_xml_autorizado from nf where nf_id = ?",
@@ -1316,6 +1341,7 @@ std::vector<TErroEmissao> RegravaXmlAusentes(TDBConnection& conexao, const std::
       if (xml.empty()) continue;
       fs::create_directories(pasta);
       GravaArquivo(arquivo.string(), xml[0][0].AsString());
+      RemoveTemporario(pasta, chave);
       erros.push_back({id, Prefixo(id) + "O XML da NF-e, que faltava, foi gravado novamente em \"" +
                                arquivo.string() + "\"."});
     } catch (const std::exception& e) {
@@ -1324,6 +1350,17 @@ std::vector<TErroEmissao> RegravaXmlAusentes(TDBConnection& conexao, const std::
     }
   }
   return erros;
+}
+
+void ArquivosQueFaltavam(TDBConnection& conexao, const std::string& idEmpresa, int64_t idNF,
+                         std::vector<TErroEmissao>& erros) {
+  try {
+    for (auto& e : RegravaXmlAusentes(conexao, idEmpresa, idNF))
+      // a file written again is no fault of the run; one that still cannot be written is told
+      if (e.Motivo.find("Não foi possível") != std::string::npos) erros.push_back(std::move(e));
+  } catch (const std::exception& e) {
+    erros.push_back({idNF, std::string("Não foi possível verificar os XML gravados. ") + e.what()});
+  }
 }
 
 void TEmissaoNFe::EmiteImportada(TContexto& c, int64_t idImpNF) {

@@ -230,8 +230,15 @@ bool DevolveAutorizada(TDBConnection& conexao, const TTabelaNota& tabela, int64_
 
 // Writes again, from the stored row, the XML file of every authorised invoice of company
 // `idEmpresa` whose file is missing in the document folder ("NFe/<CNPJ of the key>/" of the
-// program folder); answers one line per file written or failed.
-std::vector<TErroEmissao> RegravaXmlAusentes(TDBConnection& conexao, const std::string& idEmpresa);
+// program folder), or only of invoice `idNF` when given, and removes the work file written
+// before the send ("TEMP-<key>-NF-e.xml") once the file is there; answers one line per file
+// written or failed.
+std::vector<TErroEmissao> RegravaXmlAusentes(TDBConnection& conexao, const std::string& idEmpresa,
+                                             int64_t idNF = 0);
+// The same at the start of a run or after a consultation: only the files that still cannot be
+// written are added to `erros`.
+void ArquivosQueFaltavam(TDBConnection& conexao, const std::string& idEmpresa, int64_t idNF,
+                         std::vector<TErroEmissao>& erros);
 
 // Gives a not issued invoice ("0"/"9") a new number and key at its next emission, as the
 // operator asks after SEFAZ said the number is another key's (539): number, series, key and the

@@ -3,10 +3,15 @@
 // processing with its signed XML) or after it (authorised with everything), never in between;
 // the next start consults SEFAZ by key and completes every invoice left in processing.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -79,6 +84,58 @@ const bool kCompleta = RegistraTrabalho("completa", [](const TTarefa& t) {
   TEmissaoNFe run = PreparaProcesso(t, TExtra::De(t.Extra));
   for (const auto& e : run.CompletaEmProcessamento()) Relata("ERRO " + e.Motivo);
   Relata("fim");
+  LimpaContexto();
+});
+
+// The files of a folder, by name.
+void RelataArquivos(const fs::path& pasta) {
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(pasta))
+    if (e.path().filename() != "enche") nomes.push_back(e.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  for (const auto& n : nomes) Relata("ARQUIVO " + n);
+}
+
+// Emits invoice `Quantidade` with the document folder on a small tmpfs of its own (a private
+// mount namespace, gone with the process) that is filled up just before the authorised file is
+// written; then frees the space and starts a run with nothing to send, as the operator's next.
+const bool kDiscoCheio = RegistraTrabalho("emite-disco-cheio", [](const TTarefa& t) {
+  const TExtra x = TExtra::De(t.Extra);
+  const fs::path docs = fs::path(x.pasta) / "NFe" / kCNPJ;
+  fs::create_directories(docs);
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", docs.c_str(), "tmpfs", 0, "size=512k") != 0) {
+    Relata(std::string("SEM-TMPFS ") + std::strerror(errno));
+    return;
+  }
+  TEmissaoNFe run = PreparaProcesso(t, x);
+  const fs::path enche = docs / "enche";
+  run.AoPasso = [&](const char* passo) {
+    if (std::string(passo) != "consultada") return;
+    std::ofstream f(enche, std::ios::binary);
+    const std::string bloco(4096, 'x');
+    while (f.write(bloco.data(), static_cast<std::streamsize>(bloco.size())) && f.flush()) {
+    }
+  };
+  for (const auto& e : run.Executa({t.Quantidade}, tpNFeEmissao::tpnfeNormal, ""))
+    Relata("ERRO " + e.Motivo);
+  RelataArquivos(docs);
+  fs::remove(enche);
+  run.AoPasso = nullptr;
+  for (const auto& e : run.Executa({}, tpNFeEmissao::tpnfeNormal, "")) Relata("ERRO " + e.Motivo);
+  RelataArquivos(docs);
+  TDBConnection c;
+  c.User_Name = t.Usuario;
+  c.Password = t.Senha;
+  c.Database = t.Local;
+  c.Open();
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(c, "select nf_chave_nfe, nf_xml_autorizado from nf where nf_id = ?",
+                   {TDBValue::Integer(t.Quantidade)}, campos, linhas);
+  const std::string arquivo = Ler(docs / (linhas.at(0)[0].AsString() + "-NF-e.xml"));
+  Relata(!arquivo.empty() && arquivo == linhas.at(0)[1].AsString() ? "IDENTICO" : "DIFERENTE");
   LimpaContexto();
 });
 
@@ -238,6 +295,39 @@ TEST_P(QuedaBases, AKilledStoringLeavesTheInvoiceBeforeOrAfterAndTheNextStartCom
   // one e-mail per completed invoice; the one killed after its commit lost only its e-mail
   EXPECT_EQ(LinhasLumeport(3),
             (std::vector<std::string>{"2 1 - FALSE", "3 1 - FALSE", "4 1 - FALSE"}));
+}
+
+// A full disk when the authorised file is due: the invoice is authorised and told, the file is
+// written byte for byte from the stored XML by the next run once space is back, and the work
+// file of the send is not left beside the documents.
+TEST_P(QuedaBases, AFullDiskLeavesTheAuthorisedFileToTheNextRunAndNoWorkFile) {
+  const int64_t id = 2;
+  const std::string chave = Chave(42);
+  const std::string prot = ProtNFe(chave, 100, "Autorizado o uso da NF-e", Protocolo(42));
+  sefaz_.Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe(104, "Lote processado", prot))});
+  sefaz_.Responder(
+      "consSitNFe",
+      {TRespostaSefaz::ComCorpo(RetConsSit(100, "Autorizado o uso da NF-e", chave, prot))});
+  auto r = ExecutaTrabalhadores("emite-disco-cheio", 1, Tarefa(id, ""));
+  ASSERT_EQ(r.size(), 1u);
+  if (!r[0].Linhas.empty() && r[0].Linhas[0].rfind("SEM-TMPFS", 0) == 0)
+    GTEST_SKIP() << "a tmpfs in a private mount namespace needs CAP_SYS_ADMIN (" << r[0].Linhas[0]
+                 << ")";
+  ASSERT_EQ(r[0].Codigo, 0) << r[0].Saida;
+  // the error, the folder while the disk is full, the folder after the next run, the comparison
+  const std::vector<std::string> esperadas = {
+      "ERRO ID NF: 2  -  Não foi possível gravar o XML da NF-e. ",
+      // the consultation's own copy of the reply, the work file of the send
+      "ARQUIVO " + chave + "-nfe.xml", "ARQUIVO TEMP-" + chave + "-NF-e.xml",
+      // space back: the authorised file, and no work file
+      "ARQUIVO " + chave + "-NF-e.xml", "ARQUIVO " + chave + "-nfe.xml", "IDENTICO"};
+  const std::vector<std::string>& l = r[0].Linhas;
+  ASSERT_EQ(l.size(), esperadas.size()) << testing::PrintToString(l) << r[0].Saida;
+  EXPECT_EQ(l[0].rfind(esperadas[0], 0), 0u) << l[0];
+  EXPECT_EQ(std::vector<std::string>(l.begin() + 1, l.end()),
+            std::vector<std::string>(esperadas.begin() + 1, esperadas.end()));
+  EXPECT_EQ(Nota(id)[0].AsString(), "1");
+  EXPECT_EQ(sefaz_.Requisicoes("enviNFe").size(), 1u);
 }
 
 TEST_P(QuedaBases, ADroppedDatabaseConnectionIsOpenedAgainOnceBeforeTheRunGivesUp) {

@@ -245,7 +245,8 @@ TEST_F(EmissaoSefazTest, EveryScriptedOutcomeIsStoredAndGivesItsOutputs) {
       const std::string nome = k + fim;
       EXPECT_EQ(fs::exists(docs / nome), nome == caso.arquivo) << nome;
     }
-    EXPECT_TRUE(fs::exists(docs / ("TEMP-" + k + "-NF-e.xml")));
+    // the work file of the send stays only while no settled file took its place
+    EXPECT_EQ(fs::exists(docs / ("TEMP-" + k + "-NF-e.xml")), caso.arquivo.empty());
     if (!caso.arquivo.empty()) {
       EXPECT_EQ(Ler(docs / caso.arquivo), xmlGravado);
     }

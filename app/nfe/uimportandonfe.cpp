@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
@@ -20,6 +22,7 @@
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "nfe/model/pcnNFeRTXT.h"
+#include "nfe/model/pcnNFeW.h"
 #include "platform/DateTime.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TDialogoModal.h"
@@ -39,6 +42,36 @@ std::string ChaveDoId(const std::string& id) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (size_t p; (p = s.find("NFE")) != std::string::npos;) s.erase(p, 3);
   return s;
+}
+
+// Why the file's XML cannot be an invoice of the layout, before any parser sees it: a DTD
+// (which could define entities or fetch files) or an XInclude; empty when neither is there.
+std::string MarcacaoProibida(const std::string& bytes) {
+  if (bytes.find("<!DOCTYPE") != std::string::npos || bytes.find("<!ENTITY") != std::string::npos)
+    return "o XML traz uma DTD (<!DOCTYPE>), que o leiaute da NF-e não admite.";
+  if (bytes.find("http://www.w3.org/2001/XInclude") != std::string::npos ||
+      bytes.find("<xi:include") != std::string::npos)
+    return "o XML traz um xi:include, que o leiaute da NF-e não admite.";
+  return {};
+}
+
+// The breaches of the layout's sizes and occurrences, as the XML writer reports them ("TAG:<emit>
+// ID:C03/xNome(...) - Tamanho maior que o máximo permitido [...]"), at most three; empty when the
+// document fits. The writer works on a copy: the document stays as it was read.
+std::string ForaDoLeiaute(const TNFe& nfe) {
+  TNFe copia;
+  copia.Assign(nfe);
+  TNFeW w(copia);
+  w.Gerador.Opcoes.SomenteValidar = true;
+  w.GerarXml();
+  std::string r;
+  int n = 0;
+  for (const std::string& a : w.Gerador.ListaDeAlertas) {
+    if (a.find("maior que o máximo permitido") == std::string::npos) continue;
+    if (n++ == 3) break;
+    r += (r.empty() ? "" : "; ") + a;
+  }
+  return r;
 }
 
 std::string SoDigitos(const std::string& s) {
@@ -244,8 +277,17 @@ void TfrmImportandoNFe::ImportaArquivo(const std::string& arquivo) {
   }
   const std::uintmax_t tamanho = fs::file_size(arquivo, ec);
   if (ec || tamanho > MaxBytesArquivo) {
-    Recusa(arquivo, "arquivo maior que o limite de 10 MB; não foi lido.");
+    Recusa(arquivo, "arquivo maior que o limite de 500 KB de uma NF-e; não foi lido.");
     return;
+  }
+  {
+    std::ifstream in(arquivo, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (const std::string motivo = MarcacaoProibida(bytes.str()); !motivo.empty()) {
+      Recusa(arquivo, motivo);
+      return;
+    }
   }
 
   TNotasFiscais& notas = zuza_->NotasFiscais();
@@ -257,6 +299,12 @@ void TfrmImportandoNFe::ImportaArquivo(const std::string& arquivo) {
     TNFeRTXT txt(n.NFe());
     lido = txt.CarregarArquivo(arquivo) && txt.LerTxt();
     if (lido) {
+      // the XML would not be made from it: told as the layout's breach, not as a failed write
+      if (const std::string fora = ForaDoLeiaute(n.NFe()); !fora.empty()) {
+        Recusa(arquivo, "NF-e " + std::to_string(n.NFe().Ide.nNF) + " fora do leiaute: " + fora);
+        notas.Clear();
+        return;
+      }
       std::string xml;
       n.GravarStream(xml);  // the XML generated from the TXT
     }
@@ -287,6 +335,10 @@ void TfrmImportandoNFe::ImportaArquivo(const std::string& arquivo) {
     if (emitente != cnpjAtivo_) {
       Recusa(arquivo, "NF-e " + numero + " de outro emitente (CNPJ/CPF " + emitente +
                           "): a empresa ativa é o CNPJ " + cnpjAtivo_ + ".");
+      continue;
+    }
+    if (const std::string fora = ForaDoLeiaute(nfe); !fora.empty()) {
+      Recusa(arquivo, "NF-e " + numero + " fora do leiaute: " + fora);
       continue;
     }
     if (const std::string nome = NomeComControle(nfe); !nome.empty()) {

@@ -3,9 +3,11 @@
 // pipe-separated TXT layout or as NF-e XML, and stores every invoice found as a new imported
 // invoice (IMPORT_NF, status "0"), keeping the document's XML for the transmission.
 //
-// Imported files are outside input: a file above MaxBytesArquivo is refused unread, XML goes
-// through the component's hardened parser (no DTD, no entities), and a key that is not 44 digits
-// with a valid check digit is refused before it is stored. Each refused file or invoice counts
+// Imported files are outside input: a file above MaxBytesArquivo is refused unread, one holding a
+// DTD or an XInclude is refused before any parser sees it, XML goes through the component's
+// hardened parser (no DTD, no entities), an invoice whose fields break the layout's sizes or
+// occurrences is refused naming the field and the rule, and a key that is not 44 digits with a
+// valid check digit is refused before it is stored. Each refused file or invoice counts
 // as not imported and its reason is listed to the operator at the end; nothing of it is stored.
 // A database failure ends the import at that invoice: the ones stored before it stay.
 
@@ -28,7 +30,8 @@ class TfrmImportandoNFe : public QDialog {
   explicit TfrmImportandoNFe(Tdm& dm, QWidget* parent = nullptr);
   ~TfrmImportandoNFe() override;
 
-  static constexpr std::uintmax_t MaxBytesArquivo = 10u * 1024u * 1024u;
+  // SEFAZ takes no invoice message above 500 KB: a larger file cannot be an invoice to send.
+  static constexpr std::uintmax_t MaxBytesArquivo = 500u * 1024u;
 
   // The chosen files, in the picker's order (the "..." button fills it).
   std::vector<std::string> Arquivos;

@@ -37,6 +37,14 @@ std::string Ler(const std::string& caminho) {
   return s.str();
 }
 
+// The text with the first `de` replaced by `para` (which must be there).
+std::string Troca(std::string s, const std::string& de, const std::string& para) {
+  const size_t p = s.find(de);
+  EXPECT_NE(p, std::string::npos) << de;
+  if (p != std::string::npos) s.replace(p, de.size(), para);
+  return s;
+}
+
 class ImportandoNFeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,6 +186,9 @@ TEST_F(ImportandoNFeTest, NumberedBySystemImportsTheSameFileTwiceWithoutNumberOr
 
 TEST_F(ImportandoNFeTest, HostileFilesAreRefusedWithAReasonAndNothingIsStored) {
   const std::string valido = Ler(Fixture("importar_nfe.xml"));
+  const std::string txt = Ler(Fixture("importar_nfe.txt"));
+  std::string autXML;  // one party more than the layout's ten
+  for (int i = 0; i < 11; ++i) autXML += "<autXML><CNPJ>11444777000161</CNPJ></autXML>";
   auto comDoctype = [&](const std::string& dtd, const std::string& uso) {
     std::string s = valido;
     s.replace(s.find("<NFe "), 0, dtd);
@@ -190,12 +201,27 @@ TEST_F(ImportandoNFeTest, HostileFilesAreRefusedWithAReasonAndNothingIsStored) {
     const char* motivo;
   } casos[] = {
       {"xxe.xml", comDoctype("<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>", "&x;"),
-       "não é uma NF-e em TXT nem em XML legível."},
+       "o XML traz uma DTD (<!DOCTYPE>), que o leiaute da NF-e não admite."},
       {"bomba.xml",
        comDoctype("<!DOCTYPE NFe [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;"
                   "&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>",
                   "&c;"),
-       "não é uma NF-e em TXT nem em XML legível."},
+       "o XML traz uma DTD (<!DOCTYPE>), que o leiaute da NF-e não admite."},
+      {"xinclude.xml",
+       Troca(valido, "<infCpl>",
+             "<infCpl><xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" "
+             "href=\"file:///etc/passwd\" parse=\"text\"/>"),
+       "o XML traz um xi:include, que o leiaute da NF-e não admite."},
+      {"nome-enorme.xml", Troca(valido, "MERCADO EXEMPLO LTDA", std::string(200000, 'A')),
+       "NF-e 123 fora do leiaute: TAG:<emit> ID:C03/xNome(Razão Social ou Nome) - Tamanho maior "
+       "que o máximo permitido [AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA...]."},
+      {"nome-enorme.txt",
+       Troca(txt, "C|EMPRESA TESTE LTDA|", "C|" + std::string(200000, 'B') + "|"),
+       "NF-e 1 fora do leiaute: TAG:<emit> ID:C03/xNome(Razão Social ou Nome) - Tamanho maior "
+       "que o máximo permitido [BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB...]."},
+      {"autorizados.xml", Troca(valido, "</dest>", "</dest>" + autXML),
+       "NF-e 123 fora do leiaute: TAG: ID:G50/autXML() - Número de ocorrências maior que o "
+       "máximo permitido - Máximo 10."},
       {"chave.xml", Ler(Fixture("importar_chave_invalida.xml")),
        "NF-e 123 com chave de acesso inválida "
        "(\"NFe35261211222333000181550010000001231000001230\")."},
@@ -203,20 +229,29 @@ TEST_F(ImportandoNFeTest, HostileFilesAreRefusedWithAReasonAndNothingIsStored) {
   };
   std::vector<std::string> arquivos;
   for (const auto& c : casos) arquivos.push_back(Grava(c.nome, c.conteudo));
-  // a file past the size limit is not even read
-  const std::string grande = Grava("grande.xml", "");
-  fs::resize_file(grande, TfrmImportandoNFe::MaxBytesArquivo + 1);
-  arquivos.push_back(grande);
+  // files past the size limit (just past it, and one of 10 MB) are not even read
+  for (const auto& [nome, tamanho] :
+       {std::pair{"grande.xml", TfrmImportandoNFe::MaxBytesArquivo + 1},
+        std::pair{"enorme.txt", std::uintmax_t{10} << 20}}) {
+    arquivos.push_back(Grava(nome, ""));
+    fs::resize_file(arquivos.back(), tamanho);
+  }
+  const size_t n = std::size(casos);
 
   auto& f = Importa(arquivos);
   EXPECT_EQ(f.TotalImportadas(), 0);
-  EXPECT_EQ(f.TotalNaoImportadas(), 5);
-  ASSERT_EQ(f.Recusas().size(), 5u);
-  for (size_t i = 0; i < 4; ++i) {
+  EXPECT_EQ(f.TotalNaoImportadas(), static_cast<int>(n + 2));
+  ASSERT_EQ(f.Recusas().size(), n + 2);
+  for (size_t i = 0; i < n; ++i) {
     SCOPED_TRACE(casos[i].nome);
     EXPECT_EQ(f.Recusas()[i], std::string(casos[i].nome) + ": " + casos[i].motivo);
   }
-  EXPECT_EQ(f.Recusas()[4], "grande.xml: arquivo maior que o limite de 10 MB; não foi lido.");
+  for (const char* nome : {"grande.xml", "enorme.txt"})
+    EXPECT_NE(std::find(f.Recusas().begin(), f.Recusas().end(),
+                        std::string(nome) +
+                            ": arquivo maior que o limite de 500 KB de uma NF-e; não foi lido."),
+              f.Recusas().end())
+        << nome;
   EXPECT_EQ(Linhas(), 0);
   ASSERT_FALSE(msgs.Exibidas.empty());
   EXPECT_EQ(msgs.Exibidas.back().Texto.rfind("Arquivos ou notas não importados:\rxxe.xml: ", 0),
@@ -228,30 +263,24 @@ TEST_F(ImportandoNFeTest, HostileFilesAreRefusedWithAReasonAndNothingIsStored) {
 TEST_F(ImportandoNFeTest, ForeignOrInconsistentInvoicesAreRefused) {
   const std::string txt = Ler(Fixture("importar_nfe.txt"));
   const std::string xml = Ler(Fixture("importar_nfe.xml"));
-  auto troca = [](std::string s, const std::string& de, const std::string& para) {
-    const size_t p = s.find(de);
-    EXPECT_NE(p, std::string::npos) << de;
-    if (p != std::string::npos) s.replace(p, de.size(), para);
-    return s;
-  };
   struct {
     const char* nome;
     std::string conteudo;
     const char* motivo;
   } const casos[] = {
-      {"outro-emitente.txt", troca(txt, "C02|11222333000181", "C02|11444777000161"),
+      {"outro-emitente.txt", Troca(txt, "C02|11222333000181", "C02|11444777000161"),
        "NF-e 1 de outro emitente (CNPJ/CPF 11444777000161): a empresa ativa é o CNPJ "
        "11222333000181."},
-      {"outro-emitente.xml", troca(xml, "<emit><CNPJ>11222333000181", "<emit><CNPJ>11444777000161"),
+      {"outro-emitente.xml", Troca(xml, "<emit><CNPJ>11222333000181", "<emit><CNPJ>11444777000161"),
        "NF-e 123 de outro emitente (CNPJ/CPF 11444777000161): a empresa ativa é o CNPJ "
        "11222333000181."},
-      {"nul.txt", troca(txt, "E|FULANO DE TAL|", std::string("E|FULANO\0DE TAL|", 17)),
+      {"nul.txt", Troca(txt, "E|FULANO DE TAL|", std::string("E|FULANO\0DE TAL|", 17)),
        "NF-e 1: o nome do destinatário contém caracteres de controle (NUL, quebras de linha ou "
        "outros)."},
-      {"controle.txt", troca(txt, "C|EMPRESA TESTE LTDA|", "C|EMPRESA\x01TESTE LTDA|"),
+      {"controle.txt", Troca(txt, "C|EMPRESA TESTE LTDA|", "C|EMPRESA\x01TESTE LTDA|"),
        "NF-e 1: o nome do emitente contém caracteres de controle (NUL, quebras de linha ou "
        "outros)."},
-      {"numero.xml", troca(xml, "<nNF>123</nNF>", "<nNF>124</nNF>"),
+      {"numero.xml", Troca(xml, "<nNF>123</nNF>", "<nNF>124</nNF>"),
        "NF-e 124 com chave de acesso de outro número (123)."},
   };
   std::vector<std::string> arquivos;

@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -375,6 +376,8 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
   bool loteVisto = false;
   Linhas(2);
   const int cUF = SiglaUFParaCodigo(FConfig.UFSigla);
+  bool primeiroPedido = true;
+  bool nadaNovo = false;
   do {
     if (FProgresso.ConsultaInterrompida) {
       // an interrupted run is not a completed query: the last-query record stays
@@ -400,6 +403,11 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
       Linhas(2);
       travada = false;
     }
+    if (primeiroPedido && EmEspera(false)) {
+      BuscaXMLPendentes();
+      return;
+    }
+    primeiroPedido = false;
     AdicionaLog("CNPJ DE CONSULTA: " + CNPJ());
     Linhas(2);
     TDistribuicaoDFe& dist = NFeConsulta.WebServices().DistribuicaoDFe();
@@ -484,7 +492,10 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
       }
       // "nothing found" still names the company's last NSU: without taking it a counter below
       // the maximum would ask for the same empty batch for ever
-      if (ret.cStat == 137) nsu = std::max(nsu, UltimoNSU(ret));
+      if (ret.cStat == 137) {
+        nsu = std::max(nsu, UltimoNSU(ret));
+        nadaNovo = true;
+      }
     } catch (const std::exception& e) {
       if (Inativo(e.what())) {
         AdicionaLog(" ");
@@ -509,8 +520,46 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
                   e.what());
     }
     FProgresso.Zera();
+    // asked again at once, a service that keeps finding nothing below its maximum would be
+    // asked for ever and lock the company out (656): the next query waits the hour
+    if (nadaNovo) {
+      RegistraEspera(false);
+      break;
+    }
   } while (maximo > nsu);
+  BuscaXMLPendentes();
   if (loteVisto) FDM.setDataConsutla();
+}
+
+bool TConsultaDistribuicaoDFe::EmEspera(bool cte) {
+  TDateTime ate;
+  if (!FDM.getEsperaConsulta(ate, cte) || !(Agora() < ate)) return false;
+  const std::string tipo = cte ? "ct-e" : "nf-e";
+  AdicionaLog(kAsteriscos41);
+  AdicionaLog("consulta " + tipo + " em espera. a última consulta não localizou documentos novos.");
+  AdicionaLog("");
+  AdicionaLog("realizar uma nova consulta somente após. " + DataHoraTexto(ate));
+  AdicionaLog("");
+  AdicionaLog(kAsteriscos41);
+  FProgresso.Falha(std::string("Consulta ") + (cte ? "CT-e" : "NF-e") +
+                   " em espera: a última consulta não localizou documentos novos; nova consulta "
+                   "somente após " +
+                   DataHoraTexto(ate) + ".");
+  return true;
+}
+
+void TConsultaDistribuicaoDFe::RegistraEspera(bool cte) {
+  const TDateTime ate = Agora().AddMinutes(60);
+  Linhas(2);
+  AdicionaLog(std::string("nenhum documento novo localizado. próxima consulta ") +
+              (cte ? "ct-e" : "nf-e") + " somente após. " + DataHoraTexto(ate));
+  Linhas(2);
+  try {
+    FDM.setEsperaConsulta(ate, cte);
+  } catch (const std::exception& e) {
+    AdicionaLog(std::string("erro. não foi possível registrar a hora da próxima consulta. ") +
+                e.what());
+  }
 }
 
 void TConsultaDistribuicaoDFe::ResumoNFe(const TdocZipCollectionItem& item) {
@@ -523,7 +572,16 @@ void TConsultaDistribuicaoDFe::ResumoNFe(const TdocZipCollectionItem& item) {
     AdicionaLog("chave de acesso inválida. documento ignorado.");
     return;
   }
-  if (r.CNPJCPF == CNPJ() || FDM.getTemDFe(K)) return;
+  if (r.CNPJCPF == CNPJ()) return;
+  const bool completo = item.schema == TSchemaDFe::schprocNFe && !item.XML.empty();
+  if (std::optional<int64_t> guardado = FDM.getTemDFe(K)) {
+    // the complete NF-e of a summary stored before: its XML joins it
+    if (completo && FDM.getXML(*guardado, true)) {
+      AdicionaLog("gravando xml...");
+      FDM.GravaXMLPendente(*guardado, item.XML);
+    }
+    return;
+  }
   std::optional<std::string> situacao = SituacaoDocumento(r);
   if (!situacao) {
     AdicionaLog("situação do documento não reconhecida. documento ignorado. chave: " + K);
@@ -551,18 +609,46 @@ void TConsultaDistribuicaoDFe::ResumoNFe(const TdocZipCollectionItem& item) {
   } else {
     AdicionaLog("configurado para não enviar evento de ciência automático.");
   }
-  const int64_t id = FDM.InsereDFe(novo);
-  // a complete NF-e comes once, at its NSU: kept, or it could only come back by a download
-  if (item.schema == TSchemaDFe::schprocNFe && !item.XML.empty()) {
-    if (FDM.getXML(id, true)) FDM.InsereXML(id, item.XML);
+  // a complete NF-e comes once, at its NSU: kept with its row, or it could only come back by a
+  // download; a program stopped in between leaves neither, and the batch is asked again
+  if (completo) {
+    FDM.InsereDFeComXML(novo, item.XML);
     return;
   }
-  if (ciencia != "C") return;
+  if (ciencia != "C") {
+    FDM.InsereDFe(novo);
+    return;
+  }
   std::string xml;
   if (getDownloadNFe(xml, K)) {
     AdicionaLog("gravando xml...");
-    if (FDM.getXML(id, true)) FDM.InsereXML(id, xml);
+    FDM.InsereDFeComXML(novo, xml);
+    return;
   }
+  // kept as "XML pendente": the next run fetches it by key
+  AdicionaLog("xml pendente. o download será feito na próxima consulta. chave: " + K);
+  novo.XMLPendente = true;
+  FPendentesDaExecucao.insert(FDM.InsereDFe(novo));
+}
+
+void TConsultaDistribuicaoDFe::BuscaXMLPendentes() {
+  // a few a run: each is a request of its own to the service
+  auto pendentes = FDM.XMLPendentes(20 + static_cast<int>(FPendentesDaExecucao.size()));
+  pendentes.erase(
+      std::remove_if(pendentes.begin(), pendentes.end(),
+                     [&](const auto& p) { return FPendentesDaExecucao.count(p.first); }),
+      pendentes.end());
+  if (pendentes.empty()) return;
+  Linhas(2);
+  AdicionaLog("documentos com xml pendente: " + std::to_string(pendentes.size()));
+  for (const auto& [id, chave] : pendentes) {
+    if (FProgresso.ConsultaInterrompida) return;
+    std::string xml;
+    if (!getDownloadNFe(xml, chave)) continue;
+    AdicionaLog("gravando xml...");
+    FDM.GravaXMLPendente(id, xml);
+  }
+  Linhas(2);
 }
 
 void TConsultaDistribuicaoDFe::ResumoEventoNFe(const TdocZipCollectionItem& item) {
@@ -619,6 +705,8 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
                      DataHoraTexto(trava.AddMinutes(60)) + ".");
     return;
   }
+  if (EmEspera(true)) return;
+  bool nadaNovo = false;
   do {
     if (FProgresso.ConsultaInterrompida) {
       // an interrupted run is not a completed query: the last-query record stays
@@ -660,7 +748,10 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
     AdicionaLog("nsu consultado. " + std::to_string(nsu) + " maximo nsu. " +
                 std::to_string(maximo));
     // as for NF-e: an empty batch still moves the counter to the reply's last NSU
-    if (ret.cStat == 137) nsu = std::max(nsu, UltimoNSU(ret));
+    if (ret.cStat == 137) {
+      nsu = std::max(nsu, UltimoNSU(ret));
+      nadaNovo = true;
+    }
     if (ret.cStat == 138) {
       AdicionaLog("novo documento localizado com o nsu consultado.");
       for (int i = 0; i < docs.Count(); ++i) {
@@ -683,6 +774,10 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
     } catch (const std::exception& e) {
       AdicionaLog(std::string("erro. não foi possivel atualizar nsu na configuração do sistema. ") +
                   e.what());
+    }
+    if (nadaNovo) {
+      RegistraEspera(true);
+      break;
     }
     if (FProgresso.ConsultaInterrompida && maximo > nsu) {
       AdicionaLog(LinhaInterrupcao());

@@ -12,11 +12,12 @@
 // unsaved, so the next run asks for it again and skips what was stored; a summary whose situation
 // is neither authorised, denied nor cancelled is logged and skipped and its NSU still counts, so
 // distribution never sticks on one batch. A refusal for improper use (656) records a lock that
-// holds NF-e queries until 60 minutes after its moment (also past midnight); the CT-e query is
-// never locked and its 656 is reported as a refusal. The awareness event is tried at most four
-// times, never again after 656, with a pause before each retry of another undecided status.
-// Downloaded XML is parsed without DTD, entities or network, and file names are built only from
-// 44-digit keys.
+// holds NF-e queries until 60 minutes after its moment (also past midnight); the CT-e query has
+// a lock of its own. A reply "nothing found" (137) ends that query's run, whatever maximum NSU it
+// names, and the next query of its kind waits the hour the national rules ask for. The awareness
+// event is tried at most four times, never again after 656, with a pause before each retry of
+// another undecided status. Downloaded XML is parsed without DTD, entities or network, and file
+// names are built only from 44-digit keys.
 //
 // The run uses the store's connection only (the worker opens one of its own) and the components
 // owned here; nothing else may use them while it runs. Set-up failures write their lines and
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +129,12 @@ class TConsultaDistribuicaoDFe {
   void ResumoEventoNFe(const TdocZipCollectionItem& item);
   void EventoNFe(const TdocZipCollectionItem& item);
   void ResumoCTe(const TdocZipCollectionItem& item);
+  // After "nothing found" (137) the next query of that kind waits an hour: EmEspera writes the
+  // refusal's lines while the wait holds, RegistraEspera records it.
+  bool EmEspera(bool cte);
+  // Downloads by key the NF-e kept as "XML pendente" by an earlier run.
+  void BuscaXMLPendentes();
+  void RegistraEspera(bool cte);
   std::string LinhaInterrupcao();
   std::string CNPJ() const;
 
@@ -135,6 +143,8 @@ class TConsultaDistribuicaoDFe {
   TContextoConsultaDFe FContexto;
   std::unique_ptr<IDistribuicaoCTe> FCTe;
   TConfiguracaoDFe FConfig;
+  // Marked "XML pendente" by this run: asked again on the next run, not at once.
+  std::set<int64_t> FPendentesDaExecucao;
 };
 
 // Starts a run on a worker thread of its own: the stop request is cleared, the connection is

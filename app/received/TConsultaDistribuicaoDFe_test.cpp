@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QThread>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "dfe/xml/pcnAuxiliar.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/data/testsupport/BaseTeste.h"
+#include "platform/data/testsupport/Trabalhadores.h"
 
 namespace {
 
@@ -153,11 +155,13 @@ struct TCaso {
   std::string dfe;  // chave|numero|serie|emissao|valor|doc|manifesto|tipo|tomador|emitente
   std::string xml;  // chave per document with XML
   int64_t nsuNFeFinal = 0, nsuCTeFinal = 0;
-  std::string controle;                     // the lock row: data_hora|data|hora|data_hora_cte
+  // the lock row: data_hora|data|hora|data_hora_cte|espera_nfe|espera_cte
+  std::string controle;
   std::vector<std::string> ultNSUsPedidos;  // NF-e requests by last NSU
   int eventosEnviados = 0;
   std::vector<int> esperas = {50};  // pauses asked for, in ms
   bool ultimaConsulta = true;       // the run recorded its completed query
+  TDateTime ultimaConsultaEm;       // when not the last run's moment
 };
 
 std::vector<TCaso> Casos() {
@@ -198,6 +202,7 @@ std::vector<TCaso> Casos() {
     k.nsuCTeFinal = 7;
     k.ultNSUsPedidos = {"000000000000050"};
     k.ultimaConsulta = false;
+    k.controle = "|2026-12-15|||2026-12-15T11:00:00|2026-12-15T11:00:00\n";
     c.push_back(k);
   }
   {
@@ -216,6 +221,55 @@ std::vector<TCaso> Casos() {
     k.nsuCTeFinal = 9;
     k.ultNSUsPedidos = {"000000000000005"};
     k.ultimaConsulta = false;
+    k.controle = "|2026-12-15|||2026-12-15T11:00:00|2026-12-15T11:00:00\n";
+    c.push_back(k);
+  }
+  {
+    // a service that keeps answering "nothing found" below its maximum: one request, then the
+    // hour's wait (the second run asks nothing), then asked again once the hour has passed
+    TCaso k;
+    k.nome = "status_137_abaixo_do_maximo_sem_fim";
+    k.nsuNFe = 5;
+    k.nfe = {
+        TDistribuicaoSefaz(137, "000000000000005", "000000000000040", "Nenhum documento localizado")
+            .Resposta()};
+    k.cte = {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()};
+    k.rodadas = {Momento(15, 10, 0), Momento(15, 10, 30), Momento(15, 11, 1)};
+    k.nsuNFeFinal = 5;
+    k.ultNSUsPedidos = {"000000000000005", "000000000000005"};
+    k.esperas = {50, 50};
+    k.ultimaConsulta = false;
+    k.controle = "|2026-12-15|||2026-12-15T12:01:00|2026-12-15T12:01:00\n";
+    c.push_back(k);
+  }
+  {
+    // the awareness is confirmed but the complete NF-e is not released yet: the summary is kept
+    // as "XML pendente" and the next run (in the hour's wait for new batches) fetches it by key
+    TCaso k;
+    k.nome = "xml_pendente_buscado_na_proxima_execucao";
+    k.autoCiencia = "S";
+    k.nfe = {TDistribuicaoSefaz(138, "000000000000001", "000000000000001")
+                 .Doc("000000000000001", "resNFe_v1.01.xsd", ResNFe(kChaveA))
+                 .Resposta(),
+             // three downloads by key refused, then the next run's batch
+             TDistribuicaoSefaz(137, "000000000000001", "000000000000001").Resposta(),
+             TDistribuicaoSefaz(137, "000000000000001", "000000000000001").Resposta(),
+             TDistribuicaoSefaz(137, "000000000000001", "000000000000001").Resposta(),
+             TDistribuicaoSefaz(137, "000000000000001", "000000000000001").Resposta(),
+             TDistribuicaoSefaz(138, "000000000000000", "000000000000000")
+                 .Doc("000000000000000", "procNFe_v4.00.xsd", ProcNFe(kChaveA))
+                 .Resposta()};
+    k.eventos = {RetEvento(135, kChaveA)};
+    k.cte = {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()};
+    k.rodadas = {Momento(15, 10, 0), Momento(15, 10, 30)};
+    k.dfe = kChaveA + "|000000101|001|2026-12-14|1234.56|R|C|N|N|" + kEmitente + "\n";
+    k.xml = kChaveA + "\n";
+    k.nsuNFeFinal = 1;
+    k.ultNSUsPedidos = {"000000000000000", "000000000000001"};
+    k.eventosEnviados = 1;
+    k.esperas = {50, 50};
+    k.ultimaConsultaEm = Momento(15, 10, 0);  // the second run saw no batch
+    k.controle = "|2026-12-15|||2026-12-15T11:30:00|2026-12-15T11:00:00\n";
     c.push_back(k);
   }
   {
@@ -238,6 +292,7 @@ std::vector<TCaso> Casos() {
     k.nsuNFeFinal = 120;
     k.ultNSUsPedidos = {"000000000000000", "000000000000040", "000000000000080"};
     k.esperas = {50, 50, 50};  // one after each batch
+    k.controle = "|2026-12-15||||2026-12-15T11:00:00\n";
     c.push_back(k);
   }
   {
@@ -254,6 +309,7 @@ std::vector<TCaso> Casos() {
     k.dfe = kChaveB + "|000000102|001|2026-12-14|1234.56|R|S|N|N|" + kEmitente + "\n";
     k.nsuNFeFinal = 4;
     k.ultNSUsPedidos = {"000000000000000"};
+    k.controle = "|2026-12-15||||2026-12-15T11:00:00\n";
     c.push_back(k);
   }
   {
@@ -267,6 +323,7 @@ std::vector<TCaso> Casos() {
     k.xml = kChaveC + "\n";
     k.nsuNFeFinal = 1;
     k.ultNSUsPedidos = {"000000000000000"};
+    k.controle = "|2026-12-15||||2026-12-15T11:00:00\n";
     c.push_back(k);
   }
   {
@@ -278,8 +335,10 @@ std::vector<TCaso> Casos() {
                  .Resposta()};
     k.cte = {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()};
     k.dfe = kChaveA + "|000000101|001|2026-12-14|1234.56|R|S|N|N|" + kEmitente + "\n";
+    k.xml = kChaveA + "\n";  // the complete NF-e joins the summary
     k.nsuNFeFinal = 2;
     k.ultNSUsPedidos = {"000000000000000"};
+    k.controle = "|2026-12-15||||2026-12-15T11:00:00\n";
     c.push_back(k);
   }
   {
@@ -303,6 +362,7 @@ std::vector<TCaso> Casos() {
     k.nsuNFeFinal = 3;
     k.ultNSUsPedidos = {"000000000000000"};
     k.eventosEnviados = 3;
+    k.controle = "|2026-12-15||||2026-12-15T11:00:00\n";
     c.push_back(k);
   }
   {
@@ -321,6 +381,7 @@ std::vector<TCaso> Casos() {
     k.ultNSUsPedidos = {"000000000000000"};
     k.eventosEnviados = 5;
     k.esperas = {2000, 2000, 2000, 50};
+    k.controle = "|2026-12-15||||2026-12-15T11:00:00\n";
     c.push_back(k);
   }
   {
@@ -339,6 +400,7 @@ std::vector<TCaso> Casos() {
             "|000000102|001|2026-12-01|10|R|S|N|N|" + kEmitente + "\n";
     k.nsuNFeFinal = 13;
     k.ultNSUsPedidos = {"000000000000010"};
+    k.controle = "|2026-12-15||||2026-12-15T11:00:00\n";
     c.push_back(k);
   }
   {
@@ -365,7 +427,7 @@ std::vector<TCaso> Casos() {
     k.cte = {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()};
     k.rodadas = {Momento(15, 10, 0), Momento(15, 10, 30)};
     k.nsuNFeFinal = 5;
-    k.controle = "2026-12-15T10:00:00|2026-12-15|10:00:00|\n";
+    k.controle = "2026-12-15T10:00:00|2026-12-15|10:00:00|||2026-12-15T11:00:00\n";
     k.ultNSUsPedidos = {"000000000000005"};
     k.esperas = {};
     k.ultimaConsulta = false;
@@ -379,9 +441,9 @@ std::vector<TCaso> Casos() {
         TDistribuicaoSefaz(656, "000000000000000", "000000000000000", "Rejeição: Consumo Indevido")
             .Resposta()};
     k.rodadas = {Momento(15, 10, 0), Momento(15, 10, 59)};
-    k.controle = "|2026-12-15||2026-12-15T10:00:00\n";
-    k.ultNSUsPedidos = {"000000000000000", "000000000000000"};
-    k.esperas = {50, 50};
+    k.controle = "|2026-12-15||2026-12-15T10:00:00|2026-12-15T11:00:00|\n";
+    k.ultNSUsPedidos = {"000000000000000"};
+    k.esperas = {50};
     k.ultimaConsulta = false;
     c.push_back(k);
   }
@@ -392,7 +454,7 @@ std::vector<TCaso> Casos() {
     k.travaHoraAntiga = "23:30:00";
     k.cte = {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()};
     k.rodadas = {Momento(16, 0, 15)};
-    k.controle = "|2026-12-15|23:30:00|\n";
+    k.controle = "|2026-12-15|23:30:00|||2026-12-16T01:15:00\n";
     k.esperas = {};
     k.ultimaConsulta = false;
     c.push_back(k);
@@ -591,8 +653,11 @@ TEST_P(DistribuicaoDFe, TableOfRuns) {
               std::to_string(k.nsuNFeFinal) + "|" + std::to_string(k.nsuCTeFinal) + "\n");
     EXPECT_EQ(Linhas(*FConexao,
                      "select c.dfecontrol_data_hora, c.dfecontrol_data, c.dfecontrol_hora, "
-                     "c.dfecontrol_data_hora_cte from dfe_controla_hora_consulta c"),
+                     "c.dfecontrol_data_hora_cte, c.dfecontrol_espera_nfe, "
+                     "c.dfecontrol_espera_cte from dfe_controla_hora_consulta c"),
               k.controle);
+    EXPECT_EQ(Linhas(*FConexao, "select count(*) from dfe_manifesto where dfe_xml_pendente = 'S'"),
+              "0\n");
     std::vector<std::string> pedidos;
     for (const auto& r : FSefaz->Requisicoes("distDFeInt"))
       if (r.Corpo.find("<distNSU>") != std::string::npos) pedidos.push_back(UltNSU(r.Corpo));
@@ -600,7 +665,13 @@ TEST_P(DistribuicaoDFe, TableOfRuns) {
     EXPECT_EQ(FEsperas, k.esperas);
     EXPECT_EQ(Linhas(*FConexao,
                      "select u.dfeult_fk_empresa, u.dfeult_data_hora from dfe_ultima_consulta u"),
-              k.ultimaConsulta ? "1|" + k.rodadas.back().IsoDateTime().substr(0, 19) + "\n" : "");
+              k.ultimaConsulta
+                  ? "1|" +
+                        (k.ultimaConsultaEm.IsZero() ? k.rodadas.back() : k.ultimaConsultaEm)
+                            .IsoDateTime()
+                            .substr(0, 19) +
+                        "\n"
+                  : "");
     const auto eventos = FSefaz->Requisicoes("envEvento");
     EXPECT_EQ(eventos.size(), static_cast<size_t>(k.eventosEnviados));
     for (const auto& r : eventos) {
@@ -724,6 +795,51 @@ TEST_P(DistribuicaoDFe, WorkerRunsOnItsOwnConnectionAndEndsOnTheInterfaceThread)
   const std::string texto = SemCR(progresso.TextoProgresso());
   ASSERT_GT(texto.size(), fim.size());
   EXPECT_EQ(texto.substr(texto.size() - fim.size()), fim);
+}
+
+// Stores one complete NF-e with its XML; with Quantidade 1 the program dies (SIGKILL, as a power
+// cut) between the document's row and its XML.
+const bool kCompletoECai = RegistraTrabalho("dfe-completo-e-cai", [](const TTarefa& t) {
+  TDBConnection c;
+  c.User_Name = t.Usuario;
+  c.Password = t.Senha;
+  c.Database = t.Local;
+  c.Open();
+  TdmDFe dm(c, 1);
+  dm.AntesDoXML = [&] {
+    Relata("linha gravada");
+    if (t.Quantidade == 1) raise(SIGKILL);
+  };
+  TNovoDFe novo;
+  novo.Chave = kChaveC;
+  novo.CNPJEmitente = kEmitente;
+  novo.RazaoEmitente = "Indústria Exemplo S/A";
+  dm.InsereDFeComXML(novo, ProcNFe(kChaveC));
+  Relata("fim");
+});
+
+// A program killed between a complete NF-e's row and its XML leaves neither; one that runs on
+// leaves both.
+TEST_P(DistribuicaoDFe, AKillBetweenACompleteNFeAndItsXmlLeavesBothOrNeither) {
+  TCaso k;
+  Prepara(k);
+  FConexao.reset();
+  for (const int cai : {1, 0}) {
+    SCOPED_TRACE(cai ? "killed" : "runs on");
+    TTarefa t;
+    t.Local = FBase->Local();
+    t.Usuario = FBase->Usuario();
+    t.Senha = FBase->Senha();
+    t.Quantidade = cai;
+    const auto r = ExecutaTrabalhadores("dfe-completo-e-cai", 1, t);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Linhas.front(), "linha gravada") << r[0].Saida;
+    EXPECT_EQ(r[0].Codigo == 0, cai == 0) << r[0].Saida;
+    auto c = FBase->Conecta();
+    const std::string n = cai ? "0\n" : "1\n";
+    EXPECT_EQ(Linhas(*c, "select count(*) from dfe_manifesto"), n);
+    EXPECT_EQ(Linhas(*c, "select count(*) from dfe_xml"), n);
+  }
 }
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(DistribuicaoDFe);

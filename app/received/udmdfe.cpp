@@ -126,23 +126,45 @@ bool TdmDFe::getControleConsulta(TDateTime& momento, bool cte) {
   return true;
 }
 
-void TdmDFe::setControleConsulta(const TDateTime& momento, bool cte) {
+int64_t TdmDFe::IdControle(const TDateTime& momento) {
   TLinhas l = Ler(FConexao,
                   "select c.dfecontrol_id from dfe_controla_hora_consulta c where "
                   "c.dfecontrol_fk_empresa = ? order by c.dfecontrol_id",
                   {TDBValue::Integer(FIdEmpresa)});
-  int64_t id = 0;
-  if (l.empty()) {
-    // the required date and time text of the row start as "no NF-e lock"
-    id = geraID("GERA_ID_CONTROL_HORA");
-    TSQLQuery::Exec(
-        FConexao,
-        "insert into dfe_controla_hora_consulta (dfecontrol_id, dfecontrol_fk_empresa, "
-        "dfecontrol_data, dfecontrol_hora) values (?, ?, ?, '')",
-        {TDBValue::Integer(id), TDBValue::Integer(FIdEmpresa), TDBValue::Date(momento.DateOnly())});
-  } else {
-    id = l.front()[0].AsInteger();
-  }
+  if (!l.empty()) return l.front()[0].AsInteger();
+  // the required date and time text of the row start as "no NF-e lock"
+  const int64_t id = geraID("GERA_ID_CONTROL_HORA");
+  TSQLQuery::Exec(
+      FConexao,
+      "insert into dfe_controla_hora_consulta (dfecontrol_id, dfecontrol_fk_empresa, "
+      "dfecontrol_data, dfecontrol_hora) values (?, ?, ?, '')",
+      {TDBValue::Integer(id), TDBValue::Integer(FIdEmpresa), TDBValue::Date(momento.DateOnly())});
+  return id;
+}
+
+bool TdmDFe::getEsperaConsulta(TDateTime& ate, bool cte) {
+  TLinhas l =
+      Ler(FConexao,
+          std::string("select c.") + (cte ? "dfecontrol_espera_cte" : "dfecontrol_espera_nfe") +
+              " from dfe_controla_hora_consulta c where c.dfecontrol_fk_empresa = ? "
+              "order by c.dfecontrol_id",
+          {TDBValue::Integer(FIdEmpresa)});
+  if (l.empty() || l.front()[0].IsNull()) return false;
+  ate = l.front()[0].AsDateTime();
+  return true;
+}
+
+void TdmDFe::setEsperaConsulta(const TDateTime& ate, bool cte) {
+  const int64_t id = IdControle(ate);
+  TSQLQuery::Exec(FConexao,
+                  std::string("update dfe_controla_hora_consulta set ") +
+                      (cte ? "dfecontrol_espera_cte" : "dfecontrol_espera_nfe") +
+                      " = ? where dfecontrol_id = ?",
+                  {TDBValue::DateTime(ate), TDBValue::Integer(id)});
+}
+
+void TdmDFe::setControleConsulta(const TDateTime& momento, bool cte) {
+  const int64_t id = IdControle(momento);
   if (cte) {
     TSQLQuery::Exec(FConexao,
                     "update dfe_controla_hora_consulta set dfecontrol_data_hora_cte = ? where "
@@ -205,15 +227,68 @@ int64_t TdmDFe::InsereDFe(const TNovoDFe& d) {
       "insert into dfe_manifesto (dfe_id, dfe_fk_empresa, dfe_numero, dfe_serie, dfe_chave, "
       "dfe_data_emissao, dfe_data_consulta, dfe_valor, dfe_situacao_documento, "
       "dfe_situacao_manifesto, dfe_cnpj_emitente, dfe_razao_emitente, dfe_tipo_documento, "
-      "dfe_tomador_cte) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "dfe_tomador_cte, dfe_xml_pendente) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {TDBValue::Integer(id), TDBValue::Integer(FIdEmpresa), trecho(25, 9), trecho(22, 3),
        TDBValue::Text(d.Chave),
        d.DataEmissao.IsZero() ? TDBValue() : TDBValue::Date(d.DataEmissao.DateOnly()),
        TDBValue::Date(Agora().DateOnly()), TDBValue::Decimal(d.Valor.Round(2)),
        TDBValue::Text(d.SituacaoDocumento), TDBValue::Text(d.SituacaoManifesto),
        TDBValue::Text(d.CNPJEmitente), TDBValue::Text(d.RazaoEmitente.substr(0, 60)),
-       TDBValue::Text(d.TipoDocumento), TDBValue::Text(d.TomadorCTe)});
+       TDBValue::Text(d.TipoDocumento), TDBValue::Text(d.TomadorCTe),
+       TDBValue::Text(d.XMLPendente ? "S" : "N")});
   return id;
+}
+
+namespace {
+
+// Runs `passos` in one transaction of the connection (or in the caller's, when one is open).
+template <class F>
+void NumaTransacao(TDBConnection& c, F&& passos) {
+  const bool propria = !c.InTransaction();
+  if (propria) c.StartTransaction();
+  try {
+    passos();
+    if (propria) c.Commit();
+  } catch (...) {
+    if (propria) c.Rollback();
+    throw;
+  }
+}
+
+}  // namespace
+
+int64_t TdmDFe::InsereDFeComXML(const TNovoDFe& dfe, const std::string& xml) {
+  int64_t id = 0;
+  NumaTransacao(FConexao, [&] {
+    TNovoDFe d = dfe;
+    d.XMLPendente = false;
+    id = InsereDFe(d);
+    if (AntesDoXML) AntesDoXML();
+    InsereXML(id, xml);
+  });
+  return id;
+}
+
+void TdmDFe::GravaXMLPendente(int64_t idDFe, const std::string& xml) {
+  NumaTransacao(FConexao, [&] {
+    if (getXML(idDFe, true)) InsereXML(idDFe, xml);
+    TSQLQuery::Exec(FConexao,
+                    "update dfe_manifesto set dfe_xml_pendente = 'N' where dfe_id = ? and "
+                    "dfe_fk_empresa = ?",
+                    {TDBValue::Integer(idDFe), TDBValue::Integer(FIdEmpresa)});
+  });
+}
+
+std::vector<std::pair<int64_t, std::string>> TdmDFe::XMLPendentes(int limite) {
+  TLinhas l = Ler(FConexao,
+                  "select first " + std::to_string(limite) +
+                      " d.dfe_id, d.dfe_chave from dfe_manifesto d where d.dfe_fk_empresa = ? "
+                      "and d.dfe_tipo_documento = 'N' and d.dfe_xml_pendente = 'S' order by "
+                      "d.dfe_id",
+                  {TDBValue::Integer(FIdEmpresa)});
+  std::vector<std::pair<int64_t, std::string>> r;
+  for (const TRow& linha : l) r.emplace_back(linha[0].AsInteger(), linha[1].AsString());
+  return r;
 }
 
 void TdmDFe::setSituacaoDocumento(int64_t idDFe, const std::string& situacao) {

@@ -47,6 +47,8 @@ struct TNovoDFe {
   std::string CNPJEmitente, RazaoEmitente;
   std::string TipoDocumento = "N";  // N NF-e, C CT-e
   std::string TomadorCTe = "N";
+  // The complete NF-e could not be had yet: the next run fetches it by key.
+  bool XMLPendente = false;
 };
 
 // One manifest event of a document, with its type's description when the type is known.
@@ -91,6 +93,10 @@ class TdmDFe {
   bool getControleConsulta(TDateTime& momento, bool cte = false);
   // Records a refusal at that moment (the company's row made when missing).
   void setControleConsulta(const TDateTime& momento, bool cte = false);
+  // Until when the next NF-e (cte: CT-e) query waits after the service found nothing new (137);
+  // false when no wait was recorded.
+  bool getEsperaConsulta(TDateTime& ate, bool cte = false);
+  void setEsperaConsulta(const TDateTime& ate, bool cte = false);
   // The moment of the last completed query; false when none was recorded.
   bool getUltimaConsulta(TDateTime& momento);
   // Records now as the company's last completed query.
@@ -107,6 +113,15 @@ class TdmDFe {
   // A database error gives false.
   bool getXML(int64_t idDFe, bool iConsideraIgualZero);
   void InsereXML(int64_t idDFe, const std::string& xml);
+  // A new document together with its XML, all or nothing (one transaction): a program stopped
+  // between the two leaves neither. Returns the new id.
+  int64_t InsereDFeComXML(const TNovoDFe& dfe, const std::string& xml);
+  // The XML of a document marked "XML pendente", and the mark cleared, in one transaction.
+  void GravaXMLPendente(int64_t idDFe, const std::string& xml);
+  // The company's NF-e still waiting for their XML (id, key), oldest first, at most `limite`.
+  std::vector<std::pair<int64_t, std::string>> XMLPendentes(int limite);
+  // Tests: called between the document's row and its XML.
+  std::function<void()> AntesDoXML;
 
   // Records an accepted manifest event, all or nothing (one transaction): the document's
   // manifest letter when its row exists for the company, the dfe_eventos row and the
@@ -162,6 +177,8 @@ class TdmDFe {
 
  private:
   void setNSU(const char* coluna, int64_t iNSU);
+  // The company's lock row, made when missing.
+  int64_t IdControle(const TDateTime& momento);
   TDBConnection& FConexao;
   int64_t FIdEmpresa;
 };

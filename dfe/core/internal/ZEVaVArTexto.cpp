@@ -206,9 +206,9 @@ void GravarArquivoInteiro(const std::string& nome, const std::string& conteudo) 
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("Não foi possível criar o arquivo: " + nome);
     out << conteudo;
-    out.flush();
+    // closed here so that a write the disk refuses at the close is seen too
+    out.close();
     if (!out) {
-      out.close();
       std::remove(tmp.c_str());
       throw std::runtime_error("Não foi possível gravar o arquivo: " + nome);
     }

@@ -1,4 +1,5 @@
 #include "app/core/ucadprodutos.h"
+#include "platform/ui/TCampoMascara.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -352,7 +353,7 @@ TfrmCadProdutos::TfrmCadProdutos(Tdm& dm, QWidget* parent)
   auto edit = [](const char* nome, const char* mascara) {
     auto* e = new QLineEdit;
     e->setObjectName(nome);
-    if (mascara) e->setInputMask(mascara);
+    if (mascara) DefineMascara(e, mascara);
     return e;
   };
   edtLote = edit("edtLote", nullptr);

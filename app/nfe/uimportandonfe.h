@@ -29,8 +29,10 @@ class TfrmImportandoNFe : public QDialog {
   ~TfrmImportandoNFe() override;
 
   static constexpr std::uintmax_t MaxBytesArquivo = 10u * 1024u * 1024u;
+  // "Importar" with no file chosen or typed.
+  static constexpr const char* kSemArquivo = "Selecione ou digite o arquivo da NF-e a importar.";
 
-  // The chosen files, in the picker's order (the "..." button fills it).
+  // The chosen files, in the picker's order (the "..." button or typing in the field fills it).
   std::vector<std::string> Arquivos;
 
   QLineEdit* edtArquivo = nullptr;
@@ -47,6 +49,7 @@ class TfrmImportandoNFe : public QDialog {
 
   void btnImportarClick();
   void SelecionaArquivos();
+  void ArquivosDigitados(const QString& texto);
   void iControlLabel(bool mostra);
 
   int TotalImportadas() const { return importadas_; }

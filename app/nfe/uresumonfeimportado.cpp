@@ -1,4 +1,5 @@
 #include "app/nfe/uresumonfeimportado.h"
+#include "platform/ui/TCampoMascara.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -98,7 +99,7 @@ TfrmResumoNFeImportado::TfrmResumoNFeImportado(Tdm& dm, QWidget* parent)
   gn->addWidget(cbFinalidade, 1, 1);
   edtDataSaida = new QLineEdit;
   edtDataSaida->setObjectName("edtDataSaida");
-  edtDataSaida->setInputMask("99/99/9999;_");
+  DefineMascara(edtDataSaida, "99/99/9999;_");
   edtDataSaida->setMaximumWidth(120);
   gn->addWidget(new QLabel("Data de Saída:"), 1, 2);
   gn->addWidget(edtDataSaida, 1, 3);

@@ -1,4 +1,5 @@
 #include "app/received/uConsultaCNPJEdge.h"
+#include "platform/ui/TCampoMascara.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -109,7 +110,7 @@ TfrmConsultaCNPJEdge::TfrmConsultaCNPJEdge(Tdm& dm, TfrmCadDestinatario* cadastr
   h->addWidget(new QLabel("CNPJ"));
   edtCNPJ = new QLineEdit;
   edtCNPJ->setObjectName("edtCNPJ");
-  edtCNPJ->setInputMask("99.999.999/9999-99;_");
+  DefineMascara(edtCNPJ, "99.999.999/9999-99;_");
   edtCNPJ->setAlignment(Qt::AlignRight);
   edtCNPJ->setReadOnly(true);
   edtCNPJ->setMaximumWidth(200);

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/core/testsupport/RegistroTeste.h"
@@ -167,6 +168,24 @@ TEST_F(Operador, TheNCMTakesItsEightDigitsWithOrWithoutDots) {
     }
   }
   EXPECT_EQ(Valor("select count(*) from ncm"), "3");
+}
+
+// The NCM list shows its rates as amounts are written here (13,45), not as stored (13.45000).
+TEST_F(Operador, TheNCMListShowsItsRatesWithADecimalComma) {
+  Exec("update ncm set ncm_aliq_nac = 13.45, ncm_aliq_imp = 1234.125 where ncm_id = 2");
+  TfrmCadNCM f(dm_);
+  ASSERT_TRUE(op::ExibeAtiva(&f));
+  op::Clica(f.rbTodos);
+  op::Clica(f.btnAtualizar);
+  QAbstractItemModel* m = f.grid->model();
+  ASSERT_EQ(m->rowCount(), 1);
+  std::map<std::string, std::string> linha;
+  for (int c = 0; c < m->columnCount(); ++c)
+    linha[m->headerData(c, Qt::Horizontal).toString().toStdString()] =
+        m->data(m->index(0, c)).toString().toStdString();
+  EXPECT_EQ(linha["Código"], "2202.10.00");
+  EXPECT_EQ(linha["Alíquota Nacional"], "13,45");
+  EXPECT_EQ(linha["Alíquota Importação"], "1.234,125");
 }
 
 TEST_F(Operador, TheFiscalOperationListHasTitles) {

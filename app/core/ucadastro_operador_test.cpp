@@ -223,18 +223,16 @@ TEST_F(Operador, EachMaskedFieldTakesItsDigitsAfterAClickInItsEmptyPart) {
        "12345678000195", "12.345.678/0001-95"},
       {"company CEP", [](Tdm& d) { return std::make_unique<TfrmCadEmpresa>(d); }, "edtCEP",
        "01310100", "01310-100"},
-      {"recipient CEP", [](Tdm& d) { return std::make_unique<TfrmCadDestinatario>(d); },
-       "edtCEP", "20040002", "20040-002"},
-      {"recipient delivery CEP",
-       [](Tdm& d) { return std::make_unique<TfrmCadDestinatario>(d); }, "edtEntregaCEP",
+      {"recipient CEP", [](Tdm& d) { return std::make_unique<TfrmCadDestinatario>(d); }, "edtCEP",
        "20040002", "20040-002"},
-      {"carrier CEP", [](Tdm& d) { return std::make_unique<TfrmCadTransportadora>(d); },
-       "edtCEP", "30130010", "30130-010"},
+      {"recipient delivery CEP", [](Tdm& d) { return std::make_unique<TfrmCadDestinatario>(d); },
+       "edtEntregaCEP", "20040002", "20040-002"},
+      {"carrier CEP", [](Tdm& d) { return std::make_unique<TfrmCadTransportadora>(d); }, "edtCEP",
+       "30130010", "30130-010"},
       {"pick-up place CEP", [](Tdm& d) { return std::make_unique<TfrmCadLocalRetirada>(d); },
        "edtCEP", "80010000", "80010-000"},
-      {"fiscal operation CFOP",
-       [](Tdm& d) { return std::make_unique<TfrmCadOperacaoFiscal>(d); }, "edtCFOP", "5102",
-       "5.102"},
+      {"fiscal operation CFOP", [](Tdm& d) { return std::make_unique<TfrmCadOperacaoFiscal>(d); },
+       "edtCFOP", "5102", "5.102"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -245,8 +243,8 @@ TEST_F(Operador, EachMaskedFieldTakesItsDigitsAfterAClickInItsEmptyPart) {
     ASSERT_NE(e, nullptr);
     // the page that holds it, chosen by its tab
     for (QWidget* w = e; w && w != f.get(); w = w->parentWidget())
-      if (auto* abas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget()
-                                                                   : nullptr))
+      if (auto* abas = qobject_cast<QTabWidget*>(
+              w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
         if (abas->indexOf(w) >= 0) op::ClicaAba(abas, abas->tabText(abas->indexOf(w)));
     ASSERT_TRUE(e->isVisible());
     op::ClicaNaDireita(e);

@@ -1,5 +1,4 @@
 #include "app/core/ucaddestinatario.h"
-#include "platform/ui/TCampoMascara.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +26,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 

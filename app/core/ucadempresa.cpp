@@ -1,5 +1,4 @@
 #include "app/core/ucadempresa.h"
-#include "platform/ui/TCampoMascara.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -28,6 +27,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 

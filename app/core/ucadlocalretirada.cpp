@@ -1,5 +1,4 @@
 #include "app/core/ucadlocalretirada.h"
-#include "platform/ui/TCampoMascara.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +13,7 @@
 #include "app/core/ucadastro.h"
 #include "app/core/udm.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 
 TfrmCadLocalRetirada* frmCadLocalRetirada = nullptr;

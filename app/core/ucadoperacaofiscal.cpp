@@ -1,5 +1,4 @@
 #include "app/core/ucadoperacaofiscal.h"
-#include "platform/ui/TCampoMascara.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +24,7 @@
 #include "app/core/udm.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
@@ -238,8 +238,9 @@ TfrmCadOperacaoFiscal::TfrmCadOperacaoFiscal(Tdm& dm, QWidget* parent)
     h1->addWidget(w);
   p1->addRow(gb1);
   gbConfiguracaoII = grupo(" Configuração II ", "gbConfiguracaoII");
-  QCheckBox* consFinal = check("chkDevolucaoConsFinal", "NF-e de Consumidor Final (devolução e outras)",
-                               "OF_NF_DEVOLUCAO_CONS_FINAL");
+  QCheckBox* consFinal =
+      check("chkDevolucaoConsFinal", "NF-e de Consumidor Final (devolução e outras)",
+            "OF_NF_DEVOLUCAO_CONS_FINAL");
   consFinal->setToolTip(
       "Marca a NF-e como de consumidor final sem as regras de venda: devoluções e outras "
       "operações com consumidor final.");

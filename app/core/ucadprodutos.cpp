@@ -1,5 +1,4 @@
 #include "app/core/ucadprodutos.h"
-#include "platform/ui/TCampoMascara.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +33,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 

@@ -1,5 +1,4 @@
 #include "app/core/ucadtransportadora.h"
-#include "platform/ui/TCampoMascara.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +17,7 @@
 #include "app/core/ucadastro.h"
 #include "app/core/udm.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 

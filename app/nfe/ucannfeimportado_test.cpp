@@ -190,7 +190,8 @@ TEST_F(CancImportadoTest, AnAcceptedCancellationIsStoredOnItsRowCopiedAndShown) 
   ASSERT_TRUE(grade->SalvarDanfe1->isEnabled());
   grade->SalvarDanfe1->trigger();
   EXPECT_EQ(proposto, nota.Chave + "-NFe.pdf");
-  const std::string danfe = teste_rede::Saida({"pdftotext", "-layout", (saida / proposto).string(), "-"});
+  const std::string danfe =
+      teste_rede::Saida({"pdftotext", "-layout", (saida / proposto).string(), "-"});
   EXPECT_NE(danfe.find("DANFE"), std::string::npos) << danfe;
   // and the event, printed with the event template, has its own entry
   ASSERT_TRUE(grade->SalvarCancelamentoPDF1->isEnabled());

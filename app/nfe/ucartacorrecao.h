@@ -93,7 +93,7 @@ class TfrmCartaCorrecao : public QDialog {
   // The letters left in "S", settled with SEFAZ; run when the screen is shown.
   void ConfereCartasPendentes();
 
- // The wait panel in the grid's place while a letter is sent (on), the grid again (off).
+  // The wait panel in the grid's place while a letter is sent (on), the grid again (off).
   void ModoEspera(bool ligado);
 
  protected:

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +12,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/core/ContextoTrabalho.h"
@@ -212,9 +212,9 @@ TEST_F(CartaCorrecaoTest, TheScreenKeepsItsLayoutWhileTheLetterIsSent) {
   NovaCarta(1);
   auto f = Tela();
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-  Sefaz().Responder("envEvento", {TRespostaSefaz::ComCorpo(RetEnvEvento(RetEvento(
-                                     1, 135, "Evento registrado e vinculado a NF-e",
-                                     "135260000000501")))});
+  Sefaz().Responder("envEvento",
+                    {TRespostaSefaz::ComCorpo(RetEnvEvento(RetEvento(
+                        1, 135, "Evento registrado e vinculado a NF-e", "135260000000501")))});
   Seleciona(*f, 1);
   auto posicoes = [&] {
     std::vector<QRect> r = {f->geometry()};

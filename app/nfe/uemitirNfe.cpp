@@ -14,8 +14,8 @@
 #include "app/core/udm.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
 #include "app/nfe/unfeocorrencias.h"
-#include "platform/data/TSQLQuery.h"
 #include "platform/data/TFormatoExibicao.h"
+#include "platform/data/TSQLQuery.h"
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
 

@@ -66,8 +66,8 @@ class TfrmGerArqNFe : public QDialog {
   QPushButton *btnEmitir = nullptr, *btnImportar = nullptr, *btnCancelar = nullptr,
               *btnExcluir = nullptr, *btnImprimirDanfe = nullptr, *btnFechar = nullptr;
   QMenu* popMenu = nullptr;
-  QAction *SalvarDanfe1 = nullptr, *SalvarCancelamentoPDF1 = nullptr, *SalvarXML1 = nullptr, *SalvarXMLCancelado1 = nullptr,
-          *EnivarXMLporEMail1 = nullptr, *popConsultarNFe = nullptr,
+  QAction *SalvarDanfe1 = nullptr, *SalvarCancelamentoPDF1 = nullptr, *SalvarXML1 = nullptr,
+          *SalvarXMLCancelado1 = nullptr, *EnivarXMLporEMail1 = nullptr, *popConsultarNFe = nullptr,
           *popEnviarNFeemitidaFDSa = nullptr, *AlteraraFinalidadedaNFe1 = nullptr,
           *ReferenciarNotas1 = nullptr;
 

@@ -128,7 +128,8 @@ TfrmImportandoNFe::TfrmImportandoNFe(Tdm& dm, QWidget* parent)
   raiz->addLayout(botoes);
 
   connect(btnSelecionar, &QPushButton::clicked, this, [this] { SelecionaArquivos(); });
-  connect(edtArquivo, &QLineEdit::textEdited, this, [this](const QString& t) { ArquivosDigitados(t); });
+  connect(edtArquivo, &QLineEdit::textEdited, this,
+          [this](const QString& t) { ArquivosDigitados(t); });
   connect(btnImportar, &QPushButton::clicked, this, [this] { btnImportarClick(); });
   connect(btnFechar, &QPushButton::clicked, this, [this] { reject(); });
   connect(this, &QDialog::finished, this, [this] { iControlLabel(false); });

@@ -177,8 +177,8 @@ class TfrmNFe : public QDialog {
   QLabel* lblPagina = nullptr;
   QFrame* pnlAguarde = nullptr;
   QMenu *popGrid = nullptr, *popImprimir = nullptr;
-  QAction *popConsultarNFe = nullptr, *SalvarDanfe1 = nullptr, *SalvarCancelamentoPDF1 = nullptr, *SalvarXML1 = nullptr,
-          *SalvarXMLCancelado1 = nullptr, *EnviarXMLporEMail1 = nullptr,
+  QAction *popConsultarNFe = nullptr, *SalvarDanfe1 = nullptr, *SalvarCancelamentoPDF1 = nullptr,
+          *SalvarXML1 = nullptr, *SalvarXMLCancelado1 = nullptr, *EnviarXMLporEMail1 = nullptr,
           *EnviarNFeemitidaFSDA1 = nullptr, *ClonarNotaFiscal1 = nullptr,
           *CopiarConteudodaColuna1 = nullptr, *InformarDataEmissao1 = nullptr,
           *NovaNumeracaoNFe1 = nullptr, *EspelhodaNota1 = nullptr, *Danfe1 = nullptr,

@@ -1,5 +1,6 @@
 // DANFE printing from the management grid: the DANFE of an authorised invoice, the cancellation
-// event of a cancelled one (printed, or saved under its own entry), the label, the mirror of an invoice not issued yet, and the PDF file.
+// event of a cancelled one (printed, or saved under its own entry), the label, the mirror of an
+// invoice not issued yet, and the PDF file.
 #include <filesystem>
 
 #include "app/core/ContextoTrabalho.h"

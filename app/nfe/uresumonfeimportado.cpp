@@ -1,5 +1,4 @@
 #include "app/nfe/uresumonfeimportado.h"
-#include "platform/ui/TCampoMascara.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -21,6 +20,7 @@
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TMensagem.h"
 
 using namespace telanfe;

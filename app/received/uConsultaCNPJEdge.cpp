@@ -1,5 +1,4 @@
 #include "app/received/uConsultaCNPJEdge.h"
-#include "platform/ui/TCampoMascara.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +20,7 @@
 #include "app/core/ucaddestinatario.h"
 #include "app/core/udm.h"
 #include "app/received/internal/TelaFerramenta.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/web/PaginaNavegador.h"
 
 using namespace tela_ferramenta;

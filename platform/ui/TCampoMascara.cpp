@@ -19,16 +19,32 @@ QList<bool> Editaveis(const QString& mascara) {
       continue;
     }
     switch (c.unicode()) {
-      case '\\': escapado = true; break;
+      case '\\':
+        escapado = true;
+        break;
       case '>':
       case '<':
       case '!':
         break;  // case switches take no position
-      case 'A': case 'a': case 'N': case 'n': case 'X': case 'x': case '9': case '0':
-      case 'D': case 'd': case '#': case 'H': case 'h': case 'B': case 'b':
+      case 'A':
+      case 'a':
+      case 'N':
+      case 'n':
+      case 'X':
+      case 'x':
+      case '9':
+      case '0':
+      case 'D':
+      case 'd':
+      case '#':
+      case 'H':
+      case 'h':
+      case 'B':
+      case 'b':
         r.append(true);
         break;
-      default: r.append(false);
+      default:
+        r.append(false);
     }
   }
   return r;
@@ -62,11 +78,15 @@ int PrimeiraPosicaoLivre(const QLineEdit* e) {
   int livre = 0;
   for (int i = 0; i < mostra.size() && i < ed.size(); ++i)
     if (ed[i] && mostra.at(i) != branco) livre = i + 1;
+  // past a separator: the edit moves a cursor put on one back to the digit before it
+  while (livre < ed.size() && !ed[livre]) ++livre;
   return livre;
 }
 
 void DefineMascara(QLineEdit* e, const QString& mascara) {
   e->setInputMask(mascara);
-  if (!e->findChild<TCliqueMascara*>(QString(), Qt::FindDirectChildrenOnly))
-    e->installEventFilter(new TCliqueMascara(e));
+  if (e->findChild<QObject*>("cliqueMascara", Qt::FindDirectChildrenOnly)) return;
+  auto* f = new TCliqueMascara(e);
+  f->setObjectName("cliqueMascara");
+  e->installEventFilter(f);
 }

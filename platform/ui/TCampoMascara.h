@@ -10,6 +10,6 @@ class QString;
 
 // Sets the edit's input mask (Qt's syntax, "99999-999;_") and the click rule above.
 void DefineMascara(QLineEdit* e, const QString& mascara);
-// The position a click past the typed text goes to: after the last typed character (0 when
-// nothing was typed).
+// The position a click past the typed text goes to: the first one to fill after the last typed
+// character (0 when nothing was typed).
 int PrimeiraPosicaoLivre(const QLineEdit* e);

@@ -1,13 +1,13 @@
 #include "platform/ui/TDBControles.h"
 
-#include "platform/data/TFormatoExibicao.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <algorithm>
 #include <optional>
+
+#include "platform/data/TFormatoExibicao.h"
 
 TDBControles::TDBControles(TClientDataSet& ds, QObject* parent) : QObject(parent), ds_(ds) {
   listener_ = ds_.AddListener([this](TDataEvent) { Atualiza(); });

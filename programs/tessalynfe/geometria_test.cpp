@@ -18,8 +18,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>

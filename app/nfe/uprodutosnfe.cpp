@@ -941,7 +941,6 @@ void TfrmProdutoNFe::CarregaInfoProduto() {
 void TfrmProdutoNFe::IncluiDadosProduto() {
   TClientDataSet& p = dmNFe_.cdsNFProd;
   TClientDataSet& pr = dmNFe_.cdsPesquisaProduto;
-  TClientDataSet& of = dmNFe_.cdsOF;
   lbllote->clear();
   for (const char* c : {"NFPROD_COD_ANVISA", "NFPROD_VR_MAX_MED", "NFPROD_FK_PROD_LOTE_MED"})
     p.FieldByName(c).Clear();

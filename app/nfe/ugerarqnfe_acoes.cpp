@@ -133,7 +133,9 @@ void TfrmGerArqNFe::SalvarDanfe1Click() {
   // a cancelled invoice's DANFE too: its event has an entry of its own
   if (situacao == "2") gerencianfe::PreparaDanfe(dm_, *danfe_, 0, "1");
   danfe_->SetPathPDF(arquivo);
+  danfe_->Cancelada = situacao == "2";  // marked as such on the page
   danfe_->ImprimirDANFEPDF();
+  danfe_->Cancelada = false;
   if (!danfe_->ArquivoPDF().empty() && std::filesystem::exists(danfe_->ArquivoPDF()))
     TMensagem::Confirmacao("Arquivo salvo com sucesso!");
 }

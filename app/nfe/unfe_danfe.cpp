@@ -121,7 +121,9 @@ void TfrmNFe::SalvarDanfe1Click() {
   // a cancelled invoice's DANFE too: its event has an entry of its own
   if (emitida == "2") PreparaDanfe(0, "1");
   Danfe.SetPathPDF(arquivo);
+  Danfe.Cancelada = emitida == "2";  // marked as such on the page
   Danfe.ImprimirDANFEPDF();
+  Danfe.Cancelada = false;
   if (!Danfe.ArquivoPDF().empty() && std::filesystem::exists(Danfe.ArquivoPDF()))
     TMensagem::Confirmacao("Arquivo salvo com sucesso!");
 }

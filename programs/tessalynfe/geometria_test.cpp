@@ -20,6 +20,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -270,12 +272,18 @@ TEST_F(Geometria, EveryDialogOfTheRoadFitsTheScreen) {
     Confere(f, "arquivos-nfe");
     TfrmImportandoNFe i(dm);
     Confere(i, "importacao");
-    // the DANFE's save dialog, as "Salvar Danfe" opens it
+    // the DANFE's save dialog, as "Salvar Danfe" opens it, on a documents folder of this test
+    const std::filesystem::path config = b.pasta.Folder() / "config";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs")
+        << "XDG_DOCUMENTS_DIR=\"" << (b.pasta.Folder() / "Documentos").string() << "\"\n";
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
     TRespostasDialogos dialogos;
     dialogos.AoExibir = [&](QDialog& d) { Confere(d, "salvar-danfe"); };
     PerguntaSalvarArquivo(&f, "Salvar DANFE em PDF", "Arquivo PDF (*.pdf)", "pdf",
                           "35261211222333000181550010000001231000001238-NFe.pdf");
     EXPECT_EQ(dialogos.Exibidos, std::vector<std::string>{"Salvar DANFE em PDF"});
+    qunsetenv("XDG_CONFIG_HOME");
     TfrmTransmitirNFe t(dm, {});
     Confere(t, "transmissao");
   }

@@ -1,7 +1,7 @@
 // The registers as an operator uses them: typed key by key, left with Tab, saved and closed with
 // the mouse and Escape. Escape asks before it throws typed changes away; a saved row is listed
 // whatever the search in use; the NCM takes its eight digits with or without dots; the
-// fiscal-operation list has titles.
+// fiscal-operation list has titles; a masked field takes every digit whereever it was clicked.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <functional>
+#include <map>
+#include <memory>
 
 #include "app/core/testsupport/RegistroTeste.h"
 #include "app/core/ucadNCM.h"
+#include "app/core/ucaddestinatario.h"
+#include "app/core/ucadempresa.h"
+#include "app/core/ucadlocalretirada.h"
 #include "app/core/ucadoperacaofiscal.h"
 #include "app/core/ucadprodutos.h"
+#include "app/core/ucadtransportadora.h"
 #include "platform/ui/testsupport/Operador.h"
 
 namespace {
@@ -161,6 +170,24 @@ TEST_F(Operador, TheNCMTakesItsEightDigitsWithOrWithoutDots) {
   EXPECT_EQ(Valor("select count(*) from ncm"), "3");
 }
 
+// The NCM list shows its rates as amounts are written here (13,45), not as stored (13.45000).
+TEST_F(Operador, TheNCMListShowsItsRatesWithADecimalComma) {
+  Exec("update ncm set ncm_aliq_nac = 13.45, ncm_aliq_imp = 1234.125 where ncm_id = 2");
+  TfrmCadNCM f(dm_);
+  ASSERT_TRUE(op::ExibeAtiva(&f));
+  op::Clica(f.rbTodos);
+  op::Clica(f.btnAtualizar);
+  QAbstractItemModel* m = f.grid->model();
+  ASSERT_EQ(m->rowCount(), 1);
+  std::map<std::string, std::string> linha;
+  for (int c = 0; c < m->columnCount(); ++c)
+    linha[m->headerData(c, Qt::Horizontal).toString().toStdString()] =
+        m->data(m->index(0, c)).toString().toStdString();
+  EXPECT_EQ(linha["Código"], "2202.10.00");
+  EXPECT_EQ(linha["Alíquota Nacional"], "13,45");
+  EXPECT_EQ(linha["Alíquota Importação"], "1.234,125");
+}
+
 TEST_F(Operador, TheFiscalOperationListHasTitles) {
   Exec(
       "insert into operacao_fiscal (of_id, of_fk_empresa, of_descricao, of_situacao, "
@@ -179,6 +206,53 @@ TEST_F(Operador, TheFiscalOperationListHasTitles) {
   }
   EXPECT_EQ(titulos,
             (std::vector<std::string>{"Situação", "ID", "Natureza da Operação", "Operação"}));
+}
+
+// The operator clicks in the right-hand empty part of each masked field and types its digits:
+// none is lost and the mask holds them all.
+TEST_F(Operador, EachMaskedFieldTakesItsDigitsAfterAClickInItsEmptyPart) {
+  using Abre = std::function<std::unique_ptr<TfrmCadastro>(Tdm&)>;
+  struct Row {
+    const char* name;
+    Abre abre;
+    const char* campo;
+    const char* digitos;
+    const char* espera;
+  } const rows[] = {
+      {"company CNPJ", [](Tdm& d) { return std::make_unique<TfrmCadEmpresa>(d); }, "edtCNPJ",
+       "12345678000195", "12.345.678/0001-95"},
+      {"company CEP", [](Tdm& d) { return std::make_unique<TfrmCadEmpresa>(d); }, "edtCEP",
+       "01310100", "01310-100"},
+      {"recipient CEP", [](Tdm& d) { return std::make_unique<TfrmCadDestinatario>(d); }, "edtCEP",
+       "20040002", "20040-002"},
+      {"recipient delivery CEP", [](Tdm& d) { return std::make_unique<TfrmCadDestinatario>(d); },
+       "edtEntregaCEP", "20040002", "20040-002"},
+      {"carrier CEP", [](Tdm& d) { return std::make_unique<TfrmCadTransportadora>(d); }, "edtCEP",
+       "30130010", "30130-010"},
+      {"pick-up place CEP", [](Tdm& d) { return std::make_unique<TfrmCadLocalRetirada>(d); },
+       "edtCEP", "80010000", "80010-000"},
+      {"fiscal operation CFOP", [](Tdm& d) { return std::make_unique<TfrmCadOperacaoFiscal>(d); },
+       "edtCFOP", "5102", "5.102"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<TfrmCadastro> f = row.abre(dm_);
+    ASSERT_TRUE(op::ExibeAtiva(f.get()));
+    op::Clica(f->btnNovo);
+    QLineEdit* e = f->findChild<QLineEdit*>(row.campo);
+    ASSERT_NE(e, nullptr);
+    // the page that holds it, chosen by its tab
+    for (QWidget* w = e; w && w != f.get(); w = w->parentWidget())
+      if (auto* abas = qobject_cast<QTabWidget*>(
+              w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+        if (abas->indexOf(w) >= 0) op::ClicaAba(abas, abas->tabText(abas->indexOf(w)));
+    ASSERT_TRUE(e->isVisible());
+    op::ClicaNaDireita(e);
+    QTest::keyClicks(e, row.digitos);
+    EXPECT_EQ(e->text().toStdString(), row.espera);
+    msgs_.Respostas.push_back(TMsgResposta::mrSim);
+    op::Clica(f->btnCancelar);
+  }
 }
 
 }  // namespace

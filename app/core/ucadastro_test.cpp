@@ -596,7 +596,7 @@ TEST(EstadoGrids, ImportedInvoiceGridAndServiceInvoiceGrid) {
       {"not issued", false, "0", "1", "P", E({1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0})},
       {"authorised", false, "1", "1", "P", E({0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0})},
       {"authorised in FS-DA", false, "1", "2", "P", E({0, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0})},
-      {"cancelled in homologation", false, "2", "1", "H", E({1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1})},
+      {"cancelled in homologation", false, "2", "1", "H", E({1, 0, 1, 1, 0, 1, 0, 0, 0, 0, 1})},
       {"in processing", false, "4", "1", "P", E({0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0})},
   };
   for (const auto& r : rows) {

@@ -26,6 +26,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
@@ -161,7 +162,7 @@ TfrmCadDestinatario::TfrmCadDestinatario(Tdm& dm, QWidget* parent)
          {"Simples Nacional Excesso de Sublimite de Receita Bruta", "C"}});
   combo("edtUsarEndereco", "DEST_USAR_ENDERECO",
         {{"Nenhum", "N"}, {"Usar Endereço de Entrega", "G"}, {"Usar Local de Retirada", "T"}});
-  static_cast<QLineEdit*>(Controle("edtCEP"))->setInputMask("99999-999;_");
+  DefineMascara(static_cast<QLineEdit*>(Controle("edtCEP")), "99999-999;_");
   ctl_->LigaLookup(static_cast<QComboBox*>(Controle("edtMunicipio")), "DEST_FK_MUNICIPIO");
   ctl_->LigaLookup(static_cast<QComboBox*>(Controle("edtTransportadora")),
                    "DEST_FK_TRANSPORTADORA");
@@ -271,7 +272,7 @@ TfrmCadDestinatario::TfrmCadDestinatario(Tdm& dm, QWidget* parent)
     return e;
   };
   edtEntregaCEP = edita("edtEntregaCEP", 0);
-  edtEntregaCEP->setInputMask("99999-999;_");
+  DefineMascara(edtEntregaCEP, "99999-999;_");
   edtEntregaLogradouro = edita("edtEntregaLogradouro", 60);
   edtEntregaNumero = edita("edtEntregaNumero", 60);
   edtEntregaComplemento = edita("edtEntregaComplemento", 60);

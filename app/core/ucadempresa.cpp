@@ -27,6 +27,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
@@ -135,8 +136,8 @@ TDefCadastro TfrmCadEmpresa::Definicao(Tdm& dm) {
 
 TfrmCadEmpresa::TfrmCadEmpresa(Tdm& dm, QWidget* parent) : TfrmCadastro(dm, Definicao(dm), parent) {
   auto* cnpj = static_cast<QLineEdit*>(Controle("edtCNPJ"));
-  cnpj->setInputMask("99.999.999/9999-99;_");
-  static_cast<QLineEdit*>(Controle("edtCEP"))->setInputMask("99999-999;_");
+  DefineMascara(cnpj, "99.999.999/9999-99;_");
+  DefineMascara(static_cast<QLineEdit*>(Controle("edtCEP")), "99999-999;_");
   auto* municipio = static_cast<QComboBox*>(Controle("edtMunicipio"));
   ctl_->LigaLookup(municipio, "EMP_FK_MUNICIPIO");
 

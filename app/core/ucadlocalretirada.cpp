@@ -13,6 +13,7 @@
 #include "app/core/ucadastro.h"
 #include "app/core/udm.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 
 TfrmCadLocalRetirada* frmCadLocalRetirada = nullptr;
@@ -84,7 +85,7 @@ TDefCadastro TfrmCadLocalRetirada::Definicao(Tdm& dm) {
 
 TfrmCadLocalRetirada::TfrmCadLocalRetirada(Tdm& dm, QWidget* parent)
     : TfrmCadastro(dm, Definicao(dm), parent) {
-  static_cast<QLineEdit*>(Controle("edtCEP"))->setInputMask("99999-999;_");
+  DefineMascara(static_cast<QLineEdit*>(Controle("edtCEP")), "99999-999;_");
   auto* f = new QFormLayout;
   ntnBuscaCEp = new QPushButton("Buscar Endereço");
   ntnBuscaCEp->setObjectName("ntnBuscaCEp");

@@ -24,6 +24,7 @@
 #include "app/core/udm.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
@@ -219,7 +220,12 @@ TfrmCadOperacaoFiscal::TfrmCadOperacaoFiscal(Tdm& dm, QWidget* parent)
   p1->addRow(check("chkServico", " Serviço", "OF_SERVICO"));
   auto* gb1 = new QGroupBox(" Configuração I  ");
   auto* h1 = new QHBoxLayout(gb1);
-  rbConsumidorFinal = radio("rbConsumidorFinal", "Consumidor Final");
+  // Two controls make an invoice a final consumer's; their names say which one also applies the
+  // sale's tax rules.
+  rbConsumidorFinal = radio("rbConsumidorFinal", "Venda a Consumidor Final");
+  rbConsumidorFinal->setToolTip(
+      "Venda a quem não revende: o IPI entra na base do ICMS, a partilha interestadual é "
+      "calculada e a NF-e sai como de consumidor final.");
   rbZonaFranca = radio("rbZonaFranca", "Zona Franca Manaus");
   rbComplemento = radio("rbComplemento", "Complemento");
   rbDevolucao = radio("rbDevolucao", "Devolução");
@@ -232,9 +238,13 @@ TfrmCadOperacaoFiscal::TfrmCadOperacaoFiscal(Tdm& dm, QWidget* parent)
     h1->addWidget(w);
   p1->addRow(gb1);
   gbConfiguracaoII = grupo(" Configuração II ", "gbConfiguracaoII");
-  linha(
-      gbConfiguracaoII, "",
-      check("chkDevolucaoConsFinal", "Operação p/ Consumidor Final", "OF_NF_DEVOLUCAO_CONS_FINAL"));
+  QCheckBox* consFinal =
+      check("chkDevolucaoConsFinal", "NF-e de Consumidor Final (devolução e outras)",
+            "OF_NF_DEVOLUCAO_CONS_FINAL");
+  consFinal->setToolTip(
+      "Marca a NF-e como de consumidor final sem as regras de venda: devoluções e outras "
+      "operações com consumidor final.");
+  linha(gbConfiguracaoII, "", consFinal);
   p1->addRow(gbConfiguracaoII);
 
   // "Imposto ICMS"
@@ -333,7 +343,7 @@ TfrmCadOperacaoFiscal::TfrmCadOperacaoFiscal(Tdm& dm, QWidget* parent)
   auto* hc = new QHBoxLayout;
   edtCFOP = new QLineEdit;
   edtCFOP->setObjectName("edtCFOP");
-  edtCFOP->setInputMask("9.999;_");
+  DefineMascara(edtCFOP, "9.999;_");
   edtCFOP->setMaximumWidth(90);
   edtDescricaoCFOP = new QLineEdit;
   edtDescricaoCFOP->setObjectName("edtDescricaoCFOP");

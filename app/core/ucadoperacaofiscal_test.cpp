@@ -144,7 +144,7 @@ TEST_F(OperacaoFiscalTest, RequiredFieldsThenRadiosBecomeFlagsByDirection) {
   } rows[] = {{"complement outbound", "S", &F::rbComplemento, "OF_NF_COMPLEMENTAR", "Complemento"},
               {"complement inbound is CIAP", "E", &F::rbComplemento, "OF_NF_CIAP", "CIAP"},
               {"final consumer", "S", &F::rbConsumidorFinal, "OF_NF_VENDA_CONSUMIDOR_FINAL",
-               "Consumidor Final"},
+               "Venda a Consumidor Final"},
               {"import", "E", &F::rbImportExport, "OF_NF_IMPORT_EXPORT", "Importação"},
               {"export", "S", &F::rbImportExport, "OF_NF_IMPORT_EXPORT", "Exportação"}};
   F f(dm_);

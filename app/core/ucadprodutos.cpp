@@ -33,6 +33,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
@@ -352,7 +353,7 @@ TfrmCadProdutos::TfrmCadProdutos(Tdm& dm, QWidget* parent)
   auto edit = [](const char* nome, const char* mascara) {
     auto* e = new QLineEdit;
     e->setObjectName(nome);
-    if (mascara) e->setInputMask(mascara);
+    if (mascara) DefineMascara(e, mascara);
     return e;
   };
   edtLote = edit("edtLote", nullptr);

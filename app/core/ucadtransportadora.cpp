@@ -17,6 +17,7 @@
 #include "app/core/ucadastro.h"
 #include "app/core/udm.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
@@ -112,7 +113,7 @@ TDefCadastro TfrmCadTransportadora::Definicao(Tdm& dm) {
 
 TfrmCadTransportadora::TfrmCadTransportadora(Tdm& dm, QWidget* parent)
     : TfrmCadastro(dm, Definicao(dm), parent) {
-  static_cast<QLineEdit*>(Controle("edtCEP"))->setInputMask("99999-999;_");
+  DefineMascara(static_cast<QLineEdit*>(Controle("edtCEP")), "99999-999;_");
   ctl_->LigaLookup(static_cast<QComboBox*>(Controle("edtMunicipio")), "TRANS_FK_MUNICIPIO");
 
   pgcDados = new QTabWidget;

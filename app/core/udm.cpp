@@ -645,7 +645,9 @@ TEstadoGridImpNF Tdm::EstadoGridImpNF(bool vazio, const std::string& s, const st
   e.btnImprimirDanfe = s == "1" || s == "2";
   e.popConsultarNFe = s != "0" && t != "2";
   e.popEnviarNFeemitidaFDSa = s == "1" && t == "2";
-  e.SalvarDanfe1 = e.SalvarXML1 = e.EnivarXMLporEMail1 = s == "1" || t == "2";
+  e.SalvarXML1 = e.EnivarXMLporEMail1 = s == "1" || t == "2";
+  // a cancelled invoice's DANFE can be saved too, as on the main management screen
+  e.SalvarDanfe1 = e.SalvarXML1 || s == "2";
   e.ReferenciarNotas1 = e.AlteraraFinalidadedaNFe1 = s == "0";
   e.SalvarXMLCancelado1 = s == "2";
   return e;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -132,6 +133,14 @@ void TfrmLogin::showEvent(QShowEvent* e) {
   // the name remembered is selected: typed again, it replaces itself instead of doubling
   edtLogin->selectAll();
   QDialog::showEvent(e);
+  // the hint and the initial password shown above change the height after Qt placed the dialog:
+  // it is centred on the screen again at its final size, as a desktop program's login opens
+  adjustSize();
+  if (const QScreen* tela = screen()) {
+    QRect quadro = frameGeometry();
+    quadro.moveCenter(tela->availableGeometry().center());
+    move(quadro.topLeft());
+  }
   // once shown: the dialog's own first focus would otherwise win over the password's
   QTimer::singleShot(0, this, [this] {
     if (!edtLogin->text().isEmpty() && !edtSenha->hasFocus()) edtSenha->setFocus();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -202,6 +203,66 @@ TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {
   p.DataHoraAtual = TDateTime::EncodeDateTime(2026, 12, 10, 10, 30, 0);
   std::string erros;
   EXPECT_TRUE(ValidarRegrasNFe(nota, p, erros)) << erros;
+}
+
+// The product's "Informar o valor aproximado dos impostos" reaches the note for a final
+// consumer, whichever of the operation's two final-consumer controls made the invoice one.
+TEST(TfrmCadNFe, ApproximateTaxesReachTheNoteWhicheverFinalConsumerControlWasUsed) {
+  InstanciaTimeZoneConf().SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+  InstanciaTimeZoneConf().SetTimeZoneStr("-03:00");
+  struct Row {
+    const char* name;
+    const char* venda;  // "Venda a Consumidor Final"
+    const char* plain;  // "NF-e de Consumidor Final (devolução e outras)"
+    bool informa;
+  } const rows[] = {
+      {"sale to a final consumer", "S", "N", true},
+      {"plain final-consumer control", "N", "S", true},
+      {"not a final consumer", "N", "N", false},
+  };
+  int numero = 10;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TNFeBanco b;
+    CadastrosComposicao(b);
+    b.Alterar("OPERACAO_FISCAL", "OF_ID", 1,
+              {{"OF_NF_VENDA_CONSUMIDOR_FINAL", Txt(row.venda)},
+               {"OF_NF_DEVOLUCAO_CONS_FINAL", Txt(row.plain)}});
+    b.Alterar("PRODUTOS", "PROD_ID", 1, {{"PROD_INFORMAR_VALOR_IMPOSTO_NF", Txt("S")}});
+    TMensagensGravadas msgs;
+    bool visivel = false, marcado = false;
+    TRoteiro r;
+    r.Quando<TfrmCadNFe>("cabeçalho", [&](TfrmCadNFe& f) {
+       Escolhe(f.edtOperacao, "1");
+       Escolhe(f.edtComboDestinatario, "1");
+       f.btnOKClick();
+       f.btnIncluirClick();
+       f.btnResumoNFeClick();
+     }).Quando<TfrmProdutoNFe>("item", [&](TfrmProdutoNFe& p) {
+      Digita(p.edtProduto, "001");
+      visivel = !p.cbInformarValoraproximadoImpostos->isHidden();
+      marcado = p.cbInformarValoraproximadoImpostos->isChecked();
+      p.btnOKClick();
+    });
+    PagaAVista(r);
+    r.Inicia();
+    {
+      TfrmCadNFe f(*b.dm, *b.dmNFe);
+      f.ChamaForm("I");
+    }
+    ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+    EXPECT_EQ(visivel, row.informa);
+    EXPECT_EQ(marcado, row.informa);
+    const std::string id = Coluna(b, "select max(nf_id) from nf").AsString();
+    TNFe nota;
+    MontaNota(b, id, std::to_string(numero++), nota);
+    ASSERT_EQ(nota.Det.Count(), 1);
+    // 13.45 % of the NCM on 12.50
+    const TDecimal esperado = row.informa ? D("1.68") : D("0");
+    EXPECT_EQ(nota.Det[0].Imposto.vTotTrib, esperado);
+    EXPECT_EQ(nota.Total.ICMSTot.vTotTrib, esperado);
+    EXPECT_EQ(nota.Ide.indFinal == TpcnConsumidorFinal::cfConsumidorFinal, row.informa);
+  }
 }
 
 std::string Erro(const std::function<void()>& f) {

@@ -177,17 +177,29 @@ TEST_F(CancImportadoTest, AnAcceptedCancellationIsStoredOnItsRowCopiedAndShown) 
   std::string proposto;
   grade->PerguntaArquivo = [&](const std::string& p) {
     proposto = p;
-    return (saida / (p.find(".pdf") != std::string::npos ? "canc.pdf" : "canc.xml")).string();
+    return (saida / "canc.xml").string();
   };
   grade->SalvarXMLCancelado1Click();
   EXPECT_EQ(proposto, nota.Chave + "-NFe_Canc");
   EXPECT_EQ(Ler(saida / "canc.xml"), xml);
-  // the DANFE of a cancelled row is its event, printed with the event template
-  grade->SalvarDanfe1Click();
+  grade->PerguntaArquivoPDF = [&](const std::string& p) {
+    proposto = p;
+    return (saida / p).string();
+  };
+  // "Salvar Danfe" of a cancelled row saves its DANFE
+  ASSERT_TRUE(grade->SalvarDanfe1->isEnabled());
+  grade->SalvarDanfe1->trigger();
   EXPECT_EQ(proposto, nota.Chave + "-NFe.pdf");
-  ASSERT_TRUE(fs::exists(saida / "canc.pdf"));
+  const std::string danfe =
+      teste_rede::Saida({"pdftotext", "-layout", (saida / proposto).string(), "-"});
+  EXPECT_NE(danfe.find("DANFE"), std::string::npos) << danfe;
+  // and the event, printed with the event template, has its own entry
+  ASSERT_TRUE(grade->SalvarCancelamentoPDF1->isEnabled());
+  grade->SalvarCancelamentoPDF1->trigger();
+  EXPECT_EQ(proposto, nota.Chave + "-NFe_Canc.pdf");
+  ASSERT_TRUE(fs::exists(saida / proposto));
   const std::string texto =
-      teste_rede::Saida({"pdftotext", "-layout", (saida / "canc.pdf").string(), "-"});
+      teste_rede::Saida({"pdftotext", "-layout", (saida / proposto).string(), "-"});
   EXPECT_NE(texto.find("135260000000457"), std::string::npos) << texto;
   EXPECT_NE(texto.find("abcdefghijklmno"), std::string::npos) << texto;
 }

@@ -12,9 +12,11 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -154,15 +156,27 @@ TfrmCartaCorrecao::TfrmCartaCorrecao(Tdm& dm, QWidget* parent)
   gridPrincipal->setSelectionMode(QAbstractItemView::SingleSelection);
   gridPrincipal->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gridPrincipal->horizontalHeader()->setStretchLastSection(true);
-  raiz->addWidget(gridPrincipal, 1);
-
+  // the wait panel takes the grid's place while the letter is sent, so nothing else moves
   pnCarregando = new QFrame;
   pnCarregando->setObjectName("pnCarregando");
-  auto* espera = new QHBoxLayout(pnCarregando);
-  espera->addWidget(new QLabel("Enviando Carta de Correção..."));
-  espera->addWidget(new QLabel("Aguarde..."));
-  pnCarregando->hide();
-  raiz->addWidget(pnCarregando);
+  auto* espera = new QVBoxLayout(pnCarregando);
+  espera->addStretch();
+  for (const char* t : {"Enviando Carta de Correção...", "Aguarde..."}) {
+    auto* l = new QLabel(t);
+    l->setAlignment(Qt::AlignCenter);
+    espera->addWidget(l);
+  }
+  auto* ocupado = new QProgressBar;
+  ocupado->setRange(0, 0);
+  ocupado->setTextVisible(false);
+  ocupado->setMaximumWidth(320);
+  espera->addWidget(ocupado, 0, Qt::AlignHCenter);
+  espera->addStretch();
+  pilhaGrid = new QStackedWidget;
+  pilhaGrid->setObjectName("pilhaGrid");
+  pilhaGrid->addWidget(gridPrincipal);
+  pilhaGrid->addWidget(pnCarregando);
+  raiz->addWidget(pilhaGrid, 1);
 
   auto* botoes = new QHBoxLayout;
   auto botao = [&](const char* nome, const char* texto) {
@@ -423,8 +437,7 @@ void TfrmCartaCorrecao::PreparaComponente() {
 }
 
 void TfrmCartaCorrecao::ModoEspera(bool ligado) {
-  pnCarregando->setVisible(ligado);
-  gridPrincipal->setVisible(!ligado);
+  pilhaGrid->setCurrentWidget(ligado ? static_cast<QWidget*>(pnCarregando) : gridPrincipal);
   QCoreApplication::processEvents();
 }
 

@@ -23,6 +23,7 @@
 
 class QComboBox;
 class QFrame;
+class QStackedWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,6 +65,7 @@ class TfrmCartaCorrecao : public QDialog {
   QPushButton* btnSalvarXML = nullptr;
   QPushButton* btnFechar = nullptr;
   QFrame* pnCarregando = nullptr;
+  QStackedWidget* pilhaGrid = nullptr;  // the grid, or the wait panel in its place
 
   // Set after ConfigurandoZuza, before each use of the component (tests point it at the
   // loopback SEFAZ).
@@ -91,6 +93,9 @@ class TfrmCartaCorrecao : public QDialog {
   // The letters left in "S", settled with SEFAZ; run when the screen is shown.
   void ConfereCartasPendentes();
 
+  // The wait panel in the grid's place while a letter is sent (on), the grid again (off).
+  void ModoEspera(bool ligado);
+
  protected:
   void showEvent(QShowEvent* e) override;
   void done(int r) override;
@@ -98,7 +103,6 @@ class TfrmCartaCorrecao : public QDialog {
  private:
   struct TResultadoEnvio;
   void PreparaComponente();
-  void ModoEspera(bool ligado);
   void GravaAceita(int64_t id, int seq, const std::string& protocolo, const std::string& dataHora,
                    const std::string& xml);
   void CopiaXML(const std::string& chave, const std::string& xml);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/core/ContextoTrabalho.h"
@@ -202,6 +204,41 @@ TEST_F(CartaCorrecaoTest, TwoLettersForOneInvoiceAreAcceptedWithSequencesOneAndT
     EXPECT_FALSE(f->btnEnviarCarta->isEnabled());
     EXPECT_TRUE(f->btnImprimir->isEnabled());
   }
+}
+
+// While the letter is sent the wait panel stands where the grid was: the window, its buttons
+// and filters stay where the operator left them.
+TEST_F(CartaCorrecaoTest, TheScreenKeepsItsLayoutWhileTheLetterIsSent) {
+  NovaCarta(1);
+  auto f = Tela();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  Sefaz().Responder("envEvento",
+                    {TRespostaSefaz::ComCorpo(RetEnvEvento(RetEvento(
+                        1, 135, "Evento registrado e vinculado a NF-e", "135260000000501")))});
+  Seleciona(*f, 1);
+  auto posicoes = [&] {
+    std::vector<QRect> r = {f->geometry()};
+    for (QWidget* w : f->findChildren<QPushButton*>()) r.push_back(w->geometry());
+    r.push_back(f->edtPesquisa->geometry());
+    return r;
+  };
+  const std::vector<QRect> antes = posicoes();
+  const QRect grade = f->gridPrincipal->geometry();
+  std::vector<QRect> enviando;
+  QRect painel;
+  bool mostrado = false;
+  QTimer::singleShot(0, f.get(), [&] {
+    mostrado = f->pnCarregando->isVisible() && !f->gridPrincipal->isVisible();
+    painel = f->pnCarregando->geometry();
+    enviando = posicoes();
+  });
+  QTest::mouseClick(f->btnEnviarCarta, Qt::LeftButton);
+  EXPECT_EQ(Coluna(1, "NFCC_SITUACAO").AsString(), "P");
+  EXPECT_TRUE(mostrado);
+  EXPECT_EQ(painel, grade);
+  EXPECT_EQ(enviando, antes);
+  EXPECT_TRUE(f->gridPrincipal->isVisible());
+  EXPECT_EQ(posicoes(), antes);
 }
 
 TEST_F(CartaCorrecaoTest, DuplicateAdvancesTheSequenceAndOtherRefusalsStoreNothing) {

@@ -4,6 +4,7 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
+#include "platform/data/TFormatoExibicao.h"
 
 TdmNFe* dmNFe = nullptr;
 
@@ -741,19 +742,7 @@ void TdmNFe::deletaOcorrencias(const std::string& pIDNF) {
 
 namespace udmnfe {
 
-std::string FormataValor(const TDecimal& v) {
-  std::string t = v.Format(2, ',');
-  bool neg = !t.empty() && t[0] == '-';
-  if (neg) t.erase(0, 1);
-  const size_t virgula = t.find(',');
-  std::string inteiro = t.substr(0, virgula), resto = t.substr(virgula);
-  std::string r;
-  for (size_t i = 0; i < inteiro.size(); ++i) {
-    if (i > 0 && (inteiro.size() - i) % 3 == 0) r += '.';
-    r += inteiro[i];
-  }
-  return (neg ? "-" : "") + r + resto;
-}
+std::string FormataValor(const TDecimal& v) { return FormataValorBR(v); }
 
 int GeraCodigoNumerico(int nNF) {
   // rejection sampling keeps every code of 00000000..99999999 equally likely

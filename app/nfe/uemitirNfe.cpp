@@ -14,6 +14,7 @@
 #include "app/core/udm.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
 #include "app/nfe/unfeocorrencias.h"
+#include "platform/data/TFormatoExibicao.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
@@ -207,15 +208,8 @@ void TfrmEmitirNFe::CarregaGrid() {
       st->setForeground(Qt::white);
     }
     gridEmissaoNFe->setItem(linha, 0, st);
-    std::string data;
-    if (!r[3].IsNull()) {
-      int a, m, d;
-      r[3].AsDateTime().DecodeDate(a, m, d);
-      char b[16];
-      std::snprintf(b, sizeof b, "%02d/%02d/%04d", d, m, a);
-      data = b;
-    }
-    const std::string valor = r[4].IsNull() ? "" : r[4].AsDecimal().Format(2, ',');
+    const std::string data = r[3].IsNull() ? "" : FormataDataBR(r[3].AsDateTime());
+    const std::string valor = r[4].IsNull() ? "" : FormataValorBR(r[4].AsDecimal());
     std::vector<std::string> textos = {r[1].AsString(), r[2].AsString(), data,
                                        valor,           r[5].AsString(), r[6].AsString(),
                                        r[7].AsString(), r[8].AsString()};

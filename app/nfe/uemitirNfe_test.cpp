@@ -60,7 +60,9 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
                        {"NF_EMITIDA", Txt("0")},
                        {"NF_MODELO_DOC_FISCAL", Txt("55")},
                        {"NF_NATUREZA_OPERACAO", Txt("VENDA")},
-                       {"NF_DEST_RAZAO_SOCIAL", Txt("CICRANO")}});
+                       {"NF_DEST_RAZAO_SOCIAL", Txt("CICRANO")},
+                       {"NF_VALOR_TOTAL_NF", Num("1234.56")},
+                       {"NF_DATA_LANCAMENTO", Data(2026, 12, 3)}});
   Sefaz().Responder("enviNFe", {TRespostaSefaz::Atraso(1500, RetEnviNFe103())});
   Sefaz().Responder("consReciNFe",
                     {TRespostaSefaz::ComCorpo(RetConsReci(
@@ -76,6 +78,9 @@ TEST_F(TelaEmissaoTest, TheRunShowsProgressThenTheResultAndTheInvoicesProblems) 
   EXPECT_EQ(f.cbTipoEmissao->currentText().toStdString(), "Normal");
   ASSERT_EQ(f.gridEmissaoNFe->rowCount(), 2);
   EXPECT_EQ(f.gridEmissaoNFe->item(0, 0)->text().toStdString(), "NÃO EMITIDA");
+  // the date and the amount as the operator reads them
+  EXPECT_EQ(f.gridEmissaoNFe->item(1, 3)->text().toStdString(), "03/12/2026");
+  EXPECT_EQ(f.gridEmissaoNFe->item(1, 4)->text().toStdString(), "1.234,56");
   Captura(f, "emissao-1-pronta");
 
   op::Clica(f.btnEmitir);

@@ -33,6 +33,7 @@
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "platform/DateTime.h"
 #include "platform/data/TDataSetModel.h"
+#include "platform/ui/TDialogoArquivo.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
@@ -205,6 +206,7 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
   ReferenciarNotas1 = popMenu->addAction("Referenciar Notas");
   popMenu->addSeparator();
   SalvarDanfe1 = popMenu->addAction("Salvar Danfe");
+  SalvarCancelamentoPDF1 = popMenu->addAction("Salvar Cancelamento em PDF");
   SalvarXML1 = popMenu->addAction("Salvar XML");
   SalvarXMLCancelado1 = popMenu->addAction("Salvar XML Cancelado");
   EnivarXMLporEMail1 = popMenu->addAction("Enivar XML por E-Mail");
@@ -261,6 +263,7 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
        &TfrmGerArqNFe::AlteraraFinalidadedaNFe1Click);
   liga(ReferenciarNotas1, &QAction::triggered, &TfrmGerArqNFe::ReferenciarNotas1Click);
   liga(SalvarDanfe1, &QAction::triggered, &TfrmGerArqNFe::SalvarDanfe1Click);
+  liga(SalvarCancelamentoPDF1, &QAction::triggered, &TfrmGerArqNFe::SalvarCancelamentoPDF1Click);
   liga(SalvarXML1, &QAction::triggered, &TfrmGerArqNFe::SalvarXML1Click);
   liga(SalvarXMLCancelado1, &QAction::triggered, &TfrmGerArqNFe::SalvarXMLCancelado1Click);
   liga(EnivarXMLporEMail1, &QAction::triggered, &TfrmGerArqNFe::EnivarXMLporEMail1Click);
@@ -270,6 +273,10 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
     return QFileDialog::getSaveFileName(this, "Salvar XML da NF-e",
                                         QString::fromStdString(proposto), "Arquivo XML (*.xml)")
         .toStdString();
+  };
+  PerguntaArquivoPDF = [this](const std::string& proposto) {
+    return PerguntaSalvarArquivo(this, "Salvar DANFE em PDF", "Arquivo PDF (*.pdf)", "pdf",
+                                 proposto);
   };
 
   cbPesquisaChange();
@@ -588,6 +595,7 @@ void TfrmGerArqNFe::AtualizaEstados() {
   ReferenciarNotas1->setEnabled(e.ReferenciarNotas1);
   AlteraraFinalidadedaNFe1->setEnabled(e.AlteraraFinalidadedaNFe1);
   SalvarXMLCancelado1->setEnabled(e.SalvarXMLCancelado1);
+  SalvarCancelamentoPDF1->setEnabled(e.SalvarXMLCancelado1);
   btnEmitir->setEnabled(true);
   btnImportar->setEnabled(true);
 }

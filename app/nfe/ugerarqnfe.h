@@ -66,8 +66,8 @@ class TfrmGerArqNFe : public QDialog {
   QPushButton *btnEmitir = nullptr, *btnImportar = nullptr, *btnCancelar = nullptr,
               *btnExcluir = nullptr, *btnImprimirDanfe = nullptr, *btnFechar = nullptr;
   QMenu* popMenu = nullptr;
-  QAction *SalvarDanfe1 = nullptr, *SalvarXML1 = nullptr, *SalvarXMLCancelado1 = nullptr,
-          *EnivarXMLporEMail1 = nullptr, *popConsultarNFe = nullptr,
+  QAction *SalvarDanfe1 = nullptr, *SalvarCancelamentoPDF1 = nullptr, *SalvarXML1 = nullptr,
+          *SalvarXMLCancelado1 = nullptr, *EnivarXMLporEMail1 = nullptr, *popConsultarNFe = nullptr,
           *popEnviarNFeemitidaFDSa = nullptr, *AlteraraFinalidadedaNFe1 = nullptr,
           *ReferenciarNotas1 = nullptr;
 
@@ -95,7 +95,10 @@ class TfrmGerArqNFe : public QDialog {
   void AlteraraFinalidadedaNFe1Click();  // "Resumo NF-e"
   void ReferenciarNotas1Click();
   void btnImprimirDanfeClick();
+  // "Salvar Danfe": the DANFE in PDF, also of a cancelled invoice; "Salvar Cancelamento em PDF":
+  // the cancellation event's print.
   void SalvarDanfe1Click();
+  void SalvarCancelamentoPDF1Click();
   void SalvarXML1Click();
   void SalvarXMLCancelado1Click();
   // Starts Lumeport with IMPNF_ID, IMPNF_SITUACAO and the confirmed address.
@@ -117,6 +120,8 @@ class TfrmGerArqNFe : public QDialog {
   std::function<void(QDialog&)> OnTela;
   // Asked for a file name in the save dialogs; tests replace it (empty: cancelled).
   std::function<std::string(const std::string& nomeProposto)> PerguntaArquivo;
+  // The same for a PDF (titled and filtered for it, in the documents folder).
+  std::function<std::string(const std::string& nomeProposto)> PerguntaArquivoPDF;
   // Called on the consultation's run before it starts (tests point it at their SEFAZ).
   std::function<void(TEmissaoNFe&)> PreparaConsulta;
   // Set while the cancellation runs, so that unchecking "Seleciona Todos" changes no mark.

@@ -126,7 +126,23 @@ void TfrmGerArqNFe::SalvarDanfe1Click() {
   if (!TemLinha()) return;
   const std::string situacao = Campo("IMPNF_SITUACAO");
   if (situacao != "1" && situacao != "2") return;
-  const std::string arquivo = PerguntaArquivo(Campo("IMPNF_CHAVE_NFE") + "-NFe.pdf");
+  const std::string arquivo = PerguntaArquivoPDF(Campo("IMPNF_CHAVE_NFE") + "-NFe.pdf");
+  if (arquivo.empty()) return;
+  std::string xml;
+  CarregaDanfe(xml);
+  // a cancelled invoice's DANFE too: its event has an entry of its own
+  if (situacao == "2") gerencianfe::PreparaDanfe(dm_, *danfe_, 0, "1");
+  danfe_->SetPathPDF(arquivo);
+  danfe_->Cancelada = situacao == "2";  // marked as such on the page
+  danfe_->ImprimirDANFEPDF();
+  danfe_->Cancelada = false;
+  if (!danfe_->ArquivoPDF().empty() && std::filesystem::exists(danfe_->ArquivoPDF()))
+    TMensagem::Confirmacao("Arquivo salvo com sucesso!");
+}
+
+void TfrmGerArqNFe::SalvarCancelamentoPDF1Click() {
+  if (!TemLinha() || Campo("IMPNF_SITUACAO") != "2") return;
+  const std::string arquivo = PerguntaArquivoPDF(Campo("IMPNF_CHAVE_NFE") + "-NFe_Canc.pdf");
   if (arquivo.empty()) return;
   if (!danfe_) {
     std::string xml;

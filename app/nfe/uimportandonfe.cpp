@@ -116,7 +116,8 @@ TfrmImportandoNFe::TfrmImportandoNFe(Tdm& dm, QWidget* parent)
   auto* linha = new QHBoxLayout(grupo);
   edtArquivo = new QLineEdit;
   edtArquivo->setObjectName("edtArquivo");
-  edtArquivo->setReadOnly(true);
+  // a path can be typed or pasted as well as chosen with "..."
+  edtArquivo->setPlaceholderText("Digite o caminho do arquivo ou clique em \"...\"");
   edtArquivo->setMinimumWidth(420);
   btnSelecionar = new QPushButton("...");
   btnSelecionar->setObjectName("btnSelecionar");
@@ -160,6 +161,8 @@ TfrmImportandoNFe::TfrmImportandoNFe(Tdm& dm, QWidget* parent)
   raiz->addLayout(botoes);
 
   connect(btnSelecionar, &QPushButton::clicked, this, [this] { SelecionaArquivos(); });
+  connect(edtArquivo, &QLineEdit::textEdited, this,
+          [this](const QString& t) { ArquivosDigitados(t); });
   connect(btnImportar, &QPushButton::clicked, this, [this] { btnImportarClick(); });
   connect(btnFechar, &QPushButton::clicked, this, [this] { reject(); });
   connect(this, &QDialog::finished, this, [this] { iControlLabel(false); });
@@ -204,6 +207,18 @@ void TfrmImportandoNFe::SelecionaArquivos() {
   edtArquivo->setText(nomes.join(' '));
 }
 
+// The names as the chooser writes them ("a" "b"), or one path typed bare.
+void TfrmImportandoNFe::ArquivosDigitados(const QString& texto) {
+  Arquivos.clear();
+  if (texto.contains('"')) {
+    const QStringList partes = texto.split('"');
+    for (int i = 1; i < partes.size(); i += 2)
+      if (!partes[i].trimmed().isEmpty()) Arquivos.push_back(partes[i].toStdString());
+  } else if (!texto.trimmed().isEmpty()) {
+    Arquivos.push_back(texto.trimmed().toStdString());
+  }
+}
+
 void TfrmImportandoNFe::AtualizaContadores() {
   lbltotalNF->setText(QString::number(importadas_));
   lbltotalNFNaoImportadas->setText(QString::number(naoImportadas_));
@@ -220,6 +235,11 @@ void TfrmImportandoNFe::btnImportarClick() {
   interrompida_ = false;
   AtualizaContadores();
   iControlLabel(false);
+  if (Arquivos.empty()) {
+    TMensagem::Atencao(kSemArquivo);
+    edtArquivo->setFocus();
+    return;
+  }
   try {
     dm_.CarregaConfiguracao();
     ConfigurandoZuza(dm_, TpcnTipoEmissao::teNormal, *zuza_);

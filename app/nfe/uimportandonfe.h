@@ -32,8 +32,10 @@ class TfrmImportandoNFe : public QDialog {
 
   // SEFAZ takes no invoice message above 500 KB: a larger file cannot be an invoice to send.
   static constexpr std::uintmax_t MaxBytesArquivo = 500u * 1024u;
+  // "Importar" with no file chosen or typed.
+  static constexpr const char* kSemArquivo = "Selecione ou digite o arquivo da NF-e a importar.";
 
-  // The chosen files, in the picker's order (the "..." button fills it).
+  // The chosen files, in the picker's order (the "..." button or typing in the field fills it).
   std::vector<std::string> Arquivos;
 
   QLineEdit* edtArquivo = nullptr;
@@ -50,6 +52,7 @@ class TfrmImportandoNFe : public QDialog {
 
   void btnImportarClick();
   void SelecionaArquivos();
+  void ArquivosDigitados(const QString& texto);
   void iControlLabel(bool mostra);
 
   int TotalImportadas() const { return importadas_; }

@@ -21,6 +21,7 @@
 #include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TTraducoes.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 
@@ -171,6 +172,31 @@ TEST_F(ImportandoNFeTest, TheChooserOpensOnEverySupportedFileAndTakesWhatIsTyped
             (std::vector<std::string>{Fixture("importar_nfe.txt"), Fixture("importar_nfe.xml")}));
   QTest::mouseClick(form->btnImportar, Qt::LeftButton);
   EXPECT_EQ(form->TotalImportadas(), 2);
+  EXPECT_EQ(Linhas(), 2);
+}
+
+// "Importar" with the field empty says so and reads nothing; a path typed in the field (as it
+// is written, or pasted in the chooser's quotes) is what gets imported.
+TEST_F(ImportandoNFeTest, AnEmptyFieldIsRefusedAndATypedPathIsImported) {
+  form = std::make_unique<TfrmImportandoNFe>(*banco.dm);
+  ASSERT_TRUE(operador::ExibeAtiva(form.get()));
+  EXPECT_FALSE(form->edtArquivo->isReadOnly());
+  QTest::mouseClick(form->btnImportar, Qt::LeftButton);
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, TfrmImportandoNFe::kSemArquivo);
+  EXPECT_EQ(Linhas(), 0);
+
+  operador::Digita(form->edtArquivo, QString::fromStdString(Fixture("importar_nfe.txt")));
+  QTest::mouseClick(form->btnImportar, Qt::LeftButton);
+  EXPECT_EQ(form->TotalImportadas(), 1) << (form->Recusas().empty() ? "" : form->Recusas()[0]);
+  EXPECT_EQ(Linhas(), 1);
+
+  // the chooser's quoting, typed over: only the second file this time
+  operador::Digita(form->edtArquivo,
+                   QString::fromStdString("\"" + Fixture("importar_nfe.xml") + "\""));
+  EXPECT_EQ(form->Arquivos, std::vector<std::string>{Fixture("importar_nfe.xml")});
+  QTest::mouseClick(form->btnImportar, Qt::LeftButton);
+  EXPECT_EQ(form->TotalImportadas(), 1);
   EXPECT_EQ(Linhas(), 2);
 }
 

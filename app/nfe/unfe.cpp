@@ -34,6 +34,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TDialogoArquivo.h"
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TLayoutUsuario.h"
 #include "platform/ui/TMensagem.h"
@@ -290,6 +291,10 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
                                         QString::fromStdString(proposto), "Arquivo XML (*.xml)")
         .toStdString();
   };
+  PerguntaArquivoPDF = [this](const std::string& proposto) {
+    return PerguntaSalvarArquivo(this, "Salvar DANFE em PDF", "Arquivo PDF (*.pdf)", "pdf",
+                                 proposto);
+  };
   MontaTela();
   // the buttons follow the grid's current row while this screen is open
   dmNFe->BotoesGridNFe = [this](const TEstadoGridNFe& e) {
@@ -306,6 +311,7 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
     SalvarXML1->setEnabled(e.SalvarXML1);
     EnviarXMLporEMail1->setEnabled(e.EnviarXMLporEMail1);
     SalvarXMLCancelado1->setEnabled(e.SalvarXMLCancelado1);
+    SalvarCancelamentoPDF1->setEnabled(e.SalvarXMLCancelado1);
     ClonarNotaFiscal1->setEnabled(e.ClonarNotaFiscal1);
     CopiarConteudodaColuna1->setEnabled(e.CopiarConteudodaColuna1);
     const std::string emitida = TemLinha() ? Campo("NF_EMITIDA") : "";
@@ -492,6 +498,7 @@ void TfrmNFe::MontaTela() {
   };
   acao(popGrid, popConsultarNFe, "popConsultarNFe", "Consultar NF-e");
   acao(popGrid, SalvarDanfe1, "SalvarDanfe1", "Salvar Danfe");
+  acao(popGrid, SalvarCancelamentoPDF1, "SalvarCancelamentoPDF1", "Salvar Cancelamento em PDF");
   acao(popGrid, SalvarXML1, "SalvarXML1", "Salvar XML");
   acao(popGrid, SalvarXMLCancelado1, "SalvarXMLCancelado1", "Salvar XML Cancelado");
   acao(popGrid, EnviarXMLporEMail1, "EnviarXMLporEMail1", "Enviar XML por E-Mail");
@@ -533,6 +540,7 @@ void TfrmNFe::MontaTela() {
           [this] { ComoAtencao([this] { AtualizaPagina(); }); });
   liga(popConsultarNFe, &QAction::triggered, &TfrmNFe::popConsultarNFeClick);
   liga(SalvarDanfe1, &QAction::triggered, &TfrmNFe::SalvarDanfe1Click);
+  liga(SalvarCancelamentoPDF1, &QAction::triggered, &TfrmNFe::SalvarCancelamentoPDF1Click);
   liga(SalvarXML1, &QAction::triggered, &TfrmNFe::SalvarXML1Click);
   liga(SalvarXMLCancelado1, &QAction::triggered, &TfrmNFe::SalvarXMLCancelado1Click);
   liga(EnviarXMLporEMail1, &QAction::triggered, &TfrmNFe::EnviarXMLporEMail1Click);

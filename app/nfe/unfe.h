@@ -131,7 +131,10 @@ class TfrmNFe : public QDialog {
   void Danfe1Click();
   void Etiqueta1Click();
   void EspelhodaNota1Click();
+  // "Salvar Danfe": the DANFE in PDF, also of a cancelled invoice; "Salvar Cancelamento em PDF":
+  // the cancellation event's print.
   void SalvarDanfe1Click();
+  void SalvarCancelamentoPDF1Click();
   void OrdenaPor(const std::string& campo);
   void ProximaPagina();
   void PaginaAnterior();
@@ -146,6 +149,8 @@ class TfrmNFe : public QDialog {
   std::function<void(TZUZaNFe&)> AposConfigurandoZuza;
   // Asked for a file name in the save dialog; tests replace it (empty: cancelled).
   std::function<std::string(const std::string& nomeProposto)> PerguntaArquivo;
+  // The same for a PDF (titled and filtered for it, in the documents folder).
+  std::function<std::string(const std::string& nomeProposto)> PerguntaArquivoPDF;
 
   Tdm& dm;
   std::unique_ptr<TdmNFe> dmNFeProprio;
@@ -172,8 +177,8 @@ class TfrmNFe : public QDialog {
   QLabel* lblPagina = nullptr;
   QFrame* pnlAguarde = nullptr;
   QMenu *popGrid = nullptr, *popImprimir = nullptr;
-  QAction *popConsultarNFe = nullptr, *SalvarDanfe1 = nullptr, *SalvarXML1 = nullptr,
-          *SalvarXMLCancelado1 = nullptr, *EnviarXMLporEMail1 = nullptr,
+  QAction *popConsultarNFe = nullptr, *SalvarDanfe1 = nullptr, *SalvarCancelamentoPDF1 = nullptr,
+          *SalvarXML1 = nullptr, *SalvarXMLCancelado1 = nullptr, *EnviarXMLporEMail1 = nullptr,
           *EnviarNFeemitidaFSDA1 = nullptr, *ClonarNotaFiscal1 = nullptr,
           *CopiarConteudodaColuna1 = nullptr, *InformarDataEmissao1 = nullptr,
           *NovaNumeracaoNFe1 = nullptr, *EspelhodaNota1 = nullptr, *Danfe1 = nullptr,

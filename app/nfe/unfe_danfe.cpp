@@ -1,5 +1,6 @@
 // DANFE printing from the management grid: the DANFE of an authorised invoice, the cancellation
-// event of a cancelled one, the label, the mirror of an invoice not issued yet, and the PDF file.
+// event of a cancelled one (printed, or saved under its own entry), the label, the mirror of an
+// invoice not issued yet, and the PDF file.
 #include <filesystem>
 
 #include "app/core/ContextoTrabalho.h"
@@ -115,13 +116,26 @@ void TfrmNFe::SalvarDanfe1Click() {
   CarregaDanfe(xml, 0, "");
   const std::string emitida = Campo("NF_EMITIDA");
   if (emitida != "1" && emitida != "2") return;
-  const std::string arquivo = PerguntaArquivo(Campo("NF_CHAVE_NFE") + "-NFe.pdf");
+  const std::string arquivo = PerguntaArquivoPDF(Campo("NF_CHAVE_NFE") + "-NFe.pdf");
+  if (arquivo.empty()) return;
+  // a cancelled invoice's DANFE too: its event has an entry of its own
+  if (emitida == "2") PreparaDanfe(0, "1");
+  Danfe.SetPathPDF(arquivo);
+  Danfe.Cancelada = emitida == "2";  // marked as such on the page
+  Danfe.ImprimirDANFEPDF();
+  Danfe.Cancelada = false;
+  if (!Danfe.ArquivoPDF().empty() && std::filesystem::exists(Danfe.ArquivoPDF()))
+    TMensagem::Confirmacao("Arquivo salvo com sucesso!");
+}
+
+void TfrmNFe::SalvarCancelamentoPDF1Click() {
+  if (!TemLinha() || Campo("NF_EMITIDA") != "2") return;
+  std::string xml;
+  CarregaDanfe(xml, 0, "");
+  const std::string arquivo = PerguntaArquivoPDF(Campo("NF_CHAVE_NFE") + "-NFe_Canc.pdf");
   if (arquivo.empty()) return;
   Danfe.SetPathPDF(arquivo);
-  if (emitida == "1")
-    Danfe.ImprimirDANFEPDF();
-  else
-    ImprimeEventoCancelamento(xml, true);
+  ImprimeEventoCancelamento(xml, true);
   if (!Danfe.ArquivoPDF().empty() && std::filesystem::exists(Danfe.ArquivoPDF()))
     TMensagem::Confirmacao("Arquivo salvo com sucesso!");
 }

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,7 +33,9 @@
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/report/ReportPrint.h"
+#include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/TTraducoes.h"
 #include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
@@ -643,15 +647,39 @@ TEST_F(GerenciamentoTest, TheDanfePdfOfAGridRowIsReadableAndItsBarcodeDecodes) {
   TfrmNFe& t = Tela();
   Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
   t.FiltraDados();
-  const std::string pdf = (banco.pasta.Folder() / "saida" / (n.Chave + "-NFe.pdf")).string();
-  fs::create_directories(banco.pasta.Folder() / "saida");
-  std::string proposto;
-  t.PerguntaArquivo = [&](const std::string& p) {
-    proposto = p;
-    return pdf;
+  // the operator's documents folder, as the desktop names it
+  const fs::path documentos = banco.pasta.Folder() / "Documentos";
+  fs::create_directories(banco.pasta.Folder() / "config");
+  std::ofstream(banco.pasta.Folder() / "config" / "user-dirs.dirs")
+      << "XDG_DOCUMENTS_DIR=\"" << documentos.string() << "\"\n";
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((banco.pasta.Folder() / "config").string()));
+  ASSERT_TRUE(CarregaTraducoesQt());
+  const std::string pdf = (documentos / (n.Chave + "-NFe.pdf")).string();
+  TRespostasDialogos dialogos;
+  dialogos.Respostas = {"Salvar"};
+  std::string titulo, filtro, pasta, nome;
+  dialogos.AoExibir = [&](QDialog& d) {
+    auto* f = qobject_cast<QFileDialog*>(&d);
+    ASSERT_NE(f, nullptr);
+    titulo = f->windowTitle().toStdString();
+    filtro = f->selectedNameFilter().toStdString();
+    pasta = f->directory().absolutePath().toStdString();
+    QLineEdit* e = f->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(e, nullptr);
+    nome = e->text().toStdString();
   };
-  t.SalvarDanfe1Click();
-  EXPECT_EQ(proposto, n.Chave + "-NFe.pdf");
+  // right button on the row, "Salvar Danfe", the proposed name kept: "Salvar"
+  QTableView& g = *t.gridPrincipal;
+  ASSERT_TRUE(operador::ExibeAtiva(&t));
+  const QPoint ponto = g.visualRect(g.model()->index(0, 1)).center();
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+  ASSERT_TRUE(operador::EscolheNoMenuDeContexto(g.viewport(), ponto, t.popGrid, t.SalvarDanfe1));
+  qunsetenv("XDG_CONFIG_HOME");
+  EXPECT_TRUE(dialogos.Falhas.empty()) << dialogos.Falhas.front();
+  EXPECT_EQ(titulo, "Salvar DANFE em PDF");
+  EXPECT_EQ(filtro, "Arquivo PDF (*.pdf)");
+  EXPECT_EQ(pasta, documentos.string());
+  EXPECT_EQ(nome, n.Chave + "-NFe.pdf");
   ASSERT_TRUE(fs::exists(pdf)) << t.Danfe.ArquivoPDF();
   EXPECT_EQ(Textos(), (std::vector<std::string>{"Arquivo salvo com sucesso!"}));
   const std::string texto = TextoPDF(pdf);
@@ -674,11 +702,12 @@ TEST_F(GerenciamentoTest, DanfeOfAnInvoiceNotAuthorisedPrintsNothingAndTheMirror
   Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
   t.FiltraDados();
   t.Danfe1Click();
-  t.PerguntaArquivo = [](const std::string&) -> std::string {
+  t.PerguntaArquivoPDF = [](const std::string&) -> std::string {
     ADD_FAILURE() << "no file for an invoice not authorised";
     return "";
   };
   t.SalvarDanfe1Click();
+  t.SalvarCancelamentoPDF1Click();
   EXPECT_TRUE(spool->Written.empty());
   EXPECT_TRUE(msgs.Exibidas.empty());
 
@@ -807,6 +836,24 @@ TEST_F(GerenciamentoTest, ACancelledInvoicePrintsItsEventAndSavesItsCancellation
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
             evento);
   EXPECT_EQ(Textos(), (std::vector<std::string>{"Arquivo salvo com sucesso!"}));
+
+  // "Salvar Danfe" saves its DANFE; the event's print has an entry of its own
+  t.PerguntaArquivoPDF = [&](const std::string& p) {
+    proposto = p;
+    return (banco.pasta.Folder() / (p + "")).string();
+  };
+  ASSERT_TRUE(t.SalvarDanfe1->isEnabled());
+  t.SalvarDanfe1->trigger();
+  EXPECT_EQ(proposto, n.Chave + "-NFe.pdf");
+  const std::string danfe = TextoPDF((banco.pasta.Folder() / proposto).string());
+  EXPECT_NE(danfe.find("DANFE"), std::string::npos) << danfe;
+  EXPECT_NE(danfe.find(n.Protocolo), std::string::npos) << danfe;
+  ASSERT_TRUE(t.SalvarCancelamentoPDF1->isEnabled());
+  t.SalvarCancelamentoPDF1->trigger();
+  EXPECT_EQ(proposto, n.Chave + "-NFe_Canc.pdf");
+  const std::string canc = TextoPDF((banco.pasta.Folder() / proposto).string());
+  EXPECT_NE(canc.find("Nota emitida com valores errados"), std::string::npos) << canc;
+  EXPECT_EQ(canc.find("DANFE"), std::string::npos) << canc;
 }
 
 // "Copiar Conteúdo da Coluna": the operator clicks a cell, opens the grid's menu with the right

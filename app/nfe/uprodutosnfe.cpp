@@ -557,6 +557,15 @@ void TfrmProdutoNFe::CarregaOPFCFOP() {
   }
 }
 
+// The invoice is a final consumer's when either control of the fiscal operation says so (the
+// sale's or the plain one); the approximate taxes follow both.
+bool TfrmProdutoNFe::ParaConsumidorFinal() {
+  TClientDataSet& of = dmNFe_.cdsOF;
+  return Texto(dmNFe_.cdsNF, "NF_CONSUMIDOR_FINAL") == "S" ||
+         Texto(of, "OF_NF_VENDA_CONSUMIDOR_FINAL") == "S" ||
+         Texto(of, "OF_NF_DEVOLUCAO_CONS_FINAL") == "S";
+}
+
 TOperacaoItemNFe TfrmProdutoNFe::Operacao() { return calculodados::LeOperacaoItem(dmNFe_.cdsOF); }
 
 TContextoItemNFe TfrmProdutoNFe::Contexto() {
@@ -714,7 +723,7 @@ void TfrmProdutoNFe::Prepara(const std::string& modo) {
     pesquisaProduto("", Texto(p, "NFPROD_FK_PRODUTO"));
     p.Edit();
     cbInformarValoraproximadoImpostos->setVisible(Texto(p, "NFPROD_INFO_VALOR_IMPOS") != "N" &&
-                                                  Texto(of, "OF_NF_VENDA_CONSUMIDOR_FINAL") == "S");
+                                                  ParaConsumidorFinal());
     CarregaInfoProduto();
     gbProduto->setEnabled(false);
     const TOperacaoItemNFe o = Operacao();
@@ -932,7 +941,6 @@ void TfrmProdutoNFe::CarregaInfoProduto() {
 void TfrmProdutoNFe::IncluiDadosProduto() {
   TClientDataSet& p = dmNFe_.cdsNFProd;
   TClientDataSet& pr = dmNFe_.cdsPesquisaProduto;
-  TClientDataSet& of = dmNFe_.cdsOF;
   lbllote->clear();
   for (const char* c : {"NFPROD_COD_ANVISA", "NFPROD_VR_MAX_MED", "NFPROD_FK_PROD_LOTE_MED"})
     p.FieldByName(c).Clear();
@@ -964,7 +972,7 @@ void TfrmProdutoNFe::IncluiDadosProduto() {
     copia("NFPROD_COD_ANVISA", "PROD_COD_ANVISA");
     copia("NFPROD_VR_MAX_MED", "PROD_VR_MAX_MED");
   }
-  if (Texto(of, "OF_NF_VENDA_CONSUMIDOR_FINAL") != "S") {
+  if (!ParaConsumidorFinal()) {
     p.FieldByName("NFPROD_INFO_VALOR_IMPOS").SetAsString("N");
     cbInformarValoraproximadoImpostos->hide();
   } else {

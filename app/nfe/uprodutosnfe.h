@@ -143,6 +143,7 @@ class TfrmProdutoNFe : public QDialog {
   void RegrasDosCodigos();
   void MunicipiosDaUF(QComboBox* uf, QComboBox* municipio, TClientDataSet& lista,
                       bool (TdmNFe::*carrega)(const std::string&), const char* campo);
+  bool ParaConsumidorFinal();
   TOperacaoItemNFe Operacao();
   TContextoItemNFe Contexto();
   TProdutoItemNFe Produto();

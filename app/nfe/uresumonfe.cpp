@@ -366,11 +366,17 @@ void TfrmResumoNFe::reject() {
   Protegido([this] { btnGravarClick(); });
 }
 
+// The height set after maximising takes the window out of the maximised state on most desktops:
+// the toggle follows its own flag and gives back the size the operator had.
 void TfrmResumoNFe::btnMaximizarClick() {
-  if (isMaximized()) {
+  if (maximizada_) {
+    maximizada_ = false;
     showNormal();
+    setGeometry(geometriaNormal_);
     return;
   }
+  geometriaNormal_ = geometry();
+  maximizada_ = true;
   showMaximized();
   if (QScreen* s = screen()) resize(width(), s->availableGeometry().height() - 30);
 }

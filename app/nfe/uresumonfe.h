@@ -5,6 +5,7 @@
 // Handlers raise EfrmDetalheNFe with the operator's text.
 
 #include <QDialog>
+#include <QRect>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,5 +61,7 @@ class TfrmResumoNFe : public QDialog {
   TdmNFe& dmNFe_;
   std::unique_ptr<TDBControles> ctl_;
   bool saindo_ = false;
+  bool maximizada_ = false;
+  QRect geometriaNormal_;
   std::vector<std::pair<QLineEdit*, std::string>> totais_;
 };

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include "app/nfe/testsupport/ComposicaoBanco.h"
@@ -205,6 +207,31 @@ TEST_F(Resumo, APaymentLeftWithEscapeAsksAndIsDropped) {
   EXPECT_EQ(p.State(), TDataSetState::dsBrowse);
   EXPECT_EQ(p.RecordCount(), 0);
   EXPECT_EQ(Coluna(b, "select count(*) from nf_pagamento").AsInteger(), 0);
+}
+
+// The summary keeps the size it opened with: through an instalment typed in its dialog, and
+// through "maximise" clicked twice.
+TEST_F(Resumo, TheSummaryKeepsItsSize) {
+  namespace op = operador;
+  TSQLQuery::Exec(b.dm->FDConexao, "delete from nf_vencimento", {});
+  TfrmResumoNFe s(*b.dm, *b.dmNFe);
+  ASSERT_TRUE(op::ExibeAtiva(&s));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  const QRect antes = s.geometry();
+  TRoteiro r;
+  r.Quando<TfrmVencimento>("vencimento", [](TfrmVencimento& v) { v.btnOKClick(); });
+  r.Inicia();
+  op::Clica(s.btnIncluir);
+  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(s.geometry(), antes);
+  op::Clica(s.btnMaximizar);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_NE(s.geometry(), antes);
+  op::Clica(s.btnMaximizar);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(s.geometry(), antes);
+  EXPECT_FALSE(s.isMaximized());
 }
 
 TEST_F(Resumo, FinishingWithoutPaymentsAsksFirst) {

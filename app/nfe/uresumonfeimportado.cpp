@@ -20,6 +20,7 @@
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TMensagem.h"
 
 using namespace telanfe;
@@ -98,7 +99,7 @@ TfrmResumoNFeImportado::TfrmResumoNFeImportado(Tdm& dm, QWidget* parent)
   gn->addWidget(cbFinalidade, 1, 1);
   edtDataSaida = new QLineEdit;
   edtDataSaida->setObjectName("edtDataSaida");
-  edtDataSaida->setInputMask("99/99/9999;_");
+  DefineMascara(edtDataSaida, "99/99/9999;_");
   edtDataSaida->setMaximumWidth(120);
   gn->addWidget(new QLabel("Data de Saída:"), 1, 2);
   gn->addWidget(edtDataSaida, 1, 3);

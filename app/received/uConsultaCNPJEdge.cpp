@@ -20,6 +20,7 @@
 #include "app/core/ucaddestinatario.h"
 #include "app/core/udm.h"
 #include "app/received/internal/TelaFerramenta.h"
+#include "platform/ui/TCampoMascara.h"
 #include "platform/web/PaginaNavegador.h"
 
 using namespace tela_ferramenta;
@@ -109,7 +110,7 @@ TfrmConsultaCNPJEdge::TfrmConsultaCNPJEdge(Tdm& dm, TfrmCadDestinatario* cadastr
   h->addWidget(new QLabel("CNPJ"));
   edtCNPJ = new QLineEdit;
   edtCNPJ->setObjectName("edtCNPJ");
-  edtCNPJ->setInputMask("99.999.999/9999-99;_");
+  DefineMascara(edtCNPJ, "99.999.999/9999-99;_");
   edtCNPJ->setAlignment(Qt::AlignRight);
   edtCNPJ->setReadOnly(true);
   edtCNPJ->setMaximumWidth(200);

@@ -1,5 +1,7 @@
 #include "platform/data/TDataSetModel.h"
 
+#include "platform/data/TFormatoExibicao.h"
+
 TDataSetModel::TDataSetModel(TClientDataSet& ds, QObject* parent)
     : QAbstractTableModel(parent), ds_(ds) {
   Columns();
@@ -55,6 +57,9 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     // the display handler reads the current record: show the row through it only there
     if (index.row() == ds_.RecNo() - 1) return QString::fromStdString(f->DisplayText());
   }
+  // amounts and dates as the operator reads them; the editor keeps the value's own text
+  if (role == Qt::DisplayRole)
+    return QString::fromStdString(TextoExibicao(v, f->DataType(), f->Scale()));
   return QString::fromStdString(v.AsString());
 }
 

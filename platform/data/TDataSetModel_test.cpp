@@ -31,7 +31,9 @@ TEST(TDataSetModel, ShowsVisibleFieldsWithTheirLabels) {
   EXPECT_EQ(m.columnCount(), 2);
   EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString().toStdString(), "Código");
   EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString().toStdString(), "VALOR");
-  EXPECT_EQ(m.data(m.index(0, 1)).toString().toStdString(), "1.5");
+  // shown as the operator reads an amount; the editor gets the value's own text
+  EXPECT_EQ(m.data(m.index(0, 1)).toString().toStdString(), "1,50");
+  EXPECT_EQ(m.data(m.index(0, 1), Qt::EditRole).toString().toStdString(), "1.5");
   EXPECT_EQ(m.data(m.index(1, 0)).toString().toStdString(), "B");
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/data/TFormatoExibicao.h"
+
 TDBControles::TDBControles(TClientDataSet& ds, QObject* parent) : QObject(parent), ds_(ds) {
   listener_ = ds_.AddListener([this](TDataEvent) { Atualiza(); });
 }
@@ -92,18 +94,7 @@ void TDBControles::GravaPadroes() {
 }
 
 std::string NumeroMostrado(const TDecimal& valor) {
-  const int casas = std::max(2, valor.Normalized().Scale());
-  std::string t = valor.Format(casas, ',');
-  const bool negativo = !t.empty() && t[0] == '-';
-  if (negativo) t.erase(0, 1);
-  const size_t virgula = t.find(',');
-  const std::string inteiro = t.substr(0, virgula);
-  std::string r = negativo ? "-" : "";
-  for (size_t i = 0; i < inteiro.size(); ++i) {
-    if (i > 0 && (inteiro.size() - i) % 3 == 0) r += '.';
-    r += inteiro[i];
-  }
-  return r + t.substr(virgula);
+  return FormataValorBR(valor, 2, std::max(2, valor.Normalized().Scale()));
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // Every dialog of the main road on the operator's screen, 1366 x 768 (the test program's
 // offscreen screen; under Xvfb, its own CTest entry's): each one opens inside the screen and
 // every control it shows, on every page of its tabs and at each stage, lies inside it too, also
-// after the dialog grew (the composition's second stage). With TESSALY_CAPTURAS set to a
+// after the dialog grew (the composition's second stage), and where the login, the main window
+// and combo lists open. With TESSALY_CAPTURAS set to a
 // folder, each state is saved there as a PNG for a person to look at.
 #include <gtest/gtest.h>
 
@@ -11,12 +12,16 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +57,8 @@
 #include "app/nfe/uresumonfe.h"
 #include "app/nfe/utransmitirnfe.h"
 #include "platform/ui/TAjusteTela.h"
+#include "platform/ui/TDialogoArquivo.h"
+#include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
 #include "programs/tessalynfe/uprincipal.h"
 
@@ -250,6 +257,9 @@ TEST_F(Geometria, EveryDialogOfTheRoadFitsTheScreen) {
   {
     TfrmCartaCorrecao f(dm);
     Confere(f, "carta-de-correcao");
+    f.ModoEspera(true);
+    Confere(f, "carta-de-correcao-enviando");
+    f.ModoEspera(false);
     TfrmCadCorrecao nova(f.dmNFe()->cdsCartaCorrecao);
     Confere(nova, "carta-nova");
   }
@@ -262,6 +272,18 @@ TEST_F(Geometria, EveryDialogOfTheRoadFitsTheScreen) {
     Confere(f, "arquivos-nfe");
     TfrmImportandoNFe i(dm);
     Confere(i, "importacao");
+    // the DANFE's save dialog, as "Salvar Danfe" opens it, on a documents folder of this test
+    const std::filesystem::path config = b.pasta.Folder() / "config";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs")
+        << "XDG_DOCUMENTS_DIR=\"" << (b.pasta.Folder() / "Documentos").string() << "\"\n";
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
+    TRespostasDialogos dialogos;
+    dialogos.AoExibir = [&](QDialog& d) { Confere(d, "salvar-danfe"); };
+    PerguntaSalvarArquivo(&f, "Salvar DANFE em PDF", "Arquivo PDF (*.pdf)", "pdf",
+                          "35261211222333000181550010000001231000001238-NFe.pdf");
+    EXPECT_EQ(dialogos.Exibidos, std::vector<std::string>{"Salvar DANFE em PDF"});
+    qunsetenv("XDG_CONFIG_HOME");
     TfrmTransmitirNFe t(dm, {});
     Confere(t, "transmissao");
   }
@@ -272,6 +294,52 @@ TEST_F(Geometria, EveryDialogOfTheRoadFitsTheScreen) {
     Confere(p, "principal");
   }
   EXPECT_GT(conferidos_, 40);
+}
+
+// The login opens in the middle of the screen, the main window fills it with its menu in view,
+// and a combo's list drops down under its box (the program's style), not over it.
+TEST_F(Geometria, WindowsAndListsOpenWhereADesktopProgramOpensThem) {
+  const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    TfrmLogin f(b.dm->FDConexao);
+    f.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QPoint centro = f.frameGeometry().center();
+    EXPECT_LE(std::abs(centro.x() - tela.center().x()), 2) << Texto(f.frameGeometry());
+    EXPECT_LE(std::abs(centro.y() - tela.center().y()), 2) << Texto(f.frameGeometry());
+  }
+  {
+    tessalynfe::TfrmPrincipal p;
+    p.IniciaAoMostrar = false;
+    p.MostraNaTela();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_TRUE(p.isMaximized() || p.frameGeometry() == tela) << Texto(p.frameGeometry());
+    EXPECT_TRUE(tela.contains(p.frameGeometry())) << Texto(p.frameGeometry());
+    EXPECT_GE(p.geometry().width(), tela.width() - 16) << Texto(p.geometry());
+    EXPECT_GE(p.geometry().height(), tela.height() - 48) << Texto(p.geometry());
+    QMenuBar* menu = p.menuBar();
+    ASSERT_TRUE(menu->isVisible());
+    const QRect m(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    EXPECT_TRUE(tela.contains(m)) << Texto(m);
+    EXPECT_GT(m.height(), 10);
+  }
+  {
+    TfrmCadOperacaoFiscal f(*b.dm);
+    f.show();
+    f.btnNovo->click();
+    auto* c = f.findChild<QComboBox*>("edttipoOperacao");
+    ASSERT_NE(c, nullptr);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QTest::mouseClick(c, Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QWidget* lista = c->view()->window();
+    ASSERT_TRUE(lista->isVisible());
+    const int baseDaCaixa = c->mapToGlobal(QPoint(0, c->height())).y();
+    EXPECT_GE(lista->geometry().top(), baseDaCaixa - 2)
+        << "lista em " << Texto(lista->geometry()) << ", caixa até " << baseDaCaixa;
+    c->hidePopup();
+    f.btnCancelar->click();
+  }
 }
 
 // A dialog that grows while it is shown is moved back inside the screen, and one made taller

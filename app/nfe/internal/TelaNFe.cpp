@@ -247,7 +247,8 @@ QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet& ds, TModeloCol
   g->verticalHeader()->setMinimumWidth(24);
   // columns as wide as their titles and values; a grid of a few columns is wide enough for them
   // all, so the last one, which fills what is left, is not cut ("Data de Vencimento" read "ata
-  // de Vencimento"); a wider one scrolls
+  // de Vencimento"); a wider one scrolls. Once the window is on the screen the grid no longer
+  // widens it: rows loaded then scroll, and the window keeps the size the operator sees.
   auto ajusta = [g] {
     g->resizeColumnsToContents();
     QHeaderView* linhas = g->verticalHeader();
@@ -256,7 +257,8 @@ QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet& ds, TModeloCol
     for (int c = 0; c < g->horizontalHeader()->count(); ++c)
       if (!g->isColumnHidden(c)) largura += g->columnWidth(c);
     constexpr int kLarguraSemRolagem = 640;
-    if (largura <= kLarguraSemRolagem) g->setMinimumWidth(std::max(g->minimumWidth(), largura));
+    if (largura <= kLarguraSemRolagem && !g->window()->isVisible())
+      g->setMinimumWidth(std::max(g->minimumWidth(), largura));
   };
   QObject::connect(modelo, &QAbstractItemModel::modelReset, g, ajusta);
   ajusta();

@@ -105,6 +105,11 @@ bool EscolheComMouse(QComboBox* c, const QString& texto) {
   return c->currentIndex() == linha;
 }
 
+void ClicaNaDireita(QLineEdit* e) {
+  Ativa(e);
+  QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 6, e->height() / 2));
+}
+
 void Clica(QAbstractButton* b) {
   Ativa(b);
   // a check box or a radio button takes the click on its box and text only, and a wide one's

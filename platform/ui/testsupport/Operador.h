@@ -36,6 +36,8 @@ void Clica(QAbstractButton* b);
 // The right button at `ponto` of `w` (the context menu's request), then a click on `acao` of the
 // `menu` that opened. False when the menu did not open.
 bool EscolheNoMenuDeContexto(QWidget* w, const QPoint& ponto, QMenu* menu, QAction* acao);
+// A left click near the right-hand end of the edit (the empty part of a masked field).
+void ClicaNaDireita(QLineEdit* e);
 // One key pressed and released on the widget that has the focus (or on `w` when given).
 void Tecla(int tecla, QWidget* w = nullptr);
 

@@ -2,7 +2,6 @@
 // message loop. The program reads no command-line arguments.
 #include <QApplication>
 #include <QEvent>
-#include <QStyleFactory>
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -12,6 +11,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
 #include "nfe/component/ZUZaNFeDANFeAquecimento.h"
+#include "platform/ui/TEstilo.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TTraducoes.h"
 #include "platform/ui/TfrmFundo.h"
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   TTerminoSinal termino;
   TMarcaLogin marca;
   app.installEventFilter(&marca);
-  if (QStyle* s = QStyleFactory::create("Fusion")) QApplication::setStyle(s);
+  QApplication::setStyle(CriaEstiloPrograma());
   CarregaTraducoesQt();  // Qt's own dialogs and the locale in the system's language
   try {
     if (!tessalynfe::PreparaBasePadrao([](const std::string& l) { std::clog << l << "\n"; }))

@@ -1,9 +1,10 @@
 // The test program's application object, made before any test so that the window tests find
 // a widget application (the data layer would otherwise make a plain one). Offscreen, its one
 // screen is 1366 x 768 (testdata/tela-1366x768.json). As the program starts: the Brazilian
-// locale and Qt's translation, here on a machine whose locale is C.
+// locale, the style and Qt's translation, here on a machine whose locale is C.
 #include <QApplication>
 
+#include "platform/ui/TEstilo.h"
 #include "platform/ui/TTraducoes.h"
 
 namespace {
@@ -20,6 +21,7 @@ QApplication* const app = [] {
   qputenv("LC_ALL", "C");
   PreparaLocalidadeBrasileira();
   auto* a = new QApplication(argc, argv);
+  QApplication::setStyle(CriaEstiloPrograma());
   CarregaTraducoesQt();
   return a;
 }();

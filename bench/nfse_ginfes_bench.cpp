@@ -5,9 +5,10 @@
 //
 // Run: build/release/bench/nfse_ginfes_bench --benchmark_repetitions=5 (taskset -c N to pin).
 //
-// Figures (2026-12-17, Release, the shared 8-core VM under load, medians of 5 repetitions): see
-// the report of the change that added it; one RPS about 1 ms CPU, a batch of 50 about 10 ms CPU
-// (one signature per batch: the RPS are not signed).
+// Figures (2026-12-17, Release, the shared 8-core VM under a load average of 21, medians of 5
+// repetitions): one RPS 1.9 ms CPU (5.1 ms wall), a batch of 50 29.9 ms CPU (157 ms wall); one
+// signature per batch (the RPS are not signed), so the writing and the schema check of the 50
+// RPS are most of it.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/NFSeBench.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
@@ -52,31 +53,6 @@ class TProviderBench : public TRAVeZAZaProviderABRASFv2 {
   }
 };
 
-void Preencher(TNFSe& n, int k) {
-  auto D = [](const char* v) { return TDecimal::FromString(v); };
-  n.IdentificacaoRps.Numero = std::to_string(1000 + k);
-  n.IdentificacaoRps.Serie = "A";
-  n.DataEmissao = n.Competencia = TDateTime::EncodeDate(2026, 12, 1);
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
-  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "12345";
-  n.Servico.Valores.ValorServicos = D("1000");
-  n.Servico.Valores.ValorPis = D("6.5");
-  n.Servico.Valores.ValorIss = D("50");
-  n.Servico.Valores.Aliquota = D("5");
-  n.Servico.ItemListaServico = "1.05";
-  n.Servico.CodigoTributacaoMunicipio = "010501";
-  n.Servico.Discriminacao = "Desenvolvimento de sistemas;Parcela 1/2";
-  n.Servico.CodigoMunicipio = "4205407";
-  n.Tomador.IdentificacaoTomador.CpfCnpj = "44555666000199";
-  n.Tomador.RazaoSocial = "Cliente Ltda";
-  n.Tomador.Endereco.Endereco = "Rua das Flores";
-  n.Tomador.Endereco.Numero = "100";
-  n.Tomador.Endereco.Bairro = "Centro";
-  n.Tomador.Endereco.CodigoMunicipio = "4205407";
-  n.Tomador.Endereco.UF = "SC";
-  n.Tomador.Endereco.CEP = "88010000";
-}
-
 struct Ambiente {
   TRAZeROVaZ comp;
   TDFeSSL ssl;
@@ -94,7 +70,7 @@ struct Ambiente {
     ssl.SetDadosPFX(teste_rede::Pki().PfxBytes("cliente"));
     ssl.SetSenha(teste_rede::Pki().SenhaPfx);
     ssl.CarregarCertificado();
-    for (int k = 0; k < 50; ++k) Preencher(comp.NotasFiscais().New().NFSe(), k);
+    for (int k = 0; k < 50; ++k) bench_nfse::PreencherNota(comp.NotasFiscais().New().NFSe(), k);
   }
   // Write, sign and strip the declaration of note k.
   std::string Rps(int k) {

@@ -10,6 +10,8 @@
 #include "nfse/core/testsupport/NFSeServidorTeste.h"
 #include "nfse/providers/abrasfv1/testsupport/ABRASFv1Teste.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
+#include "nfse/providers/ginfes/Ginfes.Provider.h"
+#include "platform/net/testsupport/ServidorTeste.h"
 
 namespace {
 
@@ -94,6 +96,33 @@ TEST(DesfechoNFSeTest, EachReplyOfACancellationHasItsVerdict) {
   }
 }
 
+// One consultation by identity per case, each against a fresh script of the loopback service:
+// its verdict, the note number, the note's XML, and the one service asked.
+struct TCasoConsulta {
+  const char* nome;
+  std::string servico, resposta, protocolo;
+  V esperado;
+  std::string numero;
+};
+void ConfereConsultas(teste_nfse::TNFSeServidorTeste& s, TRAZeROVaZ& comp,
+                      const TIdentidadeNFSe& base, const std::vector<TCasoConsulta>& casos) {
+  for (const TCasoConsulta& c : casos) {
+    SCOPED_TRACE(c.nome);
+    s.Limpar();
+    s.Responder(c.servico, {TRespostaNFSe::ComCorpo(c.resposta)});
+    TIdentidadeNFSe id = base;
+    id.Protocolo = c.protocolo;
+    const TNotaDoServico n = ConsultaPorIdentidade(comp, id, false);
+    EXPECT_EQ(n.Veredito, c.esperado);
+    EXPECT_EQ(n.Numero, c.numero);
+    if (c.esperado == V::vnEmitida)
+      EXPECT_EQ(teste_nfse_telas::NoXml(n.Xml, {"InfNfse", "Numero"}), c.numero);
+    const auto req = s.Requisicoes();
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_EQ(req[0].Servico, c.servico);
+  }
+}
+
 // The ABRASF bases asked by the identity of a note, through the loopback service.
 class ConsultaAbrasfTest : public teste_nfse::TNFSeServidorFixture {
  protected:
@@ -130,12 +159,7 @@ class ConsultaAbrasfTest : public teste_nfse::TNFSeServidorFixture {
 
 TEST_F(ConsultaAbrasfTest, AnAbrasfTwoNoteIsFoundByItsRpsOrByItsBatch) {
   Registra<teste_abrasf::TProviderABRASFv2Teste>(true);
-  struct TCaso {
-    const char* nome;
-    std::string servico, resposta, protocolo;
-    V esperado;
-    std::string numero;
-  } casos[] = {
+  const std::vector<TCasoConsulta> casos = {
       {"by RPS", "ConsultarNfsePorRps", teste_nfse_telas::RespostaConsultaRps("501", "42"), "",
        V::vnEmitida, "501"},
       {"cancelled", "ConsultarNfsePorRps", teste_nfse_telas::RespostaConsultaRps("502", "42", true),
@@ -155,21 +179,7 @@ TEST_F(ConsultaAbrasfTest, AnAbrasfTwoNoteIsFoundByItsRpsOrByItsBatch) {
            teste_nfse_telas::CompNfseTeste("504", "42") + "</ListaNfse></ConsultarLoteRpsResposta>",
        "P-1", V::vnEmitida, "504"},
   };
-  for (const TCaso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    Servidor().Limpar();
-    Servidor().Responder(c.servico, {TRespostaNFSe::ComCorpo(c.resposta)});
-    TIdentidadeNFSe id = Rps42();
-    id.Protocolo = c.protocolo;
-    const TNotaDoServico n = ConsultaPorIdentidade(comp, id, false);
-    EXPECT_EQ(n.Veredito, c.esperado);
-    EXPECT_EQ(n.Numero, c.numero);
-    if (c.esperado == V::vnEmitida)
-      EXPECT_EQ(teste_nfse_telas::NoXml(n.Xml, {"InfNfse", "Numero"}), c.numero);
-    const auto req = Servidor().Requisicoes();
-    ASSERT_EQ(req.size(), 1u);
-    EXPECT_EQ(req[0].Servico, c.servico);
-  }
+  ConfereConsultas(Servidor(), comp, Rps42(), casos);
   const auto req = Servidor().Requisicoes("ConsultarLoteRps");
   ASSERT_EQ(req.size(), 1u);
   EXPECT_NE(req[0].Corpo.find("<Protocolo>P-1</Protocolo>"), std::string::npos) << req[0].Corpo;
@@ -196,6 +206,120 @@ TEST_F(ConsultaAbrasfTest, AnAbrasfOneNoteIsFoundByItsRps) {
   const auto req = Servidor().Requisicoes("ConsultarNfsePorRps");
   ASSERT_EQ(req.size(), 2u);
   EXPECT_NE(req[0].Corpo.find("<Numero>42</Numero>"), std::string::npos) << req[0].Corpo;
+}
+
+// Ginfes (an ABRASF provider of the frame) on the settling table: whatever became of the
+// emission's reply (dropped after the request was read, 500 or 502 after the work, a time-out,
+// a duplicate refusal), the verdict leaves the note in doubt or duplicated, never refused, and the
+// consultation by the batch protocol or the RPS finds the note the service holds; where it holds
+// none ("E4"), the note may go again. The service's replies are Ginfes' own (escaped in
+// "return").
+class DesfechoGinfesTest : public teste_nfse::TNFSeServidorFixture {
+ protected:
+  void SetUp() override {
+    TNFSeServidorFixture::SetUp();
+    RegistrarProvedoresGinfes();
+    Servidor().Apontar(comp);
+    comp.Configuracoes().WebServices().Params() = {
+        "[Ginfes]",
+        "ProRecepcionar=" + Servidor().Base() + "/ginfes",
+        "HomRecepcionar=" + Servidor().Base() + "/ginfes",
+        "[1500800]",
+        "Nome=Ananindeua",
+        "UF=PA",
+        "Provedor=Ginfes"};
+    TGeralConfNFSe& g = comp.Configuracoes().Geral();
+    g.Emitente.CNPJ = "11222333000181";
+    g.Emitente.InscMun = "12345";
+    g.SetCodigoMunicipio(1500800);
+    g.ConsultaLoteAposEnvio = false;
+    comp.Configuracoes().WebServices().SetTimeOut(400);
+    comp.Aguardar = [](unsigned) {};
+    comp.SetProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100);
+    comp.Provider()->ConfigSchemas().Validar = false;
+  }
+  // A Ginfes reply file with note 701 of RPS 42 series A.
+  static std::string Ginfes(const std::string& nome, const std::string& numero = "701",
+                            const std::string& rps = "42") {
+    std::string t =
+        teste_rede::LerArquivo(std::string(TESSALY_SOURCE_DIR) +
+                               "/nfse/providers/ginfes/testdata/respostas/ginfes-" + nome + ".xml");
+    t = SubstituirTexto(t, "{{NUMERO}}", numero);
+    t = SubstituirTexto(t, "&lt;ns4:Numero&gt;45&lt;", "&lt;ns4:Numero&gt;" + rps + "&lt;");
+    return SubstituirTexto(t, "&lt;ns4:Serie&gt;1&lt;", "&lt;ns4:Serie&gt;A&lt;");
+  }
+  TIdentidadeNFSe Rps42() {
+    TIdentidadeNFSe i;
+    i.Rps = "42";
+    i.SerieRps = "A";
+    return i;
+  }
+  TRAZeROVaZ comp;
+};
+
+TEST_F(DesfechoGinfesTest, TheEmissionsLostRepliesAreSettledByTheServicesNote) {
+  EXPECT_EQ(CodigosDesfecho(comp).Duplicidade, std::set<std::string>{"E10"});
+  EXPECT_EQ(CodigosDesfecho(comp).Inexistente, std::set<std::string>{"E4"});
+  TRespostaNFSe lenta = TRespostaNFSe::ComCorpo(Ginfes("enviar"));
+  lenta.AtrasoMs = 1500;
+  struct TCaso {
+    const char* nome;
+    TRespostaNFSe envio;
+    V emissao;
+  } casos[] = {
+      {"dropped after the request was read", TRespostaNFSe::Queda(), V::vnSemResposta},
+      {"500 after the work",
+       TRespostaNFSe::ComEnvelope("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/"
+                                  "envelope/\"><soap:Body><soap:Fault><faultcode>soap:Server"
+                                  "</faultcode><faultstring>Erro interno</faultstring></soap:Fault>"
+                                  "</soap:Body></soap:Envelope>",
+                                  500),
+       V::vnSemResposta},
+      {"502 after the work",
+       TRespostaNFSe::ComEnvelope("<html><body>502 Bad Gateway</body></html>", 502, "text/html"),
+       V::vnSemResposta},
+      {"client time-out", lenta, V::vnSemResposta},
+      {"an empty reply", TRespostaNFSe::SemCorpo(200), V::vnSemResposta},
+      {"a duplicate refusal",
+       TRespostaNFSe::ComCorpo(SubstituirTexto(Ginfes("lote-erro"), "ConsultarLoteRpsResposta",
+                                               "EnviarLoteRpsResposta")),
+       V::vnDuplicada},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Servidor().Limpar();
+    Servidor().Responder("RecepcionarLoteRpsV3", {c.envio});
+    Servidor().Responder("ConsultarNfsePorRpsV3", {TRespostaNFSe::ComCorpo(Ginfes("rps"))});
+    comp.NotasFiscais().Clear();
+    TNotaFiscal& nota = comp.NotasFiscais().New();
+    teste_abrasf::PreencherNota(0, nota.NFSe());
+    nota.NFSe().IdentificacaoRps.Numero = "42";
+    nota.NFSe().ConstrucaoCivil = TDadosConstrucaoCivil();
+    comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
+    const TNFSeEmiteResponse& e = comp.WebService().Emite;
+    EXPECT_FALSE(e.Sucesso);
+    EXPECT_EQ(VereditoDaEmissao(e, "", CodigosDesfecho(comp)), c.emissao);
+    const TNotaDoServico n = ConsultaPorIdentidade(comp, Rps42(), false);
+    EXPECT_EQ(n.Veredito, V::vnEmitida);
+    EXPECT_EQ(n.Numero, "701");
+    EXPECT_EQ(n.CodigoVerificacao, "CV701");
+    EXPECT_EQ(teste_nfse_telas::NoXml(n.Xml, {"InfNfse", "Numero"}), "701");
+    EXPECT_EQ(Servidor().Requisicoes("RecepcionarLoteRpsV3").size(), 1u);
+  }
+}
+
+TEST_F(DesfechoGinfesTest, TheConsultationByBatchOrRpsHasItsVerdict) {
+  const std::vector<TCasoConsulta> casos = {
+      {"by RPS", "ConsultarNfsePorRpsV3", Ginfes("rps"), "", V::vnEmitida, "701"},
+      {"by the batch the service accepted", "ConsultarLoteRpsV3", Ginfes("lote", "702"), "PROT1",
+       V::vnEmitida, "702"},
+      {"of another RPS", "ConsultarNfsePorRpsV3", Ginfes("rps", "703", "43"), "", V::vnDivergente,
+       "703"},
+      {"none", "ConsultarNfsePorRpsV3", Ginfes("rps-nenhuma"), "", V::vnInexistente, ""},
+      {"another error", "ConsultarNfsePorRpsV3",
+       SubstituirTexto(Ginfes("rps-nenhuma"), "E4&lt;", "E160&lt;"), "", V::vnPendente, ""},
+  };
+  ConfereConsultas(Servidor(), comp, Rps42(), casos);
 }
 
 }  // namespace

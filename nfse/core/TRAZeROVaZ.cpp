@@ -361,7 +361,9 @@ void TRAZeROVaZ::CancelarNFSe(const TInfCancelamento& aInfCancelamento) {
     i.NumeroNFSe = i.ChaveNFSe.substr(21, 9);
   p.CancelaNFSe();
 
-  if (Configuracoes().Geral().ConsultaAposCancelar && p.ConfigGeral().ConsultaNFSe) {
+  // a note without a number is asked for nothing: the cancellation stopped before the send
+  if (Configuracoes().Geral().ConsultaAposCancelar && p.ConfigGeral().ConsultaNFSe &&
+      !Trim(r.InfCancelamento.NumeroNFSe).empty()) {
     FWebService.ConsultaNFSe.Clear();
     TInfConsultaNFSe& c = FWebService.ConsultaNFSe.InfConsultaNFSe;
     c.tpConsulta =

@@ -316,7 +316,13 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
 
   bool temContentType = false;
   for (const auto& l : req.Headers) {
-    headers = curl_slist_append(headers, l.c_str());
+    // "Name:" with no value is sent as an empty header ("Name;" to curl), not dropped: a SOAP
+    // 1.1 service may require an empty SOAPAction
+    const size_t dp = l.find(':');
+    const bool vazio = dp != std::string::npos && dp > 0 &&
+                       l.find_first_not_of(" \t", dp + 1) == std::string::npos;
+    const std::string linha = vazio ? l.substr(0, dp) + ";" : l;
+    headers = curl_slist_append(headers, linha.c_str());
     if (l.size() >= 13 && strncasecmp(l.c_str(), "Content-Type:", 13) == 0) temContentType = true;
   }
   headers = curl_slist_append(headers, "Expect:");

@@ -80,7 +80,8 @@ enum class TErroRede {
 struct THttpRequisicao {
   std::string Method = "GET";  // GET and POST natively; others as a custom verb
   std::string URL;
-  std::vector<std::string> Headers;  // "Name: value" lines, sent as given (a "Host:" line wins)
+  std::vector<std::string> Headers;  // "Name: value" lines, sent as given (a "Host:" line wins;
+                                     // "Name:" goes as an empty header)
   std::string Body;                  // bytes; sent when not empty
   std::shared_ptr<const TCertificadoCliente> Certificado;  // none: no client certificate
   std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;  // no host: direct connection

@@ -111,6 +111,7 @@ TNFSeW_ABRASFv1::No TNFSeW_ABRASFv1::EscreverServico() {
   Anexar(*serv, Texto("#", "InformacoesComplementares", 1, 255, NrOcorrInformacoesComplemetares,
                       n.InformacoesComplementares));
   Anexar(*serv, EscreverMunicipioServico());
+  for (No& item : EscreverItensServico()) Anexar(*serv, std::move(item));
   return serv;
 }
 
@@ -201,13 +202,20 @@ TNFSeW_ABRASFv1::No TNFSeW_ABRASFv1::EscreverEnderecoTomador() {
   Anexar(*end, Texto("#41", "Complemento", 1, 60, NrOcorrComplTomador, e.Complemento,
                      "Complemento (Endereço)"));
   Anexar(*end, Texto("#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro"));
-  Anexar(*end, Texto("#43", "CodigoMunicipio", 7, 7, 0, SomenteNumeros(e.CodigoMunicipio),
-                     "Código do Município"));
-  Anexar(*end, Texto("#44", "Uf", 2, 2, 0, e.UF, "Sigla da UF"));
-  Anexar(*end, Texto("#45", "CodigoPais", 4, 4, NrOcorrCodPaisTomador,
-                     e.CodigoPais ? std::to_string(e.CodigoPais) : "", "Código do País"));
+  for (No& c : EscreverCidadeUfEndereco()) Anexar(*end, std::move(c));
   Anexar(*end, Texto("#45", "Cep", 8, 8, 0, SomenteNumeros(e.CEP), "CEP"));
   return end;
+}
+
+TNFSeW_ABRASFv1::TListaNos TNFSeW_ABRASFv1::EscreverCidadeUfEndereco() {
+  const TEndereco& e = NFSe().Tomador.Endereco;
+  TListaNos r;
+  r.push_back(Texto("#43", "CodigoMunicipio", 7, 7, 0, SomenteNumeros(e.CodigoMunicipio),
+                    "Código do Município"));
+  r.push_back(Texto("#44", "Uf", 2, 2, 0, e.UF, "Sigla da UF"));
+  r.push_back(Texto("#45", "CodigoPais", 4, 4, NrOcorrCodPaisTomador,
+                    e.CodigoPais ? std::to_string(e.CodigoPais) : "", "Código do País"));
+  return r;
 }
 
 TNFSeW_ABRASFv1::No TNFSeW_ABRASFv1::EscreverContatoTomador() {

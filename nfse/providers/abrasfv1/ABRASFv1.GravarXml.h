@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "nfse/core/TNFSeWClass.h"
 
@@ -47,6 +48,12 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   virtual No EscreverConstrucaoCivil();
   virtual No EscreverCondicaoPagamento() { return nullptr; }
   virtual No EscreverMunicipioServico();
+  // Lists of elements a provider writer adds: after the fields of Servico; instalments (the
+  // base's groups call no EscreverParcelas); the taker address's city, state and country.
+  using TListaNos = std::vector<No>;
+  virtual TListaNos EscreverItensServico() { return {}; }
+  virtual TListaNos EscreverParcelas() { return {}; }
+  virtual TListaNos EscreverCidadeUfEndereco();
 
   No Texto(const std::string& ID, const std::string& Tag, int Min, int Max, int Ocorr,
            const std::string& Valor, const std::string& Desc = "") {

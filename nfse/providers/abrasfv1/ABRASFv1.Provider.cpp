@@ -238,8 +238,10 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaNFSeporRps(
     R.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
     R.Data = Data(inf, "DataEmissao", FpFormatoDataEmissao);
     std::string cod;
+    const std::string pedido = R.NumeroRps;
     LerNfseRetorno(Filho(w, "Nfse"), nota, R, cod);
     R.CodigoVerificacao = cod;
+    ConferirRpsRetornado(R, pedido, Texto(Filho(inf, "IdentificacaoRps"), "Numero"));
   });
 }
 

@@ -213,4 +213,17 @@ std::string IdentificacaoRps(const TNFSeConsultaNFSeporRpsResponse& R,
                  Tag(p2, "Tipo", EscaparXml(R.TipoRps)));
 }
 
+void ConferirRpsRetornado(TNFSeWebserviceResponse& R, const std::string& APedido,
+                          const std::string& ARetornado) {
+  auto semZeros = [](const std::string& t) {
+    std::string d = SomenteNumeros(t);
+    const size_t i = d.find_first_not_of('0');
+    return i == std::string::npos ? std::string() : d.substr(i);
+  };
+  if (Trim(APedido).empty() || Trim(ARetornado).empty()) return;
+  if (semZeros(APedido) == semZeros(ARetornado)) return;
+  R.Erros.Adicionar("X203", nfse_erros::X203,
+                    "A NFS-e devolvida é do RPS " + ARetornado + ", não do RPS " + APedido + ".");
+}
+
 }  // namespace abrasf

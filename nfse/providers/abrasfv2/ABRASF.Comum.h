@@ -95,6 +95,11 @@ inline std::string Envelope(const TNFSeParamsResponse& P, const std::string& ACo
 std::string IdentificacaoRps(const TNFSeConsultaNFSeporRpsResponse& R,
                              const TNFSeParamsResponse& P);
 
+// A query by RPS answered with the note of another RPS: "X203", so the answer is no success
+// (the note is still loaded, for the caller to see what the service holds).
+void ConferirRpsRetornado(TNFSeWebserviceResponse& R, const std::string& APedido,
+                          const std::string& ARetornado);
+
 // One server message M (Codigo, Mensagem, Correcao) into the reply: nothing without a text, an
 // alert when its code holds "L000" (the batch was taken), an error otherwise.
 void AdicionarMensagem(No M, TNFSeWebserviceResponse& R);

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "nfse/core/TNFSeWClass.h"
 
@@ -91,6 +92,14 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   virtual No EscreverListaItensServico() { return nullptr; }
   virtual No EscreverEnderecoExterior();
   virtual No EscreverQuartos() { return nullptr; }
+  // The lists a provider's single hooks above fill (the base calls none of them): the Servico
+  // elements of a list of services, the elements of service item AIndice, the items of a
+  // service-item list, the rooms.
+  using TListaNos = std::vector<No>;
+  virtual TListaNos EscreverServicosDaLista() { return {}; }
+  virtual TListaNos EscreverValoresItem(int /*AIndice*/) { return {}; }
+  virtual TListaNos EscreverItensServico() { return {}; }
+  virtual TListaNos EscreverItensQuarto() { return {}; }
 
   // A tcStr field (the common case of this layout).
   No Texto(const std::string& ID, const std::string& Tag, int Min, int Max, int Ocorr,

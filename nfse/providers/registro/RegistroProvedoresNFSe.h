@@ -4,6 +4,10 @@
 // is then covered by this folder's table tests, which loop over the manager's rows. Header-only:
 // a line per provider needs no library of its own.
 
+#include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 
-inline void RegistrarProvedoresNFSe() { RegistrarProvedorPadraoNacional(); }
+inline void RegistrarProvedoresNFSe() {
+  RegistrarProvedorPadraoNacional();
+  RegistrarProvedoresGinfes();
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/LeitorRecusas.h"
+#include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "platform/IniFile.h"
 #include "platform/NomeArquivo.h"
 #include "platform/TextFile.h"
@@ -76,7 +78,7 @@ std::vector<TLinha> Linhas() {
 std::vector<std::string> Secoes(const TLinha& l, const std::string& AMarca = "") {
   std::vector<std::string> r;
   for (const std::string& s : l.Ini.ReadSections()) {
-    if (s == "Provedor") continue;
+    if (s == "Provedor" || s == "Conformidade") continue;
     const bool marcada = l.Ini.ReadString(s, AMarca, "N") == "S";
     if (AMarca.empty() ? l.Ini.ReadString(s, "Bomba", "N") != "S" : marcada) r.push_back(s);
   }
@@ -399,6 +401,95 @@ TEST_F(ProvedoresRegistrados, HugeRepliesAndBombsAreRefusedInBoundedMemory) {
       EXPECT_FALSE(r.Sucesso);
     }
   }
+}
+
+// --- the conformance table ---------------------------------------------------------------------
+
+// What a row does wrong on the table of replies every provider must judge alike (empty when
+// nothing): an empty reply (exactly one error), an HTML error page and a SOAP fault (no success,
+// an error line), a reply with a server error line beside the note asked for (no success, the
+// server's code kept), and, where the replies file has one, the note of another RPS or key (no
+// success: it is not the note asked for). [Conformidade] of the row's replies file names the
+// query (Secao), the two replies (ErroENota, OutraNota) and the server's code in the first
+// (Codigo).
+std::vector<std::string> ProblemasDeConformidade(const TLinha& l) {
+  const TIniFile& i = l.Ini;
+  const std::string secao = i.ReadString("Conformidade", "Secao", "");
+  if (secao.empty()) return {"[Conformidade] sem Secao="};
+  struct TCaso {
+    std::string Nome, Resposta, Codigo;
+  };
+  std::vector<TCaso> casos = {
+      {"resposta vazia", "", ""},
+      {"página HTML", "<html><body><h1>502 Bad Gateway</h1><p>nginx</p></body></html>", ""},
+      {"falha SOAP",
+       "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+       "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Falha interna</faultstring>"
+       "</soap:Fault></soap:Body></soap:Envelope>",
+       "X999"},
+      {"linha de erro e a nota", Preencher(l, i.ReadString("Conformidade", "ErroENota", ""), "555"),
+       i.ReadString("Conformidade", "Codigo", "")},
+  };
+  const std::string outra = i.ReadString("Conformidade", "OutraNota", "");
+  if (!outra.empty()) casos.push_back({"outra nota", Preencher(l, outra, "556"), ""});
+  std::vector<std::string> problemas;
+  for (const TCaso& c : casos) {
+    TCaixa caixa(l);
+    caixa.Resposta = c.Resposta;
+    const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
+    const std::string onde = l.Nome + " [" + c.Nome + "]: ";
+    if (r.Sucesso) problemas.push_back(onde + "Sucesso\n" + Mensagens(r));
+    if (r.Erros.Count() == 0) problemas.push_back(onde + "nenhuma linha de erro");
+    if (c.Nome == "resposta vazia" && r.Erros.Count() != 1)
+      problemas.push_back(onde + "mais de um erro\n" + Mensagens(r));
+    if (!c.Codigo.empty()) {
+      bool achou = false;
+      for (int k = 0; k < r.Erros.Count(); ++k) achou = achou || r.Erros[k].Codigo == c.Codigo;
+      if (!achou) problemas.push_back(onde + "sem o código " + c.Codigo + "\n" + Mensagens(r));
+    }
+  }
+  return problemas;
+}
+
+TEST_F(ProvedoresRegistrados, EveryProviderJudgesTheConformanceRepliesAlike) {
+  for (const TLinha& l : Linhas()) {
+    SCOPED_TRACE(l.Nome);
+    if (l.Arquivo.empty()) continue;
+    for (const std::string& p : ProblemasDeConformidade(l)) ADD_FAILURE() << p;
+  }
+}
+
+// A provider that reports success with an error line of the server (taking it for an alert
+// once a note came back) fails the table.
+class TGinfesFalho : public TRAVeZAZaProviderGinfes {
+ public:
+  using TRAVeZAZaProviderGinfes::TRAVeZAZaProviderGinfes;
+
+ protected:
+  void AnalisarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) override {
+    TRAVeZAZaProviderGinfes::AnalisarRetornoConsultaNFSeporRps(R);
+    if (R.NumeroNota.empty()) return;
+    for (const TNFSeEventoCollectionItem& e : R.Erros)
+      R.Alertas.Adicionar(e.Codigo, e.Descricao, e.Correcao);
+    R.Erros.Clear();
+    R.Sucesso = true;
+  }
+};
+
+TEST_F(ProvedoresRegistrados, TheTableFailsAProviderThatReportsSuccessWithAnErrorLine) {
+  std::vector<TLinha> linhas = Linhas();
+  auto it = std::find_if(linhas.begin(), linhas.end(),
+                         [](const TLinha& l) { return l.Provedor == TnfseProvedor::proGinfes; });
+  ASSERT_NE(it, linhas.end());
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proGinfes, std::nullopt,
+                                       CriarProvider<TGinfesFalho>);
+  const std::vector<std::string> problemas = ProblemasDeConformidade(*it);
+  RegistrarProvedoresGinfes();
+  std::string todos;
+  for (const std::string& p : problemas) todos += p + "\n";
+  EXPECT_NE(todos.find("Ginfes [linha de erro e a nota]: Sucesso"), std::string::npos) << todos;
+  EXPECT_NE(todos.find("Ginfes [outra nota]: Sucesso"), std::string::npos) << todos;
+  EXPECT_EQ(todos.find("[resposta vazia]"), std::string::npos) << todos;
 }
 
 }  // namespace

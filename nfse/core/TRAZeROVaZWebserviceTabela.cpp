@@ -1,0 +1,188 @@
+#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+
+#include <functional>
+
+#include "dfe/xml/ZUZaXmlBase.h"
+#include "dfe/xml/ZUZaXmlDocument.h"
+#include "platform/ZUZaUtil.h"
+
+std::string EscaparConteudo(const std::string& ATexto) {
+  return SubstituirTexto(SubstituirTexto(SubstituirTexto(ATexto, "&", "&amp;"), "<", "&lt;"), ">",
+                         "&gt;");
+}
+
+std::string EnvolverEmCDATASeguro(const std::string& ATexto) {
+  return "<![CDATA[" + SubstituirTexto(ATexto, "]]>", "]]]]><![CDATA[>") + "]]>";
+}
+
+std::string TratarConteudo(TTratamento ATratamento, const std::string& ATexto) {
+  switch (ATratamento) {
+    case TTratamento::Escapado:
+      return EscaparConteudo(ATexto);
+    case TTratamento::CDATA:
+      return EnvolverEmCDATASeguro(ATexto);
+    case TTratamento::Intacto:
+      break;
+  }
+  return ATexto;
+}
+
+namespace {
+
+std::string Parte(const std::string& ANome, const std::string& AConteudo) {
+  return "<" + ANome + ">" + AConteudo + "</" + ANome + ">";
+}
+
+std::string SemDeclaracaoInicial(const std::string& ATexto) {
+  const std::string t = TrimLeft(ATexto);
+  if (t.rfind("<?", 0) != 0) return ATexto;
+  const size_t fim = t.find("?>");
+  return fim == std::string::npos ? ATexto : t.substr(fim + 2);
+}
+
+bool PareceMarcacao(const std::string& ATexto) {
+  const std::string t = Trim(ATexto);
+  return t.size() > 2 && t.front() == '<' && t.back() == '>';
+}
+
+void ColetarFolhas(TZUZaXmlNode& ANo, std::vector<TZUZaXmlNode*>& AFolhas) {
+  if (ANo.Childrens().Count() == 0) {
+    if (PareceMarcacao(ANo.Content())) AFolhas.push_back(&ANo);
+    return;
+  }
+  for (int i = 0; i < ANo.Childrens().Count(); ++i) ColetarFolhas(ANo.Childrens()[i], AFolhas);
+}
+
+}  // namespace
+
+std::string MontarCorpoOperacao(const TOperacaoSoap& AOp, const std::string& ACabecalho,
+                                const std::string& AMensagem) {
+  if (AOp.Forma == TFormaCorpo::SoMensagem) return AMensagem;
+  std::string corpo;
+  switch (AOp.Forma) {
+    case TFormaCorpo::CabecalhoEDados:
+      corpo = Parte(AOp.ParteCabecalho, TratarConteudo(AOp.Tratamento, ACabecalho)) +
+              Parte(AOp.ParteDados, TratarConteudo(AOp.Tratamento, AMensagem));
+      break;
+    case TFormaCorpo::UmaParte:
+      corpo = Parte(AOp.ParteDados, TratarConteudo(AOp.Tratamento, AMensagem));
+      break;
+    default:
+      corpo = TratarConteudo(AOp.Tratamento, AMensagem);
+      break;
+  }
+  return "<" + AOp.Elemento + AOp.Declaracao + ">" + corpo + "</" + AOp.Elemento + ">";
+}
+
+std::string DesfazerEscapeUmNivel(const std::string& AXml) {
+  if (Trim(AXml).empty()) return AXml;
+  if (TrimLeft(AXml).rfind('<', 0) != 0) {
+    // the whole reply is an escaped document
+    const std::string t = DecodificarEntidadesXML(AXml);
+    return PareceMarcacao(SemDeclaracaoInicial(t)) ? SemDeclaracaoInicial(t) : AXml;
+  }
+  try {
+    TZUZaXmlDocument doc;
+    doc.LoadFromXml(AXml);
+    if (!doc.Root()) return AXml;
+    std::vector<TZUZaXmlNode*> folhas;
+    ColetarFolhas(*doc.Root(), folhas);
+    if (folhas.empty()) return AXml;
+    for (TZUZaXmlNode* f : folhas) {
+      const std::string interno = SemDeclaracaoInicial(f->Content());
+      try {
+        TZUZaXmlDocument teste;
+        teste.LoadFromXml(interno);
+      } catch (const std::exception&) {
+        continue;  // text that only looks like markup stays text
+      }
+      f->SetContent("");
+      f->ImportXml(interno);
+    }
+    return doc.Root()->OuterXml();
+  } catch (const std::exception&) {
+    return AXml;
+  }
+}
+
+namespace {
+
+std::string LimparQuebras(const std::string& ATexto) {
+  std::string t = ATexto;
+  for (const char* de : {"\r\n", "\n", "\r", "\t", "&#xD;", "&#xd;", "&#13;", "&#xA;", "&#10;"})
+    t = SubstituirTexto(t, de, "");
+  return SubstituirTexto(SubstituirTexto(t, "<br>", ";"), "<br >", ";");
+}
+
+}  // namespace
+
+std::string LimparRetorno(const std::string& ATexto, const std::vector<TPassoLimpeza>& APassos) {
+  std::string t = ATexto;
+  for (TPassoLimpeza p : APassos) {
+    switch (p) {
+      case TPassoLimpeza::QuebrasDeLinha:
+        t = LimparQuebras(t);
+        break;
+      case TPassoLimpeza::DesfazerEscape:
+        t = DesfazerEscapeUmNivel(t);
+        break;
+      case TPassoLimpeza::SemDeclaracaoXml:
+        t = SemDeclaracaoInicial(t);
+        break;
+      case TPassoLimpeza::EspacosEntreTags:
+        t = LimparEspacosEntreTags(t);
+        break;
+      case TPassoLimpeza::PrefixosNamespace:
+        t = RetirarPrefixosNamespace(t);
+        break;
+    }
+  }
+  return t;
+}
+
+bool CorpoSoapVazio(const std::string& ARetorno) {
+  if (ARetorno.find("Envelope") == std::string::npos) return false;
+  try {
+    TZUZaXmlDocument doc;
+    doc.LoadFromXml(ARetorno);
+    const TZUZaXmlNode* raiz = doc.Root();
+    if (!raiz || raiz->LocalName() != "Envelope") return false;
+    for (int i = 0; i < raiz->Childrens().Count(); ++i) {
+      const TZUZaXmlNode& b = raiz->Childrens()[i];
+      if (b.LocalName() == "Body") return b.Childrens().Count() == 0 && Trim(b.Content()).empty();
+    }
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+bool ResultadoVazio(const std::string& AResultado) {
+  if (Trim(AResultado).empty()) return true;
+  if (TrimLeft(AResultado).rfind('<', 0) != 0) return false;
+  try {
+    TZUZaXmlDocument doc;
+    doc.LoadFromXml(AResultado);
+    const TZUZaXmlNode* raiz = doc.Root();
+    return raiz && raiz->Childrens().Count() == 0 && Trim(raiz->Content()).empty();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string TextoSemUrl(TRAZeROVaZProvider& AProvider) {
+  return AProvider.RAVeZAZa().Configuracoes().WebServices().AmbienteCodigo() == 2
+             ? "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou "
+               "Provedor."
+             : "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou "
+               "Provedor.";
+}
+
+bool UrlAbsoluta(const std::string& AURL) {
+  const std::string u = Trim(AURL);
+  for (const char* esquema : {"https://", "http://"}) {
+    const size_t n = std::char_traits<char>::length(esquema);
+    if (u.size() > n && TextoIgualSemCaixa(u.substr(0, n), esquema))
+      return u[n] != '/' && u[n] != ':' && u[n] != '?' && u[n] != '#';
+  }
+  return false;
+}

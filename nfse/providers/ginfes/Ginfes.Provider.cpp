@@ -1,0 +1,219 @@
+#include "nfse/providers/ginfes/Ginfes.Provider.h"
+
+#include <functional>
+
+#include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "platform/ZUZaUtil.h"
+
+namespace ginfes {
+
+void ConfigurarV03(TRAZeROVaZProvider& AProvider) {
+  const std::string v = kEsquemas;
+  TConfigMsgDados& m = AProvider.ConfigMsgDados();
+  m.Prefixo = "ns3";
+  m.PrefixoTS = "ns4";
+  m.DadosCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + v +
+                     "/cabecalho_v03.xsd\"><versaoDados>3</versaoDados></ns2:cabecalho>";
+  m.XmlRps.xmlns = v + "/tipos_v03.xsd";
+  m.LoteRps.xmlns = v + "/servico_enviar_lote_rps_envio_v03.xsd";
+  m.ConsultarSituacao.xmlns = v + "/servico_consultar_situacao_lote_rps_envio_v03.xsd";
+  m.ConsultarLote.xmlns = v + "/servico_consultar_lote_rps_envio_v03.xsd";
+  m.ConsultarNFSeRps.xmlns = v + "/servico_consultar_nfse_rps_envio_v03.xsd";
+  m.ConsultarNFSe.xmlns = v + "/servico_consultar_nfse_envio_v03.xsd";
+  m.CancelarNFSe = {v + "/servico_cancelar_nfse_envio", "Prestador", "CancelarNfseEnvio"};
+
+  TConfigAssinar& a = AProvider.ConfigAssinar();
+  a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe =
+      a.CancelarNFSe = true;
+
+  AProvider.DefinirSchemaUnico("***");
+  TConfigSchemas& s = AProvider.ConfigSchemas();
+  s.Recepcionar = "servico_enviar_lote_rps_envio_v03.xsd";
+  s.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio_v03.xsd";
+  s.ConsultarLote = "servico_consultar_lote_rps_envio_v03.xsd";
+  s.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio_v03.xsd";
+  s.ConsultarNFSe = "servico_consultar_nfse_envio_v03.xsd";
+  s.CancelarNFSe = "servico_cancelar_nfse_envio_v02.xsd";
+  s.Validar = true;
+}
+
+namespace {
+
+// The v02 cancellation: the issuer and the note number, "_v03.xsd" off the declarations.
+std::string MensagemCancelamento(TRAZeROVaZProvider& AProvider, const std::string& APrefixo,
+                                 const std::string& ANameSpace, const std::string& APrefixo2,
+                                 const std::string& ANumero) {
+  const TEmitenteConfNFSe& e = AProvider.RAVeZAZa().Configuracoes().Geral().Emitente;
+  const std::string& p = APrefixo;
+  return "<" + p + "CancelarNfseEnvio" + SubstituirTexto(ANameSpace, "_v03.xsd", "") + "><" + p +
+         "Prestador><" + APrefixo2 + "Cnpj>" + SomenteNumeros(e.CNPJ) + "</" + APrefixo2 + "Cnpj>" +
+         AProvider.MontarTagInscricaoMunicipal(e.InscMun, APrefixo2) + "</" + p + "Prestador><" +
+         p + "NumeroNfse>" + EscaparXml(ANumero) + "</" + p + "NumeroNfse></" + p +
+         "CancelarNfseEnvio>";
+}
+
+// Sucesso and DataHora of the root; a reply that does not say the note was cancelled, and
+// gives no message why, is no success either.
+void AnalisarCancelamentoV03(TNFSeCancelaNFSeResponse& R,
+                             const std::function<void(abrasf::No)>& AColetar) {
+  abrasf::Analisar(R, [&](abrasf::No raiz) {
+    AColetar(raiz);
+    TRetCancelamento& rc = R.RetCancelamento;
+    const std::string sucesso = abrasf::Texto(raiz, "Sucesso");
+    rc.Sucesso = sucesso.empty() ? "" : TextoBooleanoNormalizado(sucesso);
+    rc.DataHora = abrasf::Data(raiz, "DataHora", TZUZaTipoCampo::tcDatHor);
+    if (R.Erros.Count() == 0 && rc.Sucesso != "True") R.Erros.Adicionar("X209", nfse_erros::X209);
+  });
+}
+
+TOperacaoSoap Linha(const std::string& AOperacao, const std::string& ANs,
+                    const std::string& ACabecalho, const std::string& ADados,
+                    std::vector<std::string> ACaminho) {
+  TOperacaoSoap o;
+  o.Elemento = "ns1:" + AOperacao;
+  o.Declaracao = " xmlns:ns1=\"" + ANs + "\"";
+  o.ParteCabecalho = ACabecalho;
+  o.ParteDados = ADados;
+  o.Caminho = std::move(ACaminho);
+  return o;
+}
+
+}  // namespace
+}  // namespace ginfes
+
+// --- clients ---------------------------------------------------------------------------------
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceGinfes::Operacao(TMetodo AMetodo) const {
+  const std::string ns = Homologacao() ? ginfes::kOperacoesHomologacao : ginfes::kOperacoesProducao;
+  auto linha = [&](const char* op, const char* resposta) {
+    return ginfes::Linha(op, ns, "arg0", "arg1", {"return", resposta});
+  };
+  switch (AMetodo) {
+    case TMetodo::tmRecepcionar:
+      return linha("RecepcionarLoteRpsV3", "EnviarLoteRpsResposta");
+    case TMetodo::tmConsultarLote:
+      return linha("ConsultarLoteRpsV3", "ConsultarLoteRpsResposta");
+    case TMetodo::tmConsultarSituacao:
+      return linha("ConsultarSituacaoLoteRpsV3", "ConsultarSituacaoLoteRpsResposta");
+    case TMetodo::tmConsultarNFSePorRps:
+      return linha("ConsultarNfsePorRpsV3", "ConsultarNfseRpsResposta");
+    case TMetodo::tmConsultarNFSe:
+      return linha("ConsultarNfseV3", "ConsultarNfseResposta");
+    case TMetodo::tmCancelarNFSe: {
+      TOperacaoSoap o =
+          ginfes::Linha("CancelarNfse", ns, "", "arg0", {"return", "CancelarNfseResposta"});
+      o.Forma = TFormaCorpo::UmaParte;
+      return o;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::vector<TPassoLimpeza> TRAZeROVaZWebserviceGinfes::PassosLimpeza() const {
+  return {TPassoLimpeza::QuebrasDeLinha, TPassoLimpeza::DesfazerEscape,
+          TPassoLimpeza::SemDeclaracaoXml, TPassoLimpeza::PrefixosNamespace};
+}
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSFortaleza::Operacao(TMetodo AMetodo) const {
+  const std::string ns = Homologacao() ? ginfes::kFortalezaHomologacao : ginfes::kFortalezaProducao;
+  auto linha = [&](const char* op, const std::string& envio, const std::string& resposta) {
+    return ginfes::Linha(op, ns, "Cabecalho", envio, {resposta, resposta});
+  };
+  switch (AMetodo) {
+    case TMetodo::tmRecepcionar:
+      return linha("RecepcionarLoteRpsV3", "EnviarLoteRpsEnvio", "EnviarLoteRpsResposta");
+    case TMetodo::tmConsultarLote:
+      return linha("ConsultarLoteRpsV3", "ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta");
+    case TMetodo::tmConsultarSituacao:
+      return linha("ConsultarSituacaoLoteRpsV3", "ConsultarSituacaoLoteRpsEnvio",
+                   "ConsultarSituacaoLoteRpsResposta");
+    case TMetodo::tmConsultarNFSePorRps:
+      return linha("ConsultarNfsePorRpsV3", "ConsultarNfseRpsEnvio", "ConsultarNfseRpsResposta");
+    case TMetodo::tmConsultarNFSe:
+      return linha("ConsultarNfseV3", "ConsultarNfseEnvio", "ConsultarNfseResposta");
+    case TMetodo::tmCancelarNFSe: {
+      TOperacaoSoap o = linha("CancelarNfse", "CancelarNfseEnvio", "CancelarNfseResposta");
+      o.Forma = TFormaCorpo::UmaParte;
+      return o;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// The text stays UTF-8: no step turns its bytes into another code page.
+std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSFortaleza::PassosLimpeza() const {
+  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
+          TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::QuebrasDeLinha,
+          TPassoLimpeza::PrefixosNamespace};
+}
+
+// --- Ginfes ----------------------------------------------------------------------------------
+
+void TRAVeZAZaProviderGinfes::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();
+  ConfigGeral().QuebradeLinha = "\\n";
+  ginfes::ConfigurarV03(*this);
+}
+
+void TRAVeZAZaProviderGinfes::MontarMensagemCancelaNFSe(TNFSeCancelaNFSeResponse& R,
+                                                        TNFSeParamsResponse& P) {
+  R.ArquivoEnvio = ginfes::MensagemCancelamento(*this, P.Prefixo, P.NameSpace, P.Prefixo2,
+                                                R.InfCancelamento.NumeroNFSe);
+}
+
+void TRAVeZAZaProviderGinfes::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
+  ginfes::AnalisarCancelamentoV03(R, [&](abrasf::No raiz) {
+    ColetarMensagensRetorno(raiz, R, "ListaMensagemRetorno", "MensagemRetorno");
+  });
+}
+
+// --- ISSFortaleza ----------------------------------------------------------------------------
+
+void TRAVeZAZaProviderISSFortaleza::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();
+  ginfes::ConfigurarV03(*this);
+}
+
+std::string TRAVeZAZaProviderISSFortaleza::GetSchemaPath() {
+  std::string raiz = Trim(RAVeZAZa().Configuracoes().Arquivos().PathSchemas());
+  if (!raiz.empty() && raiz.back() != '/') raiz += '/';
+  return raiz + "Ginfes/" + VersaoNFSeToStr(RAVeZAZa().Configuracoes().Geral().Versao()) + "/";
+}
+
+void TRAVeZAZaProviderISSFortaleza::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
+  if (R.InfCancelamento.NumeroNFSe.empty()) {
+    R.Erros.Adicionar("X108", nfse_erros::X108);
+    return;
+  }
+  const TConfigMsgDados& m = ConfigMsgDados();
+  const std::string& nsCanc = m.CancelarNFSe.xmlns;
+  const std::string prefixo = m.Prefixo.empty() ? "" : m.Prefixo + ":";
+  const std::string prefixoTS = m.PrefixoTS.empty() ? "" : m.PrefixoTS + ":";
+  std::string decl;
+  if (!nsCanc.empty()) {
+    decl = m.Prefixo.empty() ? " xmlns=\"" + nsCanc + "\""
+                             : " xmlns:" + m.Prefixo + "=\"" + nsCanc + "\"";
+    const std::string& nsRps = m.XmlRps.xmlns;
+    if (!nsRps.empty() && nsRps != nsCanc)
+      decl += m.PrefixoTS.empty() ? " xmlns=\"" + nsRps + "\""
+                                  : " xmlns:" + m.PrefixoTS + "=\"" + nsRps + "\"";
+  }
+  R.ArquivoEnvio =
+      ginfes::MensagemCancelamento(*this, prefixo, decl, prefixoTS, R.InfCancelamento.NumeroNFSe);
+}
+
+void TRAVeZAZaProviderISSFortaleza::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
+  ginfes::AnalisarCancelamentoV03(R, [&](abrasf::No raiz) {
+    ColetarMensagensRetorno(raiz, R, "ListaMensagemRetorno", "MensagemRetorno");
+  });
+}
+
+void RegistrarProvedoresGinfes() {
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proGinfes, std::nullopt,
+                                       CriarProvider<TRAVeZAZaProviderGinfes>);
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proISSFortaleza, std::nullopt,
+                                       CriarProvider<TRAVeZAZaProviderISSFortaleza>);
+}

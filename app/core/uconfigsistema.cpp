@@ -31,6 +31,7 @@
 #include "platform/crypto/CertStore.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TDBControles.h"
+#include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;
@@ -333,9 +334,15 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   connect(chkCopiaSeguranca, &QCheckBox::clicked, this, [this] { chkCopiaSegurancaClick(); });
   connect(chkRemoveArquivo, &QCheckBox::clicked, this, [this] { chkRemoveArquivoClick(); });
   connect(btnSelecionarArquivo, &QPushButton::clicked, this, protegido([this] {
-            QString f = QFileDialog::getOpenFileName(this, "Selecionar", QString(),
-                                                     "Certificado Digital (*.pfx)");
-            if (!f.isEmpty()) SelecionaArquivoCertificado(f.toStdString());
+            QFileDialog d(this, "Selecione o Certificado Digital");
+            d.setObjectName("dlgCertificado");
+            d.setFileMode(QFileDialog::ExistingFile);
+            d.setAcceptMode(QFileDialog::AcceptOpen);
+            d.setDefaultSuffix("pfx");
+            d.setNameFilters(
+                {"Certificado Digital (*.pfx *.PFX *.p12 *.P12)", "Todos os Arquivos (*)"});
+            if (ExecutaDialogo(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+            SelecionaArquivoCertificado(d.selectedFiles().front().toStdString());
           }));
   connect(edtSerieNFe, &QLineEdit::editingFinished, this,
           protegido([this] { edtSerieNFeExit(edtSerieNFe); }));

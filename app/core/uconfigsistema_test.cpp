@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <fstream>
@@ -25,6 +29,7 @@
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/testsupport/Operador.h"
 
@@ -591,7 +596,25 @@ TEST_F(ConfigSistemaTest, TestarEmailKeepsWhatWasTypedAndGravarStoresIt) {
   Prepara();
   TfrmConfigSistema f(dm_);
   ASSERT_TRUE(operador::ExibeAtiva(&f));
-  f.SelecionaArquivoCertificado(pfx);
+  {
+    // the PFX chosen in the file dialog: its name typed, then Enter
+    TRespostasDialogos dialogos;
+    dialogos.AoExibir = [&](QDialog& d) {
+      auto* arquivo = qobject_cast<QFileDialog*>(&d);
+      ASSERT_NE(arquivo, nullptr);
+      EXPECT_EQ(arquivo->selectedNameFilter().toStdString(),
+                "Certificado Digital (*.pfx *.PFX *.p12 *.P12)");
+      QLineEdit* nome = arquivo->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(nome, nullptr);
+      nome->setFocus();
+      QTest::keyClicks(nome, QString::fromStdString(pfx));
+      if (QCompleter* c = nome->completer(); c && c->popup()->isVisible())
+        QTest::keyClick(c->popup(), Qt::Key_Escape);
+      QTest::keyClick(nome, Qt::Key_Return);
+    };
+    operador::Clica(f.btnSelecionarArquivo);
+  }
+  EXPECT_EQ(f.edtNomeArq->text().toStdString(), "empresa.pfx");
   operador::Digita(f.edtSenhaCertificado, QString::fromStdString(teste::Certificados().Senha));
   ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "Configuração SMTP"));
   operador::Digita(f.edtPOP3, "pop.exemplo.com.br");

@@ -344,6 +344,13 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
             if (ExecutaDialogo(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
             SelecionaArquivoCertificado(d.selectedFiles().front().toStdString());
           }));
+  // a path typed in "Arquivo" is read as if chosen in the dialog
+  connect(edtNomeArq, &QLineEdit::editingFinished, this, protegido([this] {
+            const std::string t = Trim(edtNomeArq->text().toStdString());
+            std::error_code ec;
+            if (t.find('/') != std::string::npos && fs::is_regular_file(t, ec))
+              SelecionaArquivoCertificado(t);
+          }));
   connect(edtSerieNFe, &QLineEdit::editingFinished, this,
           protegido([this] { edtSerieNFeExit(edtSerieNFe); }));
   connect(edtNSUCTe, &QLineEdit::editingFinished, this,
@@ -617,6 +624,10 @@ void TfrmConfigSistema::btnGravarClick() {
     TClientDataSet& cfg = dm_.cdsConfig;
     if (cfg.State() == TDataSetState::dsBrowse) cfg.Edit();
     if (!cfg.FieldByName("CONFIG_NOME_ARQ").AsString().empty()) {
+      if (cfg.FieldByName("CONFIG_CERTIFICADO").AsString().empty())
+        throw EfrmConfigSistema("Selecione o arquivo do certificado digital: \"" +
+                                cfg.FieldByName("CONFIG_NOME_ARQ").AsString() +
+                                "\" não foi encontrado.");
       // a PFX its password does not open would fail at the first signature
       ConfereCertificadoArquivo(true);
       cfg.FieldByName("CONFIG_USA_CERT_BD").SetAsString("S");

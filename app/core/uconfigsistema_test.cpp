@@ -671,6 +671,9 @@ TEST_F(ConfigSistemaTest, APfxIsSavedOnlyWithAPasswordThatOpensIt) {
       {"stored empty password of an earlier version", "11", "", recusa},
       {"right password over an unreadable stored one", "ZZ-nao-cifrada",
        teste::Certificados().Senha, ""},
+      {"a file name typed that names no file", nullptr, teste::Certificados().Senha,
+       "Erro ao gravar configuração. Selecione o arquivo do certificado digital: "
+       "\"empresa.pfx\" não foi encontrado."},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -684,7 +687,10 @@ TEST_F(ConfigSistemaTest, APfxIsSavedOnlyWithAPasswordThatOpensIt) {
     Prepara();
     TfrmConfigSistema f(dm_);
     ASSERT_TRUE(operador::ExibeAtiva(&f));
-    f.SelecionaArquivoCertificado(pfx);
+    // the path typed in "Arquivo" (the last row: the name only)
+    const bool semArquivo = row.mensagem.find("não foi encontrado") != std::string::npos;
+    operador::Digita(f.edtNomeArq, QString::fromStdString(semArquivo ? "empresa.pfx" : pfx));
+    EXPECT_EQ(f.edtNomeArq->text().toStdString(), "empresa.pfx");
     if (!row.digitada.empty())
       operador::Digita(f.edtSenhaCertificado, QString::fromStdString(row.digitada));
     operador::Clica(f.btnGravar);

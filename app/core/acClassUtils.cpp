@@ -156,8 +156,10 @@ std::string TacUtils::CriptDecript(const std::string& acao, const std::string& f
     return S(out);
   }
   // "D"
-  if (src.size() < 3) throw EConvertError("'" + fonte + "' não é um texto cifrado válido.");
+  if (src.size() < 2) throw EConvertError("'" + fonte + "' não é um texto cifrado válido.");
   int offset = hexValue(src.mid(0, 2));
+  // the offset alone is what an empty text enciphers to
+  if (src.size() == 2) return "";
   int q = 3;
   int p = 0;
   QString out;

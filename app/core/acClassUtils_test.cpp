@@ -152,7 +152,12 @@ TEST(TacUtils, CipherRoundTripsAndRefusesBadTexts) {
   EXPECT_NE(TacUtils::CriptDecript("D", a, "18"), plain);
   EXPECT_EQ(TacUtils::CriptDecript("e", plain, "17"), "");
   EXPECT_THROW(TacUtils::CriptDecript("D", "", "17"), EConvertError);
-  EXPECT_THROW(TacUtils::CriptDecript("D", "AB", "17"), EConvertError);
+  // the empty text enciphers to its offset alone and comes back empty
+  const std::string vazio = TacUtils::CriptDecript("E", "", "17");
+  EXPECT_EQ(vazio.size(), 2u);
+  EXPECT_EQ(TacUtils::CriptDecript("D", vazio, "17"), "");
+  EXPECT_THROW(TacUtils::CriptDecript("D", "A", "17"), EConvertError);
+  EXPECT_THROW(TacUtils::CriptDecript("D", "ZZ", "17"), EConvertError);
   EXPECT_THROW(TacUtils::CriptDecript("D", "ABZZ", "17"), EConvertError);
   EXPECT_THROW(TacUtils::CriptDecript("E", plain, ""), EConvertError);
 }

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,9 +26,12 @@
 #include "app/core/acSenha.h"
 #include "app/core/udm.h"
 #include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/core/ZEVaVArWinCrypt.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/crypto/CertStore.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TDBControles.h"
+#include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +94,19 @@ std::string TfrmConfigSistema::ChaveSenhaCertificado() {
     TacUtils::escreveKey("chaveSenhaCertificado", chave);
   }
   return chave;
+}
+
+std::string TfrmConfigSistema::DecifraSenhaCertificado(const std::string& cifrada) {
+  if (cifrada.empty()) return "";
+  try {
+    return TacUtils::CriptDecript("D", cifrada, ChaveSenhaCertificado());
+  } catch (const EConvertError&) {
+    throw EfrmConfigSistema(kSenhaIlegivel);
+  }
+}
+
+void TfrmConfigSistema::AplicaPastaCertificados() {
+  TCertStore::DefinirPasta(TacUtils::leKey(kPastaCertificados, ""));
 }
 
 TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
@@ -170,6 +187,10 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   cbSSLType = Combo("cbSSLType");
   fSSL->addRow("SSLlib", cbSSLLib);
   fSSL->addRow("SSL Type", cbSSLType);
+  edtPastaCertificados = Edit("edtPastaCertificados");
+  edtPastaCertificados->setToolTip(
+      "Pasta do repositório de certificados: os certificados do usuário ficam na subpasta My");
+  fSSL->addRow("Pasta dos certificados", edtPastaCertificados);
   f1b->addRow(gSSL);
   pgcConfiguracao->addTab(p1, "Gerenciamento NF-e");
 
@@ -313,9 +334,22 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   connect(chkCopiaSeguranca, &QCheckBox::clicked, this, [this] { chkCopiaSegurancaClick(); });
   connect(chkRemoveArquivo, &QCheckBox::clicked, this, [this] { chkRemoveArquivoClick(); });
   connect(btnSelecionarArquivo, &QPushButton::clicked, this, protegido([this] {
-            QString f = QFileDialog::getOpenFileName(this, "Selecionar", QString(),
-                                                     "Certificado Digital (*.pfx)");
-            if (!f.isEmpty()) SelecionaArquivoCertificado(f.toStdString());
+            QFileDialog d(this, "Selecione o Certificado Digital");
+            d.setObjectName("dlgCertificado");
+            d.setFileMode(QFileDialog::ExistingFile);
+            d.setAcceptMode(QFileDialog::AcceptOpen);
+            d.setDefaultSuffix("pfx");
+            d.setNameFilters(
+                {"Certificado Digital (*.pfx *.PFX *.p12 *.P12)", "Todos os Arquivos (*)"});
+            if (ExecutaDialogo(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+            SelecionaArquivoCertificado(d.selectedFiles().front().toStdString());
+          }));
+  // a path typed in "Arquivo" is read as if chosen in the dialog
+  connect(edtNomeArq, &QLineEdit::editingFinished, this, protegido([this] {
+            const std::string t = Trim(edtNomeArq->text().toStdString());
+            std::error_code ec;
+            if (t.find('/') != std::string::npos && fs::is_regular_file(t, ec))
+              SelecionaArquivoCertificado(t);
           }));
   connect(edtSerieNFe, &QLineEdit::editingFinished, this,
           protegido([this] { edtSerieNFeExit(edtSerieNFe); }));
@@ -343,6 +377,8 @@ bool TfrmConfigSistema::eventFilter(QObject* o, QEvent* e) {
 
 void TfrmConfigSistema::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  // shown again by the window system (restored from the task bar): what was typed stays
+  if (e->spontaneous()) return;
   try {
     Mostra();
   } catch (const std::exception& ex) {
@@ -356,6 +392,8 @@ void TfrmConfigSistema::Mostra() {
   pgcConfiguracao->setCurrentIndex(0);
   edtSenhaCertificado->clear();
   edtSenhaEmail->clear();
+  pastaMostrada_ = TCertStore::Pasta();
+  edtPastaCertificados->setText(QString::fromStdString(pastaMostrada_));
 
   // the states of the web-service lookup, without the pseudo-state of foreign addresses
   cbUFWebService->clear();
@@ -502,6 +540,37 @@ void TfrmConfigSistema::SelecionaArquivoCertificado(const std::string& arquivo) 
   TClientDataSet& cfg = dm_.cdsConfig;
   cfg.FieldByName("CONFIG_NOME_ARQ").SetAsString(fs::path(arquivo).filename().string());
   cfg.FieldByName("CONFIG_CERTIFICADO").SetValue(TDBValue::Bytes(ss.str()));
+  try {
+    ConfereCertificadoArquivo(false);
+  } catch (const std::exception&) {
+    // without its password yet: "Gravar" checks it
+  }
+  ctlConfig_->Atualiza();
+}
+
+std::string TfrmConfigSistema::SenhaCertificado() const {
+  if (!edtSenhaCertificado->text().isEmpty()) return edtSenhaCertificado->text().toStdString();
+  return DecifraSenhaCertificado(dm_.cdsConfig.FieldByName("CONFIG_SENHA_CERTIFICADO").AsString());
+}
+
+void TfrmConfigSistema::ConfereCertificadoArquivo(bool obrigatorio) {
+  TClientDataSet& cfg = dm_.cdsConfig;
+  const std::string pfx = cfg.FieldByName("CONFIG_CERTIFICADO").AsString();
+  if (pfx.empty()) return;
+  std::string senha = SenhaCertificado();
+  TConteudoPKCS12 c;
+  const bool abriu = LerPKCS12(pfx, senha, c);
+  LimparSegredo(senha);
+  if (!abriu) {
+    if (!obrigatorio) return;
+    throw EfrmConfigSistema("A senha do certificado digital não abre o arquivo \"" +
+                            cfg.FieldByName("CONFIG_NOME_ARQ").AsString() +
+                            "\": confira a senha e digite-a novamente.");
+  }
+  const std::string serie =
+      CriarCertContext(std::move(c.Certificado), nullptr, {}, false)->NumeroSerie();
+  if (cfg.FieldByName("CONFIG_CERTIFICADO_DIGITAL").AsString() != serie)
+    cfg.FieldByName("CONFIG_CERTIFICADO_DIGITAL").SetAsString(serie);
   ctlConfig_->Atualiza();
 }
 
@@ -555,10 +624,15 @@ void TfrmConfigSistema::btnGravarClick() {
     TClientDataSet& cfg = dm_.cdsConfig;
     if (cfg.State() == TDataSetState::dsBrowse) cfg.Edit();
     if (!cfg.FieldByName("CONFIG_NOME_ARQ").AsString().empty()) {
+      if (cfg.FieldByName("CONFIG_CERTIFICADO").AsString().empty())
+        throw EfrmConfigSistema("Selecione o arquivo do certificado digital: \"" +
+                                cfg.FieldByName("CONFIG_NOME_ARQ").AsString() +
+                                "\" não foi encontrado.");
+      // a PFX its password does not open would fail at the first signature
+      ConfereCertificadoArquivo(true);
       cfg.FieldByName("CONFIG_USA_CERT_BD").SetAsString("S");
-      // a stored password stays unless a new one is typed
-      if (!edtSenhaCertificado->text().isEmpty() ||
-          cfg.FieldByName("CONFIG_SENHA_CERTIFICADO").AsString().empty())
+      // a stored password stays unless a new one is typed; an empty one is stored as nothing
+      if (!edtSenhaCertificado->text().isEmpty())
         cfg.FieldByName("CONFIG_SENHA_CERTIFICADO")
             .SetAsString(TacUtils::CriptDecript("E", edtSenhaCertificado->text().toStdString(),
                                                 ChaveSenhaCertificado()));
@@ -589,9 +663,13 @@ void TfrmConfigSistema::Grava(bool fecha) {
   Aplica(dm_.cdsConfigCopiaXML, true);
   Aplica(dm_.cdsConfigCopiaDanfe, true);
   Aplica(email, true);
-  edtSenhaCertificado->clear();
-  edtSenhaEmail->clear();
+  // the password fields keep what was typed: "Testar E-Mail" saves without them being stored
   if (fecha) {
+    const std::string pasta = Trim(edtPastaCertificados->text().toStdString());
+    if (pasta != pastaMostrada_) {
+      TacUtils::escreveKey(kPastaCertificados, pasta);
+      AplicaPastaCertificados();
+    }
     // the screen closes at once: without a word the operator cannot tell it was stored
     TMensagem::Confirmacao("Configuração gravada com sucesso!");
     accept();
@@ -626,7 +704,8 @@ void TfrmConfigSistema::btnTestarEmailClick() {
 }
 
 TfrmSelecionaCertificado::TfrmSelecionaCertificado(const std::vector<TCertificadoLista>& lista,
-                                                   QWidget* parent)
+                                                   QWidget* parent,
+                                                   const std::string& semCertificados)
     : QDialog(parent), lista_(lista) {
   setObjectName("frmSelecionaCertificado");
   setWindowTitle("Selecione um Certificado");
@@ -655,12 +734,21 @@ TfrmSelecionaCertificado::TfrmSelecionaCertificado(const std::vector<TCertificad
   gridCertificados->resizeColumnsToContents();
   if (!lista_.empty()) gridCertificados->selectRow(0);
   v->addWidget(gridCertificados, 1);
+  lblNenhum =
+      Nomeado(new QLabel(QString::fromStdString(
+                  semCertificados.empty() ? "Nenhum certificado encontrado." : semCertificados)),
+              "lblNenhum");
+  lblNenhum->setWordWrap(true);
+  lblNenhum->setStyleSheet("font-weight: bold;");
+  lblNenhum->setVisible(lista_.empty());
+  v->addWidget(lblNenhum);
   auto* h = new QHBoxLayout;
   h->addStretch();
   btnOK = Botao("btnOK", "OK");
   btnCancelar = Botao("btnCancelar", "Cancelar");
   h->addWidget(btnOK);
   h->addWidget(btnCancelar);
+  btnOK->setEnabled(!lista_.empty());
   v->addLayout(h);
   connect(btnOK, &QPushButton::clicked, this, [this] {
     if (!Escolhido().empty()) accept();
@@ -676,28 +764,85 @@ std::string TfrmSelecionaCertificado::Escolhido() const {
   return lista_[static_cast<size_t>(r)].NumeroSerie;
 }
 
-std::vector<TCertificadoLista> TfrmConfigSistema::CertificadosStore() {
-  // as the component reads the store: the Windows crypto back end over the folder store
-  TDFeSSL ssl;
-  ssl.SetSSLType(TSSLType::LT_TLSv1_2);
-  ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
-  ssl.SetSenha(edtSenhaCertificado->text().toStdString());
-  ssl.LerCertificadosStore();
-  std::vector<TCertificadoLista> r;
-  for (int i = 0; i < ssl.ListaCertificados().Count(); ++i) {
-    const TDadosCertificado& d = ssl.ListaCertificados()[i];
-    int a, m, dia;
-    d.DataVenc.DecodeDate(a, m, dia);
-    char venc[16];
-    std::snprintf(venc, sizeof venc, "%02d/%02d/%04d", dia, m, a);
-    r.push_back({d.SubjectName(), d.CNPJ, d.IssuerName(), venc, d.NumeroSerie});
+namespace {
+std::string DataVenc(const TDateTime& d) {
+  int a, m, dia;
+  d.DecodeDate(a, m, dia);
+  char venc[16];
+  std::snprintf(venc, sizeof venc, "%02d/%02d/%04d", dia, m, a);
+  return venc;
+}
+
+// The folder store read for the picker is the one on the screen, saved or not.
+class TPastaTemporaria {
+ public:
+  explicit TPastaTemporaria(const std::string& pasta) : antes_(TCertStore::Pasta()) {
+    TCertStore::DefinirPasta(pasta);
   }
+  ~TPastaTemporaria() { TCertStore::DefinirPasta(antes_); }
+
+ private:
+  std::string antes_;
+};
+}  // namespace
+
+std::vector<TCertificadoLista> TfrmConfigSistema::CertificadosStore() {
+  std::string senha;
+  try {
+    senha = SenhaCertificado();
+  } catch (const std::exception&) {
+    // an unreadable stored password opens nothing; the files without one are still listed
+  }
+  std::vector<TCertificadoLista> r;
+  {
+    // as the component reads the store: the Windows crypto back end over the folder store
+    TPastaTemporaria pasta(Trim(edtPastaCertificados->text().toStdString()));
+    TDFeSSL ssl;
+    ssl.SetSSLType(TSSLType::LT_TLSv1_2);
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+    ssl.SetSenha(senha);
+    try {
+      ssl.LerCertificadosStore();
+    } catch (const std::exception&) {
+      // no such folder: nothing from the store, and the picker says where it looked
+    }
+    for (int i = 0; i < ssl.ListaCertificados().Count(); ++i) {
+      const TDadosCertificado& d = ssl.ListaCertificados()[i];
+      r.push_back({d.SubjectName(), d.CNPJ, d.IssuerName(), DataVenc(d.DataVenc), d.NumeroSerie});
+    }
+  }
+  // the PFX chosen under "Gravar Certificado Digital Banco de Dados"
+  const std::string pfx = dm_.cdsConfig.FieldByName("CONFIG_CERTIFICADO").AsString();
+  std::unique_ptr<TCertStore> arquivo;
+  TCertContextPtr ctx;
+  try {
+    PFXDataToCertContextWinApi(pfx, senha, arquivo, ctx);
+  } catch (const std::exception&) {
+    // none chosen, or its password does not open it: it is not listed
+  }
+  if (ctx) {
+    TDadosCertificado d;
+    PreencherDadosDoContexto(*ctx, d, true);
+    if (std::none_of(r.begin(), r.end(),
+                     [&](const auto& c) { return c.NumeroSerie == d.NumeroSerie; }))
+      r.push_back({d.SubjectName(), d.CNPJ, d.IssuerName(), DataVenc(d.DataVenc), d.NumeroSerie});
+  }
+  LimparSegredo(senha);
   return r;
+}
+
+std::string TfrmConfigSistema::SemCertificados() const {
+  const fs::path my = fs::path(Trim(edtPastaCertificados->text().toStdString())) / "My";
+  std::string texto = "Nenhum certificado encontrado na pasta \"" + my.string() + "\"";
+  if (!dm_.cdsConfig.FieldByName("CONFIG_CERTIFICADO").AsString().empty())
+    texto += " nem no arquivo \"" + dm_.cdsConfig.FieldByName("CONFIG_NOME_ARQ").AsString() +
+             "\" (confira a senha do certificado)";
+  return texto + ".";
 }
 
 void TfrmConfigSistema::btnSelecionarCertificadoClick() {
   try {
-    TfrmSelecionaCertificado f(CertificadosStore(), this);
+    TfrmSelecionaCertificado f(CertificadosStore(), this, SemCertificados());
     if (f.exec() != QDialog::Accepted) return;
     const std::string serie = f.Escolhido();
     if (serie.empty()) return;

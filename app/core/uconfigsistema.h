@@ -6,8 +6,11 @@
 // Passwords: the certificate password and the e-mail account password are stored enciphered
 // with the installation key "chaveSenhaCertificado" (drawn at random and kept in the settings
 // when missing); the form never shows a stored password, and a stored one is kept unless a new
-// one is typed. A save that fails anywhere is reported as "Erro ao gravar configuração. " + the
-// cause and the form stays open with what was not yet saved; nothing is lost.
+// one is typed. An empty field never becomes a stored password, and "Testar E-Mail" leaves
+// both fields as typed. A PFX is saved only when its password opens it; its serial number then
+// fills "Número de Série Certificado Digital". A save that fails anywhere is reported as "Erro ao
+// gravar configuração. " + the cause and the form stays open with what was not yet saved; nothing
+// is lost.
 //
 // The click handlers raise EfrmConfigSistema with the operator-facing text; the buttons show
 // it in an "Atenção" box.
@@ -36,13 +39,15 @@ struct TCertificadoLista {
   std::string Subject, CNPJ, Emissor, Validade, NumeroSerie;
 };
 
-// The certificate picker of "Selecionar": the certificates of the current user's store "My"
-// with subject, CNPJ, issuer and expiry; "OK" (or a double click) chooses the current row.
+// The certificate picker of "Selecionar": the certificates of the store folder and of the chosen
+// PFX with subject, CNPJ, issuer and expiry; "OK" (or a double click) chooses the current row.
+// With none, `lblNenhum` shows `semCertificados` and "OK" is disabled.
 class TfrmSelecionaCertificado : public QDialog {
  public:
   TfrmSelecionaCertificado(const std::vector<TCertificadoLista>& certificados,
-                           QWidget* parent = nullptr);
+                           QWidget* parent = nullptr, const std::string& semCertificados = "");
   QTableWidget* gridCertificados;
+  QLabel* lblNenhum;
   QPushButton *btnOK, *btnCancelar;
   // The serial number of the chosen row, "" when none.
   std::string Escolhido() const;
@@ -70,6 +75,8 @@ class TfrmConfigSistema : public QDialog {
   QCheckBox *chkEnvioAutomaticoXML, *chkEnvioDanfe, *chkEnvioXMLCancelado, *chkEnvioCCXML,
       *chkImpDtSaida, *chkUsaCapicom;
   QComboBox *cbTipoDanfe, *cbAmbiente, *cbUFWebService, *cbSSLLib, *cbSSLType;
+  // the folder of the certificate store, an installation setting
+  QLineEdit* edtPastaCertificados;
   QSpinBox *spnCasasDecimais, *spnCasasDecimaisQtd;
   // "Importação Arquivos"
   QComboBox* cbNumNFImport;
@@ -105,8 +112,11 @@ class TfrmConfigSistema : public QDialog {
   // "Selecionar" of the certificate serial: lists the store and stores the chosen serial number;
   // any failure, cancelling included, leaves the field as it was.
   void btnSelecionarCertificadoClick();
-  // The certificates of the store (the certificate password field opens protected files).
+  // The certificates of the store folder's "My" and of the chosen PFX (the certificate password
+  // opens protected files).
   std::vector<TCertificadoLista> CertificadosStore();
+  // What the picker says when there is nothing to list.
+  std::string SemCertificados() const;
   void btnIncluirXMLClick();
   void btnIncluirDanfeClick();
   void btnExcluirXMLClick();
@@ -119,6 +129,15 @@ class TfrmConfigSistema : public QDialog {
 
   // The installation key of the stored passwords.
   static std::string ChaveSenhaCertificado();
+  // The stored certificate password in the clear ("" when none); one that cannot be deciphered
+  // raises kSenhaIlegivel.
+  static std::string DecifraSenhaCertificado(const std::string& cifrada);
+  static constexpr const char* kSenhaIlegivel =
+      "A senha do certificado digital gravada não pode ser lida: redigite a senha do "
+      "certificado na configuração.";
+  // The setting of the store folder ("" for the default), applied at start and on "Gravar".
+  static constexpr const char* kPastaCertificados = "pastaCertificados";
+  static void AplicaPastaCertificados();
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -129,8 +148,13 @@ class TfrmConfigSistema : public QDialog {
   void Grava(bool fecha);
   void Inclui(bool xml);
   void Exclui(bool xml);
+  // The password typed, else the stored one.
+  std::string SenhaCertificado() const;
+  // Checks the chosen PFX opens with the password and copies its serial number to the form.
+  void ConfereCertificadoArquivo(bool obrigatorio);
 
   Tdm& dm_;
   std::unique_ptr<TDBControles> ctlConfig_, ctlEmail_;
   std::unique_ptr<TDataSetModel> modelXML_, modelDanfe_;
+  std::string pastaMostrada_;
 };

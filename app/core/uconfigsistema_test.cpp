@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <fstream>
@@ -25,6 +29,7 @@
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/testsupport/Operador.h"
 
@@ -88,8 +93,9 @@ class ConfigSistemaTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
-  std::string pfx = Pasta("empresa.pfx");
-  std::ofstream(pfx, std::ios::binary) << std::string("\x30\x82\x01\x00", 4);
+  const std::string pfx = Pasta("empresa.pfx");
+  fs::copy_file(teste::Certificados().EmpresaPfx, pfx);
+  const std::string senhaPfx = teste::Certificados().Senha;
   Prepara();
   {
     TfrmConfigSistema f(dm_);
@@ -115,7 +121,7 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
     Escolhe(f.cbSSLLib, "libOpenSSL");
     f.SelecionaArquivoCertificado(pfx);
     EXPECT_EQ(f.edtNomeArq->text().toStdString(), "empresa.pfx");
-    f.edtSenhaCertificado->setText("senha-pfx");
+    f.edtSenhaCertificado->setText(QString::fromStdString(senhaPfx));
     // "Importação Arquivos"
     Escolhe(f.cbNumNFImport, "Seguir o último número de nota emitida");
     f.chkRemoveArquivo->setChecked(true);
@@ -165,7 +171,8 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
     const char* coluna;
     const char* esperado;
   } rows[] = {
-      {"config_certificado_digital", "0A1B2C"},
+      // the serial number of the PFX saved, over the one typed
+      {"config_certificado_digital", "0A0201"},
       {"config_fonte_info_lei_trasp", "IBPT"},
       {"config_envio_automatico_xml", "S"},
       {"config_envio_danfe", "S"},
@@ -219,8 +226,11 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
   std::string senhaEmail = Coluna("select configemail_senha from configuracao_conta_email");
   EXPECT_NE(senhaEmail, "senha-email");
   EXPECT_EQ(TacUtils::CriptDecript("D", senhaEmail, chave), "senha-email");
-  std::string senhaPfx = Coluna("select config_senha_certificado from configuracao_sistema");
-  EXPECT_EQ(TacUtils::CriptDecript("D", senhaPfx, chave), "senha-pfx");
+  EXPECT_EQ(TacUtils::CriptDecript("D",
+                                   Coluna("select config_senha_certificado from "
+                                          "configuracao_sistema"),
+                                   chave),
+            senhaPfx);
 
   // opened again: every page shows what was saved; an untouched password field keeps the
   // stored password
@@ -228,7 +238,7 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
   {
     TfrmConfigSistema f(dm_);
     f.show();
-    EXPECT_EQ(f.edtCertificadoDigital->text().toStdString(), "0A1B2C");
+    EXPECT_EQ(f.edtCertificadoDigital->text().toStdString(), "0A0201");
     EXPECT_EQ(f.cbTipoDanfe->currentText().toStdString(), "Paisagem");
     EXPECT_EQ(f.spnCasasDecimais->value(), 4);
     EXPECT_EQ(f.cbUFWebService->currentText().toStdString(), "SP");
@@ -248,7 +258,7 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
   }
   EXPECT_EQ(TacUtils::CriptDecript(
                 "D", Coluna("select config_senha_certificado from configuracao_sistema"), chave),
-            "senha-pfx");
+            senhaPfx);
   EXPECT_EQ(TacUtils::CriptDecript(
                 "D", Coluna("select configemail_senha from configuracao_conta_email"), chave),
             "senha-email");
@@ -429,11 +439,15 @@ std::string MontaStore(const std::string& pasta) {
   return c.Senha;
 }
 
-// Answers the next certificate picker with `passo` once it runs.
-void NoSeletor(std::function<void(TfrmSelecionaCertificado&)> passo, bool& viu) {
-  QTimer::singleShot(0, [passo, &viu] {
+// Answers the next certificate picker with `passo` once it runs (a click's own event handling
+// may run the timer before the picker opens: it looks again then, a bounded number of times).
+void NoSeletor(std::function<void(TfrmSelecionaCertificado&)> passo, bool& viu, int vezes = 400) {
+  QTimer::singleShot(vezes == 400 ? 0 : 5, [passo, &viu, vezes] {
     auto* d = dynamic_cast<TfrmSelecionaCertificado*>(QApplication::activeModalWidget());
-    if (!d) return;
+    if (!d) {
+      if (vezes > 0) NoSeletor(passo, viu, vezes - 1);
+      return;
+    }
     viu = true;
     passo(*d);
     if (d->isVisible()) d->reject();
@@ -561,4 +575,228 @@ TEST_F(ConfigSistemaTest, TestarEmailStartsTheTesterOrSaysWhyNot) {
   EXPECT_EQ(m.rfind("Erro ao gravar configuração. ", 0), 0u) << m;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(fs::exists(saida));
+}
+
+namespace {
+// A tester that records the company it was started for, in the program folder.
+std::string TesterGravador(const fs::path& pasta) {
+  const std::string saida = (pasta / "argumentos.txt").string();
+  const std::string programa = (pasta / "Pirelmo").string();
+  teste::GravarArquivo(programa, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + saida + ".tmp'\nmv '" +
+                                     saida + ".tmp' '" + saida + "'\n");
+  fs::permissions(programa, fs::perms::owner_all);
+  return saida;
+}
+}  // namespace
+
+TEST_F(ConfigSistemaTest, TestarEmailKeepsWhatWasTypedAndGravarStoresIt) {
+  const std::string saida = TesterGravador(pasta_.Folder());
+  const std::string pfx = Pasta("empresa.pfx");
+  fs::copy_file(teste::Certificados().EmpresaPfx, pfx);
+  Prepara();
+  TfrmConfigSistema f(dm_);
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  {
+    // the PFX chosen in the file dialog: its name typed, then Enter
+    TRespostasDialogos dialogos;
+    dialogos.AoExibir = [&](QDialog& d) {
+      auto* arquivo = qobject_cast<QFileDialog*>(&d);
+      ASSERT_NE(arquivo, nullptr);
+      EXPECT_EQ(arquivo->selectedNameFilter().toStdString(),
+                "Certificado Digital (*.pfx *.PFX *.p12 *.P12)");
+      QLineEdit* nome = arquivo->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(nome, nullptr);
+      nome->setFocus();
+      QTest::keyClicks(nome, QString::fromStdString(pfx));
+      if (QCompleter* c = nome->completer(); c && c->popup()->isVisible())
+        QTest::keyClick(c->popup(), Qt::Key_Escape);
+      QTest::keyClick(nome, Qt::Key_Return);
+    };
+    operador::Clica(f.btnSelecionarArquivo);
+  }
+  EXPECT_EQ(f.edtNomeArq->text().toStdString(), "empresa.pfx");
+  operador::Digita(f.edtSenhaCertificado, QString::fromStdString(teste::Certificados().Senha));
+  ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "Configuração SMTP"));
+  operador::Digita(f.edtPOP3, "pop.exemplo.com.br");
+  operador::Digita(f.edtSMTP, "smtp.exemplo.com.br");
+  operador::Digita(f.edtSMTPPorta, "587");
+  operador::Digita(f.edtContaEmail, "nfe@exemplo.com.br");
+  operador::Digita(f.edtNomeUsuario, "nfe");
+  ASSERT_TRUE(operador::EscolheComMouse(f.cbRequerCript, "TLS"));
+  operador::Digita(f.edtSenhaEmail, "segredo-email");
+  operador::Clica(f.btnTestarEmail);
+  EXPECT_TRUE(msgs_.Exibidas.empty()) << msgs_.Exibidas.front().Texto;
+  for (int i = 0; i < 100 && !fs::exists(saida); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(teste::LerArquivo(saida), "5\n");
+  // both fields as typed: the test saved the account, not the certificate password
+  EXPECT_EQ(f.edtSenhaCertificado->text().toStdString(), teste::Certificados().Senha);
+  EXPECT_EQ(f.edtSenhaEmail->text().toStdString(), "segredo-email");
+  EXPECT_TRUE(f.isVisible());
+
+  ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "Gerenciamento NF-e"));
+  operador::Clica(f.btnGravar);
+  ASSERT_EQ(msgs_.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs_.Exibidas[0].Texto, "Configuração gravada com sucesso!");
+  const std::string chave = TfrmConfigSistema::ChaveSenhaCertificado();
+  EXPECT_EQ(TacUtils::CriptDecript(
+                "D", Coluna("select config_senha_certificado from configuracao_sistema"), chave),
+            teste::Certificados().Senha);
+  EXPECT_EQ(TacUtils::CriptDecript(
+                "D", Coluna("select configemail_senha from configuracao_conta_email"), chave),
+            "segredo-email");
+  // the serial number comes from the PFX
+  EXPECT_EQ(Coluna("select config_certificado_digital from configuracao_sistema"), "0A0201");
+  EXPECT_EQ(Coluna("select config_usa_cert_bd from configuracao_sistema"), "S");
+}
+
+TEST_F(ConfigSistemaTest, APfxIsSavedOnlyWithAPasswordThatOpensIt) {
+  const std::string pfx = Pasta("empresa.pfx");
+  fs::copy_file(teste::Certificados().EmpresaPfx, pfx);
+  const std::string chave = TfrmConfigSistema::ChaveSenhaCertificado();
+  const std::string recusa =
+      "Erro ao gravar configuração. A senha do certificado digital não abre o arquivo "
+      "\"empresa.pfx\": confira a senha e digite-a novamente.";
+  const std::string ilegivel =
+      std::string("Erro ao gravar configuração. ") + TfrmConfigSistema::kSenhaIlegivel;
+  struct Row {
+    const char* name;
+    const char* guardada;  // the stored password column before the form opens
+    std::string digitada;
+    std::string mensagem;  // "" when saved
+  } rows[] = {
+      {"wrong password typed", nullptr, "errada", recusa},
+      {"no password at all", nullptr, "", recusa},
+      {"stored password that cannot be deciphered", "ZZ-nao-cifrada", "", ilegivel},
+      {"stored empty password of an earlier version", "11", "", recusa},
+      {"right password over an unreadable stored one", "ZZ-nao-cifrada",
+       teste::Certificados().Senha, ""},
+      {"a file name typed that names no file", nullptr, teste::Certificados().Senha,
+       "Erro ao gravar configuração. Selecione o arquivo do certificado digital: "
+       "\"empresa.pfx\" não foi encontrado."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    msgs_.Exibidas.clear();
+    TSQLQuery::Exec(dm_.FDConexao, "delete from configuracao_sistema", {});
+    if (row.guardada)
+      TSQLQuery::Exec(dm_.FDConexao,
+                      "insert into configuracao_sistema (config_fk_empresa, "
+                      "config_senha_certificado) values (5, ?)",
+                      {TDBValue::Text(row.guardada)});
+    Prepara();
+    TfrmConfigSistema f(dm_);
+    ASSERT_TRUE(operador::ExibeAtiva(&f));
+    // the path typed in "Arquivo" (the last row: the name only)
+    const bool semArquivo = row.mensagem.find("não foi encontrado") != std::string::npos;
+    operador::Digita(f.edtNomeArq, QString::fromStdString(semArquivo ? "empresa.pfx" : pfx));
+    EXPECT_EQ(f.edtNomeArq->text().toStdString(), "empresa.pfx");
+    if (!row.digitada.empty())
+      operador::Digita(f.edtSenhaCertificado, QString::fromStdString(row.digitada));
+    operador::Clica(f.btnGravar);
+    ASSERT_EQ(msgs_.Exibidas.size(), 1u);
+    if (row.mensagem.empty()) {
+      EXPECT_EQ(msgs_.Exibidas[0].Texto, "Configuração gravada com sucesso!");
+      EXPECT_EQ(TfrmConfigSistema::DecifraSenhaCertificado(
+                    Coluna("select config_senha_certificado from configuracao_sistema")),
+                teste::Certificados().Senha);
+      continue;
+    }
+    EXPECT_EQ(msgs_.Exibidas[0].Texto, row.mensagem);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Coluna("select coalesce(config_nome_arq, '-') from configuracao_sistema"),
+              row.guardada ? "-" : "<nenhuma linha>");
+    // what was typed stays for the operator to mend
+    EXPECT_EQ(f.edtSenhaCertificado->text().toStdString(), row.digitada);
+    dm_.cdsConfig.Cancel();
+  }
+  (void)chave;
+}
+
+TEST_F(ConfigSistemaTest, StoredCertificatePasswordDeciphersOrSaysWhatToDo) {
+  const std::string chave = TfrmConfigSistema::ChaveSenhaCertificado();
+  EXPECT_EQ(TfrmConfigSistema::DecifraSenhaCertificado(""), "");
+  EXPECT_EQ(TfrmConfigSistema::DecifraSenhaCertificado(TacUtils::CriptDecript("E", "", chave)), "");
+  EXPECT_EQ(TfrmConfigSistema::DecifraSenhaCertificado(TacUtils::CriptDecript("E", "pfx", chave)),
+            "pfx");
+  for (const char* ruim : {"1", "ZZZZ", "não cifrada"}) {
+    SCOPED_TRACE(ruim);
+    try {
+      TfrmConfigSistema::DecifraSenhaCertificado(ruim);
+      ADD_FAILURE() << "deciphered";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), TfrmConfigSistema::kSenhaIlegivel);
+    }
+  }
+}
+
+TEST_F(ConfigSistemaTest, SelecionarListsTheChosenPfxAndSaysSoWhenThereIsNone) {
+  // a folder with no store: the picker says where it looked
+  const std::string vazia = Pasta("vazia");
+  fs::create_directories(vazia);
+  TCertStore::DefinirPasta(Pasta("outra"));
+  Prepara();
+  TfrmConfigSistema f(dm_);
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  EXPECT_EQ(f.edtPastaCertificados->text().toStdString(), Pasta("outra"));
+  operador::Digita(f.edtPastaCertificados, QString::fromStdString(vazia));
+  std::string aviso;
+  bool okAtivo = true;
+  bool viu = false;
+  NoSeletor(
+      [&](TfrmSelecionaCertificado& d) {
+        EXPECT_EQ(d.gridCertificados->rowCount(), 0);
+        EXPECT_TRUE(d.lblNenhum->isVisible());
+        aviso = d.lblNenhum->text().toStdString();
+        okAtivo = d.btnOK->isEnabled();
+        d.btnCancelar->click();
+      },
+      viu);
+  operador::Clica(f.btnSelecionarCertificado);
+  ASSERT_TRUE(viu);
+  EXPECT_EQ(aviso, "Nenhum certificado encontrado na pasta \"" + vazia + "/My\".");
+  EXPECT_FALSE(okAtivo);
+
+  // the chosen PFX, once its password is typed, is listed with its holder
+  const std::string pfx = Pasta("outra.pfx");
+  fs::copy_file(teste::Certificados().OutraEmpresaPfx, pfx);
+  f.SelecionaArquivoCertificado(pfx);
+  std::vector<std::string> linha;
+  viu = false;
+  NoSeletor(
+      [&](TfrmSelecionaCertificado& d) {
+        EXPECT_EQ(d.lblNenhum->text().toStdString(),
+                  "Nenhum certificado encontrado na pasta \"" + vazia +
+                      "/My\" nem no arquivo \"outra.pfx\" (confira a senha do certificado).");
+        EXPECT_TRUE(d.lblNenhum->isVisible());
+        d.btnCancelar->click();
+      },
+      viu);
+  operador::Clica(f.btnSelecionarCertificado);
+  EXPECT_TRUE(viu);
+  operador::Digita(f.edtSenhaCertificado, QString::fromStdString(teste::Certificados().Senha));
+  viu = false;
+  NoSeletor(
+      [&](TfrmSelecionaCertificado& d) {
+        ASSERT_EQ(d.gridCertificados->rowCount(), 1);
+        EXPECT_FALSE(d.lblNenhum->isVisible());
+        for (int c = 0; c < d.gridCertificados->columnCount(); ++c)
+          linha.push_back(d.gridCertificados->item(0, c)->text().toStdString());
+        operador::Clica(d.btnOK);
+      },
+      viu);
+  operador::Clica(f.btnSelecionarCertificado);
+  ASSERT_TRUE(viu);
+  ASSERT_EQ(linha.size(), 5u);
+  EXPECT_EQ(linha[0], "OUTRA EMPRESA SA:11444777000161");
+  EXPECT_EQ(linha[1], "11444777000161");
+  EXPECT_EQ(linha[3], f.edtCertificadoDigital->text().toStdString());
+
+  // "Gravar" keeps the folder as the installation's setting
+  operador::Clica(f.btnGravar);
+  ASSERT_FALSE(msgs_.Exibidas.empty());
+  EXPECT_EQ(msgs_.Exibidas.back().Texto, "Configuração gravada com sucesso!");
+  EXPECT_EQ(TacUtils::leKey(TfrmConfigSistema::kPastaCertificados, ""), vazia);
+  EXPECT_EQ(TCertStore::Pasta(), vazia);
+  TCertStore::DefinirPasta("");
 }

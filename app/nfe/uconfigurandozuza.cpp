@@ -129,8 +129,5 @@ void ConfigurandoZuza(Tdm& dm, TpcnTipoEmissao formaEmissao, TZUZaNFe& zuza) {
   }
   c.Certificados().SetDadosPFX(campo("CONFIG_CERTIFICADO"));
   const std::string cifrada = campo("CONFIG_SENHA_CERTIFICADO");
-  c.Certificados().SetSenha(
-      cifrada.empty()
-          ? std::string()
-          : TacUtils::CriptDecript("D", cifrada, TfrmConfigSistema::ChaveSenhaCertificado()));
+  c.Certificados().SetSenha(TfrmConfigSistema::DecifraSenhaCertificado(cifrada));
 }

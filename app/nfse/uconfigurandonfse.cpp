@@ -193,10 +193,7 @@ void ConfigurandoNFSe(Tdm& dm, TRAZeROVaZ& comp, bool interativo) {
   if (doBanco) {
     c.Certificados().SetDadosPFX(pfx);
     const std::string cifrada = CampoConfig(dm, "CONFIG_SENHA_CERTIFICADO");
-    c.Certificados().SetSenha(
-        cifrada.empty()
-            ? std::string()
-            : TacUtils::CriptDecript("D", cifrada, TfrmConfigSistema::ChaveSenhaCertificado()));
+    c.Certificados().SetSenha(TfrmConfigSistema::DecifraSenhaCertificado(cifrada));
   } else {
     // a PFX of an earlier call (another company) must not stay in use
     c.Certificados().SetDadosPFX("");

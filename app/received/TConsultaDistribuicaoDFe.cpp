@@ -279,7 +279,9 @@ void TConsultaDistribuicaoDFe::ConfigurarComum(TZUZaNFe& z, const std::string& p
     const std::string antiga = decifra(kChaveSenhaAntiga);
     if (SenhaPKCS12Confere(FConfig.Certificado, antiga)) {
       senha = antiga;
-      FDM.setSenhaCertificado(TacUtils::CriptDecript("E", senha, chaveInstalacao));
+      // an empty password is kept as no password, never as its enciphered text
+      FDM.setSenhaCertificado(senha.empty() ? std::string()
+                                            : TacUtils::CriptDecript("E", senha, chaveInstalacao));
     }
   }
   c.Certificados().SetSenha(senha);

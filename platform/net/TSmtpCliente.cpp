@@ -1,6 +1,7 @@
 #include "platform/net/TSmtpCliente.h"
 
 #include <curl/curl.h>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <cctype>
@@ -137,7 +138,50 @@ bool TSmtpCliente::Rodar(void* handle) {
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
   codigoErro_ = static_cast<int>(r);
   descricaoErro_ = r == CURLE_OK ? "" : (errbuf[0] ? errbuf : curl_easy_strerror(r));
+  switch (r) {
+    case CURLE_COULDNT_CONNECT:
+      falhaConexao_ = TFalhaConexao::Recusada;
+      break;
+    case CURLE_PEER_FAILED_VERIFICATION: {
+      // a chain that verified (or one refused for its name only) is not for this host name
+      long verificacao = X509_V_OK;
+      curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verificacao);
+      // (the library checks the name itself and says so: "... target host name '...'")
+      const bool nome = verificacao == X509_V_OK || verificacao == X509_V_ERR_HOSTNAME_MISMATCH ||
+                        descricaoErro_.find("host name") != std::string::npos;
+      falhaConexao_ = nome ? TFalhaConexao::NomeServidor : TFalhaConexao::NaoConfiavel;
+      break;
+    }
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_USE_SSL_FAILED:
+      falhaConexao_ = TFalhaConexao::TLS;
+      break;
+    default:
+      falhaConexao_ = TFalhaConexao::Nenhuma;
+  }
   return r == CURLE_OK;
+}
+
+std::string TSmtpCliente::CausaConexao() const {
+  const std::string servidor = "\"" + Config.Host + "\"";
+  switch (falhaConexao_) {
+    case TFalhaConexao::Recusada:
+      return "O servidor SMTP " + servidor + " recusou a conexão: confira o SMTP e a porta (" +
+             descricaoErro_ + ").";
+    case TFalhaConexao::NaoConfiavel:
+      return "O certificado do servidor SMTP " + servidor +
+             " não é confiável: ele não é de uma autoridade certificadora reconhecida (" +
+             descricaoErro_ + ").";
+    case TFalhaConexao::NomeServidor:
+      return "O certificado do servidor SMTP não é do nome " + servidor +
+             ": confira o nome do SMTP (" + descricaoErro_ + ").";
+    case TFalhaConexao::TLS:
+      return "Não foi possível estabelecer a conexão segura (SSL/TLS) com o servidor SMTP " +
+             servidor + ": confira a porta e a criptografia (" + descricaoErro_ + ").";
+    case TFalhaConexao::Nenhuma:
+      break;
+  }
+  return "";
 }
 
 bool TSmtpCliente::Login() {
@@ -145,6 +189,7 @@ bool TSmtpCliente::Login() {
   ultimaResposta_.clear();
   ultimoComando_.clear();
   codigoErro_ = 0;
+  falhaConexao_ = TFalhaConexao::Nenhuma;
   descricaoErro_.clear();
   if (!Config.Username.empty() && !Config.SSL && !Config.TLS) {
     // Never hand the password to a connection anyone on the way can read.

@@ -48,6 +48,11 @@ class TSmtpCliente {
   int RcptEnviados() const { return rcptEnviados_; }  // RCPT TO commands of the last Enviar
   int CodigoErro() const { return codigoErro_; }
   const std::string& DescricaoErro() const { return descricaoErro_; }
+  // Why the connection could not be made or secured, in the operator's words ("" when it was
+  // made): refused, the server's certificate not trusted, or not the server's name.
+  enum class TFalhaConexao { Nenhuma, Recusada, NaoConfiavel, NomeServidor, TLS };
+  TFalhaConexao FalhaConexao() const { return falhaConexao_; }
+  std::string CausaConexao() const;
   // EHLO keywords of the last greeting, upper case ("DSN", "STARTTLS", "AUTH PLAIN LOGIN").
   const std::vector<std::string>& Capacidades() const { return capacidades_; }
   bool TemCapacidade(const std::string& nome) const;
@@ -65,6 +70,7 @@ class TSmtpCliente {
   std::atomic<bool> abortar_{false};
   std::string ultimaResposta_, ultimoComando_, descricaoErro_;
   int codigoErro_ = 0;
+  TFalhaConexao falhaConexao_ = TFalhaConexao::Nenhuma;
   int rcptEnviados_ = 0;
   std::vector<std::string> capacidades_;
   bool novoEhlo_ = false;

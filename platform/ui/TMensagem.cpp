@@ -50,30 +50,37 @@ TMsgResposta Padrao(const TMsgExibida& m) {
   return TMsgResposta::mrOK;
 }
 
-std::string EntradaPadrao(const TMsgEntrada& e) {
+std::optional<std::string> EntradaPadrao(const TMsgEntrada& e) {
   bool ok = false;
   QString t = QInputDialog::getText(nullptr, QString::fromStdString(e.Titulo),
                                     QString::fromStdString(e.Prompt), QLineEdit::Normal,
                                     QString::fromStdString(e.Inicial), &ok);
-  return ok ? t.toStdString() : e.Inicial;
+  if (!ok) return std::nullopt;
+  return t.toStdString();
 }
 
 }  // namespace
 
-std::string IMensagens::Entrada(const TMsgEntrada& e) { return EntradaPadrao(e); }
+std::optional<std::string> IMensagens::Entrada(const TMsgEntrada& e) { return EntradaPadrao(e); }
 
-std::string TMensagem::InputBox(const std::string& titulo, const std::string& prompt,
-                                const std::string& inicial) {
+std::optional<std::string> TMensagem::InputQuery(const std::string& titulo,
+                                                 const std::string& prompt,
+                                                 const std::string& inicial) {
   TMsgEntrada e{titulo, prompt, inicial};
   return instalada ? instalada->Entrada(e) : EntradaPadrao(e);
 }
 
-std::string TMensagensGravadas::Entrada(const TMsgEntrada& e) {
+std::string TMensagem::InputBox(const std::string& titulo, const std::string& prompt,
+                                const std::string& inicial) {
+  return InputQuery(titulo, prompt, inicial).value_or(inicial);
+}
+
+std::optional<std::string> TMensagensGravadas::Entrada(const TMsgEntrada& e) {
   Entradas.push_back(e);
-  if (Textos.empty()) return e.Inicial;
+  if (Textos.empty()) return std::nullopt;
   std::optional<std::string> t = Textos.front();
   Textos.pop_front();
-  return t ? *t : e.Inicial;
+  return t;
 }
 
 void TMensagem::Instala(IMensagens* m) { instalada = m; }

@@ -44,8 +44,8 @@ class IMensagens {
  public:
   virtual ~IMensagens() = default;
   virtual TMsgResposta Exibe(const TMsgExibida& msg) = 0;
-  // The typed text; the default shows the program's entry box.
-  virtual std::string Entrada(const TMsgEntrada& e);
+  // The typed text, nullopt when cancelled; the default shows the program's entry box.
+  virtual std::optional<std::string> Entrada(const TMsgEntrada& e);
 };
 
 class TMensagem {
@@ -72,6 +72,9 @@ class TMensagem {
   // Asks for a text; cancelling answers `inicial`.
   static std::string InputBox(const std::string& titulo, const std::string& prompt,
                               const std::string& inicial);
+  // Asks for a text; nullopt when the operator cancels.
+  static std::optional<std::string> InputQuery(const std::string& titulo, const std::string& prompt,
+                                               const std::string& inicial);
 };
 
 // The test answerer: records every box; answers Yes/No questions from `Respostas` (No when the
@@ -82,7 +85,7 @@ class TMensagensGravadas : public IMensagens {
   ~TMensagensGravadas() override { TMensagem::Instala(nullptr); }
   TMsgResposta Exibe(const TMsgExibida& msg) override;
 
-  std::string Entrada(const TMsgEntrada& e) override;
+  std::optional<std::string> Entrada(const TMsgEntrada& e) override;
 
   std::vector<TMsgExibida> Exibidas;
   std::deque<TMsgResposta> Respostas;

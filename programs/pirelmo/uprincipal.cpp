@@ -18,8 +18,10 @@ std::string Minusculo(const std::string& s) {
   return QString::fromStdString(s).toLower().toStdString();
 }
 
-// The client's own words for a refused step: the server's reply, else the library's error.
+// The client's own words for a refused step: why the connection failed, else the server's
+// reply, else the library's error. (After STARTTLS the last reply is the server's "go ahead".)
 std::string MensagemCliente(const TSmtpCliente& c) {
+  if (const std::string causa = c.CausaConexao(); !causa.empty()) return causa;
   if (!c.UltimaResposta().empty()) return c.UltimaResposta();
   if (!c.DescricaoErro().empty()) return c.DescricaoErro();
   return "Falha na comunicação com o servidor SMTP.";
@@ -101,8 +103,15 @@ void TfrmPrincipal::Executa() {
   } catch (const std::exception&) {
     caminho = "NNN";
   }
-  const std::string email =
-      TMensagem::InputBox("Envio teste para E-Mail.", "Informe o E-Mail", "Informe aqui!");
+  const std::optional<std::string> digitado =
+      TMensagem::InputQuery("Envio teste para E-Mail.", "Informe o E-Mail", "Informe aqui!");
+  if (!digitado) {
+    // cancelled: no test, nothing to say
+    Resultado = 2;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    return;
+  }
+  const std::string email = *digitado;
   if (email.empty()) {
     TMensagem::Exibe(TMensagem::kAtencao, "Nenhum e-mail informado.", TMsgIcone::miErro);
     Resultado = 2;

@@ -114,18 +114,37 @@ TEST_F(PirelmoTest, FailuresAreReportedInOneBoxWithTheReason) {
     std::vector<std::string> servidor;
     std::optional<std::string> email;
     std::string senha;
-    std::string caminho;  // empty: the suite's database
-    std::string inicio;   // the box text starts so
+    std::string caminho;                 // empty: the suite's database
+    std::string inicio;                  // the box text starts so
+    std::string ca = Pki().P("ca.pem");  // the authorities the tester trusts
+    bool semServidor = false;            // nothing listens on the account's port
   };
   const std::string prefixo = "Ocorreu um erro ao enviar e-mail teste. ";
   const std::vector<Caso> casos = {
       {"refused login", {}, std::string("a@b.com"), "errada", "", prefixo + "535"},
-      {"cancelled box keeps the initial text, which the server refuses",
-       {"--recusar-rcpt", "informe aqui!"},
-       std::nullopt,
+      {"server's certificate from an authority not trusted",
+       {},
+       std::string("a@b.com"),
        "segredo",
        "",
-       prefixo + "550"},
+       prefixo + "O certificado do servidor SMTP \"127.0.0.1\" não é confiável: ele não é de "
+                 "uma autoridade certificadora reconhecida (",
+       Pki().P("outra-ca.pem")},
+      {"server's certificate for another name",
+       {"--cert", Pki().P("servidor-outro-nome.pem"), "--key", Pki().P("servidor-outro-nome.key")},
+       std::string("a@b.com"),
+       "segredo",
+       "",
+       prefixo + "O certificado do servidor SMTP não é do nome \"127.0.0.1\": confira o nome do "
+                 "SMTP ("},
+      {"connection refused",
+       {},
+       std::string("a@b.com"),
+       "segredo",
+       "",
+       prefixo + "O servidor SMTP \"127.0.0.1\" recusou a conexão: confira o SMTP e a porta (",
+       Pki().P("ca.pem"),
+       true},
       {"database unreachable",
        {},
        std::string("a@b.com"),
@@ -138,7 +157,9 @@ TEST_F(PirelmoTest, FailuresAreReportedInOneBoxWithTheReason) {
     SCOPED_TRACE(c.name);
     msgs_.Exibidas.clear();
     msgs_.Entradas.clear();
-    Servidor(c.servidor);
+    servidor_.reset();
+    if (!c.semServidor) Servidor(c.servidor);
+    TacUtils::escreveKey(TContaEmail::kArquivoCA, c.ca);
     {
       TDBConnection db;
       TacUtils::conecta(db, base_.string());
@@ -157,6 +178,17 @@ TEST_F(PirelmoTest, FailuresAreReportedInOneBoxWithTheReason) {
     EXPECT_FALSE(fs::exists(caixa_ + "/msg-1.eml"));
     EXPECT_EQ(msgs_.Exibidas[0].Texto.find("segredo"), std::string::npos);
   }
+}
+
+TEST_F(PirelmoTest, CancellingTheAddressBoxCancelsTheTest) {
+  Servidor();
+  Conta("S", "T");
+  EXPECT_EQ(Roda(std::nullopt), 2);
+  EXPECT_TRUE(msgs_.Exibidas.empty());
+  EXPECT_FALSE(fs::exists(caixa_ + "/msg-1.eml"));
+  // not even a connection was made
+  EXPECT_FALSE(fs::exists(caixa_ + "/comandos.log") &&
+               teste_rede::LerArquivo(caixa_ + "/comandos.log").find("EHLO") != std::string::npos);
 }
 
 TEST_F(PirelmoTest, NothingToSendEndsQuietlyOrWithTheNoAddressBox) {

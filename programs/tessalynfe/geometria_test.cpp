@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -178,6 +179,15 @@ TEST_F(Geometria, EveryDialogOfTheRoadFitsTheScreen) {
     TfrmSelecionaCertificado f({{"EMPRESA TESTE LTDA:11222333000181", "11222333000181", "AC TESTE",
                                  "31/12/2027", "0A0B"}});
     Confere(f, "certificados");
+  }
+  {
+    // none found: the picker says where it looked
+    TfrmSelecionaCertificado f({}, nullptr,
+                               "Nenhum certificado encontrado na pasta "
+                               "\"/home/operador/.tessaly/certificados/My\" nem no arquivo "
+                               "\"certificado-da-empresa.pfx\" (confira a senha do certificado).");
+    Confere(f, "certificados-nenhum");
+    EXPECT_TRUE(f.lblNenhum->isVisible());
   }
   {
     TfrmCadNCM f(dm);

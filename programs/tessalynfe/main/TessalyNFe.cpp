@@ -9,6 +9,7 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
+#include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
 #include "nfe/component/ZUZaNFeDANFeAquecimento.h"
 #include "platform/ui/TEstilo.h"
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
   app.installEventFilter(&marca);
   QApplication::setStyle(CriaEstiloPrograma());
   CarregaTraducoesQt();  // Qt's own dialogs and the locale in the system's language
+  try {
+    TfrmConfigSistema::AplicaPastaCertificados();  // the store folder of this installation
+  } catch (const std::exception& e) {
+    std::clog << e.what() << "\n";
+  }
   try {
     if (!tessalynfe::PreparaBasePadrao([](const std::string& l) { std::clog << l << "\n"; }))
       std::clog << "Não foi possível criar o banco de dados padrão.\n";

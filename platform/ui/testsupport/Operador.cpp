@@ -94,14 +94,31 @@ bool EscolheComMouse(QComboBox* c, const QString& texto) {
       lista->viewport()->mapFrom(lista->window(), QPoint(lista->window()->width() / 2, 0));
   const QPoint ponto(std::min(meio.x(), lista->visualRect(indice).center().x()),
                      lista->visualRect(indice).center().y());
-  // a person reaches the entry later than a double click would be over: a release sooner is
-  // taken by the list as the end of the click that opened it
-  QTest::qWait(QApplication::doubleClickInterval() + 20);
-  // the pointer goes to the entry (the list follows it), then clicks
+  // The list takes a release as the end of the click that opened it while the pointer is still
+  // where that press was and a double click would not be over: a hand first moves away, then
+  // to the entry (the list follows it), then clicks.
+  const QPoint pressao = c->mapToGlobal(c->rect().center());
+  const QRect area = lista->viewport()->rect().adjusted(1, 1, -1, -1);
+  QPoint longe = area.topLeft();
+  for (const QPoint& canto : {area.topRight(), area.bottomLeft(), area.bottomRight()})
+    if ((lista->viewport()->mapToGlobal(canto) - pressao).manhattanLength() >
+        (lista->viewport()->mapToGlobal(longe) - pressao).manhattanLength())
+      longe = canto;
+  QTest::mouseMove(lista->viewport(), longe);
+  QApplication::processEvents();
   QTest::mouseMove(lista->viewport(), ponto);
   QApplication::processEvents();
   QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
   QApplication::processEvents();
+  if (lista->isVisible()) {
+    // the click was not taken (a list that sits under the press point all over): only time lets
+    // it take one
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    QTest::mouseMove(lista->viewport(), ponto);
+    QApplication::processEvents();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+    QApplication::processEvents();
+  }
   return c->currentIndex() == linha;
 }
 

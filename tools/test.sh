@@ -47,7 +47,9 @@ trap 'bash tools/servidor-firebird.sh parar "$servidor"' EXIT
 trap 'exit 130' INT TERM
 variaveis=$(bash tools/servidor-firebird.sh iniciar "$servidor")  # a failed start ends the run
 eval "$variaveis"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 1200
+# A test spends about half its time waiting (on its servers, the engine, the event loop): twice
+# as many tests as cores keep the cores busy.
+ctest --test-dir "$build" --output-on-failure -j "${TESSALY_TEST_JOBS:-$((2 * jobs))}" --timeout 1200
 bash tools/servidor-firebird.sh parar "$servidor"
 trap - EXIT INT TERM
 

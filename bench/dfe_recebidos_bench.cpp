@@ -20,6 +20,7 @@
 #include "app/core/uconfigsistema.h"
 #include "app/received/TConsultaDistribuicaoDFe.h"
 #include "bench/BancoBench.h"
+#include "bench/Vezes.h"
 #include "dfe/core/TDFeSSLHttpClass.h"
 #include "dfe/core/testsupport/SefazTeste.h"
 #include "dfe/xml/pcnAuxiliar.h"
@@ -166,6 +167,9 @@ void BM_DistribuicaoRecebidos(benchmark::State& state) {
   state.counters["docs_por_s_cpu"] = cpu > 0 ? documentos / cpu : 0;
   state.counters["docs_por_s"] = benchmark::Counter(documentos, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DistribuicaoRecebidos)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DistribuicaoRecebidos)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench::Vezes<3>)
+    ->UseRealTime();
 
 }  // namespace

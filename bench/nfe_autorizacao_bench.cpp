@@ -24,6 +24,7 @@
 
 #include "app/nfe/TDesfechoNFe.h"
 #include "bench/NFeBench.h"
+#include "bench/Vezes.h"
 #include "dfe/core/testsupport/SefazTeste.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
@@ -110,5 +111,11 @@ void BM_Autorizacao_NossoLado(benchmark::State& s) { Emitir(s, true); }
 
 }  // namespace
 
-BENCHMARK(BM_Autorizacao_Loopback)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Autorizacao_NossoLado)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Autorizacao_Loopback)
+    ->Apply(bench::Vezes<100>)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Autorizacao_NossoLado)
+    ->Apply(bench::Vezes<100>)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

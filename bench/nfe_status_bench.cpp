@@ -25,6 +25,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/Vezes.h"
 #include "dfe/core/TDFeSSLHttpClass.h"
 #include "dfe/core/testsupport/SefazTeste.h"
 #include "nfe/component/ZUZaNFe.h"
@@ -138,27 +139,30 @@ void BM_Status_NossoLado(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Status_Componente_TLS12)
-    ->Iterations(100)
+    ->Apply(bench::Vezes<100>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Status_Componente_TLS13)
-    ->Iterations(100)
+    ->Apply(bench::Vezes<100>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Status_Transporte_TLS12_SemReuso)
-    ->Iterations(100)
+    ->Apply(bench::Vezes<100>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Status_Transporte_TLS12_ComReuso)
-    ->Iterations(100)
+    ->Apply(bench::Vezes<100>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Status_Transporte_TLS13_SemReuso)
-    ->Iterations(100)
+    ->Apply(bench::Vezes<100>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Status_Transporte_TLS13_ComReuso)
-    ->Iterations(100)
+    ->Apply(bench::Vezes<100>)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_Status_NossoLado)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Status_NossoLado)
+    ->Apply(bench::Vezes<100>)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -21,12 +21,12 @@ jobs=${TESSALY_JOBS:-$(nproc)}
 shards=$((jobs < 2 ? 2 : jobs > 8 ? 8 : jobs))
 # clang compiles the sanitised tests in half gcc's time (with the precompiled headers of
 # cmake/Tessaly.cmake); the Release build of tools/run.sh and of the benchmarks stays gcc's.
+# Warnings are errors in the test build (TESSALY_WERROR); one configure run, the second cost
+# as much as the first (the unity batches of every folder are made anew).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSALY_SANITIZE=ON -DTESSALY_BENCH=ON \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DTESSALY_TEST_SHARDS="${TESSALY_TEST_SHARDS:-$shards}" \
+  -DTESSALY_TEST_SHARDS="${TESSALY_TEST_SHARDS:-$shards}" -DTESSALY_WERROR=ON \
   ${CMAKE_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_LAUNCHER -DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_LAUNCHER}
-# Warnings are errors in the test build (kept apart from the configuration above).
-cmake -S . -B "$build" -DTESSALY_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # Any sanitizer report fails the run.
@@ -47,7 +47,9 @@ trap 'bash tools/servidor-firebird.sh parar "$servidor"' EXIT
 trap 'exit 130' INT TERM
 variaveis=$(bash tools/servidor-firebird.sh iniciar "$servidor")  # a failed start ends the run
 eval "$variaveis"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 1200
+# A test spends about half its time waiting (on its servers, the engine, the event loop): twice
+# as many tests as cores keep the cores busy.
+ctest --test-dir "$build" --output-on-failure -j "${TESSALY_TEST_JOBS:-$((2 * jobs))}" --timeout 1200
 bash tools/servidor-firebird.sh parar "$servidor"
 trap - EXIT INT TERM
 

@@ -56,6 +56,8 @@ TOKEN = re.compile(
     re.S | re.M | re.X,
 )
 
+INICIO_DE_NOME = frozenset("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_")
+
 
 def ler(caminho):
     """(private names, names written, file-scope using-directives, whether a macro leaks)"""
@@ -66,6 +68,15 @@ def ler(caminho):
     decl = []  # tokens of the declaration being read at namespace level
     parenteses = 0
     anterior = ""
+    fora = 0  # entries of pilha other than "ns" and "anon": at namespace level when none
+    anonimos = 0  # "anon" entries of pilha
+
+    def entra(tipo):
+        nonlocal fora, anonimos
+        pilha.append(tipo)
+        fora += tipo not in ("ns", "anon")
+        anonimos += tipo == "anon"
+
     for m in TOKEN.finditer(texto):
         t = m.group(0)
         if t.startswith("#"):
@@ -75,9 +86,9 @@ def ler(caminho):
             continue
         if t.startswith(("//", "/*", '"', "'", 'R"')):
             continue
-        nivel = all(s in ("ns", "anon") for s in pilha)  # at namespace level
-        privado = nivel and ("anon" in pilha or "static" in decl)
-        if re.match(r"[A-Za-z_]", t):
+        nivel = fora == 0  # at namespace level
+        privado = nivel and (anonimos > 0 or "static" in decl)
+        if t[0] in INICIO_DE_NOME:
             if anterior not in (".", "->", "::"):
                 usados.add(t)
             if pilha and pilha[-1] == "enum":
@@ -102,13 +113,13 @@ def ler(caminho):
                 _nome_da_declaracao(decl, privados)
             if t == "{":
                 if decl[:1] == ["namespace"]:
-                    pilha.append("ns" if len(decl) > 1 else "anon")
+                    entra("ns" if len(decl) > 1 else "anon")
                 elif decl == ["extern"]:
-                    pilha.append("ns")
+                    entra("ns")
                 elif privado and decl[:1] == ["enum"] and decl[1:2] not in (["class"], ["struct"]):
-                    pilha.append("enum")
+                    entra("enum")
                 else:
-                    pilha.append("outro")
+                    entra("outro")
                 decl = []
             elif t == ";":
                 if decl[:2] in (["using", "namespace"], ["using", "enum"]):
@@ -117,11 +128,13 @@ def ler(caminho):
             elif t == "=":
                 decl.append("=")
         elif t == "{":
-            pilha.append("outro")
+            entra("outro")
         elif t == "}":
             if pilha:
-                pilha.pop()
-            if all(s in ("ns", "anon") for s in pilha):
+                tipo = pilha.pop()
+                fora -= tipo not in ("ns", "anon")
+                anonimos -= tipo == "anon"
+            if fora == 0:
                 decl = []
         anterior = t
     return privados, usados, frozenset(diretivas), bool(macros)

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -57,7 +58,19 @@ void Digita(QLineEdit* e, const QString& texto, bool sai) {
 void Teclas(QWidget* w, const QString& texto) {
   Ativa(w);
   w->setFocus(Qt::TabFocusReason);
+  // A closed list searches the letters typed within a short interval together, and a person who
+  // types into it anew does so later than that: the hand comes back only then.
+  auto* c = qobject_cast<QComboBox*>(w);
+  static QElapsedTimer relogio;
+  if (!relogio.isValid()) relogio.start();
+  constexpr const char* kUltimaTecla = "operador.ultimaTecla";
+  if (c && !c->isEditable() && c->property(kUltimaTecla).isValid()) {
+    const qint64 falta = c->property(kUltimaTecla).toLongLong() +
+                         QApplication::keyboardInputInterval() + 20 - relogio.elapsed();
+    if (falta > 0) QTest::qWait(static_cast<int>(falta));
+  }
   Escreve(w, texto);
+  if (c) c->setProperty(kUltimaTecla, relogio.elapsed());
 }
 
 bool ClicaAba(QTabWidget* t, const QString& titulo) {
@@ -94,14 +107,33 @@ bool EscolheComMouse(QComboBox* c, const QString& texto) {
       lista->viewport()->mapFrom(lista->window(), QPoint(lista->window()->width() / 2, 0));
   const QPoint ponto(std::min(meio.x(), lista->visualRect(indice).center().x()),
                      lista->visualRect(indice).center().y());
-  // a person reaches the entry later than a double click would be over: a release sooner is
-  // taken by the list as the end of the click that opened it
-  QTest::qWait(QApplication::doubleClickInterval() + 20);
-  // the pointer goes to the entry (the list follows it), then clicks
+  // The list takes a release as the end of the click that opened it while the pointer is still
+  // where that press was and a double click would not be over: a hand first moves away, then
+  // to the entry (the list follows it), then clicks.
+  // Away along the entry's own row: an entry the list passes over becomes its current one and is
+  // scrolled into view, which would move the entry from under the point.
+  const QPoint pressao = c->mapToGlobal(c->rect().center());
+  const QRect area = lista->viewport()->rect().adjusted(1, 0, -1, 0);
+  QPoint longe(area.left(), ponto.y());
+  const QPoint direita(area.right(), ponto.y());
+  if ((lista->viewport()->mapToGlobal(direita) - pressao).manhattanLength() >
+      (lista->viewport()->mapToGlobal(longe) - pressao).manhattanLength())
+    longe = direita;
+  QTest::mouseMove(lista->viewport(), longe);
+  QApplication::processEvents();
   QTest::mouseMove(lista->viewport(), ponto);
   QApplication::processEvents();
   QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
   QApplication::processEvents();
+  if (lista->isVisible()) {
+    // the click was not taken (a list that sits under the press point all over): only time lets
+    // it take one
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    QTest::mouseMove(lista->viewport(), ponto);
+    QApplication::processEvents();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+    QApplication::processEvents();
+  }
   return c->currentIndex() == linha;
 }
 

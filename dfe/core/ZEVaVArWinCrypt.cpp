@@ -5,8 +5,10 @@
 #include <openssl/x509v3.h>
 
 #include <cstdio>
+#include <mutex>
 
 #include "platform/crypto/OpenSSLUtil.h"
+#include "platform/crypto/TokenPKCS11.h"
 
 namespace {
 
@@ -142,6 +144,45 @@ EVP_MD_CTXPtr IniciarDigest(TSSLDgst Digest) {
   return ctx;
 }
 
+// Serial numbers of the token certificates whose PIN this process presented, each followed by
+// ",": the PIN is presented once per certificate until it is unloaded.
+std::mutex g_pinsMutex;
+std::string g_pinsDefinidos;
+
+bool PinDefinido(const std::string& serie) {
+  std::lock_guard<std::mutex> lock(g_pinsMutex);
+  return g_pinsDefinidos.find(serie + ",") != std::string::npos && !serie.empty();
+}
+
+void MarcarPin(const std::string& serie, bool definido) {
+  std::lock_guard<std::mutex> lock(g_pinsMutex);
+  size_t p = g_pinsDefinidos.find(serie + ",");
+  if (definido && p == std::string::npos) g_pinsDefinidos += serie + ",";
+  if (!definido && p != std::string::npos) g_pinsDefinidos.erase(p, serie.size() + 1);
+}
+
+// The smart-card store: the certificates of the tokens the PKCS#11 module shows.
+std::unique_ptr<TCertStore> StoreDoToken() {
+  std::vector<TCertContextPtr> certs;
+  unsigned long codigo = 0;
+  switch (pkcs11::ListarCertificados(certs, codigo)) {
+    case TResultadoToken::Ok:
+      break;
+    case TResultadoToken::ModuloIndisponivel:
+      throw EZEVaVArException("Módulo PKCS#11 de token ou cartão não encontrado ou inválido: " +
+                              pkcs11::Modulo());
+    case TResultadoToken::SemToken:
+      throw EZEVaVArException("Nenhum token ou cartão inteligente encontrado. Módulo PKCS#11: " +
+                              pkcs11::Modulo());
+    default:
+      throw EZEVaVArException("Falha ao ler os certificados do token ou cartão. Erro: " +
+                              Codigo(static_cast<unsigned>(codigo)));
+  }
+  std::unique_ptr<TCertStore> store = TCertStore::Memoria();
+  for (auto& c : certs) store->Adicionar(std::move(c));
+  return store;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -202,7 +243,8 @@ void PreencherDadosDoContexto(const TCertContext& AContext, TDadosCertificado& A
                               bool DetectarTipo) {
   X509* cert = AContext.Certificado.get();
   ADados.Clear();
-  if (DetectarTipo && AContext.Chave)
+  // a token certificate is A3 before its PIN gives the key
+  if (DetectarTipo && (AContext.Chave || AContext.ChaveEmHardware))
     ADados.Tipo =
         AContext.ChaveEmHardware ? TSSLTipoCertificado::tpcA3 : TSSLTipoCertificado::tpcA1;
   ADados.NumeroSerie = AContext.NumeroSerie();
@@ -229,6 +271,10 @@ TDFeWinCrypt::~TDFeWinCrypt() { TDFeWinCrypt::DescarregarCertificado(); }
 
 void TDFeWinCrypt::AbrirStore() {
   if (FpStore) return;
+  if (FpDFeSSL.StoreLocation() == TSSLStoreLocation::slSmartCard) {
+    FpStore = StoreDoToken();
+    return;
+  }
   TLocalStore local = FpDFeSSL.StoreLocation() == TSSLStoreLocation::slLocalMachine
                           ? TLocalStore::LocalMachine
                           : TLocalStore::CurrentUser;
@@ -294,7 +340,53 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
 void TDFeWinCrypt::PreencherDadosCertificado() {
   if (!FpCertContext) throw EZEVaVArException("Certificado Digital não Carregado!");
   PreencherDadosDoContexto(*FpCertContext, FpDadosCertificado, true);
+  if (FpDadosCertificado.Tipo == TSSLTipoCertificado::tpcA3 && !FpCertContext->Chave &&
+      pkcs11::DoToken(*FpCertContext))
+    DefinirPIN();
   FpCertificadoLido = true;
+}
+
+void TDFeWinCrypt::DefinirPIN() {
+  const std::string serie = FpDadosCertificado.NumeroSerie;
+  const bool jaDefinido = PinDefinido(serie);
+  std::string pin = jaDefinido ? std::string() : FpDFeSSL.Senha();
+  EVP_PKEYPtr chave;
+  unsigned long codigo = 0;
+  TResultadoToken r = pkcs11::ChavePrivada(*FpCertContext, pin, chave, codigo);
+  const bool apresentou = !pin.empty();
+  LimparSegredo(pin);
+  std::string erro;
+  switch (r) {
+    case TResultadoToken::Ok:
+      break;
+    case TResultadoToken::SemToken:  // a card taken out: signing says so later
+    case TResultadoToken::SemChave:  // no PIN given yet, or a certificate without key
+      return;
+    case TResultadoToken::PinErrado:
+      erro = "O cartão não pode ser acessado porque o PIN errado foi apresentado.";
+      break;
+    case TResultadoToken::PinBloqueado:
+      erro =
+          "O cartão não pode ser acessado porque o número máximo de tentativas de entrada de PIN "
+          "foi atingido";
+      break;
+    default:
+      erro = "Falha ao Definir PIN do Certificado. Erro: " + Codigo(static_cast<unsigned>(codigo));
+      break;
+  }
+  if (!erro.empty()) {
+    // a wrong PIN is not presented again: repeated attempts would block the card
+    FpDFeSSL.SetSenha("");
+    throw EZEVaVArException(erro);
+  }
+  TCertContextPtr comChave =
+      CriarCertContext(DuplicarX509(FpCertContext->Certificado.get()), std::move(chave), {}, false);
+  comChave->ChaveEmHardware = true;
+  comChave->Dispositivo = FpCertContext->Dispositivo;
+  comChave->Provedor = FpCertContext->Provedor;
+  comChave->TipoProvedor = FpCertContext->TipoProvedor;
+  FpCertContext = std::move(comChave);
+  if (apresentou) MarcarPin(serie, true);
 }
 
 std::string TDFeWinCrypt::Versao() { return "crypt32.dll " + VersaoCertStore(); }
@@ -306,6 +398,10 @@ std::string TDFeWinCrypt::CalcHash(std::istream& AStream, TSSLDgst Digest, bool 
     CarregarCertificadoSeNecessario();
     if (!FpCertContext)
       throw EZEVaVArException("Certificado não pode ser carregado po MS CryptoAPI");
+    if (!FpCertContext->Chave && FpCertContext->ChaveEmHardware)
+      throw EZEVaVArException(
+          "Chave privada do Certificado A3 não disponível: informe o PIN e verifique se o token "
+          "ou cartão está conectado");
     if (!FpCertContext->Chave)
       throw EZEVaVArException("Falha em obter Provedor de Criptografia do Certificado. Erro: " +
                               Codigo(kCryptENoKeyProperty) + " , erro: $" +
@@ -336,6 +432,13 @@ bool TDFeWinCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std
 }
 
 void TDFeWinCrypt::DescarregarCertificado() {
+  if (FpCertContext && pkcs11::DoToken(*FpCertContext)) {
+    const std::string serie = FpCertContext->NumeroSerie();
+    if (PinDefinido(serie)) {
+      pkcs11::Sair(*FpCertContext);
+      MarcarPin(serie, false);
+    }
+  }
   FpCertContext.reset();
   FpStore.reset();
   LimparSegredo(FpPFXData);

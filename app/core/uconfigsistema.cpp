@@ -23,6 +23,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/acSenha.h"
+#include "app/core/uCertificadoA3.h"
 #include "app/core/udm.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "platform/ZUZaUtil.h"
@@ -170,6 +171,11 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   cbSSLType = Combo("cbSSLType");
   fSSL->addRow("SSLlib", cbSSLLib);
   fSSL->addRow("SSL Type", cbSSLType);
+  chkCertificadoA3 = Check("chkCertificadoA3", "Certificado A3 (token/cartão)");
+  fSSL->addRow(chkCertificadoA3);
+  edtPinCertificadoA3 = Edit("edtPinCertificadoA3");
+  edtPinCertificadoA3->setEchoMode(QLineEdit::Password);
+  fSSL->addRow("PIN do Certificado A3", edtPinCertificadoA3);
   f1b->addRow(gSSL);
   pgcConfiguracao->addTab(p1, "Gerenciamento NF-e");
 
@@ -355,6 +361,7 @@ void TfrmConfigSistema::Mostra() {
   lblEmpresaAtiva->setText(QString::fromStdString("Empresa ativa: " + tituloEmpresa));
   pgcConfiguracao->setCurrentIndex(0);
   edtSenhaCertificado->clear();
+  edtPinCertificadoA3->clear();
   edtSenhaEmail->clear();
 
   // the states of the web-service lookup, without the pseudo-state of foreign addresses
@@ -386,6 +393,10 @@ void TfrmConfigSistema::Mostra() {
       cfg.FieldByName("CONFIG_SENHA_CERTIFICADO").AsString().empty() ? "" : guardada);
   edtSenhaEmail->setPlaceholderText(
       email.FieldByName("CONFIGEMAIL_SENHA").AsString().empty() ? "" : guardada);
+  edtPinCertificadoA3->setPlaceholderText(
+      cfg.FieldByName("CONFIG_PIN_CERTIFICADO_A3").AsString().empty()
+          ? ""
+          : "(PIN gravado: digite para trocar)");
 
   ctlConfig_ = std::make_unique<TDBControles>(cfg);
   auto& c = *ctlConfig_;
@@ -426,6 +437,7 @@ void TfrmConfigSistema::Mostra() {
   c.Liga(cbAmbienteNFSe, "CONFIG_AMBIENTE_NFSE", kAmbiente);
   c.Liga(edtUltimoNumeroNFSe, "CONFIG_ULTIMO_NUMERO_NFSE");
   c.Liga(chkNFSePadraoNacional, "CONFIG_NFSE_PADRAO_NACIONAL");
+  c.Liga(chkCertificadoA3, "CONFIG_CERTIFICADO_A3");
 
   ctlConfig_->GravaPadroes();
 
@@ -566,6 +578,13 @@ void TfrmConfigSistema::btnGravarClick() {
       cfg.FieldByName("CONFIG_USA_CERT_BD").SetAsString("N");
       cfg.FieldByName("CONFIG_SENHA_CERTIFICADO").SetAsString("");
     }
+    // the PIN is kept enciphered, and only while the certificate is an A3 one
+    if (!chkCertificadoA3->isChecked())
+      cfg.FieldByName("CONFIG_PIN_CERTIFICADO_A3").SetAsString("");
+    else if (!edtPinCertificadoA3->text().isEmpty())
+      cfg.FieldByName("CONFIG_PIN_CERTIFICADO_A3")
+          .SetAsString(TacUtils::CriptDecript("E", edtPinCertificadoA3->text().toStdString(),
+                                              ChaveSenhaCertificado()));
     if (chkCopiaSeguranca->isChecked())
       cfg.FieldByName("CONFIG_LOCAL_COPIA_SEG").SetAsString(edtLocalCopiaSeg->text().toStdString());
     if (chkRemoveArquivo->isChecked())
@@ -590,6 +609,7 @@ void TfrmConfigSistema::Grava(bool fecha) {
   Aplica(dm_.cdsConfigCopiaDanfe, true);
   Aplica(email, true);
   edtSenhaCertificado->clear();
+  edtPinCertificadoA3->clear();
   edtSenhaEmail->clear();
   if (fecha) {
     // the screen closes at once: without a word the operator cannot tell it was stored
@@ -681,7 +701,13 @@ std::vector<TCertificadoLista> TfrmConfigSistema::CertificadosStore() {
   TDFeSSL ssl;
   ssl.SetSSLType(TSSLType::LT_TLSv1_2);
   ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
-  ssl.SetSenha(edtSenhaCertificado->text().toStdString());
+  if (chkCertificadoA3->isChecked()) {
+    // a token lists its certificates without the PIN
+    AplicarModuloPKCS11();
+    ssl.SetStoreLocation(TSSLStoreLocation::slSmartCard);
+  } else {
+    ssl.SetSenha(edtSenhaCertificado->text().toStdString());
+  }
   ssl.LerCertificadosStore();
   std::vector<TCertificadoLista> r;
   for (int i = 0; i < ssl.ListaCertificados().Count(); ++i) {
@@ -705,7 +731,8 @@ void TfrmConfigSistema::btnSelecionarCertificadoClick() {
     if (cfg.State() == TDataSetState::dsBrowse) cfg.Edit();
     cfg.FieldByName("CONFIG_CERTIFICADO_DIGITAL").SetAsString(serie);
     ctlConfig_->Atualiza();
-  } catch (const std::exception&) {
-    // the field keeps its value, as when the selection is cancelled
+  } catch (const std::exception& e) {
+    // the field keeps its value, as when the selection is cancelled; a token not found is said
+    if (chkCertificadoA3->isChecked()) TMensagem::Atencao(e.what(), TMsgIcone::miErro);
   }
 }

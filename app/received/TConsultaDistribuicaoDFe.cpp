@@ -15,6 +15,7 @@
 #undef emit
 
 #include "app/core/acClassUtils.h"
+#include "app/core/uCertificadoA3.h"
 #include "app/core/uconfigsistema.h"
 #include "cte/component/ZUZaCTe.h"
 #include "cte/component/ZUZaCTeWSDistribuicao.h"
@@ -255,6 +256,11 @@ void TConsultaDistribuicaoDFe::ConfigurarComum(TZUZaNFe& z, const std::string& p
   c.WebServices().SetSSLType(versao);
   z.SSL().SetSSLType(versao);
 
+  if (FConfig.CertificadoA3) {
+    UsarCertificadoA3(z, FConfig.CertificadoDigital, FConfig.PinCertificadoA3);
+    return;
+  }
+  UsarStoreDoUsuario(z);
   if (FConfig.UsaCertBD != "S") {
     c.Certificados().SetDadosPFX("");
     c.Certificados().SetSenha("");

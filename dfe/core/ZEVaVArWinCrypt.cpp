@@ -5,10 +5,12 @@
 #include <openssl/x509v3.h>
 
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 #include "platform/crypto/OpenSSLUtil.h"
 #include "platform/crypto/TokenPKCS11.h"
+#include "platform/crypto/XmlDSig.h"
 
 namespace {
 
@@ -159,6 +161,30 @@ void MarcarPin(const std::string& serie, bool definido) {
   size_t p = g_pinsDefinidos.find(serie + ",");
   if (definido && p == std::string::npos) g_pinsDefinidos += serie + ",";
   if (!definido && p != std::string::npos) g_pinsDefinidos.erase(p, serie.size() + 1);
+}
+
+// The PIN a token refused, per certificate, as a digest (kept in memory only): the configuration
+// gives the same PIN at every set-up, and presenting it again would block the card.
+std::map<std::string, std::string> g_pinsRecusados;
+
+std::string DigestDoPin(const std::string& serie, const std::string& pin) {
+  std::string d;
+  CalcularDigest(THashDSig::SHA256, serie + '\0' + pin, d);
+  return d;
+}
+
+bool PinRecusado(const std::string& serie, const std::string& pin) {
+  std::lock_guard<std::mutex> lock(g_pinsMutex);
+  auto it = g_pinsRecusados.find(serie);
+  return it != g_pinsRecusados.end() && it->second == DigestDoPin(serie, pin);
+}
+
+void RecusarPin(const std::string& serie, const std::string& pin, bool recusado) {
+  std::lock_guard<std::mutex> lock(g_pinsMutex);
+  if (recusado)
+    g_pinsRecusados[serie] = DigestDoPin(serie, pin);
+  else
+    g_pinsRecusados.erase(serie);
 }
 
 // The smart-card store: the certificates of the tokens the PKCS#11 module shows.
@@ -352,8 +378,12 @@ void TDFeWinCrypt::DefinirPIN() {
   std::string pin = jaDefinido ? std::string() : FpDFeSSL.Senha();
   EVP_PKEYPtr chave;
   unsigned long codigo = 0;
-  TResultadoToken r = pkcs11::ChavePrivada(*FpCertContext, pin, chave, codigo);
   const bool apresentou = !pin.empty();
+  TResultadoToken r = apresentou && PinRecusado(serie, pin)
+                          ? TResultadoToken::PinErrado
+                          : pkcs11::ChavePrivada(*FpCertContext, pin, chave, codigo);
+  if (apresentou && (r == TResultadoToken::Ok || r == TResultadoToken::PinErrado))
+    RecusarPin(serie, pin, r == TResultadoToken::PinErrado);
   LimparSegredo(pin);
   std::string erro;
   switch (r) {

@@ -214,6 +214,17 @@ TEST_F(TokenWinCrypt, AWrongPinIsReportedAndNotPresentedAgain) {
               "O cartão não pode ser acessado porque o PIN errado foi apresentado.");
   EXPECT_EQ(ssl.Senha(), "");
   EXPECT_FALSE(ssl.CertificadoLido());
+  // the configuration gives the same PIN at the next set-up: refused without reaching the card
+  TDFeSSL outro;
+  outro.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  outro.SetStoreLocation(TSSLStoreLocation::slSmartCard);
+  outro.SetNumeroSerie("0A0201");
+  outro.SetSenha("9999");
+  setenv("TESSALY_P11_ALVO", teste_token::kModuloSoftHSM, 1);
+  pkcs11::DefinirModulo(P11_BLOQUEADO);  // a card reached would answer "blocked"
+  EsperarErro([&] { outro.CarregarCertificado(); },
+              "O cartão não pode ser acessado porque o PIN errado foi apresentado.");
+  pkcs11::DefinirModulo(teste_token::kModuloSoftHSM);
   ssl.SetSenha(teste_token::kPin);
   EXPECT_EQ(
       ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true).size(),

@@ -526,6 +526,8 @@ TEST_F(ConfigSistemaTest, CertificadoA3PicksFromTheTokenAndKeepsThePinEnciphered
   ASSERT_TRUE(operador::ExibeAtiva(&f));
   operador::Clica(f.chkCertificadoA3);
   operador::Digita(f.edtPinCertificadoA3, teste_token::kPin);
+  if (const char* captura = std::getenv("TESSALY_CAPTURA"))
+    f.grab().save(QString("%1/configuracao-a3.png").arg(captura));
   int linhas = -1;
   bool viu = false;
   NoSeletor(

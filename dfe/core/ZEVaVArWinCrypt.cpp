@@ -146,21 +146,28 @@ EVP_MD_CTXPtr IniciarDigest(TSSLDgst Digest) {
   return ctx;
 }
 
-// Serial numbers of the token certificates whose PIN this process presented, each followed by
-// ",": the PIN is presented once per certificate until it is unloaded.
+// Token certificates whose PIN this process presented, with the number of loaded back ends
+// holding their key: the PIN is presented once, and the login ends when the last one unloads.
 std::mutex g_pinsMutex;
-std::string g_pinsDefinidos;
+std::map<std::string, int> g_pinsDefinidos;
 
 bool PinDefinido(const std::string& serie) {
   std::lock_guard<std::mutex> lock(g_pinsMutex);
-  return g_pinsDefinidos.find(serie + ",") != std::string::npos && !serie.empty();
+  return g_pinsDefinidos.count(serie) != 0;
 }
 
-void MarcarPin(const std::string& serie, bool definido) {
+void ContarPin(const std::string& serie) {
   std::lock_guard<std::mutex> lock(g_pinsMutex);
-  size_t p = g_pinsDefinidos.find(serie + ",");
-  if (definido && p == std::string::npos) g_pinsDefinidos += serie + ",";
-  if (!definido && p != std::string::npos) g_pinsDefinidos.erase(p, serie.size() + 1);
+  ++g_pinsDefinidos[serie];
+}
+
+// True when this was the last holder: the login may end.
+bool SoltarPin(const std::string& serie) {
+  std::lock_guard<std::mutex> lock(g_pinsMutex);
+  auto it = g_pinsDefinidos.find(serie);
+  if (it == g_pinsDefinidos.end() || --it->second > 0) return false;
+  g_pinsDefinidos.erase(it);
+  return true;
 }
 
 // The PIN a token refused, per certificate, as a digest (kept in memory only): the configuration
@@ -416,7 +423,8 @@ void TDFeWinCrypt::DefinirPIN() {
   comChave->Provedor = FpCertContext->Provedor;
   comChave->TipoProvedor = FpCertContext->TipoProvedor;
   FpCertContext = std::move(comChave);
-  if (apresentou) MarcarPin(serie, true);
+  ContarPin(serie);
+  FpSeriePin = serie;
 }
 
 std::string TDFeWinCrypt::Versao() { return "crypt32.dll " + VersaoCertStore(); }
@@ -462,12 +470,9 @@ bool TDFeWinCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std
 }
 
 void TDFeWinCrypt::DescarregarCertificado() {
-  if (FpCertContext && pkcs11::DoToken(*FpCertContext)) {
-    const std::string serie = FpCertContext->NumeroSerie();
-    if (PinDefinido(serie)) {
-      pkcs11::Sair(*FpCertContext);
-      MarcarPin(serie, false);
-    }
+  if (!FpSeriePin.empty()) {
+    if (SoltarPin(FpSeriePin) && FpCertContext) pkcs11::Sair(*FpCertContext);
+    FpSeriePin.clear();
   }
   FpCertContext.reset();
   FpStore.reset();

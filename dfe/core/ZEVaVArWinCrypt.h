@@ -54,6 +54,7 @@ class TDFeWinCrypt : public TDFeSSLCryptClass {
   TCertContextPtr FpCertContext;
   std::unique_ptr<TCertStore> FpStore;
   std::string FpPFXData;
+  std::string FpSeriePin;  // the token certificate whose login this back end holds a share of
 };
 
 // Imports PFX bytes into a temporary store and gives the certificate that has its private key.

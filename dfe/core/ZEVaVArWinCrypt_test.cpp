@@ -207,6 +207,27 @@ TEST_F(TokenWinCrypt, ThePinOpensTheKeyTheTokenSignsAndTheKeyStaysThere) {
       "token ou cartão está conectado");
 }
 
+// The NF-e and the distribution components hold the same card: the login lasts while either does.
+TEST_F(TokenWinCrypt, TwoComponentsShareTheLoginUntilTheLastUnloads) {
+  TDFeSSL outro;
+  for (TDFeSSL* f : {&ssl, &outro}) {
+    f->SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+    f->SetStoreLocation(TSSLStoreLocation::slSmartCard);
+    f->SetNumeroSerie("0A0201");
+    f->SetSenha(teste_token::kPin);
+    f->CarregarCertificado();
+  }
+  outro.DescarregarCertificado();
+  EXPECT_EQ(
+      ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true).size(),
+      256u);
+  ssl.DescarregarCertificado();
+  ssl.SetSenha("");
+  EXPECT_THROW(ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true),
+               EZEVaVArException)
+      << "the last one out ends the login";
+}
+
 TEST_F(TokenWinCrypt, AWrongPinIsReportedAndNotPresentedAgain) {
   ssl.SetNumeroSerie("0A0201");
   ssl.SetSenha("9999");

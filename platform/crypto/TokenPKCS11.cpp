@@ -188,8 +188,7 @@ TResultadoToken ChavePrivada(const TCertContext& ctx, const std::string& pin, EV
     if (PKCS11_login(ref->slot, 0, pin.c_str()) != 0) {
       codigo = CodigoDaFalha();
       if (codigo != kCkrUserAlreadyLoggedIn) {
-        TResultadoToken r = ResultadoDoCodigo(codigo);
-        return r == TResultadoToken::Falha && codigo == 0 ? TResultadoToken::PinErrado : r;
+        return ResultadoDoCodigo(codigo);
       }
       codigo = 0;
     }

@@ -142,6 +142,11 @@ void CopiaConfiguracaoCTe(const TZUZaNFe& de, cte::TZUZaCTe& para,
   const std::string recurso = p.WebServices().ResourceName();
   p.Geral().Assign(c.Geral());
   p.WebServices().Assign(c.WebServices());
+  // the store too: an A3 certificate is found on the token
+  if (para.SSL().StoreLocation() != de.SSL().StoreLocation()) {
+    para.SSL().DescarregarCertificado();
+    para.SSL().SetStoreLocation(de.SSL().StoreLocation());
+  }
   p.Certificados().Assign(c.Certificados());
   // the CT-e's own table, not the NF-e's the settings carry
   p.WebServices().SetResourceName(recurso);

@@ -197,12 +197,9 @@ TEST_F(ConfigurandoZuzaSefazTest, TheConfiguredComponentReachesSefazWithTheStore
 // An A3 company: the serial number names the token's certificate, the stored PIN opens its key,
 // and the server sees the token's certificate; the company back on a file leaves the token.
 TEST_F(ConfigurandoZuzaSefazTest, AnA3CompanyReachesSefazWithTheTokensKey) {
-  teste_token::Token(teste_rede::Pki().P("cliente.key"), teste_rede::Pki().P("cliente.pem"));
-  TDFeSSL lista;
-  lista.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
-  lista.SetStoreLocation(TSSLStoreLocation::slSmartCard);
-  lista.LerCertificadosStore();
-  ASSERT_EQ(lista.ListaCertificados().Count(), 1);
+  const std::string serie =
+      teste_token::Token(teste_rede::Pki().P("cliente.key"), teste_rede::Pki().P("cliente.pem"))
+          .Serie;
   TNFeBanco banco;
   TacUtils::escreveKey("moduloPKCS11", teste_token::kModuloSoftHSM);
   TSQLQuery::Exec(banco.dm->FDConexao,
@@ -210,7 +207,7 @@ TEST_F(ConfigurandoZuzaSefazTest, AnA3CompanyReachesSefazWithTheTokensKey) {
                   "config_fk_uf_web_service = (select uf_id from uf where uf_sigla = 'SP'), "
                   "config_certificado_a3 = 'S', config_certificado_digital = ?, "
                   "config_pin_certificado_a3 = ? where config_fk_empresa = 1",
-                  {TDBValue::Text(lista.ListaCertificados()[0].NumeroSerie),
+                  {TDBValue::Text(serie),
                    TDBValue::Text(TacUtils::CriptDecript(
                        "E", teste_token::kPin, TfrmConfigSistema::ChaveSenhaCertificado()))});
   TZUZaNFe zuza;

@@ -659,17 +659,13 @@ TEST_P(DistribuicaoDFe, SetUpMovesAnOldPasswordAndRefusesOldTls) {
           TDBValue::Text(TacUtils::CriptDecript("E", pki.SenhaPfx, chave))});
     if (c.nome == "schema folder missing") fs::remove_all(FPasta->Folder() / "Schemas" / "NFe");
     if (c.a3) {
-      teste_token::Token(pki.P("cliente.key"), pki.P("cliente.pem"));
+      const std::string serie =
+          teste_token::Token(pki.P("cliente.key"), pki.P("cliente.pem")).Serie;
       TacUtils::escreveKey("moduloPKCS11", teste_token::kModuloSoftHSM);
-      TDFeSSL lista;
-      lista.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
-      lista.SetStoreLocation(TSSLStoreLocation::slSmartCard);
-      lista.LerCertificadosStore();
-      ASSERT_EQ(lista.ListaCertificados().Count(), 1);
       Exec(
           "update configuracao_sistema set config_certificado_a3 = 'S', config_certificado = null, "
           "config_certificado_digital = ?, config_pin_certificado_a3 = ?",
-          {TDBValue::Text(lista.ListaCertificados()[0].NumeroSerie),
+          {TDBValue::Text(serie),
            TDBValue::Text(TacUtils::CriptDecript("E", teste_token::kPin,
                                                  TfrmConfigSistema::ChaveSenhaCertificado()))});
     }

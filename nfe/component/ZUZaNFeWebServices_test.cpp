@@ -92,18 +92,15 @@ TEST_F(StatusServicoTest, InOperationSendsTheExactEnvelopeAndSavesTheFourFiles) 
 // An A3 certificate: the client certificate and its key are on a (software) token, the PIN is
 // the password, and the server sees the token's certificate.
 TEST_F(StatusServicoTest, AnA3CertificateAuthenticatesWithTheTokensKey) {
-  teste_token::Token(teste_rede::Pki().P("cliente.key"), teste_rede::Pki().P("cliente.pem"));
-  TDFeSSL lista;
-  lista.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
-  lista.SetStoreLocation(TSSLStoreLocation::slSmartCard);
-  lista.LerCertificadosStore();
-  ASSERT_EQ(lista.ListaCertificados().Count(), 1);
+  const std::string serie =
+      teste_token::Token(teste_rede::Pki().P("cliente.key"), teste_rede::Pki().P("cliente.pem"))
+          .Serie;
 
   TConfiguracoesNFe& c = nfe.Configuracoes();
   c.Geral().SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   c.Geral().SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
   c.Certificados().SetDadosPFX("");
-  c.Certificados().SetNumeroSerie(lista.ListaCertificados()[0].NumeroSerie);
+  c.Certificados().SetNumeroSerie(serie);
   c.Certificados().SetSenha(teste_token::kPin);
   nfe.SSL().SetStoreLocation(TSSLStoreLocation::slSmartCard);
   ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());

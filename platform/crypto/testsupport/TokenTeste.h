@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/crypto/TokenPKCS11.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
@@ -22,6 +23,7 @@ inline constexpr const char* kRotulo = "TESSALY";
 struct TTokenTeste {
   std::string Pasta;
   std::string Modulo = kModuloSoftHSM;
+  std::string Serie;  // of the certificate, as the store shows it
 };
 
 // The token holding the key (PKCS#8 PEM, unencrypted) and certificate (PEM) given at the first
@@ -47,6 +49,11 @@ inline const TTokenTeste& Token(const std::string& chavePem, const std::string& 
                     " --login --pin " + pin + " --write-object " + r.Pasta +
                     "/cert.der --type cert --id 01 --label empresa");
     pkcs11::DefinirModulo(r.Modulo);
+    std::vector<TCertContextPtr> certs;
+    unsigned long codigo = 0;
+    if (pkcs11::ListarCertificados(certs, codigo) != TResultadoToken::Ok || certs.size() != 1)
+      throw std::runtime_error("token de teste sem o certificado");
+    r.Serie = certs[0]->NumeroSerie();
     return r;
   }();
   return t;

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git python3 lld
   libxml2-dev libxml2-utils xmlsec1
   libssl-dev openssl
+  libp11-dev libp11-kit-dev opensc softhsm2
   libcurl4-openssl-dev nlohmann-json3-dev
   zlib1g-dev libminizip-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs

@@ -24,6 +24,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/acSenha.h"
+#include "app/core/uCertificadoA3.h"
 #include "app/core/udm.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "dfe/core/ZEVaVArWinCrypt.h"
@@ -191,6 +192,11 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   edtPastaCertificados->setToolTip(
       "Pasta do repositório de certificados: os certificados do usuário ficam na subpasta My");
   fSSL->addRow("Pasta dos certificados", edtPastaCertificados);
+  chkCertificadoA3 = Check("chkCertificadoA3", "Certificado A3 (token/cartão)");
+  fSSL->addRow(chkCertificadoA3);
+  edtPinCertificadoA3 = Edit("edtPinCertificadoA3");
+  edtPinCertificadoA3->setEchoMode(QLineEdit::Password);
+  fSSL->addRow("PIN do Certificado A3", edtPinCertificadoA3);
   f1b->addRow(gSSL);
   pgcConfiguracao->addTab(p1, "Gerenciamento NF-e");
 
@@ -391,6 +397,7 @@ void TfrmConfigSistema::Mostra() {
   lblEmpresaAtiva->setText(QString::fromStdString("Empresa ativa: " + tituloEmpresa));
   pgcConfiguracao->setCurrentIndex(0);
   edtSenhaCertificado->clear();
+  edtPinCertificadoA3->clear();
   edtSenhaEmail->clear();
   pastaMostrada_ = TCertStore::Pasta();
   edtPastaCertificados->setText(QString::fromStdString(pastaMostrada_));
@@ -424,6 +431,10 @@ void TfrmConfigSistema::Mostra() {
       cfg.FieldByName("CONFIG_SENHA_CERTIFICADO").AsString().empty() ? "" : guardada);
   edtSenhaEmail->setPlaceholderText(
       email.FieldByName("CONFIGEMAIL_SENHA").AsString().empty() ? "" : guardada);
+  edtPinCertificadoA3->setPlaceholderText(
+      cfg.FieldByName("CONFIG_PIN_CERTIFICADO_A3").AsString().empty()
+          ? ""
+          : "(PIN gravado: digite para trocar)");
 
   ctlConfig_ = std::make_unique<TDBControles>(cfg);
   auto& c = *ctlConfig_;
@@ -464,6 +475,7 @@ void TfrmConfigSistema::Mostra() {
   c.Liga(cbAmbienteNFSe, "CONFIG_AMBIENTE_NFSE", kAmbiente);
   c.Liga(edtUltimoNumeroNFSe, "CONFIG_ULTIMO_NUMERO_NFSE");
   c.Liga(chkNFSePadraoNacional, "CONFIG_NFSE_PADRAO_NACIONAL");
+  c.Liga(chkCertificadoA3, "CONFIG_CERTIFICADO_A3");
 
   ctlConfig_->GravaPadroes();
 
@@ -640,6 +652,13 @@ void TfrmConfigSistema::btnGravarClick() {
       cfg.FieldByName("CONFIG_USA_CERT_BD").SetAsString("N");
       cfg.FieldByName("CONFIG_SENHA_CERTIFICADO").SetAsString("");
     }
+    // the PIN is kept enciphered, and only while the certificate is an A3 one
+    if (!chkCertificadoA3->isChecked())
+      cfg.FieldByName("CONFIG_PIN_CERTIFICADO_A3").SetAsString("");
+    else if (!edtPinCertificadoA3->text().isEmpty())
+      cfg.FieldByName("CONFIG_PIN_CERTIFICADO_A3")
+          .SetAsString(TacUtils::CriptDecript("E", edtPinCertificadoA3->text().toStdString(),
+                                              ChaveSenhaCertificado()));
     if (chkCopiaSeguranca->isChecked())
       cfg.FieldByName("CONFIG_LOCAL_COPIA_SEG").SetAsString(edtLocalCopiaSeg->text().toStdString());
     if (chkRemoveArquivo->isChecked())
@@ -794,13 +813,20 @@ std::vector<TCertificadoLista> TfrmConfigSistema::CertificadosStore() {
     // an unreadable stored password opens nothing; the files without one are still listed
   }
   std::vector<TCertificadoLista> r;
+  const bool a3 = chkCertificadoA3->isChecked();
   {
     // as the component reads the store: the Windows crypto back end over the folder store
     TPastaTemporaria pasta(Trim(edtPastaCertificados->text().toStdString()));
     TDFeSSL ssl;
     ssl.SetSSLType(TSSLType::LT_TLSv1_2);
     ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
-    ssl.SetSenha(senha);
+    if (a3) {
+      // a token lists its certificates without the PIN
+      AplicarModuloPKCS11();
+      ssl.SetStoreLocation(TSSLStoreLocation::slSmartCard);
+    } else {
+      ssl.SetSenha(senha);
+    }
     try {
       ssl.LerCertificadosStore();
     } catch (const std::exception&) {
@@ -810,6 +836,10 @@ std::vector<TCertificadoLista> TfrmConfigSistema::CertificadosStore() {
       const TDadosCertificado& d = ssl.ListaCertificados()[i];
       r.push_back({d.SubjectName(), d.CNPJ, d.IssuerName(), DataVenc(d.DataVenc), d.NumeroSerie});
     }
+  }
+  if (a3) {
+    LimparSegredo(senha);
+    return r;
   }
   // the PFX chosen under "Gravar Certificado Digital Banco de Dados"
   const std::string pfx = dm_.cdsConfig.FieldByName("CONFIG_CERTIFICADO").AsString();
@@ -850,7 +880,8 @@ void TfrmConfigSistema::btnSelecionarCertificadoClick() {
     if (cfg.State() == TDataSetState::dsBrowse) cfg.Edit();
     cfg.FieldByName("CONFIG_CERTIFICADO_DIGITAL").SetAsString(serie);
     ctlConfig_->Atualiza();
-  } catch (const std::exception&) {
-    // the field keeps its value, as when the selection is cancelled
+  } catch (const std::exception& e) {
+    // the field keeps its value, as when the selection is cancelled; a token not found is said
+    if (chkCertificadoA3->isChecked()) TMensagem::Atencao(e.what(), TMsgIcone::miErro);
   }
 }

@@ -104,6 +104,9 @@ class TfrmConfigSistema : public QDialog {
   QComboBox* cbAmbienteNFSe;
   // every service invoice through the national standard, whatever provider the table names
   QCheckBox* chkNFSePadraoNacional;
+  // an A3 certificate: the serial number names a certificate of the token, the PIN opens it
+  QCheckBox* chkCertificadoA3;
+  QLineEdit* edtPinCertificadoA3;
 
   QPushButton* btnGravar;
 

@@ -28,6 +28,7 @@
 #include "dfe/core/ZEVaVArSSL.h"
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
+#include "platform/crypto/testsupport/TokenTeste.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
@@ -385,6 +386,8 @@ TEST_F(ConfigSistemaTest, NewRowSavedUntouchedStoresWhatTheFormShows) {
       {"CONFIG_AMBIENTE_MANIFESTO", "H"},
       {"CONFIG_AUTO_CIENCIA", "N"},
       {"CONFIG_FONTE_INFO_LEI_TRANSP_S", "<nulo>"},
+      {"CONFIG_CERTIFICADO_A3", "N"},
+      {"CONFIG_PIN_CERTIFICADO_A3", ""},
   };
   EXPECT_EQ(Linha(dm_.FDConexao, "select * from configuracao_sistema where config_fk_empresa = 5"),
             config);
@@ -524,6 +527,46 @@ TEST_F(ConfigSistemaTest, SelecionarListsTheStoreAndStoresTheChosenSerial) {
   ssl.SetNumeroSerie(serie);
   EXPECT_EQ(ssl.CertCNPJ(), "11222333000181");
   TCertStore::DefinirPasta("");
+}
+
+// An A3 certificate: the operator ticks the box, picks the certificate from the token's list
+// and types the PIN, which is kept enciphered and opens the token's key.
+TEST_F(ConfigSistemaTest, CertificadoA3PicksFromTheTokenAndKeepsThePinEnciphered) {
+  const teste::TCertificadosTeste& c = teste::Certificados();
+  teste_token::Token(c.EmpresaKey, c.EmpresaCrt);
+  TacUtils::escreveKey("moduloPKCS11", teste_token::kModuloSoftHSM);
+  Prepara();
+  TfrmConfigSistema f(dm_);
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  operador::Clica(f.chkCertificadoA3);
+  operador::Digita(f.edtPinCertificadoA3, teste_token::kPin);
+  if (const char* captura = std::getenv("TESSALY_CAPTURA"))
+    f.grab().save(QString("%1/configuracao-a3.png").arg(captura));
+  int linhas = -1;
+  bool viu = false;
+  NoSeletor(
+      [&](TfrmSelecionaCertificado& d) {
+        linhas = d.gridCertificados->rowCount();
+        d.btnOK->click();
+      },
+      viu);
+  operador::Clica(f.btnSelecionarCertificado);
+  ASSERT_TRUE(viu);
+  EXPECT_EQ(linhas, 1);
+  EXPECT_EQ(f.edtCertificadoDigital->text().toStdString(), "0A0201");
+  f.btnGravarClick();
+  EXPECT_EQ(Coluna("select config_certificado_a3 from configuracao_sistema"), "S");
+  const std::string pin = Coluna("select config_pin_certificado_a3 from configuracao_sistema");
+  EXPECT_NE(pin, teste_token::kPin);
+  EXPECT_EQ(TacUtils::CriptDecript("D", pin, TfrmConfigSistema::ChaveSenhaCertificado()),
+            teste_token::kPin);
+
+  TDFeSSL ssl;
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  ssl.SetStoreLocation(TSSLStoreLocation::slSmartCard);
+  ssl.SetNumeroSerie(Coluna("select config_certificado_digital from configuracao_sistema"));
+  ssl.SetSenha(teste_token::kPin);
+  EXPECT_EQ(ssl.CertTipo(), TSSLTipoCertificado::tpcA3);
 }
 
 TEST_F(ConfigSistemaTest, TestarEmailStartsTheTesterOrSaysWhyNot) {

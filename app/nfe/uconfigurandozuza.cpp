@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/core/acClassUtils.h"
+#include "app/core/uCertificadoA3.h"
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
 #include "nfe/component/ZUZaNFe.h"
@@ -121,6 +122,11 @@ void ConfigurandoZuza(Tdm& dm, TpcnTipoEmissao formaEmissao, TZUZaNFe& zuza) {
   }
   c.WebServices().SetSSLType(TipoSSLConfiguracao(campo("CONFIG_SSLTYPE")));
 
+  if (campo("CONFIG_CERTIFICADO_A3") == "S") {
+    UsarCertificadoA3(zuza, serie, campo("CONFIG_PIN_CERTIFICADO_A3"));
+    return;
+  }
+  UsarStoreDoUsuario(zuza);
   if (campo("CONFIG_USA_CERT_BD") != "S") {
     // a PFX of an earlier call (another company) must not stay in use
     c.Certificados().SetDadosPFX("");

@@ -4,11 +4,14 @@
 
 #include <filesystem>
 
+#include "app/core/acClassUtils.h"
+#include "app/core/uconfigsistema.h"
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/nfe/testsupport/ZuzaSefaz.h"
 #include "dfe/core/testsupport/SefazFixture.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
+#include "platform/crypto/testsupport/TokenTeste.h"
 
 namespace {
 
@@ -189,6 +192,41 @@ TEST_F(ConfigurandoZuzaSefazTest, TheConfiguredComponentReachesSefazWithTheStore
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].Sujeito.rfind("commonName=EMPRESA TESTE LTDA:11222333000181", 0), 0u);
   EXPECT_NE(r[0].Corpo.find("<tpAmb>2</tpAmb>"), std::string::npos);
+}
+
+// An A3 company: the serial number names the token's certificate, the stored PIN opens its key,
+// and the server sees the token's certificate; the company back on a file leaves the token.
+TEST_F(ConfigurandoZuzaSefazTest, AnA3CompanyReachesSefazWithTheTokensKey) {
+  const std::string serie =
+      teste_token::Token(teste_rede::Pki().P("cliente.key"), teste_rede::Pki().P("cliente.pem"))
+          .Serie;
+  TNFeBanco banco;
+  TacUtils::escreveKey("moduloPKCS11", teste_token::kModuloSoftHSM);
+  TSQLQuery::Exec(banco.dm->FDConexao,
+                  "update configuracao_sistema set config_ambiente = 'H', config_ssllib = '0', "
+                  "config_fk_uf_web_service = (select uf_id from uf where uf_sigla = 'SP'), "
+                  "config_certificado_a3 = 'S', config_certificado_digital = ?, "
+                  "config_pin_certificado_a3 = ? where config_fk_empresa = 1",
+                  {TDBValue::Text(serie),
+                   TDBValue::Text(TacUtils::CriptDecript(
+                       "E", teste_token::kPin, TfrmConfigSistema::ChaveSenhaCertificado()))});
+  TZUZaNFe zuza;
+  TelaZuza(TTelaZuza::tzEmissao, zuza);
+  ConfigurandoZuza(*banco.dm, TpcnTipoEmissao::teNormal, zuza);
+  teste_sefaz::ApontarEnderecos(Sefaz(), zuza);
+  EXPECT_TRUE(zuza.WebServices().StatusServico().Executar());
+  EXPECT_EQ(zuza.SSL().CertTipo(), TSSLTipoCertificado::tpcA3);
+  auto r = Sefaz().Requisicoes("consStatServ");
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].Sujeito.rfind("commonName=EMPRESA TESTE LTDA:11222333000181", 0), 0u);
+
+  TSQLQuery::Exec(banco.dm->FDConexao,
+                  "update configuracao_sistema set config_certificado_a3 = 'N' where "
+                  "config_fk_empresa = 1",
+                  {});
+  ConfigurandoZuza(*banco.dm, TpcnTipoEmissao::teNormal, zuza);
+  EXPECT_EQ(zuza.SSL().StoreLocation(), TSSLStoreLocation::slCurrentUser);
+  EXPECT_FALSE(zuza.SSL().CertificadoLido());
 }
 
 }  // namespace

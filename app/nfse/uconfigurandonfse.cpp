@@ -4,6 +4,7 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
+#include "app/core/uCertificadoA3.h"
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
 #include "app/nfe/uconfigurandozuza.h"
@@ -129,7 +130,9 @@ bool HomologacaoNFSe(Tdm& dm) {
 
 void ConfigurandoNFSe(Tdm& dm, TRAZeROVaZ& comp, bool interativo) {
   dm.CarregaConfiguracao();
-  const bool doBanco = CampoConfig(dm, "CONFIG_USA_CERT_BD") == "S";
+  // a token's certificate wins over a file kept in the database
+  const bool a3 = CampoConfig(dm, "CONFIG_CERTIFICADO_A3") == "S";
+  const bool doBanco = !a3 && CampoConfig(dm, "CONFIG_USA_CERT_BD") == "S";
   const std::string serie = Trim(CampoConfig(dm, "CONFIG_CERTIFICADO_DIGITAL"));
   const std::string pfx = CampoConfig(dm, "CONFIG_CERTIFICADO");
   // the source the configuration names must hold a certificate
@@ -190,11 +193,15 @@ void ConfigurandoNFSe(Tdm& dm, TRAZeROVaZ& comp, bool interativo) {
   }
   g.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
 
-  if (doBanco) {
+  if (a3) {
+    UsarCertificadoA3(comp, serie, CampoConfig(dm, "CONFIG_PIN_CERTIFICADO_A3"));
+  } else if (doBanco) {
+    UsarStoreDoUsuario(comp);
     c.Certificados().SetDadosPFX(pfx);
     const std::string cifrada = CampoConfig(dm, "CONFIG_SENHA_CERTIFICADO");
     c.Certificados().SetSenha(TfrmConfigSistema::DecifraSenhaCertificado(cifrada));
   } else {
+    UsarStoreDoUsuario(comp);
     // a PFX of an earlier call (another company) must not stay in use
     c.Certificados().SetDadosPFX("");
     c.Certificados().SetSenha("");

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/core/acClassUtils.h"
+#include "app/core/uconfigsistema.h"
 #include "app/nfe/uconfigurandozuza.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
 
@@ -76,6 +77,26 @@ TEST_P(ConfigurandoNFSeTest, ConfigurationColumnsDecideTheComponent) {
     SCOPED_TRACE(p);
     EXPECT_TRUE(std::filesystem::is_directory(TacUtils::PathEXE() + "NFSe/" + p));
   }
+}
+
+// An A3 certificate wins over the file the row also keeps: the token's serial number, the stored
+// PIN, the smart-card store and the store back end (the only one that reaches a token).
+TEST_P(ConfigurandoNFSeTest, AnA3CertificateIsLookedForOnTheToken) {
+  banco->Exec(
+      "update configuracao_sistema set config_certificado_digital = '0A1B', "
+      "config_usa_cert_bd = 'S', config_ssllib = '0', config_certificado_a3 = 'S', "
+      "config_pin_certificado_a3 = ?",
+      {TDBValue::Text(
+          TacUtils::CriptDecript("E", "4321", TfrmConfigSistema::ChaveSenhaCertificado()))});
+  TRAZeROVaZ comp;
+  ConfigurandoNFSe(*banco->dm, comp);
+  const TConfiguracoesNFSe& cfg = comp.Configuracoes();
+  EXPECT_EQ(cfg.Certificados().DadosPFX(), "");
+  EXPECT_EQ(cfg.Certificados().NumeroSerie(), "0A1B");
+  EXPECT_EQ(cfg.Certificados().Senha(), "4321");
+  EXPECT_EQ(cfg.Geral().SSLCryptLib(), TSSLCryptLib::cryWinCrypt);
+  EXPECT_EQ(cfg.Geral().SSLHttpLib(), TSSLHttpLib::httpWinHttp);
+  EXPECT_EQ(comp.SSL().StoreLocation(), TSSLStoreLocation::slSmartCard);
 }
 
 TEST_P(ConfigurandoNFSeTest, AMissingCertificateStopsBeforeAnyChange) {

@@ -16,6 +16,7 @@
 #undef emit
 
 #include "app/core/acClassUtils.h"
+#include "app/core/uCertificadoA3.h"
 #include "app/core/uconfigsistema.h"
 #include "cte/component/ZUZaCTe.h"
 #include "cte/component/ZUZaCTeWSDistribuicao.h"
@@ -142,6 +143,11 @@ void CopiaConfiguracaoCTe(const TZUZaNFe& de, cte::TZUZaCTe& para,
   const std::string recurso = p.WebServices().ResourceName();
   p.Geral().Assign(c.Geral());
   p.WebServices().Assign(c.WebServices());
+  // the store too: an A3 certificate is found on the token
+  if (para.SSL().StoreLocation() != de.SSL().StoreLocation()) {
+    para.SSL().DescarregarCertificado();
+    para.SSL().SetStoreLocation(de.SSL().StoreLocation());
+  }
   p.Certificados().Assign(c.Certificados());
   // the CT-e's own table, not the NF-e's the settings carry
   p.WebServices().SetResourceName(recurso);
@@ -256,6 +262,11 @@ void TConsultaDistribuicaoDFe::ConfigurarComum(TZUZaNFe& z, const std::string& p
   c.WebServices().SetSSLType(versao);
   z.SSL().SetSSLType(versao);
 
+  if (FConfig.CertificadoA3) {
+    UsarCertificadoA3(z, FConfig.CertificadoDigital, FConfig.PinCertificadoA3);
+    return;
+  }
+  UsarStoreDoUsuario(z);
   if (FConfig.UsaCertBD != "S") {
     c.Certificados().SetDadosPFX("");
     c.Certificados().SetSenha("");

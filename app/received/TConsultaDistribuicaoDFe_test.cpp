@@ -32,6 +32,7 @@
 #include "app/received/testsupport/DocumentosTeste.h"
 #include "dfe/core/testsupport/SefazTeste.h"
 #include "dfe/xml/pcnAuxiliar.h"
+#include "platform/crypto/testsupport/TokenTeste.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/data/testsupport/BaseTeste.h"
 #include "platform/data/testsupport/Trabalhadores.h"
@@ -704,8 +705,10 @@ TEST_P(DistribuicaoDFe, SetUpMovesAnOldPasswordAndRefusesOldTls) {
     bool pedido;        // a request reached SEFAZ with the client certificate
     bool migrada;       // the stored password opens with the installation's key afterwards
     std::string linha;  // the refusal's line
+    bool a3 = false;    // the client certificate on a token, opened by the stored PIN
   } casos[] = {
       {"old key moved", "5", "#RoseValid417", true, true, ""},
+      {"A3 on a token", "5", "", true, true, "", true},
       {"installation key kept", "6", "", true, true, ""},
       {"TLS 1.0 refused", "3", "", false, true,
        "VERSÃO DE SSL/TLS ABAIXO DE TLS 1.2 NÃO É ACEITA. AJUSTE O TIPO SSL NA CONFIGURAÇÃO DO "
@@ -726,12 +729,28 @@ TEST_P(DistribuicaoDFe, SetUpMovesAnOldPasswordAndRefusesOldTls) {
          {TDBValue::Text(c.ssltype),
           TDBValue::Text(TacUtils::CriptDecript("E", pki.SenhaPfx, chave))});
     if (c.nome == "schema folder missing") fs::remove_all(FPasta->Folder() / "Schemas" / "NFe");
+    if (c.a3) {
+      const std::string serie =
+          teste_token::Token(pki.P("cliente.key"), pki.P("cliente.pem")).Serie;
+      TacUtils::escreveKey("moduloPKCS11", teste_token::kModuloSoftHSM);
+      Exec(
+          "update configuracao_sistema set config_certificado_a3 = 'S', config_certificado = null, "
+          "config_certificado_digital = ?, config_pin_certificado_a3 = ?",
+          {TDBValue::Text(serie),
+           TDBValue::Text(TacUtils::CriptDecript("E", teste_token::kPin,
+                                                 TfrmConfigSistema::ChaveSenhaCertificado()))});
+    }
     const std::string texto = SemCR(Roda(k, Momento(15, 10, 0)));
     // a refused set-up makes no folder
     EXPECT_EQ(fs::exists(FPasta->Folder() / "DFe" / kEmpresa / "NFe"), c.pedido);
     const auto pedidos = FSefaz->Requisicoes("distDFeInt");
     EXPECT_EQ(!pedidos.empty(), c.pedido);
     if (!pedidos.empty()) EXPECT_NE(pedidos[0].Sujeito, "");
+    if (c.a3) {
+      // no file left in the row: only the token can have authenticated
+      for (const auto& p : pedidos)
+        EXPECT_EQ(p.Sujeito.rfind("commonName=EMPRESA TESTE LTDA:11222333000181", 0), 0u);
+    }
     if (!c.linha.empty()) {
       EXPECT_NE(texto.find("\nERRO...\n" + c.linha + "\n"), std::string::npos) << texto;
     }

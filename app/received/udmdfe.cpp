@@ -77,7 +77,8 @@ bool TdmDFe::getConfiguracao(TConfiguracaoDFe& cfg) {
                   "select c.config_certificado_digital, c.config_certificado, "
                   "c.config_senha_certificado, c.config_ssltype, c.config_ssllib, "
                   "c.config_nsu_nfe, c.config_nsu_cte, c.config_ambiente_manifesto, "
-                  "c.config_auto_ciencia, uf.uf_sigla, uf.uf_cod_ibge, c.config_usa_cert_bd "
+                  "c.config_auto_ciencia, uf.uf_sigla, uf.uf_cod_ibge, c.config_usa_cert_bd, "
+                  "c.config_certificado_a3, c.config_pin_certificado_a3 "
                   "from configuracao_sistema c left outer join uf on uf.uf_id = "
                   "c.config_fk_uf_web_service where c.config_fk_empresa = ?",
                   {TDBValue::Integer(FIdEmpresa)});
@@ -96,6 +97,8 @@ bool TdmDFe::getConfiguracao(TConfiguracaoDFe& cfg) {
   cfg.UFSigla = r[9].AsString();
   cfg.UFCodIBGE = static_cast<int>(r[10].AsInteger());
   cfg.UsaCertBD = r[11].AsString();
+  cfg.CertificadoA3 = r[12].AsString() == "S";
+  cfg.PinCertificadoA3 = r[13].AsString();
   return true;
 }
 

@@ -31,6 +31,8 @@ struct TConfiguracaoDFe {
   std::string Certificado;         // PFX bytes kept in the database
   std::string SenhaCertificado;    // enciphered
   std::string SSLType, SSLLib, UsaCertBD;
+  bool CertificadoA3 = false;    // on a token or smart card, by serial number
+  std::string PinCertificadoA3;  // enciphered
   int64_t NSUNFe = 0, NSUCTe = 0;
   std::string AmbienteManifesto, AutoCiencia;
   std::string UFSigla;

@@ -8,6 +8,7 @@
 #include "dfe/core/TDFeHttpIndy.h"
 #include "dfe/core/TDFeHttpOpenSSL.h"
 #include "dfe/core/TDFeHttpWinHttp.h"
+#include "dfe/core/ZEVaVArWinCrypt.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/crypto/CertStore.h"
 
@@ -104,7 +105,12 @@ std::unique_ptr<TDFeSSLHttpClass> TDFeSSLHttpClass::CriarNovo() const {
 std::shared_ptr<const TCertificadoCliente> TDFeSSLHttpClass::CertificadoCliente(bool PreferirPFX) {
   if (!FpDFeSSL || !FpDFeSSL->UseCertificateHTTP()) return nullptr;
   if (PreferirPFX) {
-    std::string pfx = FpDFeSSL->SSLCryptClass().CertPFXData();
+    std::string pfx;
+    try {
+      pfx = FpDFeSSL->SSLCryptClass().CertPFXData();
+    } catch (const EZEVaVArExceptionNoPrivateKey&) {
+      // a key that never leaves its token: the context below presents it
+    }
     if (!pfx.empty()) {
       if (!FCertificado || pfx != FPfxEmUso) {
         std::string senha = FpDFeSSL->Senha();

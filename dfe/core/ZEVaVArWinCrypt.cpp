@@ -5,8 +5,12 @@
 #include <openssl/x509v3.h>
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include "platform/crypto/OpenSSLUtil.h"
+#include "platform/crypto/TokenPKCS11.h"
+#include "platform/crypto/XmlDSig.h"
 
 namespace {
 
@@ -142,6 +146,76 @@ EVP_MD_CTXPtr IniciarDigest(TSSLDgst Digest) {
   return ctx;
 }
 
+// Token certificates whose PIN this process presented, with the number of loaded back ends
+// holding their key: the PIN is presented once, and the login ends when the last one unloads.
+std::mutex g_pinsMutex;
+std::map<std::string, int> g_pinsDefinidos;
+
+bool PinDefinido(const std::string& serie) {
+  std::lock_guard<std::mutex> lock(g_pinsMutex);
+  return g_pinsDefinidos.count(serie) != 0;
+}
+
+void ContarPin(const std::string& serie) {
+  std::lock_guard<std::mutex> lock(g_pinsMutex);
+  ++g_pinsDefinidos[serie];
+}
+
+// True when this was the last holder: the login may end.
+bool SoltarPin(const std::string& serie) {
+  std::lock_guard<std::mutex> lock(g_pinsMutex);
+  auto it = g_pinsDefinidos.find(serie);
+  if (it == g_pinsDefinidos.end() || --it->second > 0) return false;
+  g_pinsDefinidos.erase(it);
+  return true;
+}
+
+// The PIN a token refused, per certificate, as a digest (kept in memory only): the configuration
+// gives the same PIN at every set-up, and presenting it again would block the card.
+std::map<std::string, std::string> g_pinsRecusados;
+
+std::string DigestDoPin(const std::string& serie, const std::string& pin) {
+  std::string d;
+  CalcularDigest(THashDSig::SHA256, serie + '\0' + pin, d);
+  return d;
+}
+
+bool PinRecusado(const std::string& serie, const std::string& pin) {
+  std::lock_guard<std::mutex> lock(g_pinsMutex);
+  auto it = g_pinsRecusados.find(serie);
+  return it != g_pinsRecusados.end() && it->second == DigestDoPin(serie, pin);
+}
+
+void RecusarPin(const std::string& serie, const std::string& pin, bool recusado) {
+  std::lock_guard<std::mutex> lock(g_pinsMutex);
+  if (recusado)
+    g_pinsRecusados[serie] = DigestDoPin(serie, pin);
+  else
+    g_pinsRecusados.erase(serie);
+}
+
+// The smart-card store: the certificates of the tokens the PKCS#11 module shows.
+std::unique_ptr<TCertStore> StoreDoToken() {
+  std::vector<TCertContextPtr> certs;
+  unsigned long codigo = 0;
+  switch (pkcs11::ListarCertificados(certs, codigo)) {
+    case TResultadoToken::Ok:
+      break;
+    case TResultadoToken::ModuloIndisponivel:
+      throw EZEVaVArException("Módulo PKCS#11 de token ou cartão não encontrado ou inválido: " +
+                              pkcs11::Modulo());
+    case TResultadoToken::SemToken:
+      throw EZEVaVArException("Nenhum token ou cartão inteligente encontrado. Módulo PKCS#11: " +
+                              pkcs11::Modulo());
+    default:
+      throw EZEVaVArException("Falha ao ler os certificados do token ou cartão. Erro: " +
+                              Codigo(static_cast<unsigned>(codigo)));
+  }
+  std::unique_ptr<TCertStore> store = TCertStore::Memoria();
+  for (auto& c : certs) store->Adicionar(std::move(c));
+  return store;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -202,7 +276,8 @@ void PreencherDadosDoContexto(const TCertContext& AContext, TDadosCertificado& A
                               bool DetectarTipo) {
   X509* cert = AContext.Certificado.get();
   ADados.Clear();
-  if (DetectarTipo && AContext.Chave)
+  // a token certificate is A3 before its PIN gives the key
+  if (DetectarTipo && (AContext.Chave || AContext.ChaveEmHardware))
     ADados.Tipo =
         AContext.ChaveEmHardware ? TSSLTipoCertificado::tpcA3 : TSSLTipoCertificado::tpcA1;
   ADados.NumeroSerie = AContext.NumeroSerie();
@@ -229,6 +304,10 @@ TDFeWinCrypt::~TDFeWinCrypt() { TDFeWinCrypt::DescarregarCertificado(); }
 
 void TDFeWinCrypt::AbrirStore() {
   if (FpStore) return;
+  if (FpDFeSSL.StoreLocation() == TSSLStoreLocation::slSmartCard) {
+    FpStore = StoreDoToken();
+    return;
+  }
   TLocalStore local = FpDFeSSL.StoreLocation() == TSSLStoreLocation::slLocalMachine
                           ? TLocalStore::LocalMachine
                           : TLocalStore::CurrentUser;
@@ -294,7 +373,58 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie() {
 void TDFeWinCrypt::PreencherDadosCertificado() {
   if (!FpCertContext) throw EZEVaVArException("Certificado Digital não Carregado!");
   PreencherDadosDoContexto(*FpCertContext, FpDadosCertificado, true);
+  if (FpDadosCertificado.Tipo == TSSLTipoCertificado::tpcA3 && !FpCertContext->Chave &&
+      pkcs11::DoToken(*FpCertContext))
+    DefinirPIN();
   FpCertificadoLido = true;
+}
+
+void TDFeWinCrypt::DefinirPIN() {
+  const std::string serie = FpDadosCertificado.NumeroSerie;
+  const bool jaDefinido = PinDefinido(serie);
+  std::string pin = jaDefinido ? std::string() : FpDFeSSL.Senha();
+  EVP_PKEYPtr chave;
+  unsigned long codigo = 0;
+  const bool apresentou = !pin.empty();
+  TResultadoToken r = apresentou && PinRecusado(serie, pin)
+                          ? TResultadoToken::PinErrado
+                          : pkcs11::ChavePrivada(*FpCertContext, pin, chave, codigo);
+  if (apresentou && (r == TResultadoToken::Ok || r == TResultadoToken::PinErrado))
+    RecusarPin(serie, pin, r == TResultadoToken::PinErrado);
+  LimparSegredo(pin);
+  std::string erro;
+  switch (r) {
+    case TResultadoToken::Ok:
+      break;
+    case TResultadoToken::SemToken:  // a card taken out: signing says so later
+    case TResultadoToken::SemChave:  // no PIN given yet, or a certificate without key
+      return;
+    case TResultadoToken::PinErrado:
+      erro = "O cartão não pode ser acessado porque o PIN errado foi apresentado.";
+      break;
+    case TResultadoToken::PinBloqueado:
+      erro =
+          "O cartão não pode ser acessado porque o número máximo de tentativas de entrada de PIN "
+          "foi atingido";
+      break;
+    default:
+      erro = "Falha ao Definir PIN do Certificado. Erro: " + Codigo(static_cast<unsigned>(codigo));
+      break;
+  }
+  if (!erro.empty()) {
+    // a wrong PIN is not presented again: repeated attempts would block the card
+    FpDFeSSL.SetSenha("");
+    throw EZEVaVArException(erro);
+  }
+  TCertContextPtr comChave =
+      CriarCertContext(DuplicarX509(FpCertContext->Certificado.get()), std::move(chave), {}, false);
+  comChave->ChaveEmHardware = true;
+  comChave->Dispositivo = FpCertContext->Dispositivo;
+  comChave->Provedor = FpCertContext->Provedor;
+  comChave->TipoProvedor = FpCertContext->TipoProvedor;
+  FpCertContext = std::move(comChave);
+  ContarPin(serie);
+  FpSeriePin = serie;
 }
 
 std::string TDFeWinCrypt::Versao() { return "crypt32.dll " + VersaoCertStore(); }
@@ -306,6 +436,10 @@ std::string TDFeWinCrypt::CalcHash(std::istream& AStream, TSSLDgst Digest, bool 
     CarregarCertificadoSeNecessario();
     if (!FpCertContext)
       throw EZEVaVArException("Certificado não pode ser carregado po MS CryptoAPI");
+    if (!FpCertContext->Chave && FpCertContext->ChaveEmHardware)
+      throw EZEVaVArException(
+          "Chave privada do Certificado A3 não disponível: informe o PIN e verifique se o token "
+          "ou cartão está conectado");
     if (!FpCertContext->Chave)
       throw EZEVaVArException("Falha em obter Provedor de Criptografia do Certificado. Erro: " +
                               Codigo(kCryptENoKeyProperty) + " , erro: $" +
@@ -336,6 +470,10 @@ bool TDFeWinCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std
 }
 
 void TDFeWinCrypt::DescarregarCertificado() {
+  if (!FpSeriePin.empty()) {
+    if (SoltarPin(FpSeriePin) && FpCertContext) pkcs11::Sair(*FpCertContext);
+    FpSeriePin.clear();
+  }
   FpCertContext.reset();
   FpStore.reset();
   LimparSegredo(FpPFXData);

@@ -5,8 +5,10 @@
 // fills the certificate data, lists the store, asks the program's selection callback in place of
 // the dialog, computes and verifies digests and RSA signatures with the certificate's key, and
 // hands the certificate on as a store context (a TCertContext*) or as PFX bytes.
-// Keys are software keys (no smart cards here, so no PIN is ever set) and are never exported in
-// the clear: exporting needs the facade's password.
+// The smart-card store (slSmartCard) is the tokens a PKCS#11 module shows (TokenPKCS11.h): the
+// facade's password is the PIN, presented once per certificate and process while it is loaded,
+// and the token signs. Software keys are never exported in the clear: exporting needs the
+// facade's password; token keys are not exported at all.
 // Failures raise EZEVaVArException with the texts of the store services; a key that may not be
 // exported raises EZEVaVArExceptionNoPrivateKey.
 
@@ -46,10 +48,13 @@ class TDFeWinCrypt : public TDFeSSLCryptClass {
 
  private:
   void AbrirStore();
+  // Presents the PIN (the facade's password) to the token and takes the certificate's key.
+  void DefinirPIN();
 
   TCertContextPtr FpCertContext;
   std::unique_ptr<TCertStore> FpStore;
   std::string FpPFXData;
+  std::string FpSeriePin;  // the token certificate whose login this back end holds a share of
 };
 
 // Imports PFX bytes into a temporary store and gives the certificate that has its private key.

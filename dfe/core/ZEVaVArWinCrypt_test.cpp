@@ -5,9 +5,13 @@
 #include <functional>
 
 #include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/core/testsupport/AssinaturaTeste.h"
 #include "dfe/core/testsupport/ErroTeste.h"
+#include "dfe/core/testsupport/NFeTeste.h"
 #include "platform/crypto/CertStore.h"
+#include "platform/crypto/TokenPKCS11.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
+#include "platform/crypto/testsupport/TokenTeste.h"
 
 namespace {
 
@@ -150,6 +154,125 @@ TEST_F(StoreWinCrypt, PfxImportChecksWhatTheStoreChecks) {
   GetProviderInfo(*ctx, tipo, container, provedor);
   EXPECT_EQ(tipo, 24);
   EXPECT_FALSE(container.empty());
+}
+
+// The smart-card store over a SoftHSM token holding the company's key and certificate.
+struct TokenWinCrypt : ::testing::Test {
+  const teste::TCertificadosTeste& c = teste::Certificados();
+  TDFeSSL ssl;
+  void SetUp() override {
+    teste_token::Token(c.EmpresaKey, c.EmpresaCrt);
+    pkcs11::DefinirModulo(teste_token::kModuloSoftHSM);
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl.SetStoreLocation(TSSLStoreLocation::slSmartCard);
+  }
+  void TearDown() override { pkcs11::DefinirModulo(teste_token::kModuloSoftHSM); }
+};
+
+TEST_F(TokenWinCrypt, ListsTheTokensCertificatesWithoutThePin) {
+  ssl.LerCertificadosStore();
+  ASSERT_EQ(ssl.ListaCertificados().Count(), 1);
+  EXPECT_EQ(ssl.ListaCertificados()[0].NumeroSerie, "0A0201");
+  EXPECT_EQ(ssl.ListaCertificados()[0].CNPJ, "11222333000181");
+}
+
+TEST_F(TokenWinCrypt, ThePinOpensTheKeyTheTokenSignsAndTheKeyStaysThere) {
+  ssl.SetNumeroSerie("0a 02 01");
+  ssl.SetSenha(teste_token::kPin);
+  EXPECT_EQ(ssl.CertTipo(), TSSLTipoCertificado::tpcA3);
+  EXPECT_EQ(ssl.CertCNPJ(), "11222333000181");
+  EXPECT_EQ(ssl.Senha(), teste_token::kPin) << "a PIN that opened the card is kept";
+
+  TDFeSSL pfx;  // the same key as a file, to check the token's signature against
+  pfx.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+  pfx.SetArquivoPFX(c.EmpresaPfx);
+  pfx.SetSenha(c.Senha);
+  std::string sig =
+      ssl.CalcHash(std::string("dados"), TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary, true);
+  EXPECT_EQ(sig, pfx.CalcHash(std::string("dados"), TSSLDgst::dgstSHA256, TSSLHashOutput::outBinary,
+                              true))
+      << "PKCS#1 v1.5 is deterministic";
+
+  const std::string arquivo = c.Pasta + "/nfe-token.xml";
+  teste::GravarArquivo(arquivo, ssl.Assinar(teste::NFeTeste(2), "NFe", "infNFe"));
+  EXPECT_NO_THROW(teste::VerificarNFeComXmlsec1(arquivo));
+
+  EXPECT_THROW(ssl.SSLCryptClass().CertPFXData(), EZEVaVArExceptionNoPrivateKey);
+  // unloading ends the login: the key is reached again only through the PIN
+  ssl.SetSenha("");
+  EsperarErro(
+      [&] { ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1, TSSLHashOutput::outHexa, true); },
+      "Chave privada do Certificado A3 não disponível: informe o PIN e verifique se o "
+      "token ou cartão está conectado");
+}
+
+// The NF-e and the distribution components hold the same card: the login lasts while either does.
+TEST_F(TokenWinCrypt, TwoComponentsShareTheLoginUntilTheLastUnloads) {
+  TDFeSSL outro;
+  for (TDFeSSL* f : {&ssl, &outro}) {
+    f->SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+    f->SetStoreLocation(TSSLStoreLocation::slSmartCard);
+    f->SetNumeroSerie("0A0201");
+    f->SetSenha(teste_token::kPin);
+    f->CarregarCertificado();
+  }
+  outro.DescarregarCertificado();
+  EXPECT_EQ(
+      ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true).size(),
+      256u);
+  ssl.DescarregarCertificado();
+  ssl.SetSenha("");
+  EXPECT_THROW(ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true),
+               EZEVaVArException)
+      << "the last one out ends the login";
+}
+
+TEST_F(TokenWinCrypt, AWrongPinIsReportedAndNotPresentedAgain) {
+  ssl.SetNumeroSerie("0A0201");
+  ssl.SetSenha("9999");
+  EsperarErro([&] { ssl.CarregarCertificado(); },
+              "O cartão não pode ser acessado porque o PIN errado foi apresentado.");
+  EXPECT_EQ(ssl.Senha(), "");
+  EXPECT_FALSE(ssl.CertificadoLido());
+  // the configuration gives the same PIN at the next set-up: refused without reaching the card
+  TDFeSSL outro;
+  outro.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  outro.SetStoreLocation(TSSLStoreLocation::slSmartCard);
+  outro.SetNumeroSerie("0A0201");
+  outro.SetSenha("9999");
+  setenv("TESSALY_P11_ALVO", teste_token::kModuloSoftHSM, 1);
+  pkcs11::DefinirModulo(P11_BLOQUEADO);  // a card reached would answer "blocked"
+  EsperarErro([&] { outro.CarregarCertificado(); },
+              "O cartão não pode ser acessado porque o PIN errado foi apresentado.");
+  pkcs11::DefinirModulo(teste_token::kModuloSoftHSM);
+  ssl.SetSenha(teste_token::kPin);
+  EXPECT_EQ(
+      ssl.CalcHash(std::string("a"), TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true).size(),
+      256u);
+}
+
+TEST_F(TokenWinCrypt, ABlockedCardAMissingModuleAndAnEmptyReader) {
+  setenv("TESSALY_P11_ALVO", teste_token::kModuloSoftHSM, 1);
+  pkcs11::DefinirModulo(P11_BLOQUEADO);
+  ssl.SetNumeroSerie("0A0201");
+  ssl.SetSenha(teste_token::kPin);
+  EsperarErro([&] { ssl.CarregarCertificado(); },
+              "O cartão não pode ser acessado porque o número máximo de tentativas de entrada de "
+              "PIN foi atingido");
+  EXPECT_EQ(ssl.Senha(), "");
+
+  pkcs11::DefinirModulo(c.Pasta + "/nenhum.so");
+  ssl.SetSenha(teste_token::kPin);
+  EsperarErro(
+      [&] { ssl.CarregarCertificado(); },
+      "Módulo PKCS#11 de token ou cartão não encontrado ou inválido: " + c.Pasta + "/nenhum.so");
+
+  // OpenSC's module with no reader: no token
+  pkcs11::DefinirModulo(pkcs11::kModuloPadrao);
+  EsperarErro([&] { ssl.LerCertificadosStore(); },
+              std::string("Nenhum token ou cartão inteligente encontrado. Módulo PKCS#11: ") +
+                  pkcs11::kModuloPadrao);
 }
 
 }  // namespace

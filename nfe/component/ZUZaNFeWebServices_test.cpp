@@ -8,6 +8,7 @@
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/core/testsupport/SefazFixture.h"
 #include "nfe/component/ZUZaNFe.h"
+#include "platform/crypto/testsupport/TokenTeste.h"
 
 namespace {
 
@@ -86,6 +87,27 @@ TEST_F(StatusServicoTest, InOperationSendsTheExactEnvelopeAndSavesTheFourFiles) 
   EXPECT_EQ(Doc(pedSoap[0]), kDecl + envelope);
   EXPECT_EQ(Doc(sta[0]), kDecl + st.RetWS());
   EXPECT_EQ(Doc(staSoap[0]), st.RetornoWS());
+}
+
+// An A3 certificate: the client certificate and its key are on a (software) token, the PIN is
+// the password, and the server sees the token's certificate.
+TEST_F(StatusServicoTest, AnA3CertificateAuthenticatesWithTheTokensKey) {
+  const std::string serie =
+      teste_token::Token(teste_rede::Pki().P("cliente.key"), teste_rede::Pki().P("cliente.pem"))
+          .Serie;
+
+  TConfiguracoesNFe& c = nfe.Configuracoes();
+  c.Geral().SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  c.Geral().SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
+  c.Certificados().SetDadosPFX("");
+  c.Certificados().SetNumeroSerie(serie);
+  c.Certificados().SetSenha(teste_token::kPin);
+  nfe.SSL().SetStoreLocation(TSSLStoreLocation::slSmartCard);
+  ASSERT_TRUE(nfe.WebServices().StatusServico().Executar());
+  EXPECT_EQ(nfe.SSL().CertTipo(), TSSLTipoCertificado::tpcA3);
+  auto r = Sefaz().Requisicoes();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].Sujeito.rfind("commonName=EMPRESA TESTE LTDA:11222333000181", 0), 0u);
 }
 
 TEST_F(StatusServicoTest, TheScriptAnswersCallByCallAndTheLastAnswerRepeats) {

@@ -23,10 +23,13 @@ enum class TLocalStore { CurrentUser, LocalMachine };
 
 // One certificate of a store with its key (a "certificate context").
 struct TCertContext {
+  // The token a smart-card certificate came from (opaque; see TokenPKCS11.h), null otherwise.
+  // First member: it outlives the key, whose operations run on that token.
+  std::shared_ptr<void> Dispositivo;
   X509Ptr Certificado;
   EVP_PKEYPtr Chave;  // null when the store holds no key for the certificate
   bool ChaveExportavel = true;
-  bool ChaveEmHardware = false;  // no card readers here: keys are software keys
+  bool ChaveEmHardware = false;  // the key is on a token or smart card (A3)
   std::vector<X509Ptr> Cadeia;
   std::string Container;  // key container name, "" without key
   std::string Provedor = "Tessaly Software Key Provider";

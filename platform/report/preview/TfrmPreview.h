@@ -41,6 +41,7 @@ class TfrmPreview : public QDialog {
   // default asks with the file chooser.
   std::function<std::string(const std::string& proposto)> PerguntaArquivo;
   const std::string& Pdf() const { return pdf_; }
+  TReport& Relatorio() const { return report_; }
 
   QPdfView* vista = nullptr;
   QLabel* lblPagina = nullptr;

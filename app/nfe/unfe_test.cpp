@@ -709,7 +709,7 @@ TEST_F(GerenciamentoTest, TheDanfeOfAGridRowOpensInThePreview) {
     ASSERT_FALSE(barras.isEmpty());
     // the page is the white of the view; its barcode's place, well inside, is half dark
     double escuro = 0;
-    QTest::qWaitFor(
+    const bool desenhado = QTest::qWaitFor(
         [&] {
           const QImage img = f->vista->viewport()->grab().toImage();
           QRect pagina;
@@ -729,7 +729,7 @@ TEST_F(GerenciamentoTest, TheDanfeOfAGridRowOpensInThePreview) {
           return escuro > 0.25;
         },
         5000);
-    EXPECT_GT(escuro, 0.25) << "the barcode is not drawn";
+    EXPECT_TRUE(desenhado) << "the barcode is not drawn: " << escuro;
     if (const char* c = std::getenv("TESSALY_CAPTURAS"))
       f->grab().save(QString::fromStdString(std::string(c) + "/previa_danfe.png"));
     f->PerguntaArquivo = [&](const std::string&) { return pdf; };

@@ -95,6 +95,7 @@ TfrmPreview::TfrmPreview(TReport& report, QWidget* parent)
   vista->setZoomMode(QPdfView::ZoomMode::FitInView);
   vista->setFocusPolicy(Qt::StrongFocus);
   vista->installEventFilter(this);
+  vista->viewport()->installEventFilter(this);
   raiz->addWidget(vista, 1);
 
   tela::Clique(btnPrimeira, [this] { IrPara(0); });
@@ -240,6 +241,8 @@ void TfrmPreview::keyPressEvent(QKeyEvent* e) {
 bool TfrmPreview::eventFilter(QObject* o, QEvent* e) {
   // the page's scroll area would take these keys for scrolling
   if (o == vista && e->type() == QEvent::KeyPress && Tecla(static_cast<QKeyEvent*>(e))) return true;
+  // a fitting zoom changes with the window
+  if (o == vista->viewport() && e->type() == QEvent::Resize) Atualiza();
   return QDialog::eventFilter(o, e);
 }
 

@@ -107,6 +107,8 @@ TEST_F(TfrmPreviewTest, PagesZoomsAndSaves) {
     for (QPushButton* b : f->findChildren<QPushButton*>())
       EXPECT_TRUE(f->rect().contains(b->geometry())) << b->text().toStdString();
     EXPECT_EQ(f->lblPagina->text().toStdString(), "Página 1 de 3");
+    // the whole page fits the window: the zoom shown is the one drawn
+    EXPECT_EQ(f->lblZoom->text().toStdString(), std::to_string(qRound(f->Zoom() * 100)) + "%");
     // the view draws its pages in a thread of its own
     EXPECT_TRUE(QTest::qWaitFor([&] { return Escuro(f->vista->viewport()) > 0.05; }, 5000))
         << "the first page is not drawn";

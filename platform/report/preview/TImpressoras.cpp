@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QThread>
 #include <algorithm>
 
 #include "platform/ZUZaUtil.h"
@@ -39,6 +40,9 @@ bool ConfiguraImpressao(TReport& report, TReportPrintJob& job) {
           "do documento.");
     return true;
   }
+  // windows live in the interface's thread only
+  if (QThread::currentThread() != QApplication::instance()->thread())
+    throw EReportError("A escolha da impressora só pode ser feita pela tela.");
   QPrinter impressora(QPrinter::HighResolution);
   impressora.setPrinterName(QString::fromStdString(nome.empty() ? nomes.front() : nome));
   impressora.setCopyCount(job.Copies < 1 ? 1 : job.Copies);

@@ -11,6 +11,7 @@
 #include <QPdfView>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -248,6 +249,9 @@ bool TfrmPreview::eventFilter(QObject* o, QEvent* e) {
 
 void InstalaPreviewRelatorios() {
   SetReportPreviewHandler([](TReport& r) {
+    // windows live in the interface's thread only
+    if (QThread::currentThread() != QApplication::instance()->thread())
+      throw EReportError("A visualização do relatório só pode ser aberta pela tela.");
     TfrmPreview f(r, QApplication::activeWindow());
     ExecutaSobreFundo([&] { ExecutaDialogo(f); });
   });

@@ -738,6 +738,7 @@ TEST_F(GerenciamentoTest, TheDanfeOfAGridRowOpensInThePreview) {
   dialogos.Respostas = {"Fechar"};
   t.Danfe1Click();
   ASSERT_TRUE(visto);
+  EXPECT_TRUE(dialogos.Falhas.empty());
   EXPECT_TRUE(spool->Written.empty());
   EXPECT_EQ(Textos(), (std::vector<std::string>{"Arquivo salvo com sucesso!"}));
   const std::string texto = TextoPDF(pdf);

@@ -49,8 +49,9 @@ bool ConfiguraImpressao(TReport& report, TReportPrintJob& job) {
   impressora.setDocName(QString::fromStdString(job.Title));
   QPrintDialog dialogo(&impressora, QApplication::activeWindow());
   dialogo.setWindowTitle("Imprimir");
-  // the document goes whole to the print service: no page range, selection or file here
-  dialogo.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+  // the document goes whole, as laid out, to the print service: printer and copies are the
+  // choices; no page range, selection, paper or file here
+  dialogo.setOptions({});
   if (ExecutaDialogo(dialogo) != QDialog::Accepted) return false;
   job.Printer = impressora.printerName().toStdString();
   job.Copies = std::max(1, impressora.copyCount());

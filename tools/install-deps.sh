@@ -15,6 +15,7 @@ packages=(
   firebird3.0-server
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libgl-dev qt6-translations-l10n
   qt6-webengine-dev libqt6webenginecore6-bin
+  qt6-pdf-dev cups-client libcups2-dev cups-daemon
   libcairo2-dev libpango1.0-dev libharfbuzz-dev
   libzint-dev libqrencode-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

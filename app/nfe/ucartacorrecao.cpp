@@ -92,7 +92,6 @@ TfrmCartaCorrecao::TfrmCartaCorrecao(Tdm& dm, QWidget* parent)
       QString::fromStdString(std::string("Tessaly NF-e ") + "Carta de Correção Eletrônica"));
   resize(1100, 600);
   TelaZuza(TTelaZuza::tzEmissao, *FZUZaNFe);
-  FDanfe->MostraPreview = false;
   FDanfe->MostraStatus = false;
   FDanfe->Sistema = "Tessaly NF-e";
   FZUZaNFe->SetDANFE(FDanfe.get());

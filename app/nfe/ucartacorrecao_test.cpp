@@ -336,6 +336,8 @@ TEST_F(CartaCorrecaoTest, AcceptedLetterPrintsMailsAndSavesItsXml) {
   Seleciona(*f, 1);
   auto spool = std::make_shared<TReportSpoolPrintSink>((banco.pasta.Folder() / "spool").string());
   f->Danfe().SetPrintSink(spool);
+  EXPECT_TRUE(f->Danfe().MostraPreview);  // the operator sees the letter first
+  f->Danfe().MostraPreview = false;
   f->btnImprimirClick();
   ASSERT_EQ(spool->Written.size(), 1u);
   const std::string texto = teste_rede::Saida({"pdftotext", "-layout", spool->Written[0], "-"});

@@ -277,6 +277,8 @@ TfrmNFe::TfrmNFe(Tdm& dmPrincipal, QWidget* parent) : QDialog(parent), dm(dmPrin
   TelaZuza(TTelaZuza::tzGerenciamento, ZUZaNFe1);
   // the DANFE of this screen (margins of the design; each preparation moves three of them)
   PreparaDanfeNFe(Danfe);
+  // the operator looks at what this screen prints first, then picks the printer
+  Danfe.MostraPreview = true;
   Danfe.MostraSetup = true;
   Danfe.MargemInferior = 8.0;
   Danfe.MargemSuperior = 8.0;

@@ -8,9 +8,11 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPdfView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -32,7 +34,9 @@
 #include "nfe/component/ZUZaNFeWSAutorizacao.h"
 #include "nfe/component/ZUZaNFeWebServices.h"
 #include "platform/net/testsupport/ServidorTeste.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportPrint.h"
+#include "platform/report/preview/TfrmPreview.h"
 #include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TTraducoes.h"
@@ -123,6 +127,8 @@ class GerenciamentoTest : public teste_sefaz::TSefazFixture {
       tela = std::make_unique<TfrmNFe>(*banco.dm);
       tela->AposConfigurandoZuza = [](TZUZaNFe& z) { teste_sefaz::ApontarEnderecos(Sefaz(), z); };
       tela->Danfe.SetPrintSink(spool);
+      // straight to the spool; the preview has a test of its own
+      tela->Danfe.MostraPreview = false;
       tela->show();
       QApplication::processEvents();
     }
@@ -691,6 +697,80 @@ TEST_F(GerenciamentoTest, TheDanfePdfOfAGridRowIsReadableAndItsBarcodeDecodes) {
   // "Danfe" prints the same through the printer; a cancelled invoice prints its event
   t.Danfe1Click();
   EXPECT_EQ(spool->Written.size(), 1u);
+}
+
+// "Danfe" opens the preview: the first page is drawn (the key's barcode stands where the page
+// has it), and "Salvar PDF" writes the DANFE shown.
+TEST_F(GerenciamentoTest, TheDanfeOfAGridRowOpensInThePreview) {
+  TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
+  banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
+  TfrmNFe& t = Tela();
+  t.Danfe.MostraPreview = true;
+  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
+  t.FiltraDados();
+  InstalaPreviewRelatorios();
+  struct TSemPrevia {
+    ~TSemPrevia() {
+      SetReportPreviewHandler(nullptr);
+      SetReportPrintSetupHandler(nullptr);
+    }
+  } semPrevia;
+  TRespostasDialogos dialogos;
+  const std::string pdf = (banco.pasta.Folder() / "previa.pdf").string();
+  bool visto = false;
+  dialogos.AoExibir = [&](QDialog& d) {
+    auto* f = dynamic_cast<TfrmPreview*>(&d);
+    ASSERT_NE(f, nullptr) << d.windowTitle().toStdString();
+    visto = true;
+    ASSERT_TRUE(operador::ExibeAtiva(f));
+    // where the page's barcode stands, as a share of the paper
+    const TReportPreparedPage& pg = f->Relatorio().PreparedPage(0);
+    QRectF barras;
+    for (const auto& it : pg.Items)
+      if (it.Kind == TReportPreparedItem::TKind::ikBarcode) {
+        barras =
+            QRectF((pg.LeftMargin + it.X) / pg.PaperWidth, (pg.TopMargin + it.Y) / pg.PaperHeight,
+                   it.W / pg.PaperWidth, it.H / pg.PaperHeight);
+        break;
+      }
+    ASSERT_FALSE(barras.isEmpty());
+    // the page is the white of the view; its barcode's place, well inside, is half dark
+    double escuro = 0;
+    const bool desenhado = QTest::qWaitFor(
+        [&] {
+          const QImage img = f->vista->viewport()->grab().toImage();
+          QRect pagina;
+          for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+              if (qGray(img.pixel(x, y)) > 250) pagina |= QRect(x, y, 1, 1);
+          if (pagina.width() < 100) return false;
+          const QRect r(pagina.x() + int(barras.x() * pagina.width()),
+                        pagina.y() + int(barras.y() * pagina.height()),
+                        int(barras.width() * pagina.width()),
+                        int(barras.height() * pagina.height()));
+          int n = 0, total = 0;
+          for (int y = r.top() + r.height() / 4; y < r.bottom() - r.height() / 4; ++y)
+            for (int x = r.left() + 2; x < r.right() - 2; ++x, ++total)
+              if (qGray(img.pixel(x, y)) < 128) ++n;
+          escuro = total ? double(n) / total : 0;
+          return escuro > 0.25;
+        },
+        5000);
+    EXPECT_TRUE(desenhado) << "the barcode is not drawn: " << escuro;
+    if (const char* c = std::getenv("TESSALY_CAPTURAS"))
+      f->grab().save(QString::fromStdString(std::string(c) + "/previa_danfe.png"));
+    f->PerguntaArquivo = [&](const std::string&) { return pdf; };
+    operador::Clica(f->btnSalvar);
+  };
+  dialogos.Respostas = {"Fechar"};
+  t.Danfe1Click();
+  ASSERT_TRUE(visto);
+  EXPECT_TRUE(dialogos.Falhas.empty());
+  EXPECT_TRUE(spool->Written.empty());
+  EXPECT_EQ(Textos(), (std::vector<std::string>{"Arquivo salvo com sucesso!"}));
+  const std::string texto = TextoPDF(pdf);
+  EXPECT_NE(texto.find(n.Protocolo), std::string::npos) << texto;
+  EXPECT_EQ(CodigoDeBarras(pdf, banco.pasta.Folder() / "previa"), n.Chave);
 }
 
 TEST_F(GerenciamentoTest, DanfeOfAnInvoiceNotAuthorisedPrintsNothingAndTheMirrorLeavesNoTrace) {

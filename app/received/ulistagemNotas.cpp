@@ -3,8 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
@@ -12,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -23,7 +20,7 @@
 #include "app/core/udm.h"
 #include "app/nfe/udmnfe.h"
 #include "app/received/internal/TelaFerramenta.h"
-#include "platform/report/ReportExport.h"
+#include "platform/report/Report.h"
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;
@@ -59,20 +56,6 @@ const TColuna kColunas[] = {{"NF_ID", TReportFieldType::ftInteger, 0},
                             {"NF_VALOR_TOTAL_NF", TReportFieldType::ftFloat, 0},
                             {"SITUACAO", TReportFieldType::ftString, 11}};
 
-void MostraPDF(TReport& r) {
-  const fs::path pasta = fs::temp_directory_path() / "tessaly-preview";
-  fs::create_directories(pasta);
-  TReportPDFExport pdf;
-  pdf.FileName =
-      (pasta / ("ListagemNFe-" +
-                QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss").toStdString() + ".pdf"))
-          .string();
-  pdf.Title = "Listagem de Notas Fiscais";
-  pdf.Export(r);
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(pdf.FileName))))
-    throw std::runtime_error("Não foi possível abrir o arquivo " + pdf.FileName + ".");
-}
-
 }  // namespace
 
 TfrmListagemNotas::TfrmListagemNotas(Tdm& dm, QWidget* parent)
@@ -80,7 +63,8 @@ TfrmListagemNotas::TfrmListagemNotas(Tdm& dm, QWidget* parent)
   setObjectName("frmListagemNotas");
   setWindowTitle("Listagem de Notas Fiscais");
   setStyleSheet("#frmListagemNotas { background-color: white; }");
-  MostraRelatorio = MostraPDF;
+  // the report preview of the program (a PDF in the preview folder when none is installed)
+  MostraRelatorio = [](TReport& r) { r.ShowPreparedReport(); };
   auto* raiz = new QVBoxLayout(this);
 
   auto* cab = new QFrame;

@@ -86,7 +86,8 @@ void TZEVaVArReport::EntregarAoRelatorio(TReport& R,
   R.Copies = NumCopias();
   R.ShowPrintDialog = MostraSetup;
   R.ShowProgress = MostraStatus;
-  if (!R.PrinterName.empty()) R.PrinterName = Impressora;
+  // the printer chosen here is the one printed to, whether or not the template names one
+  R.PrinterName = Impressora;
 }
 
 void TZEVaVArReport::MostrarOuImprimir(TReport& R) const {

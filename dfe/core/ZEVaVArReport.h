@@ -81,8 +81,8 @@ class TZEVaVArReport {
   // ",0.0..0" with n places, "0" for none.
   static std::string MascaraDeCasas(int n);
 
-  // The loaded template takes these data sets, in this order, and the copies, print dialog and
-  // progress asked; a printer the template names gives way to Impressora.
+  // The loaded template takes these data sets, in this order, and the copies, print dialog,
+  // progress and printer (Impressora; empty: the default printer) asked.
   void EntregarAoRelatorio(TReport& R, const std::vector<TReportDataSet*>& Conjuntos) const;
   // The prepared report, previewed when MostraPreview, else printed.
   void MostrarOuImprimir(TReport& R) const;

@@ -7,7 +7,8 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportDataSet.h"
 
-// The template gets the sets in order and the print settings; a printer it names gives way.
+// The template gets the sets in order and the print settings; Impressora is the printer whether
+// or not the template names one.
 TEST(TZEVaVArReport, HandsTheTemplateItsDataSetsAndPrintSettings) {
   TZEVaVArReport cfg;
   cfg.SetNumCopias(3);
@@ -25,10 +26,13 @@ TEST(TZEVaVArReport, HandsTheTemplateItsDataSetsAndPrintSettings) {
   EXPECT_EQ(r.Copies, 3);
   EXPECT_TRUE(r.ShowPrintDialog);
   EXPECT_FALSE(r.ShowProgress);
-  EXPECT_EQ(r.PrinterName, "");
+  EXPECT_EQ(r.PrinterName, "Laser");
 
   r.PrinterName = "Da Matriz";
   cfg.EntregarAoRelatorio(r, {&a});
   EXPECT_EQ(r.DataSets(), (std::vector<TReportDataSet*>{&a}));
   EXPECT_EQ(r.PrinterName, "Laser");
+  cfg.Impressora.clear();
+  cfg.EntregarAoRelatorio(r, {&a});
+  EXPECT_EQ(r.PrinterName, "");
 }

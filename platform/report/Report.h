@@ -99,7 +99,7 @@ class TReport {
   // Settings kept for the print path.
   int Copies = 1;
   std::string PrinterName;       // empty or "Padrão": the default printer
-  bool ShowPrintDialog = false;  // no dialog exists here; kept for callers
+  bool ShowPrintDialog = false;  // the printer dialog before printing (see ReportPrint.h)
   bool ShowProgress = false;
   std::string FileName;  // the report's file name (template file, or set by callers)
 
@@ -115,8 +115,9 @@ class TReport {
   // Hands the prepared pages to the preview handler installed by the user interface (see
   // ReportPrint.h); without one, the PDF goes to the preview folder.
   void ShowPreparedReport();
-  // Sends the prepared pages to this report's print sink, or the process's one.
-  void Print();
+  // Sends the prepared pages to this report's print sink, or the process's one; false when the
+  // operator gave up in the printer dialog.
+  bool Print();
   std::shared_ptr<IReportPrintSink> PrintSink;
 
  private:

@@ -25,6 +25,7 @@ std::mutex gMutex;
 TReportPrintSettings gSettings;
 std::shared_ptr<IReportPrintSink> gSink;
 TReportPreviewHandler gPreview;
+TReportPrintSetupHandler gSetup;
 std::atomic<int> gSeq{0};
 
 bool NoPath(const std::string& cmd) {
@@ -173,20 +174,36 @@ void SetReportPreviewHandler(TReportPreviewHandler handler) {
   gPreview = std::move(handler);
 }
 
+void SetReportPrintSetupHandler(TReportPrintSetupHandler handler) {
+  std::lock_guard<std::mutex> lk(gMutex);
+  gSetup = std::move(handler);
+}
+
 std::string NomeTrabalhoImpressao(const TReport& report) {
   std::string stem = fs::path(report.FileName).stem().string();
   return stem.empty() ? "Relatorio" : stem;
 }
 
-void TReport::Print() {
+bool TReport::Print() {
   if (PreparedPageCount() == 0) throw EReportError("Não há páginas preparadas para imprimir.");
   auto sink = PrintSink ? PrintSink : ReportPrintSink();
   TReportPrintJob job{NomeTrabalhoImpressao(*this), PrinterName, Copies < 1 ? 1 : Copies};
+  const bool spool = dynamic_cast<TReportSpoolPrintSink*>(sink.get()) != nullptr;
+  if (!spool) {
+    TReportPrintSetupHandler setup;
+    {
+      std::lock_guard<std::mutex> lk(gMutex);
+      setup = gSetup;
+    }
+    if (setup && !setup(*this, job)) return false;
+    if (job.Copies < 1) job.Copies = 1;
+  }
   TReportPDFExport pdf;
   pdf.Title = job.Title;
   // The spool keeps every copy in its one file; lp makes the copies itself.
-  if (dynamic_cast<TReportSpoolPrintSink*>(sink.get())) pdf.Copies = job.Copies;
+  if (spool) pdf.Copies = job.Copies;
   sink->Print(pdf.ExportToString(*this), job);
+  return true;
 }
 
 void TReport::ShowPreparedReport() {

@@ -14,8 +14,13 @@
 // A real printer needs CUPS with a queue for it (its name is what PrinterName holds), `lp` on the
 // PATH (package cups-client) and the PDF filters of cups-filters; nothing else changes here.
 //
-// Preview: the user interface installs a preview handler (page images come from
-// TReportImageExport); without one, ShowPreparedReport writes the PDF into the preview folder.
+// Preview: the user interface installs a preview handler (the preview window); without one,
+// ShowPreparedReport writes the PDF into the preview folder.
+//
+// Printer set-up: before a job goes to a printer (any sink but the spool folder), the set-up
+// handler the user interface installs checks that the printer exists and, when the report asks
+// for it (ShowPrintDialog), shows the printer dialog, where the operator may change the printer
+// and the copies; false means the operator gave up, and nothing is printed.
 
 #include <functional>
 #include <memory>
@@ -71,6 +76,8 @@ std::shared_ptr<IReportPrintSink> ReportPrintSink();
 
 using TReportPreviewHandler = std::function<void(TReport&)>;
 void SetReportPreviewHandler(TReportPreviewHandler handler);
+using TReportPrintSetupHandler = std::function<bool(TReport&, TReportPrintJob&)>;
+void SetReportPrintSetupHandler(TReportPrintSetupHandler handler);
 
 // A job title / file name from a report's settings: the file-name part of FileName without
 // extension, or "Relatorio".

@@ -12,6 +12,7 @@
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
 #include "nfe/component/ZUZaNFeDANFeAquecimento.h"
+#include "platform/report/preview/TfrmPreview.h"
 #include "platform/ui/TEstilo.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TTraducoes.h"
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
   tessalynfe::TfrmPrincipal principal;
   TfrmFundo fundo(&principal);
   frmFundo = &fundo;
+  // every report the program shows opens in the preview window; prints go to a chosen printer
+  InstalaPreviewRelatorios();
   principal.MostraNaTela();
   int r = TAplicacao::Terminated() ? 0 : app.exec();
   frmFundo = nullptr;

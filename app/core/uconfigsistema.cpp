@@ -23,6 +23,7 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/acSenha.h"
+#include "app/core/uCertificadosConfiaveis.h"
 #include "app/core/udm.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "platform/ZUZaUtil.h"
@@ -170,6 +171,15 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   cbSSLType = Combo("cbSSLType");
   fSSL->addRow("SSLlib", cbSSLLib);
   fSSL->addRow("SSL Type", cbSSLType);
+  edtCertificadosConfiaveis = Edit("edtCertificadosConfiaveis");
+  edtCertificadosConfiaveis->setToolTip(
+      "Arquivo PEM com autoridades certificadoras em que confiar além das do sistema e da cadeia "
+      "ICP-Brasil instalada com o programa");
+  btnSelecionarCertificadosConfiaveis = Botao("btnSelecionarCertificadosConfiaveis", "Selecionar");
+  auto* lc = new QHBoxLayout;
+  lc->addWidget(edtCertificadosConfiaveis);
+  lc->addWidget(btnSelecionarCertificadosConfiaveis);
+  fSSL->addRow("Certificados confiáveis adicionais", lc);
   f1b->addRow(gSSL);
   pgcConfiguracao->addTab(p1, "Gerenciamento NF-e");
 
@@ -317,6 +327,8 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
                                                      "Certificado Digital (*.pfx)");
             if (!f.isEmpty()) SelecionaArquivoCertificado(f.toStdString());
           }));
+  connect(btnSelecionarCertificadosConfiaveis, &QPushButton::clicked, this,
+          protegido([this] { btnSelecionarCertificadosConfiaveisClick(); }));
   connect(edtSerieNFe, &QLineEdit::editingFinished, this,
           protegido([this] { edtSerieNFeExit(edtSerieNFe); }));
   connect(edtNSUCTe, &QLineEdit::editingFinished, this,
@@ -356,6 +368,7 @@ void TfrmConfigSistema::Mostra() {
   pgcConfiguracao->setCurrentIndex(0);
   edtSenhaCertificado->clear();
   edtSenhaEmail->clear();
+  edtCertificadosConfiaveis->setText(QString::fromStdString(TCertificadosConfiaveis::Arquivo()));
 
   // the states of the web-service lookup, without the pseudo-state of foreign addresses
   cbUFWebService->clear();
@@ -552,6 +565,8 @@ void TfrmConfigSistema::btnGravarClick() {
         throw EfrmConfigSistema(
             "Diretório informado do local arquivo txt/xml para importação não existe.");
     }
+    // a file that would not load refuses every server later: it is refused here, before saving
+    TCertificadosConfiaveis::Conferir(edtCertificadosConfiaveis->text().toStdString());
     TClientDataSet& cfg = dm_.cdsConfig;
     if (cfg.State() == TDataSetState::dsBrowse) cfg.Edit();
     if (!cfg.FieldByName("CONFIG_NOME_ARQ").AsString().empty()) {
@@ -589,6 +604,7 @@ void TfrmConfigSistema::Grava(bool fecha) {
   Aplica(dm_.cdsConfigCopiaXML, true);
   Aplica(dm_.cdsConfigCopiaDanfe, true);
   Aplica(email, true);
+  TCertificadosConfiaveis::Gravar(edtCertificadosConfiaveis->text().toStdString());
   edtSenhaCertificado->clear();
   edtSenhaEmail->clear();
   if (fecha) {
@@ -599,6 +615,12 @@ void TfrmConfigSistema::Grava(bool fecha) {
     dm_.cdsConfig.Edit();
     email.Edit();
   }
+}
+
+void TfrmConfigSistema::btnSelecionarCertificadosConfiaveisClick() {
+  QString f = QFileDialog::getOpenFileName(this, "Selecionar", edtCertificadosConfiaveis->text(),
+                                           "Certificados (*.pem *.crt *.cer);;Todos (*)");
+  if (!f.isEmpty()) edtCertificadosConfiaveis->setText(f);
 }
 
 void TfrmConfigSistema::btnTestarEmailClick() {

@@ -70,6 +70,10 @@ class TfrmConfigSistema : public QDialog {
   QCheckBox *chkEnvioAutomaticoXML, *chkEnvioDanfe, *chkEnvioXMLCancelado, *chkEnvioCCXML,
       *chkImpDtSaida, *chkUsaCapicom;
   QComboBox *cbTipoDanfe, *cbAmbiente, *cbUFWebService, *cbSSLLib, *cbSSLType;
+  // "Certificados confiáveis adicionais": a PEM file of authorities the servers may be signed by,
+  // besides the system's and the ICP-Brasil chain installed with the program (installation-wide)
+  QLineEdit* edtCertificadosConfiaveis;
+  QPushButton* btnSelecionarCertificadosConfiaveis;
   QSpinBox *spnCasasDecimais, *spnCasasDecimaisQtd;
   // "Importação Arquivos"
   QComboBox* cbNumNFImport;
@@ -116,6 +120,8 @@ class TfrmConfigSistema : public QDialog {
   void chkRemoveArquivoClick();
   // "Selecionar" of the PFX file, with the chosen file (the button asks for it).
   void SelecionaArquivoCertificado(const std::string& arquivo);
+  // "Selecionar" of the extra trusted certificates: asks for a PEM file.
+  void btnSelecionarCertificadosConfiaveisClick();
 
   // The installation key of the stored passwords.
   static std::string ChaveSenhaCertificado();

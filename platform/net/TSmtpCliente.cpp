@@ -95,6 +95,16 @@ void TSmtpCliente::Trafego(int tipo, const char* data, size_t size) {
   }
 }
 
+namespace {
+CURLcode OnSslCtxSmtp(CURL*, void* sslctx, void* ud) {
+  return static_cast<TSmtpCliente*>(ud)->PrepararTLS(sslctx) ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+}
+}  // namespace
+
+bool TSmtpCliente::PrepararTLS(void* sslctx) {
+  return TConfiancaTLS::Preparar(static_cast<ssl_ctx_st*>(sslctx), Config.CAFile, &tls_);
+}
+
 std::string TSmtpCliente::Url() const {
   std::string porta = Config.Port.empty() ? (Config.SSL ? "465" : "25") : Config.Port;
   return std::string(Config.SSL ? "smtps://" : "smtp://") + Config.Host + ":" + porta;
@@ -113,7 +123,10 @@ void TSmtpCliente::ConfigurarBase(void* handle) {
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!Config.CAFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, Config.CAFile.c_str());
+  tls_ = {};
+  curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, OnSslCtxSmtp);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, this);
   if (Config.TLS && !Config.SSL)
     curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   if (!Config.Username.empty()) {
@@ -137,6 +150,9 @@ bool TSmtpCliente::Rodar(void* handle) {
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
   codigoErro_ = static_cast<int>(r);
   descricaoErro_ = r == CURLE_OK ? "" : (errbuf[0] ? errbuf : curl_easy_strerror(r));
+  if (r == CURLE_PEER_FAILED_VERIFICATION || r == CURLE_SSL_CACERT_BADFILE ||
+      r == CURLE_SSL_ISSUER_ERROR)
+    descricaoErro_ = TConfiancaTLS::Mensagem(Config.Host, tls_, descricaoErro_);
   return r == CURLE_OK;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/net/TConfiancaTLS.h"
 
+#include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -86,6 +87,20 @@ std::vector<X509Ptr> Carregar(const std::string& arquivo) {
   std::lock_guard<std::mutex> lk(GMutex);
   GLidos[arquivo] = {tamanho, data, certs};
   return certs;
+}
+
+// The system store's bundle as the transport library would load it.
+std::string BundleDoSistema() {
+  static const std::string caminho = [] {
+    std::string r;
+    if (CURL* h = curl_easy_init()) {
+      char* p = nullptr;
+      if (curl_easy_getinfo(h, CURLINFO_CAINFO, &p) == CURLE_OK && p) r = p;
+      curl_easy_cleanup(h);
+    }
+    return r;
+  }();
+  return caminho;
 }
 
 int IndiceDiagnostico() {
@@ -193,6 +208,14 @@ std::vector<TCertificadoConfiavel> TConfiancaTLS::Conteudo(const std::string& AA
 
 bool TConfiancaTLS::Preparar(ssl_ctx_st* ACtx, const std::string& AExtra, TDiagnosticoTLS* ADiag) {
   X509_STORE* loja = SSL_CTX_get_cert_store(ACtx);
+  // The system store comes from our cache too: the library would parse its bundle again for
+  // every connection.
+  if (const std::string sistema = BundleDoSistema(); !sistema.empty()) {
+    try {
+      for (const auto& c : Carregar(sistema)) X509_STORE_add_cert(loja, c.get());
+    } catch (const std::exception&) {
+    }
+  }
   const std::string cadeia = CadeiaInstalada();
   if (!cadeia.empty()) {
     try {

@@ -8,7 +8,8 @@
 // a client names (the operator's setting, for an authority newer than this release). Nothing
 // else is trusted, and verification is never switched off.
 //
-// Certificate files are read once and kept while their size and time stamp stay the same.
+// Certificate files (the system bundle among them) are read once and kept while their size and
+// time stamp stay the same; each connection's store gets them from there.
 
 #include <string>
 #include <vector>

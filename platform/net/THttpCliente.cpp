@@ -298,9 +298,11 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSLVERSION, VersaoTLS(req.SSLType));
-  // The system store as the library loads it, plus the installed chain and the extra file, added
-  // to each connection's own store (a cached store would be shared).
+  // The system store, the installed chain and the extra file, added to each connection's own
+  // store from certificates read once (TConfiancaTLS); the library loads none of its own.
   t.caExtra = req.CAFile;
+  curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
   curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, OnSslCtx);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &t);

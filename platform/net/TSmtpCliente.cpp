@@ -124,6 +124,8 @@ void TSmtpCliente::ConfigurarBase(void* handle) {
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   tls_ = {};
+  curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
   curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, OnSslCtxSmtp);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, this);

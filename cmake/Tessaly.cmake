@@ -351,3 +351,12 @@ function(tessaly_testes_navegador target)
     # strict_string_checks stays off as for every X test (the X keyboard library's strndup)
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;TESSALY_EXIGE_X11=1;QTWEBENGINE_DISABLE_SANDBOX=1;ASAN_OPTIONS=abort_on_error=1:new_delete_type_mismatch=0")
 endfunction()
+
+# The ICP-Brasil certificate authorities go beside a program that talks to servers: most tax
+# authorities' servers are verified against them (the system store does not hold them).
+function(tessaly_cadeia_icp target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>/icp-brasil
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/data/icp-brasil/icp-brasil.pem
+      $<TARGET_FILE_DIR:${target}>/icp-brasil/icp-brasil.pem)
+endfunction()

@@ -25,6 +25,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/acSenha.h"
 #include "app/core/uCertificadoA3.h"
+#include "app/core/uCertificadosConfiaveis.h"
 #include "app/core/udm.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "dfe/core/ZEVaVArWinCrypt.h"
@@ -197,6 +198,15 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   edtPinCertificadoA3 = Edit("edtPinCertificadoA3");
   edtPinCertificadoA3->setEchoMode(QLineEdit::Password);
   fSSL->addRow("PIN do Certificado A3", edtPinCertificadoA3);
+  edtCertificadosConfiaveis = Edit("edtCertificadosConfiaveis");
+  edtCertificadosConfiaveis->setToolTip(
+      "Arquivo PEM com autoridades certificadoras em que confiar além das do sistema e da cadeia "
+      "ICP-Brasil instalada com o programa");
+  btnSelecionarCertificadosConfiaveis = Botao("btnSelecionarCertificadosConfiaveis", "Selecionar");
+  auto* lc = new QHBoxLayout;
+  lc->addWidget(edtCertificadosConfiaveis);
+  lc->addWidget(btnSelecionarCertificadosConfiaveis);
+  fSSL->addRow("Certificados confiáveis adicionais", lc);
   f1b->addRow(gSSL);
   pgcConfiguracao->addTab(p1, "Gerenciamento NF-e");
 
@@ -357,6 +367,8 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
             if (t.find('/') != std::string::npos && fs::is_regular_file(t, ec))
               SelecionaArquivoCertificado(t);
           }));
+  connect(btnSelecionarCertificadosConfiaveis, &QPushButton::clicked, this,
+          protegido([this] { btnSelecionarCertificadosConfiaveisClick(); }));
   connect(edtSerieNFe, &QLineEdit::editingFinished, this,
           protegido([this] { edtSerieNFeExit(edtSerieNFe); }));
   connect(edtNSUCTe, &QLineEdit::editingFinished, this,
@@ -401,6 +413,7 @@ void TfrmConfigSistema::Mostra() {
   edtSenhaEmail->clear();
   pastaMostrada_ = TCertStore::Pasta();
   edtPastaCertificados->setText(QString::fromStdString(pastaMostrada_));
+  edtCertificadosConfiaveis->setText(QString::fromStdString(TCertificadosConfiaveis::Arquivo()));
 
   // the states of the web-service lookup, without the pseudo-state of foreign addresses
   cbUFWebService->clear();
@@ -633,6 +646,8 @@ void TfrmConfigSistema::btnGravarClick() {
         throw EfrmConfigSistema(
             "Diretório informado do local arquivo txt/xml para importação não existe.");
     }
+    // a file that would not load refuses every server later: it is refused here, before saving
+    TCertificadosConfiaveis::Conferir(edtCertificadosConfiaveis->text().toStdString());
     TClientDataSet& cfg = dm_.cdsConfig;
     if (cfg.State() == TDataSetState::dsBrowse) cfg.Edit();
     if (!cfg.FieldByName("CONFIG_NOME_ARQ").AsString().empty()) {
@@ -683,6 +698,7 @@ void TfrmConfigSistema::Grava(bool fecha) {
   Aplica(dm_.cdsConfigCopiaDanfe, true);
   Aplica(email, true);
   // the password fields keep what was typed: "Testar E-Mail" saves without them being stored
+  TCertificadosConfiaveis::Gravar(edtCertificadosConfiaveis->text().toStdString());
   if (fecha) {
     const std::string pasta = Trim(edtPastaCertificados->text().toStdString());
     if (pasta != pastaMostrada_) {
@@ -696,6 +712,12 @@ void TfrmConfigSistema::Grava(bool fecha) {
     dm_.cdsConfig.Edit();
     email.Edit();
   }
+}
+
+void TfrmConfigSistema::btnSelecionarCertificadosConfiaveisClick() {
+  QString f = QFileDialog::getOpenFileName(this, "Selecionar", edtCertificadosConfiaveis->text(),
+                                           "Certificados (*.pem *.crt *.cer);;Todos (*)");
+  if (!f.isEmpty()) edtCertificadosConfiaveis->setText(f);
 }
 
 void TfrmConfigSistema::btnTestarEmailClick() {

@@ -77,6 +77,10 @@ class TfrmConfigSistema : public QDialog {
   QComboBox *cbTipoDanfe, *cbAmbiente, *cbUFWebService, *cbSSLLib, *cbSSLType;
   // the folder of the certificate store, an installation setting
   QLineEdit* edtPastaCertificados;
+  // "Certificados confiáveis adicionais": a PEM file of authorities the servers may be signed by,
+  // besides the system's and the ICP-Brasil chain installed with the program (installation-wide)
+  QLineEdit* edtCertificadosConfiaveis;
+  QPushButton* btnSelecionarCertificadosConfiaveis;
   QSpinBox *spnCasasDecimais, *spnCasasDecimaisQtd;
   // "Importação Arquivos"
   QComboBox* cbNumNFImport;
@@ -129,6 +133,8 @@ class TfrmConfigSistema : public QDialog {
   void chkRemoveArquivoClick();
   // "Selecionar" of the PFX file, with the chosen file (the button asks for it).
   void SelecionaArquivoCertificado(const std::string& arquivo);
+  // "Selecionar" of the extra trusted certificates: asks for a PEM file.
+  void btnSelecionarCertificadosConfiaveisClick();
 
   // The installation key of the stored passwords.
   static std::string ChaveSenhaCertificado();

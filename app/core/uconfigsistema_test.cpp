@@ -24,7 +24,9 @@
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/uCertificadosConfiaveis.h"
 #include "app/core/udm.h"
+#include "dfe/core/TDFeSSLHttpClass.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "platform/crypto/CertStore.h"
 #include "platform/crypto/testsupport/CertificadosTeste.h"
@@ -842,4 +844,53 @@ TEST_F(ConfigSistemaTest, SelecionarListsTheChosenPfxAndSaysSoWhenThereIsNone) {
   EXPECT_EQ(TacUtils::leKey(TfrmConfigSistema::kPastaCertificados, ""), vazia);
   EXPECT_EQ(TCertStore::Pasta(), vazia);
   TCertStore::DefinirPasta("");
+}
+
+TEST_F(ConfigSistemaTest, ExtraTrustedCertificatesAreCheckedStoredAndTrustedAtOnce) {
+  const std::string boa = std::string(TESSALY_SOURCE_DIR) + "/data/icp-brasil/icp-brasil.pem";
+  const std::string ruim = Pasta("ruim.pem");
+  std::ofstream(ruim) << "isto não é um certificado\n";
+  TDFeSSLHttpClass::DefinirArquivoCA("");
+  Prepara();
+  {
+    TfrmConfigSistema f(dm_);
+    ASSERT_TRUE(operador::ExibeAtiva(&f));
+    ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "Gerenciamento NF-e"));
+    EXPECT_TRUE(f.edtCertificadosConfiaveis->isVisible());
+    EXPECT_TRUE(f.edtCertificadosConfiaveis->text().isEmpty());
+    // a file that is not PEM is refused before anything is saved
+    operador::Digita(f.edtCertificadosConfiaveis, QString::fromStdString(ruim));
+    try {
+      f.btnGravarClick();
+      ADD_FAILURE() << "no refusal";
+    } catch (const EfrmConfigSistema& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Erro ao gravar configuração. Certificados confiáveis adicionais: o arquivo \"" +
+                    ruim + "\" não contém certificado em formato PEM.");
+    }
+    EXPECT_EQ(Coluna("select count(*) from configuracao_sistema"), "0");
+    EXPECT_EQ(TCertificadosConfiaveis::Arquivo(), "");
+    EXPECT_EQ(TDFeSSLHttpClass::ArquivoCA(), "");
+    // a good one is stored and trusted by every engine at once
+    operador::Digita(f.edtCertificadosConfiaveis, QString::fromStdString(boa));
+    f.btnGravarClick();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(TCertificadosConfiaveis::Arquivo(), boa);
+  EXPECT_EQ(TDFeSSLHttpClass::ArquivoCA(), boa);
+  // the next start of a program applies it too
+  TDFeSSLHttpClass::DefinirArquivoCA("");
+  { Tdm outro("TessalyNFe"); }
+  EXPECT_EQ(TDFeSSLHttpClass::ArquivoCA(), boa);
+  // shown again, and emptied by the operator: trusted no more
+  Prepara();
+  {
+    TfrmConfigSistema f(dm_);
+    ASSERT_TRUE(operador::ExibeAtiva(&f));
+    EXPECT_EQ(f.edtCertificadosConfiaveis->text().toStdString(), boa);
+    operador::Digita(f.edtCertificadosConfiaveis, "");
+    f.btnGravarClick();
+  }
+  EXPECT_EQ(TCertificadosConfiaveis::Arquivo(), "");
+  EXPECT_EQ(TDFeSSLHttpClass::ArquivoCA(), "");
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/core/acClassUtils.h"
+#include "app/core/uCertificadosConfiaveis.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,8 @@ Tdm::Tdm(const std::string& nomePrograma) {
   }
   if (fs::path(nome).extension().empty()) nome += ".exe";
   nomeValor_ = nome + "_caminhoBaseDados";
+  // the servers this program talks to are verified against the operator's extra authorities too
+  TCertificadosConfiaveis::Aplicar();
 
   auto& c = FDConexao;
   Setup(cdsUsuario, c, "select u.* from usuario u order by u.usu_nome", "USUARIO");

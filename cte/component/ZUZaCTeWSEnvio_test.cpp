@@ -392,8 +392,9 @@ TEST_F(TCTeEnvioTest, TempoEsgotadoDepoisDoEnvioPodeTerSaidoEAConsultaEsclarece)
   c.Configuracoes().Geral().SetVersaoDF(TVersaoCTe::ve400);
   Sefaz().Lembrar();
   Carregar(1);
-  c.Configuracoes().WebServices().SetTimeOut(300);
-  Sefaz().Responder("CTe", {TRespostaSefaz::DaMemoria(false, 1500)});
+  // the reply comes late; the handshake (system store and installed chain loaded) is not rushed
+  c.Configuracoes().WebServices().SetTimeOut(1000);
+  Sefaz().Responder("CTe", {TRespostaSefaz::DaMemoria(false, 2500)});
   EXPECT_THROW(c.Enviar("83", false, false), EZEVaVArException);
   EXPECT_EQ(c.WebServices().Enviar().FalhaEnvio(), TFalhaEnvio::ffPodeTerSaido);
   EXPECT_EQ(Doc(0).cStat(), 0);

@@ -57,6 +57,7 @@ void TDFeHttpIndy::Execute() {
   THttpResposta r = t->Executar(FReq);
   FInternalErrorCode = r.CodigoErro;
   FHTTPResultCode = r.Status;
+  FErroCertificado = r.Erro == TErroRede::erCertificadoServidor ? r.DescricaoErro : "";
   if (!r.Ok()) throw EZEVaVArException(r.DescricaoErro);
   FDataResp = r.Body;
 }

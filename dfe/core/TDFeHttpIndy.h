@@ -5,7 +5,8 @@
 // by MimeType before the post.
 //
 // The real HTTP status of the reply is reported (a SOAP fault or a 500 is therefore a failure for
-// `Enviar`, whatever the body). Transport errors pass to `Enviar` with their own text.
+// `Enviar`, whatever the body). Transport errors pass to `Enviar` with their own text; a server
+// certificate that did not verify is explained in `GetLastErrorDesc` too (host, issuer, remedy).
 // `Abortar` ends the transfer in progress and gives the back end a fresh transport; the aborted
 // one lives until the sending thread leaves it.
 
@@ -23,6 +24,7 @@ class TDFeHttpIndy : public TDFeSSLHttpClass {
   void PrepararConexao() override;
   void Execute() override;
   void Abortar() override;
+  std::string GetLastErrorDesc() const override { return FErroCertificado; }
 
   const std::string& Proxy() const { return FProxy; }  // "host:port" as the transport got it
 
@@ -31,6 +33,7 @@ class TDFeHttpIndy : public TDFeSSLHttpClass {
 
   std::string FMimeType;
   std::string FProxy;
+  std::string FErroCertificado;
   THttpRequisicao FReq;
   std::shared_ptr<THttpCliente> FTransporte;
   std::mutex FMutex;

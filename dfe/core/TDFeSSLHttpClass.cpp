@@ -58,7 +58,6 @@ namespace {
 
 std::mutex GArquivoCAMutex;
 std::string GArquivoCA;
-bool GArquivoCADefinido = false;
 
 // A SOAP fault in the reply body: an element named Fault under any prefix. A plain scan, as
 // replies may be megabytes long.
@@ -86,14 +85,11 @@ bool EhSoapFault(const std::string& corpo) {
 void TDFeSSLHttpClass::DefinirArquivoCA(const std::string& AArquivo) {
   std::lock_guard<std::mutex> lk(GArquivoCAMutex);
   GArquivoCA = AArquivo;
-  GArquivoCADefinido = true;
 }
 
 std::string TDFeSSLHttpClass::ArquivoCA() {
   std::lock_guard<std::mutex> lk(GArquivoCAMutex);
-  if (GArquivoCADefinido) return GArquivoCA;
-  const char* e = getenv("TESSALY_CA_FILE");
-  return e ? e : "";
+  return GArquivoCA;
 }
 
 TDFeSSLHttpClass::TDFeSSLHttpClass(TDFeSSL* ADFeSSL) : FpDFeSSL(ADFeSSL) { Clear(); }

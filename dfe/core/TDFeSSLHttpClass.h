@@ -76,8 +76,9 @@ class TDFeSSLHttpClass : public IDFeSSLHttpEngine {
   std::string URL, Method, MimeType, SoapAction;
   TDFeSSL* DFeSSL() const { return FpDFeSSL; }
 
-  // PEM file of the roots that may sign the servers' certificates, for every engine of the
-  // process; empty (the default, unless $TESSALY_CA_FILE names one): the system store.
+  // PEM file of the authorities trusted besides the system store and the installed ICP-Brasil
+  // chain (the operator's "Certificados confiáveis adicionais"), for every engine of the process;
+  // empty (the default): none.
   static void DefinirArquivoCA(const std::string& AArquivo);
   static std::string ArquivoCA();
 

@@ -5,12 +5,15 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 
 #include "dfe/core/TDFeHttpIndy.h"
 #include "dfe/core/TDFeHttpOpenSSL.h"
 #include "dfe/core/TDFeHttpWinHttp.h"
 #include "dfe/core/testsupport/ErroTeste.h"
+#include "dfe/core/testsupport/SefazTeste.h"
 #include "dfe/core/testsupport/ServidorHttpsTeste.h"
+#include "platform/net/TConfiancaTLS.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
 namespace {
@@ -115,10 +118,22 @@ TEST_F(TDFeSSLHttpClassTest, StatusAndRefusalsComposeTheInternalErrorText) {
     std::string estranho = Falha([&] { ssl.Enviar("<a/>", Url("/eco"), "a"); });
     EXPECT_NE(estranho.find("\r\nErro HTTP: 0\r\nURL: "), std::string::npos) << estranho;
     if (m.lib == TSSLHttpLib::httpWinHttp || m.lib == TSSLHttpLib::httpWinINet) {
-      EXPECT_EQ(estranho, "Erro Interno: 12045\r\nErro HTTP: 0\r\nURL: " + Url("/eco") +
-                              "\r\nErro: 12045 - Certificado raiz não é confiável pelo provedor "
-                              "de confiança\r\n");
+      EXPECT_EQ(estranho.rfind("Erro Interno: 12045\r\nErro HTTP: 0\r\nURL: " + Url("/eco") +
+                                   "\r\nErro: 12045 - Certificado raiz não é confiável pelo "
+                                   "provedor de confiança\r\n",
+                               0),
+                0u)
+          << estranho;
     }
+    // Every engine says which host, which issuer and what to do.
+    EXPECT_NE(estranho.find("O servidor 127.0.0.1 apresentou um certificado emitido por \"CN=AC "
+                            "Teste Tessaly\", autoridade certificadora em que este computador não "
+                            "confia."),
+              std::string::npos)
+        << estranho;
+    EXPECT_NE(estranho.find("\"Certificados confiáveis adicionais\", na Configuração do Sistema"),
+              std::string::npos)
+        << estranho;
     TDFeSSLHttpClass::DefinirArquivoCA(Pki().P("ca.pem"));
   }
 }
@@ -182,6 +197,129 @@ TEST_F(TDFeSSLHttpClassTest, ThreadPathKeepsAuthorizationAndMillisecondDeadline)
     // The facade sends again at once: the aborted worker left nothing behind.
     EXPECT_EQ(ssl.Enviar("<a/>", Url("/status/200"), "a"), "corpo 200");
   }
+}
+
+// A SEFAZ whose certificate comes from an ICP-Brasil-like chain (root, intermediate, server: the
+// leaf alone on the wire), reached by every engine.
+class CadeiaInstaladaTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { sefaz = new teste_sefaz::TSefazTeste("servidor-icp"); }
+  static void TearDownTestSuite() {
+    delete sefaz;
+    sefaz = nullptr;
+  }
+  void TearDown() override {
+    TConfiancaTLS::DefinirCadeiaInstalada("");
+    TDFeSSLHttpClass::DefinirArquivoCA("");
+  }
+  static std::string Url(const std::string& host) {
+    return "https://" + host + ":" + std::to_string(sefaz->Porta()) + "/ws/NFeStatusServico4";
+  }
+  static inline teste_sefaz::TSefazTeste* sefaz = nullptr;
+};
+
+TEST_F(CadeiaInstaladaTest, SefazIsTrustedThroughTheInstalledChainAndItsOwnNameOnly) {
+  const std::string consulta =
+      "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+      "<nfeDadosMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">"
+      "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2"
+      "</tpAmb><cUF>35</cUF><xServ>STATUS</xServ></consStatServ></nfeDadosMsg></soap12:Body>"
+      "</soap12:Envelope>";
+  const std::string semConfianca =
+      "O servidor localhost apresentou um certificado emitido por \"CN=AC Intermediaria "
+      "Teste,O=ICP-Brasil-like test root,C=BR\", autoridade certificadora em que este computador "
+      "não confia.";
+  const std::string outroNome =
+      "O certificado apresentado pelo servidor 127.0.0.1 é de outro nome (localhost), emitido por "
+      "\"CN=AC Intermediaria Teste,O=ICP-Brasil-like test root,C=BR\".";
+  const std::string ausente = Pki().P("nao-existe.pem");
+  const std::string real = std::string(TESSALY_SOURCE_DIR) + "/data/icp-brasil/icp-brasil.pem";
+  struct Caso {
+    const char* nome;
+    std::string cadeia, extra, host, espera;  // espera "": answered
+  } casos[] = {
+      {"system store only", "", "", "localhost", semConfianca},
+      {"the test root alone does not make the intermediate known", Pki().P("icp-raiz.pem"), "",
+       "localhost", "emitido por \"CN=AC Intermediaria Teste"},
+      {"root and intermediate in the installed chain", Pki().P("icp-cadeia.pem"), "", "localhost",
+       ""},
+      {"the same chain, another host name", Pki().P("icp-cadeia.pem"), "", "127.0.0.1", outroNome},
+      {"the chain through the operator's extra file", "", Pki().P("icp-cadeia.pem"), "localhost",
+       ""},
+      {"the real ICP-Brasil chain does not vouch for the test one", real, "", "localhost",
+       semConfianca},
+      {"the real chain installed and the test one added", real, Pki().P("icp-cadeia.pem"),
+       "localhost", ""},
+      {"an installed chain that is missing is named", ausente, "", "localhost",
+       "A cadeia ICP-Brasil que acompanha o programa não foi encontrada em \"" + ausente + "\""},
+      {"an extra file that is missing refuses even a trusted server", Pki().P("icp-cadeia.pem"),
+       ausente, "localhost",
+       "Certificados confiáveis adicionais: o arquivo de certificados \"" + ausente +
+           "\" não foi encontrado."},
+      {"an extra file without certificates", Pki().P("icp-cadeia.pem"), Pki().P("icp-raiz.key"),
+       "localhost", "não contém certificado em formato PEM"},
+  };
+  for (const auto& m : kMotores) {
+    for (const auto& c : casos) {
+      // Trust is the transport's: the other engines are shown to pass on its words.
+      if (m.lib != TSSLHttpLib::httpOpenSSL && &c != &casos[0] && &c != &casos[2] &&
+          &c != &casos[3])
+        continue;
+      SCOPED_TRACE(std::string(m.nome) + ": " + c.nome);
+      TConfiancaTLS::DefinirCadeiaInstalada(c.cadeia);
+      TDFeSSLHttpClass::DefinirArquivoCA(c.extra);
+      TDFeSSL ssl;
+      InstalarFabricaHttpDFe();
+      ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+      ssl.SetDadosPFX(Pki().PfxBytes("cliente"));
+      ssl.SetSenha(Pki().SenhaPfx);
+      ssl.SetSSLHttpLib(m.lib);
+      ssl.SetTimeOut(5000);
+      if (c.espera.empty()) {
+        std::string r = ssl.Enviar(consulta, Url(c.host), "");
+        EXPECT_NE(r.find("<cStat>107</cStat>"), std::string::npos) << r;
+      } else {
+        std::string erro = Falha([&] { ssl.Enviar(consulta, Url(c.host), ""); });
+        EXPECT_NE(erro.find(c.espera), std::string::npos) << erro;
+      }
+    }
+  }
+}
+
+// The chain that ships: the 176 authorities of the data folder, their fingerprints as its
+// README and its table list them.
+TEST(CadeiaIcpBrasil, TheShippedFileHoldsTheAuthoritiesItsReadmeLists) {
+  const std::string dir = std::string(TESSALY_SOURCE_DIR) + "/data/";
+  const auto certs = TConfiancaTLS::Conteudo(dir + "icp-brasil/icp-brasil.pem");
+  ASSERT_EQ(certs.size(), 176u);
+  std::set<std::string> raizes, todas;
+  for (const auto& c : certs) {
+    EXPECT_TRUE(c.AC) << c.Assunto;
+    todas.insert(c.Sha256);
+    if (c.Raiz) {
+      raizes.insert(c.Sha256);
+      EXPECT_NE(c.Assunto.find("O=ICP-Brasil"), std::string::npos) << c.Assunto;
+    }
+  }
+  EXPECT_EQ(todas.size(), 176u);
+  // The README's line of root fingerprints: "v5 `<hex>`, v6 `<hex>`, ...".
+  const std::string readme = teste_rede::LerArquivo(dir + "README.md");
+  const size_t ini = readme.find("- Root fingerprints (SHA-256):");
+  ASSERT_NE(ini, std::string::npos);
+  const std::string linha = readme.substr(ini, readme.find('\n', ini) - ini);
+  std::set<std::string> doReadme;
+  for (size_t p = linha.find('`'); p != std::string::npos; p = linha.find('`', p + 66)) {
+    doReadme.insert(linha.substr(p + 1, 64));
+  }
+  EXPECT_EQ(doReadme.size(), 6u);
+  EXPECT_EQ(raizes, doReadme);
+  // Every row of the table is a certificate of the file, and no other.
+  const std::string csv = teste_rede::LerArquivo(dir + "icp-brasil/icp-brasil.csv");
+  std::set<std::string> daTabela;
+  for (size_t p = csv.find('\n'); p != std::string::npos && p + 65 < csv.size();
+       p = csv.find('\n', p + 1))
+    daTabela.insert(csv.substr(p + 1, 64));
+  EXPECT_EQ(daTabela, todas);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "platform/net/TConfiancaTLS.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
 using teste_rede::LerArquivo;
@@ -400,6 +401,40 @@ TEST_F(TVUDiDezuTest, ImplicitTlsWorks) {
   m.Send(false);
   EXPECT_EQ(m.GetLastSmtpError(), "");
   EXPECT_TRUE(std::filesystem::exists(dir + "/msg-1.eml"));
+}
+
+// STARTTLS to a server of an authority under an ICP-Brasil-like chain (its leaf alone on the
+// wire): refused with the system store only, in the operator's words, and delivered once the
+// installed chain holds the authority.
+TEST_F(TVUDiDezuTest, StartTlsTrustsTheInstalledChain) {
+  Iniciar({"--cert", Pki().P("servidor-icp.pem"), "--key", Pki().P("servidor-icp.key")});
+  for (const std::string cadeia : {"", "icp-cadeia.pem"}) {
+    SCOPED_TRACE(cadeia);
+    TConfiancaTLS::DefinirCadeiaInstalada(cadeia.empty() ? "" : Pki().P(cadeia));
+    TVUDiDezu m;
+    Configurar(m);
+    m.SetHost("localhost");
+    m.SetCAFile("");
+    m.AddAddress("a@x.com");
+    m.AltBody = {"oi"};
+    std::string erro;
+    try {
+      m.Send(false);
+    } catch (const EVUDiDezuException& e) {
+      erro = e.what();
+    }
+    if (cadeia.empty()) {
+      EXPECT_NE(erro.find("O servidor localhost apresentou um certificado emitido por \"CN=AC "
+                          "Intermediaria Teste,O=ICP-Brasil-like test root,C=BR\""),
+                std::string::npos)
+          << erro;
+      EXPECT_FALSE(std::filesystem::exists(dir + "/msg-1.eml"));
+    } else {
+      EXPECT_EQ(erro, "");
+      EXPECT_TRUE(std::filesystem::exists(dir + "/msg-1.eml"));
+    }
+  }
+  TConfiancaTLS::DefinirCadeiaInstalada("");
 }
 
 TEST_F(TVUDiDezuTest, FailuresAndRetries) {

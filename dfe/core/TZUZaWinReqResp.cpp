@@ -239,6 +239,10 @@ std::string TZUZaWinReqResp::GetWinInetError(int ErrorCode) const {
   std::string r = texto;
   if (ErrorCode != 0) r = std::to_string(ErrorCode) + " - " + texto;
   if (!r.empty()) r = "Erro: " + r;
+  // The server's certificate is explained (which host, which issuer, what to do).
+  if ((ErrorCode == 12045 || ErrorCode == 12175) && ErrorCode == FInternalErrorCode &&
+      !FUltimaDescricao.empty())
+    r += "\r\n" + FUltimaDescricao;
   return r;
 }
 

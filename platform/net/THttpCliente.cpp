@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/net/TConfiancaTLS.h"
 #include "platform/net/internal/CurlGlobal.h"
 #include "platform/net/internal/CurlLoop.h"
 
@@ -103,6 +104,8 @@ struct Transfer {
   std::vector<std::string> blocos;
   std::size_t recebidos = 0;
   bool reservado = false;  // the declared size is reserved in the body itself
+  std::string caExtra;     // the request's extra trusted file
+  TDiagnosticoTLS tls;
 };
 
 constexpr std::size_t kBloco = 1u << 20;
@@ -162,6 +165,7 @@ size_t OnHeader(char* data, size_t size, size_t n, void* ud) {
 CURLcode OnSslCtx(CURL*, void* sslctx, void* ud) {
   auto* t = static_cast<Transfer*>(ud);
   SSL_CTX* ctx = static_cast<SSL_CTX*>(sslctx);
+  if (!TConfiancaTLS::Preparar(ctx, t->caExtra, &t->tls)) return CURLE_SSL_CACERT_BADFILE;
   if (!t->cert) return CURLE_OK;
   if (SSL_CTX_use_certificate(ctx, t->cert->Cert()) != 1 ||
       SSL_CTX_use_PrivateKey(ctx, t->cert->Key()) != 1 || SSL_CTX_check_private_key(ctx) != 1) {
@@ -220,6 +224,19 @@ long VersaoTLS(TSSLType t) {
       return static_cast<long>(CURL_SSLVERSION_TLSv1_2) |
              static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2);
   }
+}
+
+std::string HostDe(const std::string& url) {
+  std::string r = url;
+  if (CURLU* u = curl_url()) {
+    char* host = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host)
+      r = host;
+    curl_free(host);
+    curl_url_cleanup(u);
+  }
+  return r;
 }
 
 }  // namespace
@@ -281,7 +298,14 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSLVERSION, VersaoTLS(req.SSLType));
-  if (!req.CAFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, req.CAFile.c_str());
+  // The system store, the installed chain and the extra file, added to each connection's own
+  // store from certificates read once (TConfiancaTLS); the library loads none of its own.
+  t.caExtra = req.CAFile;
+  curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, OnSslCtx);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &t);
   if (reutilizarSessao_) {
     // The library cannot tell in-memory certificates apart: sessions are kept per certificate.
     if (!share_ || certSessao_ != req.Certificado) {
@@ -293,10 +317,6 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
       certSessao_ = req.Certificado;
     }
     if (share_) curl_easy_setopt(h, CURLOPT_SHARE, static_cast<CURLSH*>(share_));
-  }
-  if (req.Certificado) {
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, OnSslCtx);
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &t);
   }
 
   std::string proxy;
@@ -358,6 +378,8 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   resp.CodigoErro = static_cast<int>(resultado);
   if (resultado != CURLE_OK)
     resp.DescricaoErro = errbuf[0] ? errbuf : curl_easy_strerror(resultado);
+  if (resp.Erro == TErroRede::erCertificadoServidor)
+    resp.DescricaoErro = TConfiancaTLS::Mensagem(HostDe(req.URL), t.tls, resp.DescricaoErro);
   if (t.excedeu || resultado == CURLE_FILESIZE_EXCEEDED) {
     t.blocos.clear();
     resp.Erro = TErroRede::erRespostaGrande;

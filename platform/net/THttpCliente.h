@@ -1,17 +1,18 @@
 #pragma once
 // THttpCliente: one HTTP or HTTPS exchange over libcurl, the transport under every HTTP engine of
 // the document library. It sends exactly the request it is given (no redirect is followed: the
-// engines decide), verifies the server's certificate and host name against the system's roots or
-// a CA file, never below TLS 1.2, presents an in-memory client certificate (never written to
-// disk) and honours time-outs to the millisecond. `Abortar` may be called from another thread: it
-// wakes the transfer, which then ends as erAbortado; no thread is killed and no socket is closed
-// under the transfer's feet.
+// engines decide), verifies the server's certificate and host name against the authorities
+// TConfiancaTLS trusts (plus the request's extra file), never below TLS 1.2, presents an in-memory
+// client certificate (never written to disk) and honours time-outs to the millisecond. `Abortar`
+// may be called from another thread: it wakes the transfer, which then ends as erAbortado; no
+// thread is killed and no socket is closed under the transfer's feet.
 //
 // A reply body is bounded while it arrives (`LimiteResposta`, kLimiteRespostaHttp at most): one
 // that declares a larger size is refused before its body is read, one that streams past the bound
 // is cut there, and neither leaves a body behind (erRespostaGrande).
 //
-// Failures never raise: the reply says what went wrong (`Erro`, `CodigoErro`, `DescricaoErro`).
+// Failures never raise: the reply says what went wrong (`Erro`, `CodigoErro`, `DescricaoErro`); a
+// server certificate that did not verify is described for the operator (host, issuer, remedy).
 // Only a PKCS#12 that cannot be read raises ENetError, when the certificate is built.
 
 #include <atomic>
@@ -90,7 +91,8 @@ struct THttpRequisicao {
   // no limit of ours.
   int TimeOut = 0;
   TSSLType SSLType = TSSLType::LT_TLSv1_2;
-  std::string CAFile;  // PEM file of trusted roots; empty: the system store
+  // PEM file of authorities trusted besides the system store and the installed ICP-Brasil chain
+  std::string CAFile;
   std::string UserAgent;
   // Bytes of reply body taken at most; 0 or more than kLimiteRespostaHttp: kLimiteRespostaHttp.
   std::size_t LimiteResposta = kLimiteRespostaHttp;

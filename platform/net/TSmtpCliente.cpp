@@ -96,6 +96,16 @@ void TSmtpCliente::Trafego(int tipo, const char* data, size_t size) {
   }
 }
 
+namespace {
+CURLcode OnSslCtxSmtp(CURL*, void* sslctx, void* ud) {
+  return static_cast<TSmtpCliente*>(ud)->PrepararTLS(sslctx) ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+}
+}  // namespace
+
+bool TSmtpCliente::PrepararTLS(void* sslctx) {
+  return TConfiancaTLS::Preparar(static_cast<ssl_ctx_st*>(sslctx), Config.CAFile, &tls_);
+}
+
 std::string TSmtpCliente::Url() const {
   std::string porta = Config.Port.empty() ? (Config.SSL ? "465" : "25") : Config.Port;
   return std::string(Config.SSL ? "smtps://" : "smtp://") + Config.Host + ":" + porta;
@@ -114,7 +124,12 @@ void TSmtpCliente::ConfigurarBase(void* handle) {
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!Config.CAFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, Config.CAFile.c_str());
+  tls_ = {};
+  curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, OnSslCtxSmtp);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, this);
   if (Config.TLS && !Config.SSL)
     curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   if (!Config.Username.empty()) {
@@ -159,6 +174,9 @@ bool TSmtpCliente::Rodar(void* handle) {
     default:
       falhaConexao_ = TFalhaConexao::Nenhuma;
   }
+  if (r == CURLE_PEER_FAILED_VERIFICATION || r == CURLE_SSL_CACERT_BADFILE ||
+      r == CURLE_SSL_ISSUER_ERROR)
+    descricaoErro_ = TConfiancaTLS::Mensagem(Config.Host, tls_, descricaoErro_);
   return r == CURLE_OK;
 }
 

@@ -5,7 +5,8 @@
 //
 // Security: credentials only travel over TLS (implicit TLS, or STARTTLS that must succeed); a
 // login with a user name over a plain connection is refused before connecting. The server's
-// certificate and name are always verified (system roots or `CAFile`), never below TLS 1.2.
+// certificate and name are always verified (the authorities TConfiancaTLS trusts, plus `CAFile`),
+// never below TLS 1.2; one that does not verify is described for the operator.
 //
 // Failures never raise: each step returns false and leaves the server's last reply, the
 // library's error code and its text, and the last command sent (which tells the caller which
@@ -16,14 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/TConfiancaTLS.h"
+
 struct TSmtpConfig {
   std::string Host;
   std::string Port;  // empty: 465 with SSL, else 25
   std::string Username, Password;
-  bool SSL = false;  // implicit TLS from the first byte
-  bool TLS = false;  // STARTTLS, which must then succeed
-  int TimeOut = 0;   // ms for connecting and for each wait; 0: 60000
-  std::string CAFile;
+  bool SSL = false;    // implicit TLS from the first byte
+  bool TLS = false;    // STARTTLS, which must then succeed
+  int TimeOut = 0;     // ms for connecting and for each wait; 0: 60000
+  std::string CAFile;  // authorities trusted besides the system store and the installed chain
 };
 
 class TSmtpCliente {
@@ -59,6 +62,8 @@ class TSmtpCliente {
 
   // Called by the debug hook of the transfer.
   void Trafego(int tipo, const char* data, size_t size);
+  // Called when the library sets up a TLS context: the trusted authorities go in.
+  bool PrepararTLS(void* sslctx);
 
  private:
   bool Rodar(void* handle);
@@ -77,4 +82,5 @@ class TSmtpCliente {
   bool emQuit_ = false;
   int ehloLinhas_ = 0;
   std::string entrada_;
+  TDiagnosticoTLS tls_;
 };

@@ -109,6 +109,7 @@
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "platform/crypto/CertStore.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/net/TConfiancaTLS.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TFiguras.h"
@@ -409,7 +410,12 @@ class Estrada : public ::testing::Test {
     std::ofstream(p / "store/My/empresa.pem") << teste_rede::LerArquivo(Pki().P("cliente.pem"))
                                               << teste_rede::LerArquivo(Pki().P("cliente.key"));
     TCertStore::DefinirPasta((p / "store").string());
-    TDFeSSLHttpClass::DefinirArquivoCA(Pki().P("ca.pem"));
+    // the ICP-Brasil chain is installed beside the program (and this test, which sits there too);
+    // the loopback SEFAZ's authority is trusted once the configuration names it
+    EXPECT_EQ(TConfiancaTLS::CadeiaInstalada(),
+              (fs::path(TESSALYNFE_EXE).parent_path() / "icp-brasil/icp-brasil.pem").string());
+    EXPECT_EQ(TConfiancaTLS::Conteudo(TConfiancaTLS::CadeiaInstalada()).size(), 176u);
+    TDFeSSLHttpClass::DefinirArquivoCA("");
     // the mail server
     caixa_ = p / "caixa";
     fs::create_directories(caixa_);
@@ -610,6 +616,8 @@ class Estrada : public ::testing::Test {
       Escolhe(f.cbAmbiente, "Homologação");
       Escolhe(f.cbUFWebService, uf);
       Escolhe(f.cbSSLLib, "Repositório de certificados");
+      // the test servers' authority, as an operator adds one newer than the installed chain
+      Digita(f.edtCertificadosConfiaveis, Pki().P("ca.pem"));
       Digita(f.edtUltimoNumeroNFe, ultimoNumero);
       Digita(f.edtSerieNFe, "1");
       Escolhe(f.cbTipoDanfe, "Retrato");

@@ -205,7 +205,8 @@ class TDistribuicaoSefaz {
 
 class TSefazTeste {
  public:
-  TSefazTeste() {
+  // `certificado`: the test PKI's server certificate it presents (with its key).
+  explicit TSefazTeste(const std::string& certificado = "servidor") {
     char tmpl[] = "/tmp/tessaly-sefaz-XXXXXX";
     char* d = mkdtemp(tmpl);
     if (!d) throw std::runtime_error("mkdtemp");
@@ -214,8 +215,9 @@ class TSefazTeste {
     const auto& pki = teste_rede::Pki();
     FServidor = std::make_unique<teste_rede::TProcessoServidor>(
         std::string(TESSALY_SOURCE_DIR) + "/dfe/core/testsupport/sefaz_teste.py",
-        std::vector<std::string>{"--cert", pki.P("servidor.pem"), "--key", pki.P("servidor.key"),
-                                 "--client-ca", pki.P("ca.pem"), "--dir", FDir});
+        std::vector<std::string>{"--cert", pki.P(certificado + ".pem"), "--key",
+                                 pki.P(certificado + ".key"), "--client-ca", pki.P("ca.pem"),
+                                 "--dir", FDir});
   }
   ~TSefazTeste() {
     FServidor.reset();

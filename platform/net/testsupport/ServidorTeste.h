@@ -113,7 +113,7 @@ class TPkiTeste {
   std::string Dir;
   std::string SenhaPfx = "senha-teste";
 
-  explicit TPkiTeste(const std::string& pasta = std::string(TESSALY_BINARY_DIR) + "/testpki-v2") {
+  explicit TPkiTeste(const std::string& pasta = std::string(TESSALY_BINARY_DIR) + "/testpki-v4") {
     if (std::filesystem::exists(pasta + "/pronto")) {
       Dir = pasta;
       return;
@@ -141,6 +141,15 @@ class TPkiTeste {
     Cert("cliente-estranho", "outra-ca", "CN=INTRUSO", "extendedKeyUsage=clientAuth");
     Cert("cliente-expirado", "ca", "CN=EMPRESA TESTE LTDA:11222333000181",
          "extendedKeyUsage=clientAuth", "-1");
+    // A chain as the tax authorities' servers present it: root, intermediate authority, server
+    // (the leaf alone on the wire); "icp-cadeia.pem" is what the installed chain would hold.
+    Ca("icp-raiz", "C=BR,O=ICP-Brasil-like test root,CN=AC Raiz Teste");
+    Cert("icp-intermediaria", "icp-raiz",
+         "C=BR,O=ICP-Brasil-like test root,CN=AC Intermediaria Teste",
+         "basicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign");
+    Cert("servidor-icp", "icp-intermediaria", "CN=localhost", "subjectAltName=DNS:localhost");
+    GravarArquivo(P("icp-cadeia.pem"),
+                  LerArquivo(P("icp-raiz.pem")) + LerArquivo(P("icp-intermediaria.pem")));
     Pfx("cliente");
     Pfx("cliente-estranho");
     Pfx("cliente-expirado");

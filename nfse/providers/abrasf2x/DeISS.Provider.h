@@ -1,0 +1,30 @@
+#pragma once
+// DeISS: ABRASF 2.03, ten services; the operations' namespace and SOAPAction base come from
+// the services table for the environment.
+
+#include <optional>
+#include <string>
+
+#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/DeISS.GravarXml.h"
+#include "nfse/providers/abrasf2x/DeISS.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+
+class TRAZeROVaZWebserviceDeISS203 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAVeZAZaProviderDeISS203
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_DeISS203, TNFSeR_DeISS203,
+                             TRAZeROVaZWebserviceDeISS203> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+};
+
+void RegistrarProvedorDeISS();

@@ -74,6 +74,11 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAEG202::Operacao(TMetodo AMetod
   return o;
 }
 
+// A "return" that holds an escaped reply is read one level; one of markup is left as it is.
+std::vector<TPassoLimpeza> TRAZeROVaZWebserviceAEG202::PassosLimpeza() const {
+  return {TPassoLimpeza::DesfazerEscape};
+}
+
 void TRAVeZAZaProviderAEG202::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   ConfigGeral().UseCertificateHTTP = false;

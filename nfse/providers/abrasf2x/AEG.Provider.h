@@ -18,6 +18,7 @@ class TRAZeROVaZWebserviceAEG202 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
 class TRAVeZAZaProviderAEG202 : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_AEG202,

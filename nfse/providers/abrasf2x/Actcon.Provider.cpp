@@ -29,8 +29,10 @@ void TRAVeZAZaProviderActcon201::DefinirConfiguracao() {
   a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
   ConfigWebServices().VersaoDados = "2.01";
   ConfigWebServices().VersaoAtrib = "1.00";
-  // the services table has been read by now
-  DefinirNameSpaceUnico(abrasf2x::InfoAmbiente(*this).XMLNameSpace);
+  // the services table has been read by now; a city without one keeps the ABRASF namespace
+  // (an empty one would make every RPS fail to be written)
+  const std::string ns = abrasf2x::InfoAmbiente(*this).XMLNameSpace;
+  if (!ns.empty()) DefinirNameSpaceUnico(ns);
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
   DefinirSchemaUnico("nfse_v201.xsd");
 }

@@ -37,6 +37,11 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAdm201::Operacao(TMetodo AMetod
                          "", {resultado, resposta});
 }
 
+// A result that holds an escaped reply is read one level; one of markup is left as it is.
+std::vector<TPassoLimpeza> TRAZeROVaZWebserviceAdm201::PassosLimpeza() const {
+  return {TPassoLimpeza::DesfazerEscape};
+}
+
 void TRAVeZAZaProviderAdm201::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   ConfigGeral().ModoEnvio = TmodoEnvio::meLoteAssincrono;

@@ -27,6 +27,7 @@ class TRAZeROVaZWebserviceAdm201 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
 class TRAVeZAZaProviderAdm201 : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_Adm201,

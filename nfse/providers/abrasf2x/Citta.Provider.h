@@ -18,6 +18,10 @@ class TRAZeROVaZWebserviceCitta203 : public TRAZeROVaZWebserviceTabela<TRAZeROVa
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+  // The Body's content is the result: a SOAP fault there is still a fault.
+  std::string ObterConteudoRetorno(const std::string& ARetorno,
+                                   const std::vector<std::string>& AResponseTag) override;
 };
 
 class TRAVeZAZaProviderCitta203

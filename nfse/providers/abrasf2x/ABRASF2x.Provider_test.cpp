@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -302,13 +304,17 @@ std::string Validar(const TProvedor2x& p, std::string AXml) {
   return teste_nfse::ValidarNoEsquema(AXml, kFonte + "/Schemas/NFSe/" + p.Esquema);
 }
 
-class TABRASF2xTeste : public teste_nfse::TNFSeServidorFixture,
-                       public ::testing::WithParamInterface<TProvedor2x> {
+// The component on one provider of the table, pointed at the loopback service.
+class TFamilia2x : public teste_nfse::TNFSeServidorFixture {
  protected:
   void SetUp() override {
     TNFSeServidorFixture::SetUp();
     RegistrarProvedoresABRASF2x();
-    Preparar(GetParam());
+  }
+  static const TProvedor2x& Linha(const std::string& AArquivos) {
+    for (const TProvedor2x& p : Provedores())
+      if (AArquivos == p.Arquivos) return p;
+    throw std::runtime_error("sem a linha " + AArquivos);
   }
   void Preparar(const TProvedor2x& p, TpcnTipoAmbiente AAmbiente = TpcnTipoAmbiente::taHomologacao,
                 std::vector<std::string> ATabela = {}) {
@@ -323,8 +329,9 @@ class TABRASF2xTeste : public teste_nfse::TNFSeServidorFixture,
          "UF=MG",
          "Provedor=" + std::string(p.Nome),
          "Versao=" + VersaoNFSeToStr(p.Versao)};
-    t.insert(t.end(), p.Tabela.begin(), p.Tabela.end());
+    // the first of a repeated key wins: the test's own before the row's
     t.insert(t.end(), ATabela.begin(), ATabela.end());
+    t.insert(t.end(), p.Tabela.begin(), p.Tabela.end());
     comp.Configuracoes().WebServices().SetAmbiente(AAmbiente);
     TGeralConfNFSe& g = comp.Configuracoes().Geral();
     g.Emitente.CNPJ = "11222333000181";
@@ -406,6 +413,14 @@ class TABRASF2xTeste : public teste_nfse::TNFSeServidorFixture,
   TRAZeROVaZ comp;
 };
 
+class TABRASF2xTeste : public TFamilia2x, public ::testing::WithParamInterface<TProvedor2x> {
+ protected:
+  void SetUp() override {
+    TFamilia2x::SetUp();
+    Preparar(GetParam());
+  }
+};
+
 // Each operation: served ones go out once, byte for byte as the golden file, signed where the
 // provider signs (xmlsec1), valid for the package, hostile texts and credentials read back
 // unchanged; the others fail before any call. No saved file holds a credential.
@@ -467,5 +482,341 @@ TEST_P(TABRASF2xTeste, RequestsAreGoldenSignedAndValid) {
 
 INSTANTIATE_TEST_SUITE_P(Familia, TABRASF2xTeste, ::testing::ValuesIn(Provedores()),
                          [](const auto& i) { return std::string(i.param.Arquivos); });
+
+// --- each provider's own rules -------------------------------------------------------------
+
+const std::string kEnvelope =
+    "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+const std::string kFimEnvelope = "</soap:Body></soap:Envelope>";
+
+// The writers' rules: what the RPS of note 0 (as each case leaves it) holds and lacks.
+TEST_F(TFamilia2x, WritersFollowTheirProvidersRules) {
+  using TAjuste = std::function<void(TNFSe&)>;
+  struct TCaso {
+    const char* Nome;
+    const char* Provedor;
+    std::vector<std::string> Tabela;
+    TAjuste Ajuste;
+    std::vector<std::string> Tem, NaoTem;
+  };
+  const TAjuste nada = [](TNFSe&) {};
+  const std::vector<TCaso> casos = {
+      {"Coplan: ISS not withheld, no party responsible",
+       "coplan",
+       {},
+       [](TNFSe& n) { n.Servico.ResponsavelRetencao = TnfseResponsavelRetencao::rtTomador; },
+       {"<ItemListaServico>0105</ItemListaServico>", "<Aliquota>5.00</Aliquota>",
+        "<DescontoCondicionado>0.00</DescontoCondicionado>"},
+       {"<ResponsavelRetencao>"}},
+      {"Coplan: ISS withheld by the taker",
+       "coplan",
+       {},
+       [](TNFSe& n) {
+         n.Servico.Valores.IssRetido = TnfseSituacaoTributaria::stRetencao;
+         n.Servico.ResponsavelRetencao = TnfseResponsavelRetencao::rtTomador;
+       },
+       {"<ResponsavelRetencao>1</ResponsavelRetencao>"},
+       {}},
+      {"DeISS: ValorIss always",
+       "deiss",
+       {},
+       [](TNFSe& n) { n.Servico.Valores.ValorIss = {}; },
+       {"<ValorIss>0.00</ValorIss>", "<ValorDeducoes>0.00</ValorDeducoes>"},
+       {}},
+      {"DeISS: the city's NaoGerarTag names ValorIss",
+       "deiss",
+       {"Params=NaoGerarTag:ValorIss"},
+       nada,
+       {"<ValorPis>"},
+       {"<ValorIss>"}},
+      {"Digifred: dates with time of day",
+       "digifred",
+       {},
+       nada,
+       {"<DataEmissao>2026-12-01T09:30:00</DataEmissao>", "<Competencia>2026-12-01T00:00:00"},
+       {"<CodigoPais>"}},
+      {"eReceita: the item without its leading zero",
+       "ereceita",
+       {},
+       [](TNFSe& n) { n.Servico.ItemListaServico = "01.07"; },
+       {"<ItemListaServico>1.07</ItemListaServico>", "<Aliquota>5.00</Aliquota>"},
+       {}},
+      {"Actcon 2.02: date and time",
+       "actcon202",
+       {"Params=Aliquota4Casas:"},
+       nada,
+       {"<DataEmissao>2026-12-01T09:30:00</DataEmissao>", "<Tomador>", "<Aliquota>0.0500"},
+       {"<TomadorServico>"}},
+      {"Actcon 2.02: the city asks for a date",
+       "actcon202",
+       {"Params=DataEmissao:date"},
+       nada,
+       {"<DataEmissao>2026-12-01</DataEmissao>"},
+       {}},
+      {"Actcon 2.01: dates, TomadorServico",
+       "actcon201",
+       {},
+       nada,
+       {"<DataEmissao>2026-12-01</DataEmissao>", "<TomadorServico>"},
+       {}},
+      {"Asten: the Token in the provider's group",
+       "asten",
+       {},
+       nada,
+       {"<Token>tok\"abc\"/def+ghi=</Token>"},
+       {}},
+      {"ADPM: rates in two decimals", "adpm", {}, nada, {"<Aliquota>5.00</Aliquota>"}, {}},
+      {"Desenvolve: rate and CNAE always",
+       "desenvolve",
+       {},
+       [](TNFSe& n) {
+         n.Servico.Valores.Aliquota = {};
+         n.Servico.CodigoCnae.clear();
+       },
+       {"<Aliquota>0.00</Aliquota>", "<CodigoCnae></CodigoCnae>"},
+       {}},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    comp.NotasFiscais().Clear();
+    Preparar(Linha(c.Provedor), TpcnTipoAmbiente::taHomologacao, c.Tabela);
+    TNFSe& n = CarregarNota().NFSe();
+    c.Ajuste(n);
+    std::string xml, alertas;
+    ASSERT_TRUE(comp.Provider()->GerarXml(n, xml, alertas));
+    for (const std::string& t : c.Tem)
+      EXPECT_NE(xml.find(t), std::string::npos) << t << "\n" << xml;
+    for (const std::string& t : c.NaoTem) EXPECT_EQ(xml.find(t), std::string::npos) << t;
+  }
+}
+
+// Citta writes every tax situation with the code it reads it by.
+TEST_F(TFamilia2x, CittaTaxSituationsReadBackAsWritten) {
+  Preparar(Linha("citta"));
+  const std::vector<std::pair<TnfseSituacaoTributaria, const char*>> codigos = {
+      {TnfseSituacaoTributaria::stRetencao, "1"},
+      {TnfseSituacaoTributaria::stNormal, "0"},
+      {TnfseSituacaoTributaria::stSubstituicao, "2"}};
+  for (const auto& [situacao, codigo] : codigos) {
+    SCOPED_TRACE(codigo);
+    TNFSe& n = CarregarNota().NFSe();
+    n.Servico.Valores.IssRetido = situacao;
+    std::string xml, alertas, tratado;
+    ASSERT_TRUE(comp.Provider()->GerarXml(n, xml, alertas));
+    EXPECT_NE(xml.find(std::string("<IssRetido>") + codigo + "</IssRetido>"), std::string::npos);
+    TNFSe lida;
+    TtpXML tipo{};
+    ASSERT_TRUE(comp.Provider()->LerXML(xml, lida, tipo, tratado, alertas)) << alertas;
+    EXPECT_EQ(lida.Servico.Valores.IssRetido, situacao);
+    EXPECT_EQ(lida.Tomador.RazaoSocial, teste_nfse::kTextoHostil);
+  }
+  bool ok = true;
+  EXPECT_EQ(comp.Provider()->StrToSituacaoTributaria(ok, ""), TnfseSituacaoTributaria::stNenhum);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(comp.Provider()->StrToSituacaoTributaria(ok, "3"), TnfseSituacaoTributaria::stRetencao);
+  EXPECT_FALSE(ok);
+}
+
+// Adm sends nothing without its three credentials, and names only the first one missing.
+TEST_F(TFamilia2x, AdmWithoutACredentialSendsNothing) {
+  struct TCaso {
+    std::string Usuario, Chave, Autoriz, Erro;
+  };
+  const std::vector<TCaso> casos = {
+      {"", kChaveAcesso, kChaveAutoriz, "X119 Emitente.WSUser não informado.|"},
+      {kUsuario, "", "", "X124 Emitente.WSChaveAcesso não informada.|"},
+      {kUsuario, kChaveAcesso, "", "X125 Emitente.WSChaveAutoriz não informada.|"},
+  };
+  Preparar(Linha("adm"));
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Erro);
+    TEmitenteConfNFSe& e = comp.Configuracoes().Geral().Emitente;
+    e.WSUser = c.Usuario;
+    e.WSChaveAcesso = c.Chave;
+    e.WSChaveAutoriz = c.Autoriz;
+    for (TMetodo m : {TMetodo::tmRecepcionar, TMetodo::tmConsultarLote, TMetodo::tmGerar})
+      EXPECT_EQ(Erros(Rodar(m)), c.Erro);
+  }
+  EXPECT_TRUE(Servidor().Requisicoes().empty());
+}
+
+// The replies each provider reads in its own way.
+TEST_F(TFamilia2x, RepliesReadTheProvidersWay) {
+  {
+    SCOPED_TRACE("AEG: each Resultado is an error line, in document order");
+    Preparar(Linha("aeg"));
+    Servidor().Responder(
+        "*", {TRespostaNFSe::ComEnvelope(
+                 kEnvelope + "<urn:ConsultarLoteRpsResponse xmlns:urn=\"urn:x\"><return>" +
+                 EscaparXml("<DocumentElement><Resultado><ResultadoCodigo>A1</ResultadoCodigo>"
+                            "<ResultadoErro>Primeiro &amp; um</ResultadoErro></Resultado>"
+                            "<Resultado><ResultadoCodigo>A2</ResultadoCodigo><ResultadoErro>"
+                            "Segundo</ResultadoErro></Resultado></DocumentElement>") +
+                 "</return></urn:ConsultarLoteRpsResponse>" + kFimEnvelope)});
+    const TNFSeWebserviceResponse& r = Rodar(TMetodo::tmConsultarLote);
+    EXPECT_EQ(Erros(r).rfind("A1 Primeiro & um|A2 Segundo|", 0), 0u) << Erros(r);
+    EXPECT_FALSE(r.Sucesso);
+  }
+  {
+    SCOPED_TRACE("Actcon: the cleaned reply starts with the UTF-8 declaration");
+    Preparar(Linha("actcon201"));
+    struct TActcon : TRAZeROVaZWebserviceActcon200 {
+      using TRAZeROVaZWebserviceActcon200::TratarXmlRetornado;
+      using TRAZeROVaZWebserviceActcon200::TRAZeROVaZWebserviceActcon200;
+    } cliente(&comp, TMetodo::tmConsultarLote, Servidor().Base() + "/ws");
+    const std::string limpo = cliente.TratarXmlRetornado(
+        kEnvelope + "<r><outputXML>" +
+        EscaparXml("<?xml version=\"1.0\"?><ConsultarLoteRpsResposta/>") + "</outputXML></r>" +
+        kFimEnvelope);
+    EXPECT_EQ(limpo.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>", 0), 0u) << limpo;
+  }
+  {
+    SCOPED_TRACE("ABase: the query by RPS");
+    Preparar(Linha("abase"));
+    const std::string nota =
+        "<CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>CV</CodigoVerificacao>"
+        "%ID%</InfNfse></Nfse>%CANC%</CompNfse>";
+    const std::string id = "<IdentificacaoRps><Numero>101</Numero></IdentificacaoRps>";
+    struct TCaso {
+      const char* Nome;
+      std::string Resposta, Erros, Numero;
+      int Notas;
+    };
+    auto comp_ = [&](const std::string& i, const std::string& c) {
+      return SubstituirTexto(SubstituirTexto(nota, "%ID%", i), "%CANC%", c);
+    };
+    const std::vector<TCaso> casos = {
+        {"CompNfse under the root", "<R>" + comp_(id, "") + "</R>", "", "77", 1},
+        {"CompNfse in ListaNfse", "<R><ListaNfse>" + comp_(id, "") + "</ListaNfse></R>", "", "77",
+         1},
+        {"cancelled without a confirmation", "<R>" + comp_(id, "<NfseCancelamento/>") + "</R>", "",
+         "", 0},
+        {"another number, no RPS", "<R>" + comp_("", "") + "</R>", "", "77", 0},
+        {"no note", "<R><ListaNfse/></R>", "X203 Não foi retornado nenhuma NFSe.|", "", 0},
+    };
+    for (const TCaso& c : casos) {
+      SCOPED_TRACE(c.Nome);
+      Servidor().Limpar();
+      comp.NotasFiscais().Clear();
+      CarregarNota();
+      Servidor().Responder(
+          "*", {TRespostaNFSe::ComEnvelope(
+                   kEnvelope + "<x><ConsultaNfseRpsResult>" +
+                   EscaparXml(SubstituirTexto(c.Resposta, "R>", "ConsultarNfseRpsResposta>")) +
+                   "</ConsultaNfseRpsResult></x>" + kFimEnvelope)});
+      comp.ConsultarNFSePorRps("101", "A", "1");
+      const TNFSeConsultaNFSeporRpsResponse& r = comp.WebService().ConsultaNFSeporRps;
+      EXPECT_EQ(Erros(r), c.Erros);
+      EXPECT_EQ(r.NumeroNota, c.Numero);
+      int carregadas = 0;
+      for (const TNotaFiscal& n : comp.NotasFiscais()) carregadas += !n.XmlNfse().empty();
+      EXPECT_EQ(carregadas, c.Notas);
+    }
+  }
+}
+
+// The envelope and headers each provider sends besides its golden requests.
+TEST_F(TFamilia2x, EnvironmentHeadersAndFollowUps) {
+  {
+    SCOPED_TRACE("ADPM: the issuer's authorisation as HTTP header");
+    Preparar(Linha("adpm"));
+    Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<x/>")});
+    Rodar(TMetodo::tmConsultarLote);
+    const auto q = Servidor().Requisicoes();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].Cabecalho("Authorization"), kChaveAutoriz);
+  }
+  {
+    SCOPED_TRACE("Coplan in production");
+    Preparar(Linha("coplan"), TpcnTipoAmbiente::taProducao);
+    Servidor().Limpar();
+    Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<x/>")});
+    Rodar(TMetodo::tmConsultarLote);
+    const auto q = Servidor().Requisicoes();
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_NE(q[0].Corpo.find(" xmlns:trib1=\"Tributario_PRODUCAO_FULL\">"), std::string::npos);
+  }
+  {
+    SCOPED_TRACE("Desenvolve: no note query after a cancellation");
+    Preparar(Linha("desenvolve"));
+    comp.Configuracoes().Geral().ConsultaAposCancelar = true;
+    Servidor().Limpar();
+    Servidor().Responder(
+        "*", {TRespostaNFSe::ComCorpo(
+                 "<r><return>" +
+                 EscaparXml("<CancelarNfseResposta><RetCancelamento><NfseCancelamento>"
+                            "<Confirmacao><DataHora>2026-12-02T11:00:00</DataHora></Confirmacao>"
+                            "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>") +
+                 "</return></r>")});
+    const TNFSeWebserviceResponse& r = Rodar(TMetodo::tmCancelarNFSe);
+    EXPECT_TRUE(r.Sucesso) << Erros(r);
+    EXPECT_EQ(Servidor().Requisicoes().size(), 1u);
+  }
+}
+
+// The family's road: ADPM's synchronous batch loads the note into the RPS sent and saves it.
+TEST_F(TFamilia2x, SynchronousBatchEndToEnd) {
+  Preparar(Linha("adpm"));
+  Servidor().Responder(
+      "*",
+      {TRespostaNFSe::ComEnvelope(SubstituirTexto(
+          teste_rede::LerArquivo(kPasta + "conformidade/adpm-enviar.xml"), "{{NUMERO}}", "777"))});
+  CarregarNota();
+  comp.Emitir("1", TmodoEnvio::meAutomatico, false);
+  const TNFSeEmiteResponse& r = comp.WebService().Emite;
+  EXPECT_TRUE(r.Sucesso) << Erros(r);
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "777");
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "CV777");
+  bool salva = false;
+  for (const auto& e : fs::recursive_directory_iterator(Servidor().Docs()))
+    salva = salva || e.path().filename().string().find("-nfse.xml") != std::string::npos;
+  EXPECT_TRUE(salva);
+}
+
+// Cities of the built-in services table select their provider (Actcon, ADPM, AEG, Citta and
+// DeISS serve no city of the table).
+TEST(ABRASF2xTabela, CitiesSelectTheirProviderThroughTheServicesTable) {
+  RegistrarProvedoresABRASF2x();
+  struct {
+    int Municipio;
+    TnfseProvedor Provedor;
+    std::function<bool(IRAZeROVaZProvider*)> Classe;
+    const char* Producao;
+  } casos[] = {
+      {4303301, TnfseProvedor::proABase,
+       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderABase201*>(p) != nullptr; }, ""},
+      {1400100, TnfseProvedor::proAdm,
+       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderAdm201*>(p) != nullptr; },
+       "https://boavista.saatri.com.br/servicos/nfse.svc?wsdl"},
+      {4314407, TnfseProvedor::proAsten,
+       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderAsten202*>(p) != nullptr; },
+       "https://ws.pelotas.rs.gov.br/wsnfse/NfseWSISAPI.dll/soap/INfse"},
+      {3300407, TnfseProvedor::proCoplan,
+       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderCoplan201*>(p) != nullptr; }, ""},
+      {1505502, TnfseProvedor::proDesenvolve,
+       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderDesenvolve203*>(p) != nullptr; },
+       "https://paragominas.desenvolvecidade.com.br/nfsd/IntegracaoNfsd?wsdl"},
+      {4307054, TnfseProvedor::proDigifred,
+       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderDigifred200*>(p) != nullptr; },
+       "https://sim.digifred.net.br/ernestina/nfse/ws/principal"},
+      {3132909, TnfseProvedor::proeReceita,
+       [](auto* p) { return dynamic_cast<TRAVeZAZaProvidereReceita202*>(p) != nullptr; },
+       "https://webservice.ereceita.net.br/ws/itamogimg/wsProducao.php?wsdl"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Municipio);
+    TRAZeROVaZ comp;
+    comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
+    TGeralConfNFSe& g = comp.Configuracoes().Geral();
+    g.SetCodigoMunicipio(c.Municipio);
+    EXPECT_EQ(g.Provedor(), c.Provedor);
+    comp.SetProvedor(g.Provedor(), g.Versao());
+    ASSERT_NE(comp.Provider(), nullptr);
+    EXPECT_TRUE(c.Classe(comp.Provider().get()));
+    auto* p = dynamic_cast<TRAZeROVaZProvider*>(comp.Provider().get());
+    EXPECT_EQ(p->ObterUrlServico(TMetodo::tmRecepcionar), c.Producao);
+  }
+}
 
 }  // namespace

@@ -96,6 +96,33 @@ TEST(DesfechoNFSeTest, EachReplyOfACancellationHasItsVerdict) {
   }
 }
 
+// One consultation by identity per case, each against a fresh script of the loopback service:
+// its verdict, the note number, the note's XML, and the one service asked.
+struct TCasoConsulta {
+  const char* nome;
+  std::string servico, resposta, protocolo;
+  V esperado;
+  std::string numero;
+};
+void ConfereConsultas(teste_nfse::TNFSeServidorTeste& s, TRAZeROVaZ& comp,
+                      const TIdentidadeNFSe& base, const std::vector<TCasoConsulta>& casos) {
+  for (const TCasoConsulta& c : casos) {
+    SCOPED_TRACE(c.nome);
+    s.Limpar();
+    s.Responder(c.servico, {TRespostaNFSe::ComCorpo(c.resposta)});
+    TIdentidadeNFSe id = base;
+    id.Protocolo = c.protocolo;
+    const TNotaDoServico n = ConsultaPorIdentidade(comp, id, false);
+    EXPECT_EQ(n.Veredito, c.esperado);
+    EXPECT_EQ(n.Numero, c.numero);
+    if (c.esperado == V::vnEmitida)
+      EXPECT_EQ(teste_nfse_telas::NoXml(n.Xml, {"InfNfse", "Numero"}), c.numero);
+    const auto req = s.Requisicoes();
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_EQ(req[0].Servico, c.servico);
+  }
+}
+
 // The ABRASF bases asked by the identity of a note, through the loopback service.
 class ConsultaAbrasfTest : public teste_nfse::TNFSeServidorFixture {
  protected:
@@ -132,12 +159,7 @@ class ConsultaAbrasfTest : public teste_nfse::TNFSeServidorFixture {
 
 TEST_F(ConsultaAbrasfTest, AnAbrasfTwoNoteIsFoundByItsRpsOrByItsBatch) {
   Registra<teste_abrasf::TProviderABRASFv2Teste>(true);
-  struct TCaso {
-    const char* nome;
-    std::string servico, resposta, protocolo;
-    V esperado;
-    std::string numero;
-  } casos[] = {
+  const std::vector<TCasoConsulta> casos = {
       {"by RPS", "ConsultarNfsePorRps", teste_nfse_telas::RespostaConsultaRps("501", "42"), "",
        V::vnEmitida, "501"},
       {"cancelled", "ConsultarNfsePorRps", teste_nfse_telas::RespostaConsultaRps("502", "42", true),
@@ -157,21 +179,7 @@ TEST_F(ConsultaAbrasfTest, AnAbrasfTwoNoteIsFoundByItsRpsOrByItsBatch) {
            teste_nfse_telas::CompNfseTeste("504", "42") + "</ListaNfse></ConsultarLoteRpsResposta>",
        "P-1", V::vnEmitida, "504"},
   };
-  for (const TCaso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    Servidor().Limpar();
-    Servidor().Responder(c.servico, {TRespostaNFSe::ComCorpo(c.resposta)});
-    TIdentidadeNFSe id = Rps42();
-    id.Protocolo = c.protocolo;
-    const TNotaDoServico n = ConsultaPorIdentidade(comp, id, false);
-    EXPECT_EQ(n.Veredito, c.esperado);
-    EXPECT_EQ(n.Numero, c.numero);
-    if (c.esperado == V::vnEmitida)
-      EXPECT_EQ(teste_nfse_telas::NoXml(n.Xml, {"InfNfse", "Numero"}), c.numero);
-    const auto req = Servidor().Requisicoes();
-    ASSERT_EQ(req.size(), 1u);
-    EXPECT_EQ(req[0].Servico, c.servico);
-  }
+  ConfereConsultas(Servidor(), comp, Rps42(), casos);
   const auto req = Servidor().Requisicoes("ConsultarLoteRps");
   ASSERT_EQ(req.size(), 1u);
   EXPECT_NE(req[0].Corpo.find("<Protocolo>P-1</Protocolo>"), std::string::npos) << req[0].Corpo;
@@ -301,12 +309,7 @@ TEST_F(DesfechoGinfesTest, TheEmissionsLostRepliesAreSettledByTheServicesNote) {
 }
 
 TEST_F(DesfechoGinfesTest, TheConsultationByBatchOrRpsHasItsVerdict) {
-  struct TCaso {
-    const char* nome;
-    std::string servico, resposta, protocolo;
-    V esperado;
-    std::string numero;
-  } casos[] = {
+  const std::vector<TCasoConsulta> casos = {
       {"by RPS", "ConsultarNfsePorRpsV3", Ginfes("rps"), "", V::vnEmitida, "701"},
       {"by the batch the service accepted", "ConsultarLoteRpsV3", Ginfes("lote", "702"), "PROT1",
        V::vnEmitida, "702"},
@@ -316,19 +319,7 @@ TEST_F(DesfechoGinfesTest, TheConsultationByBatchOrRpsHasItsVerdict) {
       {"another error", "ConsultarNfsePorRpsV3",
        SubstituirTexto(Ginfes("rps-nenhuma"), "E4&lt;", "E160&lt;"), "", V::vnPendente, ""},
   };
-  for (const TCaso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    Servidor().Limpar();
-    Servidor().Responder(c.servico, {TRespostaNFSe::ComCorpo(c.resposta)});
-    TIdentidadeNFSe id = Rps42();
-    id.Protocolo = c.protocolo;
-    const TNotaDoServico n = ConsultaPorIdentidade(comp, id, false);
-    EXPECT_EQ(n.Veredito, c.esperado);
-    EXPECT_EQ(n.Numero, c.numero);
-    const auto req = Servidor().Requisicoes();
-    ASSERT_EQ(req.size(), 1u);
-    EXPECT_EQ(req[0].Servico, c.servico);
-  }
+  ConfereConsultas(Servidor(), comp, Rps42(), casos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 
 #include "nfse/core/TRAZeROVaZProvider.h"
+#include "platform/ZUZaUtil.h"
 
 namespace abrasf2x {
 
@@ -46,6 +47,16 @@ TOperacaoSoap Linha(const std::string& AElemento, const std::string& ADeclaracao
 std::string Declaracao(const std::string& APrefixo, const std::string& ANameSpace, bool AEspaco) {
   return std::string(AEspaco ? " " : "") + "xmlns:" + APrefixo + "=\"" + EscaparXml(ANameSpace) +
          "\"";
+}
+
+std::string PastaPacoteABRASF(TRAZeROVaZProvider& AProvider, const std::string& AVersao) {
+  std::string raiz = Trim(AProvider.RAVeZAZa().Configuracoes().Arquivos().PathSchemas());
+  if (!raiz.empty() && raiz.back() != '/') raiz += '/';
+  return raiz + "abrasf_v" + AVersao + "/";
+}
+
+std::string EsquemaABRASF(const std::string& AVersao) {
+  return "nfse_v" + SubstituirTexto(AVersao, ".", "_") + ".xsd";
 }
 
 const TWebserviceInfo& InfoAmbiente(TRAZeROVaZ& AComponente) {

@@ -346,10 +346,6 @@ class TFamilia2x : public teste_nfse::TNFSeServidorFixture {
     comp.Aguardar = [](unsigned) {};
     comp.SetProvedor(p.Provedor, p.Versao);
     ASSERT_NE(comp.Provider(), nullptr);
-    // the schemas are the test's referee; the packages of Actcon and Adm are the providers' own
-    const bool proprio =
-        p.Provedor == TnfseProvedor::proActcon || p.Provedor == TnfseProvedor::proAdm;
-    comp.Provider()->ConfigSchemas().Validar = proprio;
     // the loopback service demands a client certificate; the request's bytes do not change
     comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
   }

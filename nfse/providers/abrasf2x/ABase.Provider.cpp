@@ -28,10 +28,6 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceABase201::Operacao(TMetodo AMet
   }
 }
 
-std::vector<TPassoLimpeza> TRAZeROVaZWebserviceABase201::PassosLimpeza() const {
-  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
-}
-
 void TRAVeZAZaProviderABase201::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   TConfigGeral& g = ConfigGeral();
@@ -43,6 +39,9 @@ void TRAVeZAZaProviderABase201::DefinirConfiguracao() {
   DefinirNameSpaceUnico(abase::kEsquema);
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.01";
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
+  // No package of its own is shipped and ABRASF's does not describe its messages (its messages are
+  // in its own namespace): they are not validated before they go.
+  ConfigSchemas().Validar = false;
 }
 
 // The first CompNfse (of ListaNfse, or of the root); the note's RPS from InfNfse, and no

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/ABase.GravarXml.h"
 #include "nfse/providers/abrasf2x/ABase.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
@@ -17,13 +17,12 @@ inline constexpr const char* kServico = "http://nfse.abase.com.br/NFSeWS";
 inline constexpr const char* kEsquema = "http://nfse.abase.com.br/nfse.xsd";
 }  // namespace abase
 
-class TRAZeROVaZWebserviceABase201 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+class TRAZeROVaZWebserviceABase201 : public abrasf2x::TCliente {
  public:
-  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  using TCliente::TCliente;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
-  std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
 class TRAVeZAZaProviderABase201

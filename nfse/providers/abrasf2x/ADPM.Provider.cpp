@@ -11,10 +11,6 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceADPM203::Operacao(TMetodo AMeto
                          {"outputXML", op->Resposta}, {abrasf2x::Declaracao("nfse", w, false)});
 }
 
-std::vector<TPassoLimpeza> TRAZeROVaZWebserviceADPM203::PassosLimpeza() const {
-  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
-}
-
 void TRAVeZAZaProviderADPM203::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   ConfigGeral().UseAuthorizationHeader = true;
@@ -22,6 +18,11 @@ void TRAVeZAZaProviderADPM203::DefinirConfiguracao() {
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.03"));
+}
+
+std::string TRAVeZAZaProviderADPM203::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.03");
 }
 
 void RegistrarProvedorADPM() {

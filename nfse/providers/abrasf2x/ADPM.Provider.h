@@ -6,18 +6,17 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/ADPM.GravarXml.h"
 #include "nfse/providers/abrasf2x/ADPM.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
-class TRAZeROVaZWebserviceADPM203 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+class TRAZeROVaZWebserviceADPM203 : public abrasf2x::TCliente {
  public:
-  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  using TCliente::TCliente;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
-  std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
 class TRAVeZAZaProviderADPM203
@@ -26,6 +25,8 @@ class TRAVeZAZaProviderADPM203
  public:
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
+  // The ABRASF 2.03 package: its messages are ABRASF's.
+  std::string GetSchemaPath() override;
 };
 
 void RegistrarProvedorADPM();

@@ -84,6 +84,11 @@ void TRAVeZAZaProviderAEG202::DefinirConfiguracao() {
   ConfigGeral().UseCertificateHTTP = false;
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.02";
   ConfigMsgDados().GerarNSLoteRps = true;
+  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.02"));
+}
+
+std::string TRAVeZAZaProviderAEG202::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.02");
 }
 
 // AEG signs nothing, so the root is rebuilt after validation without breaking a signature.

@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/AEG.GravarXml.h"
 #include "nfse/providers/abrasf2x/AEG.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
-class TRAZeROVaZWebserviceAEG202 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+class TRAZeROVaZWebserviceAEG202 : public abrasf2x::TCliente {
  public:
-  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  using TCliente::TCliente;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
@@ -26,6 +26,8 @@ class TRAVeZAZaProviderAEG202 : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2
  public:
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
+  // The ABRASF 2.02 package: its messages are ABRASF's.
+  std::string GetSchemaPath() override;
 
  protected:
   void ValidarEnvioXsd(TNFSeWebserviceResponse& Response, TMetodo aMetodo) override;

@@ -12,12 +12,8 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceActcon200::Operacao(TMetodo AMe
                          w.SoapAction + op->Op, {"outputXML", op->Resposta});
 }
 
-std::vector<TPassoLimpeza> TRAZeROVaZWebserviceActcon200::PassosLimpeza() const {
-  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
-}
-
 std::string TRAZeROVaZWebserviceActcon200::TratarXmlRetornado(const std::string& ARetorno) {
-  std::string r = TRAZeROVaZWebserviceTabela::TratarXmlRetornado(ARetorno);
+  std::string r = TCliente::TratarXmlRetornado(ARetorno);
   if (r.empty() || r.find("<?") != std::string::npos) return r;
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + r;
 }

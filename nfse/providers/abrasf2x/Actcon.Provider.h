@@ -8,19 +8,17 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/Actcon.GravarXml.h"
 #include "nfse/providers/abrasf2x/Actcon.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
-class TRAZeROVaZWebserviceActcon200
-    : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+class TRAZeROVaZWebserviceActcon200 : public abrasf2x::TCliente {
  public:
-  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  using TCliente::TCliente;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
-  std::vector<TPassoLimpeza> PassosLimpeza() const override;
   std::string TratarXmlRetornado(const std::string& ARetorno) override;
 };
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/Adm.GravarXml.h"
 #include "nfse/providers/abrasf2x/Adm.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
@@ -21,9 +21,9 @@ namespace adm {
 inline constexpr const char* kEsquema = "http://www.admnotafiscal.com.br/manual/nfse_v201.xsd";
 }  // namespace adm
 
-class TRAZeROVaZWebserviceAdm201 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+class TRAZeROVaZWebserviceAdm201 : public abrasf2x::TCliente {
  public:
-  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  using TCliente::TCliente;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;

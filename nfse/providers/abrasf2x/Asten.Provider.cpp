@@ -15,10 +15,6 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAsten202::Operacao(TMetodo AMet
   return o;
 }
 
-std::vector<TPassoLimpeza> TRAZeROVaZWebserviceAsten202::PassosLimpeza() const {
-  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
-}
-
 void TRAVeZAZaProviderAsten202::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   ConfigGeral().UseCertificateHTTP = false;
@@ -26,6 +22,9 @@ void TRAVeZAZaProviderAsten202::DefinirConfiguracao() {
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.02";
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
+  // No package of its own is shipped and ABRASF's does not describe its messages (its batch carries
+  // a Token): they are not validated before they go.
+  ConfigSchemas().Validar = false;
 }
 
 // The batch of the base with the Token after the provider's identification.

@@ -5,18 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/Asten.GravarXml.h"
 #include "nfse/providers/abrasf2x/Asten.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
-class TRAZeROVaZWebserviceAsten202 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+class TRAZeROVaZWebserviceAsten202 : public abrasf2x::TCliente {
  public:
-  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  using TCliente::TCliente;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
-  std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
 class TRAVeZAZaProviderAsten202

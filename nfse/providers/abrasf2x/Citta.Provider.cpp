@@ -23,7 +23,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceCitta203::PassosLimpeza() const {
 
 std::string TRAZeROVaZWebserviceCitta203::ObterConteudoRetorno(
     const std::string& ARetorno, const std::vector<std::string>& AResponseTag) {
-  std::string r = TRAZeROVaZWebserviceTabela::ObterConteudoRetorno(ARetorno, AResponseTag);
+  std::string r = TCliente::ObterConteudoRetorno(ARetorno, AResponseTag);
   TZUZaXmlDocument doc;
   try {
     doc.LoadFromXml(r);
@@ -38,6 +38,9 @@ void TRAVeZAZaProviderCitta203::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";
   ConfigWebServices().AtribVerLote = "versao";
+  // No package of its own is shipped and ABRASF's does not describe its messages (its tax codes are
+  // its own): they are not validated before they go.
+  ConfigSchemas().Validar = false;
 }
 
 // Citta signs nothing, so the message is renamed after validation without breaking a signature.

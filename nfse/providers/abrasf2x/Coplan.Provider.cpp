@@ -73,6 +73,11 @@ void TRAVeZAZaProviderCoplan201::DefinirConfiguracao() {
       true;
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.01";
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
+  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.01"));
+}
+
+std::string TRAVeZAZaProviderCoplan201::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.01");
 }
 
 void RegistrarProvedorCoplan() {

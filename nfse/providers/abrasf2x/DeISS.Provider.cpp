@@ -12,10 +12,6 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDeISS203::Operacao(TMetodo AMet
                          {abrasf2x::Declaracao("tns", w.NameSpace, false)});
 }
 
-std::vector<TPassoLimpeza> TRAZeROVaZWebserviceDeISS203::PassosLimpeza() const {
-  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
-}
-
 void TRAVeZAZaProviderDeISS203::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   TConfigAssinar& a = ConfigAssinar();
@@ -23,6 +19,11 @@ void TRAVeZAZaProviderDeISS203::DefinirConfiguracao() {
       true;
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
+  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.03"));
+}
+
+std::string TRAVeZAZaProviderDeISS203::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.03");
 }
 
 void RegistrarProvedorDeISS() {

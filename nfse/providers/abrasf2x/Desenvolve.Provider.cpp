@@ -40,10 +40,6 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDesenvolve203::Operacao(TMetodo
   return o;
 }
 
-std::vector<TPassoLimpeza> TRAZeROVaZWebserviceDesenvolve203::PassosLimpeza() const {
-  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
-}
-
 void TRAVeZAZaProviderDesenvolve203::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   ConfigGeral().UseCertificateHTTP = false;
@@ -51,6 +47,9 @@ void TRAVeZAZaProviderDesenvolve203::DefinirConfiguracao() {
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";
+  // No package of its own is shipped and ABRASF's does not describe its messages (it signs its
+  // queries): they are not validated before they go.
+  ConfigSchemas().Validar = false;
 }
 
 void RegistrarProvedorDesenvolve() {

@@ -11,15 +11,14 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDigifred200::Operacao(TMetodo A
                          {"outputXML", op->Resposta}, {abrasf2x::Declaracao("ns2", w, false)});
 }
 
-std::vector<TPassoLimpeza> TRAZeROVaZWebserviceDigifred200::PassosLimpeza() const {
-  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
-}
-
 void TRAVeZAZaProviderDigifred200::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  // No package of its own is shipped and ABRASF's does not describe its messages (it writes dates
+  // with times): they are not validated before they go.
+  ConfigSchemas().Validar = false;
 }
 
 void RegistrarProvedorDigifred() {

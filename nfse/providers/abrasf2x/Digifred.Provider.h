@@ -4,19 +4,17 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/Digifred.GravarXml.h"
 #include "nfse/providers/abrasf2x/Digifred.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
-class TRAZeROVaZWebserviceDigifred200
-    : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+class TRAZeROVaZWebserviceDigifred200 : public abrasf2x::TCliente {
  public:
-  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  using TCliente::TCliente;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
-  std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
 class TRAVeZAZaProviderDigifred200

@@ -31,10 +31,6 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceeReceita202::Operacao(TMetodo A
   return o;
 }
 
-std::vector<TPassoLimpeza> TRAZeROVaZWebserviceeReceita202::PassosLimpeza() const {
-  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
-}
-
 void TRAVeZAZaProvidereReceita202::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   TConfigAssinar& a = ConfigAssinar();
@@ -42,6 +38,11 @@ void TRAVeZAZaProvidereReceita202::DefinirConfiguracao() {
   ConfigGeral().UseCertificateHTTP = false;
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.02";
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
+  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.02"));
+}
+
+std::string TRAVeZAZaProvidereReceita202::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.02");
 }
 
 void RegistrarProvedoreReceita() {

@@ -5,19 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/eReceita.GravarXml.h"
 #include "nfse/providers/abrasf2x/eReceita.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
-class TRAZeROVaZWebserviceeReceita202
-    : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+class TRAZeROVaZWebserviceeReceita202 : public abrasf2x::TCliente {
  public:
-  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  using TCliente::TCliente;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
-  std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
 class TRAVeZAZaProvidereReceita202
@@ -26,6 +24,8 @@ class TRAVeZAZaProvidereReceita202
  public:
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
+  // The ABRASF 2.02 package: its messages are ABRASF's.
+  std::string GetSchemaPath() override;
 };
 
 void RegistrarProvedoreReceita();

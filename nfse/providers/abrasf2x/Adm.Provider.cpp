@@ -101,7 +101,12 @@ void TRAVeZAZaProviderAdm201::ValidarEnvioXsd(TNFSeWebserviceResponse& Response,
   adm::RetirarPrimeira(copia, adm::kResposta);
   Response.ArquivoEnvio = SubstituirTexto(copia, "\"" + std::string(adm::kEsquema) + "\"",
                                           "\"" + std::string(kNameSpaceABRASFv2) + "\"");
-  TRAVeZAZaProviderABRASFv2::ValidarEnvioXsd(Response, aMetodo);
+  try {
+    TRAVeZAZaProviderABRASFv2::ValidarEnvioXsd(Response, aMetodo);
+  } catch (...) {
+    Response.ArquivoEnvio = enviado;  // a missing schema file raises: the request stays whole
+    throw;
+  }
   Response.ArquivoEnvio = enviado;
   if (Response.Erros.Count() > 0) return;
   const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;

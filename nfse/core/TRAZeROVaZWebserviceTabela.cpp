@@ -71,6 +71,7 @@ std::string MontarCorpoOperacao(const TOperacaoSoap& AOp, const std::string& ACa
       corpo = TratarConteudo(AOp.Tratamento, AMensagem);
       break;
   }
+  if (!AOp.Envoltorio.empty()) corpo = Parte(AOp.Envoltorio, corpo);
   return "<" + AOp.Elemento + AOp.Declaracao + ">" + corpo + "</" + AOp.Elemento + ">";
 }
 

@@ -40,6 +40,7 @@ struct TOperacaoSoap {
   TFormaCorpo Forma = TFormaCorpo::CabecalhoEDados;
   std::string ParteCabecalho = "nfseCabecMsg";
   std::string ParteDados = "nfseDadosMsg";
+  std::string Envoltorio;  // an element between the operation element and its parts, or empty
   TTratamento Tratamento = TTratamento::Escapado;
   std::string SoapAction;               // may be empty: the header is still sent
   std::vector<std::string> Caminho;     // response path; empty: the cleaned reply as it is

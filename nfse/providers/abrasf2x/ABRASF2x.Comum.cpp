@@ -1,0 +1,75 @@
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+
+#include "nfse/core/TRAZeROVaZProvider.h"
+#include "platform/ZUZaUtil.h"
+
+namespace abrasf2x {
+
+std::optional<TOpAbrasf> OperacaoAbrasf(TMetodo AMetodo) {
+  switch (AMetodo) {
+    case TMetodo::tmRecepcionar:
+      return TOpAbrasf{"RecepcionarLoteRps", "EnviarLoteRpsResposta"};
+    case TMetodo::tmRecepcionarSincrono:
+      return TOpAbrasf{"RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"};
+    case TMetodo::tmConsultarLote:
+      return TOpAbrasf{"ConsultarLoteRps", "ConsultarLoteRpsResposta"};
+    case TMetodo::tmConsultarNFSePorRps:
+      return TOpAbrasf{"ConsultarNfsePorRps", "ConsultarNfseRpsResposta"};
+    case TMetodo::tmConsultarNFSePorFaixa:
+      return TOpAbrasf{"ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"};
+    case TMetodo::tmConsultarNFSeServicoPrestado:
+      return TOpAbrasf{"ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta"};
+    case TMetodo::tmConsultarNFSeServicoTomado:
+      return TOpAbrasf{"ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"};
+    case TMetodo::tmGerar:
+      return TOpAbrasf{"GerarNfse", "GerarNfseResposta"};
+    case TMetodo::tmCancelarNFSe:
+      return TOpAbrasf{"CancelarNfse", "CancelarNfseResposta"};
+    case TMetodo::tmSubstituirNFSe:
+      return TOpAbrasf{"SubstituirNfse", "SubstituirNfseResposta"};
+    default:
+      return std::nullopt;
+  }
+}
+
+TOperacaoSoap Linha(const std::string& AElemento, const std::string& ADeclaracao,
+                    const std::string& ASoapAction, std::vector<std::string> ACaminho,
+                    std::vector<std::string> ANameSpaces) {
+  TOperacaoSoap o;
+  o.Elemento = AElemento;
+  o.Declaracao = ADeclaracao;
+  o.SoapAction = ASoapAction;
+  o.Caminho = std::move(ACaminho);
+  o.NameSpaces = std::move(ANameSpaces);
+  return o;
+}
+
+std::string Declaracao(const std::string& APrefixo, const std::string& ANameSpace, bool AEspaco) {
+  return std::string(AEspaco ? " " : "") + "xmlns:" + APrefixo + "=\"" + EscaparXml(ANameSpace) +
+         "\"";
+}
+
+std::string PastaPacoteABRASF(TRAZeROVaZProvider& AProvider, const std::string& AVersao) {
+  std::string raiz = Trim(AProvider.RAVeZAZa().Configuracoes().Arquivos().PathSchemas());
+  if (!raiz.empty() && raiz.back() != '/') raiz += '/';
+  return raiz + "abrasf_v" + AVersao + "/";
+}
+
+std::string EsquemaABRASF(const std::string& AVersao) {
+  return "nfse_v" + SubstituirTexto(AVersao, ".", "_") + ".xsd";
+}
+
+const TWebserviceInfo& InfoAmbiente(TRAZeROVaZ& AComponente) {
+  const auto& p = AComponente.Provider();
+  TConfigWebServices& w = p->ConfigWebServices();
+  return AComponente.Configuracoes().WebServices().AmbienteCodigo() == 2 ? w.Homologacao
+                                                                         : w.Producao;
+}
+
+const TWebserviceInfo& InfoAmbiente(TRAZeROVaZProvider& AProvider) {
+  TConfigWebServices& w = AProvider.ConfigWebServices();
+  return AProvider.RAVeZAZa().Configuracoes().WebServices().AmbienteCodigo() == 2 ? w.Homologacao
+                                                                                  : w.Producao;
+}
+
+}  // namespace abrasf2x

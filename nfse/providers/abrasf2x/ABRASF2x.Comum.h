@@ -1,0 +1,53 @@
+#pragma once
+// What the ABRASF 2.0x wrappings share: the ten ABRASF 2 operations with their reply elements,
+// a row built from its parts, the issuer's settings and the environment's addresses.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+
+namespace abrasf2x {
+
+// The ABRASF web-service namespace (the target namespace of its service description).
+inline constexpr const char* kW = "http://www.abrasf.org.br";
+
+// The family's client: the table over SOAP 1.1; its replies lose one level of escape and their
+// XML declaration unless the provider lists other steps.
+class TCliente : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::vector<TPassoLimpeza> PassosLimpeza() const override {
+    return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
+  }
+};
+
+// An ABRASF 2 operation: its name ("RecepcionarLoteRps") and the reply element.
+struct TOpAbrasf {
+  std::string Op, Resposta;
+};
+// The ten operations of ABRASF 2; none for the other methods.
+std::optional<TOpAbrasf> OperacaoAbrasf(TMetodo AMetodo);
+
+TOperacaoSoap Linha(const std::string& AElemento, const std::string& ADeclaracao,
+                    const std::string& ASoapAction, std::vector<std::string> ACaminho,
+                    std::vector<std::string> ANameSpaces = {});
+
+// ' xmlns:<prefixo>="<ns>"' (or without the blank) for a namespace that is data.
+std::string Declaracao(const std::string& APrefixo, const std::string& ANameSpace,
+                       bool AEspaco = true);
+
+// The ABRASF package of a layout version ("2.03": <schemas>/abrasf_v2.03/), for a provider whose
+// messages are ABRASF's and that has no package of its own; its schema file "nfse_v2_03.xsd".
+std::string PastaPacoteABRASF(TRAZeROVaZProvider& AProvider, const std::string& AVersao);
+std::string EsquemaABRASF(const std::string& AVersao);
+
+// The addresses of the environment the component runs in (web-service code 2: homologation).
+const TWebserviceInfo& InfoAmbiente(TRAZeROVaZProvider& AProvider);
+const TWebserviceInfo& InfoAmbiente(TRAZeROVaZ& AComponente);
+
+}  // namespace abrasf2x

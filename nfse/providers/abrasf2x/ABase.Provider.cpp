@@ -1,0 +1,95 @@
+#include "nfse/providers/abrasf2x/ABase.Provider.h"
+
+#include "nfse/core/TNotasFiscais.h"
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceABase201::Operacao(TMetodo AMetodo) const {
+  auto linha = [](const std::string& op, const char* resposta) {
+    const std::string s = abase::kServico;
+    TOperacaoSoap o = abrasf2x::Linha("nfs:" + op, abrasf2x::Declaracao("nfs", s), s + "/" + op,
+                                      {op + "Result", resposta});
+    o.ParteCabecalho = "nfs:nfseCabecMsg";
+    o.ParteDados = "nfs:nfseDadosMsg";
+    return o;
+  };
+  switch (AMetodo) {
+    case TMetodo::tmRecepcionar:
+      return linha("RecepcionarLoteRps", "EnviarLoteRpsResposta");
+    case TMetodo::tmConsultarLote:
+      return linha("ConsultaLoteRps", "ConsultarLoteRpsResposta");
+    case TMetodo::tmConsultarNFSePorRps:
+      return linha("ConsultaNfseRps", "ConsultarNfseRpsResposta");
+    case TMetodo::tmCancelarNFSe:
+      return linha("CancelaNfse", "CancelarNfseResposta");
+    default:
+      return std::nullopt;
+  }
+}
+
+void TRAVeZAZaProviderABase201::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  TConfigGeral& g = ConfigGeral();
+  g.UseCertificateHTTP = false;
+  g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  g.ConsultaNFSe = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  DefinirNameSpaceUnico(abase::kEsquema);
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.01";
+  ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
+  // No package of its own is shipped and ABRASF's does not describe its messages (its messages are
+  // in its own namespace): they are not validated before they go.
+  ConfigSchemas().Validar = false;
+}
+
+// The first CompNfse (of ListaNfse, or of the root); the note's RPS from InfNfse, and no
+// substitution group.
+void TRAVeZAZaProviderABase201::AnalisarRetornoConsultaNFSeporRps(
+    TNFSeConsultaNFSeporRpsResponse& R) {
+  using abrasf::Filho;
+  using abrasf::No;
+  using abrasf::Texto;
+  abrasf::Analisar(R, [&](No raiz) {
+    ColetarMensagensRetorno(raiz, R);
+    No lista = Filho(raiz, "ListaNfse");
+    No comp = Filho(lista ? lista : raiz, "CompNfse");
+    if (!comp) {
+      R.Erros.Adicionar("X203", nfse_erros::X203);
+      return;
+    }
+    if (No canc = Filho(comp, "NfseCancelamento")) {
+      No conf = Filho(canc, "Confirmacao");
+      if (!conf) conf = Filho(canc, "ConfirmacaoCancelamento");
+      if (!conf) return;
+      R.DataCanc = abrasf::Data(conf, "DataHora", FpFormatoDataHora);
+      R.DescSituacao.clear();
+      if (R.DataCanc > TDateTime()) R.DescSituacao = "Nota Cancelada";
+    }
+    No nfse = Filho(comp, "Nfse");
+    if (!nfse) {
+      R.Erros.Adicionar("X203", nfse_erros::X203);
+      return;
+    }
+    No inf = Filho(nfse, "InfNfse");
+    if (!inf) return;
+    R.NumeroNota = Texto(inf, "Numero");
+    R.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+    R.Data = abrasf::Data(inf, "DataEmissao", FpFormatoDataEmissao);
+    TNotaFiscal* nota = RAVeZAZa().NotasFiscais().FindByNFSe(R.NumeroNota);
+    No id = Filho(inf, "IdentificacaoRps");
+    if (!nota) {
+      if (!id) return;
+      nota = RAVeZAZa().NotasFiscais().FindByRps(Texto(id, "Numero"));
+    }
+    const std::string pedido = R.NumeroRps;
+    GravarXmlNfse(CarregarXmlNfse(R, nota, comp->OuterXml()));
+    if (id) abrasf::ConferirRpsRetornado(R, pedido, Texto(id, "Numero"));
+  });
+}
+
+void RegistrarProvedorABase() {
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proABase, std::nullopt,
+                                       CriarProvider<TRAVeZAZaProviderABase201>);
+}

@@ -1,0 +1,31 @@
+#include "nfse/providers/abrasf2x/ADPM.Provider.h"
+
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceADPM203::Operacao(TMetodo AMetodo) const {
+  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
+  if (!op) return std::nullopt;
+  const std::string w = abrasf2x::kW;
+  return abrasf2x::Linha("nfse:" + op->Op + "Request", "", w + "/" + op->Op,
+                         {"outputXML", op->Resposta}, {abrasf2x::Declaracao("nfse", w, false)});
+}
+
+void TRAVeZAZaProviderADPM203::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  ConfigGeral().UseAuthorizationHeader = true;
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";
+  ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.03"));
+}
+
+std::string TRAVeZAZaProviderADPM203::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.03");
+}
+
+void RegistrarProvedorADPM() {
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proADPM, std::nullopt,
+                                       CriarProvider<TRAVeZAZaProviderADPM203>);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The Actcon readers: the ABRASF 2 reader as it is.
+
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+
+class TNFSeR_Actcon201 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TNFSeR_Actcon202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};

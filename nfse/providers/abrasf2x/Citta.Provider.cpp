@@ -1,0 +1,138 @@
+#include "nfse/providers/abrasf2x/Citta.Provider.h"
+
+#include <utility>
+#include <vector>
+
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "platform/ZUZaUtil.h"
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCitta203::Operacao(TMetodo AMetodo) const {
+  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
+  if (!op) return std::nullopt;
+  const std::string w = abrasf2x::kW;
+  TOperacaoSoap o =
+      abrasf2x::Linha("", "", w + "/" + op->Op, {}, {abrasf2x::Declaracao("nfse", w, false)});
+  o.Forma = TFormaCorpo::SoMensagem;
+  return o;
+}
+
+std::vector<TPassoLimpeza> TRAZeROVaZWebserviceCitta203::PassosLimpeza() const {
+  return {TPassoLimpeza::DesfazerEscape};
+}
+
+std::string TRAZeROVaZWebserviceCitta203::ObterConteudoRetorno(
+    const std::string& ARetorno, const std::vector<std::string>& AResponseTag) {
+  std::string r = TCliente::ObterConteudoRetorno(ARetorno, AResponseTag);
+  TZUZaXmlDocument doc;
+  try {
+    doc.LoadFromXml(r);
+  } catch (const std::exception&) {
+    return r;  // not one document: the analysis judges it
+  }
+  VerificarFalhaSoap(doc);
+  return r;
+}
+
+void TRAVeZAZaProviderCitta203::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";
+  ConfigWebServices().AtribVerLote = "versao";
+  // No package of its own is shipped and ABRASF's does not describe its messages (its tax codes are
+  // its own): they are not validated before they go.
+  ConfigSchemas().Validar = false;
+}
+
+// Citta signs nothing, so the message is renamed after validation without breaking a signature.
+void TRAVeZAZaProviderCitta203::ValidarEnvioXsd(TNFSeWebserviceResponse& Response,
+                                                TMetodo aMetodo) {
+  TRAVeZAZaProviderABRASFv2::ValidarEnvioXsd(Response, aMetodo);
+  if (Response.Erros.Count() > 0) return;
+  std::string& t = Response.ArquivoEnvio;
+  t = SubstituirTexto(t, std::string(" xmlns=\"") + kNameSpaceABRASFv2 + "\"", "");
+  using TTroca = std::pair<const char*, const char*>;
+  const std::vector<TTroca> rps = {{"<Rps><InfDecla", "<rps><InfDecla"},
+                                   {"Servico></Rps>", "Servico></rps>"}};
+  std::vector<TTroca> trocas;
+  switch (aMetodo) {
+    case TMetodo::tmRecepcionar:
+      trocas = {{"EnviarLoteRpsEnvio", "nfse:RecepcionarLoteRpsEnvio"}};
+      trocas.insert(trocas.end(), rps.begin(), rps.end());
+      break;
+    case TMetodo::tmRecepcionarSincrono:
+      trocas = {{"EnviarLoteRpsSincronoEnvio", "nfse:RecepcionarLoteRpsSincronoEnvio"}};
+      trocas.insert(trocas.end(), rps.begin(), rps.end());
+      break;
+    case TMetodo::tmGerar:
+      trocas = {{"GerarNfseEnvio", "nfse:GerarNfseEnvio"}};
+      break;
+    case TMetodo::tmConsultarLote:
+      trocas = {{"ConsultarLoteRpsEnvio", "nfse:ConsultarLoteRpsEnvio"}};
+      break;
+    case TMetodo::tmConsultarNFSePorRps:
+      trocas = {{"ConsultarNfseRpsEnvio", "nfse:ConsultarNfseRpsEnvio"}};
+      break;
+    case TMetodo::tmConsultarNFSePorFaixa:
+      trocas = {{"ConsultarNfseFaixaEnvio", "nfse:ConsultarNfsePorFaixaEnvio"}};
+      break;
+    case TMetodo::tmConsultarNFSeServicoPrestado:
+      trocas = {{"ConsultarNfseServicoPrestadoEnvio", "nfse:ConsultarNfseServicoPrestadoEnvio"}};
+      break;
+    case TMetodo::tmConsultarNFSeServicoTomado:
+      trocas = {{"ConsultarNfseServicoTomadoEnvio", "nfse:ConsultarNfseServicoTomadoEnvio"}};
+      break;
+    case TMetodo::tmCancelarNFSe:
+      trocas = {{"CancelarNfseEnvio", "nfse:CancelarNfseEnvio"}};
+      break;
+    case TMetodo::tmSubstituirNFSe:
+      trocas = {{"SubstituirNfseEnvio", "nfse:SubstituirNfseEnvio"}};
+      break;
+    default:
+      break;
+  }
+  for (const auto& [de, para] : trocas) t = SubstituirTexto(t, de, para);
+}
+
+// Written with the same codes as read: a note written with stNormal reads back as stNormal.
+std::string TRAVeZAZaProviderCitta203::SituacaoTributariaToStr(TnfseSituacaoTributaria t) {
+  switch (t) {
+    case TnfseSituacaoTributaria::stRetencao:
+      return "1";
+    case TnfseSituacaoTributaria::stNormal:
+      return "0";
+    case TnfseSituacaoTributaria::stSubstituicao:
+      return "2";
+    default:
+      return "";
+  }
+}
+
+TnfseSituacaoTributaria TRAVeZAZaProviderCitta203::StrToSituacaoTributaria(bool& ok,
+                                                                           const std::string& s) {
+  ok = true;
+  const std::string c = Trim(s);
+  if (c == "1") return TnfseSituacaoTributaria::stRetencao;
+  if (c == "0") return TnfseSituacaoTributaria::stNormal;
+  if (c == "2") return TnfseSituacaoTributaria::stSubstituicao;
+  if (c.empty()) return TnfseSituacaoTributaria::stNenhum;
+  ok = false;
+  return TnfseSituacaoTributaria::stRetencao;
+}
+
+std::string TRAVeZAZaProviderCitta203::SituacaoTributariaDescricao(TnfseSituacaoTributaria t) {
+  switch (t) {
+    case TnfseSituacaoTributaria::stRetencao:
+      return "1 - Sim";
+    case TnfseSituacaoTributaria::stNormal:
+      return "0 - Não";
+    case TnfseSituacaoTributaria::stSubstituicao:
+      return "2 - Substituição";
+    default:
+      return "";
+  }
+}
+
+void RegistrarProvedorCitta() {
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proCitta, std::nullopt,
+                                       CriarProvider<TRAVeZAZaProviderCitta203>);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// DeISS: ABRASF 2.03, ten services; the operations' namespace and SOAPAction base come from
+// the services table for the environment.
+
+#include <optional>
+#include <string>
+
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/abrasf2x/DeISS.GravarXml.h"
+#include "nfse/providers/abrasf2x/DeISS.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+
+class TRAZeROVaZWebserviceDeISS203 : public abrasf2x::TCliente {
+ public:
+  using TCliente::TCliente;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+};
+
+class TRAVeZAZaProviderDeISS203
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_DeISS203, TNFSeR_DeISS203,
+                             TRAZeROVaZWebserviceDeISS203> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+  // The ABRASF 2.03 package: its messages are ABRASF's.
+  std::string GetSchemaPath() override;
+};
+
+void RegistrarProvedorDeISS();

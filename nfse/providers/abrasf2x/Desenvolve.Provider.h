@@ -1,0 +1,30 @@
+#pragma once
+// Desenvolve: ABRASF 2.03, batch (both kinds), single note, batch query, query by RPS and
+// cancellation, in single-part bodies (part "xml") without header and an empty SOAPAction; no
+// note query after a cancellation.
+
+#include <optional>
+#include <string>
+
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/abrasf2x/Desenvolve.GravarXml.h"
+#include "nfse/providers/abrasf2x/Desenvolve.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+
+class TRAZeROVaZWebserviceDesenvolve203 : public abrasf2x::TCliente {
+ public:
+  using TCliente::TCliente;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+};
+
+class TRAVeZAZaProviderDesenvolve203
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_Desenvolve203, TNFSeR_Desenvolve203,
+                             TRAZeROVaZWebserviceDesenvolve203> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+};
+
+void RegistrarProvedorDesenvolve();

@@ -1,0 +1,28 @@
+#pragma once
+// Digifred: ABRASF 2.00, ten services, the operations in the ABRASF service namespace.
+
+#include <optional>
+#include <string>
+
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/abrasf2x/Digifred.GravarXml.h"
+#include "nfse/providers/abrasf2x/Digifred.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+
+class TRAZeROVaZWebserviceDigifred200 : public abrasf2x::TCliente {
+ public:
+  using TCliente::TCliente;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+};
+
+class TRAVeZAZaProviderDigifred200
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_Digifred200, TNFSeR_Digifred200,
+                             TRAZeROVaZWebserviceDigifred200> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+};
+
+void RegistrarProvedorDigifred();

@@ -1,0 +1,31 @@
+#pragma once
+// eReceita: ABRASF 2.02, eight services (no queries of services rendered or taken), prefixed
+// parts, a namespace and SOAPAction base fixed per environment.
+
+#include <optional>
+#include <string>
+
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/abrasf2x/eReceita.GravarXml.h"
+#include "nfse/providers/abrasf2x/eReceita.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+
+class TRAZeROVaZWebserviceeReceita202 : public abrasf2x::TCliente {
+ public:
+  using TCliente::TCliente;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+};
+
+class TRAVeZAZaProvidereReceita202
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_eReceita202, TNFSeR_eReceita202,
+                             TRAZeROVaZWebserviceeReceita202> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+  // The ABRASF 2.02 package: its messages are ABRASF's.
+  std::string GetSchemaPath() override;
+};
+
+void RegistrarProvedoreReceita();

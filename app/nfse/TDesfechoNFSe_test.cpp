@@ -233,7 +233,9 @@ class DesfechoGinfesTest : public teste_nfse::TNFSeServidorFixture {
     g.Emitente.InscMun = "12345";
     g.SetCodigoMunicipio(1500800);
     g.ConsultaLoteAposEnvio = false;
-    comp.Configuracoes().WebServices().SetTimeOut(400);
+    // a sanitised handshake on a busy machine takes more than a short time-out: only the
+    // time-out case waits briefly
+    comp.Configuracoes().WebServices().SetTimeOut(kTempoNormal);
     comp.Aguardar = [](unsigned) {};
     comp.SetProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100);
     comp.Provider()->ConfigSchemas().Validar = false;
@@ -254,6 +256,7 @@ class DesfechoGinfesTest : public teste_nfse::TNFSeServidorFixture {
     i.SerieRps = "A";
     return i;
   }
+  static constexpr int kTempoNormal = 10000;
   TRAZeROVaZ comp;
 };
 
@@ -261,7 +264,7 @@ TEST_F(DesfechoGinfesTest, TheEmissionsLostRepliesAreSettledByTheServicesNote) {
   EXPECT_EQ(CodigosDesfecho(comp).Duplicidade, std::set<std::string>{"E10"});
   EXPECT_EQ(CodigosDesfecho(comp).Inexistente, std::set<std::string>{"E4"});
   TRespostaNFSe lenta = TRespostaNFSe::ComCorpo(Ginfes("enviar"));
-  lenta.AtrasoMs = 1500;
+  lenta.AtrasoMs = 2500;
   struct TCaso {
     const char* nome;
     TRespostaNFSe envio;
@@ -295,7 +298,9 @@ TEST_F(DesfechoGinfesTest, TheEmissionsLostRepliesAreSettledByTheServicesNote) {
     teste_abrasf::PreencherNota(0, nota.NFSe());
     nota.NFSe().IdentificacaoRps.Numero = "42";
     nota.NFSe().ConstrucaoCivil = TDadosConstrucaoCivil();
+    comp.Configuracoes().WebServices().SetTimeOut(c.envio.AtrasoMs ? 1000 : kTempoNormal);
     comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
+    comp.Configuracoes().WebServices().SetTimeOut(kTempoNormal);
     const TNFSeEmiteResponse& e = comp.WebService().Emite;
     EXPECT_FALSE(e.Sucesso);
     EXPECT_EQ(VereditoDaEmissao(e, "", CodigosDesfecho(comp)), c.emissao);

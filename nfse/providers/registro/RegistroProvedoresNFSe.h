@@ -4,10 +4,18 @@
 // is then covered by this folder's table tests, which loop over the manager's rows. Header-only:
 // a line per provider needs no library of its own.
 
+#include "nfse/providers/abrasfv1soap/BHISS.Provider.h"
+#include "nfse/providers/abrasfv1soap/DBSeller.Provider.h"
+#include "nfse/providers/abrasfv1soap/FISSLex.Provider.h"
+#include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorPadraoNacional();
   RegistrarProvedoresGinfes();
+  RegistrarProvedoresBHISS();
+  RegistrarProvedoresDBSeller();
+  RegistrarProvedorFISSLex();
+  RegistrarProvedoresgeNFe();
 }

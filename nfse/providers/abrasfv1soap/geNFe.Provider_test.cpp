@@ -14,55 +14,11 @@
 namespace {
 
 using teste_variantes::TEnvolucro;
-using teste_variantes::TVariante;
 using teste_variantes::TVariantesTeste;
+using teste_variantes::TVarianteTeste;
+using teste_variantes::Variantes;
 
 const std::string kEsquemas = std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFSe/";
-const char* const kABRASFv1 = "abrasf_v1.00/nfse.xsd";
-
-struct TVarianteTeste : TVariante {
-  const char* ParteEnvio;  // the request's part holding the message; empty: a bare body
-};
-
-const std::vector<TVarianteTeste>& Variantes() {
-  static const std::vector<TVarianteTeste> v = {
-      {{TnfseProvedor::proBHISS, "BHISS", "bhiss", 3106200, TEnvolucro::Escapado, "outputXML",
-        "BHISS/1.00/nfse.xsd", ""},
-       "nfseDadosMsg"},
-      {{TnfseProvedor::proCIGA, "CIGA", "ciga", 3106200, TEnvolucro::Escapado, "outputXML", "", ""},
-       "nfseDadosMsg"},
-      {{TnfseProvedor::proDBSeller, "DBSeller", "dbseller", 4317103, TEnvolucro::Escapado, "return",
-        kABRASFv1, ""},
-       "xml"},
-      {{TnfseProvedor::proContass, "Contass", "contass", 4317103, TEnvolucro::Escapado, "return",
-        kABRASFv1, ""},
-       "xml"},
-      {{TnfseProvedor::proFISSLex, "FISSLex", "fisslex", 5107602, TEnvolucro::FISSLex, "",
-        kABRASFv1, ""},
-       "?"},
-      {{TnfseProvedor::progeNFe, "geNFe", "genfe", 3106200, TEnvolucro::Escapado, "outputXML", "",
-        ""},
-       "inputXML"},
-      {{TnfseProvedor::proGovBR, "GovBR", "govbr", 3106200, TEnvolucro::Escapado, "outputXML",
-        kABRASFv1, ""},
-       "tem:xmlEnvio"},
-      {{TnfseProvedor::proHorus, "Horus", "horus", 3106200, TEnvolucro::Escapado, "return", "",
-        "Params=AliasCidade:cidade"},
-       "xml"},
-      {{TnfseProvedor::proISSCuritiba, "ISSCuritiba", "isscuritiba", 4106902, TEnvolucro::Renomeado,
-        "", "ISSCuritiba/1.00/nfse.xsd", ""},
-       ""},
-      {{TnfseProvedor::proISSIntel, "ISSIntel", "issintel", 3106200, TEnvolucro::Direto, "", "",
-        "ProNameSpace=urn:issintel;HomNameSpace=urn:issintel:homologacao;"
-        "ProSoapAction=urn:issintel#;HomSoapAction=urn:issintel:homologacao#"},
-       ""},
-      {{TnfseProvedor::proISSNatal, "ISSNatal", "issnatal", 2408102, TEnvolucro::Escapado,
-        "outputXML", "", ""},
-       "nfseDadosMsg"},
-  };
-  return v;
-}
-
 // One service of the table: what runs it, the canned answer, the names the wrappings use.
 struct TServico {
   const char* Nome;

@@ -150,4 +150,162 @@ TEST_P(TVariantesTabela, RequestsAreGoldenSignedAndValid) {
 INSTANTIATE_TEST_SUITE_P(Variantes, TVariantesTabela, ::testing::ValuesIn(Variantes()),
                          [](const auto& i) { return std::string(i.param.Nome); });
 
+using teste_nfse::TRespostaNFSe;
+using teste_variantes::Envolver;
+using teste_variantes::Resposta;
+using teste_variantes::Variante;
+
+class TgeNFeFamilia : public TVariantesTeste {};
+
+// The family's road over HTTPS (ISSNatal): the batch goes, the status is asked until it is
+// processed, the batch query loads the note into the RPS sent and saves it as "-nfse.xml".
+TEST_F(TgeNFeFamilia, AsynchronousBatchEndToEnd) {
+  const TVarianteTeste& v = Variante(TnfseProvedor::proISSNatal);
+  Preparar(v);
+  Servidor().Responder("RecepcionarLoteRpsRequest", {Envolver(v, Resposta("enviar"))});
+  Servidor().Responder("ConsultarSituacaoLoteRpsRequest",
+                       {Envolver(v, Resposta("situacao2")), Envolver(v, Resposta("situacao4"))});
+  Servidor().Responder("ConsultarLoteRpsRequest", {Envolver(v, Resposta("lote"))});
+  comp.Configuracoes().WebServices().SetTentativas(5);
+  CarregarNota();
+  comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_TRUE(comp.WebService().Emite.Sucesso) << Erros(comp.WebService().Emite);
+  EXPECT_EQ(comp.WebService().Emite.Protocolo, "PROT123");
+  EXPECT_EQ(Servidor().Requisicoes("ConsultarSituacaoLoteRpsRequest").size(), 2u);
+  const TNFSeConsultaLoteRpsResponse& lote = comp.WebService().ConsultaLoteRps;
+  EXPECT_TRUE(lote.Sucesso) << Erros(lote);
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "777");
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "CV777");
+  EXPECT_FALSE(Arquivos("777-nfse.xml").empty());
+  // the header states version "1" in both of its fields
+  EXPECT_EQ(comp.Provider()->ConfigMsgDados().DadosCabecalho,
+            "<cabecalho versao=\"1\" xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">"
+            "<versaoDados>1</versaoDados></cabecalho>");
+}
+
+// Horus takes "teste" in homologation whatever the city says, the city's alias in production,
+// and without one refuses the call instead of calling a host that begins with ".".
+TEST_F(TgeNFeFamilia, HorusAliasOfTheCity) {
+  TVarianteTeste v = Variante(TnfseProvedor::proHorus);
+  struct {
+    const char* Params;
+    TpcnTipoAmbiente Ambiente;
+    const char* Servico;  // empty: refused
+  } casos[] = {
+      {"Params=AliasCidade:cidade", TpcnTipoAmbiente::taHomologacao,
+       "http://teste.horusnfse.com.br/service?wsdl"},
+      {"Params=AliasCidade:cidade", TpcnTipoAmbiente::taProducao,
+       "http://cidade.horusnfse.com.br/service?wsdl"},
+      {"", TpcnTipoAmbiente::taProducao, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Params) + " " + std::to_string(static_cast<int>(c.Ambiente)));
+    v.Params = c.Params;
+    Servidor().Limpar();
+    Servidor().Responder("*", {Envolver(v, Resposta("situacao4"))});
+    Preparar(v);
+    comp.Configuracoes().WebServices().SetAmbiente(c.Ambiente);
+    comp.ConsultarSituacao("PROT123");
+    const auto q = Servidor().Requisicoes();
+    if (!*c.Servico) {
+      EXPECT_TRUE(q.empty());
+      EXPECT_EQ(Erros(comp.WebService().ConsultaSituacao),
+                "X999 Erro de Conexão: Parâmetro AliasCidade não informado para o município: o "
+                "endereço do serviço Horus não pode ser montado.|");
+      continue;
+    }
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].Cabecalho("SOAPAction"),
+              std::string(c.Servico) + "#ConsultarSituacaoLoteRpsEnvio");
+    EXPECT_NE(q[0].Corpo.find("xmlns:ser=\"" + std::string(c.Servico) + "\""), std::string::npos);
+  }
+}
+
+// ISSIntel reads the items again with lower-case names: one line per pass; without the list
+// the second pass adds nothing; an "&" of a message stays one "&".
+TEST_F(TgeNFeFamilia, ISSIntelLowerCaseMessages) {
+  const TVarianteTeste& v = Variante(TnfseProvedor::proISSIntel);
+  Preparar(v);
+  Servidor().Responder("*", {Envolver(v, Resposta("issintel-mensagens"))});
+  comp.ConsultarSituacao("PROT123");
+  const TNFSeConsultaSituacaoResponse& r = comp.WebService().ConsultaSituacao;
+  EXPECT_EQ(Erros(r), "E1 Primeira & única|e2 segunda|");
+  ASSERT_EQ(r.Erros.Count(), 2);
+  EXPECT_EQ(r.Erros[1].Correcao, "corrija");
+  EXPECT_FALSE(r.Sucesso);
+  Servidor().Limpar();
+  Servidor().Responder("*", {Envolver(v, Resposta("issintel-sem-lista"))});
+  comp.ConsultarSituacao("PROT123");
+  EXPECT_EQ(Erros(comp.WebService().ConsultaSituacao), "");
+  EXPECT_EQ(comp.WebService().ConsultaSituacao.Situacao, "4");
+}
+
+// Item codes as each writer formats them, rates as fractions; ISSIntel writes the rate of a
+// Simples Nacional optant even when it is not filled.
+TEST_F(TgeNFeFamilia, WritersFormatItemsAndRates) {
+  struct {
+    TnfseProvedor Provedor;
+    const char* Item;
+  } casos[] = {{TnfseProvedor::proISSCuritiba, "<ItemListaServico>0105<"},
+               {TnfseProvedor::proISSIntel, "<ItemListaServico>1.05<"},
+               {TnfseProvedor::proBHISS, "<ItemListaServico>1.05<"},
+               {TnfseProvedor::proGovBR, "<ItemListaServico>01.05<"}};
+  for (const auto& c : casos) {
+    const TVarianteTeste& v = Variante(c.Provedor);
+    SCOPED_TRACE(v.Nome);
+    Preparar(v);
+    TNFSe n;
+    teste_abrasf::PreencherNota(0, n);
+    std::string xml, alertas;
+    ASSERT_TRUE(comp.Provider()->GerarXml(n, xml, alertas));
+    EXPECT_NE(xml.find(c.Item), std::string::npos) << xml;
+    if (c.Provedor != TnfseProvedor::proGovBR)
+      EXPECT_NE(xml.find("<Aliquota>0.0500</Aliquota>"), std::string::npos) << xml;
+    if (c.Provedor != TnfseProvedor::proISSIntel) continue;
+    for (TnfseSimNao optante : {TnfseSimNao::snSim, TnfseSimNao::snNao}) {
+      n.OptanteSimplesNacional = optante;
+      n.Servico.Valores.Aliquota = TDecimal();
+      ASSERT_TRUE(comp.Provider()->GerarXml(n, xml, alertas));
+      EXPECT_EQ(xml.find("<Aliquota>") != std::string::npos, optante == TnfseSimNao::snSim);
+    }
+  }
+}
+
+// The cities of the services table select their provider, class and addresses.
+TEST(geNFeTabela, CitiesSelectTheirProviderThroughTheServicesTable) {
+  RegistrarProvedoresBHISS();
+  RegistrarProvedoresgeNFe();
+  struct {
+    int Municipio;
+    TnfseProvedor Provedor;
+    const char* Homologacao;
+  } casos[] = {
+      {3106200, TnfseProvedor::proBHISS, "https://bhisshomologa.pbh.gov.br:443/bhiss-ws/nfse"},
+      {4106902, TnfseProvedor::proISSCuritiba,
+       "https://piloto-iss.curitiba.pr.gov.br/nfse_ws/NfseWs.asmx?wsdl"},
+      {2408102, TnfseProvedor::proISSNatal,
+       "https://wsnfsev1homologacao.natal.rn.gov.br:8443/axis2/services/NfseWSServiceV1?wsdl"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Municipio);
+    TRAZeROVaZ comp;
+    comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
+    TGeralConfNFSe& g = comp.Configuracoes().Geral();
+    g.SetCodigoMunicipio(c.Municipio);
+    EXPECT_EQ(g.Provedor(), c.Provedor);
+    comp.SetProvedor(g.Provedor(), g.Versao());
+    auto* p = dynamic_cast<TRAZeROVaZProvider*>(comp.Provider().get());
+    ASSERT_NE(p, nullptr);
+    const bool classe = c.Provedor == TnfseProvedor::proBHISS
+                            ? dynamic_cast<TRAVeZAZaProviderBHISS*>(p) != nullptr
+                        : c.Provedor == TnfseProvedor::proISSCuritiba
+                            ? dynamic_cast<TRAVeZAZaProviderISSCuritiba*>(p) != nullptr
+                            : dynamic_cast<TRAVeZAZaProviderISSNatal*>(p) != nullptr;
+    EXPECT_TRUE(classe);
+    EXPECT_EQ(p->ObterUrlServico(TMetodo::tmRecepcionar), c.Homologacao);
+    EXPECT_EQ(p->ObterUrlServico(TMetodo::tmCancelarNFSe), c.Homologacao);
+  }
+}
+
 }  // namespace

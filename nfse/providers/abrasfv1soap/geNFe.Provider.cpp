@@ -1,5 +1,7 @@
 #include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
 
+#include <cctype>
+
 #include "dfe/core/ZEVaVArException.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
@@ -48,7 +50,15 @@ TOperacaoSoap Linha(const std::string& AElemento, TFormaCorpo AForma, const std:
 }
 
 std::string Declarar(const std::string& APrefixo, const std::string& ANs) {
-  return "xmlns:" + APrefixo + "=\"" + ANs + "\"";
+  return "xmlns:" + APrefixo + "=\"" + EscaparXml(ANs) + "\"";
+}
+
+// A host label: letters, digits and inner hyphens only (the alias names a host).
+bool RotuloDeHost(const std::string& AAlias) {
+  if (AAlias.empty() || AAlias.front() == '-' || AAlias.back() == '-') return false;
+  for (unsigned char ch : AAlias)
+    if (!std::isalnum(ch) && ch != '-') return false;
+  return true;
 }
 
 // The six classic services with the ABRASF operation names.
@@ -222,10 +232,14 @@ std::string AliasHorus(TRAZeROVaZ& AComponente) {
 
 std::unique_ptr<TRAZeROVaZWebservice> TRAVeZAZaProviderHorus::InstanciarClienteWebService(
     TMetodo AMetodo) {
-  if (AliasHorus(RAVeZAZa()).empty())
+  const std::string alias = AliasHorus(RAVeZAZa());
+  if (alias.empty())
     throw EZEVaVArException(
         "Parâmetro AliasCidade não informado para o município: o endereço do serviço Horus não "
         "pode ser montado.");
+  if (!abrasfv1soap::RotuloDeHost(alias))
+    throw EZEVaVArException("Parâmetro AliasCidade inválido para o município: \"" + alias +
+                            "\" não é um nome de servidor.");
   return TFabricasPadrao::InstanciarClienteWebService(AMetodo);
 }
 

@@ -198,6 +198,7 @@ TEST_F(TgeNFeFamilia, HorusAliasOfTheCity) {
       {"Params=AliasCidade:cidade", TpcnTipoAmbiente::taProducao,
        "http://cidade.horusnfse.com.br/service?wsdl"},
       {"", TpcnTipoAmbiente::taProducao, ""},
+      {"Params=AliasCidade:a\"b/c", TpcnTipoAmbiente::taProducao, ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.Params) + " " + std::to_string(static_cast<int>(c.Ambiente)));
@@ -211,8 +212,10 @@ TEST_F(TgeNFeFamilia, HorusAliasOfTheCity) {
     if (!*c.Servico) {
       EXPECT_TRUE(q.empty());
       EXPECT_EQ(Erros(comp.WebService().ConsultaSituacao),
-                "X999 Erro de Conexão: Parâmetro AliasCidade não informado para o município: o "
-                "endereço do serviço Horus não pode ser montado.|");
+                *c.Params ? "X999 Erro de Conexão: Parâmetro AliasCidade inválido para o "
+                            "município: \"a\"b/c\" não é um nome de servidor.|"
+                          : "X999 Erro de Conexão: Parâmetro AliasCidade não informado para o "
+                            "município: o endereço do serviço Horus não pode ser montado.|");
       continue;
     }
     ASSERT_EQ(q.size(), 1u);

@@ -72,30 +72,18 @@ using abrasfv1soap::LinhaCDATA;
 // --- clients ---------------------------------------------------------------------------------
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceBHISS::Operacao(TMetodo AMetodo) const {
-  const std::string b = abrasfv1soap::kBHISSServico;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return LinhaCDATA("ws", b, "RecepcionarLoteRps", "RecepcionarLoteRps",
-                        "EnviarLoteRpsResposta");
-    case TMetodo::tmGerar:
-      return LinhaCDATA("ws", b, "GerarNfse", "GerarNfse", "GerarNfseResposta");
-    case TMetodo::tmConsultarLote:
-      return LinhaCDATA("ws", b, "ConsultarLoteRps", "ConsultarLoteRps",
-                        "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return LinhaCDATA("ws", b, "ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRps",
-                        "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return LinhaCDATA("ws", b, "ConsultarNfsePorRps", "ConsultarNfsePorRps",
-                        "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return LinhaCDATA("ws", b, "ConsultarNfsePorFaixa", "ConsultarNfse",
-                        "ConsultarNfseFaixaResposta");
-    case TMetodo::tmCancelarNFSe:
-      return LinhaCDATA("ws", b, "CancelarNfse", "CancelarNfse", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
+  // the classic names, the note query by number range, and the single-note generation
+  static const std::vector<abrasfv1soap::TNomes> nomes = [] {
+    std::vector<abrasfv1soap::TNomes> n = abrasfv1soap::NomesClassicos();
+    for (abrasfv1soap::TNomes& l : n)
+      if (l.Metodo == TMetodo::tmConsultarNFSe)
+        l = {l.Metodo, "ConsultarNfsePorFaixa", "ConsultarNfse", "ConsultarNfseFaixaResposta"};
+    n.push_back({TMetodo::tmGerar, "GerarNfse", "GerarNfse", "GerarNfseResposta"});
+    return n;
+  }();
+  const abrasfv1soap::TNomes* n = abrasfv1soap::Procurar(nomes, AMetodo);
+  if (!n) return std::nullopt;
+  return LinhaCDATA("ws", abrasfv1soap::kBHISSServico, n->Operacao, n->Acao, n->Resposta);
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceBHISS::PassosLimpeza() const {
@@ -104,27 +92,16 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceBHISS::PassosLimpeza() const {
 }
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCIGA::Operacao(TMetodo AMetodo) const {
-  const std::string w = abrasfv1soap::kCIGAServico;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return LinhaCDATA("nfse", w, "RecepcionarLoteRps", "RecepcionarLoteRps",
-                        "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return LinhaCDATA("nfse", w, "ConsultarLoteRps", "ConsultarLoteRps",
-                        "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return LinhaCDATA("nfse", w, "ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRps",
-                        "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return LinhaCDATA("nfse", w, "ConsultarNfseRps", "ConsultarNfsePorRps",
-                        "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return LinhaCDATA("nfse", w, "ConsultarNfse", "ConsultarNfse", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe:
-      return LinhaCDATA("nfse", w, "CancelarNfse", "CancelarNfse", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
+  // the classic names, the query by RPS named "ConsultarNfseRps"
+  static const std::vector<abrasfv1soap::TNomes> nomes = [] {
+    std::vector<abrasfv1soap::TNomes> n = abrasfv1soap::NomesClassicos();
+    for (abrasfv1soap::TNomes& l : n)
+      if (l.Metodo == TMetodo::tmConsultarNFSePorRps) l.Operacao = "ConsultarNfseRps";
+    return n;
+  }();
+  const abrasfv1soap::TNomes* n = abrasfv1soap::Procurar(nomes, AMetodo);
+  if (!n) return std::nullopt;
+  return LinhaCDATA("nfse", abrasfv1soap::kCIGAServico, n->Operacao, n->Acao, n->Resposta);
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceCIGA::PassosLimpeza() const {

@@ -15,26 +15,32 @@ std::string PastaABRASFv1(TRAZeROVaZProvider& AProvider) {
   return raiz + "abrasf_v1.00/";
 }
 
-std::string HorusServico(const std::string& AAlias) {
-  return "http://" + AAlias + "." + kHorusDominio + "/service?wsdl";
+const std::vector<TNomes>& NomesClassicos() {
+  static const std::vector<TNomes> n = {
+      {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+      {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRps",
+       "ConsultarLoteRpsResposta"},
+      {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRps",
+       "ConsultarSituacaoLoteRpsResposta"},
+      {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfsePorRps",
+       "ConsultarNfseRpsResposta"},
+      {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfse", "ConsultarNfseResposta"},
+      {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfse", "CancelarNfseResposta"},
+  };
+  return n;
 }
-
-namespace {
-
-// The names of one service in a provider's table: operation element (local), SOAPAction or its
-// suffix, and the reply element.
-struct TNomes {
-  TMetodo Metodo;
-  const char* Operacao;
-  const char* Acao;
-  const char* Resposta;
-};
 
 const TNomes* Procurar(const std::vector<TNomes>& ANomes, TMetodo AMetodo) {
   for (const TNomes& n : ANomes)
     if (n.Metodo == AMetodo) return &n;
   return nullptr;
 }
+
+std::string HorusServico(const std::string& AAlias) {
+  return "http://" + AAlias + "." + kHorusDominio + "/service?wsdl";
+}
+
+namespace {
 
 TOperacaoSoap Linha(const std::string& AElemento, TFormaCorpo AForma, const std::string& AParte,
                     const std::string& AAcao, std::vector<std::string> ACaminho,
@@ -59,22 +65,6 @@ bool RotuloDeHost(const std::string& AAlias) {
   for (unsigned char ch : AAlias)
     if (!std::isalnum(ch) && ch != '-') return false;
   return true;
-}
-
-// The six classic services with the ABRASF operation names.
-const std::vector<TNomes>& NomesClassicos() {
-  static const std::vector<TNomes> n = {
-      {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-      {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRps",
-       "ConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRps",
-       "ConsultarSituacaoLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfsePorRps",
-       "ConsultarNfseRpsResposta"},
-      {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfse", "ConsultarNfseResposta"},
-      {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfse", "CancelarNfseResposta"},
-  };
-  return n;
 }
 
 }  // namespace

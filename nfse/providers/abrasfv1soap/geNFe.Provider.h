@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
@@ -29,6 +30,18 @@ inline constexpr const char* kNatalProducao = "https://wsnfsev1.natal.rn.gov.br:
 inline constexpr const char* kNatalHomologacao = "https://wsnfsev1homologacao.natal.rn.gov.br:8443";
 // The folder of the ABRASF 1.00 package under the configured schema root.
 std::string PastaABRASFv1(TRAZeROVaZProvider& AProvider);
+// The names of one service in a provider's table: operation element (local name), SOAPAction
+// or its suffix, and the reply element.
+struct TNomes {
+  TMetodo Metodo;
+  const char* Operacao;
+  const char* Acao;
+  const char* Resposta;
+};
+// The six classic services with the ABRASF operation names.
+const std::vector<TNomes>& NomesClassicos();
+// The row of that service, or none.
+const TNomes* Procurar(const std::vector<TNomes>& ANomes, TMetodo AMetodo);
 // The Horus service URI of a city alias.
 std::string HorusServico(const std::string& AAlias);
 }  // namespace abrasfv1soap

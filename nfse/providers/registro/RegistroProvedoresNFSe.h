@@ -5,6 +5,10 @@
 // a line per provider needs no library of its own.
 
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
+#include "nfse/providers/abrasfv1soap/BHISS.Provider.h"
+#include "nfse/providers/abrasfv1soap/DBSeller.Provider.h"
+#include "nfse/providers/abrasfv1soap/FISSLex.Provider.h"
+#include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 
@@ -12,4 +16,8 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorPadraoNacional();
   RegistrarProvedoresGinfes();
   RegistrarProvedoresABRASF2x();
+  RegistrarProvedoresBHISS();
+  RegistrarProvedoresDBSeller();
+  RegistrarProvedorFISSLex();
+  RegistrarProvedoresgeNFe();
 }

@@ -1,0 +1,52 @@
+#pragma once
+// DBSeller (layout 1.00) and Contass, which behaves as it: the ABRASF 1.00 provider whose
+// services take the message alone as CDATA in the part "xml" (the header is never sent), with
+// an empty SOAPAction and the operation namespace on the service's own host. Server errors
+// also come as "ErroWebServiceResposta". The 2.04 layout of DBSeller is not carried.
+
+#include <optional>
+#include <string>
+
+#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
+#include "nfse/providers/abrasfv1soap/DBSeller.GravarXml.h"
+#include "nfse/providers/abrasfv1soap/DBSeller.LerXml.h"
+
+class TRAZeROVaZWebserviceDBSeller : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAZeROVaZWebserviceContass : public TRAZeROVaZWebserviceDBSeller {
+ public:
+  using TRAZeROVaZWebserviceDBSeller::TRAZeROVaZWebserviceDBSeller;
+};
+
+class TRAVeZAZaProviderDBSeller
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_DBSeller, TNFSeR_DBSeller,
+                             TRAZeROVaZWebserviceDBSeller> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+  // The ABRASF 1.00 package: the messages are in its namespace.
+  std::string GetSchemaPath() override;
+
+ protected:
+  // The ABRASF list when there is one, else the "ErroWebServiceResposta" of the reply.
+  void ColetarMensagensRetorno(const TZUZaXmlNode* ANode, TNFSeWebserviceResponse& R,
+                               const std::string& ALista, const std::string& AItem) override;
+};
+
+class TRAVeZAZaProviderContass
+    : public TFabricasPadrao<TRAVeZAZaProviderDBSeller, TNFSeW_Contass, TNFSeR_Contass,
+                             TRAZeROVaZWebserviceContass> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+};
+
+// Registers proDBSeller (1.00) and proContass (every version) with the provider manager.
+void RegistrarProvedoresDBSeller();

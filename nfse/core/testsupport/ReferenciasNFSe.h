@@ -23,10 +23,18 @@ namespace teste_nfse {
 // Characters every encoder treats apart, for the taker's name, the description and the reason.
 inline constexpr const char* kTextoHostil = "Tom & Filhos <Ltda> \"X\" ]]> fim";
 
-// The test PKI's certificate and signature value vary from run to run; the rest does not.
+// The test PKI's certificate and signature value vary from run to run (its keys are made by each
+// build); the rest does not.
 inline std::string SemValoresDaPki(const std::string& ATexto) {
   static const std::regex kVariavel("(SignatureValue|X509Certificate)(>|&gt;)[^<&]*");
   return std::regex_replace(ATexto, kVariavel, "$1$2...");
+}
+
+// A digest over content that holds an inner signature (a batch of signed RPS) varies with the
+// keys too: compared without digests, which xmlsec1 checks on every signed request anyway.
+inline std::string SemDigestos(const std::string& ATexto) {
+  static const std::regex kDigesto("(DigestValue)(>|&gt;)[^<&]*");
+  return std::regex_replace(ATexto, kDigesto, "$1$2...");
 }
 
 // A request as the server received it: method, path, the headers that matter (SOAPAction shown
@@ -46,7 +54,7 @@ inline void ConferirGolden(const TRequisicaoNFSe& r, const std::string& AArquivo
     std::ofstream(AArquivo, std::ios::binary) << texto;
     return;
   }
-  EXPECT_EQ(texto, teste_rede::LerArquivo(AArquivo)) << AArquivo;
+  EXPECT_EQ(SemDigestos(texto), SemDigestos(teste_rede::LerArquivo(AArquivo))) << AArquivo;
 }
 
 // A text in a file of the test's own; removed with the object.

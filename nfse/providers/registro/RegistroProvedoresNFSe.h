@@ -4,10 +4,14 @@
 // is then covered by this folder's table tests, which loop over the manager's rows. Header-only:
 // a line per provider needs no library of its own.
 
+#include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
+#include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorPadraoNacional();
   RegistrarProvedoresGinfes();
+  RegistrarProvedoresWebISS();
+  RegistrarProvedoresBetha();
 }

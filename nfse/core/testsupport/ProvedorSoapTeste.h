@@ -67,14 +67,16 @@ inline std::string Parte(const std::string& AEnvelope, const std::string& ANome)
 
 // Empty when xmlsec1 verifies signature AIndice (1: the first in document order) of the text
 // against the test authority, the references resolved through the Id attribute of the
-// elements ANos ("namespace:name" or name).
+// elements ANos ("namespace:name" or name; "attr@..." for an attribute other than "Id").
 inline std::string VerificarAssinatura(const std::string& AXml,
                                        const std::vector<std::string>& ANos, int AIndice) {
   teste_nfse::TArquivoTeste f(AXml);
   std::vector<std::string> args = {"xmlsec1", "--verify"};
   for (const std::string& n : ANos) {
-    args.push_back("--id-attr:Id");
-    args.push_back(n);
+    // "attr@name" names another Id attribute than "Id"
+    const size_t arroba = n.find('@');
+    args.push_back("--id-attr:" + (arroba == std::string::npos ? "Id" : n.substr(0, arroba)));
+    args.push_back(arroba == std::string::npos ? n : n.substr(arroba + 1));
   }
   for (const std::string& a : {std::string("--node-xpath"),
                                "(//*[local-name()='Signature'])[" + std::to_string(AIndice) + "]",
@@ -136,6 +138,7 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
     n.NFSe().DataEmissao = TDateTime::EncodeDateTime(2026, 12, 1, 9, 30, 0, 0);
     n.NFSe().Competencia = TDateTime::EncodeDate(2026, 12, 1);
     n.NFSe().ConstrucaoCivil = TDadosConstrucaoCivil();
+    if (SemIntermediario) n.NFSe().Intermediario = TDadosIntermediario();
     n.NFSe().Tomador.RazaoSocial = teste_nfse::kTextoHostil;
     n.NFSe().Servico.Discriminacao = teste_nfse::kTextoHostil;
   }
@@ -223,6 +226,7 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
     return mensagem;
   }
   TRAZeROVaZ comp;
+  bool SemIntermediario = false;  // the note of CarregarNota without its intermediary
 };
 
 // The SOAPAction header a request was sent with ("(ausente)" when none).

@@ -7,6 +7,7 @@
 #include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
+#include "nfse/providers/pronim/Pronim.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -14,4 +15,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresGinfes();
   RegistrarProvedoresWebISS();
   RegistrarProvedoresBetha();
+  RegistrarProvedoresPronim();
 }

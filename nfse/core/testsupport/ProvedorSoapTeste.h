@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,62 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
       EXPECT_EQ(Parte(mensagem, "Discriminacao"), teste_nfse::kTextoHostil);
     }
     return mensagem;
+  }
+  // The query by RPS fills the number, the verification code and the note, whose "&" stays;
+  // the error line of a batch query keeps its code and its "&" too.
+  void ConferirRespostas(const TAlvo& a, const std::string& ARespostas) {
+    Servidor().Limpar();
+    Servidor().Responder("*", {teste_nfse::TRespostaNFSe::ComEnvelope(
+                                  Resposta(ARespostas, a.Arquivos + std::string("-rps")))});
+    comp.ConsultarNFSePorRps("45", "1", "1");
+    const TNFSeConsultaNFSeporRpsResponse& r = comp.WebService().ConsultaNFSeporRps;
+    EXPECT_TRUE(r.Sucesso) << Erros(r);
+    EXPECT_EQ(r.NumeroNota, "123");
+    EXPECT_EQ(r.CodigoVerificacao, "CV123");
+    ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+    EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Servico.Discriminacao, "Desenvolvimento & testes");
+
+    Servidor().Limpar();
+    Servidor().Responder("*", {teste_nfse::TRespostaNFSe::ComEnvelope(
+                                  Resposta(ARespostas, a.Arquivos + std::string("-lote-erro")))});
+    comp.ConsultarLoteRps("1234567", "1");
+    const TNFSeConsultaLoteRpsResponse& l = comp.WebService().ConsultaLoteRps;
+    EXPECT_FALSE(l.Sucesso);
+    ASSERT_GE(l.Erros.Count(), 1);
+    EXPECT_EQ(l.Erros[0].Codigo, "E10");
+    EXPECT_EQ(l.Erros[0].Descricao, "RPS já informado: A & B.");
+  }
+  // After an emission: the note 123 of the reply loaded into the one RPS sent, and saved as
+  // "-nfse.xml".
+  void ConferirNotaCarregada() {
+    EXPECT_TRUE(comp.WebService().Emite.Sucesso) << Erros(comp.WebService().Emite);
+    ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+    EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "123");
+    EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "CV123");
+    bool salva = false;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(Servidor().Docs()))
+      if (f.path().filename().string().find("-nfse.xml") != std::string::npos) salva = true;
+    EXPECT_TRUE(salva);
+  }
+  // The asynchronous batch end to end against the operations of the server AEnvio, ASituacao
+  // (answered "2" and then "4") and ALote, each reply AResposta("enviar" ...): the protocol,
+  // the status polled twice, the batch query, the note loaded and saved.
+  void LoteAssincronoPontaAPonta(
+      const std::string& AEnvio, const std::string& ASituacao, const std::string& ALote,
+      const std::function<teste_nfse::TRespostaNFSe(const std::string&)>& AResposta) {
+    Servidor().Responder(AEnvio, {AResposta("enviar")});
+    Servidor().Responder(ASituacao, {AResposta("situacao2"), AResposta("situacao4")});
+    Servidor().Responder(ALote, {AResposta("lote")});
+    comp.Configuracoes().Geral().ConsultaLoteAposEnvio = true;
+    comp.Configuracoes().WebServices().SetTentativas(5);
+    CarregarNota();
+    comp.NotasFiscais()[0].NFSe().IdentificacaoRps.Serie = "1";
+    comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
+    EXPECT_EQ(comp.WebService().Emite.Protocolo, "1234567");
+    EXPECT_EQ(Servidor().Requisicoes(ASituacao).size(), 2u);
+    EXPECT_TRUE(comp.WebService().ConsultaLoteRps.Sucesso)
+        << Erros(comp.WebService().ConsultaLoteRps);
+    ConferirNotaCarregada();
   }
   TRAZeROVaZ comp;
   bool SemIntermediario = false;  // the note of CarregarNota without its intermediary

@@ -134,27 +134,7 @@ TEST_F(TBethaTeste, RepliesFillTheNoteAndKeepTheAmpersand) {
     SCOPED_TRACE(a.Arquivos);
     Preparar(a);
     comp.Provider()->ConfigGeral().UseCertificateHTTP = true;  // the loopback service demands it
-    Servidor().Limpar();
-    Servidor().Responder(
-        "*", {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, a.Arquivos + std::string("-rps")))});
-    comp.ConsultarNFSePorRps("45", "1", "1");
-    const TNFSeConsultaNFSeporRpsResponse& r = comp.WebService().ConsultaNFSeporRps;
-    EXPECT_TRUE(r.Sucesso) << Erros(r);
-    EXPECT_EQ(r.NumeroNota, "123");
-    EXPECT_EQ(r.CodigoVerificacao, "CV123");
-    ASSERT_EQ(comp.NotasFiscais().Count(), 1);
-    EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Servico.Discriminacao, "Desenvolvimento & testes");
-
-    Servidor().Limpar();
-    Servidor().Responder(
-        "*",
-        {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, a.Arquivos + std::string("-lote-erro")))});
-    comp.ConsultarLoteRps("1234567", "1");
-    const TNFSeConsultaLoteRpsResponse& l = comp.WebService().ConsultaLoteRps;
-    EXPECT_FALSE(l.Sucesso);
-    ASSERT_GE(l.Erros.Count(), 1);
-    EXPECT_EQ(l.Erros[0].Codigo, "E10");
-    EXPECT_EQ(l.Erros[0].Descricao, "RPS já informado: A & B.");
+    ConferirRespostas(a, kRespostas);
   }
 }
 
@@ -166,26 +146,8 @@ TEST_F(TBethaTeste, Layout100BatchEndToEnd) {
     return TRespostaNFSe::ComEnvelope(
         SubstituirTexto(Resposta(kRespostas, "betha-" + nome), "<Numero>45<", "<Numero>101<"));
   };
-  Servidor().Responder("EnviarLoteRpsEnvio", {env("enviar")});
-  Servidor().Responder("ConsultarSituacaoLoteRpsEnvio", {env("situacao2"), env("situacao4")});
-  Servidor().Responder("ConsultarLoteRpsEnvio", {env("lote")});
-  comp.Configuracoes().Geral().ConsultaLoteAposEnvio = true;
-  comp.Configuracoes().WebServices().SetTentativas(5);
-  CarregarNota();
-  comp.NotasFiscais()[0].NFSe().IdentificacaoRps.Serie = "1";
-  comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
-  EXPECT_TRUE(comp.WebService().Emite.Sucesso) << Erros(comp.WebService().Emite);
-  EXPECT_EQ(comp.WebService().Emite.Protocolo, "1234567");
-  EXPECT_EQ(Servidor().Requisicoes("ConsultarSituacaoLoteRpsEnvio").size(), 2u);
-  EXPECT_TRUE(comp.WebService().ConsultaLoteRps.Sucesso)
-      << Erros(comp.WebService().ConsultaLoteRps);
-  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
-  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "123");
-  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "CV123");
-  bool salva = false;
-  for (const auto& f : std::filesystem::recursive_directory_iterator(Servidor().Docs()))
-    if (f.path().filename().string().find("-nfse.xml") != std::string::npos) salva = true;
-  EXPECT_TRUE(salva);
+  LoteAssincronoPontaAPonta("EnviarLoteRpsEnvio", "ConsultarSituacaoLoteRpsEnvio",
+                            "ConsultarLoteRpsEnvio", env);
 }
 
 // The payment condition of 1.00: cash unless on credit with instalments; every instalment

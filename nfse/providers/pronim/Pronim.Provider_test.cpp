@@ -113,27 +113,7 @@ TEST_F(TPronimTeste, RepliesFillTheNoteAndKeepTheAmpersand) {
   for (const TAlvo& a : {kV1, kV2}) {
     SCOPED_TRACE(a.Arquivos);
     PrepararPronim(a);
-    Servidor().Limpar();
-    Servidor().Responder(
-        "*", {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, a.Arquivos + std::string("-rps")))});
-    comp.ConsultarNFSePorRps("45", "1", "1");
-    const TNFSeConsultaNFSeporRpsResponse& r = comp.WebService().ConsultaNFSeporRps;
-    EXPECT_TRUE(r.Sucesso) << Erros(r);
-    EXPECT_EQ(r.NumeroNota, "123");
-    EXPECT_EQ(r.CodigoVerificacao, "CV123");
-    ASSERT_EQ(comp.NotasFiscais().Count(), 1);
-    EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Servico.Discriminacao, "Desenvolvimento & testes");
-
-    Servidor().Limpar();
-    Servidor().Responder(
-        "*",
-        {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, a.Arquivos + std::string("-lote-erro")))});
-    comp.ConsultarLoteRps("1234567", "1");
-    const TNFSeConsultaLoteRpsResponse& l = comp.WebService().ConsultaLoteRps;
-    EXPECT_FALSE(l.Sucesso);
-    ASSERT_GE(l.Erros.Count(), 1);
-    EXPECT_EQ(l.Erros[0].Codigo, "E10");
-    EXPECT_EQ(l.Erros[0].Descricao, "RPS já informado: A & B.");
+    ConferirRespostas(a, kRespostas);
   }
 }
 
@@ -148,14 +128,7 @@ TEST_F(TPronimTeste, Layout202SynchronousBatchEndToEnd) {
   CarregarNota();
   comp.NotasFiscais()[0].NFSe().IdentificacaoRps.Serie = "1";
   comp.Emitir("1", TmodoEnvio::meLoteSincrono, false);
-  EXPECT_TRUE(comp.WebService().Emite.Sucesso) << Erros(comp.WebService().Emite);
-  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
-  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "123");
-  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "CV123");
-  bool salva = false;
-  for (const auto& f : std::filesystem::recursive_directory_iterator(Servidor().Docs()))
-    if (f.path().filename().string().find("-nfse.xml") != std::string::npos) salva = true;
-  EXPECT_TRUE(salva);
+  ConferirNotaCarregada();
 }
 
 // The writers: 1.00 always writes the taxes and writes the withheld ISS after the net value;

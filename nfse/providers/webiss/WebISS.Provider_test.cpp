@@ -103,27 +103,7 @@ TEST_F(TWebISSTeste, RepliesFillTheNoteAndKeepTheAmpersand) {
   for (const TAlvo& a : {kV1, kV2}) {
     SCOPED_TRACE(a.Arquivos);
     Preparar(a);
-    Servidor().Limpar();
-    Servidor().Responder(
-        "*", {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, a.Arquivos + std::string("-rps")))});
-    comp.ConsultarNFSePorRps("45", "1", "1");
-    const TNFSeConsultaNFSeporRpsResponse& r = comp.WebService().ConsultaNFSeporRps;
-    EXPECT_TRUE(r.Sucesso) << Erros(r);
-    EXPECT_EQ(r.NumeroNota, "123");
-    EXPECT_EQ(r.CodigoVerificacao, "CV123");
-    ASSERT_EQ(comp.NotasFiscais().Count(), 1);
-    EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Servico.Discriminacao, "Desenvolvimento & testes");
-
-    Servidor().Limpar();
-    Servidor().Responder(
-        "*",
-        {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, a.Arquivos + std::string("-lote-erro")))});
-    comp.ConsultarLoteRps("1234567", "1");
-    const TNFSeConsultaLoteRpsResponse& l = comp.WebService().ConsultaLoteRps;
-    EXPECT_FALSE(l.Sucesso);
-    ASSERT_GE(l.Erros.Count(), 1);
-    EXPECT_EQ(l.Erros[0].Codigo, "E10");
-    EXPECT_EQ(l.Erros[0].Descricao, "RPS já informado: A & B.");
+    ConferirRespostas(a, kRespostas);
   }
   Preparar(kV2);
   for (TnfseSimNao optante : {TnfseSimNao::snSim, TnfseSimNao::snNao}) {
@@ -145,23 +125,8 @@ TEST_F(TWebISSTeste, Layout100BatchEndToEnd) {
     return TRespostaNFSe::ComEnvelope(SubstituirTexto(
         Resposta(kRespostas, "webiss-" + nome), "&lt;Numero&gt;45&lt;", "&lt;Numero&gt;101&lt;"));
   };
-  Servidor().Responder("RecepcionarLoteRps", {env("enviar")});
-  Servidor().Responder("ConsultarSituacaoLoteRps", {env("situacao2"), env("situacao4")});
-  Servidor().Responder("ConsultarLoteRps", {env("lote")});
-  comp.Configuracoes().Geral().ConsultaLoteAposEnvio = true;
-  comp.Configuracoes().WebServices().SetTentativas(5);
-  CarregarNota();
-  comp.NotasFiscais()[0].NFSe().IdentificacaoRps.Serie = "1";
-  comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
-  EXPECT_TRUE(comp.WebService().Emite.Sucesso) << Erros(comp.WebService().Emite);
-  EXPECT_EQ(comp.WebService().Emite.Protocolo, "1234567");
-  EXPECT_EQ(Servidor().Requisicoes("ConsultarSituacaoLoteRps").size(), 2u);
-  EXPECT_TRUE(comp.WebService().ConsultaLoteRps.Sucesso)
-      << Erros(comp.WebService().ConsultaLoteRps);
-  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
-  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "123");
-  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "CV123");
-  EXPECT_FALSE(Arquivos("123-nfse.xml").empty() && Arquivos("1231-nfse.xml").empty());
+  LoteAssincronoPontaAPonta("RecepcionarLoteRps", "ConsultarSituacaoLoteRps", "ConsultarLoteRps",
+                            env);
 }
 
 // Versions the manager does not list give no provider; 1.00 refuses what it does not offer.

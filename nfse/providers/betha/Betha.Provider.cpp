@@ -153,16 +153,11 @@ void TRAVeZAZaProviderBetha::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse&
   R.ArquivoEnvio = betha::ComPrefixoNs3(R.ArquivoEnvio, "ConsultarNfseEnvio");
 }
 
-// Only "Pedido" is left: it is signed alone, then wrapped.
+// The root takes the "ns3" prefix before the signing, which signs "Pedido" in place: the
+// signature lies inside "Pedido" and holds for the message as it is sent.
 void TRAVeZAZaProviderBetha::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
   TRAVeZAZaProviderABRASFv1::MontarPedidoCancelaNFSe(R);
-  R.ArquivoEnvio = betha::Conteudo(R.ArquivoEnvio, "CancelarNfseEnvio");
-}
-
-void TRAVeZAZaProviderBetha::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
-  TRAVeZAZaProviderABRASFv1::AssinarPedidoCancelaNFSe(R);
-  R.ArquivoEnvio = "<ns3:CancelarNfseEnvio xmlns:ns3=\"" + std::string(betha::kNameSpace) + "\">" +
-                   R.ArquivoEnvio + "</ns3:CancelarNfseEnvio>";
+  R.ArquivoEnvio = betha::ComPrefixoNs3(R.ArquivoEnvio, "CancelarNfseEnvio");
 }
 
 // --- layout 2.02 -----------------------------------------------------------------------------

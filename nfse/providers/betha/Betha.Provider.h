@@ -56,7 +56,6 @@ class TRAVeZAZaProviderBetha : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1,
   void MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) override;
   void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) override;
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
-  void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
 };
 
 class TRAVeZAZaProviderBetha202

@@ -82,11 +82,9 @@ TEST_F(TBethaTeste, Layout100RequestsAreGoldenSignedAndValid) {
       // the signature lies inside Pedido
       EXPECT_NE(m.find(raiz + "<Pedido><InfPedidoCancelamento"), std::string::npos) << m;
       EXPECT_NE(m.find("</Signature></Pedido></ns3:CancelarNfseEnvio>"), std::string::npos) << m;
-      // signed before the root was put around it: it verifies on Pedido as signed
-      ASSERT_EQ(teste_provedor::ContarAssinaturas(m), 1);
-      EXPECT_EQ(teste_provedor::VerificarAssinatura(teste_provedor::Parte(m, "Pedido"),
-                                                    {"InfPedidoCancelamento"}, 1),
-                "");
+      // signed inside the prefixed root: it verifies in the message as sent
+      EXPECT_EQ(teste_provedor::ContarAssinaturas(m), 1);
+      EXPECT_EQ(teste_provedor::VerificarAssinatura(m, {"InfPedidoCancelamento"}, 1), "");
       EXPECT_EQ(comp.WebService().CancelaNFSe.RetCancelamento.Pedido.IdentificacaoNfse.Numero,
                 "123");
     }

@@ -129,8 +129,48 @@ void TRAVeZAZaProviderBetha::DefinirConfiguracao() {
 // Each message's root takes the "ns3" prefix; a check of the base that failed still leaves the
 // empty root (the template stops before signing).
 void TRAVeZAZaProviderBetha::MontarPedidoEmite(TNFSeEmiteResponse& R) {
+  // the RPS are signed inside the prefixed root: signed before it, their signatures would not
+  // hold in the message sent (the declaration in scope changes their canonical form)
+  struct TSemAssinarRps {
+    bool& Flag;
+    bool Antes;
+    ~TSemAssinarRps() { Flag = Antes; }
+  } guarda{ConfigAssinar().Rps, ConfigAssinar().Rps};
+  ConfigAssinar().Rps = false;
   TRAVeZAZaProviderABRASFv1::MontarPedidoEmite(R);
+  ConfigAssinar().Rps = guarda.Antes;
   R.ArquivoEnvio = betha::ComPrefixoNs3(R.ArquivoEnvio, "EnviarLoteRpsEnvio");
+  if (guarda.Antes && R.Erros.Count() == 0) AssinarRpsNoLote(R);
+}
+
+void TRAVeZAZaProviderBetha::AssinarRpsNoLote(TNFSeEmiteResponse& R) {
+  const std::string abre = "<ns3:A xmlns:ns3=\"" + std::string(betha::kNameSpace) + "\">";
+  const std::string id = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+  std::string& x = R.ArquivoEnvio;
+  TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
+  int k = 0;
+  for (size_t i = 0; (i = x.find("<Rps>", i)) != std::string::npos; ++k) {
+    const size_t fim = x.find("</Rps>", i);
+    if (fim == std::string::npos) break;
+    std::string assinado;
+    try {
+      assinado = RAVeZAZa().SSL().Assinar(abre + x.substr(i, fim + 6 - i) + "</ns3:A>", "Rps",
+                                          ConfigMsgDados().XmlRps.InfElemento, "", "", "", id);
+    } catch (const EZEVaVArException& e) {
+      R.Erros.Adicionar("X801", std::string("Erro ao Assinar: ") + e.what());
+      return;
+    }
+    const size_t ini = assinado.find("<Rps>");
+    const size_t ate = assinado.rfind("</Rps>");
+    if (ini == std::string::npos || ate == std::string::npos) break;
+    const std::string rps = assinado.substr(ini, ate + 6 - ini);
+    x.replace(i, fim + 6 - i, rps);
+    if (k < notas.Count()) {
+      notas[k].SetXmlRps(RAVeZAZa().MascararSegredos(rps));
+      GravarXmlRps(notas[k]);
+    }
+    i += rps.size();
+  }
 }
 
 void TRAVeZAZaProviderBetha::MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& R) {

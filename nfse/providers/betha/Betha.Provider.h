@@ -56,6 +56,10 @@ class TRAVeZAZaProviderBetha : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1,
   void MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) override;
   void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) override;
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
+
+ private:
+  // Each RPS of the batch signed in the context of the prefixed root.
+  void AssinarRpsNoLote(TNFSeEmiteResponse& R);
 };
 
 class TRAVeZAZaProviderBetha202

@@ -70,13 +70,10 @@ TEST_F(TBethaTeste, Layout100RequestsAreGoldenSignedAndValid) {
     if (c.Nome == "lote") {
       EXPECT_NE(m.find(raiz + "<LoteRps Id="), std::string::npos) << m;
       EXPECT_NE(m.find("</Signature></ns3:EnviarLoteRpsEnvio>"), std::string::npos) << m;
-      // the batch signature, made over the prefixed root, verifies in the message; the RPS
-      // signature was made before the root existed and verifies on the RPS as it was signed
-      // (the "ns3" declaration in scope changes its canonical form)
-      ASSERT_EQ(teste_provedor::ContarAssinaturas(m), 2);
-      EXPECT_EQ(teste_provedor::VerificarAssinatura(m, {"LoteRps"}, 2), "");
-      const std::string rps = teste_provedor::Parte(m, "Rps");
-      EXPECT_EQ(teste_provedor::VerificarAssinatura(rps, {"InfRps"}, 1), "");
+      // the RPS and the batch signed inside the prefixed root: both verify as sent
+      EXPECT_EQ(teste_provedor::ContarAssinaturas(m), 2);
+      int n = 0;
+      EXPECT_EQ(teste_provedor::VerificarAssinaturas(m, {"InfRps", "LoteRps"}, n), "");
     }
     if (c.Nome == "cancelar") {
       // the signature lies inside Pedido

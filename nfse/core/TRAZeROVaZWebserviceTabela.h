@@ -45,6 +45,7 @@ struct TOperacaoSoap {
   std::string SoapAction;               // may be empty: the header is still sent
   std::vector<std::string> Caminho;     // response path; empty: the cleaned reply as it is
   std::vector<std::string> NameSpaces;  // declarations added to the Envelope element
+  bool CabecalhoNoHeaderSoap = false;   // the header text goes as is in the envelope's Header
 };
 
 // The named cleaning steps of a reply, applied after the SOAP Body is taken.
@@ -128,8 +129,10 @@ class TRAZeROVaZWebserviceTabela : public TTransporte {
  private:
   std::string Chamar(const TOperacaoSoap& AOp, const std::string& ACab, const std::string& AMSG) {
     this->FPMsgOrig = AMSG;
-    std::string r = this->Executar(AOp.SoapAction, MontarCorpoOperacao(AOp, ACab, AMSG),
-                                   AOp.Caminho, AOp.NameSpaces);
+    const std::string corpo = MontarCorpoOperacao(AOp, ACab, AMSG);
+    std::string r = AOp.CabecalhoNoHeaderSoap
+                        ? this->Executar(AOp.SoapAction, corpo, ACab, AOp.Caminho, AOp.NameSpaces)
+                        : this->Executar(AOp.SoapAction, corpo, AOp.Caminho, AOp.NameSpaces);
     return ResultadoVazio(r) ? std::string() : r;
   }
 };

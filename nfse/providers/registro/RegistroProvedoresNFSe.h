@@ -9,8 +9,11 @@
 #include "nfse/providers/abrasfv1soap/DBSeller.Provider.h"
 #include "nfse/providers/abrasfv1soap/FISSLex.Provider.h"
 #include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
+#include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
+#include "nfse/providers/pronim/Pronim.Provider.h"
+#include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorPadraoNacional();
@@ -20,4 +23,7 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresDBSeller();
   RegistrarProvedorFISSLex();
   RegistrarProvedoresgeNFe();
+  RegistrarProvedoresWebISS();
+  RegistrarProvedoresBetha();
+  RegistrarProvedoresPronim();
 }

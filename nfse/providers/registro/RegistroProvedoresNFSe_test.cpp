@@ -27,7 +27,8 @@
 #include "platform/testsupport/SaidaComando.h"
 
 // Every provider the manager registers, through the same tables: its replies come from
-// nfse/providers/<folder>/testdata/conformidade/<provider>.ini (see the national provider's for
+// nfse/providers/<folder>/testdata/conformidade/<provider>.ini (or <provider>-<version>.ini for
+// a row of one version; see the national provider's for
 // the form), so a provider is covered the day it is registered, and a registered provider
 // without replies fails here.
 
@@ -64,9 +65,15 @@ std::vector<TLinha> Linhas() {
   std::vector<TLinha> r;
   for (const auto& [provedor, versao] : TRAZeROVaZProviderManager::Registrados()) {
     TLinha l{provedor, versao, ProvedorToStr(provedor), {}, {}};
-    for (const auto& d : fs::directory_iterator(kFonte + "/nfse/providers")) {
-      fs::path f = d.path() / "testdata" / "conformidade" / (l.Nome + ".ini");
-      if (fs::exists(f)) l.Arquivo = f;
+    // a row of one version may have replies of its own: <provider>-<version>.ini
+    std::vector<std::string> nomes = {l.Nome + ".ini"};
+    if (versao) nomes.insert(nomes.begin(), l.Nome + "-" + VersaoNFSeToStr(*versao) + ".ini");
+    for (const std::string& nome : nomes) {
+      for (const auto& d : fs::directory_iterator(kFonte + "/nfse/providers")) {
+        fs::path f = d.path() / "testdata" / "conformidade" / nome;
+        if (fs::exists(f)) l.Arquivo = f;
+      }
+      if (!l.Arquivo.empty()) break;
     }
     if (!l.Arquivo.empty()) l.Ini = TIniFile(l.Arquivo.string());
     r.push_back(std::move(l));

@@ -124,7 +124,7 @@ void TRAZeROVaZ::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
   // a batch the service did not take (refused, unanswered, no protocol) is not asked for: its
   // queries would only wait out their attempts
   if (geral.ConsultaLoteAposEnvio && emite.ModoEnvio == TmodoEnvio::meLoteAssincrono &&
-      emite.Sucesso && (!emite.Protocolo.empty() || !emite.NumeroLote.empty())) {
+      emite.Erros.Count() == 0 && (!emite.Protocolo.empty() || !emite.NumeroLote.empty())) {
     if (p.ConfigGeral().ConsultaSitLote) {
       TNFSeConsultaSituacaoResponse& sit = FWebService.ConsultaSituacao;
       sit.Clear();

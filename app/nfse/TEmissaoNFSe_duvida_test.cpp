@@ -1,11 +1,11 @@
 // Each road (the national one, and Ginfes of the ABRASF providers) against a service that
 // remembers what it issued, on the embedded database and on the run's server: whatever reply is
-// lost (a dropped connection after the request was
-// read, a 500 or a 502 after the work, a client time-out, a program killed between sending and
-// storing, a duplicate refusal, two programs on one note), every note the service issued ends
-// issued with its number, key and XML; the service never holds two notes of one row; no RPS
-// number is given twice; a note the service did not process ends not issued and goes once more.
-// One table of cases for every road: what differs is the road's own (TEstrada).
+// lost (a dropped connection after the request was read, a 500 or a 502 after the work, a client
+// time-out, a program killed between sending and storing, a duplicate refusal, two programs on
+// one note), every note the service issued ends issued with its number, key and XML; the service
+// never holds two notes of one row; no RPS number is given twice; a note the service did not
+// process ends not issued and goes once more. One table of cases for every road: what differs is
+// the road's own (TEstrada).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -379,7 +379,7 @@ TEST_P(DuvidaTest, TwoProgramsOnOneNoteSendItOnce) {
     fins.insert(w.Linhas.size() > 1 && w.Linhas[w.Linhas.size() - 2] == "gravada" ? "emitiu"
                                                                                   : "recusou");
     if (w.Linhas.size() == 2 && w.Linhas[0].rfind("ERRO ", 0) == 0)
-      EXPECT_NE(w.Linhas[0].find("A NFS-e ID " + std::to_string(id)), std::string::npos);
+      EXPECT_NE(w.Linhas[0].find("A NFS-e ID " + std::to_string(id)), std::string::npos) << w.Saida;
   }
   EXPECT_EQ(fins, (std::multiset<std::string>{"emitiu", "recusou"}));
   EsperaEmitida(id);
@@ -387,11 +387,12 @@ TEST_P(DuvidaTest, TwoProgramsOnOneNoteSendItOnce) {
   EXPECT_EQ(banco->Valor("select config_num_rps from configuracao_sistema"), "42");
 }
 
+// Ginfes on the embedded file only: the claims and the kill behave by the database, not the road,
+// and the national road has them on both.
 INSTANTIATE_TEST_SUITE_P(Estradas, DuvidaTest,
                          ::testing::Values(TParametro{TTipoBase::Embutida, TEstrada::Nacional},
                                            TParametro{TTipoBase::Servidor, TEstrada::Nacional},
-                                           TParametro{TTipoBase::Embutida, TEstrada::Ginfes},
-                                           TParametro{TTipoBase::Servidor, TEstrada::Ginfes}),
+                                           TParametro{TTipoBase::Embutida, TEstrada::Ginfes}),
                          NomeParametro);
 
 }  // namespace

@@ -9,8 +9,6 @@
 #include "platform/data/TDBConnection.h"
 #include "platform/data/TSQLQuery.h"
 
-namespace {
-
 bool ConflitoDeTrava(const std::string& msg) {
   std::string m = msg;
   std::transform(m.begin(), m.end(), m.begin(),
@@ -18,6 +16,8 @@ bool ConflitoDeTrava(const std::string& msg) {
   return m.find("deadlock") != std::string::npos || m.find("conflict") != std::string::npos ||
          m.find("lock") != std::string::npos;
 }
+
+namespace {
 
 TNumeroNFe Numera(TDBConnection& conexao, const char* procedimento, int64_t idNF) {
   const std::string prefixo = "Erro ao gerar a numeração da NF-e ID " + std::to_string(idNF) + ". ";

@@ -6,6 +6,7 @@
 #include "app/core/udm.h"
 #include "app/nfe/TEmissaoNFe.h"
 #include "app/nfe/TReservaNFe.h"
+#include "app/nfe/unumeracaonfe.h"
 #include "app/nfse/TCalculoServico.h"
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"
@@ -446,7 +447,15 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
     erros.push_back({id, "A NFS-e ID " + idTexto + " não está aguardando envio."});
     return;
   }
-  if (!reserva.ReservaEnvio(id)) {
+  bool reservada = false;
+  try {
+    reservada = reserva.ReservaEnvio(id);
+  } catch (const std::exception& e) {
+    // another program's claim on the row, not yet committed: the note is that program's
+    if (!ConflitoDeTrava(e.what())) throw;
+    if (c.InTransaction()) c.Rollback();
+  }
+  if (!reservada) {
     erros.push_back({id, "A NFS-e ID " + idTexto + kOutroPrograma});
     return;
   }

@@ -121,8 +121,10 @@ void TRAZeROVaZ::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
 
   const TGeralConfNFSe& geral = Configuracoes().Geral();
   const TWebServicesConf& ws = Configuracoes().WebServices();
+  // a batch the service did not take (refused, unanswered, no protocol) is not asked for: its
+  // queries would only wait out their attempts
   if (geral.ConsultaLoteAposEnvio && emite.ModoEnvio == TmodoEnvio::meLoteAssincrono &&
-      (!emite.Protocolo.empty() || !emite.NumeroLote.empty())) {
+      emite.Erros.Count() == 0 && (!emite.Protocolo.empty() || !emite.NumeroLote.empty())) {
     if (p.ConfigGeral().ConsultaSitLote) {
       TNFSeConsultaSituacaoResponse& sit = FWebService.ConsultaSituacao;
       sit.Clear();

@@ -62,6 +62,7 @@ inline constexpr const char* X207 = "Nfse Substituidora não encontrada.";
 inline constexpr const char* X209 = "Retorno do Cancelamento não encontrado.";
 inline constexpr const char* X210 = "Nfse do Cancelamento não encontrada.";
 inline constexpr const char* X211 = "Não foi retornado nenhum Evento.";
+inline constexpr const char* X212 = "Não foi retornado o número do Protocolo do lote.";
 // "Conjunto de RPS transmitidos (máximo de N RPS) excedido. Quantidade atual: Q" (DPS for the
 // national standard).
 std::string X003(int MaxRps, int Quantidade, const std::string& Documento = "RPS");

@@ -1,8 +1,9 @@
 #pragma once
 // Test fixture of the NFS-e screens against the loopback municipal service: one service per test
 // suite, the provider of the tests registered for it, and the database of TNFSeBanco (embedded or
-// on the run's server, by the test's parameter), pointed at the service, with the emission run on
-// it and the notes' cells. Plus a reader of the requests' XML by element path. Header-only.
+// on the run's server, by the test's parameter: the kind of database, or a struct with it as
+// Base), pointed at the service, with the emission run on it and the notes' cells. Plus a reader
+// of the requests' XML by element path. Header-only.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,15 @@ inline std::string NoXml(const std::string& xml, const std::vector<std::string>&
   return n ? n->Content() : "";
 }
 
-class TLoopbackNFSe : public ::testing::TestWithParam<TTipoBase> {
+// The kind of database of a test's parameter: the parameter itself, or its Base member.
+inline TTipoBase TipoDaBase(TTipoBase t) { return t; }
+template <class P>
+TTipoBase TipoDaBase(const P& p) {
+  return p.Base;
+}
+
+template <class P = TTipoBase>
+class TLoopbackNFSeDe : public ::testing::TestWithParam<P> {
  protected:
   static void SetUpTestSuite() { servidor_ = new teste_nfse::TNFSeServidorTeste(); }
   static void TearDownTestSuite() {
@@ -49,12 +58,13 @@ class TLoopbackNFSe : public ::testing::TestWithParam<TTipoBase> {
     servidor_ = nullptr;
   }
   void SetUp() override {
-    if (GetParam() == TTipoBase::Servidor && !servidor_teste::Disponivel())
+    const TTipoBase tipo = TipoDaBase(this->GetParam());
+    if (tipo == TTipoBase::Servidor && !servidor_teste::Disponivel())
       GTEST_SKIP() << servidor_teste::kSemServidor;
     servidor_->Limpar();
     TDFeSSLHttpClass::DefinirArquivoCA(teste_rede::Pki().P("ca.pem"));
     RegistraProviderTeste(servidor_->Base());
-    banco = std::make_unique<TNFSeBanco>(GetParam());
+    banco = std::make_unique<TNFSeBanco>(tipo);
     banco->ApontaServico(servidor_->Base());
   }
   void TearDown() override {
@@ -87,5 +97,6 @@ class TLoopbackNFSe : public ::testing::TestWithParam<TTipoBase> {
   std::unique_ptr<TNFSeBanco> banco;
   static inline teste_nfse::TNFSeServidorTeste* servidor_ = nullptr;
 };
+using TLoopbackNFSe = TLoopbackNFSeDe<>;
 
 }  // namespace teste_nfse_telas

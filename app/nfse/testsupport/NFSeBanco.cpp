@@ -10,6 +10,7 @@
 #include "nfse/core/TConfiguracoesNFSe.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
+#include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/testsupport/ComponenteNacional.h"
 #include "platform/data/TSQLQuery.h"
 
@@ -134,14 +135,31 @@ void TNFSeBanco::ApontaServico(const std::string& base, const std::string& prove
     << "/abrasf\nHomRecepcionar=" << base << "/abrasf\n";
 }
 
-void TNFSeBanco::ApontaServicoNacional(const std::string& base) {
-  RegistrarProvedorPadraoNacional();
-  // the national provider checks what it sends against the schemas beside the program
+namespace {
+
+// The schemas beside the program, against which the provider checks what it sends.
+void SchemasAoLado() {
   const std::filesystem::path schemas = TacUtils::PathEXE() + "Schemas";
   std::filesystem::create_directories(schemas);
   if (!std::filesystem::exists(schemas / "NFSe"))
     std::filesystem::create_directory_symlink(std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFSe",
                                               schemas / "NFSe");
+}
+
+}  // namespace
+
+void TNFSeBanco::ApontaServicoGinfes(const std::string& base) {
+  RegistrarProvedoresGinfes();
+  SchemasAoLado();
+  std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
+                  std::ios::binary);
+  f << "[Ginfes]\nProRecepcionar=" << base << "/ginfes\nHomRecepcionar=" << base << "/ginfes\n["
+    << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=Ginfes\nVersao=1.00\n";
+}
+
+void TNFSeBanco::ApontaServicoNacional(const std::string& base) {
+  RegistrarProvedorPadraoNacional();
+  SchemasAoLado();
   std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
                   std::ios::binary);
   for (const std::string& l : teste_nacional::TabelaNacional(base + "/nacional")) f << l << "\n";

@@ -41,6 +41,9 @@ class TNFSeBanco {
   // `base` + "/nacional", the schemas beside the program, the national codes of the service, the
   // activity and the series ("7"); the provider registered.
   void ApontaServicoNacional(const std::string& base);
+  // The services table giving Florianópolis Ginfes, its address `base` + "/ginfes", the schemas
+  // beside the program; the provider registered.
+  void ApontaServicoGinfes(const std::string& base);
   // The test's own connection closed (while other programs work on the embedded file) and
   // opened again.
   void Fecha();

@@ -27,7 +27,9 @@
 // cancellation; nfse_teste.py has the whole list). Routes with a script still answer from it; an
 // answer DaMemoria() in a script is the memory's, after which its delay, dropped connection or
 // replacing status and body apply (the service did the work, the reply is lost). Estado() reads
-// what it holds.
+// what it holds. LembrarGinfes() is the same for an ABRASF service answering as Ginfes does (RPS
+// -> note; E10 for a batch holding an RPS it holds; batch status, batch and RPS queries from
+// memory, E4 for an RPS it does not hold); its Estado() is by "number/series/type" of the RPS.
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,12 @@ class TNFSeServidorTeste {
     for (const TRegraNacional& r : m.Regras)
       regras.push_back({{"contem", r.Contem}, {"codigo", r.Codigo}, {"descricao", r.Descricao}});
     FMemoria = {{"geracao", ++FGeracaoMemoria}, {"proximo", m.Proximo}, {"regras", regras}};
+    std::filesystem::remove(FDir + "/estado.json");
+    GravarRoteiro();
+  }
+  // Turns on the ABRASF service that remembers, as Ginfes answers, with nothing in its memory.
+  void LembrarGinfes(int proximo = 501) {
+    FMemoria = {{"geracao", ++FGeracaoMemoria}, {"proximo", proximo}, {"abrasf", true}};
     std::filesystem::remove(FDir + "/estado.json");
     GravarRoteiro();
   }

@@ -51,12 +51,23 @@ A new "geracao" of the memory forgets everything. After every request of the mem
 to --dir/estado.json: {"notas": {idDps: {"chave", "numero", "recebimentos"}}, "recebidas":
 {idDps: times received, refused ones included}, "eventos": [{"chave", "tipo", "seq"}]}.
 
+An ABRASF service that remembers, as Ginfes answers (roteiro "memoria" with "abrasf": true; the
+same "geracao", "proximo", and the request's SOAP answered from memory as above). The request is
+read with its escaping undone; every answer is Ginfes' own, the reply escaped in "return":
+  RecepcionarLoteRpsV3        a batch holding an RPS (number, series, type) it holds is refused
+                              with E10; else each RPS becomes note N, N+1, ... and the batch gets
+                              protocol "PROT" and the batch number (EnviarLoteRpsResposta).
+  ConsultarSituacaoLoteRpsV3  Situacao 4 for a protocol it holds, else E86.
+  ConsultarLoteRpsV3          ListaNfse with the notes of that protocol, else E86.
+  ConsultarNfsePorRpsV3       CompNfse of an RPS it holds, else E4.
+Its estado.json has the national shape, by "numero/serie/tipo" of the RPS (the key empty).
+
 Every request is recorded in --dir as req-NNNNNN.json: metodo, caminho, servico, chamada, sujeito
 (the client certificate's subject), cabecalhos (pairs), corpo_b64 (the body bytes), and, as
 Python's own parsers read the body: json (a JSON body, or null) and partes (a multipart form:
 name, filename, content type and the content's bytes in Base64).
 """
-import argparse, base64, gzip, json, os, re, subprocess, sys, tempfile, threading, time
+import argparse, base64, gzip, html, json, os, re, subprocess, sys, tempfile, threading, time
 from email.parser import BytesParser
 from email.policy import HTTP
 from http.server import BaseHTTPRequestHandler
@@ -304,6 +315,127 @@ class MemoriaNacional:
 
 memoria = MemoriaNacional()
 
+GINFES_NS = "http://homologacao.ginfes.com.br"
+GINFES_RESPOSTA = "http://www.ginfes.com.br/servico_%s_resposta_v03.xsd"
+GINFES_TIPOS = "http://www.ginfes.com.br/tipos_v03.xsd"
+GINFES = {  # service: (its reply's element, the schema's name)
+    "RecepcionarLoteRpsV3": ("EnviarLoteRpsResposta", "enviar_lote_rps"),
+    "ConsultarSituacaoLoteRpsV3": ("ConsultarSituacaoLoteRpsResposta",
+                                   "consultar_situacao_lote_rps"),
+    "ConsultarLoteRpsV3": ("ConsultarLoteRpsResposta", "consultar_lote_rps"),
+    "ConsultarNfsePorRpsV3": ("ConsultarNfseRpsResposta", "consultar_nfse_rps"),
+}
+RE_RPS = re.compile(r"<(?:[\w.-]+:)?IdentificacaoRps>\s*<(?:[\w.-]+:)?Numero>([^<]*)<"
+                    r"[^>]*>\s*<(?:[\w.-]+:)?Serie>([^<]*)<[^>]*>\s*<(?:[\w.-]+:)?Tipo>([^<]*)<")
+
+
+class MemoriaGinfes:
+    def __init__(self):
+        self.geracao = None
+        self.zera({})
+
+    def zera(self, cfg):
+        self.notas = {}      # "numero/serie/tipo" -> {"numero", "protocolo", "recebimentos"}
+        self.lotes = {}      # protocol -> (batch number, [RPS])
+        self.recebidas = {}  # RPS -> times received
+        self.proximo = int(cfg.get("proximo", 501))
+
+    def configura(self, cfg):
+        if cfg.get("geracao") != self.geracao:
+            self.geracao = cfg.get("geracao")
+            self.zera(cfg)
+
+    @staticmethod
+    def resposta(servico, miolo):
+        raiz, nome = GINFES[servico]
+        texto = ('<?xml version="1.0" encoding="UTF-8"?><ns3:%s xmlns:ns3="%s" xmlns:ns4="%s">%s'
+                 '</ns3:%s>' % (raiz, GINFES_RESPOSTA % nome, GINFES_TIPOS, miolo, raiz))
+        return {"status": 200, "corpo": '<ns1:%sResponse xmlns:ns1="%s"><return>%s</return>'
+                '</ns1:%sResponse>' % (servico, GINFES_NS, html.escape(texto, quote=False),
+                                       servico)}
+
+    @staticmethod
+    def erro(servico, codigo, mensagem):
+        return MemoriaGinfes.resposta(
+            servico, "<ns3:ListaMensagemRetorno><ns3:MensagemRetorno><ns3:Codigo>%s</ns3:Codigo>"
+            "<ns3:Mensagem>%s</ns3:Mensagem><ns3:Correcao></ns3:Correcao></ns3:MensagemRetorno>"
+            "</ns3:ListaMensagemRetorno>" % (codigo, mensagem))
+
+    def comp(self, rps):
+        n = self.notas[rps]
+        numero, serie, tipo = rps.split("/")
+        return ('<ns3:CompNfse><ns4:Nfse><ns4:InfNfse Id="n%d"><ns4:Numero>%d</ns4:Numero>'
+                '<ns4:CodigoVerificacao>CV%d</ns4:CodigoVerificacao><ns4:DataEmissao>'
+                '2026-12-02T10:00:00</ns4:DataEmissao><ns4:IdentificacaoRps><ns4:Numero>%s'
+                '</ns4:Numero><ns4:Serie>%s</ns4:Serie><ns4:Tipo>%s</ns4:Tipo>'
+                '</ns4:IdentificacaoRps><ns4:Servico><ns4:Valores><ns4:ValorServicos>%s'
+                '</ns4:ValorServicos><ns4:IssRetido>2</ns4:IssRetido></ns4:Valores>'
+                '<ns4:ItemListaServico>01.05</ns4:ItemListaServico><ns4:Discriminacao>Servico'
+                '</ns4:Discriminacao><ns4:CodigoMunicipio>%s</ns4:CodigoMunicipio></ns4:Servico>'
+                '</ns4:InfNfse></ns4:Nfse></ns3:CompNfse>' % (
+                    n["numero"], n["numero"], n["numero"], numero, serie, tipo, n["valor"],
+                    n["municipio"]))
+
+    def responde(self, servico, corpo):
+        pedido = html.unescape(corpo.decode("utf-8", "replace"))
+        rpss = ["/".join(m) for m in RE_RPS.findall(pedido)]
+        protocolo = texto_tag(pedido, "Protocolo")
+        if servico == "RecepcionarLoteRpsV3":
+            for r in rpss:
+                self.recebidas[r] = self.recebidas.get(r, 0) + 1
+            conhecidos = [r for r in rpss if r in self.notas]
+            if not rpss:
+                feito = self.erro(servico, "E160", "Lote sem RPS")
+            elif conhecidos:
+                for r in conhecidos:
+                    self.notas[r]["recebimentos"] += 1
+                feito = self.erro(servico, "E10", "RPS ja informado.")
+            else:
+                protocolo = "PROT%d" % self.proximo
+                self.lotes[protocolo] = (texto_tag(pedido, "NumeroLote"), rpss)
+                for r in rpss:
+                    self.notas[r] = {"numero": self.proximo, "protocolo": protocolo,
+                                     "recebimentos": 1,
+                                     "valor": texto_tag(pedido, "ValorServicos") or "0.00",
+                                     "municipio": texto_tag(pedido, "CodigoMunicipio")}
+                    self.proximo += 1
+                feito = self.resposta(servico, "<ns3:NumeroLote>%s</ns3:NumeroLote>"
+                                      "<ns3:DataRecebimento>2026-12-02T10:00:00"
+                                      "</ns3:DataRecebimento><ns3:Protocolo>%s</ns3:Protocolo>" % (
+                                          self.lotes[protocolo][0], protocolo))
+        elif servico in ("ConsultarSituacaoLoteRpsV3", "ConsultarLoteRpsV3"):
+            if protocolo not in self.lotes:
+                feito = self.erro(servico, "E86", "Numero do protocolo invalido.")
+            elif servico == "ConsultarSituacaoLoteRpsV3":
+                feito = self.resposta(servico, "<ns3:NumeroLote>%s</ns3:NumeroLote>"
+                                      "<ns3:Situacao>4</ns3:Situacao>" % self.lotes[protocolo][0])
+            else:
+                feito = self.resposta(servico, "<ns3:ListaNfse>%s</ns3:ListaNfse>" % "".join(
+                    self.comp(r) for r in self.lotes[protocolo][1]))
+        elif servico == "ConsultarNfsePorRpsV3":
+            if rpss and rpss[0] in self.notas:
+                feito = self.resposta(servico, self.comp(rpss[0]))
+            else:
+                feito = self.erro(servico, "E4", "Esse RPS nao foi enviado para a nossa base de "
+                                  "dados.")
+        else:
+            feito = {"status": 500, "envelope": "sem memoria para " + servico}
+        self.grava()
+        return feito
+
+    def grava(self):
+        estado = {"notas": {k: {"chave": "", "numero": n["numero"],
+                                "recebimentos": n["recebimentos"]}
+                            for k, n in self.notas.items()},
+                  "recebidas": self.recebidas, "eventos": []}
+        tmp = os.path.join(args.dir, ".estado.tmp")
+        with open(tmp, "w", encoding="utf-8") as f:
+            json.dump(estado, f)
+        os.replace(tmp, os.path.join(args.dir, "estado.json"))
+
+
+memoria_ginfes = MemoriaGinfes()
+
 
 def roteiro():
     try:
@@ -376,17 +508,22 @@ class H(BaseHTTPRequestHandler):
         servicos = r.get("servicos", {})
         lista = servicos.get(servico) or servicos.get("*")
         cfg = r.get("memoria")
+        abrasf = cfg is not None and cfg.get("abrasf")
         if lista:
             resp = lista[min(chamada, len(lista)) - 1]
-        elif cfg is not None and nacional:
+        elif cfg is not None and (servico in GINFES if abrasf else nacional):
             resp = {"memoria": True}
         else:
             resp = {"status": 500, "envelope": "sem roteiro para " + servico}
         if resp.get("memoria"):
             # the work is done before a late answer, a dropped connection or a server error
             with lock:
-                memoria.configura(cfg or {})
-                feito = memoria.responde(servico, self.path, registro["nacional"])
+                if abrasf:
+                    memoria_ginfes.configura(cfg)
+                    feito = memoria_ginfes.responde(servico, body)
+                else:
+                    memoria.configura(cfg or {})
+                    feito = memoria.responde(servico, self.path, registro["nacional"])
             proprio = any(k in resp for k in ("json", "envelope", "corpo", "bytes_b64"))
             resp = dict({} if proprio else feito,
                         **{k: v for k, v in resp.items() if k != "memoria"})

@@ -137,6 +137,8 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
     ColetarMensagensRetorno(raiz, R);
     R.Data = Data(raiz, "DataRecebimento", FpFormatoDataRecebimento);
     R.Protocolo = Texto(raiz, "Protocolo");
+    // a batch the service neither took (no protocol) nor refused is not known to be received
+    if (R.Erros.Count() == 0 && Trim(R.Protocolo).empty()) R.Erros.Adicionar("X212", X212);
   });
 }
 

@@ -247,6 +247,26 @@ TEST_F(TABRASFv1, EmissaoAssincronaDeInicioAFimPeloEmitir) {
   EXPECT_FALSE(a.XmlRps().empty());
 }
 
+// A batch reply with neither a protocol nor a message says nothing was taken: no success, and
+// no batch to query.
+TEST_F(TABRASFv1, LoteSemProtocoloNemMensagemNaoEhSucesso) {
+  TNotaFiscal& a = comp.NotasFiscais().New();
+  PreencherNota(0, a.NFSe());
+  a.NFSe().ConstrucaoCivil = TDadosConstrucaoCivil();
+  comp.Configuracoes().Geral().ConsultaLoteAposEnvio = true;
+  Servidor().Responder("RecepcionarLoteRps",
+                       {TRespostaNFSe::ComCorpo(
+                           Resposta("EnviarLoteRpsResposta",
+                                    "<NumeroLote>3</NumeroLote><DataRecebimento>2026-12-02T10:00:00"
+                                    "</DataRecebimento>"))});
+  comp.Emitir("3", TmodoEnvio::meAutomatico, false);
+  const TNFSeEmiteResponse& e = comp.WebService().Emite;
+  EXPECT_FALSE(e.Sucesso);
+  EXPECT_EQ(Erros(e), "X212 Não foi retornado o número do Protocolo do lote.|");
+  EXPECT_EQ(Servidor().Requisicoes().size(), 1u);
+  EXPECT_TRUE(esperas.empty());
+}
+
 TEST_F(TABRASFv1, ChecagensEServicosAusentes) {
   comp.Emitir("1", TmodoEnvio::meLoteSincrono, false);
   EXPECT_EQ(Erros(comp.WebService().Emite),

@@ -4,10 +4,12 @@
 // is then covered by this folder's table tests, which loop over the manager's rows. Header-only:
 // a line per provider needs no library of its own.
 
+#include "nfse/providers/abrasfv1classicos/Classicos.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorPadraoNacional();
   RegistrarProvedoresGinfes();
+  RegistrarProvedoresABRASFv1Classicos();
 }

@@ -167,6 +167,8 @@ void Configurar(TRAZeROVaZ& comp, const TLinha& l, const std::string& ASalvar,
     comp.SetProvedor(l.Provedor, v);
   ASSERT_NE(comp.Provider(), nullptr);
   comp.Provider()->ConfigSchemas().Validar = false;
+  // the loopback servers ask every client for its certificate, also where the service does not
+  comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
   comp.Aguardar = [](unsigned) {};
 }
 

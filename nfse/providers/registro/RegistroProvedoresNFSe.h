@@ -5,6 +5,7 @@
 // a line per provider needs no library of its own.
 
 #include "nfse/providers/abrasfv1classicos/Classicos.Provider.h"
+#include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 
@@ -12,4 +13,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorPadraoNacional();
   RegistrarProvedoresGinfes();
   RegistrarProvedoresABRASFv1Classicos();
+  RegistrarProvedoresABRASFv1Unitario();
 }

@@ -22,6 +22,21 @@ TOperacaoSoap Linha(TFormaCorpo AForma, const std::string& AElemento, const std:
   return o;
 }
 
+// An operation's names: the method, the operation and the ABRASF reply element.
+struct TNomes {
+  TMetodo Metodo;
+  const char* Operacao;
+  const char* Resposta;
+};
+// The row ALinha makes of the names of AMetodo; none when the provider does not serve it.
+template <class F>
+std::optional<TOperacaoSoap> Escolher(TMetodo AMetodo, std::initializer_list<TNomes> ANomes,
+                                      F ALinha) {
+  for (const TNomes& n : ANomes)
+    if (n.Metodo == AMetodo) return ALinha(n.Operacao, n.Resposta);
+  return std::nullopt;
+}
+
 std::string Declaracao(const std::string& APrefixo, const std::string& ANs) {
   return "xmlns:" + APrefixo + "=\"" + ANs + "\"";
 }
@@ -53,6 +68,7 @@ std::string RenomearElemento(std::string AXml, const std::string& ADe, const std
 }  // namespace classicos
 
 using classicos::Declaracao;
+using classicos::Escolher;
 using classicos::Linha;
 
 // --- clients ---------------------------------------------------------------------------------
@@ -99,22 +115,16 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSSJP::Operacao(TMetodo AMetod
     o.ParteCabecalho = "arg0";
     return o;
   };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRpsV3", "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRpsV3", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRpsV3", "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRpsV3", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfseV3", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfseV3", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
+  return Escolher(
+      AMetodo,
+      {{TMetodo::tmRecepcionar, "RecepcionarLoteRpsV3", "EnviarLoteRpsResposta"},
+       {TMetodo::tmConsultarLote, "ConsultarLoteRpsV3", "ConsultarLoteRpsResposta"},
+       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRpsV3",
+        "ConsultarSituacaoLoteRpsResposta"},
+       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRpsV3", "ConsultarNfseRpsResposta"},
+       {TMetodo::tmConsultarNFSe, "ConsultarNfseV3", "ConsultarNfseResposta"},
+       {TMetodo::tmCancelarNFSe, "CancelarNfseV3", "CancelarNfseResposta"}},
+      linha);
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSSJP::PassosLimpeza() const {
@@ -130,22 +140,16 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceLexsom::Operacao(TMetodo AMetod
     o.Declaracao = " xmlns=\"" + ns + "\"";
     return o;
   };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecebeLoteRPS", "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRPS", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRPS", "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNFSEPorRPS", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultaNFSE", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelamentoNFSE", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
+  return Escolher(
+      AMetodo,
+      {{TMetodo::tmRecepcionar, "RecebeLoteRPS", "EnviarLoteRpsResposta"},
+       {TMetodo::tmConsultarLote, "ConsultarLoteRPS", "ConsultarLoteRpsResposta"},
+       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRPS",
+        "ConsultarSituacaoLoteRpsResposta"},
+       {TMetodo::tmConsultarNFSePorRps, "ConsultarNFSEPorRPS", "ConsultarNfseRpsResposta"},
+       {TMetodo::tmConsultarNFSe, "ConsultaNFSE", "ConsultarNfseResposta"},
+       {TMetodo::tmCancelarNFSe, "CancelamentoNFSE", "CancelarNfseResposta"}},
+      linha);
 }
 
 // A reply whose result is escaped is read as markup too.
@@ -159,22 +163,16 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceMetropolisWeb::Operacao(TMetodo
                  {op + "Response", "outputXML", resposta},
                  {Declaracao("end", classicos::kMetropolisWeb)});
   };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps", "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRps", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRps", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfse", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfse", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
+  return Escolher(
+      AMetodo,
+      {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+       {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps",
+        "ConsultarSituacaoLoteRpsResposta"},
+       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
+       {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfseResposta"},
+       {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"}},
+      linha);
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceMetropolisWeb::PassosLimpeza() const {
@@ -209,22 +207,16 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSpeedGov::Operacao(TMetodo AMet
     o.ParteCabecalho = "header";
     return o;
   };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps", "RecepcionarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRps", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRps", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfse", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfse", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
+  return Escolher(
+      AMetodo,
+      {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "RecepcionarLoteRpsResposta"},
+       {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps",
+        "ConsultarSituacaoLoteRpsResposta"},
+       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
+       {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfseResposta"},
+       {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"}},
+      linha);
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSpeedGov::PassosLimpeza() const {
@@ -255,22 +247,16 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceTinus::Operacao(TMetodo AMetodo
     return Linha(TFormaCorpo::Nua, "tin:" + op, "", TTratamento::Intacto,
                  SoapAction() + op + "." + op, {op + "Result", resposta}, {NameSpace()});
   };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps", "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRps", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRps", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfse", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfse", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
+  return Escolher(
+      AMetodo,
+      {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+       {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps",
+        "ConsultarSituacaoLoteRpsResposta"},
+       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
+       {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfseResposta"},
+       {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"}},
+      linha);
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceTinus::PassosLimpeza() const {

@@ -31,6 +31,21 @@ void PedidoUnitario(TRAZeROVaZProvider& AProvider, TNFSeEmiteResponse& R) {
                    "</GerarNfseEnvio>";
 }
 
+// An operation's names: the method, the operation and the ABRASF reply element.
+struct TNomes {
+  TMetodo Metodo;
+  const char* Operacao;
+  const char* Resposta;
+};
+// The row ALinha makes of the names of AMetodo; none when the provider does not serve it.
+template <class F>
+std::optional<TOperacaoSoap> Escolher(TMetodo AMetodo, std::initializer_list<TNomes> ANomes,
+                                      F ALinha) {
+  for (const TNomes& n : ANomes)
+    if (n.Metodo == AMetodo) return ALinha(n.Operacao, n.Resposta);
+  return std::nullopt;
+}
+
 }  // namespace
 }  // namespace unitario
 
@@ -72,24 +87,17 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSRecife::Operacao(TMetodo AMe
     o.Caminho = {"outputXML", resposta};
     return o;
   };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps", "EnviarLoteRpsResposta");
-    case TMetodo::tmGerar:
-      return linha("GerarNfse", "GerarNfseResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRps", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRps", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfse", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfse", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
+  return unitario::Escolher(
+      AMetodo,
+      {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+       {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
+       {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps",
+        "ConsultarSituacaoLoteRpsResposta"},
+       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
+       {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfseResposta"},
+       {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"}},
+      linha);
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSRecife::PassosLimpeza() const {
@@ -120,23 +128,17 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceThema::Operacao(TMetodo AMetodo
   const int rps = FPDFeOwner ? FPDFeOwner->NotasFiscais().Count() : 0;
   const char* lote =
       rps <= unitario::kThemaLimitado ? "recepcionarLoteRpsLimitado" : "recepcionarLoteRps";
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-    case TMetodo::tmRecepcionarSincrono:
-      return linha(lote, "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("consultarLoteRps", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("consultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("consultarNfsePorRps", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("consultarNfse", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("cancelarNfse", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
+  return unitario::Escolher(
+      AMetodo,
+      {{TMetodo::tmRecepcionar, lote, "EnviarLoteRpsResposta"},
+       {TMetodo::tmRecepcionarSincrono, lote, "EnviarLoteRpsResposta"},
+       {TMetodo::tmConsultarLote, "consultarLoteRps", "ConsultarLoteRpsResposta"},
+       {TMetodo::tmConsultarSituacao, "consultarSituacaoLoteRps",
+        "ConsultarSituacaoLoteRpsResposta"},
+       {TMetodo::tmConsultarNFSePorRps, "consultarNfsePorRps", "ConsultarNfseRpsResposta"},
+       {TMetodo::tmConsultarNFSe, "consultarNfse", "ConsultarNfseResposta"},
+       {TMetodo::tmCancelarNFSe, "cancelarNfse", "CancelarNfseResposta"}},
+      linha);
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceThema::PassosLimpeza() const {

@@ -2,6 +2,7 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasfv1/ABRASFv1.Operacoes.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "platform/ZUZaUtil.h"
 
@@ -20,21 +21,6 @@ TOperacaoSoap Linha(TFormaCorpo AForma, const std::string& AElemento, const std:
   o.Caminho = std::move(ACaminho);
   o.NameSpaces = std::move(ANameSpaces);
   return o;
-}
-
-// An operation's names: the method, the operation and the ABRASF reply element.
-struct TNomes {
-  TMetodo Metodo;
-  const char* Operacao;
-  const char* Resposta;
-};
-// The row ALinha makes of the names of AMetodo; none when the provider does not serve it.
-template <class F>
-std::optional<TOperacaoSoap> Escolher(TMetodo AMetodo, std::initializer_list<TNomes> ANomes,
-                                      F ALinha) {
-  for (const TNomes& n : ANomes)
-    if (n.Metodo == AMetodo) return ALinha(n.Operacao, n.Resposta);
-  return std::nullopt;
 }
 
 std::string Declaracao(const std::string& APrefixo, const std::string& ANs) {
@@ -67,8 +53,8 @@ std::string RenomearElemento(std::string AXml, const std::string& ADe, const std
 }  // namespace
 }  // namespace classicos
 
+using abrasf::Escolher;
 using classicos::Declaracao;
-using classicos::Escolher;
 using classicos::Linha;
 
 // --- clients ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasfv1/ABRASFv1.Operacoes.h"
 #include "platform/ZUZaUtil.h"
 
 namespace unitario {
@@ -29,21 +30,6 @@ void PedidoUnitario(TRAZeROVaZProvider& AProvider, TNFSeEmiteResponse& R) {
   const std::string& ns = m.GerarNFSe.xmlns;
   R.ArquivoEnvio = "<GerarNfseEnvio" + (ns.empty() ? "" : " xmlns=\"" + ns + "\"") + ">" + lista +
                    "</GerarNfseEnvio>";
-}
-
-// An operation's names: the method, the operation and the ABRASF reply element.
-struct TNomes {
-  TMetodo Metodo;
-  const char* Operacao;
-  const char* Resposta;
-};
-// The row ALinha makes of the names of AMetodo; none when the provider does not serve it.
-template <class F>
-std::optional<TOperacaoSoap> Escolher(TMetodo AMetodo, std::initializer_list<TNomes> ANomes,
-                                      F ALinha) {
-  for (const TNomes& n : ANomes)
-    if (n.Metodo == AMetodo) return ALinha(n.Operacao, n.Resposta);
-  return std::nullopt;
 }
 
 }  // namespace
@@ -87,7 +73,7 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSRecife::Operacao(TMetodo AMe
     o.Caminho = {"outputXML", resposta};
     return o;
   };
-  return unitario::Escolher(
+  return abrasf::Escolher(
       AMetodo,
       {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
        {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
@@ -128,7 +114,7 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceThema::Operacao(TMetodo AMetodo
   const int rps = FPDFeOwner ? FPDFeOwner->NotasFiscais().Count() : 0;
   const char* lote =
       rps <= unitario::kThemaLimitado ? "recepcionarLoteRpsLimitado" : "recepcionarLoteRps";
-  return unitario::Escolher(
+  return abrasf::Escolher(
       AMetodo,
       {{TMetodo::tmRecepcionar, lote, "EnviarLoteRpsResposta"},
        {TMetodo::tmRecepcionarSincrono, lote, "EnviarLoteRpsResposta"},

@@ -5,10 +5,12 @@
 // a line per provider needs no library of its own.
 
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
+#include "nfse/providers/abrasfv1classicos/Classicos.Provider.h"
 #include "nfse/providers/abrasfv1soap/BHISS.Provider.h"
 #include "nfse/providers/abrasfv1soap/DBSeller.Provider.h"
 #include "nfse/providers/abrasfv1soap/FISSLex.Provider.h"
 #include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
+#include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
 #include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
@@ -26,4 +28,6 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresWebISS();
   RegistrarProvedoresBetha();
   RegistrarProvedoresPronim();
+  RegistrarProvedoresABRASFv1Classicos();
+  RegistrarProvedoresABRASFv1Unitario();
 }

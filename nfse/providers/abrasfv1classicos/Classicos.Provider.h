@@ -1,0 +1,146 @@
+#pragma once
+// ISSSalvador, ISSSJP, Lexsom, MetropolisWeb, SpeedGov and Tinus: the ABRASF 1.00 provider with
+// the six classic services (asynchronous batch, batch status, batch query, query by RPS, note
+// query, cancellation; Salvador has no cancellation), each speaking SOAP 1.1 in its own shape.
+//
+// Tinus serves the layouts 1.00 and 1.01 in its own namespace and 1.02 in the ABRASF 2 one; in
+// homologation its namespace names the homologation host, and in 1.00 the document element of
+// every message is "Arg". Both are part of the message before anything is signed, so the
+// signatures hold; the schema sees the message with its ABRASF names.
+
+#include <optional>
+#include <string>
+
+#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
+#include "nfse/providers/abrasfv1classicos/Classicos.GravarXml.h"
+#include "nfse/providers/abrasfv1classicos/Classicos.LerXml.h"
+
+// Hosts of the namespaces (configuration values of the family).
+namespace classicos {
+inline constexpr const char* kServicoDotNet = "http://tempuri.org/";
+inline constexpr const char* kSJP = "http://nfe.sjp.pr.gov.br";
+inline constexpr const char* kMetropolisWeb = "http://endpoint.metropolisweb.com.br/";
+inline constexpr const char* kSpeedGov = "http://ws.speedgov.com.br";
+inline constexpr const char* kTinusProducao = "http://www.tinus.com.br";
+inline constexpr const char* kTinusHomologacao = "http://www2.tinus.com.br";
+inline constexpr const char* kTinusHostProducao = "www.tinus";
+inline constexpr const char* kTinusHostHomologacao = "www2.tinus";
+}  // namespace classicos
+
+#define NFSE_CLIENTE_CLASSICO(Nome)                                        \
+  class TRAZeROVaZWebservice##Nome                                         \
+      : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {    \
+   public:                                                                 \
+    using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;          \
+                                                                           \
+   protected:                                                              \
+    std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override; \
+    std::vector<TPassoLimpeza> PassosLimpeza() const override;             \
+  };
+NFSE_CLIENTE_CLASSICO(ISSSalvador)
+NFSE_CLIENTE_CLASSICO(ISSSJP)
+NFSE_CLIENTE_CLASSICO(Lexsom)
+NFSE_CLIENTE_CLASSICO(SpeedGov)
+#undef NFSE_CLIENTE_CLASSICO
+
+// MetropolisWeb nests the header and data parts in a request element inside the operation: the
+// row is the whole body, made by the methods below.
+class TRAZeROVaZWebserviceMetropolisWeb
+    : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  std::string Recepcionar(const std::string& ACab, const std::string& AMSG) override;
+  std::string ConsultarLote(const std::string& ACab, const std::string& AMSG) override;
+  std::string ConsultarSituacao(const std::string& ACab, const std::string& AMSG) override;
+  std::string ConsultarNFSePorRps(const std::string& ACab, const std::string& AMSG) override;
+  std::string ConsultarNFSe(const std::string& ACab, const std::string& AMSG) override;
+  std::string Cancelar(const std::string& ACab, const std::string& AMSG) override;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAZeROVaZWebserviceTinus : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  // 'xmlns:tin="..."' of the environment's namespace (the ABRASF 2 one in 1.02).
+  std::string NameSpace() const;
+  // The action base: the production namespace (the ABRASF 2 one in 1.02) + "/WSNFSE.".
+  std::string SoapAction() const;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+#define NFSE_PROVEDOR_CLASSICO(Nome)                                                    \
+  class TRAVeZAZaProvider##Nome                                                         \
+      : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_##Nome, TNFSeR_##Nome, \
+                               TRAZeROVaZWebservice##Nome> {                            \
+   public:                                                                              \
+    using TFabricasPadrao::TFabricasPadrao;                                             \
+    void DefinirConfiguracao() override;                                                \
+  };
+NFSE_PROVEDOR_CLASSICO(ISSSJP)
+NFSE_PROVEDOR_CLASSICO(Lexsom)
+NFSE_PROVEDOR_CLASSICO(MetropolisWeb)
+#undef NFSE_PROVEDOR_CLASSICO
+
+class TRAVeZAZaProviderSpeedGov
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_SpeedGov, TNFSeR_SpeedGov,
+                             TRAZeROVaZWebserviceSpeedGov> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+
+ protected:
+  // Its cancellation schema has "Pedido" unqualified: the element goes without the prefix.
+  void MontarMensagemCancelaNFSe(TNFSeCancelaNFSeResponse& R, TNFSeParamsResponse& P) override;
+};
+
+class TRAVeZAZaProviderISSSalvador
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_ISSSalvador, TNFSeR_ISSSalvador,
+                             TRAZeROVaZWebserviceISSSalvador> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+
+ protected:
+  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
+  // The reception date in day/month/year.
+  void AnalisarRetornoEmite(TNFSeEmiteResponse& R) override;
+};
+
+class TRAVeZAZaProviderTinus : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_Tinus,
+                                                      TNFSeR_Tinus, TRAZeROVaZWebserviceTinus> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+
+ protected:
+  // The namespace of the environment, set before each message is built.
+  virtual std::string NameSpaceDasMensagens();
+  void MontarPedidoEmite(TNFSeEmiteResponse& R) override;
+  void MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& R) override;
+  void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) override;
+  void MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) override;
+  void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) override;
+  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
+  // Validates the message with its ABRASF names and the production namespace.
+  void ValidarEnvioXsd(TNFSeWebserviceResponse& R, TMetodo AMetodo) override;
+};
+
+class TRAVeZAZaProviderTinus102 : public TRAVeZAZaProviderTinus {
+ public:
+  using TRAVeZAZaProviderTinus::TRAVeZAZaProviderTinus;
+  void DefinirConfiguracao() override;
+
+ protected:
+  std::string NameSpaceDasMensagens() override;
+};
+
+// Registers proISSSalvador, proISSSJP, proLexsom, proMetropolisWeb, proSpeedGov (every version)
+// and proTinus (1.00, 1.01 and 1.02) with the provider manager.
+void RegistrarProvedoresABRASFv1Classicos();

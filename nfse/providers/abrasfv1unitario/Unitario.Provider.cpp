@@ -1,0 +1,232 @@
+#include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
+
+#include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasfv1/ABRASFv1.Operacoes.h"
+#include "platform/ZUZaUtil.h"
+
+namespace unitario {
+namespace {
+
+// X002 without RPS, X003 beyond the batch size; false when either stopped the request.
+bool ConferirQuantidade(TRAZeROVaZProvider& AProvider, TNFSeEmiteResponse& R) {
+  const int n = AProvider.RAVeZAZa().NotasFiscais().Count();
+  if (n == 0) R.Erros.Adicionar("X002", nfse_erros::X002);
+  if (n > R.MaxRps) R.Erros.Adicionar("X003", nfse_erros::X003(R.MaxRps, n));
+  return R.Erros.Count() == 0;
+}
+
+// "<GerarNfseEnvio>" in the GerarNFSe namespace (no prefix) around every RPS of the component,
+// each signed when RpsGerarNFSe asks.
+void PedidoUnitario(TRAZeROVaZProvider& AProvider, TNFSeEmiteResponse& R) {
+  if (!ConferirQuantidade(AProvider, R)) return;
+  const TConfigMsgDados& m = AProvider.ConfigMsgDados();
+  std::string lista;
+  for (TNotaFiscal& n : AProvider.RAVeZAZa().NotasFiscais())
+    lista += AProvider.AjustarTagRps(abrasf::SemDeclaracao(
+        AProvider.RpsParaEnvio(n, AProvider.ConfigAssinar().RpsGerarNFSe, m.XmlRps.DocElemento,
+                               [](const std::string& xml) { return abrasf::RpsEmUmaLinha(xml); })));
+  lista = SubstituirTexto(SubstituirTexto(lista, "\r", ""), "\n", "");
+  const std::string& ns = m.GerarNFSe.xmlns;
+  R.ArquivoEnvio = "<GerarNfseEnvio" + (ns.empty() ? "" : " xmlns=\"" + ns + "\"") + ">" + lista +
+                   "</GerarNfseEnvio>";
+}
+
+}  // namespace
+}  // namespace unitario
+
+// The note-list reply of a single-RPS or synchronous emission: the messages (of
+// ListaMensagemRetorno, else ListaMensagemRetornoLote: reported once), the reception, and
+// every returned note loaded into its RPS (or a new note) and saved. Sucesso is "no errors":
+// a reply with an error line is none, even when it also lists notes.
+#define NFSE_LISTA_DE_NOTAS(Provedor)                                           \
+  void Provedor::AnalisarListaDeNotas(TNFSeEmiteResponse& R) {                  \
+    abrasf::Analisar(R, [&](abrasf::No raiz) {                                  \
+      ColetarMensagensRetorno(raiz, R);                                         \
+      R.Data = abrasf::Data(raiz, "DataRecebimento", TZUZaTipoCampo::tcDatHor); \
+      R.Protocolo = abrasf::Texto(raiz, "Protocolo");                           \
+      abrasf::No lista = abrasf::Filho(raiz, "ListaNfse");                      \
+      if (!lista) {                                                             \
+        R.Erros.Adicionar("X202", nfse_erros::X202);                            \
+        return;                                                                 \
+      }                                                                         \
+      std::string cv;                                                           \
+      LerListaNfse(lista, R, cv);                                               \
+    });                                                                         \
+  }
+NFSE_LISTA_DE_NOTAS(TRAVeZAZaProviderISSRecife)
+NFSE_LISTA_DE_NOTAS(TRAVeZAZaProviderISSRio)
+NFSE_LISTA_DE_NOTAS(TRAVeZAZaProviderThema)
+#undef NFSE_LISTA_DE_NOTAS
+
+// --- clients ---------------------------------------------------------------------------------
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSRecife::Operacao(TMetodo AMetodo) const {
+  const std::string ns = NameSpace();
+  auto linha = [&](const std::string& acao, const char* resposta) {
+    TOperacaoSoap o;
+    o.Forma = TFormaCorpo::UmaParte;
+    o.Elemento = acao + "Request";
+    o.Declaracao = " xmlns=\"" + ns + "\"";
+    o.ParteDados = "inputXML";
+    o.SoapAction = ns + acao;
+    o.Caminho = {"outputXML", resposta};
+    return o;
+  };
+  return abrasf::Escolher(
+      AMetodo,
+      {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+       {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
+       {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps",
+        "ConsultarSituacaoLoteRpsResposta"},
+       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
+       {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfseResposta"},
+       {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"}},
+      linha);
+}
+
+std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSRecife::PassosLimpeza() const {
+  return {TPassoLimpeza::DesfazerEscape};
+}
+
+// The ABRASF namespace under ns2, Recife's as the default.
+std::string TRAZeROVaZWebserviceISSRecife::GerarNFSe(const std::string& ACab,
+                                                     const std::string& AMSG) {
+  const std::string abrasf = std::string(" xmlns=\"") + kNameSpaceABRASFv1 + "\"";
+  return TRAZeROVaZWebserviceTabela::GerarNFSe(
+      ACab, SubstituirTexto(AMSG, abrasf,
+                            std::string(" xmlns:ns2=\"") + kNameSpaceABRASFv1 + "\" xmlns=\"" +
+                                unitario::kRecifeEsquema + "\""));
+}
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceThema::Operacao(TMetodo AMetodo) const {
+  auto linha = [&](const std::string& op, const char* resposta) {
+    TOperacaoSoap o;
+    o.Forma = TFormaCorpo::UmaParte;
+    o.Elemento = op;
+    o.Declaracao = std::string(" xmlns=\"") + unitario::kThema + "\"";
+    o.ParteDados = "xml";
+    o.SoapAction = "urn:" + op;
+    o.Caminho = {"return", resposta};
+    return o;
+  };
+  const int rps = FPDFeOwner ? FPDFeOwner->NotasFiscais().Count() : 0;
+  const char* lote =
+      rps <= unitario::kThemaLimitado ? "recepcionarLoteRpsLimitado" : "recepcionarLoteRps";
+  return abrasf::Escolher(
+      AMetodo,
+      {{TMetodo::tmRecepcionar, lote, "EnviarLoteRpsResposta"},
+       {TMetodo::tmRecepcionarSincrono, lote, "EnviarLoteRpsResposta"},
+       {TMetodo::tmConsultarLote, "consultarLoteRps", "ConsultarLoteRpsResposta"},
+       {TMetodo::tmConsultarSituacao, "consultarSituacaoLoteRps",
+        "ConsultarSituacaoLoteRpsResposta"},
+       {TMetodo::tmConsultarNFSePorRps, "consultarNfsePorRps", "ConsultarNfseRpsResposta"},
+       {TMetodo::tmConsultarNFSe, "consultarNfse", "ConsultarNfseResposta"},
+       {TMetodo::tmCancelarNFSe, "cancelarNfse", "CancelarNfseResposta"}},
+      linha);
+}
+
+std::vector<TPassoLimpeza> TRAZeROVaZWebserviceThema::PassosLimpeza() const {
+  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
+          TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::PrefixosNamespace};
+}
+
+// --- ISSRecife and ISSRio --------------------------------------------------------------------
+
+void TRAVeZAZaProviderISSRecife::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();
+  ConfigGeral().QuebradeLinha = "&#xD;&#xA;";
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = true;
+}
+
+void TRAVeZAZaProviderISSRecife::MontarPedidoEmite(TNFSeEmiteResponse& R) {
+  if (R.ModoEnvio == TmodoEnvio::meUnitario) return unitario::PedidoUnitario(*this, R);
+  TRAVeZAZaProviderABRASFv1::MontarPedidoEmite(R);
+}
+
+void TRAVeZAZaProviderISSRecife::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
+  if (R.ModoEnvio == TmodoEnvio::meUnitario) return AnalisarListaDeNotas(R);
+  TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(R);
+}
+
+void TRAVeZAZaProviderISSRio::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();
+  ConfigGeral().QuebradeLinha = "&#xA;";
+  ConfigAssinar().CancelarNFSe = true;
+}
+
+void TRAVeZAZaProviderISSRio::MontarPedidoEmite(TNFSeEmiteResponse& R) {
+  if (R.ModoEnvio == TmodoEnvio::meUnitario) return unitario::PedidoUnitario(*this, R);
+  TRAVeZAZaProviderABRASFv1::MontarPedidoEmite(R);
+}
+
+void TRAVeZAZaProviderISSRio::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
+  if (R.ModoEnvio == TmodoEnvio::meUnitario) return AnalisarListaDeNotas(R);
+  TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(R);
+}
+
+void TRAVeZAZaProviderISSRio::ValidarEnvioXsd(TNFSeWebserviceResponse& R, TMetodo AMetodo) {
+  TRAVeZAZaProviderABRASFv1::ValidarEnvioXsd(R, AMetodo);
+  if (AMetodo != TMetodo::tmGerar) return;
+  const std::string abrasf = std::string("xmlns=\"") + kNameSpaceABRASFv1 + "\"";
+  R.ArquivoEnvio = SubstituirTexto(R.ArquivoEnvio, abrasf,
+                                   std::string("xmlns=\"") + unitario::kRioEsquema + "\"");
+  R.ArquivoEnvio = SubstituirTexto(R.ArquivoEnvio, "<InfRps Id=", "<InfRps " + abrasf + " Id=");
+}
+
+// --- Thema -----------------------------------------------------------------------------------
+
+void TRAVeZAZaProviderThema::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();
+  ConfigGeral().Identificador = "id";
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = true;
+  ConfigMsgDados().LoteRpsSincrono.DocElemento = "EnviarLoteRpsEnvio";
+}
+
+// The synchronous batch: the asynchronous one's shape under LoteRpsSincrono's element. The
+// single-RPS and test modes build it too; the client offers neither, so they go no further.
+void TRAVeZAZaProviderThema::MontarPedidoEmite(TNFSeEmiteResponse& R) {
+  if (R.ModoEnvio == TmodoEnvio::meLoteAssincrono)
+    return TRAVeZAZaProviderABRASFv1::MontarPedidoEmite(R);
+  if (!unitario::ConferirQuantidade(*this, R)) return;
+  const TConfigMsgDados& m = ConfigMsgDados();
+  const abrasf::TPrefixos p = abrasf::Prefixos(m, m.LoteRpsSincrono);
+  std::string lista;
+  for (TNotaFiscal& n : RAVeZAZa().NotasFiscais())
+    lista += AjustarTagRps(abrasf::SemDeclaracao(
+        RpsParaEnvio(n, ConfigAssinar().Rps, p.P2 + m.XmlRps.DocElemento,
+                     [](const std::string& xml) { return abrasf::RpsEmUmaLinha(xml); })));
+  TNFSeParamsResponse P =
+      abrasf::ParametrosLote(*this, p, m.LoteRpsSincrono.DocElemento, lista, R.NumeroLote);
+  const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
+  R.ArquivoEnvio = abrasf::Envelope(
+      P, abrasf::GrupoLoteRps(P, R.NumeroLote,
+                              abrasf::Tag(P.Prefixo2, "Cnpj", SomenteNumeros(e.CNPJ)) +
+                                  MontarTagInscricaoMunicipal(e.InscMun, P.Prefixo2),
+                              RAVeZAZa().NotasFiscais().Count()));
+}
+
+void TRAVeZAZaProviderThema::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
+  if (R.ModoEnvio == TmodoEnvio::meLoteAssincrono)
+    return TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(R);
+  AnalisarListaDeNotas(R);
+}
+
+std::string TRAVeZAZaProviderThema::NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) {
+  if (t == TnfseNaturezaOperacao::no63)
+    return "6.3 - Tributação fora do municipio sem retenção de ISS";
+  if (t == TnfseNaturezaOperacao::no64)
+    return "6.4 - Tributacao fora do municipio com retenção de ISS";
+  return TRAVeZAZaProviderABRASFv1::NaturezaOperacaoDescricao(t);
+}
+
+void RegistrarProvedoresABRASFv1Unitario() {
+  using M = TRAZeROVaZProviderManager;
+  M::Registrar(TnfseProvedor::proISSRecife, std::nullopt,
+               CriarProvider<TRAVeZAZaProviderISSRecife>);
+  M::Registrar(TnfseProvedor::proISSRio, std::nullopt, CriarProvider<TRAVeZAZaProviderISSRio>);
+  M::Registrar(TnfseProvedor::proThema, std::nullopt, CriarProvider<TRAVeZAZaProviderThema>);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// ISSRecife, ISSRio and Thema: the ABRASF 1.00 provider with a send mode the base refuses.
+// ISSRecife and ISSRio add the single-RPS emission (GerarNfse, all the component's RPS in one
+// GerarNfseEnvio), Thema the synchronous batch, sent to one of two operations by the number of
+// RPS. Both are answered with a note list. Each message travels in one SOAP 1.1 part.
+//
+// ISSRecife's GerarNfse declares the ABRASF namespace under ns2 and its own as the default; ISSRio
+// validates the message in the ABRASF namespace and sends it with GerarNfseEnvio in its own and
+// every InfRps in the ABRASF one. Neither signs that message, so the rewrites break no signature.
+
+#include <optional>
+#include <string>
+
+#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
+#include "nfse/providers/abrasfv1unitario/Unitario.GravarXml.h"
+#include "nfse/providers/abrasfv1unitario/Unitario.LerXml.h"
+
+// Hosts of the namespaces (configuration values of the family).
+namespace unitario {
+inline constexpr const char* kRecife = "http://nfse.recife.pe.gov.br/";
+inline constexpr const char* kRecifeEsquema =
+    "http://nfse.recife.pe.gov.br/WSNacional/XSD/1/nfse_recife_v01.xsd";
+inline constexpr const char* kRio = "http://notacarioca.rio.gov.br/";
+inline constexpr const char* kRioEsquema =
+    "http://notacarioca.rio.gov.br/WSNacional/XSD/1/nfse_pcrj_v01.xsd";
+inline constexpr const char* kThema = "http://server.nfse.thema.inf.br";
+// Up to this many RPS go to Thema's limited operation.
+inline constexpr int kThemaLimitado = 3;
+}  // namespace unitario
+
+class TRAZeROVaZWebserviceISSRecife
+    : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  std::string GerarNFSe(const std::string& ACab, const std::string& AMSG) override;
+
+ protected:
+  // The operation namespace (R1 or J1).
+  virtual std::string NameSpace() const { return unitario::kRecife; }
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAZeROVaZWebserviceISSRio : public TRAZeROVaZWebserviceISSRecife {
+ public:
+  using TRAZeROVaZWebserviceISSRecife::TRAZeROVaZWebserviceISSRecife;
+  // The message as ISSRio's provider rewrote it: no namespace change of its own.
+  std::string GerarNFSe(const std::string& ACab, const std::string& AMSG) override {
+    return TRAZeROVaZWebserviceTabela::GerarNFSe(ACab, AMSG);
+  }
+
+ protected:
+  std::string NameSpace() const override { return unitario::kRio; }
+};
+
+class TRAZeROVaZWebserviceThema : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAVeZAZaProviderISSRecife
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_ISSRecife, TNFSeR_ISSRecife,
+                             TRAZeROVaZWebserviceISSRecife> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+
+ protected:
+  void MontarPedidoEmite(TNFSeEmiteResponse& R) override;
+  void AnalisarRetornoEmite(TNFSeEmiteResponse& R) override;
+  // The note-list reply of the modes the base does not serve.
+  void AnalisarListaDeNotas(TNFSeEmiteResponse& R);
+};
+
+class TRAVeZAZaProviderISSRio : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_ISSRio,
+                                                       TNFSeR_ISSRio, TRAZeROVaZWebserviceISSRio> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+
+ protected:
+  void MontarPedidoEmite(TNFSeEmiteResponse& R) override;
+  void AnalisarRetornoEmite(TNFSeEmiteResponse& R) override;
+  // The note-list reply of the modes the base does not serve.
+  void AnalisarListaDeNotas(TNFSeEmiteResponse& R);
+  // Validated in the ABRASF namespace, then rewritten (GerarNfse only).
+  void ValidarEnvioXsd(TNFSeWebserviceResponse& R, TMetodo AMetodo) override;
+};
+
+class TRAVeZAZaProviderThema : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_Thema,
+                                                      TNFSeR_Thema, TRAZeROVaZWebserviceThema> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+  std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) override;
+
+ protected:
+  void MontarPedidoEmite(TNFSeEmiteResponse& R) override;
+  void AnalisarRetornoEmite(TNFSeEmiteResponse& R) override;
+  // The note-list reply of the modes the base does not serve.
+  void AnalisarListaDeNotas(TNFSeEmiteResponse& R);
+};
+
+// Registers proISSRecife, proISSRio and proThema (every version) with the provider manager.
+void RegistrarProvedoresABRASFv1Unitario();

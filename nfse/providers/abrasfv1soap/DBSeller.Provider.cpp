@@ -9,7 +9,8 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDBSeller::Operacao(TMetodo AMet
   std::string op, resposta;
   switch (AMetodo) {
     case TMetodo::tmRecepcionar:
-      op = "RecepcionarLoteRps";
+      // down to the reply element, as the queries: its protocol is read there
+      op = "RecepcionarLoteRps", resposta = "EnviarLoteRpsResposta";
       break;
     case TMetodo::tmConsultarLote:
       op = "ConsultarLoteRps", resposta = "ConsultarLoteRpsResposta";

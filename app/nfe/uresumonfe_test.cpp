@@ -150,7 +150,7 @@ TEST_F(Resumo, AnInstalmentIsCheckedAgainstWhatTheOthersLeave) {
     v.FieldByName("NFVENC_DATA_VENCIMENTO").SetAsDateTime(TDateTime::EncodeDate(2027, 1, 1));
     TfrmVencimento f(*b.dmNFe);
     f.SetiValorTotal(D(c.outras));
-    f.edtValorParcela->setText(c.digitado);
+    Digita(f.edtValorParcela, c.digitado);
     EXPECT_EQ(Erro([&] { f.btnOKClick(); }), c.erro);
     f.FormClose();
   }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
@@ -617,42 +617,38 @@ TEST_F(TABRASF2UnicoTeste, Link3RpsSignatureCoversTheRps) {
 }
 
 // Cities of the built-in services table select their provider (ISSJoinville, ISSPortoVelho,
-// Mitra, ISSDigital, ISSe and Link3 serve no city of the table).
+// Mitra, ISSDigital, ISSe and Link3 serve no city of the table): the class, by its name, and the
+// production address of the query by RPS.
 TEST(ABRASF2UnicoTabela, CitiesSelectTheirProviderThroughTheServicesTable) {
   RegistrarProvedoresABRASF2Unico();
-  struct {
+  const struct {
     int Municipio;
     TnfseProvedor Provedor;
-    std::function<bool(IRAZeROVaZProvider*)> Classe;
+    const char* Classe;
     const char* Producao;
   } casos[] = {
-      {2905701, TnfseProvedor::proISSCamacari,
-       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderISSCamacari201*>(p) != nullptr; },
+      {2905701, TnfseProvedor::proISSCamacari, "ProviderISSCamacari201",
        "https://nfse.camacari.ba.gov.br/nfse/ws?wsdl"},
-      {3167202, TnfseProvedor::proLibre,
-       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderLibre204*>(p) != nullptr; },
+      {3167202, TnfseProvedor::proLibre, "ProviderLibre204",
        "https://nfse.setelagoas.mg.gov.br/webservice/index/producao?wsdl"},
-      {3205309, TnfseProvedor::proISSVitoria,
-       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderISSVitoria200*>(p) != nullptr; },
+      {3205309, TnfseProvedor::proISSVitoria, "ProviderISSVitoria200",
        "https://wsnfse.vitoria.es.gov.br/producao/NotaFiscalService.asmx?wsdl"},
-      {5206503, TnfseProvedor::proMegaSoft,
-       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderMegaSoft200*>(p) != nullptr; },
+      {5206503, TnfseProvedor::proMegaSoft, "ProviderMegaSoft200",
        "https://crominia.megasoftarrecadanet.com.br/crominia/ws/nfseSOAP"},
-      {2910727, TnfseProvedor::proModernizacaoPublica,
-       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderModernizacaoPublica202*>(p) != nullptr; },
-       ""},
+      {2910727, TnfseProvedor::proModernizacaoPublica, "ProviderModernizacaoPublica202", ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Municipio);
     TRAZeROVaZ comp;
     comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
-    TGeralConfNFSe& g = comp.Configuracoes().Geral();
-    g.SetCodigoMunicipio(c.Municipio);
+    comp.Configuracoes().Geral().SetCodigoMunicipio(c.Municipio);
+    const TGeralConfNFSe& g = comp.Configuracoes().Geral();
     EXPECT_EQ(g.Provedor(), c.Provedor);
     comp.SetProvedor(g.Provedor(), g.Versao());
-    ASSERT_TRUE(c.Classe(comp.Provider().get()));
     auto* p = dynamic_cast<TRAZeROVaZProvider*>(comp.Provider().get());
     ASSERT_NE(p, nullptr);
+    EXPECT_NE(std::string(typeid(*p).name()).find(c.Classe), std::string::npos)
+        << typeid(*p).name();
     EXPECT_EQ(p->ObterUrlServico(TMetodo::tmConsultarNFSePorRps), c.Producao);
   }
 }

@@ -16,10 +16,11 @@ namespace abrasf2unico {
 std::optional<TOperacaoSoap> LinhaModeloAbrasf(TMetodo AMetodo);
 }  // namespace abrasf2unico
 
-class TRAZeROVaZWebserviceISSCamacari201
-    : public abrasf2unico::TCliente<TPassoLimpeza::DesfazerEscape> {
+// A client of the ABRASF 2 service model with the reply cleaning of its provider.
+template <TPassoLimpeza... Passos>
+class TClienteModeloAbrasf : public abrasf2unico::TCliente<Passos...> {
  public:
-  using TCliente::TCliente;
+  using abrasf2unico::TCliente<Passos...>::TCliente;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override {
@@ -27,16 +28,16 @@ class TRAZeROVaZWebserviceISSCamacari201
   }
 };
 
-class TRAZeROVaZWebserviceISSPortoVelho200
-    : public abrasf2unico::TCliente<TPassoLimpeza::DesfazerEscape,
-                                    TPassoLimpeza::SemDeclaracaoXml> {
+class TRAZeROVaZWebserviceISSCamacari201
+    : public TClienteModeloAbrasf<TPassoLimpeza::DesfazerEscape> {
  public:
-  using TCliente::TCliente;
+  using TClienteModeloAbrasf::TClienteModeloAbrasf;
+};
 
- protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override {
-    return abrasf2unico::LinhaModeloAbrasf(AMetodo);
-  }
+class TRAZeROVaZWebserviceISSPortoVelho200
+    : public TClienteModeloAbrasf<TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml> {
+ public:
+  using TClienteModeloAbrasf::TClienteModeloAbrasf;
 };
 
 class TRAVeZAZaProviderISSCamacari201

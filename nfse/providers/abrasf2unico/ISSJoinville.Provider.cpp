@@ -94,16 +94,15 @@ void TRAVeZAZaProviderISSJoinville204::AnalisarRetornoConsultaLoteRps(
 
 void TRAVeZAZaProviderISSJoinville204::ValidarEnvioXsd(TNFSeWebserviceResponse& Response,
                                                        TMetodo aMetodo) {
-  const std::string enviado = Response.ArquivoEnvio;
-  Response.ArquivoEnvio =
-      SubstituirTexto(enviado, " xmlns=\"" + EscaparXml(ConfigMsgDados().LoteRps.xmlns) + "\"", "");
-  try {
-    TRAVeZAZaProviderABRASFv2::ValidarEnvioXsd(Response, aMetodo);
-  } catch (...) {
-    Response.ArquivoEnvio = enviado;  // a missing schema file raises: the request stays whole
-    throw;
-  }
-  Response.ArquivoEnvio = enviado;
+  // the request goes as it was built, also when a missing schema file raises
+  struct TRestaurar {
+    std::string& Texto;
+    std::string Original;
+    ~TRestaurar() { Texto = Original; }
+  } restaurar{Response.ArquivoEnvio, Response.ArquivoEnvio};
+  Response.ArquivoEnvio = SubstituirTexto(
+      restaurar.Original, " xmlns=\"" + EscaparXml(ConfigMsgDados().LoteRps.xmlns) + "\"", "");
+  TRAVeZAZaProviderABRASFv2::ValidarEnvioXsd(Response, aMetodo);
 }
 
 void RegistrarProvedorISSJoinville() {

@@ -4,9 +4,11 @@
 
 namespace abrasf2unico {
 
-std::string DeclaracaoEnvelope(const std::string& APrefixo, const std::string& ANameSpace) {
-  return (APrefixo.empty() ? std::string("xmlns") : "xmlns:" + APrefixo) + "=\"" +
-         EscaparXml(ANameSpace) + "\"";
+std::string DeclaracaoEnvelope(const std::string& APrefixo, const std::string& ANameSpace,
+                               const std::string& APadrao) {
+  const std::string ns = ANameSpace.empty() && !APrefixo.empty() ? APadrao : ANameSpace;
+  return (APrefixo.empty() ? std::string("xmlns") : "xmlns:" + APrefixo) + "=\"" + EscaparXml(ns) +
+         "\"";
 }
 
 }  // namespace abrasf2unico

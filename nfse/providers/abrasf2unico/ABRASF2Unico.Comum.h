@@ -32,7 +32,9 @@ std::optional<TOperacaoSoap> LinhaAbrasf(TMetodo AMetodo, F AMontar) {
   return AMontar(op->Op, op->Resposta);
 }
 
-// "xmlns:<p>="<ns>"" (or "xmlns=" without a prefix) for the Envelope element.
-std::string DeclaracaoEnvelope(const std::string& APrefixo, const std::string& ANameSpace);
+// "xmlns:<p>="<ns>"" (or "xmlns=" without a prefix) for the Envelope element. A prefix may not be
+// bound to an empty namespace: a namespace the services table leaves empty becomes APadrao.
+std::string DeclaracaoEnvelope(const std::string& APrefixo, const std::string& ANameSpace,
+                               const std::string& APadrao = "");
 
 }  // namespace abrasf2unico

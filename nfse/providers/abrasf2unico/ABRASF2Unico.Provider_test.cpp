@@ -350,6 +350,33 @@ TEST_F(TABRASF2UnicoTeste, SoapActionsAndEnvelopes) {
   }
 }
 
+// A city whose services table leaves the namespace of ISSe or Libre empty still sends a readable
+// envelope: ISSe's actions "#<op>" and the ABRASF namespace, Libre's message namespace.
+TEST_F(TABRASF2UnicoTeste, AnEmptyNamespaceOfTheTableKeepsTheEnvelopeReadable) {
+  for (const char* arquivos : {"isse", "libre"}) {
+    SCOPED_TRACE(arquivos);
+    TProvedorUnico p = Provedor(arquivos);
+    p.Tabela.clear();
+    PrepararUnico(p);
+    const std::string elemento = p.Elemento(kOps[8]);
+    Servidor().Limpar();
+    Servidor().Responder(
+        elemento,
+        {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, std::string(arquivos) + "-cancelar"))});
+    const TNFSeWebserviceResponse& r = Rodar("cancelar");
+    EXPECT_TRUE(r.Sucesso) << Erros(r);
+    const auto pedidos = Servidor().Requisicoes(elemento);
+    ASSERT_EQ(pedidos.size(), 1u);
+    const teste_nfse::TRequisicaoNFSe& q = pedidos[0];
+    const bool isse = std::string(arquivos) == "isse";
+    EXPECT_EQ(Acao(q), isse ? "#CancelarNfse" : "");
+    EXPECT_NE(q.Corpo.find(isse ? " xmlns:ws=\"" + kAbrasf + "\""
+                                : std::string(" xmlns:nfse=\"") + libre::kNameSpace + "\""),
+              std::string::npos)
+        << q.Corpo;
+  }
+}
+
 // ISSJoinville: the production environment's namespace (fixed at configuration) and service
 // base; the schema folders of each environment.
 TEST_F(TABRASF2UnicoTeste, ISSJoinvilleEnvironments) {

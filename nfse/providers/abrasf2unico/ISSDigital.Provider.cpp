@@ -49,9 +49,10 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSe201::Operacao(TMetodo AMeto
         break;
     }
     const std::string base = abrasf2x::InfoAmbiente(*FPDFeOwner).SoapAction;
-    return issdigital::UmaParte(abrasf2x::Linha("ws:" + op, "", base + "#" + op, {"return", r},
-                                                {abrasf2unico::DeclaracaoEnvelope("ws", base)}),
-                                "xml");
+    return issdigital::UmaParte(
+        abrasf2x::Linha("ws:" + op, "", base + "#" + op, {"return", r},
+                        {abrasf2unico::DeclaracaoEnvelope("ws", base, kNameSpaceABRASFv2)}),
+        "xml");
   });
 }
 

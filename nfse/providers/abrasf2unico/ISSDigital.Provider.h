@@ -5,7 +5,8 @@
 //   certificate; the issuer's password and secret phrase go (escaped) into its RPS and, before
 //   </Prestador>, into its batch query, query by RPS, range query and services-rendered query.
 // - ISSe: ws:<op> with "xml"; its namespace and SOAPAction base are the services table's
-//   SoapAction for the environment ("<base>#<op>"), read at each call.
+//   SoapAction for the environment ("<base>#<op>"), read at each call; without one, "#<op>" and
+//   the ABRASF namespace for ws (a prefix bound to nothing would make the envelope unreadable).
 // - ISSVitoria: <op xmlns="ABRASF"> with "mensagemXML", SOAPAction "ABRASF/<op>", no envelope
 //   namespace, the result under <op>Result.
 // - Link3: tns:<action> holding the message escaped, SOAPAction the action alone (lower-case

@@ -62,7 +62,8 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceLibre204::Operacao(TMetodo AMet
   return abrasf2unico::LinhaAbrasf(AMetodo, [&](const std::string& op, const std::string& r) {
     TOperacaoSoap o = abrasf2x::Linha(
         "nfse:" + op, "", "", {"return", r},
-        {abrasf2unico::DeclaracaoEnvelope("nfse", abrasf2x::InfoAmbiente(*FPDFeOwner).NameSpace)});
+        {abrasf2unico::DeclaracaoEnvelope("nfse", abrasf2x::InfoAmbiente(*FPDFeOwner).NameSpace,
+                                          libre::kNameSpace)});
     o.Forma = TFormaCorpo::UmaParte;
     o.ParteDados = "xml";
     return o;

@@ -3,7 +3,9 @@
 // services, the message escaped in "xml" under the operation element (nfse: in the services
 // table's NameSpace, read at each call), an empty SOAPAction. No Id attribute anywhere and no
 // version on the batch. The server's own error reply to a batch (ErroWebServiceResposta with
-// CodigoErro and MensagemErro beside an empty message list) becomes an ABRASF message.
+// CodigoErro and MensagemErro beside an empty message list) becomes an ABRASF message. A city
+// without that NameSpace gets the message namespace there (a prefix bound to nothing would make
+// the envelope unreadable).
 
 #include <optional>
 #include <string>

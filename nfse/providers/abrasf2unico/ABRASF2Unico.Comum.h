@@ -1,0 +1,40 @@
+#pragma once
+// What this folder's providers share: a client over SOAP 1.1 with the reply cleaning its provider
+// lists, and the namespaces that are configuration of the providers (their hosts).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+
+namespace abrasf2unico {
+
+// The ABRASF 2 service namespace (its service description's), base of the ABRASF SOAPActions.
+inline constexpr const char* kServicoABRASF = "http://nfse.abrasf.org.br";
+
+template <TPassoLimpeza... Passos>
+class TCliente : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::vector<TPassoLimpeza> PassosLimpeza() const override { return {Passos...}; }
+};
+
+// The ABRASF 2 operation of a method with its element, SOAPAction and path built from the
+// operation's name and reply element; none for the methods ABRASF 2 lacks.
+template <class F>
+std::optional<TOperacaoSoap> LinhaAbrasf(TMetodo AMetodo, F AMontar) {
+  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
+  if (!op) return std::nullopt;
+  return AMontar(op->Op, op->Resposta);
+}
+
+// "xmlns:<p>="<ns>"" (or "xmlns=" without a prefix) for the Envelope element. A prefix may not be
+// bound to an empty namespace: a namespace the services table leaves empty becomes APadrao.
+std::string DeclaracaoEnvelope(const std::string& APrefixo, const std::string& ANameSpace,
+                               const std::string& APadrao = "");
+
+}  // namespace abrasf2unico

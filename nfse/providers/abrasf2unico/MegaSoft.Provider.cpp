@@ -1,0 +1,48 @@
+#include "nfse/providers/abrasf2unico/MegaSoft.Provider.h"
+
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "platform/ZUZaUtil.h"
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceMegaSoft200::Operacao(TMetodo AMetodo) const {
+  if (AMetodo != TMetodo::tmGerar && AMetodo != TMetodo::tmConsultarNFSePorRps) return std::nullopt;
+  return abrasf2unico::LinhaAbrasf(AMetodo, [](const std::string& op, const std::string& r) {
+    return abrasf2x::Linha("ws:" + op + "Request", "", std::string(megasoft::kServico) + "/" + op,
+                           {"outputXML", r},
+                           {abrasf2unico::DeclaracaoEnvelope("ws", megasoft::kServico)});
+  });
+}
+
+void TRAVeZAZaProviderMegaSoft200::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  ConfigGeral().ModoEnvio = TmodoEnvio::meUnitario;
+  ConfigGeral().ConsultaNFSe = false;
+  ConfigAssinar().RpsGerarNFSe = true;
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "1.00";
+  DefinirNameSpaceUnico(megasoft::kNameSpace);
+  ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho(megasoft::kNameSpace);
+  DefinirSchemaUnico("***");
+  ConfigSchemas().GerarNFSe = ConfigSchemas().ConsultarNFSeRps = "nfse_v01.xsd";
+}
+
+// Its one package, whatever version the city's table gives.
+std::string TRAVeZAZaProviderMegaSoft200::GetSchemaPath() {
+  std::string raiz = Trim(RAVeZAZa().Configuracoes().Arquivos().PathSchemas());
+  if (!raiz.empty() && raiz.back() != '/') raiz += '/';
+  return raiz + "MegaSoft/2.00/";
+}
+
+// IdentificacaoRps keeps only its Numero (taken out before signing and validation).
+void TRAVeZAZaProviderMegaSoft200::MontarMensagemConsultaNFSeporRps(
+    TNFSeConsultaNFSeporRpsResponse& R, TNFSeParamsResponse& P) {
+  TRAVeZAZaProviderABRASFv2::MontarMensagemConsultaNFSeporRps(R, P);
+  std::string& m = R.ArquivoEnvio;
+  const size_t serie = m.find("<" + P.Prefixo2 + "Serie>");
+  const size_t fim = m.find("</" + P.Prefixo + "IdentificacaoRps>");
+  if (serie != std::string::npos && fim != std::string::npos && serie < fim)
+    m.erase(serie, fim - serie);
+}
+
+void RegistrarProvedorMegaSoft() {
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proMegaSoft, std::nullopt,
+                                       CriarProvider<TRAVeZAZaProviderMegaSoft200>);
+}

@@ -192,6 +192,28 @@ TEST_F(TDescricaoTeste, EveryOperationIsGoldenSignedAndValid) {
         EXPECT_EQ(teste_nfse::ValidarNoEsquema(ComNameSpace(m), kEsquemas + p.Esquema), "");
       }
     }
+    // the substitution: the note's RPS and the cancellation of the one it replaces
+    SCOPED_TRACE("substituir");
+    const std::string op = p.Operacao("SubstituirNfse");
+    Servidor().Limpar();
+    Servidor().Responder(op, {TRespostaNFSe::ComEnvelope(Resposta(
+                                 kRespostas, p.Alvo.Arquivos + std::string("-substituir")))});
+    comp.NotasFiscais().Clear();
+    CarregarNota();
+    comp.SubstituirNFSe("501", "", "1", teste_nfse::kTextoHostil);
+    EXPECT_TRUE(comp.WebService().SubstituiNFSe.Sucesso) << Erros(comp.WebService().SubstituiNFSe);
+    const auto q = Pedido(op);
+    teste_nfse::ConferirGolden(q, kGolden + p.Alvo.Arquivos + "-substituir.txt");
+    const std::string m =
+        teste_provedor::Parte(q.Corpo, p.Parte.empty() ? "SubstituirNfseEnvio" : p.Parte);
+    int n = 0;
+    EXPECT_EQ(teste_provedor::VerificarAssinaturas(
+                  m,
+                  {kNs + "InfDeclaracaoPrestacaoServico", kNs + "InfPedidoCancelamento",
+                   kNs + "SubstituicaoNfse"},
+                  n),
+              "");
+    EXPECT_EQ(teste_provedor::Parte(m, "RazaoSocial"), teste_nfse::kTextoHostil);
   }
 }
 

@@ -26,8 +26,16 @@ std::string ArquivoCidades() {
       .string();
 }
 
-// The municipality name and, when the address has none, the state from the city file.
-void Cidade(TEndereco& e) {
+// The fields of an address element ("Endereco" alone: no "Logradouro" stands in for it), then
+// the municipality name and, when the address has none, the state from the city file.
+void LerEndereco(const TZUZaXmlNode* A, TEndereco& e) {
+  e.Endereco = abrasf::Texto(A, "Endereco");
+  e.Numero = abrasf::Texto(A, "Numero");
+  e.Complemento = abrasf::Texto(A, "Complemento");
+  e.Bairro = abrasf::Texto(A, "Bairro");
+  e.CodigoMunicipio = abrasf::Texto(A, "CodigoMunicipio");
+  e.UF = abrasf::Texto(A, "Uf");
+  e.CEP = abrasf::Texto(A, "Cep");
   std::string uf, nome;
   TNFSeR_ISSGoiania200::ObterCidadePorCodigo(e.CodigoMunicipio, uf, nome);
   e.xMunicipio = nome;
@@ -69,29 +77,13 @@ void TNFSeR_ISSGoiania200::ObterEnderecoPrestador(No ANode, const std::string& A
   No A = abrasf::Filho(ANode, AGrupo);
   if (!A) return;
   TEndereco& e = NFSe().Prestador.Endereco;
-  e.Endereco = abrasf::Texto(A, "Endereco");
-  e.Numero = abrasf::Texto(A, "Numero");
-  e.Complemento = abrasf::Texto(A, "Complemento");
-  e.Bairro = abrasf::Texto(A, "Bairro");
-  e.CodigoMunicipio = abrasf::Texto(A, "CodigoMunicipio");
-  e.UF = abrasf::Texto(A, "Uf");
+  issgoiania::LerEndereco(A, e);
   e.CodigoPais = abrasf::Inteiro(A, "CodigoPais");
-  e.CEP = abrasf::Texto(A, "Cep");
-  issgoiania::Cidade(e);
 }
 
 void TNFSeR_ISSGoiania200::ObterEnderecoTomador(No ANode) {
   TEndereco& e = NFSe().Tomador.Endereco;
-  if (No A = abrasf::Filho(ANode, "Endereco")) {
-    e.Endereco = abrasf::Texto(A, "Endereco");
-    e.Numero = abrasf::Texto(A, "Numero");
-    e.Complemento = abrasf::Texto(A, "Complemento");
-    e.Bairro = abrasf::Texto(A, "Bairro");
-    e.CodigoMunicipio = abrasf::Texto(A, "CodigoMunicipio");
-    e.UF = abrasf::Texto(A, "Uf");
-    e.CEP = abrasf::Texto(A, "Cep");
-    issgoiania::Cidade(e);
-  }
+  if (No A = abrasf::Filho(ANode, "Endereco")) issgoiania::LerEndereco(A, e);
   if (No X = abrasf::Filho(ANode, "EnderecoExterior")) {
     const std::string end = abrasf::Texto(X, "EnderecoCompletoExterior");
     if (!end.empty()) e.Endereco = end;

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -50,11 +49,6 @@ const std::map<std::string, std::pair<std::string, std::string>> kOperacao = {
     {"prestado", {"ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoEnvio"}},
     {"tomado", {"ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoEnvio"}},
     {"cancelar", {"CancelarNfse", "CancelarNfseEnvio"}}};
-
-std::string Minuscula(std::string s) {
-  s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
-  return s;
-}
 
 // One provider as the table sees it.
 struct TLinhaProvedor {
@@ -112,14 +106,14 @@ const std::vector<TLinhaProvedor>& Linhas() {
        "lote sincrono gerar cancelar",
        ""},
       {{TnfseProvedor::proFiorilli, TVersaoNFSe::ve201, "Fiorilli", "fiorilli", 3504008},
-       Minuscula,
+       abrasf2descricao::Minuscula,
        "",
        "",
        "lote sincrono gerar cancelar",
        ""},
       // Fisco's messages leave without the ABRASF namespace: validated with it given back
       {{TnfseProvedor::proFisco, TVersaoNFSe::ve203, "Fisco", "fisco", 3550308},
-       Minuscula,
+       abrasf2descricao::Minuscula,
        "xml",
        "abrasf_v2.03/nfse_v2_03.xsd",
        "",

@@ -42,6 +42,13 @@ class TClienteDescricao : public TRAZeROVaZWebserviceTabela<TTransporte> {
   virtual std::string Resposta(TMetodo, const std::string& APadrao) const { return APadrao; }
 };
 
+// An operation's name with its first letter in lower case ("recepcionarLoteRps").
+inline std::string Minuscula(std::string ANome) {
+  if (!ANome.empty() && ANome[0] >= 'A' && ANome[0] <= 'Z')
+    ANome[0] = static_cast<char>(ANome[0] - 'A' + 'a');
+  return ANome;
+}
+
 // The versions of the messages, and the header rebuilt for them without a namespace.
 inline void DefinirVersao(TRAZeROVaZProvider& AProvider, const std::string& AVersao) {
   TConfigWebServices& w = AProvider.ConfigWebServices();

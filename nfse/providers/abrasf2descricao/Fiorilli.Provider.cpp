@@ -1,11 +1,24 @@
 #include "nfse/providers/abrasf2descricao/Fiorilli.Provider.h"
 
-#include <cctype>
-#include <regex>
+#include <string_view>
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "platform/ZUZaUtil.h"
+
+std::string fiorilli::SemBrancosEntreTags(const std::string& ATexto) {
+  std::string r;
+  r.reserve(ATexto.size());
+  for (size_t i = 0; i < ATexto.size(); ++i) {
+    r += ATexto[i];
+    if (ATexto[i] != '>') continue;
+    size_t j = i + 1;
+    while (j < ATexto.size() && std::string_view(" \t\r\n").find(ATexto[j]) != std::string::npos)
+      ++j;
+    if (j < ATexto.size() && ATexto[j] == '<') i = j - 1;
+  }
+  return r;
+}
 
 TRAZeROVaZWebserviceFiorilli200::TRAZeROVaZWebserviceFiorilli200(TRAZeROVaZ* AOwner,
                                                                  TMetodo AMetodo,
@@ -23,8 +36,7 @@ std::string TRAZeROVaZWebserviceFiorilli200::DadosUsuario() const {
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceFiorilli200::Operacao(TMetodo AMetodo) const {
   const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
   if (!op) return std::nullopt;
-  std::string nome = op->Op;
-  nome[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(nome[0])));
+  const std::string nome = abrasf2descricao::Minuscula(op->Op);
   TOperacaoSoap o = abrasf2x::Linha("ws:" + nome, "", nome, {op->Resposta},
                                     {abrasf2x::Declaracao("ws", fiorilli::kServico, false)});
   o.Forma = TFormaCorpo::Nua;
@@ -45,9 +57,8 @@ std::string TRAZeROVaZWebserviceFiorilli200::MontarCorpoRequisicao(
 std::string TRAZeROVaZWebserviceFiorilli200::TratarXmlRetornado(const std::string& ARetorno) {
   if (CorpoSoapVazio(ARetorno)) return "";
   // blanks between tags are no text: they go before the line feeds left in texts are marked
-  static const std::regex kEntreTags(">[ \t\r\n]+<");
-  std::string t = std::regex_replace(TRAZeROVaZWebserviceSoap11::TratarXmlRetornado(ARetorno),
-                                     kEntreTags, "><");
+  std::string t =
+      fiorilli::SemBrancosEntreTags(TRAZeROVaZWebserviceSoap11::TratarXmlRetornado(ARetorno));
   for (const char* cr : {"&#xd;", "&#xD;"}) t = SubstituirTexto(t, cr, fiorilli::kQuebra);
   t = SubstituirTexto(Trim(t), "\n", fiorilli::kQuebra);
   return LimparRetorno(t, {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::PrefixosNamespace,

@@ -18,6 +18,8 @@ namespace fiorilli {
 inline constexpr const char* kServico = "http://ws.issweb.fiorilli.com.br/";
 // The line-break marker its services read (backslash, s, backslash, n).
 inline constexpr const char* kQuebra = "\\s\\n";
+// The text without the blanks, tabs and line breaks that stand alone between two tags.
+std::string SemBrancosEntreTags(const std::string& ATexto);
 }  // namespace fiorilli
 
 class TRAZeROVaZWebserviceFiorilli200

@@ -1,7 +1,5 @@
 #include "nfse/providers/abrasf2descricao/Fisco.Provider.h"
 
-#include <cctype>
-
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "platform/ZUZaUtil.h"
 
@@ -12,8 +10,7 @@ std::string TRAZeROVaZWebserviceFisco203::NameSpace() const {
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceFisco203::Operacao(TMetodo AMetodo) const {
   const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
   if (!op) return std::nullopt;
-  std::string nome = op->Op;
-  nome[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(nome[0])));
+  const std::string nome = abrasf2descricao::Minuscula(op->Op);
   // the synchronous batch answers with the asynchronous batch's element
   const std::string resposta =
       AMetodo == TMetodo::tmRecepcionarSincrono ? "EnviarLoteRpsResposta" : op->Resposta;

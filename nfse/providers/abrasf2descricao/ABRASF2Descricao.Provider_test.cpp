@@ -286,6 +286,22 @@ TEST_F(TDescricaoTeste, WritersFollowTheirProvidersRules) {
       EXPECT_NE(xml.find(t), std::string::npos) << t << "\n" << xml;
     for (const std::string& t : c.NaoTem) EXPECT_EQ(xml.find(t), std::string::npos) << t;
   }
+  // Fiorilli signs what it signs only when the provider decides; ISSGoiania's package is 2.00's
+  for (TAssinaturas a : {TAssinaturas::taConfigProvedor, TAssinaturas::taNaoAssinar}) {
+    TRAZeROVaZ outro;
+    outro.Configuracoes().Geral().Assinaturas = a;
+    outro.SetProvedor(TnfseProvedor::proFiorilli, TVersaoNFSe::ve201);
+    ASSERT_NE(outro.Provider(), nullptr);
+    EXPECT_EQ(outro.Provider()->ConfigAssinar().LoteRps, a == TAssinaturas::taConfigProvedor);
+  }
+  {
+    TRAZeROVaZ outro;
+    outro.Configuracoes().Arquivos().SetPathSchemas(kEsquemas);
+    outro.SetProvedor(TnfseProvedor::proISSGoiania, TVersaoNFSe::ve204);
+    ASSERT_NE(outro.Provider(), nullptr);
+    const std::string pasta = outro.Provider()->GetSchemaPath();
+    EXPECT_TRUE(fs::exists(pasta + outro.Provider()->ConfigSchemas().GerarNFSe)) << pasta;
+  }
   // Futurize opens its connection without the client certificate; the others present it
   for (const TLinhaProvedor& p : Linhas()) {
     TRAZeROVaZ outro;

@@ -62,6 +62,12 @@ void TRAVeZAZaProviderISSGoiania200::DefinirConfiguracao() {
   ConfigSchemas().Validar = false;
 }
 
+std::string TRAVeZAZaProviderISSGoiania200::GetSchemaPath() {
+  std::string raiz = Trim(RAVeZAZa().Configuracoes().Arquivos().PathSchemas());
+  if (!raiz.empty() && raiz.back() != '/') raiz += '/';
+  return raiz + "ISSGoiania/2.00/";
+}
+
 void TRAVeZAZaProviderISSGoiania200::ValidarEnvioXsd(TNFSeWebserviceResponse& Response,
                                                      TMetodo aMetodo) {
   if (aMetodo == TMetodo::tmGerar)

@@ -41,6 +41,8 @@ class TRAVeZAZaProviderISSGoiania200
  public:
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
+  // Its package is of layout 2.00 whatever version the services table names.
+  std::string GetSchemaPath() override;
 
  protected:
   void ValidarEnvioXsd(TNFSeWebserviceResponse& Response, TMetodo aMetodo) override;

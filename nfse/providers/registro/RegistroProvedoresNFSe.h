@@ -5,6 +5,7 @@
 // a line per provider needs no library of its own.
 
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.Provider.h"
+#include "nfse/providers/abrasf2descricao/ABRASF2Descricao.Provider.h"
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
 #include "nfse/providers/abrasfv1classicos/Classicos.Provider.h"
 #include "nfse/providers/abrasfv1soap/BHISS.Provider.h"
@@ -32,4 +33,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresABRASFv1Classicos();
   RegistrarProvedoresABRASFv1Unitario();
   RegistrarProvedoresABRASF2Unico();
+  RegistrarProvedoresABRASF2Descricao();
 }

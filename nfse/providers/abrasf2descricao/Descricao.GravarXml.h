@@ -1,0 +1,99 @@
+#pragma once
+// The writers of this folder but ISSGoiania's: the ABRASF 2 RPS under each provider's rules.
+
+#include "nfse/providers/abrasf2descricao/Descricao.Comum.h"
+
+// Futurize and GovDigital: the ABRASF 2 rules as they are.
+class TNFSeW_Futurize202 : public TNFSeW_ABRASFv2 {
+  NFSE_ESCRITOR_ABRASF2(TNFSeW_Futurize202)
+};
+
+class TNFSeW_GovDigital200 : public TNFSeW_ABRASFv2 {
+  NFSE_ESCRITOR_ABRASF2(TNFSeW_GovDigital200)
+};
+
+// GestaoISS: the item code by its digits; the rate always for an issuer in the Simples Nacional
+// (the writer is made for one note, so the rule stays on it).
+class TNFSeW_GestaoISS202 : public TNFSeW_ABRASFv2 {
+  NFSE_ESCRITOR_ABRASF2(TNFSeW_GestaoISS202)
+  bool GerarXml() override {
+    if (NFSe().OptanteSimplesNacional == TnfseSimNao::snSim) NrOcorrAliquota = 1;
+    return TNFSeW_ABRASFv2::GerarXml();
+  }
+
+ protected:
+  void DefinirRegrasEscrita() override {
+    TNFSeW_ABRASFv2::DefinirRegrasEscrita();
+    FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  }
+};
+
+// Giss: rates in two decimals, the taker as TomadorServico with an address abroad, no country
+// codes.
+class TNFSeW_Giss204 : public TNFSeW_ABRASFv2 {
+  NFSE_ESCRITOR_ABRASF2(TNFSeW_Giss204)
+
+ protected:
+  void DefinirRegrasEscrita() override {
+    TNFSeW_ABRASFv2::DefinirRegrasEscrita();
+    FormatoAliq = TZUZaTipoCampo::tcDe2;
+    GerarEnderecoExterior = true;
+    NrOcorrNIFTomador = 0;
+    NrOcorrCodigoPaisServico = NrOcorrCodigoPaisTomador = -1;
+    TagTomador = "TomadorServico";
+  }
+};
+
+// Etherium 2.03: the item code with its dot, rates in two decimals.
+class TNFSeW_Etherium203 : public TNFSeW_ABRASFv2 {
+  NFSE_ESCRITOR_ABRASF2(TNFSeW_Etherium203)
+
+ protected:
+  void DefinirRegrasEscrita() override {
+    TNFSeW_ABRASFv2::DefinirRegrasEscrita();
+    FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacao;
+    FormatoAliq = TZUZaTipoCampo::tcDe2;
+  }
+};
+
+// Etherium 2.04: rates in two decimals and always, the taker as TomadorServico with its CEP
+// always, its NIF and the complementary information when filled, no taker country code.
+class TNFSeW_Etherium204 : public TNFSeW_ABRASFv2 {
+  NFSE_ESCRITOR_ABRASF2(TNFSeW_Etherium204)
+
+ protected:
+  void DefinirRegrasEscrita() override {
+    TNFSeW_ABRASFv2::DefinirRegrasEscrita();
+    FormatoAliq = TZUZaTipoCampo::tcDe2;
+    NrOcorrInformacoesComplemetares = 0;
+    NrOcorrNIFTomador = 0;
+    NrOcorrCepTomador = 1;
+    NrOcorrAliquota = 1;
+    NrOcorrCodigoPaisTomador = -1;
+    TagTomador = "TomadorServico";
+    GerarEnderecoExterior = true;
+  }
+};
+
+// Fiorilli: the competence as a date, no taker country code.
+class TNFSeW_Fiorilli200 : public TNFSeW_ABRASFv2 {
+  NFSE_ESCRITOR_ABRASF2(TNFSeW_Fiorilli200)
+
+ protected:
+  void DefinirRegrasEscrita() override {
+    TNFSeW_ABRASFv2::DefinirRegrasEscrita();
+    FormatoCompetencia = TZUZaTipoCampo::tcDat;
+    NrOcorrCodigoPaisTomador = -1;
+  }
+};
+
+// Fisco: rates in two decimals.
+class TNFSeW_Fisco203 : public TNFSeW_ABRASFv2 {
+  NFSE_ESCRITOR_ABRASF2(TNFSeW_Fisco203)
+
+ protected:
+  void DefinirRegrasEscrita() override {
+    TNFSeW_ABRASFv2::DefinirRegrasEscrita();
+    FormatoAliq = TZUZaTipoCampo::tcDe2;
+  }
+};

@@ -1,0 +1,91 @@
+#include "nfse/providers/abrasf2descricao/Fiorilli.Provider.h"
+
+#include <string_view>
+
+#include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "platform/ZUZaUtil.h"
+
+std::string fiorilli::SemBrancosEntreTags(const std::string& ATexto) {
+  std::string r;
+  r.reserve(ATexto.size());
+  for (size_t i = 0; i < ATexto.size(); ++i) {
+    r += ATexto[i];
+    if (ATexto[i] != '>') continue;
+    size_t j = i + 1;
+    while (j < ATexto.size() && std::string_view(" \t\r\n").find(ATexto[j]) != std::string::npos)
+      ++j;
+    if (j < ATexto.size() && ATexto[j] == '<') i = j - 1;
+  }
+  return r;
+}
+
+TRAZeROVaZWebserviceFiorilli200::TRAZeROVaZWebserviceFiorilli200(TRAZeROVaZ* AOwner,
+                                                                 TMetodo AMetodo,
+                                                                 const std::string& AURL)
+    : TRAZeROVaZWebserviceTabela(AOwner, AMetodo, AURL) {
+  FPCredenciaisNoCorpo = true;
+}
+
+std::string TRAZeROVaZWebserviceFiorilli200::DadosUsuario() const {
+  const TEmitenteConfNFSe& e = FPConfiguracoes->Geral().Emitente;
+  return "<username>" + EscaparXml(e.WSUser) + "</username><password>" + EscaparXml(e.WSSenha) +
+         "</password>";
+}
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceFiorilli200::Operacao(TMetodo AMetodo) const {
+  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
+  if (!op) return std::nullopt;
+  const std::string nome = abrasf2descricao::Minuscula(op->Op);
+  TOperacaoSoap o = abrasf2x::Linha("ws:" + nome, "", nome, {op->Resposta},
+                                    {abrasf2x::Declaracao("ws", fiorilli::kServico, false)});
+  o.Forma = TFormaCorpo::Nua;
+  o.Tratamento = TTratamento::Intacto;
+  return o;
+}
+
+std::string TRAZeROVaZWebserviceFiorilli200::MontarCorpoRequisicao(
+    const std::string& AMensagem, const std::string& ASoapAction,
+    const std::vector<std::string>& ANameSpaces, const std::string& ACabecalho) {
+  std::string corpo = AMensagem;
+  const size_t fim = corpo.rfind("</");
+  corpo.insert(fim == std::string::npos ? corpo.size() : fim, DadosUsuario());
+  return TRAZeROVaZWebserviceSoap11::MontarCorpoRequisicao(corpo, ASoapAction, ANameSpaces,
+                                                           ACabecalho);
+}
+
+std::string TRAZeROVaZWebserviceFiorilli200::TratarXmlRetornado(const std::string& ARetorno) {
+  if (CorpoSoapVazio(ARetorno)) return "";
+  // blanks between tags are no text: they go before the line feeds left in texts are marked
+  std::string t =
+      fiorilli::SemBrancosEntreTags(TRAZeROVaZWebserviceSoap11::TratarXmlRetornado(ARetorno));
+  for (const char* cr : {"&#xd;", "&#xD;"}) t = SubstituirTexto(t, cr, fiorilli::kQuebra);
+  t = SubstituirTexto(Trim(t), "\n", fiorilli::kQuebra);
+  return LimparRetorno(t, {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::PrefixosNamespace,
+                           TPassoLimpeza::QuebrasDeLinha});
+}
+
+void TRAVeZAZaProviderFiorilli200::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  ConfigGeral().QuebradeLinha = fiorilli::kQuebra;
+  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigAssinar& a = ConfigAssinar();
+  if (a.Assinaturas == TAssinaturas::taConfigProvedor)
+    a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe =
+        true;
+  // No 2.00 package is shipped: its messages are not validated before they go.
+  ConfigSchemas().Validar = false;
+}
+
+void TRAVeZAZaProviderFiorilli200::MontarPedidoEmite(TNFSeEmiteResponse& R) {
+  const std::string n = Trim(R.NumeroLote);
+  long long valor = 0;
+  if (!n.empty() && n.size() <= 18 && SomenteNumeros(n) == n) valor = std::stoll(n);
+  R.NumeroLote = std::to_string(valor);
+  TRAVeZAZaProviderABRASFv2::MontarPedidoEmite(R);
+}
+
+void RegistrarProvedorFiorilli() {
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proFiorilli, std::nullopt,
+                                       CriarProvider<TRAVeZAZaProviderFiorilli200>);
+}

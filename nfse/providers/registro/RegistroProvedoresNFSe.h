@@ -15,6 +15,10 @@
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
+#include "nfse/providers/remodelados/ISSNet.Provider.h"
+#include "nfse/providers/remodelados/Sigep.Provider.h"
+#include "nfse/providers/remodelados/SimplISS.Provider.h"
+#include "nfse/providers/remodelados/Tecnos.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -30,4 +34,8 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresPronim();
   RegistrarProvedoresABRASFv1Classicos();
   RegistrarProvedoresABRASFv1Unitario();
+  RegistrarProvedoresISSNet();
+  RegistrarProvedoresSimplISS();
+  RegistrarProvedoresTecnos();
+  RegistrarProvedoresSigep();
 }

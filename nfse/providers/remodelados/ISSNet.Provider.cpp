@@ -2,6 +2,7 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace issnet {
@@ -54,39 +55,15 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSNet::PassosLimpeza() const {
 }
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSNet204::Operacao(TMetodo AMetodo) const {
-  auto linha = [](const std::string& op, const char* resposta) {
-    TOperacaoSoap o;
-    o.Elemento = "nfse:" + op;
-    o.Tratamento = TTratamento::Intacto;
-    o.SoapAction = std::string(remodelados::kServicoABRASFv2) + "/" + op;
-    o.Caminho = {resposta};
-    o.NameSpaces = {std::string("xmlns:nfse=\"") + remodelados::kServicoABRASFv2 + "\""};
-    return o;
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps", "EnviarLoteRpsResposta");
-    case TMetodo::tmRecepcionarSincrono:
-      return linha("RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta");
-    case TMetodo::tmGerar:
-      return linha("GerarNfse", "GerarNfseResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRps", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorFaixa:
-      return linha("ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRps", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-      return linha("ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta");
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return linha("ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfse", "CancelarNfseResposta");
-    case TMetodo::tmSubstituirNFSe:
-      return linha("SubstituirNfse", "SubstituirNfseResult");
-    default:
-      return std::nullopt;
-  }
+  std::optional<abrasf2x::TOpAbrasf> op = abrasf2x::OperacaoAbrasf(AMetodo);
+  if (!op) return std::nullopt;
+  TOperacaoSoap o;
+  o.Elemento = "nfse:" + op->Op;
+  o.Tratamento = TTratamento::Intacto;
+  o.SoapAction = std::string(remodelados::kServicoABRASFv2) + "/" + op->Op;
+  o.Caminho = {AMetodo == TMetodo::tmSubstituirNFSe ? "SubstituirNfseResult" : op->Resposta};
+  o.NameSpaces = {std::string("xmlns:nfse=\"") + remodelados::kServicoABRASFv2 + "\""};
+  return o;
 }
 
 // An escaped reply is unescaped one level by parsing, which keeps a "&" of a value escaped.

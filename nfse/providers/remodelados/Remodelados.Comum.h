@@ -64,6 +64,14 @@ E ValorDe(const TTabelaCodigos<E>& t, bool& AOk, const std::string& ACodigo) {
   return t.front().Valor;
 }
 
+// The three converters of a provider's code table: <Nome>ToStr, StrTo<Nome>, <Nome>Descricao.
+#define REMODELADOS_CODIGOS(Classe, Nome, Enum, Tabela)                                \
+  std::string Classe::Nome##ToStr(Enum t) { return remodelados::CodigoDe(Tabela, t); } \
+  Enum Classe::StrTo##Nome(bool& ok, const std::string& s) {                           \
+    return remodelados::ValorDe(Tabela, ok, s);                                        \
+  }                                                                                    \
+  std::string Classe::Nome##Descricao(Enum t) { return remodelados::CodigoDe(Tabela, t, true); }
+
 // The method of an emission's send mode.
 TMetodo MetodoEmissao(TmodoEnvio AModo);
 

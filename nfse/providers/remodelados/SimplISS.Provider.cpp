@@ -2,6 +2,7 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace simpliss {
@@ -75,37 +76,18 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSimplISS::PassosLimpeza() const {
   return {TPassoLimpeza::PrefixosNamespace};
 }
 
+// The ABRASF 2.x operations but the synchronous batch; the queries by range and by RPS named
+// without "Por".
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSimplISS203::Operacao(TMetodo AMetodo) const {
-  auto linha = [](const std::string& acao, const char* resposta) {
-    TOperacaoSoap o;
-    o.Elemento = "nfse:" + acao + "Request";
-    o.SoapAction = std::string(remodelados::kServicoABRASFv2) + "/INfseService/" + acao;
-    o.Caminho = {"outputXML", resposta};
-    o.NameSpaces = {std::string("xmlns:nfse=\"") + remodelados::kServicoABRASFv2 + "\""};
-    return o;
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps", "EnviarLoteRpsResposta");
-    case TMetodo::tmGerar:
-      return linha("GerarNfse", "GerarNfseResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRps", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorFaixa:
-      return linha("ConsultarNfseFaixa", "ConsultarNfseFaixaResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfseRps", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-      return linha("ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta");
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return linha("ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfse", "CancelarNfseResposta");
-    case TMetodo::tmSubstituirNFSe:
-      return linha("SubstituirNfse", "SubstituirNfseResposta");
-    default:
-      return std::nullopt;
-  }
+  std::optional<abrasf2x::TOpAbrasf> op = abrasf2x::OperacaoAbrasf(AMetodo);
+  if (!op || AMetodo == TMetodo::tmRecepcionarSincrono) return std::nullopt;
+  const std::string acao = SubstituirTexto(op->Op, "NfsePor", "Nfse");
+  TOperacaoSoap o;
+  o.Elemento = "nfse:" + acao + "Request";
+  o.SoapAction = std::string(remodelados::kServicoABRASFv2) + "/INfseService/" + acao;
+  o.Caminho = {"outputXML", op->Resposta};
+  o.NameSpaces = {std::string("xmlns:nfse=\"") + remodelados::kServicoABRASFv2 + "\""};
+  return o;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSimplISS203::PassosLimpeza() const {
@@ -176,20 +158,8 @@ void TRAVeZAZaProviderSimplISS203::DefinirConfiguracao() {
   ConfigSchemas().Validar = false;  // no package of its own was handed over
 }
 
-std::string TRAVeZAZaProviderSimplISS203::RegimeEspecialTributacaoToStr(
-    TnfseRegimeEspecialTributacao t) {
-  return remodelados::CodigoDe(simpliss::kRegime, t);
-}
-
-TnfseRegimeEspecialTributacao TRAVeZAZaProviderSimplISS203::StrToRegimeEspecialTributacao(
-    bool& ok, const std::string& s) {
-  return remodelados::ValorDe(simpliss::kRegime, ok, s);
-}
-
-std::string TRAVeZAZaProviderSimplISS203::RegimeEspecialTributacaoDescricao(
-    TnfseRegimeEspecialTributacao t) {
-  return remodelados::CodigoDe(simpliss::kRegime, t, true);
-}
+REMODELADOS_CODIGOS(TRAVeZAZaProviderSimplISS203, RegimeEspecialTributacao,
+                    TnfseRegimeEspecialTributacao, simpliss::kRegime)
 
 void RegistrarProvedoresSimplISS() {
   TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proSimplISS, TVersaoNFSe::ve100,

@@ -161,28 +161,10 @@ void TRAVeZAZaProviderTecnos201::ColetarMensagensRetorno(const TZUZaXmlNode* ANo
         R.Alertas.Adicionar(Texto(m, "Codigo"), Texto(m, "Mensagem"), Texto(m, "Correcao"));
 }
 
-std::string TRAVeZAZaProviderTecnos201::RegimeEspecialTributacaoToStr(
-    TnfseRegimeEspecialTributacao t) {
-  return remodelados::CodigoDe(tecnos::kRegime, t);
-}
-TnfseRegimeEspecialTributacao TRAVeZAZaProviderTecnos201::StrToRegimeEspecialTributacao(
-    bool& ok, const std::string& s) {
-  return remodelados::ValorDe(tecnos::kRegime, ok, s);
-}
-std::string TRAVeZAZaProviderTecnos201::RegimeEspecialTributacaoDescricao(
-    TnfseRegimeEspecialTributacao t) {
-  return remodelados::CodigoDe(tecnos::kRegime, t, true);
-}
-std::string TRAVeZAZaProviderTecnos201::ResponsavelRetencaoToStr(TnfseResponsavelRetencao t) {
-  return remodelados::CodigoDe(tecnos::kRetencao, t);
-}
-TnfseResponsavelRetencao TRAVeZAZaProviderTecnos201::StrToResponsavelRetencao(
-    bool& ok, const std::string& s) {
-  return remodelados::ValorDe(tecnos::kRetencao, ok, s);
-}
-std::string TRAVeZAZaProviderTecnos201::ResponsavelRetencaoDescricao(TnfseResponsavelRetencao t) {
-  return remodelados::CodigoDe(tecnos::kRetencao, t, true);
-}
+REMODELADOS_CODIGOS(TRAVeZAZaProviderTecnos201, RegimeEspecialTributacao,
+                    TnfseRegimeEspecialTributacao, tecnos::kRegime)
+REMODELADOS_CODIGOS(TRAVeZAZaProviderTecnos201, ResponsavelRetencao, TnfseResponsavelRetencao,
+                    tecnos::kRetencao)
 
 void RegistrarProvedoresTecnos() {
   TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proTecnos, std::nullopt,

@@ -17,6 +17,10 @@
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
+#include "nfse/providers/remodelados/ISSNet.Provider.h"
+#include "nfse/providers/remodelados/Sigep.Provider.h"
+#include "nfse/providers/remodelados/SimplISS.Provider.h"
+#include "nfse/providers/remodelados/Tecnos.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -34,4 +38,8 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresABRASFv1Unitario();
   RegistrarProvedoresABRASF2Unico();
   RegistrarProvedoresABRASF2Descricao();
+  RegistrarProvedoresISSNet();
+  RegistrarProvedoresSimplISS();
+  RegistrarProvedoresTecnos();
+  RegistrarProvedoresSigep();
 }

@@ -1,0 +1,120 @@
+#pragma once
+// What the providers with an XML layout of their own share (over TRAVeZAZaProviderProprio of the
+// core): reading a reply (children by local name, typed values), the analysis frame, the
+// server's message lists, request elements and a client whose table rows also serve the
+// session and token operations. The session around an emission is Proprio.Sessao.h. How to
+// build a provider on it: nfse/providers/README.md.
+//
+// The analysis frame is the same for every service of every such provider: an empty reply is
+// "X201" alone, a reply that does not parse (or whose reading raises) "X999" "Erro de Conexão:
+// ...", and Sucesso is true only when no error was found and the reply holds the result the
+// service exists for. A reply with no message and no result is a failure in the provider's own
+// words (TFalta), never a silent success.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dfe/xml/ZUZaXmlBase.h"
+#include "dfe/xml/ZUZaXmlDocument.h"
+#include "nfse/core/TNFSeWebserviceResponse.h"
+#include "nfse/core/TRAZeROVaZProvider.h"
+#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+
+namespace proprio {
+
+using No = const TZUZaXmlNode*;
+
+// The first child of that local name (any prefix); nullptr without the node or the child.
+inline No Filho(No n, const std::string& nome) {
+  return n ? n->Childrens().FindAnyNs(nome) : nullptr;
+}
+std::vector<No> Filhos(No n, const std::string& nome);
+// The trimmed text of the child; empty when it is missing.
+std::string Texto(No n, const std::string& nome);
+// The child's content by field type; zero when it is missing or empty (a text that is no value
+// of the type raises, which the frame reports as "X999").
+TDateTime Data(No n, const std::string& nome, TZUZaTipoCampo tipo = TZUZaTipoCampo::tcDatHor);
+TDecimal Valor(No n, const std::string& nome, TZUZaTipoCampo tipo = TZUZaTipoCampo::tcDe2);
+
+// The error a reply without messages gets when it lacks the service's result.
+struct TFalta {
+  std::string Codigo, Descricao;
+};
+// The usual ones.
+inline const TFalta kSemProtocolo{"X212", nfse_erros::X212};
+inline const TFalta kSemNota{"X203", nfse_erros::X203};
+inline const TFalta kSemCancelamento{"X209", nfse_erros::X209};
+inline const TFalta kSemSituacao{"X221", "Situação do lote não retornada."};
+
+// The reply's XML parsed and handed to corpo(root), which reads it and returns whether the
+// result is there. See above for the rest.
+template <class F>
+void Analisar(TNFSeWebserviceResponse& R, const TFalta& AFalta, F corpo) {
+  if (R.ArquivoRetorno.empty()) {
+    R.Erros.Adicionar("X201", nfse_erros::X201);
+  } else {
+    try {
+      TZUZaXmlDocument doc;
+      doc.LoadFromXml(R.ArquivoRetorno);
+      const int antes = R.Erros.Count();
+      const bool resultado = corpo(static_cast<No>(doc.Root()));
+      if (!resultado && R.Erros.Count() == antes && R.Erros.Count() == 0)
+        R.Erros.Adicionar(AFalta.Codigo, AFalta.Descricao);
+    } catch (const std::exception& e) {
+      R.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+    }
+  }
+  R.Sucesso = R.Erros.Count() == 0;
+}
+
+// Where a reply's messages stand and what each one carries.
+struct TListaMensagens {
+  std::string Grupo;  // the list element among the node's children; absent: the node itself
+  std::string Item;   // one message
+  // Children of an item; an empty name is not read. Without a Descricao child (or with an
+  // empty one) the description is the item's own text.
+  std::string Codigo, Descricao, Correcao;
+  bool Alertas = false;  // the lines go to Alertas instead of Erros
+};
+// One line per message of the list, in the reply's order; an item with neither code nor
+// description is no message. The lines added.
+int ColetarMensagens(No ANo, TNFSeWebserviceResponse& R, const TListaMensagens& L);
+
+// "<nome>valor</nome>" with the value escaped: a value from outside never becomes markup.
+std::string Tag(const std::string& ANome, const std::string& AValor);
+// The digits of the issuer's CNPJ or CPF.
+std::string CnpjEmitente(TRAZeROVaZProvider& AProvider);
+
+// The client of a table (TRAZeROVaZWebserviceTabela) whose rows also serve the login session
+// and token operations (tmAbrirSessao, tmFecharSessao, tmGerarToken, tmTeste).
+template <class TTransporte>
+class TCliente : public TRAZeROVaZWebserviceTabela<TTransporte> {
+ public:
+  using TRAZeROVaZWebserviceTabela<TTransporte>::TRAZeROVaZWebserviceTabela;
+
+#define PROPRIO_OPERACAO(Metodo, TM)                                                \
+  std::string Metodo(const std::string& ACab, const std::string& AMSG) override {   \
+    if (auto op = this->Operacao(TMetodo::TM)) return ChamarLinha(*op, ACab, AMSG); \
+    return TTransporte::Metodo(ACab, AMSG);                                         \
+  }
+  PROPRIO_OPERACAO(AbrirSessao, tmAbrirSessao)
+  PROPRIO_OPERACAO(FecharSessao, tmFecharSessao)
+  PROPRIO_OPERACAO(GerarToken, tmGerarToken)
+  PROPRIO_OPERACAO(TesteEnvio, tmTeste)
+#undef PROPRIO_OPERACAO
+
+ private:
+  // As the table calls its rows.
+  std::string ChamarLinha(const TOperacaoSoap& AOp, const std::string& ACab,
+                          const std::string& AMSG) {
+    this->FPMsgOrig = AMSG;
+    const std::string corpo = MontarCorpoOperacao(AOp, ACab, AMSG);
+    std::string r = AOp.CabecalhoNoHeaderSoap
+                        ? this->Executar(AOp.SoapAction, corpo, ACab, AOp.Caminho, AOp.NameSpaces)
+                        : this->Executar(AOp.SoapAction, corpo, AOp.Caminho, AOp.NameSpaces);
+    return ResultadoVazio(r) ? std::string() : r;
+  }
+};
+
+}  // namespace proprio

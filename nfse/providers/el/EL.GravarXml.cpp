@@ -142,7 +142,8 @@ TNFSeW_EL::No TNFSeW_EL::EscreverDadosTomador() {
 TNFSeW_EL::No TNFSeW_EL::EscreverIntermediarioServico() {
   const TDadosIntermediario& i = NFSe().Intermediario;
   const std::string digitos = SomenteNumeros(i.Identificacao.CpfCnpj);
-  No g = CriarElemento("IntermediarioServico");
+  // the name of EL's package (el-nfse.xsd)
+  No g = CriarElemento("IdentificacaoIntermediario");
   Anexar(*g, Campo("RazaoSocial", 1, 115, 0, i.RazaoSocial));
   Anexar(*g, Campo("CpfCnpj", 14, 14, 1, digitos));
   Anexar(*g, Campo("IndicacaoCpfCnpj", 1, 1, 1, IndicacaoCpfCnpj(digitos)));

@@ -1,9 +1,10 @@
 #pragma once
 // TNFSeW_EL: one TNFSe as the RPS of EL's own layout (version 1.00): "Rps" holding the
-// identification, the issuer, the taker, the intermediary, one Servico per service item, the
-// totals and the substituted RPS. Rates are written as fractions (5 % as 0.0500). Writing sets
-// NFSe.InfID.ID to the RPS identifier (the last 15 characters of the number's digits and the
-// series, zeros in front). Bad values become alerts; the writer raises nothing of its own.
+// identification, the issuer, the taker, the intermediary (IdentificacaoIntermediario, as EL's
+// package names it), one Servico per service item, the totals and the substituted RPS. Rates are
+// written as fractions (5 % as 0.0500). Writing sets NFSe.InfID.ID to the RPS identifier (the last
+// 15 characters of the number's digits and the series, zeros in front). Bad values become alerts;
+// the writer raises nothing of its own.
 //
 // TNFSeW_EL204: the ABRASF 2.04 RPS of EL's municipalities on that version.
 

@@ -172,7 +172,9 @@ void TNFSeR_EL::LerDadosTomador(No ANode) {
 }
 
 void TNFSeR_EL::LerIntermediario(No ANode) {
-  No g = el_leitura::Filho(ANode, "IntermediarioServico");
+  // the package's name, and the older one
+  No g = el_leitura::Filho(ANode, "IdentificacaoIntermediario");
+  if (!g) g = el_leitura::Filho(ANode, "IntermediarioServico");
   if (!g) return;
   TDadosIntermediario& i = NFSe().Intermediario;
   i.RazaoSocial = el_leitura::Texto(g, "RazaoSocial");

@@ -399,7 +399,8 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceEL204::Operacao(TMetodo AMetodo
     o.Envoltorio = "nfse:" + op + "Request";
     o.Tratamento = TTratamento::CDATA;
     o.SoapAction = ns + "/" + op;
-    o.Caminho = {op + "Response", "outputXML", l.Resposta};
+    // the operation's reply element is the document element: the path starts below it
+    o.Caminho = {"outputXML", l.Resposta};
     o.NameSpaces = {"xmlns:nfse=\"" + ns + "\""};
     return o;
   }

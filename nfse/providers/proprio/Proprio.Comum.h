@@ -104,6 +104,22 @@ class TCliente : public TRAZeROVaZWebserviceTabela<TTransporte> {
   PROPRIO_OPERACAO(TesteEnvio, tmTeste)
 #undef PROPRIO_OPERACAO
 
+ protected:
+  // A SOAP fault is a fault also where the whole reply is the result (a row without a path).
+  std::string ObterConteudoRetorno(const std::string& ARetorno,
+                                   const std::vector<std::string>& ATag) override {
+    std::string r = TRAZeROVaZWebserviceTabela<TTransporte>::ObterConteudoRetorno(ARetorno, ATag);
+    if (!ATag.empty() || r.find('<') == std::string::npos) return r;
+    TZUZaXmlDocument doc;
+    try {
+      doc.LoadFromXml(r);
+    } catch (const std::exception&) {
+      return r;  // what does not parse the analysis reports
+    }
+    this->VerificarFalhaSoap(doc);
+    return r;
+  }
+
  private:
   // As the table calls its rows.
   std::string ChamarLinha(const TOperacaoSoap& AOp, const std::string& ACab,

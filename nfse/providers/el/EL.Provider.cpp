@@ -5,6 +5,7 @@
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasfv2/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
@@ -418,7 +419,11 @@ void TRAVeZAZaProviderEL204::DefinirConfiguracao() {
   ConfigMsgDados().GerarPrestadorLoteRps = true;
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
   // no package of EL's own: its messages are ABRASF 2.04's
-  ConfigSchemas().Validar = false;
+  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.04"));
+}
+
+std::string TRAVeZAZaProviderEL204::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.04");
 }
 
 void RegistrarProvedoresEL() {

@@ -94,6 +94,8 @@ class TRAVeZAZaProviderEL204 : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2,
  public:
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
+  // ABRASF's 2.04 package, which its messages are checked against.
+  std::string GetSchemaPath() override;
 };
 
 // Registers proEL: TRAVeZAZaProviderEL for version 1.00, TRAVeZAZaProviderEL204 for 2.04.

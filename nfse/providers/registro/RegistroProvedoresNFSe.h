@@ -12,6 +12,7 @@
 #include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
 #include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
 #include "nfse/providers/betha/Betha.Provider.h"
+#include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
@@ -30,4 +31,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresPronim();
   RegistrarProvedoresABRASFv1Classicos();
   RegistrarProvedoresABRASFv1Unitario();
+  RegistrarProvedoresEL();
 }

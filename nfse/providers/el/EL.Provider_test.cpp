@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ class TELTeste : public teste_provedor::TProvedorSoapFixture {
 // the batch document valid against EL's package, the hostile texts carried unchanged.
 TEST_F(TELTeste, EmissionOpensTheSessionSendsTheBatchAndClosesIt) {
   PrepararEL();
+  comp.Configuracoes().WebServices().SetSalvar(true);
   SessaoNormal();
   NotasProprias();
   const TNFSeEmiteResponse& r = Emitir("15");
@@ -115,6 +117,17 @@ TEST_F(TELTeste, EmissionOpensTheSessionSendsTheBatchAndClosesIt) {
   auto* p = dynamic_cast<TRAVeZAZaProviderEL*>(comp.Provider().get());
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->HashSessao(), "");
+  EXPECT_EQ(comp.SegredoSessao, "");
+  // neither the password nor the session's identifier reaches a saved copy
+  int copias = 0;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(Servidor().Docs())) {
+    if (!f.is_regular_file()) continue;
+    ++copias;
+    const std::string t = teste_rede::LerArquivo(f.path().string());
+    for (const char* segredo : {"H4SH-SESSAO-01", "S3nh@", "S3nh@&amp;&lt;1&gt;"})
+      EXPECT_EQ(t.find(segredo), std::string::npos) << f.path() << " guarda " << segredo;
+  }
+  EXPECT_GE(copias, 5);
 }
 
 // The batch identifier: the number, zeros in front up to 13 characters; a longer one as is.

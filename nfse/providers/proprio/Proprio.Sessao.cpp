@@ -49,6 +49,7 @@ bool TRAVeZAZaProviderProprioSessao::Passo(
 
 bool TRAVeZAZaProviderProprioSessao::ExecutarAbrirSessao(const std::string& ANumeroLote) {
   FPHash.clear();
+  RAVeZAZa().SegredoSessao.clear();
   TNFSeAbreSessaoResponse R;
   R.NumeroLote = ANumeroLote;
   const bool aberta =
@@ -63,6 +64,7 @@ bool TRAVeZAZaProviderProprioSessao::ExecutarAbrirSessao(const std::string& ANum
     return false;
   }
   FPHash = R.HashIdent;
+  RAVeZAZa().SegredoSessao = FPHash;
   return true;
 }
 
@@ -76,6 +78,7 @@ bool TRAVeZAZaProviderProprioSessao::ExecutarFecharSessao(const std::string& ANu
       &TRAVeZAZaProviderProprioSessao::AnalisarRetornoFecharSessao,
       &TRAZeROVaZWebservice::FecharSessao, true);
   FPHash.clear();
+  RAVeZAZa().SegredoSessao.clear();
   return fechada;
 }
 
@@ -83,6 +86,7 @@ void TRAVeZAZaProviderProprioSessao::Emite() {
   TNFSeEmiteResponse& R = EmiteResponse();
   if (!ExecutarAbrirSessao(R.NumeroLote)) {
     FPHash.clear();
+    RAVeZAZa().SegredoSessao.clear();
     R.Sucesso = false;
     RAVeZAZa().SetStatus(TStatusRAVeZAZa::stNFSeIdle);
     return;

@@ -12,7 +12,9 @@
 // The identifier is only ever this session's: emptied before each opening, kept only from a
 // reply that opened the session, emptied again after the closing. The closing is sent only for
 // a session that was opened; its failure does not undo a batch the service took: it stands
-// among the emission's alerts. The opening's reply is never saved (it is a credential).
+// among the emission's alerts. The opening's reply is never saved (it is a credential), and
+// while the session is open its identifier is one of the component's secrets (SegredoSessao):
+// masked in every saved copy of the batch and of the closing.
 
 #include <string>
 

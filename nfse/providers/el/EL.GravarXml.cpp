@@ -1,5 +1,6 @@
 #include "nfse/providers/el/EL.GravarXml.h"
 
+#include "nfse/providers/el/EL.Campos.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -90,15 +91,10 @@ TNFSeW_EL::No TNFSeW_EL::EscreverIdentificacao(const std::string& AElemento,
 
 TNFSeW_EL::No TNFSeW_EL::EscreverEndereco(const TEndereco& e) {
   No g = CriarElemento("Endereco");
-  Anexar(*g, Campo("LogradouroTipo", 1, 125, 0, e.TipoLogradouro));
-  Anexar(*g, Campo("Logradouro", 1, 125, 0, e.Endereco));
-  Anexar(*g, Campo("LogradouroNumero", 1, 10, 0, e.Numero));
-  Anexar(*g, Campo("LogradouroComplemento", 1, 60, 0, e.Complemento));
-  Anexar(*g, Campo("Bairro", 1, 60, 0, e.Bairro));
-  Anexar(*g, Campo("CodigoMunicipio", 7, 7, 0, SomenteNumeros(e.CodigoMunicipio)));
-  Anexar(*g, Campo("Municipio", 1, 100, 0, e.xMunicipio));
-  Anexar(*g, Campo("Uf", 2, 2, 1, e.UF));
-  Anexar(*g, Campo("Cep", 8, 8, 0, SomenteNumeros(e.CEP)));
+  for (const el_campos::TCampoEndereco& c : el_campos::kEndereco) {
+    const std::string& v = e.*c.Campo;
+    Anexar(*g, Campo(c.Tag, c.Min, c.Max, c.Ocorr, c.Digitos ? SomenteNumeros(v) : v));
+  }
   return g;
 }
 
@@ -178,20 +174,9 @@ TNFSeW_EL::No TNFSeW_EL::EscreverServicos() {
 
 TNFSeW_EL::No TNFSeW_EL::EscreverValores() {
   const TValores& v = NFSe().Servico.Valores;
-  const auto d4 = TZUZaTipoCampo::tcDe4;
   No g = CriarElemento("Valores");
-  Anexar(*g, Decimal(d4, "ValorServicos", 1, v.ValorServicos));
-  Anexar(*g, Decimal(d4, "ValorDeducoes", 0, v.ValorDeducoes));
-  Anexar(*g, Decimal(d4, "ValorPis", 0, v.ValorPis));
-  Anexar(*g, Decimal(d4, "ValorCofins", 0, v.ValorCofins));
-  Anexar(*g, Decimal(d4, "ValorInss", 0, v.ValorInss));
-  Anexar(*g, Decimal(d4, "ValorIr", 0, v.ValorIr));
-  Anexar(*g, Decimal(d4, "ValorCsll", 0, v.ValorCsll));
-  Anexar(*g, Decimal(d4, "ValorIss", 0, v.ValorIss));
-  Anexar(*g, Decimal(d4, "ValorOutrasRetencoes", 0, v.OutrasRetencoes));
-  Anexar(*g, Decimal(d4, "ValorLiquidoNfse", 0, v.ValorLiquidoNfse));
-  Anexar(*g, Decimal(d4, "ValorIssRetido", 0, v.ValorIssRetido));
-  Anexar(*g, Decimal(d4, "OutrosDescontos", 0, v.OutrosDescontos));
+  for (const el_campos::TCampoValor& c : el_campos::kValores)
+    Anexar(*g, Decimal(TZUZaTipoCampo::tcDe4, c.Tag, c.Ocorr, v.*c.Campo));
   return g;
 }
 

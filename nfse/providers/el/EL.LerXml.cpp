@@ -1,5 +1,6 @@
 #include "nfse/providers/el/EL.LerXml.h"
 
+#include "nfse/providers/el/EL.Campos.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "platform/ZUZaUtil.h"
 
@@ -123,15 +124,8 @@ void TNFSeR_EL::LerIdentificacao(No ANode, const std::string& AGrupo, TIdentific
 void TNFSeR_EL::LerEndereco(No ANode, TEndereco& e) {
   No g = el_leitura::Filho(ANode, "Endereco");
   if (!g) return;
-  e.TipoLogradouro = el_leitura::Texto(g, "LogradouroTipo");
-  e.Endereco = el_leitura::Texto(g, "Logradouro");
-  e.Numero = el_leitura::Texto(g, "LogradouroNumero");
-  e.Complemento = el_leitura::Texto(g, "LogradouroComplemento");
-  e.Bairro = el_leitura::Texto(g, "Bairro");
-  e.CodigoMunicipio = el_leitura::Texto(g, "CodigoMunicipio");
-  e.UF = el_leitura::Texto(g, "Uf");
-  e.CEP = el_leitura::Texto(g, "Cep");
-  e.xMunicipio = el_leitura::Texto(g, "Municipio");
+  for (const el_campos::TCampoEndereco& c : el_campos::kEndereco)
+    e.*c.Campo = el_leitura::Texto(g, c.Tag);
 }
 
 void TNFSeR_EL::LerContato(No ANode, TContato& c) {
@@ -211,20 +205,10 @@ void TNFSeR_EL::LerValores(No ANode) {
   if (!g) return;
   TValores& v = NFSe().Servico.Valores;
   const auto d4 = TZUZaTipoCampo::tcDe4;
-  v.ValorServicos = proprio::Valor(g, "ValorServicos", d4);
-  v.ValorIss = proprio::Valor(g, "ValorIss", d4);
-  v.ValorLiquidoNfse = proprio::Valor(g, "ValorLiquidoNfse", d4);
-  v.ValorDeducoes = proprio::Valor(g, "ValorDeducoes", d4);
-  v.ValorPis = proprio::Valor(g, "ValorPis", d4);
-  v.ValorCofins = proprio::Valor(g, "ValorCofins", d4);
-  v.ValorInss = proprio::Valor(g, "ValorInss", d4);
-  v.ValorIr = proprio::Valor(g, "ValorIr", d4);
-  v.ValorCsll = proprio::Valor(g, "ValorCsll", d4);
-  // the writer's name, and the older one of some replies
-  v.OutrasRetencoes = proprio::Valor(
-      g, proprio::Filho(g, "ValorOutrasRetencoes") ? "ValorOutrasRetencoes" : "OutrasRetencoes",
-      d4);
-  v.ValorIssRetido = proprio::Valor(g, "ValorIssRetido", d4);
-  v.OutrosDescontos = proprio::Valor(g, "OutrosDescontos", d4);
+  for (const el_campos::TCampoValor& c : el_campos::kValores)
+    v.*c.Campo = proprio::Valor(g, c.Tag, d4);
+  // the older name some replies give it
+  if (!proprio::Filho(g, "ValorOutrasRetencoes"))
+    v.OutrasRetencoes = proprio::Valor(g, "OutrasRetencoes", d4);
   v.BaseCalculo = v.ValorServicos - v.ValorDeducoes;
 }

@@ -15,21 +15,6 @@ std::vector<No> Filhos(No n, const std::string& nome) {
   return r;
 }
 
-std::string Texto(No n, const std::string& nome) {
-  No f = Filho(n, nome);
-  return f ? Trim(f->Content()) : std::string();
-}
-
-TDateTime Data(No n, const std::string& nome, TZUZaTipoCampo tipo) {
-  No f = Filho(n, nome);
-  return f ? ConteudoNodePorTipo(f, tipo).AsDateTime() : TDateTime();
-}
-
-TDecimal Valor(No n, const std::string& nome, TZUZaTipoCampo tipo) {
-  No f = Filho(n, nome);
-  return f ? ConteudoNodePorTipo(f, tipo).AsDecimal() : TDecimal();
-}
-
 int ColetarMensagens(No ANo, TNFSeWebserviceResponse& R, const TListaMensagens& L) {
   if (!ANo) return 0;
   No grupo = L.Grupo.empty() ? ANo : Filho(ANo, L.Grupo);

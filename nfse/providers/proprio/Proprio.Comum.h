@@ -20,22 +20,22 @@
 #include "nfse/core/TNFSeWebserviceResponse.h"
 #include "nfse/core/TRAZeROVaZProvider.h"
 #include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
 
 namespace proprio {
 
-using No = const TZUZaXmlNode*;
-
-// The first child of that local name (any prefix); nullptr without the node or the child.
-inline No Filho(No n, const std::string& nome) {
-  return n ? n->Childrens().FindAnyNs(nome) : nullptr;
+// Children by local name and their typed values, as the ABRASF providers read them: the
+// trimmed text (empty when missing); dates and values zero when missing or empty, a text that is
+// no value of the type raises (the frame reports it as "X999").
+using abrasf::Filho;
+using abrasf::No;
+using abrasf::Texto;
+using abrasf::Valor;
+inline TDateTime Data(No n, const std::string& nome,
+                      TZUZaTipoCampo tipo = TZUZaTipoCampo::tcDatHor) {
+  return abrasf::Data(n, nome, tipo);
 }
 std::vector<No> Filhos(No n, const std::string& nome);
-// The trimmed text of the child; empty when it is missing.
-std::string Texto(No n, const std::string& nome);
-// The child's content by field type; zero when it is missing or empty (a text that is no value
-// of the type raises, which the frame reports as "X999").
-TDateTime Data(No n, const std::string& nome, TZUZaTipoCampo tipo = TZUZaTipoCampo::tcDatHor);
-TDecimal Valor(No n, const std::string& nome, TZUZaTipoCampo tipo = TZUZaTipoCampo::tcDe2);
 
 // The error a reply without messages gets when it lacks the service's result.
 struct TFalta {
@@ -51,21 +51,9 @@ inline const TFalta kSemSituacao{"X221", "Situação do lote não retornada."};
 // result is there. See above for the rest.
 template <class F>
 void Analisar(TNFSeWebserviceResponse& R, const TFalta& AFalta, F corpo) {
-  if (R.ArquivoRetorno.empty()) {
-    R.Erros.Adicionar("X201", nfse_erros::X201);
-  } else {
-    try {
-      TZUZaXmlDocument doc;
-      doc.LoadFromXml(R.ArquivoRetorno);
-      const int antes = R.Erros.Count();
-      const bool resultado = corpo(static_cast<No>(doc.Root()));
-      if (!resultado && R.Erros.Count() == antes && R.Erros.Count() == 0)
-        R.Erros.Adicionar(AFalta.Codigo, AFalta.Descricao);
-    } catch (const std::exception& e) {
-      R.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
-    }
-  }
-  R.Sucesso = R.Erros.Count() == 0;
+  abrasf::Analisar(R, [&](No raiz) {
+    if (!corpo(raiz) && R.Erros.Count() == 0) R.Erros.Adicionar(AFalta.Codigo, AFalta.Descricao);
+  });
 }
 
 // Where a reply's messages stand and what each one carries.
@@ -93,10 +81,10 @@ class TCliente : public TRAZeROVaZWebserviceTabela<TTransporte> {
  public:
   using TRAZeROVaZWebserviceTabela<TTransporte>::TRAZeROVaZWebserviceTabela;
 
-#define PROPRIO_OPERACAO(Metodo, TM)                                                \
-  std::string Metodo(const std::string& ACab, const std::string& AMSG) override {   \
-    if (auto op = this->Operacao(TMetodo::TM)) return ChamarLinha(*op, ACab, AMSG); \
-    return TTransporte::Metodo(ACab, AMSG);                                         \
+#define PROPRIO_OPERACAO(Metodo, TM)                                                 \
+  std::string Metodo(const std::string& ACab, const std::string& AMSG) override {    \
+    if (auto op = this->Operacao(TMetodo::TM)) return this->Chamar(*op, ACab, AMSG); \
+    return TTransporte::Metodo(ACab, AMSG);                                          \
   }
   PROPRIO_OPERACAO(AbrirSessao, tmAbrirSessao)
   PROPRIO_OPERACAO(FecharSessao, tmFecharSessao)
@@ -118,18 +106,6 @@ class TCliente : public TRAZeROVaZWebserviceTabela<TTransporte> {
     }
     this->VerificarFalhaSoap(doc);
     return r;
-  }
-
- private:
-  // As the table calls its rows.
-  std::string ChamarLinha(const TOperacaoSoap& AOp, const std::string& ACab,
-                          const std::string& AMSG) {
-    this->FPMsgOrig = AMSG;
-    const std::string corpo = MontarCorpoOperacao(AOp, ACab, AMSG);
-    std::string r = AOp.CabecalhoNoHeaderSoap
-                        ? this->Executar(AOp.SoapAction, corpo, ACab, AOp.Caminho, AOp.NameSpaces)
-                        : this->Executar(AOp.SoapAction, corpo, AOp.Caminho, AOp.NameSpaces);
-    return ResultadoVazio(r) ? std::string() : r;
   }
 };
 

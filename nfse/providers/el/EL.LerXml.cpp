@@ -66,6 +66,8 @@ void TNFSeR_EL::LerXmlRps(No R) {
 
 void TNFSeR_EL::LerXmlNfse(No R) {
   TNFSe& n = NFSe();
+  // a note built from a reply and the RPS it answers: the RPS first, the reply over it
+  if (No rps = el_leitura::Filho(R, "Rps")) LerXmlRps(rps);
   n.SituacaoNfse = TStatusNFSe::snNormal;
   const std::string nome = R->LocalName();
   No parte = nome == "notasFiscais" || nome == "nfeRpsNotaFiscal" ? R : nullptr;

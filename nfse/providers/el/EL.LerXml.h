@@ -1,7 +1,8 @@
 #pragma once
 // TNFSeR_EL: an RPS or an issued NFS-e of EL's own layout (version 1.00) into a TNFSe. The
 // document element decides what it is: "Rps" is an RPS, anything else (a note, or the note part
-// of a reply: notasFiscais, nfeRpsNotaFiscal) is read as an NFS-e. It reads what TNFSeW_EL
+// of a reply: notasFiscais, nfeRpsNotaFiscal, beside the RPS it answers when the document
+// holds one) is read as an NFS-e. It reads what TNFSeW_EL
 // writes: rates back in percent, an item's ValorServico as the item's total (the unit value is
 // the total over the quantity), ValorOutrasRetencoes, the RPS identifier into InfID.ID, the
 // intermediary and the place of service. A missing element leaves its field as a new note has

@@ -201,13 +201,19 @@ bool TRAVeZAZaProviderEL::LerNotas(TNFSeWebserviceResponse& R, proprio::No AReto
       R.Situacao = s.Situacao;
     }
     alguma = true;
-    // the reply's part is EL's note document; the note is the RPS's when the component has it
-    const std::string doc = p->LocalName() == "notasFiscais" || p->LocalName() == "nfeRpsNotaFiscal"
-                                ? p->OuterXml()
-                                : "<nfeRpsNotaFiscal>" + el::Interno(p) + "</nfeRpsNotaFiscal>";
+    // the note is the RPS's when the component has it
     TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
     TNotaFiscal* nota = notas.FindByNFSe(numero);
     if (!nota && !rps.empty()) nota = notas.FindByRps(rps);
+    // the reply names the note and no more: its document is that part beside the RPS it
+    // answers, so the note keeps what the RPS said
+    const std::string parte =
+        p->LocalName() == "notasFiscais" || p->LocalName() == "nfeRpsNotaFiscal"
+            ? p->OuterXml()
+            : "<nfeRpsNotaFiscal>" + el::Interno(p) + "</nfeRpsNotaFiscal>";
+    const std::string doc = "<Nota>" + parte +
+                            (nota ? abrasf::SemDeclaracao(nota->XmlRps()) : std::string()) +
+                            "</Nota>";
     GravarXmlNfse(CarregarXmlNfse(R, nota, doc));
     if (!ARpsPedido.empty()) abrasf::ConferirRpsRetornado(R, ARpsPedido, rps);
   }

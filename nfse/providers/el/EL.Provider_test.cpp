@@ -130,6 +130,35 @@ TEST_F(TELTeste, EmissionOpensTheSessionSendsTheBatchAndClosesIt) {
   EXPECT_GE(copias, 5);
 }
 
+// The batch end to end: the session around it, then the batch query, whose note is loaded into
+// the RPS sent and saved as "-nfse.xml".
+TEST_F(TELTeste, BatchEndToEnd) {
+  PrepararEL();
+  SessaoNormal();
+  Servidor().Responder("ConsultarLoteRpsEnvio", {R("lote")});
+  comp.Configuracoes().Geral().ConsultaLoteAposEnvio = true;
+  NotasProprias();
+  comp.NotasFiscais()[0].NFSe().IdentificacaoRps.Numero = "45";
+  const TNFSeEmiteResponse& r = Emitir("15");
+  EXPECT_TRUE(r.Sucesso) << Erros(r);
+  EXPECT_EQ(Ordem(), (std::vector<std::string>{kAbrir, kLote, kFechar, "ConsultarLoteRpsEnvio"}));
+  const TNFSeConsultaLoteRpsResponse& l = comp.WebService().ConsultaLoteRps;
+  EXPECT_TRUE(l.Sucesso) << Erros(l);
+  EXPECT_EQ(teste_provedor::Parte(Servidor().Requisicoes("ConsultarLoteRpsEnvio").at(0).Corpo,
+                                  "numeroProtocolo"),
+            "1234567");
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  const TNFSe& n = comp.NotasFiscais()[0].NFSe();
+  EXPECT_EQ(n.Numero, "123");
+  EXPECT_EQ(n.CodigoVerificacao, "CV123ABCDEFGHIJ");
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "45");
+  // what the RPS said stays in the note
+  EXPECT_EQ(n.Tomador.RazaoSocial, teste_nfse::kTextoHostil);
+  EXPECT_EQ(n.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(n.Servico.Valores.ValorServicos, TDecimal::FromString("500"));
+  EXPECT_EQ(Arquivos("123-nfse.xml").size(), 1u);
+}
+
 // The batch identifier: the number, zeros in front up to 13 characters; a longer one as is.
 TEST(ELLote, TheBatchIdentifierHasThirteenCharacters) {
   EXPECT_EQ(el::IdLote("15"), "0000000000015");

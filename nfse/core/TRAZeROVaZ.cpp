@@ -608,7 +608,8 @@ const std::vector<std::string>& TRAZeROVaZ::FormasDosSegredos() const {
                                        e.WSChaveAutoriz,
                                        c.Certificados().Senha(),
                                        FWebService.GerarToken.Token,
-                                       FWebService.EnviarEvento.Token};
+                                       FWebService.EnviarEvento.Token,
+                                       SegredoSessao};
   // An authorisation value may carry its scheme ("Bearer ..."): the credential is what follows.
   const std::string autoriz = Trim(e.WSChaveAutoriz);
   const size_t branco = autoriz.find(' ');

@@ -149,9 +149,12 @@ class TRAZeROVaZ : public TZEVaVAr {
   // reply or an RPS may carry it: as written, XML-escaped (once or twice), JSON-escaped,
   // percent-encoded, in Windows-1252, in Base64 (alone and as "user:secret"), and its MD5, SHA-1,
   // SHA-256 and SHA-512 digests in hexadecimal (either case) and in Base64. The secrets:
-  // Emitente.WSSenha, WSFraseSecr, WSChaveAcesso and WSChaveAutoriz, the certificate's password
-  // and the tokens of the last token and event replies.
+  // Emitente.WSSenha, WSFraseSecr, WSChaveAcesso and WSChaveAutoriz, the certificate's password,
+  // the tokens of the last token and event replies and SegredoSessao.
   std::string MascararSegredos(const std::string& ATexto) const;
+  // The identifier of the login session a provider has open (a credential while it lasts);
+  // empty without one.
+  std::string SegredoSessao;
   // The one place where those copies are written: ATexto masked (but for fcBinario) into APasta
   // (empty: Arquivos.PathSalvar) under ANome, a bare file name (CaminhoNaPasta: anything else
   // raises ENomeArquivoInvalido and nothing is written). A file is written whole or not at all;

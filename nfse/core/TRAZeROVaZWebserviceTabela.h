@@ -125,8 +125,7 @@ class TRAZeROVaZWebserviceTabela : public TTransporte {
       throw;
     }
   }
-
- private:
+  // An operation through its row (for clients that add operations of their own).
   std::string Chamar(const TOperacaoSoap& AOp, const std::string& ACab, const std::string& AMSG) {
     this->FPMsgOrig = AMSG;
     const std::string corpo = MontarCorpoOperacao(AOp, ACab, AMSG);

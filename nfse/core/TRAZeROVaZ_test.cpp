@@ -347,6 +347,7 @@ TEST(TRAZeROVaZCopias, EverySecretIsMaskedInEveryForm) {
        [&](TRAZeROVaZ& c) { c.WebService().GerarToken.Token = segredo; }},
       {"token of the event service",
        [&](TRAZeROVaZ& c) { c.WebService().EnviarEvento.Token = segredo; }},
+      {"identifier of an open session", [&](TRAZeROVaZ& c) { c.SegredoSessao = segredo; }},
   };
   const std::vector<std::string> formas = FormasDoSegredo(usuario, segredo);
   ASSERT_GE(formas.size(), 28u);

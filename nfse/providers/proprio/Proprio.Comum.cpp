@@ -1,0 +1,44 @@
+#include "nfse/providers/proprio/Proprio.Comum.h"
+
+#include "nfse/core/TRAZeROVaZ.h"
+#include "platform/ZUZaUtil.h"
+
+namespace proprio {
+
+std::vector<No> Filhos(No n, const std::string& nome) {
+  std::vector<No> r;
+  if (!n) return r;
+  for (int i = 0; i < n->Childrens().Count(); ++i) {
+    No f = &n->Childrens()[i];
+    if (f->LocalName() == nome) r.push_back(f);
+  }
+  return r;
+}
+
+int ColetarMensagens(No ANo, TNFSeWebserviceResponse& R, const TListaMensagens& L) {
+  if (!ANo) return 0;
+  No grupo = L.Grupo.empty() ? ANo : Filho(ANo, L.Grupo);
+  if (!grupo) grupo = ANo;
+  int linhas = 0;
+  for (No item : Filhos(grupo, L.Item)) {
+    const std::string codigo = L.Codigo.empty() ? "" : Texto(item, L.Codigo);
+    std::string descricao = L.Descricao.empty() ? "" : Texto(item, L.Descricao);
+    // without a description of its own the item's text is the message
+    if (descricao.empty() && codigo.empty()) descricao = Trim(item->Content());
+    if (codigo.empty() && descricao.empty()) continue;
+    const std::string correcao = L.Correcao.empty() ? "" : Texto(item, L.Correcao);
+    (L.Alertas ? R.Alertas : R.Erros).Adicionar(codigo, descricao, correcao);
+    ++linhas;
+  }
+  return linhas;
+}
+
+std::string Tag(const std::string& ANome, const std::string& AValor) {
+  return "<" + ANome + ">" + EscaparXml(AValor) + "</" + ANome + ">";
+}
+
+std::string CnpjEmitente(TRAZeROVaZProvider& AProvider) {
+  return SomenteNumeros(AProvider.RAVeZAZa().Configuracoes().Geral().Emitente.CNPJ);
+}
+
+}  // namespace proprio

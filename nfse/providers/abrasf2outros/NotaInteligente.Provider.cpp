@@ -18,8 +18,11 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceNotaInteligente200::Operacao(
     default:
       return std::nullopt;
   }
-  const std::string op = abrasf2x::OperacaoAbrasf(AMetodo)->Op;
-  TOperacaoSoap o = abrasf2x::Linha(op, "", op, {}, {ObterDeclaracaoNamespace()});
+  const auto abrasf = abrasf2x::OperacaoAbrasf(AMetodo);
+  const std::string op = abrasf->Op;
+  // The result is the whole cleaned reply; a path of its reply element only (which, unless the
+  // body wraps it, finds nothing and falls back to the whole) makes a SOAP fault be read as one.
+  TOperacaoSoap o = abrasf2x::Linha(op, "", op, {abrasf->Resposta}, {ObterDeclaracaoNamespace()});
   o.Forma = TFormaCorpo::UmaParte;
   o.ParteDados = "Body";
   return o;

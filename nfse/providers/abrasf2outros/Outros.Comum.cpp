@@ -50,10 +50,9 @@ std::string SemCopiasDaDeclaracao(const std::string& ATexto) {
 
 namespace abrasf2outros {
 
-std::optional<TOperacaoSoap> LinhaRequest(TMetodo AMetodo, const std::string& AK,
-                                          const std::string& AServico, const std::string& AAcao,
-                                          const std::string& APrimeiro,
-                                          const std::function<void(TMetodo, std::string&)>& AResposta) {
+std::optional<TOperacaoSoap> LinhaRequest(
+    TMetodo AMetodo, const std::string& AK, const std::string& AServico, const std::string& AAcao,
+    const std::string& APrimeiro, const std::function<void(TMetodo, std::string&)>& AResposta) {
   auto op = abrasf2x::OperacaoAbrasf(AMetodo);
   if (!op) return std::nullopt;
   if (AResposta) AResposta(AMetodo, op->Resposta);

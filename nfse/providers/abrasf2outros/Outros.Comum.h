@@ -61,31 +61,31 @@ class TCliente : public abrasf2x::TCliente {
 };
 
 // A writer whose only change to the ABRASF 2 RPS is its rules (ARegras, a function of it).
-#define NFSE_ESCRITOR_OUTROS(Classe, Regras)                              \
-  class Classe : public TNFSeW_ABRASFv2 {                                 \
-   public:                                                                \
-    Classe(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe)      \
-        : TNFSeW_ABRASFv2(std::move(AOwner), ANFSe) {                     \
-      Classe::DefinirRegrasEscrita();                                     \
-    }                                                                     \
-    std::string NomeClasse() const override { return #Classe; }           \
-                                                                          \
-   protected:                                                             \
-    void DefinirRegrasEscrita() override {                                \
-      TNFSeW_ABRASFv2::DefinirRegrasEscrita();                            \
-      Regras(*this);                                                      \
-    }                                                                     \
+#define NFSE_ESCRITOR_OUTROS(Classe, Regras)                         \
+  class Classe : public TNFSeW_ABRASFv2 {                            \
+   public:                                                           \
+    Classe(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe) \
+        : TNFSeW_ABRASFv2(std::move(AOwner), ANFSe) {                \
+      Classe::DefinirRegrasEscrita();                                \
+    }                                                                \
+    std::string NomeClasse() const override { return #Classe; }      \
+                                                                     \
+   protected:                                                        \
+    void DefinirRegrasEscrita() override {                           \
+      TNFSeW_ABRASFv2::DefinirRegrasEscrita();                       \
+      Regras(*this);                                                 \
+    }                                                                \
   }
 
 // A reader that is the ABRASF 2 reader as it is, under the provider's name.
-#define NFSE_LEITOR_OUTROS(Classe)                  \
-  class Classe : public TNFSeR_ABRASFv2 {           \
-   public:                                          \
-    using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;         \
+#define NFSE_LEITOR_OUTROS(Classe)          \
+  class Classe : public TNFSeR_ABRASFv2 {   \
+   public:                                  \
+    using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2; \
   }
 
 // The writer and reader of a provider that keeps the ABRASF 2 ones as they are.
-#define NFSE_ESCRITOR_LEITOR_PADRAO(Escritor, Leitor) \
+#define NFSE_ESCRITOR_LEITOR_PADRAO(Escritor, Leitor)      \
   NFSE_ESCRITOR_OUTROS(Escritor, [](TNFSeW_ABRASFv2&) {}); \
   NFSE_LEITOR_OUTROS(Leitor)
 
@@ -104,8 +104,7 @@ namespace abrasf2outros {
 // AResposta gives the reply element of the providers that name it otherwise.
 std::optional<TOperacaoSoap> LinhaRequest(
     TMetodo AMetodo, const std::string& AK, const std::string& AServico, const std::string& AAcao,
-    const std::string& APrimeiro,
-    const std::function<void(TMetodo, std::string&)>& AResposta = {});
+    const std::string& APrimeiro, const std::function<void(TMetodo, std::string&)>& AResposta = {});
 // ' xmlns="<ns>"' (without the blank when not AEspaco).
 std::string DeclaracaoPadrao(const std::string& ANameSpace, bool AEspaco = true);
 }  // namespace abrasf2outros

@@ -9,9 +9,9 @@
 #include "nfse/providers/abrasf2outros/SH3.Provider.h"
 #include "nfse/providers/abrasf2outros/Saatri.Provider.h"
 #include "nfse/providers/abrasf2outros/SafeWeb.Provider.h"
+#include "nfse/providers/abrasf2outros/Siam.Provider.h"
 #include "nfse/providers/abrasf2outros/SiapNet.Provider.h"
 #include "nfse/providers/abrasf2outros/SiapSistemas.Provider.h"
-#include "nfse/providers/abrasf2outros/Siam.Provider.h"
 #include "nfse/providers/abrasf2outros/SigCorp.Provider.h"
 
 inline void RegistrarProvedoresABRASF2Outros() {

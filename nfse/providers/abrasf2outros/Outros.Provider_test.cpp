@@ -115,8 +115,8 @@ const std::vector<TProvedor>& Provedores() {
        "",
        "*",
        {}},
-      {{TnfseProvedor::proNotaInteligente, TVersaoNFSe::ve200, "NotaInteligente",
-        "notainteligente", 3132701},
+      {{TnfseProvedor::proNotaInteligente, TVersaoNFSe::ve200, "NotaInteligente", "notainteligente",
+        3132701},
        "*",
        "",
        "lote gerar consulta-lote cancelar substituir",
@@ -176,7 +176,7 @@ std::vector<std::string> NosAssinados(const std::string& AXml) {
 
 // Every signature of the message through xmlsec1 (their count in AQuantas): in place, or, for a
 // signature of the whole document it was made in (Reference URI ""; an RPS signed on its own
-// before it joined the batch), on that element alone.
+// before it joined the batch), on that element alone in the ABRASF namespace.
 std::string VerificarAssinaturasDaMensagem(const std::string& AXml, int& AQuantas) {
   TZUZaXmlDocument d;
   d.LoadFromXml(AXml);
@@ -194,14 +194,24 @@ std::string VerificarAssinaturasDaMensagem(const std::string& AXml, int& AQuanta
   AQuantas = static_cast<int>(assinaturas.size());
   const std::vector<std::string> nos = NosAssinados(AXml);
   for (int k = 0; k < AQuantas; ++k) {
-    const TZUZaXmlNode* ref =
-        assinaturas[k].first->Childrens().FindAnyNs("SignedInfo")->Childrens().FindAnyNs(
-            "Reference");
+    const TZUZaXmlNode* ref = assinaturas[k]
+                                  .first->Childrens()
+                                  .FindAnyNs("SignedInfo")
+                                  ->Childrens()
+                                  .FindAnyNs("Reference");
     const TZUZaXmlAttribute* uri = ref ? ref->Attributes().Items("URI") : nullptr;
     const bool documento = uri && uri->Content().empty();
-    const std::string r =
-        documento ? teste_provedor::VerificarAssinatura(assinaturas[k].second->OuterXml(), nos, 1)
-                  : teste_provedor::VerificarAssinatura(AXml, nos, k + 1);
+    std::string r;
+    if (documento) {
+      // alone, in the message's namespace it was signed in
+      std::string so = assinaturas[k].second->OuterXml();
+      const size_t fim = so.find_first_of(" >");
+      if (so.substr(0, so.find('>')).find("xmlns=") == std::string::npos)
+        so.insert(fim, std::string(" xmlns=\"") + abrasf2outros::kMensagemABRASF + "\"");
+      r = teste_provedor::VerificarAssinatura(so, nos, 1);
+    } else {
+      r = teste_provedor::VerificarAssinatura(AXml, nos, k + 1);
+    }
     if (!r.empty()) return r;
   }
   return "";
@@ -346,7 +356,8 @@ TEST_P(TOutrosTabela, RequestsAreGoldenSignedAndValid) {
   for (const auto& e : fs::recursive_directory_iterator(Servidor().Docs())) {
     if (!e.is_regular_file()) continue;
     const std::string t = teste_rede::LerArquivo(e.path().string());
-    for (const std::string& s : {kSenha, kChaveAcesso, EscaparXml(kSenha), EscaparXml(kChaveAcesso)})
+    for (const std::string& s :
+         {kSenha, kChaveAcesso, EscaparXml(kSenha), EscaparXml(kChaveAcesso)})
       EXPECT_EQ(t.find(s), std::string::npos) << e.path();
   }
 }
@@ -355,6 +366,10 @@ INSTANTIATE_TEST_SUITE_P(Familia, TOutrosTabela, ::testing::ValuesIn(Provedores(
                          [](const auto& i) { return std::string(i.param.Alvo.Arquivos); });
 
 // --- each provider's own rules -------------------------------------------------------------
+
+const std::string kEnvelope =
+    "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+const std::string kFimEnvelope = "</soap:Body></soap:Envelope>";
 
 // The writers' rules: what the RPS of note 0 (as each case leaves it) holds and lacks.
 TEST_F(TOutrosTeste, WritersFollowTheirProvidersRules) {
@@ -417,7 +432,8 @@ TEST_F(TOutrosTeste, WritersFollowTheirProvidersRules) {
          n.IdentificacaoRps.Tipo = TTipoRPS::trRPS;
          n.Prestador.IdentificacaoPrestador.CpfCnpj = "11.222.333/0001-81";
        },
-       {"<Rps Id=\"rps00123A1\">", "<InfDeclaracaoPrestacaoServico Id=\"Declaracao_11222333000181\">"},
+       {"<Rps Id=\"rps00123A1\">",
+        "<InfDeclaracaoPrestacaoServico Id=\"Declaracao_11222333000181\">"},
        {}},
       {"SafeWeb: the RPS's Id without a type, none on the declaration, dates with time",
        "safeweb",
@@ -455,9 +471,10 @@ TEST_F(TOutrosTeste, PublicSoftTokenFlow) {
     Executar(TMetodo::tmConsultarLote);
     return token();
   };
+  // the reply's bytes as given
   auto pedirToken = [&](const std::string& AResposta) -> const TNFSeGerarTokenResponse& {
     Servidor().Limpar();
-    Servidor().Responder("*", {TRespostaNFSe::ComCorpo(AResposta)});
+    Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(AResposta)});
     comp.GerarToken();
     return comp.WebService().GerarToken;
   };
@@ -495,8 +512,10 @@ TEST_F(TOutrosTeste, PublicSoftTokenFlow) {
   EXPECT_EQ(lote(), bearer);
 
   const TNFSeGerarTokenResponse& erro = pedirToken(
+      kEnvelope +
       "<r><ListaMensagemRetorno><MensagemRetorno><Codigo>T1</Codigo><Mensagem>Chave expirada"
-      "</Mensagem></MensagemRetorno></ListaMensagemRetorno></r>");
+      "</Mensagem></MensagemRetorno></ListaMensagemRetorno></r>" +
+      kFimEnvelope);
   EXPECT_FALSE(erro.Sucesso);
   EXPECT_EQ(Erros(erro), "T1 Chave expirada|");
   EXPECT_EQ(lote(), bearer);
@@ -513,7 +532,7 @@ TEST_F(TOutrosTeste, PublicSoftTokenFlow) {
 // the asynchronous one in CDATA; in homologation the header says "false".
 TEST_F(TOutrosTeste, PublicSoftPlainTextRepliesAndEnvironment) {
   PrepararLinha(Linha("publicsoft"));
-  Servidor().Responder("*", {TRespostaNFSe::ComCorpo("Erro interno: lote 1 & recusado")});
+  Servidor().Responder("*", {TRespostaNFSe::ComEnvelope("Erro interno: lote 1 & recusado")});
   const TNFSeWebserviceResponse& r = Executar(TMetodo::tmConsultarLote);
   EXPECT_FALSE(r.Sucesso);
   EXPECT_EQ(Erros(r).rfind(" Erro interno: lote 1 & recusado|", 0), 0u) << Erros(r);
@@ -573,15 +592,10 @@ TEST_F(TOutrosTeste, SaatriHeaderIsAUsernameToken) {
   }
   for (const auto& e : fs::recursive_directory_iterator(Servidor().Docs())) {
     if (!e.is_regular_file()) continue;
-    EXPECT_EQ(teste_rede::LerArquivo(e.path().string()).find(EscaparXml(kSenha)),
-              std::string::npos)
+    EXPECT_EQ(teste_rede::LerArquivo(e.path().string()).find(EscaparXml(kSenha)), std::string::npos)
         << e.path();
   }
 }
-
-const std::string kEnvelope =
-    "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
-const std::string kFimEnvelope = "</soap:Body></soap:Envelope>";
 
 // SigCorp 2.03 reads its cancellation reply its own way: the server's messages first, then each
 // missing group by its code; the date in the city's order.
@@ -600,15 +614,27 @@ TEST_F(TOutrosTeste, SigCorp203CancellationReply) {
     TDateTime Data;
   };
   const std::vector<TCaso> casos = {
-      {"refused: the server's errors, then X209", "", msg, "E79 Nota já cancelada|X209 Retorno do "
-       "Cancelamento não encontrado.|", {}},
-      {"no NfseCancelamento", "", "<RetCancelamento/>", "X210 Nfse do Cancelamento não encontrada.|",
+      {"refused: the server's errors, then X209",
+       "",
+       msg,
+       "E79 Nota já cancelada|X209 Retorno do "
+       "Cancelamento não encontrado.|",
        {}},
-      {"no Cancelamento", "", "<RetCancelamento><NfseCancelamento/></RetCancelamento>",
-       "X204 Confirmação do Cancelamento não encontrada.|", {}},
-      {"no Confirmacao", "",
+      {"no NfseCancelamento",
+       "",
+       "<RetCancelamento/>",
+       "X210 Nfse do Cancelamento não encontrada.|",
+       {}},
+      {"no Cancelamento",
+       "",
+       "<RetCancelamento><NfseCancelamento/></RetCancelamento>",
+       "X204 Confirmação do Cancelamento não encontrada.|",
+       {}},
+      {"no Confirmacao",
+       "",
        "<RetCancelamento><NfseCancelamento><Cancelamento/></NfseCancelamento></RetCancelamento>",
-       "X204 Confirmação do Cancelamento não encontrada.|", {}},
+       "X204 Confirmação do Cancelamento não encontrada.|",
+       {}},
       {"confirmed, the date as YYYY/MM/DD", "",
        "<RetCancelamento><NfseCancelamento><Cancelamento><Confirmacao>" + pedido +
            "<DataHoraCancelamento>2024/03/05</DataHoraCancelamento></Confirmacao></Cancelamento>"
@@ -627,13 +653,12 @@ TEST_F(TOutrosTeste, SigCorp203CancellationReply) {
     PrepararLinha(Linha("sigcorp203"), TpcnTipoAmbiente::taHomologacao, tabela);
     Servidor().Limpar();
     Servidor().Responder(
-        "*", {TRespostaNFSe::ComEnvelope(kEnvelope +
-                                         "<CancelaNotaResponse xmlns=\"http://tempuri.org/\">"
-                                         "<CancelaNotaResult>" +
-                                         EscaparXml("<CancelarNfseResposta>" + c.Conteudo +
-                                                    "</CancelarNfseResposta>") +
-                                         "</CancelaNotaResult></CancelaNotaResponse>" +
-                                         kFimEnvelope)});
+        "*", {TRespostaNFSe::ComEnvelope(
+                 kEnvelope +
+                 "<CancelaNotaResponse xmlns=\"http://tempuri.org/\">"
+                 "<CancelaNotaResult>" +
+                 EscaparXml("<CancelarNfseResposta>" + c.Conteudo + "</CancelarNfseResposta>") +
+                 "</CancelaNotaResult></CancelaNotaResponse>" + kFimEnvelope)});
     const TNFSeCancelaNFSeResponse& r =
         static_cast<const TNFSeCancelaNFSeResponse&>(Executar(TMetodo::tmCancelarNFSe));
     EXPECT_EQ(Erros(r), c.Erros);
@@ -668,8 +693,9 @@ TEST_F(TOutrosTeste, SigCorp203DatesFollowFormatoData) {
     if (*c.FormatoData) tabela.push_back(c.FormatoData);
     PrepararLinha(Linha("sigcorp203"), TpcnTipoAmbiente::taHomologacao, tabela);
     const std::string xml =
-        std::string("<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse><InfNfse>"
-                    "<Numero>9</Numero><DataEmissao>") +
+        std::string(
+            "<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse><InfNfse>"
+            "<Numero>9</Numero><DataEmissao>") +
         c.Nota +
         "</DataEmissao><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps>"
         "<IdentificacaoRps><Numero>1</Numero></IdentificacaoRps><DataEmissao>" +
@@ -722,7 +748,8 @@ TEST_F(TOutrosTeste, RepliesUnwrapTheProvidersWay) {
        "<nfse:ConsultarLoteRpsResponse xmlns:nfse=\"http://www.abrasf.org.br\"><outputXML>"
        "<![CDATA[" +
            decl + decl + "<ConsultarLoteRpsResposta><ListaNfse>" + semDecl +
-           "</ListaNfse></ConsultarLoteRpsResposta>]]></outputXML></nfse:ConsultarLoteRpsResponse>"},
+           "</ListaNfse></ConsultarLoteRpsResposta>]]></outputXML></"
+           "nfse:ConsultarLoteRpsResponse>"},
       // the whole cleaned body, blanks and line breaks between tags gone
       {"notainteligente",
        {},
@@ -782,10 +809,11 @@ TEST_F(TOutrosTeste, SafeWebHeaderOfItsEnvironment) {
   PrepararLinha(Linha("safeweb"));
   Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<x/>")});
   Executar(TMetodo::tmConsultarLote);
-  EXPECT_EQ(teste_provedor::Parte(Pedido().Corpo, "cabecalho"),
-            "<CabecalhoEnvio versao=\"2\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><versaoDados>2"
-            "</versaoDados><TpAmb>2</TpAmb><Cnpj>" +
-                EscaparXml(kUsuario) + "</Cnpj><CodigoIbge>3550308</CodigoIbge></CabecalhoEnvio>");
+  EXPECT_EQ(
+      teste_provedor::Parte(Pedido().Corpo, "cabecalho"),
+      "<CabecalhoEnvio versao=\"2\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><versaoDados>2"
+      "</versaoDados><TpAmb>2</TpAmb><Cnpj>" +
+          EscaparXml(kUsuario) + "</Cnpj><CodigoIbge>3550308</CodigoIbge></CabecalhoEnvio>");
   EXPECT_EQ(teste_provedor::Acao(Pedido()), "http://tempuri.org/ConsultarLoteRps");
 }
 
@@ -793,8 +821,8 @@ TEST_F(TOutrosTeste, SafeWebHeaderOfItsEnvironment) {
 // saves it.
 TEST_F(TOutrosTeste, SynchronousBatchEndToEnd) {
   PrepararLinha(Linha("sigcorp203"));
-  Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(
-                                Resposta(kRespostas, std::string("sigcorp203-enviar")))});
+  Servidor().Responder(
+      "*", {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, std::string("sigcorp203-enviar")))});
   Nota();
   comp.Emitir("1", TmodoEnvio::meAutomatico, false);
   ConferirNotaCarregada();

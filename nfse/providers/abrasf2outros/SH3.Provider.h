@@ -34,9 +34,8 @@ class TRAZeROVaZWebserviceSH3200 : public abrasf2outros::TCliente {
   std::string ObterTagResposta() const;
 };
 
-class TRAVeZAZaProviderSH3200
-    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_SH3200, TNFSeR_SH3200,
-                             TRAZeROVaZWebserviceSH3200> {
+class TRAVeZAZaProviderSH3200 : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_SH3200,
+                                                       TNFSeR_SH3200, TRAZeROVaZWebserviceSH3200> {
  public:
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;

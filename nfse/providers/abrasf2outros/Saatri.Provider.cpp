@@ -17,8 +17,7 @@ void TNFSeW_Saatri201::DefinirIdRps() {
 }
 
 void TNFSeW_Saatri201::DefinirIdDeclaracao() {
-  NFSe().InfID.ID =
-      "Declaracao_" + SomenteNumeros(NFSe().Prestador.IdentificacaoPrestador.CpfCnpj);
+  NFSe().InfID.ID = "Declaracao_" + SomenteNumeros(NFSe().Prestador.IdentificacaoPrestador.CpfCnpj);
 }
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSaatri201::Operacao(TMetodo AMetodo) const {

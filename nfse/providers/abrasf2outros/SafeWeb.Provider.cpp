@@ -63,9 +63,8 @@ void TRAVeZAZaProviderSafeWeb200::DefinirConfiguracao() {
   const TConfiguracoesNFSe& c = RAVeZAZa().Configuracoes();
   ConfigMsgDados().DadosCabecalho =
       std::string("<CabecalhoEnvio versao=\"2\" xmlns=\"") + abrasf2outros::kMensagemABRASF +
-      "\"><versaoDados>2</versaoDados><TpAmb>" +
-      std::to_string(c.WebServices().AmbienteCodigo()) + "</TpAmb><Cnpj>" +
-      EscaparXml(c.Geral().Emitente.WSUser) + "</Cnpj><CodigoIbge>" +
+      "\"><versaoDados>2</versaoDados><TpAmb>" + std::to_string(c.WebServices().AmbienteCodigo()) +
+      "</TpAmb><Cnpj>" + EscaparXml(c.Geral().Emitente.WSUser) + "</Cnpj><CodigoIbge>" +
       std::to_string(c.Geral().CodigoMunicipio()) + "</CodigoIbge></CabecalhoEnvio>";
 }
 

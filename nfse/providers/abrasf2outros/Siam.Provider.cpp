@@ -21,9 +21,9 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSiam200::Operacao(TMetodo AMeto
       return std::nullopt;
   }
   const std::string t = abrasf2outros::kTempuri, nome = op->Op;
-  TOperacaoSoap o = abrasf2x::Linha("tem:" + nome, "", t + "INfse/" + nome,
-                                    {"return", "outputXML", op->Resposta},
-                                    {abrasf2x::Declaracao("tem", t, false)});
+  TOperacaoSoap o =
+      abrasf2x::Linha("tem:" + nome, "", t + "INfse/" + nome, {"return", "outputXML", op->Resposta},
+                      {abrasf2x::Declaracao("tem", t, false)});
   o.Forma = TFormaCorpo::UmaParte;
   o.ParteDados = "tem:param";
   return o;

@@ -13,12 +13,10 @@ std::string TRAZeROVaZWebserviceSiapSistemas203::ObterDeclaracaoNamespace() cons
 }
 
 std::string TRAZeROVaZWebserviceSiapSistemas203::ObterPrefixoAcao() const {
-  return Componente().Provider()->ConfigGeral().Params.ValorParametro("AliasCidade") +
-         "RPSaction/";
+  return Componente().Provider()->ConfigGeral().Params.ValorParametro("AliasCidade") + "RPSaction/";
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSiapSistemas203::Operacao(
-    TMetodo AMetodo) const {
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSiapSistemas203::Operacao(TMetodo AMetodo) const {
   struct TOp {
     const char *Op, *Acao, *Resposta;
   };
@@ -43,10 +41,9 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSiapSistemas203::Operacao(
     default:
       return std::nullopt;
   }
-  TOperacaoSoap o =
-      abrasf2x::Linha(std::string("nfse:") + op->Op + ".Execute", "",
-                      ObterPrefixoAcao() + op->Acao + ".Execute", {op->Resposta},
-                      {ObterDeclaracaoNamespace()});
+  TOperacaoSoap o = abrasf2x::Linha(std::string("nfse:") + op->Op + ".Execute", "",
+                                    ObterPrefixoAcao() + op->Acao + ".Execute", {op->Resposta},
+                                    {ObterDeclaracaoNamespace()});
   o.Forma = TFormaCorpo::Nua;
   o.Tratamento = TTratamento::Intacto;
   return o;

@@ -42,9 +42,9 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSigCorp203::Operacao(TMetodo AM
   const auto op = OpSigCorp(AMetodo, true);
   if (!op) return std::nullopt;
   const std::string ns = abrasf2outros::kTempuri;
-  TOperacaoSoap o = abrasf2x::Linha("tem:" + op->Op, "", ns + op->Op,
-                                    {op->Op + "Result", op->Resposta},
-                                    {abrasf2x::Declaracao("tem", ns, false)});
+  TOperacaoSoap o =
+      abrasf2x::Linha("tem:" + op->Op, "", ns + op->Op, {op->Op + "Result", op->Resposta},
+                      {abrasf2x::Declaracao("tem", ns, false)});
   o.ParteCabecalho = "tem:nfseCabecMsg";
   o.ParteDados = "tem:nfseDadosMsg";
   return o;
@@ -58,9 +58,9 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSigCorp204::Operacao(TMetodo AM
   const auto op = OpSigCorp(AMetodo, false);
   if (!op) return std::nullopt;
   const std::string ns = abrasf2x::InfoAmbiente(Componente()).NameSpace;
-  TOperacaoSoap o = abrasf2x::Linha("ws:" + op->Op, "", ns + "#" + op->Op,
-                                    {op->Op + "Result", op->Resposta},
-                                    {abrasf2x::Declaracao("ws", ns, false)});
+  TOperacaoSoap o =
+      abrasf2x::Linha("ws:" + op->Op, "", ns + "#" + op->Op, {op->Op + "Result", op->Resposta},
+                      {abrasf2x::Declaracao("ws", ns, false)});
   o.Forma = TFormaCorpo::UmaParte;
   o.ParteDados = "xml";
   o.Tratamento = TTratamento::CDATA;
@@ -149,7 +149,7 @@ std::unique_ptr<TRAZeROVaZWebservice> TRAVeZAZaProviderSigCorp204::InstanciarCli
     throw EZEVaVArException(
         std::string("Não informado o NameSpace de ") +
         (RAVeZAZa().Configuracoes().WebServices().AmbienteCodigo() == 2 ? "Homologação"
-                                                                          : "Produção") +
+                                                                        : "Produção") +
         " do município (HomNameSpace / ProNameSpace), favor entrar em contato com a Prefeitura "
         "ou Provedor.");
   return TFabricasPadrao::InstanciarClienteWebService(AMetodo);

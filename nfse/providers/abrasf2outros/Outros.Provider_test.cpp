@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <typeindex>
 #include <vector>
 
 #include "nfse/core/TNotasFiscais.h"
@@ -35,22 +38,10 @@ const std::string kUsuario = "usu\xc3\xa1rio&<1>";
 const std::string kSenha = "S3nh@&<1>\"x'";
 const std::string kChaveAcesso = "Ch&ve<Acesso>9f8e";
 
-struct TOperacaoTeste {
-  const char* Nome;  // of its golden file
-  TMetodo Metodo;
-};
-const std::vector<TOperacaoTeste> kOperacoes = {
-    {"lote", TMetodo::tmRecepcionar},
-    {"lote-sincrono", TMetodo::tmRecepcionarSincrono},
-    {"gerar", TMetodo::tmGerar},
-    {"consulta-lote", TMetodo::tmConsultarLote},
-    {"por-rps", TMetodo::tmConsultarNFSePorRps},
-    {"faixa", TMetodo::tmConsultarNFSePorFaixa},
-    {"prestado", TMetodo::tmConsultarNFSeServicoPrestado},
-    {"tomado", TMetodo::tmConsultarNFSeServicoTomado},
-    {"cancelar", TMetodo::tmCancelarNFSe},
-    {"substituir", TMetodo::tmSubstituirNFSe},
-};
+// The services by the fixture's names (its Rodar), and the substitution.
+const std::vector<std::string> kServicos = {"lote",     "sincrono",  "gerar",    "consulta-lote",
+                                            "por-rps",  "faixa",     "prestado", "tomado",
+                                            "cancelar", "substituir"};
 
 // One provider as its tests see it.
 struct TProvedor {
@@ -81,13 +72,13 @@ const std::vector<TProvedor>& Provedores() {
       {{TnfseProvedor::proPublicSoft, TVersaoNFSe::ve203, "PublicSoft", "publicsoft", 3550308},
        "xml",
        "",
-       "lote lote-sincrono gerar consulta-lote por-rps prestado tomado cancelar substituir",
+       "lote sincrono gerar consulta-lote por-rps prestado tomado cancelar substituir",
        {}},
       {{TnfseProvedor::proSiapSistemas, TVersaoNFSe::ve203, "SiapSistemas", "siapsistemas",
         3550308},
        "",
        "",
-       "lote lote-sincrono gerar consulta-lote cancelar",
+       "lote sincrono gerar consulta-lote cancelar",
        {"Params=AliasCidade:http://siap.exemplo/cidade/"}},
       {{TnfseProvedor::proProdata, TVersaoNFSe::ve201, "Prodata", "prodata", 5205109},
        "nfseDadosMsg",
@@ -129,18 +120,15 @@ const std::vector<TProvedor>& Provedores() {
       {{TnfseProvedor::proSiam, TVersaoNFSe::ve200, "Siam", "siam", 3550308},
        "param",
        "",
-       "lote-sincrono consulta-lote cancelar",
+       "sincrono consulta-lote cancelar",
        {}},
   };
   return p;
 }
 
-bool Serve(const TProvedor& p, const std::string& AOperacao) {
-  if (std::string(p.Servicos) == "*") return true;
-  std::istringstream s(p.Servicos);
-  for (std::string n; s >> n;)
-    if (n == AOperacao) return true;
-  return false;
+bool Serve(const TProvedor& p, const std::string& AServico) {
+  const std::vector<std::string> v = teste_provedor::Separar(p.Servicos);
+  return v == std::vector<std::string>{"*"} || std::find(v.begin(), v.end(), AServico) != v.end();
 }
 
 const TProvedor& Linha(const std::string& AArquivos) {
@@ -244,57 +232,18 @@ class TOutrosTeste : public teste_provedor::TProvedorSoapFixture {
     // the loopback service demands a client certificate; the request's bytes do not change
     comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
   }
-  // Note 0 of the ABRASF fixtures, the intermediary's city filled (2.03 and 2.04 write it).
+  // The fixture's services, and the substitution of note 501 by the fixture's note.
+  const TNFSeWebserviceResponse& Executar(const std::string& AServico) {
+    if (AServico != "substituir") return Rodar(AServico);
+    comp.NotasFiscais().Clear();
+    CarregarNota();
+    comp.SubstituirNFSe("501", "", "1", teste_nfse::kTextoHostil);
+    return comp.WebService().SubstituiNFSe;
+  }
+  // The note CarregarNota added.
   TNotaFiscal& Nota() {
     CarregarNota();
-    TNotaFiscal& n = comp.NotasFiscais()[comp.NotasFiscais().Count() - 1];
-    n.NFSe().Intermediario.CodigoMunicipio = "4205407";
-    return n;
-  }
-  const TNFSeWebserviceResponse& Executar(TMetodo AMetodo) {
-    TWebServices& w = comp.WebService();
-    auto emitir = [&](TmodoEnvio modo) -> const TNFSeWebserviceResponse& {
-      comp.NotasFiscais().Clear();
-      Nota();
-      comp.Emitir("1", modo, false);
-      return w.Emite;
-    };
-    switch (AMetodo) {
-      case TMetodo::tmRecepcionar:
-        return emitir(TmodoEnvio::meLoteAssincrono);
-      case TMetodo::tmRecepcionarSincrono:
-        return emitir(TmodoEnvio::meLoteSincrono);
-      case TMetodo::tmGerar:
-        return emitir(TmodoEnvio::meUnitario);
-      case TMetodo::tmConsultarLote:
-        comp.ConsultarLoteRps("PROT123", "1");
-        return w.ConsultaLoteRps;
-      case TMetodo::tmConsultarNFSePorRps:
-        comp.ConsultarNFSePorRps("101", "A", "1");
-        return w.ConsultaNFSeporRps;
-      case TMetodo::tmConsultarNFSePorFaixa:
-        comp.ConsultarNFSePorFaixa("1", "2");
-        return w.ConsultaNFSe;
-      case TMetodo::tmConsultarNFSeServicoPrestado:
-        comp.ConsultarNFSeServicoPrestadoPorNumero("7");
-        return w.ConsultaNFSe;
-      case TMetodo::tmConsultarNFSeServicoTomado:
-        comp.ConsultarNFSeServicoTomadoPorNumero("7");
-        return w.ConsultaNFSe;
-      case TMetodo::tmCancelarNFSe: {
-        TInfCancelamento ic;
-        ic.NumeroNFSe = "123";
-        ic.CodCancelamento = "1";
-        ic.MotCancelamento = teste_nfse::kTextoHostil;
-        comp.CancelarNFSe(ic);
-        return w.CancelaNFSe;
-      }
-      default:
-        comp.NotasFiscais().Clear();
-        Nota();
-        comp.SubstituirNFSe("501", "", "1", teste_nfse::kTextoHostil);
-        return w.SubstituiNFSe;
-    }
+    return comp.NotasFiscais()[comp.NotasFiscais().Count() - 1];
   }
   // The one request of the last call.
   teste_nfse::TRequisicaoNFSe Pedido() {
@@ -320,13 +269,13 @@ TEST_P(TOutrosTabela, RequestsAreGoldenSignedAndValid) {
       "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body/>"
       "</soap:Envelope>";
   int assinadas = 0;
-  for (const TOperacaoTeste& o : kOperacoes) {
-    SCOPED_TRACE(o.Nome);
+  for (const std::string& servico : kServicos) {
+    SCOPED_TRACE(servico);
     Servidor().Limpar();
     Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(vazia)});
-    const TNFSeWebserviceResponse& r = Executar(o.Metodo);
+    const TNFSeWebserviceResponse& r = Executar(servico);
     const std::vector<teste_nfse::TRequisicaoNFSe> q = Servidor().Requisicoes();
-    if (!Serve(p, o.Nome)) {
+    if (!Serve(p, servico)) {
       EXPECT_TRUE(q.empty());
       EXPECT_NE(Erros(r).find("Serviço não implementado para este provedor."), std::string::npos)
           << Erros(r);
@@ -334,7 +283,7 @@ TEST_P(TOutrosTabela, RequestsAreGoldenSignedAndValid) {
     }
     ASSERT_EQ(q.size(), 1u) << Erros(r);
     EXPECT_EQ(Erros(r), "X201 WebService retornou um XML vazio.|");
-    teste_nfse::ConferirGolden(q[0], kPasta + "golden/" + p.Alvo.Arquivos + "-" + o.Nome + ".txt");
+    teste_nfse::ConferirGolden(q[0], kPasta + "golden/" + p.Alvo.Arquivos + "-" + servico + ".txt");
     const std::string m = Mensagem(p, q[0].Corpo);
     ASSERT_FALSE(m.empty()) << q[0].Corpo;
     int n = 0;
@@ -468,7 +417,7 @@ TEST_F(TOutrosTeste, PublicSoftTokenFlow) {
   auto lote = [&] {
     Servidor().Limpar();
     Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<x/>")});
-    Executar(TMetodo::tmConsultarLote);
+    Executar("consulta-lote");
     return token();
   };
   // the reply's bytes as given
@@ -533,17 +482,17 @@ TEST_F(TOutrosTeste, PublicSoftTokenFlow) {
 TEST_F(TOutrosTeste, PublicSoftPlainTextRepliesAndEnvironment) {
   PrepararLinha(Linha("publicsoft"));
   Servidor().Responder("*", {TRespostaNFSe::ComEnvelope("Erro interno: lote 1 & recusado")});
-  const TNFSeWebserviceResponse& r = Executar(TMetodo::tmConsultarLote);
+  const TNFSeWebserviceResponse& r = Executar("consulta-lote");
   EXPECT_FALSE(r.Sucesso);
   EXPECT_EQ(Erros(r).rfind(" Erro interno: lote 1 & recusado|", 0), 0u) << Erros(r);
   EXPECT_EQ(teste_provedor::Parte(CabecalhoSoap(Pedido().Corpo), "producao"), "false");
   Servidor().Limpar();
   Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<x/>")});
-  Executar(TMetodo::tmRecepcionar);
+  Executar("lote");
   EXPECT_NE(Pedido().Corpo.find("<xml><![CDATA["), std::string::npos);
   Servidor().Limpar();
   Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<x/>")});
-  Executar(TMetodo::tmRecepcionarSincrono);
+  Executar("sincrono");
   EXPECT_NE(Pedido().Corpo.find("<xml>&lt;EnviarLoteRpsSincronoEnvio"), std::string::npos);
 }
 
@@ -554,7 +503,7 @@ TEST_F(TOutrosTeste, PublicSoftPlainTextRepliesAndEnvironment) {
 TEST_F(TOutrosTeste, SaatriHeaderIsAUsernameToken) {
   for (TpcnTipoAmbiente amb : {TpcnTipoAmbiente::taHomologacao, TpcnTipoAmbiente::taProducao}) {
     PrepararLinha(Linha("saatri"), amb);
-    for (TMetodo m : {TMetodo::tmConsultarLote, TMetodo::tmCancelarNFSe}) {
+    for (const char* m : {"consulta-lote", "cancelar"}) {
       Servidor().Limpar();
       Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<x/>")});
       Executar(m);
@@ -660,7 +609,7 @@ TEST_F(TOutrosTeste, SigCorp203CancellationReply) {
                  EscaparXml("<CancelarNfseResposta>" + c.Conteudo + "</CancelarNfseResposta>") +
                  "</CancelaNotaResult></CancelaNotaResponse>" + kFimEnvelope)});
     const TNFSeCancelaNFSeResponse& r =
-        static_cast<const TNFSeCancelaNFSeResponse&>(Executar(TMetodo::tmCancelarNFSe));
+        static_cast<const TNFSeCancelaNFSeResponse&>(Executar("cancelar"));
     EXPECT_EQ(Erros(r), c.Erros);
     EXPECT_EQ(r.Sucesso, c.Erros.empty());
     if (!c.Erros.empty()) continue;
@@ -716,7 +665,7 @@ TEST_F(TOutrosTeste, SigCorp203DatesFollowFormatoData) {
 TEST_F(TOutrosTeste, SigCorp204NamespaceOfTheEnvironment) {
   PrepararLinha(Linha("sigcorp204"), TpcnTipoAmbiente::taProducao);
   Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<x/>")});
-  Executar(TMetodo::tmConsultarLote);
+  Executar("consulta-lote");
   const teste_nfse::TRequisicaoNFSe q = Pedido();
   EXPECT_EQ(teste_provedor::Acao(q), "http://sigcorp.exemplo/producao#ConsultarLoteRps");
   EXPECT_NE(q.Corpo.find("xmlns:ws=\"http://sigcorp.exemplo/producao\""), std::string::npos);
@@ -725,7 +674,7 @@ TEST_F(TOutrosTeste, SigCorp204NamespaceOfTheEnvironment) {
   sem.Tabela.clear();
   PrepararLinha(sem);
   Servidor().Limpar();
-  const TNFSeWebserviceResponse& r = Executar(TMetodo::tmConsultarLote);
+  const TNFSeWebserviceResponse& r = Executar("consulta-lote");
   EXPECT_NE(Erros(r).find("Não informado o NameSpace de Homologação"), std::string::npos)
       << Erros(r);
   EXPECT_TRUE(Servidor().Requisicoes().empty());
@@ -769,7 +718,7 @@ TEST_F(TOutrosTeste, RepliesUnwrapTheProvidersWay) {
     Servidor().Limpar();
     comp.NotasFiscais().Clear();
     Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(kEnvelope + c.Corpo + kFimEnvelope)});
-    const TNFSeWebserviceResponse& r = Executar(TMetodo::tmConsultarLote);
+    const TNFSeWebserviceResponse& r = Executar("consulta-lote");
     EXPECT_TRUE(r.Sucesso) << Erros(r) << "\n" << r.ArquivoRetorno;
     ASSERT_EQ(comp.NotasFiscais().Count(), 1);
     EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "123");
@@ -808,7 +757,7 @@ TEST_F(TOutrosTeste, SiapSistemasBatchLayout) {
 TEST_F(TOutrosTeste, SafeWebHeaderOfItsEnvironment) {
   PrepararLinha(Linha("safeweb"));
   Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<x/>")});
-  Executar(TMetodo::tmConsultarLote);
+  Executar("consulta-lote");
   EXPECT_EQ(
       teste_provedor::Parte(Pedido().Corpo, "cabecalho"),
       "<CabecalhoEnvio versao=\"2\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><versaoDados>2"
@@ -833,34 +782,28 @@ TEST_F(TOutrosTeste, SynchronousBatchEndToEnd) {
 // cities).
 TEST(OutrosTabela, CitiesSelectTheirProviderThroughTheServicesTable) {
   RegistrarProvedoresABRASF2Outros();
-  struct {
-    int Municipio;
-    TnfseProvedor Provedor;
-    std::function<bool(IRAZeROVaZProvider*)> Classe;
-    const char* Producao;
-  } casos[] = {
-      {5205109, TnfseProvedor::proProdata,
-       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderProdata201*>(p) != nullptr; },
+  const std::vector<std::tuple<int, TnfseProvedor, std::type_index, std::string>> casos = {
+      {5205109, TnfseProvedor::proProdata, typeid(TRAVeZAZaProviderProdata201),
        "http://187.111.62.130/prodataws/services/NfseWSService"},
-      {3162500, TnfseProvedor::proSH3,
-       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderSH3200*>(p) != nullptr; },
+      {3162500, TnfseProvedor::proSH3, typeid(TRAVeZAZaProviderSH3200),
        "https://saojoaodelrei.nfiss.com.br/?WSDL"},
-      {3132701, TnfseProvedor::proNotaInteligente,
-       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderNotaInteligente200*>(p) != nullptr; },
+      {3132701, TnfseProvedor::proNotaInteligente, typeid(TRAVeZAZaProviderNotaInteligente200),
        "https://itambacuri-mg.notainteligente.com/api/action"},
   };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.Municipio);
-    TRAZeROVaZ comp;
-    comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
-    TGeralConfNFSe& g = comp.Configuracoes().Geral();
-    g.SetCodigoMunicipio(c.Municipio);
-    EXPECT_EQ(g.Provedor(), c.Provedor);
-    comp.SetProvedor(g.Provedor(), g.Versao());
-    ASSERT_NE(comp.Provider(), nullptr);
-    EXPECT_TRUE(c.Classe(comp.Provider().get()));
-    auto* p = dynamic_cast<TRAZeROVaZProvider*>(comp.Provider().get());
-    EXPECT_EQ(p->ObterUrlServico(TMetodo::tmRecepcionar), c.Producao);
+  for (const auto& [municipio, provedor, classe, producao] : casos) {
+    SCOPED_TRACE(municipio);
+    TRAZeROVaZ c;
+    c.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
+    c.Configuracoes().Geral().SetCodigoMunicipio(municipio);
+    const TGeralConfNFSe& g = c.Configuracoes().Geral();
+    EXPECT_EQ(g.Provedor(), provedor);
+    c.SetProvedor(g.Provedor(), g.Versao());
+    ASSERT_NE(c.Provider(), nullptr);
+    const IRAZeROVaZProvider& p = *c.Provider();
+    EXPECT_EQ(std::type_index(typeid(p)), classe);
+    EXPECT_EQ(
+        dynamic_cast<TRAZeROVaZProvider&>(*c.Provider()).ObterUrlServico(TMetodo::tmRecepcionar),
+        producao);
   }
   // SigCorp has a class for 2.03 and 2.04 only
   TRAZeROVaZ outro;

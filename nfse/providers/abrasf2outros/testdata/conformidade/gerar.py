@@ -2,37 +2,21 @@
 """Writes the replies of the conformance table for the providers of this folder (one .ini per
 provider, or per version, and its reply files), each reply in the wrapping the provider's
 operations answer in. Run it here after changing it; the files it writes are committed."""
+import importlib.util
+import os
 from xml.sax.saxutils import escape
 
-SOAP = "http://schemas.xmlsoap.org/soap/envelope/"
+# The envelope and the note of the ABRASF 2.0x family's replies.
+_aqui = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location(
+    "gerar_abrasf2x", os.path.join(_aqui, "../../../abrasf2x/testdata/conformidade/gerar.py"))
+_abrasf2x = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_abrasf2x)
+envelope, comp_nfse = _abrasf2x.envelope, _abrasf2x.comp_nfse
+
 ABRASF = "http://www.abrasf.org.br/nfse.xsd"
 W = "http://www.abrasf.org.br"
 T = "http://tempuri.org/"
-
-
-def envelope(corpo):
-    return ('<?xml version="1.0" encoding="UTF-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>%s'
-            "</soap:Body></soap:Envelope>" % (SOAP, corpo))
-
-
-def comp_nfse(rps="101"):
-    return ("<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"n{{NUMERO}}\"><Numero>{{NUMERO}}</Numero>"
-            "<CodigoVerificacao>CV{{NUMERO}}</CodigoVerificacao>"
-            "<DataEmissao>2026-12-02T10:00:00</DataEmissao>"
-            "<IdentificacaoRps><Numero>%s</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
-            "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico Id=\"Dec_%sA\"><Rps>"
-            "<IdentificacaoRps><Numero>%s</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
-            "<DataEmissao>2026-12-01</DataEmissao><Status>1</Status></Rps>"
-            "<Competencia>2026-12-01</Competencia><Servico><Valores>"
-            "<ValorServicos>100.00</ValorServicos></Valores><IssRetido>2</IssRetido>"
-            "<ItemListaServico>01.05</ItemListaServico>"
-            "<Discriminacao>Desenvolvimento de sistemas</Discriminacao>"
-            "<CodigoMunicipio>3550308</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS>"
-            "</Servico><Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
-            "<InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>"
-            "<OptanteSimplesNacional>2</OptanteSimplesNacional><IncentivoFiscal>2</IncentivoFiscal>"
-            "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
-            "</CompNfse>" % (rps, rps, rps))
 
 
 ERRO = ("<ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo>"
@@ -174,39 +158,30 @@ def principal():
             canc, "Cancelarnfseresposta" if base == "siapsistemas" else "CancelarNfseResposta",
             canc_conteudo)))
         if tipo == "rps":
-            servico = ("[Consulta]\nServico=ConsultaNFSePorRps\nNumeroRps=101\nSerie=A\nTipo=1\n"
-                       "Resposta=%s-consulta.xml\nNumero=S\n" % base)
+            consulta_ini = [("Servico", "ConsultaNFSePorRps"), ("NumeroRps", "101"),
+                            ("Serie", "A"), ("Tipo", "1")]
         else:
-            servico = ("[Consulta]\nServico=ConsultaLoteRps\nProtocolo=PROT123\nNumeroLote=1\n"
-                       "Resposta=%s-consulta.xml\nNumero=S\n" % base)
-        outra = "OutraNota=%s-consulta-outra-nota.xml\n" % base if tipo == "rps" else ""
-        chaves = "".join("%s=%s\n" % kv for kv in tabela.items())
-        gravar(nome + ".ini", """; What the %s service answers, for the table tests over every registered provider
-; (nfse/providers/registro). Written by gerar.py.
-[Provedor]
-Versao=%s
-Municipio=%s
-UF=SP
-Nota=nota.ini
-Documento=nfse.xml
-%s
-[Conformidade]
-Secao=Consulta
-ErroENota=%s-consulta-erro-e-nota.xml
-%sCodigo=E10
-
-[Emite]
-Servico=Emite
-Resposta=%s-enviar.xml
-
-%s
-[Cancela]
-Servico=CancelaNFSe
-Numero=123
-Codigo=1
-Resposta=%s-cancelar.xml
-""" % (nome, versao, cidade, ("\n[Tabela]\n" + chaves) if chaves else "", base, outra, base,
-       servico, base))
+            consulta_ini = [("Servico", "ConsultaLoteRps"), ("Protocolo", "PROT123"),
+                            ("NumeroLote", "1")]
+        conformidade = [("Secao", "Consulta"), ("ErroENota", base + "-consulta-erro-e-nota.xml")]
+        if tipo == "rps":
+            conformidade.append(("OutraNota", base + "-consulta-outra-nota.xml"))
+        secoes = [("Provedor", [("Versao", versao), ("Municipio", cidade), ("UF", "SP"),
+                                ("Nota", "nota.ini"), ("Documento", "nfse.xml")])]
+        if tabela:
+            secoes.append(("Tabela", list(tabela.items())))
+        secoes += [
+            ("Conformidade", conformidade + [("Codigo", "E10")]),
+            ("Emite", [("Servico", "Emite"), ("Resposta", base + "-enviar.xml")]),
+            ("Consulta", consulta_ini + [("Resposta", base + "-consulta.xml"), ("Numero", "S")]),
+            ("Cancela", [("Servico", "CancelaNFSe"), ("Numero", "123"), ("Codigo", "1"),
+                         ("Resposta", base + "-cancelar.xml")]),
+        ]
+        texto = ("; What the %s service answers, for the table tests over every registered "
+                 "provider\n; (nfse/providers/registro). Written by gerar.py.\n" % nome)
+        texto += "\n".join("[%s]\n%s" % (s, "".join("%s=%s\n" % kv for kv in chaves))
+                           for s, chaves in secoes)
+        gravar(nome + ".ini", texto)
     gravar("nfse.xml", '<?xml version="1.0" encoding="UTF-8"?>' +
            comp_nfse().replace("<CompNfse>", '<CompNfse xmlns="%s">' % ABRASF)
            .replace("{{NUMERO}}", "123"))

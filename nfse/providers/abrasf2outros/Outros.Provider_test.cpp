@@ -245,6 +245,14 @@ class TOutrosTeste : public teste_provedor::TProvedorSoapFixture {
     CarregarNota();
     return comp.NotasFiscais()[comp.NotasFiscais().Count() - 1];
   }
+  // No saved copy holds any of the texts.
+  void SemSegredosGravados(const std::vector<std::string>& ASegredos) {
+    for (const auto& e : fs::recursive_directory_iterator(Servidor().Docs())) {
+      if (!e.is_regular_file()) continue;
+      const std::string t = teste_rede::LerArquivo(e.path().string());
+      for (const std::string& s : ASegredos) EXPECT_EQ(t.find(s), std::string::npos) << e.path();
+    }
+  }
   // The one request of the last call.
   teste_nfse::TRequisicaoNFSe Pedido() {
     const auto q = Servidor().Requisicoes();
@@ -302,13 +310,7 @@ TEST_P(TOutrosTabela, RequestsAreGoldenSignedAndValid) {
   EXPECT_EQ(assinadas > 0, comp.Provider()->ConfigAssinar().Rps ||
                                comp.Provider()->ConfigAssinar().LoteRps ||
                                comp.Provider()->ConfigAssinar().CancelarNFSe);
-  for (const auto& e : fs::recursive_directory_iterator(Servidor().Docs())) {
-    if (!e.is_regular_file()) continue;
-    const std::string t = teste_rede::LerArquivo(e.path().string());
-    for (const std::string& s :
-         {kSenha, kChaveAcesso, EscaparXml(kSenha), EscaparXml(kChaveAcesso)})
-      EXPECT_EQ(t.find(s), std::string::npos) << e.path();
-  }
+  SemSegredosGravados({kSenha, kChaveAcesso, EscaparXml(kSenha), EscaparXml(kChaveAcesso)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Familia, TOutrosTabela, ::testing::ValuesIn(Provedores()),
@@ -394,17 +396,22 @@ TEST_F(TOutrosTeste, WritersFollowTheirProvidersRules) {
         "<DataEmissao>2026-12-01T09:30:00</DataEmissao>", "<Aliquota>5.00</Aliquota>"},
        {}},
   };
-  for (const TCaso& c : casos) {
-    SCOPED_TRACE(c.Nome);
+  // the RPS of the case's note as its provider writes it
+  auto rps = [&](const TCaso& c) {
     comp.NotasFiscais().Clear();
     PrepararLinha(Linha(c.Provedor));
     TNFSe& n = Nota().NFSe();
     c.Ajuste(n);
     std::string xml, alertas;
-    ASSERT_TRUE(comp.Provider()->GerarXml(n, xml, alertas));
-    for (const std::string& t : c.Tem)
-      EXPECT_NE(xml.find(t), std::string::npos) << t << "\n" << xml;
-    for (const std::string& t : c.NaoTem) EXPECT_EQ(xml.find(t), std::string::npos) << t;
+    EXPECT_TRUE(comp.Provider()->GerarXml(n, xml, alertas)) << alertas;
+    return xml;
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    const std::string xml = rps(c);
+    for (const auto& [textos, presente] : {std::pair{&c.Tem, true}, std::pair{&c.NaoTem, false}})
+      for (const std::string& t : *textos)
+        EXPECT_EQ(xml.find(t) != std::string::npos, presente) << t << "\n" << xml;
   }
 }
 
@@ -469,12 +476,7 @@ TEST_F(TOutrosTeste, PublicSoftTokenFlow) {
   EXPECT_EQ(Erros(erro), "T1 Chave expirada|");
   EXPECT_EQ(lote(), bearer);
   // no saved copy holds the token or the secrets
-  for (const auto& e : fs::recursive_directory_iterator(Servidor().Docs())) {
-    if (!e.is_regular_file()) continue;
-    const std::string t = teste_rede::LerArquivo(e.path().string());
-    for (const std::string& s : {EscaparXml(bearer), EscaparXml(kSenha), EscaparXml(kChaveAcesso)})
-      EXPECT_EQ(t.find(s), std::string::npos) << e.path();
-  }
+  SemSegredosGravados({EscaparXml(bearer), EscaparXml(kSenha), EscaparXml(kChaveAcesso)});
 }
 
 // A PublicSoft reply in plain text is one server message; the synchronous batch goes escaped,
@@ -539,11 +541,7 @@ TEST_F(TOutrosTeste, SaatriHeaderIsAUsernameToken) {
       EXPECT_EQ(teste_provedor::Acao(Pedido()).rfind("http://www.abrasf.org.br/Infse/", 0), 0u);
     }
   }
-  for (const auto& e : fs::recursive_directory_iterator(Servidor().Docs())) {
-    if (!e.is_regular_file()) continue;
-    EXPECT_EQ(teste_rede::LerArquivo(e.path().string()).find(EscaparXml(kSenha)), std::string::npos)
-        << e.path();
-  }
+  SemSegredosGravados({EscaparXml(kSenha)});
 }
 
 // SigCorp 2.03 reads its cancellation reply its own way: the server's messages first, then each

@@ -31,11 +31,6 @@ std::optional<abrasf2x::TOpAbrasf> OpSigCorp(TMetodo AMetodo, bool A203) {
 const std::vector<TPassoLimpeza> kLimpeza = {
     TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml, TPassoLimpeza::QuebrasDeLinha};
 
-// The ABRASF 2 package of the version, for messages that are ABRASF's.
-std::string PastaPacote(TRAZeROVaZProvider& AProvider, const std::string& AVersao) {
-  return abrasf2x::PastaPacoteABRASF(AProvider, AVersao);
-}
-
 }  // namespace
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSigCorp203::Operacao(TMetodo AMetodo) const {
@@ -86,7 +81,9 @@ void TRAVeZAZaProviderSigCorp203::DefinirConfiguracao() {
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
 }
 
-std::string TRAVeZAZaProviderSigCorp203::GetSchemaPath() { return PastaPacote(*this, "2.03"); }
+std::string TRAVeZAZaProviderSigCorp203::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.03");
+}
 
 // RetCancelamento / NfseCancelamento / Cancelamento / Confirmacao, each required, after the
 // server's messages; the date in the city's order.
@@ -140,7 +137,9 @@ void TRAVeZAZaProviderSigCorp204::DefinirConfiguracao() {
   DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.04"));
 }
 
-std::string TRAVeZAZaProviderSigCorp204::GetSchemaPath() { return PastaPacote(*this, "2.04"); }
+std::string TRAVeZAZaProviderSigCorp204::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.04");
+}
 
 // The service namespace is the city's, per environment: without it no request is built.
 std::unique_ptr<TRAZeROVaZWebservice> TRAVeZAZaProviderSigCorp204::InstanciarClienteWebService(

@@ -36,6 +36,7 @@ class TRAVeZAZaProviderSigCorp203
  public:
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
+  // The ABRASF package of its version: its messages are ABRASF's.
   std::string GetSchemaPath() override;
 
  protected:
@@ -48,6 +49,7 @@ class TRAVeZAZaProviderSigCorp204
  public:
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
+  // The ABRASF package of its version: its messages are ABRASF's.
   std::string GetSchemaPath() override;
 
  protected:

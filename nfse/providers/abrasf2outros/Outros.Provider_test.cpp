@@ -622,6 +622,26 @@ TEST_F(TOutrosTeste, SigCorp203CancellationReply) {
   }
 }
 
+// SigCorp 2.03's synchronous batch looks for the batch's reply element: one named after the
+// synchronous reply stops its path at the result element, which is then the result (no note, no
+// success).
+TEST_F(TOutrosTeste, SigCorp203SynchronousReplyOfAnotherName) {
+  PrepararLinha(Linha("sigcorp203"));
+  Servidor().Responder(
+      "*", {TRespostaNFSe::ComEnvelope(
+               kEnvelope +
+               "<RecepcionarLoteRpsSincronoResponse xmlns=\"http://tempuri.org/\">"
+               "<RecepcionarLoteRpsSincronoResult>" +
+               EscaparXml("<EnviarLoteRpsSincronoResposta><Protocolo>P1</Protocolo>"
+                          "</EnviarLoteRpsSincronoResposta>") +
+               "</RecepcionarLoteRpsSincronoResult></RecepcionarLoteRpsSincronoResponse>" +
+               kFimEnvelope)});
+  const TNFSeWebserviceResponse& r = Executar("sincrono");
+  EXPECT_EQ(r.ArquivoRetorno.rfind("<RecepcionarLoteRpsSincronoResult", 0), 0u) << r.ArquivoRetorno;
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_EQ(r.Protocolo, "");
+}
+
 // SigCorp 2.03 reads a note's date in the order the city's FormatoData names; the RPS's by its
 // own keys.
 TEST_F(TOutrosTeste, SigCorp203DatesFollowFormatoData) {

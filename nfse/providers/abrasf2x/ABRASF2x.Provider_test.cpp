@@ -355,7 +355,7 @@ class TFamilia2x : public teste_nfse::TNFSeServidorFixture {
     teste_abrasf::PreencherNota(k, n.NFSe());
     n.NFSe().DataEmissao = TDateTime::EncodeDateTime(2026, 12, 1, 9, 30, 0, 0);
     n.NFSe().ConstrucaoCivil = TDadosConstrucaoCivil();
-    // the ABRASF 2 writer leaves out the intermediary's city, which 2.03 asks for
+    // the golden files were written with no intermediary
     n.NFSe().Intermediario = TDadosIntermediario();
     n.NFSe().Tomador.RazaoSocial = teste_nfse::kTextoHostil;
     n.NFSe().Servico.Discriminacao = teste_nfse::kTextoHostil;

@@ -7,6 +7,15 @@ namespace {
 // The tax-burden figures: the shortest exact text with "." whatever the locale or options.
 std::string NumeroTexto(const TDecimal& v) { return v == TDecimal() ? "" : v.ToString(); }
 
+// The data version "2.03" as 203; 0 for a text that is none.
+int VersaoComoNumero(const std::string& v) {
+  const size_t ponto = v.find('.');
+  if (ponto == std::string::npos || ponto == 0 || !EhNumerico(v.substr(0, ponto)) ||
+      !EhNumerico(v.substr(ponto + 1)) || v.size() - ponto - 1 != 2)
+    return 0;
+  return std::stoi(v.substr(0, ponto)) * 100 + std::stoi(v.substr(ponto + 1));
+}
+
 // Every ";" (and, ignoring case, nothing else) replaced by the provider's line-break marker.
 std::string TrocarPontoVirgula(const std::string& s, const std::string& marca) {
   return marca == ";" ? s : SubstituirTexto(s, ";", marca);
@@ -59,6 +68,8 @@ void TNFSeW_ABRASFv2::DefinirRegrasEscrita() {
   NrOcorrAliquotaInss = NrOcorrRetidoInss = NrOcorrAliquotaIr = NrOcorrRetidoIr = -1;
   NrOcorrAliquotaCsll = NrOcorrRetidoCsll = NrOcorrValorTTS = NrOcorrQuantDiarias = -1;
   NrOcorrCodigoNBS = NrOcorrDataPagamento = -1;
+  NrOcorrCodigoMunicInterm =
+      FpAOwner && VersaoComoNumero(FpAOwner->ConfigWebServices().VersaoDados) >= 203 ? 1 : -1;
   GerarTagServicos = true;
   GerarIDDeclaracao = true;
   GerarEnderecoExterior = false;
@@ -397,6 +408,10 @@ TNFSeW_ABRASFv2::No TNFSeW_ABRASFv2::EscreverIntermediario() {
   if (!i.Identificacao.CpfCnpj.empty()) Anexar(*in, EscreverIdentificacaoIntermediario());
   Anexar(*in, Texto("#48", "RazaoSocial", 1, 115, NrOcorrRazaoSocialInterm, i.RazaoSocial,
                     "Razão Social ou Nome"));
+  const std::string& cidade =
+      i.CodigoMunicipio.empty() ? i.Endereco.CodigoMunicipio : i.CodigoMunicipio;
+  Anexar(*in, Texto("#49", "CodigoMunicipio", 7, 7, NrOcorrCodigoMunicInterm,
+                    SomenteNumeros(cidade), "Código do Município"));
   return in;
 }
 

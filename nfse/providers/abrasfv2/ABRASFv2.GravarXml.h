@@ -58,6 +58,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   int NrOcorrAliquotaIr = -1, NrOcorrRetidoIr = -1, NrOcorrAliquotaCsll = -1;
   int NrOcorrRetidoCsll = -1, NrOcorrValorTTS = -1, NrOcorrQuantDiarias = -1;
   int NrOcorrCodigoNBS = -1, NrOcorrDataPagamento = -1;
+  // The intermediary's city, which layouts 2.03 and 2.04 ask for: always written when the
+  // provider's data version is 2.03 or later, never before.
+  int NrOcorrCodigoMunicInterm = -1;
 
   bool GerarTagServicos = true;
   bool GerarIDDeclaracao = true;

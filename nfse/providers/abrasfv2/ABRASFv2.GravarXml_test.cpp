@@ -95,6 +95,57 @@ TEST_F(TEscritorABRASFv2, GoldenValidoNoEsquemaDeCadaVersao) {
   }
 }
 
+// The intermediary's city goes from the data version 2.03 on, as those layouts require it, and
+// never before (2.01 and 2.02 have no such element); the note's own field first, else its
+// address's city.
+TEST_F(TEscritorABRASFv2, CidadeDoIntermediarioConformeAVersao) {
+  struct Caso {
+    const char* versao;
+    const char* esquema;
+    bool cidade;
+  };
+  const std::vector<Caso> casos = {
+      {"2.00", "", false},
+      {"2.01", "abrasf_v2.01/nfse_v2_01.xsd", false},
+      {"2.02", "abrasf_v2.02/nfse_v2_02.xsd", false},
+      {"2.03", "abrasf_v2.03/nfse_v2_03.xsd", true},
+      {"2.04", "abrasf_v2.04/nfse_v2_04.xsd", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.versao);
+    prov->ConfigWebServices().VersaoDados = c.versao;
+    const bool v204 = std::string(c.versao) == "2.04";
+    for (bool doEndereco : {false, true}) {
+      TNFSe n;
+      PreencherNota(0, n);
+      (doEndereco ? n.Intermediario.Endereco.CodigoMunicipio : n.Intermediario.CodigoMunicipio) =
+          "4205407";
+      const std::string xml = Escrever(n, [&](TNFSeW_ABRASFv2& w) {
+        if (c.cidade) LeiauteNbs(w);
+        if (v204) w.TagTomador = "TomadorServico";
+      });
+      EXPECT_EQ(xml.find("<RazaoSocial>Joao Intermediario</RazaoSocial><CodigoMunicipio>4205407"
+                         "</CodigoMunicipio></Intermediario>") != std::string::npos,
+                c.cidade)
+          << xml;
+      if (*c.esquema)
+        EXPECT_EQ(teste_abrasf::ValidarNoEsquemaNFSe(
+                      "<GerarNfseEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" + xml +
+                          "</GerarNfseEnvio>",
+                      c.esquema),
+                  "");
+    }
+  }
+  // a provider's writer may still leave it out
+  prov->ConfigWebServices().VersaoDados = "2.03";
+  TNFSe n;
+  PreencherNota(0, n);
+  n.Intermediario.CodigoMunicipio = "4205407";
+  EXPECT_EQ(Escrever(n, [](TNFSeW_ABRASFv2& w) { w.NrOcorrCodigoMunicInterm = -1; })
+                .find("</RazaoSocial><CodigoMunicipio>"),
+            std::string::npos);
+}
+
 TEST_F(TEscritorABRASFv2, IdsDatasEAlertas) {
   TNFSe n;
   PreencherNota(2, n);

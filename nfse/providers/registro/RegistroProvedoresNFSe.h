@@ -6,6 +6,7 @@
 
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.Provider.h"
 #include "nfse/providers/abrasf2descricao/ABRASF2Descricao.Provider.h"
+#include "nfse/providers/abrasf2outros/Outros.Provider.h"
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
 #include "nfse/providers/abrasfv1classicos/Classicos.Provider.h"
 #include "nfse/providers/abrasfv1soap/BHISS.Provider.h"
@@ -44,4 +45,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresTecnos();
   RegistrarProvedoresSigep();
   RegistrarProvedoresEL();
+  RegistrarProvedoresABRASF2Outros();
 }

@@ -85,7 +85,7 @@ std::vector<TLinha> Linhas() {
 std::vector<std::string> Secoes(const TLinha& l, const std::string& AMarca = "") {
   std::vector<std::string> r;
   for (const std::string& s : l.Ini.ReadSections()) {
-    if (s == "Provedor" || s == "Conformidade") continue;
+    if (s == "Provedor" || s == "Conformidade" || s == "Tabela") continue;
     const bool marcada = l.Ini.ReadString(s, AMarca, "N") == "S";
     if (AMarca.empty() ? l.Ini.ReadString(s, "Bomba", "N") != "S" : marcada) r.push_back(s);
   }
@@ -147,6 +147,9 @@ void Configurar(TRAZeROVaZ& comp, const TLinha& l, const std::string& ASalvar,
                               "UF=" + l.Ini.ReadString("Provedor", "UF", "SP"),
                               "Provedor=" + l.Nome,
                               "Versao=" + versao};
+  // keys the row's city carries in the services table: [Tabela] of its replies file
+  for (const std::string& k : l.Ini.ReadSection("Tabela"))
+    c.WebServices().Params().push_back(k + "=" + l.Ini.ReadString("Tabela", k, ""));
   c.WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
   c.WebServices().SetTimeOut(10000);
   c.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);

@@ -66,6 +66,7 @@ inline void PreencherNota(int k, TNFSe& n) {
       n.Tomador.Contato.Email = "fiscal@cliente.com.br";
       n.Intermediario.Identificacao.CpfCnpj = "123.456.789-09";
       n.Intermediario.RazaoSocial = "Joao Intermediario";
+      n.Intermediario.CodigoMunicipio = "4205407";  // written from layout 2.03 on
       n.ConstrucaoCivil.CodigoObra = "OB1";
       n.ConstrucaoCivil.Art = "ART9";
       break;

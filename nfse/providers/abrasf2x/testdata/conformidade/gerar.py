@@ -198,4 +198,5 @@ Resposta=%s-cancelar.xml
            .replace("{{NUMERO}}", "123"))
 
 
-principal()
+if __name__ == "__main__":
+    principal()

@@ -1,0 +1,41 @@
+#pragma once
+// NotaInteligente: ABRASF 2.00 by asynchronous batch (batch, one note, batch query,
+// cancellation, substitution; no note query): each operation, unprefixed, holds the escaped
+// message in "Body", in the city's service namespace declared as the envelope's default; its
+// action is the operation's name and its reply the whole cleaned body.
+
+#include <optional>
+#include <string>
+
+#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+
+namespace notainteligente {
+inline void Regras(TNFSeW_ABRASFv2& w) { w.TagTomador = "TomadorServico"; }
+}  // namespace notainteligente
+
+NFSE_ESCRITOR_OUTROS(TNFSeW_NotaInteligente200, notainteligente::Regras);
+NFSE_LEITOR_OUTROS(TNFSeR_NotaInteligente200);
+
+class TRAZeROVaZWebserviceNotaInteligente200 : public abrasf2outros::TCliente {
+ public:
+  using TCliente::TCliente;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override {
+    return {TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::QuebrasDeLinha};
+  }
+
+ private:
+  std::string ObterDeclaracaoNamespace() const;
+};
+
+class TRAVeZAZaProviderNotaInteligente200
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_NotaInteligente200,
+                             TNFSeR_NotaInteligente200, TRAZeROVaZWebserviceNotaInteligente200> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+};
+
+void RegistrarProvedorNotaInteligente();

@@ -1,0 +1,70 @@
+#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+
+#include "dfe/xml/ZUZaXmlDocument.h"
+#include "platform/ZUZaUtil.h"
+
+namespace abrasf2outros {
+
+std::string TCliente::Chamar(const TOperacaoSoap& AOp, const std::string& ACab,
+                             const std::string& AMSG) {
+  FPMsgOrig = AMSG;
+  const std::string corpo = Corpo(AOp, ACab, AMSG);
+  const std::string cabecalho = CabecalhoSoap();
+  std::string r;
+  if (!cabecalho.empty())
+    r = Executar(AOp.SoapAction, corpo, cabecalho, AOp.Caminho, AOp.NameSpaces);
+  else if (AOp.CabecalhoNoHeaderSoap)
+    r = Executar(AOp.SoapAction, corpo, ACab, AOp.Caminho, AOp.NameSpaces);
+  else
+    r = Executar(AOp.SoapAction, corpo, AOp.Caminho, AOp.NameSpaces);
+  return ResultadoVazio(r) ? std::string() : r;
+}
+
+std::optional<std::string> PrimeiroTexto(const std::string& AXml, const std::string& ANome) {
+  TZUZaXmlDocument d;
+  try {
+    d.LoadFromXml(AXml);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!d.Root()) return std::nullopt;
+  std::vector<const TZUZaXmlNode*> pilha = {d.Root()};
+  while (!pilha.empty()) {
+    const TZUZaXmlNode* n = pilha.back();
+    pilha.pop_back();
+    if (TextoIgualSemCaixa(n->LocalName(), ANome)) return n->Content();
+    for (int i = n->Childrens().Count() - 1; i >= 0; --i) pilha.push_back(&n->Childrens()[i]);
+  }
+  return std::nullopt;
+}
+
+std::string SemCopiasDaDeclaracao(const std::string& ATexto) {
+  const size_t ini = ATexto.find("<?");
+  if (ini == std::string::npos) return ATexto;
+  const size_t fim = ATexto.find("?>", ini);
+  if (fim == std::string::npos) return ATexto;
+  return SubstituirTexto(ATexto, ATexto.substr(ini, fim + 2 - ini), "");
+}
+
+}  // namespace abrasf2outros
+
+namespace abrasf2outros {
+
+std::optional<TOperacaoSoap> LinhaRequest(
+    TMetodo AMetodo, const std::string& AK, const std::string& AServico, const std::string& AAcao,
+    const std::string& APrimeiro, const std::function<void(TMetodo, std::string&)>& AResposta) {
+  auto op = abrasf2x::OperacaoAbrasf(AMetodo);
+  if (!op) return std::nullopt;
+  if (AResposta) AResposta(AMetodo, op->Resposta);
+  std::vector<std::string> caminho;
+  if (!APrimeiro.empty()) caminho.push_back(APrimeiro);
+  caminho.push_back(op->Resposta);
+  return abrasf2x::Linha(AK + ":" + op->Op + "Request", "", AAcao + op->Op, caminho,
+                         {abrasf2x::Declaracao(AK, AServico, false)});
+}
+
+std::string DeclaracaoPadrao(const std::string& ANameSpace, bool AEspaco) {
+  return std::string(AEspaco ? " " : "") + "xmlns=\"" + EscaparXml(ANameSpace) + "\"";
+}
+
+}  // namespace abrasf2outros

@@ -1,0 +1,110 @@
+#pragma once
+// What the providers of this folder share: a client whose rows may carry a SOAP header of the
+// provider's own (credentials, a token) and a body built the provider's way, and the writer and
+// reader skeletons of the providers that change only writing rules.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+
+namespace abrasf2outros {
+
+// The .NET default service namespace, the SOAP 1.1 encoding and XML Schema instance namespaces.
+inline constexpr const char* kTempuri = "http://tempuri.org/";
+inline constexpr const char* kCodificacaoSoap = "http://schemas.xmlsoap.org/soap/encoding/";
+inline constexpr const char* kXsi = "http://www.w3.org/2001/XMLSchema-instance";
+// The ABRASF message namespace.
+inline constexpr const char* kMensagemABRASF = "http://www.abrasf.org.br/nfse.xsd";
+
+// The family client: each row's call goes through Chamar, which sends the SOAP header of
+// CabecalhoSoap when the provider has one and the body of Corpo.
+class TCliente : public abrasf2x::TCliente {
+ public:
+  using abrasf2x::TCliente::TCliente;
+
+#define NFSE_OPERACAO_OUTROS(Metodo, TM)                                          \
+  std::string Metodo(const std::string& ACab, const std::string& AMSG) override { \
+    if (auto op = Operacao(TMetodo::TM)) return Chamar(*op, ACab, AMSG);          \
+    return abrasf2x::TCliente::Metodo(ACab, AMSG);                                \
+  }
+  NFSE_OPERACAO_OUTROS(Recepcionar, tmRecepcionar)
+  NFSE_OPERACAO_OUTROS(ConsultarLote, tmConsultarLote)
+  NFSE_OPERACAO_OUTROS(ConsultarNFSePorRps, tmConsultarNFSePorRps)
+  NFSE_OPERACAO_OUTROS(ConsultarNFSePorFaixa, tmConsultarNFSePorFaixa)
+  NFSE_OPERACAO_OUTROS(ConsultarNFSeServicoPrestado, tmConsultarNFSeServicoPrestado)
+  NFSE_OPERACAO_OUTROS(ConsultarNFSeServicoTomado, tmConsultarNFSeServicoTomado)
+  NFSE_OPERACAO_OUTROS(Cancelar, tmCancelarNFSe)
+  NFSE_OPERACAO_OUTROS(GerarNFSe, tmGerar)
+  NFSE_OPERACAO_OUTROS(RecepcionarSincrono, tmRecepcionarSincrono)
+  NFSE_OPERACAO_OUTROS(SubstituirNFSe, tmSubstituirNFSe)
+  NFSE_OPERACAO_OUTROS(GerarToken, tmGerarToken)
+#undef NFSE_OPERACAO_OUTROS
+
+ protected:
+  // The provider's own SOAP header (empty: the header of the row, if any).
+  virtual std::string CabecalhoSoap() { return ""; }
+  // The operation element of the row for this header and message.
+  virtual std::string Corpo(const TOperacaoSoap& AOp, const std::string& ACab,
+                            const std::string& AMSG) {
+    return MontarCorpoOperacao(AOp, ACab, AMSG);
+  }
+  std::string Chamar(const TOperacaoSoap& AOp, const std::string& ACab, const std::string& AMSG);
+  // The provider's component.
+  TRAZeROVaZ& Componente() const { return *FPDFeOwner; }
+};
+
+// A writer whose only change to the ABRASF 2 RPS is its rules (ARegras, a function of it).
+#define NFSE_ESCRITOR_OUTROS(Classe, Regras)                         \
+  class Classe : public TNFSeW_ABRASFv2 {                            \
+   public:                                                           \
+    Classe(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe) \
+        : TNFSeW_ABRASFv2(std::move(AOwner), ANFSe) {                \
+      Classe::DefinirRegrasEscrita();                                \
+    }                                                                \
+    std::string NomeClasse() const override { return #Classe; }      \
+                                                                     \
+   protected:                                                        \
+    void DefinirRegrasEscrita() override {                           \
+      TNFSeW_ABRASFv2::DefinirRegrasEscrita();                       \
+      Regras(*this);                                                 \
+    }                                                                \
+  }
+
+// A reader that is the ABRASF 2 reader as it is, under the provider's name.
+#define NFSE_LEITOR_OUTROS(Classe)          \
+  class Classe : public TNFSeR_ABRASFv2 {   \
+   public:                                  \
+    using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2; \
+  }
+
+// The writer and reader of a provider that keeps the ABRASF 2 ones as they are.
+#define NFSE_ESCRITOR_LEITOR_PADRAO(Escritor, Leitor)      \
+  NFSE_ESCRITOR_OUTROS(Escritor, [](TNFSeW_ABRASFv2&) {}); \
+  NFSE_LEITOR_OUTROS(Leitor)
+
+// The text of the first element of that local name (any prefix, any case), or none.
+std::optional<std::string> PrimeiroTexto(const std::string& AXml, const std::string& ANome);
+
+// The text without any copy of its first XML declaration ("<?" up to "?>").
+std::string SemCopiasDaDeclaracao(const std::string& ATexto);
+
+}  // namespace abrasf2outros
+
+namespace abrasf2outros {
+// The row of an operation sent as "<K:" + Op + "Request>" with the escaped header and message in
+// nfseCabecMsg and nfseDadosMsg (the ABRASF names), declared on the envelope with AServico; its
+// SOAP action AAcao + Op; its reply at APrimeiro (when not empty), then the reply element.
+// AResposta gives the reply element of the providers that name it otherwise.
+std::optional<TOperacaoSoap> LinhaRequest(
+    TMetodo AMetodo, const std::string& AK, const std::string& AServico, const std::string& AAcao,
+    const std::string& APrimeiro, const std::function<void(TMetodo, std::string&)>& AResposta = {});
+// ' xmlns="<ns>"' (without the blank when not AEspaco).
+std::string DeclaracaoPadrao(const std::string& ANameSpace, bool AEspaco = true);
+}  // namespace abrasf2outros

@@ -1,0 +1,46 @@
+#pragma once
+// Prodata: ABRASF 2.01 by asynchronous batch, ten services, each a "ser:" + Op + "Request"
+// element of its service namespace with the escaped header and message.
+
+#include <optional>
+#include <string>
+
+#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+
+namespace prodata {
+// Its service namespace (a configuration value of the provider; the path is empty).
+inline constexpr const char* kServico = "http://ws.prodata.exemplo";
+inline void Regras(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = 1;
+  w.NrOcorrValorCsll = w.NrOcorrAliquota = 1;
+  w.NrOcorrValorIss = -1;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+}
+}  // namespace prodata
+
+NFSE_ESCRITOR_OUTROS(TNFSeW_Prodata201, prodata::Regras);
+NFSE_LEITOR_OUTROS(TNFSeR_Prodata201);
+
+class TRAZeROVaZWebserviceProdata201 : public abrasf2outros::TCliente {
+ public:
+  using TCliente::TCliente;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override {
+    return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::EspacosEntreTags,
+            TPassoLimpeza::SemDeclaracaoXml};
+  }
+};
+
+class TRAVeZAZaProviderProdata201
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_Prodata201, TNFSeR_Prodata201,
+                             TRAZeROVaZWebserviceProdata201> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+  // The ABRASF 2.01 package: its messages are ABRASF's.
+  std::string GetSchemaPath() override { return abrasf2x::PastaPacoteABRASF(*this, "2.01"); }
+};
+
+void RegistrarProvedorProdata();

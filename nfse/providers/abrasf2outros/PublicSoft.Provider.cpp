@@ -1,0 +1,144 @@
+#include "nfse/providers/abrasf2outros/PublicSoft.Provider.h"
+
+#include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "platform/ZUZaUtil.h"
+
+namespace {
+
+struct TOpPublicSoft {
+  const char* Op;
+  const char* Resposta;
+};
+
+std::optional<TOpPublicSoft> OpPublicSoft(TMetodo AMetodo) {
+  switch (AMetodo) {
+    case TMetodo::tmRecepcionar:
+      return TOpPublicSoft{"EnviarLoteRpsEnvio", "EnviarLoteRpsResposta"};
+    // the synchronous batch and the note answer with the batch's reply element
+    case TMetodo::tmRecepcionarSincrono:
+      return TOpPublicSoft{"EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsResposta"};
+    case TMetodo::tmGerar:
+      return TOpPublicSoft{"GerarNfseEnvio", "EnviarLoteRpsResposta"};
+    case TMetodo::tmConsultarLote:
+      return TOpPublicSoft{"ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta"};
+    case TMetodo::tmConsultarNFSePorRps:
+      return TOpPublicSoft{"ConsultarNfseRpsEnvio", "ConsultarNfseRpsResposta"};
+    case TMetodo::tmConsultarNFSeServicoPrestado:
+      return TOpPublicSoft{"ConsultarNfseServicoPrestadoEnvio",
+                           "ConsultarNfseServicoPrestadoResposta"};
+    case TMetodo::tmConsultarNFSeServicoTomado:
+      return TOpPublicSoft{"ConsultarNfseServicoTomadoEnvio", "ConsultarNfseServicoTomadoResposta"};
+    case TMetodo::tmCancelarNFSe:
+      return TOpPublicSoft{"CancelarNfseEnvio", "CancelarNfseResposta"};
+    case TMetodo::tmSubstituirNFSe:
+      return TOpPublicSoft{"SubstituirNfseEnvio", "SubstituirNfseResposta"};
+    case TMetodo::tmGerarToken:
+      return TOpPublicSoft{"GerarToken", "EnviarLoteRpsResposta"};
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebservicePublicSoft203::Operacao(TMetodo AMetodo) const {
+  const auto op = OpPublicSoft(AMetodo);
+  if (!op) return std::nullopt;
+  const std::string nome = op->Op, urn = "urn:index." + nome;
+  TOperacaoSoap o = abrasf2x::Linha(
+      "urn:" + nome,
+      std::string(" soapenv:encodingStyle=\"") + abrasf2outros::kCodificacaoSoap + "\"",
+      urn + "#" + nome, {"return", op->Resposta},
+      {abrasf2x::Declaracao("xsi", abrasf2outros::kXsi, false),
+       abrasf2x::Declaracao("urn", urn, false)});
+  o.Forma = AMetodo == TMetodo::tmGerarToken ? TFormaCorpo::Nua : TFormaCorpo::UmaParte;
+  o.ParteDados = "xml";
+  o.Tratamento = AMetodo == TMetodo::tmRecepcionar ? TTratamento::CDATA : TTratamento::Escapado;
+  return o;
+}
+
+std::string TRAZeROVaZWebservicePublicSoft203::GerarToken(const std::string& ACab,
+                                                          const std::string&) {
+  SetHeaderTokenPrefeitura = true;
+  // the token request is the empty operation element
+  return TCliente::GerarToken(ACab, "");
+}
+
+std::string TRAZeROVaZWebservicePublicSoft203::MontarCabecalhoToken() {
+  const TEmitenteConfNFSe& e = Componente().Configuracoes().Geral().Emitente;
+  const bool producao = Componente().Configuracoes().WebServices().AmbienteCodigo() == 1;
+  const std::string token = SetHeaderTokenPrefeitura ? e.WSChaveAcesso : TokenGerado;
+  return std::string("<producao xsi:type=\"xsd:boolean\">") + (producao ? "true" : "false") +
+         "</producao><token xsi:type=\"xsd:string\">" + EscaparXml(token) +
+         "</token><codigoCidade xsi:type=\"xsd:string\">" + EscaparXml(e.WSSenha) +
+         "</codigoCidade>";
+}
+
+std::vector<TPassoLimpeza> TRAZeROVaZWebservicePublicSoft203::PassosLimpeza() const {
+  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
+          TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::QuebrasDeLinha,
+          TPassoLimpeza::PrefixosNamespace};
+}
+
+// A reply in plain text is one server message with no code: the text itself, escaped.
+std::string TRAZeROVaZWebservicePublicSoft203::TratarXmlRetornado(const std::string& ARetorno) {
+  if (ARetorno.find('<') != std::string::npos && ARetorno.find('>') != std::string::npos)
+    return TCliente::TratarXmlRetornado(ARetorno);
+  if (Trim(ARetorno).empty()) return "";
+  return "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
+         EscaparXml(Trim(ARetorno)) +
+         "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
+}
+
+void TRAVeZAZaProviderPublicSoft203::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe =
+      true;
+  // No package of its own is shipped and its messages carry version 2.00, for which none was
+  // handed over: they are not validated before they go.
+  ConfigSchemas().Validar = false;
+}
+
+std::unique_ptr<TRAZeROVaZWebservice> TRAVeZAZaProviderPublicSoft203::InstanciarClienteWebService(
+    TMetodo AMetodo) {
+  auto c = TFabricasPadrao::InstanciarClienteWebService(AMetodo);
+  if (auto* p = dynamic_cast<TRAZeROVaZWebservicePublicSoft203*>(c.get()))
+    p->TokenGerado = FTokenGerado;
+  return c;
+}
+
+void TRAVeZAZaProviderPublicSoft203::ValidarEnvioXsd(TNFSeWebserviceResponse& Response,
+                                                     TMetodo aMetodo) {
+  if (aMetodo == TMetodo::tmGerarToken) return;
+  TFabricasPadrao::ValidarEnvioXsd(Response, aMetodo);
+}
+
+void TRAVeZAZaProviderPublicSoft203::MontarPedidoGerarToken(TNFSeGerarTokenResponse& R) {
+  R.ArquivoEnvio.clear();
+}
+
+// The token is the first Mensagem of the reply when it holds "Bearer"; anything else is read as a
+// message list, and a reply that gives no token is no success. Only a token replaces the one in
+// force, which the reply keeps showing otherwise (and which saved copies keep masking).
+void TRAVeZAZaProviderPublicSoft203::AnalisarRetornoGerarToken(TNFSeGerarTokenResponse& R) {
+  const std::string token =
+      abrasf2outros::PrimeiroTexto(R.ArquivoRetorno, "Mensagem").value_or(std::string());
+  if (token.find("Bearer") != std::string::npos) {
+    FTokenGerado = token;
+    R.Token = token;
+    R.Sucesso = true;
+    return;
+  }
+  abrasf::Analisar(R, [&](abrasf::No raiz) { ColetarMensagensRetorno(raiz, R); });
+  if (R.Erros.Count() == 0) R.Erros.Adicionar("X999", "Token não retornado pelo provedor.");
+  R.Token = FTokenGerado;
+  R.Sucesso = false;
+}
+
+void RegistrarProvedorPublicSoft() {
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proPublicSoft, std::nullopt,
+                                       CriarProvider<TRAVeZAZaProviderPublicSoft203>);
+}

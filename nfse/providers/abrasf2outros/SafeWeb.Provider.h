@@ -1,0 +1,46 @@
+#pragma once
+// SafeWeb: ABRASF 2.00 by asynchronous batch (batch, batch query, queries by range and by RPS,
+// cancellation, substitution), .NET-style operations with the escaped header and message in
+// "cabecalho" and a lower-case message element; its header names the environment, the issuer's
+// user as Cnpj and the city, as they stand when the provider is made.
+
+#include <optional>
+#include <string>
+
+#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+
+// The RPS with dates and times, rates in two decimals always, the Id "rps" + number + series on
+// the RPS and none on the declaration.
+class TNFSeW_SafeWeb200 : public TNFSeW_ABRASFv2 {
+ public:
+  TNFSeW_SafeWeb200(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe)
+      : TNFSeW_ABRASFv2(std::move(AOwner), ANFSe) {
+    TNFSeW_SafeWeb200::DefinirRegrasEscrita();
+  }
+  std::string NomeClasse() const override { return "TNFSeW_SafeWeb200"; }
+
+ protected:
+  void DefinirRegrasEscrita() override;
+  void DefinirIdRps() override;
+  void DefinirIdDeclaracao() override { NFSe().InfID.ID.clear(); }
+};
+
+NFSE_LEITOR_OUTROS(TNFSeR_SafeWeb200);
+
+class TRAZeROVaZWebserviceSafeWeb200 : public abrasf2outros::TCliente {
+ public:
+  using TCliente::TCliente;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+};
+
+class TRAVeZAZaProviderSafeWeb200
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_SafeWeb200, TNFSeR_SafeWeb200,
+                             TRAZeROVaZWebserviceSafeWeb200> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+};
+
+void RegistrarProvedorSafeWeb();

@@ -1,6 +1,6 @@
 #pragma once
-// The twelve ABRASF 2.0x wrappings of this folder, registered in one call (every version; Actcon
-// for 2.01 and 2.02 only).
+// The ABRASF 2.0x wrappings of this folder, registered in one call (every version; Actcon for
+// 2.01 and 2.02 only, DBSeller for 2.04 only).
 
 #include "nfse/providers/abrasf2x/ABase.Provider.h"
 #include "nfse/providers/abrasf2x/ADPM.Provider.h"
@@ -10,6 +10,7 @@
 #include "nfse/providers/abrasf2x/Asten.Provider.h"
 #include "nfse/providers/abrasf2x/Citta.Provider.h"
 #include "nfse/providers/abrasf2x/Coplan.Provider.h"
+#include "nfse/providers/abrasf2x/DBSeller204.Provider.h"
 #include "nfse/providers/abrasf2x/DeISS.Provider.h"
 #include "nfse/providers/abrasf2x/Desenvolve.Provider.h"
 #include "nfse/providers/abrasf2x/Digifred.Provider.h"
@@ -28,4 +29,5 @@ inline void RegistrarProvedoresABRASF2x() {
   RegistrarProvedorDesenvolve();
   RegistrarProvedorDigifred();
   RegistrarProvedoreReceita();
+  RegistrarProvedorDBSeller204();
 }

@@ -16,7 +16,7 @@
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
 
-// The twelve ABRASF 2.0x wrappings through one table: every operation of every provider against
+// The ABRASF 2.0x wrappings through one table: every operation of every provider against
 // the loopback service, its request byte for byte (testdata/golden), every signature through
 // xmlsec1, the message through xmllint with the provider's package or the ABRASF package of
 // its layout, the hostile texts and the credentials read back unchanged; then each provider's
@@ -228,6 +228,20 @@ const std::vector<TProvedor2x>& Provedores() {
        "",
        "lote lote-sincrono gerar consulta-lote por-rps faixa cancelar substituir",
        {}},
+      // DBSeller 2.04: ABRASF 2.04 in the ABRASF 1.00 namespace; its batches carry no version
+      // and its query of services rendered nests a ConsultarNfseEnvio of its own.
+      {TnfseProvedor::proDBSeller,
+       "DBSeller",
+       TVersaoNFSe::ve204,
+       "dbseller204",
+       4319901,
+       "xml",
+       "abrasf_v2.04/nfse_v2_04.xsd",
+       dbseller::kEsquema,
+       "",
+       "*",
+       {"HomNameSpace=http://nfse.dbseller.exemplo/webservice/index/homologacao",
+        "ProNameSpace=http://nfse.dbseller.exemplo/webservice/index/producao"}},
   };
   return p;
 }
@@ -448,7 +462,10 @@ TEST_P(TABRASF2xTeste, RequestsAreGoldenSignedAndValid) {
     assinadas += n;
     // AEG's range query goes as ConsultarNfsePorFaixaEnvio, an element of its own
     const bool proprio =
-        p.Provedor == TnfseProvedor::proAEG && o.Metodo == TMetodo::tmConsultarNFSePorFaixa;
+        (p.Provedor == TnfseProvedor::proAEG && o.Metodo == TMetodo::tmConsultarNFSePorFaixa) ||
+        (p.Provedor == TnfseProvedor::proDBSeller &&
+         (o.Metodo == TMetodo::tmConsultarNFSeServicoPrestado ||
+          o.Metodo == TMetodo::tmRecepcionar || o.Metodo == TMetodo::tmRecepcionarSincrono));
     if (*p.Esquema && !proprio) EXPECT_EQ(Validar(p, m), "");
     for (const char* hostil : {"RazaoSocial", "Discriminacao", "MotivoCancelamento"}) {
       if (m.find(hostil) == std::string::npos) continue;

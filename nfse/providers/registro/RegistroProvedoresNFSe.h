@@ -13,6 +13,7 @@
 #include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
 #include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
+#include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
@@ -30,4 +31,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresPronim();
   RegistrarProvedoresABRASFv1Classicos();
   RegistrarProvedoresABRASFv1Unitario();
+  RegistrarProvedorNFSeBrasil();
 }

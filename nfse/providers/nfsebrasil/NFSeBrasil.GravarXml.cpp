@@ -1,0 +1,79 @@
+#include "nfse/providers/nfsebrasil/NFSeBrasil.GravarXml.h"
+
+#include "platform/ZUZaUtil.h"
+
+void TNFSeW_NFSeBrasil::DefinirRegrasEscrita() {
+  TNFSeW_ABRASFv1::DefinirRegrasEscrita();
+  FormatoAliq = TZUZaTipoCampo::tcDe2;
+  NrOcorrComplTomador = NrOcorrFoneTomador = NrOcorrEmailTomador = 1;
+  NrOcorrAliquota = NrOcorrValorDeducoes = NrOcorrValorPis = NrOcorrValorCofins = 1;
+  NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
+  NrOcorrOutrasRet = NrOcorrDescIncond = NrOcorrDescCond = 1;
+  NrOcorrBaseCalc = NrOcorrValLiq = NrOcorrOptanteSN = NrOcorrIncentCult = -1;
+  NrOcorrValorISSRetido_1 = NrOcorrValorISSRetido_2 = -1;
+}
+
+void TNFSeW_NFSeBrasil::DefinirIdRps() { NFSe().InfID.ID = NFSe().IdentificacaoRps.Numero; }
+
+bool TNFSeW_NFSeBrasil::GerarXml() {
+  ListaDeAlertas.clear();
+  Opcoes().QuebraLinha = FpAOwner->ConfigGeral().QuebradeLinha;
+  Document().Clear();
+  TZUZaXmlNode& raiz = Document().SetRoot(CriarElemento("Rps"));
+  Anexar(raiz, EscreverInfRps());
+  return true;
+}
+
+// The description's ";" become the line-break marker, and it is escaped as every text is
+// (whatever the municipality).
+TNFSeW_NFSeBrasil::No TNFSeW_NFSeBrasil::EscreverServico() {
+  const TDadosServico& s = NFSe().Servico;
+  No serv = CriarElemento("Servico");
+  Anexar(*serv, EscreverValores());
+  Anexar(*serv, Texto("#30", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
+                      "Codigo de tributação pelo ISSQN do municipio"));
+  Anexar(*serv, Texto("#31", "CodigoCnae", 1, 7, 1, SomenteNumeros(s.CodigoCnae),
+                      "Classificação Nacional de Atividades Econômicas"));
+  const std::string& marca = FpAOwner->ConfigGeral().QuebradeLinha;
+  Anexar(*serv, Texto("#32", "Discriminacao", 1, 2000, 1,
+                      marca == ";" ? s.Discriminacao : SubstituirTexto(s.Discriminacao, ";", marca),
+                      "Discriminação do Serviço"));
+  Anexar(*serv, EscreverMunicipioServico());
+  return serv;
+}
+
+// The taker's name goes as it is (the writer escapes it once): the note is not changed.
+TNFSeW_NFSeBrasil::No TNFSeW_NFSeBrasil::EscreverTomador() {
+  const TDadosTomador& t = NFSe().Tomador;
+  if (t.IdentificacaoTomador.CpfCnpj.empty() && t.RazaoSocial.empty() &&
+      t.Endereco.Endereco.empty() && t.Contato.Telefone.empty() && t.Contato.Email.empty())
+    return nullptr;
+  No tom = CriarElemento("Tomador");
+  if (t.Endereco.UF != "EX" && (!t.IdentificacaoTomador.CpfCnpj.empty() ||
+                                !t.IdentificacaoTomador.InscricaoMunicipal.empty()))
+    Anexar(*tom, EscreverIdentificacaoTomador());
+  Anexar(*tom, Texto("#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão Social ou Nome"));
+  Anexar(*tom, EscreverEnderecoTomador());
+  Anexar(*tom,
+         Texto("#46", "Email", 1, 80, NrOcorrEmailTomador, t.Contato.Email, "Endereço de Email"));
+  Anexar(*tom, Texto("#47", "Telefone", 1, 11, NrOcorrFoneTomador,
+                     SomenteNumeros(t.Contato.Telefone), "Telefone"));
+  return tom;
+}
+
+TNFSeW_NFSeBrasil::No TNFSeW_NFSeBrasil::EscreverEnderecoTomador() {
+  const TEndereco& e = NFSe().Tomador.Endereco;
+  if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() &&
+      e.UF.empty() && e.CEP.empty())
+    return nullptr;
+  No end = CriarElemento("Endereco");
+  Anexar(*end, Texto("#39", "Endereco", 1, 125, 0, e.Endereco, "Logradouro"));
+  Anexar(*end, Texto("#40", "Numero", 1, 10, 0, e.Numero, "Número"));
+  Anexar(*end, Texto("#41", "Complemento", 1, 60, NrOcorrComplTomador, e.Complemento,
+                     "Complemento (Endereço)"));
+  Anexar(*end, Texto("#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro"));
+  Anexar(*end, Texto("#43", "CodigoMunicipio", 1, 7, 0, e.CodigoMunicipio, "Código do Município"));
+  Anexar(*end, Texto("#44", "Uf", 1, 2, 0, e.UF, "Sigla da UF"));
+  Anexar(*end, Texto("#45", "Cep", 8, 8, 0, SomenteNumeros(e.CEP), "CEP"));
+  return end;
+}

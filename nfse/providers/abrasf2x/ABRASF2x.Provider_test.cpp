@@ -228,6 +228,17 @@ const std::vector<TProvedor2x>& Provedores() {
        "",
        "lote lote-sincrono gerar consulta-lote por-rps faixa cancelar substituir",
        {}},
+      {TnfseProvedor::proRLZ,
+       "RLZ",
+       TVersaoNFSe::ve203,
+       "rlz203",
+       3505500,
+       "nfseDadosMsg",
+       "abrasf_v2.03/nfse_v2_03.xsd",
+       "",
+       "",
+       "*",
+       {}},
       // DBSeller 2.04: ABRASF 2.04 in the ABRASF 1.00 namespace; its batches carry no version
       // and its query of services rendered nests a ConsultarNfseEnvio of its own.
       {TnfseProvedor::proDBSeller,
@@ -816,6 +827,11 @@ TEST(ABRASF2xTabela, CitiesSelectTheirProviderThroughTheServicesTable) {
       {3132909, TnfseProvedor::proeReceita,
        [](auto* p) { return dynamic_cast<TRAVeZAZaProvidereReceita202*>(p) != nullptr; },
        "https://webservice.ereceita.net.br/ws/itamogimg/wsProducao.php?wsdl"},
+      {4319901, TnfseProvedor::proDBSeller,
+       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderDBSeller204*>(p) != nullptr; },
+       "https://nfse.sapiranga.rs.gov.br/webservice/index/producao?wsdl"},
+      {3505500, TnfseProvedor::proRLZ,
+       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderRLZ203*>(p) != nullptr; }, ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Municipio);

@@ -42,22 +42,15 @@ TNFSeW_NFSeBrasil::No TNFSeW_NFSeBrasil::EscreverServico() {
   return serv;
 }
 
-// The taker's name goes as it is (the writer escapes it once): the note is not changed.
+// The base's group (the taker's name as the note has it) with the e-mail and telephone straight
+// under it instead of a Contato group.
 TNFSeW_NFSeBrasil::No TNFSeW_NFSeBrasil::EscreverTomador() {
-  const TDadosTomador& t = NFSe().Tomador;
-  if (t.IdentificacaoTomador.CpfCnpj.empty() && t.RazaoSocial.empty() &&
-      t.Endereco.Endereco.empty() && t.Contato.Telefone.empty() && t.Contato.Email.empty())
-    return nullptr;
-  No tom = CriarElemento("Tomador");
-  if (t.Endereco.UF != "EX" && (!t.IdentificacaoTomador.CpfCnpj.empty() ||
-                                !t.IdentificacaoTomador.InscricaoMunicipal.empty()))
-    Anexar(*tom, EscreverIdentificacaoTomador());
-  Anexar(*tom, Texto("#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão Social ou Nome"));
-  Anexar(*tom, EscreverEnderecoTomador());
-  Anexar(*tom,
-         Texto("#46", "Email", 1, 80, NrOcorrEmailTomador, t.Contato.Email, "Endereço de Email"));
-  Anexar(*tom, Texto("#47", "Telefone", 1, 11, NrOcorrFoneTomador,
-                     SomenteNumeros(t.Contato.Telefone), "Telefone"));
+  No tom = TNFSeW_ABRASFv1::EscreverTomador();
+  if (!tom) return nullptr;
+  const TContato& c = NFSe().Tomador.Contato;
+  Anexar(*tom, Texto("#46", "Email", 1, 80, NrOcorrEmailTomador, c.Email, "Endereço de Email"));
+  Anexar(*tom, Texto("#47", "Telefone", 1, 11, NrOcorrFoneTomador, SomenteNumeros(c.Telefone),
+                     "Telefone"));
   return tom;
 }
 

@@ -21,4 +21,5 @@ class TNFSeW_NFSeBrasil : public TNFSeW_ABRASFv1 {
   No EscreverServico() override;
   No EscreverTomador() override;
   No EscreverEnderecoTomador() override;
+  No EscreverContatoTomador() override { return nullptr; }
 };

@@ -67,27 +67,14 @@ void TNFSeR_NFSeBrasil::LerInfNfse(No ANode) {
   No I = Filho(ANode, "InfNfse");
   if (!I) return;
   TNFSe& n = NFSe();
-  IRAZeROVaZProvider& p = *FpAOwner;
   n.Numero = Texto(I, "Numero");
   n.CodigoVerificacao = Texto(I, "CodigoVerificacao");
   n.DataEmissao = abrasf::Data(I, "DataEmissao", TZUZaTipoCampo::tcDatVcto);
   n.NfseSubstituida = Texto(I, "NfseSubstituida");
-  LerIdentificacaoRps(I);
   n.DataEmissaoRps = abrasf::Data(I, "DataEmissaoRps", TZUZaTipoCampo::tcDatVcto);
-  if (Filho(I, "NaturezaOperacao")) {
-    bool ok = false;
-    const std::string c = Texto(I, "NaturezaOperacao");
-    TnfseNaturezaOperacao v = StrToNaturezaOperacao(ok, c);
-    if (ok)
-      n.NaturezaOperacao = v;
-    else if (!c.empty())
-      AlertarCodigo("NaturezaOperacao", c);
-  }
-  Converter(n.RegimeEspecialTributacao, I, "RegimeEspecialTributacao",
-            [&](bool& ok, const std::string& c) { return p.StrToRegimeEspecialTributacao(ok, c); });
-  auto simNao = [&](bool& ok, const std::string& c) { return p.StrToSimNao(ok, c); };
-  Converter(n.OptanteSimplesNacional, I, "OptanteSimplesNacional", simNao);
-  Converter(n.IncentivadorCultural, I, "IncentivadorCultural", simNao);
+  // nature, regime and the yes-or-no codes as ABRASF 1.00's; the RPS by its own names
+  LerComum(I);
+  LerIdentificacaoRps(I);
   n.Competencia = LerCompetencia(Texto(I, "Competencia"));
   n.OutrasInformacoes = Texto(I, "OutrasInformacoes");
   LerServico(I);

@@ -16,6 +16,7 @@
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
+#include "nfse/providers/rlz/RLZ.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -32,4 +33,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresABRASFv1Classicos();
   RegistrarProvedoresABRASFv1Unitario();
   RegistrarProvedorNFSeBrasil();
+  RegistrarProvedorRLZ();
 }

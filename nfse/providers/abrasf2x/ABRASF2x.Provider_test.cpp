@@ -737,6 +737,38 @@ TEST_F(TFamilia2x, RepliesReadTheProvidersWay) {
       EXPECT_EQ(carregadas, c.Notas);
     }
   }
+  {
+    SCOPED_TRACE("DBSeller 2.04: ErroWebServiceResposta when the ABRASF list is missing");
+    Preparar(Linha("dbseller204"));
+    const std::string erro =
+        "<ErroWebServiceResposta><CodigoErro>E99</CodigoErro><MensagemErro>Lote inexistente"
+        "</MensagemErro></ErroWebServiceResposta>";
+    const std::string lista =
+        "<ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>Da lista</Mensagem>"
+        "</MensagemRetorno></ListaMensagemRetorno>";
+    struct TCaso {
+      const char* Nome;
+      std::string Resposta, Erros;
+    };
+    const std::vector<TCaso> casos = {
+        {"its own error", erro, "E99 Lote inexistente|"},
+        {"the ABRASF list first", lista + erro, "E10 Da lista|"},
+        {"an empty message", SubstituirTexto(erro, "Lote inexistente", ""), ""},
+    };
+    for (const TCaso& c : casos) {
+      SCOPED_TRACE(c.Nome);
+      Servidor().Limpar();
+      Servidor().Responder(
+          "*", {TRespostaNFSe::ComEnvelope(
+                   kEnvelope + "<e:ConsultarLoteRpsResponse xmlns:e=\"urn:x\"><return>" +
+                   EscaparXml("<ConsultarLoteRpsResposta>" + c.Resposta +
+                              "</ConsultarLoteRpsResposta>") +
+                   "</return></e:ConsultarLoteRpsResponse>" + kFimEnvelope)});
+      const TNFSeWebserviceResponse& r = Rodar(TMetodo::tmConsultarLote);
+      EXPECT_EQ(Erros(r).rfind(c.Erros, 0), 0u) << Erros(r);
+      if (!c.Erros.empty()) EXPECT_FALSE(r.Sucesso);
+    }
+  }
 }
 
 // The envelope and headers each provider sends besides its golden requests.

@@ -198,6 +198,18 @@ TEST_F(TRLZTeste, Replies) {
     }
   }
 
+  // a reply whose body is the note itself: its verdict counts
+  Responder(
+      "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+      "<SOAP-ENV:Body>" +
+      SubstituirTexto(nota, "<codigo>1</codigo><mensagem>Nota gravada</mensagem>",
+                      "<codigo>E5</codigo><mensagem>Recusada</mensagem>") +
+      "</SOAP-ENV:Body></SOAP-ENV:Envelope>");
+  NotaComItens();
+  comp.Emitir("1", TmodoEnvio::meAutomatico, false);
+  EXPECT_EQ(Erros(comp.WebService().Emite), "E5 Recusada|");
+  EXPECT_FALSE(comp.WebService().Emite.Sucesso);
+
   // a month query: the notes loaded; an empty list is X203; no start date is X108 and nothing
   // is sent
   Responder(Arquivo("consulta"));

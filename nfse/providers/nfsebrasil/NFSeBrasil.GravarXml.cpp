@@ -53,20 +53,3 @@ TNFSeW_NFSeBrasil::No TNFSeW_NFSeBrasil::EscreverTomador() {
                      "Telefone"));
   return tom;
 }
-
-TNFSeW_NFSeBrasil::No TNFSeW_NFSeBrasil::EscreverEnderecoTomador() {
-  const TEndereco& e = NFSe().Tomador.Endereco;
-  if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() &&
-      e.UF.empty() && e.CEP.empty())
-    return nullptr;
-  No end = CriarElemento("Endereco");
-  Anexar(*end, Texto("#39", "Endereco", 1, 125, 0, e.Endereco, "Logradouro"));
-  Anexar(*end, Texto("#40", "Numero", 1, 10, 0, e.Numero, "Número"));
-  Anexar(*end, Texto("#41", "Complemento", 1, 60, NrOcorrComplTomador, e.Complemento,
-                     "Complemento (Endereço)"));
-  Anexar(*end, Texto("#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro"));
-  Anexar(*end, Texto("#43", "CodigoMunicipio", 1, 7, 0, e.CodigoMunicipio, "Código do Município"));
-  Anexar(*end, Texto("#44", "Uf", 1, 2, 0, e.UF, "Sigla da UF"));
-  Anexar(*end, Texto("#45", "Cep", 8, 8, 0, SomenteNumeros(e.CEP), "CEP"));
-  return end;
-}

@@ -20,6 +20,5 @@ class TNFSeW_NFSeBrasil : public TNFSeW_ABRASFv1 {
   void DefinirIdRps() override;
   No EscreverServico() override;
   No EscreverTomador() override;
-  No EscreverEnderecoTomador() override;
   No EscreverContatoTomador() override { return nullptr; }
 };

@@ -633,6 +633,8 @@ const std::vector<std::string>& TRAZeROVaZ::FormasDosSegredos() const {
               PorcentoCodificado(t, false, false), PorcentoCodificado(t, true, true)});
       juntar(FormasXml(t));
       juntar(FormasJson(t));
+      // a key some services take in lower case
+      juntar(FormasXml(Minusculas(t)));
       // An XML message inside a JSON member.
       for (const std::string& x : FormasXml(t))
         if (x != t) juntar(FormasJson(x));

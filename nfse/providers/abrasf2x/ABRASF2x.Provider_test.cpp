@@ -16,7 +16,7 @@
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
 
-// The twelve ABRASF 2.0x wrappings through one table: every operation of every provider against
+// The ABRASF 2.0x wrappings through one table: every operation of every provider against
 // the loopback service, its request byte for byte (testdata/golden), every signature through
 // xmlsec1, the message through xmllint with the provider's package or the ABRASF package of
 // its layout, the hostile texts and the credentials read back unchanged; then each provider's
@@ -228,6 +228,31 @@ const std::vector<TProvedor2x>& Provedores() {
        "",
        "lote lote-sincrono gerar consulta-lote por-rps faixa cancelar substituir",
        {}},
+      {TnfseProvedor::proRLZ,
+       "RLZ",
+       TVersaoNFSe::ve203,
+       "rlz203",
+       3505500,
+       "nfseDadosMsg",
+       "abrasf_v2.03/nfse_v2_03.xsd",
+       "",
+       "",
+       "*",
+       {}},
+      // DBSeller 2.04: ABRASF 2.04 in the ABRASF 1.00 namespace; its batches carry no version
+      // and its query of services rendered nests a ConsultarNfseEnvio of its own.
+      {TnfseProvedor::proDBSeller,
+       "DBSeller",
+       TVersaoNFSe::ve204,
+       "dbseller204",
+       4319901,
+       "xml",
+       "abrasf_v2.04/nfse_v2_04.xsd",
+       dbseller::kEsquema,
+       "",
+       "*",
+       {"HomNameSpace=http://nfse.dbseller.exemplo/webservice/index/homologacao",
+        "ProNameSpace=http://nfse.dbseller.exemplo/webservice/index/producao"}},
   };
   return p;
 }
@@ -448,7 +473,10 @@ TEST_P(TABRASF2xTeste, RequestsAreGoldenSignedAndValid) {
     assinadas += n;
     // AEG's range query goes as ConsultarNfsePorFaixaEnvio, an element of its own
     const bool proprio =
-        p.Provedor == TnfseProvedor::proAEG && o.Metodo == TMetodo::tmConsultarNFSePorFaixa;
+        (p.Provedor == TnfseProvedor::proAEG && o.Metodo == TMetodo::tmConsultarNFSePorFaixa) ||
+        (p.Provedor == TnfseProvedor::proDBSeller &&
+         (o.Metodo == TMetodo::tmConsultarNFSeServicoPrestado ||
+          o.Metodo == TMetodo::tmRecepcionar || o.Metodo == TMetodo::tmRecepcionarSincrono));
     if (*p.Esquema && !proprio) EXPECT_EQ(Validar(p, m), "");
     for (const char* hostil : {"RazaoSocial", "Discriminacao", "MotivoCancelamento"}) {
       if (m.find(hostil) == std::string::npos) continue;
@@ -709,6 +737,38 @@ TEST_F(TFamilia2x, RepliesReadTheProvidersWay) {
       EXPECT_EQ(carregadas, c.Notas);
     }
   }
+  {
+    SCOPED_TRACE("DBSeller 2.04: ErroWebServiceResposta when the ABRASF list is missing");
+    Preparar(Linha("dbseller204"));
+    const std::string erro =
+        "<ErroWebServiceResposta><CodigoErro>E99</CodigoErro><MensagemErro>Lote inexistente"
+        "</MensagemErro></ErroWebServiceResposta>";
+    const std::string lista =
+        "<ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>Da lista</Mensagem>"
+        "</MensagemRetorno></ListaMensagemRetorno>";
+    struct TCaso {
+      const char* Nome;
+      std::string Resposta, Erros;
+    };
+    const std::vector<TCaso> casos = {
+        {"its own error", erro, "E99 Lote inexistente|"},
+        {"the ABRASF list first", lista + erro, "E10 Da lista|"},
+        {"an empty message", SubstituirTexto(erro, "Lote inexistente", ""), ""},
+    };
+    for (const TCaso& c : casos) {
+      SCOPED_TRACE(c.Nome);
+      Servidor().Limpar();
+      Servidor().Responder(
+          "*", {TRespostaNFSe::ComEnvelope(
+                   kEnvelope + "<e:ConsultarLoteRpsResponse xmlns:e=\"urn:x\"><return>" +
+                   EscaparXml("<ConsultarLoteRpsResposta>" + c.Resposta +
+                              "</ConsultarLoteRpsResposta>") +
+                   "</return></e:ConsultarLoteRpsResponse>" + kFimEnvelope)});
+      const TNFSeWebserviceResponse& r = Rodar(TMetodo::tmConsultarLote);
+      EXPECT_EQ(Erros(r).rfind(c.Erros, 0), 0u) << Erros(r);
+      if (!c.Erros.empty()) EXPECT_FALSE(r.Sucesso);
+    }
+  }
 }
 
 // The envelope and headers each provider sends besides its golden requests.
@@ -799,6 +859,11 @@ TEST(ABRASF2xTabela, CitiesSelectTheirProviderThroughTheServicesTable) {
       {3132909, TnfseProvedor::proeReceita,
        [](auto* p) { return dynamic_cast<TRAVeZAZaProvidereReceita202*>(p) != nullptr; },
        "https://webservice.ereceita.net.br/ws/itamogimg/wsProducao.php?wsdl"},
+      {4319901, TnfseProvedor::proDBSeller,
+       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderDBSeller204*>(p) != nullptr; },
+       "https://nfse.sapiranga.rs.gov.br/webservice/index/producao?wsdl"},
+      {3505500, TnfseProvedor::proRLZ,
+       [](auto* p) { return dynamic_cast<TRAVeZAZaProviderRLZ203*>(p) != nullptr; }, ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Municipio);

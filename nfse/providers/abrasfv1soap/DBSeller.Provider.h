@@ -2,7 +2,7 @@
 // DBSeller (layout 1.00) and Contass, which behaves as it: the ABRASF 1.00 provider whose
 // services take the message alone as CDATA in the part "xml" (the header is never sent), with
 // an empty SOAPAction and the operation namespace on the service's own host. Server errors
-// also come as "ErroWebServiceResposta". The 2.04 layout of DBSeller is not carried.
+// also come as "ErroWebServiceResposta". DBSeller's 2.04 layout is in abrasf2x.
 
 #include <optional>
 #include <string>

@@ -64,7 +64,8 @@ TEST_F(TDBSellerTeste, NamespaceOnTheServiceHost) {
   }
 }
 
-// Contass's requests are DBSeller's byte for byte; DBSeller's 2.04 layout gives no provider.
+// Contass's requests are DBSeller's byte for byte; a DBSeller layout other than 1.00 and 2.04
+// gives no provider.
 TEST_F(TDBSellerTeste, ContassSendsWhatDBSellerSendsAndOtherLayoutsAreNotCarried) {
   const std::string golden = teste_variantes::kPasta + "golden/";
   for (const char* caso : {"lote", "situacao", "consulta-lote", "por-rps", "nfse", "cancelar"}) {
@@ -73,7 +74,7 @@ TEST_F(TDBSellerTeste, ContassSendsWhatDBSellerSendsAndOtherLayoutsAreNotCarried
               teste_rede::LerArquivo(golden + "dbseller-" + caso + ".txt"));
   }
   TRAZeROVaZ outro;
-  outro.SetProvedor(TnfseProvedor::proDBSeller, TVersaoNFSe::ve204);
+  outro.SetProvedor(TnfseProvedor::proDBSeller, TVersaoNFSe::ve203);
   EXPECT_EQ(outro.Provider(), nullptr);
   outro.SetProvedor(TnfseProvedor::proContass, TVersaoNFSe::ve204);
   EXPECT_NE(dynamic_cast<TRAVeZAZaProviderContass*>(outro.Provider().get()), nullptr);

@@ -57,6 +57,7 @@ void PedidoUnitario(TRAZeROVaZProvider& AProvider, TNFSeEmiteResponse& R) {
 NFSE_LISTA_DE_NOTAS(TRAVeZAZaProviderISSRecife)
 NFSE_LISTA_DE_NOTAS(TRAVeZAZaProviderISSRio)
 NFSE_LISTA_DE_NOTAS(TRAVeZAZaProviderThema)
+NFSE_LISTA_DE_NOTAS(TRAVeZAZaProviderPublica)
 #undef NFSE_LISTA_DE_NOTAS
 
 // --- clients ---------------------------------------------------------------------------------
@@ -130,6 +131,36 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceThema::Operacao(TMetodo AMetodo
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceThema::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
           TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::PrefixosNamespace};
+}
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebservicePublica::Operacao(TMetodo AMetodo) const {
+  auto linha = [&](const std::string& op, const char* resposta) {
+    TOperacaoSoap o;
+    o.Forma = TFormaCorpo::UmaParte;
+    o.Elemento = "ns2:" + op;
+    o.ParteDados = "XML";
+    o.Tratamento = TTratamento::CDATA;
+    o.Caminho = {"return", resposta};
+    o.NameSpaces = {std::string("xmlns:ns2=\"") + unitario::kPublicaServico + "\""};
+    return o;
+  };
+  return abrasf::Escolher(
+      AMetodo,
+      {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+       {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
+       {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps",
+        "ConsultarSituacaoLoteRpsResposta"},
+       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseResposta"},
+       {TMetodo::tmConsultarNFSe, "ConsultarNfseFaixa", "ConsultarNfseFaixaResposta"},
+       {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"}},
+      linha);
+}
+
+std::vector<TPassoLimpeza> TRAZeROVaZWebservicePublica::PassosLimpeza() const {
+  return {TPassoLimpeza::QuebrasDeLinha, TPassoLimpeza::DesfazerEscape,
+          TPassoLimpeza::SemDeclaracaoXml, TPassoLimpeza::EspacosEntreTags,
+          TPassoLimpeza::PrefixosNamespace};
 }
 
 // --- ISSRecife and ISSRio --------------------------------------------------------------------
@@ -223,10 +254,120 @@ std::string TRAVeZAZaProviderThema::NaturezaOperacaoDescricao(TnfseNaturezaOpera
   return TRAVeZAZaProviderABRASFv1::NaturezaOperacaoDescricao(t);
 }
 
+// --- Publica ---------------------------------------------------------------------------------
+
+namespace unitario {
+namespace {
+// A note number in the 15 digits Publica's service reads (a text that is no number: zeros).
+std::string Numero15(const std::string& ANumero) {
+  const std::string t = Trim(ANumero);
+  bool ok = !t.empty() && t.size() <= 15;
+  for (char c : t) ok = ok && c >= '0' && c <= '9';
+  const std::string n = ok ? t : "0";
+  return std::string(15 - n.size(), '0') + n;
+}
+}  // namespace
+}  // namespace unitario
+
+void TRAVeZAZaProviderPublica::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();
+  TConfigGeral& g = ConfigGeral();
+  g.Identificador = "id";
+  g.UseCertificateHTTP = false;
+  g.CancPreencherMotivo = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = true;
+  a.ConsultarNFSe = a.CancelarNFSe = a.LoteGerarNFSe = true;
+  DefinirNameSpaceUnico(unitario::kPublica);
+  TConfigMsgDados& m = ConfigMsgDados();
+  m.ConsultarNFSe.DocElemento = "ConsultarNfseFaixaEnvio";
+  m.GerarNFSe.InfElemento = "InfRps";
+  m.GerarNFSe.DocElemento = "Rps";
+  ConfigWebServices().AtribVerLote = "versao";
+  // No package of its own is shipped, and ABRASF's is in another namespace.
+  ConfigSchemas().Validar = false;
+}
+
+void TRAVeZAZaProviderPublica::MontarPedidoEmite(TNFSeEmiteResponse& R) {
+  ConfigAssinar().IncluirURI = true;
+  if (R.ModoEnvio == TmodoEnvio::meUnitario) return unitario::PedidoUnitario(*this, R);
+  TRAVeZAZaProviderABRASFv1::MontarPedidoEmite(R);
+}
+
+void TRAVeZAZaProviderPublica::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
+  if (R.ModoEnvio == TmodoEnvio::meUnitario) return AnalisarListaDeNotas(R);
+  TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(R);
+}
+
+void TRAVeZAZaProviderPublica::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
+  TInfConsultaNFSe& i = R.InfConsultaNFSe;
+  i.NumeroIniNFSe = unitario::Numero15(i.NumeroIniNFSe);
+  i.NumeroFinNFSe = unitario::Numero15(i.NumeroFinNFSe);
+  R.Metodo = TMetodo::tmConsultarNFSe;
+  const std::string& ns = ConfigMsgDados().ConsultarNFSe.xmlns;
+  const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
+  R.ArquivoEnvio = "<ConsultarNfseFaixaEnvio" +
+                   (ns.empty() ? std::string() : " xmlns=\"" + EscaparXml(ns) + "\"") + ">" +
+                   "<Prestador>" + abrasf::Tag("", "Cnpj", EscaparXml(e.CNPJ)) +
+                   MontarTagInscricaoMunicipal(e.InscMun, "") + "</Prestador>" + "<Faixa>" +
+                   abrasf::Tag("", "NumeroNfseInicial", i.NumeroIniNFSe) +
+                   abrasf::Tag("", "NumeroNfseFinal", i.NumeroFinNFSe) + "</Faixa>" +
+                   "</ConsultarNfseFaixaEnvio>";
+}
+
+void TRAVeZAZaProviderPublica::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
+  R.InfCancelamento.NumeroNFSe = unitario::Numero15(R.InfCancelamento.NumeroNFSe);
+  TRAVeZAZaProviderABRASFv1::MontarPedidoCancelaNFSe(R);
+  ConfigAssinar().IncluirURI = true;
+}
+
+// The caller's notes stay: the returned note goes into the RPS it names, else a new note.
+void TRAVeZAZaProviderPublica::AnalisarRetornoConsultaNFSeporRps(
+    TNFSeConsultaNFSeporRpsResponse& R) {
+  using abrasf::Filho;
+  using abrasf::No;
+  abrasf::Analisar(R, [&](No raiz) {
+    ColetarMensagensRetorno(raiz, R);
+    No nota = Filho(Filho(raiz, "ListaNfse"), "CompNfse");
+    if (!nota) nota = Filho(raiz, "ComplNfse");
+    if (!nota) {
+      R.Erros.Adicionar("X203", nfse_erros::X203);
+      return;
+    }
+    No w = Filho(nota, "tcCompNfse");
+    if (!w) w = nota;
+    LerConfirmacaoCancelamento(w, R);
+    No nfse = Filho(w, "Nfse");
+    if (!nfse) return;
+    No inf = Filho(nfse, "InfNfse");
+    if (!inf) {
+      R.Erros.Adicionar("X203", nfse_erros::X203);
+      return;
+    }
+    if (const TZUZaXmlAttribute* a = inf->Attributes().Items("id")) R.idNota = Trim(a->Content());
+    R.NumeroNota = abrasf::Texto(inf, "Numero");
+    R.Link = abrasf::SemAmp(abrasf::Texto(inf, "LinkVisualizacaoNfse"));
+    R.Data = abrasf::Data(inf, "DataEmissao", FpFormatoDataEmissao);
+    std::string cod;
+    const std::string pedido = R.NumeroRps;
+    LerNfseRetorno(nfse, nota, R, cod);
+    R.CodigoVerificacao = cod;
+    abrasf::ConferirRpsRetornado(R, pedido,
+                                 abrasf::Texto(Filho(inf, "IdentificacaoRps"), "Numero"));
+  });
+}
+
+std::string TRAVeZAZaProviderPublica::NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) {
+  if (t == TnfseNaturezaOperacao::no511)
+    return "511 - ISS devido para outro município (Simples Nacional)";
+  return TRAVeZAZaProviderABRASFv1::NaturezaOperacaoDescricao(t);
+}
+
 void RegistrarProvedoresABRASFv1Unitario() {
   using M = TRAZeROVaZProviderManager;
   M::Registrar(TnfseProvedor::proISSRecife, std::nullopt,
                CriarProvider<TRAVeZAZaProviderISSRecife>);
   M::Registrar(TnfseProvedor::proISSRio, std::nullopt, CriarProvider<TRAVeZAZaProviderISSRio>);
   M::Registrar(TnfseProvedor::proThema, std::nullopt, CriarProvider<TRAVeZAZaProviderThema>);
+  M::Registrar(TnfseProvedor::proPublica, std::nullopt, CriarProvider<TRAVeZAZaProviderPublica>);
 }

@@ -1,12 +1,17 @@
 #pragma once
-// ISSRecife, ISSRio and Thema: the ABRASF 1.00 provider with a send mode the base refuses.
-// ISSRecife and ISSRio add the single-RPS emission (GerarNfse, all the component's RPS in one
-// GerarNfseEnvio), Thema the synchronous batch, sent to one of two operations by the number of
-// RPS. Both are answered with a note list. Each message travels in one SOAP 1.1 part.
+// ISSRecife, ISSRio, Publica and Thema: the ABRASF 1.00 provider with a send mode the base
+// refuses. ISSRecife, ISSRio and Publica add the single-RPS emission (GerarNfse, all the
+// component's RPS in one GerarNfseEnvio), Thema the synchronous batch, sent to one of two
+// operations by the number of RPS. Both are answered with a note list. Each message travels in one
+// SOAP 1.1 part.
 //
 // ISSRecife's GerarNfse declares the ABRASF namespace under ns2 and its own as the default; ISSRio
 // validates the message in the ABRASF namespace and sends it with GerarNfseEnvio in its own and
 // every InfRps in the ABRASF one. Neither signs that message, so the rewrites break no signature.
+//
+// Publica: messages in its own namespace sent as CDATA, most of them signed; the note query is
+// a query by number range and the cancellation names the note, both with 15-digit numbers; its
+// RPS carries the payment instalments.
 
 #include <optional>
 #include <string>
@@ -25,6 +30,8 @@ inline constexpr const char* kRio = "http://notacarioca.rio.gov.br/";
 inline constexpr const char* kRioEsquema =
     "http://notacarioca.rio.gov.br/WSNacional/XSD/1/nfse_pcrj_v01.xsd";
 inline constexpr const char* kThema = "http://server.nfse.thema.inf.br";
+inline constexpr const char* kPublica = "http://www.publica.inf.br";
+inline constexpr const char* kPublicaServico = "http://service.nfse.integracao.ws.publica/";
 // Up to this many RPS go to Thema's limited operation.
 inline constexpr int kThemaLimitado = 3;
 }  // namespace unitario
@@ -55,6 +62,15 @@ class TRAZeROVaZWebserviceISSRio : public TRAZeROVaZWebserviceISSRecife {
 };
 
 class TRAZeROVaZWebserviceThema : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAZeROVaZWebservicePublica : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  public:
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
@@ -106,5 +122,25 @@ class TRAVeZAZaProviderThema : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1,
   void AnalisarListaDeNotas(TNFSeEmiteResponse& R);
 };
 
-// Registers proISSRecife, proISSRio and proThema (every version) with the provider manager.
+class TRAVeZAZaProviderPublica
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_Publica, TNFSeR_Publica,
+                             TRAZeROVaZWebservicePublica> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+  std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) override;
+
+ protected:
+  void MontarPedidoEmite(TNFSeEmiteResponse& R) override;
+  void AnalisarRetornoEmite(TNFSeEmiteResponse& R) override;
+  void AnalisarListaDeNotas(TNFSeEmiteResponse& R);
+  // The note of ListaNfse/CompNfse, else of ComplNfse under the root.
+  void AnalisarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) override;
+  // The range ConsultarNfseFaixaEnvio, its numbers in 15 digits.
+  void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) override;
+  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
+};
+
+// Registers proISSRecife, proISSRio, proPublica and proThema (every version) with the provider
+// manager.
 void RegistrarProvedoresABRASFv1Unitario();

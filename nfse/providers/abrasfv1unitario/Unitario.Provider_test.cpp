@@ -10,8 +10,8 @@
 #include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
 
-// ISSRecife, ISSRio and Thema against the loopback service: every operation's request byte for
-// byte (testdata/golden), every signed message through xmlsec1 (no package of the three is at
+// ISSRecife, ISSRio, Thema and Publica against the loopback service: every operation's request byte
+// for byte (testdata/golden), every signed message through xmlsec1 (no package of the three is at
 // hand for xmllint), the single-RPS and synchronous emissions end to end with the note list
 // loaded and saved, and the family's edge cases.
 
@@ -37,6 +37,8 @@ const TProvedor kRio{TnfseProvedor::proISSRio, "ISSRio", "rio", 3304557, "inputX
                      TmodoEnvio::meUnitario};
 const TProvedor kThema{TnfseProvedor::proThema,   "Thema", "thema", 4314902, "xml",
                        TmodoEnvio::meLoteSincrono};
+const TProvedor kPublica{TnfseProvedor::proPublica, "Publica", "publica", 2400208, "XML",
+                         TmodoEnvio::meUnitario};
 
 std::string Resposta(const TProvedor& p, const std::string& nome) {
   return teste_rede::LerArquivo(kPasta + "respostas/" + p.Arquivos + "-" + nome + ".xml");
@@ -93,6 +95,8 @@ class TUnitarioTeste : public teste_nfse::TNFSeServidorFixture,
     comp.Aguardar = [](unsigned) {};
     comp.SetProvedor(p.Provedor, TVersaoNFSe::ve100);
     comp.Provider()->ConfigSchemas().Validar = false;  // no package at hand
+    // the loopback service demands a client certificate; the request's bytes do not change
+    comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
   }
   void CarregarNota(int k = 0) {
     TNotaFiscal& n = comp.NotasFiscais().New();
@@ -137,6 +141,8 @@ class TUnitarioTeste : public teste_nfse::TNFSeServidorFixture,
     TInfCancelamento ic;
     ic.NumeroNFSe = "123";
     ic.CodCancelamento = "1";
+    // Publica asks for the reason
+    if (p.Provedor == TnfseProvedor::proPublica) ic.MotCancelamento = teste_nfse::kTextoHostil;
     comp.CancelarNFSe(ic);
     return comp.WebService().CancelaNFSe;
   }
@@ -156,12 +162,13 @@ TEST_P(TUnitarioTeste, RequestsAreGoldenAndSigned) {
   const std::vector<TCaso> casos = {
       {"enviar", a.LoteRps || a.Rps, {"LoteRps", "InfRps"}},
       {"unitario",
-       p.Provedor == TnfseProvedor::proThema ? a.LoteRps || a.Rps : a.RpsGerarNFSe,
+       p.Provedor == TnfseProvedor::proThema ? a.LoteRps || a.Rps
+                                             : a.RpsGerarNFSe || a.LoteGerarNFSe,
        {"LoteRps", "InfRps"}},
       {"situacao", a.ConsultarSituacao, {"ConsultarSituacaoLoteRpsEnvio"}},
       {"lote", a.ConsultarLote, {"ConsultarLoteRpsEnvio"}},
       {"rps", a.ConsultarNFSeRps, {"ConsultarNfseRpsEnvio"}},
-      {"nfse", a.ConsultarNFSe, {"ConsultarNfseEnvio"}},
+      {"nfse", a.ConsultarNFSe, {"ConsultarNfseEnvio", "ConsultarNfseFaixaEnvio"}},
       {"cancelar", a.CancelarNFSe, {"InfPedidoCancelamento"}},
   };
   for (const TCaso& c : casos) {
@@ -242,7 +249,8 @@ TEST_P(TUnitarioTeste, NoteListReplies) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Provedor, TUnitarioTeste, ::testing::Values(kRecife, kRio, kThema),
+INSTANTIATE_TEST_SUITE_P(Provedor, TUnitarioTeste,
+                         ::testing::Values(kRecife, kRio, kThema, kPublica),
                          [](const auto& i) { return std::string(i.param.Nome); });
 
 // --- each provider's own edge cases ----------------------------------------------------------
@@ -327,6 +335,111 @@ TEST_P(TThema, OperationByRpsCountAndSynchronousBatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Provedor, TThema, ::testing::Values(kThema),
+                         [](const auto& i) { return std::string(i.param.Nome); });
+
+class TPublica : public TUnitarioTeste {};
+
+// The range query's numbers in 15 digits (a text that is no number: zeros), the cancellation's
+// note number too; the note of the query by RPS under ComplNfse as under ListaNfse, a cancelled
+// one told so; the instalments all written, an alert beyond ten; the nature text of its own.
+TEST_P(TPublica, RangeInstalmentsAndQueryReplies) {
+  const TProvedor& p = GetParam();
+  struct {
+    const char *Ini, *Fim, *Esperado;
+  } faixas[] = {{"123", "456",
+                 "<NumeroNfseInicial>000000000000123</NumeroNfseInicial>"
+                 "<NumeroNfseFinal>000000000000456</NumeroNfseFinal>"},
+                {"12a", "",
+                 "<NumeroNfseInicial>000000000000000</NumeroNfseInicial>"
+                 "<NumeroNfseFinal>000000000000000</NumeroNfseFinal>"}};
+  for (const auto& f : faixas) {
+    SCOPED_TRACE(f.Ini);
+    Servidor().Limpar();
+    Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(Resposta(p, "nfse"))});
+    comp.ConsultarNFSePorFaixa(f.Ini, f.Fim);
+    const auto q = Servidor().Requisicoes();
+    ASSERT_EQ(q.size(), 1u) << Erros(comp.WebService().ConsultaNFSe);
+    const std::string m = Parte(q[0].Corpo, "XML");
+    EXPECT_NE(m.find(std::string("<ConsultarNfseFaixaEnvio xmlns=\"") + unitario::kPublica +
+                     "\"><Prestador><Cnpj>11222333000181</Cnpj>"),
+              std::string::npos)
+        << m;
+    EXPECT_NE(m.find(std::string("<Faixa>") + f.Esperado + "</Faixa>"), std::string::npos) << m;
+    EXPECT_EQ(Assinatura(m, {"ConsultarNfseFaixaEnvio"}), "");
+  }
+  Executar("cancelar");
+  EXPECT_NE(Servidor().Requisicoes().at(0).Corpo.find("<Numero>000000000000123</Numero>"),
+            std::string::npos);
+
+  const std::string rps = Resposta(p, "rps");
+  const std::string compl_ = SubstituirTexto(
+      SubstituirTexto(SubstituirTexto(rps, "&lt;ListaNfse&gt;", ""), "&lt;/ListaNfse&gt;", ""),
+      "CompNfse", "ComplNfse");
+  const std::string cancelada = SubstituirTexto(
+      rps, "&lt;/Nfse&gt;",
+      "&lt;/Nfse&gt;&lt;NfseCancelamento&gt;&lt;Confirmacao&gt;&lt;DataHora&gt;"
+      "2026-12-05T08:00:00&lt;/DataHora&gt;&lt;/Confirmacao&gt;&lt;/NfseCancelamento&gt;");
+  const std::string sem = SubstituirTexto(rps, "CompNfse", "Outra");
+  struct {
+    const char* Nome;
+    std::string Resposta, Erros, Situacao;
+  } casos[] = {{"ListaNfse", rps, "", ""},
+               {"ComplNfse under the root", compl_, "", ""},
+               {"cancelled", cancelada, "", "Nota Cancelada"},
+               {"no note", sem, "X203 Não foi retornado nenhuma NFSe.|", ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Servidor().Limpar();
+    Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(c.Resposta)});
+    comp.NotasFiscais().Clear();
+    comp.ConsultarNFSePorRps("45", "1", "1");
+    const TNFSeConsultaNFSeporRpsResponse& r = comp.WebService().ConsultaNFSeporRps;
+    EXPECT_EQ(Erros(r), c.Erros);
+    EXPECT_EQ(r.Sucesso, c.Erros.empty());
+    EXPECT_EQ(r.DescSituacao, c.Situacao);
+    if (c.Erros.empty()) {
+      EXPECT_EQ(r.NumeroNota, "123");
+      EXPECT_EQ(r.Data, TDateTime::EncodeDateTime(2026, 12, 2, 10, 0, 0, 0));
+      EXPECT_EQ(comp.NotasFiscais().Count(), 1);
+    }
+  }
+
+  for (int n : {2, 11}) {
+    SCOPED_TRACE(n);
+    comp.NotasFiscais().Clear();
+    CarregarNota();
+    TNFSe& nf = comp.NotasFiscais()[0].NFSe();
+    for (int i = 1; i <= n; ++i) {
+      TParcelasCollectionItem& it = nf.CondicaoPagamento.Parcelas.New();
+      it.Condicao = TnfseCondicaoPagamento::cpAPrazo;
+      it.Parcela = std::to_string(i);
+      it.Valor = TDecimal::FromString("10.50");
+      it.DataVencimento = TDateTime::EncodeDate(2027, 1, i);
+    }
+    comp.NotasFiscais()[0].GerarXML();
+    const std::string x = comp.NotasFiscais()[0].XmlRps();
+    size_t k = 0;
+    for (size_t i = x.find("<Parcelas>"); i != std::string::npos; i = x.find("<Parcelas>", i + 1))
+      ++k;
+    EXPECT_EQ(k, static_cast<size_t>(n));
+    EXPECT_NE(x.find("<CondicaoPagamento><Parcelas><Condicao>" +
+                     CondicaoPagamentoToNumero(TnfseCondicaoPagamento::cpAPrazo) +
+                     "</Condicao><Parcela>1</Parcela><Valor>10.50</Valor>"
+                     "<DataVencimento>2027-01-01</DataVencimento></Parcelas>"),
+              std::string::npos)
+        << x;
+    const std::string alertas = comp.NotasFiscais()[0].Alertas();
+    EXPECT_EQ(alertas.find("Máximo 10") != std::string::npos, n > 10) << alertas;
+  }
+  comp.NotasFiscais().Clear();
+  CarregarNota();
+  comp.NotasFiscais()[0].GerarXML();
+  EXPECT_EQ(comp.NotasFiscais()[0].XmlRps().find("CondicaoPagamento"), std::string::npos);
+  EXPECT_EQ(comp.Provider()->NaturezaOperacaoDescricao(TnfseNaturezaOperacao::no511),
+            "511 - ISS devido para outro município (Simples Nacional)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Provedor, TPublica, ::testing::Values(kPublica),
                          [](const auto& i) { return std::string(i.param.Nome); });
 
 // Recife through the built-in services table: the provider's class and address.

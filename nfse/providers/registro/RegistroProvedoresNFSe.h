@@ -4,9 +4,9 @@
 // is then covered by this folder's table tests, which loop over the manager's rows. Header-only:
 // a line per provider needs no library of its own.
 
-#include "nfse/providers/abrasf2unico/ABRASF2Unico.Provider.h"
 #include "nfse/providers/abrasf2descricao/ABRASF2Descricao.Provider.h"
 #include "nfse/providers/abrasf2outros/Outros.Provider.h"
+#include "nfse/providers/abrasf2unico/ABRASF2Unico.Provider.h"
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
 #include "nfse/providers/abrasfv1classicos/Classicos.Provider.h"
 #include "nfse/providers/abrasfv1soap/BHISS.Provider.h"
@@ -17,12 +17,14 @@
 #include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
+#include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
 #include "nfse/providers/remodelados/ISSNet.Provider.h"
 #include "nfse/providers/remodelados/Sigep.Provider.h"
 #include "nfse/providers/remodelados/SimplISS.Provider.h"
 #include "nfse/providers/remodelados/Tecnos.Provider.h"
+#include "nfse/providers/rlz/RLZ.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -46,4 +48,6 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresSigep();
   RegistrarProvedoresEL();
   RegistrarProvedoresABRASF2Outros();
+  RegistrarProvedorNFSeBrasil();
+  RegistrarProvedorRLZ();
 }

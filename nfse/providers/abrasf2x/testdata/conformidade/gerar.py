@@ -114,6 +114,8 @@ PROVEDORES = [
     ("Desenvolve", "1505502", "2.03", desenvolve, True, False, "ConsultarNfseRpsResposta"),
     ("Digifred", "4307054", "2.00", saida("ns2", "http://www.abrasf.org.br"), True, False,
      "ConsultarNfseRpsResposta"),
+    ("RLZ", "3505500", "2.03", saida("nfse", "http://www.abrasf.org.br"), True, False,
+     "ConsultarNfseRpsResposta"),
     ("eReceita", "3132909", "2.02",
      saida("nfs", "https://homologacao.ereceita.net.br/soap/NfseWebService"), True, False,
      "ConsultarNfseRpsResposta"),

@@ -211,7 +211,9 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
       for (const auto& x : Servidor().Requisicoes()) ADD_FAILURE() << x.Servico;
       return "";
     }
-    teste_nfse::ConferirGolden(q[0], AGolden + a.Arquivos + "-" + c.Nome + ".txt");
+    teste_nfse::TRequisicaoNFSe g = q[0];
+    if (AjustarGolden) AjustarGolden(g);
+    teste_nfse::ConferirGolden(g, AGolden + a.Arquivos + "-" + c.Nome + ".txt");
     const std::string mensagem = Parte(q[0].Corpo, c.Parte);
     EXPECT_FALSE(mensagem.empty()) << q[0].Corpo;
     if (!c.Esquema.empty())
@@ -285,6 +287,8 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
   }
   TRAZeROVaZ comp;
   bool SemIntermediario = false;  // the note of CarregarNota without its intermediary
+  // What varies from call to call in a request (a nonce, a time), made fixed for its golden file.
+  std::function<void(teste_nfse::TRequisicaoNFSe&)> AjustarGolden;
 };
 
 // The SOAPAction header a request was sent with ("(ausente)" when none).

@@ -6,6 +6,7 @@
 
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.Provider.h"
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
+#include "nfse/providers/abrasfconfig/Configurados.Provider.h"
 #include "nfse/providers/abrasfv1classicos/Classicos.Provider.h"
 #include "nfse/providers/abrasfv1soap/BHISS.Provider.h"
 #include "nfse/providers/abrasfv1soap/DBSeller.Provider.h"
@@ -32,4 +33,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresABRASFv1Classicos();
   RegistrarProvedoresABRASFv1Unitario();
   RegistrarProvedoresABRASF2Unico();
+  RegistrarProvedoresConfigurados();
 }

@@ -6,6 +6,7 @@
 #include "nfse/providers/abrasfconfig/SilTecnologia.Provider.h"
 #include "nfse/providers/abrasfconfig/Sudoeste.Provider.h"
 #include "nfse/providers/abrasfconfig/Tributus.Provider.h"
+#include "nfse/providers/abrasfconfig/VersaTecnologia.Provider.h"
 #include "nfse/providers/abrasfconfig/Virtual.Provider.h"
 
 inline void RegistrarProvedoresConfigurados() {
@@ -13,6 +14,7 @@ inline void RegistrarProvedoresConfigurados() {
   RegistrarProvedoresSilTecnologia();
   RegistrarProvedorTributus();
   RegistrarProvedorVirtual();
+  RegistrarProvedoresVersaTecnologia();
   RegistrarProvedorSSInformatica();
   RegistrarProvedorSudoeste();
 }

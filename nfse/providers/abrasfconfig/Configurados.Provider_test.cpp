@@ -74,7 +74,17 @@ struct TProvedorConfigurado {
   std::string Id;                                   // the name of the signed elements' Id
   std::string Assinados;                            // the operations whose message is signed
   std::string Validados = "*";                      // the operations the package describes
+  std::vector<std::string> Tabela = {};             // keys of its city in the services table
 };
+
+// VersaTecnologia's city: hosts in Params, the service namespaces and the messages' one.
+std::vector<std::string> TabelaVersa() {
+  return {"Params=URLHomologacao:hom.versa.exemplo|URLProducao:versa.exemplo",
+          "HomNameSpace=http://hom.versa.exemplo/webservice/nfse",
+          "ProNameSpace=http://versa.exemplo/webservice/nfse",
+          "ProXMLNameSpace=http://www.abrasf.org.br/nfse.xsd",
+          "HomXMLNameSpace=http://www.abrasf.org.br/nfse.xsd"};
+}
 
 bool Em(const std::string& ALista, const std::string& ANome) {
   if (ALista == "*") return true;
@@ -177,6 +187,42 @@ const std::vector<TProvedorConfigurado>& Provedores() {
        kAbrasf,
        "Id",
        "lote sincrono"},
+      {{TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve200, "VersaTecnologia",
+        "versatecnologia200", 3550308},
+       2,
+       "*",
+       ComRequest,
+       "nfseDadosMsg",
+       "",  // no package of its own is shipped
+       kAbrasf,
+       "Id",
+       "lote sincrono gerar cancelar",
+       "",
+       TabelaVersa()},
+      {{TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve201, "VersaTecnologia",
+        "versatecnologia201", 3550308},
+       2,
+       "*",
+       ComRequest,
+       "nfseDadosMsg",
+       "",
+       kAbrasf,
+       "Id",
+       "lote sincrono gerar cancelar",
+       "",
+       TabelaVersa()},
+      {{TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve202, "VersaTecnologia",
+        "versatecnologia202", 3115300},
+       2,
+       "*",
+       ComRequest,
+       "nfseDadosMsg",
+       "",
+       kAbrasf,
+       "Id",
+       "lote sincrono gerar cancelar",
+       "",
+       TabelaVersa()},
       {{TnfseProvedor::proSudoeste, TVersaoNFSe::ve202, "Sudoeste", "sudoeste", 4128104},
        2,
        "*",
@@ -227,6 +273,13 @@ class TConfiguradosTeste : public teste_provedor::TProvedorSoapFixture {
   // for the providers that send none (the loopback service asks).
   void PrepararConfigurado(const TProvedorConfigurado& p, bool AProducao = false) {
     Preparar(p.Alvo);
+    auto& t = comp.Configuracoes().WebServices().Params();
+    // the city's keys go into its section, right after its name
+    for (size_t i = 0; i < t.size(); ++i)
+      if (t[i] == "[" + std::to_string(p.Alvo.Municipio) + "]") {
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(i) + 1, p.Tabela.begin(), p.Tabela.end());
+        break;
+      }
     comp.Configuracoes().WebServices().SetAmbiente(AProducao ? TpcnTipoAmbiente::taProducao
                                                              : TpcnTipoAmbiente::taHomologacao);
     comp.Configuracoes().Geral().Emitente.WSUser = "usuario&1";
@@ -621,6 +674,62 @@ TEST_F(TConfiguradosTeste, VirtualEmptyIdsUnsigned) {
   EXPECT_NE(m.find("<InfDeclaracaoPrestacaoServico Id=\"\""), std::string::npos) << m;
   EXPECT_EQ(teste_provedor::ContarAssinaturas(m), 0);
   EXPECT_FALSE(TRAVeZAZaProviderVirtual202(&comp).ConfigGeral().UseCertificateHTTP);
+}
+
+// VersaTecnologia: namespace and SOAPActions from the environment's host; the document element
+// in the service namespace (2.01 without its first "/webservice"), its children in the messages'
+// one (the signatures verify in the table above); a document that does not declare the
+// messages' namespace is refused; the schema folder per city.
+TEST_F(TConfiguradosTeste, VersaTecnologiaNamespaces) {
+  const TProvedorConfigurado& p = Provedor("versatecnologia201");
+  PrepararConfigurado(p, true);
+  // production: no golden file of its own
+  Servidor().Responder(
+      "RecepcionarLoteRpsRequest",
+      {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, "versatecnologia201-enviar"))});
+  EXPECT_TRUE(Rodar("lote").Sucesso) << Erros(comp.WebService().Emite);
+  ASSERT_EQ(Servidor().Requisicoes("RecepcionarLoteRpsRequest").size(), 1u);
+  teste_nfse::TRequisicaoNFSe q = Servidor().Requisicoes("RecepcionarLoteRpsRequest")[0];
+  std::string m = Parte(q.Corpo, "nfseDadosMsg");
+  int assinaturas = 0;
+  EXPECT_EQ(teste_provedor::VerificarAssinaturas(
+                m, {kAbrasf + ":LoteRps", kAbrasf + ":InfDeclaracaoPrestacaoServico"}, assinaturas),
+            "");
+  EXPECT_EQ(assinaturas, 2);
+  EXPECT_EQ(Acao(q), "http://versa.exemplo/webservice/servicos#RecepcionarLoteRps");
+  EXPECT_NE(q.Corpo.find(" xmlns:ns1=\"http://versa.exemplo/webservice/nfse.wsdl\""),
+            std::string::npos);
+  EXPECT_EQ(m.rfind("<EnviarLoteRpsEnvio xmlns=\"http://versa.exemplo/nfse\"><LoteRps xmlns=\"" +
+                        kAbrasf + "\" Id=",
+                    0),
+            0u)
+      << m;
+  comp.Configuracoes().Arquivos().SetPathSchemas("/esquemas");
+  EXPECT_EQ(comp.Provider()->GetSchemaPath().substr(0, 10), "/esquemas/");
+  EXPECT_NE(comp.Provider()->GetSchemaPath().find("/3550308/"), std::string::npos)
+      << comp.Provider()->GetSchemaPath();
+
+  const TProvedorConfigurado& p2 = Provedor("versatecnologia202");
+  PrepararConfigurado(p2);
+  q = Caso(p2, Op(p2, "cancelar"), m);
+  EXPECT_EQ(Acao(q), "http://hom.versa.exemplo/webservices/2.02/servicos#CancelarNfse");
+  EXPECT_NE(q.Corpo.find(" xmlns:ns1=\"http://hom.versa.exemplo/webservices/2.02/nfse.wsdl\""),
+            std::string::npos);
+
+  std::string x =
+      "<ConsultarNfseRpsEnvio xmlns=\"velho\"><A><B/></A><C xmlns=\"c\"/></"
+      "ConsultarNfseRpsEnvio>";
+  ASSERT_TRUE(versatecnologia::TrocarNameSpace(x, "velho", "novo"));
+  EXPECT_EQ(x,
+            "<ConsultarNfseRpsEnvio xmlns=\"novo\"><A xmlns=\"velho\"><B/></A><C "
+            "xmlns=\"c\"/></ConsultarNfseRpsEnvio>");
+  std::string outro = "<ConsultarNfseRpsEnvio xmlns=\"outro\"><A/></ConsultarNfseRpsEnvio>";
+  EXPECT_FALSE(versatecnologia::TrocarNameSpace(outro, "velho", "novo"));
+  std::string nota = "<ConsultarNfseEnvio xmlns=\"velho\"><A/></ConsultarNfseEnvio>";
+  ASSERT_TRUE(versatecnologia::TrocarNameSpace(nota, "velho", "novo"));
+  EXPECT_EQ(nota, "<ConsultarNfseEnvio xmlns=\"velho\"><A/></ConsultarNfseEnvio>");
+  EXPECT_EQ(versatecnologia::Host("https://h.exemplo:8443/webservices/2.02/servicos"),
+            "h.exemplo:8443");
 }
 
 // The family's road end to end over Abaco 1.00: the batch sent, its status polled, its query,

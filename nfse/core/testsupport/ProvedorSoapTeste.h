@@ -51,6 +51,14 @@ inline std::vector<std::string> Separar(const std::string& ATexto) {
   return r;
 }
 
+// True when the blank-separated list names ANome ("*": every name).
+inline bool Em(const std::string& ALista, const std::string& ANome) {
+  if (ALista == "*") return true;
+  for (const std::string& n : Separar(ALista))
+    if (n == ANome) return true;
+  return false;
+}
+
 // The message a request carries in the element of that local name: its text when it has
 // children of text only (escaped or CDATA), else the element's own markup.
 inline std::string Parte(const std::string& AEnvelope, const std::string& ANome) {

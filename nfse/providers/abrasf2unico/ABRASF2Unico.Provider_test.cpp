@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -21,6 +20,7 @@ namespace {
 
 using teste_nfse::TRespostaNFSe;
 using teste_provedor::Acao;
+using teste_provedor::Em;
 using teste_provedor::Parte;
 using teste_provedor::TAlvo;
 using teste_provedor::TCaso;
@@ -61,14 +61,6 @@ struct TProvedorUnico {
   std::string Assinados;            // the operations whose message is signed
   std::vector<std::string> Tabela;  // keys of its city in the services table
 };
-
-bool Em(const std::string& ALista, const std::string& ANome) {
-  if (ALista == "*") return true;
-  std::istringstream s(ALista);
-  for (std::string n; s >> n;)
-    if (n == ANome) return true;
-  return false;
-}
 
 std::string Comum(const TOp& o) { return o.Op; }
 std::string ComRequest(const TOp& o) { return std::string(o.Op) + "Request"; }

@@ -4,6 +4,7 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProvider.h"
+#include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
 #include "nfse/providers/abrasfv2/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
@@ -16,17 +17,12 @@ const TNomes* Procurar(const std::vector<TNomes>& ANomes, TMetodo AMetodo) {
 }
 
 const std::vector<TNomes>& NomesABRASFv1() {
-  static const std::vector<TNomes> n = {
-      {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-      {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRps",
-       "ConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRps",
-       "ConsultarSituacaoLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfsePorRps",
-       "ConsultarNfseRpsResposta"},
-      {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfse", "ConsultarNfseResposta"},
-      {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfse", "CancelarNfseResposta"},
-  };
+  static const std::vector<TNomes> n = [] {
+    std::vector<TNomes> r;
+    for (const abrasfv1soap::TNomes& c : abrasfv1soap::NomesClassicos())
+      r.push_back({c.Metodo, c.Operacao, c.Acao, c.Resposta});
+    return r;
+  }();
   return n;
 }
 
@@ -78,12 +74,6 @@ std::string CodificarParaUrl(const std::string& ATexto) {
     }
   }
   return r;
-}
-
-std::string PastaABRASFv1(TRAZeROVaZProvider& AProvider) {
-  std::string raiz = Trim(AProvider.RAVeZAZa().Configuracoes().Arquivos().PathSchemas());
-  if (!raiz.empty() && raiz.back() != '/') raiz += '/';
-  return raiz + "abrasf_v1.00/";
 }
 
 }  // namespace configurados

@@ -43,7 +43,4 @@ void ColetarErrosProprios(const TZUZaXmlNode* ANode, TNFSeWebserviceResponse& R,
 // Percent-encoding of a query value: every byte but the unreserved ones as %XX.
 std::string CodificarParaUrl(const std::string& ATexto);
 
-// The folder of the ABRASF 1.00 package under the configured schema root.
-std::string PastaABRASFv1(TRAZeROVaZProvider& AProvider);
-
 }  // namespace configurados

@@ -3,7 +3,6 @@
 #include <functional>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -24,6 +23,7 @@ namespace {
 
 using teste_nfse::TRespostaNFSe;
 using teste_provedor::Acao;
+using teste_provedor::Em;
 using teste_provedor::Parte;
 using teste_provedor::TAlvo;
 using teste_provedor::TCaso;
@@ -86,14 +86,6 @@ std::vector<std::string> TabelaVersa() {
           "HomXMLNameSpace=http://www.abrasf.org.br/nfse.xsd"};
 }
 
-bool Em(const std::string& ALista, const std::string& ANome) {
-  if (ALista == "*") return true;
-  std::istringstream s(ALista);
-  for (std::string n; s >> n;)
-    if (n == ANome) return true;
-  return false;
-}
-
 std::string Minusculo(std::string s) {
   s[0] = static_cast<char>(s[0] - 'A' + 'a');
   return s;
@@ -102,6 +94,21 @@ std::string ComRequest(const TOp& o) { return std::string(o.Op) + "Request"; }
 std::string AbacoExecute(const TOp& o) {
   return (std::string(o.Nome) == "lote" ? std::string("RecepcionarLoteRPS") : std::string(o.Op)) +
          ".Execute";
+}
+
+// A VersaTecnologia layout: no package of its own is shipped.
+TProvedorConfigurado Versa(TVersaoNFSe AVersao, const char* AArquivos, int AMunicipio) {
+  return {{TnfseProvedor::proVersaTecnologia, AVersao, "VersaTecnologia", AArquivos, AMunicipio},
+          2,
+          "*",
+          ComRequest,
+          "nfseDadosMsg",
+          "",
+          kAbrasf,
+          "Id",
+          "lote sincrono gerar cancelar",
+          "",
+          TabelaVersa()};
 }
 
 const std::vector<TProvedorConfigurado>& Provedores() {
@@ -187,42 +194,9 @@ const std::vector<TProvedorConfigurado>& Provedores() {
        kAbrasf,
        "Id",
        "lote sincrono"},
-      {{TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve200, "VersaTecnologia",
-        "versatecnologia200", 3550308},
-       2,
-       "*",
-       ComRequest,
-       "nfseDadosMsg",
-       "",  // no package of its own is shipped
-       kAbrasf,
-       "Id",
-       "lote sincrono gerar cancelar",
-       "",
-       TabelaVersa()},
-      {{TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve201, "VersaTecnologia",
-        "versatecnologia201", 3550308},
-       2,
-       "*",
-       ComRequest,
-       "nfseDadosMsg",
-       "",
-       kAbrasf,
-       "Id",
-       "lote sincrono gerar cancelar",
-       "",
-       TabelaVersa()},
-      {{TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve202, "VersaTecnologia",
-        "versatecnologia202", 3115300},
-       2,
-       "*",
-       ComRequest,
-       "nfseDadosMsg",
-       "",
-       kAbrasf,
-       "Id",
-       "lote sincrono gerar cancelar",
-       "",
-       TabelaVersa()},
+      Versa(TVersaoNFSe::ve200, "versatecnologia200", 3550308),
+      Versa(TVersaoNFSe::ve201, "versatecnologia201", 3550308),
+      Versa(TVersaoNFSe::ve202, "versatecnologia202", 3115300),
       {{TnfseProvedor::proSudoeste, TVersaoNFSe::ve202, "Sudoeste", "sudoeste", 4128104},
        2,
        "*",

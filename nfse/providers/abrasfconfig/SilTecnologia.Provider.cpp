@@ -1,6 +1,7 @@
 #include "nfse/providers/abrasfconfig/SilTecnologia.Provider.h"
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -57,7 +58,7 @@ void TRAVeZAZaProviderSilTecnologia::DefinirConfiguracao() {
 }
 
 std::string TRAVeZAZaProviderSilTecnologia::GetSchemaPath() {
-  return configurados::PastaABRASFv1(*this);
+  return abrasfv1soap::PastaABRASFv1(*this);
 }
 
 void TRAVeZAZaProviderSilTecnologia203::DefinirConfiguracao() {

@@ -3,14 +3,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <cstdio>
-
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasf2unico/ISSCamacari.Provider.h"
-#include "platform/DateTime.h"
 #include "platform/ZUZaUtil.h"
 
 namespace ssinformatica {
@@ -54,18 +51,13 @@ unsigned NumeroAleatorio() {
 
 }  // namespace ssinformatica
 
+// Created is the wall clock of the web services' state with that state's offset.
 std::string TRAZeROVaZWebserviceSSInformatica203::DadosUsuario() const {
-  const TDateTime agora = TDateTime::Now();
-  int a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  agora.DecodeDate(a, m, d);
-  agora.DecodeTime(h, mi, s, ms);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", a, m, d, h, mi, s);
-  std::string criado = buf;
-  std::string usuario, cnpj;
+  std::string criado, usuario, cnpj;
   if (FPConfiguracoes) {
     const TWebServicesConf& w = FPConfiguracoes->WebServices();
-    criado += ObterTimeZone(w.UF(), agora, w.TimeZoneConf());
+    const TDateTime agora = DataHoraAtualDaSiglaUF(w.UF(), w.TimeZoneConf());
+    criado = DataHoraParaISO(agora) + ObterTimeZone(w.UF(), agora, w.TimeZoneConf());
     usuario = FPConfiguracoes->Geral().Emitente.WSUser;
     cnpj = FPConfiguracoes->Geral().Emitente.CNPJ;
   }

@@ -720,7 +720,8 @@ TEST_F(TConfiguradosTeste, AsynchronousBatchEndToEnd) {
       });
 }
 
-// Cities of the built-in services table select their provider: the class, by its name, and the
+// Cities of the built-in services table select their provider (SilTecnologia, Virtual,
+// SSInformatica and Sudoeste serve no city of the table): the class, by its name, and the
 // production address of the batch.
 TEST(ConfiguradosTabela, CitiesSelectTheirProviderThroughTheServicesTable) {
   RegistrarProvedoresConfigurados();
@@ -733,6 +734,8 @@ TEST(ConfiguradosTabela, CitiesSelectTheirProviderThroughTheServicesTable) {
       {3144805, TnfseProvedor::proAbaco, "ProviderAbaco204",
        "https://www.e-nfs.com.br/e-nfs_novalima/servlet/aa24_recepcionarloterps?wsdl"},
       {5108402, TnfseProvedor::proAbaco, "ProviderAbaco", ""},
+      {3115300, TnfseProvedor::proVersaTecnologia, "ProviderVersaTecnologia202",
+       "http://nfse.cataguases.mg.gov.br/webservices/2.02/servicos"},
       {2606408, TnfseProvedor::proTributus, "ProviderTributus204",
        "https://www.tributosmunicipais.com.br/nfse/api/?tokenAuth={MunicipioToken}"},
   };

@@ -51,6 +51,25 @@ inline std::vector<std::string> Separar(const std::string& ATexto) {
   return r;
 }
 
+// An ABRASF 2 operation as the fixture runs it: its name (as Rodar takes it), the operation's
+// own name and the reply file's suffix.
+struct TOp {
+  const char* Nome;
+  const char* Op;
+  const char* Resposta;
+};
+inline constexpr TOp kOpsAbrasf2[] = {
+    {"lote", "RecepcionarLoteRps", "enviar"},
+    {"sincrono", "RecepcionarLoteRpsSincrono", "sincrono"},
+    {"gerar", "GerarNfse", "gerar"},
+    {"consulta-lote", "ConsultarLoteRps", "lote"},
+    {"por-rps", "ConsultarNfsePorRps", "rps"},
+    {"faixa", "ConsultarNfsePorFaixa", "faixa"},
+    {"prestado", "ConsultarNfseServicoPrestado", "prestado"},
+    {"tomado", "ConsultarNfseServicoTomado", "tomado"},
+    {"cancelar", "CancelarNfse", "cancelar"},
+};
+
 // True when the blank-separated list names ANome ("*": every name).
 inline bool Em(const std::string& ALista, const std::string& ANome) {
   if (ALista == "*") return true;

@@ -32,23 +32,8 @@ const std::string kGolden = kPasta + "golden/";
 const std::string kEsquemas = std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFSe/";
 const std::string kAbrasf = "http://www.abrasf.org.br/nfse.xsd";
 
-// An ABRASF 2 operation as the fixture runs it: its name, the operation's own name and reply.
-struct TOp {
-  const char* Nome;
-  const char* Op;
-  const char* Resposta;
-};
-const TOp kOps[] = {
-    {"lote", "RecepcionarLoteRps", "enviar"},
-    {"sincrono", "RecepcionarLoteRpsSincrono", "sincrono"},
-    {"gerar", "GerarNfse", "gerar"},
-    {"consulta-lote", "ConsultarLoteRps", "lote"},
-    {"por-rps", "ConsultarNfsePorRps", "rps"},
-    {"faixa", "ConsultarNfsePorFaixa", "faixa"},
-    {"prestado", "ConsultarNfseServicoPrestado", "prestado"},
-    {"tomado", "ConsultarNfseServicoTomado", "tomado"},
-    {"cancelar", "CancelarNfse", "cancelar"},
-};
+using teste_provedor::TOp;
+constexpr const auto& kOps = teste_provedor::kOpsAbrasf2;
 
 // One provider as this table sees it.
 struct TProvedorUnico {

@@ -36,12 +36,8 @@ const std::string kEsquemas = std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFSe/"
 const std::string kAbrasf = "http://www.abrasf.org.br/nfse.xsd";
 const std::string kAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 
-// An operation as the fixture runs it: its name, the ABRASF operation and the reply file.
-struct TOp {
-  const char* Nome;
-  const char* Op;
-  const char* Resposta;
-};
+// The operations of each layout as the fixture runs them.
+using teste_provedor::TOp;
 const TOp kOps1[] = {
     {"lote", "RecepcionarLoteRps", "enviar"},
     {"situacao", "ConsultarSituacaoLoteRps", "situacao4"},
@@ -50,17 +46,7 @@ const TOp kOps1[] = {
     {"nfse", "ConsultarNfse", "nfse"},
     {"cancelar", "CancelarNfse", "cancelar"},
 };
-const TOp kOps2[] = {
-    {"lote", "RecepcionarLoteRps", "enviar"},
-    {"sincrono", "RecepcionarLoteRpsSincrono", "sincrono"},
-    {"gerar", "GerarNfse", "gerar"},
-    {"consulta-lote", "ConsultarLoteRps", "lote"},
-    {"por-rps", "ConsultarNfsePorRps", "rps"},
-    {"faixa", "ConsultarNfsePorFaixa", "faixa"},
-    {"prestado", "ConsultarNfseServicoPrestado", "prestado"},
-    {"tomado", "ConsultarNfseServicoTomado", "tomado"},
-    {"cancelar", "CancelarNfse", "cancelar"},
-};
+constexpr const auto& kOps2 = teste_provedor::kOpsAbrasf2;
 
 // One provider as this table sees it.
 struct TProvedorConfigurado {

@@ -51,6 +51,33 @@ inline std::vector<std::string> Separar(const std::string& ATexto) {
   return r;
 }
 
+// An ABRASF 2 operation as the fixture runs it: its name (as Rodar takes it), the operation's
+// own name and the reply file's suffix.
+struct TOp {
+  const char* Nome;
+  const char* Op;
+  const char* Resposta;
+};
+inline constexpr TOp kOpsAbrasf2[] = {
+    {"lote", "RecepcionarLoteRps", "enviar"},
+    {"sincrono", "RecepcionarLoteRpsSincrono", "sincrono"},
+    {"gerar", "GerarNfse", "gerar"},
+    {"consulta-lote", "ConsultarLoteRps", "lote"},
+    {"por-rps", "ConsultarNfsePorRps", "rps"},
+    {"faixa", "ConsultarNfsePorFaixa", "faixa"},
+    {"prestado", "ConsultarNfseServicoPrestado", "prestado"},
+    {"tomado", "ConsultarNfseServicoTomado", "tomado"},
+    {"cancelar", "CancelarNfse", "cancelar"},
+};
+
+// True when the blank-separated list names ANome ("*": every name).
+inline bool Em(const std::string& ALista, const std::string& ANome) {
+  if (ALista == "*") return true;
+  for (const std::string& n : Separar(ALista))
+    if (n == ANome) return true;
+  return false;
+}
+
 // The message a request carries in the element of that local name: its text when it has
 // children of text only (escaped or CDATA), else the element's own markup.
 inline std::string Parte(const std::string& AEnvelope, const std::string& ANome) {
@@ -211,7 +238,9 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
       for (const auto& x : Servidor().Requisicoes()) ADD_FAILURE() << x.Servico;
       return "";
     }
-    teste_nfse::ConferirGolden(q[0], AGolden + a.Arquivos + "-" + c.Nome + ".txt");
+    teste_nfse::TRequisicaoNFSe g = q[0];
+    if (AjustarGolden) AjustarGolden(g);
+    teste_nfse::ConferirGolden(g, AGolden + a.Arquivos + "-" + c.Nome + ".txt");
     const std::string mensagem = Parte(q[0].Corpo, c.Parte);
     EXPECT_FALSE(mensagem.empty()) << q[0].Corpo;
     if (!c.Esquema.empty())
@@ -285,6 +314,8 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
   }
   TRAZeROVaZ comp;
   bool SemIntermediario = false;  // the note of CarregarNota without its intermediary
+  // What varies from call to call in a request (a nonce, a time), made fixed for its golden file.
+  std::function<void(teste_nfse::TRequisicaoNFSe&)> AjustarGolden;
 };
 
 // The SOAPAction header a request was sent with ("(ausente)" when none).

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -21,6 +20,7 @@ namespace {
 
 using teste_nfse::TRespostaNFSe;
 using teste_provedor::Acao;
+using teste_provedor::Em;
 using teste_provedor::Parte;
 using teste_provedor::TAlvo;
 using teste_provedor::TCaso;
@@ -32,23 +32,8 @@ const std::string kGolden = kPasta + "golden/";
 const std::string kEsquemas = std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFSe/";
 const std::string kAbrasf = "http://www.abrasf.org.br/nfse.xsd";
 
-// An ABRASF 2 operation as the fixture runs it: its name, the operation's own name and reply.
-struct TOp {
-  const char* Nome;
-  const char* Op;
-  const char* Resposta;
-};
-const TOp kOps[] = {
-    {"lote", "RecepcionarLoteRps", "enviar"},
-    {"sincrono", "RecepcionarLoteRpsSincrono", "sincrono"},
-    {"gerar", "GerarNfse", "gerar"},
-    {"consulta-lote", "ConsultarLoteRps", "lote"},
-    {"por-rps", "ConsultarNfsePorRps", "rps"},
-    {"faixa", "ConsultarNfsePorFaixa", "faixa"},
-    {"prestado", "ConsultarNfseServicoPrestado", "prestado"},
-    {"tomado", "ConsultarNfseServicoTomado", "tomado"},
-    {"cancelar", "CancelarNfse", "cancelar"},
-};
+using teste_provedor::TOp;
+constexpr const auto& kOps = teste_provedor::kOpsAbrasf2;
 
 // One provider as this table sees it.
 struct TProvedorUnico {
@@ -61,14 +46,6 @@ struct TProvedorUnico {
   std::string Assinados;            // the operations whose message is signed
   std::vector<std::string> Tabela;  // keys of its city in the services table
 };
-
-bool Em(const std::string& ALista, const std::string& ANome) {
-  if (ALista == "*") return true;
-  std::istringstream s(ALista);
-  for (std::string n; s >> n;)
-    if (n == ANome) return true;
-  return false;
-}
 
 std::string Comum(const TOp& o) { return o.Op; }
 std::string ComRequest(const TOp& o) { return std::string(o.Op) + "Request"; }

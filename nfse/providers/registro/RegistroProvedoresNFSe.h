@@ -8,6 +8,7 @@
 #include "nfse/providers/abrasf2outros/Outros.Provider.h"
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.Provider.h"
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
+#include "nfse/providers/abrasfconfig/Configurados.Provider.h"
 #include "nfse/providers/abrasfv1classicos/Classicos.Provider.h"
 #include "nfse/providers/abrasfv1soap/BHISS.Provider.h"
 #include "nfse/providers/abrasfv1soap/DBSeller.Provider.h"
@@ -50,4 +51,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresABRASF2Outros();
   RegistrarProvedorNFSeBrasil();
   RegistrarProvedorRLZ();
+  RegistrarProvedoresConfigurados();
 }

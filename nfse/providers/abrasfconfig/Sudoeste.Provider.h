@@ -1,0 +1,43 @@
+#pragma once
+// Sudoeste: ABRASF 2.02 under def:<service>, header and data escaped, an empty SOAPAction, the
+// reply as the body gives it; its errors come as "Erro" items with names of its own.
+
+#include <optional>
+#include <string>
+
+#include "nfse/providers/abrasfconfig/Configurados.Comum.h"
+#include "nfse/providers/abrasfconfig/Configurados.GravarXml.h"
+#include "nfse/providers/abrasfconfig/Configurados.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+
+namespace sudoeste {
+// The service's namespace (configuration).
+inline constexpr const char* kServico = "http://DefaultNamespace";
+}  // namespace sudoeste
+
+class TRAZeROVaZWebserviceSudoeste202 : public configurados::TCliente<> {
+ public:
+  using TCliente::TCliente;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+};
+
+class TRAVeZAZaProviderSudoeste202
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_Sudoeste202, TNFSeR_Sudoeste202,
+                             TRAZeROVaZWebserviceSudoeste202> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+  std::string GetSchemaPath() override;
+
+ protected:
+  // Its cancellation (also inside a substitution) carries the reason, which ABRASF's package
+  // does not describe.
+  void ValidarEnvioXsd(TNFSeWebserviceResponse& R, TMetodo AMetodo) override;
+  // The ABRASF messages (so none of them passes for a success), then every "Erro" item.
+  void ColetarMensagensRetorno(const TZUZaXmlNode* ANode, TNFSeWebserviceResponse& R,
+                               const std::string& ALista, const std::string& AItem) override;
+};
+
+void RegistrarProvedorSudoeste();

@@ -143,6 +143,7 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
     if (SemIntermediario) n.NFSe().Intermediario = TDadosIntermediario();
     n.NFSe().Tomador.RazaoSocial = teste_nfse::kTextoHostil;
     n.NFSe().Servico.Discriminacao = teste_nfse::kTextoHostil;
+    if (AjustarNota) AjustarNota(n.NFSe());
   }
   // Runs a service by its name; its reply object.
   const TNFSeWebserviceResponse& Rodar(const std::string& ANome) {
@@ -284,7 +285,8 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
     ConferirNotaCarregada();
   }
   TRAZeROVaZ comp;
-  bool SemIntermediario = false;  // the note of CarregarNota without its intermediary
+  bool SemIntermediario = false;            // the note of CarregarNota without its intermediary
+  std::function<void(TNFSe&)> AjustarNota;  // what a provider's cases add to that note
 };
 
 // The SOAPAction header a request was sent with ("(ausente)" when none).

@@ -4,6 +4,7 @@
 // is then covered by this folder's table tests, which loop over the manager's rows. Header-only:
 // a line per provider needs no library of its own.
 
+#include "nfse/providers/abrasf2itens/ABRASF2Itens.Provider.h"
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
 #include "nfse/providers/abrasfv1classicos/Classicos.Provider.h"
 #include "nfse/providers/abrasfv1soap/BHISS.Provider.h"
@@ -30,4 +31,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresPronim();
   RegistrarProvedoresABRASFv1Classicos();
   RegistrarProvedoresABRASFv1Unitario();
+  RegistrarProvedoresABRASF2Itens();
 }

@@ -222,6 +222,26 @@ TEST_F(TItensTeste, EloTechCancellationAndItsRepliesThatAreNoSuccess) {
   EXPECT_EQ(Erros(comp.WebService().CancelaNFSe).substr(0, 5), "X117 ");
 }
 
+// A substitution carries the requester once, then the cancellation's Pedido alone and the RPS.
+TEST_F(TItensTeste, EloTechSubstitutionCarriesTheCancellationRequestOnly) {
+  SemIntermediario = true;
+  Alvo(kEloTech);
+  comp.Provider()->ConfigSchemas().Validar = false;  // the component's call gives no key
+  Servidor().Responder("SubstituirNfseEnvio",
+                       {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, "elotech-cancelar"))});
+  CarregarNota();
+  comp.SubstituirNFSe("123", "", "1", "", "", "CV123");
+  const auto q = Servidor().Requisicoes("SubstituirNfseEnvio");
+  ASSERT_EQ(q.size(), 1u) << Erros(comp.WebService().SubstituiNFSe);
+  teste_nfse::ConferirGolden(q[0], Golden() + "elotech-substituir.txt");
+  const std::string m = Parte(q[0].Corpo, "SubstituirNfseEnvio");
+  EXPECT_EQ(Contar(m, "IdentificacaoRequerente"), 1) << m;
+  EXPECT_NE(m.find("</IdentificacaoRequerente><SubstituicaoNfse><Pedido><InfPedidoCancelamento "),
+            std::string::npos)
+      << m;
+  EXPECT_NE(m.find("</Pedido><Rps>"), std::string::npos) << m;
+}
+
 // The RPS's items and deductions read back as written; an empty list stays an empty element;
 // more than ten items are all written, with one alert; the deduction codes both ways.
 TEST_F(TItensTeste, EloTechItemsAndDeductionsReadBackAsWritten) {
@@ -457,6 +477,8 @@ TEST_F(TItensTeste, fintelISSRequestsAreGoldenAndSignedInBothLayouts) {
     const std::vector<TCaso> casos = {
         {"lote", "RecepcionarLoteRps", "enviar", "xml", "", rps + ns + "LoteRps"},
         {"sincrono", "RecepcionarLoteRpsSincrono", "sincrono", "xml", "", rps + ns + "LoteRps"},
+        // 2.02's generated RPS is signed without a reference Id (its declaration has none): the
+        // signature covers the RPS document alone, so xmlsec1 cannot check it in the message
         {"gerar", "GerarNfse", "gerar", "xml", "", v202 ? "" : rps},
         {"consulta-lote", "ConsultarLoteRps", "lote", "xml", "", ""},
         {"por-rps", "ConsultarNfsePorRps", "rps", "xml", "", ""},

@@ -46,19 +46,6 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceEloTech203::PassosLimpeza() const
           TPassoLimpeza::QuebrasDeLinha};
 }
 
-std::string TRAZeROVaZWebserviceEloTech203::ObterConteudoRetorno(
-    const std::string& ARetorno, const std::vector<std::string>& AResponseTag) {
-  std::string r = TRAZeROVaZWebserviceTabela::ObterConteudoRetorno(ARetorno, AResponseTag);
-  TZUZaXmlDocument doc;
-  try {
-    doc.LoadFromXml(r);
-  } catch (const std::exception&) {
-    return r;  // not one document: the analysis judges it
-  }
-  VerificarFalhaSoap(doc);
-  return r;
-}
-
 // --- provider --------------------------------------------------------------------------------
 
 void TRAVeZAZaProviderEloTech203::DefinirConfiguracao() {

@@ -12,6 +12,7 @@
 #include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasf2itens/EloTech.GravarXml.h"
 #include "nfse/providers/abrasf2itens/EloTech.LerXml.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
 namespace elotech {
@@ -20,16 +21,13 @@ inline constexpr const char* kNameSpace = "http://shad.elotech.com.br/schemas/is
 }  // namespace elotech
 
 class TRAZeROVaZWebserviceEloTech203
-    : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+    : public abrasf2x::TFalhaNoCorpo<TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11>> {
  public:
-  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  using TFalhaNoCorpo::TFalhaNoCorpo;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
-  // The Body's content is the result: a SOAP fault there is still a fault.
-  std::string ObterConteudoRetorno(const std::string& ARetorno,
-                                   const std::vector<std::string>& AResponseTag) override;
 };
 
 class TRAVeZAZaProviderEloTech203

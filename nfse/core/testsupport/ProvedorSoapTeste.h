@@ -170,6 +170,7 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
     if (SemIntermediario) n.NFSe().Intermediario = TDadosIntermediario();
     n.NFSe().Tomador.RazaoSocial = teste_nfse::kTextoHostil;
     n.NFSe().Servico.Discriminacao = teste_nfse::kTextoHostil;
+    if (AjustarNota) AjustarNota(n.NFSe());
   }
   // Runs a service by its name; its reply object.
   const TNFSeWebserviceResponse& Rodar(const std::string& ANome) {
@@ -316,6 +317,7 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
   bool SemIntermediario = false;  // the note of CarregarNota without its intermediary
   // What varies from call to call in a request (a nonce, a time), made fixed for its golden file.
   std::function<void(teste_nfse::TRequisicaoNFSe&)> AjustarGolden;
+  std::function<void(TNFSe&)> AjustarNota;  // what a provider's cases add to that note
 };
 
 // The SOAPAction header a request was sent with ("(ausente)" when none).

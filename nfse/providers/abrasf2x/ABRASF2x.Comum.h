@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/xml/ZUZaXmlDocument.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 
@@ -23,6 +24,28 @@ class TCliente : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  protected:
   std::vector<TPassoLimpeza> PassosLimpeza() const override {
     return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
+  }
+};
+
+// A client whose result is the SOAP Body's content itself (no response path): a SOAP fault there
+// is still a fault.
+template <class TBase>
+class TFalhaNoCorpo : public TBase {
+ public:
+  using TBase::TBase;
+
+ protected:
+  std::string ObterConteudoRetorno(const std::string& ARetorno,
+                                   const std::vector<std::string>& AResponseTag) override {
+    std::string r = TBase::ObterConteudoRetorno(ARetorno, AResponseTag);
+    TZUZaXmlDocument doc;
+    try {
+      doc.LoadFromXml(r);
+    } catch (const std::exception&) {
+      return r;  // not one document: the analysis judges it
+    }
+    this->VerificarFalhaSoap(doc);
+    return r;
   }
 };
 

@@ -21,19 +21,6 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceCitta203::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape};
 }
 
-std::string TRAZeROVaZWebserviceCitta203::ObterConteudoRetorno(
-    const std::string& ARetorno, const std::vector<std::string>& AResponseTag) {
-  std::string r = TCliente::ObterConteudoRetorno(ARetorno, AResponseTag);
-  TZUZaXmlDocument doc;
-  try {
-    doc.LoadFromXml(r);
-  } catch (const std::exception&) {
-    return r;  // not one document: the analysis judges it
-  }
-  VerificarFalhaSoap(doc);
-  return r;
-}
-
 void TRAVeZAZaProviderCitta203::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";

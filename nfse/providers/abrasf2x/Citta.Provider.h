@@ -12,16 +12,13 @@
 #include "nfse/providers/abrasf2x/Citta.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
-class TRAZeROVaZWebserviceCitta203 : public abrasf2x::TCliente {
+class TRAZeROVaZWebserviceCitta203 : public abrasf2x::TFalhaNoCorpo<abrasf2x::TCliente> {
  public:
-  using TCliente::TCliente;
+  using TFalhaNoCorpo::TFalhaNoCorpo;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
-  // The Body's content is the result: a SOAP fault there is still a fault.
-  std::string ObterConteudoRetorno(const std::string& ARetorno,
-                                   const std::vector<std::string>& AResponseTag) override;
 };
 
 class TRAVeZAZaProviderCitta203

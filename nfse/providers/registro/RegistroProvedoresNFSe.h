@@ -5,6 +5,7 @@
 // a line per provider needs no library of its own.
 
 #include "nfse/providers/abrasf2descricao/ABRASF2Descricao.Provider.h"
+#include "nfse/providers/abrasf2itens/ABRASF2Itens.Provider.h"
 #include "nfse/providers/abrasf2outros/Outros.Provider.h"
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.Provider.h"
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
@@ -52,4 +53,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorNFSeBrasil();
   RegistrarProvedorRLZ();
   RegistrarProvedoresConfigurados();
+  RegistrarProvedoresABRASF2Itens();
 }

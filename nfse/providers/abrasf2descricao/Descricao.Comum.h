@@ -59,7 +59,7 @@ inline void DefinirVersao(TRAZeROVaZProvider& AProvider, const std::string& AVer
 }  // namespace abrasf2descricao
 
 // A writer of this folder: its constructor runs its own rules, its name is its class's.
-#define NFSE_ESCRITOR_ABRASF2(Classe)                              \
+#define NFSE_ESCRITOR_DESCRICAO(Classe)                            \
  public:                                                           \
   Classe(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe) \
       : TNFSeW_ABRASFv2(std::move(AOwner), ANFSe) {                \
@@ -68,7 +68,7 @@ inline void DefinirVersao(TRAZeROVaZProvider& AProvider, const std::string& AVer
   std::string NomeClasse() const override { return #Classe; }
 
 // A reader that is the ABRASF 2 reader as it is.
-#define NFSE_LEITOR_ABRASF2(Classe)         \
+#define NFSE_LEITOR_DESCRICAO(Classe)       \
   class Classe : public TNFSeR_ABRASFv2 {   \
    public:                                  \
     using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2; \

@@ -5,17 +5,17 @@
 
 // Futurize and GovDigital: the ABRASF 2 rules as they are.
 class TNFSeW_Futurize202 : public TNFSeW_ABRASFv2 {
-  NFSE_ESCRITOR_ABRASF2(TNFSeW_Futurize202)
+  NFSE_ESCRITOR_DESCRICAO(TNFSeW_Futurize202)
 };
 
 class TNFSeW_GovDigital200 : public TNFSeW_ABRASFv2 {
-  NFSE_ESCRITOR_ABRASF2(TNFSeW_GovDigital200)
+  NFSE_ESCRITOR_DESCRICAO(TNFSeW_GovDigital200)
 };
 
 // GestaoISS: the item code by its digits; the rate always for an issuer in the Simples Nacional
 // (the writer is made for one note, so the rule stays on it).
 class TNFSeW_GestaoISS202 : public TNFSeW_ABRASFv2 {
-  NFSE_ESCRITOR_ABRASF2(TNFSeW_GestaoISS202)
+  NFSE_ESCRITOR_DESCRICAO(TNFSeW_GestaoISS202)
   bool GerarXml() override {
     if (NFSe().OptanteSimplesNacional == TnfseSimNao::snSim) NrOcorrAliquota = 1;
     return TNFSeW_ABRASFv2::GerarXml();
@@ -31,7 +31,7 @@ class TNFSeW_GestaoISS202 : public TNFSeW_ABRASFv2 {
 // Giss: rates in two decimals, the taker as TomadorServico with an address abroad, no country
 // codes.
 class TNFSeW_Giss204 : public TNFSeW_ABRASFv2 {
-  NFSE_ESCRITOR_ABRASF2(TNFSeW_Giss204)
+  NFSE_ESCRITOR_DESCRICAO(TNFSeW_Giss204)
 
  protected:
   void DefinirRegrasEscrita() override {
@@ -46,7 +46,7 @@ class TNFSeW_Giss204 : public TNFSeW_ABRASFv2 {
 
 // Etherium 2.03: the item code with its dot, rates in two decimals.
 class TNFSeW_Etherium203 : public TNFSeW_ABRASFv2 {
-  NFSE_ESCRITOR_ABRASF2(TNFSeW_Etherium203)
+  NFSE_ESCRITOR_DESCRICAO(TNFSeW_Etherium203)
 
  protected:
   void DefinirRegrasEscrita() override {
@@ -59,7 +59,7 @@ class TNFSeW_Etherium203 : public TNFSeW_ABRASFv2 {
 // Etherium 2.04: rates in two decimals and always, the taker as TomadorServico with its CEP
 // always, its NIF and the complementary information when filled, no taker country code.
 class TNFSeW_Etherium204 : public TNFSeW_ABRASFv2 {
-  NFSE_ESCRITOR_ABRASF2(TNFSeW_Etherium204)
+  NFSE_ESCRITOR_DESCRICAO(TNFSeW_Etherium204)
 
  protected:
   void DefinirRegrasEscrita() override {
@@ -77,7 +77,7 @@ class TNFSeW_Etherium204 : public TNFSeW_ABRASFv2 {
 
 // Fiorilli: the competence as a date, no taker country code.
 class TNFSeW_Fiorilli200 : public TNFSeW_ABRASFv2 {
-  NFSE_ESCRITOR_ABRASF2(TNFSeW_Fiorilli200)
+  NFSE_ESCRITOR_DESCRICAO(TNFSeW_Fiorilli200)
 
  protected:
   void DefinirRegrasEscrita() override {
@@ -89,7 +89,7 @@ class TNFSeW_Fiorilli200 : public TNFSeW_ABRASFv2 {
 
 // Fisco: rates in two decimals.
 class TNFSeW_Fisco203 : public TNFSeW_ABRASFv2 {
-  NFSE_ESCRITOR_ABRASF2(TNFSeW_Fisco203)
+  NFSE_ESCRITOR_DESCRICAO(TNFSeW_Fisco203)
 
  protected:
   void DefinirRegrasEscrita() override {

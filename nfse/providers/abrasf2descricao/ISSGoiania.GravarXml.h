@@ -8,7 +8,7 @@
 #include "platform/ZUZaUtil.h"
 
 class TNFSeW_ISSGoiania200 : public TNFSeW_ABRASFv2 {
-  NFSE_ESCRITOR_ABRASF2(TNFSeW_ISSGoiania200)
+  NFSE_ESCRITOR_DESCRICAO(TNFSeW_ISSGoiania200)
 
  protected:
   void DefinirRegrasEscrita() override {

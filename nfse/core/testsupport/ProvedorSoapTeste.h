@@ -222,7 +222,7 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
       EXPECT_GE(n, 1) << mensagem;
     }
     if (c.Nome == "lote" || c.Nome == "sincrono" || c.Nome == "gerar") {
-      EXPECT_EQ(Parte(mensagem, "RazaoSocial"), teste_nfse::kTextoHostil);
+      EXPECT_EQ(Parte(mensagem, TagRazaoSocial), teste_nfse::kTextoHostil);
       EXPECT_EQ(Parte(mensagem, "Discriminacao"), teste_nfse::kTextoHostil);
     }
     return mensagem;
@@ -284,7 +284,8 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
     ConferirNotaCarregada();
   }
   TRAZeROVaZ comp;
-  bool SemIntermediario = false;  // the note of CarregarNota without its intermediary
+  bool SemIntermediario = false;               // the note of CarregarNota without its intermediary
+  std::string TagRazaoSocial = "RazaoSocial";  // where the layout writes the taker's name
 };
 
 // The SOAPAction header a request was sent with ("(ausente)" when none).

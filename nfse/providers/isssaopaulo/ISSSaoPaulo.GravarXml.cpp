@@ -68,6 +68,16 @@ std::string Tipo(const std::string& ADigitos) {
 
 }  // namespace
 
+std::string Inscricao(const std::string& AInscMun) {
+  const std::string d = SomenteNumeros(AInscMun);
+  return d.empty() ? d : PreencherEsquerda(d, 8, '0');
+}
+
+std::string CodigoServico(const std::string& AItem) {
+  const std::string d = SomenteNumeros(AItem);
+  return d.empty() ? d : PreencherEsquerda(d, 4, '0');
+}
+
 std::string CadeiaAssinaturaRps(const TNFSe& n) {
   const TValores& v = n.Servico.Valores;
   std::string r = Zeros(Trim(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal), 8);
@@ -95,7 +105,6 @@ std::string CadeiaAssinaturaCancelamento(const std::string& AInscMun, const std:
 }
 
 }  // namespace isssaopaulo
-
 
 TNFSeW_ISSSaoPaulo::No TNFSeW_ISSSaoPaulo::Texto(const std::string& ATag, int AMin, int AMax,
                                                  int AOcorr, const std::string& AValor,
@@ -147,9 +156,10 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
 
   Anexar(r, Texto("Assinatura", 1, 2000, 1, n.Assinatura));
   No chave = CriarElemento("ChaveRPS");
-  Anexar(*chave, Texto("InscricaoPrestador", 1, 11, 1,
-                       n.Prestador.IdentificacaoPrestador.InscricaoMunicipal,
-                       "Inscrição Municipal"));
+  Anexar(*chave,
+         Texto("InscricaoPrestador", 1, 11, 1,
+               isssaopaulo::Inscricao(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal),
+               "Inscrição Municipal"));
   Anexar(*chave, Texto("SerieRPS", 1, 5, 1, n.IdentificacaoRps.Serie, "Serie do RPS", "#2"));
   Anexar(*chave, Texto("NumeroRPS", 1, 12, 1, n.IdentificacaoRps.Numero, "Numero do RPS", "#2"));
   r.AppendChild(std::move(chave));
@@ -164,7 +174,8 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   Anexar(r, Dec("ValorINSS", TZUZaTipoCampo::tcDe2, 15, 0, v.ValorInss));
   Anexar(r, Dec("ValorIR", TZUZaTipoCampo::tcDe2, 15, 0, v.ValorIr));
   Anexar(r, Dec("ValorCSLL", TZUZaTipoCampo::tcDe2, 15, 0, v.ValorCsll));
-  Anexar(r, Texto("CodigoServico", 1, 5, 1, SomenteNumeros(n.Servico.ItemListaServico)));
+  Anexar(r,
+         Texto("CodigoServico", 1, 5, 1, isssaopaulo::CodigoServico(n.Servico.ItemListaServico)));
   Anexar(r, Texto("AliquotaServicos", 1, 6, 1, isssaopaulo::AliquotaFracao(v.Aliquota)));
   Anexar(r, Texto("ISSRetido", 1, 5, 1, isssaopaulo::Retido(v.IssRetido)));
 
@@ -186,8 +197,8 @@ bool TNFSeW_ISSSaoPaulo::GerarXml() {
   }
 
   Anexar(r, Texto("Discriminacao", 1, 2000, 1, n.Servico.Discriminacao));
-  Anexar(r, Dec("ValorCargaTributaria", TZUZaTipoCampo::tcDe2, 15, 0,
-                n.Servico.ValorCargaTributaria));
+  Anexar(r,
+         Dec("ValorCargaTributaria", TZUZaTipoCampo::tcDe2, 15, 0, n.Servico.ValorCargaTributaria));
   Anexar(r, Dec("PercentualCargaTributaria", TZUZaTipoCampo::tcDe4, 5, 0,
                 n.Servico.PercentualCargaTributaria));
   Anexar(r, Texto("FonteCargaTributaria", 1, 10, 0, n.Servico.FonteCargaTributaria));

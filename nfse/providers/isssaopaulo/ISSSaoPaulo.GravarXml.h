@@ -18,6 +18,10 @@ std::string Retido(TnfseSituacaoTributaria t);
 std::string RetidoAssinatura(TnfseSituacaoTributaria t);
 // The rate as the fraction the layout carries: 5 -> "0.05", 2.5 -> "0.025", 0 -> "0".
 std::string AliquotaFracao(const TDecimal& APercentual);
+// The municipal registration as the layout carries it: its digits, "0" on the left to 8.
+std::string Inscricao(const std::string& AInscMun);
+// The service code: its digits, "0" on the left to 4 ("1.05" -> "0105").
+std::string CodigoServico(const std::string& AItem);
 // The note's RPS signature string (the bytes the Assinatura signs, before the code page).
 std::string CadeiaAssinaturaRps(const TNFSe& ANFSe);
 // The cancellation signature string of the issuer's registration and the note number.

@@ -7,9 +7,7 @@ namespace {
 
 using No = const TZUZaXmlNode*;
 
-No FilhoSP(No n, const std::string& nome) {
-  return n ? n->Childrens().FindAnyNs(nome) : nullptr;
-}
+No FilhoSP(No n, const std::string& nome) { return n ? n->Childrens().FindAnyNs(nome) : nullptr; }
 
 std::string TextoSP(No n, const std::string& nome) {
   No f = FilhoSP(n, nome);
@@ -90,8 +88,10 @@ bool TNFSeR_ISSSaoPaulo::LerXmlNfse(No e) {
   n.dhRecebimento = TDateTime::Now();
   n.SituacaoNfse = TStatusNFSe::snNormal;
   n.NumeroLote = TextoSP(e, "NumeroLote");
-  n.DataEmissao = ObterConteudo(FilhoSP(e, "DataEmissaoNFe"), TZUZaTipoCampo::tcDatHor).AsDateTime();
-  n.DataEmissaoRps = ObterConteudo(FilhoSP(e, "DataEmissaoRPS"), TZUZaTipoCampo::tcDat).AsDateTime();
+  n.DataEmissao =
+      ObterConteudo(FilhoSP(e, "DataEmissaoNFe"), TZUZaTipoCampo::tcDatHor).AsDateTime();
+  n.DataEmissaoRps =
+      ObterConteudo(FilhoSP(e, "DataEmissaoRPS"), TZUZaTipoCampo::tcDat).AsDateTime();
   n.Competencia = n.DataEmissao;
   if (TextoSP(e, "StatusNFe") == "C") {
     n.SituacaoNfse = TStatusNFSe::snCancelado;
@@ -99,7 +99,8 @@ bool TNFSeR_ISSSaoPaulo::LerXmlNfse(No e) {
         ObterConteudo(FilhoSP(e, "DataCancelamento"), TZUZaTipoCampo::tcDat).AsDateTime();
   }
   n.TipoTributacaoRPS = TributacaoSP(TextoSP(e, "TributacaoNFe"));
-  n.OptanteSimplesNacional = TextoSP(e, "OpcaoSimples") == "0" ? TnfseSimNao::snNao : TnfseSimNao::snSim;
+  n.OptanteSimplesNacional =
+      TextoSP(e, "OpcaoSimples") == "0" ? TnfseSimNao::snNao : TnfseSimNao::snSim;
 
   // a code below 100 is a group: its first item
   n.Servico.ItemListaServico = TextoSP(e, "CodigoServico");
@@ -120,8 +121,9 @@ bool TNFSeR_ISSSaoPaulo::LerXmlNfse(No e) {
   v.ValorInss = DecimalSP(e, "ValorINSS");
   v.ValorIr = DecimalSP(e, "ValorIR");
   v.ValorCsll = DecimalSP(e, "ValorCSLL");
-  v.IssRetido = TextoSP(e, "ISSRetido") == "false" ? TnfseSituacaoTributaria::stNormal
-                                                   : TnfseSituacaoTributaria::stRetencao;
+  // an absent flag is no withholding
+  v.IssRetido = TextoSP(e, "ISSRetido") == "true" ? TnfseSituacaoTributaria::stRetencao
+                                                  : TnfseSituacaoTributaria::stNormal;
   v.ValorLiquidoNfse = v.ValorServicos - (v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr +
                                           v.ValorCsll + v.ValorDeducoes + v.DescontoCondicionado +
                                           v.DescontoIncondicionado + v.ValorIssRetido);
@@ -197,9 +199,8 @@ bool TNFSeR_ISSSaoPaulo::LerXmlRps(No e) {
   i.Identificacao.CpfCnpj = DocumentoSP(e, "CPFCNPJIntermediario");
   i.Identificacao.InscricaoMunicipal = TextoSP(e, "InscricaoMunicipalIntermediario");
   i.Contato.Email = TextoSP(e, "EmailIntermediario");
-  i.IssRetido = TextoSP(e, "ISSRetidoIntermediario") == "true"
-                    ? TnfseSituacaoTributaria::stRetencao
-                    : TnfseSituacaoTributaria::stNormal;
+  i.IssRetido = TextoSP(e, "ISSRetidoIntermediario") == "true" ? TnfseSituacaoTributaria::stRetencao
+                                                               : TnfseSituacaoTributaria::stNormal;
 
   n.ConstrucaoCivil.nCei = TextoSP(e, "CodigoCEI");
   n.ConstrucaoCivil.nMatri = TextoSP(e, "MatriculaObra");

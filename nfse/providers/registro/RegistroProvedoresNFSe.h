@@ -18,6 +18,7 @@
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
+#include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorPadraoNacional();
@@ -34,4 +35,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresABRASFv1Unitario();
   RegistrarProvedoresABRASF2Unico();
   RegistrarProvedoresABRASF2Descricao();
+  RegistrarProvedorISSSaoPaulo();
 }

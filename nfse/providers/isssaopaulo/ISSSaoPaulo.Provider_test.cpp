@@ -391,19 +391,18 @@ TEST_F(TISSSaoPauloTeste, ThePeriodQueryAndTheQueryByNumberSignTheirOwnRoots) {
 // A batch of three notes: its header's dates and totals, the test send to its own operation
 // with the same message, every RPS's own signature under the batch's.
 TEST_F(TISSSaoPauloTeste, TheBatchHeaderSumsItsNotesAndTheTestSendCarriesTheSameMessage) {
-  const char* datas[] = {"2023-05-03", "2023-05-01", "2023-05-02"};
   const char* valores[] = {"1000", "500.5", "0"};
   for (int k = 0; k < 3; ++k) {
     CarregarNota(k);
     TNFSe& n = comp.NotasFiscais()[k].NFSe();
-    n.DataEmissao = TDateTime::EncodeDate(2023, 5, 3 - (k == 0 ? 0 : (k == 1 ? 2 : 1)));
+    const int dias[] = {3, 1, 2};
+    n.DataEmissao = TDateTime::EncodeDate(2023, 5, dias[k]);
     n.Servico.Valores.ValorServicos = D(valores[k]);
     n.Servico.Valores.ValorDeducoes = D("0");
-    (void)datas;
   }
   for (const char* op : {"EnvioLoteRPSRequest", "TesteEnvioLoteRPSRequest"})
-    Servidor().Responder(
-        op, {teste_nfse::TRespostaNFSe::ComEnvelope(Resposta(kPasta + "respostas/", "sp-enviar"))});
+    Servidor().Responder(op, {teste_nfse::TRespostaNFSe::ComEnvelope(Resposta(
+                                 kPasta + "respostas/", op[0] == 'T' ? "sp-teste" : "sp-enviar"))});
   comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
   EXPECT_TRUE(comp.WebService().Emite.Sucesso) << Erros(comp.WebService().Emite);
   EXPECT_EQ(comp.WebService().Emite.NumeroLote, "1234567");

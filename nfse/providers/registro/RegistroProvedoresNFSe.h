@@ -15,10 +15,10 @@
 #include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
 #include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
+#include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
-#include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorPadraoNacional();

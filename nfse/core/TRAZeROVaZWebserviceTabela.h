@@ -98,6 +98,7 @@ class TRAZeROVaZWebserviceTabela : public TTransporte {
   NFSE_OPERACAO_TABELA(GerarNFSe, tmGerar)
   NFSE_OPERACAO_TABELA(RecepcionarSincrono, tmRecepcionarSincrono)
   NFSE_OPERACAO_TABELA(SubstituirNFSe, tmSubstituirNFSe)
+  NFSE_OPERACAO_TABELA(TesteEnvio, tmTeste)
 #undef NFSE_OPERACAO_TABELA
 
  protected:

@@ -252,7 +252,7 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
       EXPECT_GE(n, 1) << mensagem;
     }
     if (c.Nome == "lote" || c.Nome == "sincrono" || c.Nome == "gerar") {
-      EXPECT_EQ(Parte(mensagem, "RazaoSocial"), teste_nfse::kTextoHostil);
+      EXPECT_EQ(Parte(mensagem, TagRazaoSocial), teste_nfse::kTextoHostil);
       EXPECT_EQ(Parte(mensagem, "Discriminacao"), teste_nfse::kTextoHostil);
     }
     return mensagem;
@@ -317,7 +317,8 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
   bool SemIntermediario = false;  // the note of CarregarNota without its intermediary
   // What varies from call to call in a request (a nonce, a time), made fixed for its golden file.
   std::function<void(teste_nfse::TRequisicaoNFSe&)> AjustarGolden;
-  std::function<void(TNFSe&)> AjustarNota;  // what a provider's cases add to that note
+  std::function<void(TNFSe&)> AjustarNota;     // what a provider's cases add to that note
+  std::string TagRazaoSocial = "RazaoSocial";  // where the layout writes the taker's name
 };
 
 // The SOAPAction header a request was sent with ("(ausente)" when none).

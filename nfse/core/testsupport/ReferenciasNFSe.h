@@ -23,10 +23,11 @@ namespace teste_nfse {
 // Characters every encoder treats apart, for the taker's name, the description and the reason.
 inline constexpr const char* kTextoHostil = "Tom & Filhos <Ltda> \"X\" ]]> fim";
 
-// The test PKI's certificate and signature value vary from run to run (its keys are made by each
-// build); the rest does not.
+// The test PKI's certificate and signature values vary from run to run (its keys are made by each
+// build), and so do the RSA signatures of a layout's fixed strings; the rest does not.
 inline std::string SemValoresDaPki(const std::string& ATexto) {
-  static const std::regex kVariavel("(SignatureValue|X509Certificate)(>|&gt;)[^<&]*");
+  static const std::regex kVariavel(
+      "(SignatureValue|X509Certificate|Assinatura|AssinaturaCancelamento)(>|&gt;)[^<&]*");
   return std::regex_replace(ATexto, kVariavel, "$1$2...");
 }
 

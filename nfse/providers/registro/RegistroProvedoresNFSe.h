@@ -19,6 +19,7 @@
 #include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
+#include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
@@ -54,4 +55,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorRLZ();
   RegistrarProvedoresConfigurados();
   RegistrarProvedoresABRASF2Itens();
+  RegistrarProvedorISSSaoPaulo();
 }

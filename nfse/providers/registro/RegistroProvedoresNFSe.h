@@ -14,6 +14,8 @@
 #include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
 #include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
 #include "nfse/providers/betha/Betha.Provider.h"
+#include "nfse/providers/codificados/DSF.Provider.h"
+#include "nfse/providers/codificados/DataSmart.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
@@ -42,4 +44,6 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresSimplISS();
   RegistrarProvedoresTecnos();
   RegistrarProvedoresSigep();
+  RegistrarProvedoresDSF();
+  RegistrarProvedorDataSmart();
 }

@@ -17,6 +17,8 @@
 #include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
 #include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
 #include "nfse/providers/betha/Betha.Provider.h"
+#include "nfse/providers/codificados/DSF.Provider.h"
+#include "nfse/providers/codificados/DataSmart.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
@@ -56,4 +58,6 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresConfigurados();
   RegistrarProvedoresABRASF2Itens();
   RegistrarProvedorISSSaoPaulo();
+  RegistrarProvedoresDSF();
+  RegistrarProvedorDataSmart();
 }

@@ -15,6 +15,7 @@
 #include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
 #include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
+#include "nfse/providers/equiplano/Equiplano.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
@@ -44,4 +45,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresTecnos();
   RegistrarProvedoresSigep();
   RegistrarProvedoresEL();
+  RegistrarProvedoresEquiplano();
 }

@@ -20,6 +20,7 @@
 #include "nfse/providers/codificados/DSF.Provider.h"
 #include "nfse/providers/codificados/DataSmart.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
+#include "nfse/providers/equiplano/Equiplano.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
@@ -60,4 +61,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorISSSaoPaulo();
   RegistrarProvedoresDSF();
   RegistrarProvedorDataSmart();
+  RegistrarProvedoresEquiplano();
 }

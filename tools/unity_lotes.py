@@ -13,7 +13,8 @@ the earlier unit's private function of the same name (an overload that fits bett
 what the program does without a word. A unit's file-scope using-directive (or a macro it does
 not #undef) would reach the units after it, and meet the names of the headers the units before
 it include: such a unit is compiled alone (a `namespace x {` block or a using-declaration of the
-names it needs lets it join a batch). The NF-e, CT-e and NFS-e families declare names of their
+names it needs lets it join a batch; two units that bring a name by the same
+using-declaration mean the same entity by it, and may meet). The NF-e, CT-e and NFS-e families declare names of their
 own alike, and a unit sees the headers of the units before it: units share a batch only when
 their includes reach the same families. The names are read from the text (no compiler), generously: a name wrongly
 taken for private only makes a batch smaller.
@@ -60,10 +61,12 @@ INICIO_DE_NOME = frozenset("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 
 
 def ler(caminho):
-    """(private names, names written, file-scope using-directives, whether a macro leaks)"""
+    """(private names, names written, file-scope using-directives, whether a macro leaks, what
+    each private using-declaration brings: name -> (enclosing namespaces, declaration))"""
     with open(caminho, encoding="utf-8", errors="replace") as f:
         texto = f.read()
     privados, usados, macros, diretivas = set(), set(), set(), set()
+    trazidos = {}
     pilha = []  # "ns" (named namespace, extern block), "anon", "enum" (unscoped, private), "outro"
     decl = []  # tokens of the declaration being read at namespace level
     parenteses = 0
@@ -71,9 +74,12 @@ def ler(caminho):
     fora = 0  # entries of pilha other than "ns" and "anon": at namespace level when none
     anonimos = 0  # "anon" entries of pilha
 
-    def entra(tipo):
+    rotulos = []  # beside pilha: the namespace's name, "" for the others
+
+    def entra(tipo, rotulo=""):
         nonlocal fora, anonimos
         pilha.append(tipo)
+        rotulos.append(rotulo)
         fora += tipo not in ("ns", "anon")
         anonimos += tipo == "anon"
 
@@ -111,9 +117,12 @@ def ler(caminho):
                 {"extern", "inline", "class", "struct", "enum", "union", "using"} & set(decl))
             if (privado or constante) and decl and "(" not in decl:
                 _nome_da_declaracao(decl, privados)
+                if privado and decl[:1] == ["using"] and len(decl) > 2 and not (
+                        "=" in decl or decl[1] in ("namespace", "enum")):
+                    trazidos[decl[-1]] = (tuple(rotulos), " ".join(decl))
             if t == "{":
                 if decl[:1] == ["namespace"]:
-                    entra("ns" if len(decl) > 1 else "anon")
+                    entra("ns" if len(decl) > 1 else "anon", " ".join(decl))
                 elif decl == ["extern"]:
                     entra("ns")
                 elif privado and decl[:1] == ["enum"] and decl[1:2] not in (["class"], ["struct"]):
@@ -132,12 +141,13 @@ def ler(caminho):
         elif t == "}":
             if pilha:
                 tipo = pilha.pop()
+                rotulos.pop()
                 fora -= tipo not in ("ns", "anon")
                 anonimos -= tipo == "anon"
             if fora == 0:
                 decl = []
         anterior = t
-    return privados, usados, frozenset(diretivas), bool(macros)
+    return privados, usados, frozenset(diretivas), bool(macros), trazidos
 
 
 def _nome_da_declaracao(decl, privados):
@@ -202,9 +212,12 @@ def main():
     familia = {a: frozenset(familias(a, raiz, memo)) for a in arquivos}
 
     def conflito(a, b):
-        pa, ua, _, _ = info[a]
-        pb, ub, _, _ = info[b]
-        return bool(pa & ub) or bool(pb & ua) or familia[a] != familia[b]
+        pa, ua, _, _, ta = info[a]
+        pb, ub, _, _, tb = info[b]
+        # a name both bring by the same using-declaration, in the same namespace, is one entity
+        # to both (the second declaration repeats the first)
+        mesmos = {n for n in ta if tb.get(n) == ta[n]}
+        return bool((pa & ub) - mesmos) or bool((pb & ua) - mesmos) or familia[a] != familia[b]
 
     def vaza(a):
         return bool(info[a][2]) or info[a][3]

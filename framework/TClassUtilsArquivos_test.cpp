@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using kv::TClassUtils;
-using namespace KvTipos;
+using KvTipos::TTipoTela;
 
 void Escreve(const fs::path& p, const std::string& texto) { std::ofstream(p) << texto; }
 std::string Le(const fs::path& p) {

@@ -11,7 +11,8 @@
 namespace {
 
 using kv::TClassUtils;
-using namespace KvTipos;
+using KvTipos::TSentido;
+using KvTipos::TTipoDOC;
 
 TDecimal D(const char* s) { return TDecimal::FromString(s); }
 

@@ -8,7 +8,26 @@
 namespace {
 
 using kv::TClassUtils;
-using namespace KvTipos;
+using KvTipos::TClassificacaoVeiculo;
+using KvTipos::TIndicadorIE;
+using KvTipos::TIndustrializacao;
+using KvTipos::TMeioTransporte;
+using KvTipos::TOperacao;
+using KvTipos::TSituacaoMedicaoObra;
+using KvTipos::TSituacaoPedido;
+using KvTipos::TStatusCadastro;
+using KvTipos::TTipoComplemento;
+using KvTipos::TTipoContingencia;
+using KvTipos::TTipoDeducaoISS;
+using KvTipos::TTipoDesconto;
+using KvTipos::TTipoDestinatario;
+using KvTipos::TTipoFrete;
+using KvTipos::TTipoMovimento;
+using KvTipos::TTipoOperacaoNF;
+using KvTipos::TTipoPessoa;
+using KvTipos::TTipoSituacaoObra;
+using KvTipos::TTipoTributacao;
+using KvTipos::TTipoTributacaoNFSe;
 
 // Every value's code, and the code read back, for each enumeration with both directions.
 template <class E, class C>

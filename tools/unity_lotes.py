@@ -13,8 +13,9 @@ the earlier unit's private function of the same name (an overload that fits bett
 what the program does without a word. A unit's file-scope using-directive (or a macro it does
 not #undef) would reach the units after it, and meet the names of the headers the units before
 it include: such a unit is compiled alone (a `namespace x {` block or a using-declaration of the
-names it needs lets it join a batch). The NF-e, CT-e and NFS-e families declare names of their
-own alike, and a unit sees the headers of the units before it: units share a batch only when
+names it needs lets it join a batch). Two units that bring a name by the same using-declaration
+(or using-enum-declaration) in the same namespace mean one entity by it, and may meet. The NF-e,
+CT-e and NFS-e families declare names of their own alike, and a unit sees the headers of the units before it: units share a batch only when
 their includes reach the same families. The names are read from the text (no compiler), generously: a name wrongly
 taken for private only makes a batch smaller.
 """
@@ -60,10 +61,14 @@ INICIO_DE_NOME = frozenset("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 
 
 def ler(caminho):
-    """(private names, names written, file-scope using-directives, whether a macro leaks)"""
+    """(private names, names written, file-scope using-directives, whether a macro leaks, what
+    each private using-declaration brings: name -> (enclosing namespaces, declaration), the
+    file-scope using-enum-declarations: [(enumeration, enclosing namespaces, declaration)])"""
     with open(caminho, encoding="utf-8", errors="replace") as f:
         texto = f.read()
     privados, usados, macros, diretivas = set(), set(), set(), set()
+    trazidos = {}
+    enums = []
     pilha = []  # "ns" (named namespace, extern block), "anon", "enum" (unscoped, private), "outro"
     decl = []  # tokens of the declaration being read at namespace level
     parenteses = 0
@@ -71,9 +76,12 @@ def ler(caminho):
     fora = 0  # entries of pilha other than "ns" and "anon": at namespace level when none
     anonimos = 0  # "anon" entries of pilha
 
-    def entra(tipo):
+    rotulos = []  # beside pilha: the namespace's name, "" for the others
+
+    def entra(tipo, rotulo=""):
         nonlocal fora, anonimos
         pilha.append(tipo)
+        rotulos.append(rotulo)
         fora += tipo not in ("ns", "anon")
         anonimos += tipo == "anon"
 
@@ -111,9 +119,12 @@ def ler(caminho):
                 {"extern", "inline", "class", "struct", "enum", "union", "using"} & set(decl))
             if (privado or constante) and decl and "(" not in decl:
                 _nome_da_declaracao(decl, privados)
+                if privado and decl[:1] == ["using"] and len(decl) > 2 and not (
+                        "=" in decl or decl[1] in ("namespace", "enum")):
+                    trazidos[decl[-1]] = (tuple(rotulos), " ".join(decl))
             if t == "{":
                 if decl[:1] == ["namespace"]:
-                    entra("ns" if len(decl) > 1 else "anon")
+                    entra("ns" if len(decl) > 1 else "anon", " ".join(decl))
                 elif decl == ["extern"]:
                     entra("ns")
                 elif privado and decl[:1] == ["enum"] and decl[1:2] not in (["class"], ["struct"]):
@@ -122,8 +133,10 @@ def ler(caminho):
                     entra("outro")
                 decl = []
             elif t == ";":
-                if decl[:2] in (["using", "namespace"], ["using", "enum"]):
+                if decl[:2] == ["using", "namespace"]:
                     diretivas.add(" ".join(decl[1:]))
+                elif decl[:2] == ["using", "enum"] and len(decl) > 2:
+                    enums.append((decl[-1], tuple(rotulos), " ".join(decl)))
                 decl = []
             elif t == "=":
                 decl.append("=")
@@ -132,12 +145,13 @@ def ler(caminho):
         elif t == "}":
             if pilha:
                 tipo = pilha.pop()
+                rotulos.pop()
                 fora -= tipo not in ("ns", "anon")
                 anonimos -= tipo == "anon"
             if fora == 0:
                 decl = []
         anterior = t
-    return privados, usados, frozenset(diretivas), bool(macros)
+    return privados, usados, frozenset(diretivas), bool(macros), trazidos, enums
 
 
 def _nome_da_declaracao(decl, privados):
@@ -191,23 +205,81 @@ def familias(arquivo, raiz, memo):
     return achadas
 
 
+def alcancados(arquivo, raiz, vistos):
+    """the unit and the headers of the repository it reaches"""
+    if arquivo in vistos:
+        return vistos
+    vistos.add(arquivo)
+    try:
+        with open(arquivo, encoding="utf-8", errors="replace") as f:
+            texto = f.read()
+    except OSError:
+        return vistos
+    for inc in INCLUDE.findall(texto):
+        for base in (raiz, os.path.dirname(arquivo)):
+            caminho = os.path.normpath(os.path.join(base, inc))
+            if os.path.isfile(caminho):
+                alcancados(caminho, raiz, vistos)
+                break
+    return vistos
+
+
+COMENTARIO = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+
+
+def enumeradores(nome, arquivos, textos):
+    """the enumerators of the enumerations called `nome` in the files, None when there is none"""
+    achados = None
+    corpo = re.compile(r"\benum\s+(?:class\s+|struct\s+)?" + re.escape(nome) +
+                       r"\s*(?::[^{;]*)?\{(.*?)\}", re.S)
+    for arquivo in arquivos:
+        if arquivo not in textos:
+            with open(arquivo, encoding="utf-8", errors="replace") as f:
+                textos[arquivo] = COMENTARIO.sub(" ", f.read())
+        for m in corpo.finditer(textos[arquivo]):
+            achados = achados or set()
+            for parte in m.group(1).split(","):
+                n = re.match(r"\s*([A-Za-z_]\w*)", parte)
+                if n:
+                    achados.add(n.group(1))
+    return achados
+
+
 def main():
     tamanho = max(1, int(sys.argv[1]))
     raiz = sys.argv[2]
     arquivos = sys.argv[3:]
     info = {a: ler(a) for a in arquivos}
+    # A using-enum-declaration declares the enumerators as using-declarations would: they are
+    # the unit's private names, and a unit of the same declaration in the same namespace may
+    # share its batch. An enumeration not found in the unit's headers keeps the unit alone.
+    textos = {}
+    sozinhos = set()
+    for a in arquivos:
+        privados, _, _, _, trazidos, enums = info[a]
+        for nome, rotulos, declaracao in enums:
+            achados = enumeradores(nome, sorted(alcancados(a, raiz, set())), textos)
+            if achados is None:
+                sozinhos.add(a)
+                continue
+            privados |= achados
+            for n in achados:
+                trazidos[n] = (rotulos, declaracao)
     memo = {}
     # The families define the same names apart (TIde, TEndereco, TInfEvento, ...): a batch keeps
     # to the units that reach the same families, as each of them does alone.
     familia = {a: frozenset(familias(a, raiz, memo)) for a in arquivos}
 
     def conflito(a, b):
-        pa, ua, _, _ = info[a]
-        pb, ub, _, _ = info[b]
-        return bool(pa & ub) or bool(pb & ua) or familia[a] != familia[b]
+        pa, ua, _, _, ta, _ = info[a]
+        pb, ub, _, _, tb, _ = info[b]
+        # a name both bring by the same using-declaration, in the same namespace, is one entity
+        # to both (the second declaration repeats the first)
+        mesmos = {n for n in ta if tb.get(n) == ta[n]}
+        return bool((pa & ub) - mesmos) or bool((pb & ua) - mesmos) or familia[a] != familia[b]
 
     def vaza(a):
-        return bool(info[a][2]) or info[a][3]
+        return bool(info[a][2]) or info[a][3] or a in sozinhos
 
     # A unit whose using-directives or macros reach past its end is compiled alone: they would
     # reach the units after it, and the names of the headers of the units before it (a nfe/

@@ -26,8 +26,17 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+using teste_emissao::Chave;
+using teste_emissao::ClonaNotas;
+using teste_emissao::kCNPJ;
+using teste_emissao::Ler;
+using teste_emissao::Prepara;
+using teste_emissao::ProtNFe;
+using teste_emissao::RetConsSit;
+using teste_emissao::RetEnviNFe;
+using teste_emissao::TBancoEmissao;
 using teste_sefaz::TRespostaSefaz;
-using namespace teste_emissao;
 
 // The steps of the storing, in their order (TPassoGravacao).
 const std::vector<std::string> kPassos = {"enviada", "consultada", "xml",    "copias-xml",

@@ -15,8 +15,17 @@
 namespace {
 
 namespace fs = std::filesystem;
+using teste_emissao::Chave;
+using teste_emissao::ClonaNotas;
+using teste_emissao::kCNPJ;
+using teste_emissao::Ler;
+using teste_emissao::Prepara;
+using teste_emissao::ProtNFe;
+using teste_emissao::RetConsReci;
+using teste_emissao::RetConsSit;
+using teste_emissao::RetEnviNFe103;
+using teste_emissao::TBancoEmissao;
 using teste_sefaz::TRespostaSefaz;
-using namespace teste_emissao;
 
 const std::string kContinua =
     "\rA NF-e continua em processamento: consulte-a na tela de gerenciamento.";

@@ -20,8 +20,12 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+using teste_emissao::Chave;
+using teste_emissao::ClonaNotas;
+using teste_emissao::Prepara;
+using teste_emissao::TBancoEmissao;
 using teste_sefaz::TRespostaSefaz;
-using namespace teste_emissao;
 
 // The invoices of the test: ids 2 .. 1 + Quantidade; every fifth one SEFAZ refuses (by the
 // recipient's street the note carries).

@@ -12,7 +12,8 @@
 
 namespace {
 
-using namespace teste_emissao;
+using teste_emissao::Chave;
+using teste_emissao::Ler;
 
 TEST(CapturasImportadas, GridSummaryAndReferences) {
   if (!std::getenv("TESSALY_CAPTURAS")) GTEST_SKIP() << "TESSALY_CAPTURAS não definido";

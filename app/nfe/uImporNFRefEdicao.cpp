@@ -11,7 +11,10 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/ui/TDBControles.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Edit;
+using telanfe::LigaData;
+}  // namespace
 
 TfrmImporNFRefEdicao::TfrmImporNFRefEdicao(Tdm& dm, QWidget* parent)
     : TDialogoFilho(dm.cdsImpNFRef, "frmImporNFRefEdicao", "Notas Fiscais Referênciadas",

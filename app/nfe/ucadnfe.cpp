@@ -41,7 +41,22 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Botao;
+using telanfe::BotaoPequeno;
+using telanfe::Cabecalho;
+using telanfe::Clique;
+using telanfe::ComAoLado;
+using telanfe::Combo;
+using telanfe::Edit;
+using telanfe::Grade;
+using telanfe::LigaData;
+using telanfe::Par;
+using telanfe::PreencheLookup;
+using telanfe::Protegido;
+using telanfe::RealceFoco;
+using telanfe::TModeloColunas;
+}  // namespace
 using calculodados::Texto;
 using calculodados::Valor;
 

@@ -24,8 +24,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using teste_emissao::Ler;
+using teste_emissao::RetEnvEventoCanc;
+using teste_emissao::TBancoEmissao;
 using teste_sefaz::TRespostaSefaz;
-using namespace teste_emissao;
 
 class CancImportadoTest : public teste_sefaz::TSefazFixture {
  protected:

@@ -7,7 +7,16 @@
 #include "app/nfe/internal/udmnfe_montagem.h"
 #include "platform/ZUZaUtil.h"
 
-using namespace udmnfe;
+namespace {
+using udmnfe::CodigoInvalido;
+using udmnfe::Converte;
+using udmnfe::D;
+using udmnfe::GeraCodigoNumerico;
+using udmnfe::Inteiro;
+using udmnfe::Nulo;
+using udmnfe::S;
+using udmnfe::UmDe;
+}  // namespace
 
 namespace udmnfe {
 

@@ -3,7 +3,16 @@
 #include "app/core/acClassUtils.h"
 #include "app/nfe/internal/udmnfe_montagem.h"
 
-using namespace udmnfe;
+namespace {
+using udmnfe::CodigoInvalido;
+using udmnfe::Converte;
+using udmnfe::D;
+using udmnfe::FormataValor;
+using udmnfe::Inteiro;
+using udmnfe::Nulo;
+using udmnfe::S;
+using udmnfe::UmDe;
+}  // namespace
 
 namespace {
 const char* kHomologacao = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";

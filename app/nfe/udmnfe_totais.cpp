@@ -3,7 +3,14 @@
 #include "app/core/acClassUtils.h"
 #include "app/nfe/internal/udmnfe_montagem.h"
 
-using namespace udmnfe;
+namespace {
+using udmnfe::Converte;
+using udmnfe::D;
+using udmnfe::FormataValor;
+using udmnfe::Nulo;
+using udmnfe::S;
+using udmnfe::UmDe;
+}  // namespace
 
 namespace {
 

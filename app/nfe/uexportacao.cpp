@@ -7,7 +7,10 @@
 #include "app/nfe/udmnfe.h"
 #include "platform/ui/TDBControles.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Edit;
+using telanfe::Par;
+}  // namespace
 
 TfrmExportacao::TfrmExportacao(TdmNFe& dmNFe, QWidget* parent)
     : TDialogoFilho(dmNFe.cdsNFExportacao, "frmExportacao", "Exportação", "&Confirmar", parent) {

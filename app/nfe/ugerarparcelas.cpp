@@ -21,7 +21,17 @@
 #include "app/nfe/uvencimento.h"
 #include "platform/ui/TMensagem.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Ajusta;
+using telanfe::Botao;
+using telanfe::Cabecalho;
+using telanfe::Clique;
+using telanfe::Edit;
+using telanfe::Grade;
+using telanfe::Par;
+using telanfe::RealceFoco;
+using telanfe::TModeloColunas;
+}  // namespace
 
 TfrmGerarVencimentos::TfrmGerarVencimentos(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
     : QDialog(parent), dm_(dm), dmNFe_(dmNFe) {

@@ -9,7 +9,12 @@
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::DataBR;
+using telanfe::Edit;
+using telanfe::LigaData;
+using telanfe::Par;
+}  // namespace
 
 TfrmInfoLote::TfrmInfoLote(TdmNFe& dmNFe, QWidget* parent)
     : TDialogoFilho(dmNFe.cdsProdLote, "frmInfoLote", "Lote Produto", "&Confirma", parent) {

@@ -12,7 +12,11 @@
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Combo;
+using telanfe::Edit;
+using telanfe::Par;
+}  // namespace
 
 namespace {
 const std::vector<std::pair<std::string, std::string>> kFormas = {

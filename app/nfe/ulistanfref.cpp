@@ -13,7 +13,12 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Botao;
+using telanfe::Clique;
+using telanfe::Grade;
+using telanfe::TModeloColunas;
+}  // namespace
 
 TfrmListaNFRef::TfrmListaNFRef(Tdm& dm, int64_t idImpNF, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint), dm_(dm), id_(idImpNF) {

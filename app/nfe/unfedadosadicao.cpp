@@ -7,7 +7,10 @@
 #include "app/nfe/udmnfe.h"
 #include "platform/ui/TDBControles.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Edit;
+using telanfe::Par;
+}  // namespace
 
 TfrmNfeDadosAdicao::TfrmNfeDadosAdicao(TdmNFe& dmNFe, QWidget* parent)
     : TDialogoFilho(dmNFe.cdsNFImportacao, "frmNfeDadosAdicao", "Importação - Dados Adição",

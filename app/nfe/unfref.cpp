@@ -12,7 +12,14 @@
 #include "app/nfe/udmnfe.h"
 #include "platform/ui/TDBControles.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Combo;
+using telanfe::Edit;
+using telanfe::LigaData;
+using telanfe::Par;
+using telanfe::Protegido;
+using telanfe::RealceFoco;
+}  // namespace
 
 TfrmNFRef::TfrmNFRef(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
     : TDialogoFilho(dmNFe.cdsNFREF, "frmNFRef", "Notas Referênciadas", "&Confirma", parent),

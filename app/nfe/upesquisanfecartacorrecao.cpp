@@ -15,7 +15,17 @@
 #include "platform/data/TClientDataSet.h"
 #include "platform/ui/TMensagem.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Botao;
+using telanfe::Cabecalho;
+using telanfe::Clique;
+using telanfe::Combo;
+using telanfe::Edit;
+using telanfe::Grade;
+using telanfe::Protegido;
+using telanfe::RealceFoco;
+using telanfe::TModeloColunas;
+}  // namespace
 
 TfrmPesquisaNFe::TfrmPesquisaNFe(TClientDataSet& cds, TCarrega carrega,
                                  const TColunasPesquisaNFe& colunas, TClientDataSet& carta,

@@ -28,7 +28,22 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Botao;
+using telanfe::BotaoPequeno;
+using telanfe::Cabecalho;
+using telanfe::Clique;
+using telanfe::ComAoLado;
+using telanfe::Combo;
+using telanfe::Edit;
+using telanfe::Grade;
+using telanfe::GrupoProduto;
+using telanfe::Par;
+using telanfe::PreencheLookup;
+using telanfe::Protegido;
+using telanfe::RealceFoco;
+using telanfe::TModeloColunas;
+}  // namespace
 using calculodados::Reabre;
 using calculodados::Texto;
 using calculodados::Valor;

@@ -21,7 +21,21 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Ajusta;
+using telanfe::Botao;
+using telanfe::BotaoPequeno;
+using telanfe::Cabecalho;
+using telanfe::Clique;
+using telanfe::ComAoLado;
+using telanfe::Combo;
+using telanfe::Edit;
+using telanfe::GrupoProduto;
+using telanfe::Par;
+using telanfe::PreencheLookup;
+using telanfe::Protegido;
+using telanfe::RealceFoco;
+}  // namespace
 using calculodados::Reabre;
 using calculodados::Texto;
 

@@ -26,7 +26,19 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Ajusta;
+using telanfe::Botao;
+using telanfe::BotaoPequeno;
+using telanfe::Cabecalho;
+using telanfe::Clique;
+using telanfe::Edit;
+using telanfe::Grade;
+using telanfe::Par;
+using telanfe::Protegido;
+using telanfe::TextoGrade;
+using telanfe::TModeloColunas;
+}  // namespace
 using calculodados::Texto;
 using calculodados::Valor;
 

@@ -23,7 +23,7 @@
 #include "platform/ui/TCampoMascara.h"
 #include "platform/ui/TMensagem.h"
 
-using namespace telanfe;
+namespace {}  // namespace
 
 namespace {
 

@@ -18,7 +18,8 @@
 
 namespace {
 
-using namespace teste_emissao;
+using teste_emissao::Chave;
+using teste_emissao::Ler;
 
 const std::string kArquivo =
     Ler(std::string(TESSALY_SOURCE_DIR) + "/app/nfe/testdata/importar_nfe.xml");

@@ -17,8 +17,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using teste_emissao::Chave;
+using teste_emissao::kCNPJ;
+using teste_emissao::Ler;
+using teste_emissao::Prepara;
+using teste_emissao::ProtNFe;
+using teste_emissao::RetConsReci;
+using teste_emissao::RetConsSit;
+using teste_emissao::RetEnviNFe103;
+using teste_emissao::TBancoEmissao;
 using teste_sefaz::TRespostaSefaz;
-using namespace teste_emissao;
 using teste_tela::Espera;
 
 const std::string kArquivo =

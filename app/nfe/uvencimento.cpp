@@ -9,7 +9,11 @@
 #include "app/nfe/udmnfe.h"
 #include "platform/ui/TDBControles.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Edit;
+using telanfe::LigaData;
+using telanfe::Par;
+}  // namespace
 
 namespace uvencimento {
 std::optional<TDecimal> LeValor(const std::string& texto) {

@@ -14,7 +14,14 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TSQLQuery.h"
 
-using namespace nfse_interno;
+namespace {
+using nfse_interno::Numero;
+using nfse_interno::Registros;
+using nfse_interno::SoDigitos;
+using nfse_interno::Texto;
+using nfse_interno::TRegistro;
+using nfse_interno::Valor;
+}  // namespace
 
 namespace {
 

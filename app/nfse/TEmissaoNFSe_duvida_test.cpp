@@ -26,8 +26,9 @@
 
 namespace {
 
-using namespace teste_nfse_telas;
 using teste_nfse::TRespostaNFSe;
+using teste_nfse_telas::NoXml;
+using teste_nfse_telas::TLoopbackNFSeDe;
 
 // What a job gets in TTarefa::Extra: program folder | certificate-password key | step.
 std::vector<std::string> Extra(const std::string& s) {

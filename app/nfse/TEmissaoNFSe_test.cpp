@@ -15,8 +15,12 @@
 
 namespace {
 
-using namespace teste_nfse_telas;
 using teste_nfse::TRespostaNFSe;
+using teste_nfse_telas::NoXml;
+using teste_nfse_telas::RespostaConsultaRps;
+using teste_nfse_telas::RespostaEmissao;
+using teste_nfse_telas::RespostaErros;
+using teste_nfse_telas::TLoopbackNFSe;
 
 class EmissaoNFSeTest : public TLoopbackNFSe {};
 

@@ -30,9 +30,14 @@
 
 namespace {
 
-using namespace teste_nfse_telas;
 using nlohmann::json;
 using teste_nfse::TRespostaNFSe;
+using teste_nfse_telas::CancelaPelaLista;
+using teste_nfse_telas::Clica;
+using teste_nfse_telas::DigitaMemo;
+using teste_nfse_telas::MenuDaLista;
+using teste_nfse_telas::NoXml;
+using teste_nfse_telas::TLoopbackNFSe;
 
 // A national access key (50 digits) carrying the note's number.
 std::string Chave(const std::string& numero) {

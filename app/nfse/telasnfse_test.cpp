@@ -33,8 +33,20 @@
 
 namespace {
 
-using namespace teste_nfse_telas;
 using teste_nfse::TRespostaNFSe;
+using teste_nfse_telas::CancelaPelaLista;
+using teste_nfse_telas::Clica;
+using teste_nfse_telas::Digita;
+using teste_nfse_telas::DigitaMemo;
+using teste_nfse_telas::Escolhe;
+using teste_nfse_telas::kMunicipio;
+using teste_nfse_telas::NoXml;
+using teste_nfse_telas::RegistraProviderTeste;
+using teste_nfse_telas::RemoveProviderTeste;
+using teste_nfse_telas::RespostaEmissao;
+using teste_nfse_telas::RespostaErros;
+using teste_nfse_telas::Teclas;
+using teste_nfse_telas::TLoopbackNFSe;
 
 class TelasNFSeTest : public TLoopbackNFSe {
  protected:

@@ -21,8 +21,18 @@
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 
-using namespace nfse_interno;
-using namespace telanfse;
+namespace {
+using nfse_interno::DataBR;
+using nfse_interno::Numero;
+using nfse_interno::Registros;
+using nfse_interno::Texto;
+using nfse_interno::TRegistro;
+using nfse_interno::Valor;
+using telanfse::Cabecalho;
+using telanfse::Clique;
+using telanfse::Protegido;
+using telanfse::TituloEmpresa;
+}  // namespace
 
 namespace {
 

@@ -14,7 +14,10 @@
 
 namespace {
 
-using namespace teste_nfse_telas;
+using teste_nfse_telas::Clica;
+using teste_nfse_telas::Digita;
+using teste_nfse_telas::Escolhe;
+using teste_nfse_telas::TNFSeBanco;
 
 class CadServicoTest : public TTesteBase {
  protected:

@@ -26,8 +26,19 @@
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TfrmFundo.h"
 
-using namespace nfse_interno;
-using namespace telanfse;
+namespace {
+using nfse_interno::Numero;
+using nfse_interno::Registros;
+using nfse_interno::SoDigitos;
+using nfse_interno::Texto;
+using nfse_interno::TRegistro;
+using nfse_interno::Valor;
+using telanfse::Cabecalho;
+using telanfse::Campo;
+using telanfse::Clique;
+using telanfse::Protegido;
+using telanfse::ProvedorAceitaLista;
+}  // namespace
 
 namespace {
 

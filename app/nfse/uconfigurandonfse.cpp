@@ -11,7 +11,12 @@
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "platform/ZUZaUtil.h"
 
-using namespace nfse_interno;
+namespace {
+using nfse_interno::Registros;
+using nfse_interno::SoDigitos;
+using nfse_interno::Texto;
+using nfse_interno::TRegistro;
+}  // namespace
 
 TRegistro PesquisaEmpresa(Tdm& dm, const std::string& idEmpresa) {
   int64_t id = 0;

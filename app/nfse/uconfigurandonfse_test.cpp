@@ -15,7 +15,8 @@
 
 namespace {
 
-using namespace teste_nfse_telas;
+using teste_nfse_telas::kMunicipio;
+using teste_nfse_telas::TLoopbackNFSe;
 
 class ConfigurandoNFSeTest : public TLoopbackNFSe {};
 

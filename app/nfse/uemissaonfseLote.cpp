@@ -19,8 +19,16 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
-using namespace nfse_interno;
-using namespace telanfse;
+namespace {
+using nfse_interno::Numero;
+using nfse_interno::Registros;
+using nfse_interno::Texto;
+using nfse_interno::TRegistro;
+using telanfse::Cabecalho;
+using telanfse::Clique;
+using telanfse::Protegido;
+using telanfse::TituloEmpresa;
+}  // namespace
 
 TfrmEmissaoNFSeLote::TfrmEmissaoNFSeLote(Tdm& dm, std::vector<int64_t> ids, QWidget* parent)
     : QDialog(parent), dm_(dm), ids_(std::move(ids)) {

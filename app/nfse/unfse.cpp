@@ -34,8 +34,18 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
-using namespace nfse_interno;
-using namespace telanfse;
+namespace {
+using nfse_interno::DataBR;
+using nfse_interno::Numero;
+using nfse_interno::Registros;
+using nfse_interno::Texto;
+using nfse_interno::TRegistro;
+using nfse_interno::Valor;
+using telanfse::Cabecalho;
+using telanfse::Clique;
+using telanfse::Protegido;
+using telanfse::TituloEmpresa;
+}  // namespace
 
 std::function<std::unique_ptr<TRAZeROVaZDANFSeClass>()> FabricaDANFSe;
 

@@ -29,8 +29,11 @@
 
 namespace {
 
-using namespace teste_nfse_telas;
 using teste_nfse::TRespostaNFSe;
+using teste_nfse_telas::Clica;
+using teste_nfse_telas::MenuDaLista;
+using teste_nfse_telas::RespostaEmissao;
+using teste_nfse_telas::TLoopbackNFSe;
 
 class ListaNFSeTest : public TLoopbackNFSe {
  protected:

@@ -17,7 +17,12 @@
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
-using namespace telanfse;
+namespace {
+using telanfse::Cabecalho;
+using telanfse::Campo;
+using telanfse::Clique;
+using telanfse::Protegido;
+}  // namespace
 
 TfrmServicoNFSe::TfrmServicoNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   setObjectName("frmServicoNFSe");

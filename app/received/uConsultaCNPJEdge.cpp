@@ -23,7 +23,13 @@
 #include "platform/ui/TCampoMascara.h"
 #include "platform/web/PaginaNavegador.h"
 
-using namespace tela_ferramenta;
+namespace {
+using tela_ferramenta::CriaCabecalho;
+using tela_ferramenta::Protegido;
+using tela_ferramenta::TCabecalho;
+using tela_ferramenta::TEnterComoTab;
+using tela_ferramenta::TextoEmpresaAtiva;
+}  // namespace
 
 namespace {
 

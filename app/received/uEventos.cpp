@@ -10,7 +10,12 @@
 #include "app/received/internal/TelaFerramenta.h"
 #include "platform/data/TDataSetModel.h"
 
-using namespace tela_ferramenta;
+namespace {
+using tela_ferramenta::CriaCabecalho;
+using tela_ferramenta::TCabecalho;
+using tela_ferramenta::TextoCelula;
+using tela_ferramenta::TextoEmpresaAtiva;
+}  // namespace
 
 namespace {
 // The moments as dd/mm/yyyy hh:mm:ss.

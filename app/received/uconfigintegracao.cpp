@@ -19,7 +19,9 @@
 #include "app/received/internal/TelaFerramenta.h"
 
 namespace fs = std::filesystem;
-using namespace tela_ferramenta;
+namespace {
+using tela_ferramenta::Protegido;
+}  // namespace
 
 namespace {
 

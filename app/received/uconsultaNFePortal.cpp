@@ -20,7 +20,15 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/web/PaginaNavegador.h"
 
-using namespace tela_ferramenta;
+namespace {
+using tela_ferramenta::ConexaoIgual;
+using tela_ferramenta::CriaCabecalho;
+using tela_ferramenta::LigaBotoesJanela;
+using tela_ferramenta::TCabecalho;
+using tela_ferramenta::TEspera;
+using tela_ferramenta::TextoEmpresaAtiva;
+using tela_ferramenta::TTrabalhoFundo;
+}  // namespace
 
 namespace {
 

@@ -21,7 +21,14 @@
 #include "app/received/udmdfe.h"
 #include "platform/ui/TMensagem.h"
 
-using namespace tela_ferramenta;
+namespace {
+using tela_ferramenta::ConexaoIgual;
+using tela_ferramenta::CriaCabecalho;
+using tela_ferramenta::LigaBotoesJanela;
+using tela_ferramenta::Protegido;
+using tela_ferramenta::TCabecalho;
+using tela_ferramenta::TextoEmpresaAtiva;
+}  // namespace
 
 TProgressoDFe ProgressoDFe;
 

@@ -48,7 +48,18 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
-using namespace tela_ferramenta;
+namespace {
+using tela_ferramenta::ConexaoIgual;
+using tela_ferramenta::CriaCabecalho;
+using tela_ferramenta::CriaData;
+using tela_ferramenta::LigaBotoesJanela;
+using tela_ferramenta::Protegido;
+using tela_ferramenta::TCabecalho;
+using tela_ferramenta::TEspera;
+using tela_ferramenta::TextoCelula;
+using tela_ferramenta::TextoEmpresaAtiva;
+using tela_ferramenta::TTrabalhoFundo;
+}  // namespace
 namespace fs = std::filesystem;
 
 namespace {

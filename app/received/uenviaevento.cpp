@@ -36,7 +36,15 @@
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
-using namespace tela_ferramenta;
+namespace {
+using tela_ferramenta::ConexaoIgual;
+using tela_ferramenta::CriaCabecalho;
+using tela_ferramenta::Protegido;
+using tela_ferramenta::TCabecalho;
+using tela_ferramenta::TextoCelula;
+using tela_ferramenta::TextoEmpresaAtiva;
+using tela_ferramenta::TTrabalhoFundo;
+}  // namespace
 
 std::string TipoEventoManifestacao;
 

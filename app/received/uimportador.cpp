@@ -20,7 +20,13 @@
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;
-using namespace tela_ferramenta;
+namespace {
+using tela_ferramenta::CriaCabecalho;
+using tela_ferramenta::Protegido;
+using tela_ferramenta::TCabecalho;
+using tela_ferramenta::TEspera;
+using tela_ferramenta::TextoEmpresaAtiva;
+}  // namespace
 
 namespace {
 

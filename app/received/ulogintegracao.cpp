@@ -21,7 +21,13 @@
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TMensagem.h"
 
-using namespace tela_ferramenta;
+namespace {
+using tela_ferramenta::ConexaoIgual;
+using tela_ferramenta::CriaData;
+using tela_ferramenta::Protegido;
+using tela_ferramenta::TEspera;
+using tela_ferramenta::TTrabalhoFundo;
+}  // namespace
 
 namespace {
 

@@ -123,9 +123,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+using teste_emissao::Chave;
+using teste_emissao::kCNPJ;
+using teste_emissao::kCodigo;
+using teste_emissao::kNs;
+using teste_emissao::Ler;
+using teste_emissao::Prepara;
+using teste_emissao::ProtNFe;
+using teste_emissao::RetConsReci;
+using teste_emissao::RetEnviNFe;
+using teste_emissao::RetEnviNFe103;
 using teste_rede::Pki;
 using teste_sefaz::TRespostaSefaz;
-using namespace teste_emissao;
 
 const std::string kCNPJSP = "11222333000262";  // a branch of the certificate's company
 

@@ -233,3 +233,24 @@ void Reabre(TClientDataSet& c, const std::string& sql,
 }
 
 }  // namespace calculodados
+
+// the field lists end with this file: a unity batch compiles other units after it
+#undef ITEM_N4
+#undef ITEM_N2
+#undef ITEM_N5
+#undef ITEM_TXT
+#undef ITEM_FK
+#undef NF_ENTRADA
+#undef NF_TOTAIS
+#undef NF_TXT
+#undef LE_NUM
+#undef LE_TXT
+#undef LE_INT
+#undef GR_NUM
+#undef GR_TXT
+#undef GR_INT
+#undef LE_NFNUM
+#undef LE_NFTXT
+#undef GR_NFNUM
+#undef OF_TXT
+#undef OF_NUM

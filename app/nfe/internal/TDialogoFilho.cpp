@@ -12,7 +12,14 @@
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
-using namespace telanfe;
+namespace {
+using telanfe::Ajusta;
+using telanfe::Botao;
+using telanfe::Cabecalho;
+using telanfe::Clique;
+using telanfe::Protegido;
+using telanfe::RealceFoco;
+}  // namespace
 
 TDialogoFilho::TDialogoFilho(TClientDataSet& ds, const std::string& nome, const std::string& titulo,
                              const std::string& textoConfirma, QWidget* parent)

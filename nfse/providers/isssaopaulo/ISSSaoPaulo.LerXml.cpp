@@ -85,7 +85,6 @@ bool TNFSeR_ISSSaoPaulo::LerXml() {
 bool TNFSeR_ISSSaoPaulo::LerXmlNfse(No e) {
   TNFSe& n = NFSe();
   TValores& v = n.Servico.Valores;
-  n.dhRecebimento = TDateTime::Now();
   n.SituacaoNfse = TStatusNFSe::snNormal;
   n.NumeroLote = TextoSP(e, "NumeroLote");
   n.DataEmissao =

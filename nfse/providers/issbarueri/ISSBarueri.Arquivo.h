@@ -50,3 +50,14 @@ class TNFSeR_ISSBarueri : public TNFSeRClass {
  private:
   void LerRegistro(const std::string& ALinha);
 };
+
+namespace issbarueri {
+// Characters of a record by position (1-based), trimmed; blanks past its end.
+std::string Posicao(const std::string& ALinha, int APos, int ALargura);
+// The header's remittance identifier: the line from "PMB002" on, without it, trimmed.
+std::string Identificador(const std::string& ALinha);
+// The issue date and time of a return record 2.
+TDateTime DataRegistro2(const std::string& ALinha);
+// "yyyy-mm-ddThh:nn:ss.zzz" read by positions; raises for a text that is no date.
+TDateTime LerDataIso(const std::string& ATexto);
+}  // namespace issbarueri

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "nfse/providers/issbarueri/ISSBarueri.Arquivo.h"
+#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/issbarueri/ISSBarueri.Provider.h"
 #include "platform/ZUZaUtil.h"
 
 // Barueri's remittance file, read back by an independent cut script (widths, trailer count and
@@ -237,6 +238,187 @@ TEST(ISSBarueriRetorno, ReadsAnIssuedNoteInXml) {
   EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "11144477735");
   EXPECT_EQ(n.SituacaoNfse, TStatusNFSe::snCancelado);
   EXPECT_EQ(n.MotivoCancelamento, "erro");
+}
+
+// --- provider against the loopback service -----------------------------------------------------
+
+const teste_provedor::TAlvo kBR{TnfseProvedor::proISSBarueri, TVersaoNFSe::ve100, "ISSBarueri",
+                                "br", 3505708};
+
+std::string ResultadoBR(const std::string& AOperacao, const std::string& AConteudo) {
+  const std::string ns = issbarueri::kNameSpace;
+  return "<" + AOperacao + "Response xmlns=\"" + ns + "\"><" + AOperacao + "Result>" + AConteudo +
+         "</" + AOperacao + "Result></" + AOperacao + "Response>";
+}
+
+class TBarueriTeste : public teste_provedor::TProvedorSoapFixture {
+ protected:
+  void SetUp() override {
+    TProvedorSoapFixture::SetUp();
+    RegistrarProvedorISSBarueri();
+    Preparar(kBR);
+    comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
+  }
+  TNFSe& Nota(const std::string& ARps = "123") {
+    TNotaFiscal& n = comp.NotasFiscais().New();
+    n.NFSe() = NotaBR();
+    n.NFSe().IdentificacaoRps.Numero = ARps;
+    n.NFSe().Tomador.RazaoSocial = std::string("Ação ") + teste_nfse::kTextoHostil;
+    n.NFSe().Servico.Discriminacao = teste_nfse::kTextoHostil;
+    return n.NFSe();
+  }
+  // The one request of the operation: its message (the CDATA of MensagemXML).
+  std::string Mensagem(const std::string& AOperacao) {
+    const auto q = Servidor().Requisicoes(AOperacao);
+    EXPECT_EQ(q.size(), 1u);
+    return q.empty() ? "" : teste_provedor::Parte(q[0].Corpo, "MensagemXML");
+  }
+};
+
+TEST_F(TBarueriTeste, EmissionStatusAndDownloadRoundTrip) {
+  const std::string ns = issbarueri::kNameSpace;
+  Servidor().Responder("NFeLoteEnviarArquivo",
+                       {teste_nfse::TRespostaNFSe::ComCorpo(ResultadoBR(
+                           "NFeLoteEnviarArquivo",
+                           "<ListaMensagemRetorno><Codigo>OK200</Codigo></ListaMensagemRetorno>"
+                           "<ProtocoloRemessa>P-77</ProtocoloRemessa>"))});
+  Nota("123");
+  Nota("124");
+  comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
+  const TNFSeWebserviceResponse& e = comp.WebService().Emite;
+  EXPECT_TRUE(e.Sucesso);
+  EXPECT_EQ(e.Protocolo, "P-77");
+  const std::string m = Mensagem("NFeLoteEnviarArquivo");
+  // both files, one after the other, the accent as two UTF-8 bytes
+  std::string esperado;
+  for (TNotaFiscal& n : comp.NotasFiscais())
+    esperado += Juntar(issbarueri::RegistrosRemessa(n.NFSe()));
+  EXPECT_NE(esperado.find("Ação"), std::string::npos);
+  EXPECT_EQ(m, "<NFeLoteEnviarArquivo xmlns=\"" + ns +
+                   "\"><InscricaoMunicipal>12345</InscricaoMunicipal><CPFCNPJContrib>"
+                   "11222333000181</CPFCNPJContrib><NomeArquivoRPS>Rps-0123.txt</NomeArquivoRPS>"
+                   "<ApenasValidaArq>false</ApenasValidaArq><ArquivoRPSBase64>" +
+                   CodificarBase64(esperado) + "</ArquivoRPSBase64></NFeLoteEnviarArquivo>");
+  const auto q = Servidor().Requisicoes("NFeLoteEnviarArquivo");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(teste_provedor::Parte(q[0].Corpo, "VersaoSchema"), "1");
+  teste_nfse::TArquivoTeste envelope(q[0].Corpo);
+  EXPECT_EQ(teste_rede::Executar({"xmllint", "--noout", envelope.Nome}), 0);
+
+  // status: the return file's name
+  Servidor().Responder(
+      "NFeLoteStatusArquivo",
+      {teste_nfse::TRespostaNFSe::ComCorpo(
+          ResultadoBR("NFeLoteStatusArquivo",
+                      "<ListaNfeArquivosRPS><DataEnvioArq>2026-12-01T10:00:00</DataEnvioArq>"
+                      "<CodigoRemessa>123</CodigoRemessa><NomeArqRetorno>RET-1.txt"
+                      "</NomeArqRetorno><SituacaoArq>1</SituacaoArq></ListaNfeArquivosRPS>"))});
+  comp.ConsultarSituacao("P-77", "");
+  const TNFSeWebserviceResponse& s = comp.WebService().ConsultaSituacao;
+  EXPECT_TRUE(s.Sucesso);
+  EXPECT_EQ(s.Protocolo, "RET-1.txt");
+  EXPECT_EQ(s.DescSituacao, "Arquivo Importado");
+  EXPECT_NE(Mensagem("NFeLoteStatusArquivo").find("<ProtocoloRemessa>P-77</ProtocoloRemessa>"),
+            std::string::npos);
+
+  // download: the return file's note goes into the note of its RPS
+  const std::string retorno = "11234567PMB00200000000123\r\n" + Retorno2() + "\r\n";
+  Servidor().Responder("NFeLoteBaixarArquivo",
+                       {teste_nfse::TRespostaNFSe::ComCorpo(ResultadoBR(
+                           "NFeLoteBaixarArquivo", "<ArquivoRPSBase64>" + CodificarBase64(retorno) +
+                                                       "</ArquivoRPSBase64>"))});
+  comp.ConsultarLoteRps("RET-1.txt", "");
+  const TNFSeWebserviceResponse& b = comp.WebService().ConsultaLoteRps;
+  EXPECT_TRUE(b.Sucesso);
+  EXPECT_EQ(b.NumeroNota, "654321");
+  EXPECT_EQ(b.Protocolo, "ABCD1234");
+  EXPECT_TRUE(b.Link.empty());
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "654321");
+}
+
+TEST_F(TBarueriTeste, ReturnFileErrorsAndRepliesOfEachService) {
+  // codes after position 1970, separated by ";": one line each, with the table's texts
+  std::string l2 = Retorno2();
+  l2.resize(1970, ' ');
+  const std::string retorno = "11234567PMB00200000000123\r\n" + l2 + "204;205 999\r\n";
+  Servidor().Responder("NFeLoteBaixarArquivo",
+                       {teste_nfse::TRespostaNFSe::ComCorpo(ResultadoBR(
+                           "NFeLoteBaixarArquivo", "<ArquivoRPSBase64>" + CodificarBase64(retorno) +
+                                                       "</ArquivoRPSBase64>"))});
+  Nota();
+  comp.ConsultarLoteRps("RET-1.txt", "");
+  const TNFSeWebserviceResponse& b = comp.WebService().ConsultaLoteRps;
+  EXPECT_FALSE(b.Sucesso);
+  ASSERT_EQ(b.Erros.Count(), 3);
+  EXPECT_EQ(b.Erros[0].Codigo, "204");
+  EXPECT_EQ(b.Erros[1].Descricao, "Número de RPS já enviado");
+  EXPECT_EQ(b.Erros[2].Descricao, "Desconhecido");
+  EXPECT_TRUE(comp.NotasFiscais()[0].NFSe().Numero.empty());
+
+  struct TCasoS {
+    const char* Nome;
+    std::string Corpo;
+    bool Sucesso;
+    std::string Codigos;
+  };
+  const std::vector<TCasoS> casos = {
+      {"sem lista", "<Outro/>", true, "X201"},
+      {"mensagem",
+       "<ListaMensagemRetorno><Codigo>E1</Codigo><Mensagem>m</Mensagem>"
+       "</ListaMensagemRetorno>",
+       false, "E1 X201"},
+  };
+  for (const TCasoS& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Servidor().Limpar();
+    Servidor().Responder(
+        "NFeLoteStatusArquivo",
+        {teste_nfse::TRespostaNFSe::ComCorpo(ResultadoBR("NFeLoteStatusArquivo", c.Corpo))});
+    comp.ConsultarSituacao("P-77", "");
+    const TNFSeWebserviceResponse& s = comp.WebService().ConsultaSituacao;
+    std::string codigos;
+    for (const auto& x : s.Erros) codigos += (codigos.empty() ? "" : " ") + x.Codigo;
+    EXPECT_EQ(codigos, c.Codigos);
+  }
+}
+
+TEST_F(TBarueriTeste, CancellationChangesTheNoteOnlyWhenAccepted) {
+  TInfCancelamento ic;
+  comp.CancelarNFSe(ic);
+  std::string codigos;
+  for (const auto& x : comp.WebService().CancelaNFSe.Erros) codigos += x.Codigo + " ";
+  EXPECT_EQ(codigos, "X108 X109 X110 X002 ");
+
+  Nota("7").Numero = "15";
+  ic.NumeroNFSe = "99";  // a note the component does not hold
+  ic.CodCancelamento = "02";
+  ic.MotCancelamento = teste_nfse::kTextoHostil;
+  comp.CancelarNFSe(ic);
+  EXPECT_FALSE(comp.WebService().CancelaNFSe.Sucesso);
+  EXPECT_TRUE(Servidor().Requisicoes("NFeLoteEnviarArquivo").empty());
+
+  Servidor().Responder("NFeLoteEnviarArquivo",
+                       {teste_nfse::TRespostaNFSe::ComCorpo(ResultadoBR(
+                            "NFeLoteEnviarArquivo",
+                            "<ListaMensagemRetorno><Codigo>E9</Codigo><Mensagem>recusado"
+                            "</Mensagem></ListaMensagemRetorno>")),
+                        teste_nfse::TRespostaNFSe::ComCorpo(ResultadoBR(
+                            "NFeLoteEnviarArquivo", "<ProtocoloRemessa>C-1</ProtocoloRemessa>"))});
+  ic.NumeroNFSe = "15";
+  comp.CancelarNFSe(ic);
+  EXPECT_FALSE(comp.WebService().CancelaNFSe.Sucesso);
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().StatusRps, TStatusRPS::srNormal);
+  ic.NumeroRps = 7;
+  comp.CancelarNFSe(ic);
+  EXPECT_TRUE(comp.WebService().CancelaNFSe.Sucesso);
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().StatusRps, TStatusRPS::srCancelado);
+  const auto q = Servidor().Requisicoes("NFeLoteEnviarArquivo");
+  ASSERT_EQ(q.size(), 2u);
+  const std::string m = teste_provedor::Parte(q[1].Corpo, "MensagemXML");
+  EXPECT_NE(m.find("<NomeArquivoRPS>Rps-Canc-7.txt</NomeArquivoRPS>"), std::string::npos);
+  const std::string b64 = TextoEntre(m, "<ArquivoRPSBase64>", "</ArquivoRPSBase64>");
+  const std::string arquivo = DecodificarBase64(b64);
+  EXPECT_EQ(arquivo.substr(27 + 39, 3), "C02");
 }
 
 }  // namespace

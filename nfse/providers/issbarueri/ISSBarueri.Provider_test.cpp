@@ -421,4 +421,35 @@ TEST_F(TBarueriTeste, CancellationChangesTheNoteOnlyWhenAccepted) {
   EXPECT_EQ(arquivo.substr(27 + 39, 3), "C02");
 }
 
+TEST_F(TBarueriTeste, NotesReceivedReplaceTheComponentsNotes) {
+  Nota("900");
+  Servidor().Responder(
+      "ConsultaNFeRecebidaPeriodo",
+      {teste_nfse::TRespostaNFSe::ComCorpo(ResultadoBR(
+           "ConsultaNFeRecebidaPeriodo",
+           "<ListaMensagemRetorno><Codigo>OK200</Codigo></ListaMensagemRetorno><ListaNfe>"
+           "<CompNfe><Nfe><InfNFe><NumeroNfe>31</NumeroNfe></InfNFe></Nfe></CompNfe>"
+           "<CompNfe><Nfe><InfNFe><NumeroNfe>32</NumeroNfe></InfNFe></Nfe></CompNfe>"
+           "<CompNfe/></ListaNfe>")),
+       teste_nfse::TRespostaNFSe::ComCorpo(
+           ResultadoBR("ConsultaNFeRecebidaPeriodo",
+                       "<ListaMensagemRetorno><Codigo>E5</Codigo><Mensagem>"
+                       "sem notas</Mensagem></ListaMensagemRetorno>"))});
+  comp.ConsultarNFSeServicoTomadoPorPeriodo(TDateTime::EncodeDate(2026, 12, 1),
+                                            TDateTime::EncodeDate(2026, 12, 31));
+  const TNFSeWebserviceResponse& r = comp.WebService().ConsultaNFSe;
+  EXPECT_TRUE(r.Sucesso);
+  ASSERT_EQ(comp.NotasFiscais().Count(), 3);
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "31");
+  EXPECT_NE(Mensagem("ConsultaNFeRecebidaPeriodo")
+                .find("<DataInicial>2026-12-01</DataInicial><DataFinal>2026-12-31</DataFinal>"),
+            std::string::npos);
+  comp.ConsultarNFSeServicoTomadoPorPeriodo(TDateTime::EncodeDate(2026, 12, 1),
+                                            TDateTime::EncodeDate(2026, 12, 31));
+  std::string codigos;
+  for (const auto& x : comp.WebService().ConsultaNFSe.Erros) codigos += x.Codigo + " ";
+  EXPECT_EQ(codigos, "E5 X203 ");
+  EXPECT_EQ(comp.NotasFiscais().Count(), 0);
+}
+
 }  // namespace

@@ -7,20 +7,15 @@
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace issbarueri {
 namespace {
 
-using NoPB = const TZUZaXmlNode*;
-
-NoPB FilhoPB(NoPB n, const std::string& nome) {
-  return n ? n->Childrens().FindAnyNs(nome) : nullptr;
-}
-std::string TextoPB(NoPB n, const std::string& nome) {
-  NoPB f = FilhoPB(n, nome);
-  return f ? Trim(f->Content()) : "";
-}
+using NoPB = abrasf::No;
+using abrasf::Filho;
+using abrasf::Texto;
 std::string TagPB(const std::string& ANome, const std::string& AValor) {
   return "<" + ANome + ">" + EscaparXml(AValor) + "</" + ANome + ">";
 }
@@ -278,32 +273,23 @@ std::string TRAVeZAZaProviderISSBarueri::EnvioArquivo(const std::string& ANome,
 void TRAVeZAZaProviderISSBarueri::ColetarMensagensRetorno(const TZUZaXmlNode* ANode,
                                                           TNFSeWebserviceResponse& R,
                                                           const std::string&, const std::string&) {
-  issbarueri::NoPB l = issbarueri::FilhoPB(ANode, "ListaMensagemRetorno");
+  issbarueri::NoPB l = issbarueri::Filho(ANode, "ListaMensagemRetorno");
   if (!l) return;
-  const std::string codigo = issbarueri::TextoPB(l, "Codigo");
+  const std::string codigo = issbarueri::Texto(l, "Codigo");
   if (codigo == "OK200") return;
-  R.Erros.Adicionar(codigo, issbarueri::TextoPB(l, "Mensagem"), issbarueri::TextoPB(l, "Correcao"));
+  R.Erros.Adicionar(codigo, issbarueri::Texto(l, "Mensagem"), issbarueri::Texto(l, "Correcao"));
 }
 
+// The frame's analysis (empty reply "X201", unreadable "X999", Sucesso only without errors)
+// with the server's message first.
 template <class F>
 void TRAVeZAZaProviderISSBarueri::Analisar(TNFSeWebserviceResponse& R, F APasso) {
-  if (R.ArquivoRetorno.empty()) {
-    R.Erros.Adicionar("X201", nfse_erros::X201);
-    R.Sucesso = false;
-    return;
-  }
-  try {
-    TZUZaXmlDocument d;
-    d.LoadFromXml(R.ArquivoRetorno);
-    const TZUZaXmlNode* raiz = d.Root();
+  abrasf::Analisar(R, [&](issbarueri::NoPB raiz) {
     if (!raiz) throw EZEVaVArException(nfse_erros::X201);
     ColetarMensagensRetorno(raiz, R, "", "");
     R.Sucesso = R.Erros.Count() == 0;
     APasso(raiz);
-  } catch (const std::exception& e) {
-    R.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
-    R.Sucesso = false;
-  }
+  });
 }
 
 // --- emission --------------------------------------------------------------------------------
@@ -331,7 +317,7 @@ void TRAVeZAZaProviderISSBarueri::MontarPedidoEmite(TNFSeEmiteResponse& R) {
 void TRAVeZAZaProviderISSBarueri::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
   Analisar(R, [&](issbarueri::NoPB raiz) {
     R.Data = TDateTime::Now();
-    R.Protocolo = issbarueri::TextoPB(raiz, "ProtocoloRemessa");
+    R.Protocolo = issbarueri::Texto(raiz, "ProtocoloRemessa");
   });
 }
 
@@ -349,15 +335,15 @@ void TRAVeZAZaProviderISSBarueri::MontarPedidoConsultaSituacao(TNFSeConsultaSitu
 void TRAVeZAZaProviderISSBarueri::AnalisarRetornoConsultaSituacao(
     TNFSeConsultaSituacaoResponse& R) {
   Analisar(R, [&](issbarueri::NoPB raiz) {
-    issbarueri::NoPB l = issbarueri::FilhoPB(raiz, "ListaNfeArquivosRPS");
+    issbarueri::NoPB l = issbarueri::Filho(raiz, "ListaNfeArquivosRPS");
     if (!l) {
       R.Erros.Adicionar("X201", nfse_erros::X201);
       return;
     }
-    R.Data = issbarueri::LerDataIso(issbarueri::TextoPB(l, "DataEnvioArq"));
-    R.NumeroRps = issbarueri::TextoPB(l, "CodigoRemessa");
-    R.Protocolo = issbarueri::TextoPB(l, "NomeArqRetorno");
-    R.Situacao = issbarueri::TextoPB(l, "SituacaoArq");
+    R.Data = issbarueri::LerDataIso(issbarueri::Texto(l, "DataEnvioArq"));
+    R.NumeroRps = issbarueri::Texto(l, "CodigoRemessa");
+    R.Protocolo = issbarueri::Texto(l, "NomeArqRetorno");
+    R.Situacao = issbarueri::Texto(l, "SituacaoArq");
     const std::string d = issbarueri::DescricaoSituacaoArquivo(R.Situacao);
     if (!d.empty()) R.DescSituacao = d;
   });
@@ -374,7 +360,7 @@ void TRAVeZAZaProviderISSBarueri::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteR
 
 void TRAVeZAZaProviderISSBarueri::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
   Analisar(R, [&](issbarueri::NoPB raiz) {
-    const std::string b64 = issbarueri::TextoPB(raiz, "ArquivoRPSBase64");
+    const std::string b64 = issbarueri::Texto(raiz, "ArquivoRPSBase64");
     if (b64.empty()) {
       R.Erros.Adicionar("X201", nfse_erros::X201);
       return;
@@ -462,7 +448,7 @@ void TRAVeZAZaProviderISSBarueri::AnalisarRetornoConsultaNFSeServicoTomado(
   TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
   notas.Clear();
   Analisar(R, [&](issbarueri::NoPB raiz) {
-    issbarueri::NoPB lista = issbarueri::FilhoPB(raiz, "ListaNfe");
+    issbarueri::NoPB lista = issbarueri::Filho(raiz, "ListaNfe");
     if (lista) {
       ColetarMensagensRetorno(lista, R, "", "");
       R.Sucesso = R.Erros.Count() == 0;
@@ -474,8 +460,8 @@ void TRAVeZAZaProviderISSBarueri::AnalisarRetornoConsultaNFSeServicoTomado(
       const TZUZaXmlNode& c = lista->Childrens()[k];
       if (c.LocalName() != "CompNfe") continue;
       alguma = true;
-      const std::string numero = issbarueri::TextoPB(
-          issbarueri::FilhoPB(issbarueri::FilhoPB(&c, "Nfe"), "InfNFe"), "NumeroNfe");
+      const std::string numero =
+          issbarueri::Texto(issbarueri::Filho(issbarueri::Filho(&c, "Nfe"), "InfNFe"), "NumeroNfe");
       TNotaFiscal* n = numero.empty() ? nullptr : notas.FindByNFSe(numero);
       GravarXmlNfse(CarregarXmlNfse(R, n, c.OuterXml()));
     }
@@ -527,7 +513,7 @@ void TRAVeZAZaProviderISSBarueri::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeRespon
 void TRAVeZAZaProviderISSBarueri::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
   Analisar(R, [&](issbarueri::NoPB raiz) {
     R.Data = TDateTime::Now();
-    R.Protocolo = issbarueri::TextoPB(raiz, "ProtocoloRemessa");
+    R.Protocolo = issbarueri::Texto(raiz, "ProtocoloRemessa");
   });
   if (R.Sucesso && FCancelando) {
     TNFSe& f = FCancelando->NFSe();

@@ -77,7 +77,7 @@ std::string CampoValor(const TDecimal& AValor) {
 }
 
 std::string DataHoraMilissegundos() {
-  const TDateTime t = TDateTime::Now();
+  const TDateTime t = TDateTime::Now();  // machine clock: a file name, unique per sending
   char b[24];
   std::snprintf(b, sizeof b, "%s%03d", DataRemessa(t).c_str(),
                 static_cast<int>(((t.Milliseconds() % 1000) + 1000) % 1000));

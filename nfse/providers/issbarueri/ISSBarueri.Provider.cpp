@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dfe/core/ZEVaVArException.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/ZUZaXmlDocument.h"
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
@@ -316,7 +317,7 @@ void TRAVeZAZaProviderISSBarueri::MontarPedidoEmite(TNFSeEmiteResponse& R) {
 
 void TRAVeZAZaProviderISSBarueri::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
   Analisar(R, [&](issbarueri::NoPB raiz) {
-    R.Data = TDateTime::Now();
+    R.Data = DataHoraAtualNoFusoConfigurado(RAVeZAZa());
     R.Protocolo = issbarueri::Texto(raiz, "ProtocoloRemessa");
   });
 }
@@ -512,7 +513,7 @@ void TRAVeZAZaProviderISSBarueri::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeRespon
 
 void TRAVeZAZaProviderISSBarueri::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
   Analisar(R, [&](issbarueri::NoPB raiz) {
-    R.Data = TDateTime::Now();
+    R.Data = DataHoraAtualNoFusoConfigurado(RAVeZAZa());
     R.Protocolo = issbarueri::Texto(raiz, "ProtocoloRemessa");
   });
   if (R.Sucesso && FCancelando) {

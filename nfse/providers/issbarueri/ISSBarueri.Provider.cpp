@@ -406,7 +406,7 @@ void TRAVeZAZaProviderISSBarueri::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLo
     R.Data = issbarueri::DataRegistro2(l2);
     std::string nota;
     for (const std::string& l : linhas) nota += l + "\r\n";
-    if (ConfigGeral().Ambiente == TZUZaTipoAmbiente::taProducao) {
+    if (RAVeZAZa().Configuracoes().WebServices().AmbienteCodigo() == 1) {
       const std::string host = issbarueri::HostPB(ConfigWebServices().Producao.Recepcionar);
       if (!host.empty())
         R.Link = host +

@@ -452,4 +452,34 @@ TEST_F(TBarueriTeste, NotesReceivedReplaceTheComponentsNotes) {
   EXPECT_EQ(comp.NotasFiscais().Count(), 0);
 }
 
+TEST_F(TBarueriTeste, InProductionTheNoteIsDownloadedFromItsPage) {
+  comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
+  Nota();
+  std::string l2 = SubstituirTexto(Retorno2(), "ABCD1234", "AB&CD 12");
+  const std::string retorno = "11234567PMB00200000000123\r\n" + l2 + "\r\n";
+  Servidor().Responder("NFeLoteBaixarArquivo",
+                       {teste_nfse::TRespostaNFSe::ComCorpo(ResultadoBR(
+                           "NFeLoteBaixarArquivo", "<ArquivoRPSBase64>" + CodificarBase64(retorno) +
+                                                       "</ArquivoRPSBase64>"))});
+  teste_nfse::TRespostaNFSe pagina;
+  pagina.Envelope =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><ConsultarNfeServPrestadoResposta>"
+      "<ListaNfeServPrestado><CompNfeServPrestado><NfeServPrestado><InfNfeServPrestado>"
+      "<NumeroNfe>654321</NumeroNfe><CodigoVerificacao>AB&amp;CD 12</CodigoVerificacao>"
+      "</InfNfeServPrestado></NfeServPrestado></CompNfeServPrestado></ListaNfeServPrestado>"
+      "</ConsultarNfeServPrestadoResposta>";
+  Servidor().Responder("xmlNFe.ashx", {pagina});
+  comp.ConsultarLoteRps("RET-1.txt", "");
+  const TNFSeWebserviceResponse& b = comp.WebService().ConsultaLoteRps;
+  std::string erros;
+  for (const auto& e : b.Erros) erros += e.Codigo + " " + e.Descricao + "\n";
+  EXPECT_TRUE(b.Sucesso) << erros;
+  EXPECT_EQ(b.Link, Servidor().Base() +
+                        "/nfe/xmlNFe.ashx?codigoautenticidade=AB%26CD%2012&numdoc=11222333000181");
+  const auto q = Servidor().Requisicoes("xmlNFe.ashx");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].Metodo, "GET");
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "AB&CD 12");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "dfe/core/ZEVaVArException.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "platform/ZUZaUtil.h"
 
@@ -406,20 +407,24 @@ std::string ipm::EnvolverNet(const std::string& AMensagem) {
 }
 
 std::string ipm::MensagemRetorno204(const std::string& AResultado) {
-  if (AResultado.find("<retorno><msg>") == std::string::npos) return AResultado;
+  const size_t ini = AResultado.find("<retorno><msg>");
+  if (ini == std::string::npos) return AResultado;
+  const size_t fim = AResultado.find("</retorno>", ini);
+  if (fim == std::string::npos) return AResultado;
+  const std::string bloco = AResultado.substr(ini, fim + 10 - ini);
   TZUZaXmlDocument d;
   try {
-    d.LoadFromXml(AResultado);
+    d.LoadFromXml(bloco);
   } catch (const std::exception&) {
     return AResultado;
   }
   const TZUZaXmlNode* r = d.Root();
-  if (r && r->LocalName() != "retorno") r = proprio::Filho(r, "retorno");
-  if (!r) return AResultado;
-  return "<ListaMensagemRetorno><MensagemRetorno>" +
-         proprio::Tag("Codigo", proprio::Texto(r, "code")) +
-         proprio::Tag("Mensagem", proprio::Texto(r, "msg")) +
-         "<Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno>";
+  // the texts are read by the parser and written escaped again: one level, never more
+  const std::string lista = "<ListaMensagemRetorno><MensagemRetorno>" +
+                            proprio::Tag("Codigo", proprio::Texto(r, "code")) +
+                            proprio::Tag("Mensagem", proprio::Texto(r, "msg")) +
+                            "<Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno>";
+  return AResultado.substr(0, ini) + lista + AResultado.substr(fim + 10);
 }
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceIPM204::Operacao(TMetodo AMetodo) const {
@@ -477,4 +482,12 @@ void TRAVeZAZaProviderIPM204::DefinirConfiguracao() {
   ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
   ConfigWebServices().AtribVerLote = "";
   ConfigMsgDados().GerarPrestadorLoteRps = true;
+  // no package of IPM's own: its messages are ABRASF 2.04's, but its batch carries no version
+  // attribute, which that package requires, so they are not checked against it
+  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.04"));
+  ConfigSchemas().Validar = false;
+}
+
+std::string TRAVeZAZaProviderIPM204::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.04");
 }

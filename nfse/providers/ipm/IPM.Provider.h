@@ -122,6 +122,8 @@ class TRAVeZAZaProviderIPM204 : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2
  public:
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
+  // ABRASF's 2.04 package, which its messages are checked against.
+  std::string GetSchemaPath() override;
 };
 
 // Registers proIPM: TRAVeZAZaProviderIPM for 1.00, TRAVeZAZaProviderIPM101 for 1.01,

@@ -445,4 +445,42 @@ TEST(TIPMRetorno, PreparationOfReplies) {
   EXPECT_THROW(ipm::TratarRetorno("nem xml nem json"), std::exception);
 }
 
+// --- 2.04 ----------------------------------------------------------------------------------
+
+const TAlvo kIPM204{TnfseProvedor::proIPM, TVersaoNFSe::ve204, "IPM", "IPM204", 4205407};
+
+// The ABRASF 2.04 message re-wrapped as a "net:" element, the action and the Basic header; a
+// refusal as retorno/msg/code is one error line with the server's code.
+TEST_F(TIPMTeste, Version204WrapsTheMessageAsNetAndMapsARefusal) {
+  Preparar(kIPM204);
+  comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
+  comp.Configuracoes().Geral().Emitente.WSUser = kUsuario;
+  comp.Configuracoes().Geral().Emitente.WSSenha = kSenhaIPM;
+  SemIntermediario = true;
+  CarregarNota();
+  Servidor().Responder(
+      "*", {TRespostaNFSe::ComCorpo("<ns1:Resposta xmlns:ns1=\"" + std::string(ipm::kNameSpace204) +
+                                    "\"><return><retorno><msg>RPS &amp; lote recusados</msg>"
+                                    "<code>E10</code></retorno></return></ns1:Resposta>")});
+  comp.Emitir("15", TmodoEnvio::meAutomatico, false);
+  const TNFSeEmiteResponse& r = comp.WebService().Emite;
+  EXPECT_FALSE(r.Sucesso);
+  // the server's line first; the base then misses the note list
+  ASSERT_GE(r.Erros.Count(), 1) << Erros(r) << r.ArquivoRetorno;
+  EXPECT_EQ(r.Erros[0].Codigo, "E10");
+  EXPECT_EQ(r.Erros[0].Descricao, "RPS & lote recusados");
+  const auto q = Servidor().Requisicoes();
+  ASSERT_EQ(q.size(), 1u);
+  const std::string corpo = q[0].Corpo;
+  EXPECT_NE(corpo.find("xmlns:net=\"" + std::string(ipm::kNameSpace204) + "\""), std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find("<net:" + q[0].Servico + ">"), std::string::npos) << corpo;
+  EXPECT_EQ(teste_provedor::Acao(q[0]), std::string(ipm::kNameSpace204) + "#" + q[0].Servico);
+  EXPECT_EQ(q[0].Cabecalho("Authorization"),
+            "Basic " + CodificarBase64(UTF8ParaWin1252(std::string(kUsuario) + ":" + kSenhaIPM)));
+  EXPECT_NE(corpo.find("<TomadorServico>"), std::string::npos);
+  teste_nfse::ConferirGolden(q[0], std::string(TESSALY_SOURCE_DIR) +
+                                       "/nfse/providers/ipm/testdata/golden/IPM204-emissao.txt");
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "nfse/providers/ipm/IPM.GravarXml.h"
 
+#include <cstdio>
+
 #include "nfse/tables/MunicipiosTOM.h"
 #include "platform/ZUZaUtil.h"
 
@@ -36,6 +38,19 @@ TnfseCondicaoPagamento StrToCondicao(const std::string& s) {
   for (const TCodigoPagamento& p : kPagamentos)
     if (c == p.Codigo) return p.Condicao;
   return TnfseCondicaoPagamento::cpAVista;
+}
+
+TDateTime DataHora(const std::string& ATexto) {
+  int d = 0, m = 0, a = 0, h = 0, mi = 0, s = 0;
+  const int lidos = std::sscanf(ATexto.c_str(), "%d/%d/%d %d:%d:%d", &d, &m, &a, &h, &mi, &s);
+  if (lidos < 3 || d < 1 || d > 31 || m < 1 || m > 12 || a < 1 || h < 0 || h > 23 || mi < 0 ||
+      mi > 59 || s < 0 || s > 59)
+    return TDateTime();
+  try {
+    return TDateTime::EncodeDateTime(a, m, d, h, mi, s, 0);
+  } catch (const std::exception&) {
+    return TDateTime();
+  }
 }
 
 std::string Siafi(const std::string& AIbge) {

@@ -18,6 +18,8 @@ std::string SimNaoToStr(TnfseSimNao t);
 TnfseSimNao StrToSimNao(bool& ok, const std::string& s);
 std::string CondicaoToStr(TnfseCondicaoPagamento t);
 TnfseCondicaoPagamento StrToCondicao(const std::string& s);
+// "dd/mm/yyyy" with an optional " hh:mm:ss"; the zero date when it is no such text.
+TDateTime DataHora(const std::string& ATexto);
 // The TOM code of a 7-digit IBGE code held as text (not a number: 0).
 std::string Siafi(const std::string& AIbge);
 }  // namespace ipm

@@ -1,7 +1,5 @@
 #include "nfse/providers/ipm/IPM.LerXml.h"
 
-#include <cstdio>
-
 #include "dfe/core/ZEVaVArUtil.h"
 #include "nfse/providers/ipm/IPM.GravarXml.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
@@ -12,20 +10,6 @@ namespace ipm_leitura {
 
 using proprio::Filho;
 using proprio::Texto;
-
-// "dd/mm/yyyy" with an optional " hh:mm:ss"; the zero date when it is no such text.
-TDateTime DataHora(const std::string& ATexto) {
-  int d = 0, m = 0, a = 0, h = 0, mi = 0, s = 0;
-  const int lidos = std::sscanf(ATexto.c_str(), "%d/%d/%d %d:%d:%d", &d, &m, &a, &h, &mi, &s);
-  if (lidos < 3 || d < 1 || d > 31 || m < 1 || m > 12 || a < 1 || h < 0 || h > 23 || mi < 0 ||
-      mi > 59 || s < 0 || s > 59)
-    return TDateTime();
-  try {
-    return TDateTime::EncodeDateTime(a, m, d, h, mi, s, 0);
-  } catch (const std::exception&) {
-    return TDateTime();
-  }
-}
 
 // The IBGE code of a TOM code; empty for an empty text.
 std::string Ibge(const std::string& ASiafi) {
@@ -80,9 +64,8 @@ void TNFSeR_IPM::LerXmlNfse(No ANode) {
 
 void TNFSeR_IPM::LerRps(No G) {
   TNFSe& n = NFSe();
-  const TDateTime d =
-      ipm_leitura::DataHora(ipm_leitura::Texto(G, "data_emissao_recibo_provisorio") + " " +
-                            ipm_leitura::Texto(G, "hora_emissao_recibo_provisorio"));
+  const TDateTime d = ipm::DataHora(ipm_leitura::Texto(G, "data_emissao_recibo_provisorio") + " " +
+                                    ipm_leitura::Texto(G, "hora_emissao_recibo_provisorio"));
   n.DataEmissao = d;
   n.DataEmissaoRps = d;
   n.IdentificacaoRps.Numero = ipm_leitura::Texto(G, "nro_recibo_provisorio");
@@ -139,8 +122,8 @@ void TNFSeR_IPM::LerNf(No G) {
   if (n.Numero.empty()) {
     n.Numero = ipm_leitura::Texto(G, "numero_nfse");
     n.SeriePrestacao = ipm_leitura::Texto(G, "serie_nfse");
-    const TDateTime d = ipm_leitura::DataHora(ipm_leitura::Texto(G, "data_nfse") + " " +
-                                              ipm_leitura::Texto(G, "hora_nfse"));
+    const TDateTime d = ipm::DataHora(ipm_leitura::Texto(G, "data_nfse") + " " +
+                                      ipm_leitura::Texto(G, "hora_nfse"));
     if (!d.IsZero()) n.DataEmissao = d;
   }
   bool ok = false;

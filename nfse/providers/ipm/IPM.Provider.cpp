@@ -94,6 +94,11 @@ std::string AutorizacaoBasica(const std::string& AUsuario, const std::string& AS
   return "Basic " + CodificarBase64(UTF8ParaWin1252(AUsuario + ":" + ASenha));
 }
 
+void IncluirBasica(THeaderList& AHeaders, const TConfiguracoesNFSe& AConfiguracoes) {
+  const TEmitenteConfNFSe& e = AConfiguracoes.Geral().Emitente;
+  AHeaders.Add("Authorization", AutorizacaoBasica(e.WSUser, e.WSSenha));
+}
+
 }  // namespace ipm
 
 namespace {
@@ -137,8 +142,7 @@ std::string TRAZeROVaZWebserviceIPM101::TratarXmlRetornado(const std::string& AR
 }
 
 void TRAZeROVaZWebserviceIPM101::IncluirCabecalhosHttp(THeaderList& AHeaders) {
-  const TEmitenteConfNFSe& e = FPConfiguracoes->Geral().Emitente;
-  AHeaders.Add("Authorization", ipm::AutorizacaoBasica(e.WSUser, e.WSSenha));
+  ipm::IncluirBasica(AHeaders, *FPConfiguracoes);
 }
 
 void TRAVeZAZaProviderIPM::DefinirConfiguracao() {
@@ -166,28 +170,6 @@ void RegistrarProvedoresIPM() {
                                        CriarProvider<TRAVeZAZaProviderIPM204>);
 }
 
-namespace ipm {
-namespace {
-using proprio::Filho;
-using proprio::Tag;
-using proprio::Texto;
-using No = const TZUZaXmlNode*;
-
-TDateTime DataReply(No nf, const char* AData, const char* AHora) {
-  int d = 0, m = 0, a = 0, h = 0, mi = 0, s = 0;
-  const std::string t = Texto(nf, AData) + " " + Texto(nf, AHora);
-  if (std::sscanf(t.c_str(), "%d/%d/%d %d:%d:%d", &d, &m, &a, &h, &mi, &s) < 3 || m < 1 || m > 12 ||
-      d < 1 || d > 31)
-    return TDateTime();
-  try {
-    return TDateTime::EncodeDateTime(a, m, d, h, mi, s, 0);
-  } catch (const std::exception&) {
-    return TDateTime();
-  }
-}
-}  // namespace
-}  // namespace ipm
-
 void TRAVeZAZaProviderIPM::ColetarMensagensRetorno(const TZUZaXmlNode* ANode,
                                                    TNFSeWebserviceResponse& R,
                                                    const std::string& AGrupo,
@@ -209,7 +191,7 @@ void TRAVeZAZaProviderIPM::LerNota(TNFSeWebserviceResponse& R, const TZUZaXmlNod
   const std::string numeroRps = rps ? proprio::Texto(rps, "nro_recibo_provisorio") : "";
   R.NumeroNota = proprio::Texto(nf, "numero_nfse");
   R.SerieNota = proprio::Texto(nf, "serie_nfse");
-  R.Data = ipm::DataReply(nf, "data_nfse", "hora_nfse");
+  R.Data = ipm::DataHora(proprio::Texto(nf, "data_nfse") + " " + proprio::Texto(nf, "hora_nfse"));
   R.Link = SubstituirTexto(proprio::Texto(nf, "link_nfse"), "&amp;", "&");
   R.Protocolo = proprio::Texto(nf, "cod_verificador_autenticidade");
   if (ACodigo) *ACodigo = R.Protocolo;
@@ -471,8 +453,7 @@ std::string TRAZeROVaZWebserviceIPM204::TratarXmlRetornado(const std::string& AR
 }
 
 void TRAZeROVaZWebserviceIPM204::IncluirCabecalhosHttp(THeaderList& AHeaders) {
-  const TEmitenteConfNFSe& e = FPConfiguracoes->Geral().Emitente;
-  AHeaders.Add("Authorization", ipm::AutorizacaoBasica(e.WSUser, e.WSSenha));
+  ipm::IncluirBasica(AHeaders, *FPConfiguracoes);
 }
 
 void TRAVeZAZaProviderIPM204::DefinirConfiguracao() {

@@ -23,6 +23,8 @@ namespace ipm {
 std::string TratarRetorno(const std::string& ARetorno);
 // "Basic " + Base64 of user ":" password in Windows-1252.
 std::string AutorizacaoBasica(const std::string& AUsuario, const std::string& ASenha);
+// That header for the issuer's user and password.
+void IncluirBasica(THeaderList& AHeaders, const TConfiguracoesNFSe& AConfiguracoes);
 }  // namespace ipm
 
 // Upload of one file with the login fields (1.00).

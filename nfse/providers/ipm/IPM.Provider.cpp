@@ -216,6 +216,20 @@ void TRAVeZAZaProviderIPM::LerNota(TNFSeWebserviceResponse& R, const TZUZaXmlNod
   GravarXmlNfse(CarregarXmlNfse(R, nota, E->OuterXml()));
 }
 
+void TRAVeZAZaProviderIPM::AnalisarNotas(TNFSeWebserviceResponse& R, const proprio::TFalta& AFalta,
+                                         std::string& ACodigo) {
+  proprio::Analisar(R, AFalta, [&](const TZUZaXmlNode* raiz) {
+    ColetarMensagensRetorno(raiz, R, "", "mensagem");
+    if (raiz->LocalName() == "nfse" || proprio::Filho(raiz, "nf")) {
+      // a reply that is the note itself
+      if (!proprio::Filho(raiz, "nf")) return R.Erros.Count() > 0;
+      LerNota(R, raiz, &ACodigo, false);
+      return true;
+    }
+    return LerNotasFilhas(R, raiz, &ACodigo);
+  });
+}
+
 bool TRAVeZAZaProviderIPM::LerNotasFilhas(TNFSeWebserviceResponse& R, const TZUZaXmlNode* ARaiz,
                                           std::string* ACodigo) {
   std::vector<const TZUZaXmlNode*> notas = proprio::Filhos(ARaiz, "nfse");
@@ -229,16 +243,7 @@ void TRAVeZAZaProviderIPM::MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParam
 }
 
 void TRAVeZAZaProviderIPM::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
-  proprio::Analisar(R, proprio::kSemNota, [&](const TZUZaXmlNode* raiz) {
-    ColetarMensagensRetorno(raiz, R, "", "mensagem");
-    if (raiz->LocalName() == "nfse" || proprio::Filho(raiz, "nf")) {
-      // a reply that is the note itself
-      if (!proprio::Filho(raiz, "nf")) return R.Erros.Count() > 0;
-      LerNota(R, raiz, &R.CodigoVerificacao, false);
-      return true;
-    }
-    return LerNotasFilhas(R, raiz, &R.CodigoVerificacao);
-  });
+  AnalisarNotas(R, proprio::kSemNota, R.CodigoVerificacao);
 }
 
 void TRAVeZAZaProviderIPM::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
@@ -364,15 +369,7 @@ void TRAVeZAZaProviderIPM::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) 
 }
 
 void TRAVeZAZaProviderIPM::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
-  proprio::Analisar(R, proprio::kSemCancelamento, [&](const TZUZaXmlNode* raiz) {
-    ColetarMensagensRetorno(raiz, R, "", "mensagem");
-    if (raiz->LocalName() == "nfse" || proprio::Filho(raiz, "nf")) {
-      if (!proprio::Filho(raiz, "nf")) return R.Erros.Count() > 0;
-      LerNota(R, raiz, &R.CodigoVerificacao, false);
-      return true;
-    }
-    return LerNotasFilhas(R, raiz, &R.CodigoVerificacao);
-  });
+  AnalisarNotas(R, proprio::kSemCancelamento, R.CodigoVerificacao);
 }
 
 // --- 2.04 ----------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/ipm/IPM.GravarXml.h"
 #include "nfse/providers/ipm/IPM.LerXml.h"
+#include "nfse/providers/proprio/Proprio.Comum.h"
 
 namespace ipm {
 // The reply as the analyses read it: an XML reply with its declaration and the HTML block
@@ -84,6 +85,10 @@ class TRAVeZAZaProviderIPM : public TFabricasPadrao<TRAVeZAZaProviderProprio, TN
                bool ASoRps);
   // The analysis shared by the emission and the cancellation: every child nfse of the root.
   bool LerNotasFilhas(TNFSeWebserviceResponse& R, const TZUZaXmlNode* ARaiz, std::string* ACodigo);
+  // Emission and cancellation: the note the reply is, or its children nfse; AFalta without
+  // either.
+  void AnalisarNotas(TNFSeWebserviceResponse& R, const proprio::TFalta& AFalta,
+                     std::string& ACodigo);
 };
 
 class TRAVeZAZaProviderIPM101 : public TFabricasPadrao<TRAVeZAZaProviderIPM, TNFSeW_IPM101,

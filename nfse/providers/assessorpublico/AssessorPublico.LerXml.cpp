@@ -20,6 +20,23 @@ int Numero(const std::string& s) {
 TDecimal V2(const TZUZaXmlNode* n, const std::string& nome) {
   return proprio::Valor(n, nome, TZUZaTipoCampo::tcDe2);
 }
+// The address of a party, its elements named after the party's prefix ("PREST", "TOM").
+void LerEndereco(const TZUZaXmlNode* r, const std::string& p, TEndereco& e) {
+  e.Endereco = Trim(proprio::Texto(r, p + "PREFIXODESC") + " " + proprio::Texto(r, p + "LOGDESC"));
+  e.Numero = proprio::Texto(r, p + "NUMERO");
+  e.Bairro = proprio::Texto(r, p + "BAIRRODESC");
+  e.xMunicipio = proprio::Texto(r, p + "MUNICIPIODESC");
+  e.UF = proprio::Texto(r, p + "MUNICIPIOUF");
+  e.CEP = proprio::Texto(r, p + "CEP");
+}
+// The federal taxes, named alike in the RPS and the note.
+void LerTributos(const TZUZaXmlNode* r, TValores& v) {
+  v.ValorPis = V2(r, "PIS");
+  v.ValorCofins = V2(r, "COFINS");
+  v.ValorInss = V2(r, "INSS");
+  v.ValorIr = V2(r, "IR");
+  v.ValorCsll = V2(r, "CSLL");
+}
 }  // namespace
 
 TDateTime LerDataHora(const std::string& AData, const std::string& AHora) {
@@ -89,11 +106,7 @@ void TNFSeR_AssessorPublico::LerXmlNfse(No ARaiz) {
   v.ValorIss = assessorpublico::V2(r, "IMPOSTO");
   v.ValorDeducoes = assessorpublico::V2(r, "DEDUCAO");
   v.valorOutrasRetencoes = v.ValorIssRetido = assessorpublico::V2(r, "RETENCAO");
-  v.ValorPis = assessorpublico::V2(r, "PIS");
-  v.ValorCofins = assessorpublico::V2(r, "COFINS");
-  v.ValorInss = assessorpublico::V2(r, "INSS");
-  v.ValorIr = assessorpublico::V2(r, "IR");
-  v.ValorCsll = assessorpublico::V2(r, "CSLL");
+  assessorpublico::LerTributos(r, v);
   for (const char* o : {"ICMS", "IOF", "CIDE", "OUTROSTRIBUTOS", "OUTRASRETENCOES", "IPI"})
     v.OutrasRetencoes = v.OutrasRetencoes + assessorpublico::V2(r, o);
   v.Aliquota = proprio::Valor(r, "ALIQUOTA", TZUZaTipoCampo::tcDe4);
@@ -101,23 +114,13 @@ void TNFSeR_AssessorPublico::LerXmlNfse(No ARaiz) {
   p.RazaoSocial = p.NomeFantasia = Texto(r, "PRESTNOMERAZAO");
   p.IdentificacaoPrestador.CpfCnpj = Texto(r, "PRESTCPFCNPJ");
   p.IdentificacaoPrestador.InscricaoMunicipal = Texto(r, "PRESTCODMOBILIARIO");
-  p.Endereco.Endereco = Trim(Texto(r, "PRESTPREFIXODESC") + " " + Texto(r, "PRESTLOGDESC"));
-  p.Endereco.Numero = Texto(r, "PRESTNUMERO");
-  p.Endereco.Bairro = Texto(r, "PRESTBAIRRODESC");
+  assessorpublico::LerEndereco(r, "PREST", p.Endereco);
   p.Endereco.CodigoMunicipio = Texto(r, "PRESTMUNICIPIOCOD");
-  p.Endereco.xMunicipio = Texto(r, "PRESTMUNICIPIODESC");
-  p.Endereco.UF = Texto(r, "PRESTMUNICIPIOUF");
-  p.Endereco.CEP = Texto(r, "PRESTCEP");
   TDadosTomador& t = n.Tomador;
   t.RazaoSocial = Texto(r, "TOMNOMERAZAO");
   t.IdentificacaoTomador.CpfCnpj = Texto(r, "TOMCPFCNPJ");
   t.IdentificacaoTomador.InscricaoMunicipal = Texto(r, "TOMINSCRICAOMUN");
-  t.Endereco.Endereco = Trim(Texto(r, "TOMPREFIXODESC") + " " + Texto(r, "TOMLOGDESC"));
-  t.Endereco.Numero = Texto(r, "TOMNUMERO");
-  t.Endereco.Bairro = Texto(r, "TOMBAIRRODESC");
-  t.Endereco.xMunicipio = Texto(r, "TOMMUNICIPIODESC");
-  t.Endereco.UF = Texto(r, "TOMMUNICIPIOUF");
-  t.Endereco.CEP = Texto(r, "TOMCEP");
+  assessorpublico::LerEndereco(r, "TOM", t.Endereco);
   // the items stand in the note (or beside it, in a reply that has no NOTA wrapper)
   No servicos = Filho(r, "SERVICOS");
   if (!servicos) servicos = Filho(ARaiz, "SERVICOS");
@@ -155,11 +158,7 @@ void TNFSeR_AssessorPublico::LerXmlRps(No r) {
   v.ValorDeducoes = assessorpublico::V2(r, "DEDUCAO");
   v.valorOutrasRetencoes = assessorpublico::V2(r, "IMPOSTO");
   v.ValorIssRetido = assessorpublico::V2(r, "RETENCAO");
-  v.ValorPis = assessorpublico::V2(r, "PIS");
-  v.ValorCofins = assessorpublico::V2(r, "COFINS");
-  v.ValorInss = assessorpublico::V2(r, "INSS");
-  v.ValorIr = assessorpublico::V2(r, "IR");
-  v.ValorCsll = assessorpublico::V2(r, "CSLL");
+  assessorpublico::LerTributos(r, v);
   TDadosTomador& t = n.Tomador;
   t.IdentificacaoTomador.CpfCnpj = Texto(r, "CPFCNPJ");
   t.IdentificacaoTomador.InscricaoEstadual = Texto(r, "RGIE");

@@ -640,11 +640,14 @@ const std::vector<std::string>& TRAZeROVaZ::FormasDosSegredos() const {
         if (x != t) juntar(FormasJson(x));
       juntar(FormasBase64(t));
       juntar(FormasBase64(e.WSUser + ":" + t));
+      // digests of the text as written and of its Windows-1252 bytes (a login may digest those)
       for (const EVP_MD* md : {EVP_md5(), EVP_sha1(), EVP_sha256(), EVP_sha512()}) {
-        std::string d = Digest(md, t);
-        if (d.empty()) continue;
-        juntar({Hexa(d, false), Hexa(d, true)});
-        juntar(FormasBase64(d));
+        for (const std::string& u : {t, UTF8ParaWin1252(t)}) {
+          std::string d = Digest(md, u);
+          if (d.empty()) continue;
+          juntar({Hexa(d, false), Hexa(d, true)});
+          juntar(FormasBase64(d));
+        }
       }
     }
   }

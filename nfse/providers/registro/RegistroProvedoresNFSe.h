@@ -17,6 +17,7 @@
 #include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
 #include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
 #include "nfse/providers/betha/Betha.Provider.h"
+#include "nfse/providers/codificados/Centi.Provider.h"
 #include "nfse/providers/codificados/DSF.Provider.h"
 #include "nfse/providers/codificados/DataSmart.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
@@ -62,4 +63,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresDSF();
   RegistrarProvedorDataSmart();
   RegistrarProvedoresEquiplano();
+  RegistrarProvedorCenti();
 }

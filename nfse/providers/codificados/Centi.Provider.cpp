@@ -53,6 +53,24 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCenti202::Operacao(TMetodo AMet
   return o;
 }
 
+std::string TRAZeROVaZWebserviceCenti202::ObterConteudoRetorno(
+    const std::string& ARetorno, const std::vector<std::string>& AResponseTag) {
+  std::string r = TRAZeROVaZWebserviceTabela::ObterConteudoRetorno(ARetorno, AResponseTag);
+  TZUZaXmlDocument doc;
+  try {
+    doc.LoadFromXml(r);
+  } catch (const std::exception&) {
+    return r;  // not one document: the analysis judges it
+  }
+  if (No raiz = doc.Root(); raiz && raiz->LocalName() == "Envelope")
+    if (No body = Filho(raiz, "Body")) {
+      TZUZaXmlDocument corpo;
+      corpo.LoadFromXml(body->OuterXml());
+      VerificarFalhaSoap(corpo);
+    }
+  return r;
+}
+
 void TRAVeZAZaProviderCenti202::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   TConfigGeral& g = ConfigGeral();

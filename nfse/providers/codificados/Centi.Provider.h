@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
@@ -38,6 +39,9 @@ class TRAZeROVaZWebserviceCenti202 : public TRAZeROVaZWebserviceTabela<TRAZeROVa
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  // Its replies are bare XML; a SOAP fault in an envelope's Body (a gateway's) is still a fault.
+  std::string ObterConteudoRetorno(const std::string& ARetorno,
+                                   const std::vector<std::string>& AResponseTag) override;
 };
 
 class TRAVeZAZaProviderCenti202

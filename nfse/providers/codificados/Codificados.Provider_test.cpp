@@ -544,6 +544,11 @@ TEST_F(TCentiTeste, Replies) {
       {"gerar", semLista, "X202"},
       {"gerar", listaVazia, "X203"},
       {"gerar", "<GerarNfseResposta><ListaNfse>", "X999"},
+      {"gerar",
+       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+       "<faultcode>s:Server</faultcode><faultstring>Falha</faultstring></s:Fault></s:Body>"
+       "</s:Envelope>",
+       "X999"},
       {"por-rps", semLista, "X202"},
       {"por-rps", Resposta(kRespostas, "centi-rps-outra-nota"), ""},
       {"cancelar", listaVazia, "X203"},

@@ -3,6 +3,7 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/abrasfv2/SituacaoTributaria102.h"
 #include "platform/ZUZaUtil.h"
 
 using abrasf::Filho;
@@ -88,41 +89,16 @@ void TRAVeZAZaProviderCenti202::DefinirConfiguracao() {
 
 // Written and read with the same codes, so a note read back keeps its situation.
 std::string TRAVeZAZaProviderCenti202::SituacaoTributariaToStr(TnfseSituacaoTributaria t) {
-  switch (t) {
-    case TnfseSituacaoTributaria::stRetencao:
-      return "1";
-    case TnfseSituacaoTributaria::stNormal:
-      return "0";
-    case TnfseSituacaoTributaria::stSubstituicao:
-      return "2";
-    default:
-      return "";
-  }
+  return abrasf::SituacaoTributaria102(t);
 }
 
 TnfseSituacaoTributaria TRAVeZAZaProviderCenti202::StrToSituacaoTributaria(bool& ok,
                                                                            const std::string& s) {
-  ok = true;
-  const std::string c = Trim(s);
-  if (c == "1") return TnfseSituacaoTributaria::stRetencao;
-  if (c == "0") return TnfseSituacaoTributaria::stNormal;
-  if (c == "2") return TnfseSituacaoTributaria::stSubstituicao;
-  if (c.empty()) return TnfseSituacaoTributaria::stNenhum;
-  ok = false;
-  return TnfseSituacaoTributaria::stNormal;
+  return abrasf::StrToSituacaoTributaria102(ok, s, TnfseSituacaoTributaria::stNormal);
 }
 
 std::string TRAVeZAZaProviderCenti202::SituacaoTributariaDescricao(TnfseSituacaoTributaria t) {
-  switch (t) {
-    case TnfseSituacaoTributaria::stRetencao:
-      return "1 - Sim";
-    case TnfseSituacaoTributaria::stNormal:
-      return "0 - Não";
-    case TnfseSituacaoTributaria::stSubstituicao:
-      return "2 - Substituição";
-    default:
-      return "";
-  }
+  return abrasf::SituacaoTributariaDescricao102(t);
 }
 
 namespace {

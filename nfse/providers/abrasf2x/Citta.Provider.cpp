@@ -5,6 +5,7 @@
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/abrasfv2/SituacaoTributaria102.h"
 #include "platform/ZUZaUtil.h"
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCitta203::Operacao(TMetodo AMetodo) const {
@@ -82,41 +83,16 @@ void TRAVeZAZaProviderCitta203::ValidarEnvioXsd(TNFSeWebserviceResponse& Respons
 
 // Written with the same codes as read: a note written with stNormal reads back as stNormal.
 std::string TRAVeZAZaProviderCitta203::SituacaoTributariaToStr(TnfseSituacaoTributaria t) {
-  switch (t) {
-    case TnfseSituacaoTributaria::stRetencao:
-      return "1";
-    case TnfseSituacaoTributaria::stNormal:
-      return "0";
-    case TnfseSituacaoTributaria::stSubstituicao:
-      return "2";
-    default:
-      return "";
-  }
+  return abrasf::SituacaoTributaria102(t);
 }
 
 TnfseSituacaoTributaria TRAVeZAZaProviderCitta203::StrToSituacaoTributaria(bool& ok,
                                                                            const std::string& s) {
-  ok = true;
-  const std::string c = Trim(s);
-  if (c == "1") return TnfseSituacaoTributaria::stRetencao;
-  if (c == "0") return TnfseSituacaoTributaria::stNormal;
-  if (c == "2") return TnfseSituacaoTributaria::stSubstituicao;
-  if (c.empty()) return TnfseSituacaoTributaria::stNenhum;
-  ok = false;
-  return TnfseSituacaoTributaria::stRetencao;
+  return abrasf::StrToSituacaoTributaria102(ok, s, TnfseSituacaoTributaria::stRetencao);
 }
 
 std::string TRAVeZAZaProviderCitta203::SituacaoTributariaDescricao(TnfseSituacaoTributaria t) {
-  switch (t) {
-    case TnfseSituacaoTributaria::stRetencao:
-      return "1 - Sim";
-    case TnfseSituacaoTributaria::stNormal:
-      return "0 - Não";
-    case TnfseSituacaoTributaria::stSubstituicao:
-      return "2 - Substituição";
-    default:
-      return "";
-  }
+  return abrasf::SituacaoTributariaDescricao102(t);
 }
 
 void RegistrarProvedorCitta() {

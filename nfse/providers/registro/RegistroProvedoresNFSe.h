@@ -18,6 +18,7 @@
 #include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
 #include "nfse/providers/assessorpublico/AssessorPublico.Provider.h"
 #include "nfse/providers/betha/Betha.Provider.h"
+#include "nfse/providers/codificados/Centi.Provider.h"
 #include "nfse/providers/codificados/DSF.Provider.h"
 #include "nfse/providers/codificados/DataSmart.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
@@ -64,4 +65,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorDataSmart();
   RegistrarProvedoresEquiplano();
   RegistrarProvedorAssessorPublico();
+  RegistrarProvedorCenti();
 }

@@ -41,6 +41,8 @@ class TIPMEscrita : public ::testing::Test {
     RegistrarProvedoresIPM();
     Versao(TVersaoNFSe::ve100);
   }
+  // only the registry's own rows stay registered for the tests that follow
+  void TearDown() override { TRAZeROVaZProviderManager::Remover(TnfseProvedor::proIPM); }
   void Versao(TVersaoNFSe v) {
     comp.SetProvedor(TnfseProvedor::proIPM, v);
     ASSERT_NE(comp.Provider(), nullptr);
@@ -350,6 +352,11 @@ class TIPMTeste : public teste_provedor::TProvedorSoapFixture {
   void SetUp() override {
     TProvedorSoapFixture::SetUp();
     RegistrarProvedoresIPM();
+  }
+  // only the registry's own rows stay registered for the tests that follow
+  void TearDown() override {
+    TRAZeROVaZProviderManager::Remover(TnfseProvedor::proIPM);
+    TProvedorSoapFixture::TearDown();
   }
   void PrepararIPM(const TAlvo& a) {
     Preparar(a, "/ipm/upload");

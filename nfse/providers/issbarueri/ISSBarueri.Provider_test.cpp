@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/issbarueri/ISSBarueri.Provider.h"
 #include "platform/ZUZaUtil.h"
@@ -258,6 +259,11 @@ class TBarueriTeste : public teste_provedor::TProvedorSoapFixture {
     RegistrarProvedorISSBarueri();
     Preparar(kBR);
     comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
+  }
+  // only the registry's own rows stay registered for the tests that follow
+  void TearDown() override {
+    TRAZeROVaZProviderManager::Remover(TnfseProvedor::proISSBarueri);
+    TProvedorSoapFixture::TearDown();
   }
   TNFSe& Nota(const std::string& ARps = "123") {
     TNotaFiscal& n = comp.NotasFiscais().New();

@@ -3,6 +3,7 @@
 
 #include "nfse/providers/abrasfv1/ABRASFv1.GravarXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
 // A writer that differs from its ABRASF base only in its rules (the statements after the base's).
 #define NFSE_ESCRITOR_CONFIGURADO(Nome, Base, ...)                          \
@@ -90,5 +91,63 @@ class TNFSeW_Virtual202 : public TNFSeW_ABRASFv2 {
   }
   void DefinirIdRps() override { NFSe().InfID.ID.clear(); }
   void DefinirIdDeclaracao() override { NFSe().InfID.ID.clear(); }
+};
+// Withheld values and the rate always written, the tourist tax and the daily rates only when
+// filled; the declaration without its RPS group.
+NFSE_ESCRITOR_CONFIGURADO(SystemPro201, TNFSeW_ABRASFv2,
+                          for (int* n
+                               : {&NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorInss,
+                                  &NrOcorrValorIr, &NrOcorrValorCsll, &NrOcorrValorIss,
+                                  &NrOcorrAliquota}) * n = 1;
+                          NrOcorrValorTTS = NrOcorrQuantDiarias = 0; GerarTagRps = false;)
+NFSE_ESCRITOR_CONFIGURADO(Sintese204, TNFSeW_ABRASFv2, GerarEnderecoExterior = true;
+                          NrOcorrNIFTomador = 0; NrOcorrCodigoPaisTomador = -1;
+                          TagTomador = "TomadorServico";)
+// Emission and competence as date and time; the Id on the inner Rps, none on the declaration.
+NFSE_ESCRITOR_CONFIGURADO(Sistemas4R200, TNFSeW_ABRASFv2,
+                          FormatoEmissao = FormatoCompetencia = TZUZaTipoCampo::tcDatHor;
+                          GerarIDDeclaracao = false; GerarIDRps = true;)
+NFSE_ESCRITOR_CONFIGURADO(TcheInfo204, TNFSeW_ABRASFv2, FormatoAliq = TZUZaTipoCampo::tcDe2;
+                          GerarEnderecoExterior = true; NrOcorrNIFTomador = 0;
+                          NrOcorrCodigoPaisServico = NrOcorrCodigoPaisTomador = -1;
+                          TagTomador = "TomadorServico";)
+NFSE_ESCRITOR_CONFIGURADO(
+    SysISS202, TNFSeW_ABRASFv2,
+    FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;)
+NFSE_ESCRITOR_CONFIGURADO(Tiplan, TNFSeW_ABRASFv1,
+                          FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;)
+// The declaration carries the messages' namespace.
+class TNFSeW_Tiplan203 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string NomeClasse() const override { return "TNFSeW_Tiplan203"; }
+
+ protected:
+  std::string ObterNamespaceDeclaracao() override { return kNameSpaceABRASFv2; }
+};
+// ValorIss only for a non-optant of the Simples under a micro-enterprise regime, where it is
+// always written.
+class TNFSeW_SisPMJP202 : public TNFSeW_ABRASFv2 {
+ public:
+  TNFSeW_SisPMJP202(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe)
+      : TNFSeW_ABRASFv2(std::move(AOwner), ANFSe) {
+    TNFSeW_SisPMJP202::DefinirRegrasEscrita();
+  }
+  std::string NomeClasse() const override { return "TNFSeW_SisPMJP202"; }
+  bool GerarXml() override {
+    const TNFSe& n = NFSe();
+    const bool micro =
+        n.RegimeEspecialTributacao == TnfseRegimeEspecialTributacao::retMicroempresaMunicipal ||
+        n.RegimeEspecialTributacao == TnfseRegimeEspecialTributacao::retMicroempresarioEmpresaPP;
+    NrOcorrValorIss = n.OptanteSimplesNacional == TnfseSimNao::snNao && micro ? 1 : -1;
+    return TNFSeW_ABRASFv2::GerarXml();
+  }
+
+ protected:
+  void DefinirRegrasEscrita() override {
+    TNFSeW_ABRASFv2::DefinirRegrasEscrita();
+    FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
+    FormatoAliq = TZUZaTipoCampo::tcDe2;
+  }
 };
 #undef NFSE_ESCRITOR_CONFIGURADO

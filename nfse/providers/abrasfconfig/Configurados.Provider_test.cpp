@@ -51,16 +51,17 @@ constexpr const auto& kOps2 = teste_provedor::kOpsAbrasf2;
 // One provider as this table sees it.
 struct TProvedorConfigurado {
   TAlvo Alvo;
-  int Layout;                                       // 1 or 2
-  std::string Servicos;                             // the operations it serves, "*": every one
-  std::function<std::string(const TOp&)> Elemento;  // the body's first element for an operation
-  std::string Parte;                                // the element of the message
-  std::string Esquema;                              // under Schemas/NFSe; empty: none fits
-  std::string NsMensagem;                           // the messages' namespace
-  std::string Id;                                   // the name of the signed elements' Id
-  std::string Assinados;                            // the operations whose message is signed
-  std::string Validados = "*";                      // the operations the package describes
-  std::vector<std::string> Tabela = {};             // keys of its city in the services table
+  int Layout;                                           // 1 or 2
+  std::string Servicos;                                 // the operations it serves, "*": every one
+  std::function<std::string(const TOp&)> Elemento;      // the body's first element for an operation
+  std::string Parte;                                    // the element of the message
+  std::string Esquema;                                  // under Schemas/NFSe; empty: none fits
+  std::string NsMensagem;                               // the messages' namespace
+  std::string Id;                                       // the name of the signed elements' Id
+  std::string Assinados;                                // the operations whose message is signed
+  std::string Validados = "*";                          // the operations the package describes
+  std::vector<std::string> Tabela = {};                 // keys of its city in the services table
+  std::function<std::string(const TOp&)> ParteDe = {};  // the message's element, per operation
 };
 
 // VersaTecnologia's city: hosts in Params, the service namespaces and the messages' one.
@@ -80,6 +81,21 @@ std::string ComRequest(const TOp& o) { return std::string(o.Op) + "Request"; }
 std::string AbacoExecute(const TOp& o) {
   return (std::string(o.Nome) == "lote" ? std::string("RecepcionarLoteRPS") : std::string(o.Op)) +
          ".Execute";
+}
+
+// The reply document of an ABRASF 2 operation.
+std::string Op2Resposta(const TOp& o) {
+  for (const configurados::TNomes& n : configurados::NomesABRASFv2())
+    if (n.Operacao == o.Op) return n.Resposta;
+  return "";
+}
+
+// SysISS's name of an operation: the reply's without "Resposta", upper case or capitalised.
+std::string SysISS(const TOp& o, bool AMaiusculo) {
+  std::string n = SubstituirTexto(Op2Resposta(o), "Resposta", "");
+  for (size_t i = 0; i < n.size(); ++i)
+    n[i] = static_cast<char>(AMaiusculo || i == 0 ? std::toupper(n[i]) : std::tolower(n[i]));
+  return n;
 }
 
 // A VersaTecnologia layout: no package of its own is shipped.
@@ -193,6 +209,92 @@ const std::vector<TProvedorConfigurado>& Provedores() {
        "Id",
        "",
        "lote sincrono gerar consulta-lote por-rps faixa prestado tomado"},
+      {{TnfseProvedor::proSystemPro, TVersaoNFSe::ve201, "SystemPro", "systempro", 3550308},
+       2,
+       "sincrono gerar faixa cancelar",
+       [](const TOp& o) {
+         const std::string n = o.Nome;
+         return n == "sincrono" ? std::string("EnviarLoteRpsSincrono")
+                : n == "faixa"  ? std::string("ConsultarNfseFaixa")
+                                : std::string(o.Op);
+       },
+       "nfseDadosMsg",
+       "abrasf_v2.01/nfse_v2_01.xsd",
+       kAbrasf,
+       "Id",
+       "sincrono gerar cancelar"},
+      {{TnfseProvedor::proSistemas4R, TVersaoNFSe::ve200, "Sistemas4R", "sistemas4r", 3550308},
+       2,
+       "sincrono consulta-lote por-rps cancelar",
+       [](const TOp& o) { return "h" + std::string(o.Op) + ".Execute"; },
+       "Entrada",
+       "",  // no 2.00 package is shipped
+       kAbrasf,
+       "Id",
+       // the RPS of its batch is signed with an empty reference: checked as the cancellation is
+       "cancelar"},
+      {{TnfseProvedor::proTcheInfo, TVersaoNFSe::ve204, "TcheInfo", "tcheinfo", 3550308},
+       2,
+       "gerar por-rps cancelar",
+       [](const TOp& o) {
+         const std::string n = o.Nome;
+         return "NfseWebService." + std::string(n == "gerar"     ? "GERARNFSE"
+                                                : n == "por-rps" ? "CONSULTARNFSERPS"
+                                                                 : "CANCELARNFSE");
+       },
+       "Nfsedadosmsg",
+       "abrasf_v2.04/nfse_v2_04.xsd",
+       kAbrasf,
+       "Id",
+       "cancelar"},
+      {{TnfseProvedor::proSysISS, TVersaoNFSe::ve202, "SysISS", "sysiss", 3550308},
+       2,
+       "*",
+       [](const TOp& o) { return "ws." + SysISS(o, true); },
+       "",
+       "abrasf_v2.02/nfse_v2_02.xsd",
+       kAbrasf,
+       "Id",
+       "lote sincrono",
+       "*",
+       {},
+       [](const TOp& o) { return SysISS(o, false) + "in"; }},
+      {{TnfseProvedor::proTiplan, TVersaoNFSe::ve100, "Tiplan", "tiplan", 3303302},
+       1,
+       "*",
+       ComRequest,
+       "inputXML",
+       "",  // its Ids are "Id", ABRASF 1.00's package names them "id"
+       kAbrasf1,
+       "Id",
+       "lote"},
+      {{TnfseProvedor::proTiplan, TVersaoNFSe::ve203, "Tiplan", "tiplan203", 3303302},
+       2,
+       "*",
+       ComRequest,
+       "nfseDadosMsg",
+       "abrasf_v2.03/nfse_v2_03.xsd",
+       kAbrasf,
+       "Id",
+       "lote sincrono gerar cancelar"},
+      {{TnfseProvedor::proSintese, TVersaoNFSe::ve204, "Sintese", "sintese", 3550308},
+       2,
+       "*",
+       [](const TOp& o) { return SubstituirTexto(Op2Resposta(o), "Resposta", "Envio"); },
+       "nfseDadosMsg",
+       "abrasf_v2.04/nfse_v2_04.xsd",
+       kAbrasf,
+       "Id",
+       "lote sincrono gerar cancelar"},
+      {{TnfseProvedor::proSisPMJP, TVersaoNFSe::ve202, "SisPMJP", "sispmjp", 3550308},
+       2,
+       "*",
+       ComRequest,
+       "nfseDadosMsg",
+       "abrasf_v2.02/nfse_v2_02.xsd",
+       kAbrasf,
+       "Id",
+       "lote sincrono"},
   };
   return p;
 }
@@ -262,7 +364,7 @@ class TConfiguradosTeste : public teste_provedor::TProvedorSoapFixture {
     const TCaso c{o.Nome,
                   elemento,
                   o.Resposta,
-                  p.Parte,
+                  p.ParteDe ? p.ParteDe(o) : p.Parte,
                   Em(p.Validados, o.Nome) ? p.Esquema : "",
                   Em(p.Assinados, o.Nome) ? ids : ""};
     AMensagem = Conferir(p.Alvo, c, kRespostas, kGolden, kEsquemas);
@@ -306,7 +408,10 @@ TEST_F(TConfiguradosTeste, EveryOperationIsGoldenSignedAndValid) {
 // reply's SubstituirNfseResposta.
 TEST_F(TConfiguradosTeste, SubstitutionIsGoldenAndReadsItsReply) {
   for (const TProvedorConfigurado& p : Provedores()) {
-    if (p.Layout == 1) continue;
+    // Sistemas4R and TcheInfo serve no substitution
+    if (p.Layout == 1 || p.Alvo.Provedor == TnfseProvedor::proSistemas4R ||
+        p.Alvo.Provedor == TnfseProvedor::proTcheInfo)
+      continue;
     SCOPED_TRACE(p.Alvo.Arquivos);
     PrepararConfigurado(p);
     const std::string elemento = p.Elemento({"substituir", "SubstituirNfse", "substituir"});
@@ -330,6 +435,8 @@ TEST_F(TConfiguradosTeste, SubstitutionIsGoldenAndReadsItsReply) {
 // The query by RPS fills the note, and a batch query's error line keeps its code and "&".
 TEST_F(TConfiguradosTeste, RepliesFillTheNoteAndKeepTheAmpersand) {
   for (const TProvedorConfigurado& p : Provedores()) {
+    // those without a batch query read their replies in the conformance table
+    if (!Em(p.Servicos, "consulta-lote")) continue;
     SCOPED_TRACE(p.Alvo.Arquivos);
     PrepararConfigurado(p);
     ConferirRespostas(p.Alvo, kRespostas);
@@ -366,6 +473,20 @@ TEST_F(TConfiguradosTeste, SoapActionsAndEnvelopes) {
        " xmlns:nfse=\"http://www.abrasf.org.br\""},
       {"ssinformatica", "tomado", "http://nfse.abrasf.org.br/ConsultarNfseServicoTomado", a2},
       {"sudoeste", "por-rps", "", " xmlns:def=\"http://DefaultNamespace\""},
+      {"sistemas4r", "consulta-lote", "AbrasfNFSeactionAHCONSULTARLOTERPS.Execute", ""},
+      {"sistemas4r", "cancelar", "Abrasf2action/AHCANCELARNFSE.Execute", ""},
+      {"sistemas4r", "sincrono", "Abrasf2action/AHRECEPCIONARLOTERPSSINCRONO.Execute", ""},
+      {"tiplan", "lote", "http://www.nfse.tiplan.com.br/RecepcionarLoteRps", ""},
+      {"tiplan203", "cancelar", "http://nfse.abrasf.org.br/CancelarNfse",
+       " xmlns:nfse=\"http://nfse.abrasf.org.br/\""},
+      {"sysiss", "lote", "wsaction/AWS.ENVIARLOTERPS", " xmlns:ws=\"ws\""},
+      {"sysiss", "por-rps", "wsaction/AWS.CONSULTARNFSERPS", " xmlns:ws=\"ws\""},
+      {"systempro", "gerar", "", " xmlns:ns2=\"http://ws.systempro.com.br/\""},
+      {"systempro", "cancelar", "", " xmlns:ns2=\"http://ws.systempro.com.br/\""},
+      {"sintese", "lote", "http://nfse.sintese.com.br/RecepcionarLoteRps", a2},
+      {"sintese", "faixa", "http://nfse.sintese.com.br/ConsultarNfseFaixa", a2},
+      {"sintese", "por-rps", "http://nfse.sintese.com.br/ConsultarNfseRps", a2},
+      {"sispmjp", "por-rps", "http://nfse.abrasf.org.br/ConsultarNfsePorRps", a2},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.Arquivos) + " " + c.Caso);
@@ -692,6 +813,215 @@ TEST_F(TConfiguradosTeste, VersaTecnologiaNamespaces) {
             "h.exemplo:8443");
 }
 
+// Sistemas4R: production names without the "h" and actions without the "H"; the batch query in
+// its own service; the message escaped in Entrada with no header; the RPS dated with its time,
+// its Id on the inner Rps; no note query.
+TEST_F(TConfiguradosTeste, Sistemas4RNamesPerEnvironment) {
+  const TProvedorConfigurado& p = Provedor("sistemas4r");
+  PrepararConfigurado(p, true);
+  const struct {
+    const char* Caso;
+    const char* Elemento;
+    const char* Acao;
+    const char* Servico;
+  } casos[] = {
+      {"sincrono", "RecepcionarLoteRpsSincrono.Execute",
+       "Abrasf2action/ARECEPCIONARLOTERPSSINCRONO.Execute", "Abrasf2"},
+      {"consulta-lote", "ConsultarLoteRps.Execute", "AbrasfNFSeactionACONSULTARLOTERPS.Execute",
+       "AbrasfNFSe"},
+      {"por-rps", "ConsultarNfsePorRps.Execute", "Abrasf2action/ACONSULTARNFSEPORRPS.Execute",
+       "Abrasf2"},
+      {"cancelar", "CancelarNfse.Execute", "Abrasf2action/ACANCELARNFSE.Execute", "Abrasf2"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Caso);
+    Servidor().Limpar();
+    const TOp& o = Op(p, c.Caso);
+    Servidor().Responder(c.Elemento, {TRespostaNFSe::ComEnvelope(Resposta(
+                                         kRespostas, "sistemas4r-" + std::string(o.Resposta)))});
+    EXPECT_TRUE(Rodar(c.Caso).Sucesso);
+    const auto q = Servidor().Requisicoes(c.Elemento);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(Acao(q[0]), c.Acao);
+    const std::string corpo =
+        "<soapenv:Body><" + std::string(c.Elemento) + " xmlns=\"" + c.Servico + "\"><Entrada>&lt;";
+    EXPECT_NE(q[0].Corpo.find(corpo), std::string::npos) << q[0].Corpo;
+    EXPECT_EQ(q[0].Corpo.find("abecMsg"), std::string::npos);
+    if (std::string(c.Caso) == "sincrono") {
+      const std::string m = Parte(q[0].Corpo, "Entrada");
+      EXPECT_NE(m.find("<DataEmissao>2026-12-01T09:30:00</DataEmissao>"), std::string::npos) << m;
+      EXPECT_NE(m.find("<Competencia>2026-12-01T00:00:00</Competencia>"), std::string::npos);
+      EXPECT_NE(m.find("<InfDeclaracaoPrestacaoServico><Rps Id=\"Rps_101A\">"), std::string::npos);
+    }
+  }
+  EXPECT_FALSE(comp.Provider()->ConfigGeral().ConsultaNFSe);
+}
+
+// TcheInfo's header at each call: the test city 9999999 in homologation, the city's code once
+// the environment turns to production, the login and token escaped and read back whole; no
+// batch is offered.
+TEST_F(TConfiguradosTeste, TcheInfoHeaderFollowsTheEnvironment) {
+  const TProvedorConfigurado& p = Provedor("tcheinfo");
+  PrepararConfigurado(p);
+  auto cabecalho = [&]() {
+    Servidor().Limpar();
+    Servidor().Responder("NfseWebService.CANCELARNFSE",
+                         {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, "tcheinfo-cancelar"))});
+    EXPECT_TRUE(Rodar("cancelar").Sucesso) << Erros(comp.WebService().CancelaNFSe);
+    const auto q = Servidor().Requisicoes("NfseWebService.CANCELARNFSE");
+    EXPECT_EQ(q.size(), 1u);
+    if (q.empty()) return std::string();
+    EXPECT_NE(q[0].Corpo.find("<nfse:Nfsecabecmsg>&lt;cabecalho versao=\"1.00\" xmlns=\"" +
+                              kAbrasf + "\"&gt;&lt;versaoDados&gt;2.04&lt;/versaoDados&gt;"),
+              std::string::npos)
+        << q[0].Corpo;
+    return Parte(q[0].Corpo, "Nfsecabecmsg");
+  };
+  TGeralConfNFSe& g = comp.Configuracoes().Geral();
+  g.Emitente.WSUser = "11222333000181";
+  g.Emitente.WSSenha = "tok<&>\"1";
+  std::string c = cabecalho();
+  EXPECT_EQ(Parte(c, "CodigoIBGE"), "9999999");
+  EXPECT_EQ(Parte(c, "CpfCnpj"), "11222333000181");
+  EXPECT_EQ(Parte(c, "Token"), "tok<&>\"1");
+  comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
+  g.Emitente.WSSenha = "outro";
+  c = cabecalho();
+  EXPECT_EQ(Parte(c, "CodigoIBGE"), "3550308");
+  EXPECT_EQ(Parte(c, "Token"), "outro");
+  EXPECT_FALSE(TRAVeZAZaProviderTcheInfo204(&comp).ConfigGeral().UseCertificateHTTP);
+
+  Servidor().Limpar();
+  Rodar("lote");
+  EXPECT_NE(Erros(comp.WebService().Emite).find("Serviço não implementado para este provedor."),
+            std::string::npos)
+      << Erros(comp.WebService().Emite);
+  EXPECT_TRUE(Servidor().Requisicoes().empty());
+}
+
+// Tiplan: the 1.x batch in its service namespace with the message escaped in inputXML; the 2.03
+// declaration in ABRASF's namespace, line breaks as "\\s\\n", at most three notes in a unit send.
+// SysISS sends no header and mends a bare "&" of a reply without doubling an escaped one.
+TEST_F(TConfiguradosTeste, TiplanAndSysISSForms) {
+  const TProvedorConfigurado& p = Provedor("tiplan");
+  PrepararConfigurado(p);
+  std::string m;
+  teste_nfse::TRequisicaoNFSe q = Caso(p, Op(p, "lote"), m);
+  EXPECT_NE(q.Corpo.find("<soapenv:Body><RecepcionarLoteRpsRequest xmlns=\"" +
+                         std::string(tiplan::kServico) + "\"><inputXML>&lt;EnviarLoteRpsEnvio"),
+            std::string::npos)
+      << q.Corpo;
+  EXPECT_EQ(q.Corpo.find("abecMsg"), std::string::npos);
+
+  const TProvedorConfigurado& p2 = Provedor("tiplan203");
+  PrepararConfigurado(p2);
+  TNFSe n;
+  teste_abrasf::PreencherNota(0, n);
+  n.Servico.Discriminacao = "linha 1\nlinha 2";
+  std::string xml, alertas;
+  ASSERT_TRUE(comp.Provider()->GerarXml(n, xml, alertas));
+  EXPECT_NE(xml.find("<InfDeclaracaoPrestacaoServico xmlns=\"" + kAbrasf + "\""), std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("linha 1\\s\\nlinha 2"), std::string::npos) << xml;
+  for (int notas : {3, 4}) {
+    SCOPED_TRACE(notas);
+    Servidor().Limpar();
+    Servidor().Responder("*",
+                         {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, "tiplan203-gerar"))});
+    comp.NotasFiscais().Clear();
+    for (int i = 0; i < notas; ++i) CarregarNota(i % 2);
+    comp.Emitir("1", TmodoEnvio::meUnitario, false);
+    const std::string erros = Erros(comp.WebService().Emite);
+    EXPECT_EQ(erros.find("X003") != std::string::npos, notas == 4) << erros;
+    EXPECT_EQ(Servidor().Requisicoes().empty(), notas == 4) << erros;
+  }
+
+  PrepararConfigurado(Provedor("sysiss"));
+  q = Caso(Provedor("sysiss"), Op(Provedor("sysiss"), "cancelar"), m);
+  EXPECT_NE(q.Corpo.find("<ws:ws.CANCELARNFSE><ws:Cancelarnfsein>&lt;CancelarNfseEnvio"),
+            std::string::npos)
+      << q.Corpo;
+  EXPECT_EQ(q.Corpo.find("cabecalho"), std::string::npos);
+  for (const auto& [de, para] : std::vector<std::pair<std::string, std::string>>{
+           {"A & B", "A &amp; B"},
+           {"A &amp; B &#38; &lt;x&gt; &quot;", "A &amp; B &#38; &lt;x&gt; &quot;"},
+           {"fim &", "fim &amp;"},
+           {"&;&#;", "&amp;;&amp;#;"}})
+    EXPECT_EQ(sintese::EscaparEComercialSolto(de), para) << de;
+}
+
+// SystemPro: header and message in CDATA where RPS travel, escaped for the cancellation; the
+// range query always with its final number; no batch query.
+TEST_F(TConfiguradosTeste, SystemProCDataOrEscapedHeader) {
+  const TProvedorConfigurado& p = Provedor("systempro");
+  PrepararConfigurado(p);
+  std::string m;
+  teste_nfse::TRequisicaoNFSe q = Caso(p, Op(p, "gerar"), m);
+  EXPECT_NE(q.Corpo.find("<nfseCabecMsg><![CDATA[<cabecalho versao=\"2.01\""), std::string::npos)
+      << q.Corpo;
+  EXPECT_NE(q.Corpo.find("<nfseDadosMsg><![CDATA[<GerarNfseEnvio"), std::string::npos);
+  EXPECT_EQ(Parte(m, "RazaoSocial"), teste_nfse::kTextoHostil);
+  EXPECT_EQ(m.find("<IdentificacaoRps>"), std::string::npos) << m;
+  q = Caso(p, Op(p, "cancelar"), m);
+  EXPECT_NE(q.Corpo.find("<nfseCabecMsg>&lt;cabecalho versao=\"2.01\""), std::string::npos)
+      << q.Corpo;
+  EXPECT_EQ(q.Corpo.find("CDATA"), std::string::npos);
+  q = Caso(p, Op(p, "faixa"), m);
+  EXPECT_NE(m.find("<NumeroNfseFinal>"), std::string::npos) << m;
+  Servidor().Limpar();
+  Rodar("consulta-lote");
+  const std::string erros = Erros(comp.WebService().ConsultaLoteRps);
+  EXPECT_NE(erros.find("X999"), std::string::npos) << erros;
+  EXPECT_NE(erros.find("Serviço não implementado para este provedor."), std::string::npos);
+  EXPECT_TRUE(Servidor().Requisicoes().empty());
+}
+
+// SisPMJP writes ValorIss only for a non-optant of the Simples under a micro-enterprise regime,
+// and then also when zero; Sintese and SisPMJP send their header escaped with their version.
+TEST_F(TConfiguradosTeste, SisPMJPValorIssByRegime) {
+  PrepararConfigurado(Provedor("sispmjp"));
+  using R = TnfseRegimeEspecialTributacao;
+  const struct {
+    TnfseSimNao Optante;
+    R Regime;
+    bool Escrito;
+  } casos[] = {
+      {TnfseSimNao::snSim, R::retMicroempresaMunicipal, false},
+      {TnfseSimNao::snSim, R::retNenhum, false},
+      {TnfseSimNao::snNao, R::retMicroempresaMunicipal, true},
+      {TnfseSimNao::snNao, R::retMicroempresarioEmpresaPP, true},
+      {TnfseSimNao::snNao, R::retNenhum, false},
+      {TnfseSimNao::snNao, R::retEstimativa, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.Regime) * 10 + static_cast<int>(c.Optante));
+    TNFSe n;
+    teste_abrasf::PreencherNota(0, n);
+    n.OptanteSimplesNacional = c.Optante;
+    n.RegimeEspecialTributacao = c.Regime;
+    n.Servico.Valores.ValorIss = TDecimal::FromString("0");
+    n.Servico.Valores.Aliquota = TDecimal::FromString("2");
+    n.Servico.ItemListaServico = "01.05";
+    std::string xml, alertas;
+    ASSERT_TRUE(comp.Provider()->GerarXml(n, xml, alertas));
+    EXPECT_EQ(xml.find("<ValorIss>0.00</ValorIss>") != std::string::npos, c.Escrito) << xml;
+    EXPECT_EQ(xml.find("<ValorIss>") != std::string::npos, c.Escrito) << xml;
+    EXPECT_NE(xml.find("<Aliquota>2.00</Aliquota>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<ItemListaServico>105</ItemListaServico>"), std::string::npos) << xml;
+  }
+  for (const char* arquivos : {"sispmjp", "sintese"}) {
+    SCOPED_TRACE(arquivos);
+    const TProvedorConfigurado& p = Provedor(arquivos);
+    PrepararConfigurado(p);
+    std::string m;
+    const teste_nfse::TRequisicaoNFSe q = Caso(p, Op(p, "cancelar"), m);
+    const std::string v = arquivos == std::string("sintese") ? "2.04" : "2.02";
+    EXPECT_NE(q.Corpo.find("<nfseCabecMsg>&lt;cabecalho versao=\"" + v + "\""), std::string::npos)
+        << q.Corpo;
+    EXPECT_NE(q.Corpo.find("&lt;versaoDados&gt;" + v + "&lt;/versaoDados&gt;"), std::string::npos);
+  }
+}
+
 // The family's road end to end over Abaco 1.00: the batch sent, its status polled, its query,
 // the note loaded into the RPS sent and saved as "-nfse.xml".
 TEST_F(TConfiguradosTeste, AsynchronousBatchEndToEnd) {
@@ -707,8 +1037,8 @@ TEST_F(TConfiguradosTeste, AsynchronousBatchEndToEnd) {
 }
 
 // Cities of the built-in services table select their provider (SilTecnologia, Virtual,
-// SSInformatica and Sudoeste serve no city of the table): the class, by its name, and the
-// production address of the batch.
+// SSInformatica, Sudoeste, Sistemas4R, TcheInfo, Sintese, SysISS and SisPMJP serve no city of
+// the table): the class, by its name, and the production address of the batch.
 TEST(ConfiguradosTabela, CitiesSelectTheirProviderThroughTheServicesTable) {
   RegistrarProvedoresConfigurados();
   const struct {
@@ -724,6 +1054,8 @@ TEST(ConfiguradosTabela, CitiesSelectTheirProviderThroughTheServicesTable) {
        "http://nfse.cataguases.mg.gov.br/webservices/2.02/servicos"},
       {2606408, TnfseProvedor::proTributus, "ProviderTributus204",
        "https://www.tributosmunicipais.com.br/nfse/api/?tokenAuth={MunicipioToken}"},
+      {3300100, TnfseProvedor::proTiplan, "ProviderTiplan203", ""},
+      {4301701, TnfseProvedor::proSystemPro, "ProviderSystemPro201", ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Municipio);

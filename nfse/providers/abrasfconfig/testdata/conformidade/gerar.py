@@ -77,6 +77,9 @@ def minusculo(op):
 
 
 ABACO_OPS = {"RecepcionarLoteRps": "RecepcionarLoteRPS.Execute"}
+# SysISS's names of its services, capitalised.
+SYSISS = {"RecepcionarLoteRps": "Enviarloterps", "RecepcionarLoteRpsSincrono": "Enviarloterpssincrono",
+          "ConsultarNfsePorFaixa": "Consultarnfsefaixa", "ConsultarNfsePorRps": "Consultarnfserps"}
 PROVEDORES = [
     # name, files, version, city, wrap, operation name, layout, batch mode, own errors, namespace
     ("Abaco", "abaco", "1.00", "5108402", saida("e", ABACO, lambda op: ["Outputxml"]),
@@ -109,6 +112,27 @@ PROVEDORES = [
     ("Sudoeste", "sudoeste", "2.02", "4128104",
      saida("def", "http://DefaultNamespace", lambda op: [op + "Return"], "m"), lambda op: op, 2,
      "sincrono", True, ABRASF),
+    ("SystemPro", "systempro", "2.01", "3550308",
+     saida("ns2", "http://ws.systempro.com.br/", lambda op: ["return"]),
+     lambda op: {"RecepcionarLoteRpsSincrono": "EnviarLoteRpsSincrono",
+                 "ConsultarNfsePorFaixa": "ConsultarNfseFaixa"}.get(op, op), 2, "sincrono", False,
+     ABRASF),
+    ("Sistemas4R", "sistemas4r", "2.00", "3550308",
+     saida("s", "Abrasf2", lambda op: ["Resposta"]), lambda op: op, 2, "sincrono", False, ABRASF),
+    ("TcheInfo", "tcheinfo", "2.04", "3550308",
+     saida("nfse", ABRASF, lambda op: ["Outputxml"]), lambda op: op, 2, "gerar", False, ABRASF),
+    ("SysISS", "sysiss", "2.02", "3550308",
+     saida("ws", "ws", lambda op: [SYSISS.get(op, op.capitalize()) + "out"]),
+     lambda op: op, 2, "sincrono", False, ABRASF),
+    ("Tiplan", "tiplan", "1.00", "3303302",
+     saida("t", "http://www.nfse.tiplan.com.br/", lambda op: ["outputXML"]), lambda op: op, 1,
+     "lote", False, ABRASF1),
+    ("Tiplan", "tiplan203", "2.03", "3303302", saida("nfse", A2 + "/", lambda op: ["outputXML"]),
+     lambda op: op, 2, "sincrono", False, ABRASF),
+    ("Sintese", "sintese", "2.04", "3550308", saida("nfse", A2, lambda op: ["outputXML"]),
+     lambda op: op, 2, "sincrono", False, ABRASF),
+    ("SisPMJP", "sispmjp", "2.02", "3550308", saida("nfse", A2, lambda op: ["outputXML"]),
+     lambda op: op, 2, "sincrono", False, ABRASF),
 ]
 
 # Where a provider names a reply element otherwise.
@@ -194,7 +218,13 @@ def principal():
             (lista(nota(rps, serie)) if layout == 2 else nota(rps, serie)))
         arq("conf-rps-outra-nota", "ConsultarNfsePorRps", "ConsultarNfseRpsResposta",
             lista(nota("999", serie)) if layout == 2 else nota("999", serie))
-        arquivo = nome + ("" if nome in ("Tributus", "Virtual", "SSInformatica", "Sudoeste")
+        # without a query by RPS the table judges the emission
+        if base == "systempro":
+            arq("conf-sincrono-erro-e-nota", "RecepcionarLoteRpsSincrono",
+                "EnviarLoteRpsSincronoResposta",
+                protocolo + lista(nota()) + erro("RPS já informado.", proprio))
+        arquivo = nome + ("" if nome in ("Tributus", "Virtual", "SSInformatica", "Sudoeste",
+                                      "SystemPro", "Sintese", "SisPMJP", "Sistemas4R", "TcheInfo", "SysISS")
                           else "-" + versao)
         gravar(arquivo + ".ini", """; What the %s %s service answers, for the table tests over every registered
 ; provider (nfse/providers/registro). Written by gerar.py.
@@ -231,6 +261,17 @@ Resposta=%s-cancelar.xml
 """ % (nome, versao, versao, cidade, "nota.ini" if layout == 2 else "nota-v1.ini",
        "nfse.xml" if layout == 2 else "nfse-v1.xml", base, base, base,
        "enviar" if modo == "lote" else modo, rps, serie, base, base))
+        if base == "systempro":
+            texto = open(arquivo + ".ini", encoding="utf-8").read()
+            texto = texto.replace(
+                "Secao=ConsultaPorRps\nErroENota=systempro-conf-rps-erro-e-nota.xml\n"
+                "OutraNota=systempro-conf-rps-outra-nota.xml\n",
+                "Secao=Emite\nErroENota=systempro-conf-sincrono-erro-e-nota.xml\n")
+            texto = texto.replace("Resposta=systempro-sincrono.xml\n",
+                                  "Resposta=systempro-sincrono.xml\nNumero=S\n")
+            i = texto.index("[ConsultaPorRps]")
+            j = texto.index("[Cancela]")
+            gravar(arquivo + ".ini", texto[:i] + texto[j:])
     gravar("nfse.xml", '<?xml version="1.0" encoding="UTF-8"?>' +
            comp_nfse2("101", "A", "Desenvolvimento de sistemas")
            .replace("<CompNfse>", '<CompNfse xmlns="%s">' % ABRASF).replace("{{NUMERO}}", "123"))

@@ -1,0 +1,76 @@
+#include "nfse/providers/abrasfconfig/TcheInfo.Provider.h"
+
+#include "nfse/core/TConfiguracoesNFSe.h"
+#include "nfse/core/TRAZeROVaZProviderManager.h"
+
+namespace tcheinfo {
+
+std::string Cabecalho(const TConfiguracoesNFSe& AConfiguracoes) {
+  const TGeralConfNFSe& g = AConfiguracoes.Geral();
+  const bool producao = AConfiguracoes.WebServices().AmbienteCodigo() == 1;
+  return std::string("<cabecalho versao=\"1.00\" xmlns=\"") + kNameSpace +
+         "\"><versaoDados>2.04</versaoDados><CodigoIBGE>" +
+         (producao ? std::to_string(g.CodigoMunicipio()) : std::string("9999999")) +
+         "</CodigoIBGE><CpfCnpj>" + EscaparXml(g.Emitente.WSUser) + "</CpfCnpj><Token>" +
+         EscaparXml(g.Emitente.WSSenha) + "</Token></cabecalho>";
+}
+
+}  // namespace tcheinfo
+
+std::string TRAZeROVaZWebserviceTcheInfo204::CabecalhoAtual(const std::string& ACab) const {
+  return FPConfiguracoes ? tcheinfo::Cabecalho(*FPConfiguracoes) : ACab;
+}
+
+std::string TRAZeROVaZWebserviceTcheInfo204::GerarNFSe(const std::string& ACab,
+                                                       const std::string& AMSG) {
+  return TCliente::GerarNFSe(CabecalhoAtual(ACab), AMSG);
+}
+std::string TRAZeROVaZWebserviceTcheInfo204::ConsultarNFSePorRps(const std::string& ACab,
+                                                                 const std::string& AMSG) {
+  return TCliente::ConsultarNFSePorRps(CabecalhoAtual(ACab), AMSG);
+}
+std::string TRAZeROVaZWebserviceTcheInfo204::Cancelar(const std::string& ACab,
+                                                      const std::string& AMSG) {
+  return TCliente::Cancelar(CabecalhoAtual(ACab), AMSG);
+}
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceTcheInfo204::Operacao(TMetodo AMetodo) const {
+  const char* op = AMetodo == TMetodo::tmGerar                 ? "GERARNFSE"
+                   : AMetodo == TMetodo::tmConsultarNFSePorRps ? "CONSULTARNFSERPS"
+                   : AMetodo == TMetodo::tmCancelarNFSe        ? "CANCELARNFSE"
+                                                               : nullptr;
+  if (!op) return std::nullopt;
+  const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
+  TOperacaoSoap o = abrasf2x::Linha(
+      "nfse:NfseWebService." + std::string(op), "",
+      std::string(tcheinfo::kNameSpace) + "action/ANFSEWEBSERVICE." + op,
+      {"Outputxml", n->Resposta}, {abrasf2unico::DeclaracaoEnvelope("nfse", tcheinfo::kNameSpace)});
+  o.ParteCabecalho = "nfse:Nfsecabecmsg";
+  o.ParteDados = "nfse:Nfsedadosmsg";
+  return o;
+}
+
+void TRAVeZAZaProviderTcheInfo204::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  TConfigGeral& g = ConfigGeral();
+  g.Identificador.clear();
+  g.UseCertificateHTTP = false;
+  g.ModoEnvio = TmodoEnvio::meUnitario;
+  g.ConsultaNFSe = false;
+  ConfigAssinar().CancelarNFSe = ConfigAssinar().RpsGerarNFSe = true;
+  ConfigAssinar().IncluirURI = false;
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.04";
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+  // the client builds its own header at each call (tcheinfo::Cabecalho)
+  ConfigMsgDados().DadosCabecalho.clear();
+  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.04"));
+}
+
+std::string TRAVeZAZaProviderTcheInfo204::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.04");
+}
+
+void RegistrarProvedorTcheInfo() {
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proTcheInfo, std::nullopt,
+                                       CriarProvider<TRAVeZAZaProviderTcheInfo204>);
+}

@@ -25,6 +25,8 @@
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
+#include "nfse/providers/prescon/Bauhaus.Provider.h"
+#include "nfse/providers/prescon/Prescon.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
 #include "nfse/providers/remodelados/ISSNet.Provider.h"
 #include "nfse/providers/remodelados/Sigep.Provider.h"
@@ -62,4 +64,6 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresDSF();
   RegistrarProvedorDataSmart();
   RegistrarProvedoresEquiplano();
+  RegistrarProvedorPrescon();
+  RegistrarProvedorBauhaus();
 }

@@ -39,6 +39,8 @@ class TRAVeZAZaProviderBauhaus : public TRAVeZAZaProviderProprio {
   void DefinirConfiguracao() override;
   // JSON is no XML: no declaration in front.
   std::string ConverterXmlParaUtf8(const std::string& AXml) override { return AXml; }
+  // The JSON as written: no tag of it is XML.
+  std::string AjustarTagRps(const std::string& AXml) override { return AXml; }
 
  protected:
   std::unique_ptr<TNFSeWClass> InstanciarEscritorXml(TNFSe& aNFSe) override;

@@ -25,8 +25,13 @@ std::string TextoPrescon(No n, const std::string& nome) {
 // "." or "," as the separator; absent or no number: 0.
 TDecimal DecimalPrescon(No n, const std::string& nome) {
   std::string t = TextoPrescon(n, nome);
-  for (char& c : t)
-    if (c == ',') c = '.';
+  // with a comma, it is the separator and the points group thousands
+  if (t.find(',') != std::string::npos) {
+    std::string u;
+    for (char c : t)
+      if (c != '.') u += c == ',' ? '.' : c;
+    t = u;
+  }
   return TDecimal::Parse(t).value_or(TDecimal());
 }
 
@@ -45,6 +50,17 @@ TDateTime DataPrescon(const std::string& t) {
     // 31/02 and the like: no date
   }
   return TDateTime();
+}
+
+// An address group: the street and city under the names the group gives them.
+void LerEnderecoPrescon(No n, TEndereco& e, const char* rua, const char* cidade) {
+  e.Endereco = TextoPrescon(n, rua);
+  e.Numero = TextoPrescon(n, "numero");
+  e.Complemento = TextoPrescon(n, "complemento");
+  e.Bairro = TextoPrescon(n, "bairro");
+  e.xMunicipio = TextoPrescon(n, cidade);
+  e.UF = TextoPrescon(n, "uf");
+  e.CEP = TextoPrescon(n, "cep");
 }
 
 }  // namespace
@@ -90,41 +106,20 @@ bool TNFSeR_Prescon::LerXmlNfse(const TZUZaXmlNode* ANode) {
     n.Prestador.RazaoSocial = n.Prestador.NomeFantasia = TextoPrescon(p, "razaoSocial");
     n.Prestador.IdentificacaoPrestador.CpfCnpj = TextoPrescon(p, "documento");
     n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = TextoPrescon(p, "im");
-    TEndereco& e = n.Prestador.Endereco;
-    e.Endereco = TextoPrescon(p, "endereco");
-    e.Numero = TextoPrescon(p, "numero");
-    e.Complemento = TextoPrescon(p, "complemento");
-    e.Bairro = TextoPrescon(p, "bairro");
-    e.xMunicipio = TextoPrescon(p, "municipio");
-    e.UF = TextoPrescon(p, "uf");
-    e.CEP = TextoPrescon(p, "cep");
+    prescon::LerEnderecoPrescon(p, n.Prestador.Endereco, "endereco", "municipio");
     n.Prestador.Contato.Telefone = TextoPrescon(p, "tel");
   }
   if (prescon::No t = FilhoPrescon(ANode, "DadosTomador")) {
     n.Tomador.RazaoSocial = n.Tomador.NomeFantasia = TextoPrescon(t, "razaoSocial");
     n.Tomador.IdentificacaoTomador.CpfCnpj = TextoPrescon(t, "documento");
     n.Tomador.IdentificacaoTomador.InscricaoEstadual = TextoPrescon(t, "ie");
-    TEndereco& e = n.Tomador.Endereco;
-    e.Endereco = TextoPrescon(t, "logradouro");
-    e.Numero = TextoPrescon(t, "numero");
-    e.Complemento = TextoPrescon(t, "complemento");
-    e.Bairro = TextoPrescon(t, "bairro");
-    e.xMunicipio = TextoPrescon(t, "cidade");
-    e.UF = TextoPrescon(t, "uf");
-    e.CEP = TextoPrescon(t, "cep");
+    prescon::LerEnderecoPrescon(t, n.Tomador.Endereco, "logradouro", "cidade");
     n.Tomador.Contato.Email = TextoPrescon(t, "email");
   }
   // the same group also holds where the service was rendered
   if (prescon::No p = FilhoPrescon(ANode, "DadosPrestador")) {
-    TEndereco& e = n.ConstrucaoCivil.Endereco;
-    e.Endereco = TextoPrescon(p, "logradouro");
-    e.Numero = TextoPrescon(p, "numero");
-    e.Complemento = TextoPrescon(p, "complemento");
-    e.Bairro = TextoPrescon(p, "bairro");
-    e.xMunicipio = TextoPrescon(p, "cidade");
-    e.UF = TextoPrescon(p, "uf");
-    e.CEP = TextoPrescon(p, "cep");
-    e.xPais = TextoPrescon(p, "pais");
+    prescon::LerEnderecoPrescon(p, n.ConstrucaoCivil.Endereco, "logradouro", "cidade");
+    n.ConstrucaoCivil.Endereco.xPais = TextoPrescon(p, "pais");
   }
   TValores& v = n.Servico.Valores;
   if (prescon::No s = FilhoPrescon(ANode, "DetalhesServico")) {

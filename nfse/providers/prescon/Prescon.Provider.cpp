@@ -215,6 +215,8 @@ void TRAVeZAZaProviderPrescon::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
   ConfigGeral().ModoEnvio = TmodoEnvio::meLoteSincrono;
   ConfigGeral().CancPreencherMotivo = true;
+  // no query by number to follow a cancellation with
+  ConfigGeral().ConsultaNFSe = false;
   ConfigSchemas().Validar = false;
 }
 
@@ -316,6 +318,7 @@ void TRAVeZAZaProviderPrescon::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
     const std::string numero = prescon::Apos(t, "Nota:");
     if (prescon::InteiroPositivo(numero)) R.NumeroNota = numero;
     R.CodigoVerificacao = prescon::Apos(t, "cod.Autenticação:");
+    static_cast<TNFSeWebserviceResponse&>(R).CodigoVerificacao = R.CodigoVerificacao;
     if (!R.NumeroNota.empty() && !R.CodigoVerificacao.empty())
       R.Link = RAVeZAZa().LinkNFSe(R.NumeroNota, R.CodigoVerificacao);
   });
@@ -372,8 +375,11 @@ void TRAVeZAZaProviderPrescon::AnalisarRetornoConsultaNFSeporRps(
         (!prescon::FilhoP(raiz, "NfeCabecario") && !prescon::FilhoP(raiz, "NfeCabecalho"))) {
       R.Erros.Adicionar("X999", "Erro de Conexão: Webservice não retornou informações");
     } else {
-      const std::string rps = prescon::TextoP(raiz, "numeroNota");
-      TNotaFiscal* nota = rps.empty() ? nullptr : RAVeZAZa().NotasFiscais().FindByRps(rps);
+      // the note of the component that bears this number (given to it before its emission)
+      prescon::No cab = prescon::FilhoP(raiz, "NfeCabecario");
+      if (!cab) cab = prescon::FilhoP(raiz, "NfeCabecalho");
+      const std::string numero = prescon::TextoP(cab, "numeroNota");
+      TNotaFiscal* nota = numero.empty() ? nullptr : RAVeZAZa().NotasFiscais().FindByNFSe(numero);
       TNotaFiscal& carregada = CarregarXmlNfse(R, nota, raiz->OuterXml());
       GravarXmlNfse(carregada);
       R.NumeroNota = carregada.NFSe().Numero;

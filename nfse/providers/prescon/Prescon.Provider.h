@@ -47,6 +47,8 @@ class TRAVeZAZaProviderPrescon
   void DefinirConfiguracao() override;
   // JSON is no XML: no declaration in front.
   std::string ConverterXmlParaUtf8(const std::string& AXml) override { return AXml; }
+  // The JSON as written: no tag of it is XML.
+  std::string AjustarTagRps(const std::string& AXml) override { return AXml; }
   // Line breaks become LF: the separator of the invoices.
   std::string AjustarQuebraDeLinha(const std::string& AXml, const std::string& AQuebra) override;
 

@@ -27,6 +27,8 @@
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
+#include "nfse/providers/prescon/Bauhaus.Provider.h"
+#include "nfse/providers/prescon/Prescon.Provider.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
 #include "nfse/providers/remodelados/ISSNet.Provider.h"
 #include "nfse/providers/remodelados/Sigep.Provider.h"
@@ -66,4 +68,6 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresEquiplano();
   RegistrarProvedorAssessorPublico();
   RegistrarProvedorCenti();
+  RegistrarProvedorPrescon();
+  RegistrarProvedorBauhaus();
 }

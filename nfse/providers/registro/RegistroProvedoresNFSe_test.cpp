@@ -204,7 +204,8 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
     return w.ConsultaNFSe;
   }
   if (servico == "ConsultaNFSePorRps") {
-    comp.ConsultarNFSePorRps(campo("NumeroRps"), campo("Serie"), campo("Tipo"));
+    comp.ConsultarNFSePorRps(campo("NumeroRps"), campo("Serie"), campo("Tipo"),
+                             campo("CodigoVerificacao"));
     return w.ConsultaNFSeporRps;
   }
   if (servico == "ConsultaLoteRps") {

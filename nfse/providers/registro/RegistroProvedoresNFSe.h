@@ -22,6 +22,7 @@
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/equiplano/Equiplano.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
+#include "nfse/providers/issdsf/ISSDSF.Provider.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
@@ -62,4 +63,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresDSF();
   RegistrarProvedorDataSmart();
   RegistrarProvedoresEquiplano();
+  RegistrarProvedorISSDSF();
 }

@@ -235,7 +235,7 @@ bool TNFSeW_ISSDSF::GerarXml() {
   Anexar(r, Texto("ComplementoEnderecoTomador", 1, 30, 0, t.Endereco.Complemento));
   Anexar(r, Texto("TipoBairroTomador", 0, 10, 1, t.Endereco.TipoBairro));
   Anexar(r, Texto("BairroTomador", 1, 50, 1, t.Endereco.Bairro));
-  Anexar(r, Texto("CidadeTomador", 1, 10, 0, issdsf::Siafi(t.Endereco.CodigoMunicipio)));
+  Anexar(r, Texto("CidadeTomador", 1, 10, 1, issdsf::Siafi(t.Endereco.CodigoMunicipio)));
   Anexar(r, Texto("CidadeTomadorDescricao", 1, 50, 1, t.Endereco.xMunicipio));
   Anexar(r, Texto("CEPTomador", 1, 8, 1, SomenteNumeros(t.Endereco.CEP)));
   Anexar(r, Texto("EmailTomador", 1, 60, 1, t.Contato.Email));

@@ -538,6 +538,9 @@ void TRAVeZAZaProviderSiat::DefinirConfiguracao() {
 void RegistrarProvedorISSDSF() {
   TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proISSDSF, std::nullopt,
                                        CriarProvider<TRAVeZAZaProviderISSDSF>);
+}
+
+void RegistrarProvedorSiat() {
   TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proSiat, std::nullopt,
                                        CriarProvider<TRAVeZAZaProviderSiat>);
 }

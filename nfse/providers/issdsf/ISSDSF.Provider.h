@@ -106,5 +106,7 @@ class TRAVeZAZaProviderSiat : public TProvedorDSF<TRAZeROVaZWebserviceSiat> {
 extern template class TProvedorDSF<TRAZeROVaZWebserviceISSDSF>;
 extern template class TProvedorDSF<TRAZeROVaZWebserviceSiat>;
 
-// Registers proISSDSF and proSiat (every version) with the provider manager.
+// Register proISSDSF / proSiat (every version) with the provider manager. Siat is not in the
+// program's registry yet: the conformance table cannot reach a reply of it that names a note.
 void RegistrarProvedorISSDSF();
+void RegistrarProvedorSiat();

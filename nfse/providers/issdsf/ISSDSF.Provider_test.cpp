@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/issdsf/ISSDSF.Provider.h"
 
@@ -125,6 +126,7 @@ class TISSDSFTeste : public teste_provedor::TProvedorSoapFixture {
   void SetUp() override {
     TProvedorSoapFixture::SetUp();
     RegistrarProvedorISSDSF();
+    RegistrarProvedorSiat();
     Preparar(kDSF);
     comp.Configuracoes().Geral().Emitente.InscMun = "123456";
     comp.Configuracoes().Geral().Emitente.RazSocial = "Prestação & Cia <Ltda>";
@@ -154,6 +156,11 @@ class TISSDSFTeste : public teste_provedor::TProvedorSoapFixture {
         i.ValorUnitario = i.ValorTotal = n.Servico.Valores.ValorServicos;
       }
     };
+  }
+  // Siat is not in the program's registry: it leaves none behind for the registry's tests
+  void TearDown() override {
+    TRAZeROVaZProviderManager::Remover(TnfseProvedor::proSiat);
+    TProvedorSoapFixture::TearDown();
   }
   TRAVeZAZaProviderISSDSF& Provedor() {
     return dynamic_cast<TRAVeZAZaProviderISSDSF&>(*comp.Provider());

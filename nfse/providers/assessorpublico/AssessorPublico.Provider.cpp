@@ -1,5 +1,6 @@
 #include "nfse/providers/assessorpublico/AssessorPublico.Provider.h"
 
+#include "dfe/xml/TimeZoneConf.h"
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
@@ -131,7 +132,12 @@ void TRAVeZAZaProviderAssessorPublico::MontarMensagemEmite(TNFSeEmiteResponse& R
     const TNFSe& n = notas[0].NFSe();
     comp = n.Competencia.IsZero() ? n.DataEmissao : n.Competencia;
   }
-  if (comp.IsZero()) comp = TDateTime::Now();
+  if (comp.IsZero()) {
+    // no note gives one: the issuer's today, not the machine's
+    const TConfiguracoesNFSe& c = RAVeZAZa().Configuracoes();
+    comp =
+        DataHoraAtualDaSiglaUF(c.Geral().Emitente.DadosEmitente.UF, c.WebServices().TimeZoneConf());
+  }
   R.ArquivoEnvio =
       Documento(proprio::Tag("MESCOMP", assessorpublico::DoisDigitos(comp.Month())) +
                     proprio::Tag("ANOCOMP", std::to_string(comp.Year())) + Inscricao() +

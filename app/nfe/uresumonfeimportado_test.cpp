@@ -15,6 +15,7 @@
 #include "app/nfe/ugerarqnfe.h"
 #include "app/nfe/ulistanfref.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -114,9 +115,9 @@ TEST_F(ResumoImportadaTest, EditsAbandonedWithCloseAreNeverSavedLater) {
   {
     TfrmResumoNFeImportado f(*banco.dm);
     f.carregaDados();
-    f.cbFinalidade->setCurrentIndex(3);
-    f.edtDataSaida->setText("25/12/2026");
-    f.BitBtn1->click();
+    ASSERT_TRUE(operador::EscolheComMouse(f.cbFinalidade, "4:"));
+    operador::Digita(f.edtDataSaida, "25122026");
+    operador::Clica(f.BitBtn1);
   }
   // a later change stored through the grid's set carries nothing of it
   ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(2)}));
@@ -129,9 +130,9 @@ TEST_F(ResumoImportadaTest, EditsAbandonedWithCloseAreNeverSavedLater) {
   {
     TfrmResumoNFeImportado f(*banco.dm);
     f.carregaDados();
-    f.cbFinalidade->setCurrentIndex(3);
-    f.edtDataSaida->clear();  // no exit date: the transmission takes its own time
-    f.btnOK->click();
+    ASSERT_TRUE(operador::EscolheComMouse(f.cbFinalidade, "4:"));
+    operador::Digita(f.edtDataSaida, "");  // no exit date: the transmission takes its own time
+    operador::Clica(f.btnOK);
   }
   EXPECT_EQ(Linha(1)[0].AsString(), "4");
   EXPECT_TRUE(Linha(1)[1].IsNull());
@@ -160,11 +161,11 @@ TEST_F(ResumoImportadaTest, ReferenceKeysAreCheckedAndStoredWhenConfirmed) {
     SCOPED_TRACE(caso.name);
     msgs.Exibidas.clear();
     lista.OnEditar = [&](TfrmImporNFRefEdicao& d) {
-      d.edtChave->setText(QString::fromStdString(caso.chave));
-      d.btnOK->click();
+      operador::Digita(d.edtChave, QString::fromStdString(caso.chave));
+      operador::Clica(d.btnOK);
       ASSERT_EQ(msgs.Exibidas.size(), 1u);
       EXPECT_EQ(msgs.Exibidas[0].Texto, "Chave informada é inválida.");
-      d.btnCancelar->click();
+      operador::Clica(d.btnCancelar);
     };
     lista.btnIncluirNFREfClick();
     EXPECT_TRUE(Referencias(1).empty());
@@ -172,8 +173,8 @@ TEST_F(ResumoImportadaTest, ReferenceKeysAreCheckedAndStoredWhenConfirmed) {
   }
 
   lista.OnEditar = [&](TfrmImporNFRefEdicao& d) {
-    d.edtChave->setText(QString::fromStdString(" " + valida + " "));
-    d.btnOK->click();
+    operador::Digita(d.edtChave, QString::fromStdString(" " + valida + " "));
+    operador::Clica(d.btnOK);
   };
   lista.btnIncluirNFREfClick();
   EXPECT_EQ(Referencias(1), std::vector<std::string>{valida});

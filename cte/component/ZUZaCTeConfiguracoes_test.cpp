@@ -7,9 +7,8 @@
 #include "cte/component/ZUZaCTe.h"
 #include "platform/testsupport/PastaTemporaria.h"
 
+namespace cte {
 namespace {
-
-using namespace cte;
 
 TEST(ZUZaCTeConfiguracoes, PadroesDeUmComponenteNovo) {
   TZUZaCTe c;
@@ -129,3 +128,4 @@ TEST(ZUZaCTeConfiguracoes, PastasDeDocumentosEventosEInutilizacoes) {
 }
 
 }  // namespace
+}  // namespace cte

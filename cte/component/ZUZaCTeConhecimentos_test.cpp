@@ -14,9 +14,9 @@
 #include "platform/crypto/testsupport/CertificadosTeste.h"
 #include "platform/testsupport/PastaTemporaria.h"
 
+namespace cte {
 namespace {
 
-using namespace cte;
 using teste::Falha;
 
 const std::string kFonte = TESSALY_SOURCE_DIR;
@@ -255,3 +255,4 @@ TEST_F(TConhecimentosTest, NomesDeArquivoEGravacao) {
 }
 
 }  // namespace
+}  // namespace cte

@@ -17,9 +17,8 @@
 #include "dfe/core/testsupport/CaixaPostalTeste.h"
 #include "platform/testsupport/PastaTemporaria.h"
 
+namespace cte {
 namespace {
-
-using namespace cte;
 
 const std::string kModelos = std::string(TESSALY_SOURCE_DIR) + "/Report/";
 const char* const kChave57 = "35240111222333000181570010000010011102030406";
@@ -241,3 +240,4 @@ TEST_F(TImpressaoTest, EmailDoEventoPeloComponente) {
 }
 
 }  // namespace
+}  // namespace cte

@@ -11,9 +11,8 @@
 #include "cte/model/testsupport/CTeEscritorCasos.h"
 #include "platform/testsupport/PastaTemporaria.h"
 
+namespace cte {
 namespace {
-
-using namespace cte;
 
 TDecimal D(const char* s) { return TDecimal::FromString(s); }
 
@@ -465,3 +464,4 @@ TEST(TCTeIniLeitura, LeituraSobreDocumentoPreenchido) {
 }
 
 }  // namespace
+}  // namespace cte

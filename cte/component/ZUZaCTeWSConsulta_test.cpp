@@ -13,9 +13,9 @@
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 #include "dfe/core/testsupport/SefazFixture.h"
 
+namespace cte {
 namespace {
 
-using namespace cte;
 using teste::Falha;
 using teste_sefaz::TRespostaSefaz;
 namespace fs = std::filesystem;
@@ -189,3 +189,4 @@ TEST_F(TConsultaCTeTest, EventosExtraidosMantemONamespaceDaAssinatura) {
 }
 
 }  // namespace
+}  // namespace cte

@@ -11,9 +11,9 @@
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/core/testsupport/SefazFixture.h"
 
+namespace cte {
 namespace {
 
-using namespace cte;
 using teste::Falha;
 using teste_sefaz::TDistribuicaoSefaz;
 using teste_sefaz::TRespostaSefaz;
@@ -239,3 +239,4 @@ TEST_F(TDistribuicaoCTeTest, PorNSUSemGravarEPorChave) {
 }
 
 }  // namespace
+}  // namespace cte

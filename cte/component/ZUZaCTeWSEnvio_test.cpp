@@ -16,9 +16,9 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/report/ReportPrint.h"
 
+namespace cte {
 namespace {
 
-using namespace cte;
 using teste::Falha;
 using teste_sefaz::TMemoriaSefaz;
 using teste_sefaz::TRespostaSefaz;
@@ -597,3 +597,4 @@ TEST_F(TCTeEnvioTest, FalhaNaImpressaoNaoDesfazAAutorizacao) {
   EXPECT_EQ(c.ErroImpressao(), "");
   EXPECT_EQ(spool->Written.size(), 1u);
 }
+}  // namespace cte

@@ -15,9 +15,9 @@
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 #include "dfe/core/testsupport/SefazFixture.h"
 
+namespace cte {
 namespace {
 
-using namespace cte;
 using enum TpcnTpEvento;
 using teste::Falha;
 using teste_sefaz::TRespostaSefaz;
@@ -259,3 +259,4 @@ TEST_F(TEnvEventoCTeTest, CancelamentoConsultaSemDescarregar) {
 }
 
 }  // namespace
+}  // namespace cte

@@ -16,9 +16,9 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/testsupport/SaidaComando.h"
 
+namespace cte {
 namespace {
 
-using namespace cte;
 using teste::Falha;
 using teste_sefaz::TRespostaSefaz;
 
@@ -359,3 +359,4 @@ TEST_F(TCTeInutilizacaoTest, AInutilizacaoFeitaEImpressaEEnviada) {
   EXPECT_FALSE(c.FonteDACTE().Inutilizacao.has_value());
   EXPECT_EQ(ErroDACTe([&] { c.ImprimirInutilizacaoPDF(); }), "INUTILIZAÇÃO não foi assinalada.");
 }
+}  // namespace cte

@@ -6,9 +6,9 @@
 #include "dfe/core/testsupport/ErroTeste.h"
 #include "dfe/core/testsupport/SefazFixture.h"
 
+namespace cte {
 namespace {
 
-using namespace cte;
 using teste::Falha;
 using teste_sefaz::TRespostaSefaz;
 
@@ -157,3 +157,4 @@ TEST_F(TCTeWebServicesTest, EnvioLivreFalhaComFalhaSoapOuErroHttp) {
 }
 
 }  // namespace
+}  // namespace cte

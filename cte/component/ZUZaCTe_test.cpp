@@ -12,9 +12,8 @@
 #include "platform/testsupport/PastaTemporaria.h"
 #include "platform/testsupport/SaidaComando.h"
 
+namespace cte {
 namespace {
-
-using namespace cte;
 
 const std::string kFonte = TESSALY_SOURCE_DIR;
 
@@ -309,3 +308,4 @@ TEST(ZUZaCTeTabelaSubstituta, SoComHttpsEComRegistro) {
 }
 
 }  // namespace
+}  // namespace cte

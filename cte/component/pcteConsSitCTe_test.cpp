@@ -7,9 +7,9 @@
 
 #include "cte/component/testsupport/CTeEventosFixtures.h"
 
+namespace cte {
 namespace {
 
-using namespace cte;
 namespace fx = teste_cte_eventos;
 
 const std::string kChave = fx::Chave("3526121122233300018157001000000123110203040");
@@ -74,3 +74,4 @@ TEST(TConsSitCTeTest, LeituraDaResposta) {
 }
 
 }  // namespace
+}  // namespace cte

@@ -11,9 +11,9 @@
 #include "cte/component/testsupport/CTeEventosFixtures.h"
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 
+namespace cte {
 namespace {
 
-using namespace cte;
 using enum TpcnTpEvento;
 namespace fx = teste_cte_eventos;
 
@@ -436,3 +436,4 @@ TEST(TEventoCTeTest, NomeDoArquivo) {
 }
 
 }  // namespace
+}  // namespace cte

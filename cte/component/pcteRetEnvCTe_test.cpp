@@ -4,9 +4,8 @@
 
 #include "cte/component/pcteRetInutCTe.h"
 
+namespace cte {
 namespace {
-
-using namespace cte;
 
 const std::string kNs = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
 
@@ -114,3 +113,4 @@ TEST(TRetInutCTeTest, FaixaSoDeUmaInutilizacaoAceita) {
 }
 
 }  // namespace
+}  // namespace cte

@@ -7,9 +7,8 @@
 #include "cte/model/pcteCTeW.h"
 #include "cte/model/testsupport/CTeEscritorCasos.h"
 
+namespace cte {
 namespace {
-
-using namespace cte;
 
 // The preparation of a fixture document by its name.
 std::function<void(TCTe&)> Caso(const std::string& nome) {
@@ -308,3 +307,4 @@ TEST(TCTeWModal, GruposAereoAquaviarioFerroviarioDutoviarioEMultimodal) {
 }
 
 }  // namespace
+}  // namespace cte

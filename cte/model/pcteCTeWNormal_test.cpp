@@ -8,9 +8,8 @@
 #include "cte/model/pcteCTeW.h"
 #include "cte/model/testsupport/CTeEscritorCasos.h"
 
+namespace cte {
 namespace {
-
-using namespace cte;
 
 // Keys that validate (state 35, January 2024).
 const char kChaveCTe[] = "35240111222333000181570010000001001102030400";
@@ -352,3 +351,4 @@ TEST(TCTeWNormal, AutXMLDeUmaParteSaiDoDocumento) {
 }
 
 }  // namespace
+}  // namespace cte

@@ -16,9 +16,8 @@
 #include "dfe/xml/TimeZoneConf.h"
 #include "platform/testsupport/SaidaComando.h"
 
+namespace cte {
 namespace {
-
-using namespace cte;
 
 const char kCSRT[] = "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO";
 const char kNS[] = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
@@ -1015,3 +1014,4 @@ TEST(TCTeWGrupos, IdentificacaoPartesValoresEImpostos) {
 }
 
 }  // namespace
+}  // namespace cte

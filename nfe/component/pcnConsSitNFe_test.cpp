@@ -4,9 +4,8 @@
 
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 
+namespace mensagens {
 namespace {
-
-using namespace mensagens;
 
 TEST(TConsSitNFe, WritesTheRequestThatValidates) {
   TConsSitNFe c;
@@ -41,3 +40,4 @@ TEST(TConsSitNFe, KeyWithSeparatorsIsWrittenAsGivenAndAlerted) {
 }
 
 }  // namespace
+}  // namespace mensagens

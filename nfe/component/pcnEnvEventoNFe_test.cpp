@@ -8,9 +8,9 @@
 #include "dfe/xml/TimeZoneConf.h"
 #include "platform/ZUZaUtil.h"
 
+namespace mensagens {
 namespace {
 
-using namespace mensagens;
 using enum TpcnTpEvento;
 
 const TDateTime kMomento = TDateTime::EncodeDateTime(2026, 12, 15, 10, 20, 30);
@@ -622,3 +622,4 @@ TEST(TEventoNFe, IndentedRequestStillValidates) {
 }
 
 }  // namespace
+}  // namespace mensagens

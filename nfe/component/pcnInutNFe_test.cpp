@@ -4,9 +4,8 @@
 
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 
+namespace mensagens {
 namespace {
-
-using namespace mensagens;
 
 TinutNFe Pedido() {
   TinutNFe i;
@@ -177,3 +176,4 @@ TEST(TinutNFe, LerXMLLetsFileErrorsPass) {
 }
 
 }  // namespace
+}  // namespace mensagens

@@ -4,9 +4,8 @@
 
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 
+namespace mensagens {
 namespace {
-
-using namespace mensagens;
 
 TEST(TRetAdmCSCNFCe, ReadsTheCodesInDocumentOrder) {
   TRetAdmCSCNFCe r;
@@ -60,3 +59,4 @@ TEST(TRetAdmCSCNFCe, MalformedRepliesGiveFalse) {
 }
 
 }  // namespace
+}  // namespace mensagens

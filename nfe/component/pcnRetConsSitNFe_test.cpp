@@ -4,9 +4,8 @@
 
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 
+namespace mensagens {
 namespace {
-
-using namespace mensagens;
 
 const std::string kCancelada =
     "<retConsSitNFe versao=\"4.00\"><tpAmb>1</tpAmb><cStat>101</cStat>"
@@ -172,3 +171,4 @@ TEST(TRetConsSitNFe, MalformedRepliesGiveFalse) {
 }
 
 }  // namespace
+}  // namespace mensagens

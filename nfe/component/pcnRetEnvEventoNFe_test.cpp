@@ -10,9 +10,8 @@
 #include "nfe/component/pcnRetEnvNFe.h"
 #include "platform/xml/XmlSeguro.h"
 
+namespace mensagens {
 namespace {
-
-using namespace mensagens;
 
 TEST(TRetEventoNFe, FixturesFollowTheOfficialLayouts) {
   EXPECT_EQ(ErrosXsd(LerTestdata("retEnvEvento_lote.xml"), "retEnvEvento_v1.00.xsd"), "");
@@ -241,3 +240,4 @@ TEST(ComDeclaracaoUTF8, OneUtf8DeclarationOverUtf8Text) {
 }
 
 }  // namespace
+}  // namespace mensagens

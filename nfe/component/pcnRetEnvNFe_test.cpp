@@ -4,9 +4,8 @@
 
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 
+namespace mensagens {
 namespace {
-
-using namespace mensagens;
 
 TEST(TretEnvNFe, BatchReceived) {
   const std::string xml = LerTestdata("retEnviNFe.xml");
@@ -63,3 +62,4 @@ TEST(TretEnvNFe, RepliesAndTheirEnvironment) {
 }
 
 }  // namespace
+}  // namespace mensagens

@@ -4,9 +4,8 @@
 
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 
+namespace mensagens {
 namespace {
-
-using namespace mensagens;
 
 TEST(TRetInutNFe, ReadsTheReply) {
   const std::string xml = LerTestdata("retInutNFe.xml");
@@ -69,3 +68,4 @@ TEST(TRetInutNFe, MalformedRepliesGiveFalse) {
 }
 
 }  // namespace
+}  // namespace mensagens

@@ -10,10 +10,10 @@
 #include "nfse/tables/internal/TabelasGeradas.h"
 #include "platform/testsupport/PastaTemporaria.h"
 
+namespace nfse_tabelas {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace nfse_tabelas;
 
 TEST(ItemListaServico, BuiltInListCases) {
   struct TCaso {
@@ -161,3 +161,4 @@ TEST(ItemListaServico, TheFileIsReadAgainWhenItChanges) {
 }
 
 }  // namespace
+}  // namespace nfse_tabelas

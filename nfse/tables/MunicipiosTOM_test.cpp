@@ -10,9 +10,8 @@
 #include "nfse/tables/ENFSeConversaoException.h"
 #include "nfse/tables/internal/TabelasGeradas.h"
 
+namespace nfse_tabelas {
 namespace {
-
-using namespace nfse_tabelas;
 
 // The pairs as the reference data give them (data/siafi), read here on a path of their own.
 std::map<int, std::string> ParesDosDados() {
@@ -269,3 +268,4 @@ TEST(MunicipiosTOM, TextsThatAreNoIntegerAreRefused) {
 }
 
 }  // namespace
+}  // namespace nfse_tabelas

@@ -10,9 +10,8 @@
 
 #include "nfse/tables/internal/TabelasGeradas.h"
 
+namespace nfse_tabelas {
 namespace {
-
-using namespace nfse_tabelas;
 
 TEST(PaisesISO, EveryCountryBothWays) {
   std::set<std::int32_t> codigos;
@@ -107,3 +106,4 @@ TEST(PaisesISO, Cases) {
 }
 
 }  // namespace
+}  // namespace nfse_tabelas

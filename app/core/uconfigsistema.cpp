@@ -314,11 +314,15 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   auto* p7 = new QWidget;
   auto* f7 = new QFormLayout(p7);
   edtNumRPS = Edit("edtNumRPS");
+  // most municipal layouts refuse an RPS without its series
+  edtSerieRPS = Edit("edtSerieRPS");
+  edtSerieRPS->setMaxLength(10);
   cbAmbienteNFSe = Combo("cbAmbienteNFSe");
   edtUltimoNumeroNFSe = Edit("edtUltimoNumeroNFSe");
   chkNFSePadraoNacional =
       Check("chkNFSePadraoNacional", "Emitir NFS-e pelo Padrão Nacional (Emissor Nacional)");
   f7->addRow("Ultimo Número RPS", edtNumRPS);
+  f7->addRow("Série do RPS", edtSerieRPS);
   f7->addRow("Ambiente", cbAmbienteNFSe);
   f7->addRow("Ultimo Número NFS-e", edtUltimoNumeroNFSe);
   f7->addRow(chkNFSePadraoNacional);
@@ -485,6 +489,7 @@ void TfrmConfigSistema::Mostra() {
   c.Liga(cbAmbienteManifesto, "CONFIG_AMBIENTE_MANIFESTO", kAmbiente);
   c.Liga(chkAutoCiencia, "CONFIG_AUTO_CIENCIA");
   c.Liga(edtNumRPS, "CONFIG_NUM_RPS");
+  c.Liga(edtSerieRPS, "CONFIG_SERIE_NFSE");
   c.Liga(cbAmbienteNFSe, "CONFIG_AMBIENTE_NFSE", kAmbiente);
   c.Liga(edtUltimoNumeroNFSe, "CONFIG_ULTIMO_NUMERO_NFSE");
   c.Liga(chkNFSePadraoNacional, "CONFIG_NFSE_PADRAO_NACIONAL");

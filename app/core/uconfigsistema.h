@@ -104,7 +104,7 @@ class TfrmConfigSistema : public QDialog {
   QComboBox* cbAmbienteManifesto;
   QCheckBox* chkAutoCiencia;
   // "NFS-e"
-  QLineEdit *edtNumRPS, *edtUltimoNumeroNFSe;
+  QLineEdit *edtNumRPS, *edtSerieRPS, *edtUltimoNumeroNFSe;
   QComboBox* cbAmbienteNFSe;
   // every service invoice through the national standard, whatever provider the table names
   QCheckBox* chkNFSePadraoNacional;

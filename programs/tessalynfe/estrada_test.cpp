@@ -47,10 +47,14 @@
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -94,6 +98,7 @@
 #include "app/nfse/ucadServico.h"
 #include "app/nfse/ucadnotaservico.h"
 #include "app/nfse/unfse.h"
+#include "app/nfse/userviconfse.h"
 #include "app/received/TConsultaDistribuicaoDFe.h"
 #include "app/received/testsupport/DocumentosTeste.h"
 #include "app/received/uconsultadfe.h"
@@ -1783,67 +1788,180 @@ std::pair<std::string, std::string> TextoEQR(const fs::path& pdf, const fs::path
   return {texto, qr.substr(qr.rfind('\n') + 1)};
 }
 
-TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
+// The service invoice's road through the main window, national or municipal.
+class EstradaNFSe : public Estrada {
+ protected:
+  // The company's municipal registration and activity (its address moved to `cep`, when one is
+  // given, which moves it to that municipality, with its state registration `ie` there), the NFS-e
+  // settings (homologation, the last RPS 41, the series `serie`), the service (its code as the
+  // municipality lists it) and the taker.
+  void CadastrosNFSe(const std::string& cep, const std::string& ie,
+                     const std::string& codigoServico = "010501", const std::string& serie = "") {
+    TRoteiro empresa;
+    empresa.Quando<TfrmCadEmpresa>("empresa para a NFS-e", [&](TfrmCadEmpresa& c) {
+      ASSERT_GE(c.grid->currentIndex().row(), 0);
+      operador::Clica(c.btnAlterar);
+      if (!cep.empty()) {
+        Digita(c, "edtCEP", cep);
+        operador::Clica(c.btnBuscaEndereco);
+        EsperaCEP();
+        Digita(c, "edtIE", ie);
+      }
+      Digita(c, "edtIM", "12345");
+      ASSERT_TRUE(operador::ClicaAba(c.pgcDados, "Atividade Empresa - Emissão NFS-e"));
+      Digita(c.edtCodAtividade, "001");
+      Digita(c.edtDescricaoAtividade, "Desenvolvimento de sistemas");
+      operador::Clica(c.btnIncluirAtividade);
+      GravaEFecha(c, "nfse-empresa");
+    });
+    Menu("nfse-empresa", principal_->acCadempresa, empresa);
+    EXPECT_EQ(Valor("select e.emp_im || '|' || a.empativ_cod_atividade || '|' || "
+                    "a.empativ_descricao from empresa e join empresa_atividades a on "
+                    "a.empativ_fk_empresa = e.emp_id where e.emp_id = " +
+                    idEmpresa),
+              "12345|001|Desenvolvimento de sistemas");
+
+    TRoteiro config;
+    config.Quando<TfrmConfigSistema>("configuração da NFS-e", [&](TfrmConfigSistema& f) {
+      Escolhe(f.cbAmbienteNFSe, "Homologação");
+      Digita(f.edtNumRPS, "41");
+      if (!serie.empty()) Digita(f.edtSerieRPS, serie);
+      const size_t antes = msgs_.Exibidas.size();
+      operador::Clica(f.btnGravar);
+      EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
+      Confere(f, "nfse-configuracao");
+      if (f.isVisible()) f.reject();
+    });
+    Menu("nfse-configuracao", principal_->acConfiguracao, config);
+    EXPECT_EQ(Valor("select config_ambiente_nfse || '|' || config_num_rps || '|' || "
+                    "coalesce(config_serie_nfse, '') from configuracao_sistema where "
+                    "config_fk_empresa = " +
+                    idEmpresa),
+              "H|41|" + serie);
+
+    TRoteiro servico;
+    servico.Quando<TfrmCadServico>("serviço", [&](TfrmCadServico& f) {
+      operador::Clica(f.btnNovo);
+      Digita(f, "edtCodigo", "DEV");
+      Digita(f, "edtDescricao", "Desenvolvimento de sistemas sob encomenda");
+      Digita(f, "edtValorUnitario", "1200");
+      Digita(f, "edtAliqISS", "5");
+      Digita(f, "edtCodTributacao", codigoServico);
+      GravaEFecha(f, "nfse-servico");
+    });
+    Menu("nfse-servico", principal_->acCadServicos, servico);
+    EXPECT_EQ(Valor("select serv_codigo || '|' || serv_valor_unitario || '|' || serv_iss_aliquota "
+                    "|| '|' || serv_cod_tributacao_municipio || '|' || serv_situacao from servico "
+                    "where serv_fk_empresa = " +
+                    idEmpresa),
+              "DEV|1200.00|5.0000|" + codigoServico + "|A");
+    ASSERT_NO_FATAL_FAILURE(CadastraDestinatario("", "11444777000161", "40140110", "BA"));
+  }
+
+  // "Novo" on the list: the taker, the taxation, the description and the service (on its own
+  // tab, or as the one line of a provider that takes a list), withheld by the taker. Its id.
+  int64_t ComponhaNota(TfrmNFSe& f, const std::string& provedor, const std::string& municipio) {
+    TRoteiro nota;
+    nota.Quando<TfrmCadNotaServico>("nota de serviço", [&](TfrmCadNotaServico& e) {
+      EXPECT_EQ(e.lblProvedor->text().toStdString(), "Provedor: " + provedor);
+      operador::Teclas(e.edtPesquisaDestinatario, "Horizonte");
+      Escolhe(e.edtComboDestinatario, "Móveis Horizonte");
+      EXPECT_EQ(e.edtRazaoSocial->text().toStdString(), "Móveis Horizonte Comércio Ltda");
+      Escolhe(e.edtTributacao, "TRIBUTAÇÃO NO MUNICIPIO");
+      EXPECT_EQ(e.edtMuincipioNFSe->currentText().toStdString(), municipio);
+      EXPECT_EQ(e.edtAtividade->currentText().toStdString(), "001 - Desenvolvimento de sistemas");
+      ASSERT_TRUE(operador::ClicaAba(e.pgcServicos, "Detalhamento Serviço"));
+      operador::Teclas(e.memoDetalhamento, "Desenvolvimento do modulo de estoque");
+      if (e.ListaDeServicos()) {
+        ASSERT_TRUE(operador::ClicaAba(e.pgcServicos, "Lista de Serviço"));
+        TRoteiro linha;
+        linha.Quando<TfrmServicoNFSe>("linha", [&](TfrmServicoNFSe& l) {
+          Escolhe(l.edtServico, "DEV");
+          Digita(l.edtQuantidade, "1");
+          operador::Clica(l.chkIssDevido);
+          Confere(l, "nfse-linha");
+          operador::Clica(l.btnOK);
+        });
+        linha.Inicia();
+        operador::Clica(e.btnIncluir);
+        EXPECT_TRUE(linha.Completo()) << Motivo(linha);
+      } else {
+        ASSERT_TRUE(operador::ClicaAba(e.pgcServicos, "Serviço / Impostos"));
+        Escolhe(e.edtServico, "Desenvolvimento de sistemas");
+        EXPECT_EQ(e.edtValorServico->text().toStdString(), "1.200,00");
+        EXPECT_EQ(e.edtValorISS->text().toStdString(), "60,00");
+        operador::Clica(e.chkIssDevido);
+        EXPECT_TRUE(e.chkIssDevido->isChecked());
+      }
+      Confere(e, "nfse-nota");
+      const size_t antes = msgs_.Exibidas.size();
+      operador::Clica(e.btnResumoNFe);
+      EXPECT_FALSE(e.isVisible()) << Mensagens(antes);
+    });
+    nota.Inicia();
+    operador::Clica(f.btnNovo);
+    EXPECT_TRUE(nota.Completo()) << Motivo(nota);
+    const int64_t id = std::stoll(Valor("select coalesce(max(nfs_id), 0) from nfs"));
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(Valor("select nfs_emitida || '|' || nfs_valor_total_nfs || '|' || nfs_iss_valor || "
+                    "'|' || nfs_detalhamento_serv from nfs where nfs_id = ?",
+                    {TDBValue::Integer(id)}),
+              "0|1200.00|60.00000|Desenvolvimento do modulo de estoque");
+    EXPECT_EQ(Valor("select nfserv_valor_total || '|' || nfserv_iss_devido from nfs_servicos "
+                    "where nfserv_fk_nfs = ?",
+                    {TDBValue::Integer(id)}),
+              "1200.00|S");
+    return id;
+  }
+
+  // The note marked on the list and emitted through the batch screen: its row's status; the
+  // row's errors into `erros`.
+  std::string MarcaEEmite(TfrmNFSe& f, int64_t id, std::vector<std::string>& erros) {
+    EXPECT_TRUE(f.FiltraDados());
+    f.Seleciona(id);
+    const int linha = f.gridPrincipal->currentRow();
+    if (linha < 0 || f.IdAtual() != id) {
+      ADD_FAILURE() << "a nota " << id << " não está na lista";
+      return "";
+    }
+    QTest::mouseClick(f.gridPrincipal->viewport(), Qt::LeftButton, {},
+                      f.gridPrincipal->visualItemRect(f.gridPrincipal->item(linha, 1)).center());
+    EXPECT_EQ(f.Marcadas(), std::vector<int64_t>{id});
+    EXPECT_EQ(f.gridPrincipal->item(linha, 7)->text().toStdString(), "1.200,00");
+    return teste_estrada::EmiteMarcadas(f, id, erros,
+                                        [&](QWidget& e) { Confere(e, "nfse-emissao"); });
+  }
+
+  // The DANFSe, the cancellation from the list, the DANFSe again.
+  void ImprimeCancelaImprime(TfrmNFSe& f, int64_t id) {
+    QAction* danfse = f.PopImprimir->findChild<QAction*>("NotaFiscal1");
+    ASSERT_NE(danfse, nullptr);
+    f.Seleciona(id);
+    size_t m = msgs_.Exibidas.size();
+    danfse->trigger();
+    EXPECT_EQ(Mensagens(m), "");
+    teste_nfse_telas::CancelaPelaLista(f, msgs_, [&](TfrmCancelamentoNFSe& k) {
+      operador::Clica(k.rbCodigo[0]);
+      operador::Teclas(k.edtJustificativa, "Servico cobrado em duplicidade");
+      Confere(k, "nfse-cancelamento");
+      operador::Clica(k.btnEmitir);
+    });
+    f.Seleciona(id);
+    EXPECT_EQ(f.SituacaoAtual(), "2");
+    m = msgs_.Exibidas.size();
+    danfse->trigger();
+    EXPECT_EQ(Mensagens(m), "");
+    Confere(f, "nfse-cancelada");
+  }
+};
+
+TEST_F(EstradaNFSe, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
   const fs::path p = pasta_.Folder();
   ASSERT_NO_FATAL_FAILURE(Instala());
   ASSERT_NO_FATAL_FAILURE(Configura("BA", "0"));
   teste_estrada::TServicoNacional nacional;
   nacional.Tabela(kSalvador, "Salvador", "BA");
-
-  // --- the company: its municipal registration and the activity its service invoices name
-  TRoteiro empresa;
-  empresa.Quando<TfrmCadEmpresa>("empresa para a NFS-e", [&](TfrmCadEmpresa& c) {
-    ASSERT_GE(c.grid->currentIndex().row(), 0);
-    operador::Clica(c.btnAlterar);
-    Digita(c, "edtIM", "12345");
-    ASSERT_TRUE(operador::ClicaAba(c.pgcDados, "Atividade Empresa - Emissão NFS-e"));
-    Digita(c.edtCodAtividade, "001");
-    Digita(c.edtDescricaoAtividade, "Desenvolvimento de sistemas");
-    operador::Clica(c.btnIncluirAtividade);
-    GravaEFecha(c, "nfse-empresa");
-  });
-  Menu("nfse-empresa", principal_->acCadempresa, empresa);
-  EXPECT_EQ(Valor("select e.emp_im || '|' || a.empativ_cod_atividade || '|' || "
-                  "a.empativ_descricao from empresa e join empresa_atividades a on "
-                  "a.empativ_fk_empresa = e.emp_id where e.emp_id = " +
-                  idEmpresa),
-            "12345|001|Desenvolvimento de sistemas");
-
-  // --- the NFS-e settings: homologation, the last RPS number
-  TRoteiro config;
-  config.Quando<TfrmConfigSistema>("configuração da NFS-e", [&](TfrmConfigSistema& f) {
-    Escolhe(f.cbAmbienteNFSe, "Homologação");
-    Digita(f.edtNumRPS, "41");
-    const size_t antes = msgs_.Exibidas.size();
-    operador::Clica(f.btnGravar);
-    EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
-    Confere(f, "nfse-configuracao");
-    if (f.isVisible()) f.reject();
-  });
-  Menu("nfse-configuracao", principal_->acConfiguracao, config);
-  EXPECT_EQ(Valor("select config_ambiente_nfse || '|' || config_num_rps from "
-                  "configuracao_sistema where config_fk_empresa = " +
-                  idEmpresa),
-            "H|41");
-
-  // --- the service and the taker
-  TRoteiro servico;
-  servico.Quando<TfrmCadServico>("serviço", [&](TfrmCadServico& f) {
-    operador::Clica(f.btnNovo);
-    Digita(f, "edtCodigo", "DEV");
-    Digita(f, "edtDescricao", "Desenvolvimento de sistemas sob encomenda");
-    Digita(f, "edtValorUnitario", "1200");
-    Digita(f, "edtAliqISS", "5");
-    Digita(f, "edtCodTributacao", "010501");
-    GravaEFecha(f, "nfse-servico");
-  });
-  Menu("nfse-servico", principal_->acCadServicos, servico);
-  EXPECT_EQ(Valor("select serv_codigo || '|' || serv_valor_unitario || '|' || serv_iss_aliquota "
-                  "|| '|' || serv_cod_tributacao_municipio || '|' || serv_situacao from servico "
-                  "where serv_fk_empresa = " +
-                  idEmpresa),
-            "DEV|1200.00|5.0000|010501|A");
-  ASSERT_NO_FATAL_FAILURE(CadastraDestinatario("", "11444777000161", "40140110", "BA"));
+  ASSERT_NO_FATAL_FAILURE(CadastrosNFSe("", ""));
   ASSERT_FALSE(HasFailure());
 
   // the DANFSe of the program, printed to PDF files instead of the printer
@@ -1854,51 +1972,8 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
   int64_t id = 0;
   TRoteiro lista;
   lista.Quando<TfrmNFSe>("NFS-e", [&](TfrmNFSe& f) {
-    // --- "Novo": the taker, the taxation, the description and the single line, withheld
-    TRoteiro nota;
-    nota.Quando<TfrmCadNotaServico>("nota de serviço", [&](TfrmCadNotaServico& e) {
-      EXPECT_EQ(e.lblProvedor->text().toStdString(), "Provedor: PadraoNacional");
-      EXPECT_FALSE(e.ListaDeServicos());  // the national DPS carries one service
-      operador::Teclas(e.edtPesquisaDestinatario, "Horizonte");
-      Escolhe(e.edtComboDestinatario, "Móveis Horizonte");
-      EXPECT_EQ(e.edtRazaoSocial->text().toStdString(), "Móveis Horizonte Comércio Ltda");
-      Escolhe(e.edtTributacao, "TRIBUTAÇÃO NO MUNICIPIO");
-      EXPECT_EQ(e.edtMuincipioNFSe->currentText().toStdString(), "Salvador");
-      EXPECT_EQ(e.edtAtividade->currentText().toStdString(), "001 - Desenvolvimento de sistemas");
-      ASSERT_TRUE(operador::ClicaAba(e.pgcServicos, "Detalhamento Serviço"));
-      operador::Teclas(e.memoDetalhamento, "Desenvolvimento do modulo de estoque");
-      ASSERT_TRUE(operador::ClicaAba(e.pgcServicos, "Serviço / Impostos"));
-      Escolhe(e.edtServico, "Desenvolvimento de sistemas");
-      EXPECT_EQ(e.edtValorServico->text().toStdString(), "1.200,00");
-      EXPECT_EQ(e.edtValorISS->text().toStdString(), "60,00");
-      operador::Clica(e.chkIssDevido);
-      EXPECT_TRUE(e.chkIssDevido->isChecked());
-      Confere(e, "nfse-nota");
-      const size_t antes = msgs_.Exibidas.size();
-      operador::Clica(e.btnResumoNFe);
-      EXPECT_FALSE(e.isVisible()) << Mensagens(antes);
-    });
-    nota.Inicia();
-    operador::Clica(f.btnNovo);
-    EXPECT_TRUE(nota.Completo()) << Motivo(nota);
-    id = std::stoll(Valor("select coalesce(max(nfs_id), 0) from nfs"));
+    id = ComponhaNota(f, "PadraoNacional", "Salvador");
     ASSERT_GT(id, 0);
-    EXPECT_EQ(Valor("select nfs_emitida || '|' || nfs_valor_total_nfs || '|' || nfs_iss_valor || "
-                    "'|' || nfs_detalhamento_serv from nfs where nfs_id = ?",
-                    {TDBValue::Integer(id)}),
-              "0|1200.00|60.00000|Desenvolvimento do modulo de estoque");
-    EXPECT_EQ(Valor("select nfserv_valor_total || '|' || nfserv_iss_devido from nfs_servicos "
-                    "where nfserv_fk_nfs = ?",
-                    {TDBValue::Integer(id)}),
-              "1200.00|S");
-
-    // --- the note marked and emitted
-    ASSERT_TRUE(f.FiltraDados());
-    ASSERT_EQ(f.gridPrincipal->rowCount(), 1);
-    QTest::mouseClick(f.gridPrincipal->viewport(), Qt::LeftButton, {},
-                      f.gridPrincipal->visualItemRect(f.gridPrincipal->item(0, 1)).center());
-    ASSERT_EQ(f.Marcadas(), std::vector<int64_t>{id});
-    EXPECT_EQ(f.gridPrincipal->item(0, 7)->text().toStdString(), "1.200,00");
     // the calendar of "De" opens in Portuguese
     {
       // a click on its arrow, at the right end of the box
@@ -1916,33 +1991,13 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
       QTest::keyClick(c->window(), Qt::Key_Escape);
     }
     std::vector<std::string> erros;
-    const std::string situacao =
-        teste_estrada::EmiteMarcadas(f, id, erros, [&](QWidget& e) { Confere(e, "nfse-emissao"); });
+    EXPECT_EQ(MarcaEEmite(f, id, erros), "NFS-E AUTORIZADA");
     for (const std::string& e : erros) ADD_FAILURE() << e;
-    EXPECT_EQ(situacao, "NFS-E AUTORIZADA");
     f.Seleciona(id);
     EXPECT_EQ(f.SituacaoAtual(), "1");
     Confere(f, "nfse-lista");
     ASSERT_FALSE(HasFailure());
-
-    // --- the DANFSe, then the cancellation from the list, then the DANFSe again
-    QAction* danfse = f.PopImprimir->findChild<QAction*>("NotaFiscal1");
-    ASSERT_NE(danfse, nullptr);
-    size_t m = msgs_.Exibidas.size();
-    danfse->trigger();
-    EXPECT_EQ(Mensagens(m), "");
-    teste_nfse_telas::CancelaPelaLista(f, msgs_, [&](TfrmCancelamentoNFSe& k) {
-      operador::Clica(k.rbCodigo[0]);
-      operador::Teclas(k.edtJustificativa, "Servico cobrado em duplicidade");
-      Confere(k, "nfse-cancelamento");
-      operador::Clica(k.btnEmitir);
-    });
-    f.Seleciona(id);
-    EXPECT_EQ(f.SituacaoAtual(), "2");
-    m = msgs_.Exibidas.size();
-    danfse->trigger();
-    EXPECT_EQ(Mensagens(m), "");
-    Confere(f, "nfse-cancelada");
+    ImprimeCancelaImprime(f, id);
     operador::Clica(f.btnFechar);
   });
   Menu("nfse", principal_->acNFSe, lista);
@@ -2012,5 +2067,181 @@ TEST_F(Estrada, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
       EXPECT_NE(t.find(esperado), std::string::npos) << esperado << "\n" << t;
   }
 }
+
+// --- the third road: a service invoice in a municipality of each provider family
+
+// A municipality of a provider family. Its loopback service answers from the files of
+// testdata/terceira/<Nome>/: "<service>.<call>.xml" the reply in the request's envelope,
+// "<service>.<call>.env.xml" the whole body. Each family's first emission is refused; the second
+// becomes note 501 (verification code "CV501"), cancelled at 2026-12-17 08:09:10.
+struct TCidadeNFSe {
+  std::string Nome, Codigo, Municipio, UF, CEP, Logradouro, Bairro, IE;
+  std::string Provedor, Versao, Caminho;
+  std::string CodigoServico;  // the service's code as the municipality lists it
+  std::string Recusa;         // the error the refusal leaves on the note's row
+  // the emission's message element, its schema under Schemas/ (empty: the layout has none here)
+  // and the element its signature references (empty: not signed)
+  std::string Mensagem, Esquema, Assinado;
+};
+
+std::ostream& operator<<(std::ostream& o, const TCidadeNFSe& c) { return o << c.Nome; }
+
+// An error of the service as the batch screen lists it.
+std::string ErroDoServico(const std::string& codigo, const std::string& mensagem) {
+  return "Código  : " + codigo + "\r\nMensagem: " + mensagem + "\r\nCorreção: \r\n---------";
+}
+
+const TCidadeNFSe kCidadesNFSe[] = {
+    // ABRASF 1.x, the batch received and then queried
+    {"Ginfes", "3518800", "Guarulhos", "SP", "07010000", "Rua Dom Pedro II", "Centro",
+     "110042490114", "Ginfes", "1.00", "/ginfes", "01.05",
+     ErroDoServico("E160", "Arquivo em desacordo com o XML Schema."), "EnviarLoteRpsEnvio",
+     "NFSe/Ginfes/1.00/servico_enviar_lote_rps_envio_v03.xsd",
+     "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd:LoteRps"},
+};
+
+fs::path PastaTerceira(const TCidadeNFSe& c) {
+  return fs::path(TESSALY_SOURCE_DIR) / "programs/tessalynfe/testdata/terceira" / c.Nome;
+}
+
+// The message `elemento` a request carries (escaped, in CDATA or as it is), with its own
+// namespace declarations; empty when it carries none.
+std::string MensagemDoPedido(std::string corpo, const std::string& elemento) {
+  if (corpo.find("&lt;") != std::string::npos) {
+    std::string t;
+    for (size_t i = 0; i < corpo.size();) {
+      static const std::pair<const char*, char> kEntidades[] = {
+          {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
+      bool feito = false;
+      for (const auto& [e, c] : kEntidades)
+        if (corpo.compare(i, std::strlen(e), e) == 0) {
+          t += c;
+          i += std::strlen(e);
+          feito = true;
+          break;
+        }
+      if (!feito) t += corpo[i++];
+    }
+    corpo = t;
+  }
+  const std::regex abre("<([A-Za-z0-9_.-]+:)?" + elemento + "[ >]");
+  std::smatch m;
+  if (!std::regex_search(corpo, m, abre)) return "";
+  const std::string fecha = "</" + m[1].str() + elemento + ">";
+  const size_t ini = static_cast<size_t>(m.position(0));
+  const size_t fim = corpo.find(fecha, ini);
+  return fim == std::string::npos ? "" : corpo.substr(ini, fim + fecha.size() - ini);
+}
+
+class TerceiraEstrada : public EstradaNFSe, public ::testing::WithParamInterface<TCidadeNFSe> {};
+
+TEST_P(TerceiraEstrada, ServiceInvoiceInAMunicipalityOfTheProvider) {
+  const TCidadeNFSe& c = GetParam();
+  const fs::path p = pasta_.Folder();
+  cep_.Enderecos[c.CEP] = {{c.CEP, "Rua", c.Logradouro, "", c.Bairro, c.Municipio, c.UF, c.Codigo}};
+  ASSERT_NO_FATAL_FAILURE(Instala());
+  ASSERT_NO_FATAL_FAILURE(Configura("BA", "0"));
+  teste_estrada::TServicoMunicipal servico;
+  servico.Tabela(c.Codigo, c.Municipio, c.UF, c.Provedor, c.Versao, c.Caminho);
+  // the provider's answers, by service and call
+  std::map<std::string, std::vector<std::pair<std::string, bool>>> respostas;
+  for (const auto& e : fs::directory_iterator(PastaTerceira(c))) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("pedido-", 0) == 0) continue;
+    const size_t ponto = n.find('.');
+    respostas[n.substr(0, ponto)].emplace_back(n, n.find(".env.xml") != std::string::npos);
+  }
+  for (auto& [nome, lista] : respostas) {
+    std::sort(lista.begin(), lista.end());
+    std::vector<std::string> textos;
+    for (const auto& [arquivo, envelope] : lista) {
+      (void)envelope;
+      textos.push_back(teste_rede::LerArquivo((PastaTerceira(c) / arquivo).string()));
+    }
+    servico.Responde(nome, textos, lista.front().second);
+  }
+  ASSERT_NO_FATAL_FAILURE(CadastrosNFSe(c.CEP, c.IE, c.CodigoServico, "1"));
+  EXPECT_EQ(Valor("select m.mi_codigo from empresa e join municipios_ibge m on m.mi_id = "
+                  "e.emp_fk_municipio where e.emp_id = " +
+                  idEmpresa),
+            c.Codigo);
+  ASSERT_FALSE(HasFailure());
+
+  teste_estrada::TDANFSeEmArquivo danfses((p / "danfse").string());
+  int64_t id = 0;
+  TRoteiro lista;
+  lista.Quando<TfrmNFSe>("NFS-e", [&](TfrmNFSe& f) {
+    id = ComponhaNota(f, c.Provedor, c.Municipio);
+    ASSERT_GT(id, 0);
+    // refused: the note stays to be sent, the service's error on its row
+    std::vector<std::string> erros;
+    EXPECT_EQ(MarcaEEmite(f, id, erros), "ERRO");
+    EXPECT_EQ(erros, std::vector<std::string>{c.Recusa});
+    f.Seleciona(id);
+    EXPECT_EQ(f.SituacaoAtual(), "0");
+    EXPECT_EQ(Valor("select nfs_emitida || '|' || coalesce(nfs_numero, '') from nfs where "
+                    "nfs_id = ?",
+                    {TDBValue::Integer(id)}),
+              "0|");
+    Confere(f, "nfse-recusada");
+    ASSERT_FALSE(HasFailure());
+    // sent again: issued
+    erros.clear();
+    EXPECT_EQ(MarcaEEmite(f, id, erros), "NFS-E AUTORIZADA");
+    for (const std::string& e : erros) ADD_FAILURE() << e;
+    f.Seleciona(id);
+    EXPECT_EQ(f.SituacaoAtual(), "1");
+    Confere(f, "nfse-lista");
+    ASSERT_FALSE(HasFailure());
+    ImprimeCancelaImprime(f, id);
+    operador::Clica(f.btnFechar);
+  });
+  Menu("nfse", principal_->acNFSe, lista);
+  ASSERT_FALSE(HasFailure());
+
+  // stored: issued with its number, verification code and note, then cancelled at the moment
+  // the municipality gave
+  EXPECT_EQ(Valor("select nfs_emitida || '|' || nfs_numero || '|' || nfs_codigo_verificacao || "
+                  "'|' || nfs_rps || '|' || nfs_ambiente || '|' || nfs_data_cancelamento from nfs "
+                  "where nfs_id = ?",
+                  {TDBValue::Integer(id)}),
+            "2|501|CV501|42|H|2026-12-17 08:09:10.0000");
+  EXPECT_NE(
+      Valor("select nfs_xml_nota from nfs where nfs_id = ?", {TDBValue::Integer(id)}).find("501"),
+      std::string::npos);
+
+  // every request as the provider's golden one for this note; the emission valid and signed
+  const auto pedidos = servico.Pedidos();
+  ASSERT_FALSE(pedidos.empty());
+  for (size_t k = 0; k < pedidos.size(); ++k) {
+    SCOPED_TRACE(pedidos[k].Servico);
+    char nome[16];
+    std::snprintf(nome, sizeof nome, "%02zu", k + 1);
+    EXPECT_EQ(teste_estrada::ConfereGolden(
+                  pedidos[k], (PastaTerceira(c) /
+                               ("pedido-" + std::string(nome) + "-" + pedidos[k].Servico + ".txt"))
+                                  .string()),
+              "");
+    const std::string m = MensagemDoPedido(pedidos[k].Corpo, c.Mensagem);
+    if (m.empty()) continue;
+    if (!c.Esquema.empty()) EXPECT_EQ(teste_estrada::ValidaEsquema(m, c.Esquema), "");
+    if (!c.Assinado.empty()) EXPECT_EQ(teste_estrada::VerificaAssinatura(m, c.Assinado), "");
+  }
+
+  // the two DANFSe: before and after the cancellation
+  const std::vector<std::string> pdfs = danfses.Impressos();
+  ASSERT_EQ(pdfs.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    std::string texto;
+    EXPECT_EQ(Roda("pdftotext", {"-layout", QString::fromStdString(pdfs[i]), "-"}, texto), 0);
+    EXPECT_NE(texto.find("Marcenaria Baiana Ltda"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("501"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("CANCELADA") != std::string::npos, i == 1) << texto;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Familias, TerceiraEstrada, ::testing::ValuesIn(kCidadesNFSe),
+                         [](const auto& i) { return i.param.Nome; });
 
 }  // namespace

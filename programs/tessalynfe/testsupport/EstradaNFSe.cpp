@@ -4,6 +4,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <fstream>
+#include <regex>
 
 #include "app/core/acClassUtils.h"
 #include "app/nfe/testsupport/Roteiro.h"
@@ -12,6 +13,7 @@
 #include "nfse/core/TConfiguracoesNFSe.h"
 #include "nfse/core/TRAZeROVaZDANFSeFR.h"
 #include "nfse/core/testsupport/NFSeServidorTeste.h"
+#include "nfse/core/testsupport/ReferenciasNFSe.h"
 #include "nfse/providers/padraonacional/testsupport/ComponenteNacional.h"
 #include "platform/report/ReportPrint.h"
 
@@ -62,6 +64,76 @@ std::vector<TPedidoNacional> TServicoNacional::Pedidos(const std::string& servic
   for (const auto& q : impl_->servidor.Requisicoes(servico))
     r.push_back({q.Caminho, q.DocumentoNacional});
   return r;
+}
+
+struct TServicoMunicipal::TImpl {
+  teste_nfse::TNFSeServidorTeste servidor;
+};
+
+TServicoMunicipal::TServicoMunicipal() : impl_(std::make_unique<TImpl>()) {}
+TServicoMunicipal::~TServicoMunicipal() = default;
+
+std::string TServicoMunicipal::Base() const { return impl_->servidor.Base(); }
+
+void TServicoMunicipal::Tabela(const std::string& codigo, const std::string& nome,
+                               const std::string& uf, const std::string& provedor,
+                               const std::string& versao, const std::string& caminho) const {
+  std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
+                  std::ios::binary);
+  const std::string url = Base() + caminho;
+  f << "[" << codigo << "]\nNome=" << nome << "\nUF=" << uf << "\nProvedor=" << provedor
+    << "\nVersao=" << versao << "\n";
+  // every other service address of a section falls back on its reception's
+  f << "ProRecepcionar=" << url << "\nHomRecepcionar=" << url << "\n";
+}
+
+void TServicoMunicipal::Responde(const std::string& servico, const std::vector<std::string>& textos,
+                                 bool envelope) {
+  std::vector<TRespostaNFSe> r;
+  for (const std::string& t : textos)
+    r.push_back(envelope ? TRespostaNFSe::ComEnvelope(t) : TRespostaNFSe::ComCorpo(t));
+  impl_->servidor.Responder(servico, r);
+}
+
+void TServicoMunicipal::LembraGinfes() { impl_->servidor.LembrarGinfes(); }
+
+namespace {
+// The moments of the run (the issuer's clock at the emission) in the formats the layouts use.
+std::string SemMomentos(std::string t) {
+  static const std::regex kDataHora(
+      R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}([.]\d+)?([-+]\d{2}:\d{2})?)");
+  static const std::regex kData(R"((>|&gt;)\d{4}-\d{2}-\d{2}(<|&lt;))");
+  static const std::regex kDataBr(R"(\d{2}/\d{2}/\d{4}( \d{2}:\d{2}(:\d{2})?)?)");
+  t = std::regex_replace(t, kDataHora, "AAAA-MM-DDThh:mm:ss");
+  t = std::regex_replace(t, kData, "$1AAAA-MM-DD$2");
+  return std::regex_replace(t, kDataBr, "DD/MM/AAAA");
+}
+}  // namespace
+
+std::vector<TPedidoMunicipal> TServicoMunicipal::Pedidos() const {
+  std::vector<TPedidoMunicipal> r;
+  for (const auto& q : impl_->servidor.Requisicoes())
+    r.push_back({q.Servico, SemMomentos(teste_nfse::PedidoComoTexto(q)), q.Corpo});
+  return r;
+}
+
+std::string ConfereGolden(const TPedidoMunicipal& pedido, const std::string& arquivo) {
+  if (std::getenv("TESSALY_GRAVAR_GOLDEN")) {
+    std::ofstream(arquivo, std::ios::binary) << pedido.Texto;
+    return "";
+  }
+  const std::string esperado = teste_nfse::SemDigestos(teste_rede::LerArquivo(arquivo));
+  const std::string recebido = teste_nfse::SemDigestos(pedido.Texto);
+  return esperado == recebido ? ""
+                              : arquivo + " esperava:\n" + esperado + "\nrecebeu:\n" + recebido;
+}
+
+std::string ValidaEsquema(const std::string& xml, const std::string& esquema) {
+  return teste_nfse::ValidarNoEsquema(xml, std::string(TESSALY_SOURCE_DIR) + "/Schemas/" + esquema);
+}
+
+std::string VerificaAssinatura(const std::string& xml, const std::string& no) {
+  return teste_nfse::VerificarAssinatura(xml, no);
 }
 
 struct TDANFSeEmArquivo::TImpl {

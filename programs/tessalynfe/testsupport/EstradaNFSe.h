@@ -48,6 +48,49 @@ class TServicoNacional {
   std::unique_ptr<TImpl> impl_;
 };
 
+// A request the loopback municipal service received: its service (the first element of the SOAP
+// body, else the last path segment) and the request as text (method, path, SOAPAction, content
+// type, body; the test PKI's values and the moments of the run masked).
+struct TPedidoMunicipal {
+  std::string Servico, Texto, Corpo;
+};
+
+// The loopback municipal NFS-e service (client certificates of the test CA checked), answering
+// as the provider the test scripts.
+class TServicoMunicipal {
+ public:
+  TServicoMunicipal();
+  ~TServicoMunicipal();
+  TServicoMunicipal(const TServicoMunicipal&) = delete;
+  TServicoMunicipal& operator=(const TServicoMunicipal&) = delete;
+
+  std::string Base() const;  // "https://127.0.0.1:<port>"
+  // The services table beside the program: the municipality `codigo` (`nome`, `uf`) on
+  // `provedor`, layout `versao`, its service at `Base() + caminho`.
+  void Tabela(const std::string& codigo, const std::string& nome, const std::string& uf,
+              const std::string& provedor, const std::string& versao,
+              const std::string& caminho) const;
+  // Call k of `servico` answered with the k-th text (the last repeating): `envelope` false puts
+  // it inside the SOAP envelope of the request, true sends it as the whole body.
+  void Responde(const std::string& servico, const std::vector<std::string>& textos,
+                bool envelope = false);
+  // The batch services answered as Ginfes does, from what the service was sent (notes from 501).
+  void LembraGinfes();
+  std::vector<TPedidoMunicipal> Pedidos() const;  // in the order they came
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
+};
+
+// The request as its golden file `arquivo` holds it (written instead, under
+// TESSALY_GRAVAR_GOLDEN); empty when it is, else what differs.
+std::string ConfereGolden(const TPedidoMunicipal& pedido, const std::string& arquivo);
+// Empty when xmllint validates `xml` against the schema `esquema` (under Schemas/ of the
+// sources), else its report; the same for xmlsec1 over the signatures referencing `no`.
+std::string ValidaEsquema(const std::string& xml, const std::string& esquema);
+std::string VerificaAssinatura(const std::string& xml, const std::string& no);
+
 // While it lives, the program's DANFSe (registered by the main window) prints into PDF files
 // under `pasta` instead of the printer.
 class TDANFSeEmArquivo {

@@ -304,10 +304,13 @@ TEST_F(TConamTeste, TheQueriesAreGolden) {
   EXPECT_EQ(comp.WebService().ConsultaSituacao.Protocolo, "1234567");
 }
 
-// The cancellation: golden, the value in its own format, the reason unchanged.
+// The cancellation: golden, the value in its own format, the reason unchanged; no note query
+// follows it, Conam has none.
 TEST_F(TConamTeste, TheCancellationIsGolden) {
   Servidor().Responder(kCancela, {R("cancelar")});
+  comp.Configuracoes().Geral().ConsultaAposCancelar = true;
   comp.CancelarNFSe(Cancelamento());
+  EXPECT_EQ(Servidor().Requisicoes().size(), 1u);
   const TNFSeCancelaNFSeResponse& r = comp.WebService().CancelaNFSe;
   EXPECT_TRUE(r.Sucesso) << Erros(r);
   EXPECT_EQ(r.Protocolo, "7654321");

@@ -72,4 +72,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorPrescon();
   RegistrarProvedorBauhaus();
   RegistrarProvedorISSDSF();
+  RegistrarProvedorSiat();
 }

@@ -208,6 +208,18 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
                              campo("CodigoVerificacao"));
     return w.ConsultaNFSeporRps;
   }
+  // dates as "YYYY-MM-DD"
+  auto data = [&](const char* nome) {
+    const std::string t = campo(nome);
+    return t.size() < 10
+               ? TDateTime()
+               : TDateTime::EncodeDate(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)),
+                                       std::stoi(t.substr(8, 2)));
+  };
+  if (servico == "ConsultaNFSePorPeriodo") {
+    comp.ConsultarNFSePorPeriodo(data("DataInicial"), data("DataFinal"));
+    return w.ConsultaNFSe;
+  }
   if (servico == "ConsultaLoteRps") {
     comp.ConsultarLoteRps(campo("Protocolo"), campo("NumeroLote"));
     return w.ConsultaLoteRps;
@@ -235,6 +247,7 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
     c.NumeroNFSe = campo("Numero");
     c.ChaveNFSe = campo("Chave");
     c.CodCancelamento = campo("Codigo");
+    c.CodVerificacao = campo("CodigoVerificacao");
     c.MotCancelamento = "Erro na emissao";
     comp.CancelarNFSe(c);
     return w.CancelaNFSe;

@@ -220,6 +220,14 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
     comp.ConsultarNFSePorPeriodo(data("DataInicial"), data("DataFinal"));
     return w.ConsultaNFSe;
   }
+  if (servico == "ConsultaNFSeServicoTomadoPorPeriodo") {
+    comp.ConsultarNFSeServicoTomadoPorPeriodo(data("DataInicial"), data("DataFinal"));
+    return w.ConsultaNFSe;
+  }
+  if (servico == "ConsultaSituacao") {
+    comp.ConsultarSituacao(campo("Protocolo"), campo("NumeroLote"));
+    return w.ConsultaSituacao;
+  }
   if (servico == "ConsultaLoteRps") {
     comp.ConsultarLoteRps(campo("Protocolo"), campo("NumeroLote"));
     return w.ConsultaLoteRps;
@@ -243,6 +251,14 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
     return w.ConsultarEvento;
   }
   if (servico == "CancelaNFSe") {
+    // Carregar=S: a provider that cancels only a note it holds gets the note of [Provedor]
+    // with the section's number
+    if (campo("Carregar") == "S") {
+      comp.NotasFiscais().Clear();
+      comp.NotasFiscais().LoadFromIni(
+          (l.Arquivo.parent_path() / i.ReadString("Provedor", "Nota", "nota.ini")).string());
+      for (TNotaFiscal& n : comp.NotasFiscais()) n.NFSe().Numero = campo("Numero");
+    }
     TInfCancelamento c;
     c.NumeroNFSe = campo("Numero");
     c.ChaveNFSe = campo("Chave");

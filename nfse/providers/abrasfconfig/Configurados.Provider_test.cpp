@@ -231,8 +231,7 @@ const std::vector<TProvedorConfigurado>& Provedores() {
        "",  // no 2.00 package is shipped
        kAbrasf,
        "Id",
-       // the RPS of its batch is signed with an empty reference: checked as the cancellation is
-       "cancelar"},
+       "sincrono cancelar"},
       {{TnfseProvedor::proTcheInfo, TVersaoNFSe::ve204, "TcheInfo", "tcheinfo", 3550308},
        2,
        "gerar por-rps cancelar",
@@ -852,6 +851,14 @@ TEST_F(TConfiguradosTeste, Sistemas4RNamesPerEnvironment) {
       EXPECT_NE(m.find("<DataEmissao>2026-12-01T09:30:00</DataEmissao>"), std::string::npos) << m;
       EXPECT_NE(m.find("<Competencia>2026-12-01T00:00:00</Competencia>"), std::string::npos);
       EXPECT_NE(m.find("<InfDeclaracaoPrestacaoServico><Rps Id=\"Rps_101A\">"), std::string::npos);
+      // the RPS's signature names its Id and closes the outer Rps; the batch's names the batch
+      const std::string rps = m.substr(0, m.find("</ListaRps>"));
+      EXPECT_NE(rps.find("<Reference URI=\"#Rps_101A\">"), std::string::npos) << rps;
+      EXPECT_NE(rps.find("</InfDeclaracaoPrestacaoServico><Signature "), std::string::npos);
+      EXPECT_EQ(rps.find("URI=\"\""), std::string::npos) << rps;
+      int n = 0;
+      EXPECT_EQ(teste_provedor::VerificarAssinaturas(m, {"Rps", "LoteRps"}, n), "");
+      EXPECT_EQ(n, 2);
     }
   }
   EXPECT_FALSE(comp.Provider()->ConfigGeral().ConsultaNFSe);
@@ -1033,6 +1040,17 @@ TEST_F(TConfiguradosTeste, AsynchronousBatchEndToEnd) {
             Resposta(kRespostas, "abaco-" + (r == "situacao2"   ? std::string("situacao2")
                                              : r == "situacao4" ? std::string("situacao4")
                                                                 : r)));
+      });
+}
+
+// The same road over Tiplan 1.00, whose service answers each message in its own request
+// element.
+TEST_F(TConfiguradosTeste, TiplanAsynchronousBatchEndToEnd) {
+  PrepararConfigurado(Provedor("tiplan"));
+  LoteAssincronoPontaAPonta(
+      "RecepcionarLoteRpsRequest", "ConsultarSituacaoLoteRpsRequest", "ConsultarLoteRpsRequest",
+      [&](const std::string& r) {
+        return TRespostaNFSe::ComEnvelope(Resposta(kRespostas, "tiplan-" + r));
       });
 }
 

@@ -38,7 +38,11 @@ void TRAVeZAZaProvider4R200::DefinirConfiguracao() {
   ConfigGeral().QuebradeLinha = "<br>";
   ConfigGeral().ConsultaNFSe = false;
   ConfigAssinar().Rps = ConfigAssinar().LoteRps = ConfigAssinar().CancelarNFSe = true;
-  ConfigMsgDados().XmlRps.InfElemento = "Rps";
+  // The RPS signed is the inner Rps, the one with the Id; the document element is an Rps too,
+  // without an Id, and signed by name it would be referenced as "" (the whole document), which
+  // no longer verifies once the RPS sits in a batch. Unnamed, the signer takes the first element
+  // under the document element that carries the Id.
+  ConfigMsgDados().XmlRps.InfElemento.clear();
   ConfigMsgDados().XmlRps.DocElemento = "Rps";
   // no 2.00 package is shipped: the golden files hold its requests
   ConfigSchemas().Validar = false;

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/issbarueri/ISSBarueri.Provider.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/testsupport/SaidaComando.h"
 
 // Barueri's remittance file, read back by an independent cut script (widths, trailer count and
 // totals, fields by position), written and read back, and the return file's hostile forms.
@@ -260,11 +262,6 @@ class TBarueriTeste : public teste_provedor::TProvedorSoapFixture {
     Preparar(kBR);
     comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
   }
-  // only the registry's own rows stay registered for the tests that follow
-  void TearDown() override {
-    TRAZeROVaZProviderManager::Remover(TnfseProvedor::proISSBarueri);
-    TProvedorSoapFixture::TearDown();
-  }
   TNFSe& Nota(const std::string& ARps = "123") {
     TNotaFiscal& n = comp.NotasFiscais().New();
     n.NFSe() = NotaBR();
@@ -305,6 +302,12 @@ TEST_F(TBarueriTeste, EmissionStatusAndDownloadRoundTrip) {
                    "11222333000181</CPFCNPJContrib><NomeArquivoRPS>Rps-0123.txt</NomeArquivoRPS>"
                    "<ApenasValidaArq>false</ApenasValidaArq><ArquivoRPSBase64>" +
                    CodificarBase64(esperado) + "</ArquivoRPSBase64></NFeLoteEnviarArquivo>");
+  // Python's decoder gives the files back byte for byte
+  const teste_nfse::TArquivoTeste b64(TextoEntre(m, "<ArquivoRPSBase64>", "</ArquivoRPSBase64>"));
+  EXPECT_EQ(teste::SaidaDoComando("python3 -c 'import base64,sys; sys.stdout.buffer.write("
+                                  "base64.b64decode(open(sys.argv[1]).read(), validate=True))' " +
+                                  b64.Nome),
+            esperado);
   const auto q = Servidor().Requisicoes("NFeLoteEnviarArquivo");
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(teste_provedor::Parte(q[0].Corpo, "VersaoSchema"), "1");
@@ -486,6 +489,26 @@ TEST_F(TBarueriTeste, InProductionTheNoteIsDownloadedFromItsPage) {
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(q[0].Metodo, "GET");
   EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "AB&CD 12");
+}
+
+// Barueri's city of the built-in services table selects the provider, with its addresses.
+TEST(ISSBarueriTabela, TheCitySelectsTheProviderThroughTheServicesTable) {
+  RegistrarProvedorISSBarueri();
+  for (const bool producao : {true, false}) {
+    SCOPED_TRACE(producao);
+    TRAZeROVaZ comp;
+    comp.Configuracoes().WebServices().SetAmbiente(producao ? TpcnTipoAmbiente::taProducao
+                                                            : TpcnTipoAmbiente::taHomologacao);
+    comp.Configuracoes().Geral().SetCodigoMunicipio(3505708);
+    const TGeralConfNFSe& g = comp.Configuracoes().Geral();
+    EXPECT_EQ(g.Provedor(), TnfseProvedor::proISSBarueri);
+    comp.SetProvedor(g.Provedor(), g.Versao());
+    auto* p = dynamic_cast<TRAVeZAZaProviderISSBarueri*>(comp.Provider().get());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->ObterUrlServico(TMetodo::tmRecepcionar),
+              producao ? "https://www.barueri.sp.gov.br/nfeservice/wsrps.asmx?wsdl"
+                       : "https://testeeiss.barueri.sp.gov.br/nfeservice/wsrps.asmx?wsdl");
+  }
 }
 
 }  // namespace

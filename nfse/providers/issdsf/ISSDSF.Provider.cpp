@@ -127,7 +127,8 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSiat::Operacao(TMetodo AMetodo)
   const TTratamento e = TTratamento::Escapado;
   switch (AMetodo) {
     case TMetodo::tmRecepcionar:
-      return Linha("enviar", {"enviarReturn", "ReqEnvioLoteRPS"}, e);
+      // the reply's own element, not the request's
+      return Linha("enviar", {"enviarReturn", "RetornoEnvioLoteRPS"}, e);
     case TMetodo::tmConsultarLote:
       return Linha("consultarLote", {"consultarLoteReturn", "RetornoConsultaLote"}, e);
     case TMetodo::tmConsultarNFSe:

@@ -106,7 +106,6 @@ class TRAVeZAZaProviderSiat : public TProvedorDSF<TRAZeROVaZWebserviceSiat> {
 extern template class TProvedorDSF<TRAZeROVaZWebserviceISSDSF>;
 extern template class TProvedorDSF<TRAZeROVaZWebserviceSiat>;
 
-// Register proISSDSF / proSiat (every version) with the provider manager. Siat is not in the
-// program's registry yet: the conformance table cannot reach a reply of it that names a note.
+// Register proISSDSF / proSiat (every version) with the provider manager.
 void RegistrarProvedorISSDSF();
 void RegistrarProvedorSiat();

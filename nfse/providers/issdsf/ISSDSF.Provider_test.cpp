@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZ.h"
-#include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/issdsf/ISSDSF.Provider.h"
 
@@ -156,11 +155,6 @@ class TISSDSFTeste : public teste_provedor::TProvedorSoapFixture {
         i.ValorUnitario = i.ValorTotal = n.Servico.Valores.ValorServicos;
       }
     };
-  }
-  // Siat is not in the program's registry: it leaves none behind for the registry's tests
-  void TearDown() override {
-    TRAZeROVaZProviderManager::Remover(TnfseProvedor::proSiat);
-    TProvedorSoapFixture::TearDown();
   }
   TRAVeZAZaProviderISSDSF& Provedor() {
     return dynamic_cast<TRAVeZAZaProviderISSDSF&>(*comp.Provider());
@@ -461,4 +455,42 @@ TEST_F(TISSDSFTeste, SiatEscapesItsRequestAndRefusesWhatItHasNot) {
   ASSERT_GE(comp.WebService().ConsultaNFSeporRps.Erros.Count(), 1);
   EXPECT_EQ(comp.WebService().ConsultaNFSeporRps.Erros[0].Codigo, "X999");
 }
+// Siat's notes by period and their cancellation with the verification code, against the
+// loopback service: the replies' own elements reached through the prefixes Siat keeps.
+TEST_F(TISSDSFTeste, SiatQueriesByPeriodAndCancelsWithTheVerificationCode) {
+  Preparar(kSiat);
+  comp.Configuracoes().Geral().Emitente.InscMun = "123456";
+  const std::string respostas = kPastaDSF + "respostas/";
+  Servidor().Responder("consultarNota",
+                       {teste_nfse::TRespostaNFSe::ComEnvelope(Resposta(respostas, "dsf-nfse"))});
+  comp.ConsultarNFSePorPeriodo(TDateTime::EncodeDate(2026, 12, 1),
+                               TDateTime::EncodeDate(2026, 12, 31));
+  const TNFSeConsultaNFSeResponse& c = comp.WebService().ConsultaNFSe;
+  EXPECT_TRUE(c.Sucesso) << Erros(c);
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "123");
+  const std::string pedido = Mensagem("consultarNota");
+  EXPECT_NE(pedido.find("<dtInicio>2026-12-01</dtInicio><dtFim>2026-12-31</dtFim>"),
+            std::string::npos)
+      << pedido;
+
+  Servidor().Responder(
+      "cancelar", {teste_nfse::TRespostaNFSe::ComEnvelope(Resposta(respostas, "dsf-cancelar"))});
+  TInfCancelamento ic;
+  ic.NumeroNFSe = "123";
+  ic.CodVerificacao = "CV1";
+  ic.MotCancelamento = "Erro na emissao";
+  comp.CancelarNFSe(ic);
+  const TNFSeCancelaNFSeResponse& r = comp.WebService().CancelaNFSe;
+  EXPECT_TRUE(r.Sucesso) << Erros(r);
+  const auto q = Servidor().Requisicoes("cancelar");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_NE(q[0].Corpo.find("<mensagemXml>&lt;ns1:ReqCancelamentoNFSe"), std::string::npos)
+      << q[0].Corpo;
+  EXPECT_NE(Mensagem("cancelar")
+                .find("<NumeroNota>123</NumeroNota><CodigoVerificacao>CV1"
+                      "</CodigoVerificacao>"),
+            std::string::npos);
+}
+
 }  // namespace

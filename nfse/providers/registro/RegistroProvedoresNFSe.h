@@ -25,6 +25,7 @@
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/equiplano/Equiplano.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
+#include "nfse/providers/issbarueri/ISSBarueri.Provider.h"
 #include "nfse/providers/issdsf/ISSDSF.Provider.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
@@ -74,4 +75,6 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorBauhaus();
   RegistrarProvedorISSDSF();
   RegistrarProvedorConam();
+  RegistrarProvedorSiat();
+  RegistrarProvedorISSBarueri();
 }

@@ -208,6 +208,26 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
                              campo("CodigoVerificacao"));
     return w.ConsultaNFSeporRps;
   }
+  // dates as "YYYY-MM-DD"
+  auto data = [&](const char* nome) {
+    const std::string t = campo(nome);
+    return t.size() < 10
+               ? TDateTime()
+               : TDateTime::EncodeDate(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)),
+                                       std::stoi(t.substr(8, 2)));
+  };
+  if (servico == "ConsultaNFSePorPeriodo") {
+    comp.ConsultarNFSePorPeriodo(data("DataInicial"), data("DataFinal"));
+    return w.ConsultaNFSe;
+  }
+  if (servico == "ConsultaNFSeServicoTomadoPorPeriodo") {
+    comp.ConsultarNFSeServicoTomadoPorPeriodo(data("DataInicial"), data("DataFinal"));
+    return w.ConsultaNFSe;
+  }
+  if (servico == "ConsultaSituacao") {
+    comp.ConsultarSituacao(campo("Protocolo"), campo("NumeroLote"));
+    return w.ConsultaSituacao;
+  }
   if (servico == "ConsultaLoteRps") {
     comp.ConsultarLoteRps(campo("Protocolo"), campo("NumeroLote"));
     return w.ConsultaLoteRps;
@@ -231,10 +251,19 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
     return w.ConsultarEvento;
   }
   if (servico == "CancelaNFSe") {
+    // Carregar=S: a provider that cancels only a note it holds gets the note of [Provedor]
+    // with the section's number
+    if (campo("Carregar") == "S") {
+      comp.NotasFiscais().Clear();
+      comp.NotasFiscais().LoadFromIni(
+          (l.Arquivo.parent_path() / i.ReadString("Provedor", "Nota", "nota.ini")).string());
+      for (TNotaFiscal& n : comp.NotasFiscais()) n.NFSe().Numero = campo("Numero");
+    }
     TInfCancelamento c;
     c.NumeroNFSe = campo("Numero");
     c.ChaveNFSe = campo("Chave");
     c.CodCancelamento = campo("Codigo");
+    c.CodVerificacao = campo("CodigoVerificacao");
     c.MotCancelamento = "Erro na emissao";
     comp.CancelarNFSe(c);
     return w.CancelaNFSe;

@@ -460,14 +460,17 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceIPM204::Operacao(TMetodo AMetod
       {TMetodo::tmCancelarNFSe, "CancelarNfseEnvio", "CancelarNfseResposta"},
       {TMetodo::tmSubstituirNFSe, "SubstituirNfseEnvio", "SubstituirNfseResposta"},
   };
+  // the services table's namespace of the environment, else IPM's own
+  std::string ns = FPDFeOwner ? abrasf2x::InfoAmbiente(*FPDFeOwner).NameSpace : "";
+  if (ns.empty()) ns = ipm::kNameSpace204;
   for (const TLinha& l : kLinhas) {
     if (l.Metodo != AMetodo) continue;
     TOperacaoSoap o;
     o.Forma = TFormaCorpo::SoMensagem;
     o.Tratamento = TTratamento::Intacto;
-    o.SoapAction = std::string(ipm::kNameSpace204) + "#" + l.Elemento;
+    o.SoapAction = ns + "#" + l.Elemento;
     o.Caminho = {"return", l.Resposta};
-    o.NameSpaces = {"xmlns:net=\"" + std::string(ipm::kNameSpace204) + "\""};
+    o.NameSpaces = {"xmlns:net=\"" + EscaparXml(ns) + "\""};
     return o;
   }
   return std::nullopt;

@@ -395,6 +395,8 @@ TEST_F(TIPMTeste, UploadWithLoginFieldsRoundTrip) {
   EXPECT_TRUE(r.Sucesso) << Erros(r);
   EXPECT_EQ(r.CodigoVerificacao, "AUT-99");
   EXPECT_EQ(r.NumeroNota, "45");
+  EXPECT_EQ(r.HtmlRetorno, "<codigo_html><html><b>Nota</b></codigo_html>");
+  EXPECT_EQ(r.ArquivoRetorno.find("codigo_html"), std::string::npos) << r.ArquivoRetorno;
   ASSERT_EQ(r.Resumos.Count(), 1);
   EXPECT_EQ(r.Resumos[0].Situacao, "1");
   EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "45");
@@ -764,6 +766,19 @@ TEST_F(TIPMTeste, InputChecksStopBeforeSending) {
   EXPECT_TRUE(Servidor().Requisicoes().empty());
 }
 
+// 1.01 asks nothing of the credentials: empty ones still go as a Basic header.
+TEST_F(TIPMTeste, Version101SendsEmptyCredentialsAsTheyAre) {
+  PrepararIPM(kIPM101);
+  comp.Configuracoes().Geral().Emitente.WSUser = "";
+  comp.Configuracoes().Geral().Emitente.WSSenha = "";
+  Servidor().Responder("upload", {TRespostaNFSe::ComEnvelope(
+                                     "<retorno>" + NotaIPM("1") + "</retorno>", 200, "text/xml")});
+  Emitir();
+  const auto q = Servidor().Requisicoes("upload");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].Cabecalho("Authorization"), "Basic Og==");
+}
+
 // Plain HTTP would carry the password (1.00's form field, 1.01's Basic header): refused unsent.
 TEST_F(TIPMTeste, CredentialsNeverTravelWithoutTls) {
   for (const TAlvo* a : {&kIPM, &kIPM101}) {
@@ -866,6 +881,24 @@ TEST_F(TIPMTeste, Version204RequestsAgainstGoldenFiles) {
     EXPECT_EQ(q[0].Cabecalho("Authorization"),
               "Basic " + CodificarBase64(UTF8ParaWin1252(std::string(kUsuario) + ":" + kSenhaIPM)));
   }
+}
+
+// The services table may name the namespace of the "net" prefix and the actions.
+TEST_F(TIPMTeste, Version204TakesTheNamespaceOfTheServicesTable) {
+  Preparar(kIPM204);
+  comp.Configuracoes().WebServices().Params().push_back(
+      "HomNameSpace=http://nfse.cidade.exemplo/ws");
+  comp.SetProvedor(kIPM204.Provedor, kIPM204.Versao);
+  comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
+  comp.Configuracoes().Geral().Emitente.WSUser = kUsuario;
+  comp.Configuracoes().Geral().Emitente.WSSenha = kSenhaIPM;
+  Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<ns1:R><return/></ns1:R>")});
+  comp.ConsultarNFSePorRps("45", "1", "1");
+  const auto q = Servidor().Requisicoes();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(teste_provedor::Acao(q[0]), "http://nfse.cidade.exemplo/ws#ConsultarNfseRpsEnvio");
+  EXPECT_NE(q[0].Corpo.find("xmlns:net=\"http://nfse.cidade.exemplo/ws\""), std::string::npos)
+      << q[0].Corpo;
 }
 
 // 2.04's replies: a note wrapped in an "item" reads like one without; an emitted note without

@@ -864,7 +864,9 @@ TEST_F(TIPMTeste, Version204RequestsAgainstGoldenFiles) {
   const std::string respostas =
       std::string(TESSALY_SOURCE_DIR) + "/nfse/providers/ipm/testdata/conformidade/";
   const std::vector<teste_provedor::TCaso> casos = {
+      {"lote", "EnviarLoteRpsEnvio", "enviar", "EnviarLoteRpsEnvio", "", ""},
       {"sincrono", "EnviarLoteRpsSincronoEnvio", "sincrono", "EnviarLoteRpsSincronoEnvio", "", ""},
+      {"gerar", "GerarNfseEnvio", "gerar", "GerarNfseEnvio", "", ""},
       {"consulta-lote", "ConsultarLoteRpsEnvio", "lote", "ConsultarLoteRpsEnvio", "", ""},
       {"por-rps", "ConsultarNfseRpsEnvio", "rps", "ConsultarNfseRpsEnvio", "", ""},
       {"faixa", "ConsultarNfseFaixaEnvio", "faixa", "ConsultarNfseFaixaEnvio", "", ""},

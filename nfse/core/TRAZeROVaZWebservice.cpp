@@ -577,7 +577,13 @@ std::string Hexa8(std::uint32_t n) {
   return buf;
 }
 
+std::function<std::uint32_t()>& SorteioFronteira() {
+  static std::function<std::uint32_t()> f;
+  return f;
+}
+
 std::uint32_t Sortear() {
+  if (SorteioFronteira()) return SorteioFronteira()();
   static thread_local std::mt19937 gerador{std::random_device{}()};
   return std::uniform_int_distribution<std::uint32_t>(0, 2147483646)(gerador);
 }
@@ -676,6 +682,10 @@ std::string TRAZeROVaZWebserviceRest2::MontarCorpoRequisicao(const std::string& 
   std::string corpo = j.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
   PrepararClienteHttp();
   return corpo;
+}
+
+void DefinirSorteioFronteira(std::function<std::uint32_t()> ASorteio) {
+  SorteioFronteira() = std::move(ASorteio);
 }
 
 TRAZeROVaZWebserviceMulti1::TRAZeROVaZWebserviceMulti1(TRAZeROVaZ* AOwner, TMetodo AMetodo,

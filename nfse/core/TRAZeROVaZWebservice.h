@@ -29,6 +29,8 @@
 // credential not known before it is read: it is not saved.
 // Replies are kept as the bytes received and decoded by the XML parser.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +265,10 @@ class TRAZeROVaZWebserviceMulti1 : public TRAZeROVaZWebserviceNoSoap {
  private:
   std::string FPBound;
 };
+
+// The number the multipart boundaries are made of: a test fixes it so that a form is the same
+// bytes on every run; an empty function draws it at random again.
+void DefinirSorteioFronteira(std::function<std::uint32_t()> ASorteio);
 
 // A form of one file, the message.
 class TRAZeROVaZWebserviceMulti2 : public TRAZeROVaZWebserviceNoSoap {

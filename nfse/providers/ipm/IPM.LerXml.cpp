@@ -1,6 +1,7 @@
 #include "nfse/providers/ipm/IPM.LerXml.h"
 
 #include "dfe/core/ZEVaVArUtil.h"
+#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
 #include "nfse/providers/ipm/IPM.GravarXml.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "nfse/tables/MunicipiosTOM.h"
@@ -193,4 +194,17 @@ void TNFSeR_IPM::LerTomador(No G) {
 
 void TNFSeR_IPM::LerFormaPagamento(No G) {
   NFSe().CondicaoPagamento.Condicao = ipm::StrToCondicao(ipm_leitura::Texto(G, "tipo_pagamento"));
+}
+
+bool TNFSeR_IPM204::LerXmlNfse(No R) {
+  if (!R) return true;
+  No item = ipm_leitura::Filho(R, "item");
+  No base = item ? item : R;
+  No nfse = ipm_leitura::Filho(base, "Nfse");
+  if (!ipm_leitura::Filho(nfse ? nfse : base, "InfNfse"))
+    abrasf::RecusarLote(R, "InfNfse", "NFS-e");
+  LerInfNfse(nfse ? nfse : base);
+  LerNfseCancelamento(R);
+  LerNfseSubstituicao(R);
+  return true;
 }

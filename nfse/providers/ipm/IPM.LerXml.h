@@ -35,8 +35,10 @@ class TNFSeR_IPM101 : public TNFSeR_IPM {
 };
 
 // TNFSeR_IPM204: the ABRASF 2.04 reader of IPM's cities on that version.
+// A CompNfse may hold its Nfse inside an "item"; the public link is not filled in.
 class TNFSeR_IPM204 : public TNFSeR_ABRASFv2 {
  public:
   using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
   std::string NomeClasse() const override { return "TNFSeR_IPM204"; }
+  bool LerXmlNfse(const TZUZaXmlNode* ANode) override;
 };

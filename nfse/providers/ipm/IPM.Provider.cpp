@@ -7,6 +7,7 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "platform/ZUZaUtil.h"
 
@@ -130,6 +131,7 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceIPM::Operacao(TMetodo AMetodo) 
 }
 
 std::string TRAZeROVaZWebserviceIPM::TratarXmlRetornado(const std::string& ARetorno) {
+  LevantarExcecaoHttp();  // a SOAP fault (a gateway before the service) is a failure, not a reply
   return ipm::TratarRetorno(TRAZeROVaZWebserviceMulti1::TratarXmlRetornado(ARetorno));
 }
 
@@ -138,6 +140,7 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceIPM101::Operacao(TMetodo AMetod
 }
 
 std::string TRAZeROVaZWebserviceIPM101::TratarXmlRetornado(const std::string& ARetorno) {
+  LevantarExcecaoHttp();  // a SOAP fault (a gateway before the service) is a failure, not a reply
   return ipm::TratarRetorno(TRAZeROVaZWebserviceMulti2::TratarXmlRetornado(ARetorno));
 }
 
@@ -184,19 +187,26 @@ void TRAVeZAZaProviderIPM::ColetarMensagensRetorno(const TZUZaXmlNode* ANode,
   }
 }
 
-void TRAVeZAZaProviderIPM::LerNota(TNFSeWebserviceResponse& R, const TZUZaXmlNode* E,
-                                   std::string* ACodigo, bool ASoRps) {
-  const TZUZaXmlNode* rps = proprio::Filho(E, "rps");
-  const TZUZaXmlNode* nf = proprio::Filho(E, "nf");
-  const std::string numeroRps = rps ? proprio::Texto(rps, "nro_recibo_provisorio") : "";
-  R.NumeroNota = proprio::Texto(nf, "numero_nfse");
-  R.SerieNota = proprio::Texto(nf, "serie_nfse");
-  R.Data = ipm::DataHora(proprio::Texto(nf, "data_nfse") + " " + proprio::Texto(nf, "hora_nfse"));
-  R.Link = SubstituirTexto(proprio::Texto(nf, "link_nfse"), "&amp;", "&");
-  R.Protocolo = proprio::Texto(nf, "cod_verificador_autenticidade");
-  if (ACodigo) *ACodigo = R.Protocolo;
-  R.Situacao = proprio::Texto(nf, "situacao_codigo_nfse");
-  R.DescSituacao = proprio::Texto(nf, "situacao_descricao_nfse");
+namespace ipm {
+namespace {
+
+// The note's fields of F into R and a Resumos entry. AAlternativos: a reply about the RPS,
+// whose names stand in for the note's when those are empty.
+void ResumirNota(TNFSeWebserviceResponse& R, const TZUZaXmlNode* F, const std::string& ANumeroRps,
+                 bool AAlternativos) {
+  auto campo = [&](const char* ANome, const char* AAlternativo) {
+    std::string t = proprio::Texto(F, ANome);
+    return t.empty() && AAlternativos ? proprio::Texto(F, AAlternativo) : t;
+  };
+  R.NumeroNota = campo("numero_nfse", "numero_nfe");
+  R.SerieNota = campo("serie_nfse", "serie_nfe");
+  R.Data = DataHora(proprio::Texto(F, "data_nfse") + " " + proprio::Texto(F, "hora_nfse"));
+  if (AAlternativos && R.Data == TDateTime())
+    R.Data = DataHora(proprio::Texto(F, "data_hora_conversao"));
+  R.Link = SubstituirTexto(proprio::Texto(F, "link_nfse"), "&amp;", "&");
+  R.Protocolo = campo("cod_verificador_autenticidade", "codigo_autenticidade");
+  R.Situacao = proprio::Texto(F, "situacao_codigo_nfse");
+  R.DescSituacao = campo("situacao_descricao_nfse", "situacao");
   TNFSeResumoCollectionItem& s = R.Resumos.New();
   s.NumeroNota = R.NumeroNota;
   s.SerieNota = R.SerieNota;
@@ -206,7 +216,18 @@ void TRAVeZAZaProviderIPM::LerNota(TNFSeWebserviceResponse& R, const TZUZaXmlNod
   s.CodigoVerificacao = R.Protocolo;
   s.Situacao = R.Situacao;
   s.DescSituacao = R.DescSituacao;
-  s.NumeroRps = numeroRps;
+  s.NumeroRps = ANumeroRps;
+}
+
+}  // namespace
+}  // namespace ipm
+
+void TRAVeZAZaProviderIPM::LerNota(TNFSeWebserviceResponse& R, const TZUZaXmlNode* E,
+                                   std::string* ACodigo, bool ASoRps) {
+  const TZUZaXmlNode* rps = proprio::Filho(E, "rps");
+  const std::string numeroRps = rps ? proprio::Texto(rps, "nro_recibo_provisorio") : "";
+  ipm::ResumirNota(R, proprio::Filho(E, "nf"), numeroRps, false);
+  if (ACodigo) *ACodigo = R.Protocolo;
   TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
   TNotaFiscal* nota = nullptr;
   if (!numeroRps.empty())
@@ -284,8 +305,22 @@ void TRAVeZAZaProviderIPM::MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRp
 void TRAVeZAZaProviderIPM::AnalisarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) {
   proprio::Analisar(R, proprio::kSemNota, [&](const TZUZaXmlNode* raiz) {
     ColetarMensagensRetorno(raiz, R, "", "mensagem");
-    if (!proprio::Filho(raiz, "nf") || !proprio::Filho(raiz, "rps")) return R.Erros.Count() > 0;
-    LerNota(R, raiz, &R.CodigoVerificacao, true);
+    if (proprio::Filho(raiz, "nf") && proprio::Filho(raiz, "rps")) {
+      LerNota(R, raiz, &R.CodigoVerificacao, true);
+      abrasf::ConferirRpsRetornado(R, R.NumeroRps, R.Resumos[R.Resumos.Count() - 1].NumeroRps);
+      return true;
+    }
+    if (R.ArquivoRetorno.find("<nfse>") != std::string::npos) return R.Erros.Count() > 0;
+    // a reply about the RPS rather than a note: its fields only
+    const TZUZaXmlNode* rps = proprio::Filho(raiz, "rps");
+    const TZUZaXmlNode* campos = rps ? rps : raiz;
+    const std::string numeroRps = proprio::Texto(campos, "nro_recibo_provisorio");
+    if (proprio::Texto(campos, "numero_nfse").empty() &&
+        proprio::Texto(campos, "numero_nfe").empty())
+      return R.Erros.Count() > 0;
+    ipm::ResumirNota(R, campos, numeroRps, true);
+    R.CodigoVerificacao = R.Protocolo;
+    abrasf::ConferirRpsRetornado(R, R.NumeroRps, numeroRps);
     return true;
   });
 }
@@ -369,7 +404,7 @@ void TRAVeZAZaProviderIPM::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) 
 }
 
 void TRAVeZAZaProviderIPM::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
-  AnalisarNotas(R, proprio::kSemCancelamento, R.CodigoVerificacao);
+  AnalisarNotas(R, proprio::kSemNota, R.CodigoVerificacao);
 }
 
 // --- 2.04 ----------------------------------------------------------------------------------
@@ -425,14 +460,17 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceIPM204::Operacao(TMetodo AMetod
       {TMetodo::tmCancelarNFSe, "CancelarNfseEnvio", "CancelarNfseResposta"},
       {TMetodo::tmSubstituirNFSe, "SubstituirNfseEnvio", "SubstituirNfseResposta"},
   };
+  // the services table's namespace of the environment, else IPM's own
+  std::string ns = FPDFeOwner ? abrasf2x::InfoAmbiente(*FPDFeOwner).NameSpace : "";
+  if (ns.empty()) ns = ipm::kNameSpace204;
   for (const TLinha& l : kLinhas) {
     if (l.Metodo != AMetodo) continue;
     TOperacaoSoap o;
     o.Forma = TFormaCorpo::SoMensagem;
     o.Tratamento = TTratamento::Intacto;
-    o.SoapAction = std::string(ipm::kNameSpace204) + "#" + l.Elemento;
+    o.SoapAction = ns + "#" + l.Elemento;
     o.Caminho = {"return", l.Resposta};
-    o.NameSpaces = {"xmlns:net=\"" + std::string(ipm::kNameSpace204) + "\""};
+    o.NameSpaces = {"xmlns:net=\"" + EscaparXml(ns) + "\""};
     return o;
   }
   return std::nullopt;
@@ -468,4 +506,98 @@ void TRAVeZAZaProviderIPM204::DefinirConfiguracao() {
 
 std::string TRAVeZAZaProviderIPM204::GetSchemaPath() {
   return abrasf2x::PastaPacoteABRASF(*this, "2.04");
+}
+
+namespace ipm {
+namespace {
+
+// The Nfse of a returned CompNfse: inside its "item" when it has one.
+const TZUZaXmlNode* NfseDe(const TZUZaXmlNode* ACompNfse) {
+  const TZUZaXmlNode* item = abrasf::Filho(ACompNfse, "item");
+  return abrasf::Filho(item ? item : ACompNfse, "Nfse");
+}
+
+// The CompNfse of a reply's ListaNfse; none, with X202 or X203 added, without list or notes.
+std::vector<const TZUZaXmlNode*> NotasDaLista(const TZUZaXmlNode* ALista,
+                                              TNFSeWebserviceResponse& R) {
+  if (!ALista) {
+    R.Erros.Adicionar("X202", nfse_erros::X202);
+    return {};
+  }
+  std::vector<const TZUZaXmlNode*> r;
+  for (const TZUZaXmlNode* c : ALista->Childrens().FindAllAnyNs("CompNfse")) r.push_back(c);
+  if (r.empty()) R.Erros.Adicionar("X203", nfse_erros::X203);
+  return r;
+}
+
+}  // namespace
+}  // namespace ipm
+
+void TRAVeZAZaProviderIPM204::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
+  abrasf::Analisar(R, [&](const TZUZaXmlNode* raiz) {
+    ColetarMensagensRetorno(raiz, R);
+    R.Data = abrasf::Data(raiz, "DataRecebimento", FpFormatoDataRecebimento);
+    R.Protocolo = abrasf::Texto(raiz, "Protocolo");
+    if (R.ModoEnvio != TmodoEnvio::meLoteSincrono && R.ModoEnvio != TmodoEnvio::meUnitario) return;
+    const TZUZaXmlNode* lista = abrasf::Filho(raiz, "ListaNfse");
+    if (lista) ColetarMensagensRetorno(lista, R);
+    for (const TZUZaXmlNode* comp : ipm::NotasDaLista(lista, R)) {
+      const TZUZaXmlNode* inf = abrasf::Filho(ipm::NfseDe(comp), "InfNfse");
+      if (!inf) return;
+      R.NumeroNota = abrasf::Texto(inf, "Numero");
+      R.CodigoVerificacao = abrasf::Texto(inf, "CodigoVerificacao");
+      const TZUZaXmlNode* dec = abrasf::Filho(inf, "DeclaracaoPrestacaoServico");
+      if (!dec) dec = abrasf::Filho(inf, "Rps");
+      const TZUZaXmlNode* infDec = abrasf::Filho(dec, "InfDeclaracaoPrestacaoServico");
+      if (!infDec) return;
+      const TZUZaXmlNode* rps = abrasf::Filho(infDec, "Rps");
+      if (!rps) continue;  // a note without its RPS is no note of this emission
+      const TZUZaXmlNode* id = abrasf::Filho(rps, "IdentificacaoRps");
+      if (!id) return;
+      TNotaFiscal* nota = RAVeZAZa().NotasFiscais().FindByRps(abrasf::Texto(id, "Numero"));
+      GravarXmlNfse(CarregarXmlNfse(R, nota, comp->OuterXml()));
+    }
+  });
+}
+
+void TRAVeZAZaProviderIPM204::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
+  abrasf::Analisar(R, [&](const TZUZaXmlNode* raiz) {
+    ColetarMensagensRetorno(raiz, R);
+    R.Situacao = abrasf::Texto(raiz, "Situacao");
+    if (R.Situacao.empty()) R.Situacao = abrasf::Texto(raiz, "SituacaoLoteRps");
+    const TZUZaXmlNode* lista = abrasf::Filho(raiz, "ListaNfse");
+    if (lista) ColetarMensagensRetorno(lista, R);
+    for (const TZUZaXmlNode* comp : ipm::NotasDaLista(lista, R)) {
+      if (!LerNfseRetorno(ipm::NfseDe(comp), comp, R, R.CodigoVerificacao)) {
+        R.Erros.Adicionar("X203", nfse_erros::X203);
+        return;
+      }
+      R.Situacao = "4";
+    }
+  });
+}
+
+void TRAVeZAZaProviderIPM204::LerListaPorNumero(TNFSeConsultaNFSeResponse& R) {
+  TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
+  notas.Clear();
+  abrasf::Analisar(R, [&](const TZUZaXmlNode* raiz) {
+    ColetarMensagensRetorno(raiz, R);
+    const TZUZaXmlNode* lista = abrasf::Filho(raiz, "ListaNfse");
+    if (lista) ColetarMensagensRetorno(lista, R);
+    for (const TZUZaXmlNode* comp : ipm::NotasDaLista(lista, R)) {
+      const TZUZaXmlNode* inf = abrasf::Filho(ipm::NfseDe(comp), "InfNfse");
+      const std::string numero = abrasf::Texto(inf, "Numero");
+      if (numero.empty()) return;
+      GravarXmlNfse(CarregarXmlNfse(R, notas.FindByNFSe(numero), comp->OuterXml()));
+    }
+  });
+}
+
+void TRAVeZAZaProviderIPM204::AnalisarRetornoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& R) {
+  LerListaPorNumero(R);
+}
+
+void TRAVeZAZaProviderIPM204::AnalisarRetornoConsultaNFSeServicoPrestado(
+    TNFSeConsultaNFSeResponse& R) {
+  LerListaPorNumero(R);
 }

@@ -41,7 +41,10 @@ class TRAZeROVaZWebserviceIPM : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebs
 // Upload of the file alone, with Basic authorisation (1.01); no query by RPS.
 class TRAZeROVaZWebserviceIPM101 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceMulti2> {
  public:
-  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  TRAZeROVaZWebserviceIPM101(TRAZeROVaZ* AOwner, TMetodo AMetodo, const std::string& AURL)
+      : TRAZeROVaZWebserviceTabela(AOwner, AMetodo, AURL) {
+    FPCredenciaisNoCorpo = true;  // the Basic header carries the password: never without TLS
+  }
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
@@ -113,10 +116,17 @@ std::string MensagemRetorno204(const std::string& AResultado);
 // ABRASF 2.04 in SOAP 1.1 with Basic authorisation, each message re-wrapped as a "net:" element.
 class TRAZeROVaZWebserviceIPM204 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  public:
-  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  TRAZeROVaZWebserviceIPM204(TRAZeROVaZ* AOwner, TMetodo AMetodo, const std::string& AURL)
+      : TRAZeROVaZWebserviceTabela(AOwner, AMetodo, AURL, "POST", "text/xml") {
+    FPCredenciaisNoCorpo = true;  // the Basic header carries the password: never without TLS
+  }
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  // the ABRASF reply comes escaped inside "return"
+  std::vector<TPassoLimpeza> PassosLimpeza() const override {
+    return {TPassoLimpeza::DesfazerEscape};
+  }
   std::string MontarCorpoRequisicao(const std::string& AMensagem, const std::string& ASoapAction,
                                     const std::vector<std::string>& ANameSpaces,
                                     const std::string& ACabecalho) override;
@@ -131,6 +141,18 @@ class TRAVeZAZaProviderIPM204 : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2
   void DefinirConfiguracao() override;
   // ABRASF's 2.04 package, which its messages are checked against.
   std::string GetSchemaPath() override;
+
+ protected:
+  // A returned CompNfse may hold its Nfse inside an "item".
+  void AnalisarRetornoEmite(TNFSeEmiteResponse& R) override;
+  void AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) override;
+  void AnalisarRetornoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& R) override;
+  void AnalisarRetornoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& R) override;
+
+ private:
+  // The notes of a list reply, each into the component's note of its number (the list emptied
+  // first).
+  void LerListaPorNumero(TNFSeConsultaNFSeResponse& R);
 };
 
 // Registers proIPM: TRAVeZAZaProviderIPM for 1.00, TRAVeZAZaProviderIPM101 for 1.01,

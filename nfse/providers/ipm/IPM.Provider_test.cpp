@@ -355,11 +355,17 @@ class TIPMTeste : public teste_provedor::TProvedorSoapFixture {
   }
   // only the registry's own rows stay registered for the tests that follow
   void TearDown() override {
+    DefinirSorteioFronteira(nullptr);
     TRAZeROVaZProviderManager::Remover(TnfseProvedor::proIPM);
     TProvedorSoapFixture::TearDown();
   }
-  void PrepararIPM(const TAlvo& a) {
+  // AParams: the Params of the city in the services table.
+  void PrepararIPM(const TAlvo& a, const std::string& AParams = "") {
     Preparar(a, "/ipm/upload");
+    if (!AParams.empty()) {
+      comp.Configuracoes().WebServices().Params().push_back("Params=" + AParams);
+      comp.SetProvedor(a.Provedor, a.Versao);
+    }
     comp.Provider()->ConfigGeral().UseCertificateHTTP = true;  // the loopback service demands it
     comp.Configuracoes().Geral().Emitente.WSUser = kUsuario;
     comp.Configuracoes().Geral().Emitente.WSSenha = kSenhaIPM;
@@ -367,6 +373,10 @@ class TIPMTeste : public teste_provedor::TProvedorSoapFixture {
     TNotaFiscal& n = comp.NotasFiscais().New();
     teste_proprio::PreencherNota(n.NFSe());
     n.NFSe().DataEmissaoRps = n.NFSe().DataEmissao;
+    for (int i = 0; i < n.NFSe().Servico.ItemServico.Count(); ++i) {
+      n.NFSe().Servico.ItemServico[i].ItemListaServico = "1.05";
+      n.NFSe().Servico.ItemServico[i].CodMunPrestacao = "4205407";
+    }
   }
   const TNFSeEmiteResponse& Emitir() {
     comp.Emitir("15", TmodoEnvio::meAutomatico, false);
@@ -385,6 +395,8 @@ TEST_F(TIPMTeste, UploadWithLoginFieldsRoundTrip) {
   EXPECT_TRUE(r.Sucesso) << Erros(r);
   EXPECT_EQ(r.CodigoVerificacao, "AUT-99");
   EXPECT_EQ(r.NumeroNota, "45");
+  EXPECT_EQ(r.HtmlRetorno, "<codigo_html><html><b>Nota</b></codigo_html>");
+  EXPECT_EQ(r.ArquivoRetorno.find("codigo_html"), std::string::npos) << r.ArquivoRetorno;
   ASSERT_EQ(r.Resumos.Count(), 1);
   EXPECT_EQ(r.Resumos[0].Situacao, "1");
   EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "45");
@@ -438,6 +450,356 @@ TEST_F(TIPMTeste, UploadWithBasicAuthorisationAndJsonRefusal) {
   EXPECT_NE(q[0].Partes[0].Conteudo.find("<nfse Id=\"123\">"), std::string::npos);
 }
 
+// The services as these tests run them: note 45 of series 1, RPS 123 of series A1.
+void CancelarNota(TRAZeROVaZ& c, const std::string& AMotivo = "Erro na emissao") {
+  TInfCancelamento i;
+  i.NumeroNFSe = "45";
+  i.SerieNFSe = "1";
+  i.MotCancelamento = AMotivo;
+  c.CancelarNFSe(i);
+}
+void ConsultarPorNumero(TRAZeROVaZ& c, const std::string& ACadastro) {
+  TInfConsultaNFSe i;
+  i.NumeroIniNFSe = "45";
+  i.SerieNFSe = "1";
+  i.CadEconomico = ACadastro;
+  c.ConsultarNFSeGenerico(i);
+}
+void ConsultarPorCodigo(TRAZeROVaZ& c) {
+  TInfConsultaNFSe i;
+  i.tpConsulta = TtpConsulta::tcPorCodigoVerificacao;
+  i.CodVerificacao = "AUT-99";
+  c.ConsultarNFSeGenerico(i);
+}
+
+// A note of a reply: RPS 123, note 45, authenticity code AUT-99, the given status.
+std::string NotaIPM(const std::string& ASituacao) {
+  return "<nfse><nf><numero_nfse>45</numero_nfse><serie_nfse>1</serie_nfse><data_nfse>15/03/2023"
+         "</data_nfse><hora_nfse>10:20:30</hora_nfse><cod_verificador_autenticidade>AUT-99"
+         "</cod_verificador_autenticidade><situacao_codigo_nfse>" +
+         ASituacao +
+         "</situacao_codigo_nfse></nf><rps><nro_recibo_provisorio>123</nro_recibo_provisorio>"
+         "</rps></nfse>";
+}
+
+const std::string kGoldenIPM =
+    std::string(TESSALY_SOURCE_DIR) + "/nfse/providers/ipm/testdata/golden/";
+
+// Each service of 1.00 and 1.01 as the server receives it, byte for byte against its golden file
+// (the boundary fixed), and the form as Python's email parser reads it part by part: 1.00's login,
+// password and file, 1.01's one file with the Basic header.
+TEST_F(TIPMTeste, RequestsOfTheUploadAgainstGoldenFiles) {
+  DefinirSorteioFronteira([] { return 0x1A2B3C4Du; });
+  struct {
+    const char* Nome;
+    const TAlvo& Alvo;
+    const char* Params;
+    std::function<void(TRAZeROVaZ&)> Rodar;
+    std::vector<std::pair<std::string, std::string>> Esperado;  // path in the file -> text
+  } casos[] = {
+      {"emissao",
+       kIPM,
+       "",
+       [](TRAZeROVaZ& c) { c.Emitir("15", TmodoEnvio::meAutomatico, false); },
+       {{"rps/nro_recibo_provisorio", "123"},
+        {"tomador/nome_razao_social", teste_nfse::kTextoHostil}}},
+      {"consulta-lote",
+       kIPM,
+       "",
+       [](TRAZeROVaZ& c) { c.ConsultarLoteRps("AUT-99"); },
+       {{"pesquisa/codigo_autenticidade", "AUT-99"}}},
+      {"por-rps",
+       kIPM,
+       "",
+       [](TRAZeROVaZ& c) { c.ConsultarNFSePorRps("123", "A1", "1"); },
+       {{"cidade", "8105"}, {"serie_rps", "1"}, {"numero_rps", "123"}}},
+      {"nfse-numero",
+       kIPM,
+       "",
+       [](TRAZeROVaZ& c) { ConsultarPorNumero(c, "77.88-9"); },
+       {{"pesquisa/numero", "45"}, {"pesquisa/serie", "1"}, {"pesquisa/cadastro", "77889"}}},
+      {"nfse-codigo",
+       kIPM,
+       "",
+       [](TRAZeROVaZ& c) { ConsultarPorCodigo(c); },
+       {{"pesquisa/codigo_autenticidade", "AUT-99"}}},
+      {"cancelar",
+       kIPM,
+       "",
+       [](TRAZeROVaZ& c) { CancelarNota(c, teste_nfse::kTextoHostil); },
+       {{"nf/numero", "45"},
+        {"nf/serie_nfse", "(ausente)"},
+        {"nf/situacao", "C"},
+        {"nf/observacao", teste_nfse::kTextoHostil},
+        {"prestador/cpfcnpj", "11222333000181"},
+        {"prestador/cidade", "8105"}}},
+      {"solicitacao",
+       kIPM,
+       "SolicitarCancelamento:1",
+       [](TRAZeROVaZ& c) { CancelarNota(c, teste_nfse::kTextoHostil); },
+       {{"documentos/nfse/numero", "45"},
+        {"documentos/nfse/serie", "1"},
+        {"documentos/nfse/substituta", "(ausente)"},
+        {"prestador/cidade", "8105"}}},
+      {"emissao",
+       kIPM101,
+       "",
+       [](TRAZeROVaZ& c) { c.Emitir("15", TmodoEnvio::meAutomatico, false); },
+       {{"rps/nro_recibo_provisorio", "123"}}},
+      {"nfse-numero",
+       kIPM101,
+       "",
+       [](TRAZeROVaZ& c) { ConsultarPorNumero(c, "778899"); },
+       {{"pesquisa/serie_nfse", "1"}, {"pesquisa/serie", "(ausente)"}}},
+      {"cancelar",
+       kIPM101,
+       "",
+       [](TRAZeROVaZ& c) { CancelarNota(c, "Erro na emissao"); },
+       {{"nf/serie_nfse", "1"}}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.Alvo.Arquivos) + " " + c.Nome);
+    PrepararIPM(c.Alvo, c.Params);
+    Servidor().Limpar();
+    Servidor().Responder(
+        "upload",
+        {TRespostaNFSe::ComEnvelope("<retorno>" + NotaIPM("1") + "</retorno>", 200, "text/xml")});
+    c.Rodar(comp);
+    const auto q = Servidor().Requisicoes("upload");
+    ASSERT_EQ(q.size(), 1u);
+    teste_nfse::ConferirGolden(q[0], kGoldenIPM + c.Alvo.Arquivos + "-" + c.Nome + ".txt");
+    ASSERT_TRUE(q[0].Multipart);
+    const bool v100 = c.Alvo.Versao == TVersaoNFSe::ve100;
+    ASSERT_EQ(q[0].Partes.size(), v100 ? 3u : 1u);
+    const teste_nfse::TParteNFSe& arquivo = q[0].Partes.back();
+    if (v100) {
+      EXPECT_EQ(q[0].Partes[0].Nome, "login");
+      EXPECT_EQ(q[0].Partes[1].Nome, "senha");
+      EXPECT_EQ(q[0].Partes[1].Conteudo, kSenhaIPM);
+      EXPECT_EQ(arquivo.Nome, "f1");
+      EXPECT_EQ(arquivo.ContentType, "text/xml");
+      EXPECT_EQ(q[0].Cabecalho("Authorization"), "");
+    } else {
+      EXPECT_EQ(arquivo.Nome, arquivo.Arquivo);
+      EXPECT_EQ(arquivo.ContentType, "text/xml");
+      EXPECT_EQ(
+          q[0].Cabecalho("Authorization"),
+          "Basic " + CodificarBase64(UTF8ParaWin1252(std::string(kUsuario) + ":" + kSenhaIPM)));
+    }
+    for (const auto& [caminho, texto] : c.Esperado)
+      EXPECT_EQ(Em(arquivo.Conteudo, caminho), texto) << caminho << "\n" << arquivo.Conteudo;
+  }
+}
+
+// The replies of the services as the analyses judge them: the errors, then what was read.
+TEST_F(TIPMTeste, RepliesOfTheServices) {
+  const std::string ok = "<mensagem><codigo>00001 - Sucesso</codigo></mensagem>";
+  struct {
+    const char* Nome;
+    const char* Servico;
+    std::string Resposta;
+    const char* Tipo;
+    std::string Erros;
+    std::function<void(TRAZeROVaZ&)> Conferir;
+  } casos[] = {
+      {"two notes and success lines", "emissao",
+       "<retorno>" + ok + ok + NotaIPM("1") + SubstituirTexto(NotaIPM("1"), "123<", "124<") +
+           "</retorno>",
+       "text/xml", "",
+       [](TRAZeROVaZ& c) {
+         EXPECT_EQ(c.WebService().Emite.Resumos.Count(), 2);
+         EXPECT_EQ(c.NotasFiscais().Count(), 2);
+       }},
+      {"the root alone, no note", "emissao", "<nfse><situacao>Em análise</situacao></nfse>",
+       "text/xml", "X203 Não foi retornado nenhuma NFSe.|", nullptr},
+      {"a JSON refusal", "emissao", R"({"retorno":{"code":"035","msg":"Lote & RPS"}})",
+       "application/json", "00035 Lote & RPS|", nullptr},
+      {"JSON without retorno", "emissao", R"({"erro":"x"})", "application/json",
+       "X201 WebService retornou um XML vazio.|", nullptr},
+      {"neither XML nor JSON", "emissao", "Servico indisponivel", "text/plain", "X999", nullptr},
+      {"a SOAP fault", "emissao",
+       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+       "<faultcode>s:Server</faultcode><faultstring>Falha interna</faultstring></s:Fault>"
+       "</s:Body></s:Envelope>",
+       "text/xml", "X999 Erro de Conexão: s:Server - Falha interna|", nullptr},
+      {"a query by RPS answered with another RPS's note", "por-rps",
+       SubstituirTexto(NotaIPM("1"), "123<", "99<"), "text/xml",
+       "X203 Não foi retornado nenhuma NFSe.|", nullptr},
+      {"a query by RPS answered about the RPS, before its note", "por-rps",
+       "<retorno><rps><nro_recibo_provisorio>123</nro_recibo_provisorio><numero_nfe>45"
+       "</numero_nfe><serie_nfe>1</serie_nfe><data_hora_conversao>15/03/2023 10:20:30"
+       "</data_hora_conversao><situacao>Convertido</situacao><codigo_autenticidade>AUT-99"
+       "</codigo_autenticidade></rps></retorno>",
+       "text/xml", "",
+       [](TRAZeROVaZ& c) {
+         const TNFSeConsultaNFSeporRpsResponse& r = c.WebService().ConsultaNFSeporRps;
+         EXPECT_EQ(r.NumeroNota, "45");
+         EXPECT_EQ(r.SerieNota, "1");
+         EXPECT_EQ(r.Data, TDateTime::EncodeDateTime(2023, 3, 15, 10, 20, 30, 0));
+         EXPECT_EQ(r.DescSituacao, "Convertido");
+         EXPECT_EQ(r.CodigoVerificacao, "AUT-99");
+       }},
+      {"a cancellation without a note", "cancelar", "<retorno>" + ok + "</retorno>", "text/xml",
+       "X203 Não foi retornado nenhuma NFSe.|", nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    PrepararIPM(kIPM);
+    Servidor().Limpar();
+    Servidor().Responder("upload", {TRespostaNFSe::ComEnvelope(c.Resposta, 200, c.Tipo)});
+    const std::string servico = c.Servico;
+    const TNFSeWebserviceResponse* r = nullptr;
+    if (servico == "emissao") {
+      r = &Emitir();
+    } else if (servico == "por-rps") {
+      comp.ConsultarNFSePorRps("123", "A1", "1");
+      r = &comp.WebService().ConsultaNFSeporRps;
+    } else {
+      CancelarNota(comp);
+      r = &comp.WebService().CancelaNFSe;
+    }
+    if (c.Erros == "X999")
+      EXPECT_EQ(Erros(*r).rfind("X999 ", 0), 0u) << Erros(*r);
+    else
+      EXPECT_EQ(Erros(*r), c.Erros) << r->ArquivoRetorno;
+    EXPECT_EQ(r->Sucesso, c.Erros.empty());
+    if (c.Conferir) c.Conferir(comp);
+  }
+}
+
+// With the city's Assinar parameter the RPS and the cancellation go signed, and what the server
+// receives verifies with xmlsec1 (the upload rewrites nothing after signing).
+TEST_F(TIPMTeste, SignedRpsAndCancellationVerify) {
+  for (const TAlvo* a : {&kIPM, &kIPM101}) {
+    SCOPED_TRACE(a->Arquivos);
+    PrepararIPM(*a, "Assinar:AssRpsGerarNfse,AssCancelarNfse");
+    ASSERT_TRUE(comp.Provider()->ConfigAssinar().RpsGerarNFSe);
+    Servidor().Limpar();
+    Servidor().Responder(
+        "upload",
+        {TRespostaNFSe::ComEnvelope("<retorno>" + NotaIPM("1") + "</retorno>", 200, "text/xml")});
+    Emitir();
+    CancelarNota(comp);
+    const auto q = Servidor().Requisicoes("upload");
+    ASSERT_EQ(q.size(), 2u);
+    for (const auto& r : q) {
+      const std::string doc = r.Partes.back().Conteudo;
+      EXPECT_EQ(teste_provedor::ContarAssinaturas(doc), 1) << doc;
+      EXPECT_EQ(teste_nfse::VerificarAssinatura(doc, "nfse"), "");
+    }
+    EXPECT_NE(q[1].Partes.back().Conteudo.find("<nfse Id=\"nota\">"), std::string::npos);
+  }
+}
+
+// Emission, the query by the authenticity code, the query by RPS, the note query by code and the
+// cancellation, one after another against the loopback service: each reply lands in the note.
+TEST_F(TIPMTeste, EmitQueryAndCancelEndToEnd) {
+  PrepararIPM(kIPM);
+  const std::string ok = "<mensagem><codigo>00001 - Sucesso</codigo></mensagem>";
+  Servidor().Responder(
+      "upload",
+      {TRespostaNFSe::ComEnvelope("<retorno>" + ok + NotaIPM("1") + "</retorno>", 200, "text/xml"),
+       TRespostaNFSe::ComEnvelope(SubstituirTexto(NotaIPM("1"), "<nf>", ok + "<nf>"), 200,
+                                  "text/xml"),
+       TRespostaNFSe::ComEnvelope(NotaIPM("1"), 200, "text/xml"),
+       TRespostaNFSe::ComEnvelope(NotaIPM("1"), 200, "text/xml"),
+       TRespostaNFSe::ComEnvelope("<retorno>" + ok + NotaIPM("2") + "</retorno>", 200,
+                                  "text/xml")});
+  const TNFSeEmiteResponse& e = Emitir();
+  ASSERT_TRUE(e.Sucesso) << Erros(e);
+  EXPECT_EQ(e.CodigoVerificacao, "AUT-99");
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "45");
+
+  comp.ConsultarLoteRps(e.CodigoVerificacao);
+  const TNFSeConsultaLoteRpsResponse& l = comp.WebService().ConsultaLoteRps;
+  EXPECT_TRUE(l.Sucesso) << Erros(l);
+  EXPECT_EQ(l.NumeroNota, "45");
+
+  comp.ConsultarNFSePorRps("123", "A1", "1");
+  const TNFSeConsultaNFSeporRpsResponse& r = comp.WebService().ConsultaNFSeporRps;
+  EXPECT_TRUE(r.Sucesso) << Erros(r);
+  EXPECT_EQ(r.CodigoVerificacao, "AUT-99");
+
+  TInfConsultaNFSe i;
+  i.tpConsulta = TtpConsulta::tcPorCodigoVerificacao;
+  i.CodVerificacao = e.CodigoVerificacao;
+  comp.ConsultarNFSeGenerico(i);
+  EXPECT_TRUE(comp.WebService().ConsultaNFSe.Sucesso) << Erros(comp.WebService().ConsultaNFSe);
+  EXPECT_EQ(comp.WebService().ConsultaNFSe.NumeroNota, "45");
+
+  CancelarNota(comp);
+  const TNFSeCancelaNFSeResponse& k = comp.WebService().CancelaNFSe;
+  EXPECT_TRUE(k.Sucesso) << Erros(k);
+  EXPECT_EQ(k.Situacao, "2");
+  TNotaFiscal* nota = comp.NotasFiscais().FindByRps("123");
+  ASSERT_NE(nota, nullptr);
+  EXPECT_EQ(nota->NFSe().SituacaoNfse, TStatusNFSe::snCancelado);
+  const auto q = Servidor().Requisicoes("upload");
+  ASSERT_EQ(q.size(), 5u);
+  EXPECT_EQ(Em(q[1].Partes.back().Conteudo, "pesquisa/codigo_autenticidade"), "AUT-99");
+  EXPECT_EQ(Em(q[3].Partes.back().Conteudo, "pesquisa/codigo_autenticidade"), "AUT-99");
+  EXPECT_EQ(Em(q[4].Partes.back().Conteudo, "nf/numero"), "45");
+}
+
+// Before sending: the checks of each service, one failing input each.
+TEST_F(TIPMTeste, InputChecksStopBeforeSending) {
+  PrepararIPM(kIPM);
+  TInfConsultaNFSe semSerie;
+  semSerie.NumeroIniNFSe = "45";
+  comp.ConsultarNFSeGenerico(semSerie);
+  EXPECT_EQ(Erros(comp.WebService().ConsultaNFSe), "X112 Série da NFSe não informada.|");
+  comp.ConsultarLoteRps("");
+  EXPECT_EQ(Erros(comp.WebService().ConsultaLoteRps), "X101 Número do Protocolo não informado.|");
+  comp.ConsultarNFSePorRps("123", "", "1");
+  EXPECT_EQ(Erros(comp.WebService().ConsultaNFSeporRps), "X103 Série do Rps não informada.|");
+  TInfCancelamento semMotivo;
+  semMotivo.NumeroNFSe = "45";
+  semMotivo.SerieNFSe = "1";
+  comp.CancelarNFSe(semMotivo);
+  EXPECT_EQ(Erros(comp.WebService().CancelaNFSe), "X110 Motivo do Cancelamento não informado.|");
+  comp.Configuracoes().Geral().Emitente.WSUser = " ";
+  Emitir();
+  EXPECT_EQ(Erros(comp.WebService().Emite),
+            "X999 Erro de Conexão: O provedor IPM necessita que a propriedade: "
+            "Configuracoes.Geral.Emitente.WSUser seja informada.|");
+  EXPECT_TRUE(Servidor().Requisicoes().empty());
+}
+
+// 1.01 asks nothing of the credentials: empty ones still go as a Basic header.
+TEST_F(TIPMTeste, Version101SendsEmptyCredentialsAsTheyAre) {
+  PrepararIPM(kIPM101);
+  comp.Configuracoes().Geral().Emitente.WSUser = "";
+  comp.Configuracoes().Geral().Emitente.WSSenha = "";
+  Servidor().Responder("upload", {TRespostaNFSe::ComEnvelope(
+                                     "<retorno>" + NotaIPM("1") + "</retorno>", 200, "text/xml")});
+  Emitir();
+  const auto q = Servidor().Requisicoes("upload");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].Cabecalho("Authorization"), "Basic Og==");
+}
+
+// Plain HTTP would carry the password (1.00's form field, 1.01's Basic header): refused unsent.
+TEST_F(TIPMTeste, CredentialsNeverTravelWithoutTls) {
+  for (const TAlvo* a : {&kIPM, &kIPM101}) {
+    SCOPED_TRACE(a->Arquivos);
+    PrepararIPM(*a);
+    comp.Configuracoes().WebServices().Params() = {"[IPM]",
+                                                   "ProRecepcionar=http://127.0.0.1:9/upload",
+                                                   "HomRecepcionar=http://127.0.0.1:9/upload",
+                                                   "[4205407]",
+                                                   "Nome=Cidade",
+                                                   "UF=SC",
+                                                   "Provedor=IPM",
+                                                   "Versao=" + VersaoNFSeToStr(a->Versao)};
+    comp.SetProvedor(a->Provedor, a->Versao);
+    const TNFSeEmiteResponse& r = Emitir();
+    EXPECT_EQ(Erros(r),
+              "X999 Erro de Conexão: Credenciais não são enviadas sem criptografia (https): "
+              "http://127.0.0.1:9/upload|");
+  }
+}
+
 // The reply preparation, without a server.
 TEST(TIPMRetorno, PreparationOfReplies) {
   EXPECT_EQ(ipm::TratarRetorno(R"({"retorno":{"code":"001","msg":"ok"}})"),
@@ -488,6 +850,180 @@ TEST_F(TIPMTeste, Version204WrapsTheMessageAsNetAndMapsARefusal) {
   EXPECT_NE(corpo.find("<TomadorServico>"), std::string::npos);
   teste_nfse::ConferirGolden(q[0], std::string(TESSALY_SOURCE_DIR) +
                                        "/nfse/providers/ipm/testdata/golden/IPM204-emissao.txt");
+}
+
+// Every ABRASF 2.04 operation IPM serves, each request against its golden file (the message's
+// content re-wrapped as a "net:" element, the action, the Basic header) and its reply read.
+TEST_F(TIPMTeste, Version204RequestsAgainstGoldenFiles) {
+  const TAlvo alvo{TnfseProvedor::proIPM, TVersaoNFSe::ve204, "IPM", "ipm204", 4313409};
+  Preparar(alvo);
+  comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
+  comp.Configuracoes().Geral().Emitente.WSUser = kUsuario;
+  comp.Configuracoes().Geral().Emitente.WSSenha = kSenhaIPM;
+  SemIntermediario = true;
+  const std::string respostas =
+      std::string(TESSALY_SOURCE_DIR) + "/nfse/providers/ipm/testdata/conformidade/";
+  const std::vector<teste_provedor::TCaso> casos = {
+      {"lote", "EnviarLoteRpsEnvio", "enviar", "EnviarLoteRpsEnvio", "", ""},
+      {"sincrono", "EnviarLoteRpsSincronoEnvio", "sincrono", "EnviarLoteRpsSincronoEnvio", "", ""},
+      {"gerar", "GerarNfseEnvio", "gerar", "GerarNfseEnvio", "", ""},
+      {"consulta-lote", "ConsultarLoteRpsEnvio", "lote", "ConsultarLoteRpsEnvio", "", ""},
+      {"por-rps", "ConsultarNfseRpsEnvio", "rps", "ConsultarNfseRpsEnvio", "", ""},
+      {"faixa", "ConsultarNfseFaixaEnvio", "faixa", "ConsultarNfseFaixaEnvio", "", ""},
+      {"prestado", "ConsultarNfseServicoPrestadoEnvio", "prestado",
+       "ConsultarNfseServicoPrestadoEnvio", "", ""},
+      {"cancelar", "CancelarNfseEnvio", "cancelar", "CancelarNfseEnvio", "", ""},
+  };
+  for (const teste_provedor::TCaso& c : casos) {
+    const std::string mensagem = Conferir(alvo, c, respostas, kGoldenIPM, "");
+    EXPECT_EQ(mensagem.rfind("<net:" + c.Operacao + ">", 0), 0u) << mensagem;
+    const auto q = Servidor().Requisicoes(c.Operacao);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(teste_provedor::Acao(q[0]), std::string(ipm::kNameSpace204) + "#" + c.Operacao);
+    EXPECT_EQ(q[0].Cabecalho("Authorization"),
+              "Basic " + CodificarBase64(UTF8ParaWin1252(std::string(kUsuario) + ":" + kSenhaIPM)));
+  }
+}
+
+// The services table may name the namespace of the "net" prefix and the actions.
+TEST_F(TIPMTeste, Version204TakesTheNamespaceOfTheServicesTable) {
+  Preparar(kIPM204);
+  comp.Configuracoes().WebServices().Params().push_back(
+      "HomNameSpace=http://nfse.cidade.exemplo/ws");
+  comp.SetProvedor(kIPM204.Provedor, kIPM204.Versao);
+  comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
+  comp.Configuracoes().Geral().Emitente.WSUser = kUsuario;
+  comp.Configuracoes().Geral().Emitente.WSSenha = kSenhaIPM;
+  Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<ns1:R><return/></ns1:R>")});
+  comp.ConsultarNFSePorRps("45", "1", "1");
+  const auto q = Servidor().Requisicoes();
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(teste_provedor::Acao(q[0]), "http://nfse.cidade.exemplo/ws#ConsultarNfseRpsEnvio");
+  EXPECT_NE(q[0].Corpo.find("xmlns:net=\"http://nfse.cidade.exemplo/ws\""), std::string::npos)
+      << q[0].Corpo;
+}
+
+// 2.04's replies: a note wrapped in an "item" reads like one without; an emitted note without
+// its RPS loads nothing; a range query leaves exactly the reply's notes; the query of services
+// taken is not offered.
+TEST_F(TIPMTeste, Version204RepliesWithItemsAndLists) {
+  const TAlvo alvo{TnfseProvedor::proIPM, TVersaoNFSe::ve204, "IPM", "ipm204", 4313409};
+  Preparar(alvo);
+  comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
+  comp.Configuracoes().Geral().Emitente.WSUser = kUsuario;
+  comp.Configuracoes().Geral().Emitente.WSSenha = kSenhaIPM;
+  auto comp_nfse = [](const std::string& ANumero, const std::string& ARps, bool AItem) {
+    const std::string rps =
+        ARps.empty() ? ""
+                     : "<Rps><IdentificacaoRps><Numero>" + ARps +
+                           "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps>";
+    const std::string nfse = "<Nfse><InfNfse><Numero>" + ANumero +
+                             "</Numero><CodigoVerificacao>CV" + ANumero +
+                             "</CodigoVerificacao><DeclaracaoPrestacaoServico>"
+                             "<InfDeclaracaoPrestacaoServico>" +
+                             rps +
+                             "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>"
+                             "</InfNfse></Nfse>";
+    return "<CompNfse>" + (AItem ? "<item>" + nfse + "</item>" : nfse) + "</CompNfse>";
+  };
+  auto responder = [&](const std::string& AResposta, const std::string& ACorpo) {
+    Servidor().Limpar();
+    Servidor().Responder(
+        "*", {TRespostaNFSe::ComCorpo("<ns1:R xmlns:ns1=\"" + std::string(ipm::kNameSpace204) +
+                                      "\"><return>" +
+                                      EscaparXml("<" + AResposta + "><ListaNfse>" + ACorpo +
+                                                 "</ListaNfse></" + AResposta + ">") +
+                                      "</return></ns1:R>")});
+  };
+
+  responder("EnviarLoteRpsSincronoResposta",
+            comp_nfse("7", "", true) + comp_nfse("8", "101", true));
+  comp.NotasFiscais().Clear();
+  CarregarNota();
+  comp.Emitir("15", TmodoEnvio::meAutomatico, false);
+  const TNFSeEmiteResponse& e = comp.WebService().Emite;
+  EXPECT_TRUE(e.Sucesso) << Erros(e) << e.ArquivoRetorno;
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "8");
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "CV8");
+
+  responder("ConsultarNfseFaixaResposta", comp_nfse("21", "1", true) + comp_nfse("22", "2", false));
+  comp.ConsultarNFSePorFaixa("21", "22");
+  const TNFSeConsultaNFSeResponse& f = comp.WebService().ConsultaNFSe;
+  EXPECT_TRUE(f.Sucesso) << Erros(f);
+  ASSERT_EQ(comp.NotasFiscais().Count(), 2);
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "21");
+  EXPECT_EQ(comp.NotasFiscais()[1].NFSe().Numero, "22");
+
+  Servidor().Limpar();
+  comp.ConsultarNFSeServicoTomadoPorNumero("21");
+  EXPECT_EQ(Erros(comp.WebService().ConsultaNFSe),
+            "X999 Erro de Conexão: Serviço não implementado para este provedor.|");
+  EXPECT_TRUE(Servidor().Requisicoes().empty());
+}
+
+// 2.04's RPS: the rate with 2 decimals, the taker as TomadorServico, no country code in its
+// address; a foreign taker with its NIF and the exterior address.
+TEST_F(TIPMTeste, Version204WriterRules) {
+  Preparar(kIPM204);
+  CarregarNota();
+  TNFSe& n = comp.NotasFiscais()[0].NFSe();
+  n.Tomador.Endereco.CodigoPais = 1058;
+  std::string xml = comp.NotasFiscais()[0].GerarXML();
+  EXPECT_EQ(Em(xml, "InfDeclaracaoPrestacaoServico/Servico/Valores/Aliquota"), "5.00") << xml;
+  EXPECT_EQ(Em(xml, "InfDeclaracaoPrestacaoServico/Tomador"), "(ausente)");
+  EXPECT_EQ(Em(xml, "InfDeclaracaoPrestacaoServico/TomadorServico/Endereco/Cep"), "88010000");
+  EXPECT_EQ(Em(xml, "InfDeclaracaoPrestacaoServico/TomadorServico/Endereco/CodigoPais"),
+            "(ausente)");
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "";
+  n.Tomador.IdentificacaoTomador.Nif = "NIF-77";
+  n.Tomador.Endereco.UF = "EX";
+  xml = comp.NotasFiscais()[0].GerarXML();
+  EXPECT_EQ(Em(xml, "InfDeclaracaoPrestacaoServico/TomadorServico/NifTomador"), "NIF-77") << xml;
+  EXPECT_NE(Em(xml, "InfDeclaracaoPrestacaoServico/TomadorServico/EnderecoExterior"), "(ausente)");
+  EXPECT_EQ(Em(xml, "InfDeclaracaoPrestacaoServico/TomadorServico/Endereco"), "(ausente)");
+}
+
+// A city of each version selects its class and addresses through the built-in services table.
+TEST(TIPMTabela, CitiesSelectTheirVersionThroughTheServicesTable) {
+  RegistrarProvedoresIPM();
+  struct {
+    int Municipio;
+    TVersaoNFSe Versao;
+    std::function<bool(IRAZeROVaZProvider*)> Classe;
+    const char* Url;
+  } casos[] = {
+      {3107406, TVersaoNFSe::ve100,
+       [](IRAZeROVaZProvider* p) {
+         return dynamic_cast<TRAVeZAZaProviderIPM*>(p) &&
+                !dynamic_cast<TRAVeZAZaProviderIPM101*>(p);
+       },
+       "http://sync.nfs-e.net/datacenter/include/nfw/importa_nfw/nfw_import_upload.php?eletron=1"},
+      {4101408, TVersaoNFSe::ve101,
+       [](IRAZeROVaZProvider* p) { return dynamic_cast<TRAVeZAZaProviderIPM101*>(p) != nullptr; },
+       "https://apucarana.atende.net/atende.php?pg=rest&service=WNERestServiceNFSe"},
+      {4313409, TVersaoNFSe::ve204,
+       [](IRAZeROVaZProvider* p) { return dynamic_cast<TRAVeZAZaProviderIPM204*>(p) != nullptr; },
+       "https://novohamburgo.atende.net/"
+       "?pg=services&service=WNENotaFiscalEletronicaNfe&cidade=padrao"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Municipio);
+    TRAZeROVaZ comp;
+    comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
+    TGeralConfNFSe& g = comp.Configuracoes().Geral();
+    g.SetCodigoMunicipio(c.Municipio);
+    EXPECT_EQ(g.Provedor(), TnfseProvedor::proIPM);
+    EXPECT_EQ(g.Versao(), c.Versao);
+    comp.SetProvedor(g.Provedor(), g.Versao());
+    ASSERT_NE(comp.Provider(), nullptr);
+    EXPECT_TRUE(c.Classe(comp.Provider().get()));
+    auto* p = dynamic_cast<TRAZeROVaZProvider*>(comp.Provider().get());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->ObterUrlServico(TMetodo::tmGerar), c.Url);
+    EXPECT_EQ(p->ObterUrlServico(TMetodo::tmCancelarNFSe), c.Url);
+  }
+  TRAZeROVaZProviderManager::Remover(TnfseProvedor::proIPM);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "nfse/providers/equiplano/Equiplano.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/issbarueri/ISSBarueri.Provider.h"
+#include "nfse/providers/ipm/IPM.Provider.h"
 #include "nfse/providers/issdsf/ISSDSF.Provider.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
@@ -77,4 +78,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorConam();
   RegistrarProvedorSiat();
   RegistrarProvedorISSBarueri();
+  RegistrarProvedoresIPM();
 }

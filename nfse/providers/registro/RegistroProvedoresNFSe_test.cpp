@@ -230,6 +230,10 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
     comp.ConsultarEvento(campo("Chave"));
     return w.ConsultarEvento;
   }
+  if (servico == "ConsultaNFSePorFaixa") {
+    comp.ConsultarNFSePorFaixa(campo("NumeroInicial"), campo("NumeroFinal"));
+    return w.ConsultaNFSe;
+  }
   if (servico == "CancelaNFSe") {
     TInfCancelamento c;
     c.NumeroNFSe = campo("Numero");

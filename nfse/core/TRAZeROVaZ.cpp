@@ -640,9 +640,13 @@ const std::vector<std::string>& TRAZeROVaZ::FormasDosSegredos() const {
         if (x != t) juntar(FormasJson(x));
       juntar(FormasBase64(t));
       juntar(FormasBase64(e.WSUser + ":" + t));
-      // digests of the text as written and of its Windows-1252 bytes (a login may digest those)
+      // digests of the text as written and of its Windows-1252 bytes (a login may digest those,
+      // some with a-z in upper case first)
+      std::string ascii = t;
+      for (char& ch : ascii)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
       for (const EVP_MD* md : {EVP_md5(), EVP_sha1(), EVP_sha256(), EVP_sha512()}) {
-        for (const std::string& u : {t, UTF8ParaWin1252(t)}) {
+        for (const std::string& u : {t, UTF8ParaWin1252(t), UTF8ParaWin1252(ascii)}) {
           std::string d = Digest(md, u);
           if (d.empty()) continue;
           juntar({Hexa(d, false), Hexa(d, true)});

@@ -148,7 +148,8 @@ class TRAZeROVaZ : public TZEVaVAr {
   // ATexto with every configured secret replaced by kMascaraSegredo in each form a request, a
   // reply or an RPS may carry it: as written, XML-escaped (once or twice), JSON-escaped,
   // percent-encoded, in Windows-1252, in Base64 (alone and as "user:secret"), and its MD5, SHA-1,
-  // SHA-256 and SHA-512 digests in hexadecimal (either case) and in Base64. The secrets:
+  // SHA-256 and SHA-512 digests in hexadecimal (either case) and in Base64 (also of the text
+  // with a-z in upper case, as some logins digest it). The secrets:
   // Emitente.WSSenha, WSFraseSecr, WSChaveAcesso and WSChaveAutoriz, the certificate's password,
   // the tokens of the last token and event replies and SegredoSessao.
   std::string MascararSegredos(const std::string& ATexto) const;

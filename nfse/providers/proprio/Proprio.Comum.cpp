@@ -41,4 +41,25 @@ std::string CnpjEmitente(TRAZeROVaZProvider& AProvider) {
   return SomenteNumeros(AProvider.RAVeZAZa().Configuracoes().Geral().Emitente.CNPJ);
 }
 
+namespace {
+
+No PrimeiroElemento(No ANo, const std::string& ANome) {
+  if (!ANo) return nullptr;
+  if (TextoIgualSemCaixa(ANo->LocalName(), ANome)) return ANo;
+  for (int i = 0; i < ANo->Childrens().Count(); ++i)
+    if (No r = PrimeiroElemento(&ANo->Childrens()[i], ANome)) return r;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ElementoSemNamespace(const std::string& AXml, const std::string& ANome) {
+  TZUZaXmlDocument doc;
+  doc.LoadFromXml(AXml);
+  std::string conteudo;
+  if (No e = PrimeiroElemento(doc.Root(), ANome))
+    for (int i = 0; i < e->Childrens().Count(); ++i) conteudo += e->Childrens()[i].OuterXml();
+  return "<" + ANome + ">" + conteudo + "</" + ANome + ">";
+}
+
 }  // namespace proprio

@@ -73,6 +73,11 @@ int ColetarMensagens(No ANo, TNFSeWebserviceResponse& R, const TListaMensagens& 
 std::string Tag(const std::string& ANome, const std::string& AValor);
 // The digits of the issuer's CNPJ or CPF.
 std::string CnpjEmitente(TRAZeROVaZProvider& AProvider);
+// "<ANome>" + the content of the first element ANome of the text (the root included; letter
+// case and prefix ignored; empty when there is none) + "</ANome>": an RPS as it goes into a
+// batch, without the namespace and attributes of its own element. A text that does not parse
+// raises.
+std::string ElementoSemNamespace(const std::string& AXml, const std::string& ANome);
 
 // The client of a table (TRAZeROVaZWebserviceTabela) whose rows also serve the login session
 // and token operations (tmAbrirSessao, tmFecharSessao, tmGerarToken, tmTeste).

@@ -27,6 +27,7 @@
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/ipm/IPM.Provider.h"
 #include "nfse/providers/issbarueri/ISSBarueri.Provider.h"
+#include "nfse/providers/infisc/Infisc.Provider.h"
 #include "nfse/providers/issdsf/ISSDSF.Provider.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
@@ -39,6 +40,7 @@
 #include "nfse/providers/remodelados/SimplISS.Provider.h"
 #include "nfse/providers/remodelados/Tecnos.Provider.h"
 #include "nfse/providers/rlz/RLZ.Provider.h"
+#include "nfse/providers/smarapd/SmarAPD.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -79,4 +81,6 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorSiat();
   RegistrarProvedorISSBarueri();
   RegistrarProvedoresIPM();
+  RegistrarProvedoresSmarAPD();
+  RegistrarProvedoresInfisc();
 }

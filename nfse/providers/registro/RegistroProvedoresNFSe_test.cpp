@@ -250,6 +250,10 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
     comp.ConsultarEvento(campo("Chave"));
     return w.ConsultarEvento;
   }
+  if (servico == "ConsultaNFSePorFaixa") {
+    comp.ConsultarNFSePorFaixa(campo("NumeroInicial"), campo("NumeroFinal"));
+    return w.ConsultaNFSe;
+  }
   if (servico == "CancelaNFSe") {
     // Carregar=S: a provider that cancels only a note it holds gets the note of [Provedor]
     // with the section's number

@@ -1,0 +1,70 @@
+#pragma once
+// SmarAPD (own layout 1.00): a batch "tbnfd" of nfd RPS, signed, sent escaped inside
+// nfdEntrada; the batch query by the receipt code (nfdSaida) returns the issued notes (nfdok);
+// the cancellation (nfdEntradaCancelar) names the note and the reason, signed too. Every call
+// carries the user and the SHA-1 of the password (hashSenha); the digest is a credential: no
+// saved file shows it. The other services are not offered.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "nfse/core/TRAVeZAZaProviderProprio.h"
+#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/smarapd/SmarAPD.GravarXml.h"
+#include "nfse/providers/smarapd/SmarAPD.LerXml.h"
+
+namespace smarapd {
+// hashSenha: the password with a-z in upper case (nothing else changed), in Windows-1252, its
+// SHA-1 in Base64 (28 characters).
+std::string HashSenha(const std::string& ASenha);
+// The emission reply's receipt with Sucesso "N" and no message of the server.
+inline const proprio::TFalta kLoteRecusado{"X222", "Lote não aceito pelo WebService (Sucesso N)."};
+}  // namespace smarapd
+
+class TRAZeROVaZWebserviceSmarAPD : public proprio::TCliente<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TCliente::TCliente;
+  std::string Recepcionar(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarLote(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string Cancelar(const std::string& ACabecalho, const std::string& AMSG) override;
+
+ protected:
+  // No operation goes through a row: each one puts the credentials before its message.
+  std::optional<TOperacaoSoap> Operacao(TMetodo) const override { return std::nullopt; }
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+  // cpfUsuario and hashSenha.
+  std::string MontarCredenciais() const;
+
+ private:
+  // "<sil:AOperacao xmlns:sil=...>" + credentials + AConteudo + "</sil:AOperacao>", sent.
+  std::string Chamar(const std::string& AOperacao, const std::string& AConteudo,
+                     const std::string& AMSG);
+};
+
+class TRAVeZAZaProviderSmarAPD
+    : public TFabricasPadrao<TRAVeZAZaProviderProprio, TNFSeW_SmarAPD, TNFSeR_SmarAPD,
+                             TRAZeROVaZWebserviceSmarAPD> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+  // "<nfd>" + the content of the RPS's nfd element + "</nfd>": no namespace of its own.
+  std::string AjustarTagRps(const std::string& AXml) override;
+
+ protected:
+  void MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParamsResponse& P) override;
+  void AnalisarRetornoEmite(TNFSeEmiteResponse& R) override;
+  void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) override;
+  void AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) override;
+  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
+  void AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
+  // Every child "return" of the node: a text with "Erro:" is an error without code (the text of
+  // its own return child, else its whole text); otherwise its Codigo and Descricao, when both
+  // are filled, are an error.
+  void ColetarMensagensRetorno(const TZUZaXmlNode* ANode, TNFSeWebserviceResponse& R,
+                               const std::string& ALista, const std::string& AItem) override;
+};
+
+// Registers proSmarAPD version 1.00: TRAVeZAZaProviderSmarAPD.
+void RegistrarProvedoresSmarAPD();

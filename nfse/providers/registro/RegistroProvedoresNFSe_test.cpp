@@ -305,6 +305,8 @@ TEST_F(ProvedoresRegistrados, EachHasItsReplies) {
                                        "nfse/providers/<pasta>/testdata/conformidade/"
                                     << l.Nome << ".ini";
     if (l.Arquivo.empty()) continue;
+    // a provider whose replies never carry a note ([Provedor] SemNota=S) names no file by one
+    if (l.Ini.ReadString("Provedor", "SemNota", "N") == "S") continue;
     EXPECT_FALSE(Secoes(l, "Numero").empty()) << "nenhuma resposta que nomeie uma nota";
   }
 }

@@ -479,10 +479,10 @@ TEST_F(TTabelaEmbutida, AMunicipalityWithoutProviderOrOutsideTheTableRaisesTheLo
 // The municipality is known and its provider named, but no class of that provider is built yet:
 // the lookup passes and the first operation says so.
 TEST_F(TTabelaEmbutida, ACityWhoseProviderHasNoClassFailsAtItsFirstOperation) {
-  ASSERT_FALSE(TRAZeROVaZProviderManager::Registrado(TnfseProvedor::proSoftPlan, std::nullopt));
+  ASSERT_FALSE(TRAZeROVaZProviderManager::Registrado(TnfseProvedor::proPriMax, std::nullopt));
   auto comp = Componente();
-  EXPECT_EQ(Erro(*comp, 4205407), "");
-  EXPECT_EQ(comp->Configuracoes().Geral().Provedor(), TnfseProvedor::proSoftPlan);
+  EXPECT_EQ(Erro(*comp, 3518602), "");
+  EXPECT_EQ(comp->Configuracoes().Geral().Provedor(), TnfseProvedor::proPriMax);
   EXPECT_FALSE(comp->Provider());
   try {
     comp->ConsultarSituacao("123", "1");

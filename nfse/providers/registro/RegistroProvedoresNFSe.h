@@ -22,6 +22,7 @@
 #include "nfse/providers/codificados/DSF.Provider.h"
 #include "nfse/providers/codificados/DataSmart.Provider.h"
 #include "nfse/providers/conam/Conam.Provider.h"
+#include "nfse/providers/ctaconsult/CTAConsult.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/equiplano/Equiplano.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
@@ -41,6 +42,8 @@
 #include "nfse/providers/remodelados/Tecnos.Provider.h"
 #include "nfse/providers/rlz/RLZ.Provider.h"
 #include "nfse/providers/smarapd/SmarAPD.Provider.h"
+#include "nfse/providers/sigissweb/SigISSWeb.Provider.h"
+#include "nfse/providers/softplan/SoftPlan.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -83,4 +86,7 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresIPM();
   RegistrarProvedoresSmarAPD();
   RegistrarProvedoresInfisc();
+  RegistrarProvedorSigISSWeb();
+  RegistrarProvedorSoftPlan();
+  RegistrarProvedorCTAConsult();
 }

@@ -188,6 +188,18 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
   auto campo = [&](const char* nome) { return i.ReadString(s, nome, ""); };
   const std::string servico = campo("Servico");
   TWebServices& w = comp.WebService();
+  // a provider whose service wants a login first: [Provedor] Login= names the token reply
+  if (const std::string login = i.ReadString("Provedor", "Login", ""); !login.empty()) {
+    const auto antes = comp.OnTransmit;
+    comp.OnTransmit = [t = Preencher(l, login, "1")](const std::string&, const std::string&,
+                                                     const std::string&, const std::string&,
+                                                     std::string& ARetorno, int& AHttp, int&) {
+      ARetorno = t;
+      AHttp = 200;
+    };
+    comp.GerarToken();
+    comp.OnTransmit = antes;
+  }
   if (servico == "Emite") {
     comp.NotasFiscais().Clear();
     comp.NotasFiscais().LoadFromIni(
@@ -326,6 +338,8 @@ TEST_F(ProvedoresRegistrados, EachHasItsReplies) {
                                        "nfse/providers/<pasta>/testdata/conformidade/"
                                     << l.Nome << ".ini";
     if (l.Arquivo.empty()) continue;
+    // a provider whose replies never carry a note ([Provedor] SemNota=S) names no file by one
+    if (l.Ini.ReadString("Provedor", "SemNota", "N") == "S") continue;
     EXPECT_FALSE(Secoes(l, "Numero").empty()) << "nenhuma resposta que nomeie uma nota";
   }
 }

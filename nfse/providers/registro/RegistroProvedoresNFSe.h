@@ -16,6 +16,7 @@
 #include "nfse/providers/abrasfv1soap/FISSLex.Provider.h"
 #include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
 #include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
+#include "nfse/providers/agili/Agili.Provider.h"
 #include "nfse/providers/assessorpublico/AssessorPublico.Provider.h"
 #include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/codificados/Centi.Provider.h"
@@ -76,4 +77,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorISSDSF();
   RegistrarProvedorCTA();
   RegistrarProvedorGiap();
+  RegistrarProvedorAgili();
 }

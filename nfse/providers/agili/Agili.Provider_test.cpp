@@ -20,23 +20,10 @@
 namespace {
 
 using teste_proprio::D;
+using teste_proprio::NoCaminho;
 
 const std::string kFonteAgili = std::string(TESSALY_SOURCE_DIR) + "/nfse/providers/agili/testdata/";
 const char* const kChaveDigital = "0123456789abcdef0123456789ABCDEF";
-
-// The text of the element at a "/"-separated path under the root; "(ausente)" when missing.
-std::string NoAgili(const std::string& AXml, const std::string& ACaminho) {
-  TZUZaXmlDocument d;
-  d.LoadFromXml(AXml);
-  proprio::No no = d.Root();
-  std::string resto = ACaminho;
-  while (no && !resto.empty()) {
-    const size_t barra = resto.find('/');
-    no = proprio::Filho(no, resto.substr(0, barra));
-    resto = barra == std::string::npos ? "" : resto.substr(barra + 1);
-  }
-  return no ? no->Content() : "(ausente)";
-}
 
 void NotaAgili(TNFSe& n) {
   teste_proprio::PreencherNota(n);
@@ -162,8 +149,9 @@ TEST_F(TAgiliEscrita, WriterEdgeCases) {
     EXPECT_EQ(xml.rfind("<Rps xmlns=\"" + std::string(agili::kNameSpace) + "\"><Inf", 0), 0u)
         << xml;
     for (const auto& [caminho, texto] : c.Esperado)
-      EXPECT_EQ(NoAgili(xml, "InfDeclaracaoPrestacaoServico/" + caminho), texto) << caminho << "\n"
-                                                                                 << xml;
+      EXPECT_EQ(NoCaminho(xml, "InfDeclaracaoPrestacaoServico/" + caminho), texto)
+          << caminho << "\n"
+          << xml;
   }
 }
 
@@ -447,7 +435,7 @@ TEST_F(TAgiliTeste, EveryRequestAsItsGoldenFile) {
     EXPECT_TRUE(r.Sucesso) << Erros(r);
     const std::string corpo = Golden(c.Servico, c.Nome);
     for (const auto& [caminho, texto] : c.Esperado)
-      EXPECT_EQ(NoAgili(corpo, caminho), texto) << caminho << "\n" << corpo;
+      EXPECT_EQ(NoCaminho(corpo, caminho), texto) << caminho << "\n" << corpo;
   }
 }
 
@@ -499,8 +487,8 @@ TEST_F(TAgiliTeste, TheQueryAfterACancellationReports) {
   EXPECT_EQ(q.Erros[0].Codigo, "E9");
   const auto f = Servidor().Requisicoes("ConsultarNfseFaixa");
   ASSERT_EQ(f.size(), 1u);
-  EXPECT_EQ(NoAgili(f[0].Corpo, "NumeroNfseInicial"), "45");
-  EXPECT_EQ(NoAgili(f[0].Corpo, "NumeroNfseFinal"), "45");
+  EXPECT_EQ(NoCaminho(f[0].Corpo, "NumeroNfseInicial"), "45");
+  EXPECT_EQ(NoCaminho(f[0].Corpo, "NumeroNfseFinal"), "45");
 }
 
 // --- replies without a server ---------------------------------------------------------------

@@ -21,22 +21,9 @@
 namespace {
 
 using teste_proprio::D;
+using teste_proprio::NoCaminho;
 
 const std::string kFonteCTA = std::string(TESSALY_SOURCE_DIR) + "/nfse/providers/cta/testdata/";
-
-// The text of the element at a "/"-separated path under the root; "(ausente)" when missing.
-std::string NoCaminho(const std::string& AXml, const std::string& ACaminho) {
-  TZUZaXmlDocument d;
-  d.LoadFromXml(AXml);
-  proprio::No no = d.Root();
-  std::string resto = ACaminho;
-  while (no && !resto.empty()) {
-    const size_t barra = resto.find('/');
-    no = proprio::Filho(no, resto.substr(0, barra));
-    resto = barra == std::string::npos ? "" : resto.substr(barra + 1);
-  }
-  return no ? Trim(no->Content()) : "(ausente)";
-}
 
 // What openssl makes of the text (in Windows-1252): the emission key (the SHA-256 in lower-case
 // hexadecimal, in Base64) or the cancellation key (the SHA-1 in Base64).

@@ -19,22 +19,9 @@
 namespace {
 
 using teste_proprio::D;
+using teste_proprio::NoCaminho;
 
 const std::string kFonteGiap = std::string(TESSALY_SOURCE_DIR) + "/nfse/providers/giap/testdata/";
-
-// The text of the element at a "/"-separated path under the root; "(ausente)" when missing.
-std::string NoGiap(const std::string& AXml, const std::string& ACaminho) {
-  TZUZaXmlDocument d;
-  d.LoadFromXml(AXml);
-  proprio::No no = d.Root();
-  std::string resto = ACaminho;
-  while (no && !resto.empty()) {
-    const size_t barra = resto.find('/');
-    no = proprio::Filho(no, resto.substr(0, barra));
-    resto = barra == std::string::npos ? "" : resto.substr(barra + 1);
-  }
-  return no ? no->Content() : "(ausente)";
-}
 
 void NotaGiap(TNFSe& n) {
   teste_proprio::PreencherNota(n);
@@ -132,7 +119,7 @@ TEST_F(TGiapEscrita, WriterEdgeCases) {
     c.Mudar(n.NFSe());
     const std::string xml = n.GerarXML();
     for (const auto& [caminho, texto] : c.Esperado)
-      EXPECT_EQ(NoGiap(xml, caminho), texto) << caminho << "\n" << xml;
+      EXPECT_EQ(NoCaminho(xml, caminho), texto) << caminho << "\n" << xml;
     if (*c.Alerta) EXPECT_NE(n.Alertas().find(c.Alerta), std::string::npos) << n.Alertas();
   }
 }
@@ -273,10 +260,10 @@ TEST_F(TGiapRetornos, TheIssuedNoteIsMadeAgainWithItsNumber) {
   ASSERT_EQ(comp.NotasFiscais().Count(), 1);
   const TNotaFiscal& n = comp.NotasFiscais()[0];
   EXPECT_EQ(n.NFSe().Numero, "123");
-  EXPECT_EQ(NoGiap(n.XmlNfse(), "dadosPrestador/numeroNota"), "123");
-  EXPECT_EQ(NoGiap(n.XmlNfse(), "dadosPrestador/codigoVerificacao"), "CV123");
-  EXPECT_EQ(NoGiap(n.XmlNfse(), "dadosPrestador/link"), "https://giap/n?a=123&b=1");
-  EXPECT_EQ(NoGiap(n.XmlNfse(), "dadosTomador/nomeTomador"), teste_nfse::kTextoHostil);
+  EXPECT_EQ(NoCaminho(n.XmlNfse(), "dadosPrestador/numeroNota"), "123");
+  EXPECT_EQ(NoCaminho(n.XmlNfse(), "dadosPrestador/codigoVerificacao"), "CV123");
+  EXPECT_EQ(NoCaminho(n.XmlNfse(), "dadosPrestador/link"), "https://giap/n?a=123&b=1");
+  EXPECT_EQ(NoCaminho(n.XmlNfse(), "dadosTomador/nomeTomador"), teste_nfse::kTextoHostil);
   comp.OnTransmit = nullptr;
 }
 
@@ -306,9 +293,9 @@ TEST_F(TGiapRetornos, EachNoteOfABatchKeepsItsOwnData) {
     SCOPED_TRACE(i);
     const TNotaFiscal& n = comp.NotasFiscais()[i];
     EXPECT_EQ(n.NFSe().Numero, std::to_string(501 + i));
-    EXPECT_EQ(NoGiap(n.XmlNfse(), "dadosPrestador/numeroRps"), std::to_string(201 + i));
-    EXPECT_EQ(NoGiap(n.XmlNfse(), "dadosPrestador/numeroNota"), std::to_string(501 + i));
-    EXPECT_EQ(NoGiap(n.XmlNfse(), "dadosTomador/nomeTomador"), tomadores[i]);
+    EXPECT_EQ(NoCaminho(n.XmlNfse(), "dadosPrestador/numeroRps"), std::to_string(201 + i));
+    EXPECT_EQ(NoCaminho(n.XmlNfse(), "dadosPrestador/numeroNota"), std::to_string(501 + i));
+    EXPECT_EQ(NoCaminho(n.XmlNfse(), "dadosTomador/nomeTomador"), tomadores[i]);
     EXPECT_EQ(n.NFSe().Tomador.RazaoSocial, tomadores[i]);
     EXPECT_EQ(n.NFSe().Servico.Valores.ValorServicos, D(std::to_string(100 * (i + 1)).c_str()));
   }
@@ -435,8 +422,8 @@ TEST_F(TGiapTeste, EmissionPostsTheBatchWithTheAuthorisationHeaders) {
   EXPECT_EQ(q[0].Cabecalho("Authorization"), "12345-tok.abc/def+ghi=");
   EXPECT_EQ(q[0].Cabecalho("postman-token"), "tok.abc/def+ghi=");
   EXPECT_EQ(q[0].Cabecalho("Content-Type"), "application/xml");
-  EXPECT_EQ(NoGiap(q[0].Corpo, "notaFiscal/dadosTomador/nomeTomador"), teste_nfse::kTextoHostil);
-  EXPECT_EQ(NoGiap(q[0].Corpo, "notaFiscal/detalheServico/obs"), teste_nfse::kTextoHostil);
+  EXPECT_EQ(NoCaminho(q[0].Corpo, "notaFiscal/dadosTomador/nomeTomador"), teste_nfse::kTextoHostil);
+  EXPECT_EQ(NoCaminho(q[0].Corpo, "notaFiscal/detalheServico/obs"), teste_nfse::kTextoHostil);
   teste_nfse::ConferirGolden(q[0], kFonteGiap + "golden/Giap-emissao.txt");
   ConferirNotaCarregada();
 }

@@ -16,6 +16,7 @@
 #include "nfse/providers/abrasfv1soap/FISSLex.Provider.h"
 #include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
 #include "nfse/providers/abrasfv1unitario/Unitario.Provider.h"
+#include "nfse/providers/agili/Agili.Provider.h"
 #include "nfse/providers/assessorpublico/AssessorPublico.Provider.h"
 #include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/codificados/Centi.Provider.h"
@@ -23,8 +24,10 @@
 #include "nfse/providers/codificados/DataSmart.Provider.h"
 #include "nfse/providers/conam/Conam.Provider.h"
 #include "nfse/providers/ctaconsult/CTAConsult.Provider.h"
+#include "nfse/providers/cta/CTA.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/equiplano/Equiplano.Provider.h"
+#include "nfse/providers/giap/Giap.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/ipm/IPM.Provider.h"
 #include "nfse/providers/issbarueri/ISSBarueri.Provider.h"
@@ -89,4 +92,7 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorSigISSWeb();
   RegistrarProvedorSoftPlan();
   RegistrarProvedorCTAConsult();
+  RegistrarProvedorCTA();
+  RegistrarProvedorGiap();
+  RegistrarProvedorAgili();
 }

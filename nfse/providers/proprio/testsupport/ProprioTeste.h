@@ -8,7 +8,8 @@
 //   cheap tables of reply cases; it keeps what each call sent;
 // - ConferirRetornos: a table of reply cases (TCasoRetorno) run through one service, each
 //   checked for Sucesso and the codes of its error lines. ComunsDaMoldura gives the cases every
-//   such provider judges alike (empty reply, a reply that is no XML, a SOAP fault).
+//   such provider judges alike (empty reply, a reply that is no XML, a SOAP fault);
+// - NoCaminho: the text of the element at a path of a document.
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,27 @@
 #include "nfse/core/TNFSe.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/testsupport/ReferenciasNFSe.h"
+#include "nfse/providers/proprio/Proprio.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace teste_proprio {
 
 inline TDecimal D(const char* v) { return TDecimal::FromString(v); }
+
+// The text (trimmed) of the element at a "/"-separated path of local names under the root;
+// "(ausente)" when missing.
+inline std::string NoCaminho(const std::string& AXml, const std::string& ACaminho) {
+  TZUZaXmlDocument d;
+  d.LoadFromXml(AXml);
+  proprio::No no = d.Root();
+  std::string resto = ACaminho;
+  while (no && !resto.empty()) {
+    const size_t barra = resto.find('/');
+    no = proprio::Filho(no, resto.substr(0, barra));
+    resto = barra == std::string::npos ? "" : resto.substr(barra + 1);
+  }
+  return no ? Trim(no->Content()) : "(ausente)";
+}
 
 // RPS 123 series A1 of 01/12/2026 09:30: a company issuer and taker with address and contact,
 // an intermediary, two service items (2 x 50.00 and 1 x 400.00 at 5 %), the totals, a

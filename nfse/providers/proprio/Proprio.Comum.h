@@ -73,6 +73,13 @@ int ColetarMensagens(No ANo, TNFSeWebserviceResponse& R, const TListaMensagens& 
 std::string Tag(const std::string& ANome, const std::string& AValor);
 // The digits of the issuer's CNPJ or CPF.
 std::string CnpjEmitente(TRAZeROVaZProvider& AProvider);
+// A note query that logs in with a user and password: "X108" without its first number, else
+// "X119" without Emitente.WSUser, else "X120" without Emitente.WSSenha (one line only); true
+// when none is missing.
+bool NumeroUsuarioESenha(TRAZeROVaZProvider& AProvider, TNFSeConsultaNFSeResponse& R);
+// A cancellation with a reason: "X108" without the note number, else "X110" without the
+// reason; true when neither is missing.
+bool NumeroEMotivo(TNFSeCancelaNFSeResponse& R);
 
 // The client of a table (TRAZeROVaZWebserviceTabela) whose rows also serve the login session
 // and token operations (tmAbrirSessao, tmFecharSessao, tmGerarToken, tmTeste).

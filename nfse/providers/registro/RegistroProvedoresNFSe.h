@@ -36,6 +36,7 @@
 #include "nfse/providers/remodelados/SimplISS.Provider.h"
 #include "nfse/providers/remodelados/Tecnos.Provider.h"
 #include "nfse/providers/rlz/RLZ.Provider.h"
+#include "nfse/providers/webfisco/WebFisco.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -72,4 +73,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorPrescon();
   RegistrarProvedorBauhaus();
   RegistrarProvedorISSDSF();
+  RegistrarProvedoresWebFisco();
 }

@@ -23,6 +23,7 @@
 #include "nfse/providers/codificados/DataSmart.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/equiplano/Equiplano.Provider.h"
+#include "nfse/providers/geisweb/GeisWeb.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/issdsf/ISSDSF.Provider.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
@@ -74,4 +75,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorBauhaus();
   RegistrarProvedorISSDSF();
   RegistrarProvedoresWebFisco();
+  RegistrarProvedorGeisWeb();
 }

@@ -37,6 +37,7 @@
 #include "nfse/providers/remodelados/SimplISS.Provider.h"
 #include "nfse/providers/remodelados/Tecnos.Provider.h"
 #include "nfse/providers/rlz/RLZ.Provider.h"
+#include "nfse/providers/sigiss/SigISS.Provider.h"
 #include "nfse/providers/webfisco/WebFisco.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
@@ -76,4 +77,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorISSDSF();
   RegistrarProvedoresWebFisco();
   RegistrarProvedorGeisWeb();
+  RegistrarProvedoresSigISS();
 }

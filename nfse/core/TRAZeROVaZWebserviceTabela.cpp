@@ -29,8 +29,13 @@ std::string TratarConteudo(TTratamento ATratamento, const std::string& ATexto) {
 
 namespace {
 
-std::string Parte(const std::string& ANome, const std::string& AConteudo) {
-  return "<" + ANome + ">" + AConteudo + "</" + ANome + ">";
+const char* const kTipoTexto = " xsi:type=\"xsd:string\"";
+const char* const kEstiloCodificacao =
+    " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"";
+
+std::string Parte(const std::string& ANome, const std::string& AConteudo,
+                  const std::string& AAtributos = "") {
+  return "<" + ANome + AAtributos + ">" + AConteudo + "</" + ANome + ">";
 }
 
 std::string SemDeclaracaoInicial(const std::string& ATexto) {
@@ -59,20 +64,22 @@ std::string MontarCorpoOperacao(const TOperacaoSoap& AOp, const std::string& ACa
                                 const std::string& AMensagem) {
   if (AOp.Forma == TFormaCorpo::SoMensagem) return AMensagem;
   std::string corpo;
+  const std::string tipo = AOp.Rpc ? kTipoTexto : "";
   switch (AOp.Forma) {
     case TFormaCorpo::CabecalhoEDados:
-      corpo = Parte(AOp.ParteCabecalho, TratarConteudo(AOp.Tratamento, ACabecalho)) +
-              Parte(AOp.ParteDados, TratarConteudo(AOp.Tratamento, AMensagem));
+      corpo = Parte(AOp.ParteCabecalho, TratarConteudo(AOp.Tratamento, ACabecalho), tipo) +
+              Parte(AOp.ParteDados, TratarConteudo(AOp.Tratamento, AMensagem), tipo);
       break;
     case TFormaCorpo::UmaParte:
-      corpo = Parte(AOp.ParteDados, TratarConteudo(AOp.Tratamento, AMensagem));
+      corpo = Parte(AOp.ParteDados, TratarConteudo(AOp.Tratamento, AMensagem), tipo);
       break;
     default:
       corpo = TratarConteudo(AOp.Tratamento, AMensagem);
       break;
   }
   if (!AOp.Envoltorio.empty()) corpo = Parte(AOp.Envoltorio, corpo);
-  return "<" + AOp.Elemento + AOp.Declaracao + ">" + corpo + "</" + AOp.Elemento + ">";
+  return "<" + AOp.Elemento + AOp.Declaracao + (AOp.Rpc ? kEstiloCodificacao : "") + ">" + corpo +
+         "</" + AOp.Elemento + ">";
 }
 
 std::string DesfazerEscapeUmNivel(const std::string& AXml) {
@@ -117,6 +124,51 @@ std::string LimparQuebras(const std::string& ATexto) {
 
 }  // namespace
 
+const char* const kNameSpaceXsi = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+const char* const kNameSpaceXsd = "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
+
+namespace {
+
+bool TipoSoap(const TZUZaXmlAttribute& A) {
+  const xmlAttrPtr a = A.Internal();
+  if (!a || !a->name) return false;
+  const std::string nome = reinterpret_cast<const char*>(a->name);
+  if (!a->ns || !a->ns->href) {
+    // the Body cut out of its envelope: the prefixes the envelope declared are undeclared here
+    const size_t dp = nome.find(':');
+    if (dp == std::string::npos) return false;
+    const std::string local = nome.substr(dp + 1);
+    return (nome.substr(0, dp) == "xsi" && local == "type") || local == "arrayType" ||
+           local == "encodingStyle";
+  }
+  const std::string ns = reinterpret_cast<const char*>(a->ns->href);
+  return (ns == "http://www.w3.org/2001/XMLSchema-instance" && nome == "type") ||
+         (ns == "http://schemas.xmlsoap.org/soap/encoding/" && nome == "arrayType") ||
+         (ns == "http://schemas.xmlsoap.org/soap/envelope/" && nome == "encodingStyle");
+}
+
+void RemoverTipos(TZUZaXmlNode& ANo) {
+  for (int i = ANo.Attributes().Count() - 1; i >= 0; --i)
+    if (TipoSoap(ANo.Attributes()[i])) ANo.Attributes().Remove(ANo.Attributes()[i]);
+  for (int i = 0; i < ANo.Childrens().Count(); ++i) RemoverTipos(ANo.Childrens()[i]);
+}
+
+}  // namespace
+
+std::string RemoverTiposSoap(const std::string& AXml) {
+  if (AXml.find("type") == std::string::npos && AXml.find("encodingStyle") == std::string::npos)
+    return AXml;
+  try {
+    TZUZaXmlDocument doc;
+    doc.LoadFromXml(AXml);
+    if (!doc.Root()) return AXml;
+    RemoverTipos(*doc.Root());
+    return doc.Root()->OuterXml();
+  } catch (const std::exception&) {
+    return AXml;
+  }
+}
+
 std::string LimparRetorno(const std::string& ATexto, const std::vector<TPassoLimpeza>& APassos) {
   std::string t = ATexto;
   for (TPassoLimpeza p : APassos) {
@@ -135,6 +187,9 @@ std::string LimparRetorno(const std::string& ATexto, const std::vector<TPassoLim
         break;
       case TPassoLimpeza::PrefixosNamespace:
         t = RetirarPrefixosNamespace(t);
+        break;
+      case TPassoLimpeza::TiposSoap:
+        t = RemoverTiposSoap(t);
         break;
     }
   }

@@ -46,6 +46,10 @@ struct TOperacaoSoap {
   std::vector<std::string> Caminho;     // response path; empty: the cleaned reply as it is
   std::vector<std::string> NameSpaces;  // declarations added to the Envelope element
   bool CabecalhoNoHeaderSoap = false;   // the header text goes as is in the envelope's Header
+  // RPC-encoded: the envelope declares xsi and xsd first; the operation element carries the
+  // SOAP encoding style and its parts xsi:type="xsd:string" (a whole-body message carries its
+  // own types).
+  bool Rpc = false;
 };
 
 // The named cleaning steps of a reply, applied after the SOAP Body is taken.
@@ -55,6 +59,7 @@ enum class TPassoLimpeza : std::uint8_t {
   SemDeclaracaoXml,   // the first "<?...?>" goes
   EspacosEntreTags,   // blanks next to tag brackets go
   PrefixosNamespace,  // ns1: to ns5:, tc:, ii:, p1:, nfse: off the tags
+  TiposSoap,          // RemoverTiposSoap
 };
 
 // "&" then "<" and ">" as entities.
@@ -69,6 +74,13 @@ std::string MontarCorpoOperacao(const TOperacaoSoap& AOp, const std::string& ACa
 // in CDATA) gets that markup as its content: one level, as the parser reads the text. Anything
 // else is left as it is; a text that does not parse is returned unchanged.
 std::string DesfazerEscapeUmNivel(const std::string& AXml);
+// The declarations an RPC-encoded envelope carries: xsi and xsd.
+extern const char* const kNameSpaceXsi;
+extern const char* const kNameSpaceXsd;
+// An RPC-encoded reply without its type annotations: every xsi:type, SOAP-ENC:arrayType and
+// encodingStyle attribute goes (whatever their prefixes), nothing else changes; a text that
+// does not parse is returned unchanged.
+std::string RemoverTiposSoap(const std::string& AXml);
 std::string LimparRetorno(const std::string& ATexto, const std::vector<TPassoLimpeza>& APassos);
 // True for a SOAP envelope whose Body holds nothing.
 bool CorpoSoapVazio(const std::string& ARetorno);
@@ -130,9 +142,11 @@ class TRAZeROVaZWebserviceTabela : public TTransporte {
   std::string Chamar(const TOperacaoSoap& AOp, const std::string& ACab, const std::string& AMSG) {
     this->FPMsgOrig = AMSG;
     const std::string corpo = MontarCorpoOperacao(AOp, ACab, AMSG);
+    std::vector<std::string> ns = AOp.NameSpaces;
+    if (AOp.Rpc) ns.insert(ns.begin(), {kNameSpaceXsi, kNameSpaceXsd});
     std::string r = AOp.CabecalhoNoHeaderSoap
-                        ? this->Executar(AOp.SoapAction, corpo, ACab, AOp.Caminho, AOp.NameSpaces)
-                        : this->Executar(AOp.SoapAction, corpo, AOp.Caminho, AOp.NameSpaces);
+                        ? this->Executar(AOp.SoapAction, corpo, ACab, AOp.Caminho, ns)
+                        : this->Executar(AOp.SoapAction, corpo, AOp.Caminho, ns);
     return ResultadoVazio(r) ? std::string() : r;
   }
 };

@@ -41,6 +41,64 @@ TEST(TabelaOperacoes, BodyShapes) {
   EXPECT_EQ(MontarCorpoOperacao(o, "<c/>", "<m/>"), "<m/>");
 }
 
+// RPC-encoded: the encoding style on the operation element, the parts typed as text.
+TEST(TabelaOperacoes, RpcEncodedBody) {
+  TOperacaoSoap o;
+  o.Elemento = "geis:Op";
+  o.Forma = TFormaCorpo::UmaParte;
+  o.ParteDados = "Op";
+  o.Rpc = true;
+  EXPECT_EQ(MontarCorpoOperacao(o, "", "<m>&amp;</m>"),
+            "<geis:Op soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+            "<Op xsi:type=\"xsd:string\">&lt;m&gt;&amp;amp;&lt;/m&gt;</Op></geis:Op>");
+  o.Forma = TFormaCorpo::SoMensagem;
+  EXPECT_EQ(MontarCorpoOperacao(o, "", "<m/>"), "<m/>");
+}
+
+// The type annotations go whatever their prefixes; elements, texts and other attributes stay;
+// an "&amp;" stays one escape (a link reads back as it was sent).
+TEST(TabelaOperacoes, RemoverTiposSoap) {
+  const std::string xsi = " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+  const std::string enc = " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\"";
+  struct {
+    const char* Nome;
+    std::string Entrada, Saida;
+  } casos[] = {
+      {"tipos simples",
+       "<R" + xsi + "><a xsi:type=\"xsd:int\">1</a><b xsi:type=\"xsd:string\">x</b></R>",
+       "<R" + xsi + "><a>1</a><b>x</b></R>"},
+      {"tipos do servico e lista codificada",
+       "<R" + xsi + enc +
+           "><DescricaoErros xsi:type=\"SOAP-ENC:Array\" "
+           "SOAP-ENC:arrayType=\"tns:tcEstruturaDescricaoErros[1]\"><item "
+           "xsi:type=\"tns:tcEstruturaDescricaoErros\"><id>1</id></item></DescricaoErros></R>",
+       "<R" + xsi + enc + "><DescricaoErros><item><id>1</id></item></DescricaoErros></R>"},
+      {"corpo sem o envelope que declarava os prefixos",
+       "<ns1:R><item xsi:type=\"tns:T\"><id xsi:type=\"xsd:int\">1</id></item><L "
+       "xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"tns:T[1]\"/></ns1:R>",
+       "<ns1:R><item><id>1</id></item><L/></ns1:R>"},
+      {"outro prefixo",
+       "<R xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"><a i:type=\"x\" "
+       "id=\"7\">1</a></R>",
+       "<R xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\"><a id=\"7\">1</a></R>"},
+      {"estilo de codificacao",
+       "<R xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+       "soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><a>1</a></R>",
+       "<R xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><a>1</a></R>"},
+      {"escape mantido", "<R" + xsi + "><L xsi:type=\"xsd:string\">a?b=1&amp;c=2 &#233;</L></R>",
+       "<R" + xsi + "><L>a?b=1&amp;c=2 \xc3\xa9</L></R>"},
+      {"texto com xsi:type", "<R><d> xsi:type=\"xsd:string\"</d></R>",
+       "<R><d> xsi:type=\"xsd:string\"</d></R>"},
+      {"nao e XML", "<R xsi:type=\"x\">sem fim", "<R xsi:type=\"x\">sem fim"},
+      {"vazio", "", ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    EXPECT_EQ(RemoverTiposSoap(c.Entrada), c.Saida);
+    EXPECT_EQ(LimparRetorno(c.Entrada, {TPassoLimpeza::TiposSoap}), c.Saida);
+  }
+}
+
 // One level: the escaped document becomes markup, an escape inside it stays an escape.
 TEST(TabelaOperacoes, UnescapesExactlyOneLevel) {
   const std::string r = DesfazerEscapeUmNivel(

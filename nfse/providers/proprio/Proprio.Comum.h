@@ -78,6 +78,13 @@ std::string CnpjEmitente(TRAZeROVaZProvider& AProvider);
 // batch, without the namespace and attributes of its own element. A text that does not parse
 // raises.
 std::string ElementoSemNamespace(const std::string& AXml, const std::string& ANome);
+// A note query that logs in with a user and password: "X108" without its first number, else
+// "X119" without Emitente.WSUser, else "X120" without Emitente.WSSenha (one line only); true
+// when none is missing.
+bool NumeroUsuarioESenha(TRAZeROVaZProvider& AProvider, TNFSeConsultaNFSeResponse& R);
+// A cancellation with a reason: "X108" without the note number, else "X110" without the
+// reason; true when neither is missing.
+bool NumeroEMotivo(TNFSeCancelaNFSeResponse& R);
 
 // The client of a table (TRAZeROVaZWebserviceTabela) whose rows also serve the login session
 // and token operations (tmAbrirSessao, tmFecharSessao, tmGerarToken, tmTeste).

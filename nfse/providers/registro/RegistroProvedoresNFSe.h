@@ -28,6 +28,7 @@
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/equiplano/Equiplano.Provider.h"
 #include "nfse/providers/giap/Giap.Provider.h"
+#include "nfse/providers/geisweb/GeisWeb.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/infisc/Infisc.Provider.h"
 #include "nfse/providers/ipm/IPM.Provider.h"
@@ -47,6 +48,8 @@
 #include "nfse/providers/sigissweb/SigISSWeb.Provider.h"
 #include "nfse/providers/smarapd/SmarAPD.Provider.h"
 #include "nfse/providers/softplan/SoftPlan.Provider.h"
+#include "nfse/providers/sigiss/SigISS.Provider.h"
+#include "nfse/providers/webfisco/WebFisco.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -95,4 +98,7 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorCTA();
   RegistrarProvedorGiap();
   RegistrarProvedorAgili();
+  RegistrarProvedoresWebFisco();
+  RegistrarProvedorGeisWeb();
+  RegistrarProvedoresSigISS();
 }

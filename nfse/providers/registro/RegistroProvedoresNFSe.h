@@ -24,6 +24,7 @@
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/equiplano/Equiplano.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
+#include "nfse/providers/governa/Governa.Provider.h"
 #include "nfse/providers/issdsf/ISSDSF.Provider.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
@@ -72,4 +73,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorPrescon();
   RegistrarProvedorBauhaus();
   RegistrarProvedorISSDSF();
+  RegistrarProvedorGoverna();
 }

@@ -37,6 +37,7 @@
 #include "nfse/providers/remodelados/SimplISS.Provider.h"
 #include "nfse/providers/remodelados/Tecnos.Provider.h"
 #include "nfse/providers/rlz/RLZ.Provider.h"
+#include "nfse/providers/siappa/Siappa.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -74,4 +75,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorBauhaus();
   RegistrarProvedorISSDSF();
   RegistrarProvedorGoverna();
+  RegistrarProvedorSiappa();
 }

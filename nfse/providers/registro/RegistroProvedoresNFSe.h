@@ -21,6 +21,7 @@
 #include "nfse/providers/codificados/Centi.Provider.h"
 #include "nfse/providers/codificados/DSF.Provider.h"
 #include "nfse/providers/codificados/DataSmart.Provider.h"
+#include "nfse/providers/egoverneiss/eGoverneISS.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/equiplano/Equiplano.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
@@ -76,4 +77,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorISSDSF();
   RegistrarProvedorGoverna();
   RegistrarProvedorSiappa();
+  RegistrarProvedoreGoverneISS();
 }

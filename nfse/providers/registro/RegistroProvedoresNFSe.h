@@ -26,6 +26,7 @@
 #include "nfse/providers/equiplano/Equiplano.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/governa/Governa.Provider.h"
+#include "nfse/providers/isscambe/ISSCambe.Provider.h"
 #include "nfse/providers/issdsf/ISSDSF.Provider.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
@@ -78,4 +79,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorGoverna();
   RegistrarProvedorSiappa();
   RegistrarProvedoreGoverneISS();
+  RegistrarProvedorISSCambe();
 }

@@ -28,6 +28,7 @@
 #include "nfse/providers/governa/Governa.Provider.h"
 #include "nfse/providers/isscambe/ISSCambe.Provider.h"
 #include "nfse/providers/issdsf/ISSDSF.Provider.h"
+#include "nfse/providers/isslencois/ISSLencois.Provider.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
@@ -80,4 +81,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedorSiappa();
   RegistrarProvedoreGoverneISS();
   RegistrarProvedorISSCambe();
+  RegistrarProvedorISSLencois();
 }

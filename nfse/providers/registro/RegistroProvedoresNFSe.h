@@ -41,6 +41,7 @@
 #include "nfse/providers/remodelados/Tecnos.Provider.h"
 #include "nfse/providers/rlz/RLZ.Provider.h"
 #include "nfse/providers/siappa/Siappa.Provider.h"
+#include "nfse/providers/simple/Simple.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -82,4 +83,5 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoreGoverneISS();
   RegistrarProvedorISSCambe();
   RegistrarProvedorISSLencois();
+  RegistrarProvedorSimple();
 }

@@ -106,16 +106,22 @@ TNotaFiscal* TRAVeZAZaProviderISSLencois::NotaDoRetorno(const std::string& ANume
   return notas.Count() > 0 ? &notas[0] : nullptr;
 }
 
+proprio::No TRAVeZAZaProviderISSLencois::Retorno(proprio::No ARaiz, TNFSeWebserviceResponse& R) {
+  ColetarMensagensRetorno(ARaiz, R, "Erros", "Erro");
+  if (R.Erros.Count() > 0) return nullptr;
+  isslencois::No ret = proprio::Filho(ARaiz, "Retorno");
+  if (!ret) {
+    R.Erros.Adicionar("X201", nfse_erros::X201);
+    return nullptr;
+  }
+  R.Link = proprio::Texto(ret, "url");
+  return ret;
+}
+
 void TRAVeZAZaProviderISSLencois::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
   proprio::Analisar(R, proprio::kSemNota, [&](isslencois::No raiz) {
-    ColetarMensagensRetorno(raiz, R, "Erros", "Erro");
-    if (R.Erros.Count() > 0) return false;
-    isslencois::No ret = proprio::Filho(raiz, "Retorno");
-    if (!ret) {
-      R.Erros.Adicionar("X201", nfse_erros::X201);
-      return false;
-    }
-    R.Link = proprio::Texto(ret, "url");
+    isslencois::No ret = Retorno(raiz, R);
+    if (!ret) return false;
     isslencois::No nota = proprio::Filho(ret, "Nota");
     if (!nota) return false;
     TNotaFiscal& n =
@@ -162,14 +168,8 @@ void TRAVeZAZaProviderISSLencois::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeRespon
 
 void TRAVeZAZaProviderISSLencois::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
   proprio::Analisar(R, proprio::kSemCancelamento, [&](isslencois::No raiz) {
-    ColetarMensagensRetorno(raiz, R, "Erros", "Erro");
-    if (R.Erros.Count() > 0) return false;
-    isslencois::No ret = proprio::Filho(raiz, "Retorno");
-    if (!ret) {
-      R.Erros.Adicionar("X201", nfse_erros::X201);
-      return false;
-    }
-    R.Link = proprio::Texto(ret, "url");
+    isslencois::No ret = Retorno(raiz, R);
+    if (!ret) return false;
     isslencois::No nota = proprio::Filho(ret, "Nota");
     if (!nota) {
       R.Erros.Adicionar("X203", nfse_erros::X203);

@@ -51,6 +51,9 @@ class TRAVeZAZaProviderISSLencois
   // The component's note for an issued note: the one with its number, else the RPS sent (the
   // first), else none (a new one).
   TNotaFiscal* NotaDoRetorno(const std::string& ANumero);
+  // The reply's "Retorno" with its link taken, after its error lines; none when there are errors
+  // (or, without it, "X201").
+  proprio::No Retorno(proprio::No ARaiz, TNFSeWebserviceResponse& R);
 };
 
 // Registers proISSLencois: TRAVeZAZaProviderISSLencois whatever the version.

@@ -15,6 +15,20 @@ std::vector<No> Filhos(No n, const std::string& nome) {
   return r;
 }
 
+No Procurar(No ANo, const std::string& ANome) {
+  if (!ANo) return nullptr;
+  if (TextoIgualSemCaixa(ANo->LocalName(), ANome)) return ANo;
+  for (int i = 0; i < ANo->Childrens().Count(); ++i)
+    if (No r = Procurar(&ANo->Childrens()[i], ANome)) return r;
+  return nullptr;
+}
+
+std::string Interno(No ANo) {
+  std::string r;
+  for (int i = 0; ANo && i < ANo->Childrens().Count(); ++i) r += ANo->Childrens()[i].OuterXml();
+  return r;
+}
+
 int ColetarMensagens(No ANo, TNFSeWebserviceResponse& R, const TListaMensagens& L) {
   if (!ANo) return 0;
   No grupo = L.Grupo.empty() ? ANo : Filho(ANo, L.Grupo);

@@ -36,6 +36,11 @@ inline TDateTime Data(No n, const std::string& nome,
   return abrasf::Data(n, nome, tipo);
 }
 std::vector<No> Filhos(No n, const std::string& nome);
+// The first element named ANome (case and prefix ignored) of the tree, ANo included; none for
+// a null node.
+No Procurar(No ANo, const std::string& ANome);
+// The children of an element as markup (its own tags and declarations dropped); empty for none.
+std::string Interno(No ANo);
 
 // The error a reply without messages gets when it lacks the service's result.
 struct TFalta {

@@ -25,6 +25,7 @@
 #include "nfse/providers/conam/Conam.Provider.h"
 #include "nfse/providers/cta/CTA.Provider.h"
 #include "nfse/providers/ctaconsult/CTAConsult.Provider.h"
+#include "nfse/providers/egoverneiss/eGoverneISS.Provider.h"
 #include "nfse/providers/el/EL.Provider.h"
 #include "nfse/providers/equiplano/Equiplano.Provider.h"
 #include "nfse/providers/giap/Giap.Provider.h"
@@ -33,7 +34,10 @@
 #include "nfse/providers/infisc/Infisc.Provider.h"
 #include "nfse/providers/ipm/IPM.Provider.h"
 #include "nfse/providers/issbarueri/ISSBarueri.Provider.h"
+#include "nfse/providers/governa/Governa.Provider.h"
+#include "nfse/providers/isscambe/ISSCambe.Provider.h"
 #include "nfse/providers/issdsf/ISSDSF.Provider.h"
+#include "nfse/providers/isslencois/ISSLencois.Provider.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
@@ -50,6 +54,8 @@
 #include "nfse/providers/softplan/SoftPlan.Provider.h"
 #include "nfse/providers/sigiss/SigISS.Provider.h"
 #include "nfse/providers/webfisco/WebFisco.Provider.h"
+#include "nfse/providers/siappa/Siappa.Provider.h"
+#include "nfse/providers/simple/Simple.Provider.h"
 #include "nfse/providers/webiss/WebISS.Provider.h"
 
 inline void RegistrarProvedoresNFSe() {
@@ -101,4 +107,10 @@ inline void RegistrarProvedoresNFSe() {
   RegistrarProvedoresWebFisco();
   RegistrarProvedorGeisWeb();
   RegistrarProvedoresSigISS();
+  RegistrarProvedorGoverna();
+  RegistrarProvedorSiappa();
+  RegistrarProvedoreGoverneISS();
+  RegistrarProvedorISSCambe();
+  RegistrarProvedorISSLencois();
+  RegistrarProvedorSimple();
 }

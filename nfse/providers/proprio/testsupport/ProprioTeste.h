@@ -362,4 +362,31 @@ inline void ConferirRetornos(TRAZeROVaZ& comp, const std::vector<TCasoRetorno>& 
   comp.OnTransmit = nullptr;
 }
 
+// The RPS of the fixture note (PreencherNota, then AMudar), alone in ARAVeZAZa's list, as its
+// provider writes it; the note's alerts into AAlertas when given.
+inline std::string EscreverRps(TRAZeROVaZ& ARAVeZAZa, const std::function<void(TNFSe&)>& AMudar,
+                               std::string* AAlertas = nullptr) {
+  ARAVeZAZa.NotasFiscais().Clear();
+  TNotaFiscal& n = ARAVeZAZa.NotasFiscais().New();
+  PreencherNota(n.NFSe());
+  if (AMudar) AMudar(n.NFSe());
+  const std::string xml = n.GerarXML();
+  if (AAlertas) *AAlertas = n.Alertas();
+  return xml;
+}
+
+// A writer and reader test of one provider on layout version 1.00.
+template <void (*ARegistrar)(), TnfseProvedor AProvedor>
+class TEscrita : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ARegistrar();
+    comp.SetProvedor(AProvedor, TVersaoNFSe::ve100);
+  }
+  std::string Escrever(const std::function<void(TNFSe&)>& AMudar, std::string* AAlertas = nullptr) {
+    return EscreverRps(comp, AMudar, AAlertas);
+  }
+  TRAZeROVaZ comp;
+};
+
 }  // namespace teste_proprio

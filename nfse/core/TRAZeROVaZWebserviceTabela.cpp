@@ -98,9 +98,20 @@ std::string DesfazerEscapeUmNivel(const std::string& AXml) {
     if (folhas.empty()) return AXml;
     for (TZUZaXmlNode* f : folhas) {
       const std::string interno = SemDeclaracaoInicial(f->Content());
+      // a document, or elements side by side (a reply's error list beside its result); text
+      // between them would be lost, so that stays text too
+      if (Trim(interno).empty() || Trim(interno).front() != '<' || Trim(interno).back() != '>')
+        continue;
       try {
         TZUZaXmlDocument teste;
-        teste.LoadFromXml(interno);
+        teste.LoadFromXml("<a>" + interno + "</a>");
+        bool soElementos = true;
+        for (xmlNodePtr c = teste.Root()->Internal()->children; c; c = c->next)
+          if (c->type == XML_CDATA_SECTION_NODE ||
+              (c->type == XML_TEXT_NODE &&
+               !Trim(reinterpret_cast<const char*>(c->content)).empty()))
+            soElementos = false;
+        if (!soElementos) continue;
       } catch (const std::exception&) {
         continue;  // text that only looks like markup stays text
       }

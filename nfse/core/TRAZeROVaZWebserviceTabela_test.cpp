@@ -111,6 +111,13 @@ TEST(TabelaOperacoes, UnescapesExactlyOneLevel) {
   EXPECT_EQ(DesfazerEscapeUmNivel("texto"), "texto");
   EXPECT_EQ(DesfazerEscapeUmNivel("<R><v>&lt;não é xml&gt;</v></R>"),
             "<R><v>&lt;não é xml&gt;</v></R>");
+  // elements side by side (an error list beside the result) are markup too; a text with
+  // markup inside it stays text, so that no word of it is lost
+  EXPECT_EQ(DesfazerEscapeUmNivel("<R><v>&lt;E&gt;1&lt;/E&gt; &lt;N&gt;2&lt;/N&gt;</v></R>"),
+            "<R><v><E>1</E><N>2</N></v></R>");
+  EXPECT_EQ(
+      DesfazerEscapeUmNivel("<R><v>&lt;b&gt;Tom&lt;/b&gt; e &lt;i&gt;Filhos&lt;/i&gt;</v></R>"),
+      "<R><v>&lt;b&gt;Tom&lt;/b&gt; e &lt;i&gt;Filhos&lt;/i&gt;</v></R>");
 }
 
 TEST(TabelaOperacoes, AddressesAndEmptyResults) {

@@ -166,6 +166,13 @@ TEST_F(TISSLencoisTeste, TheGenerationJudgesItsReplies) {
                    false,
                    {"10"},
                    {"Inválido"}});
+  casos.push_back({"an error beside the Retorno",
+                   r("<Erros><Erro><Codigo>12</Codigo><Descricao>Pendente</Descricao>"
+                     "<AvisoTecnico>Veja</AvisoTecnico></Erro></Erros><Retorno><url>x</url>"
+                     "<Nota><Numero>7</Numero></Nota></Retorno>"),
+                   false,
+                   {"12"},
+                   {"Pendente"}});
   casos.push_back({"no Retorno", r("<Vazio/>"), false, {"X201"}, {}});
   casos.push_back({"no Nota", r("<Retorno><url>x</url></Retorno>"), false, {"X203"}, {}});
   teste_proprio::ConferirRetornos(comp, casos, [&]() -> const TNFSeWebserviceResponse& {

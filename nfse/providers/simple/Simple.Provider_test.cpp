@@ -107,8 +107,11 @@ TEST_F(TSimpleTeste, TheFiveRequestsAreGolden) {
     EXPECT_TRUE(r.Sucesso) << Erros(r);
     const auto q = Servidor().Requisicoes(c.Operacao);
     ASSERT_EQ(q.size(), 1u);
-    if (c.Nome != "cancelar")  // its date is today's
-      teste_nfse::ConferirGolden(q[0], kGolden + "Simple-" + c.Nome + ".txt");
+    teste_nfse::TRequisicaoNFSe g = q[0];
+    const std::string hoje = "<dDataCancelamento>" + TDateTime::Today().IsoDate();
+    if (const size_t k = g.Corpo.find(hoje); k != std::string::npos)  // the golden's day is fixed
+      g.Corpo.replace(k, hoje.size(), "<dDataCancelamento>AAAA-MM-DD");
+    teste_nfse::ConferirGolden(g, kGolden + "Simple-" + c.Nome + ".txt");
     EXPECT_EQ(teste_provedor::Parte(q[0].Corpo, "sSenha"), "S3nh@&<1>");
     EXPECT_EQ(teste_provedor::Parte(q[0].Corpo, "iCMC"), "12345");
     if (c.Nome == "cancelar")
@@ -141,6 +144,76 @@ TEST_F(TSimpleTeste, LongRemarksAreRefused) {
   EXPECT_EQ(e.Erros[0].Codigo, "X130");
   EXPECT_EQ(e.Erros[0].Descricao,
             "Observações do RPS 45 com 1001 caracteres: o provedor aceita até 1000.");
+  for (const auto& x : Servidor().Requisicoes()) ADD_FAILURE() << x.Servico;
+}
+
+// Missing inputs: the first missing value's error and nothing sent; the services Simple does
+// not offer say so.
+TEST_F(TSimpleTeste, MissingInputsSendNothing) {
+  PrepararSimple();
+  Servidor().Limpar();
+  TWebServices& w = comp.WebService();
+  comp.NotasFiscais().Clear();
+  comp.ConsultarNFSePorRps("", "1", "1");
+  EXPECT_EQ(Erros(w.ConsultaNFSeporRps), "X102 Número do RPS não informado.|");
+  comp.ConsultarNFSePorNumero("");
+  EXPECT_EQ(Erros(w.ConsultaNFSe), "X108 Número da NFSe não informado.|");
+
+  const TDateTime dia = TDateTime::EncodeDate(2026, 12, 1);
+  const struct {
+    const char* Nome;
+    TDateTime Inicial, Final;
+    const char* Erro;
+  } periodos[] = {
+      {"start", TDateTime(), dia, "X115 Data Inicial não informada.|"},
+      {"end", dia, TDateTime(), "X116 Data Final não informada.|"},
+      {"neither", TDateTime(), TDateTime(), "X115 Data Inicial não informada.|"},
+  };
+  for (const auto& c : periodos) {
+    SCOPED_TRACE(c.Nome);
+    comp.ConsultarNFSePorPeriodo(c.Inicial, c.Final);
+    EXPECT_EQ(Erros(w.ConsultaNFSe), c.Erro);
+  }
+
+  const struct {
+    const char* Nome;
+    std::function<void(TInfCancelamento&)> Mudar;
+    const char* Erro;
+  } cancelamentos[] = {
+      {"number", [](TInfCancelamento& c) { c.NumeroNFSe = ""; },
+       "X108 Número da NFSe não informado.|"},
+      {"series", [](TInfCancelamento& c) { c.SerieNFSe = ""; },
+       "X112 Série da NFSe não informada.|"},
+      {"reason", [](TInfCancelamento& c) { c.MotCancelamento = ""; },
+       "X110 Motivo do Cancelamento não informado.|"},
+      {"first check first",
+       [](TInfCancelamento& c) { c.NumeroNFSe = c.SerieNFSe = c.MotCancelamento = ""; },
+       "X108 Número da NFSe não informado.|"},
+  };
+  comp.Configuracoes().Geral().ConsultaAposCancelar = false;
+  for (const auto& c : cancelamentos) {
+    SCOPED_TRACE(c.Nome);
+    TInfCancelamento i;
+    i.NumeroNFSe = "123";
+    i.SerieNFSe = "1";
+    i.MotCancelamento = "Erro";
+    c.Mudar(i);
+    comp.CancelarNFSe(i);
+    EXPECT_EQ(Erros(w.CancelaNFSe), c.Erro);
+  }
+
+  const auto recusa = [](const std::function<void()>& AServico) {
+    try {
+      AServico();
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(recusa([&] { comp.ConsultarSituacao("1", "1"); }),
+            "Serviço não implementado para este provedor.");
+  EXPECT_EQ(recusa([&] { comp.ConsultarLoteRps("1", "1"); }),
+            "Serviço não implementado para este provedor.");
   for (const auto& x : Servidor().Requisicoes()) ADD_FAILURE() << x.Servico;
 }
 
@@ -198,13 +271,18 @@ TEST_F(TSimpleEscrita, TheRemarksGoInSlices) {
   EXPECT_EQ(teste_provedor::Parte(xml, "sObservacao3"), texto.substr(200));
   EXPECT_EQ(xml.find("sObservacao4"), std::string::npos);
   std::string alertas;
-  Escrever(
+  const std::string xml100 = Escrever(
       [](TNFSe& n) {
         while (n.Servico.ItemServico.Count() < 100) n.Servico.ItemServico.New().Descricao = "x";
       },
       &alertas);
-  EXPECT_NE(alertas.find("Número de ocorrências maior que o máximo permitido - Máximo 99"),
-            std::string::npos);
+  const std::string excesso = "Número de ocorrências maior que o máximo permitido - Máximo 99";
+  EXPECT_EQ(alertas.find(excesso), alertas.rfind(excesso));  // one alert
+  EXPECT_NE(alertas.find(excesso), std::string::npos);
+  size_t itens = 0;
+  for (size_t k = xml100.find("<Itens>"); k != std::string::npos; k = xml100.find("<Itens>", k + 1))
+    ++itens;
+  EXPECT_EQ(itens, 100u);
 }
 
 // Write, then read back; an item of unit value zero reads without dividing by zero.

@@ -74,27 +74,29 @@ std::string ElementoSemNamespace(const std::string& AXml, const std::string& ANo
   if (No e = PrimeiroElemento(doc.Root(), ANome))
     for (int i = 0; i < e->Childrens().Count(); ++i) conteudo += e->Childrens()[i].OuterXml();
   return "<" + ANome + ">" + conteudo + "</" + ANome + ">";
-  bool NumeroUsuarioESenha(TRAZeROVaZProvider & AProvider, TNFSeConsultaNFSeResponse & R) {
-    const TEmitenteConfNFSe& e = AProvider.RAVeZAZa().Configuracoes().Geral().Emitente;
-    if (R.InfConsultaNFSe.NumeroIniNFSe.empty())
-      R.Erros.Adicionar("X108", nfse_erros::X108);
-    else if (e.WSUser.empty())
-      R.Erros.Adicionar("X119", "Emitente.WSUser não informado.");
-    else if (e.WSSenha.empty())
-      R.Erros.Adicionar("X120", "Emitente.WSSenha não informada.");
-    else
-      return true;
-    return false;
-  }
+}
 
-  bool NumeroEMotivo(TNFSeCancelaNFSeResponse & R) {
-    if (R.InfCancelamento.NumeroNFSe.empty())
-      R.Erros.Adicionar("X108", nfse_erros::X108);
-    else if (R.InfCancelamento.MotCancelamento.empty())
-      R.Erros.Adicionar("X110", nfse_erros::X110);
-    else
-      return true;
-    return false;
-  }
+bool NumeroUsuarioESenha(TRAZeROVaZProvider& AProvider, TNFSeConsultaNFSeResponse& R) {
+  const TEmitenteConfNFSe& e = AProvider.RAVeZAZa().Configuracoes().Geral().Emitente;
+  if (R.InfConsultaNFSe.NumeroIniNFSe.empty())
+    R.Erros.Adicionar("X108", nfse_erros::X108);
+  else if (e.WSUser.empty())
+    R.Erros.Adicionar("X119", "Emitente.WSUser não informado.");
+  else if (e.WSSenha.empty())
+    R.Erros.Adicionar("X120", "Emitente.WSSenha não informada.");
+  else
+    return true;
+  return false;
+}
+
+bool NumeroEMotivo(TNFSeCancelaNFSeResponse& R) {
+  if (R.InfCancelamento.NumeroNFSe.empty())
+    R.Erros.Adicionar("X108", nfse_erros::X108);
+  else if (R.InfCancelamento.MotCancelamento.empty())
+    R.Erros.Adicionar("X110", nfse_erros::X110);
+  else
+    return true;
+  return false;
+}
 
 }  // namespace proprio

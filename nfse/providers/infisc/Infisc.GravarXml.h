@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "nfse/core/TNFSeWClass.h"
+#include "nfse/providers/abrasf2outros/Outros.Comum.h"
 
 namespace infisc {
 // The issuer's state code of the key, from its acronym; none for any text but the 27 acronyms.
@@ -70,3 +71,25 @@ class TNFSeW_Infisc101 : public TNFSeW_Infisc {
  protected:
   void DefinirRegrasEscrita() override;
 };
+
+// ABRASF 2.01: the Rps declares no namespace and its Id is "rps" + number + series, as held.
+class TNFSeW_Infisc201 : public TNFSeW_ABRASFv2 {
+ public:
+  TNFSeW_Infisc201(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe)
+      : TNFSeW_ABRASFv2(std::move(AOwner), ANFSe) {
+    TNFSeW_Infisc201::DefinirRegrasEscrita();
+  }
+  std::string NomeClasse() const override { return "TNFSeW_Infisc201"; }
+
+ protected:
+  void DefinirRegrasEscrita() override {
+    TNFSeW_ABRASFv2::DefinirRegrasEscrita();
+    GerarNSRps = false;
+  }
+  void DefinirIdRps() override {
+    NFSe().InfID.ID = "rps" + NFSe().IdentificacaoRps.Numero + NFSe().IdentificacaoRps.Serie;
+  }
+};
+
+// ABRASF 2.03: the Rps declares the message namespace.
+NFSE_ESCRITOR_OUTROS(TNFSeW_Infisc203, [](TNFSeW_ABRASFv2& w) { w.GerarNSRps = true; });

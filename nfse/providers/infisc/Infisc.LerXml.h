@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nfse/core/TNFSeRClass.h"
+#include "nfse/providers/abrasf2outros/Outros.Comum.h"
 
 class TNFSeR_Infisc : public TNFSeRClass {
  public:
@@ -28,3 +29,7 @@ class TNFSeR_Infisc : public TNFSeRClass {
   void LerTransportadora(No AGrupo);
   void LerParcelas(No AGrupo);
 };
+
+// The ABRASF 2.01 and 2.03 notes of Infisc: the ABRASF 2 reader as it is.
+NFSE_LEITOR_OUTROS(TNFSeR_Infisc201);
+NFSE_LEITOR_OUTROS(TNFSeR_Infisc203);

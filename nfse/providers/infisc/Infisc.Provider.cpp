@@ -264,9 +264,86 @@ void TRAVeZAZaProviderInfisc::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeRespons
   });
 }
 
+namespace infisc {
+
+const TConserto kConsertos201[3] = {
+    {"assinatura entre parênteses", "<Signature>)", "[Signature])"},
+    {"fim da resposta da faixa", "<ConsultarNfseFaixaResposta></ConsultarNfseFaixaResponse>",
+     "</ConsultarNfseFaixaResposta></ConsultarNfseFaixaResponse>"},
+    {"fim da resposta de tomado",
+     "<ConsultarNfseServicoTomadoResposta></ConsultarNfseServicoTomadoResponse>",
+     "</ConsultarNfseServicoTomadoResposta></ConsultarNfseServicoTomadoResponse>"},
+};
+
+std::string ConsertarRetorno201(const std::string& ARetorno) {
+  std::string r = ARetorno;
+  for (const TConserto& c : kConsertos201) {
+    r = SubstituirTexto(r, c.De, c.Para);
+    r = SubstituirTexto(r, EscaparConteudo(c.De), EscaparConteudo(c.Para));
+  }
+  return r;
+}
+
+}  // namespace infisc
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceInfisc201::Operacao(TMetodo AMetodo) const {
+  auto op = abrasf2x::OperacaoAbrasf(AMetodo);
+  if (!op) return std::nullopt;
+  if (AMetodo == TMetodo::tmConsultarNFSePorFaixa) op->Op = "ConsultarNfseFaixa";
+  TOperacaoSoap o = abrasf2x::Linha(op->Op, "", "", {op->Resposta},
+                                    {abrasf2outros::DeclaracaoPadrao(abrasf2x::kW, false)});
+  o.Tratamento = TTratamento::Intacto;
+  return o;
+}
+
+std::vector<TPassoLimpeza> TRAZeROVaZWebserviceInfisc201::PassosLimpeza() const {
+  return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
+          TPassoLimpeza::QuebrasDeLinha};
+}
+
+// Mended before the envelope is parsed (a broken end tag would refuse it) and again after the
+// escaped reply became markup.
+std::string TRAZeROVaZWebserviceInfisc201::TratarXmlRetornado(const std::string& ARetorno) {
+  return infisc::ConsertarRetorno201(
+      abrasf2x::TCliente::TratarXmlRetornado(infisc::ConsertarRetorno201(ARetorno)));
+}
+
+namespace infisc {
+// Signing, version and validation of both ABRASF layouts.
+void ConfigurarAbrasf(TRAZeROVaZProvider& p, const std::string& AVersao) {
+  TConfigAssinar& a = p.ConfigAssinar();
+  a.Rps = a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = true;
+  a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = true;
+  p.ConfigWebServices().VersaoDados = p.ConfigWebServices().VersaoAtrib = AVersao;
+  // the messages are in no namespace (2.01) or in the service namespace (2.03): ABRASF's
+  // package does not describe them
+  p.ConfigSchemas().Validar = false;
+}
+}  // namespace infisc
+
+void TRAVeZAZaProviderInfisc201::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  infisc::ConfigurarAbrasf(*this, "2.01");
+  DefinirNameSpaceUnico("");
+  ConfigMsgDados().DadosCabecalho =
+      "<cabecalho versao=\"2.01\"><versaoDados>2.01</versaoDados></cabecalho>";
+}
+
+void TRAVeZAZaProviderInfisc203::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  infisc::ConfigurarAbrasf(*this, "2.03");
+  ConfigAssinar().RpsGerarNFSe = true;
+  DefinirNameSpaceUnico(abrasf2x::kW);
+  ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
+}
+
 void RegistrarProvedoresInfisc() {
   TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proInfisc, TVersaoNFSe::ve100,
                                        CriarProvider<TRAVeZAZaProviderInfisc>);
   TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proInfisc, TVersaoNFSe::ve101,
                                        CriarProvider<TRAVeZAZaProviderInfisc101>);
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proInfisc, TVersaoNFSe::ve201,
+                                       CriarProvider<TRAVeZAZaProviderInfisc201>);
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proInfisc, TVersaoNFSe::ve203,
+                                       CriarProvider<TRAVeZAZaProviderInfisc203>);
 }

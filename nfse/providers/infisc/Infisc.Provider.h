@@ -12,6 +12,8 @@
 
 #include "nfse/core/TRAVeZAZaProviderProprio.h"
 #include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/infisc/Infisc.GravarXml.h"
 #include "nfse/providers/infisc/Infisc.LerXml.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
@@ -75,4 +77,51 @@ class TRAVeZAZaProviderInfisc101 : public TRAVeZAZaProviderInfisc {
 };
 
 // Registers proInfisc: TRAVeZAZaProviderInfisc for 1.00, TRAVeZAZaProviderInfisc101 for 1.01.
+namespace infisc {
+// A mending of the ABRASF 2.01 service's replies: every ADe becomes APara, in markup and in its
+// escaped form, before the reply is parsed.
+struct TConserto {
+  const char* Nome;
+  const char* De;
+  const char* Para;
+};
+extern const TConserto kConsertos201[3];
+std::string ConsertarRetorno201(const std::string& ARetorno);
+}  // namespace infisc
+
+// ABRASF 2.01 and 2.03: each operation element holds nfseCabecMsg and nfseDadosMsg with the
+// header and the message as they are, under the ABRASF service namespace; the replies are mended
+// (infisc::kConsertos201) before they are read.
+class TRAZeROVaZWebserviceInfisc201 : public abrasf2x::TCliente {
+ public:
+  using TCliente::TCliente;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+  std::string TratarXmlRetornado(const std::string& ARetorno) override;
+};
+
+class TRAZeROVaZWebserviceInfisc203 : public TRAZeROVaZWebserviceInfisc201 {
+ public:
+  using TRAZeROVaZWebserviceInfisc201::TRAZeROVaZWebserviceInfisc201;
+};
+
+class TRAVeZAZaProviderInfisc201
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_Infisc201, TNFSeR_Infisc201,
+                             TRAZeROVaZWebserviceInfisc201> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+};
+
+class TRAVeZAZaProviderInfisc203
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_Infisc203, TNFSeR_Infisc203,
+                             TRAZeROVaZWebserviceInfisc203> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+};
+
+// Registers proInfisc: 1.00, 1.01 (own layout), 2.01 and 2.03 (ABRASF).
 void RegistrarProvedoresInfisc();

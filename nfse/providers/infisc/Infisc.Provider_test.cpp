@@ -663,4 +663,103 @@ TEST(InfiscRegistro, EachVersionHasItsClass) {
   EXPECT_EQ(comp.Provider(), nullptr);
 }
 
+// The mending of the 2.01 replies, case by case: in markup and escaped, every occurrence, and
+// a reply without them unchanged.
+TEST(InfiscConsertos, TheRepliesAreMendedBeforeParsing) {
+  struct TCaso {
+    const char* Nome;
+    std::string Entrada, Saida;
+  };
+  const TCaso casos[] = {
+      {"assinatura entre parênteses", "<a>x (<Signature>) y <Signature>)</a>",
+       "<a>x ([Signature]) y [Signature])</a>"},
+      {"assinatura escapada", "<a>&lt;b&gt;(&lt;Signature&gt;)&lt;/b&gt;</a>",
+       "<a>&lt;b&gt;([Signature])&lt;/b&gt;</a>"},
+      {"fim da resposta da faixa",
+       "<ConsultarNfseFaixaResponse><ConsultarNfseFaixaResposta><ListaNfse/>"
+       "<ConsultarNfseFaixaResposta></ConsultarNfseFaixaResponse>",
+       "<ConsultarNfseFaixaResponse><ConsultarNfseFaixaResposta><ListaNfse/>"
+       "</ConsultarNfseFaixaResposta></ConsultarNfseFaixaResponse>"},
+      {"fim da resposta de tomado",
+       "<ConsultarNfseServicoTomadoResponse><ConsultarNfseServicoTomadoResposta>"
+       "<ConsultarNfseServicoTomadoResposta></ConsultarNfseServicoTomadoResponse>",
+       "<ConsultarNfseServicoTomadoResponse><ConsultarNfseServicoTomadoResposta>"
+       "</ConsultarNfseServicoTomadoResposta></ConsultarNfseServicoTomadoResponse>"},
+      {"resposta sã", "<ConsultarNfseFaixaResposta><Signature/></ConsultarNfseFaixaResposta>",
+       "<ConsultarNfseFaixaResposta><Signature/></ConsultarNfseFaixaResposta>"},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    EXPECT_EQ(infisc::ConsertarRetorno201(c.Entrada), c.Saida);
+  }
+}
+
+// ABRASF 2.01 and 2.03: every operation once, byte for byte as its golden file, with the
+// version's header as it is, the message as markup and its signatures verified by xmlsec1.
+TEST_F(TInfiscTeste, TheAbrasfLayoutsAreGoldenAndSigned) {
+  struct TVersao {
+    const char* Nome;
+    TAlvo Alvo;
+    std::string Cabecalho, NameSpace;
+  };
+  const std::string w = "http://www.abrasf.org.br";
+  const TVersao versoes[] = {
+      {"2.01",
+       {TnfseProvedor::proInfisc, TVersaoNFSe::ve201, "Infisc", "infisc201", 4318705},
+       "<cabecalho versao=\"2.01\"><versaoDados>2.01</versaoDados></cabecalho>",
+       ""},
+      {"2.03",
+       {TnfseProvedor::proInfisc, TVersaoNFSe::ve203, "Infisc", "infisc203", 4317400},
+       "<cabecalho xmlns=\"" + w + "\" versao=\"2.03\"><versaoDados>2.03</versaoDados></cabecalho>",
+       w + ":"},
+  };
+  const std::string vazia =
+      "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body/>"
+      "</soap:Envelope>";
+  for (const TVersao& v : versoes) {
+    SCOPED_TRACE(v.Nome);
+    Preparar(v.Alvo);
+    comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
+    comp.Configuracoes().Geral().ConsultaAposCancelar = false;
+    int assinadas = 0;
+    for (const teste_provedor::TOp& op : teste_provedor::kOpsAbrasf2) {
+      SCOPED_TRACE(op.Nome);
+      Servidor().Limpar();
+      Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(vazia)});
+      const TNFSeWebserviceResponse& r = Rodar(op.Nome);
+      const auto q = Servidor().Requisicoes();
+      ASSERT_EQ(q.size(), 1u) << Erros(r);
+      EXPECT_EQ(Erros(r), "X201 WebService retornou um XML vazio.|");
+      teste_nfse::ConferirGolden(q[0], kGolden + v.Alvo.Arquivos + "-" + op.Nome + ".txt");
+      EXPECT_EQ(teste_provedor::Parte(q[0].Corpo, "nfseCabecMsg"),
+                "<nfseCabecMsg>" + v.Cabecalho + "</nfseCabecMsg>");
+      // the message as it went, without its part's tags
+      std::string m = teste_provedor::Parte(q[0].Corpo, "nfseDadosMsg");
+      ASSERT_GT(m.size(), 29u);
+      m = m.substr(14, m.size() - 29);
+      ASSERT_FALSE(m.empty()) << q[0].Corpo;
+      int n = 0;
+      std::vector<std::string> nos;
+      for (const char* e : {"InfDeclaracaoPrestacaoServico", "LoteRps", "InfPedidoCancelamento",
+                            "Pedido", "Prestador"})
+        nos.push_back(v.NameSpace + e);
+      EXPECT_EQ(teste_provedor::VerificarAssinaturas(m, nos, n), "");
+      assinadas += n;
+    }
+    EXPECT_GT(assinadas, 0);
+  }
+}
+
+// Versions 2.01 and 2.03 have their classes; a version of no class gets no provider.
+TEST(InfiscTabela, EachVersionHasItsClass) {
+  RegistrarProvedoresInfisc();
+  TRAZeROVaZ comp;
+  comp.SetProvedor(TnfseProvedor::proInfisc, TVersaoNFSe::ve201);
+  EXPECT_NE(dynamic_cast<TRAVeZAZaProviderInfisc201*>(comp.Provider().get()), nullptr);
+  comp.SetProvedor(TnfseProvedor::proInfisc, TVersaoNFSe::ve203);
+  EXPECT_NE(dynamic_cast<TRAVeZAZaProviderInfisc203*>(comp.Provider().get()), nullptr);
+  comp.SetProvedor(TnfseProvedor::proInfisc, TVersaoNFSe::ve202);
+  EXPECT_EQ(comp.Provider(), nullptr);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "nfse/core/TNFSeWClass.h"
+#include "nfse/providers/abrasf2outros/Outros.Comum.h"
 
 namespace smarapd {
 // The provider's service namespace: the nfd's default namespace and the one of its SOAP
@@ -40,3 +41,29 @@ class TNFSeW_SmarAPD : public TNFSeWClass {
   // "i" for an exempt operation; else "true" only when the ISS is withheld by the taker.
   std::string ImpostoRetido();
 };
+
+// The ABRASF 2.03 and 2.04 RPS of SmarAPD: rates in two decimals, the foreign address, NIF and
+// the total of taxes when filled, no country of the service; 2.04 names the taker
+// TomadorServico, without its country code, and writes the complementary information when
+// filled; 2.03 writes the rate always.
+namespace smarapd {
+inline void RegrasComuns2x(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TZUZaTipoCampo::tcDe2;
+  w.NrOcorrNIFTomador = w.NrOcorrValTotTrib = 0;
+  w.NrOcorrCodigoPaisServico = -1;
+  w.GerarEnderecoExterior = true;
+}
+inline void Regras203(TNFSeW_ABRASFv2& w) {
+  RegrasComuns2x(w);
+  w.NrOcorrAliquota = 1;
+}
+inline void Regras204(TNFSeW_ABRASFv2& w) {
+  RegrasComuns2x(w);
+  w.NrOcorrCodigoPaisTomador = -1;
+  w.NrOcorrInformacoesComplemetares = 0;
+  w.TagTomador = "TomadorServico";
+}
+}  // namespace smarapd
+
+NFSE_ESCRITOR_OUTROS(TNFSeW_SmarAPD203, smarapd::Regras203);
+NFSE_ESCRITOR_OUTROS(TNFSeW_SmarAPD204, smarapd::Regras204);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "nfse/core/TNFSeRClass.h"
+#include "nfse/providers/abrasf2outros/Outros.Comum.h"
 
 namespace smarapd {
 // The issuer as a note's letterhead gives it:
@@ -43,3 +44,7 @@ class TNFSeR_SmarAPD : public TNFSeRClass {
   void LerServicos(No ANode);
   void LerItensNota(No ANode);
 };
+
+// The ABRASF 2.03 and 2.04 notes of SmarAPD: the ABRASF 2 reader as it is.
+NFSE_LEITOR_OUTROS(TNFSeR_SmarAPD203);
+NFSE_LEITOR_OUTROS(TNFSeR_SmarAPD204);

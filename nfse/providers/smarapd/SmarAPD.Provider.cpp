@@ -219,7 +219,76 @@ void TRAVeZAZaProviderSmarAPD::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeRespon
   });
 }
 
+namespace smarapd {
+// The reply of every ABRASF 2 call: line breaks, one level of escape, the declaration and the
+// blanks between tags go.
+const std::vector<TPassoLimpeza> kLimpeza2x = {
+    TPassoLimpeza::QuebrasDeLinha, TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
+    TPassoLimpeza::EspacosEntreTags};
+}  // namespace smarapd
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSmarAPD203::Operacao(TMetodo AMetodo) const {
+  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
+  if (!op) return std::nullopt;
+  // the ABRASF names with a lower-case initial
+  std::string nome = op->Op;
+  nome[0] = static_cast<char>(nome[0] - 'A' + 'a');
+  TOperacaoSoap o = abrasf2x::Linha("nfse:" + nome, "", "", {"return", op->Resposta},
+                                    {abrasf2x::Declaracao("nfse", abrasf2x::kW, false)});
+  o.Forma = TFormaCorpo::UmaParte;
+  o.ParteDados = "xml";
+  o.Tratamento = TTratamento::CDATA;
+  return o;
+}
+
+std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSmarAPD203::PassosLimpeza() const {
+  return smarapd::kLimpeza2x;
+}
+
+std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSmarAPD204::Operacao(TMetodo AMetodo) const {
+  const std::string w = abrasf2x::kW;
+  return abrasf2outros::LinhaRequest(AMetodo, "nfse", w, w + "/", "outputXML");
+}
+
+std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSmarAPD204::PassosLimpeza() const {
+  return smarapd::kLimpeza2x;
+}
+
+void TRAVeZAZaProviderSmarAPD203::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.ConsultarNFSeRps = true;
+  a.IncluirURI = false;
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";
+  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.03"));
+  // the service takes a signed query by RPS, which ABRASF's package refuses
+  ConfigSchemas().Validar = false;
+}
+
+std::string TRAVeZAZaProviderSmarAPD203::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.03");
+}
+
+void TRAVeZAZaProviderSmarAPD204::DefinirConfiguracao() {
+  TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.04";
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+  ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");
+  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.04"));
+}
+
+std::string TRAVeZAZaProviderSmarAPD204::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.04");
+}
+
 void RegistrarProvedoresSmarAPD() {
   TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proSmarAPD, TVersaoNFSe::ve100,
                                        CriarProvider<TRAVeZAZaProviderSmarAPD>);
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proSmarAPD, TVersaoNFSe::ve203,
+                                       CriarProvider<TRAVeZAZaProviderSmarAPD203>);
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proSmarAPD, TVersaoNFSe::ve204,
+                                       CriarProvider<TRAVeZAZaProviderSmarAPD204>);
 }

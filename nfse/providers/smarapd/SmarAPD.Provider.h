@@ -11,6 +11,8 @@
 
 #include "nfse/core/TRAVeZAZaProviderProprio.h"
 #include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "nfse/providers/smarapd/SmarAPD.GravarXml.h"
 #include "nfse/providers/smarapd/SmarAPD.LerXml.h"
@@ -66,5 +68,48 @@ class TRAVeZAZaProviderSmarAPD
                                const std::string& ALista, const std::string& AItem) override;
 };
 
-// Registers proSmarAPD version 1.00: TRAVeZAZaProviderSmarAPD.
+// ABRASF 2.03: each operation's message in CDATA inside "xml" of a "nfse:" operation element,
+// no header, no SOAP action; the reply under "return".
+class TRAZeROVaZWebserviceSmarAPD203 : public abrasf2x::TCliente {
+ public:
+  using TCliente::TCliente;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+// ABRASF 2.04: "nfse:" + operation + "Request" with the escaped header and message; the reply
+// under "outputXML".
+class TRAZeROVaZWebserviceSmarAPD204 : public abrasf2x::TCliente {
+ public:
+  using TCliente::TCliente;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAVeZAZaProviderSmarAPD203
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_SmarAPD203, TNFSeR_SmarAPD203,
+                             TRAZeROVaZWebserviceSmarAPD203> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+  // The ABRASF package of its version: its messages are ABRASF's.
+  std::string GetSchemaPath() override;
+};
+
+class TRAVeZAZaProviderSmarAPD204
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_SmarAPD204, TNFSeR_SmarAPD204,
+                             TRAZeROVaZWebserviceSmarAPD204> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+  // The ABRASF package of its version: its messages are ABRASF's.
+  std::string GetSchemaPath() override;
+};
+
+// Registers proSmarAPD: TRAVeZAZaProviderSmarAPD (1.00), TRAVeZAZaProviderSmarAPD203 (2.03),
+// TRAVeZAZaProviderSmarAPD204 (2.04); no other version.
 void RegistrarProvedoresSmarAPD();

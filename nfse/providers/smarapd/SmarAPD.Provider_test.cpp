@@ -656,4 +656,89 @@ TEST(SmarAPDTabela, ACitySelectsTheOwnLayout) {
   EXPECT_EQ(comp.Provider(), nullptr);
 }
 
+// The ABRASF 2.03 and 2.04 layouts: every operation goes out once, byte for byte as its golden
+// file, its message valid for the ABRASF package of the version and every signature verified by
+// xmlsec1; 2.03 sends the message in CDATA under "xml" and no header, 2.04 the header
+// "cabecalho" of version 2.04 and the message, both escaped.
+struct TVersao2x {
+  const char* Nome;
+  TAlvo Alvo;
+  const char* Parte;
+  const char* Esquema;
+  const char* Cabecalho;  // the header part's text ("": none sent)
+  // Services whose message the package does not describe (2.03 signs the query by RPS), and
+  // those whose signature covers an RPS signed alone before it joined the message (2.03 signs
+  // without Id references): the golden file holds them.
+  const char* ForaDoEsquema;
+  const char* AssinaturaAvulsa;
+};
+
+TEST_F(TSmarAPDTeste, TheAbrasfLayoutsAreGoldenSignedAndValid) {
+  const std::string ns = "http://www.abrasf.org.br/nfse.xsd";
+  const TVersao2x versoes[] = {
+      {"2.03",
+       {TnfseProvedor::proSmarAPD, TVersaoNFSe::ve203, "SmarAPD", "smarapd203", 3550308},
+       "xml",
+       "abrasf_v2.03/nfse_v2_03.xsd",
+       "",
+       "por-rps",
+       "gerar"},
+      {"2.04",
+       {TnfseProvedor::proSmarAPD, TVersaoNFSe::ve204, "SmarAPD", "smarapd204", 3550308},
+       "nfseDadosMsg",
+       "abrasf_v2.04/nfse_v2_04.xsd",
+       "<cabecalho versao=\"2.04\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+       "<versaoDados>2.04</versaoDados></cabecalho>",
+       "",
+       ""},
+  };
+  const std::string vazia =
+      "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body/>"
+      "</soap:Envelope>";
+  for (const TVersao2x& v : versoes) {
+    SCOPED_TRACE(v.Nome);
+    Preparar(v.Alvo);
+    comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
+    comp.Configuracoes().Geral().ConsultaAposCancelar = false;
+    int assinadas = 0;
+    for (const teste_provedor::TOp& op : teste_provedor::kOpsAbrasf2) {
+      SCOPED_TRACE(op.Nome);
+      Servidor().Limpar();
+      Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(vazia)});
+      const TNFSeWebserviceResponse& r = Rodar(op.Nome);
+      const auto q = Servidor().Requisicoes();
+      ASSERT_EQ(q.size(), 1u) << Erros(r);
+      EXPECT_EQ(Erros(r), "X201 WebService retornou um XML vazio.|");
+      teste_nfse::ConferirGolden(q[0], kGolden + v.Alvo.Arquivos + "-" + op.Nome + ".txt");
+      EXPECT_EQ(teste_provedor::Parte(q[0].Corpo, "nfseCabecMsg"), v.Cabecalho);
+      const std::string m = teste_provedor::Parte(q[0].Corpo, v.Parte);
+      ASSERT_FALSE(m.empty()) << q[0].Corpo;
+      if (!teste_provedor::Em(v.ForaDoEsquema, op.Nome))
+        EXPECT_EQ(teste_nfse::ValidarNoEsquema(m, kFonte + "/Schemas/NFSe/" + v.Esquema), "");
+      if (teste_provedor::Em(v.AssinaturaAvulsa, op.Nome)) continue;
+      int n = 0;
+      EXPECT_EQ(
+          teste_provedor::VerificarAssinaturas(m,
+                                               {ns + ":InfDeclaracaoPrestacaoServico",
+                                                ns + ":LoteRps", ns + ":InfPedidoCancelamento"},
+                                               n),
+          "");
+      assinadas += n;
+    }
+    EXPECT_GT(assinadas, 0);
+  }
+}
+
+// Versions 2.03 and 2.04 have their classes; a version of no class gets no provider.
+TEST(SmarAPDTabela, EachVersionHasItsClass) {
+  RegistrarProvedoresSmarAPD();
+  TRAZeROVaZ comp;
+  comp.SetProvedor(TnfseProvedor::proSmarAPD, TVersaoNFSe::ve203);
+  EXPECT_NE(dynamic_cast<TRAVeZAZaProviderSmarAPD203*>(comp.Provider().get()), nullptr);
+  comp.SetProvedor(TnfseProvedor::proSmarAPD, TVersaoNFSe::ve204);
+  EXPECT_NE(dynamic_cast<TRAVeZAZaProviderSmarAPD204*>(comp.Provider().get()), nullptr);
+  comp.SetProvedor(TnfseProvedor::proSmarAPD, TVersaoNFSe::ve201);
+  EXPECT_EQ(comp.Provider(), nullptr);
+}
+
 }  // namespace

@@ -148,6 +148,8 @@ void MontaRps(TNFSe& rps, const TRegistro& nota, const std::vector<TRegistro>& l
       TItemServicoCollectionItem& it = s.ItemServico.New();
       it.Descricao = Texto(l, "SERV_DESCRICAO");
       it.CodServ = Texto(l, "SERV_COD_TRIBUTACAO_MUNICIPIO");
+      // the layouts that code each item (IPM, EloTech, RLZ, ...) read it here, not from CodServ
+      it.ItemListaServico = it.CodServ;
       it.Quantidade = Numero(l, "NFSERV_QTDE");  // decimals kept
       it.ValorUnitario = Numero(l, "NFSERV_VALOR_UNITARIO");
       it.ValorTotal = Numero(l, "NFSERV_VALOR_TOTAL");

@@ -337,6 +337,9 @@ TEST(MontaRpsTest, ValuesComeFromTheLinesAndTheRows) {
   EXPECT_EQ(v.ValorLiquidoNfse, TDecimal::FromString("283.25"));  // 300 - 2 - 13.75 - 1
   ASSERT_EQ(rps.Servico.ItemServico.Count(), 2);
   EXPECT_EQ(rps.Servico.ItemServico[0].Quantidade, TDecimal::FromString("2.75"));
+  // each item carries the line's service code for the layouts that code items
+  EXPECT_EQ(rps.Servico.ItemServico[0].ItemListaServico, rps.Servico.ItemServico[0].CodServ);
+  EXPECT_FALSE(rps.Servico.ItemServico[0].ItemListaServico.empty());
   EXPECT_EQ(rps.Servico.ItemListaServico, "01.05");
   EXPECT_EQ(rps.Servico.CodigoTributacaoMunicipio, "010501");
   EXPECT_EQ(rps.Servico.MunicipioIncidencia, 4205407);

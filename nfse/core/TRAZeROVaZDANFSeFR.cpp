@@ -500,7 +500,11 @@ void TRAZeROVaZDANFSeFR::PreencherPrestador(const TNFSe& N) {
     ds.SetField("InscricaoMunicipal", Txt(p.IdentificacaoPrestador.InscricaoMunicipal));
     ds.SetField("InscricaoEstadual",
                 Txt(MascaraIE(p.IdentificacaoPrestador.InscricaoEstadual, p.Endereco.UF)));
-    ds.SetField("RazaoSocial", Txt(p.RazaoSocial));
+    // some layouts return the provider by CNPJ alone: the issuer's own name stands in
+    const bool proprio = p.IdentificacaoPrestador.CpfCnpj.empty() ||
+                         SomenteNumeros(p.IdentificacaoPrestador.CpfCnpj) == emit.CNPJ;
+    ds.SetField("RazaoSocial",
+                Txt(p.RazaoSocial.empty() && proprio ? emit.RazSocial : p.RazaoSocial));
     ds.SetField("NomeFantasia", Txt(p.NomeFantasia));
     EnderecoEContato(ds, p.Endereco, p.Contato);
     // the national note names the provider's municipality as the one that issued it

@@ -479,10 +479,20 @@ TEST_F(DANFSeTeste, DataSetsOfANote) {
     EXPECT_EQ(Campo(r.ds, r.campo), r.esperado);
   }
 
-  // The issuer's own settings win over the note's provider; proEL's own texts.
+  // A note that names its provider by CNPJ alone takes the issuer's name, and only the issuer's.
   TEmitenteConfNFSe& e = comp.Configuracoes().Geral().Emitente;
   e.CNPJ = "11222333000181";
   e.RazSocial = "EMITENTE CONFIGURADO";
+  n.Prestador.RazaoSocial.clear();
+  for (const auto& [cnpj, nome] :
+       {std::pair<std::string, std::string>{"11.222.333/0001-81", "EMITENTE CONFIGURADO"},
+        {"12345678000195", ""}}) {
+    n.Prestador.IdentificacaoPrestador.CpfCnpj = cnpj;
+    danfse.PreencherDados(n);
+    EXPECT_EQ(Campo("Prestador", "RazaoSocial"), nome) << cnpj;
+  }
+
+  // The issuer's own settings win over the note's provider; proEL's own texts.
   e.DadosEmitente.Endereco = "AV. CENTRAL";
   e.DadosEmitente.UF = "RJ";
   e.DadosEmitente.InscricaoEstadual = "12345678";

@@ -476,8 +476,9 @@ TEST_F(TTabelaEmbutida, AMunicipalityWithoutProviderOrOutsideTheTableRaisesTheLo
   EXPECT_FALSE(comp->Provider());
 }
 
-// The municipality is known and its provider named, but no class of that provider is built yet:
-// the lookup passes and the first operation says so.
+// The municipality is known and its provider named, but no class of that provider is registered
+// in the program (this one links none of the providers): the lookup passes and the first
+// operation says so.
 TEST_F(TTabelaEmbutida, ACityWhoseProviderHasNoClassFailsAtItsFirstOperation) {
   ASSERT_FALSE(TRAZeROVaZProviderManager::Registrado(TnfseProvedor::proPriMax, std::nullopt));
   auto comp = Componente();

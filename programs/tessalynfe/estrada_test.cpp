@@ -2077,11 +2077,14 @@ TEST_F(EstradaNFSe, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
 struct TCidadeNFSe {
   std::string Nome, Codigo, Municipio, UF, CEP, Logradouro, Bairro, IE;
   std::string Provedor, Versao, Caminho;
-  std::string CodigoServico;  // the service's code as the municipality lists it
-  std::string Recusa;         // the error the refusal leaves on the note's row
+  std::string CodigoServico;        // the service's code as the municipality lists it
+  std::vector<std::string> Recusa;  // the errors the refusal leaves on the note's row
   // the emission's message element, its schema under Schemas/ (empty: the layout has none here)
   // and the element its signature references (empty: not signed)
   std::string Mensagem, Esquema, Assinado;
+  bool CertificadoCliente;  // whether the provider's calls carry the client certificate
+  // the moment the municipality's reply gives the cancellation (empty: it gives none)
+  std::string Cancelamento;
 };
 
 std::ostream& operator<<(std::ostream& o, const TCidadeNFSe& c) { return o << c.Nome; }
@@ -2093,11 +2096,102 @@ std::string ErroDoServico(const std::string& codigo, const std::string& mensagem
 
 const TCidadeNFSe kCidadesNFSe[] = {
     // ABRASF 1.x, the batch received and then queried
-    {"Ginfes", "3518800", "Guarulhos", "SP", "07010000", "Rua Dom Pedro II", "Centro",
-     "110042490114", "Ginfes", "1.00", "/ginfes", "01.05",
-     ErroDoServico("E160", "Arquivo em desacordo com o XML Schema."), "EnviarLoteRpsEnvio",
+    {"Ginfes",
+     "3518800",
+     "Guarulhos",
+     "SP",
+     "07010000",
+     "Rua Dom Pedro II",
+     "Centro",
+     "110042490114",
+     "Ginfes",
+     "1.00",
+     "/ginfes",
+     "01.05",
+     {ErroDoServico("E160", "Arquivo em desacordo com o XML Schema.")},
+     "EnviarLoteRpsEnvio",
      "NFSe/Ginfes/1.00/servico_enviar_lote_rps_envio_v03.xsd",
-     "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd:LoteRps"},
+     "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd:LoteRps",
+     true,
+     "2026-12-17T08:09:10"},
+    // ABRASF 2.x
+    {"Betha",
+     "2917607",
+     "Jaguaquara",
+     "BA",
+     "45345000",
+     "Rua Rui Barbosa",
+     "Centro",
+     "12345663",
+     "Betha",
+     "2.02",
+     "/betha",
+     "01.05",
+     {ErroDoServico("E1", "Erro de teste."),
+      ErroDoServico("X202", "Lista de NFSe não encontrada! (ListaNfse)")},
+     "EnviarLoteRpsSincronoEnvio",
+     "NFSe/Betha/2.02/nfse_v202.xsd",
+     "http://www.betha.com.br/e-nota-contribuinte-ws:InfDeclaracaoPrestacaoServico,"
+     "http://www.betha.com.br/e-nota-contribuinte-ws:LoteRps",
+     false,
+     "2026-12-17T08:09:10"},
+    // a session opened and closed around each batch
+    {"EL",
+     "2933307",
+     "Vitória da Conquista",
+     "BA",
+     "45020000",
+     "Rua Francisco Santos",
+     "Centro",
+     "12345663",
+     "EL",
+     "1.00",
+     "/el",
+     "01.05",
+     {ErroDoServico("", "Erro de teste.")},
+     "LoteRps",
+     "",
+     "",
+     false,
+     "2026-12-16T10:21:00"},
+    // signature strings
+    {"ISSSaoPaulo",
+     "3550308",
+     "São Paulo",
+     "SP",
+     "01310100",
+     "Avenida Paulista",
+     "Bela Vista",
+     "110042490114",
+     "ISSSaoPaulo",
+     "1.00",
+     "/sp",
+     "02800",
+     {ErroDoServico("1206", "Erro de teste.")},
+     "PedidoEnvioLoteRPS",
+     "NFSe/ISSSaoPaulo/1.00/PedidoEnvioLoteRPS_v01.xsd",
+     "PedidoEnvioLoteRPS",
+     true,
+     ""},
+    // a multipart upload of its own layout
+    {"IPM",
+     "4101408",
+     "Apucarana",
+     "PR",
+     "86800000",
+     "Rua Ponta Grossa",
+     "Centro",
+     "1234567850",
+     "IPM",
+     "1.01",
+     "/ipm/upload",
+     "0105",
+     {ErroDoServico("00035", "Erro de teste.")},
+     "nfse",
+     "",
+     "",
+     false,
+     ""},
 };
 
 fs::path PastaTerceira(const TCidadeNFSe& c) {
@@ -2133,6 +2227,13 @@ std::string MensagemDoPedido(std::string corpo, const std::string& elemento) {
   return fim == std::string::npos ? "" : corpo.substr(ini, fim + fecha.size() - ini);
 }
 
+// The services the loopback service was asked for, in order (what a failed step had reached).
+std::string Recebidos(const teste_estrada::TServicoMunicipal& s) {
+  std::string t = "pedidos:";
+  for (const auto& p : s.Pedidos()) t += " " + p.Servico;
+  return t;
+}
+
 class TerceiraEstrada : public EstradaNFSe, public ::testing::WithParamInterface<TCidadeNFSe> {};
 
 TEST_P(TerceiraEstrada, ServiceInvoiceInAMunicipalityOfTheProvider) {
@@ -2141,13 +2242,13 @@ TEST_P(TerceiraEstrada, ServiceInvoiceInAMunicipalityOfTheProvider) {
   cep_.Enderecos[c.CEP] = {{c.CEP, "Rua", c.Logradouro, "", c.Bairro, c.Municipio, c.UF, c.Codigo}};
   ASSERT_NO_FATAL_FAILURE(Instala());
   ASSERT_NO_FATAL_FAILURE(Configura("BA", "0"));
-  teste_estrada::TServicoMunicipal servico;
+  teste_estrada::TServicoMunicipal servico(c.CertificadoCliente);
   servico.Tabela(c.Codigo, c.Municipio, c.UF, c.Provedor, c.Versao, c.Caminho);
   // the provider's answers, by service and call
   std::map<std::string, std::vector<std::pair<std::string, bool>>> respostas;
   for (const auto& e : fs::directory_iterator(PastaTerceira(c))) {
     const std::string n = e.path().filename().string();
-    if (n.rfind("pedido-", 0) == 0) continue;
+    if (n.rfind("pedido-", 0) == 0 || n[0] == '.') continue;
     const size_t ponto = n.find('.');
     respostas[n.substr(0, ponto)].emplace_back(n, n.find(".env.xml") != std::string::npos);
   }
@@ -2176,7 +2277,7 @@ TEST_P(TerceiraEstrada, ServiceInvoiceInAMunicipalityOfTheProvider) {
     // refused: the note stays to be sent, the service's error on its row
     std::vector<std::string> erros;
     EXPECT_EQ(MarcaEEmite(f, id, erros), "ERRO");
-    EXPECT_EQ(erros, std::vector<std::string>{c.Recusa});
+    EXPECT_EQ(erros, c.Recusa) << Recebidos(servico);
     f.Seleciona(id);
     EXPECT_EQ(f.SituacaoAtual(), "0");
     EXPECT_EQ(Valor("select nfs_emitida || '|' || coalesce(nfs_numero, '') from nfs where "
@@ -2202,10 +2303,15 @@ TEST_P(TerceiraEstrada, ServiceInvoiceInAMunicipalityOfTheProvider) {
   // stored: issued with its number, verification code and note, then cancelled at the moment
   // the municipality gave
   EXPECT_EQ(Valor("select nfs_emitida || '|' || nfs_numero || '|' || nfs_codigo_verificacao || "
-                  "'|' || nfs_rps || '|' || nfs_ambiente || '|' || nfs_data_cancelamento from nfs "
-                  "where nfs_id = ?",
+                  "'|' || nfs_rps || '|' || nfs_ambiente from nfs where nfs_id = ?",
                   {TDBValue::Integer(id)}),
-            "2|501|CV501|42|H|2026-12-17 08:09:10.0000");
+            "2|501|CV501|42|H");
+  const std::string cancelamento =
+      Valor("select nfs_data_cancelamento from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+  if (c.Cancelamento.empty())
+    EXPECT_NE(cancelamento, "");
+  else
+    EXPECT_EQ(cancelamento, c.Cancelamento);
   EXPECT_NE(
       Valor("select nfs_xml_nota from nfs where nfs_id = ?", {TDBValue::Integer(id)}).find("501"),
       std::string::npos);

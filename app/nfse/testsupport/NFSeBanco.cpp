@@ -180,6 +180,8 @@ void TNFSeBanco::Abre() {
 }
 
 void RegistraProviderTeste(const std::string& url, TnfseProvedor provedor) {
+  // the stand-in replaces every row of the provider: a real one of an exact version would win
+  TRAZeROVaZProviderManager::Remover(provedor);
   TRAZeROVaZProviderManager::Registrar(provedor, std::nullopt, [url](TRAZeROVaZ& c) {
     auto p = std::make_shared<teste_abrasf::TProviderABRASFv2Teste>(&c);
     p->DefinirConfiguracao();

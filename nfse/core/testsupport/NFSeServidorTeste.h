@@ -172,7 +172,9 @@ struct TRequisicaoNFSe {
 
 class TNFSeServidorTeste {
  public:
-  TNFSeServidorTeste() {
+  // `certificadoCliente` false: a service that asks for no client certificate (the providers
+  // that send none).
+  explicit TNFSeServidorTeste(bool certificadoCliente = true) {
     char tmpl[] = "/tmp/tessaly-nfse-XXXXXX";
     char* d = mkdtemp(tmpl);
     if (!d) throw std::runtime_error("mkdtemp");
@@ -182,7 +184,8 @@ class TNFSeServidorTeste {
     FServidor = std::make_unique<teste_rede::TProcessoServidor>(
         std::string(TESSALY_SOURCE_DIR) + "/nfse/core/testsupport/nfse_teste.py",
         std::vector<std::string>{"--cert", pki.P("servidor.pem"), "--key", pki.P("servidor.key"),
-                                 "--client-ca", pki.P("ca.pem"), "--dir", FDir});
+                                 "--client-ca", certificadoCliente ? pki.P("ca.pem") : "", "--dir",
+                                 FDir});
   }
   ~TNFSeServidorTeste() {
     FServidor.reset();

@@ -79,11 +79,11 @@ import servidor_tls  # noqa: E402
 ap = argparse.ArgumentParser()
 ap.add_argument("--cert", required=True)
 ap.add_argument("--key", required=True)
-ap.add_argument("--client-ca", required=True)
+ap.add_argument("--client-ca", default="")  # empty: no client certificate asked for
 ap.add_argument("--dir", required=True)
 args = ap.parse_args()
 
-ctx = servidor_tls.contexto(args.cert, args.key, args.client_ca)
+ctx = servidor_tls.contexto(args.cert, args.key, args.client_ca or None)
 
 lock = threading.Lock()
 estado = {"seq": 0, "geracao": None, "chamadas": {}}

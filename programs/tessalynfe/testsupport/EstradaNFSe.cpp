@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
@@ -67,10 +68,12 @@ std::vector<TPedidoNacional> TServicoNacional::Pedidos(const std::string& servic
 }
 
 struct TServicoMunicipal::TImpl {
+  explicit TImpl(bool certificadoCliente) : servidor(certificadoCliente) {}
   teste_nfse::TNFSeServidorTeste servidor;
 };
 
-TServicoMunicipal::TServicoMunicipal() : impl_(std::make_unique<TImpl>()) {}
+TServicoMunicipal::TServicoMunicipal(bool certificadoCliente)
+    : impl_(std::make_unique<TImpl>(certificadoCliente)) {}
 TServicoMunicipal::~TServicoMunicipal() = default;
 
 std::string TServicoMunicipal::Base() const { return impl_->servidor.Base(); }
@@ -104,8 +107,19 @@ std::string SemMomentos(std::string t) {
       R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}([.]\d+)?([-+]\d{2}:\d{2})?)");
   static const std::regex kData(R"((>|&gt;)\d{4}-\d{2}-\d{2}(<|&lt;))");
   static const std::regex kDataBr(R"(\d{2}/\d{2}/\d{4}( \d{2}:\d{2}(:\d{2})?)?)");
+  static const std::regex kHora(R"((>|&gt;)\d{2}:\d{2}:\d{2}(<|&lt;))");
+  // and the boundary of a multipart upload, drawn for each one
+  const std::string marca = "boundary=\"";
+  if (const size_t b = t.find(marca); b != std::string::npos) {
+    const size_t ini = b + marca.size(), fim = t.find('"', ini);
+    const std::string fronteira = t.substr(ini, fim - ini);
+    for (size_t p = 0; !fronteira.empty() && (p = t.find(fronteira, p)) != std::string::npos;
+         p += 3)
+      t.replace(p, fronteira.size(), "...");
+  }
   t = std::regex_replace(t, kDataHora, "AAAA-MM-DDThh:mm:ss");
   t = std::regex_replace(t, kData, "$1AAAA-MM-DD$2");
+  t = std::regex_replace(t, kHora, "$1hh:mm:ss$2");
   return std::regex_replace(t, kDataBr, "DD/MM/AAAA");
 }
 }  // namespace
@@ -132,8 +146,16 @@ std::string ValidaEsquema(const std::string& xml, const std::string& esquema) {
   return teste_nfse::ValidarNoEsquema(xml, std::string(TESSALY_SOURCE_DIR) + "/Schemas/" + esquema);
 }
 
-std::string VerificaAssinatura(const std::string& xml, const std::string& no) {
-  return teste_nfse::VerificarAssinatura(xml, no);
+std::string VerificaAssinatura(const std::string& xml, const std::string& nos) {
+  teste_nfse::TArquivoTeste f(xml);
+  std::vector<std::string> args = {"xmlsec1", "--verify"};
+  for (size_t i = 0; i <= nos.size();) {
+    const size_t v = std::min(nos.find(',', i), nos.size());
+    args.insert(args.end(), {"--id-attr:Id", nos.substr(i, v - i)});
+    i = v + 1;
+  }
+  args.insert(args.end(), {"--trusted-pem", teste_rede::Pki().P("ca.pem"), f.Nome});
+  return teste_rede::Executar(args) == 0 ? "" : "xmlsec1 recusou:\n" + xml;
 }
 
 struct TDANFSeEmArquivo::TImpl {

@@ -59,7 +59,8 @@ struct TPedidoMunicipal {
 // as the provider the test scripts.
 class TServicoMunicipal {
  public:
-  TServicoMunicipal();
+  // `certificadoCliente` false: the service asks for none (a provider that sends none).
+  explicit TServicoMunicipal(bool certificadoCliente = true);
   ~TServicoMunicipal();
   TServicoMunicipal(const TServicoMunicipal&) = delete;
   TServicoMunicipal& operator=(const TServicoMunicipal&) = delete;
@@ -87,9 +88,10 @@ class TServicoMunicipal {
 // TESSALY_GRAVAR_GOLDEN); empty when it is, else what differs.
 std::string ConfereGolden(const TPedidoMunicipal& pedido, const std::string& arquivo);
 // Empty when xmllint validates `xml` against the schema `esquema` (under Schemas/ of the
-// sources), else its report; the same for xmlsec1 over the signatures referencing `no`.
+// sources), else its report; the same for xmlsec1 over every signature, their references
+// resolved by the Id of the elements `nos` ("namespace:name" or name, separated by commas).
 std::string ValidaEsquema(const std::string& xml, const std::string& esquema);
-std::string VerificaAssinatura(const std::string& xml, const std::string& no);
+std::string VerificaAssinatura(const std::string& xml, const std::string& nos);
 
 // While it lives, the program's DANFSe (registered by the main window) prints into PDF files
 // under `pasta` instead of the printer.

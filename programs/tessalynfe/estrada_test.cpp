@@ -1932,6 +1932,19 @@ class EstradaNFSe : public Estrada {
                                         [&](QWidget& e) { Confere(e, "nfse-emissao"); });
   }
 
+  // The note issued, its DANFSe, its cancellation, the DANFSe again, and the list closed.
+  void EmiteImprimeCancela(TfrmNFSe& f, int64_t id) {
+    std::vector<std::string> erros;
+    EXPECT_EQ(MarcaEEmite(f, id, erros), "NFS-E AUTORIZADA");
+    for (const std::string& e : erros) ADD_FAILURE() << e;
+    f.Seleciona(id);
+    EXPECT_EQ(f.SituacaoAtual(), "1");
+    Confere(f, "nfse-lista");
+    if (HasFailure()) return;
+    ImprimeCancelaImprime(f, id);
+    operador::Clica(f.btnFechar);
+  }
+
   // The DANFSe, the cancellation from the list, the DANFSe again.
   void ImprimeCancelaImprime(TfrmNFSe& f, int64_t id) {
     QAction* danfse = f.PopImprimir->findChild<QAction*>("NotaFiscal1");
@@ -1990,15 +2003,7 @@ TEST_F(EstradaNFSe, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
       EXPECT_EQ(c->locale().name().toStdString(), "pt_BR");
       QTest::keyClick(c->window(), Qt::Key_Escape);
     }
-    std::vector<std::string> erros;
-    EXPECT_EQ(MarcaEEmite(f, id, erros), "NFS-E AUTORIZADA");
-    for (const std::string& e : erros) ADD_FAILURE() << e;
-    f.Seleciona(id);
-    EXPECT_EQ(f.SituacaoAtual(), "1");
-    Confere(f, "nfse-lista");
-    ASSERT_FALSE(HasFailure());
-    ImprimeCancelaImprime(f, id);
-    operador::Clica(f.btnFechar);
+    EmiteImprimeCancela(f, id);
   });
   Menu("nfse", principal_->acNFSe, lista);
   ASSERT_FALSE(HasFailure());
@@ -2287,15 +2292,7 @@ TEST_P(TerceiraEstrada, ServiceInvoiceInAMunicipalityOfTheProvider) {
     Confere(f, "nfse-recusada");
     ASSERT_FALSE(HasFailure());
     // sent again: issued
-    erros.clear();
-    EXPECT_EQ(MarcaEEmite(f, id, erros), "NFS-E AUTORIZADA");
-    for (const std::string& e : erros) ADD_FAILURE() << e;
-    f.Seleciona(id);
-    EXPECT_EQ(f.SituacaoAtual(), "1");
-    Confere(f, "nfse-lista");
-    ASSERT_FALSE(HasFailure());
-    ImprimeCancelaImprime(f, id);
-    operador::Clica(f.btnFechar);
+    EmiteImprimeCancela(f, id);
   });
   Menu("nfse", principal_->acNFSe, lista);
   ASSERT_FALSE(HasFailure());

@@ -105,6 +105,7 @@ void TNFSeR_Conam::LerXmlNfse(No ARaiz) {
   if (!conam_leitura::Ler(Texto(r, "DtHrGerNf"), gerada)) {
     // the issuer's clock, not the machine's
     auto* p = dynamic_cast<TRAZeROVaZProvider*>(FpAOwner.get());
+    // machine clock only for a reader with no component
     gerada = p ? DataHoraAtualNoFusoConfigurado(p->RAVeZAZa()) : TDateTime::Now();
   }
   n.dhRecebimento = gerada;

@@ -1,6 +1,7 @@
 #include "nfse/providers/cta/CTA.Provider.h"
 
 #include "dfe/core/ZEVaVArSSL.h"
+#include "dfe/core/ZEVaVArUtil.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/tables/UtilNFSe.h"
@@ -82,7 +83,9 @@ std::string TRAVeZAZaProviderCTA200::Producao() {
   return RAVeZAZa().Configuracoes().WebServices().AmbienteCodigo() == 1 ? "2" : "1";
 }
 
-std::string TRAVeZAZaProviderCTA200::Carimbo() { return TDateTime::Now().IsoDateTime(); }
+std::string TRAVeZAZaProviderCTA200::Carimbo() {
+  return DataHoraAtualNoFusoConfigurado(RAVeZAZa()).IsoDateTime();
+}
 
 void TRAVeZAZaProviderCTA200::MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParamsResponse& P) {
   const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;

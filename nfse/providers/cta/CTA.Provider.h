@@ -62,8 +62,8 @@ class TRAVeZAZaProviderCTA200 : public TFabricasPadrao<TRAVeZAZaProviderProprio,
  private:
   // "2" in production, "1" in homologation.
   std::string Producao();
-  // The time stamp of a request: now, to the second.
-  static std::string Carimbo();
+  // The time stamp of a request: now on the issuer's clock, to the second.
+  std::string Carimbo();
   // One returned note (rps and nf groups) into R, a Resumos entry and the component's note.
   void LerNota(TNFSeWebserviceResponse& R, const TZUZaXmlNode* E);
 };

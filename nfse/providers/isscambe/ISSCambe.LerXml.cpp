@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dfe/core/ZEVaVArUtil.h"
+#include "nfse/core/TRAZeROVaZProvider.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "platform/ZUZaUtil.h"
 
@@ -105,7 +106,10 @@ void TNFSeR_ISSCambe::LerIdentificacao(No g) {
   n.Link = SubstituirTexto(Texto(g, "linkImpressao"), "&amp;", "&");
   n.DataEmissao = proprio::Data(g, "dataEmissao");
   LerCompetencia(Texto(g, "anoCompetencia"), Texto(g, "mesCompetencia"));
-  n.dhRecebimento = TDateTime::Now();
+  // the moment of reading, on the issuer's clock where a component owns the reader
+  auto* p = dynamic_cast<TRAZeROVaZProvider*>(FpAOwner.get());
+  // machine clock only for a reader with no component
+  n.dhRecebimento = p ? DataHoraAtualNoFusoConfigurado(p->RAVeZAZa()) : TDateTime::Now();
   n.SituacaoNfse = TStatusNFSe::snNormal;
 }
 

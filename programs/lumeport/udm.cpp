@@ -60,6 +60,14 @@ void Apaga(const std::string& caminho) {
   fs::remove(caminho, ec);
 }
 
+// A send that fails half-way must not leave its attachments in the run's folder.
+struct TAnexosTemporarios {
+  std::vector<std::string> Arquivos;
+  ~TAnexosTemporarios() {
+    for (const auto& a : Arquivos) Apaga(a);
+  }
+};
+
 // The event's identifier ("ID" + type + key + sequence) with its first "ID" removed.
 std::string IdEvento(const std::string& xml) {
   static const std::regex re("<infEvento[^>]*\\sId\\s*=\\s*\"([^\"]*)\"");
@@ -382,6 +390,7 @@ bool Tdm::EnviaEmailNF() {
   const std::string contabil = PegaEmailContabil(nf("NF_FK_EMPRESA"));
   const std::string xml = pasta + ArquivoXml(chave, s);
   const std::string pdf = pasta + chave + "NFe.pdf";
+  const TAnexosTemporarios anexos{{xml, pdf}};
   GravaArquivo(xml, s == "2" ? nf("NF_XML_CANCELAMENTO") : nf("NF_XML_AUTORIZADO"));
   const bool danfe = cfg("CONFIG_ENVIO_DANFE") == "S";
   if (s == "1" && danfe && GeraPDF) {
@@ -418,8 +427,6 @@ bool Tdm::EnviaEmailNF() {
       if (!Trim(e).empty()) SendMenssagem(e, corpo, doDestinatario, true, s != "2", pasta);
     }
   }
-  Apaga(xml);
-  Apaga(pdf);
   return true;
 }
 
@@ -463,6 +470,7 @@ bool Tdm::EnviaEmailImpNF(const std::string& iDest) {
   if (cfg("CONFIG_ENVIO_DANFE") != "S") return false;  // nothing is sent without DANFE sending
   const std::string xml = pasta + ArquivoXml(chave, s);
   const std::string pdf = pasta + chave + "NFe.pdf";
+  const TAnexosTemporarios anexos{{xml, pdf}};
   GravaArquivo(xml, s == "1" ? nf("IMPNF_XML_AUTORIZADO") : nf("IMPNF_XML_CANCELADO"));
   if (s == "1" && GeraPDF) {
     TPedidoPDF p;
@@ -485,8 +493,6 @@ bool Tdm::EnviaEmailImpNF(const std::string& iDest) {
   const std::string titulo = "Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º " + numero;
   if (!Trim(contabil).empty()) SendMenssagem(contabil, {}, corpo, titulo, true, true, pasta, chave);
   if (!Trim(iDest).empty()) SendMenssagem(iDest, {}, corpo, titulo, true, true, pasta, chave);
-  Apaga(xml);
-  Apaga(pdf);
   return true;
 }
 
@@ -523,8 +529,9 @@ bool Tdm::EnviaCC(const std::string& iDest) {
   }
   const std::string contabil = PegaEmailContabil(queryEmpresa.FieldByName("EMP_ID").AsString());
   const std::string xml = pasta + cc("NFCC_CHAVE_NFE") + "CC-e.xml";
-  GravaArquivo(xml, cc("NFCC_XML"));
   const std::string pdf = pasta + IdEvento(cc("NFCC_XML")) + "-procEventoNFe.pdf";
+  const TAnexosTemporarios anexos{{xml, pdf}};
+  GravaArquivo(xml, cc("NFCC_XML"));
   if (GeraPDF) {
     TPedidoPDF p;
     p.Tipo = TPedidoPDF::TTipo::tpEvento;
@@ -559,8 +566,6 @@ bool Tdm::EnviaCC(const std::string& iDest) {
     }
   }
   for (const auto& d : destinos) SendMenssagemCartaCorrecao(d, corpo, titulo, xml, pdf);
-  Apaga(xml);
-  Apaga(pdf);
   return true;
 }
 

@@ -413,6 +413,9 @@ TEST_F(LumeportTest, RunsAtOnceForOneInvoiceEachSendItsAttachments) {
     runs.back()->setProcessEnvironment(env);
     runs.back()->start(LUMEPORT_EXE, {"15", "1", "-", "FALSE"});
   }
+  // Other tests may be running the program at the same time: look only at these runs' folders.
+  std::vector<std::string> pids;
+  for (auto& p : runs) pids.push_back(std::to_string(p->processId()));
   for (auto& p : runs) {
     EXPECT_TRUE(p->waitForFinished(120000));
     EXPECT_EQ(p->exitCode(), lumeport::csEnviado) << p->readAllStandardError().toStdString();
@@ -426,9 +429,10 @@ TEST_F(LumeportTest, RunsAtOnceForOneInvoiceEachSendItsAttachments) {
   }
   EXPECT_FALSE(fs::exists(caixa_ + "/msg-" + std::to_string(3 * kExecucoes + 1) + ".eml"));
   const fs::path temp = fs::path(LUMEPORT_EXE).parent_path() / "Temp";
-  if (fs::exists(temp))
-    for (const auto& e : fs::recursive_directory_iterator(temp))
-      EXPECT_FALSE(e.path().filename().string().rfind(kChave, 0) == 0) << e.path();
+  for (const std::string& pid : pids)
+    if (fs::exists(temp / pid))
+      for (const auto& e : fs::recursive_directory_iterator(temp / pid))
+        EXPECT_FALSE(e.path().filename().string().rfind(kChave, 0) == 0) << e.path();
 }
 
 TEST_F(LumeportTest, ProgramExitCodesAndErrorLines) {
@@ -464,8 +468,13 @@ TEST_F(LumeportTest, ProgramExitCodesAndErrorLines) {
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((folder_.Folder() / "config").string()));
     p.setProcessEnvironment(env);
     p.start(LUMEPORT_EXE, args);
+    const fs::path pasta =
+        fs::path(LUMEPORT_EXE).parent_path() / "Temp" / std::to_string(p.processId());
     EXPECT_TRUE(p.waitForFinished(120000));
     codigo = p.exitCode();
+    // a send that failed leaves no attachment behind either
+    if (fs::exists(pasta))
+      for (const auto& e : fs::recursive_directory_iterator(pasta)) ADD_FAILURE() << e.path();
     return p.readAllStandardError().toStdString();
   };
   for (const auto& c : casos) {

@@ -96,6 +96,13 @@ set(TESSALY_PCH_STD <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <
   <optional> <set> <sstream> <stdexcept> <string> <string_view> <unordered_map> <vector>)
 set(TESSALY_PCH_QT <QtCore/QObject> <QtCore/QString> <QtCore/QVariant>)
 set(TESSALY_PCH_WIDGETS <QtWidgets/QDialog> <QtWidgets/QWidget>)
+# The municipal providers (a hundred-odd small units, a library and tests each) all parse the
+# NFS-e core's headers, then the same test helpers: one header of theirs for all of them.
+set(TESSALY_PCH_NFSE [["platform/ZUZaUtil.h"]] [["dfe/core/ZEVaVArException.h"]]
+  [["dfe/core/ZEVaVArUtil.h"]] [["nfse/core/TRAZeROVaZ.h"]]
+  [["nfse/core/TRAZeROVaZProviderManager.h"]] [["nfse/core/TNotasFiscais.h"]])
+set(TESSALY_PCH_NFSE_TEST <filesystem> <functional> <nlohmann/json.hpp>
+  [["nfse/core/testsupport/ProvedorSoapTeste.h"]] [["nfse/core/testsupport/NFSeServidorTeste.h"]])
 
 # tessaly_pch(<target> <test> <libs...>): the precompiled headers of a target that links <libs>.
 # Test programs and their helpers share one precompiled header per kind (plain, Qt, widgets):
@@ -119,6 +126,11 @@ function(tessaly_pch target test)
     set(kind widgets)
     set(qt_libs Qt6::Core Qt6::Gui Qt6::Widgets)
   endif()
+  string(REGEX MATCH "^nfse_providers_" provider "${target}")
+  if(provider AND NOT qt)
+    tessaly_pch_nfse(${target} ${test})
+    return()
+  endif()
   if(NOT test)
     target_precompile_headers(${target} PRIVATE ${headers})
     return()
@@ -139,6 +151,38 @@ function(tessaly_pch target test)
       TESSALY_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
     target_precompile_headers(${holder} PRIVATE ${headers})
     # some packages' flags (cairo's, pango's) bring -pthread, which a shared header must match
+    target_compile_options(${holder} PRIVATE -pthread)
+  endif()
+  target_compile_options(${target} PRIVATE -pthread)
+  target_precompile_headers(${target} REUSE_FROM ${holder})
+endfunction()
+
+# tessaly_pch_nfse(<target> <test>): a provider's library or tests take the providers' shared
+# precompiled header (one for the libraries, one for the tests: their options differ).
+function(tessaly_pch_nfse target test)
+  set(headers ${TESSALY_PCH_STD} ${TESSALY_PCH_NFSE})
+  if(test)
+    list(APPEND headers <gtest/gtest.h> ${TESSALY_PCH_NFSE_TEST})
+    set(holder tessaly_pch_nfse_test)
+  else()
+    set(holder tessaly_pch_nfse)
+  endif()
+  if(NOT TARGET ${holder})
+    set(unit ${CMAKE_BINARY_DIR}/generated/pch_${holder}.cpp)
+    if(NOT EXISTS ${unit})
+      file(WRITE ${unit} "// the unit that compiles the shared precompiled header\n")
+    endif()
+    add_library(${holder} OBJECT ${unit})
+    # the core's include paths and definitions
+    target_link_libraries(${holder} PRIVATE nfse_core)
+    if(test)
+      target_compile_definitions(${holder} PRIVATE
+        TESSALY_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
+      target_link_libraries(${holder} PRIVATE GTest::gtest)
+    elseif(TESSALY_FUZZ_TARGETS)
+      target_compile_options(${holder} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    target_precompile_headers(${holder} PRIVATE ${headers})
     target_compile_options(${holder} PRIVATE -pthread)
   endif()
   target_compile_options(${target} PRIVATE -pthread)

@@ -317,7 +317,37 @@ function(tessaly_test_cost test program parts)
   endforeach()
 endfunction()
 
-# tessaly_add_tests(<program> <folder>): the CTest tests of a test program, run from <folder>.
+# The hours a test that reads the clock is run at once more (TESSALY_RELOGIO, platform/
+# DateTime.h): the last tenth of a second of Brazil's day, a few minutes into UTC's, and the
+# end of a second. Each is the next such moment, the clock going on from there.
+set(TESSALY_RELOGIOS BrasilMeiaNoite=23:59:59.900-03:00 UTC0005=00:05:00Z
+  FimDeSegundo=12:00:00.995Z)
+
+# tessaly_testes_do_relogio(<program> <folder> [--recursivo]): the program's tests that read
+# the clock (tools/testes_do_relogio.py picks them from the folder's sources when they run), a
+# CTest test an hour of TESSALY_RELOGIOS.
+function(tessaly_testes_do_relogio target folder)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/testes_do_relogio.py ${ARGN} ${folder}
+    OUTPUT_VARIABLE filtro OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT filtro)
+    return()  # none yet: a folder whose tests come to read it is configured anew
+  endif()
+  foreach(entry IN LISTS TESSALY_RELOGIOS)
+    string(REGEX REPLACE "=.*" "" nome "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" hora "${entry}")
+    add_test(NAME ${target}.Relogio.${nome}
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/testes_do_relogio.py ${ARGN}
+        ${folder} $<TARGET_FILE:${target}>)
+    set_tests_properties(${target}.Relogio.${nome} PROPERTIES
+      WORKING_DIRECTORY ${folder}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_RELOGIO=${hora}")
+  endforeach()
+endfunction()
+
+# tessaly_add_tests(<program> <folder> [--recursivo]): the CTest tests of a test program, run
+# from <folder> (whose subfolders' tests are the program's too with --recursivo).
 function(tessaly_add_tests target folder)
   if(TESSALY_TEST_SHARDS GREATER 0)
     # A process per test spends most of its time loading the sanitised program and starting
@@ -337,6 +367,7 @@ function(tessaly_add_tests target folder)
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
+  tessaly_testes_do_relogio(${target} ${folder} ${ARGN})
 endfunction()
 
 # tessaly_test_program(<program>): one test program of the tests of several folders, those whose
@@ -360,7 +391,7 @@ function(tessaly_test_program program)
   if(no_leak)
     tessaly_sem_verificacao_de_vazamento(${program})
   endif()
-  tessaly_add_tests(${program} ${CMAKE_CURRENT_SOURCE_DIR})
+  tessaly_add_tests(${program} ${CMAKE_CURRENT_SOURCE_DIR} --recursivo)
 endfunction()
 
 # tessaly_testes_navegador(<test program>): the program's browser tests (suites named

@@ -1,8 +1,11 @@
 #include "platform/DateTime.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -66,14 +69,105 @@ TDateTime TDateTime::FromDays(double days) {
 
 double TDateTime::ToDays() const { return double(ms_) / double(kMsPerDay); }
 
-TDateTime TDateTime::Now() {
+namespace {
+
+int64_t MaquinaUnixMs() {
   struct timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
-  std::time_t secs = ts.tv_sec;
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// How far the clock stands from the machine's (TESSALY_RELOGIO, DefinirRelogio).
+std::atomic<int64_t> gDesvioMs{0};
+std::once_flag gDesvioLido;
+
+void LeDesvio() {
+  std::call_once(gDesvioLido, [] {
+    const char* t = std::getenv("TESSALY_RELOGIO");
+    if (!t || !*t) return;
+    const int64_t maquina = MaquinaUnixMs();
+    const auto ms = MomentoDoRelogio(t, maquina);
+    if (!ms) throw std::invalid_argument(std::string("TESSALY_RELOGIO inválido: ") + t);
+    gDesvioMs = *ms - maquina;
+  });
+}
+
+}  // namespace
+
+std::optional<int64_t> MomentoDoRelogio(const std::string& texto, int64_t maquinaUnixMs) {
+  if (auto ms = InstanteIsoUnixMs(texto)) return ms;
+  // a time alone: its next occurrence, so that the certificates made for the run are valid
+  const auto ms = InstanteIsoUnixMs("1970-01-01T" + texto);
+  if (!ms) return std::nullopt;
+  const int64_t doDia = *ms - FloorDiv(*ms, kMsPerDay) * kMsPerDay;  // its UTC time of day
+  int64_t proximo = FloorDiv(maquinaUnixMs, kMsPerDay) * kMsPerDay + doDia;
+  if (proximo < maquinaUnixMs) proximo += kMsPerDay;
+  return proximo;
+}
+
+int64_t RelogioUnixMs() {
+  LeDesvio();
+  return MaquinaUnixMs() + gDesvioMs.load();
+}
+
+int64_t RelogioUnixSegundos() { return FloorDiv(RelogioUnixMs(), 1000); }
+
+void DefinirRelogio(int64_t unixMs) {
+  LeDesvio();  // a later first look must not undo this
+  gDesvioMs = unixMs - MaquinaUnixMs();
+}
+
+std::optional<int64_t> InstanteIsoUnixMs(const std::string& texto) {
+  size_t i = 0;
+  // `n` digits at i, then the separator `sep` (0: none)
+  auto campo = [&](size_t n, char sep, int& v) {
+    v = 0;
+    for (size_t k = 0; k < n; ++k, ++i) {
+      if (i >= texto.size() || texto[i] < '0' || texto[i] > '9') return false;
+      v = v * 10 + (texto[i] - '0');
+    }
+    if (sep == 0) return true;
+    if (i >= texto.size() || texto[i] != sep) return false;
+    ++i;
+    return true;
+  };
+  int y, mo, d, h, mi, s;
+  if (!campo(4, '-', y) || !campo(2, '-', mo) || !campo(2, 'T', d) || !campo(2, ':', h) ||
+      !campo(2, ':', mi) || !campo(2, 0, s))
+    return std::nullopt;
+  int ms = 0;
+  if (i < texto.size() && texto[i] == '.') {
+    int casas = 0;
+    for (++i; i < texto.size() && texto[i] >= '0' && texto[i] <= '9'; ++i, ++casas)
+      if (casas < 3) ms = ms * 10 + (texto[i] - '0');
+    if (casas == 0) return std::nullopt;
+    for (; casas < 3; ++casas) ms *= 10;
+  }
+  int fuso = 0;
+  if (i < texto.size() && texto[i] == 'Z') {
+    ++i;
+  } else if (i < texto.size() && (texto[i] == '+' || texto[i] == '-')) {
+    const int sinal = texto[i++] == '-' ? -1 : 1;
+    int fh, fm;
+    if (!campo(2, ':', fh) || !campo(2, 0, fm) || fh > 23 || fm > 59) return std::nullopt;
+    fuso = sinal * (fh * 60 + fm);
+  } else {
+    return std::nullopt;
+  }
+  if (i != texto.size() || !TDateTime::IsValidDate(y, mo, d) || h > 23 || mi > 59 || s > 59)
+    return std::nullopt;
+  const int64_t parede = TDateTime::EncodeDateTime(y, mo, d, h, mi, s, ms).Milliseconds() -
+                         kUnixEpochSerialDay * kMsPerDay;
+  return parede - int64_t(fuso) * 60000;
+}
+
+TDateTime TDateTime::Now() {
+  const int64_t agora = RelogioUnixMs();
+  std::time_t secs = static_cast<std::time_t>(FloorDiv(agora, 1000));
   struct tm lt;
   localtime_r(&secs, &lt);
   return EncodeDateTime(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min,
-                        lt.tm_sec > 59 ? 59 : lt.tm_sec, int(ts.tv_nsec / 1000000));
+                        lt.tm_sec > 59 ? 59 : lt.tm_sec, int(agora - int64_t(secs) * 1000));
 }
 
 TDateTime TDateTime::Today() { return Now().DateOnly(); }

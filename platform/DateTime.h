@@ -26,7 +26,7 @@ class TDateTime {
   static TDateTime FromDays(double days);
   double ToDays() const;
 
-  static TDateTime Now();    // local wall clock
+  static TDateTime Now();    // local wall clock (of RelogioUnixMs)
   static TDateTime Today();  // local date, time 00:00
 
   int64_t Milliseconds() const { return ms_; }
@@ -71,3 +71,21 @@ class TDateTime {
 
 // Days between 1 January 1970 and 30 December 1899.
 inline constexpr int64_t kUnixEpochSerialDay = 25569;
+
+// The one clock the programs read: milliseconds since 1970-01-01 UTC. It is the machine's,
+// moved by a fixed amount when the environment's TESSALY_RELOGIO names the moment the process
+// is to read on its first look: a date and time with its zone ("2026-12-18T02:59:59.900Z"), or
+// a time with its zone alone ("23:59:59.9-03:00", "00:05:00Z") for its next occurrence. The
+// tests run at the hour they name, and the clock goes on from there. A text of another form is
+// refused at that first look (std::invalid_argument naming it). Thread-safe.
+int64_t RelogioUnixMs();
+// The same, in whole seconds (what time(nullptr) would give).
+int64_t RelogioUnixSegundos();
+// Moves the clock so that it reads `unixMs` now (tests); thread-safe.
+void DefinirRelogio(int64_t unixMs);
+// What TESSALY_RELOGIO's text names when the machine reads `maquinaUnixMs`; nullopt for a text
+// of another form.
+std::optional<int64_t> MomentoDoRelogio(const std::string& texto, int64_t maquinaUnixMs);
+// "yyyy-mm-ddThh:nn:ss[.fff](Z|+hh:mm|-hh:mm)" as milliseconds since 1970 UTC; nullopt for any
+// other text.
+std::optional<int64_t> InstanteIsoUnixMs(const std::string& texto);

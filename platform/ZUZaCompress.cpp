@@ -10,6 +10,8 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/DateTime.h"
+
 namespace {
 
 [[noreturn]] void Corrompido() { throw EZUZaCompressao("Dados compactados corrompidos"); }
@@ -214,7 +216,7 @@ std::string CompactarZip(const std::vector<TZUZaArquivoZip>& arquivos) {
   zipFile zip = zipOpen2_64("memoria", APPEND_STATUS_CREATE, nullptr, &funcoes);
   if (!zip) throw EZUZaCompressao("Falha ao iniciar a compactação");
   // the entries carry the moment they were written, as any archiver's do
-  std::time_t agora = std::time(nullptr);
+  std::time_t agora = static_cast<std::time_t>(RelogioUnixSegundos());
   std::tm t{};
   localtime_r(&agora, &t);
   zip_fileinfo info{};

@@ -3,7 +3,9 @@
 # issuer's (DataHoraAtualNoFusoConfigurado, DataHoraAtualDaSiglaUF), since the machine may run
 # in another zone than the company's state. The machine's clock (TDateTime::Now) stays for file
 # and folder names, the certificate's validity and the register's own dates; each such use says
-# so with the words "machine clock" in a comment on its line or on the line above it.
+# so with the words "machine clock" in a comment on its line or on the line above it. Qt's own
+# clock (QDate::currentDate, QDateTime::currentDateTime) is the machine's too, and a screen's
+# dates are the suite's clock's (HojeDaMaquina, the issuer's): it is named likewise.
 #   tools/relogio.sh [folder]   lists the uses without that comment and fails when there is any
 # Tests, test helpers, fuzzing, benchmarks and the clock's own definition are left out.
 set -euo pipefail
@@ -14,7 +16,8 @@ achados=$(find . \( -path ./build -o -path ./.git -o -path ./fuzz -o -path ./ben
   grep -v -e '_test\.cpp$' -e '^\./platform/DateTime\.cpp$' | sort |
   xargs -r awk '
     FNR == 1 { anterior = "" }
-    /TDateTime::Now\(\)/ && $0 !~ /machine clock/ && anterior !~ /machine clock/ {
+    /TDateTime::Now\(\)|QDate::currentDate\(|QDateTime::currentDateTime\(/ &&
+      $0 !~ /machine clock/ && anterior !~ /machine clock/ {
       print FILENAME ":" FNR ": " $0
     }
     { anterior = $0 }')

@@ -24,6 +24,7 @@
 #include "app/nfe/uresumonfe.h"
 #include "app/nfe/uvencimento.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST(EstadoGridNFe, TheOpenScreenFollowsTheCurrentRowAndAClosedOneIsLeftAlone) {
   TNFeBanco banco;
   TMensagensGravadas msgs;
   tituloEmpresa = MontaTituloEmpresa("EMPRESA TESTE LTDA", "TESTE");
-  const QDate hoje = QDate::currentDate();
+  const QDate hoje = HojeDaMaquina();
   const TDBValue lancamento = Data(hoje.year(), hoje.month(), hoje.day());
   banco.Alterar(
       "NF", "NF_ID", 1,

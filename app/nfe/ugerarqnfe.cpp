@@ -33,6 +33,7 @@
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "platform/DateTime.h"
 #include "platform/data/TDataSetModel.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TDialogoArquivo.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
@@ -127,8 +128,8 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
   rbDataLancamento = new QRadioButton("Data de Lançamento");
   rbDataEmissao = new QRadioButton("Data de Emissão");
   rbDataLancamento->setChecked(true);
-  dtpDe = new QDateEdit(QDate::currentDate().addDays(-1));
-  dtpAte = new QDateEdit(QDate::currentDate());
+  dtpDe = new QDateEdit(HojeDaMaquina().addDays(-1));
+  dtpAte = new QDateEdit(HojeDaMaquina());
   for (QDateEdit* d : {dtpDe, dtpAte}) {
     d->setCalendarPopup(true);
     d->setDisplayFormat("dd/MM/yyyy");
@@ -299,7 +300,7 @@ void TfrmGerArqNFe::showEvent(QShowEvent* e) {
     const QSignalBlocker b(cbSituacao);
     cbSituacao->setCurrentIndex(0);
   }
-  dtpDe->setDate(QDate::currentDate().addDays(-1));
+  dtpDe->setDate(HojeDaMaquina().addDays(-1));
   try {
     FiltraDados();
   } catch (const std::exception& ex) {

@@ -33,6 +33,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TMensagem.h"
 
 namespace {
@@ -135,8 +136,8 @@ TfrmInutilizacao::TfrmInutilizacao(Tdm& d, QWidget* parent) : QDialog(parent), d
   edit(edtSerie, "edtSerie", "Série", 3);
   edtAno = new QSpinBox;
   edtAno->setObjectName("edtAno");
-  edtAno->setRange(2006, QDate::currentDate().year());
-  edtAno->setValue(QDate::currentDate().year());
+  edtAno->setRange(2006, HojeDaMaquina().year());
+  edtAno->setValue(HojeDaMaquina().year());
   lf->addRow("Ano", edtAno);
   ld->addWidget(gFaixa);
   auto* gJust = new QGroupBox(" JUSTIFICATIVA DA INUTILIZAÇÃO ");
@@ -281,7 +282,7 @@ void TfrmInutilizacao::btnNovoClick() {
   edtNumeracaoFinal->clear();
   edtSerie->clear();
   memJustificativa->clear();
-  edtAno->setValue(QDate::currentDate().year());
+  edtAno->setValue(HojeDaMaquina().year());
   pnlCarregando->hide();
   Lista(false);
   edtNumeracaoInicial->setFocus();

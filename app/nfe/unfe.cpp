@@ -34,6 +34,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TDialogoArquivo.h"
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TLayoutUsuario.h"
@@ -366,11 +367,11 @@ void TfrmNFe::MontaTela() {
   cbPeriodo->setObjectName("cbPeriodo");
   cbPeriodo->addItems({"Data de Lançamento", "Data de Emissão"});
   lf->addWidget(cbPeriodo);
-  edtDe = new QDateEdit(QDate::currentDate());
+  edtDe = new QDateEdit(HojeDaMaquina());
   edtDe->setObjectName("edtDe");
   edtDe->setCalendarPopup(true);
   edtDe->setDisplayFormat("dd/MM/yyyy");
-  edtAte = new QDateEdit(QDate::currentDate());
+  edtAte = new QDateEdit(HojeDaMaquina());
   edtAte->setObjectName("edtAte");
   edtAte->setCalendarPopup(true);
   edtAte->setDisplayFormat("dd/MM/yyyy");
@@ -597,8 +598,8 @@ void TfrmNFe::FormShow() {
   if (clienteEspecifico && cbSituacao->count() == 6)
     cbSituacao->addItem(IconeSituacao("9"), "Não Liberada");
   cbSituacao->setCurrentIndex(0);
-  edtDe->setDate(QDate::currentDate().addDays(-1));
-  edtAte->setDate(QDate::currentDate());
+  edtDe->setDate(HojeDaMaquina().addDays(-1));
+  edtAte->setDate(HojeDaMaquina());
   FiltraDados();
   // the operator's own column widths, or widths that show titles and values
   if (temLayout) {

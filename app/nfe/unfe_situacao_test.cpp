@@ -13,6 +13,7 @@
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/nfe/unfe.h"
 #include "platform/data/TDataSetModel.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TMensagem.h"
 
@@ -22,7 +23,7 @@ TEST(SituacaoGridNFe, EveryStatusCellShowsItsPictureAtTwentyPixels) {
   TNFeBanco banco;
   TMensagensGravadas msgs;
   tituloEmpresa = MontaTituloEmpresa("EMPRESA TESTE LTDA", "TESTE");
-  const QDate hoje = QDate::currentDate();
+  const QDate hoje = HojeDaMaquina();
   const TDBValue lancamento = Data(hoje.year(), hoje.month(), hoje.day());
   banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("0")}, {"NF_DATA_LANCAMENTO", lancamento}});
   int64_t id = 2;

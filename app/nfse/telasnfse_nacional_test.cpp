@@ -278,9 +278,9 @@ TEST_P(RoteiroNacionalTest, TheDpsAndTheCancellationStateTheRunsInstantWhateverT
     const int64_t a = banco->NovaNota({{"1", "100", "5"}});
     const std::string numero = std::to_string(500 + rps);
     Servidor().Responder("nacional-emitir", {Autorizada(std::to_string(rps), numero)});
-    const int64_t antes = std::time(nullptr);
+    const int64_t antes = RelogioUnixSegundos();
     ASSERT_EQ(Motivos(Emite({a})), "");
-    const int64_t depois = std::time(nullptr);
+    const int64_t depois = RelogioUnixSegundos();
     const std::string dhEmi = NoXml(
         Servidor().Requisicoes("nacional-emitir").back().DocumentoNacional, {"infDPS", "dhEmi"});
     EXPECT_EQ(dhEmi.substr(19), "-03:00") << dhEmi;
@@ -293,13 +293,13 @@ TEST_P(RoteiroNacionalTest, TheDpsAndTheCancellationStateTheRunsInstantWhateverT
     TfrmNFSe f(*banco->dm);
     f.show();
     f.Seleciona(a);
-    const int64_t antesEvento = std::time(nullptr);
+    const int64_t antesEvento = RelogioUnixSegundos();
     CancelaPelaLista(f, msgs, [&](TfrmCancelamentoNFSe& k) {
       k.rbCodigo[0]->click();
       DigitaMemo(k.edtJustificativa, "Valor do servico errado");
       EXPECT_EQ(Clica(msgs, k.btnEmitir), "");
     });
-    const int64_t depoisEvento = std::time(nullptr);
+    const int64_t depoisEvento = RelogioUnixSegundos();
     const std::string dhEvento =
         NoXml(Servidor().Requisicoes("nacional-evento").back().DocumentoNacional,
               {"infPedReg", "dhEvento"});

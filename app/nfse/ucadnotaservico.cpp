@@ -24,6 +24,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TDBControles.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TfrmFundo.h"
 
 namespace {
@@ -86,7 +87,7 @@ TfrmCadNotaServico::TfrmCadNotaServico(Tdm& dm, QWidget* parent) : QDialog(paren
   edtTributacao->setObjectName("edtTributacao");
   g->addWidget(edtTributacao, 2, 3);
   g->addWidget(new QLabel("Competência "), 3, 0);
-  edtCompetencia = new QDateEdit(QDate::currentDate());
+  edtCompetencia = new QDateEdit(HojeDaMaquina());
   edtCompetencia->setObjectName("edtCompetencia");
   edtCompetencia->setCalendarPopup(true);
   edtCompetencia->setDisplayFormat("dd/MM/yyyy");
@@ -455,12 +456,13 @@ void TfrmCadNotaServico::Prepara(const std::string& iOperacao, int64_t idNota) {
     n.Append();
     n.FieldByName("NFS_ID").SetAsInteger(id);
     n.FieldByName("NFS_FK_EMPRESA").SetAsInteger(std::stoll(dm_.idEmpresa));
-    n.FieldByName("NFS_DATA_LANCAMENTO").SetAsDateTime(TDateTime::Today());
+    // the launch and the competence the DPS states: the issuer's day, whatever zone the
+    // machine runs in
+    const TDateTime hoje =
+        DataHoraAtualDaSiglaUF(Texto(empresa_, "UF_SIGLA"), TTimeZoneConf()).DateOnly();
+    n.FieldByName("NFS_DATA_LANCAMENTO").SetAsDateTime(hoje);
     n.FieldByName("NFS_EMITIDA").SetAsString("0");
-    // the competence the DPS states: the issuer's day, whatever zone the machine runs in
-    n.FieldByName("NFS_DATA_PRESTACAO_SERV")
-        .SetAsDateTime(
-            DataHoraAtualDaSiglaUF(Texto(empresa_, "UF_SIGLA"), TTimeZoneConf()).DateOnly());
+    n.FieldByName("NFS_DATA_PRESTACAO_SERV").SetAsDateTime(hoje);
     n.FieldByName("NFS_FK_UF_PRESTACAO_SERV").SetValue(Valor(empresa_, "MI_FK_UF"));
     if (edtAtividade->count() == 2)  // exactly one activity
       n.FieldByName("NFS_FK_ATIVIDADE_EMP")

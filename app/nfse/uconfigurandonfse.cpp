@@ -9,6 +9,7 @@
 #include "app/core/udm.h"
 #include "app/nfe/uconfigurandozuza.h"
 #include "app/nfse/internal/ModeloNFSe.h"
+#include "dfe/xml/TimeZoneConf.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -36,6 +37,11 @@ TRegistro PesquisaEmpresa(Tdm& dm, const std::string& idEmpresa) {
                      "left outer join uf on (uf.uf_id = m.mi_fk_uf) where e.emp_id = ?",
                      {TDBValue::Integer(id)});
   return r.empty() ? TRegistro() : r[0];
+}
+
+TDateTime AgoraDoEmitenteNFSe(Tdm& dm) {
+  return DataHoraAtualDaSiglaUF(Texto(PesquisaEmpresa(dm, dm.idEmpresa), "UF_SIGLA"),
+                                TTimeZoneConf());
 }
 
 TPastasNFSe PastasNFSe() {

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/nfse/internal/RegistroNFSe.h"
+#include "platform/DateTime.h"
 
 class Tdm;
 class TRAZeROVaZ;
@@ -28,6 +29,11 @@ class TRAZeROVaZ;
 // The company row of the NFS-e screens (PesquisaEmpresa): EMPRESA with MI_CODIGO, MI_FK_UF,
 // MI_NOME, UF_SIGLA and UF_COD_IBGE of its municipality; empty when the company is not found.
 nfse_interno::TRegistro PesquisaEmpresa(Tdm& dm, const std::string& idEmpresa);
+
+// Now on the issuer's clock: the wall clock of the company's state, carrying its offset, as the
+// documents state it (a note's launch date, a clone's, the list's days), whatever zone the
+// machine runs in.
+TDateTime AgoraDoEmitenteNFSe(Tdm& dm);
 
 // The folders under the program folder ("NFSe/...").
 struct TPastasNFSe {

@@ -31,6 +31,7 @@
 #include "dfe/core/DANFeFormatacao.h"
 #include "dfe/core/TVUDiDezu.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
 
@@ -119,9 +120,9 @@ TfrmNFSe::TfrmNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   cbPeriodo = new QComboBox;
   cbPeriodo->setObjectName("cbPeriodo");
   cbPeriodo->addItems({"Data de Lançamento", "Data de Emissão"});
-  edtDe = new QDateEdit(QDate::currentDate());
+  edtDe = new QDateEdit(HojeDaMaquina());
   edtDe->setObjectName("edtDe");
-  edtAte = new QDateEdit(QDate::currentDate());
+  edtAte = new QDateEdit(HojeDaMaquina());
   edtAte->setObjectName("edtAte");
   for (QDateEdit* d : {edtDe, edtAte}) {
     d->setCalendarPopup(true);
@@ -228,7 +229,10 @@ void TfrmNFSe::showEvent(QShowEvent* e) {
   if (mostrou_) return;
   mostrou_ = true;
   lblEmpresaAtiva->setText(TituloEmpresa());
-  edtDe->setDate(QDate::currentDate().addDays(-2));
+  // the days the notes are stamped with: the issuer's
+  const QDate hoje = DataQt(AgoraDoEmitenteNFSe(dm_));
+  edtDe->setDate(hoje.addDays(-2));
+  edtAte->setDate(hoje);
   cbSituacao->setCurrentIndex(0);
   pnAmbiente->setVisible(HomologacaoNFSe(dm_));
   semProvedor_ = AvisoSemProvedorNFSe(dm_);
@@ -603,7 +607,7 @@ void TfrmNFSe::ClonarNotaFiscal1Click() {
       if (r.count(campo)) r[campo] = TDBValue();
     r["NFS_ID"] = TDBValue::Integer(novo);
     r["NFS_EMITIDA"] = TDBValue::Text("0");
-    r["NFS_DATA_LANCAMENTO"] = TDBValue::Date(TDateTime::Today());
+    r["NFS_DATA_LANCAMENTO"] = TDBValue::Date(AgoraDoEmitenteNFSe(dm_).DateOnly());
     Insere(c, "nfs", r);
     for (TRegistro l : linhas) {
       l["NFSERV_ID"] = TDBValue::Integer(dm_.geraID("GERA_ID_NFS_SERVICOS"));

@@ -23,6 +23,7 @@
 #include "app/nfse/testsupport/CancelamentoPelaLista.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
 #include "app/nfse/testsupport/Operador.h"
+#include "app/nfse/uconfigurandonfse.h"
 #include "dfe/core/testsupport/CaixaPostalTeste.h"
 #include "nfse/core/TRAZeROVaZDANFSeFR.h"
 #include "platform/data/TSQLQuery.h"
@@ -126,8 +127,9 @@ TEST_P(ListaNFSeTest, ACloneIsANewNoteWithTheSameTakerAndLines) {
       "update nfs set nfs_emitida = '2', nfs_numero = '77', nfs_rps = '40', nfs_serie = 'A', "
       "nfs_rps_reservado = '40', nfs_codigo_verificacao = 'CV77', nfs_protocolo = 'P77', "
       "nfs_xml_nota = '<Nfse/>', nfs_data_emissao = '2026-11-30', nfs_protocolo_cancelamento = "
-      "'2', nfs_ambiente = 'H', nfs_data_lancamento = current_date - 1 where nfs_id = ?",
-      {TDBValue::Integer(c)});
+      "'2', nfs_ambiente = 'H', nfs_data_lancamento = ? where nfs_id = ?",
+      {TDBValue::Date(AgoraDoEmitenteNFSe(*banco->dm).DateOnly().AddDays(-1)),
+       TDBValue::Integer(c)});
   TfrmNFSe f(*banco->dm);
   f.show();
   f.Seleciona(c);
@@ -140,7 +142,10 @@ TEST_P(ListaNFSeTest, ACloneIsANewNoteWithTheSameTakerAndLines) {
   EXPECT_EQ(f.gridPrincipal->rowCount(), 2);
   EXPECT_EQ(f.SituacaoAtual(), "0");
   EXPECT_TRUE(f.btnAlterar->isEnabled());
-  std::string vazios = "trim(iif(nfs_data_lancamento = current_date, 'hoje', 'antes'))";
+  // the clone is launched on the issuer's day
+  std::string vazios = "trim(iif(nfs_data_lancamento = '" +
+                       AgoraDoEmitenteNFSe(*banco->dm).DateOnly().IsoDate() +
+                       "', 'hoje', 'antes'))";
   for (const char* col : {"nfs_numero", "nfs_rps", "nfs_serie", "nfs_rps_reservado",
                           "nfs_codigo_verificacao", "nfs_protocolo", "nfs_xml_nota",
                           "nfs_data_emissao", "nfs_protocolo_cancelamento", "nfs_ambiente"})

@@ -71,10 +71,9 @@ class PortalTest : public ::testing::Test {
   void Exec(const std::string& sql) { TSQLQuery::Exec(banco.dm->FDConexao, sql, {}); }
   std::string Valor(const std::string& sql) { return Linhas(banco.dm->FDConexao, sql); }
   std::string Eventos() {
-    return Valor(
-        "select dfeevent_fk_tipo_evento, dfeevent_data_hora, dfeevent_data_cadastro = "
-        "current_date from dfe_eventos where dfeevent_fk_dfe = 7 order by "
-        "dfeevent_fk_tipo_evento");
+    return Valor("select dfeevent_fk_tipo_evento, dfeevent_data_hora, dfeevent_data_cadastro = '" +
+                 TDateTime::Today().IsoDate() +
+                 "' from dfe_eventos where dfeevent_fk_dfe = 7 order by dfeevent_fk_tipo_evento");
   }
   std::string Situacao() {
     return Valor("select dfe_situacao_manifesto from dfe_manifesto where dfe_id = 7");

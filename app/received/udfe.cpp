@@ -43,6 +43,7 @@
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "platform/NomeArquivo.h"
 #include "platform/data/TDataSetModel.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TFiguras.h"
 #include "platform/ui/TLayoutUsuario.h"
 #include "platform/ui/TMensagem.h"
@@ -461,7 +462,7 @@ void TfrmDFe::showEvent(QShowEvent* e) {
   if (!dmDFe_) dmDFe_ = std::make_unique<TdmDFe>(dm_.FDConexao, std::atoll(idEmpresa.c_str()));
   if (dmDFe_->cdsDF.Active()) dmDFe_->cdsDF.SetFiltered(false);
   cbSituacao->setCurrentIndex(0);
-  edtDe->setDate(QDate::currentDate().addDays(-1));
+  edtDe->setDate(HojeDaMaquina().addDays(-1));
   cbkTipoDocNfe->setChecked(true);
   cbkTipoDocCTe->setChecked(false);
   cbkSomenteTomadorServico->setChecked(false);

@@ -51,6 +51,7 @@
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/testsupport/Operador.h"
 
@@ -713,8 +714,8 @@ TEST_F(TelasDFe, ManifestRunOfTwentyRowsAgainstTheEventService) {
                   "dfe_situacao_manifesto <> 'S' order by dfe_id"),
             "1|C\n5|C\n9|C\n13|C\n17|C\n");
   EXPECT_EQ(Valor("select dfeevent_fk_dfe, dfeevent_fk_tipo_evento, dfeevent_justificatvia, "
-                  "dfeevent_data_cadastro = current_date from dfe_eventos order by "
-                  "dfeevent_fk_dfe"),
+                  "dfeevent_data_cadastro = '" +
+                  TDateTime::Today().IsoDate() + "' from dfe_eventos order by dfeevent_fk_dfe"),
             "1|4||True\n5|4||True\n9|4||True\n13|4||True\n17|4||True\n");
   EXPECT_EQ(Valor("select dfeusu_fk_dfe, dfeusu_fk_tipo_evento, dfeusu_fk_empresa, "
                   "dfeusu_fk_usuario from dfe_usuario_manifestou order by dfeusu_fk_dfe"),
@@ -909,7 +910,7 @@ TEST_F(TelasDFe, DistributionRunStartedFollowedInterruptedAndRunTwice) {
   FSefaz->Responder("cte:distDFeInt",
                     {TDistribuicaoSefaz(137, "000000000000000", "000000000000000").Resposta()});
   auto f = Abre();
-  DigitaData(f->edtAte, QDate::currentDate());  // today's registrations too
+  DigitaData(f->edtAte, HojeDaMaquina());  // today's registrations too
   std::vector<std::string> logs;
   TRoteiro r;
   r.Quando<TfrmConsultaDFe>("consulta", [&](TfrmConsultaDFe& t) {

@@ -16,6 +16,7 @@
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/report/ReportExport.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;
@@ -122,7 +123,7 @@ TEST_F(ListagemTest, TodasClearsTheStatusBoxesAndAStatusBoxClearsTodas) {
   EXPECT_EQ(f.lblEmpresaAtiva->text().toStdString(),
             "Empresa ativa: [ EMPRESA TESTE LTDA ] | [ TESTE ]");
   EXPECT_EQ(f.cbData->currentText().toStdString(), "Data de Emissão");
-  EXPECT_EQ(f.edtDe->date(), QDate::currentDate());
+  EXPECT_EQ(f.edtDe->date(), HojeDaMaquina());
   EXPECT_TRUE(f.cbkTodas->isChecked());
   f.cbkEmitidas->click();
   f.cbkCanceladas->click();

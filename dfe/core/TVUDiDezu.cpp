@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/DateTime.h"
 #include "platform/ZUZaUtil.h"
 
 std::function<void(const std::function<void()>&)> TVUDiDezu::Sincronizar;
@@ -157,7 +158,7 @@ std::string Fronteira() {
 std::string DataRfc(const TDateTime& d) {
   std::time_t t;
   if (d.IsZero()) {
-    t = std::time(nullptr);
+    t = static_cast<std::time_t>(RelogioUnixSegundos());
   } else {
     int y, mo, da, h, mi, s, ms;
     d.DecodeDate(y, mo, da);

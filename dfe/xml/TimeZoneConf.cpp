@@ -133,7 +133,7 @@ TDateTime DataDaPascoa(int Ano) {
 }
 
 std::string TimeZoneDoSistema() {
-  std::time_t agora = std::time(nullptr);
+  std::time_t agora = static_cast<std::time_t>(RelogioUnixSegundos());
   struct tm lt;
   localtime_r(&agora, &lt);
   return TextoDoFuso(static_cast<int>(lt.tm_gmtoff / 60));
@@ -158,11 +158,8 @@ std::optional<int> MinutosDoFuso(std::string_view Fuso) {
 }
 
 TDateTime DataHoraAtualDaSiglaUF(const std::string& UF, const TTimeZoneConf& Conf) {
-  struct timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  const TDateTime utc = TDateTime::FromMilliseconds(
-      (kUnixEpochSerialDay * 86400LL + static_cast<int64_t>(ts.tv_sec)) * 1000LL +
-      ts.tv_nsec / 1000000);
+  const TDateTime utc =
+      TDateTime::FromMilliseconds(kUnixEpochSerialDay * 86400000LL + RelogioUnixMs());
   int minutos = 0;
   switch (Conf.ModoDeteccao()) {
     case TTimeZoneModoDeteccao::tzSistema:

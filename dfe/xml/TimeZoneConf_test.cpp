@@ -229,9 +229,9 @@ TEST(TimeZoneConf, ClockOfANewDocumentIsTheIssuersWallClock) {
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.tz) + " " + c.uf + " " + std::to_string(c.minutos));
     teste::TFusoDaMaquina fuso(c.tz);
-    const int64_t antes = static_cast<int64_t>(std::time(nullptr));
+    const int64_t antes = RelogioUnixSegundos();
     const TDateTime agora = DataHoraAtualDaSiglaUF(c.uf, *c.conf);
-    const int64_t depois = static_cast<int64_t>(std::time(nullptr));
+    const int64_t depois = RelogioUnixSegundos();
     ASSERT_TRUE(agora.OffsetMinutes.has_value());
     EXPECT_EQ(*agora.OffsetMinutes, c.minutos);
     // its UTC moment, in seconds since 1970

@@ -636,9 +636,9 @@ TEST_F(NotasFiscaisTest, ANoteMadeNowCarriesTheIssuersClock) {
     ASSERT_LT(a, b);
     EXPECT_EQ(lido.substr(a + 7, b - a - 7), "2026-12-15T10:00:00-03:00") << "read, kept";
 
-    const std::time_t antes = std::time(nullptr);
+    const std::time_t antes = static_cast<std::time_t>(RelogioUnixSegundos());
     n.NFe().Ide.dEmi = DataHoraAtualNoFusoConfigurado(componente);
-    const std::time_t depois = std::time(nullptr);
+    const std::time_t depois = static_cast<std::time_t>(RelogioUnixSegundos());
     const std::string xml = n.GerarXML();
     const size_t c = xml.find("<dhEmi>"), d = xml.find("</dhEmi>");
     ASSERT_EQ(d - c, 7u + 25u);

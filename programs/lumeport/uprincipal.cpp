@@ -39,6 +39,7 @@ void TfrmPrincipal::EscreveErro(const std::string& linha) {
   const std::string pasta = TacUtils::PathEXE() + "Log";
   std::filesystem::create_directories(pasta, ec);
   std::ofstream log(pasta + "/Lumeport.log", std::ios::app);
+  // machine clock: the log's own lines
   log << QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() << " " << linha << "\n";
 }
 

@@ -44,11 +44,10 @@ std::string TBackupBase::Executa(const std::string& local, const std::string& pa
     host = local.substr(0, c);
     caminho = local.substr(c + 1);
   }
+  const QDateTime agora = QDateTime::currentDateTime();  // machine clock: the file's name
+  const std::string momento = agora.toString("yyyyMMdd_HHmmss").toStdString();
   std::string destino =
-      (std::filesystem::path(pastaDestino) /
-       ("TessalyNFe_" + QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss").toStdString() +
-        ".fbk"))
-          .string();
+      (std::filesystem::path(pastaDestino) / ("TessalyNFe_" + momento + ".fbk")).string();
 
   ISC_STATUS_ARRAY status{};
   isc_svc_handle svc = 0;

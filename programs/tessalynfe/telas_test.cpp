@@ -257,15 +257,16 @@ void ImportadaDeTeste(Tdm& dm) {
                   "impnf_dest_fantasia, impnf_valor_total_nf, impnf_data_lancamento, "
                   "impnf_arq_importado) values (7, 5, '123', '1', "
                   "'35261211222333000181550010000001231000001238', '0', 'H', '1', '1', ?, ?, ?, "
-                  "123456.78, current_date, ?)",
+                  "123456.78, ?, ?)",
                   {TDBValue::Text("VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS"),
                    TDBValue::Text("Comércio de Máquinas e Equipamentos Paulista Ltda"),
-                   TDBValue::Text("Máquinas Paulista"), TDBValue::Bytes(xml)});
+                   TDBValue::Text("Máquinas Paulista"), TDBValue::Date(TDateTime::Today()),
+                   TDBValue::Bytes(xml)});
   TSQLQuery::Exec(dm.FDConexao,
                   "insert into import_nf_ref (impnfref_id, impnfref_fk_importnf, "
                   "impnfref_chave_acesso, impnfref_data_emissao) values (1, 7, "
-                  "'35261211222333000181550010000000991482159370', current_date)",
-                  {});
+                  "'35261211222333000181550010000000991482159370', ?)",
+                  {TDBValue::Date(TDateTime::Today())});
 }
 
 struct TTela {

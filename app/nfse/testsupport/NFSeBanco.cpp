@@ -7,6 +7,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/nfse/TCalculoServico.h"
 #include "app/nfse/internal/ModeloNFSe.h"
+#include "app/nfse/uconfigurandonfse.h"
 #include "nfse/core/TConfiguracoesNFSe.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
@@ -119,11 +120,12 @@ int64_t TNFSeBanco::NovaNota(const std::vector<TLinhaTeste>& linhas) {
       "nfs_dest_cep, nfs_dest_uf, nfs_dest_cidade, nfs_dest_cod_cidade, nfs_dest_telefone, "
       "nfs_fk_tipo_tributacao, nfs_fk_atividade_emp, nfs_fk_municipio_pres_serv, "
       "nfs_detalhamento_serv, nfs_valor_total_nfs, nfs_valor_total_servicos, nfs_iss_base, "
-      "nfs_iss_valor) values (?, 1, '0', current_date, 1, 'CLIENTE D''ÁGUA LTDA', "
+      "nfs_iss_valor) values (?, 1, '0', ?, 1, 'CLIENTE D''ÁGUA LTDA', "
       "'44555666000199', 'RUA A', '10', 'CENTRO', '88015200', 'SC', 'Florianópolis', "
       "'4205407', '48987654321', 1, 1, ?, 'DESENVOLVIMENTO DO MODULO X', ?, ?, ?, ?)",
-      {I(id), I(municipioId), TDBValue::Decimal(t.Servicos), TDBValue::Decimal(t.Servicos),
-       TDBValue::Decimal(t.Servicos), TDBValue::Decimal(t.ISS)});
+      {I(id), TDBValue::Date(AgoraDoEmitenteNFSe(*dm).DateOnly()), I(municipioId),
+       TDBValue::Decimal(t.Servicos), TDBValue::Decimal(t.Servicos), TDBValue::Decimal(t.Servicos),
+       TDBValue::Decimal(t.ISS)});
   return id;
 }
 

@@ -14,6 +14,7 @@
 #include "app/nfe/udmnfe.h"
 #include "platform/data/TDBConnection.h"
 #include "platform/data/TDataSetModel.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TMensagem.h"
 
 namespace tela_ferramenta {
@@ -68,7 +69,7 @@ void LigaBotoesJanela(QWidget* tela, const TCabecalho& c) {
 }
 
 QDateEdit* CriaData(const char* nome) {
-  auto* d = new QDateEdit(QDate::currentDate());
+  auto* d = new QDateEdit(HojeDaMaquina());
   d->setObjectName(nome);
   d->setCalendarPopup(true);
   d->setDisplayFormat("dd/MM/yyyy");

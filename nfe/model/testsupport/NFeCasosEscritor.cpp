@@ -24,7 +24,7 @@ const std::string kChaveReferenciada = ComDigito("352001123456780001955500100000
 
 // A registration of export valid this year: the check accepts the years around today's.
 std::string NumeroREDesteAno() {
-  const std::time_t agora = std::time(nullptr);
+  const std::time_t agora = static_cast<std::time_t>(RelogioUnixSegundos());
   std::tm tm{};
   gmtime_r(&agora, &tm);
   char ano[8];

@@ -26,6 +26,14 @@ bool registrado = false;
 // each way counts its own), and whether main's message loop has ended (nothing reads the pipe).
 std::atomic<int> pelaMaquina{0}, peloPrograma{0};
 std::atomic<bool> encerrando{false};
+// Whether the end's reason was said: a second signal may end the process before the
+// user-interface thread has read the first.
+std::atomic<bool> avisado{false};
+constexpr char kAviso[] = "Encerrando: o programa recebeu o pedido de término.\n";
+
+void Avisa() {
+  if (!avisado.exchange(true)) (void)!write(STDERR_FILENO, kAviso, sizeof kAviso - 1);
+}
 
 // A signal: handed to the user-interface thread the first time; the second time by the same
 // way, or once the end is under way, the process ends here (only what is safe in a signal
@@ -33,7 +41,10 @@ std::atomic<bool> encerrando{false};
 bool Entrega(std::atomic<int>& vezes) {
   const int fd = saida.load();
   if (fd < 0) return false;
-  if (encerrando.load() || vezes.fetch_add(1) > 0) _exit(0);
+  if (encerrando.load() || vezes.fetch_add(1) > 0) {
+    Avisa();
+    _exit(0);
+  }
   const char c = 't';
   (void)!write(fd, &c, 1);
   return true;
@@ -96,6 +107,7 @@ TTerminoSinal::~TTerminoSinal() {
   pelaMaquina = 0;
   peloPrograma = 0;
   encerrando = false;
+  avisado = false;
   fecha_.reset();
   aviso_.reset();
   for (int& fd : fd_)
@@ -108,7 +120,8 @@ void TTerminoSinal::Recebe() {
   if (pedido_) return;
   pedido_ = true;
   terminoPedido = true;
-  std::clog << "Encerrando: o programa recebeu o pedido de término." << std::endl;
+  std::clog << std::flush;
+  Avisa();
   if (AoTerminar) AoTerminar();
 }
 

@@ -18,10 +18,12 @@
 namespace teste_nfse {
 
 // One value of the layout: its path below the note's element ("Nfse/InfNfse/Numero", local
-// names joined by "/") and the note's field as text.
+// names joined by "/"), the note's field as text and, for a code the layout gives a meaning
+// (a flag, a fraction), what the layout says the XML's text stands for in the note's terms.
 struct TCampoNota {
   std::string Caminho;
   std::function<std::string(const TNFSe&)> Valor;
+  std::function<std::string(const std::string&)> Significa = nullptr;
 };
 
 // A date and time as the layouts write them, "YYYY-MM-DDTHH:MM:SS".
@@ -69,7 +71,7 @@ inline std::string ConferirNotaInteira(const std::string& AXml, const TNFSe& ANo
       continue;
     }
     const std::string nota = campo->Valor(ANota);
-    if (!MesmoValor(valor, nota))
+    if (!MesmoValor(campo->Significa ? campo->Significa(valor) : valor, nota))
       r += caminho + ": o XML traz '" + valor + "', a nota '" + nota + "'\n";
   }
   return r;

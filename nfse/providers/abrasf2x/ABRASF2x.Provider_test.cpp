@@ -15,6 +15,7 @@
 #include "nfse/core/testsupport/ReferenciasNFSe.h"
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
+#include "platform/testsupport/SaidaComando.h"
 
 // The ABRASF 2.0x wrappings through one table: every operation of every provider against
 // the loopback service, its request byte for byte (testdata/golden), every signature through
@@ -120,7 +121,7 @@ const std::vector<TProvedor2x>& Provedores() {
        adm::kEsquema,
        "Key Auth RequestId Resposta",
        "*",
-       {"HomNameSpace=http://www.admnotafiscal.com.br/ws"}},
+       {}},
       {TnfseProvedor::proADPM,
        "ADPM",
        TVersaoNFSe::ve203,
@@ -662,6 +663,32 @@ TEST_F(TFamilia2x, AdmWithoutACredentialSendsNothing) {
       EXPECT_EQ(Erros(Rodar(m)), c.Erro);
   }
   EXPECT_TRUE(Servidor().Requisicoes().empty());
+}
+
+// Adm's cities give no operations' namespace: then its layout's, never an empty declaration
+// (which a namespace-aware parser refuses); one the table gives wins.
+TEST_F(TFamilia2x, AdmDeclaresTheOperationsNamespaceOfTheTableOrOfItsLayout) {
+  struct {
+    std::vector<std::string> Tabela;
+    std::string NameSpace;
+  } casos[] = {
+      {{}, "http://nfse.abrasf.org.br"},
+      {{"HomNameSpace=http://ws.adm.exemplo/nfse"}, "http://ws.adm.exemplo/nfse"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.NameSpace);
+    Servidor().Limpar();
+    Preparar(Linha("adm"), TpcnTipoAmbiente::taHomologacao, c.Tabela);
+    Rodar(TMetodo::tmConsultarLote);
+    const auto q = Servidor().Requisicoes();
+    ASSERT_EQ(q.size(), 1u);
+    teste_nfse::TArquivoTeste f(q[0].Corpo);
+    EXPECT_EQ(teste::SaidaDoComando(
+                  "python3 -c 'import sys, xml.dom.minidom as m; print(m.parse(sys.argv[1])."
+                  "getElementsByTagNameNS(\"*\", \"ConsultarLoteRpsRequest\")[0].namespaceURI)' " +
+                  f.Nome + " 2>&1"),
+              c.NameSpace + "\n");
+  }
 }
 
 // The replies each provider reads in its own way.

@@ -111,7 +111,7 @@ const std::vector<TLinhaProvedor>& Linhas() {
        "",
        "lote sincrono gerar cancelar",
        ""},
-      // Fisco's messages leave without the ABRASF namespace: validated with it given back
+      // Fisco's messages are in ABRASF's namespace, as its examples are
       {{TnfseProvedor::proFisco, TVersaoNFSe::ve203, "Fisco", "fisco", 3550308},
        abrasf2descricao::Minuscula,
        "xml",
@@ -195,12 +195,6 @@ class TDescricaoTeste : public teste_provedor::TProvedorSoapFixture {
   }
 };
 
-// The message with the ABRASF namespace on its root again (Fisco sends it without).
-std::string ComNameSpace(const std::string& AXml) {
-  const size_t fim = AXml.find_first_of(" >", 1);
-  return AXml.substr(0, fim) + " xmlns=\"" + kNameSpaceABRASFv2 + "\"" + AXml.substr(fim);
-}
-
 TEST_F(TDescricaoTeste, EveryOperationIsGoldenSignedAndValid) {
   for (const TLinhaProvedor& p : Linhas()) {
     SCOPED_TRACE(p.Alvo.Arquivos);
@@ -208,20 +202,18 @@ TEST_F(TDescricaoTeste, EveryOperationIsGoldenSignedAndValid) {
     for (const auto& [nome, resposta] : kServicos) {
       if (Contem(p.Fora, nome)) continue;
       const auto& [op, envio] = kOperacao.at(nome);
-      const bool fisco = p.Alvo.Provedor == TnfseProvedor::proFisco;
       std::string noId;
       if (Contem(p.Assinados, nome)) noId = NosAssinados(p.Esquema, nome);
       const TCaso c{nome,
                     p.Operacao(op),
                     resposta,
                     p.Parte.empty() ? envio : p.Parte,
-                    fisco ? "" : EsquemaDe(p.Esquema, nome),
+                    EsquemaDe(p.Esquema, nome),
                     noId};
       const std::string m = Conferir(p.Alvo, c, kRespostas, kGolden, kEsquemas);
-      if (fisco) {
-        EXPECT_EQ(m.find(kNameSpaceABRASFv2), std::string::npos) << m;
-        EXPECT_EQ(teste_nfse::ValidarNoEsquema(ComNameSpace(m), kEsquemas + p.Esquema), "");
-      }
+      if (p.Alvo.Provedor == TnfseProvedor::proFisco)
+        EXPECT_NE(m.find(std::string(" xmlns=\"") + kNameSpaceABRASFv2 + "\""), std::string::npos)
+            << m;
     }
     // the substitution: the note's RPS and the cancellation of the one it replaces
     SCOPED_TRACE("substituir");
@@ -460,8 +452,8 @@ TEST_F(TDescricaoTeste, FiorilliCredentialsAndBatchNumber) {
   }
 }
 
-// Etherium 2.04 takes the namespace of the environment's entry; Fisco validates first and sends
-// the request without the ABRASF declarations, and one that fails validation is not sent.
+// Etherium 2.04 takes the namespace of the environment's entry; a Fisco request that fails
+// validation is not sent.
 TEST_F(TDescricaoTeste, EnvironmentNamespacesAndValidation) {
   for (TpcnTipoAmbiente amb : {TpcnTipoAmbiente::taHomologacao, TpcnTipoAmbiente::taProducao}) {
     PrepararLinha(Linha("etherium204"));

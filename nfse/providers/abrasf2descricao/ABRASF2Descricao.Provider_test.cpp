@@ -108,7 +108,7 @@ const std::vector<TLinhaProvedor>& Linhas() {
       {{TnfseProvedor::proFiorilli, TVersaoNFSe::ve201, "Fiorilli", "fiorilli", 3504008},
        abrasf2descricao::Minuscula,
        "",
-       "",
+       "abrasf_v2.01/nfse_v2_01.xsd",
        "lote sincrono gerar cancelar",
        ""},
       // Fisco's messages are in ABRASF's namespace, as its examples are

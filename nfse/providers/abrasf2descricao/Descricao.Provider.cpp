@@ -4,11 +4,6 @@
 
 // --- clients ---------------------------------------------------------------------------------
 
-std::string TRAZeROVaZWebserviceFuturize202::Resposta(TMetodo AMetodo,
-                                                      const std::string& APadrao) const {
-  return AMetodo == TMetodo::tmRecepcionarSincrono ? "EnviarLoteRpsResposta" : APadrao;
-}
-
 // The answer may come in CDATA or escaped: either becomes markup, one level.
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceFuturize202::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::QuebrasDeLinha};
@@ -48,7 +43,6 @@ void TRAVeZAZaProviderFuturize202::DefinirConfiguracao() {
   a.Rps = a.CancelarNFSe = a.RpsGerarNFSe = true;
   // no client certificate on the connection
   ConfigGeral().UseCertificateHTTP = false;
-  ConfigMsgDados().LoteRpsSincrono.DocElemento = "EnviarLoteRpsEnvio";
   abrasf2descricao::DefinirVersao(*this, "2.02");
   DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.02"));
 }

@@ -18,8 +18,6 @@ class TRAZeROVaZWebserviceFuturize202
   using TClienteDescricao::TClienteDescricao;
 
  protected:
-  // The synchronous batch answers with the asynchronous batch's element.
-  std::string Resposta(TMetodo AMetodo, const std::string& APadrao) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -240,8 +240,8 @@ const std::vector<TProvedor2x>& Provedores() {
        "",
        "*",
        {}},
-      // DBSeller 2.04: ABRASF 2.04 in the ABRASF 1.00 namespace; its batches carry no version
-      // and its query of services rendered nests a ConsultarNfseEnvio of its own.
+      // DBSeller 2.04: ABRASF 2.04 in its namespace; its batches carry no version and its query
+      // of services rendered nests a ConsultarNfseEnvio of its own.
       {TnfseProvedor::proDBSeller,
        "DBSeller",
        TVersaoNFSe::ve204,
@@ -249,7 +249,7 @@ const std::vector<TProvedor2x>& Provedores() {
        4319901,
        "xml",
        "abrasf_v2.04/nfse_v2_04.xsd",
-       dbseller::kEsquema,
+       "",
        "",
        "*",
        {"HomNameSpace=http://nfse.dbseller.exemplo/webservice/index/homologacao",

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -20,8 +21,16 @@ namespace {
 
 // Numbers as PDF wants them: fixed point, at most three decimals, no exponent. A page holds
 // tens of thousands of them: one append each.
+// v rounded to thousandths, half away from zero (without libm's call: a page has tens of
+// thousands of numbers).
+long long Milesimos(double v) {
+  double m = v * 1000.0;
+  return static_cast<long long>(m < 0 ? m - 0.5 : m + 0.5);
+}
+double Arredondar3(double v) { return static_cast<double>(Milesimos(v)) / 1000.0; }
+
 void Num(std::string& o, double v) {
-  long long m = std::llround(v * 1000.0);
+  long long m = Milesimos(v);
   char buf[32];
   char* e = buf + sizeof buf;
   char* p = e;
@@ -55,10 +64,8 @@ void Nums(std::string& o, std::initializer_list<double> vs) {
 
 void Hex4(std::string& o, unsigned v) {
   static const char* d = "0123456789ABCDEF";
-  o += d[(v >> 12) & 15];
-  o += d[(v >> 8) & 15];
-  o += d[(v >> 4) & 15];
-  o += d[v & 15];
+  const char h[4] = {d[(v >> 12) & 15], d[(v >> 8) & 15], d[(v >> 4) & 15], d[v & 15]};
+  o.append(h, 4);
 }
 
 // A stream's data in zlib's format (FlateDecode). libdeflate compresses a whole buffer at once in
@@ -335,7 +342,7 @@ class TEscritor {
   // by its matrix, then by a move from the last start (the start kept as the reader adds the
   // moves up, so no rounding gathers).
   void PosicionarGlifos(double x, double y) {
-    double rx = std::round(x * 1000.0) / 1000.0, ry = std::round(y * 1000.0) / 1000.0;
+    double rx = Arredondar3(x), ry = Arredondar3(y);
     if (!linhaPosta_) {
       c_ += "1 0 0 -1 ";
       Nums(c_, {rx, ry});
@@ -345,8 +352,8 @@ class TEscritor {
       linhaPosta_ = true;
       return;
     }
-    double dx = std::round((rx - linhaX_) * 1000.0) / 1000.0;
-    double dy = std::round((linhaY_ - ry) * 1000.0) / 1000.0;
+    double dx = Arredondar3(rx - linhaX_);
+    double dy = Arredondar3(linhaY_ - ry);
     Nums(c_, {dx, dy});
     c_ += "Td ";
     linhaX_ += dx;
@@ -354,7 +361,9 @@ class TEscritor {
   }
 
   // Strokes of one width, colour and cap wait and are drawn as one path, as the screen draws
-  // them: until something opaque (a fill, a picture, a code) is drawn or the page ends.
+  // them: until something opaque (a fill, a picture, a code) is drawn or the page ends. In the
+  // path, level or upright segments that meet on one line become one (a column's edges down a
+  // page of items are one line): the same ink, a fraction of the operators.
   void Tracar(double largura, uint32_t cor, int ponta) {
     if (!tracos_.empty() && (largura != tracoLargura_ || cor != tracoCor_ || ponta != tracoPonta_))
       DescarregarTracos();
@@ -366,9 +375,51 @@ class TEscritor {
     if (tracos_.empty()) return;
     FecharTexto();
     EstiloTraco(tracoLargura_, tracoCor_, tracoPonta_);
-    c_ += tracos_;
+    // upright segments by x then top, level ones by y then left; the others as they came
+    auto chave = [](const TTraco& t) {
+      return t.Tipo == TTraco::kEmPe ? std::make_tuple(0, t.A, t.B) : std::make_tuple(1, t.B, t.A);
+    };
+    std::stable_sort(tracos_.begin(), tracos_.end(), [&](const TTraco& a, const TTraco& b) {
+      if (a.Tipo == TTraco::kOutro || b.Tipo == TTraco::kOutro || a.Tipo == TTraco::kRetangulo ||
+          b.Tipo == TTraco::kRetangulo)
+        return a.Tipo < b.Tipo;
+      return chave(a) < chave(b);
+    });
+    for (size_t i = 0; i < tracos_.size(); ++i) {
+      TTraco t = tracos_[i];
+      if (t.Tipo == TTraco::kRetangulo) {
+        Retangulo(c_, {t.A, t.B, t.C, t.D}, "re\n");
+        continue;
+      }
+      if (t.Tipo == TTraco::kEmPe || t.Tipo == TTraco::kDeitado) {
+        bool emPe = t.Tipo == TTraco::kEmPe;
+        // the segment runs from (A, B) to (C, D) with B <= D (upright) or A <= C (level)
+        for (; i + 1 < tracos_.size(); ++i) {
+          const TTraco& u = tracos_[i + 1];
+          if (u.Tipo != t.Tipo) break;
+          if (emPe ? (u.A != t.A || u.B > t.D + 1e-6) : (u.B != t.B || u.A > t.C + 1e-6)) break;
+          if (emPe)
+            t.D = std::max(t.D, u.D);
+          else
+            t.C = std::max(t.C, u.C);
+        }
+      }
+      Segmento(c_, t.A, t.B, t.C, t.D, "l\n");
+    }
     c_ += "S\n";
     tracos_.clear();
+  }
+  void Tracar(const TReportBox& r) { tracos_.push_back({TTraco::kRetangulo, r.X, r.Y, r.W, r.H}); }
+  void Tracar(double x0, double y0, double x1, double y1) {
+    if (x0 == x1) {
+      if (y0 > y1) std::swap(y0, y1);
+      tracos_.push_back({TTraco::kEmPe, x0, y0, x1, y1});
+    } else if (y0 == y1) {
+      if (x0 > x1) std::swap(x0, x1);
+      tracos_.push_back({TTraco::kDeitado, x0, y0, x1, y1});
+    } else {
+      tracos_.push_back({TTraco::kOutro, x0, y0, x1, y1});
+    }
   }
   // Saves the state and clips to `r` (the caller restores).
   void Recortar(const TReportBox& r) {
@@ -399,7 +450,7 @@ class TEscritor {
   void Linha(const TReportPreparedItem& it, double x0, double y0, double x1, double y1,
              bool quadrada) {
     Tracar(it.LineWidth * kPontosPorMm, it.Color, quadrada ? 2 : 0);
-    Segmento(tracos_, x0, y0, x1, y1, "l\n");
+    Tracar(x0, y0, x1, y1);
   }
   void Preencher(const TReportPreparedItem& it, const TReportBox& b) {
     DescarregarTracos();
@@ -410,10 +461,8 @@ class TEscritor {
   void Moldura(const TReportPreparedItem& it, const TReportBox& b) {
     Tracar(it.Frame.Width * kPontosPorMm, it.Frame.Color, 2);
     ArestasMoldura(
-        it.Frame, b, [&](const TReportBox& r) { Retangulo(tracos_, r, "re\n"); },
-        [&](double x0, double y0, double x1, double y1) {
-          Segmento(tracos_, x0, y0, x1, y1, "l\n");
-        });
+        it.Frame, b, [&](const TReportBox& r) { Tracar(r); },
+        [&](double x0, double y0, double x1, double y1) { Tracar(x0, y0, x1, y1); });
   }
 
   size_t Fonte(PangoFont* font) {
@@ -918,7 +967,11 @@ class TEscritor {
   TEstado est_, salvo_;
   bool textoAberto_ = false, linhaPosta_ = false;
   double linhaX_ = 0, linhaY_ = 0;  // the start the last glyphs were placed from
-  std::string tracos_;              // the strokes' path, waiting
+  struct TTraco {
+    enum TTipo { kRetangulo, kEmPe, kDeitado, kOutro } Tipo;
+    double A, B, C, D;  // a rectangle's box, or a segment's ends
+  };
+  std::vector<TTraco> tracos_;  // the strokes' path, waiting
   double tracoLargura_ = 0;
   uint32_t tracoCor_ = 0;
   int tracoPonta_ = 0;

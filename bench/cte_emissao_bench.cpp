@@ -8,13 +8,11 @@
 //
 // Run: build/release/bench/cte_emissao_bench (taskset -c N to pin one core).
 //
-// Figures (2026-12-16, Release, one pinned core of the shared 8-core VM under a load average of
-// 17-19, CPU-time medians of 5 repetitions, three runs alternating with the NF-e bench):
-//   CT-e, 1 NF-e (5.1 KB signed)      0.53-0.57 ms   NF-e, 1 item (2.9 KB)     0.40-0.42 ms
-//   CT-e, 100 NF-e (12.6 KB signed)   0.78-0.80 ms   NF-e, 100 items (84 KB)   1.55-1.60 ms
-// (target: within 1.5x of the NF-e: met, 1.3-1.4x and 0.5x; wall time 0.60-0.63 / 0.82-0.99
-// ms). Of the 1-document figure: writing 0.014 ms, signing 0.34 ms (RSA-2048), the document's
-// validation 0.10 ms and the modal part's 0.011 ms.
+// Its floor is one bare RSA-2048 signature (SHA-1) with the same key, made after each emission
+// with the timer paused (and on its own in BM_RSA2048Sha1): the counter "x_RSA" is the
+// emission's CPU time over the signatures'.
+//
+// Figures: bench/README.md (before and after the CT-e layouts got the quick schema test).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -24,6 +22,7 @@
 #include <string>
 
 #include "bench/CertificadoBench.h"
+#include "bench/Piso.h"
 #include "cte/model/pcteCTeR.h"
 #include "cte/model/pcteCTeW.h"
 #include "dfe/core/ZEVaVArSSL.h"
@@ -113,18 +112,41 @@ Ambiente& Amb() {
   return a;
 }
 
+// One bare signature: what the signer's RSA costs, without the XML around it.
+void Assinatura() {
+  static const std::string si(600, 'x');
+  benchmark::DoNotOptimize(
+      Amb().ssl.CalcHash(si, TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true));
+}
+
 void BM_ConstruirAssinarValidarCTe(benchmark::State& state) {
   Ambiente& a = Amb();
   if (!a.erro.empty()) return state.SkipWithError(a.erro.c_str());
   const int k = state.range(0) == 1 ? 0 : 1;
+  bench::TRazao razao(state, "x_RSA");
   try {
-    for (auto _ : state) benchmark::DoNotOptimize(a.Emitir(k, false));
+    for (auto _ : state)
+      razao.Iteracao([&] { benchmark::DoNotOptimize(a.Emitir(k, false)); }, Assinatura);
   } catch (const std::exception& e) {
     return state.SkipWithError(e.what());
   }
   state.counters["documentos"] = static_cast<double>(state.range(0));
   state.SetLabel(a.bytes[k]);
 }
-BENCHMARK(BM_ConstruirAssinarValidarCTe)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstruirAssinarValidarCTe)
+    ->Arg(1)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_RSA2048Sha1(benchmark::State& state) {
+  if (!Amb().erro.empty()) return state.SkipWithError(Amb().erro.c_str());
+  for (auto _ : state) Assinatura();
+}
+BENCHMARK(BM_RSA2048Sha1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -2,8 +2,14 @@
 // the authority write them: no blanks between tags, a road modal, two NF-e with their units,
 // previous documents, billing, the signature and the protocol), as the received-documents
 // screens load a download. The time per document is the counter "s_por_documento"; the median
-// of the repetitions is the figure to report.
+// of the repetitions is the figure to report. Its floor is libxml2's own parse of the same texts
+// into trees, run after each batch with the timer paused (and on its own in BM_LibXml2Lote): the
+// counter "x_libxml2" is the reader's CPU time over that parse's.
+//
+// Run: build/release/bench/cte_leitor_bench (taskset -c N to pin one core). The figures before
+// and after the reader moved onto the light reading are in bench/README.md.
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 
 #include <fstream>
 #include <regex>
@@ -11,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Piso.h"
 #include "cte/model/pcteCTeR.h"
 #include "platform/ZUZaUtil.h"
 
@@ -42,22 +49,52 @@ const std::vector<std::string>& Lote() {
   return lote;
 }
 
-void BM_LerLoteDeCTe(benchmark::State& state) {
-  const std::vector<std::string>& lote = Lote();
-  for (auto _ : state) {
-    for (const std::string& xml : lote) {
-      cte::TCTe documento;
-      cte::TCTeR leitor(documento);
-      leitor.Leitor.Arquivo = xml;
-      leitor.LerXml();
-      benchmark::DoNotOptimize(documento.ide.nCT);
-    }
+// libxml2's parse of the batch into trees, each freed.
+void AnalisarLote() {
+  for (const std::string& xml : Lote()) {
+    xmlDocPtr d = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8",
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    benchmark::DoNotOptimize(d);
+    xmlFreeDoc(d);
   }
+}
+
+void ContarDocumentos(benchmark::State& state) {
   state.counters["s_por_documento"] = benchmark::Counter(
       kDocumentos, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetItemsProcessed(state.iterations() * kDocumentos);
 }
+
+void BM_LerLoteDeCTe(benchmark::State& state) {
+  const std::vector<std::string>& lote = Lote();
+  bench::TRazao razao(state, "x_libxml2");
+  for (auto _ : state) {
+    razao.Iteracao(
+        [&] {
+          for (const std::string& xml : lote) {
+            cte::TCTe documento;
+            cte::TCTeR leitor(documento);
+            leitor.Leitor.Arquivo = xml;
+            leitor.LerXml();
+            benchmark::DoNotOptimize(documento.ide.nCT);
+          }
+        },
+        AnalisarLote);
+  }
+  ContarDocumentos(state);
+}
 BENCHMARK(BM_LerLoteDeCTe)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The floor: libxml2 parsing the same batch (no reading of values).
+void BM_LibXml2Lote(benchmark::State& state) {
+  Lote();
+  for (auto _ : state) AnalisarLote();
+  ContarDocumentos(state);
+}
+BENCHMARK(BM_LibXml2Lote)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

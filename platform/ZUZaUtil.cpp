@@ -590,7 +590,25 @@ std::string FormatarFloat(double valor, int casas, char separador) {
   return out;
 }
 
+namespace {
+// [-]digits[.digits]: the form the layouts write, which is its own normal form.
+bool NumeroSimples(std::string_view s) {
+  std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+  const std::size_t inteiro = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  if (i == inteiro) return false;
+  if (i == s.size()) return true;
+  if (s[i] != '.') return false;
+  const std::size_t fracao = ++i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  return i == s.size() && i > fracao;
+}
+}  // namespace
+
 std::optional<TDecimal> LerDecimal(std::string_view text) {
+  // a document's amounts are read by the thousand: the plain form needs no normalising copy
+  const std::string_view t = TrimView(text);
+  if (NumeroSimples(t)) return TDecimal::Parse(t);
   std::string n = NormalizarNumero(text);
   if (n.empty()) return std::nullopt;
   return TDecimal::Parse(n);

@@ -9,7 +9,7 @@ packages=(
   libssl-dev openssl
   libp11-dev libp11-kit-dev opensc softhsm2
   libcurl4-openssl-dev nlohmann-json3-dev
-  zlib1g-dev libminizip-dev
+  zlib1g-dev libminizip-dev libdeflate-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   firebird3.0-server

@@ -4,45 +4,151 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "dfe/xml/ZUZaXmlDocument.h"
+#include "platform/xml/XmlRapido.h"
 
 namespace cte {
 namespace {
 
 using T = TpcnTipoCampo;
-using No = xmlNodePtr;
+
+// The reader runs over either of two readings of the text, with the same few questions asked of
+// an element: its first child of a name, its children of a name, its text, an attribute, its
+// parent. NoArvore is an element of libxml2's tree; NoLeve one of the light reading.
+using NoArvore = xmlNodePtr;
+class TPrimeiros;
+struct NoLeve {
+  const TXmlLeve* x = nullptr;
+  int i = -1;
+  const TPrimeiros* primeiros = nullptr;
+  explicit operator bool() const { return i >= 0; }
+  const TXmlLeve::TElemento& E() const { return x->Elementos()[static_cast<size_t>(i)]; }
+};
 
 struct TLiberarDoc {
   void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
 };
 
 // libxml2 keeps an element's local name apart from its prefix.
-std::string_view Nome(No n) { return reinterpret_cast<const char*>(n->name); }
+std::string_view Nome(NoArvore n) { return reinterpret_cast<const char*>(n->name); }
 
-// The first child element of that name; null when there is none (or no parent).
+// Calls f for each child element of that name, in document order, until f gives true.
+template <typename F>
+void Percorrer(NoArvore pai, std::string_view nome, F&& f) {
+  if (!pai) return;
+  for (NoArvore c = pai->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE && Nome(c) == nome && f(c)) return;
+}
+// The length and the first letter rule out most other names without a call.
+bool MesmoNome(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && !a.empty() && a[0] == b[0] &&
+         std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The first child of each name of every element of a light reading, found by one probe: the
+// reader asks each group for every field its layouts name, most of them absent, and walking a
+// group's children for each cost more than the reading itself.
+class TPrimeiros {
+ public:
+  void Montar(const TXmlLeve& leve) {
+    elementos_ = &leve.Elementos();
+    size_t n = 64;
+    while (n < 2 * elementos_->size()) n *= 2;
+    tabela_.assign(n, -1);
+    mascara_ = n - 1;
+    // in document order: the first child of a name takes the slot, later ones find it taken
+    for (size_t k = 0; k < elementos_->size(); ++k) {
+      const TXmlLeve::TElemento& e = (*elementos_)[k];
+      if (e.pai < 0) continue;
+      for (size_t h = Espalhar(e.pai, e.nome) & mascara_;; h = (h + 1) & mascara_) {
+        const int o = tabela_[h];
+        if (o < 0) {
+          tabela_[h] = static_cast<int>(k);
+          break;
+        }
+        const TXmlLeve::TElemento& x = (*elementos_)[static_cast<size_t>(o)];
+        if (x.pai == e.pai && MesmoNome(x.nome, e.nome)) break;
+      }
+    }
+  }
+  // The first child of that name of element `pai`, -1 when none.
+  int Buscar(int pai, std::string_view nome) const {
+    if (nome.empty()) return -1;
+    for (size_t h = Espalhar(pai, nome) & mascara_;; h = (h + 1) & mascara_) {
+      const int o = tabela_[h];
+      if (o < 0) return -1;
+      const TXmlLeve::TElemento& x = (*elementos_)[static_cast<size_t>(o)];
+      if (x.pai == pai && MesmoNome(x.nome, nome)) return o;
+    }
+  }
+
+ private:
+  // the parent, the length and three letters of the name: enough to spread a document's names
+  static size_t Espalhar(int pai, std::string_view nome) {
+    const auto c = [&](size_t k) {
+      return static_cast<uint64_t>(static_cast<unsigned char>(nome[k]));
+    };
+    uint64_t h = static_cast<uint64_t>(pai) * 0x9E3779B97F4A7C15ULL;
+    h ^= (nome.size() << 24 | c(0) << 16 | c(nome.size() / 2) << 8 | c(nome.size() - 1)) *
+         0xFF51AFD7ED558CCDULL;
+    return static_cast<size_t>(h ^ (h >> 31));
+  }
+  const std::vector<TXmlLeve::TElemento>* elementos_ = nullptr;
+  std::vector<int> tabela_;
+  size_t mascara_ = 0;
+};
+template <typename F>
+void Percorrer(NoLeve pai, std::string_view nome, F&& f) {
+  if (!pai || nome.empty()) return;
+  const auto& itens = pai.x->Itens();
+  const auto& elementos = pai.x->Elementos();
+  for (int k = pai.E().primeiroItem; k >= 0; k = itens[static_cast<size_t>(k)].proximo) {
+    const int filho = itens[static_cast<size_t>(k)].elemento;
+    if (filho >= 0 && MesmoNome(elementos[static_cast<size_t>(filho)].nome, nome) &&
+        f(NoLeve{pai.x, filho, pai.primeiros}))
+      return;
+  }
+}
+
+// The first child element of that name; none when there is none (or no parent).
+template <typename No>
 No Filho(No pai, std::string_view nome) {
-  if (!pai) return nullptr;
-  for (No c = pai->children; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE && Nome(c) == nome) return c;
-  return nullptr;
+  No r{};
+  Percorrer(pai, nome, [&](No c) {
+    r = c;
+    return true;
+  });
+  return r;
+}
+
+NoLeve Filho(NoLeve pai, std::string_view nome) {
+  if (!pai) return {};
+  return NoLeve{pai.x, pai.primeiros->Buscar(pai.i, nome), pai.primeiros};
 }
 
 // Calls f for each child element of that name, in document order.
-template <typename F>
+template <typename No, typename F>
 void Filhos(No pai, std::string_view nome, F&& f) {
-  if (!pai) return;
-  for (No c = pai->children; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE && Nome(c) == nome) f(c);
+  Percorrer(pai, nome, [&](No c) {
+    f(c);
+    return false;
+  });
 }
+
+NoArvore Pai(NoArvore n) { return n->parent; }
+NoLeve Pai(NoLeve n) { return NoLeve{n.x, n.E().pai, n.primeiros}; }
 
 // The text of the element as XML defines it (its text and CDATA, comments and instructions
 // left out), with blanks trimmed.
-void AcrescentarTexto(No n, std::string& r) {
-  for (No c = n->children; c; c = c->next) {
+void AcrescentarTexto(NoArvore n, std::string& r) {
+  for (NoArvore c = n->children; c; c = c->next) {
     if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
       if (c->content) r += reinterpret_cast<const char*>(c->content);
     } else if (c->type == XML_ELEMENT_NODE) {
@@ -50,21 +156,51 @@ void AcrescentarTexto(No n, std::string& r) {
     }
   }
 }
+void AcrescentarTexto(NoLeve n, std::string& r) {
+  const auto& itens = n.x->Itens();
+  for (int k = n.E().primeiroItem; k >= 0; k = itens[static_cast<size_t>(k)].proximo) {
+    const TXmlLeve::TItem& item = itens[static_cast<size_t>(k)];
+    if (item.elemento >= 0)
+      AcrescentarTexto(NoLeve{n.x, item.elemento, n.primeiros}, r);
+    else
+      r.append(item.texto);
+  }
+}
 
-std::string Texto(No n) {
+std::string Texto(NoArvore n) {
   if (!n) return {};
   std::string r;
   AcrescentarTexto(n, r);
   return Trim(r);
 }
+std::string Texto(NoLeve n) {
+  if (!n) return {};
+  const TXmlLeve::TElemento& e = n.E();
+  // a field: one text or none, trimmed where it stands
+  if (e.nFilhos == 0 && e.primeiroItem == e.ultimoItem)
+    return e.primeiroItem < 0 ? std::string()
+                              : Trim(n.x->Itens()[static_cast<size_t>(e.primeiroItem)].texto);
+  std::string r;
+  AcrescentarTexto(n, r);
+  return Trim(r);
+}
 
-std::string Atributo(No n, const char* nome) {
+std::string Atributo(NoArvore n, const char* nome) {
   if (!n) return {};
   xmlChar* v = xmlGetProp(n, reinterpret_cast<const xmlChar*>(nome));
   if (!v) return {};
   std::string r(reinterpret_cast<const char*>(v));
   xmlFree(v);
   return r;
+}
+std::string Atributo(NoLeve n, const char* nome) {
+  if (!n) return {};
+  const TXmlLeve::TElemento& e = n.E();
+  for (int k = e.primeiroAtributo; k < e.primeiroAtributo + e.nAtributos; ++k) {
+    const TXmlLeve::TAtributo& a = n.x->Atributos()[static_cast<size_t>(k)];
+    if (a.nome == nome) return std::string(a.valor);
+  }
+  return {};
 }
 
 [[noreturn]] void Invalido(std::string_view tag, const std::string& conteudo) {
@@ -128,7 +264,8 @@ void Transferir(TCTe& de, TCTe& para) {
   para.signature.Assign(de.signature);
 }
 
-// One read: the document being filled from the parsed tree.
+// One read: the document being filled from a reading of the text.
+template <typename No>
 class TLeitura {
  public:
   TLeitura(TCTe& C, TVersaoCTe V) : C(C), V(V) {}
@@ -152,7 +289,14 @@ class TLeitura {
   }
   int Int(No g, const char* tag) {
     const std::string c = Str(g, tag);
-    return c.empty() ? 0 : Converter(T::tcInt, tag, c).AsInteger();
+    if (c.empty()) return 0;
+    // plain digits that fit are their value; anything else as the document layer converts it
+    if (c.size() <= 9 && c.find_first_not_of("0123456789") == std::string::npos) {
+      int v = 0;
+      for (const char d : c) v = v * 10 + (d - '0');
+      return v;
+    }
+    return Converter(T::tcInt, tag, c).AsInteger();
   }
   TDecimal Dec(No g, const char* tag) { return LerDecimalOuZero(Str(g, tag)); }
   TDateTime Dat(No g, const char* tag) { return Data(T::tcDat, g, tag); }
@@ -226,8 +370,9 @@ class TLeitura {
   TVersaoCTe V;
 };
 
+template <typename No>
 template <typename E>
-void TLeitura::LerEnderecoCurto(No g, E& e) {
+void TLeitura<No>::LerEnderecoCurto(No g, E& e) {
   e.xLgr = Str(g, "xLgr");
   e.nro = Str(g, "nro");
   e.xCpl = Str(g, "xCpl");
@@ -238,14 +383,16 @@ void TLeitura::LerEnderecoCurto(No g, E& e) {
   e.UF = Str(g, "UF");
 }
 
-void TLeitura::LerEndereco(No g, TEndereco& e) {
+template <typename No>
+void TLeitura<No>::LerEndereco(No g, TEndereco& e) {
   if (!g) return;
   LerEnderecoCurto(g, e);
   e.cPais = Int(g, "cPais");
   e.xPais = Str(g, "xPais");
 }
 
-void TLeitura::LerLocal(No g, TLocColeta& l) {
+template <typename No>
+void TLeitura<No>::LerLocal(No g, TLocColeta& l) {
   if (!g) return;
   l.CNPJCPF = CNPJCPF(g);
   l.xNome = Str(g, "xNome");
@@ -258,7 +405,8 @@ void TLeitura::LerLocal(No g, TLocColeta& l) {
   l.UF = Str(g, "UF");
 }
 
-void TLeitura::LerIde(No g) {
+template <typename No>
+void TLeitura<No>::LerIde(No g) {
   if (!g) return;
   TIde& i = C.ide;
   i.cUF = Int(g, "cUF");
@@ -322,7 +470,8 @@ void TLeitura::LerIde(No g) {
   }
 }
 
-void TLeitura::LerCompl(No g) {
+template <typename No>
+void TLeitura<No>::LerCompl(No g) {
   TCompl& c = C.Compl;
   if (!g) return;
   c.xCaracAd = Str(g, "xCaracAd");
@@ -344,7 +493,8 @@ void TLeitura::LerCompl(No g) {
 
 // TipoData and TipoHora say which subgroup the document has (comData and comHora stand for the
 // three codes each may carry); the codes themselves stay in the subgroups.
-void TLeitura::LerEntrega(No g, TEntrega& e) {
+template <typename No>
+void TLeitura<No>::LerEntrega(No g, TEntrega& e) {
   if (!g) return;
   if (No s = Filho(g, "semData")) {
     e.TipoData = TpcteTipoDataPeriodo::tdSemData;
@@ -378,7 +528,8 @@ void TLeitura::LerEntrega(No g, TEntrega& e) {
   }
 }
 
-void TLeitura::LerObs(No pai, const char* tag, TObsContCollection& lista) {
+template <typename No>
+void TLeitura<No>::LerObs(No pai, const char* tag, TObsContCollection& lista) {
   Filhos(pai, tag, [&](No o) {
     TObsContCollectionItem& item = lista.New();
     item.xCampo = Atributo(o, "xCampo");
@@ -386,7 +537,8 @@ void TLeitura::LerObs(No pai, const char* tag, TObsContCollection& lista) {
   });
 }
 
-void TLeitura::LerEmit(No g) {
+template <typename No>
+void TLeitura<No>::LerEmit(No g) {
   if (!g) return;
   TEmit& e = C.emit;
   e.CNPJ = Str(g, "CNPJ");
@@ -401,7 +553,8 @@ void TLeitura::LerEmit(No g) {
   e.CRT = Cod(TextoParaCRT, g, "CRT");
 }
 
-void TLeitura::LerToma(No g) {
+template <typename No>
+void TLeitura<No>::LerToma(No g) {
   if (!g) return;
   TToma& t = C.toma;
   t.CNPJCPF = CNPJCPF(g);
@@ -413,7 +566,8 @@ void TLeitura::LerToma(No g) {
   t.email = Str(g, "email");
 }
 
-void TLeitura::LerRem(No g) {
+template <typename No>
+void TLeitura<No>::LerRem(No g) {
   if (!g) return;
   TRem& r = C.rem;
   r.CNPJCPF = CNPJCPF(g);
@@ -427,8 +581,9 @@ void TLeitura::LerRem(No g) {
 }
 
 // exped and receb.
+template <typename No>
 template <typename P>
-void TLeitura::LerParte(No g, P& p) {
+void TLeitura<No>::LerParte(No g, P& p) {
   p.CNPJCPF = CNPJCPF(g);
   p.IE = Str(g, "IE");
   p.xNome = Str(g, "xNome");
@@ -436,7 +591,8 @@ void TLeitura::LerParte(No g, P& p) {
   p.email = Str(g, "email");
 }
 
-void TLeitura::LerDest(No g) {
+template <typename No>
+void TLeitura<No>::LerDest(No g) {
   if (!g) return;
   TDest& d = C.dest;
   d.CNPJCPF = CNPJCPF(g);
@@ -449,7 +605,8 @@ void TLeitura::LerDest(No g) {
   LerLocal(Filho(g, "locEnt"), d.locEnt);
 }
 
-void TLeitura::LerVPrest(No g) {
+template <typename No>
+void TLeitura<No>::LerVPrest(No g) {
   if (!g) return;
   C.vPrest.vTPrest = Dec(g, "vTPrest");
   C.vPrest.vRec = Dec(g, "vRec");
@@ -460,7 +617,8 @@ void TLeitura::LerVPrest(No g) {
   });
 }
 
-void TLeitura::LerImp(No g) {
+template <typename No>
+void TLeitura<No>::LerImp(No g) {
   if (!g) return;
   TImp& i = C.imp;
   LerICMS(Filho(g, "ICMS"), i.ICMS);
@@ -489,7 +647,8 @@ void TLeitura::LerImp(No g) {
 
 // A situation group counts only when its CST is one the group stands for; of several, the last
 // that counts sets SituTrib.
-void TLeitura::LerICMS(No g, TICMS& icms) {
+template <typename No>
+void TLeitura<No>::LerICMS(No g, TICMS& icms) {
   if (!g) return;
   const auto cst = [&](No s) { return Cod(CodigoParaCSTIcms, s, "CST"); };
   if (No s = Filho(g, "ICMS00"); s && Str(s, "CST") == "00") {
@@ -546,7 +705,8 @@ void TLeitura::LerICMS(No g, TICMS& icms) {
   }
 }
 
-void TLeitura::LerInfCTeNorm(No g) {
+template <typename No>
+void TLeitura<No>::LerInfCTeNorm(No g) {
   if (!g) return;
   TInfCTeNorm& n = C.infCTeNorm;
   n.refCTeCanc = Str(g, "refCTeCanc");
@@ -616,7 +776,8 @@ void TLeitura::LerInfCTeNorm(No g) {
   });
 }
 
-void TLeitura::LerInfCarga(No g, TInfCarga& c) {
+template <typename No>
+void TLeitura<No>::LerInfCarga(No g, TInfCarga& c) {
   if (!g) return;
   c.vCarga = Dec(g, "vCarga");
   c.proPred = Str(g, "proPred");
@@ -635,7 +796,8 @@ void TLeitura::LerInfCarga(No g, TInfCarga& c) {
   c.vCargaAverb = Dec(g, "vCargaAverb");
 }
 
-void TLeitura::LerInfDoc(No g, TInfDoc& d) {
+template <typename No>
+void TLeitura<No>::LerInfDoc(No g, TInfDoc& d) {
   if (!g) return;
   Filhos(g, "infNF", [&](No f) {
     TInfNFCollectionItem& item = d.infNF.New();
@@ -678,8 +840,9 @@ void TLeitura::LerInfDoc(No g, TInfDoc& d) {
 
 // The units of a carried document: its transport units, each with its own cargo units, and the
 // cargo units carried directly; each quantity is its own unit's.
+template <typename No>
 template <typename Item>
-void TLeitura::LerUnidades(No g, Item& item) {
+void TLeitura<No>::LerUnidades(No g, Item& item) {
   Filhos(g, "infUnidTransp", [&](No u) {
     TinfUnidTranspCollectionItem& t = item.infUnidTransp.New();
     t.tpUnidTransp = Cod(CodigoParaUnidTransp, u, "tpUnidTransp");
@@ -691,7 +854,8 @@ void TLeitura::LerUnidades(No g, Item& item) {
   LerUnidCarga(g, item.infUnidCarga);
 }
 
-void TLeitura::LerUnidCarga(No g, TinfUnidCargaCollection& lista) {
+template <typename No>
+void TLeitura<No>::LerUnidCarga(No g, TinfUnidCargaCollection& lista) {
   Filhos(g, "infUnidCarga", [&](No u) {
     TinfUnidCargaCollectionItem& c = lista.New();
     c.tpUnidCarga = Cod(CodigoParaUnidCarga, u, "tpUnidCarga");
@@ -701,7 +865,8 @@ void TLeitura::LerUnidCarga(No g, TinfUnidCargaCollection& lista) {
   });
 }
 
-void TLeitura::LerDocAnt(No g, TDocAnt& d) {
+template <typename No>
+void TLeitura<No>::LerDocAnt(No g, TDocAnt& d) {
   Filhos(g, "emiDocAnt", [&](No e) {
     TEmiDocAntCollectionItem& emi = d.emiDocAnt.New();
     emi.CNPJCPF = CNPJCPF(e);
@@ -729,7 +894,8 @@ void TLeitura::LerDocAnt(No g, TDocAnt& d) {
   });
 }
 
-void TLeitura::LerPeri(No pai, TPeriCollection& lista) {
+template <typename No>
+void TLeitura<No>::LerPeri(No pai, TPeriCollection& lista) {
   Filhos(pai, "peri", [&](No p) {
     TPeriCollectionItem& item = lista.New();
     item.nONU = Str(p, "nONU");
@@ -746,7 +912,8 @@ void TLeitura::LerPeri(No pai, TPeriCollection& lista) {
   });
 }
 
-void TLeitura::LerRodo(No g, TRodo& r) {
+template <typename No>
+void TLeitura<No>::LerRodo(No g, TRodo& r) {
   if (!g) return;
   r.RNTRC = Str(g, "RNTRC");
   r.dPrev = Dat(g, "dPrev");
@@ -802,7 +969,8 @@ void TLeitura::LerRodo(No g, TRodo& r) {
   });
 }
 
-void TLeitura::LerRodoOS(No g, TRodoOS& r) {
+template <typename No>
+void TLeitura<No>::LerRodoOS(No g, TRodoOS& r) {
   if (!g) return;
   r.TAF = Str(g, "TAF");
   r.NroRegEstadual = Str(g, "NroRegEstadual");
@@ -827,7 +995,8 @@ void TLeitura::LerRodoOS(No g, TRodoOS& r) {
   }
 }
 
-void TLeitura::LerAereo(No g, TAereo& a) {
+template <typename No>
+void TLeitura<No>::LerAereo(No g, TAereo& a) {
   if (!g) return;
   a.nMinu = Int(g, "nMinu");
   a.nOCA = Str(g, "nOCA");
@@ -852,7 +1021,8 @@ void TLeitura::LerAereo(No g, TAereo& a) {
   if (!V200()) LerPeri(g, C.infCTeNorm.peri);
 }
 
-void TLeitura::LerAquav(No g, TAquav& a) {
+template <typename No>
+void TLeitura<No>::LerAquav(No g, TAquav& a) {
   if (!g) return;
   a.vPrest = Dec(g, "vPrest");
   a.vAFRMM = Dec(g, "vAFRMM");
@@ -889,7 +1059,8 @@ void TLeitura::LerAquav(No g, TAquav& a) {
 
 // 2.00 keeps the freight value and the railways in ferrov itself, with the wagons; from 3.00
 // both stand in trafMut and there are no wagons.
-void TLeitura::LerFerrov(No g, TFerrov& f) {
+template <typename No>
+void TLeitura<No>::LerFerrov(No g, TFerrov& f) {
   if (!g) return;
   f.tpTraf = Cod(TextoParaTipoTrafego, g, "tpTraf");
   f.fluxo = Str(g, "fluxo");
@@ -917,7 +1088,8 @@ void TLeitura::LerFerrov(No g, TFerrov& f) {
   }
 }
 
-void TLeitura::LerFerroEnv(No pai, TFerroEnvCollection& lista) {
+template <typename No>
+void TLeitura<No>::LerFerroEnv(No pai, TFerroEnvCollection& lista) {
   Filhos(pai, "ferroEnv", [&](No e) {
     TFerroEnvCollectionItem& item = lista.New();
     item.CNPJ = Str(e, "CNPJ");
@@ -929,7 +1101,8 @@ void TLeitura::LerFerroEnv(No pai, TFerroEnvCollection& lista) {
 }
 
 // The insurance of the multimodal operator, in its own seg group: not an item of infCTeNorm.seg.
-void TLeitura::LerMultimodal(No g, TMultimodal& m) {
+template <typename No>
+void TLeitura<No>::LerMultimodal(No g, TMultimodal& m) {
   if (!g) return;
   m.COTM = Str(g, "COTM");
   m.indNegociavel = Cod(TextoParaIndNegociavel, g, "indNegociavel");
@@ -941,7 +1114,8 @@ void TLeitura::LerMultimodal(No g, TMultimodal& m) {
   m.nAver = Str(seg, "nAver");
 }
 
-void TLeitura::LerCobr(No g, TCobr& c) {
+template <typename No>
+void TLeitura<No>::LerCobr(No g, TCobr& c) {
   if (!g) return;
   if (No f = Filho(g, "fat")) {
     c.fat.nFat = Str(f, "nFat");
@@ -957,7 +1131,8 @@ void TLeitura::LerCobr(No g, TCobr& c) {
   });
 }
 
-void TLeitura::LerInfCteSub(No g, TInfCteSub& s) {
+template <typename No>
+void TLeitura<No>::LerInfCteSub(No g, TInfCteSub& s) {
   if (!g) return;
   s.chCte = Str(g, "chCte");
   if (!V200()) s.refCteAnu = Str(g, "refCteAnu");
@@ -984,7 +1159,8 @@ void TLeitura::LerInfCteSub(No g, TInfCteSub& s) {
 }
 
 // One group with the key (chave in 2.00, chCTe in 3.00), or in 4.00 a list of keys.
-void TLeitura::LerInfCteComp(No infCte) {
+template <typename No>
+void TLeitura<No>::LerInfCteComp(No infCte) {
   if (V400()) {
     Filhos(infCte, "infCteComp", [&](No c) { C.infCteComp10.New().chCTe = Str(c, "chCTe"); });
     return;
@@ -992,7 +1168,8 @@ void TLeitura::LerInfCteComp(No infCte) {
   if (No c = Filho(infCte, "infCteComp")) C.infCteComp.chave = Str(c, V200() ? "chave" : "chCTe");
 }
 
-void TLeitura::LerDetGTV(No g) {
+template <typename No>
+void TLeitura<No>::LerDetGTV(No g) {
   if (!g) return;
   TdetGTV& d = C.detGTV;
   Filhos(g, "infEspecie", [&](No e) {
@@ -1011,7 +1188,8 @@ void TLeitura::LerDetGTV(No g) {
   });
 }
 
-void TLeitura::LerSignature(No g) {
+template <typename No>
+void TLeitura<No>::LerSignature(No g) {
   if (!g) return;
   No ref = Filho(Filho(g, "SignedInfo"), "Reference");
   C.signature.URI = Atributo(ref, "URI");
@@ -1020,7 +1198,8 @@ void TLeitura::LerSignature(No g) {
   C.signature.X509Certificate = Str(Filho(Filho(g, "KeyInfo"), "X509Data"), "X509Certificate");
 }
 
-void TLeitura::Ler(No doc, No infCte) {
+template <typename No>
+void TLeitura<No>::Ler(No doc, No infCte) {
   LerIde(Filho(infCte, "ide"));
   LerCompl(Filho(infCte, "compl"));
   LerEmit(Filho(infCte, "emit"));
@@ -1073,7 +1252,8 @@ void TLeitura::Ler(No doc, No infCte) {
   }
 }
 
-void TLeitura::LerProtocolo(No prot, No i) {
+template <typename No>
+void TLeitura<No>::LerProtocolo(No prot, No i) {
   TProcCTe& p = C.procCTe;
   p.Id = Atributo(i, "Id");
   p.tpAmb = Cod(CodigoParaTipoAmbiente, i, "tpAmb");
@@ -1090,29 +1270,34 @@ void TLeitura::LerProtocolo(No prot, No i) {
 }
 
 // The first CTe, CTeOS or GTVe element holding an infCte, depth first.
-No AcharDocumento(No n) {
+bool EhDocumento(std::string_view nome) {
+  return nome == "CTe" || nome == "CTeOS" || nome == "GTVe";
+}
+NoArvore AcharDocumento(NoArvore n) {
   for (; n; n = n->next) {
     if (n->type != XML_ELEMENT_NODE) continue;
-    const std::string_view nome = Nome(n);
-    if ((nome == "CTe" || nome == "CTeOS" || nome == "GTVe") && Filho(n, "infCte")) return n;
-    if (No d = AcharDocumento(n->children)) return d;
+    if (EhDocumento(Nome(n)) && Filho(n, "infCte")) return n;
+    if (NoArvore d = AcharDocumento(n->children)) return d;
   }
   return nullptr;
 }
-
-}  // namespace
-
-bool TCTeR::LerXml() {
-  std::unique_ptr<xmlDoc, TLiberarDoc> arvore;
-  try {
-    arvore.reset(LerDocumentoXmlSeguro(Leitor.Arquivo));
-  } catch (const EZUZaXmlException& e) {
-    throw ECTeRException(e.what());
+// The light reading keeps its elements in document order.
+NoLeve AcharDocumento(const TXmlLeve& leve, const TPrimeiros& primeiros) {
+  for (size_t k = 0; k < leve.Elementos().size(); ++k) {
+    const NoLeve n{&leve, static_cast<int>(k), &primeiros};
+    if (EhDocumento(n.E().nome) && Filho(n, "infCte")) return n;
   }
-  const No doc = AcharDocumento(xmlDocGetRootElement(arvore.get()));
+  return {};
+}
+
+// The whole read from the document element (none: no document) into a new document, replaced
+// into `destino` only when it succeeds.
+template <typename No>
+TVersaoCTe LerDocumento(No doc, TCTe& destino) {
   const No infCte = Filho(doc, "infCte");
 
-  auto novo = std::make_unique<TCTe>();
+  // every member has its initialiser: no zeroing of the whole tree first
+  std::unique_ptr<TCTe> novo(new TCTe);
   novo->infCTe.Id = Atributo(infCte, "Id");
   if (!TemDigito(novo->infCTe.Id)) throw ECTeRException("Não encontrei o atributo: Id");
   if (!LerVersao(Atributo(infCte, "versao"), novo->infCTe.versao))
@@ -1123,12 +1308,12 @@ bool TCTeR::LerXml() {
   novo->Compl.Entrega.TipoData = TpcteTipoDataPeriodo::tdNaoInformado;
   novo->Compl.Entrega.TipoHora = TpcteTipoHorarioIntervalo::thNaoInformado;
 
-  TLeitura leitura(*novo, versao);
+  TLeitura<No> leitura(*novo, versao);
   leitura.Ler(doc, infCte);
   // The protocol is the envelope's, and only for this document's key.
   const std::string chave = SomenteNumeros(novo->infCTe.Id);
   bool protocolo = false;
-  Filhos(doc->parent, "protCTe", [&](No prot) {
+  Filhos(Pai(doc), "protCTe", [&](No prot) {
     No infProt = Filho(prot, "infProt");
     if (!protocolo && infProt && Texto(Filho(infProt, "chCTe")) == chave) {
       leitura.LerProtocolo(prot, infProt);
@@ -1136,8 +1321,32 @@ bool TCTeR::LerXml() {
     }
   });
 
-  Transferir(*novo, CTe);
-  VersaoDF = versao;
+  Transferir(*novo, destino);
+  return versao;
+}
+
+}  // namespace
+
+bool TCTeR::LerXml() {
+  LeituraLeve = false;
+  if (!SempreArvore) {
+    // one reading a thread, its storage kept from document to document
+    thread_local TXmlLeve leve;
+    thread_local TPrimeiros primeiros;
+    if (leve.Ler(Leitor.Arquivo, true)) {
+      primeiros.Montar(leve);
+      VersaoDF = LerDocumento(AcharDocumento(leve, primeiros), CTe);
+      LeituraLeve = true;
+      return true;
+    }
+  }
+  std::unique_ptr<xmlDoc, TLiberarDoc> arvore;
+  try {
+    arvore.reset(LerDocumentoXmlSeguro(Leitor.Arquivo));
+  } catch (const EZUZaXmlException& e) {
+    throw ECTeRException(e.what());
+  }
+  VersaoDF = LerDocumento(AcharDocumento(xmlDocGetRootElement(arvore.get())), CTe);
   return true;
 }
 

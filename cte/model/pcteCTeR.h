@@ -3,9 +3,12 @@
 // (model 57), CT-e OS (67) or GTV-e (64) in layout 2.00, 3.00 or 4.00, bare or inside its
 // processed file (cteProc, cteOSProc, GTVeProc) or any other XML that holds it.
 //
-// The text is parsed by the document layer's hardened parser (no DTD, no entities of its own, no
-// network), so the reader sees exactly the elements, texts and attributes XML defines: a comment,
-// processing instruction or CDATA section never moves a value from one element to another. The
+// The text is read by the light reader (platform/xml/XmlRapido.h, a wide reading) where it takes
+// it, without a tree, and otherwise parsed by the document layer's hardened parser (no DTD, no
+// entities of its own, no network), whose tree is the referee: both give the reader exactly the
+// elements, texts and attributes XML defines, so a comment, processing instruction or CDATA
+// section never moves a value from one element to another, and every text reads the same either
+// way (the differential tests and the fuzz target compare the two). The
 // document is the first CTe, CTeOS or GTVe element (any namespace, at any depth) that holds an
 // infCte; every group is then taken only where the layout of the document's version places it,
 // as a child of its own parent (the modal groups inside infCTeNorm/infModal, the insurance items
@@ -53,6 +56,10 @@ class TCTeR {
   TLeitor Leitor;  // Leitor.Arquivo holds the text to read; the reader leaves it as it was
   TCTe& CTe;
   TVersaoCTe VersaoDF = TVersaoCTe::ve200;  // the layout of the last successful read
+  // The referee's way: through libxml2's tree even where the light reader takes the text.
+  bool SempreArvore = false;
+  // Whether the last successful read took the light reading.
+  bool LeituraLeve = false;
 
   // Reads Leitor.Arquivo into CTe; true, or an exception (see above).
   bool LerXml();

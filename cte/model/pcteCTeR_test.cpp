@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,12 +33,34 @@ std::string Protocolo(const std::string& chave, const std::string& nProt) {
          nProt + "</nProt><cStat>100</cStat></infProt></protCTe>";
 }
 
+// The read of a text into a new document through libxml2's tree (the referee) or the usual way:
+// its dump, or its error.
+std::string Leitura(const std::string& xml, bool arvore, bool* leve = nullptr) {
+  TCTe c;
+  TCTeR r(c);
+  r.SempreArvore = arvore;
+  r.Leitor.Arquivo = xml;
+  try {
+    r.LerXml();
+  } catch (const ECTeRException& e) {
+    return std::string("erro: ") + e.what();
+  }
+  if (leve != nullptr) *leve = r.LeituraLeve;
+  return DespejarCTe(c);
+}
+
+// Every text a test reads reads the same through the light reading as through libxml2's tree.
+void ConferirComArvore(const std::string& xml) {
+  EXPECT_EQ(Leitura(xml, false), Leitura(xml, true)) << "the light reading differs from the tree's";
+}
+
 // Reads the text into the document; the reader must succeed and give the text back unchanged.
 void Ler(TCTe& c, const std::string& xml) {
   TCTeR r(c);
   r.Leitor.Arquivo = xml;
   ASSERT_TRUE(r.LerXml());
   EXPECT_EQ(r.Leitor.Arquivo, xml);
+  ConferirComArvore(xml);
 }
 
 // The summary dump of the text read into a new document.
@@ -61,6 +84,7 @@ std::string Linhas(const std::string& despejo, std::vector<std::string> prefixos
 }
 
 std::string Erro(TCTe& c, const std::string& xml) {
+  ConferirComArvore(xml);
   TCTeR r(c);
   r.Leitor.Arquivo = xml;
   try {
@@ -133,6 +157,33 @@ TEST(TCTeR, ArquivosDeCadaModeloELeiauteConferemComOGolden) {
     golden << f.rdbuf();
     EXPECT_EQ(resumo, golden.str());
   }
+}
+
+// Every CT-e fixture of the repository (the reader's, the writer's, the components' and the
+// received documents'), and the plain texts the light reader takes, read through the light
+// reading exactly as through libxml2's tree; each fixture that reads takes the light reading.
+TEST(TCTeR, LeituraLeveConfereComAArvoreEmCadaFixture) {
+  int lidos = 0;
+  for (const char* pasta :
+       {"cte/model/testdata", "cte/component/testdata", "app/received/testdata"}) {
+    const std::filesystem::path raiz = std::filesystem::path(TESSALY_SOURCE_DIR) / pasta;
+    if (!std::filesystem::exists(raiz)) continue;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(raiz)) {
+      if (f.path().extension() != ".xml") continue;
+      SCOPED_TRACE(f.path().string());
+      std::ifstream in(f.path(), std::ios::binary);
+      std::stringstream s;
+      s << in.rdbuf();
+      const std::string xml = s.str();
+      bool leve = false;
+      const std::string pelaLeitura = Leitura(xml, false, &leve);
+      EXPECT_EQ(pelaLeitura, Leitura(xml, true));
+      if (pelaLeitura.rfind("erro: ", 0) == 0) continue;
+      ++lidos;
+      EXPECT_TRUE(leve) << "read through the tree";
+    }
+  }
+  EXPECT_GT(lidos, 20);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -465,13 +465,16 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   // A plain text the light reading takes is well-formed: its tree is built only when the quick
   // schema test leaves it to libxml2.
   TLeituraDaThread& guardada = LeituraDaThread();
-  TXmlLeve& leve = guardada.leitura;
+  const TXmlLeve* leve = &guardada.leitura;
   bool lido = false;
   if (!doc && LeituraLeve) {
     lido = guardada.De(ConteudoXML);
     if (!lido) {
-      guardada.assinado = false;
-      lido = leve.Ler(ConteudoXML);
+      // another text (a CT-e's modal part) has a reading of its own: the signed text's stays for
+      // the validation that follows; the schema test takes the wider subset
+      thread_local TXmlLeve avulsa;
+      lido = avulsa.Ler(ConteudoXML, true);
+      leve = &avulsa;
     }
   }
   if (!doc && !lido) doc = LerXmlSeguro(ConteudoXML, &erro);
@@ -489,7 +492,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
     return false;
   }
   if (lido) {
-    if (CertamenteValido(*schema, leve)) return true;
+    if (CertamenteValido(*schema, *leve)) return true;
     doc = LerXmlSeguro(ConteudoXML, &erro);
     if (!doc) {
       MsgErro = kFalhaParse + Sufixo(erro);

@@ -136,10 +136,13 @@ class TReportEngine : public IReportExprContext {
 
   std::vector<TReportPreparedPage> Run() {
     Validate();
+    // A first pass that only counts the pages, when the template prints their total.
+    contando_ = t_.UsesTotalPages();
     Pass(0);
-    if (t_.UsesTotalPages()) {
+    if (contando_) {
       int total = static_cast<int>(out_.size());
       out_.clear();
+      contando_ = false;
       Pass(total);
     }
     return std::move(out_);
@@ -148,13 +151,13 @@ class TReportEngine : public IReportExprContext {
   TReportValue Field(const std::string& dataSet, const std::string& field) override {
     TReportDataSet* ds = r_.FindDataSet(dataSet);
     if (!ds)
-      throw EReportError("O conjunto de dados \"" + dataSet + "\", usado pelo objeto \"" + object_ +
-                         "\", não foi registrado no relatório.");
+      throw EReportError("O conjunto de dados \"" + dataSet + "\", usado pelo objeto \"" +
+                         *object_ + "\", não foi registrado no relatório.");
     if (!ds->Active()) return {};
     int i = ds->FieldIndex(field);
     if (i < 0)
       throw EReportError("O campo \"" + field + "\" do conjunto de dados \"" + ds->Name +
-                         "\", usado pelo objeto \"" + object_ + "\", não existe.");
+                         "\", usado pelo objeto \"" + *object_ + "\", não existe.");
     return ds->FieldValue(i);
   }
 
@@ -170,7 +173,7 @@ class TReportEngine : public IReportExprContext {
     if (TextoIgualSemCaixa(name, "Time")) return TReportValue(TDateTime::Now().TimeOnly());
     auto it = r_.variables_.find(Maiusculas(name));
     if (it == r_.variables_.end())
-      throw EReportError("A variável \"" + name + "\", usada pelo objeto \"" + object_ +
+      throw EReportError("A variável \"" + name + "\", usada pelo objeto \"" + *object_ +
                          "\", não existe no relatório.");
     if (++depth_ > 16) {
       depth_ = 0;
@@ -265,20 +268,20 @@ class TReportEngine : public IReportExprContext {
 
   void Before(TReportComponent& c) {
     if (!r_.OnBeforePrint) return;
-    object_ = c.Name;
+    object_ = &c.Name;
     r_.OnBeforePrint(c);
   }
 
   bool Visible(TReportComponent& c) {
     if (!c.Visible) return false;
     if (c.VisibleIf.Empty()) return true;
-    object_ = c.Name;
+    object_ = &c.Name;
     return Guard(c, [&] { return c.VisibleIf.EvaluateCondition(*this); });
   }
 
   template <typename F>
   auto Guard(const TReportComponent& c, F&& f) -> decltype(f()) {
-    object_ = c.Name;
+    object_ = &c.Name;
     try {
       return f();
     } catch (const EReportExpressionError& e) {
@@ -448,13 +451,16 @@ class TReportEngine : public IReportExprContext {
         continue;
       }
       TReportValue v = Guard(t, [&] { return seg.Expression.Evaluate(*this); });
-      if (v.IsNumber() && !t.NumberFormat.empty())
+      if (v.IsText())
+        out += v.Text();
+      else if (v.IsNumber() && !t.NumberFormat.empty())
         out += FormatarNumeroMascara(v.Number(), t.NumberFormat);
       else if (v.IsDateTime() && !t.DateFormat.empty())
         out += FormatarDataHoraMascara(v.DateTime(), t.DateFormat);
       else
         out += v.AsString();
     }
+    if (out.find('\r') == std::string::npos) return out;
     return NormalizarQuebras(std::move(out));
   }
 
@@ -486,6 +492,11 @@ class TReportEngine : public IReportExprContext {
       TReportView& v = *obj;
       Before(v);
       if (!Visible(v)) continue;
+      if (contando_ && !MudaAltura(v)) {
+        // counting the pages: only where the object ends matters
+        inst.Height = std::max(inst.Height, v.Top + v.Height);
+        continue;
+      }
       TReportPreparedItem it;
       it.Name = v.Name;
       it.X = v.Left;
@@ -561,12 +572,22 @@ class TReportEngine : public IReportExprContext {
           break;
       }
       inst.Height = std::max(inst.Height, it.Y + it.H);
+      if (contando_) continue;
       grow.push_back(v.GrowToBand);
       inst.Items.push_back(std::move(it));
     }
     for (size_t i = 0; i < inst.Items.size(); ++i)
       if (grow[i]) inst.Items[i].H = std::max(inst.Items[i].H, inst.Height - inst.Items[i].Y);
     return inst;
+  }
+
+  // Whether laying the object out may make it taller than its design: a text that stretches to
+  // its lines. Nothing else changes a band's height (a shrunk text keeps its box, a picture or a
+  // code fits its own), so the pass that counts the pages lays out only these.
+  static bool MudaAltura(const TReportView& v) {
+    if (v.ObjectType() != TReportObjectType::otText) return false;
+    const auto& t = static_cast<const TReportText&>(v);
+    return t.Stretch && t.Rotation == 0;
   }
 
   // Smaller font, a quarter point at a time, until the text's height fits its box.
@@ -588,10 +609,12 @@ class TReportEngine : public IReportExprContext {
   TReportTextMeasurer measurer_;
   std::vector<TReportBand*> reprint_;
   std::vector<int> lines_;
-  std::string object_;
+  const std::string* object_ = &kSemObjeto;  // the object being laid out, for errors
+  static inline const std::string kSemObjeto;
   int page_ = 0, totalPages_ = 0, depth_ = 0;
   double curY_ = 0, avail_ = 0, bodyStart_ = 0;
   bool pageOpen_ = false, firstOfDesignPage_ = false;
+  bool contando_ = false;  // the first of two passes: the pages' number is all it gives
 };
 
 bool TReport::PrepareReport(bool ClearLastReport) {

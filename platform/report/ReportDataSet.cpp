@@ -51,17 +51,16 @@ const char* NomeTipo(TReportFieldType t) {
 }
 
 // What the ANSI code page keeps of a text, cut to `size` characters (0 = no limit).
+// Plain ASCII within the size is kept as it is: the code page holds every such character.
+bool AsciiQueCabe(const std::string& text, int size) {
+  if (size > 0 && text.size() > static_cast<size_t>(size)) return false;
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
 std::string TextoAnsi(const std::string& text, int size) {
-  // Plain ASCII within the size is kept as it is: the code page holds every such character.
-  if (size <= 0 || text.size() <= static_cast<size_t>(size)) {
-    bool ascii = true;
-    for (unsigned char c : text)
-      if (c >= 0x80) {
-        ascii = false;
-        break;
-      }
-    if (ascii) return text;
-  }
+  if (AsciiQueCabe(text, size)) return text;
   std::string ansi = UTF8ParaWin1252(text);
   if (size > 0 && static_cast<int>(ansi.size()) > size) ansi.resize(size);
   return Win1252ParaUTF8(ansi);
@@ -219,6 +218,19 @@ void TReportDataSet::SetField(std::string_view name, const TReportValue& value) 
   if (!appending_) throw EReportError("Conjunto de dados \"" + Name + "\" não está em inclusão.");
   int i = RequireField(name);
   edit_[i] = Coerce(fields_[i], value);
+}
+
+void TReportDataSet::SetField(std::string_view name, TReportValue&& value) {
+  if (!appending_) throw EReportError("Conjunto de dados \"" + Name + "\" não está em inclusão.");
+  int i = RequireField(name);
+  const TReportFieldDef& def = fields_[i];
+  // a text the field keeps as it is goes in without a copy
+  if (def.DataType == TReportFieldType::ftString && value.IsText() &&
+      AsciiQueCabe(value.Text(), def.Size)) {
+    edit_[i] = std::move(value);
+    return;
+  }
+  edit_[i] = Coerce(def, value);
 }
 
 void TReportDataSet::SetField(std::string_view name, double value) {

@@ -130,6 +130,7 @@ class TReportDataSet {
   void Cancel();
   // Fills a field of the row being appended.
   void SetField(std::string_view name, const TReportValue& value);
+  void SetField(std::string_view name, TReportValue&& value);
   void SetField(std::string_view name, double value);  // float: nearest decimal (10 places)
   void SetBlob(std::string_view name, std::string bytes);
 

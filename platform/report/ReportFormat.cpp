@@ -1,6 +1,9 @@
 #include "platform/report/ReportFormat.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -25,28 +28,25 @@ std::vector<std::string> Secoes(std::string_view mascara) {
   return out;
 }
 
-std::string AgruparMilhares(const std::string& digits) {
-  std::string out;
-  int n = static_cast<int>(digits.size());
-  for (int i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += '.';
-    out += digits[i];
-  }
-  return out;
-}
+// A section of a mask, read: prefix text, the numeric part, suffix text.
+struct TSecao {
+  bool Vazia = true;
+  std::string Prefixo, Sufixo;
+  int IntZeros = 0, DecZeros = 0, DecHashes = 0;
+  bool Agrupa = false, SoTexto = false;
+};
 
-std::string FormatarSecao(const TDecimal& absValor, const std::string& secao) {
-  // Locate the digit placeholders: prefix text, the numeric part, suffix text.
-  std::string prefixo, sufixo;
-  int intZeros = 0, decZeros = 0, decHashes = 0;
-  bool grouping = false, seenPoint = false, seenDigit = false, ended = false;
+TSecao LerSecao(const std::string& secao) {
+  TSecao s;
+  s.Vazia = secao.empty();
+  bool seenPoint = false, seenDigit = false, ended = false;
   char quote = 0;
   for (char c : secao) {
     if (quote) {
       if (c == quote) {
         quote = 0;
       } else {
-        (seenDigit ? sufixo : prefixo) += c;
+        (seenDigit ? s.Sufixo : s.Prefixo) += c;
       }
       continue;
     }
@@ -61,44 +61,71 @@ std::string FormatarSecao(const TDecimal& absValor, const std::string& secao) {
       if (c == '.') {
         seenPoint = true;
       } else if (c == ',') {
-        if (!seenPoint) grouping = true;
+        if (!seenPoint) s.Agrupa = true;
       } else if (seenPoint) {
         if (c == '0')
-          ++decZeros;
+          ++s.DecZeros;
         else
-          ++decHashes;
+          ++s.DecHashes;
       } else if (c == '0') {
-        ++intZeros;
+        ++s.IntZeros;
       }
       continue;
     }
     if (seenDigit) {
       ended = true;
-      sufixo += c;
+      s.Sufixo += c;
     } else {
-      prefixo += c;
+      s.Prefixo += c;
     }
   }
-  if (!seenDigit && !seenPoint) return prefixo + sufixo;  // a mask of text only
+  s.SoTexto = !seenDigit && !seenPoint;
+  return s;
+}
 
-  int maxDec = decZeros + decHashes;
+// The mask's sections, read once per thread: reports format whole columns with a few masks.
+const std::vector<TSecao>& Mascara(std::string_view mascara) {
+  thread_local std::unordered_map<std::string, std::vector<TSecao>> lidas;
+  auto it = lidas.find(std::string(mascara));
+  if (it != lidas.end()) return it->second;
+  if (lidas.size() >= 256) lidas.clear();
+  std::vector<TSecao> secoes;
+  for (const std::string& s : Secoes(mascara)) secoes.push_back(LerSecao(s));
+  return lidas.emplace(std::string(mascara), std::move(secoes)).first->second;
+}
+
+std::string FormatarSecao(const TDecimal& absValor, const TSecao& s) {
+  if (s.SoTexto) return s.Prefixo + s.Sufixo;  // a mask of text only
+  int maxDec = s.DecZeros + s.DecHashes;
   if (maxDec > TDecimal::kMaxScale) maxDec = TDecimal::kMaxScale;
-  std::string fixed = absValor.Round(maxDec).Format(maxDec, '.');
-  std::string inteiro = fixed, fracao;
+  char buf[TDecimal::kFormatBufferSize];
+  std::string_view fixed = absValor.FormatTo(buf, maxDec, '.');
+  std::string_view inteiro = fixed, fracao;
   auto p = fixed.find('.');
-  if (p != std::string::npos) {
+  if (p != std::string_view::npos) {
     inteiro = fixed.substr(0, p);
     fracao = fixed.substr(p + 1);
   }
-  while (static_cast<int>(fracao.size()) > decZeros && !fracao.empty() && fracao.back() == '0')
-    fracao.pop_back();
+  while (static_cast<int>(fracao.size()) > s.DecZeros && !fracao.empty() && fracao.back() == '0')
+    fracao.remove_suffix(1);
   // "#" before the point drops a lone zero; "0" pads on the left.
-  if (intZeros == 0 && inteiro == "0") inteiro.clear();
-  while (static_cast<int>(inteiro.size()) < intZeros) inteiro.insert(inteiro.begin(), '0');
-  if (grouping) inteiro = AgruparMilhares(inteiro);
-  std::string out = prefixo + inteiro;
-  if (!fracao.empty()) out += "," + fracao;
-  return out + sufixo;
+  if (s.IntZeros == 0 && inteiro == "0") inteiro = {};
+  int zeros = std::max(0, s.IntZeros - static_cast<int>(inteiro.size()));
+  int n = static_cast<int>(inteiro.size()) + zeros;
+  std::string out;
+  out.reserve(s.Prefixo.size() + static_cast<size_t>(n + n / 3) + fracao.size() + 1 +
+              s.Sufixo.size());
+  out += s.Prefixo;
+  for (int i = 0; i < n; ++i) {
+    if (s.Agrupa && i > 0 && (n - i) % 3 == 0) out += '.';
+    out += i < zeros ? '0' : inteiro[static_cast<size_t>(i - zeros)];
+  }
+  if (!fracao.empty()) {
+    out += ',';
+    out += fracao;
+  }
+  out += s.Sufixo;
+  return out;
 }
 
 }  // namespace
@@ -112,11 +139,11 @@ std::string NumeroParaTextoBR(const TDecimal& valor) {
 
 std::string FormatarNumeroMascara(const TDecimal& valor, std::string_view mascara) {
   if (mascara.empty()) return NumeroParaTextoBR(valor);
-  auto secoes = Secoes(mascara);
+  const std::vector<TSecao>& secoes = Mascara(mascara);
   TDecimal absValor = Abs(valor);
-  if (valor.Sign() < 0 && secoes.size() >= 2 && !secoes[1].empty())
+  if (valor.Sign() < 0 && secoes.size() >= 2 && !secoes[1].Vazia)
     return FormatarSecao(absValor, secoes[1]);
-  if (valor.IsZero() && secoes.size() >= 3 && !secoes[2].empty())
+  if (valor.IsZero() && secoes.size() >= 3 && !secoes[2].Vazia)
     return FormatarSecao(absValor, secoes[2]);
   std::string out = FormatarSecao(absValor, secoes[0]);
   // A negative value that rounds to zero shows no sign.

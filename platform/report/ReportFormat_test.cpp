@@ -26,6 +26,10 @@ TEST(ReportFormat, NumberMasks) {
       {"negative section", "-2", ",0.00;(,0.00)", "(2,00)"},
       {"empty mask is the shortest text", "1234.50", "", "1234,5"},
       {"leading zeros", "7", "000", "007"},
+      {"hash before the point drops a lone zero", "0.5", "#.00", ",50"},
+      {"padded, then grouped", "7", "0,000", "0.007"},
+      {"an empty zero section falls back to the first", "0", ",0.00;;", "0,00"},
+      {"a negative with an empty section keeps its sign", "-1234.5", ",0.00;", "-1.234,50"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

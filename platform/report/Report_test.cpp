@@ -437,6 +437,41 @@ TEST_F(ReportTest, StretchedTextGrowsItsBandAndCarriageReturnsBreakLines) {
                                       "Contingência"}));
 }
 
+// The first of the two passes only counts the pages and lays out only the texts that stretch:
+// the total it gives is the pages the report has when stretched rows move the breaks.
+TEST_F(ReportTest, TheCountingPassSeesTheRowsThatStretchedTextsMakeTaller) {
+  const char* modelo = R"(<report name="Contagem">
+<page name="P" width="100" height="80" margin-left="5" margin-top="5" margin-right="5" margin-bottom="5">
+  <band type="MasterData" name="Linhas" dataset="DadosProdutos" height="5">
+    <text name="Cod" left="0" top="0" width="20" height="5" size="6">[DadosProdutos."CProd"]</text>
+    <text name="Desc" left="20" top="0" width="40" height="5" size="6" stretch="true">[DadosProdutos."XProd"]</text>
+  </band>
+  <band type="PageFooter" name="Rodape" height="6">
+    <text name="Folha" left="0" top="0" width="90" height="6">Folha [Page] de [TotalPages]</text>
+  </band>
+</page>
+</report>)";
+  const std::string longa =
+      "uma descrição bem mais longa que a sua caixa, que a leva a seis linhas ou mais: parafuso "
+      "sextavado zincado de rosca inteira, caixa com cem unidades";
+  for (int i = 1; i <= 40; ++i) AddProduto("P" + std::to_string(i), i % 3 ? "curto" : longa, "1");
+  TReport r;
+  r.LoadFromText(modelo);
+  r.AddDataSet(Produtos);
+  ASSERT_TRUE(r.PrepareReport());
+  int n = r.PreparedPageCount();
+  EXPECT_EQ(n, 5);  // rows of one line alone would fill four
+  std::string pdf = Pdf(r);
+  ASSERT_EQ(PdfPages(pdf), n);
+  size_t itens = 0;
+  for (int p = 1; p <= n; ++p) {
+    EXPECT_EQ(Lines(PdfText(pdf, p)).back(),
+              "Folha " + std::to_string(p) + " de " + std::to_string(n));
+    itens += r.PreparedPage(p - 1).Items.size();
+  }
+  EXPECT_EQ(itens, 40u * 2 + static_cast<size_t>(n));  // no item of the counting pass is left
+}
+
 // A small red JPEG, written with libjpeg.
 std::string RedJpeg() {
   jpeg_compress_struct c;

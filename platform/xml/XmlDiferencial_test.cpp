@@ -1,15 +1,17 @@
 // The fast paths against libxml2 itself, over documents mutated at random from the benchmark
-// invoice (unsigned and with a signature) and a document with prefixes: namespace values and
-// prefixes, CDATA, processing instructions, comments, references, structure (delete, duplicate,
-// swap, nest, rename) and encodings, then text-level damage. For every mutant:
-//   - a text the light reader takes is one libxml2 parses without an error;
+// invoice (unsigned and with a signature) and a document with prefixes, and from a road CT-e
+// (signed, and its modal part alone): namespace values and prefixes, CDATA, processing
+// instructions, comments, references, structure (delete, duplicate, swap, nest, rename) and
+// encodings, then text-level damage. For every mutant:
+//   - a text the light reader takes, strictly or widely, is one libxml2 parses without an error,
+//     to as many elements;
 //   - the light reading's canonical form of an element, and the tree writer's (when it answers),
 //     are the octets xmlC14NDocDumpMemory gives for that element's node set (with a subtree left
 //     out, as the enveloped signature is); where libxml2 cannot canonicalise, neither answers;
 //     and where the light reading gives that form in place (the pieces the signer digests
 //     without writing them out), the pieces are those octets too;
-//   - a document the quick schema test calls certainly valid, over the light reading or over the
-//     tree, is one libxml2's validator accepts.
+//   - a document the quick schema test calls certainly valid, over the light reading (strict or
+//     wide) or over the tree, is one libxml2's validator accepts.
 // The suite runs a fixed seed and a bounded count. A longer run:
 //   tools/diferencial.sh [cases] [seed]
 // (or TESSALY_DIFERENCIAL_CASOS=N TESSALY_DIFERENCIAL_SEMENTE=S on this test program).
@@ -50,9 +52,9 @@ long Ambiente(const char* nome, long padrao) {
   return v != nullptr && *v != '\0' ? std::strtol(v, nullptr, 10) : padrao;
 }
 
-// The invoice with an enveloped signature of the layout's form (values of the right shapes; no
-// key is needed to compare parsers).
-std::string ComAssinatura(const std::string& nfe) {
+// The document with an enveloped signature of the layout's form (values of the right shapes; no
+// key is needed to compare parsers), before the end tag of its root.
+std::string ComAssinatura(const std::string& nfe, const std::string& raiz = "NFe") {
   const std::string assinatura =
       "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
       "<CanonicalizationMethod "
@@ -68,7 +70,7 @@ std::string ComAssinatura(const std::string& nfe) {
       "<X509Certificate>TUlJQg==</X509Certificate></X509Data></KeyInfo></Signature>";
   std::string r = nfe;
   while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
-  r.insert(r.rfind("</NFe>"), assinatura);
+  r.insert(r.rfind("</" + raiz + ">"), assinatura);
   return r;
 }
 
@@ -155,7 +157,9 @@ std::string Serializar(xmlDocPtr doc, const char* codificacao, bool declaracao, 
 
 class TMutador {
  public:
-  explicit TMutador(unsigned semente) : g_(semente) {}
+  // `nomes`: the element names a rename picks from (those of the documents mutated)
+  TMutador(unsigned semente, std::vector<const char*> nomes)
+      : g_(semente), nomes_(std::move(nomes)) {}
 
   size_t Ate(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(g_); }
   template <class T, size_t N>
@@ -180,6 +184,7 @@ class TMutador {
 
  private:
   std::mt19937 g_;
+  std::vector<const char*> nomes_;
 
   void MudarArvore(xmlDocPtr doc) {
     std::vector<xmlNodePtr> els = Elementos(doc);
@@ -217,8 +222,6 @@ class TMutador {
                                    "9999999999999999999999",
                                    "SEM GTIN",
                                    "X"};
-    static const char* nomes[] = {"det",       "prod", "xNome", "NFe", "infNFe",
-                                  "Signature", "vBC",  "IPI",   "a",   "b"};
     switch (Ate(14)) {
       case 0:  // delete
         if (e != raiz) {
@@ -302,7 +305,7 @@ class TMutador {
         }
         break;
       case 12:  // another name
-        xmlNodeSetName(e, BAD_CAST Um(nomes));
+        xmlNodeSetName(e, BAD_CAST nomes_[Ate(nomes_.size())]);
         break;
       default: {  // an attribute gone or a new one
         if (e->properties != nullptr && Ate(2) == 0) {
@@ -374,14 +377,15 @@ class TMutador {
   }
 };
 
-TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedDocuments) {
-  const long casos = Ambiente("TESSALY_DIFERENCIAL_CASOS", 400);
-  const unsigned semente = static_cast<unsigned>(Ambiente("TESSALY_DIFERENCIAL_SEMENTE", 20261216));
-  const std::string nfe = LerArquivo(kFonte + "/bench/nfe-1-item.xml");
-  ASSERT_FALSE(nfe.empty());
-  const std::string bases[] = {nfe, ComAssinatura(nfe), kPrefixos};
+// The figures of one run over a family of documents.
+struct TContagem {
+  long lidos = 0, amplos = 0, comparados = 0, noLugar = 0, arvore = 0, certos = 0,
+       recusadosPeloC14N = 0;
+};
 
-  const std::string arqSchema = kFonte + "/Schemas/NFe/nfe_v4.00.xsd";
+// `casos` mutants of the bases (the first ones as they are) against libxml2 and the schema.
+void Comparar(const std::vector<std::string>& bases, const std::string& arqSchema,
+              std::vector<const char*> nomes, long casos, unsigned semente, TContagem& n) {
   std::string motivo;
   auto rapido = CompilarSchema(arqSchema, &motivo);
   ASSERT_NE(rapido, nullptr) << motivo;
@@ -390,41 +394,47 @@ TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedDocuments) {
   xmlSchemaPtr schema = xmlSchemaParse(pctx);
   xmlSchemaFreeParserCtxt(pctx);
   ASSERT_NE(schema, nullptr);
+  struct TLiberar {
+    xmlSchemaPtr s;
+    ~TLiberar() { xmlSchemaFree(s); }
+  } liberar{schema};
   auto valido = [&](xmlDocPtr d) {
     xmlSchemaValidCtxtPtr v = xmlSchemaNewValidCtxt(schema);
     const int r = xmlSchemaValidateDoc(v, d);
     xmlSchemaFreeValidCtxt(v);
     return r == 0;
   };
-  // The signed invoice passes the quick schema test (the unsigned one lacks its Signature).
-  {
-    TXmlLeve leve;
-    ASSERT_TRUE(leve.Ler(bases[1]));
-    std::string onde;
-    EXPECT_TRUE(DocumentoCertamenteValido(*rapido, leve, &onde)) << onde;
-  }
 
-  TMutador m(semente);
-  long lidos = 0, comparados = 0, noLugar = 0, arvore = 0, certos = 0, recusadosPeloC14N = 0;
+  TMutador m(semente, std::move(nomes));
   std::string inicio;
   std::vector<std::string_view> partes;
   for (long caso = 0; caso < casos; ++caso) {
-    const std::string& base = bases[m.Ate(3)];
-    const std::string texto = caso < 3 ? bases[caso] : m.Mutante(base);
+    const std::string& base = bases[m.Ate(bases.size())];
+    const std::string texto =
+        caso < static_cast<long>(bases.size()) ? bases[static_cast<size_t>(caso)] : m.Mutante(base);
     SCOPED_TRACE("caso " + std::to_string(caso) + ", semente " + std::to_string(semente) + ": " +
                  texto.substr(0, 3000));
     TReferencia ref = Analisar(texto);
-    TXmlLeve leve;
+    TXmlLeve leve, amplo;
     const bool lido = leve.Ler(texto);
+    const bool lidoAmplo = amplo.Ler(texto, true);
     if (lido) {
-      ++lidos;
+      ++n.lidos;
       ASSERT_TRUE(ref.semErro) << "the light reader took a text libxml2 refuses";
+      ASSERT_TRUE(lidoAmplo) << "the wide reading refused what the strict one takes";
+    }
+    if (lidoAmplo) {
+      ++n.amplos;
+      ASSERT_TRUE(ref.semErro) << "the wide reading took a text libxml2 refuses";
     }
     if (!ref.semErro) continue;
     xmlDocPtr doc = ref.doc.get();
     const std::vector<xmlNodePtr> els = Elementos(doc);
     if (lido) {
       ASSERT_EQ(leve.Elementos().size(), els.size());
+    }
+    if (lidoAmplo) {
+      ASSERT_EQ(amplo.Elementos().size(), els.size());
     }
 
     // the root, one element at random, and that element with one of its descendants left out
@@ -439,45 +449,110 @@ TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedDocuments) {
     for (const auto& a : apices) {
       std::string esperado, obtido;
       const bool refOk = C14NReferencia(doc, els[a.indice], a.excluir, esperado);
-      if (!refOk) ++recusadosPeloC14N;
+      if (!refOk) ++n.recusadosPeloC14N;
       if (C14NArvoreRapida(els[a.indice], a.excluir, obtido)) {
-        ++arvore;
+        ++n.arvore;
         ASSERT_TRUE(refOk) << "the tree writer canonicalised what libxml2 refuses";
         ASSERT_EQ(obtido, esperado) << "tree writer, element " << a.indice;
       }
-      if (lido && a.excluir == nullptr) {
-        ASSERT_TRUE(refOk) << "the light reader took what libxml2 cannot canonicalise";
-        leve.C14N(static_cast<int>(a.indice), obtido);
-        ASSERT_EQ(obtido, esperado) << "light reading, element " << a.indice;
-        ++comparados;
-        if (leve.C14NNoLugar(static_cast<int>(a.indice), inicio, partes)) {
+      for (const TXmlLeve* l : {lido ? &leve : nullptr, lidoAmplo ? &amplo : nullptr}) {
+        if (l == nullptr || a.excluir != nullptr) continue;
+        const char* qual = l == &leve ? "light reading" : "wide reading";
+        ASSERT_TRUE(refOk) << "the " << qual << " took what libxml2 cannot canonicalise";
+        l->C14N(static_cast<int>(a.indice), obtido);
+        ASSERT_EQ(obtido, esperado) << qual << ", element " << a.indice;
+        ++n.comparados;
+        if (l->C14NNoLugar(static_cast<int>(a.indice), inicio, partes)) {
           for (std::string_view p : partes) inicio.append(p);
-          ASSERT_EQ(inicio, esperado) << "light reading in place, element " << a.indice;
-          ++noLugar;
+          ASSERT_EQ(inicio, esperado) << qual << " in place, element " << a.indice;
+          ++n.noLugar;
         }
       }
     }
 
     const bool certoLeve = lido && DocumentoCertamenteValido(*rapido, leve);
+    const bool certoAmplo = lidoAmplo && DocumentoCertamenteValido(*rapido, amplo);
     const bool certoArvore = DocumentoCertamenteValido(*rapido, doc);
-    if (certoLeve || certoArvore) {
-      ++certos;
+    if (certoLeve || certoAmplo || certoArvore) {
+      ++n.certos;
       ASSERT_TRUE(valido(doc)) << "the quick schema test passed what libxml2 refuses ("
-                               << (certoLeve ? "light reading" : "tree") << ")";
+                               << (certoLeve    ? "light reading"
+                                   : certoAmplo ? "wide reading"
+                                                : "tree")
+                               << ")";
     }
   }
-  xmlSchemaFree(schema);
+}
+
+void Conferir(const TContagem& n, long casos, const char* familia) {
   // the mutants reached every verdict
-  EXPECT_GT(lidos, casos / 20);
-  EXPECT_GT(comparados, casos / 20);
-  EXPECT_GT(noLugar, casos / 20);
-  EXPECT_GT(arvore, casos / 5);
-  EXPECT_GT(certos, casos / 50);
-  EXPECT_GT(recusadosPeloC14N, 0);
+  EXPECT_GT(n.lidos, casos / 20);
+  EXPECT_GT(n.amplos, n.lidos);
+  EXPECT_GT(n.comparados, casos / 20);
+  EXPECT_GT(n.noLugar, casos / 20);
+  EXPECT_GT(n.arvore, casos / 5);
+  EXPECT_GT(n.certos, casos / 50);
+  EXPECT_GT(n.recusadosPeloC14N, 0);
   std::printf(
-      "%ld cases: %ld lightly read, %ld light canonical forms (%ld in place), %ld tree ones, %ld "
-      "certainly valid, %ld not canonicalisable\n",
-      casos, lidos, comparados, noLugar, arvore, certos, recusadosPeloC14N);
+      "%s, %ld cases: %ld lightly read (%ld widely), %ld light canonical forms (%ld in place), %ld "
+      "tree ones, %ld certainly valid, %ld not canonicalisable\n",
+      familia, casos, n.lidos, n.amplos, n.comparados, n.noLugar, n.arvore, n.certos,
+      n.recusadosPeloC14N);
+}
+
+TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedDocuments) {
+  const long casos = Ambiente("TESSALY_DIFERENCIAL_CASOS", 400);
+  const unsigned semente = static_cast<unsigned>(Ambiente("TESSALY_DIFERENCIAL_SEMENTE", 20261216));
+  const std::string nfe = LerArquivo(kFonte + "/bench/nfe-1-item.xml");
+  ASSERT_FALSE(nfe.empty());
+  const std::vector<std::string> bases = {nfe, ComAssinatura(nfe), kPrefixos};
+  const std::string arqSchema = kFonte + "/Schemas/NFe/nfe_v4.00.xsd";
+  // The signed invoice passes the quick schema test (the unsigned one lacks its Signature).
+  {
+    auto rapido = CompilarSchema(arqSchema);
+    ASSERT_NE(rapido, nullptr);
+    TXmlLeve leve;
+    ASSERT_TRUE(leve.Ler(bases[1]));
+    std::string onde;
+    EXPECT_TRUE(DocumentoCertamenteValido(*rapido, leve, &onde)) << onde;
+  }
+  TContagem n;
+  Comparar(bases, arqSchema,
+           {"det", "prod", "xNome", "NFe", "infNFe", "Signature", "vBC", "IPI", "a", "b"}, casos,
+           semente, n);
+  Conferir(n, casos, "NF-e");
+}
+
+// The CT-e: the document and its modal part, each against its own schema (the document's modal
+// slot takes any element, unchecked).
+TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedCTe) {
+  const long casos = Ambiente("TESSALY_DIFERENCIAL_CASOS", 400);
+  const unsigned semente = static_cast<unsigned>(Ambiente("TESSALY_DIFERENCIAL_SEMENTE", 20261216));
+  const std::string cte = ComAssinatura(
+      LerArquivo(kFonte + "/cte/model/testdata/escritor/cte57_rodo_v4.00.xml"), "CTe");
+  const size_t ini = cte.find("<rodo>"), fim = cte.find("</rodo>");
+  ASSERT_NE(fim, std::string::npos);
+  const std::string modal =
+      "<rodo xmlns=\"http://www.portalfiscal.inf.br/cte\"" + cte.substr(ini + 5, fim + 7 - ini - 5);
+  const std::string esquemaCTe = kFonte + "/Schemas/CTe/cte_v4.00.xsd";
+  const std::string esquemaModal = kFonte + "/Schemas/CTe/cteModalRodoviario_v4.00.xsd";
+  for (const auto& [texto, arquivo] :
+       {std::pair{cte, esquemaCTe}, std::pair{modal, esquemaModal}}) {
+    auto rapido = CompilarSchema(arquivo);
+    ASSERT_NE(rapido, nullptr);
+    TXmlLeve leve;
+    ASSERT_TRUE(leve.Ler(texto, true));
+    std::string onde;
+    EXPECT_TRUE(DocumentoCertamenteValido(*rapido, leve, &onde)) << onde;
+  }
+  const std::vector<const char*> nomes = {"infCte", "ide",    "rodo",  "occ",       "infModal",
+                                          "xNome",  "infNFe", "chave", "Signature", "a"};
+  TContagem n;
+  Comparar({cte}, esquemaCTe, nomes, casos, semente, n);
+  Conferir(n, casos, "CT-e");
+  TContagem nModal;
+  Comparar({modal}, esquemaModal, nomes, casos / 2, semente + 1, nModal);
+  Conferir(nModal, casos / 2, "modal rodoviário");
 }
 
 }  // namespace

@@ -150,9 +150,36 @@ std::string_view Trecho(std::string_view t, size_t ini, size_t n) { return {t.da
   return true;
 }
 
+// Whether libxml2's canonicaliser takes the namespace name; the few names a thread's documents
+// declare are remembered (asking libxml2 parses the URI).
+bool NamespaceAceito(std::string_view v) {
+  thread_local std::string vistos[4];
+  thread_local unsigned proximo = 0;
+  for (const std::string& n : vistos)
+    if (!n.empty() && n == v) return true;
+  if (!NamespaceCanonizavel(std::string(v).c_str())) return false;
+  vistos[proximo++ % 4] = v;
+  return true;
+}
+
+// The declaration of a wide reading: version 1.0, UTF-8 or no encoding named, blanks before
+// "?>"; its length, 0 when it is none of these.
+size_t DeclaracaoAmpla(std::string_view t) {
+  constexpr std::string_view kVersao = "<?xml version=\"1.0\"";
+  if (t.substr(0, kVersao.size()) != kVersao) return 0;
+  size_t i = kVersao.size();
+  for (std::string_view cod : {" encoding=\"UTF-8\"", " encoding=\"utf-8\""})
+    if (t.substr(i, cod.size()) == cod) {
+      i += cod.size();
+      break;
+    }
+  while (i < t.size() && Branco(t[i])) ++i;
+  return t.substr(i, 2) == "?>" ? i + 2 : 0;
+}
+
 }  // namespace
 
-bool TXmlLeve::Ler(std::string_view t) {
+bool TXmlLeve::Ler(std::string_view t, bool ampla) {
   elementos_.clear();
   atributos_.clear();
   itens_.clear();
@@ -167,10 +194,15 @@ bool TXmlLeve::Ler(std::string_view t) {
   };
   if (t.size() >= kMaxTexto) return false;
   size_t i = 0;
+  // a wide reading passes over the UTF-8 byte-order mark, as libxml2 does
+  if (ampla && t.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
   constexpr std::string_view kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-  if (t.substr(0, 2) == "<?") {
-    if (t.substr(0, kDecl.size()) != kDecl) return false;
-    i = kDecl.size();
+  if (t.substr(i, 2) == "<?") {
+    const size_t n = t.substr(i, kDecl.size()) == kDecl ? kDecl.size()
+                     : ampla                            ? DeclaracaoAmpla(t.substr(i))
+                                                        : 0;
+    if (n == 0) return false;
+    i += n;
   }
   while (i < t.size() && Branco(t[i])) ++i;
   if (i >= t.size() || t[i] != '<') return false;
@@ -277,6 +309,34 @@ bool TXmlLeve::Ler(std::string_view t) {
       }
       continue;
     }
+    if (ampla && !abertos.empty() && t.compare(i, 9, "<![CDATA[") == 0) {
+      // a CDATA section of a wide reading: text as it stands, written escaped by the canonical
+      // form (never in place) and taken as content by the schema test, which then does not
+      // decide element-only content
+      const size_t ini = i + 9, fim = t.find("]]>", ini);
+      if (fim == std::string_view::npos) return recusar();
+      for (size_t k = ini; k < fim;) {
+        const unsigned char c = static_cast<unsigned char>(t[k]);
+        if (c >= 0x80) {
+          const size_t n = CaractereUTF8(t, k);
+          if (n == 0) return recusar();
+          k += n;
+        } else if (c == '\r' || (c < 0x20 && c != '\t' && c != '\n')) {
+          return recusar();
+        } else {
+          ++k;
+        }
+      }
+      TItem item;
+      item.texto = Trecho(t, ini, fim - ini);
+      if (item.texto.find("/>") != std::string_view::npos) barraMaior_ = true;
+      TElemento& dono = elementos_[abertos.back()];
+      dono.noLugar = false;
+      dono.textoNaoBranco = true;
+      anexarItem(abertos.back(), item);
+      i = fim + 3;
+      continue;
+    }
     if (t[i + 1] == '!' || t[i + 1] == '?') return recusar();
     // start tag
     if (abertos.empty() && !elementos_.empty()) return recusar();
@@ -293,12 +353,20 @@ bool TXmlLeve::Ler(std::string_view t) {
     e.primeiroAtributo = static_cast<int>(atributos_.size());
     // the tag as written is the one the canonical form writes below an apex
     bool tagCanonica = true;
+    bool vazia = false;  // a self-closing tag (wide readings only)
+    auto fimVazia = [&] {
+      if (!ampla || t.substr(i, 2) != "/>") return false;
+      i += 2;
+      vazia = true;
+      return true;
+    };
     while (true) {
       if (i >= t.size()) return recusar();
       if (t[i] == '>') {
         ++i;
         break;
       }
+      if (fimVazia()) break;
       if (!Branco(t[i])) return recusar();  // self-closing tags and the like
       const size_t brancos = i;
       while (i < t.size() && Branco(t[i])) ++i;
@@ -308,6 +376,7 @@ bool TXmlLeve::Ler(std::string_view t) {
         ++i;
         break;
       }
+      if (fimVazia()) break;
       std::string_view nome;
       if (!Nome(t, i, nome) || i + 1 >= t.size() || t[i] != '=' || t[i + 1] != '"')
         return recusar();
@@ -359,7 +428,7 @@ bool TXmlLeve::Ler(std::string_view t) {
             valor == "http://www.w3.org/2000/xmlns/")
           return recusar();
         // a relative or unparsable name, which libxml2's canonicaliser refuses
-        if (!NamespaceCanonizavel(std::string(valor).c_str())) return recusar();
+        if (!NamespaceAceito(valor)) return recusar();
         e.declaraNs = true;
         e.ns = valor;
         continue;
@@ -371,6 +440,12 @@ bool TXmlLeve::Ler(std::string_view t) {
       ++e.nAtributos;
     }
     e.fimInicio = i;
+    // the canonical form of an empty element is a start and an end tag, never "/>" in place
+    if (vazia) {
+      e.fim = i;
+      e.noLugar = false;
+      tagCanonica = false;
+    }
     if (!tagCanonica && e.pai >= 0) elementos_[e.pai].noLugar = false;
     if (e.pai >= 0) {
       TItem item;
@@ -378,7 +453,12 @@ bool TXmlLeve::Ler(std::string_view t) {
       anexarItem(e.pai, item);
       ++elementos_[e.pai].nFilhos;
     }
-    abertos.push_back(idx);
+    if (!vazia) {
+      abertos.push_back(idx);
+    } else if (abertos.empty()) {
+      while (i < t.size() && Branco(t[i])) ++i;
+      return i == t.size() ? true : recusar();
+    }
   }
   return recusar();  // the root was not closed
 }

@@ -8,8 +8,9 @@
 //   <?xml version="1.0" encoding="UTF-8"?> (or none), elements and attributes with ASCII names and
 //   no prefixes, default namespace declarations, double-quoted attribute values, text with the
 //   predefined entities and character references, valid UTF-8, one root. A text outside that
-//   subset (comments, CDATA, processing instructions, DOCTYPE, prefixes, self-closing tags,
-//   whatever is not well-formed) is refused, and the caller reads it with libxml2.
+//   subset (comments, processing instructions, DOCTYPE, prefixes, CDATA and self-closing tags
+//   unless the reading is a wide one, whatever is not well-formed) is refused, and the caller
+//   reads it with libxml2.
 // - The canonical writer: inclusive C14N 1.0 as libxml2's canonicaliser writes it, over a light
 //   reading (TXmlLeve::C14N) or over a libxml2 tree already at hand (C14NArvoreRapida), with one
 //   set of escaping rules for both.
@@ -77,7 +78,14 @@ class TXmlLeve {
 
   // Reads the text, which must outlive the reading (names and values point into it); false when
   // it is outside the subset (nothing is kept then). A reading may be reused for the next text.
-  bool Ler(std::string_view texto);
+  // A wide reading (`ampla`) takes more of what libxml2 reads alike: self-closing tags (an empty
+  // element), CDATA sections in content (texts of their own, as libxml2 keeps them), a UTF-8
+  // byte-order mark and the declaration without an encoding or with blanks before "?>". Where
+  // those stand the canonical form is never the text in place (C14NNoLugar refuses the elements
+  // around them), and a CDATA section is content the schema test does not decide in
+  // element-only content. The readers of values and the schema test read wide; the signer,
+  // which writes into the text it read and needs every element's end tag, reads strictly.
+  bool Ler(std::string_view texto, bool ampla = false);
 
   const std::vector<TElemento>& Elementos() const { return elementos_; }
   const std::vector<TAtributo>& Atributos() const { return atributos_; }

@@ -529,11 +529,15 @@ struct THashTexto {
 };
 
 struct TParticula {
-  enum TTipo { Elemento, Sequencia, Escolha } tipo = Sequencia;
+  // Curinga: a wildcard (xs:any). Only one of any namespace whose content is skipped takes an
+  // element here; any other is taken as matching none (what it would take, and how its element
+  // would be checked, is left to libxml2), so it is met only by its zero occurrences.
+  enum TTipo { Elemento, Sequencia, Escolha, Curinga } tipo = Sequencia;
   int min = 1, max = 1;  // max -1 = unbounded
   const TElemento* elemento = nullptr;
   std::vector<TParticula> filhos;
-  bool plana = false;  // a sequence of elements only
+  bool plana = false;     // a sequence of elements only
+  bool qualquer = false;  // Curinga: any element, content skipped
 };
 
 struct TAtributoDecl {
@@ -546,6 +550,12 @@ struct TAtributoDecl {
 struct TTipoComplexo {
   enum TConteudo { Vazio, Elementos, Simples } conteudo = Vazio;
   TParticula modelo;
+  // A model whose wildcards take any element (the CT-e's modal slot): its children are matched
+  // by position and never walked, as libxml2 skips them. Such a wildcard beside declared
+  // elements is not handled: which particle a child meets would have to be tracked.
+  bool curinga = false;
+  bool conhecido = true;
+  bool misto = false;  // mixed: text may stand between the children
   const TTipoSimples* simples = nullptr;
   std::vector<TAtributoDecl> atributos;
   size_t obrigatorios = 0;
@@ -851,8 +861,6 @@ class TCompilador {
     }
     if (!padroes.empty()) t.padroes.push_back(std::move(padroes));
     if (temEnum) t.enumeracoes.push_back(std::move(enums));
-    // lengths of binary types count octets, not characters
-    if (t.temLen && t.base == TBase::Base64) t.conhecido = false;
     s_.simples.push_back(std::move(t));
     return &s_.simples.back();
   }
@@ -877,7 +885,10 @@ class TCompilador {
   }
 
   void PreencherComplexo(xmlNodePtr ct, TTipoComplexo& t) {
-    SoAtributos(ct, {"name"});
+    SoAtributos(ct, {"name", "mixed"});
+    const std::string misto = Atributo(ct, "mixed");
+    t.misto = misto == "true" || misto == "1";
+    if (!misto.empty() && !t.misto && misto != "false" && misto != "0") throw TFalha{"mixed"};
     bool temModelo = false;
     for (xmlNodePtr c = ct->children; c != nullptr; c = c->next) {
       if (c->type != XML_ELEMENT_NODE || EhXsd(c, "annotation")) continue;
@@ -915,6 +926,9 @@ class TCompilador {
       size_t sep = k.find('\x01');
       t.listaFilhos.push_back({k.substr(sep + 1), k.substr(0, sep), decl});
     }
+    if (t.curinga && !t.listaFilhos.empty()) t.conhecido = false;
+    // mixed content without a model: text only, not handled
+    if (t.misto && t.conteudo != TTipoComplexo::Elementos) t.conhecido = false;
     Tabela(t);
     std::set<std::string> nomes;
     for (const auto& a : t.atributos) {
@@ -991,11 +1005,22 @@ class TCompilador {
         it->second = nullptr;
       return p;
     }
+    if (EhXsd(n, "any")) {
+      SoAtributos(n, {"minOccurs", "maxOccurs", "processContents", "namespace"});
+      for (xmlNodePtr c = n->children; c != nullptr; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && !EhXsd(c, "annotation"))
+          throw TFalha{"xs:any não tratado"};
+      p.tipo = TParticula::Curinga;
+      p.qualquer = Atributo(n, "processContents") == "skip" &&
+                   (!TemAtributo(n, "namespace") || Atributo(n, "namespace") == "##any");
+      if (p.qualquer) dono.curinga = true;
+      return p;
+    }
     SoAtributos(n, {"minOccurs", "maxOccurs"});
     p.tipo = EhXsd(n, "sequence") ? TParticula::Sequencia : TParticula::Escolha;
     for (xmlNodePtr c = n->children; c != nullptr; c = c->next) {
       if (c->type != XML_ELEMENT_NODE || EhXsd(c, "annotation")) continue;
-      if (!EhXsd(c, "element") && !EhXsd(c, "sequence") && !EhXsd(c, "choice"))
+      if (!EhXsd(c, "element") && !EhXsd(c, "sequence") && !EhXsd(c, "choice") && !EhXsd(c, "any"))
         throw TFalha{std::string("partícula não tratada: ") + Txt(c->name)};
       p.filhos.push_back(Particula(c, dono));
     }
@@ -1166,6 +1191,26 @@ struct TPosicoes {
 };
 
 struct TValidacao {
+  // One a thread, its storage kept from document to document: a validation is cleared, not
+  // built anew (its sets and lists cost more to allocate than a small document to check).
+  static TValidacao& DaThread(const TXmlLeve* leitura, std::string* ondeParar) {
+    thread_local TValidacao v;
+    v.ids.clear();
+    v.pilha.clear();
+    v.pilhaLeve.clear();
+    v.declsLeve.clear();
+    v.nsVisto = nullptr;
+    v.nsTamanho = 0;
+    v.nsComparado = nullptr;
+    v.nsIgual = false;
+    v.declsVistas.clear();
+    v.modelosVistos.clear();
+    v.modeloPorHash.clear();
+    v.leve = leitura;
+    v.onde = ondeParar;
+    return v;
+  }
+
   std::unordered_set<std::string> ids;
   std::u32string pontos;
   std::string texto;
@@ -1254,13 +1299,23 @@ struct TValidacao {
         break;
     }
     if (t.temLen) {
-      size_t n = TamanhoUTF8(v);
+      // a binary type's length counts its octets (the value is plain Base64 by now)
+      size_t n;
+      if (t.base == TBase::Base64) {
+        n = v.size() / 4 * 3;
+        for (size_t k = v.size(); k > 0 && v[k - 1] == '='; --k) --n;
+      } else {
+        n = TamanhoUTF8(v);
+      }
       if (n < t.minLen || n > t.maxLen) return false;
     }
     for (const auto& passo : t.enumeracoes) {
       bool achou = false;
       for (const auto& e : passo)
-        if (e == v) achou = true;
+        if (e == v) {
+          achou = true;
+          break;
+        }
       if (!achou) return false;
     }
     // a text that is not UTF-8 matches no pattern: a match reads every character
@@ -1371,6 +1426,14 @@ struct TValidacao {
       case TParticula::Escolha:
         for (const auto& c : p.filhos) r.Unir(Repetida(c, f, em));
         break;
+      case TParticula::Curinga:
+        if (!p.qualquer) break;
+        for (int i = 0; i < em.w; ++i)
+          for (uint64_t bits = em.b[i]; bits != 0; bits &= bits - 1) {
+            int pos = i * 64 + __builtin_ctzll(bits);
+            if (pos < static_cast<int>(f.size())) r.Por(pos + 1);
+          }
+        break;
     }
     return r;
   }
@@ -1412,6 +1475,7 @@ struct TValidacao {
       return TextoSimples(e, v) && Valor(*d.simples, v);
     }
     const TTipoComplexo& t = *d.complexo;
+    if (!t.conhecido) return false;
     size_t presentes = 0;
     for (xmlAttrPtr a = e->properties; a != nullptr; a = a->next) {
       if (a->ns != nullptr) return false;
@@ -1440,6 +1504,7 @@ struct TValidacao {
               pilha.push_back(c);
               break;
             case XML_TEXT_NODE:
+              if (t.misto) break;
               for (const char* p = Txt(c->content); *p != '\0'; ++p)
                 if (!EhEspaco(*p)) return false;
               break;
@@ -1462,6 +1527,7 @@ struct TValidacao {
         inicio.Por(0);
         TPosicoes fim = Repetida(t.modelo, TFilhos<xmlNodePtr>{pilha.data() + base, n}, inicio);
         if (!fim.Tem(static_cast<int>(n))) return false;
+        if (t.curinga) return d.unicos.empty();
         for (size_t i = 0; i < n; ++i) {
           xmlNodePtr c = pilha[base + i];
           const TElemento* decl = t.Filho(c->ns != nullptr ? Txt(c->ns->href) : "", Txt(c->name));
@@ -1501,6 +1567,7 @@ struct TValidacao {
       return texto(v) && Valor(*d.simples, v);
     }
     const TTipoComplexo& t = *d.complexo;
+    if (!t.conhecido) return false;
     size_t presentes = 0;
     for (int k = 0; k < e.nAtributos; ++k) {
       const TXmlLeve::TAtributo& a = atributos[e.primeiroAtributo + k];
@@ -1522,7 +1589,7 @@ struct TValidacao {
         if (!texto(v) || !Valor(*t.simples, v)) return false;
         break;
       case TTipoComplexo::Elementos: {
-        if (e.textoNaoBranco) return false;
+        if (e.textoNaoBranco && !t.misto) return false;
         const size_t base = pilhaLeve.size();
         uint64_t h = reinterpret_cast<uintptr_t>(&t);
         bool declarados = true;
@@ -1561,6 +1628,7 @@ struct TValidacao {
           if (declarados) GuardarModelo(t, declsLeve.data() + base, n, h, casa);
         }
         if (!casa) return false;
+        if (t.curinga) return d.unicos.empty();
         for (size_t i = 0; i < n; ++i) {
           const TElemento* decl = declsLeve[base + i];
           if (decl == nullptr || !ElementoLeve(*decl, pilhaLeve[base + i])) return false;
@@ -1612,9 +1680,7 @@ bool DocumentoCertamenteValido(const TSchemaCompilado& schema, xmlDocPtr doc, st
   const char* ns = raiz->ns != nullptr ? Txt(raiz->ns->href) : "";
   auto it = schema.globais.find(Chave(ns, Txt(raiz->name)));
   if (it == schema.globais.end()) return false;
-  TValidacao v;
-  v.onde = onde;
-  return v.Elemento(*it->second, raiz);
+  return TValidacao::DaThread(nullptr, onde).Elemento(*it->second, raiz);
 }
 
 bool DocumentoCertamenteValido(const TSchemaCompilado& schema, const TXmlLeve& doc,
@@ -1624,10 +1690,7 @@ bool DocumentoCertamenteValido(const TSchemaCompilado& schema, const TXmlLeve& d
   const TXmlLeve::TElemento& raiz = doc.Elementos()[doc.Raiz()];
   auto it = schema.globais.find(Chave(raiz.ns, raiz.nome));
   if (it == schema.globais.end()) return false;
-  TValidacao v;
-  v.leve = &doc;
-  v.onde = onde;
-  return v.ElementoLeve(*it->second, doc.Raiz());
+  return TValidacao::DaThread(&doc, onde).ElementoLeve(*it->second, doc.Raiz());
 }
 
 const std::string& NamespaceDoSchemaCompilado(const TSchemaCompilado& schema) { return schema.tns; }

@@ -114,6 +114,8 @@ const char* kXsd = R"(<?xml version="1.0" encoding="UTF-8"?>
         <xs:element name="fim" minOccurs="0">
           <xs:complexType><xs:attribute name="alg" type="xs:anyURI" fixed="http://x.org/a#b"/></xs:complexType>
         </xs:element>
+        <xs:element name="hash" minOccurs="0"><xs:simpleType><xs:restriction base="xs:base64Binary">
+          <xs:length value="2"/></xs:restriction></xs:simpleType></xs:element>
       </xs:sequence>
       <xs:attribute name="versao" use="required"><xs:simpleType><xs:restriction base="xs:string">
         <xs:enumeration value="1.00"/></xs:restriction></xs:simpleType></xs:attribute>
@@ -171,6 +173,11 @@ TEST(SchemaCompilado, AcceptsOnlyWhatXmllintAccepts) {
            "Id=\"i\">QUJD</item>"),
        false},
       {"Base64 with a wrong pad", doc("<cab>12</cab><a>C</a><item n=\"10\">QUJ=</item>"), false},
+      {"binary length in octets", doc("<cab>12</cab><a>C</a>" + itens + "<hash>QUI=</hash>"), true},
+      {"binary length: one octet more", doc("<cab>12</cab><a>C</a>" + itens + "<hash>QUJD</hash>"),
+       false},
+      {"binary length: one octet less", doc("<cab>12</cab><a>C</a>" + itens + "<hash>QQ==</hash>"),
+       false},
       {"text in element-only content", doc("<cab>12</cab>x<a>C</a>" + itens), false},
       {"element inside a simple value", doc("<cab>1<b/>2</cab><a>C</a>" + itens), false},
       {"content in an empty element", doc("<cab>12</cab><a>C</a>" + itens + "<fim> </fim>"), false},
@@ -243,6 +250,83 @@ TEST(SchemaCompilado, RepeatedGroupsAreEachCheckedAgainstTheirModel) {
   }
 }
 
+// A slot of any element whose content is skipped (the CT-e's modal): its children are counted,
+// never walked; a model that mixes such a slot with declared elements is left to libxml2. Other
+// wildcards (the signature's) take nothing: they are met by their zero occurrences only. Mixed
+// content takes text between its children.
+TEST(SchemaCompilado, WildcardsAndMixedContentAreTakenWhereCertain) {
+  Arquivos arq;
+  const std::string xsd = arq.Gravar(
+      "w.xsd",
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:w\" "
+      "elementFormDefault=\"qualified\"><xs:element name=\"r\"><xs:complexType><xs:sequence>"
+      "<xs:element name=\"a\" type=\"xs:string\"/>"
+      "<xs:element name=\"slot\"><xs:complexType><xs:sequence><xs:any processContents=\"skip\"/>"
+      "</xs:sequence></xs:complexType></xs:element>"
+      "<xs:element name=\"misto\" minOccurs=\"0\"><xs:complexType><xs:sequence>"
+      "<xs:element name=\"b\" type=\"xs:string\"/><xs:any processContents=\"skip\" "
+      "minOccurs=\"0\"/></xs:sequence></xs:complexType></xs:element>"
+      "<xs:element name=\"metodo\" minOccurs=\"0\"><xs:complexType mixed=\"true\"><xs:sequence>"
+      "<xs:element name=\"c\" type=\"xs:string\" minOccurs=\"0\"/>"
+      "<xs:any namespace=\"##other\" processContents=\"lax\" minOccurs=\"0\" "
+      "maxOccurs=\"unbounded\"/></xs:sequence>"
+      "<xs:attribute name=\"Algorithm\" type=\"xs:anyURI\" use=\"required\"/></xs:complexType>"
+      "</xs:element>"
+      "<xs:element name=\"estrito\" minOccurs=\"0\"><xs:complexType><xs:sequence><xs:any/>"
+      "</xs:sequence></xs:complexType></xs:element>"
+      "</xs:sequence></xs:complexType></xs:element>"
+      "<xs:element name=\"g\" type=\"xs:string\"/></xs:schema>");
+  std::string motivo;
+  auto s = CompilarSchema(xsd, &motivo);
+  ASSERT_NE(s, nullptr) << motivo;
+  struct Row {
+    const char* name;
+    std::string corpo;
+    bool rapido;
+  } rows[] = {
+      {"an element of the schema's namespace with content the schema does not declare",
+       "<a>x</a><slot><rodo><x z=\"1\">9</x><y></y></rodo></slot>", true},
+      {"an element of another namespace", "<a>x</a><slot><q xmlns=\"urn:q\"><r></r></q></slot>",
+       true},
+      {"a declared name in the slot, its content not checked",
+       "<a>x</a><slot><a><a></a></a></slot>", true},
+      {"the slot empty", "<a>x</a><slot></slot>", false},
+      {"two elements in a slot of one", "<a>x</a><slot><p></p><q></q></slot>", false},
+      {"text in the slot", "<a>x</a><slot>t<p></p></slot>", false},
+      {"the slot missing", "<a>x</a>", false},
+      {"a slot beside a declared element", "<a>x</a><slot><p></p></slot><misto><b>1</b></misto>",
+       false},
+      {"mixed content, empty",
+       "<a>x</a><slot><p></p></slot><metodo Algorithm=\"http://x.org/a\">"
+       "</metodo>",
+       true},
+      {"mixed content with text and its declared child",
+       "<a>x</a><slot><p></p></slot><metodo Algorithm=\"http://x.org/a\">t<c>1</c>u</metodo>",
+       true},
+      {"mixed content with an element the lax wildcard takes",
+       "<a>x</a><slot><p></p></slot><metodo Algorithm=\"http://x.org/a\"><q "
+       "xmlns=\"urn:q\"></q></metodo>",
+       false},
+      {"a strict wildcard met by a global element",
+       "<a>x</a><slot><p></p></slot><estrito><g>1</g>"
+       "</estrito>",
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string xml = "<r xmlns=\"urn:w\">" + row.corpo + "</r>";
+    TXmlLeve leve;
+    ASSERT_TRUE(leve.Ler(xml));
+    EXPECT_EQ(DocumentoCertamenteValido(*s, leve), row.rapido);
+    TXmlDocPtr d = LerXmlSeguro(xml);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(DocumentoCertamenteValido(*s, d.get()), row.rapido);
+    if (row.rapido) {
+      EXPECT_TRUE(XmllintValida(xsd, arq.Gravar("w.xml", xml)));
+    }
+  }
+}
+
 TEST(SchemaCompilado, SchemasWithConstructsNotHandledAreNotCompiled) {
   Arquivos arq;
   struct Row {
@@ -252,10 +336,6 @@ TEST(SchemaCompilado, SchemasWithConstructsNotHandledAreNotCompiled) {
       {"all group",
        "<xs:element name=\"r\"><xs:complexType><xs:all><xs:element "
        "name=\"a\"/></xs:all></xs:complexType></xs:element>"},
-      {"wildcard",
-       "<xs:element "
-       "name=\"r\"><xs:complexType><xs:sequence><xs:any/></xs:sequence></xs:complexType></"
-       "xs:element>"},
       {"substitution group",
        "<xs:element name=\"r\" type=\"xs:string\"/><xs:element name=\"s\" substitutionGroup=\"r\" "
        "type=\"xs:string\"/>"},
@@ -263,9 +343,6 @@ TEST(SchemaCompilado, SchemasWithConstructsNotHandledAreNotCompiled) {
        "<xs:complexType name=\"B\"/><xs:element "
        "name=\"r\"><xs:complexType><xs:complexContent><xs:extension "
        "base=\"B\"/></xs:complexContent></xs:complexType></xs:element>"},
-      {"mixed content",
-       "<xs:element name=\"r\"><xs:complexType "
-       "mixed=\"true\"><xs:sequence/></xs:complexType></xs:element>"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -286,9 +363,19 @@ TEST(SchemaCompilado, SchemasWithConstructsNotHandledAreNotCompiled) {
                                       "<xs:import namespace=\"urn:a\" schemaLocation=\"a2.xsd\"/>"
                                       "</xs:schema>")),
             nullptr);
-  const std::string nfe = std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFe/nfe_v4.00.xsd";
-  std::string motivo;
-  EXPECT_NE(CompilarSchema(nfe, &motivo), nullptr) << motivo;
+  // the schemas the emission validates against
+  for (const char* arquivo :
+       {"NFe/nfe_v4.00.xsd", "CTe/cte_v4.00.xsd", "CTe/cteOS_v4.00.xsd", "CTe/GTVe_v4.00.xsd",
+        "CTe/cteModalRodoviario_v4.00.xsd", "CTe/cteModalAereo_v4.00.xsd",
+        "CTe/cteModalAquaviario_v4.00.xsd", "CTe/cteModalFerroviario_v4.00.xsd",
+        "CTe/cteModalDutoviario_v4.00.xsd", "CTe/cteMultiModal_v4.00.xsd",
+        "CTe/cteModalRodoviarioOS_v4.00.xsd", "NFSe/nacional_v1.01/DPS_v1.01.xsd"}) {
+    SCOPED_TRACE(arquivo);
+    std::string motivo;
+    EXPECT_NE(CompilarSchema(std::string(TESSALY_SOURCE_DIR) + "/Schemas/" + arquivo, &motivo),
+              nullptr)
+        << motivo;
+  }
 }
 
 }  // namespace

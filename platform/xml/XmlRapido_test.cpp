@@ -145,6 +145,72 @@ TEST(XmlLeve, RefusesWhatItDoesNotTake) {
   }
 }
 
+// A wide reading also takes empty elements written as one tag, CDATA sections, the byte-order
+// mark and the declaration's other plain forms, with libxml2's canonical form; the canonical form
+// in place is refused wherever one of those lies below the apex. What neither subset holds stays
+// refused.
+TEST(XmlLeve, WideReadingTakesSelfClosingTagsAndPlainDeclarations) {
+  struct Row {
+    const char* name;
+    std::string xml;
+    bool ampla;  // the wide reading takes it
+  } rows[] = {
+      {"self-closing tags, with and without attributes and blanks",
+       "<r><a><b/><c x=\"1\"/><d y=\"2\" /></a><e>1</e></r>", true},
+      {"a self-closing root", "<r x=\"1\"/>", true},
+      {"a self-closing root and blanks after it", "<r/>\n", true},
+      {"declaration without an encoding", "<?xml version=\"1.0\"?><r><a/></r>", true},
+      {"declaration with a blank before its end",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><r></r>", true},
+      {"declaration with the encoding in small letters",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><r></r>", true},
+      {"declaration of another version", "<?xml version=\"1.1\"?><r></r>", false},
+      {"declaration of another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>",
+       false},
+      {"declaration standalone", "<?xml version=\"1.0\" standalone=\"yes\"?><r/>", false},
+      {"declaration in single quotes", "<?xml version='1.0'?><r/>", false},
+      {"a blank between the slash and the end", "<r><a/ ></r>", false},
+      {"two self-closing roots", "<r/><s/>", false},
+      {"text after a self-closing root", "<r/>x", false},
+      {"a slash in place of an attribute", "<r><a / x=\"1\"></a></r>", false},
+      {"CDATA sections beside text",
+       "<r><a>x<![CDATA[<b> & \xc3\xa7]]>y</a><c><![CDATA[]]></c></r>", true},
+      {"a byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?><r/>", true},
+      {"a byte-order mark, no declaration", "\xEF\xBB\xBF<r></r>", true},
+      {"CDATA outside the root", "<![CDATA[x]]><r></r>", false},
+      {"CDATA not closed", "<r><![CDATA[x</r>", false},
+      {"CDATA with a carriage return", "<r><![CDATA[x\r\ny]]></r>", false},
+      {"CDATA with invalid UTF-8", "<r><![CDATA[\xc3]]></r>", false},
+  };
+  std::string inicio;
+  std::vector<std::string_view> partes;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TXmlLeve leve;
+    ASSERT_EQ(leve.Ler(row.xml, true), row.ampla);
+    if (!row.ampla) continue;
+    TXmlLeve estrita;
+    EXPECT_FALSE(estrita.Ler(row.xml));
+    TXmlDocPtr doc = LerXmlSeguro(row.xml);
+    ASSERT_TRUE(doc);
+    xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
+    std::string esperado, obtido;
+    ASSERT_TRUE(C14N(doc.get(), raiz, nullptr, esperado));
+    leve.C14N(leve.Raiz(), obtido);
+    EXPECT_EQ(obtido, esperado);
+    const bool vazias =
+        row.xml.find("/>") != std::string::npos || row.xml.find("CDATA") != std::string::npos;
+    EXPECT_EQ(leve.C14NNoLugar(leve.Raiz(), inicio, partes), !vazias);
+  }
+  // beside the empty elements, a subtree without one still gives its canonical form in place
+  TXmlLeve leve;
+  ASSERT_TRUE(leve.Ler("<r><a><b/></a><e>1</e></r>", true));
+  ASSERT_EQ(leve.Elementos()[3].nome, "e");
+  ASSERT_TRUE(leve.C14NNoLugar(3, inicio, partes));
+  for (std::string_view p : partes) inicio.append(p);
+  EXPECT_EQ(inicio, "<e>1</e>");
+}
+
 // Random edits of a plain document: whatever the light reading still takes, libxml2 parses, to
 // the same canonical form.
 TEST(XmlLeve, EditedDocumentsItTakesAreOnesLibxml2Takes) {

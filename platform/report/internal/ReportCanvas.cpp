@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +30,7 @@ PangoContext* NovoContexto() {
   pango_cairo_context_set_font_options(ctx, fo);
   cairo_font_options_destroy(fo);
   pango_cairo_context_set_resolution(ctx, 72.0);
+  pango_context_set_round_glyph_positions(ctx, FALSE);
   return ctx;
 }
 
@@ -119,8 +123,132 @@ class TTracos {
   bool quadrada_ = false;
 };
 
-std::string ChaveFonte(const TReportPreparedItem& it);
-void ChaveNumero(std::string& k, double v);
+}  // namespace
+
+// The text caches' keys and generations (named: the measurer's state holds them).
+namespace report_canvas {
+
+// What a text's layout or height depends on: the font, the box's line width (a turned text's
+// is its box's height), gaps, alignment, wrapping and the text; or the font alone.
+struct TChaveTexto {
+  std::string Fonte;
+  double Tamanho = 0, Largura = 0, GapX = 0, GapY = 0;
+  uint8_t Estilo = 0, Alinhamento = 0;
+  bool Quebra = false;
+  std::string Texto;
+};
+
+uint8_t EstiloDe(const TReportFont& f) {
+  return static_cast<uint8_t>((f.Bold ? 1 : 0) | (f.Italic ? 2 : 0) | (f.Underline ? 4 : 0));
+}
+double LarguraDe(const TReportPreparedItem& it) { return it.Rotation != 0 ? it.H : it.W; }
+
+uint64_t Misturar(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+uint64_t Bits(double v) {
+  uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// The key's hash, made from the item without building the key.
+uint64_t HashTexto(const TReportPreparedItem& it, bool soFonte) {
+  uint64_t h = std::hash<std::string_view>{}(it.Font.Name);
+  h = Misturar(h, Bits(it.Font.Size) ^ EstiloDe(it.Font));
+  if (soFonte) return h;
+  h = Misturar(h, Bits(LarguraDe(it)));
+  h = Misturar(h, Bits(it.GapX) * 31 + Bits(it.GapY));
+  h = Misturar(h, static_cast<uint64_t>(it.HAlign) * 2 + (it.WordWrap ? 1 : 0));
+  return Misturar(h, std::hash<std::string_view>{}(it.Text));
+}
+bool MesmoTexto(const TChaveTexto& k, const TReportPreparedItem& it, bool soFonte) {
+  if (k.Tamanho != it.Font.Size || k.Estilo != EstiloDe(it.Font) || k.Fonte != it.Font.Name)
+    return false;
+  if (soFonte) return true;
+  return k.Largura == LarguraDe(it) && k.GapX == it.GapX && k.GapY == it.GapY &&
+         k.Alinhamento == static_cast<uint8_t>(it.HAlign) && k.Quebra == it.WordWrap &&
+         k.Texto == it.Text;
+}
+TChaveTexto ChaveTexto(const TReportPreparedItem& it, bool soFonte) {
+  TChaveTexto k;
+  k.Fonte = it.Font.Name;
+  k.Tamanho = it.Font.Size;
+  k.Estilo = EstiloDe(it.Font);
+  if (soFonte) return k;
+  k.Largura = LarguraDe(it);
+  k.GapX = it.GapX;
+  k.GapY = it.GapY;
+  k.Alinhamento = static_cast<uint8_t>(it.HAlign);
+  k.Quebra = it.WordWrap;
+  k.Texto = it.Text;
+  return k;
+}
+
+// Values by text key, in two generations: a full newer one becomes the older, and the older
+// one's values are dropped (`soltar` frees each), so the texts in use stay without holding
+// every text a long report ever printed. A value found in the older one moves to the newer.
+// Lookups hash the item's fields and compare them, with no key built but for a new value.
+template <class V>
+class TTextos {
+ public:
+  TTextos(size_t geracao, bool soFonte, void (*soltar)(V&) = nullptr)
+      : geracao_(geracao), soFonte_(soFonte), soltar_(soltar) {}
+  ~TTextos() {
+    Limpar(atual_);
+    Limpar(anterior_);
+  }
+  TTextos(const TTextos&) = delete;
+  TTextos& operator=(const TTextos&) = delete;
+
+  V* Achar(const TReportPreparedItem& it, uint64_t h) {
+    if (auto e = Em(atual_, it, h); e != atual_.end()) return &e->second.Valor;
+    auto e = Em(anterior_, it, h);
+    if (e == anterior_.end()) return nullptr;
+    auto no = anterior_.extract(e);
+    AbrirLugar();
+    return &atual_.insert(std::move(no))->second.Valor;
+  }
+  V& Guardar(const TReportPreparedItem& it, uint64_t h, V v) {
+    AbrirLugar();
+    return atual_.emplace(h, TEntrada{ChaveTexto(it, soFonte_), std::move(v)})->second.Valor;
+  }
+
+ private:
+  struct TEntrada {
+    TChaveTexto Chave;
+    V Valor;
+  };
+  using TMapa = std::unordered_multimap<uint64_t, TEntrada>;
+  typename TMapa::iterator Em(TMapa& m, const TReportPreparedItem& it, uint64_t h) {
+    auto [a, b] = m.equal_range(h);
+    for (; a != b; ++a)
+      if (MesmoTexto(a->second.Chave, it, soFonte_)) return a;
+    return m.end();
+  }
+  void AbrirLugar() {
+    if (atual_.size() < geracao_) return;
+    Limpar(anterior_);
+    std::swap(atual_, anterior_);
+  }
+  void Limpar(TMapa& m) {
+    if (soltar_)
+      for (auto& [k, e] : m) soltar_(e.Valor);
+    m.clear();
+  }
+  size_t geracao_;
+  bool soFonte_;
+  void (*soltar_)(V&);
+  TMapa atual_, anterior_;
+};
+
+}  // namespace report_canvas
+
+namespace {
+
+using report_canvas::HashTexto;
+using report_canvas::TTextos;
 
 // A laid-out text as drawn: reports repeat their labels on every page and every document, so
 // layouts are kept per thread, by everything that shapes them. Two generations keep the texts
@@ -128,8 +256,6 @@ void ChaveNumero(std::string& k, double v);
 class TLayouts {
  public:
   ~TLayouts() {
-    Limpar(atual_);
-    Limpar(anterior_);
     if (ctx_) g_object_unref(ctx_);
   }
   // The context for `cr`. Layouts depend on the target's kind (its font options) and the
@@ -148,8 +274,7 @@ class TLayouts {
     if (!pronto_ || tipo != tipo_ || m.xx != m_.xx || m.yx != m_.yx || m.xy != m_.xy ||
         m.yy != m_.yy || m.x0 != m_.x0 || m.y0 != m_.y0) {
       pango_cairo_update_context(cr, ctx_);
-      Limpar(atual_);
-      Limpar(anterior_);
+      textos_ = std::make_unique<TTextos<TReportTextLayout>>(kGeracao, false, Soltar);
       pronto_ = true;
       tipo_ = tipo;
       m_ = m;
@@ -158,50 +283,27 @@ class TLayouts {
   }
   const TReportTextLayout& Layout(const TReportPreparedItem& it) {
     Contexto();
-    chave_ = ChaveFonte(it);
-    chave_ += '|';
-    ChaveNumero(chave_, it.Rotation != 0 ? it.H : it.W);
-    ChaveNumero(chave_, it.GapX);
-    chave_ += static_cast<char>('0' + static_cast<int>(it.HAlign));
-    chave_ += it.WordWrap ? 'w' : 'n';
-    chave_ += '|';
-    chave_ += it.Text;
-    auto a = atual_.find(chave_);
-    if (a != atual_.end()) return a->second;
-    auto p = anterior_.find(chave_);
-    if (p != anterior_.end()) {
-      TReportTextLayout l = p->second;
-      anterior_.erase(p);
-      return Guardar(std::move(chave_), l);
-    }
+    uint64_t h = HashTexto(it, false);
+    if (TReportTextLayout* l = textos_->Achar(it, h)) return *l;
     TReportTextLayout l;
     l.Layout = pango_layout_new(ctx_);
     ConfigurarLayout(l.Layout, it);
     pango_layout_get_extents(l.Layout, &l.Tinta, nullptr);
     pango_layout_get_size(l.Layout, &l.W, &l.H);
-    return Guardar(std::move(chave_), l);
+    l.Linhas = pango_layout_get_line_count(l.Layout);
+    l.Base = pango_layout_get_baseline(l.Layout);
+    return textos_->Guardar(it, h, l);
   }
 
  private:
-  using TMapa = std::unordered_map<std::string, TReportTextLayout>;
-  static void Limpar(TMapa& m) {
-    for (auto& [k, l] : m) g_object_unref(l.Layout);
-    m.clear();
-  }
-  const TReportTextLayout& Guardar(std::string chave, const TReportTextLayout& l) {
-    if (atual_.size() >= kGeracao) {
-      Limpar(anterior_);
-      std::swap(atual_, anterior_);
-    }
-    return atual_.emplace(std::move(chave), l).first->second;
-  }
+  static void Soltar(TReportTextLayout& l) { g_object_unref(l.Layout); }
   static constexpr size_t kGeracao = 2000;
   PangoContext* ctx_ = nullptr;
   bool pronto_ = false;
   cairo_surface_type_t tipo_ = CAIRO_SURFACE_TYPE_IMAGE;
   cairo_matrix_t m_{};
-  TMapa atual_, anterior_;
-  std::string chave_;
+  std::unique_ptr<TTextos<TReportTextLayout>> textos_ =
+      std::make_unique<TTextos<TReportTextLayout>>(kGeracao, false, Soltar);
 };
 
 TLayouts& Layouts() {
@@ -357,11 +459,14 @@ TReportTextPlace PosicionarTexto(const TReportPreparedItem& it, const TReportTex
   return p;
 }
 
+using report_canvas::HashTexto;
+using report_canvas::TTextos;
+
 struct TReportTextMeasurer::TImpl {
   PangoContext* Ctx = NovoContexto();
   PangoLayout* Layout = pango_layout_new(Ctx);
-  std::unordered_map<std::string, double> Alturas;      // by font, width and text
-  std::unordered_map<std::string, double> AlturaLinha;  // one line, by font
+  TTextos<double> Alturas{10000, false};     // by font, box and text
+  TTextos<double> AlturaLinha{10000, true};  // one line, by font
   ~TImpl() {
     g_object_unref(Layout);
     g_object_unref(Ctx);
@@ -377,23 +482,6 @@ TReportTextMeasurer::TReportTextMeasurer() {
 TReportTextMeasurer::~TReportTextMeasurer() = default;
 
 namespace {
-
-// A number in a cache key: its bits (formatting it costs more than the lookup).
-void ChaveNumero(std::string& k, double v) {
-  char b[sizeof v];
-  std::memcpy(b, &v, sizeof v);
-  k.append(b, sizeof v);
-}
-
-std::string ChaveFonte(const TReportPreparedItem& it) {
-  std::string k = it.Font.Name;
-  k += '|';
-  ChaveNumero(k, it.Font.Size);
-  k += it.Font.Bold ? 'B' : '-';
-  k += it.Font.Italic ? 'I' : '-';
-  k += it.Font.Underline ? 'U' : '-';
-  return k;
-}
 
 // Whether the text cannot need a second line: no break, and its characters, each taken as one
 // em wide (wider than any glyph of a text face), fit the inner width.
@@ -412,31 +500,21 @@ bool CabeEmUmaLinha(const TReportPreparedItem& it) {
 
 double TReportTextMeasurer::Height(const TReportPreparedItem& item) {
   std::lock_guard<std::recursive_mutex> trava(TravaTextos());
-  std::string fonte = ChaveFonte(item);
   if (CabeEmUmaLinha(item)) {
-    auto l = impl_->AlturaLinha.find(fonte);
-    if (l == impl_->AlturaLinha.end()) {
+    uint64_t h = HashTexto(item, true);
+    double* l = impl_->AlturaLinha.Achar(item, h);
+    if (!l) {
       TReportPreparedItem uma = item;
       uma.Text = "Ág";
       uma.W = 1000;
       uma.Rotation = 0;
-      l = impl_->AlturaLinha.emplace(fonte, Medir(uma) - 2 * uma.GapY).first;
+      l = &impl_->AlturaLinha.Guardar(item, h, Medir(uma) - 2 * uma.GapY);
     }
-    return l->second + 2 * item.GapY;
+    return *l + 2 * item.GapY;
   }
-  std::string chave = std::move(fonte);
-  chave += '|';
-  ChaveNumero(chave, item.Rotation != 0 ? item.H : item.W);
-  ChaveNumero(chave, item.GapX);
-  ChaveNumero(chave, item.GapY);
-  chave += item.WordWrap ? "w|" : "n|";
-  chave += item.Text;
-  auto a = impl_->Alturas.find(chave);
-  if (a != impl_->Alturas.end()) return a->second;
-  if (impl_->Alturas.size() > 20000) impl_->Alturas.clear();
-  double h = Medir(item);
-  impl_->Alturas.emplace(std::move(chave), h);
-  return h;
+  uint64_t h = HashTexto(item, false);
+  if (double* a = impl_->Alturas.Achar(item, h)) return *a;
+  return impl_->Alturas.Guardar(item, h, Medir(item));
 }
 
 double TReportTextMeasurer::Medir(const TReportPreparedItem& item) {

@@ -37,8 +37,9 @@ class TReportTextMeasurer {
 // labels on every page and document). Sizes in pango units.
 struct TReportTextLayout {
   PangoLayout* Layout = nullptr;
-  int W = 0, H = 0;        // logical size
-  PangoRectangle Tinta{};  // ink
+  int W = 0, H = 0;          // logical size
+  PangoRectangle Tinta{};    // ink
+  int Linhas = 0, Base = 0;  // lines, and the first one's baseline from the top
 };
 // For writers that draw without a cairo surface (the layout is the one cairo would draw); the
 // caller holds TravaTextos() while it uses the layout.

@@ -3,13 +3,15 @@
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
+#include <libdeflate.h>
 #include <pango/pangocairo.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/report/internal/ReportCanvas.h"
@@ -19,8 +21,16 @@ namespace {
 
 // Numbers as PDF wants them: fixed point, at most three decimals, no exponent. A page holds
 // tens of thousands of them: one append each.
+// v rounded to thousandths, half away from zero (without libm's call: a page has tens of
+// thousands of numbers).
+long long Milesimos(double v) {
+  double m = v * 1000.0;
+  return static_cast<long long>(m < 0 ? m - 0.5 : m + 0.5);
+}
+double Arredondar3(double v) { return static_cast<double>(Milesimos(v)) / 1000.0; }
+
 void Num(std::string& o, double v) {
-  long long m = std::llround(v * 1000.0);
+  long long m = Milesimos(v);
   char buf[32];
   char* e = buf + sizeof buf;
   char* p = e;
@@ -54,18 +64,21 @@ void Nums(std::string& o, std::initializer_list<double> vs) {
 
 void Hex4(std::string& o, unsigned v) {
   static const char* d = "0123456789ABCDEF";
-  o += d[(v >> 12) & 15];
-  o += d[(v >> 8) & 15];
-  o += d[(v >> 4) & 15];
-  o += d[v & 15];
+  const char h[4] = {d[(v >> 12) & 15], d[(v >> 8) & 15], d[(v >> 4) & 15], d[v & 15]};
+  o.append(h, 4);
 }
 
+// A stream's data in zlib's format (FlateDecode). libdeflate compresses a whole buffer at once in
+// about half zlib's time, and smaller. Its compressors are the process's, used under
+// TravaTextos() like the writer itself.
 std::string Comprimir(const std::string& in, int nivel) {
-  uLongf n = compressBound(static_cast<uLong>(in.size()));
-  std::string out(n, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(in.data()),
-                static_cast<uLong>(in.size()), nivel) != Z_OK)
-    throw EReportError("Falha ao gerar o PDF: compressão.");
+  static libdeflate_compressor* compressores[13] = {};
+  libdeflate_compressor*& c = compressores[std::clamp(nivel, 1, 12)];
+  if (!c) c = libdeflate_alloc_compressor(std::clamp(nivel, 1, 12));
+  if (!c) throw EReportError("Falha ao gerar o PDF: memória insuficiente.");
+  std::string out(libdeflate_zlib_compress_bound(c, in.size()), '\0');
+  size_t n = libdeflate_zlib_compress(c, in.data(), in.size(), out.data(), out.size());
+  if (n == 0) throw EReportError("Falha ao gerar o PDF: compressão.");
   out.resize(n);
   return out;
 }
@@ -190,6 +203,7 @@ class TEscritor {
  public:
   explicit TEscritor(const TReportPdfInfo& info) : info_(info) {}
   ~TEscritor() {
+    for (PangoLayout* l : layouts_) g_object_unref(l);
     for (auto& f : fontes_) {
       if (f.Metricas) hb_font_destroy(f.Metricas);
       hb_face_destroy(f.Face);
@@ -270,6 +284,9 @@ class TEscritor {
     int64_t Preenche = -1, Traco = -1;
     double Largura = -1;
     int Ponta = -1;
+    // The text font and size: text state, which outlives the text object that sets it.
+    size_t Fonte = SIZE_MAX;
+    double Tamanho = 0;
   };
 
   void Cor(uint32_t c, const char* op) {
@@ -299,12 +316,110 @@ class TEscritor {
   }
   // Saving and restoring the state forgets what we knew of it.
   void Salvar() {
+    FecharTexto();
     c_ += "q\n";
     salvo_ = est_;
   }
   void Restaurar() {
+    FecharTexto();
     c_ += "Q\n";
     est_ = salvo_;
+  }
+
+  // Texts one after another share one text object (BT..ET), which anything else closes.
+  void AbrirTexto() {
+    if (textoAberto_) return;
+    c_ += "BT\n";
+    textoAberto_ = true;
+    linhaPosta_ = false;
+  }
+  void FecharTexto() {
+    if (!textoAberto_) return;
+    c_ += "ET\n";
+    textoAberto_ = false;
+  }
+  // The start of the next glyphs, at (x, y) of our user space: in a text object's first text
+  // by its matrix, then by a move from the last start (the start kept as the reader adds the
+  // moves up, so no rounding gathers).
+  void PosicionarGlifos(double x, double y) {
+    double rx = Arredondar3(x), ry = Arredondar3(y);
+    if (!linhaPosta_) {
+      c_ += "1 0 0 -1 ";
+      Nums(c_, {rx, ry});
+      c_ += "Tm ";
+      linhaX_ = rx;
+      linhaY_ = ry;
+      linhaPosta_ = true;
+      return;
+    }
+    double dx = Arredondar3(rx - linhaX_);
+    double dy = Arredondar3(linhaY_ - ry);
+    Nums(c_, {dx, dy});
+    c_ += "Td ";
+    linhaX_ += dx;
+    linhaY_ -= dy;
+  }
+
+  // Strokes of one width, colour and cap wait and are drawn as one path, as the screen draws
+  // them: until something opaque (a fill, a picture, a code) is drawn or the page ends. In the
+  // path, level or upright segments that meet on one line become one (a column's edges down a
+  // page of items are one line): the same ink, a fraction of the operators.
+  void Tracar(double largura, uint32_t cor, int ponta) {
+    if (!tracos_.empty() && (largura != tracoLargura_ || cor != tracoCor_ || ponta != tracoPonta_))
+      DescarregarTracos();
+    tracoLargura_ = largura;
+    tracoCor_ = cor;
+    tracoPonta_ = ponta;
+  }
+  void DescarregarTracos() {
+    if (tracos_.empty()) return;
+    FecharTexto();
+    EstiloTraco(tracoLargura_, tracoCor_, tracoPonta_);
+    // upright segments by x then top, level ones by y then left; the others as they came
+    auto chave = [](const TTraco& t) {
+      return t.Tipo == TTraco::kEmPe ? std::make_tuple(0, t.A, t.B) : std::make_tuple(1, t.B, t.A);
+    };
+    std::stable_sort(tracos_.begin(), tracos_.end(), [&](const TTraco& a, const TTraco& b) {
+      if (a.Tipo == TTraco::kOutro || b.Tipo == TTraco::kOutro || a.Tipo == TTraco::kRetangulo ||
+          b.Tipo == TTraco::kRetangulo)
+        return a.Tipo < b.Tipo;
+      return chave(a) < chave(b);
+    });
+    for (size_t i = 0; i < tracos_.size(); ++i) {
+      TTraco t = tracos_[i];
+      if (t.Tipo == TTraco::kRetangulo) {
+        Retangulo(c_, {t.A, t.B, t.C, t.D}, "re\n");
+        continue;
+      }
+      if (t.Tipo == TTraco::kEmPe || t.Tipo == TTraco::kDeitado) {
+        bool emPe = t.Tipo == TTraco::kEmPe;
+        // the segment runs from (A, B) to (C, D) with B <= D (upright) or A <= C (level)
+        for (; i + 1 < tracos_.size(); ++i) {
+          const TTraco& u = tracos_[i + 1];
+          if (u.Tipo != t.Tipo) break;
+          if (emPe ? (u.A != t.A || u.B > t.D + 1e-6) : (u.B != t.B || u.A > t.C + 1e-6)) break;
+          if (emPe)
+            t.D = std::max(t.D, u.D);
+          else
+            t.C = std::max(t.C, u.C);
+        }
+      }
+      Segmento(c_, t.A, t.B, t.C, t.D, "l\n");
+    }
+    c_ += "S\n";
+    tracos_.clear();
+  }
+  void Tracar(const TReportBox& r) { tracos_.push_back({TTraco::kRetangulo, r.X, r.Y, r.W, r.H}); }
+  void Tracar(double x0, double y0, double x1, double y1) {
+    if (x0 == x1) {
+      if (y0 > y1) std::swap(y0, y1);
+      tracos_.push_back({TTraco::kEmPe, x0, y0, x1, y1});
+    } else if (y0 == y1) {
+      if (x0 > x1) std::swap(x0, x1);
+      tracos_.push_back({TTraco::kDeitado, x0, y0, x1, y1});
+    } else {
+      tracos_.push_back({TTraco::kOutro, x0, y0, x1, y1});
+    }
   }
   // Saves the state and clips to `r` (the caller restores).
   void Recortar(const TReportBox& r) {
@@ -312,16 +427,20 @@ class TEscritor {
     Retangulo(r, "re W n\n");
   }
 
-  // A rectangle and the operator that follows it.
+  // A rectangle and the operator that follows it, on the page or in the strokes' path.
   void Retangulo(const TReportBox& r, const char* op) {
-    Nums(c_, {r.X, r.Y, r.W, r.H});
-    c_ += op;
+    FecharTexto();
+    Retangulo(c_, r, op);
   }
-  void Segmento(double x0, double y0, double x1, double y1, const char* op) {
-    Nums(c_, {x0, y0});
-    c_ += "m ";
-    Nums(c_, {x1, y1});
-    c_ += op;
+  static void Retangulo(std::string& o, const TReportBox& r, const char* op) {
+    Nums(o, {r.X, r.Y, r.W, r.H});
+    o += op;
+  }
+  static void Segmento(std::string& o, double x0, double y0, double x1, double y1, const char* op) {
+    Nums(o, {x0, y0});
+    o += "m ";
+    Nums(o, {x1, y1});
+    o += op;
   }
 
   // The page walk's calls.
@@ -330,19 +449,20 @@ class TEscritor {
 
   void Linha(const TReportPreparedItem& it, double x0, double y0, double x1, double y1,
              bool quadrada) {
-    EstiloTraco(it.LineWidth * kPontosPorMm, it.Color, quadrada ? 2 : 0);
-    Segmento(x0, y0, x1, y1, "l S\n");
+    Tracar(it.LineWidth * kPontosPorMm, it.Color, quadrada ? 2 : 0);
+    Tracar(x0, y0, x1, y1);
   }
   void Preencher(const TReportPreparedItem& it, const TReportBox& b) {
+    DescarregarTracos();
+    FecharTexto();
     CorPreenche(*it.Fill);
     Retangulo(b, "re f\n");
   }
   void Moldura(const TReportPreparedItem& it, const TReportBox& b) {
-    EstiloTraco(it.Frame.Width * kPontosPorMm, it.Frame.Color, 2);
+    Tracar(it.Frame.Width * kPontosPorMm, it.Frame.Color, 2);
     ArestasMoldura(
-        it.Frame, b, [&](const TReportBox& r) { Retangulo(r, "re\n"); },
-        [&](double x0, double y0, double x1, double y1) { Segmento(x0, y0, x1, y1, "l\n"); });
-    c_ += "S\n";
+        it.Frame, b, [&](const TReportBox& r) { Tracar(r); },
+        [&](double x0, double y0, double x1, double y1) { Tracar(x0, y0, x1, y1); });
   }
 
   size_t Fonte(PangoFont* font) {
@@ -364,8 +484,6 @@ class TEscritor {
   }
 
   void Texto(const TReportPreparedItem& it, const TReportBox& b) {
-    // Font changes inside BT..ET are kept; a font is chosen again after each text.
-    fonteAtual_ = SIZE_MAX;
     if (it.Text.empty()) return;
     const TReportTextLayout& l = ReportTextLayout(it);
     TReportTextPlace p = PosicionarTexto(it, l, b);
@@ -380,14 +498,12 @@ class TEscritor {
     // The clip in the layout's frame (a turned text's frame is its box, turned).
     TReportBox corte = it.Rotation != 0 ? TReportBox{0, 0, p.Corte.H, p.Corte.W} : p.Corte;
     const char* texto = pango_layout_get_text(l.Layout);
-    c_ += "BT\n";
+    AbrirTexto();
     auto corrida = [&](PangoLayoutRun* run, double rx, double base, double largura) {
-      Corrida(run, texto, rx, base, p.Clip ? &corte : nullptr);
+      Corrida(l.Layout, run, texto, rx, base, p.Clip ? &corte : nullptr);
       if (it.Font.Underline) sublinhados_.push_back({run->item->analysis.font, rx, base, largura});
     };
-    PangoLayoutLine* linha = pango_layout_get_line_count(l.Layout) == 1
-                                 ? pango_layout_get_line_readonly(l.Layout, 0)
-                                 : nullptr;
+    PangoLayoutLine* linha = l.Linhas == 1 ? pango_layout_get_line_readonly(l.Layout, 0) : nullptr;
     if (linha && linha->resolved_dir == PANGO_DIRECTION_LTR) {
       // One line left to right, the common case: placed as pango's iterator places it, without
       // building the iterator (it measures every line and run first).
@@ -401,7 +517,7 @@ class TEscritor {
         else if (a == PANGO_ALIGN_RIGHT)
           x += largura - log.width;
       }
-      double base = p.Y + static_cast<double>(pango_layout_get_baseline(l.Layout)) / PANGO_SCALE;
+      double base = p.Y + static_cast<double>(l.Base) / PANGO_SCALE;
       for (GSList* r = linha->runs; r; r = r->next) {
         auto* run = static_cast<PangoLayoutRun*>(r->data);
         int w = pango_glyph_string_get_width(run->glyphs);
@@ -422,7 +538,6 @@ class TEscritor {
       } while (pango_layout_iter_next_run(iter));
       pango_layout_iter_free(iter);
     }
-    c_ += "ET\n";
     for (const auto& s : sublinhados_) {
       PangoFontMetrics* m = pango_font_get_metrics(s.Font, nullptr);
       double pos = static_cast<double>(pango_font_metrics_get_underline_position(m)) / PANGO_SCALE;
@@ -434,17 +549,64 @@ class TEscritor {
     if (p.Clip) Restaurar();
   }
 
-  // One run of glyphs: one font, positioned as pango placed them. Glyphs wholly outside the
-  // clip are left out, as cairo leaves them: a reader would find them in the text otherwise.
-  void Corrida(PangoLayoutRun* run, const char* texto, double x, double base,
+  // A run's glyphs as the PDF shows them: pieces, each with its start (from the run's) and its
+  // text-showing operator.
+  struct TPedaco {
+    double X, Y;
+    std::string Mostra;
+  };
+  struct TCorridaPdf {
+    size_t Fonte = 0;
+    double Tamanho = 0;
+    std::vector<TPedaco> Pedacos;
+  };
+
+  // One run of glyphs: one font, positioned as pango placed them. A run seen before in the
+  // document (labels repeat on every page, values down the columns) is written as it was then:
+  // its pieces do not depend on where it stands, unless a clip leaves glyphs out.
+  void Corrida(PangoLayout* layout, PangoLayoutRun* run, const char* texto, double x, double base,
                const TReportBox* corte) {
+    if (run->glyphs->num_glyphs == 0) return;
+    const TCorridaPdf* c = &corridaCortada_;
+    if (corte) {
+      corridaCortada_.Pedacos.clear();
+      MontarCorrida(run, texto, x, base, corte, corridaCortada_);
+    } else {
+      auto [pos, nova] = corridas_.try_emplace(run);
+      if (nova) {
+        // the layout (and so the run) lives while the document is written
+        if (layouts_.insert(layout).second) g_object_ref(layout);
+        MontarCorrida(run, texto, x, base, nullptr, pos->second);
+      }
+      c = &pos->second;
+    }
+    if (c->Pedacos.empty()) return;
+    if (est_.Fonte != c->Fonte || est_.Tamanho != c->Tamanho) {
+      est_.Fonte = c->Fonte;
+      est_.Tamanho = c->Tamanho;
+      c_ += fontes_[c->Fonte].Recurso;
+      c_ += ' ';
+      Num(c_, c->Tamanho);
+      c_ += " Tf\n";
+      fontesPagina_.push_back(c->Fonte);
+    }
+    for (const TPedaco& p : c->Pedacos) {
+      PosicionarGlifos(x + p.X, base + p.Y);
+      c_ += p.Mostra;
+    }
+  }
+
+  // The run's pieces. Glyphs wholly outside the clip are left out, as cairo leaves them: a
+  // reader would find them in the text otherwise.
+  void MontarCorrida(PangoLayoutRun* run, const char* texto, double x, double base,
+                     const TReportBox* corte, TCorridaPdf& c) {
     PangoGlyphString* gs = run->glyphs;
-    if (gs->num_glyphs == 0) return;
-    TFonte& f = fontes_[Fonte(run->item->analysis.font)];
-    size_t fi = static_cast<size_t>(&f - fontes_.data());
+    c.Fonte = Fonte(run->item->analysis.font);
+    TFonte& f = fontes_[c.Fonte];
     PangoFontDescription* fd = pango_font_describe_with_absolute_size(run->item->analysis.font);
     double tamanho = static_cast<double>(pango_font_description_get_size(fd)) / PANGO_SCALE;
     pango_font_description_free(fd);
+    c.Tamanho = tamanho;
     if (tamanho <= 0) return;
     // The text of each glyph: a cluster's text goes with its first glyph.
     cidsRun_.assign(static_cast<size_t>(gs->num_glyphs), 0);
@@ -471,29 +633,20 @@ class TEscritor {
         primeiro = false;
       }
     }
-    if (fonteAtual_ != fi || tamanhoAtual_ != tamanho) {
-      fonteAtual_ = fi;
-      tamanhoAtual_ = tamanho;
-      c_ += f.Recurso;
-      c_ += ' ';
-      Num(c_, tamanho);
-      c_ += " Tf\n";
-      fontesPagina_.push_back(fi);
-    }
-    double pen = x;       // where pango puts the next glyph
+    double pen = 0;       // where pango puts the next glyph, from the run's start
     double esperado = 0;  // where the text position is after the last glyph shown
-    bool aberto = false;
+    std::string* aberto = nullptr;
     for (int g = 0; g < gs->num_glyphs; ++g) {
       const PangoGlyphInfo& gl = gs->glyphs[g];
       double gx = pen + static_cast<double>(gl.geometry.x_offset) / PANGO_SCALE;
-      double gy = base + static_cast<double>(gl.geometry.y_offset) / PANGO_SCALE;
+      double gy = static_cast<double>(gl.geometry.y_offset) / PANGO_SCALE;
       pen += static_cast<double>(gl.geometry.width) / PANGO_SCALE;
       if (cidsRun_[g] == UINT32_MAX) continue;
       if (corte) {
         PangoRectangle tinta;
         pango_font_get_glyph_extents(run->item->analysis.font, gl.glyph, &tinta, nullptr);
-        double ix = gx + static_cast<double>(tinta.x) / PANGO_SCALE,
-               iy = gy + static_cast<double>(tinta.y) / PANGO_SCALE;
+        double ix = x + gx + static_cast<double>(tinta.x) / PANGO_SCALE,
+               iy = base + gy + static_cast<double>(tinta.y) / PANGO_SCALE;
         double iw = static_cast<double>(tinta.width) / PANGO_SCALE,
                ih = static_cast<double>(tinta.height) / PANGO_SCALE;
         if (ix >= corte->X + corte->W || iy >= corte->Y + corte->H || ix + iw <= corte->X ||
@@ -503,24 +656,22 @@ class TEscritor {
       unsigned cid = cidsRun_[g];
       double avanco = Avanco(f, f.Gid[cid]) * tamanho / 1000.0;
       if (!aberto || gl.geometry.y_offset != 0 || std::abs(gx - esperado) > 50) {
-        if (aberto) c_ += "] TJ\n";
-        c_ += "1 0 0 -1 ";
-        Nums(c_, {gx, gy});
-        c_ += "Tm [<";
-        aberto = true;
+        if (aberto) *aberto += ">] TJ\n";
+        c.Pedacos.push_back({gx, gy, "[<"});
+        aberto = &c.Pedacos.back().Mostra;
       } else if (std::abs(gx - esperado) > 0.0005) {
-        c_ += "> ";
-        Num(c_, -(gx - esperado) * 1000.0 / tamanho);
-        c_ += " <";
+        *aberto += "> ";
+        Num(*aberto, -(gx - esperado) * 1000.0 / tamanho);
+        *aberto += " <";
       }
-      Hex4(c_, cid);
+      Hex4(*aberto, cid);
       esperado = gx + avanco;
       if (gl.geometry.y_offset != 0) {
-        c_ += ">] TJ\n";
-        aberto = false;
+        *aberto += ">] TJ\n";
+        aberto = nullptr;
       }
     }
-    if (aberto) c_ += ">] TJ\n";
+    if (aberto) *aberto += ">] TJ\n";
   }
 
   // Advance of a glyph in thousandths of an em, from the font's own metrics, as the font's
@@ -606,6 +757,7 @@ class TEscritor {
   }
 
   void Imagem(const TReportPreparedItem& it, const TReportBox& b) {
+    DescarregarTracos();
     if (!TemImagem(it)) return;
     TReportImagePlace p = PosicionarImagem(it, b);
     const TReportImage& img = *it.Image;
@@ -619,7 +771,9 @@ class TEscritor {
   }
 
   void Codigo(const TReportPreparedItem& it, const TReportBox& b) {
+    DescarregarTracos();
     if (!TemModulos(it)) return;
+    FecharTexto();
     CorPreenche(it.Color);
     ModulosCodigo(it, b, [&](const TReportBox& r) { Retangulo(r, "re\n"); });
     c_ += "f\n";
@@ -628,8 +782,8 @@ class TEscritor {
   int Pagina(const TReportPreparedPage& page) {
     c_.clear();
     est_ = {};
-    fonteAtual_ = SIZE_MAX;
-    tamanhoAtual_ = 0;
+    textoAberto_ = false;
+    tracos_.clear();
     fontesPagina_.clear();
     imagensPagina_.clear();
     double pw = page.PaperWidth * kPontosPorMm, ph = page.PaperHeight * kPontosPorMm;
@@ -638,6 +792,8 @@ class TEscritor {
     Num(c_, ph);
     c_ += " cm\n";
     PercorrerPagina(page, *this);
+    DescarregarTracos();
+    FecharTexto();
     int conteudo = Novo();
     Fluxo(conteudo, c_, 1);
     int n = Novo();
@@ -809,8 +965,19 @@ class TEscritor {
   std::vector<unsigned> cidsRun_;
   std::vector<TSublinhado> sublinhados_;
   TEstado est_, salvo_;
-  size_t fonteAtual_ = SIZE_MAX;
-  double tamanhoAtual_ = 0;
+  bool textoAberto_ = false, linhaPosta_ = false;
+  double linhaX_ = 0, linhaY_ = 0;  // the start the last glyphs were placed from
+  struct TTraco {
+    enum TTipo { kRetangulo, kEmPe, kDeitado, kOutro } Tipo;
+    double A, B, C, D;  // a rectangle's box, or a segment's ends
+  };
+  std::vector<TTraco> tracos_;  // the strokes' path, waiting
+  double tracoLargura_ = 0;
+  uint32_t tracoCor_ = 0;
+  int tracoPonta_ = 0;
+  std::unordered_map<PangoLayoutRun*, TCorridaPdf> corridas_;
+  std::unordered_set<PangoLayout*> layouts_;  // held while the runs above are kept
+  TCorridaPdf corridaCortada_;
 };
 
 }  // namespace

@@ -30,8 +30,7 @@ std::string TNFSeRClass::FormatarItemServico(const std::string& ACodigo) {
 }
 
 TDecimal TNFSeRClass::NormalizarAliquota(const TDecimal& AAliquota) {
-  if (FpAOwner && FpAOwner->ConfigGeral().Params.TemParametro("Dividir100"))
-    return (AAliquota * 100).Normalized();
+  if (AAliquota.Sign() > 0 && AAliquota < TDecimal(1)) return (AAliquota * 100).Normalized();
   return AAliquota;
 }
 

@@ -7,7 +7,8 @@
 //
 // ISSRecife's GerarNfse declares the ABRASF namespace under ns2 and its own as the default; ISSRio
 // validates the message in the ABRASF namespace and sends it with GerarNfseEnvio in its own and
-// every InfRps in the ABRASF one. Neither signs that message, so the rewrites break no signature.
+// every InfRps in the ABRASF one. Recife does not sign that message; Rio signs each RPS (its
+// manual's example), and the rewrite keeps each signed InfRps in the namespace it was signed in.
 //
 // Publica: messages in its own namespace sent as CDATA, most of them signed; the note query is
 // a query by number range and the cancellation names the note, both with 15-digit numbers; its

@@ -527,7 +527,31 @@ bool CaractereXml(long long cp) {
 
 }  // namespace
 
+namespace {
+
+// The text declares itself (<?xml ... encoding="..."?> at its start) in an encoding other than
+// UTF-8: a character decoded into it must be written as a reference, not as UTF-8 bytes.
+bool DeclaraOutraCodificacao(std::string_view text) {
+  std::size_t i = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  while (i < text.size() && EhBranco(text[i])) ++i;
+  if (text.substr(i, 5) != "<?xml") return false;
+  const std::size_t fim = text.find("?>", i);
+  const std::string declaracao(text.substr(i, fim == std::string_view::npos ? 0 : fim - i));
+  const std::size_t e = declaracao.find("encoding");
+  if (e == std::string::npos) return false;
+  const std::size_t a = declaracao.find_first_of("\"'", e);
+  if (a == std::string::npos) return false;
+  const std::size_t b = declaracao.find(declaracao[a], a + 1);
+  if (b == std::string::npos) return false;
+  std::string nome = declaracao.substr(a + 1, b - a - 1);
+  for (char& c : nome) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return nome != "utf-8" && nome != "utf8";
+}
+
+}  // namespace
+
 std::string DecodificarEntidadesHtml(std::string_view text) {
+  const bool referencias = DeclaraOutraCodificacao(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -549,6 +573,8 @@ std::string DecodificarEntidadesHtml(std::string_view text) {
     }
     if (corpo[0] == '#' || EntidadeXml(corpo))
       out.append(text.substr(i, j - i + 1));  // the parser reads these as they are
+    else if (referencias)
+      out += "&#" + std::to_string(cp) + ";";
     else
       AnexarUTF8(out, static_cast<char32_t>(cp));
     i = j;

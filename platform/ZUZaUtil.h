@@ -94,7 +94,9 @@ std::string DecodificarEntidadesXML(std::string_view text);
 // named entities of HTML 4 that XML does not define ("&ccedil;", "&atilde;", "&nbsp;", ...)
 // become their characters; the five XML entities and the character references stay as they are
 // (so escaped markup stays text and nothing is decoded twice); an "&" that starts none of these
-// becomes "&amp;". A text already readable comes back unchanged.
+// becomes "&amp;". A text already readable comes back unchanged. A document that declares an
+// encoding other than UTF-8 (ISO-8859-1) gets each such character as a character reference
+// ("&#231;"), which its parser reads as that character.
 std::string DecodificarEntidadesHtml(std::string_view text);
 
 // --- Base64 (standard alphabet, "=" padding) ---------------------------------------------------

@@ -232,6 +232,12 @@ TEST(XmlTexto, HtmlEntitiesAreDecodedBeforeParsingButNeverTheXmlOnes) {
       {"unknown names and bad references become text", "&foo; &#xZZ; &#0; &#1; &;",
        "&amp;foo; &amp;#xZZ; &amp;#0; &amp;#1; &amp;;"},
       {"markup is not touched", "<a b=\"&eacute;\">x</a>", "<a b=\"é\">x</a>"},
+      {"a document in utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><m>a&ccedil;</m>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><m>aç</m>"},
+      // UTF-8 bytes would be read as two Latin-1 letters each
+      {"a document in latin-1 gets references",
+       "<?xml version='1.0' encoding='ISO-8859-1'?><m>Informa&ccedil;&atilde;o&nbsp;&amp;</m>",
+       "<?xml version='1.0' encoding='ISO-8859-1'?><m>Informa&#231;&#227;o&#160;&amp;</m>"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -34,6 +34,14 @@ TDecimal TNFSeRClass::NormalizarAliquota(const TDecimal& AAliquota) {
   return AAliquota;
 }
 
+void TNFSeRClass::NormalizarAliquotas(TNFSe& ANFSe) {
+  for (TDecimal* a : {&ANFSe.Servico.Valores.Aliquota, &ANFSe.ValoresNfse.Aliquota,
+                      &ANFSe.Servico.Valores.tribMun.pAliq})
+    *a = NormalizarAliquota(*a);
+  for (TItemServicoCollectionItem& i : ANFSe.Servico.ItemServico)
+    i.Aliquota = NormalizarAliquota(i.Aliquota);
+}
+
 std::string TNFSeRClass::ObterDescricaoServico(const std::string& ACodigo) {
   std::string d = SomenteNumeros(ACodigo);
   if (FpAOwner && FpAOwner->ConfigGeral().TabServicosExt) return ItemListaServicoDescricaoExt(d);

@@ -40,6 +40,9 @@ class TNFSeRClass : public TZUZaXmlReader {
   // The note keeps rates in percent: a rate below 1 is a fraction (the ABRASF 1.x layouts write
   // 0.05 for 5 %; no ISS rate is below 1 %) and becomes its percentage, any other stays.
   static TDecimal NormalizarAliquota(const TDecimal& AAliquota);
+  // Every rate of a note read (its own, the municipality's, each item's) as a percentage,
+  // whatever form its layout and its reader gave it.
+  static void NormalizarAliquotas(TNFSe& ANFSe);
   // The description of the service item (the user's table when the provider says so).
   std::string ObterDescricaoServico(const std::string& ACodigo);
   // An item list written into Servico.Discriminacao ("[...]" and "{...}" present) becomes the

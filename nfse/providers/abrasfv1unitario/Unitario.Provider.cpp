@@ -171,6 +171,8 @@ void TRAVeZAZaProviderISSRecife::DefinirConfiguracao() {
   ConfigGeral().QuebradeLinha = "&#xD;&#xA;";
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
+  // no package of Recife is shipped: without it every request would fail before it is sent
+  ConfigSchemas().Validar = false;
 }
 
 void TRAVeZAZaProviderISSRecife::MontarPedidoEmite(TNFSeEmiteResponse& R) {
@@ -190,6 +192,9 @@ void TRAVeZAZaProviderISSRio::DefinirConfiguracao() {
   ConfigGeral().QuebradeLinha = "&#xA;";
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.RpsGerarNFSe = a.CancelarNFSe = true;
+  // no package of Rio is shipped (ABRASF's 1.00 refuses the Id its manual's messages carry):
+  // without one every request would fail before it is sent; its manual's examples are the check
+  ConfigSchemas().Validar = false;
 }
 
 void TRAVeZAZaProviderISSRio::MontarPedidoEmite(TNFSeEmiteResponse& R) {
@@ -221,6 +226,8 @@ void TRAVeZAZaProviderThema::DefinirConfiguracao() {
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
   ConfigMsgDados().LoteRpsSincrono.DocElemento = "EnviarLoteRpsEnvio";
+  // no package of Thema is shipped: without it every request would fail before it is sent
+  ConfigSchemas().Validar = false;
 }
 
 // The synchronous batch: the asynchronous one's shape under LoteRpsSincrono's element. The

@@ -888,3 +888,121 @@ TEST_F(ProvedoresRegistrados, AMessageWrittenWithHtmlEntitiesShowsTheMunicipalit
 }
 
 }  // namespace
+
+namespace {
+
+// The schema packages a row's requests are checked against before they go (their folders under
+// Schemas/NFSe, ", " between them; "—" when none), and the files it names that are missing. A
+// package kept per municipality (Actcon, ISSJoinville: <package>/<IBGE code>/<environment>) is
+// named by its package and counts as present when one of its municipalities has the file.
+struct TEsquemas {
+  std::string Pacotes;
+  std::vector<std::string> Faltam;
+};
+TEsquemas EsquemasDaLinha(const TLinha& l) {
+  TCaixa caixa(l);
+  TRAZeROVaZ& comp = caixa.Comp;
+  bool ok = false;
+  comp.SetProvedor(l.Provedor, l.Versao ? *l.Versao
+                                        : StrToVersaoNFSe(ok, l.Ini.ReadString("Provedor", "Versao",
+                                                                               "1.00")));
+  const TConfigSchemas& s = comp.Provider()->ConfigSchemas();
+  TEsquemas r;
+  if (!s.Validar || l.Provedor == TnfseProvedor::profintelISS) {
+    r.Pacotes = "—";
+    return r;
+  }
+  const fs::path raiz = fs::path(kFonte) / "Schemas" / "NFSe";
+  const std::regex porMunicipio("^(.*)/[0-9]{7}(/(Homologacao|Producao))?$"),
+      porAmbiente("^(.*)/(Homologacao|Producao)$");
+  std::set<std::string> pacotes;
+  for (const std::string* n : {&s.Recepcionar, &s.GerarNFSe, &s.RecepcionarSincrono,
+                               &s.ConsultarSituacao, &s.ConsultarLote, &s.ConsultarNFSeRps,
+                               &s.ConsultarNFSe, &s.CancelarNFSe, &s.SubstituirNFSe}) {
+    if (n->empty() || *n == "***") continue;
+    const fs::path p = fs::path(comp.Configuracoes().Geral().MontarPathSchema
+                                    ? comp.Provider()->GetSchemaPath() + *n
+                                    : (raiz / *n).string())
+                           .lexically_normal();
+    std::string pasta = p.parent_path().lexically_relative(raiz).string();
+    std::smatch m;
+    bool presente = fs::exists(p);
+    if (std::regex_match(pasta, m, porMunicipio)) {
+      pasta = m[1].str();
+      for (const auto& d : fs::recursive_directory_iterator(raiz / pasta))
+        presente = presente || (d.is_regular_file() && d.path().filename() == p.filename());
+    } else if (std::regex_match(pasta, m, porAmbiente)) {
+      pasta = m[1].str();
+    }
+    pacotes.insert(pasta);
+    if (!presente) r.Faltam.push_back(p.string());
+  }
+  for (const std::string& p : pacotes) r.Pacotes += (r.Pacotes.empty() ? "" : ", ") + p;
+  if (r.Pacotes.empty()) r.Pacotes = "—";
+  return r;
+}
+
+std::string NomeDaLinha(const TLinha& l) {
+  return l.Nome + (l.Versao ? " " + VersaoNFSeToStr(*l.Versao) : "");
+}
+
+}  // namespace
+
+// A provider that checks its requests against a schema before they go has that schema: a
+// missing file fails every request before it is sent.
+TEST_F(ProvedoresRegistrados, EveryProviderThatChecksItsRequestsHasItsSchemas) {
+  for (const TLinha& l : Linhas()) {
+    if (l.Arquivo.empty()) continue;
+    SCOPED_TRACE(NomeDaLinha(l));
+    for (const std::string& f : EsquemasDaLinha(l).Faltam) ADD_FAILURE() << "falta " << f;
+  }
+}
+
+// The README's table of the NFS-e providers names, for each registered row, the schema packages
+// its requests are checked against (as the provider is configured) and, where a test compares its
+// requests and replies with messages the municipality published, the folder that holds them. With
+// TESSALY_GRAVAR_README set, the table's rows as they should be are listed instead.
+TEST_F(ProvedoresRegistrados, TheReadmeNamesWhatEachProvidersRequestsAreCheckedAgainst) {
+  std::map<std::string, std::pair<std::string, std::string>> tabela;
+  {
+    std::ifstream f(kFonte + "/README.md");
+    bool dentro = false;
+    for (std::string linha; std::getline(f, linha);) {
+      if (linha.rfind("| provider |", 0) == 0) dentro = true;
+      if (!dentro || linha.rfind("| ", 0) != 0) {
+        if (dentro && linha.empty()) dentro = false;
+        continue;
+      }
+      std::vector<std::string> c;
+      for (size_t i = 1, j; (j = linha.find(" |", i)) != std::string::npos; i = j + 2)
+        c.push_back(Trim(linha.substr(i, j - i)));
+      if (c.size() == 3 && c[0] != "provider" && c[0].find("---") == std::string::npos)
+        tabela[c[0]] = {SubstituirTexto(c[1], "`", ""), c[2]};
+    }
+  }
+  const bool gravar = std::getenv("TESSALY_GRAVAR_README") != nullptr;
+  for (const TLinha& l : Linhas()) {
+    if (l.Arquivo.empty()) continue;
+    const std::string nome = NomeDaLinha(l);
+    SCOPED_TRACE(nome);
+    const std::string pacotes = EsquemasDaLinha(l).Pacotes;
+    if (gravar) {
+      std::string amostras = "—";
+      if (auto t = tabela.find(nome); t != tabela.end()) amostras = t->second.second;
+      std::printf("| %s | %s | %s |\n", nome.c_str(),
+                  pacotes == "—" ? "—" : ("`" + SubstituirTexto(pacotes, ", ", "`, `") + "`").c_str(),
+                  amostras.c_str());
+      continue;
+    }
+    auto t = tabela.find(nome);
+    ASSERT_NE(t, tabela.end()) << "README.md: sem a linha de " << nome;
+    EXPECT_EQ(t->second.first, pacotes);
+    // a folder of published messages named there exists
+    std::smatch m;
+    if (std::regex_search(t->second.second, m, std::regex("`([^`]+/testdata/amostras/[^`]+)`")))
+      EXPECT_TRUE(fs::is_directory(fs::path(kFonte) / m[1].str())) << m[1].str();
+    tabela.erase(t);
+  }
+  for (const auto& [nome, valores] : tabela)
+    if (!gravar) ADD_FAILURE() << "README.md: " << nome << " não é um provedor registrado";
+}

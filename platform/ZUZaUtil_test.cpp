@@ -223,8 +223,7 @@ TEST(XmlTexto, HtmlEntitiesAreDecodedBeforeParsingButNeverTheXmlOnes) {
   const Row rows[] = {
       {"latin letters and a non-breaking space", "Informa&ccedil;&atilde;o&nbsp;inv&aacute;lida",
        "Informação\xC2\xA0inválida"},
-      {"symbols and specials of html 4", "&euro; &ndash; &hellip; &Omega; &rsquo;",
-       "€ – … Ω ’"},
+      {"symbols and specials of html 4", "&euro; &ndash; &hellip; &Omega; &rsquo;", "€ – … Ω ’"},
       {"the five xml entities stay", "&amp;&lt;&gt;&quot;&apos;", "&amp;&lt;&gt;&quot;&apos;"},
       {"an escaped entity stays escaped", "&amp;ccedil; &amp;amp;", "&amp;ccedil; &amp;amp;"},
       {"references stay", "&#231;&#xE7;", "&#231;&#xE7;"},

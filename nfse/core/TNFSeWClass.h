@@ -63,7 +63,8 @@ class TNFSeWClass : public TZUZaXmlWriter {
   // The field type the rate is written with: FormatoAliq, but a fraction (DivAliq100) never with
   // fewer than four decimals, which would write 2.5 % as 0.03.
   TZUZaTipoCampo TipoAliquota() const {
-    return DivAliq100 && (FormatoAliq == TZUZaTipoCampo::tcDe2 || FormatoAliq == TZUZaTipoCampo::tcDe3)
+    return DivAliq100 &&
+                   (FormatoAliq == TZUZaTipoCampo::tcDe2 || FormatoAliq == TZUZaTipoCampo::tcDe3)
                ? TZUZaTipoCampo::tcDe4
                : FormatoAliq;
   }

@@ -98,8 +98,8 @@ inline std::string ValidarNoEsquema(const std::string& AXml, const std::string& 
 // authority, the references resolved through the Id or id attribute of the elements ANos; else
 // what failed, or how many signatures the text holds. A negative ANumero: every signature the
 // text holds, at least one.
-inline std::string VerificarAssinaturas(const std::string& AXml, const std::vector<std::string>& ANos,
-                                        int ANumero = -1) {
+inline std::string VerificarAssinaturas(const std::string& AXml,
+                                        const std::vector<std::string>& ANos, int ANumero = -1) {
   const char* const kDsig = "http://www.w3.org/2000/09/xmldsig#";
   int n = 0;
   {
@@ -108,8 +108,8 @@ inline std::string VerificarAssinaturas(const std::string& AXml, const std::vect
     std::function<void(xmlNodePtr)> contar = [&](xmlNodePtr no) {
       for (; no; no = no->next) {
         if (no->type != XML_ELEMENT_NODE) continue;
-        if (no->ns && no->ns->href && std::string(reinterpret_cast<const char*>(no->name)) ==
-                                          "Signature" &&
+        if (no->ns && no->ns->href &&
+            std::string(reinterpret_cast<const char*>(no->name)) == "Signature" &&
             std::string(reinterpret_cast<const char*>(no->ns->href)) == kDsig)
           ++n;
         contar(no->children);
@@ -150,10 +150,9 @@ inline std::string VerificarAssinatura(const std::string& AXml, const std::strin
 inline std::string DiferencasDaPublicada(const std::string& APublicada, const std::string& ANossa,
                                          const std::vector<std::string>& ASem = {}) {
   TArquivoTeste publicada(APublicada), nossa(ANossa);
-  std::vector<std::string> args = {"python3",
-                                   std::string(TESSALY_SOURCE_DIR) +
-                                       "/nfse/core/testsupport/amostra_c14n.py",
-                                   publicada.Nome, nossa.Nome};
+  std::vector<std::string> args = {
+      "python3", std::string(TESSALY_SOURCE_DIR) + "/nfse/core/testsupport/amostra_c14n.py",
+      publicada.Nome, nossa.Nome};
   for (const std::string& s : ASem) args.insert(args.end(), {"--sem", s});
   const std::string saida = teste_rede::Saida(args);
   return saida == "iguais\n" ? "" : saida.empty() ? "amostra_c14n.py falhou" : saida;

@@ -447,8 +447,8 @@ std::string RespostaDoManual(const std::string& AOperacao, const std::string& AA
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
          "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ns1:" +
          AOperacao + "Response xmlns:ns1=\"http://notacarioca.rio.gov.br/\"><outputXML>" +
-         CodificarEntidadesXML(teste_rede::LerArquivo(kManual + AArquivo)) + "</outputXML></ns1:" +
-         AOperacao + "Response></soap:Body></soap:Envelope>";
+         CodificarEntidadesXML(teste_rede::LerArquivo(kManual + AArquivo)) +
+         "</outputXML></ns1:" + AOperacao + "Response></soap:Body></soap:Envelope>";
 }
 
 // RPS 1 or 2 of the manual's examples, as an operator fills it.
@@ -560,7 +560,8 @@ TDestinos DestinosDaNota(TRAZeROVaZ& comp, const TNFSe& n) {
       {"Nfse/InfNfse/DataEmissao", [&n] { return n.DataEmissao.IsoDateTime(); }},
       {"Nfse/InfNfse/IdentificacaoRps/Numero", txt(n.IdentificacaoRps.Numero)},
       {"Nfse/InfNfse/IdentificacaoRps/Serie", txt(n.IdentificacaoRps.Serie)},
-      {"Nfse/InfNfse/IdentificacaoRps/Tipo", [&] { return p.TipoRPSToStr(n.IdentificacaoRps.Tipo); }},
+      {"Nfse/InfNfse/IdentificacaoRps/Tipo",
+       [&] { return p.TipoRPSToStr(n.IdentificacaoRps.Tipo); }},
       {"Nfse/InfNfse/DataEmissaoRps", [&n] { return n.DataEmissaoRps.IsoDate(); }},
       {"Nfse/InfNfse/NaturezaOperacao", [&n] { return NaturezaOperacaoToStr(n.NaturezaOperacao); }},
       {"Nfse/InfNfse/OptanteSimplesNacional",
@@ -573,11 +574,13 @@ TDestinos DestinosDaNota(TRAZeROVaZ& comp, const TNFSe& n) {
       {"Nfse/InfNfse/Servico/Valores/ValorInss", dec(v.ValorInss)},
       {"Nfse/InfNfse/Servico/Valores/ValorIr", dec(v.ValorIr)},
       {"Nfse/InfNfse/Servico/Valores/ValorCsll", dec(v.ValorCsll)},
-      {"Nfse/InfNfse/Servico/Valores/IssRetido", [&] { return p.SituacaoTributariaToStr(v.IssRetido); }},
+      {"Nfse/InfNfse/Servico/Valores/IssRetido",
+       [&] { return p.SituacaoTributariaToStr(v.IssRetido); }},
       {"Nfse/InfNfse/Servico/Valores/ValorIss", dec(v.ValorIss)},
       {"Nfse/InfNfse/Servico/Valores/OutrasRetencoes", dec(v.OutrasRetencoes)},
       // the note holds the percentage; the layout writes the fraction
-      {"Nfse/InfNfse/Servico/Valores/Aliquota", [&v] { return v.Aliquota.Div(TDecimal(100), 6).ToString(); }},
+      {"Nfse/InfNfse/Servico/Valores/Aliquota",
+       [&v] { return v.Aliquota.Div(TDecimal(100), 6).ToString(); }},
       {"Nfse/InfNfse/Servico/Valores/DescontoIncondicionado", dec(v.DescontoIncondicionado)},
       {"Nfse/InfNfse/Servico/Valores/DescontoCondicionado", dec(v.DescontoCondicionado)},
       {"Nfse/InfNfse/Servico/Valores/ValorLiquidoNfse", dec(v.ValorLiquidoNfse)},
@@ -601,7 +604,8 @@ TDestinos DestinosDaNota(TRAZeROVaZ& comp, const TNFSe& n) {
       {"Nfse/InfNfse/TomadorServico/Contato/Telefone", txt(n.Tomador.Contato.Telefone)},
       {"Nfse/InfNfse/TomadorServico/Contato/Email", txt(n.Tomador.Contato.Email)},
       // the cancellation of a cancelled note
-      {"NfseCancelamento/Pedido/InfPedidoCancelamento/@Id", txt(n.NfseCancelamento.Pedido.InfID.ID)},
+      {"NfseCancelamento/Pedido/InfPedidoCancelamento/@Id",
+       txt(n.NfseCancelamento.Pedido.InfID.ID)},
       {"NfseCancelamento/Pedido/InfPedidoCancelamento/IdentificacaoNfse/Numero",
        txt(n.NfseCancelamento.Pedido.IdentificacaoNfse.Numero)},
       {"NfseCancelamento/Pedido/InfPedidoCancelamento/IdentificacaoNfse/Cnpj",
@@ -612,11 +616,13 @@ TDestinos DestinosDaNota(TRAZeROVaZ& comp, const TNFSe& n) {
        txt(n.NfseCancelamento.Pedido.IdentificacaoNfse.CodigoMunicipio)},
       {"NfseCancelamento/Pedido/InfPedidoCancelamento/CodigoCancelamento",
        txt(n.NfseCancelamento.Pedido.CodigoCancelamento)},
-      {"NfseCancelamento/DataHoraCancelamento", [&n] { return n.NfseCancelamento.DataHora.IsoDateTime(); }},
+      {"NfseCancelamento/DataHoraCancelamento",
+       [&n] { return n.NfseCancelamento.DataHora.IsoDateTime(); }},
   };
-  for (const auto& [grupo, e] : {std::pair<std::string, const TEndereco*>{
-                                     "Nfse/InfNfse/PrestadorServico/Endereco/", &n.Prestador.Endereco},
-                                 {"Nfse/InfNfse/TomadorServico/Endereco/", &n.Tomador.Endereco}}) {
+  for (const auto& [grupo, e] :
+       {std::pair<std::string, const TEndereco*>{"Nfse/InfNfse/PrestadorServico/Endereco/",
+                                                 &n.Prestador.Endereco},
+        {"Nfse/InfNfse/TomadorServico/Endereco/", &n.Tomador.Endereco}}) {
     d[grupo + "Endereco"] = txt(e->Endereco);
     d[grupo + "Numero"] = txt(e->Numero);
     d[grupo + "Complemento"] = txt(e->Complemento);
@@ -663,51 +669,70 @@ TEST_P(TRioManual, RequestsSayWhatTheManualsSayAndRepliesAreReadWhole) {
     std::function<TDestinos()> Proprios;  // the reply's values outside its notes
   };
   const std::vector<TCaso> casos = {
-      {"EnviarLoteRpsEnvio.xml", "EnviarLoteRpsResposta.xml", "RecepcionarLoteRps",
+      {"EnviarLoteRpsEnvio.xml",
+       "EnviarLoteRpsResposta.xml",
+       "RecepcionarLoteRps",
        [&] {
          notas(2);
          comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
          r = &comp.WebService().Emite;
        },
-       3, {"LoteRps", "InfRps"},
+       3,
+       {"LoteRps", "InfRps"},
        [&] {
          return TDestinos{{"NumeroLote", [&] { return r->NumeroLote; }},
                           {"DataRecebimento", [&] { return r->Data.IsoDateTime(); }},
                           {"Protocolo", [&] { return r->Protocolo; }}};
        }},
-      {"GerarNfseEnvio.xml", "GerarNfseResposta.xml", "GerarNfse",
+      {"GerarNfseEnvio.xml",
+       "GerarNfseResposta.xml",
+       "GerarNfse",
        [&] {
          notas(1);
          comp.Emitir("1", TmodoEnvio::meUnitario, false);
          r = &comp.WebService().Emite;
        },
-       1, {"InfRps"}, [] { return TDestinos{}; }},
-      {"ConsultarSituacaoLoteRpsEnvio.xml", "ConsultarSituacaoLoteRpsResposta.xml",
+       1,
+       {"InfRps"},
+       [] { return TDestinos{}; }},
+      {"ConsultarSituacaoLoteRpsEnvio.xml",
+       "ConsultarSituacaoLoteRpsResposta.xml",
        "ConsultarSituacaoLoteRps",
        [&] {
          comp.ConsultarSituacao("750");
          r = &comp.WebService().ConsultaSituacao;
        },
-       0, {},
+       0,
+       {},
        [&] {
          return TDestinos{{"NumeroLote", [&] { return r->NumeroLote; }},
                           {"Situacao", [&] { return r->Situacao; }}};
        }},
-      {"ConsultarLoteRpsEnvio.xml", "ConsultarLoteRpsResposta.xml", "ConsultarLoteRps",
+      {"ConsultarLoteRpsEnvio.xml",
+       "ConsultarLoteRpsResposta.xml",
+       "ConsultarLoteRps",
        [&] {
          notas(0);
          comp.ConsultarLoteRps("750");
          r = &comp.WebService().ConsultaLoteRps;
        },
-       0, {}, [] { return TDestinos{}; }},
-      {"ConsultarNfseRpsEnvio.xml", "ConsultarNfseRpsResposta.xml", "ConsultarNfsePorRps",
+       0,
+       {},
+       [] { return TDestinos{}; }},
+      {"ConsultarNfseRpsEnvio.xml",
+       "ConsultarNfseRpsResposta.xml",
+       "ConsultarNfsePorRps",
        [&] {
          notas(0);
          comp.ConsultarNFSePorRps("1", "ABC", "1");
          r = &comp.WebService().ConsultaNFSeporRps;
        },
-       0, {}, [] { return TDestinos{}; }},
-      {"ConsultaNfseEnvio.xml", "ConsultaNfseResposta.xml", "ConsultarNfse",
+       0,
+       {},
+       [] { return TDestinos{}; }},
+      {"ConsultaNfseEnvio.xml",
+       "ConsultaNfseResposta.xml",
+       "ConsultarNfse",
        [&] {
          notas(0);
          TInfConsultaNFSe i;
@@ -719,8 +744,12 @@ TEST_P(TRioManual, RequestsSayWhatTheManualsSayAndRepliesAreReadWhole) {
          comp.ConsultarNFSeGenerico(i);
          r = &comp.WebService().ConsultaNFSe;
        },
-       0, {}, [] { return TDestinos{}; }},
-      {"CancelarNfseEnvio.xml", "CancelarNfseResposta.xml", "CancelarNfse",
+       0,
+       {},
+       [] { return TDestinos{}; }},
+      {"CancelarNfseEnvio.xml",
+       "CancelarNfseResposta.xml",
+       "CancelarNfse",
        [&] {
          TInfCancelamento ic;
          ic.NumeroNFSe = "21";
@@ -728,7 +757,8 @@ TEST_P(TRioManual, RequestsSayWhatTheManualsSayAndRepliesAreReadWhole) {
          comp.CancelarNFSe(ic);
          r = &comp.WebService().CancelaNFSe;
        },
-       1, {"InfPedidoCancelamento"},
+       1,
+       {"InfPedidoCancelamento"},
        [&] {
          const TRetCancelamento& c = comp.WebService().CancelaNFSe.RetCancelamento;
          const std::string g = "Cancelamento/Confirmacao/Pedido/InfPedidoCancelamento/";
@@ -748,7 +778,8 @@ TEST_P(TRioManual, RequestsSayWhatTheManualsSayAndRepliesAreReadWhole) {
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.Pedido);
     Servidor().Limpar();
-    Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(RespostaDoManual(c.Operacao, c.Resposta))});
+    Servidor().Responder("*",
+                         {TRespostaNFSe::ComEnvelope(RespostaDoManual(c.Operacao, c.Resposta))});
     c.Executar();
     ASSERT_NE(r, nullptr);
     EXPECT_TRUE(r->Sucesso) << Erros(*r) << r->ArquivoRetorno;
@@ -756,7 +787,8 @@ TEST_P(TRioManual, RequestsSayWhatTheManualsSayAndRepliesAreReadWhole) {
     ASSERT_EQ(q.size(), 1u) << Erros(*r);
     const std::string mensagem = Parte(q[0].Corpo, "inputXML");
     std::string publicada = teste_rede::LerArquivo(kManual + c.Pedido);
-    publicada = SubstituirTexto(publicada, "<CodigoMunicipio>3106200<", "<CodigoMunicipio>3304557<");
+    publicada =
+        SubstituirTexto(publicada, "<CodigoMunicipio>3106200<", "<CodigoMunicipio>3304557<");
     EXPECT_EQ(teste_nfse::DiferencasDaPublicada(publicada, mensagem, {"ValorDeducoes"}), "");
     if (c.Assinaturas > 0)
       EXPECT_EQ(teste_nfse::VerificarAssinaturas(mensagem, c.Nos, c.Assinaturas), "");

@@ -574,8 +574,10 @@ std::string AliquotasEscritas(const std::string& AXml) {
     std::function<void(const nlohmann::json&)> visitar = [&](const nlohmann::json& j) {
       if (j.is_object()) {
         for (const auto& [k, v] : j.items()) {
-          if (nome(k) && (v.is_number() || v.is_string()) && v.dump().find_first_of("123456789") != std::string::npos)
-            r += (r.empty() ? "" : ";") + k + "=" + (v.is_string() ? v.get<std::string>() : v.dump());
+          if (nome(k) && (v.is_number() || v.is_string()) &&
+              v.dump().find_first_of("123456789") != std::string::npos)
+            r += (r.empty() ? "" : ";") + k + "=" +
+                 (v.is_string() ? v.get<std::string>() : v.dump());
           visitar(v);
         }
       } else if (j.is_array()) {
@@ -720,8 +722,8 @@ TEST_F(ProvedoresRegistrados, AFivePercentRateIsWrittenInTheLayoutsFormReadAndPr
     // " | não lida": a reader that reads no values of the layout's RPS (only its notes)
     const std::string marca = " | não lida";
     const bool naoLida = f->second.size() > marca.size() && f->second.ends_with(marca);
-    const std::string forma = naoLida ? f->second.substr(0, f->second.size() - marca.size())
-                                      : f->second;
+    const std::string forma =
+        naoLida ? f->second.substr(0, f->second.size() - marca.size()) : f->second;
     EXPECT_EQ(escritas, forma) << rps;
 
     std::string outras, texto;
@@ -738,8 +740,7 @@ TEST_F(ProvedoresRegistrados, AFivePercentRateIsWrittenInTheLayoutsFormReadAndPr
     // the issued note of the layout with the same rate
     std::string doc = Preencher(l, l.Ini.ReadString("Provedor", "Documento", ""), "123");
     const size_t igual = forma.find('=');
-    if (forma.empty() || igual == std::string::npos || forma.find(';') != std::string::npos)
-      return;
+    if (forma.empty() || igual == std::string::npos || forma.find(';') != std::string::npos) return;
     const std::string elemento = forma.substr(0, igual), valor = forma.substr(igual + 1);
     const std::regex comRate("<([A-Za-z0-9_]+:)?" + elemento + ">[^<]*</");
     const std::regex valores("</([A-Za-z0-9_]+:)?Valores>");
@@ -832,9 +833,8 @@ TEST_F(ProvedoresRegistrados, AMessageWrittenWithHtmlEntitiesShowsTheMunicipalit
         peloCodigo = k >= r.Erros.Count();
         // as read (in CDATA); as markup text, its letters as they are or as references; that
         // once more escaped (inside a document escaped as text)
-        const std::string marcado =
-            SubstituirTexto(SubstituirTexto(SubstituirTexto(lida, "&", "&amp;"), "<", "&lt;"),
-                            ">", "&gt;");
+        const std::string marcado = SubstituirTexto(
+            SubstituirTexto(SubstituirTexto(lida, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
         const std::vector<std::pair<std::string, int>> formas = {
             {lida, 0},
             {marcado, 1},
@@ -848,9 +848,9 @@ TEST_F(ProvedoresRegistrados, AMessageWrittenWithHtmlEntitiesShowsTheMunicipalit
             nivel = n;
           }
       }
-      ASSERT_FALSE(escrita.empty()) << "a mensagem do código " << codigo
-                                    << " não está escrita na resposta\n"
-                                    << Mensagens(r) << resposta;
+      ASSERT_FALSE(escrita.empty())
+          << "a mensagem do código " << codigo << " não está escrita na resposta\n"
+          << Mensagens(r) << resposta;
     }
     // the XML levels over the message: one, two inside a document escaped as text (a message
     // with an "&" tells it by itself)
@@ -875,11 +875,11 @@ TEST_F(ProvedoresRegistrados, AMessageWrittenWithHtmlEntitiesShowsTheMunicipalit
       EXPECT_FALSE(r.Sucesso);
       bool achou = false;
       for (int k = 0; k < r.Erros.Count(); ++k)
-        achou = achou || (peloCodigo ? (r.Erros[k].Codigo + " " + r.Erros[k].Descricao)
-                                               .find(c.Esperado) != std::string::npos
-                                     : (codigo.empty() || r.Erros[k].Codigo == codigo) &&
-                                           r.Erros[k].Descricao.find(c.Esperado) !=
-                                               std::string::npos);
+        achou = achou ||
+                (peloCodigo ? (r.Erros[k].Codigo + " " + r.Erros[k].Descricao).find(c.Esperado) !=
+                                  std::string::npos
+                            : (codigo.empty() || r.Erros[k].Codigo == codigo) &&
+                                  r.Erros[k].Descricao.find(c.Esperado) != std::string::npos);
       EXPECT_TRUE(achou) << "esperado " << codigo << " \"" << c.Esperado << "\"\n"
                          << Mensagens(r) << caixa.Resposta;
       EXPECT_EQ(Mensagens(r).find("&amp;"), std::string::npos) << Mensagens(r);
@@ -903,9 +903,9 @@ TEsquemas EsquemasDaLinha(const TLinha& l) {
   TCaixa caixa(l);
   TRAZeROVaZ& comp = caixa.Comp;
   bool ok = false;
-  comp.SetProvedor(l.Provedor, l.Versao ? *l.Versao
-                                        : StrToVersaoNFSe(ok, l.Ini.ReadString("Provedor", "Versao",
-                                                                               "1.00")));
+  comp.SetProvedor(
+      l.Provedor,
+      l.Versao ? *l.Versao : StrToVersaoNFSe(ok, l.Ini.ReadString("Provedor", "Versao", "1.00")));
   const TConfigSchemas& s = comp.Provider()->ConfigSchemas();
   TEsquemas r;
   if (!s.Validar || l.Provedor == TnfseProvedor::profintelISS) {
@@ -989,9 +989,10 @@ TEST_F(ProvedoresRegistrados, TheReadmeNamesWhatEachProvidersRequestsAreCheckedA
     if (gravar) {
       std::string amostras = "—";
       if (auto t = tabela.find(nome); t != tabela.end()) amostras = t->second.second;
-      std::printf("| %s | %s | %s |\n", nome.c_str(),
-                  pacotes == "—" ? "—" : ("`" + SubstituirTexto(pacotes, ", ", "`, `") + "`").c_str(),
-                  amostras.c_str());
+      std::printf(
+          "| %s | %s | %s |\n", nome.c_str(),
+          pacotes == "—" ? "—" : ("`" + SubstituirTexto(pacotes, ", ", "`, `") + "`").c_str(),
+          amostras.c_str());
       continue;
     }
     auto t = tabela.find(nome);

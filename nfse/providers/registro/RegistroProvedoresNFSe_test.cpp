@@ -27,6 +27,7 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/report/ReportPrint.h"
+#include "platform/testsupport/ComparaPdf.h"
 #include "platform/testsupport/PastaTemporaria.h"
 #include "platform/testsupport/PicoMemoria.h"
 #include "platform/testsupport/SaidaComando.h"
@@ -617,17 +618,6 @@ std::string AliquotaDaNota(const TNFSe& n, std::string& AOutras) {
   return a.ToString();
 }
 
-// pdftotext's reading of a PDF, runs of blanks as one.
-std::string TextoDoPdf(const std::string& APdf) {
-  std::string t = teste_rede::Saida({"pdftotext", "-layout", APdf, "-"});
-  std::string out;
-  for (char c : t) {
-    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out += c;
-  }
-  return out;
-}
-
 // The note read, stored as its file and read from that file again, printed: the DANFSe's text.
 std::string ImprimirGuardada(TCaixa& caixa, TNotaFiscal& ANota) {
   // a note read from an issued note's XML is stored as that, else as the RPS it was read from
@@ -646,7 +636,7 @@ std::string ImprimirGuardada(TCaixa& caixa, TNotaFiscal& ANota) {
   danfse.MostraPreview = false;
   danfse.SetPrintSink(std::make_shared<TReportSpoolPrintSink>((pasta / "spool").string()));
   comp.NotasFiscais()[0].ImprimirPDF();
-  const std::string texto = TextoDoPdf(danfse.ArquivoPDF());
+  const std::string texto = teste::TextoPdfCompacto(danfse.ArquivoPDF());
   danfse.SetRAVeZAZa(nullptr);
   return texto;
 }

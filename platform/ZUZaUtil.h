@@ -86,10 +86,18 @@ inline bool TextoIgualSemCaixa(std::string_view a, std::string_view b) {
 // Escapes the five XML specials: & < > " and the apostrophe (as "&#39;").
 std::string CodificarEntidadesXML(std::string_view text);
 // Decodes each entity once, left to right ("&amp;lt;" gives "&lt;"): the five XML entities, the
-// named entities of the Latin letters ("&ccedil;", "&Otilde;", "&nbsp;", ...) and decimal or
+// named entities of HTML 4 ("&ccedil;", "&Otilde;", "&nbsp;", "&euro;", ...) and decimal or
 // hexadecimal character references, which give the Unicode character they name. A reference that
 // is malformed, unknown or names no character (zero, a surrogate, past U+10FFFF) stays as it is.
 std::string DecodificarEntidadesXML(std::string_view text);
+// A text made readable by an XML parser without changing what it says, before it is parsed: the
+// named entities of HTML 4 that XML does not define ("&ccedil;", "&atilde;", "&nbsp;", ...)
+// become their characters; the five XML entities and the character references stay as they are
+// (so escaped markup stays text and nothing is decoded twice); an "&" that starts none of these
+// becomes "&amp;". A text already readable comes back unchanged. A document that declares an
+// encoding other than UTF-8 (ISO-8859-1) gets each such character as a character reference
+// ("&#231;"), which its parser reads as that character.
+std::string DecodificarEntidadesHtml(std::string_view text);
 
 // --- Base64 (standard alphabet, "=" padding) ---------------------------------------------------
 

@@ -212,6 +212,72 @@ TEST(XmlTexto, EntitiesEncodeAndDecodeOnce) {
   EXPECT_EQ(DecodificarEntidadesXML(CodificarEntidadesXML(original)), original);
 }
 
+// Before a parser reads a text: the HTML names XML lacks become characters, the XML ones and
+// the references stay, a stray "&" becomes "&amp;"; twice is once.
+TEST(XmlTexto, HtmlEntitiesAreDecodedBeforeParsingButNeverTheXmlOnes) {
+  struct Row {
+    const char* name;
+    std::string in;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"latin letters and a non-breaking space", "Informa&ccedil;&atilde;o&nbsp;inv&aacute;lida",
+       "Informação\xC2\xA0inválida"},
+      {"symbols and specials of html 4", "&euro; &ndash; &hellip; &Omega; &rsquo;", "€ – … Ω ’"},
+      {"the five xml entities stay", "&amp;&lt;&gt;&quot;&apos;", "&amp;&lt;&gt;&quot;&apos;"},
+      {"an escaped entity stays escaped", "&amp;ccedil; &amp;amp;", "&amp;ccedil; &amp;amp;"},
+      {"references stay", "&#231;&#xE7;", "&#231;&#xE7;"},
+      {"a stray ampersand becomes text", "Tom & Filhos", "Tom &amp; Filhos"},
+      {"unknown names and bad references become text", "&foo; &#xZZ; &#0; &#1; &;",
+       "&amp;foo; &amp;#xZZ; &amp;#0; &amp;#1; &amp;;"},
+      {"markup is not touched", "<a b=\"&eacute;\">x</a>", "<a b=\"é\">x</a>"},
+      {"a document in utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><m>a&ccedil;</m>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><m>aç</m>"},
+      // UTF-8 bytes would be read as two Latin-1 letters each
+      {"a document in latin-1 gets references",
+       "<?xml version='1.0' encoding='ISO-8859-1'?><m>Informa&ccedil;&atilde;o&nbsp;&amp;</m>",
+       "<?xml version='1.0' encoding='ISO-8859-1'?><m>Informa&#231;&#227;o&#160;&amp;</m>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(DecodificarEntidadesHtml(row.in), row.out);
+    EXPECT_EQ(DecodificarEntidadesHtml(row.out), row.out) << "decoded twice";
+  }
+  // The table is HTML 4's whole (Python's html.entities is the outside referee): every name
+  // gives the character Python names for it.
+  FILE* p = popen(
+      "python3 -c 'import html.entities as h\n"
+      "for n, c in sorted(h.name2codepoint.items()): print(n, c)'",
+      "r");
+  ASSERT_NE(p, nullptr);
+  int nomes = 0;
+  char nome[32];
+  unsigned cp = 0;
+  while (std::fscanf(p, "%31s %u", nome, &cp) == 2) {
+    SCOPED_TRACE(nome);
+    ++nomes;
+    const std::string ent = std::string("&") + nome + ";";
+    std::string esperado;
+    if (ent == "&amp;" || ent == "&lt;" || ent == "&gt;" || ent == "&quot;") {
+      esperado = ent;
+    } else {
+      // the character in UTF-8
+      if (cp < 0x80) {
+        esperado = std::string(1, static_cast<char>(cp));
+      } else if (cp < 0x800) {
+        esperado = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+      } else {
+        esperado = {static_cast<char>(0xE0 | (cp >> 12)),
+                    static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (cp & 0x3F))};
+      }
+    }
+    EXPECT_EQ(DecodificarEntidadesHtml(ent), esperado);
+  }
+  pclose(p);
+  EXPECT_EQ(nomes, 252);
+}
+
 TEST(Base64, KnownVectorsAndRoundTrip) {
   struct Row {
     std::string raw;

@@ -13,51 +13,8 @@ bool TNFSeRClass::ContemInfNfse(const std::string& ATexto) {
   return Minusculas(RetirarPrefixosNamespace(ATexto)).find("/infnfse>") != std::string::npos;
 }
 
-namespace {
-
-// "&name;" at i (name of letters, digits or "#"), or npos.
-size_t FimEntidade(const std::string& t, size_t i) {
-  size_t j = i + 1;
-  while (j < t.size() && j - i <= 12 &&
-         (std::isalnum(static_cast<unsigned char>(t[j])) || t[j] == '#'))
-    ++j;
-  return j < t.size() && t[j] == ';' && j > i + 1 ? j : std::string::npos;
-}
-
-}  // namespace
-
 std::string TNFSeRClass::NormalizarEntidades(const std::string& ATexto) {
-  std::string r;
-  r.reserve(ATexto.size());
-  for (size_t i = 0; i < ATexto.size(); ++i) {
-    if (ATexto[i] != '&') {
-      r += ATexto[i];
-      continue;
-    }
-    size_t fim = FimEntidade(ATexto, i);
-    if (fim == std::string::npos) {
-      r += "&amp;";
-      continue;
-    }
-    std::string ent = ATexto.substr(i, fim - i + 1);
-    bool xml =
-        ent == "&amp;" || ent == "&lt;" || ent == "&gt;" || ent == "&quot;" || ent == "&apos;";
-    if (xml) {
-      r += ent;
-    } else if (ent[1] == '#') {
-      // A reference the parser can read stays; a malformed one is text.
-      std::string d = DecodificarEntidadesXML(ent);
-      r += d != ent ? ent : "&amp;" + ent.substr(1);
-    } else {
-      std::string d = DecodificarEntidadesXML(ent);
-      if (d == ent)
-        r += "&amp;" + ent.substr(1);
-      else
-        r += CodificarEntidadesXML(d);  // a named letter: its character
-    }
-    i = fim;
-  }
-  return r;
+  return DecodificarEntidadesHtml(ATexto);
 }
 
 std::string TNFSeRClass::FormatarItemServico(const std::string& ACodigo) {
@@ -73,9 +30,16 @@ std::string TNFSeRClass::FormatarItemServico(const std::string& ACodigo) {
 }
 
 TDecimal TNFSeRClass::NormalizarAliquota(const TDecimal& AAliquota) {
-  if (FpAOwner && FpAOwner->ConfigGeral().Params.TemParametro("Dividir100"))
-    return (AAliquota * 100).Normalized();
+  if (AAliquota.Sign() > 0 && AAliquota < TDecimal(1)) return (AAliquota * 100).Normalized();
   return AAliquota;
+}
+
+void TNFSeRClass::NormalizarAliquotas(TNFSe& ANFSe) {
+  for (TDecimal* a : {&ANFSe.Servico.Valores.Aliquota, &ANFSe.ValoresNfse.Aliquota,
+                      &ANFSe.Servico.Valores.tribMun.pAliq})
+    *a = NormalizarAliquota(*a);
+  for (TItemServicoCollectionItem& i : ANFSe.Servico.ItemServico)
+    i.Aliquota = NormalizarAliquota(i.Aliquota);
 }
 
 std::string TNFSeRClass::ObterDescricaoServico(const std::string& ACodigo) {

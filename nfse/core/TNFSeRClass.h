@@ -29,17 +29,20 @@ class TNFSeRClass : public TZUZaXmlReader {
   // The text holds a closing InfNfse element (namespace prefixes and letter case aside): an
   // issued note rather than an RPS.
   static bool ContemInfNfse(const std::string& ATexto);
-  // Incoming XML made parseable without changing what it says: the XML entities and character
-  // references stay as they are (so escaped markup stays text), the HTML names of Latin letters
-  // ("&ccedil;") become their UTF-8 characters, and any other "&" becomes "&amp;". No character
-  // is narrowed to a single-byte code page.
+  // Incoming XML made parseable without changing what it says (DecodificarEntidadesHtml): the
+  // XML entities and character references stay as they are (so escaped markup stays text), the
+  // HTML 4 names XML lacks ("&ccedil;", "&nbsp;") become their UTF-8 characters, and any other
+  // "&" becomes "&amp;". No character is narrowed to a single-byte code page.
   virtual std::string NormalizarEntidades(const std::string& ATexto);
   // "NN.SS" of a service code read from a note: groups below 100 take sub-item 01 (7 ->
   // "07.01"), longer codes keep their first four digits (140101 -> "14.01").
   static std::string FormatarItemServico(const std::string& ACodigo);
-  // The note keeps rates in percent. A provider whose layout writes fractions says so with the
-  // parameter "Dividir100"; only then is the rate read multiplied by 100. A real 0.5 % stays 0.5.
-  TDecimal NormalizarAliquota(const TDecimal& AAliquota);
+  // The note keeps rates in percent: a rate below 1 is a fraction (the ABRASF 1.x layouts write
+  // 0.05 for 5 %; no ISS rate is below 1 %) and becomes its percentage, any other stays.
+  static TDecimal NormalizarAliquota(const TDecimal& AAliquota);
+  // Every rate of a note read (its own, the municipality's, each item's) as a percentage,
+  // whatever form its layout and its reader gave it.
+  static void NormalizarAliquotas(TNFSe& ANFSe);
   // The description of the service item (the user's table when the provider says so).
   std::string ObterDescricaoServico(const std::string& ACodigo);
   // An item list written into Servico.Discriminacao ("[...]" and "{...}" present) becomes the

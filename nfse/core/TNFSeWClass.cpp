@@ -85,7 +85,8 @@ std::string TNFSeWClass::FormatarItemServico(const std::string& ACodigo,
 }
 
 TDecimal TNFSeWClass::AjustarAliquota(const TDecimal& AAliquota, bool ADividir100) {
-  return ADividir100 ? AAliquota.Div(100, 6).Normalized() : AAliquota;
+  const TDecimal percentual = TNFSeRClass::NormalizarAliquota(AAliquota);
+  return ADividir100 ? percentual.Div(100, 6).Normalized() : percentual;
 }
 
 std::string TNFSeWClass::ConteudoTxt() const {

@@ -55,9 +55,19 @@ class TNFSeWClass : public TZUZaXmlWriter {
   // "NN.SS" from a code of up to 5 characters (7 -> "00.07", 101 -> "01.01"); longer codes
   // ("14.01.01") unchanged.
   static std::string PadronizarItemServico(const std::string& ACodigo);
-  // The note keeps rates in percent: the rate as a fraction (divided by 100) when the layout
-  // wants one, else unchanged. No guess from the size: a real 0.5 % stays 0.5.
+  // The note keeps rates in percent; a rate below 1 is a fraction read from a layout that writes
+  // one (an ISS rate is never below 1 %) and is taken as its percentage first. The result is
+  // that percentage, or the fraction (divided by 100) when the layout wants one: 0.05 and 5
+  // both give 5, or 0.05.
   static TDecimal AjustarAliquota(const TDecimal& AAliquota, bool ADividir100);
+  // The field type the rate is written with: FormatoAliq, but a fraction (DivAliq100) never with
+  // fewer than four decimals, which would write 2.5 % as 0.03.
+  TZUZaTipoCampo TipoAliquota() const {
+    return DivAliq100 &&
+                   (FormatoAliq == TZUZaTipoCampo::tcDe2 || FormatoAliq == TZUZaTipoCampo::tcDe3)
+               ? TZUZaTipoCampo::tcDe4
+               : FormatoAliq;
+  }
 
   TXmlWriterOptions& Opcoes() { return static_cast<TXmlWriterOptions&>(TZUZaXmlWriter::Opcoes()); }
   TNFSe& NFSe() { return *FNFSe; }

@@ -39,7 +39,8 @@ TEST(TNFSeWClass, FormatarItemServico) {
   }
 }
 
-TEST(TNFSeWClass, AjustarAliquotaNaoAdivinhaAEscala) {
+// A rate below 1 is a fraction (read from a layout that writes one): its percentage first.
+TEST(TNFSeWClass, AjustarAliquotaTakesAFractionAsItsPercentage) {
   struct Caso {
     const char* nome;
     const char* aliquota;
@@ -48,9 +49,11 @@ TEST(TNFSeWClass, AjustarAliquotaNaoAdivinhaAEscala) {
   };
   const std::vector<Caso> casos = {
       {"percentual", "5", false, "5"},
-      {"meio por cento continua meio", "0.5", false, "0.5"},
+      {"fracao lida vira percentual", "0.05", false, "5"},
       {"fracao pedida", "5", true, "0.05"},
+      {"fracao lida e pedida", "0.05", true, "0.05"},
       {"dois e meio em fracao", "2.5", true, "0.025"},
+      {"dois e meio", "2.5", false, "2.5"},
       {"zero", "0", true, "0"},
   };
   for (const Caso& c : casos) {
@@ -146,13 +149,12 @@ TEST(TNFSeRClass, FormatarItemServicoENormalizarAliquota) {
     SCOPED_TRACE(c.codigo);
     EXPECT_EQ(TNFSeRClass::FormatarItemServico(c.codigo), c.esperado);
   }
-  TRAZeROVaZ comp;
-  auto prov = std::make_shared<teste_nfse::TProviderTeste>(&comp);
-  TNFSe n;
-  TLeitorBase r(prov, n);
-  EXPECT_EQ(r.NormalizarAliquota(TDecimal::FromString("0.5")).ToString(), "0.5");
-  prov->ConfigGeral().Params.SetAsString("Dividir100:");
-  EXPECT_EQ(r.NormalizarAliquota(TDecimal::FromString("0.05")).ToString(), "5");
+  // a fraction becomes its percentage, a percentage stays, 0 stays 0
+  for (const auto& [lido, nota] : std::vector<std::pair<const char*, const char*>>{
+           {"0.05", "5"}, {"0.0211", "2.11"}, {"5", "5"}, {"2.5", "2.5"}, {"1", "1"}, {"0", "0"}}) {
+    SCOPED_TRACE(lido);
+    EXPECT_EQ(TNFSeRClass::NormalizarAliquota(TDecimal::FromString(lido)).ToString(), nota);
+  }
 }
 
 TEST(TNFSeRClass, NormalizarEntidadesNaoViraMarcacao) {

@@ -575,6 +575,8 @@ void TRAZeROVaZDANFSeFR::PreencherServicos(const TNFSe& N) {
     // the national note's ISS is the withheld one when the taker (or intermediary) withholds
     if (NotaNacional(N) && retido) issRetido = valorIss;
   }
+  // a national DPS carries its rate in the municipal taxation group only
+  if (aliquota.IsZero()) aliquota = v.tribMun.pAliq;
   ds.SetField("ValorServicos", valorServicos);
   ds.SetField("ValorDeducoes", v.ValorDeducoes);
   ds.SetField("ValorPis", v.ValorPis);

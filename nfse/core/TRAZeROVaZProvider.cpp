@@ -244,6 +244,7 @@ bool TRAZeROVaZProvider::LerXML(const std::string& aXML, TNFSe& aNFSe, TtpXML& A
                     : TZUZaTipoAmbiente::taHomologacao;
   r->Provedor = FAOwner->Configuracoes().Geral().Provedor();
   bool ok = r->LerXml();
+  TNFSeRClass::NormalizarAliquotas(aNFSe);
   ATipo = r->tpXML;
   aXmlTratado = r->Arquivo;
   aAlerts = JuntarAlertas(r->ListaDeAlertas);

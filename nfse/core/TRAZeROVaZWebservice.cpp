@@ -477,9 +477,18 @@ std::string TRAZeROVaZWebservice::TratarXmlRetornado(const std::string& ARetorno
   return ObterCorpoSoap(ARetorno);
 }
 
+std::string PrepararXmlRetorno(const std::string& ATexto) {
+  size_t i = ATexto.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (i < ATexto.size() && static_cast<unsigned char>(ATexto[i]) <= ' ') ++i;
+  if (i >= ATexto.size() || ATexto[i] != '<') return ATexto;
+  return DecodificarEntidadesHtml(ATexto);
+}
+
+// Each text the parser reads is prepared first: the reply, the result the cleaning left and
+// the document a result element holds as text (one level unescaped by the parser itself).
 std::string TRAZeROVaZWebservice::ObterConteudoRetorno(
     const std::string& ARetorno, const std::vector<std::string>& AResponseTag) {
-  std::string conteudo = TratarXmlRetornado(ARetorno);
+  std::string conteudo = PrepararXmlRetorno(TratarXmlRetornado(PrepararXmlRetorno(ARetorno)));
   if (conteudo.empty()) return "";
   if (!EhXml(conteudo) || AResponseTag.empty()) return conteudo;
   TZUZaXmlDocument doc;
@@ -496,7 +505,7 @@ std::string TRAZeROVaZWebservice::ObterConteudoRetorno(
     if (!no) no = FilhoLocal(*raiz, AResponseTag.front());
     if (!no) no = raiz;
   }
-  return FUseOuterXml ? no->OuterXml() : no->Content();
+  return FUseOuterXml ? no->OuterXml() : PrepararXmlRetorno(no->Content());
 }
 
 std::string ExtrairHtmlRetorno(const std::string& ARetorno) {

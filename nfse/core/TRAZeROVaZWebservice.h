@@ -176,6 +176,13 @@ std::string PrefixoArquivoNFSe(const std::string& ATexto);
 // The reply's "<codigo_html>" element with its markup unescaped, for display; empty when none.
 std::string ExtrairHtmlRetorno(const std::string& ARetorno);
 
+// A reply text as the XML parser is to read it: a text that begins with markup (after blanks
+// and a byte-order mark) through DecodificarEntidadesHtml (the HTML names some municipalities
+// write, "&ccedil;", "&nbsp;", become characters; XML's own entities stay, so nothing is
+// unescaped or escaped twice); any other text (JSON, plain or fixed-width text, a document
+// escaped as a whole) as it is.
+std::string PrepararXmlRetorno(const std::string& ATexto);
+
 // --------------------------------------------------------------------------------------------
 // The seven transports
 

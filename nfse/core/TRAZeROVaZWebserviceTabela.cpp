@@ -38,9 +38,13 @@ std::string Parte(const std::string& ANome, const std::string& AConteudo,
   return "<" + ANome + AAtributos + ">" + AConteudo + "</" + ANome + ">";
 }
 
+// Without the byte-order mark (a document saved with one and then escaped whole keeps it in the
+// text) and the XML declaration it begins with.
 std::string SemDeclaracaoInicial(const std::string& ATexto) {
-  const std::string t = TrimLeft(ATexto);
-  if (t.rfind("<?", 0) != 0) return ATexto;
+  std::string t = TrimLeft(ATexto);
+  const bool marca = t.rfind("\xEF\xBB\xBF", 0) == 0;
+  if (marca) t = TrimLeft(t.substr(3));
+  if (t.rfind("<?", 0) != 0) return marca ? t : ATexto;
   const size_t fim = t.find("?>");
   return fim == std::string::npos ? ATexto : t.substr(fim + 2);
 }
@@ -52,7 +56,7 @@ bool PareceMarcacao(const std::string& ATexto) {
 
 void ColetarFolhas(TZUZaXmlNode& ANo, std::vector<TZUZaXmlNode*>& AFolhas) {
   if (ANo.Childrens().Count() == 0) {
-    if (PareceMarcacao(ANo.Content())) AFolhas.push_back(&ANo);
+    if (PareceMarcacao(SemDeclaracaoInicial(ANo.Content()))) AFolhas.push_back(&ANo);
     return;
   }
   for (int i = 0; i < ANo.Childrens().Count(); ++i) ColetarFolhas(ANo.Childrens()[i], AFolhas);
@@ -87,7 +91,8 @@ std::string DesfazerEscapeUmNivel(const std::string& AXml) {
   if (TrimLeft(AXml).rfind('<', 0) != 0) {
     // the whole reply is an escaped document
     const std::string t = DecodificarEntidadesXML(AXml);
-    return PareceMarcacao(SemDeclaracaoInicial(t)) ? SemDeclaracaoInicial(t) : AXml;
+    return PareceMarcacao(SemDeclaracaoInicial(t)) ? PrepararXmlRetorno(SemDeclaracaoInicial(t))
+                                                   : AXml;
   }
   try {
     TZUZaXmlDocument doc;
@@ -97,7 +102,7 @@ std::string DesfazerEscapeUmNivel(const std::string& AXml) {
     ColetarFolhas(*doc.Root(), folhas);
     if (folhas.empty()) return AXml;
     for (TZUZaXmlNode* f : folhas) {
-      const std::string interno = SemDeclaracaoInicial(f->Content());
+      const std::string interno = PrepararXmlRetorno(SemDeclaracaoInicial(f->Content()));
       // a document, or elements side by side (a reply's error list beside its result); text
       // between them would be lost, so that stays text too
       if (Trim(interno).empty() || Trim(interno).front() != '<' || Trim(interno).back() != '>')

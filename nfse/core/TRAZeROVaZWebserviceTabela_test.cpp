@@ -118,6 +118,15 @@ TEST(TabelaOperacoes, UnescapesExactlyOneLevel) {
   EXPECT_EQ(
       DesfazerEscapeUmNivel("<R><v>&lt;b&gt;Tom&lt;/b&gt; e &lt;i&gt;Filhos&lt;/i&gt;</v></R>"),
       "<R><v>&lt;b&gt;Tom&lt;/b&gt; e &lt;i&gt;Filhos&lt;/i&gt;</v></R>");
+  // a document saved with a byte-order mark and escaped whole; the HTML names its text carries
+  // ("&amp;ccedil;" once unescaped) become characters, its own "&amp;amp;" stays one escape
+  EXPECT_EQ(
+      DesfazerEscapeUmNivel("<R><return>\xEF\xBB\xBF&lt;?xml version=\"1.0\"?&gt;&lt;D&gt;"
+                            "Informa&amp;ccedil;&amp;atilde;o&amp;nbsp;A &amp;amp; B&lt;/D&gt;"
+                            "</return></R>"),
+      "<R><return><D>Informação\xC2\xA0"
+      "A &amp; B</D></return></R>");
+  EXPECT_EQ(DesfazerEscapeUmNivel("\xEF\xBB\xBF&lt;D&gt;x&lt;/D&gt;"), "<D>x</D>");
 }
 
 TEST(TabelaOperacoes, AddressesAndEmptyResults) {

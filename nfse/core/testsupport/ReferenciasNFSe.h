@@ -12,10 +12,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "dfe/xml/ZUZaXmlDocument.h"
 #include "nfse/core/testsupport/NFSeServidorTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 
@@ -91,33 +93,69 @@ inline std::string ValidarNoEsquema(const std::string& AXml, const std::string& 
   return saida.empty() ? "xmllint recusou" : saida;
 }
 
-// Empty when the request of ours equals a municipality's published message after canonical
-// XML, without signatures and the attributes named (Ids); else the differences, published
-// first (nfse/core/testsupport/c14n_comparar.py).
-inline std::string DiferencaC14N(const std::string& ANosso, const std::string& APublicado,
-                                 const std::vector<std::string>& ASemAtributos = {"Id", "id"}) {
-  TArquivoTeste nosso(ANosso), publicado(APublicado);
-  std::string comando = std::string("python3 ") + TESSALY_SOURCE_DIR +
-                        "/nfse/core/testsupport/c14n_comparar.py " + nosso.Nome + " " +
-                        publicado.Nome;
-  for (const std::string& a : ASemAtributos) comando += " --sem-atributo '" + a + "'";
-  std::string saida;
-  int rc = -1;
-  if (FILE* p = popen((comando + " 2>&1").c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) saida += buf;
-    rc = pclose(p);
+// Empty when xmlsec1 verifies each of the ANumero signatures of the text (every xmldsig
+// Signature element, one run each: xmlsec1 checks only the first it finds) against the test
+// authority, the references resolved through the Id or id attribute of the elements ANos; else
+// what failed, or how many signatures the text holds. A negative ANumero: every signature the
+// text holds, at least one.
+inline std::string VerificarAssinaturas(const std::string& AXml,
+                                        const std::vector<std::string>& ANos, int ANumero = -1) {
+  const char* const kDsig = "http://www.w3.org/2000/09/xmldsig#";
+  int n = 0;
+  {
+    TZUZaXmlDocument d;
+    d.LoadFromXml(AXml);
+    std::function<void(xmlNodePtr)> contar = [&](xmlNodePtr no) {
+      for (; no; no = no->next) {
+        if (no->type != XML_ELEMENT_NODE) continue;
+        if (no->ns && no->ns->href &&
+            std::string(reinterpret_cast<const char*>(no->name)) == "Signature" &&
+            std::string(reinterpret_cast<const char*>(no->ns->href)) == kDsig)
+          ++n;
+        contar(no->children);
+      }
+    };
+    contar(d.Root()->Internal());
   }
-  return rc == 0 ? "" : saida.empty() ? "c14n_comparar.py falhou" : saida;
+  if (ANumero < 0 ? n == 0 : n != ANumero)
+    return std::to_string(n) + " assinaturas, esperadas " + std::to_string(ANumero) + ":\n" + AXml;
+  TArquivoTeste f(AXml);
+  for (int k = 1; k <= n; ++k) {
+    std::vector<std::string> args = {
+        "xmlsec1", "--verify", "--node-xpath",
+        std::string("(//*[local-name()='Signature' and namespace-uri()='") + kDsig + "'])[" +
+            std::to_string(k) + "]"};
+    for (const std::string& no : ANos)
+      for (const char* a : {"--id-attr:Id", "--id-attr:id"}) {
+        args.push_back(a);
+        args.push_back(no);
+      }
+    args.insert(args.end(), {"--trusted-pem", teste_rede::Pki().P("ca.pem"), f.Nome});
+    if (teste_rede::Executar(args) != 0)
+      return "xmlsec1 recusou a assinatura " + std::to_string(k) + ":\n" + AXml;
+  }
+  return "";
 }
 
-// Empty when xmlsec1 verifies every signature of the text against the test authority, the
-// references resolved through the Id attribute of the element ANo ("namespace:name" or name).
+// Empty when xmlsec1 verifies every signature of the text (at least one) against the test
+// authority, the references resolved through the Id attribute of the element ANo
+// ("namespace:name" or name).
 inline std::string VerificarAssinatura(const std::string& AXml, const std::string& ANo) {
-  TArquivoTeste f(AXml);
-  const int rc = teste_rede::Executar({"xmlsec1", "--verify", "--id-attr:Id", ANo, "--trusted-pem",
-                                       teste_rede::Pki().P("ca.pem"), f.Nome});
-  return rc == 0 ? "" : "xmlsec1 recusou:\n" + AXml;
+  return VerificarAssinaturas(AXml, {ANo});
+}
+
+// Empty when a municipality's published message and ours say the same after C14N, signatures,
+// Id attributes and the elements ASem left out (amostra_c14n.py: decimals compared as numbers);
+// else the lines that differ.
+inline std::string DiferencasDaPublicada(const std::string& APublicada, const std::string& ANossa,
+                                         const std::vector<std::string>& ASem = {}) {
+  TArquivoTeste publicada(APublicada), nossa(ANossa);
+  std::vector<std::string> args = {
+      "python3", std::string(TESSALY_SOURCE_DIR) + "/nfse/core/testsupport/amostra_c14n.py",
+      publicada.Nome, nossa.Nome};
+  for (const std::string& s : ASem) args.insert(args.end(), {"--sem", s});
+  const std::string saida = teste_rede::Saida(args);
+  return saida == "iguais\n" ? "" : saida.empty() ? "amostra_c14n.py falhou" : saida;
 }
 
 }  // namespace teste_nfse

@@ -281,9 +281,10 @@ TEST_F(TDescricaoTeste, WritersFollowTheirProvidersRules) {
       {"GestaoISS: another issuer", "gestaoiss", simples(TnfseSimNao::snNao), {}, {"<Aliquota>"}},
       {"Giss: its types namespace, TomadorServico, four decimals, zeros written, no country",
        "giss",
-       [](TNFSe& n) { n.Servico.Valores.Aliquota = TDecimal::FromString("0.0411"); },
+       // a percentage, as GISS's published lot writes it (5.0000), to four decimals
+       [](TNFSe& n) { n.Servico.Valores.Aliquota = TDecimal::FromString("4.1125"); },
        {"<tipos:Rps xmlns:tipos=\"http://www.giss.com.br/tipos-v2_04.xsd\">",
-        "<tipos:TomadorServico>", "<tipos:Aliquota>0.0411</tipos:Aliquota>",
+        "<tipos:TomadorServico>", "<tipos:Aliquota>4.1125</tipos:Aliquota>",
         "<tipos:ValorInss>0.00</tipos:ValorInss>",
         "<tipos:DescontoCondicionado>0.00</tipos:DescontoCondicionado>"},
        {"<tipos:Tomador>", "<tipos:CodigoPais>"}},
@@ -547,7 +548,8 @@ TEST_F(TDescricaoTeste, GissBatchEqualsGissPublishedExample) {
       teste_provedor::Parte(Pedido("RecepcionarLoteRpsRequest").Corpo, "nfseDadosMsg");
   const std::string publicado =
       teste_rede::LerArquivo(kPasta + "amostras/exemplo-enviar-lote-rps-envio-v2_04.xml");
-  EXPECT_EQ(teste_nfse::DiferencaC14N(nosso, publicado), "");
+  // GISS published its example unsigned; the lot is signed as GISS asks
+  EXPECT_EQ(teste_nfse::DiferencasDaPublicada(publicado, nosso, {"Signature"}), "");
   const std::string pacote = kEsquemas + "Giss/2.04/enviar-lote-rps-envio-v2_04.xsd";
   EXPECT_EQ(teste_nfse::ValidarNoEsquema(nosso, pacote), "");
   EXPECT_EQ(teste_nfse::ValidarNoEsquema(publicado, pacote), "");

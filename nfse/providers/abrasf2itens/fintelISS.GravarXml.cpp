@@ -80,7 +80,7 @@ TNFSeW_fintelISS202::TListaNos TNFSeW_fintelISS202::EscreverValoresItem(int AInd
   Anexar(*v, Valor2("#13", "ValorServicos", 1, i.ValorTotal, "Valor do Serviço"));
   Anexar(*v, Valor2("#14", "ValorDeducoes", 1, i.ValorDeducoes, "Valor das deduções para ISSQN"));
   Anexar(*v, Valor2("#21", "ValorIss", 1, i.ValorISS, "Valor do Imposto sobre Serviço"));
-  Anexar(*v, GerarCampo(FormatoAliq, "#25", "Aliquota", 1, 5, 1,
+  Anexar(*v, GerarCampo(TipoAliquota(), "#25", "Aliquota", 1, 5, 1,
                         AjustarAliquota(i.Aliquota, DivAliq100), "Alíquota"));
   Anexar(*v, Valor2("#13", "BaseCalculo", 1, i.BaseCalculo));
   TListaNos r;

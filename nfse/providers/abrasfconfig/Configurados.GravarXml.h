@@ -54,7 +54,8 @@ NFSE_ESCRITOR_CONFIGURADO(Tributus204, TNFSeW_ABRASFv2, FormatoAliq = TZUZaTipoC
                           NrOcorrCodigoPaisTomador = -1; TagTomador = "TomadorServico";
                           GerarIDRps = true;)
 NFSE_ESCRITOR_CONFIGURADO(SSInformatica203, TNFSeW_ABRASFv2, FormatoAliq = TZUZaTipoCampo::tcDe2;)
-// Rates as fractions with two decimals; the RPS carries its Id.
+// Rates as fractions (with four decimals, as a fraction always is: two would write 2.5 % as
+// 0.03); the RPS carries its Id.
 NFSE_ESCRITOR_CONFIGURADO(Sudoeste202, TNFSeW_ABRASFv2, FormatoAliq = TZUZaTipoCampo::tcDe2;
                           GerarIDRps = true; DivAliq100 = true;)
 // Rates as fractions and the withheld values always written; the 2.01 taker is TomadorServico.

@@ -646,13 +646,14 @@ TEST_F(TConfiguradosTeste, SudoesteErrorsInEveryForm) {
   EXPECT_EQ(consultar("<ListaMensagemRetorno><MensagemRetorno><Codigo>A1</Codigo><Mensagem>ABRASF"
                       "</Mensagem></MensagemRetorno></ListaMensagemRetorno>"),
             "A1 ABRASF|" + x202);
-  // a rate of 2 % as 0.02, two decimals; the RPS with its Id
+  // a rate of 2.5 % as the fraction 0.0250: with two decimals it would be 0.03, a rate of 3 %;
+  // the RPS with its Id
   TNFSe n;
   teste_abrasf::PreencherNota(0, n);
-  n.Servico.Valores.Aliquota = TDecimal::FromString("2");
+  n.Servico.Valores.Aliquota = TDecimal::FromString("2.5");
   std::string xml, alertas;
   ASSERT_TRUE(comp.Provider()->GerarXml(n, xml, alertas));
-  EXPECT_NE(xml.find("<Aliquota>0.02</Aliquota>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<Aliquota>0.0250</Aliquota>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<Rps Id=\"Rps_"), std::string::npos) << xml;
 }
 

@@ -143,7 +143,7 @@ TNFSeW_ABRASFv1::No TNFSeW_ABRASFv1::EscreverValores() {
                       "Valor de Outras Retenções"));
   Anexar(*val, Valor2("#24", "BaseCalculo", NrOcorrBaseCalc, v.BaseCalculo,
                       "Valor da Base de Cálculo do ISSQN"));
-  Anexar(*val, GerarCampo(FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota,
+  Anexar(*val, GerarCampo(TipoAliquota(), "#25", "Aliquota", 1, 5, NrOcorrAliquota,
                           AjustarAliquota(v.Aliquota, DivAliq100), "Alíquota"));
   Anexar(*val, Valor2("#26", "ValorLiquidoNfse", NrOcorrValLiq, v.ValorLiquidoNfse,
                       "Valor Liquido da NFS-e"));

@@ -268,6 +268,12 @@ void TNFSeR_ABRASFv1::LerNfseCancelamento(No N) {
   TNFSe& n = NFSe();
   TConfirmacaoCancelamento& cc = n.NfseCancelamento;
   if (No inf = Filho(Filho(C, "Pedido"), "InfPedidoCancelamento")) {
+    // the request's Id as the municipality keeps it (Rio: "<inscription>_<number>")
+    for (const char* nome : {"Id", "id", "ID"})
+      if (const TZUZaXmlAttribute* a = inf->Attributes().Items(nome)) {
+        cc.Pedido.InfID.ID = Trim(a->Content());
+        break;
+      }
     if (No G = Filho(inf, "IdentificacaoNfse")) {
       cc.Pedido.IdentificacaoNfse.Numero = Texto(G, "Numero");
       cc.Pedido.IdentificacaoNfse.Cnpj = Texto(G, "Cnpj");

@@ -98,6 +98,11 @@ void TRAVeZAZaProviderABRASFv1::LerListaNfse(const TZUZaXmlNode* ALista, TNFSeWe
   }
 }
 
+const TZUZaXmlNode* TRAVeZAZaProviderABRASFv1::NotasDoRetornoGerar(const TZUZaXmlNode* ARaiz) {
+  if (No lista = Filho(ARaiz, "ListaNfse")) return lista;
+  return Filho(ARaiz, "CompNfse") || Filho(ARaiz, "ComplNfse") ? ARaiz : nullptr;
+}
+
 // --- emission --------------------------------------------------------------------------------
 
 void TRAVeZAZaProviderABRASFv1::MontarPedidoEmite(TNFSeEmiteResponse& R) {

@@ -35,6 +35,10 @@ class TRAVeZAZaProviderABRASFv1 : public TRAZeROVaZProvider {
   // Every CompNfse (ComplNfse, tcCompNfse) of the list read; false when none could be.
   void LerListaNfse(const TZUZaXmlNode* ALista, TNFSeWebserviceResponse& R,
                     std::string& ACodigoVerificacao);
+  // The notes of a GerarNfse reply (the single-RPS emission the 1.00 municipalities add): those
+  // of ListaNfse, or the CompNfse straight under the reply's root, as Rio's manual answers; null
+  // when the reply has neither.
+  static const TZUZaXmlNode* NotasDoRetornoGerar(const TZUZaXmlNode* ARaiz);
 
   void MontarPedidoEmite(TNFSeEmiteResponse& R) override;
   void MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParamsResponse& P) override;

@@ -170,7 +170,8 @@ TEST_F(TABRASFv1, NotaEmitidaGuardaOsValoresDaPrefeitura) {
   ASSERT_TRUE(r.LerXml());
   EXPECT_EQ(r.tpXML, TtpXML::txmlNFSe);
   EXPECT_EQ(n.Numero, "55");
-  EXPECT_EQ(n.Servico.Valores.Aliquota.ToString(), "0.5");
+  // the layout's fraction kept as the note's percentage
+  EXPECT_EQ(n.Servico.Valores.Aliquota.ToString(), "5");
   EXPECT_EQ(n.Servico.Valores.ValorLiquidoNfse.ToString(), "99.99");
   EXPECT_EQ(n.Servico.ItemListaServico, "01.05");
 }

@@ -256,6 +256,8 @@ void TRAVeZAZaProviderISSSalvador::DefinirConfiguracao() {
   ConfigGeral().Identificador = "id";
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  // no package of Salvador is shipped: without it every request would fail before it is sent
+  ConfigSchemas().Validar = false;
 }
 
 void TRAVeZAZaProviderISSSalvador::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
@@ -303,6 +305,8 @@ void TRAVeZAZaProviderLexsom::DefinirConfiguracao() {
   ConfigGeral().UseCertificateHTTP = false;
   ConfigGeral().Identificador = "id";
   ConfigAssinar().LoteRps = ConfigAssinar().CancelarNFSe = true;
+  // no package of Lexsom is shipped: without it every request would fail before it is sent
+  ConfigSchemas().Validar = false;
 }
 
 void TRAVeZAZaProviderMetropolisWeb::DefinirConfiguracao() {
@@ -311,6 +315,9 @@ void TRAVeZAZaProviderMetropolisWeb::DefinirConfiguracao() {
   ConfigGeral().Identificador = "id";
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
+  // no package of MetropolisWeb is shipped: without it every request would fail before it is
+  // sent
+  ConfigSchemas().Validar = false;
 }
 
 void TRAVeZAZaProviderSpeedGov::DefinirConfiguracao() {
@@ -363,6 +370,7 @@ void TRAVeZAZaProviderTinus102::DefinirConfiguracao() {
   ConfigGeral().Identificador = "Id";
   DefinirNameSpaceUnico(kNameSpaceABRASFv2);
   DefinirSchemaUnico("nfse.xsd");
+  ConfigSchemas().Validar = false;  // no package of Tinus, as for the older layouts
 }
 
 std::string TRAVeZAZaProviderTinus::NameSpaceDasMensagens() {

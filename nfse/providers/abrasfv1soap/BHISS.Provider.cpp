@@ -184,7 +184,7 @@ void TRAVeZAZaProviderBHISS::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
     R.Data = abrasf::Data(raiz, "DataRecebimento", TZUZaTipoCampo::tcDatHor);
     R.Protocolo = abrasf::Texto(raiz, "Protocolo");
     R.CodigoVerificacao = abrasf::Texto(raiz, "CodigoVerificacao");
-    abrasf::No lista = abrasf::Filho(raiz, "ListaNfse");
+    abrasf::No lista = NotasDoRetornoGerar(raiz);
     if (!lista) {
       R.Erros.Adicionar("X202", nfse_erros::X202);
       return;

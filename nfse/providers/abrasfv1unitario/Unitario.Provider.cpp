@@ -37,15 +37,16 @@ void PedidoUnitario(TRAZeROVaZProvider& AProvider, TNFSeEmiteResponse& R) {
 
 // The note-list reply of a single-RPS or synchronous emission: the messages (of
 // ListaMensagemRetorno, else ListaMensagemRetornoLote: reported once), the reception, and
-// every returned note loaded into its RPS (or a new note) and saved. Sucesso is "no errors":
-// a reply with an error line is none, even when it also lists notes.
+// every returned note (under ListaNfse or, as Rio answers, straight under the root) loaded into
+// its RPS (or a new note) and saved. Sucesso is "no errors": a reply with an error line is
+// none, even when it also lists notes.
 #define NFSE_LISTA_DE_NOTAS(Provedor)                                           \
   void Provedor::AnalisarListaDeNotas(TNFSeEmiteResponse& R) {                  \
     abrasf::Analisar(R, [&](abrasf::No raiz) {                                  \
       ColetarMensagensRetorno(raiz, R);                                         \
       R.Data = abrasf::Data(raiz, "DataRecebimento", TZUZaTipoCampo::tcDatHor); \
       R.Protocolo = abrasf::Texto(raiz, "Protocolo");                           \
-      abrasf::No lista = abrasf::Filho(raiz, "ListaNfse");                      \
+      abrasf::No lista = NotasDoRetornoGerar(raiz);                             \
       if (!lista) {                                                             \
         R.Erros.Adicionar("X202", nfse_erros::X202);                            \
         return;                                                                 \
@@ -170,6 +171,8 @@ void TRAVeZAZaProviderISSRecife::DefinirConfiguracao() {
   ConfigGeral().QuebradeLinha = "&#xD;&#xA;";
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
+  // no package of Recife is shipped: without it every request would fail before it is sent
+  ConfigSchemas().Validar = false;
 }
 
 void TRAVeZAZaProviderISSRecife::MontarPedidoEmite(TNFSeEmiteResponse& R) {
@@ -182,10 +185,16 @@ void TRAVeZAZaProviderISSRecife::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
   TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(R);
 }
 
+// Rio's manual signs each RPS and the batch (three signatures in its batch of two RPS), the RPS
+// of a GerarNfse (one) and the cancellation.
 void TRAVeZAZaProviderISSRio::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();
   ConfigGeral().QuebradeLinha = "&#xA;";
-  ConfigAssinar().CancelarNFSe = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.RpsGerarNFSe = a.CancelarNFSe = true;
+  // no package of Rio is shipped (ABRASF's 1.00 refuses the Id its manual's messages carry):
+  // without one every request would fail before it is sent; its manual's examples are the check
+  ConfigSchemas().Validar = false;
 }
 
 void TRAVeZAZaProviderISSRio::MontarPedidoEmite(TNFSeEmiteResponse& R) {
@@ -198,6 +207,8 @@ void TRAVeZAZaProviderISSRio::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
   TRAVeZAZaProviderABRASFv1::AnalisarRetornoEmite(R);
 }
 
+// The rewrite leaves every signed InfRps in the ABRASF namespace it was signed in (now declared
+// on itself), so its signature still verifies.
 void TRAVeZAZaProviderISSRio::ValidarEnvioXsd(TNFSeWebserviceResponse& R, TMetodo AMetodo) {
   TRAVeZAZaProviderABRASFv1::ValidarEnvioXsd(R, AMetodo);
   if (AMetodo != TMetodo::tmGerar) return;
@@ -215,6 +226,8 @@ void TRAVeZAZaProviderThema::DefinirConfiguracao() {
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
   ConfigMsgDados().LoteRpsSincrono.DocElemento = "EnviarLoteRpsEnvio";
+  // no package of Thema is shipped: without it every request would fail before it is sent
+  ConfigSchemas().Validar = false;
 }
 
 // The synchronous batch: the asynchronous one's shape under LoteRpsSincrono's element. The

@@ -6,8 +6,10 @@
 // SOAP 1.1 part.
 //
 // ISSRecife's GerarNfse declares the ABRASF namespace under ns2 and its own as the default; ISSRio
-// validates the message in the ABRASF namespace and sends it with GerarNfseEnvio in its own and
-// every InfRps in the ABRASF one. Neither signs that message, so the rewrites break no signature.
+// writes the message in the ABRASF namespace and, at the validation step (no package of the four
+// is shipped, so none checks), sends it with GerarNfseEnvio in its own and every InfRps in the
+// ABRASF one. Recife does not sign that message; Rio signs each RPS (its
+// manual's example), and the rewrite keeps each signed InfRps in the namespace it was signed in.
 //
 // Publica: messages in its own namespace sent as CDATA, most of them signed; the note query is
 // a query by number range and the cancellation names the note, both with 15-digit numbers; its

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZ.h"
@@ -60,15 +63,7 @@ std::string Parte(const std::string& AXml, const std::string& ANome) {
 
 // Every signature of the text verifies, the references resolved through Id or id.
 std::string Assinatura(const std::string& AXml, const std::vector<std::string>& ANos) {
-  teste_nfse::TArquivoTeste f(AXml);
-  std::vector<std::string> args = {"xmlsec1", "--verify"};
-  for (const std::string& n : ANos)
-    for (const char* a : {"--id-attr:Id", "--id-attr:id"}) {
-      args.push_back(a);
-      args.push_back(n);
-    }
-  args.insert(args.end(), {"--trusted-pem", teste_rede::Pki().P("ca.pem"), f.Nome});
-  return teste_rede::Executar(args) == 0 ? "" : "xmlsec1 recusou:\n" + AXml;
+  return teste_nfse::VerificarAssinaturas(AXml, ANos);
 }
 
 class TUnitarioTeste : public teste_nfse::TNFSeServidorFixture,
@@ -483,6 +478,385 @@ TEST_P(TPublica, MessagesAreValidForPublicasOwnSchema) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Provedor, TPublica, ::testing::Values(kPublica),
+                         [](const auto& i) { return std::string(i.param.Nome); });
+
+// --- Rio's manual ------------------------------------------------------------------------------
+
+const std::string kManual = kPasta + "amostras/rio/";
+
+// A message of the manual as Rio's service answers it: the document, escaped as it is (with
+// its byte-order mark and line breaks), in outputXML of the operation's response.
+std::string RespostaDoManual(const std::string& AOperacao, const std::string& AArquivo) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><ns1:" +
+         AOperacao + "Response xmlns:ns1=\"http://notacarioca.rio.gov.br/\"><outputXML>" +
+         CodificarEntidadesXML(teste_rede::LerArquivo(kManual + AArquivo)) +
+         "</outputXML></ns1:" + AOperacao + "Response></soap:Body></soap:Envelope>";
+}
+
+// RPS 1 or 2 of the manual's examples, as an operator fills it.
+void NotaDoManual(int ARps, TNFSe& n) {
+  n.Clear();
+  n.IdentificacaoRps.Numero = std::to_string(ARps);
+  n.IdentificacaoRps.Serie = "ABC";
+  n.DataEmissao = TDateTime::EncodeDateTime(2010, 1, 1, 21, ARps == 1 ? 0 : 10, 0, 0);
+  n.NaturezaOperacao = TnfseNaturezaOperacao::no1;
+  n.OptanteSimplesNacional = n.IncentivadorCultural = TnfseSimNao::snNao;
+  auto& v = n.Servico.Valores;
+  v.ValorServicos = TDecimal(1000);
+  v.ValorPis = v.ValorCofins = v.ValorInss = v.ValorIr = v.ValorCsll = TDecimal(10);
+  v.IssRetido = TnfseSituacaoTributaria::stNormal;
+  v.ValorIss = v.OutrasRetencoes = TDecimal(10);
+  v.Aliquota = TDecimal(5);
+  v.DescontoIncondicionado = v.DescontoCondicionado = TDecimal(10);
+  n.Servico.ItemListaServico = "01.02";
+  n.Servico.CodigoTributacaoMunicipio = "010201";
+  n.Servico.Discriminacao = "Teste";
+  n.Servico.CodigoMunicipio = "3304557";
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "04642554000143";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "2994275";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "99999999000191";
+  n.Tomador.RazaoSocial = "INSCRICAO DE TESTE";
+  TEndereco& e = n.Tomador.Endereco;
+  e.Endereco = "AV RIO BRANCO";
+  e.Numero = "12345";
+  e.Complemento = "SALA 1001 1002";
+  e.Bairro = "CENTRO";
+  e.CodigoMunicipio = "3304557";
+  e.UF = "RJ";
+  e.CEP = "20040001";
+}
+
+using TCampos = std::vector<std::pair<std::string, std::string>>;
+
+// Every value a message carries: each leaf's text and each attribute (but namespace
+// declarations), by its path of local names under the root ("a/b", "a/@Id"). Each CompNfse's
+// values go to ANotas, one list per note, by their path under it.
+TCampos ValoresDaMensagem(const std::string& AXml, std::vector<TCampos>& ANotas) {
+  TCampos proprios;
+  TZUZaXmlDocument d;
+  d.LoadFromXml(AXml);
+  std::function<void(xmlNodePtr, const std::string&, TCampos&)> visitar =
+      [&](xmlNodePtr no, const std::string& caminho, TCampos& campos) {
+        for (xmlAttrPtr a = no->properties; a; a = a->next) {
+          xmlChar* v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+          campos.emplace_back(caminho + "/@" + reinterpret_cast<const char*>(a->name),
+                              reinterpret_cast<const char*>(v));
+          xmlFree(v);
+        }
+        bool filhos = false;
+        for (xmlNodePtr c = no->children; c; c = c->next) {
+          if (c->type != XML_ELEMENT_NODE) continue;
+          filhos = true;
+          const std::string nome = reinterpret_cast<const char*>(c->name);
+          if (nome == "CompNfse") {
+            ANotas.emplace_back();
+            visitar(c, "", ANotas.back());
+          } else {
+            visitar(c, caminho.empty() ? nome : caminho + "/" + nome, campos);
+          }
+        }
+        if (!filhos && !caminho.empty()) {
+          xmlChar* v = xmlNodeGetContent(no);
+          campos.emplace_back(caminho, Trim(reinterpret_cast<const char*>(v)));
+          xmlFree(v);
+        }
+      };
+  visitar(d.Root()->Internal(), "", proprios);
+  return proprios;
+}
+
+// Where a value of a message went, written in the message's form (a rate as the layout's
+// fraction, a code as the layout writes it), to be compared with the message's text.
+using TDestinos = std::map<std::string, std::function<std::string()>>;
+
+// Each value against its destination: texts equal, numbers with a decimal point equal as
+// numbers. A value no destination takes is reported too: the message is read whole.
+std::string ConferirValores(const TCampos& ACampos, const TDestinos& ADestinos) {
+  std::string r;
+  for (const auto& [caminho, texto] : ACampos) {
+    auto d = ADestinos.find(caminho);
+    if (d == ADestinos.end()) {
+      r += caminho + " = " + texto + ": não chega à nota\n";
+      continue;
+    }
+    const std::string lido = d->second();
+    bool igual = lido == texto;
+    if (!igual && (lido.find('.') != std::string::npos || texto.find('.') != std::string::npos)) {
+      const auto a = TDecimal::Parse(lido), b = TDecimal::Parse(texto);
+      igual = a && b && *a == *b;
+    }
+    if (!igual) r += caminho + " = " + texto + ": lido " + lido + "\n";
+  }
+  return r;
+}
+
+// The note's values by their path under CompNfse, in the forms of Rio's layout.
+TDestinos DestinosDaNota(TRAZeROVaZ& comp, const TNFSe& n) {
+  IRAZeROVaZProvider& p = *comp.Provider();
+  const auto& v = n.Servico.Valores;
+  auto dec = [](const TDecimal& d) { return [d] { return d.ToString(); }; };
+  auto txt = [](const std::string& t) { return [t] { return t; }; };
+  TDestinos d = {
+      {"Nfse/InfNfse/Numero", txt(n.Numero)},
+      {"Nfse/InfNfse/CodigoVerificacao", txt(n.CodigoVerificacao)},
+      {"Nfse/InfNfse/DataEmissao", [&n] { return n.DataEmissao.IsoDateTime(); }},
+      {"Nfse/InfNfse/IdentificacaoRps/Numero", txt(n.IdentificacaoRps.Numero)},
+      {"Nfse/InfNfse/IdentificacaoRps/Serie", txt(n.IdentificacaoRps.Serie)},
+      {"Nfse/InfNfse/IdentificacaoRps/Tipo",
+       [&] { return p.TipoRPSToStr(n.IdentificacaoRps.Tipo); }},
+      {"Nfse/InfNfse/DataEmissaoRps", [&n] { return n.DataEmissaoRps.IsoDate(); }},
+      {"Nfse/InfNfse/NaturezaOperacao", [&n] { return NaturezaOperacaoToStr(n.NaturezaOperacao); }},
+      {"Nfse/InfNfse/OptanteSimplesNacional",
+       [&] { return p.SimNaoToStr(n.OptanteSimplesNacional); }},
+      {"Nfse/InfNfse/IncentivadorCultural", [&] { return p.SimNaoToStr(n.IncentivadorCultural); }},
+      {"Nfse/InfNfse/Competencia", [&n] { return n.Competencia.IsoDateTime(); }},
+      {"Nfse/InfNfse/Servico/Valores/ValorServicos", dec(v.ValorServicos)},
+      {"Nfse/InfNfse/Servico/Valores/ValorPis", dec(v.ValorPis)},
+      {"Nfse/InfNfse/Servico/Valores/ValorCofins", dec(v.ValorCofins)},
+      {"Nfse/InfNfse/Servico/Valores/ValorInss", dec(v.ValorInss)},
+      {"Nfse/InfNfse/Servico/Valores/ValorIr", dec(v.ValorIr)},
+      {"Nfse/InfNfse/Servico/Valores/ValorCsll", dec(v.ValorCsll)},
+      {"Nfse/InfNfse/Servico/Valores/IssRetido",
+       [&] { return p.SituacaoTributariaToStr(v.IssRetido); }},
+      {"Nfse/InfNfse/Servico/Valores/ValorIss", dec(v.ValorIss)},
+      {"Nfse/InfNfse/Servico/Valores/OutrasRetencoes", dec(v.OutrasRetencoes)},
+      // the note holds the percentage; the layout writes the fraction
+      {"Nfse/InfNfse/Servico/Valores/Aliquota",
+       [&v] { return v.Aliquota.Div(TDecimal(100), 6).ToString(); }},
+      {"Nfse/InfNfse/Servico/Valores/DescontoIncondicionado", dec(v.DescontoIncondicionado)},
+      {"Nfse/InfNfse/Servico/Valores/DescontoCondicionado", dec(v.DescontoCondicionado)},
+      {"Nfse/InfNfse/Servico/Valores/ValorLiquidoNfse", dec(v.ValorLiquidoNfse)},
+      {"Nfse/InfNfse/Servico/ItemListaServico",
+       [&n] { return SubstituirTexto(n.Servico.ItemListaServico, ".", ""); }},
+      {"Nfse/InfNfse/Servico/CodigoTributacaoMunicipio", txt(n.Servico.CodigoTributacaoMunicipio)},
+      {"Nfse/InfNfse/Servico/Discriminacao", txt(n.Servico.Discriminacao)},
+      {"Nfse/InfNfse/Servico/CodigoMunicipio", txt(n.Servico.CodigoMunicipio)},
+      {"Nfse/InfNfse/OrgaoGerador/CodigoMunicipio", txt(n.OrgaoGerador.CodigoMunicipio)},
+      {"Nfse/InfNfse/OrgaoGerador/Uf", txt(n.OrgaoGerador.Uf)},
+      {"Nfse/InfNfse/PrestadorServico/IdentificacaoPrestador/Cnpj",
+       txt(n.Prestador.IdentificacaoPrestador.CpfCnpj)},
+      {"Nfse/InfNfse/PrestadorServico/IdentificacaoPrestador/InscricaoMunicipal",
+       txt(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal)},
+      {"Nfse/InfNfse/PrestadorServico/RazaoSocial", txt(n.Prestador.RazaoSocial)},
+      {"Nfse/InfNfse/PrestadorServico/NomeFantasia", txt(n.Prestador.NomeFantasia)},
+      {"Nfse/InfNfse/PrestadorServico/Contato/Telefone", txt(n.Prestador.Contato.Telefone)},
+      {"Nfse/InfNfse/TomadorServico/IdentificacaoTomador/CpfCnpj/Cnpj",
+       txt(n.Tomador.IdentificacaoTomador.CpfCnpj)},
+      {"Nfse/InfNfse/TomadorServico/RazaoSocial", txt(n.Tomador.RazaoSocial)},
+      {"Nfse/InfNfse/TomadorServico/Contato/Telefone", txt(n.Tomador.Contato.Telefone)},
+      {"Nfse/InfNfse/TomadorServico/Contato/Email", txt(n.Tomador.Contato.Email)},
+      // the cancellation of a cancelled note
+      {"NfseCancelamento/Pedido/InfPedidoCancelamento/@Id",
+       txt(n.NfseCancelamento.Pedido.InfID.ID)},
+      {"NfseCancelamento/Pedido/InfPedidoCancelamento/IdentificacaoNfse/Numero",
+       txt(n.NfseCancelamento.Pedido.IdentificacaoNfse.Numero)},
+      {"NfseCancelamento/Pedido/InfPedidoCancelamento/IdentificacaoNfse/Cnpj",
+       txt(n.NfseCancelamento.Pedido.IdentificacaoNfse.Cnpj)},
+      {"NfseCancelamento/Pedido/InfPedidoCancelamento/IdentificacaoNfse/InscricaoMunicipal",
+       txt(n.NfseCancelamento.Pedido.IdentificacaoNfse.InscricaoMunicipal)},
+      {"NfseCancelamento/Pedido/InfPedidoCancelamento/IdentificacaoNfse/CodigoMunicipio",
+       txt(n.NfseCancelamento.Pedido.IdentificacaoNfse.CodigoMunicipio)},
+      {"NfseCancelamento/Pedido/InfPedidoCancelamento/CodigoCancelamento",
+       txt(n.NfseCancelamento.Pedido.CodigoCancelamento)},
+      {"NfseCancelamento/DataHoraCancelamento",
+       [&n] { return n.NfseCancelamento.DataHora.IsoDateTime(); }},
+  };
+  for (const auto& [grupo, e] :
+       {std::pair<std::string, const TEndereco*>{"Nfse/InfNfse/PrestadorServico/Endereco/",
+                                                 &n.Prestador.Endereco},
+        {"Nfse/InfNfse/TomadorServico/Endereco/", &n.Tomador.Endereco}}) {
+    d[grupo + "Endereco"] = txt(e->Endereco);
+    d[grupo + "Numero"] = txt(e->Numero);
+    d[grupo + "Complemento"] = txt(e->Complemento);
+    d[grupo + "Bairro"] = txt(e->Bairro);
+    d[grupo + "CodigoMunicipio"] = txt(e->CodigoMunicipio);
+    d[grupo + "Uf"] = txt(e->UF);
+    d[grupo + "Cep"] = txt(e->CEP);
+  }
+  return d;
+}
+
+class TRioManual : public TUnitarioTeste {
+ protected:
+  void SetUp() override {
+    TUnitarioTeste::SetUp();
+    TGeralConfNFSe& g = comp.Configuracoes().Geral();
+    g.Emitente.CNPJ = "04642554000143";
+    g.Emitente.InscMun = "2994275";
+  }
+};
+
+// Each example of the manual: our request for the same data says what the manual's says after
+// C14N (Ids and what the signatures hold aside; where each signature stands is compared), its
+// signatures verify (three in the two-RPS batch, one in the GerarNfse and in the
+// cancellation); the manual's reply is read whole, every value it carries reaching the note or
+// the response (a value no field takes fails). Two differences are the manual's (testdata/
+// amostras/rio/README.md): its cancellation names Belo Horizonte's municipality code, and its
+// RPS carry a ValorDeducoes of 0 that we leave out.
+TEST_P(TRioManual, RequestsSayWhatTheManualsSayAndRepliesAreReadWhole) {
+  const TConfigAssinar& a = comp.Provider()->ConfigAssinar();
+  EXPECT_TRUE(a.Rps && a.LoteRps && a.RpsGerarNFSe && a.CancelarNFSe);
+  auto notas = [&](int ARps) {
+    comp.NotasFiscais().Clear();
+    for (int k = 1; k <= ARps; ++k) NotaDoManual(k, comp.NotasFiscais().New().NFSe());
+  };
+  const TNFSeWebserviceResponse* r = nullptr;
+  struct TCaso {
+    const char* Pedido;
+    const char* Resposta;
+    const char* Operacao;
+    std::function<void()> Executar;
+    int Assinaturas;
+    std::vector<std::string> Nos;
+    std::function<TDestinos()> Proprios;  // the reply's values outside its notes
+  };
+  const std::vector<TCaso> casos = {
+      {"EnviarLoteRpsEnvio.xml",
+       "EnviarLoteRpsResposta.xml",
+       "RecepcionarLoteRps",
+       [&] {
+         notas(2);
+         comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
+         r = &comp.WebService().Emite;
+       },
+       3,
+       {"LoteRps", "InfRps"},
+       [&] {
+         return TDestinos{{"NumeroLote", [&] { return r->NumeroLote; }},
+                          {"DataRecebimento", [&] { return r->Data.IsoDateTime(); }},
+                          {"Protocolo", [&] { return r->Protocolo; }}};
+       }},
+      {"GerarNfseEnvio.xml",
+       "GerarNfseResposta.xml",
+       "GerarNfse",
+       [&] {
+         notas(1);
+         comp.Emitir("1", TmodoEnvio::meUnitario, false);
+         r = &comp.WebService().Emite;
+       },
+       1,
+       {"InfRps"},
+       [] { return TDestinos{}; }},
+      {"ConsultarSituacaoLoteRpsEnvio.xml",
+       "ConsultarSituacaoLoteRpsResposta.xml",
+       "ConsultarSituacaoLoteRps",
+       [&] {
+         comp.ConsultarSituacao("750");
+         r = &comp.WebService().ConsultaSituacao;
+       },
+       0,
+       {},
+       [&] {
+         return TDestinos{{"NumeroLote", [&] { return r->NumeroLote; }},
+                          {"Situacao", [&] { return r->Situacao; }}};
+       }},
+      {"ConsultarLoteRpsEnvio.xml",
+       "ConsultarLoteRpsResposta.xml",
+       "ConsultarLoteRps",
+       [&] {
+         notas(0);
+         comp.ConsultarLoteRps("750");
+         r = &comp.WebService().ConsultaLoteRps;
+       },
+       0,
+       {},
+       [] { return TDestinos{}; }},
+      {"ConsultarNfseRpsEnvio.xml",
+       "ConsultarNfseRpsResposta.xml",
+       "ConsultarNfsePorRps",
+       [&] {
+         notas(0);
+         comp.ConsultarNFSePorRps("1", "ABC", "1");
+         r = &comp.WebService().ConsultaNFSeporRps;
+       },
+       0,
+       {},
+       [] { return TDestinos{}; }},
+      {"ConsultaNfseEnvio.xml",
+       "ConsultaNfseResposta.xml",
+       "ConsultarNfse",
+       [&] {
+         notas(0);
+         TInfConsultaNFSe i;
+         i.tpConsulta = TtpConsulta::tcPorPeriodo;
+         i.tpRetorno = TtpRetorno::trXml;
+         i.DataInicial = TDateTime::EncodeDate(2009, 12, 1);
+         i.DataFinal = TDateTime::EncodeDate(2009, 12, 31);
+         i.CNPJTomador = "99999999000191";
+         comp.ConsultarNFSeGenerico(i);
+         r = &comp.WebService().ConsultaNFSe;
+       },
+       0,
+       {},
+       [] { return TDestinos{}; }},
+      {"CancelarNfseEnvio.xml",
+       "CancelarNfseResposta.xml",
+       "CancelarNfse",
+       [&] {
+         TInfCancelamento ic;
+         ic.NumeroNFSe = "21";
+         ic.CodCancelamento = "0";
+         comp.CancelarNFSe(ic);
+         r = &comp.WebService().CancelaNFSe;
+       },
+       1,
+       {"InfPedidoCancelamento"},
+       [&] {
+         const TRetCancelamento& c = comp.WebService().CancelaNFSe.RetCancelamento;
+         const std::string g = "Cancelamento/Confirmacao/Pedido/InfPedidoCancelamento/";
+         return TDestinos{
+             {g + "@Id", [&c] { return c.Pedido.InfID.ID; }},
+             {g + "IdentificacaoNfse/Numero", [&c] { return c.Pedido.IdentificacaoNfse.Numero; }},
+             {g + "IdentificacaoNfse/Cnpj", [&c] { return c.Pedido.IdentificacaoNfse.Cnpj; }},
+             {g + "IdentificacaoNfse/InscricaoMunicipal",
+              [&c] { return c.Pedido.IdentificacaoNfse.InscricaoMunicipal; }},
+             {g + "IdentificacaoNfse/CodigoMunicipio",
+              [&c] { return c.Pedido.IdentificacaoNfse.CodigoMunicipio; }},
+             {g + "CodigoCancelamento", [&c] { return c.Pedido.CodigoCancelamento; }},
+             {"Cancelamento/Confirmacao/DataHoraCancelamento",
+              [&c] { return c.DataHora.IsoDateTime(); }}};
+       }},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Pedido);
+    Servidor().Limpar();
+    Servidor().Responder("*",
+                         {TRespostaNFSe::ComEnvelope(RespostaDoManual(c.Operacao, c.Resposta))});
+    c.Executar();
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->Sucesso) << Erros(*r) << r->ArquivoRetorno;
+    const auto q = Servidor().Requisicoes();
+    ASSERT_EQ(q.size(), 1u) << Erros(*r);
+    const std::string mensagem = Parte(q[0].Corpo, "inputXML");
+    std::string publicada = teste_rede::LerArquivo(kManual + c.Pedido);
+    publicada =
+        SubstituirTexto(publicada, "<CodigoMunicipio>3106200<", "<CodigoMunicipio>3304557<");
+    EXPECT_EQ(teste_nfse::DiferencasDaPublicada(publicada, mensagem, {"ValorDeducoes"}), "");
+    if (c.Assinaturas > 0)
+      EXPECT_EQ(teste_nfse::VerificarAssinaturas(mensagem, c.Nos, c.Assinaturas), "");
+    else
+      EXPECT_EQ(mensagem.find("Signature"), std::string::npos) << mensagem;
+
+    std::vector<TCampos> compNfse;
+    const TCampos proprios =
+        ValoresDaMensagem(teste_rede::LerArquivo(kManual + c.Resposta), compNfse);
+    EXPECT_EQ(ConferirValores(proprios, c.Proprios()), "");
+    for (const TCampos& nota : compNfse) {
+      std::string numero;
+      for (const auto& [k, t] : nota)
+        if (k == "Nfse/InfNfse/Numero") numero = t;
+      SCOPED_TRACE("nota " + numero);
+      const TNFSe* n = nullptr;
+      for (int i = 0; i < comp.NotasFiscais().Count(); ++i)
+        if (comp.NotasFiscais()[i].NFSe().Numero == numero) n = &comp.NotasFiscais()[i].NFSe();
+      ASSERT_NE(n, nullptr) << "a nota não foi carregada";
+      EXPECT_EQ(ConferirValores(nota, DestinosDaNota(comp, *n)), "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Provedor, TRioManual, ::testing::Values(kRio),
                          [](const auto& i) { return std::string(i.param.Nome); });
 
 // Recife through the built-in services table: the provider's class and address.

@@ -10,6 +10,7 @@
 #include "nfse/core/TConfigGeral.h"
 #include "nfse/core/TNFSeWebserviceResponse.h"
 #include "nfse/core/TRAZeROVaZProvider.h"
+#include "nfse/core/TRAZeROVaZWebservice.h"
 
 class TRAZeROVaZ;
 
@@ -112,7 +113,7 @@ void Analisar(TNFSeWebserviceResponse& R, F corpo) {
   } else {
     try {
       TZUZaXmlDocument doc;
-      doc.LoadFromXml(R.ArquivoRetorno);
+      doc.LoadFromXml(PrepararXmlRetorno(R.ArquivoRetorno));
       corpo(doc.Root());
     } catch (const std::exception& e) {
       R.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());

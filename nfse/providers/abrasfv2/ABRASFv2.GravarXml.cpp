@@ -293,7 +293,7 @@ TNFSeW_ABRASFv2::No TNFSeW_ABRASFv2::EscreverValores() {
          Valor2("#21", "ValorTTS", NrOcorrValorTTS, v.ValorTaxaTurismo, "Valor Taxa Turismo"));
   Anexar(*val,
          Valor2("#21", "QuantDiarias", NrOcorrQuantDiarias, v.QtdeDiaria, "Quantidade Diaria"));
-  Anexar(*val, GerarCampo(FormatoAliq, "#25", "Aliquota", 1, 5, NrOcorrAliquota,
+  Anexar(*val, GerarCampo(TipoAliquota(), "#25", "Aliquota", 1, 5, NrOcorrAliquota,
                           AjustarAliquota(v.Aliquota, DivAliq100), "Alíquota"));
   Anexar(*val, Valor2("#27", "DescontoIncondicionado", NrOcorrDescIncond, v.DescontoIncondicionado,
                       "Valor Desconto Incondicionado"));

@@ -243,7 +243,7 @@ const char* const kCompNfse =
     "<ns2:DataEmissao>2026-12-02T10:11:12</ns2:DataEmissao>"
     "<ns2:OutrasInformacoes>Consulte em http://nfse.cidade.gov.br/?n=55&amp;c=AB-12 agora"
     "</ns2:OutrasInformacoes>"
-    "<ns2:ValoresNfse><ns2:BaseCalculo>1000.00</ns2:BaseCalculo><ns2:Aliquota>0.5</ns2:Aliquota>"
+    "<ns2:ValoresNfse><ns2:BaseCalculo>1000.00</ns2:BaseCalculo><ns2:Aliquota>0.05</ns2:Aliquota>"
     "<ns2:ValorIss>5.00</ns2:ValorIss><ns2:ValorLiquidoNfse>950.01</ns2:ValorLiquidoNfse>"
     "</ns2:ValoresNfse>"
     "<ns2:PrestadorServico><ns2:IdentificacaoPrestador><ns2:CpfCnpj><ns2:Cnpj>11222333000181"
@@ -256,7 +256,7 @@ const char* const kCompNfse =
     "<ns2:Tipo>1</ns2:Tipo></ns2:IdentificacaoRps><ns2:DataEmissao>2026-12-01</ns2:DataEmissao>"
     "<ns2:Status>1</ns2:Status></ns2:Rps><ns2:Competencia>2026-12-01</ns2:Competencia>"
     "<ns2:Servico><ns2:Valores><ns2:ValorPis>10.00</ns2:ValorPis><ns2:ValorIss>5.00</ns2:ValorIss>"
-    "<ns2:Aliquota>0.5</ns2:Aliquota></ns2:Valores><ns2:IssRetido>9</ns2:IssRetido>"
+    "<ns2:Aliquota>0.05</ns2:Aliquota></ns2:Valores><ns2:IssRetido>9</ns2:IssRetido>"
     "<ns2:CodigoTributacaoMunicipio>0107</ns2:CodigoTributacaoMunicipio>"
     "<ns2:Discriminacao>Servi&ccedil;o</ns2:Discriminacao>"
     "<ns2:CodigoMunicipio>4205407</ns2:CodigoMunicipio></ns2:Servico>"
@@ -283,9 +283,10 @@ TEST_F(TEscritorABRASFv2, LeNfseEmitidaComoAPrefeituraCalculou) {
   EXPECT_EQ(n.CodigoVerificacao, "AB-12");
   EXPECT_EQ(n.DataEmissao, TDateTime::EncodeDateTime(2026, 12, 2, 10, 11, 12, 0));
   EXPECT_EQ(n.Link, "http://nfse.cidade.gov.br/?n=55&c=AB-12");
-  // The rate and the net value as the municipality issued them.
-  EXPECT_EQ(n.ValoresNfse.Aliquota.ToString(), "0.5");
-  EXPECT_EQ(n.Servico.Valores.Aliquota.ToString(), "0.5");
+  // The rate and the net value as the municipality issued them, a rate written as a fraction
+  // kept as the note's percentage.
+  EXPECT_EQ(n.ValoresNfse.Aliquota.ToString(), "5");
+  EXPECT_EQ(n.Servico.Valores.Aliquota.ToString(), "5");
   EXPECT_EQ(n.ValoresNfse.ValorLiquidoNfse.ToString(), "950.01");
   EXPECT_EQ(n.Servico.Valores.ValorLiquidoNfse.ToString(), "950.01");
   EXPECT_EQ(n.Servico.Valores.ValorServicos.ToString(), "950.01");

@@ -109,7 +109,10 @@ void TNFSeR_AssessorPublico::LerXmlNfse(No ARaiz) {
   assessorpublico::LerTributos(r, v);
   for (const char* o : {"ICMS", "IOF", "CIDE", "OUTROSTRIBUTOS", "OUTRASRETENCOES", "IPI"})
     v.OutrasRetencoes = v.OutrasRetencoes + assessorpublico::V2(r, o);
-  v.Aliquota = proprio::Valor(r, "ALIQUOTA", TZUZaTipoCampo::tcDe4);
+  // a note has ALIQUOTA; an RPS (read here too: it also holds NOTA) its ALIQUOTAAPLICADA
+  v.Aliquota = proprio::Filho(r, "ALIQUOTA")
+                   ? proprio::Valor(r, "ALIQUOTA", TZUZaTipoCampo::tcDe4)
+                   : proprio::Valor(r, "ALIQUOTAAPLICADA", TZUZaTipoCampo::tcDe4);
   TDadosPrestador& p = n.Prestador;
   p.RazaoSocial = p.NomeFantasia = Texto(r, "PRESTNOMERAZAO");
   p.IdentificacaoPrestador.CpfCnpj = Texto(r, "PRESTCPFCNPJ");

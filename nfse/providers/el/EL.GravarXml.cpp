@@ -158,7 +158,7 @@ TNFSeW_EL::No TNFSeW_EL::EscreverServicos() {
     Anexar(*s, GerarCampo(TZUZaTipoCampo::tcDe2, "", "Quantidade", 1, 5, 1, i.Quantidade));
     Anexar(*s, Campo("Unidade", 1, 20, 1, i.Unidade));
     Anexar(*s, Campo("Descricao", 1, 255, 1, i.Descricao));
-    Anexar(*s, GerarCampo(FormatoAliq, "", "Aliquota", 1, 5, 1,
+    Anexar(*s, GerarCampo(TipoAliquota(), "", "Aliquota", 1, 5, 1,
                           AjustarAliquota(i.Aliquota, DivAliq100)));
     Anexar(*s, Decimal(TZUZaTipoCampo::tcDe4, "ValorServico", 1, i.ValorTotal));
     Anexar(*s, Decimal(TZUZaTipoCampo::tcDe4, "ValorIssqn", 1, i.ValorISS));

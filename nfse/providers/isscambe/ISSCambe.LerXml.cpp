@@ -172,8 +172,8 @@ void TNFSeR_ISSCambe::LerDemaisDados(No g, bool AEspelho) {
     TValoresNfse& f = n.ValoresNfse;
     f.ValorLiquidoNfse = V2(g, "servicoValor");
     f.BaseCalculo = V2(g, "valorBaseCalculo");
-    // the mirror writes the rate as a fraction
-    f.Aliquota = V2(g, "aliquota") * TDecimal::FromString("100");
+    // the mirror writes the rate as a fraction (0.025), the note keeps the percentage
+    f.Aliquota = NormalizarAliquota(proprio::Valor(g, "aliquota", TZUZaTipoCampo::tcDe4));
     f.ValorIss = V2(g, "valorISS");
     v.ValorServicos = f.ValorLiquidoNfse;
     v.BaseCalculo = f.BaseCalculo;

@@ -155,9 +155,9 @@ TEST_F(TISSCambeEscrita, WriterEdgeCases) {
       {"a rate of 5 in percent",
        [](TNFSe& n) { n.Servico.Valores.Aliquota = TDecimal::FromString("5"); },
        {{"aliquota", "5.0000"}}},
-      {"a real rate of 0.5 %",
-       [](TNFSe& n) { n.Servico.Valores.Aliquota = TDecimal::FromString("0.5"); },
-       {{"aliquota", "0.5000"}}},
+      {"a rate of 5 % kept as a fraction",
+       [](TNFSe& n) { n.Servico.Valores.Aliquota = TDecimal::FromString("0.05"); },
+       {{"aliquota", "5.0000"}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nome);

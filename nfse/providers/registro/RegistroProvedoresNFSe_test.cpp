@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dfe/core/TDFeSSLHttpClass.h"
 #include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZDANFSeFR.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/LeitorRecusas.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
@@ -22,6 +26,8 @@
 #include "platform/ZUZaCompress.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/net/testsupport/ServidorTeste.h"
+#include "platform/report/ReportPrint.h"
+#include "platform/testsupport/ComparaPdf.h"
 #include "platform/testsupport/PastaTemporaria.h"
 #include "platform/testsupport/PicoMemoria.h"
 #include "platform/testsupport/SaidaComando.h"
@@ -552,4 +558,442 @@ TEST_F(ProvedoresRegistrados, TheTableFailsAProviderThatReportsSuccessWithAnErro
   EXPECT_EQ(todos.find("[resposta vazia]"), std::string::npos) << todos;
 }
 
+// --- the ISS rate -------------------------------------------------------------------------------
+
+// The rate elements of a written RPS ("aliq" or "alq" in their local name) with a value that is
+// not zero:
+// "name=text" pairs in document order, joined by ";"; of a JSON request its members so named.
+// A request in a text layout of fixed width: "(texto)" (its own tests check its columns).
+std::string AliquotasEscritas(const std::string& AXml) {
+  std::string r;
+  const std::string t = Trim(AXml);
+  auto nome = [](const std::string& n) {
+    const std::string m = Minusculas(n);
+    return m.find("aliq") != std::string::npos || m.find("alq") != std::string::npos || m == "piss";
+  };
+  if (!t.empty() && (t[0] == '{' || t[0] == '[')) {
+    std::function<void(const nlohmann::json&)> visitar = [&](const nlohmann::json& j) {
+      if (j.is_object()) {
+        for (const auto& [k, v] : j.items()) {
+          if (nome(k) && (v.is_number() || v.is_string()) &&
+              v.dump().find_first_of("123456789") != std::string::npos)
+            r += (r.empty() ? "" : ";") + k + "=" +
+                 (v.is_string() ? v.get<std::string>() : v.dump());
+          visitar(v);
+        }
+      } else if (j.is_array()) {
+        for (const auto& v : j) visitar(v);
+      }
+    };
+    visitar(nlohmann::json::parse(t));
+    return r;
+  }
+  if (t.empty() || t[0] != '<') return "(texto)";
+  TZUZaXmlDocument d;
+  d.LoadFromXml(AXml);
+  std::function<void(const TZUZaXmlNode&)> visitar = [&](const TZUZaXmlNode& n) {
+    if (n.Childrens().Count() == 0) {
+      const std::string v = Trim(n.Content());
+      if (nome(n.LocalName()) && v.find_first_of("123456789") != std::string::npos)
+        r += (r.empty() ? "" : ";") + n.LocalName() + "=" + v;
+    }
+    for (int i = 0; i < n.Childrens().Count(); ++i) visitar(n.Childrens()[i]);
+  };
+  if (d.Root()) visitar(*d.Root());
+  return r;
+}
+
+// The ISS rate a note holds: its own, else the first item's (layouts that carry it per item);
+// every rate it holds must be the same.
+std::string AliquotaDaNota(const TNFSe& n, std::string& AOutras) {
+  std::vector<TDecimal> taxas = {n.Servico.Valores.Aliquota, n.ValoresNfse.Aliquota,
+                                 n.Servico.Valores.tribMun.pAliq};
+  for (const TItemServicoCollectionItem& i : n.Servico.ItemServico) taxas.push_back(i.Aliquota);
+  TDecimal a;
+  for (const TDecimal& t : taxas) {
+    if (t.IsZero()) continue;
+    if (a.IsZero()) a = t;
+    if (t != a) AOutras += t.ToString() + " ";
+  }
+  return a.ToString();
+}
+
+// The note read, stored as its file and read from that file again, printed: the DANFSe's text.
+std::string ImprimirGuardada(TCaixa& caixa, TNotaFiscal& ANota) {
+  // a note read from an issued note's XML is stored as that, else as the RPS it was read from
+  const bool nfse = !ANota.XmlNfse().empty();
+  const fs::path pasta = caixa.Pasta.Pasta() / "guardada";
+  fs::create_directories(pasta);
+  const std::string nome = nfse ? "nota-nfse.xml" : "nota-rps.xml";
+  ANota.GravarXML(nome, pasta.string(), nfse ? TtpXML::txmlNFSe : TtpXML::txmlRPS);
+  TRAZeROVaZ& comp = caixa.Comp;
+  comp.NotasFiscais().Clear();
+  comp.NotasFiscais().LoadFromFile((pasta / nome).string());
+  TRAZeROVaZDANFSeFR danfse;
+  danfse.SetRAVeZAZa(&comp);
+  danfse.FastFile = kFonte + "/Report/DANFSe.fr3";
+  danfse.SetPathPDF((pasta / "pdf").string());
+  danfse.MostraPreview = false;
+  danfse.SetPrintSink(std::make_shared<TReportSpoolPrintSink>((pasta / "spool").string()));
+  comp.NotasFiscais()[0].ImprimirPDF();
+  const std::string texto = teste::TextoPdfCompacto(danfse.ArquivoPDF());
+  danfse.SetRAVeZAZa(nullptr);
+  return texto;
+}
+
+// The forms a 5 % rate is written in, per row ("<provider>[ <version>]: <form>"), of
+// testdata/aliquotas.txt.
+std::map<std::string, std::string> FormasDaAliquota() {
+  std::map<std::string, std::string> r;
+  std::ifstream f(kFonte + "/nfse/providers/registro/testdata/aliquotas.txt");
+  for (std::string linha; std::getline(f, linha);) {
+    const size_t p = linha.find(':');
+    if (linha.empty() || linha[0] == '#' || p == std::string::npos) continue;
+    r[linha.substr(0, p)] = Trim(linha.substr(p + 1));
+  }
+  return r;
+}
+
+// A note of 5 % through every registered provider: its writer writes the rate in the layout's
+// form (testdata/aliquotas.txt: each rate element with its text; the ABRASF 1.x layouts a
+// fraction, 0.0500; a text layout "(texto)", a layout without an ISS rate nothing; " | não
+// lida" for a reader that reads notes only), its reader reads that RPS back as 5, and the
+// note, stored and read again, prints "5,00" on the DANFSe. Where the row's issued note
+// (Documento) has a Valores group or the rate element, the rate is put there in the same form
+// and read, stored and printed the same way: a note the municipality issued holds the
+// percentage a note the program issues holds. With TESSALY_GRAVAR_ALIQUOTA set, the forms
+// written are listed instead, in the file's form.
+TEST_F(ProvedoresRegistrados, AFivePercentRateIsWrittenInTheLayoutsFormReadAndPrintedAsFive) {
+  const bool gravar = std::getenv("TESSALY_GRAVAR_ALIQUOTA") != nullptr;
+  const std::map<std::string, std::string> formas = FormasDaAliquota();
+  const std::regex cinco("(^|[ \\n])5,00([ \\n]|$)"), fracao("(^|[ \\n])0,05([ \\n]|$)");
+  auto linha = [&](const TLinha& l) {
+    TCaixa caixa(l);
+    TRAZeROVaZ& comp = caixa.Comp;
+    comp.NotasFiscais().LoadFromIni(
+        (l.Arquivo.parent_path() / l.Ini.ReadString("Provedor", "Nota", "nota.ini")).string());
+    ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+    TNFSe& n = comp.NotasFiscais()[0].NFSe();
+    n.Servico.Valores.ValorServicos = TDecimal(1000);  // an ISS of 50,00: no other "5,00"
+    n.Servico.Valores.Aliquota = n.Servico.Valores.tribMun.pAliq = TDecimal(5);
+    for (TItemServicoCollectionItem& i : n.Servico.ItemServico) i.Aliquota = TDecimal(5);
+    std::string rps, escritas;
+    try {
+      rps = comp.NotasFiscais()[0].GerarXML();
+      escritas = AliquotasEscritas(rps);
+      if (escritas.empty() || escritas == "(texto)") {
+        // a layout that carries the rate per service item: one item of the whole value
+        TItemServicoCollectionItem& i = n.Servico.ItemServico.New();
+        i.Descricao = n.Servico.Discriminacao;
+        i.ItemListaServico = n.Servico.ItemListaServico;
+        i.Quantidade = TDecimal(1);
+        i.ValorUnitario = i.ValorTotal = i.BaseCalculo = TDecimal(1000);
+        i.Aliquota = TDecimal(5);
+        i.ValorISS = TDecimal(50);
+        const std::string comItem = comp.NotasFiscais()[0].GerarXML();
+        if (!AliquotasEscritas(comItem).empty()) {
+          rps = comItem;
+          escritas = AliquotasEscritas(rps);
+        } else {
+          n.Servico.ItemServico.Clear();
+        }
+      }
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      return;
+    }
+    const std::string chave = l.Nome + (l.Versao ? " " + VersaoNFSeToStr(*l.Versao) : "");
+    if (gravar) {
+      std::printf("%s: %s\n", chave.c_str(), escritas.c_str());
+      return;
+    }
+    const auto f = formas.find(chave);
+    ASSERT_NE(f, formas.end()) << chave << ": sem linha em testdata/aliquotas.txt";
+    // " | não lida": a reader that reads no values of the layout's RPS (only its notes)
+    const std::string marca = " | não lida";
+    const bool naoLida = f->second.size() > marca.size() && f->second.ends_with(marca);
+    const std::string forma =
+        naoLida ? f->second.substr(0, f->second.size() - marca.size()) : f->second;
+    EXPECT_EQ(escritas, forma) << rps;
+
+    std::string outras, texto;
+    if (!forma.empty() && forma != "(texto)" && !naoLida) {
+      comp.NotasFiscais().Clear();
+      comp.NotasFiscais().LoadFromString(rps);
+      EXPECT_EQ(AliquotaDaNota(comp.NotasFiscais()[0].NFSe(), outras), "5") << rps;
+      EXPECT_EQ(outras, "");
+      texto = ImprimirGuardada(caixa, comp.NotasFiscais()[0]);
+      EXPECT_TRUE(std::regex_search(texto, cinco)) << texto;
+      EXPECT_FALSE(std::regex_search(texto, fracao)) << texto;
+    }
+
+    // the issued note of the layout with the same rate
+    std::string doc = Preencher(l, l.Ini.ReadString("Provedor", "Documento", ""), "123");
+    const size_t igual = forma.find('=');
+    if (forma.empty() || igual == std::string::npos || forma.find(';') != std::string::npos) return;
+    const std::string elemento = forma.substr(0, igual), valor = forma.substr(igual + 1);
+    const std::regex comRate("<([A-Za-z0-9_]+:)?" + elemento + ">[^<]*</");
+    const std::regex valores("</([A-Za-z0-9_]+:)?Valores>");
+    std::smatch m;
+    if (std::regex_search(doc, m, comRate)) {
+      doc = std::regex_replace(doc, comRate, "<$1" + elemento + ">" + valor + "</");
+    } else if (std::regex_search(doc, m, valores)) {
+      doc.insert(static_cast<size_t>(m.position(0)),
+                 "<" + m[1].str() + elemento + ">" + valor + "</" + m[1].str() + elemento + ">");
+    } else {
+      return;
+    }
+    SCOPED_TRACE("nota emitida");
+    comp.NotasFiscais().Clear();
+    comp.NotasFiscais().LoadFromString(doc);
+    outras.clear();
+    EXPECT_EQ(AliquotaDaNota(comp.NotasFiscais()[0].NFSe(), outras), "5") << doc;
+    EXPECT_EQ(outras, "");
+    texto = ImprimirGuardada(caixa, comp.NotasFiscais()[0]);
+    EXPECT_TRUE(std::regex_search(texto, cinco)) << texto;
+    EXPECT_FALSE(std::regex_search(texto, fracao)) << texto;
+  };
+  for (const TLinha& l : Linhas()) {
+    SCOPED_TRACE(l.Arquivo.string());
+    if (l.Arquivo.empty()) continue;
+    try {
+      linha(l);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
+// --- replies written with HTML entities -------------------------------------------------------
+
+// A reply whose message the municipality wrote with HTML entities ("&ccedil;", "&atilde;",
+// "&nbsp;": no XML at all) is read, and the operator sees the municipality's code and text; an
+// "&" escaped in the message shows once. The reply is [Conformidade] ErroENota of the row's
+// replies file with the server's code Codigo: read once as it is, the text of that error line is
+// found in the reply (its "&" escaped once, or twice inside a document escaped as text) and
+// replaced by texts written as the municipality writes them there, the HTML names escaped as the
+// rest of that document or left bare. Replies in JSON carry no XML entities.
+TEST_F(ProvedoresRegistrados, AMessageWrittenWithHtmlEntitiesShowsTheMunicipalitysText) {
+  const std::string letras =
+      "Informa&ccedil;&atilde;o inv&aacute;lida:&nbsp;RPS j&aacute; informado";
+  const std::string lidaLetras = "Informação inválida:\xC2\xA0RPS já informado";
+  auto escapar = [](const std::string& t, int n) {
+    std::string r = t;
+    for (int k = 0; k < n; ++k) r = SubstituirTexto(r, "&", "&amp;");
+    return r;
+  };
+  // the letters beyond ASCII as decimal character references ("&#234;"), as some replies write
+  auto referencias = [](const std::string& t) {
+    std::string r;
+    for (size_t i = 0; i < t.size();) {
+      const unsigned char c = static_cast<unsigned char>(t[i]);
+      const int n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      if (n == 1 || i + n > t.size()) {
+        r += t[i++];
+        continue;
+      }
+      unsigned cp = c & (0xFF >> (n + 1));
+      for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+      r += "&#" + std::to_string(cp) + ";";
+      i += n;
+    }
+    return r;
+  };
+  for (const TLinha& l : Linhas()) {
+    SCOPED_TRACE(l.Arquivo.string());
+    if (l.Arquivo.empty()) continue;
+    const std::string arquivo = l.Ini.ReadString("Conformidade", "ErroENota", "");
+    if (arquivo.empty() || fs::path(arquivo).extension() == ".json") continue;
+    const std::string resposta = Preencher(l, arquivo, "555");
+    const std::string codigo = l.Ini.ReadString("Conformidade", "Codigo", "");
+    const std::string secao = l.Ini.ReadString("Conformidade", "Secao", "");
+    // the server's message as the reply writes it, and how many times its "&" are escaped
+    // (a reply whose only text is its code, "S045-Numeração já gravada", has it as the code)
+    std::string escrita;
+    int nivel = 0;
+    bool peloCodigo = false;
+    {
+      TCaixa caixa(l);
+      caixa.Resposta = resposta;
+      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
+      for (int k = 0; k < 2 * r.Erros.Count() && escrita.empty(); ++k) {
+        const TNFSeEventoCollectionItem& e = r.Erros[k % r.Erros.Count()];
+        if (!codigo.empty() && e.Codigo != codigo) continue;
+        const std::string lida = k < r.Erros.Count() ? e.Descricao : e.Codigo;
+        peloCodigo = k >= r.Erros.Count();
+        // as read (in CDATA); as markup text, its letters as they are or as references; that
+        // once more escaped (inside a document escaped as text)
+        const std::string marcado = SubstituirTexto(
+            SubstituirTexto(SubstituirTexto(lida, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+        const std::vector<std::pair<std::string, int>> formas = {
+            {lida, 0},
+            {marcado, 1},
+            {referencias(marcado), 1},
+            {UTF8ParaWin1252(marcado), 1},  // a reply in a single-byte encoding
+            {escapar(marcado, 1), 2},
+            {escapar(referencias(marcado), 1), 2}};
+        for (const auto& [forma, n] : formas)
+          if (escrita.empty() && !lida.empty() && resposta.find(forma) != std::string::npos) {
+            escrita = forma;
+            nivel = n;
+          }
+      }
+      ASSERT_FALSE(escrita.empty())
+          << "a mensagem do código " << codigo << " não está escrita na resposta\n"
+          << Mensagens(r) << resposta;
+    }
+    // the XML levels over the message: one, two inside a document escaped as text (a message
+    // with an "&" tells it by itself)
+    const size_t p = resposta.find(escrita);
+    const size_t tag = resposta.rfind('<', p), escapada = resposta.rfind("&lt;", p);
+    const int contexto =
+        escapada != std::string::npos && (tag == std::string::npos || escapada > tag) ? 2 : 1;
+    const int niveis = std::max(nivel, contexto);
+    struct TCaso {
+      std::string Nome, Texto, Esperado;
+    };
+    std::vector<TCaso> casos = {
+        {"entidades HTML como escritas", escapar(letras, niveis - 1), lidaLetras},
+        {"e comercial escapado", escapar("Tom & Filhos", niveis), "Tom & Filhos"},
+    };
+    if (niveis > 1) casos.push_back({"entidades HTML no documento escapado", letras, lidaLetras});
+    for (const TCaso& c : casos) {
+      SCOPED_TRACE(c.Nome);
+      TCaixa caixa(l);
+      caixa.Resposta = SubstituirTexto(resposta, escrita, c.Texto);
+      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
+      EXPECT_FALSE(r.Sucesso);
+      bool achou = false;
+      for (int k = 0; k < r.Erros.Count(); ++k)
+        achou = achou ||
+                (peloCodigo ? (r.Erros[k].Codigo + " " + r.Erros[k].Descricao).find(c.Esperado) !=
+                                  std::string::npos
+                            : (codigo.empty() || r.Erros[k].Codigo == codigo) &&
+                                  r.Erros[k].Descricao.find(c.Esperado) != std::string::npos);
+      EXPECT_TRUE(achou) << "esperado " << codigo << " \"" << c.Esperado << "\"\n"
+                         << Mensagens(r) << caixa.Resposta;
+      EXPECT_EQ(Mensagens(r).find("&amp;"), std::string::npos) << Mensagens(r);
+    }
+  }
+}
+
 }  // namespace
+
+namespace {
+
+// The schema packages a row's requests are checked against before they go (their folders under
+// Schemas/NFSe, ", " between them; "—" when none), and the files it names that are missing. A
+// package kept per municipality (Actcon, ISSJoinville: <package>/<IBGE code>/<environment>) is
+// named by its package and counts as present when one of its municipalities has the file.
+struct TEsquemas {
+  std::string Pacotes;
+  std::vector<std::string> Faltam;
+};
+TEsquemas EsquemasDaLinha(const TLinha& l) {
+  TCaixa caixa(l);
+  TRAZeROVaZ& comp = caixa.Comp;
+  bool ok = false;
+  comp.SetProvedor(
+      l.Provedor,
+      l.Versao ? *l.Versao : StrToVersaoNFSe(ok, l.Ini.ReadString("Provedor", "Versao", "1.00")));
+  const TConfigSchemas& s = comp.Provider()->ConfigSchemas();
+  TEsquemas r;
+  if (!s.Validar || l.Provedor == TnfseProvedor::profintelISS) {
+    r.Pacotes = "—";
+    return r;
+  }
+  const fs::path raiz = fs::path(kFonte) / "Schemas" / "NFSe";
+  const std::regex porMunicipio("^(.*)/[0-9]{7}(/(Homologacao|Producao))?$"),
+      porAmbiente("^(.*)/(Homologacao|Producao)$");
+  std::set<std::string> pacotes;
+  for (const std::string* n : {&s.Recepcionar, &s.GerarNFSe, &s.RecepcionarSincrono,
+                               &s.ConsultarSituacao, &s.ConsultarLote, &s.ConsultarNFSeRps,
+                               &s.ConsultarNFSe, &s.CancelarNFSe, &s.SubstituirNFSe}) {
+    if (n->empty() || *n == "***") continue;
+    const fs::path p = fs::path(comp.Configuracoes().Geral().MontarPathSchema
+                                    ? comp.Provider()->GetSchemaPath() + *n
+                                    : (raiz / *n).string())
+                           .lexically_normal();
+    std::string pasta = p.parent_path().lexically_relative(raiz).string();
+    std::smatch m;
+    bool presente = fs::exists(p);
+    if (std::regex_match(pasta, m, porMunicipio)) {
+      pasta = m[1].str();
+      for (const auto& d : fs::recursive_directory_iterator(raiz / pasta))
+        presente = presente || (d.is_regular_file() && d.path().filename() == p.filename());
+    } else if (std::regex_match(pasta, m, porAmbiente)) {
+      pasta = m[1].str();
+    }
+    pacotes.insert(pasta);
+    if (!presente) r.Faltam.push_back(p.string());
+  }
+  for (const std::string& p : pacotes) r.Pacotes += (r.Pacotes.empty() ? "" : ", ") + p;
+  if (r.Pacotes.empty()) r.Pacotes = "—";
+  return r;
+}
+
+std::string NomeDaLinha(const TLinha& l) {
+  return l.Nome + (l.Versao ? " " + VersaoNFSeToStr(*l.Versao) : "");
+}
+
+}  // namespace
+
+// A provider that checks its requests against a schema before they go has that schema: a
+// missing file fails every request before it is sent.
+TEST_F(ProvedoresRegistrados, EveryProviderThatChecksItsRequestsHasItsSchemas) {
+  for (const TLinha& l : Linhas()) {
+    if (l.Arquivo.empty()) continue;
+    SCOPED_TRACE(NomeDaLinha(l));
+    for (const std::string& f : EsquemasDaLinha(l).Faltam) ADD_FAILURE() << "falta " << f;
+  }
+}
+
+// The README's table of the NFS-e providers names, for each registered row, the schema packages
+// its requests are checked against (as the provider is configured) and, where a test compares its
+// requests and replies with messages the municipality published, the folder that holds them. With
+// TESSALY_GRAVAR_README set, the table's rows as they should be are listed instead.
+TEST_F(ProvedoresRegistrados, TheReadmeNamesWhatEachProvidersRequestsAreCheckedAgainst) {
+  std::map<std::string, std::pair<std::string, std::string>> tabela;
+  {
+    std::ifstream f(kFonte + "/README.md");
+    bool dentro = false;
+    for (std::string linha; std::getline(f, linha);) {
+      if (linha.rfind("| provider |", 0) == 0) dentro = true;
+      if (!dentro || linha.rfind("| ", 0) != 0) {
+        if (dentro && linha.empty()) dentro = false;
+        continue;
+      }
+      std::vector<std::string> c;
+      for (size_t i = 1, j; (j = linha.find(" |", i)) != std::string::npos; i = j + 2)
+        c.push_back(Trim(linha.substr(i, j - i)));
+      if (c.size() == 3 && c[0] != "provider" && c[0].find("---") == std::string::npos)
+        tabela[c[0]] = {SubstituirTexto(c[1], "`", ""), c[2]};
+    }
+  }
+  const bool gravar = std::getenv("TESSALY_GRAVAR_README") != nullptr;
+  for (const TLinha& l : Linhas()) {
+    if (l.Arquivo.empty()) continue;
+    const std::string nome = NomeDaLinha(l);
+    SCOPED_TRACE(nome);
+    const std::string pacotes = EsquemasDaLinha(l).Pacotes;
+    if (gravar) {
+      std::string amostras = "—";
+      if (auto t = tabela.find(nome); t != tabela.end()) amostras = t->second.second;
+      std::printf(
+          "| %s | %s | %s |\n", nome.c_str(),
+          pacotes == "—" ? "—" : ("`" + SubstituirTexto(pacotes, ", ", "`, `") + "`").c_str(),
+          amostras.c_str());
+      continue;
+    }
+    auto t = tabela.find(nome);
+    ASSERT_NE(t, tabela.end()) << "README.md: sem a linha de " << nome;
+    EXPECT_EQ(t->second.first, pacotes);
+    // a folder of published messages named there exists
+    std::smatch m;
+    if (std::regex_search(t->second.second, m, std::regex("`([^`]+/testdata/amostras/[^`]+)`")))
+      EXPECT_TRUE(fs::is_directory(fs::path(kFonte) / m[1].str())) << m[1].str();
+    tabela.erase(t);
+  }
+  for (const auto& [nome, valores] : tabela)
+    if (!gravar) ADD_FAILURE() << "README.md: " << nome << " não é um provedor registrado";
+}

@@ -161,7 +161,7 @@ TEST_F(TSoftPlanTeste, WhatTheWriterWritesTheReaderReadsBack) {
     EXPECT_EQ(b.ValorUnitario, a.ValorUnitario);
     EXPECT_EQ(b.ValorTotal, a.ValorTotal);
     EXPECT_EQ(b.CodServ, a.CodServ);
-    EXPECT_EQ(b.Aliquota, teste_proprio::D("0.05"));  // the fraction as written
+    EXPECT_EQ(b.Aliquota, a.Aliquota);  // written as the fraction, kept as the percentage
   }
 }
 

@@ -40,7 +40,7 @@ inline std::string CompNfseV1(const std::string& nfse, const std::string& rps,
          "</Numero><CodigoVerificacao>CV" + nfse +
          "</CodigoVerificacao><DataEmissao>2026-12-02T10:00:00</DataEmissao>" + id +
          "<Servico><Valores><ValorServicos>100.00</ValorServicos><IssRetido>2</IssRetido>"
-         "<Aliquota>0.5</Aliquota><ValorLiquidoNfse>99.99</ValorLiquidoNfse></Valores>"
+         "<Aliquota>0.05</Aliquota><ValorLiquidoNfse>99.99</ValorLiquidoNfse></Valores>"
          "<ItemListaServico>1.05</ItemListaServico><Discriminacao>x</Discriminacao>"
          "<CodigoMunicipio>4205407</CodigoMunicipio></Servico></InfNfse></Nfse></CompNfse>";
 }

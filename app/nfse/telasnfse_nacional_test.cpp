@@ -185,6 +185,11 @@ TEST_P(RoteiroNacionalTest, ARejectedNoteStaysNotIssuedWithItsErrors) {
               {"Complemento", "nDPS"}},
              {{"Codigo", "E0312"}, {"Descricao", "Tomador nao cadastrado"}, {"Complemento", ""}}}}},
           400)});
+  // the refusal is checked by the DPS: the service holds none
+  Servidor().Responder(
+      "nacional-dps",
+      {TRespostaNFSe::ComJson(
+          {{"erro", {{"codigo", "E2220"}, {"descricao", "DPS nao encontrada"}}}}, 404)});
   EXPECT_EQ(Motivos(Emite({a})),
             std::to_string(a) +
                 ": Código  : E0300\r\nMensagem: Conjunto de dados invalido\r\nCorreção: "
@@ -200,6 +205,7 @@ TEST_P(RoteiroNacionalTest, ARejectedNoteStaysNotIssuedWithItsErrors) {
   EXPECT_EQ(
       teste_nacional::ValidarNoEsquema(req[0].DocumentoNacional, "nacional_v1.00/DPS_v1.00.xsd"),
       "");
+  EXPECT_EQ(Servidor().Requisicoes("nacional-dps").size(), 1u);
 }
 
 TEST_P(RoteiroNacionalTest, CancellingAnIssuedNoteKeepsItsDateAndTheDanfseShowsBothStates) {

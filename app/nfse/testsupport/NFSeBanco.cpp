@@ -11,6 +11,7 @@
 #include "nfse/core/TConfiguracoesNFSe.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
+#include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/testsupport/ComponenteNacional.h"
 #include "platform/data/TSQLQuery.h"
@@ -150,13 +151,24 @@ void SchemasAoLado() {
 
 }  // namespace
 
-void TNFSeBanco::ApontaServicoGinfes(const std::string& base) {
+void TNFSeBanco::ApontaServicoGinfes(const std::string& base, const std::string& params) {
   RegistrarProvedoresGinfes();
   SchemasAoLado();
   std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
                   std::ios::binary);
   f << "[Ginfes]\nProRecepcionar=" << base << "/ginfes\nHomRecepcionar=" << base << "/ginfes\n["
     << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=Ginfes\nVersao=1.00\n";
+  if (!params.empty()) f << "Params=" << params << "\n";
+}
+
+void TNFSeBanco::ApontaServicoBetha202(const std::string& base, const std::string& params) {
+  RegistrarProvedoresBetha();
+  SchemasAoLado();
+  std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
+                  std::ios::binary);
+  f << "[Betha]\nProRecepcionar=" << base << "/betha\nHomRecepcionar=" << base << "/betha\n["
+    << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=Betha\nVersao=2.02\n";
+  if (!params.empty()) f << "Params=" << params << "\n";
 }
 
 void TNFSeBanco::ApontaServicoNacional(const std::string& base) {

@@ -5,16 +5,22 @@
 // "already received" with a code of its own; and the transport refusing before anything left,
 // with each engine. Each case goes through the emission run and then the list's opening: no note
 // the municipality holds ends "0", none is issued twice, every refusal shows the municipality's
-// words.
+// words. And "Liberar RPS" of the list for a note whose RPS the municipality holds for another
+// service.
 #include <gtest/gtest.h>
 
 #include <QTableWidget>
 #include <functional>
 #include <tuple>
 
+#include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/testsupport/TelaTeste.h"
+#include "app/nfe/unfeocorrencias.h"
 #include "app/nfse/TEmissaoNFSe.h"
+#include "app/nfse/testsupport/CancelamentoPelaLista.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
+#include "app/nfse/testsupport/Operador.h"
+#include "app/nfse/uemissaonfseLote.h"
 #include "app/nfse/unfse.h"
 #include "platform/ui/TMensagem.h"
 
@@ -22,6 +28,7 @@ namespace {
 
 using teste_nfse::TMemoriaAbrasf;
 using teste_nfse::TNFSeServidorTeste;
+using teste_nfse_telas::MenuDaLista;
 using teste_nfse_telas::TLoopbackNFSeDe;
 using teste_tela::Espera;
 
@@ -254,6 +261,103 @@ TEST_P(LoteTest, ATransportRefusalBeforeSendingIsNotIssuedWithEachEngine) {
     EXPECT_EQ(emite(), "");
     EXPECT_EQ(Nota(id, "nfs_emitida || '|' || nfs_rps"), "1|" + Nota(id, "nfs_rps_reservado"));
   }
+}
+
+// The municipality holds the note's RPS for another service's note (a counter restored from a
+// backup): the list shows both values and "Liberar RPS" gives the note the next RPS after a
+// confirmation naming the municipality's note; the note is issued from the list, the old RPS is
+// never sent again, and the note's occurrences record the release.
+TEST_P(LoteTest, ReleasingAnRpsHeldForAnotherServiceIssuesTheNoteUnderTheNextOne) {
+  TMemoriaAbrasf m;
+  m.Dialeto = Ginfes() ? "ginfes" : "betha202";
+  m.NotasPrevias = {{"42/A/1", 900, "250.00"}};
+  Municipio().LembrarAbrasf(m);
+  const int64_t id = banco->NovaNota({{"1", "100", "5"}});
+  const std::string ids = std::to_string(id);
+  EXPECT_NE(Textos(Emite(id)).find("ficou em dúvida"), std::string::npos);
+  ASSERT_EQ(Nota(id, "nfs_emitida || '|' || nfs_rps_reservado || '|' || nfs_rps_ocupado"),
+            "4|42|900|250.00");
+
+  TfrmNFSe f(*banco->dm);
+  f.AposConfigurar = SemEspera;
+  f.show();
+  ASSERT_TRUE(Espera([&] { return !f.Consultando(); }));
+  f.Seleciona(id);
+  const int l = f.gridPrincipal->currentRow();
+  EXPECT_EQ(f.gridPrincipal->item(l, 0)->text().toStdString(),
+            "Em dúvida: RPS 42 é da NFS-e 900 (250,00); esta: 100,00");
+  EXPECT_TRUE(f.LiberarRps1->isEnabled());
+  // the operator says no first: nothing changes
+  msgs.Respostas.push_back(TMsgResposta::mrNao);
+  EXPECT_EQ(MenuDaLista(f, msgs, f.LiberarRps1), "");
+  EXPECT_EQ(Nota(id, "nfs_emitida"), "4");
+  const std::string pergunta =
+      "A prefeitura guarda para o RPS 42 a NFS-e 900, de 250,00, que não é esta nota (ID " + ids +
+      ", de 100,00).\r\rLiberar o RPS 42? A nota mantém seus dados, recebe um novo número de RPS "
+      "e pode ser emitida; o RPS 42 não será enviado de novo.";
+  ASSERT_FALSE(msgs.Exibidas.empty());
+  EXPECT_EQ(msgs.Exibidas.back().Texto, pergunta);
+  // and then yes
+  msgs.Respostas.push_back(TMsgResposta::mrSim);
+  EXPECT_EQ(MenuDaLista(f, msgs, f.LiberarRps1, "nfse-liberar-rps"), "");
+  EXPECT_EQ(msgs.Exibidas.back().Texto,
+            "O RPS 42 foi liberado. A NFS-e ID " + ids +
+                " aguarda envio e será emitida com um novo número de RPS.");
+  EXPECT_EQ(f.SituacaoAtual(), "0");
+  EXPECT_FALSE(f.LiberarRps1->isEnabled());
+  EXPECT_EQ(Nota(id, "coalesce(nfs_rps_reservado, '-') || coalesce(nfs_rps_ocupado, '-')"), "--");
+
+  // emitted from the list: the next RPS
+  f.MarcaNota(f.gridPrincipal->currentRow());
+  ASSERT_EQ(f.Marcadas(), (std::vector<int64_t>{id}));
+  TRoteiro roteiro;
+  bool concluida = false;
+  f.AoAbrirEmissao = [&](TfrmEmissaoNFSeLote& e) {
+    e.PreparaEmissao = [](TEmissaoNFSe& run) { run.AposConfigurar = SemEspera; };
+    e.OnConcluido = [&] { concluida = true; };
+  };
+  roteiro.Quando<TfrmEmissaoNFSeLote>("emissão", [&](TfrmEmissaoNFSeLote& e) {
+    operador::Clica(e.btnEmitir);
+    if (!Espera([&] { return concluida; })) throw std::runtime_error("a emissão não terminou");
+    EXPECT_EQ(e.gridEmissaoNFSe->item(0, 0)->text().toStdString(), "NFS-E AUTORIZADA");
+    operador::Clica(e.btnCancelar);
+  });
+  roteiro.Inicia();
+  EXPECT_EQ(teste_nfse_telas::Clica(msgs, f.btnEmitir), "");
+  EXPECT_TRUE(roteiro.Completo()) << (roteiro.Falhas.empty() ? "" : roteiro.Falhas[0]);
+  EXPECT_EQ(Nota(id, "nfs_emitida || '|' || nfs_rps || '|' || nfs_numero"), "1|43|501");
+  auto estado = Municipio().Estado();
+  EXPECT_EQ(estado.Recebidas.at("42/A/1"), 1) << "the old RPS went once, before the release";
+  EXPECT_EQ(estado.Recebidas.at("43/A/1"), 1);
+
+  // a counter turned back again never gives the released RPS, nor the one a note holds
+  banco->Exec("update configuracao_sistema set config_num_rps = '41'");
+  const int64_t outra = banco->NovaNota({{"1", "10", "5"}});
+  EXPECT_EQ(Textos(Emite(outra)), "");
+  EXPECT_EQ(Nota(outra, "nfs_emitida || '|' || nfs_rps"), "1|44");
+  estado = Municipio().Estado();
+  EXPECT_EQ(estado.Recebidas.at("42/A/1"), 1);
+  EXPECT_EQ(estado.Recebidas.at("43/A/1"), 1);
+
+  // the note's occurrences record the release
+  f.FiltraDados();
+  f.Seleciona(id);
+  TRoteiro ocorrencias;
+  std::string registrada;
+  ocorrencias.Quando<TfrmNFeOcorrencias>("ocorrências", [&](TfrmNFeOcorrencias& o) {
+    ASSERT_EQ(o.gridOcorrencias->rowCount(), 1);
+    registrada = o.gridOcorrencias->item(0, 0)->text().toStdString();
+    operador::Clica(o.btnFechar);
+  });
+  ocorrencias.Inicia();
+  EXPECT_EQ(MenuDaLista(f, msgs, f.Ocorrencias1), "");
+  EXPECT_TRUE(ocorrencias.Completo()) << (ocorrencias.Falhas.empty() ? "" : ocorrencias.Falhas[0]);
+  const std::string esperada =
+      " - RPS 42 (série A) liberado: a prefeitura guarda para ele a NFS-e 900, de 250,00, de "
+      "outro serviço (esta nota: 100,00). A nota volta a aguardar envio e recebe um novo RPS; o "
+      "RPS 42 não é enviado de novo.";
+  ASSERT_GE(registrada.size(), esperada.size());
+  EXPECT_EQ(registrada.substr(registrada.size() - esperada.size()), esperada) << registrada;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -77,22 +77,32 @@ class LoteTest : public TLoopbackNFSeDe<TParametroLote> {
   static void SemEspera(TRAZeROVaZ& c) {
     c.Aguardar = [](unsigned) {};
   }
-  std::vector<TErroNFSe> Emite(int64_t id) {
+  // `prepara`, when given, sets the component up further.
+  std::vector<TErroNFSe> Emite(int64_t id, const std::function<void(TRAZeROVaZ&)>& prepara = {}) {
     TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
-    run.AposConfigurar = SemEspera;
+    run.AposConfigurar = [prepara](TRAZeROVaZ& c) {
+      SemEspera(c);
+      if (prepara) prepara(c);
+    };
     return run.Executa({id});
   }
-  // The list opened: the notes in doubt settled in the background; the row of `id` as
-  // "situation|status text|number".
-  std::string NaLista(int64_t id) {
-    TfrmNFSe f(*banco->dm);
+  // The list opened: the notes in doubt settled in the background.
+  static void Abre(TfrmNFSe& f) {
     f.AposConfigurar = SemEspera;
     f.show();
     EXPECT_TRUE(Espera([&] { return !f.Consultando(); }));
+  }
+  // The row of `id` selected, as "situation|status text|number".
+  static std::string Linha(TfrmNFSe& f, int64_t id) {
     f.Seleciona(id);
     const int l = f.gridPrincipal->currentRow();
     return f.SituacaoAtual() + "|" + f.gridPrincipal->item(l, 0)->text().toStdString() + "|" +
            f.gridPrincipal->item(l, 5)->text().toStdString();
+  }
+  std::string NaLista(int64_t id) {
+    TfrmNFSe f(*banco->dm);
+    Abre(f);
+    return Linha(f, id);
   }
   static std::string Textos(const std::vector<TErroNFSe>& erros) {
     std::string s;
@@ -243,12 +253,8 @@ TEST_P(LoteTest, ATransportRefusalBeforeSendingIsNotIssuedWithEachEngine) {
     Municipio().LembrarAbrasf(m);
     const int64_t id = banco->NovaNota({{"1", "100", "5"}});
     auto emite = [&, motor = motor] {
-      TEmissaoNFSe run(banco->dm->caminhoBaseDados, "1");
-      run.AposConfigurar = [motor](TRAZeROVaZ& c) {
-        SemEspera(c);
-        c.Configuracoes().Geral().SetSSLHttpLib(motor);
-      };
-      return Textos(run.Executa({id}));
+      return Textos(
+          Emite(id, [motor](TRAZeROVaZ& c) { c.Configuracoes().Geral().SetSSLHttpLib(motor); }));
     };
     TDFeSSLHttpClass::DefinirArquivoCA(teste_rede::Pki().P("outra-ca.pem"));
     const std::string erros = emite();
@@ -279,13 +285,8 @@ TEST_P(LoteTest, ReleasingAnRpsHeldForAnotherServiceIssuesTheNoteUnderTheNextOne
             "4|42|900|250.00");
 
   TfrmNFSe f(*banco->dm);
-  f.AposConfigurar = SemEspera;
-  f.show();
-  ASSERT_TRUE(Espera([&] { return !f.Consultando(); }));
-  f.Seleciona(id);
-  const int l = f.gridPrincipal->currentRow();
-  EXPECT_EQ(f.gridPrincipal->item(l, 0)->text().toStdString(),
-            "Em dúvida: RPS 42 é da NFS-e 900 (250,00); esta: 100,00");
+  Abre(f);
+  EXPECT_EQ(Linha(f, id), "4|Em dúvida: RPS 42 é da NFS-e 900 (250,00); esta: 100,00|");
   EXPECT_TRUE(f.LiberarRps1->isEnabled());
   // the operator says no first: nothing changes
   msgs.Respostas.push_back(TMsgResposta::mrNao);

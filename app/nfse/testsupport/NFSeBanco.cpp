@@ -151,24 +151,30 @@ void SchemasAoLado() {
 
 }  // namespace
 
-void TNFSeBanco::ApontaServicoGinfes(const std::string& base, const std::string& params) {
-  RegistrarProvedoresGinfes();
+namespace {
+
+// The services table giving Florianópolis `provedor` of that version at `base` + `caminho`.
+void TabelaDoProvedor(const std::string& provedor, const std::string& versao,
+                      const std::string& url, const std::string& params) {
   SchemasAoLado();
   std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
                   std::ios::binary);
-  f << "[Ginfes]\nProRecepcionar=" << base << "/ginfes\nHomRecepcionar=" << base << "/ginfes\n["
-    << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=Ginfes\nVersao=1.00\n";
+  f << "[" << provedor << "]\nProRecepcionar=" << url << "\nHomRecepcionar=" << url << "\n["
+    << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=" << provedor << "\nVersao=" << versao
+    << "\n";
   if (!params.empty()) f << "Params=" << params << "\n";
+}
+
+}  // namespace
+
+void TNFSeBanco::ApontaServicoGinfes(const std::string& base, const std::string& params) {
+  RegistrarProvedoresGinfes();
+  TabelaDoProvedor("Ginfes", "1.00", base + "/ginfes", params);
 }
 
 void TNFSeBanco::ApontaServicoBetha202(const std::string& base, const std::string& params) {
   RegistrarProvedoresBetha();
-  SchemasAoLado();
-  std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
-                  std::ios::binary);
-  f << "[Betha]\nProRecepcionar=" << base << "/betha\nHomRecepcionar=" << base << "/betha\n["
-    << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=Betha\nVersao=2.02\n";
-  if (!params.empty()) f << "Params=" << params << "\n";
+  TabelaDoProvedor("Betha", "2.02", base + "/betha", params);
 }
 
 void TNFSeBanco::ApontaServicoNacional(const std::string& base) {

@@ -576,7 +576,10 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
     case TVereditoNFSe::vnRecusada:
       // a refusal is checked at the service before the note is released: an earlier send of this
       // RPS may be what it holds, a code of "already received" its table does not name may be
-      // one, and a batch it gave a protocol for is its to settle
+      // one, and a batch it gave a protocol for is its to settle. A first send to a provider
+      // whose answers of "none held" are not known is not asked.
+      if (!jaSaiu && r.Protocolo.empty() && codigos.Inexistente.empty() && !codigos.Inexistente404)
+        break;
       [[fallthrough]];
     case TVereditoNFSe::vnDuplicada:
       // the service's words are shown whatever the consultation settles
@@ -588,18 +591,18 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
         k.ident.Protocolo = r.Protocolo;
         Grava(c, id, "nfs_protocolo = ?", {TDBValue::Text(r.Protocolo)}, k.Guarda());
       }
-      TNFSeConsultaNFSeporRpsResponse& porRps = comp.WebService().ConsultaNFSeporRps;
-      porRps.Clear();
       TNotaDoServico q;
       try {
         q = ConsultaPorIdentidade(comp, k.ident, false);
       } catch (const std::exception& e) {
         q.Motivos.push_back(e.what());
       }
-      // a provider that has no query of the note: the refusal of a first send stands
-      if (v == TVereditoNFSe::vnRecusada && !jaSaiu && k.ident.Protocolo.empty() &&
-          porRps.Envio == TEnvioNFSe::enNaoEnviado && q.Veredito == TVereditoNFSe::vnPendente)
-        break;
+      // the refusal of a first send stands unless the service shows a note of its RPS: a query
+      // it cannot answer (or a provider without one) does not hold a refused note
+      const bool achou = q.Veredito == TVereditoNFSe::vnEmitida ||
+                         q.Veredito == TVereditoNFSe::vnCancelada ||
+                         q.Veredito == TVereditoNFSe::vnDivergente;
+      if (v == TVereditoNFSe::vnRecusada && !jaSaiu && k.ident.Protocolo.empty() && !achou) break;
       if (k.recusa.empty() && q.Motivos.empty()) q.Motivos = motivos;
       Desfecho(k, q, v == TVereditoNFSe::vnDuplicada);
       return;

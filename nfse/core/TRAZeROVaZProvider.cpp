@@ -44,10 +44,8 @@ void TRAZeROVaZProvider::DefinirConfiguracao() {
   g.QuebradeLinha = ";";
   g.CancPreencherMotivo = g.CancPreencherSerieNfse = g.CancPreencherCodVerificacao = false;
   g.DetalharServico = false;
-  // ABRASF's table: E10 "RPS já informado.", E4 "Esse RPS não foi enviado para a nossa base de
-  // dados."
-  g.CodigosJaRecebido = {"E10"};
-  g.CodigosInexistente = {"E4"};
+  g.CodigosJaRecebido.clear();
+  g.CodigosInexistente.clear();
   g.Provedor = c.Geral().Provedor();
   g.Versao = c.Geral().Versao();
   g.xMunicipio = c.Geral().xMunicipio();

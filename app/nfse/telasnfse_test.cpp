@@ -227,6 +227,11 @@ TEST_P(TelasNFSeTest, TheListEmitsTheMarkedNotesAndCancelsAnIssuedOne) {
   Servidor().Responder("RecepcionarLoteRpsSincrono",
                        {TRespostaNFSe::ComCorpo(RespostaEmissao("501", "42")),
                         TRespostaNFSe::ComCorpo(RespostaErros({{"E160", "CNPJ invalido"}}))});
+  // the refused one is checked by the query by RPS: the municipality holds none
+  Servidor().Responder("ConsultarNfsePorRps",
+                       {TRespostaNFSe::ComCorpo(RespostaErros(
+                           {{"E4", "Esse RPS nao foi enviado para a nossa base de dados"}},
+                           "ConsultarNfseRpsResposta"))});
   TfrmNFSe f(*banco->dm);
   f.show();
   ASSERT_EQ(f.gridPrincipal->rowCount(), 3);

@@ -87,6 +87,9 @@ class TDFeSSLHttpClass : public IDFeSSLHttpEngine {
   // off. From the PFX bytes and password when the crypto back end offers them (PreferirPFX),
   // else from its certificate context.
   std::shared_ptr<const TCertificadoCliente> CertificadoCliente(bool PreferirPFX);
+  // The internal code of a client certificate the libcurl engines could not use (libcurl's
+  // "problem with the local client certificate"): raised before any connection.
+  static constexpr int32_t kCertificadoClienteInutil = 58;
 
   TDFeSSL* FpDFeSSL;
   std::string FDataResp, FDataReq;

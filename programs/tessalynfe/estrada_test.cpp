@@ -2077,8 +2077,9 @@ TEST_F(EstradaNFSe, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
 
 // A municipality of a provider family. Its loopback service answers from the files of
 // testdata/terceira/<Nome>/: "<service>.<call>.xml" the reply in the request's envelope,
-// "<service>.<call>.env.xml" the whole body. Each family's first emission is refused; the second
-// becomes note 501 (verification code "CV501"), cancelled at 2026-12-17 08:09:10.
+// "<service>.<call>.env.xml" the whole body. Each family's first emission is refused (the ABRASF
+// ones' refusal checked by the query by RPS, which holds none); the second becomes note 501
+// (verification code "CV501"), cancelled at 2026-12-17 08:09:10.
 struct TCidadeNFSe {
   std::string Nome, Codigo, Municipio, UF, CEP, Logradouro, Bairro, IE;
   std::string Provedor, Versao, Caminho;

@@ -201,7 +201,8 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   edtCertificadosConfiaveis = Edit("edtCertificadosConfiaveis");
   edtCertificadosConfiaveis->setToolTip(
       "Arquivo PEM com autoridades certificadoras em que confiar além das do sistema e da cadeia "
-      "ICP-Brasil instalada com o programa");
+      "ICP-Brasil instalada com o programa, em todas as conexões: SEFAZ, NFS-e, e-mail, CEP e "
+      "páginas externas");
   btnSelecionarCertificadosConfiaveis = Botao("btnSelecionarCertificadosConfiaveis", "Selecionar");
   auto* lc = new QHBoxLayout;
   lc->addWidget(edtCertificadosConfiaveis);

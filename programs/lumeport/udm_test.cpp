@@ -9,6 +9,7 @@
 
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/uCertificadosConfiaveis.h"
 #include "app/core/uContaEmail.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
@@ -33,7 +34,7 @@ class LumeportTest : public ::testing::Test {
     TSuiteFolder::CopySuiteDatabase(base_);
     TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, base_.string());
     TacUtils::escreveKey("chaveSenhaCertificado", "chave-da-instalacao");
-    TacUtils::escreveKey(TContaEmail::kArquivoCA, Pki().P("ca.pem"));
+    TacUtils::escreveKey(TCertificadosConfiaveis::kChave, Pki().P("ca.pem"));
     caixa_ = (folder_.Folder() / "caixa").string();
     fs::create_directories(caixa_);
     TacUtils::conecta(db_, base_.string());

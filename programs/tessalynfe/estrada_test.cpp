@@ -418,7 +418,6 @@ class Estrada : public ::testing::Test {
     fs::create_symlink(LUMEPORT_EXE, p / "Lumeport");
     // the e-mail program reads the same settings file (its default place under this folder)
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((p / "config").string()));
-    TacUtils::escreveKey(TContaEmail::kArquivoCA, Pki().P("ca.pem"));
     // the test certificate in the user's store, with its key
     fs::create_directories(p / "store/My");
     std::ofstream(p / "store/My/empresa.pem") << teste_rede::LerArquivo(Pki().P("cliente.pem"))

@@ -66,7 +66,7 @@ TfrmNFRef::TfrmNFRef(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
   gbCupom->setEnabled(false);
   connect(rbChave, &QRadioButton::clicked, this, [this] { Protegido([this] { rgOpcaoClick(); }); });
   connect(rbCupom, &QRadioButton::clicked, this, [this] { Protegido([this] { rgOpcaoClick(); }); });
-  LigaData(edtDataEmissao, ds_, "NFREF_DATA_EMISSAO");
+  LigaData(edtDataEmissao, ds_, "NFREF_DATA_EMISSAO", "Data de Emissão");
   Termina();
   RealceFoco(gbChave);
 }

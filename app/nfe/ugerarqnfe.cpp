@@ -500,6 +500,14 @@ void TfrmGerArqNFe::btnImportarClick() {
   try {
     CarregaImpNF({});
     TfrmImportandoNFe form(dm_, this);
+    // the imported invoices show behind the dialog as soon as they are stored, the newest chosen
+    form.AoImportar = [this] {
+      try {
+        if (FiltraDados()) gridPrincipal->selectRow(dm_.cdsGridImpNF.RecordCount() - 1);
+      } catch (const std::exception& e) {
+        TMensagem::Atencao(e.what(), TMsgIcone::miErro);
+      }
+    };
     if (OnImportar)
       OnImportar(form);
     else

@@ -51,7 +51,7 @@ namespace {
 
 // Messages of the screen.
 const char* const kMsgSemPagamento =
-    "Não é possível selecionar a NF-e!\r\rNão foram gerados infomações de pagamentos.\r\r"
+    "Não é possível selecionar a NF-e!\r\rNão foram geradas informações de pagamentos.\r\r"
     "Para gerar essa informação, \raltere a nota e clique no botão resumo.\r\r"
     "No quadro pagamento\rinforme o tipo de pagamento para NF-e.";
 const char* const kMsgNadaMarcado =
@@ -60,6 +60,8 @@ const char* const kMsgNadaMarcado =
 const char* const kMsgSemConfiguracao =
     "Antes de Emitir NF-e, é necessário obter algumas configurações, onde pode ser acessado:\r"
     "Tela Inicial -> Menu Gerenciamento -> Configuração do Sistema.";
+const char* const kMsgEmProcessamentoResolvidas =
+    "NF-e que estavam em processamento foram resolvidas com a Sefaz:";
 const char* const kMsgTelaIndisponivel = "Esta tela ainda não está disponível nesta versão.";
 
 // The grid's columns in order: field, caption.
@@ -1193,20 +1195,27 @@ void TfrmNFe::CompletaEmProcessamento() {
   // a run of its own (connection and component) in the background; the grid waits for it
   thread_ = std::thread([this, caminho, empresa, prepara] {
     std::vector<TErroEmissao> erros;
+    std::vector<std::string> desfechos;
     try {
       TEmissaoNFe run(caminho, empresa);
       run.AposConfigurar = prepara;
-      erros = run.CompletaEmProcessamento(&pare_);
+      erros = run.CompletaEmProcessamento(&pare_, &desfechos);
     } catch (const std::exception& e) {
       erros.push_back({0, e.what()});
     }
     QMetaObject::invokeMethod(
         this,
-        [this, erros] {
+        [this, erros, desfechos] {
           Setaguarde(false);
           consultando_ = false;
-          ComoAtencao([this, &erros] {
+          ComoAtencao([this, &erros, &desfechos] {
             FiltraDados();
+            // what was settled with SEFAZ behind the operator's back is said
+            if (!desfechos.empty()) {
+              std::string texto = kMsgEmProcessamentoResolvidas;
+              for (const std::string& d : desfechos) texto += "\r" + d;
+              TMensagem::Atencao(texto, TMsgIcone::miInformacao);
+            }
             MostraProblemas(erros);
           });
         },

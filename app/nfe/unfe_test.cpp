@@ -289,7 +289,7 @@ TEST_F(GerenciamentoTest, OnlyANotIssuedInvoiceWithPaymentsCanBeMarked) {
   EXPECT_EQ(t.Marcadas(), (std::set<int64_t>{1}));
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
   EXPECT_EQ(msgs.Exibidas[0].Texto,
-            "Não é possível selecionar a NF-e!\r\rNão foram gerados infomações de pagamentos.\r\r"
+            "Não é possível selecionar a NF-e!\r\rNão foram geradas informações de pagamentos.\r\r"
             "Para gerar essa informação, \raltere a nota e clique no botão resumo.\r\r"
             "No quadro pagamento\rinforme o tipo de pagamento para NF-e.");
   // the mark shows as a ticked box
@@ -503,7 +503,10 @@ TEST_F(ConsultaTest, InvoicesLeftInProcessingAreCompletedWhenTheScreenOpens) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()),
             xml);
   EXPECT_TRUE(fs::exists(copias / (n.Chave + "-NF-e.xml")));
-  EXPECT_TRUE(msgs.Exibidas.empty()) << Textos().front();
+  // what was settled behind the operator's back is said on the screen
+  EXPECT_EQ(Textos(), std::vector<std::string>{"NF-e que estavam em processamento foram "
+                                               "resolvidas com a Sefaz:\rID NF: 1  -  NF-e nº 1: "
+                                               "autorizada (Autorizado o uso da NF-e)"});
   EXPECT_EQ(Sefaz().Requisicoes("consSitNFe").size(), 1u);
 }
 

@@ -2,10 +2,20 @@
 
 namespace {
 
-// libcurl failures that end before any byte of the request can have left: bad URL, name not
-// resolved, connection refused, TLS handshake or certificate refused.
+// Failures that end before any byte of the request can have left: bad URL, name not resolved,
+// connection refused, TLS handshake or certificate refused. libcurl's codes, and the classic
+// codes of the WinHTTP/WinINet engine (12006 bad URL, 12007 name not resolved, 12029 no
+// connection, 12045 and 12175 the server's certificate, 12157 the secure channel, 12185 the
+// client's certificate).
 bool CodigoAntesDoEnvio(int codigo) {
   switch (codigo) {
+    case 12006:
+    case 12007:
+    case 12029:
+    case 12045:
+    case 12157:
+    case 12175:
+    case 12185:
     case 1:
     case 3:
     case 5:
@@ -38,4 +48,23 @@ bool FalhaAntesDoEnvio(const std::exception& Erro, const TDFeSSL& SSL) {
   // a protocol below TLS 1.2 is refused before any traffic
   if (m.find(", não suporta LT_") != std::string::npos) return true;
   return SSL.HTTPResultCode() == 0 && CodigoAntesDoEnvio(SSL.InternalErrorCode());
+}
+
+std::string MotivoDaFalhaDeRede(const TDFeSSL& SSL) {
+  if (SSL.HTTPResultCode() != 0) return "";
+  switch (SSL.InternalErrorCode()) {
+    case 6:
+    case 12007:
+      return "o endereço do serviço não pôde ser resolvido (sem rede?)";
+    case 5:
+      return "o endereço do proxy não pôde ser resolvido (sem rede?)";
+    case 7:
+    case 12029:
+      return "a conexão com o serviço não pôde ser feita (sem rede, ou o serviço está fora do ar?)";
+    case 28:
+    case 12002:
+      return "o serviço não respondeu dentro do tempo limite";
+    default:
+      return "";
+  }
 }

@@ -892,7 +892,7 @@ class Estrada : public ::testing::Test {
     const size_t m = msgs_.Exibidas.size();
     f.btnEmitir->click();
     EXPECT_TRUE(Espera([&] { return f.Concluida(); }, 120000));
-    EXPECT_EQ(Mensagens(m), "[Processo concluído.\rNF-e enviado com sucesso.]");
+    EXPECT_EQ(Mensagens(m), "[Processo concluído.\rNF-e enviada com sucesso.]");
     const std::string situacao = f.gridEmissaoNFe->item(0, 0)->text().toStdString();
     for (const auto& e : f.Erros()) ADD_FAILURE() << e.Motivo;
     Confere(f, passo);

@@ -745,7 +745,12 @@ void TfrmConfigSistema::btnTestarEmailClick() {
   } catch (const std::exception& e) {
     throw EfrmConfigSistema(std::string("Erro ao gravar configuração. ") + e.what());
   }
-  const std::vector<std::string> args = {dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsString()};
+  // the company, and this window's place: the tester's progress box shows centred on it
+  const QRect janela = window()->frameGeometry();
+  const std::vector<std::string> args = {
+      dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsString(),
+      "--janela=" + std::to_string(janela.x()) + "," + std::to_string(janela.y()) + "," +
+          std::to_string(janela.width()) + "," + std::to_string(janela.height())};
   if (!dm_.ChamaExe(kPirelmo, args))
     throw EfrmConfigSistema(Tdm::ProgramaNaoIniciado("programa de teste de e-mail", kPirelmo));
 }

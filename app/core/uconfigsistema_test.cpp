@@ -598,7 +598,7 @@ TEST_F(ConfigSistemaTest, TestarEmailStartsTheTesterOrSaysWhyNot) {
   EXPECT_EQ(Coluna("select configemail_smtp from configuracao_conta_email"), "smtp.exemplo.com.br");
   EXPECT_NE(f->result(), QDialog::Accepted);
 
-  // a tester that records its arguments: one, the company id, as given
+  // a tester that records its arguments: the company id, as given, and this window's place
   const std::string saida = Pasta("argumentos.txt");
   const std::string programa = (pasta_.Folder() / "Pirelmo").string();
   teste::GravarArquivo(programa, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + saida +
@@ -607,7 +607,11 @@ TEST_F(ConfigSistemaTest, TestarEmailStartsTheTesterOrSaysWhyNot) {
   EXPECT_EQ(Mensagem(), "");
   for (int i = 0; i < 100 && !fs::exists(saida); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(teste::LerArquivo(saida), "1\n5\n");
+  const QRect janela = f->frameGeometry();
+  EXPECT_EQ(teste::LerArquivo(saida), "2\n5\n--janela=" + std::to_string(janela.x()) + "," +
+                                          std::to_string(janela.y()) + "," +
+                                          std::to_string(janela.width()) + "," +
+                                          std::to_string(janela.height()) + "\n");
 
   // the configuration cannot be saved (another station changed the row): said, not started
   fs::remove(saida);
@@ -673,7 +677,7 @@ TEST_F(ConfigSistemaTest, TestarEmailKeepsWhatWasTypedAndGravarStoresIt) {
   EXPECT_TRUE(msgs_.Exibidas.empty()) << msgs_.Exibidas.front().Texto;
   for (int i = 0; i < 100 && !fs::exists(saida); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(teste::LerArquivo(saida), "5\n");
+  EXPECT_EQ(teste::LerArquivo(saida).rfind("5\n--janela=", 0), 0u);
   // both fields as typed: the test saved the account, not the certificate password
   EXPECT_EQ(f.edtSenhaCertificado->text().toStdString(), teste::Certificados().Senha);
   EXPECT_EQ(f.edtSenhaEmail->text().toStdString(), "segredo-email");

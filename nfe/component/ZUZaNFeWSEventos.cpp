@@ -171,7 +171,10 @@ void TNFeEnvEvento::DefinirDadosMsg() {
   }
   envio.Versao = FPVersaoServico;
   AplicarOpcoesGerador(envio.Gerador.Opcoes);
-  if (schema == TSchemaNFe::schAtorInteressadoNFe) envio.Gerador.Opcoes.RetirarAcentos = false;
+  // the correction letter's text goes as the operator wrote it: the layout takes the accented
+  // letters of ISO-8859-1 there (its fixed conditions of use have none)
+  if (schema == TSchemaNFe::schAtorInteressadoNFe || schema == TSchemaNFe::schEnvCCe)
+    envio.Gerador.Opcoes.RetirarAcentos = false;
   envio.GerarXML();
   const std::string gerado = envio.Gerador.ArquivoFormatoXML;
 

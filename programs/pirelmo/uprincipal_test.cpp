@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <filesystem>
 
 #include "app/core/acClassUtils.h"
@@ -260,6 +262,42 @@ TEST_F(PirelmoTest, NoAuthenticationWithoutTlsEvenWhenTheAccountAsksForNone) {
   const std::string log = teste_rede::LerArquivo(caixa_ + "/comandos.log");
   ASSERT_NE(log.find("STARTTLS"), std::string::npos) << log;
   EXPECT_LT(log.find("STARTTLS"), log.find("AUTH")) << log;
+}
+
+// The sender is the account's address under the company's name.
+TEST_F(PirelmoTest, TheSenderIsTheAccountsAddressUnderTheCompanysName) {
+  Servidor();
+  Conta("S", "S");
+  {
+    TDBConnection c;
+    TacUtils::conecta(c, base_.string());
+    TSQLQuery::Exec(c, "INSERT INTO EMPRESA (EMP_ID, EMP_RAZAO, EMP_CNPJ) VALUES (7, ?, ?)",
+                    {TDBValue::Text("Empresa Teste Ltda"), TDBValue::Text("11222333000181")});
+  }
+  EXPECT_EQ(Roda(std::string("operador@exemplo.com.br")), 0);
+  const std::string arvore = Arvore(caixa_ + "/msg-1.eml");
+  EXPECT_EQ(arvore.substr(0, arvore.find("\n")), "From: Empresa Teste Ltda <nfe@empresa.com.br>");
+}
+
+// The progress box stands centred on the window that started it (the configuration's place
+// comes as an argument), on the screen without one, and always inside the screen.
+TEST(PirelmoJanela, TheProgressBoxIsCentredOnItsCallersWindow) {
+  EXPECT_EQ(TfrmPrincipal::JanelaChamadora({"Pirelmo", "7", "--janela=100,50,800,600"}),
+            QRect(100, 50, 800, 600));
+  EXPECT_TRUE(TfrmPrincipal::JanelaChamadora({"Pirelmo", "7"}).isEmpty());
+  EXPECT_TRUE(TfrmPrincipal::JanelaChamadora({"Pirelmo", "7", "--janela=1,2,x,4"}).isEmpty());
+  TfrmPrincipal f("7");
+  const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect chamadora(tela.x() + 60, tela.y() + 20, 700, 400);
+  f.CentralizaEm(chamadora);
+  f.show();
+  EXPECT_EQ(f.frameGeometry().center(), chamadora.center());
+  f.CentralizaEm(QRect());
+  EXPECT_LE(std::abs(f.frameGeometry().center().x() - tela.center().x()), 1);
+  EXPECT_LE(std::abs(f.frameGeometry().center().y() - tela.center().y()), 1);
+  // a caller at the screen's corner: the box stays whole on the screen
+  f.CentralizaEm(QRect(tela.right() - 10, tela.bottom() - 10, 20, 20));
+  EXPECT_TRUE(tela.contains(f.frameGeometry())) << f.frameGeometry().x();
 }
 
 }  // namespace

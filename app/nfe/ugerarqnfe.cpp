@@ -109,9 +109,9 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
       dm_(dm) {
   setObjectName("frmGerArqNFe");
-  setWindowTitle("Gerenciando Arquivo NF-e");
+  setWindowTitle("Importar XML da NF-e");
   auto* raiz = new QVBoxLayout(this);
-  auto* cabecalho = new QLabel("Gerenciamento Arquivos NF-e [ Importação Arquivos TXT / XML ]");
+  auto* cabecalho = new QLabel("NF-e importadas de arquivos XML ou TXT");
   cabecalho->setStyleSheet("font-weight: bold; font-size: 14pt;");
   raiz->addWidget(cabecalho);
   lblEmpresa = new QLabel;
@@ -291,8 +291,7 @@ TfrmGerArqNFe::~TfrmGerArqNFe() {
 }
 
 void TfrmGerArqNFe::showEvent(QShowEvent* e) {
-  setWindowTitle(QString::fromStdString(std::string(kNomePrograma) +
-                                        "Gerenciamento Arquivos NF-e [ Importação Arquivos TXT ]"));
+  setWindowTitle(QString::fromStdString(std::string(kNomePrograma) + "Importar XML da NF-e"));
   lblEmpresa->setText(QString::fromStdString("Empresa ativa: " + tituloEmpresa));
   Cancelando = false;
   QDialog::showEvent(e);

@@ -143,8 +143,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   acCartaCorrecao = Acao(man, "acCartaCorrecao", "Carta de Correção");
   acInutilizacao = Acao(man, "acInutilizacao", "Inutilizar Faixa de Numeração");
   acNFSe = Acao(man, "acNFSe", "Gerenciar NFS-e");
-  acGerenciarArquivoNFe =
-      Acao(man, "acGerenciarArquivoNFe", "Gerenciar Arquivos NF-e [Importar Arquivo TXT]");
+  acGerenciarArquivoNFe = Acao(man, "acGerenciarArquivoNFe", "Importar XML da NF-e");
+  acGerenciarArquivoNFe->setStatusTip(
+      "Importa NF-e de arquivos XML (ou TXT) de outro sistema, para emiti-las por aqui");
   acDFeManifesto = Acao(man, "acDFeManifesto", "DF-e - Manifesto do Destinatário", Qt::Key_F11);
   acDFeManifesto->setVisible(false);  // shown once a company is selected
 

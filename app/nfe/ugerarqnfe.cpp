@@ -210,7 +210,7 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
   SalvarCancelamentoPDF1 = popMenu->addAction("Salvar Cancelamento em PDF");
   SalvarXML1 = popMenu->addAction("Salvar XML");
   SalvarXMLCancelado1 = popMenu->addAction("Salvar XML Cancelado");
-  EnivarXMLporEMail1 = popMenu->addAction("Enivar XML por E-Mail");
+  EnivarXMLporEMail1 = popMenu->addAction("Enviar XML por E-Mail");
   popMenu->addSeparator();
   popConsultarNFe = popMenu->addAction("Consultar NF-e");
   popEnviarNFeemitidaFDSa = popMenu->addAction("Enviar NF-e emitida FD-SA");

@@ -50,7 +50,7 @@ int Inteiro(const std::string& s) {
 
 TfrmInutilizacao::TfrmInutilizacao(Tdm& d, QWidget* parent) : QDialog(parent), dm(d) {
   setObjectName("frmInutilizacao");
-  setWindowTitle("Inutilização faixa númerica NF-e");
+  setWindowTitle("Inutilização de faixa numérica NF-e");
   TelaZuza(TTelaZuza::tzEmissao, ZUZaNFe1);
   ZUZaNFe1.Configuracoes().WebServices().SetTimeOut(30000);
   ZUZaNFe1.Configuracoes().Arquivos().SetSalvar(true);

@@ -343,14 +343,14 @@ void TNFeInutilizacao::SetJustificativa(const std::string& AValue) {
   std::string j = Trim(AValue);
   if (j.empty())
     LevantarErro(
-        "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
+        "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica");
   // Characters, not bytes: an accented letter counts once.
   size_t caracteres = 0;
   for (unsigned char c : j)
     if ((c & 0xC0) != 0x80) ++caracteres;
   if (caracteres < 15)
     LevantarErro(
-        "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
+        "A Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica deve ter no "
         "minimo 15 caracteres");
   FJustificativa = j;
 }

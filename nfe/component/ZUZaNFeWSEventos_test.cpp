@@ -460,9 +460,9 @@ TEST_F(EventosTest, VoidingRefusesABadCnpjAndAShortJustification) {
   } casos[] = {
       {"cnpj", "11222333000180", "Numeracao pulada por falha", "CNPJ: 11222333000180, inválido."},
       {"vazia", "11222333000181", "   ",
-       "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"},
+       "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica"},
       {"curta", "11222333000181", "  14 caracteres  ",
-       "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
+       "A Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica deve ter no "
        "minimo 15 caracteres"},
   };
   for (const auto& c : casos) {

@@ -1112,7 +1112,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
       EXPECT_EQ(m->rowCount(), 1);
       if (m->rowCount() > 0) {
         EXPECT_EQ(m->data(m->index(0, 2)).toString().toStdString(),
-                  "Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
+                  "Cancelamento enviado com sucesso. Evento vinculado à NF-e.");
       }
       pr.accept();
     });

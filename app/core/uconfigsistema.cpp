@@ -322,10 +322,10 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   edtUltimoNumeroNFSe = Edit("edtUltimoNumeroNFSe");
   chkNFSePadraoNacional =
       Check("chkNFSePadraoNacional", "Emitir NFS-e pelo Padrão Nacional (Emissor Nacional)");
-  f7->addRow("Ultimo Número RPS", edtNumRPS);
+  f7->addRow("Último Número RPS", edtNumRPS);
   f7->addRow("Série do RPS", edtSerieRPS);
   f7->addRow("Ambiente", cbAmbienteNFSe);
-  f7->addRow("Ultimo Número NFS-e", edtUltimoNumeroNFSe);
+  f7->addRow("Último Número NFS-e", edtUltimoNumeroNFSe);
   f7->addRow(chkNFSePadraoNacional);
   pgcConfiguracao->addTab(p7, "NFS-e");
 

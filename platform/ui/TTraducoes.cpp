@@ -27,10 +27,10 @@ class TTraducoesComplementares : public QTranslator {
     static const struct {
       const char* en;
       const char* pt;
-    } kTabela[] = {{"Folder", "Pasta"},     {"File Folder", "Pasta de arquivos"},
-                   {"File", "Arquivo"},     {"%1 File", "Arquivo %1"},
-                   {"Drive", "Unidade"},    {"Shortcut", "Atalho"},
-                   {"Alias", "Apelido"},    {"Unknown", "Desconhecido"}};
+    } kTabela[] = {{"Folder", "Pasta"},  {"File Folder", "Pasta de arquivos"},
+                   {"File", "Arquivo"},  {"%1 File", "Arquivo %1"},
+                   {"Drive", "Unidade"}, {"Shortcut", "Atalho"},
+                   {"Alias", "Apelido"}, {"Unknown", "Desconhecido"}};
     for (const auto& t : kTabela)
       if (qstrcmp(texto, t.en) == 0) return QString::fromUtf8(t.pt);
     return {};

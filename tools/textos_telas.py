@@ -31,6 +31,8 @@ ERROS = {
     "Envento": "Evento",
     "Certificdo": "Certificado",
     "Usúario": "Usuário",
+    "Referênciada": "Referenciada",
+    "Referênciadas": "Referenciadas",
 }
 PADRAO = re.compile(
     r"(?<![\w\-])(" + "|".join(re.escape(e) for e in sorted(ERROS, key=len, reverse=True)) +

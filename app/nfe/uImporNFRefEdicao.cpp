@@ -17,7 +17,7 @@ using telanfe::LigaData;
 }  // namespace
 
 TfrmImporNFRefEdicao::TfrmImporNFRefEdicao(Tdm& dm, QWidget* parent)
-    : TDialogoFilho(dm.cdsImpNFRef, "frmImporNFRefEdicao", "Notas Fiscais Referênciadas",
+    : TDialogoFilho(dm.cdsImpNFRef, "frmImporNFRefEdicao", "Notas Fiscais Referenciadas",
                     "&Confirma", parent) {
   AplicaSozinho = true;
   auto* gbChave = new QGroupBox(" Chave NF-e ", corpo_);

@@ -550,8 +550,8 @@ void TfrmCadNFe::MontaDetalhe() {
   g->addWidget(gbCfg, 4, 0, 1, 5);
   g->setRowStretch(5, 1);
 
-  // Notas Fiscais Referênciadas
-  g = aba(tbsReferenciadas, "tbsReferenciadas", "Notas Fiscais Referênciadas");
+  // Notas Fiscais Referenciadas
+  g = aba(tbsReferenciadas, "tbsReferenciadas", "Notas Fiscais Referenciadas");
   modNFRef_ = new TModeloColunas(dmNFe_.cdsNFREF,
                                  {{"NFREF_CHAVE_NFE", "Chave NF-e"},
                                   {"NFREF_DATA_EMISSAO", "Data de Emissão"},
@@ -1489,7 +1489,7 @@ void TfrmCadNFe::btnAlteraNFRefClick() {
 void TfrmCadNFe::btnExcluirNFRefClick() {
   TClientDataSet& r = dmNFe_.cdsNFREF;
   if (!r.Active() || r.IsEmpty()) return;
-  if (!TMensagem::Pergunta("Deseja realmente excluir a NF-e Referênciada?")) return;
+  if (!TMensagem::Pergunta("Deseja realmente excluir a NF-e Referenciada?")) return;
   try {
     r.Delete();
     if (r.ApplyUpdates(0) > 0) {

@@ -22,7 +22,7 @@ using telanfe::RealceFoco;
 }  // namespace
 
 TfrmNFRef::TfrmNFRef(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
-    : TDialogoFilho(dmNFe.cdsNFREF, "frmNFRef", "Notas Referênciadas", "&Confirma", parent),
+    : TDialogoFilho(dmNFe.cdsNFREF, "frmNFRef", "Notas Referenciadas", "&Confirma", parent),
       dm_(dm) {
   AplicaSozinho = true;
   rgOpcao = new QGroupBox(" Selecione Opção ", corpo_);
@@ -117,7 +117,7 @@ void TfrmNFRef::btnOKClick() {
     ds_.MergeChangeLog();
     ds_.Refresh();
   } catch (const std::exception& e) {
-    throw EfrmDetalheNFe(std::string("Ocorreu um erro ao gravar dados NF Referênciada. ") +
+    throw EfrmDetalheNFe(std::string("Ocorreu um erro ao gravar dados NF Referenciada. ") +
                          e.what());
   }
   close();

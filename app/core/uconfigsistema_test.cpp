@@ -638,6 +638,31 @@ std::string TesterGravador(const fs::path& pasta) {
 }
 }  // namespace
 
+// With TESSALY_CAPTURA set to a folder: the certificate page (with the authority trusted besides
+// the system's) and the e-mail page filled in as an operator does, pictures for the manual.
+TEST_F(ConfigSistemaTest, Capturas) {
+  const char* pasta = std::getenv("TESSALY_CAPTURA");
+  if (!pasta) GTEST_SKIP() << "TESSALY_CAPTURA não definida";
+  Prepara();
+  TfrmConfigSistema f(dm_);
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  f.edtNomeArq->setText("empresa.pfx");
+  operador::Digita(f.edtSenhaCertificado, "senha-do-certificado");
+  f.edtCertificadosConfiaveis->setText("/home/empresa/autoridade-da-empresa.pem");
+  QApplication::processEvents();
+  f.grab().save(QString("%1/configuracao-certificado.png").arg(pasta));
+  ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "Configuração SMTP"));
+  operador::Digita(f.edtPOP3, "pop.exemplo.com.br");
+  operador::Digita(f.edtSMTP, "smtp.exemplo.com.br");
+  operador::Digita(f.edtSMTPPorta, "587");
+  operador::Digita(f.edtContaEmail, "nfe@exemplo.com.br");
+  operador::Digita(f.edtNomeUsuario, "nfe@exemplo.com.br");
+  ASSERT_TRUE(operador::EscolheComMouse(f.cbRequerCript, "TLS"));
+  operador::Digita(f.edtSenhaEmail, "segredo-email");
+  QApplication::processEvents();
+  f.grab().save(QString("%1/configuracao-email.png").arg(pasta));
+}
+
 TEST_F(ConfigSistemaTest, TestarEmailKeepsWhatWasTypedAndGravarStoresIt) {
   const std::string saida = TesterGravador(pasta_.Folder());
   const std::string pfx = Pasta("empresa.pfx");

@@ -460,7 +460,10 @@ TEST_F(TransmissaoTest, TheImportScreensPrintingAsksThePrinterEveryTime) {
       return;
     }
     // the first dialog is answered, the second one closed
-    if (++dialogosImpressao == 1) resposta(d);
+    if (++dialogosImpressao == 1) {
+      teste_tela::Captura(d, "impressao-dialogo");
+      resposta(d);
+    }
   };
   dialogos.Respostas = {"", "", "Fechar"};
   msgs.Exibidas.clear();

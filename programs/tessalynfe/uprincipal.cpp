@@ -3,14 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <iostream>
@@ -35,6 +33,7 @@
 #include "programs/tessalynfe/RegistraNFe.h"
 #include "programs/tessalynfe/RegistraRelatorios.h"
 #include "programs/tessalynfe/TBackupBase.h"
+#include "programs/tessalynfe/umanual.h"
 #include "programs/tessalynfe/usobre.h"
 
 namespace fs = std::filesystem;
@@ -392,13 +391,7 @@ void TfrmPrincipal::SobreTessalyNFe1Click() {
   ExecutaModal(f);
 }
 
-void TfrmPrincipal::acManualExecute() {
-  std::string arq = TacUtils::PathEXE() + "Manual Tessaly NFe.pdf";
-  if (!fs::exists(arq)) throw std::runtime_error("Arquivo Não Encontrado!");
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(arq))))
-    throw std::runtime_error(
-        "Não foi possível abrir o arquivo Manual Tessaly NFe.pdf. O sistema não abriu o arquivo.");
-}
+void TfrmPrincipal::acManualExecute() { AbreManual(this); }
 
 void TfrmPrincipal::acSuporteRemotoExecute() {
   std::string arq = TacUtils::PathEXE() + "SuporteRemoto";

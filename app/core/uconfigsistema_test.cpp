@@ -638,6 +638,22 @@ std::string TesterGravador(const fs::path& pasta) {
 }
 }  // namespace
 
+namespace {
+
+// The e-mail account typed on its page as the operator does, TLS on the submission port.
+void PreencheContaEmail(TfrmConfigSistema& f, const QString& usuario) {
+  ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "Configuração SMTP"));
+  operador::Digita(f.edtPOP3, "pop.exemplo.com.br");
+  operador::Digita(f.edtSMTP, "smtp.exemplo.com.br");
+  operador::Digita(f.edtSMTPPorta, "587");
+  operador::Digita(f.edtContaEmail, "nfe@exemplo.com.br");
+  operador::Digita(f.edtNomeUsuario, usuario);
+  ASSERT_TRUE(operador::EscolheComMouse(f.cbRequerCript, "TLS"));
+  operador::Digita(f.edtSenhaEmail, "segredo-email");
+}
+
+}  // namespace
+
 // With TESSALY_CAPTURA set to a folder: the certificate page (with the authority trusted besides
 // the system's) and the e-mail page filled in as an operator does, pictures for the manual.
 TEST_F(ConfigSistemaTest, Capturas) {
@@ -651,14 +667,7 @@ TEST_F(ConfigSistemaTest, Capturas) {
   f.edtCertificadosConfiaveis->setText("/home/empresa/autoridade-da-empresa.pem");
   QApplication::processEvents();
   f.grab().save(QString("%1/configuracao-certificado.png").arg(pasta));
-  ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "Configuração SMTP"));
-  operador::Digita(f.edtPOP3, "pop.exemplo.com.br");
-  operador::Digita(f.edtSMTP, "smtp.exemplo.com.br");
-  operador::Digita(f.edtSMTPPorta, "587");
-  operador::Digita(f.edtContaEmail, "nfe@exemplo.com.br");
-  operador::Digita(f.edtNomeUsuario, "nfe@exemplo.com.br");
-  ASSERT_TRUE(operador::EscolheComMouse(f.cbRequerCript, "TLS"));
-  operador::Digita(f.edtSenhaEmail, "segredo-email");
+  PreencheContaEmail(f, "nfe@exemplo.com.br");
   QApplication::processEvents();
   f.grab().save(QString("%1/configuracao-email.png").arg(pasta));
 }
@@ -690,14 +699,7 @@ TEST_F(ConfigSistemaTest, TestarEmailKeepsWhatWasTypedAndGravarStoresIt) {
   }
   EXPECT_EQ(f.edtNomeArq->text().toStdString(), "empresa.pfx");
   operador::Digita(f.edtSenhaCertificado, QString::fromStdString(teste::Certificados().Senha));
-  ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "Configuração SMTP"));
-  operador::Digita(f.edtPOP3, "pop.exemplo.com.br");
-  operador::Digita(f.edtSMTP, "smtp.exemplo.com.br");
-  operador::Digita(f.edtSMTPPorta, "587");
-  operador::Digita(f.edtContaEmail, "nfe@exemplo.com.br");
-  operador::Digita(f.edtNomeUsuario, "nfe");
-  ASSERT_TRUE(operador::EscolheComMouse(f.cbRequerCript, "TLS"));
-  operador::Digita(f.edtSenhaEmail, "segredo-email");
+  PreencheContaEmail(f, "nfe");
   operador::Clica(f.btnTestarEmail);
   EXPECT_TRUE(msgs_.Exibidas.empty()) << msgs_.Exibidas.front().Texto;
   for (int i = 0; i < 100 && !fs::exists(saida); ++i)

@@ -73,6 +73,16 @@ class EmissaoSefazTest : public teste_sefaz::TSefazFixture {
     ufEmpresa = "SP";
     TSefazFixture::TearDown();
   }
+  // The first invoice left in processing: SEFAZ refused the batch as consumed too fast, so
+  // whether it holds the invoice is not known.
+  void DeixaEmProcessamento(TBancoEmissao& banco) {
+    Sefaz().Responder("enviNFe",
+                      {TRespostaSefaz::ComCorpo(RetEnviNFe(656, "Rejeicao: Consumo Indevido"))});
+    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+    Prepara(run, Sefaz());
+    run.Executa({1}, tpNFeEmissao::tpnfeNormal, "");
+    ASSERT_EQ(banco.Nota()[0].AsString(), "4");
+  }
 };
 
 TEST_F(EmissaoSefazTest, EveryScriptedOutcomeIsStoredAndGivesItsOutputs) {
@@ -384,14 +394,7 @@ TEST_F(EmissaoSefazTest, ARejectedInvoiceGoesAgainUnderItsNumberAndKey) {
 TEST_F(EmissaoSefazTest, AnInvoiceLeftInProcessingIsConsultedBeforeAnythingIsSent) {
   const std::string k = Chave(42);
   TBancoEmissao banco;
-  Sefaz().Responder("enviNFe",
-                    {TRespostaSefaz::ComCorpo(RetEnviNFe(656, "Rejeicao: Consumo Indevido"))});
-  {
-    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
-    Prepara(run, Sefaz());
-    run.Executa({1}, tpNFeEmissao::tpnfeNormal, "");
-    ASSERT_EQ(banco.Nota()[0].AsString(), "4");
-  }
+  ASSERT_NO_FATAL_FAILURE(DeixaEmProcessamento(banco));
   Sefaz().Limpar();
   Sefaz().Responder("consSitNFe",
                     {TRespostaSefaz::ComCorpo(RetConsSit(
@@ -526,14 +529,7 @@ namespace {
 // doubt (it may be at SEFAZ).
 TEST_F(EmissaoSefazTest, AConsultationWithoutNetworkSaysWhyAndKeepsTheInvoiceInDoubt) {
   TBancoEmissao banco;
-  Sefaz().Responder("enviNFe",
-                    {TRespostaSefaz::ComCorpo(RetEnviNFe(656, "Rejeicao: Consumo Indevido"))});
-  {
-    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
-    Prepara(run, Sefaz());
-    run.Executa({1}, tpNFeEmissao::tpnfeNormal, "");
-    ASSERT_EQ(banco.Nota()[0].AsString(), "4");
-  }
+  ASSERT_NO_FATAL_FAILURE(DeixaEmProcessamento(banco));
   for (const TSSLHttpLib motor : {TSSLHttpLib::httpWinHttp, TSSLHttpLib::httpOpenSSL}) {
     SCOPED_TRACE(static_cast<int>(motor));
     TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");

@@ -60,6 +60,18 @@ void PagaAVista(TRoteiro& r, std::function<void(TfrmResumoNFe&)> confere = {},
   });
 }
 
+// A new invoice composed through the steps of `r`, every step taken and no message shown: its id.
+std::string CompoeNova(TNFeBanco& b, TRoteiro& r, const TMensagensGravadas& msgs) {
+  r.Inicia();
+  {
+    TfrmCadNFe f(*b.dm, *b.dmNFe);
+    f.ChamaForm("I");
+  }
+  EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "mensagem: " << m.Texto;
+  return Coluna(b, "select max(nf_id) from nf").AsString();
+}
+
 // The recipient clicked in the open list stays chosen and fills the header (the list used to be
 // reloaded when the focus came back from it, which dropped the choice); Escape then saves the
 // header as the close button does.
@@ -83,14 +95,7 @@ TEST(TfrmCadNFe, TheRecipientChosenWithTheMouseSticks) {
     op::Tecla(Qt::Key_Escape, &f);
     EXPECT_FALSE(f.isVisible());
   });
-  r.Inicia();
-  {
-    TfrmCadNFe f(*b.dm, *b.dmNFe);
-    f.ChamaForm("I");
-  }
-  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
-  for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "mensagem: " << m.Texto;
-  const std::string id = Coluna(b, "select max(nf_id) from nf").AsString();
+  const std::string id = CompoeNova(b, r, msgs);
   ASSERT_NE(id, antes);
   EXPECT_EQ(Coluna(b, "select nf_dest_id from nf where nf_id = " + id).AsString(), "1");
 }
@@ -144,14 +149,7 @@ TEST(TfrmCadNFe, TheExitDateTakesTypedDigitsAndTheExitTimeIsTheIssuers) {
     Escolhe(f.edtComboDestinatario, "1");
     op::Tecla(Qt::Key_Escape, &f);
   });
-  r.Inicia();
-  {
-    TfrmCadNFe f(*b.dm, *b.dmNFe);
-    f.ChamaForm("I");
-  }
-  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
-  for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "mensagem: " << m.Texto;
-  const std::string id = Coluna(b, "select max(nf_id) from nf").AsString();
+  const std::string id = CompoeNova(b, r, msgs);
   EXPECT_EQ(
       telanfe::DataBR(Coluna(b, "select nf_data_saida from nf where nf_id = " + id).AsDateTime()),
       "17/12/2026");

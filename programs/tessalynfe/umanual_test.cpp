@@ -218,29 +218,31 @@ TEST_F(ManualTest, F1WithoutAViewerShowsTheManualInTheProgram) {
   }
 }
 
-TEST_F(ManualTest, F1WithoutTheManualSaysWhereItLooked) {
-  TDesktopFalso desktop(true, "org.gnome.Evince.desktop");
-  TRespostasDialogos dialogos;
-  TfrmPrincipal f;
-  f.IniciaAoMostrar = false;
-  PressionaF1(f);
-  ASSERT_EQ(msgs_.Exibidas.size(), 1u);
-  EXPECT_EQ(msgs_.Exibidas[0].Texto,
-            "O manual do sistema (\"Manual Tessaly NFe.pdf\") não foi "
-            "encontrado na pasta do programa (" +
-                TacUtils::PathEXE() + ").");
-  EXPECT_TRUE(dialogos.Exibidos.empty());
-  EXPECT_FALSE(fs::exists(desktop.Aberto()));
-}
-
-TEST_F(ManualTest, AFileThatIsNoPdfIsRefusedInWords) {
+// A manual missing from the program's folder, or a file there that is no PDF: said in words,
+// nothing opened.
+TEST_F(ManualTest, F1WithoutAReadableManualSaysSo) {
   const std::string arq = TacUtils::PathEXE() + kArquivoManual;
-  std::ofstream(arq) << "não é um PDF";
-  TDesktopFalso desktop(false, "");
-  TRespostasDialogos dialogos;
-  TfrmPrincipal f;
-  f.IniciaAoMostrar = false;
-  PressionaF1(f);
-  ASSERT_EQ(msgs_.Exibidas.size(), 1u);
-  EXPECT_EQ(msgs_.Exibidas[0].Texto, "Não foi possível ler o manual do sistema (\"" + arq + "\").");
+  struct TCaso {
+    const char* conteudo;  // null: no file
+    std::string mensagem;
+  } casos[] = {{nullptr,
+                "O manual do sistema (\"Manual Tessaly NFe.pdf\") não foi encontrado na pasta "
+                "do programa (" +
+                    TacUtils::PathEXE() + ")."},
+               {"não é um PDF", "Não foi possível ler o manual do sistema (\"" + arq + "\")."}};
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    if (c.conteudo) std::ofstream(arq) << c.conteudo;
+    // the desktop's viewer would open a file that is there: the program's own reads it
+    TDesktopFalso desktop(!c.conteudo, c.conteudo ? "" : "org.gnome.Evince.desktop");
+    TRespostasDialogos dialogos;
+    msgs_.Exibidas.clear();
+    TfrmPrincipal f;
+    f.IniciaAoMostrar = false;
+    PressionaF1(f);
+    ASSERT_EQ(msgs_.Exibidas.size(), 1u);
+    EXPECT_EQ(msgs_.Exibidas[0].Texto, c.mensagem);
+    EXPECT_TRUE(dialogos.Exibidos.empty());
+    EXPECT_FALSE(fs::exists(desktop.Aberto()));
+  }
 }

@@ -32,6 +32,7 @@ ERROS = {
     "Certificdo": "Certificado",
     "Usúario": "Usuário",
     "Referênciada": "Referenciada",
+    "numerção": "numeração",
     "Referênciadas": "Referenciadas",
 }
 PADRAO = re.compile(

@@ -351,7 +351,7 @@ void TNFeInutilizacao::SetJustificativa(const std::string& AValue) {
   if (caracteres < 15)
     LevantarErro(
         "A Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica deve ter no "
-        "minimo 15 caracteres");
+        "mínimo 15 caracteres");
   FJustificativa = j;
 }
 

@@ -463,7 +463,7 @@ TEST_F(EventosTest, VoidingRefusesABadCnpjAndAShortJustification) {
        "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica"},
       {"curta", "11222333000181", "  14 caracteres  ",
        "A Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica deve ter no "
-       "minimo 15 caracteres"},
+       "mínimo 15 caracteres"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

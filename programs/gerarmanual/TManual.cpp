@@ -95,8 +95,13 @@ TManualGerado GeraManual(const fs::path& textos, const fs::path& figuras, const 
         if (!primeiro) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         primeiro = false;
       }
-      // air between the paragraphs and above a section's title; a table's cells keep theirs
-      if (!cursor.currentTable()) {
+      // air between the paragraphs and above a section's title; a table's cells keep theirs, a
+      // block of code its lines together
+      auto codigo = [](const QTextBlock& x) {
+        return x.isValid() && x.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage);
+      };
+      const bool codigoSegue = codigo(b) && codigo(b.next());
+      if (!cursor.currentTable() && !codigoSegue) {
         if (nivel > 1) f.setTopMargin(std::max(f.topMargin(), 14.0));
         f.setBottomMargin(std::max(f.bottomMargin(), nivel ? 6.0 : 8.0));
       }

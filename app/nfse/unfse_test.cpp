@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "app/core/acClassUtils.h"
+#include "app/core/uCertificadosConfiaveis.h"
 #include "app/core/uContaEmail.h"
 #include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfse/TEmissaoNFSe.h"
@@ -243,7 +244,7 @@ TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
   ASSERT_TRUE(run.Executa({a}).empty());
   teste_email::TCaixaPostal caixa;
   TacUtils::escreveKey("chaveSenhaCertificado", "chave-da-instalacao");
-  TacUtils::escreveKey(TContaEmail::kArquivoCA, teste_rede::Pki().P("ca.pem"));
+  TacUtils::escreveKey(TCertificadosConfiaveis::kChave, teste_rede::Pki().P("ca.pem"));
   FabricaDANFSe = [] {
     auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
     d->FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3";
@@ -259,7 +260,7 @@ TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
     QByteArray tmp;
     ~TLimpa() {
       FabricaDANFSe = nullptr;
-      TacUtils::escreveKey(TContaEmail::kArquivoCA, "");
+      TacUtils::escreveKey(TCertificadosConfiaveis::kChave, "");
       if (tmp.isEmpty())
         qunsetenv("TMPDIR");
       else

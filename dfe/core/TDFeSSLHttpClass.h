@@ -77,8 +77,8 @@ class TDFeSSLHttpClass : public IDFeSSLHttpEngine {
   TDFeSSL* DFeSSL() const { return FpDFeSSL; }
 
   // PEM file of the authorities trusted besides the system store and the installed ICP-Brasil
-  // chain (the operator's "Certificados confiáveis adicionais"), for every engine of the process;
-  // empty (the default): none.
+  // chain (the operator's "Certificados confiáveis adicionais"), for every TLS client of the
+  // process, the e-mail's too (TConfiancaTLS::DefinirAdicional); empty (the default): none.
   static void DefinirArquivoCA(const std::string& AArquivo);
   static std::string ArquivoCA();
 

@@ -69,3 +69,22 @@ bool FalhaAntesDoEnvio(const std::exception& Erro, const TDFeSSL& SSL) {
   const int codigo = SSL.InternalErrorCode();
   return CodigoCurlAntesDoEnvio(codigo) || CodigoRepositorioAntesDoEnvio(codigo);
 }
+
+std::string MotivoDaFalhaDeRede(const TDFeSSL& SSL) {
+  if (SSL.HTTPResultCode() != 0) return "";
+  switch (SSL.InternalErrorCode()) {
+    case 6:
+    case 12007:
+      return "o endereço do serviço não pôde ser resolvido (sem rede?)";
+    case 5:
+      return "o endereço do proxy não pôde ser resolvido (sem rede?)";
+    case 7:
+    case 12029:
+      return "a conexão com o serviço não pôde ser feita (sem rede, ou o serviço está fora do ar?)";
+    case 28:
+    case 12002:
+      return "o serviço não respondeu dentro do tempo limite";
+    default:
+      return "";
+  }
+}

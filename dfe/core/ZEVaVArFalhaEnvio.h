@@ -23,6 +23,11 @@ enum class TFalhaEnvio { ffNenhuma, ffNaoSaiu, ffPodeTerSaido };
 // transport engines) and the certificate-store engine's 12xxx.
 bool FalhaAntesDoEnvio(const std::exception& Erro, const TDFeSSL& SSL);
 
+// Why the last call of `SSL` got no answer, in the operator's words, when the network is the
+// reason ("o endereço do serviço não pôde ser resolvido (sem rede?)", a connection not made, a
+// time-out); "" for any other outcome.
+std::string MotivoDaFalhaDeRede(const TDFeSSL& SSL);
+
 template <class TBase>
 class TComFalhaEnvio : public TBase {
  public:

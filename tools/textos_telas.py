@@ -34,6 +34,8 @@ ERROS = {
     "Referênciada": "Referenciada",
     "numerção": "numeração",
     "Referênciadas": "Referenciadas",
+    "Municipio da": "Município da",
+    "Concluido": "Concluído",
 }
 PADRAO = re.compile(
     r"(?<![\w\-])(" + "|".join(re.escape(e) for e in sorted(ERROS, key=len, reverse=True)) +

@@ -83,7 +83,7 @@ TEST_P(TelasNFSeTest, TheEditorChecksInOrderAndCopiesTheTaker) {
   EXPECT_EQ(Clica(msgs, f.btnResumoNFe), "Informe a tributação antes de gravar!");
   Escolhe(f.edtTributacao, "TRIBUTAÇÃO NO MUNICIPIO");
   Escolhe(f.edtMuincipioNFSe, "");
-  EXPECT_EQ(Clica(msgs, f.btnResumoNFe), "Informe o Municipio da prestação!");
+  EXPECT_EQ(Clica(msgs, f.btnResumoNFe), "Informe o Município da prestação!");
   Escolhe(f.edtMuincipioNFSe, "Florianópolis");
   EXPECT_EQ(f.edtAtividade->currentText().toStdString(), "010501 - DESENVOLVIMENTO");
   Escolhe(f.edtAtividade, "");

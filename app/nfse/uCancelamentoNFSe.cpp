@@ -62,7 +62,7 @@ TfrmCancelamentoNFSe::TfrmCancelamentoNFSe(Tdm& dm, int64_t idNota, QWidget* par
   auto* gc = new QGroupBox(" Código de Cancelamento ");
   auto* vc = new QVBoxLayout(gc);
   rgCodCancelamento = new QButtonGroup(this);
-  const char* codigos[] = {"1 - Erro de Emissão", "2 - Serviço não Concluido",
+  const char* codigos[] = {"1 - Erro de Emissão", "2 - Serviço não Concluído",
                            "3 - RPS Cancelado na Emissão"};
   for (int i = 0; i < 3; ++i) {
     rbCodigo[i] = new QRadioButton(QString::fromUtf8(codigos[i]));

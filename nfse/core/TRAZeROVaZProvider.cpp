@@ -376,9 +376,9 @@ std::string TRAZeROVaZProvider::RpsParaEnvio(
     std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : "ID";
     xml = FAOwner->SSL().Assinar(xml, ADocElemento, m.XmlRps.InfElemento, "", "", "", id);
   }
-  // The note keeps (and saves) the RPS without the secrets a layout may write into it; only the
-  // request carries them.
-  ANota.SetXmlRps(FAOwner->MascararSegredos(xml));
+  // The note keeps (and saves) the RPS without the elements of the secrets a layout may write
+  // into it; only the request carries them.
+  ANota.SetXmlRps(FAOwner->SemSegredos(xml));
   GravarXmlRps(ANota);
   return xml;
 }

@@ -337,11 +337,14 @@ TEST_F(TWebserviceTeste, ATokenReplyIsNotSaved) {
 TEST_F(TWebserviceTeste, ThePhraseAndTheTokensAreMaskedToo) {
   comp.Configuracoes().Geral().SetSalvar(true);
   comp.Configuracoes().WebServices().SetSalvar(true);
+  // a password of 6 characters or more: one shorter is masked only where it stands alone, not
+  // as a word of the fault's text (TRAZeROVaZCopias)
+  comp.Configuracoes().Geral().Emitente.WSSenha = "s3nh@-1";
   comp.Configuracoes().Geral().Emitente.WSFraseSecr = "fr4se & secreta";
   comp.WebService().GerarToken.Token = "tok-123";
   comp.WebService().EnviarEvento.Token = "ev-tok-9";
   Mensagem(
-      "<Lote><Senha>s3nh@</Senha><Frase>fr4se &amp; secreta</Frase><Token>tok-123</Token>"
+      "<Lote><Senha>s3nh@-1</Senha><Frase>fr4se &amp; secreta</Frase><Token>tok-123</Token>"
       "<Outro>ev-tok-9</Outro></Lote>");
   const std::string mascarado =
       "<Lote><Senha>********</Senha><Frase>********</Frase><Token>********</Token>"
@@ -349,7 +352,7 @@ TEST_F(TWebserviceTeste, ThePhraseAndTheTokensAreMaskedToo) {
   // The server's fault repeats what it got.
   Servidor().Responder("RecepcionarLoteRps",
                        {TRespostaNFSe::ComCorpo(
-                           "<soap:Fault><faultcode>Client</faultcode><faultstring>Senha s3nh@ e "
+                           "<soap:Fault><faultcode>Client</faultcode><faultstring>Senha s3nh@-1 e "
                            "token tok-123 recusados</faultstring></soap:Fault>",
                            500)});
   std::vector<std::string> log;

@@ -176,6 +176,12 @@ std::string PrefixoArquivoNFSe(const std::string& ATexto);
 // The reply's "<codigo_html>" element with its markup unescaped, for display; empty when none.
 std::string ExtrairHtmlRetorno(const std::string& ARetorno);
 
+// A reply refused as the note readers refuse it, before anything reads it: an XML reply holding
+// a NUL byte or declared in an encoding libxml2 does not know (ConferirBytesXml's words), a JSON
+// reply holding a NUL byte ("Erro ao ler o retorno: caractere nulo na posição N"). Anything else
+// (a PDF, an empty reply) passes.
+void ConferirTextoRetorno(const std::string& ARetorno);
+
 // --------------------------------------------------------------------------------------------
 // The seven transports
 

@@ -449,6 +449,35 @@ TEST_F(TWebserviceTeste, MultipartFormsThatPythonReads) {
   EXPECT_TRUE(Servidor().Requisicoes().empty());
 }
 
+// A reply the note readers would refuse is refused before the provider reads it, with the
+// reason: a NUL byte, an encoding libxml2 does not know.
+TEST_F(TWebserviceTeste, AReplyTheReadersRefuseIsX999WithTheReason) {
+  struct Caso {
+    const char* nome;
+    std::string corpo, tipo, erro;
+  };
+  const Caso casos[] = {
+      {"a NUL byte in XML", kResposta.substr(0, 40) + std::string(1, '\0') + kResposta.substr(40),
+       "text/xml", "X999 Erro de Conexão: Erro ao ler o XML: caractere nulo na posição 41"},
+      {"an encoding libxml2 does not know",
+       "<?xml version=\"1.0\" encoding=\"x-nenhuma\"?>" + kResposta, "text/xml",
+       "X999 Erro de Conexão: Erro ao ler o XML: codificação não suportada: \"x-nenhuma\""},
+      {"a NUL byte in JSON", std::string("{\"a\":\"b") + '\0' + "\"}", "application/json",
+       "X999 Erro de Conexão: Erro ao ler o retorno: caractere nulo na posição 8"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Servidor().Responder("RecepcionarLoteRps", {TRespostaNFSe::ComEnvelope(c.corpo, 200, c.tipo)});
+    provider->Chamadas.clear();
+    TNFSeEmiteResponse& r = Emitir();
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_EQ(Erro(r), c.erro);
+    EXPECT_EQ(
+        std::count(provider->Chamadas.begin(), provider->Chamadas.end(), "AnalisarRetornoEmite"),
+        0);
+  }
+}
+
 TEST_F(TWebserviceTeste, CredentialsNeedTheUserAndPassword) {
   Usar(TTransporte::Rest2, "/api/lote", false);
   comp.Configuracoes().Geral().Emitente.WSUser = " ";

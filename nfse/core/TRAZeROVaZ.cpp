@@ -664,6 +664,11 @@ const std::vector<nfse_segredos::TForma>& TRAZeROVaZ::FormasDosSegredos() const 
   }
   FFormas.clear();
   for (const auto& [f, l] : formas) FFormas.push_back({f, l});
+  // the longest first, as the masking seeks them
+  std::stable_sort(FFormas.begin(), FFormas.end(),
+                   [](const nfse_segredos::TForma& a, const nfse_segredos::TForma& b) {
+                     return a.Texto.size() > b.Texto.size();
+                   });
   FChaveFormas = std::move(chave);
   return FFormas;
 }

@@ -202,7 +202,7 @@ class TRAZeROVaZ : public TZEVaVAr {
                         const std::string& Valor2, int aPagina, TDateTime aDataInicial,
                         TDateTime aDataFinal, TtpPeriodo aTipoPeriodo);
   void ConsultarEventoSeq(const std::string& aChave, TtpEvento atpEvento, int aSeq);
-  // The forms MascararSegredos looks for.
+  // The forms MascararSegredos looks for, the longest first.
   const std::vector<nfse_segredos::TForma>& FormasDosSegredos() const;
 
   std::shared_ptr<IRAZeROVaZProvider> FProvider;

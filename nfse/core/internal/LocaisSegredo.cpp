@@ -103,9 +103,10 @@ std::vector<std::pair<size_t, size_t>> Trechos(const std::string& ATexto,
   std::vector<const TForma*> formas;
   for (const TForma& f : AFormas)
     if (!f.Texto.empty()) formas.push_back(&f);
-  std::stable_sort(formas.begin(), formas.end(), [](const TForma* a, const TForma* b) {
-    return a->Texto.size() > b->Texto.size();
-  });
+  // the longest first (the component's forms come so already)
+  auto maior = [](const TForma* a, const TForma* b) { return a->Texto.size() > b->Texto.size(); };
+  if (!std::is_sorted(formas.begin(), formas.end(), maior))
+    std::stable_sort(formas.begin(), formas.end(), maior);
   std::map<size_t, size_t> tomados;
   for (const TForma* forma : formas) {
     const std::string& s = forma->Texto;

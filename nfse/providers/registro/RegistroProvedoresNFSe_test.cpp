@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -187,6 +188,108 @@ TEST_F(ProvedoresRegistrados, NoSavedFileHoldsACredential) {
             << e.path() << " guarda \"" << segredo << "\" como \"" << forma << "\"";
     }
     EXPECT_GE(arquivos, 2 * static_cast<int>(Secoes(l).size()));
+  }
+}
+
+// The certificate of the tests under another password.
+std::string PfxComSenha(const std::string& ASenha, const std::string& APasta) {
+  const std::string pfx = APasta + "/cliente.pfx";
+  EXPECT_EQ(
+      teste_rede::Executar(
+          {"openssl", "pkcs12", "-export", "-inkey", teste_rede::Pki().P("cliente.key"), "-in",
+           teste_rede::Pki().P("cliente.pem"), "-out", pfx, "-passout", "pass:" + ASenha}),
+      0);
+  return teste_rede::LerArquivo(pfx);
+}
+
+// A mask that takes part of a word or number away: "********5", "x********".
+std::string MascaraDentroDePalavra(const std::string& ATexto) {
+  const std::string m = TRAZeROVaZ::kMascaraSegredo;
+  for (size_t i = ATexto.find(m); i != std::string::npos; i = ATexto.find(m, i + 1)) {
+    const size_t f = i + m.size();
+    const bool antes = i > 0 && std::isalnum(static_cast<unsigned char>(ATexto[i - 1]));
+    const bool depois = f < ATexto.size() && std::isalnum(static_cast<unsigned char>(ATexto[f]));
+    if (antes || depois) return ATexto.substr(i < 20 ? 0 : i - 20, m.size() + 40);
+  }
+  return "";
+}
+
+// Every credential and the certificate's password set to one secret, short ("1234", "12", "a")
+// or long, on every row and service: the saved copies and the notes' stored RPS keep every digit
+// of the documents (a mask never stands inside a word or number, and the stored RPS keeps every
+// number of five digits or more of the RPS as written, but the secret's), and no saved file
+// holds the secret in any of its forms where it stands as a value (nor, a long one, as a word of
+// a text: segredo_nos_valores.py, apart from the component's masking).
+TEST_F(ProvedoresRegistrados, ShortPasswordsMaskNoDigitOfTheDocuments) {
+  for (const std::string senha : {"1234", "12", "a", "S3nh@-Longa-987"}) {
+    SCOPED_TRACE(senha);
+    teste::TPastaTemporaria certificado("nfse_pfx_");
+    const std::string pfx = PfxComSenha(senha, certificado.Pasta().string());
+    std::vector<TCredencial> credenciais;
+    for (const TCredencial& c : kCredenciais) credenciais.push_back({c.Marca, senha});
+    std::vector<std::string> formas;
+    for (const std::string& l : DividirLinhas(
+             teste::SaidaDoComando("python3 " + kFonte + "/nfse/core/testdata/formas_segredo.py " +
+                                   CodificarBase64(kUsuario) + " " + CodificarBase64(senha))))
+      formas.push_back(DecodificarBase64(l));
+    teste::TPastaTemporaria pasta("nfse_senha_");
+    for (const TLinha& l : Linhas()) {
+      SCOPED_TRACE(l.Nome);
+      if (l.Arquivo.empty()) continue;
+      const fs::path linha = pasta.Pasta() / l.Rotulo();
+      const std::string salvar = linha.string() + "/";
+      TRAZeROVaZ comp;
+      ASSERT_TRUE(conformidade::Configurar(
+          comp, l, {kFonte, pfx, senha, salvar, "https://127.0.0.1:9/nfse", credenciais}));
+      std::string resposta;
+      comp.OnTransmit = [&](const std::string&, const std::string&, const std::string&,
+                            const std::string&, std::string& ARetorno, int& AHttp, int&) {
+        ARetorno = resposta;
+        AHttp = 200;
+      };
+      for (const std::string& secao : Secoes(l)) {
+        resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), "123", credenciais);
+        conformidade::Rodar(comp, l, secao, "123", {kFonte, pfx, senha, salvar, "", credenciais});
+        for (TNotaFiscal& n : comp.NotasFiscais()) {
+          if (n.XmlRps().empty()) continue;
+          EXPECT_EQ(MascaraDentroDePalavra(n.XmlRps()), "") << secao;
+          // the numbers of the RPS as written (five digits or more, none of the secret's)
+          const std::string escrito = n.GerarXMLEnvio();
+          for (size_t i = 0; i < escrito.size();) {
+            if (!std::isdigit(static_cast<unsigned char>(escrito[i]))) {
+              ++i;
+              continue;
+            }
+            size_t f = i;
+            while (f < escrito.size() && std::isdigit(static_cast<unsigned char>(escrito[f]))) ++f;
+            const std::string numero = escrito.substr(i, f - i);
+            i = f;
+            if (numero.size() < 5) continue;
+            bool doSegredo = false;
+            for (const std::string& forma : formas)
+              doSegredo = doSegredo || forma.find(numero) != std::string::npos;
+            if (!doSegredo)
+              EXPECT_NE(n.XmlRps().find(numero), std::string::npos)
+                  << secao << ": o RPS guardado perdeu " << numero << "\n"
+                  << n.XmlRps();
+          }
+        }
+      }
+      int arquivos = 0;
+      for (const auto& e : fs::recursive_directory_iterator(linha)) {
+        if (!e.is_regular_file()) continue;
+        ++arquivos;
+        EXPECT_EQ(MascaraDentroDePalavra(teste_rede::LerArquivo(e.path().string())), "")
+            << e.path();
+      }
+      EXPECT_GT(arquivos, 0);
+    }
+    // every row's folder at once: "<row>/<file>: form"
+    EXPECT_EQ(teste::SaidaDoComando("python3 " + kFonte +
+                                    "/nfse/providers/registro/testsupport/segredo_nos_valores.py " +
+                                    pasta.Texto() + " " + CodificarBase64(kUsuario) + " " +
+                                    CodificarBase64(senha)),
+              "");
   }
 }
 

@@ -141,6 +141,8 @@ TNotaDoServico Nacional(TRAZeROVaZ& comp, const TIdentidadeNFSe& id, bool cancel
   const TNFSeConsultaNFSeResponse& q = ws.ConsultaNFSe;
   nfse::TNotaFiscal* n = NotaComNumero(comp, id.Rps);
   if (!n || n->XmlNfse().empty()) {
+    // a note of another key was not taken: the service holds one that is not this one
+    if (q.RecusouNota) r.Veredito = TVereditoNFSe::vnDivergente;
     r.Motivos = MotivosResposta(q);
     if (r.Motivos.empty()) r.Motivos.push_back("O serviço não devolveu a NFS-e de chave " + chave);
     return r;
@@ -192,6 +194,8 @@ TNotaDoServico Abrasf(TRAZeROVaZ& comp, const TIdentidadeNFSe& id, const TCodigo
   r.Numero = Trim(q.NumeroNota);
   if (r.Numero.empty() && !n) {
     if (Inexistente(q, cod)) r.Veredito = TVereditoNFSe::vnInexistente;
+    // the reply's note of another RPS was not taken
+    if (q.RecusouNota) r.Veredito = TVereditoNFSe::vnDivergente;
     r.Motivos = MotivosResposta(q);
     return r;
   }

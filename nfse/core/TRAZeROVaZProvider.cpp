@@ -410,7 +410,7 @@ TNotaFiscal& TRAZeROVaZProvider::CarregarXmlNfse(TNFSeWebserviceResponse& R, TNo
     FNotaRecusada->LerXML(AXml);
     const std::string motivo = NotaNaoPedida(*FNotaRecusada);
     if (!motivo.empty()) {
-      R.Erros.Adicionar("X203", nfse_erros::X203, motivo);
+      R.RecusarNota(motivo);
       return *FNotaRecusada;
     }
   }
@@ -819,8 +819,10 @@ void TRAZeROVaZProvider::ExecutarServico(TResposta& R, TStatusRAVeZAZa Status, T
   if (Enviar(R, Metodo, Chamar, Preparar)) {
     FAOwner->SetStatus(TStatusRAVeZAZa::stNFSeAguardaProcesso);
     (this->*Analisar)(R);
-    // A reply that reports errors is not a success, whatever the transport said.
+    // A reply that reports errors is not a success, whatever the transport said; of a note that
+    // was not asked for it keeps nothing.
     if (R.Erros.Count() > 0) R.Sucesso = false;
+    if (R.RecusouNota) R.EsquecerNota();
   }
   FAOwner->SetStatus(TStatusRAVeZAZa::stNFSeIdle);
 }

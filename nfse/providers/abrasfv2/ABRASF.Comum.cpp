@@ -225,9 +225,7 @@ bool ConferirRpsRetornado(TNFSeWebserviceResponse& R, const std::string& APedido
   const std::string correcao =
       "A NFS-e devolvida é do RPS " + ARetornado + ", não do RPS " + APedido + ".";
   // the core may have refused the note already, with the same words
-  for (const TNFSeEventoCollectionItem& e : R.Erros)
-    if (e.Codigo == "X203" && e.Correcao == correcao) return false;
-  R.Erros.Adicionar("X203", nfse_erros::X203, correcao);
+  R.RecusarNota(correcao);
   return false;
 }
 

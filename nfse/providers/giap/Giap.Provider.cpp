@@ -154,9 +154,8 @@ void TRAVeZAZaProviderGiap::AnalisarRetornoConsultaNFSeporRps(TNFSeConsultaNFSep
     // the query names the note by its verification code: a reply of another note is no answer
     const std::string codigo = Trim(proprio::Texto(raiz, "codigoVerificacao"));
     if (!codigo.empty() && !TextoIgualSemCaixa(codigo, Trim(R.CodigoVerificacao))) {
-      R.Erros.Adicionar("X203", nfse_erros::X203,
-                        "A NFS-e devolvida tem o código de verificação " + codigo + ", não " +
-                            Trim(R.CodigoVerificacao) + ".");
+      R.RecusarNota("A NFS-e devolvida tem o código de verificação " + codigo + ", não " +
+                    Trim(R.CodigoVerificacao) + ".");
       return true;
     }
     R.CodigoVerificacao = codigo;

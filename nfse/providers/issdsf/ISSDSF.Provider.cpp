@@ -308,8 +308,7 @@ void TProvedorDSF<C>::CarregarNotas(TNFSeWebserviceResponse& R, const TZUZaXmlNo
       return i == std::string::npos ? std::string() : d.substr(i);
     };
     if (!ARps.empty() && !chave.empty() && semZeros(chave) != semZeros(ARps)) {
-      R.Erros.Adicionar("X203", nfse_erros::X203,
-                        "A NFS-e devolvida é do RPS " + chave + ", não do RPS " + ARps + ".");
+      R.RecusarNota("A NFS-e devolvida é do RPS " + chave + ", não do RPS " + ARps + ".");
       continue;
     }
     TNotaFiscal* alvo = rps.empty() ? nullptr : lista.FindByRps(rps);

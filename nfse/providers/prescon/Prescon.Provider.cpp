@@ -382,9 +382,8 @@ void TRAVeZAZaProviderPrescon::AnalisarRetornoConsultaNFSeporRps(
       // the query names the note by its verification code: the note of another is not taken
       const std::string codigo = Trim(prescon::TextoP(cab, "codigoAutenticacao"));
       if (!codigo.empty() && !TextoIgualSemCaixa(codigo, Trim(R.CodigoVerificacao))) {
-        R.Erros.Adicionar("X203", nfse_erros::X203,
-                          "A NFS-e devolvida tem o código de verificação " + codigo + ", não " +
-                              Trim(R.CodigoVerificacao) + ".");
+        R.RecusarNota("A NFS-e devolvida tem o código de verificação " + codigo + ", não " +
+                      Trim(R.CodigoVerificacao) + ".");
       } else {
         TNotaFiscal* nota = numero.empty() ? nullptr : RAVeZAZa().NotasFiscais().FindByNFSe(numero);
         TNotaFiscal& carregada = CarregarXmlNfse(R, nota, raiz->OuterXml());

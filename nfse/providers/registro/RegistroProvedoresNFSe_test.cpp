@@ -521,7 +521,8 @@ std::vector<TOutraNota> OutrasNotas(const TLinha& l, std::vector<std::string>& A
 // an error line), a reply with a server error line beside the note asked for (no success, the
 // server's code kept), the query's reply declared in an encoding libxml2 does not know and with
 // a NUL byte (no success, X999 with the reason), and every reply of another note than the one
-// asked for its services can meet (OutrasNotas: no success, an error line, no note taken).
+// asked for its services can meet (OutrasNotas: no success, an error line, no note taken, no
+// note number in the reply).
 // [Conformidade] of the row's replies file names the query (Secao), the reply with an error line
 // (ErroENota) and the server's code in it (Codigo).
 std::vector<std::string> ProblemasDeConformidade(const TLinha& l) {
@@ -574,9 +575,11 @@ std::vector<std::string> ProblemasDeConformidade(const TLinha& l) {
         problemas.push_back(onde + "sem o código " + c.Codigo + " " + c.Motivo + "\n" +
                             Mensagens(r));
     }
-    // a query starts with no note: it takes none of another
+    // a query starts with no note: it takes none of another, nor its number
     if (c.OutraNota && caixa.Comp.NotasFiscais().Count() > 0)
       problemas.push_back(onde + "a nota da resposta foi carregada");
+    if (c.OutraNota && !Trim(r.NumeroNota).empty())
+      problemas.push_back(onde + "a resposta guarda o número " + r.NumeroNota);
   }
   return problemas;
 }

@@ -658,4 +658,34 @@ TEST_F(ProvedoresRegistrados, TheTableFailsAProviderThatTakesANoteNotAskedFor) {
             "Ginfes [outra nota ginfes-rps-outra-nota.xml]: a nota da resposta foi carregada\n");
 }
 
+// A row whose file lacks the case of another RPS or of another number its query can meet fails
+// the table, whatever its provider does.
+TEST_F(ProvedoresRegistrados, TheTableFailsARowWhoseFileLacksACaseOfAnotherNote) {
+  struct TCaso {
+    TnfseProvedor Provedor;
+    const char* Secao;
+    const char* Chave;
+    std::string Falta;
+  } casos[] = {
+      {TnfseProvedor::proGinfes, "Conformidade", "OutraNota",
+       "Ginfes [ConsultaPorRps]: sem o caso de outro RPS (OutraRps=)"},
+      {TnfseProvedor::proSigISS, "Consulta", "Numero",
+       "SigISS [Consulta]: sem o caso de outra nota (OutraNota=)"},
+  };
+  std::vector<TLinha> linhas = Linhas();
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Falta);
+    auto it = std::find_if(linhas.begin(), linhas.end(),
+                           [&](const TLinha& l) { return l.Provedor == c.Provedor; });
+    ASSERT_NE(it, linhas.end());
+    std::vector<std::string> antes = ProblemasDeConformidade(*it);
+    EXPECT_TRUE(antes.empty()) << antes.front();
+    TLinha sem = *it;
+    ASSERT_TRUE(sem.Ini.ValueExists(c.Secao, c.Chave));
+    sem.Ini.DeleteKey(c.Secao, c.Chave);
+    const std::vector<std::string> problemas = ProblemasDeConformidade(sem);
+    EXPECT_NE(std::find(problemas.begin(), problemas.end(), c.Falta), problemas.end());
+  }
+}
+
 }  // namespace

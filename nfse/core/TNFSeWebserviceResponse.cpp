@@ -9,18 +9,12 @@ bool TNFSeCancelamento::Cancelada() const {
 
 void TNFSeWebserviceResponse::Clear() {
   Situacao.clear();
-  DescSituacao.clear();
   NumeroLote.clear();
   Sucesso = false;
   Envio = TEnvioNFSe::enNaoEnviado;
   CodigoHttp = 0;
   RecusouNota = false;
-  NumeroNota.clear();
-  SerieNota.clear();
-  Data = TDateTime();
-  DataCanc = TDateTime();
-  idNota.clear();
-  Link.clear();
+  TNFSeWebserviceResponse::EsquecerNota();
   Protocolo.clear();
   NumeroRps.clear();
   SerieRps.clear();

@@ -176,6 +176,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char modelo[] = "/tmp/fuzz_provedores_XXXXXX";
   const char* pasta = mkdtemp(modelo);
   if (!pasta) std::abort();
+  // the copies of the runs go with the run (a finding's abort leaves them for the finding)
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(Estado().Ambiente.Salvar, ec);
+  });
   e.Ambiente = {fonte,
                 GerarPfx("senha-fuzz"),
                 "senha-fuzz",

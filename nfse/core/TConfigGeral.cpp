@@ -1,5 +1,7 @@
 #include "nfse/core/TConfigGeral.h"
 
+#include <algorithm>
+
 #include "platform/ZUZaUtil.h"
 
 void TRAZeROVaZConfigParams::SetAsString(const std::string& AValue) {
@@ -48,11 +50,81 @@ bool TRAZeROVaZConfigParams::ParamTemValor(const std::string& AParam,
   }
 }
 
+std::string NomeCredencialWS(TCredencialWS ACredencial) {
+  switch (ACredencial) {
+    case TCredencialWS::cwUsuario:
+      return "WSUser";
+    case TCredencialWS::cwSenha:
+      return "WSSenha";
+    case TCredencialWS::cwFraseSecreta:
+      return "WSFraseSecr";
+    case TCredencialWS::cwChaveAcesso:
+      return "WSChaveAcesso";
+    case TCredencialWS::cwChaveAutorizacao:
+      return "WSChaveAutoriz";
+  }
+  return "";
+}
+
+std::string RotuloCredencialWS(TCredencialWS ACredencial) {
+  switch (ACredencial) {
+    case TCredencialWS::cwUsuario:
+      return "Usuário do WebService";
+    case TCredencialWS::cwSenha:
+      return "Senha do WebService";
+    case TCredencialWS::cwFraseSecreta:
+      return "Frase secreta";
+    case TCredencialWS::cwChaveAcesso:
+      return "Chave de acesso";
+    case TCredencialWS::cwChaveAutorizacao:
+      return "Chave de autorização";
+  }
+  return "";
+}
+
+std::vector<TServicoCredencial> ServicosSemToken() {
+  return {TServicoCredencial::scEmissao,      TServicoCredencial::scConsulta,
+          TServicoCredencial::scCancelamento, TServicoCredencial::scSubstituicao,
+          TServicoCredencial::scEvento,       TServicoCredencial::scParametros};
+}
+
+bool TCredencialProvedor::Precisa(TServicoCredencial AServico) const {
+  return Servicos.empty() ||
+         std::find(Servicos.begin(), Servicos.end(), AServico) != Servicos.end();
+}
+
+TCredencialProvedor Credencial(TCredencialWS ACredencial, const std::string& ARotulo,
+                               std::vector<TServicoCredencial> AServicos) {
+  return {ACredencial, ARotulo.empty() ? RotuloCredencialWS(ACredencial) : ARotulo,
+          std::move(AServicos)};
+}
+
 void TConfigGeral::LoadParams(const TIniFile& AINI, const std::string& ASession) {
   Params.SetAsString(AINI.ReadString(ASession, "Params", ""));
 }
 
 namespace {
+
+// The service keys of one environment, after "Pro" or "Hom".
+const char* const kServicos[] = {"Recepcionar",
+                                 "ConsultarSituacao",
+                                 "ConsultarLote",
+                                 "ConsultarNFSeRps",
+                                 "ConsultarNFSe",
+                                 "CancelarNFSe",
+                                 "GerarNFSe",
+                                 "RecepcionarSincrono",
+                                 "SubstituirNFSe",
+                                 "AbrirSessao",
+                                 "FecharSessao",
+                                 "GerarToken",
+                                 "EnviarEvento",
+                                 "ConsultarEvento",
+                                 "ConsultarDFe",
+                                 "ConsultarParam",
+                                 "ConsultarNFSePorFaixa",
+                                 "ConsultarNFSeServicoPrestado",
+                                 "ConsultarNFSeServicoTomado"};
 
 void LoadUrl(TWebserviceInfo& W, const TIniFile& ini, const std::string& sec,
              const std::string& pre) {
@@ -114,6 +186,18 @@ void TConfigWebServices::LoadSoapActionProducao(const TIniFile& AINI, const std:
 void TConfigWebServices::LoadSoapActionHomologacao(const TIniFile& AINI,
                                                    const std::string& ASession) {
   Homologacao.SoapAction = AINI.ReadString(ASession, "HomSoapAction", "");
+}
+
+void AplicarChavesInformadas(TIniFile& AINI, const std::string& ASecao,
+                             const std::vector<std::pair<std::string, std::string>>& AChaves) {
+  for (const auto& [chave, bruto] : AChaves) {
+    const std::string valor = Trim(bruto);
+    if (valor.empty()) continue;
+    for (const char* prefixo : {"Pro", "Hom"})
+      if (TextoIgualSemCaixa(chave, std::string(prefixo) + "Recepcionar"))
+        for (const char* s : kServicos) AINI.DeleteKey(ASecao, std::string(prefixo) + s);
+    AINI.WriteString(ASecao, chave, valor);
+  }
 }
 
 void CarregarEnderecosMunicipio(TConfigWebServices& W, TConfigGeral& G, const TIniFile& ini,

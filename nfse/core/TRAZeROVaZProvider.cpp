@@ -44,6 +44,9 @@ void TRAZeROVaZProvider::DefinirConfiguracao() {
   g.QuebradeLinha = ";";
   g.CancPreencherMotivo = g.CancPreencherSerieNfse = g.CancPreencherCodVerificacao = false;
   g.DetalharServico = false;
+  g.Credenciais.clear();
+  g.EnderecoDoOperador = g.SoapActionDoOperador = g.NameSpaceDoOperador = false;
+  g.FormaCodigoServico = TFormaCodigoServico::fcsItemLC116;
   g.Provedor = c.Geral().Provedor();
   g.Versao = c.Geral().Versao();
   g.xMunicipio = c.Geral().xMunicipio();
@@ -87,6 +90,7 @@ void TRAZeROVaZProvider::LerUrlsMunicipio() {
   const std::string cidade = std::to_string(c.Geral().CodigoMunicipio());
   TIniFile ini;
   ini.SetStrings(c.WebServices().Params(), {cidade, c.Geral().xProvedor()});
+  AplicarChavesInformadas(ini, cidade, c.Geral().ChavesInformadas);
   CarregarEnderecosMunicipio(FConfigWebServices, FConfigGeral, ini, cidade, c.Geral().xProvedor(),
                              c.Geral().Provedor());
 }

@@ -72,6 +72,8 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceiiBrasil204::PassosLimpeza() cons
 
 void TRAVeZAZaProvideriiBrasil204::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAcesso)};
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meUnitario;

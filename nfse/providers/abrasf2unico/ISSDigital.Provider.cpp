@@ -80,6 +80,9 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceLink3200::Operacao(TMetodo AMet
 
 void TRAVeZAZaProviderISSDigital200::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwSenha),
+                               Credencial(TCredencialWS::cwFraseSecreta)};
   ConfigGeral().UseCertificateHTTP = false;
   // No package of its own is shipped and ABRASF's does not describe its messages (which carry the
   // password and phrase): they are not validated before they go.

@@ -158,6 +158,7 @@ void TRAVeZAZaProviderPadraoNacional::DefinirConfiguracao() {
   TConfigGeral& g = ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meUnitario;
   g.ConsultaLote = false;
+  g.FormaCodigoServico = TFormaCodigoServico::fcsTributacaoNacional;  // cTribNac
   const std::string versao = VersaoNFSeToStr(RAVeZAZa().Configuracoes().Geral().Versao());
   TConfigWebServices& w = ConfigWebServices();
   w.VersaoDados = w.VersaoAtrib = versao;

@@ -20,7 +20,6 @@
 #include <chrono>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "app/core/ContextoTrabalho.h"
@@ -938,13 +937,6 @@ struct TPaginaFalsa {
   std::vector<bool> pedidos;
 };
 
-std::string ArquivoTexto(const std::string& caminho) {
-  std::ifstream in(caminho, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 }  // namespace
 
 TEST_F(ConfigSistemaTest, TheNfsePageAsksWhatTheProviderNeedsAndKeepsSecretsEnciphered) {
@@ -995,7 +987,7 @@ TEST_F(ConfigSistemaTest, TheNfsePageAsksWhatTheProviderNeedsAndKeepsSecretsEnci
   EXPECT_EQ(cifrada.find(senha), std::string::npos);
   EXPECT_EQ(TfrmConfigSistema::DecifraSenhaCertificado(cifrada), senha);
   // nor the settings file holds it
-  EXPECT_EQ(ArquivoTexto(TacUtils::ArquivoConfiguracao()).find(senha), std::string::npos);
+  EXPECT_EQ(teste::LerArquivo(TacUtils::ArquivoConfiguracao()).find(senha), std::string::npos);
 
   // the stored secret is never shown, and stays unless a new one is typed
   Prepara();

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/core/acClassUtils.h"
@@ -44,13 +43,6 @@ std::string SemEscape(std::string t) {
                                  {"&amp;", "&"}})
     t = SubstituirTexto(t, de, para);
   return t;
-}
-
-std::string Arquivo(const std::string& caminho) {
-  std::ifstream in(caminho, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 class CodigoServicoTest : public TLoopbackNFSe {
@@ -157,8 +149,8 @@ TEST_P(CodigoServicoTest, OneServiceIssuesThroughEachProviderWithTheCodeItExpect
     EXPECT_EQ(itens.empty() ? "" : itens.front(), "01.01");
   }
   std::string resposta =
-      Arquivo(std::string(TESSALY_SOURCE_DIR) +
-              "/nfse/providers/betha/testdata/conformidade/betha202-sincrono.xml");
+      teste_rede::LerArquivo(std::string(TESSALY_SOURCE_DIR) +
+                             "/nfse/providers/betha/testdata/conformidade/betha202-sincrono.xml");
   resposta = SubstituirTexto(resposta, "{{NUMERO}}", "602");
   resposta =
       SubstituirTexto(resposta, "&lt;Numero&gt;45&lt;/Numero&gt;&lt;Serie&gt;1&lt;/Serie&gt;",

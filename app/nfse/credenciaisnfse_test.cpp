@@ -12,9 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,18 +37,12 @@ using teste_nfse::TRespostaNFSe;
 using teste_nfse_telas::NoXml;
 using teste_nfse_telas::TNFSeBanco;
 
-std::string Arquivo(const std::string& caminho) {
-  std::ifstream in(caminho, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // A reply file of a provider's table test, its marks filled in.
 std::string Resposta(const std::string& pasta, const std::string& nome, const std::string& numero) {
-  return SubstituirTexto(Arquivo(std::string(TESSALY_SOURCE_DIR) + "/nfse/providers/" + pasta +
-                                 "/testdata/conformidade/" + nome),
-                         "{{NUMERO}}", numero);
+  return SubstituirTexto(
+      teste_rede::LerArquivo(std::string(TESSALY_SOURCE_DIR) + "/nfse/providers/" + pasta +
+                             "/testdata/conformidade/" + nome),
+      "{{NUMERO}}", numero);
 }
 
 class CredenciaisNFSeTest : public ::testing::TestWithParam<TTipoBase> {
@@ -144,7 +136,8 @@ class CredenciaisNFSeTest : public ::testing::TestWithParam<TTipoBase> {
         "'') || '|' || coalesce(config_nfse_url_homologacao, '') from configuracao_sistema "
         "where config_fk_empresa = 1");
     EXPECT_EQ(base.find(segredo), std::string::npos) << base;
-    EXPECT_EQ(Arquivo(TacUtils::ArquivoConfiguracao()).find(segredo), std::string::npos);
+    EXPECT_EQ(teste_rede::LerArquivo(TacUtils::ArquivoConfiguracao()).find(segredo),
+              std::string::npos);
     const std::string cifrada = banco->Valor(
         "select config_nfse_ws_senha from configuracao_sistema where config_fk_empresa = 1");
     EXPECT_EQ(TfrmConfigSistema::DecifraSenhaCertificado(cifrada), segredo);

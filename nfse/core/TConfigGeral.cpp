@@ -105,27 +105,6 @@ void TConfigGeral::LoadParams(const TIniFile& AINI, const std::string& ASession)
 
 namespace {
 
-// The service keys of one environment, after "Pro" or "Hom".
-const char* const kServicos[] = {"Recepcionar",
-                                 "ConsultarSituacao",
-                                 "ConsultarLote",
-                                 "ConsultarNFSeRps",
-                                 "ConsultarNFSe",
-                                 "CancelarNFSe",
-                                 "GerarNFSe",
-                                 "RecepcionarSincrono",
-                                 "SubstituirNFSe",
-                                 "AbrirSessao",
-                                 "FecharSessao",
-                                 "GerarToken",
-                                 "EnviarEvento",
-                                 "ConsultarEvento",
-                                 "ConsultarDFe",
-                                 "ConsultarParam",
-                                 "ConsultarNFSePorFaixa",
-                                 "ConsultarNFSeServicoPrestado",
-                                 "ConsultarNFSeServicoTomado"};
-
 void LoadUrl(TWebserviceInfo& W, const TIniFile& ini, const std::string& sec,
              const std::string& pre) {
   W.Recepcionar = ini.ReadString(sec, pre + "Recepcionar", "");
@@ -195,7 +174,7 @@ void AplicarChavesInformadas(TIniFile& AINI, const std::string& ASecao,
     if (valor.empty()) continue;
     for (const char* prefixo : {"Pro", "Hom"})
       if (TextoIgualSemCaixa(chave, std::string(prefixo) + "Recepcionar"))
-        for (const char* s : kServicos) AINI.DeleteKey(ASecao, std::string(prefixo) + s);
+        for (const char* s : kServicosTabelaNFSe) AINI.DeleteKey(ASecao, std::string(prefixo) + s);
     AINI.WriteString(ASecao, chave, valor);
   }
 }

@@ -43,6 +43,27 @@ class TRAZeROVaZConfigParams {
   std::vector<std::pair<std::string, std::string>> FPares;
 };
 
+// The service keys of one environment in the services table, after "Pro" or "Hom".
+inline constexpr const char* kServicosTabelaNFSe[] = {"Recepcionar",
+                                                      "ConsultarSituacao",
+                                                      "ConsultarLote",
+                                                      "ConsultarNFSeRps",
+                                                      "ConsultarNFSe",
+                                                      "CancelarNFSe",
+                                                      "GerarNFSe",
+                                                      "RecepcionarSincrono",
+                                                      "SubstituirNFSe",
+                                                      "AbrirSessao",
+                                                      "FecharSessao",
+                                                      "GerarToken",
+                                                      "EnviarEvento",
+                                                      "ConsultarEvento",
+                                                      "ConsultarDFe",
+                                                      "ConsultarParam",
+                                                      "ConsultarNFSePorFaixa",
+                                                      "ConsultarNFSeServicoPrestado",
+                                                      "ConsultarNFSeServicoTomado"};
+
 // A web-service credential of the issuer (Configuracoes.Geral.Emitente).
 enum class TCredencialWS : unsigned char {
   cwUsuario,           // WSUser

@@ -425,12 +425,14 @@ std::vector<TErroNFSe> TEmissaoNFSe::Executa(const std::vector<int64_t>& idsNFS)
 std::vector<TErroNFSe> TEmissaoNFSe::Executa(Tdm& dm, TRAZeROVaZ& comp,
                                              const std::vector<int64_t>& idsNFS) {
   std::vector<TErroNFSe> erros;
-  // a credential the provider needs that the configuration lacks: no note is claimed nor built
-  if (const std::string falta = comp.CredencialFaltando(TServicoCredencial::scEmissao);
-      !falta.empty()) {
-    erros.push_back({0, falta});
-    return erros;
-  }
+  // a credential the provider needs that the configuration lacks, for the emission or the
+  // queries that settle it: no note is claimed nor built
+  using S = TServicoCredencial;
+  for (const S servico : {S::scEmissao, S::scConsultaSituacao, S::scConsultaLote, S::scConsultaRps})
+    if (const std::string falta = comp.CredencialFaltando(servico); !falta.empty()) {
+      erros.push_back({0, falta});
+      return erros;
+    }
   int atual = 0;
   for (const int64_t id : idsNFS) {
     if (Pare && Pare->load()) break;

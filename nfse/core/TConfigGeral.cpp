@@ -83,9 +83,11 @@ std::string RotuloCredencialWS(TCredencialWS ACredencial) {
 }
 
 std::vector<TServicoCredencial> ServicosSemToken() {
-  return {TServicoCredencial::scEmissao,      TServicoCredencial::scConsulta,
-          TServicoCredencial::scCancelamento, TServicoCredencial::scSubstituicao,
-          TServicoCredencial::scEvento,       TServicoCredencial::scParametros};
+  using S = TServicoCredencial;
+  return {S::scEmissao,      S::scConsultaSituacao, S::scConsultaLote,     S::scConsultaRps,
+          S::scConsultaNFSe, S::scConsultaFaixa,    S::scConsultaPrestado, S::scConsultaTomado,
+          S::scCancelamento, S::scSubstituicao,     S::scEvento,           S::scConsultaEvento,
+          S::scConsultaDFe,  S::scParametros};
 }
 
 bool TCredencialProvedor::Precisa(TServicoCredencial AServico) const {

@@ -88,13 +88,21 @@ inline bool CredencialSecreta(TCredencialWS ACredencial) {
 
 // The kinds of service a credential may be needed for.
 enum class TServicoCredencial : unsigned char {
-  scEmissao,       // emission and the batch it builds
-  scConsulta,      // every query (batch, RPS, note, DFe, events)
-  scCancelamento,  // cancellation
-  scSubstituicao,  // replacement
-  scToken,         // the token or login request
-  scEvento,        // sending an event
-  scParametros,    // the municipality's parameters
+  scEmissao,           // emission, the batch it builds and the queries that follow it
+  scConsultaSituacao,  // the status of a batch
+  scConsultaLote,      // a batch
+  scConsultaRps,       // a note by its RPS (the national DPS by its key)
+  scConsultaNFSe,      // notes by number, key or period, and a note's PDF
+  scConsultaFaixa,     // notes by a range of numbers
+  scConsultaPrestado,  // services rendered
+  scConsultaTomado,    // services taken
+  scCancelamento,      // cancellation and the query that follows it
+  scSubstituicao,      // replacement
+  scToken,             // the token or login request
+  scEvento,            // sending an event
+  scConsultaEvento,    // the events of a note
+  scConsultaDFe,       // the documents by NSU or key
+  scParametros,        // the municipality's parameters
 };
 
 // Every kind of service but the token request (a credential the token request goes without).

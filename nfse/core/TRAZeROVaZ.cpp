@@ -55,6 +55,24 @@ IRAZeROVaZProvider& TRAZeROVaZ::ProviderObrigatorio() const {
   return *FProvider;
 }
 
+namespace {
+
+// The kind of service of a query of notes.
+TServicoCredencial ServicoDaConsulta(TtpConsulta ATipo) {
+  switch (ATipo) {
+    case TtpConsulta::tcPorFaixa:
+      return TServicoCredencial::scConsultaFaixa;
+    case TtpConsulta::tcServicoPrestado:
+      return TServicoCredencial::scConsultaPrestado;
+    case TtpConsulta::tcServicoTomado:
+      return TServicoCredencial::scConsultaTomado;
+    default:
+      return TServicoCredencial::scConsultaNFSe;
+  }
+}
+
+}  // namespace
+
 std::pair<std::string, std::string> TRAZeROVaZ::Faltando(TServicoCredencial AServico) const {
   if (!FProvider) return {};
   const TConfigGeral& g = FProvider->ConfigGeral();
@@ -75,7 +93,8 @@ std::pair<std::string, std::string> TRAZeROVaZ::Faltando(TServicoCredencial ASer
     const bool producao = Configuracoes().WebServices().AmbienteCodigo() == 1;
     const TConfigWebServices& w = FProvider->ConfigWebServices();
     if (Trim((producao ? w.Producao : w.Homologacao).Recepcionar).empty())
-      return {"X140", texto(producao ? "Endereço de produção" : "Endereço de homologação")};
+      return {"X140", texto(producao ? "Endereço do WebService (Produção)"
+                                     : "Endereço do WebService (Homologação)")};
   }
   return {};
 }
@@ -169,7 +188,7 @@ void TRAZeROVaZ::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
       sit.Clear();
       sit.Protocolo = emite.Protocolo;
       sit.NumeroLote = emite.NumeroLote;
-      if (!RecusarSemCredencial(sit, TServicoCredencial::scConsulta)) {
+      if (!RecusarSemCredencial(sit, TServicoCredencial::scEmissao)) {
         Aguardar(ws.AguardarConsultaRet());
         unsigned intervalo = std::max(1000u, ws.IntervaloTentativas());
         int situacao = 0, tentativas = 0;
@@ -186,7 +205,7 @@ void TRAZeROVaZ::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
       lote.Clear();
       lote.Protocolo = emite.Protocolo;
       lote.NumeroLote = p.ConfigMsgDados().UsarNumLoteConsLote ? emite.NumeroLote : "";
-      if (!RecusarSemCredencial(lote, TServicoCredencial::scConsulta)) {
+      if (!RecusarSemCredencial(lote, TServicoCredencial::scEmissao)) {
         if (!p.ConfigGeral().ConsultaSitLote) Aguardar(ws.AguardarConsultaRet());
         p.ConsultaLoteRps();
       }
@@ -209,7 +228,8 @@ void TRAZeROVaZ::ConsultarSituacao(const std::string& AProtocolo, const std::str
   FWebService.ConsultaSituacao.Clear();
   FWebService.ConsultaSituacao.Protocolo = AProtocolo;
   FWebService.ConsultaSituacao.NumeroLote = ANumLote;
-  if (RecusarSemCredencial(FWebService.ConsultaSituacao, TServicoCredencial::scConsulta)) return;
+  if (RecusarSemCredencial(FWebService.ConsultaSituacao, TServicoCredencial::scConsultaSituacao))
+    return;
   p.ConsultaSituacao();
 }
 
@@ -218,7 +238,7 @@ void TRAZeROVaZ::ConsultarLoteRps(const std::string& AProtocolo, const std::stri
   FWebService.ConsultaLoteRps.Clear();
   FWebService.ConsultaLoteRps.Protocolo = AProtocolo;
   FWebService.ConsultaLoteRps.NumeroLote = ANumLote;
-  if (RecusarSemCredencial(FWebService.ConsultaLoteRps, TServicoCredencial::scConsulta)) return;
+  if (RecusarSemCredencial(FWebService.ConsultaLoteRps, TServicoCredencial::scConsultaLote)) return;
   p.ConsultaLoteRps();
 }
 
@@ -231,7 +251,7 @@ void TRAZeROVaZ::ConsultarNFSePorRps(const std::string& ANumRPS, const std::stri
   r.SerieRps = ASerie;
   r.TipoRps = ATipo;
   r.CodigoVerificacao = ACodVerificacao;
-  if (RecusarSemCredencial(r, TServicoCredencial::scConsulta)) return;
+  if (RecusarSemCredencial(r, TServicoCredencial::scConsultaRps)) return;
   p.ConsultaNFSeporRps();
 }
 
@@ -239,13 +259,16 @@ void TRAZeROVaZ::ConsultarDPSPorChave(const std::string& aChave) {
   IRAZeROVaZProvider& p = ProviderObrigatorio();
   FWebService.ConsultaNFSeporRps.Clear();
   FWebService.ConsultaNFSeporRps.NumeroRps = aChave;
-  if (RecusarSemCredencial(FWebService.ConsultaNFSeporRps, TServicoCredencial::scConsulta)) return;
+  if (RecusarSemCredencial(FWebService.ConsultaNFSeporRps, TServicoCredencial::scConsultaRps))
+    return;
   p.ConsultaNFSeporRps();
 }
 
 void TRAZeROVaZ::ConsultarNFSe() {
   IRAZeROVaZProvider& p = ProviderObrigatorio();
-  if (RecusarSemCredencial(FWebService.ConsultaNFSe, TServicoCredencial::scConsulta)) return;
+  if (RecusarSemCredencial(FWebService.ConsultaNFSe,
+                           ServicoDaConsulta(FWebService.ConsultaNFSe.InfConsultaNFSe.tpConsulta)))
+    return;
   p.ConsultaNFSe();
 }
 
@@ -425,7 +448,7 @@ void TRAZeROVaZ::CancelarNFSe(const TInfCancelamento& aInfCancelamento) {
     c.NumeroIniNFSe = c.NumeroFinNFSe = r.InfCancelamento.NumeroNFSe;
     c.NumeroLote = r.InfCancelamento.NumeroLote;
     c.Pagina = 1;
-    if (!RecusarSemCredencial(FWebService.ConsultaNFSe, TServicoCredencial::scConsulta))
+    if (!RecusarSemCredencial(FWebService.ConsultaNFSe, TServicoCredencial::scCancelamento))
       p.ConsultaNFSe();
   }
 }
@@ -494,7 +517,7 @@ void TRAZeROVaZ::ConsultarEventoSeq(const std::string& aChave, TtpEvento atpEven
   r.ChaveNFSe = aChave;
   r.tpEvento = atpEvento;
   r.nSeqEvento = aSeq;
-  if (RecusarSemCredencial(r, TServicoCredencial::scConsulta)) return;
+  if (RecusarSemCredencial(r, TServicoCredencial::scConsultaEvento)) return;
   p.ConsultarEvento();
 }
 
@@ -503,7 +526,7 @@ void TRAZeROVaZ::ConsultarDFe(int aNSU) {
   FWebService.ConsultarDFe.Clear();
   FWebService.ConsultarDFe.NSU = aNSU;
   FWebService.ConsultarDFe.ChaveNFSe.clear();
-  if (RecusarSemCredencial(FWebService.ConsultarDFe, TServicoCredencial::scConsulta)) return;
+  if (RecusarSemCredencial(FWebService.ConsultarDFe, TServicoCredencial::scConsultaDFe)) return;
   p.ConsultarDFe();
 }
 
@@ -512,7 +535,7 @@ void TRAZeROVaZ::ConsultarDFe(const std::string& aChave) {
   FWebService.ConsultarDFe.Clear();
   FWebService.ConsultarDFe.NSU = -1;
   FWebService.ConsultarDFe.ChaveNFSe = aChave;
-  if (RecusarSemCredencial(FWebService.ConsultarDFe, TServicoCredencial::scConsulta)) return;
+  if (RecusarSemCredencial(FWebService.ConsultarDFe, TServicoCredencial::scConsultaDFe)) return;
   p.ConsultarDFe();
 }
 

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dfe/core/TDFeSSLHttpClass.h"
@@ -41,11 +43,26 @@ const char* const kToken = "(token)";
 // The kind of service of a section.
 TServicoCredencial Tipo(const TLinha& l, const std::string& ASecao) {
   if (ASecao == kToken) return TServicoCredencial::scToken;
+  using S = TServicoCredencial;
+  static const std::map<std::string, S> kTipos = {
+      {"Emite", S::scEmissao},
+      {"ConsultaSituacao", S::scConsultaSituacao},
+      {"ConsultaLoteRps", S::scConsultaLote},
+      {"ConsultaNFSePorRps", S::scConsultaRps},
+      {"ConsultaNFSePorChave", S::scConsultaNFSe},
+      {"ConsultaNFSePorNumero", S::scConsultaNFSe},
+      {"ConsultaNFSePorPeriodo", S::scConsultaNFSe},
+      {"ConsultaNFSePorFaixa", S::scConsultaFaixa},
+      {"ConsultaNFSeServicoTomadoPorPeriodo", S::scConsultaTomado},
+      {"CancelaNFSe", S::scCancelamento},
+      {"EnviarEvento", S::scEvento},
+      {"ConsultarEvento", S::scConsultaEvento},
+      {"ConsultarDFe", S::scConsultaDFe},
+  };
   const std::string servico = l.Ini.ReadString(ASecao, "Servico", "");
-  if (servico == "Emite") return TServicoCredencial::scEmissao;
-  if (servico == "CancelaNFSe") return TServicoCredencial::scCancelamento;
-  if (servico == "EnviarEvento") return TServicoCredencial::scEvento;
-  return TServicoCredencial::scConsulta;
+  const auto i = kTipos.find(servico);
+  if (i == kTipos.end()) ADD_FAILURE() << "[" << ASecao << "]: serviço desconhecido " << servico;
+  return i == kTipos.end() ? S::scEmissao : i->second;
 }
 
 // The sections of a row and the token request.
@@ -100,10 +117,12 @@ class CredenciaisProvedores : public ::testing::Test {
   }
 
   // One run of a section with every credential set but ASemCredencial, the provider's
-  // declarations set aside (so that only its code decides), the clock at one moment.
+  // declarations set aside (so that only its code decides), the clock at one moment, read
+  // AAtraso milliseconds later.
   static TCaptura Capturar(const TLinha& l, const std::string& secao,
-                           std::optional<TCredencialWS> ASemCredencial) {
+                           std::optional<TCredencialWS> ASemCredencial, int AAtraso = 0) {
     DefinirRelogio(1797000000000);  // 2026-12-11T...: the same moment for every run
+    if (AAtraso > 0) std::this_thread::sleep_for(std::chrono::milliseconds(AAtraso));
     TCaixa caixa(l);
     TRAZeROVaZ& comp = caixa.Comp;
     TConfigGeral& g = comp.Provider()->ConfigGeral();
@@ -154,7 +173,8 @@ class CredenciaisProvedores : public ::testing::Test {
     v.FormaInstavel.assign(v.Base.size(), false);
     // a section that varies at all is run more times, so that its variation is known
     for (int n = 0; n < (v.Estavel ? 1 : 5); ++n) {
-      const TCaptura outra = Capturar(l, secao, std::nullopt);
+      // each run reads the clock at another millisecond: what depends on it varies
+      const TCaptura outra = Capturar(l, secao, std::nullopt, 3 + 4 * (n + 1));
       if (outra == v.Base) continue;
       if (v.Estavel) {
         v.Estavel = false;
@@ -198,9 +218,9 @@ std::string Nomes(const std::set<TCredencialWS>& s) {
   return r.empty() ? "(nenhuma)" : r;
 }
 
-// Per section that sends (a service the provider has): every credential whose absence changes
-// what it sends or answers is declared as needed by its kind of service; over all the sections,
-// the credentials read are exactly those the configuration shows.
+// Per section that sends (a service the provider has): the credentials declared as needed by its
+// kind of service are exactly those whose absence changes what it sends or answers; over all the
+// sections, the credentials read are exactly those the configuration shows.
 TEST_F(CredenciaisProvedores, EachDeclaresExactlyTheCredentialsItsRequestsRead) {
   int comLeitura = 0;
   for (const TLinha& l : Linhas()) {
@@ -227,13 +247,9 @@ TEST_F(CredenciaisProvedores, EachDeclaresExactlyTheCredentialsItsRequestsRead) 
         if (Le(l, secao, v, c)) naSecao.insert(c);
       for (const TCredencialProvedor& c : declaracoes)
         if (c.Precisa(Tipo(l, secao))) pedidas.insert(c.Credencial);
-      // what it reads it must not go without (a credential its kind of service may need elsewhere
-      // is refused here too)
-      std::set<TCredencialWS> semDeclarar;
-      for (TCredencialWS c : naSecao)
-        if (!pedidas.count(c)) semDeclarar.insert(c);
-      EXPECT_EQ(Nomes(semDeclarar), "(nenhuma)")
-          << "[" << secao << "]: lidas e não declaradas para o serviço";
+      // what it reads it must not go without, and what it goes without it must not ask
+      EXPECT_EQ(Nomes(pedidas), Nomes(naSecao))
+          << "[" << secao << "]: pedidas para o serviço (esquerda) e lidas (direita)";
       lidas.insert(naSecao.begin(), naSecao.end());
     }
     if (!lidas.empty()) ++comLeitura;
@@ -305,6 +321,11 @@ TEST_F(CredenciaisProvedores, TheRefusalNamesTheLabelThePlaceAndTheProvider) {
     EXPECT_NE(comp.CredencialFaltando(TServicoCredencial::scEmissao), "");
     comp.Configuracoes().Geral().Emitente.WSUser = "u";
     EXPECT_EQ(comp.CredencialFaltando(TServicoCredencial::scEmissao), "");
+    // its addresses come from the operator: without the environment's, the same refusal
+    comp.Provider()->ConfigWebServices().Homologacao.Recepcionar.clear();
+    EXPECT_EQ(comp.CredencialFaltando(TServicoCredencial::scConsultaLote),
+              "Informe \"Endereço do WebService (Homologação)\" na Configuração do Sistema, aba "
+              "NFS-e (provedor Conam).");
     return;
   }
   FAIL() << "Conam não registrado";

@@ -151,7 +151,7 @@ void TRAVeZAZaProviderSigISS103::DefinirConfiguracao() {
   // the taxpayer's CPF goes in the user, in the queries and the cancellation
   ConfigGeral().Credenciais = {
       Credencial(TCredencialWS::cwUsuario, "",
-                 {TServicoCredencial::scConsulta, TServicoCredencial::scCancelamento}),
+                 {TServicoCredencial::scConsultaNFSe, TServicoCredencial::scCancelamento}),
       Credencial(TCredencialWS::cwSenha)};
 }
 

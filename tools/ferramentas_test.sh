@@ -2,13 +2,55 @@
 # Tests of the set-up commands themselves, run by the test command before it builds anything:
 # the install step's package detection, the check that nothing reads outside the repository, the
 # companion programs put beside the main one and the check that no document family stands on
-# another.
+# another. With --programa BUILD (after the build), the program folder that tools/run.sh makes:
+# a database removed from it is made whole again by the program started on its own.
 set -euo pipefail
 aqui=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-ferramentas-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 falhas=0
 falha() { echo "FALHOU: $*"; falhas=$((falhas + 1)); }
+
+# --- after the build: the program folder of tools/run.sh, its database removed --------------
+if [ "${1:-}" = "--programa" ]; then
+  construcao=$(realpath "$2")
+  pasta="$tmp/TessalyNFe"
+  mkdir -p "$pasta"
+  cp "$construcao/programs/tessalynfe/TessalyNFe" "$pasta/"
+  export XDG_CONFIG_HOME="$tmp/config" QT_QPA_PLATFORM=offscreen
+  # Starts the program from its folder, as a user does, until its login window is painted;
+  # its terminal goes to $1.
+  inicia() {
+    (cd "$pasta" && TESSALY_TEMPO_LOGIN=1 exec ./TessalyNFe >"$1" 2>&1) &
+    local pid=$! i
+    for i in $(seq 600); do
+      grep -q "login pintado" "$1" 2>/dev/null && break
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.5
+    done
+    kill -TERM $pid 2>/dev/null || true
+    wait $pid 2>/dev/null || true
+    grep -q "login pintado" "$1" || falha "o programa não mostrou o login: $(tail -5 "$1")"
+  }
+  bash "$aqui/base-programa.sh" "$construcao/programs/script/script" "$pasta" >"$tmp/script.log" 2>&1 ||
+    falha "a base do programa não foi feita: $(tail -5 "$tmp/script.log")"
+  [ -z "$(ls -A "$pasta/Script")" ] || falha "o atualizador deixou scripts: $(ls "$pasta/Script")"
+  inicia "$tmp/primeira.log"  # the first start names the default database in the settings
+  rm -f "$pasta/Base/TessalyNFe.fdb"
+  inicia "$tmp/segunda.log"
+  [ -f "$pasta/Base/TessalyNFe.fdb" ] || falha "o banco de dados removido não foi refeito"
+  grep -q "Usuário ADMIN criado" "$tmp/segunda.log" ||
+    falha "o banco refeito não tem a tabela de usuários: $(tail -5 "$tmp/segunda.log")"
+  if grep -qi "SQL error\|Table unknown" "$tmp/segunda.log"; then
+    falha "um erro de SQL na partida: $(grep -i "SQL error\|Table unknown" "$tmp/segunda.log")"
+  fi
+  if [ $falhas -ne 0 ]; then
+    echo "$falhas falha(s) no teste da pasta do programa"
+    exit 1
+  fi
+  echo "pasta do programa: ok"
+  exit 0
+fi
 
 # --- install-deps.sh on a machine that lacks some packages -----------------------------------
 # Stand-ins on PATH: dpkg-query knows the packages of $conhecidos (installed) and $removidos

@@ -40,6 +40,9 @@ fi
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 
+# The program folder tools/run.sh makes, its database removed and the program started alone.
+bash tools/ferramentas_test.sh --programa "$build"
+
 # The database tests run on the embedded file and on a Firebird server of this run only (its own
 # configuration, port, data folder and passwords); it is stopped however the run ends.
 servidor=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-servidor-XXXXXX")

@@ -72,6 +72,20 @@ std::string TfrmConfigBase::Local() const {
   return edtArquivo->text().toStdString();
 }
 
+void TfrmConfigBase::MostraLocal(const std::string& local) {
+  if (local.empty() || local == "NNN") return;
+  const size_t dois = local.find(':');
+  // a local file starts with "/" (a server's name never does)
+  const bool remoto = local[0] != '/' && dois != std::string::npos && dois > 0;
+  cbServidor->setCurrentIndex(remoto ? 1 : 0);  // "Remoto" clears the server's box
+  if (remoto) {
+    edtServidor->setText(QString::fromStdString(local.substr(0, dois)));
+    edtArquivo->setText(QString::fromStdString(local.substr(dois + 1)));
+  } else {
+    edtArquivo->setText(QString::fromStdString(local));
+  }
+}
+
 bool TfrmConfigBase::Confirma() {
   try {
     TacUtils::escreveKey(dm_.NomeValorCaminho(), Local());

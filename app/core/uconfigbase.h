@@ -30,6 +30,9 @@ class TfrmConfigBase : public QDialog {
   bool Confirma();
   // The location OK stores: the file as typed, or host ":" file with nothing trimmed.
   std::string Local() const;
+  // Shows a stored location ("/path/file.fdb", "host:/path", "host/port:/path") for the operator
+  // to correct; the settings' "NNN" (none) leaves the dialog empty.
+  void MostraLocal(const std::string& local);
 
  private:
   void ServidorMudou();

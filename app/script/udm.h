@@ -22,13 +22,17 @@ class Tdm {
 
   TDBConnection FDConexao;
 
-  // Connects to the location of the suite's settings; with none set, to the default file
-  // "Base/TessalyNFe.fdb" beside the program, which is created when missing. False when no
-  // connection could be made.
+  // Connects to the location of the suite's settings; with none set (or that one set), to the
+  // default file "Base/TessalyNFe.fdb" beside the program, which is created when missing. False
+  // when no connection could be made.
   bool VerificaConexaoBancoDados();
 
   // Applies the script files up to the first that fails; returns 1 after a failure, else 0.
   int ExecutaScripts();
+  // The same for a new database of the main program: the folder's files and, for every name
+  // the folder lacks, the script the program carries (ScriptsEmbutidos.h), all in name order; a
+  // folder emptied by an earlier update still builds the database whole.
+  int ExecutaScriptsDoPrograma();
   // One file; true when it ran and was deleted.
   bool ExecutaArquivo(const std::string& caminho);
 
@@ -38,6 +42,8 @@ class Tdm {
   void Log(const std::string& s) {
     if (log_) log_(s);
   }
+  // One script's statements in one transaction; true when they all ran.
+  bool ExecutaTexto(const std::string& nome, const std::string& texto);
   TLog log_;
 };
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "app/core/acClassUtils.h"
+#include "app/script/ScriptsEmbutidos.h"
 #include "app/script/testsupport/ScriptTeste.h"
 #include "platform/data/TSQLQuery.h"
 
@@ -84,4 +86,45 @@ TEST_F(ScriptTest, BrokenScriptIsRolledBackKeptAndReportedAndTheLaterOnesWait) {
   EXPECT_EQ(has("B"), 1);
   EXPECT_EQ(has("C"), 1);
   EXPECT_EQ(Left(), (std::vector<std::string>{"notas.txt", "pasta.sql"}));
+}
+
+// A folder an earlier update emptied (it deletes what it ran) still gives the main program's new
+// database every script: those the program carries fill what the folder lacks, and a file the
+// folder does hold runs in its place and is deleted.
+TEST_F(ScriptTest, TheProgramsOwnScriptsBuildTheDatabaseTheFolderNoLongerHolds) {
+  ASSERT_FALSE(script::ScriptsEmbutidos().empty());
+  // the program's copies are the suite's scripts, byte for byte and in order
+  std::vector<std::string> nomes;
+  for (const auto& e : fs::directory_iterator(fs::path(TESSALY_SOURCE_DIR) / "Script"))
+    if (e.path().extension() == ".sql") nomes.push_back(e.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  ASSERT_EQ(nomes.size(), script::ScriptsEmbutidos().size());
+  for (size_t i = 0; i < nomes.size(); ++i) {
+    const auto& s = script::ScriptsEmbutidos()[i];
+    SCOPED_TRACE(nomes[i]);
+    EXPECT_EQ(s.Nome, nomes[i]);
+    std::ifstream f(fs::path(TESSALY_SOURCE_DIR) / "Script" / nomes[i], std::ios::binary);
+    EXPECT_EQ(s.Texto, std::string(std::istreambuf_iterator<char>(f), {}));
+  }
+
+  // the folder holds its own copy of the states' script, with one state more
+  std::string estados = script::ScriptsEmbutidos().at(6).Texto;
+  ASSERT_EQ(script::ScriptsEmbutidos().at(6).Nome, "0007_dados_estados.sql");
+  Write("0007_dados_estados.sql",
+        estados +
+            "\nUPDATE OR INSERT INTO UF (UF_ID, UF_SIGLA, UF_NOME, UF_COD_IBGE) VALUES "
+            "(99, 'ZZ', 'ESTADO DA PASTA', 99) MATCHING (UF_ID);\n");
+  script::Tdm dm([this](const std::string& l) { log_.push_back(l); });
+  ASSERT_TRUE(dm.VerificaConexaoBancoDados());
+  EXPECT_EQ(dm.ExecutaScriptsDoPrograma(), 0) << ::testing::PrintToString(log_);
+  EXPECT_TRUE(Left().empty());
+  auto& c = dm.FDConexao;
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM UF"), 29);
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM MUNICIPIOS_IBGE"), 5571);
+  EXPECT_EQ(Count(c, "SELECT COUNT(*) FROM USUARIO"), 0);  // the users' table is there
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "PROCESSANDO ARQUIVO: 0007_dados_estados.sql"),
+            log_.end());
+  EXPECT_NE(std::find(log_.begin(), log_.end(),
+                      "PROCESSANDO SCRIPT DO PROGRAMA: 0008_dados_municipios.sql"),
+            log_.end());
 }

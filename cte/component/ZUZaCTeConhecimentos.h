@@ -87,6 +87,9 @@ class Conhecimento {
   const std::string& XMLAssinado();
   const std::string& NomeArq() const { return FNomeArq; }
   void SetNomeArq(const std::string& AValue) { FNomeArq = AValue; }
+  // A PDF file name kept for the caller: nothing here sets or reads it.
+  const std::string& NomeArqPDF() const { return FNomeArqPDF; }
+  void SetNomeArqPDF(const std::string& AValue) { FNomeArqPDF = AValue; }
   std::string NumID() const;
   bool Confirmado() const;
   bool Processado() const;
@@ -109,7 +112,7 @@ class Conhecimento {
   std::unique_ptr<TCTe> FCTe;
   std::unique_ptr<TCTeW> FCTeW;
   std::unique_ptr<TCTeR> FCTeR;
-  std::string FXMLOriginal, FXMLAssinado, FNomeArq, FAlertas;
+  std::string FXMLOriginal, FXMLAssinado, FNomeArq, FNomeArqPDF, FAlertas;
   std::string FErroValidacao, FErroValidacaoCompleto, FErroRegrasdeNegocios;
 };
 

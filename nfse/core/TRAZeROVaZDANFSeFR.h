@@ -48,6 +48,9 @@ class TRAZeROVaZDANFSeFR : public TRAZeROVaZDANFSeClass {
   TRAZeROVaZDANFSeFR();
   ~TRAZeROVaZDANFSeFR() override;
 
+  // The DANFSe whose settings the data come from: this one.
+  const TRAZeROVaZDANFSeFR* DANFSeXClassOwner() const { return this; }
+
   std::string FastFile;
   int EspessuraBorda = 1;
   // Kept for callers: the engine always embeds its fonts and draws backgrounds.

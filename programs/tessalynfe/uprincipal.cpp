@@ -81,11 +81,14 @@ class TAtalho : public QLabel {
 namespace tessalynfe {
 
 bool PreparaBasePadrao(const std::function<void(const std::string&)>& log) {
-  if (TacUtils::leKey(TacUtils::kCaminhoBaseDados, "NNN") != "NNN") return true;
-  if (fs::exists(TacUtils::PathEXE() + "Base/TessalyNFe.fdb")) return true;
+  const std::string padrao = TacUtils::PathEXE() + "Base/TessalyNFe.fdb";
+  const std::string local = TacUtils::leKey(TacUtils::kCaminhoBaseDados, "NNN");
+  // the default file, also when it was removed after a first start wrote its name
+  if (local != "NNN" && local != padrao) return true;
+  if (fs::exists(padrao)) return true;
   script::Tdm s(log);
   if (!s.VerificaConexaoBancoDados()) return false;
-  int falhas = s.ExecutaScripts();
+  int falhas = s.ExecutaScriptsDoPrograma();
   s.FDConexao.Close();
   return falhas == 0;
 }
@@ -300,7 +303,13 @@ bool TfrmPrincipal::Inicia() {
   }
   try {
     if (!dm->VerificaConexaoBancoDados()) {
+      const std::string local = TacUtils::leKey(dm->NomeValorCaminho(), "NNN");
+      if (!local.empty() && local[0] == '/' && !fs::exists(local))
+        TMensagem::Atencao("O arquivo do banco de dados não foi encontrado: " + local +
+                               "\nIndique onde ele está ou restaure uma cópia de segurança.",
+                           TMsgIcone::miErro);
       TfrmConfigBase base(*dm);
+      base.MostraLocal(local);
       // "Cancelar" ends the program
       if (base.exec() != QDialog::Accepted) TAplicacao::Terminate();
     }
@@ -318,7 +327,14 @@ bool TfrmPrincipal::Inicia() {
                 << TacUsuario::kSenhaInicial << "\" de " << TacUtils::ArquivoConfiguracao()
                 << ", até a troca no primeiro acesso)" << std::endl;
   } catch (const std::exception& e) {
-    TMensagem::Atencao(e.what(), TMsgIcone::miErro);
+    // the engine's text is English: it goes to the terminal, the operator reads what to do
+    std::clog << e.what() << std::endl;
+    TMensagem::Atencao("O banco de dados " + caminhoBaseDados +
+                           " não tem a estrutura do sistema (a tabela de usuários não pôde ser "
+                           "lida).\nAtualize-o com o programa Script, que fica na pasta do "
+                           "programa, ou indique outro banco de dados.",
+                       TMsgIcone::miErro);
+    return false;
   }
   {
     TfrmLogin login(dm->FDConexao);

@@ -83,10 +83,11 @@ class TfrmPrincipal : public QMainWindow {
   bool iniciou_ = false;
 };
 
-// The first run: with no location in the settings and no default database beside the program,
-// create "Base/TessalyNFe.fdb" and apply the suite's scripts of the "Script" folder beside the
-// program. Returns false when that failed (the start-up then asks for the location). Lines of
-// the update go to `log`.
+// The first run: with no location in the settings (or the default one) and no default database
+// beside the program, create "Base/TessalyNFe.fdb" and apply the suite's scripts: those of the
+// "Script" folder beside the program and, for what the folder lacks (an update deletes what it
+// ran), the ones the program carries. Returns false when that failed (the start-up then asks for
+// the location). Lines of the update go to `log`.
 bool PreparaBasePadrao(const std::function<void(const std::string&)>& log = {});
 
 }  // namespace tessalynfe

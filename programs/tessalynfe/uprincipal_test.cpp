@@ -26,6 +26,7 @@
 #include "app/core/acClassUsuario.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/uconfigbase.h"
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
 #include "app/core/ulogin.h"
@@ -171,6 +172,50 @@ TEST_F(PrincipalTest, FirstRunCreatesTheDefaultDatabaseFromTheScriptsAndOpensThe
   EXPECT_EQ(f.windowTitle().toStdString(), "Tessaly NF-e  - [ Primeira Ltda ] | [ Primeira ]");
   EXPECT_EQ(TacUtils::leKey(TacUtils::kCaminhoBaseDados, "NNN"), base.string());
   EXPECT_EQ(TacUtils::leKey(TacUsuario::kSenhaInicial, "<nenhuma>"), "<nenhuma>");
+}
+
+// After an update emptied the program's Script folder and the default database was removed
+// (its name already in the settings), a direct start builds the database whole again from the
+// scripts the program carries; a database elsewhere that is missing is named, and the location
+// dialog shows it for the operator to correct.
+TEST_F(PrincipalTest, ARemovedDatabaseIsBuiltAgainAndAMissingOneElsewhereIsNamed) {
+  const fs::path base = pasta_.Folder() / "Base" / "TessalyNFe.fdb";
+  fs::create_directories(pasta_.Folder() / "Script");  // emptied by the updater
+  ASSERT_TRUE(PreparaBasePadrao());
+  ASSERT_TRUE(fs::exists(base));
+  TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, base.string());  // as a first start does
+  fs::remove(base);
+  ASSERT_TRUE(PreparaBasePadrao());
+  ASSERT_TRUE(fs::exists(base));
+  {
+    auto c = Conecta(base);
+    TSQLQuery q(*c);
+    q.SetSQL("select count(*) from municipios_ibge");
+    q.Open();
+    EXPECT_EQ(q.Rows().at(0).at(0).AsInteger(), 5571);
+  }
+
+  const std::string longe = (pasta_.Folder() / "outra" / "Empresa.fdb").string();
+  TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, longe);
+  EXPECT_TRUE(PreparaBasePadrao());  // another location is the operator's: nothing is made
+  EXPECT_FALSE(fs::exists(longe));
+  std::string mostrado;
+  TRoteiro roteiro;
+  roteiro.Passo([&](QWidget* w) {
+    auto* f = dynamic_cast<TfrmConfigBase*>(w);
+    if (!f) return false;
+    mostrado = f->edtArquivo->text().toStdString();
+    QTest::mouseClick(f->btnCancelar, Qt::LeftButton);
+    return true;
+  });
+  TfrmPrincipal f;
+  EXPECT_FALSE(f.Inicia());
+  EXPECT_TRUE(roteiro.Terminou());
+  EXPECT_EQ(mostrado, longe);
+  ASSERT_FALSE(msgs_.Exibidas.empty());
+  EXPECT_EQ(msgs_.Exibidas[0].Texto,
+            "O arquivo do banco de dados não foi encontrado: " + longe +
+                "\nIndique onde ele está ou restaure uma cópia de segurança.");
 }
 
 TEST_F(PrincipalTest, StartUpLogsInSelectsTheCompanyAndChangesIt) {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "nfse/core/testsupport/NFSeServidorTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
@@ -88,6 +89,26 @@ inline std::string ValidarNoEsquema(const std::string& AXml, const std::string& 
     pclose(p);
   }
   return saida.empty() ? "xmllint recusou" : saida;
+}
+
+// Empty when the request of ours equals a municipality's published message after canonical
+// XML, without signatures and the attributes named (Ids); else the differences, published
+// first (nfse/core/testsupport/c14n_comparar.py).
+inline std::string DiferencaC14N(const std::string& ANosso, const std::string& APublicado,
+                                 const std::vector<std::string>& ASemAtributos = {"Id", "id"}) {
+  TArquivoTeste nosso(ANosso), publicado(APublicado);
+  std::string comando = std::string("python3 ") + TESSALY_SOURCE_DIR +
+                        "/nfse/core/testsupport/c14n_comparar.py " + nosso.Nome + " " +
+                        publicado.Nome;
+  for (const std::string& a : ASemAtributos) comando += " --sem-atributo '" + a + "'";
+  std::string saida;
+  int rc = -1;
+  if (FILE* p = popen((comando + " 2>&1").c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) saida += buf;
+    rc = pclose(p);
+  }
+  return rc == 0 ? "" : saida.empty() ? "c14n_comparar.py falhou" : saida;
 }
 
 // Empty when xmlsec1 verifies every signature of the text against the test authority, the

@@ -82,7 +82,7 @@ const std::vector<TLinhaProvedor>& Linhas() {
       {{TnfseProvedor::proGiss, TVersaoNFSe::ve204, "Giss", "giss", 3548500},
        request,
        "nfseDadosMsg",
-       "abrasf_v2.04/nfse_v2_04.xsd",
+       "Giss/2.04/",
        "lote sincrono cancelar",
        ""},
       {{TnfseProvedor::proGovDigital, TVersaoNFSe::ve200, "GovDigital", "govdigital", 3550308},
@@ -108,10 +108,10 @@ const std::vector<TLinhaProvedor>& Linhas() {
       {{TnfseProvedor::proFiorilli, TVersaoNFSe::ve201, "Fiorilli", "fiorilli", 3504008},
        abrasf2descricao::Minuscula,
        "",
-       "",
+       "abrasf_v2.01/nfse_v2_01.xsd",
        "lote sincrono gerar cancelar",
        ""},
-      // Fisco's messages leave without the ABRASF namespace: validated with it given back
+      // Fisco's messages are in ABRASF's namespace, as its examples are
       {{TnfseProvedor::proFisco, TVersaoNFSe::ve203, "Fisco", "fisco", 3550308},
        abrasf2descricao::Minuscula,
        "xml",
@@ -120,6 +120,42 @@ const std::vector<TLinhaProvedor>& Linhas() {
        ""},
   };
   return l;
+}
+
+// GISS's package: each message in its own namespace and file, the RPS and the cancellation's
+// Pedido in the types namespace.
+const std::map<std::string, std::string> kMensagensGiss = {
+    {"lote", "enviar-lote-rps-envio"},
+    {"sincrono", "enviar-lote-rps-sincrono-envio"},
+    {"gerar", "gerar-nfse-envio"},
+    {"consulta-lote", "consultar-lote-rps-envio"},
+    {"por-rps", "consultar-nfse-rps-envio"},
+    {"faixa", "consultar-nfse-faixa-envio"},
+    {"prestado", "consultar-nfse-servico-prestado-envio"},
+    {"tomado", "consultar-nfse-servico-tomado-envio"},
+    {"cancelar", "cancelar-nfse-envio"},
+    {"substituir", "substituir-nfse-envio"}};
+const std::string kTiposGiss = "http://www.giss.com.br/tipos-v2_04.xsd:";
+
+// The schema a row's service is validated with: a folder (ending in "/") holds one file per
+// message, GISS's way.
+std::string EsquemaDe(const std::string& AEsquema, const std::string& AServico) {
+  if (AEsquema.empty() || AEsquema.back() != '/') return AEsquema;
+  return AEsquema + kMensagensGiss.at(AServico) + "-v2_04.xsd";
+}
+
+// The elements whose Id a signature of the service references, as "namespace:name".
+std::string NosAssinados(const std::string& AEsquema, const std::string& AServico) {
+  if (AEsquema.empty() || AEsquema.back() != '/')
+    return kNs + "InfDeclaracaoPrestacaoServico " + kNs + "LoteRps " + kNs +
+           "InfPedidoCancelamento " + kNs + "SubstituicaoNfse";
+  // the package declares the substitution in the namespace of GerarNfse's reply
+  const std::string msg = "http://www.giss.com.br/" +
+                          (AServico == "substituir" ? std::string("gerar-nfse-resposta")
+                                                    : kMensagensGiss.at(AServico)) +
+                          "-v2_04.xsd:";
+  return kTiposGiss + "InfDeclaracaoPrestacaoServico " + msg + "LoteRps " + kTiposGiss +
+         "InfPedidoCancelamento " + msg + "SubstituicaoNfse";
 }
 
 bool Contem(const std::string& ALista, const std::string& ANome) {
@@ -159,12 +195,6 @@ class TDescricaoTeste : public teste_provedor::TProvedorSoapFixture {
   }
 };
 
-// The message with the ABRASF namespace on its root again (Fisco sends it without).
-std::string ComNameSpace(const std::string& AXml) {
-  const size_t fim = AXml.find_first_of(" >", 1);
-  return AXml.substr(0, fim) + " xmlns=\"" + kNameSpaceABRASFv2 + "\"" + AXml.substr(fim);
-}
-
 TEST_F(TDescricaoTeste, EveryOperationIsGoldenSignedAndValid) {
   for (const TLinhaProvedor& p : Linhas()) {
     SCOPED_TRACE(p.Alvo.Arquivos);
@@ -172,19 +202,18 @@ TEST_F(TDescricaoTeste, EveryOperationIsGoldenSignedAndValid) {
     for (const auto& [nome, resposta] : kServicos) {
       if (Contem(p.Fora, nome)) continue;
       const auto& [op, envio] = kOperacao.at(nome);
-      const bool fisco = p.Alvo.Provedor == TnfseProvedor::proFisco;
       std::string noId;
-      if (Contem(p.Assinados, nome))
-        noId = kNs + "InfDeclaracaoPrestacaoServico " + kNs + "LoteRps " + kNs +
-               "InfPedidoCancelamento";
-      const TCaso c{
-          nome, p.Operacao(op), resposta, p.Parte.empty() ? envio : p.Parte, fisco ? "" : p.Esquema,
-          noId};
+      if (Contem(p.Assinados, nome)) noId = NosAssinados(p.Esquema, nome);
+      const TCaso c{nome,
+                    p.Operacao(op),
+                    resposta,
+                    p.Parte.empty() ? envio : p.Parte,
+                    EsquemaDe(p.Esquema, nome),
+                    noId};
       const std::string m = Conferir(p.Alvo, c, kRespostas, kGolden, kEsquemas);
-      if (fisco) {
-        EXPECT_EQ(m.find(kNameSpaceABRASFv2), std::string::npos) << m;
-        EXPECT_EQ(teste_nfse::ValidarNoEsquema(ComNameSpace(m), kEsquemas + p.Esquema), "");
-      }
+      if (p.Alvo.Provedor == TnfseProvedor::proFisco)
+        EXPECT_NE(m.find(std::string(" xmlns=\"") + kNameSpaceABRASFv2 + "\""), std::string::npos)
+            << m;
     }
     // the substitution: the note's RPS and the cancellation of the one it replaces
     SCOPED_TRACE("substituir");
@@ -202,11 +231,11 @@ TEST_F(TDescricaoTeste, EveryOperationIsGoldenSignedAndValid) {
         teste_provedor::Parte(q.Corpo, p.Parte.empty() ? "SubstituirNfseEnvio" : p.Parte);
     int n = 0;
     EXPECT_EQ(teste_provedor::VerificarAssinaturas(
-                  m,
-                  {kNs + "InfDeclaracaoPrestacaoServico", kNs + "InfPedidoCancelamento",
-                   kNs + "SubstituicaoNfse"},
-                  n),
+                  m, teste_provedor::Separar(NosAssinados(p.Esquema, "substituir")), n),
               "");
+    if (!p.Esquema.empty() && p.Esquema.back() == '/')
+      EXPECT_EQ(teste_nfse::ValidarNoEsquema(m, kEsquemas + EsquemaDe(p.Esquema, "substituir")),
+                "");
     EXPECT_EQ(teste_provedor::Parte(m, "RazaoSocial"), teste_nfse::kTextoHostil);
   }
 }
@@ -250,11 +279,14 @@ TEST_F(TDescricaoTeste, WritersFollowTheirProvidersRules) {
        {"<Aliquota>0.0000</Aliquota>", "<ItemListaServico>0107</ItemListaServico>"},
        {}},
       {"GestaoISS: another issuer", "gestaoiss", simples(TnfseSimNao::snNao), {}, {"<Aliquota>"}},
-      {"Giss: TomadorServico, two decimals, no country code",
+      {"Giss: its types namespace, TomadorServico, four decimals, zeros written, no country",
        "giss",
-       nada,
-       {"<TomadorServico>", "<Aliquota>5.00</Aliquota>"},
-       {"<Tomador>", "<CodigoPais>"}},
+       [](TNFSe& n) { n.Servico.Valores.Aliquota = TDecimal::FromString("0.0411"); },
+       {"<tipos:Rps xmlns:tipos=\"http://www.giss.com.br/tipos-v2_04.xsd\">",
+        "<tipos:TomadorServico>", "<tipos:Aliquota>0.0411</tipos:Aliquota>",
+        "<tipos:ValorInss>0.00</tipos:ValorInss>",
+        "<tipos:DescontoCondicionado>0.00</tipos:DescontoCondicionado>"},
+       {"<tipos:Tomador>", "<tipos:CodigoPais>"}},
       {"Futurize: the ABRASF 2 rules", "futurize", nada, {"<Aliquota>5.0000", "<Tomador>"}, {}},
       {"Etherium 2.03: the item with its dot",
        "etherium203",
@@ -420,8 +452,8 @@ TEST_F(TDescricaoTeste, FiorilliCredentialsAndBatchNumber) {
   }
 }
 
-// Etherium 2.04 takes the namespace of the environment's entry; Fisco validates first and sends
-// the request without the ABRASF declarations, and one that fails validation is not sent.
+// Etherium 2.04 takes the namespace of the environment's entry; a Fisco request that fails
+// validation is not sent.
 TEST_F(TDescricaoTeste, EnvironmentNamespacesAndValidation) {
   for (TpcnTipoAmbiente amb : {TpcnTipoAmbiente::taHomologacao, TpcnTipoAmbiente::taProducao}) {
     PrepararLinha(Linha("etherium204"));
@@ -467,6 +499,58 @@ TEST_F(TDescricaoTeste, SynchronousBatchEndToEnd) {
     comp.NotasFiscais().Clear();
     ConferirRespostas(Linha(p).Alvo, kRespostas);
   }
+}
+
+// GISS's own example of a 2.04 lot: ours for the same note equals it after canonical XML (but
+// for the Ids and the signature), and both are valid for GISS's package.
+TEST_F(TDescricaoTeste, GissBatchEqualsGissPublishedExample) {
+  PrepararLinha(Linha("giss"));
+  TEmitenteConfNFSe& e = comp.Configuracoes().Geral().Emitente;
+  e.CNPJ = "12345678000190";
+  e.InscMun = "123456";
+  TNFSe& n = comp.NotasFiscais().New().NFSe();
+  n.IdentificacaoRps.Numero = "1";
+  n.IdentificacaoRps.Serie = "1";
+  n.DataEmissao = n.Competencia = TDateTime::EncodeDate(2026, 6, 28);
+  n.OptanteSimplesNacional = n.IncentivadorCultural = TnfseSimNao::snNao;
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "12345678000190";
+  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123456";
+  TDadosServico& s = n.Servico;
+  s.Valores.ValorServicos = 1000;
+  s.Valores.ValorIss = 50;
+  s.Valores.Aliquota = 5;
+  s.Valores.IssRetido = TnfseSituacaoTributaria::stNormal;
+  s.ItemListaServico = "01.01";
+  s.CodigoCnae = "6201500";
+  s.CodigoTributacaoMunicipio = "620150001";
+  s.Discriminacao = "Desenvolvimento de sistema de software sob encomenda";
+  s.CodigoMunicipio = "3550308";
+  s.ExigibilidadeISS = TnfseExigibilidadeISS::exiExigivel;
+  s.ResponsavelRetencao = TnfseResponsavelRetencao::rtNenhum;
+  TDadosTomador& t = n.Tomador;
+  t.IdentificacaoTomador.CpfCnpj = "98765432000110";
+  t.IdentificacaoTomador.InscricaoMunicipal = "654321";
+  t.RazaoSocial = "Empresa Tomadora de Servicos Ltda";
+  t.Endereco.Endereco = "Avenida Paulista";
+  t.Endereco.Numero = "1000";
+  t.Endereco.Complemento = "Conjunto 101";
+  t.Endereco.Bairro = "Bela Vista";
+  t.Endereco.CodigoMunicipio = "3550308";
+  t.Endereco.UF = "SP";
+  t.Endereco.CEP = "01310100";
+  t.Contato.Telefone = "1133334444";
+  t.Contato.Email = "contato@tomador.com.br";
+  Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(Resposta(kRespostas, "giss-enviar"))});
+  comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_TRUE(comp.WebService().Emite.Sucesso) << Erros(comp.WebService().Emite);
+  const std::string nosso =
+      teste_provedor::Parte(Pedido("RecepcionarLoteRpsRequest").Corpo, "nfseDadosMsg");
+  const std::string publicado =
+      teste_rede::LerArquivo(kPasta + "amostras/exemplo-enviar-lote-rps-envio-v2_04.xml");
+  EXPECT_EQ(teste_nfse::DiferencaC14N(nosso, publicado), "");
+  const std::string pacote = kEsquemas + "Giss/2.04/enviar-lote-rps-envio-v2_04.xsd";
+  EXPECT_EQ(teste_nfse::ValidarNoEsquema(nosso, pacote), "");
+  EXPECT_EQ(teste_nfse::ValidarNoEsquema(publicado, pacote), "");
 }
 
 // --- ISSGoiania -------------------------------------------------------------------------------

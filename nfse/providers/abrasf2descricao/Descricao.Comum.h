@@ -18,6 +18,8 @@ namespace abrasf2descricao {
 
 // The target namespace of the ABRASF 2 service description (nfse.wsdl).
 inline constexpr const char* kServicoABRASF = "http://nfse.abrasf.org.br";
+// The host of GISS's message namespaces ("<host><message>-v2_04.xsd").
+inline constexpr const char* kGiss = "http://www.giss.com.br/";
 
 // The client of the service description over SOAP 1.1 or 1.2: every ABRASF 2 operation as
 // "nfse:<op>Request" with the SOAPAction S + "/<op>", its answer under "outputXML" (after the

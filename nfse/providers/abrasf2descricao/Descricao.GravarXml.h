@@ -28,15 +28,20 @@ class TNFSeW_GestaoISS202 : public TNFSeW_ABRASFv2 {
   }
 };
 
-// Giss: rates in two decimals, the taker as TomadorServico with an address abroad, no country
-// codes.
+// Giss: the RPS in GISS's types namespace (prefix "tipos"), rates in the four decimals of its
+// package, every value of the services written as its published example writes them (zeros
+// too), the taker as TomadorServico with an address abroad, no country codes.
 class TNFSeW_Giss204 : public TNFSeW_ABRASFv2 {
   NFSE_ESCRITOR_DESCRICAO(TNFSeW_Giss204)
 
  protected:
   void DefinirRegrasEscrita() override {
     TNFSeW_ABRASFv2::DefinirRegrasEscrita();
-    FormatoAliq = TZUZaTipoCampo::tcDe2;
+    PrefixoPadrao = "tipos";
+    FormatoAliq = TZUZaTipoCampo::tcDe4;
+    NrOcorrValorDeducoes = NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = 1;
+    NrOcorrValorIr = NrOcorrValorCsll = NrOcorrOutrasRet = NrOcorrValorIss = 1;
+    NrOcorrAliquota = NrOcorrDescIncond = NrOcorrDescCond = 1;
     GerarEnderecoExterior = true;
     NrOcorrNIFTomador = 0;
     NrOcorrCodigoPaisServico = NrOcorrCodigoPaisTomador = -1;

@@ -4,11 +4,6 @@
 
 // --- clients ---------------------------------------------------------------------------------
 
-std::string TRAZeROVaZWebserviceFuturize202::Resposta(TMetodo AMetodo,
-                                                      const std::string& APadrao) const {
-  return AMetodo == TMetodo::tmRecepcionarSincrono ? "EnviarLoteRpsResposta" : APadrao;
-}
-
 // The answer may come in CDATA or escaped: either becomes markup, one level.
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceFuturize202::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::QuebrasDeLinha};
@@ -48,7 +43,6 @@ void TRAVeZAZaProviderFuturize202::DefinirConfiguracao() {
   a.Rps = a.CancelarNFSe = a.RpsGerarNFSe = true;
   // no client certificate on the connection
   ConfigGeral().UseCertificateHTTP = false;
-  ConfigMsgDados().LoteRpsSincrono.DocElemento = "EnviarLoteRpsEnvio";
   abrasf2descricao::DefinirVersao(*this, "2.02");
   DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.02"));
 }
@@ -70,17 +64,82 @@ std::string TRAVeZAZaProviderGestaoISS202::GetSchemaPath() {
   return abrasf2x::PastaPacoteABRASF(*this, "2.02");
 }
 
+// GISS's own 2.04 package: one namespace per message on its host, the types under the prefix
+// "tipos" in "tipos-v2_04.xsd", each message validated with its own file.
 void TRAVeZAZaProviderGiss204::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
   TConfigAssinar& a = ConfigAssinar();
   a.LoteRps = a.CancelarNFSe = true;
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
-  abrasf2descricao::DefinirVersao(*this, "2.04");
-  DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.04"));
+  TConfigMsgDados& m = ConfigMsgDados();
+  m.GerarPrestadorLoteRps = true;
+  auto ns = [](const std::string& AMensagem) {
+    return std::string(abrasf2descricao::kGiss) + AMensagem + "-v2_04.xsd";
+  };
+  m.PrefixoTS = "tipos";
+  m.XmlRps.xmlns = ns("tipos");
+  m.LoteRps.xmlns = ns("enviar-lote-rps-envio");
+  m.LoteRpsSincrono.xmlns = ns("enviar-lote-rps-sincrono-envio");
+  m.GerarNFSe.xmlns = ns("gerar-nfse-envio");
+  m.ConsultarLote.xmlns = ns("consultar-lote-rps-envio");
+  m.ConsultarNFSeRps.xmlns = ns("consultar-nfse-rps-envio");
+  m.ConsultarNFSePorFaixa.xmlns = ns("consultar-nfse-faixa-envio");
+  m.ConsultarNFSeServicoPrestado.xmlns = ns("consultar-nfse-servico-prestado-envio");
+  m.ConsultarNFSeServicoTomado.xmlns = ns("consultar-nfse-servico-tomado-envio");
+  m.CancelarNFSe.xmlns = ns("cancelar-nfse-envio");
+  // the package declares the substitution in the namespace of GerarNfse's reply
+  m.SubstituirNFSe.xmlns = ns("gerar-nfse-resposta");
+  TConfigWebServices& w = ConfigWebServices();
+  w.VersaoDados = w.VersaoAtrib = "2.04";
+  m.DadosCabecalho = MontarDadosCabecalho(ns("cabecalho"));
+  DefinirSchemaUnico("***");
+  TConfigSchemas& s = ConfigSchemas();
+  s.Recepcionar = "enviar-lote-rps-envio-v2_04.xsd";
+  s.RecepcionarSincrono = "enviar-lote-rps-sincrono-envio-v2_04.xsd";
+  s.GerarNFSe = "gerar-nfse-envio-v2_04.xsd";
+  s.ConsultarLote = "consultar-lote-rps-envio-v2_04.xsd";
+  s.ConsultarNFSeRps = "consultar-nfse-rps-envio-v2_04.xsd";
+  s.ConsultarNFSePorFaixa = "consultar-nfse-faixa-envio-v2_04.xsd";
+  s.ConsultarNFSeServicoPrestado = "consultar-nfse-servico-prestado-envio-v2_04.xsd";
+  s.ConsultarNFSeServicoTomado = "consultar-nfse-servico-tomado-envio-v2_04.xsd";
+  s.CancelarNFSe = "cancelar-nfse-envio-v2_04.xsd";
+  s.SubstituirNFSe = "substituir-nfse-envio-v2_04.xsd";
+  s.Validar = true;
 }
 
-std::string TRAVeZAZaProviderGiss204::GetSchemaPath() {
-  return abrasf2x::PastaPacoteABRASF(*this, "2.04");
+namespace {
+
+// The RPS of GerarNfseEnvio and of SubstituicaoNfse is an element of the message itself, not of
+// the types namespace as in the batch's list.
+std::string RpsDaMensagem(const std::string& AXml) {
+  const std::string a = "<tipos:Rps>", f = "</tipos:Rps>";
+  if (AXml.rfind(a, 0) != 0 || AXml.size() < a.size() + f.size() ||
+      AXml.compare(AXml.size() - f.size(), f.size(), f) != 0)
+    return AXml;
+  return "<Rps>" + AXml.substr(a.size(), AXml.size() - a.size() - f.size()) + "</Rps>";
+}
+
+}  // namespace
+
+void TRAVeZAZaProviderGiss204::MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParamsResponse& P) {
+  if (R.ModoEnvio == TmodoEnvio::meUnitario) P.Xml = RpsDaMensagem(P.Xml);
+  TRAVeZAZaProviderABRASFv2::MontarMensagemEmite(R, P);
+}
+
+void TRAVeZAZaProviderGiss204::MontarMensagemSubstituiNFSe(TNFSeSubstituiNFSeResponse& R,
+                                                           TNFSeParamsResponse& P) {
+  P.Xml = RpsDaMensagem(P.Xml);
+  TRAVeZAZaProviderABRASFv2::MontarMensagemSubstituiNFSe(R, P);
+}
+
+void TRAVeZAZaProviderGiss204::SubstituiNFSe() {
+  TDocElement& canc = ConfigMsgDados().CancelarNFSe;
+  struct TRestaurar {
+    TDocElement& E;
+    std::string NameSpace;
+    ~TRestaurar() { E.xmlns = NameSpace; }
+  } restaurar{canc, canc.xmlns};
+  canc.xmlns = ConfigMsgDados().SubstituirNFSe.xmlns;
+  TRAVeZAZaProviderABRASFv2::SubstituiNFSe();
 }
 
 void TRAVeZAZaProviderGovDigital200::DefinirConfiguracao() {

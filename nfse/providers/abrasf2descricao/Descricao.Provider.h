@@ -18,8 +18,6 @@ class TRAZeROVaZWebserviceFuturize202
   using TClienteDescricao::TClienteDescricao;
 
  protected:
-  // The synchronous batch answers with the asynchronous batch's element.
-  std::string Resposta(TMetodo AMetodo, const std::string& APadrao) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -55,8 +53,8 @@ class TRAZeROVaZWebserviceGovDigital200
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
-// The ABRASF package of the layout version validates what the three send; GovDigital's 2.00
-// has none.
+// The ABRASF package of the layout version validates what Futurize and GestaoISS send;
+// GovDigital's 2.00 has none.
 class TRAVeZAZaProviderFuturize202
     : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_Futurize202, TNFSeR_Futurize202,
                              TRAZeROVaZWebserviceFuturize202> {
@@ -75,13 +73,20 @@ class TRAVeZAZaProviderGestaoISS202
   std::string GetSchemaPath() override;
 };
 
+// Validated with GISS's own package, in the schema folder "Giss/2.04".
 class TRAVeZAZaProviderGiss204
     : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_Giss204, TNFSeR_Giss204,
                              TRAZeROVaZWebserviceGiss204> {
  public:
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
-  std::string GetSchemaPath() override;
+  // The replaced note's cancellation is built and signed in the substitution's namespace, the
+  // one it is read in there (its signature covers the namespaces in scope).
+  void SubstituiNFSe() override;
+
+ protected:
+  void MontarMensagemEmite(TNFSeEmiteResponse& R, TNFSeParamsResponse& P) override;
+  void MontarMensagemSubstituiNFSe(TNFSeSubstituiNFSeResponse& R, TNFSeParamsResponse& P) override;
 };
 
 class TRAVeZAZaProviderGovDigital200

@@ -76,8 +76,19 @@ void TRAVeZAZaProviderFiorilli200::DefinirConfiguracao() {
   if (a.Assinaturas == TAssinaturas::taConfigProvedor)
     a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe =
         true;
-  // No 2.00 package is shipped: its messages are not validated before they go.
-  ConfigSchemas().Validar = false;
+  // The batch's versao is the city's layout (its 2.01 cities write "2.01"); the 2.01 messages
+  // are validated with ABRASF's 2.01 package; no 2.00 package is shipped.
+  const TVersaoNFSe v = RAVeZAZa().Configuracoes().Geral().Versao();
+  if (v == TVersaoNFSe::ve201) {
+    abrasf2descricao::DefinirVersao(*this, "2.01");
+    DefinirSchemaUnico(abrasf2x::EsquemaABRASF("2.01"));
+  } else {
+    ConfigSchemas().Validar = false;
+  }
+}
+
+std::string TRAVeZAZaProviderFiorilli200::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "2.01");
 }
 
 void TRAVeZAZaProviderFiorilli200::MontarPedidoEmite(TNFSeEmiteResponse& R) {

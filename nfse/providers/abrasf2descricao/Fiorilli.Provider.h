@@ -2,7 +2,7 @@
 // Fiorilli: the ABRASF 2 message unescaped in the operation element, followed by the issuer's
 // web-service user and password (escaped; the saved copies carry the password masked, and they
 // never travel without TLS); "\s\n" as the line-break marker; the batch number in plain
-// decimal form.
+// decimal form; the version attributes those of the city's layout.
 
 #include <optional>
 #include <string>
@@ -46,6 +46,7 @@ class TRAVeZAZaProviderFiorilli200
  public:
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
+  std::string GetSchemaPath() override;
 
  protected:
   // The batch number trimmed and in plain decimal form (0 when it is no number).

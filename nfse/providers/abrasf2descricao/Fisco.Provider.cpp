@@ -38,14 +38,6 @@ std::string TRAVeZAZaProviderFisco203::GetSchemaPath() {
   return abrasf2x::PastaPacoteABRASF(*this, "2.03");
 }
 
-void TRAVeZAZaProviderFisco203::ValidarEnvioXsd(TNFSeWebserviceResponse& Response,
-                                                TMetodo aMetodo) {
-  TRAVeZAZaProviderABRASFv2::ValidarEnvioXsd(Response, aMetodo);
-  if (Response.Erros.Count() > 0) return;
-  Response.ArquivoEnvio = SubstituirTexto(Response.ArquivoEnvio,
-                                          std::string(" xmlns=\"") + kNameSpaceABRASFv2 + "\"", "");
-}
-
 void RegistrarProvedorFisco() {
   TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proFisco, std::nullopt,
                                        CriarProvider<TRAVeZAZaProviderFisco203>);

@@ -1,7 +1,6 @@
 #pragma once
-// Fisco: SOAP 1.2 (the action in the content type), the ABRASF 2.03 message as CDATA in
-// "nfse:xml"; the ABRASF namespace declarations the schema validation needs leave the request
-// after it.
+// Fisco: SOAP 1.2 (the action in the content type), the ABRASF 2.03 message, in ABRASF's
+// namespace as Fisco's examples write it, as CDATA in "nfse:xml".
 
 #include <optional>
 #include <string>
@@ -37,11 +36,6 @@ class TRAVeZAZaProviderFisco203
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
   std::string GetSchemaPath() override;
-
- protected:
-  // Validated with the ABRASF namespace, sent without its default declarations; a request that
-  // failed validation is left as it is (it is not sent).
-  void ValidarEnvioXsd(TNFSeWebserviceResponse& Response, TMetodo aMetodo) override;
 };
 
 // Registers proFisco, every version.

@@ -15,6 +15,7 @@
 #include "nfse/core/testsupport/ReferenciasNFSe.h"
 #include "nfse/providers/abrasf2x/ABRASF2x.Provider.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
+#include "platform/testsupport/SaidaComando.h"
 
 // The ABRASF 2.0x wrappings through one table: every operation of every provider against
 // the loopback service, its request byte for byte (testdata/golden), every signature through
@@ -120,7 +121,7 @@ const std::vector<TProvedor2x>& Provedores() {
        adm::kEsquema,
        "Key Auth RequestId Resposta",
        "*",
-       {"HomNameSpace=http://www.admnotafiscal.com.br/ws"}},
+       {}},
       {TnfseProvedor::proADPM,
        "ADPM",
        TVersaoNFSe::ve203,
@@ -239,8 +240,8 @@ const std::vector<TProvedor2x>& Provedores() {
        "",
        "*",
        {}},
-      // DBSeller 2.04: ABRASF 2.04 in the ABRASF 1.00 namespace; its batches carry no version
-      // and its query of services rendered nests a ConsultarNfseEnvio of its own.
+      // DBSeller 2.04: ABRASF 2.04 in its namespace; its batches carry no version and its query
+      // of services rendered nests a ConsultarNfseEnvio of its own.
       {TnfseProvedor::proDBSeller,
        "DBSeller",
        TVersaoNFSe::ve204,
@@ -248,7 +249,7 @@ const std::vector<TProvedor2x>& Provedores() {
        4319901,
        "xml",
        "abrasf_v2.04/nfse_v2_04.xsd",
-       dbseller::kEsquema,
+       "",
        "",
        "*",
        {"HomNameSpace=http://nfse.dbseller.exemplo/webservice/index/homologacao",
@@ -589,6 +590,12 @@ TEST_F(TFamilia2x, WritersFollowTheirProvidersRules) {
        nada,
        {"<Token>tok\"abc\"/def+ghi=</Token>"},
        {}},
+      {"Asten: the item as the service list numbers it",
+       "asten",
+       {},
+       [](TNFSe& n) { n.Servico.ItemListaServico = "06.05"; },
+       {"<ItemListaServico>6.05</ItemListaServico>"},
+       {}},
       {"ADPM: rates in two decimals", "adpm", {}, nada, {"<Aliquota>5.00</Aliquota>"}, {}},
       {"Desenvolve: rate and CNAE always",
        "desenvolve",
@@ -663,6 +670,32 @@ TEST_F(TFamilia2x, AdmWithoutACredentialSendsNothing) {
       EXPECT_EQ(Erros(Rodar(m)), c.Erro);
   }
   EXPECT_TRUE(Servidor().Requisicoes().empty());
+}
+
+// Adm's cities give no operations' namespace: then its layout's, never an empty declaration
+// (which a namespace-aware parser refuses); one the table gives wins.
+TEST_F(TFamilia2x, AdmDeclaresTheOperationsNamespaceOfTheTableOrOfItsLayout) {
+  struct {
+    std::vector<std::string> Tabela;
+    std::string NameSpace;
+  } casos[] = {
+      {{}, "http://nfse.abrasf.org.br"},
+      {{"HomNameSpace=http://ws.adm.exemplo/nfse"}, "http://ws.adm.exemplo/nfse"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.NameSpace);
+    Servidor().Limpar();
+    Preparar(Linha("adm"), TpcnTipoAmbiente::taHomologacao, c.Tabela);
+    Rodar(TMetodo::tmConsultarLote);
+    const auto q = Servidor().Requisicoes();
+    ASSERT_EQ(q.size(), 1u);
+    teste_nfse::TArquivoTeste f(q[0].Corpo);
+    EXPECT_EQ(teste::SaidaDoComando(
+                  "python3 -c 'import sys, xml.dom.minidom as m; print(m.parse(sys.argv[1])."
+                  "getElementsByTagNameNS(\"*\", \"ConsultarLoteRpsRequest\")[0].namespaceURI)' " +
+                  f.Nome + " 2>&1"),
+              c.NameSpace + "\n");
+  }
 }
 
 // The replies each provider reads in its own way.

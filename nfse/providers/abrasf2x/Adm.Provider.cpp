@@ -32,9 +32,10 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAdm201::Operacao(TMetodo AMetod
   } else if (AMetodo == TMetodo::tmConsultarNFSePorFaixa) {
     resposta = "ConsultarNfsePorFaixaResposta";
   }
-  const TWebserviceInfo& w = abrasf2x::InfoAmbiente(*FPDFeOwner);
-  return abrasf2x::Linha("nfse:" + elemento + "Request", abrasf2x::Declaracao("nfse", w.NameSpace),
-                         "", {resultado, resposta});
+  const std::string& tabela = abrasf2x::InfoAmbiente(*FPDFeOwner).NameSpace;
+  const std::string ns = Trim(tabela).empty() ? std::string(adm::kServico) : tabela;
+  return abrasf2x::Linha("nfse:" + elemento + "Request", abrasf2x::Declaracao("nfse", ns), "",
+                         {resultado, resposta});
 }
 
 // A result that holds an escaped reply is read one level; one of markup is left as it is.

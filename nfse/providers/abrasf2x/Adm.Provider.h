@@ -1,6 +1,7 @@
 #pragma once
 // Adm: ABRASF 2.01, ten services, asynchronous batch by default, an empty SOAPAction, the
-// operations' namespace from the services table. The issuer's access key, authorisation and
+// operations' namespace from the services table (its cities give none: then ABRASF 2's published
+// service namespace, never an empty declaration). The issuer's access key, authorisation and
 // user go into the messages (Key, Auth, RequestId: before QuantidadeRps of a batch, with
 // Resposta 1 before ListaRps; before </Prestador> of a query; before CodigoMunicipio of a
 // cancellation) when they are built, so the signatures cover them; without one of the three
@@ -19,6 +20,8 @@
 namespace adm {
 // The schema namespace of the messages (a configuration value of the provider).
 inline constexpr const char* kEsquema = "http://www.admnotafiscal.com.br/manual/nfse_v201.xsd";
+// The operations' namespace of the layout (ABRASF 2's web service).
+inline constexpr const char* kServico = "http://nfse.abrasf.org.br";
 }  // namespace adm
 
 class TRAZeROVaZWebserviceAdm201 : public abrasf2x::TCliente {

@@ -1,5 +1,6 @@
 #pragma once
-// TNFSeW_Asten202: the ABRASF 2 RPS with the issuer's Token always written.
+// TNFSeW_Asten202: the ABRASF 2 RPS with the issuer's Token always written and the service item
+// as the service list numbers it (6.05, 14.01: no leading zero), as Asten's examples write it.
 
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
 
@@ -15,5 +16,6 @@ class TNFSeW_Asten202 : public TNFSeW_ABRASFv2 {
   void DefinirRegrasEscrita() override {
     TNFSeW_ABRASFv2::DefinirRegrasEscrita();
     NrOcorrToken = 1;  // the issuer's authorisation, in Prestador
+    FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
   }
 };

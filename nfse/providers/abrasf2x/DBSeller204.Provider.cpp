@@ -32,11 +32,10 @@ void TRAVeZAZaProviderDBSeller204::DefinirConfiguracao() {
   TConfigWebServices& w = ConfigWebServices();
   w.VersaoDados = w.VersaoAtrib = "2.04";
   w.AtribVerLote = "";
-  DefinirNameSpaceUnico(dbseller::kEsquema);
   ConfigMsgDados().GerarPrestadorLoteRps = true;
   ConfigAssinar().LoteRps = true;
-  // No package of its own is shipped, and ABRASF's 2.04 one is in another namespace: its
-  // messages are not validated before they go.
+  // Its batches (no versao) and its query of services rendered (a ConsultarNfseEnvio inside)
+  // are its own: ABRASF's 2.04 package would refuse them, so nothing is validated before it goes.
   ConfigSchemas().Validar = false;
 }
 

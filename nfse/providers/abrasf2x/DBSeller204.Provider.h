@@ -1,6 +1,6 @@
 #pragma once
-// DBSeller in its 2.04 layout (its 1.00 layout is in abrasfv1soap): ABRASF 2.04 messages in the
-// ABRASF 1.00 namespace, ten services, each taking the escaped message alone in the part "xml"
+// DBSeller in its 2.04 layout (its 1.00 layout is in abrasfv1soap): ABRASF 2.04 messages in
+// ABRASF 2.04's namespace, ten services, each taking the escaped message alone in the part "xml"
 // (the header is never sent) under an operation namespace the services table gives per
 // environment, with an empty SOAPAction. Server errors also come as "ErroWebServiceResposta";
 // the query of services rendered wraps its criteria in a ConsultarNfseEnvio of no prefix.
@@ -12,11 +12,6 @@
 #include "nfse/providers/abrasf2x/DBSeller204.GravarXml.h"
 #include "nfse/providers/abrasf2x/DBSeller204.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
-
-namespace dbseller {
-// The namespace of its messages: ABRASF 1.00's.
-inline constexpr const char* kEsquema = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
-}  // namespace dbseller
 
 class TRAZeROVaZWebserviceDBSeller204 : public abrasf2x::TCliente {
  public:

@@ -72,12 +72,12 @@ using abrasfv1soap::LinhaCDATA;
 // --- clients ---------------------------------------------------------------------------------
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceBHISS::Operacao(TMetodo AMetodo) const {
-  // the classic names, the note query by number range, and the single-note generation
+  // the classic names (the query by period is ConsultarNfse), the note query by number range
+  // under its own action, and the single-note generation
   static const std::vector<abrasfv1soap::TNomes> nomes = [] {
     std::vector<abrasfv1soap::TNomes> n = abrasfv1soap::NomesClassicos();
-    for (abrasfv1soap::TNomes& l : n)
-      if (l.Metodo == TMetodo::tmConsultarNFSe)
-        l = {l.Metodo, "ConsultarNfsePorFaixa", "ConsultarNfse", "ConsultarNfseFaixaResposta"};
+    n.push_back({TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfsePorFaixa",
+                 "ConsultarNfseFaixaResposta"});
     n.push_back({TMetodo::tmGerar, "GerarNfse", "GerarNfse", "GerarNfseResposta"});
     return n;
   }();
@@ -132,7 +132,7 @@ void TRAVeZAZaProviderBHISS::DefinirConfiguracao() {
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.LoteGerarNFSe = true;
   DefinirNameSpaceUnico(abrasfv1soap::kNameSpaceA2);
   TConfigMsgDados& m = ConfigMsgDados();
-  m.ConsultarNFSe.DocElemento = "ConsultarNfseFaixaEnvio";
+  m.ConsultarNFSePorFaixa.DocElemento = "ConsultarNfseFaixaEnvio";
   m.GerarNFSe.InfElemento = "LoteRps";
   m.GerarNFSe.DocElemento = "GerarNfseEnvio";
   m.DadosCabecalho = MontarDadosCabecalho("");
@@ -195,15 +195,23 @@ void TRAVeZAZaProviderBHISS::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
   });
 }
 
+// A number or a range of numbers goes as ConsultarNfseFaixaEnvio; a period (or the services
+// rendered in one) as the layout's ConsultarNfseEnvio with PeriodoEmissao.
 void TRAVeZAZaProviderBHISS::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
   const TInfConsultaNFSe& i = R.InfConsultaNFSe;
-  if (i.tpConsulta == TtpConsulta::tcPorFaixa || i.tpConsulta == TtpConsulta::tcServicoTomado) {
+  if (i.tpConsulta == TtpConsulta::tcServicoTomado) {
     R.Erros.Adicionar("X001", nfse_erros::X001);
     return;
   }
-  R.Metodo = TMetodo::tmConsultarNFSe;
+  if (i.tpConsulta == TtpConsulta::tcPorPeriodo || i.tpConsulta == TtpConsulta::tcServicoPrestado) {
+    if (i.DataInicial == TDateTime()) R.Erros.Adicionar("X115", "Data Inicial não informada.");
+    if (i.DataFinal == TDateTime()) R.Erros.Adicionar("X116", "Data Final não informada.");
+    if (R.Erros.Count() == 0) TRAVeZAZaProviderABRASFv1::MontarPedidoConsultaNFSe(R);
+    return;
+  }
+  R.Metodo = TMetodo::tmConsultarNFSePorFaixa;
   const TConfigMsgDados& m = ConfigMsgDados();
-  const abrasf::TPrefixos p = abrasf::Prefixos(m, m.ConsultarNFSe);
+  const abrasf::TPrefixos p = abrasf::Prefixos(m, m.ConsultarNFSePorFaixa);
   const TEmitenteConfNFSe& e = RAVeZAZa().Configuracoes().Geral().Emitente;
   R.ArquivoEnvio = "<" + p.P1 + "ConsultarNfseFaixaEnvio" + p.NameSpace + "><Prestador><Cnpj>" +
                    SomenteNumeros(e.CNPJ) + "</Cnpj><InscricaoMunicipal>" +

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "nfse/core/testsupport/NotaInteira.h"
 #include "nfse/providers/abrasfv1soap/testsupport/VariantesTeste.h"
 
 // BHISS' single-note generation and number-range query, its reader, and CIGA's HTML error pages
@@ -90,6 +91,142 @@ TEST_F(TBHISSTeste, GenerationBatchAndRangeQuery) {
                    "</NumeroNfseFinal></Faixa><Pagina>2</Pagina>"),
             std::string::npos)
       << m;
+}
+
+// The query by period is the layout's ConsultarNfseEnvio with its period, under the action of
+// ConsultarNfse, valid for BH's package; without a date nothing goes.
+TEST_F(TBHISSTeste, PeriodQueryIsConsultarNfseEnvio) {
+  Servidor().Responder("*", {Envolver(Variante(TnfseProvedor::proBHISS), Resposta("nfse"))});
+  comp.ConsultarNFSePorPeriodo(TDateTime::EncodeDate(2018, 11, 1),
+                               TDateTime::EncodeDate(2018, 11, 30));
+  EXPECT_TRUE(comp.WebService().ConsultaNFSe.Sucesso) << Erros(comp.WebService().ConsultaNFSe);
+  ASSERT_EQ(Servidor().Requisicoes().size(), 1u);
+  teste_nfse::ConferirGolden(Servidor().Requisicoes()[0],
+                             teste_variantes::kPasta + "golden/bhiss-periodo.txt");
+  const std::string m =
+      teste_variantes::Mensagem(Servidor().Requisicoes()[0].Corpo, "nfseDadosMsg");
+  EXPECT_NE(m.find("<ConsultarNfseEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Prestador>"
+                   "<Cnpj>11222333000181</Cnpj><InscricaoMunicipal>12345</InscricaoMunicipal>"
+                   "</Prestador><PeriodoEmissao><DataInicial>2018-11-01</DataInicial><DataFinal>"
+                   "2018-11-30</DataFinal></PeriodoEmissao></ConsultarNfseEnvio>"),
+            std::string::npos)
+      << m;
+  EXPECT_EQ(teste_nfse::ValidarNoEsquema(
+                m, std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFSe/BHISS/1.00/nfse.xsd"),
+            "");
+  EXPECT_NE(Servidor().Requisicoes()[0].Corpo.find("<ws:ConsultarNfseRequest>"), std::string::npos);
+
+  Servidor().Limpar();
+  comp.ConsultarNFSePorPeriodo(TDateTime(), TDateTime::EncodeDate(2018, 11, 30));
+  EXPECT_EQ(Erros(comp.WebService().ConsultaNFSe), "X115 Data Inicial não informada.|");
+  EXPECT_TRUE(Servidor().Requisicoes().empty());
+}
+
+// Belo Horizonte's own reply to a period query (ConsultarNfseResponse/outputXML holding three
+// CompNfse) loads its three notes, each read whole.
+TEST_F(TBHISSTeste, PublishedPeriodReplyIsReadWhole) {
+  const std::string resposta = teste_rede::LerArquivo(
+      teste_variantes::kPasta + "amostras/bhiss-ConsultarNfseResposta_with.xml");
+  Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(resposta)});
+  comp.ConsultarNFSePorPeriodo(TDateTime::EncodeDate(2018, 11, 1),
+                               TDateTime::EncodeDate(2018, 11, 30));
+  const TNFSeConsultaNFSeResponse& r = comp.WebService().ConsultaNFSe;
+  EXPECT_TRUE(r.Sucesso) << Erros(r);
+  ASSERT_EQ(comp.NotasFiscais().Count(), 3);
+  IRAZeROVaZProvider& p = *comp.Provider();
+  using teste_nfse::Iso;
+  auto dec = [](const TDecimal& v) { return v.ToString(); };
+  const std::vector<teste_nfse::TCampoNota> campos = {
+      {"Nfse/InfNfse/Numero", [](const TNFSe& n) { return n.Numero; }},
+      {"Nfse/InfNfse/CodigoVerificacao", [](const TNFSe& n) { return n.CodigoVerificacao; }},
+      {"Nfse/InfNfse/DataEmissao", [](const TNFSe& n) { return Iso(n.DataEmissao); }},
+      {"Nfse/InfNfse/NaturezaOperacao",
+       [](const TNFSe& n) { return NaturezaOperacaoToStr(n.NaturezaOperacao); }},
+      {"Nfse/InfNfse/RegimeEspecialTributacao",
+       [&](const TNFSe& n) { return p.RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao); }},
+      {"Nfse/InfNfse/OptanteSimplesNacional",
+       [&](const TNFSe& n) { return p.SimNaoToStr(n.OptanteSimplesNacional); }},
+      {"Nfse/InfNfse/IncentivadorCultural",
+       [&](const TNFSe& n) { return p.SimNaoToStr(n.IncentivadorCultural); }},
+      {"Nfse/InfNfse/Competencia", [](const TNFSe& n) { return Iso(n.Competencia); }},
+      {"Nfse/InfNfse/NfseSubstituida", [](const TNFSe& n) { return n.NfseSubstituida; }},
+      {"Nfse/InfNfse/Servico/Valores/ValorServicos",
+       [&](const TNFSe& n) { return dec(n.Servico.Valores.ValorServicos); }},
+      {"Nfse/InfNfse/Servico/Valores/ValorPis",
+       [&](const TNFSe& n) { return dec(n.Servico.Valores.ValorPis); }},
+      {"Nfse/InfNfse/Servico/Valores/ValorCofins",
+       [&](const TNFSe& n) { return dec(n.Servico.Valores.ValorCofins); }},
+      {"Nfse/InfNfse/Servico/Valores/ValorIr",
+       [&](const TNFSe& n) { return dec(n.Servico.Valores.ValorIr); }},
+      {"Nfse/InfNfse/Servico/Valores/ValorCsll",
+       [&](const TNFSe& n) { return dec(n.Servico.Valores.ValorCsll); }},
+      {"Nfse/InfNfse/Servico/Valores/IssRetido",
+       [&](const TNFSe& n) { return p.SituacaoTributariaToStr(n.Servico.Valores.IssRetido); }},
+      {"Nfse/InfNfse/Servico/Valores/BaseCalculo",
+       [&](const TNFSe& n) { return dec(n.Servico.Valores.BaseCalculo); }},
+      {"Nfse/InfNfse/Servico/Valores/ValorLiquidoNfse",
+       [&](const TNFSe& n) { return dec(n.Servico.Valores.ValorLiquidoNfse); }},
+      {"Nfse/InfNfse/Servico/ItemListaServico",
+       [](const TNFSe& n) { return n.Servico.ItemListaServico; }},
+      {"Nfse/InfNfse/Servico/CodigoTributacaoMunicipio",
+       [](const TNFSe& n) { return n.Servico.CodigoTributacaoMunicipio; }},
+      {"Nfse/InfNfse/Servico/Discriminacao",
+       [](const TNFSe& n) { return n.Servico.Discriminacao; }},
+      {"Nfse/InfNfse/Servico/CodigoMunicipio",
+       [](const TNFSe& n) { return n.Servico.CodigoMunicipio; }},
+      {"Nfse/InfNfse/PrestadorServico/IdentificacaoPrestador/Cnpj",
+       [](const TNFSe& n) { return n.Prestador.IdentificacaoPrestador.CpfCnpj; }},
+      {"Nfse/InfNfse/PrestadorServico/IdentificacaoPrestador/InscricaoMunicipal",
+       [](const TNFSe& n) { return n.Prestador.IdentificacaoPrestador.InscricaoMunicipal; }},
+      {"Nfse/InfNfse/PrestadorServico/RazaoSocial",
+       [](const TNFSe& n) { return n.Prestador.RazaoSocial; }},
+      {"Nfse/InfNfse/PrestadorServico/NomeFantasia",
+       [](const TNFSe& n) { return n.Prestador.NomeFantasia; }},
+      {"Nfse/InfNfse/PrestadorServico/Endereco/Endereco",
+       [](const TNFSe& n) { return n.Prestador.Endereco.Endereco; }},
+      {"Nfse/InfNfse/PrestadorServico/Endereco/Numero",
+       [](const TNFSe& n) { return n.Prestador.Endereco.Numero; }},
+      {"Nfse/InfNfse/PrestadorServico/Endereco/Bairro",
+       [](const TNFSe& n) { return n.Prestador.Endereco.Bairro; }},
+      {"Nfse/InfNfse/PrestadorServico/Endereco/CodigoMunicipio",
+       [](const TNFSe& n) { return n.Prestador.Endereco.CodigoMunicipio; }},
+      {"Nfse/InfNfse/PrestadorServico/Endereco/Uf",
+       [](const TNFSe& n) { return n.Prestador.Endereco.UF; }},
+      {"Nfse/InfNfse/PrestadorServico/Endereco/Cep",
+       [](const TNFSe& n) { return n.Prestador.Endereco.CEP; }},
+      {"Nfse/InfNfse/PrestadorServico/Contato/Telefone",
+       [](const TNFSe& n) { return n.Prestador.Contato.Telefone; }},
+      {"Nfse/InfNfse/PrestadorServico/Contato/Email",
+       [](const TNFSe& n) { return n.Prestador.Contato.Email; }},
+      {"Nfse/InfNfse/TomadorServico/IdentificacaoTomador/CpfCnpj/Cnpj",
+       [](const TNFSe& n) { return n.Tomador.IdentificacaoTomador.CpfCnpj; }},
+      {"Nfse/InfNfse/TomadorServico/RazaoSocial",
+       [](const TNFSe& n) { return n.Tomador.RazaoSocial; }},
+      {"Nfse/InfNfse/TomadorServico/Endereco/Endereco",
+       [](const TNFSe& n) { return n.Tomador.Endereco.Endereco; }},
+      {"Nfse/InfNfse/TomadorServico/Endereco/Numero",
+       [](const TNFSe& n) { return n.Tomador.Endereco.Numero; }},
+      {"Nfse/InfNfse/TomadorServico/Endereco/Complemento",
+       [](const TNFSe& n) { return n.Tomador.Endereco.Complemento; }},
+      {"Nfse/InfNfse/TomadorServico/Endereco/Bairro",
+       [](const TNFSe& n) { return n.Tomador.Endereco.Bairro; }},
+      {"Nfse/InfNfse/TomadorServico/Endereco/CodigoMunicipio",
+       [](const TNFSe& n) { return n.Tomador.Endereco.CodigoMunicipio; }},
+      {"Nfse/InfNfse/TomadorServico/Endereco/Uf",
+       [](const TNFSe& n) { return n.Tomador.Endereco.UF; }},
+      {"Nfse/InfNfse/TomadorServico/Endereco/Cep",
+       [](const TNFSe& n) { return n.Tomador.Endereco.CEP; }},
+      {"Nfse/InfNfse/OrgaoGerador/CodigoMunicipio",
+       [](const TNFSe& n) { return n.OrgaoGerador.CodigoMunicipio; }},
+      {"Nfse/InfNfse/OrgaoGerador/Uf", [](const TNFSe& n) { return n.OrgaoGerador.Uf; }},
+  };
+  const char* numeros[] = {"201800000000480", "201800000000481", "201800000000482"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(numeros[i]);
+    const TNotaFiscal& nota = comp.NotasFiscais()[i];
+    EXPECT_EQ(nota.NFSe().Numero, numeros[i]);
+    EXPECT_EQ(teste_nfse::ConferirNotaInteira(nota.XmlNfse(), nota.NFSe(), campos), "");
+  }
 }
 
 // A stray "&>" of the server reads as a blank.

@@ -284,8 +284,9 @@ void TRAVeZAZaProviderPublica::DefinirConfiguracao() {
   m.GerarNFSe.InfElemento = "InfRps";
   m.GerarNFSe.DocElemento = "Rps";
   ConfigWebServices().AtribVerLote = "versao";
-  // No package of its own is shipped, and ABRASF's is in another namespace.
-  ConfigSchemas().Validar = false;
+  // Publica's own package: one schema for every message.
+  DefinirSchemaUnico("schema_nfse_v03.xsd");
+  ConfigSchemas().Validar = true;
 }
 
 void TRAVeZAZaProviderPublica::MontarPedidoEmite(TNFSeEmiteResponse& R) {
@@ -317,8 +318,60 @@ void TRAVeZAZaProviderPublica::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeRespons
 
 void TRAVeZAZaProviderPublica::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
   R.InfCancelamento.NumeroNFSe = unitario::Numero15(R.InfCancelamento.NumeroNFSe);
+  // MotivoCancelamento is optional in Publica's schema: without a reason none is written
+  bool& motivo = ConfigGeral().CancPreencherMotivo;
+  const bool preencher = motivo;
+  motivo = preencher && !Trim(R.InfCancelamento.MotCancelamento).empty();
   TRAVeZAZaProviderABRASFv1::MontarPedidoCancelaNFSe(R);
+  motivo = preencher;
   ConfigAssinar().IncluirURI = true;
+}
+
+void TRAVeZAZaProviderPublica::AssinarNoPrestador(TNFSeWebserviceResponse& R, bool AAssinar,
+                                                  const std::string& AEnvio) {
+  if (!AAssinar) return;
+  std::string& xml = R.ArquivoEnvio;
+  const size_t p = xml.find("<Prestador>");
+  if (p == std::string::npos) {
+    R.Erros.Adicionar("X801", "Erro ao Assinar: Prestador não encontrado.");
+    return;
+  }
+  const std::string id =
+      "Prestador_" + SomenteNumeros(RAVeZAZa().Configuracoes().Geral().Emitente.CNPJ);
+  xml.insert(p + 10, " id=\"" + id + "\"");
+  ConfigAssinar().IncluirURI = true;
+  AssinarDocumento(R, AEnvio, "Prestador");
+  if (R.Erros.Count() > 0) return;
+  // the signer closes the message with the signature; Publica's schema wants it after Prestador
+  // (moving it changes nothing the signature covers)
+  size_t a = xml.rfind("<Signature");
+  while (a != std::string::npos && a > 0 && xml.compare(a, 11, "<Signature ") != 0 &&
+         xml.compare(a, 11, "<Signature>") != 0)
+    a = xml.rfind("<Signature", a - 1);
+  const size_t f = xml.find("</Signature>", a == std::string::npos ? 0 : a);
+  const size_t fp = xml.find("</Prestador>");
+  if (a == std::string::npos || f == std::string::npos || fp == std::string::npos || fp > a) return;
+  const std::string assinatura = xml.substr(a, f + 12 - a);
+  xml.erase(a, assinatura.size());
+  xml.insert(fp + 12, assinatura);
+}
+
+void TRAVeZAZaProviderPublica::AssinarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& R) {
+  AssinarNoPrestador(R, ConfigAssinar().ConsultarSituacao,
+                     ConfigMsgDados().ConsultarSituacao.DocElemento);
+}
+
+void TRAVeZAZaProviderPublica::AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
+  AssinarNoPrestador(R, ConfigAssinar().ConsultarLote, ConfigMsgDados().ConsultarLote.DocElemento);
+}
+
+void TRAVeZAZaProviderPublica::AssinarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) {
+  AssinarNoPrestador(R, ConfigAssinar().ConsultarNFSeRps,
+                     ConfigMsgDados().ConsultarNFSeRps.DocElemento);
+}
+
+void TRAVeZAZaProviderPublica::AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
+  AssinarNoPrestador(R, ConfigAssinar().ConsultarNFSe, ConfigMsgDados().ConsultarNFSe.DocElemento);
 }
 
 // The caller's notes stay: the returned note goes into the RPS it names, else a new note.

@@ -138,7 +138,14 @@ class TRAVeZAZaProviderPublica
   void AnalisarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) override;
   // The range ConsultarNfseFaixaEnvio, its numbers in 15 digits.
   void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) override;
+  // The reason goes when given; Publica's layout does not demand one.
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
+  // The queries are signed on the issuer's Prestador, the signature right after it.
+  void AssinarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& R) override;
+  void AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) override;
+  void AssinarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) override;
+  void AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) override;
+  void AssinarNoPrestador(TNFSeWebserviceResponse& R, bool AAssinar, const std::string& AEnvio);
 };
 
 // Registers proISSRecife, proISSRio, proPublica and proThema (every version) with the provider

@@ -11,9 +11,10 @@
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
 
 // ISSRecife, ISSRio, Thema and Publica against the loopback service: every operation's request byte
-// for byte (testdata/golden), every signed message through xmlsec1 (no package of the three is at
-// hand for xmllint), the single-RPS and synchronous emissions end to end with the note list
-// loaded and saved, and the family's edge cases.
+// for byte (testdata/golden), every signed message through xmlsec1 (Publica's also through
+// xmllint with its own package; none of the three others is at hand), the single-RPS and
+// synchronous emissions end to end with the note list loaded and saved, and the family's edge
+// cases.
 
 namespace {
 
@@ -94,7 +95,8 @@ class TUnitarioTeste : public teste_nfse::TNFSeServidorFixture,
     comp.Configuracoes().Arquivos().SetSalvar(true);
     comp.Aguardar = [](unsigned) {};
     comp.SetProvedor(p.Provedor, TVersaoNFSe::ve100);
-    comp.Provider()->ConfigSchemas().Validar = false;  // no package at hand
+    // Publica's own package validates what it sends; the others have none at hand
+    if (p.Provedor != TnfseProvedor::proPublica) comp.Provider()->ConfigSchemas().Validar = false;
     // the loopback service demands a client certificate; the request's bytes do not change
     comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
   }
@@ -141,7 +143,7 @@ class TUnitarioTeste : public teste_nfse::TNFSeServidorFixture,
     TInfCancelamento ic;
     ic.NumeroNFSe = "123";
     ic.CodCancelamento = "1";
-    // Publica asks for the reason
+    // Publica writes the reason given
     if (p.Provedor == TnfseProvedor::proPublica) ic.MotCancelamento = teste_nfse::kTextoHostil;
     comp.CancelarNFSe(ic);
     return comp.WebService().CancelaNFSe;
@@ -165,10 +167,10 @@ TEST_P(TUnitarioTeste, RequestsAreGoldenAndSigned) {
        p.Provedor == TnfseProvedor::proThema ? a.LoteRps || a.Rps
                                              : a.RpsGerarNFSe || a.LoteGerarNFSe,
        {"LoteRps", "InfRps"}},
-      {"situacao", a.ConsultarSituacao, {"ConsultarSituacaoLoteRpsEnvio"}},
-      {"lote", a.ConsultarLote, {"ConsultarLoteRpsEnvio"}},
-      {"rps", a.ConsultarNFSeRps, {"ConsultarNfseRpsEnvio"}},
-      {"nfse", a.ConsultarNFSe, {"ConsultarNfseEnvio", "ConsultarNfseFaixaEnvio"}},
+      {"situacao", a.ConsultarSituacao, {"ConsultarSituacaoLoteRpsEnvio", "Prestador"}},
+      {"lote", a.ConsultarLote, {"ConsultarLoteRpsEnvio", "Prestador"}},
+      {"rps", a.ConsultarNFSeRps, {"ConsultarNfseRpsEnvio", "Prestador"}},
+      {"nfse", a.ConsultarNFSe, {"ConsultarNfseEnvio", "ConsultarNfseFaixaEnvio", "Prestador"}},
       {"cancelar", a.CancelarNFSe, {"InfPedidoCancelamento"}},
   };
   for (const TCaso& c : casos) {
@@ -361,11 +363,11 @@ TEST_P(TPublica, RangeInstalmentsAndQueryReplies) {
     ASSERT_EQ(q.size(), 1u) << Erros(comp.WebService().ConsultaNFSe);
     const std::string m = Parte(q[0].Corpo, "XML");
     EXPECT_NE(m.find(std::string("<ConsultarNfseFaixaEnvio xmlns=\"") + unitario::kPublica +
-                     "\"><Prestador><Cnpj>11222333000181</Cnpj>"),
+                     "\"><Prestador id=\"Prestador_11222333000181\"><Cnpj>11222333000181</Cnpj>"),
               std::string::npos)
         << m;
     EXPECT_NE(m.find(std::string("<Faixa>") + f.Esperado + "</Faixa>"), std::string::npos) << m;
-    EXPECT_EQ(Assinatura(m, {"ConsultarNfseFaixaEnvio"}), "");
+    EXPECT_EQ(Assinatura(m, {"Prestador"}), "");
   }
   Executar("cancelar");
   EXPECT_NE(Servidor().Requisicoes().at(0).Corpo.find("<Numero>000000000000123</Numero>"),
@@ -437,6 +439,47 @@ TEST_P(TPublica, RangeInstalmentsAndQueryReplies) {
   EXPECT_EQ(comp.NotasFiscais()[0].XmlRps().find("CondicaoPagamento"), std::string::npos);
   EXPECT_EQ(comp.Provider()->NaturezaOperacaoDescricao(TnfseNaturezaOperacao::no511),
             "511 - ISS devido para outro município (Simples Nacional)");
+}
+
+// Every message against Publica's own package (xmllint): the queries signed on the issuer's
+// Prestador with the signature right after it, where the schema wants it; a cancellation
+// without a reason goes (the schema does not demand one) and carries none.
+TEST_P(TPublica, MessagesAreValidForPublicasOwnSchema) {
+  const TProvedor& p = GetParam();
+  const std::string esquema =
+      std::string(TESSALY_SOURCE_DIR) + "/Schemas/NFSe/Publica/1.00/schema_nfse_v03.xsd";
+  const std::string prestador =
+      "<Prestador id=\"Prestador_11222333000181\"><Cnpj>11222333000181</Cnpj>"
+      "<InscricaoMunicipal>12345</InscricaoMunicipal></Prestador><Signature";
+  for (const char* nome : {"enviar", "unitario", "situacao", "lote", "rps", "nfse", "cancelar"}) {
+    SCOPED_TRACE(nome);
+    const TNFSeWebserviceResponse& r = Executar(nome);
+    EXPECT_TRUE(r.Sucesso) << Erros(r);
+    const auto q = Servidor().Requisicoes();
+    ASSERT_EQ(q.size(), 1u) << Erros(r);
+    const std::string m = Parte(q[0].Corpo, p.Parte);
+    EXPECT_EQ(teste_nfse::ValidarNoEsquema(m, esquema), "");
+    const std::string n = nome;
+    if (n == "situacao" || n == "lote" || n == "rps" || n == "nfse") {
+      EXPECT_NE(m.find(prestador), std::string::npos) << m;
+      EXPECT_NE(m.find("<Reference URI=\"#Prestador_11222333000181\">"), std::string::npos) << m;
+    }
+  }
+  Servidor().Limpar();
+  Servidor().Responder("*", {TRespostaNFSe::ComEnvelope(Resposta(p, "cancelar"))});
+  TInfCancelamento ic;
+  ic.NumeroNFSe = "123";
+  ic.CodCancelamento = "1";
+  comp.CancelarNFSe(ic);
+  const TNFSeCancelaNFSeResponse& r = comp.WebService().CancelaNFSe;
+  EXPECT_TRUE(r.Sucesso) << Erros(r);
+  const auto q = Servidor().Requisicoes();
+  ASSERT_EQ(q.size(), 1u);
+  const std::string m = Parte(q[0].Corpo, p.Parte);
+  EXPECT_EQ(m.find("MotivoCancelamento"), std::string::npos) << m;
+  EXPECT_EQ(teste_nfse::ValidarNoEsquema(m, esquema), "");
+  EXPECT_EQ(Assinatura(m, {"InfPedidoCancelamento"}), "");
+  EXPECT_TRUE(comp.Provider()->ConfigGeral().CancPreencherMotivo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Provedor, TPublica, ::testing::Values(kPublica),

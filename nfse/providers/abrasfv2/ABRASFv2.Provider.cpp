@@ -379,9 +379,10 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoConsultaNFSePorFaixa(TNFSeConsultaNF
   R.Metodo = TMetodo::tmConsultarNFSePorFaixa;
   const TInfConsultaNFSe& i = R.InfConsultaNFSe;
   std::string ini = SomenteNumeros(i.NumeroIniNFSe), fin = SomenteNumeros(i.NumeroFinNFSe);
-  std::string faixa = Tag(p.P2, "NumeroNfseInicial", ini);
+  // the range's numbers are elements of the message, as Faixa is (the layout's local elements)
+  std::string faixa = Tag(p.P1, "NumeroNfseInicial", ini);
   if (fin != ini || ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal)
-    faixa += Tag(p.P2, "NumeroNfseFinal", fin);
+    faixa += Tag(p.P1, "NumeroNfseFinal", fin);
   TNFSeParamsResponse P = Parametros(p, "", faixa);
   MontarMensagemConsultaNFSePorFaixa(R, P);
 }
@@ -406,8 +407,8 @@ void TRAVeZAZaProviderABRASFv2::MontarConsultaServico(TNFSeConsultaNFSeResponse&
   if (!num.empty()) x += Tag(p1, "NumeroNfse", num);
   if (i.DataInicial > TDateTime() && i.DataFinal > TDateTime())
     x += Tag(p1, "PeriodoEmissao",
-             Tag(p2, "DataInicial", DataIso(i.DataInicial)) +
-                 Tag(p2, "DataFinal", DataIso(i.DataFinal)));
+             Tag(p1, "DataInicial", DataIso(i.DataInicial)) +
+                 Tag(p1, "DataFinal", DataIso(i.DataFinal)));
   if (ATomado && !i.CNPJPrestador.empty())
     x += Tag(p1, "Prestador", MontarIdentificacao(i.CNPJPrestador, i.IMPrestador, p2));
   if (!i.CNPJTomador.empty())
@@ -445,7 +446,8 @@ void TRAVeZAZaProviderABRASFv2::MontarPedidoConsultaNFSeServicoTomado(
 void TRAVeZAZaProviderABRASFv2::MontarMensagemConsultaNFSeServicoTomado(
     TNFSeConsultaNFSeResponse& R, TNFSeParamsResponse& P) {
   const std::string& p1 = P.Prefixo;
-  std::string ts = PrefixoTS.empty() ? "" : PrefixoTS + ":";
+  // the inquirer's identification is of the types, as the issuer's is
+  std::string ts = !P.Prefixo2.empty() ? P.Prefixo2 : PrefixoTS.empty() ? "" : PrefixoTS + ":";
   R.ArquivoEnvio = "<" + p1 + "ConsultarNfseServicoTomadoEnvio" + P.NameSpace + ">" +
                    MontarPrestador("Consulente", p1, ts) + P.Xml +
                    Tag(p1, "Pagina", std::to_string(R.InfConsultaNFSe.Pagina)) + "</" + p1 +
@@ -552,11 +554,12 @@ void TRAVeZAZaProviderABRASFv2::MontarMensagemCancelaNFSe(TNFSeCancelaNFSeRespon
                       Tag(p2, "CodigoMunicipio",
                           std::to_string(RAVeZAZa().Configuracoes().Geral().CodigoMunicipio())) +
                       P.CodigoVerificacao;
-  R.ArquivoEnvio = "<" + p1 + "CancelarNfseEnvio" + P.NameSpace + ">" + "<" + p2 + "Pedido>" + "<" +
+  // Pedido is an element of the message, its content of the types
+  R.ArquivoEnvio = "<" + p1 + "CancelarNfseEnvio" + P.NameSpace + ">" + "<" + p1 + "Pedido>" + "<" +
                    p2 + "InfPedidoCancelamento" + P.IdAttr + P.NameSpace2 + ">" +
                    Tag(p2, "IdentificacaoNfse", ident) +
                    Tag(p2, "CodigoCancelamento", EscaparXml(c.CodCancelamento)) + P.Motivo + "</" +
-                   p2 + "InfPedidoCancelamento></" + p2 + "Pedido></" + p1 + "CancelarNfseEnvio>";
+                   p2 + "InfPedidoCancelamento></" + p1 + "Pedido></" + p1 + "CancelarNfseEnvio>";
 }
 
 void TRAVeZAZaProviderABRASFv2::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {

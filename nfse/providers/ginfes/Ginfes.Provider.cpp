@@ -38,6 +38,8 @@ void ConfigurarV03(TRAZeROVaZProvider& AProvider) {
   s.Validar = true;
 }
 
+bool CancelamentoV03(TVersaoNFSe AVersao) { return AVersao != TVersaoNFSe::ve200; }
+
 namespace {
 
 // The v02 cancellation: the issuer and the note number, "_v03.xsd" off the declarations.
@@ -59,10 +61,15 @@ void AnalisarCancelamentoV03(TNFSeCancelaNFSeResponse& R,
                              const std::function<void(abrasf::No)>& AColetar) {
   abrasf::Analisar(R, [&](abrasf::No raiz) {
     AColetar(raiz);
+    // v02 answers at the root, v03 in Cancelamento/Confirmacao/InfConfirmacaoCancelamento
+    abrasf::No origem = raiz;
+    if (abrasf::No c = abrasf::Filho(raiz, "Cancelamento"))
+      if (abrasf::No conf = abrasf::Filho(c, "Confirmacao"))
+        if (abrasf::No inf = abrasf::Filho(conf, "InfConfirmacaoCancelamento")) origem = inf;
     TRetCancelamento& rc = R.RetCancelamento;
-    const std::string sucesso = abrasf::Texto(raiz, "Sucesso");
+    const std::string sucesso = abrasf::Texto(origem, "Sucesso");
     rc.Sucesso = sucesso.empty() ? "" : TextoBooleanoNormalizado(sucesso);
-    rc.DataHora = abrasf::Data(raiz, "DataHora", TZUZaTipoCampo::tcDatHor);
+    rc.DataHora = abrasf::Data(origem, "DataHora", TZUZaTipoCampo::tcDatHor);
     if (R.Erros.Count() == 0 && rc.Sucesso != "True") R.Erros.Adicionar("X209", nfse_erros::X209);
   });
 }
@@ -101,6 +108,8 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceGinfes::Operacao(TMetodo AMetod
     case TMetodo::tmConsultarNFSe:
       return linha("ConsultarNfseV3", "ConsultarNfseResposta");
     case TMetodo::tmCancelarNFSe: {
+      if (ginfes::CancelamentoV03(FPConfiguracoes->Geral().Versao()))
+        return linha("CancelarNfseV3", "CancelarNfseResposta");
       TOperacaoSoap o =
           ginfes::Linha("CancelarNfse", ns, "", "arg0", {"return", "CancelarNfseResposta"});
       o.Forma = TFormaCorpo::UmaParte;
@@ -156,12 +165,25 @@ void TRAVeZAZaProviderGinfes::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();
   ConfigGeral().QuebradeLinha = "\\n";
   ginfes::ConfigurarV03(*this);
+  if (!ginfes::CancelamentoV03(RAVeZAZa().Configuracoes().Geral().Versao())) return;
+  ConfigMsgDados().CancelarNFSe = {
+      std::string(ginfes::kEsquemas) + "/servico_cancelar_nfse_envio_v03.xsd",
+      "InfPedidoCancelamento", "Pedido"};
+  ConfigSchemas().CancelarNFSe = "servico_cancelar_nfse_envio_v03.xsd";
 }
 
 void TRAVeZAZaProviderGinfes::MontarMensagemCancelaNFSe(TNFSeCancelaNFSeResponse& R,
                                                         TNFSeParamsResponse& P) {
-  R.ArquivoEnvio = ginfes::MensagemCancelamento(*this, P.Prefixo, P.NameSpace, P.Prefixo2,
-                                                R.InfCancelamento.NumeroNFSe);
+  if (!ginfes::CancelamentoV03(RAVeZAZa().Configuracoes().Geral().Versao())) {
+    R.ArquivoEnvio = ginfes::MensagemCancelamento(*this, P.Prefixo, P.NameSpace, P.Prefixo2,
+                                                  R.InfCancelamento.NumeroNFSe);
+    return;
+  }
+  // v03: the ABRASF request, whose Pedido the schema leaves unqualified
+  TRAVeZAZaProviderABRASFv1::MontarMensagemCancelaNFSe(R, P);
+  R.ArquivoEnvio =
+      SubstituirTexto(SubstituirTexto(R.ArquivoEnvio, "<" + P.Prefixo + "Pedido>", "<Pedido>"),
+                      "</" + P.Prefixo + "Pedido>", "</Pedido>");
 }
 
 void TRAVeZAZaProviderGinfes::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {

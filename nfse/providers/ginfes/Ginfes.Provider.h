@@ -3,7 +3,10 @@
 // (asynchronous batch, batch status, batch query, query by RPS, note query, cancellation; the
 // other services fail with "X001" before any call). Both speak SOAP 1.1 with an empty
 // SOAPAction; Ginfes names its parts "arg0" and "arg1", ISSFortaleza "Cabecalho" and the
-// message's own name. The cancellation is the v02 message: the issuer and the note number only.
+// message's own name. Ginfes cancels with the v03 message (the ABRASF request: the note's
+// identification and the cancellation code, signed on InfPedidoCancelamento) through
+// CancelarNfseV3, as its v03 layout asks; a city on layout 2.00, and ISSFortaleza, with the v02
+// message (the issuer and the note number only) through CancelarNfse.
 
 #include <optional>
 #include <string>
@@ -22,6 +25,8 @@ inline constexpr const char* kFortalezaProducao = "http://producao.iss.fortaleza
 inline constexpr const char* kFortalezaHomologacao = "http://homologacao.iss.fortaleza.ce.gov.br";
 // The configuration both providers share, after the ABRASF 1.00 base's.
 void ConfigurarV03(TRAZeROVaZProvider& AProvider);
+// Whether a Ginfes city cancels with the v03 message (every layout but 2.00).
+bool CancelamentoV03(TVersaoNFSe AVersao);
 }  // namespace ginfes
 
 class TRAZeROVaZWebserviceGinfes : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {

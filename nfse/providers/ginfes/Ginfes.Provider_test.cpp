@@ -35,8 +35,11 @@ const TFamilia kGinfes{TnfseProvedor::proGinfes, "Ginfes", "ginfes", 1500800, "a
 const TFamilia kFortaleza{TnfseProvedor::proISSFortaleza, "ISSFortaleza", "fortaleza", 2304400,
                           "EnviarLoteRpsEnvio"};
 
-std::string Resposta(const TFamilia& f, const std::string& nome) {
-  return teste_rede::LerArquivo(kPasta + "respostas/" + f.Arquivos + "-" + nome + ".xml");
+// The canned reply of that name, of the family's files or (AArquivos) of others.
+std::string Resposta(const TFamilia& f, const std::string& nome,
+                     const std::string& AArquivos = "") {
+  return teste_rede::LerArquivo(kPasta + "respostas/" +
+                                (AArquivos.empty() ? f.Arquivos : AArquivos) + "-" + nome + ".xml");
 }
 
 // The text of the first element of that local name in the request's body, as libxml2 reads it.
@@ -115,8 +118,12 @@ TEST_P(TGinfesTeste, RequestsAreGoldenSignedAndValid) {
        "servico_consultar_nfse_rps_envio_v03.xsd", "ConsultarNfseRpsEnvio"},
       {"nfse", "ConsultarNfseV3", "nfse", ginfes ? "arg1" : "ConsultarNfseEnvio",
        "servico_consultar_nfse_envio_v03.xsd", "ConsultarNfseEnvio"},
-      {"cancelar", "CancelarNfse", "cancelar", ginfes ? "arg0" : "CancelarNfseEnvio",
-       "servico_cancelar_nfse_envio_v02.xsd", "CancelarNfseEnvio"},
+      // Ginfes cancels with its v03 message, ISSFortaleza with the v02 one
+      ginfes
+          ? TCaso{"cancelar", "CancelarNfseV3", "cancelar", "arg1",
+                  "servico_cancelar_nfse_envio_v03.xsd", ns + "tipos_v03.xsd:InfPedidoCancelamento"}
+          : TCaso{"cancelar", "CancelarNfse", "cancelar", "CancelarNfseEnvio",
+                  "servico_cancelar_nfse_envio_v02.xsd", "CancelarNfseEnvio"},
   };
   comp.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
   for (const TCaso& c : casos) {
@@ -167,9 +174,19 @@ TEST_P(TGinfesTeste, RequestsAreGoldenSignedAndValid) {
                 comp.Provider()->ConfigMsgDados().DadosCabecalho);
     }
     if (nome == "cancelar") {
-      // the single-part body: no header
-      EXPECT_EQ(q[0].Corpo.find("cabecalho"), std::string::npos);
+      if (ginfes) {
+        // v03: the header in arg0, the note's identification and the cancellation code
+        EXPECT_EQ(Parte(q[0].Corpo, "arg0"), comp.Provider()->ConfigMsgDados().DadosCabecalho);
+        EXPECT_EQ(Parte(mensagem, "Numero"), "123");
+        EXPECT_EQ(Parte(mensagem, "CodigoCancelamento"), "1");
+        EXPECT_EQ(Parte(mensagem, "CodigoMunicipio"), "1500800");
+      } else {
+        // the single-part body: no header
+        EXPECT_EQ(q[0].Corpo.find("cabecalho"), std::string::npos);
+      }
       EXPECT_EQ(comp.WebService().CancelaNFSe.RetCancelamento.Sucesso, "True");
+      EXPECT_EQ(comp.WebService().CancelaNFSe.RetCancelamento.DataHora,
+                TDateTime::EncodeDateTime(2026, 12, 2, 11, 0, 0, 0));
     }
   }
 }
@@ -253,7 +270,13 @@ TEST_P(TGinfesTeste, RefusalsBeforeAnyCall) {
     for (const auto& q : Servidor().Requisicoes()) ADD_FAILURE() << q.Servico;
   }
 
-  Servidor().Responder("*", {TRespostaNFSe::ComCorpo(Resposta(f, "cancelar"))});
+  // the v02 message: ISSFortaleza's, and that of a Ginfes city on layout 2.00
+  if (f.Provedor == TnfseProvedor::proGinfes) {
+    comp.SetProvedor(f.Provedor, TVersaoNFSe::ve200);
+    Servidor().Responder("*", {TRespostaNFSe::ComCorpo(Resposta(f, "cancelar", "ginfes200"))});
+  } else {
+    Servidor().Responder("*", {TRespostaNFSe::ComCorpo(Resposta(f, "cancelar"))});
+  }
   comp.Provider()->ConfigSchemas().Validar = false;
   comp.Provider()->ConfigMsgDados().CancelarNFSe.xmlns += "_v03.xsd";
   TInfCancelamento ic;
@@ -266,6 +289,10 @@ TEST_P(TGinfesTeste, RefusalsBeforeAnyCall) {
             std::string::npos)
       << q[0].Corpo;
   EXPECT_EQ(q[0].Corpo.find("_v03.xsd"), std::string::npos);
+  const std::string v02 =
+      Parte(q[0].Corpo, f.Provedor == TnfseProvedor::proGinfes ? "arg0" : "CancelarNfseEnvio");
+  EXPECT_EQ(Parte(v02, "NumeroNfse"), "123") << q[0].Corpo;
+  EXPECT_EQ(comp.WebService().CancelaNFSe.RetCancelamento.Sucesso, "True");
 }
 
 // A message with non-ASCII text comes out of the cleaning as the same UTF-8 text.

@@ -417,9 +417,12 @@ std::string ipm::EnvolverNet(const std::string& AMensagem) {
   d.LoadFromXml(AMensagem);
   const TZUZaXmlNode* raiz = d.Root();
   if (!raiz) return AMensagem;
+  const std::string nome = "net:" + raiz->LocalName();
+  // the single issue carries its whole GerarNfseEnvio, never a bare Rps
+  if (raiz->LocalName() == "GerarNfseEnvio")
+    return "<" + nome + ">" + raiz->OuterXml() + "</" + nome + ">";
   std::string conteudo;
   for (int i = 0; i < raiz->Childrens().Count(); ++i) conteudo += raiz->Childrens()[i].OuterXml();
-  const std::string nome = "net:" + raiz->LocalName();
   return "<" + nome + ">" + conteudo + "</" + nome + ">";
 }
 

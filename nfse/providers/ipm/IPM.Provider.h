@@ -107,7 +107,7 @@ namespace ipm {
 // The namespace of the "net" prefix of the 2.04 envelopes and of its SOAP actions.
 inline constexpr const char* kNameSpace204 = "http://ws.ipm.com.br/nfse";
 // "<net:E>" + the content of the message's document element E + "</net:E>": the element's own
-// attributes and namespace go.
+// attributes and namespace go; a GerarNfseEnvio goes whole inside its "net:" element.
 std::string EnvolverNet(const std::string& AMensagem);
 // IPM's refusal "<retorno><msg>..." as one ABRASF message, the reply otherwise as it is.
 std::string MensagemRetorno204(const std::string& AResultado);

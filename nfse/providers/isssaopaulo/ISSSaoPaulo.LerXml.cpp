@@ -1,6 +1,7 @@
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.LerXml.h"
 
 #include "dfe/core/ZEVaVArUtil.h"
+#include "nfse/providers/isssaopaulo/ISSSaoPaulo.GravarXml.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -28,6 +29,12 @@ std::string DocumentoSP(No n, const std::string& nome) {
   No g = FilhoSP(n, nome);
   std::string r = TextoSP(g, "CNPJ");
   return r.empty() ? TextoSP(g, "CPF") : r;
+}
+
+// The layout's RPS kinds; an unknown text leaves the kind the RPS key set.
+void TipoRpsSP(const std::string& s, TTipoRPS& ATipo) {
+  for (TTipoRPS t : {TTipoRPS::trRPS, TTipoRPS::trNFConjugada, TTipoRPS::trCupom})
+    if (s == isssaopaulo::TipoRps(t)) ATipo = t;
 }
 
 TTipoTributacaoRPS TributacaoSP(const std::string& s) {
@@ -75,6 +82,35 @@ void TNFSeR_ISSSaoPaulo::LerEndereco(No g, TEndereco& E) {
   if (E.UF.empty()) E.UF = uf;
 }
 
+// What an RPS and an issued note both carry past the taker's document and name: the taker's
+// registrations, e-mail and address, the intermediary, the tax burden and the building work.
+void TNFSeR_ISSSaoPaulo::LerComuns(No e) {
+  TNFSe& n = NFSe();
+  TDadosTomador& t = n.Tomador;
+  t.IdentificacaoTomador.CpfCnpj = DocumentoSP(e, "CPFCNPJTomador");
+  t.RazaoSocial = TextoSP(e, "RazaoSocialTomador");
+  t.IdentificacaoTomador.InscricaoMunicipal = TextoSP(e, "InscricaoMunicipalTomador");
+  t.IdentificacaoTomador.InscricaoEstadual = TextoSP(e, "InscricaoEstadualTomador");
+  t.Contato.Email = TextoSP(e, "EmailTomador");
+  LerEndereco(FilhoSP(e, "EnderecoTomador"), t.Endereco);
+
+  TDadosIntermediario& i = n.Intermediario;
+  i.Identificacao.CpfCnpj = DocumentoSP(e, "CPFCNPJIntermediario");
+  i.Identificacao.InscricaoMunicipal = TextoSP(e, "InscricaoMunicipalIntermediario");
+  i.Contato.Email = TextoSP(e, "EmailIntermediario");
+  i.IssRetido = TextoSP(e, "ISSRetidoIntermediario") == "true" ? TnfseSituacaoTributaria::stRetencao
+                                                               : TnfseSituacaoTributaria::stNormal;
+
+  n.Servico.Discriminacao = TextoSP(e, "Discriminacao");
+  n.Servico.ValorCargaTributaria = DecimalSP(e, "ValorCargaTributaria");
+  n.Servico.PercentualCargaTributaria = DecimalSP(e, "PercentualCargaTributaria");
+  n.Servico.FonteCargaTributaria = TextoSP(e, "FonteCargaTributaria");
+
+  n.ConstrucaoCivil.nCei = TextoSP(e, "CodigoCEI");
+  n.ConstrucaoCivil.nMatri = TextoSP(e, "MatriculaObra");
+  n.ConstrucaoCivil.nNumeroEncapsulamento = TextoSP(e, "NumeroEncapsulamento");
+}
+
 bool TNFSeR_ISSSaoPaulo::LerXml() {
   No raiz = AbrirArquivo();
   // the document element decides, not a word anywhere in the text
@@ -86,6 +122,7 @@ bool TNFSeR_ISSSaoPaulo::LerXmlNfse(No e) {
   TNFSe& n = NFSe();
   TValores& v = n.Servico.Valores;
   n.SituacaoNfse = TStatusNFSe::snNormal;
+  n.Assinatura = TextoSP(e, "Assinatura");
   n.NumeroLote = TextoSP(e, "NumeroLote");
   n.DataEmissao =
       ObterConteudo(FilhoSP(e, "DataEmissaoNFe"), TZUZaTipoCampo::tcDatHor).AsDateTime();
@@ -94,12 +131,18 @@ bool TNFSeR_ISSSaoPaulo::LerXmlNfse(No e) {
   n.Competencia = n.DataEmissao;
   if (TextoSP(e, "StatusNFe") == "C") {
     n.SituacaoNfse = TStatusNFSe::snCancelado;
+    // the city sends the moment, not only the day
     n.NfseCancelamento.DataHora =
-        ObterConteudo(FilhoSP(e, "DataCancelamento"), TZUZaTipoCampo::tcDat).AsDateTime();
+        ObterConteudo(FilhoSP(e, "DataCancelamento"), TZUZaTipoCampo::tcDatHor).AsDateTime();
   }
   n.TipoTributacaoRPS = TributacaoSP(TextoSP(e, "TributacaoNFe"));
   n.OptanteSimplesNacional =
       TextoSP(e, "OpcaoSimples") == "0" ? TnfseSimNao::snNao : TnfseSimNao::snSim;
+  // the municipal tax guide that paid the note: its number and the day it was paid
+  if (const std::string guia = TextoSP(e, "NumeroGuia"); !guia.empty())
+    n.Genericos.New() = {"NumeroGuia", guia};
+  n.DataPagamento =
+      ObterConteudo(FilhoSP(e, "DataQuitacaoGuia"), TZUZaTipoCampo::tcDat).AsDateTime();
 
   // a code below 100 is a group: its first item
   n.Servico.ItemListaServico = TextoSP(e, "CodigoServico");
@@ -109,10 +152,13 @@ bool TNFSeR_ISSSaoPaulo::LerXmlNfse(No e) {
   const std::string codigo = PreencherEsquerda(std::to_string(item), 4, '0');
   n.Servico.ItemListaServico = "0" + codigo;
   n.Servico.xItemListaServico = ObterDescricaoServico(codigo);
-  n.Servico.Discriminacao = TextoSP(e, "Discriminacao");
 
+  // the deductions come off the base of the tax; the credit is the taker's share of the ISS
   v.ValorServicos = DecimalSP(e, "ValorServicos");
-  v.BaseCalculo = v.ValorServicos;
+  v.ValorDeducoes = DecimalSP(e, "ValorDeducoes");
+  v.BaseCalculo = v.ValorServicos - v.ValorDeducoes;
+  n.ValorCredito = DecimalSP(e, "ValorCredito");
+  v.ValorTotalRecebido = DecimalSP(e, "ValorTotalRecebido");
   v.Aliquota = DecimalSP(e, "AliquotaServicos") * TDecimal(100);
   v.ValorIss = DecimalSP(e, "ValorISS");
   v.ValorPis = DecimalSP(e, "ValorPIS");
@@ -123,9 +169,10 @@ bool TNFSeR_ISSSaoPaulo::LerXmlNfse(No e) {
   // an absent flag is no withholding
   v.IssRetido = TextoSP(e, "ISSRetido") == "true" ? TnfseSituacaoTributaria::stRetencao
                                                   : TnfseSituacaoTributaria::stNormal;
-  v.ValorLiquidoNfse = v.ValorServicos - (v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr +
-                                          v.ValorCsll + v.ValorDeducoes + v.DescontoCondicionado +
-                                          v.DescontoIncondicionado + v.ValorIssRetido);
+  // what the taker pays: the deductions lower the tax's base, not the price
+  v.ValorLiquidoNfse =
+      v.ValorServicos - (v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll +
+                         v.DescontoCondicionado + v.DescontoIncondicionado + v.ValorIssRetido);
   n.ValoresNfse.ValorLiquidoNfse = v.ValorLiquidoNfse;
   n.ValoresNfse.BaseCalculo = v.BaseCalculo;
   n.ValoresNfse.Aliquota = v.Aliquota;
@@ -133,15 +180,13 @@ bool TNFSeR_ISSSaoPaulo::LerXmlNfse(No e) {
 
   n.Prestador.RazaoSocial = TextoSP(e, "RazaoSocialPrestador");
   n.Prestador.Contato.Email = TextoSP(e, "EmailPrestador");
-  n.Tomador.RazaoSocial = TextoSP(e, "RazaoSocialTomador");
-  n.Tomador.Contato.Email = TextoSP(e, "EmailTomador");
 
   LerChaveNFe(e);
   LerChaveRps(e);
+  TipoRpsSP(TextoSP(e, "TipoRPS"), n.IdentificacaoRps.Tipo);
   n.Prestador.IdentificacaoPrestador.CpfCnpj = DocumentoSP(e, "CPFCNPJPrestador");
   LerEndereco(FilhoSP(e, "EnderecoPrestador"), n.Prestador.Endereco);
-  n.Tomador.IdentificacaoTomador.CpfCnpj = DocumentoSP(e, "CPFCNPJTomador");
-  LerEndereco(FilhoSP(e, "EnderecoTomador"), n.Tomador.Endereco);
+  LerComuns(e);
 
   const TTipoTributacaoRPS t = n.TipoTributacaoRPS;
   const bool noMunicipio =
@@ -164,12 +209,9 @@ bool TNFSeR_ISSSaoPaulo::LerXmlRps(No e) {
   n.StatusRps = TextoSP(e, "StatusRPS") == "N" ? TStatusRPS::srNormal : TStatusRPS::srCancelado;
   n.TipoTributacaoRPS = TributacaoSP(TextoSP(e, "TributacaoRPS"));
   LerChaveRps(e);
+  TipoRpsSP(TextoSP(e, "TipoRPS"), n.IdentificacaoRps.Tipo);
 
   n.Servico.ItemListaServico = TextoSP(e, "CodigoServico");
-  n.Servico.Discriminacao = TextoSP(e, "Discriminacao");
-  n.Servico.ValorCargaTributaria = DecimalSP(e, "ValorCargaTributaria");
-  n.Servico.PercentualCargaTributaria = DecimalSP(e, "PercentualCargaTributaria");
-  n.Servico.FonteCargaTributaria = TextoSP(e, "FonteCargaTributaria");
   n.Servico.MunicipioIncidencia = InteiroSP(TextoSP(e, "MunicipioPrestacao"));
   // the writer's MunicipioPrestacao comes from here: read back where it came from too
   n.Servico.CodigoMunicipio = TextoSP(e, "MunicipioPrestacao");
@@ -186,23 +228,6 @@ bool TNFSeR_ISSSaoPaulo::LerXmlRps(No e) {
   v.IssRetido = TextoSP(e, "ISSRetido") == "true" ? TnfseSituacaoTributaria::stRetencao
                                                   : TnfseSituacaoTributaria::stNormal;
 
-  TDadosTomador& t = n.Tomador;
-  t.IdentificacaoTomador.CpfCnpj = DocumentoSP(e, "CPFCNPJTomador");
-  t.RazaoSocial = TextoSP(e, "RazaoSocialTomador");
-  t.IdentificacaoTomador.InscricaoMunicipal = TextoSP(e, "InscricaoMunicipalTomador");
-  t.IdentificacaoTomador.InscricaoEstadual = TextoSP(e, "InscricaoEstadualTomador");
-  t.Contato.Email = TextoSP(e, "EmailTomador");
-  LerEndereco(FilhoSP(e, "EnderecoTomador"), t.Endereco);
-
-  TDadosIntermediario& i = n.Intermediario;
-  i.Identificacao.CpfCnpj = DocumentoSP(e, "CPFCNPJIntermediario");
-  i.Identificacao.InscricaoMunicipal = TextoSP(e, "InscricaoMunicipalIntermediario");
-  i.Contato.Email = TextoSP(e, "EmailIntermediario");
-  i.IssRetido = TextoSP(e, "ISSRetidoIntermediario") == "true" ? TnfseSituacaoTributaria::stRetencao
-                                                               : TnfseSituacaoTributaria::stNormal;
-
-  n.ConstrucaoCivil.nCei = TextoSP(e, "CodigoCEI");
-  n.ConstrucaoCivil.nMatri = TextoSP(e, "MatriculaObra");
-  n.ConstrucaoCivil.nNumeroEncapsulamento = TextoSP(e, "NumeroEncapsulamento");
+  LerComuns(e);
   return true;
 }

@@ -23,4 +23,5 @@ class TNFSeR_ISSSaoPaulo : public TNFSeRClass {
   void LerChaveRps(No ANode);
   void LerChaveNFe(No ANode);
   void LerEndereco(No ANode, TEndereco& E);
+  void LerComuns(No ANode);
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dfe/core/ZEVaVArException.h"
+#include "dfe/xml/ZUZaXmlBase.h"
 #include "dfe/xml/ZUZaXmlDocument.h"
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
@@ -285,16 +286,41 @@ void TRAVeZAZaProviderISSSaoPaulo::MontarPedidoEmite(TNFSeEmiteResponse& R) {
 void TRAVeZAZaProviderISSSaoPaulo::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
   Analisar(R, [&](isssaopaulo::No raiz) {
     isssaopaulo::No cab = isssaopaulo::FilhoPSP(raiz, "Cabecalho");
-    const std::string lote =
-        isssaopaulo::TextoPSP(isssaopaulo::FilhoPSP(cab, "InformacoesLote"), "NumeroLote");
+    isssaopaulo::No info = isssaopaulo::FilhoPSP(cab, "InformacoesLote");
+    const std::string lote = isssaopaulo::TextoPSP(info, "NumeroLote");
     if (!lote.empty()) R.NumeroLote = lote;
-    if (isssaopaulo::No c = isssaopaulo::FilhoPSP(raiz, "ChaveNFeRPS")) {
-      isssaopaulo::No rps = isssaopaulo::FilhoPSP(c, "ChaveRPS");
-      isssaopaulo::No nfe = isssaopaulo::FilhoPSP(c, "ChaveNFe");
-      R.SerieRps = isssaopaulo::TextoPSP(rps, "SerieRPS");
-      R.NumeroRps = isssaopaulo::TextoPSP(rps, "NumeroRPS");
-      R.NumeroNota = isssaopaulo::TextoPSP(nfe, "NumeroNFe");
-      R.CodigoVerificacao = isssaopaulo::TextoPSP(nfe, "CodigoVerificacao");
+    if (isssaopaulo::No d = isssaopaulo::FilhoPSP(info, "DataEnvioLote"))
+      R.Data = ConteudoNodePorTipo(d, TZUZaTipoCampo::tcDatHor).AsDateTime();
+    // the city answers with the key of each note it issued: number and verification code go to
+    // the note of that RPS at once (the first key also to the response)
+    bool primeira = true;
+    for (int i = 0; i < raiz->Childrens().Count(); ++i) {
+      const TZUZaXmlNode& c = raiz->Childrens()[i];
+      if (c.LocalName() != "ChaveNFeRPS") continue;
+      isssaopaulo::No rps = isssaopaulo::FilhoPSP(&c, "ChaveRPS");
+      isssaopaulo::No nfe = isssaopaulo::FilhoPSP(&c, "ChaveNFe");
+      const std::string numeroRps = isssaopaulo::TextoPSP(rps, "NumeroRPS");
+      const std::string numero = isssaopaulo::TextoPSP(nfe, "NumeroNFe");
+      const std::string codigo = isssaopaulo::TextoPSP(nfe, "CodigoVerificacao");
+      if (primeira) {
+        R.SerieRps = isssaopaulo::TextoPSP(rps, "SerieRPS");
+        R.NumeroRps = numeroRps;
+        R.NumeroNota = numero;
+        R.CodigoVerificacao = codigo;
+        primeira = false;
+      }
+      TNotaFiscal* nota =
+          numeroRps.empty() ? nullptr : RAVeZAZa().NotasFiscais().FindByRps(numeroRps);
+      const std::string serie = isssaopaulo::TextoPSP(rps, "SerieRPS");
+      if (!nota || (!serie.empty() && !nota->NFSe().IdentificacaoRps.Serie.empty() &&
+                    Trim(nota->NFSe().IdentificacaoRps.Serie) != serie))
+        continue;
+      TNFSe& n = nota->NFSe();
+      n.Numero = numero;
+      n.CodigoVerificacao = codigo;
+      if (!lote.empty()) n.NumeroLote = lote;
+      if (const std::string im = isssaopaulo::TextoPSP(nfe, "InscricaoPrestador"); !im.empty())
+        n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = im;
     }
   });
 }
@@ -336,25 +362,24 @@ void TRAVeZAZaProviderISSSaoPaulo::CarregarNotas(TNFSeWebserviceResponse& R,
                                                  const std::string& ANota) {
   TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
   bool alguma = false;
+  std::string outra;  // the first note of the reply that was not asked for
   for (int i = 0; i < ARaiz->Childrens().Count(); ++i) {
     const TZUZaXmlNode& nfe = ARaiz->Childrens()[i];
     if (nfe.LocalName() != "NFe") continue;
-    alguma = true;
     const std::string rps =
         isssaopaulo::TextoPSP(isssaopaulo::FilhoPSP(&nfe, "ChaveRPS"), "NumeroRPS");
     const std::string numero =
         isssaopaulo::TextoPSP(isssaopaulo::FilhoPSP(&nfe, "ChaveNFe"), "NumeroNFe");
-    // a note that was not asked for is never taken in
-    if (!ARps.empty() && !isssaopaulo::MesmoNumero(ARps, rps)) {
-      R.Erros.Adicionar("X203", nfse_erros::X203,
-                        "A NFS-e devolvida é do RPS " + rps + ", não do RPS " + ARps + ".");
+    // the city may answer with several notes: the one asked for is taken, never another
+    const bool outroRps = !ARps.empty() && !isssaopaulo::MesmoNumero(ARps, rps);
+    const bool outroNumero = !ANota.empty() && !isssaopaulo::MesmoNumero(ANota, numero);
+    if (outroRps || outroNumero) {
+      if (outra.empty())
+        outra = outroRps ? "A NFS-e devolvida é do RPS " + rps + ", não do RPS " + ARps + "."
+                         : "A NFS-e devolvida é a " + numero + ", não a " + ANota + ".";
       continue;
     }
-    if (!ANota.empty() && !isssaopaulo::MesmoNumero(ANota, numero)) {
-      R.Erros.Adicionar("X203", nfse_erros::X203,
-                        "A NFS-e devolvida é a " + numero + ", não a " + ANota + ".");
-      continue;
-    }
+    alguma = true;
     TNotaFiscal* nota = rps.empty() ? nullptr : notas.FindByRps(rps);
     if (!nota && !numero.empty()) nota = notas.FindByNFSe(numero);
     TNotaFiscal& carregada = CarregarXmlNfse(R, nota, nfe.OuterXml());
@@ -364,7 +389,7 @@ void TRAVeZAZaProviderISSSaoPaulo::CarregarNotas(TNFSeWebserviceResponse& R,
       R.CodigoVerificacao = carregada.NFSe().CodigoVerificacao;
     }
   }
-  if (!alguma) R.Erros.Adicionar("X203", nfse_erros::X203);
+  if (!alguma) R.Erros.Adicionar("X203", nfse_erros::X203, outra);
 }
 
 void TRAVeZAZaProviderISSSaoPaulo::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {

@@ -6,7 +6,9 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/core/testsupport/NotaInteira.h"
 #include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/isssaopaulo/ISSSaoPaulo.GravarXml.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 
 // São Paulo's layout and provider: the two signature strings (and their signatures checked by
@@ -599,6 +601,313 @@ TEST_F(TISSSaoPauloTeste, SaoPauloOfTheServicesTableSelectsTheProvider) {
   EXPECT_EQ(c.Provider()->ConfigWebServices().Producao.Recepcionar,
             "https://nfe.prefeitura.sp.gov.br/ws/lotenfe.asmx");
   EXPECT_EQ(c.Provider()->ConfigMsgDados().LoteRps.xmlns, isssaopaulo::kNameSpace);
+}
+
+// --- the city's own replies -----------------------------------------------------------------
+
+const std::string kAmostras = kPasta + "amostras/";
+
+// A reply the source kept as the bare document, put as the service sends it: escaped inside
+// RetornoXML of the operation's response.
+std::string Envelopado(const std::string& AOperacao, const std::string& AArquivo) {
+  std::string doc = teste_rede::LerArquivo(kAmostras + AArquivo);
+  doc = doc.substr(doc.find("?>") + 2);
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><" +
+         AOperacao + "Response xmlns=\"" + isssaopaulo::kNameSpace + "\"><RetornoXML>" +
+         EscaparXml(doc) + "</RetornoXML></" + AOperacao + "Response></soap:Body></soap:Envelope>";
+}
+
+teste_nfse::TCampoNota Campo(const std::string& c, std::function<std::string(const TNFSe&)> v,
+                             std::function<std::string(const std::string&)> s = nullptr) {
+  return {c, std::move(v), std::move(s)};
+}
+std::string Dec(const TDecimal& v) { return v.ToString(); }
+std::string Dia(TDateTime d) { return teste_nfse::Iso(d); }
+
+void Endereco(std::vector<teste_nfse::TCampoNota>& c, const std::string& g,
+              const std::function<const TEndereco&(const TNFSe&)>& e) {
+  c.push_back(Campo(g + "/TipoLogradouro", [=](const TNFSe& n) { return e(n).TipoLogradouro; }));
+  c.push_back(Campo(g + "/Logradouro", [=](const TNFSe& n) { return e(n).Endereco; }));
+  c.push_back(Campo(g + "/NumeroEndereco", [=](const TNFSe& n) { return e(n).Numero; }));
+  c.push_back(Campo(g + "/ComplementoEndereco", [=](const TNFSe& n) { return e(n).Complemento; }));
+  c.push_back(Campo(g + "/Bairro", [=](const TNFSe& n) { return e(n).Bairro; }));
+  c.push_back(Campo(g + "/Cidade", [=](const TNFSe& n) { return e(n).CodigoMunicipio; }));
+  c.push_back(Campo(g + "/UF", [=](const TNFSe& n) { return e(n).UF; }));
+  c.push_back(Campo(g + "/CEP", [=](const TNFSe& n) { return e(n).CEP; }));
+}
+
+// Every element of the layout's issued note and where it reaches the note; codes in the
+// layout's own terms (the writer's tables), the rate a fraction of the note's percentage.
+const std::vector<teste_nfse::TCampoNota>& CamposNFe() {
+  static const std::vector<teste_nfse::TCampoNota> c = [] {
+    using N = const TNFSe&;
+    auto im = [](N n) { return n.Prestador.IdentificacaoPrestador.InscricaoMunicipal; };
+    auto prestador = [](N n) { return n.Prestador.IdentificacaoPrestador.CpfCnpj; };
+    auto tomador = [](N n) { return n.Tomador.IdentificacaoTomador.CpfCnpj; };
+    auto intermediario = [](N n) { return n.Intermediario.Identificacao.CpfCnpj; };
+    std::vector<teste_nfse::TCampoNota> r = {
+        Campo("Assinatura", [](N n) { return n.Assinatura; }),
+        Campo("ChaveNFe/InscricaoPrestador", im),
+        Campo("ChaveNFe/NumeroNFe", [](N n) { return n.Numero; }),
+        Campo("ChaveNFe/CodigoVerificacao", [](N n) { return n.CodigoVerificacao; }),
+        Campo("DataEmissaoNFe", [](N n) { return Dia(n.DataEmissao); }),
+        Campo("NumeroLote", [](N n) { return n.NumeroLote; }),
+        Campo("ChaveRPS/InscricaoPrestador", im),
+        Campo("ChaveRPS/SerieRPS", [](N n) { return n.IdentificacaoRps.Serie; }),
+        Campo("ChaveRPS/NumeroRPS", [](N n) { return n.IdentificacaoRps.Numero; }),
+        Campo("TipoRPS", [](N n) { return isssaopaulo::TipoRps(n.IdentificacaoRps.Tipo); }),
+        Campo("DataEmissaoRPS", [](N n) { return Dia(n.DataEmissaoRps); }),
+        Campo("CPFCNPJPrestador/CNPJ", prestador),
+        Campo("CPFCNPJPrestador/CPF", prestador),
+        Campo("RazaoSocialPrestador", [](N n) { return n.Prestador.RazaoSocial; }),
+        Campo("EmailPrestador", [](N n) { return n.Prestador.Contato.Email; }),
+        Campo("StatusNFe",
+              [](N n) { return n.SituacaoNfse == TStatusNFSe::snCancelado ? "C" : "N"; }),
+        Campo("DataCancelamento", [](N n) { return Dia(n.NfseCancelamento.DataHora); }),
+        Campo("TributacaoNFe", [](N n) { return isssaopaulo::Tributacao(n.TipoTributacaoRPS); }),
+        // 0: not an opter; 1 to 4: one of the simple regimes
+        Campo(
+            "OpcaoSimples",
+            [](N n) { return n.OptanteSimplesNacional == TnfseSimNao::snSim ? "optante" : "não"; },
+            [](const std::string& x) { return x == "0" ? "não" : "optante"; }),
+        Campo("NumeroGuia",
+              [](N n) {
+                for (const TGenericosCollectionItem& g : n.Genericos)
+                  if (g.Titulo == "NumeroGuia") return g.Descricao;
+                return std::string();
+              }),
+        Campo("DataQuitacaoGuia", [](N n) { return Dia(n.DataPagamento); }),
+        Campo("ValorServicos", [](N n) { return Dec(n.Servico.Valores.ValorServicos); }),
+        Campo("ValorDeducoes", [](N n) { return Dec(n.Servico.Valores.ValorDeducoes); }),
+        Campo("ValorPIS", [](N n) { return Dec(n.Servico.Valores.ValorPis); }),
+        Campo("ValorCOFINS", [](N n) { return Dec(n.Servico.Valores.ValorCofins); }),
+        Campo("ValorINSS", [](N n) { return Dec(n.Servico.Valores.ValorInss); }),
+        Campo("ValorIR", [](N n) { return Dec(n.Servico.Valores.ValorIr); }),
+        Campo("ValorCSLL", [](N n) { return Dec(n.Servico.Valores.ValorCsll); }),
+        // the city's four-digit code, kept with the zero of the five-digit form
+        Campo(
+            "CodigoServico", [](N n) { return n.Servico.ItemListaServico; },
+            [](const std::string& x) { return PreencherEsquerda(x, 5, '0'); }),
+        Campo(
+            "AliquotaServicos", [](N n) { return Dec(n.Servico.Valores.Aliquota); },
+            [](const std::string& x) { return Dec(*TDecimal::Parse(x) * TDecimal(100)); }),
+        Campo("ValorISS", [](N n) { return Dec(n.Servico.Valores.ValorIss); }),
+        Campo("ValorCredito", [](N n) { return Dec(n.ValorCredito); }),
+        Campo("ISSRetido", [](N n) { return isssaopaulo::Retido(n.Servico.Valores.IssRetido); }),
+        Campo("CPFCNPJTomador/CNPJ", tomador),
+        Campo("CPFCNPJTomador/CPF", tomador),
+        Campo("InscricaoMunicipalTomador",
+              [](N n) { return n.Tomador.IdentificacaoTomador.InscricaoMunicipal; }),
+        Campo("InscricaoEstadualTomador",
+              [](N n) { return n.Tomador.IdentificacaoTomador.InscricaoEstadual; }),
+        Campo("RazaoSocialTomador", [](N n) { return n.Tomador.RazaoSocial; }),
+        Campo("EmailTomador", [](N n) { return n.Tomador.Contato.Email; }),
+        Campo("CPFCNPJIntermediario/CNPJ", intermediario),
+        Campo("CPFCNPJIntermediario/CPF", intermediario),
+        Campo("InscricaoMunicipalIntermediario",
+              [](N n) { return n.Intermediario.Identificacao.InscricaoMunicipal; }),
+        Campo("ISSRetidoIntermediario",
+              [](N n) { return isssaopaulo::Retido(n.Intermediario.IssRetido); }),
+        Campo("EmailIntermediario", [](N n) { return n.Intermediario.Contato.Email; }),
+        Campo("Discriminacao", [](N n) { return n.Servico.Discriminacao; }),
+        Campo("ValorCargaTributaria", [](N n) { return Dec(n.Servico.ValorCargaTributaria); }),
+        Campo("PercentualCargaTributaria",
+              [](N n) { return Dec(n.Servico.PercentualCargaTributaria); }),
+        Campo("FonteCargaTributaria", [](N n) { return n.Servico.FonteCargaTributaria; }),
+        Campo("CodigoCEI", [](N n) { return n.ConstrucaoCivil.nCei; }),
+        Campo("MatriculaObra", [](N n) { return n.ConstrucaoCivil.nMatri; }),
+        Campo("MunicipioPrestacao", [](N n) { return n.Servico.CodigoMunicipio; }),
+        Campo("NumeroEncapsulamento", [](N n) { return n.ConstrucaoCivil.nNumeroEncapsulamento; }),
+        Campo("ValorTotalRecebido", [](N n) { return Dec(n.Servico.Valores.ValorTotalRecebido); }),
+    };
+    Endereco(r, "EnderecoPrestador", [](N n) -> const TEndereco& { return n.Prestador.Endereco; });
+    Endereco(r, "EnderecoTomador", [](N n) -> const TEndereco& { return n.Tomador.Endereco; });
+    return r;
+  }();
+  return c;
+}
+
+// Each reply of the city that carries notes, through the service that receives it: every note
+// loaded, each read whole.
+TEST_F(TISSSaoPauloTeste, TheCitysNoteRepliesAreReadWhole) {
+  struct TCaso {
+    const char* Arquivo;
+    const char* Operacao;  // the request the reply answers
+    std::function<const TNFSeWebserviceResponse&()> Rodar;
+    std::vector<std::string> Numeros;
+    std::string Alerta = "";  // the server's alert, "code text correction"
+  };
+  TWebServices& w = comp.WebService();
+  const std::vector<TCaso> casos = {
+      {"RetornoConsulta.xml",
+       "ConsultaLoteRequest",
+       [&]() -> const TNFSeWebserviceResponse& {
+         comp.ConsultarLoteRps("1", "42686544");
+         return w.ConsultaLoteRps;
+       },
+       {"17943", "17944"}},
+      {"response_consultaNFSe.xml",
+       "ConsultaNFeRequest",
+       [&]() -> const TNFSeWebserviceResponse& {
+         comp.ConsultarNFSePorNumero("577");
+         return w.ConsultaNFSe;
+       },
+       {"577"},
+       "1106 NFS-e não encontrada. Numero/Série Rps: 12/1"},
+      {"response_consultaNFSeEmitidas.xml",
+       "ConsultaLoteRequest",
+       [&]() -> const TNFSeWebserviceResponse& {
+         comp.ConsultarLoteRps("1", "1");
+         return w.ConsultaLoteRps;
+       },
+       {"576", "577"}},
+      {"response_consultaNFSeRecebidas.xml",
+       "ConsultaNFeRecebidasRequest",
+       [&]() -> const TNFSeWebserviceResponse& {
+         comp.ConsultarNFSeServicoTomadoPorTomador("08894935000170", "", 1,
+                                                   TDateTime::EncodeDate(2016, 7, 1),
+                                                   TDateTime::EncodeDate(2016, 7, 31));
+         return w.ConsultaNFSe;
+       },
+       {"1157", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Arquivo);
+    Servidor().Limpar();
+    comp.NotasFiscais().Clear();
+    const std::string resposta = teste_rede::LerArquivo(kAmostras + c.Arquivo);
+    Servidor().Responder(
+        c.Operacao,
+        {teste_nfse::TRespostaNFSe::ComEnvelope(resposta.find("RetornoXML") != std::string::npos
+                                                    ? resposta
+                                                    : Envelopado("ConsultaLote", c.Arquivo))});
+    const TNFSeWebserviceResponse& r = c.Rodar();
+    EXPECT_TRUE(r.Sucesso) << Erros(r);
+    std::string alertas;
+    for (const auto& a : r.Alertas) alertas += a.Codigo + " " + a.Descricao + " " + a.Correcao;
+    EXPECT_EQ(alertas, c.Alerta);
+    ASSERT_EQ(comp.NotasFiscais().Count(), static_cast<int>(c.Numeros.size()));
+    for (int i = 0; i < comp.NotasFiscais().Count(); ++i) {
+      const TNotaFiscal& nota = comp.NotasFiscais()[i];
+      SCOPED_TRACE(nota.NFSe().Numero);
+      if (!c.Numeros[i].empty()) EXPECT_EQ(nota.NFSe().Numero, c.Numeros[i]);
+      EXPECT_EQ(teste_nfse::ConferirNotaInteira(nota.XmlNfse(), nota.NFSe(), CamposNFe()), "");
+    }
+  }
+}
+
+// The deductions lower the tax's base and the credit reaches the note; of a reply with two
+// notes the query takes the one asked for, by RPS or by number, and none of another RPS.
+TEST_F(TISSSaoPauloTeste, OfSeveralNotesTheQueryTakesTheOneAsked) {
+  Servidor().Responder(
+      "ConsultaNFeRequest",
+      {teste_nfse::TRespostaNFSe::ComEnvelope(Envelopado("ConsultaNFe", "RetornoConsulta.xml"))});
+  comp.ConsultarNFSePorRps("4106", "BB", "1");
+  const TNFSeConsultaNFSeporRpsResponse& r = comp.WebService().ConsultaNFSeporRps;
+  EXPECT_TRUE(r.Sucesso) << Erros(r);
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  const TNFSe& n = comp.NotasFiscais()[0].NFSe();
+  EXPECT_EQ(n.Numero, "17944");
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "4106");
+  EXPECT_EQ(n.Servico.Valores.ValorServicos, D("20501"));
+  EXPECT_EQ(n.Servico.Valores.ValorDeducoes, D("5000"));
+  EXPECT_EQ(n.Servico.Valores.BaseCalculo, D("15501"));
+  EXPECT_EQ(n.ValoresNfse.BaseCalculo, D("15501"));
+  EXPECT_EQ(n.ValorCredito, D("139.5"));
+  EXPECT_EQ(n.Servico.Valores.ValorLiquidoNfse, D("20451"));  // the five withheld taxes of 10
+  EXPECT_EQ(n.IdentificacaoRps.Tipo, TTipoRPS::trNFConjugada);
+
+  comp.NotasFiscais().Clear();
+  comp.ConsultarNFSePorNumero("17943");
+  EXPECT_TRUE(comp.WebService().ConsultaNFSe.Sucesso) << Erros(comp.WebService().ConsultaNFSe);
+  ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().IdentificacaoRps.Numero, "4105");
+
+  comp.NotasFiscais().Clear();
+  comp.ConsultarNFSePorRps("4107", "BB", "1");
+  const TNFSeConsultaNFSeporRpsResponse& o = comp.WebService().ConsultaNFSeporRps;
+  EXPECT_FALSE(o.Sucesso);
+  EXPECT_EQ(Erros(o), "X203 Não foi retornado nenhuma NFSe.|");
+  EXPECT_EQ(o.Erros[0].Correcao, "A NFS-e devolvida é do RPS 4105, não do RPS 4107.");
+  EXPECT_EQ(comp.NotasFiscais().Count(), 0);
+}
+
+// The city's replies to an issue: the key of each note reaches the note of its RPS at once,
+// the single RPS's as much as a lot's.
+TEST_F(TISSSaoPauloTeste, AnIssueGivesEachNoteItsNumberAndCode) {
+  Servidor().Responder(
+      "EnvioRPSRequest",
+      {teste_nfse::TRespostaNFSe::ComEnvelope(Envelopado("EnvioRPS", "RetornoEnvioRPS.xml"))});
+  CarregarNota();
+  comp.NotasFiscais()[0].NFSe().IdentificacaoRps.Numero = "4105";
+  comp.NotasFiscais()[0].NFSe().IdentificacaoRps.Serie = "BB";
+  comp.Emitir("1", TmodoEnvio::meUnitario, false);
+  const TNFSeEmiteResponse& e = comp.WebService().Emite;
+  EXPECT_TRUE(e.Sucesso) << Erros(e);
+  EXPECT_EQ(e.NumeroNota, "17943");
+  EXPECT_EQ(e.CodigoVerificacao, "PH5GL6XU");
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "17943");
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "PH5GL6XU");
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Prestador.IdentificacaoPrestador.InscricaoMunicipal,
+            "39616924");
+
+  Servidor().Limpar();
+  Servidor().Responder("EnvioLoteRPSRequest", {teste_nfse::TRespostaNFSe::ComEnvelope(Envelopado(
+                                                  "EnvioLoteRPS", "RetornoEnvioLoteRPS.xml"))});
+  comp.NotasFiscais().Clear();
+  const char* rps[][2] = {{"4102", "BB"}, {"4103", "BC"}};
+  for (int k = 0; k < 2; ++k) {
+    CarregarNota(k);
+    comp.NotasFiscais()[k].NFSe().IdentificacaoRps.Numero = rps[k][0];
+    comp.NotasFiscais()[k].NFSe().IdentificacaoRps.Serie = rps[k][1];
+  }
+  comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_TRUE(e.Sucesso) << Erros(e);
+  EXPECT_EQ(e.NumeroLote, "42686544");
+  EXPECT_EQ(e.Data, TDateTime::EncodeDateTime(2015, 1, 26, 15, 42, 44, 0));
+  const char* nfe[][2] = {{"3", "2QFFXUMK"}, {"4", "G9TBE9PR"}};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(rps[k][0]);
+    const TNFSe& n = comp.NotasFiscais()[k].NFSe();
+    EXPECT_EQ(n.Numero, nfe[k][0]);
+    EXPECT_EQ(n.CodigoVerificacao, nfe[k][1]);
+    EXPECT_EQ(n.NumeroLote, "42686544");
+  }
+}
+
+// The city's error replies and its cancellation: every code and text reaches the response.
+TEST_F(TISSSaoPauloTeste, TheCitysErrorAndCancellationRepliesAreRead) {
+  Servidor().Responder("ConsultaInformacoesLoteRequest",
+                       {teste_nfse::TRespostaNFSe::ComEnvelope(teste_rede::LerArquivo(
+                           kAmostras + "response_consultaInformacoesLoteErro.xml"))});
+  comp.ConsultarSituacao("1", "99");
+  const TNFSeConsultaSituacaoResponse& s = comp.WebService().ConsultaSituacao;
+  EXPECT_FALSE(s.Sucesso);
+  EXPECT_EQ(s.Situacao, "false");
+  EXPECT_EQ(Erros(s), "1105 Lote não encontrado.|");
+
+  Servidor().Responder("ConsultaLoteRequest",
+                       {teste_nfse::TRespostaNFSe::ComEnvelope(
+                           teste_rede::LerArquivo(kAmostras + "response_consultaLoteErro.xml"))});
+  comp.ConsultarLoteRps("1", "99");
+  const TNFSeConsultaLoteRpsResponse& l = comp.WebService().ConsultaLoteRps;
+  EXPECT_FALSE(l.Sucesso);
+  ASSERT_GE(l.Erros.Count(), 1);
+  EXPECT_EQ(l.Erros[0].Codigo, "1107");
+  EXPECT_EQ(l.Erros[0].Descricao,
+            "O CPF/CNPJ da assinatura da mensagem XML não corresponde ao CPF/CNPJ do Prestador de "
+            "Serviços.");
+
+  Servidor().Responder("CancelamentoNFeRequest",
+                       {teste_nfse::TRespostaNFSe::ComEnvelope(teste_rede::LerArquivo(
+                           kAmostras + "response_retornoCancelamentoNFe.xml"))});
+  TInfCancelamento ic;
+  ic.NumeroNFSe = "577";
+  comp.CancelarNFSe(ic);
+  const TNFSeCancelaNFSeResponse& c = comp.WebService().CancelaNFSe;
+  EXPECT_TRUE(c.Sucesso) << Erros(c);
+  EXPECT_EQ(c.Situacao, "true");
 }
 
 }  // namespace

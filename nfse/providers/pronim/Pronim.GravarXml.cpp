@@ -1,5 +1,15 @@
 #include "nfse/providers/pronim/Pronim.GravarXml.h"
 
+#include "dfe/xml/pcnAuxiliar.h"
+#include "platform/ZUZaUtil.h"
+
+std::string pronim::DocumentoSemZerosDeCpf(const std::string& ANumero) {
+  const std::string d = SomenteNumeros(ANumero);
+  if (d.size() == 14 && d.compare(0, 3, "000") == 0 && !CNPJValido(d) && CPFValido(d.substr(3)))
+    return d.substr(3);
+  return d;
+}
+
 void TNFSeW_Pronim::DefinirRegrasEscrita() {
   TNFSeW_ABRASFv1::DefinirRegrasEscrita();
   NrOcorrOutrasRet = NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = 1;

@@ -175,6 +175,32 @@ TEST_F(TPronimTeste, WriterRules) {
   }
 }
 
+// A taker's CPF kept in fourteen digits goes as the Cpf it is; a CNPJ, even one that starts
+// with zeros and ends in a valid CPF, as a Cnpj.
+TEST_F(TPronimTeste, ATakersCpfIsWrittenAsCpf) {
+  struct TDoc {
+    const char* Nota;
+    const char* Escrito;
+  };
+  for (const auto& alvo : {kV1, kV2}) {
+    PrepararPronim(alvo);
+    for (const TDoc& d : {TDoc{"00012345678909", "<Cpf>12345678909</Cpf>"},
+                          TDoc{"123.456.789-09", "<Cpf>12345678909</Cpf>"},
+                          TDoc{"00000000000191", "<Cnpj>00000000000191</Cnpj>"},
+                          TDoc{"44555666000199", "<Cnpj>44555666000199</Cnpj>"}}) {
+      SCOPED_TRACE(std::string(alvo.Arquivos) + " " + d.Nota);
+      TNFSe n;
+      teste_abrasf::PreencherNota(0, n);
+      n.Tomador.IdentificacaoTomador.CpfCnpj = d.Nota;
+      std::string xml, alertas;
+      ASSERT_TRUE(comp.Provider()->GerarXml(n, xml, alertas));
+      const size_t tomador = xml.find("Tomador>");
+      ASSERT_NE(tomador, std::string::npos) << xml;
+      EXPECT_EQ(xml.find(d.Escrito, tomador), xml.find("<CpfCnpj>", tomador) + 9) << xml;
+    }
+  }
+}
+
 // Versions the manager does not list give no provider; 1.00 refuses what it does not offer.
 TEST_F(TPronimTeste, VersionsAndRefusals) {
   TRAZeROVaZ outro;

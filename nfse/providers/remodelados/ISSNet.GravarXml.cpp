@@ -2,6 +2,19 @@
 
 #include "platform/ZUZaUtil.h"
 
+namespace remodelados {
+std::string GrupoISSNet(const std::string& AItem) {
+  const std::string t = Trim(AItem);
+  const size_t ponto = t.find('.');
+  const std::string grupo = SomenteNumeros(t.substr(0, ponto));
+  const bool semSubitem =
+      ponto == std::string::npos ? grupo.size() <= 2 : SomenteNumeros(t.substr(ponto)).empty();
+  if (grupo.empty() || !semSubitem) return "";
+  const size_t i = grupo.find_first_not_of('0');
+  return i == std::string::npos ? "" : grupo.substr(i);
+}
+}  // namespace remodelados
+
 void TNFSeW_ISSNet::DefinirRegrasEscrita() {
   TNFSeW_ABRASFv1::DefinirRegrasEscrita();
   const TRAZeROVaZConfigParams* p = FpAOwner ? &FpAOwner->ConfigGeral().Params : nullptr;
@@ -21,6 +34,15 @@ TNFSeW_ISSNet::No TNFSeW_ISSNet::EscreverPrestador() {
   Anexar(*p,
          Texto("#35", "InscricaoMunicipal", 1, 15, 0, i.InscricaoMunicipal, "Inscrição Municipal"));
   return p;
+}
+
+// A group stays the group: the base's standard form would make 12 the item 00.12.
+TNFSeW_ISSNet::No TNFSeW_ISSNet::EscreverServico() {
+  No s = TNFSeW_ABRASFv1::EscreverServico();
+  const std::string grupo = remodelados::GrupoISSNet(NFSe().Servico.ItemListaServico);
+  if (s && !grupo.empty() && FormatoItemListaServico != TFormatoItemListaServico::filsNaoSeAplica)
+    if (TZUZaXmlNode* item = s->Childrens().FindAnyNs("ItemListaServico")) item->SetContent(grupo);
+  return s;
 }
 
 TNFSeW_ISSNet::No TNFSeW_ISSNet::EscreverMunicipioServico() {

@@ -9,6 +9,13 @@
 #include "nfse/providers/abrasfv1/ABRASFv1.GravarXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
 
+namespace remodelados {
+// ISSNet codes an item as its number without dot or leading zero (1.05 is 105, 14.01 is
+// 1401) and a group of the list by its own number: the group of an item text that names no
+// subitem ("12", "12.", "7"), else empty.
+std::string GrupoISSNet(const std::string& AItem);
+}  // namespace remodelados
+
 class TNFSeW_ISSNet : public TNFSeW_ABRASFv1 {
  public:
   TNFSeW_ISSNet(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe)
@@ -20,6 +27,7 @@ class TNFSeW_ISSNet : public TNFSeW_ABRASFv1 {
  protected:
   void DefinirRegrasEscrita() override;
   No EscreverPrestador() override;
+  No EscreverServico() override;
   No EscreverMunicipioServico() override;
   TListaNos EscreverCidadeUfEndereco() override;
 };

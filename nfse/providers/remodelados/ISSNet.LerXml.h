@@ -22,6 +22,9 @@ class TNFSeR_ISSNet : public TNFSeR_ABRASFv1 {
   std::string NormalizarEntidades(const std::string& ATexto) override {
     return remodelados::SemPrefixosNemQuebras(TNFSeR_ABRASFv1::NormalizarEntidades(ATexto));
   }
+  // ISSNet's one- or two-digit item is a group of the list, kept as the group: the base would
+  // read 12 as its first subitem, 12.01, another service.
+  bool LerXml() override;
 };
 
 class TNFSeR_ISSNet204 : public TNFSeR_ABRASFv2 {

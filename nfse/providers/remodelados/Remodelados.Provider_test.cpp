@@ -588,6 +588,31 @@ TEST_F(TRemodeladosTeste, ISSNetWriterRules) {
       << q[0].Corpo;
 }
 
+// ISSNet codes an item without dot or leading zero and a group of the list by its number: a
+// group is written and read back as the group, never as its first subitem (another service).
+TEST_F(TRemodeladosTeste, ISSNetKeepsAGroupOfTheListAGroup) {
+  struct TItem {
+    std::string Nota, Escrito, Lido;
+  };
+  for (const TItem& t : {TItem{"12", "12", "12"}, TItem{"7", "7", "7"}, TItem{"12.", "12", "12"},
+                         TItem{"01.05", "105", "01.05"}, TItem{"0105", "105", "01.05"},
+                         TItem{"14.01", "1401", "14.01"}, TItem{"12.01", "1201", "12.01"}}) {
+    SCOPED_TRACE(t.Nota);
+    Preparar(kISSNet);
+    TNFSe n;
+    teste_abrasf::PreencherNota(0, n);
+    n.Servico.ItemListaServico = t.Nota;
+    std::string xml, alertas;
+    comp.Provider()->GerarXml(n, xml, alertas);
+    EXPECT_NE(xml.find("<tc:ItemListaServico>" + t.Escrito + "</"), std::string::npos) << xml;
+    TNotaFiscal& lida = comp.NotasFiscais().New();
+    lida.LerXML(xml);
+    EXPECT_EQ(lida.NFSe().Servico.ItemListaServico, t.Lido);
+    comp.Provider()->GerarXml(lida.NFSe(), xml, alertas);
+    EXPECT_NE(xml.find("<tc:ItemListaServico>" + t.Escrito + "</"), std::string::npos) << xml;
+  }
+}
+
 // SimplISS' writers and codes: every service line and the alert past 999, the rate's places by
 // the city's parameters, its regime codes.
 TEST_F(TRemodeladosTeste, SimplISSWriterRulesAndCodes) {

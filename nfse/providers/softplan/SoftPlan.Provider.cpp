@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dfe/core/ZEVaVArException.h"
+#include "dfe/xml/ZUZaXmlDocument.h"
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
@@ -76,6 +77,17 @@ std::string TRAZeROVaZWebserviceSoftPlan::GerarNFSe(const std::string&, const st
 }
 std::string TRAZeROVaZWebserviceSoftPlan::Cancelar(const std::string&, const std::string& AMSG) {
   return Chamar(AMSG);
+}
+std::string TRAZeROVaZWebserviceSoftPlan::SubstituirNFSe(const std::string&,
+                                                         const std::string& AMSG) {
+  return Chamar(AMSG);
+}
+// The queries are GETs: what they ask is in the path, the body stays empty.
+std::string TRAZeROVaZWebserviceSoftPlan::ConsultarNFSe(const std::string&, const std::string&) {
+  return Chamar("");
+}
+std::string TRAZeROVaZWebserviceSoftPlan::ConsultarDFe(const std::string&, const std::string&) {
+  return Chamar("");
 }
 
 // --- provider --------------------------------------------------------------------------------
@@ -184,7 +196,7 @@ void TRAVeZAZaProviderSoftPlan::AnalisarSoftPlan(TNFSeWebserviceResponse& R,
 }
 
 bool TRAVeZAZaProviderSoftPlan::CarregarNota(TNFSeWebserviceResponse& R, proprio::No raiz,
-                                             std::string& ACodigoVerificacao) {
+                                             std::string& ACodigoVerificacao, bool ANova) {
   ACodigoVerificacao = proprio::Texto(raiz, "codigoVerificacao");
   R.Data = proprio::Data(raiz, "dataEmissao", TZUZaTipoCampo::tcDat);
   R.DataCanc = proprio::Data(raiz, "dataCancelamento", TZUZaTipoCampo::tcDat);
@@ -194,7 +206,7 @@ bool TRAVeZAZaProviderSoftPlan::CarregarNota(TNFSeWebserviceResponse& R, proprio
   // the note of the RPS sent: the reply names it by the RPS's identification
   TNotaFiscal* nota = RAVeZAZa().NotasFiscais().FindByRps(proprio::Texto(raiz, "identificacao"));
   if (!nota) nota = RAVeZAZa().NotasFiscais().FindByNFSe(R.NumeroNota);
-  if (!nota) {
+  if (!nota && !ANova) {
     R.Erros.Adicionar("X203", nfse_erros::X203);
     return true;
   }
@@ -221,7 +233,13 @@ void TRAVeZAZaProviderSoftPlan::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
                    [&](proprio::No raiz) { return CarregarNota(R, raiz, R.CodigoVerificacao); });
 }
 
+bool TRAVeZAZaProviderSoftPlan::EmSubstituicao() {
+  return RAVeZAZa().Status() == TStatusRAVeZAZa::stNFSeSubstituicao;
+}
+
 void TRAVeZAZaProviderSoftPlan::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
+  // the substitution document itself names the note it replaces: no cancellation goes with it
+  if (EmSubstituicao()) return;
   const TInfCancelamento& c = R.InfCancelamento;
   const std::string& aedf = RAVeZAZa().Configuracoes().Geral().Emitente.WSChaveAutoriz;
   if (c.MotCancelamento.empty())
@@ -240,6 +258,10 @@ void TRAVeZAZaProviderSoftPlan::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse
   Endereco("/cancelamento/notas/cancela", "POST", "application/xml");
 }
 
+void TRAVeZAZaProviderSoftPlan::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
+  if (!EmSubstituicao()) TRAVeZAZaProviderProprio::AssinarPedidoCancelaNFSe(R);
+}
+
 void TRAVeZAZaProviderSoftPlan::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
   AnalisarSoftPlan(R, proprio::kSemCancelamento, [&](proprio::No raiz) {
     R.CodigoVerificacao = proprio::Texto(raiz, "codigoVerificacao");
@@ -251,6 +273,135 @@ void TRAVeZAZaProviderSoftPlan::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeRespo
     TNotaFiscal* nota = RAVeZAZa().NotasFiscais().FindByNFSe(proprio::Texto(raiz, "numeroSerie"));
     GravarXmlNfse(CarregarXmlNfse(R, nota, raiz->OuterXml()));
     return true;
+  });
+}
+
+// --- substitution ----------------------------------------------------------------------------
+
+void TRAVeZAZaProviderSoftPlan::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& R) {
+  TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
+  if (notas.Count() == 0) R.Erros.Adicionar("X002", nfse_erros::X002);
+  if (notas.Count() > 1) R.Erros.Adicionar("X003", nfse_erros::X003(1, notas.Count(), "DPS"));
+  if (R.Erros.Count() > 0 || !FToken.ExigirToken(R)) return;
+  TNotaFiscal& n = notas[0];
+  // the note it replaces makes the writer write the substitution document
+  if (Trim(n.NFSe().NfseSubstituida).empty())
+    n.NFSe().NfseSubstituida = R.InfCancelamento.NumeroNFSe;
+  TConfigMsgDados& m = ConfigMsgDados();
+  const std::string assinado = m.XmlRps.InfElemento;
+  m.XmlRps.InfElemento = m.SubstituirNFSe.InfElemento;
+  try {
+    R.ArquivoEnvio =
+        RpsParaEnvio(n, true, m.SubstituirNFSe.DocElemento,
+                     [](const std::string& xml) { return softplan::SemFinalDoXml(xml); });
+  } catch (const std::exception& e) {
+    R.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+  m.XmlRps.InfElemento = assinado;
+  Endereco("/processamento/notas/processa-substituta", "POST", "application/xml");
+}
+
+void TRAVeZAZaProviderSoftPlan::AnalisarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& R) {
+  AnalisarSoftPlan(R, proprio::kSemNota,
+                   [&](proprio::No raiz) { return CarregarNota(R, raiz, R.CodigoVerificacao); });
+}
+
+// --- note query and DF-e query -----------------------------------------------------------------
+
+void TRAVeZAZaProviderSoftPlan::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
+  const TInfConsultaNFSe& i = R.InfConsultaNFSe;
+  std::string caminho;
+  switch (i.tpConsulta) {
+    case TtpConsulta::tcPorNumero:
+      if (Trim(i.NumeroIniNFSe).empty()) R.Erros.Adicionar("X108", nfse_erros::X108);
+      caminho = "/consultas/notas/numero/" + proprio::CodificarUrl(Trim(i.NumeroIniNFSe), false);
+      break;
+    case TtpConsulta::tcPorCodigoVerificacao:
+      if (Trim(i.CodVerificacao).empty()) R.Erros.Adicionar("X117", nfse_erros::X117);
+      caminho = "/consultas/notas/codigo/" + proprio::CodificarUrl(Trim(i.CodVerificacao), false) +
+                "/" + SomenteNumeros(RAVeZAZa().Configuracoes().Geral().Emitente.InscMun);
+      break;
+    default:
+      R.Erros.Adicionar("X001", std::string(nfse_erros::X001) + "\r" + "Consulta por " +
+                                    TpConsultaToStr(i.tpConsulta));
+  }
+  if (R.Erros.Count() > 0 || !FToken.ExigirToken(R)) return;
+  R.Metodo = TMetodo::tmConsultarNFSe;
+  R.ArquivoEnvio = caminho;  // what the saved request shows: the GET has no body
+  Endereco(caminho, "GET", "application/json");
+}
+
+void TRAVeZAZaProviderSoftPlan::AnalisarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
+  const std::string t = Trim(R.ArquivoRetorno);
+  if (t.empty()) {
+    R.Erros.Adicionar("X201", nfse_erros::X201);
+    return;
+  }
+  if (t[0] != '{') {
+    R.Erros.Adicionar("X212", softplan::X212, t);
+    return;
+  }
+  int nsu = -1;
+  try {
+    const nlohmann::json j = nlohmann::json::parse(t);
+    if (!softplan::TextoJson(j, "error").empty()) {
+      R.Erros.Adicionar(softplan::TextoJson(j, "error"),
+                        softplan::TextoJson(j, "error_description"));
+      R.Sucesso = false;
+      return;
+    }
+    // the first of the notes found, or the summary itself
+    const nlohmann::json& n =
+        j.contains("notas") && j.at("notas").is_array() && !j.at("notas").empty()
+            ? j.at("notas").at(0)
+            : j;
+    const std::string id = softplan::TextoJson(n, "id");
+    if (!id.empty()) nsu = static_cast<int>(LerNumeroInteiro(id, false).value_or(-1));
+    R.CodigoVerificacao = softplan::TextoJson(n, "cdVerificacao");
+    R.Data = LerDataHoraXml(softplan::TextoJson(n, "dataEmissao"));
+    R.DataCanc = LerDataHoraXml(softplan::TextoJson(n, "dataCancelamento"));
+    R.DescSituacao = softplan::TextoJson(n, "motivoCancelamento");
+    R.NumeroNota = softplan::TextoJson(n, "numero");
+  } catch (const std::exception& e) {
+    R.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());
+  }
+  R.Sucesso = R.Erros.Count() == 0;
+  if (!R.Sucesso || nsu < 0) return;
+  // the note's XML comes from the DF-e query by its NSU; what it could not fetch is told
+  RAVeZAZa().ConsultarDFe(nsu);
+  const TNFSeConsultarDFeResponse& d = RAVeZAZa().WebService().ConsultarDFe;
+  if (d.Sucesso && d.Erros.Count() == 0)
+    R.ArquivoRetorno = d.ArquivoRetorno;
+  else
+    for (const TNFSeEventoCollectionItem& e : d.Erros)
+      R.Alertas.Adicionar(e.Codigo, e.Descricao, e.Correcao);
+}
+
+void TRAVeZAZaProviderSoftPlan::MontarPedidoConsultarDFe(TNFSeConsultarDFeResponse& R) {
+  if (R.NSU < 0) {
+    R.Erros.Adicionar("X128", softplan::X128);
+    return;
+  }
+  if (!FToken.ExigirToken(R)) return;
+  const std::string caminho = "/consultas/notas/xml/" + std::to_string(R.NSU) + "/" +
+                              SomenteNumeros(RAVeZAZa().Configuracoes().Geral().Emitente.InscMun);
+  R.ArquivoEnvio = caminho;
+  Endereco(caminho, "GET", "application/xml");
+}
+
+void TRAVeZAZaProviderSoftPlan::AnalisarRetornoConsultarDFe(TNFSeConsultarDFeResponse& R) {
+  const std::string& t = R.ArquivoRetorno;
+  if (Trim(t).empty()) {
+    R.Erros.Adicionar("X201", nfse_erros::X201);
+    return;
+  }
+  if (t.find('<') == std::string::npos || t.find('>') == std::string::npos) {
+    R.Erros.Adicionar("X203", nfse_erros::X203);
+    R.Sucesso = false;
+    return;
+  }
+  AnalisarSoftPlan(R, proprio::kSemNota, [&](proprio::No raiz) {
+    return CarregarNota(R, raiz, R.CodigoVerificacao, true);
   });
 }
 

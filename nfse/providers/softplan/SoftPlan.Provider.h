@@ -9,6 +9,11 @@
 // Replies are XML (a "message" child is the server's error) or JSON (an OAuth2 error object);
 // an empty one is "X201", one that is neither "X999", none of them a success.
 //
+// The substitution posts the signed substitution document of the new note (it names the note
+// it replaces in "nuNotaFiscal"; no cancellation document goes with it). The note query by
+// number or by verification code is a GET answered with a JSON summary whose "id" (the note's
+// NSU) the DF-e query then fetches as the note's XML, loaded into the component.
+//
 // The AEDF number (WSChaveAutoriz, "numeroAEDF"/"nuAedf") is masked in every saved file and in
 // the note's stored RPS.
 
@@ -24,6 +29,7 @@ namespace softplan {
 inline constexpr const char* X212 = "Não foi retornado nenhum JSON.";
 inline constexpr const char* X213 = "Não foi retornado nenhum Token.";
 inline constexpr const char* X125 = "Emitente.WSChaveAutoriz não informada.";
+inline constexpr const char* X128 = "NSU não informado.";
 // The form body of the password grant (RFC 6749, 4.3), each value form-encoded.
 std::string CorpoToken(const TEmitenteConfNFSe& AEmitente);
 // "Basic " + Base64 of id ":" secret (RFC 7617), the pair in Windows-1252.
@@ -38,9 +44,12 @@ class TRAZeROVaZWebserviceSoftPlan : public proprio::TClienteRest {
                                const std::string& AMethod, const std::string& AMimeType,
                                std::string AToken)
       : TClienteRest(AOwner, AMetodo, AURL, AMethod, AMimeType), FToken(std::move(AToken)) {}
+  std::string ConsultarNFSe(const std::string& ACab, const std::string& AMSG) override;
   std::string Cancelar(const std::string& ACab, const std::string& AMSG) override;
   std::string GerarNFSe(const std::string& ACab, const std::string& AMSG) override;
+  std::string SubstituirNFSe(const std::string& ACab, const std::string& AMSG) override;
   std::string GerarToken(const std::string& ACab, const std::string& AMSG) override;
+  std::string ConsultarDFe(const std::string& ACab, const std::string& AMSG) override;
 
  protected:
   void IncluirCabecalhosHttp(THeaderList& AHeaders) override;
@@ -65,10 +74,17 @@ class TRAVeZAZaProviderSoftPlan : public TRAVeZAZaProviderProprio {
 
   void MontarPedidoEmite(TNFSeEmiteResponse& R) override;
   void AnalisarRetornoEmite(TNFSeEmiteResponse& R) override;
+  void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) override;
+  void AnalisarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& R) override;
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
+  void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
   void AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;
+  void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& R) override;
+  void AnalisarRetornoSubstituiNFSe(TNFSeSubstituiNFSeResponse& R) override;
   void MontarPedidoGerarToken(TNFSeGerarTokenResponse& R) override;
   void AnalisarRetornoGerarToken(TNFSeGerarTokenResponse& R) override;
+  void MontarPedidoConsultarDFe(TNFSeConsultarDFeResponse& R) override;
+  void AnalisarRetornoConsultarDFe(TNFSeConsultarDFeResponse& R) override;
 
  private:
   void Endereco(const std::string& APath, const std::string& AMethod, const std::string& AMime);
@@ -77,8 +93,12 @@ class TRAVeZAZaProviderSoftPlan : public TRAVeZAZaProviderProprio {
   template <class F>
   void AnalisarSoftPlan(TNFSeWebserviceResponse& R, const proprio::TFalta& AFalta, F ACampos);
   // The note of a reply into the note of its RPS ("identificacao"), stored; its verification
-  // code into ACodigoVerificacao (the reply's own field).
-  bool CarregarNota(TNFSeWebserviceResponse& R, proprio::No ARaiz, std::string& ACodigoVerificacao);
+  // code into ACodigoVerificacao (the reply's own field). Without a note of that RPS it is
+  // "X203" (a reply to what this component sent), or with ANova a note of its own.
+  bool CarregarNota(TNFSeWebserviceResponse& R, proprio::No ARaiz, std::string& ACodigoVerificacao,
+                    bool ANova = false);
+  // Whether the component is inside a substitution (its cancellation step builds nothing).
+  bool EmSubstituicao();
   std::string FpPath, FpMethod, FpMimeType;
   proprio::TTokenAcesso FToken;
 };

@@ -16,7 +16,9 @@
 // OAuth2 form body and Basic header read by Python, the token per component under refused and
 // accepted grants, the replies judged, and token -> emission -> cancellation over the loopback
 // service with both signed documents verified by xmlsec1 and the AEDF number in no saved file
-// nor in the note's RPS. SoftPlan publishes no schema package: nothing goes through xmllint.
+// nor in the note's RPS; the note query by number and by code through the DF-e query, what the
+// queries refuse, and the substitution alone. SoftPlan publishes no schema package: nothing goes
+// through xmllint.
 
 namespace {
 
@@ -377,6 +379,200 @@ TEST_F(TSoftPlanTeste, TokenEmissionAndCancellationOverTheService) {
     EXPECT_EQ(teste_rede::LerArquivo(e.path().string()).find(kAedf), std::string::npos) << e.path();
   }
   EXPECT_GE(arquivos, 4);
+}
+
+// The note query by number and by verification code: a GET with the token and no body, the
+// JSON summary's "id" (the note's NSU) fetched by the DF-e query as the note's XML, which is
+// loaded as a note of its own; a summary without "notas" is read from the object itself.
+TEST_F(TSoftPlanTeste, TheNoteIsQueriedByNumberOrCodeAndFetchedByItsNsu) {
+  comp.Configuracoes().Geral().Emitente.InscMun = "12.345-6";
+  Servidor().Responder("token", {TRespostaNFSe::ComEnvelope(kTokenJson, 200, "application/json")});
+  comp.GerarToken();
+  ASSERT_EQ(Provedor().Token(), "tok-1");
+  TWebServices& w = comp.WebService();
+  const std::string nota = Nota("77");
+  struct {
+    const char* Nome;
+    std::function<void()> Consultar;
+    std::string Caminho, Resumo;
+  } casos[] = {
+      {"por número", [&] { comp.ConsultarNFSePorNumero("77"); },
+       "/api/v1/consultas/notas/numero/77",
+       R"({"notas":[{"id":9001,"numero":77,"cdVerificacao":"ABCD1234",)"
+       R"("dataEmissao":"2026-12-01T10:30:00","dataCancelamento":null}]})"},
+      {"por código",
+       [&] {
+         TInfConsultaNFSe i;
+         i.tpConsulta = TtpConsulta::tcPorCodigoVerificacao;
+         i.CodVerificacao = "ABCD1234";
+         comp.ConsultarNFSeGenerico(i);
+       },
+       "/api/v1/consultas/notas/codigo/ABCD1234/123456",
+       R"({"notas":[],"id":"9001","numero":"77","cdVerificacao":"ABCD1234",)"
+       R"("dataEmissao":"2026-12-01T10:30:00"})"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    Servidor().Limpar();
+    comp.NotasFiscais().Clear();
+    // the query's last segment is its service; the code's is the DF-e query's too
+    const std::string servico = c.Caminho.substr(c.Caminho.rfind('/') + 1);
+    if (servico == "123456") {
+      Servidor().Responder(servico, {TRespostaNFSe::ComEnvelope(c.Resumo, 200, "application/json"),
+                                     TRespostaNFSe::ComEnvelope(nota)});
+    } else {
+      Servidor().Responder(servico,
+                           {TRespostaNFSe::ComEnvelope(c.Resumo, 200, "application/json")});
+      Servidor().Responder("123456", {TRespostaNFSe::ComEnvelope(nota)});
+    }
+    c.Consultar();
+    const TNFSeConsultaNFSeResponse& r = w.ConsultaNFSe;
+    ASSERT_TRUE(r.Sucesso) << Erros(r);
+    EXPECT_EQ(r.Alertas.Count(), 0);
+    EXPECT_EQ(r.NumeroNota, "77");
+    EXPECT_EQ(r.CodigoVerificacao, "ABCD1234");
+    EXPECT_EQ(r.Data, TDateTime::EncodeDateTime(2026, 12, 1, 10, 30, 0, 0));
+    EXPECT_EQ(r.DataCanc, TDateTime());
+    EXPECT_EQ(r.XmlRetorno(), nota);
+    const auto q = Servidor().Requisicoes();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].Caminho, c.Caminho);
+    EXPECT_EQ(q[1].Caminho, "/api/v1/consultas/notas/xml/9001/123456");
+    for (const auto& e : q) {
+      EXPECT_EQ(e.Metodo, "GET");
+      EXPECT_EQ(e.Corpo, "");
+      EXPECT_EQ(e.Cabecalho("Authorization"), "Bearer tok-1");
+    }
+    ASSERT_EQ(comp.NotasFiscais().Count(), 1);
+    EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "77");
+    EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "ABCD1234");
+    EXPECT_EQ(comp.NotasFiscais()[0].NFSe().IdentificacaoRps.Numero, "45");
+  }
+
+  // what the DF-e query could not fetch is told, the summary is still read
+  Servidor().Limpar();
+  comp.NotasFiscais().Clear();
+  Servidor().Responder("77",
+                       {TRespostaNFSe::ComEnvelope(casos[0].Resumo, 200, "application/json")});
+  Servidor().Responder("123456", {TRespostaNFSe::ComEnvelope("Not Found", 200, "text/plain")});
+  comp.ConsultarNFSePorNumero("77");
+  EXPECT_TRUE(w.ConsultaNFSe.Sucesso) << Erros(w.ConsultaNFSe);
+  EXPECT_EQ(w.ConsultaNFSe.NumeroNota, "77");
+  ASSERT_EQ(w.ConsultaNFSe.Alertas.Count(), 1);
+  EXPECT_EQ(w.ConsultaNFSe.Alertas[0].Codigo, "X203");
+  EXPECT_EQ(comp.NotasFiscais().Count(), 0);
+  comp.OnTransmit = nullptr;
+}
+
+// What the queries refuse before sending, and the replies they judge.
+TEST_F(TSoftPlanTeste, TheQueriesRefuseWhatTheyCannotAskAndJudgeTheReply) {
+  Direto({kTokenJson});
+  comp.GerarToken();
+  ASSERT_EQ(Provedor().Token(), "tok-1");
+  TWebServices& w = comp.WebService();
+  struct {
+    const char* Nome;
+    std::function<void()> Consultar;
+    const char* Codigo;
+    std::string Descricao;
+  } recusas[] = {
+      {"número vazio", [&] { comp.ConsultarNFSePorNumero(" "); }, "X108",
+       "Número da NFSe não informado."},
+      {"código vazio",
+       [&] {
+         TInfConsultaNFSe i;
+         i.tpConsulta = TtpConsulta::tcPorCodigoVerificacao;
+         comp.ConsultarNFSeGenerico(i);
+       },
+       "X117", "Código de Verificação/Validação não informado."},
+      {"faixa", [&] { comp.ConsultarNFSePorFaixa("1", "9"); }, "X001",
+       std::string("Serviço não implementado pelo Provedor.\rConsulta por ") +
+           TpConsultaToStr(TtpConsulta::tcPorFaixa)},
+      {"período",
+       [&] {
+         comp.ConsultarNFSePorPeriodo(TDateTime::EncodeDate(2026, 1, 1),
+                                      TDateTime::EncodeDate(2026, 1, 31));
+       },
+       "X001",
+       std::string("Serviço não implementado pelo Provedor.\rConsulta por ") +
+           TpConsultaToStr(TtpConsulta::tcPorPeriodo)},
+  };
+  for (const auto& c : recusas) {
+    SCOPED_TRACE(c.Nome);
+    auto& d = Direto({"{}"});
+    c.Consultar();
+    EXPECT_FALSE(w.ConsultaNFSe.Sucesso);
+    ASSERT_EQ(w.ConsultaNFSe.Erros.Count(), 1) << Erros(w.ConsultaNFSe);
+    EXPECT_EQ(w.ConsultaNFSe.Erros[0].Codigo, c.Codigo);
+    EXPECT_EQ(w.ConsultaNFSe.Erros[0].Descricao, c.Descricao);
+    EXPECT_TRUE(d.Enviados.empty());
+  }
+  {
+    auto& d = Direto({"<xmlNfpse/>"});
+    comp.ConsultarDFe(-1);
+    ASSERT_EQ(w.ConsultarDFe.Erros.Count(), 1);
+    EXPECT_EQ(w.ConsultarDFe.Erros[0].Codigo, "X128");
+    EXPECT_EQ(w.ConsultarDFe.Erros[0].Descricao, "NSU não informado.");
+    EXPECT_TRUE(d.Enviados.empty());
+  }
+  struct {
+    const char* Nome;
+    std::string Resposta;
+    const char* Codigo;
+    const char* Descricao;
+  } respostas[] = {
+      {"vazia", "", "X201", nfse_erros::X201},
+      {"texto", "Forbidden", "X212", softplan::X212},
+      {"erro", R"({"error":"unauthorized","error_description":"Token expirado"})", "unauthorized",
+       "Token expirado"},
+      {"não analisa", "{nada", "X999", nullptr},
+  };
+  for (const auto& c : respostas) {
+    SCOPED_TRACE(c.Nome);
+    auto& d = Direto({c.Resposta});
+    comp.ConsultarNFSePorNumero("77");
+    EXPECT_FALSE(w.ConsultaNFSe.Sucesso);
+    ASSERT_EQ(w.ConsultaNFSe.Erros.Count(), 1) << Erros(w.ConsultaNFSe);
+    EXPECT_EQ(w.ConsultaNFSe.Erros[0].Codigo, c.Codigo);
+    if (c.Descricao) EXPECT_EQ(w.ConsultaNFSe.Erros[0].Descricao, c.Descricao);
+    EXPECT_EQ(d.Enviados.size(), 1u);  // no DF-e query after a refused summary
+  }
+  comp.OnTransmit = nullptr;
+}
+
+// The substitution posts the signed substitution document naming the note it replaces; no
+// cancellation goes out with it, and the new note is loaded.
+TEST_F(TSoftPlanTeste, TheSubstitutionPostsTheSignedSubstituteAlone) {
+  Servidor().Responder("token", {TRespostaNFSe::ComEnvelope(kTokenJson, 200, "application/json")});
+  Servidor().Responder("processa-substituta", {TRespostaNFSe::ComEnvelope(Nota("78"))});
+  TWebServices& w = comp.WebService();
+  comp.GerarToken();
+  ASSERT_TRUE(w.GerarToken.Sucesso) << Erros(w.GerarToken);
+  NotaParaEmitir();
+  comp.SubstituirNFSe("77", "", "1", "Valor errado", "", "ABCD1234");
+  ASSERT_TRUE(w.SubstituiNFSe.Sucesso) << Erros(w.SubstituiNFSe);
+  EXPECT_EQ(w.SubstituiNFSe.NumeroNota, "78");
+  EXPECT_EQ(w.SubstituiNFSe.CodigoVerificacao, "ABCD1234");
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().Numero, "78");
+  EXPECT_EQ(Servidor().Requisicoes("cancela").size(), 0u);
+  const auto q = Servidor().Requisicoes("processa-substituta");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].Metodo, "POST");
+  EXPECT_EQ(q[0].Cabecalho("Authorization"), "Bearer tok-1");
+  EXPECT_EQ(q[0].Cabecalho("Content-Type"), "application/xml");
+  teste_nfse::ConferirGolden(q[0], kPasta + "golden/softplan-processa-substituta.txt");
+  EXPECT_EQ(teste_nfse::VerificarAssinatura(q[0].Corpo, "xmlProcessamentoNfpseSubstituta"), "");
+  EXPECT_EQ(teste_provedor::Parte(q[0].Corpo, "nuNotaFiscal"), "77");
+
+  // more than one note is refused before anything is sent
+  Servidor().Limpar();
+  NotaParaEmitir();
+  TNotaFiscal& outra = comp.NotasFiscais().New();
+  teste_proprio::PreencherNota(outra.NFSe());
+  comp.SubstituirNFSe("77", "", "1", "Valor errado", "", "ABCD1234");
+  ASSERT_EQ(w.SubstituiNFSe.Erros.Count(), 1);
+  EXPECT_EQ(w.SubstituiNFSe.Erros[0].Codigo, "X003");
+  EXPECT_TRUE(Servidor().Requisicoes().empty());
 }
 
 TEST(SoftPlanTabela, ACitySelectsItThroughTheServicesTable) {

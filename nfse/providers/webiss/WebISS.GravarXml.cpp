@@ -3,13 +3,13 @@
 void TNFSeW_WebISS::DefinirRegrasEscrita() {
   TNFSeW_ABRASFv1::DefinirRegrasEscrita();
   DivAliq100 = true;
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
   NrOcorrAliquota = 1;
 }
 
 void TNFSeW_WebISS202::DefinirRegrasEscrita() {
   TNFSeW_ABRASFv2::DefinirRegrasEscrita();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
 }
 
 bool TNFSeW_WebISS202::GerarXml() {

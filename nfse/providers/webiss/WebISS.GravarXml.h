@@ -1,6 +1,7 @@
 #pragma once
 // The RPS writers of WebISS: 1.00 writes the rate always, as a fraction; 2.02 writes it always
-// for a Simples Nacional optant. Both write the service item without its formatting.
+// for a Simples Nacional optant. Both write the service item as the service list numbers it
+// (14.04, 1.01: the dot kept, no leading zero), as WebISS's examples write it.
 
 #include "nfse/providers/abrasfv1/ABRASFv1.GravarXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"

@@ -61,9 +61,9 @@ TEST_F(TWebISSTeste, Layout100RequestsAreGoldenSignedAndValid) {
               "1.00</versaoDados></cabecalho>");
     EXPECT_NE(m.find("xmlns=\"http://www.abrasf.org.br/nfse\""), std::string::npos) << m;
   }
-  // the rate always, as a fraction; the item without its dot
+  // the rate always, as a fraction; the item as the service list numbers it
   EXPECT_NE(lote.find("<Aliquota>0.0500</Aliquota>"), std::string::npos) << lote;
-  EXPECT_NE(lote.find("<ItemListaServico>0105</ItemListaServico>"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<ItemListaServico>1.05</ItemListaServico>"), std::string::npos) << lote;
 }
 
 TEST_F(TWebISSTeste, Layout202RequestsAreGoldenSignedAndValid) {
@@ -99,6 +99,33 @@ TEST_F(TWebISSTeste, Layout202RequestsAreGoldenSignedAndValid) {
 
 // The replies fill the note's number and verification code, a message line keeps its "&",
 // and an optant's rate is always written in 2.02.
+// Both layouts write the service item as the service list numbers it (the dot kept, no leading
+// zero), as WebISS's examples do, and read it back to the same item.
+TEST_F(TWebISSTeste, TheServiceItemIsWrittenAsTheListNumbersIt) {
+  struct TItem {
+    const char* Nota;
+    const char* Escrito;
+  };
+  for (const TAlvo& alvo : {kV1, kV2}) {
+    for (const TItem& t : {TItem{"14.04", "14.04"}, TItem{"1404", "14.04"}, TItem{"01.01", "1.01"},
+                           TItem{"1.01", "1.01"}, TItem{"0105", "1.05"}}) {
+      SCOPED_TRACE(std::string(alvo.Arquivos) + " " + t.Nota);
+      Preparar(alvo);
+      TNFSe n;
+      teste_abrasf::PreencherNota(0, n);
+      n.Servico.ItemListaServico = t.Nota;
+      std::string xml, alertas;
+      comp.Provider()->GerarXml(n, xml, alertas);
+      const std::string escrito = std::string("ItemListaServico>") + t.Escrito + "</";
+      EXPECT_NE(xml.find(escrito), std::string::npos) << xml;
+      TNotaFiscal& lida = comp.NotasFiscais().New();
+      lida.LerXML(xml);
+      comp.Provider()->GerarXml(lida.NFSe(), xml, alertas);
+      EXPECT_NE(xml.find(escrito), std::string::npos) << xml;
+    }
+  }
+}
+
 TEST_F(TWebISSTeste, RepliesFillTheNoteAndKeepTheAmpersand) {
   for (const TAlvo& a : {kV1, kV2}) {
     SCOPED_TRACE(a.Arquivos);

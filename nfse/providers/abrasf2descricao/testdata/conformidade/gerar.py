@@ -135,7 +135,7 @@ def goiania(metodo, raiz, conteudo):
 # name, prefix, version, city, state, wrap, SOAP, date of reception, replies it serves
 PROVEDORES = [
     ("Futurize", "futurize", "2.02", "3550308", "SP",
-     descricao("http://nfse.abrasf.org.br", cdata=True, sincrono="EnviarLoteRpsResposta"),
+     descricao("http://nfse.abrasf.org.br", cdata=True),
      SOAP11, "2026-12-02T10:00:00", None),
     ("GestaoISS", "gestaoiss", "2.02", "3550308", "SP", descricao("http://nfse.abrasf.org.br"),
      SOAP11, "2026-12-02T10:00:00", None),

@@ -7,8 +7,10 @@
 
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -116,19 +118,18 @@ class CredenciaisProvedores : public ::testing::Test {
     TDFeSSLHttpClass::DefinirArquivoCA("");
   }
 
-  // One run of a section with every credential set but ASemCredencial, the provider's
-  // declarations set aside (so that only its code decides), the clock at one moment, read
-  // AAtraso milliseconds later.
+  // One run of a section with every credential set but ASemCredencial (empty from before the
+  // provider is made), the provider's declarations set aside (so that only its code decides),
+  // the clock at one moment, read AAtraso milliseconds later.
   static TCaptura Capturar(const TLinha& l, const std::string& secao,
                            std::optional<TCredencialWS> ASemCredencial, int AAtraso = 0) {
     DefinirRelogio(1797000000000);  // 2026-12-11T...: the same moment for every run
     if (AAtraso > 0) std::this_thread::sleep_for(std::chrono::milliseconds(AAtraso));
-    TCaixa caixa(l);
+    TCaixa caixa(l, "", "", ASemCredencial);
     TRAZeROVaZ& comp = caixa.Comp;
     TConfigGeral& g = comp.Provider()->ConfigGeral();
     g.Credenciais.clear();
     g.EnderecoDoOperador = false;
-    if (ASemCredencial) comp.Configuracoes().Geral().Emitente.Credencial(*ASemCredencial).clear();
     TCaptura c;
     comp.OnTransmit = [&](const std::string& ADados, const std::string& AURL,
                           const std::string& ASoapAction, const std::string& AMime,
@@ -258,6 +259,93 @@ TEST_F(CredenciaisProvedores, EachDeclaresExactlyTheCredentialsItsRequestsRead) 
   }
   // the table reaches the providers that read credentials
   EXPECT_GE(comLeitura, 40);
+}
+
+// A C++ source without its comments and literals (strings, raw strings, characters).
+std::string SoCodigo(const std::string& t) {
+  std::string r;
+  size_t i = 0;
+  auto ate = [&](const std::string& fim, size_t de) {
+    const size_t f = t.find(fim, de);
+    i = f == std::string::npos ? t.size() : f + fim.size();
+    r += ' ';
+  };
+  while (i < t.size()) {
+    if (t.compare(i, 2, "//") == 0) {
+      ate("\n", i);
+    } else if (t.compare(i, 2, "/*") == 0) {
+      ate("*/", i + 2);
+    } else if (t.compare(i, 2, "R\"") == 0 &&
+               (i == 0 || !std::isalnum(static_cast<unsigned char>(t[i - 1])))) {
+      const size_t abre = t.find('(', i + 2);
+      if (abre == std::string::npos) break;
+      ate(")" + t.substr(i + 2, abre - i - 2) + "\"", abre + 1);
+    } else if (t[i] == '"' || t[i] == '\'') {
+      const char aspa = t[i];
+      size_t k = i + 1;
+      while (k < t.size() && t[k] != aspa && t[k] != '\n') k += t[k] == '\\' ? 2 : 1;
+      i = k + 1;
+      r += ' ';
+    } else {
+      r += t[i++];
+    }
+  }
+  return r;
+}
+
+// The members a provider's own sources read, comments and literals aside: the issuer's WS* by
+// name, and the component's helpers that read one (the Authorization header, the integrity
+// digest, the base client's checks).
+std::set<TCredencialWS> LidasNaFonte(const std::filesystem::path& AArquivo) {
+  const std::string t = SoCodigo(teste_rede::LerArquivo(AArquivo.string()));
+  static const std::vector<std::pair<std::regex, TCredencialWS>> kLeituras = {
+      {std::regex(R"(\bWSUser\b|\bUsuarioObrigatorio\b)"), TCredencialWS::cwUsuario},
+      {std::regex(R"(\bWSSenha\b|\bSenhaObrigatoria\b)"), TCredencialWS::cwSenha},
+      {std::regex(R"(\bWSFraseSecr\b)"), TCredencialWS::cwFraseSecreta},
+      {std::regex(R"(\bWSChaveAcesso\b|\bGerarIntegridade\b)"), TCredencialWS::cwChaveAcesso},
+      {std::regex(R"(\bWSChaveAutoriz\b|\bUseAuthorizationHeader\s*=\s*true\b)"),
+       TCredencialWS::cwChaveAutorizacao},
+  };
+  std::set<TCredencialWS> r;
+  for (const auto& [padrao, credencial] : kLeituras)
+    if (std::regex_search(t, padrao)) r.insert(credencial);
+  return r;
+}
+
+// What a provider reads when it is made (a header built once) or in a service no reply file
+// runs escapes the runs above: each source file of a provider folder named after a registered
+// provider ("SafeWeb.Provider.cpp") reads only members that provider declares. Helpers shared by
+// a folder ("Proprio.Comum.cpp") are left to their callers' runs.
+TEST(CredenciaisProvedoresFonte, EachProviderSourceReadsOnlyTheCredentialsItsRowsDeclare) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::set<TCredencialWS>> declaradas;  // provider name
+  for (const TLinha& l : Linhas()) {
+    if (l.Arquivo.empty()) continue;
+    TCaixa caixa(l);
+    std::set<TCredencialWS>& d = declaradas[l.Nome];
+    for (const TCredencialProvedor& c : caixa.Comp.Provider()->ConfigGeral().Credenciais)
+      d.insert(c.Credencial);
+  }
+  int arquivos = 0;
+  for (const auto& pasta : fs::directory_iterator(teste_registro::kFonte + "/nfse/providers")) {
+    if (!pasta.is_directory()) continue;
+    for (const auto& e : fs::directory_iterator(pasta.path())) {
+      const fs::path f = e.path();
+      const std::string nome = f.filename().string();
+      if (!e.is_regular_file() || (f.extension() != ".cpp" && f.extension() != ".h") ||
+          nome.find("_test") != std::string::npos)
+        continue;
+      const auto d = declaradas.find(nome.substr(0, nome.find('.')));
+      if (d == declaradas.end()) continue;
+      ++arquivos;
+      std::set<TCredencialWS> fora;
+      for (TCredencialWS c : LidasNaFonte(f))
+        if (d->second.count(c) == 0) fora.insert(c);
+      EXPECT_EQ(Nomes(fora), "(nenhuma)")
+          << f << " lê credenciais que " << d->first << " não declara";
+    }
+  }
+  EXPECT_GT(arquivos, 100);
 }
 
 // A declared credential left empty: the service of every section that needs it is refused with

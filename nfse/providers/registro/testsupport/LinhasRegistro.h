@@ -119,10 +119,11 @@ inline std::string Preencher(const TLinha& l, const std::string& AArquivo,
   return t;
 }
 
-// The component on the row's provider: every copy saved under ASalvar, every credential set,
-// the test PKI's certificate, homologation, replies from AURL (or the test's OnTransmit).
+// The component on the row's provider: every copy saved under ASalvar, every credential set
+// (but ASem, left empty before the provider is made, as a provider may read one then), the test
+// PKI's certificate, homologation, replies from AURL (or the test's OnTransmit).
 inline void Configurar(TRAZeROVaZ& comp, const TLinha& l, const std::string& ASalvar,
-                       const std::string& AURL) {
+                       const std::string& AURL, std::optional<TCredencialWS> ASem = std::nullopt) {
   const std::string municipio = l.Ini.ReadString("Provedor", "Municipio", "3550308");
   const std::string versao =
       l.Versao ? VersaoNFSeToStr(*l.Versao) : l.Ini.ReadString("Provedor", "Versao", "1.00");
@@ -160,6 +161,7 @@ inline void Configurar(TRAZeROVaZ& comp, const TLinha& l, const std::string& ASa
   e.WSFraseSecr = kCredenciais[1].Valor;
   e.WSChaveAcesso = kCredenciais[2].Valor;
   e.WSChaveAutoriz = kCredenciais[3].Valor;
+  if (ASem) e.Credencial(*ASem).clear();
   c.Geral().SetCodigoMunicipio(std::stoi(municipio));
   bool ok = false;
   const TVersaoNFSe v = StrToVersaoNFSe(ok, versao);
@@ -270,6 +272,7 @@ inline TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const s
     c.ChaveNFSe = campo("Chave");
     c.CodCancelamento = campo("Codigo");
     c.CodVerificacao = campo("CodigoVerificacao");
+    c.DataEmissaoNFSe = data("DataEmissao");
     c.MotCancelamento = "Erro na emissao";
     comp.CancelarNFSe(c);
     return w.CancelaNFSe;
@@ -281,9 +284,11 @@ inline TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const s
 // A component on the row's provider in a box of its own, saving under ASub of the box. Without
 // an address it answers every call with Resposta; with one, the server there answers.
 struct TCaixa {
-  TCaixa(const TLinha& l, const std::string& ASub = "", const std::string& AURL = "") {
+  TCaixa(const TLinha& l, const std::string& ASub = "", const std::string& AURL = "",
+         std::optional<TCredencialWS> ASem = std::nullopt) {
     Salvar = Pasta.Pasta() / ASub;
-    Configurar(Comp, l, Salvar.string() + "/", AURL.empty() ? "https://127.0.0.1:9/nfse" : AURL);
+    Configurar(Comp, l, Salvar.string() + "/", AURL.empty() ? "https://127.0.0.1:9/nfse" : AURL,
+               ASem);
     if (AURL.empty())
       Comp.OnTransmit = [this](const std::string&, const std::string&, const std::string&,
                                const std::string&, std::string& ARetorno, int& AHttp, int&) {

@@ -1,9 +1,10 @@
 // A service registered once, its code typed in the register as the operator does, issues through
 // the national standard, Betha 2.02 and Ginfes with the code each layout expects (the national
-// code, the sub-item without and with its point), on the embedded database and on the run's
-// server. The register says which form the company's provider takes, offers the codes of that
-// form and refuses one it cannot take; a note whose service has such a code is refused naming the
-// service before anything is claimed or sent; a row saved before keeps working.
+// code, the sub-item without and with its point; each request against its golden file), on the
+// embedded database and on the run's server. The register says which form the company's
+// provider takes, offers the codes of that form and refuses one it cannot take; a note whose
+// service has such a code is refused naming the service before anything is claimed or sent; a
+// row saved before keeps working.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "app/core/acClassUtils.h"
@@ -20,6 +22,7 @@
 #include "app/nfse/testsupport/Operador.h"
 #include "app/nfse/ucadServico.h"
 #include "nfse/core/TConfiguracoesNFSe.h"
+#include "nfse/core/testsupport/ReferenciasNFSe.h"
 #include "nfse/providers/betha/Betha.Provider.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/ui/testsupport/Operador.h"
@@ -43,6 +46,17 @@ std::string SemEscape(std::string t) {
                                  {"&amp;", "&"}})
     t = SubstituirTexto(t, de, para);
   return t;
+}
+
+// The request against its golden file in testdata/golden/, `corpo` as its body with the dates
+// and times the clock gives left out (TESSALY_GRAVAR_GOLDEN writes the file).
+void ConfereGolden(teste_nfse::TRequisicaoNFSe r, const std::string& corpo,
+                   const std::string& nome) {
+  static const std::regex kData(
+      R"(\d{4}-\d{2}-\d{2}(T\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:\d{2})?)?)");
+  r.Corpo = std::regex_replace(corpo, kData, "(data)");
+  teste_nfse::ConferirGolden(
+      r, std::string(TESSALY_SOURCE_DIR) + "/app/nfse/testdata/golden/" + nome + ".txt");
 }
 
 class CodigoServicoTest : public TLoopbackNFSe {
@@ -135,6 +149,7 @@ TEST_P(CodigoServicoTest, OneServiceIssuesThroughEachProviderWithTheCodeItExpect
   const auto dps = Servidor().Requisicoes("nacional-emitir");
   ASSERT_EQ(dps.size(), 1u);
   EXPECT_EQ(NoXml(dps[0].DocumentoNacional, {"cServ", "cTribNac"}), "010501");
+  ConfereGolden(dps[0], dps[0].DocumentoNacional, "codigo-servico-nacional");
 
   // Betha 2.02: the sub-item, written without its point
   ApontaBetha202();
@@ -164,6 +179,7 @@ TEST_P(CodigoServicoTest, OneServiceIssuesThroughEachProviderWithTheCodeItExpect
   EXPECT_NE(SemEscape(lotes[0].Corpo).find("<ItemListaServico>0105</ItemListaServico>"),
             std::string::npos)
       << lotes[0].Corpo;
+  ConfereGolden(lotes[0], lotes[0].Corpo, "codigo-servico-betha202");
 
   // Ginfes: the sub-item with its point
   banco->ApontaServicoGinfes(Servidor().Base());
@@ -175,6 +191,7 @@ TEST_P(CodigoServicoTest, OneServiceIssuesThroughEachProviderWithTheCodeItExpect
   ASSERT_EQ(ginfesLotes.size(), 1u);
   EXPECT_NE(SemEscape(ginfesLotes[0].Corpo).find("ItemListaServico>01.05</"), std::string::npos)
       << ginfesLotes[0].Corpo;
+  ConfereGolden(ginfesLotes[0], ginfesLotes[0].Corpo, "codigo-servico-ginfes");
 }
 
 TEST_P(CodigoServicoTest, AnItemCodeForTheNationalStandardIsRefusedBeforeAnythingIsSent) {

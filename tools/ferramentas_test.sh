@@ -200,6 +200,43 @@ else
   esac
 fi
 
+# the NFS-e road and the received documents stand on app/core, not on the NF-e screens; their
+# tests and test helpers may use the NF-e road's test helpers
+rm -rf "$arvore"
+mkdir -p "$arvore/app/nfse/internal" "$arvore/app/nfse/testsupport" "$arvore/app/received" \
+  "$arvore/app/nfe" "$arvore/app/core"
+printf '#include "app/core/TReservaNFe.h"\n#include "app/nfseextra/x.h"\n' >"$arvore/app/nfse/a.cpp"
+printf '#include "app/nfe/testsupport/Roteiro.h"\n' >"$arvore/app/nfse/a_test.cpp"
+printf '#include "app/nfe/testsupport/ZuzaSefaz.h"\n' >"$arvore/app/nfse/testsupport/b.cpp"
+printf '#include "app/nfe/testsupport/NFeBanco.h"\n' >"$arvore/app/received/c_test.cpp"
+printf '#include "app/core/udm.h"\n' >"$arvore/app/nfe/d.cpp"
+telas="$tmp/ligacoes-telas.txt"
+printf 'app/core\tapp_core\tplatform\napp/nfe\tapp_nfe\tapp_core\napp/nfe\tapp_nfe_testsupport\tapp_nfe\napp/nfse\tapp_nfse\tapp_core\napp/nfse\tapp_nfse_testsupport\tapp_nfse;app_nfe_testsupport\napp/nfse\tapp_nfse_test\tapp_nfse;app_nfse_testsupport\napp/received\tapp_received\tapp_core\napp/received\tapp_received_test\tapp_received;app_nfe_testsupport\nframework\tframework\tapp_core\n' >"$telas"
+python3 "$aqui/camadas.py" "$arvore" "$telas" >/dev/null || falha "camadas: telas limpas recusadas"
+# an NFS-e source and a received-documents header that include the NF-e screens
+printf '#include "app/core/udm.h"\n#include "app/nfe/TEmissaoNFe.h"\n' >"$arvore/app/nfse/internal/e.cpp"
+printf '#include <app/nfe/udmnfe.h>\n' >"$arvore/app/received/f.h"
+if saida=$(python3 "$aqui/camadas.py" "$arvore"); then
+  falha "camadas: um include das telas da NF-e passou"
+else
+  case "$saida" in
+    *'app/nfse/internal/e.cpp:2: includes "app/nfe/TEmissaoNFe.h"'*'app/received/f.h:1: includes "app/nfe/udmnfe.h"'*'2 dependencies'*) ;;
+    *) falha "camadas: os includes das telas da NF-e não foram nomeados: $saida" ;;
+  esac
+fi
+rm "$arvore/app/nfse/internal/e.cpp" "$arvore/app/received/f.h"
+# the NFS-e library linking the NF-e screens (link only), the received documents' through another
+# folder's target
+printf 'app/nfse\tapp_nfse_lote\tapp_core;$<LINK_ONLY:app_nfe>\napp/received\tapp_received_ferramentas\tframework;app_nfe_x\nframework\tframework\tapp_nfe\n' >>"$telas"
+if saida=$(python3 "$aqui/camadas.py" "$arvore" "$telas"); then
+  falha "camadas: uma ligação às telas da NF-e passou"
+else
+  case "$saida" in
+    *"app/nfse: app_nfse_lote -> app_nfe"*"app/received: app_received_ferramentas -> framework -> app_nfe"*"2 dependencies"*) ;;
+    *) falha "camadas: as ligações às telas da NF-e não foram nomeadas: $saida" ;;
+  esac
+fi
+
 if [ $falhas -ne 0 ]; then
   echo "$falhas falha(s) nos testes das ferramentas"
   exit 1

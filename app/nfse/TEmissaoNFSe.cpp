@@ -2,11 +2,9 @@
 
 #include <sstream>
 
+#include "app/core/TReservaNFe.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
-#include "app/nfe/TEmissaoNFe.h"
-#include "app/nfe/TReservaNFe.h"
-#include "app/nfe/unumeracaonfe.h"
 #include "app/nfse/TCalculoServico.h"
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"

@@ -1,8 +1,7 @@
-#include "app/nfe/TReservaNFe.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/core/TReservaNFe.h"
 #include "app/nfe/TEmissaoNFe.h"
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "platform/data/TSQLQuery.h"

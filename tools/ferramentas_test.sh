@@ -237,6 +237,23 @@ else
   esac
 fi
 
+# --- the table of test costs, rewritten from a build's record of its runs -------------------
+custos="$tmp/custos"
+mkdir -p "$custos/fonte" "$custos/build/Testing/Temporary"
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(c NONE)\nenable_testing()\nforeach(t curto longo novo prog.parte0 prog.parte1)\n  add_test(NAME ${t} COMMAND true)\nendforeach()\n' \
+  >"$custos/fonte/CMakeLists.txt"
+cmake -S "$custos/fonte" -B "$custos/build" >/dev/null || falha "custos: o projeto de teste não configurou"
+# a test the build no longer has and the failed list after "---" are no costs; a program's
+# shards are also one line
+printf 'curto 3 2.5\nprog.parte1 2 20.25\nremovido 2 50\nlongo 1 394.25\nprog.parte0 2 10\n---\ncurto\n' \
+  >"$custos/build/Testing/Temporary/CTestCostData.txt"
+python3 "$aqui/custos_dos_testes.py" "$custos/build" "$custos/tabela.txt" >"$custos/saida.txt" ||
+  falha "custos: saiu com $?"
+[ "$(cat "$custos/tabela.txt")" = "$(printf 'longo 1 394.2\nprog.parte* 1 30.2\nprog.parte1 1 20.2\nprog.parte0 1 10.0\ncurto 1 2.5')" ] ||
+  falha "custos: tabela errada: $(cat "$custos/tabela.txt")"
+grep -q 'not measured (they count as short): novo' "$custos/saida.txt" ||
+  falha "custos: o teste sem medida não foi nomeado: $(cat "$custos/saida.txt")"
+
 if [ $falhas -ne 0 ]; then
   echo "$falhas falha(s) nos testes das ferramentas"
   exit 1

@@ -282,6 +282,7 @@ void TfrmImportandoNFe::btnImportarClick() {
     if (interrompida_) break;
   }
   zuza_->NotasFiscais().Clear();
+  if (importadas_ > 0 && AoImportar) AoImportar();
   if (!recusas_.empty()) {
     std::string texto = "Arquivos ou notas não importados:";
     for (const std::string& r : recusas_) texto += "\r" + r;

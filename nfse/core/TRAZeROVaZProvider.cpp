@@ -44,6 +44,8 @@ void TRAZeROVaZProvider::DefinirConfiguracao() {
   g.QuebradeLinha = ";";
   g.CancPreencherMotivo = g.CancPreencherSerieNfse = g.CancPreencherCodVerificacao = false;
   g.DetalharServico = false;
+  g.CodigosJaRecebido.clear();
+  g.CodigosInexistente.clear();
   g.Provedor = c.Geral().Provedor();
   g.Versao = c.Geral().Versao();
   g.xMunicipio = c.Geral().xMunicipio();

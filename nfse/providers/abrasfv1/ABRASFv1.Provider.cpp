@@ -13,6 +13,10 @@ void TRAVeZAZaProviderABRASFv1::DefinirConfiguracao() {
   TConfigGeral& g = ConfigGeral();
   g.Layout = TLayout::loABRASF;
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  // ABRASF's table: E10 "RPS já informado.", E4 "Esse RPS não foi enviado para a nossa base de
+  // dados."
+  g.CodigosJaRecebido = {"E10"};
+  g.CodigosInexistente = {"E4"};
   g.ConsultaSitLote = true;
   g.ConsultaPorFaixa = false;
   DefinirNameSpaceUnico(kNameSpaceABRASFv1);

@@ -20,6 +20,10 @@ void TRAVeZAZaProviderABRASFv2::DefinirConfiguracao() {
   TConfigGeral& g = ConfigGeral();
   g.Layout = TLayout::loABRASF;
   g.ModoEnvio = TmodoEnvio::meLoteSincrono;
+  // ABRASF's table: E10 "RPS já informado.", E4 "Esse RPS não foi enviado para a nossa base de
+  // dados."
+  g.CodigosJaRecebido = {"E10"};
+  g.CodigosInexistente = {"E4"};
   g.ConsultaPorFaixa = true;
   g.ConsultaPorFaixaPreencherNumNfseFinal = false;
   DefinirNameSpaceUnico(kNameSpaceABRASFv2);

@@ -1,3 +1,5 @@
+// The claims of app/core (TReservaNFe) on the NF-e road's invoice rows, with the writes of the
+// emission run that name them: here, where the scripted invoice database is.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

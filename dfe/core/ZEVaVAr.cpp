@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "dfe/core/TVUDiDezu.h"
 #include "dfe/core/ZEVaVArSSL.h"
@@ -280,8 +281,8 @@ std::string TZEVaVAr::CaminhoArquivoSchema(const std::string& NomeSchema, double
 void TZEVaVAr::CarregarParamsServicos(bool ApenasSeNaoCarregado) {
   if (ApenasSeNaoCarregado && FPIniParamsCarregado) return;
   TWebServicesConf& ws = Configuracoes().WebServices();
-  if (ws.Params().empty()) ws.LerParams();
-  FPIniParams.SetStrings(ws.Params());
+  if (std::as_const(ws).Params().empty()) ws.LerParams();
+  FPIniParams.SetStrings(std::as_const(ws).Params());
   FPIniParamsCarregado = true;
 }
 

@@ -1,5 +1,6 @@
 #include "dfe/core/ZEVaVArConfiguracoes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -18,6 +19,13 @@
 using namespace zevavar_interno;
 
 namespace {
+
+std::string MinusculasAscii(std::string_view v) {
+  std::string r(v);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
 
 constexpr const char* kSessaoDFe = "DFe";
 constexpr const char* kSessaoProxy = "Proxy";
@@ -267,6 +275,38 @@ void TWebServicesConf::Assign(const TWebServicesConf& Source) {
   FTimeZoneConf->Assign(*Source.FTimeZoneConf);
   FResourceName = Source.FResourceName;
   FParams = Source.FParams;
+  FParamsEmbutidos = Source.FParamsEmbutidos;
+}
+
+std::vector<std::string>& TWebServicesConf::Params() {
+  if (FParamsEmbutidos) {
+    FParams = FParamsEmbutidos->Linhas;
+    FParamsEmbutidos.reset();
+  }
+  return FParams;
+}
+
+void TWebServicesConf::LerSecoesParams(TIniFile& AIni,
+                                       const std::vector<std::string>& ASecoes) const {
+  if (!FParamsEmbutidos || ASecoes.empty()) {
+    AIni.SetStrings(Params(), ASecoes);
+    return;
+  }
+  // the sections' lines in the table's order, each one once (a name given twice, or a section
+  // written twice in the table, reads as SetStrings reads it)
+  std::vector<std::pair<std::size_t, std::size_t>> trechos;
+  for (const std::string& s : ASecoes) {
+    const auto i = FParamsEmbutidos->Secoes.find(MinusculasAscii(s));
+    if (i != FParamsEmbutidos->Secoes.end())
+      trechos.insert(trechos.end(), i->second.begin(), i->second.end());
+  }
+  std::sort(trechos.begin(), trechos.end());
+  trechos.erase(std::unique(trechos.begin(), trechos.end()), trechos.end());
+  std::vector<std::string> linhas;
+  for (const auto& [de, ate] : trechos)
+    linhas.insert(linhas.end(), FParamsEmbutidos->Linhas.begin() + static_cast<std::ptrdiff_t>(de),
+                  FParamsEmbutidos->Linhas.begin() + static_cast<std::ptrdiff_t>(ate));
+  AIni.SetStrings(linhas, ASecoes);
 }
 
 void TWebServicesConf::GravarIni(TIniFile& AIni) const {
@@ -351,6 +391,53 @@ std::string TWebServicesConf::LerTextoIniServicos() {
 std::string TWebServicesConf::LerTextoRecurso() { return LerRecursoEmbutido(FResourceName); }
 
 namespace {
+
+// The built-in table of a resource, split and indexed once per process: every component reads
+// it, and it is some thousands of lines.
+std::shared_ptr<const TWebServicesConf::TParamsEmbutidos> ParamsEmbutidos(
+    const std::string& ARecurso, const std::string& ATexto) {
+  static std::mutex trava;
+  static std::vector<
+      std::pair<std::string, std::shared_ptr<const TWebServicesConf::TParamsEmbutidos>>>
+      lidos;
+  std::lock_guard<std::mutex> l(trava);
+  // a resource registered again with another text (the tests do) is read again
+  for (const auto& [nome, p] : lidos)
+    if (nome == ARecurso && p->Texto == ATexto) return p;
+  auto p = std::make_shared<TWebServicesConf::TParamsEmbutidos>();
+  p->Texto = ATexto;
+  p->Linhas = DividirLinhas(ATexto);
+  // a section runs from its "[name]" line to the next one, its name as TIniFile reads it (the
+  // same blanks trimmed, ASCII case folded)
+  auto apara = [](std::string_view v) {
+    std::size_t b = 0, e = v.size();
+    while (b < e && (v[b] == ' ' || v[b] == '\t' || v[b] == '\r')) ++b;
+    while (e > b && (v[e - 1] == ' ' || v[e - 1] == '\t' || v[e - 1] == '\r')) --e;
+    return v.substr(b, e - b);
+  };
+  std::string atual;
+  std::size_t inicio = 0;
+  bool aberta = false;
+  auto fecha = [&](std::size_t fim) {
+    if (aberta) p->Secoes[atual].emplace_back(inicio, fim);
+  };
+  for (std::size_t i = 0; i < p->Linhas.size(); ++i) {
+    std::string_view v = p->Linhas[i];
+    if (i == 0 && v.substr(0, 3) == "\xEF\xBB\xBF") v.remove_prefix(3);
+    const std::string_view t = apara(v);
+    if (t.empty() || t[0] != '[') continue;
+    fecha(i);
+    const std::size_t f = t.find(']');
+    atual = MinusculasAscii(
+        apara(t.substr(1, f == std::string_view::npos ? std::string_view::npos : f - 1)));
+    inicio = i;
+    aberta = true;
+  }
+  fecha(p->Linhas.size());
+  if (lidos.size() >= 8) lidos.erase(lidos.begin());
+  lidos.emplace_back(ARecurso, p);
+  return p;
+}
 
 // The built-in table as TIniFile reads it, with the sections its WSDL and SoapAction keys name
 // (upper case): read once for each text, as a table is some thousands of lines and every
@@ -439,7 +526,8 @@ std::string EnderecoSemHttps(const std::vector<std::string>& linhas,
 void TWebServicesConf::LerParams() {
   std::string texto = LerTextoIniServicos();
   if (texto.empty()) {
-    FParams = DividirLinhas(LerTextoRecurso());
+    FParams.clear();
+    FParamsEmbutidos = ParamsEmbutidos(FResourceName, LerTextoRecurso());
     return;
   }
   // A table beside the program replaces the built-in one: a document must never be sent in the
@@ -455,6 +543,7 @@ void TWebServicesConf::LerParams() {
     dono->FazerLog("Usando o arquivo de serviços " + arquivo + " em vez da tabela embutida",
                    tratado);
   }
+  FParamsEmbutidos.reset();
   FParams = std::move(linhas);
 }
 

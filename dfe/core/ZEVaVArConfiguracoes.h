@@ -21,6 +21,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dfe/core/ZEVaVArSSLTipos.h"
@@ -164,9 +166,16 @@ class TWebServicesConf {
 
   const std::string& ResourceName() const { return FResourceName; }
   void SetResourceName(const std::string& AValue) { FResourceName = AValue; }
-  // The service address table text, one line per entry.
-  std::vector<std::string>& Params() { return FParams; }
-  const std::vector<std::string>& Params() const { return FParams; }
+  // The service address table text, one line per entry. The built-in table is read once per
+  // process and shared by every component until one changes its copy (the first non-const
+  // Params() takes a copy of its own).
+  std::vector<std::string>& Params();
+  const std::vector<std::string>& Params() const {
+    return FParamsEmbutidos ? FParamsEmbutidos->Linhas : FParams;
+  }
+  // AIni as SetStrings(Params(), ASecoes) leaves it; of the shared built-in table only the
+  // lines of those sections are read.
+  void LerSecoesParams(TIniFile& AIni, const std::vector<std::string>& ASecoes) const;
 
  protected:
   TConfiguracoes* fpConfiguracoes;
@@ -189,6 +198,17 @@ class TWebServicesConf {
   std::unique_ptr<TTimeZoneConf> FTimeZoneConf;
   std::string FResourceName = "VUDeDodeduro";
   std::vector<std::string> FParams;
+
+ public:
+  // The built-in table's lines and where each section's lines stand (by lower-case name).
+  struct TParamsEmbutidos {
+    std::string Texto;
+    std::vector<std::string> Linhas;
+    std::unordered_map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> Secoes;
+  };
+
+ private:
+  std::shared_ptr<const TParamsEmbutidos> FParamsEmbutidos;
 };
 
 // ---------------------------------------------------------------------------------------------

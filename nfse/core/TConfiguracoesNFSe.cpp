@@ -108,7 +108,7 @@ void TGeralConfNFSe::LerParamsMunicipio() {
   if (!comp) return;
   comp->LerCidades();
   const std::string codigo = std::to_string(FCodigoMunicipio);
-  FIniParams.SetStrings(fpConfiguracoes->WebServices().Params(), {codigo});
+  fpConfiguracoes->WebServices().LerSecoesParams(FIniParams, {codigo});
 
   FxMunicipio = FIniParams.ReadString(codigo, "Nome", "");
   FxUF = FIniParams.ReadString(codigo, "UF", "");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dfe/core/ZEVaVArRecursos.h"
@@ -17,6 +18,7 @@
 #include "nfse/core/testsupport/ProviderFalso.h"
 #include "nfse/core/testsupport/ProviderTeste.h"
 #include "platform/IniFile.h"
+#include "platform/ZUZaUtil.h"
 #include "platform/testsupport/PastaTemporaria.h"
 
 namespace {
@@ -580,6 +582,49 @@ TEST_F(TTabelaEmbutida, EveryMunicipalityEveryProviderNameAndEveryAddressIsValid
   EXPECT_EQ(municipios, 5571);  // every municipality of the IBGE list
   EXPECT_GT(comProvedor, 3000);
   EXPECT_GT(enderecos, 400);
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in services table is split once and shared: two components read the same lines, a
+// component that changes its table changes only its own, and the sections a lookup reads from
+// the shared table are what a scan of the whole table keeps (every section of it, by groups,
+// in another case too).
+TEST(TabelaServicosCompartilhada, ReadOnceSharedUntilChangedAndSectionsAsAWholeScan) {
+  RegistrarTabelaServicosNFSe();
+  TRAZeROVaZ a, b;
+  a.LerCidades();
+  b.LerCidades();
+  const TWebServicesConf& wa = std::as_const(a.Configuracoes().WebServices());
+  const TWebServicesConf& wb = std::as_const(b.Configuracoes().WebServices());
+  ASSERT_GT(wa.Params().size(), 1000u);
+  EXPECT_EQ(&wa.Params(), &wb.Params());
+
+  const std::vector<std::string> linhas = wa.Params();
+  TIniFile toda;
+  toda.SetStrings(linhas);
+  const std::vector<std::string> secoes = toda.ReadSections();
+  for (std::size_t i = 0; i < secoes.size(); i += 40) {
+    std::vector<std::string> grupo(
+        secoes.begin() + static_cast<std::ptrdiff_t>(i),
+        secoes.begin() + static_cast<std::ptrdiff_t>(std::min(i + 40, secoes.size())));
+    grupo.push_back(Maiusculas(grupo.front()));  // named twice, in another case
+    grupo.push_back("sem-secao");
+    TIniFile lida, referencia;
+    wa.LerSecoesParams(lida, grupo);
+    referencia.SetStrings(linhas, grupo);
+    ASSERT_EQ(lida.GetText(), referencia.GetText()) << grupo.front();
+  }
+
+  a.Configuracoes().WebServices().Params().push_back("[Acrescida]");
+  EXPECT_NE(&wa.Params(), &wb.Params());
+  EXPECT_EQ(wa.Params().size(), linhas.size() + 1);
+  EXPECT_EQ(wb.Params(), linhas);
+  TIniFile acrescida;
+  wa.LerSecoesParams(acrescida, {"Acrescida"});
+  EXPECT_TRUE(acrescida.SectionExists("Acrescida"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "dfe/core/ZEVaVArSSL.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
@@ -121,7 +122,7 @@ void TRAZeROVaZ::SetStatus(TStatusRAVeZAZa stNewStatus) {
 // them, so the base's parsed copy of all its sections would serve nobody here.
 void TRAZeROVaZ::LerCidades() {
   TWebServicesConf& ws = Configuracoes().WebServices();
-  if (ws.Params().empty()) ws.LerParams();
+  if (std::as_const(ws).Params().empty()) ws.LerParams();
 }
 
 void TRAZeROVaZ::SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao) {

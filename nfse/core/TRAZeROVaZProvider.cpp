@@ -93,7 +93,7 @@ void TRAZeROVaZProvider::LerUrlsMunicipio() {
   const TConfiguracoesNFSe& c = FAOwner->Configuracoes();
   const std::string cidade = std::to_string(c.Geral().CodigoMunicipio());
   TIniFile ini;
-  ini.SetStrings(c.WebServices().Params(), {cidade, c.Geral().xProvedor()});
+  c.WebServices().LerSecoesParams(ini, {cidade, c.Geral().xProvedor()});
   AplicarChavesInformadas(ini, cidade, c.Geral().ChavesInformadas);
   CarregarEnderecosMunicipio(FConfigWebServices, FConfigGeral, ini, cidade, c.Geral().xProvedor(),
                              c.Geral().Provedor());

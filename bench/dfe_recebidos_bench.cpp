@@ -95,8 +95,11 @@ struct TAmbiente {
     c->Open();
     return c;
   }
-  // Back to a company that never ran a query (and the server's call counts to batch 1).
+  // Back to a company that never ran a query (and the server's call counts to batch 1); the
+  // files of the last run go too, as a run stores new documents.
   void Reinicia() {
+    std::error_code ec;
+    fs::remove_all(pasta / "DFe", ec);
     auto c = Conecta();
     TSQLQuery::Exec(*c, "delete from dfe_manifesto", {});
     TSQLQuery::Exec(*c, "delete from dfe_ultima_consulta", {});

@@ -861,6 +861,60 @@ TEST_P(DistribuicaoDFe, AKillBetweenACompleteNFeAndItsXmlLeavesBothOrNeither) {
   }
 }
 
+// Stores a batch as the run does (two summaries, a complete NF-e with its XML, the NSU counter)
+// in one TLoteDFe; with Quantidade 1 the program dies between the batch's documents and its
+// counter.
+const bool kLoteECai = RegistraTrabalho("dfe-lote-e-cai", [](const TTarefa& t) {
+  TDBConnection c;
+  c.User_Name = t.Usuario;
+  c.Password = t.Senha;
+  c.Database = t.Local;
+  c.Open();
+  TdmDFe dm(c, 1);
+  dm.AntesDoNSU = [&] {
+    Relata("documentos gravados");
+    if (t.Quantidade == 1) raise(SIGKILL);
+  };
+  TLoteDFe lote(dm);
+  for (const std::string& chave : {kChaveA, kChaveB}) {
+    TNovoDFe novo;
+    novo.Chave = chave;
+    novo.CNPJEmitente = kEmitente;
+    dm.InsereDFe(novo);
+  }
+  TNovoDFe completo;
+  completo.Chave = kChaveC;
+  completo.CNPJEmitente = kEmitente;
+  dm.InsereDFeComXML(completo, ProcNFe(kChaveC));
+  dm.setNSUConfiguracaoNFe(3);
+  lote.Confirmar();
+  Relata("fim");
+});
+
+// A program killed between a batch's documents and its NSU counter keeps none of the batch and
+// the old counter (the next run asks for the batch again); one that runs on keeps all of it.
+TEST_P(DistribuicaoDFe, AKillBetweenABatchAndItsCounterLeavesAllOrNothing) {
+  TCaso k;
+  Prepara(k);
+  FConexao.reset();
+  for (const int cai : {1, 0}) {
+    SCOPED_TRACE(cai ? "killed" : "runs on");
+    TTarefa t;
+    t.Local = FBase->Local();
+    t.Usuario = FBase->Usuario();
+    t.Senha = FBase->Senha();
+    t.Quantidade = cai;
+    const auto r = ExecutaTrabalhadores("dfe-lote-e-cai", 1, t);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Linhas.front(), "documentos gravados") << r[0].Saida;
+    EXPECT_EQ(r[0].Codigo == 0, cai == 0) << r[0].Saida;
+    auto c = FBase->Conecta();
+    EXPECT_EQ(Linhas(*c, "select count(*) from dfe_manifesto"), cai ? "0\n" : "3\n");
+    EXPECT_EQ(Linhas(*c, "select count(*) from dfe_xml"), cai ? "0\n" : "1\n");
+    EXPECT_EQ(Linhas(*c, "select config_nsu_nfe from configuracao_sistema"), cai ? "0\n" : "3\n");
+  }
+}
+
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(DistribuicaoDFe);
 
 }  // namespace

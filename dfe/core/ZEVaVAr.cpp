@@ -129,14 +129,15 @@ bool TZEVaVAr::Gravar(const std::string& NomeArquivo, const std::string& Conteud
   });
 }
 
+std::string TZEVaVAr::BytesXml(const std::string& ConteudoXML, bool ConteudoEhUTF8) {
+  std::string texto = SubstituirTodos(ConteudoXML, "<-><->", "");
+  if (!ConteudoEhUTF8 || DeclaraUTF8(texto)) return ConverterXMLParaUTF8(texto);
+  return kDeclaracaoUTF8 + texto;
+}
+
 void TZEVaVAr::GravarXmlNaPasta(const std::string& pasta, const std::string& nome,
                                 const std::string& ConteudoXML, bool ConteudoEhUTF8) {
-  std::string texto = SubstituirTodos(ConteudoXML, "<-><->", "");
-  if (!ConteudoEhUTF8 || DeclaraUTF8(texto))
-    texto = ConverterXMLParaUTF8(texto);
-  else
-    texto = kDeclaracaoUTF8 + texto;
-
+  const std::string texto = BytesXml(ConteudoXML, ConteudoEhUTF8);
   if (!pasta.empty() && !std::filesystem::is_directory(pasta))
     std::filesystem::create_directories(pasta);
   GravarArquivoInteiro(pasta + nome, texto);

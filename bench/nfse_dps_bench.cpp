@@ -41,8 +41,8 @@ struct Ambiente {
   std::string erro;
   Ambiente() {
     TConfiguracoesNFSe& c = comp.Configuracoes();
-    c.WebServices().Params() = {"[3550308]", "Nome=São Paulo", "UF=SP",
-                                "Provedor=PadraoNacional", "Versao=1.01"};
+    c.WebServices().Params() = {"[3550308]", "Nome=São Paulo", "UF=SP", "Provedor=PadraoNacional",
+                                "Versao=1.01"};
     c.WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
     TTimeZoneConf& fuso = c.WebServices().TimeZoneConf();
     fuso.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
@@ -61,10 +61,9 @@ struct Ambiente {
                                          CriarProvider<TDpsBench>);
     comp.SetProvedor(TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve101);
     prov = std::dynamic_pointer_cast<TDpsBench>(comp.Provider());
-    if (!prov ||
-        !comp.NotasFiscais().LoadFromFile(std::string(TESSALY_SOURCE_DIR) +
-                                          "/nfse/providers/padraonacional/testdata/"
-                                          "dps_v1.01_ibscbs.xml"))
+    if (!prov || !comp.NotasFiscais().LoadFromFile(std::string(TESSALY_SOURCE_DIR) +
+                                                   "/nfse/providers/padraonacional/testdata/"
+                                                   "dps_v1.01_ibscbs.xml"))
       erro = "DPS não lida";
   }
 };
@@ -77,8 +76,8 @@ Ambiente& Amb() {
 // One bare signature: what the signer's RSA costs, without the XML around it.
 void Assinatura() {
   static const std::string si(600, 'x');
-  benchmark::DoNotOptimize(Amb().comp.SSL().CalcHash(si, TSSLDgst::dgstSHA1,
-                                                     TSSLHashOutput::outBinary, true));
+  benchmark::DoNotOptimize(
+      Amb().comp.SSL().CalcHash(si, TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true));
 }
 
 void BM_ConstruirAssinarValidarDPS(benchmark::State& state) {

@@ -62,7 +62,7 @@ TfrmCancelamentoNFSe::TfrmCancelamentoNFSe(Tdm& dm, int64_t idNota, QWidget* par
   auto* gc = new QGroupBox(" Código de Cancelamento ");
   auto* vc = new QVBoxLayout(gc);
   rgCodCancelamento = new QButtonGroup(this);
-  const char* codigos[] = {"1 - Erro de Emissão", "2 - Serviço não Concluido",
+  const char* codigos[] = {"1 - Erro de Emissão", "2 - Serviço não Concluído",
                            "3 - RPS Cancelado na Emissão"};
   for (int i = 0; i < 3; ++i) {
     rbCodigo[i] = new QRadioButton(QString::fromUtf8(codigos[i]));
@@ -149,6 +149,8 @@ void TfrmCancelamentoNFSe::FormShow() {
   pnAmbiente->setVisible(HomologacaoNFSe(dm_));
   ConfigurandoNFSe(dm_, *comp_);
   if (AposConfigurar) AposConfigurar(*comp_);
+  // the note is cancelled where it was issued, with that provider's rules
+  destino_ = std::make_unique<TProvedorDaNota>(*comp_, nota_);
   configurado_ = true;
   const bool dsf = comp_->Configuracoes().Geral().Provedor() == TnfseProvedor::proISSDSF;
   gbJustificativa->setEnabled(ExigeJustificativa());

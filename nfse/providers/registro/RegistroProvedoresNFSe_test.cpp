@@ -240,7 +240,7 @@ std::string MascaraDentroDePalavra(const std::string& ATexto) {
 // number of five digits or more of the RPS as written, but the secret's), and no saved file
 // holds the secret in any of its forms where it stands as a value (nor, a long one, as a word of
 // a text: segredo_nos_valores.py, apart from the component's masking).
-TEST_F(ProvedoresRegistrados, ShortPasswordsMaskNoDigitOfTheDocuments) {
+TEST_P(ProvedoresPorParte, ShortPasswordsMaskNoDigitOfTheDocuments) {
   for (const std::string senha : {"1234", "12", "a", "S3nh@-Longa-987"}) {
     SCOPED_TRACE(senha);
     teste::TPastaTemporaria certificado("nfse_pfx_");
@@ -253,7 +253,7 @@ TEST_F(ProvedoresRegistrados, ShortPasswordsMaskNoDigitOfTheDocuments) {
                                    CodificarBase64(kUsuario) + " " + CodificarBase64(senha))))
       formas.push_back(DecodificarBase64(l));
     teste::TPastaTemporaria pasta("nfse_senha_");
-    for (const TLinha& l : Linhas()) {
+    for (const TLinha& l : LinhasDaParte()) {
       SCOPED_TRACE(l.Nome);
       if (l.Arquivo.empty()) continue;
       const fs::path linha = pasta.Pasta() / l.Rotulo();

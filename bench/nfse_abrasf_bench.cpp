@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/AssinaturaNua.h"
 #include "bench/NFSeBench.h"
 #include "bench/Piso.h"
 #include "dfe/core/ZEVaVArSSL.h"
@@ -91,12 +92,7 @@ Ambiente& Amb() {
 }
 
 // `n` bare signatures: what the signer's RSA costs, without the XML around it.
-void Assinaturas(int n) {
-  static const std::string si(600, 'x');
-  for (int k = 0; k < n; ++k)
-    benchmark::DoNotOptimize(
-        Amb().ssl.CalcHash(si, TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true));
-}
+void Assinaturas(int n) { bench::AssinaturasNuas(Amb().ssl, n); }
 
 void BM_UmRps(benchmark::State& state) {
   Ambiente& a = Amb();

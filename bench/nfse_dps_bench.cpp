@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "bench/AssinaturaNua.h"
 #include "bench/Piso.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "dfe/xml/TimeZoneConf.h"
@@ -74,11 +75,7 @@ Ambiente& Amb() {
 }
 
 // One bare signature: what the signer's RSA costs, without the XML around it.
-void Assinatura() {
-  static const std::string si(600, 'x');
-  benchmark::DoNotOptimize(
-      Amb().comp.SSL().CalcHash(si, TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true));
-}
+void Assinatura() { bench::AssinaturasNuas(Amb().comp.SSL()); }
 
 void BM_ConstruirAssinarValidarDPS(benchmark::State& state) {
   Ambiente& a = Amb();

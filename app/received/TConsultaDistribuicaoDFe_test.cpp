@@ -837,6 +837,21 @@ const bool kCompletoECai = RegistraTrabalho("dfe-completo-e-cai", [](const TTare
   Relata("fim");
 });
 
+// Runs the worker `trabalho` on the base once, killed at its point (`cai` 1) or running on (0):
+// the first thing it reports is `relato`.
+void RodaMorrendoOuNao(const TBaseTeste& base, const std::string& trabalho, int cai,
+                       const std::string& relato) {
+  TTarefa t;
+  t.Local = base.Local();
+  t.Usuario = base.Usuario();
+  t.Senha = base.Senha();
+  t.Quantidade = cai;
+  const auto r = ExecutaTrabalhadores(trabalho, 1, t);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].Linhas.front(), relato) << r[0].Saida;
+  EXPECT_EQ(r[0].Codigo == 0, cai == 0) << r[0].Saida;
+}
+
 // A program killed between a complete NF-e's row and its XML leaves neither; one that runs on
 // leaves both.
 TEST_P(DistribuicaoDFe, AKillBetweenACompleteNFeAndItsXmlLeavesBothOrNeither) {
@@ -845,15 +860,8 @@ TEST_P(DistribuicaoDFe, AKillBetweenACompleteNFeAndItsXmlLeavesBothOrNeither) {
   FConexao.reset();
   for (const int cai : {1, 0}) {
     SCOPED_TRACE(cai ? "killed" : "runs on");
-    TTarefa t;
-    t.Local = FBase->Local();
-    t.Usuario = FBase->Usuario();
-    t.Senha = FBase->Senha();
-    t.Quantidade = cai;
-    const auto r = ExecutaTrabalhadores("dfe-completo-e-cai", 1, t);
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].Linhas.front(), "linha gravada") << r[0].Saida;
-    EXPECT_EQ(r[0].Codigo == 0, cai == 0) << r[0].Saida;
+    RodaMorrendoOuNao(*FBase, "dfe-completo-e-cai", cai, "linha gravada");
+    if (HasFatalFailure()) return;
     auto c = FBase->Conecta();
     const std::string n = cai ? "0\n" : "1\n";
     EXPECT_EQ(Linhas(*c, "select count(*) from dfe_manifesto"), n);
@@ -899,15 +907,8 @@ TEST_P(DistribuicaoDFe, AKillBetweenABatchAndItsCounterLeavesAllOrNothing) {
   FConexao.reset();
   for (const int cai : {1, 0}) {
     SCOPED_TRACE(cai ? "killed" : "runs on");
-    TTarefa t;
-    t.Local = FBase->Local();
-    t.Usuario = FBase->Usuario();
-    t.Senha = FBase->Senha();
-    t.Quantidade = cai;
-    const auto r = ExecutaTrabalhadores("dfe-lote-e-cai", 1, t);
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].Linhas.front(), "documentos gravados") << r[0].Saida;
-    EXPECT_EQ(r[0].Codigo == 0, cai == 0) << r[0].Saida;
+    RodaMorrendoOuNao(*FBase, "dfe-lote-e-cai", cai, "documentos gravados");
+    if (HasFatalFailure()) return;
     auto c = FBase->Conecta();
     EXPECT_EQ(Linhas(*c, "select count(*) from dfe_manifesto"), cai ? "0\n" : "3\n");
     EXPECT_EQ(Linhas(*c, "select count(*) from dfe_xml"), cai ? "0\n" : "1\n");

@@ -816,14 +816,19 @@ TEST_P(DistribuicaoDFe, WorkerRunsOnItsOwnConnectionAndEndsOnTheInterfaceThread)
   EXPECT_EQ(texto.substr(texto.size() - fim.size()), fim);
 }
 
-// Stores one complete NF-e with its XML; with Quantidade 1 the program dies (SIGKILL, as a power
-// cut) between the document's row and its XML.
-const bool kCompletoECai = RegistraTrabalho("dfe-completo-e-cai", [](const TTarefa& t) {
-  TDBConnection c;
+// The worker's connection to the task's base.
+void AbreBaseDaTarefa(TDBConnection& c, const TTarefa& t) {
   c.User_Name = t.Usuario;
   c.Password = t.Senha;
   c.Database = t.Local;
   c.Open();
+}
+
+// Stores one complete NF-e with its XML; with Quantidade 1 the program dies (SIGKILL, as a power
+// cut) between the document's row and its XML.
+const bool kCompletoECai = RegistraTrabalho("dfe-completo-e-cai", [](const TTarefa& t) {
+  TDBConnection c;
+  AbreBaseDaTarefa(c, t);
   TdmDFe dm(c, 1);
   dm.AntesDoXML = [&] {
     Relata("linha gravada");
@@ -874,10 +879,7 @@ TEST_P(DistribuicaoDFe, AKillBetweenACompleteNFeAndItsXmlLeavesBothOrNeither) {
 // counter.
 const bool kLoteECai = RegistraTrabalho("dfe-lote-e-cai", [](const TTarefa& t) {
   TDBConnection c;
-  c.User_Name = t.Usuario;
-  c.Password = t.Senha;
-  c.Database = t.Local;
-  c.Open();
+  AbreBaseDaTarefa(c, t);
   TdmDFe dm(c, 1);
   dm.AntesDoNSU = [&] {
     Relata("documentos gravados");

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/AssinaturaNua.h"
 #include "bench/CertificadoBench.h"
 #include "bench/Piso.h"
 #include "cte/model/pcteCTeR.h"
@@ -113,11 +114,7 @@ Ambiente& Amb() {
 }
 
 // One bare signature: what the signer's RSA costs, without the XML around it.
-void Assinatura() {
-  static const std::string si(600, 'x');
-  benchmark::DoNotOptimize(
-      Amb().ssl.CalcHash(si, TSSLDgst::dgstSHA1, TSSLHashOutput::outBinary, true));
-}
+void Assinatura() { bench::AssinaturasNuas(Amb().ssl); }
 
 void BM_ConstruirAssinarValidarCTe(benchmark::State& state) {
   Ambiente& a = Amb();

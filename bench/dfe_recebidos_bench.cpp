@@ -4,9 +4,9 @@
 // look-ups, inserts and the NSU saved after each batch. Reported: documents stored per second of
 // the process's CPU time (our side; the server is another process) and of wall time.
 //
-// Figures (2026-12-16, Release, the shared 8-core VM, load average 4 to 8, 3 runs of 2500
-// documents): 3.1 s wall and 2.1 s CPU a run (the process's CPU, the embedded engine included):
-// 807 documents stored per second of wall time, 1206 per second of CPU.
+// Each run stores the same 2,500 documents again (the database emptied, the files left): their
+// files are found with the same bytes and not written again, as for a batch asked again. Figures
+// of one run: bench/README.md.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

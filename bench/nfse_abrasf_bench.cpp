@@ -10,6 +10,10 @@
 //
 // Run: build/release/bench/nfse_abrasf_bench --benchmark_repetitions=5 (taskset -c N to pin).
 //
+// The floor of the RPS is its bare RSA-2048 signatures (SHA-1, the same key), one or 50, made
+// after each iteration with the timer paused: the counter "x_RSA" is the work's CPU time over
+// theirs. Figures of one run: bench/README.md.
+//
 // Figures (2026-12-16, Release, the shared 8-core VM under a load average of 24, medians of 5
 // repetitions): one RPS 0.67 ms CPU (1.5 ms wall), a batch of 50 26.6 ms CPU (45 ms wall), of
 // which the 50 RSA-2048 signatures are most. Lookup (2026-12-17, same VM, load average 21): the
@@ -19,7 +23,9 @@
 #include <memory>
 #include <string>
 
+#include "bench/AssinaturaNua.h"
 #include "bench/NFSeBench.h"
+#include "bench/Piso.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
@@ -85,12 +91,23 @@ Ambiente& Amb() {
   return a;
 }
 
+// `n` bare signatures: what the signer's RSA costs, without the XML around it.
+void Assinaturas(int n) { bench::AssinaturasNuas(Amb().ssl, n); }
+
 void BM_UmRps(benchmark::State& state) {
   Ambiente& a = Amb();
   std::string msg;
+  bench::TRazao razao(state, "x_RSA");
   for (auto _ : state) {
-    std::string envio = "<GerarNfseEnvio xmlns=\"" + kNs + "\">" + a.Rps(0) + "</GerarNfseEnvio>";
-    if (!a.ssl.Validar(envio, a.schema, msg)) {
+    bool ok = true;
+    razao.Iteracao(
+        [&] {
+          std::string envio =
+              "<GerarNfseEnvio xmlns=\"" + kNs + "\">" + a.Rps(0) + "</GerarNfseEnvio>";
+          ok = a.ssl.Validar(envio, a.schema, msg);
+        },
+        [] { Assinaturas(1); });
+    if (!ok) {
       state.SkipWithError(msg.c_str());
       break;
     }
@@ -101,16 +118,23 @@ BENCHMARK(BM_UmRps)->Unit(benchmark::kMillisecond);
 void BM_LoteDe50(benchmark::State& state) {
   Ambiente& a = Amb();
   std::string msg;
+  bench::TRazao razao(state, "x_RSA");
   for (auto _ : state) {
-    std::string lista;
-    for (int k = 0; k < 50; ++k) lista += a.Rps(k);
-    std::string envio = "<EnviarLoteRpsSincronoEnvio xmlns=\"" + kNs +
-                        "\"><LoteRps Id=\"Lote_1\" versao=\"2.04\"><NumeroLote>1</NumeroLote>"
-                        "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
-                        "<InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>"
-                        "<QuantidadeRps>50</QuantidadeRps><ListaRps>" +
-                        lista + "</ListaRps></LoteRps></EnviarLoteRpsSincronoEnvio>";
-    if (!a.ssl.Validar(envio, a.schema, msg)) {
+    bool ok = true;
+    razao.Iteracao(
+        [&] {
+          std::string lista;
+          for (int k = 0; k < 50; ++k) lista += a.Rps(k);
+          std::string envio = "<EnviarLoteRpsSincronoEnvio xmlns=\"" + kNs +
+                              "\"><LoteRps Id=\"Lote_1\" versao=\"2.04\"><NumeroLote>1</NumeroLote>"
+                              "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+                              "<InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>"
+                              "<QuantidadeRps>50</QuantidadeRps><ListaRps>" +
+                              lista + "</ListaRps></LoteRps></EnviarLoteRpsSincronoEnvio>";
+          ok = a.ssl.Validar(envio, a.schema, msg);
+        },
+        [] { Assinaturas(50); });
+    if (!ok) {
       state.SkipWithError(msg.c_str());
       break;
     }

@@ -398,6 +398,81 @@ function(tessaly_add_tests target folder)
   tessaly_testes_do_relogio(${target} ${folder} ${ARGN})
 endfunction()
 
+# tessaly_add_tests_por_custo(<program> <folder> <costs file> [--recursivo]): with shards, the
+# program's test suites spread over them by the time each took. The costs file holds "<suite>
+# <milliseconds>" a line, or "<suite>.<test> <milliseconds>" for the tests of a long suite
+# (tools/custos-testes.py writes it from a run of the test build); each goes to the part with
+# the fewest seconds so far, the costliest first (GoogleTest's own sharding deals tests out one
+# by one whatever they cost, so that the long ones may fall together in one part). As many
+# parts as keep each near TESSALY_TEST_SHARD_SECONDS (at least TESSALY_TEST_SHARDS); the tests
+# the file does not name yet run in one more, <program>.resto, so that none is left out.
+set(TESSALY_TEST_SHARD_SECONDS 30)
+function(tessaly_add_tests_por_custo target folder custos)
+  if(NOT TESSALY_TEST_SHARDS GREATER 0 OR NOT EXISTS ${custos})
+    tessaly_add_tests(${target} ${folder} ${ARGN})
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${custos})
+  file(STRINGS ${custos} linhas REGEX "^[^#]")
+  # sorted by cost, costliest first: the seconds are padded so that text order is number order
+  set(entradas)
+  set(total 0)
+  foreach(l IN LISTS linhas)
+    if(l MATCHES "^([^ ]+) +([0-9]+)$")
+      string(LENGTH "${CMAKE_MATCH_2}" n)
+      math(EXPR falta "9 - ${n}")
+      string(REPEAT "0" ${falta} zeros)
+      list(APPEND entradas "${zeros}${CMAKE_MATCH_2} ${CMAKE_MATCH_1}")
+      math(EXPR total "${total} + ${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  list(SORT entradas ORDER DESCENDING)
+  # milliseconds in the file; parts of about TESSALY_TEST_SHARD_SECONDS each
+  math(EXPR partes "(${total} + ${TESSALY_TEST_SHARD_SECONDS} * 1000 - 1) / (${TESSALY_TEST_SHARD_SECONDS} * 1000)")
+  if(partes LESS TESSALY_TEST_SHARDS)
+    set(partes ${TESSALY_TEST_SHARDS})
+  endif()
+  math(EXPR ultima "${partes} - 1")
+  foreach(i RANGE ${ultima})
+    set(soma_${i} 0)
+    set(filtro_${i} "")
+  endforeach()
+  set(todas "")
+  foreach(e IN LISTS entradas)
+    string(REGEX MATCH "^([0-9]+) (.+)$" _ "${e}")
+    set(ms ${CMAKE_MATCH_1})
+    set(suite ${CMAKE_MATCH_2})
+    math(EXPR ms "${ms} + 0")
+    set(menor 0)
+    foreach(i RANGE ${ultima})
+      if(soma_${i} LESS soma_${menor})
+        set(menor ${i})
+      endif()
+    endforeach()
+    math(EXPR soma_${menor} "${soma_${menor}} + ${ms}")
+    # "<suite>" stands for its tests, "<suite>.<test>" for that test alone
+    if(NOT suite MATCHES "\\.")
+      string(APPEND suite ".*")
+    endif()
+    string(APPEND filtro_${menor} ":${suite}")
+    string(APPEND todas ":${suite}")
+  endforeach()
+  foreach(i RANGE ${ultima})
+    if(NOT filtro_${i})
+      continue()
+    endif()
+    string(SUBSTRING "${filtro_${i}}" 1 -1 filtro)
+    add_test(NAME ${target}.parte${i} COMMAND ${target} --gtest_filter=${filtro})
+    set_tests_properties(${target}.parte${i} PROPERTIES
+      WORKING_DIRECTORY ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+  string(SUBSTRING "${todas}" 1 -1 todas)
+  add_test(NAME ${target}.resto COMMAND ${target} --gtest_filter=*-${todas})
+  set_tests_properties(${target}.resto PROPERTIES
+    WORKING_DIRECTORY ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  tessaly_testes_do_relogio(${target} ${folder} ${ARGN})
+endfunction()
+
 # tessaly_test_program(<program>): one test program of the tests of several folders, those whose
 # tessaly_library names it as TEST_PROGRAM (or whose parent folder sets TESSALY_TEST_PROGRAM, as
 # nfse/providers/ does for every provider). Each folder's tests are compiled as its own objects
@@ -419,7 +494,9 @@ function(tessaly_test_program program)
   if(no_leak)
     tessaly_sem_verificacao_de_vazamento(${program})
   endif()
-  tessaly_add_tests(${program} ${CMAKE_CURRENT_SOURCE_DIR} --recursivo)
+  # the programs whose suites cost very different times have the seconds each took beside them
+  tessaly_add_tests_por_custo(${program} ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/custos-testes.txt --recursivo)
 endfunction()
 
 # tessaly_testes_navegador(<test program>): the program's browser tests (suites named

@@ -463,6 +463,8 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
       return;
     }
     const TRetDistDFeInt& ret = dist.retDistDFeInt();
+    // the batch's documents and its counter are kept together or not at all
+    TLoteDFe lote(FDM);
     try {
       maximo = NSUDoTexto(ret.maxNSU, "maxNSU");
       Linhas(2);
@@ -525,13 +527,14 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
       FProgresso.Falha(std::string("Erro na consulta NF-e. ") + e.what());
       throw EAbort();
     }
-    Esperar(50);
     try {
       FDM.setNSUConfiguracaoNFe(nsu);
     } catch (const std::exception& e) {
       AdicionaLog(std::string("erro. não foi possivel atualizar nsu na configuração do sistema. ") +
                   e.what());
     }
+    if (!ConfirmaLote(lote, "NF-e")) return;
+    Esperar(50);
     FProgresso.Zera();
     // asked again at once, a service that keeps finding nothing below its maximum would be
     // asked for ever and lock the company out (656): the next query waits the hour
@@ -542,6 +545,19 @@ void TConsultaDistribuicaoDFe::getConsultaNFe() {
   } while (maximo > nsu);
   BuscaXMLPendentes();
   if (loteVisto) FDM.setDataConsutla();
+}
+
+bool TConsultaDistribuicaoDFe::ConfirmaLote(TLoteDFe& lote, const std::string& tipo) {
+  try {
+    lote.Confirmar();
+    return true;
+  } catch (const std::exception& e) {
+    // nothing of the batch was kept, its NSU neither: the next run asks for it again, and
+    // going on would save a later NSU past the documents lost
+    AdicionaLog(std::string("erro. não foi possível gravar o lote no banco de dados. ") + e.what());
+    FProgresso.Falha("Erro ao gravar o lote da consulta " + tipo + ". " + e.what());
+    return false;
+  }
 }
 
 bool TConsultaDistribuicaoDFe::EmEspera(bool cte) {
@@ -755,6 +771,7 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
       return;
     }
     const TRetDistDFeInt& ret = FCTe->retDistDFeInt();
+    TLoteDFe lote(FDM);
     const TdocZipCollection& docs = ret.docZip();
     FProgresso.DefineMaximo(docs.Count());
     maximo = NSUDoTexto(ret.maxNSU, "maxNSU");
@@ -788,6 +805,7 @@ void TConsultaDistribuicaoDFe::getConsultaCTe() {
       AdicionaLog(std::string("erro. não foi possivel atualizar nsu na configuração do sistema. ") +
                   e.what());
     }
+    if (!ConfirmaLote(lote, "CT-e")) return;
     if (nadaNovo) {
       RegistraEspera(true);
       break;

@@ -8,16 +8,17 @@
 // saves the new last NSU after every batch and goes on while the reply's maximum NSU is higher.
 // Every step is a progress line (TProgressoDFe); the stop request is polled between steps.
 //
-// Promises: NSUs are 64-bit integers end to end; a batch that cannot be finished keeps its NSU
-// unsaved, so the next run asks for it again and skips what was stored; a summary whose situation
-// is neither authorised, denied nor cancelled is logged and skipped and its NSU still counts, so
-// distribution never sticks on one batch. A refusal for improper use (656) records a lock that
-// holds NF-e queries until 60 minutes after its moment (also past midnight); the CT-e query has
-// a lock of its own. A reply "nothing found" (137) ends that query's run, whatever maximum NSU it
-// names, and the next query of its kind waits the hour the national rules ask for. The awareness
-// event is tried at most four times, never again after 656, with a pause before each retry of
-// another undecided status. Downloaded XML is parsed without DTD, entities or network, and file
-// names are built only from 44-digit keys.
+// Promises: NSUs are 64-bit integers end to end; each batch is stored with its NSU in one
+// transaction (TLoteDFe), so a batch that cannot be finished keeps neither its documents nor its
+// NSU, and the next run asks for it again and skips what earlier batches stored; a summary whose
+// situation is neither authorised, denied nor cancelled is logged and skipped and its NSU still
+// counts, so distribution never sticks on one batch. A refusal for improper use (656) records a
+// lock that holds NF-e queries until 60 minutes after its moment (also past midnight); the CT-e
+// query has a lock of its own. A reply "nothing found" (137) ends that query's run, whatever
+// maximum NSU it names, and the next query of its kind waits the hour the national rules ask for.
+// The awareness event is tried at most four times, never again after 656, with a pause before each
+// retry of another undecided status. Downloaded XML is parsed without DTD, entities or network, and
+// file names are built only from 44-digit keys.
 //
 // The run uses the store's connection only (the worker opens one of its own) and the components
 // owned here; nothing else may use them while it runs. Set-up failures write their lines and
@@ -129,6 +130,8 @@ class TConsultaDistribuicaoDFe {
   void ResumoEventoNFe(const TdocZipCollectionItem& item);
   void EventoNFe(const TdocZipCollectionItem& item);
   void ResumoCTe(const TdocZipCollectionItem& item);
+  // Commits a batch; a failure is written and stops the query (false).
+  bool ConfirmaLote(TLoteDFe& lote, const std::string& tipo);
   // After "nothing found" (137) the next query of that kind waits an hour: EmEspera writes the
   // refusal's lines while the wait holds, RegistraEspera records it.
   bool EmEspera(bool cte);

@@ -816,14 +816,19 @@ TEST_P(DistribuicaoDFe, WorkerRunsOnItsOwnConnectionAndEndsOnTheInterfaceThread)
   EXPECT_EQ(texto.substr(texto.size() - fim.size()), fim);
 }
 
-// Stores one complete NF-e with its XML; with Quantidade 1 the program dies (SIGKILL, as a power
-// cut) between the document's row and its XML.
-const bool kCompletoECai = RegistraTrabalho("dfe-completo-e-cai", [](const TTarefa& t) {
-  TDBConnection c;
+// The worker's connection to the task's base.
+void AbreBaseDaTarefa(TDBConnection& c, const TTarefa& t) {
   c.User_Name = t.Usuario;
   c.Password = t.Senha;
   c.Database = t.Local;
   c.Open();
+}
+
+// Stores one complete NF-e with its XML; with Quantidade 1 the program dies (SIGKILL, as a power
+// cut) between the document's row and its XML.
+const bool kCompletoECai = RegistraTrabalho("dfe-completo-e-cai", [](const TTarefa& t) {
+  TDBConnection c;
+  AbreBaseDaTarefa(c, t);
   TdmDFe dm(c, 1);
   dm.AntesDoXML = [&] {
     Relata("linha gravada");
@@ -837,6 +842,21 @@ const bool kCompletoECai = RegistraTrabalho("dfe-completo-e-cai", [](const TTare
   Relata("fim");
 });
 
+// Runs the worker `trabalho` on the base once, killed at its point (`cai` 1) or running on (0):
+// the first thing it reports is `relato`.
+void RodaMorrendoOuNao(const TBaseTeste& base, const std::string& trabalho, int cai,
+                       const std::string& relato) {
+  TTarefa t;
+  t.Local = base.Local();
+  t.Usuario = base.Usuario();
+  t.Senha = base.Senha();
+  t.Quantidade = cai;
+  const auto r = ExecutaTrabalhadores(trabalho, 1, t);
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].Linhas.front(), relato) << r[0].Saida;
+  EXPECT_EQ(r[0].Codigo == 0, cai == 0) << r[0].Saida;
+}
+
 // A program killed between a complete NF-e's row and its XML leaves neither; one that runs on
 // leaves both.
 TEST_P(DistribuicaoDFe, AKillBetweenACompleteNFeAndItsXmlLeavesBothOrNeither) {
@@ -845,19 +865,56 @@ TEST_P(DistribuicaoDFe, AKillBetweenACompleteNFeAndItsXmlLeavesBothOrNeither) {
   FConexao.reset();
   for (const int cai : {1, 0}) {
     SCOPED_TRACE(cai ? "killed" : "runs on");
-    TTarefa t;
-    t.Local = FBase->Local();
-    t.Usuario = FBase->Usuario();
-    t.Senha = FBase->Senha();
-    t.Quantidade = cai;
-    const auto r = ExecutaTrabalhadores("dfe-completo-e-cai", 1, t);
-    ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].Linhas.front(), "linha gravada") << r[0].Saida;
-    EXPECT_EQ(r[0].Codigo == 0, cai == 0) << r[0].Saida;
+    RodaMorrendoOuNao(*FBase, "dfe-completo-e-cai", cai, "linha gravada");
+    if (HasFatalFailure()) return;
     auto c = FBase->Conecta();
     const std::string n = cai ? "0\n" : "1\n";
     EXPECT_EQ(Linhas(*c, "select count(*) from dfe_manifesto"), n);
     EXPECT_EQ(Linhas(*c, "select count(*) from dfe_xml"), n);
+  }
+}
+
+// Stores a batch as the run does (two summaries, a complete NF-e with its XML, the NSU counter)
+// in one TLoteDFe; with Quantidade 1 the program dies between the batch's documents and its
+// counter.
+const bool kLoteECai = RegistraTrabalho("dfe-lote-e-cai", [](const TTarefa& t) {
+  TDBConnection c;
+  AbreBaseDaTarefa(c, t);
+  TdmDFe dm(c, 1);
+  dm.AntesDoNSU = [&] {
+    Relata("documentos gravados");
+    if (t.Quantidade == 1) raise(SIGKILL);
+  };
+  TLoteDFe lote(dm);
+  for (const std::string& chave : {kChaveA, kChaveB}) {
+    TNovoDFe novo;
+    novo.Chave = chave;
+    novo.CNPJEmitente = kEmitente;
+    dm.InsereDFe(novo);
+  }
+  TNovoDFe completo;
+  completo.Chave = kChaveC;
+  completo.CNPJEmitente = kEmitente;
+  dm.InsereDFeComXML(completo, ProcNFe(kChaveC));
+  dm.setNSUConfiguracaoNFe(3);
+  lote.Confirmar();
+  Relata("fim");
+});
+
+// A program killed between a batch's documents and its NSU counter keeps none of the batch and
+// the old counter (the next run asks for the batch again); one that runs on keeps all of it.
+TEST_P(DistribuicaoDFe, AKillBetweenABatchAndItsCounterLeavesAllOrNothing) {
+  TCaso k;
+  Prepara(k);
+  FConexao.reset();
+  for (const int cai : {1, 0}) {
+    SCOPED_TRACE(cai ? "killed" : "runs on");
+    RodaMorrendoOuNao(*FBase, "dfe-lote-e-cai", cai, "documentos gravados");
+    if (HasFatalFailure()) return;
+    auto c = FBase->Conecta();
+    EXPECT_EQ(Linhas(*c, "select count(*) from dfe_manifesto"), cai ? "0\n" : "3\n");
+    EXPECT_EQ(Linhas(*c, "select count(*) from dfe_xml"), cai ? "0\n" : "1\n");
+    EXPECT_EQ(Linhas(*c, "select config_nsu_nfe from configuracao_sistema"), cai ? "0\n" : "3\n");
   }
 }
 

@@ -61,8 +61,34 @@ TdmDFe::TdmDFe(TDBConnection& conexao, int64_t idEmpresa)
   cdsDF.SetConnection(&conexao);
 }
 
+TdmDFe::~TdmDFe() = default;
+
+std::vector<TRow> TdmDFe::Consulta(const std::string& sql, const std::vector<TDBValue>& valores) {
+  if (!FEmLote) return Ler(FConexao, sql, valores);
+  auto& p = FPreparados[sql];
+  if (!p) p = std::make_unique<TSQLPreparado>(FConexao, sql);
+  return p->Fetch(valores);
+}
+
+void TdmDFe::Executa(const std::string& sql, const std::vector<TDBValue>& valores) {
+  if (!FEmLote) {
+    TSQLQuery::Exec(FConexao, sql, valores);
+    return;
+  }
+  auto& p = FPreparados[sql];
+  if (!p) p = std::make_unique<TSQLPreparado>(FConexao, sql);
+  p->Exec(valores);
+}
+
 int64_t TdmDFe::geraID(const std::string& procedimento) {
   try {
+    if (FEmLote) {
+      // the procedure's name is one of this file's constants
+      const std::vector<TRow> l = Consulta("EXECUTE PROCEDURE " + procedimento, {});
+      if (l.empty() || l.front().empty())
+        throw EDatabaseError("O procedimento " + procedimento + " não retornou valores.");
+      return l.front().front().AsInteger();
+    }
     TStoredProc sp(FConexao);
     sp.StoredProcName = procedimento;
     sp.ExecProc();
@@ -212,10 +238,10 @@ bool TdmDFe::setDataConsutla() {
 }
 
 std::optional<int64_t> TdmDFe::getTemDFe(const std::string& chave) {
-  TLinhas l = Ler(FConexao,
-                  "select d.dfe_id from dfe_manifesto d where d.dfe_fk_empresa = ? and "
-                  "d.dfe_chave = ? order by d.dfe_id",
-                  {TDBValue::Integer(FIdEmpresa), TDBValue::Text(chave)});
+  TLinhas l = Consulta(
+      "select d.dfe_id from dfe_manifesto d where d.dfe_fk_empresa = ? and "
+      "d.dfe_chave = ? order by d.dfe_id",
+      {TDBValue::Integer(FIdEmpresa), TDBValue::Text(chave)});
   if (l.empty()) return std::nullopt;
   return l.front()[0].AsInteger();
 }
@@ -225,8 +251,7 @@ int64_t TdmDFe::InsereDFe(const TNovoDFe& d) {
   auto trecho = [&](size_t ini, size_t n) {
     return TDBValue::Text(d.Chave.size() >= ini + n ? d.Chave.substr(ini, n) : std::string());
   };
-  TSQLQuery::Exec(
-      FConexao,
+  Executa(
       "insert into dfe_manifesto (dfe_id, dfe_fk_empresa, dfe_numero, dfe_serie, dfe_chave, "
       "dfe_data_emissao, dfe_data_consulta, dfe_valor, dfe_situacao_documento, "
       "dfe_situacao_manifesto, dfe_cnpj_emitente, dfe_razao_emitente, dfe_tipo_documento, "
@@ -311,8 +336,8 @@ void TdmDFe::setTomadorCTe(int64_t idDFe, const std::string& tomador) {
 
 bool TdmDFe::getXML(int64_t idDFe, bool iConsideraIgualZero) {
   try {
-    TLinhas l = Ler(FConexao, "select x.dfexml_id from dfe_xml x where x.dfexml_fk_dfe = ?",
-                    {TDBValue::Integer(idDFe)});
+    TLinhas l = Consulta("select x.dfexml_id from dfe_xml x where x.dfexml_fk_dfe = ?",
+                         {TDBValue::Integer(idDFe)});
     return iConsideraIgualZero ? l.empty() : !l.empty();
   } catch (const std::exception&) {
     return false;
@@ -320,11 +345,11 @@ bool TdmDFe::getXML(int64_t idDFe, bool iConsideraIgualZero) {
 }
 
 void TdmDFe::InsereXML(int64_t idDFe, const std::string& xml) {
-  TSQLQuery::Exec(FConexao,
-                  "insert into dfe_xml (dfexml_id, dfexml_fk_dfe, dfexml_data, dfexml_arquivo) "
-                  "values (?, ?, ?, ?)",
-                  {TDBValue::Integer(geraID("GERA_ID_DFEXML")), TDBValue::Integer(idDFe),
-                   TDBValue::Date(Agora().DateOnly()), TDBValue::Text(xml)});
+  Executa(
+      "insert into dfe_xml (dfexml_id, dfexml_fk_dfe, dfexml_data, dfexml_arquivo) "
+      "values (?, ?, ?, ?)",
+      {TDBValue::Integer(geraID("GERA_ID_DFEXML")), TDBValue::Integer(idDFe),
+       TDBValue::Date(Agora().DateOnly()), TDBValue::Text(xml)});
 }
 
 void TdmDFe::GravaManifesto(int64_t idDFe, const std::string& letra, int tipoEvento,
@@ -419,15 +444,39 @@ bool TdmDFe::getUltimoEvento(int64_t idDFe, int& tipo, TDateTime& dataHora) {
 }
 
 void TdmDFe::setNSU(const char* coluna, int64_t iNSU) {
+  if (AntesDoNSU) AntesDoNSU();
   // the column name is one of the two constants below, never outside text
-  TSQLQuery::Exec(
-      FConexao,
+  Executa(
       std::string("update configuracao_sistema set ") + coluna + " = ? where config_fk_empresa = ?",
       {TDBValue::Integer(iNSU), TDBValue::Integer(FIdEmpresa)});
 }
 
 void TdmDFe::setNSUConfiguracaoNFe(int64_t iNSU) { setNSU("config_nsu_nfe", iNSU); }
 void TdmDFe::setNSUConfiguracaoCTe(int64_t iNSU) { setNSU("config_nsu_cte", iNSU); }
+
+TLoteDFe::TLoteDFe(TdmDFe& dm) : FDM(dm) {
+  FDM.FConexao.StartTransaction();
+  FAberto = true;
+  FDM.FEmLote = true;
+}
+
+TLoteDFe::~TLoteDFe() {
+  FDM.FEmLote = false;
+  FDM.FPreparados.clear();
+  if (!FAberto) return;
+  try {
+    FDM.FConexao.Rollback();
+  } catch (const std::exception&) {
+    // a connection already gone has undone the batch itself
+  }
+}
+
+void TLoteDFe::Confirmar() {
+  FDM.FEmLote = false;
+  FDM.FPreparados.clear();
+  FAberto = false;
+  FDM.FConexao.Commit();
+}
 
 void TdmDFe::setSenhaCertificado(const std::string& cifrada) {
   TSQLQuery::Exec(FConexao,

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "platform/Decimal.h"
 #include "platform/data/TClientDataSet.h"
 #include "platform/data/TDBConnection.h"
+#include "platform/data/TSQLQuery.h"
 
 // The configuration columns the received-document services read.
 struct TConfiguracaoDFe {
@@ -81,6 +84,7 @@ struct TFiltroDFe {
 class TdmDFe {
  public:
   TdmDFe(TDBConnection& conexao, int64_t idEmpresa);
+  ~TdmDFe();
 
   // The clock of every date and time written (tests set their own); the events take their
   // run's (TConsultaDistribuicaoDFe::Agora). machine clock: the store's own dates.
@@ -122,8 +126,9 @@ class TdmDFe {
   void GravaXMLPendente(int64_t idDFe, const std::string& xml);
   // The company's NF-e still waiting for their XML (id, key), oldest first, at most `limite`.
   std::vector<std::pair<int64_t, std::string>> XMLPendentes(int limite);
-  // Tests: called between the document's row and its XML.
+  // Tests: called between the document's row and its XML, and before an NSU counter is saved.
   std::function<void()> AntesDoXML;
+  std::function<void()> AntesDoNSU;
 
   // Records an accepted manifest event, all or nothing (one transaction): the document's
   // manifest letter when its row exists for the company, the dfe_eventos row and the
@@ -178,9 +183,34 @@ class TdmDFe {
   bool CarregaDadosEmpresa(TClientDataSet& cds, int64_t idEmpresa);
 
  private:
+  friend class TLoteDFe;
+  // The statement of that text: during a batch the one prepared for it in the batch's
+  // transaction (TLoteDFe), otherwise run on its own.
+  std::vector<TRow> Consulta(const std::string& sql, const std::vector<TDBValue>& valores);
+  void Executa(const std::string& sql, const std::vector<TDBValue>& valores);
+  bool FEmLote = false;
+  std::map<std::string, std::unique_ptr<TSQLPreparado>> FPreparados;
   void setNSU(const char* coluna, int64_t iNSU);
   // The company's lock row, made when missing.
   int64_t IdControle(const TDateTime& momento);
   TDBConnection& FConexao;
   int64_t FIdEmpresa;
+};
+
+// One batch of the distribution's reply as one unit of work: its documents, their XML, the
+// situations it changes and the NSU counter are written in one transaction, with the store's
+// statements prepared once for the batch. A batch left before Confirmar (an error, a program
+// stopped) keeps nothing, its NSU unsaved: the next run asks for it again.
+class TLoteDFe {
+ public:
+  explicit TLoteDFe(TdmDFe& dm);
+  ~TLoteDFe();
+  TLoteDFe(const TLoteDFe&) = delete;
+  TLoteDFe& operator=(const TLoteDFe&) = delete;
+  // Commits the batch; raises EDatabaseError (the batch undone) when the engine refuses.
+  void Confirmar();
+
+ private:
+  TdmDFe& FDM;
+  bool FAberto = false;
 };

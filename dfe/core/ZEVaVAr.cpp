@@ -126,18 +126,28 @@ bool TZEVaVAr::Gravar(const std::string& NomeArquivo, const std::string& Conteud
     std::string pasta = ExtrairPasta(NomeArquivo);
     if (pasta.empty()) pasta = aPath;
     if (pasta.empty()) pasta = Configuracoes().Arquivos().PathSalvar();
-    pasta = ComDelimitador(pasta);
-
-    std::string texto = SubstituirTodos(ConteudoXML, "<-><->", "");
-    if (!ConteudoEhUTF8 || DeclaraUTF8(texto))
-      texto = ConverterXMLParaUTF8(texto);
-    else
-      texto = kDeclaracaoUTF8 + texto;
-
-    if (!pasta.empty() && !std::filesystem::is_directory(pasta))
-      std::filesystem::create_directories(pasta);
-    GravarArquivoInteiro(pasta + nome, texto);
+    GravarXmlNaPasta(ComDelimitador(pasta), nome, ConteudoXML, ConteudoEhUTF8);
   });
+}
+
+std::string TZEVaVAr::BytesXml(const std::string& ConteudoXML, bool ConteudoEhUTF8) {
+  std::string texto = SubstituirTodos(ConteudoXML, "<-><->", "");
+  if (!ConteudoEhUTF8 || DeclaraUTF8(texto)) return ConverterXMLParaUTF8(texto);
+  return kDeclaracaoUTF8 + texto;
+}
+
+void TZEVaVAr::GravarXmlNaPasta(const std::string& pasta, const std::string& nome,
+                                const std::string& ConteudoXML, bool ConteudoEhUTF8) {
+  const std::string texto = BytesXml(ConteudoXML, ConteudoEhUTF8);
+  if (!pasta.empty() && !std::filesystem::is_directory(pasta))
+    std::filesystem::create_directories(pasta);
+  GravarArquivoInteiro(pasta + nome, texto);
+}
+
+void TZEVaVAr::GravarXmlInteiro(const std::string& Caminho, const std::string& ConteudoXML) {
+  const std::string nome = ExtrairNomeArquivo(Caminho);
+  if (Trim(nome).empty()) throw EZEVaVArException("Nome de arquivo não informado");
+  GravarXmlNaPasta(ComDelimitador(ExtrairPasta(Caminho)), nome, ConteudoXML, true);
 }
 
 void TZEVaVAr::FazerLog(const std::string& Msg, bool& Tratado) {

@@ -70,6 +70,11 @@ class TZEVaVAr {
   // else Arquivos.PathSalvar; created when missing). False only when the error was treated.
   bool Gravar(const std::string& NomeArquivo, const std::string& ConteudoXML,
               const std::string& aPath = "", bool ConteudoEhUTF8 = true);
+  // The bytes Gravar writes for the text (UTF-8, with its declaration).
+  static std::string BytesXml(const std::string& ConteudoXML, bool ConteudoEhUTF8 = true);
+  // What Gravar writes for a UTF-8 text at that full path, without the component's log and
+  // events: for a thread of its own. Raises what the writing raises.
+  static void GravarXmlInteiro(const std::string& Caminho, const std::string& ConteudoXML);
   // Writes the bytes as the whole file (written beside and renamed; its folder created when
   // missing); failures as Gravar's.
   bool GravarArquivo(const std::string& Caminho, const std::string& Bytes);
@@ -136,6 +141,8 @@ class TZEVaVAr {
   // Runs a write: any failure becomes GerarException("Erro ao salvar.", ...); false when the log
   // handler treated it.
   bool Salvando(const std::function<void()>& AGravar);
+  static void GravarXmlNaPasta(const std::string& pasta, const std::string& nome,
+                               const std::string& ConteudoXML, bool ConteudoEhUTF8);
 
   TVUDiDezu* FMAIL = nullptr;
   TZUZaIntegrador* FIntegrador = nullptr;

@@ -110,6 +110,27 @@ bool SoBase64(std::string_view s) {
   return !s.empty();
 }
 
+// Whether libxml2 writes the tree of a text read strictly (its declaration, if any, the UTF-8
+// one) as that very text: no reference, no '>' outside a tag, no tab (written as a reference in
+// a value), tags without extra blanks, nothing around the root.
+bool EscritoComoLibXml2(const TXmlLeve& leve, std::string_view texto) {
+  constexpr std::string_view kDecl = kDeclaracaoUTF8;
+  const TXmlLeve::TElemento& raiz = leve.Elementos().front();
+  if (raiz.inicio != 0 && !(raiz.inicio == kDecl.size() && texto.substr(0, kDecl.size()) == kDecl))
+    return false;
+  if (raiz.fim != texto.size() || !raiz.noLugar) return false;
+  if (texto.find_first_of("&\t") != std::string_view::npos) return false;
+  size_t menores = 0, maiores = 0;
+  for (const char c : texto.substr(raiz.inicio)) {
+    menores += c == '<';
+    maiores += c == '>';
+  }
+  const std::string_view inicio = texto.substr(raiz.inicio, raiz.fimInicio - raiz.inicio);
+  return menores == maiores && inicio.find("  ") == std::string_view::npos &&
+         inicio.find(" >") == std::string_view::npos &&
+         inicio.find(" =") == std::string_view::npos && inicio.find("= ") == std::string_view::npos;
+}
+
 // Only the digests the template can name; the signature and its digest use the same one.
 TSSLDgst DigestDoModelo(TSSLDgst d) {
   if (d == TSSLDgst::dgstSHA256 || d == TSSLDgst::dgstSHA512) return d;
@@ -300,10 +321,12 @@ bool TDFeSSLXmlSignLibXml2::AssinarLeve(const std::string& xml, const std::strin
     if (leve.Atributos()[static_cast<size_t>(a)].nome == atributo)
       ref = leve.Atributos()[static_cast<size_t>(a)].valor;
   if (ref.empty()) return false;
-  // A text read holds "</docNome>" only as end tags of elements of that name: one such element
-  // is one such end tag, just before where the element ends.
+  // The signature goes just before the end tag of the first element of that name, which the
+  // reading knows (a text read has no prefixes: the end tag is "</docNome>"). Where another
+  // element of that name follows (the ABRASF RPS holds an Rps of its own) the libxml2 path
+  // writes the whole text anew: the same text only where it writes nothing otherwise.
   for (size_t k = static_cast<size_t>(destino) + 1; k < leve.Elementos().size(); ++k)
-    if (leve.Elementos()[k].nome == docNome) return false;
+    if (leve.Elementos()[k].nome == docNome && !EscritoComoLibXml2(leve, texto)) return false;
   const size_t p = leve.Elementos()[static_cast<size_t>(destino)].fim - docNome.size() - 3;
   // The digest is taken over the text itself where it already stands in canonical form (as
   // the writers write the signed groups), without writing that form out.

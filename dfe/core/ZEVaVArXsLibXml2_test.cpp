@@ -485,6 +485,14 @@ TEST_F(AssinadorLibXml2, LightDigestIsTheOneOfLibxml2sCanonicalForm) {
   }
 }
 
+// The invoice with an empty element of its root's name inside (and no reference in it), its
+// nature of operation followed by `natureza`.
+std::string Aninhada(const std::string& nfe, const std::string& natureza) {
+  return Substituir(Substituir(Substituir(nfe, "DOCUMENTO DE TESTE &amp; HOMOLOGACAO", "TESTE"),
+                               "<infCpl>", "<infCpl><NFe></NFe>"),
+                    "VENDA DE MERCADORIA", "VENDA DE MERCADORIA" + natureza);
+}
+
 // The light reading signs to the very octets of the libxml2 tree, and validates to its verdict.
 TEST_F(AssinadorLibXml2, LightReadingSignsAndValidatesAsTheTree) {
   auto& assinador = dynamic_cast<TDFeSSLXmlSignLibXml2&>(ssl.SSLXmlSignClass());
@@ -513,6 +521,25 @@ TEST_F(AssinadorLibXml2, LightReadingSignsAndValidatesAsTheTree) {
        TSSLDgst::dgstSHA1},
       {"the element that receives the signature twice",
        Substituir(nfe, "<infCpl>", "<infCpl><NFe></NFe>"), TSSLDgst::dgstSHA1},
+      // as the ABRASF RPS holds an Rps: signed in place where libxml2 writes the text as it is
+      {"twice, nothing written otherwise", Aninhada(nfe, ""), TSSLDgst::dgstSHA1},
+      {"twice, without declaration", Aninhada(teste::NFeTeste(2, false), ""), TSSLDgst::dgstSHA256},
+      {"twice, a '>' in a text", Aninhada(nfe, " > 1"), TSSLDgst::dgstSHA1},
+      {"twice, an apostrophe and a quote in a text", Aninhada(nfe, " D'AGUA \"A\""),
+       TSSLDgst::dgstSHA1},
+      {"twice, blanks in the root's start tag",
+       Substituir(Aninhada(nfe, ""), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">",
+                  "<NFe  xmlns = \"http://www.portalfiscal.inf.br/nfe\" >"),
+       TSSLDgst::dgstSHA1},
+      {"twice, a tab in a value",
+       Substituir(Aninhada(nfe, ""), "<det nItem=\"1\">", "<det nItem=\"1\" x=\"a\tb\">"),
+       TSSLDgst::dgstSHA1},
+      {"twice, the declaration in small letters",
+       Substituir(Aninhada(nfe, ""), "encoding=\"UTF-8\"", "encoding=\"utf-8\""),
+       TSSLDgst::dgstSHA1},
+      {"twice, attributes out of their canonical order",
+       Substituir(Aninhada(nfe, ""), "<det nItem=\"1\">", "<det nItem=\"1\" a=\"2\">"),
+       TSSLDgst::dgstSHA1},
       {"line breaks and character references",
        Substituir(Substituir(nfe, "<ide>", "<ide>\n"), "VENDA DE MERCADORIA",
                   "VENDA DE MERCADORIA &#233; &gt;"),

@@ -1,7 +1,10 @@
 #include "nfe/component/ZUZaNFeWSDistribuicao.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
+#include "dfe/core/ZEVaVAr.h"
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"
 #include "dfe/xml/pcnDistDFeInt.h"
@@ -90,6 +93,8 @@ bool TDistribuicaoDFe::TratarResposta() {
 
   TArquivosConfNFe& arq = ConfiguracoesNFe().Arquivos();
   TdocZipCollection& docs = FretDistDFeInt->docZip();
+  // path and document of each file, written once the reply is read
+  std::vector<std::pair<std::string, const std::string*>> arquivos;
   for (int i = 0; i < docs.Count(); ++i) {
     TdocZipCollectionItem& d = docs.GetItem(i);
     NomeArq.clear();
@@ -148,12 +153,32 @@ bool TDistribuicaoDFe::TratarResposta() {
                                         d.resDFe.IE, data);
     else
       pasta = arq.GetPathDownload(d.resDFe.xNome, d.resDFe.CNPJCPF, d.resDFe.IE, data);
-    if (arq.Salvar() && (!evento || arq.SalvarEvento())) NFe().Gravar(nome, d.XML, pasta);
+    if (arq.Salvar() && (!evento || arq.SalvarEvento()))
+      arquivos.emplace_back(pasta + nome, &d.XML);
   }
+  GravarArquivosDaResposta(arquivos);
 
   FPMsg = FretDistDFeInt->xMotivo;
   for (const auto& r : Recusados) FPMsg += kQuebra + r;
   return FretDistDFeInt->cStat == 137 || FretDistDFeInt->cStat == 138;
+}
+
+void TDistribuicaoDFe::GravarArquivosDaResposta(
+    const std::vector<std::pair<std::string, const std::string*>>& arquivos) {
+  // A document that came before (a batch asked again after a run that could not finish it) is
+  // not written again over the very same bytes: replacing a file costs the file system a flush.
+  std::string atual;
+  for (const auto& [caminho, xml] : arquivos) {
+    const std::string bytes = TZEVaVAr::BytesXml(*xml);
+    std::error_code ec;
+    if (std::filesystem::file_size(caminho, ec) == bytes.size() && !ec) {
+      std::ifstream f(caminho, std::ios::binary);
+      atual.assign(bytes.size(), '\0');
+      if (f.read(atual.data(), static_cast<std::streamsize>(atual.size())) && atual == bytes)
+        continue;
+    }
+    NFe().GravarArquivo(caminho, bytes);
+  }
 }
 
 std::string TDistribuicaoDFe::TextoLog() { return TextoLogDistribuicaoDFe(*FretDistDFeInt); }

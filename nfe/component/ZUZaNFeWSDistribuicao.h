@@ -8,6 +8,7 @@
 // are handled as usual. Executar is true for 137 (nothing new) and 138 (documents found).
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dfe/xml/pcnRetDistDFeInt.h"
@@ -40,5 +41,8 @@ class TDistribuicaoDFe : public TNFeWebService {
   std::string TextoErro(const std::exception& E) override;
 
  private:
+  // The reply's documents in their files (path, text), in one pass after reading it.
+  void GravarArquivosDaResposta(
+      const std::vector<std::pair<std::string, const std::string*>>& arquivos);
   std::unique_ptr<TRetDistDFeInt> FretDistDFeInt;
 };

@@ -1,10 +1,13 @@
 #include "nfse/core/TRAZeROVaZProvider.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
+#include "dfe/core/ZEVaVAr.h"
 #include "dfe/core/ZEVaVArFalhaEnvio.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfse/core/TRAZeROVaZ.h"
@@ -458,6 +461,23 @@ std::string TRAZeROVaZProvider::RpsParaEnvio(
 
 void TRAZeROVaZProvider::GravarXmlRps(TNotaFiscal& ANota) {
   if (!FAOwner->Configuracoes().Arquivos().Salvar()) return;
+  TArquivoRps arq;
+  if (!ArquivoRps(ANota, arq.Caminho, arq.Texto)) return;
+  if (FRespostaAtual) {
+    // a note written again replaces its text in the queue
+    for (TArquivoRps& p : FRpsPendentes)
+      if (p.Caminho == arq.Caminho) {
+        p.Texto = std::move(arq.Texto);
+        return;
+      }
+    FRpsPendentes.push_back(std::move(arq));
+    return;
+  }
+  FAOwner->Gravar(arq.Caminho, arq.Texto, "", true);
+}
+
+bool TRAZeROVaZProvider::ArquivoRps(TNotaFiscal& ANota, std::string& ACaminho,
+                                    std::string& ATexto) {
   try {
     if (ANota.NomeArqRps.empty()) {
       TArquivosConfNFSe& a = FAOwner->Configuracoes().Arquivos();
@@ -470,10 +490,42 @@ void TRAZeROVaZProvider::GravarXmlRps(TNotaFiscal& ANota) {
                                       n.Prestador.IdentificacaoPrestador.InscricaoEstadual),
                          nome);
     }
-    std::filesystem::path arq(ANota.NomeArqRps);
-    FAOwner->GravarCopia(arq.parent_path().string(), arq.filename().string(), ANota.XmlRps());
   } catch (const ENomeArquivoInvalido& e) {
     NomeRecusado(e);
+    return false;
+  }
+  ACaminho = ANota.NomeArqRps;
+  // as GravarCopia writes it
+  ATexto = FAOwner->MascararSegredos(ANota.XmlRps());
+  return true;
+}
+
+void TRAZeROVaZProvider::IniciarGravacaoRps() {
+  if (FRpsPendentes.empty() || FGravacaoRps.valid()) return;
+  FGravacaoRps = std::async(std::launch::async, [arquivos = std::move(FRpsPendentes)] {
+    std::vector<std::string> falhas;
+    for (const TArquivoRps& a : arquivos) {
+      try {
+        TZEVaVAr::GravarXmlInteiro(a.Caminho, a.Texto);
+      } catch (const std::exception& e) {
+        falhas.push_back("Não foi possível gravar o arquivo do RPS " + a.Caminho + ": " + e.what());
+      }
+    }
+    return falhas;
+  });
+  FRpsPendentes.clear();
+}
+
+void TRAZeROVaZProvider::ConcluirGravacaoRps() {
+  // files kept after the first ones went (a provider that writes them as it signs) follow
+  while (FGravacaoRps.valid() || !FRpsPendentes.empty()) {
+    IniciarGravacaoRps();
+    for (const std::string& f : FGravacaoRps.get()) {
+      if (FRespostaAtual)
+        FRespostaAtual->Alertas.Adicionar("X216", f);
+      else
+        throw ERAVeZAZaException(f);
+    }
   }
 }
 
@@ -765,6 +817,17 @@ struct TRespostaAtual {
   TNFSeWebserviceResponse*& Lugar;
   TNFSeWebserviceResponse* Anterior;
 };
+// Runs its step when the scope ends, however it ends.
+struct TAoSair {
+  std::function<void()> Passo;
+  ~TAoSair() {
+    try {
+      Passo();
+    } catch (...) {
+      // a service already leaving by an exception keeps that one
+    }
+  }
+};
 }  // namespace
 using TPreparo = std::function<void(TRAZeROVaZWebservice&)>;
 using TEscolha = std::function<void(TMetodo&, TChamada&)>;
@@ -810,6 +873,8 @@ void TRAZeROVaZProvider::ExecutarServico(TResposta& R, TStatusRAVeZAZa Status, T
                                          TChamada Chamar, const TPreparo& Preparar,
                                          const TEscolha& Escolher) {
   TRespostaAtual atual(FRespostaAtual, R);
+  // the RPS files written while the request goes are waited for as the service ends
+  TAoSair rps{[this] { ConcluirGravacaoRps(); }};
   FAOwner->SetStatus(Status);
   auto parar = [&] {
     if (R.Erros.Count() == 0) return false;
@@ -817,6 +882,7 @@ void TRAZeROVaZProvider::ExecutarServico(TResposta& R, TStatusRAVeZAZa Status, T
     return true;
   };
   (this->*Montar)(R);
+  IniciarGravacaoRps();
   if (parar()) return;
   if (Escolher) Escolher(Metodo, Chamar);
   (this->*Assinar)(R);
@@ -871,6 +937,7 @@ void TRAZeROVaZProvider::Emite() {
 void TRAZeROVaZProvider::GeraLote() {
   TNFSeEmiteResponse& R = GerarResponse();
   TRespostaAtual atual(FRespostaAtual, R);
+  TAoSair rps{[this] { ConcluirGravacaoRps(); }};
   FAOwner->SetStatus(TStatusRAVeZAZa::stNFSeRecepcao);
   ResolverModoEnvio(R);
   auto parar = [&] {
@@ -879,6 +946,7 @@ void TRAZeROVaZProvider::GeraLote() {
     return true;
   };
   MontarPedidoEmite(R);
+  IniciarGravacaoRps();
   if (parar()) return;
   AssinarPedidoEmite(R);
   if (parar()) return;

@@ -20,6 +20,7 @@
 // through EscaparXml (or the DOM writer).
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -190,6 +191,10 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
   // from the note's number and series (GetNumID) or an identifier a reply gave: one that cannot
   // name a file (NomeArquivoSeguro) is reported in the running service's Alertas as "X214"
   // "Nome de arquivo inválido: ..." and nothing is written (GravarXmlNfse leaves NomeArq empty).
+  // Inside a service the RPS files are written by a thread of their own once the request is
+  // built, never by the thread that signs and sends it, and the service waits for them as it
+  // ends: a file that cannot be written is reported in its Alertas as "X216" "Não foi possível
+  // gravar o arquivo do RPS ..." (the request stands).
   void GravarXmlRps(TNotaFiscal& ANota);
   void GravarXmlNfse(TNotaFiscal& ANota);
   void GravarPdfNfse(const std::string& ANome, const std::string& ABytes);
@@ -253,6 +258,12 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
   static TMetodo MetodoDoModo(TmodoEnvio AModo);
   std::string PastaEmitente(bool Eventos);
   void NomeRecusado(const ENomeArquivoInvalido& E);
+  // The RPS files GravarXmlRps kept: handed to their thread (IniciarGravacaoRps), waited for
+  // with their failures reported (ConcluirGravacaoRps).
+  void IniciarGravacaoRps();
+  void ConcluirGravacaoRps();
+  // The RPS file's path (NomeArqRps, made once) and text; false when its name is refused.
+  bool ArquivoRps(TNotaFiscal& ANota, std::string& ACaminho, std::string& ATexto);
 
   TConfigGeral FConfigGeral;
   TConfigWebServices FConfigWebServices;
@@ -263,6 +274,11 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
   TRAZeROVaZ* FAOwner;
   // The reply of the service running, which a refused file name is reported in.
   TNFSeWebserviceResponse* FRespostaAtual = nullptr;
+  struct TArquivoRps {
+    std::string Caminho, Texto;
+  };
+  std::vector<TArquivoRps> FRpsPendentes;
+  std::future<std::vector<std::string>> FGravacaoRps;  // its failures
   // What the running service asked for, which the notes of its reply must be (CarregarXmlNfse).
   struct TPedidoNota {
     enum class TTipo { Nenhum, Rps, Numero } Tipo = TTipo::Nenhum;

@@ -256,6 +256,7 @@ void TDBConnection::StartTransaction() {
   QSqlDatabase db = Handle();
   if (!db.transaction()) throw EDatabaseError(ErrorText(db.lastError()));
   inTransaction_ = true;
+  ++transactionNumber_;
 }
 
 void TDBConnection::Commit() {

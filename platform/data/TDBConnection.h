@@ -39,6 +39,9 @@ class TDBConnection {
   void Commit();
   void Rollback();
   bool InTransaction() const { return inTransaction_; }
+  // Counts the transactions started on this connection: a statement prepared in one is tied to
+  // it by the driver (TSQLPreparado).
+  unsigned long TransactionNumber() const { return transactionNumber_; }
 
   // Savepoints inside the open transaction (used to undo one unit of work only).
   void Savepoint(const std::string& name);
@@ -69,4 +72,5 @@ class TDBConnection {
  private:
   std::string name_;  // the Qt connection name, unique per object
   bool inTransaction_ = false;
+  unsigned long transactionNumber_ = 0;
 };

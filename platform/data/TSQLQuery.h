@@ -5,6 +5,7 @@
 // read exactly. Every failure raises EDatabaseError with the engine's message; a statement that
 // failed changed nothing on its own (the engine undoes it).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,35 @@ class TSQLQuery {
   bool active_ = false;
   int rowsAffected_ = 0;
   std::vector<TFieldDef> fields_;
+  std::vector<TRow> rows_;
+};
+
+class QSqlQuery;
+
+// A statement with positional markers prepared once and run many times inside one transaction
+// (a batch of inserts and look-ups): the engine parses it once, not at every run. The driver
+// ties a prepared statement to the transaction it ran in, so it is prepared again in the next
+// one; runs outside a transaction raise. Selections read their rows as Fetch does, but a
+// decimal column raises (Fetch's exact reading wraps the statement anew every time).
+class TSQLPreparado {
+ public:
+  TSQLPreparado(TDBConnection& c, std::string sqlWithMarkers);
+  ~TSQLPreparado();
+  TSQLPreparado(const TSQLPreparado&) = delete;
+  TSQLPreparado& operator=(const TSQLPreparado&) = delete;
+
+  int Exec(const std::vector<TDBValue>& values);  // rows changed by a data statement
+  const std::vector<TRow>& Fetch(const std::vector<TDBValue>& values);
+
+ private:
+  QSqlQuery& Run(const std::vector<TDBValue>& values);
+  TDBConnection& conn_;
+  std::string sql_;
+  std::string bound_;  // the text prepared (decimal markers cast, after the values' kinds)
+  unsigned long transaction_ = 0;
+  std::unique_ptr<QSqlQuery> q_;
+  std::vector<TFieldDef> fields_;
+  std::vector<bool> fixedChar_;
   std::vector<TRow> rows_;
 };
 

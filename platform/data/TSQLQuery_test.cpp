@@ -175,3 +175,41 @@ TEST(TStoredProc, NameMustBeAnIdentifier) {
   sp.StoredProcName = "NAO_EXISTE";
   EXPECT_THROW(sp.ExecProc(), EDatabaseError);
 }
+
+// A prepared statement runs many times in its transaction and again in the next one (the driver
+// ties it to the first); a decimal given after an integer is bound as a decimal; outside a
+// transaction and on a decimal column it refuses.
+TEST(TSQLPreparado, RunsAgainInItsAndTheNextTransaction) {
+  TTempDatabase db(kSchema);
+  TDBConnection& c = db.Connection();
+  TSQLPreparado id(c, "EXECUTE PROCEDURE GERA_ID_PESSOA");
+  TSQLPreparado insere(c, "INSERT INTO PESSOA (P_ID, P_NOME, P_VALOR) VALUES (?, ?, ?)");
+  TSQLPreparado busca(c, "SELECT P_ID, P_NOME FROM PESSOA WHERE P_NOME = ?");
+  EXPECT_THROW(insere.Exec({TDBValue::Integer(1), TDBValue::Text("a"), TDBValue()}),
+               EDatabaseError);
+  std::vector<int64_t> ids;
+  for (int t = 0; t < 2; ++t) {
+    c.StartTransaction();
+    for (int k = 0; k < 3; ++k) {
+      ids.push_back(id.Fetch({}).at(0).at(0).AsInteger());
+      const TDBValue valor = k == 1 ? TDBValue::Decimal(TDecimal::FromString("1234567890123.45"))
+                                    : TDBValue::Integer(k);
+      EXPECT_EQ(insere.Exec({TDBValue::Integer(ids.back()),
+                             TDBValue::Text("Ação " + std::to_string(t)), valor}),
+                1);
+    }
+    const auto& linhas = busca.Fetch({TDBValue::Text("Ação " + std::to_string(t))});
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(linhas[0][1].AsString(), "Ação " + std::to_string(t));
+    c.Commit();
+  }
+  EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 3, 4, 5, 6}));
+  TSQLQuery q(c);
+  q.SetSQL("SELECT P_VALOR FROM PESSOA WHERE P_ID = 5");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("P_VALOR").AsDecimal().ToString(), "1234567890123.45");
+  c.StartTransaction();
+  TSQLPreparado decimal(c, "SELECT P_VALOR FROM PESSOA");
+  EXPECT_THROW(decimal.Fetch({}), EDatabaseError);
+  c.Rollback();
+}

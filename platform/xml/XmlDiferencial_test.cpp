@@ -555,4 +555,54 @@ TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedCTe) {
   Conferir(nModal, casos / 2, "modal rodoviário");
 }
 
+// The national DPS, signed and unsigned (its signature is optional), against its schema.
+TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedDPS) {
+  const long casos = Ambiente("TESSALY_DIFERENCIAL_CASOS", 400);
+  const unsigned semente = static_cast<unsigned>(Ambiente("TESSALY_DIFERENCIAL_SEMENTE", 20261216));
+  const std::string dps =
+      LerArquivo(kFonte + "/nfse/providers/padraonacional/testdata/dps_v1.01_ibscbs.xml");
+  ASSERT_FALSE(dps.empty());
+  const std::vector<std::string> bases = {dps, ComAssinatura(dps, "DPS")};
+  const std::string esquema = kFonte + "/Schemas/NFSe/nacional_v1.01/DPS_v1.01.xsd";
+  {
+    auto rapido = CompilarSchema(esquema);
+    ASSERT_NE(rapido, nullptr);
+    for (const std::string& texto : bases) {
+      TXmlLeve leve;
+      ASSERT_TRUE(leve.Ler(texto, true));
+      std::string onde;
+      EXPECT_TRUE(DocumentoCertamenteValido(*rapido, leve, &onde)) << onde;
+    }
+  }
+  TContagem n;
+  Comparar(
+      bases, esquema,
+      {"infDPS", "prest", "toma", "serv", "valores", "trib", "xNome", "IBSCBS", "Signature", "a"},
+      casos, semente, n);
+  Conferir(n, casos, "DPS");
+}
+
+// An ABRASF 2.04 batch of two signed RPS (numbers, decimals, dates) against its schema.
+TEST(XmlDiferencial, FastPathsAgreeWithLibxml2OnMutatedAbrasfBatch) {
+  const long casos = Ambiente("TESSALY_DIFERENCIAL_CASOS", 400);
+  const unsigned semente = static_cast<unsigned>(Ambiente("TESSALY_DIFERENCIAL_SEMENTE", 20261216));
+  const std::string lote = LerArquivo(kFonte + "/platform/xml/testdata/abrasf_v2.04_lote.xml");
+  ASSERT_FALSE(lote.empty());
+  const std::string esquema = kFonte + "/Schemas/NFSe/abrasf_v2.04/nfse_v2_04.xsd";
+  {
+    auto rapido = CompilarSchema(esquema);
+    ASSERT_NE(rapido, nullptr);
+    TXmlLeve leve;
+    ASSERT_TRUE(leve.Ler(lote));
+    std::string onde;
+    EXPECT_TRUE(DocumentoCertamenteValido(*rapido, leve, &onde)) << onde;
+  }
+  TContagem n;
+  Comparar({lote}, esquema,
+           {"Rps", "Valores", "Aliquota", "ValorServicos", "DataEmissao", "NumeroLote", "Numero",
+            "Signature", "Servico", "a"},
+           casos, semente, n);
+  Conferir(n, casos, "lote ABRASF 2.04");
+}
+
 }  // namespace

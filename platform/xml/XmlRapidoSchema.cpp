@@ -280,6 +280,20 @@ class TRegex {
     return static_cast<int>(classes_.size()) - 1;
   }
 
+  // \s and \S: XML's four blanks, and every character but them.
+  static bool EscapeEspaco(char32_t e, std::vector<std::pair<char32_t, char32_t>>& faixas) {
+    if (e == U's') {
+      faixas.insert(faixas.end(), {{U'\t', U'\n'}, {U'\r', U'\r'}, {U' ', U' '}});
+      return true;
+    }
+    if (e == U'S') {
+      faixas.insert(faixas.end(),
+                    {{0, 8}, {0x0B, 0x0C}, {0x0E, 0x1F}, {0x21, static_cast<char32_t>(0x10FFFF)}});
+      return true;
+    }
+    return false;
+  }
+
   static bool EscapeSimples(char32_t c, char32_t& saida) {
     switch (c) {
       case U'n':
@@ -335,6 +349,7 @@ class TRegex {
       if (e == U'd') {
         usaD_ = true;
         cl.faixas = {{U'0', U'9'}};
+      } else if (EscapeEspaco(e, cl.faixas)) {
       } else if (EscapeSimples(e, lit)) {
         cl.faixas = {{lit, lit}};
       } else {
@@ -379,6 +394,13 @@ class TRegex {
         if (e == U'd') {
           usaD_ = true;
           cl.faixas.push_back({U'0', U'9'});
+          primeiro = false;
+          continue;
+        }
+        if (EscapeEspaco(e, cl.faixas)) {
+          // a class escape ends no range
+          if (i_ < p_.size() && p_[i_] == U'-' && i_ + 1 < p_.size() && p_[i_ + 1] != U']')
+            return false;
           primeiro = false;
           continue;
         }
@@ -508,7 +530,7 @@ class TRegex {
 // ---------------------------------------------------------------------------------------------
 // The compiled schema.
 
-enum class TBase { String, ID, AnyURI, Base64 };
+enum class TBase { String, ID, AnyURI, Base64, Decimal, Integer, Date, DateTime };
 enum class TEspacos { Preserve, Replace, Collapse };
 
 struct TTipoSimples {
@@ -519,6 +541,10 @@ struct TTipoSimples {
   bool temLen = false;
   std::vector<std::vector<const TRegex*>> padroes;    // every step: one of its patterns
   std::vector<std::vector<std::string>> enumeracoes;  // every step: one of its values
+  // Numbers: at most so many digits in all and after the point, between inclusive bounds
+  // (decimal literals; every step's).
+  size_t totalDigitos = SIZE_MAX, digitosFracao = SIZE_MAX;
+  std::vector<std::string> minimos, maximos;
 };
 
 struct TElemento;
@@ -628,6 +654,146 @@ class TSchemaCompilado {
 };
 
 namespace {
+
+// The integer types of XSD with their bounds (null: none).
+struct TFaixaInteira {
+  const char* nome;
+  const char* minimo;
+  const char* maximo;
+};
+const TFaixaInteira* FaixaInteira(std::string_view nome) {
+  static const TFaixaInteira faixas[] = {
+      {"integer", nullptr, nullptr},
+      {"nonNegativeInteger", "0", nullptr},
+      {"positiveInteger", "1", nullptr},
+      {"nonPositiveInteger", nullptr, "0"},
+      {"negativeInteger", nullptr, "-1"},
+      {"long", "-9223372036854775808", "9223372036854775807"},
+      {"int", "-2147483648", "2147483647"},
+      {"short", "-32768", "32767"},
+      {"byte", "-128", "127"},
+      {"unsignedLong", "0", "18446744073709551615"},
+      {"unsignedInt", "0", "4294967295"},
+      {"unsignedShort", "0", "65535"},
+      {"unsignedByte", "0", "255"},
+  };
+  for (const TFaixaInteira& f : faixas)
+    if (nome == f.nome) return &f;
+  return nullptr;
+}
+
+bool Numerica(TBase b) { return b == TBase::Decimal || b == TBase::Integer; }
+
+// A decimal in its plainest form: an optional minus, digits, and a point with digits after it
+// (no plus, no bare point: forms whose reading by libxml2 is not asked), at most `maxDigitos`
+// digits in all (libxml2 keeps a bounded number of them).
+bool DecimalSimples(std::string_view v, size_t maxDigitos) {
+  size_t k = v.empty() || v[0] != '-' ? 0 : 1;
+  const size_t ini = k;
+  while (k < v.size() && v[k] >= '0' && v[k] <= '9') ++k;
+  size_t digitos = k - ini;
+  if (digitos == 0) return false;
+  if (k < v.size()) {
+    if (v[k] != '.') return false;
+    const size_t f = ++k;
+    while (k < v.size() && v[k] >= '0' && v[k] <= '9') ++k;
+    if (k == f || k != v.size()) return false;
+    digitos += k - f;
+  }
+  return digitos <= maxDigitos;
+}
+
+// Compares two decimals in DecimalSimples's form by value: -1, 0 or 1.
+int CompararDecimais(std::string_view a, std::string_view b) {
+  struct TPartes {
+    bool negativo;
+    std::string_view inteira, fracao;
+  };
+  auto partes = [](std::string_view v) {
+    TPartes p{!v.empty() && v[0] == '-', {}, {}};
+    if (p.negativo) v.remove_prefix(1);
+    const size_t ponto = v.find('.');
+    p.inteira = v.substr(0, ponto);
+    p.fracao = ponto == std::string_view::npos ? std::string_view() : v.substr(ponto + 1);
+    while (p.inteira.size() > 1 && p.inteira[0] == '0') p.inteira.remove_prefix(1);
+    while (!p.fracao.empty() && p.fracao.back() == '0') p.fracao.remove_suffix(1);
+    if (p.inteira == "0" && p.fracao.empty()) p.negativo = false;  // -0 is 0
+    return p;
+  };
+  const TPartes x = partes(a), y = partes(b);
+  if (x.negativo != y.negativo) return x.negativo ? -1 : 1;
+  int c = 0;
+  if (x.inteira.size() != y.inteira.size())
+    c = x.inteira.size() < y.inteira.size() ? -1 : 1;
+  else if (const int i = x.inteira.compare(y.inteira); i != 0)
+    c = i < 0 ? -1 : 1;
+  else if (const int f = x.fracao.compare(y.fracao); f != 0)
+    c = f < 0 ? -1 : 1;
+  return x.negativo ? -c : c;
+}
+
+// A number of a decimal or integer type, with the type's digits and bounds.
+bool NumeroNoTipo(const TTipoSimples& t, std::string_view v) {
+  if (!DecimalSimples(v, 18)) return false;
+  const size_t ponto = v.find('.');
+  if (t.base == TBase::Integer && ponto != std::string_view::npos) return false;
+  // the value's digits, as libxml2 counts them: trailing zeros of the fraction and leading zeros
+  // of the integer part left out (one digit kept before the point, never fewer than its count)
+  std::string_view inteira = v.substr(v[0] == '-' ? 1 : 0, ponto == std::string_view::npos
+                                                               ? std::string_view::npos
+                                                               : ponto - (v[0] == '-' ? 1 : 0));
+  while (inteira.size() > 1 && inteira[0] == '0') inteira.remove_prefix(1);
+  std::string_view fracaoTexto =
+      ponto == std::string_view::npos ? std::string_view() : v.substr(ponto + 1);
+  while (!fracaoTexto.empty() && fracaoTexto.back() == '0') fracaoTexto.remove_suffix(1);
+  const size_t fracao = fracaoTexto.size(), digitos = inteira.size() + fracao;
+  if (digitos > t.totalDigitos || fracao > t.digitosFracao) return false;
+  for (const std::string& m : t.minimos)
+    if (CompararDecimais(v, m) < 0) return false;
+  for (const std::string& m : t.maximos)
+    if (CompararDecimais(v, m) > 0) return false;
+  return true;
+}
+
+// A date ("2026-12-01") or a moment ("2026-12-01T09:30:00", up to three decimals of a second) of
+// a year 1000 to 9999, with an optional zone ("Z", "-03:00" up to 13:59): a real day, hours
+// below 24, no leap second.
+bool DataSimples(std::string_view v, bool comHora) {
+  auto numero = [&](size_t p, size_t n, int& r) {
+    if (p + n > v.size()) return false;
+    r = 0;
+    for (size_t k = p; k < p + n; ++k) {
+      if (v[k] < '0' || v[k] > '9') return false;
+      r = r * 10 + (v[k] - '0');
+    }
+    return true;
+  };
+  int ano, mes, dia;
+  if (!numero(0, 4, ano) || ano < 1000 || v.size() < 10 || v[4] != '-' || v[7] != '-' ||
+      !numero(5, 2, mes) || !numero(8, 2, dia) || mes < 1 || mes > 12 || dia < 1)
+    return false;
+  static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
+  if (dia > dias[mes - 1] + (mes == 2 && bissexto ? 1 : 0)) return false;
+  size_t k = 10;
+  if (comHora) {
+    int h, m, s;
+    if (v.size() < 19 || v[10] != 'T' || v[13] != ':' || v[16] != ':' || !numero(11, 2, h) ||
+        !numero(14, 2, m) || !numero(17, 2, s) || h > 23 || m > 59 || s > 59)
+      return false;
+    k = 19;
+    if (k < v.size() && v[k] == '.') {
+      size_t f = ++k;
+      while (k < v.size() && v[k] >= '0' && v[k] <= '9') ++k;
+      if (k == f || k - f > 3) return false;
+    }
+  }
+  if (k == v.size()) return true;
+  if (v.size() == k + 1) return v[k] == 'Z';
+  int h, m;
+  return v.size() == k + 6 && (v[k] == '-' || v[k] == '+') && v[k + 3] == ':' &&
+         numero(k + 1, 2, h) && numero(k + 4, 2, m) && h <= 13 && m <= 59;
+}
 
 struct TFalha {
   std::string motivo;
@@ -776,6 +942,20 @@ class TCompilador {
     } else if (local == "base64Binary") {
       t.base = TBase::Base64;
       t.espacos = TEspacos::Collapse;
+    } else if (local == "decimal") {
+      t.base = TBase::Decimal;
+      t.espacos = TEspacos::Collapse;
+    } else if (const TFaixaInteira* f = FaixaInteira(local)) {
+      t.base = TBase::Integer;
+      t.espacos = TEspacos::Collapse;
+      if (f->minimo != nullptr) t.minimos.push_back(f->minimo);
+      if (f->maximo != nullptr) t.maximos.push_back(f->maximo);
+    } else if (local == "date") {
+      t.base = TBase::Date;
+      t.espacos = TEspacos::Collapse;
+    } else if (local == "dateTime") {
+      t.base = TBase::DateTime;
+      t.espacos = TEspacos::Collapse;
     } else {
       t.conhecido = false;
     }
@@ -848,6 +1028,19 @@ class TCompilador {
           t.espacos = TEspacos::Preserve;
         else
           throw TFalha{"whiteSpace"};
+      } else if ((EhXsd(c, "totalDigits") || EhXsd(c, "fractionDigits")) && Numerica(t.base)) {
+        if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos)
+          throw TFalha{"faceta de dígitos inválida"};
+        size_t& limite = EhXsd(c, "totalDigits") ? t.totalDigitos : t.digitosFracao;
+        limite = std::min(limite, static_cast<size_t>(std::stoul(v)));
+      } else if ((EhXsd(c, "minInclusive") || EhXsd(c, "maxInclusive")) && Numerica(t.base)) {
+        if (!DecimalSimples(v, SIZE_MAX))
+          t.conhecido = false;
+        else
+          (EhXsd(c, "minInclusive") ? t.minimos : t.maximos).push_back(v);
+      } else if ((EhXsd(c, "length") || EhXsd(c, "minLength") || EhXsd(c, "maxLength")) &&
+                 (Numerica(t.base) || t.base == TBase::Date || t.base == TBase::DateTime)) {
+        t.conhecido = false;  // no length of a number or a date
       } else if (EhXsd(c, "length") || EhXsd(c, "minLength") || EhXsd(c, "maxLength")) {
         if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos)
           throw TFalha{"faceta de tamanho inválida"};
@@ -1296,6 +1489,16 @@ struct TValidacao {
         break;
       case TBase::Base64:
         if (!Base64Simples(v)) return false;
+        break;
+      case TBase::Decimal:
+      case TBase::Integer:
+        if (!NumeroNoTipo(t, v)) return false;
+        break;
+      case TBase::Date:
+        if (!DataSimples(v, false)) return false;
+        break;
+      case TBase::DateTime:
+        if (!DataSimples(v, true)) return false;
         break;
     }
     if (t.temLen) {

@@ -48,6 +48,16 @@ TEST(SchemaCompilado, PatternsMatchAsXsdSaysAndNeverWiderThanLibxml2) {
       {"escaped metacharacters", "\\?p=\\|\\.", "?p=|.", 1},
       {"nested repeats", "((a|b){2}c){1,2}", "abcbac", 1},
       {"empty branch", "(x|)y", "y", 1},
+      {"blank escape takes the four blanks", "a\\s{4}b", "a \t\n\rb", 1},
+      {"blank escape refuses another character", "a\\sb",
+       "a\xc2\xa0"
+       "b",
+       0},
+      {"non-blank escape in a class with the blanks takes any text",
+       "[\\s\\S!-\xc3\xbf]{1}[\\s\\S -\xc3\xbf]{0,}[\\s\\S!-\xc3\xbf]{1}|[\\s\\S!-\xc3\xbf]{1}",
+       "Reforma \xe2\x80\x94 sala\n2", 1},
+      {"non-blank escape refuses a blank", "\\S+", "a b", 0},
+      {"a class escape ends no range", "[\\s-z]", "a", -1},
       {"category escapes are not handled", "\\p{L}+", "abc", -1},
       {"class subtraction is not handled", "[a-z-[aeiou]]", "b", -1},
       {"caret is not handled", "^a", "a", -1},
@@ -201,6 +211,105 @@ TEST(SchemaCompilado, AcceptsOnlyWhatXmllintAccepts) {
       EXPECT_TRUE(XmllintValida(xsd, arq.Gravar("d.xml", row.xml)));
     }
   }
+}
+
+// Numbers and dates, as the service-invoice schemas type them: their plain forms within the
+// type's digits and bounds are certainly valid; any other form is left to libxml2, and whatever
+// the quick test takes, xmllint takes too.
+TEST(SchemaCompilado, NumbersAndDatesInTheirPlainForms) {
+  Arquivos arq;
+  const std::string xsd = arq.Gravar("n.xsd", R"(<?xml version="1.0" encoding="UTF-8"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:simpleType name="TValor"><xs:restriction base="xs:decimal"><xs:totalDigits value="15"/>
+    <xs:fractionDigits value="2"/><xs:minInclusive value="0"/></xs:restriction></xs:simpleType>
+  <xs:simpleType name="TAliq"><xs:restriction base="xs:decimal"><xs:totalDigits value="4"/>
+    <xs:fractionDigits value="2"/></xs:restriction></xs:simpleType>
+  <xs:simpleType name="TPag"><xs:restriction base="xs:nonNegativeInteger">
+    <xs:minInclusive value="1"/><xs:maxInclusive value="999"/></xs:restriction></xs:simpleType>
+  <xs:simpleType name="TSim"><xs:restriction base="xs:byte"><xs:pattern value="1|2"/>
+    </xs:restriction></xs:simpleType>
+  <xs:simpleType name="TCnae"><xs:restriction base="xs:int"><xs:totalDigits value="7"/>
+    </xs:restriction></xs:simpleType>
+  <xs:element name="r"><xs:complexType><xs:choice>
+    <xs:element name="valor" type="TValor"/><xs:element name="aliq" type="TAliq"/>
+    <xs:element name="pag" type="TPag"/><xs:element name="sim" type="TSim"/>
+    <xs:element name="cnae" type="TCnae"/><xs:element name="byte" type="xs:byte"/>
+    <xs:element name="data" type="xs:date"/><xs:element name="momento" type="xs:dateTime"/>
+  </xs:choice></xs:complexType></xs:element>
+</xs:schema>
+)");
+  std::string motivo;
+  auto s = CompilarSchema(xsd, &motivo);
+  ASSERT_NE(s, nullptr) << motivo;
+  const struct {
+    const char *elemento, *valor;
+    bool rapido;
+  } rows[] = {
+      {"valor", "1000.00", true},
+      {"valor", "0", true},
+      {"valor", "1234567890123.45", true},
+      {"valor", "12345678901234.56", false},  // 16 digits
+      {"valor", "10.505", false},
+      {"valor", "-0.01", false},
+      {"valor", "+1.00", false},  // a sign of plus: left to libxml2
+      {"valor", ".5", false},
+      {"valor", "1.", false},
+      {"valor", " 1.00", false},
+      {"valor", "1e3", false},
+      {"aliq", "5.0000", true},  // trailing zeros are no digits of the value
+      {"aliq", "0.55", true},
+      {"aliq", "12.345", false},
+      {"aliq", "123.45", false},
+      {"pag", "1", true},
+      {"pag", "999", true},
+      {"pag", "0", false},
+      {"pag", "1000", false},
+      {"pag", "1.0", false},
+      {"pag", "-1", false},
+      {"sim", "2", true},
+      {"sim", "3", false},
+      {"cnae", "6201501", true},
+      {"cnae", "62015010", false},
+      {"cnae", "-2147483648", false},
+      {"byte", "-128", true},
+      {"byte", "127", true},
+      {"byte", "128", false},
+      {"data", "2026-12-01", true},
+      {"data", "2024-02-29", true},
+      {"data", "2026-02-29", false},
+      {"data", "2026-12-01-03:00", true},
+      {"data", "2026-12-01Z", true},
+      {"data", "2026-13-01", false},
+      {"data", "26-12-01", false},
+      {"momento", "2026-12-01T09:30:00", true},
+      {"momento", "2026-12-01T09:30:00.123-03:00", true},
+      {"momento", "2026-12-01T24:00:00", false},
+      {"momento", "2026-12-01T09:30:60", false},
+      {"momento", "2026-12-01T09:30", false},
+      {"momento", "2026-12-01 09:30:00", false},
+      {"momento", "2026-12-01T09:30:00+14:00", false},
+  };
+  for (const auto& row : rows) {
+    const std::string xml =
+        std::string("<r><") + row.elemento + ">" + row.valor + "</" + row.elemento + "></r>";
+    SCOPED_TRACE(xml);
+    TXmlLeve leve;
+    ASSERT_TRUE(leve.Ler(xml));
+    const bool rapido = DocumentoCertamenteValido(*s, leve);
+    EXPECT_EQ(rapido, row.rapido);
+    if (rapido) {
+      EXPECT_TRUE(XmllintValida(xsd, arq.Gravar("v.xml", xml)));
+    }
+  }
+  // a length facet on a number is left to libxml2 (which refuses the schema)
+  auto comTamanho = CompilarSchema(
+      arq.Gravar("l.xsd",
+                 "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"v\">"
+                 "<xs:simpleType><xs:restriction base=\"xs:int\"><xs:maxLength value=\"2\"/>"
+                 "</xs:restriction></xs:simpleType></xs:element></xs:schema>"));
+  TXmlLeve v;
+  ASSERT_TRUE(v.Ler("<v>1</v>"));
+  EXPECT_FALSE(comTamanho && DocumentoCertamenteValido(*comTamanho, v));
 }
 
 // Siblings of one type with the same children share the content model's verdict: a later one

@@ -221,9 +221,18 @@ std::string Nomes(const std::set<TCredencialWS>& s) {
 // Per section that sends (a service the provider has): the credentials declared as needed by its
 // kind of service are exactly those whose absence changes what it sends or answers; over all the
 // sections, the credentials read are exactly those the configuration shows.
-TEST_F(CredenciaisProvedores, EachDeclaresExactlyTheCredentialsItsRequestsRead) {
+// Run in parts of a few providers each (every kPartes-th row), which the test runs spread over
+// their shards.
+constexpr int kPartes = 8;
+class CredenciaisPorParte : public CredenciaisProvedores,
+                            public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Partes, CredenciaisPorParte, ::testing::Range(0, kPartes));
+
+TEST_P(CredenciaisPorParte, EachDeclaresExactlyTheCredentialsItsRequestsRead) {
   int comLeitura = 0;
-  for (const TLinha& l : Linhas()) {
+  const std::vector<TLinha> todas = Linhas();
+  for (size_t k = static_cast<size_t>(GetParam()); k < todas.size(); k += kPartes) {
+    const TLinha& l = todas[k];
     SCOPED_TRACE(l.Nome + (l.Versao ? " " + VersaoNFSeToStr(*l.Versao) : std::string()));
     if (l.Arquivo.empty()) continue;
     std::vector<TCredencialProvedor> declaracoes;
@@ -256,8 +265,8 @@ TEST_F(CredenciaisProvedores, EachDeclaresExactlyTheCredentialsItsRequestsRead) 
     EXPECT_EQ(Nomes(declaradas), Nomes(lidas))
         << "declaradas (esquerda) e lidas pelo código (direita)";
   }
-  // the table reaches the providers that read credentials
-  EXPECT_GE(comLeitura, 40);
+  // the table reaches the providers that read credentials (some 40 in all, a few in each part)
+  EXPECT_GE(comLeitura, 2);
 }
 
 // A C++ source without its comments and literals (strings, raw strings, characters).

@@ -75,6 +75,21 @@ class ProvedoresRegistrados : public ::testing::Test {
   void TearDown() override { TDFeSSLHttpClass::DefinirArquivoCA(""); }
 };
 
+// The tests that run every provider through its replies, each in parts of a few providers: a
+// part is a test of its own, which the test runs spread over their shards by what it costs.
+constexpr int kPartes = 8;
+class ProvedoresPorParte : public ProvedoresRegistrados, public ::testing::WithParamInterface<int> {
+ protected:
+  // The rows of this part: every kPartes-th, from the part's number on.
+  std::vector<TLinha> LinhasDaParte() const {
+    std::vector<TLinha> todas = Linhas(), parte;
+    for (size_t k = static_cast<size_t>(GetParam()); k < todas.size(); k += kPartes)
+      parte.push_back(std::move(todas[k]));
+    return parte;
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Partes, ProvedoresPorParte, ::testing::Range(0, kPartes));
+
 TEST_F(ProvedoresRegistrados, EachHasItsReplies) {
   const std::vector<TLinha> linhas = Linhas();
   EXPECT_FALSE(linhas.empty());
@@ -93,10 +108,10 @@ TEST_F(ProvedoresRegistrados, EachHasItsReplies) {
 // A reply naming a note "../../x", "/x", "a/b" or a 300-character number: nothing is written
 // outside the save folder (here eight folders down a box, so that climbing out stays visible),
 // nor at the root, and the reply reports the value.
-TEST_F(ProvedoresRegistrados, ANoteNumberOfAReplyNamesNoFileOutsideTheSaveFolder) {
+TEST_P(ProvedoresPorParte, ANoteNumberOfAReplyNamesNoFileOutsideTheSaveFolder) {
   const std::vector<std::string> numeros = {"../../x", "/x", "a/b", std::string(300, '7')};
   const std::set<std::string> raiz = Raiz();
-  for (const TLinha& l : Linhas()) {
+  for (const TLinha& l : LinhasDaParte()) {
     SCOPED_TRACE(l.Nome);
     if (l.Arquivo.empty()) continue;
     for (const std::string& secao : Secoes(l, "Numero")) {
@@ -128,7 +143,7 @@ TEST_F(ProvedoresRegistrados, ANoteNumberOfAReplyNamesNoFileOutsideTheSaveFolder
 
 // With every credential set and replies that echo them, no copy of any operation holds one in
 // any form (Python's encoders give the forms).
-TEST_F(ProvedoresRegistrados, NoSavedFileHoldsACredential) {
+TEST_P(ProvedoresPorParte, NoSavedFileHoldsACredential) {
   std::vector<std::pair<std::string, std::string>> formas;  // credential, form
   std::vector<std::string> segredos = {teste_rede::Pki().SenhaPfx};
   for (const TCredencial& c : kCredenciais) segredos.push_back(c.Valor);
@@ -140,7 +155,7 @@ TEST_F(ProvedoresRegistrados, NoSavedFileHoldsACredential) {
       formas.emplace_back(s, DecodificarBase64(linha));
   }
   ASSERT_GT(formas.size(), 5 * 28u);
-  for (const TLinha& l : Linhas()) {
+  for (const TLinha& l : LinhasDaParte()) {
     SCOPED_TRACE(l.Nome);
     if (l.Arquivo.empty()) continue;
     TCaixa caixa(l);
@@ -190,7 +205,7 @@ std::string MascaraDentroDePalavra(const std::string& ATexto) {
 // number of five digits or more of the RPS as written, but the secret's), and no saved file
 // holds the secret in any of its forms where it stands as a value (nor, a long one, as a word of
 // a text: segredo_nos_valores.py, apart from the component's masking).
-TEST_F(ProvedoresRegistrados, ShortPasswordsMaskNoDigitOfTheDocuments) {
+TEST_P(ProvedoresPorParte, ShortPasswordsMaskNoDigitOfTheDocuments) {
   for (const std::string senha : {"1234", "12", "a", "S3nh@-Longa-987"}) {
     SCOPED_TRACE(senha);
     teste::TPastaTemporaria certificado("nfse_pfx_");
@@ -203,7 +218,7 @@ TEST_F(ProvedoresRegistrados, ShortPasswordsMaskNoDigitOfTheDocuments) {
                                    CodificarBase64(kUsuario) + " " + CodificarBase64(senha))))
       formas.push_back(DecodificarBase64(l));
     teste::TPastaTemporaria pasta("nfse_senha_");
-    for (const TLinha& l : Linhas()) {
+    for (const TLinha& l : LinhasDaParte()) {
       SCOPED_TRACE(l.Nome);
       if (l.Arquivo.empty()) continue;
       const fs::path linha = pasta.Pasta() / l.Rotulo();
@@ -280,12 +295,12 @@ TEST_F(ProvedoresRegistrados, ReadersRefuseWhatLibxml2Refuses) {
 
 // A 512 MiB reply (the server declares it and streams it) and a reply carrying a decompression
 // bomb are refused, within 200 MB of the test's own memory.
-TEST_F(ProvedoresRegistrados, HugeRepliesAndBombsAreRefusedInBoundedMemory) {
+TEST_P(ProvedoresPorParte, HugeRepliesAndBombsAreRefusedInBoundedMemory) {
   teste_rede::TProcessoServidor servidor(teste_rede::ScriptServidorHttps(),
                                          teste_rede::ArgsServidorHttps(teste_rede::Pki()));
   const std::string grande =
       "https://127.0.0.1:" + std::to_string(servidor.Porta) + "/grande/536870912";
-  for (const TLinha& l : Linhas()) {
+  for (const TLinha& l : LinhasDaParte()) {
     SCOPED_TRACE(l.Nome);
     if (l.Arquivo.empty()) continue;
     {
@@ -555,8 +570,8 @@ std::vector<std::string> ProblemasDeConformidade(const TLinha& l) {
   return problemas;
 }
 
-TEST_F(ProvedoresRegistrados, EveryProviderJudgesTheConformanceRepliesAlike) {
-  for (const TLinha& l : Linhas()) {
+TEST_P(ProvedoresPorParte, EveryProviderJudgesTheConformanceRepliesAlike) {
+  for (const TLinha& l : LinhasDaParte()) {
     SCOPED_TRACE(l.Nome);
     if (l.Arquivo.empty()) continue;
     for (const std::string& p : ProblemasDeConformidade(l)) ADD_FAILURE() << p;
@@ -764,7 +779,7 @@ std::map<std::string, std::string> FormasDaAliquota() {
 // and read, stored and printed the same way: a note the municipality issued holds the
 // percentage a note the program issues holds. With TESSALY_GRAVAR_ALIQUOTA set, the forms
 // written are listed instead, in the file's form.
-TEST_F(ProvedoresRegistrados, AFivePercentRateIsWrittenInTheLayoutsFormReadAndPrintedAsFive) {
+TEST_P(ProvedoresPorParte, AFivePercentRateIsWrittenInTheLayoutsFormReadAndPrintedAsFive) {
   const bool gravar = std::getenv("TESSALY_GRAVAR_ALIQUOTA") != nullptr;
   const std::map<std::string, std::string> formas = FormasDaAliquota();
   const std::regex cinco("(^|[ \\n])5,00([ \\n]|$)"), fracao("(^|[ \\n])0,05([ \\n]|$)");
@@ -854,7 +869,7 @@ TEST_F(ProvedoresRegistrados, AFivePercentRateIsWrittenInTheLayoutsFormReadAndPr
     EXPECT_TRUE(std::regex_search(texto, cinco)) << texto;
     EXPECT_FALSE(std::regex_search(texto, fracao)) << texto;
   };
-  for (const TLinha& l : Linhas()) {
+  for (const TLinha& l : LinhasDaParte()) {
     SCOPED_TRACE(l.Arquivo.string());
     if (l.Arquivo.empty()) continue;
     try {
@@ -874,7 +889,7 @@ TEST_F(ProvedoresRegistrados, AFivePercentRateIsWrittenInTheLayoutsFormReadAndPr
 // found in the reply (its "&" escaped once, or twice inside a document escaped as text) and
 // replaced by texts written as the municipality writes them there, the HTML names escaped as the
 // rest of that document or left bare. Replies in JSON carry no XML entities.
-TEST_F(ProvedoresRegistrados, AMessageWrittenWithHtmlEntitiesShowsTheMunicipalitysText) {
+TEST_P(ProvedoresPorParte, AMessageWrittenWithHtmlEntitiesShowsTheMunicipalitysText) {
   const std::string letras =
       "Informa&ccedil;&atilde;o inv&aacute;lida:&nbsp;RPS j&aacute; informado";
   const std::string lidaLetras = "Informação inválida:\xC2\xA0RPS já informado";
@@ -900,7 +915,7 @@ TEST_F(ProvedoresRegistrados, AMessageWrittenWithHtmlEntitiesShowsTheMunicipalit
     }
     return r;
   };
-  for (const TLinha& l : Linhas()) {
+  for (const TLinha& l : LinhasDaParte()) {
     SCOPED_TRACE(l.Arquivo.string());
     if (l.Arquivo.empty()) continue;
     const std::string arquivo = l.Ini.ReadString("Conformidade", "ErroENota", "");

@@ -25,6 +25,7 @@
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TDataTela.h"
+#include "platform/ui/TRotuloResumido.h"
 #include "platform/ui/TfrmFundo.h"
 
 namespace {
@@ -168,10 +169,9 @@ TfrmCadNotaServico::TfrmCadNotaServico(Tdm& dm, QWidget* parent) : QDialog(paren
 
   auto* rodape = new QHBoxLayout;
   rodape->setContentsMargins(8, 0, 8, 0);
-  lblProvedor = new QLabel;
+  lblProvedor = new TRotuloResumido;
   lblProvedor->setObjectName("lblProvedor");
-  rodape->addWidget(lblProvedor);
-  rodape->addStretch();
+  rodape->addWidget(lblProvedor, 1);
   btnResumoNFe = new QPushButton("RESUMO");
   btnResumoNFe->setObjectName("btnResumoNFe");
   btnFechar = new QPushButton("Fechar");
@@ -445,6 +445,7 @@ void TfrmCadNotaServico::Prepara(const std::string& iOperacao, int64_t idNota) {
     ~TFim() { b = false; }
   } fim{carregando_};
   lblProvedor->clear();
+  lblProvedor->setToolTip(QString());
   dm_.CarregaConfiguracao();
   empresa_ = PesquisaEmpresa(dm_, dm_.idEmpresa);
   CarregaLookups();
@@ -498,6 +499,7 @@ void TfrmCadNotaServico::Prepara(const std::string& iOperacao, int64_t idNota) {
         QString::fromStdString("Provedor: " + comp.Configuracoes().Geral().xProvedor()));
   } catch (const std::exception& e) {
     lblProvedor->setText(QString::fromStdString(std::string("Provedor: ") + e.what()));
+    lblProvedor->setToolTip(QString::fromStdString(e.what()).replace('\r', '\n'));
   }
   lista_ = ProvedorAceitaLista(comp.Configuracoes().Geral().xProvedor(),
                                comp.Configuracoes().Geral().Versao() == TVersaoNFSe::ve100);

@@ -2,6 +2,7 @@
 
 #include "app/core/acClassUsuario.h"
 #include "app/core/acClassUtils.h"
+#include "dfe/xml/TimeZoneConf.h"
 
 Tdm* dm = nullptr;
 std::string idEmpresa;
@@ -16,6 +17,8 @@ bool loginValido = false;
 std::unique_ptr<TacUsuario> usuarioLogado;
 bool validaIntermediadorSempre = false;
 std::atomic<bool> terminoPedido{false};
+
+TDateTime AgoraDoEmitente() { return DataHoraAtualDaSiglaUF(ufEmpresa, TTimeZoneConf()); }
 
 std::string MontaTituloEmpresa(const std::string& razao, const std::string& fantasia) {
   return "[ " + razao + " ]" + " | " + "[ " + fantasia + " ]";

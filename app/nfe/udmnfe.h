@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
 #include "nfe/model/pcnNFe.h"
 #include "platform/data/TClientDataSet.h"
@@ -179,9 +180,10 @@ class TdmNFe {
   void dsResumoNFeDataChange();
 
   TRespTecNFe RespTec;  // read from the installation settings at creation
-  // The clock of the date rules and of dhCont (tests fix it); the emission replaces it with
-  // its component's (DataHoraAtualNoFusoConfigurado). machine clock: the register's dates.
-  std::function<TDateTime()> Agora = [] { return TDateTime::Now(); };
+  // The clock of the launch, the date rules and dhCont (tests fix it): the issuer's
+  // (AgoraDoEmitente), whatever zone the machine runs in; the emission replaces it with its
+  // component's (DataHoraAtualNoFusoConfigurado).
+  std::function<TDateTime()> Agora = [] { return AgoraDoEmitente(); };
 
  private:
   struct TEstadoMontagem;

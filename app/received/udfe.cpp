@@ -724,8 +724,8 @@ void TfrmDFe::PreparaManifesto(const std::string& letra) {
     w.Append();
     w.FieldByName("MFT_FK_DFE").SetAsInteger(m.id);
     w.FieldByName("MFT_CHAVE").SetAsString(m.chave);
-    // machine clock: the work list's own date
-    w.FieldByName("MTF_DATA_EVENTO").SetAsDateTime(TDateTime::Now().DateOnly());
+    // the issuer's date, as the event's (the machine may run in UTC)
+    w.FieldByName("MTF_DATA_EVENTO").SetAsDateTime(AgoraDoEmitente().DateOnly());
     w.FieldByName("MTF_STATUS").SetAsString("aguardando envio...");
     w.FieldByName("MTF_TIPO_EVENTO").SetAsInteger(ev.tipo);
     w.FieldByName("MTF_DESCRICAO_EVENTO").SetAsString(ev.descricao);

@@ -187,6 +187,10 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   auto* fSSL = new QFormLayout(gSSL);
   cbSSLLib = Combo("cbSSLLib");
   cbSSLType = Combo("cbSSLType");
+  cbSSLLib->setToolTip(QString::fromUtf8(
+      "De onde vem o certificado digital: \"libOpenSSL\" lê o arquivo PFX (guardado na base ou "
+      "na pasta dos certificados); \"Repositório de certificados\" usa o certificado instalado "
+      "no repositório do usuário (também o A3). As duas formas assinam com OpenSSL."));
   fSSL->addRow("SSLlib", cbSSLLib);
   fSSL->addRow("SSL Type", cbSSLType);
   edtPastaCertificados = Edit("edtPastaCertificados");
@@ -321,10 +325,10 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   edtUltimoNumeroNFSe = Edit("edtUltimoNumeroNFSe");
   chkNFSePadraoNacional =
       Check("chkNFSePadraoNacional", "Emitir NFS-e pelo Padrão Nacional (Emissor Nacional)");
-  f7->addRow("Ultimo Número RPS", edtNumRPS);
+  f7->addRow("Último Número RPS", edtNumRPS);
   f7->addRow("Série do RPS", edtSerieRPS);
   f7->addRow("Ambiente", cbAmbienteNFSe);
-  f7->addRow("Ultimo Número NFS-e", edtUltimoNumeroNFSe);
+  f7->addRow("Último Número NFS-e", edtUltimoNumeroNFSe);
   f7->addRow(chkNFSePadraoNacional);
   pgcConfiguracao->addTab(p7, "NFS-e");
 

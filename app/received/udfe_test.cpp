@@ -348,12 +348,14 @@ TEST_F(TelasDFe, TheTitlesAreNotClipped) {
   EXPECT_GE(h->height(), h->sizeHint().height());
 }
 
-// A run that cannot do what it was asked says why in a box at its end, and its bar is full.
+// A run that cannot do what it was asked says why in a box at its end, and its bar stands where
+// it stopped and says the query was not concluded (a full bar read as done).
 TEST_F(TelasDFe, AFailedQueryIsToldAndItsBarEnds) {
   auto f = Abre();
   fs::remove(banco.pasta.Folder() / "Schemas" / "NFe");
   std::string texto;
   int valor = -1, maximo = -2;
+  std::string barra;
   TRoteiro r;
   r.Quando<TfrmConsultaDFe>("consulta", [&](TfrmConsultaDFe& t) {
     operador::Clica(t.btnConsultarDFe);
@@ -361,6 +363,7 @@ TEST_F(TelasDFe, AFailedQueryIsToldAndItsBarEnds) {
     ASSERT_TRUE(Espera([&] { return !t.Timer1->isActive(); }));
     valor = t.ProgressBar->value();
     maximo = t.ProgressBar->maximum();
+    barra = t.ProgressBar->text().toStdString();
     texto = t.MemoConsulta->toPlainText().toStdString();
     operador::Clica(t.btnFechar);
   });
@@ -368,7 +371,8 @@ TEST_F(TelasDFe, AFailedQueryIsToldAndItsBarEnds) {
   operador::Clica(f->btnConsultarDFe);
   EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "" : r.Falhas[0]);
   EXPECT_NE(texto.find("PASTA SCHEMA NF-E NÃO LOCALIZADA."), std::string::npos) << texto;
-  EXPECT_EQ(valor, maximo);
+  EXPECT_LT(valor, maximo);
+  EXPECT_EQ(barra.rfind("Consulta não concluída (", 0), 0u) << barra;
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
   EXPECT_EQ(msgs.Exibidas[0].Titulo, "Atenção");
   EXPECT_EQ(msgs.Exibidas[0].Texto,

@@ -1966,9 +1966,18 @@ class EstradaNFSe : public Estrada {
                   std::string::npos);
       // the note's protocol and series said, also where the municipality gives none
       const std::string dados = k.lblDados->text().toStdString();
-      EXPECT_EQ(dados.find("Protocolo: \n"), std::string::npos) << dados;
-      EXPECT_EQ(dados.find("Série NFS-e:  "), std::string::npos) << dados;
-      EXPECT_FALSE(dados.ends_with("Protocolo: ")) << dados;
+      const std::string protocolo = Valor(
+          "select coalesce(nfs_protocolo, '') from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+      const std::string serie = Valor("select coalesce(nfs_serie, '') from nfs where nfs_id = ?",
+                                      {TDBValue::Integer(id)});
+      EXPECT_NE(
+          dados.find("Protocolo: " + (protocolo.empty() ? "— (emissão sem protocolo)" : protocolo)),
+          std::string::npos)
+          << dados;
+      EXPECT_NE(dados.find("Série NFS-e: " +
+                           (serie.empty() ? "— (a prefeitura não numera por série)" : serie)),
+                std::string::npos)
+          << dados;
       Confere(k, "nfse-cancelamento");
       operador::Clica(k.btnEmitir);
     });

@@ -15,7 +15,7 @@
 // storing, a cancellation whose reply was lost) is settled with the municipality when the list
 // opens, in the background on a connection of its own (TEmissaoNFSe::CompletaEmDuvida), while the
 // toolbar waits; "Consultar NFS-e" settles one at once. "Excluir" and "Clonar" refuse a note in
-// doubt and say why.
+// doubt and say why; its RPS column shows the RPS it went out under.
 //
 // The DANFSe is made by FabricaDANFSe (the program's report component); without one, printing
 // says it is not available. The report gets the note's own environment and its cancelled state.

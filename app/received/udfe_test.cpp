@@ -49,6 +49,7 @@
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "platform/DateTime.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TDataTela.h"
@@ -604,6 +605,31 @@ TEST_F(TelasDFe, ManifestRuleOfTwentyRowsAndTheTypesAllowed) {
   r.Inicia();
   Menu(f->CinciadaOperao1);
   EXPECT_TRUE(r.Completo());
+}
+
+// Marked at 00:30 UTC of the 19th, 21:30 of the 18th in São Paulo: the event window's "Data
+// Evento" is the 18th, the day its events carry, whatever zone the machine runs in.
+TEST_F(TelasDFe, AManifestAt2130InBrazilIsDatedThatDay) {
+  Seed(1);
+  const int64_t maquina = RelogioUnixMs();
+  const int64_t marcado = InstanteIsoUnixMs("2026-12-19T00:30:00Z").value();
+  DefinirRelogio(marcado);
+  struct TVolta {
+    int64_t maquina, marcado;
+    ~TVolta() { DefinirRelogio(maquina + (RelogioUnixMs() - marcado)); }
+  } volta{maquina, marcado};
+  auto f = Abre();
+  ClicaCelula(*f, 0, 1);
+  TRoteiro r;
+  r.Quando<TfrmEnviaEvento>("envio", [&](TfrmEnviaEvento& t) {
+    TClientDataSet& w = f->dmDFe()->cdsManifestar;
+    ASSERT_EQ(w.RecordCount(), 1);
+    EXPECT_EQ(w.FieldByName("MTF_DATA_EVENTO").AsDateTime(), TDateTime::EncodeDate(2026, 12, 18));
+    operador::Clica(t.btnCancelar);
+  });
+  r.Inicia();
+  Menu(f->CinciadaOperao1);
+  EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "" : r.Falhas[0]);
 }
 
 TEST_F(TelasDFe, ManifestRunOfTwentyRowsAgainstTheEventService) {

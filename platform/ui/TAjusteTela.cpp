@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -46,8 +45,6 @@ void Centraliza(QWidget* w) {
   if (dono == w || (dono && !dono->isVisible())) dono = nullptr;
   QScreen* s = dono ? dono->screen() : w->screen();
   if (!s) return;
-  // the size the layout gives it first: a window it widens after showing would sit off-centre
-  if (QLayout* l = w->layout()) l->activate();
   const QRect alvo = dono ? dono->frameGeometry() : s->availableGeometry();
   // placed: the dialog's own guess (its show event, after this) and the window manager keep it
   w->move(alvo.center() - QPoint(w->width() / 2, w->height() / 2));

@@ -459,7 +459,11 @@ void TfrmDFe::showEvent(QShowEvent* e) {
   if (mostrado_) return;
   mostrado_ = true;
   lblEmpresaAtiva->setText(TextoEmpresaAtiva());
-  if (!dmDFe_) dmDFe_ = std::make_unique<TdmDFe>(dm_.FDConexao, std::atoll(idEmpresa.c_str()));
+  if (!dmDFe_) {
+    dmDFe_ = std::make_unique<TdmDFe>(dm_.FDConexao, std::atoll(idEmpresa.c_str()));
+    // what the screen registers (a manifest, its day) is dated as the issuer's clock reads
+    dmDFe_->Agora = [] { return AgoraDoEmitente(); };
+  }
   if (dmDFe_->cdsDF.Active()) dmDFe_->cdsDF.SetFiltered(false);
   cbSituacao->setCurrentIndex(0);
   edtDe->setDate(HojeDaMaquina().addDays(-1));

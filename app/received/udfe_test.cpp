@@ -743,10 +743,11 @@ TEST_F(TelasDFe, ManifestRunOfTwentyRowsAgainstTheEventService) {
   EXPECT_EQ(Valor("select dfe_id, dfe_situacao_manifesto from dfe_manifesto where "
                   "dfe_situacao_manifesto <> 'S' order by dfe_id"),
             "1|C\n5|C\n9|C\n13|C\n17|C\n");
-  EXPECT_EQ(Valor("select dfeevent_fk_dfe, dfeevent_fk_tipo_evento, dfeevent_justificatvia, "
-                  "dfeevent_data_cadastro = '" +
-                  TDateTime::Today().IsoDate() + "' from dfe_eventos order by dfeevent_fk_dfe"),
-            "1|4||True\n5|4||True\n9|4||True\n13|4||True\n17|4||True\n");
+  EXPECT_EQ(
+      Valor("select dfeevent_fk_dfe, dfeevent_fk_tipo_evento, dfeevent_justificatvia, "
+            "dfeevent_data_cadastro = '" +
+            AgoraDoEmitente().DateOnly().IsoDate() + "' from dfe_eventos order by dfeevent_fk_dfe"),
+      "1|4||True\n5|4||True\n9|4||True\n13|4||True\n17|4||True\n");
   EXPECT_EQ(Valor("select dfeusu_fk_dfe, dfeusu_fk_tipo_evento, dfeusu_fk_empresa, "
                   "dfeusu_fk_usuario from dfe_usuario_manifestou order by dfeusu_fk_dfe"),
             "1|4|1|3\n5|4|1|3\n9|4|1|3\n13|4|1|3\n17|4|1|3\n");

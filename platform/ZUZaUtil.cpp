@@ -408,6 +408,24 @@ std::string RemoverAcentos(std::string_view text) {
       [](std::string& out, char) { out += ' '; });
 }
 
+std::string SoLatin1(std::string_view text) {
+  return TraduzirUTF8(
+      text,
+      [](std::string& out, char32_t cp) {
+        if ((cp >= 32 && cp <= 126) || cp == 8 || cp == 10 || cp == 13) {
+          out += static_cast<char>(cp);
+        } else if (cp >= 0xA0 && cp <= 0xFF) {
+          out += static_cast<char>(0xC0 | (cp >> 6));
+          out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0xA0) {
+          out += ' ';
+        } else {
+          out += SemAcento(cp);
+        }
+      },
+      [](std::string& out, char) { out += ' '; });
+}
+
 std::string SomenteNumeros(std::string_view text) {
   std::string out;
   for (char c : text)

@@ -46,6 +46,10 @@ std::size_t TamanhoUTF8(std::string_view text);
 // quotes and dashes their ASCII forms; every other character outside printable ASCII, except
 // backspace, line feed and carriage return, becomes one blank.
 std::string RemoverAcentos(std::string_view text);
+// The text within ISO-8859-1 (what the fiscal layouts' free texts take): its letters, accented
+// ones included, stay; what lies beyond becomes as RemoverAcentos makes it (typographic quotes
+// and dashes their ASCII forms, Œ → OE, any other character one blank).
+std::string SoLatin1(std::string_view text);
 // Only the digits 0-9 of the text.
 std::string SomenteNumeros(std::string_view text);
 // True when the text is not empty and holds only the digits 0-9.

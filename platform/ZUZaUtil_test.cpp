@@ -148,6 +148,12 @@ TEST(Texto, RemoverAcentos) {
   }
 }
 
+TEST(Texto, SoLatin1KeepsTheAccentsAndFoldsWhatLiesBeyond) {
+  EXPECT_EQ(SoLatin1("Avenida São João, nº 120 — Piauí “x” …"),
+            "Avenida São João, nº 120 - Piauí \"x\" ...");
+  EXPECT_EQ(SoLatin1("Œuvre ÿ 5€ a\tb\r\n"), "OEuvre ÿ 5  a b\r\n");
+}
+
 TEST(Texto, SmallHelpers) {
   EXPECT_EQ(SomenteNumeros("12.345.678/0001-95"), "12345678000195");
   EXPECT_TRUE(EhNumerico("0123"));

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Tests of the set-up commands themselves, run by the test command before it builds anything:
 # the install step's package detection, the check that nothing reads outside the repository, the
-# companion programs put beside the main one and the check that no document family stands on
-# another. With --programa BUILD (after the build), the program folder that tools/run.sh makes:
-# a database removed from it is made whole again by the program started on its own.
+# companion programs put beside the main one, the check that no document family stands on
+# another and the check of the screens' texts. With --programa BUILD (after the build), the
+# program folder that tools/run.sh makes: a database removed from it is made whole again by the
+# program started on its own.
 set -euo pipefail
 aqui=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-ferramentas-XXXXXX")
@@ -197,6 +198,30 @@ else
   case "$saida" in
     *"cte/component: cte_component_test -> framework -> app_nfe -> nfe_model"*"nfe/model: nfe_model_test -> nfse_core"*"2 dependencies"*) ;;
     *) falha "camadas: as ligações plantadas não foram nomeadas: $saida" ;;
+  esac
+fi
+
+# --- textos_telas.py: the screens' texts hold none of the known misspellings ------------------
+# a misspelling in a literal is named; the same word in a comment, a test, a character literal
+# or an identifier is not
+textos="$tmp/textos"
+mkdir -p "$textos/app/nfe" "$textos/programs/x/testsupport"
+cat >"$textos/app/nfe/a.cpp" <<'FONTE'
+// "Motivo da Carreção" in a comment
+int EnivarXML = 1'000; char c = '"';
+const char* t = "Último Número"; /* "Ultimo" */
+FONTE
+printf 'const char* m = "Carreção";\n' >"$textos/programs/x/testsupport/b.cpp"
+printf 'const char* m = "Carreção";\n' >"$textos/app/nfe/c_test.cpp"
+python3 "$aqui/textos_telas.py" "$textos" >/dev/null || falha "textos_telas: textos limpos recusados"
+printf 'auto* l = new QLabel("Motivo da Carreção");\nconst char* r = R"(faixa númerica\nNF-e enviado)";\n' \
+  >"$textos/app/nfe/d.cpp"
+if saida=$(python3 "$aqui/textos_telas.py" "$textos"); then
+  falha "textos_telas: um erro plantado passou"
+else
+  case "$saida" in
+    *'app/nfe/d.cpp:1: "Carreção"'*'app/nfe/d.cpp:2: "númerica"'*'app/nfe/d.cpp:2: "NF-e enviado"'*'3 erro(s)'*) ;;
+    *) falha "textos_telas: os erros plantados não foram nomeados: $saida" ;;
   esac
 fi
 

@@ -18,7 +18,10 @@ std::unique_ptr<TacUsuario> usuarioLogado;
 bool validaIntermediadorSempre = false;
 std::atomic<bool> terminoPedido{false};
 
-TDateTime AgoraDoEmitente() { return DataHoraAtualDaSiglaUF(ufEmpresa, TTimeZoneConf()); }
+TDateTime AgoraDoEmitente() {
+  // the zone rule the builders write the offsets with, on the company's state
+  return DataHoraAtualDaSiglaUF(ufEmpresa, InstanciaTimeZoneConf());
+}
 
 std::string MontaTituloEmpresa(const std::string& razao, const std::string& fantasia) {
   return "[ " + razao + " ]" + " | " + "[ " + fantasia + " ]";

@@ -32,7 +32,8 @@ extern bool validaIntermediadorSempre;
 extern std::atomic<bool> terminoPedido;
 
 // Now on the issuer's wall clock: the zone of the selected company's state (Brasília's when
-// none is known), whatever zone the machine runs in. The dates the screens stamp (a launch, an
+// none is known) under the calling thread's zone rule (InstanciaTimeZoneConf), whatever zone
+// the machine runs in. The dates the screens stamp (a launch, an
 // event) are its date, as the documents' are.
 TDateTime AgoraDoEmitente();
 

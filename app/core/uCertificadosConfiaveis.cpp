@@ -1,5 +1,8 @@
 #include "app/core/uCertificadosConfiaveis.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/core/acClassUtils.h"
@@ -7,7 +10,56 @@
 #include "platform/ZUZaUtil.h"
 #include "platform/net/TConfiancaTLS.h"
 
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LerTexto(const std::string& arquivo) {
+  std::ifstream f(arquivo, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// The e-mail's own setting of an earlier installation, taken into the shared one.
+void TrazConfiancaDoEmail() {
+  const std::string antigo = Trim(TacUtils::leKey(TCertificadosConfiaveis::kChaveEmailAntiga, ""));
+  if (antigo.empty()) {
+    TacUtils::apagaKey(TCertificadosConfiaveis::kChaveEmailAntiga);
+    return;
+  }
+  const std::string atual = Trim(TacUtils::leKey(TCertificadosConfiaveis::kChave, ""));
+  std::string novo = antigo;
+  if (!atual.empty() && atual != antigo) {
+    // both trusted until now: one file with the certificates of the two
+    const fs::path unido = fs::path(TacUtils::ArquivoConfiguracao()).parent_path() /
+                           TCertificadosConfiaveis::kArquivoUnido;
+    std::string texto = LerTexto(atual);
+    if (!texto.empty() && texto.back() != '\n') texto += '\n';
+    texto += LerTexto(antigo);
+    // written whole before it is named: a failed write leaves both settings as they were
+    const fs::path temporario = unido.string() + ".novo";
+    {
+      std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
+      f << texto;
+      f.close();
+      if (!f) throw std::runtime_error("Não foi possível gravar " + unido.string() + ".");
+    }
+    fs::rename(temporario, unido);
+    novo = unido.string();
+  }
+  TacUtils::escreveKey(TCertificadosConfiaveis::kChave, novo);
+  TacUtils::apagaKey(TCertificadosConfiaveis::kChaveEmailAntiga);
+}
+
+}  // namespace
+
 std::string TCertificadosConfiaveis::Arquivo() {
+  try {
+    TrazConfiancaDoEmail();
+  } catch (const std::exception&) {
+    // a settings file that cannot be written keeps its old value; the shared one still holds
+  }
   try {
     return TacUtils::leKey(kChave, "");
   } catch (const std::exception&) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "app/core/acClassUtils.h"
+#include "app/core/uCertificadosConfiaveis.h"
 #include "platform/data/TSQLQuery.h"
 
 namespace {
@@ -79,6 +80,7 @@ TSmtpConfig TContaEmail::ConfigSMTP(bool usuarioMinusculo) const {
   if (cript == "S") c.TimeOut = 30000;
   if (cript == "T") c.TimeOut = 60000;
   // an empty port keeps the client's (465 with implicit TLS, else 25)
-  c.CAFile = TacUtils::leKey(kArquivoCA, "");
+  // the installation's one trust setting, the same the SEFAZ connections take
+  c.CAFile = TCertificadosConfiaveis::Arquivo();
   return c;
 }

@@ -6,8 +6,9 @@
 // Security: the password is kept enciphered and only deciphered into the SMTP settings; nothing
 // here logs it. Mail goes over TLS 1.2 or later only: implicit TLS on port 465 with mode "T",
 // STARTTLS in every other case (the client refuses a plain session, so there is never an
-// authentication without TLS). The server's certificate is verified against the system's
-// roots or, when the installation names one, the roots file of the setting `kArquivoCA`.
+// authentication without TLS). The server's certificate is verified against the system's roots,
+// the installed ICP-Brasil chain and the installation's "Certificados confiáveis adicionais"
+// (TCertificadosConfiaveis), as every other connection is.
 //
 // Failures: `Carrega` raises EDatabaseError (or EConvertError for an id that is not a number);
 // `ConfigSMTP` raises EacUtils when the stored password cannot be deciphered.
@@ -20,9 +21,6 @@ class TDBConnection;
 
 class TContaEmail {
  public:
-  // Installation setting: a PEM file of the roots that may sign the mail server's certificate.
-  static constexpr const char* kArquivoCA = "arquivoCAEmail";
-
   std::string CONFIGEMAIL_FK_CONFIG;
   std::string CONFIGEMAIL_NOME_USUARIO;
   std::string CONFIGEMAIL_CONTA_EMAIL;

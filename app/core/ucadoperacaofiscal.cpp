@@ -251,10 +251,18 @@ TfrmCadOperacaoFiscal::TfrmCadOperacaoFiscal(Tdm& dm, QWidget* parent)
   auto* p2 = pagina("Imposto ICMS");
   p2->addRow("Situação Tributária - CST", Controle("edtSTBICMS"));
   p2->addRow("Situação Tributária - CSOSN", Controle("edtSTBCSOSN"));
+  // a row of the form whose controls a situation hides stays, empty (the form would close it)
+  auto fixa = [](QWidget* w) {
+    auto* c = new QWidget;
+    auto* l = new QHBoxLayout(c);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(w);
+    return c;
+  };
   lblMotivoDesoneracao = new QLabel("Motivo da Desoneração");
-  p2->addRow(lblMotivoDesoneracao, Controle("edtMotivoDesoneracaoICMS"));
+  p2->addRow(fixa(lblMotivoDesoneracao), fixa(Controle("edtMotivoDesoneracaoICMS")));
   lblModBaseICMS = new QLabel("Modalidade de Determinação Base de Cálculo");
-  p2->addRow(lblModBaseICMS, Controle("edtModBaseICMS"));
+  p2->addRow(fixa(lblModBaseICMS), fixa(Controle("edtModBaseICMS")));
   auto* gIcms = new QHBoxLayout;
   gbAliquota = grupo(" Alíquota ", "gbAliquota");
   lblPercICMS = new QLabel("%");
@@ -336,6 +344,17 @@ TfrmCadOperacaoFiscal::TfrmCadOperacaoFiscal(Tdm& dm, QWidget* parent)
               gbCOFINSAliquota, lblPercCOFINS, "gbCOFINSTipo", "gbCOFINSAliquota");
   p6->addRow(check("chkBaseCOFINSICMS", "Descontar valor ICMS da base do COFINS",
                    "OF_BASE_COFINS_VR_ICMS"));
+  // what a tax situation hides keeps its place: nothing below or beside it moves, so a click
+  // lands on the control the operator saw there (the base's "( + ) Frete" under the rates)
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           lblMotivoDesoneracao, Controle("edtMotivoDesoneracaoICMS"), lblModBaseICMS,
+           Controle("edtModBaseICMS"), gbAliquota, lblPercICMS, gbReducaoBase, gbSubstituicao,
+           gbAliquotaSimples, gbImportacao, gbIPITipo, gbIPIAliquota, lblPercIPI, gbPISTipo,
+           gbPISAliquota, lblPercPIS, gbCOFINSTipo, gbCOFINSAliquota, lblPercCOFINS}) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+  }
 
   // "CFOP"
   auto* p7w = new QWidget;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,7 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acCFOP.h"
@@ -290,6 +294,48 @@ TEST_F(OperacaoFiscalTest, PickingASituationShowsItsGroupsAndZeroesTheHiddenOnes
   Escolhe(f, "edtSTBCSOSN", "102");
   EXPECT_TRUE(f.gbSubstituicao->isHidden());
   EXPECT_EQ(Clica(f.btnCancelar), "");
+}
+
+// The ICMS tab keeps its controls where the operator sees them whatever the situation chosen
+// (what a situation does not take is hidden in its place): "( + ) Frete", seen before the CST
+// was chosen, is clicked where it was seen, and the operation takes the freight into its base.
+TEST_F(OperacaoFiscalTest, TheIcmsTabsControlsStayWhereTheyAreWhateverTheSituation) {
+  F f(dm_);
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  EXPECT_EQ(Clica(f.btnNovo), "");
+  Basico(f, "S");
+  ASSERT_TRUE(operador::ClicaAba(f.pgcDados, "Imposto ICMS"));
+  auto* frete = f.findChild<QCheckBox*>("chkBaseICMSFrete");
+  ASSERT_NE(frete, nullptr);
+  const QList<QCheckBox*> base = f.findChild<QGroupBox*>("gbBaseICMS")->findChildren<QCheckBox*>();
+  ASSERT_EQ(base.size(), 4);
+  auto lugares = [&] {
+    std::vector<QPoint> r;
+    for (QCheckBox* c : base) r.push_back(c->mapTo(&f, QPoint(0, 0)));
+    return r;
+  };
+  const std::vector<QPoint> antes = lugares();
+  // the middle of its box, where the operator clicks
+  QStyleOptionButton opcao;
+  opcao.initFrom(frete);
+  const QPoint visto = frete->mapTo(
+      &f, frete->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcao, frete).center());
+  for (const char* cst : {"00", "10", "20", "41", "51", "60", "70", "90", "00"}) {
+    SCOPED_TRACE(cst);
+    Escolhe(f, "edtSTBICMS", cst);
+    QApplication::processEvents();
+    EXPECT_EQ(lugares(), antes);
+  }
+  Digita(f, "edtICMSAliquota", "18");
+  // the click where the box was seen
+  QWidget* alvo = f.childAt(visto);
+  ASSERT_NE(alvo, nullptr);
+  EXPECT_TRUE(alvo == frete || frete->isAncestorOf(alvo)) << alvo->objectName().toStdString();
+  QTest::mouseClick(alvo, Qt::LeftButton, {}, alvo->mapFrom(&f, visto));
+  EXPECT_TRUE(frete->isChecked());
+  EXPECT_EQ(Clica(f.btnGravar), "");
+  const std::string id = std::to_string(f.DataSet().FieldByName("OF_ID").AsInteger());
+  EXPECT_EQ(Valor("select of_base_icms_frete from operacao_fiscal where of_id = " + id), "S");
 }
 
 TEST_F(OperacaoFiscalTest, CFOPListIsCachedUntilSavedAndRefusesARepeat) {

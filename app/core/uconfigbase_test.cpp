@@ -27,6 +27,14 @@ TEST(TfrmConfigBase, StoresTheLocationAndConnects) {
   f.edtServidor->setText("");
   f.edtArquivo->setText("/dados/TessalyNFe.fdb");
   EXPECT_EQ(f.Local(), ":/dados/TessalyNFe.fdb");
+  if (const char* captura = std::getenv("TESSALY_CAPTURA")) {
+    // as the manual shows it: the server's name and the database's path on it
+    f.edtServidor->setText("servidor-nfe");
+    f.show();
+    QApplication::processEvents();
+    f.grab().save(QString("%1/servidor-firebird.png").arg(captura));
+    f.edtServidor->setText("");
+  }
   f.edtArquivo->setText(QString::fromStdString((folder.Folder() / "nao-existe.fdb").string()));
   EXPECT_FALSE(f.Confirma());
   ASSERT_EQ(msgs.Exibidas.size(), 1u);

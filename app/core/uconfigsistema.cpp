@@ -205,7 +205,8 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   edtCertificadosConfiaveis = Edit("edtCertificadosConfiaveis");
   edtCertificadosConfiaveis->setToolTip(
       "Arquivo PEM com autoridades certificadoras em que confiar além das do sistema e da cadeia "
-      "ICP-Brasil instalada com o programa");
+      "ICP-Brasil instalada com o programa, em todas as conexões: SEFAZ, NFS-e, e-mail, CEP e "
+      "páginas externas");
   btnSelecionarCertificadosConfiaveis = Botao("btnSelecionarCertificadosConfiaveis", "Selecionar");
   auto* lc = new QHBoxLayout;
   lc->addWidget(edtCertificadosConfiaveis);
@@ -748,7 +749,12 @@ void TfrmConfigSistema::btnTestarEmailClick() {
   } catch (const std::exception& e) {
     throw EfrmConfigSistema(std::string("Erro ao gravar configuração. ") + e.what());
   }
-  const std::vector<std::string> args = {dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsString()};
+  // the company, and this window's place: the tester's progress box shows centred on it
+  const QRect janela = window()->frameGeometry();
+  const std::vector<std::string> args = {
+      dm_.cdsConfig.FieldByName("CONFIG_FK_EMPRESA").AsString(),
+      "--janela=" + std::to_string(janela.x()) + "," + std::to_string(janela.y()) + "," +
+          std::to_string(janela.width()) + "," + std::to_string(janela.height())};
   if (!dm_.ChamaExe(kPirelmo, args))
     throw EfrmConfigSistema(Tdm::ProgramaNaoIniciado("programa de teste de e-mail", kPirelmo));
 }

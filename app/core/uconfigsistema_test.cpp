@@ -598,7 +598,7 @@ TEST_F(ConfigSistemaTest, TestarEmailStartsTheTesterOrSaysWhyNot) {
   EXPECT_EQ(Coluna("select configemail_smtp from configuracao_conta_email"), "smtp.exemplo.com.br");
   EXPECT_NE(f->result(), QDialog::Accepted);
 
-  // a tester that records its arguments: one, the company id, as given
+  // a tester that records its arguments: the company id, as given, and this window's place
   const std::string saida = Pasta("argumentos.txt");
   const std::string programa = (pasta_.Folder() / "Pirelmo").string();
   teste::GravarArquivo(programa, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + saida +
@@ -607,7 +607,11 @@ TEST_F(ConfigSistemaTest, TestarEmailStartsTheTesterOrSaysWhyNot) {
   EXPECT_EQ(Mensagem(), "");
   for (int i = 0; i < 100 && !fs::exists(saida); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(teste::LerArquivo(saida), "1\n5\n");
+  const QRect janela = f->frameGeometry();
+  EXPECT_EQ(teste::LerArquivo(saida), "2\n5\n--janela=" + std::to_string(janela.x()) + "," +
+                                          std::to_string(janela.y()) + "," +
+                                          std::to_string(janela.width()) + "," +
+                                          std::to_string(janela.height()) + "\n");
 
   // the configuration cannot be saved (another station changed the row): said, not started
   fs::remove(saida);
@@ -633,6 +637,40 @@ std::string TesterGravador(const fs::path& pasta) {
   return saida;
 }
 }  // namespace
+
+namespace {
+
+// The e-mail account typed on its page as the operator does, TLS on the submission port.
+void PreencheContaEmail(TfrmConfigSistema& f, const QString& usuario) {
+  ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "Configuração SMTP"));
+  operador::Digita(f.edtPOP3, "pop.exemplo.com.br");
+  operador::Digita(f.edtSMTP, "smtp.exemplo.com.br");
+  operador::Digita(f.edtSMTPPorta, "587");
+  operador::Digita(f.edtContaEmail, "nfe@exemplo.com.br");
+  operador::Digita(f.edtNomeUsuario, usuario);
+  ASSERT_TRUE(operador::EscolheComMouse(f.cbRequerCript, "TLS"));
+  operador::Digita(f.edtSenhaEmail, "segredo-email");
+}
+
+}  // namespace
+
+// With TESSALY_CAPTURA set to a folder: the certificate page (with the authority trusted besides
+// the system's) and the e-mail page filled in as an operator does, pictures for the manual.
+TEST_F(ConfigSistemaTest, Capturas) {
+  const char* pasta = std::getenv("TESSALY_CAPTURA");
+  if (!pasta) GTEST_SKIP() << "TESSALY_CAPTURA não definida";
+  Prepara();
+  TfrmConfigSistema f(dm_);
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  f.edtNomeArq->setText("empresa.pfx");
+  operador::Digita(f.edtSenhaCertificado, "senha-do-certificado");
+  f.edtCertificadosConfiaveis->setText("/home/empresa/autoridade-da-empresa.pem");
+  QApplication::processEvents();
+  f.grab().save(QString("%1/configuracao-certificado.png").arg(pasta));
+  PreencheContaEmail(f, "nfe@exemplo.com.br");
+  QApplication::processEvents();
+  f.grab().save(QString("%1/configuracao-email.png").arg(pasta));
+}
 
 TEST_F(ConfigSistemaTest, TestarEmailKeepsWhatWasTypedAndGravarStoresIt) {
   const std::string saida = TesterGravador(pasta_.Folder());
@@ -661,19 +699,12 @@ TEST_F(ConfigSistemaTest, TestarEmailKeepsWhatWasTypedAndGravarStoresIt) {
   }
   EXPECT_EQ(f.edtNomeArq->text().toStdString(), "empresa.pfx");
   operador::Digita(f.edtSenhaCertificado, QString::fromStdString(teste::Certificados().Senha));
-  ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "Configuração SMTP"));
-  operador::Digita(f.edtPOP3, "pop.exemplo.com.br");
-  operador::Digita(f.edtSMTP, "smtp.exemplo.com.br");
-  operador::Digita(f.edtSMTPPorta, "587");
-  operador::Digita(f.edtContaEmail, "nfe@exemplo.com.br");
-  operador::Digita(f.edtNomeUsuario, "nfe");
-  ASSERT_TRUE(operador::EscolheComMouse(f.cbRequerCript, "TLS"));
-  operador::Digita(f.edtSenhaEmail, "segredo-email");
+  PreencheContaEmail(f, "nfe");
   operador::Clica(f.btnTestarEmail);
   EXPECT_TRUE(msgs_.Exibidas.empty()) << msgs_.Exibidas.front().Texto;
   for (int i = 0; i < 100 && !fs::exists(saida); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(teste::LerArquivo(saida), "5\n");
+  EXPECT_EQ(teste::LerArquivo(saida).rfind("5\n--janela=", 0), 0u);
   // both fields as typed: the test saved the account, not the certificate password
   EXPECT_EQ(f.edtSenhaCertificado->text().toStdString(), teste::Certificados().Senha);
   EXPECT_EQ(f.edtSenhaEmail->text().toStdString(), "segredo-email");

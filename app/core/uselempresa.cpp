@@ -106,6 +106,12 @@ bool TfrmSelEmpresa::CarregaEmpresas() {
       f->Visible = true;
       f->DisplayLabel = titulo;
     }
+  // the CNPJ as the operator writes it (11.222.333/0001-81), the digits kept in the column
+  if (TField* f = cds_.FindField("EMP_CNPJ"))
+    f->OnGetText = [](const TField& c) {
+      const std::string d = c.AsString();
+      return d.empty() ? d : TacUtils::MascaraCNPJ(d);
+    };
   model_ = new TDataSetModel(cds_);
   gridSelEmpresa->setModel(model_);
   // CNPJ and Razão Social whole; the trade name takes what is left

@@ -85,6 +85,11 @@ TEST_F(SelEmpresaTest, SelectionFillsTheWorkingContextAndTheLogo) {
   ASSERT_EQ(f.gridSelEmpresa->model()->rowCount(), 1);  // the inactive one is not listed
   EXPECT_EQ(f.gridSelEmpresa->model()->headerData(1, Qt::Horizontal).toString().toStdString(),
             "Razão Social");
+  // the CNPJ as the operator reads it
+  EXPECT_EQ(f.gridSelEmpresa->model()->headerData(0, Qt::Horizontal).toString().toStdString(),
+            "CNPJ");
+  EXPECT_EQ(f.gridSelEmpresa->model()->index(0, 0).data().toString().toStdString(),
+            "11.222.333/0001-81");
   EXPECT_FALSE(f.btnCadastrarEmpresa->isVisible());
   f.btnSelecionar->click();
   EXPECT_TRUE(msgs_.Exibidas.empty());

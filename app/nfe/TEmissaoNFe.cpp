@@ -14,6 +14,7 @@
 #include "app/nfe/uconfigurandozuza.h"
 #include "app/nfe/udmnfe.h"
 #include "app/nfe/unumeracaonfe.h"
+#include "dfe/core/ZEVaVArFalhaEnvio.h"
 #include "dfe/core/ZEVaVArUtil.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
@@ -177,6 +178,15 @@ namespace {
 
 std::string IdTexto(int64_t id) { return std::to_string(id); }
 std::string Prefixo(int64_t id) { return "ID NF: " + IdTexto(id) + "  -  "; }
+
+// "\rServiço: <address>" of a transport failure's text (its "URL: " line); "" without one.
+std::string ServicoDaFalha(const std::string& falha) {
+  const size_t i = falha.find("URL: ");
+  if (i == std::string::npos) return "";
+  const size_t fim = falha.find_first_of("\r\n", i);
+  return "\rServiço: " +
+         falha.substr(i + 5, fim == std::string::npos ? std::string::npos : fim - i - 5);
+}
 
 // The access key: the document's Id without "NFe".
 std::string ChaveDoId(const NotaFiscal& nota) { return nota.NumID(); }
@@ -876,13 +886,14 @@ void TEmissaoNFe::Envia(TContexto& c, int64_t id, NotaFiscal& nota, bool podeRee
   const std::string chave = ChaveDoId(nota);
   // imported invoices always go by receipt and polling
   const bool sincrono = ufEmpresa == "BA" && !c.importada;
-  std::string falha;
+  std::string falha, rede;
   try {
     // the signed text as stored goes, never one signed again
     ws.Envia(int64_t{1}, sincrono, false);
   } catch (const std::exception& e) {
     falha = e.what();
     if (falha.empty()) falha = "Falha no envio.";
+    rede = MotivoDaFalhaDeRede(zuza.SSL());
   }
   c.Passo("enviada");
   TNFeRecepcao& env = ws.Enviar();
@@ -904,8 +915,9 @@ void TEmissaoNFe::Envia(TContexto& c, int64_t id, NotaFiscal& nota, bool podeRee
     // the reply was lost: SEFAZ may hold the invoice
     r = {TVeredito::vSemResposta, 0, falha};
   } else if (!falha.empty() && (env.FalhaEnvio() == TFalhaEnvio::ffNaoSaiu || lote == 0)) {
-    // refused before anything left
-    r = {TVeredito::vNaoEnviada, 0, falha};
+    // refused before anything left: the network's reason in words when it is the network's
+    r = {TVeredito::vNaoEnviada, 0,
+         rede.empty() ? falha : "Não foi possível enviar a NF-e: " + rede + ServicoDaFalha(falha)};
   } else if (lote == 656) {
     r = {TVeredito::vPendente, 656, env.xMotivo};
   } else if (CstatRejeicao(lote)) {
@@ -928,8 +940,14 @@ bool TEmissaoNFe::Consulta(TContexto& c, int64_t id, NotaFiscal& nota, TResposta
   try {
     c.zuza.Consultar();
   } catch (const std::exception& e) {
-    c.Erro(id, Prefixo(id) + q.XMotivo +
-                   "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" + e.what());
+    const std::string rede = MotivoDaFalhaDeRede(c.zuza.SSL());
+    if (!rede.empty())
+      c.Erro(id, Prefixo(id) + "Não foi possível consultar a NF-e: " + rede +
+                     ". Tente consultar novamente." + ServicoDaFalha(e.what()));
+    else
+      c.Erro(id, Prefixo(id) + q.XMotivo +
+                     "\rNão foi possível consultar a NF-e. Tente consultar novamente.\r" +
+                     e.what());
     return false;
   }
   const std::string chave = ChaveDoId(nota);
@@ -1264,7 +1282,30 @@ std::vector<TErroEmissao> TEmissaoNFe::ConsultaNaSessao(int64_t id, bool importa
   return r;
 }
 
-std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic<bool>* pare) {
+namespace {
+// How an invoice settled by the completion stands now, in the operator's words ("" while it is
+// still in processing).
+std::string Desfecho(TDBConnection& conexao, int64_t id, const std::string& mensagem) {
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> l;
+  TSQLQuery::Fetch(conexao, "select nf_emitida, nf_numero from nf where nf_id = ?",
+                   {TDBValue::Integer(id)}, campos, l);
+  if (l.empty()) return "";
+  const std::string s = l[0][0].IsNull() ? "" : l[0][0].AsString();
+  const std::string numero = l[0][1].IsNull() ? "" : Trim(l[0][1].AsString());
+  const char* palavras = s == "1"   ? "autorizada"
+                         : s == "2" ? "cancelada"
+                         : s == "5" ? "denegada"
+                         : s == "0" ? "voltou a não emitida (pode ser emitida de novo)"
+                                    : nullptr;  // still in doubt: reported as a problem
+  if (!palavras) return "";
+  return Prefixo(id) + (numero.empty() ? "NF-e" : "NF-e nº " + numero) + ": " + palavras +
+         (mensagem.empty() ? "" : " (" + mensagem + ")");
+}
+}  // namespace
+
+std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(
+    const std::atomic<bool>* pare, std::vector<std::string>* desfechos) {
   std::vector<TErroEmissao> erros;
   auto s = Abre(TpcnTipoEmissao::teNormal, erros);
   if (!s) return erros;
@@ -1296,6 +1337,11 @@ std::vector<TErroEmissao> TEmissaoNFe::CompletaEmProcessamento(const std::atomic
                 FormaEmissaoNFe(TipoEmissaoGravado(l[1].AsString(), tpNFeEmissao::tpnfeNormal)));
       std::string mensagem;
       for (auto& e : Liquida(dm, s->zuza, id, false, mensagem)) erros.push_back(std::move(e));
+      if (desfechos) {
+        if (dm.FDConexao.InTransaction()) dm.FDConexao.Rollback();
+        const std::string d = Desfecho(dm.FDConexao, id, mensagem);
+        if (!d.empty()) desfechos->push_back(d);
+      }
     } catch (const std::exception& e) {
       erros.push_back({id, Prefixo(id) + e.what()});
     }

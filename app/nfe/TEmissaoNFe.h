@@ -128,8 +128,11 @@ class TEmissaoNFe {
   // Settles each of the company's invoices left in processing ("4"), in id order, that no live
   // run holds: one that sent nothing goes back to not issued; the others are settled with SEFAZ
   // (Liquida). Those SEFAZ has not settled stay in processing and are reported, as is a failed
-  // consultation. `pare`, when given, is read between invoices.
-  std::vector<TErroEmissao> CompletaEmProcessamento(const std::atomic<bool>* pare = nullptr);
+  // consultation. `pare`, when given, is read between invoices. `desfechos`, when given,
+  // receives how each invoice settled here ended, for the operator ("ID NF: 1  -  NF-e nº 42:
+  // autorizada (Autorizado o uso da NF-e)"); one still in doubt is among the problems only.
+  std::vector<TErroEmissao> CompletaEmProcessamento(const std::atomic<bool>* pare = nullptr,
+                                                    std::vector<std::string>* desfechos = nullptr);
   // The management grid's consultation of invoice idNF: settles one in processing (Liquida),
   // stores a cancellation SEFAZ registered for an authorised one, and otherwise only reports.
   // `mensagem` receives SEFAZ's answer for the operator (empty when it did not answer).

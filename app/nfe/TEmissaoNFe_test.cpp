@@ -73,6 +73,16 @@ class EmissaoSefazTest : public teste_sefaz::TSefazFixture {
     ufEmpresa = "SP";
     TSefazFixture::TearDown();
   }
+  // The first invoice left in processing: SEFAZ refused the batch as consumed too fast, so
+  // whether it holds the invoice is not known.
+  void DeixaEmProcessamento(TBancoEmissao& banco) {
+    Sefaz().Responder("enviNFe",
+                      {TRespostaSefaz::ComCorpo(RetEnviNFe(656, "Rejeicao: Consumo Indevido"))});
+    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+    Prepara(run, Sefaz());
+    run.Executa({1}, tpNFeEmissao::tpnfeNormal, "");
+    ASSERT_EQ(banco.Nota()[0].AsString(), "4");
+  }
 };
 
 TEST_F(EmissaoSefazTest, EveryScriptedOutcomeIsStoredAndGivesItsOutputs) {
@@ -384,14 +394,7 @@ TEST_F(EmissaoSefazTest, ARejectedInvoiceGoesAgainUnderItsNumberAndKey) {
 TEST_F(EmissaoSefazTest, AnInvoiceLeftInProcessingIsConsultedBeforeAnythingIsSent) {
   const std::string k = Chave(42);
   TBancoEmissao banco;
-  Sefaz().Responder("enviNFe",
-                    {TRespostaSefaz::ComCorpo(RetEnviNFe(656, "Rejeicao: Consumo Indevido"))});
-  {
-    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
-    Prepara(run, Sefaz());
-    run.Executa({1}, tpNFeEmissao::tpnfeNormal, "");
-    ASSERT_EQ(banco.Nota()[0].AsString(), "4");
-  }
+  ASSERT_NO_FATAL_FAILURE(DeixaEmProcessamento(banco));
   Sefaz().Limpar();
   Sefaz().Responder("consSitNFe",
                     {TRespostaSefaz::ComCorpo(RetConsSit(
@@ -516,6 +519,36 @@ TEST_F(EmissaoSefazTest, AnFsdaInvoiceIsSentLaterAsItWasPrintedAndStaysIssued) {
   ASSERT_EQ(erros.size(), 1u);
   EXPECT_EQ(erros[0].Motivo,
             "ID NF: 1  -  A NF-e não é uma NF-e emitida em contingência FS-DA à espera do envio.");
+}
+
+}  // namespace
+
+namespace {
+
+// No network while consulting an invoice in doubt: the reason in words, the invoice still in
+// doubt (it may be at SEFAZ).
+TEST_F(EmissaoSefazTest, AConsultationWithoutNetworkSaysWhyAndKeepsTheInvoiceInDoubt) {
+  TBancoEmissao banco;
+  ASSERT_NO_FATAL_FAILURE(DeixaEmProcessamento(banco));
+  for (const TSSLHttpLib motor : {TSSLHttpLib::httpWinHttp, TSSLHttpLib::httpOpenSSL}) {
+    SCOPED_TRACE(static_cast<int>(motor));
+    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+    Prepara(run, teste_sefaz::TSefazTeste::TabelaServicos("https://sefaz.invalid"));
+    auto aponta = run.AposConfigurar;
+    run.AposConfigurar = [aponta, motor](TZUZaNFe& z) {
+      aponta(z);
+      z.Configuracoes().Geral().SetSSLHttpLib(motor);
+    };
+    std::vector<std::string> desfechos;
+    const auto erros = run.CompletaEmProcessamento(nullptr, &desfechos);
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros[0].Motivo,
+              "ID NF: 1  -  Não foi possível consultar a NF-e: o endereço do serviço não pôde ser "
+              "resolvido (sem rede?). Tente consultar novamente.\rServiço: "
+              "https://sefaz.invalid/ws/nfeconsultaprotocolo4.asmx");
+    EXPECT_TRUE(desfechos.empty()) << desfechos.front();
+    EXPECT_EQ(banco.Nota()[0].AsString(), "4");
+  }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(CapturasGerencia, ScreensWithData) {
     dmNFe->cdsNFErro.FieldByName("Numero").SetAsString("1003");
     dmNFe->cdsNFErro.FieldByName("Serie").SetAsString("1");
     dmNFe->cdsNFErro.FieldByName("Motivo").SetAsString(
-        "Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
+        "Cancelamento enviado com sucesso. Evento vinculado à NF-e.");
     dmNFe->cdsNFErro.Post();
     TfrmProcessamentoNFe proc;
     proc.Mostra(dmNFe->cdsNFErro);

@@ -18,7 +18,7 @@ using telanfe::LigaData;
 }  // namespace
 
 TfrmImporNFRefEdicao::TfrmImporNFRefEdicao(Tdm& dm, QWidget* parent)
-    : TDialogoFilho(dm.cdsImpNFRef, "frmImporNFRefEdicao", "Notas Fiscais Referênciadas",
+    : TDialogoFilho(dm.cdsImpNFRef, "frmImporNFRefEdicao", "Notas Fiscais Referenciadas",
                     "&Confirma", parent) {
   AplicaSozinho = true;
   auto* gbChave = new QGroupBox(" Chave NF-e ", corpo_);
@@ -33,7 +33,7 @@ TfrmImporNFRefEdicao::TfrmImporNFRefEdicao(Tdm& dm, QWidget* parent)
   grade_->addWidget(gbData, 1, 0);
   ctl_->Liga(edtChave, "IMPNFREF_CHAVE_ACESSO");
   ctl_->Liga(edtDataEmissao, "IMPNFREF_DATA_EMISSAO");
-  LigaData(edtDataEmissao, ds_, "IMPNFREF_DATA_EMISSAO");
+  LigaData(edtDataEmissao, ds_, "IMPNFREF_DATA_EMISSAO", "Data de Emissão");
   if (Editando() && ds_.FieldByName("IMPNFREF_DATA_EMISSAO").IsNull())
     ds_.FieldByName("IMPNFREF_DATA_EMISSAO").SetValue(TDBValue::Date(AgoraDoEmitente().DateOnly()));
   Termina();

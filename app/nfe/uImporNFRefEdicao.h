@@ -1,5 +1,5 @@
 #pragma once
-// TfrmImporNFRefEdicao ("Notas Fiscais Referênciadas"): one document an imported invoice
+// TfrmImporNFRefEdicao ("Notas Fiscais Referenciadas"): one document an imported invoice
 // references (a row of Tdm::cdsImpNFRef the list appended or put in edit): the NF-e access key
 // and its emission date (for the operator; not sent). "&Confirma" requires a key of 44 digits
 // with a valid check digit ("Chave informada é inválida.", the key edit takes the focus) and

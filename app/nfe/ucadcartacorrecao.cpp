@@ -60,7 +60,7 @@ TfrmCadCorrecao::TfrmCadCorrecao(TClientDataSet& cdsCartaCorrecao, QWidget* pare
   setWindowTitle("Motivo Carta Correção");
   resize(760, 460);
   auto* raiz = new QVBoxLayout(this);
-  auto* titulo = new QLabel("Motivo da Carreção");
+  auto* titulo = new QLabel("Motivo da Correção");
   titulo->setObjectName("lblTitulo");
   raiz->addWidget(titulo);
   raiz->addWidget(new QLabel(QString::fromStdString("Empresa ativa: " + tituloEmpresa)));

@@ -550,8 +550,8 @@ void TfrmCadNFe::MontaDetalhe() {
   g->addWidget(gbCfg, 4, 0, 1, 5);
   g->setRowStretch(5, 1);
 
-  // Notas Fiscais Referênciadas
-  g = aba(tbsReferenciadas, "tbsReferenciadas", "Notas Fiscais Referênciadas");
+  // Notas Fiscais Referenciadas
+  g = aba(tbsReferenciadas, "tbsReferenciadas", "Notas Fiscais Referenciadas");
   modNFRef_ = new TModeloColunas(dmNFe_.cdsNFREF,
                                  {{"NFREF_CHAVE_NFE", "Chave NF-e"},
                                   {"NFREF_DATA_EMISSAO", "Data de Emissão"},
@@ -659,16 +659,20 @@ void TfrmCadNFe::LigaCampos() {
   c.Liga(chkICMSDespesas, "NF_IMP_CALC_ICMS_DES_ACESS");
   c.Liga(chkIPIDespesas, "NF_IMP_CALC_IPI_DES_ACESS");
   TClientDataSet& nf = dmNFe_.cdsNF;
-  LigaData(edtDataSaida, nf, "NF_DATA_SAIDA");
+  LigaData(edtDataSaida, nf, "NF_DATA_SAIDA", "Data Saída");
   // the exit time: the date of the exit (or of today) at the time typed
   connect(edtHoraSaida, &QLineEdit::editingFinished, this, [this] {
     Protegido([this] {
       TClientDataSet& n = dmNFe_.cdsNF;
       if (!n.Active() || !Editando(n)) return;
-      const QTime t =
-          QTime::fromString(edtHoraSaida->text().trimmed(),
-                            edtHoraSaida->text().count(':') == 2 ? "HH:mm:ss" : "HH:mm");
-      if (!t.isValid()) return;
+      const QString digitado = edtHoraSaida->text().trimmed();
+      if (digitado.isEmpty()) return;
+      const QTime t = QTime::fromString(digitado, digitado.count(':') == 2 ? "HH:mm:ss" : "HH:mm");
+      if (!t.isValid()) {
+        AtualizaMemos();
+        throw EfrmCadNFe("\"Hora Saída\": a hora " + digitado.toStdString() +
+                         " não existe. Informe hora e minutos (hh:mm ou hh:mm:ss).");
+      }
       TDateTime dia = dmNFe_.Agora();
       if (!n.FieldByName("NF_DATA_SAIDA").IsNull())
         dia = n.FieldByName("NF_DATA_SAIDA").AsDateTime();
@@ -677,9 +681,9 @@ void TfrmCadNFe::LigaCampos() {
                                                    t.minute(), t.second()));
     });
   });
-  LigaData(edtDataPrestacao, nf, "NF_DATA_PRESTACAO_SERV");
-  LigaData(edtDIDataRegistro, nf, "NF_DI_DATA_REGISTRO");
-  LigaData(edtDIData, nf, "NF_DI_DESEMBARACO_DATA");
+  LigaData(edtDataPrestacao, nf, "NF_DATA_PRESTACAO_SERV", "Data Prestação Serviço");
+  LigaData(edtDIDataRegistro, nf, "NF_DI_DATA_REGISTRO", "Data de Registro");
+  LigaData(edtDIData, nf, "NF_DI_DESEMBARACO_DATA", "Data do Desembaraço");
 }
 
 void TfrmCadNFe::AtualizaMemos() {
@@ -1485,7 +1489,7 @@ void TfrmCadNFe::btnAlteraNFRefClick() {
 void TfrmCadNFe::btnExcluirNFRefClick() {
   TClientDataSet& r = dmNFe_.cdsNFREF;
   if (!r.Active() || r.IsEmpty()) return;
-  if (!TMensagem::Pergunta("Deseja realmente excluir a NF-e Referênciada?")) return;
+  if (!TMensagem::Pergunta("Deseja realmente excluir a NF-e Referenciada?")) return;
   try {
     r.Delete();
     if (r.ApplyUpdates(0) > 0) {

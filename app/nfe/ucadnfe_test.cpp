@@ -10,11 +10,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <chrono>
 #include <functional>
 #include <optional>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/TCalculoNFe.h"
+#include "app/nfe/internal/TelaNFe.h"
 #include "app/nfe/testsupport/ComposicaoBanco.h"
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/nfe/testsupport/Roteiro.h"
@@ -58,6 +60,18 @@ void PagaAVista(TRoteiro& r, std::function<void(TfrmResumoNFe&)> confere = {},
   });
 }
 
+// A new invoice composed through the steps of `r`, every step taken and no message shown: its id.
+std::string CompoeNova(TNFeBanco& b, TRoteiro& r, const TMensagensGravadas& msgs) {
+  r.Inicia();
+  {
+    TfrmCadNFe f(*b.dm, *b.dmNFe);
+    f.ChamaForm("I");
+  }
+  EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
+  for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "mensagem: " << m.Texto;
+  return Coluna(b, "select max(nf_id) from nf").AsString();
+}
+
 // The recipient clicked in the open list stays chosen and fills the header (the list used to be
 // reloaded when the focus came back from it, which dropped the choice); Escape then saves the
 // header as the close button does.
@@ -81,16 +95,70 @@ TEST(TfrmCadNFe, TheRecipientChosenWithTheMouseSticks) {
     op::Tecla(Qt::Key_Escape, &f);
     EXPECT_FALSE(f.isVisible());
   });
-  r.Inicia();
-  {
-    TfrmCadNFe f(*b.dm, *b.dmNFe);
-    f.ChamaForm("I");
-  }
-  ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
-  for (const auto& m : msgs.Exibidas) ADD_FAILURE() << "mensagem: " << m.Texto;
-  const std::string id = Coluna(b, "select max(nf_id) from nf").AsString();
+  const std::string id = CompoeNova(b, r, msgs);
   ASSERT_NE(id, antes);
   EXPECT_EQ(Coluna(b, "select nf_dest_id from nf where nf_id = " + id).AsString(), "1");
+}
+
+// "Data Saída" is a date box like the others: the digits typed read as the date, and a date that
+// does not exist is refused in words, the stored one kept. "Hora Saída" is the issuer's clock
+// (Bahia's, the machine running in UTC), as the documents take it.
+TEST(TfrmCadNFe, TheExitDateTakesTypedDigitsAndTheExitTimeIsTheIssuers) {
+  namespace op = operador;
+  TNFeBanco b;
+  CadastrosComposicao(b);
+  ufEmpresa = "BA";
+  b.dmNFe->Agora = TdmNFe::AgoraDoEmitente;  // the program's own clock, not the tests' fixed one
+  struct TRelogio {
+    const int64_t real = RelogioUnixMs();
+    const std::chrono::steady_clock::time_point inicio = std::chrono::steady_clock::now();
+    ~TRelogio() {
+      DefinirRelogio(real + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - inicio)
+                                .count());
+    }
+  } relogio;
+  DefinirRelogio(*InstanteIsoUnixMs("2026-12-17T23:40:03Z"));
+  TMensagensGravadas msgs;
+  TRoteiro r;
+  r.Quando<TfrmCadNFe>("cabeçalho", [&](TfrmCadNFe& f) {
+    TClientDataSet& nf = b.dmNFe->cdsNF;
+    EXPECT_EQ(f.edtHoraSaida->text().toStdString().substr(0, 5), "20:40");
+    op::Digita(f.edtDataSaida, "17122026");
+    EXPECT_EQ(f.edtDataSaida->text().toStdString(), "17/12/2026");
+    ASSERT_FALSE(nf.FieldByName("NF_DATA_SAIDA").IsNull());
+    EXPECT_EQ(telanfe::DataBR(nf.FieldByName("NF_DATA_SAIDA").AsDateTime()), "17/12/2026");
+    EXPECT_TRUE(msgs.Exibidas.empty());
+    struct TCaso {
+      const char* digitado;
+      const char* mostrado;
+    } recusadas[] = {{"32132026", "32/13/2026"}, {"3112", "31/12/____"}};
+    for (const auto& c : recusadas) {
+      SCOPED_TRACE(c.digitado);
+      msgs.Exibidas.clear();
+      op::Digita(f.edtDataSaida, c.digitado);
+      ASSERT_EQ(msgs.Exibidas.size(), 1u);
+      EXPECT_EQ(msgs.Exibidas[0].Texto, std::string("\"Data Saída\": a data ") + c.mostrado +
+                                            " não existe ou está incompleta. Informe dia, mês e "
+                                            "ano (dd/mm/aaaa).");
+      EXPECT_EQ(f.edtDataSaida->text().toStdString(), "17/12/2026");
+      EXPECT_EQ(telanfe::DataBR(nf.FieldByName("NF_DATA_SAIDA").AsDateTime()), "17/12/2026");
+    }
+    msgs.Exibidas.clear();
+    Escolhe(f.edtOperacao, "1");
+    Escolhe(f.edtComboDestinatario, "1");
+    op::Tecla(Qt::Key_Escape, &f);
+  });
+  const std::string id = CompoeNova(b, r, msgs);
+  EXPECT_EQ(
+      telanfe::DataBR(Coluna(b, "select nf_data_saida from nf where nf_id = " + id).AsDateTime()),
+      "17/12/2026");
+  const TDateTime saida =
+      Coluna(b, "select nf_data_hora_saida from nf where nf_id = " + id).AsDateTime();
+  int h = 0, m = 0, sg = 0, ms = 0;
+  saida.DecodeTime(h, m, sg, ms);
+  EXPECT_EQ(telanfe::DataBR(saida), "17/12/2026");
+  EXPECT_EQ(h * 100 + m, 2040);
 }
 
 TEST(TfrmCadNFe, ComposesAnInvoiceWhoseStoredTotalsBuildAValidNote) {

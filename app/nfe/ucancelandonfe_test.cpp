@@ -154,9 +154,8 @@ TEST_F(CancelamentoTest, AcceptedCancellationIsStoredCopiedAndMailed) {
     SCOPED_TRACE(p);
     EXPECT_EQ(Ler(banco.pasta.Folder() / p / (nota.Chave + "-CancelamentoNF-e.xml")), xml);
   }
-  EXPECT_EQ(processamento,
-            (std::vector<std::string>{
-                "1|1|Cancelamento enviado com sucesso. Envento vinculado a NF-e.|"}));
+  EXPECT_EQ(processamento, (std::vector<std::string>{
+                               "1|1|Cancelamento enviado com sucesso. Evento vinculado à NF-e.|"}));
   EXPECT_EQ(titulos, "Mensagem");
   for (int i = 0; i < 100 && !fs::exists(out); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

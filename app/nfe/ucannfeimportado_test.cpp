@@ -159,7 +159,7 @@ TEST_F(CancImportadoTest, AnAcceptedCancellationIsStoredOnItsRowCopiedAndShown) 
   EXPECT_NE(r[0].Corpo.find("<nProt>" + nota.Protocolo + "</nProt>"), std::string::npos);
   EXPECT_EQ(Ler(banco.pasta.Folder() / "copias-xml" / (nota.Chave + "-CancelamentoNF-e.xml")), xml);
   EXPECT_EQ(linhas, (std::vector<std::string>{
-                        "1|1|Cancelamento enviado com sucesso. Envento vinculado a NF-e.|"}));
+                        "1|1|Cancelamento enviado com sucesso. Evento vinculado à NF-e.|"}));
   // the e-mail program's automatic line names an invoice of table NF: never started here
   EXPECT_EQ(banco.ArgumentosLumeport(500), "");
 

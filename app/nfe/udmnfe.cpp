@@ -4,6 +4,7 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
+#include "dfe/xml/TimeZoneConf.h"
 #include "platform/data/TFormatoExibicao.h"
 
 TdmNFe* dmNFe = nullptr;
@@ -61,6 +62,8 @@ TDBValue Primeiro(TDBConnection& c, const std::string& sql, const std::vector<TD
 }
 
 }  // namespace
+
+TDateTime TdmNFe::AgoraDoEmitente() { return ::AgoraDoEmitente(); }
 
 TdmNFe::TdmNFe(Tdm& dmPrincipal) : dm(dmPrincipal) {
   TClientDataSet* todos[] = {

@@ -180,10 +180,14 @@ class TdmNFe {
   void dsResumoNFeDataChange();
 
   TRespTecNFe RespTec;  // read from the installation settings at creation
-  // The clock of the launch, the date rules and dhCont (tests fix it): the issuer's
-  // (AgoraDoEmitente), whatever zone the machine runs in; the emission replaces it with its
-  // component's (DataHoraAtualNoFusoConfigurado).
-  std::function<TDateTime()> Agora = [] { return AgoraDoEmitente(); };
+  // The clock of the date rules, of dhCont and of the composition's exit time (tests fix it):
+  // the issuer's wall clock, the zone of the company's state as the component reads it
+  // (AgoraDoEmitente); the emission replaces it with its component's own
+  // (DataHoraAtualNoFusoConfigurado).
+  std::function<TDateTime()> Agora = AgoraDoEmitente;
+  // Now at the issuer: the suite's clock in the zone of the selected company's state, carrying
+  // its offset.
+  static TDateTime AgoraDoEmitente();
 
  private:
   struct TEstadoMontagem;

@@ -338,8 +338,8 @@ TEST_F(Telas, ItemButtonsFollowWhatTheOperatorDoesOnTheScreen) {
   r.Quando<TfrmInfoLote>("lote", [this](TfrmInfoLote& d) {
     Digita(d.edtNumeroLote, "L-02");
     Digita(d.edtQuantidade, "5");
-    Digita(d.edtDataFabricacao, "2026-11-01");
-    Digita(d.edtDataValidade, "2027-11-01");
+    Digita(d.edtDataFabricacao, "01112026");
+    Digita(d.edtDataValidade, "01112027");
     msgs.Respostas = {TMsgResposta::mrSim};
     d.btnOKClick();
   });

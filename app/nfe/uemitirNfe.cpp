@@ -347,7 +347,7 @@ void TfrmEmitirNFe::Completa(std::vector<TErroEmissao> erros) {
     if (e.idNF == 0) TMensagem::Atencao(e.Motivo, TMsgIcone::miErro);
   if (reenvio_) {
     if (erros_.empty())
-      TMensagem::Exibe(TMensagem::kConfirmacao, "Processo concluído.\rNFe enviado com sucesso.",
+      TMensagem::Exibe(TMensagem::kConfirmacao, "Processo concluído.\rNF-e enviada com sucesso.",
                        TMsgIcone::miInformacao);
     else
       TMensagem::Exibe(TMensagem::kConfirmacao,
@@ -355,7 +355,7 @@ void TfrmEmitirNFe::Completa(std::vector<TErroEmissao> erros) {
                        "Verifique os erros clicando 2x sobre o registro.",
                        TMsgIcone::miAviso);
   } else if (erros_.empty())
-    TMensagem::Exibe(TMensagem::kConfirmacao, "Processo concluído.\rNF-e enviado com sucesso.",
+    TMensagem::Exibe(TMensagem::kConfirmacao, "Processo concluído.\rNF-e enviada com sucesso.",
                      TMsgIcone::miInformacao);
   else
     TMensagem::Exibe(TMensagem::kConfirmacao,

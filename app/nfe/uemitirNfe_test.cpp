@@ -237,9 +237,41 @@ TEST_F(TelaEmissaoTest, TheFsdaResendModeSendsTheOneInvoice) {
   op::Clica(f.btnEnviarNFe);
   ASSERT_TRUE(Espera([&] { return f.Concluida(); }));
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
-  EXPECT_EQ(msgs.Exibidas[0].Texto, "Processo concluído.\rNFe enviado com sucesso.");
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "Processo concluído.\rNF-e enviada com sucesso.");
   EXPECT_EQ(banco.Nota()[4].AsString(), "135260000000042");
   EXPECT_FALSE(f.btnEnviarNFe->isEnabled());
+}
+
+// Sending with no network (the service's name cannot be resolved), through the program's own
+// HTTP engine and the other one: the operator reads that sending failed and why, in Portuguese,
+// and the invoice is back to not issued (nothing left), to be sent again.
+TEST_F(TelaEmissaoTest, ASendWithoutNetworkSaysSoAndLeavesTheInvoiceNotIssued) {
+  for (const TSSLHttpLib motor : {TSSLHttpLib::httpWinHttp, TSSLHttpLib::httpOpenSSL}) {
+    SCOPED_TRACE(static_cast<int>(motor));
+    TBancoEmissao banco;
+    msgs.Exibidas.clear();
+    TfrmEmitirNFe f(*banco.dm, {1});
+    f.PreparaEmissao = [motor](TEmissaoNFe& run) {
+      Prepara(run, teste_sefaz::TSefazTeste::TabelaServicos("https://sefaz.invalid"));
+      auto aponta = run.AposConfigurar;
+      run.AposConfigurar = [aponta, motor](TZUZaNFe& z) {
+        aponta(z);
+        z.Configuracoes().Geral().SetSSLHttpLib(motor);
+      };
+    };
+    ASSERT_TRUE(op::ExibeAtiva(&f));
+    op::Clica(f.btnEmitir);
+    ASSERT_TRUE(Espera([&] { return f.Concluida(); }));
+    const std::string motivo =
+        "ID NF: 1\rNão foi possível enviar a NF-e: o endereço do serviço não pôde ser resolvido "
+        "(sem rede?)\rServiço: https://sefaz.invalid/ws/nfeautorizacao4.asmx";
+    EXPECT_EQ(f.FiltraErros(1), std::vector<std::string>{motivo});
+    ASSERT_EQ(msgs.Exibidas.size(), 1u);
+    EXPECT_NE(msgs.Exibidas[0].Texto.find(motivo), std::string::npos) << msgs.Exibidas[0].Texto;
+    EXPECT_EQ(msgs.Exibidas[0].Texto.find("consultar"), std::string::npos);
+    EXPECT_EQ(f.gridEmissaoNFe->item(0, 0)->text().toStdString(), "NÃO EMITIDA");
+    EXPECT_EQ(banco.Nota()[0].AsString(), "0");
+  }
 }
 
 TEST(JustificativaContingenciaTest, FifteenToTwoHundredFiftySixCharacters) {

@@ -109,9 +109,9 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
       dm_(dm) {
   setObjectName("frmGerArqNFe");
-  setWindowTitle("Gerenciando Arquivo NF-e");
+  setWindowTitle("Importar XML da NF-e");
   auto* raiz = new QVBoxLayout(this);
-  auto* cabecalho = new QLabel("Gerenciamento Arquivos NF-e [ Importação Arquivos TXT / XML ]");
+  auto* cabecalho = new QLabel("NF-e importadas de arquivos XML ou TXT");
   cabecalho->setStyleSheet("font-weight: bold; font-size: 14pt;");
   raiz->addWidget(cabecalho);
   lblEmpresa = new QLabel;
@@ -210,7 +210,7 @@ TfrmGerArqNFe::TfrmGerArqNFe(Tdm& dm, QWidget* parent)
   SalvarCancelamentoPDF1 = popMenu->addAction("Salvar Cancelamento em PDF");
   SalvarXML1 = popMenu->addAction("Salvar XML");
   SalvarXMLCancelado1 = popMenu->addAction("Salvar XML Cancelado");
-  EnivarXMLporEMail1 = popMenu->addAction("Enivar XML por E-Mail");
+  EnivarXMLporEMail1 = popMenu->addAction("Enviar XML por E-Mail");
   popMenu->addSeparator();
   popConsultarNFe = popMenu->addAction("Consultar NF-e");
   popEnviarNFeemitidaFDSa = popMenu->addAction("Enviar NF-e emitida FD-SA");
@@ -291,8 +291,7 @@ TfrmGerArqNFe::~TfrmGerArqNFe() {
 }
 
 void TfrmGerArqNFe::showEvent(QShowEvent* e) {
-  setWindowTitle(QString::fromStdString(std::string(kNomePrograma) +
-                                        "Gerenciamento Arquivos NF-e [ Importação Arquivos TXT ]"));
+  setWindowTitle(QString::fromStdString(std::string(kNomePrograma) + "Importar XML da NF-e"));
   lblEmpresa->setText(QString::fromStdString("Empresa ativa: " + tituloEmpresa));
   Cancelando = false;
   QDialog::showEvent(e);
@@ -500,6 +499,14 @@ void TfrmGerArqNFe::btnImportarClick() {
   try {
     CarregaImpNF({});
     TfrmImportandoNFe form(dm_, this);
+    // the imported invoices show behind the dialog as soon as they are stored, the newest chosen
+    form.AoImportar = [this] {
+      try {
+        if (FiltraDados()) gridPrincipal->selectRow(dm_.cdsGridImpNF.RecordCount() - 1);
+      } catch (const std::exception& e) {
+        TMensagem::Atencao(e.what(), TMsgIcone::miErro);
+      }
+    };
     if (OnImportar)
       OnImportar(form);
     else

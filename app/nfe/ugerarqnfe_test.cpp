@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/NFeBanco.h"
@@ -277,6 +279,43 @@ TEST_F(GerArqNFeTest, ImportOpensTheDialogAndRefreshesTheList) {
   ASSERT_EQ(Ids().size(), 1u);
   EXPECT_EQ(banco.dm->cdsGridImpNF.FieldByName("IMPNF_NUMERO").AsString(), "123");
   EXPECT_EQ(banco.dm->cdsGridImpNF.FieldByName("FINALIDADE").AsString(), "NF-E NORMAL");
+}
+
+// The import through the screen's own modal dialog, as the operator does: the new invoice is in
+// the grid as soon as it is stored (the dialog still open) and after it closes, without
+// "Atualizar".
+TEST_F(GerArqNFeTest, ANewImportShowsInTheGridWhenTheDialogCloses) {
+  banco.Alterar("EMPRESA", "EMP_ID", 1, {{"EMP_CNPJ", Txt("11222333000181")}});
+  auto& f = Abre();
+  ASSERT_EQ(f.gridPrincipal->model()->rowCount(), 0);
+  bool visto = false;
+  int linhasComODialogo = -1, escolhida = -1;
+  std::function<void()> responde = [&] {
+    auto* d = dynamic_cast<TfrmImportandoNFe*>(QApplication::activeModalWidget());
+    if (!d) {
+      QTimer::singleShot(20, responde);
+      return;
+    }
+    visto = true;
+    d->Arquivos = {Fixture("importar_nfe.xml")};
+    op::Clica(d->btnImportar);
+    // behind the dialog still open, the new row is there and chosen
+    linhasComODialogo = f.gridPrincipal->model()->rowCount();
+    escolhida = f.gridPrincipal->currentIndex().row();
+    op::Clica(d->btnFechar);
+  };
+  QTimer::singleShot(0, responde);
+  op::Clica(f.btnImportar);
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(linhasComODialogo, 1);
+  EXPECT_EQ(escolhida, 0);
+  QAbstractItemModel* m = f.gridPrincipal->model();
+  ASSERT_EQ(m->rowCount(), 1);
+  bool achou = false;
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->index(0, c).data().toString() == "123") achou = true;
+  EXPECT_TRUE(achou);
+  EXPECT_TRUE(f.gridPrincipal->viewport()->isVisible());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ class TfrmImportandoNFe : public QDialog {
   static constexpr std::uintmax_t MaxBytesArquivo = 500u * 1024u;
   // "Importar" with no file chosen or typed.
   static constexpr const char* kSemArquivo = "Selecione ou digite o arquivo da NF-e a importar.";
+
+  // Called once an "Importar" stored invoices, while the dialog stays open (the screen behind
+  // shows them at once).
+  std::function<void()> AoImportar;
 
   // The chosen files, in the picker's order (the "..." button or typing in the field fills it).
   std::vector<std::string> Arquivos;

@@ -33,8 +33,8 @@ TfrmInfoLote::TfrmInfoLote(TdmNFe& dmNFe, QWidget* parent)
   ctl_->Liga(edtDataFabricacao, "NFPRODLOTE_DATA_FABRICACAO");
   ctl_->Liga(edtDataValidade, "NFPRODLOTE_DATA_VALIDADE");
   ctl_->Liga(edtCodAgregado, "NFPRODLOTE_COD_AGREGADO");
-  LigaData(edtDataFabricacao, ds_, "NFPRODLOTE_DATA_FABRICACAO");
-  LigaData(edtDataValidade, ds_, "NFPRODLOTE_DATA_VALIDADE");
+  LigaData(edtDataFabricacao, ds_, "NFPRODLOTE_DATA_FABRICACAO", "Data de Fabricação");
+  LigaData(edtDataValidade, ds_, "NFPRODLOTE_DATA_VALIDADE", "Data de Vencimento");
   Termina();
 }
 

@@ -50,7 +50,7 @@ int Inteiro(const std::string& s) {
 
 TfrmInutilizacao::TfrmInutilizacao(Tdm& d, QWidget* parent) : QDialog(parent), dm(d) {
   setObjectName("frmInutilizacao");
-  setWindowTitle("Inutilização faixa númerica NF-e");
+  setWindowTitle("Inutilização de faixa numérica NF-e");
   TelaZuza(TTelaZuza::tzEmissao, ZUZaNFe1);
   ZUZaNFe1.Configuracoes().WebServices().SetTimeOut(30000);
   ZUZaNFe1.Configuracoes().Arquivos().SetSalvar(true);
@@ -375,8 +375,8 @@ void TfrmInutilizacao::btnGravarClick() {
     w->setFocus();
     throw std::runtime_error("Erro. " + texto);
   };
-  if (ini.empty()) recusa(edtNumeracaoInicial, "Informe a numerção inicial.");
-  if (fim.empty()) recusa(edtNumeracaoFinal, "Informe a numerção final.");
+  if (ini.empty()) recusa(edtNumeracaoInicial, "Informe a numeração inicial.");
+  if (fim.empty()) recusa(edtNumeracaoFinal, "Informe a numeração final.");
   if (Trim(just).empty()) recusa(memJustificativa, "Informe a justificativa.");
   if (serie.empty()) recusa(edtSerie, "Informe a série.");
   if (Inteiro(ini) > Inteiro(fim))

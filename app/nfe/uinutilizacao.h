@@ -1,5 +1,5 @@
 #pragma once
-// TfrmInutilizacao ("Inutilização faixa númerica NF-e"): the number ranges the active company
+// TfrmInutilizacao ("Inutilização de faixa numérica NF-e"): the number ranges the active company
 // voided, and the voiding of a new range at SEFAZ through the screen's own component. On
 // SEFAZ's 102 the range is stored in NF_INUTILIZACAO with the protocol, the receipt date and
 // time (the whole text) and the voiding file, which also goes to every copy folder.

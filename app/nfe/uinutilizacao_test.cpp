@@ -127,9 +127,9 @@ TEST_F(InutilizacaoTest, TypedValuesAreCheckedBeforeAnythingIsSent) {
     const char* foco;
   } casos[] = {
       {"sem_inicial", "", "5", "1", "Numeracao pulada no sistema",
-       "Erro. Informe a numerção inicial.", "edtNumeracaoInicial"},
-      {"sem_final", "1", " ", "1", "Numeracao pulada no sistema", "Erro. Informe a numerção final.",
-       "edtNumeracaoFinal"},
+       "Erro. Informe a numeração inicial.", "edtNumeracaoInicial"},
+      {"sem_final", "1", " ", "1", "Numeracao pulada no sistema",
+       "Erro. Informe a numeração final.", "edtNumeracaoFinal"},
       {"sem_justificativa", "1", "5", "1", "  ", "Erro. Informe a justificativa.",
        "memJustificativa"},
       {"sem_serie", "1", "5", "", "Numeracao pulada no sistema", "Erro. Informe a série.",
@@ -148,7 +148,7 @@ TEST_F(InutilizacaoTest, TypedValuesAreCheckedBeforeAnythingIsSent) {
   Preenche("2", "5", "1", "curta 0123");
   EXPECT_EQ(Grava(),
             "Erro ao inutilizar. A Justificativa para Inutilização de numeração da Nota Fiscal "
-            "Eletronica deve ter no minimo 15 caracteres");
+            "Eletrônica deve ter no mínimo 15 caracteres");
   EXPECT_TRUE(Sefaz().Requisicoes("inutNFe").empty());
   EXPECT_TRUE(Linhas().empty());
   EXPECT_EQ(tela->edtNumeracaoInicial->text().toStdString(), "2") << "the typed values stay";

@@ -23,9 +23,9 @@ using telanfe::TModeloColunas;
 TfrmListaNFRef::TfrmListaNFRef(Tdm& dm, int64_t idImpNF, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint), dm_(dm), id_(idImpNF) {
   setObjectName("frmListaNFRef");
-  setWindowTitle("Lista NF Referênciadas");
+  setWindowTitle("Lista NF Referenciadas");
   auto* raiz = new QVBoxLayout(this);
-  auto* cabecalho = new QLabel("Notas Fiscais Referênciadas");
+  auto* cabecalho = new QLabel("Notas Fiscais Referenciadas");
   cabecalho->setStyleSheet("font-weight: bold; font-size: 14pt;");
   raiz->addWidget(cabecalho);
   lblEmpresa = new QLabel;
@@ -105,7 +105,7 @@ void TfrmListaNFRef::btnAlteraNFRefClick() {
 void TfrmListaNFRef::btnExcluirNFRefClick() {
   TClientDataSet& ds = dm_.cdsImpNFRef;
   if (!ds.Active() || ds.IsEmpty()) return;
-  if (!TMensagem::Pergunta("Deseja realmente excluir a NF-e Referênciada?")) return;
+  if (!TMensagem::Pergunta("Deseja realmente excluir a NF-e Referenciada?")) return;
   try {
     ds.Delete();
     if (ds.ApplyUpdates(0) != 0)

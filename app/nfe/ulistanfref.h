@@ -1,5 +1,5 @@
 #pragma once
-// TfrmListaNFRef ("Lista NF Referênciadas"): the documents an imported invoice references
+// TfrmListaNFRef ("Lista NF Referenciadas"): the documents an imported invoice references
 // (IMPORT_NF_REF, Tdm::cdsImpNFRef, loaded by the management grid's CarregaNFRef) with "Novo",
 // "Alterar" and "Excluir"; each row is stored when its edit dialog is confirmed. "Alterar" and
 // "Excluir" are enabled exactly while the list has rows. The transmission writes every key as
@@ -23,7 +23,7 @@ class TfrmListaNFRef : public QDialog {
 
   void btnIncluirNFREfClick();
   void btnAlteraNFRefClick();
-  // Asks "Deseja realmente excluir a NF-e Referênciada?"; raises "Erro ao excluir NF Ref . " +
+  // Asks "Deseja realmente excluir a NF-e Referenciada?"; raises "Erro ao excluir NF Ref . " +
   // cause.
   void btnExcluirNFRefClick();
   void AtualizaBotoes();

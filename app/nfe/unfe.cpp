@@ -51,15 +51,20 @@ namespace {
 
 // Messages of the screen.
 const char* const kMsgSemPagamento =
-    "Não é possível selecionar a NF-e!\r\rNão foram gerados infomações de pagamentos.\r\r"
+    "Não é possível selecionar a NF-e!\r\rNão foram geradas informações de pagamentos.\r\r"
     "Para gerar essa informação, \raltere a nota e clique no botão resumo.\r\r"
     "No quadro pagamento\rinforme o tipo de pagamento para NF-e.";
 const char* const kMsgNadaMarcado =
-    "Antes de emitir a NF-e, faça um filtro de notas não emitidas e marque ao menos uma nota "
-    "fiscal!";
+    "Nenhuma nota fiscal não emitida está marcada para emitir.\rDeseja ver as notas não "
+    "emitidas, para marcar as que vai emitir?";
+const char* const kMsgMarqueAsNotas =
+    "Nenhuma nota fiscal está marcada para emitir: marque as notas a emitir na coluna "
+    "\"Selecione\" e clique em \"Emitir\" de novo.";
 const char* const kMsgSemConfiguracao =
     "Antes de Emitir NF-e, é necessário obter algumas configurações, onde pode ser acessado:\r"
     "Tela Inicial -> Menu Gerenciamento -> Configuração do Sistema.";
+const char* const kMsgEmProcessamentoResolvidas =
+    "NF-e que estavam em processamento foram resolvidas com a Sefaz:";
 const char* const kMsgTelaIndisponivel = "Esta tela ainda não está disponível nesta versão.";
 
 // The grid's columns in order: field, caption.
@@ -783,11 +788,25 @@ void TfrmNFe::gridPrincipalCellClick(int linha, int coluna) {
   modelo_->Atualiza();
 }
 
+void TfrmNFe::OfereceNaoEmitidas() {
+  // the not-issued filter already on: only the marks are missing
+  if (cbSituacao->currentIndex() == 1) {
+    TMensagem::Atencao(kMsgMarqueAsNotas, TMsgIcone::miInformacao);
+    return;
+  }
+  if (!TMensagem::Pergunta(kMsgNadaMarcado)) return;
+  cbSituacao->setCurrentIndex(1);
+  FiltraDados();
+}
+
 void TfrmNFe::btnEmitirClick() {
   // marks of invoices that are no longer "not issued" do not count
   std::vector<int64_t> ids;
   for (int64_t id : marcadas_) ids.push_back(id);
-  if (ids.empty()) throw std::runtime_error(kMsgNadaMarcado);
+  if (ids.empty()) {
+    OfereceNaoEmitidas();
+    return;
+  }
   std::string lista;
   for (int64_t id : ids) lista += (lista.empty() ? "" : ", ") + std::to_string(id);
   TClientDataSet& nf = dmNFe->cdsNF;
@@ -807,7 +826,8 @@ void TfrmNFe::btnEmitirClick() {
   if (nf.IsEmpty()) {
     marcadas_.clear();
     modelo_->Atualiza();
-    throw std::runtime_error(kMsgNadaMarcado);
+    OfereceNaoEmitidas();
+    return;
   }
   if (!TelasNFe.Emitir) throw std::runtime_error(kMsgTelaIndisponivel);
   ExecutaSobreFundo([this] { TelasNFe.Emitir(*this); });
@@ -988,6 +1008,15 @@ void TfrmNFe::ClonarNotaFiscal1Click() {
   n.cdsClonePagamento.MergeChangeLog();
   n.cdsClonaNfReferencia.MergeChangeLog();
   FiltraDados();
+  // the new invoice chosen in the grid when the filter shows it, and named in any case
+  TClientDataSet& g = dmNFe->cdsGridNFe;
+  const bool visivel = g.Active() && g.Locate("NF_ID", {TDBValue::Integer(novo)});
+  if (visivel) gridPrincipal->selectRow(g.RecNo() - 1);
+  TMensagem::Confirmacao("A NF-e ID " + idOrigem + " foi clonada: a nova NF-e é a de ID " +
+                         std::to_string(novo) + ", não emitida, lançada hoje." +
+                         (visivel ? std::string()
+                                  : " Ela não aparece no filtro atual: filtre as não emitidas "
+                                    "de hoje para vê-la."));
 }
 
 void TfrmNFe::SalvarXML1Click() {
@@ -1193,20 +1222,27 @@ void TfrmNFe::CompletaEmProcessamento() {
   // a run of its own (connection and component) in the background; the grid waits for it
   thread_ = std::thread([this, caminho, empresa, prepara] {
     std::vector<TErroEmissao> erros;
+    std::vector<std::string> desfechos;
     try {
       TEmissaoNFe run(caminho, empresa);
       run.AposConfigurar = prepara;
-      erros = run.CompletaEmProcessamento(&pare_);
+      erros = run.CompletaEmProcessamento(&pare_, &desfechos);
     } catch (const std::exception& e) {
       erros.push_back({0, e.what()});
     }
     QMetaObject::invokeMethod(
         this,
-        [this, erros] {
+        [this, erros, desfechos] {
           Setaguarde(false);
           consultando_ = false;
-          ComoAtencao([this, &erros] {
+          ComoAtencao([this, &erros, &desfechos] {
             FiltraDados();
+            // what was settled with SEFAZ behind the operator's back is said
+            if (!desfechos.empty()) {
+              std::string texto = kMsgEmProcessamentoResolvidas;
+              for (const std::string& d : desfechos) texto += "\r" + d;
+              TMensagem::Atencao(texto, TMsgIcone::miInformacao);
+            }
             MostraProblemas(erros);
           });
         },

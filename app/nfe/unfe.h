@@ -113,6 +113,8 @@ class TfrmNFe : public QDialog {
   // Actions.
   void gridPrincipalCellClick(int linha, int coluna);
   void btnEmitirClick();
+  // "Emitir" with nothing marked: offers the not-issued filter (or says to mark, when it is on).
+  void OfereceNaoEmitidas();
   void btnCancelarClick();
   void btnNovoClick();
   void btnAlterarClick();

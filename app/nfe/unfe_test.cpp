@@ -37,6 +37,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportPrint.h"
 #include "platform/report/preview/TfrmPreview.h"
+#include "platform/ui/TDataTela.h"
 #include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TTraducoes.h"
@@ -284,12 +285,15 @@ TEST_F(GerenciamentoTest, OnlyANotIssuedInvoiceWithPaymentsCanBeMarked) {
   Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
   t.FiltraDados();
   const int colMarca = 1;
-  EXPECT_THROW(t.btnEmitirClick(), std::runtime_error);
+  msgs.Respostas = {TMsgResposta::mrNao};  // nothing marked: the not-issued filter not taken
+  t.btnEmitirClick();
+  EXPECT_EQ(t.cbSituacao->currentText().toStdString(), "Todas");
+  msgs.Exibidas.clear();
   for (int linha = 0; linha < 3; ++linha) t.gridPrincipalCellClick(linha, colMarca);
   EXPECT_EQ(t.Marcadas(), (std::set<int64_t>{1}));
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
   EXPECT_EQ(msgs.Exibidas[0].Texto,
-            "Não é possível selecionar a NF-e!\r\rNão foram gerados infomações de pagamentos.\r\r"
+            "Não é possível selecionar a NF-e!\r\rNão foram geradas informações de pagamentos.\r\r"
             "Para gerar essa informação, \raltere a nota e clique no botão resumo.\r\r"
             "No quadro pagamento\rinforme o tipo de pagamento para NF-e.");
   // the mark shows as a ticked box
@@ -308,14 +312,24 @@ TEST_F(GerenciamentoTest, OnlyANotIssuedInvoiceWithPaymentsCanBeMarked) {
   t.btnEmitirClick();
   EXPECT_EQ(carregadas, (std::vector<int64_t>{1}));
   EXPECT_TRUE(t.Marcadas().empty());
-  try {
-    t.btnEmitirClick();
-    FAIL();
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(),
-                 "Antes de emitir a NF-e, faça um filtro de notas não emitidas e marque ao menos "
-                 "uma nota fiscal!");
-  }
+  // "Emitir" with nothing marked offers the not-issued invoices, and shows them when taken
+  msgs.Exibidas.clear();
+  msgs.Respostas = {TMsgResposta::mrSim};
+  carregadas.clear();
+  operador::Clica(t.btnEmitir);
+  EXPECT_TRUE(carregadas.empty());
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Nenhuma nota fiscal não emitida está marcada "
+                                               "para emitir.\rDeseja ver as notas não "
+                                               "emitidas, para marcar as que vai emitir?"});
+  EXPECT_EQ(t.cbSituacao->currentText().toStdString(), "Não Emitidas");
+  for (int64_t id : Ids()) EXPECT_EQ(Situacao(id), "0") << id;
+  // the filter on: only the marks are missing, and the operator is told where to mark
+  msgs.Exibidas.clear();
+  operador::Clica(t.btnEmitir);
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Nenhuma nota fiscal está marcada para emitir: "
+                                               "marque as notas a emitir na coluna "
+                                               "\"Selecione\" e clique em \"Emitir\" de novo."});
+  EXPECT_TRUE(carregadas.empty());
 }
 
 TEST_F(GerenciamentoTest, DeleteRefusesInvoicesSefazKnows) {
@@ -369,12 +383,34 @@ TEST_F(GerenciamentoTest, CloneCopiesItemsPaymentsAndTheFirstReference) {
   TfrmNFe& t = Tela();
   Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
   t.FiltraDados();
+  msgs.Exibidas.clear();
   t.ClonarNotaFiscal1Click();
   std::vector<TFieldDef> defs;
   std::vector<TRow> rows;
   TSQLQuery::Fetch(banco.dm->FDConexao, "select max(nf_id) from nf", {}, defs, rows);
   const int64_t novo = rows[0][0].AsInteger();
   ASSERT_NE(novo, 1);
+  // the operator is told which invoice was made (the period shown does not hold today)
+  EXPECT_EQ(Textos(), std::vector<std::string>{
+                          "A NF-e ID 1 foi clonada: a nova NF-e é a de ID " + std::to_string(novo) +
+                          ", não emitida, lançada hoje. Ela não aparece no filtro atual: filtre "
+                          "as não emitidas de hoje para vê-la."});
+  // with today in the period, the copy is chosen in the grid
+  Periodo(std::min(QDate(2026, 12, 12), HojeDaMaquina()),
+          std::max(QDate(2026, 12, 12), HojeDaMaquina()));
+  t.FiltraDados();
+  ASSERT_TRUE(dmNFe->cdsGridNFe.Locate("NF_ID", {Int(1)}));
+  t.gridPrincipal->selectRow(dmNFe->cdsGridNFe.RecNo() - 1);
+  msgs.Exibidas.clear();
+  t.ClonarNotaFiscal1Click();
+  std::vector<TRow> maior;
+  TSQLQuery::Fetch(banco.dm->FDConexao, "select max(nf_id) from nf", {}, defs, maior);
+  const int64_t terceira = maior.at(0).at(0).AsInteger();
+  EXPECT_EQ(Textos(),
+            std::vector<std::string>{"A NF-e ID 1 foi clonada: a nova NF-e é a de ID " +
+                                     std::to_string(terceira) + ", não emitida, lançada hoje."});
+  EXPECT_EQ(dmNFe->cdsGridNFe.FieldByName("NF_ID").AsInteger(), terceira);
+  EXPECT_EQ(t.gridPrincipal->currentIndex().row() + 1, dmNFe->cdsGridNFe.RecNo());
   EXPECT_EQ(Situacao(novo), "0");
   for (const char* c : {"NF_NUMERO", "NF_SERIE", "NF_CHAVE_NFE", "NF_PROTOCOLO_AUTORIZACAO",
                         "NF_XML_AUTORIZADO", "NF_DATA_EMISSAO"}) {
@@ -504,7 +540,10 @@ TEST_F(ConsultaTest, InvoicesLeftInProcessingAreCompletedWhenTheScreenOpens) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()),
             xml);
   EXPECT_TRUE(fs::exists(copias / (n.Chave + "-NF-e.xml")));
-  EXPECT_TRUE(msgs.Exibidas.empty()) << Textos().front();
+  // what was settled behind the operator's back is said on the screen
+  EXPECT_EQ(Textos(), std::vector<std::string>{"NF-e que estavam em processamento foram "
+                                               "resolvidas com a Sefaz:\rID NF: 1  -  NF-e nº 1: "
+                                               "autorizada (Autorizado o uso da NF-e)"});
   EXPECT_EQ(Sefaz().Requisicoes("consSitNFe").size(), 1u);
 }
 

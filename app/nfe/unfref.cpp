@@ -22,7 +22,7 @@ using telanfe::RealceFoco;
 }  // namespace
 
 TfrmNFRef::TfrmNFRef(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
-    : TDialogoFilho(dmNFe.cdsNFREF, "frmNFRef", "Notas Referênciadas", "&Confirma", parent),
+    : TDialogoFilho(dmNFe.cdsNFREF, "frmNFRef", "Notas Referenciadas", "&Confirma", parent),
       dm_(dm) {
   AplicaSozinho = true;
   rgOpcao = new QGroupBox(" Selecione Opção ", corpo_);
@@ -66,7 +66,7 @@ TfrmNFRef::TfrmNFRef(Tdm& dm, TdmNFe& dmNFe, QWidget* parent)
   gbCupom->setEnabled(false);
   connect(rbChave, &QRadioButton::clicked, this, [this] { Protegido([this] { rgOpcaoClick(); }); });
   connect(rbCupom, &QRadioButton::clicked, this, [this] { Protegido([this] { rgOpcaoClick(); }); });
-  LigaData(edtDataEmissao, ds_, "NFREF_DATA_EMISSAO");
+  LigaData(edtDataEmissao, ds_, "NFREF_DATA_EMISSAO", "Data de Emissão");
   Termina();
   RealceFoco(gbChave);
 }
@@ -117,7 +117,7 @@ void TfrmNFRef::btnOKClick() {
     ds_.MergeChangeLog();
     ds_.Refresh();
   } catch (const std::exception& e) {
-    throw EfrmDetalheNFe(std::string("Ocorreu um erro ao gravar dados NF Referênciada. ") +
+    throw EfrmDetalheNFe(std::string("Ocorreu um erro ao gravar dados NF Referenciada. ") +
                          e.what());
   }
   close();

@@ -1,8 +1,8 @@
 #pragma once
-// TfrmNFRef ("Notas Referênciadas"): one document the invoice references (a row of `cdsNFREF`
+// TfrmNFRef ("Notas Referenciadas"): one document the invoice references (a row of `cdsNFREF`
 // the composition form appended or put in edit): an NF-e key, or a fiscal coupon. Choosing an
 // option clears the row's reference data. "&Confirma" requires the key for the first option and
-// applies the row ("Ocorreu um erro ao gravar dados NF Referênciada. " + cause on failure, the
+// applies the row ("Ocorreu um erro ao gravar dados NF Referenciada. " + cause on failure, the
 // dialog stays open).
 
 #include "app/nfe/uexportacao.h"

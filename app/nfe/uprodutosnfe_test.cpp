@@ -304,8 +304,8 @@ TEST_F(Item, ClosingTheBatchDialogKeepsBatchesConfirmedBefore) {
   {
     TfrmInfoLote d(*b.dmNFe);
     Digita(d.edtNumeroLote, "L-01");
-    Digita(d.edtDataFabricacao, "2026-11-01");
-    Digita(d.edtDataValidade, "2027-11-01");
+    Digita(d.edtDataFabricacao, "01112026");
+    Digita(d.edtDataValidade, "01112027");
     EXPECT_EQ(Erro([&] { d.btnOKClick(); }), "Quantidade inválida.");
     Digita(d.edtQuantidade, "5");
     msgs.Respostas = {TMsgResposta::mrNao};

@@ -12,7 +12,13 @@
 #include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfe/ugerarqnfe.h"
 #include "dfe/core/testsupport/SefazFixture.h"
+#include "platform/report/ReportPrint.h"
+#include "platform/report/preview/TfrmPreview.h"
+#include "platform/report/preview/testsupport/DialogoImpressao.h"
+#include "platform/report/preview/testsupport/ServidorCups.h"
+#include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -400,6 +406,79 @@ TEST_F(TransmissaoTest, TheGridSavesTheXmlAndHandsTheInvoiceToTheEmailProgram) {
   grade.EnivarXMLporEMail1Click();
   EXPECT_EQ(banco.ArgumentosLumeport(), "[31]\n[1]\n[compras@cliente.com.br]\n");
   EXPECT_EQ(msgs.Exibidas.back().Texto, "Sucesso...\rRequisição para envio de e-mail.");
+}
+
+// "Imprimir Danfe" of the import screen opens the preview, and the preview's "Imprimir" the
+// printer dialog every time: the job goes to the print service as chosen there and is confirmed
+// with its printer and number; a second "Imprimir" cancelled in its dialog prints nothing.
+TEST_F(TransmissaoTest, TheImportScreensPrintingAsksThePrinterEveryTime) {
+  teste::TServidorCups cups(banco.pasta.Folder() / "cups");
+  if (!cups.Pronto()) GTEST_SKIP() << "no CUPS scheduler (cupsd) here";
+  ASSERT_TRUE(cups.CriaFila("Fiscal"));
+  ASSERT_TRUE(cups.CriaFila("Expedicao", true));
+  TSQLQuery::Exec(banco.dm->FDConexao,
+                  "update configuracao_sistema set config_num_nf_import = 'S' where "
+                  "config_fk_empresa = 1",
+                  {});
+  Importada(51);
+  Sefaz().Responder("enviNFe", {TRespostaSefaz::ComCorpo(RetEnviNFe103())});
+  Sefaz().Responder("consReciNFe",
+                    {TRespostaSefaz::ComCorpo(RetConsReci(
+                        104, "Lote processado",
+                        ProtNFe(Chave(42), 100, "Autorizado o uso da NF-e", "135260000000051")))});
+  {
+    TEmissaoNFe run(banco.dm->caminhoBaseDados, "1");
+    Prepara(run, Sefaz());
+    const auto erros = run.TransmiteImportadas({51}, tpNFeEmissao::tpnfeNormal, "");
+    ASSERT_TRUE(erros.empty()) << erros.front().Motivo;
+  }
+  ASSERT_EQ(Linha(51).situacao, "1");
+
+  SetReportPrintSink(std::make_shared<TReportLpPrintSink>());
+  InstalaPreviewRelatorios();
+  struct TRestaura {
+    ~TRestaura() {
+      SetReportPreviewHandler(nullptr);
+      SetReportPrintSetupHandler(nullptr);
+      SetReportPrintedHandler(nullptr);
+      SetReportPrintSettings(TReportPrintSettings());
+    }
+  } restaura;
+  TfrmGerArqNFe grade(*banco.dm);
+  ASSERT_TRUE(operador::ExibeAtiva(&grade));
+  ASSERT_TRUE(banco.dm->cdsGridImpNF.Locate("IMPNF_ID", {Int(51)}));
+  grade.gridPrincipal->selectRow(banco.dm->cdsGridImpNF.RecNo() - 1);
+
+  TRespostasDialogos dialogos;
+  teste::TRespostaImpressao resposta("Fiscal", "1");
+  int previas = 0, dialogosImpressao = 0;
+  dialogos.AoExibir = [&](QDialog& d) {
+    if (auto* f = dynamic_cast<TfrmPreview*>(&d)) {
+      ++previas;
+      operador::Clica(f->btnImprimir);
+      operador::Clica(f->btnImprimir);
+      return;
+    }
+    // the first dialog is answered, the second one closed
+    if (++dialogosImpressao == 1) {
+      teste_tela::Captura(d, "impressao-dialogo");
+      resposta(d);
+    }
+  };
+  dialogos.Respostas = {"", "", "Fechar"};
+  msgs.Exibidas.clear();
+  operador::Clica(grade.btnImprimirDanfe);
+  EXPECT_EQ(previas, 1);
+  EXPECT_EQ(dialogosImpressao, 2);
+  EXPECT_EQ(resposta.preescolhida, "Expedicao");
+  EXPECT_TRUE(dialogos.Falhas.empty()) << dialogos.Falhas.front();
+  const auto jobs = cups.Trabalhos();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].Impressora, "Fiscal");
+  EXPECT_EQ(jobs[0].Copias, 1);
+  ASSERT_FALSE(msgs.Exibidas.empty());
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "Documento enviado à impressora \"Fiscal\" (trabalho nº " +
+                                            std::to_string(jobs[0].Id) + ").");
 }
 
 }  // namespace

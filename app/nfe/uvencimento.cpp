@@ -41,7 +41,7 @@ TfrmVencimento::TfrmVencimento(TdmNFe& dmNFe, QWidget* parent)
   ctl_->Liga(edtNumeroFatura, "NFVENC_NUMERO_FATURA");
   ctl_->Liga(edtDataVencimento, "NFVENC_DATA_VENCIMENTO");
   ctl_->Liga(edtValorParcela, "NFVENC_VALOR_PARCELA");
-  LigaData(edtDataVencimento, ds_, "NFVENC_DATA_VENCIMENTO");
+  LigaData(edtDataVencimento, ds_, "NFVENC_DATA_VENCIMENTO", "Data de Vencimento");
   Termina();
 }
 

@@ -1,8 +1,6 @@
 #include "app/nfse/TDesfechoNFSe.h"
 
 #include <cctype>
-#include <map>
-#include <mutex>
 #include <sstream>
 
 #include "app/nfse/internal/ModeloNFSe.h"
@@ -31,16 +29,6 @@ std::string ChaveDoXmlNFSe(const std::string& xml) {
 }
 
 namespace {
-
-std::mutex& Trava() {
-  static std::mutex m;
-  return m;
-}
-
-std::map<TnfseProvedor, TCodigosDesfecho>& Registrados() {
-  static std::map<TnfseProvedor, TCodigosDesfecho> r;
-  return r;
-}
 
 // The core's own codes ("X" and three digits): no answer of the service.
 bool CodigoLocal(const std::string& c) {
@@ -101,6 +89,8 @@ bool Divergente(TNotaDoServico& r, const TNFSe& f, const TIdentidadeNFSe& id) {
     r.Motivos.push_back("A NFS-e " + r.Numero + " que o serviço guarda para o RPS " + id.Rps +
                         " tem o valor de serviços de " + v.Format(2, ',') + ", e esta nota de " +
                         id.Valor.Format(2, ',') + ": não é a desta nota.");
+    r.NumeroOcupado = r.Numero;
+    r.ValorOcupado = v;
     return true;
   }
   return false;
@@ -141,6 +131,8 @@ TNotaDoServico Nacional(TRAZeROVaZ& comp, const TIdentidadeNFSe& id, bool cancel
   const TNFSeConsultaNFSeResponse& q = ws.ConsultaNFSe;
   nfse::TNotaFiscal* n = NotaComNumero(comp, id.Rps);
   if (!n || n->XmlNfse().empty()) {
+    // a note of another key was not taken: the service holds one that is not this one
+    if (q.RecusouNota) r.Veredito = TVereditoNFSe::vnDivergente;
     r.Motivos = MotivosResposta(q);
     if (r.Motivos.empty()) r.Motivos.push_back("O serviço não devolveu a NFS-e de chave " + chave);
     return r;
@@ -165,11 +157,54 @@ TNotaDoServico Nacional(TRAZeROVaZ& comp, const TIdentidadeNFSe& id, bool cancel
   return r;
 }
 
+// The service's own error lines of a reply (not the core's "X" codes), as the operator reads them.
+std::vector<std::string> MotivosDoServico(const TNFSeWebserviceResponse& r) {
+  std::vector<std::string> m;
+  const std::vector<std::string> todos = MotivosResposta(r);
+  for (int i = 0; i < r.Erros.Count(); ++i)
+    if (!CodigoLocal(Trim(r.Erros[i].Codigo))) m.push_back(todos[static_cast<size_t>(i)]);
+  return m;
+}
+
+bool Respondida(const TNFSeWebserviceResponse& r) {
+  return r.Envio == TEnvioNFSe::enRespondido && r.CodigoHttp < 500;
+}
+
+// What became of a batch the service gave a protocol for, when its query shows no note.
+enum class TLote { Pendente, Recusado, Duplicado };
+
+// The batch query just made carries the service's errors: they are the batch's own when the
+// service processed it (status "3", of the batch query or else of the batch status), else the
+// batch is not processed yet.
+TLote EstadoDoLote(TRAZeROVaZ& comp, const TIdentidadeNFSe& id, const TCodigosDesfecho& cod,
+                   std::vector<std::string>& motivos) {
+  TWebServices& ws = comp.WebService();
+  const TNFSeConsultaLoteRpsResponse& q = ws.ConsultaLoteRps;
+  if (!Respondida(q)) return TLote::Pendente;
+  std::vector<std::string> doServico = MotivosDoServico(q);
+  if (doServico.empty()) return TLote::Pendente;
+  std::string situacao = Trim(q.Situacao);
+  const auto provider = comp.Provider();
+  if (situacao != "3" && provider && provider->ConfigGeral().ConsultaSitLote) {
+    comp.ConsultarSituacao(id.Protocolo, id.Lote);
+    const TNFSeConsultaSituacaoResponse& s = ws.ConsultaSituacao;
+    // a status answer with errors of its own tells nothing of the batch
+    if (Respondida(s) && s.Erros.Count() == 0) situacao = Trim(s.Situacao);
+  }
+  if (situacao != "3") return TLote::Pendente;
+  motivos = std::move(doServico);
+  return Tem(q, cod.Duplicidade) ? TLote::Duplicado : TLote::Recusado;
+}
+
 TNotaDoServico Abrasf(TRAZeROVaZ& comp, const TIdentidadeNFSe& id, const TCodigosDesfecho& cod) {
   TNotaDoServico r;
   TWebServices& ws = comp.WebService();
   const auto provider = comp.Provider();
-  if (!id.Protocolo.empty() && provider && provider->ConfigGeral().ConsultaLote) {
+  // a protocol: the service took the batch and holds it
+  const bool recebido = !Trim(id.Protocolo).empty();
+  TLote lote = TLote::Pendente;
+  std::vector<std::string> motivosLote;
+  if (recebido && provider && provider->ConfigGeral().ConsultaLote) {
     // the batch the service accepted knows the note it made
     comp.NotasFiscais().Clear();
     comp.ConsultarLoteRps(id.Protocolo, id.Lote);
@@ -180,6 +215,7 @@ TNotaDoServico Abrasf(TRAZeROVaZ& comp, const TIdentidadeNFSe& id, const TCodigo
                                                                         : TVereditoNFSe::vnEmitida;
       return r;
     }
+    lote = EstadoDoLote(comp, id, cod, motivosLote);
   }
   if (id.Rps.empty()) {
     r.Motivos.push_back("A NFS-e não tem o número de RPS com que foi enviada.");
@@ -191,8 +227,26 @@ TNotaDoServico Abrasf(TRAZeROVaZ& comp, const TIdentidadeNFSe& id, const TCodigo
   nfse::TNotaFiscal* n = NotaComNumero(comp, id.Rps);
   r.Numero = Trim(q.NumeroNota);
   if (r.Numero.empty() && !n) {
-    if (Inexistente(q, cod)) r.Veredito = TVereditoNFSe::vnInexistente;
-    r.Motivos = MotivosResposta(q);
+    if (lote == TLote::Recusado) {
+      // the batch's errors, in the service's words: it issued nothing of it
+      r.Veredito = TVereditoNFSe::vnRecusada;
+      r.Motivos = motivosLote;
+      return r;
+    }
+    const bool nenhuma = Inexistente(q, cod);
+    if (nenhuma && !recebido) r.Veredito = TVereditoNFSe::vnInexistente;
+    // the reply's note of another RPS was not taken
+    if (q.RecusouNota) r.Veredito = TVereditoNFSe::vnDivergente;
+    if (lote == TLote::Duplicado) {
+      r.Motivos.push_back("A prefeitura recusou o lote do RPS " + id.Rps +
+                          " por já ter esse RPS, e a consulta por RPS ainda não mostra a nota "
+                          "dele.");
+      for (auto& m : motivosLote) r.Motivos.push_back(m);
+    } else if (recebido && nenhuma) {
+      r.Motivos.push_back("A prefeitura recebeu o lote do RPS " + id.Rps + " (protocolo " +
+                          Trim(id.Protocolo) + ") e ainda não o processou.");
+    }
+    for (auto& m : MotivosResposta(q)) r.Motivos.push_back(m);
     return r;
   }
   r.CodigoVerificacao = q.CodigoVerificacao;
@@ -217,21 +271,22 @@ bool EhNacional(const TRAZeROVaZ& comp) {
 }  // namespace
 
 TCodigosDesfecho CodigosDesfecho(const TRAZeROVaZ& comp) {
-  {
-    std::lock_guard<std::mutex> t(Trava());
-    auto it = Registrados().find(comp.Configuracoes().Geral().Provedor());
-    if (it != Registrados().end()) return it->second;
-  }
-  // the national service refuses a DPS it turned into a note already with E0014, and answers a
-  // DPS or key it does not hold with 404; ABRASF's "RPS já informado" is E10, and "Esse RPS não
-  // foi enviado para a nossa base de dados" E4
-  if (EhNacional(comp)) return {{"E0014"}, {}, true};
-  return {{"E10"}, {"E4"}, false};
-}
-
-void RegistraCodigosDesfecho(TnfseProvedor provedor, TCodigosDesfecho codigos) {
-  std::lock_guard<std::mutex> t(Trava());
-  Registrados()[provedor] = std::move(codigos);
+  TCodigosDesfecho c;
+  // the national service answers a DPS or key it does not hold with 404
+  c.Inexistente404 = EhNacional(comp);
+  const auto provider = comp.Provider();
+  if (!provider) return c;
+  const TConfigGeral& g = provider->ConfigGeral();
+  c.Duplicidade.insert(g.CodigosJaRecebido.begin(), g.CodigosJaRecebido.end());
+  c.Inexistente.insert(g.CodigosInexistente.begin(), g.CodigosInexistente.end());
+  auto acrescenta = [&g](const char* chave, std::set<std::string>& codigos) {
+    std::stringstream lista(g.Params.ValorParametro(chave));
+    for (std::string k; std::getline(lista, k, ',');)
+      if (!Trim(k).empty()) codigos.insert(Trim(k));
+  };
+  acrescenta("CodigosJaRecebido", c.Duplicidade);
+  acrescenta("CodigosInexistente", c.Inexistente);
+  return c;
 }
 
 TVereditoNFSe VereditoDaEmissao(const TNFSeWebserviceResponse& r, const std::string& numero,

@@ -1,5 +1,7 @@
 #include "app/nfse/TEmissaoNFSe.h"
 
+#include <cstdio>
+#include <memory>
 #include <sstream>
 
 #include "app/core/acClassUtils.h"
@@ -257,7 +259,18 @@ std::string ReservaRps(Tdm& dm, int64_t id, const std::string& idEmpresa, const 
       }
       serie = Texto(cfg[0], "CONFIG_SERIE_NFSE");
     }
-    numero = std::to_string(ultimo + 1);
+    // a number given to another note, or released for good, is never sent again
+    int64_t proximo = ultimo + 1;
+    while (!Registros(c,
+                      "select 1 as usado from rdb$database where exists (select 1 from "
+                      "nfs_rps_liberado where nfsrl_fk_empresa = ? and nfsrl_serie = ? and "
+                      "nfsrl_rps = ?) or exists (select 1 from nfs where nfs_fk_empresa = ? and "
+                      "nfs_rps_reservado = ? and coalesce(nfs_serie_rps, '') = ?)",
+                      {empresa, TDBValue::Text(serie), TDBValue::Text(std::to_string(proximo)),
+                       empresa, TDBValue::Text(std::to_string(proximo)), TDBValue::Text(serie)})
+                .empty())
+      ++proximo;
+    numero = std::to_string(proximo);
     TSQLQuery::Exec(
         c, "update configuracao_sistema set config_num_rps = ? where config_fk_empresa = ?",
         {TDBValue::Text(numero), empresa});
@@ -365,7 +378,7 @@ struct TEmissaoNFSe::TCaso {
   void NaoEmitida() {
     Grava(dm.FDConexao, id,
           "nfs_emitida = '0', nfs_pendencia = null, nfs_reserva_dono = null, nfs_reserva_data = "
-          "null",
+          "null, nfs_rps_ocupado = null",
           {}, Guarda());
   }
   // In doubt still: the claim let go, the status and the pending act kept.
@@ -486,6 +499,8 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
   TCaso k{dm, comp, reserva, id, Identidade(dm, nota), erros, "", {}, ""};
   k.ident.Rps = numero;
   k.ident.SerieRps = serie;
+  // the batch of an earlier send is not this send's
+  k.ident.Protocolo.clear();
   std::string lote;
   try {
     lote =
@@ -498,10 +513,17 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
     k.ident.Lote = lote;
     const bool producao =
         comp.Configuracoes().WebServices().Ambiente() == TpcnTipoAmbiente::taProducao;
-    // what leaves and the identity it leaves under, stored before it leaves
-    if (!Grava(c, id, "nfs_xml_rps = ?, nfs_id_dps = ?, nfs_num_lote = ?, nfs_ambiente = ?",
+    // what leaves, the identity it leaves under and where it goes, stored before it leaves
+    const TProvedorDoEnvio destino = ProvedorDoEnvio(comp);
+    if (!Grava(c, id,
+               "nfs_xml_rps = ?, nfs_id_dps = ?, nfs_num_lote = ?, nfs_protocolo = null, "
+               "nfs_ambiente = ?, nfs_provedor_envio = ?, nfs_versao_envio = ?, "
+               "nfs_municipio_envio = ?, nfs_im_envio = ?, nfs_servicos_envio = ?, "
+               "nfs_rps_ocupado = null",
                {TDBValue::Text(n.XmlRps()), TDBValue::Text(k.ident.IdDps), TDBValue::Text(lote),
-                TDBValue::Text(producao ? "P" : "H")},
+                TDBValue::Text(producao ? "P" : "H"), TDBValue::Text(destino.Provedor),
+                TDBValue::Text(destino.Versao), TDBValue::Integer(destino.Municipio),
+                TDBValue::Text(destino.InscricaoMunicipal), TDBValue::Text(destino.Secoes)},
                k.Guarda())) {
       erros.push_back({id, "A NFS-e ID " + idTexto + kOutroPrograma});
       return;
@@ -552,11 +574,17 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
         for (auto& m : motivos) k.Erro(m);
       return;
     case TVereditoNFSe::vnRecusada:
-      if (!jaSaiu) break;
-      // an earlier send of this RPS may be what the service holds
-      k.recusa = motivos;
+      // a refusal is checked at the service before the note is released: an earlier send of this
+      // RPS may be what it holds, a code of "already received" its table does not name may be
+      // one, and a batch it gave a protocol for is its to settle. A first send to a provider
+      // whose answers of "none held" are not known is not asked.
+      if (!jaSaiu && r.Protocolo.empty() && codigos.Inexistente.empty() && !codigos.Inexistente404)
+        break;
       [[fallthrough]];
     case TVereditoNFSe::vnDuplicada:
+      // the service's words are shown whatever the consultation settles
+      k.recusa = motivos;
+      [[fallthrough]];
     case TVereditoNFSe::vnSemResposta: {
       // the protocol of a batch the service accepted, for the batch query
       if (!r.Protocolo.empty()) {
@@ -569,6 +597,12 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
       } catch (const std::exception& e) {
         q.Motivos.push_back(e.what());
       }
+      // the refusal of a first send stands unless the service shows a note of its RPS: a query
+      // it cannot answer (or a provider without one) does not hold a refused note
+      const bool achou = q.Veredito == TVereditoNFSe::vnEmitida ||
+                         q.Veredito == TVereditoNFSe::vnCancelada ||
+                         q.Veredito == TVereditoNFSe::vnDivergente;
+      if (v == TVereditoNFSe::vnRecusada && !jaSaiu && k.ident.Protocolo.empty() && !achou) break;
       if (k.recusa.empty() && q.Motivos.empty()) q.Motivos = motivos;
       Desfecho(k, q, v == TVereditoNFSe::vnDuplicada);
       return;
@@ -589,7 +623,7 @@ bool TEmissaoNFSe::GravaEmitida(TCaso& k, const TNotaDoServico& n) {
   std::string campos =
       "nfs_emitida = ?, nfs_numero = ?, nfs_rps = ?, nfs_serie = ?, nfs_data_emissao = ?, "
       "nfs_hora_emissao = ?, nfs_codigo_verificacao = ?, nfs_pendencia = null, nfs_reserva_dono "
-      "= null, nfs_reserva_data = null";
+      "= null, nfs_reserva_data = null, nfs_rps_ocupado = null";
   std::vector<TDBValue> v = {TDBValue::Text(cancelada ? "2" : "1"),
                              TDBValue::Text(n.Numero),
                              TDBValue::Text(k.ident.Rps),
@@ -636,6 +670,14 @@ void TEmissaoNFSe::Desfecho(TCaso& k, const TNotaDoServico& q, bool duplicada) {
     case TVereditoNFSe::vnCancelada:
       GravaEmitida(k, q);
       return;
+    case TVereditoNFSe::vnRecusada:
+      // its batch processed with errors: the service's own words, as a refusal shows them
+      k.NaoEmitida();
+      for (const auto& m : q.Motivos) k.Erro(m);
+      if (q.Motivos.empty())
+        k.Erro("A prefeitura recusou o lote da NFS-e ID " + IdTexto(k.id) + " (RPS " + k.ident.Rps +
+               ").");
+      return;
     case TVereditoNFSe::vnInexistente:
       if (duplicada) break;  // it said it had it: the two answers settle nothing
       k.NaoEmitida();
@@ -649,6 +691,12 @@ void TEmissaoNFSe::Desfecho(TCaso& k, const TNotaDoServico& q, bool duplicada) {
     default:
       break;
   }
+  // what the service holds for this RPS when it is another service's note, for "Liberar RPS"
+  const bool ocupado = q.Veredito == TVereditoNFSe::vnDivergente && !q.NumeroOcupado.empty();
+  TSQLQuery::Exec(
+      k.dm.FDConexao, "update nfs set nfs_rps_ocupado = ? where nfs_id = ? and nfs_emitida = '4'",
+      {ocupado ? TDBValue::Text(q.NumeroOcupado + "|" + q.ValorOcupado.Format(2)) : TDBValue(),
+       TDBValue::Integer(k.id)});
   k.Solta();
   k.mensagem = nota +
                " ficou em dúvida: a prefeitura pode tê-la emitido, e a consulta não o confirmou. "
@@ -657,6 +705,9 @@ void TEmissaoNFSe::Desfecho(TCaso& k, const TNotaDoServico& q, bool duplicada) {
   k.Erro(k.mensagem);
   for (const auto& m : k.recusa) k.Erro(m);
   for (const auto& m : q.Motivos) k.Erro(m);
+  if (ocupado)
+    k.Erro("Se o RPS " + k.ident.Rps + " foi usado por outro serviço, libere-o (\"Liberar RPS\" " +
+           "na lista de NFS-e): esta nota passa a um novo RPS e pode ser emitida.");
 }
 
 void TEmissaoNFSe::DesfechoCancelamento(TCaso& k, const TNotaDoServico& q,
@@ -738,6 +789,8 @@ std::vector<TErroNFSe> TEmissaoNFSe::LiquidaNota(Tdm& dm, TRAZeROVaZ& comp, int6
   TCaso k{dm, comp, reserva, id, Identidade(dm, nota), erros, "", {}, ""};
   TNotaDoServico q;
   try {
+    // asked where it went, whatever the company's configuration says today
+    TProvedorDaNota destino(comp, nota);
     q = ConsultaPorIdentidade(comp, k.ident, cancelamento);
   } catch (const std::exception& e) {
     k.Solta();
@@ -800,6 +853,7 @@ std::vector<TErroNFSe> TEmissaoNFSe::Consulta(Tdm& dm, TRAZeROVaZ& comp, int64_t
   }
   std::vector<TErroNFSe> erros;
   TIdentidadeNFSe ident = Identidade(dm, nota);
+  TProvedorDaNota destino(comp, nota);
   if (situacao == "0") {
     if (Texto(nota, "NFS_RPS_RESERVADO").empty()) {
       mensagem = "A NFS-e ID " + IdTexto(id) + " ainda não foi enviada à prefeitura.";
@@ -874,6 +928,14 @@ std::vector<TErroNFSe> TEmissaoNFSe::Cancela(Tdm& dm, TRAZeROVaZ& comp, int64_t 
   const TRegistro nota =
       Registros(c, "select * from nfs where nfs_id = ?", {TDBValue::Integer(id)}).at(0);
   TCaso k{dm, comp, reserva, id, Identidade(dm, nota), erros, "", {}, ""};
+  std::unique_ptr<TProvedorDaNota> destino;
+  try {
+    // cancelled where it was issued
+    destino = std::make_unique<TProvedorDaNota>(comp, nota);
+  } catch (...) {
+    DevolveAutorizada(c, kTabelaNFS, id, k.Guarda());
+    throw;
+  }
   TEnvioCancelamento e;
   std::string falha;
   try {
@@ -923,4 +985,107 @@ std::vector<TErroNFSe> TEmissaoNFSe::Cancela(Tdm& dm, TRAZeROVaZ& comp, int64_t 
   }
   mensagem = k.mensagem;
   return erros;
+}
+
+bool TEmissaoNFSe::LiberaRps(Tdm& dm, int64_t id, std::string& mensagem) {
+  TDBConnection& c = dm.FDConexao;
+  const std::string nota = "A NFS-e ID " + IdTexto(id);
+  TReservaNFe reserva(c, kTabelaNFS);
+  std::string outro;
+  if (!reserva.ReservaPendente(id, &outro)) {
+    mensagem = nota + (outro.empty() ? " não está mais em dúvida: atualize a lista."
+                                     : " está em processamento em outro programa.");
+    return false;
+  }
+  const TDBValue chave = TDBValue::Integer(id);
+  auto linhas = Registros(c, "select * from nfs where nfs_id = ? and nfs_fk_empresa = ?",
+                          {chave, TDBValue::Integer(std::stoll(dm.idEmpresa))});
+  auto solta = [&] {
+    TSQLQuery::Exec(c,
+                    "update nfs set nfs_reserva_dono = null, nfs_reserva_data = null where "
+                    "nfs_id = ? and nfs_reserva_dono = ?",
+                    {chave, TDBValue::Text(reserva.Dono())});
+  };
+  const std::string ocupado = linhas.empty() ? "" : Texto(linhas[0], "NFS_RPS_OCUPADO");
+  if (ocupado.empty() || Texto(linhas[0], "NFS_PENDENCIA") != "E") {
+    solta();
+    mensagem = nota + " não tem um RPS que a prefeitura guarde para outro serviço.";
+    return false;
+  }
+  const TRegistro& r = linhas[0];
+  const std::string rps =
+      Texto(r, "NFS_RPS_RESERVADO").empty() ? Texto(r, "NFS_RPS") : Texto(r, "NFS_RPS_RESERVADO");
+  const std::string serie = Texto(r, "NFS_SERIE_RPS");
+  const size_t barra = ocupado.find('|');
+  const std::string numeroOutra = ocupado.substr(0, barra);
+  const std::string valorOutra =
+      barra == std::string::npos ? ""
+                                 : TDecimal::FromString(ocupado.substr(barra + 1)).Format(2, ',');
+  const TDateTime agora = AgoraDoEmitenteNFSe(dm);
+  c.StartTransaction();
+  try {
+    TSQLQuery::Exec(c,
+                    "update or insert into nfs_rps_liberado (nfsrl_fk_empresa, nfsrl_serie, "
+                    "nfsrl_rps, nfsrl_fk_nfs, nfsrl_data) values (?, ?, ?, ?, ?) matching "
+                    "(nfsrl_fk_empresa, nfsrl_serie, nfsrl_rps)",
+                    {Valor(r, "NFS_FK_EMPRESA"), TDBValue::Text(serie), TDBValue::Text(rps), chave,
+                     TDBValue::DateTime(agora)});
+    // the note keeps its data and sends nothing of its old identity again
+    if (!Grava(c, id,
+               "nfs_emitida = '0', nfs_pendencia = null, nfs_reserva_dono = null, "
+               "nfs_reserva_data = null, nfs_rps_reservado = null, nfs_rps = null, nfs_serie_rps "
+               "= null, nfs_protocolo = null, nfs_num_lote = null, nfs_id_dps = null, "
+               "nfs_xml_rps = null, nfs_rps_ocupado = null, nfs_provedor_envio = null, "
+               "nfs_versao_envio = null, nfs_municipio_envio = null, nfs_im_envio = null, "
+               "nfs_servicos_envio = null",
+               {}, reserva.Guarda()))
+      throw std::runtime_error(nota + " foi alterada por outro programa.");
+    RegistraOcorrenciaNFSe(dm, id,
+                           "RPS " + rps + (serie.empty() ? "" : " (série " + serie + ")") +
+                               " liberado: a prefeitura guarda para ele a NFS-e " + numeroOutra +
+                               (valorOutra.empty() ? "" : ", de " + valorOutra) +
+                               ", de outro serviço (esta nota: " +
+                               Numero(r, "NFS_VALOR_TOTAL_SERVICOS").Format(2, ',') +
+                               "). A nota volta a aguardar envio e recebe um novo RPS; o RPS " +
+                               rps + " não é enviado de novo.",
+                           agora);
+    c.Commit();
+  } catch (...) {
+    c.Rollback();
+    solta();
+    throw;
+  }
+  mensagem = "O RPS " + rps + " foi liberado. " + nota +
+             " aguarda envio e será emitida com um novo número de RPS.";
+  return true;
+}
+
+void RegistraOcorrenciaNFSe(Tdm& dm, int64_t idNFS, const std::string& texto,
+                            const TDateTime& momento) {
+  TSQLQuery::Exec(
+      dm.FDConexao,
+      "insert into nfs_ocorrencias (nfso_id, nfso_fk_nfs, nfso_data, nfso_ocorrencia) "
+      "values (?, ?, ?, ?)",
+      {TDBValue::Integer(dm.geraID("GERA_ID_NFS_OCORRENCIAS")), TDBValue::Integer(idNFS),
+       TDBValue::DateTime(momento), TDBValue::Text(texto.substr(0, 2000))});
+}
+
+std::vector<std::string> OcorrenciasNFSe(Tdm& dm, int64_t idNFS) {
+  std::vector<std::string> r;
+  for (const TRegistro& o : Registros(dm.FDConexao,
+                                      "select nfso_data, nfso_ocorrencia from nfs_ocorrencias "
+                                      "where nfso_fk_nfs = ? order by nfso_id",
+                                      {TDBValue::Integer(idNFS)})) {
+    const TDBValue& d = Valor(o, "NFSO_DATA");
+    std::string quando;
+    if (!d.IsNull()) {
+      int h = 0, m = 0, seg = 0, ms = 0;
+      d.AsDateTime().DecodeTime(h, m, seg, ms);
+      char hora[8];
+      std::snprintf(hora, sizeof hora, "%02d:%02d", h, m);
+      quando = nfse_interno::DataBR(d) + " " + hora + " - ";
+    }
+    r.push_back(quando + Texto(o, "NFSO_OCORRENCIA"));
+  }
+  return r;
 }

@@ -70,6 +70,12 @@ struct TEnvioCancelamento {
   std::string Protocolo;
 };
 
+// The occurrences of a note (table NFS_OCORRENCIAS): one recorded at `momento`, and all of them
+// as "DD/MM/YYYY hh:mm - text", oldest first.
+void RegistraOcorrenciaNFSe(Tdm& dm, int64_t idNFS, const std::string& texto,
+                            const TDateTime& momento);
+std::vector<std::string> OcorrenciasNFSe(Tdm& dm, int64_t idNFS);
+
 class TEmissaoNFSe {
  public:
   // `caminhoBase`: the database location the run connects to; `idEmpresa`: the active company.
@@ -112,6 +118,13 @@ class TEmissaoNFSe {
   // ("2") on success; issued again ("1") when nothing left or the service refused it and does not
   // show it cancelled; a lost reply is settled by the consultation, and left in doubt when that
   // settles nothing. `mensagem` receives the outcome; the refusal's errors come back as problems.
+  // "Liberar RPS": a note in doubt whose RPS the service holds for another service's note
+  // (NFS_RPS_OCUPADO, "number|value" of that note) keeps its data, gives its RPS up for good
+  // (table NFS_RPS_LIBERADO: no send takes that number again) and goes back to "0", to take the
+  // next RPS at its next emission; its old identity (protocol, batch, DPS Id, what it sent) is
+  // forgotten and the release recorded in its occurrences. False, with `mensagem` saying why,
+  // when the note is not (or no longer) so or another program holds it.
+  bool LiberaRps(Tdm& dm, int64_t id, std::string& mensagem);
   std::vector<TErroNFSe> Cancela(Tdm& dm, TRAZeROVaZ& comp, int64_t id,
                                  const std::string& justificativa,
                                  const std::function<void(TEnvioCancelamento&)>& envia,

@@ -80,6 +80,11 @@ TEST_P(EmissaoNFSeTest, ARejectedNoteStaysNotIssuedAndIsResentWithItsOwnRps) {
   Servidor().Responder("RecepcionarLoteRpsSincrono",
                        {TRespostaNFSe::ComCorpo(RespostaErros({{"E160", "CNPJ invalido"}})),
                         TRespostaNFSe::ComCorpo(RespostaEmissao("601", "42"))});
+  // the refusal is checked by the query by RPS before the note is released
+  Servidor().Responder("ConsultarNfsePorRps",
+                       {TRespostaNFSe::ComCorpo(RespostaErros(
+                           {{"E4", "Esse RPS nao foi enviado para a nossa base de dados"}},
+                           "ConsultarNfseRpsResposta"))});
   EXPECT_EQ(Motivos(Emite({a})),
             std::to_string(a) +
                 ": Código  : E160\r\nMensagem: CNPJ invalido\r\nCorreção: Corrija\r\n---------|" +
@@ -90,6 +95,7 @@ TEST_P(EmissaoNFSeTest, ARejectedNoteStaysNotIssuedAndIsResentWithItsOwnRps) {
   EXPECT_EQ(Nota(a, "nfs_numero"), "<nulo>");
   EXPECT_EQ(Nota(a, "nfs_rps_reservado"), "42");
   EXPECT_EQ(banco->Valor("select config_num_rps from configuracao_sistema"), "42");
+  EXPECT_EQ(Servidor().Requisicoes("ConsultarNfsePorRps").size(), 1u);
 
   // another note takes the next number; the rejected one keeps its own on the next send
   const int64_t b = banco->NovaNota({{"1", "10", "5"}});
@@ -119,7 +125,7 @@ TEST_P(EmissaoNFSeTest, AReplyWithoutANoteNumberIsNotAuthorised) {
       "<ListaMensagemRetorno><MensagemRetorno><Codigo>E999</Codigo><Mensagem>Falha</Mensagem>"
       "</MensagemRetorno></ListaMensagemRetorno></ListaNfse></EnviarLoteRpsSincronoResposta>";
   // a reply without a note settles nothing: the query by RPS says whether the municipality holds
-  // the note; a refusal of its own settles it at once
+  // the note; a refusal of its own stands once the query shows the municipality holds none
   struct TCaso {
     const char* nome;
     std::string resposta, motivo;
@@ -128,7 +134,7 @@ TEST_P(EmissaoNFSeTest, AReplyWithoutANoteNumberIsNotAuthorised) {
       {"sem número e sem erro", semNumero,
        " (RPS 42) não chegou à prefeitura: ela voltou a aguardar envio. Emita-a de novo.", 1},
       {"linha de erro sem número", comErro,
-       "Código  : E999\r\nMensagem: Falha\r\nCorreção: \r\n---------", 0},
+       "Código  : E999\r\nMensagem: Falha\r\nCorreção: \r\n---------", 1},
   };
   for (const TCaso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -143,7 +149,7 @@ TEST_P(EmissaoNFSeTest, AReplyWithoutANoteNumberIsNotAuthorised) {
     ASSERT_FALSE(erros.empty());
     EXPECT_EQ(erros[0].idNFS, id);
     EXPECT_EQ(erros[0].Motivo,
-              c.consultas ? "A NFS-e ID " + std::to_string(id) + c.motivo : c.motivo);
+              c.motivo[0] == ' ' ? "A NFS-e ID " + std::to_string(id) + c.motivo : c.motivo);
     EXPECT_EQ(Nota(id, "nfs_emitida"), "0");
     EXPECT_EQ(Nota(id, "nfs_numero"), "<nulo>");
     EXPECT_EQ(Servidor().Requisicoes("ConsultarNfsePorRps").size(),

@@ -7,12 +7,18 @@
 // DANFSe.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTest>
+#include <fstream>
 #include <functional>
 
+#include "app/core/acClassUtils.h"
+#include "app/core/ucadempresa.h"
 #include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfse/TEmissaoNFSe.h"
@@ -20,7 +26,9 @@
 #include "app/nfse/testsupport/LoopbackNFSe.h"
 #include "app/nfse/testsupport/Operador.h"
 #include "app/nfse/uCancelamentoNFSe.h"
+#include "app/nfse/uemissaonfseLote.h"
 #include "app/nfse/unfse.h"
+#include "nfse/core/TConfiguracoesNFSe.h"
 #include "nfse/core/TRAZeROVaZDANFSeFR.h"
 #include "nfse/providers/padraonacional/testsupport/ComponenteNacional.h"
 #include "nfse/providers/padraonacional/testsupport/PadraoNacionalTeste.h"
@@ -185,6 +193,11 @@ TEST_P(RoteiroNacionalTest, ARejectedNoteStaysNotIssuedWithItsErrors) {
               {"Complemento", "nDPS"}},
              {{"Codigo", "E0312"}, {"Descricao", "Tomador nao cadastrado"}, {"Complemento", ""}}}}},
           400)});
+  // the refusal is checked by the DPS: the service holds none
+  Servidor().Responder(
+      "nacional-dps",
+      {TRespostaNFSe::ComJson(
+          {{"erro", {{"codigo", "E2220"}, {"descricao", "DPS nao encontrada"}}}}, 404)});
   EXPECT_EQ(Motivos(Emite({a})),
             std::to_string(a) +
                 ": Código  : E0300\r\nMensagem: Conjunto de dados invalido\r\nCorreção: "
@@ -200,6 +213,7 @@ TEST_P(RoteiroNacionalTest, ARejectedNoteStaysNotIssuedWithItsErrors) {
   EXPECT_EQ(
       teste_nacional::ValidarNoEsquema(req[0].DocumentoNacional, "nacional_v1.00/DPS_v1.00.xsd"),
       "");
+  EXPECT_EQ(Servidor().Requisicoes("nacional-dps").size(), 1u);
 }
 
 TEST_P(RoteiroNacionalTest, CancellingAnIssuedNoteKeepsItsDateAndTheDanfseShowsBothStates) {
@@ -470,6 +484,131 @@ TEST_P(ListaNacionalTest, ACancellationWhoseReplyWasLostIsSettledAndANoteInDoubt
   EXPECT_EQ(Nota(a, "nfs_data_cancelamento || '|' || nfs_protocolo_cancelamento"),
             "2026-12-02 10:11:12.0000|" + estado.Eventos[0].Chave + "101101001");
   teste_tela::Captura(f, "nfse-lista-cancelada-apos-duvida");
+}
+
+// A clone of an issued note starts as a new note: emitted from the list with its reply lost and
+// its consultation lost too, it is in doubt, and the next opening settles it on its own DPS
+// (never the original's key): the service's second note is the clone's.
+TEST_P(ListaNacionalTest, ACloneOfAnIssuedNoteWhoseReplyIsLostSettlesOnItsOwnDps) {
+  const int64_t a = banco->NovaNota({{"1", "100", "5"}});
+  ASSERT_EQ(Motivos(Emite({a})), "");
+  ASSERT_EQ(Nota(a, "nfs_emitida || '|' || nfs_numero"), "1|501");
+  int64_t clone = 0;
+  {
+    TfrmNFSe f(*banco->dm);
+    f.show();
+    f.Seleciona(a);
+    EXPECT_EQ(MenuDaLista(f, msgs, f.ClonarNotaFiscal1), "");
+    clone = f.IdAtual();
+    ASSERT_NE(clone, a);
+    EXPECT_EQ(Nota(clone,
+                   "coalesce(nfs_chave_acesso, '-') || coalesce(nfs_id_dps, '-') || "
+                   "coalesce(nfs_pendencia, '-') || coalesce(nfs_xml_nota, '-')"),
+              "----");
+    // emitted from the list: the service issues it, the reply and the consultation are lost
+    Servidor().Responder("nacional-emitir", {TRespostaNFSe::DaMemoria(true)});
+    Servidor().Responder("nacional-dps", {TRespostaNFSe::Queda()});
+    f.MarcaNota(f.gridPrincipal->currentRow());
+    ASSERT_EQ(f.Marcadas(), (std::vector<int64_t>{clone}));
+    TRoteiro roteiro;
+    bool concluida = false;
+    f.AoAbrirEmissao = [&](TfrmEmissaoNFSeLote& e) { e.OnConcluido = [&] { concluida = true; }; };
+    roteiro.Quando<TfrmEmissaoNFSeLote>("emissão", [&](TfrmEmissaoNFSeLote& e) {
+      operador::Clica(e.btnEmitir);
+      if (!Espera([&] { return concluida; })) throw std::runtime_error("a emissão não terminou");
+      operador::Clica(e.btnCancelar);
+    });
+    roteiro.Inicia();
+    EXPECT_EQ(Clica(msgs, f.btnEmitir), "");
+    EXPECT_TRUE(roteiro.Completo()) << (roteiro.Falhas.empty() ? "" : roteiro.Falhas[0]);
+    EXPECT_EQ(Situacao(f, clone), "4|Em dúvida|");
+  }
+  const std::string dps = Nota(clone, "nfs_id_dps");
+  EXPECT_NE(dps, Nota(a, "nfs_id_dps"));
+  // the service answers again: the next opening asks the clone's own DPS
+  Servidor().Responder("nacional-dps", {TRespostaNFSe::DaMemoria()});
+  TfrmNFSe f(*banco->dm);
+  f.show();
+  ASSERT_TRUE(Espera([&] { return !f.Consultando(); }));
+  EXPECT_EQ(Situacao(f, clone), "1|Emitida|502");
+  EXPECT_EQ(Servidor().Requisicoes("nacional-dps").back().Caminho, "/nacional/dps/" + dps);
+  EXPECT_EQ(Nota(clone, "nfs_chave_acesso"), Servidor().Estado().Notas.at(dps).Chave);
+  EXPECT_NE(Nota(clone, "nfs_chave_acesso"), Nota(a, "nfs_chave_acesso"));
+  EXPECT_EQ(Servidor().Estado().Notas.size(), 2u);
+}
+
+// A note in doubt sent through the national standard, and then the company moved (typed in the
+// company register) to a municipality that issues through Betha: the list's opening says which
+// notes are still settled where they went, settles this one through the national standard and
+// cancels it there; Betha is never asked for it.
+TEST_P(ListaNacionalTest, ANoteInDoubtIsSettledWhereItWentAfterTheCompanyMoved) {
+  const int64_t a = banco->NovaNota({{"1", "100", "5"}});
+  Servidor().Responder("nacional-emitir", {TRespostaNFSe::DaMemoria(true)});
+  Servidor().Responder("nacional-dps", {TRespostaNFSe::Queda()});
+  ASSERT_FALSE(Emite({a}).empty());
+  ASSERT_EQ(Nota(a, "nfs_emitida || '|' || nfs_provedor_envio || '|' || nfs_municipio_envio"),
+            "4|PadraoNacional|4205407");
+  // Itajaí issues through Betha
+  {
+    std::ofstream t(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
+                    std::ios::app | std::ios::binary);
+    t << "[4208203]\nNome=Itajaí\nUF=SC\nProvedor=Betha\nVersao=2.04\n[Betha]\nProRecepcionar="
+      << Servidor().Base() << "/abrasf\nHomRecepcionar=" << Servidor().Base() << "/abrasf\n";
+  }
+  {
+    TfrmCadEmpresa e(*banco->dm);
+    e.show();
+    ASSERT_TRUE(operador::ExibeAtiva(&e));
+    ASSERT_TRUE(e.DataSet().Locate("EMP_ID", {TDBValue::Integer(1)}));
+    const QModelIndex i = e.grid->model()->index(e.DataSet().RecNo() - 1, 0);
+    QTest::mouseClick(e.grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      e.grid->visualRect(i).center());
+    operador::Clica(e.btnAlterar);
+    auto* municipio = static_cast<QComboBox*>(e.Controle("edtMunicipio"));
+    ASSERT_TRUE(operador::EscolheComMouse(municipio, QString::fromUtf8("Itajaí")));
+    const size_t antes = msgs.Exibidas.size();
+    operador::Clica(e.btnGravar);
+    for (size_t k = antes; k < msgs.Exibidas.size(); ++k)
+      EXPECT_NE(msgs.Exibidas[k].Titulo, "Atenção") << msgs.Exibidas[k].Texto;
+  }
+  ASSERT_EQ(banco->Valor("select m.mi_codigo from empresa e join municipios_ibge m on m.mi_id = "
+                         "e.emp_fk_municipio where e.emp_id = 1"),
+            "4208203");
+
+  Servidor().Responder("nacional-dps", {TRespostaNFSe::DaMemoria()});
+  const size_t antes = msgs.Exibidas.size();
+  TfrmNFSe f(*banco->dm);
+  f.show();
+  ASSERT_TRUE(Espera([&] { return !f.Consultando(); }));
+  ASSERT_GT(msgs.Exibidas.size(), antes);
+  EXPECT_EQ(msgs.Exibidas[antes].Texto,
+            "O município da empresa mudou. Estas NFS-e em dúvida foram enviadas a outro "
+            "município e continuam sendo consultadas (e canceladas) lá, com o provedor a que "
+            "foram enviadas:\r- NFS-e ID " +
+                std::to_string(a) + " (RPS 42): PadraoNacional 1.00, Florianópolis/SC");
+  EXPECT_EQ(Situacao(f, a), "1|Emitida|501");
+  EXPECT_EQ(Servidor().Requisicoes("nacional-dps").back().Caminho,
+            "/nacional/dps/" + Nota(a, "nfs_id_dps"));
+  // and cancelled there too
+  CancelaPelaLista(f, msgs, [&](TfrmCancelamentoNFSe& k) {
+    operador::Clica(k.rbCodigo[0]);
+    DigitaMemo(k.edtJustificativa, "Servico cobrado em duplicidade");
+    EXPECT_EQ(Clica(msgs, k.btnEmitir), "");
+  });
+  EXPECT_EQ(Situacao(f, a), "2|Cancelada|501");
+  ASSERT_EQ(Servidor().Estado().Eventos.size(), 1u);
+  for (const auto& r : Servidor().Requisicoes())
+    EXPECT_EQ(r.Caminho.find("/abrasf"), std::string::npos) << r.Servico;
+  // a new note goes where the company is now
+  const int64_t b = banco->NovaNota({{"1", "10", "5"}});
+  Servidor().Responder(
+      "RecepcionarLoteRpsSincrono",
+      {TRespostaNFSe::ComCorpo(teste_nfse_telas::RespostaEmissao("601", "43", "7"))});
+  EXPECT_EQ(Motivos(Emite({b})), "");
+  EXPECT_EQ(Nota(b,
+                 "nfs_emitida || '|' || nfs_numero || '|' || nfs_provedor_envio || '|' || "
+                 "nfs_municipio_envio"),
+            "1|601|Betha|4208203");
 }
 
 TESSALY_BASES_EMBUTIDA_E_SERVIDOR(ListaNacionalTest);

@@ -85,7 +85,7 @@ TEST_P(TelasNFSeTest, TheEditorChecksInOrderAndCopiesTheTaker) {
   EXPECT_EQ(Clica(msgs, f.btnResumoNFe), "Informe a tributação antes de gravar!");
   Escolhe(f.edtTributacao, "TRIBUTAÇÃO NO MUNICIPIO");
   Escolhe(f.edtMuincipioNFSe, "");
-  EXPECT_EQ(Clica(msgs, f.btnResumoNFe), "Informe o Municipio da prestação!");
+  EXPECT_EQ(Clica(msgs, f.btnResumoNFe), "Informe o Município da prestação!");
   Escolhe(f.edtMuincipioNFSe, "Florianópolis");
   EXPECT_EQ(f.edtAtividade->currentText().toStdString(), "010501 - DESENVOLVIMENTO");
   Escolhe(f.edtAtividade, "");
@@ -292,6 +292,11 @@ TEST_P(TelasNFSeTest, TheListEmitsTheMarkedNotesAndCancelsAnIssuedOne) {
   Servidor().Responder("RecepcionarLoteRpsSincrono",
                        {TRespostaNFSe::ComCorpo(RespostaEmissao("501", "42")),
                         TRespostaNFSe::ComCorpo(RespostaErros({{"E160", "CNPJ invalido"}}))});
+  // the refused one is checked by the query by RPS: the municipality holds none
+  Servidor().Responder("ConsultarNfsePorRps",
+                       {TRespostaNFSe::ComCorpo(RespostaErros(
+                           {{"E4", "Esse RPS nao foi enviado para a nossa base de dados"}},
+                           "ConsultarNfseRpsResposta"))});
   TfrmNFSe f(*banco->dm);
   f.show();
   ASSERT_EQ(f.gridPrincipal->rowCount(), 3);

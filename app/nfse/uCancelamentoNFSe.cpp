@@ -164,6 +164,8 @@ void TfrmCancelamentoNFSe::FormShow() {
   pnAmbiente->setVisible(HomologacaoNFSe(dm_));
   ConfigurandoNFSe(dm_, *comp_);
   if (AposConfigurar) AposConfigurar(*comp_);
+  // the note is cancelled where it was issued, with that provider's rules
+  destino_ = std::make_unique<TProvedorDaNota>(*comp_, nota_);
   configurado_ = true;
   const bool dsf = comp_->Configuracoes().Geral().Provedor() == TnfseProvedor::proISSDSF;
   const bool justifica = ExigeJustificativa() && !dsf;

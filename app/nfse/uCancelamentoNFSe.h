@@ -26,6 +26,7 @@ class QPushButton;
 class QRadioButton;
 class Tdm;
 class TRAZeROVaZ;
+class TProvedorDaNota;
 
 class TfrmCancelamentoNFSe : public QDialog {
  public:
@@ -58,5 +59,6 @@ class TfrmCancelamentoNFSe : public QDialog {
   int64_t id_;
   nfse_interno::TRegistro nota_;
   std::unique_ptr<TRAZeROVaZ> comp_;
+  std::unique_ptr<TProvedorDaNota> destino_;
   bool configurado_ = false;
 };

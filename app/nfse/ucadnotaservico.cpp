@@ -101,7 +101,7 @@ TfrmCadNotaServico::TfrmCadNotaServico(Tdm& dm, QWidget* parent) : QDialog(paren
   edtUFNFSe = new QComboBox;
   edtUFNFSe->setObjectName("edtUFNFSe");
   g->addWidget(edtUFNFSe, 4, 1);
-  g->addWidget(new QLabel("Municipio da Prestação"), 4, 2);
+  g->addWidget(new QLabel("Município da Prestação"), 4, 2);
   edtMuincipioNFSe = new QComboBox;
   edtMuincipioNFSe->setObjectName("edtMuincipioNFSe");
   edtMuincipioNFSe->setMinimumWidth(240);
@@ -596,7 +596,7 @@ void TfrmCadNotaServico::btnResumoNFeClick() {
   if (nulo("NFS_FK_TIPO_TRIBUTACAO"))
     throw std::runtime_error("Informe a tributação antes de gravar!");
   if (nulo("NFS_FK_MUNICIPIO_PRES_SERV"))
-    throw std::runtime_error("Informe o Municipio da prestação!");
+    throw std::runtime_error("Informe o Município da prestação!");
   if (nulo("NFS_FK_ATIVIDADE_EMP")) throw std::runtime_error("Informe a atividade da empresa!");
   if (Trim(n.FieldByName("NFS_DETALHAMENTO_SERV").AsString()).empty())
     throw std::runtime_error("Informe a descrição do serviço prestado antes de gravar!");

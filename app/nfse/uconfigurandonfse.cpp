@@ -10,6 +10,7 @@
 #include "app/nfe/uconfigurandozuza.h"
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "dfe/xml/TimeZoneConf.h"
+#include "platform/TextFile.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -17,6 +18,7 @@ using nfse_interno::Registros;
 using nfse_interno::SoDigitos;
 using nfse_interno::Texto;
 using nfse_interno::TRegistro;
+using nfse_interno::Valor;
 }  // namespace
 
 TRegistro PesquisaEmpresa(Tdm& dm, const std::string& idEmpresa) {
@@ -229,4 +231,96 @@ void ConfigurandoNFSe(Tdm& dm, TRAZeROVaZ& comp, bool interativo) {
   }
   const std::string motivo = ProcuraProvedor(comp, municipio);
   if (!motivo.empty()) throw EZEVaVArException(TextoSemProvedorNFSe(motivo));
+}
+
+namespace {
+
+// The lines of the sections named (case-blind) of a services table, headers included.
+std::string Secoes(const std::vector<std::string>& tabela, const std::vector<std::string>& nomes) {
+  std::string r;
+  bool dentro = false;
+  for (const std::string& linha : tabela) {
+    const std::string l = Trim(linha);
+    if (!l.empty() && l[0] == '[') {
+      const size_t fim = l.find(']');
+      const std::string nome = Trim(l.substr(1, fim == std::string::npos ? fim : fim - 1));
+      dentro = false;
+      for (const std::string& n : nomes) dentro = dentro || TextoIgualSemCaixa(nome, n);
+    }
+    if (dentro) r += linha + "\n";
+  }
+  return r;
+}
+
+}  // namespace
+
+TProvedorDoEnvio ProvedorDoEnvio(TRAZeROVaZ& comp) {
+  TProvedorDoEnvio p;
+  TConfiguracoesNFSe& c = comp.Configuracoes();
+  const TGeralConfNFSe& g = c.Geral();
+  p.Provedor = g.xProvedor();
+  p.Versao = VersaoNFSeToStr(g.Versao());
+  p.Municipio = g.CodigoMunicipio();
+  p.InscricaoMunicipal = g.Emitente.InscMun;
+  p.Secoes = Secoes(c.WebServices().Params(), {std::to_string(p.Municipio), p.Provedor});
+  return p;
+}
+
+TProvedorDaNota::TProvedorDaNota(TRAZeROVaZ& comp, const TRegistro& nota) : comp_(comp) {
+  const std::string secoes = Texto(nota, "NFS_SERVICOS_ENVIO");
+  const TDBValue& municipio = Valor(nota, "NFS_MUNICIPIO_ENVIO");
+  if (secoes.empty() || municipio.IsNull()) return;
+  TConfiguracoesNFSe& c = comp.Configuracoes();
+  TGeralConfNFSe& g = c.Geral();
+  tabela_ = c.WebServices().Params();
+  layout_ = static_cast<int>(g.LayoutNFSe);
+  ambiente_ = static_cast<int>(c.WebServices().Ambiente());
+  municipio_ = g.CodigoMunicipio();
+  inscricao_ = g.Emitente.InscMun;
+  aplicado_ = true;
+  try {
+    const std::string ambiente = Texto(nota, "NFS_AMBIENTE");
+    if (!ambiente.empty())
+      c.WebServices().SetAmbiente(ambiente == "P" ? TpcnTipoAmbiente::taProducao
+                                                  : TpcnTipoAmbiente::taHomologacao);
+    g.Emitente.InscMun = Texto(nota, "NFS_IM_ENVIO");
+    // the national standard is a choice of the configuration, not of the table's section
+    g.LayoutNFSe = Texto(nota, "NFS_PROVEDOR_ENVIO") == "PadraoNacional"
+                       ? TLayoutNFSe::lnfsPadraoNacionalv1
+                       : TLayoutNFSe::lnfsProvedor;
+    c.WebServices().Params() = DividirLinhas(secoes);
+    g.SetCodigoMunicipio(static_cast<int>(municipio.AsInteger()));
+    if (!comp.Provider())
+      throw EZEVaVArException("O provedor \"" + Texto(nota, "NFS_PROVEDOR_ENVIO") +
+                              "\" com que a NFS-e foi enviada não é atendido pelo sistema.");
+  } catch (...) {
+    Devolve();
+    throw;
+  }
+}
+
+TProvedorDaNota::~TProvedorDaNota() {
+  try {
+    Devolve();
+  } catch (const std::exception&) {
+    // the company's own set-up raised when it was made; the component stays as the note left it
+  }
+}
+
+void TProvedorDaNota::Devolve() {
+  if (!aplicado_) return;
+  aplicado_ = false;
+  TConfiguracoesNFSe& c = comp_.Configuracoes();
+  TGeralConfNFSe& g = c.Geral();
+  c.WebServices().Params() = tabela_;
+  c.WebServices().SetAmbiente(static_cast<TpcnTipoAmbiente>(ambiente_));
+  g.Emitente.InscMun = inscricao_;
+  g.LayoutNFSe = static_cast<TLayoutNFSe>(layout_);
+  if (municipio_ != 0) {
+    g.SetCodigoMunicipio(municipio_);
+  } else {
+    g.SetCodigoMunicipio(0);
+    g.SetProvedor(TnfseProvedor::proNenhum);
+    comp_.SetProvider();
+  }
 }

@@ -19,6 +19,7 @@
 // EZEVaVArException with TextoSemProvedorNFSe of the table's own message.
 
 #include <string>
+#include <vector>
 
 #include "app/nfse/internal/RegistroNFSe.h"
 #include "platform/DateTime.h"
@@ -44,6 +45,40 @@ TPastasNFSe PastasNFSe();
 // `interativo`: the web-service layer may show its messages to the operator (screens on the
 // interface thread); off for the background run.
 void ConfigurandoNFSe(Tdm& dm, TRAZeROVaZ& comp, bool interativo = true);
+
+// What a note goes out with: the component's provider (name and layout version), municipality
+// (IBGE code), the issuer's municipal registration and the two sections of the services table it
+// read (the municipality's and the provider's: addresses, namespaces, parameters). Kept with the
+// note (NFS_PROVEDOR_ENVIO, NFS_VERSAO_ENVIO, NFS_MUNICIPIO_ENVIO, NFS_IM_ENVIO,
+// NFS_SERVICOS_ENVIO, beside NFS_AMBIENTE), so that the note's settling and cancellation go where
+// the note went, whatever the company's configuration says later.
+struct TProvedorDoEnvio {
+  std::string Provedor, Versao, InscricaoMunicipal, Secoes;
+  int Municipio = 0;
+};
+TProvedorDoEnvio ProvedorDoEnvio(TRAZeROVaZ& comp);
+
+// For the time it lives, the component set up (after ConfigurandoNFSe) as note `nota` (a row of
+// NFS) went out: its environment, municipality, provider, version, addresses and the issuer's
+// municipal registration. A row sent before these were kept is left on the company's set-up.
+// The destructor gives the component back the set-up it had. Raises (EZEVaVArException) when the
+// kept sections no longer give a provider the program serves.
+class TProvedorDaNota {
+ public:
+  TProvedorDaNota(TRAZeROVaZ& comp, const nfse_interno::TRegistro& nota);
+  ~TProvedorDaNota();
+  TProvedorDaNota(const TProvedorDaNota&) = delete;
+  TProvedorDaNota& operator=(const TProvedorDaNota&) = delete;
+  bool Aplicado() const { return aplicado_; }
+
+ private:
+  void Devolve();
+  TRAZeROVaZ& comp_;
+  bool aplicado_ = false;
+  std::vector<std::string> tabela_;
+  int layout_ = 0, ambiente_ = 0, municipio_ = 0;
+  std::string inscricao_;
+};
 
 // Whether the configured NFS-e environment is homologation (the "HOMOLOGAÇÃO" banners).
 bool HomologacaoNFSe(Tdm& dm);

@@ -21,6 +21,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/uContaEmail.h"
 #include "app/core/udm.h"
+#include "app/nfe/unfeocorrencias.h"
 #include "app/nfse/TEmissaoNFSe.h"
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/internal/TelaNFSe.h"
@@ -75,6 +76,19 @@ std::string EmDuvida(int64_t id, const char* ato) {
          " está em dúvida: a prefeitura pode tê-la emitido sem que a resposta chegasse. "
          "Consulte-a (\"Consultar NFS-e\") antes de " +
          ato + ".";
+}
+
+// "RPS 42 é da NFS-e 900 (250,00); esta: 100,00" of a row whose RPS the municipality holds for
+// another service's note; empty for any other row.
+std::string RpsOcupado(const TRegistro& r) {
+  const std::string o = Texto(r, "NFS_RPS_OCUPADO");
+  if (o.empty()) return "";
+  const size_t barra = o.find('|');
+  const std::string valor =
+      barra == std::string::npos ? "" : TDecimal::FromString(o.substr(barra + 1)).Format(2, ',');
+  return "RPS " + Texto(r, "NFS_RPS_RESERVADO") + " é da NFS-e " + o.substr(0, barra) +
+         (valor.empty() ? "" : " (" + valor + ")") +
+         "; esta: " + Numero(r, "NFS_VALOR_TOTAL_SERVICOS").Format(2, ',');
 }
 
 }  // namespace
@@ -188,6 +202,11 @@ TfrmNFSe::TfrmNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   ClonarNotaFiscal1->setObjectName("ClonarNotaFiscal1");
   EnviarEmail1 = PopGrade->addAction("Enviar NFS-e por E-mail");
   EnviarEmail1->setObjectName("EnviarEmail1");
+  PopGrade->addSeparator();
+  LiberarRps1 = PopGrade->addAction("Liberar RPS");
+  LiberarRps1->setObjectName("LiberarRps1");
+  Ocorrencias1 = PopGrade->addAction(QString::fromUtf8("Ocorrências da NFS-e"));
+  Ocorrencias1->setObjectName("Ocorrencias1");
   gridPrincipal->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(gridPrincipal, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { PopGrade->popup(gridPrincipal->viewport()->mapToGlobal(p)); });
@@ -211,6 +230,8 @@ TfrmNFSe::TfrmNFSe(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
   menu(ConsultarNFSe1, acao(&TfrmNFSe::ConsultarNFSe1Click));
   menu(ClonarNotaFiscal1, acao(&TfrmNFSe::ClonarNotaFiscal1Click));
   menu(EnviarEmail1, acao(&TfrmNFSe::EnviarEmail1Click));
+  menu(LiberarRps1, acao(&TfrmNFSe::LiberarRps1Click));
+  menu(Ocorrencias1, acao(&TfrmNFSe::Ocorrencias1Click));
   connect(gridPrincipal, &QTableWidget::cellClicked, this, [this](int l, int c) {
     if (c == cSelecione) MarcaNota(l);
   });
@@ -238,6 +259,10 @@ void TfrmNFSe::showEvent(QShowEvent* e) {
   semProvedor_ = AvisoSemProvedorNFSe(dm_);
   Protegido([this] { FiltraDados(); });
   if (!semProvedor_.empty()) TMensagem::Atencao(semProvedor_);
+  Protegido([this] {
+    const std::string mudou = AvisoMunicipioMudou();
+    if (!mudou.empty()) TMensagem::Atencao(mudou);
+  });
   // notes a send left in doubt (a lost reply, a program that died) are settled now
   Protegido([this] { LiquidaEmDuvida(); });
 }
@@ -254,8 +279,8 @@ bool TfrmNFSe::FiltraDados() {
       "nfs.nfs_valor_total_nfs, nfs.nfs_emitida, nfs.nfs_data_lancamento, nfs.nfs_dest_id, "
       "nfs.nfs_dest_razao, nfs.nfs_dest_cnpj, nfs.nfs_serie, nfs.nfs_num_lote, "
       "nfs.nfs_codigo_verificacao, nfs.nfs_protocolo, nfs.nfs_protocolo_cancelamento, "
-      "nfs.nfs_rps_reservado from nfs "
-      "where nfs.nfs_fk_empresa = ?";
+      "nfs.nfs_rps_reservado, nfs.nfs_rps_ocupado, nfs.nfs_valor_total_servicos from nfs where "
+      "nfs.nfs_fk_empresa = ?";
   std::vector<TDBValue> v = {TDBValue::Integer(std::stoll(dm_.idEmpresa))};
   static const char* const situacoes[] = {"", "0", "1", "2"};
   if (cbSituacao->currentIndex() > 0) {
@@ -295,14 +320,21 @@ void TfrmNFSe::PreencheGrade() {
     const std::string s = Texto(r, "NFS_EMITIDA");
     // a note that cannot be sent says so where the operator looks for it
     const bool semProvedor = s == "0" && !semProvedor_.empty();
+    // the municipality holds the note's RPS for another service: both values, and what to do
+    const std::string ocupado = s == "4" ? RpsOcupado(r) : "";
     auto* st = new QTableWidgetItem(
-        semProvedor ? QString::fromUtf8("Não pode ser enviada: município sem provedor")
-        : s == "0"  ? QString::fromUtf8("Não emitida")
-        : s == "1"  ? QString::fromUtf8("Emitida")
-        : s == "2"  ? QString::fromUtf8("Cancelada")
-        : s == "4"  ? QString::fromUtf8("Em dúvida")
-                    : QString::fromStdString(s));
+        semProvedor        ? QString::fromUtf8("Não pode ser enviada: município sem provedor")
+        : s == "0"         ? QString::fromUtf8("Não emitida")
+        : s == "1"         ? QString::fromUtf8("Emitida")
+        : s == "2"         ? QString::fromUtf8("Cancelada")
+        : !ocupado.empty() ? QString::fromStdString("Em dúvida: " + ocupado)
+        : s == "4"         ? QString::fromUtf8("Em dúvida")
+                           : QString::fromStdString(s));
     if (semProvedor) st->setToolTip(QString::fromStdString(semProvedor_));
+    if (!ocupado.empty())
+      st->setToolTip(QString::fromUtf8(
+          "A prefeitura guarda o RPS desta nota para outro serviço. Se ele foi usado por outra "
+          "nota, \"Liberar RPS\" (botão direito) dá a esta um novo RPS."));
     st->setForeground(Qt::white);
     st->setBackground(s == "0"   ? QColor(128, 128, 128)
                       : s == "1" ? QColor(46, 160, 67)
@@ -358,7 +390,8 @@ void TfrmNFSe::AtualizaBotoes() {
     for (QPushButton* b : {btnNovo, btnAlterar, btnExcluir, btnAtualizar, btnEmitir, btnCancelar,
                            btnImprimir, btnConsultar})
       b->setEnabled(false);
-    for (QAction* a : {ConsultarNFSe1, ClonarNotaFiscal1, EnviarEmail1}) a->setEnabled(false);
+    for (QAction* a : {ConsultarNFSe1, ClonarNotaFiscal1, EnviarEmail1, LiberarRps1, Ocorrencias1})
+      a->setEnabled(false);
     return;
   }
   btnNovo->setEnabled(true);
@@ -375,13 +408,16 @@ void TfrmNFSe::AtualizaBotoes() {
   ConsultarNFSe1->setEnabled(!linhas_.empty());
   ClonarNotaFiscal1->setEnabled(!linhas_.empty());
   EnviarEmail1->setEnabled(s == "1" || s == "2");
+  LiberarRps1->setEnabled(s == "4" && !RpsOcupadoAtual().empty());
+  Ocorrencias1->setEnabled(!linhas_.empty());
 }
 
 void TfrmNFSe::Ocupado(const std::function<void()>& acao) {
   for (QPushButton* b : {btnNovo, btnAlterar, btnExcluir, btnAtualizar, btnEmitir, btnCancelar,
                          btnImprimir, btnConsultar})
     b->setEnabled(false);
-  for (QAction* a : {ConsultarNFSe1, ClonarNotaFiscal1, EnviarEmail1}) a->setEnabled(false);
+  for (QAction* a : {ConsultarNFSe1, ClonarNotaFiscal1, EnviarEmail1, LiberarRps1, Ocorrencias1})
+    a->setEnabled(false);
   struct TLibera {
     TfrmNFSe& t;
     ~TLibera() {
@@ -586,6 +622,62 @@ void Insere(TDBConnection& c, const std::string& tabela, const TRegistro& r) {
 
 }  // namespace
 
+namespace {
+
+// What a new note is made of: the taker, the service, its values and taxes. Everything else of a
+// row (number, RPS, code, key, DPS Id, protocol, batch, XML, pending act, claim, where it was
+// sent, what the municipality gave) is the municipality's or a send's, and a copy starts
+// without it.
+const char* const kComposicaoNFS[] = {"NFS_FK_EMPRESA",
+                                      "NFS_NATUREZA_OPERACAO",
+                                      "NFS_VALOR_TOTAL_NFS",
+                                      "NFS_VALOR_TOTAL_SERVICOS",
+                                      "NFS_ISS_BASE",
+                                      "NFS_ISS_VALOR",
+                                      "NFS_IRRF",
+                                      "NFS_COFINS",
+                                      "NFS_PIS",
+                                      "NFS_CSLL",
+                                      "NFS_INSS",
+                                      "NFS_FRETE",
+                                      "NFS_SEGURO",
+                                      "NFS_VALOR_FCP",
+                                      "NFS_IRRF_BASE",
+                                      "NFS_INSS_BASE",
+                                      "NFS_DESCONTO_PERCENT",
+                                      "NFS_VALOR_DEDUCAO_ISS",
+                                      "NFS_DESCONTO_VALOR",
+                                      "NFS_DEST_ID",
+                                      "NFS_DEST_CODIGO",
+                                      "NFS_DEST_RAZAO",
+                                      "NFS_DEST_NOME_FANTASIA",
+                                      "NFS_DEST_IE",
+                                      "NFS_DEST_CNPJ",
+                                      "NFS_DEST_RUA",
+                                      "NFS_DEST_NUMERO",
+                                      "NFS_DEST_BAIRRO",
+                                      "NFS_DEST_COMPLEMENTO",
+                                      "NFS_DEST_UF",
+                                      "NFS_DEST_COD_UF",
+                                      "NFS_DEST_CIDADE",
+                                      "NFS_DEST_COD_CIDADE",
+                                      "NFS_DEST_CEP",
+                                      "NFS_DEST_TELEFONE",
+                                      "NFS_DESCONTA_IMP_FEDERAIS",
+                                      "NFS_INF_VR_IMP_MANUAL",
+                                      "NFS_TIPO_DESCONTO",
+                                      "NFS_TIPO_DEDUCAO",
+                                      "NFS_OBSERVACAO_USUARIO",
+                                      "NFS_FK_OPERACAO_FISCAL",
+                                      "NFS_FK_TIPO_TRIBUTACAO",
+                                      "NFS_FK_UF_PRESTACAO_SERV",
+                                      "NFS_FK_MUNICIPIO_PRES_SERV",
+                                      "NFS_DATA_PRESTACAO_SERV",
+                                      "NFS_DETALHAMENTO_SERV",
+                                      "NFS_FK_ATIVIDADE_EMP"};
+
+}  // namespace
+
 void TfrmNFSe::ClonarNotaFiscal1Click() {
   const int64_t id = IdAtual();
   if (id == 0) return;
@@ -603,15 +695,9 @@ void TfrmNFSe::ClonarNotaFiscal1Click() {
   c.StartTransaction();
   try {
     novo = dm_.geraID("GERA_ID_NFS");
-    TRegistro r = nota[0];
-    // what the municipality gave or will give the new note is not copied
-    for (const char* campo :
-         {"NFS_NUMERO", "NFS_RPS", "NFS_SERIE", "NFS_SERIE_RPS", "NFS_RPS_RESERVADO",
-          "NFS_DATA_EMISSAO", "NFS_HORA_EMISSAO", "NFS_CODIGO_VERIFICACAO", "NFS_PROTOCOLO",
-          "NFS_PROTOCOLO_CANCELAMENTO", "NFS_DATA_CANCELAMENTO", "NFS_JUST_CANCELAMENTO",
-          "NFS_NUM_LOTE", "NFS_LOTE", "NFS_XML_NOTA", "NFS_XML_RPS", "NFS_AMBIENTE",
-          "NFS_NUMERO_ENCAPSULAMENTO"})
-      if (r.count(campo)) r[campo] = TDBValue();
+    TRegistro r;
+    for (const char* campo : kComposicaoNFS)
+      if (nota[0].count(campo)) r[campo] = nota[0].at(campo);
     r["NFS_ID"] = TDBValue::Integer(novo);
     r["NFS_EMITIDA"] = TDBValue::Text("0");
     r["NFS_DATA_LANCAMENTO"] = TDBValue::Date(AgoraDoEmitenteNFSe(dm_).DateOnly());
@@ -762,4 +848,83 @@ bool TfrmNFSe::LiquidaEmDuvida() {
         Qt::QueuedConnection);
   });
   return true;
+}
+
+std::string TfrmNFSe::RpsOcupadoAtual() const {
+  const int l = gridPrincipal->currentRow();
+  if (l < 0 || l >= static_cast<int>(linhas_.size())) return "";
+  return Texto(linhas_[static_cast<size_t>(l)], "NFS_RPS_OCUPADO");
+}
+
+std::string TfrmNFSe::AvisoMunicipioMudou() {
+  const TRegistro empresa = PesquisaEmpresa(dm_, dm_.idEmpresa);
+  const std::string atual = Texto(empresa, "MI_CODIGO");
+  if (atual.empty()) return "";
+  const auto notas = Registros(
+      dm_.FDConexao,
+      "select n.nfs_id, n.nfs_rps_reservado, n.nfs_provedor_envio, n.nfs_versao_envio, "
+      "m.mi_nome, uf.uf_sigla from nfs n left outer join municipios_ibge m on (m.mi_codigo = "
+      "cast(n.nfs_municipio_envio as varchar(20))) left outer join uf on (uf.uf_id = m.mi_fk_uf) "
+      "where n.nfs_fk_empresa = ? and n.nfs_emitida = '4' and n.nfs_municipio_envio is not null "
+      "and cast(n.nfs_municipio_envio as varchar(20)) <> ? order by n.nfs_id",
+      {TDBValue::Integer(std::stoll(dm_.idEmpresa)), TDBValue::Text(atual)});
+  if (notas.empty()) return "";
+  std::string texto =
+      "O município da empresa mudou. Estas NFS-e em dúvida foram enviadas a outro município e "
+      "continuam sendo consultadas (e canceladas) lá, com o provedor a que foram enviadas:";
+  for (const TRegistro& n : notas) {
+    const std::string uf = Texto(n, "UF_SIGLA");
+    texto += "\r- NFS-e ID " + Texto(n, "NFS_ID") + " (RPS " + Texto(n, "NFS_RPS_RESERVADO") +
+             "): " + Texto(n, "NFS_PROVEDOR_ENVIO") + " " + Texto(n, "NFS_VERSAO_ENVIO") + ", " +
+             Texto(n, "MI_NOME") + (uf.empty() ? "" : "/" + uf);
+  }
+  return texto;
+}
+
+void TfrmNFSe::LiberarRps1Click() {
+  const int64_t id = IdAtual();
+  if (id == 0) return;
+  const int l = gridPrincipal->currentRow();
+  const TRegistro r = linhas_[static_cast<size_t>(l)];
+  const std::string ocupado = Texto(r, "NFS_RPS_OCUPADO");
+  if (Texto(r, "NFS_EMITIDA") != "4" || ocupado.empty())
+    throw std::runtime_error(
+        "Somente uma NFS-e em dúvida cujo RPS a prefeitura guarda para outro "
+        "serviço tem o RPS liberado.");
+  const size_t barra = ocupado.find('|');
+  const std::string valor = barra == std::string::npos
+                                ? ""
+                                : TDecimal::FromString(ocupado.substr(barra + 1)).Format(2, ',');
+  const std::string rps = Texto(r, "NFS_RPS_RESERVADO");
+  if (!TMensagem::Pergunta(
+          "A prefeitura guarda para o RPS " + rps + " a NFS-e " + ocupado.substr(0, barra) +
+          (valor.empty() ? "" : ", de " + valor) + ", que não é esta nota (ID " +
+          std::to_string(id) + ", de " + Numero(r, "NFS_VALOR_TOTAL_SERVICOS").Format(2, ',') +
+          ").\r\rLiberar o RPS " + rps +
+          "? A nota mantém seus dados, recebe um novo número de RPS e pode ser emitida; o RPS " +
+          rps + " não será enviado de novo."))
+    return;
+  TEmissaoNFSe run(dm_.caminhoBaseDados, dm_.idEmpresa);
+  std::string mensagem;
+  const bool liberado = run.LiberaRps(dm_, id, mensagem);
+  FiltraDados();
+  Seleciona(id);
+  if (!liberado) throw std::runtime_error(mensagem);
+  TMensagem::Confirmacao(mensagem);
+}
+
+void TfrmNFSe::Ocorrencias1Click() {
+  const int64_t id = IdAtual();
+  if (id == 0) return;
+  const std::vector<std::string> ocorrencias = OcorrenciasNFSe(dm_, id);
+  if (ocorrencias.empty()) {
+    TMensagem::Exibe("Ocorrências", "A NFS-e ID " + std::to_string(id) + " não tem ocorrências.",
+                     TMsgIcone::miInformacao);
+    return;
+  }
+  TfrmNFeOcorrencias f(this);
+  f.lblInfo->setText(QString::fromUtf8("Ocorrências NFS-e"));
+  if (AoAbrirOcorrencias) AoAbrirOcorrencias(f);
+  f.ChamaForm(TFormulario::tNFSe, ocorrencias);
+  raise();
 }

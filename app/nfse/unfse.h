@@ -15,7 +15,10 @@
 // storing, a cancellation whose reply was lost) is settled with the municipality when the list
 // opens, in the background on a connection of its own (TEmissaoNFSe::CompletaEmDuvida), while the
 // toolbar waits; "Consultar NFS-e" settles one at once. "Excluir" and "Clonar" refuse a note in
-// doubt and say why; its RPS column shows the RPS it went out under.
+// doubt and say why; its RPS column shows the RPS it went out under. A note in doubt whose RPS
+// the municipality holds for another service's note says so with both values and offers "Liberar
+// RPS". A note in doubt is settled where it went (TProvedorDaNota); when the company's
+// municipality changed since, the opening says which.
 //
 // The DANFSe is made by FabricaDANFSe (the program's report component); without one, printing
 // says it is not available. The report gets the note's own environment and its cancelled state.
@@ -48,6 +51,7 @@ class TEmissaoNFSe;
 class TfrmEmissaoNFSeLote;
 class TfrmCadNotaServico;
 class TfrmCancelamentoNFSe;
+class TfrmNFeOcorrencias;
 
 // The program's DANFSe report, made for each print; unset: none.
 extern std::function<std::unique_ptr<TRAZeROVaZDANFSeClass>()> FabricaDANFSe;
@@ -73,12 +77,21 @@ class TfrmNFSe : public QDialog {
   void btnExcluirClick();         // raises with the operator's text
   void ClonarNotaFiscal1Click();  // raises with the operator's text
   void EnviarEmail1Click();       // raises with the operator's text
+  // A note in doubt whose RPS the municipality holds for another service's note: after a
+  // confirmation naming that note's number and value, the RPS is released (TEmissaoNFSe::
+  // LiberaRps) and the note waits to be emitted with a new one. Raises with the operator's text.
+  void LiberarRps1Click();
+  void Ocorrencias1Click();  // the current note's occurrences
+  // What the operator is told at the opening when notes in doubt went to another municipality
+  // than the company's of today (they are settled where they went); empty when none did.
+  std::string AvisoMunicipioMudou();
 
   // Hooks of the screens this one opens (tests drive them; each runs after its screen is made
   // and before it is shown).
   std::function<void(TfrmEmissaoNFSeLote&)> AoAbrirEmissao;
   std::function<void(TfrmCadNotaServico&)> AoAbrirEditor;
   std::function<void(TfrmCancelamentoNFSe&)> AoAbrirCancelamento;
+  std::function<void(TfrmNFeOcorrencias&)> AoAbrirOcorrencias;
   // Called right after the set-up of the list's own component (consultation, print, the
   // settling of the notes in doubt).
   std::function<void(TRAZeROVaZ&)> AposConfigurar;
@@ -98,7 +111,7 @@ class TfrmNFSe : public QDialog {
   QPushButton *btnNovo, *btnAlterar, *btnExcluir, *btnAtualizar, *btnEmitir, *btnCancelar,
       *btnImprimir, *btnConsultar, *btnFechar;
   QMenu *PopImprimir, *PopGrade;
-  QAction *ConsultarNFSe1, *ClonarNotaFiscal1, *EnviarEmail1;
+  QAction *ConsultarNFSe1, *ClonarNotaFiscal1, *EnviarEmail1, *LiberarRps1, *Ocorrencias1;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -106,6 +119,7 @@ class TfrmNFSe : public QDialog {
 
  private:
   void AtualizaBotoes();
+  std::string RpsOcupadoAtual() const;
   // Runs an action with the toolbar disabled, enabled again however it ends.
   void Ocupado(const std::function<void()>& acao);
   // The component of the list set up for the note `r` (its XML, environment and state) with the

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "app/core/acClassUtils.h"
+#include "app/core/uCertificadosConfiaveis.h"
 #include "app/core/uContaEmail.h"
 #include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfse/TEmissaoNFSe.h"
@@ -161,6 +162,79 @@ TEST_P(ListaNFSeTest, ACloneIsANewNoteWithTheSameTakerAndLines) {
   teste_tela::Captura(f, "nfse-lista-clone");
 }
 
+// Over every column of the NFS-e table, whatever script added it: a clone of a note with every
+// column filled keeps only what the note is made of (the taker, the service, its values and
+// taxes); the number, RPS, code, key, DPS Id, protocol, batch, XML, pending act, claim, where it
+// was sent and what the municipality gave start empty. A later column a clone keeps fails here
+// until it is named as the note's own.
+TEST_P(ListaNFSeTest, ACloneKeepsOnlyWhatTheNoteIsMadeOfWhateverColumnsTheTableHas) {
+  static const std::string kDaNota =
+      " NFS_FK_EMPRESA NFS_NATUREZA_OPERACAO NFS_VALOR_TOTAL_NFS NFS_VALOR_TOTAL_SERVICOS "
+      "NFS_ISS_BASE NFS_ISS_VALOR NFS_IRRF NFS_COFINS NFS_PIS NFS_CSLL NFS_INSS NFS_FRETE "
+      "NFS_SEGURO NFS_VALOR_FCP NFS_IRRF_BASE NFS_INSS_BASE NFS_DESCONTO_PERCENT "
+      "NFS_VALOR_DEDUCAO_ISS NFS_DESCONTO_VALOR NFS_DEST_ID NFS_DEST_CODIGO NFS_DEST_RAZAO "
+      "NFS_DEST_NOME_FANTASIA NFS_DEST_IE NFS_DEST_CNPJ NFS_DEST_RUA NFS_DEST_NUMERO "
+      "NFS_DEST_BAIRRO NFS_DEST_COMPLEMENTO NFS_DEST_UF NFS_DEST_COD_UF NFS_DEST_CIDADE "
+      "NFS_DEST_COD_CIDADE NFS_DEST_CEP NFS_DEST_TELEFONE NFS_DESCONTA_IMP_FEDERAIS "
+      "NFS_INF_VR_IMP_MANUAL NFS_TIPO_DESCONTO NFS_TIPO_DEDUCAO NFS_OBSERVACAO_USUARIO "
+      "NFS_FK_OPERACAO_FISCAL NFS_FK_TIPO_TRIBUTACAO NFS_FK_UF_PRESTACAO_SERV "
+      "NFS_FK_MUNICIPIO_PRES_SERV NFS_DATA_PRESTACAO_SERV NFS_DETALHAMENTO_SERV "
+      "NFS_FK_ATIVIDADE_EMP ";
+  // what the copy is given of its own
+  static const std::string kDaCopia = " NFS_ID NFS_EMITIDA NFS_DATA_LANCAMENTO ";
+  auto eh = [](const std::string& lista, const std::string& coluna) {
+    return lista.find(" " + coluna + " ") != std::string::npos;
+  };
+  const int64_t c = banco->NovaNota({{"1", "100", "5"}});
+  banco->Exec("update nfs set nfs_emitida = '1' where nfs_id = ?", {TDBValue::Integer(c)});
+  std::vector<TFieldDef> campos;
+  std::vector<TRow> colunas;
+  TSQLQuery::Fetch(banco->dm->FDConexao,
+                   "select trim(rf.rdb$field_name), f.rdb$field_type from rdb$relation_fields rf "
+                   "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source where "
+                   "rf.rdb$relation_name = 'NFS' order by rf.rdb$field_position",
+                   {}, campos, colunas);
+  ASSERT_GT(colunas.size(), 60u);
+  // every empty column of the original filled, by its type
+  for (const TRow& col : colunas) {
+    const std::string nome = col[0].AsString();
+    const int64_t tipo = col[1].AsInteger();
+    const std::string valor = tipo == 12                                ? "'2026-01-02'"
+                              : tipo == 13                              ? "'10:11:12'"
+                              : tipo == 35                              ? "'2026-01-02 10:11:12'"
+                              : tipo == 14 || tipo == 37 || tipo == 261 ? "'7'"
+                                                                        : "7";
+    banco->Exec(
+        "update nfs set " + nome + " = " + valor + " where nfs_id = ? and " + nome + " is null",
+        {TDBValue::Integer(c)});
+  }
+  TfrmNFSe f(*banco->dm);
+  f.show();
+  f.Seleciona(c);
+  EXPECT_EQ(Menu(f, f.ClonarNotaFiscal1), "");
+  const int64_t novo = f.IdAtual();
+  ASSERT_NE(novo, c);
+  std::vector<TFieldDef> nomes;
+  std::vector<TRow> linhas;
+  TSQLQuery::Fetch(banco->dm->FDConexao, "select * from nfs where nfs_id in (?, ?) order by nfs_id",
+                   {TDBValue::Integer(c), TDBValue::Integer(novo)}, nomes, linhas);
+  ASSERT_EQ(linhas.size(), 2u);
+  for (size_t i = 0; i < nomes.size(); ++i) {
+    const std::string coluna = nomes[i].Name;
+    SCOPED_TRACE(coluna);
+    const TDBValue& original = linhas[0][i];
+    const TDBValue& copia = linhas[1][i];
+    ASSERT_FALSE(original.IsNull());
+    if (eh(kDaCopia, coluna)) continue;
+    if (eh(kDaNota, coluna))
+      EXPECT_EQ(copia.IsNull() ? "<nulo>" : copia.AsString(), original.AsString());
+    else
+      EXPECT_TRUE(copia.IsNull()) << "a copy keeps " << coluna << " = " << copia.AsString()
+                                  << ": a column the municipality or a send gave starts empty";
+  }
+  EXPECT_EQ(Nota(novo, "nfs_emitida"), "0");
+}
+
 TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
   const int64_t a = banco->NovaNota({{"1", "100", "5"}});
   const int64_t b = banco->NovaNota({{"1", "10", "5"}});
@@ -170,7 +244,7 @@ TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
   ASSERT_TRUE(run.Executa({a}).empty());
   teste_email::TCaixaPostal caixa;
   TacUtils::escreveKey("chaveSenhaCertificado", "chave-da-instalacao");
-  TacUtils::escreveKey(TContaEmail::kArquivoCA, teste_rede::Pki().P("ca.pem"));
+  TacUtils::escreveKey(TCertificadosConfiaveis::kChave, teste_rede::Pki().P("ca.pem"));
   FabricaDANFSe = [] {
     auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
     d->FastFile = std::string(TESSALY_SOURCE_DIR) + "/Report/DANFSe.fr3";
@@ -186,7 +260,7 @@ TEST_P(ListaNFSeTest, AnIssuedNoteGoesToItsTakerByEmail) {
     QByteArray tmp;
     ~TLimpa() {
       FabricaDANFSe = nullptr;
-      TacUtils::escreveKey(TContaEmail::kArquivoCA, "");
+      TacUtils::escreveKey(TCertificadosConfiaveis::kChave, "");
       if (tmp.isEmpty())
         qunsetenv("TMPDIR");
       else

@@ -29,7 +29,7 @@ TEST_F(ScriptTest, CreatesTheDefaultDatabaseAndAppliesTheSuiteScriptsTwice) {
       Count(
           c,
           "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME STARTING WITH 'GERA_ID_'"),
-      47);  // GERA_ID_NF_EXPORTACAO and GERA_ID_INTEG_TRANSP joined the key procedures
+      48);  // GERA_ID_NF_EXPORTACAO, GERA_ID_INTEG_TRANSP and GERA_ID_NFS_OCORRENCIAS joined
   TStoredProc sp(c);
   sp.StoredProcName = "GERA_ID_UF";
   sp.ExecProc();

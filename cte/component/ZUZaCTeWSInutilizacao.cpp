@@ -48,10 +48,10 @@ void TCTeInutilizacao::SetJustificativa(const std::string& AValue) {
   const std::string j = Trim(AValue);
   if (j.empty())
     throw RORIvUDuRezuzavev(
-        "Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletronico");
+        "Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletrônico");
   if (TamanhoUTF8(j) < 15)
     throw RORIvUDuRezuzavev(
-        "A Justificativa para Inutilização de numeração do Conhecimento Eletronico deve ter no "
+        "A Justificativa para Inutilização de numeração do Conhecimento Eletrônico deve ter no "
         "minimo 15 caracteres");
   FJustificativa = j;
 }

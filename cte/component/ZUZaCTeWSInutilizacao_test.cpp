@@ -179,9 +179,9 @@ TEST_F(TCTeInutilizacaoTest, PedidosInvalidosRecusadosAntesDeAssinar) {
     std::string erro;
   } casos[] = {
       {"justificativa so de espacos", "11222333000181", "     ", 26, 57, 1, 1, 1,
-       "Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletronico"},
+       "Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletrônico"},
       {"justificativa de 14 caracteres", "11222333000181", " Falha sistema ", 26, 57, 1, 1, 1,
-       "A Justificativa para Inutilização de numeração do Conhecimento Eletronico deve ter no "
+       "A Justificativa para Inutilização de numeração do Conhecimento Eletrônico deve ter no "
        "minimo 15 caracteres"},
       {"CNPJ com digito errado", "11.222.333/0001-82", kJust, 26, 57, 1, 1, 1,
        "CNPJ: 11222333000182, inválido."},

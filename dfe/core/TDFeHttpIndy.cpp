@@ -31,7 +31,12 @@ void TDFeHttpIndy::PrepararConexao() {
 }
 
 void TDFeHttpIndy::AntesDePostar(THttpRequisicao& req) {
-  req.Certificado = CertificadoCliente(false);
+  try {
+    req.Certificado = CertificadoCliente(false);
+  } catch (...) {
+    FInternalErrorCode = kCertificadoClienteInutil;  // refused before any connection
+    throw;
+  }
   req.ProxyUser = Trim(req.ProxyUser);
   req.ProxyPass = Trim(req.ProxyPass);
   if (!FMimeType.empty()) {

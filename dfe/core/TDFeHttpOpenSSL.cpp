@@ -30,7 +30,12 @@ void TDFeHttpOpenSSL::PrepararConexao() {
   FReq.UserAgent = "Synapse OpenSSL ZUZa/1.0";
   if (!SoapAction.empty()) FReq.Headers.push_back("SOAPAction: \"" + SoapAction + "\"");
   for (const auto& l : FHeaderReq.Linhas) FReq.Headers.push_back(l);
-  FReq.Certificado = CertificadoCliente(true);
+  try {
+    FReq.Certificado = CertificadoCliente(true);
+  } catch (...) {
+    FInternalErrorCode = kCertificadoClienteInutil;  // refused before any connection
+    throw;
+  }
 
   TSSLType tipo = FpDFeSSL ? FpDFeSSL->SSLType() : TSSLType::LT_TLSv1_2;
   switch (tipo) {

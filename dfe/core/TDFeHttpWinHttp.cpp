@@ -31,7 +31,12 @@ void TDFeHttpWinHttp::PrepararConexao() {
   e.MimeType = MimeType;
   e.SOAPAction = SoapAction;
   for (const auto& l : FHeaderReq.Linhas) e.HeaderReq.AddLinha(l);
-  e.CertContext = CertificadoCliente(false);
+  try {
+    e.CertContext = CertificadoCliente(false);
+  } catch (...) {
+    FInternalErrorCode = 12186;  // the certificate's key could not be had: nothing left
+    throw;
+  }
   if (!FDataReq.empty()) e.Data = FDataReq;
 }
 

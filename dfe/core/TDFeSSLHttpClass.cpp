@@ -11,6 +11,7 @@
 #include "dfe/core/ZEVaVArWinCrypt.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/crypto/CertStore.h"
+#include "platform/net/TConfiancaTLS.h"
 
 // ------------------------------------------------------------------ THeaderList
 
@@ -56,9 +57,6 @@ std::string THeaderList::Text() const {
 
 namespace {
 
-std::mutex GArquivoCAMutex;
-std::string GArquivoCA;
-
 // A SOAP fault in the reply body: an element named Fault under any prefix. A plain scan, as
 // replies may be megabytes long.
 bool EhSoapFault(const std::string& corpo) {
@@ -82,15 +80,12 @@ bool EhSoapFault(const std::string& corpo) {
 
 }  // namespace
 
+// one trust for every connection of the process: SEFAZ's, the e-mail's, the CEP's
 void TDFeSSLHttpClass::DefinirArquivoCA(const std::string& AArquivo) {
-  std::lock_guard<std::mutex> lk(GArquivoCAMutex);
-  GArquivoCA = AArquivo;
+  TConfiancaTLS::DefinirAdicional(AArquivo);
 }
 
-std::string TDFeSSLHttpClass::ArquivoCA() {
-  std::lock_guard<std::mutex> lk(GArquivoCAMutex);
-  return GArquivoCA;
-}
+std::string TDFeSSLHttpClass::ArquivoCA() { return TConfiancaTLS::Adicional(); }
 
 TDFeSSLHttpClass::TDFeSSLHttpClass(TDFeSSL* ADFeSSL) : FpDFeSSL(ADFeSSL) { Clear(); }
 

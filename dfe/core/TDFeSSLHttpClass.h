@@ -77,8 +77,8 @@ class TDFeSSLHttpClass : public IDFeSSLHttpEngine {
   TDFeSSL* DFeSSL() const { return FpDFeSSL; }
 
   // PEM file of the authorities trusted besides the system store and the installed ICP-Brasil
-  // chain (the operator's "Certificados confiáveis adicionais"), for every engine of the process;
-  // empty (the default): none.
+  // chain (the operator's "Certificados confiáveis adicionais"), for every TLS client of the
+  // process, the e-mail's too (TConfiancaTLS::DefinirAdicional); empty (the default): none.
   static void DefinirArquivoCA(const std::string& AArquivo);
   static std::string ArquivoCA();
 
@@ -87,6 +87,9 @@ class TDFeSSLHttpClass : public IDFeSSLHttpEngine {
   // off. From the PFX bytes and password when the crypto back end offers them (PreferirPFX),
   // else from its certificate context.
   std::shared_ptr<const TCertificadoCliente> CertificadoCliente(bool PreferirPFX);
+  // The internal code of a client certificate the libcurl engines could not use (libcurl's
+  // "problem with the local client certificate"): raised before any connection.
+  static constexpr int32_t kCertificadoClienteInutil = 58;
 
   TDFeSSL* FpDFeSSL;
   std::string FDataResp, FDataReq;

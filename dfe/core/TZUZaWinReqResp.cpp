@@ -27,7 +27,7 @@ int CodigoDoErro(const THttpResposta& r) {
     case TErroRede::erConexaoEncerrada:
       return 12030;
     case TErroRede::erCertificadoServidor:
-      return r.DescricaoErro.find("subject name") != std::string::npos ? 12175 : 12045;
+      return r.CertificadoDeOutroNome ? 12175 : 12045;
     case TErroRede::erCanalSeguro:
       return 12157;
     case TErroRede::erCertificadoCliente:

@@ -17,9 +17,16 @@ enum class TFalhaEnvio { ffNenhuma, ffNaoSaiu, ffPodeTerSaido };
 
 // Whether a transmission that raised `Erro` ended before any byte of the request can have left:
 // an expired certificate, a protocol below TLS 1.2, or a transport failure without HTTP answer
-// that the HTTP engine reports as a bad address, an unresolved name, a refused connection or a
-// refused TLS handshake.
+// that the HTTP engine reports as a bad address, an unresolved name, a refused connection, a
+// refused TLS handshake or server certificate, or a client certificate it could not use. Every
+// engine the configuration offers is read by its own codes: libcurl's (the OpenSSL and SOAP
+// transport engines) and the certificate-store engine's 12xxx.
 bool FalhaAntesDoEnvio(const std::exception& Erro, const TDFeSSL& SSL);
+
+// Why the last call of `SSL` got no answer, in the operator's words, when the network is the
+// reason ("o endereço do serviço não pôde ser resolvido (sem rede?)", a connection not made, a
+// time-out); "" for any other outcome.
+std::string MotivoDaFalhaDeRede(const TDFeSSL& SSL);
 
 template <class TBase>
 class TComFalhaEnvio : public TBase {

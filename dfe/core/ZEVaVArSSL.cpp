@@ -694,7 +694,15 @@ bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSche
 std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& AURL,
                             const std::string& ASoapAction, const std::string& AMimeType,
                             const std::string& AAuthorizationHeader, bool AValidateReturnCode) {
-  if (FUseCertificateHTTP) CarregarCertificadoSeNecessario();
+  FCertificadoRecusadoNoEnvio = false;
+  if (FUseCertificateHTTP) {
+    try {
+      CarregarCertificadoSeNecessario();
+    } catch (...) {
+      FCertificadoRecusadoNoEnvio = true;
+      throw;
+    }
+  }
   std::string mime = AMimeType.empty() ? "application/soap+xml; charset=utf-8" : AMimeType;
   if (FTimeOutPorThread)
     return FSSLHttpClass->EnviarPorThread(ConteudoXML, AURL, ASoapAction, mime,

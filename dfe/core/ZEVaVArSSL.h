@@ -322,6 +322,8 @@ class TDFeSSL {
   TListaCertificados& ListaCertificados() { return FSSLCryptClass->ListaCertificados(); }
   int HTTPResultCode() const { return FSSLHttpClass->HTTPResultCode(); }
   int InternalErrorCode() const { return FSSLHttpClass->InternalErrorCode(); }
+  // Whether the last Enviar stopped at reading the client certificate, before any connection.
+  bool CertificadoRecusadoNoEnvio() const { return FCertificadoRecusadoNoEnvio; }
 
   // --- signing and validation ---
   std::string Assinar(const std::string& ConteudoXML, const std::string& docElement,
@@ -396,5 +398,6 @@ class TDFeSSL {
   std::size_t FLimiteResposta = kLimiteRespostaHttp;
   std::string FNameSpaceURI;
   bool FUseCertificateHTTP = true;
+  bool FCertificadoRecusadoNoEnvio = false;
   std::mutex FHttpSendCriticalSection;
 };

@@ -171,7 +171,10 @@ void TNFeEnvEvento::DefinirDadosMsg() {
   }
   envio.Versao = FPVersaoServico;
   AplicarOpcoesGerador(envio.Gerador.Opcoes);
-  if (schema == TSchemaNFe::schAtorInteressadoNFe) envio.Gerador.Opcoes.RetirarAcentos = false;
+  // the correction letter's text goes as the operator wrote it: the layout takes the accented
+  // letters of ISO-8859-1 there (its fixed conditions of use have none)
+  if (schema == TSchemaNFe::schAtorInteressadoNFe || schema == TSchemaNFe::schEnvCCe)
+    envio.Gerador.Opcoes.RetirarAcentos = false;
   envio.GerarXML();
   const std::string gerado = envio.Gerador.ArquivoFormatoXML;
 
@@ -340,15 +343,15 @@ void TNFeInutilizacao::SetJustificativa(const std::string& AValue) {
   std::string j = Trim(AValue);
   if (j.empty())
     LevantarErro(
-        "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
+        "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica");
   // Characters, not bytes: an accented letter counts once.
   size_t caracteres = 0;
   for (unsigned char c : j)
     if ((c & 0xC0) != 0x80) ++caracteres;
   if (caracteres < 15)
     LevantarErro(
-        "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
-        "minimo 15 caracteres");
+        "A Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica deve ter no "
+        "mínimo 15 caracteres");
   FJustificativa = j;
 }
 

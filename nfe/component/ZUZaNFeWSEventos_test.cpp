@@ -156,6 +156,33 @@ TEST_F(EventosTest, TwoCorrectionLettersForOneKeyEachGetTheirOwnProtocol) {
   EXPECT_NE(eventos.Items(0).RetInfEvento.NomeArquivo, eventos.Items(1).RetInfEvento.NomeArquivo);
 }
 
+// The correction goes as written, accents included (the layout takes ISO-8859-1's letters; what
+// lies beyond becomes its plain form); the fixed conditions of use go as the layout gives them.
+TEST_F(EventosTest, ACorrectionLetterKeepsItsAccents) {
+  Sefaz().Responder("envEvento",
+                    {TRespostaSefaz::ComCorpo(RetEnvEvento(RetEvento(
+                        kChave55, "110110", 1, 135, "Evento registrado", "135260000000701")))});
+  TInfEvento& c = nfe.CartaCorrecao().CCe.Evento.New().InfEvento;
+  c.chNFe = kChave55;
+  c.CNPJ = "11222333000181";
+  c.nSeqEvento = 1;
+  c.dhEvento = TDateTime::Now();
+  c.detEvento.xCorrecao = "Endereço de entrega: Avenida São João, nº 120 — Piauí";
+  // the dash lies beyond ISO-8859-1: it goes as the layout takes it
+  const std::string correcao = "Endereço de entrega: Avenida São João, nº 120 - Piauí";
+  ASSERT_TRUE(nfe.EnviarCartaCorrecao(10));
+  const auto envios = Sefaz().Requisicoes("envEvento");
+  ASSERT_EQ(envios.size(), 1u);
+  EXPECT_NE(envios[0].Corpo.find("<xCorrecao>" + correcao + "</xCorrecao>"), std::string::npos)
+      << envios[0].Corpo;
+  EXPECT_NE(envios[0].Corpo.find("<xCondUso>A Carta de Correcao e disciplinada"),
+            std::string::npos);
+  const TRetInfEvento& r = nfe.EventoNFe().Evento.Items(0).RetInfEvento;
+  EXPECT_EQ(ErrosXsd(r.XML, "procCCeNFe_v1.00.xsd"), "");
+  EXPECT_EQ(ErrosAssinatura(r.XML, "infEvento"), "");
+  EXPECT_NE(r.XML.find(correcao), std::string::npos);
+}
+
 TEST_F(EventosTest, RejectedEventKeepsStatusAndReasonAndGetsNoFile) {
   Sefaz().Responder(
       "envEvento",
@@ -433,10 +460,10 @@ TEST_F(EventosTest, VoidingRefusesABadCnpjAndAShortJustification) {
   } casos[] = {
       {"cnpj", "11222333000180", "Numeracao pulada por falha", "CNPJ: 11222333000180, inválido."},
       {"vazia", "11222333000181", "   ",
-       "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"},
+       "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica"},
       {"curta", "11222333000181", "  14 caracteres  ",
-       "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
-       "minimo 15 caracteres"},
+       "A Justificativa para Inutilização de numeração da Nota Fiscal Eletrônica deve ter no "
+       "mínimo 15 caracteres"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

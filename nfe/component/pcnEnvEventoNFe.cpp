@@ -89,7 +89,8 @@ void GerarDetalhe(TGerador& G, const TInfEvento& e) {
   const TDetEvento& d = e.detEvento;
   switch (e.tpEvento) {
     case teCCe:
-      G.wCampo(tcStr, "HP20", "xCorrecao", 15, 1000, 1, d.xCorrecao, "Texto da Carta de Correção");
+      G.wCampo(tcStr, "HP20", "xCorrecao", 15, 1000, 1, SoLatin1(d.xCorrecao),
+               "Texto da Carta de Correção");
       G.wCampo(tcStr, "HP20a", "xCondUso", 1, 5000, 1, d.xCondUso(), "Condições de Uso");
       break;
     case teCancelamento:

@@ -71,6 +71,12 @@ class TConfigGeral {
   std::string CodIBGE;
   bool DetalharServico = false;
   TLayout Layout = TLayout::loABRASF;
+  // The service's own codes for what it holds, as the provider's documentation names them: a
+  // refusal because it holds that RPS (or DPS) already, and a query of one it holds nothing of.
+  // The services table adds to them ("Params" of the municipality, or else of the provider:
+  // "CodigosJaRecebido:E10,E11|CodigosInexistente:E4").
+  std::vector<std::string> CodigosJaRecebido;
+  std::vector<std::string> CodigosInexistente;
 };
 
 // The addresses of one environment.

@@ -28,6 +28,7 @@ struct TArquivoLido {
 
 std::mutex GMutex;
 std::string GCadeia;
+std::string GAdicional;
 bool GCadeiaDefinida = false;
 std::map<std::string, TArquivoLido> GLidos;
 
@@ -159,6 +160,39 @@ int AoVerificar(int ok, X509_STORE_CTX* sc) {
   return ok;
 }
 
+// Why a chain was refused, in the operator's words (the library has English ones only).
+std::string MotivoDaCadeia(int erro) {
+  switch (erro) {
+    case X509_V_ERR_CERT_REVOKED:
+      return "o certificado foi revogado";
+    case X509_V_ERR_CERT_SIGNATURE_FAILURE:
+    case X509_V_ERR_CRL_SIGNATURE_FAILURE:
+    case X509_V_ERR_UNABLE_TO_DECRYPT_CERT_SIGNATURE:
+    case X509_V_ERR_UNABLE_TO_DECODE_ISSUER_PUBLIC_KEY:
+      return "a assinatura do certificado não confere";
+    case X509_V_ERR_INVALID_PURPOSE:
+      return "o certificado não é de uso de servidor";
+    case X509_V_ERR_INVALID_CA:
+    case X509_V_ERR_PATH_LENGTH_EXCEEDED:
+      return "a cadeia do certificado passa por um certificado que não é de autoridade "
+             "certificadora";
+    case X509_V_ERR_CERT_CHAIN_TOO_LONG:
+      return "a cadeia do certificado é longa demais";
+    case X509_V_ERR_EE_KEY_TOO_SMALL:
+    case X509_V_ERR_CA_KEY_TOO_SMALL:
+    case X509_V_ERR_CA_MD_TOO_WEAK:
+      return "o certificado usa uma chave ou um algoritmo fraco demais";
+    case X509_V_ERR_ERROR_IN_CERT_NOT_BEFORE_FIELD:
+    case X509_V_ERR_ERROR_IN_CERT_NOT_AFTER_FIELD:
+      return "as datas de validade do certificado são ilegíveis";
+    case X509_V_ERR_CERT_UNTRUSTED:
+    case X509_V_ERR_CERT_REJECTED:
+      return "o certificado não é aceito para este uso";
+    default:
+      return "erro " + std::to_string(erro) + " da verificação da cadeia de certificados";
+  }
+}
+
 std::string Juntar(const std::vector<std::string>& v) {
   std::string r;
   for (const auto& s : v) r += (r.empty() ? "" : ", ") + s;
@@ -182,6 +216,16 @@ std::string TConfiancaTLS::CadeiaInstalada() {
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "";
   return (exe.parent_path() / kCadeiaRelativa).string();
+}
+
+void TConfiancaTLS::DefinirAdicional(const std::string& AArquivo) {
+  std::lock_guard<std::mutex> lk(GMutex);
+  GAdicional = AArquivo;
+}
+
+std::string TConfiancaTLS::Adicional() {
+  std::lock_guard<std::mutex> lk(GMutex);
+  return GAdicional;
 }
 
 std::vector<TCertificadoConfiavel> TConfiancaTLS::Conteudo(const std::string& AArquivo) {
@@ -225,9 +269,13 @@ bool TConfiancaTLS::Preparar(ssl_ctx_st* ACtx, const std::string& AExtra, TDiagn
       ADiag->CadeiaAusente = cadeia;
     }
   }
-  if (!AExtra.empty()) {
+  // the operator's file, and the client's own when it names another
+  std::vector<std::string> extras = {Adicional()};
+  if (AExtra != extras.front()) extras.push_back(AExtra);
+  for (const std::string& extra : extras) {
+    if (extra.empty()) continue;
     try {
-      for (const auto& c : Carregar(AExtra)) X509_STORE_add_cert(loja, c.get());
+      for (const auto& c : Carregar(extra)) X509_STORE_add_cert(loja, c.get());
     } catch (const std::exception& e) {
       ADiag->ErroArquivo = std::string("Certificados confiáveis adicionais: ") + e.what() +
                            ". Corrija o arquivo em \"Certificados confiáveis adicionais\", na "
@@ -242,8 +290,7 @@ bool TConfiancaTLS::Preparar(ssl_ctx_st* ACtx, const std::string& AExtra, TDiagn
   return true;
 }
 
-std::string TConfiancaTLS::Mensagem(const std::string& AHost, const TDiagnosticoTLS& ADiag,
-                                    const std::string& ATextoBiblioteca) {
+std::string TConfiancaTLS::Mensagem(const std::string& AHost, const TDiagnosticoTLS& ADiag) {
   if (!ADiag.ErroArquivo.empty()) return ADiag.ErroArquivo;
   std::string m;
   switch (ADiag.ErroCadeia) {
@@ -268,8 +315,8 @@ std::string TConfiancaTLS::Mensagem(const std::string& AHost, const TDiagnostico
       m = "O servidor " + AHost + " apresentou um certificado emitido por \"" +
           ADiag.EmissorDoErro +
           "\", autoridade certificadora em que este computador não confia. Se o endereço está "
-          "certo e o servidor é de uma autoridade fiscal, obtenha o certificado dessa autoridade "
-          "(arquivo PEM, publicado pela ICP-Brasil ou pelo órgão) e informe-o em \"Certificados "
+          "certo, obtenha o certificado dessa autoridade (arquivo PEM, publicado pela ICP-Brasil, "
+          "pelo órgão ou pelo responsável pelo servidor) e informe-o em \"Certificados "
           "confiáveis adicionais\", na Configuração do Sistema.";
       if (!ADiag.CadeiaAusente.empty())
         m += " A cadeia ICP-Brasil que acompanha o programa não foi encontrada em \"" +
@@ -283,12 +330,20 @@ std::string TConfiancaTLS::Mensagem(const std::string& AHost, const TDiagnostico
           ". Confira a data e a hora deste computador; se estiverem certas, o certificado do "
           "servidor precisa ser renovado: tente mais tarde ou avise o responsável pelo serviço.";
       break;
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+      m = "O certificado apresentado pelo servidor " + AHost + " é de outro nome (" +
+          Juntar(ADiag.Nomes) + "), emitido por \"" + ADiag.Emissor +
+          "\". Confira o endereço do serviço na configuração; se ele estiver certo, a conexão "
+          "pode estar sendo interceptada e não deve prosseguir.";
+      break;
     default:
       m = "O certificado do servidor " + AHost + " (emitido por \"" + ADiag.Emissor +
-          "\") não pôde ser verificado: " + X509_verify_cert_error_string(ADiag.ErroCadeia) +
-          ". Avise o responsável pelo serviço.";
+          "\") não pôde ser verificado: " + MotivoDaCadeia(ADiag.ErroCadeia) +
+          ". Avise o responsável pelo serviço; se ele indicar uma autoridade certificadora "
+          "nova, informe o arquivo PEM dela em \"Certificados confiáveis adicionais\", na "
+          "Configuração do Sistema.";
       break;
   }
-  if (!ATextoBiblioteca.empty()) m += " (" + ATextoBiblioteca + ")";
   return m;
 }

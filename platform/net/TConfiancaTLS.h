@@ -4,9 +4,10 @@
 //
 // A server is trusted when its chain ends at a root of the system store, of the ICP-Brasil chain
 // installed beside the program ("icp-brasil/icp-brasil.pem": the roots and the intermediate
-// authorities, since many tax-authority servers send their leaf alone), or of the one extra file
-// a client names (the operator's setting, for an authority newer than this release). Nothing
-// else is trusted, and verification is never switched off.
+// authorities, since many tax-authority servers send their leaf alone), or of the operator's
+// extra file ("Certificados confiáveis adicionais", for an authority newer than this release),
+// which every client of the process trusts once it is given (DefinirAdicional), besides the one a
+// client may name itself. Nothing else is trusted, and verification is never switched off.
 //
 // Certificate files (the system bundle among them) are read once and kept while their size and
 // time stamp stay the same; each connection's store gets them from there.
@@ -47,18 +48,25 @@ class TConfiancaTLS {
   static void DefinirCadeiaInstalada(const std::string& AArquivo);
   static std::string CadeiaInstalada();
 
+  // The operator's extra file, trusted by every TLS client of the process; "" none.
+  static void DefinirAdicional(const std::string& AArquivo);
+  static std::string Adicional();
+
   // The certificates of a PEM file; raises std::runtime_error with the operator's text when the
   // file is missing, unreadable or holds no certificate (what the configuration screen checks).
   static std::vector<TCertificadoConfiavel> Conteudo(const std::string& AArquivo);
 
-  // Adds the installed chain and `AExtra` (may be empty) to the context's store and records what
-  // the handshake sees into `ADiag` (which must outlive the connection). False, with
-  // ADiag.ErroArquivo filled, when the extra file cannot be read: the connection must not go on
-  // with less trust than the operator asked for.
+  // Adds the installed chain, the operator's extra file and `AExtra` (may be empty) to the
+  // context's store and records what the handshake sees into `ADiag` (which must outlive the
+  // connection). False, with ADiag.ErroArquivo filled, when an extra file cannot be read: the
+  // connection must not go on with less trust than the operator asked for.
   static bool Preparar(ssl_ctx_st* ACtx, const std::string& AExtra, TDiagnosticoTLS* ADiag);
 
-  // The message for a server certificate that did not verify: which host, which issuer and what
-  // to do. `ATextoBiblioteca` (the transport's own words) closes it in parentheses.
-  static std::string Mensagem(const std::string& AHost, const TDiagnosticoTLS& ADiag,
-                              const std::string& ATextoBiblioteca);
+  // The message for a server certificate that did not verify, in Portuguese throughout: which
+  // host, which issuer and what to do (for an unknown authority, the setting that helps).
+  static std::string Mensagem(const std::string& AHost, const TDiagnosticoTLS& ADiag);
+  // Whether the chain verified and only the name was not the server's.
+  static bool SoONome(const TDiagnosticoTLS& ADiag) {
+    return ADiag.ErroArquivo.empty() && ADiag.ErroCadeia == 0 && !ADiag.Assunto.empty();
+  }
 };

@@ -378,8 +378,11 @@ THttpResposta THttpCliente::Executar(const THttpRequisicao& req) {
   resp.CodigoErro = static_cast<int>(resultado);
   if (resultado != CURLE_OK)
     resp.DescricaoErro = errbuf[0] ? errbuf : curl_easy_strerror(resultado);
-  if (resp.Erro == TErroRede::erCertificadoServidor)
-    resp.DescricaoErro = TConfiancaTLS::Mensagem(HostDe(req.URL), t.tls, resp.DescricaoErro);
+  if (resp.Erro == TErroRede::erCertificadoServidor) {
+    // the operator's words replace the library's English ones
+    resp.DescricaoErro = TConfiancaTLS::Mensagem(HostDe(req.URL), t.tls);
+    resp.CertificadoDeOutroNome = TConfiancaTLS::SoONome(t.tls);
+  }
   if (t.excedeu || resultado == CURLE_FILESIZE_EXCEEDED) {
     t.blocos.clear();
     resp.Erro = TErroRede::erRespostaGrande;

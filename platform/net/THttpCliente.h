@@ -105,6 +105,8 @@ struct THttpResposta {
   TErroRede Erro = TErroRede::erNenhum;
   int CodigoErro = 0;  // the library's code, 0 on success
   std::string DescricaoErro;
+  // erCertificadoServidor: the chain verified, but the certificate is of another name
+  bool CertificadoDeOutroNome = false;
   bool Ok() const { return Erro == TErroRede::erNenhum; }
 };
 

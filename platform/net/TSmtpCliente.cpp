@@ -176,7 +176,7 @@ bool TSmtpCliente::Rodar(void* handle) {
   }
   if (r == CURLE_PEER_FAILED_VERIFICATION || r == CURLE_SSL_CACERT_BADFILE ||
       r == CURLE_SSL_ISSUER_ERROR)
-    descricaoErro_ = TConfiancaTLS::Mensagem(Config.Host, tls_, descricaoErro_);
+    descricaoErro_ = TConfiancaTLS::Mensagem(Config.Host, tls_);
   return r == CURLE_OK;
 }
 
@@ -184,15 +184,13 @@ std::string TSmtpCliente::CausaConexao() const {
   const std::string servidor = "\"" + Config.Host + "\"";
   switch (falhaConexao_) {
     case TFalhaConexao::Recusada:
-      return "O servidor SMTP " + servidor + " recusou a conexão: confira o SMTP e a porta (" +
-             descricaoErro_ + ").";
+      return "O servidor SMTP " + servidor + " recusou a conexão: confira o SMTP e a porta.";
+    // the certificate's own description is the operator's already (TConfiancaTLS)
     case TFalhaConexao::NaoConfiavel:
-      return "O certificado do servidor SMTP " + servidor +
-             " não é confiável: ele não é de uma autoridade certificadora reconhecida (" +
-             descricaoErro_ + ").";
+      return "O certificado do servidor SMTP " + servidor + " não é confiável. " + descricaoErro_;
     case TFalhaConexao::NomeServidor:
       return "O certificado do servidor SMTP não é do nome " + servidor +
-             ": confira o nome do SMTP (" + descricaoErro_ + ").";
+             ": confira o nome do SMTP. " + descricaoErro_;
     case TFalhaConexao::TLS:
       return "Não foi possível estabelecer a conexão segura (SSL/TLS) com o servidor SMTP " +
              servidor + ": confira a porta e a criptografia (" + descricaoErro_ + ").";

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "platform/ZUZaUtil.h"
@@ -26,6 +27,7 @@ TReportPrintSettings gSettings;
 std::shared_ptr<IReportPrintSink> gSink;
 TReportPreviewHandler gPreview;
 TReportPrintSetupHandler gSetup;
+TReportPrintedHandler gPrinted;
 std::atomic<int> gSeq{0};
 
 bool NoPath(const std::string& cmd) {
@@ -66,9 +68,18 @@ void CriarPasta(const std::string& folder) {
     throw EReportError("Não foi possível criar a pasta \"" + folder + "\": " + ec.message() + ".");
 }
 
+// A CUPS word: letters, digits and the few signs of page lists and option values.
+bool PalavraCups(const std::string& s) {
+  if (s.empty() || s.size() > 200) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && (c == 0 || !std::strchr("-_.,=:", c)))
+      return false;
+  return true;
+}
+
 }  // namespace
 
-void TReportSpoolPrintSink::Print(const std::string& pdf, const TReportPrintJob& job) {
+void TReportSpoolPrintSink::Print(const std::string& pdf, TReportPrintJob& job) {
   CriarPasta(Folder);
   std::string name = (fs::path(Folder) / NomeArquivo(job.Title, "")).string();
   GravarArquivoAtomico(name, pdf, "de impressão");
@@ -88,12 +99,40 @@ std::vector<std::string> TReportLpPrintSink::Arguments(const TReportPrintJob& jo
     args.push_back("-t");
     args.push_back(job.Title);
   }
+  if (PalavraCups(job.Pages)) {
+    args.push_back("-P");
+    args.push_back(job.Pages);
+  }
+  for (const std::string& o : job.Options) {
+    if (!PalavraCups(o) || o.find('=') == std::string::npos) continue;
+    args.push_back("-o");
+    args.push_back(o);
+  }
   args.push_back("--");
   args.push_back(file);
   return args;
 }
 
-void TReportLpPrintSink::Print(const std::string& pdf, const TReportPrintJob& job) {
+std::string TReportLpPrintSink::MotivoRecusa(const std::string& saidaLp) {
+  const std::string t = Trim(saidaLp);
+  auto tem = [&](const char* s) { return t.find(s) != std::string::npos; };
+  if (tem("not accepting jobs"))
+    return "a impressora não está aceitando trabalhos (foi pausada ou passou a recusá-los no "
+           "serviço de impressão)";
+  if (tem("does not exist") || tem("not found"))
+    return "a impressora não existe no serviço de impressão deste computador";
+  if (tem("no default destination"))
+    return "nenhuma impressora padrão está definida neste computador";
+  if (tem("Unable to connect") || tem("Scheduler is not running") || tem("connect to server"))
+    return "o serviço de impressão (CUPS) não está em funcionamento neste computador";
+  if (tem("document-format") || tem("Unsupported format"))
+    return "a impressora não aceita documentos PDF (instale os filtros do cups-filters)";
+  if (tem("Forbidden") || tem("not authorized") || tem("Unauthorized"))
+    return "este usuário não tem permissão para imprimir nessa impressora";
+  return "o serviço de impressão recusou o trabalho" + (t.empty() ? std::string() : " (" + t + ")");
+}
+
+void TReportLpPrintSink::Print(const std::string& pdf, TReportPrintJob& job) {
   fs::path tmp = fs::temp_directory_path() / NomeArquivo(job.Title, "-lp");
   GravarArquivoAtomico(tmp.string(), pdf, "de impressão");
   auto args = Arguments(job, tmp.string());
@@ -111,8 +150,21 @@ void TReportLpPrintSink::Print(const std::string& pdf, const TReportPrintJob& jo
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, pipefd[1], 1);
   posix_spawn_file_actions_adddup2(&fa, pipefd[1], 2);
+  // lp speaks in the C locale, whose answers are read below
+  std::vector<std::string> ambiente;
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("LC_ALL=", 0) == 0 || v.rfind("LC_MESSAGES=", 0) == 0 || v.rfind("LANG=", 0) == 0 ||
+        v.rfind("LANGUAGE=", 0) == 0)
+      continue;
+    ambiente.push_back(v);
+  }
+  ambiente.push_back("LC_ALL=C");
+  std::vector<char*> envp;
+  for (auto& v : ambiente) envp.push_back(v.data());
+  envp.push_back(nullptr);
   pid_t pid;
-  int rc = posix_spawnp(&pid, Command.c_str(), &fa, nullptr, argv.data(), environ);
+  int rc = posix_spawnp(&pid, Command.c_str(), &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   ::close(pipefd[1]);
   if (rc != 0) {
@@ -135,9 +187,18 @@ void TReportLpPrintSink::Print(const std::string& pdf, const TReportPrintJob& jo
   }
   std::error_code ec;
   fs::remove(tmp, ec);
+  const std::string impressora =
+      Trim(job.Printer).empty() || job.Printer == "Padrão" ? "padrão" : "\"" + job.Printer + "\"";
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw EReportError("A impressão falhou" +
-                       (Trim(output).empty() ? std::string() : ": " + Trim(output)) + ".");
+    throw EReportError("A impressão na impressora " + impressora +
+                       " foi recusada: " + MotivoRecusa(output) + ".");
+  // "request id is Fiscal-12 (1 file(s))": the queue and the job's number
+  static const std::regex pedido("request id is (\\S+)-([0-9]+)");
+  std::smatch m;
+  if (std::regex_search(output, m, pedido)) {
+    job.Queue = m[1];
+    job.Number = std::stoi(m[2]);
+  }
 }
 
 void SetReportPrintSettings(const TReportPrintSettings& s) {
@@ -179,6 +240,11 @@ void SetReportPrintSetupHandler(TReportPrintSetupHandler handler) {
   gSetup = std::move(handler);
 }
 
+void SetReportPrintedHandler(TReportPrintedHandler handler) {
+  std::lock_guard<std::mutex> lk(gMutex);
+  gPrinted = std::move(handler);
+}
+
 std::string NomeTrabalhoImpressao(const TReport& report) {
   std::string stem = fs::path(report.FileName).stem().string();
   return stem.empty() ? "Relatorio" : stem;
@@ -187,7 +253,10 @@ std::string NomeTrabalhoImpressao(const TReport& report) {
 bool TReport::Print() {
   if (PreparedPageCount() == 0) throw EReportError("Não há páginas preparadas para imprimir.");
   auto sink = PrintSink ? PrintSink : ReportPrintSink();
-  TReportPrintJob job{NomeTrabalhoImpressao(*this), PrinterName, Copies < 1 ? 1 : Copies};
+  TReportPrintJob job;
+  job.Title = NomeTrabalhoImpressao(*this);
+  job.Printer = PrinterName;
+  job.Copies = Copies < 1 ? 1 : Copies;
   const bool spool = dynamic_cast<TReportSpoolPrintSink*>(sink.get()) != nullptr;
   if (!spool) {
     TReportPrintSetupHandler setup;
@@ -203,6 +272,14 @@ bool TReport::Print() {
   // The spool keeps every copy in its one file; lp makes the copies itself.
   if (spool) pdf.Copies = job.Copies;
   sink->Print(pdf.ExportToString(*this), job);
+  if (!spool) {
+    TReportPrintedHandler printed;
+    {
+      std::lock_guard<std::mutex> lk(gMutex);
+      printed = gPrinted;
+    }
+    if (printed) printed(*this, job);
+  }
   return true;
 }
 

@@ -581,7 +581,8 @@ TEST_F(ReportTest, PrintingGoesToTheSinkWithCopies) {
     ADD_FAILURE();
   } catch (const EReportError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "A impressão falhou: lp: The printer or class does not exist..");
+              "A impressão na impressora \"Quebrada\" foi recusada: a impressora não existe no "
+              "serviço de impressão deste computador.");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <algorithm>
@@ -97,6 +98,18 @@ std::string NumeroMostrado(const TDecimal& valor) {
   return FormataValorBR(valor, 2, std::max(2, valor.Normalized().Scale()));
 }
 
+std::optional<TDateTime> DataDigitada(const std::string& digitado, bool* vazia) {
+  std::string d;
+  for (char c : digitado)
+    if (c >= '0' && c <= '9') d += c;
+  if (vazia) *vazia = d.empty();
+  if (d.size() != 8) return std::nullopt;
+  const int dia = std::stoi(d.substr(0, 2)), mes = std::stoi(d.substr(2, 2)),
+            ano = std::stoi(d.substr(4, 4));
+  if (ano < 1900 || !QDate(ano, mes, dia).isValid()) return std::nullopt;
+  return TDateTime::EncodeDate(ano, mes, dia);
+}
+
 namespace {
 bool Decimal(TFieldType t) { return t == TFieldType::ftFMTBcd || t == TFieldType::ftFloat; }
 
@@ -105,6 +118,10 @@ std::string Texto(TClientDataSet& ds, const std::string& campo) {
   TField* f = ds.FindField(campo);
   if (!f) return "";
   if (Decimal(f->DataType()) && !f->IsNull()) return NumeroMostrado(f->AsDecimal());
+  if (f->DataType() == TFieldType::ftDate && !f->IsNull()) {
+    const TDateTime d = f->AsDateTime();
+    return QString::asprintf("%02d/%02d/%04d", d.Day(), d.Month(), d.Year()).toStdString();
+  }
   return f->AsString();
 }
 }  // namespace
@@ -205,6 +222,16 @@ void TDBControles::Liga(QLineEdit* e, const std::string& campo) {
   connect(e, &QLineEdit::textEdited, this, [this, e, campo, i](const QString& t) {
     std::string texto = t.toStdString();
     TField* f = ds_.FindField(campo);
+    if (f && f->DataType() == TFieldType::ftDate) {
+      // a date goes in whole or not at all, never a half-typed text; an emptied box only when
+      // the operator leaves it so (typing over a date starts by clearing it)
+      const auto d = DataDigitada(texto);
+      if (!d) return;
+      digitando_ = e;
+      Grava(campo, TDBValue::Date(*d), i);
+      digitando_ = nullptr;
+      return;
+    }
     if (f && Numerico(f->DataType())) {
       // the decimal comma of the operator, or the point; a text that is no number is refused
       const auto n = NumeroDigitado(texto);
@@ -213,6 +240,13 @@ void TDBControles::Liga(QLineEdit* e, const std::string& campo) {
     digitando_ = e;
     Grava(campo, texto, i);
     digitando_ = nullptr;
+  });
+  connect(e, &QLineEdit::editingFinished, this, [this, e, campo, i] {
+    TField* f = ds_.Active() ? ds_.FindField(campo) : nullptr;
+    bool vazia = false;
+    if (!f || f->DataType() != TFieldType::ftDate || f->IsNull()) return;
+    DataDigitada(e->text().toStdString(), &vazia);
+    if (vazia) Grava(campo, std::string(), i);
   });
   MostraUltima();
 }

@@ -6,7 +6,8 @@
 //
 // Kinds: a line edit holds the value's text (an empty text is a null; a number is shown the
 // Brazilian way, see NumeroMostrado, may be typed with the decimal comma, see NumeroDigitado, and
-// is stored exact); a check box holds two
+// is stored exact; a date is shown and typed as dd/mm/yyyy, see DataDigitada, and reaches the
+// field only once it is a whole date, a box left empty storing a null); a check box holds two
 // stored values ("S"/"N" by default); a combo box lists fixed items whose stored values are
 // their item data (an unknown value selects nothing); a spin box holds an integer.
 //
@@ -35,6 +36,11 @@ class QWidget;
 // point ("12.50"; several points are thousands, "1.234.567"). A separator may end the text while
 // it is typed ("12,"). Empty for an empty text; nothing for a text that is no number.
 std::optional<std::string> NumeroDigitado(const std::string& digitado);
+
+// A date as the operator types it into a date box (the mask "99/99/9999": "17/12/2026", or the
+// digits alone, "17122026"): the day, or nothing while the digits are no whole date that exists.
+// `vazia` (when given) says that no digit was typed at all: the box then stores a null.
+std::optional<TDateTime> DataDigitada(const std::string& digitado, bool* vazia = nullptr);
 
 // A number as a numeric box shows it: the decimal comma, thousands points, at least two decimals
 // and every significant one ("1.234,56", "20,50", "0,12345", "-3,00"). NumeroDigitado reads it

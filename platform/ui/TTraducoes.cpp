@@ -14,6 +14,29 @@ struct TAmbienteAnterior {
   QByteArray Valor;
 } anterior;
 
+// What Qt's translation of this Qt version lacks: the file chooser's kinds of entry ("Folder",
+// "%1 File") come from a context it does not carry yet. Asked before Qt's own (installed after
+// it); anything else it leaves to that one.
+class TTraducoesComplementares : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* contexto, const char* texto, const char* /*desambiguacao*/,
+                    int /*n*/) const override {
+    if (!contexto || !texto || qstrcmp(contexto, "QAbstractFileIconProvider") != 0) return {};
+    static const struct {
+      const char* en;
+      const char* pt;
+    } kTabela[] = {{"Folder", "Pasta"},  {"File Folder", "Pasta de arquivos"},
+                   {"File", "Arquivo"},  {"%1 File", "Arquivo %1"},
+                   {"Drive", "Unidade"}, {"Shortcut", "Atalho"},
+                   {"Alias", "Apelido"}, {"Unknown", "Desconhecido"}};
+    for (const auto& t : kTabela)
+      if (qstrcmp(texto, t.en) == 0) return QString::fromUtf8(t.pt);
+    return {};
+  }
+};
+
 }  // namespace
 
 void PreparaLocalidadeBrasileira() {
@@ -49,6 +72,8 @@ bool CarregaTraducoesQt() {
     delete base;
     return false;
   }
+  // what it lacks, asked first
+  QCoreApplication::installTranslator(new TTraducoesComplementares(QCoreApplication::instance()));
   carregada = true;
   return true;
 }

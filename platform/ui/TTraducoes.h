@@ -9,7 +9,8 @@
 // environment back as it was (the programs this one starts see the machine's), keeps the C
 // library's numbers in the "C" form (the documents write "4.00", never "4,00"), makes pt_BR the
 // widgets' locale and installs Qt's translation, which comes with Qt's translation package in
-// Qt's translations folder; without it the texts stay in English and the program goes on.
+// Qt's translations folder, with the few texts it lacks (the file chooser's "Folder", "%1 File")
+// given beside it; without it the texts stay in English and the program goes on.
 // Returns whether Qt's base translation was installed. A second call changes nothing.
 
 void PreparaLocalidadeBrasileira();

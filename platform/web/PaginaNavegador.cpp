@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/net/TConfiancaTLS.h"
+
 namespace {
 
 using TFabrica = TPaginaWeb* (*)(const char* pastaDados);
+using TConfia = void (*)(const char* arquivo);
+TConfia confia = nullptr;
 
 std::string PastaDoPrograma() {
   std::error_code erro;
@@ -35,6 +39,7 @@ TFabrica Fabrica() {
   }
   // the library stays loaded: its pages and the engine's threads outlive any one screen
   fabrica = reinterpret_cast<TFabrica>(dlsym(lib, "tessaly_nova_pagina_web"));
+  confia = reinterpret_cast<TConfia>(dlsym(lib, "tessaly_confia_certificados"));
   if (!fabrica) throw EPaginaWeb(std::string("Navegador não disponível: ") + TESSALY_NAVEGADOR);
   return fabrica;
 }
@@ -42,7 +47,10 @@ TFabrica Fabrica() {
 }  // namespace
 
 std::unique_ptr<TPaginaWeb> NovaPaginaNavegador(const std::string& pastaDados) {
-  return std::unique_ptr<TPaginaWeb>(Fabrica()(pastaDados.c_str()));
+  const TFabrica fabrica = Fabrica();
+  // the pages trust what every other connection of the program trusts
+  if (confia) confia(TConfiancaTLS::Adicional().c_str());
+  return std::unique_ptr<TPaginaWeb>(fabrica(pastaDados.c_str()));
 }
 
 bool NavegadorCarregado() {

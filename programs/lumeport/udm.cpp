@@ -260,7 +260,8 @@ bool Tdm::Envia(const std::string& destino, const std::vector<std::string>& bcc,
   }
   std::vector<std::string> rcpts = {Minusculo(destino)};
   try {
-    m.From = Minusculo(queryConfigEmail.CONFIGEMAIL_NOME_USUARIO);
+    // the account's own address, under the company's name (the user name may be no address)
+    m.From = Minusculo(queryConfigEmail.CONFIGEMAIL_CONTA_EMAIL);
     m.FromName = queryEmpresa.FieldByName("EMP_RAZAO").AsString();
     m.AddAddress(Minusculo(destino));
     for (const auto& b : bcc) {
@@ -328,21 +329,14 @@ bool Tdm::SendMenssagemCartaCorrecao(const std::string& iEmailDestinatario,
 
 namespace {
 
-std::string LinhaAbertura(const std::string& xml, const std::string& danfe, bool acentos) {
+std::string LinhaAbertura(const std::string& xml, const std::string& danfe) {
   if (xml == "S" && danfe == "N")
-    return acentos
-               ? "Você está recebendo o arquivo XML referente a Nota Fiscal Eletrônica de número ["
-               : "Você está recebendo o arquivo XML referente a Nota Fiscal Eletronica de numero [";
+    return "Você está recebendo o arquivo XML referente a Nota Fiscal Eletrônica de número [";
   if (xml == "N" && danfe == "S")
-    return acentos ? "Você está recebendo em anexo o DANFE referente a Nota Fiscal Eletrônica de "
-                     "número ["
-                   : "Você está recebendo em anexo o DANFE referente a Nota Fiscal Eletronica de "
-                     "numero [";
+    return "Você está recebendo em anexo o DANFE referente a Nota Fiscal Eletrônica de número [";
   if (xml == "S" && danfe == "S")
-    return acentos ? "Você está recebendo em anexo o arquivo XML e a DANFE referente a Nota Fiscal "
-                     "Eletrônica de número ["
-                   : "Você está recebendo em anexo o arquivo XML e a DANFE referente a Nota Fiscal "
-                     "Eletronica de numero [";
+    return "Você está recebendo em anexo o arquivo XML e a DANFE referente a Nota Fiscal "
+           "Eletrônica de número [";
   return "";
 }
 
@@ -364,7 +358,7 @@ bool Tdm::EnviaEmailNF() {
   if (s == "1") {
     add({"Prezado Cliente", B});
     const std::string abertura =
-        LinhaAbertura(cfg("CONFIG_ENVIO_AUTOMATICO_XML"), cfg("CONFIG_ENVIO_DANFE"), true);
+        LinhaAbertura(cfg("CONFIG_ENVIO_AUTOMATICO_XML"), cfg("CONFIG_ENVIO_DANFE"));
     if (!abertura.empty()) corpo.push_back(abertura + H(numero) + "] emitida para:");
     add({B, E, B, "Razão Social   : " + H(nf("NF_DEST_RAZAO_SOCIAL")), B,
          "CNPJ                :  " + cnpj, B, E, B,
@@ -376,7 +370,7 @@ bool Tdm::EnviaEmailNF() {
     for (int i = 0; i < 5; ++i) add({E, B});
     add({empresa, B, E, B, kLinhaCredito, B});
   } else if (s == "2") {
-    add({"Segue o arquivo XML referente a Nota Fiscal Eletrônica de nímero [" + H(numero) +
+    add({"Segue o arquivo XML referente a Nota Fiscal Eletrônica de número [" + H(numero) +
              "] cancelada. ",
          B, E, B, "Nota Fiscal Eletrônica emitida para: ", B,
          "Razão Social: " + H(nf("NF_DEST_RAZAO_SOCIAL")), B, "CNPJ        :  " + cnpj, B, E, B,
@@ -412,12 +406,15 @@ bool Tdm::EnviaEmailNF() {
     p.Arquivo = pdf;
     GeraPDF(p);
   }
-  const std::string base = (danfe ? "Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º "
-                                  : "Segue arquivo XML da Nota Fiscal Eletrônica n.º ") +
-                           numero;
-  const std::string doDestinatario =
-      s == "2" ? "Segue arquivo XML de Cancelamento da Nota Fiscal Eletrônica n.º " + numero : base;
-  if (!Trim(contabil).empty()) SendMenssagem(contabil, corpo, base, true, s != "2", pasta);
+  // the subject says what goes: the cancellation's XML alone, or the invoice's XML and DANFE
+  const bool comDanfe = danfe && s != "2" && fs::exists(pdf);
+  const std::string titulo =
+      s == "2" ? "Segue arquivo XML de Cancelamento da Nota Fiscal Eletrônica n.º " + numero
+               : (comDanfe ? "Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º "
+                           : "Segue arquivo XML da Nota Fiscal Eletrônica n.º ") +
+                     numero;
+  const std::string& doDestinatario = titulo;
+  if (!Trim(contabil).empty()) SendMenssagem(contabil, corpo, titulo, true, s != "2", pasta);
   if (!Trim(nf("DEST_EMAIL")).empty() && (s == "1" || s == "2"))
     SendMenssagem(nf("DEST_EMAIL"), corpo, doDestinatario, true, s != "2", pasta);
   if (GetDestEmail(nf("NF_DEST_ID"))) {
@@ -439,16 +436,16 @@ bool Tdm::EnviaEmailImpNF(const std::string& iDest) {
   if (s != "1" && s != "2") return false;  // no XML to send
   const std::string nome = getNomeEmpresa(nf("IMPNF_FK_EMPRESA"));
   const std::string empresa =
-      "E-mail enviado automaticamente pelo Sistema de Nota Fiscal Eletronica da " + nome;
+      "E-mail enviado automaticamente pelo Sistema de Nota Fiscal Eletrônica da " + nome;
   std::vector<std::string> corpo;
   auto add = [&](std::initializer_list<std::string> l) { corpo.insert(corpo.end(), l); };
   if (s == "1") {
     corpo.push_back("Prezado Cliente");
     const std::string abertura =
-        LinhaAbertura(cfg("CONFIG_ENVIO_AUTOMATICO_XML"), cfg("CONFIG_ENVIO_DANFE"), false);
+        LinhaAbertura(cfg("CONFIG_ENVIO_AUTOMATICO_XML"), cfg("CONFIG_ENVIO_DANFE"));
     if (!abertura.empty()) corpo.push_back(abertura + numero + "] emitida para:");
-    add({E, "Razao Social   : " + nf("IMPNF_DEST_RAZAO"), E,
-         std::string("Para verificar a autorizacao da SEFAZ referente a nota acima mencionada, "
+    add({E, "Razão Social   : " + nf("IMPNF_DEST_RAZAO"), E,
+         std::string("Para verificar a autorização da SEFAZ referente a nota acima mencionada, "
                      "acesse o site ") +
              kSitePortal,
          E, "Chave de acesso : [" + chave + "]",
@@ -456,9 +453,9 @@ bool Tdm::EnviaEmailImpNF(const std::string& iDest) {
     for (int i = 0; i < 5; ++i) corpo.push_back(E);
     add({empresa, E, kLinhaCredito});
   } else {
-    add({"Segue o arquivo XML referente a Nota Fiscal Eletronica de numero [" + numero +
+    add({"Segue o arquivo XML referente a Nota Fiscal Eletrônica de número [" + numero +
              "] cancelada. ",
-         E, "Nota Fiscal Eletronica emitida para: ", "Razao Social: " + nf("IMPNF_DEST_RAZAO"), E,
+         E, "Nota Fiscal Eletrônica emitida para: ", "Razão Social: " + nf("IMPNF_DEST_RAZAO"), E,
          std::string("Para verificar o evento de cancelamento referente a nota acima mencionada, "
                      "acesse o site ") +
              kSitePortal,
@@ -490,7 +487,9 @@ bool Tdm::EnviaEmailImpNF(const std::string& iDest) {
     p.Arquivo = pdf;
     GeraPDF(p);
   }
-  const std::string titulo = "Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º " + numero;
+  const std::string titulo =
+      s == "2" ? "Segue arquivo XML de Cancelamento da Nota Fiscal Eletrônica n.º " + numero
+               : "Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º " + numero;
   if (!Trim(contabil).empty()) SendMenssagem(contabil, {}, corpo, titulo, true, true, pasta, chave);
   if (!Trim(iDest).empty()) SendMenssagem(iDest, {}, corpo, titulo, true, true, pasta, chave);
   return true;
@@ -506,9 +505,12 @@ bool Tdm::EnviaCC(const std::string& iDest) {
          "Houve uma correção em sua Nota Fiscal Eletrônica de Número: [ " + H(cc("NF_NUMERO")) +
              " ]",
          B, E, B,
-         "Segue em anexo o arquivo XML autorizada pela SEFAZ e um canhoto com a descrição da "
+         "Segue em anexo o arquivo XML autorizado pela SEFAZ e um canhoto com a descrição da "
          "correção.",
-         B, E, B, E, B});
+         B, E, B});
+    // the correction itself, as the operator wrote it
+    if (!Trim(cc("NFCC_CORRECAO")).empty()) add({"Correção: " + H(cc("NFCC_CORRECAO")), B, E, B});
+    add({E, B});
     if (!cc("NF_RAZAO").empty()) {
       add({"Correção emitida para: ", B, E, B, "Razão Social   : " + H(cc("NF_RAZAO")), B});
       if (!cc("NF_DEST_CNPJCPF").empty())

@@ -9,6 +9,7 @@
 
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/uCertificadosConfiaveis.h"
 #include "app/core/uContaEmail.h"
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
@@ -33,7 +34,7 @@ class LumeportTest : public ::testing::Test {
     TSuiteFolder::CopySuiteDatabase(base_);
     TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, base_.string());
     TacUtils::escreveKey("chaveSenhaCertificado", "chave-da-instalacao");
-    TacUtils::escreveKey(TContaEmail::kArquivoCA, Pki().P("ca.pem"));
+    TacUtils::escreveKey(TCertificadosConfiaveis::kChave, Pki().P("ca.pem"));
     caixa_ = (folder_.Folder() / "caixa").string();
     fs::create_directories(caixa_);
     TacUtils::conecta(db_, base_.string());
@@ -78,7 +79,7 @@ class LumeportTest : public ::testing::Test {
         "INSERT INTO CONFIGURACAO_CONTA_EMAIL (CONFIGEMAIL_FK_CONFIG, CONFIGEMAIL_NOME_USUARIO, "
         "CONFIGEMAIL_CONTA_EMAIL, CONFIGEMAIL_SENHA, CONFIGEMAIL_SMTP, CONFIGEMAIL_SMTP_PORTA, "
         "CONFIGEMAIL_SERV_REQUER_AUTENT, CONFIGEMAIL_SERV_REQUER_CRIPT) VALUES (7, 'Usuario', "
-        "'nfe@empresa.com.br', ?, '127.0.0.1', ?, 'S', 't')",
+        "'NFe@Empresa.com.br', ?, '127.0.0.1', ?, 'S', 't')",
         {TDBValue::Text(TacUtils::CriptDecript("E", senha, "chave-da-instalacao")),
          TDBValue::Integer(porta ? porta : servidor_->Porta)});
     Exec(
@@ -160,12 +161,12 @@ TEST_F(LumeportTest, AuthorisedInvoiceGoesToTheAccountantTheRecipientAndItsActiv
   Dados();
   EXPECT_EQ(Roda({"15", "1", "-", "FALSE"}), lumeport::csEnviado);
   EXPECT_TRUE(erros_.empty()) << erros_.front();
-  EXPECT_EQ(Envelope(1), "<usuario>\n<contador@escritorio.com.br>\n");
-  EXPECT_EQ(Envelope(2), "<usuario>\n<cliente@exemplo.com.br>\n");
-  EXPECT_EQ(Envelope(3), "<usuario>\n<compras@exemplo.com.br>\n");
+  EXPECT_EQ(Envelope(1), "<nfe@empresa.com.br>\n<contador@escritorio.com.br>\n");
+  EXPECT_EQ(Envelope(2), "<nfe@empresa.com.br>\n<cliente@exemplo.com.br>\n");
+  EXPECT_EQ(Envelope(3), "<nfe@empresa.com.br>\n<compras@exemplo.com.br>\n");
   EXPECT_FALSE(fs::exists(caixa_ + "/msg-4.eml"));
   const std::string estrutura =
-      "From: \"Empresa <Teste> & Cia\" <usuario>\n"
+      "From: \"Empresa <Teste> & Cia\" <nfe@empresa.com.br>\n"
       "To: contador@escritorio.com.br\n"
       "Subject: Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º 123\n"
       "multipart/mixed\n"
@@ -207,15 +208,15 @@ TEST_F(LumeportTest, AuthorisedInvoiceGoesToTheAccountantTheRecipientAndItsActiv
 
 TEST_F(LumeportTest, CancelledInvoiceGoesWithTheCancellationXmlAndTheRecipientsSubject) {
   Servidor();
-  Dados("N");
+  Dados();  // the DANFE is sent with authorised invoices: a cancellation carries its XML only
   Exec("UPDATE NF SET NF_EMITIDA = '2' WHERE NF_ID = 15");
   EXPECT_EQ(Roda({"15", "1", "-", "FALSE"}), lumeport::csEnviado);
   EXPECT_TRUE(pedidos_.empty());
   const std::string a1 = Arvore(1), a2 = Arvore(2);
   EXPECT_EQ(Estrutura(a1),
-            "From: \"Empresa <Teste> & Cia\" <usuario>\n"
+            "From: \"Empresa <Teste> & Cia\" <nfe@empresa.com.br>\n"
             "To: contador@escritorio.com.br\n"
-            "Subject: Segue arquivo XML da Nota Fiscal Eletrônica n.º 123\n"
+            "Subject: Segue arquivo XML de Cancelamento da Nota Fiscal Eletrônica n.º 123\n"
             "multipart/mixed\n"
             "  multipart/alternative\n"
             "    text/plain disp=inline charset=iso-8859-1\n"
@@ -236,13 +237,15 @@ TEST_F(LumeportTest, CancelledInvoiceGoesWithTheCancellationXmlAndTheRecipientsS
 TEST_F(LumeportTest, CorrectionLetterCarriesItsXmlAndEventPdf) {
   Servidor();
   Dados();
+  Exec("UPDATE NF_CARTA_CORRECAO SET NFCC_CORRECAO = ? WHERE NFCC_ID = 17",
+       {TDBValue::Text("Endereço de entrega: Avenida São João, nº 120")});
   EXPECT_EQ(Roda({"17", "1", "-", "TRUE"}), lumeport::csEnviado);
-  EXPECT_EQ(Envelope(1), "<usuario>\n<contador@escritorio.com.br>\n");
-  EXPECT_EQ(Envelope(2), "<usuario>\n<cliente@exemplo.com.br>\n");
-  EXPECT_EQ(Envelope(3), "<usuario>\n<compras@exemplo.com.br>\n");
+  EXPECT_EQ(Envelope(1), "<nfe@empresa.com.br>\n<contador@escritorio.com.br>\n");
+  EXPECT_EQ(Envelope(2), "<nfe@empresa.com.br>\n<cliente@exemplo.com.br>\n");
+  EXPECT_EQ(Envelope(3), "<nfe@empresa.com.br>\n<compras@exemplo.com.br>\n");
   const std::string arvore = Arvore(1);
   EXPECT_EQ(Estrutura(arvore),
-            "From: \"Empresa <Teste> & Cia\" <usuario>\n"
+            "From: \"Empresa <Teste> & Cia\" <nfe@empresa.com.br>\n"
             "To: contador@escritorio.com.br\n"
             "Subject: Carta de Correção Eletrônica. Referente a NF-e de Número 123\n"
             "multipart/mixed\n"
@@ -255,13 +258,17 @@ TEST_F(LumeportTest, CorrectionLetterCarriesItsXmlAndEventPdf) {
                 "  application/pdf disp=attachment file=" +
                 kIdEvento.substr(2) + "-procEventoNFe.pdf\n")
       << arvore;
+  // the correction as written, accents kept
+  EXPECT_NE(arvore.find("Correção: Endereço de entrega: Avenida São João, nº 120"),
+            std::string::npos)
+      << arvore;
   ASSERT_EQ(pedidos_.size(), 1u);
   EXPECT_EQ(pedidos_[0].Tipo, lumeport::TPedidoPDF::TTipo::tpEvento);
   EXPECT_EQ(pedidos_[0].XMLEvento, XmlEvento());
   EXPECT_EQ(pedidos_[0].Modelo, TacUtils::PathEXE() + "Report/EVENTOS.fr3");
   // started with an address: only that address
   EXPECT_EQ(Roda({"17", "1", "Outro@Exemplo.com.br", "TRUE"}), lumeport::csEnviado);
-  EXPECT_EQ(Envelope(4), "<usuario>\n<outro@exemplo.com.br>\n");
+  EXPECT_EQ(Envelope(4), "<nfe@empresa.com.br>\n<outro@exemplo.com.br>\n");
   EXPECT_FALSE(fs::exists(caixa_ + "/msg-5.eml"));
 }
 
@@ -269,11 +276,11 @@ TEST_F(LumeportTest, ImportedInvoiceGoesAsPlainTextToTheAccountantAndTheGivenAdd
   Servidor();
   Dados();
   EXPECT_EQ(Roda({"16", "1", "dest-a@exemplo.com.br"}), lumeport::csEnviado);
-  EXPECT_EQ(Envelope(1), "<usuario>\n<contador@escritorio.com.br>\n");
-  EXPECT_EQ(Envelope(2), "<usuario>\n<dest-a@exemplo.com.br>\n");
+  EXPECT_EQ(Envelope(1), "<nfe@empresa.com.br>\n<contador@escritorio.com.br>\n");
+  EXPECT_EQ(Envelope(2), "<nfe@empresa.com.br>\n<dest-a@exemplo.com.br>\n");
   const std::string arvore = Arvore(2);
   EXPECT_EQ(Estrutura(arvore),
-            "From: \"Empresa <Teste> & Cia\" <usuario>\n"
+            "From: \"Empresa <Teste> & Cia\" <nfe@empresa.com.br>\n"
             "To: dest-a@exemplo.com.br\n"
             "Subject: Segue arquivo XML/DANFE da Nota Fiscal Eletrônica n.º 456\n"
             "multipart/mixed\n"
@@ -284,8 +291,12 @@ TEST_F(LumeportTest, ImportedInvoiceGoesAsPlainTextToTheAccountantAndTheGivenAdd
                 "  application/pdf disp=attachment file=" +
                 kChaveImp + "NFe.pdf\n")
       << arvore;
-  EXPECT_NE(arvore.find("Sistema de Nota Fiscal Eletronica da Fantasia"), std::string::npos)
+  // the plain text keeps its accents
+  EXPECT_NE(arvore.find("Sistema de Nota Fiscal Eletrônica da Fantasia"), std::string::npos)
       << arvore;
+  EXPECT_NE(arvore.find("Razão Social   : Importado SA"), std::string::npos) << arvore;
+  EXPECT_NE(arvore.find("Nota Fiscal Eletrônica de número [456]"), std::string::npos) << arvore;
+  EXPECT_EQ(arvore.find("Eletronica"), std::string::npos) << arvore;
 }
 
 TEST_F(LumeportTest, RecipientMismatchOrIncompleteAccountSendsNothing) {

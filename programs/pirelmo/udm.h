@@ -14,7 +14,10 @@ class Tdm {
   TDBConnection FDConexao;
   TContaEmail cdsConfigEmail;
 
-  // Loads the company's account; true when a row exists and the account is complete.
+  // The company's name (EMP_RAZAO), the test message's sender name.
+  std::string NomeEmpresa;
+
+  // Loads the company's account and name; true when a row exists and the account is complete.
   bool CarregaDadosConfiguracao(const std::string& idEmpresa);
 };
 

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/core/acClassUtils.h"
 #include "platform/ui/TMensagem.h"
@@ -54,6 +57,42 @@ TfrmPrincipal::TfrmPrincipal(std::string idEmpresa, QWidget* parent)
 
 TfrmPrincipal::~TfrmPrincipal() = default;
 
+QRect TfrmPrincipal::JanelaChamadora(const QStringList& argumentos) {
+  for (const QString& a : argumentos) {
+    if (!a.startsWith("--janela=")) continue;
+    const QStringList p = a.mid(9).split(',');
+    if (p.size() != 4) return {};
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+      bool ok = false;
+      v[i] = p[i].trimmed().toInt(&ok);
+      if (!ok) return {};
+    }
+    if (v[2] <= 0 || v[3] <= 0) return {};
+    return QRect(v[0], v[1], v[2], v[3]);
+  }
+  return {};
+}
+
+void TfrmPrincipal::CentralizaEm(const QRect& janela) {
+  QScreen* tela = janela.isEmpty() ? QGuiApplication::primaryScreen()
+                                   : QGuiApplication::screenAt(janela.center());
+  if (!tela) tela = QGuiApplication::primaryScreen();
+  const QRect area = tela ? tela->availableGeometry() : QRect();
+  // the size it shows with (its contents may ask more than the size it was given)
+  ensurePolished();
+  if (layout()) layout()->activate();
+  QRect r(QPoint(0, 0), size().expandedTo(minimumSizeHint()));
+  r.moveCenter(janela.isEmpty() ? area.center() : janela.center());
+  if (!area.isEmpty()) {
+    r.moveRight(std::min(r.right(), area.right()));
+    r.moveBottom(std::min(r.bottom(), area.bottom()));
+    r.moveLeft(std::max(r.left(), area.left()));
+    r.moveTop(std::max(r.top(), area.top()));
+  }
+  move(r.topLeft());
+}
+
 void TfrmPrincipal::Mostra(const std::string& texto, int pausaMs) {
   lblTitulo->setText(QString::fromStdString(texto));
   QCoreApplication::processEvents();
@@ -85,7 +124,9 @@ void TfrmPrincipal::ConfiguraEmail(const std::string& remetente, const std::stri
   Mostra("Configurando E-Mail. aguarde...", 500);
   smtp_.Clear();
   smtp_.From = Minusculo(remetente);
-  smtp_.FromName = dm_->cdsConfigEmail.CONFIGEMAIL_NOME_USUARIO;
+  // the account's address under the company's name, as the automatic messages go
+  smtp_.FromName =
+      dm_->NomeEmpresa.empty() ? dm_->cdsConfigEmail.CONFIGEMAIL_NOME_USUARIO : dm_->NomeEmpresa;
   smtp_.AddAddress(Minusculo(destino));
   smtp_.SetPriority(TMessPriority::MP_high);
   smtp_.Subject = "Teste de E-mail Tessaly NF-e";

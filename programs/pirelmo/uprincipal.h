@@ -4,6 +4,8 @@
 // test message and reports the outcome in a box; later activations do nothing. The address
 // prompt and the boxes go through the dialog service.
 
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -29,6 +31,12 @@ class TfrmPrincipal : public QWidget {
   int PausaMs = 500;
   // Exit status: 0 sent; 1 failed (the box was shown); 2 nothing sent (no address, no account).
   int Resultado = 2;
+
+  // The calling window's place from the program's arguments ("--janela=x,y,w,h"); an empty
+  // rectangle when none was given or it cannot be read.
+  static QRect JanelaChamadora(const QStringList& argumentos);
+  // Puts this window centred on `janela` (on the screen when empty), wholly inside the screen.
+  void CentralizaEm(const QRect& janela);
 
   void Executa();
   void Inicia();  // the run once (first activation, or the program when none comes)

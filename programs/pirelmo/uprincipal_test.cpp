@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <filesystem>
 
 #include "app/core/acClassUtils.h"
 #include "app/core/testsupport/SuiteDatabase.h"
+#include "app/core/uCertificadosConfiaveis.h"
 #include "app/core/uContaEmail.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/net/testsupport/ServidorTeste.h"
@@ -27,7 +30,7 @@ class PirelmoTest : public ::testing::Test {
     TSuiteFolder::CopySuiteDatabase(base_);
     TacUtils::escreveKey(TacUtils::kCaminhoBaseDados, base_.string());
     TacUtils::escreveKey("chaveSenhaCertificado", "chave-da-instalacao");
-    TacUtils::escreveKey(TContaEmail::kArquivoCA, Pki().P("ca.pem"));
+    TacUtils::escreveKey(TCertificadosConfiaveis::kChave, Pki().P("ca.pem"));
     caixa_ = (folder_.Folder() / "caixa").string();
     fs::create_directories(caixa_);
   }
@@ -127,8 +130,12 @@ TEST_F(PirelmoTest, FailuresAreReportedInOneBoxWithTheReason) {
        std::string("a@b.com"),
        "segredo",
        "",
-       prefixo + "O certificado do servidor SMTP \"127.0.0.1\" não é confiável: ele não é de "
-                 "uma autoridade certificadora reconhecida (",
+       prefixo + "O certificado do servidor SMTP \"127.0.0.1\" não é confiável. O servidor "
+                 "127.0.0.1 apresentou um certificado emitido por \"CN=AC Teste Tessaly\", "
+                 "autoridade certificadora em que este computador não confia. Se o endereço está "
+                 "certo, obtenha o certificado dessa autoridade (arquivo PEM, publicado pela "
+                 "ICP-Brasil, pelo órgão ou pelo responsável pelo servidor) e informe-o em "
+                 "\"Certificados confiáveis adicionais\", na Configuração do Sistema.",
        Pki().P("outra-ca.pem")},
       {"server's certificate for another name",
        {"--cert", Pki().P("servidor-outro-nome.pem"), "--key", Pki().P("servidor-outro-nome.key")},
@@ -136,13 +143,13 @@ TEST_F(PirelmoTest, FailuresAreReportedInOneBoxWithTheReason) {
        "segredo",
        "",
        prefixo + "O certificado do servidor SMTP não é do nome \"127.0.0.1\": confira o nome do "
-                 "SMTP ("},
+                 "SMTP. O certificado apresentado pelo servidor 127.0.0.1 é de outro nome ("},
       {"connection refused",
        {},
        std::string("a@b.com"),
        "segredo",
        "",
-       prefixo + "O servidor SMTP \"127.0.0.1\" recusou a conexão: confira o SMTP e a porta (",
+       prefixo + "O servidor SMTP \"127.0.0.1\" recusou a conexão: confira o SMTP e a porta.",
        Pki().P("ca.pem"),
        true},
       {"database unreachable",
@@ -159,7 +166,7 @@ TEST_F(PirelmoTest, FailuresAreReportedInOneBoxWithTheReason) {
     msgs_.Entradas.clear();
     servidor_.reset();
     if (!c.semServidor) Servidor(c.servidor);
-    TacUtils::escreveKey(TContaEmail::kArquivoCA, c.ca);
+    TacUtils::escreveKey(TCertificadosConfiaveis::kChave, c.ca);
     {
       TDBConnection db;
       TacUtils::conecta(db, base_.string());
@@ -177,6 +184,46 @@ TEST_F(PirelmoTest, FailuresAreReportedInOneBoxWithTheReason) {
     EXPECT_TRUE(botaoAtivo_);
     EXPECT_FALSE(fs::exists(caixa_ + "/msg-1.eml"));
     EXPECT_EQ(msgs_.Exibidas[0].Texto.find("segredo"), std::string::npos);
+    // the operator's words only: none of the transport library's English
+    for (const char* ingles : {"SSL certificate", "certificate problem", "Failed to connect",
+                               "Couldn't", "unable to get"})
+      EXPECT_EQ(msgs_.Exibidas[0].Texto.find(ingles), std::string::npos) << msgs_.Exibidas[0].Texto;
+  }
+}
+
+// The mail server's private authority is trusted through the one setting every connection
+// reads; an installation that kept it in the e-mail's old setting has it taken over once.
+TEST_F(PirelmoTest, TheMailServersAuthorityIsTheSharedTrustSetting) {
+  struct TCaso {
+    const char* name;
+    std::string compartilhado, antigo;  // the settings before the test
+  } casos[] = {
+      {"named in Certificados confiaveis adicionais", Pki().P("ca.pem"), ""},
+      {"named in the old e-mail setting only", "", Pki().P("ca.pem")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.name);
+    msgs_.Exibidas.clear();
+    msgs_.Entradas.clear();
+    TacUtils::apagaKey(TCertificadosConfiaveis::kChave);
+    if (!c.compartilhado.empty())
+      TacUtils::escreveKey(TCertificadosConfiaveis::kChave, c.compartilhado);
+    if (!c.antigo.empty())
+      TacUtils::escreveKey(TCertificadosConfiaveis::kChaveEmailAntiga, c.antigo);
+    servidor_.reset();
+    Servidor();
+    {
+      TDBConnection db;
+      TacUtils::conecta(db, base_.string());
+      TSQLQuery::Exec(db, "DELETE FROM CONFIGURACAO_CONTA_EMAIL", {});
+    }
+    Conta("S", "S");  // STARTTLS on the server's port
+    EXPECT_EQ(Roda(std::string("operador@exemplo.com.br")), 0);
+    ASSERT_EQ(msgs_.Exibidas.size(), 1u);
+    EXPECT_EQ(msgs_.Exibidas[0].Texto, "E-Mail enviado com sucesso!");
+    EXPECT_NE(teste_rede::LerArquivo(caixa_ + "/comandos.log").find("STARTTLS"), std::string::npos);
+    EXPECT_EQ(TacUtils::leKey(TCertificadosConfiaveis::kChave, ""), Pki().P("ca.pem"));
+    EXPECT_EQ(TacUtils::leKey(TCertificadosConfiaveis::kChaveEmailAntiga, "ausente"), "ausente");
   }
 }
 
@@ -215,6 +262,42 @@ TEST_F(PirelmoTest, NoAuthenticationWithoutTlsEvenWhenTheAccountAsksForNone) {
   const std::string log = teste_rede::LerArquivo(caixa_ + "/comandos.log");
   ASSERT_NE(log.find("STARTTLS"), std::string::npos) << log;
   EXPECT_LT(log.find("STARTTLS"), log.find("AUTH")) << log;
+}
+
+// The sender is the account's address under the company's name.
+TEST_F(PirelmoTest, TheSenderIsTheAccountsAddressUnderTheCompanysName) {
+  Servidor();
+  Conta("S", "S");
+  {
+    TDBConnection c;
+    TacUtils::conecta(c, base_.string());
+    TSQLQuery::Exec(c, "INSERT INTO EMPRESA (EMP_ID, EMP_RAZAO, EMP_CNPJ) VALUES (7, ?, ?)",
+                    {TDBValue::Text("Empresa Teste Ltda"), TDBValue::Text("11222333000181")});
+  }
+  EXPECT_EQ(Roda(std::string("operador@exemplo.com.br")), 0);
+  const std::string arvore = Arvore(caixa_ + "/msg-1.eml");
+  EXPECT_EQ(arvore.substr(0, arvore.find("\n")), "From: Empresa Teste Ltda <nfe@empresa.com.br>");
+}
+
+// The progress box stands centred on the window that started it (the configuration's place
+// comes as an argument), on the screen without one, and always inside the screen.
+TEST(PirelmoJanela, TheProgressBoxIsCentredOnItsCallersWindow) {
+  EXPECT_EQ(TfrmPrincipal::JanelaChamadora({"Pirelmo", "7", "--janela=100,50,800,600"}),
+            QRect(100, 50, 800, 600));
+  EXPECT_TRUE(TfrmPrincipal::JanelaChamadora({"Pirelmo", "7"}).isEmpty());
+  EXPECT_TRUE(TfrmPrincipal::JanelaChamadora({"Pirelmo", "7", "--janela=1,2,x,4"}).isEmpty());
+  TfrmPrincipal f("7");
+  const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect chamadora(tela.x() + 60, tela.y() + 20, 700, 400);
+  f.CentralizaEm(chamadora);
+  f.show();
+  EXPECT_EQ(f.frameGeometry().center(), chamadora.center());
+  f.CentralizaEm(QRect());
+  EXPECT_LE(std::abs(f.frameGeometry().center().x() - tela.center().x()), 1);
+  EXPECT_LE(std::abs(f.frameGeometry().center().y() - tela.center().y()), 1);
+  // a caller at the screen's corner: the box stays whole on the screen
+  f.CentralizaEm(QRect(tela.right() - 10, tela.bottom() - 10, 20, 20));
+  EXPECT_TRUE(tela.contains(f.frameGeometry())) << f.frameGeometry().x();
 }
 
 }  // namespace

@@ -419,7 +419,6 @@ class Estrada : public ::testing::Test {
     fs::create_symlink(LUMEPORT_EXE, p / "Lumeport");
     // the e-mail program reads the same settings file (its default place under this folder)
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((p / "config").string()));
-    TacUtils::escreveKey(TContaEmail::kArquivoCA, Pki().P("ca.pem"));
     // the test certificate in the user's store, with its key
     fs::create_directories(p / "store/My");
     std::ofstream(p / "store/My/empresa.pem") << teste_rede::LerArquivo(Pki().P("cliente.pem"))
@@ -894,7 +893,7 @@ class Estrada : public ::testing::Test {
     const size_t m = msgs_.Exibidas.size();
     f.btnEmitir->click();
     EXPECT_TRUE(Espera([&] { return f.Concluida(); }, 120000));
-    EXPECT_EQ(Mensagens(m), "[Processo concluído.\rNF-e enviado com sucesso.]");
+    EXPECT_EQ(Mensagens(m), "[Processo concluído.\rNF-e enviada com sucesso.]");
     const std::string situacao = f.gridEmissaoNFe->item(0, 0)->text().toStdString();
     for (const auto& e : f.Erros()) ADD_FAILURE() << e.Motivo;
     Confere(f, passo);
@@ -1114,7 +1113,7 @@ TEST_F(Estrada, FromANewInstallationThroughTheInvoiceRoadToTheBackupOnClose) {
       EXPECT_EQ(m->rowCount(), 1);
       if (m->rowCount() > 0) {
         EXPECT_EQ(m->data(m->index(0, 2)).toString().toStdString(),
-                  "Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
+                  "Cancelamento enviado com sucesso. Evento vinculado à NF-e.");
       }
       pr.accept();
     });
@@ -2099,8 +2098,9 @@ TEST_F(EstradaNFSe, ServiceInvoiceFromTheServiceRegisterToItsCancellation) {
 
 // A municipality of a provider family. Its loopback service answers from the files of
 // testdata/terceira/<Nome>/: "<service>.<call>.xml" the reply in the request's envelope,
-// "<service>.<call>.env.xml" the whole body. Each family's first emission is refused; the second
-// becomes note 501 (verification code "CV501"), cancelled at 2026-12-17 08:09:10.
+// "<service>.<call>.env.xml" the whole body. Each family's first emission is refused (the ABRASF
+// ones' refusal checked by the query by RPS, which holds none); the second becomes note 501
+// (verification code "CV501"), cancelled at 2026-12-17 08:09:10.
 struct TCidadeNFSe {
   std::string Nome, Codigo, Municipio, UF, CEP, Logradouro, Bairro, IE;
   std::string Provedor, Versao, Caminho;

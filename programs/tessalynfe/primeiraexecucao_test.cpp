@@ -3,7 +3,7 @@
 // with no company, "Cadastrar Empresa" with the real register (address filled from the CEP),
 // the company saved, selected, and the main window with the company's title. On an X server
 // (tools/test.sh runs it under xvfb-run) each step is also captured; with TESSALY_CAPTURAS set
-// to a folder the pictures are written there.
+// to a folder the pictures are written there, each step's dialog also alone ("<step>-janela").
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -117,7 +117,11 @@ TEST(PrimeiraExecucao, NewDatabaseToTheMainWindowThroughTheCompanyRegister) {
     QImage img = tela->grabWindow(0).toImage();
     EXPECT_FALSE(img.isNull()) << nome;
     ++capturadas;
-    if (!capturas.isEmpty()) img.save(capturas + "/" + nome + ".png");
+    if (capturas.isEmpty()) return;
+    img.save(capturas + "/" + nome + ".png");
+    // the dialog of the step alone, for the manual
+    if (QWidget* janela = QApplication::activeModalWidget())
+      janela->grab().save(capturas + "/" + nome + "-janela.png");
   };
 
   tessalynfe::TfrmPrincipal f;

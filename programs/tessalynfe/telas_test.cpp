@@ -234,7 +234,7 @@ struct TDadosProcessamento {
     nfe_.cdsNFErro.FieldByName("Numero").SetAsString("123456");
     nfe_.cdsNFErro.FieldByName("Serie").SetAsString("1");
     nfe_.cdsNFErro.FieldByName("Motivo").SetAsString(
-        "Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
+        "Cancelamento enviado com sucesso. Evento vinculado à NF-e.");
     nfe_.cdsNFErro.Post();
   }
   TdmNFe nfe_;

@@ -3,14 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <iostream>
@@ -35,6 +33,7 @@
 #include "programs/tessalynfe/RegistraNFe.h"
 #include "programs/tessalynfe/RegistraRelatorios.h"
 #include "programs/tessalynfe/TBackupBase.h"
+#include "programs/tessalynfe/umanual.h"
 #include "programs/tessalynfe/usobre.h"
 
 namespace fs = std::filesystem;
@@ -146,8 +145,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   acCartaCorrecao = Acao(man, "acCartaCorrecao", "Carta de Correção");
   acInutilizacao = Acao(man, "acInutilizacao", "Inutilizar Faixa de Numeração");
   acNFSe = Acao(man, "acNFSe", "Gerenciar NFS-e");
-  acGerenciarArquivoNFe =
-      Acao(man, "acGerenciarArquivoNFe", "Gerenciar Arquivos NF-e [Importar Arquivo TXT]");
+  acGerenciarArquivoNFe = Acao(man, "acGerenciarArquivoNFe", "Importar XML da NF-e");
+  acGerenciarArquivoNFe->setStatusTip(
+      "Importa NF-e de arquivos XML (ou TXT) de outro sistema, para emiti-las por aqui");
   acDFeManifesto = Acao(man, "acDFeManifesto", "DF-e - Manifesto do Destinatário", Qt::Key_F11);
   acDFeManifesto->setVisible(false);  // shown once a company is selected
 
@@ -410,13 +410,7 @@ void TfrmPrincipal::SobreTessalyNFe1Click() {
   ExecutaModal(f);
 }
 
-void TfrmPrincipal::acManualExecute() {
-  std::string arq = TacUtils::PathEXE() + "Manual Tessaly NFe.pdf";
-  if (!fs::exists(arq)) throw std::runtime_error("Arquivo Não Encontrado!");
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(arq))))
-    throw std::runtime_error(
-        "Não foi possível abrir o arquivo Manual Tessaly NFe.pdf. O sistema não abriu o arquivo.");
-}
+void TfrmPrincipal::acManualExecute() { AbreManual(this); }
 
 void TfrmPrincipal::acSuporteRemotoExecute() {
   std::string arq = TacUtils::PathEXE() + "SuporteRemoto";

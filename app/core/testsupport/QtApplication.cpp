@@ -1,6 +1,9 @@
 // The test program's application object, made before any test so that the window tests find
-// a widget application (the data layer would otherwise make a plain one).
+// a widget application (the data layer would otherwise make a plain one); for the manual's
+// pictures, made as the program makes it.
 #include <QApplication>
+
+#include "platform/ui/testsupport/AplicacaoDeTeste.h"
 
 namespace {
 int argc = 1;
@@ -8,6 +11,6 @@ char arg0[] = "app_core_test";
 char* argv[] = {arg0, nullptr};
 QApplication* const app = [] {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  return new QApplication(argc, argv);
+  return teste::CriaAplicacaoDeTeste(argc, argv);
 }();
 }  // namespace

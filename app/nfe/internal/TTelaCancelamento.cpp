@@ -292,6 +292,6 @@ bool TTelaCancelamento::CancelandoNFe() {
                                              NomeArquivoSeguro(chave) + "-CancelamentoNF-e.xml"),
                               r.XML);
   AposAceito();
-  linha("Cancelamento enviado com sucesso. Envento vinculado a NF-e.");
+  linha("Cancelamento enviado com sucesso. Evento vinculado à NF-e.");
   return true;
 }

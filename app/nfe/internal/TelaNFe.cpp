@@ -17,6 +17,8 @@
 
 #include "app/core/acClassUtils.h"
 #include "app/nfe/udmnfe.h"
+#include "platform/ui/TCampoMascara.h"
+#include "platform/ui/TDBControles.h"
 #include "platform/ui/TMensagem.h"
 
 namespace telanfe {
@@ -269,44 +271,21 @@ QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet& ds, TModeloCol
   return g;
 }
 
-namespace {
-// Shows a date column as dd/mm/yyyy after the binding has shown its stored text.
-class TMostraData : public QObject {
- public:
-  TMostraData(QLineEdit* e, TClientDataSet& ds, std::string campo)
-      : QObject(e), e_(e), ds_(ds), campo_(std::move(campo)) {
-    id_ = ds_.AddListener([this](TDataEvent) { Mostra(); });
-    Mostra();
-  }
-  ~TMostraData() override { ds_.RemoveListener(id_); }
-  void Mostra() {
-    if (!ds_.Active() || e_->hasFocus()) return;
-    TField* f = ds_.FindField(campo_);
-    if (!f || f->IsNull()) return;
-    try {
-      const TDateTime d = f->AsDateTime();
-      e_->setText(QString::fromStdString(DataBR(d)));
-    } catch (const std::exception&) {
-    }
-  }
-
- private:
-  QLineEdit* e_;
-  TClientDataSet& ds_;
-  std::string campo_;
-  int id_ = 0;
-};
-}  // namespace
-
-void LigaData(QLineEdit* e, TClientDataSet& ds, const std::string& campo) {
-  new TMostraData(e, ds, campo);
-  QObject::connect(e, &QLineEdit::editingFinished, e, [e, &ds, campo] {
-    if (ds.State() != TDataSetState::dsEdit && ds.State() != TDataSetState::dsInsert) return;
-    const QString t = e->text().trimmed();
-    QDate d = QDate::fromString(t, "dd/MM/yyyy");
-    if (!d.isValid()) d = QDate::fromString(t, "yyyy-MM-dd");
-    if (!d.isValid()) return;
-    ds.FieldByName(campo).SetAsDateTime(TDateTime::EncodeDate(d.year(), d.month(), d.day()));
+void LigaData(QLineEdit* e, TClientDataSet& ds, const std::string& campo,
+              const std::string& titulo) {
+  // as every date box of the screens: the operator types the digits, the mask the bars
+  DefineMascara(e, "00/00/0000;_");
+  QObject::connect(e, &QLineEdit::editingFinished, e, [e, &ds, campo, titulo] {
+    if (!ds.Active()) return;
+    bool vazia = false;
+    if (DataDigitada(e->text().toStdString(), &vazia) || vazia) return;
+    // a date that cannot be read reaches no field: said, and the stored one shown again
+    const std::string digitado = e->displayText().toStdString();
+    TField* f = ds.FindField(campo);
+    e->setText(f && !f->IsNull() ? QString::fromStdString(DataBR(f->AsDateTime())) : QString());
+    TMensagem::Atencao((titulo.empty() ? std::string("Data") : "\"" + titulo + "\"") + ": a data " +
+                       digitado +
+                       " não existe ou está incompleta. Informe dia, mês e ano (dd/mm/aaaa).");
   });
 }
 

@@ -88,9 +88,12 @@ class TModeloColunas : public QAbstractTableModel {
 // A read-only grid over the model: a click moves the data set's current record.
 QTableView* Grade(QWidget* pai, const char* nome, TClientDataSet& ds, TModeloColunas* modelo);
 
-// A date edit bound to a date column: on leaving, the text typed ("dd/mm/yyyy" or
-// "yyyy-mm-dd") is stored as a date, so the row holds a date and not its text.
-void LigaData(QLineEdit* e, TClientDataSet& ds, const std::string& campo);
+// A date edit bound (TDBControles::Liga) to a date column, as the other date boxes: the mask
+// "99/99/9999" (the digits typed, "17122026" reads 17/12/2026), the date stored once it is whole;
+// on leaving, a date that cannot be read is refused in words naming `titulo` and the stored one
+// is shown again.
+void LigaData(QLineEdit* e, TClientDataSet& ds, const std::string& campo,
+              const std::string& titulo = "");
 
 // dd/mm/yyyy.
 std::string DataBR(const TDateTime& d);

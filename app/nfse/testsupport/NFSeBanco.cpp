@@ -11,6 +11,7 @@
 #include "nfse/core/TConfiguracoesNFSe.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"
+#include "nfse/providers/betha/Betha.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/testsupport/ComponenteNacional.h"
 #include "platform/data/TSQLQuery.h"
@@ -150,13 +151,30 @@ void SchemasAoLado() {
 
 }  // namespace
 
-void TNFSeBanco::ApontaServicoGinfes(const std::string& base) {
-  RegistrarProvedoresGinfes();
+namespace {
+
+// The services table giving Florianópolis `provedor` of that version at `base` + `caminho`.
+void TabelaDoProvedor(const std::string& provedor, const std::string& versao,
+                      const std::string& url, const std::string& params) {
   SchemasAoLado();
   std::ofstream f(TacUtils::PathEXE() + TConfiguracoesNFSe::NomeTabelaServicos + ".ini",
                   std::ios::binary);
-  f << "[Ginfes]\nProRecepcionar=" << base << "/ginfes\nHomRecepcionar=" << base << "/ginfes\n["
-    << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=Ginfes\nVersao=1.00\n";
+  f << "[" << provedor << "]\nProRecepcionar=" << url << "\nHomRecepcionar=" << url << "\n["
+    << kMunicipio << "]\nNome=Florianópolis\nUF=SC\nProvedor=" << provedor << "\nVersao=" << versao
+    << "\n";
+  if (!params.empty()) f << "Params=" << params << "\n";
+}
+
+}  // namespace
+
+void TNFSeBanco::ApontaServicoGinfes(const std::string& base, const std::string& params) {
+  RegistrarProvedoresGinfes();
+  TabelaDoProvedor("Ginfes", "1.00", base + "/ginfes", params);
+}
+
+void TNFSeBanco::ApontaServicoBetha202(const std::string& base, const std::string& params) {
+  RegistrarProvedoresBetha();
+  TabelaDoProvedor("Betha", "2.02", base + "/betha", params);
 }
 
 void TNFSeBanco::ApontaServicoNacional(const std::string& base) {

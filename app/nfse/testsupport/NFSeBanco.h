@@ -42,8 +42,11 @@ class TNFSeBanco {
   // activity and the series ("7"); the provider registered.
   void ApontaServicoNacional(const std::string& base);
   // The services table giving Florianópolis Ginfes, its address `base` + "/ginfes", the schemas
-  // beside the program; the provider registered.
-  void ApontaServicoGinfes(const std::string& base);
+  // beside the program; the provider registered. `params`, when given, the Params line of
+  // Florianópolis' section.
+  void ApontaServicoGinfes(const std::string& base, const std::string& params = "");
+  // The same for Betha 2.02 (synchronous, no client certificate), its address `base` + "/betha".
+  void ApontaServicoBetha202(const std::string& base, const std::string& params = "");
   // The test's own connection closed (while other programs work on the embedded file) and
   // opened again.
   void Fecha();

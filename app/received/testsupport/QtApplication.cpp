@@ -1,7 +1,10 @@
 // The test program's application object, made before any test so that the window tests find
-// a widget application (the data layer would otherwise make a plain one). The browser engine
+// a widget application (the data layer would otherwise make a plain one); for the manual's
+// pictures, made as the program makes it. The browser engine
 // shares its drawing contexts, which must be said before the application exists.
 #include <QApplication>
+
+#include "platform/ui/testsupport/AplicacaoDeTeste.h"
 
 namespace {
 int argc = 1;
@@ -10,6 +13,6 @@ char* argv[] = {arg0, nullptr};
 QApplication* const app = [] {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  return new QApplication(argc, argv);
+  return teste::CriaAplicacaoDeTeste(argc, argv);
 }();
 }  // namespace

@@ -30,6 +30,10 @@
 // what it holds. LembrarGinfes() is the same for an ABRASF service answering as Ginfes does (RPS
 // -> note; E10 for a batch holding an RPS it holds; batch status, batch and RPS queries from
 // memory, E4 for an RPS it does not hold); its Estado() is by "number/series/type" of the RPS.
+// LembrarAbrasf() sets such a service up in Ginfes' dialect (asynchronous) or Betha's 2.02
+// (synchronous) with the behaviours of a real one (TMemoriaAbrasf): a batch taken and processed
+// later (ProcessarLotes), refused at processing, a duplicate found at processing, a query by RPS
+// that lags behind (AtrasarRps), an RPS it holds for another service's note.
 
 #include <gtest/gtest.h>
 
@@ -148,6 +152,23 @@ struct TEstadoNacional {
   std::vector<TEventoNacional> Eventos;
 };
 
+// The ABRASF service that remembers (LembrarAbrasf).
+struct TNotaPrevia {
+  std::string Rps;  // "number/series/type"
+  int Numero = 0;
+  std::string Valor;  // of the services, "250.00"
+};
+struct TMemoriaAbrasf {
+  std::string Dialeto = "ginfes";  // or "betha202"
+  int Proximo = 501;
+  bool Adiar = false;                        // batches wait for ProcessarLotes()
+  std::string RecusaCodigo, RecusaMensagem;  // a refusal at processing
+  bool DuplicidadeNoProcessamento = false;   // a held RPS found at processing, not at reception
+  std::string CodigoDuplicidade = "E10";
+  bool RpsAtrasado = false;  // the query by RPS knows no note yet
+  std::vector<TNotaPrevia> NotasPrevias;
+};
+
 struct TParteNFSe {
   std::string Nome, Arquivo, ContentType, Conteudo;
 };
@@ -239,6 +260,35 @@ class TNFSeServidorTeste {
     std::filesystem::remove(FDir + "/estado.json");
     GravarRoteiro();
   }
+  void LembrarAbrasf(const TMemoriaAbrasf& m) {
+    nlohmann::json previas = nlohmann::json::array();
+    for (const TNotaPrevia& n : m.NotasPrevias)
+      previas.push_back({{"rps", n.Rps}, {"numero", n.Numero}, {"valor", n.Valor}});
+    FMemoria = {{"geracao", ++FGeracaoMemoria},
+                {"proximo", m.Proximo},
+                {"abrasf", m.Dialeto},
+                {"adiar", m.Adiar},
+                {"duplicidade_no_processamento", m.DuplicidadeNoProcessamento},
+                {"codigo_duplicidade", m.CodigoDuplicidade},
+                {"rps_atrasado", m.RpsAtrasado},
+                {"notas_previas", previas}};
+    if (!m.RecusaCodigo.empty())
+      FMemoria["recusar_processamento"] = {{"codigo", m.RecusaCodigo},
+                                           {"mensagem", m.RecusaMensagem}};
+    std::filesystem::remove(FDir + "/estado.json");
+    GravarRoteiro();
+  }
+  // The ABRASF service that remembers processes the batches it took (at its next request).
+  void ProcessarLotes() {
+    FMemoria["processar"] = true;
+    GravarRoteiro();
+  }
+  // Its query by RPS lags behind (or catches up).
+  void AtrasarRps(bool atrasado) {
+    FMemoria["rps_atrasado"] = atrasado;
+    GravarRoteiro();
+  }
+
   // What the national service that remembers holds now.
   TEstadoNacional Estado() const {
     TEstadoNacional e;

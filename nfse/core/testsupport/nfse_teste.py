@@ -51,16 +51,26 @@ A new "geracao" of the memory forgets everything. After every request of the mem
 to --dir/estado.json: {"notas": {idDps: {"chave", "numero", "recebimentos"}}, "recebidas":
 {idDps: times received, refused ones included}, "eventos": [{"chave", "tipo", "seq"}]}.
 
-An ABRASF service that remembers, as Ginfes answers (roteiro "memoria" with "abrasf": true; the
-same "geracao", "proximo", and the request's SOAP answered from memory as above). The request is
-read with its escaping undone; every answer is Ginfes' own, the reply escaped in "return":
-  RecepcionarLoteRpsV3        a batch holding an RPS (number, series, type) it holds is refused
-                              with E10; else each RPS becomes note N, N+1, ... and the batch gets
-                              protocol "PROT" and the batch number (EnviarLoteRpsResposta).
-  ConsultarSituacaoLoteRpsV3  Situacao 4 for a protocol it holds, else E86.
-  ConsultarLoteRpsV3          ListaNfse with the notes of that protocol, else E86.
-  ConsultarNfsePorRpsV3       CompNfse of an RPS it holds, else E4.
-Its estado.json has the national shape, by "numero/serie/tipo" of the RPS (the key empty).
+An ABRASF service that remembers (roteiro "memoria" with "abrasf": true or "ginfes", Ginfes'
+dialect: 1.00, asynchronous, the reply escaped in "return"; or "betha202", Betha's 2.02: the
+synchronous batch; the same "geracao", "proximo", and the request's SOAP answered from memory as
+above). The request is read with its escaping undone. Every batch with RPS gets protocol "PROT"
+N, N+1, ... and is processed (its RPS becoming notes N, N+1, ...) at once, or, with "adiar",
+only once a later roteiro sets "processar" (at the next request). At processing a batch is
+refused with "recusar_processamento" {"codigo", "mensagem"} when given, or with the duplicate
+code ("codigo_duplicidade", default E10) when it holds an RPS the memory holds; a batch holding
+such an RPS is refused at reception already unless "duplicidade_no_processamento". With
+"rps_atrasado" the query by RPS knows no note yet (E4). "notas_previas" [{"rps":
+"numero/serie/tipo", "numero", "valor"}] are notes it holds from the start (another service's).
+  reception            Ginfes: the protocol (EnviarLoteRpsResposta); Betha: the protocol and,
+                       once processed, the notes or the batch's errors
+  batch status         (Ginfes) Situacao 2 pending, 3 refused, 4 processed; E86 for a protocol
+                       it does not hold
+  batch query          the notes of the protocol; the batch's errors once refused; pending:
+                       E92 (Ginfes), Situacao 2 (Betha); E86 for a protocol it does not hold
+  query by RPS         CompNfse of an RPS it holds, else E4
+Its estado.json has the national shape, by "numero/serie/tipo" of the RPS (the key empty), and
+"lotes": {protocol: {"estado", "rps"}}.
 
 Every request is recorded in --dir as req-NNNNNN.json: metodo, caminho, servico, chamada, sujeito
 (the client certificate's subject), cabecalhos (pairs), corpo_b64 (the body bytes), and, as
@@ -325,28 +335,62 @@ GINFES = {  # service: (its reply's element, the schema's name)
     "ConsultarLoteRpsV3": ("ConsultarLoteRpsResposta", "consultar_lote_rps"),
     "ConsultarNfsePorRpsV3": ("ConsultarNfseRpsResposta", "consultar_nfse_rps"),
 }
+BETHA_NS = "http://www.betha.com.br/e-nota-contribuinte-ws"
+BETHA202 = {  # service: its reply's element
+    "RecepcionarLoteRpsSincrono": "EnviarLoteRpsSincronoResposta",
+    "ConsultarLoteRps": "ConsultarLoteRpsResposta",
+    "ConsultarNfsePorRps": "ConsultarNfseRpsResposta",
+}
+# the part each service plays, by dialect
+PAPEIS = {"ginfes": {"RecepcionarLoteRpsV3": "enviar", "ConsultarSituacaoLoteRpsV3": "situacao",
+                     "ConsultarLoteRpsV3": "lote", "ConsultarNfsePorRpsV3": "rps"},
+          "betha202": {"RecepcionarLoteRpsSincrono": "sincrono", "ConsultarLoteRps": "lote",
+                       "ConsultarNfsePorRps": "rps"}}
 RE_RPS = re.compile(r"<(?:[\w.-]+:)?IdentificacaoRps>\s*<(?:[\w.-]+:)?Numero>([^<]*)<"
                     r"[^>]*>\s*<(?:[\w.-]+:)?Serie>([^<]*)<[^>]*>\s*<(?:[\w.-]+:)?Tipo>([^<]*)<")
 
 
-class MemoriaGinfes:
+def dialeto(cfg):
+    d = cfg.get("abrasf") if cfg else None
+    return "ginfes" if d is True else d
+
+
+class MemoriaAbrasf:
+    """The ABRASF service that remembers, in Ginfes' dialect (1.00, asynchronous) or Betha's 2.02
+    (synchronous); the behaviours of NFSeServidorTeste.h (TMemoriaAbrasf) come from the config."""
+
     def __init__(self):
         self.geracao = None
         self.zera({})
 
     def zera(self, cfg):
-        self.notas = {}      # "numero/serie/tipo" -> {"numero", "protocolo", "recebimentos"}
-        self.lotes = {}      # protocol -> (batch number, [RPS])
+        self.notas = {}      # "numero/serie/tipo" -> {"numero", "protocolo", "recebimentos", ...}
+        self.lotes = {}      # protocol -> {"numero", "rps": [...], "estado", "erros", "pedido"}
         self.recebidas = {}  # RPS -> times received
         self.proximo = int(cfg.get("proximo", 501))
+        self.protocolo = int(cfg.get("proximo", 501))
+        for n in cfg.get("notas_previas", []):
+            self.notas[n["rps"]] = {"numero": int(n["numero"]), "protocolo": "",
+                                    "recebimentos": 0, "valor": n.get("valor", "0.00"),
+                                    "municipio": n.get("municipio", "")}
 
     def configura(self, cfg):
         if cfg.get("geracao") != self.geracao:
             self.geracao = cfg.get("geracao")
             self.zera(cfg)
+        self.cfg = cfg
+        self.dialeto = dialeto(cfg)
 
-    @staticmethod
-    def resposta(servico, miolo):
+    # --- replies in the dialect ---------------------------------------------------------------
+
+    def resposta(self, servico, miolo):
+        if self.dialeto == "betha202":
+            raiz = BETHA202[servico]
+            texto = ('<?xml version="1.0" encoding="UTF-8"?><%s xmlns="%s">%s</%s>' % (
+                raiz, BETHA_NS, miolo, raiz))
+            return {"status": 200, "corpo": '<ns2:%sResponse xmlns:ns2="%s"><return>%s</return>'
+                    '</ns2:%sResponse>' % (servico, BETHA_NS, html.escape(texto, quote=False),
+                                           servico)}
         raiz, nome = GINFES[servico]
         texto = ('<?xml version="1.0" encoding="UTF-8"?><ns3:%s xmlns:ns3="%s" xmlns:ns4="%s">%s'
                  '</ns3:%s>' % (raiz, GINFES_RESPOSTA % nome, GINFES_TIPOS, miolo, raiz))
@@ -354,16 +398,38 @@ class MemoriaGinfes:
                 '</ns1:%sResponse>' % (servico, GINFES_NS, html.escape(texto, quote=False),
                                        servico)}
 
-    @staticmethod
-    def erro(servico, codigo, mensagem):
-        return MemoriaGinfes.resposta(
-            servico, "<ns3:ListaMensagemRetorno><ns3:MensagemRetorno><ns3:Codigo>%s</ns3:Codigo>"
-            "<ns3:Mensagem>%s</ns3:Mensagem><ns3:Correcao></ns3:Correcao></ns3:MensagemRetorno>"
-            "</ns3:ListaMensagemRetorno>" % (codigo, mensagem))
+    def p(self, prefixo, nome):
+        return nome if self.dialeto == "betha202" else "%s:%s" % (prefixo, nome)
+
+    def mensagens(self, erros):
+        m = "".join("<%s><%s>%s</%s><%s>%s</%s><%s></%s></%s>" % (
+            self.p("ns3", "MensagemRetorno"), self.p("ns3", "Codigo"), c, self.p("ns3", "Codigo"),
+            self.p("ns3", "Mensagem"), t, self.p("ns3", "Mensagem"), self.p("ns3", "Correcao"),
+            self.p("ns3", "Correcao"), self.p("ns3", "MensagemRetorno")) for c, t in erros)
+        return "<%s>%s</%s>" % (self.p("ns3", "ListaMensagemRetorno"), m,
+                                self.p("ns3", "ListaMensagemRetorno"))
+
+    def erro(self, servico, codigo, mensagem):
+        return self.resposta(servico, self.mensagens([(codigo, mensagem)]))
 
     def comp(self, rps):
         n = self.notas[rps]
         numero, serie, tipo = rps.split("/")
+        if self.dialeto == "betha202":
+            return ('<CompNfse><Nfse versao="2.02"><InfNfse Id="n%d"><Numero>%d</Numero>'
+                    '<CodigoVerificacao>CV%d</CodigoVerificacao><DataEmissao>2026-12-02T10:00:00'
+                    '</DataEmissao><ValoresNfse><BaseCalculo>%s</BaseCalculo><ValorLiquidoNfse>%s'
+                    '</ValorLiquidoNfse></ValoresNfse><DeclaracaoPrestacaoServico>'
+                    '<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%s</Numero>'
+                    '<Serie>%s</Serie><Tipo>%s</Tipo></IdentificacaoRps><DataEmissao>2026-12-01'
+                    '</DataEmissao><Status>1</Status></Rps><Competencia>2026-12-01</Competencia>'
+                    '<Servico><Valores><ValorServicos>%s</ValorServicos></Valores><IssRetido>2'
+                    '</IssRetido><ItemListaServico>0105</ItemListaServico><Discriminacao>Servico'
+                    '</Discriminacao><CodigoMunicipio>%s</CodigoMunicipio><ExigibilidadeISS>1'
+                    '</ExigibilidadeISS></Servico></InfDeclaracaoPrestacaoServico>'
+                    '</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>' % (
+                        n["numero"], n["numero"], n["numero"], n["valor"], n["valor"], numero,
+                        serie, tipo, n["valor"], n["municipio"]))
         return ('<ns3:CompNfse><ns4:Nfse><ns4:InfNfse Id="n%d"><ns4:Numero>%d</ns4:Numero>'
                 '<ns4:CodigoVerificacao>CV%d</ns4:CodigoVerificacao><ns4:DataEmissao>'
                 '2026-12-02T10:00:00</ns4:DataEmissao><ns4:IdentificacaoRps><ns4:Numero>%s'
@@ -376,50 +442,107 @@ class MemoriaGinfes:
                     n["numero"], n["numero"], n["numero"], numero, serie, tipo, n["valor"],
                     n["municipio"]))
 
+    def lista(self, rpss):
+        return "<%s>%s</%s>" % (self.p("ns3", "ListaNfse"), "".join(self.comp(r) for r in rpss),
+                                self.p("ns3", "ListaNfse"))
+
+    # --- the work -----------------------------------------------------------------------------
+
+    def duplicidade(self):
+        return (self.cfg.get("codigo_duplicidade", "E10"), "RPS ja informado.")
+
+    def processa(self, protocolo):
+        lote = self.lotes[protocolo]
+        if lote["estado"] != "pendente":
+            return
+        recusa = self.cfg.get("recusar_processamento")
+        conhecidos = [r for r in lote["rps"] if r in self.notas]
+        if recusa:
+            lote["estado"], lote["erros"] = "recusado", [(recusa["codigo"], recusa["mensagem"])]
+        elif conhecidos:
+            for r in conhecidos:
+                self.notas[r]["recebimentos"] += 1
+            lote["estado"], lote["erros"] = "recusado", [self.duplicidade()]
+        else:
+            for r in lote["rps"]:
+                self.notas[r] = {"numero": self.proximo, "protocolo": protocolo,
+                                 "recebimentos": 1,
+                                 "valor": texto_tag(lote["pedido"], "ValorServicos") or "0.00",
+                                 "municipio": texto_tag(lote["pedido"], "CodigoMunicipio")}
+                self.proximo += 1
+            lote["estado"] = "processado"
+
+    def processa_pendentes(self):
+        if self.cfg.get("adiar") and not self.cfg.get("processar"):
+            return
+        for protocolo in list(self.lotes):
+            self.processa(protocolo)
+
+    def recebe(self, servico, pedido, rpss):
+        for r in rpss:
+            self.recebidas[r] = self.recebidas.get(r, 0) + 1
+        if not rpss:
+            return self.erro(servico, "E160", "Lote sem RPS")
+        conhecidos = [r for r in rpss if r in self.notas]
+        if conhecidos and not self.cfg.get("duplicidade_no_processamento"):
+            for r in conhecidos:
+                self.notas[r]["recebimentos"] += 1
+            return self.erro(servico, *self.duplicidade())
+        protocolo = "PROT%d" % self.protocolo
+        self.protocolo += 1
+        numero = texto_tag(pedido, "NumeroLote")
+        self.lotes[protocolo] = {"numero": numero, "rps": rpss, "estado": "pendente",
+                                 "erros": [], "pedido": pedido}
+        recebido = ("<%s>%s</%s><%s>2026-12-02T10:00:00</%s><%s>%s</%s>" % (
+            self.p("ns3", "NumeroLote"), numero, self.p("ns3", "NumeroLote"),
+            self.p("ns3", "DataRecebimento"), self.p("ns3", "DataRecebimento"),
+            self.p("ns3", "Protocolo"), protocolo, self.p("ns3", "Protocolo")))
+        if PAPEIS[self.dialeto][servico] == "sincrono":
+            self.processa_pendentes()
+            lote = self.lotes[protocolo]
+            if lote["estado"] == "recusado":
+                return self.resposta(servico, self.mensagens(lote["erros"]))
+            if lote["estado"] == "processado":
+                return self.resposta(servico, recebido + self.lista(rpss))
+        return self.resposta(servico, recebido)
+
     def responde(self, servico, corpo):
         pedido = html.unescape(corpo.decode("utf-8", "replace"))
         rpss = ["/".join(m) for m in RE_RPS.findall(pedido)]
         protocolo = texto_tag(pedido, "Protocolo")
-        if servico == "RecepcionarLoteRpsV3":
-            for r in rpss:
-                self.recebidas[r] = self.recebidas.get(r, 0) + 1
-            conhecidos = [r for r in rpss if r in self.notas]
-            if not rpss:
-                feito = self.erro(servico, "E160", "Lote sem RPS")
-            elif conhecidos:
-                for r in conhecidos:
-                    self.notas[r]["recebimentos"] += 1
-                feito = self.erro(servico, "E10", "RPS ja informado.")
-            else:
-                protocolo = "PROT%d" % self.proximo
-                self.lotes[protocolo] = (texto_tag(pedido, "NumeroLote"), rpss)
-                for r in rpss:
-                    self.notas[r] = {"numero": self.proximo, "protocolo": protocolo,
-                                     "recebimentos": 1,
-                                     "valor": texto_tag(pedido, "ValorServicos") or "0.00",
-                                     "municipio": texto_tag(pedido, "CodigoMunicipio")}
-                    self.proximo += 1
-                feito = self.resposta(servico, "<ns3:NumeroLote>%s</ns3:NumeroLote>"
-                                      "<ns3:DataRecebimento>2026-12-02T10:00:00"
-                                      "</ns3:DataRecebimento><ns3:Protocolo>%s</ns3:Protocolo>" % (
-                                          self.lotes[protocolo][0], protocolo))
-        elif servico in ("ConsultarSituacaoLoteRpsV3", "ConsultarLoteRpsV3"):
-            if protocolo not in self.lotes:
-                feito = self.erro(servico, "E86", "Numero do protocolo invalido.")
-            elif servico == "ConsultarSituacaoLoteRpsV3":
-                feito = self.resposta(servico, "<ns3:NumeroLote>%s</ns3:NumeroLote>"
-                                      "<ns3:Situacao>4</ns3:Situacao>" % self.lotes[protocolo][0])
-            else:
-                feito = self.resposta(servico, "<ns3:ListaNfse>%s</ns3:ListaNfse>" % "".join(
-                    self.comp(r) for r in self.lotes[protocolo][1]))
-        elif servico == "ConsultarNfsePorRpsV3":
-            if rpss and rpss[0] in self.notas:
-                feito = self.resposta(servico, self.comp(rpss[0]))
-            else:
-                feito = self.erro(servico, "E4", "Esse RPS nao foi enviado para a nossa base de "
-                                  "dados.")
+        papel = PAPEIS[self.dialeto].get(servico)
+        if papel in ("enviar", "sincrono"):
+            feito = self.recebe(servico, pedido, rpss)
         else:
-            feito = {"status": 500, "envelope": "sem memoria para " + servico}
+            self.processa_pendentes()
+            lote = self.lotes.get(protocolo)
+            if papel in ("situacao", "lote") and not lote:
+                feito = self.erro(servico, "E86", "Numero do protocolo invalido.")
+            elif papel == "situacao":
+                situacao = {"pendente": 2, "recusado": 3, "processado": 4}[lote["estado"]]
+                feito = self.resposta(servico, "<ns3:NumeroLote>%s</ns3:NumeroLote>"
+                                      "<ns3:Situacao>%d</ns3:Situacao>" % (lote["numero"],
+                                                                           situacao))
+            elif papel == "lote":
+                situacao = ("<Situacao>%d</Situacao>" % {"pendente": 2, "recusado": 3,
+                                                           "processado": 4}[lote["estado"]]
+                            if self.dialeto == "betha202" else "")
+                if lote["estado"] == "pendente":
+                    feito = (self.resposta(servico, situacao) if self.dialeto == "betha202"
+                             else self.erro(servico, "E92", "Lote ainda nao processado."))
+                elif lote["estado"] == "recusado":
+                    feito = self.resposta(servico, situacao + self.mensagens(lote["erros"]))
+                else:
+                    feito = self.resposta(servico, situacao + self.lista(lote["rps"]))
+            elif papel == "rps":
+                # a query by RPS that lags behind the processing knows none yet
+                if rpss and rpss[0] in self.notas and not self.cfg.get("rps_atrasado"):
+                    feito = self.resposta(servico, self.comp(rpss[0]))
+                else:
+                    feito = self.erro(servico, "E4", "Esse RPS nao foi enviado para a nossa "
+                                      "base de dados.")
+            else:
+                feito = {"status": 500, "envelope": "sem memoria para " + servico}
         self.grava()
         return feito
 
@@ -427,14 +550,16 @@ class MemoriaGinfes:
         estado = {"notas": {k: {"chave": "", "numero": n["numero"],
                                 "recebimentos": n["recebimentos"]}
                             for k, n in self.notas.items()},
-                  "recebidas": self.recebidas, "eventos": []}
+                  "recebidas": self.recebidas, "eventos": [],
+                  "lotes": {k: {"estado": v["estado"], "rps": v["rps"]}
+                            for k, v in self.lotes.items()}}
         tmp = os.path.join(args.dir, ".estado.tmp")
         with open(tmp, "w", encoding="utf-8") as f:
             json.dump(estado, f)
         os.replace(tmp, os.path.join(args.dir, "estado.json"))
 
 
-memoria_ginfes = MemoriaGinfes()
+memoria_abrasf = MemoriaAbrasf()
 
 
 def roteiro():
@@ -508,10 +633,10 @@ class H(BaseHTTPRequestHandler):
         servicos = r.get("servicos", {})
         lista = servicos.get(servico) or servicos.get("*")
         cfg = r.get("memoria")
-        abrasf = cfg is not None and cfg.get("abrasf")
+        abrasf = dialeto(cfg)
         if lista:
             resp = lista[min(chamada, len(lista)) - 1]
-        elif cfg is not None and (servico in GINFES if abrasf else nacional):
+        elif cfg is not None and (servico in PAPEIS[abrasf] if abrasf else nacional):
             resp = {"memoria": True}
         else:
             resp = {"status": 500, "envelope": "sem roteiro para " + servico}
@@ -519,8 +644,8 @@ class H(BaseHTTPRequestHandler):
             # the work is done before a late answer, a dropped connection or a server error
             with lock:
                 if abrasf:
-                    memoria_ginfes.configura(cfg)
-                    feito = memoria_ginfes.responde(servico, body)
+                    memoria_abrasf.configura(cfg)
+                    feito = memoria_abrasf.responde(servico, body)
                 else:
                     memoria.configura(cfg or {})
                     feito = memoria.responde(servico, self.path, registro["nacional"])

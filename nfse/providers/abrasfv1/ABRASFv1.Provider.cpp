@@ -13,6 +13,10 @@ void TRAVeZAZaProviderABRASFv1::DefinirConfiguracao() {
   TConfigGeral& g = ConfigGeral();
   g.Layout = TLayout::loABRASF;
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  // ABRASF's table: E10 "RPS já informado.", E4 "Esse RPS não foi enviado para a nossa base de
+  // dados."
+  g.CodigosJaRecebido = {"E10"};
+  g.CodigosInexistente = {"E4"};
   g.ConsultaSitLote = true;
   g.ConsultaPorFaixa = false;
   DefinirNameSpaceUnico(kNameSpaceABRASFv1);
@@ -244,11 +248,12 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaNFSeporRps(
     R.NumeroNota = Texto(inf, "Numero");
     R.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
     R.Data = Data(inf, "DataEmissao", FpFormatoDataEmissao);
+    // the note of another RPS is not loaded
+    if (!ConferirRpsRetornado(R, R.NumeroRps, Texto(Filho(inf, "IdentificacaoRps"), "Numero")))
+      return;
     std::string cod;
-    const std::string pedido = R.NumeroRps;
     LerNfseRetorno(Filho(w, "Nfse"), nota, R, cod);
     R.CodigoVerificacao = cod;
-    ConferirRpsRetornado(R, pedido, Texto(Filho(inf, "IdentificacaoRps"), "Numero"));
   });
 }
 

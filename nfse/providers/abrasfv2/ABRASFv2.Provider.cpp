@@ -20,6 +20,10 @@ void TRAVeZAZaProviderABRASFv2::DefinirConfiguracao() {
   TConfigGeral& g = ConfigGeral();
   g.Layout = TLayout::loABRASF;
   g.ModoEnvio = TmodoEnvio::meLoteSincrono;
+  // ABRASF's table: E10 "RPS já informado.", E4 "Esse RPS não foi enviado para a nossa base de
+  // dados."
+  g.CodigosJaRecebido = {"E10"};
+  g.CodigosInexistente = {"E4"};
   g.ConsultaPorFaixa = true;
   g.ConsultaPorFaixaPreencherNumNfseFinal = false;
   DefinirNameSpaceUnico(kNameSpaceABRASFv2);
@@ -306,10 +310,10 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaNFSeporRps(
     No dec = Filho(inf, "DeclaracaoPrestacaoServico");
     if (!dec) dec = Filho(inf, "Rps");
     No id = Filho(Filho(Filho(dec, "InfDeclaracaoPrestacaoServico"), "Rps"), "IdentificacaoRps");
-    const std::string pedido = R.NumeroRps;
+    // the note of another RPS is not loaded
+    if (!ConferirRpsRetornado(R, R.NumeroRps, Texto(id, "Numero"))) return;
     CarregarNotaRetornada(R, comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
                           R.NumeroNota);
-    ConferirRpsRetornado(R, pedido, Texto(id, "Numero"));
   });
 }
 

@@ -158,6 +158,9 @@ void TRAVeZAZaProviderPadraoNacional::DefinirConfiguracao() {
   TConfigGeral& g = ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meUnitario;
   g.ConsultaLote = false;
+  // a DPS it turned into a note already: E0014; one it does not hold is answered 404
+  g.CodigosJaRecebido = {"E0014"};
+  g.CodigosInexistente.clear();
   const std::string versao = VersaoNFSeToStr(RAVeZAZa().Configuracoes().Geral().Versao());
   TConfigWebServices& w = ConfigWebServices();
   w.VersaoDados = w.VersaoAtrib = versao;

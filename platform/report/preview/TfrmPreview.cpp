@@ -188,7 +188,17 @@ void TfrmPreview::Atualiza() {
   btnUltima->setEnabled(p + 1 < n);
 }
 
-void TfrmPreview::Imprime() { report_.Print(); }
+void TfrmPreview::Imprime() {
+  // the operator's "Imprimir" always asks where and how (the report's printer and copies come
+  // chosen in the dialog)
+  struct TRestaura {
+    TReport& r;
+    bool antes;
+    ~TRestaura() { r.ShowPrintDialog = antes; }
+  } restaura{report_, report_.ShowPrintDialog};
+  report_.ShowPrintDialog = true;
+  report_.Print();
+}
 
 void TfrmPreview::SalvaPdf() {
   // the report's own name, in the user's documents folder (not the program's)
@@ -265,4 +275,17 @@ void InstalaPreviewRelatorios() {
     ExecutaSobreFundo([&] { ExecutaDialogo(f); });
   });
   SetReportPrintSetupHandler(ConfiguraImpressao);
+  SetReportPrintedHandler([](const TReport&, const TReportPrintJob& j) {
+    // a job of the background (an emission's automatic DANFE) is not interrupted by a box
+    if (QThread::currentThread() != QApplication::instance()->thread()) return;
+    TMensagem::Confirmacao(ConfirmacaoImpressao(j));
+  });
+}
+
+std::string ConfirmacaoImpressao(const TReportPrintJob& j) {
+  const std::string fila = !j.Queue.empty() ? j.Queue : j.Printer;
+  std::string t =
+      "Documento enviado à impressora" + (fila.empty() ? " padrão" : " \"" + fila + "\"");
+  if (j.Number > 0) t += " (trabalho nº " + std::to_string(j.Number) + ")";
+  return t + ".";
 }

@@ -6,8 +6,9 @@
 // Keys: Page Down / Page Up the next and previous page, Home / End the first and last, Ctrl++ and
 // Ctrl+- zoom, Ctrl+P prints, Ctrl+S saves, Escape closes.
 //
-// InstalaPreviewRelatorios makes it the preview of every report of the program (each shown
-// modally over the dimmer) and installs the printer set-up of TImpressoras.h.
+// "Imprimir" always opens the printer dialog. InstalaPreviewRelatorios makes it the preview of
+// every report of the program (each shown modally over the dimmer), installs the printer set-up
+// of TImpressoras.h and confirms each job the print service took, with its printer and number.
 
 #include <QDialog>
 #include <functional>
@@ -19,6 +20,7 @@ class QPdfDocument;
 class QPdfView;
 class QPushButton;
 class TReport;
+struct TReportPrintJob;
 
 class TfrmPreview : public QDialog {
  public:
@@ -68,3 +70,5 @@ class TfrmPreview : public QDialog {
 
 // The preview of every report of the program and the printer set-up of its print path.
 void InstalaPreviewRelatorios();
+// "Documento enviado à impressora "Fiscal" (trabalho nº 12)."
+std::string ConfirmacaoImpressao(const TReportPrintJob& j);

@@ -10,6 +10,7 @@
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPrint.h"
 #include "platform/report/preview/TImpressoras.h"
+#include "platform/report/preview/testsupport/DialogoImpressao.h"
 #include "platform/report/preview/testsupport/ServidorCups.h"
 #include "platform/testsupport/PastaTemporaria.h"
 #include "platform/testsupport/SaidaComando.h"
@@ -173,9 +175,11 @@ TEST_F(TfrmPreviewTest, PagesZoomsAndSaves) {
   EXPECT_NE(texto.find("Página 3 de 3"), std::string::npos);
 }
 
-// Printing through the system's print service: no printer, an unknown one, the one asked with
-// its copies (from the preview's "Imprimir"), and the one chosen in the printer dialog.
-TEST_F(TfrmPreviewTest, PrintingGoesToTheChosenCupsQueueWithItsCopies) {
+// Printing through the system's print service: no printer, an unknown one, the preview's
+// "Imprimir" (always through the printer dialog, the printer and copies asked chosen there), the
+// pages the operator picks, the job confirmed with its printer and number, a refused job said in
+// words, and a dialog cancelled.
+TEST_F(TfrmPreviewTest, PrintingGoesToTheChosenCupsQueueWithItsCopiesAndPages) {
   teste::TServidorCups cups(pasta.Pasta() / "cups");
   if (!cups.Pronto()) GTEST_SKIP() << "no CUPS scheduler (cupsd) here";
   SetReportPrintSink(std::make_shared<TReportLpPrintSink>());
@@ -200,58 +204,109 @@ TEST_F(TfrmPreviewTest, PrintingGoesToTheChosenCupsQueueWithItsCopies) {
   rel.r.PrinterName = "Almoxarifado";
   EXPECT_EQ(erro(), "A impressora \"Almoxarifado\" não está instalada neste computador.");
 
-  // "Imprimir" of the preview: straight to the printer asked, with its copies
+  // "Imprimir" of the preview opens the printer dialog with the printer and copies asked
   rel.r.PrinterName = "Fiscal";
   rel.r.Copies = 2;
+  teste::TRespostaImpressao resposta{"Fiscal", "2"};
   dialogos.AoExibir = [&](QDialog& d) {
-    auto* f = dynamic_cast<TfrmPreview*>(&d);
-    ASSERT_NE(f, nullptr);
-    operador::Clica(f->btnImprimir);
+    if (auto* f = dynamic_cast<TfrmPreview*>(&d))
+      operador::Clica(f->btnImprimir);
+    else
+      resposta(d);
   };
-  dialogos.Respostas = {"Fechar"};
+  dialogos.Respostas = {"", "Fechar"};
   rel.r.ShowPreparedReport();
+  EXPECT_EQ(resposta.preescolhida, "Fiscal");
+  EXPECT_EQ(resposta.copiasMostradas, "2");
   auto jobs = cups.Trabalhos();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].Impressora, "Fiscal");
   EXPECT_EQ(jobs[0].Copias, 2);
   EXPECT_EQ(jobs[0].Titulo, "Conferencia");
+  EXPECT_EQ(jobs[0].Paginas, "");
   EXPECT_NE(Texto(jobs[0].Documento).find("Linha 57"), std::string::npos);
+  ASSERT_FALSE(msgs.Exibidas.empty());
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "Documento enviado à impressora \"Fiscal\" (trabalho nº " +
+                                            std::to_string(jobs[0].Id) + ").");
+  EXPECT_EQ(msgs.Exibidas.back().Titulo, "Confirmação");
 
-  // the printer dialog: the default printer comes chosen; the operator takes the other one and
-  // types the copies
+  // the dialog: the default printer comes chosen; the operator takes the other one, types the
+  // copies and pages 2 to 3, which the print service gets with the job
   rel.r.ShowPrintDialog = true;
   rel.r.PrinterName.clear();
   rel.r.Copies = 1;
-  std::string preescolhida;
-  dialogos.AoExibir = [&](QDialog& d) {
-    ASSERT_NE(dynamic_cast<QPrintDialog*>(&d), nullptr) << d.windowTitle().toStdString();
-    auto* impressoras = d.findChild<QComboBox*>("printers");
-    auto* copias = d.findChild<QSpinBox*>("copies");
-    ASSERT_TRUE(impressoras && copias);
-    preescolhida = impressoras->currentText().toStdString();
-    ASSERT_TRUE(operador::EscolheComMouse(impressoras, "Fiscal"));
-    copias->selectAll();
-    QTest::keyClicks(copias, "3");
-    QTest::keyClick(copias, Qt::Key_Tab);
-    auto* caixa = d.findChild<QDialogButtonBox*>();
-    ASSERT_NE(caixa, nullptr);
-    QString ok = caixa->button(QDialogButtonBox::Ok)->text();
-    dialogos.Respostas.push_front(ok.remove('&').toStdString());
-  };
-  dialogos.Respostas.clear();
+  resposta = teste::TRespostaImpressao("Fiscal", "3", {2, 3});
+  dialogos.AoExibir = [&](QDialog& d) { resposta(d); };
+  dialogos.Respostas = {""};
   EXPECT_TRUE(rel.r.Print());
-  EXPECT_EQ(preescolhida, "Expedicao");
+  EXPECT_EQ(resposta.preescolhida, "Expedicao");
   jobs = cups.Trabalhos();
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_EQ(jobs[1].Impressora, "Fiscal");
   EXPECT_EQ(jobs[1].Copias, 3);
+  EXPECT_EQ(jobs[1].Paginas, "2-3");
+  EXPECT_EQ(msgs.Exibidas.back().Texto, "Documento enviado à impressora \"Fiscal\" (trabalho nº " +
+                                            std::to_string(jobs[1].Id) + ").");
+
+  // a queue that refuses jobs: said in words, nothing confirmed
+  ASSERT_TRUE(cups.RecusaTrabalhos("Fiscal"));
+  const size_t antes = msgs.Exibidas.size();
+  resposta = teste::TRespostaImpressao("Fiscal", "1");
+  dialogos.Respostas = {""};
+  EXPECT_EQ(erro(),
+            "A impressão na impressora \"Fiscal\" foi recusada: a impressora não está aceitando "
+            "trabalhos (foi pausada ou passou a recusá-los no serviço de impressão).");
+  EXPECT_EQ(msgs.Exibidas.size(), antes);
+  EXPECT_EQ(cups.Trabalhos().size(), 2u);
 
   // cancelled: nothing goes
   dialogos.AoExibir = nullptr;
   dialogos.Respostas = {""};
   EXPECT_FALSE(rel.r.Print());
   EXPECT_EQ(cups.Trabalhos().size(), 2u);
-  EXPECT_TRUE(dialogos.Falhas.empty());
+  EXPECT_TRUE(dialogos.Falhas.empty()) << dialogos.Falhas.front();
+}
+
+// What lp says of a refused job, in the operator's words.
+TEST(ImpressaoLp, RefusalsAreSaidInWordsAndOptionsGoAsCupsWords) {
+  struct {
+    const char* lp;
+    const char* motivo;
+  } casos[] = {
+      {"lp: Destination \"Fiscal\" is not accepting jobs.",
+       "a impressora não está aceitando trabalhos (foi pausada ou passou a recusá-los no serviço "
+       "de impressão)"},
+      {"lp: The printer or class does not exist.",
+       "a impressora não existe no serviço de impressão deste computador"},
+      {"lp: Error - no default destination available.",
+       "nenhuma impressora padrão está definida neste computador"},
+      {"lp: Error - Scheduler is not running.",
+       "o serviço de impressão (CUPS) não está em funcionamento neste computador"},
+      {"lp: algo novo", "o serviço de impressão recusou o trabalho (lp: algo novo)"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(TReportLpPrintSink::MotivoRecusa(c.lp), c.motivo) << c.lp;
+  TReportPrintJob j;
+  j.Printer = "Fiscal";
+  j.Copies = 2;
+  j.Title = "Conferencia";
+  j.Pages = "2-3";
+  j.Options = {"page-set=odd", "outputorder=reverse", "x=a b", "semvalor"};
+  const std::vector<std::string> esperado = {"lp",
+                                             "-d",
+                                             "Fiscal",
+                                             "-n",
+                                             "2",
+                                             "-t",
+                                             "Conferencia",
+                                             "-P",
+                                             "2-3",
+                                             "-o",
+                                             "page-set=odd",
+                                             "-o",
+                                             "outputorder=reverse",
+                                             "--",
+                                             "f.pdf"};
+  EXPECT_EQ(TReportLpPrintSink().Arguments(j, "f.pdf"), esperado);
 }
 
 }  // namespace

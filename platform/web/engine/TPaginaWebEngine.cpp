@@ -23,6 +23,11 @@ QList<QSslCertificate>& Confiaveis() {
   static QList<QSslCertificate> l;
   return l;
 }
+// The operator's "Certificados confiáveis adicionais", as the last page opened found it.
+QList<QSslCertificate>& Adicionais() {
+  static QList<QSslCertificate> l;
+  return l;
+}
 
 struct TX509Livre {
   void operator()(X509* x) const { X509_free(x); }
@@ -38,10 +43,11 @@ TX509 DeDer(const QByteArray& der) {
 // page's host: an authority of our own, everything else checked as the engine checks it.
 bool EmitidoPorConfiavel(const QList<QSslCertificate>& cadeia, const QUrl& url) {
   std::lock_guard<std::mutex> trava(confiaveisMutex);
-  if (cadeia.isEmpty() || Confiaveis().isEmpty()) return false;
+  const QList<QSslCertificate> confiaveis = Confiaveis() + Adicionais();
+  if (cadeia.isEmpty() || confiaveis.isEmpty()) return false;
   std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> loja(X509_STORE_new(), X509_STORE_free);
   std::vector<TX509> guardados;
-  for (const QSslCertificate& c : Confiaveis()) {
+  for (const QSslCertificate& c : confiaveis) {
     guardados.push_back(DeDer(c.toDer()));
     if (guardados.back()) X509_STORE_add_cert(loja.get(), guardados.back().get());
   }
@@ -129,6 +135,15 @@ void TPaginaWebEngine::Confia(const QSslCertificate& certificado) {
   if (!Confiaveis().contains(certificado)) Confiaveis().append(certificado);
 }
 
+void TPaginaWebEngine::ConfiaArquivo(const std::string& arquivo) {
+  const QList<QSslCertificate> lidos =
+      arquivo.empty() ? QList<QSslCertificate>()
+                      : QSslCertificate::fromPath(QString::fromStdString(arquivo), QSsl::Pem,
+                                                  QSslCertificate::PatternSyntax::FixedString);
+  std::lock_guard<std::mutex> trava(confiaveisMutex);
+  Adicionais() = lidos;
+}
+
 std::string TPaginaWebEngine::Url() const { return pagina_->url().toString().toStdString(); }
 
 void TPaginaWebEngine::Navega(const std::string& url) {
@@ -205,6 +220,11 @@ void TPaginaWebEngine::Clica(const std::string& id) {
 }
 
 // What platform/web's NovaPaginaNavegador looks up after loading this library.
+extern "C" __attribute__((visibility("default"))) void tessaly_confia_certificados(
+    const char* arquivo) {
+  TPaginaWebEngine::ConfiaArquivo(arquivo ? arquivo : "");
+}
+
 extern "C" __attribute__((visibility("default"))) TPaginaWeb* tessaly_nova_pagina_web(
     const char* pastaDados) {
   return new TPaginaWebEngine(pastaDados ? pastaDados : "");

@@ -4,9 +4,10 @@
 // its messages (at most kEsperaMs; then "A página não respondeu."). Pages that ask for a new
 // window get none; their messages to the console are not shown.
 //
-// Certificates: the engine trusts what the system trusts. Certificates added with Confia are
-// trusted as issuers too (the tests' own authority); a name mismatch or an expired certificate
-// is refused all the same.
+// Certificates: the engine trusts what the system trusts. Certificates added with Confia (the
+// tests' own authority) and those of the operator's "Certificados confiáveis adicionais"
+// (ConfiaArquivo, which every page opened is given) are trusted as issuers too; a name mismatch
+// or an expired certificate is refused all the same.
 //
 // With a data folder the page keeps its cookies and cache there between openings (the human
 // checks of outside pages remember the operator); without one nothing is kept.
@@ -38,6 +39,8 @@ class TPaginaWebEngine : public QWidget, public TPaginaWeb {
   std::string Url() const;
   // Trusts the certificate as an issuer of the certificates pages present (process-wide).
   static void Confia(const QSslCertificate& certificado);
+  // The certificates of a PEM file, in place of the file given before ("" none).
+  static void ConfiaArquivo(const std::string& arquivo);
 
  private:
   class TPagina;

@@ -1,5 +1,7 @@
 // The Pirelmo program: sends one test message with a company's e-mail account.
-// Argument: the company id. Exit status: 0 sent, 1 failed (reported in a box), 2 nothing sent.
+// Arguments: the company id, and "--janela=x,y,w,h", the calling window's place (the progress
+// box shows centred on it; on the screen without it). Exit status: 0 sent, 1 failed (reported in a
+// box), 2 nothing sent.
 #include <QApplication>
 #include <QStyleFactory>
 #include <QTimer>
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
   app.setStyle(QStyleFactory::create("Fusion"));
   CarregaTraducoesQt();  // Qt's own dialogs and the locale in the system's language
   TfrmPrincipal form(argc > 1 ? argv[1] : "");
+  form.CentralizaEm(TfrmPrincipal::JanelaChamadora(app.arguments()));
   form.show();
   // offscreen and some window managers never activate the window: start anyway
   QTimer::singleShot(500, &form, [&form] { form.Inicia(); });

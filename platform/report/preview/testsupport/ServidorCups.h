@@ -29,6 +29,8 @@ struct TTrabalhoCups {
   int Id = 0;
   std::string Impressora, Titulo;
   int Copias = 0;
+  std::string Paginas;    // "page-ranges" as "2-3" (several joined by commas); "" none
+  std::string Opcoes;     // "page-set" and "outputorder", "name=value" joined by blanks
   std::string Documento;  // the spooled file
 };
 
@@ -57,6 +59,7 @@ class TServidorCups {
     for (const auto& e : fs::recursive_directory_iterator(pasta_))
       fs::permissions(e.path(), fs::perms::all);
     ::setenv("CUPS_SERVER", socket_.c_str(), 1);
+    cupsSetServer(socket_.c_str());  // also when a client of this process asked before
     std::string c = (pasta_ / "cupsd.conf").string(), s = (pasta_ / "cups-files.conf").string();
     std::vector<std::string> args = {"cupsd", "-f", "-c", c, "-s", s};
     std::vector<char*> argv;
@@ -81,6 +84,9 @@ class TServidorCups {
 
   bool Pronto() const { return pid_ > 0 && Responde(); }
 
+  // The queue stops taking jobs (the print service refuses what comes).
+  bool RecusaTrabalhos(const std::string& nome) { return Executa({"cupsreject", nome}) == 0; }
+
   // A queue whose pages go to a file; true when the scheduler took it.
   bool CriaFila(const std::string& nome, bool padrao = false) {
     const std::string uri = "file://" + (pasta_ / "saida" / nome).string();
@@ -99,8 +105,9 @@ class TServidorCups {
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
     // a job's name is shown to its owner only
     ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    const char* pedidos[] = {"job-id", "job-printer-uri", "copies", "job-name"};
-    ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr,
+    const char* pedidos[] = {"job-id",      "job-printer-uri", "copies",     "job-name",
+                             "page-ranges", "page-set",        "outputorder"};
+    ippAddStrings(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 7, nullptr,
                   pedidos);
     ipp_t* resp = cupsDoRequest(http, req, "/");
     TTrabalhoCups t;
@@ -123,6 +130,14 @@ class TServidorCups {
       if (n == "job-id") t.Id = ippGetInteger(a, 0);
       if (n == "copies") t.Copias = ippGetInteger(a, 0);
       if (n == "job-name") t.Titulo = ippGetString(a, 0, nullptr);
+      if (n == "page-ranges")
+        for (int i = 0; i < ippGetCount(a); ++i) {
+          int ate = 0;
+          const int de = ippGetRange(a, i, &ate);
+          t.Paginas += (i ? "," : "") + std::to_string(de) + "-" + std::to_string(ate);
+        }
+      if (n == "page-set" || n == "outputorder")
+        t.Opcoes += (t.Opcoes.empty() ? "" : " ") + n + "=" + ippGetString(a, 0, nullptr);
       if (n == "job-printer-uri") {
         std::string u = ippGetString(a, 0, nullptr);
         t.Impressora = u.substr(u.rfind('/') + 1);

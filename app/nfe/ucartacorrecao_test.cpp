@@ -27,6 +27,7 @@
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "platform/DateTime.h"
 #include "platform/report/ReportPrint.h"
+#include "platform/testsupport/RelogioMarcado.h"
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;
@@ -210,13 +211,7 @@ TEST_F(CartaCorrecaoTest, TwoLettersForOneInvoiceAreAcceptedWithSequencesOneAndT
 // A letter accepted at 00:30 UTC of the 19th, 21:30 of the 18th in São Paulo: its "Data Evento"
 // is the 18th, the day of the event it sent, whatever zone the machine runs in.
 TEST_F(CartaCorrecaoTest, ALetterSentAt2130InBrazilIsDatedThatDay) {
-  const int64_t maquina = RelogioUnixMs();
-  const int64_t marcado = InstanteIsoUnixMs("2026-12-19T00:30:00Z").value();
-  DefinirRelogio(marcado);
-  struct TVolta {
-    int64_t maquina, marcado;
-    ~TVolta() { DefinirRelogio(maquina + (RelogioUnixMs() - marcado)); }
-  } volta{maquina, marcado};
+  const teste::TRelogioMarcado relogio("2026-12-19T00:30:00Z");
   NovaCarta(1);
   auto f = Tela();
   Sefaz().Responder("envEvento",

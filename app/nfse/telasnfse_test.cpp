@@ -31,6 +31,7 @@
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "platform/DateTime.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/testsupport/RelogioMarcado.h"
 #include "platform/ui/testsupport/Operador.h"
 
 namespace {
@@ -117,24 +118,11 @@ TEST_P(TelasNFSeTest, TheEditorChecksInOrderAndCopiesTheTaker) {
             "1|1.00|1200.00|S");
 }
 
-// The suite's clock moved to a moment, and back to the machine's time when it goes.
-class TRelogioEm {
- public:
-  explicit TRelogioEm(const std::string& instante)
-      : maquina_(RelogioUnixMs()), marcado_(InstanteIsoUnixMs(instante).value()) {
-    DefinirRelogio(marcado_);
-  }
-  ~TRelogioEm() { DefinirRelogio(maquina_ + (RelogioUnixMs() - marcado_)); }
-
- private:
-  int64_t maquina_, marcado_;
-};
-
 // 00:30 UTC of the 19th is 21:30 of the 18th in Florianópolis: a note launched then through the
 // editor, its competence, its clone and the list's range are of the 18th, the day its documents
 // carry, whatever zone the machine runs in.
 TEST_P(TelasNFSeTest, ANoteLaunchedAt2130InBrazilIsDatedThatDay) {
-  TRelogioEm relogio("2026-12-19T00:30:00Z");
+  const teste::TRelogioMarcado relogio("2026-12-19T00:30:00Z");
   TfrmCadNotaServico f(*banco->dm);
   f.Prepara("I");
   f.show();

@@ -52,6 +52,7 @@
 #include "platform/DateTime.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/testsupport/RelogioMarcado.h"
 #include "platform/ui/TDataTela.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/testsupport/Operador.h"
@@ -611,13 +612,7 @@ TEST_F(TelasDFe, ManifestRuleOfTwentyRowsAndTheTypesAllowed) {
 // Evento" is the 18th, the day its events carry, whatever zone the machine runs in.
 TEST_F(TelasDFe, AManifestAt2130InBrazilIsDatedThatDay) {
   Seed(1);
-  const int64_t maquina = RelogioUnixMs();
-  const int64_t marcado = InstanteIsoUnixMs("2026-12-19T00:30:00Z").value();
-  DefinirRelogio(marcado);
-  struct TVolta {
-    int64_t maquina, marcado;
-    ~TVolta() { DefinirRelogio(maquina + (RelogioUnixMs() - marcado)); }
-  } volta{maquina, marcado};
+  const teste::TRelogioMarcado relogio("2026-12-19T00:30:00Z");
   auto f = Abre();
   ClicaCelula(*f, 0, 1);
   TRoteiro r;

@@ -423,6 +423,9 @@ void TRAZeROVaZWebservice::EnviarComRepeticao(const std::string& ASoapAction) {
     int http = 0, interno = 0;
     try {
       if (FPDFeOwner && FPDFeOwner->OnTransmit) {
+        // the HTTP client holds the request as it would go (address, method, headers, body)
+        // for a handler that sends it itself
+        if (HttpClient) AjustarClienteHttp();
         FPDFeOwner->OnTransmit(FPCorpo, FPURL, ASoapAction, FPMimeType, FPRetorno, http, interno);
         if (interno != 0) throw EZEVaVArException("Erro ao Transmitir");
       } else {

@@ -16,7 +16,9 @@
 // - a transport failure, an empty reply, an HTTP status outside 2xx (with the SOAP fault's code
 //   and message when the reply holds one): "Erro Interno: ..." / "Erro HTTP: ..." / "URL: ...";
 // - a SOAP fault in the result: "<code> - <message>".
-// A failure that OnTransmitError marks as treated is still a failure; it asks for a resend at
+// An OnTransmit handler finds the request as it would go (address, method, MIME type, headers,
+// body) in the component's HTTP client. A failure that OnTransmitError marks as treated is still
+// a failure; it asks for a resend at
 // most MaxRetentativas times, IntervaloRetentativas ms apart (waited through the component's
 // Aguardar).
 //

@@ -2,6 +2,7 @@
 
 #include "app/core/acClassUsuario.h"
 #include "app/core/acClassUtils.h"
+#include "dfe/xml/TimeZoneConf.h"
 
 Tdm* dm = nullptr;
 std::string idEmpresa;
@@ -16,6 +17,11 @@ bool loginValido = false;
 std::unique_ptr<TacUsuario> usuarioLogado;
 bool validaIntermediadorSempre = false;
 std::atomic<bool> terminoPedido{false};
+
+TDateTime AgoraDoEmitente() {
+  // the zone rule the builders write the offsets with, on the company's state
+  return DataHoraAtualDaSiglaUF(ufEmpresa, InstanciaTimeZoneConf());
+}
 
 std::string MontaTituloEmpresa(const std::string& razao, const std::string& fantasia) {
   return "[ " + razao + " ]" + " | " + "[ " + fantasia + " ]";

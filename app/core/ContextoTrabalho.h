@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/DateTime.h"
+
 class Tdm;
 class TacUsuario;
 
@@ -28,6 +30,12 @@ extern std::unique_ptr<TacUsuario> usuarioLogado;
 extern bool validaIntermediadorSempre;
 // Set when the program was asked to end (SIGTERM): the SEFAZ runs stop before their next invoice.
 extern std::atomic<bool> terminoPedido;
+
+// Now on the issuer's wall clock: the zone of the selected company's state (Brasília's when
+// none is known) under the calling thread's zone rule (InstanciaTimeZoneConf), whatever zone
+// the machine runs in. The dates the screens stamp (a launch, an
+// event) are its date, as the documents' are.
+TDateTime AgoraDoEmitente();
 
 // "[ " + company name + " ]" + " | " + "[ " + trade name + " ]", texts as stored.
 std::string MontaTituloEmpresa(const std::string& razao, const std::string& fantasia);

@@ -187,6 +187,10 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   auto* fSSL = new QFormLayout(gSSL);
   cbSSLLib = Combo("cbSSLLib");
   cbSSLType = Combo("cbSSLType");
+  cbSSLLib->setToolTip(QString::fromUtf8(
+      "De onde vem o certificado digital: \"libOpenSSL\" lê o arquivo PFX (guardado na base ou "
+      "na pasta dos certificados); \"Repositório de certificados\" usa o certificado instalado "
+      "no repositório do usuário (também o A3). As duas formas assinam com OpenSSL."));
   fSSL->addRow("SSLlib", cbSSLLib);
   fSSL->addRow("SSL Type", cbSSLType);
   edtPastaCertificados = Edit("edtPastaCertificados");

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
+#include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
 #include "app/nfe/internal/TelaNFe.h"
 #include "app/nfe/internal/gerencianfe.h"
@@ -34,7 +35,7 @@ TfrmImporNFRefEdicao::TfrmImporNFRefEdicao(Tdm& dm, QWidget* parent)
   ctl_->Liga(edtDataEmissao, "IMPNFREF_DATA_EMISSAO");
   LigaData(edtDataEmissao, ds_, "IMPNFREF_DATA_EMISSAO", "Data de Emissão");
   if (Editando() && ds_.FieldByName("IMPNFREF_DATA_EMISSAO").IsNull())
-    ds_.FieldByName("IMPNFREF_DATA_EMISSAO").SetValue(TDBValue::Date(TDateTime::Today()));
+    ds_.FieldByName("IMPNFREF_DATA_EMISSAO").SetValue(TDBValue::Date(AgoraDoEmitente().DateOnly()));
   Termina();
 }
 

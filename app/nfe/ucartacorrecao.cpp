@@ -445,14 +445,14 @@ void TfrmCartaCorrecao::GravaAceita(int64_t id, int seq, const std::string& prot
   TDBConnection& c = dm_.FDConexao;
   c.StartTransaction();
   try {
-    TSQLQuery::Exec(
-        c,
-        "update nf_carta_correcao set nfcc_situacao = 'P', nfcc_protocolo = ?, "
-        "nfcc_data_hora_recibo = ?, nfccc_data_hora_registro = ?, "
-        "nfcc_data_evento = ?, nfcc_seq_evento = ?, nfcc_xml = ? where nfcc_id = ?",
-        {TDBValue::Text(protocolo), TDBValue::Text(dataHora), TDBValue::Text(dataHora),
-         // machine clock: the register's date
-         TDBValue::Date(TDateTime::Now()), TDBValue::Integer(seq), TDBValue::Text(xml), Id(id)});
+    TSQLQuery::Exec(c,
+                    "update nf_carta_correcao set nfcc_situacao = 'P', nfcc_protocolo = ?, "
+                    "nfcc_data_hora_recibo = ?, nfccc_data_hora_registro = ?, "
+                    "nfcc_data_evento = ?, nfcc_seq_evento = ?, nfcc_xml = ? where nfcc_id = ?",
+                    {TDBValue::Text(protocolo), TDBValue::Text(dataHora), TDBValue::Text(dataHora),
+                     // the issuer's date, as the event's own moment (the machine may run in UTC)
+                     TDBValue::Date(DataHoraAtualNoFusoConfigurado(*FZUZaNFe).DateOnly()),
+                     TDBValue::Integer(seq), TDBValue::Text(xml), Id(id)});
     c.Commit();
   } catch (...) {
     c.Rollback();

@@ -25,7 +25,9 @@
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 #include "dfe/core/testsupport/SefazFixture.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
+#include "platform/DateTime.h"
 #include "platform/report/ReportPrint.h"
+#include "platform/testsupport/RelogioMarcado.h"
 #include "platform/ui/TMensagem.h"
 
 namespace fs = std::filesystem;
@@ -204,6 +206,24 @@ TEST_F(CartaCorrecaoTest, TwoLettersForOneInvoiceAreAcceptedWithSequencesOneAndT
     EXPECT_FALSE(f->btnEnviarCarta->isEnabled());
     EXPECT_TRUE(f->btnImprimir->isEnabled());
   }
+}
+
+// A letter accepted at 00:30 UTC of the 19th, 21:30 of the 18th in São Paulo: its "Data Evento"
+// is the 18th, the day of the event it sent, whatever zone the machine runs in.
+TEST_F(CartaCorrecaoTest, ALetterSentAt2130InBrazilIsDatedThatDay) {
+  const teste::TRelogioMarcado relogio("2026-12-19T00:30:00Z");
+  NovaCarta(1);
+  auto f = Tela();
+  Sefaz().Responder("envEvento",
+                    {TRespostaSefaz::ComCorpo(RetEnvEvento(RetEvento(
+                        1, 135, "Evento registrado e vinculado a NF-e", "135260000000501")))});
+  Seleciona(*f, 1);
+  QTest::mouseClick(f->btnEnviarCarta, Qt::LeftButton);
+  EXPECT_EQ(Coluna(1, "NFCC_SITUACAO").AsString(), "P") << UltimaMensagem();
+  EXPECT_EQ(Coluna(1, "NFCC_DATA_EVENTO").AsDateTime(), TDateTime::EncodeDate(2026, 12, 18));
+  auto env = Sefaz().Requisicoes("envEvento");
+  ASSERT_EQ(env.size(), 1u);
+  EXPECT_NE(env[0].Corpo.find("<dhEvento>2026-12-18T21:"), std::string::npos) << env[0].Corpo;
 }
 
 // While the letter is sent the wait panel stands where the grid was: the window, its buttons

@@ -63,10 +63,7 @@ TDBValue Primeiro(TDBConnection& c, const std::string& sql, const std::vector<TD
 
 }  // namespace
 
-TDateTime TdmNFe::AgoraDoEmitente() {
-  // the zone rule the builder writes the offsets with, on the company's state
-  return DataHoraAtualDaSiglaUF(ufEmpresa, InstanciaTimeZoneConf());
-}
+TDateTime TdmNFe::AgoraDoEmitente() { return ::AgoraDoEmitente(); }
 
 TdmNFe::TdmNFe(Tdm& dmPrincipal) : dm(dmPrincipal) {
   TClientDataSet* todos[] = {

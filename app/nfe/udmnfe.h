@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
 #include "nfe/model/pcnNFe.h"
 #include "platform/data/TClientDataSet.h"

@@ -430,8 +430,8 @@ bool TfrmImportandoNFe::GravaNota(const std::string& arquivo, int indice) {
     }
     f("IMPNF_VALOR_TOTAL_NF").SetAsDecimal(nfe.Total.ICMSTot.vNF);
     f("IMPNF_FK_EMPRESA").SetAsString(idEmpresa);
-    // machine clock: the register's date
-    f("IMPNF_DATA_LANCAMENTO").SetValue(TDBValue::Date(TDateTime::Now()));
+    // the issuer's date (the machine may run in UTC)
+    f("IMPNF_DATA_LANCAMENTO").SetValue(TDBValue::Date(AgoraDoEmitente().DateOnly()));
     f("IMPNF_NATUREZA_OPERACAO").SetAsString(nfe.Ide.natOp.substr(0, 60));
     f("IMPNF_SITUACAO").SetAsString("0");
     // required by the table: the transmission sets them again from the configuration

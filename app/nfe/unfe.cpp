@@ -942,7 +942,7 @@ void TfrmNFe::ClonarNotaFiscal1Click() {
           "NF_XML_AUTORIZADO", "NF_XML_CANCELAMENTO"})
       nulo(campo);
     n.cdsClone.FieldByName("NF_EMITIDA").SetAsString("0");
-    n.cdsClone.FieldByName("NF_DATA_LANCAMENTO").SetAsDateTime(TDateTime::Today());
+    n.cdsClone.FieldByName("NF_DATA_LANCAMENTO").SetAsDateTime(AgoraDoEmitente().DateOnly());
     n.cdsClone.FieldByName("NF_VALIDADA").SetAsString("N");
     if (regimeTributarioEmpresa == "S")
       n.cdsClone.FieldByName("NF_INFORMACOES_FISCO").SetAsString("");
@@ -1067,7 +1067,7 @@ void TfrmNFe::InformarDataEmissao1Click() {
   TClientDataSet& g = dmNFe->cdsGridNFe;
   const std::string id = Campo("NF_ID");
   const TDateTime data = g.FieldByName("NF_DATA_EMISSAO").IsNull()
-                             ? TDateTime::Now()  // machine clock: the dialog's proposal
+                             ? AgoraDoEmitente()  // the issuer's clock: the proposal
                              : g.FieldByName("NF_DATA_EMISSAO").AsDateTime();
   ExecutaSobreFundo([this, id, data] { TelasNFe.DataEmissao(*this, id, data); });
   FiltraDados();

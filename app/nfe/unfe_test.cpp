@@ -420,7 +420,8 @@ TEST_F(GerenciamentoTest, CloneCopiesItemsPaymentsAndTheFirstReference) {
   EXPECT_EQ(Coluna("NF_VALIDADA", novo).AsString(), "N");
   EXPECT_EQ(Coluna("NF_DEST_RAZAO_SOCIAL", novo).AsString(),
             Coluna("NF_DEST_RAZAO_SOCIAL", 1).AsString());
-  EXPECT_EQ(Coluna("NF_DATA_LANCAMENTO", novo).AsDateTime(), TDateTime::Today());
+  // the issuer's day, not the machine's (a machine in UTC is a day ahead after 21:00 in Brazil)
+  EXPECT_EQ(Coluna("NF_DATA_LANCAMENTO", novo).AsDateTime(), AgoraDoEmitente().DateOnly());
   auto linhas = [&](const std::string& sql) {
     std::vector<TFieldDef> d;
     std::vector<TRow> r;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -28,7 +29,9 @@
 #include "app/nfse/userviconfse.h"
 #include "nfse/core/TConfiguracoesNFSe.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
+#include "platform/DateTime.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/testsupport/RelogioMarcado.h"
 #include "platform/ui/testsupport/Operador.h"
 
 namespace {
@@ -113,6 +116,56 @@ TEST_P(TelasNFSeTest, TheEditorChecksInOrderAndCopiesTheTaker) {
                          "where nfserv_fk_nfs = ?",
                          {TDBValue::Integer(id)}),
             "1|1.00|1200.00|S");
+}
+
+// 00:30 UTC of the 19th is 21:30 of the 18th in Florianópolis: a note launched then through the
+// editor, its competence, its clone and the list's range are of the 18th, the day its documents
+// carry, whatever zone the machine runs in.
+TEST_P(TelasNFSeTest, ANoteLaunchedAt2130InBrazilIsDatedThatDay) {
+  const teste::TRelogioMarcado relogio("2026-12-19T00:30:00Z");
+  TfrmCadNotaServico f(*banco->dm);
+  f.Prepara("I");
+  f.show();
+  f.edtPesquisaDestinatario->setFocus();
+  Teclas(f.edtPesquisaDestinatario, "D'Á");
+  Escolhe(f.edtComboDestinatario, "44.555.666/0001-99");
+  Escolhe(f.edtTributacao, "TRIBUTAÇÃO NO MUNICIPIO");
+  EXPECT_EQ(f.edtCompetencia->date(), QDate(2026, 12, 18));
+  ASSERT_TRUE(operador::ClicaAba(f.pgcServicos, "Detalhamento Serviço"));
+  DigitaMemo(f.memoDetalhamento, "Desenvolvimento do módulo fiscal");
+  ASSERT_TRUE(operador::ClicaAba(f.pgcServicos, "Serviço / Impostos"));
+  Escolhe(f.edtServico, "DEV");
+  Digita(f.edtValorServico, "1.200,00");
+  const int64_t id = banco->dm->cdsCadNFSe.FieldByName("NFS_ID").AsInteger();
+  EXPECT_EQ(Clica(msgs, f.btnResumoNFe), "");
+  EXPECT_EQ(Nota(id, "nfs_data_lancamento || '|' || nfs_data_prestacao_serv"),
+            "2026-12-18|2026-12-18");
+
+  TfrmNFSe lista(*banco->dm);
+  lista.show();
+  EXPECT_EQ(lista.edtAte->date(), QDate(2026, 12, 18));
+  lista.Seleciona(id);
+  ASSERT_EQ(lista.IdAtual(), id);
+  lista.ClonarNotaFiscal1->trigger();
+  const int64_t clone = lista.IdAtual();
+  EXPECT_NE(clone, id);
+  EXPECT_EQ(Nota(clone, "nfs_data_lancamento"), "2026-12-18");
+}
+
+// A note whose send left it in doubt shows in the list the RPS it went out under, which the
+// municipality's message names.
+TEST_P(TelasNFSeTest, ANoteInDoubtShowsTheRpsItWentOutUnder) {
+  const int64_t a = banco->NovaNota({{"1", "100", "5"}});
+  banco->Exec("update nfs set nfs_emitida = '4', nfs_rps_reservado = '77' where nfs_id = " +
+              std::to_string(a));
+  TfrmNFSe f(*banco->dm);
+  f.cbPesquisa->setCurrentIndex(1);  // by ID: whatever its dates
+  QTest::keyClicks(f.edtPesquisa, QString::number(a));
+  ASSERT_TRUE(f.FiltraDados());
+  f.Seleciona(a);
+  const int l = f.gridPrincipal->currentRow();
+  EXPECT_EQ(f.gridPrincipal->item(l, 0)->text().toStdString(), "Em dúvida");
+  EXPECT_EQ(f.gridPrincipal->item(l, 3)->text().toStdString(), "77");
 }
 
 // A provider that takes a list of items: the lines are added through the line form.
@@ -292,7 +345,13 @@ TEST_P(TelasNFSeTest, TheListEmitsTheMarkedNotesAndCancelsAnIssuedOne) {
   CancelaPelaLista(f, msgs, [&](TfrmCancelamentoNFSe& k) {
     EXPECT_EQ(Clica(msgs, k.btnEmitir), "Informe o código de cancelamento.");
     k.rbCodigo[1]->click();
-    EXPECT_FALSE(k.gbJustificativa->isEnabled());
+    // Betha takes no reason text: the form says so instead of a box that drops what is typed
+    EXPECT_FALSE(k.gbJustificativa->isVisible());
+    EXPECT_TRUE(k.lblSemJustificativa->isVisible());
+    EXPECT_EQ(k.lblSemJustificativa->text().toStdString(),
+              "Justificativa: o provedor Betha não recebe justificativa no cancelamento; o código "
+              "de cancelamento basta.");
+    EXPECT_FALSE(k.pnMotivo->isVisible());
     teste_tela::Captura(k, "nfse-cancelamento");
     EXPECT_EQ(Clica(msgs, k.btnEmitir), "");
   });

@@ -77,16 +77,23 @@ TfrmCancelamentoNFSe::TfrmCancelamentoNFSe(Tdm& dm, int64_t idNota, QWidget* par
   edtJustificativa->setObjectName("edtJustificativa");
   edtJustificativa->setMaximumHeight(160);
   vj->addWidget(edtJustificativa);
-  gbJustificativa->setEnabled(false);
   raiz->addWidget(gbJustificativa);
-  auto* hm = new QHBoxLayout;
+  // a provider that takes no reason: said, not a greyed box that drops what is typed
+  lblSemJustificativa = new QLabel;
+  lblSemJustificativa->setObjectName("lblSemJustificativa");
+  lblSemJustificativa->setContentsMargins(8, 4, 8, 4);
+  lblSemJustificativa->setWordWrap(true);
+  lblSemJustificativa->setVisible(false);
+  raiz->addWidget(lblSemJustificativa);
+  pnMotivo = new QWidget;
+  auto* hm = new QHBoxLayout(pnMotivo);
   hm->setContentsMargins(8, 0, 8, 0);
-  hm->addWidget(new QLabel("Motivo Cancelamento [ * Para alguns provedores ]"));
+  hm->addWidget(new QLabel("Motivo Cancelamento"));
   edtMotivoCancelamento = new QComboBox;
   edtMotivoCancelamento->setObjectName("edtMotivoCancelamento");
-  edtMotivoCancelamento->setEnabled(false);
   hm->addWidget(edtMotivoCancelamento, 1);
-  raiz->addLayout(hm);
+  pnMotivo->setVisible(false);  // only the providers that take it
+  raiz->addWidget(pnMotivo);
   raiz->addStretch();
   auto* botoes = new QHBoxLayout;
   botoes->setContentsMargins(8, 0, 8, 0);
@@ -138,12 +145,20 @@ void TfrmCancelamentoNFSe::FormShow() {
   auto r = Registros(dm_.FDConexao, "select * from nfs where nfs_id = ? and nfs_fk_empresa = ?",
                      {TDBValue::Integer(id_), TDBValue::Integer(std::stoll(dm_.idEmpresa))});
   nota_ = r.empty() ? TRegistro() : r[0];
+  // what the municipality did not give is said so, not left blank
+  auto ou = [](const std::string& v, const char* falta) {
+    return v.empty() ? std::string(falta) : v;
+  };
+  std::string rps = Texto(nota_, "NFS_RPS");
+  if (!Texto(nota_, "NFS_SERIE_RPS").empty())
+    rps += " (série " + Texto(nota_, "NFS_SERIE_RPS") + ")";
   lblDados->setText(QString::fromStdString(
       "Número NFS-e: " + Texto(nota_, "NFS_NUMERO") +
-      "    Série NFS-e: " + Texto(nota_, "NFS_SERIE") +
-      "\nDestinatário: " + Texto(nota_, "NFS_DEST_RAZAO") + "\nRPS: " + Texto(nota_, "NFS_RPS") +
-      "    Data de Emissão: " + DataBR(Valor(nota_, "NFS_DATA_EMISSAO")) + "\nCod. Verificação: " +
-      Texto(nota_, "NFS_CODIGO_VERIFICACAO") + "    Protocolo: " + Texto(nota_, "NFS_PROTOCOLO")));
+      "    Série NFS-e: " + ou(Texto(nota_, "NFS_SERIE"), "— (a prefeitura não numera por série)") +
+      "\nDestinatário: " + Texto(nota_, "NFS_DEST_RAZAO") + "\nRPS: " + rps +
+      "    Data de Emissão: " + DataBR(Valor(nota_, "NFS_DATA_EMISSAO")) +
+      "\nCod. Verificação: " + Texto(nota_, "NFS_CODIGO_VERIFICACAO") +
+      "    Protocolo: " + ou(Texto(nota_, "NFS_PROTOCOLO"), "— (emissão sem protocolo)")));
   edtMotivoCancelamento->clear();
   edtJustificativa->clear();
   pnAmbiente->setVisible(HomologacaoNFSe(dm_));
@@ -153,8 +168,17 @@ void TfrmCancelamentoNFSe::FormShow() {
   destino_ = std::make_unique<TProvedorDaNota>(*comp_, nota_);
   configurado_ = true;
   const bool dsf = comp_->Configuracoes().Geral().Provedor() == TnfseProvedor::proISSDSF;
-  gbJustificativa->setEnabled(ExigeJustificativa());
-  edtMotivoCancelamento->setEnabled(dsf);
+  const bool justifica = ExigeJustificativa() && !dsf;
+  gbJustificativa->setVisible(justifica);
+  lblSemJustificativa->setVisible(!justifica);
+  const std::string provedor = comp_->Configuracoes().Geral().xProvedor();
+  lblSemJustificativa->setText(QString::fromStdString(
+      dsf ? "Justificativa: o provedor " + provedor +
+                " recebe o motivo do cancelamento escolhido abaixo, não um texto."
+          : "Justificativa: o provedor " +
+                (provedor.empty() ? std::string("do município") : provedor) +
+                " não recebe justificativa no cancelamento; o código de cancelamento basta."));
+  pnMotivo->setVisible(dsf);
   if (dsf)
     edtMotivoCancelamento->addItems({"", "Servico Nao Prestado",
                                      "Nota Fiscal Emitida em Duplicidade",
@@ -165,7 +189,8 @@ void TfrmCancelamentoNFSe::btnEmitirClick() {
   if (!configurado_) FormShow();
   const bool dsf = comp_->Configuracoes().Geral().Provedor() == TnfseProvedor::proISSDSF;
   const std::string justificativa = Trim(edtJustificativa->toPlainText().toStdString());
-  if (gbJustificativa->isEnabled() && !dsf && Caracteres(justificativa) < 15)
+  const bool justifica = ExigeJustificativa() && !dsf;
+  if (justifica && Caracteres(justificativa) < 15)
     throw std::runtime_error("É necessário informar uma justificativa.");
   const int codigo = rgCodCancelamento->checkedId();
   if (codigo < 0) throw std::runtime_error("Informe o código de cancelamento.");
@@ -179,7 +204,7 @@ void TfrmCancelamentoNFSe::btnEmitirClick() {
   c.SerieNFSe = Texto(nota_, "NFS_SERIE");
   c.CodCancelamento = std::to_string(codigo + 1);
   c.MotCancelamento = dsf ? edtMotivoCancelamento->currentText().toStdString()
-                          : (gbJustificativa->isEnabled() ? justificativa : std::string());
+                          : (justifica ? justificativa : std::string());
   c.NumeroLote = Texto(nota_, "NFS_NUM_LOTE");
   try {
     c.NumeroRps = std::stoi(Texto(nota_, "NFS_RPS"));
@@ -231,7 +256,7 @@ void TfrmCancelamentoNFSe::btnEmitirClick() {
   std::string mensagem;
   const auto erros = run.Cancela(dm_, *comp_, id_, justificativa, envia, mensagem);
   if (erros.empty()) {
-    TMensagem::Exibe(TMensagem::kConfirmacao, mensagem, TMsgIcone::miAviso);
+    TMensagem::Exibe(TMensagem::kConfirmacao, mensagem, TMsgIcone::miInformacao);
     accept();
     return;
   }

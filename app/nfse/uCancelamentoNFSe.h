@@ -41,6 +41,9 @@ class TfrmCancelamentoNFSe : public QDialog {
   std::function<void(TRAZeROVaZ&)> AposConfigurar;
 
   QLabel *lblEmpresaAtiva, *pnAmbiente, *lblDados;
+  // Shown instead of the reason's box where the provider takes no reason text, with why.
+  QLabel* lblSemJustificativa;
+  QWidget* pnMotivo;  // the reason list, of the providers that take one
   QRadioButton* rbCodigo[3];
   QButtonGroup* rgCodCancelamento;
   QGroupBox* gbJustificativa;

@@ -26,6 +26,7 @@
 #include "platform/data/TDataSetModel.h"
 #include "platform/ui/TDBControles.h"
 #include "platform/ui/TDataTela.h"
+#include "platform/ui/TRotuloResumido.h"
 #include "platform/ui/TfrmFundo.h"
 
 namespace {
@@ -165,10 +166,9 @@ TfrmCadNotaServico::TfrmCadNotaServico(Tdm& dm, QWidget* parent) : QDialog(paren
 
   auto* rodape = new QHBoxLayout;
   rodape->setContentsMargins(8, 0, 8, 0);
-  lblProvedor = new QLabel;
+  lblProvedor = new TRotuloResumido;
   lblProvedor->setObjectName("lblProvedor");
-  rodape->addWidget(lblProvedor);
-  rodape->addStretch();
+  rodape->addWidget(lblProvedor, 1);
   btnResumoNFe = new QPushButton("RESUMO");
   btnResumoNFe->setObjectName("btnResumoNFe");
   btnFechar = new QPushButton("Fechar");
@@ -442,6 +442,7 @@ void TfrmCadNotaServico::Prepara(const std::string& iOperacao, int64_t idNota) {
     ~TFim() { b = false; }
   } fim{carregando_};
   lblProvedor->clear();
+  lblProvedor->setToolTip(QString());
   dm_.CarregaConfiguracao();
   empresa_ = PesquisaEmpresa(dm_, dm_.idEmpresa);
   CarregaLookups();
@@ -495,6 +496,7 @@ void TfrmCadNotaServico::Prepara(const std::string& iOperacao, int64_t idNota) {
         QString::fromStdString("Provedor: " + comp.Configuracoes().Geral().xProvedor()));
   } catch (const std::exception& e) {
     lblProvedor->setText(QString::fromStdString(std::string("Provedor: ") + e.what()));
+    lblProvedor->setToolTip(QString::fromStdString(e.what()).replace('\r', '\n'));
   }
   lista_ = ProvedorAceitaLista(comp.Configuracoes().Geral().xProvedor(),
                                comp.Configuracoes().Geral().Versao() == TVersaoNFSe::ve100);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/nfse/internal/RegistroNFSe.h"
+#include "platform/ui/TRotuloResumido.h"
 
 class QCheckBox;
 class QComboBox;
@@ -56,7 +57,9 @@ class TfrmCadNotaServico : public QDialog {
   // Opens the line form (tests drive it); set by the form while it runs.
   TfrmServicoNFSe* frmServico = nullptr;
 
-  QLabel *lblEmpresaAtiva, *pnAmbiente, *lblProvedor;
+  QLabel *lblEmpresaAtiva, *pnAmbiente;
+  // "Provedor: ..." on one line, cut to the form's width; the whole text in its tool tip.
+  TRotuloResumido* lblProvedor;
   QLineEdit *edtPesquisaDestinatario, *edtNomeFantasia, *edtRazaoSocial, *edtCidade;
   QComboBox *edtComboDestinatario, *edtTributacao, *edtAtividade, *edtUFNFSe, *edtMuincipioNFSe,
       *edtServico;

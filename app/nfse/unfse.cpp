@@ -346,8 +346,11 @@ void TfrmNFSe::PreencheGrade() {
     sel->setCheckState(Qt::Unchecked);
     gridPrincipal->setItem(i, cSelecione, sel);
     const std::string cnpj = Texto(r, "NFS_DEST_CNPJ");
+    // a note in doubt went out under the RPS reserved for it
+    const std::string rps =
+        Texto(r, "NFS_RPS").empty() ? Texto(r, "NFS_RPS_RESERVADO") : Texto(r, "NFS_RPS");
     const std::string textos[] = {Texto(r, "NFS_ID"),
-                                  Texto(r, "NFS_RPS"),
+                                  rps,
                                   DataBR(Valor(r, "NFS_DATA_LANCAMENTO")),
                                   Texto(r, "NFS_NUMERO"),
                                   DataBR(Valor(r, "NFS_DATA_EMISSAO")),
@@ -529,9 +532,12 @@ void TfrmNFSe::PreparaNota(TRAZeROVaZ& comp, TRAZeROVaZDANFSeClass& danfse, cons
   comp.NotasFiscais().LoadFromString(xml);
   // and the note's state
   const bool cancelada = Texto(r, "NFS_EMITIDA") == "2";
+  // the municipalities' replies seldom carry the company's CNAE, which the RPS gave
+  const std::string cnae = Trim(Texto(PesquisaEmpresa(dm_, dm_.idEmpresa), "EMP_CNAE"));
   for (int i = 0; i < comp.NotasFiscais().Count(); ++i) {
     TNFSe& n = comp.NotasFiscais()[i].NFSe();
     if (cancelada) n.SituacaoNfse = TStatusNFSe::snCancelado;
+    if (Trim(n.Servico.CodigoCnae).empty()) n.Servico.CodigoCnae = cnae;
     if (!ambiente.empty()) n.Producao = ambiente == "P" ? TnfseSimNao::snSim : TnfseSimNao::snNao;
     // a national note read back from its XML carries its key in infNFSe's Id only: without the
     // key and its public link the DANFSe would have no QR code

@@ -15,9 +15,10 @@
 // storing, a cancellation whose reply was lost) is settled with the municipality when the list
 // opens, in the background on a connection of its own (TEmissaoNFSe::CompletaEmDuvida), while the
 // toolbar waits; "Consultar NFS-e" settles one at once. "Excluir" and "Clonar" refuse a note in
-// doubt and say why. A note in doubt whose RPS the municipality holds for another service's note
-// says so with both values and offers "Liberar RPS". A note in doubt is settled where it went
-// (TProvedorDaNota); when the company's municipality changed since, the opening says which.
+// doubt and say why; its RPS column shows the RPS it went out under. A note in doubt whose RPS
+// the municipality holds for another service's note says so with both values and offers "Liberar
+// RPS". A note in doubt is settled where it went (TProvedorDaNota); when the company's
+// municipality changed since, the opening says which.
 //
 // The DANFSe is made by FabricaDANFSe (the program's report component); without one, printing
 // says it is not available. The report gets the note's own environment and its cancelled state.

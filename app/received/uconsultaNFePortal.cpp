@@ -269,10 +269,12 @@ void TfrmConsultaNFePortal::IniciaGravacao() {
   gravou_ = true;  // one storing run for the reading
   setAguarde(true);
   TDBConnection& principal = dm_.FDConexao;
+  // the day the events are registered: the issuer's, read here on the interface thread
+  const TDateTime hoje = AgoraDoEmitente().DateOnly();
   trabalho_->Inicia(
-      [this, &principal] {
+      [this, &principal, hoje] {
         auto propria = ConexaoIgual(principal);
-        GravaEventos(*propria);
+        GravaEventos(*propria, hoje);
       },
       [this](const std::string& erro) {
         setAguarde(false);
@@ -285,11 +287,10 @@ void TfrmConsultaNFePortal::IniciaGravacao() {
       });
 }
 
-void TfrmConsultaNFePortal::GravaEventos(TDBConnection& c) {
+void TfrmConsultaNFePortal::GravaEventos(TDBConnection& c, TDateTime hoje) {
   size_t fim = 0;
   const int64_t id = std::stoll(idDFe_, &fim);
   if (fim != idDFe_.size()) throw std::runtime_error("Documento inválido: " + idDFe_);
-  const TDateTime hoje = TDateTime::Today();
   c.StartTransaction();
   try {
     for (cdsConsulta.First(); !cdsConsulta.Eof(); cdsConsulta.Next()) {

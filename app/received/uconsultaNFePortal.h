@@ -65,8 +65,9 @@ class TfrmConsultaNFePortal : public QDialog {
   void LeEventos(const std::vector<TElementoPortal>& elementos);
   // The page's elements, through kScriptElementos.
   static std::vector<TElementoPortal> Elementos(TPaginaWeb& pagina);
-  // Stores the rows of cdsConsulta for the document on the connection, in one transaction.
-  void GravaEventos(TDBConnection& c);
+  // Stores the rows of cdsConsulta for the document on the connection, in one transaction,
+  // registered on `hoje` (the issuer's day).
+  void GravaEventos(TDBConnection& c, TDateTime hoje);
 
   void FormShow();
   void ConsultaNFe();

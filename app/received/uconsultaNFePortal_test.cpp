@@ -72,7 +72,7 @@ class PortalTest : public ::testing::Test {
   std::string Valor(const std::string& sql) { return Linhas(banco.dm->FDConexao, sql); }
   std::string Eventos() {
     return Valor("select dfeevent_fk_tipo_evento, dfeevent_data_hora, dfeevent_data_cadastro = '" +
-                 TDateTime::Today().IsoDate() +
+                 AgoraDoEmitente().DateOnly().IsoDate() +
                  "' from dfe_eventos where dfeevent_fk_dfe = 7 order by dfeevent_fk_tipo_evento");
   }
   std::string Situacao() {

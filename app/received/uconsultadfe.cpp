@@ -101,6 +101,8 @@ void TfrmConsultaDFe::btnConsultarDFeClick() {
   if (worker_.joinable()) worker_.join();
   ProgressoDFe.Limpar();
   MemoConsulta->clear();
+  ProgressBar->setFormat("%p%");
+  ProgressBar->setValue(0);
   btnConsultarDFe->setEnabled(false);
   btnInterromper->setEnabled(true);
   btnFechar->setEnabled(false);
@@ -137,11 +139,16 @@ void TfrmConsultaDFe::FimConsulta() {
     ProgressoDFe.AdicionaLog("************* END-PROC ************");
     ProgressoDFe.AdicionaLog("");
   }
-  // the run has ended, however it went: the bar says so
-  ProgressBar->setMaximum(std::max(1, ProgressBar->maximum()));
-  ProgressBar->setValue(ProgressBar->maximum());
-  if (AoConcluir) AoConcluir();
+  // the run has ended: a full bar when it did its work, where it stopped when it failed
   const std::string falhas = ProgressoDFe.Falhas();
+  ProgressBar->setMaximum(std::max(1, ProgressBar->maximum()));
+  if (falhas.empty()) {
+    ProgressBar->setValue(ProgressBar->maximum());
+  } else {
+    ProgressBar->setValue(std::min(ProgressoDFe.Posicao(), ProgressBar->maximum() - 1));
+    ProgressBar->setFormat(QString::fromUtf8("Consulta não concluída (%p%)"));
+  }
+  if (AoConcluir) AoConcluir();
   if (!falhas.empty())
     TMensagem::Atencao("A consulta DF-e não foi concluída.\r" + falhas, TMsgIcone::miErro);
 }

@@ -3,8 +3,9 @@
 // (TConsultaDistribuicaoDFe, NF-e then CT-e) on a worker with a connection of its own and follows
 // it in a log that a 100 ms timer copies from the shared progress text until the end marker.
 // "Interromper" only asks the run to stop; the run then ends through its end step, which gives
-// the buttons back on the interface thread, fills the progress bar and, when the run failed (the
-// service out of reach, a refusal, a set-up fault), tells the operator why in a message box. One
+// the buttons back on the interface thread, fills the progress bar (or, when the run failed, leaves
+// it where the run stopped, saying it was not concluded) and, when the run failed (the service
+// out of reach, a refusal, a set-up fault), tells the operator why in a message box. One
 // run at a time; the screen does not close while one goes on.
 
 #include <QDialog>

@@ -459,7 +459,11 @@ void TfrmDFe::showEvent(QShowEvent* e) {
   if (mostrado_) return;
   mostrado_ = true;
   lblEmpresaAtiva->setText(TextoEmpresaAtiva());
-  if (!dmDFe_) dmDFe_ = std::make_unique<TdmDFe>(dm_.FDConexao, std::atoll(idEmpresa.c_str()));
+  if (!dmDFe_) {
+    dmDFe_ = std::make_unique<TdmDFe>(dm_.FDConexao, std::atoll(idEmpresa.c_str()));
+    // what the screen registers (a manifest, its day) is dated as the issuer's clock reads
+    dmDFe_->Agora = [] { return AgoraDoEmitente(); };
+  }
   if (dmDFe_->cdsDF.Active()) dmDFe_->cdsDF.SetFiltered(false);
   cbSituacao->setCurrentIndex(0);
   edtDe->setDate(HojeDaMaquina().addDays(-1));
@@ -724,8 +728,8 @@ void TfrmDFe::PreparaManifesto(const std::string& letra) {
     w.Append();
     w.FieldByName("MFT_FK_DFE").SetAsInteger(m.id);
     w.FieldByName("MFT_CHAVE").SetAsString(m.chave);
-    // machine clock: the work list's own date
-    w.FieldByName("MTF_DATA_EVENTO").SetAsDateTime(TDateTime::Now().DateOnly());
+    // the issuer's date, as the event's (the machine may run in UTC)
+    w.FieldByName("MTF_DATA_EVENTO").SetAsDateTime(AgoraDoEmitente().DateOnly());
     w.FieldByName("MTF_STATUS").SetAsString("aguardando envio...");
     w.FieldByName("MTF_TIPO_EVENTO").SetAsInteger(ev.tipo);
     w.FieldByName("MTF_DESCRICAO_EVENTO").SetAsString(ev.descricao);

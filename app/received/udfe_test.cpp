@@ -49,8 +49,10 @@
 #include "nfe/component/ZUZaNFe.h"
 #include "nfe/component/ZUZaNFeDANFEFR.h"
 #include "nfe/component/ZUZaNFeNotasFiscais.h"
+#include "platform/DateTime.h"
 #include "platform/data/TDataSetModel.h"
 #include "platform/data/TSQLQuery.h"
+#include "platform/testsupport/RelogioMarcado.h"
 #include "platform/ui/TDataTela.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/testsupport/Operador.h"
@@ -348,12 +350,14 @@ TEST_F(TelasDFe, TheTitlesAreNotClipped) {
   EXPECT_GE(h->height(), h->sizeHint().height());
 }
 
-// A run that cannot do what it was asked says why in a box at its end, and its bar is full.
+// A run that cannot do what it was asked says why in a box at its end, and its bar stands where
+// it stopped and says the query was not concluded (a full bar read as done).
 TEST_F(TelasDFe, AFailedQueryIsToldAndItsBarEnds) {
   auto f = Abre();
   fs::remove(banco.pasta.Folder() / "Schemas" / "NFe");
   std::string texto;
   int valor = -1, maximo = -2;
+  std::string barra;
   TRoteiro r;
   r.Quando<TfrmConsultaDFe>("consulta", [&](TfrmConsultaDFe& t) {
     operador::Clica(t.btnConsultarDFe);
@@ -361,6 +365,7 @@ TEST_F(TelasDFe, AFailedQueryIsToldAndItsBarEnds) {
     ASSERT_TRUE(Espera([&] { return !t.Timer1->isActive(); }));
     valor = t.ProgressBar->value();
     maximo = t.ProgressBar->maximum();
+    barra = t.ProgressBar->text().toStdString();
     texto = t.MemoConsulta->toPlainText().toStdString();
     operador::Clica(t.btnFechar);
   });
@@ -368,7 +373,8 @@ TEST_F(TelasDFe, AFailedQueryIsToldAndItsBarEnds) {
   operador::Clica(f->btnConsultarDFe);
   EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "" : r.Falhas[0]);
   EXPECT_NE(texto.find("PASTA SCHEMA NF-E NÃO LOCALIZADA."), std::string::npos) << texto;
-  EXPECT_EQ(valor, maximo);
+  EXPECT_LT(valor, maximo);
+  EXPECT_EQ(barra.rfind("Consulta não concluída (", 0), 0u) << barra;
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
   EXPECT_EQ(msgs.Exibidas[0].Titulo, "Atenção");
   EXPECT_EQ(msgs.Exibidas[0].Texto,
@@ -602,6 +608,25 @@ TEST_F(TelasDFe, ManifestRuleOfTwentyRowsAndTheTypesAllowed) {
   EXPECT_TRUE(r.Completo());
 }
 
+// Marked at 00:30 UTC of the 19th, 21:30 of the 18th in São Paulo: the event window's "Data
+// Evento" is the 18th, the day its events carry, whatever zone the machine runs in.
+TEST_F(TelasDFe, AManifestAt2130InBrazilIsDatedThatDay) {
+  Seed(1);
+  const teste::TRelogioMarcado relogio("2026-12-19T00:30:00Z");
+  auto f = Abre();
+  ClicaCelula(*f, 0, 1);
+  TRoteiro r;
+  r.Quando<TfrmEnviaEvento>("envio", [&](TfrmEnviaEvento& t) {
+    TClientDataSet& w = f->dmDFe()->cdsManifestar;
+    ASSERT_EQ(w.RecordCount(), 1);
+    EXPECT_EQ(w.FieldByName("MTF_DATA_EVENTO").AsDateTime(), TDateTime::EncodeDate(2026, 12, 18));
+    operador::Clica(t.btnCancelar);
+  });
+  r.Inicia();
+  Menu(f->CinciadaOperao1);
+  EXPECT_TRUE(r.Completo()) << (r.Falhas.empty() ? "" : r.Falhas[0]);
+}
+
 TEST_F(TelasDFe, ManifestRunOfTwentyRowsAgainstTheEventService) {
   for (int i = 1; i <= 20; ++i) Seed(i);
   std::vector<TRespostaSefaz> respostas;
@@ -713,10 +738,11 @@ TEST_F(TelasDFe, ManifestRunOfTwentyRowsAgainstTheEventService) {
   EXPECT_EQ(Valor("select dfe_id, dfe_situacao_manifesto from dfe_manifesto where "
                   "dfe_situacao_manifesto <> 'S' order by dfe_id"),
             "1|C\n5|C\n9|C\n13|C\n17|C\n");
-  EXPECT_EQ(Valor("select dfeevent_fk_dfe, dfeevent_fk_tipo_evento, dfeevent_justificatvia, "
-                  "dfeevent_data_cadastro = '" +
-                  TDateTime::Today().IsoDate() + "' from dfe_eventos order by dfeevent_fk_dfe"),
-            "1|4||True\n5|4||True\n9|4||True\n13|4||True\n17|4||True\n");
+  EXPECT_EQ(
+      Valor("select dfeevent_fk_dfe, dfeevent_fk_tipo_evento, dfeevent_justificatvia, "
+            "dfeevent_data_cadastro = '" +
+            AgoraDoEmitente().DateOnly().IsoDate() + "' from dfe_eventos order by dfeevent_fk_dfe"),
+      "1|4||True\n5|4||True\n9|4||True\n13|4||True\n17|4||True\n");
   EXPECT_EQ(Valor("select dfeusu_fk_dfe, dfeusu_fk_tipo_evento, dfeusu_fk_empresa, "
                   "dfeusu_fk_usuario from dfe_usuario_manifestou order by dfeusu_fk_dfe"),
             "1|4|1|3\n5|4|1|3\n9|4|1|3\n13|4|1|3\n17|4|1|3\n");

@@ -52,7 +52,8 @@ const std::vector<TDefinicao>& Definicoes() {
         {"NFSeSubstituida", FT::ftString, 16},
         {"DataEmissao", FT::ftString, 19},
         {"CodigoVerificacao", FT::ftString, 50},
-        {"LinkNFSe", FT::ftString, 500}}},
+        {"LinkNFSe", FT::ftString, 500},
+        {"ConsultaAutenticidade", FT::ftString, 600}}},
       {"Prestador", CamposParte("Cnpj")},
       {"Tomador", CamposParte("CpfCnpj")},
       {"Transportadora",
@@ -240,6 +241,30 @@ void EnderecoEContato(TReportDataSet& ds, const TEndereco& e, const TContato& c)
 
 std::string Dois(const TDecimal& v) { return FormatarNumeroMascara(v, "0.00"); }
 
+// A number as the note carries it, without the zeros some layouts pad it with ("000501": 501).
+std::string SemZerosAEsquerda(const std::string& numero) {
+  const std::string t = Trim(numero);
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos) return numero;
+  const size_t p = t.find_first_not_of('0');
+  return p == std::string::npos ? "0" : t.substr(p);
+}
+
+// The municipality of incidence of the ISS: the one the note states; lacking one, an ISS due
+// (ExigibilidadeISS 1) and taxed in the municipality is due in the note's own municipality (the
+// one that issued it, else the place of the service, else the provider's). 0: none to tell.
+int MunicipioDeIncidencia(const TNFSe& N) {
+  const TDadosServico& s = N.Servico;
+  if (s.MunicipioIncidencia != 0) return s.MunicipioIncidencia;
+  if (N.infNFSe.cLocIncid != 0) return N.infNFSe.cLocIncid;
+  if (s.ExigibilidadeISS != TnfseExigibilidadeISS::exiExigivel ||
+      N.NaturezaOperacao == TnfseNaturezaOperacao::no2)
+    return 0;
+  for (const std::string* c :
+       {&N.OrgaoGerador.CodigoMunicipio, &s.CodigoMunicipio, &N.Prestador.Endereco.CodigoMunicipio})
+    if (const auto n = LerNumeroInteiro(Trim(*c), false); n && *n > 0) return static_cast<int>(*n);
+  return 0;
+}
+
 // The part of the text from the first "http://" (else the first "https://"), found without
 // regard to case and kept as written.
 std::string EnderecoEm(const std::string& texto) {
@@ -322,14 +347,28 @@ bool TRAZeROVaZDANFSeFR::PrepararRelatorio(const TNFSe* NFSe) {
   CarregarModelo();
   Provider();
   bool ok = false;
+  TNotasFiscais& notas = RAVeZAZa()->NotasFiscais();
   if (NFSe) {
     ok = Preparar(*NFSe, true);
   } else {
-    TNotasFiscais& notas = RAVeZAZa()->NotasFiscais();
     for (int i = 0; i < notas.Count(); ++i) ok = Preparar(notas[i].NFSe(), i == 0);
   }
-  if (ok) AplicarMargens();
-  return ok;
+  if (!ok) return false;
+  AplicarMargens();
+  // the name the preview's "Salvar PDF" proposes and the print job's: the note's
+  const TNFSe* uma = NFSe ? NFSe : notas.Count() == 1 ? &notas[0].NFSe() : nullptr;
+  std::string nome = Trim(NomeDocumento());
+  if (nome.empty() && uma) {
+    const std::string numero =
+        SemZerosAEsquerda(Trim(uma->Numero).empty() ? uma->IdentificacaoRps.Numero : uma->Numero);
+    try {
+      if (!Trim(numero).empty()) nome = NomeArquivoSeguro(Trim(numero)) + "-NFSe.pdf";
+    } catch (const ENomeArquivoInvalido&) {
+      nome.clear();  // a number that cannot name a file keeps the template's name
+    }
+  }
+  if (!nome.empty()) FReport.FileName = nome;
+  return true;
 }
 
 TReport* TRAZeROVaZDANFSeFR::PreparedReport() {
@@ -411,6 +450,9 @@ void TRAZeROVaZDANFSeFR::TratarAntesDeImprimir(TReportComponent& Sender) {
     for (const char* stub : {"Memo23", "Memo75", "Memo77", "Memo68", "Memo73"})
       if (TextoIgualSemCaixa(Sender.Name, stub)) Sender.Visible = ImprimeCanhoto;
   }
+  // the QR box, or the way to check the note without one
+  if (TextoIgualSemCaixa(Sender.Name, "ConsultaQR")) Sender.Visible = !FTextoQR.empty();
+  if (TextoIgualSemCaixa(Sender.Name, "ConsultaSemQR")) Sender.Visible = FTextoQR.empty();
   if (TextoIgualSemCaixa(Sender.Name, "Memo13"))
     Sender.Visible = !(FReport.FindObject("Page2") && !DataSet("ItensServico")->IsEmpty());
   if (Sender.ObjectType() == TReportObjectType::otPicture &&
@@ -429,6 +471,8 @@ void TRAZeROVaZDANFSeFR::TratarAntesDeImprimir(TReportComponent& Sender) {
 void TRAZeROVaZDANFSeFR::PreencherDados(const TNFSe& NFSe) {
   Provider();
   for (auto* ds : FOrdem) ds->CreateDataSet();
+  FTextoQR = Trim(NFSe.Link);
+  if (FTextoQR.empty()) FTextoQR = EnderecoEm(NFSe.OutrasInformacoes);
   PreencherIdentificacao(NFSe);
   PreencherPrestador(NFSe);
   PreencherTomador(NFSe);
@@ -437,13 +481,30 @@ void TRAZeROVaZDANFSeFR::PreencherDados(const TNFSe& NFSe) {
   PreencherParametros(NFSe);
   PreencherTransportadora(NFSe);
   PreencherCondicaoPagamento(NFSe);
-  FTextoQR = Trim(NFSe.Link);
-  if (FTextoQR.empty()) FTextoQR = EnderecoEm(NFSe.OutrasInformacoes);
+}
+
+std::string TRAZeROVaZDANFSeFR::ConsultaSemQRCode(const TNFSe& N) const {
+  if (!FTextoQR.empty()) return "";
+  // the municipality's consultation address of the services table, the note's values in it
+  IRAZeROVaZProvider& prov = Provider();
+  TLinkNFSeParam param;
+  param.Ambiente = RAVeZAZa()->Configuracoes().WebServices().AmbienteCodigo() - 1;
+  param.ProLinkURL = prov.ConfigWebServices().Producao.LinkURL;
+  param.HomLinkURL = prov.ConfigWebServices().Homologacao.LinkURL;
+  param.CNPJ = RAVeZAZa()->Configuracoes().Geral().Emitente.CNPJ;
+  param.InscMun = RAVeZAZa()->Configuracoes().Geral().Emitente.InscMun;
+  param.xMunicipio = RAVeZAZa()->Configuracoes().Geral().xMunicipio();
+  const std::string endereco = Trim(N.LinkNFSe(&param));
+  const std::string codigo = Trim(N.CodigoVerificacao);
+  std::string t;
+  if (!codigo.empty()) t = "Consulte a autenticidade com o código de verificação " + codigo;
+  if (!endereco.empty()) t += (t.empty() ? "Consulte a autenticidade em " : " em ") + endereco;
+  return t;
 }
 
 void TRAZeROVaZDANFSeFR::PreencherIdentificacao(const TNFSe& N) {
   auto numero = [this](const std::string& n) {
-    return FormatarNumeroDocumentoNFSe ? NumeroNFSeComPonto(n) : n;
+    return FormatarNumeroDocumentoNFSe ? NumeroNFSeComPonto(n) : SemZerosAEsquerda(n);
   };
   TReportDataSet& ds = *DataSet("Identificacao");
   ds.Append();
@@ -459,7 +520,9 @@ void TRAZeROVaZDANFSeFR::PreencherIdentificacao(const TNFSe& N) {
       Provedor == TnfseProvedor::proGinfes) {
     data = DANFeDataHora(N.DataEmissao);
   } else if (!N.Numero.empty()) {
-    data = DANFeData(N.DataEmissao);
+    // "Data e Hora de Emissão": the hour too, where the layout gives one
+    data =
+        N.DataEmissao.TimeOnly().IsZero() ? DANFeData(N.DataEmissao) : DANFeDataHora(N.DataEmissao);
   } else {
     data = DANFeData(N.DataEmissaoRps);
     rotuloRps = true;
@@ -469,6 +532,7 @@ void TRAZeROVaZDANFSeFR::PreencherIdentificacao(const TNFSe& N) {
   ds.SetField("DataEmissao", Txt(data));
   ds.SetField("CodigoVerificacao", Txt(N.CodigoVerificacao));
   ds.SetField("LinkNFSe", Txt(N.Link));
+  ds.SetField("ConsultaAutenticidade", Txt(ConsultaSemQRCode(N)));
   ds.Post();
 }
 
@@ -657,11 +721,10 @@ void TRAZeROVaZDANFSeFR::PreencherParametros(const TNFSe& N) {
                                         : IssRetido(N)              ? "Retido na Fonte"
                                                                     : "Não Retido"));
     // the national note states the municipality of incidence in its own group
-    const int municipio = s.MunicipioIncidencia != 0 ? s.MunicipioIncidencia : N.infNFSe.cLocIncid;
-    ds.SetField("CodigoMunicipio", Txt(std::to_string(municipio)));
-    std::string incidencia = NomeEUF(municipio);
-    ds.SetField("MunicipioIncidencia",
-                Txt(incidencia.empty() ? "SEM INCIDENCIA DE ISS" : incidencia));
+    const int municipio = MunicipioDeIncidencia(N);
+    ds.SetField("CodigoMunicipio", Txt(municipio != 0 ? std::to_string(municipio) : ""));
+    const std::string incidencia = municipio != 0 ? NomeEUF(municipio) : std::string();
+    ds.SetField("MunicipioIncidencia", Txt(incidencia.empty() ? "—" : incidencia));
   }
   ds.SetField(
       "MunicipioPrestacao",

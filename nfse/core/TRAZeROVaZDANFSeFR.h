@@ -10,7 +10,12 @@
 //   danfse.SetPathPDF("/saida"); comp.NotasFiscais()[0].ImprimirPDF();  // /saida/<id>-nfse.pdf
 //
 // Printing never changes a note: the fill reads it as const. The QR code is the note's Link or,
-// lacking one, the address found in its OutrasInformacoes, as written. Printing without a note
+// lacking one, the address found in its OutrasInformacoes, as written; without either the box
+// says how to check the note (ConsultaSemQRCode). The rate prints as the percentage the note
+// holds; a municipality of incidence the note does not state is its own where the ISS is due
+// there, "—" otherwise. Without FormatarNumeroDocumentoNFSe the numbers print without the zeros
+// a layout pads them with. A prepared note names the report "<number>-NFSe.pdf" (NomeDocumento
+// when set): the preview proposes that name to save it under. Printing without a note
 // prints every note of the component in one report, each after the other; a PDF export without
 // a note writes each note's own file (named after that note; NomeDocumento names the file of one
 // note given, or of a list of one), and ArquivoPDF() names the last one. Names made of a note's
@@ -79,6 +84,9 @@ class TRAZeROVaZDANFSeFR : public TRAZeROVaZDANFSeClass {
   void PreencherDados(const TNFSe& NFSe);
   // The text of the QR code of the note last filled (empty: no QR code).
   const std::string& TextoQRCode() const { return FTextoQR; }
+  // Without a QR code, where and how the note is checked: its verification code and the
+  // municipality's consultation address of the services table (empty with a QR code).
+  std::string ConsultaSemQRCode(const TNFSe& N) const;
 
  private:
   void CarregarModelo();

@@ -534,13 +534,112 @@ TEST_F(DANFSeTeste, DatesAndLabels) {
   EXPECT_EQ(danfse.frxReport().FindObject<TReportText>("Memo12")->Text(), "Data do RPS");
   nota.NFSe().Numero = "8";
   ASSERT_TRUE(danfse.PrepararRelatorio(&nota.NFSe()));
-  EXPECT_EQ(Campo("Identificacao", "DataEmissao"), "05/03/2026");
+  // "Data e Hora de Emissão": the hour the layout gives, the date alone where it gives none
+  EXPECT_EQ(Campo("Identificacao", "DataEmissao"), "05/03/2026 14:30:00");
   EXPECT_EQ(danfse.frxReport().FindObject<TReportText>("Memo12")->Text(), "Data e Hora de Emissão");
+  nota.NFSe().DataEmissao = TDateTime::EncodeDateTime(2026, 3, 5, 0, 0, 0);
+  ASSERT_TRUE(danfse.PrepararRelatorio(&nota.NFSe()));
+  EXPECT_EQ(Campo("Identificacao", "DataEmissao"), "05/03/2026");
   danfse.Provedor = TnfseProvedor::proGinfes;
+  ASSERT_TRUE(danfse.PrepararRelatorio(&nota.NFSe()));
+  EXPECT_EQ(Campo("Identificacao", "DataEmissao"), "05/03/2026 00:00:00");
+}
+
+// Without the dotted form the numbers print as the municipality counts them, the zeros a layout
+// pads them with dropped; the preview saves the note as "<number>-NFSe.pdf".
+TEST_F(DANFSeTeste, NumbersWithoutTheLayoutsPadding) {
+  TNotaFiscal& nota = Nota("000000000000501");
+  nota.NFSe().IdentificacaoRps.Numero = "00042";
   danfse.FormatarNumeroDocumentoNFSe = false;
   ASSERT_TRUE(danfse.PrepararRelatorio(&nota.NFSe()));
-  EXPECT_EQ(Campo("Identificacao", "DataEmissao"), "05/03/2026 14:30:00");
-  EXPECT_EQ(Campo("Identificacao", "NumeroNFSe"), "8");
+  EXPECT_EQ(Campo("Identificacao", "NumeroNFSe"), "501");
+  EXPECT_EQ(Campo("Identificacao", "Numero"), "42");
+  EXPECT_EQ(danfse.frxReport().FileName, "501-NFSe.pdf");
+  EXPECT_EQ(NomeTrabalhoImpressao(danfse.frxReport()), "501-NFSe");
+  nota.NFSe().Numero = "2026/A-7";  // not a count: as written
+  ASSERT_TRUE(danfse.PrepararRelatorio(&nota.NFSe()));
+  EXPECT_EQ(Campo("Identificacao", "NumeroNFSe"), "2026/A-7");
+  EXPECT_EQ(NomeTrabalhoImpressao(danfse.frxReport()), "DANFSe") << "a number that names no file";
+  danfse.SetNomeDocumento("Nota do cliente.pdf");
+  ASSERT_TRUE(danfse.PrepararRelatorio(&nota.NFSe()));
+  EXPECT_EQ(danfse.frxReport().FileName, "Nota do cliente.pdf");
+}
+
+// The municipality of incidence a note does not state: its own, where the ISS is due there;
+// "—" where nothing says which.
+TEST_F(DANFSeTeste, IncidenceTheNoteDoesNotState) {
+  TNotaFiscal& nota = Nota("9");
+  TNFSe& n = nota.NFSe();
+  struct Row {
+    const char* nome;
+    int incidencia;
+    std::string orgao, servico, prestador;
+    TnfseExigibilidadeISS exigibilidade;
+    TnfseNaturezaOperacao natureza;
+    std::string esperado;
+  } rows[] = {
+      {"stated", 3304557, "", "3550308", "", TnfseExigibilidadeISS::exiExigivel,
+       TnfseNaturezaOperacao::no1, "Rio de Janeiro / RJ"},
+      {"due: the issuing municipality", 0, "3518800", "3550308", "",
+       TnfseExigibilidadeISS::exiExigivel, TnfseNaturezaOperacao::no1, "Guarulhos / SP"},
+      {"due: the place of the service", 0, "", "2917607", "", TnfseExigibilidadeISS::exiExigivel,
+       TnfseNaturezaOperacao::no1, "Jaguaquara / BA"},
+      {"due: the provider's", 0, "", "", "3550308", TnfseExigibilidadeISS::exiExigivel,
+       TnfseNaturezaOperacao::no1, "São Paulo / SP"},
+      {"taxed elsewhere", 0, "", "3550308", "", TnfseExigibilidadeISS::exiExigivel,
+       TnfseNaturezaOperacao::no2, "—"},
+      {"exempt", 0, "", "3550308", "", TnfseExigibilidadeISS::exiIsencao,
+       TnfseNaturezaOperacao::no1, "—"},
+      {"no municipality at all", 0, "", "", "", TnfseExigibilidadeISS::exiExigivel,
+       TnfseNaturezaOperacao::no1, "—"},
+      {"a code the table lacks", 9999999, "", "", "", TnfseExigibilidadeISS::exiExigivel,
+       TnfseNaturezaOperacao::no1, "—"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.nome);
+    n.Servico.MunicipioIncidencia = r.incidencia;
+    n.OrgaoGerador.CodigoMunicipio = r.orgao;
+    n.Servico.CodigoMunicipio = r.servico;
+    n.Prestador.Endereco.CodigoMunicipio = r.prestador;
+    n.Servico.ExigibilidadeISS = r.exigibilidade;
+    n.NaturezaOperacao = r.natureza;
+    danfse.PreencherDados(n);
+    EXPECT_EQ(Campo("Parametros", "MunicipioIncidencia"), r.esperado);
+  }
+  nota.ImprimirPDF();
+  const std::string texto = TextoDoPdf(danfse.ArquivoPDF());
+  EXPECT_EQ(texto.find("SEM INCIDENCIA"), std::string::npos) << texto;
+}
+
+// Without a QR code the box says how to check the note: its verification code and the
+// municipality's consultation address the services table gives, the note's values in it; with
+// one, the QR code and its caption.
+TEST_F(DANFSeTeste, WithoutAQRCodeTheVerificationCodeAndTheAddress) {
+  comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taProducao);
+  TNotaFiscal& nota = Nota("123");
+  nota.NFSe().Link.clear();
+  const std::string sem = "Consulte a autenticidade com o código de verificação AB12-CD34";
+  danfse.PreencherDados(nota.NFSe());
+  EXPECT_EQ(Campo("Identificacao", "ConsultaAutenticidade"), sem);
+  nota.ImprimirPDF();
+  std::string texto = TextoDoPdf(danfse.ArquivoPDF());
+  EXPECT_EQ(texto.find("autenticidade pelo"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("verificação"), std::string::npos) << texto;
+  EXPECT_EQ(QRCodeDoPdf(danfse.ArquivoPDF(), pasta.Texto()), "");
+
+  comp.Provider()->ConfigWebServices().Producao.LinkURL =
+      "https://nfse.exemplo.gov.br/consulta?n=%NumeroNFSe%&c=%CodVerif%";
+  danfse.PreencherDados(nota.NFSe());
+  EXPECT_EQ(Campo("Identificacao", "ConsultaAutenticidade"),
+            sem + " em https://nfse.exemplo.gov.br/consulta?n=123&c=AB12-CD34");
+
+  nota.NFSe().Link = kLink;
+  danfse.PreencherDados(nota.NFSe());
+  EXPECT_EQ(Campo("Identificacao", "ConsultaAutenticidade"), "");
+  nota.ImprimirPDF();
+  texto = TextoDoPdf(danfse.ArquivoPDF());
+  EXPECT_NE(texto.find("autenticidade pelo"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("verificação"), std::string::npos) << texto;
 }
 
 TEST_F(DANFSeTeste, Refusals) {

@@ -33,6 +33,23 @@ void Encaixa(QWidget* w) {
   if (p != moldura.topLeft()) w->move(p);
 }
 
+// A dialog opens once in the middle of the window it belongs to: its parent's, else the active
+// one (a screen opened from the main window without a parent), else the screen; one the program
+// placed itself stays where it was put.
+void Centraliza(QWidget* w) {
+  constexpr const char* kCentrada = "tessaly.centrada";
+  if (w->property(kCentrada).toBool()) return;
+  w->setProperty(kCentrada, true);
+  if (w->testAttribute(Qt::WA_Moved) || (w->windowState() & ~Qt::WindowActive) != 0) return;
+  QWidget* dono = w->parentWidget() ? w->parentWidget()->window() : QApplication::activeWindow();
+  if (dono == w || (dono && !dono->isVisible())) dono = nullptr;
+  QScreen* s = dono ? dono->screen() : w->screen();
+  if (!s) return;
+  const QRect alvo = dono ? dono->frameGeometry() : s->availableGeometry();
+  // placed: the dialog's own guess (its show event, after this) and the window manager keep it
+  w->move(alvo.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
 class TAjusteTela : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -42,6 +59,7 @@ class TAjusteTela : public QObject {
     const Qt::WindowType tipo = w->windowType();
     if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen || tipo == Qt::Desktop)
       return false;
+    if (e->type() == QEvent::Show && tipo == Qt::Dialog) Centraliza(w);
     // after the event: the window system has placed the window by then
     QPointer<QWidget> janela(w);
     QTimer::singleShot(0, this, [janela] {

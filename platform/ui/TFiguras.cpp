@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -145,6 +146,21 @@ void Manifesto(QPainter& g) {
   g.drawPolyline(QPolygonF({QPointF(20.8, 24.6), QPointF(24, 27.8), QPointF(27.2, 24.6)}));
 }
 
+void GerenciarNFSe(QPainter& g) {
+  // an invoice with a gear: service invoices
+  Folha(g);
+  Selo(g, QColor(200, 120, 20));
+  g.setPen(QPen(Qt::white, 1.6));
+  g.setBrush(Qt::NoBrush);
+  const QPointF c(24, 24);
+  g.drawEllipse(c, 2.2, 2.2);
+  for (int i = 0; i < 6; ++i) {
+    const double a = i * 3.14159265358979 / 3;
+    g.drawLine(c + QPointF(3.2 * std::cos(a), 3.2 * std::sin(a)),
+               c + QPointF(4.6 * std::cos(a), 4.6 * std::sin(a)));
+  }
+}
+
 }  // namespace
 
 namespace TFiguras {
@@ -225,6 +241,9 @@ QPixmap Atalho(TFiguraAtalho figura, int tamanho) {
         break;
       case TFiguraAtalho::faManifesto:
         Manifesto(g);
+        break;
+      case TFiguraAtalho::faGerenciarNFSe:
+        GerenciarNFSe(g);
         break;
     }
     return p;

@@ -15,7 +15,13 @@
 #include <functional>
 #include <string>
 
-enum class TFiguraAtalho { faProdutos, faDestinatario, faGerenciarNFe, faManifesto };
+enum class TFiguraAtalho {
+  faProdutos,
+  faDestinatario,
+  faGerenciarNFe,
+  faManifesto,
+  faGerenciarNFSe
+};
 
 namespace TFiguras {
 inline constexpr int kTamanhoSituacao = 16;  // pixels, square

@@ -46,8 +46,9 @@ TEST(Figuras, EveryStatusHasItsOwnPictureAndUnknownOnesHaveNone) {
 }
 
 TEST(Figuras, ShortcutPicturesAreDrawnAtTheAskedSize) {
-  for (auto f : {TFiguraAtalho::faProdutos, TFiguraAtalho::faDestinatario,
-                 TFiguraAtalho::faGerenciarNFe, TFiguraAtalho::faManifesto}) {
+  for (auto f :
+       {TFiguraAtalho::faProdutos, TFiguraAtalho::faDestinatario, TFiguraAtalho::faGerenciarNFe,
+        TFiguraAtalho::faManifesto, TFiguraAtalho::faGerenciarNFSe}) {
     SCOPED_TRACE(static_cast<int>(f));
     for (int t : {32, 48}) {
       const QPixmap p = TFiguras::Atalho(f, t);

@@ -19,6 +19,8 @@ void RegistraTelasNFSe(tessalynfe::TfrmPrincipal& p) {
   FabricaDANFSe = [] {
     auto d = std::make_unique<TRAZeROVaZDANFSeFR>();
     d->FastFile = TacUtils::PathEXE() + "Report/DANFSe.fr3";
+    // the numbers as the municipality counts them ("501"), not in the dotted padded form
+    d->FormatarNumeroDocumentoNFSe = false;
     return d;
   };
   // the company register tells of a municipality without a provider as it is chosen

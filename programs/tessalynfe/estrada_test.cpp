@@ -26,6 +26,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGroupBox>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -1796,7 +1797,8 @@ class EstradaNFSe : public Estrada {
   // municipality lists it) and the taker.
   void CadastrosNFSe(const std::string& cep, const std::string& ie,
                      const std::string& codigoServico = "010501", const std::string& serie = "",
-                     const std::vector<std::string>& credenciais = {}) {
+                     const std::vector<std::string>& credenciais = {},
+                     const std::string& cnae = "") {
     TRoteiro empresa;
     empresa.Quando<TfrmCadEmpresa>("empresa para a NFS-e", [&](TfrmCadEmpresa& c) {
       ASSERT_GE(c.grid->currentIndex().row(), 0);
@@ -1808,6 +1810,7 @@ class EstradaNFSe : public Estrada {
         Digita(c, "edtIE", ie);
       }
       Digita(c, "edtIM", "12345");
+      if (!cnae.empty()) Digita(c, "edtCnae", cnae);
       ASSERT_TRUE(operador::ClicaAba(c.pgcDados, "Atividade Empresa - Emissão NFS-e"));
       Digita(c.edtCodAtividade, "001");
       Digita(c.edtDescricaoAtividade, "Desenvolvimento de sistemas");
@@ -1962,7 +1965,26 @@ class EstradaNFSe : public Estrada {
     EXPECT_EQ(Mensagens(m), "");
     teste_nfse_telas::CancelaPelaLista(f, msgs_, [&](TfrmCancelamentoNFSe& k) {
       operador::Clica(k.rbCodigo[0]);
-      operador::Teclas(k.edtJustificativa, "Servico cobrado em duplicidade");
+      // a provider that takes no reason says so instead of a box that drops what is typed
+      if (k.gbJustificativa->isVisible())
+        operador::Teclas(k.edtJustificativa, "Servico cobrado em duplicidade");
+      else
+        EXPECT_NE(k.lblSemJustificativa->text().toStdString().find("não recebe justificativa"),
+                  std::string::npos);
+      // the note's protocol and series said, also where the municipality gives none
+      const std::string dados = k.lblDados->text().toStdString();
+      const std::string protocolo = Valor(
+          "select coalesce(nfs_protocolo, '') from nfs where nfs_id = ?", {TDBValue::Integer(id)});
+      const std::string serie = Valor("select coalesce(nfs_serie, '') from nfs where nfs_id = ?",
+                                      {TDBValue::Integer(id)});
+      EXPECT_NE(
+          dados.find("Protocolo: " + (protocolo.empty() ? "— (emissão sem protocolo)" : protocolo)),
+          std::string::npos)
+          << dados;
+      EXPECT_NE(dados.find("Série NFS-e: " +
+                           (serie.empty() ? "— (a prefeitura não numera por série)" : serie)),
+                std::string::npos)
+          << dados;
       Confere(k, "nfse-cancelamento");
       operador::Clica(k.btnEmitir);
     });
@@ -2101,6 +2123,9 @@ struct TCidadeNFSe {
   // what the NFS-e page of the configuration asks for the provider, in the order of its fields
   // (user, password, ...; empty: not asked)
   std::vector<std::string> Credenciais;
+  // the company's CNAE, typed into its register (empty: none), which the DANFSe prints although
+  // the municipality's note does not carry it
+  std::string Cnae = "";
 };
 
 std::ostream& operator<<(std::ostream& o, const TCidadeNFSe& c) { return o << c.Nome; }
@@ -2130,7 +2155,8 @@ const TCidadeNFSe kCidadesNFSe[] = {
      "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd:LoteRps",
      true,
      "2026-12-17T08:09:10",
-     {}},
+     {},
+     "6201501"},
     // ABRASF 2.x
     {"Betha",
      "2917607",
@@ -2152,7 +2178,8 @@ const TCidadeNFSe kCidadesNFSe[] = {
      "http://www.betha.com.br/e-nota-contribuinte-ws:LoteRps",
      false,
      "2026-12-17T08:09:10",
-     {}},
+     {},
+     "6201501"},
     // a session opened and closed around each batch
     {"EL",
      "2933307",
@@ -2282,7 +2309,7 @@ TEST_P(TerceiraEstrada, ServiceInvoiceInAMunicipalityOfTheProvider) {
     }
     servico.Responde(nome, textos, lista.front().second);
   }
-  ASSERT_NO_FATAL_FAILURE(CadastrosNFSe(c.CEP, c.IE, c.CodigoServico, "1", c.Credenciais));
+  ASSERT_NO_FATAL_FAILURE(CadastrosNFSe(c.CEP, c.IE, c.CodigoServico, "1", c.Credenciais, c.Cnae));
   EXPECT_EQ(Valor("select m.mi_codigo from empresa e join municipios_ibge m on m.mi_id = "
                   "e.emp_fk_municipio where e.emp_id = " +
                   idEmpresa),
@@ -2357,6 +2384,27 @@ TEST_P(TerceiraEstrada, ServiceInvoiceInAMunicipalityOfTheProvider) {
     EXPECT_NE(texto.find("Marcenaria Baiana Ltda"), std::string::npos) << texto;
     EXPECT_NE(texto.find("501"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("CANCELADA") != std::string::npos, i == 1) << texto;
+    if (c.Cnae.empty()) continue;
+    // the ABRASF note as the operator reads it: the rate in percent, where the ISS is due (the
+    // note's own municipality: it states none), the numbers unpadded, the moment of emission,
+    // the company's CNAE, and without a QR code the verification code instead of an empty box
+    std::string t;
+    for (char ch : texto)
+      if (ch != ' ' || t.empty() || t.back() != ' ') t += ch;  // one blank for a run
+    EXPECT_TRUE(std::regex_search(t, std::regex("(^|[ \\n])5,00([ \\n]|$)"))) << t;
+    EXPECT_FALSE(std::regex_search(t, std::regex("(^|[ \\n])0,05([ \\n]|$)"))) << t;
+    EXPECT_NE(t.find(c.Municipio + " / " + c.UF), std::string::npos) << t;
+    EXPECT_EQ(t.find("SEM INCIDENCIA"), std::string::npos) << t;
+    EXPECT_EQ(t.find("0000."), std::string::npos) << t;
+    EXPECT_NE(t.find("RPS Nº 42 "), std::string::npos) << t;
+    EXPECT_NE(t.find("16/12/2026 10:21:00"), std::string::npos) << t;
+    EXPECT_NE(t.find("CNAE: " + c.Cnae), std::string::npos) << t;
+    EXPECT_EQ(t.find("autenticidade pelo"), std::string::npos) << t;
+    EXPECT_NE(t.find("verificação"), std::string::npos) << t;
+    // and no picture drawn at all: pdfimages lists its two title lines only
+    std::string imagens;
+    EXPECT_EQ(Roda("pdfimages", {"-list", QString::fromStdString(pdfs[i])}, imagens), 0);
+    EXPECT_EQ(std::count(imagens.begin(), imagens.end(), '\n'), 2) << imagens;
   }
 }
 

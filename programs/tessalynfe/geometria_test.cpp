@@ -30,12 +30,14 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUsuario.h"
+#include "app/core/acClassUtils.h"
 #include "app/core/ucadNCM.h"
 #include "app/core/ucaddestinatario.h"
 #include "app/core/ucadempresa.h"
 #include "app/core/ucadoperacaofiscal.h"
 #include "app/core/ucadprodutos.h"
 #include "app/core/uconfigsistema.h"
+#include "app/core/udm.h"
 #include "app/core/ulogin.h"
 #include "app/core/uselempresa.h"
 #include "app/core/utrocasenha.h"
@@ -57,10 +59,16 @@
 #include "app/nfe/uprodutosnfe.h"
 #include "app/nfe/uresumonfe.h"
 #include "app/nfe/utransmitirnfe.h"
+#include "app/nfse/uCancelamentoNFSe.h"
+#include "app/nfse/ucadnotaservico.h"
+#include "app/nfse/uemissaonfseLote.h"
+#include "app/nfse/unfse.h"
+#include "platform/data/TSQLQuery.h"
 #include "platform/ui/TAjusteTela.h"
 #include "platform/ui/TDialogoArquivo.h"
 #include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/TRotuloResumido.h"
 #include "programs/tessalynfe/uprincipal.h"
 
 namespace {
@@ -350,6 +358,80 @@ TEST_F(Geometria, WindowsAndListsOpenWhereADesktopProgramOpensThem) {
     c->hidePopup();
     f.btnCancelar->click();
   }
+}
+
+// The service invoices' screens fit the screen in every state of the note form: a municipality
+// without a provider (its long refusal in the footer, cut to one line with the whole text in its
+// tool tip) and one with a provider; each screen opens in the middle of the one it came from.
+TEST_F(Geometria, TheServiceInvoiceScreensFitAndOpenOverTheirParent) {
+  Tdm& dm = *b.dm;
+  {
+    tessalynfe::TfrmPrincipal p;  // registers the providers the program carries
+    p.IniciaAoMostrar = false;
+  }
+  // the services table beside the program, as each case has it; the shipped one back at the end
+  // (this unit holds the NF-e model: the NFS-e's names of the same classes stay out of it)
+  const std::string tabela = TacUtils::PathEXE() + "DEZiDOVuDAdudirad.ini";
+  struct TRestaura {
+    std::string arquivo, antes;
+    bool existia;
+    ~TRestaura() {
+      if (existia)
+        std::ofstream(arquivo, std::ios::binary) << antes;
+      else
+        std::filesystem::remove(arquivo);
+    }
+  } restaura{tabela, "", std::filesystem::exists(tabela)};
+  if (restaura.existia) {
+    std::ifstream f(tabela, std::ios::binary);
+    restaura.antes.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  auto tabelaCom = [&](const std::string& provedor) {
+    std::ofstream(tabela, std::ios::binary)
+        << "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=" << provedor << "\nVersao=2.02\n";
+  };
+  // a certificate named: the provider is what decides
+  TSQLQuery::Exec(dm.FDConexao,
+                  "update configuracao_sistema set config_certificado_digital = '0A0B', "
+                  "config_usa_cert_bd = 'N'",
+                  {});
+  auto noMeio = [](const QWidget& w, const QWidget& dono, const std::string& estado) {
+    const QPoint a = w.frameGeometry().center(), c = dono.frameGeometry().center();
+    EXPECT_LE(std::abs(a.x() - c.x()), 2)
+        << estado << ": " << Texto(w.frameGeometry()) << " sobre " << Texto(dono.frameGeometry());
+    EXPECT_LE(std::abs(a.y() - c.y()), 2) << estado << ": " << Texto(w.frameGeometry());
+  };
+  tabelaCom("");
+  TfrmNFSe lista(dm);
+  Confere(lista, "nfse-lista-sem-provedor");
+  for (const std::string provedor : {"", "Betha"}) {
+    tabelaCom(provedor);
+    const std::string estado = "nfse-nota-" + (provedor.empty() ? "sem-provedor" : provedor);
+    TfrmCadNotaServico f(dm, &lista);
+    f.Prepara("I");
+    ConfereAbas(f, estado);
+    noMeio(f, lista, estado);
+    const std::string rodape = f.lblProvedor->text().toStdString();
+    if (provedor.empty()) {
+      EXPECT_EQ(rodape.rfind("Provedor: Não é possível emitir NFS-e", 0), 0u) << rodape;
+      EXPECT_NE(f.lblProvedor->Visivel(), f.lblProvedor->text()) << "cut to the form's width";
+      EXPECT_TRUE(f.lblProvedor->Visivel().endsWith(QString::fromUtf8("…")));
+      EXPECT_NE(f.lblProvedor->toolTip().toStdString().find("O que fazer"), std::string::npos);
+    } else {
+      EXPECT_EQ(rodape, "Provedor: " + provedor);
+      EXPECT_EQ(f.lblProvedor->Visivel(), f.lblProvedor->text());
+    }
+    // RESUMO and Fechar at the footer's right, inside the form
+    EXPECT_TRUE(f.rect().contains(
+        f.btnFechar->geometry().translated(f.btnFechar->parentWidget()->mapTo(&f, QPoint(0, 0)))));
+    f.close();
+  }
+  {
+    TfrmEmissaoNFSeLote f(dm, {}, &lista);
+    Confere(f, "nfse-emissao");
+    noMeio(f, lista, "nfse-emissao");
+  }
+  lista.close();
 }
 
 // A dialog that grows while it is shown is moved back inside the screen, and one made taller

@@ -209,6 +209,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   lblAtalhoGerenciarNFE = new TAtalho("Gerenciar NF-e", acGerenciarNFe,
                                       TFiguraAtalho::faGerenciarNFe, "lblAtalhoGerenciarNFE");
   lblAtalhoGerenciarNFE->setEnabled(false);
+  // follows its action: enabled once a company is selected
+  lblAtalhoNFSe =
+      new TAtalho("Gerenciar NFS-e", acNFSe, TFiguraAtalho::faGerenciarNFSe, "lblAtalhoNFSe");
   pnManifesto = new QFrame;
   pnManifesto->setObjectName("pnManifesto");
   auto* man1 = new QVBoxLayout(pnManifesto);
@@ -216,8 +219,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent) {
   auto* manifesto = new TAtalho("DF-e Manifesto", acDFeManifesto, TFiguraAtalho::faManifesto,
                                 "lblAtalhoManifesto");
   man1->addWidget(manifesto);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{produtos, destinatario, lblAtalhoGerenciarNFE, pnManifesto})
+  for (QWidget* w : std::initializer_list<QWidget*>{produtos, destinatario, lblAtalhoGerenciarNFE,
+                                                    lblAtalhoNFSe, pnManifesto})
     atalhos->addWidget(w);
   atalhos->addStretch();
   meio->addWidget(pnLeft);

@@ -42,6 +42,7 @@ class TfrmPrincipal : public QMainWindow {
   QFrame* pnLeft = nullptr;
   QFrame* pnManifesto = nullptr;
   QLabel* lblAtalhoGerenciarNFE = nullptr;
+  QLabel* lblAtalhoNFSe = nullptr;  // "Gerenciar NFS-e", with its action
   QFrame* pnLogo = nullptr;
   QLabel* imgLogo = nullptr;
   QFrame* pnBottom = nullptr;

@@ -349,7 +349,7 @@ TEST_F(PrincipalTest, ShortcutPanelShowsAPictureBesideEachLabel) {
   f.show();
   std::vector<QImage> figuras;
   for (const char* nome : {"lblAtalhoProdutos", "lblAtalhoDestinatario", "lblAtalhoGerenciarNFE",
-                           "lblAtalhoManifesto"}) {
+                           "lblAtalhoNFSe", "lblAtalhoManifesto"}) {
     SCOPED_TRACE(nome);
     auto* l = f.findChild<QLabel*>(nome);
     ASSERT_NE(l, nullptr);
@@ -394,6 +394,7 @@ TEST_F(PrincipalTest, EachShortcutFollowsItsActionsState) {
     QAction* acao;
   } const rows[] = {{"lblAtalhoManifesto", f.acDFeManifesto},
                     {"lblAtalhoGerenciarNFE", f.acGerenciarNFe},
+                    {"lblAtalhoNFSe", f.acNFSe},
                     {"lblAtalhoProdutos", f.acCadProdutos},
                     {"lblAtalhoDestinatario", f.acCadDestinatario}};
   for (const auto& row : rows) {

@@ -63,6 +63,8 @@ inline void CancelaPelaLista(TfrmNFSe& f, TMensagensGravadas& msgs,
       << (cancelamento.Falhas.empty() ? "" : cancelamento.Falhas[0]);
   ASSERT_FALSE(msgs.Exibidas.empty());
   EXPECT_EQ(msgs.Exibidas.back().Texto, "Cancelamento Realizado com Sucesso!");
+  // a success, not a warning
+  EXPECT_EQ(msgs.Exibidas.back().Icone, TMsgIcone::miInformacao);
 }
 
 }  // namespace teste_nfse_telas

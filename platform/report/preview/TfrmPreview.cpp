@@ -11,6 +11,7 @@
 #include <QPdfView>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -200,8 +201,16 @@ void TfrmPreview::Imprime() {
 }
 
 void TfrmPreview::SalvaPdf() {
+  // the report's own name, in the user's documents folder (not the program's)
+  const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const std::string proposto = NomeTrabalhoImpressao(report_) + ".pdf";
   std::string nome =
-      PerguntaArquivo ? PerguntaArquivo(NomeTrabalhoImpressao(report_) + ".pdf") : std::string();
+      PerguntaArquivo
+          ? PerguntaArquivo(
+                documentos.isEmpty()
+                    ? proposto
+                    : (std::filesystem::path(documentos.toStdString()) / proposto).string())
+          : std::string();
   if (nome.empty()) return;
   if (std::filesystem::path(nome).extension().empty()) nome += ".pdf";
   GravarArquivoAtomico(nome, pdf_, "PDF");

@@ -39,8 +39,8 @@ class TfrmPreview : public QDialog {
   void ZoomPaginaInteira();
   void Imprime();
   void SalvaPdf();
-  // The file name "Salvar PDF" writes to (proposed name in, chosen name or empty out); the
-  // default asks with the file chooser.
+  // The file name "Salvar PDF" writes to (proposed name in: the report's name in the user's
+  // documents folder; chosen name or empty out); the default asks with the file chooser.
   std::function<std::string(const std::string& proposto)> PerguntaArquivo;
   const std::string& Pdf() const { return pdf_; }
   TReport& Relatorio() const { return report_; }

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportDataSet.h"
@@ -147,13 +148,20 @@ TEST_F(TfrmPreviewTest, PagesZoomsAndSaves) {
     operador::Clica(f->btnInteira);
     EXPECT_EQ(f->vista->zoomMode(), QPdfView::ZoomMode::FitInView);
 
+    // proposed in the user's documents folder (here the test's own), not the program's
+    const std::filesystem::path config = pasta.Pasta() / "config";
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs")
+        << "XDG_DOCUMENTS_DIR=\"" << (pasta.Pasta() / "Documentos").string() << "\"\n";
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
     std::string proposto;
     f->PerguntaArquivo = [&](const std::string& p) {
       proposto = p;
       return destino;
     };
     operador::Clica(f->btnSalvar);
-    EXPECT_EQ(proposto, "Conferencia.pdf");
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(proposto, (pasta.Pasta() / "Documentos" / "Conferencia.pdf").string());
   };
   dialogos.Respostas = {"Fechar"};
   rel.r.ShowPreparedReport();

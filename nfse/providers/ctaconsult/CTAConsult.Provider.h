@@ -19,7 +19,7 @@
 #include "nfse/providers/ctaconsult/CTAConsult.GravarXml.h"
 #include "nfse/providers/ctaconsult/CTAConsult.LerXml.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
-#include "nfse/providers/sigissweb/SigISSWeb.Provider.h"
+#include "nfse/providers/proprio/SigISSWeb.Comum.h"
 
 namespace ctaconsult {
 inline constexpr const char* kNameSpace = "http://www.ctaconsult.com/nfse";

@@ -20,7 +20,7 @@
 #include "nfse/core/TNFSeWebserviceResponse.h"
 #include "nfse/core/TRAZeROVaZProvider.h"
 #include "nfse/core/TRAZeROVaZWebserviceTabela.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 
 namespace proprio {
 

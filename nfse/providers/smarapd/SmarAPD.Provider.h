@@ -11,8 +11,8 @@
 
 #include "nfse/core/TRAVeZAZaProviderProprio.h"
 #include "nfse/core/TRAZeROVaZWebserviceTabela.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "nfse/providers/smarapd/SmarAPD.GravarXml.h"
 #include "nfse/providers/smarapd/SmarAPD.LerXml.h"

@@ -8,7 +8,12 @@ other folders, and a target of dfe/ or platform/ links none of any family.
   tools/camadas.py <source folder> [<links file>]
 
 The links file (written by the root CMakeLists.txt) has one line per target:
-<folder relative to the source folder> TAB <target> TAB <what it links, ';'-separated>."""
+<folder relative to the source folder> TAB <target> TAB <what it links, ';'-separated>.
+
+The NFS-e providers (nfse/providers/<folder>/) stand on their bases only: a provider folder
+includes no header of another provider folder but the bases' (the frame, ABRASF 1.x, ABRASF 2.x
+and the own layout), and the frame includes none; the registry, which names every provider,
+may include any."""
 import os
 import re
 import sys
@@ -50,6 +55,47 @@ def includes(raiz):
                     if proibida(camada(rel), camada(m.group(1))):
                         linha = texto.count("\n", 0, m.start()) + 1
                         erros.append(f'{rel}:{linha}: includes "{m.group(1)}"')
+    return erros
+
+
+PROVEDORES = "nfse/providers/"
+BASES_PROVEDORES = ("frame", "abrasfv1", "abrasfv2", "proprio")
+REGISTRO_PROVEDORES = "registro"
+
+
+def pasta_provedor(caminho):
+    """The provider folder of a path relative to the source folder (None outside them)."""
+    caminho = caminho.replace(os.sep, "/")
+    if not caminho.startswith(PROVEDORES):
+        return None
+    partes = caminho[len(PROVEDORES):].split("/")
+    return partes[0] if len(partes) > 1 else None
+
+
+def provedores(raiz):
+    """Includes from one provider folder into another that is not a base."""
+    erros = []
+    topo = os.path.join(raiz, PROVEDORES)
+    for pasta, subpastas, arquivos in os.walk(topo):
+        subpastas[:] = sorted(d for d in subpastas if d != "testdata")
+        for nome in sorted(arquivos):
+            if not nome.endswith(FONTES):
+                continue
+            arquivo = os.path.join(pasta, nome)
+            rel = os.path.relpath(arquivo, raiz).replace(os.sep, "/")
+            de = pasta_provedor(rel)
+            if de is None or de == REGISTRO_PROVEDORES:
+                continue
+            with open(arquivo, encoding="utf-8", errors="replace") as f:
+                texto = f.read()
+            for m in INCLUDE.finditer(texto):
+                para = pasta_provedor(m.group(1))
+                if para is None or para == de:
+                    continue
+                if para in BASES_PROVEDORES and de != "frame":
+                    continue
+                linha = texto.count("\n", 0, m.start()) + 1
+                erros.append(f'{rel}:{linha}: includes "{m.group(1)}" of another provider folder')
     return erros
 
 
@@ -95,7 +141,11 @@ def main(args):
     for e in erros:
         print(e)
     print(f"{len(erros)} dependencies of a document family on another")
-    return 1 if erros else 0
+    erros_provedores = provedores(args[0])
+    for e in erros_provedores:
+        print(e)
+    print(f"{len(erros_provedores)} includes of a provider folder into another")
+    return 1 if erros or erros_provedores else 0
 
 
 if __name__ == "__main__":

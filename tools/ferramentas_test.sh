@@ -2,7 +2,7 @@
 # Tests of the set-up commands themselves, run by the test command before it builds anything:
 # the install step's package detection, the check that nothing reads outside the repository, the
 # companion programs put beside the main one, the check that no document family stands on
-# another and the check of the screens' texts. With --programa BUILD (after the build), the
+# another (nor a provider folder on another provider's) and the check of the screens' texts. With --programa BUILD (after the build), the
 # program folder that tools/run.sh makes: a database removed from it is made whole again by the
 # program started on its own.
 set -euo pipefail
@@ -198,6 +198,29 @@ else
   case "$saida" in
     *"cte/component: cte_component_test -> framework -> app_nfe -> nfe_model"*"nfe/model: nfe_model_test -> nfse_core"*"2 dependencies"*) ;;
     *) falha "camadas: as ligações plantadas não foram nomeadas: $saida" ;;
+  esac
+fi
+
+# --- the check that a provider folder includes only its bases, on a scratch tree -------------
+prov="$tmp/provedores/nfse/providers"
+mkdir -p "$prov/frame" "$prov/abrasfv2" "$prov/ginfes" "$prov/betha/testsupport" "$prov/registro" \
+  "$prov/el/testdata"
+printf '#include "nfse/providers/frame/ABRASF.Comum.h"\n#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"\n#include "nfse/providers/ginfes/Ginfes.LerXml.h"\n' \
+  >"$prov/ginfes/Ginfes.Provider.cpp"
+printf '#include "nfse/core/TRAZeROVaZ.h"\n' >"$prov/frame/ABRASF.Comum.h"
+printf '#include "nfse/providers/ginfes/Ginfes.Provider.h"\n' >"$prov/registro/Registro.h"
+printf '#include "nfse/providers/ginfes/Ginfes.Provider.h"\n' >"$prov/el/testdata/amostra.cpp"
+python3 "$aqui/camadas.py" "$tmp/provedores" >/dev/null || falha "camadas: provedores limpos recusados"
+# a provider's test support that includes another provider, the frame that includes a base
+printf '#include "nfse/providers/frame/ABRASF.Comum.h"\n#include "nfse/providers/ginfes/Ginfes.Provider.h"\n' \
+  >"$prov/betha/testsupport/BethaTeste.h"
+printf '#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"\n' >"$prov/frame/Classes.h"
+if saida=$(python3 "$aqui/camadas.py" "$tmp/provedores"); then
+  falha "camadas: um include entre provedores passou"
+else
+  case "$saida" in
+    *'nfse/providers/betha/testsupport/BethaTeste.h:2: includes "nfse/providers/ginfes/Ginfes.Provider.h"'*'nfse/providers/frame/Classes.h:1: includes "nfse/providers/abrasfv2/ABRASFv2.Provider.h"'*'2 includes of a provider folder into another'*) ;;
+    *) falha "camadas: os includes entre provedores não foram nomeados: $saida" ;;
   esac
 fi
 

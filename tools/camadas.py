@@ -12,8 +12,8 @@ The links file (written by the root CMakeLists.txt) has one line per target:
 
 The NFS-e providers (nfse/providers/<folder>/) stand on their bases only: a provider folder
 includes no header of another provider folder but the bases' (the frame, ABRASF 1.x, ABRASF 2.x
-and the own layout), and the frame includes none; the registry, which names every provider,
-may include any."""
+and the own layout), and the frame includes none, nor does the NFS-e core they stand on; the
+registry, which names every provider, may include any."""
 import os
 import re
 import sys
@@ -73,10 +73,10 @@ def pasta_provedor(caminho):
 
 
 def provedores(raiz):
-    """Includes from one provider folder into another that is not a base."""
+    """Includes from one provider folder into another that is not a base, and from the NFS-e
+    core (nfse/core, nfse/tables), which the providers stand on, into any provider folder."""
     erros = []
-    topo = os.path.join(raiz, PROVEDORES)
-    for pasta, subpastas, arquivos in os.walk(topo):
+    for pasta, subpastas, arquivos in os.walk(os.path.join(raiz, "nfse")):
         subpastas[:] = sorted(d for d in subpastas if d != "testdata")
         for nome in sorted(arquivos):
             if not nome.endswith(FONTES):
@@ -84,7 +84,7 @@ def provedores(raiz):
             arquivo = os.path.join(pasta, nome)
             rel = os.path.relpath(arquivo, raiz).replace(os.sep, "/")
             de = pasta_provedor(rel)
-            if de is None or de == REGISTRO_PROVEDORES:
+            if de == REGISTRO_PROVEDORES or (de is None and rel.startswith(PROVEDORES)):
                 continue
             with open(arquivo, encoding="utf-8", errors="replace") as f:
                 texto = f.read()
@@ -92,10 +92,11 @@ def provedores(raiz):
                 para = pasta_provedor(m.group(1))
                 if para is None or para == de:
                     continue
-                if para in BASES_PROVEDORES and de != "frame":
+                if de is not None and para in BASES_PROVEDORES and de != "frame":
                     continue
                 linha = texto.count("\n", 0, m.start()) + 1
-                erros.append(f'{rel}:{linha}: includes "{m.group(1)}" of another provider folder')
+                erros.append(f'{rel}:{linha}: includes "{m.group(1)}", '
+                             "a provider folder it does not stand on")
     return erros
 
 

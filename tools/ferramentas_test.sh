@@ -215,11 +215,15 @@ python3 "$aqui/camadas.py" "$tmp/provedores" >/dev/null || falha "camadas: prove
 printf '#include "nfse/providers/frame/ABRASF.Comum.h"\n#include "nfse/providers/ginfes/Ginfes.Provider.h"\n' \
   >"$prov/betha/testsupport/BethaTeste.h"
 printf '#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"\n' >"$prov/frame/Classes.h"
+# and the core's test support that includes a base's
+mkdir -p "$tmp/provedores/nfse/core/testsupport"
+printf '#include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"\n' \
+  >"$tmp/provedores/nfse/core/testsupport/SoapTeste.h"
 if saida=$(python3 "$aqui/camadas.py" "$tmp/provedores"); then
   falha "camadas: um include entre provedores passou"
 else
   case "$saida" in
-    *'nfse/providers/betha/testsupport/BethaTeste.h:2: includes "nfse/providers/ginfes/Ginfes.Provider.h"'*'nfse/providers/frame/Classes.h:1: includes "nfse/providers/abrasfv2/ABRASFv2.Provider.h"'*'2 includes of a provider folder into another'*) ;;
+    *'nfse/core/testsupport/SoapTeste.h:1: includes "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"'*'nfse/providers/betha/testsupport/BethaTeste.h:2: includes "nfse/providers/ginfes/Ginfes.Provider.h"'*'nfse/providers/frame/Classes.h:1: includes "nfse/providers/abrasfv2/ABRASFv2.Provider.h"'*'3 includes of a provider folder into another'*) ;;
     *) falha "camadas: os includes entre provedores não foram nomeados: $saida" ;;
   esac
 fi

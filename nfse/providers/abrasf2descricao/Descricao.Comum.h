@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProvider.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace abrasf2descricao {
 

@@ -9,10 +9,10 @@
 
 #include "dfe/xml/ZUZaXmlDocument.h"
 #include "nfse/core/TNFSeWebserviceResponse.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/frame/ABRASF2Unico.Comum.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "nfse/providers/frame/Nomes.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace configurados {
 

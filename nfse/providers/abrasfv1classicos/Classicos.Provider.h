@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
 #include "nfse/providers/abrasfv1classicos/Classicos.GravarXml.h"
 #include "nfse/providers/abrasfv1classicos/Classicos.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 // Hosts of the namespaces (configuration values of the family).
 namespace classicos {

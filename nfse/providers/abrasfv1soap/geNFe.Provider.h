@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
 #include "nfse/providers/abrasfv1soap/geNFe.GravarXml.h"
 #include "nfse/providers/abrasfv1soap/geNFe.LerXml.h"
 #include "nfse/providers/frame/Nomes.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 // Namespaces and hosts of the family (configuration values).
 namespace abrasfv1soap {

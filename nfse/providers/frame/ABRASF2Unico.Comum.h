@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace abrasf2unico {
 

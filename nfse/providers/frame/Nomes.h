@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace abrasf {
 

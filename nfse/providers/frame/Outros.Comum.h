@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZ.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace abrasf2outros {
 

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/issdsf/ISSDSF.GravarXml.h"
 #include "nfse/providers/issdsf/ISSDSF.LerXml.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 namespace issdsf {
 // The messages' namespaces and the schemas' base address when the services table names none.

@@ -16,11 +16,11 @@
 #include <memory>
 #include <string>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
 #include "nfse/core/TRAZeROVaZWebservice.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "nfse/providers/proprio/Proprio.Rest.h"
 #include "nfse/providers/proprio/SigISSWeb.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 class TRAZeROVaZWebserviceSigISSWeb : public proprio::TClienteRest {
  public:

@@ -1,4 +1,4 @@
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 #include <functional>
 

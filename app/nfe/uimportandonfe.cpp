@@ -315,10 +315,15 @@ void TfrmImportandoNFe::ImportaArquivo(const std::string& arquivo) {
   notas.Clear();
   bool lido = false;
   std::string erroTxt;
+  std::string idTxt;  // the key of the A record of a TXT file
   try {
     NotaFiscal& n = notas.Add();
     TNFeRTXT txt(n.NFe());
-    lido = txt.CarregarArquivo(arquivo) && txt.LerTxt();
+    if (txt.CarregarArquivo(arquivo)) {
+      // the header's note count and the records' order, refused in words
+      txt.ConferirArquivo();
+      lido = txt.LerTxt();
+    }
     if (lido) {
       // the XML would not be made from it: told as the layout's breach, not as a failed write
       if (const std::string fora = ForaDoLeiaute(n.NFe()); !fora.empty()) {
@@ -326,8 +331,9 @@ void TfrmImportandoNFe::ImportaArquivo(const std::string& arquivo) {
         notas.Clear();
         return;
       }
+      idTxt = n.NFe().infNFe.ID;
       std::string xml;
-      n.GravarStream(xml);  // the XML generated from the TXT
+      n.GravarStream(xml);  // the XML generated from the TXT, with the key of its fields
     }
   } catch (const std::exception& e) {
     erroTxt = e.what();
@@ -368,6 +374,15 @@ void TfrmImportandoNFe::ImportaArquivo(const std::string& arquivo) {
       continue;
     }
     if (!numeraImportadas_) {
+      // the A record's key is the one of the note's fields, never replaced without a word (an
+      // import that numbers the notes gives them keys of their own)
+      if (lido) {
+        if (const std::string motivo = TNFeRTXT::ConferirChave(idTxt, nfe.infNFe.ID);
+            !motivo.empty()) {
+          Recusa(arquivo, "NF-e " + numero + ": " + motivo);
+          continue;
+        }
+      }
       const std::string chave = ChaveDoId(nfe.infNFe.ID);
       if (!gerencianfe::ChaveAcessoValida(chave)) {
         Recusa(arquivo, "NF-e " + numero + " com chave de acesso inválida (\"" +

@@ -215,6 +215,16 @@ TEST_F(ImportandoNFeTest, HostileFilesAreRefusedWithAReasonAndNothingIsStored) {
   const std::string txt = Ler(Fixture("importar_nfe.txt"));
   std::string autXML;  // one party more than the layout's ten
   for (int i = 0; i < 11; ++i) autXML += "<autXML><CNPJ>11444777000161</CNPJ></autXML>";
+  // the customer's records moved before the issuer's
+  const std::string ordemTrocada = [&] {
+    const size_t e = txt.find("E|FULANO"), f = txt.find("F|RUA DO DEPOSITO");
+    std::string s = txt;
+    s.erase(e, f - e);
+    s.insert(s.find("C|EMPRESA"), txt.substr(e, f - e));
+    return s;
+  }();
+  std::string muitas = "NOTA FISCAL|32\n";  // 32 notes declared and given
+  for (int i = 0; i < 32; ++i) muitas += txt.substr(txt.find('\n') + 1);
   auto comDoctype = [&](const std::string& dtd, const std::string& uso) {
     std::string s = valido;
     s.replace(s.find("<NFe "), 0, dtd);
@@ -252,6 +262,20 @@ TEST_F(ImportandoNFeTest, HostileFilesAreRefusedWithAReasonAndNothingIsStored) {
        "NF-e 123 com chave de acesso inválida "
        "(\"NFe35261211222333000181550010000001231000001230\")."},
       {"lixo.xml", "isto não é uma nota", "não é uma NF-e em TXT nem em XML legível."},
+      {"24_duas_declaradas_uma.txt", Troca(txt, "NOTA FISCAL|1", "NOTA FISCAL|2"),
+       "o cabeçalho do arquivo (linha 1) declara 2 notas, mas o arquivo traz 1 (registros A)."},
+      {"32_muitas_notas.txt", muitas,
+       "o arquivo traz 32 notas (registros A); a importação lê uma NF-e por arquivo TXT."},
+      {"25_ordem_trocada.txt", ordemTrocada,
+       "o registro C (linha 12) está fora da ordem do leiaute: vem depois do registro E05 "
+       "(linha 11)."},
+      {"31_chave_errada.txt",
+       Troca(txt, "NFe35200111222333000181550010000000011876543214",
+             "NFe35200112345678000195550010000000011876543215"),
+       "NF-e 1: a chave de acesso do registro A (NFe35200112345678000195550010000000011876543215) "
+       "não é a dos campos da nota (NFe35200111222333000181550010000000011876543214): o CNPJ/CPF "
+       "do emitente (12345678000195 na chave, 11222333000181 na nota); o dígito verificador (5 "
+       "na chave, 4 na nota)."},
   };
   std::vector<std::string> arquivos;
   for (const auto& c : casos) arquivos.push_back(Grava(c.nome, c.conteudo));

@@ -131,6 +131,8 @@ TNotaDoServico Nacional(TRAZeROVaZ& comp, const TIdentidadeNFSe& id, bool cancel
   const TNFSeConsultaNFSeResponse& q = ws.ConsultaNFSe;
   nfse::TNotaFiscal* n = NotaComNumero(comp, id.Rps);
   if (!n || n->XmlNfse().empty()) {
+    // a note of another key was not taken: the service holds one that is not this one
+    if (q.RecusouNota) r.Veredito = TVereditoNFSe::vnDivergente;
     r.Motivos = MotivosResposta(q);
     if (r.Motivos.empty()) r.Motivos.push_back("O serviço não devolveu a NFS-e de chave " + chave);
     return r;
@@ -233,6 +235,8 @@ TNotaDoServico Abrasf(TRAZeROVaZ& comp, const TIdentidadeNFSe& id, const TCodigo
     }
     const bool nenhuma = Inexistente(q, cod);
     if (nenhuma && !recebido) r.Veredito = TVereditoNFSe::vnInexistente;
+    // the reply's note of another RPS was not taken
+    if (q.RecusouNota) r.Veredito = TVereditoNFSe::vnDivergente;
     if (lote == TLote::Duplicado) {
       r.Motivos.push_back("A prefeitura recusou o lote do RPS " + id.Rps +
                           " por já ter esse RPS, e a consulta por RPS ainda não mostra a nota "

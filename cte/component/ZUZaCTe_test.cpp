@@ -273,9 +273,24 @@ TEST(ZUZaCTeTabelaSubstituta, SoComHttpsEComRegistro) {
     std::string url, erro;
   } casos[] = {
       {"https: usada",
-       "[CTe_SP_H]\nCTeStatusServico_4.00=https://sefaz.exemplo/status\nWSDL=WSDL_X\n"
-       "URL-QRCode=http://pagina.exemplo/qr\n[WSDL_X]\nCTeStatusServico_4.00=http://ns/x\n",
+       "[CTe_SP_H]\nCTeStatusServico_4.00=https://sefaz.exemplo/status\nWSDL=WSDL_CTe_H\n"
+       "URL-QRCode=http://pagina.exemplo/qr\n[WSDL_CTe_H]\nCTeStatusServico_4.00=http://ns/x\n",
        "https://sefaz.exemplo/status", ""},
+      // only the built-in table's WSDL and SoapAction keys name sections of namespaces
+      {"secao de namespaces da propria tabela: recusada",
+       "[CTe_SP_H]\nCTeStatusServico_4.00=https://sefaz.exemplo/status\nWSDL=CTe_SP_P\n"
+       "[CTe_SP_P]\nCTeStatusServico_4.00=http://sefaz.exemplo/status\n",
+       "",
+       "Arquivo de serviços " + arquivo +
+           " recusado: endereço de serviço sem https: [CTe_SP_P] "
+           "CTeStatusServico_4.00=http://sefaz.exemplo/status"},
+      // a section Usar sends a service to holds addresses, whatever else names it
+      {"Usar para uma secao de namespaces: recusada",
+       "[CTe_SP_H]\nUsar=WSDL_CTe_H\n[WSDL_CTe_H]\nCTeStatusServico_4.00=http://sefaz.exemplo/s\n",
+       "",
+       "Arquivo de serviços " + arquivo +
+           " recusado: endereço de serviço sem https: [WSDL_CTe_H] "
+           "CTeStatusServico_4.00=http://sefaz.exemplo/s"},
       {"endereco http: recusada", "[CTe_SP_H]\nCTeStatusServico_4.00=http://sefaz.exemplo/status\n",
        "",
        "Arquivo de serviços " + arquivo +

@@ -3,8 +3,11 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <functional>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/core/ZEVaVArRecursos.h"
@@ -349,44 +352,84 @@ std::string TWebServicesConf::LerTextoRecurso() { return LerRecursoEmbutido(FRes
 
 namespace {
 
-// The first service address of a replacement table that is not https ("[section] key=value"),
-// empty when there is none. Printed pages (URL-...) may be plain http, and the namespaces and
-// actions of the sections that WSDL and SoapAction name are not addresses. An empty value is no
-// address, and a plain-http address the built-in table itself holds (one a provider publishes
-// so) is taken: a copy of the built-in table is always accepted.
-std::string EnderecoSemHttps(const std::vector<std::string>& linhas,
-                             const std::function<bool(const std::string&)>& doEmbutido) {
-  std::set<std::string> auxiliares;
-  for (const std::string& l : linhas) {
-    const std::size_t igual = l.find('=');
-    if (igual == std::string::npos) continue;
-    const std::string chave = Maiusculas(Trim(l.substr(0, igual)));
-    if (chave == "WSDL" || chave == "SOAPACTION")
-      auxiliares.insert(Maiusculas(Trim(l.substr(igual + 1))));
+// The built-in table as TIniFile reads it, with the sections its WSDL and SoapAction keys name
+// (upper case): read once for each text, as a table is some thousands of lines and every
+// component that reads a replacement compares with it.
+struct TTabelaEmbutida {
+  TIniFile Ini;
+  std::set<std::string> Auxiliares;
+  std::set<std::string> Secoes;  // every section, upper case
+};
+
+std::shared_ptr<const TTabelaEmbutida> TabelaEmbutida(const std::string& ATexto) {
+  static std::mutex trava;
+  static std::vector<std::pair<std::string, std::shared_ptr<const TTabelaEmbutida>>> lidas;
+  std::lock_guard<std::mutex> l(trava);
+  for (const auto& [texto, tabela] : lidas)
+    if (texto == ATexto) return tabela;
+  auto t = std::make_shared<TTabelaEmbutida>();
+  t->Ini.SetText(ATexto);
+  for (const std::string& s : t->Ini.ReadSections()) {
+    t->Secoes.insert(Maiusculas(s));
+    for (const std::string& k : t->Ini.ReadSection(s))
+      if (IgualSemCaixa(k, "WSDL") || IgualSemCaixa(k, "SoapAction"))
+        t->Auxiliares.insert(Maiusculas(t->Ini.ReadString(s, k, "")));
   }
-  std::string secao;
-  for (const std::string& bruta : linhas) {
-    const std::string l = Trim(bruta);
-    if (l.empty() || l[0] == ';') continue;
-    if (l.front() == '[' && l.back() == ']') {
-      secao = Trim(l.substr(1, l.size() - 2));
-      continue;
+  if (lidas.size() >= 8) lidas.erase(lidas.begin());
+  lidas.emplace_back(ATexto, t);
+  return t;
+}
+
+// The first service address of a replacement table that is not https ("[section] key=value"),
+// empty when there is none. The table is read as TIniFile reads it for the services (the same
+// sections, keys and values: a byte-order mark, a section line with a comment after it, a key
+// repeated), so what is checked is what a service will use. Printed pages (URL-...) may be plain
+// http, and so may the namespaces and actions of the sections WSDL and SoapAction keys name
+// (never a section a service reads addresses from, see below). An empty value is no address,
+// and a plain-http address the built-in table itself holds at the same section and key (one a
+// provider publishes so) is taken: a copy of the built-in table is always accepted.
+std::string EnderecoSemHttps(const std::vector<std::string>& linhas,
+                             const TTabelaEmbutida& AEmbutida) {
+  const TIniFile& embutido = AEmbutida.Ini;
+  TIniFile tabela;
+  tabela.SetStrings(linhas);
+  // The sections of namespaces and actions: named by a WSDL or SoapAction key of either table,
+  // but never one a service reads addresses from: one a Usar key sends a service to, the
+  // provider a city names, a section with such keys of its own (a service's, a city's), or one
+  // the built-in table has for another use.
+  std::set<std::string> auxiliares = AEmbutida.Auxiliares, enderecos;
+  for (const std::string& s : tabela.ReadSections())
+    for (const std::string& k : tabela.ReadSection(s)) {
+      const std::string valor = Maiusculas(tabela.ReadString(s, k, ""));
+      if (IgualSemCaixa(k, "WSDL") || IgualSemCaixa(k, "SoapAction")) {
+        if (!AEmbutida.Secoes.count(valor)) auxiliares.insert(valor);
+        enderecos.insert(Maiusculas(s));
+      } else if (IgualSemCaixa(k, "Usar") || IgualSemCaixa(k, "Provedor")) {
+        enderecos.insert(valor);
+        enderecos.insert(Maiusculas(s));
+      }
     }
-    const std::size_t igual = l.find('=');
-    if (igual == std::string::npos || auxiliares.count(Maiusculas(secao))) continue;
-    const std::string chave = Trim(l.substr(0, igual)), valor = Trim(l.substr(igual + 1));
-    const std::string k = Maiusculas(chave);
-    if (k == "USAR" || k == "WSDL" || k == "SOAPACTION" || k.rfind("URL-", 0) == 0) continue;
-    // the municipality entries of the NFS-e table: name, state, provider, version, parameters,
-    // and the namespaces, actions and printed-page links of a provider
-    if (k == "NOME" || k == "UF" || k == "PROVEDOR" || k == "VERSAO" || k == "PARAMS") continue;
-    auto termina = [&k](const char* fim) {
-      const std::string f(fim);
-      return k.size() >= f.size() && k.compare(k.size() - f.size(), f.size(), f) == 0;
-    };
-    if (termina("NAMESPACE") || termina("SOAPACTION") || termina("LINKURL")) continue;
-    if (valor.empty() || Minusculas(valor).rfind("https://", 0) == 0 || doEmbutido(valor)) continue;
-    return "[" + secao + "] " + chave + "=" + valor;
+  for (const std::string& s : enderecos) auxiliares.erase(s);
+  for (const std::string& secao : tabela.ReadSections()) {
+    if (auxiliares.count(Maiusculas(secao))) continue;
+    for (const std::string& chave : tabela.ReadSection(secao)) {
+      const std::string k = Maiusculas(chave);
+      if (k == "USAR" || k == "WSDL" || k == "SOAPACTION" || k.rfind("URL-", 0) == 0) continue;
+      // the municipality entries of the NFS-e table: name, state, provider, version, parameters,
+      // and the namespaces, actions and printed-page links of a provider
+      if (k == "NOME" || k == "UF" || k == "PROVEDOR" || k == "VERSAO" || k == "PARAMS") continue;
+      auto termina = [&k](const char* fim) {
+        const std::string f(fim);
+        return k.size() >= f.size() && k.compare(k.size() - f.size(), f.size(), f) == 0;
+      };
+      if (termina("NAMESPACE") || termina("SOAPACTION") || termina("LINKURL")) continue;
+      // the value a service reads: the first of a repeated key
+      const std::string valor = tabela.ReadString(secao, chave, "");
+      if (valor.empty() || Minusculas(valor).rfind("https://", 0) == 0) continue;
+      if (embutido.ValueExists(secao, chave) && embutido.ReadString(secao, chave, "") == valor)
+        continue;
+      return "[" + secao + "] " + chave + "=" + valor;
+    }
   }
   return "";
 }
@@ -403,18 +446,7 @@ void TWebServicesConf::LerParams() {
   // clear because a file was edited, and the operator must be able to see that it is in use.
   const std::string arquivo = Trim(fpConfiguracoes->Arquivos().IniServicos());
   std::vector<std::string> linhas = DividirLinhas(texto);
-  std::set<std::string> embutidos;
-  bool lidos = false;
-  const std::string recusado = EnderecoSemHttps(linhas, [&](const std::string& valor) {
-    if (!lidos) {
-      for (const std::string& l : DividirLinhas(LerTextoRecurso())) {
-        const std::size_t igual = l.find('=');
-        if (igual != std::string::npos) embutidos.insert(Trim(l.substr(igual + 1)));
-      }
-      lidos = true;
-    }
-    return embutidos.count(valor) > 0;
-  });
+  const std::string recusado = EnderecoSemHttps(linhas, *TabelaEmbutida(LerTextoRecurso()));
   if (!recusado.empty())
     throw EZEVaVArException("Arquivo de serviços " + arquivo +
                             " recusado: endereço de serviço sem https: " + recusado);

@@ -1,8 +1,10 @@
 #include "nfe/model/pcnNFeRTXT.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
+#include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "dfe/xml/pcnRetConsStatServ.h"
 #include "nfe/model/pcnLayoutTXT.h"
@@ -32,9 +34,160 @@ std::string Copia(const std::string& s, std::size_t ini, std::size_t n) {
   return ini - 1 < s.size() ? s.substr(ini - 1, n) : std::string();
 }
 
+// The layout version a file's first two lines name ("" when they are no TXT NF-e).
+std::string VersaoDoCabecalho(const std::vector<std::string>& ALinhas) {
+  if (ALinhas.size() < 2) return "";
+  const std::string& Primeira = ALinhas[0];
+  if (Primeira.compare(0, 10, "NOTAFISCAL") != 0 && Primeira.compare(0, 11, "NOTA FISCAL") != 0 &&
+      Primeira.find("NOTAFISCAL|") == std::string::npos)
+    return "";
+  const std::string V = Copia(ALinhas[1], 3, 4);
+  if (V.empty() || std::string("|1.10|2.00|3.10|4.00|").find("|" + V + "|") == std::string::npos)
+    return "";
+  return V;
+}
+
+// The record identifier of a line, upper case.
+std::string RegistroDaLinha(const std::string& ALinha) {
+  return MaiusculasASCII(Trim(ALinha.substr(0, ALinha.find('|'))));
+}
+
+// The group a record belongs to for its order: the letters before its first digit, the records of
+// an item (H to V) all one group, and a group's entries (GA of G) with it.
+std::string GrupoDoRegistro(const std::string& R) {
+  std::string g;
+  for (char c : R) {
+    if (c >= '0' && c <= '9') break;
+    g += c;
+  }
+  if (!g.empty() && g[0] >= 'H' && g[0] <= 'V') return "item";
+  if (g == "BA") return "B";
+  if (g == "GA") return "G";
+  return g;
+}
+
+// The records that start a new entry of a list (the reader's New): a reference, an authorised
+// party, an item and its lists, a trailer, a volume and its seals, an instalment, a payment, the
+// free fields and processes, the daily supplies and deductions of sugar cane.
+bool AbreEntrada(const std::string& R) {
+  static const char* const kAbrem[] = {
+      "B13",  "B14", "B20A", "B20I", "B20J", "BA02", "BA03", "BA10", "BA20", "GA02",
+      "GA03", "H",   "I05A", "I18",  "I25",  "I50",  "I80",  "K",    "L",    "X22",
+      "X26",  "X33", "Y07",  "YA",   "YA01", "Z04",  "Z07",  "Z10",  "ZC04", "ZC10"};
+  for (const char* a : kAbrem)
+    if (R == a) return true;
+  return false;
+}
+
 }  // namespace
 
 TNFeRTXT::TNFeRTXT(TNFe& AOwner) : NFe(AOwner) {}
+
+void TNFeRTXT::ConferirArquivo() const {
+  const std::string V = VersaoDoCabecalho(ConteudoArquivo);
+  if (V.empty()) return;
+  const std::vector<std::string>& L = ConteudoArquivo;
+  // the notes the header declares and the A records that open them
+  int notas = 0;
+  for (const std::string& l : L)
+    if (RegistroDaLinha(l) == "A") ++notas;
+  const std::string& cabecalho = L[0];
+  const size_t barra = cabecalho.find('|');
+  if (barra != std::string::npos) {
+    const std::string declarado =
+        Trim(cabecalho.substr(barra + 1, cabecalho.find('|', barra + 1) - barra - 1));
+    if (!SoDigitos(declarado))
+      throw ENFeRTXTException("o cabeçalho do arquivo (linha 1) não traz o número de notas: \"" +
+                              cabecalho.substr(0, 60) + "\".");
+    const std::string sem =
+        declarado.substr(std::min(declarado.find_first_not_of('0'), declarado.size() - 1));
+    if (sem != std::to_string(notas))
+      throw ENFeRTXTException("o cabeçalho do arquivo (linha 1) declara " + sem +
+                              (sem == "1" ? " nota" : " notas") + ", mas o arquivo traz " +
+                              std::to_string(notas) + " (registros A).");
+  }
+  if (notas > 1)
+    throw ENFeRTXTException("o arquivo traz " + std::to_string(notas) +
+                            " notas (registros A); a importação lê uma NF-e por arquivo TXT.");
+  if (RegistroDaLinha(L[1]) != "A")
+    throw ENFeRTXTException("a linha 2 do arquivo não é o registro A (versão e chave da NF-e).");
+
+  // the order of the records: that of the version's layout
+  std::vector<std::string> ordem;
+  for (const std::string& l : DividirLinhas(MontarLayoutTXT(V))) {
+    const auto p = l.find('>');
+    ordem.push_back(RegistroDaLinha(Trim(p == std::string::npos ? l : l.substr(p + 1))));
+  }
+  // an item's taxes (M to U) come in the order of the XML, which puts the service tax before
+  // PIS and COFINS: one place for them all
+  auto imposto = [](const std::string& R) {
+    return R.find(' ') == std::string::npos && GrupoDoRegistro(R) == "item" && R[0] >= 'M' &&
+           R[0] <= 'U' && R.rfind("UA", 0) != 0;
+  };
+  long impostos = -1;
+  for (size_t k = 0; k < ordem.size() && impostos < 0; ++k)
+    if (!ordem[k].empty() && imposto(ordem[k])) impostos = static_cast<long>(k);
+  auto posicao = [&](const std::string& R) {
+    for (size_t k = 0; k < ordem.size(); ++k)
+      if (ordem[k] == R) return imposto(R) ? impostos : static_cast<long>(k);
+    return -1L;
+  };
+  long anterior = -1;
+  std::string registroAnterior;
+  size_t linhaAnterior = 0;
+  bool itemAberto = false;
+  for (size_t i = 1; i < L.size(); ++i) {
+    const std::string R = RegistroDaLinha(L[i]);
+    const long k = R.empty() ? -1 : posicao(R);
+    if (k < 0) continue;  // no record of the layout: passed over
+    const std::string grupo = GrupoDoRegistro(R);
+    const std::string onde = "o registro " + R + " (linha " + std::to_string(i + 1) + ")";
+    if (k < anterior && !(AbreEntrada(R) && grupo == GrupoDoRegistro(registroAnterior)))
+      throw ENFeRTXTException(onde + " está fora da ordem do leiaute: vem depois do registro " +
+                              registroAnterior + " (linha " + std::to_string(linhaAnterior) + ").");
+    if (grupo == "item") {
+      if (R == "H") itemAberto = true;
+      if (!itemAberto)
+        throw ENFeRTXTException(onde + " é de um item, mas vem antes do registro H que o abre.");
+    }
+    anterior = k;
+    registroAnterior = R;
+    linhaAnterior = i + 1;
+  }
+}
+
+std::string TNFeRTXT::ConferirChave(const std::string& AIdDoArquivo, const std::string& AIdDaNota) {
+  const std::string id = Trim(AIdDoArquivo);
+  const std::string chave = id.size() == 47 && id.compare(0, 3, "NFe") == 0 ? id.substr(3) : "";
+  if (!SoDigitos(chave) || chave.size() != 44 ||
+      chave[43] - '0' != Modulo11(chave.substr(0, 43), 2, 9))
+    return "o registro A não traz uma chave de acesso do leiaute (NFe e 44 dígitos com o dígito "
+           "verificador): \"" +
+           id.substr(0, 60) + "\".";
+  if (id == AIdDaNota) return "";
+  const std::string nota = AIdDaNota.size() == 47 ? AIdDaNota.substr(3) : std::string(44, ' ');
+  static const struct {
+    size_t Ini, Tam;
+    const char* Nome;
+  } kPartes[] = {{0, 2, "a UF"},
+                 {2, 4, "o ano e mês da emissão"},
+                 {6, 14, "o CNPJ/CPF do emitente"},
+                 {20, 2, "o modelo"},
+                 {22, 3, "a série"},
+                 {25, 9, "o número"},
+                 {34, 1, "o tipo de emissão"},
+                 {35, 8, "o código numérico"},
+                 {43, 1, "o dígito verificador"}};
+  std::string diferencas;
+  for (const auto& p : kPartes) {
+    const std::string a = chave.substr(p.Ini, p.Tam), b = nota.substr(p.Ini, p.Tam);
+    if (a == b) continue;
+    diferencas += (diferencas.empty() ? "" : "; ") + std::string(p.Nome) + " (" + a +
+                  " na chave, " + Trim(b) + " na nota)";
+  }
+  return "a chave de acesso do registro A (" + id + ") não é a dos campos da nota (" + AIdDaNota +
+         "): " + diferencas + ".";
+}
 
 bool TNFeRTXT::CarregarArquivo(const std::string& CaminhoArquivo) {
   std::error_code ec;
@@ -44,14 +197,8 @@ bool TNFeRTXT::CarregarArquivo(const std::string& CaminhoArquivo) {
 }
 
 bool TNFeRTXT::LerTxt() {
-  if (ConteudoArquivo.size() < 2) return false;
-  const std::string& Primeira = ConteudoArquivo[0];
-  if (Primeira.compare(0, 10, "NOTAFISCAL") != 0 && Primeira.compare(0, 11, "NOTA FISCAL") != 0 &&
-      Primeira.find("NOTAFISCAL|") == std::string::npos)
-    return false;
-  const std::string V = Copia(ConteudoArquivo[1], 3, 4);
-  if (V.empty() || std::string("|1.10|2.00|3.10|4.00|").find("|" + V + "|") == std::string::npos)
-    return false;
+  const std::string V = VersaoDoCabecalho(ConteudoArquivo);
+  if (V.empty()) return false;
 
   LayoutArquivoTXT = DividirLinhas(MontarLayoutTXT(V));
   NFe.infNFe.ID = Copia(ConteudoArquivo[1], 8, std::string::npos);

@@ -14,7 +14,7 @@
 // entry of a list that is still empty (an item record before its H, say) raises the list's
 // EListError with the same record and line after its text. Either way the records read before
 // the failing one stay in the document. Unknown records and fields beyond a record's layout are
-// passed over.
+// passed over. The program's import adds the checks of ConferirArquivo and ConferirChave.
 
 #include <cstdint>
 #include <stdexcept>
@@ -63,6 +63,21 @@ class TNFeRTXT {
   std::string RetornarConteudoTag(const std::string& TAG) const;
   // Position (1 for the first field) of field TAG in a prepared layout line; 0 when absent.
   static int LocalizarPosicaoTAG(const std::string& TAG, const std::string& Conteudo);
+
+  // The checks of a file taken in as an invoice (the program's TXT import), on ConteudoArquivo
+  // as loaded, before LerTxt; nothing when its first two lines are no TXT NF-e (LerTxt answers
+  // false). Raises ENFeRTXTException with the reason in words: a header whose note count
+  // ("NOTA FISCAL|n") is not the number of A records, more than one note (one NF-e a file), a
+  // second line that is not the A record, a record out of the order of the version's layout. A
+  // record may go back in that order only to start a new entry of a list of its own group (an
+  // item's H, a reference, a volume, an instalment, a payment...), and an item's records need
+  // the item's H before them.
+  void ConferirArquivo() const;
+  // Why the key of the A record (AIdDoArquivo) is not the one the document's fields give
+  // (AIdDaNota, "NFe" + the key the writer makes of them): an A record without "NFe" and 44
+  // digits whose check digit holds, or the parts that differ, named with both values; empty when
+  // the two are the same.
+  static std::string ConferirChave(const std::string& AIdDoArquivo, const std::string& AIdDaNota);
 
  private:
   std::string Str(const std::string& TAG);

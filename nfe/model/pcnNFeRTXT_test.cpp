@@ -1079,4 +1079,107 @@ TEST_F(TNFeRTXTTest, ArquivosMalFormados) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The import's checks: the header's count, the records' order, the A record's key.
+
+std::string ErroDoArquivo(const std::vector<std::string>& linhas) {
+  TNFe n;
+  TNFeRTXT r(n);
+  r.ConteudoArquivo = linhas;
+  try {
+    r.ConferirArquivo();
+  } catch (const ENFeRTXTException& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(TNFeRTXTConferencia, TheFilesOfTheProjectPass) {
+  for (const std::string& nome :
+       {Testdata("nfe_v4.00.txt"), Testdata("nfe_v4.00_simples.txt"), Testdata("nfe_v3.10.txt"),
+        Testdata("nfe_v2.00.txt"),
+        std::string(TESSALY_SOURCE_DIR) + "/app/nfe/testdata/importar_nfe.txt",
+        std::string(TESSALY_SOURCE_DIR) + "/programs/tessalynfe/testdata/nota_erp.txt"}) {
+    SCOPED_TRACE(nome);
+    EXPECT_EQ(ErroDoArquivo(CarregarLinhasArquivo(nome)), "");
+  }
+}
+
+TEST(TNFeRTXTConferencia, TheCountAndTheOrderOfTheRecords) {
+  const std::string a = "A|4.00|NFe" + std::string(44, '1');
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> linhas;
+    std::string erro;
+  } casos[] = {
+      {"one note", {"NOTA FISCAL|1", a, "B|35", "C|X", "E|Y"}, ""},
+      {"no count: one note", {"NOTAFISCAL", a, "B|35"}, ""},
+      {"not a TXT NF-e: nothing to say", {"<NFe>", a, "C|X", "B|35"}, ""},
+      {"two declared, one given",
+       {"NOTA FISCAL|2", a, "B|35"},
+       "o cabeçalho do arquivo (linha 1) declara 2 notas, mas o arquivo traz 1 (registros A)."},
+      {"one declared, two given",
+       {"NOTA FISCAL|1", a, "B|35", a, "B|35"},
+       "o cabeçalho do arquivo (linha 1) declara 1 nota, mas o arquivo traz 2 (registros A)."},
+      {"two declared and given",
+       {"NOTA FISCAL|02", a, "B|35", a, "B|35"},
+       "o arquivo traz 2 notas (registros A); a importação lê uma NF-e por arquivo TXT."},
+      {"a count that is no number",
+       {"NOTA FISCAL|um", a},
+       "o cabeçalho do arquivo (linha 1) não traz o número de notas: \"NOTA FISCAL|um\"."},
+      {"the A record not second",
+       {"NOTA FISCAL|1", "B|4.00|x", a},
+       "a linha 2 do arquivo não é o registro A (versão e chave da NF-e)."},
+      {"the issuer after the customer",
+       {"NOTA FISCAL|1", a, "B|35", "E|Y", "C|X"},
+       "o registro C (linha 5) está fora da ordem do leiaute: vem depois do registro E (linha "
+       "4)."},
+      {"an item's record before its H",
+       {"NOTA FISCAL|1", a, "B|35", "I|001"},
+       "o registro I (linha 4) é de um item, mas vem antes do registro H que o abre."},
+      {"a tax before the product",
+       {"NOTA FISCAL|1", a, "H|1", "M|1", "I|001"},
+       "o registro I (linha 5) está fora da ordem do leiaute: vem depois do registro M (linha "
+       "4)."},
+      {"the lists start again: items, references, volumes, payments",
+       {"NOTA FISCAL|1", a,        "B|35",   "BA10|35", "BA13|1", "BA02|1", "C|X",   "H|1",
+        "I|1",           "M|1",    "H|2",    "I|2",     "I18|1",  "I25|1",  "I25|2", "I18|2",
+        "I25|1",         "W|",     "X|0",    "X26|1",   "X33|1",  "X33|2",  "X26|2", "YA|",
+        "YA01|0",        "YA04|1", "YA01|1", "Z|",      "Z04|1",  "Z07|1",  "Z04|2"},
+       ""},
+      {"a list entry of another group does not go back",
+       {"NOTA FISCAL|1", a, "H|1", "W|", "H|2"},
+       "o registro H (linha 5) está fora da ordem do leiaute: vem depois do registro W (linha "
+       "4)."},
+      {"records the layout does not name are passed over",
+       {"NOTA FISCAL|1", a, "B|35", "QQ|1", "C|X", "", "E|Y"},
+       ""},
+      {"the records of version 2.00",
+       {"NOTA FISCAL|1", "A|2.00|NFe1", "B|35", "B13|1", "B14|1", "B13|2", "C|X"},
+       ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_EQ(ErroDoArquivo(c.linhas), c.erro);
+  }
+}
+
+TEST(TNFeRTXTConferencia, TheKeyOfTheARecordIsTheOneOfTheFields) {
+  const std::string nota = "NFe35200111222333000181550010000000011876543214";
+  EXPECT_EQ(TNFeRTXT::ConferirChave(nota, nota), "");
+  EXPECT_EQ(TNFeRTXT::ConferirChave("NFe35200111222333000181550010000000021876543211", nota),
+            "a chave de acesso do registro A (NFe35200111222333000181550010000000021876543211) "
+            "não é a dos campos da nota (" +
+                nota +
+                "): o número (000000002 na chave, 000000001 na nota); o dígito "
+                "verificador (1 na chave, 4 na nota).");
+  for (const std::string& id :
+       std::vector<std::string>{"", "NFe1", "NFe35200111222333000181550010000000011876543215",
+                                "CTe35200111222333000181550010000000011876543214"})
+    EXPECT_EQ(TNFeRTXT::ConferirChave(id, nota),
+              "o registro A não traz uma chave de acesso do leiaute (NFe e 44 dígitos com o "
+              "dígito verificador): \"" +
+                  id + "\".");
+}
+
 }  // namespace

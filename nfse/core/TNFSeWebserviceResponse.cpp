@@ -1,5 +1,6 @@
 #include "nfse/core/TNFSeWebserviceResponse.h"
 
+#include "nfse/core/TRAZeROVaZProvider.h"
 #include "platform/ZUZaUtil.h"
 
 bool TNFSeCancelamento::Cancelada() const {
@@ -8,17 +9,12 @@ bool TNFSeCancelamento::Cancelada() const {
 
 void TNFSeWebserviceResponse::Clear() {
   Situacao.clear();
-  DescSituacao.clear();
   NumeroLote.clear();
   Sucesso = false;
   Envio = TEnvioNFSe::enNaoEnviado;
   CodigoHttp = 0;
-  NumeroNota.clear();
-  SerieNota.clear();
-  Data = TDateTime();
-  DataCanc = TDateTime();
-  idNota.clear();
-  Link.clear();
+  RecusouNota = false;
+  TNFSeWebserviceResponse::EsquecerNota();
   Protocolo.clear();
   NumeroRps.clear();
   SerieRps.clear();
@@ -34,6 +30,23 @@ void TNFSeWebserviceResponse::Clear() {
   ArquivoRetorno.clear();
   EnvelopeEnvio.clear();
   EnvelopeRetorno.clear();
+}
+
+void TNFSeWebserviceResponse::RecusarNota(const std::string& AMotivo) {
+  RecusouNota = true;
+  for (const TNFSeEventoCollectionItem& e : Erros)
+    if (e.Codigo == "X203" && e.Correcao == AMotivo) return;
+  Erros.Adicionar("X203", nfse_erros::X203, AMotivo);
+}
+
+void TNFSeWebserviceResponse::EsquecerNota() {
+  DescSituacao.clear();
+  NumeroNota.clear();
+  SerieNota.clear();
+  Data = TDateTime();
+  DataCanc = TDateTime();
+  idNota.clear();
+  Link.clear();
 }
 
 void TNFSeEmiteResponse::Clear() {
@@ -59,6 +72,12 @@ void TNFSeConsultaNFSeporRpsResponse::Clear() {
   CodigoVerificacao.clear();
   NumNotaSubstituidora.clear();
   Cancelamento = TNFSeCancelamento();
+}
+
+void TNFSeConsultaNFSeporRpsResponse::EsquecerNota() {
+  TNFSeWebserviceResponse::EsquecerNota();
+  Cancelamento = TNFSeCancelamento();
+  NumNotaSubstituidora.clear();
 }
 
 void TNFSeConsultaNFSeResponse::Clear() {

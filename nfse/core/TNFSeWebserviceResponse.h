@@ -123,6 +123,12 @@ class TNFSeWebserviceResponse {
   TNFSeWebserviceResponse& operator=(const TNFSeWebserviceResponse&) = delete;
 
   virtual void Clear();
+  // A note of the reply was not the one asked for (another RPS, number, key or code than the
+  // query's): X203 with why (once), and at the end of the service the reply forgets what it said
+  // of that note (EsquecerNota).
+  void RecusarNota(const std::string& AMotivo);
+  // The number, series, key, link, dates and state of the reply's note are dropped.
+  virtual void EsquecerNota();
 
   // Further names of ArquivoEnvio and ArquivoRetorno.
   std::string& XmlEnvio() { return ArquivoEnvio; }
@@ -135,7 +141,8 @@ class TNFSeWebserviceResponse {
   std::string NumeroLote;
   bool Sucesso = false;
   TEnvioNFSe Envio = TEnvioNFSe::enNaoEnviado;
-  int CodigoHttp = 0;  // of the answer; 0 when none came
+  int CodigoHttp = 0;        // of the answer; 0 when none came
+  bool RecusouNota = false;  // RecusarNota was called
   std::string NumeroNota;
   std::string SerieNota;
   TDateTime Data;
@@ -182,6 +189,7 @@ class TNFSeConsultaLoteRpsResponse : public TNFSeWebserviceResponse {
 class TNFSeConsultaNFSeporRpsResponse : public TNFSeWebserviceResponse {
  public:
   void Clear() override;
+  void EsquecerNota() override;
   std::string NumeroRps;
   std::string SerieRps;
   std::string TipoRps;

@@ -51,7 +51,7 @@ std::string TNotaFiscal::GerarXMLEnvio() {
   IRAZeROVaZProvider& p = Provider();
   std::string xml;
   p.GerarXml(FNFSe, xml, FAlertas);
-  FXmlRps = FRAVeZAZa->MascararSegredos(xml);
+  FXmlRps = FRAVeZAZa->SemSegredos(xml);
   return xml;
 }
 
@@ -179,7 +179,7 @@ bool TNotaFiscal::GravarStream(std::ostream& AStream) {
     // The provider writes into copies: the note's texts and alerts stay as they were.
     std::string alertas;
     Provider().GerarXml(FNFSe, xml, alertas);
-    xml = FRAVeZAZa->MascararSegredos(xml);
+    xml = FRAVeZAZa->SemSegredos(xml);
   }
   AStream << xml;
   return true;

@@ -32,8 +32,9 @@ class TNotaFiscal {
   // alerts in AlertasLeitura).
   bool LerXML(const std::string& AXML);
   // Writes NFSe as the provider's RPS into XmlRps (alerts into Alertas); returns XmlRps. The
-  // note keeps its RPS with the component's secrets masked (TRAZeROVaZ::MascararSegredos), so a
-  // layout that writes a password or token into the RPS never leaves one in the note.
+  // note keeps its RPS without the elements of the component's secrets (TRAZeROVaZ::
+  // SemSegredos), so a layout that writes a password or token into the RPS never leaves one in
+  // the note.
   std::string GerarXML();
   // The same, but returns the RPS as the writer made it, secrets included: the text of a request,
   // and of nothing else.

@@ -599,7 +599,7 @@ std::vector<std::string> FormasBase64(const std::string& bytes) {
 
 }  // namespace
 
-const std::vector<std::string>& TRAZeROVaZ::FormasDosSegredos() const {
+const std::vector<nfse_segredos::TForma>& TRAZeROVaZ::FormasDosSegredos() const {
   const TConfiguracoesNFSe& c = Configuracoes();
   const TEmitenteConfNFSe& e = c.Geral().Emitente;
   std::vector<std::string> segredos = {e.WSSenha,
@@ -621,13 +621,20 @@ const std::vector<std::string>& TRAZeROVaZ::FormasDosSegredos() const {
   std::string chave = e.WSUser;
   for (const std::string& s : segredos) chave += '\0' + s;
   if (chave == FChaveFormas) return FFormas;
-  std::set<std::string> formas;
+  // a form of a long secret counts as such even when a short one has it too
+  std::map<std::string, bool> formas;
+  bool longo = false;
   auto juntar = [&](const std::vector<std::string>& v) {
     for (const std::string& f : v)
-      if (!f.empty()) formas.insert(f);
+      if (!f.empty()) formas[f] = formas[f] || longo;
   };
   for (const std::string& s : segredos) {
     if (Trim(s).empty()) continue;
+    // characters, not bytes: "ção" is three
+    const std::string aparado = Trim(s);
+    longo = static_cast<size_t>(std::count_if(aparado.begin(), aparado.end(), [](char ch) {
+              return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+            })) >= nfse_segredos::kTamanhoLongo;
     for (const std::string& t : {s, Trim(s)}) {
       juntar({t, UTF8ParaWin1252(t), PorcentoCodificado(t, true, false),
               PorcentoCodificado(t, false, false), PorcentoCodificado(t, true, true)});
@@ -655,19 +662,23 @@ const std::vector<std::string>& TRAZeROVaZ::FormasDosSegredos() const {
       }
     }
   }
-  // The longest first: a shorter form inside a longer one must not break it before it is found.
-  FFormas.assign(formas.begin(), formas.end());
+  FFormas.clear();
+  for (const auto& [f, l] : formas) FFormas.push_back({f, l});
+  // the longest first, as the masking seeks them
   std::stable_sort(FFormas.begin(), FFormas.end(),
-                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+                   [](const nfse_segredos::TForma& a, const nfse_segredos::TForma& b) {
+                     return a.Texto.size() > b.Texto.size();
+                   });
   FChaveFormas = std::move(chave);
   return FFormas;
 }
 
 std::string TRAZeROVaZ::MascararSegredos(const std::string& ATexto) const {
-  std::string t = ATexto;
-  for (const std::string& f : FormasDosSegredos())
-    if (t.find(f) != std::string::npos) t = SubstituirTexto(t, f, kMascaraSegredo);
-  return t;
+  return nfse_segredos::Mascarar(ATexto, FormasDosSegredos(), kMascaraSegredo);
+}
+
+std::string TRAZeROVaZ::SemSegredos(const std::string& AXml) const {
+  return nfse_segredos::SemElementos(AXml, FormasDosSegredos(), kMascaraSegredo);
 }
 
 bool TRAZeROVaZ::GravarCopia(const std::string& APasta, const std::string& ANome,

@@ -29,6 +29,7 @@
 #include "nfse/core/TNFSeWebserviceResponse.h"
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZDANFSeClass.h"
+#include "nfse/core/internal/LocaisSegredo.h"
 
 // How GravarCopia writes a copy.
 enum class TFormatoCopia {
@@ -145,14 +146,21 @@ class TRAZeROVaZ : public TZEVaVAr {
 
   // --- copies of requests, envelopes, replies, RPS, NFS-e and events ---
   static constexpr const char* kMascaraSegredo = "********";
-  // ATexto with every configured secret replaced by kMascaraSegredo in each form a request, a
-  // reply or an RPS may carry it: as written, XML-escaped (once or twice), JSON-escaped,
-  // percent-encoded, in Windows-1252, in Base64 (alone and as "user:secret"), and its MD5, SHA-1,
-  // SHA-256 and SHA-512 digests in hexadecimal (either case) and in Base64 (also of the text
-  // with a-z in upper case, as some logins digest it). The secrets:
+  // ATexto with every configured secret replaced by kMascaraSegredo where it stands, in each
+  // form a request, a reply or an RPS may carry it: as written, XML-escaped (once or twice),
+  // JSON-escaped, percent-encoded, in Windows-1252, in Base64 (alone and as "user:secret"), and
+  // its MD5, SHA-1, SHA-256 and SHA-512 digests in hexadecimal (either case) and in Base64 (also
+  // of the text with a-z in upper case, as some logins digest it). A secret is masked where it
+  // stands as a value of its own (an element's text, an attribute's, a JSON string's, a header's
+  // or a form field's value, a line) and, when it has 6 characters or more, also as a word of a
+  // longer text; never inside another word or number (internal/LocaisSegredo.h). The secrets:
   // Emitente.WSSenha, WSFraseSecr, WSChaveAcesso and WSChaveAutoriz, the certificate's password,
   // the tokens of the last token and event replies and SegredoSessao.
   std::string MascararSegredos(const std::string& ATexto) const;
+  // An RPS (or another XML the component keeps) without the elements and attributes that hold a
+  // secret where MascararSegredos finds one: what the note keeps of a request. An XML without a
+  // secret comes back as it is (its signature intact).
+  std::string SemSegredos(const std::string& AXml) const;
   // The identifier of the login session a provider has open (a credential while it lasts);
   // empty without one.
   std::string SegredoSessao;
@@ -194,8 +202,8 @@ class TRAZeROVaZ : public TZEVaVAr {
                         const std::string& Valor2, int aPagina, TDateTime aDataInicial,
                         TDateTime aDataFinal, TtpPeriodo aTipoPeriodo);
   void ConsultarEventoSeq(const std::string& aChave, TtpEvento atpEvento, int aSeq);
-  // The forms MascararSegredos looks for, longest first.
-  const std::vector<std::string>& FormasDosSegredos() const;
+  // The forms MascararSegredos looks for, the longest first.
+  const std::vector<nfse_segredos::TForma>& FormasDosSegredos() const;
 
   std::shared_ptr<IRAZeROVaZProvider> FProvider;
   TRAZeROVaZDANFSeClass* FDANFSE = nullptr;
@@ -203,7 +211,7 @@ class TRAZeROVaZ : public TZEVaVAr {
   TStatusRAVeZAZa FStatus = TStatusRAVeZAZa::stNFSeIdle;
   TWebServices FWebService;
   mutable std::string FChaveFormas;  // the secrets the forms below were made of
-  mutable std::vector<std::string> FFormas;
+  mutable std::vector<nfse_segredos::TForma> FFormas;
 };
 
 // CR LF and lone CR become LF, every LF becomes ";", accents are removed: the form in which a

@@ -25,6 +25,8 @@ TRAZeROVaZProvider::TRAZeROVaZProvider(TRAZeROVaZ* AOwner) : FAOwner(AOwner) {
   if (!AOwner) throw EZEVaVArException("Componente RAZeROVaZ não informado");
 }
 
+TRAZeROVaZProvider::~TRAZeROVaZProvider() = default;
+
 // --------------------------------------------------------------------------------------------
 // Configuration
 
@@ -349,8 +351,72 @@ std::string TRAZeROVaZProvider::AtributoIdCancelamento(const std::string& ACNPJ,
          "\"";
 }
 
+namespace {
+
+// The digits of a number without its leading zeros: "0045" and "45" name the same RPS.
+std::string NumeroSemZeros(const std::string& t) {
+  const std::string d = SomenteNumeros(t);
+  const size_t i = d.find_first_not_of('0');
+  return i == std::string::npos ? std::string() : d.substr(i);
+}
+
+}  // namespace
+
+// The query or emission a service runs, for as long as it runs.
+class TRAZeROVaZProvider::TPedidoEmCurso {
+ public:
+  TPedidoEmCurso(TPedidoNota& ALugar, TPedidoNota APedido) : FLugar(ALugar) {
+    FLugar = std::move(APedido);
+  }
+  ~TPedidoEmCurso() { FLugar = TPedidoNota(); }
+  TPedidoEmCurso(const TPedidoEmCurso&) = delete;
+  TPedidoEmCurso& operator=(const TPedidoEmCurso&) = delete;
+
+ private:
+  TPedidoNota& FLugar;
+};
+
+std::string TRAZeROVaZProvider::NotaNaoPedida(const TNotaFiscal& ALida) const {
+  const TNFSe& n = ALida.NFSe();
+  const std::string rps = NumeroSemZeros(n.IdentificacaoRps.Numero);
+  const std::string numero = NumeroSemZeros(n.Numero);
+  auto outroRps = [&](const std::string& APedido) {
+    return "A NFS-e devolvida é do RPS " + n.IdentificacaoRps.Numero + ", não do RPS " + APedido +
+           ".";
+  };
+  auto outroNumero = [&](const std::string& APedido) {
+    return "A NFS-e devolvida é a de número " + n.Numero + ", não a de número " + APedido + ".";
+  };
+  switch (FPedido.Tipo) {
+    case TPedidoNota::TTipo::Rps:
+      if (!rps.empty() && rps != NumeroSemZeros(FPedido.Valor)) return outroRps(FPedido.Valor);
+      break;
+    case TPedidoNota::TTipo::Numero: {
+      // a query by key asks the access key where a number stands
+      const std::string pedido = NumeroSemZeros(FPedido.Valor);
+      if (!numero.empty() && numero != pedido && NumeroSemZeros(n.ChaveAcesso) != pedido &&
+          NumeroSemZeros(n.infNFSe.ID) != pedido && NumeroSemZeros(n.InfID.ID) != pedido)
+        return outroNumero(FPedido.Valor);
+      break;
+    }
+    case TPedidoNota::TTipo::Nenhum:
+      break;
+  }
+  return "";
+}
+
 TNotaFiscal& TRAZeROVaZProvider::CarregarXmlNfse(TNFSeWebserviceResponse& R, TNotaFiscal* ANota,
                                                  const std::string& AXml) {
+  if (FPedido.Tipo != TPedidoNota::TTipo::Nenhum) {
+    // read apart first: a note that was not asked for never reaches the list
+    FNotaRecusada = std::make_unique<TNotaFiscal>(*FAOwner);
+    FNotaRecusada->LerXML(AXml);
+    const std::string motivo = NotaNaoPedida(*FNotaRecusada);
+    if (!motivo.empty()) {
+      R.RecusarNota(motivo);
+      return *FNotaRecusada;
+    }
+  }
   TNotaFiscal* n = ANota;
   if (n)
     n->SetXmlNfse(AXml);
@@ -379,9 +445,9 @@ std::string TRAZeROVaZProvider::RpsParaEnvio(
     std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : "ID";
     xml = FAOwner->SSL().Assinar(xml, ADocElemento, m.XmlRps.InfElemento, "", "", "", id);
   }
-  // The note keeps (and saves) the RPS without the secrets a layout may write into it; only the
-  // request carries them.
-  ANota.SetXmlRps(FAOwner->MascararSegredos(xml));
+  // The note keeps (and saves) the RPS without the elements of the secrets a layout may write
+  // into it; only the request carries them.
+  ANota.SetXmlRps(FAOwner->SemSegredos(xml));
   GravarXmlRps(ANota);
   return xml;
 }
@@ -416,6 +482,7 @@ std::string TRAZeROVaZProvider::PastaEmitente(bool Eventos) {
 }
 
 void TRAZeROVaZProvider::GravarXmlNfse(TNotaFiscal& ANota) {
+  if (&ANota == FNotaRecusada.get()) return;  // not taken: neither confirmed nor saved
   ANota.Confirmada = true;
   ANota.NomeArq.clear();
   try {
@@ -755,8 +822,10 @@ void TRAZeROVaZProvider::ExecutarServico(TResposta& R, TStatusRAVeZAZa Status, T
   if (Enviar(R, Metodo, Chamar, Preparar)) {
     FAOwner->SetStatus(TStatusRAVeZAZa::stNFSeAguardaProcesso);
     (this->*Analisar)(R);
-    // A reply that reports errors is not a success, whatever the transport said.
+    // A reply that reports errors is not a success, whatever the transport said; of a note that
+    // was not asked for it keeps nothing.
     if (R.Erros.Count() > 0) R.Sucesso = false;
+    if (R.RecusouNota) R.EsquecerNota();
   }
   FAOwner->SetStatus(TStatusRAVeZAZa::stNFSeIdle);
 }
@@ -846,6 +915,10 @@ void TRAZeROVaZProvider::ConsultaLoteRps() {
 
 void TRAZeROVaZProvider::ConsultaNFSeporRps() {
   TNFSeConsultaNFSeporRpsResponse& R = ConsultaNFSeporRpsResponse();
+  // a national DPS is asked by its identifier, not by a number
+  TPedidoNota pedido;
+  if (R.NumeroRps.rfind("DPS", 0) != 0) pedido = {TPedidoNota::TTipo::Rps, R.NumeroRps};
+  TPedidoEmCurso emCurso(FPedido, pedido);
   ExecutarServico<TNFSeConsultaNFSeporRpsResponse>(
       R, TStatusRAVeZAZa::stNFSeConsulta, TMetodo::tmConsultarNFSePorRps,
       &TRAZeROVaZProvider::MontarPedidoConsultaNFSeporRps,
@@ -879,6 +952,12 @@ TChamada OperacaoDaConsulta(TMetodo AMetodo, TtpConsulta& ATipo) {
 
 void TRAZeROVaZProvider::ConsultaNFSe() {
   TNFSeConsultaNFSeResponse& R = ConsultaNFSeResponse();
+  TPedidoNota pedido;
+  const TInfConsultaNFSe& inf = R.InfConsultaNFSe;
+  if (inf.tpConsulta == TtpConsulta::tcPorNumero && !Trim(inf.NumeroIniNFSe).empty() &&
+      Trim(inf.NumeroIniNFSe) == Trim(inf.NumeroFinNFSe))
+    pedido = {TPedidoNota::TTipo::Numero, Trim(inf.NumeroIniNFSe)};
+  TPedidoEmCurso emCurso(FPedido, pedido);
   TtpConsulta tipo = TtpConsulta::tcPorNumero;
   TChamada chamar = OperacaoDaConsulta(R.Metodo, tipo);
   // The build hook decides the form of the query (and so its method): validation and client

@@ -73,7 +73,7 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
  public:
   // Raises EZEVaVArException "Componente RAZeROVaZ não informado" without a component.
   explicit TRAZeROVaZProvider(TRAZeROVaZ* AOwner);
-  ~TRAZeROVaZProvider() override = default;
+  ~TRAZeROVaZProvider() override;
   TRAZeROVaZProvider(const TRAZeROVaZProvider&) = delete;
   TRAZeROVaZProvider& operator=(const TRAZeROVaZProvider&) = delete;
 
@@ -173,7 +173,11 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
   virtual std::string AtributoIdCancelamento(const std::string& ACNPJ, const std::string& AIM,
                                              const std::string& ANumero);
   // Puts a server's NFS-e into the component: into ANota, or a new note of the list. What the
-  // reader could not convert becomes alerts of the reply R, so the caller sees them.
+  // reader could not convert becomes alerts of the reply R, so the caller sees them. A note that
+  // was not asked for is not taken: one whose RPS (as the reader loads it) is not the RPS a
+  // query by RPS asked for, or whose number (or access key) is not the one a query by number or
+  // key asked for. R gets "X203" with what came back, and the note returned is a scratch one
+  // outside the list, which GravarXmlNfse never saves.
   TNotaFiscal& CarregarXmlNfse(TNFSeWebserviceResponse& R, TNotaFiscal* ANota,
                                const std::string& AXml);
   // A note's RPS for a request: written with the secrets the layout asks for, shaped by AAjustar
@@ -259,6 +263,17 @@ class TRAZeROVaZProvider : public IRAZeROVaZProvider,
   TRAZeROVaZ* FAOwner;
   // The reply of the service running, which a refused file name is reported in.
   TNFSeWebserviceResponse* FRespostaAtual = nullptr;
+  // What the running service asked for, which the notes of its reply must be (CarregarXmlNfse).
+  struct TPedidoNota {
+    enum class TTipo { Nenhum, Rps, Numero } Tipo = TTipo::Nenhum;
+    std::string Valor;  // the RPS or the number (or key) asked for
+  };
+  TPedidoNota FPedido;
+  class TPedidoEmCurso;
+  // Why the note read was not asked for (empty when it was).
+  std::string NotaNaoPedida(const TNotaFiscal& ALida) const;
+  // The last note of a reply that was not taken.
+  std::unique_ptr<TNotaFiscal> FNotaRecusada;
 };
 
 // Makes a provider of class T for the component and runs its DefinirConfiguracao (the factory

@@ -468,24 +468,27 @@ TEST_F(TProviderFixture, NoteXmlThroughTheWriterAndTheReader) {
 }
 
 // A layout may write a credential into the RPS: the request carries it, the note and its saved
-// copy never do.
+// copy never do: they keep the RPS without the element that holds it.
 TEST_F(TProviderFixture, TheRpsKeepsNoSecret) {
   comp.Configuracoes().Geral().Emitente.WSSenha = "Segredo7";
   comp.Configuracoes().Arquivos().SetSalvar(true);
   TNotaFiscal& n = comp.NotasFiscais().New();
   n.NFSe().IdentificacaoRps.Numero = "Segredo7";  // the test writer writes the number
-  EXPECT_EQ(n.GerarXML(), "<Rps><Numero>********</Numero></Rps>\n");
+  EXPECT_EQ(n.GerarXML(), "<Rps></Rps>\n");
   n.NFSe().IdentificacaoRps.Numero = "77";
   comp.Configuracoes().Geral().Emitente.WSSenha = "77";
   const std::string envio = provider->RpsParaEnvio(n, false, "Rps");
   EXPECT_EQ(envio, "<Rps><Numero>77</Numero></Rps>\n");
-  EXPECT_EQ(n.XmlRps(), "<Rps><Numero>********</Numero></Rps>\n");
+  EXPECT_EQ(n.XmlRps(), "<Rps></Rps>\n");
   EXPECT_EQ(teste_rede::LerArquivo(n.NomeArqRps),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Rps><Numero>********</Numero></Rps>\n");
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Rps></Rps>\n");
   std::ostringstream s;
   n.SetXmlRps("");
   n.GravarStream(s);
-  EXPECT_EQ(s.str(), "<Rps><Numero>********</Numero></Rps>\n");
+  EXPECT_EQ(s.str(), "<Rps></Rps>\n");
+  // a secret that is no element's value leaves the RPS as written
+  comp.Configuracoes().Geral().Emitente.WSSenha = "7";
+  EXPECT_EQ(n.GerarXML(), "<Rps><Numero>77</Numero></Rps>\n");
 }
 
 TEST_F(TProviderFixture, ComponentsInTwoThreadsKeepTheirOwnTimeZone) {

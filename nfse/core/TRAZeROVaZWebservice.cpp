@@ -508,6 +508,22 @@ std::string TRAZeROVaZWebservice::ObterConteudoRetorno(
   return FUseOuterXml ? no->OuterXml() : PrepararXmlRetorno(no->Content());
 }
 
+void ConferirTextoRetorno(const std::string& ARetorno) {
+  const size_t ini = ARetorno.find_first_not_of(" \t\r\n");
+  if (ini == std::string::npos) return;
+  const char c = ARetorno[ini];
+  // an XML reply as the note readers take it (a byte-order mark of UTF-8 or UTF-16 included);
+  // a PDF or another binary answer is no text to check
+  if (c == '<' || c == '\xEF' || c == '\xFF' || c == '\xFE') {
+    ConferirBytesXml(ARetorno);
+  } else if (c == '{' || c == '[') {
+    const size_t nulo = ARetorno.find('\0');
+    if (nulo != std::string::npos)
+      throw EZEVaVArException("Erro ao ler o retorno: caractere nulo na posição " +
+                              std::to_string(nulo + 1));
+  }
+}
+
 std::string ExtrairHtmlRetorno(const std::string& ARetorno) {
   size_t ini = ARetorno.find("<codigo_html>");
   if (ini == std::string::npos) return "";
@@ -543,6 +559,7 @@ std::string TRAZeROVaZWebservice::Executar(const std::string& SoapAction,
     ChecarVencimentoCertificado();
     EnviarComRepeticao(SoapAction);
     GravarEnvelopeRetorno(FPRetorno);
+    ConferirTextoRetorno(FPRetorno);
     FHtmlRetorno = ExtrairHtmlRetorno(FPRetorno);
     std::string resultado = ObterConteudoRetorno(FPRetorno, responseTag);
     GravarArquivoRetorno(resultado);

@@ -183,6 +183,12 @@ std::string ExtrairHtmlRetorno(const std::string& ARetorno);
 // escaped as a whole) as it is.
 std::string PrepararXmlRetorno(const std::string& ATexto);
 
+// A reply refused as the note readers refuse it, before anything reads it: an XML reply holding
+// a NUL byte or declared in an encoding libxml2 does not know (ConferirBytesXml's words), a JSON
+// reply holding a NUL byte ("Erro ao ler o retorno: caractere nulo na posição N"). Anything else
+// (a PDF, an empty reply) passes.
+void ConferirTextoRetorno(const std::string& ARetorno);
+
 // --------------------------------------------------------------------------------------------
 // The seven transports
 

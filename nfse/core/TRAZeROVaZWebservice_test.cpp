@@ -337,11 +337,14 @@ TEST_F(TWebserviceTeste, ATokenReplyIsNotSaved) {
 TEST_F(TWebserviceTeste, ThePhraseAndTheTokensAreMaskedToo) {
   comp.Configuracoes().Geral().SetSalvar(true);
   comp.Configuracoes().WebServices().SetSalvar(true);
+  // a password of 6 characters or more: one shorter is masked only where it stands alone, not
+  // as a word of the fault's text (TRAZeROVaZCopias)
+  comp.Configuracoes().Geral().Emitente.WSSenha = "s3nh@-1";
   comp.Configuracoes().Geral().Emitente.WSFraseSecr = "fr4se & secreta";
   comp.WebService().GerarToken.Token = "tok-123";
   comp.WebService().EnviarEvento.Token = "ev-tok-9";
   Mensagem(
-      "<Lote><Senha>s3nh@</Senha><Frase>fr4se &amp; secreta</Frase><Token>tok-123</Token>"
+      "<Lote><Senha>s3nh@-1</Senha><Frase>fr4se &amp; secreta</Frase><Token>tok-123</Token>"
       "<Outro>ev-tok-9</Outro></Lote>");
   const std::string mascarado =
       "<Lote><Senha>********</Senha><Frase>********</Frase><Token>********</Token>"
@@ -349,7 +352,7 @@ TEST_F(TWebserviceTeste, ThePhraseAndTheTokensAreMaskedToo) {
   // The server's fault repeats what it got.
   Servidor().Responder("RecepcionarLoteRps",
                        {TRespostaNFSe::ComCorpo(
-                           "<soap:Fault><faultcode>Client</faultcode><faultstring>Senha s3nh@ e "
+                           "<soap:Fault><faultcode>Client</faultcode><faultstring>Senha s3nh@-1 e "
                            "token tok-123 recusados</faultstring></soap:Fault>",
                            500)});
   std::vector<std::string> log;
@@ -444,6 +447,35 @@ TEST_F(TWebserviceTeste, MultipartFormsThatPythonReads) {
   comp.Configuracoes().Geral().Emitente.WSSenha = "x\r\n--fim";
   EXPECT_EQ(Erro(Emitir()), "X999 Erro de Conexão: Campo do formulário com quebra de linha: senha");
   EXPECT_TRUE(Servidor().Requisicoes().empty());
+}
+
+// A reply the note readers would refuse is refused before the provider reads it, with the
+// reason: a NUL byte, an encoding libxml2 does not know.
+TEST_F(TWebserviceTeste, AReplyTheReadersRefuseIsX999WithTheReason) {
+  struct Caso {
+    const char* nome;
+    std::string corpo, tipo, erro;
+  };
+  const Caso casos[] = {
+      {"a NUL byte in XML", kResposta.substr(0, 40) + std::string(1, '\0') + kResposta.substr(40),
+       "text/xml", "X999 Erro de Conexão: Erro ao ler o XML: caractere nulo na posição 41"},
+      {"an encoding libxml2 does not know",
+       "<?xml version=\"1.0\" encoding=\"x-nenhuma\"?>" + kResposta, "text/xml",
+       "X999 Erro de Conexão: Erro ao ler o XML: codificação não suportada: \"x-nenhuma\""},
+      {"a NUL byte in JSON", std::string("{\"a\":\"b") + '\0' + "\"}", "application/json",
+       "X999 Erro de Conexão: Erro ao ler o retorno: caractere nulo na posição 8"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Servidor().Responder("RecepcionarLoteRps", {TRespostaNFSe::ComEnvelope(c.corpo, 200, c.tipo)});
+    provider->Chamadas.clear();
+    TNFSeEmiteResponse& r = Emitir();
+    EXPECT_FALSE(r.Sucesso);
+    EXPECT_EQ(Erro(r), c.erro);
+    EXPECT_EQ(
+        std::count(provider->Chamadas.begin(), provider->Chamadas.end(), "AnalisarRetornoEmite"),
+        0);
+  }
 }
 
 TEST_F(TWebserviceTeste, CredentialsNeedTheUserAndPassword) {

@@ -370,6 +370,67 @@ TEST(TRAZeROVaZCopias, EverySecretIsMaskedInEveryForm) {
   EXPECT_EQ(comp.MascararSegredos(texto + usuario), texto + usuario);
 }
 
+// A secret is masked where it stands as a value of its own, in any of its forms; one of 6
+// characters or more also as a word of a longer text; never inside another word or number. The
+// digits of the document around it stay.
+TEST(TRAZeROVaZCopias, ASecretIsMaskedWhereItStandsNotInsideOtherText) {
+  const std::string m = TRAZeROVaZ::kMascaraSegredo;
+  struct Caso {
+    const char* nome;
+    std::string senha, texto, esperado;
+  } casos[] = {
+      {"element", "1234", "<IM>12345</IM><Senha>1234</Senha><Valor>1234.00</Valor>",
+       "<IM>12345</IM><Senha>" + m + "</Senha><Valor>1234.00</Valor>"},
+      {"element with blanks", "1234", "<Senha>\n  1234\n</Senha>",
+       "<Senha>\n  " + m + "\n</Senha>"},
+      {"attribute", "12", "<a n=\"12\" cnpj=\"11222333000181\" d='12'/>",
+       "<a n=\"" + m + "\" cnpj=\"11222333000181\" d='" + m + "'/>"},
+      {"JSON member", "a", "{\"senha\":\"a\",\"nome\":\"a b\",\"x\":\"banana\"}",
+       "{\"senha\":\"" + m + "\",\"nome\":\"a b\",\"x\":\"banana\"}"},
+      {"escaped message inside an envelope", "1234",
+       "<xml>&lt;Senha&gt;1234&lt;/Senha&gt;&lt;Rps&gt;12345&lt;/Rps&gt;</xml>",
+       "<xml>&lt;Senha&gt;" + m + "&lt;/Senha&gt;&lt;Rps&gt;12345&lt;/Rps&gt;</xml>"},
+      {"header with its scheme", "1234",
+       "Authorization: Basic " + CodificarBase64("usuario:1234") + "\r\nX-Num: 12345\r\n",
+       "Authorization: Basic " + m + "\r\nX-Num: 12345\r\n"},
+      {"form field", "1234", "cnpj=11222333000181&senha=1234&im=12345",
+       "cnpj=11222333000181&senha=" + m + "&im=12345"},
+      {"digest as a value", "1234", "<hash>81dc9bdb52d04dc20036dbd8313ed055</hash>",
+       "<hash>" + m + "</hash>"},
+      {"short: not a word of a text", "1234", "<Msg>Senha 1234 recusada para 12345</Msg>",
+       "<Msg>Senha 1234 recusada para 12345</Msg>"},
+      {"long: a word of a text", "S3nh@-9", "<Msg>Senha S3nh@-9 recusada</Msg>",
+       "<Msg>Senha " + m + " recusada</Msg>"},
+      {"long: never inside another word or number", "123456",
+       "<Fone>11123456789</Fone><Cod>123456</Cod><Msg>x123456y</Msg>",
+       "<Fone>11123456789</Fone><Cod>" + m + "</Cod><Msg>x123456y</Msg>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TRAZeROVaZ comp;
+    comp.Configuracoes().Geral().Emitente.WSUser = "usuario";
+    comp.Configuracoes().Certificados().SetSenha(c.senha);
+    EXPECT_EQ(comp.MascararSegredos(c.texto), c.esperado);
+  }
+}
+
+// What a note keeps of its RPS: the elements and attributes that hold a secret are gone, the
+// rest is as written; without a secret, the very text (a signature stays valid).
+TEST(TRAZeROVaZCopias, TheKeptRpsLeavesOutTheSecretsElements) {
+  TRAZeROVaZ comp;
+  comp.Configuracoes().Geral().Emitente.WSSenha = "1234";
+  comp.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave-de-acesso-1";
+  const std::string rps =
+      "<Rps xmlns=\"urn:x\" Id=\"r1234\"><Numero>1234</Numero><Senha>1234</Senha>"
+      "<Im>12345</Im><Cab senha=\"1234\" v=\"2\"/><Obs>use chave-de-acesso-1 hoje</Obs>"
+      "<Signature><DigestValue>ab1234==</DigestValue></Signature></Rps>";
+  EXPECT_EQ(comp.SemSegredos(rps),
+            "<Rps xmlns=\"urn:x\" Id=\"r1234\"><Im>12345</Im><Cab v=\"2\"/>"
+            "<Signature><DigestValue>ab1234==</DigestValue></Signature></Rps>");
+  const std::string limpo = "<Rps><Numero>12345</Numero><Valor>1234.50</Valor></Rps>";
+  EXPECT_EQ(comp.SemSegredos(limpo), limpo);
+}
+
 TEST(TRAZeROVaZCopias, CopiesAreMaskedAndNamedInsideTheirFolder) {
   teste::TPastaTemporaria pasta;
   TRAZeROVaZ comp;

@@ -135,10 +135,10 @@ void TRAVeZAZaProviderISSGoiania200::AnalisarRetornoConsultaNFSeporRps(
     TNotaFiscal* nota = notas.FindByNFSe(R.NumeroNota);
     No id = Filho(Filho(inf, "DeclaracaoPrestacaoServico"), "IdentificacaoRps");
     if (!nota && id) nota = notas.FindByRps(Texto(id, "Numero"));
-    const std::string pedido = R.NumeroRps;
+    // the RPS the reply carries beside the declaration's (which is compared on loading): the
+    // note of another RPS is not loaded
+    if (id && !ConferirRpsRetornado(R, R.NumeroRps, Texto(id, "Numero"))) return;
     GravarXmlNfse(CarregarXmlNfse(R, nota, comp->OuterXml()));
-    // the note of another RPS is loaded, but it is not the one asked for
-    ConferirRpsRetornado(R, pedido, Texto(id, "Numero"));
   });
 }
 

@@ -83,9 +83,9 @@ void TRAVeZAZaProviderABase201::AnalisarRetornoConsultaNFSeporRps(
       if (!id) return;
       nota = RAVeZAZa().NotasFiscais().FindByRps(Texto(id, "Numero"));
     }
-    const std::string pedido = R.NumeroRps;
+    // the note of another RPS is not loaded
+    if (id && !abrasf::ConferirRpsRetornado(R, R.NumeroRps, Texto(id, "Numero"))) return;
     GravarXmlNfse(CarregarXmlNfse(R, nota, comp->OuterXml()));
-    if (id) abrasf::ConferirRpsRetornado(R, pedido, Texto(id, "Numero"));
   });
 }
 

@@ -248,11 +248,12 @@ void TRAVeZAZaProviderABRASFv1::AnalisarRetornoConsultaNFSeporRps(
     R.NumeroNota = Texto(inf, "Numero");
     R.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
     R.Data = Data(inf, "DataEmissao", FpFormatoDataEmissao);
+    // the note of another RPS is not loaded
+    if (!ConferirRpsRetornado(R, R.NumeroRps, Texto(Filho(inf, "IdentificacaoRps"), "Numero")))
+      return;
     std::string cod;
-    const std::string pedido = R.NumeroRps;
     LerNfseRetorno(Filho(w, "Nfse"), nota, R, cod);
     R.CodigoVerificacao = cod;
-    ConferirRpsRetornado(R, pedido, Texto(Filho(inf, "IdentificacaoRps"), "Numero"));
   });
 }
 

@@ -105,12 +105,14 @@ TEST_P(TVariantesTabela, RequestsAreGoldenSignedAndValid) {
     SCOPED_TRACE(nome);
     Servidor().Limpar();
     Servidor().Responder(
-        "*", {teste_variantes::Envolver(
-                 v,
-                 teste_variantes::Resposta(v.Provedor == TnfseProvedor::proBHISS && nome == "nfse"
-                                               ? "nfse-faixa"
-                                               : s.Resposta),
-                 fisslex ? s.FISSLex : s.Resultado)});
+        "*",
+        {teste_variantes::Envolver(
+            v,
+            // a query by number is answered with the note of that number
+            teste_variantes::Resposta(
+                v.Provedor == TnfseProvedor::proBHISS && nome == "nfse" ? "nfse-faixa" : s.Resposta,
+                nome == "nfse" ? "123" : "777"),
+            fisslex ? s.FISSLex : s.Resultado)});
     const TNFSeWebserviceResponse& r = Rodar(nome);
     EXPECT_TRUE(r.Sucesso) << teste_nfse::TNFSeServidorFixture::Erros(r);
     // a cancellation may be followed by the query of the note

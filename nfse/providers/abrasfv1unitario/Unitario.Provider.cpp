@@ -414,12 +414,13 @@ void TRAVeZAZaProviderPublica::AnalisarRetornoConsultaNFSeporRps(
     R.NumeroNota = abrasf::Texto(inf, "Numero");
     R.Link = abrasf::SemAmp(abrasf::Texto(inf, "LinkVisualizacaoNfse"));
     R.Data = abrasf::Data(inf, "DataEmissao", FpFormatoDataEmissao);
+    // the note of another RPS is not loaded
+    if (!abrasf::ConferirRpsRetornado(R, R.NumeroRps,
+                                      abrasf::Texto(Filho(inf, "IdentificacaoRps"), "Numero")))
+      return;
     std::string cod;
-    const std::string pedido = R.NumeroRps;
     LerNfseRetorno(nfse, nota, R, cod);
     R.CodigoVerificacao = cod;
-    abrasf::ConferirRpsRetornado(R, pedido,
-                                 abrasf::Texto(Filho(inf, "IdentificacaoRps"), "Numero"));
   });
 }
 

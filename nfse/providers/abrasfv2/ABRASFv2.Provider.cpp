@@ -310,10 +310,10 @@ void TRAVeZAZaProviderABRASFv2::AnalisarRetornoConsultaNFSeporRps(
     No dec = Filho(inf, "DeclaracaoPrestacaoServico");
     if (!dec) dec = Filho(inf, "Rps");
     No id = Filho(Filho(Filho(dec, "InfDeclaracaoPrestacaoServico"), "Rps"), "IdentificacaoRps");
-    const std::string pedido = R.NumeroRps;
+    // the note of another RPS is not loaded
+    if (!ConferirRpsRetornado(R, R.NumeroRps, Texto(id, "Numero"))) return;
     CarregarNotaRetornada(R, comp, Texto(id, "Numero"), Texto(id, "Serie"), Texto(id, "Tipo"),
                           R.NumeroNota);
-    ConferirRpsRetornado(R, pedido, Texto(id, "Numero"));
   });
 }
 

@@ -166,7 +166,7 @@ void TRAVeZAZaProviderBetha::AssinarRpsNoLote(TNFSeEmiteResponse& R) {
     const std::string rps = assinado.substr(ini, ate + 6 - ini);
     x.replace(i, fim + 6 - i, rps);
     if (k < notas.Count()) {
-      notas[k].SetXmlRps(RAVeZAZa().MascararSegredos(rps));
+      notas[k].SetXmlRps(RAVeZAZa().SemSegredos(rps));
       GravarXmlRps(notas[k]);
     }
     i += rps.size();

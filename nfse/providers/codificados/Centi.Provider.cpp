@@ -165,9 +165,10 @@ void TRAVeZAZaProviderCenti202::AnalisarRetornoConsultaNFSeporRps(
     const std::string rps = Texto(inf, "IdentificacaoRps");
     TNotaFiscal* nota = notas.FindByNFSe(R.NumeroNota);
     if (!nota) nota = notas.FindByRps(rps);
+    // the note's RPS beside the declaration's (which is compared on loading): the note of
+    // another RPS is not loaded
+    if (!abrasf::ConferirRpsRetornado(R, R.NumeroRps, rps)) return;
     GravarXmlNfse(CarregarXmlNfse(R, nota, c->OuterXml()));
-    // the note of another RPS is loaded but is not the answer asked for
-    abrasf::ConferirRpsRetornado(R, R.NumeroRps, rps);
   });
 }
 

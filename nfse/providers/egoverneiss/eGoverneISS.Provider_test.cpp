@@ -244,7 +244,8 @@ TEST_F(TeGoverneISSEscrita, WriterEdgeCases) {
       {"no taker document",
        [](TNFSe& n) { n.Tomador.IdentificacaoTomador.CpfCnpj.clear(); },
        {{"eis1:Tomador", "-"}}},
-      {"the key masked", [](TNFSe&) {}, {{"eis1:ChaveAutenticacao", TRAZeROVaZ::kMascaraSegredo}}},
+      // the stored RPS leaves out the element of the key
+      {"the key left out", [](TNFSe&) {}, {{"eis1:ChaveAutenticacao", "-"}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nome);
@@ -262,7 +263,7 @@ TEST_F(TeGoverneISSEscrita, WriterEdgeCases) {
   }
 }
 
-// Write, then read back: what the RPS carries; the stored RPS has the key masked.
+// Write, then read back: what the RPS carries; the stored RPS leaves the key out.
 TEST_F(TeGoverneISSEscrita, WriteThenReadGivesTheSameNote) {
   const std::string xml = Escrever([](TNFSe& n) {
     n.Servico.CodigoTributacaoMunicipio = "105";

@@ -201,6 +201,8 @@ bool TRAVeZAZaProviderEL::LerNotas(TNFSeWebserviceResponse& R, proprio::No AReto
       R.Situacao = s.Situacao;
     }
     alguma = true;
+    // the note of another RPS is not loaded
+    if (!ARpsPedido.empty() && !abrasf::ConferirRpsRetornado(R, ARpsPedido, rps)) continue;
     // the note is the RPS's when the component has it
     TNotasFiscais& notas = RAVeZAZa().NotasFiscais();
     TNotaFiscal* nota = notas.FindByNFSe(numero);
@@ -215,7 +217,6 @@ bool TRAVeZAZaProviderEL::LerNotas(TNFSeWebserviceResponse& R, proprio::No AReto
                             (nota ? abrasf::SemDeclaracao(nota->XmlRps()) : std::string()) +
                             "</Nota>";
     GravarXmlNfse(CarregarXmlNfse(R, nota, doc));
-    if (!ARpsPedido.empty()) abrasf::ConferirRpsRetornado(R, ARpsPedido, rps);
   }
   return alguma;
 }

@@ -347,10 +347,11 @@ void TRAVeZAZaProviderEquiplano::AnalisarRetornoConsultaNFSeporRps(
       R.Cancelamento.DataHora = proprio::Data(c, "dtCancelamento");
       R.Cancelamento.Motivo = equiplano::Texto(c, "dsCancelamento");
     }
+    R.NumeroRps = rps;
+    // the note of another RPS is not taken: the reply's RPS is the one its note stands for
+    if (!abrasf::ConferirRpsRetornado(R, pedido, rps)) return !R.NumeroNota.empty();
     if (!CarregarNota(R, rps, raiz->OuterXml(), true))
       GravarXmlNfse(CarregarXmlNfse(R, nullptr, equiplano::MontarXmlNfse("", raiz->OuterXml())));
-    R.NumeroRps = rps;
-    abrasf::ConferirRpsRetornado(R, pedido, rps);
     return !R.NumeroNota.empty();
   });
 }

@@ -213,17 +213,20 @@ std::string IdentificacaoRps(const TNFSeConsultaNFSeporRpsResponse& R,
                  Tag(p2, "Tipo", EscaparXml(R.TipoRps)));
 }
 
-void ConferirRpsRetornado(TNFSeWebserviceResponse& R, const std::string& APedido,
+bool ConferirRpsRetornado(TNFSeWebserviceResponse& R, const std::string& APedido,
                           const std::string& ARetornado) {
   auto semZeros = [](const std::string& t) {
     std::string d = SomenteNumeros(t);
     const size_t i = d.find_first_not_of('0');
     return i == std::string::npos ? std::string() : d.substr(i);
   };
-  if (Trim(APedido).empty() || Trim(ARetornado).empty()) return;
-  if (semZeros(APedido) == semZeros(ARetornado)) return;
-  R.Erros.Adicionar("X203", nfse_erros::X203,
-                    "A NFS-e devolvida é do RPS " + ARetornado + ", não do RPS " + APedido + ".");
+  if (Trim(APedido).empty() || Trim(ARetornado).empty()) return true;
+  if (semZeros(APedido) == semZeros(ARetornado)) return true;
+  const std::string correcao =
+      "A NFS-e devolvida é do RPS " + ARetornado + ", não do RPS " + APedido + ".";
+  // the core may have refused the note already, with the same words
+  R.RecusarNota(correcao);
+  return false;
 }
 
 }  // namespace abrasf

@@ -96,9 +96,11 @@ inline std::string Envelope(const TNFSeParamsResponse& P, const std::string& ACo
 std::string IdentificacaoRps(const TNFSeConsultaNFSeporRpsResponse& R,
                              const TNFSeParamsResponse& P);
 
-// A query by RPS answered with the note of another RPS: "X203", so the answer is no success
-// (the note is still loaded, for the caller to see what the service holds).
-void ConferirRpsRetornado(TNFSeWebserviceResponse& R, const std::string& APedido,
+// A query by RPS answered with the note of another RPS: "X203", so the answer is no success,
+// and false: the caller loads no note. Called before the note is loaded, on a place of the RPS
+// the reader may not load (the core compares the one it loads: CarregarXmlNfse). True when the
+// RPS is the one asked for, or when either is empty.
+bool ConferirRpsRetornado(TNFSeWebserviceResponse& R, const std::string& APedido,
                           const std::string& ARetornado);
 
 // One server message M (Codigo, Mensagem, Correcao) into the reply: nothing without a text, an

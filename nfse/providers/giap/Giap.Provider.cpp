@@ -151,7 +151,14 @@ void TRAVeZAZaProviderGiap::AnalisarRetornoConsultaNFSeporRps(TNFSeConsultaNFSep
   proprio::Analisar(R, proprio::kSemNota, [&](proprio::No raiz) {
     ColetarMensagensRetorno(raiz, R, "", "");
     if (!proprio::Filho(raiz, "notaExiste")) return R.Erros.Count() > 0;
-    R.CodigoVerificacao = proprio::Texto(raiz, "codigoVerificacao");
+    // the query names the note by its verification code: a reply of another note is no answer
+    const std::string codigo = Trim(proprio::Texto(raiz, "codigoVerificacao"));
+    if (!codigo.empty() && !TextoIgualSemCaixa(codigo, Trim(R.CodigoVerificacao))) {
+      R.RecusarNota("A NFS-e devolvida tem o código de verificação " + codigo + ", não " +
+                    Trim(R.CodigoVerificacao) + ".");
+      return true;
+    }
+    R.CodigoVerificacao = codigo;
     const std::string existe = proprio::Texto(raiz, "notaExiste");
     if (existe == "Sim") {
       R.DescSituacao = "Nota Autorizada";

@@ -159,9 +159,10 @@ void TRAVeZAZaProviderGoverna::AnalisarRetornoConsultaNFSeporRps(
     R.DescSituacao = governa::Texto(x, "tsDesOco");
     if (R.NumeroNota.empty()) return false;
     // the note goes into the RPS it answers (a new note when the component has none)
+    // the note of another RPS is not loaded
+    if (!abrasf::ConferirRpsRetornado(R, pedido, R.NumeroRps)) return true;
     TNotaFiscal* nota = RAVeZAZa().NotasFiscais().FindByRps(R.NumeroRps);
     GravarXmlNfse(CarregarXmlNfse(R, nota, governa::NotaDaConsulta(x)));
-    abrasf::ConferirRpsRetornado(R, pedido, R.NumeroRps);
     return true;
   });
 }

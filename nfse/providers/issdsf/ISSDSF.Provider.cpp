@@ -301,9 +301,16 @@ void TProvedorDSF<C, W, L>::CarregarNotas(TNFSeWebserviceResponse& R, const TZUZ
     std::string nota = issdsf::TextoPDSF(issdsf::FilhoPDSF(n, "ChaveNFe"), "NumeroNFe");
     if (APropriosFilhos && rps.empty()) rps = issdsf::TextoPDSF(n, "NumeroRPS");
     if (APropriosFilhos && nota.empty()) nota = issdsf::TextoPDSF(n, "NumeroNota");
-    // the note of another RPS than the one asked for is not taken in
-    if (!ARps.empty() && rps != ARps) {
-      R.Erros.Adicionar("X203", nfse_erros::X203);
+    // the note of another RPS than the one asked for is not taken in: the RPS of its key (the
+    // note's own, which its reader loads, is compared on loading)
+    const std::string chave = issdsf::TextoPDSF(issdsf::FilhoPDSF(n, "ChaveRPS"), "NumeroRPS");
+    auto semZeros = [](const std::string& t) {
+      const std::string d = SomenteNumeros(t);
+      const size_t i = d.find_first_not_of('0');
+      return i == std::string::npos ? std::string() : d.substr(i);
+    };
+    if (!ARps.empty() && !chave.empty() && semZeros(chave) != semZeros(ARps)) {
+      R.RecusarNota("A NFS-e devolvida é do RPS " + chave + ", não do RPS " + ARps + ".");
       continue;
     }
     TNotaFiscal* alvo = rps.empty() ? nullptr : lista.FindByRps(rps);

@@ -199,12 +199,13 @@ void TRAVeZAZaProviderNFSeBrasil::LerNotas(const TZUZaXmlNode* AResposta,
       // its dates are day first
       AConsulta->Data = abrasf::Data(inf, "DataEmissao", TZUZaTipoCampo::tcDatVcto);
     }
+    // the note of another RPS is not the one asked for: not loaded
+    if (AConsulta &&
+        !abrasf::ConferirRpsRetornado(R, AConsulta->NumeroRps, nfsebrasil::Texto(inf, "NumeroRps")))
+      return;
     TNotaFiscal* n = RAVeZAZa().NotasFiscais().FindByNFSe(numero);
     GravarXmlNfse(CarregarXmlNfse(R, n, xml->OuterXml()));
     R.Situacao = "4";
-    // the note of another RPS is not the one asked for
-    if (AConsulta)
-      abrasf::ConferirRpsRetornado(R, AConsulta->NumeroRps, nfsebrasil::Texto(inf, "NumeroRps"));
   }
 }
 

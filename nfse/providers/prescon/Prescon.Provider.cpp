@@ -379,10 +379,17 @@ void TRAVeZAZaProviderPrescon::AnalisarRetornoConsultaNFSeporRps(
       prescon::No cab = prescon::FilhoP(raiz, "NfeCabecario");
       if (!cab) cab = prescon::FilhoP(raiz, "NfeCabecalho");
       const std::string numero = prescon::TextoP(cab, "numeroNota");
-      TNotaFiscal* nota = numero.empty() ? nullptr : RAVeZAZa().NotasFiscais().FindByNFSe(numero);
-      TNotaFiscal& carregada = CarregarXmlNfse(R, nota, raiz->OuterXml());
-      GravarXmlNfse(carregada);
-      R.NumeroNota = carregada.NFSe().Numero;
+      // the query names the note by its verification code: the note of another is not taken
+      const std::string codigo = Trim(prescon::TextoP(cab, "codigoAutenticacao"));
+      if (!codigo.empty() && !TextoIgualSemCaixa(codigo, Trim(R.CodigoVerificacao))) {
+        R.RecusarNota("A NFS-e devolvida tem o código de verificação " + codigo + ", não " +
+                      Trim(R.CodigoVerificacao) + ".");
+      } else {
+        TNotaFiscal* nota = numero.empty() ? nullptr : RAVeZAZa().NotasFiscais().FindByNFSe(numero);
+        TNotaFiscal& carregada = CarregarXmlNfse(R, nota, raiz->OuterXml());
+        GravarXmlNfse(carregada);
+        R.NumeroNota = carregada.NFSe().Numero;
+      }
     }
   } catch (const std::exception& e) {
     R.Erros.Adicionar("X999", std::string("Erro de Conexão: ") + e.what());

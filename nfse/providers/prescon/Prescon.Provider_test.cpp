@@ -444,8 +444,9 @@ TEST_F(TPresconTeste, TokenNextNumberEmissionNoteAndCancellationOverTheService) 
                        {TRespostaNFSe::ComEnvelope(Envelope(
                            "setInvoiceResponse", "Sucesso Nota: 124 cod.Autenticação: AB12 ok"))});
   Servidor().Responder("nota_fiscal_xml.php",
-                       {TRespostaNFSe::ComEnvelope(
-                           SubstituirTexto(DocPrescon("0", "2", "", "0"), ">77<", ">124<"))});
+                       {TRespostaNFSe::ComEnvelope(SubstituirTexto(
+                           SubstituirTexto(DocPrescon("0", "2", "", "0"), ">77<", ">124<"),
+                           ">AB12<", ">AB 12&amp;x<"))});
   Servidor().Responder("setCancelNfeOnly",
                        {TRespostaNFSe::ComEnvelope(
                            Envelope("setCancelNfeOnlyResponse", "Notas canceladas com sucesso"))});
@@ -462,7 +463,7 @@ TEST_F(TPresconTeste, TokenNextNumberEmissionNoteAndCancellationOverTheService) 
   EXPECT_EQ(w.Emite.NumeroNota, "124");
   comp.ConsultarNFSePorRps("", "", "", "AB 12&x");
   ASSERT_TRUE(w.ConsultaNFSeporRps.Sucesso) << Erros(w.ConsultaNFSeporRps);
-  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "AB12");
+  EXPECT_EQ(comp.NotasFiscais()[0].NFSe().CodigoVerificacao, "AB 12&x");
   EXPECT_EQ(comp.NotasFiscais().Count(), 2);
   TInfCancelamento ic;
   ic.NumeroNFSe = "124";

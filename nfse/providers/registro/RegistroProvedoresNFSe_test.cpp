@@ -1,8 +1,14 @@
 #include "nfse/providers/registro/RegistroProvedoresNFSe.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +17,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +30,7 @@
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
+#include "nfse/providers/registro/testsupport/Conformidade.h"
 #include "platform/IniFile.h"
 #include "platform/NomeArquivo.h"
 #include "platform/TextFile.h"
@@ -44,257 +52,31 @@
 namespace {
 
 namespace fs = std::filesystem;
+using conformidade::kCredenciais;
+using conformidade::kUsuario;
+using conformidade::Mensagens;
+using conformidade::Preencher;
+using conformidade::Secoes;
+using conformidade::TCredencial;
+using conformidade::TLinha;
 
 const std::string kFonte = TESSALY_SOURCE_DIR;
-const std::string kUsuario = "usuario.teste";
 
-// The credentials: every character an encoder treats apart.
-struct TCredencial {
-  const char* Marca;
-  std::string Valor;
-};
-const TCredencial kCredenciais[] = {
-    {"SENHA", "S3nh@&<1>\"x'"},
-    {"FRASE", "frase secreta/2 ção"},
-    {"CHAVEACESSO", "Chave-Acesso-9f8e7d6c"},
-    {"CHAVEAUTORIZ", "tok.abc/def+ghi="},
-};
+std::vector<TLinha> Linhas() { return conformidade::Linhas(kFonte); }
 
-// A registered row with its replies.
-struct TLinha {
-  TnfseProvedor Provedor;
-  std::optional<TVersaoNFSe> Versao;
-  std::string Nome;
-  fs::path Arquivo;
-  TIniFile Ini;
-};
-
-std::vector<TLinha> Linhas() {
-  RegistrarProvedoresNFSe();
-  std::vector<TLinha> r;
-  for (const auto& [provedor, versao] : TRAZeROVaZProviderManager::Registrados()) {
-    TLinha l{provedor, versao, ProvedorToStr(provedor), {}, {}};
-    // a row of one version may have replies of its own: <provider>-<version>.ini
-    std::vector<std::string> nomes = {l.Nome + ".ini"};
-    if (versao) nomes.insert(nomes.begin(), l.Nome + "-" + VersaoNFSeToStr(*versao) + ".ini");
-    for (const std::string& nome : nomes) {
-      for (const auto& d : fs::directory_iterator(kFonte + "/nfse/providers")) {
-        fs::path f = d.path() / "testdata" / "conformidade" / nome;
-        if (fs::exists(f)) l.Arquivo = f;
-      }
-      if (!l.Arquivo.empty()) break;
-    }
-    if (!l.Arquivo.empty()) l.Ini = TIniFile(l.Arquivo.string());
-    r.push_back(std::move(l));
-  }
-  return r;
+conformidade::TAmbiente Ambiente(const std::string& ASalvar, const std::string& AURL) {
+  return {kFonte, teste_rede::Pki().PfxBytes("cliente"), teste_rede::Pki().SenhaPfx, ASalvar, AURL,
+          {}};
 }
 
-// The service sections of a row; with AMarca, only those whose key AMarca is "S".
-std::vector<std::string> Secoes(const TLinha& l, const std::string& AMarca = "") {
-  std::vector<std::string> r;
-  for (const std::string& s : l.Ini.ReadSections()) {
-    if (s == "Provedor" || s == "Conformidade" || s == "Tabela") continue;
-    const bool marcada = l.Ini.ReadString(s, AMarca, "N") == "S";
-    if (AMarca.empty() ? l.Ini.ReadString(s, "Bomba", "N") != "S" : marcada) r.push_back(s);
-  }
-  return r;
-}
-
-std::string Escapar(const std::string& AValor, const fs::path& AArquivo) {
-  if (AArquivo.extension() == ".xml") return CodificarEntidadesXML(AValor);
-  if (AArquivo.extension() == ".json") {
-    std::string j = nlohmann::json(AValor).dump();
-    return j.substr(1, j.size() - 2);
-  }
-  return AValor;
-}
-
-// 1 GiB of zeros in some 1 MB of gzip members, in Base64.
-const std::string& Bomba() {
-  static const std::string b = [] {
-    const std::string membro = CompactarGZip(std::string(1u << 20, '\0'));
-    std::string r;
-    for (int i = 0; i < 1024; ++i) r += membro;
-    return CodificarBase64(r);
-  }();
-  return b;
-}
-
-// A reply file of the row with its marks filled in.
-std::string Preencher(const TLinha& l, const std::string& AArquivo, const std::string& ANumero) {
-  const fs::path p = l.Arquivo.parent_path() / AArquivo;
-  std::string t = teste_rede::LerArquivo(p.string());
-  t = SubstituirTexto(t, "{{NUMERO}}", Escapar(ANumero, p));
-  for (const TCredencial& c : kCredenciais)
-    t = SubstituirTexto(t, std::string("{{") + c.Marca + "}}", Escapar(c.Valor, p));
-  if (t.find("{{GZIPB64BOMBA}}") != std::string::npos)
-    t = SubstituirTexto(t, "{{GZIPB64BOMBA}}", Bomba());
-  for (size_t i; (i = t.find("{{GZIPB64 ")) != std::string::npos;) {
-    size_t f = t.find("}}", i);
-    const std::string nome = t.substr(i + 10, f - i - 10);
-    t.replace(i, f + 2 - i, CodificarBase64(CompactarGZip(Preencher(l, nome, ANumero))));
-  }
-  return t;
-}
-
-// The component on the row's provider: every copy saved under ASalvar, every credential set,
-// the test PKI's certificate, homologation, replies from AURL (or the test's OnTransmit).
-void Configurar(TRAZeROVaZ& comp, const TLinha& l, const std::string& ASalvar,
-                const std::string& AURL) {
-  const std::string municipio = l.Ini.ReadString("Provedor", "Municipio", "3550308");
-  const std::string versao =
-      l.Versao ? VersaoNFSeToStr(*l.Versao) : l.Ini.ReadString("Provedor", "Versao", "1.00");
-  TConfiguracoesNFSe& c = comp.Configuracoes();
-  c.WebServices().Params() = {"[" + l.Nome + "]",
-                              "ProRecepcionar=" + AURL,
-                              "HomRecepcionar=" + AURL,
-                              "ProLinkURL=https://consulta.exemplo/?c=%ChaveAcesso%",
-                              "HomLinkURL=https://consulta.exemplo/?c=%ChaveAcesso%",
-                              "[" + municipio + "]",
-                              "Nome=Cidade",
-                              "UF=" + l.Ini.ReadString("Provedor", "UF", "SP"),
-                              "Provedor=" + l.Nome,
-                              "Versao=" + versao};
-  // keys the row's city carries in the services table: [Tabela] of its replies file
-  for (const std::string& k : l.Ini.ReadSection("Tabela"))
-    c.WebServices().Params().push_back(k + "=" + l.Ini.ReadString("Tabela", k, ""));
-  c.WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
-  c.WebServices().SetTimeOut(10000);
-  c.Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
-  c.Geral().SetSSLHttpLib(TSSLHttpLib::httpOpenSSL);
-  c.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
-  c.Certificados().SetDadosPFX(teste_rede::Pki().PfxBytes("cliente"));
-  c.Certificados().SetSenha(teste_rede::Pki().SenhaPfx);
-  c.Arquivos().SetPathSalvar(ASalvar);
-  c.Arquivos().SetPathSchemas(kFonte + "/Schemas/NFSe");
-  c.Arquivos().SetSalvar(true);
-  c.Geral().SetSalvar(true);
-  c.WebServices().SetSalvar(true);
-  TEmitenteConfNFSe& e = c.Geral().Emitente;
-  e.CNPJ = "11222333000181";
-  e.InscMun = "12345";
-  e.WSUser = kUsuario;
-  e.WSSenha = kCredenciais[0].Valor;
-  e.WSFraseSecr = kCredenciais[1].Valor;
-  e.WSChaveAcesso = kCredenciais[2].Valor;
-  e.WSChaveAutoriz = kCredenciais[3].Valor;
-  c.Geral().SetCodigoMunicipio(std::stoi(municipio));
-  bool ok = false;
-  const TVersaoNFSe v = StrToVersaoNFSe(ok, versao);
-  if (!comp.Provider() || comp.Provider()->ConfigGeral().Provedor != l.Provedor)
-    comp.SetProvedor(l.Provedor, v);
-  ASSERT_NE(comp.Provider(), nullptr);
-  comp.Provider()->ConfigSchemas().Validar = false;
-  // the loopback servers demand a client certificate, also of a provider that sends none
-  comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
-  comp.Aguardar = [](unsigned) {};
-}
-
-// Runs the service of a section; its reply object.
-TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::string& s) {
-  const TIniFile& i = l.Ini;
-  auto campo = [&](const char* nome) { return i.ReadString(s, nome, ""); };
-  const std::string servico = campo("Servico");
-  TWebServices& w = comp.WebService();
-  // a provider whose service wants a login first: [Provedor] Login= names the token reply
-  if (const std::string login = i.ReadString("Provedor", "Login", ""); !login.empty()) {
-    const auto antes = comp.OnTransmit;
-    comp.OnTransmit = [t = Preencher(l, login, "1")](const std::string&, const std::string&,
-                                                     const std::string&, const std::string&,
-                                                     std::string& ARetorno, int& AHttp, int&) {
-      ARetorno = t;
-      AHttp = 200;
-    };
-    comp.GerarToken();
-    comp.OnTransmit = antes;
-  }
-  if (servico == "Emite") {
-    comp.NotasFiscais().Clear();
-    comp.NotasFiscais().LoadFromIni(
-        (l.Arquivo.parent_path() / i.ReadString("Provedor", "Nota", "nota.ini")).string());
-    comp.Emitir("1", TmodoEnvio::meAutomatico, false);
-    return w.Emite;
-  }
-  if (servico == "ConsultaNFSePorChave") {
-    comp.ConsultarNFSePorChave(campo("Chave"));
-    return w.ConsultaNFSe;
-  }
-  if (servico == "ConsultaNFSePorNumero") {
-    comp.ConsultarNFSePorNumero(campo("Numero"));
-    return w.ConsultaNFSe;
-  }
-  if (servico == "ConsultaNFSePorRps") {
-    comp.ConsultarNFSePorRps(campo("NumeroRps"), campo("Serie"), campo("Tipo"),
-                             campo("CodigoVerificacao"));
-    return w.ConsultaNFSeporRps;
-  }
-  // dates as "YYYY-MM-DD"
-  auto data = [&](const char* nome) {
-    const std::string t = campo(nome);
-    return t.size() < 10
-               ? TDateTime()
-               : TDateTime::EncodeDate(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)),
-                                       std::stoi(t.substr(8, 2)));
-  };
-  if (servico == "ConsultaNFSePorPeriodo") {
-    comp.ConsultarNFSePorPeriodo(data("DataInicial"), data("DataFinal"));
-    return w.ConsultaNFSe;
-  }
-  if (servico == "ConsultaNFSeServicoTomadoPorPeriodo") {
-    comp.ConsultarNFSeServicoTomadoPorPeriodo(data("DataInicial"), data("DataFinal"));
-    return w.ConsultaNFSe;
-  }
-  if (servico == "ConsultaSituacao") {
-    comp.ConsultarSituacao(campo("Protocolo"), campo("NumeroLote"));
-    return w.ConsultaSituacao;
-  }
-  if (servico == "ConsultaLoteRps") {
-    comp.ConsultarLoteRps(campo("Protocolo"), campo("NumeroLote"));
-    return w.ConsultaLoteRps;
-  }
-  if (servico == "ConsultarDFe") {
-    comp.ConsultarDFe(static_cast<int>(i.ReadInteger(s, "NSU", 1)));
-    return w.ConsultarDFe;
-  }
-  if (servico == "EnviarEvento") {
-    TInfEvento e;
-    e.pedRegEvento.chNFSe = campo("Chave");
-    e.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
-    e.pedRegEvento.cMotivo = 1;
-    e.pedRegEvento.xMotivo = "Erro na emissao";
-    e.pedRegEvento.nPedRegEvento = 1;
-    comp.EnviarEvento(e);
-    return w.EnviarEvento;
-  }
-  if (servico == "ConsultarEvento") {
-    comp.ConsultarEvento(campo("Chave"));
-    return w.ConsultarEvento;
-  }
-  if (servico == "ConsultaNFSePorFaixa") {
-    comp.ConsultarNFSePorFaixa(campo("NumeroInicial"), campo("NumeroFinal"));
-    return w.ConsultaNFSe;
-  }
-  if (servico == "CancelaNFSe") {
-    // Carregar=S: a provider that cancels only a note it holds gets the note of [Provedor]
-    // with the section's number
-    if (campo("Carregar") == "S") {
-      comp.NotasFiscais().Clear();
-      comp.NotasFiscais().LoadFromIni(
-          (l.Arquivo.parent_path() / i.ReadString("Provedor", "Nota", "nota.ini")).string());
-      for (TNotaFiscal& n : comp.NotasFiscais()) n.NFSe().Numero = campo("Numero");
-    }
-    TInfCancelamento c;
-    c.NumeroNFSe = campo("Numero");
-    c.ChaveNFSe = campo("Chave");
-    c.CodCancelamento = campo("Codigo");
-    c.CodVerificacao = campo("CodigoVerificacao");
-    c.MotCancelamento = "Erro na emissao";
-    comp.CancelarNFSe(c);
-    return w.CancelaNFSe;
-  }
-  ADD_FAILURE() << l.Arquivo << " [" << s << "]: serviço desconhecido \"" << servico << "\"";
-  return w.Emite;
+// Runs the service of a section (a query by number asks APedido); its reply object.
+TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::string& s,
+                               const std::string& APedido = "") {
+  TNFSeWebserviceResponse* r = conformidade::Rodar(comp, l, s, APedido, {});
+  if (r) return *r;
+  ADD_FAILURE() << l.Arquivo << " [" << s << "]: serviço desconhecido \""
+                << l.Ini.ReadString(s, "Servico", "") << "\"";
+  return comp.WebService().Emite;
 }
 
 // A component on the row's provider in a box of its own, saving under ASub of the box. Without
@@ -302,7 +84,9 @@ TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::str
 struct TCaixa {
   TCaixa(const TLinha& l, const std::string& ASub = "", const std::string& AURL = "") {
     Salvar = Pasta.Pasta() / ASub;
-    Configurar(Comp, l, Salvar.string() + "/", AURL.empty() ? "https://127.0.0.1:9/nfse" : AURL);
+    EXPECT_TRUE(conformidade::Configurar(
+        Comp, l,
+        Ambiente(Salvar.string() + "/", AURL.empty() ? "https://127.0.0.1:9/nfse" : AURL)));
     if (AURL.empty())
       Comp.OnTransmit = [this](const std::string&, const std::string&, const std::string&,
                                const std::string&, std::string& ARetorno, int& AHttp, int&) {
@@ -315,15 +99,6 @@ struct TCaixa {
   TRAZeROVaZ Comp;
   std::string Resposta;
 };
-
-std::string Mensagens(const TNFSeWebserviceResponse& r) {
-  std::string t;
-  for (int i = 0; i < r.Erros.Count(); ++i)
-    t += "erro " + r.Erros[i].Codigo + " " + r.Erros[i].Descricao + "\n";
-  for (int i = 0; i < r.Alertas.Count(); ++i)
-    t += "alerta " + r.Alertas[i].Codigo + " " + r.Alertas[i].Descricao + "\n";
-  return t;
-}
 
 std::set<std::string> Raiz() {
   std::set<std::string> r;
@@ -367,7 +142,7 @@ TEST_F(ProvedoresRegistrados, ANoteNumberOfAReplyNamesNoFileOutsideTheSaveFolder
         SCOPED_TRACE(secao + " " + numero.substr(0, 12));
         TCaixa caixa(l, "a/b/c/d/e/f/g/h");
         caixa.Resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), numero);
-        const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
+        const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao, numero);
         int dentro = 0;
         for (const auto& e : fs::recursive_directory_iterator(caixa.Pasta.Pasta())) {
           if (!e.is_regular_file()) continue;
@@ -409,7 +184,7 @@ TEST_F(ProvedoresRegistrados, NoSavedFileHoldsACredential) {
     TCaixa caixa(l);
     for (const std::string& secao : Secoes(l)) {
       caixa.Resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), "123");
-      Rodar(caixa.Comp, l, secao);
+      Rodar(caixa.Comp, l, secao, "123");
     }
     int arquivos = 0;
     for (const auto& e : fs::recursive_directory_iterator(caixa.Pasta.Pasta())) {
@@ -421,6 +196,108 @@ TEST_F(ProvedoresRegistrados, NoSavedFileHoldsACredential) {
             << e.path() << " guarda \"" << segredo << "\" como \"" << forma << "\"";
     }
     EXPECT_GE(arquivos, 2 * static_cast<int>(Secoes(l).size()));
+  }
+}
+
+// The certificate of the tests under another password.
+std::string PfxComSenha(const std::string& ASenha, const std::string& APasta) {
+  const std::string pfx = APasta + "/cliente.pfx";
+  EXPECT_EQ(
+      teste_rede::Executar(
+          {"openssl", "pkcs12", "-export", "-inkey", teste_rede::Pki().P("cliente.key"), "-in",
+           teste_rede::Pki().P("cliente.pem"), "-out", pfx, "-passout", "pass:" + ASenha}),
+      0);
+  return teste_rede::LerArquivo(pfx);
+}
+
+// A mask that takes part of a word or number away: "********5", "x********".
+std::string MascaraDentroDePalavra(const std::string& ATexto) {
+  const std::string m = TRAZeROVaZ::kMascaraSegredo;
+  for (size_t i = ATexto.find(m); i != std::string::npos; i = ATexto.find(m, i + 1)) {
+    const size_t f = i + m.size();
+    const bool antes = i > 0 && std::isalnum(static_cast<unsigned char>(ATexto[i - 1]));
+    const bool depois = f < ATexto.size() && std::isalnum(static_cast<unsigned char>(ATexto[f]));
+    if (antes || depois) return ATexto.substr(i < 20 ? 0 : i - 20, m.size() + 40);
+  }
+  return "";
+}
+
+// Every credential and the certificate's password set to one secret, short ("1234", "12", "a")
+// or long, on every row and service: the saved copies and the notes' stored RPS keep every digit
+// of the documents (a mask never stands inside a word or number, and the stored RPS keeps every
+// number of five digits or more of the RPS as written, but the secret's), and no saved file
+// holds the secret in any of its forms where it stands as a value (nor, a long one, as a word of
+// a text: segredo_nos_valores.py, apart from the component's masking).
+TEST_F(ProvedoresRegistrados, ShortPasswordsMaskNoDigitOfTheDocuments) {
+  for (const std::string senha : {"1234", "12", "a", "S3nh@-Longa-987"}) {
+    SCOPED_TRACE(senha);
+    teste::TPastaTemporaria certificado("nfse_pfx_");
+    const std::string pfx = PfxComSenha(senha, certificado.Pasta().string());
+    std::vector<TCredencial> credenciais;
+    for (const TCredencial& c : kCredenciais) credenciais.push_back({c.Marca, senha});
+    std::vector<std::string> formas;
+    for (const std::string& l : DividirLinhas(
+             teste::SaidaDoComando("python3 " + kFonte + "/nfse/core/testdata/formas_segredo.py " +
+                                   CodificarBase64(kUsuario) + " " + CodificarBase64(senha))))
+      formas.push_back(DecodificarBase64(l));
+    teste::TPastaTemporaria pasta("nfse_senha_");
+    for (const TLinha& l : Linhas()) {
+      SCOPED_TRACE(l.Nome);
+      if (l.Arquivo.empty()) continue;
+      const fs::path linha = pasta.Pasta() / l.Rotulo();
+      const std::string salvar = linha.string() + "/";
+      TRAZeROVaZ comp;
+      ASSERT_TRUE(conformidade::Configurar(
+          comp, l, {kFonte, pfx, senha, salvar, "https://127.0.0.1:9/nfse", credenciais}));
+      std::string resposta;
+      comp.OnTransmit = [&](const std::string&, const std::string&, const std::string&,
+                            const std::string&, std::string& ARetorno, int& AHttp, int&) {
+        ARetorno = resposta;
+        AHttp = 200;
+      };
+      for (const std::string& secao : Secoes(l)) {
+        resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), "123", credenciais);
+        conformidade::Rodar(comp, l, secao, "123", {kFonte, pfx, senha, salvar, "", credenciais});
+        for (TNotaFiscal& n : comp.NotasFiscais()) {
+          if (n.XmlRps().empty()) continue;
+          EXPECT_EQ(MascaraDentroDePalavra(n.XmlRps()), "") << secao;
+          // the numbers of the RPS as written (five digits or more, none of the secret's)
+          const std::string escrito = n.GerarXMLEnvio();
+          for (size_t i = 0; i < escrito.size();) {
+            if (!std::isdigit(static_cast<unsigned char>(escrito[i]))) {
+              ++i;
+              continue;
+            }
+            size_t f = i;
+            while (f < escrito.size() && std::isdigit(static_cast<unsigned char>(escrito[f]))) ++f;
+            const std::string numero = escrito.substr(i, f - i);
+            i = f;
+            if (numero.size() < 5) continue;
+            bool doSegredo = false;
+            for (const std::string& forma : formas)
+              doSegredo = doSegredo || forma.find(numero) != std::string::npos;
+            if (!doSegredo)
+              EXPECT_NE(n.XmlRps().find(numero), std::string::npos)
+                  << secao << ": o RPS guardado perdeu " << numero << "\n"
+                  << n.XmlRps();
+          }
+        }
+      }
+      int arquivos = 0;
+      for (const auto& e : fs::recursive_directory_iterator(linha)) {
+        if (!e.is_regular_file()) continue;
+        ++arquivos;
+        EXPECT_EQ(MascaraDentroDePalavra(teste_rede::LerArquivo(e.path().string())), "")
+            << e.path();
+      }
+      EXPECT_GT(arquivos, 0);
+    }
+    // every row's folder at once: "<row>/<file>: form"
+    EXPECT_EQ(teste::SaidaDoComando("python3 " + kFonte +
+                                    "/nfse/providers/registro/testsupport/segredo_nos_valores.py " +
+                                    pasta.Texto() + " " + CodificarBase64(kUsuario) + " " +
+                                    CodificarBase64(senha)),
+              "");
   }
 }
 
@@ -451,7 +328,7 @@ TEST_F(ProvedoresRegistrados, HugeRepliesAndBombsAreRefusedInBoundedMemory) {
     {
       TCaixa caixa(l, "", grande);
       teste::TPicoMemoria memoria;
-      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, Secoes(l).front());
+      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, Secoes(l).front(), "1");
       EXPECT_LT(memoria.AcimaDoInicioMB(), 200.0);
       EXPECT_NE(Mensagens(r).find("Resposta do servidor maior que o limite de 67108864 bytes"),
                 std::string::npos)
@@ -463,7 +340,7 @@ TEST_F(ProvedoresRegistrados, HugeRepliesAndBombsAreRefusedInBoundedMemory) {
       TCaixa caixa(l);
       caixa.Resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), "1");
       teste::TPicoMemoria memoria;
-      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
+      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao, "1");
       EXPECT_LT(memoria.AcimaDoInicioMB(), 200.0);
       EXPECT_NE(Mensagens(r).find("Conteúdo descompactado maior que o limite"), std::string::npos)
           << Mensagens(r);
@@ -472,40 +349,226 @@ TEST_F(ProvedoresRegistrados, HugeRepliesAndBombsAreRefusedInBoundedMemory) {
   }
 }
 
+// A plain TCP listener on the loopback: what connects to it is counted, nothing is answered.
+class TOuvinteHttp {
+ public:
+  TOuvinteHttp() {
+    FSocket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    EXPECT_EQ(bind(FSocket, reinterpret_cast<sockaddr*>(&a), n), 0);
+    EXPECT_EQ(listen(FSocket, 64), 0);
+    EXPECT_EQ(getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &n), 0);
+    Porta = ntohs(a.sin_port);
+    fcntl(FSocket, F_SETFL, fcntl(FSocket, F_GETFL) | O_NONBLOCK);
+  }
+  ~TOuvinteHttp() { close(FSocket); }
+  // the connections made since the last call
+  int Conexoes() {
+    int n = 0;
+    for (int c; (c = accept(FSocket, nullptr, nullptr)) >= 0; ++n) close(c);
+    return n;
+  }
+  int Porta = 0;
+
+ private:
+  int FSocket = -1;
+};
+
+// A services table beside the program is checked as the providers read it: a byte-order mark, a
+// section named by WSDL= in another section, a section line with a comment after it give the
+// same sections, keys and values to both. With a plain-http address the table is refused with
+// its line, and the plain-http server it names receives nothing; with https it is read the same.
+TEST_F(ProvedoresRegistrados, AServicesTableIsCheckedAsTheProvidersReadIt) {
+  TOuvinteHttp ouvinte;
+  const std::string http = "http://127.0.0.1:" + std::to_string(ouvinte.Porta) + "/nfse";
+  teste::TPastaTemporaria pasta("nfse_tabela_");
+  const std::string arquivo = pasta.Texto() + "DEZiDOVuDAdudirad.ini";
+  struct TForma {
+    const char* Nome;
+    std::function<std::string(const std::string& cidade, const std::string& provedor,
+                              const std::string& url)>
+        Tabela;
+  };
+  // the city's section as the row's replies file gives it
+  auto cidade = [](const TLinha& l, const std::string& c) {
+    std::string t =
+        "[" + c + "]\nNome=Cidade\nUF=" + l.Ini.ReadString("Provedor", "UF", "SP") +
+        "\nProvedor=" + l.Nome + "\nVersao=" +
+        (l.Versao ? VersaoNFSeToStr(*l.Versao) : l.Ini.ReadString("Provedor", "Versao", "1.00")) +
+        "\n";
+    for (const std::string& k : l.Ini.ReadSection("Tabela"))
+      t += k + "=" + l.Ini.ReadString("Tabela", k, "") + "\n";
+    return t;
+  };
+  for (const TLinha& l : Linhas()) {
+    SCOPED_TRACE(l.Nome);
+    if (l.Arquivo.empty()) continue;
+    const std::string municipio = l.Ini.ReadString("Provedor", "Municipio", "3550308");
+    const TForma formas[] = {
+        {"marca de ordem de bytes",
+         [&](const std::string& c, const std::string& p, const std::string& url) {
+           return "\xEF\xBB\xBF[" + p + "]\nProRecepcionar=" + url + "\nHomRecepcionar=" + url +
+                  "\n" + c;
+         }},
+        {"WSDL= noutra seção",
+         [&](const std::string& c, const std::string& p, const std::string& url) {
+           return c + "WSDL=" + p + "\nSoapAction=" + p + "\n[" + p + "]\nProRecepcionar=" + url +
+                  "\nHomRecepcionar=" + url + "\n";
+         }},
+        {"seção com comentário",
+         [&](const std::string& c, const std::string& p, const std::string& url) {
+           return c + "WSDL=Auxiliar\n[Auxiliar]\n[" + p + "] ;\nProRecepcionar=" + url +
+                  "\nHomRecepcionar=" + url + "\n";
+         }},
+    };
+    TCaixa caixa(l);
+    TRAZeROVaZ& comp = caixa.Comp;
+    for (const TForma& f : formas) {
+      SCOPED_TRACE(f.Nome);
+      for (const bool https : {false, true}) {
+        const std::string url = https ? "https://127.0.0.1:9/tabela" : http;
+        std::ofstream(arquivo, std::ios::binary) << f.Tabela(cidade(l, municipio), l.Nome, url);
+        comp.Configuracoes().WebServices().Params().clear();
+        comp.Configuracoes().Arquivos().SetIniServicos(arquivo);
+        std::string erro;
+        try {
+          comp.Configuracoes().Geral().SetCodigoMunicipio(std::stoi(municipio));
+        } catch (const EZEVaVArException& e) {
+          erro = e.what();
+        }
+        if (https) {
+          EXPECT_EQ(erro, "");
+          ASSERT_TRUE(comp.Provider());
+          EXPECT_EQ(comp.Provider()->ConfigWebServices().Homologacao.Recepcionar, url);
+          // a provider made anew: as Configurar leaves it
+          comp.Provider()->ConfigSchemas().Validar = false;
+          comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
+          continue;
+        }
+        EXPECT_EQ(erro, "Arquivo de serviços " + arquivo +
+                            " recusado: endereço de serviço sem https: [" + l.Nome +
+                            "] ProRecepcionar=" + http);
+        // the service is called all the same: nothing reaches the server
+        const auto resposta = comp.OnTransmit;
+        comp.OnTransmit = nullptr;
+        EXPECT_FALSE(Rodar(comp, l, Secoes(l).front(), "1").Sucesso);
+        comp.OnTransmit = resposta;
+        EXPECT_EQ(ouvinte.Conexoes(), 0);
+      }
+    }
+  }
+}
+
 // --- the conformance table ---------------------------------------------------------------------
+
+// A reply declared in an encoding libxml2 does not know (JSON has no declaration: none).
+std::string ComCodificacaoDesconhecida(const std::string& AResposta) {
+  const size_t ini = AResposta.find_first_not_of(" \t\r\n");
+  if (ini == std::string::npos || AResposta[ini] != '<') return "";
+  std::string r = AResposta.substr(ini);
+  if (r.rfind("<?xml", 0) == 0) r = r.substr(r.find("?>") + 2);
+  return "<?xml version=\"1.0\" encoding=\"X-DESCONHECIDA\"?>" + r;
+}
+
+// A case of another note: its name, the section it runs and its reply.
+struct TOutraNota {
+  std::string Nome, Secao, Resposta;
+};
+
+// The replies of a note other than the one asked for that the row's file gives, and what its
+// services can meet but the file lacks. A query by RPS can meet a note of another RPS: the
+// section gives OutraRps= (and OutraRps2=, ...: a text of its reply and what replaces it,
+// "texto|troca", one for each place the layouts carry the RPS) or OutraNota= (files), or it is
+// [Conformidade]'s Secao with OutraNota=. A query by number asks 555 and is answered with its
+// reply naming 556; one whose reply names no note by {{NUMERO}}, and a query by key, give
+// OutraNota=.
+std::vector<TOutraNota> OutrasNotas(const TLinha& l, std::vector<std::string>& AFaltas) {
+  const TIniFile& i = l.Ini;
+  std::vector<TOutraNota> r;
+  const std::string conformidade = i.ReadString("Conformidade", "Secao", "");
+  for (const std::string& s : Secoes(l)) {
+    const conformidade::TServico servico = conformidade::ServicoDe(i.ReadString(s, "Servico", ""));
+    const bool comNota = i.ReadString(s, "Numero", "N") == "S";
+    const bool porRps = servico == conformidade::TServico::PorRps;
+    const bool porNumero = servico == conformidade::TServico::PorNumero;
+    const bool porChave = servico == conformidade::TServico::PorChave;
+    if (!porRps && !porNumero && !porChave) continue;
+    const size_t antes = r.size();
+    std::string arquivos = i.ReadString(s, "OutraNota", "");
+    if (s == conformidade) arquivos += " " + i.ReadString("Conformidade", "OutraNota", "");
+    std::istringstream nomes(arquivos);
+    for (std::string f; nomes >> f;) r.push_back({"outra nota " + f, s, Preencher(l, f, "556")});
+    const std::string resposta = Preencher(l, i.ReadString(s, "Resposta", ""), "555");
+    for (const std::string& k : i.ReadSection(s)) {
+      if (k.rfind("OutraRps", 0) != 0) continue;
+      const std::string troca = i.ReadString(s, k, "");
+      const size_t barra = troca.find('|');
+      const std::string de = troca.substr(0, barra);
+      if (barra == std::string::npos || resposta.find(de) == std::string::npos) {
+        AFaltas.push_back(l.Nome + " [" + s + "] " + k + "=" + troca +
+                          ": o texto a trocar não está na resposta");
+        continue;
+      }
+      r.push_back({"outro RPS " + k, s, SubstituirTexto(resposta, de, troca.substr(barra + 1))});
+    }
+    if (porNumero && comNota)
+      r.push_back({"outro número", s, Preencher(l, i.ReadString(s, "Resposta", ""), "556")});
+    if (r.size() == antes)
+      AFaltas.push_back(
+          l.Nome + " [" + s + "]: sem o caso de " +
+          (porRps ? std::string("outro RPS (OutraRps=)") : std::string("outra nota (OutraNota=)")));
+  }
+  return r;
+}
 
 // What a row does wrong on the table of replies every provider must judge alike (empty when
 // nothing): an empty reply (exactly one error), an HTML error page and a SOAP fault (no success,
 // an error line), a reply with a server error line beside the note asked for (no success, the
-// server's code kept), and, where the replies file has one, the note of another RPS or key (no
-// success: it is not the note asked for). [Conformidade] of the row's replies file names the
-// query (Secao), the two replies (ErroENota, OutraNota) and the server's code in the first
-// (Codigo).
+// server's code kept), the query's reply declared in an encoding libxml2 does not know and with
+// a NUL byte (no success, X999 with the reason), and every reply of another note than the one
+// asked for its services can meet (OutrasNotas: no success, an error line, no note taken, no
+// note number in the reply).
+// [Conformidade] of the row's replies file names the query (Secao), the reply with an error line
+// (ErroENota) and the server's code in it (Codigo).
 std::vector<std::string> ProblemasDeConformidade(const TLinha& l) {
   const TIniFile& i = l.Ini;
   const std::string secao = i.ReadString("Conformidade", "Secao", "");
   if (secao.empty()) return {"[Conformidade] sem Secao="};
   struct TCaso {
-    std::string Nome, Resposta, Codigo;
+    std::string Nome, Secao, Resposta, Codigo, Motivo;
+    bool OutraNota = false;
   };
+  const std::string resposta = Preencher(l, i.ReadString(secao, "Resposta", ""), "555");
   std::vector<TCaso> casos = {
-      {"resposta vazia", "", ""},
-      {"página HTML", "<html><body><h1>502 Bad Gateway</h1><p>nginx</p></body></html>", ""},
-      {"falha SOAP",
+      {"resposta vazia", secao, "", "", ""},
+      {"página HTML", secao, "<html><body><h1>502 Bad Gateway</h1><p>nginx</p></body></html>", "",
+       ""},
+      {"falha SOAP", secao,
        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
        "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Falha interna</faultstring>"
        "</soap:Fault></soap:Body></soap:Envelope>",
-       "X999"},
-      {"linha de erro e a nota", Preencher(l, i.ReadString("Conformidade", "ErroENota", ""), "555"),
-       i.ReadString("Conformidade", "Codigo", "")},
+       "X999", ""},
+      {"linha de erro e a nota", secao,
+       Preencher(l, i.ReadString("Conformidade", "ErroENota", ""), "555"),
+       i.ReadString("Conformidade", "Codigo", ""), ""},
+      {"caractere nulo", secao,
+       resposta.substr(0, resposta.size() / 2) + std::string(1, '\0') +
+           resposta.substr(resposta.size() / 2),
+       "X999", "caractere nulo na posição " + std::to_string(resposta.size() / 2 + 1)},
   };
-  const std::string outra = i.ReadString("Conformidade", "OutraNota", "");
-  if (!outra.empty()) casos.push_back({"outra nota", Preencher(l, outra, "556"), ""});
+  if (const std::string x = ComCodificacaoDesconhecida(resposta); !x.empty())
+    casos.push_back({"codificação desconhecida", secao, x, "X999",
+                     "codificação não suportada: \"X-DESCONHECIDA\""});
   std::vector<std::string> problemas;
+  for (const TOutraNota& o : OutrasNotas(l, problemas))
+    casos.push_back({o.Nome, o.Secao, o.Resposta, "", "", true});
   for (const TCaso& c : casos) {
     TCaixa caixa(l);
     caixa.Resposta = c.Resposta;
-    const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
+    const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, c.Secao, "555");
     const std::string onde = l.Nome + " [" + c.Nome + "]: ";
     if (r.Sucesso) problemas.push_back(onde + "Sucesso\n" + Mensagens(r));
     if (r.Erros.Count() == 0) problemas.push_back(onde + "nenhuma linha de erro");
@@ -513,9 +576,18 @@ std::vector<std::string> ProblemasDeConformidade(const TLinha& l) {
       problemas.push_back(onde + "mais de um erro\n" + Mensagens(r));
     if (!c.Codigo.empty()) {
       bool achou = false;
-      for (int k = 0; k < r.Erros.Count(); ++k) achou = achou || r.Erros[k].Codigo == c.Codigo;
-      if (!achou) problemas.push_back(onde + "sem o código " + c.Codigo + "\n" + Mensagens(r));
+      for (int k = 0; k < r.Erros.Count(); ++k)
+        achou = achou || (r.Erros[k].Codigo == c.Codigo &&
+                          r.Erros[k].Descricao.find(c.Motivo) != std::string::npos);
+      if (!achou)
+        problemas.push_back(onde + "sem o código " + c.Codigo + " " + c.Motivo + "\n" +
+                            Mensagens(r));
     }
+    // a query starts with no note: it takes none of another, nor its number
+    if (c.OutraNota && caixa.Comp.NotasFiscais().Count() > 0)
+      problemas.push_back(onde + "a nota da resposta foi carregada");
+    if (c.OutraNota && !Trim(r.NumeroNota).empty())
+      problemas.push_back(onde + "a resposta guarda o número " + r.NumeroNota);
   }
   return problemas;
 }
@@ -557,8 +629,71 @@ TEST_F(ProvedoresRegistrados, TheTableFailsAProviderThatReportsSuccessWithAnErro
   std::string todos;
   for (const std::string& p : problemas) todos += p + "\n";
   EXPECT_NE(todos.find("Ginfes [linha de erro e a nota]: Sucesso"), std::string::npos) << todos;
-  EXPECT_NE(todos.find("Ginfes [outra nota]: Sucesso"), std::string::npos) << todos;
+  EXPECT_NE(todos.find("Ginfes [outra nota ginfes-rps-outra-nota.xml]: Sucesso"), std::string::npos)
+      << todos;
   EXPECT_EQ(todos.find("[resposta vazia]"), std::string::npos) << todos;
+}
+
+// A provider that takes the note of another RPS into the list all the same (past the core's
+// check) fails the table.
+class TGinfesOutraNota : public TRAVeZAZaProviderGinfes {
+ public:
+  using TRAVeZAZaProviderGinfes::TRAVeZAZaProviderGinfes;
+
+ protected:
+  void AnalisarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) override {
+    TRAVeZAZaProviderGinfes::AnalisarRetornoConsultaNFSeporRps(R);
+    for (const TNFSeEventoCollectionItem& e : R.Erros)
+      if (e.Codigo == "X203" && !e.Correcao.empty()) {
+        RAVeZAZa().NotasFiscais().New();
+        return;
+      }
+  }
+};
+
+TEST_F(ProvedoresRegistrados, TheTableFailsAProviderThatTakesANoteNotAskedFor) {
+  std::vector<TLinha> linhas = Linhas();
+  auto it = std::find_if(linhas.begin(), linhas.end(),
+                         [](const TLinha& l) { return l.Provedor == TnfseProvedor::proGinfes; });
+  ASSERT_NE(it, linhas.end());
+  TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proGinfes, std::nullopt,
+                                       CriarProvider<TGinfesOutraNota>);
+  const std::vector<std::string> problemas = ProblemasDeConformidade(*it);
+  RegistrarProvedoresGinfes();
+  std::string todos;
+  for (const std::string& p : problemas) todos += p + "\n";
+  EXPECT_EQ(todos,
+            "Ginfes [outra nota ginfes-rps-outra-nota.xml]: a nota da resposta foi carregada\n");
+}
+
+// A row whose file lacks the case of another RPS or of another number its query can meet fails
+// the table, whatever its provider does.
+TEST_F(ProvedoresRegistrados, TheTableFailsARowWhoseFileLacksACaseOfAnotherNote) {
+  struct TCaso {
+    TnfseProvedor Provedor;
+    const char* Secao;
+    const char* Chave;
+    std::string Falta;
+  } casos[] = {
+      {TnfseProvedor::proGinfes, "Conformidade", "OutraNota",
+       "Ginfes [ConsultaPorRps]: sem o caso de outro RPS (OutraRps=)"},
+      {TnfseProvedor::proSigISS, "Consulta", "Numero",
+       "SigISS [Consulta]: sem o caso de outra nota (OutraNota=)"},
+  };
+  std::vector<TLinha> linhas = Linhas();
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.Falta);
+    auto it = std::find_if(linhas.begin(), linhas.end(),
+                           [&](const TLinha& l) { return l.Provedor == c.Provedor; });
+    ASSERT_NE(it, linhas.end());
+    std::vector<std::string> antes = ProblemasDeConformidade(*it);
+    EXPECT_TRUE(antes.empty()) << antes.front();
+    TLinha sem = *it;
+    ASSERT_TRUE(sem.Ini.ValueExists(c.Secao, c.Chave));
+    sem.Ini.DeleteKey(c.Secao, c.Chave);
+    const std::vector<std::string> problemas = ProblemasDeConformidade(sem);
+    EXPECT_NE(std::find(problemas.begin(), problemas.end(), c.Falta), problemas.end());
+  }
 }
 
 // --- the ISS rate -------------------------------------------------------------------------------
@@ -818,7 +953,7 @@ TEST_F(ProvedoresRegistrados, AMessageWrittenWithHtmlEntitiesShowsTheMunicipalit
     {
       TCaixa caixa(l);
       caixa.Resposta = resposta;
-      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
+      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao, "555");
       for (int k = 0; k < 2 * r.Erros.Count() && escrita.empty(); ++k) {
         const TNFSeEventoCollectionItem& e = r.Erros[k % r.Erros.Count()];
         if (!codigo.empty() && e.Codigo != codigo) continue;
@@ -864,7 +999,7 @@ TEST_F(ProvedoresRegistrados, AMessageWrittenWithHtmlEntitiesShowsTheMunicipalit
       SCOPED_TRACE(c.Nome);
       TCaixa caixa(l);
       caixa.Resposta = SubstituirTexto(resposta, escrita, c.Texto);
-      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao);
+      const TNFSeWebserviceResponse& r = Rodar(caixa.Comp, l, secao, "555");
       EXPECT_FALSE(r.Sucesso);
       bool achou = false;
       for (int k = 0; k < r.Erros.Count(); ++k)

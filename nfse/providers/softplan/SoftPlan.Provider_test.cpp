@@ -110,12 +110,12 @@ TEST_F(TSoftPlanTeste, TheDocumentsAreWrittenAsTheLayoutAsks) {
       "<descricaoServico>Servico</descricaoServico><idCNAE>6201</idCNAE>"
       "<quantidade>2.00</quantidade><valorTotal>20.0000</valorTotal>"
       "<valorUnitario>10.0000</valorUnitario></itemServico></itensServico>"
-      "<logradouroTomador></logradouroTomador><numeroAEDF>********</numeroAEDF>"
-      "<paisTomador>1058</paisTomador><razaoSocialTomador>Tom &amp; Filhos &lt;Ltda&gt; \"X\" "
+      "<logradouroTomador></logradouroTomador><paisTomador>1058</"
+      "paisTomador><razaoSocialTomador>Tom &amp; Filhos &lt;Ltda&gt; \"X\" "
       "]]&gt; fim</razaoSocialTomador><telefoneTomador>4832221111</telefoneTomador>"
       "<valorISSQN>0.00</valorISSQN><valorTotalServicos>0.00</valorTotalServicos>"
       "</xmlProcessamentoNfpse>\n";
-  // the note keeps its RPS with the AEDF number masked
+  // the note keeps its RPS without the AEDF number's element
   EXPECT_EQ(abrasf::SemDeclaracao(nf.GerarXML()), esperado);
   EXPECT_EQ(nf.XmlRps().find(kAedf), std::string::npos);
   n.Tomador.Endereco.CodigoPais = 0;

@@ -69,7 +69,17 @@ void Teclas(QWidget* w, const QString& texto) {
                          QApplication::keyboardInputInterval() + 20 - relogio.elapsed();
     if (falta > 0) QTest::qWait(static_cast<int>(falta));
   }
-  Escreve(w, texto);
+  if (c && !c->isEditable() && texto.size() > 1) {
+    // The letters of one typing go together however long the form takes over each (a loaded
+    // machine, the sanitisers): the first starts a search, the rest join it.
+    Escreve(w, texto.left(1));
+    const int intervalo = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(3600 * 1000);
+    Escreve(w, texto.mid(1));
+    QApplication::setKeyboardInputInterval(intervalo);
+  } else {
+    Escreve(w, texto);
+  }
   if (c) c->setProperty(kUltimaTecla, relogio.elapsed());
 }
 

@@ -204,6 +204,22 @@ Codigo=1
 Resposta=%s-cancelar.xml
 """
 
+# Goiânia's replies carry the RPS twice: each place names another one in its own case, and a
+# reply without the outer place names it in the note's declaration only.
+E = "&lt;%s&gt;"
+_DEC, _ID, _INF, _RPS = (E % "DeclaracaoPrestacaoServico", E % "IdentificacaoRps",
+                         E % "InfDeclaracaoPrestacaoServico", E % "Rps")
+_NUM = E % "Numero" + "4"
+_FORA = (_ID + _NUM + "5" + E % "/Numero" + E % "Serie" + "1" + E % "/Serie" + E % "Tipo" + "1"
+         + E % "/Tipo" + E % "/IdentificacaoRps")
+GOIANIA_OUTRO_RPS = """; the note of another RPS in each place the replies carry one
+OutraRps=%s|%s
+OutraRps2=%s|%s
+OutraRps3=%s|%s
+""" % (_DEC + _ID + _NUM + "5", _DEC + _ID + _NUM + "6",
+       _RPS + _ID + _NUM + "5", _RPS + _ID + _NUM + "6",
+       _DEC + _FORA + _INF + _RPS + _ID + _NUM + "5", _DEC + _INF + _RPS + _ID + _NUM + "6")
+
 
 def principal():
     for nome, prefixo, versao, cidade, uf, wrap, soap, data, fora in PROVEDORES:
@@ -224,7 +240,9 @@ def principal():
         emite = "gerar" if goiania_ else "sincrono"
         ini = INI % (nome + " " + versao, versao, cidade, uf, prefixo, prefixo, prefixo, emite,
                      prefixo)
-        if not goiania_:
+        if goiania_:
+            ini += GOIANIA_OUTRO_RPS
+        else:
             ini += CANCELA % prefixo
         arquivo = nome + ("-" + versao if nome == "Etherium" else "") + ".ini"
         gravar(arquivo, ini)

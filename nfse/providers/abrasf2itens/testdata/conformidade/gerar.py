@@ -128,7 +128,7 @@ Numero=123
 Codigo=1
 Resposta=%s-cancelar.xml
 """ % base
-        outra = "" if informacoes else "OutraNota=%s-rps-outra-nota.xml\n" % base
+        outra = "OutraNota=%s-rps-outra-nota.xml\n" % base
         gravar(nome + ".ini", """; What the %s service answers, for the table tests over every registered provider
 ; (nfse/providers/registro). Written by gerar.py.
 [Provedor]

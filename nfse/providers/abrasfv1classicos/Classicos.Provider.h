@@ -62,18 +62,11 @@ class TRAZeROVaZWebserviceSpeedGov : public TRAZeROVaZWebserviceTabela<TRAZeROVa
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
-// MetropolisWeb nests the header and data parts in a request element inside the operation: the
-// row is the whole body, made by the methods below.
+// MetropolisWeb nests the header and data parts in a request element inside the operation.
 class TRAZeROVaZWebserviceMetropolisWeb
     : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  public:
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
-  std::string Recepcionar(const std::string& ACab, const std::string& AMSG) override;
-  std::string ConsultarLote(const std::string& ACab, const std::string& AMSG) override;
-  std::string ConsultarSituacao(const std::string& ACab, const std::string& AMSG) override;
-  std::string ConsultarNFSePorRps(const std::string& ACab, const std::string& AMSG) override;
-  std::string ConsultarNFSe(const std::string& ACab, const std::string& AMSG) override;
-  std::string Cancelar(const std::string& ACab, const std::string& AMSG) override;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;

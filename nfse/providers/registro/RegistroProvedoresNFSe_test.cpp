@@ -1095,12 +1095,12 @@ std::string LayoutDaLinha(const TLinha& l) {
   if (dynamic_cast<TRAVeZAZaProviderPadraoNacional*>(p.get())) return "national";
   if (dynamic_cast<TRAVeZAZaProviderABRASFv1*>(p.get())) return "ABRASF 1";
   if (dynamic_cast<TRAVeZAZaProviderABRASFv2*>(p.get())) return "ABRASF 2";
-  if (dynamic_cast<TRAVeZAZaProviderProprio*>(p.get())) return "own";
   return "own";
 }
 
 // The services a row's provider offers: each is called once with inputs of the right form on a
-// component whose calls get an empty reply; a service is offered when its request went.
+// component whose calls get an empty reply; a service is offered when its request went. With
+// TESSALY_DETALHE_PROVEDORES set, each call's first message is listed (why one did not go).
 std::string OperacoesDaLinha(const TLinha& l) {
   struct TServico {
     const char* Nome;

@@ -186,6 +186,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                 "senha-fuzz",
                 std::string(pasta) + "/",
                 "https://127.0.0.1:9/nfse",
+                {},
                 {}};
   for (conformidade::TLinha& l : conformidade::Linhas(fonte)) {
     if (l.Arquivo.empty()) continue;

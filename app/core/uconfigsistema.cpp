@@ -327,6 +327,44 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   f7->addRow("Ambiente", cbAmbienteNFSe);
   f7->addRow("Último Número NFS-e", edtUltimoNumeroNFSe);
   f7->addRow(chkNFSePadraoNacional);
+  lblProvedorNFSe = Nomeado(new QLabel, "lblProvedorNFSe");
+  lblProvedorNFSe->setWordWrap(true);
+  f7->addRow(lblProvedorNFSe);
+  // the web-service fields, shown with the labels the provider gives them
+  const char* nomesWS[] = {"edtWSUsuarioNFSe", "edtWSSenhaNFSe", "edtWSFraseSecretaNFSe",
+                           "edtWSChaveAcessoNFSe", "edtWSChaveAutorizNFSe"};
+  const char* rotulosWS[] = {"Usuário do WebService", "Senha do WebService", "Frase secreta",
+                             "Chave de acesso", "Chave de autorização"};
+  for (size_t i = 0; i < edtWSNFSe.size(); ++i) {
+    edtWSNFSe[i] = Edit(nomesWS[i]);
+    if (i > 0) {
+      edtWSNFSe[i]->setEchoMode(QLineEdit::Password);
+      // what is stored enciphered must fit its column
+      edtWSNFSe[i]->setMaxLength(1999);
+    } else {
+      edtWSNFSe[i]->setMaxLength(255);
+    }
+    f7->addRow(rotulosWS[i], edtWSNFSe[i]);
+  }
+  edtURLProducaoNFSe = Edit("edtURLProducaoNFSe");
+  edtURLHomologacaoNFSe = Edit("edtURLHomologacaoNFSe");
+  edtSoapActionProducaoNFSe = Edit("edtSoapActionProducaoNFSe");
+  edtSoapActionHomologacaoNFSe = Edit("edtSoapActionHomologacaoNFSe");
+  edtNameSpaceProducaoNFSe = Edit("edtNameSpaceProducaoNFSe");
+  edtNameSpaceHomologacaoNFSe = Edit("edtNameSpaceHomologacaoNFSe");
+  for (auto* e :
+       {edtURLProducaoNFSe, edtURLHomologacaoNFSe, edtSoapActionProducaoNFSe,
+        edtSoapActionHomologacaoNFSe, edtNameSpaceProducaoNFSe, edtNameSpaceHomologacaoNFSe})
+    e->setMaxLength(500);
+  edtURLProducaoNFSe->setPlaceholderText("https://...");
+  edtURLHomologacaoNFSe->setPlaceholderText("https://...");
+  f7->addRow("Endereço do WebService (Produção)", edtURLProducaoNFSe);
+  f7->addRow("Endereço do WebService (Homologação)", edtURLHomologacaoNFSe);
+  f7->addRow("SOAPAction (Produção)", edtSoapActionProducaoNFSe);
+  f7->addRow("SOAPAction (Homologação)", edtSoapActionHomologacaoNFSe);
+  f7->addRow("Namespace (Produção)", edtNameSpaceProducaoNFSe);
+  f7->addRow("Namespace (Homologação)", edtNameSpaceHomologacaoNFSe);
+  formNFSe_ = f7;
   pgcConfiguracao->addTab(p7, "NFS-e");
 
   btnGravar = Botao("btnGravar", "&Gravar");
@@ -353,6 +391,9 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
   connect(btnExcluirDanfe, &QPushButton::clicked, this,
           protegido([this] { btnExcluirDanfeClick(); }));
   connect(chkCopiaSeguranca, &QCheckBox::clicked, this, [this] { chkCopiaSegurancaClick(); });
+  // the national standard has fields of its own
+  connect(chkNFSePadraoNacional, &QCheckBox::toggled, this,
+          protegido([this] { MostraProvedorNFSe(); }));
   connect(chkRemoveArquivo, &QCheckBox::clicked, this, [this] { chkRemoveArquivoClick(); });
   connect(btnSelecionarArquivo, &QPushButton::clicked, this, protegido([this] {
             QFileDialog d(this, "Selecione o Certificado Digital");
@@ -453,6 +494,11 @@ void TfrmConfigSistema::Mostra() {
       cfg.FieldByName("CONFIG_PIN_CERTIFICADO_A3").AsString().empty()
           ? ""
           : "(PIN gravado: digite para trocar)");
+  for (size_t i = 1; i < edtWSNFSe.size(); ++i) {
+    edtWSNFSe[i]->clear();
+    edtWSNFSe[i]->setPlaceholderText(
+        cfg.FieldByName(kColunasWSNFSe[i]).AsString().empty() ? "" : guardada);
+  }
 
   ctlConfig_ = std::make_unique<TDBControles>(cfg);
   auto& c = *ctlConfig_;
@@ -494,6 +540,13 @@ void TfrmConfigSistema::Mostra() {
   c.Liga(cbAmbienteNFSe, "CONFIG_AMBIENTE_NFSE", kAmbiente);
   c.Liga(edtUltimoNumeroNFSe, "CONFIG_ULTIMO_NUMERO_NFSE");
   c.Liga(chkNFSePadraoNacional, "CONFIG_NFSE_PADRAO_NACIONAL");
+  c.Liga(edtWSNFSe[0], kColunasWSNFSe[0]);
+  c.Liga(edtURLProducaoNFSe, kURLProducaoNFSe);
+  c.Liga(edtURLHomologacaoNFSe, kURLHomologacaoNFSe);
+  c.Liga(edtSoapActionProducaoNFSe, kSoapActionProducaoNFSe);
+  c.Liga(edtSoapActionHomologacaoNFSe, kSoapActionHomologacaoNFSe);
+  c.Liga(edtNameSpaceProducaoNFSe, kNameSpaceProducaoNFSe);
+  c.Liga(edtNameSpaceHomologacaoNFSe, kNameSpaceHomologacaoNFSe);
   c.Liga(chkCertificadoA3, "CONFIG_CERTIFICADO_A3");
 
   ctlConfig_->GravaPadroes();
@@ -534,7 +587,55 @@ void TfrmConfigSistema::Mostra() {
   edtCopiaArqDig->setEnabled(copia);
   std::string dest = cfg.FieldByName("CONFIG_COPIA_ARQ_DIG").AsString();
   if (copia && !dest.empty()) edtCopiaArqDig->setText(QString::fromStdString(dest));
+  MostraProvedorNFSe();
   edtUltimoNumeroNFe->setFocus();
+}
+
+void TfrmConfigSistema::MostraProvedorNFSe() {
+  TPaginaNFSe pagina;
+  if (PaginaNFSe) {
+    pagina = PaginaNFSe(dm_, chkNFSePadraoNacional->isChecked());
+  } else {
+    pagina.Provedor = "Provedor do município: não consultado.";
+  }
+  lblProvedorNFSe->setText(QString::fromStdString(pagina.Provedor));
+  for (size_t i = 0; i < edtWSNFSe.size(); ++i) {
+    const bool pede = !pagina.Rotulos[i].empty();
+    formNFSe_->setRowVisible(edtWSNFSe[i], pede);
+    if (pede) {
+      auto* rotulo = qobject_cast<QLabel*>(formNFSe_->labelForField(edtWSNFSe[i]));
+      if (rotulo) rotulo->setText(QString::fromStdString(pagina.Rotulos[i]));
+      edtWSNFSe[i]->setAccessibleName(QString::fromStdString(pagina.Rotulos[i]));
+    }
+  }
+  formNFSe_->setRowVisible(edtURLProducaoNFSe, pagina.Endereco);
+  formNFSe_->setRowVisible(edtURLHomologacaoNFSe, pagina.Endereco);
+  formNFSe_->setRowVisible(edtSoapActionProducaoNFSe, pagina.SoapAction);
+  formNFSe_->setRowVisible(edtSoapActionHomologacaoNFSe, pagina.SoapAction);
+  formNFSe_->setRowVisible(edtNameSpaceProducaoNFSe, pagina.NameSpace);
+  formNFSe_->setRowVisible(edtNameSpaceHomologacaoNFSe, pagina.NameSpace);
+}
+
+void TfrmConfigSistema::GravaNFSe() {
+  TClientDataSet& cfg = dm_.cdsConfig;
+  // an address the component would refuse at the first note is refused here
+  const std::pair<QLineEdit*, const char*> enderecos[] = {
+      {edtURLProducaoNFSe, "de produção"}, {edtURLHomologacaoNFSe, "de homologação"}};
+  for (const auto& [edt, ambiente] : enderecos) {
+    const std::string url = Trim(edt->text().toStdString());
+    if (url.empty() || !EnderecoNFSeRecusado) continue;
+    const std::string motivo = EnderecoNFSeRecusado(url);
+    if (!motivo.empty())
+      throw EfrmConfigSistema("O endereço do WebService da NFS-e " + std::string(ambiente) + " \"" +
+                              url + "\" não pode ser usado: " + motivo);
+  }
+  // a stored secret stays unless a new one is typed
+  for (size_t i = 1; i < edtWSNFSe.size(); ++i) {
+    if (edtWSNFSe[i]->text().isEmpty()) continue;
+    cfg.FieldByName(kColunasWSNFSe[i])
+        .SetAsString(TacUtils::CriptDecript("E", edtWSNFSe[i]->text().toStdString(),
+                                            ChaveSenhaCertificado()));
+  }
 }
 
 void TfrmConfigSistema::chkCopiaSegurancaClick() {
@@ -680,6 +781,7 @@ void TfrmConfigSistema::btnGravarClick() {
       cfg.FieldByName("CONFIG_PIN_CERTIFICADO_A3")
           .SetAsString(TacUtils::CriptDecript("E", edtPinCertificadoA3->text().toStdString(),
                                               ChaveSenhaCertificado()));
+    GravaNFSe();
     if (chkCopiaSeguranca->isChecked())
       cfg.FieldByName("CONFIG_LOCAL_COPIA_SEG").SetAsString(edtLocalCopiaSeg->text().toStdString());
     if (chkRemoveArquivo->isChecked())

@@ -12,10 +12,21 @@
 // gravar configuração. " + the cause and the form stays open with what was not yet saved; nothing
 // is lost.
 //
+// The NFS-e page shows the provider the company's municipality selects (name and version, or why
+// there is none) and the web-service fields it asks for, labelled as the provider names them
+// (PaginaNFSe, given by the program's NFS-e part; without it the page shows none); they are
+// stored per company, the secrets enciphered as the certificate password is and never shown. For
+// a provider that takes its addresses from the operator, or a municipality the services table
+// gives none, the page asks for the production and homologation addresses (and SOAP action and
+// namespace when the provider needs them); "Gravar" refuses an address EnderecoNFSeRecusado
+// refuses. Ticking "Emitir NFS-e pelo Padrão Nacional" shows that provider's fields at once.
+//
 // The click handlers raise EfrmConfigSistema with the operator-facing text; the buttons show
 // it in an "Atenção" box.
 
 #include <QDialog>
+#include <array>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,6 +41,7 @@ class QTableView;
 class QTableWidget;
 class QTabWidget;
 class QLabel;
+class QFormLayout;
 class Tdm;
 class TDBControles;
 class TDataSetModel;
@@ -54,6 +66,17 @@ class TfrmSelecionaCertificado : public QDialog {
 
  private:
   std::vector<TCertificadoLista> lista_;
+};
+
+// What the NFS-e page shows for the company's municipality.
+struct TPaginaNFSe {
+  // "Provedor do município: Conam, versão 1.00", or why the municipality has none
+  std::string Provedor;
+  // The label of each web-service field the provider asks for, in the order of the columns
+  // TfrmConfigSistema::kColunasWSNFSe; empty: not asked.
+  std::array<std::string, 5> Rotulos;
+  // the production and homologation addresses, their SOAP actions, their namespaces
+  bool Endereco = false, SoapAction = false, NameSpace = false;
 };
 
 class EfrmConfigSistema : public std::runtime_error {
@@ -108,6 +131,12 @@ class TfrmConfigSistema : public QDialog {
   QComboBox* cbAmbienteNFSe;
   // every service invoice through the national standard, whatever provider the table names
   QCheckBox* chkNFSePadraoNacional;
+  // the provider of the company's municipality, and what it asks for
+  QLabel* lblProvedorNFSe;
+  // user, password, secret phrase, access key, authorisation key (kColunasWSNFSe's order)
+  std::array<QLineEdit*, 5> edtWSNFSe{};
+  QLineEdit *edtURLProducaoNFSe, *edtURLHomologacaoNFSe, *edtSoapActionProducaoNFSe,
+      *edtSoapActionHomologacaoNFSe, *edtNameSpaceProducaoNFSe, *edtNameSpaceHomologacaoNFSe;
   // an A3 certificate: the serial number names a certificate of the token, the PIN opens it
   QCheckBox* chkCertificadoA3;
   QLineEdit* edtPinCertificadoA3;
@@ -148,6 +177,23 @@ class TfrmConfigSistema : public QDialog {
   static constexpr const char* kPastaCertificados = "pastaCertificados";
   static void AplicaPastaCertificados();
 
+  // The columns of the NFS-e web-service fields: the user (stored as typed), then the secrets
+  // (stored enciphered: DecifraSenhaCertificado reads them).
+  static constexpr std::array<const char*, 5> kColunasWSNFSe = {
+      "CONFIG_NFSE_WS_USUARIO", "CONFIG_NFSE_WS_SENHA", "CONFIG_NFSE_WS_FRASE_SECRETA",
+      "CONFIG_NFSE_WS_CHAVE_ACESSO", "CONFIG_NFSE_WS_CHAVE_AUTORIZ"};
+  // The columns of the operator's addresses: production, homologation.
+  static constexpr const char* kURLProducaoNFSe = "CONFIG_NFSE_URL_PRODUCAO";
+  static constexpr const char* kURLHomologacaoNFSe = "CONFIG_NFSE_URL_HOMOLOGACAO";
+  static constexpr const char* kSoapActionProducaoNFSe = "CONFIG_NFSE_SOAPACTION_PRODUCAO";
+  static constexpr const char* kSoapActionHomologacaoNFSe = "CONFIG_NFSE_SOAPACTION_HOMOLOG";
+  static constexpr const char* kNameSpaceProducaoNFSe = "CONFIG_NFSE_NAMESPACE_PRODUCAO";
+  static constexpr const char* kNameSpaceHomologacaoNFSe = "CONFIG_NFSE_NAMESPACE_HOMOLOG";
+  // The page for the active company's municipality, the national standard ticked or not.
+  static inline std::function<TPaginaNFSe(Tdm&, bool padraoNacional)> PaginaNFSe;
+  // Why an address typed on the NFS-e page cannot be used; empty when it can.
+  static inline std::function<std::string(const std::string&)> EnderecoNFSeRecusado;
+
  protected:
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -161,9 +207,15 @@ class TfrmConfigSistema : public QDialog {
   std::string SenhaCertificado() const;
   // Checks the chosen PFX opens with the password and copies its serial number to the form.
   void ConfereCertificadoArquivo(bool obrigatorio);
+  // The NFS-e page's provider and fields for the ticked choice of the national standard.
+  void MostraProvedorNFSe();
+  // The typed NFS-e secrets and the addresses into the row (the addresses checked first).
+  void GravaNFSe();
 
   Tdm& dm_;
   std::unique_ptr<TDBControles> ctlConfig_, ctlEmail_;
   std::unique_ptr<TDataSetModel> modelXML_, modelDanfe_;
   std::string pastaMostrada_;
+  // the NFS-e page's form, its rows shown and hidden with the provider
+  QFormLayout* formNFSe_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -390,6 +391,17 @@ TEST_F(ConfigSistemaTest, NewRowSavedUntouchedStoresWhatTheFormShows) {
       {"CONFIG_FONTE_INFO_LEI_TRANSP_S", "<nulo>"},
       {"CONFIG_CERTIFICADO_A3", "N"},
       {"CONFIG_PIN_CERTIFICADO_A3", ""},
+      {"CONFIG_NFSE_WS_USUARIO", "<nulo>"},
+      {"CONFIG_NFSE_WS_SENHA", "<nulo>"},
+      {"CONFIG_NFSE_WS_FRASE_SECRETA", "<nulo>"},
+      {"CONFIG_NFSE_WS_CHAVE_ACESSO", "<nulo>"},
+      {"CONFIG_NFSE_WS_CHAVE_AUTORIZ", "<nulo>"},
+      {"CONFIG_NFSE_URL_PRODUCAO", "<nulo>"},
+      {"CONFIG_NFSE_URL_HOMOLOGACAO", "<nulo>"},
+      {"CONFIG_NFSE_SOAPACTION_PRODUCAO", "<nulo>"},
+      {"CONFIG_NFSE_SOAPACTION_HOMOLOG", "<nulo>"},
+      {"CONFIG_NFSE_NAMESPACE_PRODUCAO", "<nulo>"},
+      {"CONFIG_NFSE_NAMESPACE_HOMOLOG", "<nulo>"},
   };
   EXPECT_EQ(Linha(dm_.FDConexao, "select * from configuracao_sistema where config_fk_empresa = 5"),
             config);
@@ -924,4 +936,114 @@ TEST_F(ConfigSistemaTest, ExtraTrustedCertificatesAreCheckedStoredAndTrustedAtOn
   }
   EXPECT_EQ(TCertificadosConfiaveis::Arquivo(), "");
   EXPECT_EQ(TDFeSSLHttpClass::ArquivoCA(), "");
+}
+
+namespace {
+
+// The program's NFS-e part, as a test gives it: the page the ticked choice asks for, and the
+// addresses it refuses.
+struct TPaginaFalsa {
+  TPaginaFalsa() {
+    TfrmConfigSistema::PaginaNFSe = [this](Tdm&, bool nacional) {
+      pedidos.push_back(nacional);
+      TPaginaNFSe p;
+      if (nacional) {
+        p.Provedor = "Provedor do município (Cidade/SP): PadraoNacional, versão 1.00.";
+        return p;
+      }
+      p.Provedor = "Provedor do município (Cidade/SP): Conam, versão 2.00.";
+      p.Rotulos[0] = "Usuário do WebService";
+      p.Rotulos[1] = "Código do contribuinte";
+      p.Endereco = true;
+      return p;
+    };
+    TfrmConfigSistema::EnderecoNFSeRecusado = [](const std::string& url) {
+      return url.rfind("https://", 0) == 0 ? std::string() : std::string("use https.");
+    };
+  }
+  ~TPaginaFalsa() {
+    TfrmConfigSistema::PaginaNFSe = nullptr;
+    TfrmConfigSistema::EnderecoNFSeRecusado = nullptr;
+  }
+  std::vector<bool> pedidos;
+};
+
+}  // namespace
+
+TEST_F(ConfigSistemaTest, TheNfsePageAsksWhatTheProviderNeedsAndKeepsSecretsEnciphered) {
+  TPaginaFalsa pagina;
+  const std::string senha = "S3nh@&<1>\"x'";
+  Prepara();
+  {
+    TfrmConfigSistema f(dm_);
+    ASSERT_TRUE(operador::ExibeAtiva(&f));
+    ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "NFS-e"));
+    EXPECT_EQ(f.lblProvedorNFSe->text().toStdString(),
+              "Provedor do município (Cidade/SP): Conam, versão 2.00.");
+    // the provider's fields, with its labels, and no other
+    auto rotulo = [&](QWidget* w) {
+      auto* l = qobject_cast<QLabel*>(
+          static_cast<QFormLayout*>(f.edtWSNFSe[0]->parentWidget()->layout())->labelForField(w));
+      return l ? l->text().toStdString() : std::string();
+    };
+    EXPECT_TRUE(f.edtWSNFSe[0]->isVisible());
+    EXPECT_TRUE(f.edtWSNFSe[1]->isVisible());
+    for (size_t i = 2; i < f.edtWSNFSe.size(); ++i) EXPECT_FALSE(f.edtWSNFSe[i]->isVisible()) << i;
+    EXPECT_EQ(rotulo(f.edtWSNFSe[0]), "Usuário do WebService");
+    EXPECT_EQ(rotulo(f.edtWSNFSe[1]), "Código do contribuinte");
+    EXPECT_EQ(f.edtWSNFSe[1]->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(f.edtURLProducaoNFSe->isVisible());
+    EXPECT_TRUE(f.edtURLHomologacaoNFSe->isVisible());
+    EXPECT_FALSE(f.edtSoapActionProducaoNFSe->isVisible());
+    EXPECT_FALSE(f.edtNameSpaceProducaoNFSe->isVisible());
+
+    operador::Digita(f.edtWSNFSe[0], "usuario.conam");
+    operador::Digita(f.edtWSNFSe[1], QString::fromStdString(senha));
+    // an address the component would refuse is refused on saving, and nothing is stored
+    operador::Digita(f.edtURLHomologacaoNFSe, "http://homologa.exemplo/ws");
+    operador::Clica(f.btnGravar);
+    ASSERT_FALSE(msgs_.Exibidas.empty());
+    EXPECT_EQ(msgs_.Exibidas.back().Texto,
+              "Erro ao gravar configuração. O endereço do WebService da NFS-e de homologação "
+              "\"http://homologa.exemplo/ws\" não pode ser usado: use https.");
+    EXPECT_EQ(Coluna("select count(*) from configuracao_sistema"), "0");
+    operador::Digita(f.edtURLHomologacaoNFSe, "https://homologa.exemplo/ws");
+    operador::Clica(f.btnGravar);
+    EXPECT_EQ(msgs_.Exibidas.back().Texto, "Configuração gravada com sucesso!");
+  }
+  EXPECT_EQ(Coluna("select config_nfse_ws_usuario from configuracao_sistema"), "usuario.conam");
+  EXPECT_EQ(Coluna("select config_nfse_url_homologacao from configuracao_sistema"),
+            "https://homologa.exemplo/ws");
+  const std::string cifrada = Coluna("select config_nfse_ws_senha from configuracao_sistema");
+  EXPECT_EQ(cifrada.find(senha), std::string::npos);
+  EXPECT_EQ(TfrmConfigSistema::DecifraSenhaCertificado(cifrada), senha);
+  // nor the settings file holds it
+  EXPECT_EQ(teste::LerArquivo(TacUtils::ArquivoConfiguracao()).find(senha), std::string::npos);
+
+  // the stored secret is never shown, and stays unless a new one is typed
+  Prepara();
+  {
+    TfrmConfigSistema g(dm_);
+    ASSERT_TRUE(operador::ExibeAtiva(&g));
+    EXPECT_EQ(g.edtWSNFSe[0]->text().toStdString(), "usuario.conam");
+    EXPECT_TRUE(g.edtWSNFSe[1]->text().isEmpty());
+    EXPECT_EQ(g.edtWSNFSe[1]->placeholderText().toStdString(),
+              "(senha gravada: digite para trocar)");
+    EXPECT_TRUE(g.edtWSNFSe[2]->placeholderText().isEmpty());
+    operador::Clica(g.btnGravar);
+  }
+  EXPECT_EQ(Coluna("select config_nfse_ws_senha from configuracao_sistema"), cifrada);
+
+  // the national standard ticked: its page at once
+  Prepara();
+  TfrmConfigSistema h(dm_);
+  ASSERT_TRUE(operador::ExibeAtiva(&h));
+  ASSERT_TRUE(operador::ClicaAba(h.pgcConfiguracao, "NFS-e"));
+  operador::Clica(h.chkNFSePadraoNacional);
+  ASSERT_FALSE(pagina.pedidos.empty());
+  EXPECT_TRUE(pagina.pedidos.back());
+  EXPECT_EQ(h.lblProvedorNFSe->text().toStdString(),
+            "Provedor do município (Cidade/SP): PadraoNacional, versão 1.00.");
+  for (QLineEdit* e : h.edtWSNFSe) EXPECT_FALSE(e->isVisible());
+  EXPECT_FALSE(h.edtURLHomologacaoNFSe->isVisible());
 }

@@ -9,6 +9,7 @@
 #include "app/nfe/TEmissaoNFe.h"
 #include "app/nfe/TReservaNFe.h"
 #include "app/nfe/unumeracaonfe.h"
+#include "app/nfse/CodigoServicoProvedor.h"
 #include "app/nfse/TCalculoServico.h"
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"
@@ -310,12 +311,20 @@ nfse::TNotaFiscal& MontaNota(Tdm& dm, TRAZeROVaZ& comp, const TRegistro& nota,
                                e.what());
     }
   }
-  const auto linhas = Registros(c,
-                                "select s.*, e.serv_codigo, e.serv_descricao, "
-                                "e.serv_cod_tributacao_municipio from nfs_servicos s left outer "
-                                "join servico e on (e.serv_id = s.nfserv_fk_servico) where "
-                                "s.nfserv_fk_nfs = ? order by s.nfserv_id",
-                                {Valor(nota, "NFS_ID")});
+  auto linhas = Registros(c,
+                          "select s.*, e.serv_codigo, e.serv_descricao, "
+                          "e.serv_cod_tributacao_municipio from nfs_servicos s left outer "
+                          "join servico e on (e.serv_id = s.nfserv_fk_servico) where "
+                          "s.nfserv_fk_nfs = ? order by s.nfserv_id",
+                          {Valor(nota, "NFS_ID")});
+  // each service's code in the form the provider takes
+  for (TRegistro& l : linhas) {
+    const TCodigoServicoProvedor cod = CodigoServicoParaProvedor(
+        comp, Texto(l, "SERV_COD_TRIBUTACAO_MUNICIPIO"),
+        NomeServicoNFSe(Texto(l, "SERV_CODIGO"), Texto(l, "SERV_DESCRICAO")));
+    if (!cod.Codigo) throw std::runtime_error(cod.Recusa);
+    l["SERV_COD_TRIBUTACAO_MUNICIPIO"] = TDBValue::Text(*cod.Codigo);
+  }
   const bool producao =
       comp.Configuracoes().WebServices().Ambiente() == TpcnTipoAmbiente::taProducao;
   comp.NotasFiscais().Clear();
@@ -429,6 +438,14 @@ std::vector<TErroNFSe> TEmissaoNFSe::Executa(const std::vector<int64_t>& idsNFS)
 std::vector<TErroNFSe> TEmissaoNFSe::Executa(Tdm& dm, TRAZeROVaZ& comp,
                                              const std::vector<int64_t>& idsNFS) {
   std::vector<TErroNFSe> erros;
+  // a credential the provider needs that the configuration lacks, for the emission or the
+  // queries that settle it: no note is claimed nor built
+  using S = TServicoCredencial;
+  for (const S servico : {S::scEmissao, S::scConsultaSituacao, S::scConsultaLote, S::scConsultaRps})
+    if (const std::string falta = comp.CredencialFaltando(servico); !falta.empty()) {
+      erros.push_back({0, falta});
+      return erros;
+    }
   int atual = 0;
   for (const int64_t id : idsNFS) {
     if (Pare && Pare->load()) break;
@@ -467,6 +484,11 @@ void TEmissaoNFSe::EmiteNota(Tdm& dm, TRAZeROVaZ& comp, int64_t id, std::vector<
   }
   if (situacao != "0") {
     erros.push_back({id, "A NFS-e ID " + idTexto + " não está aguardando envio."});
+    return;
+  }
+  // a service code the provider cannot take refuses the note before anything is claimed
+  if (const std::string recusa = ConfereCodigosServicoDaNota(dm, comp, id); !recusa.empty()) {
+    erros.push_back({id, "A NFS-e ID " + idTexto + " não foi enviada. " + recusa});
     return;
   }
   bool reservada = false;

@@ -1,6 +1,17 @@
 #include "app/nfse/ucadServico.h"
 
+#include <QCompleter>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardItemModel>
+
 #include "app/core/udm.h"
+#include "app/nfse/CodigoServicoProvedor.h"
+#include "app/nfse/uconfigurandonfse.h"
+#include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/tables/ItemListaServico.h"
+#include "platform/ZUZaUtil.h"
 
 TfrmCadServico* frmCadServico = nullptr;
 
@@ -79,6 +90,82 @@ TDefCadastro TfrmCadServico::Definicao(Tdm& dm) {
 
 TfrmCadServico::TfrmCadServico(Tdm& dm, QWidget* parent) : TfrmCadastro(dm, Definicao(dm), parent) {
   resize(960, 620);
+  // the form of code the company's provider takes
+  std::string motivo;
+  try {
+    TRAZeROVaZ comp;
+    motivo = ProcuraProvedorDaEmpresa(dm, comp);
+    if (motivo.empty()) {
+      forma_ = FormaCodigoServicoDoProvedor(comp);
+      provedor_ = comp.Configuracoes().Geral().xProvedor();
+    }
+  } catch (const std::exception& e) {
+    motivo = e.what();
+  }
+  auto* edt = qobject_cast<QLineEdit*>(Controle("edtCodTributacao"));
+  lblFormaCodigo = new QLabel(this);
+  lblFormaCodigo->setObjectName("lblFormaCodigo");
+  lblFormaCodigo->setWordWrap(true);
+  const std::string texto =
+      !provedor_.empty()
+          ? "O provedor de NFS-e da empresa (" + provedor_ + ") recebe o " +
+                DescricaoFormaCodigoServico(forma_) +
+                (forma_ == TFormaCodigoServico::fcsItemLC116
+                     ? "; um código de tributação nacional (ex.: 010501) é convertido no seu item."
+                     : ".")
+          : "Provedor de NFS-e da empresa não encontrado (" + Trim(motivo) +
+                "): o código é gravado como digitado.";
+  lblFormaCodigo->setText(QString::fromStdString(texto));
+  int linha = -1;
+  QFormLayout::ItemRole papel{};
+  if (edt && formDados_) formDados_->getWidgetPosition(edt, &linha, &papel);
+  if (linha >= 0)
+    formDados_->insertRow(linha + 1, QString(), lblFormaCodigo);
+  else if (layoutDados_)
+    layoutDados_->addWidget(lblFormaCodigo);
+  if (!edt) return;
+  // the codes of that form the program knows: the LC 116 sub-items (for the national form, the
+  // first four digits of its codes, which the operator completes with the subdivision)
+  auto* modelo = new QStandardItemModel(this);
+  for (const auto& [item, descricao] : ItensListaServico()) {
+    const std::string codigo = forma_ == TFormaCodigoServico::fcsTributacaoNacional
+                                   ? item.substr(0, 2) + item.substr(3, 2)
+                                   : item;
+    auto* i = new QStandardItem(QString::fromStdString(codigo + " - " + descricao));
+    i->setData(QString::fromStdString(codigo), Qt::UserRole);
+    modelo->appendRow(i);
+  }
+  auto* completa = new QCompleter(modelo, this);
+  completa->setObjectName("completaCodigo");
+  completa->setCompletionRole(Qt::UserRole);
+  completa->setCaseSensitivity(Qt::CaseInsensitive);
+  completa->setMaxVisibleItems(12);
+  edt->setCompleter(completa);
+  edt->setToolTip(QString::fromStdString(
+      forma_ == TFormaCodigoServico::fcsTributacaoNacional
+          ? "Código de tributação nacional: item, subitem e desdobro (6 dígitos, ex.: 010501)"
+          : "Item da lista de serviços da LC 116 (ex.: 01.05)"));
+}
+
+void TfrmCadServico::AntesDeGravar() {
+  if (provedor_.empty()) return;
+  TClientDataSet& ds = DataSet();
+  // a row saved before keeps its code until the code itself is changed
+  TField& campo = ds.FieldByName("SERV_COD_TRIBUTACAO_MUNICIPIO");
+  if (ds.State() != TDataSetState::dsInsert && campo.OldValue().AsString() == campo.AsString())
+    return;
+  const TCodigoServicoProvedor c = CodigoServicoParaProvedor(
+      forma_, provedor_, ds.FieldByName("SERV_COD_TRIBUTACAO_MUNICIPIO").AsString(),
+      NomeServicoNFSe(ds.FieldByName("SERV_CODIGO").AsString(),
+                      ds.FieldByName("SERV_DESCRICAO").AsString()));
+  if (!c.Codigo) {
+    Foca("edtCodTributacao");
+    throw ECadastro(c.Recusa);
+  }
+  // the national code kept as its six digits ("01.05.01" -> "010501")
+  if (forma_ == TFormaCodigoServico::fcsTributacaoNacional &&
+      ds.FieldByName("SERV_COD_TRIBUTACAO_MUNICIPIO").AsString() != *c.Codigo)
+    ds.FieldByName("SERV_COD_TRIBUTACAO_MUNICIPIO").SetAsString(*c.Codigo);
 }
 
 void TfrmCadServico::btnSelecionarClick() {

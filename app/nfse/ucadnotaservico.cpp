@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/core/ucadastro.h"
 #include "app/core/udm.h"
 #include "app/nfse/TCalculoServico.h"
 #include "app/nfse/internal/ModeloNFSe.h"
@@ -42,10 +43,6 @@ using telanfse::ProvedorAceitaLista;
 }  // namespace
 
 namespace {
-
-bool Editando(const TClientDataSet& ds) {
-  return ds.State() == TDataSetState::dsEdit || ds.State() == TDataSetState::dsInsert;
-}
 
 void EditaSeNavegando(TClientDataSet& ds) {
   if (ds.State() == TDataSetState::dsBrowse) ds.Edit();

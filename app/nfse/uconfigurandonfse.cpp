@@ -99,7 +99,115 @@ std::string ProcuraProvedor(TRAZeROVaZ& comp, int municipio) {
          g.xMunicipio() + " ainda não é atendido pelo sistema.";
 }
 
+const char* const kLocalCredenciais = "na Configuração do Sistema, aba NFS-e";
+
+// The web-service credentials of the NFS-e page: the user as stored, the secrets deciphered.
+void LeCredenciais(Tdm& dm, TEmitenteConfNFSe& emitente) {
+  for (size_t i = 0; i < TfrmConfigSistema::kColunasWSNFSe.size(); ++i) {
+    const TCredencialWS credencial = kCredenciaisWS[i];
+    const std::string gravada = CampoConfig(dm, TfrmConfigSistema::kColunasWSNFSe[i]);
+    if (!CredencialSecreta(credencial)) {
+      emitente.Credencial(credencial) = Trim(gravada);
+      continue;
+    }
+    try {
+      emitente.Credencial(credencial) = TfrmConfigSistema::DecifraSenhaCertificado(gravada);
+    } catch (const EfrmConfigSistema&) {
+      throw EZEVaVArException("\"" + RotuloCredencialWS(credencial) +
+                              "\" gravada não pode ser lida: digite-a de novo " +
+                              kLocalCredenciais + ".");
+    }
+  }
+}
+
+// The keys of the services table the operator gave on the NFS-e page that the provider takes
+// from the operator; an address that cannot be used raises.
+std::vector<std::pair<std::string, std::string>> ChavesDoOperador(Tdm& dm,
+                                                                  const TPaginaNFSe& pagina) {
+  std::vector<std::pair<std::string, std::string>> r;
+  auto chave = [&](bool pede, const char* nome, const char* coluna) {
+    const std::string valor = Trim(CampoConfig(dm, coluna));
+    if (pede && !valor.empty()) r.emplace_back(nome, valor);
+  };
+  chave(pagina.Endereco, "ProRecepcionar", TfrmConfigSistema::kURLProducaoNFSe);
+  chave(pagina.Endereco, "HomRecepcionar", TfrmConfigSistema::kURLHomologacaoNFSe);
+  chave(pagina.SoapAction, "ProSoapAction", TfrmConfigSistema::kSoapActionProducaoNFSe);
+  chave(pagina.SoapAction, "HomSoapAction", TfrmConfigSistema::kSoapActionHomologacaoNFSe);
+  chave(pagina.NameSpace, "ProNameSpace", TfrmConfigSistema::kNameSpaceProducaoNFSe);
+  chave(pagina.NameSpace, "HomNameSpace", TfrmConfigSistema::kNameSpaceHomologacaoNFSe);
+  for (const auto& [nome, valor] : r) {
+    if (nome.find("Recepcionar") == std::string::npos) continue;
+    const std::string motivo = EnderecoNFSeRecusado(valor);
+    if (!motivo.empty())
+      throw EZEVaVArException("O endereço do WebService da NFS-e \"" + valor + "\" informado " +
+                              kLocalCredenciais + " não pode ser usado: " + motivo);
+  }
+  return r;
+}
+
 }  // namespace
+
+std::string EnderecoNFSeRecusado(const std::string& url) {
+  if (EnderecoNFSeAceito(url)) return "";
+  return "informe o endereço completo, começando por \"https://\".";
+}
+
+TPaginaNFSe PaginaNFSeDoComponente(TRAZeROVaZ& comp) {
+  TPaginaNFSe p;
+  const TGeralConfNFSe& g = comp.Configuracoes().Geral();
+  const auto& provedor = comp.Provider();
+  if (!provedor) return p;
+  p.Provedor = "Provedor do município (" + g.xMunicipio() + "/" + g.xUF() + "): " + g.xProvedor() +
+               ", versão " + VersaoNFSeToStr(g.Versao()) + ".";
+  const TConfigGeral& cg = provedor->ConfigGeral();
+  for (const TCredencialProvedor& c : cg.Credenciais)
+    p.Rotulos[static_cast<size_t>(c.Credencial)] = c.Rotulo;
+  const TConfigWebServices& w = provedor->ConfigWebServices();
+  p.Endereco = cg.EnderecoDoOperador || Trim(w.Producao.Recepcionar).empty() ||
+               Trim(w.Homologacao.Recepcionar).empty();
+  p.SoapAction = cg.SoapActionDoOperador;
+  p.NameSpace = cg.NameSpaceDoOperador;
+  return p;
+}
+
+std::string ProcuraProvedorDaEmpresa(Tdm& dm, TRAZeROVaZ& comp, int padraoNacional) {
+  const int municipio =
+      MunicipioDaEmpresa(PesquisaEmpresa(dm, dm.idEmpresa.empty() ? idEmpresa : dm.idEmpresa));
+  if (municipio == 0) return "A empresa não tem município no cadastro.";
+  if (padraoNacional < 0 && !dm.cdsConfig.Active()) {
+    try {
+      dm.CarregaConfiguracao();
+    } catch (const std::exception&) {
+      // without a configuration the table is asked for the municipality's own provider
+    }
+  }
+  comp.Configuracoes().Arquivos().SetIniServicos(TacUtils::PathEXE() +
+                                                 TConfiguracoesNFSe::NomeTabelaServicos + ".ini");
+  comp.Configuracoes().Geral().LayoutNFSe = padraoNacional < 0   ? LayoutConfigurado(dm)
+                                            : padraoNacional > 0 ? TLayoutNFSe::lnfsPadraoNacionalv1
+                                                                 : TLayoutNFSe::lnfsProvedor;
+  return ProcuraProvedor(comp, municipio);
+}
+
+TPaginaNFSe PaginaNFSeDaEmpresa(Tdm& dm, bool padraoNacional) {
+  TRAZeROVaZ comp;
+  const std::string motivo = ProcuraProvedorDaEmpresa(dm, comp, padraoNacional ? 1 : 0);
+  if (!motivo.empty()) {
+    TPaginaNFSe p;
+    p.Provedor = "Provedor do município: nenhum. " + motivo;
+    return p;
+  }
+  return PaginaNFSeDoComponente(comp);
+}
+
+void RegistraPaginaNFSe() {
+  TfrmConfigSistema::PaginaNFSe = [](Tdm& dm, bool padraoNacional) {
+    return PaginaNFSeDaEmpresa(dm, padraoNacional);
+  };
+  TfrmConfigSistema::EnderecoNFSeRecusado = [](const std::string& url) {
+    return EnderecoNFSeRecusado(url);
+  };
+}
 
 std::string TextoSemProvedorNFSe(const std::string& motivo) {
   return "Não é possível emitir NFS-e para o município da empresa.\r" + motivo +
@@ -173,6 +281,9 @@ void ConfigurandoNFSe(Tdm& dm, TRAZeROVaZ& comp, bool interativo) {
   g.Emitente.CNPJ = SoDigitos(Texto(empresa, "EMP_CNPJ"));
   g.Emitente.InscMun = Texto(empresa, "EMP_IM");
   g.Emitente.RazSocial = Texto(empresa, "EMP_RAZAO");
+  LeCredenciais(dm, g.Emitente);
+  g.LocalCredenciais = kLocalCredenciais;
+  g.ChavesInformadas.clear();
 
   TArquivosConfNFSe& a = c.Arquivos();
   a.NomeLongoNFSe = true;
@@ -231,6 +342,10 @@ void ConfigurandoNFSe(Tdm& dm, TRAZeROVaZ& comp, bool interativo) {
   }
   const std::string motivo = ProcuraProvedor(comp, municipio);
   if (!motivo.empty()) throw EZEVaVArException(TextoSemProvedorNFSe(motivo));
+  // the addresses the operator gave for a provider that takes them: the provider is made again
+  // over them
+  g.ChavesInformadas = ChavesDoOperador(dm, PaginaNFSeDoComponente(comp));
+  if (!g.ChavesInformadas.empty()) ProcuraProvedor(comp, municipio);
 }
 
 namespace {

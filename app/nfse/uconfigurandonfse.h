@@ -13,6 +13,12 @@
 //
 // With CONFIG_NFSE_PADRAO_NACIONAL "S" every municipality goes through the national standard.
 //
+// The issuer's web-service credentials are those of the NFS-e page (the secrets deciphered with
+// the program's key); a service whose provider needs one that is empty is refused naming it and
+// that page. The addresses (SOAP actions, namespaces) typed there replace the table's for the
+// company only when its provider asks for them (PaginaNFSeDoComponente), and an address
+// EnderecoNFSeRecusado refuses raises EZEVaVArException before any provider is made with it.
+//
 // Failures: no certificate for the configured source raises EConfiguracaoZuza with
 // MsgCertificadoNaoInformado before anything of the component changes; a database failure raises
 // the database's error; a municipality the table gives no provider the system serves raises
@@ -21,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/uconfigsistema.h"
 #include "app/nfse/internal/RegistroNFSe.h"
 #include "platform/DateTime.h"
 
@@ -92,3 +99,23 @@ std::string TextoSemProvedorNFSe(const std::string& motivo);
 std::string AvisoSemProvedorNFSe(Tdm& dm, int codigoMunicipio);
 // The same for the active company's municipality.
 std::string AvisoSemProvedorNFSe(Tdm& dm);
+
+// Looks up into `comp` the provider the active company's municipality selects (the national
+// standard as the configuration says, or as `padraoNacional` says when given; the table beside
+// the program): the reason there is none, or empty. No certificate nor credential is set.
+std::string ProcuraProvedorDaEmpresa(Tdm& dm, TRAZeROVaZ& comp, int padraoNacional = -1);
+
+// What the NFS-e page of the system configuration shows for the provider the component holds
+// (its municipality looked up, no operator addresses applied yet): its name and version, the
+// credentials its configuration declares with their labels, and the addresses it takes from the
+// operator (when it declares so, or the table lacks the municipality's address of an
+// environment).
+TPaginaNFSe PaginaNFSeDoComponente(TRAZeROVaZ& comp);
+// The page for the active company's municipality, the national standard ticked or not (the
+// table beside the program as the set-up reads it).
+TPaginaNFSe PaginaNFSeDaEmpresa(Tdm& dm, bool padraoNacional);
+// Why an address the operator gives cannot be used (not an absolute https address, nor a
+// plain-http one the built-in table holds); empty when it can.
+std::string EnderecoNFSeRecusado(const std::string& url);
+// Gives the system configuration's NFS-e page the two above.
+void RegistraPaginaNFSe();

@@ -1,5 +1,7 @@
 #include "nfse/core/TConfigGeral.h"
 
+#include <algorithm>
+
 #include "platform/ZUZaUtil.h"
 
 void TRAZeROVaZConfigParams::SetAsString(const std::string& AValue) {
@@ -46,6 +48,57 @@ bool TRAZeROVaZConfigParams::ParamTemValor(const std::string& AParam,
     if (fim == std::string::npos) return false;
     ini = fim + 1;
   }
+}
+
+std::string NomeCredencialWS(TCredencialWS ACredencial) {
+  switch (ACredencial) {
+    case TCredencialWS::cwUsuario:
+      return "WSUser";
+    case TCredencialWS::cwSenha:
+      return "WSSenha";
+    case TCredencialWS::cwFraseSecreta:
+      return "WSFraseSecr";
+    case TCredencialWS::cwChaveAcesso:
+      return "WSChaveAcesso";
+    case TCredencialWS::cwChaveAutorizacao:
+      return "WSChaveAutoriz";
+  }
+  return "";
+}
+
+std::string RotuloCredencialWS(TCredencialWS ACredencial) {
+  switch (ACredencial) {
+    case TCredencialWS::cwUsuario:
+      return "Usuário do WebService";
+    case TCredencialWS::cwSenha:
+      return "Senha do WebService";
+    case TCredencialWS::cwFraseSecreta:
+      return "Frase secreta";
+    case TCredencialWS::cwChaveAcesso:
+      return "Chave de acesso";
+    case TCredencialWS::cwChaveAutorizacao:
+      return "Chave de autorização";
+  }
+  return "";
+}
+
+std::vector<TServicoCredencial> ServicosSemToken() {
+  using S = TServicoCredencial;
+  return {S::scEmissao,      S::scConsultaSituacao, S::scConsultaLote,     S::scConsultaRps,
+          S::scConsultaNFSe, S::scConsultaFaixa,    S::scConsultaPrestado, S::scConsultaTomado,
+          S::scCancelamento, S::scSubstituicao,     S::scEvento,           S::scConsultaEvento,
+          S::scConsultaDFe,  S::scParametros};
+}
+
+bool TCredencialProvedor::Precisa(TServicoCredencial AServico) const {
+  return Servicos.empty() ||
+         std::find(Servicos.begin(), Servicos.end(), AServico) != Servicos.end();
+}
+
+TCredencialProvedor Credencial(TCredencialWS ACredencial, const std::string& ARotulo,
+                               std::vector<TServicoCredencial> AServicos) {
+  return {ACredencial, ARotulo.empty() ? RotuloCredencialWS(ACredencial) : ARotulo,
+          std::move(AServicos)};
 }
 
 void TConfigGeral::LoadParams(const TIniFile& AINI, const std::string& ASession) {
@@ -114,6 +167,18 @@ void TConfigWebServices::LoadSoapActionProducao(const TIniFile& AINI, const std:
 void TConfigWebServices::LoadSoapActionHomologacao(const TIniFile& AINI,
                                                    const std::string& ASession) {
   Homologacao.SoapAction = AINI.ReadString(ASession, "HomSoapAction", "");
+}
+
+void AplicarChavesInformadas(TIniFile& AINI, const std::string& ASecao,
+                             const std::vector<std::pair<std::string, std::string>>& AChaves) {
+  for (const auto& [chave, bruto] : AChaves) {
+    const std::string valor = Trim(bruto);
+    if (valor.empty()) continue;
+    for (const char* prefixo : {"Pro", "Hom"})
+      if (TextoIgualSemCaixa(chave, std::string(prefixo) + "Recepcionar"))
+        for (const char* s : kServicosTabelaNFSe) AINI.DeleteKey(ASecao, std::string(prefixo) + s);
+    AINI.WriteString(ASecao, chave, valor);
+  }
 }
 
 void CarregarEnderecosMunicipio(TConfigWebServices& W, TConfigGeral& G, const TIniFile& ini,

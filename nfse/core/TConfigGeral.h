@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dfe/xml/ZUZaXmlBase.h"
+#include "nfse/tables/CodigoServicoNFSe.h"
 #include "nfse/tables/ConversaoNFSe.h"
 #include "nfse/tables/TnfseProvedor.h"
 #include "platform/IniFile.h"
@@ -41,6 +42,83 @@ class TRAZeROVaZConfigParams {
   std::string FAsString;
   std::vector<std::pair<std::string, std::string>> FPares;
 };
+
+// The service keys of one environment in the services table, after "Pro" or "Hom".
+inline constexpr const char* kServicosTabelaNFSe[] = {"Recepcionar",
+                                                      "ConsultarSituacao",
+                                                      "ConsultarLote",
+                                                      "ConsultarNFSeRps",
+                                                      "ConsultarNFSe",
+                                                      "CancelarNFSe",
+                                                      "GerarNFSe",
+                                                      "RecepcionarSincrono",
+                                                      "SubstituirNFSe",
+                                                      "AbrirSessao",
+                                                      "FecharSessao",
+                                                      "GerarToken",
+                                                      "EnviarEvento",
+                                                      "ConsultarEvento",
+                                                      "ConsultarDFe",
+                                                      "ConsultarParam",
+                                                      "ConsultarNFSePorFaixa",
+                                                      "ConsultarNFSeServicoPrestado",
+                                                      "ConsultarNFSeServicoTomado"};
+
+// A web-service credential of the issuer (Configuracoes.Geral.Emitente).
+enum class TCredencialWS : unsigned char {
+  cwUsuario,           // WSUser
+  cwSenha,             // WSSenha
+  cwFraseSecreta,      // WSFraseSecr
+  cwChaveAcesso,       // WSChaveAcesso
+  cwChaveAutorizacao,  // WSChaveAutoriz
+};
+inline constexpr TCredencialWS kCredenciaisWS[] = {
+    TCredencialWS::cwUsuario, TCredencialWS::cwSenha, TCredencialWS::cwFraseSecreta,
+    TCredencialWS::cwChaveAcesso, TCredencialWS::cwChaveAutorizacao};
+// The member's name ("WSUser").
+std::string NomeCredencialWS(TCredencialWS ACredencial);
+// The label the configuration gives it unless the provider names it otherwise ("Usuário do
+// WebService", "Senha do WebService", "Frase secreta", "Chave de acesso", "Chave de
+// autorização").
+std::string RotuloCredencialWS(TCredencialWS ACredencial);
+// Every credential but the user is a secret: never shown, stored enciphered, masked in copies.
+inline bool CredencialSecreta(TCredencialWS ACredencial) {
+  return ACredencial != TCredencialWS::cwUsuario;
+}
+
+// The kinds of service a credential may be needed for.
+enum class TServicoCredencial : unsigned char {
+  scEmissao,           // emission, the batch it builds and the queries that follow it
+  scConsultaSituacao,  // the status of a batch
+  scConsultaLote,      // a batch
+  scConsultaRps,       // a note by its RPS (the national DPS by its key)
+  scConsultaNFSe,      // notes by number, key or period, and a note's PDF
+  scConsultaFaixa,     // notes by a range of numbers
+  scConsultaPrestado,  // services rendered
+  scConsultaTomado,    // services taken
+  scCancelamento,      // cancellation and the query that follows it
+  scSubstituicao,      // replacement
+  scToken,             // the token or login request
+  scEvento,            // sending an event
+  scConsultaEvento,    // the events of a note
+  scConsultaDFe,       // the documents by NSU or key
+  scParametros,        // the municipality's parameters
+};
+
+// Every kind of service but the token request (a credential the token request goes without).
+std::vector<TServicoCredencial> ServicosSemToken();
+
+// One credential a provider's requests need, as its configuration defaults declare it.
+struct TCredencialProvedor {
+  TCredencialWS Credencial = TCredencialWS::cwUsuario;
+  std::string Rotulo;  // how the configuration names it to the operator
+  // The services that cannot go without it; empty: every service.
+  std::vector<TServicoCredencial> Servicos;
+  bool Precisa(TServicoCredencial AServico) const;
+};
+// The declaration with the default label when ARotulo is empty.
+TCredencialProvedor Credencial(TCredencialWS ACredencial, const std::string& ARotulo = "",
+                               std::vector<TServicoCredencial> AServicos = {});
 
 class TConfigGeral {
  public:
@@ -77,6 +155,17 @@ class TConfigGeral {
   // "CodigosJaRecebido:E10,E11|CodigosInexistente:E4").
   std::vector<std::string> CodigosJaRecebido;
   std::vector<std::string> CodigosInexistente;
+
+  // What the provider needs that only the operator can give, for the configuration to ask and
+  // the component to refuse without (the base declares nothing): the issuer's credentials its
+  // requests carry; whether the service addresses, the SOAP action and the namespace must come
+  // from the operator (the services table cannot give them for its cities).
+  std::vector<TCredencialProvedor> Credenciais;
+  bool EnderecoDoOperador = false;
+  bool SoapActionDoOperador = false;
+  bool NameSpaceDoOperador = false;
+  // The form of service code its messages carry.
+  TFormaCodigoServico FormaCodigoServico = TFormaCodigoServico::fcsItemLC116;
 };
 
 // The addresses of one environment.
@@ -222,6 +311,13 @@ class TConfigSchemas {
   std::string ConsultarParam;
   bool Validar = false;
 };
+
+// Writes the keys the operator gave (Geral.ChavesInformadas: name, value) into the section of
+// the municipality, over the table's: empty values are skipped, values are trimmed, and an
+// address of Recepcionar first clears every service address of its environment there, so that
+// all the services take it.
+void AplicarChavesInformadas(TIniFile& AINI, const std::string& ASecao,
+                             const std::vector<std::pair<std::string, std::string>>& AChaves);
 
 // The addresses, namespaces, SOAP actions and parameters of a provider for a municipality, from
 // the services table: the city's section first; an environment whose Recepcionar the city does

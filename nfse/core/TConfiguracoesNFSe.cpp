@@ -1,10 +1,14 @@
 #include "nfse/core/TConfiguracoesNFSe.h"
 
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/core/ZEVaVArRecursos.h"
 #include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZWebservice.h"
+#include "platform/TextFile.h"
 #include "platform/ZUZaUtil.h"
 
 // The built-in resources of this folder, generated at build time from resources/.
@@ -43,6 +47,46 @@ void TConfiguracoesNFSe::Assign(const TConfiguracoes& Source) {
   WebServices().Assign(Source.WebServices());
   Certificados().Assign(Source.Certificados());
   Arquivos().Assign(Source.Arquivos());
+}
+
+bool EnderecoNFSeAceito(const std::string& AURL) {
+  const std::string u = Trim(AURL);
+  if (u.empty()) return true;
+  if (TextoIgualSemCaixa(u.substr(0, 8), "https://")) return UrlAbsoluta(u);
+  static const std::set<std::string> embutidos = [] {
+    RegistrarTabelaServicosNFSe();
+    std::set<std::string> r;
+    for (const std::string& l :
+         DividirLinhas(LerRecursoEmbutido(TConfiguracoesNFSe::NomeTabelaServicos))) {
+      const std::size_t igual = l.find('=');
+      if (igual != std::string::npos && l[0] != ';') r.insert(Trim(l.substr(igual + 1)));
+    }
+    return r;
+  }();
+  return UrlAbsoluta(u) && embutidos.count(u) > 0;
+}
+
+// =============================================================================================
+// TEmitenteConfNFSe
+
+std::string& TEmitenteConfNFSe::Credencial(TCredencialWS ACredencial) {
+  return const_cast<std::string&>(std::as_const(*this).Credencial(ACredencial));
+}
+
+const std::string& TEmitenteConfNFSe::Credencial(TCredencialWS ACredencial) const {
+  switch (ACredencial) {
+    case TCredencialWS::cwSenha:
+      return WSSenha;
+    case TCredencialWS::cwFraseSecreta:
+      return WSFraseSecr;
+    case TCredencialWS::cwChaveAcesso:
+      return WSChaveAcesso;
+    case TCredencialWS::cwChaveAutorizacao:
+      return WSChaveAutoriz;
+    case TCredencialWS::cwUsuario:
+      break;
+  }
+  return WSUser;
 }
 
 // =============================================================================================
@@ -97,6 +141,9 @@ void TGeralConfNFSe::Assign(const TGeralConf& Source) {
   FxProvedor = s->FxProvedor;
   FxMunicipio = s->FxMunicipio;
   FxUF = s->FxUF;
+  // the provider the lookup makes reads them
+  LocalCredenciais = s->LocalCredenciais;
+  ChavesInformadas = s->ChavesInformadas;
   SetCodigoMunicipio(s->FCodigoMunicipio);
   CNPJPrefeitura = s->CNPJPrefeitura;
   ConsultaLoteAposEnvio = s->ConsultaLoteAposEnvio;

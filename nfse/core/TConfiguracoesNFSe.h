@@ -16,8 +16,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dfe/core/ZEVaVArConfiguracoes.h"
+#include "nfse/core/TConfigGeral.h"
 #include "nfse/tables/ConversaoNFSe.h"
 #include "nfse/tables/TnfseProvedor.h"
 #include "platform/DateTime.h"
@@ -45,6 +48,9 @@ class TDadosEmitente {
 class TEmitenteConfNFSe {
  public:
   void Assign(const TEmitenteConfNFSe& Source) { *this = Source; }
+  // The member that holds that credential.
+  std::string& Credencial(TCredencialWS ACredencial);
+  const std::string& Credencial(TCredencialWS ACredencial) const;
   std::string CNPJ;
   std::string InscMun;
   std::string RazSocial;
@@ -85,6 +91,14 @@ class TGeralConfNFSe : public TGeralConf {
   bool MontarPathSchema = true;
   TLayoutNFSe LayoutNFSe = TLayoutNFSe::lnfsProvedor;
   TAssinaturas Assinaturas = TAssinaturas::taConfigProvedor;
+  // Where the operator gives the issuer's credentials and addresses, for the refusal of a
+  // service that lacks one ("na Configuração do Sistema, aba NFS-e"); empty: not said.
+  std::string LocalCredenciais;
+  // Keys of the services table ("ProRecepcionar", "HomSoapAction", "ProNameSpace", ...) that the
+  // operator gave for the municipality: each non-empty one replaces the table's for every
+  // provider made afterwards; an address of Recepcionar replaces all the service addresses of
+  // its environment. Not saved in the INI file.
+  std::vector<std::pair<std::string, std::string>> ChavesInformadas;
 
  private:
   TRAZeROVaZ* Componente() const;
@@ -154,6 +168,11 @@ class TConfiguracoesNFSe : public TConfiguracoes {
   std::unique_ptr<TGeralConf> CriarGeral() override;
   std::unique_ptr<TArquivosConf> CriarArquivos() override;
 };
+
+// Whether an address the operator gives for a service may be used: an absolute https address,
+// or a plain-http one the built-in services table itself holds (a provider that publishes only
+// that). An empty text is no address and is accepted.
+bool EnderecoNFSeAceito(const std::string& AURL);
 
 // Makes the built-in services table known to the resource lookup (done by the settings'
 // constructor; harmless to repeat).

@@ -536,28 +536,10 @@ TEST_F(TTabelaEmbutida, EveryMunicipalityEveryProviderNameAndEveryAddressIsValid
   TIniFile ini;
   ini.SetText(Texto());
   std::set<std::string> chaves = {"Nome", "UF", "Provedor", "Versao", "Params"};
-  for (const char* prefixo : {"Pro", "Hom"})
-    for (const char* nome : {"Recepcionar",
-                             "ConsultarSituacao",
-                             "ConsultarLote",
-                             "ConsultarNFSeRps",
-                             "ConsultarNFSe",
-                             "CancelarNFSe",
-                             "GerarNFSe",
-                             "RecepcionarSincrono",
-                             "SubstituirNFSe",
-                             "AbrirSessao",
-                             "FecharSessao",
-                             "GerarToken",
-                             "EnviarEvento",
-                             "ConsultarEvento",
-                             "ConsultarDFe",
-                             "ConsultarParam",
-                             "ConsultarNFSePorFaixa",
-                             "ConsultarNFSeServicoPrestado",
-                             "ConsultarNFSeServicoTomado",
-                             "LinkURL"})
-      chaves.insert(std::string(prefixo) + nome);
+  for (const char* prefixo : {"Pro", "Hom"}) {
+    chaves.insert(std::string(prefixo) + "LinkURL");
+    for (const char* nome : kServicosTabelaNFSe) chaves.insert(std::string(prefixo) + nome);
+  }
 
   int municipios = 0, comProvedor = 0, enderecos = 0;
   for (const std::string& secao : ini.ReadSections()) {

@@ -55,6 +55,62 @@ IRAZeROVaZProvider& TRAZeROVaZ::ProviderObrigatorio() const {
   return *FProvider;
 }
 
+namespace {
+
+// The kind of service of a query of notes.
+TServicoCredencial ServicoDaConsulta(TtpConsulta ATipo) {
+  switch (ATipo) {
+    case TtpConsulta::tcPorFaixa:
+      return TServicoCredencial::scConsultaFaixa;
+    case TtpConsulta::tcServicoPrestado:
+      return TServicoCredencial::scConsultaPrestado;
+    case TtpConsulta::tcServicoTomado:
+      return TServicoCredencial::scConsultaTomado;
+    default:
+      return TServicoCredencial::scConsultaNFSe;
+  }
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> TRAZeROVaZ::Faltando(TServicoCredencial AServico) const {
+  if (!FProvider) return {};
+  const TConfigGeral& g = FProvider->ConfigGeral();
+  const TGeralConfNFSe& geral = Configuracoes().Geral();
+  auto texto = [&](const std::string& rotulo) {
+    const std::string onde = Trim(geral.LocalCredenciais);
+    const std::string provedor =
+        geral.xProvedor().empty() ? ProvedorToStr(g.Provedor) : geral.xProvedor();
+    return "Informe \"" + rotulo + "\"" + (onde.empty() ? "" : " " + onde) + " (provedor " +
+           provedor + ").";
+  };
+  for (const TCredencialProvedor& c : g.Credenciais) {
+    if (!c.Precisa(AServico) || !Trim(geral.Emitente.Credencial(c.Credencial)).empty()) continue;
+    static const char* const kCodigos[] = {"X119", "X120", "X128", "X124", "X125"};
+    return {kCodigos[static_cast<int>(c.Credencial)], texto(c.Rotulo)};
+  }
+  if (g.EnderecoDoOperador) {
+    const bool producao = Configuracoes().WebServices().AmbienteCodigo() == 1;
+    const TConfigWebServices& w = FProvider->ConfigWebServices();
+    if (Trim((producao ? w.Producao : w.Homologacao).Recepcionar).empty())
+      return {"X140", texto(producao ? "Endereço do WebService (Produção)"
+                                     : "Endereço do WebService (Homologação)")};
+  }
+  return {};
+}
+
+std::string TRAZeROVaZ::CredencialFaltando(TServicoCredencial AServico) const {
+  return Faltando(AServico).second;
+}
+
+bool TRAZeROVaZ::RecusarSemCredencial(TNFSeWebserviceResponse& R, TServicoCredencial AServico) {
+  const auto [codigo, texto] = Faltando(AServico);
+  if (texto.empty()) return false;
+  R.Erros.Adicionar(codigo, texto);
+  R.Sucesso = false;
+  return true;
+}
+
 void TRAZeROVaZ::SetStatus(TStatusRAVeZAZa stNewStatus) {
   if (stNewStatus == FStatus) return;
   FStatus = stNewStatus;
@@ -108,6 +164,7 @@ void TRAZeROVaZ::GerarLote(const std::string& aLote, int aqMaxRps, TmodoEnvio aM
   FWebService.Gerar.NumeroLote = aLote;
   FWebService.Gerar.MaxRps = aqMaxRps;
   FWebService.Gerar.ModoEnvio = aModoEnvio;
+  if (RecusarSemCredencial(FWebService.Gerar, TServicoCredencial::scEmissao)) return;
   p.GeraLote();
 }
 
@@ -117,6 +174,7 @@ void TRAZeROVaZ::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
   emite.Clear();
   emite.NumeroLote = aLote;
   emite.ModoEnvio = aModoEnvio;
+  if (RecusarSemCredencial(emite, TServicoCredencial::scEmissao)) return;
   p.Emite();
 
   const TGeralConfNFSe& geral = Configuracoes().Geral();
@@ -130,14 +188,16 @@ void TRAZeROVaZ::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
       sit.Clear();
       sit.Protocolo = emite.Protocolo;
       sit.NumeroLote = emite.NumeroLote;
-      Aguardar(ws.AguardarConsultaRet());
-      unsigned intervalo = std::max(1000u, ws.IntervaloTentativas());
-      int situacao = 0, tentativas = 0;
-      while (situacao < 3 && tentativas < ws.Tentativas()) {
-        p.ConsultaSituacao();
-        situacao = static_cast<int>(LerNumeroInteiro(Trim(sit.Situacao), false).value_or(0));
-        ++tentativas;
-        Aguardar(intervalo);
+      if (!RecusarSemCredencial(sit, TServicoCredencial::scEmissao)) {
+        Aguardar(ws.AguardarConsultaRet());
+        unsigned intervalo = std::max(1000u, ws.IntervaloTentativas());
+        int situacao = 0, tentativas = 0;
+        while (situacao < 3 && tentativas < ws.Tentativas()) {
+          p.ConsultaSituacao();
+          situacao = static_cast<int>(LerNumeroInteiro(Trim(sit.Situacao), false).value_or(0));
+          ++tentativas;
+          Aguardar(intervalo);
+        }
       }
     }
     if (p.ConfigGeral().ConsultaLote) {
@@ -145,8 +205,10 @@ void TRAZeROVaZ::Emitir(const std::string& aLote, TmodoEnvio aModoEnvio, bool aI
       lote.Clear();
       lote.Protocolo = emite.Protocolo;
       lote.NumeroLote = p.ConfigMsgDados().UsarNumLoteConsLote ? emite.NumeroLote : "";
-      if (!p.ConfigGeral().ConsultaSitLote) Aguardar(ws.AguardarConsultaRet());
-      p.ConsultaLoteRps();
+      if (!RecusarSemCredencial(lote, TServicoCredencial::scEmissao)) {
+        if (!p.ConfigGeral().ConsultaSitLote) Aguardar(ws.AguardarConsultaRet());
+        p.ConsultaLoteRps();
+      }
     }
   }
 
@@ -166,6 +228,8 @@ void TRAZeROVaZ::ConsultarSituacao(const std::string& AProtocolo, const std::str
   FWebService.ConsultaSituacao.Clear();
   FWebService.ConsultaSituacao.Protocolo = AProtocolo;
   FWebService.ConsultaSituacao.NumeroLote = ANumLote;
+  if (RecusarSemCredencial(FWebService.ConsultaSituacao, TServicoCredencial::scConsultaSituacao))
+    return;
   p.ConsultaSituacao();
 }
 
@@ -174,6 +238,7 @@ void TRAZeROVaZ::ConsultarLoteRps(const std::string& AProtocolo, const std::stri
   FWebService.ConsultaLoteRps.Clear();
   FWebService.ConsultaLoteRps.Protocolo = AProtocolo;
   FWebService.ConsultaLoteRps.NumeroLote = ANumLote;
+  if (RecusarSemCredencial(FWebService.ConsultaLoteRps, TServicoCredencial::scConsultaLote)) return;
   p.ConsultaLoteRps();
 }
 
@@ -186,6 +251,7 @@ void TRAZeROVaZ::ConsultarNFSePorRps(const std::string& ANumRPS, const std::stri
   r.SerieRps = ASerie;
   r.TipoRps = ATipo;
   r.CodigoVerificacao = ACodVerificacao;
+  if (RecusarSemCredencial(r, TServicoCredencial::scConsultaRps)) return;
   p.ConsultaNFSeporRps();
 }
 
@@ -193,10 +259,18 @@ void TRAZeROVaZ::ConsultarDPSPorChave(const std::string& aChave) {
   IRAZeROVaZProvider& p = ProviderObrigatorio();
   FWebService.ConsultaNFSeporRps.Clear();
   FWebService.ConsultaNFSeporRps.NumeroRps = aChave;
+  if (RecusarSemCredencial(FWebService.ConsultaNFSeporRps, TServicoCredencial::scConsultaRps))
+    return;
   p.ConsultaNFSeporRps();
 }
 
-void TRAZeROVaZ::ConsultarNFSe() { ProviderObrigatorio().ConsultaNFSe(); }
+void TRAZeROVaZ::ConsultarNFSe() {
+  IRAZeROVaZProvider& p = ProviderObrigatorio();
+  if (RecusarSemCredencial(FWebService.ConsultaNFSe,
+                           ServicoDaConsulta(FWebService.ConsultaNFSe.InfConsultaNFSe.tpConsulta)))
+    return;
+  p.ConsultaNFSe();
+}
 
 void TRAZeROVaZ::ConsultarNFSeGenerico(const TInfConsultaNFSe& aInfConsultaNFSe) {
   FWebService.ConsultaNFSe.Clear();
@@ -361,6 +435,7 @@ void TRAZeROVaZ::CancelarNFSe(const TInfCancelamento& aInfCancelamento) {
   // The national key carries the note number in its characters 22 to 30.
   if (!i.ChaveNFSe.empty() && i.NumeroNFSe.empty() && i.ChaveNFSe.size() > 21)
     i.NumeroNFSe = i.ChaveNFSe.substr(21, 9);
+  if (RecusarSemCredencial(r, TServicoCredencial::scCancelamento)) return;
   p.CancelaNFSe();
 
   // a note without a number is asked for nothing: the cancellation stopped before the send
@@ -373,7 +448,8 @@ void TRAZeROVaZ::CancelarNFSe(const TInfCancelamento& aInfCancelamento) {
     c.NumeroIniNFSe = c.NumeroFinNFSe = r.InfCancelamento.NumeroNFSe;
     c.NumeroLote = r.InfCancelamento.NumeroLote;
     c.Pagina = 1;
-    p.ConsultaNFSe();
+    if (!RecusarSemCredencial(FWebService.ConsultaNFSe, TServicoCredencial::scCancelamento))
+      p.ConsultaNFSe();
   }
 }
 
@@ -393,12 +469,14 @@ void TRAZeROVaZ::SubstituirNFSe(const std::string& ANumNFSe, const std::string& 
   r.InfCancelamento.MotCancelamento = NormalizarMotivoNFSe(AMotCancelamento);
   r.InfCancelamento.NumeroLote = ANumLote;
   r.InfCancelamento.CodVerificacao = ACodVerificacao;
+  if (RecusarSemCredencial(r, TServicoCredencial::scSubstituicao)) return;
   p.SubstituiNFSe();
 }
 
 void TRAZeROVaZ::GerarToken() {
   IRAZeROVaZProvider& p = ProviderObrigatorio();
   FWebService.GerarToken.Clear();
+  if (RecusarSemCredencial(FWebService.GerarToken, TServicoCredencial::scToken)) return;
   p.GerarToken();
 }
 
@@ -416,6 +494,7 @@ void TRAZeROVaZ::EnviarEvento(const TInfEvento& aInfEvento) {
   d.cMotivo = o.cMotivo;
   d.xMotivo = NormalizarMotivoNFSe(o.xMotivo);
   d.chSubstituta = o.chSubstituta;
+  if (RecusarSemCredencial(FWebService.EnviarEvento, TServicoCredencial::scEvento)) return;
   p.EnviarEvento();
 }
 
@@ -438,6 +517,7 @@ void TRAZeROVaZ::ConsultarEventoSeq(const std::string& aChave, TtpEvento atpEven
   r.ChaveNFSe = aChave;
   r.tpEvento = atpEvento;
   r.nSeqEvento = aSeq;
+  if (RecusarSemCredencial(r, TServicoCredencial::scConsultaEvento)) return;
   p.ConsultarEvento();
 }
 
@@ -446,6 +526,7 @@ void TRAZeROVaZ::ConsultarDFe(int aNSU) {
   FWebService.ConsultarDFe.Clear();
   FWebService.ConsultarDFe.NSU = aNSU;
   FWebService.ConsultarDFe.ChaveNFSe.clear();
+  if (RecusarSemCredencial(FWebService.ConsultarDFe, TServicoCredencial::scConsultaDFe)) return;
   p.ConsultarDFe();
 }
 
@@ -454,6 +535,7 @@ void TRAZeROVaZ::ConsultarDFe(const std::string& aChave) {
   FWebService.ConsultarDFe.Clear();
   FWebService.ConsultarDFe.NSU = -1;
   FWebService.ConsultarDFe.ChaveNFSe = aChave;
+  if (RecusarSemCredencial(FWebService.ConsultarDFe, TServicoCredencial::scConsultaDFe)) return;
   p.ConsultarDFe();
 }
 
@@ -467,6 +549,7 @@ void TRAZeROVaZ::ConsultarParametros(TParamMunic ATipoParamMunic, const std::str
   r.CodigoServico = ACodigoServico;
   r.Competencia = ACompetencia;
   r.NumeroBeneficio = ANumeroBeneficio;
+  if (RecusarSemCredencial(r, TServicoCredencial::scParametros)) return;
   p.ConsultarParam();
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dfe/core/ZEVaVAr.h"
@@ -172,6 +173,17 @@ class TRAZeROVaZ : public TZEVaVAr {
   bool GravarCopia(const std::string& APasta, const std::string& ANome, const std::string& ATexto,
                    TFormatoCopia AFormato = TFormatoCopia::fcXml);
 
+  // --- what the operator must give ---
+  // The first thing a service of that kind lacks that only the operator gives, as the provider's
+  // configuration declares it: an empty credential it needs (in the order it lists them), or,
+  // for a provider whose addresses come from the operator, the environment's address. The text
+  // names the provider's label, where to give it (Geral.LocalCredenciais) and the provider:
+  // "Informe "Usuário do WebService" na Configuração do Sistema, aba NFS-e (provedor Conam)."
+  // Empty when nothing lacks (or there is no provider). Every service refuses with it, as an
+  // error of its reply (X119 user, X120 password, X128 secret phrase, X124 access key, X125
+  // authorisation key, X140 address) before anything is built or sent.
+  std::string CredencialFaltando(TServicoCredencial AServico) const;
+
   // --- provider choice ---
   void SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao);
   // Asks the provider manager anew for (Geral.Provedor, Geral.Versao); none when it has none.
@@ -194,6 +206,10 @@ class TRAZeROVaZ : public TZEVaVAr {
 
  private:
   IRAZeROVaZProvider& ProviderObrigatorio() const;
+  // CredencialFaltando's refusal into R; true when there was one.
+  bool RecusarSemCredencial(TNFSeWebserviceResponse& R, TServicoCredencial AServico);
+  // The code and text of what a service of that kind lacks (both empty when nothing).
+  std::pair<std::string, std::string> Faltando(TServicoCredencial AServico) const;
   void PrepararConsultaNFSe(TtpConsulta tpConsulta);
   // A query of services rendered or taken: up to two fields of the request set, the page and
   // the period.

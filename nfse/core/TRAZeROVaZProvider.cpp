@@ -48,6 +48,9 @@ void TRAZeROVaZProvider::DefinirConfiguracao() {
   g.DetalharServico = false;
   g.CodigosJaRecebido.clear();
   g.CodigosInexistente.clear();
+  g.Credenciais.clear();
+  g.EnderecoDoOperador = g.SoapActionDoOperador = g.NameSpaceDoOperador = false;
+  g.FormaCodigoServico = TFormaCodigoServico::fcsItemLC116;
   g.Provedor = c.Geral().Provedor();
   g.Versao = c.Geral().Versao();
   g.xMunicipio = c.Geral().xMunicipio();
@@ -91,6 +94,7 @@ void TRAZeROVaZProvider::LerUrlsMunicipio() {
   const std::string cidade = std::to_string(c.Geral().CodigoMunicipio());
   TIniFile ini;
   ini.SetStrings(c.WebServices().Params(), {cidade, c.Geral().xProvedor()});
+  AplicarChavesInformadas(ini, cidade, c.Geral().ChavesInformadas);
   CarregarEnderecosMunicipio(FConfigWebServices, FConfigGeral, ini, cidade, c.Geral().xProvedor(),
                              c.Geral().Provedor());
 }

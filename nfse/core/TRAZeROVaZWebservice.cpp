@@ -423,6 +423,9 @@ void TRAZeROVaZWebservice::EnviarComRepeticao(const std::string& ASoapAction) {
     int http = 0, interno = 0;
     try {
       if (FPDFeOwner && FPDFeOwner->OnTransmit) {
+        // the HTTP client holds the request as it would go (address, method, headers, body)
+        // for a handler that sends it itself
+        if (HttpClient) AjustarClienteHttp();
         FPDFeOwner->OnTransmit(FPCorpo, FPURL, ASoapAction, FPMimeType, FPRetorno, http, interno);
         if (interno != 0) throw EZEVaVArException("Erro ao Transmitir");
       } else {
@@ -475,6 +478,16 @@ std::string TRAZeROVaZWebservice::ObterCorpoSoap(const std::string& ARetorno) {
 
 std::string TRAZeROVaZWebservice::TratarXmlRetornado(const std::string& ARetorno) {
   return ObterCorpoSoap(ARetorno);
+}
+
+bool UrlAbsoluta(const std::string& AURL) {
+  const std::string u = Trim(AURL);
+  for (const char* esquema : {"https://", "http://"}) {
+    const size_t n = std::char_traits<char>::length(esquema);
+    if (u.size() > n && TextoIgualSemCaixa(u.substr(0, n), esquema))
+      return u[n] != '/' && u[n] != ':' && u[n] != '?' && u[n] != '#';
+  }
+  return false;
 }
 
 std::string PrepararXmlRetorno(const std::string& ATexto) {

@@ -16,7 +16,9 @@
 // - a transport failure, an empty reply, an HTTP status outside 2xx (with the SOAP fault's code
 //   and message when the reply holds one): "Erro Interno: ..." / "Erro HTTP: ..." / "URL: ...";
 // - a SOAP fault in the result: "<code> - <message>".
-// A failure that OnTransmitError marks as treated is still a failure; it asks for a resend at
+// An OnTransmit handler finds the request as it would go (address, method, MIME type, headers,
+// body) in the component's HTTP client. A failure that OnTransmitError marks as treated is still
+// a failure; it asks for a resend at
 // most MaxRetentativas times, IntervaloRetentativas ms apart (waited through the component's
 // Aguardar).
 //
@@ -172,6 +174,9 @@ class TRAZeROVaZWebservice {
 // A batch number, protocol or RPS number as the stem of a saved file: without blanks, brackets,
 // commas, hyphens, dots and slashes, so it names a file in the save folder and nothing else.
 std::string PrefixoArquivoNFSe(const std::string& ATexto);
+
+// True for "http(s)://" followed by a host.
+bool UrlAbsoluta(const std::string& AURL);
 
 // The reply's "<codigo_html>" element with its markup unescaped, for display; empty when none.
 std::string ExtrairHtmlRetorno(const std::string& ARetorno);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -106,6 +107,18 @@ std::string ItemListaServicoDescricao(std::string_view code) {
       kItensServico, fim, n, [](const TItemServico& a, std::int32_t c) { return a.Codigo < c; });
   if (it == fim || it->Codigo != n) return {};
   return std::string(it->Descricao);
+}
+
+std::vector<std::pair<std::string, std::string>> ItensListaServico() {
+  std::vector<std::pair<std::string, std::string>> r;
+  r.reserve(kQuantidadeItensServico);
+  char codigo[8];
+  for (const TItemServico& i : kItensServico) {
+    std::snprintf(codigo, sizeof codigo, "%02d.%02d", static_cast<int>(i.Codigo / 100),
+                  static_cast<int>(i.Codigo % 100));
+    r.emplace_back(codigo, std::string(i.Descricao));
+  }
+  return r;
 }
 
 std::string ItemListaServicoDescricaoExt(std::string_view code) {

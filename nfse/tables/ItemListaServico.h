@@ -10,11 +10,16 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The description of the sub-item; the empty text for a code that is none. The code is read as a
 // whole decimal number (leading zeros do not count: "0101" is 101); a text that is not only
 // digits ("1.01", "", " 101") is no code.
 std::string ItemListaServicoDescricao(std::string_view code);
+
+// Every sub-item of the built-in list, in code order: "NN.SS" and its description.
+std::vector<std::pair<std::string, std::string>> ItensListaServico();
 
 // The description of the sub-item in the user's table "TabServicos.txt" of the folder of the
 // program's executable (the overload with `pasta`: of that folder).

@@ -25,6 +25,8 @@ void RegistraTelasNFSe(tessalynfe::TfrmPrincipal& p) {
   TfrmCadEmpresa::AvisoNFSeDoMunicipio = [](int codigo) {
     return dm ? AvisoSemProvedorNFSe(*dm, codigo) : std::string();
   };
+  // the system configuration's NFS-e page asks for what the municipality's provider needs
+  RegistraPaginaNFSe();
   p.RegistraTela(p.acNFSe, [] {
     if (!dm) return;
     TfrmNFSe tela(*dm);

@@ -1795,7 +1795,8 @@ class EstradaNFSe : public Estrada {
   // settings (homologation, the last RPS 41, the series `serie`), the service (its code as the
   // municipality lists it) and the taker.
   void CadastrosNFSe(const std::string& cep, const std::string& ie,
-                     const std::string& codigoServico = "010501", const std::string& serie = "") {
+                     const std::string& codigoServico = "010501", const std::string& serie = "",
+                     const std::vector<std::string>& credenciais = {}) {
     TRoteiro empresa;
     empresa.Quando<TfrmCadEmpresa>("empresa para a NFS-e", [&](TfrmCadEmpresa& c) {
       ASSERT_GE(c.grid->currentIndex().row(), 0);
@@ -1825,6 +1826,13 @@ class EstradaNFSe : public Estrada {
       Escolhe(f.cbAmbienteNFSe, "Homologação");
       Digita(f.edtNumRPS, "41");
       if (!serie.empty()) Digita(f.edtSerieRPS, serie);
+      // the web-service fields the municipality's provider asks for, on the page's tab
+      if (!credenciais.empty()) ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "NFS-e"));
+      for (size_t i = 0; i < credenciais.size(); ++i) {
+        if (credenciais[i].empty()) continue;
+        ASSERT_TRUE(f.edtWSNFSe.at(i)->isVisible()) << i;
+        Digita(f.edtWSNFSe[i], credenciais[i]);
+      }
       const size_t antes = msgs_.Exibidas.size();
       operador::Clica(f.btnGravar);
       EXPECT_FALSE(f.isVisible()) << Mensagens(antes);
@@ -2090,6 +2098,9 @@ struct TCidadeNFSe {
   bool CertificadoCliente;  // whether the provider's calls carry the client certificate
   // the moment the municipality's reply gives the cancellation (empty: it gives none)
   std::string Cancelamento;
+  // what the NFS-e page of the configuration asks for the provider, in the order of its fields
+  // (user, password, ...; empty: not asked)
+  std::vector<std::string> Credenciais;
 };
 
 std::ostream& operator<<(std::ostream& o, const TCidadeNFSe& c) { return o << c.Nome; }
@@ -2118,7 +2129,8 @@ const TCidadeNFSe kCidadesNFSe[] = {
      "NFSe/Ginfes/1.00/servico_enviar_lote_rps_envio_v03.xsd",
      "http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd:LoteRps",
      true,
-     "2026-12-17T08:09:10"},
+     "2026-12-17T08:09:10",
+     {}},
     // ABRASF 2.x
     {"Betha",
      "2917607",
@@ -2139,7 +2151,8 @@ const TCidadeNFSe kCidadesNFSe[] = {
      "http://www.betha.com.br/e-nota-contribuinte-ws:InfDeclaracaoPrestacaoServico,"
      "http://www.betha.com.br/e-nota-contribuinte-ws:LoteRps",
      false,
-     "2026-12-17T08:09:10"},
+     "2026-12-17T08:09:10",
+     {}},
     // a session opened and closed around each batch
     {"EL",
      "2933307",
@@ -2158,7 +2171,8 @@ const TCidadeNFSe kCidadesNFSe[] = {
      "",
      "",
      false,
-     "2026-12-16T10:21:00"},
+     "2026-12-16T10:21:00",
+     {"", "S3nh@-EL&1"}},
     // signature strings
     {"ISSSaoPaulo",
      "3550308",
@@ -2177,7 +2191,8 @@ const TCidadeNFSe kCidadesNFSe[] = {
      "NFSe/ISSSaoPaulo/1.00/PedidoEnvioLoteRPS_v01.xsd",
      "PedidoEnvioLoteRPS",
      true,
-     ""},
+     "",
+     {}},
     // a multipart upload of its own layout
     {"IPM",
      "4101408",
@@ -2196,7 +2211,8 @@ const TCidadeNFSe kCidadesNFSe[] = {
      "",
      "",
      false,
-     ""},
+     "",
+     {"11222333000181", "S3nh@-IPM<2>"}},
 };
 
 fs::path PastaTerceira(const TCidadeNFSe& c) {
@@ -2266,7 +2282,7 @@ TEST_P(TerceiraEstrada, ServiceInvoiceInAMunicipalityOfTheProvider) {
     }
     servico.Responde(nome, textos, lista.front().second);
   }
-  ASSERT_NO_FATAL_FAILURE(CadastrosNFSe(c.CEP, c.IE, c.CodigoServico, "1"));
+  ASSERT_NO_FATAL_FAILURE(CadastrosNFSe(c.CEP, c.IE, c.CodigoServico, "1", c.Credenciais));
   EXPECT_EQ(Valor("select m.mi_codigo from empresa e join municipios_ibge m on m.mi_id = "
                   "e.emp_fk_municipio where e.emp_id = " +
                   idEmpresa),

@@ -97,6 +97,13 @@ VERSAO_DA_CLASSE = {
     "Tributus": "2.04", "Virtual": "2.02",
 }
 
+# Cities whose version has no class, and whose nearest version with a class speaks another layout
+# than theirs: left without a provider (the lookup then says so), for the reason given.
+SEM_CLASSE_PROXIMA = {
+    "3506003": "SmarAPD 1.01 is the national DPS layout on SmarAPD's own service, which no class "
+               "of SmarAPD speaks",
+}
+
 # Labels whose data says another provider than their name: every address the data gives for
 # SIGCORP is a sigiss_ws.php service (the protocol of SigISS, which has classes for the version
 # tags 0.00 and 1.03 found; SigCorp has classes for 2.03 and 2.04 only).
@@ -197,6 +204,13 @@ def tem_classe(provedor, versao):
     if provedor in VERSOES_COM_CLASSE:
         return versao in VERSOES_COM_CLASSE[provedor]
     return True
+
+
+def versao_mais_proxima(provedor, versao):
+    """The version with a class of a versioned provider nearest to versao in the list of
+    versions; of two as near, the lower (the layout whose elements the other one extends)."""
+    i = VERSOES.index(versao)
+    return min(VERSOES_COM_CLASSE[provedor], key=lambda v: (abs(VERSOES.index(v) - i), v))
 
 
 def enderecos(linhas):
@@ -416,6 +430,18 @@ def main():
         for m in cidades:
             if not m.versao:
                 m.versao = padrao
+            # a version without a class would select no provider at all
+            versao = m.versao or "1.00"
+            if tem_classe(prov, versao):
+                continue
+            if m.codigo in SEM_CLASSE_PROXIMA:
+                m.comentario = ("; %s %s has no class: left without a provider (see the list "
+                                "at the top)" % (prov, versao))
+                m.provedor, m.versao, m.enderecos, m.params = "", None, {}, ""
+                continue
+            m.versao = versao_mais_proxima(prov, versao)
+            m.comentario = "; %s has no class for version %s: its nearest, %s" % (
+                prov, versao, m.versao)
 
     texto = escrever(municipios, secoes, sem_valor)
     if verificar:
@@ -464,6 +490,13 @@ def escrever(municipios, secoes, sem_valor):
         linhas += comentario(
             "Labels of the data that name no provider of the system (municipalities): " +
             ", ".join("%s\u00a0%d" % (r, n) for r, n in sorted(sem_valor.items())) + ".")
+    fora = [m for m in municipios if m.codigo in SEM_CLASSE_PROXIMA]
+    if fora:
+        linhas += comentario(
+            "Municipalities left without a provider, their version having no class and the "
+            "nearest one speaking another layout: " +
+            "; ".join("%s %s (%s)" % (m.codigo, m.nome, SEM_CLASSE_PROXIMA[m.codigo])
+                      for m in fora) + ".")
     for nome, chaves in secoes.items():
         linhas.append("")
         linhas.append("[%s]" % nome)
@@ -473,8 +506,6 @@ def escrever(municipios, secoes, sem_valor):
         linhas.append("[%s]" % m.codigo)
         if m.comentario:
             linhas.append(m.comentario)
-        if m.provedor and m.versao and not tem_classe(m.provedor, m.versao):
-            linhas.append("; %s has no class for version %s" % (m.provedor, m.versao))
         linhas.append("Nome=" + m.nome)
         linhas.append("UF=" + m.uf)
         linhas.append("Provedor=" + m.provedor)

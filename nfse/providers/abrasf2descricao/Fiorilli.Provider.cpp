@@ -67,6 +67,9 @@ std::string TRAZeROVaZWebserviceFiorilli200::TratarXmlRetornado(const std::strin
 
 void TRAVeZAZaProviderFiorilli200::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
   ConfigGeral().QuebradeLinha = fiorilli::kQuebra;
   ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
   TConfigAssinar& a = ConfigAssinar();

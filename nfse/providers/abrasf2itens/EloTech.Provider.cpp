@@ -50,6 +50,8 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceEloTech203::PassosLimpeza() const
 
 void TRAVeZAZaProviderEloTech203::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwSenha)};
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
   g.Identificador.clear();

@@ -72,6 +72,11 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceiiBrasil204::PassosLimpeza() cons
 
 void TRAVeZAZaProvideriiBrasil204::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page (the
+  // query of a batch goes without the key)
+  std::vector<TServicoCredencial> comChave = ServicosSemToken();
+  std::erase(comChave, TServicoCredencial::scConsultaLote);
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAcesso, "", comChave)};
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meUnitario;

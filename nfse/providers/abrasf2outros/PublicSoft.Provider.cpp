@@ -94,6 +94,11 @@ std::string TRAZeROVaZWebservicePublicSoft203::TratarXmlRetornado(const std::str
 
 void TRAVeZAZaProviderPublicSoft203::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  // (the password is the city's code in every header; the access key asks for the token)
+  ConfigGeral().Credenciais = {
+      Credencial(TCredencialWS::cwSenha),
+      Credencial(TCredencialWS::cwChaveAcesso, "", {TServicoCredencial::scToken})};
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe =
       true;

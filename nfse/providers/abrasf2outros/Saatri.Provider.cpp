@@ -40,6 +40,9 @@ std::string TRAZeROVaZWebserviceSaatri201::MontarCabecalhoSeguranca() {
 
 void TRAVeZAZaProviderSaatri201::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
   ConfigGeral().UseCertificateHTTP = false;
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;

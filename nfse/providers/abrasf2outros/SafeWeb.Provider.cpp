@@ -55,6 +55,8 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSafeWeb200::Operacao(TMetodo AM
 
 void TRAVeZAZaProviderSafeWeb200::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the user goes as the Cnpj of every call's header, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario)};
   ConfigGeral().ModoEnvio = TmodoEnvio::meLoteAssincrono;
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;

@@ -198,6 +198,11 @@ class TABRASF2UnicoTeste : public teste_provedor::TProvedorSoapFixture {
     comp.SetProvedor(p.Alvo.Provedor, p.Alvo.Versao);
     ASSERT_NE(comp.Provider(), nullptr);
     comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
+    // ISSDigital's RPS and queries carry the issuer's password and phrase
+    if (p.Alvo.Provedor == TnfseProvedor::proISSDigital) {
+      comp.Configuracoes().Geral().Emitente.WSSenha = "senha";
+      comp.Configuracoes().Geral().Emitente.WSFraseSecr = "frase";
+    }
   }
   // Runs one case of the table; the request the server received.
   teste_nfse::TRequisicaoNFSe Caso(const TProvedorUnico& p, const TOp& o, std::string& AMensagem) {

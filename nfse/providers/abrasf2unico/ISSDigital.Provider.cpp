@@ -80,6 +80,15 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceLink3200::Operacao(TMetodo AMet
 
 void TRAVeZAZaProviderISSDigital200::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its RPS and its queries of the services rendered carry, asked on
+  // the configuration's NFS-e page (the query of the services taken goes without them; the
+  // cancellation's own request does too, not the query that follows it)
+  using S = TServicoCredencial;
+  const std::vector<S> servicos = {S::scEmissao,       S::scSubstituicao,    S::scCancelamento,
+                                   S::scConsultaLote,  S::scConsultaRps,     S::scConsultaNFSe,
+                                   S::scConsultaFaixa, S::scConsultaPrestado};
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwSenha, "", servicos),
+                               Credencial(TCredencialWS::cwFraseSecreta, "", servicos)};
   ConfigGeral().UseCertificateHTTP = false;
   // No package of its own is shipped and ABRASF's does not describe its messages (which carry the
   // password and phrase): they are not validated before they go.

@@ -648,15 +648,16 @@ TEST_F(TFamilia2x, CittaTaxSituationsReadBackAsWritten) {
   EXPECT_FALSE(ok);
 }
 
-// Adm sends nothing without its three credentials, and names only the first one missing.
+// Adm sends nothing without its three credentials, and names only the first one missing, by
+// the label the configuration shows.
 TEST_F(TFamilia2x, AdmWithoutACredentialSendsNothing) {
   struct TCaso {
     std::string Usuario, Chave, Autoriz, Erro;
   };
   const std::vector<TCaso> casos = {
-      {"", kChaveAcesso, kChaveAutoriz, "X119 Emitente.WSUser não informado.|"},
-      {kUsuario, "", "", "X124 Emitente.WSChaveAcesso não informada.|"},
-      {kUsuario, kChaveAcesso, "", "X125 Emitente.WSChaveAutoriz não informada.|"},
+      {"", kChaveAcesso, kChaveAutoriz, "X119 Informe \"Usuário do WebService\" (provedor Adm).|"},
+      {kUsuario, "", "", "X124 Informe \"Chave de acesso\" (provedor Adm).|"},
+      {kUsuario, kChaveAcesso, "", "X125 Informe \"Chave de autorização\" (provedor Adm).|"},
   };
   Preparar(Linha("adm"));
   for (const TCaso& c : casos) {

@@ -13,6 +13,8 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceADPM203::Operacao(TMetodo AMeto
 
 void TRAVeZAZaProviderADPM203::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAutorizacao)};
   ConfigGeral().UseAuthorizationHeader = true;
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";
   ConfigMsgDados().DadosCabecalho = MontarDadosCabecalho("");

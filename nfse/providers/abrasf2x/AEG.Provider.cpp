@@ -81,6 +81,9 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceAEG202::PassosLimpeza() const {
 
 void TRAVeZAZaProviderAEG202::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAcesso),
+                               Credencial(TCredencialWS::cwChaveAutorizacao)};
   ConfigGeral().UseCertificateHTTP = false;
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.02";
   ConfigMsgDados().GerarNSLoteRps = true;

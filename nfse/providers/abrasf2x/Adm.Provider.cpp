@@ -45,6 +45,12 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceAdm201::PassosLimpeza() const {
 
 void TRAVeZAZaProviderAdm201::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwChaveAcesso),
+                               Credencial(TCredencialWS::cwChaveAutorizacao)};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   ConfigGeral().ModoEnvio = TmodoEnvio::meLoteAssincrono;
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe =

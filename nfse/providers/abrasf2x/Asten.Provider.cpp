@@ -17,6 +17,9 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAsten202::Operacao(TMetodo AMet
 
 void TRAVeZAZaProviderAsten202::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {
+      Credencial(TCredencialWS::cwChaveAutorizacao, "", {TServicoCredencial::scEmissao})};
   ConfigGeral().UseCertificateHTTP = false;
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;

@@ -345,6 +345,9 @@ class TConfiguradosTeste : public teste_provedor::TProvedorSoapFixture {
                                                              : TpcnTipoAmbiente::taHomologacao);
     comp.Configuracoes().Geral().Emitente.WSUser = "usuario&1";
     comp.Configuracoes().Geral().Emitente.WSChaveAutoriz = " chave/1+2 ";
+    // TcheInfo's header carries a token
+    if (p.Alvo.Provedor == TnfseProvedor::proTcheInfo)
+      comp.Configuracoes().Geral().Emitente.WSSenha = "token";
     comp.SetProvedor(TnfseProvedor::proNenhum, p.Alvo.Versao);
     comp.SetProvedor(p.Alvo.Provedor, p.Alvo.Versao);
     ASSERT_NE(comp.Provider(), nullptr);
@@ -598,15 +601,15 @@ TEST_F(TConfiguradosTeste, TributusKeyInTheAddress) {
   EXPECT_EQ(erros.find("chave"), std::string::npos) << erros;
   EXPECT_EQ(erros.find("%2F1%2B2"), std::string::npos) << erros;
 
-  // homologation has no address in the city's table
+  // homologation has no address in the city's table: the operator is to give it
   Preparar(p.Alvo, "");
   comp.Configuracoes().WebServices().SetAmbiente(TpcnTipoAmbiente::taHomologacao);
   comp.SetProvedor(TnfseProvedor::proNenhum, p.Alvo.Versao);
   comp.SetProvedor(p.Alvo.Provedor, p.Alvo.Versao);
   Servidor().Limpar();
   Rodar("consulta-lote");
-  EXPECT_NE(Erros(comp.WebService().ConsultaLoteRps).find("Não informado a URL de Homologação"),
-            std::string::npos);
+  EXPECT_EQ(Erros(comp.WebService().ConsultaLoteRps),
+            "X140 Informe \"Endereço do WebService (Homologação)\" (provedor Tributus).|");
   EXPECT_TRUE(Servidor().Requisicoes().empty());
 }
 

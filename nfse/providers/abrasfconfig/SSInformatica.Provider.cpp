@@ -80,6 +80,8 @@ std::string TRAZeROVaZWebserviceSSInformatica203::MontarCorpoRequisicao(
 
 void TRAVeZAZaProviderSSInformatica203::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario)};
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = true;
   a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe =

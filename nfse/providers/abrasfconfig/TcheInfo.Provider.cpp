@@ -52,6 +52,9 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceTcheInfo204::Operacao(TMetodo A
 
 void TRAVeZAZaProviderTcheInfo204::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario, "CPF/CNPJ do usuário"),
+                               Credencial(TCredencialWS::cwSenha, "Token")};
   TConfigGeral& g = ConfigGeral();
   g.Identificador.clear();
   g.UseCertificateHTTP = false;

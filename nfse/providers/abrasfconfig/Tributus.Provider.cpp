@@ -29,6 +29,10 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceTributus204::Operacao(TMetodo A
 
 void TRAVeZAZaProviderTributus204::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAutorizacao)};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   ConfigGeral().Identificador = "id";
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;

@@ -141,6 +141,10 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAgili::Operacao(TMetodo AMetodo
 
 void TRAVeZAZaProviderAgili::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAcesso)};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   TConfigGeral& g = ConfigGeral();
   g.Identificador = "";
   g.UseCertificateHTTP = false;

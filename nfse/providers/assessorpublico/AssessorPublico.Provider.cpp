@@ -83,6 +83,9 @@ std::string TRAZeROVaZWebserviceAssessorPublico::ConsultarNFSe(const std::string
 
 void TRAVeZAZaProviderAssessorPublico::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;

@@ -74,6 +74,11 @@ std::string TRAZeROVaZWebserviceCenti202::ObterConteudoRetorno(
 
 void TRAVeZAZaProviderCenti202::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   TConfigGeral& g = ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meUnitario;
   g.ConsultaNFSe = false;

@@ -497,7 +497,8 @@ TEST_F(TCentiTeste, CancellationAndCredentials) {
   comp.Configuracoes().Geral().Emitente.WSSenha = " ";
   Servidor().Limpar();
   EXPECT_FALSE(Rodar("por-rps").Sucesso);
-  EXPECT_NE(Erros(comp.WebService().ConsultaNFSeporRps).find("WSSenha"), std::string::npos);
+  EXPECT_EQ(Erros(comp.WebService().ConsultaNFSeporRps),
+            "X120 Informe \"Senha do WebService\" (provedor Centi).|");
   EXPECT_TRUE(Servidor().Requisicoes().empty());
 }
 

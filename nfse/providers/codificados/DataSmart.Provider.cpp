@@ -107,6 +107,9 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDataSmart202::Operacao(TMetodo 
 
 void TRAVeZAZaProviderDataSmart202::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
   ConfigGeral().UseCertificateHTTP = false;
   ConfigGeral().ModoEnvio = TmodoEnvio::meUnitario;
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.02";

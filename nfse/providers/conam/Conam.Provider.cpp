@@ -135,6 +135,11 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceConam::PassosLimpeza() const {
 
 void TRAVeZAZaProviderConam::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha, "Código do contribuinte")};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   TConfigGeral& g = ConfigGeral();
   g.Identificador.clear();
   g.QuebradeLinha = "\\\\";

@@ -512,13 +512,14 @@ TEST_F(TConamTeste, MissingInputsSendNothing) {
     EXPECT_EQ(Erros(w.CancelaNFSe), c.Erro);
   }
 
-  // the credentials: the user first
+  // the credentials, by the labels the configuration shows: the user first; the emission
+  // refused before its RPS are built
   const struct {
     const char *Usuario, *Contribuinte, *Erro;
   } credenciais[] = {
-      {"", kContribuinte, "X119 Emitente.WSUser não informado.|"},
-      {"", "", "X119 Emitente.WSUser não informado.|"},
-      {kUsuario, "", "X120 Emitente.WSSenha não informada.|"},
+      {"", kContribuinte, "X119 Informe \"Usuário do WebService\" (provedor Conam).|"},
+      {"", "", "X119 Informe \"Usuário do WebService\" (provedor Conam).|"},
+      {kUsuario, "", "X120 Informe \"Código do contribuinte\" (provedor Conam).|"},
   };
   comp.Configuracoes().Arquivos().SetSalvar(true);
   for (const auto& c : credenciais) {
@@ -535,11 +536,12 @@ TEST_F(TConamTeste, MissingInputsSendNothing) {
     Notas(true);
     comp.Emitir("15", TmodoEnvio::meAutomatico, false);
     EXPECT_EQ(Erros(w.Emite), c.Erro);
-    EXPECT_FALSE(comp.NotasFiscais()[1].XmlRps().empty());
+    EXPECT_TRUE(comp.NotasFiscais()[1].XmlRps().empty());
     int salvos = 0;
     for (const auto& f : std::filesystem::recursive_directory_iterator(Servidor().Docs()))
       salvos += f.path().filename().string().find("-rps.xml") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(salvos, 2);
+    EXPECT_EQ(salvos, 0);
+    EXPECT_TRUE(Servidor().Requisicoes().empty());
   }
   e.WSUser = kUsuario;
   e.WSSenha = kContribuinte;
@@ -591,9 +593,9 @@ TEST(ConamTabela, ACitySelectsTheProvider) {
                         const std::string&, std::string&, int&, int&) { ++enviados; };
   comp.ConsultarSituacao("1", "");
   EXPECT_EQ(comp.WebService().ConsultaSituacao.Erros.Count(), 1);
+  // a city without addresses in the table: the operator is to give them
   EXPECT_EQ(comp.WebService().ConsultaSituacao.Erros[0].Descricao,
-            "Erro de Conexão: Não informado a URL de Produção, favor entrar em contato com a "
-            "Prefeitura ou Provedor.");
+            "Informe \"Endereço do WebService (Produção)\" (provedor Conam).");
   EXPECT_EQ(enviados, 0);
   comp.SetProvedor(TnfseProvedor::proConam, TVersaoNFSe::ve100);
   EXPECT_NE(dynamic_cast<TRAVeZAZaProviderConam*>(comp.Provider().get()), nullptr);

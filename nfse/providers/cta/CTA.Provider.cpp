@@ -57,6 +57,10 @@ std::string TRAZeROVaZWebserviceCTA200::TratarXmlRetornado(const std::string& AR
 
 void TRAVeZAZaProviderCTA200::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAcesso)};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;

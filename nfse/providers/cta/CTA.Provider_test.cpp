@@ -42,6 +42,8 @@ class TCTAEscrita : public ::testing::Test {
     comp.Configuracoes().Geral().SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
     comp.SetProvedor(TnfseProvedor::proCTA, TVersaoNFSe::ve200);
     ASSERT_NE(comp.Provider(), nullptr);
+    // the key every service of the provider asks for
+    comp.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave";
   }
   // only the registry's own rows stay registered for the tests that follow
   void TearDown() override { TRAZeROVaZProviderManager::Remover(TnfseProvedor::proCTA); }
@@ -299,6 +301,9 @@ TEST_F(TCTAEscrita, RepliesOfTheEmissionAndTheCancellation) {
 TEST_F(TCTAEscrita, CancellationChecks) {
   teste_proprio::TRespostasDiretas d;
   d.Instalar(comp);
+  // the addresses the operator gives
+  comp.Provider()->ConfigWebServices().Producao.Recepcionar = "https://cta.exemplo/wsnfse/";
+  comp.Provider()->ConfigWebServices().Homologacao.Recepcionar = "https://cta.exemplo/wsnfse/";
   struct {
     const char *Nome, *Numero, *Motivo, *Codigo;
   } casos[] = {{"no number", "", "Erro", "X108"}, {"no reason", "45", "", "X110"}};

@@ -36,6 +36,8 @@ std::string TRAZeROVaZWebserviceCTAConsult::Cancelar(const std::string& ACab,
 
 void TRAVeZAZaProviderCTAConsult::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAutorizacao)};
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meUnitario;

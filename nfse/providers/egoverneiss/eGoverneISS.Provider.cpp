@@ -56,6 +56,8 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceeGoverneISS::PassosLimpeza() cons
 
 void TRAVeZAZaProvidereGoverneISS::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAcesso)};
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
   g.Identificador.clear();

@@ -78,6 +78,10 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceEL::PassosLimpeza() const {
 
 void TRAVeZAZaProviderEL::DefinirConfiguracao() {
   TRAVeZAZaProviderProprioSessao::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  // (the password opens the session of the emission)
+  ConfigGeral().Credenciais = {
+      Credencial(TCredencialWS::cwSenha, "", {TServicoCredencial::scEmissao})};
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;

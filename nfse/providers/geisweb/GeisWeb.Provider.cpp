@@ -81,6 +81,8 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceGeisWeb::PassosLimpeza() const {
 
 void TRAVeZAZaProviderGeisWeb::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   TConfigGeral& g = ConfigGeral();
   g.Identificador = "";
   g.ModoEnvio = TmodoEnvio::meLoteSincrono;

@@ -39,6 +39,10 @@ void TRAZeROVaZWebserviceGiap::LevantarExcecaoHttp() {
 
 void TRAVeZAZaProviderGiap::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAutorizacao)};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   TConfigGeral& g = ConfigGeral();
   g.Identificador = "";
   g.QuebradeLinha = "\\\\";

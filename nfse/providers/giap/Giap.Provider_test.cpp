@@ -40,6 +40,8 @@ class TGiapEscrita : public ::testing::Test {
     RegistrarProvedorGiap();
     comp.SetProvedor(TnfseProvedor::proGiap, TVersaoNFSe::ve100);
     ASSERT_NE(comp.Provider(), nullptr);
+    // the key every service of the provider asks for
+    comp.Configuracoes().Geral().Emitente.WSChaveAutoriz = "tok";
   }
   // only the registry's own rows stay registered for the tests that follow
   void TearDown() override { TRAZeROVaZProviderManager::Remover(TnfseProvedor::proGiap); }

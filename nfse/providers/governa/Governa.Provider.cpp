@@ -59,6 +59,8 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceGoverna::PassosLimpeza() const {
 
 void TRAVeZAZaProviderGoverna::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAcesso)};
   TConfigGeral& g = ConfigGeral();
   g.Identificador.clear();
   g.UseCertificateHTTP = false;

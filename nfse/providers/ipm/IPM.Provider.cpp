@@ -150,6 +150,9 @@ void TRAZeROVaZWebserviceIPM101::IncluirCabecalhosHttp(THeaderList& AHeaders) {
 
 void TRAVeZAZaProviderIPM::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meUnitario;
@@ -496,6 +499,9 @@ void TRAZeROVaZWebserviceIPM204::IncluirCabecalhosHttp(THeaderList& AHeaders) {
 
 void TRAVeZAZaProviderIPM204::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
   ConfigGeral().QuebradeLinha = "\r\n";
   ConfigGeral().Identificador = "";
   ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;

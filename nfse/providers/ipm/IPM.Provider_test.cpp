@@ -761,22 +761,25 @@ TEST_F(TIPMTeste, InputChecksStopBeforeSending) {
   comp.Configuracoes().Geral().Emitente.WSUser = " ";
   Emitir();
   EXPECT_EQ(Erros(comp.WebService().Emite),
-            "X999 Erro de Conexão: O provedor IPM necessita que a propriedade: "
-            "Configuracoes.Geral.Emitente.WSUser seja informada.|");
+            "X119 Informe \"Usuário do WebService\" (provedor IPM).|");
   EXPECT_TRUE(Servidor().Requisicoes().empty());
 }
 
-// 1.01 asks nothing of the credentials: empty ones still go as a Basic header.
-TEST_F(TIPMTeste, Version101SendsEmptyCredentialsAsTheyAre) {
+// 1.01 sends its credentials as a Basic header: without them, nothing goes.
+TEST_F(TIPMTeste, Version101WithoutCredentialsSendsNothing) {
   PrepararIPM(kIPM101);
   comp.Configuracoes().Geral().Emitente.WSUser = "";
   comp.Configuracoes().Geral().Emitente.WSSenha = "";
   Servidor().Responder("upload", {TRespostaNFSe::ComEnvelope(
                                      "<retorno>" + NotaIPM("1") + "</retorno>", 200, "text/xml")});
   Emitir();
-  const auto q = Servidor().Requisicoes("upload");
-  ASSERT_EQ(q.size(), 1u);
-  EXPECT_EQ(q[0].Cabecalho("Authorization"), "Basic Og==");
+  EXPECT_EQ(Erros(comp.WebService().Emite),
+            "X119 Informe \"Usuário do WebService\" (provedor IPM).|");
+  comp.Configuracoes().Geral().Emitente.WSUser = "u";
+  Emitir();
+  EXPECT_EQ(Erros(comp.WebService().Emite),
+            "X120 Informe \"Senha do WebService\" (provedor IPM).|");
+  EXPECT_TRUE(Servidor().Requisicoes("upload").empty());
 }
 
 // Plain HTTP would carry the password (1.00's form field, 1.01's Basic header): refused unsent.

@@ -98,6 +98,9 @@ std::string TRAZeROVaZWebserviceISSCambe::ConsultarNFSePorFaixa(const std::strin
 
 void TRAVeZAZaProviderISSCambe::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
   TConfigGeral& g = ConfigGeral();
   g.Identificador.clear();
   g.UseCertificateHTTP = false;

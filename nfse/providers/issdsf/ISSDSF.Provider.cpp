@@ -152,6 +152,8 @@ template <class C, class W, class L>
 void TProvedorDSF<C, W, L>::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
   TConfigGeral& g = this->ConfigGeral();
+  // each municipality has a namespace of its own, which the table lacks
+  g.NameSpaceDoOperador = true;
   g.QuebradeLinha = "<br >";
   g.ModoEnvio = TmodoEnvio::meLoteSincrono;
   g.DetalharServico = true;

@@ -64,6 +64,8 @@ std::string TRAZeROVaZWebserviceISSLencois::Cancelar(const std::string&, const s
 
 void TRAVeZAZaProviderISSLencois::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwSenha)};
   TConfigGeral& g = ConfigGeral();
   g.Identificador.clear();
   g.UseCertificateHTTP = false;

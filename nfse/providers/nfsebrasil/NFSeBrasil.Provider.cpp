@@ -74,6 +74,8 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceNFSeBrasil::PassosLimpeza() const
 
 void TRAVeZAZaProviderNFSeBrasil::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAcesso)};
   ConfigGeral().UseCertificateHTTP = false;
   // there is no batch-status service: the batch is queried straight away
   ConfigGeral().ConsultaSitLote = false;

@@ -161,6 +161,7 @@ void TRAVeZAZaProviderPadraoNacional::DefinirConfiguracao() {
   // a DPS it turned into a note already: E0014; one it does not hold is answered 404
   g.CodigosJaRecebido = {"E0014"};
   g.CodigosInexistente.clear();
+  g.FormaCodigoServico = TFormaCodigoServico::fcsTributacaoNacional;  // cTribNac
   const std::string versao = VersaoNFSeToStr(RAVeZAZa().Configuracoes().Geral().Versao());
   TConfigWebServices& w = ConfigWebServices();
   w.VersaoDados = w.VersaoAtrib = versao;

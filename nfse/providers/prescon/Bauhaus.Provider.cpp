@@ -113,6 +113,10 @@ std::string TRAZeROVaZWebserviceBauhaus::SubstituirNFSe(const std::string&,
 
 void TRAVeZAZaProviderBauhaus::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwChaveAutorizacao)};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   ConfigGeral().UseCertificateHTTP = false;
   ConfigGeral().ModoEnvio = TmodoEnvio::meUnitario;
   ConfigGeral().ConsultaNFSe = false;

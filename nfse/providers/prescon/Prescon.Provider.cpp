@@ -213,6 +213,11 @@ std::string TRAZeROVaZWebservicePrescon::ConsultarNFSePorRps(const std::string&,
 
 void TRAVeZAZaProviderPrescon::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  // (the password only asks for the token; every other service carries the token)
+  ConfigGeral().Credenciais = {
+      Credencial(TCredencialWS::cwChaveAutorizacao, "Token de acesso", ServicosSemToken()),
+      Credencial(TCredencialWS::cwSenha, "", {TServicoCredencial::scToken})};
   ConfigGeral().ModoEnvio = TmodoEnvio::meLoteSincrono;
   ConfigGeral().CancPreencherMotivo = true;
   // no query by number to follow a cancellation with

@@ -400,7 +400,7 @@ TEST_F(TPresconTeste, MissingInputsStopBeforeSending) {
   EXPECT_EQ(emitir({"1", "2"}, TmodoEnvio::meUnitario).substr(0, 4), "X003");
   for (const char* ruim : {"", "0", "12A"}) EXPECT_EQ(emitir({"5", ruim}), semNumero) << ruim;
   e.WSChaveAutoriz = "";
-  EXPECT_EQ(emitir({"5"}), "X125 Emitente.WSChaveAutoriz não informada.");
+  EXPECT_EQ(emitir({"5"}), "X125 Informe \"Token de acesso\" (provedor Prescon).");
   comp.ConsultarNFSePorFaixa("1", "1");
   EXPECT_EQ(w.ConsultaNFSe.Erros[0].Codigo, "X125");
   comp.ConsultarNFSePorRps("1", "1", "1", "AB");

@@ -30,7 +30,7 @@
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
 #include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
-#include "nfse/providers/registro/testsupport/Conformidade.h"
+#include "nfse/providers/registro/testsupport/LinhasRegistro.h"
 #include "platform/IniFile.h"
 #include "platform/NomeArquivo.h"
 #include "platform/TextFile.h"
@@ -60,45 +60,10 @@ using conformidade::Secoes;
 using conformidade::TCredencial;
 using conformidade::TLinha;
 
-const std::string kFonte = TESSALY_SOURCE_DIR;
-
-std::vector<TLinha> Linhas() { return conformidade::Linhas(kFonte); }
-
-conformidade::TAmbiente Ambiente(const std::string& ASalvar, const std::string& AURL) {
-  return {kFonte, teste_rede::Pki().PfxBytes("cliente"), teste_rede::Pki().SenhaPfx, ASalvar, AURL,
-          {}};
-}
-
-// Runs the service of a section (a query by number asks APedido); its reply object.
-TNFSeWebserviceResponse& Rodar(TRAZeROVaZ& comp, const TLinha& l, const std::string& s,
-                               const std::string& APedido = "") {
-  TNFSeWebserviceResponse* r = conformidade::Rodar(comp, l, s, APedido, {});
-  if (r) return *r;
-  ADD_FAILURE() << l.Arquivo << " [" << s << "]: serviço desconhecido \""
-                << l.Ini.ReadString(s, "Servico", "") << "\"";
-  return comp.WebService().Emite;
-}
-
-// A component on the row's provider in a box of its own, saving under ASub of the box. Without
-// an address it answers every call with Resposta; with one, the server there answers.
-struct TCaixa {
-  TCaixa(const TLinha& l, const std::string& ASub = "", const std::string& AURL = "") {
-    Salvar = Pasta.Pasta() / ASub;
-    EXPECT_TRUE(conformidade::Configurar(
-        Comp, l,
-        Ambiente(Salvar.string() + "/", AURL.empty() ? "https://127.0.0.1:9/nfse" : AURL)));
-    if (AURL.empty())
-      Comp.OnTransmit = [this](const std::string&, const std::string&, const std::string&,
-                               const std::string&, std::string& ARetorno, int& AHttp, int&) {
-        ARetorno = Resposta;
-        AHttp = 200;
-      };
-  }
-  teste::TPastaTemporaria Pasta;
-  fs::path Salvar;
-  TRAZeROVaZ Comp;
-  std::string Resposta;
-};
+using teste_registro::kFonte;
+using teste_registro::Linhas;
+using teste_registro::Rodar;
+using teste_registro::TCaixa;
 
 std::set<std::string> Raiz() {
   std::set<std::string> r;
@@ -248,7 +213,7 @@ TEST_F(ProvedoresRegistrados, ShortPasswordsMaskNoDigitOfTheDocuments) {
       const std::string salvar = linha.string() + "/";
       TRAZeROVaZ comp;
       ASSERT_TRUE(conformidade::Configurar(
-          comp, l, {kFonte, pfx, senha, salvar, "https://127.0.0.1:9/nfse", credenciais}));
+          comp, l, {kFonte, pfx, senha, salvar, "https://127.0.0.1:9/nfse", credenciais, {}}));
       std::string resposta;
       comp.OnTransmit = [&](const std::string&, const std::string&, const std::string&,
                             const std::string&, std::string& ARetorno, int& AHttp, int&) {
@@ -257,7 +222,8 @@ TEST_F(ProvedoresRegistrados, ShortPasswordsMaskNoDigitOfTheDocuments) {
       };
       for (const std::string& secao : Secoes(l)) {
         resposta = Preencher(l, l.Ini.ReadString(secao, "Resposta", ""), "123", credenciais);
-        conformidade::Rodar(comp, l, secao, "123", {kFonte, pfx, senha, salvar, "", credenciais});
+        conformidade::Rodar(comp, l, secao, "123",
+                            {kFonte, pfx, senha, salvar, "", credenciais, {}});
         for (TNotaFiscal& n : comp.NotasFiscais()) {
           if (n.XmlRps().empty()) continue;
           EXPECT_EQ(MascaraDentroDePalavra(n.XmlRps()), "") << secao;

@@ -435,9 +435,9 @@ TEST_F(TRemodeladosTeste, AMissingMarkerIsAnErrorLineAndNothingIsSent) {
        respLote,
        "X802 Pedido fora do formato esperado pelo provedor: \"<nfse:ConsultarLoteRpsEnvio"},
       {&kSigep, [](TRAZeROVaZ& c) { c.Configuracoes().Geral().Emitente.WSUser.clear(); }, lote,
-       respLote, "X119 Emitente.WSUser não informado.|"},
+       respLote, "X119 Informe \"Usuário do WebService\" (provedor Sigep).|"},
       {&kSigep, [](TRAZeROVaZ& c) { c.Configuracoes().Geral().Emitente.WSSenha.clear(); }, lote,
-       respLote, "X120 Emitente.WSSenha não informada.|"},
+       respLote, "X120 Informe \"Senha do WebService\" (provedor Sigep).|"},
   };
   for (const TFalta& f : casos) {
     SCOPED_TRACE(f.Erro);

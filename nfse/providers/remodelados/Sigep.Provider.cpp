@@ -69,6 +69,10 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSigep200::PassosLimpeza() const {
 
 void TRAVeZAZaProviderSigep200::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha),
+                               Credencial(TCredencialWS::cwChaveAcesso)};
   TConfigGeral& g = ConfigGeral();
   g.Identificador.clear();
   g.ConsultaNFSe = false;

@@ -100,6 +100,9 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSimplISS203::PassosLimpeza() cons
 
 void TRAVeZAZaProviderSimplISS::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
   ConfigGeral().Identificador = "id";
   ConfigGeral().UseCertificateHTTP = false;
   ConfigGeral().DetalharServico = true;

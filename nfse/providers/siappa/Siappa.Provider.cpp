@@ -126,6 +126,13 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSiappa::PassosLimpeza() const {
 
 void TRAVeZAZaProviderSiappa::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  // (the token request goes without the authorisation key)
+  ConfigGeral().Credenciais = {
+      Credencial(TCredencialWS::cwUsuario), Credencial(TCredencialWS::cwSenha),
+      Credencial(TCredencialWS::cwChaveAutorizacao, "", ServicosSemToken())};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   ConfigGeral().ModoEnvio = TmodoEnvio::meLoteSincrono;
   ConfigSchemas().Validar = false;
 }

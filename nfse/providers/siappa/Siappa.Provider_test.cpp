@@ -212,7 +212,16 @@ TEST_F(TSiappaTeste, MissingInputsSendNothing) {
   comp.GerarToken();
   ASSERT_EQ(w.GerarToken.Erros.Count(), 1);
   EXPECT_EQ(w.GerarToken.Erros[0].Codigo, "X119");
+  // without the credentials, the cancellation is refused before its own checks
   TInfCancelamento semData;
+  semData.NumeroNFSe = "1";
+  comp.Configuracoes().Geral().ConsultaAposCancelar = false;
+  comp.CancelarNFSe(semData);
+  ASSERT_EQ(w.CancelaNFSe.Erros.Count(), 1);
+  EXPECT_EQ(w.CancelaNFSe.Erros[0].Codigo, "X119");
+  comp.Configuracoes().Geral().Emitente.WSUser = "77";
+  comp.Configuracoes().Geral().Emitente.WSSenha = kSenha;
+  semData = TInfCancelamento();
   semData.NumeroNFSe = "1";
   comp.Configuracoes().Geral().ConsultaAposCancelar = false;
   comp.CancelarNFSe(semData);

@@ -39,6 +39,10 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSigISS::PassosLimpeza() const {
 
 void TRAVeZAZaProviderSigISS::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwSenha)};
+  // each municipality has a SOAP action of its own, which the table lacks
+  ConfigGeral().SoapActionDoOperador = true;
   TConfigGeral& g = ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meUnitario;
   g.NumMaxRpsEnviar = 1;
@@ -140,6 +144,15 @@ void TRAVeZAZaProviderSigISS::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& 
 void TRAVeZAZaProviderSigISS::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
   proprio::Analisar(R, proprio::kSemCancelamento,
                     [&](proprio::No raiz) { return Resultado(R, raiz, false); });
+}
+
+void TRAVeZAZaProviderSigISS103::DefinirConfiguracao() {
+  TRAVeZAZaProviderSigISS::DefinirConfiguracao();
+  // the taxpayer's CPF goes in the user, in the queries and the cancellation
+  ConfigGeral().Credenciais = {
+      Credencial(TCredencialWS::cwUsuario, "",
+                 {TServicoCredencial::scConsultaNFSe, TServicoCredencial::scCancelamento}),
+      Credencial(TCredencialWS::cwSenha)};
 }
 
 void TRAVeZAZaProviderSigISS103::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {

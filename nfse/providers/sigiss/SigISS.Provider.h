@@ -69,6 +69,8 @@ class TRAVeZAZaProviderSigISS103
  public:
   using TFabricasPadrao::TFabricasPadrao;
 
+  void DefinirConfiguracao() override;
+
  protected:
   void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) override;
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override;

@@ -288,6 +288,7 @@ TEST_F(TSigISSTeste, MissingInputsSendNothing) {
       e.WSSenha = "";
       comp.ConsultarNFSePorNumero("123");
       EXPECT_EQ(codigos(w.ConsultaNFSe), std::vector<std::string>{"X120"});
+      e.WSSenha = "s";
     }
     EXPECT_THROW(comp.ConsultarLoteRps("1", "1"), EZEVaVArException);
     for (const auto& x : Servidor().Requisicoes()) ADD_FAILURE() << x.Servico;

@@ -54,6 +54,13 @@ std::string TRAZeROVaZWebserviceSigISSWeb::Cancelar(const std::string& ACab,
 
 void TRAVeZAZaProviderSigISSWeb::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {
+      Credencial(TCredencialWS::cwUsuario), Credencial(TCredencialWS::cwSenha),
+      // written into the cancellation
+      Credencial(TCredencialWS::cwChaveAutorizacao, "", {TServicoCredencial::scCancelamento})};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meUnitario;

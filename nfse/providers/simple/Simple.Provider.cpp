@@ -72,6 +72,9 @@ std::string TRAZeROVaZWebserviceSimple::Cancelar(const std::string&, const std::
 
 void TRAVeZAZaProviderSimple::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
   ConfigGeral().ModoEnvio = TmodoEnvio::meLoteSincrono;
   ConfigGeral().DetalharServico = true;
   ConfigSchemas().Validar = false;

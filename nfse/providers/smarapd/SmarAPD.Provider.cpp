@@ -89,6 +89,11 @@ std::string TRAZeROVaZWebserviceSmarAPD::Cancelar(const std::string&, const std:
 
 void TRAVeZAZaProviderSmarAPD::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   TConfigGeral& g = ConfigGeral();
   g.Identificador = "id";
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
@@ -256,6 +261,8 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSmarAPD204::PassosLimpeza() const
 
 void TRAVeZAZaProviderSmarAPD203::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
   TConfigAssinar& a = ConfigAssinar();
   a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.ConsultarNFSeRps = true;
@@ -272,6 +279,8 @@ std::string TRAVeZAZaProviderSmarAPD203::GetSchemaPath() {
 
 void TRAVeZAZaProviderSmarAPD204::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.04";

@@ -94,6 +94,12 @@ std::string TRAZeROVaZWebserviceSoftPlan::ConsultarDFe(const std::string&, const
 
 void TRAVeZAZaProviderSoftPlan::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {
+      Credencial(TCredencialWS::cwUsuario), Credencial(TCredencialWS::cwSenha),
+      Credencial(TCredencialWS::cwChaveAcesso, "Client ID"),
+      Credencial(TCredencialWS::cwFraseSecreta, "Client Secret"),
+      Credencial(TCredencialWS::cwChaveAutorizacao, "Número da AEDF", ServicosSemToken())};
   ConfigGeral().ModoEnvio = TmodoEnvio::meUnitario;
   ConfigGeral().ConsultaNFSe = false;
   ConfigGeral().Identificador.clear();

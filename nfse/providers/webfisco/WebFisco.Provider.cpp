@@ -49,6 +49,11 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceWebFisco::PassosLimpeza() const {
 
 void TRAVeZAZaProviderWebFisco::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
+  // the issuer's credentials its requests carry, asked on the configuration's NFS-e page
+  ConfigGeral().Credenciais = {Credencial(TCredencialWS::cwUsuario),
+                               Credencial(TCredencialWS::cwSenha)};
+  // the services table has no address for most of its municipalities
+  ConfigGeral().EnderecoDoOperador = true;
   TConfigGeral& g = ConfigGeral();
   g.Identificador = "";
   g.ModoEnvio = TmodoEnvio::meUnitario;

@@ -320,6 +320,7 @@ TEST_F(TWebFiscoTeste, MissingInputsSendNothing) {
   g.Emitente.WSSenha = "";
   comp.ConsultarNFSePorNumero("123");
   EXPECT_EQ(codigos(w.ConsultaNFSe), std::vector<std::string>{"X120"});
+  g.Emitente.WSSenha = "senha";
   TInfCancelamento semNumero;
   semNumero.MotCancelamento = "Erro";
   comp.CancelarNFSe(semNumero);

@@ -143,6 +143,8 @@ struct TAmbiente {
   std::string URL;       // the services' address
   // the credentials (empty: kCredenciais)
   std::vector<TCredencial> Credenciais;
+  // one left empty before the provider is made (a provider may read one then)
+  std::optional<TCredencialWS> Sem;
 };
 
 // The component on the row's provider: every copy saved, every credential set, the
@@ -195,6 +197,7 @@ inline bool Configurar(TRAZeROVaZ& comp, const TLinha& l, const TAmbiente& A) {
   e.WSFraseSecr = valor("FRASE");
   e.WSChaveAcesso = valor("CHAVEACESSO");
   e.WSChaveAutoriz = valor("CHAVEAUTORIZ");
+  if (A.Sem) e.Credencial(*A.Sem).clear();
   c.Geral().SetCodigoMunicipio(std::stoi(municipio));
   bool ok = false;
   const TVersaoNFSe v = StrToVersaoNFSe(ok, versao);
@@ -356,6 +359,7 @@ inline TNFSeWebserviceResponse* Rodar(TRAZeROVaZ& comp, const TLinha& l, const s
       c.ChaveNFSe = campo("Chave");
       c.CodCancelamento = campo("Codigo");
       c.CodVerificacao = campo("CodigoVerificacao");
+      c.DataEmissaoNFSe = data("DataEmissao");
       c.MotCancelamento = "Erro na emissao";
       comp.CancelarNFSe(c);
       return &w.CancelaNFSe;

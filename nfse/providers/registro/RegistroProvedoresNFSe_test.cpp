@@ -1219,8 +1219,48 @@ std::map<std::string, std::vector<std::string>> TabelaDeProvedores() {
 // nfse/providers/registro/provedores.py) names, for each registered row, the schema packages its
 // requests are checked against (as the provider is configured) and, where a test compares its
 // requests and replies with messages the municipality published, the folder that holds them.
+// The credentials a row's provider asks the operator for, by the labels the configuration shows,
+// each with the services it is needed for where not every one; "—" for none.
+std::string CredenciaisDaLinha(const TLinha& l) {
+  using S = TServicoCredencial;
+  static const std::map<S, const char*> nomes = {{S::scEmissao, "emission"},
+                                                 {S::scConsultaSituacao, "batch status"},
+                                                 {S::scConsultaLote, "batch query"},
+                                                 {S::scConsultaRps, "by RPS"},
+                                                 {S::scConsultaNFSe, "note queries"},
+                                                 {S::scConsultaFaixa, "by range"},
+                                                 {S::scConsultaPrestado, "rendered"},
+                                                 {S::scConsultaTomado, "taken"},
+                                                 {S::scCancelamento, "cancellation"},
+                                                 {S::scSubstituicao, "substitution"},
+                                                 {S::scToken, "token"},
+                                                 {S::scEvento, "event"},
+                                                 {S::scConsultaEvento, "events"},
+                                                 {S::scConsultaDFe, "DF-e"},
+                                                 {S::scParametros, "parameters"}};
+  TCaixa caixa(l);
+  std::string texto;
+  for (const TCredencialProvedor& c : caixa.Comp.Provider()->ConfigGeral().Credenciais) {
+    if (!texto.empty()) texto += "; ";
+    texto += c.Rotulo;
+    if (c.Servicos.empty()) continue;
+    // the shorter of the services it is needed for and those it is not
+    std::string com, sem;
+    size_t nCom = 0, nSem = 0;
+    for (const auto& [s, nome] : nomes) {
+      const bool precisa = std::find(c.Servicos.begin(), c.Servicos.end(), s) != c.Servicos.end();
+      std::string& lista = precisa ? com : sem;
+      lista += (lista.empty() ? "" : ", ") + std::string(nome);
+      ++(precisa ? nCom : nSem);
+    }
+    texto += nSem < nCom ? " (all but " + sem + ")" : " (" + com + ")";
+  }
+  return texto.empty() ? "—" : texto;
+}
+
 // With TESSALY_DADOS_PROVEDORES=<file> the registry's side of the table is written there (one
-// row a line: name, layout, packages, services offered, tab-separated) for the script.
+// row a line: name, layout, packages, services offered, credentials, tab-separated) for the
+// script.
 TEST_F(ProvedoresRegistrados, TheProviderTableNamesWhatEachProvidersRequestsAreCheckedAgainst) {
   std::map<std::string, std::vector<std::string>> tabela = TabelaDeProvedores();
   const char* dados = std::getenv("TESSALY_DADOS_PROVEDORES");
@@ -1233,7 +1273,7 @@ TEST_F(ProvedoresRegistrados, TheProviderTableNamesWhatEachProvidersRequestsAreC
     const std::string pacotes = EsquemasDaLinha(l).Pacotes;
     if (dados) {
       saida << nome << '\t' << LayoutDaLinha(l) << '\t' << pacotes << '\t' << OperacoesDaLinha(l)
-            << '\n';
+            << '\t' << CredenciaisDaLinha(l) << '\n';
       continue;
     }
     auto t = tabela.find(nome);

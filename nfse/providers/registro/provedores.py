@@ -2,13 +2,14 @@
 """Writes nfse/providers/PROVEDORES.md, the table of the NFS-e providers: one row per registered
 provider (per layout version where the registry registers one per version) with its layout, the
 services it offers, the schema package its requests are checked against, the published messages
-a test compares them with and the municipalities the shipped services table gives it.
+a test compares them with, the municipalities the shipped services table gives it and the
+credentials the operator types for it.
 
   provedores.py --programa <nfse_providers_test> [--verificar]
   provedores.py --dados <file> [--verificar]
 
-The registry's side (layout, packages, services) comes from the providers' test program, whose
-test TheProviderTableNamesWhatEachProvidersRequestsAreCheckedAgainst writes it when
+The registry's side (layout, packages, services, credentials) comes from the providers' test
+program, whose test TheProviderTableNamesWhatEachProvidersRequestsAreCheckedAgainst writes it when
 TESSALY_DADOS_PROVEDORES names a file (--programa runs it; --dados reads a file it wrote). The
 municipalities come from nfse/core/resources/DEZiDOVuDAdudirad.ini. With --verificar the table is
 compared with the committed one instead of written: any difference fails, with the lines that
@@ -83,6 +84,9 @@ build/test/nfse/providers/nfse_providers_test` after changing a provider.
 - **municipalities**: how many the shipped services table gives the row; with none, or with no
   addresses, its calls say "Não informado a URL de ..." until a services table of the user's own
   gives them.
+- **credentials**: what the operator types in the configuration for the provider's requests (as
+  the configuration labels it), with the services it is needed for where not every one; a
+  service that needs one left empty sends nothing.
 
 """
 
@@ -92,7 +96,7 @@ def ler_dados(arquivo):
     with open(arquivo, encoding="utf-8") as f:
         for linha in f:
             partes = linha.rstrip("\n").split("\t")
-            if len(partes) >= 4:
+            if len(partes) >= 5:
                 linhas.append(partes)
     return linhas
 
@@ -133,9 +137,9 @@ def tabela(dados):
     contagem = municipios()
     saida = [CABECALHO,
              "| provider | layout | services | schema package | published messages | "
-             "municipalities | notes |\n",
-             "| --- | --- | --- | --- | --- | ---: | --- |\n"]
-    for nome, layout, pacotes, servicos in sorted(dados, key=lambda d: d[0].lower()):
+             "municipalities | credentials | notes |\n",
+             "| --- | --- | --- | --- | --- | ---: | --- | --- |\n"]
+    for nome, layout, pacotes, servicos, credenciais in sorted(dados, key=lambda d: d[0].lower()):
         provedor, _, versao = nome.partition(" ")
         n = sum(q for (p, v), q in contagem.items() if p == provedor and (not versao or v == versao))
         if layout not in ("national", "own"):
@@ -148,7 +152,8 @@ def tabela(dados):
             texto, pasta = PUBLICADAS.get(nome) or PUBLICADAS[provedor]
             publicadas = f"{texto}: `{pasta}`"
         nota = NOTAS.get(nome, "")
-        saida.append(f"| {nome} | {layout} | {servicos} | {pacote} | {publicadas} | {n} | {nota} |\n")
+        saida.append(f"| {nome} | {layout} | {servicos} | {pacote} | {publicadas} | {n} | {credenciais} "
+                     f"| {nota} |\n")
     return "".join(saida)
 
 

@@ -294,29 +294,58 @@ function(tessaly_library name)
   endif()
 endfunction()
 
-# Seconds each test program ran in the test build (its shards added up; the test command on a
-# loaded machine), for CTest to start the longest first: taken in the order the programs were
-# declared, the longest came last and the run ended with one core on them and the other idle. A
-# program not named here counts as short; the figures only order the runs, so a rough one is
-# enough (CTest's own record of the last run, Testing/Temporary/CTestCostData.txt, refreshes
-# them).
-set(TESSALY_TEST_COSTS
-  app_nfe_test=510 tessalynfe_test=310 app_core_test=280 nfe_component_test=150
-  app_received_test=120 cte_component_test=80 platform_data_test=70 app_nfse_test=60
-  dfe_core_test=60 app_script_test=55 platform_report_test=45
-  app_received_test.Navegador.SobXvfb=40 platform_xml_test=30 lumeport_test=25 nfse_core_test=20
-  framework_test=20 nfse_providers_test=20 platform_net_test=17 cte_model_test=14
-  nfe_model_test=12 dfe_xml_test=9)
-
-# tessaly_test_cost(<test> <program> <parts>): the test's COST, its program's share.
-function(tessaly_test_cost test program parts)
-  foreach(entry IN LISTS TESSALY_TEST_COSTS)
-    if(entry MATCHES "^${program}=([0-9]+)$")
-      math(EXPR cost "${CMAKE_MATCH_1} / ${parts}")
-      set_tests_properties(${test} PROPERTIES COST ${cost})
+# CTest starts the tests that ran longest first, by its record of the runs
+# (Testing/Temporary/CTestCostData.txt): the long ones do not come last to leave one core busy
+# and the others idle. A build without a record starts from the measured run of
+# cmake/CustosDosTestes.txt (tools/custos_dos_testes.py writes it from a test run's record); its
+# own record then follows every run. No test sets COST, which would overrule the record.
+function(tessaly_semear_custos)
+  set(registro ${CMAKE_BINARY_DIR}/Testing/Temporary/CTestCostData.txt)
+  if(NOT TESSALY_TESTS OR EXISTS ${registro})
+    return()
+  endif()
+  # "<test> <runs> <seconds>"; a program's shards also as one line, "<program>.parte* ...", for a
+  # build of as many shards as the measured run had, their own lines, else the program's
+  # seconds (one decimal) shared among this build's shards
+  file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/CustosDosTestes.txt linhas)
+  set(nomes "")
+  foreach(linha IN LISTS linhas)
+    string(REGEX REPLACE " .*" "" nome "${linha}")
+    list(APPEND nomes "${nome}")
+  endforeach()
+  math(EXPR ultimo "${TESSALY_TEST_SHARDS} - 1")
+  set(custos "")
+  foreach(linha IN LISTS linhas)
+    if(NOT linha MATCHES "^(.+)\\.parte([0-9]+|\\*) ([0-9]+) ([0-9]+)\\.([0-9])$")
+      string(APPEND custos "${linha}\n")
+      continue()
+    endif()
+    set(programa ${CMAKE_MATCH_1})
+    set(parte ${CMAKE_MATCH_2})
+    set(execucoes ${CMAKE_MATCH_3})
+    set(decimos "${CMAKE_MATCH_4}${CMAKE_MATCH_5}")
+    set(medidas OFF)
+    if(TESSALY_TEST_SHARDS GREATER 0 AND "${programa}.parte${ultimo}" IN_LIST nomes AND
+        NOT "${programa}.parte${TESSALY_TEST_SHARDS}" IN_LIST nomes)
+      set(medidas ON)
+    endif()
+    if(NOT parte STREQUAL "*")
+      if(medidas)
+        string(APPEND custos "${linha}\n")
+      endif()
+    elseif(NOT medidas AND TESSALY_TEST_SHARDS GREATER 0)
+      string(REGEX REPLACE "^0+([0-9])" "\\1" decimos "${decimos}")
+      math(EXPR decimos "${decimos} / ${TESSALY_TEST_SHARDS}")
+      math(EXPR inteiro "${decimos} / 10")
+      math(EXPR fracao "${decimos} % 10")
+      foreach(i RANGE ${ultimo})
+        string(APPEND custos "${programa}.parte${i} ${execucoes} ${inteiro}.${fracao}\n")
+      endforeach()
     endif()
   endforeach()
+  file(WRITE ${registro} "${custos}")
 endfunction()
+tessaly_semear_custos()
 
 # The hours a test that reads the clock is run at once more (TESSALY_RELOGIO, platform/
 # DateTime.h): the last tenth of a second of Brazil's day, a few minutes into UTC's, and the
@@ -359,7 +388,6 @@ function(tessaly_add_tests target folder)
       set_tests_properties(${target}.parte${i} PROPERTIES
         WORKING_DIRECTORY ${folder}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${TESSALY_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
-      tessaly_test_cost(${target}.parte${i} ${target} ${TESSALY_TEST_SHARDS})
     endforeach()
   else()
     gtest_discover_tests(${target}
@@ -408,7 +436,6 @@ function(tessaly_testes_navegador target)
     COMMAND sh -c "\"$0\" \"$@\" || { echo '*** browser tests failed; running them once more'; \"$0\" \"$@\"; }"
       ${XVFB_RUN} -a -s "-screen 0 1366x768x24"
       $<TARGET_FILE:${target}> --gtest_filter=*Navegador*)
-  tessaly_test_cost(${target}.Navegador.SobXvfb ${target}.Navegador.SobXvfb 1)
   set_tests_properties(${target}.Navegador.SobXvfb PROPERTIES
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     # strict_string_checks stays off as for every X test (the X keyboard library's strndup)

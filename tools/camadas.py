@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Fails when a document family stands on another: the NF-e (nfe/), the CT-e (cte/) and the NFS-e
+"""Fails when a layer stands on one it may not: the NF-e (nfe/), the CT-e (cte/) and the NFS-e
 (nfse/) stand side by side on dfe/ and platform/, which lie below all three. So a file of one
 family (its tests too) includes no header of another, and one of dfe/ or platform/ includes none
 of any family; a target of one family links no target of another, not even through targets of
 other folders, and a target of dfe/ or platform/ links none of any family.
+
+Among the screens, the NFS-e road (app/nfse) and the received documents (app/received) stand on
+app/core, never on the NF-e screens (app/nfe): their sources include no header of app/nfe and
+their libraries link no target of it, directly or not. Their tests and test helpers may, for the
+invoice databases and the fake SEFAZ of the NF-e road's test helpers.
 
   tools/camadas.py <source folder> [<links file>]
 
@@ -21,6 +26,8 @@ import sys
 FAMILIAS = ("nfe", "cte", "nfse")
 BASE = ("dfe", "platform")
 FONTES = (".h", ".hpp", ".cpp", ".cc", ".inc")
+# screen folder -> the screen folders its sources and libraries may not stand on
+TELAS = {"app/nfse": ("app/nfe",), "app/received": ("app/nfe",)}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 
 
@@ -39,20 +46,46 @@ def proibida(de, para):
     return de is not None and para in FAMILIAS and para != de
 
 
-def includes(raiz):
+def pasta_tela(caminho):
+    """The screen folder of TELAS a path relative to the source folder lies in, or None."""
+    caminho = caminho.replace(os.sep, "/")
+    for pasta in TELAS:
+        if caminho == pasta or caminho.startswith(pasta + "/"):
+            return pasta
+    return None
+
+
+def de_teste(caminho):
+    """Whether a source file is a test or a test helper."""
+    partes = caminho.replace(os.sep, "/").split("/")
+    return partes[-1].endswith(("_test.cpp", "_test.h")) or "testsupport" in partes[:-1]
+
+
+def tela_proibida(de, para):
+    """Whether screen path `de` may not stand on path `para` (both relative to the source folder)."""
+    pasta = pasta_tela(de)
+    if pasta is None:
+        return False
+    para = para.replace(os.sep, "/")
+    return any(para == p or para.startswith(p + "/") for p in TELAS[pasta])
+
+
+def includes_de(raiz, topos, pular, recusa):
+    """Every include of the sources under `topos` (but the folders named in `pular`) for which
+    recusa(file relative to the source folder, included path) holds."""
     erros = []
-    for topo in FAMILIAS + BASE:
+    for topo in topos:
         for pasta, subpastas, arquivos in os.walk(os.path.join(raiz, topo)):
-            subpastas[:] = sorted(d for d in subpastas if d != "testdata")
+            subpastas[:] = sorted(d for d in subpastas if d not in pular)
             for nome in sorted(arquivos):
                 if not nome.endswith(FONTES):
                     continue
                 arquivo = os.path.join(pasta, nome)
-                rel = os.path.relpath(arquivo, raiz)
+                rel = os.path.relpath(arquivo, raiz).replace(os.sep, "/")
                 with open(arquivo, encoding="utf-8", errors="replace") as f:
                     texto = f.read()
                 for m in INCLUDE.finditer(texto):
-                    if proibida(camada(rel), camada(m.group(1))):
+                    if recusa(rel, m.group(1)):
                         linha = texto.count("\n", 0, m.start()) + 1
                         erros.append(f'{rel}:{linha}: includes "{m.group(1)}"')
     return erros
@@ -100,6 +133,27 @@ def provedores(raiz):
     return erros
 
 
+def includes(raiz):
+    familias = includes_de(raiz, FAMILIAS + BASE, ("testdata",),
+                           lambda de, para: proibida(camada(de), camada(para)))
+    telas = includes_de(raiz, sorted(TELAS), ("testdata", "testsupport"),
+                        lambda de, para: not de_teste(de) and tela_proibida(de, para))
+    return familias + telas
+
+
+def alcance(alvo, pasta_de, liga):
+    """Breadth first: the shortest road from `alvo` to each of our targets it reaches."""
+    caminho = {alvo: [alvo]}
+    fila = [alvo]
+    while fila:
+        atual = fila.pop(0)
+        for dep in liga.get(atual, []):
+            if dep in pasta_de and dep not in caminho:
+                caminho[dep] = caminho[atual] + [dep]
+                fila.append(dep)
+    return caminho
+
+
 def ligacoes(arquivo):
     pasta_de, liga = {}, {}
     with open(arquivo, encoding="utf-8") as f:
@@ -117,17 +171,22 @@ def ligacoes(arquivo):
         de = camada(pasta_de[alvo])
         if de is None:
             continue
-        # breadth first: the shortest road to each target it reaches
-        caminho = {alvo: [alvo]}
-        fila = [alvo]
-        while fila:
-            atual = fila.pop(0)
-            for dep in liga.get(atual, []):
-                if dep in pasta_de and dep not in caminho:
-                    caminho[dep] = caminho[atual] + [dep]
-                    fila.append(dep)
+        caminho = alcance(alvo, pasta_de, liga)
         for dep in sorted(caminho):
             if proibida(de, camada(pasta_de[dep])):
+                erros.append(f"{pasta_de[alvo]}: {' -> '.join(caminho[dep])}")
+    return erros + ligacoes_telas(pasta_de, liga)
+
+
+def ligacoes_telas(pasta_de, liga):
+    erros = []
+    for alvo in sorted(pasta_de):
+        # the test executables and their helpers may use the NF-e road's test helpers
+        if pasta_tela(pasta_de[alvo]) is None or alvo.endswith(("_test", "_testsupport")):
+            continue
+        caminho = alcance(alvo, pasta_de, liga)
+        for dep in sorted(caminho):
+            if tela_proibida(pasta_de[alvo], pasta_de[dep]):
                 erros.append(f"{pasta_de[alvo]}: {' -> '.join(caminho[dep])}")
     return erros
 
@@ -141,7 +200,7 @@ def main(args):
         erros += ligacoes(args[1])
     for e in erros:
         print(e)
-    print(f"{len(erros)} dependencies of a document family on another")
+    print(f"{len(erros)} dependencies of a layer on one it may not stand on")
     erros_provedores = provedores(args[0])
     for e in erros_provedores:
         print(e)

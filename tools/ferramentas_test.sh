@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Tests of the set-up commands themselves, run by the test command before it builds anything:
 # the install step's package detection, the check that nothing reads outside the repository, the
-# companion programs put beside the main one, the check that no document family stands on
-# another (nor a provider folder on another provider's) and the check of the screens' texts. With --programa BUILD (after the build), the
-# program folder that tools/run.sh makes: a database removed from it is made whole again by the
-# program started on its own.
+# companion programs put beside the main one, the check that no layer stands on one it may not
+# (nor a provider folder on another provider's) and the check of the screens' texts. With
+# --programa BUILD (after the build), the program folder that tools/run.sh makes: a database
+# removed from it is made whole again by the program started on its own.
 set -euo pipefail
 aqui=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-ferramentas-XXXXXX")
@@ -169,6 +169,21 @@ saida=$(bash "$aqui/companheiros.sh" "$build" "$prog" 2>&1) || falha "companheir
 
 # --- the check that no document family stands on another, on a scratch tree ------------------
 arvore="$tmp/camadas"
+# camadas_recusa <what was planted> <pattern of the output> <arguments>: camadas.py refuses the
+# tree and names what was planted
+camadas_recusa() {
+  local plantado=$1 padrao=$2
+  shift 2
+  if saida=$(python3 "$aqui/camadas.py" "$@"); then
+    falha "camadas: $plantado passaram"
+  else
+    # shellcheck disable=SC2254  # the pattern is a pattern
+    case "$saida" in
+      $padrao) ;;
+      *) falha "camadas: $plantado não foram nomeados: $saida" ;;
+    esac
+  fi
+}
 mkdir -p "$arvore/cte/component/testdata" "$arvore/nfse/core" "$arvore/dfe/core" "$arvore/app/nfe"
 printf '#include "cte/model/pcteCTe.h"\n#include "dfe/core/ZEVaVAr.h"\n' >"$arvore/cte/component/a.cpp"
 printf '#include "dfe/core/testsupport/SefazTeste.h"\n' >"$arvore/nfse/core/b_test.cpp"
@@ -181,25 +196,59 @@ python3 "$aqui/camadas.py" "$arvore" "$ligacoes" >/dev/null || falha "camadas: �
 printf '#include "dfe/core/ZEVaVAr.h"\n#include "nfe/component/testsupport/SefazFixture.h"\n' \
   >"$arvore/cte/component/e_test.cpp"
 printf '# include <nfse/core/TNotasFiscais.h>\n' >"$arvore/dfe/core/f.cpp"
-if saida=$(python3 "$aqui/camadas.py" "$arvore"); then
-  falha "camadas: um include plantado passou"
-else
-  case "$saida" in
-    *'cte/component/e_test.cpp:2: includes "nfe/component/testsupport/SefazFixture.h"'*'dfe/core/f.cpp:1: includes "nfse/core/TNotasFiscais.h"'*'2 dependencies'*) ;;
-    *) falha "camadas: os includes plantados não foram nomeados: $saida" ;;
-  esac
-fi
+camadas_recusa "os includes plantados" \
+  '*cte/component/e_test.cpp:2: includes "nfe/component/testsupport/SefazFixture.h"*dfe/core/f.cpp:1: includes "nfse/core/TNotasFiscais.h"*2 dependencies*' \
+  "$arvore"
 rm "$arvore/cte/component/e_test.cpp" "$arvore/dfe/core/f.cpp"
 # the CT-e linking the NF-e through a target of another folder, the NF-e the NFS-e (link only)
 printf 'cte/component\tcte_component_test\tcte_component;framework\nnfe/model\tnfe_model_test\tnfe_model;$<LINK_ONLY:nfse_core>\nnfse/core\tnfse_core\tdfe_core\n' >>"$ligacoes"
-if saida=$(python3 "$aqui/camadas.py" "$arvore" "$ligacoes"); then
-  falha "camadas: uma ligação plantada passou"
-else
-  case "$saida" in
-    *"cte/component: cte_component_test -> framework -> app_nfe -> nfe_model"*"nfe/model: nfe_model_test -> nfse_core"*"2 dependencies"*) ;;
-    *) falha "camadas: as ligações plantadas não foram nomeadas: $saida" ;;
-  esac
-fi
+camadas_recusa "as ligações plantadas" \
+  '*cte/component: cte_component_test -> framework -> app_nfe -> nfe_model*nfe/model: nfe_model_test -> nfse_core*2 dependencies*' \
+  "$arvore" "$ligacoes"
+
+# the NFS-e road and the received documents stand on app/core, not on the NF-e screens; their
+# tests and test helpers may use the NF-e road's test helpers
+rm -rf "$arvore"
+mkdir -p "$arvore/app/nfse/internal" "$arvore/app/nfse/testsupport" "$arvore/app/received" \
+  "$arvore/app/nfe" "$arvore/app/core"
+printf '#include "app/core/TReservaNFe.h"\n#include "app/nfseextra/x.h"\n' >"$arvore/app/nfse/a.cpp"
+printf '#include "app/nfe/testsupport/Roteiro.h"\n' >"$arvore/app/nfse/a_test.cpp"
+printf '#include "app/nfe/testsupport/ZuzaSefaz.h"\n' >"$arvore/app/nfse/testsupport/b.cpp"
+printf '#include "app/nfe/testsupport/NFeBanco.h"\n' >"$arvore/app/received/c_test.cpp"
+printf '#include "app/core/udm.h"\n' >"$arvore/app/nfe/d.cpp"
+telas="$tmp/ligacoes-telas.txt"
+printf 'app/core\tapp_core\tplatform\napp/nfe\tapp_nfe\tapp_core\napp/nfe\tapp_nfe_testsupport\tapp_nfe\napp/nfse\tapp_nfse\tapp_core\napp/nfse\tapp_nfse_testsupport\tapp_nfse;app_nfe_testsupport\napp/nfse\tapp_nfse_test\tapp_nfse;app_nfse_testsupport\napp/received\tapp_received\tapp_core\napp/received\tapp_received_test\tapp_received;app_nfe_testsupport\nframework\tframework\tapp_core\n' >"$telas"
+python3 "$aqui/camadas.py" "$arvore" "$telas" >/dev/null || falha "camadas: telas limpas recusadas"
+# an NFS-e source and a received-documents header that include the NF-e screens
+printf '#include "app/core/udm.h"\n#include "app/nfe/TEmissaoNFe.h"\n' >"$arvore/app/nfse/internal/e.cpp"
+printf '#include <app/nfe/udmnfe.h>\n' >"$arvore/app/received/f.h"
+camadas_recusa "os includes das telas da NF-e" \
+  '*app/nfse/internal/e.cpp:2: includes "app/nfe/TEmissaoNFe.h"*app/received/f.h:1: includes "app/nfe/udmnfe.h"*2 dependencies*' \
+  "$arvore"
+rm "$arvore/app/nfse/internal/e.cpp" "$arvore/app/received/f.h"
+# the NFS-e library linking the NF-e screens (link only), the received documents' through another
+# folder's target
+printf 'app/nfse\tapp_nfse_lote\tapp_core;$<LINK_ONLY:app_nfe>\napp/received\tapp_received_ferramentas\tframework;app_nfe_x\nframework\tframework\tapp_nfe\n' >>"$telas"
+camadas_recusa "as ligações às telas da NF-e" \
+  '*app/nfse: app_nfse_lote -> app_nfe*app/received: app_received_ferramentas -> framework -> app_nfe*2 dependencies*' \
+  "$arvore" "$telas"
+
+# --- the table of test costs, rewritten from a build's record of its runs -------------------
+custos="$tmp/custos"
+mkdir -p "$custos/fonte" "$custos/build/Testing/Temporary"
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(c NONE)\nenable_testing()\nforeach(t curto longo novo prog.parte0 prog.parte1)\n  add_test(NAME ${t} COMMAND true)\nendforeach()\n' \
+  >"$custos/fonte/CMakeLists.txt"
+cmake -S "$custos/fonte" -B "$custos/build" >/dev/null || falha "custos: o projeto de teste não configurou"
+# a test the build no longer has and the failed list after "---" are no costs; a program's
+# shards are also one line
+printf 'curto 3 2.5\nprog.parte1 2 20.25\nremovido 2 50\nlongo 1 394.25\nprog.parte0 2 10\n---\ncurto\n' \
+  >"$custos/build/Testing/Temporary/CTestCostData.txt"
+python3 "$aqui/custos_dos_testes.py" "$custos/build" "$custos/tabela.txt" >"$custos/saida.txt" ||
+  falha "custos: saiu com $?"
+[ "$(cat "$custos/tabela.txt")" = "$(printf 'longo 1 394.2\nprog.parte* 1 30.2\nprog.parte1 1 20.2\nprog.parte0 1 10.0\ncurto 1 2.5')" ] ||
+  falha "custos: tabela errada: $(cat "$custos/tabela.txt")"
+grep -q 'not measured (they count as short): novo' "$custos/saida.txt" ||
+  falha "custos: o teste sem medida não foi nomeado: $(cat "$custos/saida.txt")"
 
 # --- the check that a provider folder includes only its bases, on a scratch tree -------------
 prov="$tmp/provedores/nfse/providers"

@@ -155,17 +155,6 @@ void GravaCancelamentoNFe(TDBConnection& conexao, const TTabelaNota& t, int64_t 
                      t, guarda, {}, "Erro ao gravar cancelamento. ");
 }
 
-bool DevolveAutorizada(TDBConnection& conexao, const TTabelaNota& t, int64_t id,
-                       const TGuarda& guarda) {
-  std::vector<TDBValue> v = {TDBValue::Integer(id)};
-  guarda.Valores(v);
-  return TSQLQuery::Exec(conexao,
-                         std::string("update ") + t.Tabela + " set " + t.Situacao + " = '1', " +
-                             t.Pendencia + " = null, " + t.Dono + " = null, " + t.Data +
-                             " = null where " + t.Id + " = ?" + guarda.Sql(t),
-                         v) == 1;
-}
-
 bool NovaNumeracaoNFe(TDBConnection& conexao, int64_t idNF) {
   return TSQLQuery::Exec(conexao,
                          "update nf set nf_numero = null, nf_serie = null, nf_chave_nfe = null, "

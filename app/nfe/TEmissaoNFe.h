@@ -51,7 +51,7 @@
 #include <string>
 #include <vector>
 
-#include "app/nfe/TReservaNFe.h"
+#include "app/core/TReservaNFe.h"
 #include "dfe/xml/pcnConversao.h"
 #include "platform/DateTime.h"
 
@@ -226,10 +226,6 @@ void GravaAutorizacaoImpNF(Tdm& dm, int64_t idImpNF, const std::string& pChave,
 void GravaCancelamentoNFe(TDBConnection& conexao, const TTabelaNota& tabela, int64_t id,
                           const std::string& protocolo, const std::string& xmlEvento,
                           const TDateTime& dataHora, const TGuarda& guarda);
-// A cancellation SEFAZ did not register: the invoice in processing for it is authorised again
-// ("1"), the claim released. False when the row was not in the state the guard expects.
-bool DevolveAutorizada(TDBConnection& conexao, const TTabelaNota& tabela, int64_t id,
-                       const TGuarda& guarda);
 
 // Writes again, from the stored row, the XML file of every authorised invoice of company
 // `idEmpresa` whose file is missing in the document folder ("NFe/<CNPJ of the key>/" of the

@@ -8,10 +8,6 @@
 #include "app/core/udm.h"
 #include "nfe/component/ZUZaNFe.h"
 
-const char* const MsgCertificadoNaoInformado =
-    "Certificado digital não informado na configuração do sistema!\r"
-    "Para informar: Tela Inicial -> Menu Gerenciamento -> Configuração do Sistema.";
-
 TPastasZuza PastasZuza() {
   const std::string programa = TacUtils::PathEXE();  // ends with '/'
   TPastasZuza p;
@@ -53,14 +49,6 @@ void TelaZuza(TTelaZuza tela, TZUZaNFe& zuza) {
   }
   c.WebServices().SetQuebradeLinha(emissao ? "|" : ";");
   c.RespTec().SetIdCSRT(0);
-}
-
-TSSLType TipoSSLConfiguracao(const std::string& codigo) {
-  static const TSSLType tipos[] = {TSSLType::LT_all,     TSSLType::LT_SSLv2,   TSSLType::LT_SSLv3,
-                                   TSSLType::LT_TLSv1,   TSSLType::LT_TLSv1_1, TSSLType::LT_TLSv1_2,
-                                   TSSLType::LT_TLSv1_3, TSSLType::LT_SSHv2};
-  if (codigo.size() == 1 && codigo[0] >= '0' && codigo[0] <= '7') return tipos[codigo[0] - '0'];
-  return TSSLType::LT_TLSv1_2;
 }
 
 namespace {

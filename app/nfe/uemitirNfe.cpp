@@ -12,8 +12,8 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
+#include "app/core/unfeocorrencias.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
-#include "app/nfe/unfeocorrencias.h"
 #include "platform/data/TFormatoExibicao.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TFiguras.h"

@@ -18,12 +18,12 @@
 #include <thread>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/core/unfeocorrencias.h"
 #include "app/nfe/testsupport/EmissaoTeste.h"
 #include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/testsupport/TelaTeste.h"
 #include "app/nfe/uinfodataemissaonfe.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
-#include "app/nfe/unfeocorrencias.h"
 #include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/testsupport/Operador.h"

@@ -1,21 +1,12 @@
 #include "app/nfe/unumeracaonfe.h"
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <random>
 #include <thread>
 
+#include "app/core/TReservaNFe.h"
 #include "platform/data/TDBConnection.h"
 #include "platform/data/TSQLQuery.h"
-
-bool ConflitoDeTrava(const std::string& msg) {
-  std::string m = msg;
-  std::transform(m.begin(), m.end(), m.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return m.find("deadlock") != std::string::npos || m.find("conflict") != std::string::npos ||
-         m.find("lock") != std::string::npos;
-}
 
 namespace {
 

@@ -29,9 +29,6 @@ struct TNumeroNFe {
 
 TNumeroNFe NumeraNFe(TDBConnection& conexao, int64_t idNF);
 
-// The database's message is that of a lock conflict with a concurrent transaction.
-bool ConflitoDeTrava(const std::string& msg);
-
 // The same for an imported invoice (IMPORT_NF) of a company that numbers its imported invoices:
 // it always takes the next number and the configured series, whatever number it had.
 TNumeroNFe NumeraImpNF(TDBConnection& conexao, int64_t idImpNF);

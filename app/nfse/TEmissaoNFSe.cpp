@@ -4,11 +4,9 @@
 #include <memory>
 #include <sstream>
 
+#include "app/core/TReservaNFe.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
-#include "app/nfe/TEmissaoNFe.h"
-#include "app/nfe/TReservaNFe.h"
-#include "app/nfe/unumeracaonfe.h"
 #include "app/nfse/CodigoServicoProvedor.h"
 #include "app/nfse/TCalculoServico.h"
 #include "app/nfse/internal/ModeloNFSe.h"

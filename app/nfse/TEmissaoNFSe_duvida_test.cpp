@@ -14,9 +14,9 @@
 #include <sstream>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/core/TReservaNFe.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/uconfigsistema.h"
-#include "app/nfe/TReservaNFe.h"
 #include "app/nfse/TEmissaoNFSe.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"

@@ -13,9 +13,9 @@
 #include <functional>
 #include <tuple>
 
+#include "app/core/unfeocorrencias.h"
 #include "app/nfe/testsupport/Roteiro.h"
 #include "app/nfe/testsupport/TelaTeste.h"
-#include "app/nfe/unfeocorrencias.h"
 #include "app/nfse/TEmissaoNFSe.h"
 #include "app/nfse/testsupport/CancelamentoPelaLista.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"

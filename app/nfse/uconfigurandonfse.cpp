@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "app/core/ConfiguracaoZuza.h"
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/uCertificadoA3.h"
 #include "app/core/uconfigsistema.h"
 #include "app/core/udm.h"
-#include "app/nfe/uconfigurandozuza.h"
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "dfe/xml/TimeZoneConf.h"
 #include "platform/TextFile.h"

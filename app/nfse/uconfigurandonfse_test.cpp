@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
+#include "app/core/ConfiguracaoZuza.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/uconfigsistema.h"
-#include "app/nfe/uconfigurandozuza.h"
 #include "app/nfse/testsupport/LoopbackNFSe.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/udm.h"
-#include "app/nfe/unfeocorrencias.h"
+#include "app/core/unfeocorrencias.h"
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/internal/TelaNFSe.h"
 #include "app/nfse/uconfigurandonfse.h"

@@ -21,7 +21,7 @@
 #include "app/core/acClassUtils.h"
 #include "app/core/uContaEmail.h"
 #include "app/core/udm.h"
-#include "app/nfe/unfeocorrencias.h"
+#include "app/core/unfeocorrencias.h"
 #include "app/nfse/TEmissaoNFSe.h"
 #include "app/nfse/internal/ModeloNFSe.h"
 #include "app/nfse/internal/TelaNFSe.h"

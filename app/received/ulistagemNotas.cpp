@@ -13,13 +13,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/acClassUtils.h"
 #include "app/core/udm.h"
-#include "app/nfe/udmnfe.h"
 #include "app/received/internal/TelaFerramenta.h"
+#include "platform/data/TFormatoExibicao.h"
 #include "platform/report/Report.h"
 #include "platform/ui/TMensagem.h"
 
@@ -59,7 +58,8 @@ const TColuna kColunas[] = {{"NF_ID", TReportFieldType::ftInteger, 0},
 }  // namespace
 
 TfrmListagemNotas::TfrmListagemNotas(Tdm& dm, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), dm_(dm) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+  cdsListagemNFe.SetConnection(&dm.FDConexao);
   setObjectName("frmListagemNotas");
   setWindowTitle("Listagem de Notas Fiscais");
   setStyleSheet("#frmListagemNotas { background-color: white; }");
@@ -193,7 +193,6 @@ void TfrmListagemNotas::cbkNaoEmitidasClick() {
 }
 
 bool TfrmListagemNotas::CarregaInformacoes() {
-  if (!dmNFe) throw std::logic_error("listing without an NF-e data module");
   // the status codes and texts are the screen's own; the company and the dates are bound
   std::string sql =
       "select nf.*, case when nf.nf_emitida = '0' then 'Não Emitida' when nf.nf_emitida = '1' "
@@ -210,7 +209,7 @@ bool TfrmListagemNotas::CarregaInformacoes() {
   static const char* ordens[] = {" order by NF_NUMERO", " order by NF_DEST_RAZAO_SOCIAL",
                                  " order by NF_VALOR_TOTAL_NF"};
   sql += ordens[std::clamp(cbOrdenacao->currentIndex(), 0, 2)];
-  TClientDataSet& l = dmNFe->cdsListagemNFe;
+  TClientDataSet& l = cdsListagemNFe;
   l.Close();
   l.SetCommandText(sql);
   l.Params.ParamByName("pEmpresa") =
@@ -233,7 +232,7 @@ void TfrmListagemNotas::PreencheDados() {
   d.ClearFields();
   for (const TColuna& c : kColunas) d.AddField(c.nome, c.tipo, c.tamanho);
   d.CreateDataSet();
-  TClientDataSet& l = dmNFe->cdsListagemNFe;
+  TClientDataSet& l = cdsListagemNFe;
   for (l.First(); !l.Eof(); l.Next()) {
     d.Append();
     for (const TColuna& c : kColunas) {
@@ -259,14 +258,11 @@ void TfrmListagemNotas::PreencheDados() {
 }
 
 void TfrmListagemNotas::btnImprimirClick() {
-  // a fresh NF-e data module for this run, the program's current one while it lasts
-  TdmNFe* anterior = dmNFe;
-  auto modulo = std::make_unique<TdmNFe>(dm_);
-  dmNFe = modulo.get();
-  struct TRestaura {
-    TdmNFe* anterior;
-    ~TRestaura() { dmNFe = anterior; }
-  } restaura{anterior};
+  // the rows live only for this run
+  struct TFecha {
+    TClientDataSet& l;
+    ~TFecha() { l.Close(); }
+  } fecha{cdsListagemNFe};
   if (!cbkTodas->isChecked() && !cbkNaoEmitidas->isChecked() && !cbkEmitidas->isChecked() &&
       !cbkCanceladas->isChecked() && !cbkDenegadas->isChecked())
     cbkTodas->setChecked(true);
@@ -279,14 +275,14 @@ void TfrmListagemNotas::btnImprimirClick() {
   frxReport.FileName = modelo;
   PreencheDados();
   TDecimal total;
-  TClientDataSet& l = dmNFe->cdsListagemNFe;
+  TClientDataSet& l = cdsListagemNFe;
   for (l.First(); !l.Eof(); l.Next())
     total = total + l.FieldByName("NF_VALOR_TOTAL_NF").AsDecimal();
   frxReport.ClearDataSets();
   frxReport.AddDataSet(frxDBDataset1);
   frxReport.ClearVariables();
   frxReport.SetVariable("filtro", Literal(TextoFiltro()));
-  frxReport.SetVariable("ValorTotal", Literal(udmnfe::FormataValor(total)));
+  frxReport.SetVariable("ValorTotal", Literal(FormataValorBR(total)));
   frxReport.PrepareReport(true);
   MostraRelatorio(frxReport);
 }

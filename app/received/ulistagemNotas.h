@@ -1,10 +1,9 @@
 #pragma once
 // TfrmListagemNotas ("Listagem de Notas Fiscais"): prints the active company's invoices of a
 // period (by entry or by issue date, both days included), optionally of some statuses, sorted by
-// number, recipient or value. "Imprimir" makes a fresh NF-e data module (the program's current
-// one while it runs), fills its listing set, lays the listing out with the template
-// "Report/ListagemNFe.fr3" beside the program and shows it as a PDF; the module is freed
-// afterwards, also on failure.
+// number, recipient or value. "Imprimir" fills the screen's listing set over the program's
+// connection, lays the listing out with the template "Report/ListagemNFe.fr3" beside the program
+// and shows it as a PDF; the set is closed afterwards, also on failure.
 //
 // The query binds the company, the dates and nothing typed; the statuses are the screen's own
 // codes. Failures reach the caller as exceptions with the operator's text: no invoice found
@@ -15,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/data/TClientDataSet.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDataSet.h"
 
@@ -24,7 +24,6 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 class Tdm;
-class TdmNFe;
 
 class TfrmListagemNotas : public QDialog {
  public:
@@ -37,13 +36,16 @@ class TfrmListagemNotas : public QDialog {
   void FormShow();
   void cbkTodasClick();
   void cbkNaoEmitidasClick();  // the click of each of the four status boxes
-  // Fills the current NF-e data module's listing set; true when it holds an invoice.
+  // Fills the listing set; true when it holds an invoice.
   bool CarregaInformacoes();
   void btnImprimirClick();
   void btnFecharClick();
   // The period text of the report ("de Emissão no Período de: 01/09/2023 Até 30/09/2023").
   std::string TextoFiltro() const;
 
+  // The listing: every column of NF and SITUACAO (the status text) of the invoices found. The
+  // screen's own set, so the listing stands on the main data module alone.
+  TClientDataSet cdsListagemNFe;
   // The report and its data set, as the template reads them ("frxDBDataset1").
   TReport frxReport;
   TReportDataSet frxDBDataset1{"frxDBDataset1"};
@@ -63,6 +65,5 @@ class TfrmListagemNotas : public QDialog {
 
  private:
   void PreencheDados();
-  Tdm& dm_;
   bool mostrou_ = false;
 };

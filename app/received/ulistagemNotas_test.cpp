@@ -61,9 +61,9 @@ class ListagemTest : public ::testing::Test {
     f.edtAte->setDate(QDate(2023, 9, 30));
   }
   // "id:situação" of the listing set, in its order.
-  static std::string Lista() {
+  static std::string Lista(TfrmListagemNotas& f) {
     std::string r;
-    TClientDataSet& l = dmNFe->cdsListagemNFe;
+    TClientDataSet& l = f.cdsListagemNFe;
     for (l.First(); !l.Eof(); l.Next())
       r += (r.empty() ? "" : " ") + l.FieldByName("NF_ID").AsString() + ":" +
            l.FieldByName("SITUACAO").AsString();
@@ -103,8 +103,6 @@ TEST_F(ListagemTest, TheQueryFollowsPeriodStatusesAndOrderOfTheActiveCompanyOnly
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    TdmNFe modulo(*banco.dm);
-    dmNFe = &modulo;
     TfrmListagemNotas f(*banco.dm);
     Setembro(f);
     f.cbData->setCurrentIndex(r.data);
@@ -112,8 +110,7 @@ TEST_F(ListagemTest, TheQueryFollowsPeriodStatusesAndOrderOfTheActiveCompanyOnly
     for (auto c : r.caixas) (f.*c)->click();
     EXPECT_EQ(f.cbkTodas->isChecked(), r.caixas.empty());
     EXPECT_TRUE(f.CarregaInformacoes());
-    EXPECT_EQ(Lista(), r.esperado);
-    dmNFe = nullptr;
+    EXPECT_EQ(Lista(f), r.esperado);
   }
 }
 
@@ -146,15 +143,15 @@ TEST_F(ListagemTest, PrintLaysOutTheListingAsAPdfWithThePeriodAndTheTotal) {
   Setembro(f);
   f.cbkTodas->click();  // nothing checked: the print lists every status
   std::string pdf;
-  TdmNFe* duranteImpressao = nullptr;
+  bool abertaNaImpressao = false;
   f.MostraRelatorio = [&](TReport& r) {
-    duranteImpressao = dmNFe;
+    abertaNaImpressao = f.cdsListagemNFe.Active();
     pdf = TReportPDFExport().ExportToString(r);
   };
   f.btnImprimirClick();
   EXPECT_TRUE(f.cbkTodas->isChecked());
-  EXPECT_NE(duranteImpressao, nullptr);
-  EXPECT_EQ(dmNFe, nullptr) << "the run's data module is freed";
+  EXPECT_TRUE(abertaNaImpressao);
+  EXPECT_FALSE(f.cdsListagemNFe.Active()) << "the run's rows are let go";
   EXPECT_EQ(f.TextoFiltro(), "de Emissão no Período de: 01/09/2023 Até 30/09/2023");
   const fs::path arquivo = banco.pasta.Folder() / "listagem.pdf";
   std::ofstream(arquivo, std::ios::binary) << pdf;
@@ -187,7 +184,7 @@ TEST_F(ListagemTest, PrintLaysOutTheListingAsAPdfWithThePeriodAndTheTotal) {
     EXPECT_EQ(texto.find(ausente), std::string::npos) << ausente;
 }
 
-TEST_F(ListagemTest, NothingFoundOrNoTemplateStopsWithTheirMessageAndFreesTheModule) {
+TEST_F(ListagemTest, NothingFoundOrNoTemplateStopsWithTheirMessageAndClosesTheSet) {
   TfrmListagemNotas f(*banco.dm);
   bool mostrou = false;
   f.MostraRelatorio = [&](TReport&) { mostrou = true; };
@@ -200,7 +197,7 @@ TEST_F(ListagemTest, NothingFoundOrNoTemplateStopsWithTheirMessageAndFreesTheMod
   } catch (const std::exception& e) {
     EXPECT_EQ(std::string(e.what()), TfrmListagemNotas::kNenhumaNota);
   }
-  EXPECT_EQ(dmNFe, nullptr);
+  EXPECT_FALSE(f.cdsListagemNFe.Active());
   Setembro(f);
   fs::remove(banco.pasta.Folder() / "Report" / "ListagemNFe.fr3");
   try {
@@ -211,7 +208,7 @@ TEST_F(ListagemTest, NothingFoundOrNoTemplateStopsWithTheirMessageAndFreesTheMod
                                          "Report/ListagemNFe.fr3");
   }
   EXPECT_FALSE(mostrou);
-  EXPECT_EQ(dmNFe, nullptr);
+  EXPECT_FALSE(f.cdsListagemNFe.Active());
   // the button shows the failure in the error box
   f.btnImprimir->click();
   ASSERT_FALSE(msgs.Exibidas.empty());

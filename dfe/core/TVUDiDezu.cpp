@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -712,18 +713,22 @@ void TVUDiDezu::EnviarAgora() {
     MailProcess(TMailStatus::pmsLoginSMTP);
     if (Trim(FSMTP.Config.Host).empty()) Falhar("SMTP Error: Server not informed");
 
+    // Each step has its own tries: a step whose connection dropped is tried again over a new
+    // one, which sends the steps before it again (the server forgot them with the connection).
     std::string log;
-    bool ok = false;
-    for (int t = 0; t < FAttempts && !ok; ++t) {
-      ok = FSMTP.Login();
-      if (!ok) {
-        Registrar(log, FSMTP.UltimaResposta());
-        if (FSMTP.CodigoErro() != 0) {
-          Registrar(log, std::to_string(FSMTP.CodigoErro()) + " - " + FSMTP.DescricaoErro());
-        }
+    std::map<std::string, int> tentativas;  // failed tries, by step
+    auto esgotou = [&](const std::string& passo) { return ++tentativas[passo] >= FAttempts; };
+    const std::string kLogin = "SMTP Error: Unable to Login.";
+    auto registrarSocket = [&] {
+      if (FSMTP.CodigoErro() != 0) {
+        Registrar(log, std::to_string(FSMTP.CodigoErro()) + " - " + FSMTP.DescricaoErro());
       }
+    };
+    while (!FSMTP.Login()) {
+      Registrar(log, FSMTP.UltimaResposta());
+      registrarSocket();
+      if (esgotou(kLogin)) Falhar(kLogin + "\r\n" + log);
     }
-    if (!ok) Falhar("SMTP Error: Unable to Login.\r\n" + log);
 
     if (DeliveryConfirmation && !FSMTP.TemCapacidade("DSN")) {
       Falhar("SMTP Error: The SMTP Server does not support Delivery Status Notification");
@@ -736,10 +741,12 @@ void TVUDiDezu::EnviarAgora() {
     const int nTo = static_cast<int>(FMIMEMess.Header.ToList.size());
     const int nCC = static_cast<int>(FMIMEMess.Header.CCList.size());
 
-    // Progress follows the commands as they go out within the one mail transaction.
+    // Progress follows the commands as they go out, each status once: a step sent again after a
+    // lost connection reports nothing new.
     TMailStatus ultimo = TMailStatus::pmsLoginSMTP;
     auto avancar = [&](TMailStatus s) {
-      if (s != ultimo) MailProcess(s);
+      if (s <= ultimo) return;
+      MailProcess(s);
       ultimo = s;
     };
     FSMTP.OnComando = [&](const std::string& cmd) {
@@ -755,34 +762,36 @@ void TVUDiDezu::EnviarAgora() {
         avancar(TMailStatus::pmsSendData);
       }
     };
-    std::string passo;
-    ok = false;
-    for (int t = 0; t < FAttempts && !ok; ++t) {
-      ok = FSMTP.Enviar(EnderecoSmtp(From), rcpts, FMimeStream);
-      if (!ok) {
-        Registrar(log, FSMTP.UltimaResposta());
-        std::string cmd = Maiusculas(FSMTP.UltimoComando());
-        if (cmd.rfind("MAIL FROM", 0) == 0) {
-          passo = "SMTP Error: Unable to send MailFrom.";
-        } else if (cmd.rfind("RCPT TO", 0) == 0) {
-          int k = FSMTP.RcptEnviados();
-          passo = k <= nTo         ? "SMTP Error: Unable to send MailTo."
-                  : k <= nTo + nCC ? "SMTP Error: Unable to send CC list."
-                                   : "SMTP Error: Unable to send BCC list.";
-        } else if (cmd == "DATA") {
-          passo = "SMTP Error: Unable to send Mail data.";
-        } else {
-          // The connection was lost and could not be opened again.
-          passo = "SMTP Error: Unable to Login.";
-          Registrar(log, std::to_string(FSMTP.CodigoErro()) + " - " + FSMTP.DescricaoErro());
-        }
+    while (!FSMTP.Enviar(EnderecoSmtp(From), rcpts, FMimeStream)) {
+      Registrar(log, FSMTP.UltimaResposta());
+      std::string cmd = Maiusculas(FSMTP.UltimoComando());
+      std::string passo;
+      std::string chave;  // each recipient is a step of its own
+      if (cmd.rfind("MAIL FROM", 0) == 0) {
+        passo = "SMTP Error: Unable to send MailFrom.";
+      } else if (cmd.rfind("RCPT TO", 0) == 0) {
+        int k = FSMTP.RcptEnviados();
+        passo = k <= nTo         ? "SMTP Error: Unable to send MailTo."
+                : k <= nTo + nCC ? "SMTP Error: Unable to send CC list."
+                                 : "SMTP Error: Unable to send BCC list.";
+        chave = std::to_string(k);
+      } else if (cmd == "DATA") {
+        passo = "SMTP Error: Unable to send Mail data.";
+      } else {
+        // the connection was lost and could not be opened again
+        passo = kLogin;
+        registrarSocket();
       }
+      if (esgotou(passo + chave)) Falhar(passo + "\r\n" + log);
     }
     FSMTP.OnComando = nullptr;
-    if (!ok) Falhar(passo + "\r\n" + log);
 
     MailProcess(TMailStatus::pmsLogoutSMTP);
-    FSMTP.Logout();
+    const std::string kLogout = "SMTP Error: Unable to Logout.";
+    while (!FSMTP.Quit()) {
+      Registrar(log, FSMTP.UltimaResposta());
+      if (esgotou(kLogout)) Falhar(kLogout + "\r\n" + log);
+    }
     MailProcess(TMailStatus::pmsDone);
     if (OnAfterMailProcess) OnAfterMailProcess(*this);
     Clear();

@@ -1,8 +1,10 @@
 #pragma once
 // TVUDiDezu: the e-mail component. It composes a MIME message (plain and HTML bodies, attachments
 // from files or memory, recipients, copies, blind copies, reply-to, read and delivery receipts,
-// priority, charset) and sends it over SMTP, each step tried up to `Attempts` times, in the
-// caller's thread or in a worker thread. Progress and errors are reported through events.
+// priority, charset) and sends it over SMTP, each step (login, sender, each recipient, data,
+// logout) tried up to `Attempts` times, in the caller's thread or in a worker thread: a step
+// whose connection dropped is tried over a new one. Progress and errors are reported through
+// events.
 //
 // Promises: recipients, subject and sender name never carry CR or LF into the message header
 // (such a text is refused: "Quebra de linha não permitida em ..."); the envelope and the header

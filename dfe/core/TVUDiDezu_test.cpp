@@ -482,6 +482,29 @@ TEST_F(TVUDiDezuTest, FailuresAndRetries) {
        0,
        "DATA",
        3},
+      {"every step dropped once: each is tried again on its own, over a new connection",
+       {"--derrubar", "EHLO=1", "--derrubar", "MAIL=1", "--derrubar", "RCPT TO:<CLIENTE=1",
+        "--derrubar", "RCPT TO:<CONTADOR=1", "--derrubar", "RCPT TO:<ARQUIVO=1", "--derrubar",
+        "DATA=1", "--derrubar", "QUIT=1"},
+       [](TVUDiDezu& m) { m.SetAttempts(2); },
+       "",
+       1,
+       "MAIL FROM",
+       6},
+      {"a step dropped as often as it is tried",
+       {"--derrubar", "RCPT TO:<CONTADOR=2"},
+       [](TVUDiDezu& m) { m.SetAttempts(2); },
+       "SMTP Error: Unable to send CC list.\r\n250 2.1.5 Ok",
+       0,
+       "RCPT TO:<contador@exemplo.com.br>",
+       2},
+      {"the server never takes leave: the mail went, the logout failed",
+       {"--derrubar", "QUIT=9"},
+       nullptr,
+       "SMTP Error: Unable to Logout.\r\n250 2.0.0 Aceito\r\n250 Ok",
+       1,
+       "QUIT",
+       3},
       {"wrong password",
        {},
        [](TVUDiDezu& m) { m.SetPassword("errada"); },
@@ -521,6 +544,8 @@ TEST_F(TVUDiDezuTest, FailuresAndRetries) {
     Configurar(m);
     Compor(m);
     if (row.ajuste) row.ajuste(m);
+    std::vector<TMailStatus> passos;
+    m.OnMailProcess = [&](const TVUDiDezu&, TMailStatus s) { passos.push_back(s); };
     std::string erro;
     try {
       m.Send(false);
@@ -528,6 +553,14 @@ TEST_F(TVUDiDezuTest, FailuresAndRetries) {
       erro = e.what();
     }
     EXPECT_EQ(erro, m.GetLastSmtpError());
+    if (erro.empty()) {
+      // a step tried again reports its progress once
+      using S = TMailStatus;
+      EXPECT_EQ(passos,
+                (std::vector<S>{S::pmsStartProcess, S::pmsConfigHeaders, S::pmsAddingMimeParts,
+                                S::pmsLoginSMTP, S::pmsStartSends, S::pmsSendTo, S::pmsSendCC,
+                                S::pmsSendBCC, S::pmsSendData, S::pmsLogoutSMTP, S::pmsDone}));
+    }
     if (row.mensagens < 0) {
       EXPECT_EQ(erro.rfind("SMTP Error: Unable to Login.\r\n", 0), 0u) << erro;
       EXPECT_FALSE(std::filesystem::exists(dir + "/msg-1.eml"));

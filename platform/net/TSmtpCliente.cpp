@@ -79,7 +79,7 @@ void TSmtpCliente::Trafego(int tipo, const char* data, size_t size) {
       std::string linha = entrada_.substr(0, p);
       entrada_.erase(0, p + 1);
       if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-      if (linha.empty() || emQuit_) continue;
+      if (linha.empty() || (emQuit_ && !saindo_)) continue;
       ultimaResposta_ = linha;
       if (ultimoComando_.rfind("AUTH", 0) == 0 && linha.rfind("235", 0) == 0)
         ultimoComando_.clear();
@@ -244,6 +244,20 @@ bool TSmtpCliente::Enviar(const std::string& from, const std::vector<std::string
   bool ok = Rodar(h);
   curl_easy_setopt(h, CURLOPT_MAIL_RCPT, nullptr);
   curl_slist_free_all(lista);
+  return ok;
+}
+
+bool TSmtpCliente::Quit() {
+  if (!easy_ && !Login()) return false;
+  ultimoComando_.clear();
+  emQuit_ = false;
+  ConfigurarBase(easy_);
+  // the goodbye as a command of its own, so its reply is read and checked
+  curl_easy_setopt(static_cast<CURL*>(easy_), CURLOPT_CUSTOMREQUEST, "QUIT");
+  saindo_ = true;
+  const bool ok = Rodar(easy_) && ultimaResposta_.rfind("221", 0) == 0;
+  saindo_ = false;
+  Logout();
   return ok;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // TSmtpCliente: an SMTP session over libcurl for the e-mail component, in steps: `Login` (connect,
 // TLS, EHLO, authentication), `Enviar` (MAIL FROM, RCPT TO for each address, DATA with the
-// message as given, already a complete MIME text with CR LF line ends) and `Logout` (QUIT).
+// message as given, already a complete MIME text with CR LF line ends), `Quit` (QUIT, answered
+// by the server) and `Logout` (the handles go, with a QUIT nobody waits for). A step whose
+// connection was lost opens a new one (and logs in again) when it is tried again.
 //
 // Security: credentials only travel over TLS (implicit TLS, or STARTTLS that must succeed); a
 // login with a user name over a plain connection is refused before connecting. The server's
@@ -44,6 +46,9 @@ class TSmtpCliente {
   bool Login();
   bool Enviar(const std::string& from, const std::vector<std::string>& rcpts,
               const std::string& data);
+  // QUIT on the session (logging in first when there is none, as after a dropped connection),
+  // then Logout. True when the server took leave (221); its reply is the last one.
+  bool Quit();
   void Logout();
 
   const std::string& UltimaResposta() const { return ultimaResposta_; }
@@ -80,6 +85,7 @@ class TSmtpCliente {
   std::vector<std::string> capacidades_;
   bool novoEhlo_ = false;
   bool emQuit_ = false;
+  bool saindo_ = false;  // in Quit: the reply to QUIT counts
   int ehloLinhas_ = 0;
   std::string entrada_;
   TDiagnosticoTLS tls_;

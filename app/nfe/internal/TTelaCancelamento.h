@@ -25,7 +25,7 @@
 #include <memory>
 #include <string>
 
-#include "app/nfe/TReservaNFe.h"
+#include "app/core/TReservaNFe.h"
 #include "nfe/component/ZUZaNFe.h"
 
 class QFrame;

@@ -11,9 +11,9 @@
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/core/TKvWait.h"
-#include "app/nfe/udmnfe.h"
 #include "platform/data/TDBConnection.h"
 #include "platform/data/TDataSetModel.h"
+#include "platform/data/TFormatoExibicao.h"
 #include "platform/ui/TDataTela.h"
 #include "platform/ui/TMensagem.h"
 
@@ -97,7 +97,7 @@ QString TextoCelula(const QModelIndex& i) {
       return QString::fromLatin1(b);
     }
     case TFieldType::ftFMTBcd:
-      return QString::fromStdString(udmnfe::FormataValor(v.AsDecimal()));
+      return QString::fromStdString(FormataValorBR(v.AsDecimal()));
     default:
       return i.data(Qt::DisplayRole).toString();
   }

@@ -6,6 +6,8 @@ is secured. Behaviour switches for the failure cases:
   --recusar-login N   the first N authentications fail (535)
   --recusar-rcpt A    RCPT TO:<A> is always refused (550)
   --derrubar-data N   the first N DATA commands drop the connection
+  --derrubar CMD=N    the first N commands starting with CMD (case ignored: "MAIL", "RCPT
+                      TO:<a@b", "QUIT") drop the connection without a reply; repeatable
   --dsn               announce DSN
 Each message received is written to DIR/msg-N.eml and its envelope to DIR/msg-N.env
 (MAIL FROM, then one RCPT TO per line); every command (AUTH masked) goes to DIR/comandos.log.
@@ -22,14 +24,32 @@ ap.add_argument("--implicito", action="store_true")
 ap.add_argument("--recusar-login", type=int, default=0)
 ap.add_argument("--recusar-rcpt", default="")
 ap.add_argument("--derrubar-data", type=int, default=0)
+ap.add_argument("--derrubar", action="append", default=[])
 ap.add_argument("--dsn", action="store_true")
 args = ap.parse_args()
+derrubar = {}
+for d in args.derrubar:
+    cmd, n = d.rsplit("=", 1)
+    derrubar[cmd.upper()] = int(n)
+if args.derrubar_data:
+    derrubar["DATA"] = args.derrubar_data
+
+
+def derruba(up):
+    """Whether this command drops the connection (and counts it)."""
+    with lock:
+        for cmd, n in derrubar.items():
+            if n > 0 and up.startswith(cmd):
+                derrubar[cmd] = n - 1
+                return True
+    return False
+
 
 ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 ctx.minimum_version = ssl.TLSVersion.TLSv1_2
 ctx.load_cert_chain(args.cert, args.key)
 lock = threading.Lock()
-estado = {"login": args.recusar_login, "data": args.derrubar_data, "n": 0}
+estado = {"login": args.recusar_login, "n": 0}
 
 
 def log(linha):
@@ -88,6 +108,9 @@ class Sessao:
             l = self.linha()
             up = l.upper()
             log("AUTH ***" if up.startswith("AUTH") else l)
+            if derruba(up):
+                self.sock.close()
+                return
             if up.startswith("EHLO") or up.startswith("HELO"):
                 self.ehlo()
             elif up == "STARTTLS" and not self.tls:
@@ -123,13 +146,6 @@ class Sessao:
                     self.para.append(a)
                     self.send("250 2.1.5 Ok")
             elif up == "DATA":
-                with lock:
-                    derrubar = estado["data"] > 0
-                    if derrubar:
-                        estado["data"] -= 1
-                if derrubar:
-                    self.sock.close()
-                    return
                 self.send("354 Envie os dados")
                 dados = []
                 while True:

@@ -54,6 +54,10 @@ struct TGuarda {
   void Valores(std::vector<TDBValue>& v) const;
 };
 
+// The database's message is that of a lock conflict with a concurrent transaction (a claim or a
+// numbering of another run holding the row).
+bool ConflitoDeTrava(const std::string& msg);
+
 class TReservaNFe {
  public:
   // `dono`: the owner written into the claims; empty: this run's own (DonoNovo).
@@ -89,3 +93,9 @@ class TReservaNFe {
   const TTabelaNota& t_;
   std::string dono_;
 };
+
+// A cancellation the tax authority (or the municipality) did not register: the invoice in
+// processing for it is authorised again ("1"), the claim released. False when the row was not in
+// the state the guard expects.
+bool DevolveAutorizada(TDBConnection& conexao, const TTabelaNota& tabela, int64_t id,
+                       const TGuarda& guarda);

@@ -1,8 +1,9 @@
-#include "app/nfe/TReservaNFe.h"
-
+// The claims of app/core (TReservaNFe) on the NF-e road's invoice rows, with the writes of the
+// emission run that name them: here, where the scripted invoice database is.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/core/TReservaNFe.h"
 #include "app/nfe/TEmissaoNFe.h"
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "platform/data/TSQLQuery.h"

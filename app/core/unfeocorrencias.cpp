@@ -1,4 +1,4 @@
-#include "app/nfe/unfeocorrencias.h"
+#include "app/core/unfeocorrencias.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

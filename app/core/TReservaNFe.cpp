@@ -1,13 +1,23 @@
-#include "app/nfe/TReservaNFe.h"
+#include "app/core/TReservaNFe.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "platform/data/TDBConnection.h"
 #include "platform/data/TSQLQuery.h"
+
+bool ConflitoDeTrava(const std::string& msg) {
+  std::string m = msg;
+  std::transform(m.begin(), m.end(), m.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return m.find("deadlock") != std::string::npos || m.find("conflict") != std::string::npos ||
+         m.find("lock") != std::string::npos;
+}
 
 const TTabelaNota kTabelaNF = {"nf",
                                "nf_id",
@@ -168,4 +178,15 @@ void TReservaNFe::Libera(int64_t id) {
                       " else null end, " + t_.Dono + " = null, " + t_.Data + " = null where " +
                       t_.Id + " = ? and " + t_.Dono + " = ?",
                   {TDBValue::Integer(id), TDBValue::Text(dono_)});
+}
+
+bool DevolveAutorizada(TDBConnection& conexao, const TTabelaNota& t, int64_t id,
+                       const TGuarda& guarda) {
+  std::vector<TDBValue> v = {TDBValue::Integer(id)};
+  guarda.Valores(v);
+  return TSQLQuery::Exec(conexao,
+                         std::string("update ") + t.Tabela + " set " + t.Situacao + " = '1', " +
+                             t.Pendencia + " = null, " + t.Dono + " = null, " + t.Data +
+                             " = null where " + t.Id + " = ?" + guarda.Sql(t),
+                         v) == 1;
 }

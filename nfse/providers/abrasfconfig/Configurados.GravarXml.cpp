@@ -8,7 +8,7 @@ void TNFSeW_Abaco::DefinirIdRps() {
 
 namespace configurados {
 
-void RegrasAbaco204(TNFSeW_ABRASFv2& w) {
+void RegrasTomadorServico204(TNFSeW_ABRASFv2& w) {
   w.GerarEnderecoExterior = true;
   w.NrOcorrNIFTomador = 0;
   w.NrOcorrCodigoPaisTomador = -1;
@@ -58,13 +58,6 @@ void RegrasSystemPro201(TNFSeW_ABRASFv2& w) {
     *n = 1;
   w.NrOcorrValorTTS = w.NrOcorrQuantDiarias = 0;
   w.GerarTagRps = false;
-}
-
-void RegrasSintese204(TNFSeW_ABRASFv2& w) {
-  w.GerarEnderecoExterior = true;
-  w.NrOcorrNIFTomador = 0;
-  w.NrOcorrCodigoPaisTomador = -1;
-  w.TagTomador = "TomadorServico";
 }
 
 void RegrasSistemas4R200(TNFSeW_ABRASFv2& w) {

@@ -9,7 +9,8 @@
 // The rules of the writers below (after their base's).
 class TNFSeW_VersaTecnologia200;
 namespace configurados {
-void RegrasAbaco204(TNFSeW_ABRASFv2& w);
+// Abaco 2.04 and Sintese 2.04: the taker as "TomadorServico", with a foreign address.
+void RegrasTomadorServico204(TNFSeW_ABRASFv2& w);
 void RegrasSilTecnologia203(TNFSeW_ABRASFv2& w);
 void RegrasTributus204(TNFSeW_ABRASFv2& w);
 void RegrasSSInformatica203(TNFSeW_ABRASFv2& w);
@@ -18,7 +19,6 @@ void RegrasVersaTecnologia200(TNFSeW_ABRASFv2& w);
 void RegrasVersaTecnologia201(TNFSeW_VersaTecnologia200& w);
 void RegrasVersaTecnologia202(TNFSeW_VersaTecnologia200& w);
 void RegrasSystemPro201(TNFSeW_ABRASFv2& w);
-void RegrasSintese204(TNFSeW_ABRASFv2& w);
 void RegrasSistemas4R200(TNFSeW_ABRASFv2& w);
 void RegrasTcheInfo204(TNFSeW_ABRASFv2& w);
 void RegrasSysISS202(TNFSeW_ABRASFv2& w);
@@ -45,8 +45,8 @@ class TNFSeW_Abaco : public TNFSeW_ABRASFv1 {
   void DefinirIdRps() override;
 };
 
-class TNFSeW_Abaco204 final
-    : public TEscritorRegras<TNFSeW_Abaco204, TNFSeW_ABRASFv2, configurados::RegrasAbaco204> {
+class TNFSeW_Abaco204 final : public TEscritorRegras<TNFSeW_Abaco204, TNFSeW_ABRASFv2,
+                                                     configurados::RegrasTomadorServico204> {
  public:
   using TEscritorRegras::TEscritorRegras;
 };
@@ -136,8 +136,8 @@ class TNFSeW_SystemPro201 final : public TEscritorRegras<TNFSeW_SystemPro201, TN
   using TEscritorRegras::TEscritorRegras;
 };
 
-class TNFSeW_Sintese204 final
-    : public TEscritorRegras<TNFSeW_Sintese204, TNFSeW_ABRASFv2, configurados::RegrasSintese204> {
+class TNFSeW_Sintese204 final : public TEscritorRegras<TNFSeW_Sintese204, TNFSeW_ABRASFv2,
+                                                       configurados::RegrasTomadorServico204> {
  public:
   using TEscritorRegras::TEscritorRegras;
 };

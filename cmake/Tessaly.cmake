@@ -102,7 +102,8 @@ set(TESSALY_PCH_NFSE [["platform/ZUZaUtil.h"]] [["dfe/core/ZEVaVArException.h"]]
   [["dfe/core/ZEVaVArUtil.h"]] [["nfse/core/TRAZeROVaZ.h"]]
   [["nfse/core/TRAZeROVaZProviderManager.h"]] [["nfse/core/TNotasFiscais.h"]])
 set(TESSALY_PCH_NFSE_TEST <filesystem> <functional> <nlohmann/json.hpp>
-  [["nfse/core/testsupport/ProvedorSoapTeste.h"]] [["nfse/core/testsupport/NFSeServidorTeste.h"]])
+  [["nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"]]
+  [["nfse/core/testsupport/NFSeServidorTeste.h"]])
 
 # tessaly_pch(<target> <test> <libs...>): the precompiled headers of a target that links <libs>.
 # Test programs and their helpers share one precompiled header per kind (plain, Qt, widgets):

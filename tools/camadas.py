@@ -13,7 +13,12 @@ invoice databases and the fake SEFAZ of the NF-e road's test helpers.
   tools/camadas.py <source folder> [<links file>]
 
 The links file (written by the root CMakeLists.txt) has one line per target:
-<folder relative to the source folder> TAB <target> TAB <what it links, ';'-separated>."""
+<folder relative to the source folder> TAB <target> TAB <what it links, ';'-separated>.
+
+The NFS-e providers (nfse/providers/<folder>/) stand on their bases only: a provider folder
+includes no header of another provider folder but the bases' (the frame, ABRASF 1.x, ABRASF 2.x
+and the own layout), and the frame includes none, nor does the NFS-e core they stand on; the
+registry, which names every provider, may include any."""
 import os
 import re
 import sys
@@ -86,6 +91,48 @@ def includes_de(raiz, topos, pular, recusa):
     return erros
 
 
+PROVEDORES = "nfse/providers/"
+BASES_PROVEDORES = ("frame", "abrasfv1", "abrasfv2", "proprio")
+REGISTRO_PROVEDORES = "registro"
+
+
+def pasta_provedor(caminho):
+    """The provider folder of a path relative to the source folder (None outside them)."""
+    caminho = caminho.replace(os.sep, "/")
+    if not caminho.startswith(PROVEDORES):
+        return None
+    partes = caminho[len(PROVEDORES):].split("/")
+    return partes[0] if len(partes) > 1 else None
+
+
+def provedores(raiz):
+    """Includes from one provider folder into another that is not a base, and from the NFS-e
+    core (nfse/core, nfse/tables), which the providers stand on, into any provider folder."""
+    erros = []
+    for pasta, subpastas, arquivos in os.walk(os.path.join(raiz, "nfse")):
+        subpastas[:] = sorted(d for d in subpastas if d != "testdata")
+        for nome in sorted(arquivos):
+            if not nome.endswith(FONTES):
+                continue
+            arquivo = os.path.join(pasta, nome)
+            rel = os.path.relpath(arquivo, raiz).replace(os.sep, "/")
+            de = pasta_provedor(rel)
+            if de == REGISTRO_PROVEDORES or (de is None and rel.startswith(PROVEDORES)):
+                continue
+            with open(arquivo, encoding="utf-8", errors="replace") as f:
+                texto = f.read()
+            for m in INCLUDE.finditer(texto):
+                para = pasta_provedor(m.group(1))
+                if para is None or para == de:
+                    continue
+                if de is not None and para in BASES_PROVEDORES and de != "frame":
+                    continue
+                linha = texto.count("\n", 0, m.start()) + 1
+                erros.append(f'{rel}:{linha}: includes "{m.group(1)}", '
+                             "a provider folder it does not stand on")
+    return erros
+
+
 def includes(raiz):
     familias = includes_de(raiz, FAMILIAS + BASE, ("testdata",),
                            lambda de, para: proibida(camada(de), camada(para)))
@@ -154,7 +201,11 @@ def main(args):
     for e in erros:
         print(e)
     print(f"{len(erros)} dependencies of a layer on one it may not stand on")
-    return 1 if erros else 0
+    erros_provedores = provedores(args[0])
+    for e in erros_provedores:
+        print(e)
+    print(f"{len(erros_provedores)} includes of a provider folder into another")
+    return 1 if erros or erros_provedores else 0
 
 
 if __name__ == "__main__":

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Tests of the set-up commands themselves, run by the test command before it builds anything:
 # the install step's package detection, the check that nothing reads outside the repository, the
-# companion programs put beside the main one, the check that no document family stands on
-# another and the check of the screens' texts. With --programa BUILD (after the build), the
-# program folder that tools/run.sh makes: a database removed from it is made whole again by the
-# program started on its own.
+# companion programs put beside the main one, the check that no layer stands on one it may not
+# (nor a provider folder on another provider's) and the check of the screens' texts. With
+# --programa BUILD (after the build), the program folder that tools/run.sh makes: a database
+# removed from it is made whole again by the program started on its own.
 set -euo pipefail
 aqui=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-ferramentas-XXXXXX")
@@ -249,6 +249,33 @@ python3 "$aqui/custos_dos_testes.py" "$custos/build" "$custos/tabela.txt" >"$cus
   falha "custos: tabela errada: $(cat "$custos/tabela.txt")"
 grep -q 'not measured (they count as short): novo' "$custos/saida.txt" ||
   falha "custos: o teste sem medida não foi nomeado: $(cat "$custos/saida.txt")"
+
+# --- the check that a provider folder includes only its bases, on a scratch tree -------------
+prov="$tmp/provedores/nfse/providers"
+mkdir -p "$prov/frame" "$prov/abrasfv2" "$prov/ginfes" "$prov/betha/testsupport" "$prov/registro" \
+  "$prov/el/testdata"
+printf '#include "nfse/providers/frame/ABRASF.Comum.h"\n#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"\n#include "nfse/providers/ginfes/Ginfes.LerXml.h"\n' \
+  >"$prov/ginfes/Ginfes.Provider.cpp"
+printf '#include "nfse/core/TRAZeROVaZ.h"\n' >"$prov/frame/ABRASF.Comum.h"
+printf '#include "nfse/providers/ginfes/Ginfes.Provider.h"\n' >"$prov/registro/Registro.h"
+printf '#include "nfse/providers/ginfes/Ginfes.Provider.h"\n' >"$prov/el/testdata/amostra.cpp"
+python3 "$aqui/camadas.py" "$tmp/provedores" >/dev/null || falha "camadas: provedores limpos recusados"
+# a provider's test support that includes another provider, the frame that includes a base
+printf '#include "nfse/providers/frame/ABRASF.Comum.h"\n#include "nfse/providers/ginfes/Ginfes.Provider.h"\n' \
+  >"$prov/betha/testsupport/BethaTeste.h"
+printf '#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"\n' >"$prov/frame/Classes.h"
+# and the core's test support that includes a base's
+mkdir -p "$tmp/provedores/nfse/core/testsupport"
+printf '#include "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"\n' \
+  >"$tmp/provedores/nfse/core/testsupport/SoapTeste.h"
+if saida=$(python3 "$aqui/camadas.py" "$tmp/provedores"); then
+  falha "camadas: um include entre provedores passou"
+else
+  case "$saida" in
+    *'nfse/core/testsupport/SoapTeste.h:1: includes "nfse/providers/abrasfv2/testsupport/ABRASFv2Teste.h"'*'nfse/providers/betha/testsupport/BethaTeste.h:2: includes "nfse/providers/ginfes/Ginfes.Provider.h"'*'nfse/providers/frame/Classes.h:1: includes "nfse/providers/abrasfv2/ABRASFv2.Provider.h"'*'3 includes of a provider folder into another'*) ;;
+    *) falha "camadas: os includes entre provedores não foram nomeados: $saida" ;;
+  esac
+fi
 
 # --- textos_telas.py: the screens' texts hold none of the known misspellings ------------------
 # a misspelling in a literal is named; the same word in a comment, a test, a character literal

@@ -7,7 +7,7 @@
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/core/ZEVaVArRecursos.h"
 #include "nfse/core/TRAZeROVaZ.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/core/TRAZeROVaZWebservice.h"
 #include "platform/TextFile.h"
 #include "platform/ZUZaUtil.h"
 

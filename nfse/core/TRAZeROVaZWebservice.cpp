@@ -480,6 +480,16 @@ std::string TRAZeROVaZWebservice::TratarXmlRetornado(const std::string& ARetorno
   return ObterCorpoSoap(ARetorno);
 }
 
+bool UrlAbsoluta(const std::string& AURL) {
+  const std::string u = Trim(AURL);
+  for (const char* esquema : {"https://", "http://"}) {
+    const size_t n = std::char_traits<char>::length(esquema);
+    if (u.size() > n && TextoIgualSemCaixa(u.substr(0, n), esquema))
+      return u[n] != '/' && u[n] != ':' && u[n] != '?' && u[n] != '#';
+  }
+  return false;
+}
+
 std::string PrepararXmlRetorno(const std::string& ATexto) {
   size_t i = ATexto.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (i < ATexto.size() && static_cast<unsigned char>(ATexto[i]) <= ' ') ++i;

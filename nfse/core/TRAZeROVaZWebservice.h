@@ -175,6 +175,9 @@ class TRAZeROVaZWebservice {
 // commas, hyphens, dots and slashes, so it names a file in the save folder and nothing else.
 std::string PrefixoArquivoNFSe(const std::string& ATexto);
 
+// True for "http(s)://" followed by a host.
+bool UrlAbsoluta(const std::string& AURL);
+
 // The reply's "<codigo_html>" element with its markup unescaped, for display; empty when none.
 std::string ExtrairHtmlRetorno(const std::string& ARetorno);
 

@@ -541,4 +541,11 @@ TEST(TRAZeROVaZWebservice, BaseURL) {
   }
 }
 
+TEST(TRAZeROVaZWebservice, AbsoluteAddresses) {
+  EXPECT_TRUE(UrlAbsoluta("https://h/x"));
+  EXPECT_TRUE(UrlAbsoluta("http://127.0.0.1:8080"));
+  for (const char* u : {"", "/x", "https://", "https:///x", "ftp://h", "h/x"})
+    EXPECT_FALSE(UrlAbsoluta(u)) << u;
+}
+
 }  // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/abrasf2descricao/ABRASF2Descricao.Provider.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "platform/testsupport/PastaTemporaria.h"
 
 // The providers of this folder through one table against the loopback service: every

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProvider.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace abrasf2descricao {
 
@@ -59,19 +59,3 @@ inline void DefinirVersao(TRAZeROVaZProvider& AProvider, const std::string& AVer
 }
 
 }  // namespace abrasf2descricao
-
-// A writer of this folder: its constructor runs its own rules, its name is its class's.
-#define NFSE_ESCRITOR_DESCRICAO(Classe)                            \
- public:                                                           \
-  Classe(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe) \
-      : TNFSeW_ABRASFv2(std::move(AOwner), ANFSe) {                \
-    Classe::DefinirRegrasEscrita();                                \
-  }                                                                \
-  std::string NomeClasse() const override { return #Classe; }
-
-// A reader that is the ABRASF 2 reader as it is.
-#define NFSE_LEITOR_DESCRICAO(Classe)       \
-  class Classe : public TNFSeR_ABRASFv2 {   \
-   public:                                  \
-    using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2; \
-  }

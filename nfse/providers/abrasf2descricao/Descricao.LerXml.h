@@ -3,11 +3,42 @@
 
 #include "nfse/providers/abrasf2descricao/Descricao.Comum.h"
 
-NFSE_LEITOR_DESCRICAO(TNFSeR_Futurize202);
-NFSE_LEITOR_DESCRICAO(TNFSeR_GestaoISS202);
-NFSE_LEITOR_DESCRICAO(TNFSeR_Giss204);
-NFSE_LEITOR_DESCRICAO(TNFSeR_GovDigital200);
-NFSE_LEITOR_DESCRICAO(TNFSeR_Etherium203);
-NFSE_LEITOR_DESCRICAO(TNFSeR_Etherium204);
-NFSE_LEITOR_DESCRICAO(TNFSeR_Fiorilli200);
-NFSE_LEITOR_DESCRICAO(TNFSeR_Fisco203);
+class TNFSeR_Futurize202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TNFSeR_GestaoISS202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TNFSeR_Giss204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TNFSeR_GovDigital200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TNFSeR_Etherium203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TNFSeR_Etherium204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TNFSeR_Fiorilli200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TNFSeR_Fisco203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};

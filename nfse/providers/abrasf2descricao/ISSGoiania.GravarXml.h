@@ -8,7 +8,12 @@
 #include "platform/ZUZaUtil.h"
 
 class TNFSeW_ISSGoiania200 : public TNFSeW_ABRASFv2 {
-  NFSE_ESCRITOR_DESCRICAO(TNFSeW_ISSGoiania200)
+ public:
+  TNFSeW_ISSGoiania200(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe)
+      : TNFSeW_ABRASFv2(std::move(AOwner), ANFSe) {
+    TNFSeW_ISSGoiania200::DefinirRegrasEscrita();
+  }
+  std::string NomeClasse() const override { return "TNFSeW_ISSGoiania200"; }
 
  protected:
   void DefinirRegrasEscrita() override {

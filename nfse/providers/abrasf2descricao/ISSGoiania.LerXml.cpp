@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/TextFile.h"
 #include "platform/ZUZaUtil.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/abrasf2itens/ABRASF2Itens.Provider.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "platform/testsupport/SaidaComando.h"
 
 // EloTech, iiBrasil and fintelISS (2.00 and 2.02) against the loopback service: every

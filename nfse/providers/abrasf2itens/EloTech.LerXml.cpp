@@ -1,6 +1,6 @@
 #include "nfse/providers/abrasf2itens/EloTech.LerXml.h"
 
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 
 namespace elotech {
 using abrasf::Filho;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasf2itens/EloTech.GravarXml.h"
 #include "nfse/providers/abrasf2itens/EloTech.LerXml.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace elotech {
 // The namespace of EloTech's schema (its targetNamespace), unless the services table names one.

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasf2itens/fintelISS.GravarXml.h"
 #include "nfse/providers/abrasf2itens/fintelISS.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 class TRAZeROVaZWebservicefintelISS200
     : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {

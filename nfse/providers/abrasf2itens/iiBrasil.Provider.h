@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasf2itens/iiBrasil.GravarXml.h"
 #include "nfse/providers/abrasf2itens/iiBrasil.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace iibrasil {
 // The service namespace of the ABRASF 2 standard.

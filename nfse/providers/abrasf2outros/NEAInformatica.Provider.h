@@ -6,7 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Classes.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace neainformatica {
 inline void Regras(TNFSeW_ABRASFv2& w) {
@@ -15,8 +19,16 @@ inline void Regras(TNFSeW_ABRASFv2& w) {
 }
 }  // namespace neainformatica
 
-NFSE_ESCRITOR_OUTROS(TNFSeW_NEAInformatica200, neainformatica::Regras);
-NFSE_LEITOR_OUTROS(TNFSeR_NEAInformatica200);
+class TNFSeW_NEAInformatica200 final
+    : public TEscritorRegras<TNFSeW_NEAInformatica200, TNFSeW_ABRASFv2, neainformatica::Regras> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeR_NEAInformatica200 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
 
 class TRAZeROVaZWebserviceNEAInformatica200 : public abrasf2outros::TCliente {
  public:

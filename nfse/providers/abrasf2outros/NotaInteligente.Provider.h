@@ -7,14 +7,26 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Classes.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace notainteligente {
 inline void Regras(TNFSeW_ABRASFv2& w) { w.TagTomador = "TomadorServico"; }
 }  // namespace notainteligente
 
-NFSE_ESCRITOR_OUTROS(TNFSeW_NotaInteligente200, notainteligente::Regras);
-NFSE_LEITOR_OUTROS(TNFSeR_NotaInteligente200);
+class TNFSeW_NotaInteligente200 final
+    : public TEscritorRegras<TNFSeW_NotaInteligente200, TNFSeW_ABRASFv2, notainteligente::Regras> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeR_NotaInteligente200 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
 
 class TRAZeROVaZWebserviceNotaInteligente200 : public abrasf2outros::TCliente {
  public:

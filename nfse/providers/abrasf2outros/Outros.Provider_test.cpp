@@ -11,8 +11,8 @@
 
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/abrasf2outros/Outros.Provider.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "platform/testsupport/SaidaComando.h"
 
 // The providers of this folder through one table: every operation of every provider against the

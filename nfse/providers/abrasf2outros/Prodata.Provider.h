@@ -5,7 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Classes.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace prodata {
 // Its service namespace (a configuration value of the provider; the path is empty).
@@ -18,8 +22,16 @@ inline void Regras(TNFSeW_ABRASFv2& w) {
 }
 }  // namespace prodata
 
-NFSE_ESCRITOR_OUTROS(TNFSeW_Prodata201, prodata::Regras);
-NFSE_LEITOR_OUTROS(TNFSeR_Prodata201);
+class TNFSeW_Prodata201 final
+    : public TEscritorRegras<TNFSeW_Prodata201, TNFSeW_ABRASFv2, prodata::Regras> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeR_Prodata201 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
 
 class TRAZeROVaZWebserviceProdata201 : public abrasf2outros::TCliente {
  public:

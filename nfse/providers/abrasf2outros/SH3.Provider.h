@@ -6,14 +6,25 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Classes.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace sh3 {
 inline void Regras(TNFSeW_ABRASFv2& w) { w.NrOcorrValorIss = w.NrOcorrAliquota = 1; }
 }  // namespace sh3
 
-NFSE_ESCRITOR_OUTROS(TNFSeW_SH3200, sh3::Regras);
-NFSE_LEITOR_OUTROS(TNFSeR_SH3200);
+class TNFSeW_SH3200 final : public TEscritorRegras<TNFSeW_SH3200, TNFSeW_ABRASFv2, sh3::Regras> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeR_SH3200 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
 
 class TRAZeROVaZWebserviceSH3200 : public abrasf2outros::TCliente {
  public:

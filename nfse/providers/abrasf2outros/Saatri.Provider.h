@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace saatri {
 // The WS-Security 1.0 extension and utility namespaces and its UsernameToken password type.
@@ -35,7 +38,10 @@ class TNFSeW_Saatri201 : public TNFSeW_ABRASFv2 {
   void DefinirIdDeclaracao() override;
 };
 
-NFSE_LEITOR_OUTROS(TNFSeR_Saatri201);
+class TNFSeR_Saatri201 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
 
 class TRAZeROVaZWebserviceSaatri201 : public abrasf2outros::TCliente {
  public:

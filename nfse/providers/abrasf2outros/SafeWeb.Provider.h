@@ -7,7 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 // The RPS with dates and times, rates in two decimals always, the Id "rps" + number + series on
 // the RPS and none on the declaration.
@@ -25,7 +28,10 @@ class TNFSeW_SafeWeb200 : public TNFSeW_ABRASFv2 {
   void DefinirIdDeclaracao() override { NFSe().InfID.ID.clear(); }
 };
 
-NFSE_LEITOR_OUTROS(TNFSeR_SafeWeb200);
+class TNFSeR_SafeWeb200 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
 
 class TRAZeROVaZWebserviceSafeWeb200 : public abrasf2outros::TCliente {
  public:

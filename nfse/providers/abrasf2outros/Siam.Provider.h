@@ -7,14 +7,26 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Classes.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace siam {
 // Its schema namespace (the host is a configuration value of the provider).
 inline constexpr const char* kEsquema = "http://www.siam.exemplo/siam/nfse.xsd";
 }  // namespace siam
 
-NFSE_ESCRITOR_LEITOR_PADRAO(TNFSeW_Siam200, TNFSeR_Siam200);
+class TNFSeW_Siam200 final : public TEscritorRegras<TNFSeW_Siam200, TNFSeW_ABRASFv2> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeR_Siam200 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
 
 class TRAZeROVaZWebserviceSiam200 : public abrasf2outros::TCliente {
  public:

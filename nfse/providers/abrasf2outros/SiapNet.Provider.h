@@ -6,9 +6,21 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Classes.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
-NFSE_ESCRITOR_LEITOR_PADRAO(TNFSeW_SiapNet200, TNFSeR_SiapNet200);
+class TNFSeW_SiapNet200 final : public TEscritorRegras<TNFSeW_SiapNet200, TNFSeW_ABRASFv2> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeR_SiapNet200 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
 
 class TRAZeROVaZWebserviceSiapNet200 : public abrasf2outros::TCliente {
  public:

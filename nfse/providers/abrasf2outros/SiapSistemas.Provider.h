@@ -7,7 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Classes.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace siapsistemas {
 inline void Regras(TNFSeW_ABRASFv2& w) {
@@ -19,8 +23,16 @@ inline void Regras(TNFSeW_ABRASFv2& w) {
 }
 }  // namespace siapsistemas
 
-NFSE_ESCRITOR_OUTROS(TNFSeW_SiapSistemas203, siapsistemas::Regras);
-NFSE_LEITOR_OUTROS(TNFSeR_SiapSistemas203);
+class TNFSeW_SiapSistemas203 final
+    : public TEscritorRegras<TNFSeW_SiapSistemas203, TNFSeW_ABRASFv2, siapsistemas::Regras> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeR_SiapSistemas203 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
 
 class TRAZeROVaZWebserviceSiapSistemas203 : public abrasf2outros::TCliente {
  public:

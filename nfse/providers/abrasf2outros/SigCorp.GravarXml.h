@@ -3,7 +3,9 @@
 // 2.04 with the taker as TomadorServico (its foreign address, NIF when filled, CEP always, no
 // country code), the rate always and the complementary information when filled.
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/frame/Classes.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace sigcorp {
 inline void Regras203(TNFSeW_ABRASFv2& w) {
@@ -21,5 +23,14 @@ inline void Regras204(TNFSeW_ABRASFv2& w) {
 }
 }  // namespace sigcorp
 
-NFSE_ESCRITOR_OUTROS(TNFSeW_SigCorp203, sigcorp::Regras203);
-NFSE_ESCRITOR_OUTROS(TNFSeW_SigCorp204, sigcorp::Regras204);
+class TNFSeW_SigCorp203 final
+    : public TEscritorRegras<TNFSeW_SigCorp203, TNFSeW_ABRASFv2, sigcorp::Regras203> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_SigCorp204 final
+    : public TEscritorRegras<TNFSeW_SigCorp204, TNFSeW_ABRASFv2, sigcorp::Regras204> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace sigcorp {
 // The date type of a SigCorp 2.03 date: "YYYY/MM/DD" (tcDatHor), or day first (tcDatVcto) when
@@ -28,4 +29,7 @@ class TNFSeR_SigCorp203 : public TNFSeR_ABRASFv2 {
   TDateTime Ler(No ANode, const char* AElemento, const char* ADiaMes, const char* AMesDia);
 };
 
-NFSE_LEITOR_OUTROS(TNFSeR_SigCorp204);
+class TNFSeR_SigCorp204 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};

@@ -8,9 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
 #include "nfse/providers/abrasf2outros/SigCorp.GravarXml.h"
 #include "nfse/providers/abrasf2outros/SigCorp.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 class TRAZeROVaZWebserviceSigCorp203 : public abrasf2outros::TCliente {
  public:

@@ -3,20 +3,47 @@
 
 #include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
 
-#define NFSE_LEITOR_ABRASF2(Classe)         \
-  class Classe : public TNFSeR_ABRASFv2 {   \
-   public:                                  \
-    using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2; \
-  };
-NFSE_LEITOR_ABRASF2(TNFSeR_ISSJoinville204)
-NFSE_LEITOR_ABRASF2(TNFSeR_Libre204)
-NFSE_LEITOR_ABRASF2(TNFSeR_ISSCamacari201)
-NFSE_LEITOR_ABRASF2(TNFSeR_ISSPortoVelho200)
-NFSE_LEITOR_ABRASF2(TNFSeR_MegaSoft200)
-NFSE_LEITOR_ABRASF2(TNFSeR_Mitra200)
-NFSE_LEITOR_ABRASF2(TNFSeR_ModernizacaoPublica202)
-NFSE_LEITOR_ABRASF2(TNFSeR_ISSDigital200)
-NFSE_LEITOR_ABRASF2(TNFSeR_ISSe201)
-NFSE_LEITOR_ABRASF2(TNFSeR_ISSVitoria200)
-NFSE_LEITOR_ABRASF2(TNFSeR_Link3200)
-#undef NFSE_LEITOR_ABRASF2
+class TNFSeR_ISSJoinville204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_Libre204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_ISSCamacari201 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_ISSPortoVelho200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_MegaSoft200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_Mitra200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_ModernizacaoPublica202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_ISSDigital200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_ISSe201 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_ISSVitoria200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_Link3200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};

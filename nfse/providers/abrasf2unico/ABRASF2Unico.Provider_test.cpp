@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.Provider.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 
 // The eleven providers of this folder through one table: every operation against the loopback
 // service, its request byte for byte (testdata/golden), its signatures through xmlsec1, its

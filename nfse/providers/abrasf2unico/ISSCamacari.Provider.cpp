@@ -3,17 +3,6 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "platform/ZUZaUtil.h"
 
-namespace abrasf2unico {
-
-std::optional<TOperacaoSoap> LinhaModeloAbrasf(TMetodo AMetodo) {
-  return LinhaAbrasf(AMetodo, [](const std::string& op, const std::string& r) {
-    return abrasf2x::Linha("nfse:" + op + "Request", "", std::string(kServicoABRASF) + "/" + op,
-                           {"outputXML", r}, {DeclaracaoEnvelope("nfse", kServicoABRASF)});
-  });
-}
-
-}  // namespace abrasf2unico
-
 namespace {
 
 void AssinarRpsLoteECancelamento(TConfigAssinar& a) {

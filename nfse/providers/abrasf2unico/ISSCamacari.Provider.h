@@ -6,15 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2unico/ABRASF2Unico.Comum.h"
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.GravarXml.h"
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
-
-namespace abrasf2unico {
-// The row of the ABRASF 2 service model for a method.
-std::optional<TOperacaoSoap> LinhaModeloAbrasf(TMetodo AMetodo);
-}  // namespace abrasf2unico
+#include "nfse/providers/frame/ABRASF2Unico.Comum.h"
 
 // A client of the ABRASF 2 service model with the reply cleaning of its provider.
 template <TPassoLimpeza... Passos>

@@ -1,7 +1,7 @@
 #include "nfse/providers/abrasf2unico/ISSJoinville.Provider.h"
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSJoinville204::Operacao(TMetodo AMetodo) const {

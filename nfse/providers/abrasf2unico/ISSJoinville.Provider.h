@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2unico/ABRASF2Unico.Comum.h"
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.GravarXml.h"
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2Unico.Comum.h"
 
 namespace issjoinville {
 // The message namespaces and service bases of production and homologation (configuration).

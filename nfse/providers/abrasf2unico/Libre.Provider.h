@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2unico/ABRASF2Unico.Comum.h"
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.GravarXml.h"
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2Unico.Comum.h"
 
 namespace libre {
 // The message namespace (configuration).

@@ -2,8 +2,8 @@
 
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceABase201::Operacao(TMetodo AMetodo) const {
   auto linha = [](const std::string& op, const char* resposta) {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/AEG.GravarXml.h"
 #include "nfse/providers/abrasf2x/AEG.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 class TRAZeROVaZWebserviceAEG202 : public abrasf2x::TCliente {
  public:

@@ -1,7 +1,7 @@
 #include "nfse/providers/abrasf2x/Actcon.Provider.h"
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 // The namespace and SOAPAction base are read at each call: the environment may change.
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceActcon200::Operacao(TMetodo AMetodo) const {

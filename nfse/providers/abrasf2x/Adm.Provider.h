@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/Adm.GravarXml.h"
 #include "nfse/providers/abrasf2x/Adm.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 namespace adm {
 // The schema namespace of the messages (a configuration value of the provider).

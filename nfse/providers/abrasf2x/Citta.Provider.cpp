@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasfv2/SituacaoTributaria102.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCitta203::Operacao(TMetodo AMetodo) const {

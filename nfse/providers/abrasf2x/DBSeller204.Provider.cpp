@@ -1,7 +1,7 @@
 #include "nfse/providers/abrasf2x/DBSeller204.Provider.h"
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDBSeller204::Operacao(TMetodo AMetodo) const {
   const auto op = abrasf2x::OperacaoAbrasf(AMetodo);

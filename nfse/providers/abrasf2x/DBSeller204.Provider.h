@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/DBSeller204.GravarXml.h"
 #include "nfse/providers/abrasf2x/DBSeller204.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 class TRAZeROVaZWebserviceDBSeller204 : public abrasf2x::TCliente {
  public:

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/DeISS.GravarXml.h"
 #include "nfse/providers/abrasf2x/DeISS.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 class TRAZeROVaZWebserviceDeISS203 : public abrasf2x::TCliente {
  public:

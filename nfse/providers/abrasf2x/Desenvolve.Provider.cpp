@@ -1,7 +1,7 @@
 #include "nfse/providers/abrasf2x/Desenvolve.Provider.h"
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 namespace desenvolve {
 // The service namespace (a configuration value of the provider).

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/Desenvolve.GravarXml.h"
 #include "nfse/providers/abrasf2x/Desenvolve.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 class TRAZeROVaZWebserviceDesenvolve203 : public abrasf2x::TCliente {
  public:

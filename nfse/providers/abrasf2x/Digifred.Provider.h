@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasf2x/Digifred.GravarXml.h"
 #include "nfse/providers/abrasf2x/Digifred.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 class TRAZeROVaZWebserviceDigifred200 : public abrasf2x::TCliente {
  public:

@@ -1,7 +1,7 @@
 #include "nfse/providers/abrasf2x/eReceita.Provider.h"
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 namespace ereceita {
 // Namespaces and SOAPAction bases per environment (configuration values of the provider).

@@ -4,43 +4,10 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProvider.h"
-#include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace configurados {
-
-const TNomes* Procurar(const std::vector<TNomes>& ANomes, TMetodo AMetodo) {
-  for (const TNomes& n : ANomes)
-    if (n.Metodo == AMetodo) return &n;
-  return nullptr;
-}
-
-const std::vector<TNomes>& NomesABRASFv1() {
-  static const std::vector<TNomes> n = [] {
-    std::vector<TNomes> r;
-    for (const abrasfv1soap::TNomes& c : abrasfv1soap::NomesClassicos())
-      r.push_back({c.Metodo, c.Operacao, c.Acao, c.Resposta});
-    return r;
-  }();
-  return n;
-}
-
-const std::vector<TNomes>& NomesABRASFv2() {
-  static const std::vector<TNomes> n = [] {
-    std::vector<TNomes> r;
-    for (TMetodo m : {TMetodo::tmRecepcionar, TMetodo::tmRecepcionarSincrono, TMetodo::tmGerar,
-                      TMetodo::tmConsultarLote, TMetodo::tmConsultarNFSePorFaixa,
-                      TMetodo::tmConsultarNFSePorRps, TMetodo::tmConsultarNFSeServicoPrestado,
-                      TMetodo::tmConsultarNFSeServicoTomado, TMetodo::tmCancelarNFSe,
-                      TMetodo::tmSubstituirNFSe}) {
-      const auto op = abrasf2x::OperacaoAbrasf(m);
-      r.push_back({m, op->Op, op->Op, op->Resposta});
-    }
-    return r;
-  }();
-  return n;
-}
 
 std::string Maiusculas(std::string ATexto) {
   for (char& c : ATexto) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

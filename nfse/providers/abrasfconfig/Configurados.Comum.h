@@ -9,27 +9,14 @@
 
 #include "dfe/xml/ZUZaXmlDocument.h"
 #include "nfse/core/TNFSeWebserviceResponse.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
-#include "nfse/providers/abrasf2unico/ABRASF2Unico.Comum.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/ABRASF2Unico.Comum.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/Nomes.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace configurados {
 
 using abrasf2unico::TCliente;
-
-// The names of one operation of a provider: the method, the operation element's local name,
-// the name its SOAPAction ends with and the reply element (empty: the first name alone).
-struct TNomes {
-  TMetodo Metodo;
-  std::string Operacao, Acao, Resposta;
-};
-// The row of AMetodo in ANomes, or none.
-const TNomes* Procurar(const std::vector<TNomes>& ANomes, TMetodo AMetodo);
-
-// The six ABRASF 1 services with their reply elements (operation and action: the ABRASF names).
-const std::vector<TNomes>& NomesABRASFv1();
-// The ten ABRASF 2 services (operation and action: the ABRASF names).
-const std::vector<TNomes>& NomesABRASFv2();
 
 // The text in upper case (ASCII letters).
 std::string Maiusculas(std::string ATexto);

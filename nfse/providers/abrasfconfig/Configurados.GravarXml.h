@@ -4,23 +4,26 @@
 #include "nfse/providers/abrasfv1/ABRASFv1.GravarXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Classes.h"
 
-// A writer that differs from its ABRASF base only in its rules (the statements after the base's).
-#define NFSE_ESCRITOR_CONFIGURADO(Nome, Base, ...)                          \
-  class TNFSeW_##Nome : public Base {                                       \
-   public:                                                                  \
-    TNFSeW_##Nome(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe) \
-        : Base(std::move(AOwner), ANFSe) {                                  \
-      TNFSeW_##Nome::DefinirRegrasEscrita();                                \
-    }                                                                       \
-    std::string NomeClasse() const override { return "TNFSeW_" #Nome; }     \
-                                                                            \
-   protected:                                                               \
-    void DefinirRegrasEscrita() override {                                  \
-      Base::DefinirRegrasEscrita();                                         \
-      __VA_ARGS__                                                           \
-    }                                                                       \
-  };
+// The rules of the writers below (after their base's).
+class TNFSeW_VersaTecnologia200;
+namespace configurados {
+// Abaco 2.04 and Sintese 2.04: the taker as "TomadorServico", with a foreign address.
+void RegrasTomadorServico204(TNFSeW_ABRASFv2& w);
+void RegrasSilTecnologia203(TNFSeW_ABRASFv2& w);
+void RegrasTributus204(TNFSeW_ABRASFv2& w);
+void RegrasSSInformatica203(TNFSeW_ABRASFv2& w);
+void RegrasSudoeste202(TNFSeW_ABRASFv2& w);
+void RegrasVersaTecnologia200(TNFSeW_ABRASFv2& w);
+void RegrasVersaTecnologia201(TNFSeW_VersaTecnologia200& w);
+void RegrasVersaTecnologia202(TNFSeW_VersaTecnologia200& w);
+void RegrasSystemPro201(TNFSeW_ABRASFv2& w);
+void RegrasSistemas4R200(TNFSeW_ABRASFv2& w);
+void RegrasTcheInfo204(TNFSeW_ABRASFv2& w);
+void RegrasSysISS202(TNFSeW_ABRASFv2& w);
+void RegrasTiplan(TNFSeW_ABRASFv1& w);
+}  // namespace configurados
 
 // The item without dot nor leading zero, rates as fractions, no country in the taker's address;
 // the RPS Id is its number and series with no prefix.
@@ -41,36 +44,67 @@ class TNFSeW_Abaco : public TNFSeW_ABRASFv1 {
   }
   void DefinirIdRps() override;
 };
-NFSE_ESCRITOR_CONFIGURADO(Abaco204, TNFSeW_ABRASFv2, GerarEnderecoExterior = true;
-                          NrOcorrNIFTomador = 0; NrOcorrCodigoPaisTomador = -1;
-                          TagTomador = "TomadorServico";)
-NFSE_ESCRITOR_CONFIGURADO(SilTecnologia, TNFSeW_ABRASFv1)
-NFSE_ESCRITOR_CONFIGURADO(SilTecnologia203, TNFSeW_ABRASFv2, FormatoAliq = TZUZaTipoCampo::tcDe2;
-                          NrOcorrInformacoesComplemetares = NrOcorrNIFTomador = 0;
-                          NrOcorrAliquota = 1; NrOcorrCodigoPaisServico = -1;)
+
+class TNFSeW_Abaco204 final : public TEscritorRegras<TNFSeW_Abaco204, TNFSeW_ABRASFv2,
+                                                     configurados::RegrasTomadorServico204> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_SilTecnologia final : public TEscritorRegras<TNFSeW_SilTecnologia, TNFSeW_ABRASFv1> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_SilTecnologia203 final
+    : public TEscritorRegras<TNFSeW_SilTecnologia203, TNFSeW_ABRASFv2,
+                             configurados::RegrasSilTecnologia203> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
 // The RPS carries its Id too (named "id" by the provider).
-NFSE_ESCRITOR_CONFIGURADO(Tributus204, TNFSeW_ABRASFv2, FormatoAliq = TZUZaTipoCampo::tcDe2;
-                          GerarEnderecoExterior = true; NrOcorrNIFTomador = 0;
-                          NrOcorrCodigoPaisTomador = -1; TagTomador = "TomadorServico";
-                          GerarIDRps = true;)
-NFSE_ESCRITOR_CONFIGURADO(SSInformatica203, TNFSeW_ABRASFv2, FormatoAliq = TZUZaTipoCampo::tcDe2;)
+class TNFSeW_Tributus204 final
+    : public TEscritorRegras<TNFSeW_Tributus204, TNFSeW_ABRASFv2, configurados::RegrasTributus204> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_SSInformatica203 final
+    : public TEscritorRegras<TNFSeW_SSInformatica203, TNFSeW_ABRASFv2,
+                             configurados::RegrasSSInformatica203> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
 // Rates as fractions (with four decimals, as a fraction always is: two would write 2.5 % as
 // 0.03); the RPS carries its Id.
-NFSE_ESCRITOR_CONFIGURADO(Sudoeste202, TNFSeW_ABRASFv2, FormatoAliq = TZUZaTipoCampo::tcDe2;
-                          GerarIDRps = true; DivAliq100 = true;)
+class TNFSeW_Sudoeste202 final
+    : public TEscritorRegras<TNFSeW_Sudoeste202, TNFSeW_ABRASFv2, configurados::RegrasSudoeste202> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
 // Rates as fractions and the withheld values always written; the 2.01 taker is TomadorServico.
-#define NFSE_REGRAS_VERSA                                                                    \
-  DivAliq100 = true;                                                                         \
-  for (int* n : {&NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorInss, &NrOcorrValorIr,  \
-                 &NrOcorrValorCsll, &NrOcorrValorIss, &NrOcorrOutrasRet, &NrOcorrDescIncond, \
-                 &NrOcorrDescCond, &NrOcorrRespRetencao, &NrOcorrCodigoPaisServico,          \
-                 &NrOcorrRazaoSocialInterm})                                                 \
-    *n = 1;
-NFSE_ESCRITOR_CONFIGURADO(VersaTecnologia200, TNFSeW_ABRASFv2, NFSE_REGRAS_VERSA)
-NFSE_ESCRITOR_CONFIGURADO(VersaTecnologia201, TNFSeW_VersaTecnologia200,
-                          TagTomador = "TomadorServico";)
-NFSE_ESCRITOR_CONFIGURADO(VersaTecnologia202, TNFSeW_VersaTecnologia200, TagTomador = "Tomador";)
-#undef NFSE_REGRAS_VERSA
+class TNFSeW_VersaTecnologia200 : public TEscritorRegras<TNFSeW_VersaTecnologia200, TNFSeW_ABRASFv2,
+                                                         configurados::RegrasVersaTecnologia200> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_VersaTecnologia201 final
+    : public TEscritorRegras<TNFSeW_VersaTecnologia201, TNFSeW_VersaTecnologia200,
+                             configurados::RegrasVersaTecnologia201> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_VersaTecnologia202 final
+    : public TEscritorRegras<TNFSeW_VersaTecnologia202, TNFSeW_VersaTecnologia200,
+                             configurados::RegrasVersaTecnologia202> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
 
 // Every value always written; the declaration and the RPS with an empty Id (nothing is signed).
 class TNFSeW_Virtual202 : public TNFSeW_ABRASFv2 {
@@ -93,30 +127,46 @@ class TNFSeW_Virtual202 : public TNFSeW_ABRASFv2 {
   void DefinirIdRps() override { NFSe().InfID.ID.clear(); }
   void DefinirIdDeclaracao() override { NFSe().InfID.ID.clear(); }
 };
+
 // Withheld values and the rate always written, the tourist tax and the daily rates only when
 // filled; the declaration without its RPS group.
-NFSE_ESCRITOR_CONFIGURADO(SystemPro201, TNFSeW_ABRASFv2,
-                          for (int* n
-                               : {&NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorInss,
-                                  &NrOcorrValorIr, &NrOcorrValorCsll, &NrOcorrValorIss,
-                                  &NrOcorrAliquota}) * n = 1;
-                          NrOcorrValorTTS = NrOcorrQuantDiarias = 0; GerarTagRps = false;)
-NFSE_ESCRITOR_CONFIGURADO(Sintese204, TNFSeW_ABRASFv2, GerarEnderecoExterior = true;
-                          NrOcorrNIFTomador = 0; NrOcorrCodigoPaisTomador = -1;
-                          TagTomador = "TomadorServico";)
+class TNFSeW_SystemPro201 final : public TEscritorRegras<TNFSeW_SystemPro201, TNFSeW_ABRASFv2,
+                                                         configurados::RegrasSystemPro201> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_Sintese204 final : public TEscritorRegras<TNFSeW_Sintese204, TNFSeW_ABRASFv2,
+                                                       configurados::RegrasTomadorServico204> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
 // Emission and competence as date and time; the Id on the inner Rps, none on the declaration.
-NFSE_ESCRITOR_CONFIGURADO(Sistemas4R200, TNFSeW_ABRASFv2,
-                          FormatoEmissao = FormatoCompetencia = TZUZaTipoCampo::tcDatHor;
-                          GerarIDDeclaracao = false; GerarIDRps = true;)
-NFSE_ESCRITOR_CONFIGURADO(TcheInfo204, TNFSeW_ABRASFv2, FormatoAliq = TZUZaTipoCampo::tcDe2;
-                          GerarEnderecoExterior = true; NrOcorrNIFTomador = 0;
-                          NrOcorrCodigoPaisServico = NrOcorrCodigoPaisTomador = -1;
-                          TagTomador = "TomadorServico";)
-NFSE_ESCRITOR_CONFIGURADO(
-    SysISS202, TNFSeW_ABRASFv2,
-    FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;)
-NFSE_ESCRITOR_CONFIGURADO(Tiplan, TNFSeW_ABRASFv1,
-                          FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;)
+class TNFSeW_Sistemas4R200 final : public TEscritorRegras<TNFSeW_Sistemas4R200, TNFSeW_ABRASFv2,
+                                                          configurados::RegrasSistemas4R200> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_TcheInfo204 final
+    : public TEscritorRegras<TNFSeW_TcheInfo204, TNFSeW_ABRASFv2, configurados::RegrasTcheInfo204> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_SysISS202 final
+    : public TEscritorRegras<TNFSeW_SysISS202, TNFSeW_ABRASFv2, configurados::RegrasSysISS202> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_Tiplan final
+    : public TEscritorRegras<TNFSeW_Tiplan, TNFSeW_ABRASFv1, configurados::RegrasTiplan> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
 // The declaration carries the messages' namespace.
 class TNFSeW_Tiplan203 : public TNFSeW_ABRASFv2 {
  public:
@@ -126,6 +176,7 @@ class TNFSeW_Tiplan203 : public TNFSeW_ABRASFv2 {
  protected:
   std::string ObterNamespaceDeclaracao() override { return kNameSpaceABRASFv2; }
 };
+
 // ValorIss only for a non-optant of the Simples under a micro-enterprise regime, where it is
 // always written.
 class TNFSeW_SisPMJP202 : public TNFSeW_ABRASFv2 {
@@ -151,4 +202,3 @@ class TNFSeW_SisPMJP202 : public TNFSeW_ABRASFv2 {
     FormatoAliq = TZUZaTipoCampo::tcDe2;
   }
 };
-#undef NFSE_ESCRITOR_CONFIGURADO

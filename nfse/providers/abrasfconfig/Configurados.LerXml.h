@@ -4,28 +4,79 @@
 #include "nfse/providers/abrasfv1/ABRASFv1.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
 
-#define NFSE_LEITOR_CONFIGURADO(Classe, Base) \
-  class Classe : public Base {                \
-   public:                                    \
-    using Base::Base;                         \
-  };
-NFSE_LEITOR_CONFIGURADO(TNFSeR_Abaco, TNFSeR_ABRASFv1)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_Abaco204, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_SilTecnologia, TNFSeR_ABRASFv1)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_SilTecnologia203, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_Tributus204, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_Virtual202, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_VersaTecnologia200, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_VersaTecnologia201, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_VersaTecnologia202, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_SSInformatica203, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_Sudoeste202, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_SystemPro201, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_Sintese204, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_SisPMJP202, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_Sistemas4R200, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_TcheInfo204, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_SysISS202, TNFSeR_ABRASFv2)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_Tiplan, TNFSeR_ABRASFv1)
-NFSE_LEITOR_CONFIGURADO(TNFSeR_Tiplan203, TNFSeR_ABRASFv2)
-#undef NFSE_LEITOR_CONFIGURADO
+class TNFSeR_Abaco : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+class TNFSeR_Abaco204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_SilTecnologia : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+class TNFSeR_SilTecnologia203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_Tributus204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_Virtual202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_VersaTecnologia200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_VersaTecnologia201 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_VersaTecnologia202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_SSInformatica203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_Sudoeste202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_SystemPro201 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_Sintese204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_SisPMJP202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_Sistemas4R200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_TcheInfo204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_SysISS202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_Tiplan : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+class TNFSeR_Tiplan203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};

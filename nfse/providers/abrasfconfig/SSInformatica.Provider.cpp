@@ -7,7 +7,7 @@
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasf2unico/ISSCamacari.Provider.h"
+#include "nfse/providers/frame/ABRASF2Unico.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace ssinformatica {

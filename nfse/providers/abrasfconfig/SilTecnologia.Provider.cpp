@@ -1,7 +1,7 @@
 #include "nfse/providers/abrasfconfig/SilTecnologia.Provider.h"
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace {
@@ -58,7 +58,7 @@ void TRAVeZAZaProviderSilTecnologia::DefinirConfiguracao() {
 }
 
 std::string TRAVeZAZaProviderSilTecnologia::GetSchemaPath() {
-  return abrasfv1soap::PastaABRASFv1(*this);
+  return abrasf2x::PastaPacoteABRASF(*this, "1.00");
 }
 
 void TRAVeZAZaProviderSilTecnologia203::DefinirConfiguracao() {

@@ -1,7 +1,7 @@
 #include "nfse/providers/abrasfconfig/Tiplan.Provider.h"
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceTiplan::Operacao(TMetodo AMetodo) const {
   const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv1(), AMetodo);
@@ -32,7 +32,9 @@ void TRAVeZAZaProviderTiplan::DefinirConfiguracao() {
   ConfigSchemas().Validar = false;
 }
 
-std::string TRAVeZAZaProviderTiplan::GetSchemaPath() { return abrasfv1soap::PastaABRASFv1(*this); }
+std::string TRAVeZAZaProviderTiplan::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "1.00");
+}
 
 void TRAVeZAZaProviderTiplan203::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();

@@ -2,7 +2,7 @@
 
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 using namespace abrasf;

@@ -18,27 +18,23 @@ bool TNFSeW_ISSSalvador::GerarXml() {
   return TNFSeW_ABRASFv1::GerarXml();
 }
 
-void TNFSeW_ISSSJP::DefinirRegrasEscrita() {
-  TNFSeW_ABRASFv1::DefinirRegrasEscrita();
-  DivAliq100 = true;
-  PrefixoPadrao = "tipos";
+namespace classicos {
+void RegrasISSSJP(TNFSeW_ABRASFv1& w) {
+  w.DivAliq100 = true;
+  w.PrefixoPadrao = "tipos";
 }
 
-void TNFSeW_Lexsom::DefinirRegrasEscrita() {
-  TNFSeW_ABRASFv1::DefinirRegrasEscrita();
-  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+void RegrasLexsom(TNFSeW_ABRASFv1& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
 }
 
-void TNFSeW_MetropolisWeb::DefinirRegrasEscrita() {
-  TNFSeW_ABRASFv1::DefinirRegrasEscrita();
-  NrOcorrAliquota = 1;
-  DivAliq100 = true;
+void RegrasMetropolisWeb(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrAliquota = 1;
+  w.DivAliq100 = true;
 }
 
-void TNFSeW_SpeedGov::DefinirRegrasEscrita() {
-  TNFSeW_ABRASFv1::DefinirRegrasEscrita();
-  PrefixoPadrao = "p1";
-}
+void RegrasSpeedGov(TNFSeW_ABRASFv1& w) { w.PrefixoPadrao = "p1"; }
+}  // namespace classicos
 
 void TNFSeW_Tinus::DefinirRegrasEscrita() {
   TNFSeW_ABRASFv1::DefinirRegrasEscrita();
@@ -52,13 +48,4 @@ bool TNFSeW_Tinus::GerarXml() {
   return TNFSeW_ABRASFv1::GerarXml();
 }
 
-// The writers that keep the base's generation and identifier.
-#define NFSE_ESCRITOR_PADRAO(Nome)                                       \
-  bool TNFSeW_##Nome::GerarXml() { return TNFSeW_ABRASFv1::GerarXml(); } \
-  void TNFSeW_##Nome::DefinirIdRps() { TNFSeW_ABRASFv1::DefinirIdRps(); }
-NFSE_ESCRITOR_PADRAO(ISSSJP)
-NFSE_ESCRITOR_PADRAO(Lexsom)
-NFSE_ESCRITOR_PADRAO(MetropolisWeb)
-NFSE_ESCRITOR_PADRAO(SpeedGov)
-#undef NFSE_ESCRITOR_PADRAO
 void TNFSeW_Tinus::DefinirIdRps() { TNFSeW_ABRASFv1::DefinirIdRps(); }

@@ -2,8 +2,8 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasfv1/ABRASFv1.Operacoes.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/Nomes.h"
 #include "platform/ZUZaUtil.h"
 
 namespace classicos {
@@ -144,10 +144,14 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceLexsom::PassosLimpeza() const {
 }
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceMetropolisWeb::Operacao(TMetodo AMetodo) const {
+  // "<end:Op><OpRequest><nfseCabecMsg>...</nfseCabecMsg><nfseDadosMsg>...</nfseDadosMsg>
+  // </OpRequest></end:Op>", both parts escaped
   auto linha = [&](const std::string& op, const char* resposta) {
-    return Linha(TFormaCorpo::SoMensagem, "end:" + op, "", TTratamento::Escapado, "",
-                 {op + "Response", "outputXML", resposta},
-                 {Declaracao("end", classicos::kMetropolisWeb)});
+    TOperacaoSoap o = Linha(TFormaCorpo::CabecalhoEDados, "end:" + op, "nfseDadosMsg",
+                            TTratamento::Escapado, "", {op + "Response", "outputXML", resposta},
+                            {Declaracao("end", classicos::kMetropolisWeb)});
+    o.Envoltorio = op + "Request";
+    return o;
   };
   return Escolher(
       AMetodo,
@@ -164,26 +168,6 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceMetropolisWeb::Operacao(TMetodo
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceMetropolisWeb::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
 }
-
-// "<end:Op><OpRequest><nfseCabecMsg>...</nfseCabecMsg><nfseDadosMsg>...</nfseDadosMsg>
-// </OpRequest></end:Op>", both parts escaped.
-#define NFSE_METROPOLIS(Metodo, TM)                                                               \
-  std::string TRAZeROVaZWebserviceMetropolisWeb::Metodo(const std::string& ACab,                  \
-                                                        const std::string& AMSG) {                \
-    const auto op = Operacao(TMetodo::TM);                                                        \
-    const std::string pedido = op->Elemento.substr(4) + "Request";                                \
-    return TRAZeROVaZWebserviceTabela::Metodo(                                                    \
-        ACab, "<" + op->Elemento + "><" + pedido + "><nfseCabecMsg>" + EscaparConteudo(ACab) +    \
-                  "</nfseCabecMsg><nfseDadosMsg>" + EscaparConteudo(AMSG) + "</nfseDadosMsg></" + \
-                  pedido + "></" + op->Elemento + ">");                                           \
-  }
-NFSE_METROPOLIS(Recepcionar, tmRecepcionar)
-NFSE_METROPOLIS(ConsultarLote, tmConsultarLote)
-NFSE_METROPOLIS(ConsultarSituacao, tmConsultarSituacao)
-NFSE_METROPOLIS(ConsultarNFSePorRps, tmConsultarNFSePorRps)
-NFSE_METROPOLIS(ConsultarNFSe, tmConsultarNFSe)
-NFSE_METROPOLIS(Cancelar, tmCancelarNFSe)
-#undef NFSE_METROPOLIS
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSpeedGov::Operacao(TMetodo AMetodo) const {
   auto linha = [&](const std::string& op, const char* resposta) {

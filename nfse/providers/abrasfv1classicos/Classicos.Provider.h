@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
 #include "nfse/providers/abrasfv1classicos/Classicos.GravarXml.h"
 #include "nfse/providers/abrasfv1classicos/Classicos.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 // Hosts of the namespaces (configuration values of the family).
 namespace classicos {
@@ -28,34 +28,45 @@ inline constexpr const char* kTinusHostProducao = "www.tinus";
 inline constexpr const char* kTinusHostHomologacao = "www2.tinus";
 }  // namespace classicos
 
-#define NFSE_CLIENTE_CLASSICO(Nome)                                        \
-  class TRAZeROVaZWebservice##Nome                                         \
-      : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {    \
-   public:                                                                 \
-    using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;          \
-                                                                           \
-   protected:                                                              \
-    std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override; \
-    std::vector<TPassoLimpeza> PassosLimpeza() const override;             \
-  };
-NFSE_CLIENTE_CLASSICO(ISSSalvador)
-NFSE_CLIENTE_CLASSICO(ISSSJP)
-NFSE_CLIENTE_CLASSICO(Lexsom)
-NFSE_CLIENTE_CLASSICO(SpeedGov)
-#undef NFSE_CLIENTE_CLASSICO
+class TRAZeROVaZWebserviceISSSalvador
+    : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
-// MetropolisWeb nests the header and data parts in a request element inside the operation: the
-// row is the whole body, made by the methods below.
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+class TRAZeROVaZWebserviceISSSJP : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+class TRAZeROVaZWebserviceLexsom : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+class TRAZeROVaZWebserviceSpeedGov : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+// MetropolisWeb nests the header and data parts in a request element inside the operation.
 class TRAZeROVaZWebserviceMetropolisWeb
     : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  public:
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
-  std::string Recepcionar(const std::string& ACab, const std::string& AMSG) override;
-  std::string ConsultarLote(const std::string& ACab, const std::string& AMSG) override;
-  std::string ConsultarSituacao(const std::string& ACab, const std::string& AMSG) override;
-  std::string ConsultarNFSePorRps(const std::string& ACab, const std::string& AMSG) override;
-  std::string ConsultarNFSe(const std::string& ACab, const std::string& AMSG) override;
-  std::string Cancelar(const std::string& ACab, const std::string& AMSG) override;
 
  protected:
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
@@ -75,18 +86,25 @@ class TRAZeROVaZWebserviceTinus : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWe
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
-#define NFSE_PROVEDOR_CLASSICO(Nome)                                                    \
-  class TRAVeZAZaProvider##Nome                                                         \
-      : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_##Nome, TNFSeR_##Nome, \
-                               TRAZeROVaZWebservice##Nome> {                            \
-   public:                                                                              \
-    using TFabricasPadrao::TFabricasPadrao;                                             \
-    void DefinirConfiguracao() override;                                                \
-  };
-NFSE_PROVEDOR_CLASSICO(ISSSJP)
-NFSE_PROVEDOR_CLASSICO(Lexsom)
-NFSE_PROVEDOR_CLASSICO(MetropolisWeb)
-#undef NFSE_PROVEDOR_CLASSICO
+class TRAVeZAZaProviderISSSJP : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_ISSSJP,
+                                                       TNFSeR_ISSSJP, TRAZeROVaZWebserviceISSSJP> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+};
+class TRAVeZAZaProviderLexsom : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_Lexsom,
+                                                       TNFSeR_Lexsom, TRAZeROVaZWebserviceLexsom> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+};
+class TRAVeZAZaProviderMetropolisWeb
+    : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_MetropolisWeb, TNFSeR_MetropolisWeb,
+                             TRAZeROVaZWebserviceMetropolisWeb> {
+ public:
+  using TFabricasPadrao::TFabricasPadrao;
+  void DefinirConfiguracao() override;
+};
 
 class TRAVeZAZaProviderSpeedGov
     : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_SpeedGov, TNFSeR_SpeedGov,

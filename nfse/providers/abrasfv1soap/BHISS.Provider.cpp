@@ -74,14 +74,14 @@ using abrasfv1soap::LinhaCDATA;
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceBHISS::Operacao(TMetodo AMetodo) const {
   // the classic names (the query by period is ConsultarNfse), the note query by number range
   // under its own action, and the single-note generation
-  static const std::vector<abrasfv1soap::TNomes> nomes = [] {
-    std::vector<abrasfv1soap::TNomes> n = abrasfv1soap::NomesClassicos();
+  static const std::vector<configurados::TNomes> nomes = [] {
+    std::vector<configurados::TNomes> n = configurados::NomesABRASFv1();
     n.push_back({TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfsePorFaixa",
                  "ConsultarNfseFaixaResposta"});
     n.push_back({TMetodo::tmGerar, "GerarNfse", "GerarNfse", "GerarNfseResposta"});
     return n;
   }();
-  const abrasfv1soap::TNomes* n = abrasfv1soap::Procurar(nomes, AMetodo);
+  const configurados::TNomes* n = configurados::Procurar(nomes, AMetodo);
   if (!n) return std::nullopt;
   return LinhaCDATA("ws", abrasfv1soap::kBHISSServico, n->Operacao, n->Acao, n->Resposta);
 }
@@ -93,13 +93,13 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceBHISS::PassosLimpeza() const {
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCIGA::Operacao(TMetodo AMetodo) const {
   // the classic names, the query by RPS named "ConsultarNfseRps"
-  static const std::vector<abrasfv1soap::TNomes> nomes = [] {
-    std::vector<abrasfv1soap::TNomes> n = abrasfv1soap::NomesClassicos();
-    for (abrasfv1soap::TNomes& l : n)
+  static const std::vector<configurados::TNomes> nomes = [] {
+    std::vector<configurados::TNomes> n = configurados::NomesABRASFv1();
+    for (configurados::TNomes& l : n)
       if (l.Metodo == TMetodo::tmConsultarNFSePorRps) l.Operacao = "ConsultarNfseRps";
     return n;
   }();
-  const abrasfv1soap::TNomes* n = abrasfv1soap::Procurar(nomes, AMetodo);
+  const configurados::TNomes* n = configurados::Procurar(nomes, AMetodo);
   if (!n) return std::nullopt;
   return LinhaCDATA("nfse", abrasfv1soap::kCIGAServico, n->Operacao, n->Acao, n->Resposta);
 }

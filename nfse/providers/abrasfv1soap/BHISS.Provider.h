@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
 #include "nfse/providers/abrasfv1soap/BHISS.GravarXml.h"
 #include "nfse/providers/abrasfv1soap/BHISS.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace abrasfv1soap {
 inline constexpr const char* kBHISSServico = "http://ws.bhiss.pbh.gov.br";

@@ -3,6 +3,7 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDBSeller::Operacao(TMetodo AMetodo) const {
@@ -50,7 +51,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceDBSeller::PassosLimpeza() const {
 }
 
 std::string TRAVeZAZaProviderDBSeller::GetSchemaPath() {
-  return abrasfv1soap::PastaABRASFv1(*this);
+  return abrasf2x::PastaPacoteABRASF(*this, "1.00");
 }
 
 void TRAVeZAZaProviderDBSeller::DefinirConfiguracao() {

@@ -3,6 +3,7 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasfv1soap/geNFe.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceFISSLex::Operacao(TMetodo AMetodo) const {
@@ -48,7 +49,9 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceFISSLex::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::EspacosEntreTags};
 }
 
-std::string TRAVeZAZaProviderFISSLex::GetSchemaPath() { return abrasfv1soap::PastaABRASFv1(*this); }
+std::string TRAVeZAZaProviderFISSLex::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "1.00");
+}
 
 void TRAVeZAZaProviderFISSLex::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
 #include "nfse/providers/abrasfv1soap/FISSLex.GravarXml.h"
 #include "nfse/providers/abrasfv1soap/FISSLex.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 class TRAZeROVaZWebserviceFISSLex : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  public:

@@ -1,27 +1,24 @@
 #include "nfse/providers/abrasfv1soap/geNFe.GravarXml.h"
 
-void TNFSeW_geNFe::DefinirRegrasEscrita() { TNFSeW_ABRASFv1::DefinirRegrasEscrita(); }
+namespace abrasfv1soap {
 
-void TNFSeW_Horus::DefinirRegrasEscrita() { TNFSeW_ABRASFv1::DefinirRegrasEscrita(); }
-
-void TNFSeW_GovBr::DefinirRegrasEscrita() {
-  TNFSeW_ABRASFv1::DefinirRegrasEscrita();
-  NrOcorrAliquota = 1;
-  NrOcorrValorISSRetido_1 = -1;
-  NrOcorrValorISSRetido_2 = 0;
+void RegrasGovBr(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrAliquota = 1;
+  w.NrOcorrValorISSRetido_1 = -1;
+  w.NrOcorrValorISSRetido_2 = 0;
 }
 
-void TNFSeW_ISSCuritiba::DefinirRegrasEscrita() {
-  TNFSeW_ABRASFv1::DefinirRegrasEscrita();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-  DivAliq100 = true;
+void RegrasISSCuritiba(TNFSeW_ABRASFv1& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  w.DivAliq100 = true;
 }
 
-void TNFSeW_ISSNatal::DefinirRegrasEscrita() {
-  TNFSeW_ABRASFv1::DefinirRegrasEscrita();
-  NrOcorrBaseCalc = 1;
-  DivAliq100 = true;
+void RegrasISSNatal(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrBaseCalc = 1;
+  w.DivAliq100 = true;
 }
+
+}  // namespace abrasfv1soap
 
 void TNFSeW_ISSIntel::DefinirRegrasEscrita() {
   TNFSeW_ABRASFv1::DefinirRegrasEscrita();

@@ -3,29 +3,45 @@
 // writer with a few rules of each.
 
 #include "nfse/providers/abrasfv1/ABRASFv1.GravarXml.h"
+#include "nfse/providers/frame/Classes.h"
 
-#define NFSE_ESCRITOR_ABRASFV1(Nome)                                        \
-  class TNFSeW_##Nome : public TNFSeW_ABRASFv1 {                            \
-   public:                                                                  \
-    TNFSeW_##Nome(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe) \
-        : TNFSeW_ABRASFv1(std::move(AOwner), ANFSe) {                       \
-      TNFSeW_##Nome::DefinirRegrasEscrita();                                \
-    }                                                                       \
-    std::string NomeClasse() const override { return "TNFSeW_" #Nome; }     \
-                                                                            \
-   protected:                                                               \
-    void DefinirRegrasEscrita() override;                                   \
-  };
+namespace abrasfv1soap {
+void RegrasGovBr(TNFSeW_ABRASFv1& w);
+void RegrasISSCuritiba(TNFSeW_ABRASFv1& w);
+void RegrasISSNatal(TNFSeW_ABRASFv1& w);
+}  // namespace abrasfv1soap
+
 // geNFe and Horus: the ABRASF 1.00 rules unchanged.
-NFSE_ESCRITOR_ABRASFV1(geNFe)
-NFSE_ESCRITOR_ABRASFV1(Horus)
+class TNFSeW_geNFe final : public TEscritorRegras<TNFSeW_geNFe, TNFSeW_ABRASFv1> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_Horus final : public TEscritorRegras<TNFSeW_Horus, TNFSeW_ABRASFv1> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
 // The rate always; the retained ISS in its second place only.
-NFSE_ESCRITOR_ABRASFV1(GovBr)
+class TNFSeW_GovBr final
+    : public TEscritorRegras<TNFSeW_GovBr, TNFSeW_ABRASFv1, abrasfv1soap::RegrasGovBr> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
 // Item codes without formatting, rates as fractions.
-NFSE_ESCRITOR_ABRASFV1(ISSCuritiba)
+class TNFSeW_ISSCuritiba final
+    : public TEscritorRegras<TNFSeW_ISSCuritiba, TNFSeW_ABRASFv1, abrasfv1soap::RegrasISSCuritiba> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
 // The calculation base always, rates as fractions.
-NFSE_ESCRITOR_ABRASFV1(ISSNatal)
-#undef NFSE_ESCRITOR_ABRASFV1
+class TNFSeW_ISSNatal final
+    : public TEscritorRegras<TNFSeW_ISSNatal, TNFSeW_ABRASFv1, abrasfv1soap::RegrasISSNatal> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
 
 // Item codes formatted without the leading zero, rates as fractions, the rate only with a
 // Simples Nacional optant (or when filled).

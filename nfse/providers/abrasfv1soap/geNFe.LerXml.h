@@ -4,15 +4,32 @@
 
 #include "nfse/providers/abrasfv1/ABRASFv1.LerXml.h"
 
-#define NFSE_LEITOR_ABRASFV1(Nome)               \
-  class TNFSeR_##Nome : public TNFSeR_ABRASFv1 { \
-   public:                                       \
-    using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;      \
-  };
-NFSE_LEITOR_ABRASFV1(geNFe)
-NFSE_LEITOR_ABRASFV1(GovBr)
-NFSE_LEITOR_ABRASFV1(Horus)
-NFSE_LEITOR_ABRASFV1(ISSCuritiba)
-NFSE_LEITOR_ABRASFV1(ISSIntel)
-NFSE_LEITOR_ABRASFV1(ISSNatal)
-#undef NFSE_LEITOR_ABRASFV1
+class TNFSeR_geNFe final : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+
+class TNFSeR_GovBr final : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+
+class TNFSeR_Horus final : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+
+class TNFSeR_ISSCuritiba final : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+
+class TNFSeR_ISSIntel final : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+
+class TNFSeR_ISSNatal final : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};

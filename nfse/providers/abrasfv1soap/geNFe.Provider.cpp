@@ -5,36 +5,10 @@
 #include "dfe/core/ZEVaVArException.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace abrasfv1soap {
-
-std::string PastaABRASFv1(TRAZeROVaZProvider& AProvider) {
-  std::string raiz = Trim(AProvider.RAVeZAZa().Configuracoes().Arquivos().PathSchemas());
-  if (!raiz.empty() && raiz.back() != '/') raiz += '/';
-  return raiz + "abrasf_v1.00/";
-}
-
-const std::vector<TNomes>& NomesClassicos() {
-  static const std::vector<TNomes> n = {
-      {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-      {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRps",
-       "ConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRps",
-       "ConsultarSituacaoLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfsePorRps",
-       "ConsultarNfseRpsResposta"},
-      {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfse", "ConsultarNfseResposta"},
-      {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfse", "CancelarNfseResposta"},
-  };
-  return n;
-}
-
-const TNomes* Procurar(const std::vector<TNomes>& ANomes, TMetodo AMetodo) {
-  for (const TNomes& n : ANomes)
-    if (n.Metodo == AMetodo) return &n;
-  return nullptr;
-}
 
 std::string HorusServico(const std::string& AAlias) {
   return "http://" + AAlias + "." + kHorusDominio + "/service?wsdl";
@@ -72,9 +46,8 @@ bool RotuloDeHost(const std::string& AAlias) {
 
 using abrasfv1soap::Declarar;
 using abrasfv1soap::Linha;
-using abrasfv1soap::NomesClassicos;
-using abrasfv1soap::Procurar;
-using abrasfv1soap::TNomes;
+using configurados::Procurar;
+using configurados::TNomes;
 
 // --- clients ---------------------------------------------------------------------------------
 
@@ -105,7 +78,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebservicegeNFe::PassosLimpeza() const {
 }
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceGovBr::Operacao(TMetodo AMetodo) const {
-  const TNomes* n = Procurar(NomesClassicos(), AMetodo);
+  const TNomes* n = Procurar(configurados::NomesABRASFv1(), AMetodo);
   if (!n) return std::nullopt;
   const bool geracao = AMetodo == TMetodo::tmRecepcionar || AMetodo == TMetodo::tmCancelarNFSe;
   const std::string t = abrasfv1soap::kGovBrServico;
@@ -142,7 +115,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceHorus::PassosLimpeza() const {
 }
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSCuritiba::Operacao(TMetodo AMetodo) const {
-  const TNomes* n = Procurar(NomesClassicos(), AMetodo);
+  const TNomes* n = Procurar(configurados::NomesABRASFv1(), AMetodo);
   if (!n) return std::nullopt;
   const std::string e = abrasfv1soap::kCuritibaServico;
   TOperacaoSoap o =
@@ -155,7 +128,7 @@ std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSCuritiba::Operacao(TMetodo A
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSCuritiba::PassosLimpeza() const { return {}; }
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSIntel::Operacao(TMetodo AMetodo) const {
-  const TNomes* n = Procurar(NomesClassicos(), AMetodo);
+  const TNomes* n = Procurar(configurados::NomesABRASFv1(), AMetodo);
   if (!n) return std::nullopt;
   const TConfigWebServices& w = this->FPDFeOwner->Provider()->ConfigWebServices();
   const TWebserviceInfo& info = Homologacao() ? w.Homologacao : w.Producao;
@@ -173,7 +146,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSIntel::PassosLimpeza() const {
 }
 
 std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSNatal::Operacao(TMetodo AMetodo) const {
-  const TNomes* n = Procurar(NomesClassicos(), AMetodo);
+  const TNomes* n = Procurar(configurados::NomesABRASFv1(), AMetodo);
   if (!n) return std::nullopt;
   const std::string ns =
       Homologacao() ? abrasfv1soap::kNatalHomologacao : abrasfv1soap::kNatalProducao;
@@ -198,7 +171,9 @@ void TRAVeZAZaProvidergeNFe::DefinirConfiguracao() {
   ConfigSchemas().Validar = false;  // no package of its own was handed over
 }
 
-std::string TRAVeZAZaProviderGovBr::GetSchemaPath() { return abrasfv1soap::PastaABRASFv1(*this); }
+std::string TRAVeZAZaProviderGovBr::GetSchemaPath() {
+  return abrasf2x::PastaPacoteABRASF(*this, "1.00");
+}
 
 void TRAVeZAZaProviderGovBr::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();

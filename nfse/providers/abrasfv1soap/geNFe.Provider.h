@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
 #include "nfse/providers/abrasfv1soap/geNFe.GravarXml.h"
 #include "nfse/providers/abrasfv1soap/geNFe.LerXml.h"
+#include "nfse/providers/frame/Nomes.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 // Namespaces and hosts of the family (configuration values).
 namespace abrasfv1soap {
@@ -28,40 +29,64 @@ inline constexpr const char* kCuritibaLayout = "http://isscuritiba.curitiba.pr.g
 inline constexpr const char* kCuritibaServico = "http://www.e-governeapps2.com.br/";
 inline constexpr const char* kNatalProducao = "https://wsnfsev1.natal.rn.gov.br:8444";
 inline constexpr const char* kNatalHomologacao = "https://wsnfsev1homologacao.natal.rn.gov.br:8443";
-// The folder of the ABRASF 1.00 package under the configured schema root.
-std::string PastaABRASFv1(TRAZeROVaZProvider& AProvider);
-// The names of one service in a provider's table: operation element (local name), SOAPAction
-// or its suffix, and the reply element.
-struct TNomes {
-  TMetodo Metodo;
-  const char* Operacao;
-  const char* Acao;
-  const char* Resposta;
-};
-// The six classic services with the ABRASF operation names.
-const std::vector<TNomes>& NomesClassicos();
-// The row of that service, or none.
-const TNomes* Procurar(const std::vector<TNomes>& ANomes, TMetodo AMetodo);
 // The Horus service URI of a city alias.
 std::string HorusServico(const std::string& AAlias);
 }  // namespace abrasfv1soap
 
-#define NFSE_CLIENTE_TABELA(Nome, Transporte)                                        \
-  class TRAZeROVaZWebservice##Nome : public TRAZeROVaZWebserviceTabela<Transporte> { \
-   public:                                                                           \
-    using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;                    \
-                                                                                     \
-   protected:                                                                        \
-    std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;           \
-    std::vector<TPassoLimpeza> PassosLimpeza() const override;                       \
-  };
-NFSE_CLIENTE_TABELA(geNFe, TRAZeROVaZWebserviceSoap11)
-NFSE_CLIENTE_TABELA(GovBr, TRAZeROVaZWebserviceSoap11)
-NFSE_CLIENTE_TABELA(Horus, TRAZeROVaZWebserviceSoap11)
-NFSE_CLIENTE_TABELA(ISSCuritiba, TRAZeROVaZWebserviceSoap12)
-NFSE_CLIENTE_TABELA(ISSIntel, TRAZeROVaZWebserviceSoap11)
-NFSE_CLIENTE_TABELA(ISSNatal, TRAZeROVaZWebserviceSoap11)
-#undef NFSE_CLIENTE_TABELA
+class TRAZeROVaZWebservicegeNFe : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAZeROVaZWebserviceGovBr : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAZeROVaZWebserviceHorus : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAZeROVaZWebserviceISSCuritiba
+    : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap12> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAZeROVaZWebserviceISSIntel : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
+
+class TRAZeROVaZWebserviceISSNatal : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+
+ protected:
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::vector<TPassoLimpeza> PassosLimpeza() const override;
+};
 
 class TRAVeZAZaProvidergeNFe : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_geNFe,
                                                       TNFSeR_geNFe, TRAZeROVaZWebservicegeNFe> {

@@ -2,28 +2,27 @@
 
 #include "nfse/tables/ConversaoNFSe.h"
 
-void TNFSeW_ISSRecife::DefinirRegrasEscrita() {
-  TNFSeW_ABRASFv1::DefinirRegrasEscrita();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-  DivAliq100 = true;
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = 1;
-  NrOcorrValorCsll = NrOcorrValorIss = 1;
-  NrOcorrAliquota = 0;
-  NrOcorrValorTotalRecebido = 1;
+namespace unitario {
+void RegrasISSRecife(TNFSeW_ABRASFv1& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  w.DivAliq100 = true;
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = 1;
+  w.NrOcorrValorCsll = w.NrOcorrValorIss = 1;
+  w.NrOcorrAliquota = 0;
+  w.NrOcorrValorTotalRecebido = 1;
 }
 
-void TNFSeW_ISSRio::DefinirRegrasEscrita() {
-  TNFSeW_ABRASFv1::DefinirRegrasEscrita();
-  DivAliq100 = true;
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+void RegrasISSRio(TNFSeW_ABRASFv1& w) {
+  w.DivAliq100 = true;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
 }
 
-void TNFSeW_Thema::DefinirRegrasEscrita() {
-  TNFSeW_ABRASFv1::DefinirRegrasEscrita();
-  NrOcorrAliquota = NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = 1;
-  NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
-  DivAliq100 = true;
+void RegrasThema(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrAliquota = w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = 1;
+  w.NrOcorrValorIr = w.NrOcorrValorCsll = w.NrOcorrValorIss = 1;
+  w.DivAliq100 = true;
 }
+}  // namespace unitario
 
 void TNFSeW_Publica::DefinirRegrasEscrita() {
   TNFSeW_ABRASFv1::DefinirRegrasEscrita();

@@ -3,23 +3,31 @@
 // the instalments too).
 
 #include "nfse/providers/abrasfv1/ABRASFv1.GravarXml.h"
+#include "nfse/providers/frame/Classes.h"
 
-#define NFSE_ESCRITOR_UNITARIO(Nome)                                        \
-  class TNFSeW_##Nome : public TNFSeW_ABRASFv1 {                            \
-   public:                                                                  \
-    TNFSeW_##Nome(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe) \
-        : TNFSeW_ABRASFv1(std::move(AOwner), ANFSe) {                       \
-      TNFSeW_##Nome::DefinirRegrasEscrita();                                \
-    }                                                                       \
-    std::string NomeClasse() const override { return "TNFSeW_" #Nome; }     \
-                                                                            \
-   protected:                                                               \
-    void DefinirRegrasEscrita() override;                                   \
-  };
-NFSE_ESCRITOR_UNITARIO(ISSRecife)
-NFSE_ESCRITOR_UNITARIO(ISSRio)
-NFSE_ESCRITOR_UNITARIO(Thema)
-#undef NFSE_ESCRITOR_UNITARIO
+namespace unitario {
+void RegrasISSRecife(TNFSeW_ABRASFv1& w);
+void RegrasISSRio(TNFSeW_ABRASFv1& w);
+void RegrasThema(TNFSeW_ABRASFv1& w);
+}  // namespace unitario
+
+class TNFSeW_ISSRecife final
+    : public TEscritorRegras<TNFSeW_ISSRecife, TNFSeW_ABRASFv1, unitario::RegrasISSRecife> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_ISSRio final
+    : public TEscritorRegras<TNFSeW_ISSRio, TNFSeW_ABRASFv1, unitario::RegrasISSRio> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_Thema final
+    : public TEscritorRegras<TNFSeW_Thema, TNFSeW_ABRASFv1, unitario::RegrasThema> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
 
 // Publica's RPS also carries its payment instalments.
 class TNFSeW_Publica : public TNFSeW_ABRASFv1 {

@@ -3,13 +3,19 @@
 
 #include "nfse/providers/abrasfv1/ABRASFv1.LerXml.h"
 
-#define NFSE_LEITOR_UNITARIO(Nome)               \
-  class TNFSeR_##Nome : public TNFSeR_ABRASFv1 { \
-   public:                                       \
-    using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;      \
-  };
-NFSE_LEITOR_UNITARIO(ISSRecife)
-NFSE_LEITOR_UNITARIO(ISSRio)
-NFSE_LEITOR_UNITARIO(Thema)
-NFSE_LEITOR_UNITARIO(Publica)
-#undef NFSE_LEITOR_UNITARIO
+class TNFSeR_ISSRecife : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+class TNFSeR_ISSRio : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+class TNFSeR_Thema : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+class TNFSeR_Publica : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};

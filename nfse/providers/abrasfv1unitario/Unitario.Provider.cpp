@@ -2,7 +2,7 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasfv1/ABRASFv1.Operacoes.h"
+#include "nfse/providers/frame/Nomes.h"
 #include "platform/ZUZaUtil.h"
 
 namespace unitario {

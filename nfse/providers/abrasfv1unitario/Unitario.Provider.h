@@ -18,10 +18,10 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
 #include "nfse/providers/abrasfv1unitario/Unitario.GravarXml.h"
 #include "nfse/providers/abrasfv1unitario/Unitario.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 // Hosts of the namespaces (configuration values of the family).
 namespace unitario {

@@ -5,7 +5,7 @@
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/xml/ZUZaXmlDocument.h"
 #include "nfse/core/TRAZeROVaZ.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 using namespace nfse_erros;

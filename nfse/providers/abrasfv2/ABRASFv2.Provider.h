@@ -15,7 +15,7 @@
 #include <string>
 
 #include "nfse/core/TRAZeROVaZProvider.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 
 class TZUZaXmlNode;
 

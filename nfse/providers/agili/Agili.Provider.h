@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/agili/Agili.GravarXml.h"
 #include "nfse/providers/agili/Agili.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 namespace agili {
 // The provider's namespace, of its messages and of the RPS document.

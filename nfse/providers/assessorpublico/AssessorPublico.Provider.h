@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/assessorpublico/AssessorPublico.GravarXml.h"
 #include "nfse/providers/assessorpublico/AssessorPublico.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 namespace assessorpublico {
 // The password as the service takes it: its Windows-1252 bytes (no case change) through MD5,

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/betha/Betha.GravarXml.h"
 #include "nfse/providers/betha/Betha.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace betha {
 // The provider's service namespace: messages of both layouts, "ns3" and "tns".

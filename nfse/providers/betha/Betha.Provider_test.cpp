@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/betha/Betha.Provider.h"
 
 // Betha 1.00 and 2.02 against the loopback service: every operation's request byte for byte

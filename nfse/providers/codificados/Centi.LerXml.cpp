@@ -1,7 +1,7 @@
 #include "nfse/providers/codificados/Centi.LerXml.h"
 
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 using namespace abrasf;

@@ -2,8 +2,8 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
 #include "nfse/providers/abrasfv2/SituacaoTributaria102.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 using abrasf::Filho;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/codificados/Centi.Provider.h"
 #include "nfse/providers/codificados/DSF.Provider.h"
 #include "nfse/providers/codificados/DataSmart.Provider.h"

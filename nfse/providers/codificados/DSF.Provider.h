@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/codificados/DSF.GravarXml.h"
 #include "nfse/providers/codificados/DSF.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace dsf {
 // The ABRASF 2 message namespace, as ABRASF writes it and as DSF 1.x does.

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/codificados/DataSmart.GravarXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace datasmart {
 // The provider's service namespace (configuration), prefix of its SOAPActions.

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/ctaconsult/CTAConsult.GravarXml.h"
 #include "nfse/providers/ctaconsult/CTAConsult.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
-#include "nfse/providers/sigissweb/SigISSWeb.Provider.h"
+#include "nfse/providers/proprio/SigISSWeb.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 namespace ctaconsult {
 inline constexpr const char* kNameSpace = "http://www.ctaconsult.com/nfse";

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/egoverneiss/eGoverneISS.GravarXml.h"
 #include "nfse/providers/egoverneiss/eGoverneISS.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 class TRAZeROVaZWebserviceeGoverneISS : public proprio::TCliente<TRAZeROVaZWebserviceSoap11> {
  public:

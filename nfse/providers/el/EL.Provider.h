@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/el/EL.GravarXml.h"
 #include "nfse/providers/el/EL.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "nfse/providers/proprio/Proprio.Sessao.h"
 

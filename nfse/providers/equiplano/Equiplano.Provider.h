@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/equiplano/Equiplano.GravarXml.h"
 #include "nfse/providers/equiplano/Equiplano.LerXml.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 namespace equiplano {
 // The NFS-e of a note: compNfse holding one nfse with the reply's nfse part up to its RPS

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 TNFSeW_GeisWeb::No TNFSeW_GeisWeb::Campo(const std::string& ATag, int AMax,

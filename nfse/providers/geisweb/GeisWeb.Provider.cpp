@@ -3,7 +3,7 @@
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace geisweb {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/geisweb/GeisWeb.GravarXml.h"
 #include "nfse/providers/geisweb/GeisWeb.LerXml.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 namespace geisweb {
 // The service's base address (namespace and SOAP action start with "urn:" and it).

@@ -8,8 +8,8 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/geisweb/GeisWeb.Provider.h"
 #include "nfse/providers/proprio/testsupport/ProprioTeste.h"
 #include "platform/ZUZaUtil.h"

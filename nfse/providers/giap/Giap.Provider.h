@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/giap/Giap.GravarXml.h"
 #include "nfse/providers/giap/Giap.LerXml.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 class TRAZeROVaZWebserviceGiap : public proprio::TCliente<TRAZeROVaZWebserviceNoSoap> {
  public:

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/ginfes/Ginfes.GravarXml.h"
 #include "nfse/providers/ginfes/Ginfes.LerXml.h"
 

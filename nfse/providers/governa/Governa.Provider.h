@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/governa/Governa.GravarXml.h"
 #include "nfse/providers/governa/Governa.LerXml.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 class TRAZeROVaZWebserviceGoverna : public proprio::TCliente<TRAZeROVaZWebserviceSoap11> {
  public:

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "nfse/core/TNFSeWClass.h"
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/frame/Classes.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace infisc {
 // The issuer's state code of the key, from its acronym; none for any text but the 27 acronyms.
@@ -92,4 +94,11 @@ class TNFSeW_Infisc201 : public TNFSeW_ABRASFv2 {
 };
 
 // ABRASF 2.03: the Rps declares the message namespace.
-NFSE_ESCRITOR_OUTROS(TNFSeW_Infisc203, [](TNFSeW_ABRASFv2& w) { w.GerarNSRps = true; });
+namespace infisc {
+inline void Regras203(TNFSeW_ABRASFv2& w) { w.GerarNSRps = true; }
+}  // namespace infisc
+class TNFSeW_Infisc203 final
+    : public TEscritorRegras<TNFSeW_Infisc203, TNFSeW_ABRASFv2, infisc::Regras203> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};

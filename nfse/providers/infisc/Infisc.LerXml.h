@@ -7,7 +7,8 @@
 #include <string>
 
 #include "nfse/core/TNFSeRClass.h"
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 class TNFSeR_Infisc : public TNFSeRClass {
  public:
@@ -31,5 +32,12 @@ class TNFSeR_Infisc : public TNFSeRClass {
 };
 
 // The ABRASF 2.01 and 2.03 notes of Infisc: the ABRASF 2 reader as it is.
-NFSE_LEITOR_OUTROS(TNFSeR_Infisc201);
-NFSE_LEITOR_OUTROS(TNFSeR_Infisc203);
+class TNFSeR_Infisc201 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TNFSeR_Infisc203 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};

@@ -1,7 +1,7 @@
 #include "nfse/providers/ipm/IPM.LerXml.h"
 
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "nfse/providers/ipm/IPM.GravarXml.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "nfse/tables/MunicipiosTOM.h"

@@ -6,8 +6,8 @@
 #include "dfe/core/ZEVaVArException.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "platform/ZUZaUtil.h"
 

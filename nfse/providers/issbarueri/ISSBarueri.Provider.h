@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/issbarueri/ISSBarueri.Arquivo.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 namespace issbarueri {
 // The messages' namespace when the services table names none.

@@ -8,7 +8,7 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/issbarueri/ISSBarueri.Provider.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/testsupport/SaidaComando.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/isscambe/ISSCambe.GravarXml.h"
 #include "nfse/providers/isscambe/ISSCambe.LerXml.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 class TRAZeROVaZWebserviceISSCambe : public proprio::TCliente<TRAZeROVaZWebserviceSoap11> {
  public:

@@ -44,3 +44,9 @@ class TNFSeW_ISSDSF : public TNFSeWClass {
   No Deducoes();
   No Itens();
 };
+
+// Siat writes the layout as it is.
+class TNFSeW_Siat final : public TNFSeW_ISSDSF {
+ public:
+  using TNFSeW_ISSDSF::TNFSeW_ISSDSF;
+};

@@ -25,3 +25,9 @@ class TNFSeR_ISSDSF : public TNFSeRClass {
   void LerServico(No e);
   void LerDeducoesItens(No e);
 };
+
+// Siat reads the layout as it is.
+class TNFSeR_Siat final : public TNFSeR_ISSDSF {
+ public:
+  using TNFSeR_ISSDSF::TNFSeR_ISSDSF;
+};

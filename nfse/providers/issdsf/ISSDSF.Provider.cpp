@@ -148,8 +148,8 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSiat::PassosLimpeza() const {
 
 // --- provider --------------------------------------------------------------------------------
 
-template <class C>
-void TProvedorDSF<C>::DefinirConfiguracao() {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();
   TConfigGeral& g = this->ConfigGeral();
   // each municipality has a namespace of its own, which the table lacks
@@ -194,16 +194,16 @@ void TProvedorDSF<C>::DefinirConfiguracao() {
   s.Validar = true;
 }
 
-template <class C>
-void TProvedorDSF<C>::CalcularAssinatura(TNFSe& ANFSe) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::CalcularAssinatura(TNFSe& ANFSe) {
   ANFSe.Assinatura =
       this->RAVeZAZa().SSL().CalcHash(UTF8ParaWin1252(issdsf::CadeiaAssinatura(ANFSe)),
                                       TSSLDgst::dgstSHA1, TSSLHashOutput::outBase64, true);
 }
 
-template <class C>
-std::string TProvedorDSF<C>::Raiz(const std::string& ANome, const std::string& AEsquema,
-                                  const std::string& ACorpo) {
+template <class C, class W, class L>
+std::string TProvedorDSF<C, W, L>::Raiz(const std::string& ANome, const std::string& AEsquema,
+                                        const std::string& ACorpo) {
   const TConfigMsgDados& m = this->ConfigMsgDados();
   const std::string ns = m.LoteRps.xmlns;
   std::string nome = ANome, decl;
@@ -223,17 +223,19 @@ std::string TProvedorDSF<C>::Raiz(const std::string& ANome, const std::string& A
   return "<" + nome + decl + ">" + ACorpo + "</" + nome + ">";
 }
 
-template <class C>
-std::string TProvedorDSF<C>::Cabecalho(const std::string& AResto) {
+template <class C, class W, class L>
+std::string TProvedorDSF<C, W, L>::Cabecalho(const std::string& AResto) {
   const TGeralConfNFSe& g = this->RAVeZAZa().Configuracoes().Geral();
   return "<Cabecalho>" + issdsf::Elemento("CodCidade", CodIBGEToCodSIAFI(g.CodigoMunicipio())) +
          issdsf::Elemento("CPFCNPJRemetente", SomenteNumeros(g.Emitente.CNPJ)) + AResto +
          "</Cabecalho>";
 }
 
-template <class C>
-void TProvedorDSF<C>::ColetarMensagensRetorno(const TZUZaXmlNode* ANode, TNFSeWebserviceResponse& R,
-                                              const std::string& ALista, const std::string& AItem) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::ColetarMensagensRetorno(const TZUZaXmlNode* ANode,
+                                                    TNFSeWebserviceResponse& R,
+                                                    const std::string& ALista,
+                                                    const std::string& AItem) {
   if (!ANode) return;
   auto coletar = [&](const std::string& lista, const std::string& item, TNFSeEventoCollection& c,
                      bool correcao) {
@@ -254,10 +256,10 @@ void TProvedorDSF<C>::ColetarMensagensRetorno(const TZUZaXmlNode* ANode, TNFSeWe
   coletar("Alertas", "Alerta", R.Alertas, false);
 }
 
-template <class C>
+template <class C, class W, class L>
 template <class F>
-void TProvedorDSF<C>::Analisar(TNFSeWebserviceResponse& R, const std::string& ANome, bool AExigir,
-                               F APasso) {
+void TProvedorDSF<C, W, L>::Analisar(TNFSeWebserviceResponse& R, const std::string& ANome,
+                                     bool AExigir, F APasso) {
   if (R.ArquivoRetorno.empty()) {
     R.Erros.Adicionar("X201", nfse_erros::X201);
     return;
@@ -287,9 +289,9 @@ void TProvedorDSF<C>::Analisar(TNFSeWebserviceResponse& R, const std::string& AN
   R.Sucesso = R.Erros.Count() == 0 && R.Alertas.Count() == 0 && R.Situacao != "false";
 }
 
-template <class C>
-void TProvedorDSF<C>::CarregarNotas(TNFSeWebserviceResponse& R, const TZUZaXmlNode* ALista,
-                                    bool APropriosFilhos, const std::string& ARps) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::CarregarNotas(TNFSeWebserviceResponse& R, const TZUZaXmlNode* ALista,
+                                          bool APropriosFilhos, const std::string& ARps) {
   const auto notas = ALista ? ALista->Childrens().FindAllAnyNs("Nota") : TZUZaXmlNodeArray{};
   if (notas.empty()) {
     R.Erros.Adicionar("X203", nfse_erros::X203);
@@ -322,8 +324,8 @@ void TProvedorDSF<C>::CarregarNotas(TNFSeWebserviceResponse& R, const TZUZaXmlNo
 
 // --- emission --------------------------------------------------------------------------------
 
-template <class C>
-void TProvedorDSF<C>::MontarPedidoEmite(TNFSeEmiteResponse& R) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::MontarPedidoEmite(TNFSeEmiteResponse& R) {
   TNotasFiscais& notas = this->RAVeZAZa().NotasFiscais();
   if (R.ModoEnvio == TmodoEnvio::meUnitario) {
     R.Erros.Adicionar("X001", nfse_erros::X001);
@@ -374,8 +376,8 @@ void TProvedorDSF<C>::MontarPedidoEmite(TNFSeEmiteResponse& R) {
       Raiz("ReqEnvioLoteRPS", "ReqEnvioLoteRPS.xsd", cab + "<Lote" + atr + ">" + lista + "</Lote>");
 }
 
-template <class C>
-void TProvedorDSF<C>::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
   Analisar(R, "RetornoEnvioLoteRPS", false, [&](issdsf::No e) {
     if (issdsf::No cab = issdsf::FilhoPDSF(e, "Cabecalho"))
       R.Protocolo = issdsf::TextoPDSF(cab, "NumeroLote");
@@ -393,8 +395,8 @@ void TProvedorDSF<C>::AnalisarRetornoEmite(TNFSeEmiteResponse& R) {
 
 // --- batch query -----------------------------------------------------------------------------
 
-template <class C>
-void TProvedorDSF<C>::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
   if (R.NumeroLote.empty()) {
     R.Erros.Adicionar("X111", issdsf::X111);
     return;
@@ -405,8 +407,8 @@ void TProvedorDSF<C>::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& 
                 issdsf::Elemento("NumeroLote", R.Protocolo.empty() ? R.NumeroLote : R.Protocolo)));
 }
 
-template <class C>
-void TProvedorDSF<C>::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) {
   Analisar(R, "RetornoConsultaLote", true, [&](issdsf::No e) {
     if (issdsf::No cab = issdsf::FilhoPDSF(e, "Cabecalho")) {
       R.Protocolo = issdsf::TextoPDSF(cab, "NumeroLote");
@@ -430,8 +432,8 @@ void TProvedorDSF<C>::AnalisarRetornoConsultaLoteRps(TNFSeConsultaLoteRpsRespons
 
 // --- query by RPS ----------------------------------------------------------------------------
 
-template <class C>
-void TProvedorDSF<C>::MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) {
   if (R.NumeroRps.empty()) {
     R.Erros.Adicionar("X102", nfse_erros::X102);
     return;
@@ -450,8 +452,8 @@ void TProvedorDSF<C>::MontarPedidoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResp
                issdsf::Elemento("SeriePrestacao", R.SerieRps) + "</RPS></RPSConsulta></Lote>");
 }
 
-template <class C>
-void TProvedorDSF<C>::AnalisarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::AnalisarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& R) {
   Analisar(R, "RetornoConsultaNFSeRPS", true, [&](issdsf::No e) {
     CarregarNotas(R, issdsf::FilhoPDSF(e, "NotasConsultadas"), true, R.NumeroRps);
   });
@@ -459,8 +461,8 @@ void TProvedorDSF<C>::AnalisarRetornoConsultaNFSeporRps(TNFSeConsultaNFSeporRpsR
 
 // --- note query ------------------------------------------------------------------------------
 
-template <class C>
-void TProvedorDSF<C>::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
   const TInfConsultaNFSe& i = R.InfConsultaNFSe;
   if (i.DataInicial == TDateTime()) {
     R.Erros.Adicionar("X115", issdsf::X115);
@@ -480,16 +482,16 @@ void TProvedorDSF<C>::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
                                   issdsf::Elemento("Versao", "1")));
 }
 
-template <class C>
-void TProvedorDSF<C>::AnalisarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::AnalisarRetornoConsultaNFSe(TNFSeConsultaNFSeResponse& R) {
   Analisar(R, "RetornoConsultaNotas", true,
            [&](issdsf::No e) { CarregarNotas(R, issdsf::FilhoPDSF(e, "Notas"), false); });
 }
 
 // --- cancellation ----------------------------------------------------------------------------
 
-template <class C>
-void TProvedorDSF<C>::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
   const TInfCancelamento& i = R.InfCancelamento;
   if (i.NumeroNFSe.empty()) {
     R.Erros.Adicionar("X108", nfse_erros::X108);
@@ -514,8 +516,8 @@ void TProvedorDSF<C>::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
                issdsf::Elemento("MotivoCancelamento", i.MotCancelamento) + "</Nota></Lote>");
 }
 
-template <class C>
-void TProvedorDSF<C>::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
+template <class C, class W, class L>
+void TProvedorDSF<C, W, L>::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
   // a reply without the cancellation element is no success, nor an error of ours
   Analisar(R, "RetornoCancelamentoNFSe", false, [&](issdsf::No e) {
     if (e->LocalName() != "RetornoCancelamentoNFSe") {
@@ -536,8 +538,8 @@ void TProvedorDSF<C>::AnalisarRetornoCancelaNFSe(TNFSeCancelaNFSeResponse& R) {
   });
 }
 
-template class TProvedorDSF<TRAZeROVaZWebserviceISSDSF>;
-template class TProvedorDSF<TRAZeROVaZWebserviceSiat>;
+template class TProvedorDSF<TRAZeROVaZWebserviceISSDSF, TNFSeW_ISSDSF, TNFSeR_ISSDSF>;
+template class TProvedorDSF<TRAZeROVaZWebserviceSiat, TNFSeW_Siat, TNFSeR_Siat>;
 
 void TRAVeZAZaProviderSiat::DefinirConfiguracao() {
   TProvedorDSF::DefinirConfiguracao();

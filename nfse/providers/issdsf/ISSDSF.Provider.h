@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/issdsf/ISSDSF.GravarXml.h"
 #include "nfse/providers/issdsf/ISSDSF.LerXml.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 namespace issdsf {
 // The messages' namespaces and the schemas' base address when the services table names none.
@@ -53,13 +53,13 @@ class TRAZeROVaZWebserviceSiat : public TRAZeROVaZWebserviceISSDSF {
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
-// The provider of the layout on the client that carries its requests (ISSDSF's or Siat's).
-template <class TCliente>
+// The provider of the layout with the client that carries its requests and the writer and reader
+// of its name (ISSDSF's or Siat's).
+template <class TCliente, class TEscritor, class TLeitor>
 class TProvedorDSF
-    : public TFabricasPadrao<TRAVeZAZaProviderProprio, TNFSeW_ISSDSF, TNFSeR_ISSDSF, TCliente> {
+    : public TFabricasPadrao<TRAVeZAZaProviderProprio, TEscritor, TLeitor, TCliente> {
  public:
-  using TFabricasPadrao<TRAVeZAZaProviderProprio, TNFSeW_ISSDSF, TNFSeR_ISSDSF,
-                        TCliente>::TFabricasPadrao;
+  using TFabricasPadrao<TRAVeZAZaProviderProprio, TEscritor, TLeitor, TCliente>::TFabricasPadrao;
   void DefinirConfiguracao() override;
   // The note's Assinatura: the Base64 RSA-SHA1 signature of its signature string (code page
   // 1252). Raises the signer's exception without a usable certificate.
@@ -95,16 +95,21 @@ class TProvedorDSF
                      const std::string& ARps = "");
 };
 
-using TRAVeZAZaProviderISSDSF = TProvedorDSF<TRAZeROVaZWebserviceISSDSF>;
+extern template class TProvedorDSF<TRAZeROVaZWebserviceISSDSF, TNFSeW_ISSDSF, TNFSeR_ISSDSF>;
+extern template class TProvedorDSF<TRAZeROVaZWebserviceSiat, TNFSeW_Siat, TNFSeR_Siat>;
 
-class TRAVeZAZaProviderSiat : public TProvedorDSF<TRAZeROVaZWebserviceSiat> {
+class TRAVeZAZaProviderISSDSF final
+    : public TProvedorDSF<TRAZeROVaZWebserviceISSDSF, TNFSeW_ISSDSF, TNFSeR_ISSDSF> {
+ public:
+  using TProvedorDSF::TProvedorDSF;
+};
+
+class TRAVeZAZaProviderSiat final
+    : public TProvedorDSF<TRAZeROVaZWebserviceSiat, TNFSeW_Siat, TNFSeR_Siat> {
  public:
   using TProvedorDSF::TProvedorDSF;
   void DefinirConfiguracao() override;
 };
-
-extern template class TProvedorDSF<TRAZeROVaZWebserviceISSDSF>;
-extern template class TProvedorDSF<TRAZeROVaZWebserviceSiat>;
 
 // Register proISSDSF / proSiat (every version) with the provider manager.
 void RegistrarProvedorISSDSF();

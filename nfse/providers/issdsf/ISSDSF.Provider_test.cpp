@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZ.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/issdsf/ISSDSF.Provider.h"
 
 // The DSF layout (ISSDSF and Siat): its digest and signature strings (checked by sha1sum and by

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/isslencois/ISSLencois.GravarXml.h"
 #include "nfse/providers/isslencois/ISSLencois.LerXml.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 class TRAZeROVaZWebserviceISSLencois : public proprio::TCliente<TRAZeROVaZWebserviceSoap12> {
  public:

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.GravarXml.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.LerXml.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 namespace isssaopaulo {
 // The messages' namespace when the services table names none.

@@ -7,7 +7,7 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/NotaInteira.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.GravarXml.h"
 #include "nfse/providers/isssaopaulo/ISSSaoPaulo.Provider.h"
 

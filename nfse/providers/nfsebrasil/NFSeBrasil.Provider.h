@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.GravarXml.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.LerXml.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/nfsebrasil/NFSeBrasil.Provider.h"
 
 // NFSeBrasil against the loopback service: each operation's request byte for byte (no package

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
 #include "nfse/core/TRAZeROVaZWebservice.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 inline constexpr const char* kNameSpacePadraoNacional = "http://www.sped.fazenda.gov.br/nfse";
 // The largest document a reply may decompress to.

@@ -6,7 +6,7 @@
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/prescon/Prescon.Provider.h"
 #include "platform/ZUZaUtil.h"
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
 #include "nfse/core/TRAZeROVaZWebservice.h"
 #include "nfse/providers/prescon/Bauhaus.Json.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 class TRAZeROVaZWebserviceBauhaus : public TRAZeROVaZWebserviceRest {
  public:

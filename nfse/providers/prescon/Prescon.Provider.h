@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/prescon/Prescon.GravarJson.h"
 #include "nfse/providers/prescon/Prescon.LerXml.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 namespace prescon {
 // The description of a server text by its code (the text before its first "-").

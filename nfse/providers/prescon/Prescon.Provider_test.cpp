@@ -7,7 +7,7 @@
 
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/prescon/Bauhaus.Provider.h"
 #include "nfse/providers/prescon/Prescon.Provider.h"
 #include "platform/testsupport/SaidaComando.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/pronim/Pronim.Provider.h"
 
 // Pronim 1.00, 2.02 and 2.03 against the loopback service: every operation's request byte for

@@ -1,7 +1,7 @@
 #pragma once
-// What the providers with an XML layout of their own share (over TRAVeZAZaProviderProprio of the
-// core): reading a reply (children by local name, typed values), the analysis frame, the
-// server's message lists, request elements and a client whose table rows also serve the
+// What the providers with an XML layout of their own share (beside their provider base,
+// TRAVeZAZaProviderProprio.h): reading a reply (children by local name, typed values), the analysis
+// frame, the server's message lists, request elements and a client whose table rows also serve the
 // session and token operations. The session around an emission is Proprio.Sessao.h. How to
 // build a provider on it: nfse/providers/README.md.
 //
@@ -19,8 +19,8 @@
 #include "dfe/xml/ZUZaXmlDocument.h"
 #include "nfse/core/TNFSeWebserviceResponse.h"
 #include "nfse/core/TRAZeROVaZProvider.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace proprio {
 

@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 class TRAVeZAZaProviderProprioSessao : public TRAVeZAZaProviderProprio {
  public:

@@ -26,7 +26,10 @@
 #include "nfse/core/TRAZeROVaZDANFSeFR.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/LeitorRecusas.h"
+#include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/ginfes/Ginfes.Provider.h"
+#include "nfse/providers/padraonacional/PadraoNacional.Provider.h"
 #include "nfse/providers/registro/testsupport/LinhasRegistro.h"
 #include "platform/IniFile.h"
 #include "platform/NomeArquivo.h"
@@ -1064,52 +1067,240 @@ TEST_F(ProvedoresRegistrados, EveryProviderThatChecksItsRequestsHasItsSchemas) {
   }
 }
 
-// The README's table of the NFS-e providers names, for each registered row, the schema packages
-// its requests are checked against (as the provider is configured) and, where a test compares its
-// requests and replies with messages the municipality published, the folder that holds them. With
-// TESSALY_GRAVAR_README set, the table's rows as they should be are listed instead.
-TEST_F(ProvedoresRegistrados, TheReadmeNamesWhatEachProvidersRequestsAreCheckedAgainst) {
-  std::map<std::string, std::pair<std::string, std::string>> tabela;
-  {
-    std::ifstream f(kFonte + "/README.md");
-    bool dentro = false;
-    for (std::string linha; std::getline(f, linha);) {
-      if (linha.rfind("| provider |", 0) == 0) dentro = true;
-      if (!dentro || linha.rfind("| ", 0) != 0) {
-        if (dentro && linha.empty()) dentro = false;
-        continue;
-      }
-      std::vector<std::string> c;
-      for (size_t i = 1, j; (j = linha.find(" |", i)) != std::string::npos; i = j + 2)
-        c.push_back(Trim(linha.substr(i, j - i)));
-      if (c.size() == 3 && c[0] != "provider" && c[0].find("---") == std::string::npos)
-        tabela[c[0]] = {SubstituirTexto(c[1], "`", ""), c[2]};
+namespace {
+
+// The layout family of a row's provider.
+std::string LayoutDaLinha(const TLinha& l) {
+  TCaixa caixa(l);
+  const auto& p = caixa.Comp.Provider();
+  if (dynamic_cast<TRAVeZAZaProviderPadraoNacional*>(p.get())) return "national";
+  if (dynamic_cast<TRAVeZAZaProviderABRASFv1*>(p.get())) return "ABRASF 1";
+  if (dynamic_cast<TRAVeZAZaProviderABRASFv2*>(p.get())) return "ABRASF 2";
+  return "own";
+}
+
+// The services a row's provider offers: each is called once with inputs of the right form on a
+// component whose calls get an empty reply; a service is offered when its request went. With
+// TESSALY_DETALHE_PROVEDORES set, each call's first message is listed (why one did not go).
+std::string OperacoesDaLinha(const TLinha& l) {
+  struct TServico {
+    const char* Nome;
+    std::function<TNFSeWebserviceResponse&(TRAZeROVaZ&)> Chamar;
+  };
+  auto carregar = [&l](TRAZeROVaZ& c) {
+    c.NotasFiscais().Clear();
+    c.NotasFiscais().LoadFromIni(
+        (l.Arquivo.parent_path() / l.Ini.ReadString("Provedor", "Nota", "nota.ini")).string());
+    for (TNotaFiscal& n : c.NotasFiscais()) n.NFSe().Numero = "1";
+  };
+  const TDateTime d1 = TDateTime::EncodeDate(2024, 3, 1), d2 = TDateTime::EncodeDate(2024, 3, 31);
+  const std::string chave(50, '1');
+  const std::vector<TServico> servicos = {
+      {"emission",
+       [&](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         carregar(c);
+         c.Emitir("1", TmodoEnvio::meAutomatico, false);
+         return c.WebService().Emite;
+       }},
+      {"batch status",
+       [](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         c.ConsultarSituacao("1", "1");
+         return c.WebService().ConsultaSituacao;
+       }},
+      {"batch query",
+       [](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         c.ConsultarLoteRps("1", "1");
+         return c.WebService().ConsultaLoteRps;
+       }},
+      {"by RPS",
+       [](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         c.ConsultarNFSePorRps("1", "1", "1", "ABC123");
+         return c.WebService().ConsultaNFSeporRps;
+       }},
+      {"by number",
+       [](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         c.ConsultarNFSePorNumero("1");
+         return c.WebService().ConsultaNFSe;
+       }},
+      {"by range",
+       [](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         c.ConsultarNFSePorFaixa("1", "2");
+         return c.WebService().ConsultaNFSe;
+       }},
+      {"by period",
+       [&](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         c.ConsultarNFSePorPeriodo(d1, d2);
+         return c.WebService().ConsultaNFSe;
+       }},
+      {"by key",
+       [&](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         c.ConsultarNFSePorChave(chave);
+         return c.WebService().ConsultaNFSe;
+       }},
+      {"cancellation",
+       [&](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         carregar(c);
+         TInfCancelamento i;
+         i.NumeroNFSe = "1";
+         i.ChaveNFSe = chave;
+         i.CodCancelamento = "1";
+         i.CodVerificacao = "ABC123";
+         i.MotCancelamento = "Erro na emissao";
+         i.SerieNFSe = "1";
+         i.DataEmissaoNFSe = d1;
+         i.NumeroLote = "1";
+         for (TNotaFiscal& n : c.NotasFiscais()) {
+           i.NumeroRps = std::atoi(n.NFSe().IdentificacaoRps.Numero.c_str());
+           i.SerieRps = n.NFSe().IdentificacaoRps.Serie;
+         }
+         i.ValorNFSe = TDecimal::FromString("100.00");
+         i.CodServ = "0107";
+         c.CancelarNFSe(i);
+         return c.WebService().CancelaNFSe;
+       }},
+      {"substitution",
+       [&](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         carregar(c);
+         c.SubstituirNFSe("1", "1", "1", "Erro na emissao", "1", "ABC123");
+         return c.WebService().SubstituiNFSe;
+       }},
+      {"event",
+       [&](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         TInfEvento e;
+         e.pedRegEvento.chNFSe = chave;
+         e.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
+         e.pedRegEvento.cMotivo = 1;
+         e.pedRegEvento.xMotivo = "Erro na emissao";
+         e.pedRegEvento.nPedRegEvento = 1;
+         c.EnviarEvento(e);
+         return c.WebService().EnviarEvento;
+       }},
+      {"DF-e",
+       [](TRAZeROVaZ& c) -> TNFSeWebserviceResponse& {
+         c.ConsultarDFe(1);
+         return c.WebService().ConsultarDFe;
+       }},
+  };
+  std::string r;
+  for (const TServico& s : servicos) {
+    TCaixa caixa(l);
+    // a provider whose services want a login first gets its token reply ([Provedor] Login=)
+    if (const std::string login = l.Ini.ReadString("Provedor", "Login", ""); !login.empty()) {
+      caixa.Resposta = Preencher(l, login, "1");
+      caixa.Comp.GerarToken();
     }
+    bool enviado = false;
+    caixa.Comp.OnTransmit = [&enviado](const std::string&, const std::string&, const std::string&,
+                                       const std::string&, std::string& ARetorno, int& AHttp,
+                                       int&) {
+      enviado = true;
+      ARetorno.clear();
+      AHttp = 200;
+    };
+    std::string texto;
+    try {
+      texto = Mensagens(s.Chamar(caixa.Comp));
+    } catch (const std::exception& e) {
+      texto = e.what();
+    }
+    if (std::getenv("TESSALY_DETALHE_PROVEDORES"))
+      std::printf("%s | %s | %d | %s\n", NomeDaLinha(l).c_str(), s.Nome, enviado ? 1 : 0,
+                  texto.substr(0, texto.find('\n')).c_str());
+    if (enviado) r += (r.empty() ? "" : ", ") + std::string(s.Nome);
   }
-  const bool gravar = std::getenv("TESSALY_GRAVAR_README") != nullptr;
+  return r.empty() ? "—" : r;
+}
+
+// The rows of nfse/providers/PROVEDORES.md: provider -> its cells.
+std::map<std::string, std::vector<std::string>> TabelaDeProvedores() {
+  std::map<std::string, std::vector<std::string>> tabela;
+  std::ifstream f(kFonte + "/nfse/providers/PROVEDORES.md");
+  bool dentro = false;
+  for (std::string linha; std::getline(f, linha);) {
+    if (linha.rfind("| provider |", 0) == 0) dentro = true;
+    if (!dentro || linha.rfind("| ", 0) != 0) continue;
+    std::vector<std::string> c;
+    for (size_t i = 1, j; (j = linha.find(" |", i)) != std::string::npos; i = j + 2)
+      c.push_back(SubstituirTexto(Trim(linha.substr(i, j - i)), "`", ""));
+    if (c.size() >= 5 && c[0] != "provider" && c[0].find("---") == std::string::npos)
+      tabela[c[0]] = c;
+  }
+  return tabela;
+}
+
+}  // namespace
+
+// The table of providers (nfse/providers/PROVEDORES.md, written by
+// nfse/providers/registro/provedores.py) names, for each registered row, the schema packages its
+// requests are checked against (as the provider is configured) and, where a test compares its
+// requests and replies with messages the municipality published, the folder that holds them.
+// The credentials a row's provider asks the operator for, by the labels the configuration shows,
+// each with the services it is needed for where not every one; "—" for none.
+std::string CredenciaisDaLinha(const TLinha& l) {
+  using S = TServicoCredencial;
+  static const std::map<S, const char*> nomes = {{S::scEmissao, "emission"},
+                                                 {S::scConsultaSituacao, "batch status"},
+                                                 {S::scConsultaLote, "batch query"},
+                                                 {S::scConsultaRps, "by RPS"},
+                                                 {S::scConsultaNFSe, "note queries"},
+                                                 {S::scConsultaFaixa, "by range"},
+                                                 {S::scConsultaPrestado, "rendered"},
+                                                 {S::scConsultaTomado, "taken"},
+                                                 {S::scCancelamento, "cancellation"},
+                                                 {S::scSubstituicao, "substitution"},
+                                                 {S::scToken, "token"},
+                                                 {S::scEvento, "event"},
+                                                 {S::scConsultaEvento, "events"},
+                                                 {S::scConsultaDFe, "DF-e"},
+                                                 {S::scParametros, "parameters"}};
+  TCaixa caixa(l);
+  std::string texto;
+  for (const TCredencialProvedor& c : caixa.Comp.Provider()->ConfigGeral().Credenciais) {
+    if (!texto.empty()) texto += "; ";
+    texto += c.Rotulo;
+    if (c.Servicos.empty()) continue;
+    // the shorter of the services it is needed for and those it is not
+    std::string com, sem;
+    size_t nCom = 0, nSem = 0;
+    for (const auto& [s, nome] : nomes) {
+      const bool precisa = std::find(c.Servicos.begin(), c.Servicos.end(), s) != c.Servicos.end();
+      std::string& lista = precisa ? com : sem;
+      lista += (lista.empty() ? "" : ", ") + std::string(nome);
+      ++(precisa ? nCom : nSem);
+    }
+    texto += nSem < nCom ? " (all but " + sem + ")" : " (" + com + ")";
+  }
+  return texto.empty() ? "—" : texto;
+}
+
+// With TESSALY_DADOS_PROVEDORES=<file> the registry's side of the table is written there (one
+// row a line: name, layout, packages, services offered, credentials, tab-separated) for the
+// script.
+TEST_F(ProvedoresRegistrados, TheProviderTableNamesWhatEachProvidersRequestsAreCheckedAgainst) {
+  std::map<std::string, std::vector<std::string>> tabela = TabelaDeProvedores();
+  const char* dados = std::getenv("TESSALY_DADOS_PROVEDORES");
+  std::ofstream saida;
+  if (dados) saida.open(dados);
   for (const TLinha& l : Linhas()) {
     if (l.Arquivo.empty()) continue;
     const std::string nome = NomeDaLinha(l);
     SCOPED_TRACE(nome);
     const std::string pacotes = EsquemasDaLinha(l).Pacotes;
-    if (gravar) {
-      std::string amostras = "—";
-      if (auto t = tabela.find(nome); t != tabela.end()) amostras = t->second.second;
-      std::printf(
-          "| %s | %s | %s |\n", nome.c_str(),
-          pacotes == "—" ? "—" : ("`" + SubstituirTexto(pacotes, ", ", "`, `") + "`").c_str(),
-          amostras.c_str());
+    if (dados) {
+      saida << nome << '\t' << LayoutDaLinha(l) << '\t' << pacotes << '\t' << OperacoesDaLinha(l)
+            << '\t' << CredenciaisDaLinha(l) << '\n';
       continue;
     }
     auto t = tabela.find(nome);
-    ASSERT_NE(t, tabela.end()) << "README.md: sem a linha de " << nome;
-    EXPECT_EQ(t->second.first, pacotes);
+    ASSERT_NE(t, tabela.end()) << "PROVEDORES.md: sem a linha de " << nome;
+    EXPECT_EQ(t->second[3], pacotes);
     // a folder of published messages named there exists
     std::smatch m;
-    if (std::regex_search(t->second.second, m, std::regex("`([^`]+/testdata/amostras/[^`]+)`")))
+    if (std::regex_search(t->second[4], m,
+                          std::regex("(nfse/providers/[^ ]+/testdata/amostras[^ ]*)")))
       EXPECT_TRUE(fs::is_directory(fs::path(kFonte) / m[1].str())) << m[1].str();
     tabela.erase(t);
   }
   for (const auto& [nome, valores] : tabela)
-    if (!gravar) ADD_FAILURE() << "README.md: " << nome << " não é um provedor registrado";
+    if (!dados) ADD_FAILURE() << "PROVEDORES.md: " << nome << " não é um provedor registrado";
 }

@@ -6,7 +6,7 @@
 
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/remodelados/ISSNet.Provider.h"
 #include "nfse/providers/remodelados/Sigep.Provider.h"
 #include "nfse/providers/remodelados/SimplISS.Provider.h"

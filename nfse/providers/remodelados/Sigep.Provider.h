@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/remodelados/Remodelados.Comum.h"
 #include "nfse/providers/remodelados/Sigep.GravarXml.h"
 #include "nfse/providers/remodelados/Sigep.LerXml.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/remodelados/Remodelados.Comum.h"
 #include "nfse/providers/remodelados/SimplISS.GravarXml.h"
 #include "nfse/providers/remodelados/SimplISS.LerXml.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/remodelados/Remodelados.Comum.h"
 #include "nfse/providers/remodelados/Tecnos.GravarXml.h"
 #include "nfse/providers/remodelados/Tecnos.LerXml.h"

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 #include "nfse/providers/rlz/RLZ.GravarXml.h"
 #include "nfse/providers/rlz/RLZ.LerXml.h"
 

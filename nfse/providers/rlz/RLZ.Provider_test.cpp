@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/rlz/RLZ.Provider.h"
 
 // RLZ 1.00 against the loopback service: its two operations byte for byte (no package of its

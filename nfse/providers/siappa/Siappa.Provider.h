@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 #include "nfse/providers/siappa/Siappa.GravarXml.h"
 #include "nfse/providers/siappa/Siappa.LerXml.h"
 

@@ -6,7 +6,7 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/proprio/testsupport/ProprioTeste.h"
 #include "nfse/providers/siappa/Siappa.Provider.h"
 #include "platform/ZUZaUtil.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "dfe/core/ZEVaVArUtil.h"
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "platform/ZUZaUtil.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 #include "nfse/providers/sigiss/SigISS.GravarXml.h"
 #include "nfse/providers/sigiss/SigISS.LerXml.h"
 

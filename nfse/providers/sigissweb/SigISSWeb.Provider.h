@@ -10,66 +10,17 @@
 // becomes one server message; an empty one is "X201" and one that does not parse "X999", neither a
 // success, nor is a reply without the service's result.
 //
-// CTAConsult shares the cancellation request and its reading, the message list and the
-// taxation codes (namespace sigissweb).
+// The cancellation request and its reading, the message list and the taxation codes, which
+// CTAConsult shares, are in the own-layout base (proprio/SigISSWeb.Comum.h).
 
 #include <memory>
 #include <string>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
 #include "nfse/core/TRAZeROVaZWebservice.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "nfse/providers/proprio/Proprio.Rest.h"
-
-namespace sigissweb {
-
-inline constexpr const char* kNameSpaceCancelamento = "http://ws.sigissweb.com.br/cancelamento";
-inline constexpr const char* kNameSpaceWS = "http://ws.sigissweb.com.br/";
-inline constexpr const char* X119 = "Emitente.WSUser não informado.";
-inline constexpr const char* X120 = "Emitente.WSSenha não informada.";
-inline constexpr const char* X122 = "Data Emissão da NFSe não informada.";
-inline constexpr const char* X213 = "Não foi retornado nenhum Token.";
-
-// The reply's "erros"/"erro" list (code, description) into Erros; the lines added.
-int ColetarErros(const TZUZaXmlNode* ANode, TNFSeWebserviceResponse& R);
-// The cancellation request ("cancelamentoNfseLote" in ANameSpace) into ArquivoEnvio, its values
-// escaped; false, with the first missing input in Erros ("X108", "X118", "X122"), when none.
-bool MontarCancelamento(TRAZeROVaZProvider& AProvider, TNFSeCancelaNFSeResponse& R,
-                        const std::string& ANameSpace);
-// The cancellation reply: "protocolo" and "codigoStatus", or the server's messages.
-void AnalisarCancelamento(TNFSeCancelaNFSeResponse& R);
-// The body of the one operation of the service: "wsn:executar" holding arg0 (the header) and
-// arg1 (the message), both escaped; with ADeclarar the wsn prefix is declared on it.
-std::string CorpoExecutar(const std::string& ACabecalho, const std::string& AMensagem,
-                          bool ADeclarar);
-// APath in place of the service of an address that names one ("…/rest/nfes"); under any other
-// address.
-std::string Resolver(const std::string& ABase, const std::string& APath);
-// The taxation codes "1" to "9".
-std::string TributacaoToStr(TTributacao t);
-TTributacao StrToTributacao(bool& ok, const std::string& s);
-std::string TributacaoDescricao(TTributacao t);
-// "YYYY-MM-DDTHH:NN:SS".
-std::string DataHora(const TDateTime& AData);
-// The children of the document element of AXml when it is named ANome (letter case aside);
-// otherwise AXml as it is.
-std::string ConteudoDoElemento(const std::string& AXml, const std::string& ANome);
-
-// A provider base with those taxation codes.
-template <class TBase>
-class TComCodigosTributacao : public TBase {
- public:
-  using TBase::TBase;
-  std::string TributacaoToStr(TTributacao t) override { return sigissweb::TributacaoToStr(t); }
-  TTributacao StrToTributacao(bool& ok, const std::string& s) override {
-    return sigissweb::StrToTributacao(ok, s);
-  }
-  std::string TributacaoDescricao(TTributacao t) override {
-    return sigissweb::TributacaoDescricao(t);
-  }
-};
-
-}  // namespace sigissweb
+#include "nfse/providers/proprio/SigISSWeb.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 class TRAZeROVaZWebserviceSigISSWeb : public proprio::TClienteRest {
  public:

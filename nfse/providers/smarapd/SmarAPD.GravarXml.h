@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "nfse/core/TNFSeWClass.h"
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
+#include "nfse/providers/frame/Classes.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace smarapd {
 // The provider's service namespace: the nfd's default namespace and the one of its SOAP
@@ -65,5 +67,14 @@ inline void Regras204(TNFSeW_ABRASFv2& w) {
 }
 }  // namespace smarapd
 
-NFSE_ESCRITOR_OUTROS(TNFSeW_SmarAPD203, smarapd::Regras203);
-NFSE_ESCRITOR_OUTROS(TNFSeW_SmarAPD204, smarapd::Regras204);
+class TNFSeW_SmarAPD203 final
+    : public TEscritorRegras<TNFSeW_SmarAPD203, TNFSeW_ABRASFv2, smarapd::Regras203> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};
+
+class TNFSeW_SmarAPD204 final
+    : public TEscritorRegras<TNFSeW_SmarAPD204, TNFSeW_ABRASFv2, smarapd::Regras204> {
+ public:
+  using TEscritorRegras::TEscritorRegras;
+};

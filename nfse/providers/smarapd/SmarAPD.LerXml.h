@@ -8,7 +8,8 @@
 #include <string>
 
 #include "nfse/core/TNFSeRClass.h"
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 namespace smarapd {
 // The issuer as a note's letterhead gives it:
@@ -46,5 +47,12 @@ class TNFSeR_SmarAPD : public TNFSeRClass {
 };
 
 // The ABRASF 2.03 and 2.04 notes of SmarAPD: the ABRASF 2 reader as it is.
-NFSE_LEITOR_OUTROS(TNFSeR_SmarAPD203);
-NFSE_LEITOR_OUTROS(TNFSeR_SmarAPD204);
+class TNFSeR_SmarAPD203 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TNFSeR_SmarAPD204 final : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};

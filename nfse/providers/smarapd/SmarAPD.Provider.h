@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 #include "nfse/providers/smarapd/SmarAPD.GravarXml.h"
 #include "nfse/providers/smarapd/SmarAPD.LerXml.h"
 

@@ -9,7 +9,7 @@
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
 #include "nfse/providers/proprio/testsupport/ProprioTeste.h"
 #include "nfse/providers/smarapd/SmarAPD.Provider.h"
 #include "platform/ZUZaUtil.h"

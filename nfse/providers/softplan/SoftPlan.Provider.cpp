@@ -7,7 +7,7 @@
 #include "nfse/core/TNotasFiscais.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/providers/softplan/SoftPlan.GravarXml.h"
 #include "nfse/providers/softplan/SoftPlan.LerXml.h"
 #include "platform/ZUZaUtil.h"

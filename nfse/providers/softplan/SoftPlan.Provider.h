@@ -20,10 +20,10 @@
 #include <memory>
 #include <string>
 
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
 #include "nfse/core/TRAZeROVaZWebservice.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "nfse/providers/proprio/Proprio.Rest.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 namespace softplan {
 inline constexpr const char* X212 = "Não foi retornado nenhum JSON.";

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "platform/ZUZaUtil.h"
 
 namespace webfisco {

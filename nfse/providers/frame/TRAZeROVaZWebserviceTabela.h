@@ -153,8 +153,6 @@ class TRAZeROVaZWebserviceTabela : public TTransporte {
 
 // "Não informado a URL de Homologação/Produção, ..." for the provider's environment.
 std::string TextoSemUrl(TRAZeROVaZProvider& AProvider);
-// True for "http(s)://" followed by a host.
-bool UrlAbsoluta(const std::string& AURL);
 
 // The standard factories over a provider base: writer and reader bound to the provider with the
 // note, the client over the service address of the method.

@@ -1,4 +1,4 @@
-#include "nfse/providers/abrasf2outros/Outros.Comum.h"
+#include "nfse/providers/frame/Outros.Comum.h"
 
 #include "dfe/xml/ZUZaXmlDocument.h"
 #include "platform/ZUZaUtil.h"
@@ -45,10 +45,6 @@ std::string SemCopiasDaDeclaracao(const std::string& ATexto) {
   if (fim == std::string::npos) return ATexto;
   return SubstituirTexto(ATexto, ATexto.substr(ini, fim + 2 - ini), "");
 }
-
-}  // namespace abrasf2outros
-
-namespace abrasf2outros {
 
 std::optional<TOperacaoSoap> LinhaRequest(
     TMetodo AMetodo, const std::string& AK, const std::string& AServico, const std::string& AAcao,

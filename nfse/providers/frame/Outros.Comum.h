@@ -1,7 +1,7 @@
 #pragma once
-// What the providers of this folder share: a client whose rows may carry a SOAP header of the
-// provider's own (credentials, a token) and a body built the provider's way, and the writer and
-// reader skeletons of the providers that change only writing rules.
+// What the ABRASF 2 providers of abrasf2outros, Infisc and SmarAPD share: a client whose rows may
+// carry a SOAP header of the provider's own (credentials, a token) and a body built the
+// provider's way, and the rows of an operation sent as "<K:" + Op + "Request>".
 
 #include <functional>
 #include <memory>
@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
-#include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
-#include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
-#include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace abrasf2outros {
 
@@ -60,44 +59,12 @@ class TCliente : public abrasf2x::TCliente {
   TRAZeROVaZ& Componente() const { return *FPDFeOwner; }
 };
 
-// A writer whose only change to the ABRASF 2 RPS is its rules (ARegras, a function of it).
-#define NFSE_ESCRITOR_OUTROS(Classe, Regras)                         \
-  class Classe : public TNFSeW_ABRASFv2 {                            \
-   public:                                                           \
-    Classe(std::shared_ptr<IRAZeROVaZProvider> AOwner, TNFSe& ANFSe) \
-        : TNFSeW_ABRASFv2(std::move(AOwner), ANFSe) {                \
-      Classe::DefinirRegrasEscrita();                                \
-    }                                                                \
-    std::string NomeClasse() const override { return #Classe; }      \
-                                                                     \
-   protected:                                                        \
-    void DefinirRegrasEscrita() override {                           \
-      TNFSeW_ABRASFv2::DefinirRegrasEscrita();                       \
-      Regras(*this);                                                 \
-    }                                                                \
-  }
-
-// A reader that is the ABRASF 2 reader as it is, under the provider's name.
-#define NFSE_LEITOR_OUTROS(Classe)          \
-  class Classe : public TNFSeR_ABRASFv2 {   \
-   public:                                  \
-    using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2; \
-  }
-
-// The writer and reader of a provider that keeps the ABRASF 2 ones as they are.
-#define NFSE_ESCRITOR_LEITOR_PADRAO(Escritor, Leitor)      \
-  NFSE_ESCRITOR_OUTROS(Escritor, [](TNFSeW_ABRASFv2&) {}); \
-  NFSE_LEITOR_OUTROS(Leitor)
-
 // The text of the first element of that local name (any prefix, any case), or none.
 std::optional<std::string> PrimeiroTexto(const std::string& AXml, const std::string& ANome);
 
 // The text without any copy of its first XML declaration ("<?" up to "?>").
 std::string SemCopiasDaDeclaracao(const std::string& ATexto);
 
-}  // namespace abrasf2outros
-
-namespace abrasf2outros {
 // The row of an operation sent as "<K:" + Op + "Request>" with the escaped header and message in
 // nfseCabecMsg and nfseDadosMsg (the ABRASF names), declared on the envelope with AServico; its
 // SOAP action AAcao + Op; its reply at APrimeiro (when not empty), then the reply element.

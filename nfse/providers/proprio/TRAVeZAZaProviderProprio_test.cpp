@@ -1,4 +1,4 @@
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,8 @@ class TProviderProprioTeste : public TRAVeZAZaProviderProprio {
 class ProviderProprio : public ::testing::Test {
  protected:
   void SetUp() override {
+    // the registry's own Betha rows (left by a test before) would be chosen over this one
+    TRAZeROVaZProviderManager::Remover(TnfseProvedor::proBetha);
     TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proBetha, std::nullopt,
                                          [this](TRAZeROVaZ& c) {
                                            auto p = std::make_shared<TProviderProprioTeste>(&c);

@@ -1,4 +1,4 @@
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 #include "nfse/core/TRAZeROVaZProvider.h"
 #include "platform/ZUZaUtil.h"

@@ -1,4 +1,4 @@
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 #include <functional>
 
@@ -247,14 +247,4 @@ std::string TextoSemUrl(TRAZeROVaZProvider& AProvider) {
                "Provedor."
              : "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou "
                "Provedor.";
-}
-
-bool UrlAbsoluta(const std::string& AURL) {
-  const std::string u = Trim(AURL);
-  for (const char* esquema : {"https://", "http://"}) {
-    const size_t n = std::char_traits<char>::length(esquema);
-    if (u.size() > n && TextoIgualSemCaixa(u.substr(0, n), esquema))
-      return u[n] != '/' && u[n] != ':' && u[n] != '?' && u[n] != '#';
-  }
-  return false;
 }

@@ -8,7 +8,7 @@
 
 #include "dfe/xml/ZUZaXmlDocument.h"
 #include "nfse/core/TRAZeROVaZ.h"
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace abrasf2x {
 

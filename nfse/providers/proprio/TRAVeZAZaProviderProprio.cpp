@@ -1,4 +1,4 @@
-#include "nfse/core/TRAVeZAZaProviderProprio.h"
+#include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
 #include "dfe/core/ZEVaVArException.h"
 #include "nfse/core/TRAZeROVaZ.h"

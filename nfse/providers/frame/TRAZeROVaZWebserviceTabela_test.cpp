@@ -1,4 +1,4 @@
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 #include <gtest/gtest.h>
 
@@ -129,11 +129,7 @@ TEST(TabelaOperacoes, UnescapesExactlyOneLevel) {
   EXPECT_EQ(DesfazerEscapeUmNivel("\xEF\xBB\xBF&lt;D&gt;x&lt;/D&gt;"), "<D>x</D>");
 }
 
-TEST(TabelaOperacoes, AddressesAndEmptyResults) {
-  EXPECT_TRUE(UrlAbsoluta("https://h/x"));
-  EXPECT_TRUE(UrlAbsoluta("http://127.0.0.1:8080"));
-  for (const char* u : {"", "/x", "https://", "https:///x", "ftp://h", "h/x"})
-    EXPECT_FALSE(UrlAbsoluta(u)) << u;
+TEST(TabelaOperacoes, EmptyResults) {
   EXPECT_TRUE(ResultadoVazio(""));
   EXPECT_TRUE(ResultadoVazio("<return/>"));
   EXPECT_TRUE(ResultadoVazio("<return>  </return>"));

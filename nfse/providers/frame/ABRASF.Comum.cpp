@@ -1,4 +1,4 @@
-#include "nfse/providers/abrasfv2/ABRASF.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 
 #include <cstdio>
 

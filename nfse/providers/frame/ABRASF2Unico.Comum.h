@@ -1,13 +1,13 @@
 #pragma once
-// What this folder's providers share: a client over SOAP 1.1 with the reply cleaning its provider
-// lists, and the namespaces that are configuration of the providers (their hosts).
+// What the providers of the ABRASF 2 service model share (abrasf2unico, abrasfconfig): a client
+// over SOAP 1.1 with the reply cleaning its provider lists, and the model's rows.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "nfse/core/TRAZeROVaZWebserviceTabela.h"
-#include "nfse/providers/abrasf2x/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace abrasf2unico {
 
@@ -31,6 +31,10 @@ std::optional<TOperacaoSoap> LinhaAbrasf(TMetodo AMetodo, F AMontar) {
   if (!op) return std::nullopt;
   return AMontar(op->Op, op->Resposta);
 }
+
+// The row of the ABRASF 2 service model itself for a method: nfse:<operation>Request, SOAPAction
+// of the ABRASF service namespace, the result under outputXML.
+std::optional<TOperacaoSoap> LinhaModeloAbrasf(TMetodo AMetodo);
 
 // "xmlns:<p>="<ns>"" (or "xmlns=" without a prefix) for the Envelope element. A prefix may not be
 // bound to an empty namespace: a namespace the services table leaves empty becomes APadrao.

@@ -1,10 +1,11 @@
 #pragma once
 // The frame of the SOAP providers: a provider's client is a table with a row per operation it
 // serves (TOperacaoSoap: body shape, operation element and its declaration, part names, how the
-// contents go in, SOAPAction, response path, envelope namespaces), and the operation methods read
-// their row. An operation without a row keeps the base behaviour: "Serviço não implementado para
-// este provedor.". Replies are cleaned by a list of named steps (TPassoLimpeza), each written
-// once here, so a provider lists its steps instead of coding them.
+// contents go in, SOAPAction, response path, envelope namespaces), a static array of its unit
+// (TLinhaOperacao), and the operation methods read their row. An operation without a row keeps
+// the base behaviour: "Serviço não implementado para este provedor.". Replies are cleaned by a list
+// of named steps (TPassoLimpeza), each written once here, so a provider lists its steps instead of
+// coding them.
 //
 // The standard factories (TFabricasPadrao) make the provider's writer, reader and client; the
 // client only for an absolute address of the current environment, else the environment's
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,12 @@ struct TOperacaoSoap {
   // SOAP encoding style and its parts xsi:type="xsd:string" (a whole-body message carries its
   // own types).
   bool Rpc = false;
+};
+
+// A row of a client's table: the method it serves and how.
+struct TLinhaOperacao {
+  TMetodo Metodo;
+  TOperacaoSoap Op;
 };
 
 // The named cleaning steps of a reply, applied after the SOAP Body is taken.
@@ -114,8 +122,22 @@ class TRAZeROVaZWebserviceTabela : public TTransporte {
 #undef NFSE_OPERACAO_TABELA
 
  protected:
+  // The client's rows, one per operation served: a static array of its unit, or one shared by
+  // clients whose operations are the same.
+  virtual std::span<const TLinhaOperacao> Tabela() const { return {}; }
+  // What the environment or the configuration puts into a row (a homologation namespace, an
+  // address of the services table); the rest of the row is the table's.
+  virtual void AjustarLinha(TMetodo, TOperacaoSoap&) const {}
   // The row of an operation; none: not served.
-  virtual std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const = 0;
+  virtual std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const {
+    for (const TLinhaOperacao& l : Tabela())
+      if (l.Metodo == AMetodo) {
+        TOperacaoSoap o = l.Op;
+        AjustarLinha(AMetodo, o);
+        return o;
+      }
+    return std::nullopt;
+  }
   virtual std::vector<TPassoLimpeza> PassosLimpeza() const { return {}; }
   // The environment the rows are for: true in homologation.
   bool Homologacao() const {

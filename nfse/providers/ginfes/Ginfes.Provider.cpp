@@ -74,50 +74,103 @@ void AnalisarCancelamentoV03(TNFSeCancelaNFSeResponse& R,
   });
 }
 
-TOperacaoSoap Linha(const std::string& AOperacao, const std::string& ANs,
-                    const std::string& ACabecalho, const std::string& ADados,
-                    std::vector<std::string> ACaminho) {
-  TOperacaoSoap o;
-  o.Elemento = "ns1:" + AOperacao;
-  o.Declaracao = " xmlns:ns1=\"" + ANs + "\"";
-  o.ParteCabecalho = ACabecalho;
-  o.ParteDados = ADados;
-  o.Caminho = std::move(ACaminho);
-  return o;
-}
-
 }  // namespace
 }  // namespace ginfes
 
 // --- clients ---------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceGinfes::Operacao(TMetodo AMetodo) const {
-  const std::string ns = Homologacao() ? ginfes::kOperacoesHomologacao : ginfes::kOperacoesProducao;
-  auto linha = [&](const char* op, const char* resposta) {
-    return ginfes::Linha(op, ns, "arg0", "arg1", {"return", resposta});
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRpsV3", "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRpsV3", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRpsV3", "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRpsV3", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfseV3", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe: {
-      if (ginfes::CancelamentoV03(FPConfiguracoes->Geral().Versao()))
-        return linha("CancelarNfseV3", "CancelarNfseResposta");
-      TOperacaoSoap o =
-          ginfes::Linha("CancelarNfse", ns, "", "arg0", {"return", "CancelarNfseResposta"});
-      o.Forma = TFormaCorpo::UmaParte;
-      return o;
-    }
-    default:
-      return std::nullopt;
-  }
+namespace {
+
+using enum TMetodo;
+
+// The operation element's namespace is the environment's (AjustarLinha declares it).
+const TLinhaOperacao kGinfes[] = {
+    {tmRecepcionar,
+     {.Elemento = "ns1:RecepcionarLoteRpsV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Caminho = {"return", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ns1:ConsultarLoteRpsV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Caminho = {"return", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ns1:ConsultarSituacaoLoteRpsV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Caminho = {"return", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ns1:ConsultarNfsePorRpsV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Caminho = {"return", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ns1:ConsultarNfseV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Caminho = {"return", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ns1:CancelarNfseV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Caminho = {"return", "CancelarNfseResposta"}}},
+};
+
+// The v02 cancellation: the message alone, in arg0.
+const TOperacaoSoap kGinfesCancelamentoV02 = {.Elemento = "ns1:CancelarNfse",
+                                              .Forma = TFormaCorpo::UmaParte,
+                                              .ParteCabecalho = "",
+                                              .ParteDados = "arg0",
+                                              .Caminho = {"return", "CancelarNfseResposta"}};
+
+const TLinhaOperacao kISSFortaleza[] = {
+    {tmRecepcionar,
+     {.Elemento = "ns1:RecepcionarLoteRpsV3",
+      .ParteCabecalho = "Cabecalho",
+      .ParteDados = "EnviarLoteRpsEnvio",
+      .Caminho = {"EnviarLoteRpsResposta", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ns1:ConsultarLoteRpsV3",
+      .ParteCabecalho = "Cabecalho",
+      .ParteDados = "ConsultarLoteRpsEnvio",
+      .Caminho = {"ConsultarLoteRpsResposta", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ns1:ConsultarSituacaoLoteRpsV3",
+      .ParteCabecalho = "Cabecalho",
+      .ParteDados = "ConsultarSituacaoLoteRpsEnvio",
+      .Caminho = {"ConsultarSituacaoLoteRpsResposta", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ns1:ConsultarNfsePorRpsV3",
+      .ParteCabecalho = "Cabecalho",
+      .ParteDados = "ConsultarNfseRpsEnvio",
+      .Caminho = {"ConsultarNfseRpsResposta", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ns1:ConsultarNfseV3",
+      .ParteCabecalho = "Cabecalho",
+      .ParteDados = "ConsultarNfseEnvio",
+      .Caminho = {"ConsultarNfseResposta", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ns1:CancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteCabecalho = "Cabecalho",
+      .ParteDados = "CancelarNfseEnvio",
+      .Caminho = {"CancelarNfseResposta", "CancelarNfseResposta"}}},
+};
+
+std::string DeclaracaoNs1(const char* ANameSpace) {
+  return std::string(" xmlns:ns1=\"") + ANameSpace + "\"";
+}
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceGinfes::Tabela() const { return kGinfes; }
+
+void TRAZeROVaZWebserviceGinfes::AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const {
+  if (AMetodo == tmCancelarNFSe && !ginfes::CancelamentoV03(FPConfiguracoes->Geral().Versao()))
+    AOp = kGinfesCancelamentoV02;
+  AOp.Declaracao =
+      DeclaracaoNs1(Homologacao() ? ginfes::kOperacoesHomologacao : ginfes::kOperacoesProducao);
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceGinfes::PassosLimpeza() const {
@@ -125,31 +178,13 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceGinfes::PassosLimpeza() const {
           TPassoLimpeza::SemDeclaracaoXml, TPassoLimpeza::PrefixosNamespace};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSFortaleza::Operacao(TMetodo AMetodo) const {
-  const std::string ns = Homologacao() ? ginfes::kFortalezaHomologacao : ginfes::kFortalezaProducao;
-  auto linha = [&](const char* op, const std::string& envio, const std::string& resposta) {
-    return ginfes::Linha(op, ns, "Cabecalho", envio, {resposta, resposta});
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRpsV3", "EnviarLoteRpsEnvio", "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRpsV3", "ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRpsV3", "ConsultarSituacaoLoteRpsEnvio",
-                   "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRpsV3", "ConsultarNfseRpsEnvio", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfseV3", "ConsultarNfseEnvio", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe: {
-      TOperacaoSoap o = linha("CancelarNfse", "CancelarNfseEnvio", "CancelarNfseResposta");
-      o.Forma = TFormaCorpo::UmaParte;
-      return o;
-    }
-    default:
-      return std::nullopt;
-  }
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSFortaleza::Tabela() const {
+  return kISSFortaleza;
+}
+
+void TRAZeROVaZWebserviceISSFortaleza::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  AOp.Declaracao =
+      DeclaracaoNs1(Homologacao() ? ginfes::kFortalezaHomologacao : ginfes::kFortalezaProducao);
 }
 
 // The text stays UTF-8: no step turns its bytes into another code page.

@@ -34,7 +34,8 @@ class TRAZeROVaZWebserviceGinfes : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -44,7 +45,8 @@ class TRAZeROVaZWebserviceISSFortaleza
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -9,30 +9,17 @@
 #include <QVBoxLayout>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/core/TCabecalhoDialogo.h"
 
 TfrmNFeOcorrencias::TfrmNFeOcorrencias(QWidget* parent) : QDialog(parent) {
   setObjectName("frmNFeOcorrencias");
   setWindowTitle("NF-e Ocorrências");
   auto* raiz = new QVBoxLayout(this);
-  auto* cab = new QHBoxLayout;
-  auto* textos = new QVBoxLayout;
-  lblInfo = new QLabel("Ocorrências NF-e");
-  lblInfo->setObjectName("lblInfo");
-  QFont f = lblInfo->font();
-  f.setBold(true);
-  f.setPointSize(f.pointSize() + 3);
-  lblInfo->setFont(f);
-  lblEmpresaAtiva = new QLabel;
-  lblEmpresaAtiva->setObjectName("lblEmpresaAtiva");
-  textos->addWidget(lblInfo);
-  textos->addWidget(lblEmpresaAtiva);
-  cab->addLayout(textos, 1);
-  btnFecharTitulo = new QPushButton("X");
-  btnFecharTitulo->setObjectName("btnFecharTitulo");
-  btnFecharTitulo->setFlat(true);
-  btnFecharTitulo->setAutoDefault(false);
-  cab->addWidget(btnFecharTitulo, 0, Qt::AlignTop);
-  raiz->addLayout(cab);
+  const TCabecalhoDialogo cab = MontarCabecalhoDialogo("Ocorrências NF-e", "lblInfo");
+  lblInfo = cab.Titulo;
+  lblEmpresaAtiva = cab.Empresa;
+  btnFecharTitulo = cab.Fechar;
+  raiz->addLayout(cab.Linha);
   gridOcorrencias = new QTableWidget(0, 1);
   gridOcorrencias->setObjectName("gridOcorrencias");
   gridOcorrencias->setHorizontalHeaderLabels({"Ocorrência"});

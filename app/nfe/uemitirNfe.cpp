@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/core/TCabecalhoDialogo.h"
 #include "app/core/udm.h"
 #include "app/core/unfeocorrencias.h"
 #include "app/nfe/ujustificativacontingencianfe.h"
@@ -57,31 +58,17 @@ TfrmEmitirNFe::TfrmEmitirNFe(Tdm& dm, std::vector<int64_t> ids, bool importadas,
   setObjectName("frmEmitirNFe");
   setWindowTitle("Emitir NF-e");
   auto* raiz = new QVBoxLayout(this);
-  auto* cab = new QHBoxLayout;
-  auto* textos = new QVBoxLayout;
-  lblTitulo = new QLabel("Emitir NF-e");
-  lblTitulo->setObjectName("lblTitulo");
-  QFont f = lblTitulo->font();
-  f.setBold(true);
-  f.setPointSize(f.pointSize() + 4);
-  lblTitulo->setFont(f);
-  lblEmpresaAtiva = new QLabel;
-  lblEmpresaAtiva->setObjectName("lblEmpresaAtiva");
-  textos->addWidget(lblTitulo);
-  textos->addWidget(lblEmpresaAtiva);
-  cab->addLayout(textos, 1);
+  const TCabecalhoDialogo cab = MontarCabecalhoDialogo("Emitir NF-e", "lblTitulo", 4);
+  lblTitulo = cab.Titulo;
+  lblEmpresaAtiva = cab.Empresa;
+  btnFecharTitulo = cab.Fechar;
   pnHomologacao = new QLabel("HOMOLOGAÇÃO");
   pnHomologacao->setObjectName("pnHomologacao");
   pnHomologacao->setStyleSheet(
       "QLabel { background: #c0392b; color: white; font-weight: bold; padding: 4px 12px; }");
   pnHomologacao->setVisible(false);
-  cab->addWidget(pnHomologacao, 0, Qt::AlignTop);
-  btnFecharTitulo = new QPushButton("X");
-  btnFecharTitulo->setObjectName("btnFecharTitulo");
-  btnFecharTitulo->setFlat(true);
-  btnFecharTitulo->setAutoDefault(false);
-  cab->addWidget(btnFecharTitulo, 0, Qt::AlignTop);
-  raiz->addLayout(cab);
+  cab.Linha->insertWidget(cab.Linha->count() - 1, pnHomologacao, 0, Qt::AlignTop);
+  raiz->addLayout(cab.Linha);
 
   auto* tipo = new QHBoxLayout;
   lblTipoEmissao = new QLabel("Tipo de Emissão");

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/core/TCabecalhoDialogo.h"
 #include "app/core/udm.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
@@ -16,25 +17,12 @@ TfrmInfoDataEmissaoNFe::TfrmInfoDataEmissaoNFe(Tdm& dm, QWidget* parent)
   setObjectName("frmInfoDataEmissaoNFe");
   setWindowTitle("Informa Data Emissão NF-e");
   auto* raiz = new QVBoxLayout(this);
-  auto* cab = new QHBoxLayout;
-  auto* textos = new QVBoxLayout;
-  lblTitulo = new QLabel("Informa Data de Emissão da NF-e");
-  lblTitulo->setObjectName("lblTitulo");
-  QFont f = lblTitulo->font();
-  f.setBold(true);
-  f.setPointSize(f.pointSize() + 3);
-  lblTitulo->setFont(f);
-  lblEmpresaAtiva = new QLabel;
-  lblEmpresaAtiva->setObjectName("lblEmpresaAtiva");
-  textos->addWidget(lblTitulo);
-  textos->addWidget(lblEmpresaAtiva);
-  cab->addLayout(textos, 1);
-  btnFecharTitulo = new QPushButton("X");
-  btnFecharTitulo->setObjectName("btnFecharTitulo");
-  btnFecharTitulo->setFlat(true);
-  btnFecharTitulo->setAutoDefault(false);
-  cab->addWidget(btnFecharTitulo, 0, Qt::AlignTop);
-  raiz->addLayout(cab);
+  const TCabecalhoDialogo cab =
+      MontarCabecalhoDialogo("Informa Data de Emissão da NF-e", "lblTitulo");
+  lblTitulo = cab.Titulo;
+  lblEmpresaAtiva = cab.Empresa;
+  btnFecharTitulo = cab.Fechar;
+  raiz->addLayout(cab.Linha);
   auto* linha = new QHBoxLayout;
   lblDataEmissao = new QLabel("Data de Emissão");
   edtDataEmissao = new QDateEdit;

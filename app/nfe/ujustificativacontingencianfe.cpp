@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/ContextoTrabalho.h"
+#include "app/core/TCabecalhoDialogo.h"
 #include "app/nfe/internal/TelaNFe.h"
 #include "platform/ZUZaUtil.h"
 #include "platform/ui/TMensagem.h"
@@ -24,25 +25,11 @@ TfrmJustificativaContingenciaNfe::TfrmJustificativaContingenciaNfe(QWidget* pare
   setObjectName("frmJustificativaContingenciaNfe");
   setWindowTitle("Justificativa de Contingência");
   auto* raiz = new QVBoxLayout(this);
-  auto* cab = new QHBoxLayout;
-  auto* textos = new QVBoxLayout;
-  lblTitulo = new QLabel("Justificativa Contingência");
-  lblTitulo->setObjectName("lblTitulo");
-  QFont f = lblTitulo->font();
-  f.setBold(true);
-  f.setPointSize(f.pointSize() + 3);
-  lblTitulo->setFont(f);
-  lblEmpresaAtiva = new QLabel;
-  lblEmpresaAtiva->setObjectName("lblEmpresaAtiva");
-  textos->addWidget(lblTitulo);
-  textos->addWidget(lblEmpresaAtiva);
-  cab->addLayout(textos, 1);
-  btnFecharTitulo = new QPushButton("X");
-  btnFecharTitulo->setObjectName("btnFecharTitulo");
-  btnFecharTitulo->setFlat(true);
-  btnFecharTitulo->setAutoDefault(false);
-  cab->addWidget(btnFecharTitulo, 0, Qt::AlignTop);
-  raiz->addLayout(cab);
+  const TCabecalhoDialogo cab = MontarCabecalhoDialogo("Justificativa Contingência", "lblTitulo");
+  lblTitulo = cab.Titulo;
+  lblEmpresaAtiva = cab.Empresa;
+  btnFecharTitulo = cab.Fechar;
+  raiz->addLayout(cab.Linha);
   lblJustificativa = new QLabel("Justificativa");
   raiz->addWidget(lblJustificativa);
   edtJustificativa = new QPlainTextEdit;

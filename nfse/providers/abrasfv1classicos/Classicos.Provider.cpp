@@ -3,25 +3,10 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
-#include "nfse/providers/frame/Nomes.h"
 #include "platform/ZUZaUtil.h"
 
 namespace classicos {
 namespace {
-
-TOperacaoSoap Linha(TFormaCorpo AForma, const std::string& AElemento, const std::string& AParte,
-                    TTratamento ATratamento, const std::string& AAcao,
-                    std::vector<std::string> ACaminho, std::vector<std::string> ANameSpaces) {
-  TOperacaoSoap o;
-  o.Forma = AForma;
-  o.Elemento = AElemento;
-  o.ParteDados = AParte;
-  o.Tratamento = ATratamento;
-  o.SoapAction = AAcao;
-  o.Caminho = std::move(ACaminho);
-  o.NameSpaces = std::move(ANameSpaces);
-  return o;
-}
 
 std::string Declaracao(const std::string& APrefixo, const std::string& ANs) {
   return "xmlns:" + APrefixo + "=\"" + ANs + "\"";
@@ -53,180 +38,381 @@ std::string RenomearElemento(std::string AXml, const std::string& ADe, const std
 }  // namespace
 }  // namespace classicos
 
-using abrasf::Escolher;
 using classicos::Declaracao;
-using classicos::Linha;
 
 // --- clients ---------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSSalvador::Operacao(TMetodo AMetodo) const {
-  const std::string tem = classicos::kServicoDotNet;
-  auto linha = [&](const char* op, const char* parte, const char* acao, const char* resultado,
-                   const char* resposta) {
-    return Linha(TFormaCorpo::UmaParte, std::string("tem:") + op, std::string("tem:") + parte,
-                 TTratamento::CDATA, tem + acao, {resultado, resposta}, {Declaracao("tem", tem)});
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("EnviarLoteRPS", "loteXML", "IEnvioLoteRPS/EnviarLoteRPS", "EnviarLoteRPSResult",
-                   "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRPS", "loteXML", "IConsultaLoteRPS/ConsultarLoteRPS",
-                   "ConsultarLoteRPSResult", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRPS", "loteXML",
-                   "IConsultaSituacaoLoteRPS/ConsultarSituacaoLoteRPS",
-                   "ConsultarSituacaoLoteRPSResult", "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfseRPS", "consultaxml", "IConsultaNfseRPS/ConsultarNfseRPS",
-                   "ConsultarNfseRPSResult", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfse", "consultaxml", "IConsultaNfse/ConsultarNfse",
-                   "ConsultarNfseResult", "ConsultarNfseResposta");
-    default:
-      return std::nullopt;
-  }
+namespace {
+
+using enum TMetodo;
+
+// ISSSalvador: the message as CDATA in a part of its own name; no cancellation.
+const TLinhaOperacao kISSSalvador[] = {
+    {tmRecepcionar,
+     {.Elemento = "tem:EnviarLoteRPS",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:loteXML",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/IEnvioLoteRPS/EnviarLoteRPS",
+      .Caminho = {"EnviarLoteRPSResult", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarLote,
+     {.Elemento = "tem:ConsultarLoteRPS",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:loteXML",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/IConsultaLoteRPS/ConsultarLoteRPS",
+      .Caminho = {"ConsultarLoteRPSResult", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "tem:ConsultarSituacaoLoteRPS",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:loteXML",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/IConsultaSituacaoLoteRPS/ConsultarSituacaoLoteRPS",
+      .Caminho = {"ConsultarSituacaoLoteRPSResult", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "tem:ConsultarNfseRPS",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:consultaxml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/IConsultaNfseRPS/ConsultarNfseRPS",
+      .Caminho = {"ConsultarNfseRPSResult", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "tem:ConsultarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:consultaxml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/IConsultaNfse/ConsultarNfse",
+      .Caminho = {"ConsultarNfseResult", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+};
+
+// ISSSJP: the operations are under the prefix nfse, and nfse is what the envelope declares.
+const TLinhaOperacao kISSSJP[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:nfse_RecepcionarLoteRpsV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .SoapAction = "RecepcionarLoteRpsV3",
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfe.sjp.pr.gov.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:nfse_ConsultarLoteRpsV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .SoapAction = "ConsultarLoteRpsV3",
+      .Caminho = {"return", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfe.sjp.pr.gov.br\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "nfse:nfse_ConsultarSituacaoLoteRpsV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .SoapAction = "ConsultarSituacaoLoteRpsV3",
+      .Caminho = {"return", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfe.sjp.pr.gov.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:nfse_ConsultarNfsePorRpsV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .SoapAction = "ConsultarNfsePorRpsV3",
+      .Caminho = {"return", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfe.sjp.pr.gov.br\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "nfse:nfse_ConsultarNfseV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .SoapAction = "ConsultarNfseV3",
+      .Caminho = {"return", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfe.sjp.pr.gov.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:nfse_CancelarNfseV3",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .SoapAction = "CancelarNfseV3",
+      .Caminho = {"return", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfe.sjp.pr.gov.br\""}}},
+};
+
+// Lexsom: the message as is in "xml", in the service's default namespace.
+const TLinhaOperacao kLexsom[] = {
+    {tmRecepcionar,
+     {.Elemento = "RecebeLoteRPS",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/RecebeLoteRPS",
+      .Caminho = {"RecebeLoteRPSResult", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRPS",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/ConsultarLoteRPS",
+      .Caminho = {"ConsultarLoteRPSResult", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ConsultarSituacaoLoteRPS",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/ConsultarSituacaoLoteRPS",
+      .Caminho = {"ConsultarSituacaoLoteRPSResult", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ConsultarNFSEPorRPS",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/ConsultarNFSEPorRPS",
+      .Caminho = {"ConsultarNFSEPorRPSResult", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ConsultaNFSE",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/ConsultaNFSE",
+      .Caminho = {"ConsultaNFSEResult", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelamentoNFSE",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/CancelamentoNFSE",
+      .Caminho = {"CancelamentoNFSEResult", "CancelarNfseResposta"}}},
+};
+
+// MetropolisWeb: "<end:Op><OpRequest><nfseCabecMsg>...</nfseCabecMsg><nfseDadosMsg>...
+// </nfseDadosMsg></OpRequest></end:Op>", both parts escaped.
+const TLinhaOperacao kMetropolisWeb[] = {
+    {tmRecepcionar,
+     {.Elemento = "end:RecepcionarLoteRps",
+      .Envoltorio = "RecepcionarLoteRpsRequest",
+      .Caminho = {"RecepcionarLoteRpsResponse", "outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:end=\"http://endpoint.metropolisweb.com.br/\""}}},
+    {tmConsultarLote,
+     {.Elemento = "end:ConsultarLoteRps",
+      .Envoltorio = "ConsultarLoteRpsRequest",
+      .Caminho = {"ConsultarLoteRpsResponse", "outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:end=\"http://endpoint.metropolisweb.com.br/\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "end:ConsultarSituacaoLoteRps",
+      .Envoltorio = "ConsultarSituacaoLoteRpsRequest",
+      .Caminho = {"ConsultarSituacaoLoteRpsResponse", "outputXML",
+                  "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:end=\"http://endpoint.metropolisweb.com.br/\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "end:ConsultarNfsePorRps",
+      .Envoltorio = "ConsultarNfsePorRpsRequest",
+      .Caminho = {"ConsultarNfsePorRpsResponse", "outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:end=\"http://endpoint.metropolisweb.com.br/\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "end:ConsultarNfse",
+      .Envoltorio = "ConsultarNfseRequest",
+      .Caminho = {"ConsultarNfseResponse", "outputXML", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:end=\"http://endpoint.metropolisweb.com.br/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "end:CancelarNfse",
+      .Envoltorio = "CancelarNfseRequest",
+      .Caminho = {"CancelarNfseResponse", "outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:end=\"http://endpoint.metropolisweb.com.br/\""}}},
+};
+
+// SpeedGov: header and data parts "header" and "parameters", escaped; no SOAPAction.
+const TLinhaOperacao kSpeedGov[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRps",
+      .ParteCabecalho = "header",
+      .ParteDados = "parameters",
+      .Caminho = {"return", "RecepcionarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRps",
+      .ParteCabecalho = "header",
+      .ParteDados = "parameters",
+      .Caminho = {"return", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "nfse:ConsultarSituacaoLoteRps",
+      .ParteCabecalho = "header",
+      .ParteDados = "parameters",
+      .Caminho = {"return", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRps",
+      .ParteCabecalho = "header",
+      .ParteDados = "parameters",
+      .Caminho = {"return", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "nfse:ConsultarNfse",
+      .ParteCabecalho = "header",
+      .ParteDados = "parameters",
+      .Caminho = {"return", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfse",
+      .ParteCabecalho = "header",
+      .ParteDados = "parameters",
+      .Caminho = {"return", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\""}}},
+};
+
+// Tinus 1.00 and 1.01: the message bare inside the operation; the result element holds the
+// ABRASF reply, so the path goes on to it. The action always names the production host; the
+// envelope, the environment's (AjustarLinha).
+const TLinhaOperacao kTinus[] = {
+    {tmRecepcionar,
+     {.Elemento = "tin:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.tinus.com.br/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.tinus.com.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "tin:ConsultarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.tinus.com.br/WSNFSE.ConsultarLoteRps.ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.tinus.com.br\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "tin:ConsultarSituacaoLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction =
+          "http://www.tinus.com.br/WSNFSE.ConsultarSituacaoLoteRps.ConsultarSituacaoLoteRps",
+      .Caminho = {"ConsultarSituacaoLoteRpsResult", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.tinus.com.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "tin:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.tinus.com.br/WSNFSE.ConsultarNfsePorRps.ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.tinus.com.br\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "tin:ConsultarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.tinus.com.br/WSNFSE.ConsultarNfse.ConsultarNfse",
+      .Caminho = {"ConsultarNfseResult", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.tinus.com.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "tin:CancelarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.tinus.com.br/WSNFSE.CancelarNfse.CancelarNfse",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.tinus.com.br\""}}},
+};
+
+// Tinus 1.02: the same operations in the ABRASF 2 namespace, in either environment.
+const TLinhaOperacao kTinus102[] = {
+    {tmRecepcionar,
+     {.Elemento = "tin:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction =
+          "http://www.abrasf.org.br/nfse.xsd/WSNFSE.RecepcionarLoteRps.RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarLote,
+     {.Elemento = "tin:ConsultarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/WSNFSE.ConsultarLoteRps.ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "tin:ConsultarSituacaoLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/"
+                    "WSNFSE.ConsultarSituacaoLoteRps.ConsultarSituacaoLoteRps",
+      .Caminho = {"ConsultarSituacaoLoteRpsResult", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "tin:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction =
+          "http://www.abrasf.org.br/nfse.xsd/WSNFSE.ConsultarNfsePorRps.ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "tin:ConsultarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/WSNFSE.ConsultarNfse.ConsultarNfse",
+      .Caminho = {"ConsultarNfseResult", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "tin:CancelarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/WSNFSE.CancelarNfse.CancelarNfse",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:tin=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+};
+
+bool Tinus102(const TConfiguracoesNFSe* AConfiguracoes) {
+  return AConfiguracoes && AConfiguracoes->Geral().Versao() == TVersaoNFSe::ve102;
+}
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSSalvador::Tabela() const {
+  return kISSSalvador;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSSalvador::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape};
 }
 
-// The operations are under the prefix nfse, and nfse is what the envelope declares.
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSSJP::Operacao(TMetodo AMetodo) const {
-  auto linha = [&](const char* op, const char* resposta) {
-    TOperacaoSoap o = Linha(TFormaCorpo::CabecalhoEDados, std::string("nfse:nfse_") + op, "arg1",
-                            TTratamento::Escapado, op, {"return", resposta},
-                            {Declaracao("nfse", classicos::kSJP)});
-    o.ParteCabecalho = "arg0";
-    return o;
-  };
-  return Escolher(
-      AMetodo,
-      {{TMetodo::tmRecepcionar, "RecepcionarLoteRpsV3", "EnviarLoteRpsResposta"},
-       {TMetodo::tmConsultarLote, "ConsultarLoteRpsV3", "ConsultarLoteRpsResposta"},
-       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRpsV3",
-        "ConsultarSituacaoLoteRpsResposta"},
-       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRpsV3", "ConsultarNfseRpsResposta"},
-       {TMetodo::tmConsultarNFSe, "ConsultarNfseV3", "ConsultarNfseResposta"},
-       {TMetodo::tmCancelarNFSe, "CancelarNfseV3", "CancelarNfseResposta"}},
-      linha);
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSSJP::Tabela() const { return kISSSJP; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSSJP::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
           TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::PrefixosNamespace};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceLexsom::Operacao(TMetodo AMetodo) const {
-  const std::string ns = classicos::kServicoDotNet;
-  auto linha = [&](const std::string& op, const char* resposta) {
-    TOperacaoSoap o = Linha(TFormaCorpo::UmaParte, op, "xml", TTratamento::Intacto, ns + op,
-                            {op + "Result", resposta}, {});
-    o.Declaracao = " xmlns=\"" + ns + "\"";
-    return o;
-  };
-  return Escolher(
-      AMetodo,
-      {{TMetodo::tmRecepcionar, "RecebeLoteRPS", "EnviarLoteRpsResposta"},
-       {TMetodo::tmConsultarLote, "ConsultarLoteRPS", "ConsultarLoteRpsResposta"},
-       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRPS",
-        "ConsultarSituacaoLoteRpsResposta"},
-       {TMetodo::tmConsultarNFSePorRps, "ConsultarNFSEPorRPS", "ConsultarNfseRpsResposta"},
-       {TMetodo::tmConsultarNFSe, "ConsultaNFSE", "ConsultarNfseResposta"},
-       {TMetodo::tmCancelarNFSe, "CancelamentoNFSE", "CancelarNfseResposta"}},
-      linha);
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceLexsom::Tabela() const { return kLexsom; }
 
 // A reply whose result is escaped is read as markup too.
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceLexsom::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceMetropolisWeb::Operacao(TMetodo AMetodo) const {
-  // "<end:Op><OpRequest><nfseCabecMsg>...</nfseCabecMsg><nfseDadosMsg>...</nfseDadosMsg>
-  // </OpRequest></end:Op>", both parts escaped
-  auto linha = [&](const std::string& op, const char* resposta) {
-    TOperacaoSoap o = Linha(TFormaCorpo::CabecalhoEDados, "end:" + op, "nfseDadosMsg",
-                            TTratamento::Escapado, "", {op + "Response", "outputXML", resposta},
-                            {Declaracao("end", classicos::kMetropolisWeb)});
-    o.Envoltorio = op + "Request";
-    return o;
-  };
-  return Escolher(
-      AMetodo,
-      {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-       {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
-       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps",
-        "ConsultarSituacaoLoteRpsResposta"},
-       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
-       {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfseResposta"},
-       {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"}},
-      linha);
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceMetropolisWeb::Tabela() const {
+  return kMetropolisWeb;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceMetropolisWeb::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSpeedGov::Operacao(TMetodo AMetodo) const {
-  auto linha = [&](const std::string& op, const char* resposta) {
-    TOperacaoSoap o =
-        Linha(TFormaCorpo::CabecalhoEDados, "nfse:" + op, "parameters", TTratamento::Escapado, "",
-              {"return", resposta}, {Declaracao("nfse", kNameSpaceABRASFv1)});
-    o.ParteCabecalho = "header";
-    return o;
-  };
-  return Escolher(
-      AMetodo,
-      {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "RecepcionarLoteRpsResposta"},
-       {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
-       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps",
-        "ConsultarSituacaoLoteRpsResposta"},
-       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
-       {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfseResposta"},
-       {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"}},
-      linha);
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSpeedGov::Tabela() const { return kSpeedGov; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSpeedGov::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
           TPassoLimpeza::PrefixosNamespace};
 }
 
-namespace {
-bool Tinus102(const TConfiguracoesNFSe* AConfiguracoes) {
-  return AConfiguracoes && AConfiguracoes->Geral().Versao() == TVersaoNFSe::ve102;
-}
-}  // namespace
-
-std::string TRAZeROVaZWebserviceTinus::NameSpace() const {
-  std::string ns = Homologacao() ? classicos::kTinusHomologacao : classicos::kTinusProducao;
-  if (Tinus102(FPConfiguracoes)) ns = kNameSpaceABRASFv2;
-  return Declaracao("tin", ns);
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceTinus::Tabela() const {
+  if (Tinus102(FPConfiguracoes)) return kTinus102;
+  return kTinus;
 }
 
-std::string TRAZeROVaZWebserviceTinus::SoapAction() const {
-  return std::string(Tinus102(FPConfiguracoes) ? kNameSpaceABRASFv2 : classicos::kTinusProducao) +
-         "/WSNFSE.";
-}
-
-// The result element holds the ABRASF reply: the path goes on to it.
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceTinus::Operacao(TMetodo AMetodo) const {
-  auto linha = [&](const std::string& op, const char* resposta) {
-    return Linha(TFormaCorpo::Nua, "tin:" + op, "", TTratamento::Intacto,
-                 SoapAction() + op + "." + op, {op + "Result", resposta}, {NameSpace()});
-  };
-  return Escolher(
-      AMetodo,
-      {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-       {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
-       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps",
-        "ConsultarSituacaoLoteRpsResposta"},
-       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
-       {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfseResposta"},
-       {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"}},
-      linha);
+void TRAZeROVaZWebserviceTinus::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  if (Homologacao() && !Tinus102(FPConfiguracoes))
+    AOp.NameSpaces = {Declaracao("tin", classicos::kTinusHomologacao)};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceTinus::PassosLimpeza() const {

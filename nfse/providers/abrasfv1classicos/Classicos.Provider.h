@@ -8,7 +8,7 @@
 // every message is "Arg". Both are part of the message before anything is signed, so the
 // signatures hold; the schema sees the message with its ABRASF names.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
@@ -18,9 +18,7 @@
 
 // Hosts of the namespaces (configuration values of the family).
 namespace classicos {
-inline constexpr const char* kServicoDotNet = "http://tempuri.org/";
 inline constexpr const char* kSJP = "http://nfe.sjp.pr.gov.br";
-inline constexpr const char* kMetropolisWeb = "http://endpoint.metropolisweb.com.br/";
 inline constexpr const char* kSpeedGov = "http://ws.speedgov.com.br";
 inline constexpr const char* kTinusProducao = "http://www.tinus.com.br";
 inline constexpr const char* kTinusHomologacao = "http://www2.tinus.com.br";
@@ -34,7 +32,7 @@ class TRAZeROVaZWebserviceISSSalvador
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 class TRAZeROVaZWebserviceISSSJP : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
@@ -42,7 +40,7 @@ class TRAZeROVaZWebserviceISSSJP : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 class TRAZeROVaZWebserviceLexsom : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
@@ -50,7 +48,7 @@ class TRAZeROVaZWebserviceLexsom : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 class TRAZeROVaZWebserviceSpeedGov : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
@@ -58,7 +56,7 @@ class TRAZeROVaZWebserviceSpeedGov : public TRAZeROVaZWebserviceTabela<TRAZeROVa
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -69,20 +67,17 @@ class TRAZeROVaZWebserviceMetropolisWeb
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
 class TRAZeROVaZWebserviceTinus : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  public:
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
-  // 'xmlns:tin="..."' of the environment's namespace (the ABRASF 2 one in 1.02).
-  std::string NameSpace() const;
-  // The action base: the production namespace (the ABRASF 2 one in 1.02) + "/WSNFSE.".
-  std::string SoapAction() const;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

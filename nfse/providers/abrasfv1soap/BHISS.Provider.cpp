@@ -9,19 +9,6 @@ namespace abrasfv1soap {
 
 namespace {
 
-// The CDATA row of both providers: "<prefix>:<operation>Request" in the envelope's namespace.
-TOperacaoSoap LinhaCDATA(const std::string& APrefixo, const std::string& ANs,
-                         const std::string& AOperacao, const std::string& AAcao,
-                         const std::string& AResposta) {
-  TOperacaoSoap o;
-  o.Elemento = APrefixo + ":" + AOperacao + "Request";
-  o.Tratamento = TTratamento::CDATA;
-  o.SoapAction = ANs + "/" + AAcao;
-  o.Caminho = {"outputXML", AResposta};
-  o.NameSpaces = {"xmlns:" + APrefixo + "=\"" + ANs + "\""};
-  return o;
-}
-
 // The text between the end of the start tag AInicio and the next AFim; empty when absent.
 std::string Entre(const std::string& ATexto, const std::string& AInicio, const std::string& AFim) {
   const size_t i = ATexto.find(AInicio);
@@ -67,42 +54,116 @@ std::string PaginaHtmlComoMensagem(const std::string& ARetorno) {
 
 }  // namespace abrasfv1soap
 
-using abrasfv1soap::LinhaCDATA;
-
 // --- clients ---------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceBHISS::Operacao(TMetodo AMetodo) const {
-  // the classic names (the query by period is ConsultarNfse), the note query by number range
-  // under its own action, and the single-note generation
-  static const std::vector<configurados::TNomes> nomes = [] {
-    std::vector<configurados::TNomes> n = configurados::NomesABRASFv1();
-    n.push_back({TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfsePorFaixa",
-                 "ConsultarNfseFaixaResposta"});
-    n.push_back({TMetodo::tmGerar, "GerarNfse", "GerarNfse", "GerarNfseResposta"});
-    return n;
-  }();
-  const configurados::TNomes* n = configurados::Procurar(nomes, AMetodo);
-  if (!n) return std::nullopt;
-  return LinhaCDATA("ws", abrasfv1soap::kBHISSServico, n->Operacao, n->Acao, n->Resposta);
-}
+namespace {
+
+using enum TMetodo;
+
+// Header and message as CDATA parts of "<prefix>:<operation>Request", the prefix declared in
+// the envelope. BHISS: the classic names (the query by period is ConsultarNfse), the note query
+// by number range under its own action, and the single-note generation.
+const TLinhaOperacao kBHISS[] = {
+    {tmRecepcionar,
+     {.Elemento = "ws:RecepcionarLoteRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://ws.bhiss.pbh.gov.br/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.bhiss.pbh.gov.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "ws:ConsultarLoteRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://ws.bhiss.pbh.gov.br/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.bhiss.pbh.gov.br\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ws:ConsultarSituacaoLoteRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://ws.bhiss.pbh.gov.br/ConsultarSituacaoLoteRps",
+      .Caminho = {"outputXML", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.bhiss.pbh.gov.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ws:ConsultarNfsePorRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://ws.bhiss.pbh.gov.br/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.bhiss.pbh.gov.br\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ws:ConsultarNfseRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://ws.bhiss.pbh.gov.br/ConsultarNfse",
+      .Caminho = {"outputXML", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.bhiss.pbh.gov.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ws:CancelarNfseRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://ws.bhiss.pbh.gov.br/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.bhiss.pbh.gov.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ws:ConsultarNfsePorFaixaRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://ws.bhiss.pbh.gov.br/ConsultarNfsePorFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.bhiss.pbh.gov.br\""}}},
+    {tmGerar,
+     {.Elemento = "ws:GerarNfseRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://ws.bhiss.pbh.gov.br/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.bhiss.pbh.gov.br\""}}},
+};
+
+// CIGA: the classic names, the query by RPS named "ConsultarNfseRps".
+const TLinhaOperacao kCIGA[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "nfse:ConsultarSituacaoLoteRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarSituacaoLoteRps",
+      .Caminho = {"outputXML", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfseRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "nfse:ConsultarNfseRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfse",
+      .Caminho = {"outputXML", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://nfse.abrasf.org.br/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceBHISS::Tabela() const { return kBHISS; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceBHISS::PassosLimpeza() const {
   return {TPassoLimpeza::QuebrasDeLinha, TPassoLimpeza::DesfazerEscape,
           TPassoLimpeza::SemDeclaracaoXml};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCIGA::Operacao(TMetodo AMetodo) const {
-  // the classic names, the query by RPS named "ConsultarNfseRps"
-  static const std::vector<configurados::TNomes> nomes = [] {
-    std::vector<configurados::TNomes> n = configurados::NomesABRASFv1();
-    for (configurados::TNomes& l : n)
-      if (l.Metodo == TMetodo::tmConsultarNFSePorRps) l.Operacao = "ConsultarNfseRps";
-    return n;
-  }();
-  const configurados::TNomes* n = configurados::Procurar(nomes, AMetodo);
-  if (!n) return std::nullopt;
-  return LinhaCDATA("nfse", abrasfv1soap::kCIGAServico, n->Operacao, n->Acao, n->Resposta);
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceCIGA::Tabela() const { return kCIGA; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceCIGA::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape};

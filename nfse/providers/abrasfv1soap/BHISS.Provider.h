@@ -5,7 +5,7 @@
 // sent to "GerarNfse") and asks for notes by number range; CIGA turns the HTML error pages of
 // its server into server messages.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
@@ -14,8 +14,6 @@
 #include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace abrasfv1soap {
-inline constexpr const char* kBHISSServico = "http://ws.bhiss.pbh.gov.br";
-inline constexpr const char* kCIGAServico = "http://nfse.abrasf.org.br";
 // The server message of an HTML error page: "<a><ListaMensagemRetorno>..." with the text of
 // its error division (else its title), or the text unchanged when it is no HTML page.
 std::string PaginaHtmlComoMensagem(const std::string& ARetorno);
@@ -26,7 +24,7 @@ class TRAZeROVaZWebserviceBHISS : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWe
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -35,7 +33,7 @@ class TRAZeROVaZWebserviceCIGA : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWeb
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
   // An HTML page becomes the server message of its error division.
   std::string TratarXmlRetornado(const std::string& ARetorno) override;

@@ -6,43 +6,61 @@
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDBSeller::Operacao(TMetodo AMetodo) const {
-  std::string op, resposta;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      // down to the reply element, as the queries: its protocol is read there
-      op = "RecepcionarLoteRps", resposta = "EnviarLoteRpsResposta";
-      break;
-    case TMetodo::tmConsultarLote:
-      op = "ConsultarLoteRps", resposta = "ConsultarLoteRpsResposta";
-      break;
-    case TMetodo::tmConsultarSituacao:
-      op = "ConsultarSituacaoLoteRps", resposta = "ConsultarSituacaoLoteRpsResposta";
-      break;
-    case TMetodo::tmConsultarNFSePorRps:
-      op = "ConsultarNfsePorRps", resposta = "ConsultarNfseRpsResposta";
-      break;
-    case TMetodo::tmConsultarNFSe:
-      op = "ConsultarNfse", resposta = "ConsultarNfseResposta";
-      break;
-    case TMetodo::tmCancelarNFSe:
-      op = "CancelarNfse", resposta = "CancelarNfseResposta";
-      break;
-    default:
-      return std::nullopt;
-  }
-  TOperacaoSoap o;
-  o.Elemento = "e:" + op;
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "xml";
-  o.Tratamento = TTratamento::CDATA;
-  o.Caminho = {"return"};
-  if (!resposta.empty()) o.Caminho.push_back(resposta);
+namespace {
+
+using enum TMetodo;
+
+// The message alone as CDATA in "xml", no SOAPAction; every path goes down to the reply element
+// (the batch's protocol is read there, as the queries' answers). The envelope's "e" namespace
+// is the service host's (AjustarLinha).
+const TLinhaOperacao kDBSeller[] = {
+    {tmRecepcionar,
+     {.Elemento = "e:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "e:ConsultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "e:ConsultarSituacaoLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "e:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "e:ConsultarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "e:CancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "CancelarNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceDBSeller::Tabela() const { return kDBSeller; }
+
+void TRAZeROVaZWebserviceDBSeller::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   // the service's host as the client's base address gives it (a path after the host leaves
   // its "/", so the value holds "//": the servers expect it so)
-  o.NameSpaces = {"xmlns:e=\"" + BaseURL() + "/webservice/index/" +
-                  (Homologacao() ? "homologacao" : "producao") + "\""};
-  return o;
+  AOp.NameSpaces = {"xmlns:e=\"" + BaseURL() + "/webservice/index/" +
+                    (Homologacao() ? "homologacao" : "producao") + "\""};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceDBSeller::PassosLimpeza() const {

@@ -4,7 +4,7 @@
 // an empty SOAPAction and the operation namespace on the service's own host. Server errors
 // also come as "ErroWebServiceResposta". DBSeller's 2.04 layout is in abrasf2x.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
@@ -17,7 +17,8 @@ class TRAZeROVaZWebserviceDBSeller : public TRAZeROVaZWebserviceTabela<TRAZeROVa
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

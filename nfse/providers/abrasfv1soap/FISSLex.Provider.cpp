@@ -6,44 +6,64 @@
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceFISSLex::Operacao(TMetodo AMetodo) const {
-  TOperacaoSoap o;
-  o.Forma = TFormaCorpo::UmaParte;
-  o.NameSpaces = {"xmlns:fiss=\"FISS-LEX\""};
-  o.Tratamento = TTratamento::Intacto;
-  auto linha = [&](const char* op, const char* parte, const char* acao,
-                   std::vector<std::string> caminho) {
-    o.Elemento = std::string("fiss:") + op + ".Execute";
-    o.ParteDados = std::string("fiss:") + parte;
-    o.SoapAction = std::string("FISS-LEXaction/") + acao + ".Execute";
-    o.Caminho = std::move(caminho);
-    return o;
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      o.Tratamento = TTratamento::Escapado;
-      return linha("WS_RecepcionarLoteRps", "Enviarloterpsenvio", "AWS_RECEPCIONARLOTERPS",
-                   {"Enviarloterpsresposta", "EnviarLoteRpsResposta"});
-    case TMetodo::tmConsultarLote:
-      return linha("WS_ConsultaLoteRps", "Consultarloterpsenvio", "AWS_CONSULTALOTERPS",
-                   {"Consultarloterpsresposta"});
-    case TMetodo::tmConsultarSituacao:
-      return linha("WS_ConsultarSituacaoLoteRps", "Consultarsituacaoloterpsenvio",
-                   "AWS_CONSULTARSITUACAOLOTERPS", {"Consultarsituacaoloterpsresposta"});
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("WS_ConsultaNfsePorRps", "Consultarnfserpsenvio", "AWS_CONSULTANFSEPORRPS",
-                   {"Consultarnfserpsresposta"});
-    case TMetodo::tmConsultarNFSe:
-      return linha("WS_ConsultaNfse", "Consultarnfseenvio", "AWS_CONSULTANFSE",
-                   {"Consultarnfseresposta"});
-    case TMetodo::tmCancelarNFSe:
-      o.Tratamento = TTratamento::Escapado;
-      return linha("WS_CancelarNfse", "Cancelarnfseenvio", "AWS_CANCELARNFSE",
-                   {"Cancelarnfseresposta", "CancelarNfseResposta"});
-    default:
-      return std::nullopt;
-  }
-}
+namespace {
+
+using enum TMetodo;
+
+// The batch and the cancellation go escaped; a query goes as is (the content of its message,
+// without its document element).
+const TLinhaOperacao kFISSLex[] = {
+    {tmRecepcionar,
+     {.Elemento = "fiss:WS_RecepcionarLoteRps.Execute",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "fiss:Enviarloterpsenvio",
+      .SoapAction = "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute",
+      .Caminho = {"Enviarloterpsresposta", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:fiss=\"FISS-LEX\""}}},
+    {tmConsultarLote,
+     {.Elemento = "fiss:WS_ConsultaLoteRps.Execute",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "fiss:Consultarloterpsenvio",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "FISS-LEXaction/AWS_CONSULTALOTERPS.Execute",
+      .Caminho = {"Consultarloterpsresposta"},
+      .NameSpaces = {"xmlns:fiss=\"FISS-LEX\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "fiss:WS_ConsultarSituacaoLoteRps.Execute",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "fiss:Consultarsituacaoloterpsenvio",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "FISS-LEXaction/AWS_CONSULTARSITUACAOLOTERPS.Execute",
+      .Caminho = {"Consultarsituacaoloterpsresposta"},
+      .NameSpaces = {"xmlns:fiss=\"FISS-LEX\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "fiss:WS_ConsultaNfsePorRps.Execute",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "fiss:Consultarnfserpsenvio",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "FISS-LEXaction/AWS_CONSULTANFSEPORRPS.Execute",
+      .Caminho = {"Consultarnfserpsresposta"},
+      .NameSpaces = {"xmlns:fiss=\"FISS-LEX\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "fiss:WS_ConsultaNfse.Execute",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "fiss:Consultarnfseenvio",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "FISS-LEXaction/AWS_CONSULTANFSE.Execute",
+      .Caminho = {"Consultarnfseresposta"},
+      .NameSpaces = {"xmlns:fiss=\"FISS-LEX\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "fiss:WS_CancelarNfse.Execute",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "fiss:Cancelarnfseenvio",
+      .SoapAction = "FISS-LEXaction/AWS_CANCELARNFSE.Execute",
+      .Caminho = {"Cancelarnfseresposta", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:fiss=\"FISS-LEX\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceFISSLex::Tabela() const { return kFISSLex; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceFISSLex::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::EspacosEntreTags};

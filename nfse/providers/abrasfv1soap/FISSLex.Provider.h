@@ -6,7 +6,7 @@
 // each note in "tcCompNfse" or list "ComplNfse" items: the response paths take the inner answer,
 // which the ABRASF 1.00 analysis reads. The header is never sent.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
@@ -19,7 +19,7 @@ class TRAZeROVaZWebserviceFISSLex : public TRAZeROVaZWebserviceTabela<TRAZeROVaZ
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

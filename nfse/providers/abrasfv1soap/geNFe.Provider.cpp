@@ -16,19 +16,6 @@ std::string HorusServico(const std::string& AAlias) {
 
 namespace {
 
-TOperacaoSoap Linha(const std::string& AElemento, TFormaCorpo AForma, const std::string& AParte,
-                    const std::string& AAcao, std::vector<std::string> ACaminho,
-                    std::vector<std::string> ANameSpaces = {}) {
-  TOperacaoSoap o;
-  o.Elemento = AElemento;
-  o.Forma = AForma;
-  o.ParteDados = AParte;
-  o.SoapAction = AAcao;
-  o.Caminho = std::move(ACaminho);
-  o.NameSpaces = std::move(ANameSpaces);
-  return o;
-}
-
 std::string Declarar(const std::string& APrefixo, const std::string& ANs) {
   return "xmlns:" + APrefixo + "=\"" + EscaparXml(ANs) + "\"";
 }
@@ -45,68 +32,277 @@ bool RotuloDeHost(const std::string& AAlias) {
 }  // namespace abrasfv1soap
 
 using abrasfv1soap::Declarar;
-using abrasfv1soap::Linha;
-using configurados::Procurar;
-using configurados::TNomes;
 
 // --- clients ---------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebservicegeNFe::Operacao(TMetodo AMetodo) const {
-  static const std::vector<TNomes> nomes = {
-      {TMetodo::tmRecepcionar, "RecepcionarLoteRPSRequest", "RecepcionarLoteRPS",
-       "EnviarLoteRpsResposta"},
-      {TMetodo::tmConsultarLote, "ConsultarLoteRpsRequest", "ConsultarLoteRps",
-       "ConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRpsRequest", "ConsultarSituacaoLoteRps",
-       "ConsultarSituacaoLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "ConsultarNfseRpsRequest", "ConsultarNfseRps",
-       "ConsultarNfseRpsResposta"},
-      {TMetodo::tmConsultarNFSe, "ConsultarNfseRequest", "ConsultarNfse", "ConsultarNfseResposta"},
-      {TMetodo::tmCancelarNFSe, "CancelarNfseRequest", "CancelarNfse", "CancelarNfseResposta"},
-  };
-  const TNomes* n = Procurar(nomes, AMetodo);
-  if (!n) return std::nullopt;
-  TOperacaoSoap o = Linha(std::string("ns1:") + n->Operacao, TFormaCorpo::UmaParte, "inputXML",
-                          std::string("urn:NFSE#") + n->Acao, {"outputXML", n->Resposta});
-  o.Declaracao = " xmlns:ns1=\"urn:NFSE\"";
-  return o;
-}
+namespace {
+
+using enum TMetodo;
+
+// geNFe: the message in "inputXML" of the "urn:NFSE" operation.
+const TLinhaOperacao kgeNFe[] = {
+    {tmRecepcionar,
+     {.Elemento = "ns1:RecepcionarLoteRPSRequest",
+      .Declaracao = " xmlns:ns1=\"urn:NFSE\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "urn:NFSE#RecepcionarLoteRPS",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ns1:ConsultarLoteRpsRequest",
+      .Declaracao = " xmlns:ns1=\"urn:NFSE\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "urn:NFSE#ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ns1:ConsultarSituacaoLoteRpsRequest",
+      .Declaracao = " xmlns:ns1=\"urn:NFSE\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "urn:NFSE#ConsultarSituacaoLoteRps",
+      .Caminho = {"outputXML", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ns1:ConsultarNfseRpsRequest",
+      .Declaracao = " xmlns:ns1=\"urn:NFSE\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "urn:NFSE#ConsultarNfseRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ns1:ConsultarNfseRequest",
+      .Declaracao = " xmlns:ns1=\"urn:NFSE\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "urn:NFSE#ConsultarNfse",
+      .Caminho = {"outputXML", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ns1:CancelarNfseRequest",
+      .Declaracao = " xmlns:ns1=\"urn:NFSE\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "urn:NFSE#CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"}}},
+};
+
+// GovBr: the message in "tem:xmlEnvio"; the batch and the cancellation are actions of
+// INFSEGeracao, the queries of INFSEConsultas.
+const TLinhaOperacao kGovBr[] = {
+    {tmRecepcionar,
+     {.Elemento = "tem:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .SoapAction = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarLote,
+     {.Elemento = "tem:ConsultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "tem:ConsultarSituacaoLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarSituacaoLoteRps",
+      .Caminho = {"outputXML", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "tem:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "tem:ConsultarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarNfse",
+      .Caminho = {"outputXML", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "tem:CancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .SoapAction = "http://tempuri.org/INFSEGeracao/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+};
+
+// Horus: the message in "xml"; the "ser" namespace is the alias's service URI and the action
+// that URI followed by the row's "#<operation>" (AjustarLinha).
+const TLinhaOperacao kHorus[] = {
+    {tmRecepcionar,
+     {.Elemento = "ser:EnviarLoteRpsEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#EnviarLoteRpsEnvio",
+      .Caminho = {"return", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ser:ConsultarLoteRpsEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#ConsultarLoteRpsEnvio",
+      .Caminho = {"return", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ser:ConsultarSituacaoLoteRpsEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#ConsultarSituacaoLoteRpsEnvio",
+      .Caminho = {"return", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ser:ConsultarNfseRpsEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#ConsultarNfseRpsEnvio",
+      .Caminho = {"return", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ser:ConsultarNfseEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#ConsultarNfseEnvio",
+      .Caminho = {"return", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ser:CancelarNfseEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#CancelarNfseEnvio",
+      .Caminho = {"return", "CancelarNfseResposta"}}},
+};
+
+// ISSCuritiba: the message bare inside the operation, in the service's default namespace.
+const TLinhaOperacao kISSCuritiba[] = {
+    {tmRecepcionar,
+     {.Elemento = "RecepcionarLoteRps",
+      .Declaracao = " xmlns=\"http://www.e-governeapps2.com.br/\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.e-governeapps2.com.br/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult"}}},
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRps",
+      .Declaracao = " xmlns=\"http://www.e-governeapps2.com.br/\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.e-governeapps2.com.br/ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ConsultarSituacaoLoteRps",
+      .Declaracao = " xmlns=\"http://www.e-governeapps2.com.br/\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.e-governeapps2.com.br/ConsultarSituacaoLoteRps",
+      .Caminho = {"ConsultarSituacaoLoteRpsResult"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ConsultarNfsePorRps",
+      .Declaracao = " xmlns=\"http://www.e-governeapps2.com.br/\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.e-governeapps2.com.br/ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ConsultarNfse",
+      .Declaracao = " xmlns=\"http://www.e-governeapps2.com.br/\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.e-governeapps2.com.br/ConsultarNfse",
+      .Caminho = {"ConsultarNfseResult"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelarNfse",
+      .Declaracao = " xmlns=\"http://www.e-governeapps2.com.br/\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.e-governeapps2.com.br/CancelarNfse",
+      .Caminho = {"CancelarNfseResult"}}},
+};
+
+// ISSIntel: the message bare inside the operation; the "urn" namespace and the start of the
+// action are the services table's (AjustarLinha), the row's action its end.
+const TLinhaOperacao kISSIntel[] = {
+    {tmRecepcionar,
+     {.Elemento = "urn:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "RecepcionarLoteRps",
+      .Caminho = {"EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "urn:ConsultarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "urn:ConsultarSituacaoLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "ConsultarSituacaoLoteRps",
+      .Caminho = {"ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "urn:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "urn:ConsultarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "ConsultarNfse",
+      .Caminho = {"ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "urn:CancelarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "CancelarNfse",
+      .Caminho = {"CancelarNfseResposta"}}},
+};
+
+// ISSNatal: header and data parts, escaped, no SOAPAction; the "wsn" namespace is the
+// environment's host (AjustarLinha).
+const TLinhaOperacao kISSNatal[] = {
+    {tmRecepcionar,
+     {.Elemento = "wsn:RecepcionarLoteRpsRequest",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "wsn:ConsultarLoteRpsRequest",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "wsn:ConsultarSituacaoLoteRpsRequest",
+      .Caminho = {"outputXML", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "wsn:ConsultarNfsePorRpsRequest",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "wsn:ConsultarNfseRequest", .Caminho = {"outputXML", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "wsn:CancelarNfseRequest", .Caminho = {"outputXML", "CancelarNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebservicegeNFe::Tabela() const { return kgeNFe; }
 
 // an answer sent escaped is read as markup (one level)
 std::vector<TPassoLimpeza> TRAZeROVaZWebservicegeNFe::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceGovBr::Operacao(TMetodo AMetodo) const {
-  const TNomes* n = Procurar(configurados::NomesABRASFv1(), AMetodo);
-  if (!n) return std::nullopt;
-  const bool geracao = AMetodo == TMetodo::tmRecepcionar || AMetodo == TMetodo::tmCancelarNFSe;
-  const std::string t = abrasfv1soap::kGovBrServico;
-  return Linha(std::string("tem:") + n->Operacao, TFormaCorpo::UmaParte, "tem:xmlEnvio",
-               t + (geracao ? "INFSEGeracao/" : "INFSEConsultas/") + n->Acao,
-               {"outputXML", n->Resposta}, {Declarar("tem", t)});
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceGovBr::Tabela() const { return kGovBr; }
 
 // an answer sent escaped is read as markup (one level)
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceGovBr::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceHorus::Operacao(TMetodo AMetodo) const {
-  static const std::vector<TNomes> nomes = {
-      {TMetodo::tmRecepcionar, "EnviarLoteRpsEnvio", "", "EnviarLoteRpsResposta"},
-      {TMetodo::tmConsultarLote, "ConsultarLoteRpsEnvio", "", "ConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRpsEnvio", "",
-       "ConsultarSituacaoLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "ConsultarNfseRpsEnvio", "", "ConsultarNfseRpsResposta"},
-      {TMetodo::tmConsultarNFSe, "ConsultarNfseEnvio", "", "ConsultarNfseResposta"},
-      {TMetodo::tmCancelarNFSe, "CancelarNfseEnvio", "", "CancelarNfseResposta"},
-  };
-  const TNomes* n = Procurar(nomes, AMetodo);
-  if (!n) return std::nullopt;
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceHorus::Tabela() const { return kHorus; }
+
+void TRAZeROVaZWebserviceHorus::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   const std::string h = abrasfv1soap::HorusServico(AliasHorus(*this->FPDFeOwner));
-  return Linha(std::string("ser:") + n->Operacao, TFormaCorpo::UmaParte, "xml",
-               h + "#" + n->Operacao, {"return", n->Resposta}, {Declarar("ser", h)});
+  AOp.SoapAction = h + AOp.SoapAction;
+  AOp.NameSpaces = {Declarar("ser", h)};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceHorus::PassosLimpeza() const {
@@ -114,29 +310,19 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceHorus::PassosLimpeza() const {
           TPassoLimpeza::SemDeclaracaoXml};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSCuritiba::Operacao(TMetodo AMetodo) const {
-  const TNomes* n = Procurar(configurados::NomesABRASFv1(), AMetodo);
-  if (!n) return std::nullopt;
-  const std::string e = abrasfv1soap::kCuritibaServico;
-  TOperacaoSoap o =
-      Linha(n->Operacao, TFormaCorpo::Nua, "", e + n->Acao, {std::string(n->Operacao) + "Result"});
-  o.Declaracao = " xmlns=\"" + e + "\"";
-  o.Tratamento = TTratamento::Intacto;
-  return o;
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSCuritiba::Tabela() const {
+  return kISSCuritiba;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSCuritiba::PassosLimpeza() const { return {}; }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSIntel::Operacao(TMetodo AMetodo) const {
-  const TNomes* n = Procurar(configurados::NomesABRASFv1(), AMetodo);
-  if (!n) return std::nullopt;
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSIntel::Tabela() const { return kISSIntel; }
+
+void TRAZeROVaZWebserviceISSIntel::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   const TConfigWebServices& w = this->FPDFeOwner->Provider()->ConfigWebServices();
   const TWebserviceInfo& info = Homologacao() ? w.Homologacao : w.Producao;
-  TOperacaoSoap o =
-      Linha(std::string("urn:") + n->Operacao, TFormaCorpo::Nua, "", info.SoapAction + n->Acao,
-            {n->Resposta}, {Declarar("urn", info.NameSpace)});
-  o.Tratamento = TTratamento::Intacto;
-  return o;
+  AOp.SoapAction = info.SoapAction + AOp.SoapAction;
+  AOp.NameSpaces = {Declarar("urn", info.NameSpace)};
 }
 
 // The text stays as the parser reads it: an "&" of a message is never left bare.
@@ -145,15 +331,11 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSIntel::PassosLimpeza() const {
           TPassoLimpeza::PrefixosNamespace, TPassoLimpeza::QuebrasDeLinha};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSNatal::Operacao(TMetodo AMetodo) const {
-  const TNomes* n = Procurar(configurados::NomesABRASFv1(), AMetodo);
-  if (!n) return std::nullopt;
-  const std::string ns =
-      Homologacao() ? abrasfv1soap::kNatalHomologacao : abrasfv1soap::kNatalProducao;
-  TOperacaoSoap o =
-      Linha(std::string("wsn:") + n->Operacao + "Request", TFormaCorpo::CabecalhoEDados,
-            "nfseDadosMsg", "", {"outputXML", n->Resposta}, {Declarar("wsn", ns)});
-  return o;
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSNatal::Tabela() const { return kISSNatal; }
+
+void TRAZeROVaZWebserviceISSNatal::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  AOp.NameSpaces = {Declarar(
+      "wsn", Homologacao() ? abrasfv1soap::kNatalHomologacao : abrasfv1soap::kNatalProducao)};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSNatal::PassosLimpeza() const {

@@ -10,23 +10,20 @@
 //   table; server messages also in lower-case elements;
 // - ISSNatal: header and data parts, escaped.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
 #include "nfse/providers/abrasfv1soap/geNFe.GravarXml.h"
 #include "nfse/providers/abrasfv1soap/geNFe.LerXml.h"
-#include "nfse/providers/frame/Nomes.h"
 #include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 // Namespaces and hosts of the family (configuration values).
 namespace abrasfv1soap {
 inline constexpr const char* kNameSpaceA2 = "http://www.abrasf.org.br/nfse.xsd";
-inline constexpr const char* kGovBrServico = "http://tempuri.org/";
 inline constexpr const char* kHorusDominio = "horusnfse.com.br";
 inline constexpr const char* kCuritibaLayout = "http://isscuritiba.curitiba.pr.gov.br/iss/nfse.xsd";
-inline constexpr const char* kCuritibaServico = "http://www.e-governeapps2.com.br/";
 inline constexpr const char* kNatalProducao = "https://wsnfsev1.natal.rn.gov.br:8444";
 inline constexpr const char* kNatalHomologacao = "https://wsnfsev1homologacao.natal.rn.gov.br:8443";
 // The Horus service URI of a city alias.
@@ -38,7 +35,7 @@ class TRAZeROVaZWebservicegeNFe : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWe
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -47,7 +44,7 @@ class TRAZeROVaZWebserviceGovBr : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWe
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -56,7 +53,8 @@ class TRAZeROVaZWebserviceHorus : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWe
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -66,7 +64,7 @@ class TRAZeROVaZWebserviceISSCuritiba
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -75,7 +73,8 @@ class TRAZeROVaZWebserviceISSIntel : public TRAZeROVaZWebserviceTabela<TRAZeROVa
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -84,7 +83,8 @@ class TRAZeROVaZWebserviceISSNatal : public TRAZeROVaZWebserviceTabela<TRAZeROVa
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -2,7 +2,6 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/frame/Nomes.h"
 #include "platform/ZUZaUtil.h"
 
 namespace unitario {
@@ -63,30 +62,234 @@ NFSE_LISTA_DE_NOTAS(TRAVeZAZaProviderPublica)
 
 // --- clients ---------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSRecife::Operacao(TMetodo AMetodo) const {
-  const std::string ns = NameSpace();
-  auto linha = [&](const std::string& acao, const char* resposta) {
-    TOperacaoSoap o;
-    o.Forma = TFormaCorpo::UmaParte;
-    o.Elemento = acao + "Request";
-    o.Declaracao = " xmlns=\"" + ns + "\"";
-    o.ParteDados = "inputXML";
-    o.SoapAction = ns + acao;
-    o.Caminho = {"outputXML", resposta};
-    return o;
-  };
-  return abrasf::Escolher(
-      AMetodo,
-      {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-       {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
-       {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
-       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps",
-        "ConsultarSituacaoLoteRpsResposta"},
-       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
-       {TMetodo::tmConsultarNFSe, "ConsultarNfse", "ConsultarNfseResposta"},
-       {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"}},
-      linha);
-}
+namespace {
+
+using enum TMetodo;
+
+// ISSRecife: each message in "inputXML" of "<operation>Request", in the service's default
+// namespace.
+const TLinhaOperacao kISSRecife[] = {
+    {tmRecepcionar,
+     {.Elemento = "RecepcionarLoteRpsRequest",
+      .Declaracao = " xmlns=\"http://nfse.recife.pe.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://nfse.recife.pe.gov.br/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"}}},
+    {tmGerar,
+     {.Elemento = "GerarNfseRequest",
+      .Declaracao = " xmlns=\"http://nfse.recife.pe.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://nfse.recife.pe.gov.br/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRpsRequest",
+      .Declaracao = " xmlns=\"http://nfse.recife.pe.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://nfse.recife.pe.gov.br/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ConsultarSituacaoLoteRpsRequest",
+      .Declaracao = " xmlns=\"http://nfse.recife.pe.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://nfse.recife.pe.gov.br/ConsultarSituacaoLoteRps",
+      .Caminho = {"outputXML", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ConsultarNfsePorRpsRequest",
+      .Declaracao = " xmlns=\"http://nfse.recife.pe.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://nfse.recife.pe.gov.br/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ConsultarNfseRequest",
+      .Declaracao = " xmlns=\"http://nfse.recife.pe.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://nfse.recife.pe.gov.br/ConsultarNfse",
+      .Caminho = {"outputXML", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelarNfseRequest",
+      .Declaracao = " xmlns=\"http://nfse.recife.pe.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://nfse.recife.pe.gov.br/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"}}},
+};
+
+// ISSRio: ISSRecife's operations in its own namespace.
+const TLinhaOperacao kISSRio[] = {
+    {tmRecepcionar,
+     {.Elemento = "RecepcionarLoteRpsRequest",
+      .Declaracao = " xmlns=\"http://notacarioca.rio.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://notacarioca.rio.gov.br/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"}}},
+    {tmGerar,
+     {.Elemento = "GerarNfseRequest",
+      .Declaracao = " xmlns=\"http://notacarioca.rio.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://notacarioca.rio.gov.br/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRpsRequest",
+      .Declaracao = " xmlns=\"http://notacarioca.rio.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://notacarioca.rio.gov.br/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ConsultarSituacaoLoteRpsRequest",
+      .Declaracao = " xmlns=\"http://notacarioca.rio.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://notacarioca.rio.gov.br/ConsultarSituacaoLoteRps",
+      .Caminho = {"outputXML", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ConsultarNfsePorRpsRequest",
+      .Declaracao = " xmlns=\"http://notacarioca.rio.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://notacarioca.rio.gov.br/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ConsultarNfseRequest",
+      .Declaracao = " xmlns=\"http://notacarioca.rio.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://notacarioca.rio.gov.br/ConsultarNfse",
+      .Caminho = {"outputXML", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelarNfseRequest",
+      .Declaracao = " xmlns=\"http://notacarioca.rio.gov.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://notacarioca.rio.gov.br/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"}}},
+};
+
+// Thema: a batch of up to kThemaLimitado RPS goes to the limited operation, asynchronous or not;
+// a larger one to kThemaLoteGrande (AjustarLinha).
+const TLinhaOperacao kThema[] = {
+    {tmRecepcionar,
+     {.Elemento = "recepcionarLoteRpsLimitado",
+      .Declaracao = " xmlns=\"http://server.nfse.thema.inf.br\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:recepcionarLoteRpsLimitado",
+      .Caminho = {"return", "EnviarLoteRpsResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "recepcionarLoteRpsLimitado",
+      .Declaracao = " xmlns=\"http://server.nfse.thema.inf.br\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:recepcionarLoteRpsLimitado",
+      .Caminho = {"return", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "consultarLoteRps",
+      .Declaracao = " xmlns=\"http://server.nfse.thema.inf.br\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:consultarLoteRps",
+      .Caminho = {"return", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "consultarSituacaoLoteRps",
+      .Declaracao = " xmlns=\"http://server.nfse.thema.inf.br\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:consultarSituacaoLoteRps",
+      .Caminho = {"return", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "consultarNfsePorRps",
+      .Declaracao = " xmlns=\"http://server.nfse.thema.inf.br\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:consultarNfsePorRps",
+      .Caminho = {"return", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "consultarNfse",
+      .Declaracao = " xmlns=\"http://server.nfse.thema.inf.br\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:consultarNfse",
+      .Caminho = {"return", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "cancelarNfse",
+      .Declaracao = " xmlns=\"http://server.nfse.thema.inf.br\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:cancelarNfse",
+      .Caminho = {"return", "CancelarNfseResposta"}}},
+};
+
+const TOperacaoSoap kThemaLoteGrande = {.Elemento = "recepcionarLoteRps",
+                                        .Declaracao = " xmlns=\"http://server.nfse.thema.inf.br\"",
+                                        .Forma = TFormaCorpo::UmaParte,
+                                        .ParteDados = "xml",
+                                        .SoapAction = "urn:recepcionarLoteRps",
+                                        .Caminho = {"return", "EnviarLoteRpsResposta"}};
+
+// Publica: the message as CDATA in "XML"; the note query is the one by number range.
+const TLinhaOperacao kPublica[] = {
+    {tmRecepcionar,
+     {.Elemento = "ns2:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "XML",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://service.nfse.integracao.ws.publica/\""}}},
+    {tmGerar,
+     {.Elemento = "ns2:GerarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "XML",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://service.nfse.integracao.ws.publica/\""}}},
+    {tmConsultarLote,
+     {.Elemento = "ns2:ConsultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "XML",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://service.nfse.integracao.ws.publica/\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ns2:ConsultarSituacaoLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "XML",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://service.nfse.integracao.ws.publica/\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ns2:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "XML",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://service.nfse.integracao.ws.publica/\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ns2:ConsultarNfseFaixa",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "XML",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://service.nfse.integracao.ws.publica/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ns2:CancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "XML",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://service.nfse.integracao.ws.publica/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSRecife::Tabela() const { return kISSRecife; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSRecife::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape};
@@ -102,31 +305,15 @@ std::string TRAZeROVaZWebserviceISSRecife::GerarNFSe(const std::string& ACab,
                                 unitario::kRecifeEsquema + "\""));
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceThema::Operacao(TMetodo AMetodo) const {
-  auto linha = [&](const std::string& op, const char* resposta) {
-    TOperacaoSoap o;
-    o.Forma = TFormaCorpo::UmaParte;
-    o.Elemento = op;
-    o.Declaracao = std::string(" xmlns=\"") + unitario::kThema + "\"";
-    o.ParteDados = "xml";
-    o.SoapAction = "urn:" + op;
-    o.Caminho = {"return", resposta};
-    return o;
-  };
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSRio::Tabela() const { return kISSRio; }
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceThema::Tabela() const { return kThema; }
+
+void TRAZeROVaZWebserviceThema::AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const {
   const int rps = FPDFeOwner ? FPDFeOwner->NotasFiscais().Count() : 0;
-  const char* lote =
-      rps <= unitario::kThemaLimitado ? "recepcionarLoteRpsLimitado" : "recepcionarLoteRps";
-  return abrasf::Escolher(
-      AMetodo,
-      {{TMetodo::tmRecepcionar, lote, "EnviarLoteRpsResposta"},
-       {TMetodo::tmRecepcionarSincrono, lote, "EnviarLoteRpsResposta"},
-       {TMetodo::tmConsultarLote, "consultarLoteRps", "ConsultarLoteRpsResposta"},
-       {TMetodo::tmConsultarSituacao, "consultarSituacaoLoteRps",
-        "ConsultarSituacaoLoteRpsResposta"},
-       {TMetodo::tmConsultarNFSePorRps, "consultarNfsePorRps", "ConsultarNfseRpsResposta"},
-       {TMetodo::tmConsultarNFSe, "consultarNfse", "ConsultarNfseResposta"},
-       {TMetodo::tmCancelarNFSe, "cancelarNfse", "CancelarNfseResposta"}},
-      linha);
+  if ((AMetodo == tmRecepcionar || AMetodo == tmRecepcionarSincrono) &&
+      rps > unitario::kThemaLimitado)
+    AOp = kThemaLoteGrande;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceThema::PassosLimpeza() const {
@@ -134,29 +321,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceThema::PassosLimpeza() const {
           TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::PrefixosNamespace};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebservicePublica::Operacao(TMetodo AMetodo) const {
-  auto linha = [&](const std::string& op, const char* resposta) {
-    TOperacaoSoap o;
-    o.Forma = TFormaCorpo::UmaParte;
-    o.Elemento = "ns2:" + op;
-    o.ParteDados = "XML";
-    o.Tratamento = TTratamento::CDATA;
-    o.Caminho = {"return", resposta};
-    o.NameSpaces = {std::string("xmlns:ns2=\"") + unitario::kPublicaServico + "\""};
-    return o;
-  };
-  return abrasf::Escolher(
-      AMetodo,
-      {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-       {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
-       {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
-       {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps",
-        "ConsultarSituacaoLoteRpsResposta"},
-       {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseResposta"},
-       {TMetodo::tmConsultarNFSe, "ConsultarNfseFaixa", "ConsultarNfseFaixaResposta"},
-       {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"}},
-      linha);
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebservicePublica::Tabela() const { return kPublica; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebservicePublica::PassosLimpeza() const {
   return {TPassoLimpeza::QuebrasDeLinha, TPassoLimpeza::DesfazerEscape,

@@ -15,7 +15,7 @@
 // a query by number range and the cancellation names the note, both with 15-digit numbers; its
 // RPS carries the payment instalments.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv1/ABRASFv1.Provider.h"
@@ -25,15 +25,11 @@
 
 // Hosts of the namespaces (configuration values of the family).
 namespace unitario {
-inline constexpr const char* kRecife = "http://nfse.recife.pe.gov.br/";
 inline constexpr const char* kRecifeEsquema =
     "http://nfse.recife.pe.gov.br/WSNacional/XSD/1/nfse_recife_v01.xsd";
-inline constexpr const char* kRio = "http://notacarioca.rio.gov.br/";
 inline constexpr const char* kRioEsquema =
     "http://notacarioca.rio.gov.br/WSNacional/XSD/1/nfse_pcrj_v01.xsd";
-inline constexpr const char* kThema = "http://server.nfse.thema.inf.br";
 inline constexpr const char* kPublica = "http://www.publica.inf.br";
-inline constexpr const char* kPublicaServico = "http://service.nfse.integracao.ws.publica/";
 // Up to this many RPS go to Thema's limited operation.
 inline constexpr int kThemaLimitado = 3;
 }  // namespace unitario
@@ -42,12 +38,11 @@ class TRAZeROVaZWebserviceISSRecife
     : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  public:
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  // Code, not a row: it rewrites the message's own namespaces, not its wrapping.
   std::string GerarNFSe(const std::string& ACab, const std::string& AMSG) override;
 
  protected:
-  // The operation namespace (R1 or J1).
-  virtual std::string NameSpace() const { return unitario::kRecife; }
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -60,7 +55,7 @@ class TRAZeROVaZWebserviceISSRio : public TRAZeROVaZWebserviceISSRecife {
   }
 
  protected:
-  std::string NameSpace() const override { return unitario::kRio; }
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAZeROVaZWebserviceThema : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
@@ -68,7 +63,8 @@ class TRAZeROVaZWebserviceThema : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWe
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -77,7 +73,7 @@ class TRAZeROVaZWebservicePublica : public TRAZeROVaZWebserviceTabela<TRAZeROVaZ
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -107,19 +107,6 @@ const TLinhaOperacao kRequestAbrasf[] = {
 
 std::span<const TLinhaOperacao> LinhasRequestAbrasf() { return kRequestAbrasf; }
 
-std::optional<TOperacaoSoap> LinhaRequest(
-    TMetodo AMetodo, const std::string& AK, const std::string& AServico, const std::string& AAcao,
-    const std::string& APrimeiro, const std::function<void(TMetodo, std::string&)>& AResposta) {
-  auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  if (AResposta) AResposta(AMetodo, op->Resposta);
-  std::vector<std::string> caminho;
-  if (!APrimeiro.empty()) caminho.push_back(APrimeiro);
-  caminho.push_back(op->Resposta);
-  return abrasf2x::Linha(AK + ":" + op->Op + "Request", "", AAcao + op->Op, caminho,
-                         {abrasf2x::Declaracao(AK, AServico, false)});
-}
-
 std::string DeclaracaoPadrao(const std::string& ANameSpace, bool AEspaco) {
   return std::string(AEspaco ? " " : "") + "xmlns=\"" + EscaparXml(ANameSpace) + "\"";
 }

@@ -3,7 +3,6 @@
 // carry a SOAP header of the provider's own (credentials, a token) and a body built the
 // provider's way, and the rows of the operations sent as "nfse:" + operation + "Request".
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -66,13 +65,6 @@ std::string SemCopiasDaDeclaracao(const std::string& ATexto);
 // namespace, the escaped header and message in nfseCabecMsg and nfseDadosMsg, the SOAPAction that
 // namespace, "/" and the operation, the reply under outputXML.
 std::span<const TLinhaOperacao> LinhasRequestAbrasf();
-// The row of an operation sent as "<K:" + Op + "Request>" with the escaped header and message in
-// nfseCabecMsg and nfseDadosMsg (the ABRASF names), declared on the envelope with AServico; its
-// SOAP action AAcao + Op; its reply at APrimeiro (when not empty), then the reply element.
-// AResposta gives the reply element of the providers that name it otherwise.
-std::optional<TOperacaoSoap> LinhaRequest(
-    TMetodo AMetodo, const std::string& AK, const std::string& AServico, const std::string& AAcao,
-    const std::string& APrimeiro, const std::function<void(TMetodo, std::string&)>& AResposta = {});
 // ' xmlns="<ns>"' (without the blank when not AEspaco).
 std::string DeclaracaoPadrao(const std::string& ANameSpace, bool AEspaco = true);
 }  // namespace abrasf2outros

@@ -3,7 +3,7 @@
 // namespace) holds the message unescaped in CDATA inside an element named after the message;
 // no header and an empty SOAP action.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
@@ -35,7 +35,7 @@ class TRAZeROVaZWebserviceNEAInformatica200 : public abrasf2outros::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderNEAInformatica200

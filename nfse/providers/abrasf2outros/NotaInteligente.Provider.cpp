@@ -6,26 +6,54 @@ std::string TRAZeROVaZWebserviceNotaInteligente200::ObterDeclaracaoNamespace() c
   return abrasf2outros::DeclaracaoPadrao(abrasf2x::InfoAmbiente(Componente()).NameSpace, false);
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceNotaInteligente200::Operacao(
-    TMetodo AMetodo) const {
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-    case TMetodo::tmGerar:
-    case TMetodo::tmConsultarLote:
-    case TMetodo::tmCancelarNFSe:
-    case TMetodo::tmSubstituirNFSe:
-      break;
-    default:
-      return std::nullopt;
-  }
-  const auto abrasf = abrasf2x::OperacaoAbrasf(AMetodo);
-  const std::string op = abrasf->Op;
-  // The result is the whole cleaned reply; a path of its reply element only (which, unless the
-  // body wraps it, finds nothing and falls back to the whole) makes a SOAP fault be read as one.
-  TOperacaoSoap o = abrasf2x::Linha(op, "", op, {abrasf->Resposta}, {ObterDeclaracaoNamespace()});
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "Body";
-  return o;
+namespace {
+
+using enum TMetodo;
+
+// The result is the whole cleaned reply; a path of its reply element only (which, unless the
+// body wraps it, finds nothing and falls back to the whole) makes a SOAP fault be read as one.
+// The envelope's default namespace is the environment's (AjustarLinha).
+const TLinhaOperacao kNotaInteligente200[] = {
+    {tmRecepcionar,
+     {.Elemento = "RecepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Body",
+      .SoapAction = "RecepcionarLoteRps",
+      .Caminho = {"EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Body",
+      .SoapAction = "ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Body",
+      .SoapAction = "CancelarNfse",
+      .Caminho = {"CancelarNfseResposta"}}},
+    {tmGerar,
+     {.Elemento = "GerarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Body",
+      .SoapAction = "GerarNfse",
+      .Caminho = {"GerarNfseResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "SubstituirNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Body",
+      .SoapAction = "SubstituirNfse",
+      .Caminho = {"SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceNotaInteligente200::Tabela() const {
+  return kNotaInteligente200;
+}
+
+void TRAZeROVaZWebserviceNotaInteligente200::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  AOp.NameSpaces = {ObterDeclaracaoNamespace()};
 }
 
 void TRAVeZAZaProviderNotaInteligente200::DefinirConfiguracao() {

@@ -4,7 +4,7 @@
 // message in "Body", in the city's service namespace declared as the envelope's default; its
 // action is the operation's name and its reply the whole cleaned body.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
@@ -33,7 +33,8 @@ class TRAZeROVaZWebserviceNotaInteligente200 : public abrasf2outros::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override {
     return {TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::QuebrasDeLinha};
   }

@@ -2,7 +2,7 @@
 // Prodata: ABRASF 2.01 by asynchronous batch, ten services, each a "ser:" + Op + "Request"
 // element of its service namespace with the escaped header and message.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
@@ -12,8 +12,6 @@
 #include "nfse/providers/frame/Outros.Comum.h"
 
 namespace prodata {
-// Its service namespace (a configuration value of the provider; the path is empty).
-inline constexpr const char* kServico = "http://ws.prodata.exemplo";
 inline void Regras(TNFSeW_ABRASFv2& w) {
   w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = 1;
   w.NrOcorrValorCsll = w.NrOcorrAliquota = 1;
@@ -38,7 +36,7 @@ class TRAZeROVaZWebserviceProdata201 : public abrasf2outros::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override {
     return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::EspacosEntreTags,
             TPassoLimpeza::SemDeclaracaoXml};

@@ -7,56 +7,109 @@
 
 namespace {
 
-struct TOpPublicSoft {
-  const char* Op;
-  const char* Resposta;
-};
+using enum TMetodo;
 
-std::optional<TOpPublicSoft> OpPublicSoft(TMetodo AMetodo) {
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return TOpPublicSoft{"EnviarLoteRpsEnvio", "EnviarLoteRpsResposta"};
-    // the synchronous batch and the note answer with the batch's reply element
-    case TMetodo::tmRecepcionarSincrono:
-      return TOpPublicSoft{"EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsResposta"};
-    case TMetodo::tmGerar:
-      return TOpPublicSoft{"GerarNfseEnvio", "EnviarLoteRpsResposta"};
-    case TMetodo::tmConsultarLote:
-      return TOpPublicSoft{"ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta"};
-    case TMetodo::tmConsultarNFSePorRps:
-      return TOpPublicSoft{"ConsultarNfseRpsEnvio", "ConsultarNfseRpsResposta"};
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-      return TOpPublicSoft{"ConsultarNfseServicoPrestadoEnvio",
-                           "ConsultarNfseServicoPrestadoResposta"};
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return TOpPublicSoft{"ConsultarNfseServicoTomadoEnvio", "ConsultarNfseServicoTomadoResposta"};
-    case TMetodo::tmCancelarNFSe:
-      return TOpPublicSoft{"CancelarNfseEnvio", "CancelarNfseResposta"};
-    case TMetodo::tmSubstituirNFSe:
-      return TOpPublicSoft{"SubstituirNfseEnvio", "SubstituirNfseResposta"};
-    case TMetodo::tmGerarToken:
-      return TOpPublicSoft{"GerarToken", "EnviarLoteRpsResposta"};
-    default:
-      return std::nullopt;
-  }
-}
+// Each operation under a urn namespace of its own, SOAP-encoded; the batch in CDATA, the token
+// request the empty operation element. The synchronous batch and the note answer with the
+// batch's reply.
+const TLinhaOperacao kPublicSoft203[] = {
+    {tmRecepcionar,
+     {.Elemento = "urn:EnviarLoteRpsEnvio",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "urn:index.EnviarLoteRpsEnvio#EnviarLoteRpsEnvio",
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                     "xmlns:urn=\"urn:index.EnviarLoteRpsEnvio\""}}},
+    {tmConsultarLote,
+     {.Elemento = "urn:ConsultarLoteRpsEnvio",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:index.ConsultarLoteRpsEnvio#ConsultarLoteRpsEnvio",
+      .Caminho = {"return", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                     "xmlns:urn=\"urn:index.ConsultarLoteRpsEnvio\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "urn:ConsultarNfseRpsEnvio",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:index.ConsultarNfseRpsEnvio#ConsultarNfseRpsEnvio",
+      .Caminho = {"return", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                     "xmlns:urn=\"urn:index.ConsultarNfseRpsEnvio\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "urn:ConsultarNfseServicoPrestadoEnvio",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:index.ConsultarNfseServicoPrestadoEnvio#ConsultarNfseServicoPrestadoEnvio",
+      .Caminho = {"return", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                     "xmlns:urn=\"urn:index.ConsultarNfseServicoPrestadoEnvio\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "urn:ConsultarNfseServicoTomadoEnvio",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:index.ConsultarNfseServicoTomadoEnvio#ConsultarNfseServicoTomadoEnvio",
+      .Caminho = {"return", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                     "xmlns:urn=\"urn:index.ConsultarNfseServicoTomadoEnvio\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "urn:CancelarNfseEnvio",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:index.CancelarNfseEnvio#CancelarNfseEnvio",
+      .Caminho = {"return", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                     "xmlns:urn=\"urn:index.CancelarNfseEnvio\""}}},
+    {tmGerar,
+     {.Elemento = "urn:GerarNfseEnvio",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:index.GerarNfseEnvio#GerarNfseEnvio",
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                     "xmlns:urn=\"urn:index.GerarNfseEnvio\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "urn:EnviarLoteRpsSincronoEnvio",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:index.EnviarLoteRpsSincronoEnvio#EnviarLoteRpsSincronoEnvio",
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                     "xmlns:urn=\"urn:index.EnviarLoteRpsSincronoEnvio\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "urn:SubstituirNfseEnvio",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "urn:index.SubstituirNfseEnvio#SubstituirNfseEnvio",
+      .Caminho = {"return", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                     "xmlns:urn=\"urn:index.SubstituirNfseEnvio\""}}},
+    {tmGerarToken,
+     {.Elemento = "urn:GerarToken",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::Nua,
+      .ParteDados = "xml",
+      .SoapAction = "urn:index.GerarToken#GerarToken",
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+                     "xmlns:urn=\"urn:index.GerarToken\""}}},
+};
 
 }  // namespace
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebservicePublicSoft203::Operacao(TMetodo AMetodo) const {
-  const auto op = OpPublicSoft(AMetodo);
-  if (!op) return std::nullopt;
-  const std::string nome = op->Op, urn = "urn:index." + nome;
-  TOperacaoSoap o = abrasf2x::Linha(
-      "urn:" + nome,
-      std::string(" soapenv:encodingStyle=\"") + abrasf2outros::kCodificacaoSoap + "\"",
-      urn + "#" + nome, {"return", op->Resposta},
-      {abrasf2x::Declaracao("xsi", abrasf2outros::kXsi, false),
-       abrasf2x::Declaracao("urn", urn, false)});
-  o.Forma = AMetodo == TMetodo::tmGerarToken ? TFormaCorpo::Nua : TFormaCorpo::UmaParte;
-  o.ParteDados = "xml";
-  o.Tratamento = AMetodo == TMetodo::tmRecepcionar ? TTratamento::CDATA : TTratamento::Escapado;
-  return o;
+std::span<const TLinhaOperacao> TRAZeROVaZWebservicePublicSoft203::Tabela() const {
+  return kPublicSoft203;
 }
 
 std::string TRAZeROVaZWebservicePublicSoft203::GerarToken(const std::string& ACab,

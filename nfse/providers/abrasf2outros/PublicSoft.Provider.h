@@ -5,7 +5,7 @@
 // the last one a token reply gave (one provider per component, so per component), and a failed
 // token reply leaves it as it was. A reply in plain text becomes one server message.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
@@ -34,7 +34,7 @@ class TRAZeROVaZWebservicePublicSoft203 : public abrasf2outros::TCliente {
   std::string GerarToken(const std::string& ACab, const std::string& AMSG) override;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
   std::string CabecalhoSoap() override { return MontarCabecalhoToken(); }
   std::string TratarXmlRetornado(const std::string& ARetorno) override;

@@ -7,9 +7,17 @@ std::string TRAZeROVaZWebserviceSH3200::ObterTagResposta() const {
   return Componente().Provider()->ConfigGeral().Params.ValorParametro("ResponseTag");
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSH3200::Operacao(TMetodo AMetodo) const {
-  const std::string w = abrasf2x::kW;
-  return abrasf2outros::LinhaRequest(AMetodo, "nfse", w, w + "/", ObterTagResposta());
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSH3200::Tabela() const {
+  return abrasf2outros::LinhasRequestAbrasf();
+}
+
+// The reply stands under the city's ResponseTag; without one, the reply element alone.
+void TRAZeROVaZWebserviceSH3200::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  const std::string tag = ObterTagResposta();
+  if (tag.empty())
+    AOp.Caminho.erase(AOp.Caminho.begin());
+  else
+    AOp.Caminho.front() = tag;
 }
 
 void TRAVeZAZaProviderSH3200::DefinirConfiguracao() {

@@ -3,7 +3,7 @@
 // namespace; its replies begin at the city's ResponseTag parameter; line breaks go as
 // "&lt;br&gt"; only the batch is signed.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
@@ -31,7 +31,8 @@ class TRAZeROVaZWebserviceSH3200 : public abrasf2outros::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override {
     return {TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::DesfazerEscape,
             TPassoLimpeza::SemDeclaracaoXml, TPassoLimpeza::QuebrasDeLinha};

@@ -20,14 +20,66 @@ void TNFSeW_Saatri201::DefinirIdDeclaracao() {
   NFSe().InfID.ID = "Declaracao_" + SomenteNumeros(NFSe().Prestador.IdentificacaoPrestador.CpfCnpj);
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSaatri201::Operacao(TMetodo AMetodo) const {
-  const std::string w = abrasf2x::kW;
-  return abrasf2outros::LinhaRequest(AMetodo, "nfse", w, w + "/Infse/", "outputXML",
-                                     [](TMetodo m, std::string& resposta) {
-                                       if (m == TMetodo::tmConsultarNFSePorFaixa)
-                                         resposta = "ConsultarNfsePorFaixaResposta";
-                                     });
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kSaatri201[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRpsRequest",
+      .SoapAction = "http://www.abrasf.org.br/Infse/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsRequest",
+      .SoapAction = "http://www.abrasf.org.br/Infse/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRpsRequest",
+      .SoapAction = "http://www.abrasf.org.br/Infse/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixaRequest",
+      .SoapAction = "http://www.abrasf.org.br/Infse/ConsultarNfsePorFaixa",
+      .Caminho = {"outputXML", "ConsultarNfsePorFaixaResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestadoRequest",
+      .SoapAction = "http://www.abrasf.org.br/Infse/ConsultarNfseServicoPrestado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomadoRequest",
+      .SoapAction = "http://www.abrasf.org.br/Infse/ConsultarNfseServicoTomado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseRequest",
+      .SoapAction = "http://www.abrasf.org.br/Infse/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfseRequest",
+      .SoapAction = "http://www.abrasf.org.br/Infse/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincronoRequest",
+      .SoapAction = "http://www.abrasf.org.br/Infse/RecepcionarLoteRpsSincrono",
+      .Caminho = {"outputXML", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfseRequest",
+      .SoapAction = "http://www.abrasf.org.br/Infse/SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSaatri201::Tabela() const { return kSaatri201; }
 
 std::string TRAZeROVaZWebserviceSaatri201::MontarCabecalhoSeguranca() {
   const TEmitenteConfNFSe& e = Componente().Configuracoes().Geral().Emitente;

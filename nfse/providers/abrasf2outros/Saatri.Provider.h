@@ -3,7 +3,7 @@
 // namespace (actions under "/Infse/"), with a WS-Security UsernameToken header (the issuer's user
 // and password, as PasswordText) and no client certificate; the RPS carries an Id of its own.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
@@ -48,7 +48,7 @@ class TRAZeROVaZWebserviceSaatri201 : public abrasf2outros::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override {
     return {TPassoLimpeza::QuebrasDeLinha, TPassoLimpeza::DesfazerEscape};
   }

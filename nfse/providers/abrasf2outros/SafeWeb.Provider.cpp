@@ -18,39 +18,59 @@ void TNFSeW_SafeWeb200::DefinirIdRps() {
   NFSe().InfID.ID = "rps" + SomenteNumeros(r.Numero) + r.Serie;
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSafeWeb200::Operacao(TMetodo AMetodo) const {
-  struct TOp {
-    const char *Op, *Parte, *Resposta;
-  };
-  std::optional<TOp> op;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      op = TOp{"RecepcionarLoteRps", "enviarLoteRpsEnvio", "EnviarLoteRpsResposta"};
-      break;
-    case TMetodo::tmConsultarLote:
-      op = TOp{"ConsultarLoteRps", "consultarLoteRpsEnvio", "ConsultarLoteRpsResposta"};
-      break;
-    case TMetodo::tmConsultarNFSePorFaixa:
-      op = TOp{"ConsultarNfseFaixa", "consultarNfseFaixaEnvio", "ConsultarNfseFaixaResposta"};
-      break;
-    case TMetodo::tmConsultarNFSePorRps:
-      op = TOp{"ConsultarNfsePorRps", "consultarNfseRpsEnvio", "ConsultarNfseRpsResposta"};
-      break;
-    case TMetodo::tmCancelarNFSe:
-      op = TOp{"CancelarNfse", "cancelarNfseEnvio", "CancelarNfseResposta"};
-      break;
-    case TMetodo::tmSubstituirNFSe:
-      op = TOp{"SubstituirNfse", "substituirNfseEnvio", "SubstituirNfseResposta"};
-      break;
-    default:
-      return std::nullopt;
-  }
-  const std::string t = abrasf2outros::kTempuri, nome = op->Op;
-  TOperacaoSoap o = abrasf2x::Linha(nome, abrasf2outros::DeclaracaoPadrao(t), t + nome,
-                                    {nome + "Result", op->Resposta});
-  o.ParteCabecalho = "cabecalho";
-  o.ParteDados = op->Parte;
-  return o;
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kSafeWeb200[] = {
+    {tmRecepcionar,
+     {.Elemento = "RecepcionarLoteRps",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabecalho",
+      .ParteDados = "enviarLoteRpsEnvio",
+      .SoapAction = "http://tempuri.org/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRps",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabecalho",
+      .ParteDados = "consultarLoteRpsEnvio",
+      .SoapAction = "http://tempuri.org/ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ConsultarNfsePorRps",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabecalho",
+      .ParteDados = "consultarNfseRpsEnvio",
+      .SoapAction = "http://tempuri.org/ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ConsultarNfseFaixa",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabecalho",
+      .ParteDados = "consultarNfseFaixaEnvio",
+      .SoapAction = "http://tempuri.org/ConsultarNfseFaixa",
+      .Caminho = {"ConsultarNfseFaixaResult", "ConsultarNfseFaixaResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelarNfse",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabecalho",
+      .ParteDados = "cancelarNfseEnvio",
+      .SoapAction = "http://tempuri.org/CancelarNfse",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "SubstituirNfse",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabecalho",
+      .ParteDados = "substituirNfseEnvio",
+      .SoapAction = "http://tempuri.org/SubstituirNfse",
+      .Caminho = {"SubstituirNfseResult", "SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSafeWeb200::Tabela() const {
+  return kSafeWeb200;
 }
 
 void TRAVeZAZaProviderSafeWeb200::DefinirConfiguracao() {

@@ -4,7 +4,7 @@
 // "cabecalho" and a lower-case message element; its header names the environment, the issuer's
 // user as Cnpj and the city, as they stand when the provider is made.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
@@ -38,7 +38,7 @@ class TRAZeROVaZWebserviceSafeWeb200 : public abrasf2outros::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderSafeWeb200

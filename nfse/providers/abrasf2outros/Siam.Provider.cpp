@@ -2,32 +2,37 @@
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSiam200::Operacao(TMetodo AMetodo) const {
-  struct TOp {
-    const char *Op, *Resposta;
-  };
-  std::optional<TOp> op;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionarSincrono:
-      op = TOp{"EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsSincronoResposta"};
-      break;
-    case TMetodo::tmConsultarLote:
-      op = TOp{"ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta"};
-      break;
-    case TMetodo::tmCancelarNFSe:
-      op = TOp{"CancelarNfseEnvio", "CancelarNfseResposta"};
-      break;
-    default:
-      return std::nullopt;
-  }
-  const std::string t = abrasf2outros::kTempuri, nome = op->Op;
-  TOperacaoSoap o =
-      abrasf2x::Linha("tem:" + nome, "", t + "INfse/" + nome, {"return", "outputXML", op->Resposta},
-                      {abrasf2x::Declaracao("tem", t, false)});
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "tem:param";
-  return o;
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kSiam200[] = {
+    {tmConsultarLote,
+     {.Elemento = "tem:ConsultarLoteRpsEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:param",
+      .SoapAction = "http://tempuri.org/INfse/ConsultarLoteRpsEnvio",
+      .Caminho = {"return", "outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "tem:CancelarNfseEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:param",
+      .SoapAction = "http://tempuri.org/INfse/CancelarNfseEnvio",
+      .Caminho = {"return", "outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "tem:EnviarLoteRpsSincronoEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:param",
+      .SoapAction = "http://tempuri.org/INfse/EnviarLoteRpsSincronoEnvio",
+      .Caminho = {"return", "outputXML", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSiam200::Tabela() const { return kSiam200; }
 
 void TRAVeZAZaProviderSiam200::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();

@@ -4,7 +4,7 @@
 // message in "tem:param"; its messages in its own schema namespace; nothing signed and no client
 // certificate. Its replies lie at return / outputXML.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
@@ -33,7 +33,7 @@ class TRAZeROVaZWebserviceSiam200 : public abrasf2outros::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderSiam200

@@ -2,13 +2,13 @@
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSiapNet200::Operacao(TMetodo AMetodo) const {
-  const std::string w = abrasf2x::kW;
-  return abrasf2outros::LinhaRequest(AMetodo, "nfse", w, w + "/", "outputXML",
-                                     [](TMetodo m, std::string& resposta) {
-                                       if (m == TMetodo::tmRecepcionar)
-                                         resposta = "RecepcionarLoteRpsResposta";
-                                     });
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSiapNet200::Tabela() const {
+  return abrasf2outros::LinhasRequestAbrasf();
+}
+
+// The batch answers in a reply element named after its operation.
+void TRAZeROVaZWebserviceSiapNet200::AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const {
+  if (AMetodo == TMetodo::tmRecepcionar) AOp.Caminho = {"outputXML", "RecepcionarLoteRpsResposta"};
 }
 
 void TRAVeZAZaProviderSiapNet200::DefinirConfiguracao() {

@@ -3,7 +3,7 @@
 // service namespace; the RPS and the batch are signed; the batch's reply is named after its
 // operation.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
@@ -27,7 +27,8 @@ class TRAZeROVaZWebserviceSiapNet200 : public abrasf2outros::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override {
     return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
             TPassoLimpeza::QuebrasDeLinha, TPassoLimpeza::EspacosEntreTags};

@@ -16,37 +16,54 @@ std::string TRAZeROVaZWebserviceSiapSistemas203::ObterPrefixoAcao() const {
   return Componente().Provider()->ConfigGeral().Params.ValorParametro("AliasCidade") + "RPSaction/";
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSiapSistemas203::Operacao(TMetodo AMetodo) const {
-  struct TOp {
-    const char *Op, *Acao, *Resposta;
-  };
-  std::optional<TOp> op;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      op = TOp{"RecepcionarLoteRps", "ARECEPCIONARLOTERPS", "Enviarloterpsresposta"};
-      break;
-    case TMetodo::tmRecepcionarSincrono:
-      op = TOp{"RecepcionarLoteRpsSincrono", "ARECEPCIONARLOTERPSSINCRONO",
-               "Enviarloterpssincronoresposta"};
-      break;
-    case TMetodo::tmGerar:
-      op = TOp{"GerarNfse", "AGERARNFSE", "Gerarnfseresposta"};
-      break;
-    case TMetodo::tmConsultarLote:
-      op = TOp{"ConsultarLoteRps", "ACONSULTARLOTERPS", "Consultarloterpsresposta"};
-      break;
-    case TMetodo::tmCancelarNFSe:
-      op = TOp{"CancelarNfse", "ACANCELARNFSE", "Cancelarnfseresposta"};
-      break;
-    default:
-      return std::nullopt;
-  }
-  TOperacaoSoap o = abrasf2x::Linha(std::string("nfse:") + op->Op + ".Execute", "",
-                                    ObterPrefixoAcao() + op->Acao + ".Execute", {op->Resposta},
-                                    {ObterDeclaracaoNamespace()});
-  o.Forma = TFormaCorpo::Nua;
-  o.Tratamento = TTratamento::Intacto;
-  return o;
+namespace {
+
+using enum TMetodo;
+
+// The SOAPAction follows the city's alias + "RPSaction/", and the envelope declares nfse as
+// the alias + "RPS" (AjustarLinha).
+const TLinhaOperacao kSiapSistemas203[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRps.Execute",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "ARECEPCIONARLOTERPS.Execute",
+      .Caminho = {"Enviarloterpsresposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRps.Execute",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "ACONSULTARLOTERPS.Execute",
+      .Caminho = {"Consultarloterpsresposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfse.Execute",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "ACANCELARNFSE.Execute",
+      .Caminho = {"Cancelarnfseresposta"}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfse.Execute",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "AGERARNFSE.Execute",
+      .Caminho = {"Gerarnfseresposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincrono.Execute",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "ARECEPCIONARLOTERPSSINCRONO.Execute",
+      .Caminho = {"Enviarloterpssincronoresposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSiapSistemas203::Tabela() const {
+  return kSiapSistemas203;
+}
+
+void TRAZeROVaZWebserviceSiapSistemas203::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  AOp.SoapAction = ObterPrefixoAcao() + AOp.SoapAction;
+  AOp.NameSpaces = {ObterDeclaracaoNamespace()};
 }
 
 void TRAVeZAZaProviderSiapSistemas203::DefinirConfiguracao() {

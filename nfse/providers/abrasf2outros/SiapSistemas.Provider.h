@@ -4,7 +4,7 @@
 // message, as they are) under the namespace and SOAP actions of the city's AliasCidade
 // parameter. Batches, one note, batch query and cancellation; nothing is signed.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
@@ -39,7 +39,8 @@ class TRAZeROVaZWebserviceSiapSistemas203 : public abrasf2outros::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override { return {}; }
   // The header text and the message, both as they are.
   std::string Corpo(const TOperacaoSoap& AOp, const std::string& ACab,

@@ -8,58 +8,182 @@
 
 namespace {
 
-// The ABRASF operation with the names of a SigCorp version.
-std::optional<abrasf2x::TOpAbrasf> OpSigCorp(TMetodo AMetodo, bool A203) {
-  auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionarSincrono:
-      if (A203) op->Resposta = "EnviarLoteRpsResposta";
-      break;
-    case TMetodo::tmConsultarNFSePorFaixa:
-      if (!A203) op->Op = "ConsultarNfseFaixa";
-      break;
-    case TMetodo::tmCancelarNFSe:
-      if (A203) op->Op = "CancelaNota";
-      break;
-    default:
-      break;
-  }
-  return op;
-}
-
 const std::vector<TPassoLimpeza> kLimpeza = {
     TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml, TPassoLimpeza::QuebrasDeLinha};
 
+using enum TMetodo;
+
+// Its cancellation is CancelaNota; the synchronous batch answers with the batch's reply.
+const TLinhaOperacao kSigCorp203[] = {
+    {tmRecepcionar,
+     {.Elemento = "tem:RecepcionarLoteRps",
+      .ParteCabecalho = "tem:nfseCabecMsg",
+      .ParteDados = "tem:nfseDadosMsg",
+      .SoapAction = "http://tempuri.org/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarLote,
+     {.Elemento = "tem:ConsultarLoteRps",
+      .ParteCabecalho = "tem:nfseCabecMsg",
+      .ParteDados = "tem:nfseDadosMsg",
+      .SoapAction = "http://tempuri.org/ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "tem:ConsultarNfsePorRps",
+      .ParteCabecalho = "tem:nfseCabecMsg",
+      .ParteDados = "tem:nfseDadosMsg",
+      .SoapAction = "http://tempuri.org/ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "tem:ConsultarNfsePorFaixa",
+      .ParteCabecalho = "tem:nfseCabecMsg",
+      .ParteDados = "tem:nfseDadosMsg",
+      .SoapAction = "http://tempuri.org/ConsultarNfsePorFaixa",
+      .Caminho = {"ConsultarNfsePorFaixaResult", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "tem:ConsultarNfseServicoPrestado",
+      .ParteCabecalho = "tem:nfseCabecMsg",
+      .ParteDados = "tem:nfseDadosMsg",
+      .SoapAction = "http://tempuri.org/ConsultarNfseServicoPrestado",
+      .Caminho = {"ConsultarNfseServicoPrestadoResult", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "tem:ConsultarNfseServicoTomado",
+      .ParteCabecalho = "tem:nfseCabecMsg",
+      .ParteDados = "tem:nfseDadosMsg",
+      .SoapAction = "http://tempuri.org/ConsultarNfseServicoTomado",
+      .Caminho = {"ConsultarNfseServicoTomadoResult", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "tem:CancelaNota",
+      .ParteCabecalho = "tem:nfseCabecMsg",
+      .ParteDados = "tem:nfseDadosMsg",
+      .SoapAction = "http://tempuri.org/CancelaNota",
+      .Caminho = {"CancelaNotaResult", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmGerar,
+     {.Elemento = "tem:GerarNfse",
+      .ParteCabecalho = "tem:nfseCabecMsg",
+      .ParteDados = "tem:nfseDadosMsg",
+      .SoapAction = "http://tempuri.org/GerarNfse",
+      .Caminho = {"GerarNfseResult", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "tem:RecepcionarLoteRpsSincrono",
+      .ParteCabecalho = "tem:nfseCabecMsg",
+      .ParteDados = "tem:nfseDadosMsg",
+      .SoapAction = "http://tempuri.org/RecepcionarLoteRpsSincrono",
+      .Caminho = {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "tem:SubstituirNfse",
+      .ParteCabecalho = "tem:nfseCabecMsg",
+      .ParteDados = "tem:nfseDadosMsg",
+      .SoapAction = "http://tempuri.org/SubstituirNfse",
+      .Caminho = {"SubstituirNfseResult", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+};
+
 }  // namespace
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSigCorp203::Operacao(TMetodo AMetodo) const {
-  const auto op = OpSigCorp(AMetodo, true);
-  if (!op) return std::nullopt;
-  const std::string ns = abrasf2outros::kTempuri;
-  TOperacaoSoap o =
-      abrasf2x::Linha("tem:" + op->Op, "", ns + op->Op, {op->Op + "Result", op->Resposta},
-                      {abrasf2x::Declaracao("tem", ns, false)});
-  o.ParteCabecalho = "tem:nfseCabecMsg";
-  o.ParteDados = "tem:nfseDadosMsg";
-  return o;
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSigCorp203::Tabela() const {
+  return kSigCorp203;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSigCorp203::PassosLimpeza() const {
   return kLimpeza;
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSigCorp204::Operacao(TMetodo AMetodo) const {
-  const auto op = OpSigCorp(AMetodo, false);
-  if (!op) return std::nullopt;
+namespace {
+
+// The SOAPAction is the environment's namespace + "#" + the operation, that namespace declared
+// as ws (AjustarLinha).
+const TLinhaOperacao kSigCorp204[] = {
+    {tmRecepcionar,
+     {.Elemento = "ws:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "#RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ws:ConsultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "#ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ws:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "#ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ws:ConsultarNfseFaixa",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "#ConsultarNfseFaixa",
+      .Caminho = {"ConsultarNfseFaixaResult", "ConsultarNfseFaixaResposta"}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "ws:ConsultarNfseServicoPrestado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "#ConsultarNfseServicoPrestado",
+      .Caminho = {"ConsultarNfseServicoPrestadoResult", "ConsultarNfseServicoPrestadoResposta"}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "ws:ConsultarNfseServicoTomado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "#ConsultarNfseServicoTomado",
+      .Caminho = {"ConsultarNfseServicoTomadoResult", "ConsultarNfseServicoTomadoResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ws:CancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "#CancelarNfse",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"}}},
+    {tmGerar,
+     {.Elemento = "ws:GerarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "#GerarNfse",
+      .Caminho = {"GerarNfseResult", "GerarNfseResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "ws:RecepcionarLoteRpsSincrono",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "#RecepcionarLoteRpsSincrono",
+      .Caminho = {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "ws:SubstituirNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "#SubstituirNfse",
+      .Caminho = {"SubstituirNfseResult", "SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSigCorp204::Tabela() const {
+  return kSigCorp204;
+}
+
+void TRAZeROVaZWebserviceSigCorp204::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   const std::string ns = abrasf2x::InfoAmbiente(Componente()).NameSpace;
-  TOperacaoSoap o =
-      abrasf2x::Linha("ws:" + op->Op, "", ns + "#" + op->Op, {op->Op + "Result", op->Resposta},
-                      {abrasf2x::Declaracao("ws", ns, false)});
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "xml";
-  o.Tratamento = TTratamento::CDATA;
-  return o;
+  AOp.SoapAction = ns + AOp.SoapAction;
+  AOp.NameSpaces = {abrasf2x::Declaracao("ws", ns, false)};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSigCorp204::PassosLimpeza() const {

@@ -5,7 +5,7 @@
 // namespace the city gives for the environment (ProNameSpace / HomNameSpace; without one the call
 // is a configuration error and nothing is sent).
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2outros/SigCorp.GravarXml.h"
@@ -20,7 +20,7 @@ class TRAZeROVaZWebserviceSigCorp203 : public abrasf2outros::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -29,7 +29,8 @@ class TRAZeROVaZWebserviceSigCorp204 : public abrasf2outros::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

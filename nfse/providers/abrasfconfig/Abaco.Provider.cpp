@@ -5,40 +5,119 @@
 
 namespace {
 
-using configurados::TNomes;
+using enum TMetodo;
 
-TOperacaoSoap LinhaAbaco(const TNomes& n) {
-  TOperacaoSoap o = abrasf2x::Linha(
-      "e:" + n.Operacao + ".Execute", "", std::string(abaco::kNameSpace) + "action/" + n.Acao,
-      {"Outputxml", n.Resposta}, {abrasf2unico::DeclaracaoEnvelope("e", abaco::kNameSpace)});
-  o.ParteCabecalho = "e:Nfsecabecmsg";
-  o.ParteDados = "e:Nfsedadosmsg";
-  return o;
-}
+// Procedures of one application server, each action the procedure's name in upper case.
+const TLinhaOperacao kAbaco[] = {
+    {tmRecepcionar,
+     {.Elemento = "e:RecepcionarLoteRPS.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/ARECEPCIONARLOTERPS.Execute",
+      .Caminho = {"Outputxml", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "e:ConsultarSituacaoLoteRps.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/ACONSULTARSITUACAOLOTERPS.Execute",
+      .Caminho = {"Outputxml", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "e:ConsultarLoteRps.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/ACONSULTARLOTERPS.Execute",
+      .Caminho = {"Outputxml", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "e:ConsultarNfsePorRps.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/ACONSULTARNFSEPORRPS.Execute",
+      .Caminho = {"Outputxml", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "e:ConsultarNfse.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/ACONSULTARNFSE.Execute",
+      .Caminho = {"Outputxml", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "e:CancelarNfse.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/ACANCELARNFSE.Execute",
+      .Caminho = {"Outputxml", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+};
+
+// Layout 2.04: "A24_" procedures, neither the synchronous batch nor the single note.
+const TLinhaOperacao kAbaco204[] = {
+    {tmRecepcionar,
+     {.Elemento = "e:A24_RecepcionarLoteRPS.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/AA24_RECEPCIONARLOTERPS.Execute",
+      .Caminho = {"Outputxml", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "e:A24_ConsultarLoteRps.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/AA24_CONSULTARLOTERPS.Execute",
+      .Caminho = {"Outputxml", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "e:A24_ConsultarNfsePorRps.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/AA24_CONSULTARNFSEPORRPS.Execute",
+      .Caminho = {"Outputxml", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "e:A24_ConsultarNfsePorFaixa.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/AA24_CONSULTARNFSEPORFAIXA.Execute",
+      .Caminho = {"Outputxml", "ConsultarNfsePorFaixaResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "e:A24_ConsultarNfseServicoPrestado.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/AA24_CONSULTARNFSESERVICOPRESTADO.Execute",
+      .Caminho = {"Outputxml", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "e:A24_ConsultarNfseServicoTomado.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/AA24_CONSULTARNFSESERVICOTOMADO.Execute",
+      .Caminho = {"Outputxml", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "e:A24_CancelarNfse.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/AA24_CANCELARNFSE.Execute",
+      .Caminho = {"Outputxml", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "e:A24_SubstituirNfse.Execute",
+      .ParteCabecalho = "e:Nfsecabecmsg",
+      .ParteDados = "e:Nfsedadosmsg",
+      .SoapAction = "http://www.e-nfs.com.braction/AA24_SUBSTITUIRNFSE.Execute",
+      .Caminho = {"Outputxml", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:e=\"http://www.e-nfs.com.br\""}}},
+};
 
 }  // namespace
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAbaco::Operacao(TMetodo AMetodo) const {
-  const TNomes* n = configurados::Procurar(configurados::NomesABRASFv1(), AMetodo);
-  if (!n) return std::nullopt;
-  TNomes s = *n;
-  if (AMetodo == TMetodo::tmRecepcionar) s.Operacao = "RecepcionarLoteRPS";
-  s.Acao = "A" + configurados::Maiusculas(s.Acao) + ".Execute";
-  return LinhaAbaco(s);
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceAbaco::Tabela() const { return kAbaco; }
 
-// Layout 2.04 serves neither the synchronous batch nor the single note.
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAbaco204::Operacao(TMetodo AMetodo) const {
-  if (AMetodo == TMetodo::tmRecepcionarSincrono || AMetodo == TMetodo::tmGerar) return std::nullopt;
-  const TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
-  if (!n) return std::nullopt;
-  TNomes s = *n;
-  if (AMetodo == TMetodo::tmRecepcionar) s.Operacao = "RecepcionarLoteRPS";
-  if (AMetodo == TMetodo::tmConsultarNFSePorFaixa) s.Resposta = "ConsultarNfsePorFaixaResposta";
-  s.Operacao = "A24_" + s.Operacao;
-  s.Acao = "AA24_" + configurados::Maiusculas(s.Acao) + ".Execute";
-  return LinhaAbaco(s);
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceAbaco204::Tabela() const { return kAbaco204; }
 
 void TRAVeZAZaProviderAbaco::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();

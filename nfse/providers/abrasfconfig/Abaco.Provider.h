@@ -5,7 +5,7 @@
 // document, Ids "id"), 1.01 (the same messages without a namespace) and 2.04 (ABRASF's, the
 // RPS and the cancellation signed, the batch asynchronous with the provider inside).
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfconfig/Configurados.Comum.h"
@@ -25,7 +25,7 @@ class TRAZeROVaZWebserviceAbaco : public configurados::TCliente<TPassoLimpeza::D
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAZeROVaZWebserviceAbaco204
@@ -35,7 +35,7 @@ class TRAZeROVaZWebserviceAbaco204
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderAbaco : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_Abaco,

@@ -1,9 +1,10 @@
 #pragma once
 // What this folder's providers share: the client over a table of rows with the reply cleaning
-// its provider lists, rows built from an operation's names, the server's own error elements and
-// the few encodings their logins need.
+// its provider lists, the rows of the ABRASF 2 service model, the server's own error elements
+// and the few encodings their logins need.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,15 @@
 #include "nfse/core/TNFSeWebserviceResponse.h"
 #include "nfse/providers/frame/ABRASF2Unico.Comum.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
-#include "nfse/providers/frame/Nomes.h"
 #include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace configurados {
 
 using abrasf2unico::TCliente;
+
+// The ten operations of the ABRASF 2 service model itself: nfse:<operation>Request, SOAPAction
+// of the ABRASF service namespace, the result under outputXML.
+std::span<const TLinhaOperacao> LinhasModeloAbrasf();
 
 // The text in upper case (ASCII letters).
 std::string Maiusculas(std::string ATexto);

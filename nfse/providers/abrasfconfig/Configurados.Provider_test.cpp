@@ -10,6 +10,7 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasfconfig/Configurados.Provider.h"
 #include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
+#include "nfse/providers/frame/Nomes.h"
 #include "platform/testsupport/SaidaComando.h"
 
 // The providers of this folder through one table: every operation against the loopback service,

@@ -7,7 +7,6 @@
 #include "dfe/xml/TimeZoneConf.h"
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/frame/ABRASF2Unico.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace ssinformatica {
@@ -64,11 +63,13 @@ std::string TRAZeROVaZWebserviceSSInformatica203::DadosUsuario() const {
   return ssinformatica::CabecalhoSeguranca(usuario, ssinformatica::NumeroAleatorio(), criado, cnpj);
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSSInformatica203::Operacao(TMetodo AMetodo) const {
-  std::optional<TOperacaoSoap> o = abrasf2unico::LinhaModeloAbrasf(AMetodo);
-  if (o && AMetodo == TMetodo::tmGerar)
-    o->Caminho = {"outputXML", "nfseDadosMsg", "GerarNfseResposta"};
-  return o;
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSSInformatica203::Tabela() const {
+  return configurados::LinhasModeloAbrasf();
+}
+
+// The single note answers inside an nfseDadosMsg of its own.
+void TRAZeROVaZWebserviceSSInformatica203::AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const {
+  if (AMetodo == TMetodo::tmGerar) AOp.Caminho = {"outputXML", "nfseDadosMsg", "GerarNfseResposta"};
 }
 
 // The security header travels in the envelope's Header; the body keeps the ABRASF header.

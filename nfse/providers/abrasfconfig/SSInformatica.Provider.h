@@ -4,7 +4,7 @@
 // anew for each request (a nonce from a cryptographic source, the current time); only the RPS
 // is signed.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,7 +44,8 @@ class TRAZeROVaZWebserviceSSInformatica203
   std::string DadosUsuario() const;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::string MontarCorpoRequisicao(const std::string& AMensagem, const std::string& ASoapAction,
                                     const std::vector<std::string>& ANameSpaces,
                                     const std::string& ACabecalho) override;

@@ -6,45 +6,137 @@
 
 namespace {
 
-using configurados::TNomes;
+using enum TMetodo;
 
-TOperacaoSoap LinhaSil(const std::string& APrefixo, const TNomes& n) {
-  TOperacaoSoap o =
-      abrasf2x::Linha(APrefixo + ":" + n.Operacao, "", "", {"return"},
-                      {abrasf2unico::DeclaracaoEnvelope(APrefixo, abrasf2unico::kServicoABRASF)});
-  if (!n.Resposta.empty()) o.Caminho.push_back(n.Resposta);
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "xml";
-  o.Tratamento = TTratamento::CDATA;
-  return o;
-}
+// Each message in CDATA in "xml", the reply under "return"; the cancellation's reply is read
+// from "return" itself.
+const TLinhaOperacao kSilTecnologia[] = {
+    {tmRecepcionar,
+     {.Elemento = "ns2:recepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ns2:consultarSituacaoLoteRPS",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "ns2:consultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ns2:consultarNFSePorRPS",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ns2:consultarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://nfse.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ns2:cancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return"},
+      .NameSpaces = {"xmlns:ns2=\"http://nfse.abrasf.org.br\""}}},
+};
+
+// Its queries of services rendered and taken answer as the plain note query.
+const TLinhaOperacao kSilTecnologia203[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:recepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:consultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:consultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:consultarNfsePorFaixa",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:consultarNfseServicoPrestado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:consultarNfseServicoTomado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:cancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:gerarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:recepcionarLoteRpsSincrono",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:substituirNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+};
 
 }  // namespace
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSilTecnologia::Operacao(TMetodo AMetodo) const {
-  static const std::vector<TNomes> kNomes = {
-      {TMetodo::tmRecepcionar, "recepcionarLoteRps", "", "EnviarLoteRpsResposta"},
-      {TMetodo::tmConsultarLote, "consultarLoteRps", "", "ConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarSituacao, "consultarSituacaoLoteRPS", "",
-       "ConsultarSituacaoLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "consultarNFSePorRPS", "", "ConsultarNfseRpsResposta"},
-      {TMetodo::tmConsultarNFSe, "consultarNfse", "", "ConsultarNfseResposta"},
-      {TMetodo::tmCancelarNFSe, "cancelarNfse", "", ""},
-  };
-  const TNomes* n = configurados::Procurar(kNomes, AMetodo);
-  return n ? std::optional<TOperacaoSoap>(LinhaSil("ns2", *n)) : std::nullopt;
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSilTecnologia::Tabela() const {
+  return kSilTecnologia;
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSilTecnologia203::Operacao(TMetodo AMetodo) const {
-  const TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
-  if (!n) return std::nullopt;
-  TNomes s = *n;
-  s.Operacao[0] = static_cast<char>(s.Operacao[0] - 'A' + 'a');
-  // its queries of services rendered and taken answer as the plain note query
-  if (AMetodo == TMetodo::tmConsultarNFSeServicoPrestado ||
-      AMetodo == TMetodo::tmConsultarNFSeServicoTomado)
-    s.Resposta = "ConsultarNfseResposta";
-  return LinhaSil("nfse", s);
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSilTecnologia203::Tabela() const {
+  return kSilTecnologia203;
 }
 
 void TRAVeZAZaProviderSilTecnologia::DefinirConfiguracao() {

@@ -5,6 +5,7 @@
 // signed); a 2.03 emission answered with plain text in "return" is an error with that text.
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfconfig/Configurados.Comum.h"
@@ -20,7 +21,7 @@ class TRAZeROVaZWebserviceSilTecnologia
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAZeROVaZWebserviceSilTecnologia203
@@ -31,7 +32,7 @@ class TRAZeROVaZWebserviceSilTecnologia203
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderSilTecnologia

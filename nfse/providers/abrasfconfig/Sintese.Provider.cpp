@@ -5,17 +5,149 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "platform/ZUZaUtil.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSintese204::Operacao(TMetodo AMetodo) const {
-  const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
-  if (!n) return std::nullopt;
-  // the message's document element: the reply's name with Envio for Resposta
-  const std::string documento = SubstituirTexto(n->Resposta, "Resposta", "Envio");
-  const bool recepcao = n->Operacao.rfind("Recepcionar", 0) == 0;
-  const std::string acao =
-      recepcao ? n->Operacao : documento.substr(0, documento.size() - std::string("Envio").size());
-  return abrasf2x::Linha("nfse:" + documento, "", std::string(sintese::kAcoes) + "/" + acao,
-                         {"outputXML", n->Resposta},
-                         {abrasf2unico::DeclaracaoEnvelope("nfse", abrasf2unico::kServicoABRASF)});
+namespace {
+
+using enum TMetodo;
+
+// The operation element is the message's document element; the action the reply's name without
+// "Resposta" (the batches': the operation's).
+const TLinhaOperacao kSintese204[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:EnviarLoteRpsEnvio",
+      .SoapAction = "http://nfse.sintese.com.br/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsEnvio",
+      .SoapAction = "http://nfse.sintese.com.br/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfseRpsEnvio",
+      .SoapAction = "http://nfse.sintese.com.br/ConsultarNfseRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfseFaixaEnvio",
+      .SoapAction = "http://nfse.sintese.com.br/ConsultarNfseFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestadoEnvio",
+      .SoapAction = "http://nfse.sintese.com.br/ConsultarNfseServicoPrestado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomadoEnvio",
+      .SoapAction = "http://nfse.sintese.com.br/ConsultarNfseServicoTomado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseEnvio",
+      .SoapAction = "http://nfse.sintese.com.br/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfseEnvio",
+      .SoapAction = "http://nfse.sintese.com.br/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:EnviarLoteRpsSincronoEnvio",
+      .SoapAction = "http://nfse.sintese.com.br/RecepcionarLoteRpsSincrono",
+      .Caminho = {"outputXML", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfseEnvio",
+      .SoapAction = "http://nfse.sintese.com.br/SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+};
+
+// The service's names: the reply's without "Resposta", in upper case or capitalised.
+const TLinhaOperacao kSysISS202[] = {
+    {tmRecepcionar,
+     {.Elemento = "ws:ws.ENVIARLOTERPS",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:Enviarloterpsin",
+      .SoapAction = "wsaction/AWS.ENVIARLOTERPS",
+      .Caminho = {"Enviarloterpsout", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"ws\""}}},
+    {tmConsultarLote,
+     {.Elemento = "ws:ws.CONSULTARLOTERPS",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:Consultarloterpsin",
+      .SoapAction = "wsaction/AWS.CONSULTARLOTERPS",
+      .Caminho = {"Consultarloterpsout", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"ws\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ws:ws.CONSULTARNFSERPS",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:Consultarnfserpsin",
+      .SoapAction = "wsaction/AWS.CONSULTARNFSERPS",
+      .Caminho = {"Consultarnfserpsout", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"ws\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ws:ws.CONSULTARNFSEFAIXA",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:Consultarnfsefaixain",
+      .SoapAction = "wsaction/AWS.CONSULTARNFSEFAIXA",
+      .Caminho = {"Consultarnfsefaixaout", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:ws=\"ws\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "ws:ws.CONSULTARNFSESERVICOPRESTADO",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:Consultarnfseservicoprestadoin",
+      .SoapAction = "wsaction/AWS.CONSULTARNFSESERVICOPRESTADO",
+      .Caminho = {"Consultarnfseservicoprestadoout", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:ws=\"ws\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "ws:ws.CONSULTARNFSESERVICOTOMADO",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:Consultarnfseservicotomadoin",
+      .SoapAction = "wsaction/AWS.CONSULTARNFSESERVICOTOMADO",
+      .Caminho = {"Consultarnfseservicotomadoout", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:ws=\"ws\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ws:ws.CANCELARNFSE",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:Cancelarnfsein",
+      .SoapAction = "wsaction/AWS.CANCELARNFSE",
+      .Caminho = {"Cancelarnfseout", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:ws=\"ws\""}}},
+    {tmGerar,
+     {.Elemento = "ws:ws.GERARNFSE",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:Gerarnfsein",
+      .SoapAction = "wsaction/AWS.GERARNFSE",
+      .Caminho = {"Gerarnfseout", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:ws=\"ws\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "ws:ws.ENVIARLOTERPSSINCRONO",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:Enviarloterpssincronoin",
+      .SoapAction = "wsaction/AWS.ENVIARLOTERPSSINCRONO",
+      .Caminho = {"Enviarloterpssincronoout", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:ws=\"ws\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "ws:ws.SUBSTITUIRNFSE",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:Substituirnfsein",
+      .SoapAction = "wsaction/AWS.SUBSTITUIRNFSE",
+      .Caminho = {"Substituirnfseout", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:ws=\"ws\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSintese204::Tabela() const {
+  return kSintese204;
+}
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSysISS202::Tabela() const { return kSysISS202; }
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSisPMJP202::Tabela() const {
+  return configurados::LinhasModeloAbrasf();
 }
 
 std::string sintese::EscaparEComercialSolto(const std::string& ATexto) {
@@ -33,36 +165,11 @@ std::string sintese::EscaparEComercialSolto(const std::string& ATexto) {
   return r;
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSysISS202::Operacao(TMetodo AMetodo) const {
-  const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
-  if (!n) return std::nullopt;
-  // the service's names: the reply's without "Resposta", in upper case or capitalised
-  std::string nome = SubstituirTexto(n->Resposta, "Resposta", "");
-  const std::string maiusculo = configurados::Maiusculas(nome);
-  for (char& c : nome) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  nome[0] = maiusculo[0];
-  TOperacaoSoap o =
-      abrasf2x::Linha("ws:ws." + maiusculo, "", "wsaction/AWS." + maiusculo,
-                      {nome + "out", n->Resposta}, {abrasf2unico::DeclaracaoEnvelope("ws", "ws")});
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "ws:" + nome + "in";
-  return o;
-}
-
 std::string TRAZeROVaZWebserviceSysISS202::TratarXmlRetornado(const std::string& ARetorno) {
   const std::string r =
       Trim(sintese::EscaparEComercialSolto(TCliente::TratarXmlRetornado(ARetorno)));
   return LimparRetorno(r, {TPassoLimpeza::SemDeclaracaoXml, TPassoLimpeza::EspacosEntreTags,
                            TPassoLimpeza::QuebrasDeLinha});
-}
-
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSisPMJP202::Operacao(TMetodo AMetodo) const {
-  const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
-  if (!n) return std::nullopt;
-  return abrasf2x::Linha("nfse:" + n->Operacao + "Request", "",
-                         std::string(abrasf2unico::kServicoABRASF) + "/" + n->Operacao,
-                         {"outputXML", n->Resposta},
-                         {abrasf2unico::DeclaracaoEnvelope("nfse", abrasf2unico::kServicoABRASF)});
 }
 
 void TRAVeZAZaProviderSintese204::DefinirConfiguracao() {

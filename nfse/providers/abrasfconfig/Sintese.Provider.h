@@ -4,7 +4,7 @@
 // SOAPActions on its own domain, SisPMJP uses ABRASF's <op>Request and SOAPActions.
 // SysISS (2.02): ws:ws.<OP> with the message escaped in ws:<Op>in and no header.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfconfig/Configurados.Comum.h"
@@ -13,8 +13,6 @@
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
 namespace sintese {
-// The stem of Sintese's SOAPActions (configuration).
-inline constexpr const char* kAcoes = "http://nfse.sintese.com.br";
 // Every "&" that starts no entity reference as "&amp;": a bare one is mended, an escaped one
 // keeps its single level.
 std::string EscaparEComercialSolto(const std::string& ATexto);
@@ -27,7 +25,7 @@ class TRAZeROVaZWebserviceSintese204
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAZeROVaZWebserviceSisPMJP202
@@ -37,7 +35,7 @@ class TRAZeROVaZWebserviceSisPMJP202
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAZeROVaZWebserviceSysISS202 : public configurados::TCliente<TPassoLimpeza::DesfazerEscape> {
@@ -45,7 +43,7 @@ class TRAZeROVaZWebserviceSysISS202 : public configurados::TCliente<TPassoLimpez
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::string TratarXmlRetornado(const std::string& ARetorno) override;
 };
 

@@ -2,35 +2,80 @@
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebservice4R200::Linha(TMetodo AMetodo, bool AHomologacao) {
-  struct TLinha {
-    TMetodo Metodo;
-    const char *Operacao, *Acao, *Servico, *Resposta;
-  };
-  // the batch query alone lives in its own service, whose actions carry no "/"
-  static const TLinha kLinhas[] = {
-      {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono",
-       "Abrasf2action/A%RECEPCIONARLOTERPSSINCRONO", "Abrasf2", "EnviarLoteRpsSincronoResposta"},
-      {TMetodo::tmConsultarLote, "ConsultarLoteRps", "AbrasfNFSeactionA%CONSULTARLOTERPS",
-       "AbrasfNFSe", "ConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "Abrasf2action/A%CONSULTARNFSEPORRPS",
-       "Abrasf2", "ConsultarNfseRpsResposta"},
-      {TMetodo::tmCancelarNFSe, "CancelarNfse", "Abrasf2action/A%CANCELARNFSE", "Abrasf2",
-       "CancelarNfseResposta"},
-  };
-  for (const TLinha& l : kLinhas) {
-    if (l.Metodo != AMetodo) continue;
-    const std::string h = AHomologacao ? "h" : "";
-    std::string acao = l.Acao;
-    acao.replace(acao.find('%'), 1, AHomologacao ? "H" : "");
-    TOperacaoSoap o =
-        abrasf2x::Linha(h + l.Operacao + ".Execute", " xmlns=\"" + std::string(l.Servico) + "\"",
-                        acao + ".Execute", {"Resposta", l.Resposta});
-    o.Forma = TFormaCorpo::UmaParte;
-    o.ParteDados = "Entrada";
-    return o;
-  }
-  return std::nullopt;
+namespace {
+
+using enum TMetodo;
+
+// The batch query alone lives in its own service, whose actions carry no "/".
+const TLinhaOperacao k4RProducao[] = {
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRps.Execute",
+      .Declaracao = " xmlns=\"AbrasfNFSe\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Entrada",
+      .SoapAction = "AbrasfNFSeactionACONSULTARLOTERPS.Execute",
+      .Caminho = {"Resposta", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ConsultarNfsePorRps.Execute",
+      .Declaracao = " xmlns=\"Abrasf2\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Entrada",
+      .SoapAction = "Abrasf2action/ACONSULTARNFSEPORRPS.Execute",
+      .Caminho = {"Resposta", "ConsultarNfseRpsResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelarNfse.Execute",
+      .Declaracao = " xmlns=\"Abrasf2\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Entrada",
+      .SoapAction = "Abrasf2action/ACANCELARNFSE.Execute",
+      .Caminho = {"Resposta", "CancelarNfseResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "RecepcionarLoteRpsSincrono.Execute",
+      .Declaracao = " xmlns=\"Abrasf2\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Entrada",
+      .SoapAction = "Abrasf2action/ARECEPCIONARLOTERPSSINCRONO.Execute",
+      .Caminho = {"Resposta", "EnviarLoteRpsSincronoResposta"}}},
+};
+
+// Homologation: the elements' names start with "h", the actions' procedures with "AH".
+const TLinhaOperacao k4RHomologacao[] = {
+    {tmConsultarLote,
+     {.Elemento = "hConsultarLoteRps.Execute",
+      .Declaracao = " xmlns=\"AbrasfNFSe\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Entrada",
+      .SoapAction = "AbrasfNFSeactionAHCONSULTARLOTERPS.Execute",
+      .Caminho = {"Resposta", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "hConsultarNfsePorRps.Execute",
+      .Declaracao = " xmlns=\"Abrasf2\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Entrada",
+      .SoapAction = "Abrasf2action/AHCONSULTARNFSEPORRPS.Execute",
+      .Caminho = {"Resposta", "ConsultarNfseRpsResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "hCancelarNfse.Execute",
+      .Declaracao = " xmlns=\"Abrasf2\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Entrada",
+      .SoapAction = "Abrasf2action/AHCANCELARNFSE.Execute",
+      .Caminho = {"Resposta", "CancelarNfseResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "hRecepcionarLoteRpsSincrono.Execute",
+      .Declaracao = " xmlns=\"Abrasf2\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "Entrada",
+      .SoapAction = "Abrasf2action/AHRECEPCIONARLOTERPSSINCRONO.Execute",
+      .Caminho = {"Resposta", "EnviarLoteRpsSincronoResposta"}}},
+};
+
+}  // namespace
+
+// Each environment has its own names: a table each.
+std::span<const TLinhaOperacao> TRAZeROVaZWebservice4R200::Tabela() const {
+  if (Homologacao()) return k4RHomologacao;
+  return k4RProducao;
 }
 
 void TRAVeZAZaProvider4R200::DefinirConfiguracao() {

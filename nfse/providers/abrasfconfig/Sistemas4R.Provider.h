@@ -2,7 +2,7 @@
 // Sistemas4R: ABRASF 2.00, one "<op>.Execute" element per service with its own default
 // namespace, the message escaped in Entrada and no header; homologation has its own names.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfconfig/Configurados.Comum.h"
@@ -15,13 +15,9 @@ class TRAZeROVaZWebservice4R200
                                     TPassoLimpeza::EspacosEntreTags> {
  public:
   using TCliente::TCliente;
-  // The row of a method in one environment (none for the services it lacks).
-  static std::optional<TOperacaoSoap> Linha(TMetodo AMetodo, bool AHomologacao);
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override {
-    return Linha(AMetodo, Homologacao());
-  }
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProvider4R200

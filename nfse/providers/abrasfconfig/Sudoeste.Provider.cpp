@@ -2,15 +2,77 @@
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSudoeste202::Operacao(TMetodo AMetodo) const {
-  const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
-  if (!n) return std::nullopt;
-  TOperacaoSoap o =
-      abrasf2x::Linha("def:" + n->Operacao, "", "", {n->Operacao + "Return", n->Resposta},
-                      {abrasf2unico::DeclaracaoEnvelope("def", sudoeste::kServico)});
-  o.ParteCabecalho = "Nfsecabecmsg";
-  o.ParteDados = "Nfsedadosmsg";
-  return o;
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kSudoeste202[] = {
+    {tmRecepcionar,
+     {.Elemento = "def:RecepcionarLoteRps",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"RecepcionarLoteRpsReturn", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmConsultarLote,
+     {.Elemento = "def:ConsultarLoteRps",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"ConsultarLoteRpsReturn", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "def:ConsultarNfsePorRps",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"ConsultarNfsePorRpsReturn", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "def:ConsultarNfsePorFaixa",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"ConsultarNfsePorFaixaReturn", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "def:ConsultarNfseServicoPrestado",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"ConsultarNfseServicoPrestadoReturn", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "def:ConsultarNfseServicoTomado",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"ConsultarNfseServicoTomadoReturn", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "def:CancelarNfse",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"CancelarNfseReturn", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmGerar,
+     {.Elemento = "def:GerarNfse",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"GerarNfseReturn", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "def:RecepcionarLoteRpsSincrono",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"RecepcionarLoteRpsSincronoReturn", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "def:SubstituirNfse",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"SubstituirNfseReturn", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSudoeste202::Tabela() const {
+  return kSudoeste202;
 }
 
 void TRAVeZAZaProviderSudoeste202::DefinirConfiguracao() {

@@ -2,7 +2,7 @@
 // Sudoeste: ABRASF 2.02 under def:<service>, header and data escaped, an empty SOAPAction, the
 // reply as the body gives it; its errors come as "Erro" items with names of its own.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfconfig/Configurados.Comum.h"
@@ -10,17 +10,12 @@
 #include "nfse/providers/abrasfconfig/Configurados.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
-namespace sudoeste {
-// The service's namespace (configuration).
-inline constexpr const char* kServico = "http://DefaultNamespace";
-}  // namespace sudoeste
-
 class TRAZeROVaZWebserviceSudoeste202 : public configurados::TCliente<> {
  public:
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderSudoeste202

@@ -2,29 +2,41 @@
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSystemPro201::Operacao(TMetodo AMetodo) const {
-  // the RPS travel in CDATA, the queries and the cancellation escaped
-  bool cdata = true;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionarSincrono:
-    case TMetodo::tmGerar:
-    case TMetodo::tmSubstituirNFSe:
-      break;
-    case TMetodo::tmConsultarNFSePorFaixa:
-    case TMetodo::tmCancelarNFSe:
-      cdata = false;
-      break;
-    default:
-      return std::nullopt;
-  }
-  const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
-  const std::string op = AMetodo == TMetodo::tmRecepcionarSincrono     ? "EnviarLoteRpsSincrono"
-                         : AMetodo == TMetodo::tmConsultarNFSePorFaixa ? "ConsultarNfseFaixa"
-                                                                       : n->Operacao;
-  TOperacaoSoap o = abrasf2x::Linha("ns2:" + op, "", "", {"return", n->Resposta},
-                                    {abrasf2unico::DeclaracaoEnvelope("ns2", systempro::kServico)});
-  o.Tratamento = cdata ? TTratamento::CDATA : TTratamento::Escapado;
-  return o;
+namespace {
+
+using enum TMetodo;
+
+// The RPS travel in CDATA, the queries and the cancellation escaped.
+const TLinhaOperacao kSystemPro201[] = {
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ns2:ConsultarNfseFaixa",
+      .Caminho = {"return", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://ws.systempro.com.br/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ns2:CancelarNfse",
+      .Caminho = {"return", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://ws.systempro.com.br/\""}}},
+    {tmGerar,
+     {.Elemento = "ns2:GerarNfse",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://ws.systempro.com.br/\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "ns2:EnviarLoteRpsSincrono",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://ws.systempro.com.br/\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "ns2:SubstituirNfse",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:ns2=\"http://ws.systempro.com.br/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSystemPro201::Tabela() const {
+  return kSystemPro201;
 }
 
 void TRAVeZAZaProviderSystemPro201::DefinirConfiguracao() {

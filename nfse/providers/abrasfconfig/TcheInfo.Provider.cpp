@@ -34,20 +34,39 @@ std::string TRAZeROVaZWebserviceTcheInfo204::Cancelar(const std::string& ACab,
   return TCliente::Cancelar(CabecalhoAtual(ACab), AMSG);
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceTcheInfo204::Operacao(TMetodo AMetodo) const {
-  const char* op = AMetodo == TMetodo::tmGerar                 ? "GERARNFSE"
-                   : AMetodo == TMetodo::tmConsultarNFSePorRps ? "CONSULTARNFSERPS"
-                   : AMetodo == TMetodo::tmCancelarNFSe        ? "CANCELARNFSE"
-                                                               : nullptr;
-  if (!op) return std::nullopt;
-  const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
-  TOperacaoSoap o = abrasf2x::Linha(
-      "nfse:NfseWebService." + std::string(op), "",
-      std::string(tcheinfo::kNameSpace) + "action/ANFSEWEBSERVICE." + op,
-      {"Outputxml", n->Resposta}, {abrasf2unico::DeclaracaoEnvelope("nfse", tcheinfo::kNameSpace)});
-  o.ParteCabecalho = "nfse:Nfsecabecmsg";
-  o.ParteDados = "nfse:Nfsedadosmsg";
-  return o;
+namespace {
+
+using enum TMetodo;
+
+// Procedures of one application server, their actions the procedure's name.
+const TLinhaOperacao kTcheInfo204[] = {
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:NfseWebService.CONSULTARNFSERPS",
+      .ParteCabecalho = "nfse:Nfsecabecmsg",
+      .ParteDados = "nfse:Nfsedadosmsg",
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsdaction/ANFSEWEBSERVICE.CONSULTARNFSERPS",
+      .Caminho = {"Outputxml", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:NfseWebService.CANCELARNFSE",
+      .ParteCabecalho = "nfse:Nfsecabecmsg",
+      .ParteDados = "nfse:Nfsedadosmsg",
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsdaction/ANFSEWEBSERVICE.CANCELARNFSE",
+      .Caminho = {"Outputxml", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:NfseWebService.GERARNFSE",
+      .ParteCabecalho = "nfse:Nfsecabecmsg",
+      .ParteDados = "nfse:Nfsedadosmsg",
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsdaction/ANFSEWEBSERVICE.GERARNFSE",
+      .Caminho = {"Outputxml", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceTcheInfo204::Tabela() const {
+  return kTcheInfo204;
 }
 
 void TRAVeZAZaProviderTcheInfo204::DefinirConfiguracao() {

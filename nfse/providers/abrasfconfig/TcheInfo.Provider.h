@@ -2,7 +2,7 @@
 // TcheInfo: ABRASF 2.04 one note at a time under nfse:NfseWebService.<OP>, a header of its own
 // with the login and token, no client certificate.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfconfig/Configurados.Comum.h"
@@ -31,7 +31,7 @@ class TRAZeROVaZWebserviceTcheInfo204
   std::string Cancelar(const std::string& ACab, const std::string& AMSG) override;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 
  private:
   std::string CabecalhoAtual(const std::string& ACab) const;

@@ -3,25 +3,114 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceTiplan::Operacao(TMetodo AMetodo) const {
-  const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv1(), AMetodo);
-  if (!n) return std::nullopt;
-  TOperacaoSoap o =
-      abrasf2x::Linha(n->Operacao + "Request", " xmlns=\"" + std::string(tiplan::kServico) + "\"",
-                      tiplan::kServico + n->Operacao, {"outputXML", n->Resposta});
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "inputXML";
-  return o;
-}
+namespace {
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceTiplan203::Operacao(TMetodo AMetodo) const {
-  const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
-  if (!n) return std::nullopt;
-  const std::string servico = abrasf2unico::kServicoABRASF;
-  return abrasf2x::Linha("nfse:" + n->Operacao + "Request", "", servico + "/" + n->Operacao,
-                         {"outputXML", n->Resposta},
-                         {abrasf2unico::DeclaracaoEnvelope("nfse", servico + "/")});
-}
+using enum TMetodo;
+
+const TLinhaOperacao kTiplan[] = {
+    {tmRecepcionar,
+     {.Elemento = "RecepcionarLoteRpsRequest",
+      .Declaracao = " xmlns=\"http://www.nfse.tiplan.com.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://www.nfse.tiplan.com.br/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ConsultarSituacaoLoteRpsRequest",
+      .Declaracao = " xmlns=\"http://www.nfse.tiplan.com.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://www.nfse.tiplan.com.br/ConsultarSituacaoLoteRps",
+      .Caminho = {"outputXML", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRpsRequest",
+      .Declaracao = " xmlns=\"http://www.nfse.tiplan.com.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://www.nfse.tiplan.com.br/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ConsultarNfsePorRpsRequest",
+      .Declaracao = " xmlns=\"http://www.nfse.tiplan.com.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://www.nfse.tiplan.com.br/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ConsultarNfseRequest",
+      .Declaracao = " xmlns=\"http://www.nfse.tiplan.com.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://www.nfse.tiplan.com.br/ConsultarNfse",
+      .Caminho = {"outputXML", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelarNfseRequest",
+      .Declaracao = " xmlns=\"http://www.nfse.tiplan.com.br/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "inputXML",
+      .SoapAction = "http://www.nfse.tiplan.com.br/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"}}},
+};
+
+// The ABRASF service namespace, declared with a closing "/".
+const TLinhaOperacao kTiplan203[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br/\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br/\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br/\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixaRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfsePorFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br/\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestadoRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfseServicoPrestado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br/\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomadoRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfseServicoTomado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br/\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br/\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincronoRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono",
+      .Caminho = {"outputXML", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br/\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceTiplan::Tabela() const { return kTiplan; }
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceTiplan203::Tabela() const { return kTiplan203; }
 
 void TRAVeZAZaProviderTiplan::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();

@@ -3,7 +3,7 @@
 // inputXML; ABRASF 2.03 under nfse:<op>Request with header and message escaped, ABRASF's
 // service namespace with a trailing "/" and SOAPActions with a single one.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfconfig/Configurados.Comum.h"
@@ -22,7 +22,7 @@ class TRAZeROVaZWebserviceTiplan : public configurados::TCliente<TPassoLimpeza::
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAZeROVaZWebserviceTiplan203
@@ -31,7 +31,7 @@ class TRAZeROVaZWebserviceTiplan203
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderTiplan : public TFabricasPadrao<TRAVeZAZaProviderABRASFv1, TNFSeW_Tiplan,

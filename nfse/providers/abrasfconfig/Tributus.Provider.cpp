@@ -13,18 +13,85 @@ std::string UrlComChave(const std::string& AURL, const std::string& AChave) {
 
 }  // namespace tributus
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceTributus204::Operacao(TMetodo AMetodo) const {
-  const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
-  if (!n) return std::nullopt;
-  std::vector<std::string> ns = {abrasf2unico::DeclaracaoEnvelope("api", tributus::kServico)};
-  // what goes out signed by others or asks for signed notes declares the signature's namespace
-  if (AMetodo != TMetodo::tmRecepcionar && AMetodo != TMetodo::tmRecepcionarSincrono &&
-      AMetodo != TMetodo::tmGerar)
-    ns.push_back(abrasf2unico::DeclaracaoEnvelope("xd", tributus::kXmlDsig));
-  TOperacaoSoap o = abrasf2x::Linha("api:" + n->Operacao + "Request", "",
-                                    tributus::kServico + n->Acao, {"outputXML", n->Resposta}, ns);
-  o.Tratamento = TTratamento::CDATA;
-  return o;
+namespace {
+
+using enum TMetodo;
+
+// What goes out signed by others or asks for signed notes declares the signature's namespace.
+const TLinhaOperacao kTributus204[] = {
+    {tmRecepcionar,
+     {.Elemento = "api:RecepcionarLoteRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.tributosmunicipais.com.br/nfse/api/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:api=\"https://www.tributosmunicipais.com.br/nfse/api/\""}}},
+    {tmConsultarLote,
+     {.Elemento = "api:ConsultarLoteRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.tributosmunicipais.com.br/nfse/api/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:api=\"https://www.tributosmunicipais.com.br/nfse/api/\"",
+                     "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "api:ConsultarNfsePorRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.tributosmunicipais.com.br/nfse/api/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:api=\"https://www.tributosmunicipais.com.br/nfse/api/\"",
+                     "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "api:ConsultarNfsePorFaixaRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.tributosmunicipais.com.br/nfse/api/ConsultarNfsePorFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:api=\"https://www.tributosmunicipais.com.br/nfse/api/\"",
+                     "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "api:ConsultarNfseServicoPrestadoRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.tributosmunicipais.com.br/nfse/api/ConsultarNfseServicoPrestado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:api=\"https://www.tributosmunicipais.com.br/nfse/api/\"",
+                     "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "api:ConsultarNfseServicoTomadoRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.tributosmunicipais.com.br/nfse/api/ConsultarNfseServicoTomado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:api=\"https://www.tributosmunicipais.com.br/nfse/api/\"",
+                     "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "api:CancelarNfseRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.tributosmunicipais.com.br/nfse/api/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:api=\"https://www.tributosmunicipais.com.br/nfse/api/\"",
+                     "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\""}}},
+    {tmGerar,
+     {.Elemento = "api:GerarNfseRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.tributosmunicipais.com.br/nfse/api/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:api=\"https://www.tributosmunicipais.com.br/nfse/api/\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "api:RecepcionarLoteRpsSincronoRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.tributosmunicipais.com.br/nfse/api/RecepcionarLoteRpsSincrono",
+      .Caminho = {"outputXML", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:api=\"https://www.tributosmunicipais.com.br/nfse/api/\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "api:SubstituirNfseRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.tributosmunicipais.com.br/nfse/api/SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:api=\"https://www.tributosmunicipais.com.br/nfse/api/\"",
+                     "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceTributus204::Tabela() const {
+  return kTributus204;
 }
 
 void TRAVeZAZaProviderTributus204::DefinirConfiguracao() {

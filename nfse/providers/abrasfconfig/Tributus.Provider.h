@@ -4,7 +4,7 @@
 // saved copy and error text); the RPS, the batch and the cancellation signed, Ids named "id".
 
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfconfig/Configurados.Comum.h"
@@ -13,9 +13,6 @@
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
 namespace tributus {
-// The service's namespace (configuration); its SOAPActions are it and the operation's name.
-inline constexpr const char* kServico = "https://www.tributosmunicipais.com.br/nfse/api/";
-inline constexpr const char* kXmlDsig = "http://www.w3.org/2000/09/xmldsig#";
 // The address with the key: any query the services table wrote is replaced by
 // "?tokenAuth=" and the trimmed key, percent-encoded.
 std::string UrlComChave(const std::string& AURL, const std::string& AChave);
@@ -26,7 +23,7 @@ class TRAZeROVaZWebserviceTributus204 : public configurados::TCliente<> {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderTributus204

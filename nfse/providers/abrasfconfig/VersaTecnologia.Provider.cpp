@@ -114,12 +114,64 @@ std::string TRAZeROVaZWebserviceVersaTecnologia200::ObterSoapAction() const {
   return "http://" + ObterUrlBase() + "/servicos#";
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceVersaTecnologia200::Operacao(
-    TMetodo AMetodo) const {
-  const configurados::TNomes* n = configurados::Procurar(configurados::NomesABRASFv2(), AMetodo);
-  if (!n) return std::nullopt;
-  return abrasf2x::Linha("ns1:" + n->Operacao + "Request", "", ObterSoapAction() + n->Acao,
-                         {"outputXML", n->Resposta}, {ObterNameSpace()});
+namespace {
+
+using enum TMetodo;
+
+// The SOAPAction is the operation after the environment's "http://<host><path>/servicos#"
+// and the envelope declares ns1 as that base's nfse.wsdl (AjustarLinha).
+const TLinhaOperacao kVersaTecnologia[] = {
+    {tmRecepcionar,
+     {.Elemento = "ns1:RecepcionarLoteRpsRequest",
+      .SoapAction = "RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ns1:ConsultarLoteRpsRequest",
+      .SoapAction = "ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ns1:ConsultarNfsePorRpsRequest",
+      .SoapAction = "ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ns1:ConsultarNfsePorFaixaRequest",
+      .SoapAction = "ConsultarNfsePorFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "ns1:ConsultarNfseServicoPrestadoRequest",
+      .SoapAction = "ConsultarNfseServicoPrestado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoPrestadoResposta"}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "ns1:ConsultarNfseServicoTomadoRequest",
+      .SoapAction = "ConsultarNfseServicoTomado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoTomadoResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ns1:CancelarNfseRequest",
+      .SoapAction = "CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"}}},
+    {tmGerar,
+     {.Elemento = "ns1:GerarNfseRequest",
+      .SoapAction = "GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "ns1:RecepcionarLoteRpsSincronoRequest",
+      .SoapAction = "RecepcionarLoteRpsSincrono",
+      .Caminho = {"outputXML", "EnviarLoteRpsSincronoResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "ns1:SubstituirNfseRequest",
+      .SoapAction = "SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceVersaTecnologia200::Tabela() const {
+  return kVersaTecnologia;
+}
+
+void TRAZeROVaZWebserviceVersaTecnologia200::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  AOp.SoapAction = ObterSoapAction() + AOp.SoapAction;
+  AOp.NameSpaces = {ObterNameSpace()};
 }
 
 void TRAVeZAZaProviderVersaTecnologia200::DefinirConfiguracao() {

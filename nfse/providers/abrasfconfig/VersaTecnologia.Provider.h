@@ -7,7 +7,7 @@
 // element's children, so what is signed is what goes and every signature verifies. Each RPS,
 // the batch and the cancellation signed; no client certificate.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasfconfig/Configurados.Comum.h"
@@ -37,7 +37,8 @@ class TRAZeROVaZWebserviceVersaTecnologia200
   std::string ObterSoapAction() const;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
 };
 
 class TRAVeZAZaProviderVersaTecnologia200

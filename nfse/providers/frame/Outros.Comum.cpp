@@ -46,18 +46,66 @@ std::string SemCopiasDaDeclaracao(const std::string& ATexto) {
   return SubstituirTexto(ATexto, ATexto.substr(ini, fim + 2 - ini), "");
 }
 
-std::optional<TOperacaoSoap> LinhaRequest(
-    TMetodo AMetodo, const std::string& AK, const std::string& AServico, const std::string& AAcao,
-    const std::string& APrimeiro, const std::function<void(TMetodo, std::string&)>& AResposta) {
-  auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  if (AResposta) AResposta(AMetodo, op->Resposta);
-  std::vector<std::string> caminho;
-  if (!APrimeiro.empty()) caminho.push_back(APrimeiro);
-  caminho.push_back(op->Resposta);
-  return abrasf2x::Linha(AK + ":" + op->Op + "Request", "", AAcao + op->Op, caminho,
-                         {abrasf2x::Declaracao(AK, AServico, false)});
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kRequestAbrasf[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRpsRequest",
+      .SoapAction = "http://www.abrasf.org.br/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsRequest",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRpsRequest",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixaRequest",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfsePorFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestadoRequest",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfseServicoPrestado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomadoRequest",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfseServicoTomado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseRequest",
+      .SoapAction = "http://www.abrasf.org.br/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfseRequest",
+      .SoapAction = "http://www.abrasf.org.br/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincronoRequest",
+      .SoapAction = "http://www.abrasf.org.br/RecepcionarLoteRpsSincrono",
+      .Caminho = {"outputXML", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfseRequest",
+      .SoapAction = "http://www.abrasf.org.br/SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> LinhasRequestAbrasf() { return kRequestAbrasf; }
 
 std::string DeclaracaoPadrao(const std::string& ANameSpace, bool AEspaco) {
   return std::string(AEspaco ? " " : "") + "xmlns=\"" + EscaparXml(ANameSpace) + "\"";

@@ -1,11 +1,11 @@
 #pragma once
 // What the ABRASF 2 providers of abrasf2outros, Infisc and SmarAPD share: a client whose rows may
 // carry a SOAP header of the provider's own (credentials, a token) and a body built the
-// provider's way, and the rows of an operation sent as "<K:" + Op + "Request>".
+// provider's way, and the rows of the operations sent as "nfse:" + operation + "Request".
 
-#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,10 +15,6 @@
 
 namespace abrasf2outros {
 
-// The .NET default service namespace, the SOAP 1.1 encoding and XML Schema instance namespaces.
-inline constexpr const char* kTempuri = "http://tempuri.org/";
-inline constexpr const char* kCodificacaoSoap = "http://schemas.xmlsoap.org/soap/encoding/";
-inline constexpr const char* kXsi = "http://www.w3.org/2001/XMLSchema-instance";
 // The ABRASF message namespace.
 inline constexpr const char* kMensagemABRASF = "http://www.abrasf.org.br/nfse.xsd";
 
@@ -65,13 +61,10 @@ std::optional<std::string> PrimeiroTexto(const std::string& AXml, const std::str
 // The text without any copy of its first XML declaration ("<?" up to "?>").
 std::string SemCopiasDaDeclaracao(const std::string& ATexto);
 
-// The row of an operation sent as "<K:" + Op + "Request>" with the escaped header and message in
-// nfseCabecMsg and nfseDadosMsg (the ABRASF names), declared on the envelope with AServico; its
-// SOAP action AAcao + Op; its reply at APrimeiro (when not empty), then the reply element.
-// AResposta gives the reply element of the providers that name it otherwise.
-std::optional<TOperacaoSoap> LinhaRequest(
-    TMetodo AMetodo, const std::string& AK, const std::string& AServico, const std::string& AAcao,
-    const std::string& APrimeiro, const std::function<void(TMetodo, std::string&)>& AResposta = {});
+// The ten ABRASF 2 operations as "nfse:" + operation + "Request" under the ABRASF web-service
+// namespace, the escaped header and message in nfseCabecMsg and nfseDadosMsg, the SOAPAction that
+// namespace, "/" and the operation, the reply under outputXML.
+std::span<const TLinhaOperacao> LinhasRequestAbrasf();
 // ' xmlns="<ns>"' (without the blank when not AEspaco).
 std::string DeclaracaoPadrao(const std::string& ANameSpace, bool AEspaco = true);
 }  // namespace abrasf2outros

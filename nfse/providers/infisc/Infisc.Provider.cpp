@@ -27,29 +27,41 @@ std::string DataIso(const TDateTime& AData) {
 
 // --- client ------------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceInfisc::Operacao(TMetodo AMetodo) const {
-  struct TLinha {
-    TMetodo Metodo;
-    const char *Elemento, *Resposta;
-  };
-  static const TLinha kLinhas[] = {
-      {TMetodo::tmRecepcionar, "enviarLoteNotasRequest", "confirmaLote"},
-      {TMetodo::tmConsultarLote, "obterCriticaLoteRequest", "resultadoLote"},
-      {TMetodo::tmConsultarNFSePorFaixa, "obterLoteNotaFiscalRequest", "resPedidoLoteNFSe"},
-      {TMetodo::tmCancelarNFSe, "cancelarNotaFiscalRequest", "resCancelaNFSe"},
-  };
-  for (const TLinha& l : kLinhas) {
-    if (l.Metodo != AMetodo) continue;
-    TOperacaoSoap o;
-    o.Elemento = l.Elemento;
-    o.Forma = TFormaCorpo::Nua;
-    o.Tratamento = TTratamento::Intacto;
-    o.Caminho = {l.Resposta};
-    o.NameSpaces = {std::string("xmlns=\"") + infisc::kServico + "\""};
-    return o;
-  }
-  return std::nullopt;
-}
+namespace {
+
+using enum TMetodo;
+
+// Each message is the operation element's content as it is, under the service's namespace.
+const TLinhaOperacao kInfisc[] = {
+    {tmRecepcionar,
+     {.Elemento = "enviarLoteNotasRequest",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"confirmaLote"},
+      .NameSpaces = {"xmlns=\"http://ws.infisc.com.br/\""}}},
+    {tmConsultarLote,
+     {.Elemento = "obterCriticaLoteRequest",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"resultadoLote"},
+      .NameSpaces = {"xmlns=\"http://ws.infisc.com.br/\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "obterLoteNotaFiscalRequest",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"resPedidoLoteNFSe"},
+      .NameSpaces = {"xmlns=\"http://ws.infisc.com.br/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "cancelarNotaFiscalRequest",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"resCancelaNFSe"},
+      .NameSpaces = {"xmlns=\"http://ws.infisc.com.br/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceInfisc::Tabela() const { return kInfisc; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceInfisc::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
@@ -286,15 +298,64 @@ std::string ConsertarRetorno201(const std::string& ARetorno) {
 
 }  // namespace infisc
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceInfisc201::Operacao(TMetodo AMetodo) const {
-  auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  if (AMetodo == TMetodo::tmConsultarNFSePorFaixa) op->Op = "ConsultarNfseFaixa";
-  TOperacaoSoap o = abrasf2x::Linha(op->Op, "", "", {op->Resposta},
-                                    {abrasf2outros::DeclaracaoPadrao(abrasf2x::kW, false)});
-  o.Tratamento = TTratamento::Intacto;
-  return o;
-}
+namespace {
+
+const TLinhaOperacao kInfisc201[] = {
+    {tmRecepcionar,
+     {.Elemento = "RecepcionarLoteRps",
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRps",
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ConsultarNfsePorRps",
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ConsultarNfseFaixa",
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "ConsultarNfseServicoPrestado",
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "ConsultarNfseServicoTomado",
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns=\"http://www.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelarNfse",
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"CancelarNfseResposta"},
+      .NameSpaces = {"xmlns=\"http://www.abrasf.org.br\""}}},
+    {tmGerar,
+     {.Elemento = "GerarNfse",
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"GerarNfseResposta"},
+      .NameSpaces = {"xmlns=\"http://www.abrasf.org.br\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "RecepcionarLoteRpsSincrono",
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns=\"http://www.abrasf.org.br\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "SubstituirNfse",
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns=\"http://www.abrasf.org.br\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceInfisc201::Tabela() const { return kInfisc201; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceInfisc201::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,

@@ -6,7 +6,7 @@
 // signs nothing. Every message of the server is an error. A note whose issuer has no valid UF
 // has no key: the batch is not sent.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ class TRAZeROVaZWebserviceInfisc : public proprio::TCliente<TRAZeROVaZWebservice
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -97,7 +97,7 @@ class TRAZeROVaZWebserviceInfisc201 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
   std::string TratarXmlRetornado(const std::string& ARetorno) override;
 };

@@ -232,27 +232,96 @@ const std::vector<TPassoLimpeza> kLimpeza2x = {
     TPassoLimpeza::EspacosEntreTags};
 }  // namespace smarapd
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSmarAPD203::Operacao(TMetodo AMetodo) const {
-  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  // the ABRASF names with a lower-case initial
-  std::string nome = op->Op;
-  nome[0] = static_cast<char>(nome[0] - 'A' + 'a');
-  TOperacaoSoap o = abrasf2x::Linha("nfse:" + nome, "", "", {"return", op->Resposta},
-                                    {abrasf2x::Declaracao("nfse", abrasf2x::kW, false)});
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "xml";
-  o.Tratamento = TTratamento::CDATA;
-  return o;
+namespace {
+
+using enum TMetodo;
+
+// The ABRASF names with a lower-case initial.
+const TLinhaOperacao kSmarAPD203[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:recepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:consultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:consultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:consultarNfsePorFaixa",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:consultarNfseServicoPrestado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:consultarNfseServicoTomado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:cancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:gerarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:recepcionarLoteRpsSincrono",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:substituirNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSmarAPD203::Tabela() const {
+  return kSmarAPD203;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSmarAPD203::PassosLimpeza() const {
   return smarapd::kLimpeza2x;
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSmarAPD204::Operacao(TMetodo AMetodo) const {
-  const std::string w = abrasf2x::kW;
-  return abrasf2outros::LinhaRequest(AMetodo, "nfse", w, w + "/", "outputXML");
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSmarAPD204::Tabela() const {
+  return abrasf2outros::LinhasRequestAbrasf();
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSmarAPD204::PassosLimpeza() const {

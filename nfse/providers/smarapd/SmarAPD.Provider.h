@@ -5,7 +5,7 @@
 // carries the user and the SHA-1 of the password (hashSenha); the digest is a credential: no
 // saved file shows it. The other services are not offered.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,13 +28,13 @@ inline const proprio::TFalta kLoteRecusado{"X222", "Lote não aceito pelo WebSer
 class TRAZeROVaZWebserviceSmarAPD : public proprio::TCliente<TRAZeROVaZWebserviceSoap11> {
  public:
   using TCliente::TCliente;
+  // Code, not rows: each call puts the credentials before its message (so only over https, and
+  // the request saved is the message alone).
   std::string Recepcionar(const std::string& ACabecalho, const std::string& AMSG) override;
   std::string ConsultarLote(const std::string& ACabecalho, const std::string& AMSG) override;
   std::string Cancelar(const std::string& ACabecalho, const std::string& AMSG) override;
 
  protected:
-  // No operation goes through a row: each one puts the credentials before its message.
-  std::optional<TOperacaoSoap> Operacao(TMetodo) const override { return std::nullopt; }
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
   // cpfUsuario and hashSenha.
   std::string MontarCredenciais() const;
@@ -75,7 +75,7 @@ class TRAZeROVaZWebserviceSmarAPD203 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -86,7 +86,7 @@ class TRAZeROVaZWebserviceSmarAPD204 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -1,47 +1,37 @@
 #pragma once
-// What the providers of this folder share: the ABRASF service namespace, the client of the
-// standard's service description (operation "<op>Request" with the header and the message
-// escaped, the answer in "outputXML") and the writer and reader boilerplate.
+// What the providers of this folder share: the client of the standard's service description
+// (operation "<op>Request" with the header and the message escaped, the answer in "outputXML")
+// and the writer and reader boilerplate.
 
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProvider.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.GravarXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.LerXml.h"
+#include "nfse/providers/frame/ABRASF2Unico.Comum.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace abrasf2descricao {
 
-// The target namespace of the ABRASF 2 service description (nfse.wsdl).
-inline constexpr const char* kServicoABRASF = "http://nfse.abrasf.org.br";
 // The host of GISS's message namespaces ("<host><message>-v2_04.xsd").
 inline constexpr const char* kGiss = "http://www.giss.com.br/";
 
-// The client of the service description over SOAP 1.1 or 1.2: every ABRASF 2 operation as
-// "nfse:<op>Request" with the SOAPAction S + "/<op>", its answer under "outputXML" (after the
-// elements of PrefixoResposta); a provider changes an answer's name in Resposta.
+// The client of the service description over SOAP 1.1 or 1.2: the rows of the ABRASF 2 service
+// model (every operation as "nfse:<op>Request", SOAPAction of the ABRASF service namespace, the
+// answer under "outputXML"), unless a provider gives its own.
 template <class TTransporte>
 class TClienteDescricao : public TRAZeROVaZWebserviceTabela<TTransporte> {
  public:
   using TRAZeROVaZWebserviceTabela<TTransporte>::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override {
-    const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-    if (!op) return std::nullopt;
-    std::vector<std::string> caminho = PrefixoResposta();
-    caminho.push_back("outputXML");
-    caminho.push_back(Resposta(AMetodo, op->Resposta));
-    const std::string s = kServicoABRASF;
-    return abrasf2x::Linha("nfse:" + op->Op + "Request", "", s + "/" + op->Op, caminho,
-                           {abrasf2x::Declaracao("nfse", s, false)});
+  std::span<const TLinhaOperacao> Tabela() const override {
+    return abrasf2unico::TabelaModeloAbrasf();
   }
-  virtual std::vector<std::string> PrefixoResposta() const { return {}; }
-  virtual std::string Resposta(TMetodo, const std::string& APadrao) const { return APadrao; }
 };
 
 // An operation's name with its first letter in lower case ("recepcionarLoteRps").

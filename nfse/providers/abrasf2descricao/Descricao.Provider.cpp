@@ -14,10 +14,67 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceGestaoISS202::PassosLimpeza() con
           TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::QuebrasDeLinha};
 }
 
-std::string TRAZeROVaZWebserviceGiss204::Resposta(TMetodo AMetodo,
-                                                  const std::string& APadrao) const {
-  return AMetodo == TMetodo::tmConsultarNFSePorFaixa ? "ConsultarNfsePorFaixaResposta" : APadrao;
-}
+namespace {
+
+using enum TMetodo;
+
+// The service model's operations with the answer under "return" then "outputXML".
+const TLinhaOperacao kGiss[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+      .Caminho = {"return", "outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincronoRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono",
+      .Caminho = {"return", "outputXML", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarLoteRps",
+      .Caminho = {"return", "outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfsePorRps",
+      .Caminho = {"return", "outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixaRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfsePorFaixa",
+      .Caminho = {"return", "outputXML", "ConsultarNfsePorFaixaResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestadoRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfseServicoPrestado",
+      .Caminho = {"return", "outputXML", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomadoRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfseServicoTomado",
+      .Caminho = {"return", "outputXML", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/GerarNfse",
+      .Caminho = {"return", "outputXML", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/CancelarNfse",
+      .Caminho = {"return", "outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/SubstituirNfse",
+      .Caminho = {"return", "outputXML", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://nfse.abrasf.org.br\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceGiss204::Tabela() const { return kGiss; }
 
 // An escaped answer in "outputXML" becomes markup, so the response path reaches it (without it
 // the path would stop at "return" and the analysis find nothing).
@@ -25,9 +82,10 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceGiss204::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape};
 }
 
-std::string TRAZeROVaZWebserviceGovDigital200::Resposta(TMetodo AMetodo,
-                                                        const std::string& APadrao) const {
-  return AMetodo == TMetodo::tmConsultarNFSePorFaixa ? "ConsultarNfsePorFaixaResposta" : APadrao;
+// The service model's rows but the range query's answer element.
+void TRAZeROVaZWebserviceGovDigital200::AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const {
+  if (AMetodo == tmConsultarNFSePorFaixa)
+    AOp.Caminho = {"outputXML", "ConsultarNfsePorFaixaResposta"};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceGovDigital200::PassosLimpeza() const {

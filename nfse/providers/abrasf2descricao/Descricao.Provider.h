@@ -3,7 +3,7 @@
 // providers whose services follow the standard's service description; they differ in what they
 // sign, a few writer rules, the SOAP version and the cleaning of the replies.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,8 +38,7 @@ class TRAZeROVaZWebserviceGiss204
       : TClienteDescricao(AOwner, AMetodo, AURL, "POST", "application/soap+xml") {}
 
  protected:
-  std::vector<std::string> PrefixoResposta() const override { return {"return"}; }
-  std::string Resposta(TMetodo AMetodo, const std::string& APadrao) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -49,7 +48,7 @@ class TRAZeROVaZWebserviceGovDigital200
   using TClienteDescricao::TClienteDescricao;
 
  protected:
-  std::string Resposta(TMetodo AMetodo, const std::string& APadrao) const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

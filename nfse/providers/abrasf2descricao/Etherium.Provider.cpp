@@ -3,47 +3,61 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "platform/ZUZaUtil.h"
 
-namespace etherium {
-namespace {
-
-// The operation's name in Etherium's services and its answer element.
-struct TOpEtherium {
-  std::string Op, Resposta;
-};
-
-std::optional<TOpEtherium> Op203(TMetodo AMetodo) {
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionarSincrono:
-      return TOpEtherium{"RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincrono"};
-    case TMetodo::tmConsultarNFSePorFaixa:
-      return TOpEtherium{"ConsultarNfsePorFaixa", "ConsultarNfsePorFaixa"};
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return std::nullopt;
-    default:
-      if (auto op = abrasf2x::OperacaoAbrasf(AMetodo)) return TOpEtherium{op->Op, op->Resposta};
-      return std::nullopt;
-  }
-}
-
-std::optional<TOpEtherium> Op204(TMetodo AMetodo) {
-  if (AMetodo == TMetodo::tmConsultarNFSePorFaixa)
-    return TOpEtherium{"ConsultarNfseFaixa", "ConsultarNfseFaixaResposta"};
-  if (auto op = abrasf2x::OperacaoAbrasf(AMetodo)) return TOpEtherium{op->Op, op->Resposta};
-  return std::nullopt;
-}
-
-}  // namespace
-}  // namespace etherium
-
 // --- 2.03 ------------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceEtherium203::Operacao(TMetodo AMetodo) const {
-  const auto op = etherium::Op203(AMetodo);
-  if (!op) return std::nullopt;
-  const std::string t = etherium::kTempuri;
-  return abrasf2x::Linha(op->Op, "", t + op->Op, {op->Op + "Result", op->Resposta},
-                         {"xmlns=\"" + t + "\""});
+namespace {
+
+using enum TMetodo;
+
+// Its own names for the synchronous batch's and the range query's answers; no services-rendered or
+// services-taken query.
+const TLinhaOperacao kEtherium203[] = {
+    {tmRecepcionar,
+     {.Elemento = "RecepcionarLoteRps",
+      .SoapAction = "http://tempuri.org/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns=\"http://tempuri.org/\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "RecepcionarLoteRpsSincrono",
+      .SoapAction = "http://tempuri.org/RecepcionarLoteRpsSincrono",
+      .Caminho = {"RecepcionarLoteRpsSincronoResult", "RecepcionarLoteRpsSincrono"},
+      .NameSpaces = {"xmlns=\"http://tempuri.org/\""}}},
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRps",
+      .SoapAction = "http://tempuri.org/ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns=\"http://tempuri.org/\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ConsultarNfsePorRps",
+      .SoapAction = "http://tempuri.org/ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns=\"http://tempuri.org/\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ConsultarNfsePorFaixa",
+      .SoapAction = "http://tempuri.org/ConsultarNfsePorFaixa",
+      .Caminho = {"ConsultarNfsePorFaixaResult", "ConsultarNfsePorFaixa"},
+      .NameSpaces = {"xmlns=\"http://tempuri.org/\""}}},
+    {tmGerar,
+     {.Elemento = "GerarNfse",
+      .SoapAction = "http://tempuri.org/GerarNfse",
+      .Caminho = {"GerarNfseResult", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns=\"http://tempuri.org/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelarNfse",
+      .SoapAction = "http://tempuri.org/CancelarNfse",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns=\"http://tempuri.org/\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "SubstituirNfse",
+      .SoapAction = "http://tempuri.org/SubstituirNfse",
+      .Caminho = {"SubstituirNfseResult", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns=\"http://tempuri.org/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceEtherium203::Tabela() const {
+  return kEtherium203;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceEtherium203::PassosLimpeza() const {
@@ -85,16 +99,84 @@ std::string TRAZeROVaZWebserviceEtherium204::NameSpace() const {
   return abrasf2x::Declaracao("ws", URLNameSpace(), false);
 }
 
-std::string TRAZeROVaZWebserviceEtherium204::SoapAction() const { return URLNameSpace() + "#"; }
+namespace {
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceEtherium204::Operacao(TMetodo AMetodo) const {
-  const auto op = etherium::Op204(AMetodo);
-  if (!op) return std::nullopt;
-  TOperacaoSoap o = abrasf2x::Linha("ws:" + op->Op, "", SoapAction() + op->Op,
-                                    {op->Op + "Result", op->Resposta}, {NameSpace()});
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "xml";
-  return o;
+using enum TMetodo;
+
+// SoapAction holds "#<operation>": the services table's NameSpace of the environment goes before
+// it and is ws's namespace (AjustarLinha).
+const TLinhaOperacao kEtherium204[] = {
+    {tmRecepcionar,
+     {.Elemento = "ws:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "ws:RecepcionarLoteRpsSincrono",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#RecepcionarLoteRpsSincrono",
+      .Caminho = {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ws:ConsultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ws:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ws:ConsultarNfseFaixa",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#ConsultarNfseFaixa",
+      .Caminho = {"ConsultarNfseFaixaResult", "ConsultarNfseFaixaResposta"}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "ws:ConsultarNfseServicoPrestado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#ConsultarNfseServicoPrestado",
+      .Caminho = {"ConsultarNfseServicoPrestadoResult", "ConsultarNfseServicoPrestadoResposta"}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "ws:ConsultarNfseServicoTomado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#ConsultarNfseServicoTomado",
+      .Caminho = {"ConsultarNfseServicoTomadoResult", "ConsultarNfseServicoTomadoResposta"}}},
+    {tmGerar,
+     {.Elemento = "ws:GerarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#GerarNfse",
+      .Caminho = {"GerarNfseResult", "GerarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ws:CancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#CancelarNfse",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "ws:SubstituirNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "#SubstituirNfse",
+      .Caminho = {"SubstituirNfseResult", "SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceEtherium204::Tabela() const {
+  return kEtherium204;
+}
+
+void TRAZeROVaZWebserviceEtherium204::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  AOp.SoapAction = URLNameSpace() + AOp.SoapAction;
+  AOp.NameSpaces = {NameSpace()};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceEtherium204::PassosLimpeza() const {

@@ -4,7 +4,7 @@
 // batch; layout 2.04 sends the message alone in "xml", under the namespace and SOAPAction of
 // the services table's entry for the environment.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,7 @@ class TRAZeROVaZWebserviceEtherium203
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
   // The synchronous batch's answer is renamed to the element its response path names.
   std::string TratarXmlRetornado(const std::string& ARetorno) override;
@@ -34,13 +34,13 @@ class TRAZeROVaZWebserviceEtherium204
     : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  public:
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
-  // The services table's NameSpace of the environment; its declaration of ws; the action stem.
+  // The services table's NameSpace of the environment; its declaration of ws.
   std::string URLNameSpace() const;
   std::string NameSpace() const;
-  std::string SoapAction() const;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -33,15 +33,89 @@ std::string TRAZeROVaZWebserviceFiorilli200::DadosUsuario() const {
          "</password>";
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceFiorilli200::Operacao(TMetodo AMetodo) const {
-  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  const std::string nome = abrasf2descricao::Minuscula(op->Op);
-  TOperacaoSoap o = abrasf2x::Linha("ws:" + nome, "", nome, {op->Resposta},
-                                    {abrasf2x::Declaracao("ws", fiorilli::kServico, false)});
-  o.Forma = TFormaCorpo::Nua;
-  o.Tratamento = TTratamento::Intacto;
-  return o;
+namespace {
+
+using enum TMetodo;
+
+// The message goes as it is inside the operation element; MontarCorpoRequisicao adds the
+// credentials.
+const TLinhaOperacao kFiorilli[] = {
+    {tmRecepcionar,
+     {.Elemento = "ws:recepcionarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "recepcionarLoteRps",
+      .Caminho = {"EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.issweb.fiorilli.com.br/\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "ws:recepcionarLoteRpsSincrono",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "recepcionarLoteRpsSincrono",
+      .Caminho = {"EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.issweb.fiorilli.com.br/\""}}},
+    {tmConsultarLote,
+     {.Elemento = "ws:consultarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "consultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.issweb.fiorilli.com.br/\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ws:consultarNfsePorRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "consultarNfsePorRps",
+      .Caminho = {"ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.issweb.fiorilli.com.br/\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ws:consultarNfsePorFaixa",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "consultarNfsePorFaixa",
+      .Caminho = {"ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.issweb.fiorilli.com.br/\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "ws:consultarNfseServicoPrestado",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "consultarNfseServicoPrestado",
+      .Caminho = {"ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.issweb.fiorilli.com.br/\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "ws:consultarNfseServicoTomado",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "consultarNfseServicoTomado",
+      .Caminho = {"ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.issweb.fiorilli.com.br/\""}}},
+    {tmGerar,
+     {.Elemento = "ws:gerarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "gerarNfse",
+      .Caminho = {"GerarNfseResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.issweb.fiorilli.com.br/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ws:cancelarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "cancelarNfse",
+      .Caminho = {"CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.issweb.fiorilli.com.br/\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "ws:substituirNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "substituirNfse",
+      .Caminho = {"SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.issweb.fiorilli.com.br/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceFiorilli200::Tabela() const {
+  return kFiorilli;
 }
 
 std::string TRAZeROVaZWebserviceFiorilli200::MontarCorpoRequisicao(

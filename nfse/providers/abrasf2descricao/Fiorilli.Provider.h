@@ -4,7 +4,7 @@
 // never travel without TLS); "\s\n" as the line-break marker; the batch number in plain
 // decimal form; the version attributes those of the city's layout.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,8 +14,6 @@
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
 namespace fiorilli {
-// The service namespace of the IssWeb services.
-inline constexpr const char* kServico = "http://ws.issweb.fiorilli.com.br/";
 // The line-break marker its services read (backslash, s, backslash, n).
 inline constexpr const char* kQuebra = "\\s\\n";
 // The text without the blanks, tabs and line breaks that stand alone between two tags.
@@ -30,7 +28,7 @@ class TRAZeROVaZWebserviceFiorilli200
   std::string DadosUsuario() const;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   // The credentials go right before the end tag of the operation element.
   std::string MontarCorpoRequisicao(const std::string& AMensagem, const std::string& ASoapAction,
                                     const std::vector<std::string>& ANameSpaces,

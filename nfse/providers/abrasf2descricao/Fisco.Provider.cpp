@@ -3,24 +3,114 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "platform/ZUZaUtil.h"
 
-std::string TRAZeROVaZWebserviceFisco203::NameSpace() const {
-  return abrasf2x::Declaracao("nfse", fisco::kServico, false);
-}
+namespace {
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceFisco203::Operacao(TMetodo AMetodo) const {
-  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  const std::string nome = abrasf2descricao::Minuscula(op->Op);
-  // the synchronous batch answers with the asynchronous batch's element
-  const std::string resposta =
-      AMetodo == TMetodo::tmRecepcionarSincrono ? "EnviarLoteRpsResposta" : op->Resposta;
-  TOperacaoSoap o = abrasf2x::Linha("nfse:" + nome, "", SoapAction() + nome,
-                                    {nome + "Result", resposta}, {NameSpace()});
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "nfse:xml";
-  o.Tratamento = TTratamento::CDATA;
-  return o;
-}
+using enum TMetodo;
+
+// The synchronous batch answers with the asynchronous batch's element.
+const TLinhaOperacao kFisco[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:recepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "nfse:xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction =
+          "https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx/recepcionarLoteRps",
+      .Caminho = {"recepcionarLoteRpsResult", "EnviarLoteRpsResposta"},
+      .NameSpaces =
+          {"xmlns:nfse=\"https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:recepcionarLoteRpsSincrono",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "nfse:xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx/"
+                    "recepcionarLoteRpsSincrono",
+      .Caminho = {"recepcionarLoteRpsSincronoResult", "EnviarLoteRpsResposta"},
+      .NameSpaces =
+          {"xmlns:nfse=\"https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:consultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "nfse:xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction =
+          "https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx/consultarLoteRps",
+      .Caminho = {"consultarLoteRpsResult", "ConsultarLoteRpsResposta"},
+      .NameSpaces =
+          {"xmlns:nfse=\"https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:consultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "nfse:xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction =
+          "https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx/consultarNfsePorRps",
+      .Caminho = {"consultarNfsePorRpsResult", "ConsultarNfseRpsResposta"},
+      .NameSpaces =
+          {"xmlns:nfse=\"https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:consultarNfsePorFaixa",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "nfse:xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction =
+          "https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx/consultarNfsePorFaixa",
+      .Caminho = {"consultarNfsePorFaixaResult", "ConsultarNfseFaixaResposta"},
+      .NameSpaces =
+          {"xmlns:nfse=\"https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:consultarNfseServicoPrestado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "nfse:xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx/"
+                    "consultarNfseServicoPrestado",
+      .Caminho = {"consultarNfseServicoPrestadoResult", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces =
+          {"xmlns:nfse=\"https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:consultarNfseServicoTomado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "nfse:xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx/"
+                    "consultarNfseServicoTomado",
+      .Caminho = {"consultarNfseServicoTomadoResult", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces =
+          {"xmlns:nfse=\"https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:gerarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "nfse:xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx/gerarNfse",
+      .Caminho = {"gerarNfseResult", "GerarNfseResposta"},
+      .NameSpaces =
+          {"xmlns:nfse=\"https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:cancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "nfse:xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx/cancelarNfse",
+      .Caminho = {"cancelarNfseResult", "CancelarNfseResposta"},
+      .NameSpaces =
+          {"xmlns:nfse=\"https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:substituirNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "nfse:xml",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx/substituirNfse",
+      .Caminho = {"substituirNfseResult", "SubstituirNfseResposta"},
+      .NameSpaces =
+          {"xmlns:nfse=\"https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceFisco203::Tabela() const { return kFisco; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceFisco203::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};

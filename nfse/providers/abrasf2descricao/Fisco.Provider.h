@@ -2,7 +2,7 @@
 // Fisco: SOAP 1.2 (the action in the content type), the ABRASF 2.03 message, in ABRASF's
 // namespace as Fisco's examples write it, as CDATA in "nfse:xml".
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,21 +11,13 @@
 #include "nfse/providers/abrasf2descricao/Descricao.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 
-namespace fisco {
-// The address of the ABRASF services on the provider's host: their namespace and action stem.
-inline constexpr const char* kServico =
-    "https://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasf.asmx";
-}  // namespace fisco
-
 class TRAZeROVaZWebserviceFisco203 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap12> {
  public:
   TRAZeROVaZWebserviceFisco203(TRAZeROVaZ* AOwner, TMetodo AMetodo, const std::string& AURL)
       : TRAZeROVaZWebserviceTabela(AOwner, AMetodo, AURL, "POST", "application/soap+xml") {}
-  std::string SoapAction() const { return std::string(fisco::kServico) + "/"; }
-  std::string NameSpace() const;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

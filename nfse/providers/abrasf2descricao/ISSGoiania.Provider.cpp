@@ -22,23 +22,31 @@ std::string issgoiania::AssinaturaNoRps(const std::string& AXml) {
 
 // --- client ----------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSGoiania200::Operacao(TMetodo AMetodo) const {
-  std::string op, resposta;
-  if (AMetodo == TMetodo::tmGerar) {
-    op = "GerarNfse";
-    resposta = "GerarNfseResposta";
-  } else if (AMetodo == TMetodo::tmConsultarNFSePorRps) {
-    op = "ConsultarNfseRps";
-    resposta = "ConsultarNfseRpsResposta";
-  } else {
-    return std::nullopt;
-  }
-  const std::string g2 = issgoiania::kServico;
-  TOperacaoSoap o = abrasf2x::Linha("ws:" + op, "", g2 + op, {op + "Result", resposta},
-                                    {abrasf2x::Declaracao("ws", g2, false)});
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "ws:ArquivoXML";
-  return o;
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kISSGoiania[] = {
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ws:ConsultarNfseRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:ArquivoXML",
+      .SoapAction = "http://nfse.goiania.go.gov.br/ws/ConsultarNfseRps",
+      .Caminho = {"ConsultarNfseRpsResult", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://nfse.goiania.go.gov.br/ws/\""}}},
+    {tmGerar,
+     {.Elemento = "ws:GerarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ws:ArquivoXML",
+      .SoapAction = "http://nfse.goiania.go.gov.br/ws/GerarNfse",
+      .Caminho = {"GerarNfseResult", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://nfse.goiania.go.gov.br/ws/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSGoiania200::Tabela() const {
+  return kISSGoiania;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSGoiania200::PassosLimpeza() const {

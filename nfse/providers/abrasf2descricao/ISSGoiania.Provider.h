@@ -4,7 +4,7 @@
 // declaration it covers (it covers the whole request, so it verifies there too); the replies
 // are read the way Goiânia writes them.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ class TRAZeROVaZWebserviceISSGoiania200
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

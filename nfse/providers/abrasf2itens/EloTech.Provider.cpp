@@ -18,26 +18,30 @@ std::string NameSpace(const TWebserviceInfo& AInfo) {
 
 // --- client ----------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceEloTech203::Operacao(TMetodo AMetodo) const {
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-    case TMetodo::tmRecepcionarSincrono:
-    case TMetodo::tmConsultarLote:
-    case TMetodo::tmConsultarNFSePorRps:
-    case TMetodo::tmConsultarNFSePorFaixa:
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-    case TMetodo::tmConsultarNFSeServicoTomado:
-    case TMetodo::tmCancelarNFSe:
-    case TMetodo::tmSubstituirNFSe:
-      break;
-    default:
-      return std::nullopt;
-  }
-  TOperacaoSoap o;
-  o.Forma = TFormaCorpo::SoMensagem;
-  o.NameSpaces = {
+namespace {
+
+using enum TMetodo;
+
+// Every message is the whole body; nfse is declared on the envelope by AjustarLinha.
+const TLinhaOperacao kEloTech[] = {
+    {tmRecepcionar, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmRecepcionarSincrono, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmConsultarLote, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmConsultarNFSePorRps, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmConsultarNFSePorFaixa, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmConsultarNFSeServicoPrestado, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmConsultarNFSeServicoTomado, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmCancelarNFSe, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmSubstituirNFSe, {.Forma = TFormaCorpo::SoMensagem}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceEloTech203::Tabela() const { return kEloTech; }
+
+void TRAZeROVaZWebserviceEloTech203::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  AOp.NameSpaces = {
       abrasf2x::Declaracao("nfse", elotech::NameSpace(abrasf2x::InfoAmbiente(*FPDFeOwner)), false)};
-  return o;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceEloTech203::PassosLimpeza() const {

@@ -5,7 +5,7 @@
 // with no operation element, header or SOAPAction. The RPS lists the note's items with their
 // deductions (codes M, S, E). A cancellation reply without its confirmation is no success.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +26,8 @@ class TRAZeROVaZWebserviceEloTech203
   using TFalhaNoCorpo::TFalhaNoCorpo;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -16,17 +16,85 @@ std::string Servico(TRAZeROVaZ& AComponente, const std::string& AURL) {
 }
 }  // namespace fintel
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebservicefintelISS200::Operacao(TMetodo AMetodo) const {
-  auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  if (AMetodo == TMetodo::tmConsultarNFSePorFaixa) op->Op = "ConsultarNfseFaixa";
+namespace {
+
+using enum TMetodo;
+
+// SoapAction holds "/<operation>": the service namespace goes before it, and is declared for web
+// on the envelope (AjustarLinha).
+const TLinhaOperacao kfintelISS[] = {
+    {tmRecepcionar,
+     {.Elemento = "web:RecepcionarLoteRps",
+      .ParteCabecalho = "web:cabecalho",
+      .ParteDados = "web:xml",
+      .SoapAction = "/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "web:RecepcionarLoteRpsSincrono",
+      .ParteCabecalho = "web:cabecalho",
+      .ParteDados = "web:xml",
+      .SoapAction = "/RecepcionarLoteRpsSincrono",
+      .Caminho = {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "web:ConsultarLoteRps",
+      .ParteCabecalho = "web:cabecalho",
+      .ParteDados = "web:xml",
+      .SoapAction = "/ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "web:ConsultarNfsePorRps",
+      .ParteCabecalho = "web:cabecalho",
+      .ParteDados = "web:xml",
+      .SoapAction = "/ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "web:ConsultarNfseFaixa",
+      .ParteCabecalho = "web:cabecalho",
+      .ParteDados = "web:xml",
+      .SoapAction = "/ConsultarNfseFaixa",
+      .Caminho = {"ConsultarNfseFaixaResult", "ConsultarNfseFaixaResposta"}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "web:ConsultarNfseServicoPrestado",
+      .ParteCabecalho = "web:cabecalho",
+      .ParteDados = "web:xml",
+      .SoapAction = "/ConsultarNfseServicoPrestado",
+      .Caminho = {"ConsultarNfseServicoPrestadoResult", "ConsultarNfseServicoPrestadoResposta"}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "web:ConsultarNfseServicoTomado",
+      .ParteCabecalho = "web:cabecalho",
+      .ParteDados = "web:xml",
+      .SoapAction = "/ConsultarNfseServicoTomado",
+      .Caminho = {"ConsultarNfseServicoTomadoResult", "ConsultarNfseServicoTomadoResposta"}}},
+    {tmGerar,
+     {.Elemento = "web:GerarNfse",
+      .ParteCabecalho = "web:cabecalho",
+      .ParteDados = "web:xml",
+      .SoapAction = "/GerarNfse",
+      .Caminho = {"GerarNfseResult", "GerarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "web:CancelarNfse",
+      .ParteCabecalho = "web:cabecalho",
+      .ParteDados = "web:xml",
+      .SoapAction = "/CancelarNfse",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "web:SubstituirNfse",
+      .ParteCabecalho = "web:cabecalho",
+      .ParteDados = "web:xml",
+      .SoapAction = "/SubstituirNfse",
+      .Caminho = {"SubstituirNfseResult", "SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebservicefintelISS200::Tabela() const {
+  return kfintelISS;
+}
+
+void TRAZeROVaZWebservicefintelISS200::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   const std::string f = fintel::Servico(*FPDFeOwner, URL());
-  TOperacaoSoap o =
-      abrasf2x::Linha("web:" + op->Op, "", f + "/" + op->Op, {op->Op + "Result", op->Resposta},
-                      {abrasf2x::Declaracao("web", f, false)});
-  o.ParteCabecalho = "web:cabecalho";
-  o.ParteDados = "web:xml";
-  return o;
+  AOp.SoapAction = f + AOp.SoapAction;
+  AOp.NameSpaces = {abrasf2x::Declaracao("web", f, false)};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebservicefintelISS200::PassosLimpeza() const {

@@ -6,7 +6,7 @@
 // the cancellation and the generated RPS in the ABRASF namespace; 2.02 signs all but the RPS of a
 // batch, in the services table's message namespace. Requests are never validated.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,8 @@ class TRAZeROVaZWebservicefintelISS200
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
   std::string TratarXmlRetornado(const std::string& ARetorno) override;
 };

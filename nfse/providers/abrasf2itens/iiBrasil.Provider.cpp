@@ -2,7 +2,7 @@
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/frame/ABRASF.Comum.h"
-#include "nfse/providers/frame/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/ABRASF2Unico.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace iibrasil {
@@ -54,13 +54,14 @@ std::string DecodificarLink(const std::string& ATexto) {
 
 // --- client ----------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceiiBrasil204::Operacao(TMetodo AMetodo) const {
-  auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  if (AMetodo == TMetodo::tmConsultarNFSePorFaixa) op->Resposta = "ConsultarNfsePorFaixaResposta";
-  const std::string s = iibrasil::kServico;
-  return abrasf2x::Linha("nfse:" + op->Op + "Request", "", s + "/" + op->Op,
-                         {"outputXML", op->Resposta}, {abrasf2x::Declaracao("nfse", s, false)});
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceiiBrasil204::Tabela() const {
+  return abrasf2unico::TabelaModeloAbrasf();
+}
+
+// The service model's rows but the range query's answer element.
+void TRAZeROVaZWebserviceiiBrasil204::AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const {
+  if (AMetodo == TMetodo::tmConsultarNFSePorFaixa)
+    AOp.Caminho = {"outputXML", "ConsultarNfsePorFaixaResposta"};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceiiBrasil204::PassosLimpeza() const {

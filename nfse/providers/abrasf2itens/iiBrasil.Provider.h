@@ -6,7 +6,7 @@
 // RPS carry the note's numbers in InformacoesNfse, its link in Base64; a reply without that
 // element is no success. No package of its own was handed over: requests are not validated.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,8 +16,6 @@
 #include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace iibrasil {
-// The service namespace of the ABRASF 2 standard.
-inline constexpr const char* kServico = "http://nfse.abrasf.org.br";
 // The content of the element ANome of AXml (its first start tag, ignoring case, to its end tag);
 // when the tags are not found, once more under the prefix the text gives the name; else empty.
 std::string ConteudoDoElemento(const std::string& AXml, const std::string& ANome);
@@ -32,7 +30,8 @@ class TRAZeROVaZWebserviceiiBrasil204
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

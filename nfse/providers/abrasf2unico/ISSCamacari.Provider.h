@@ -3,7 +3,7 @@
 // itself (nfse:<operation>Request, SOAPAction of the ABRASF service namespace, header and data
 // escaped, the result under outputXML). ISSPortoVelho has its own special-regime codes.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.GravarXml.h"
@@ -18,8 +18,8 @@ class TClienteModeloAbrasf : public abrasf2unico::TCliente<Passos...> {
   using abrasf2unico::TCliente<Passos...>::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override {
-    return abrasf2unico::LinhaModeloAbrasf(AMetodo);
+  std::span<const TLinhaOperacao> Tabela() const override {
+    return abrasf2unico::TabelaModeloAbrasf();
   }
 };
 

@@ -12,19 +12,13 @@
 // - Link3: tns:<action> holding the message escaped, SOAPAction the action alone (lower-case
 //   first letter), the result three steps deep (return, outputXML).
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.GravarXml.h"
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
 #include "nfse/providers/frame/ABRASF2Unico.Comum.h"
-
-namespace issdigital {
-// The service namespaces of ISSDigital and Link3 (configuration).
-inline constexpr const char* kServico = "http://ws.issdigital.com.br/";
-inline constexpr const char* kServicoLink3 = "http://impl.nfse.link3.com.br/";
-}  // namespace issdigital
 
 using TClienteISSDigital =
     abrasf2unico::TCliente<TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
@@ -35,7 +29,7 @@ class TRAZeROVaZWebserviceISSDigital200 : public TClienteISSDigital {
   using TClienteISSDigital::TClienteISSDigital;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAZeROVaZWebserviceISSe201 : public TClienteISSDigital {
@@ -43,7 +37,8 @@ class TRAZeROVaZWebserviceISSe201 : public TClienteISSDigital {
   using TClienteISSDigital::TClienteISSDigital;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
 };
 
 class TRAZeROVaZWebserviceISSVitoria200
@@ -54,7 +49,7 @@ class TRAZeROVaZWebserviceISSVitoria200
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 // A result escaped or in CDATA is read as markup, one that is markup as it is.
@@ -63,7 +58,7 @@ class TRAZeROVaZWebserviceLink3200 : public abrasf2unico::TCliente<TPassoLimpeza
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderISSDigital200

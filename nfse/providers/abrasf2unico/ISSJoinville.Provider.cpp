@@ -4,30 +4,42 @@
 #include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSJoinville204::Operacao(TMetodo AMetodo) const {
-  std::string envio, resposta;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      envio = "EnviarLoteRpsEnvio", resposta = "EnviarLoteRpsResposta";
-      break;
-    case TMetodo::tmConsultarLote:
-      envio = "ConsultarLoteRpsEnvio", resposta = "ConsultarLoteRpsResposta";
-      break;
-    case TMetodo::tmConsultarNFSePorRps:
-      envio = "ConsultarNfseRpsEnvio", resposta = "ConsultarNfseRpsResposta";
-      break;
-    case TMetodo::tmCancelarNFSe:
-      envio = "CancelarNfseEnvio", resposta = "CancelarNfseResposta";
-      break;
-    default:
-      return std::nullopt;
-  }
+namespace {
+
+using enum TMetodo;
+
+// SoapAction holds the message: the environment's service address goes before it, and is the
+// envelope's default namespace (AjustarLinha).
+const TLinhaOperacao kISSJoinville[] = {
+    {tmRecepcionar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "EnviarLoteRpsEnvio",
+      .Caminho = {"EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "ConsultarLoteRpsEnvio",
+      .Caminho = {"ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "ConsultarNfseRpsEnvio",
+      .Caminho = {"ConsultarNfseRpsResposta"}}},
+    {tmCancelarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "CancelarNfseEnvio",
+      .Caminho = {"CancelarNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSJoinville204::Tabela() const {
+  return kISSJoinville;
+}
+
+void TRAZeROVaZWebserviceISSJoinville204::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   const std::string base =
       Homologacao() ? issjoinville::kServicoHomologacao : issjoinville::kServicoProducao;
-  TOperacaoSoap o = abrasf2x::Linha("", "", base + envio, {resposta},
-                                    {abrasf2unico::DeclaracaoEnvelope("", base)});
-  o.Forma = TFormaCorpo::SoMensagem;
-  return o;
+  AOp.SoapAction = base + AOp.SoapAction;
+  AOp.NameSpaces = {abrasf2unico::DeclaracaoEnvelope("", base)};
 }
 
 void TRAVeZAZaProviderISSJoinville204::DefinirConfiguracao() {

@@ -6,7 +6,7 @@
 // environment, and its package declares no namespace: a message is validated without its own.
 // Its returned notes carry the RPS number directly under InfNfse (NumeroRps).
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.GravarXml.h"
@@ -28,7 +28,8 @@ class TRAZeROVaZWebserviceISSJoinville204
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
 };
 
 class TRAVeZAZaProviderISSJoinville204

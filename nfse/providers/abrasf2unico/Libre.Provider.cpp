@@ -45,29 +45,61 @@ std::string ErroComoMensagem(const std::string& ARetorno) {
 
 }  // namespace libre
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceLibre204::Operacao(TMetodo AMetodo) const {
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-    case TMetodo::tmConsultarLote:
-    case TMetodo::tmConsultarNFSePorFaixa:
-    case TMetodo::tmConsultarNFSePorRps:
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-    case TMetodo::tmConsultarNFSeServicoTomado:
-    case TMetodo::tmCancelarNFSe:
-    case TMetodo::tmSubstituirNFSe:
-      break;
-    default:
-      return std::nullopt;
-  }
-  return abrasf2unico::LinhaAbrasf(AMetodo, [&](const std::string& op, const std::string& r) {
-    TOperacaoSoap o = abrasf2x::Linha(
-        "nfse:" + op, "", "", {"return", r},
-        {abrasf2unico::DeclaracaoEnvelope("nfse", abrasf2x::InfoAmbiente(*FPDFeOwner).NameSpace,
-                                          libre::kNameSpace)});
-    o.Forma = TFormaCorpo::UmaParte;
-    o.ParteDados = "xml";
-    return o;
-  });
+namespace {
+
+using enum TMetodo;
+
+// The namespace of nfse is the environment's (AjustarLinha declares it on the envelope).
+const TLinhaOperacao kLibre[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixa",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarNfseFaixaResposta"}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarNfseServicoPrestadoResposta"}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarNfseServicoTomadoResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "CancelarNfseResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceLibre204::Tabela() const { return kLibre; }
+
+void TRAZeROVaZWebserviceLibre204::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  AOp.NameSpaces = {abrasf2unico::DeclaracaoEnvelope(
+      "nfse", abrasf2x::InfoAmbiente(*FPDFeOwner).NameSpace, libre::kNameSpace)};
 }
 
 std::string TRAZeROVaZWebserviceLibre204::TratarXmlRetornado(const std::string& ARetorno) {

@@ -7,7 +7,7 @@
 // without that NameSpace gets the message namespace there (a prefix bound to nothing would make
 // the envelope unreadable).
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.GravarXml.h"
@@ -30,7 +30,8 @@ class TRAZeROVaZWebserviceLibre204
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::string TratarXmlRetornado(const std::string& ARetorno) override;
 };
 

@@ -3,13 +3,27 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "platform/ZUZaUtil.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceMegaSoft200::Operacao(TMetodo AMetodo) const {
-  if (AMetodo != TMetodo::tmGerar && AMetodo != TMetodo::tmConsultarNFSePorRps) return std::nullopt;
-  return abrasf2unico::LinhaAbrasf(AMetodo, [](const std::string& op, const std::string& r) {
-    return abrasf2x::Linha("ws:" + op + "Request", "", std::string(megasoft::kServico) + "/" + op,
-                           {"outputXML", r},
-                           {abrasf2unico::DeclaracaoEnvelope("ws", megasoft::kServico)});
-  });
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kMegaSoft[] = {
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ws:ConsultarNfsePorRpsRequest",
+      .SoapAction = "http://ws.megasoftarrecadanet.com.br/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.megasoftarrecadanet.com.br\""}}},
+    {tmGerar,
+     {.Elemento = "ws:GerarNfseRequest",
+      .SoapAction = "http://ws.megasoftarrecadanet.com.br/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:ws=\"http://ws.megasoftarrecadanet.com.br\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceMegaSoft200::Tabela() const {
+  return kMegaSoft;
 }
 
 void TRAVeZAZaProviderMegaSoft200::DefinirConfiguracao() {

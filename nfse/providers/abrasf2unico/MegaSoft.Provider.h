@@ -3,7 +3,7 @@
 // other service stopped by its "***" schemas), header and data escaped under ws:<op>Request.
 // Its query by RPS goes with the RPS number alone.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.GravarXml.h"
@@ -12,9 +12,8 @@
 #include "nfse/providers/frame/ABRASF2Unico.Comum.h"
 
 namespace megasoft {
-// The message and service namespaces (configuration).
+// The message namespace (configuration).
 inline constexpr const char* kNameSpace = "http://megasoftarrecadanet.com.br/xsd/nfse_v01.xsd";
-inline constexpr const char* kServico = "http://ws.megasoftarrecadanet.com.br";
 }  // namespace megasoft
 
 class TRAZeROVaZWebserviceMegaSoft200
@@ -25,7 +24,7 @@ class TRAZeROVaZWebserviceMegaSoft200
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderMegaSoft200

@@ -4,12 +4,66 @@
 #include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceMitra200::Operacao(TMetodo AMetodo) const {
-  return abrasf2unico::LinhaAbrasf(AMetodo, [](const std::string& op, const std::string& r) {
-    return abrasf2x::Linha("ns2:" + op + "Request", "", "", {"return", "outputXML", r},
-                           {abrasf2unico::DeclaracaoEnvelope("ns2", mitra::kNameSpace)});
-  });
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kMitra[] = {
+    {tmRecepcionar,
+     {.Elemento = "ns2:RecepcionarLoteRpsRequest",
+      .Caminho = {"return", "outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces =
+          {"xmlns:ns2=\"https://www.mitra.com.br/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "ns2:RecepcionarLoteRpsSincronoRequest",
+      .Caminho = {"return", "outputXML", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces =
+          {"xmlns:ns2=\"https://www.mitra.com.br/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\""}}},
+    {tmConsultarLote,
+     {.Elemento = "ns2:ConsultarLoteRpsRequest",
+      .Caminho = {"return", "outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces =
+          {"xmlns:ns2=\"https://www.mitra.com.br/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ns2:ConsultarNfsePorRpsRequest",
+      .Caminho = {"return", "outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces =
+          {"xmlns:ns2=\"https://www.mitra.com.br/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ns2:ConsultarNfsePorFaixaRequest",
+      .Caminho = {"return", "outputXML", "ConsultarNfseFaixaResposta"},
+      .NameSpaces =
+          {"xmlns:ns2=\"https://www.mitra.com.br/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "ns2:ConsultarNfseServicoPrestadoRequest",
+      .Caminho = {"return", "outputXML", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces =
+          {"xmlns:ns2=\"https://www.mitra.com.br/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "ns2:ConsultarNfseServicoTomadoRequest",
+      .Caminho = {"return", "outputXML", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces =
+          {"xmlns:ns2=\"https://www.mitra.com.br/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\""}}},
+    {tmGerar,
+     {.Elemento = "ns2:GerarNfseRequest",
+      .Caminho = {"return", "outputXML", "GerarNfseResposta"},
+      .NameSpaces =
+          {"xmlns:ns2=\"https://www.mitra.com.br/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ns2:CancelarNfseRequest",
+      .Caminho = {"return", "outputXML", "CancelarNfseResposta"},
+      .NameSpaces =
+          {"xmlns:ns2=\"https://www.mitra.com.br/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "ns2:SubstituirNfseRequest",
+      .Caminho = {"return", "outputXML", "SubstituirNfseResposta"},
+      .NameSpaces =
+          {"xmlns:ns2=\"https://www.mitra.com.br/cruzeiro/nfse/xsd/rps_importacao_manual.xsd\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceMitra200::Tabela() const { return kMitra; }
 
 void TRAVeZAZaProviderMitra200::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();
@@ -22,16 +76,75 @@ void TRAVeZAZaProviderMitra200::DefinirConfiguracao() {
   ConfigSchemas().Validar = false;
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceModernizacaoPublica202::Operacao(
-    TMetodo AMetodo) const {
-  return abrasf2unico::LinhaAbrasf(AMetodo, [](const std::string& op, const std::string& r) {
-    TOperacaoSoap o =
-        abrasf2x::Linha("def:" + op, "", "", {op + "Return", r},
-                        {abrasf2unico::DeclaracaoEnvelope("def", "http://DefaultNamespace")});
-    o.ParteCabecalho = "Nfsecabecmsg";
-    o.ParteDados = "Nfsedadosmsg";
-    return o;
-  });
+namespace {
+
+const TLinhaOperacao kModernizacaoPublica[] = {
+    {tmRecepcionar,
+     {.Elemento = "def:RecepcionarLoteRps",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"RecepcionarLoteRpsReturn", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "def:RecepcionarLoteRpsSincrono",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"RecepcionarLoteRpsSincronoReturn", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmConsultarLote,
+     {.Elemento = "def:ConsultarLoteRps",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"ConsultarLoteRpsReturn", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "def:ConsultarNfsePorRps",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"ConsultarNfsePorRpsReturn", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "def:ConsultarNfsePorFaixa",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"ConsultarNfsePorFaixaReturn", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "def:ConsultarNfseServicoPrestado",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"ConsultarNfseServicoPrestadoReturn", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "def:ConsultarNfseServicoTomado",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"ConsultarNfseServicoTomadoReturn", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmGerar,
+     {.Elemento = "def:GerarNfse",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"GerarNfseReturn", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "def:CancelarNfse",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"CancelarNfseReturn", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "def:SubstituirNfse",
+      .ParteCabecalho = "Nfsecabecmsg",
+      .ParteDados = "Nfsedadosmsg",
+      .Caminho = {"SubstituirNfseReturn", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:def=\"http://DefaultNamespace\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceModernizacaoPublica202::Tabela() const {
+  return kModernizacaoPublica;
 }
 
 void TRAVeZAZaProviderModernizacaoPublica202::DefinirConfiguracao() {

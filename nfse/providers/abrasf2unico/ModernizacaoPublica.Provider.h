@@ -5,7 +5,7 @@
 // Nfsedadosmsg, the result under <op>Return, the server's messages in Erro elements of its own
 // (read beside the ABRASF ones, so none is lost).
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2unico/ABRASF2Unico.GravarXml.h"
@@ -25,7 +25,7 @@ class TRAZeROVaZWebserviceMitra200 : public abrasf2unico::TCliente<TPassoLimpeza
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderMitra200
@@ -44,7 +44,7 @@ class TRAZeROVaZWebserviceModernizacaoPublica202
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderModernizacaoPublica202

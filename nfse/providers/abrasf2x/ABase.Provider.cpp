@@ -5,28 +5,44 @@
 #include "nfse/providers/frame/ABRASF.Comum.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceABase201::Operacao(TMetodo AMetodo) const {
-  auto linha = [](const std::string& op, const char* resposta) {
-    const std::string s = abase::kServico;
-    TOperacaoSoap o = abrasf2x::Linha("nfs:" + op, abrasf2x::Declaracao("nfs", s), s + "/" + op,
-                                      {op + "Result", resposta});
-    o.ParteCabecalho = "nfs:nfseCabecMsg";
-    o.ParteDados = "nfs:nfseDadosMsg";
-    return o;
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps", "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultaLoteRps", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultaNfseRps", "ConsultarNfseRpsResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelaNfse", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kABase[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfs:RecepcionarLoteRps",
+      .Declaracao = " xmlns:nfs=\"http://nfse.abase.com.br/NFSeWS\"",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "http://nfse.abase.com.br/NFSeWS/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "nfs:ConsultaLoteRps",
+      .Declaracao = " xmlns:nfs=\"http://nfse.abase.com.br/NFSeWS\"",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "http://nfse.abase.com.br/NFSeWS/ConsultaLoteRps",
+      .Caminho = {"ConsultaLoteRpsResult", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfs:ConsultaNfseRps",
+      .Declaracao = " xmlns:nfs=\"http://nfse.abase.com.br/NFSeWS\"",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "http://nfse.abase.com.br/NFSeWS/ConsultaNfseRps",
+      .Caminho = {"ConsultaNfseRpsResult", "ConsultarNfseRpsResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfs:CancelaNfse",
+      .Declaracao = " xmlns:nfs=\"http://nfse.abase.com.br/NFSeWS\"",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "http://nfse.abase.com.br/NFSeWS/CancelaNfse",
+      .Caminho = {"CancelaNfseResult", "CancelarNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceABase201::Tabela() const { return kABase; }
 
 void TRAVeZAZaProviderABase201::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();

@@ -3,7 +3,7 @@
 // other services are not served). Its operations and their parts carry the prefix nfs of its
 // service namespace; the query by RPS reads the note's RPS from InfNfse/IdentificacaoRps.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/ABase.GravarXml.h"
@@ -12,8 +12,7 @@
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 namespace abase {
-// Service and schema namespaces (configuration values of the provider).
-inline constexpr const char* kServico = "http://nfse.abase.com.br/NFSeWS";
+// The schema namespace (a configuration value of the provider).
 inline constexpr const char* kEsquema = "http://nfse.abase.com.br/nfse.xsd";
 }  // namespace abase
 
@@ -22,7 +21,7 @@ class TRAZeROVaZWebserviceABase201 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderABase201

@@ -3,12 +3,8 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceADPM203::Operacao(TMetodo AMetodo) const {
-  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  const std::string w = abrasf2x::kW;
-  return abrasf2x::Linha("nfse:" + op->Op + "Request", "", w + "/" + op->Op,
-                         {"outputXML", op->Resposta}, {abrasf2x::Declaracao("nfse", w, false)});
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceADPM203::Tabela() const {
+  return abrasf2x::TabelaServicoAbrasf();
 }
 
 void TRAVeZAZaProviderADPM203::DefinirConfiguracao() {

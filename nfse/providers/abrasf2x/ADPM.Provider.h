@@ -3,7 +3,7 @@
 // service namespace declared on the envelope, and the issuer's authorisation in the HTTP header
 // "Authorization".
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/ADPM.GravarXml.h"
@@ -16,7 +16,7 @@ class TRAZeROVaZWebserviceADPM203 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderADPM203

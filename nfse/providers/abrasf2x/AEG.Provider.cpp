@@ -7,8 +7,6 @@
 
 namespace aeg {
 
-inline constexpr const char* kServico = "urn:uWSPortalInteg-IWSPortalInteg";
-
 namespace {
 
 // The document element of a method's message; empty for the others.
@@ -64,15 +62,76 @@ std::string ConteudoDe(const std::string& ATexto, const std::string& ANome) {
 }  // namespace
 }  // namespace aeg
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAEG202::Operacao(TMetodo AMetodo) const {
-  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  const std::string u = aeg::kServico;
-  TOperacaoSoap o = abrasf2x::Linha("urn:" + op->Op, abrasf2x::Declaracao("urn", u),
-                                    u + "#" + op->Op, {"return", "DocumentElement"});
-  o.Forma = TFormaCorpo::UmaParte;
-  return o;
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kAEG[] = {
+    {tmRecepcionar,
+     {.Elemento = "urn:RecepcionarLoteRps",
+      .Declaracao = " xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .SoapAction = "urn:uWSPortalInteg-IWSPortalInteg#RecepcionarLoteRps",
+      .Caminho = {"return", "DocumentElement"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "urn:RecepcionarLoteRpsSincrono",
+      .Declaracao = " xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .SoapAction = "urn:uWSPortalInteg-IWSPortalInteg#RecepcionarLoteRpsSincrono",
+      .Caminho = {"return", "DocumentElement"}}},
+    {tmConsultarLote,
+     {.Elemento = "urn:ConsultarLoteRps",
+      .Declaracao = " xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .SoapAction = "urn:uWSPortalInteg-IWSPortalInteg#ConsultarLoteRps",
+      .Caminho = {"return", "DocumentElement"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "urn:ConsultarNfsePorRps",
+      .Declaracao = " xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .SoapAction = "urn:uWSPortalInteg-IWSPortalInteg#ConsultarNfsePorRps",
+      .Caminho = {"return", "DocumentElement"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "urn:ConsultarNfsePorFaixa",
+      .Declaracao = " xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .SoapAction = "urn:uWSPortalInteg-IWSPortalInteg#ConsultarNfsePorFaixa",
+      .Caminho = {"return", "DocumentElement"}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "urn:ConsultarNfseServicoPrestado",
+      .Declaracao = " xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .SoapAction = "urn:uWSPortalInteg-IWSPortalInteg#ConsultarNfseServicoPrestado",
+      .Caminho = {"return", "DocumentElement"}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "urn:ConsultarNfseServicoTomado",
+      .Declaracao = " xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .SoapAction = "urn:uWSPortalInteg-IWSPortalInteg#ConsultarNfseServicoTomado",
+      .Caminho = {"return", "DocumentElement"}}},
+    {tmGerar,
+     {.Elemento = "urn:GerarNfse",
+      .Declaracao = " xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .SoapAction = "urn:uWSPortalInteg-IWSPortalInteg#GerarNfse",
+      .Caminho = {"return", "DocumentElement"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "urn:CancelarNfse",
+      .Declaracao = " xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .SoapAction = "urn:uWSPortalInteg-IWSPortalInteg#CancelarNfse",
+      .Caminho = {"return", "DocumentElement"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "urn:SubstituirNfse",
+      .Declaracao = " xmlns:urn=\"urn:uWSPortalInteg-IWSPortalInteg\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .SoapAction = "urn:uWSPortalInteg-IWSPortalInteg#SubstituirNfse",
+      .Caminho = {"return", "DocumentElement"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceAEG202::Tabela() const { return kAEG; }
 
 // A "return" that holds an escaped reply is read one level; one of markup is left as it is.
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceAEG202::PassosLimpeza() const {

@@ -4,7 +4,7 @@
 // block (the issuer's access key and authorisation, escaped; the version and method). The
 // server's messages come as Resultado elements.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/AEG.GravarXml.h"
@@ -17,7 +17,7 @@ class TRAZeROVaZWebserviceAEG202 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

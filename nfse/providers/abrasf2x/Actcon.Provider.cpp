@@ -3,13 +3,63 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 
+namespace {
+
+using enum TMetodo;
+
+// SoapAction holds the operation: the services table's base of the environment goes before it.
+const TLinhaOperacao kActcon[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRpsRequest",
+      .SoapAction = "RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincronoRequest",
+      .SoapAction = "RecepcionarLoteRpsSincrono",
+      .Caminho = {"outputXML", "EnviarLoteRpsSincronoResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsRequest",
+      .SoapAction = "ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRpsRequest",
+      .SoapAction = "ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixaRequest",
+      .SoapAction = "ConsultarNfsePorFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestadoRequest",
+      .SoapAction = "ConsultarNfseServicoPrestado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoPrestadoResposta"}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomadoRequest",
+      .SoapAction = "ConsultarNfseServicoTomado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoTomadoResposta"}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfseRequest",
+      .SoapAction = "GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseRequest",
+      .SoapAction = "CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfseRequest",
+      .SoapAction = "SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceActcon200::Tabela() const { return kActcon; }
+
 // The namespace and SOAPAction base are read at each call: the environment may change.
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceActcon200::Operacao(TMetodo AMetodo) const {
-  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
+void TRAZeROVaZWebserviceActcon200::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   const TWebserviceInfo& w = abrasf2x::InfoAmbiente(*FPDFeOwner);
-  return abrasf2x::Linha("nfse:" + op->Op + "Request", abrasf2x::Declaracao("nfse", w.NameSpace),
-                         w.SoapAction + op->Op, {"outputXML", op->Resposta});
+  AOp.Declaracao = abrasf2x::Declaracao("nfse", w.NameSpace);
+  AOp.SoapAction = w.SoapAction + AOp.SoapAction;
 }
 
 std::string TRAZeROVaZWebserviceActcon200::TratarXmlRetornado(const std::string& ARetorno) {

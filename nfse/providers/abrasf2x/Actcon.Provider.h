@@ -5,7 +5,7 @@
 // per municipality and environment (<version>/<IBGE code>/Homologacao|Producao/); every cleaned
 // reply starts with the UTF-8 XML declaration.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/Actcon.GravarXml.h"
@@ -18,7 +18,8 @@ class TRAZeROVaZWebserviceActcon200 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::string TratarXmlRetornado(const std::string& ARetorno) override;
 };
 

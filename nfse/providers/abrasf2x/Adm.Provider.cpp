@@ -22,20 +22,52 @@ void RetirarPrimeira(std::string& ATexto, const std::string& ABloco) {
 }  // namespace
 }  // namespace adm
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAdm201::Operacao(TMetodo AMetodo) const {
-  auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  std::string elemento = op->Op, resultado = op->Op + "Result", resposta = op->Resposta;
-  if (AMetodo == TMetodo::tmConsultarNFSePorRps) {
-    elemento = "ConsultarNfseRps";
-    resposta = "ConsultarNfsePorRpsResposta";
-  } else if (AMetodo == TMetodo::tmConsultarNFSePorFaixa) {
-    resposta = "ConsultarNfsePorFaixaResposta";
-  }
+namespace {
+
+using enum TMetodo;
+
+// An empty SOAPAction; the operations' namespace is declared by AjustarLinha.
+const TLinhaOperacao kAdm[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRpsRequest",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincronoRequest",
+      .Caminho = {"RecepcionarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsRequest",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfseRpsRequest",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfsePorRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixaRequest",
+      .Caminho = {"ConsultarNfsePorFaixaResult", "ConsultarNfsePorFaixaResposta"}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestadoRequest",
+      .Caminho = {"ConsultarNfseServicoPrestadoResult", "ConsultarNfseServicoPrestadoResposta"}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomadoRequest",
+      .Caminho = {"ConsultarNfseServicoTomadoResult", "ConsultarNfseServicoTomadoResposta"}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfseRequest", .Caminho = {"GerarNfseResult", "GerarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseRequest",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfseRequest",
+      .Caminho = {"SubstituirNfseResult", "SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceAdm201::Tabela() const { return kAdm; }
+
+// The services table's namespace of the environment, else ABRASF 2's.
+void TRAZeROVaZWebserviceAdm201::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   const std::string& tabela = abrasf2x::InfoAmbiente(*FPDFeOwner).NameSpace;
-  const std::string ns = Trim(tabela).empty() ? std::string(adm::kServico) : tabela;
-  return abrasf2x::Linha("nfse:" + elemento + "Request", abrasf2x::Declaracao("nfse", ns), "",
-                         {resultado, resposta});
+  AOp.Declaracao =
+      abrasf2x::Declaracao("nfse", Trim(tabela).empty() ? std::string(adm::kServico) : tabela);
 }
 
 // A result that holds an escaped reply is read one level; one of markup is left as it is.

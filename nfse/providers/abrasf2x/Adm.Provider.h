@@ -9,7 +9,7 @@
 // version) declares the ABRASF namespace for the types of Adm's own: a message is validated as it
 // is built, before the credentials, in that namespace.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/Adm.GravarXml.h"
@@ -29,7 +29,8 @@ class TRAZeROVaZWebserviceAdm201 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

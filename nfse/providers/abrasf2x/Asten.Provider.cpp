@@ -4,16 +4,77 @@
 #include "nfse/providers/frame/ABRASF.Comum.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 
+namespace {
+
+using enum TMetodo;
+
 // The operation's namespace ends with a slash; its SOAPAction has one slash only.
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAsten202::Operacao(TMetodo AMetodo) const {
-  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  const std::string w = abrasf2x::kW;
-  TOperacaoSoap o = abrasf2x::Linha("nfse:" + op->Op, abrasf2x::Declaracao("nfse", w + "/"),
-                                    w + "/" + op->Op, {"return", "outputXML", op->Resposta});
-  o.Envoltorio = "parameters";
-  return o;
-}
+const TLinhaOperacao kAsten[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRps",
+      .Declaracao = " xmlns:nfse=\"http://www.abrasf.org.br/\"",
+      .Envoltorio = "parameters",
+      .SoapAction = "http://www.abrasf.org.br/RecepcionarLoteRps",
+      .Caminho = {"return", "outputXML", "EnviarLoteRpsResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincrono",
+      .Declaracao = " xmlns:nfse=\"http://www.abrasf.org.br/\"",
+      .Envoltorio = "parameters",
+      .SoapAction = "http://www.abrasf.org.br/RecepcionarLoteRpsSincrono",
+      .Caminho = {"return", "outputXML", "EnviarLoteRpsSincronoResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRps",
+      .Declaracao = " xmlns:nfse=\"http://www.abrasf.org.br/\"",
+      .Envoltorio = "parameters",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarLoteRps",
+      .Caminho = {"return", "outputXML", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRps",
+      .Declaracao = " xmlns:nfse=\"http://www.abrasf.org.br/\"",
+      .Envoltorio = "parameters",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfsePorRps",
+      .Caminho = {"return", "outputXML", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixa",
+      .Declaracao = " xmlns:nfse=\"http://www.abrasf.org.br/\"",
+      .Envoltorio = "parameters",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfsePorFaixa",
+      .Caminho = {"return", "outputXML", "ConsultarNfseFaixaResposta"}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestado",
+      .Declaracao = " xmlns:nfse=\"http://www.abrasf.org.br/\"",
+      .Envoltorio = "parameters",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfseServicoPrestado",
+      .Caminho = {"return", "outputXML", "ConsultarNfseServicoPrestadoResposta"}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomado",
+      .Declaracao = " xmlns:nfse=\"http://www.abrasf.org.br/\"",
+      .Envoltorio = "parameters",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfseServicoTomado",
+      .Caminho = {"return", "outputXML", "ConsultarNfseServicoTomadoResposta"}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfse",
+      .Declaracao = " xmlns:nfse=\"http://www.abrasf.org.br/\"",
+      .Envoltorio = "parameters",
+      .SoapAction = "http://www.abrasf.org.br/GerarNfse",
+      .Caminho = {"return", "outputXML", "GerarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfse",
+      .Declaracao = " xmlns:nfse=\"http://www.abrasf.org.br/\"",
+      .Envoltorio = "parameters",
+      .SoapAction = "http://www.abrasf.org.br/CancelarNfse",
+      .Caminho = {"return", "outputXML", "CancelarNfseResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfse",
+      .Declaracao = " xmlns:nfse=\"http://www.abrasf.org.br/\"",
+      .Envoltorio = "parameters",
+      .SoapAction = "http://www.abrasf.org.br/SubstituirNfse",
+      .Caminho = {"return", "outputXML", "SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceAsten202::Tabela() const { return kAsten; }
 
 void TRAVeZAZaProviderAsten202::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv2::DefinirConfiguracao();

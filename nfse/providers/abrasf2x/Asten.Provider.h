@@ -2,7 +2,7 @@
 // Asten: ABRASF 2.02, ten services, header-and-data bodies inside a "parameters" element; the
 // batch carries the issuer's authorisation as Token (escaped, before signing).
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/Asten.GravarXml.h"
@@ -15,7 +15,7 @@ class TRAZeROVaZWebserviceAsten202 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderAsten202

@@ -8,15 +8,56 @@
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCitta203::Operacao(TMetodo AMetodo) const {
-  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  const std::string w = abrasf2x::kW;
-  TOperacaoSoap o =
-      abrasf2x::Linha("", "", w + "/" + op->Op, {}, {abrasf2x::Declaracao("nfse", w, false)});
-  o.Forma = TFormaCorpo::SoMensagem;
-  return o;
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kCitta[] = {
+    {tmRecepcionar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "http://www.abrasf.org.br/RecepcionarLoteRps",
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmRecepcionarSincrono,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "http://www.abrasf.org.br/RecepcionarLoteRpsSincrono",
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "http://www.abrasf.org.br/ConsultarLoteRps",
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfsePorRps",
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfsePorFaixa",
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfseServicoPrestado",
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfseServicoTomado",
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmGerar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "http://www.abrasf.org.br/GerarNfse",
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "http://www.abrasf.org.br/CancelarNfse",
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmSubstituirNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "http://www.abrasf.org.br/SubstituirNfse",
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceCitta203::Tabela() const { return kCitta; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceCitta203::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape};

@@ -4,7 +4,7 @@
 // and its descendants lose the ABRASF default namespace. Its tax-situation codes are its own
 // (1 withheld, 0 normal, 2 substitution) both ways, so a note reads back as written.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/Citta.GravarXml.h"
@@ -17,7 +17,7 @@ class TRAZeROVaZWebserviceCitta203 : public abrasf2x::TFalhaNoCorpo<abrasf2x::TC
   using TFalhaNoCorpo::TFalhaNoCorpo;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

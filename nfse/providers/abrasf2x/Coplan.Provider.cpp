@@ -4,59 +4,114 @@
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
-namespace coplan {
 namespace {
 
-struct TOpCoplan {
-  const char* Externa;  // the operation's name after "nfse_web_service."
-  const char* Interna;  // the inner element, "...request"; the reply "...response"
+using enum TMetodo;
+
+// The parts' namespace (trib1) is the environment's: AjustarLinha declares it.
+const TLinhaOperacao kCoplan[] = {
+    {tmRecepcionar,
+     {.Elemento = "trib:nfse_web_service.RECEPCIONARLOTERPS",
+      .ParteCabecalho = "trib1:nfseCabecMsg",
+      .ParteDados = "trib1:nfseDadosMsg",
+      .Envoltorio = "trib:Recepcionarloterpsrequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPS",
+      .Caminho = {"Recepcionarloterpsresponse", "outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:trib=\"Tributario\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "trib:nfse_web_service.RECEPCIONARLOTERPSSINCRONO",
+      .ParteCabecalho = "trib1:nfseCabecMsg",
+      .ParteDados = "trib1:nfseDadosMsg",
+      .Envoltorio = "trib:Recepcionarloterpssincronorequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "Tributarioaction/ANFSE_WEB_SERVICE.RECEPCIONARLOTERPSSINCRONO",
+      .Caminho = {"Recepcionarloterpssincronoresponse", "outputXML",
+                  "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:trib=\"Tributario\""}}},
+    {tmConsultarLote,
+     {.Elemento = "trib:nfse_web_service.CONSULTARLOTERPS",
+      .ParteCabecalho = "trib1:nfseCabecMsg",
+      .ParteDados = "trib1:nfseDadosMsg",
+      .Envoltorio = "trib:Consultarloterpsrequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "Tributarioaction/ANFSE_WEB_SERVICE.CONSULTARLOTERPS",
+      .Caminho = {"Consultarloterpsresponse", "outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:trib=\"Tributario\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "trib:nfse_web_service.CONSULTARNFSEPORRPS",
+      .ParteCabecalho = "trib1:nfseCabecMsg",
+      .ParteDados = "trib1:nfseDadosMsg",
+      .Envoltorio = "trib:Consultarnfseporrpsrequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "Tributarioaction/ANFSE_WEB_SERVICE.CONSULTARNFSEPORRPS",
+      .Caminho = {"Consultarnfseporrpsresponse", "outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:trib=\"Tributario\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "trib:nfse_web_service.CONSULTARNFSEFAIXA",
+      .ParteCabecalho = "trib1:nfseCabecMsg",
+      .ParteDados = "trib1:nfseDadosMsg",
+      .Envoltorio = "trib:Consultarnfseporfaixarequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "Tributarioaction/ANFSE_WEB_SERVICE.CONSULTARNFSEFAIXA",
+      .Caminho = {"Consultarnfseporfaixaresponse", "outputXML", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:trib=\"Tributario\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "trib:nfse_web_service.CONSULTARNFSESERVICOPRESTADO",
+      .ParteCabecalho = "trib1:nfseCabecMsg",
+      .ParteDados = "trib1:nfseDadosMsg",
+      .Envoltorio = "trib:Consultarnfseservicoprestadorequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "Tributarioaction/ANFSE_WEB_SERVICE.CONSULTARNFSESERVICOPRESTADO",
+      .Caminho = {"Consultarnfseservicoprestadoresponse", "outputXML",
+                  "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:trib=\"Tributario\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "trib:nfse_web_service.CONSULTARNFSESERVICOTOMADO",
+      .ParteCabecalho = "trib1:nfseCabecMsg",
+      .ParteDados = "trib1:nfseDadosMsg",
+      .Envoltorio = "trib:Consultarnfseservicotomadorequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "Tributarioaction/ANFSE_WEB_SERVICE.CONSULTARNFSESERVICOTOMADO",
+      .Caminho = {"Consultarnfseservicotomadoresponse", "outputXML",
+                  "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:trib=\"Tributario\""}}},
+    {tmGerar,
+     {.Elemento = "trib:nfse_web_service.GERARNFSE",
+      .ParteCabecalho = "trib1:nfseCabecMsg",
+      .ParteDados = "trib1:nfseDadosMsg",
+      .Envoltorio = "trib:Gerarnfserequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "Tributarioaction/ANFSE_WEB_SERVICE.GERARNFSE",
+      .Caminho = {"Gerarnfseresponse", "outputXML", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:trib=\"Tributario\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "trib:nfse_web_service.CANCELARNFSE",
+      .ParteCabecalho = "trib1:nfseCabecMsg",
+      .ParteDados = "trib1:nfseDadosMsg",
+      .Envoltorio = "trib:Cancelarnfserequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "Tributarioaction/ANFSE_WEB_SERVICE.CANCELARNFSE",
+      .Caminho = {"Cancelarnfseresponse", "outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:trib=\"Tributario\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "trib:nfse_web_service.SUBSTITUIRNFSE",
+      .ParteCabecalho = "trib1:nfseCabecMsg",
+      .ParteDados = "trib1:nfseDadosMsg",
+      .Envoltorio = "trib:Substituirnfserequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "Tributarioaction/ANFSE_WEB_SERVICE.SUBSTITUIRNFSE",
+      .Caminho = {"Substituirnfseresponse", "outputXML", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:trib=\"Tributario\""}}},
 };
 
-std::optional<TOpCoplan> OpCoplan(TMetodo AMetodo) {
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return TOpCoplan{"RECEPCIONARLOTERPS", "Recepcionarloterps"};
-    case TMetodo::tmRecepcionarSincrono:
-      return TOpCoplan{"RECEPCIONARLOTERPSSINCRONO", "Recepcionarloterpssincrono"};
-    case TMetodo::tmGerar:
-      return TOpCoplan{"GERARNFSE", "Gerarnfse"};
-    case TMetodo::tmConsultarLote:
-      return TOpCoplan{"CONSULTARLOTERPS", "Consultarloterps"};
-    case TMetodo::tmConsultarNFSePorFaixa:
-      return TOpCoplan{"CONSULTARNFSEFAIXA", "Consultarnfseporfaixa"};
-    case TMetodo::tmConsultarNFSePorRps:
-      return TOpCoplan{"CONSULTARNFSEPORRPS", "Consultarnfseporrps"};
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-      return TOpCoplan{"CONSULTARNFSESERVICOPRESTADO", "Consultarnfseservicoprestado"};
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return TOpCoplan{"CONSULTARNFSESERVICOTOMADO", "Consultarnfseservicotomado"};
-    case TMetodo::tmCancelarNFSe:
-      return TOpCoplan{"CANCELARNFSE", "Cancelarnfse"};
-    case TMetodo::tmSubstituirNFSe:
-      return TOpCoplan{"SUBSTITUIRNFSE", "Substituirnfse"};
-    default:
-      return std::nullopt;
-  }
-}
-
 }  // namespace
-}  // namespace coplan
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCoplan201::Operacao(TMetodo AMetodo) const {
-  const auto c = coplan::OpCoplan(AMetodo);
-  if (!c) return std::nullopt;
-  const std::string externa = c->Externa, interna = c->Interna;
-  TOperacaoSoap o = abrasf2x::Linha(
-      "trib:nfse_web_service." + externa, "", "Tributarioaction/ANFSE_WEB_SERVICE." + externa,
-      {interna + "response", "outputXML", abrasf2x::OperacaoAbrasf(AMetodo)->Resposta},
-      {abrasf2x::Declaracao("trib", "Tributario", false),
-       abrasf2x::Declaracao(
-           "trib1", Homologacao() ? "TributarioGx16New" : "Tributario_PRODUCAO_FULL", false)});
-  o.Envoltorio = "trib:" + interna + "request";
-  o.ParteCabecalho = "trib1:nfseCabecMsg";
-  o.ParteDados = "trib1:nfseDadosMsg";
-  o.Tratamento = TTratamento::CDATA;
-  return o;
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceCoplan201::Tabela() const { return kCoplan; }
+
+void TRAZeROVaZWebserviceCoplan201::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  AOp.NameSpaces.push_back(abrasf2x::Declaracao(
+      "trib1", Homologacao() ? "TributarioGx16New" : "Tributario_PRODUCAO_FULL", false));
 }
 
 // The reply's CDATA becomes markup, one level, as the parser reads it.

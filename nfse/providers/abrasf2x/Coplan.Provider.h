@@ -2,7 +2,7 @@
 // Coplan: ABRASF 2.01, ten services; each operation is a pair of nested elements with the
 // header and the message in CDATA, and the part's namespace names the environment.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/Coplan.GravarXml.h"
@@ -15,7 +15,8 @@ class TRAZeROVaZWebserviceCoplan201 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -3,21 +3,78 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDBSeller204::Operacao(TMetodo AMetodo) const {
-  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  // down to the reply element where it stands under "return" (else "return" itself)
-  std::vector<std::string> caminho = {"return", op->Resposta};
-  // The table's namespace of the environment; without one, the service's own host as the 1.00
-  // layout names it (an empty prefixed declaration is no XML).
+namespace {
+
+using enum TMetodo;
+
+// The namespace of e is the environment's (AjustarLinha declares it on the envelope). The path
+// goes down to the reply element where it stands under "return" (else "return" itself).
+const TLinhaOperacao kDBSeller204[] = {
+    {tmRecepcionar,
+     {.Elemento = "e:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "EnviarLoteRpsResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "e:RecepcionarLoteRpsSincrono",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "EnviarLoteRpsSincronoResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "e:ConsultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "e:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "e:ConsultarNfsePorFaixa",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarNfseFaixaResposta"}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "e:ConsultarNfseServicoPrestado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarNfseServicoPrestadoResposta"}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "e:ConsultarNfseServicoTomado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarNfseServicoTomadoResposta"}}},
+    {tmGerar,
+     {.Elemento = "e:GerarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "GerarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "e:CancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "CancelarNfseResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "e:SubstituirNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceDBSeller204::Tabela() const {
+  return kDBSeller204;
+}
+
+// The table's namespace of the environment; without one, the service's own host as the 1.00
+// layout names it (an empty prefixed declaration is no XML).
+void TRAZeROVaZWebserviceDBSeller204::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   std::string ns = abrasf2x::InfoAmbiente(*FPDFeOwner).NameSpace;
   if (ns.empty())
     ns = BaseURL() + "/webservice/index/" + (Homologacao() ? "homologacao" : "producao");
-  TOperacaoSoap o = abrasf2x::Linha("e:" + op->Op, "", "", std::move(caminho),
-                                    {abrasf2x::Declaracao("e", ns, false)});
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "xml";
-  return o;
+  AOp.NameSpaces = {abrasf2x::Declaracao("e", ns, false)};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceDBSeller204::PassosLimpeza() const {

@@ -5,7 +5,7 @@
 // environment, with an empty SOAPAction. Server errors also come as "ErroWebServiceResposta";
 // the query of services rendered wraps its criteria in a ConsultarNfseEnvio of no prefix.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/DBSeller204.GravarXml.h"
@@ -18,7 +18,8 @@ class TRAZeROVaZWebserviceDBSeller204 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

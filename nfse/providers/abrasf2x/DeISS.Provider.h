@@ -2,7 +2,7 @@
 // DeISS: ABRASF 2.03, ten services; the operations' namespace and SOAPAction base come from
 // the services table for the environment.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/DeISS.GravarXml.h"
@@ -15,7 +15,8 @@ class TRAZeROVaZWebserviceDeISS203 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
 };
 
 class TRAVeZAZaProviderDeISS203

@@ -3,41 +3,53 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/frame/ABRASF2x.Comum.h"
 
-namespace desenvolve {
-// The service namespace (a configuration value of the provider).
-inline constexpr const char* kServico = "http://ws.integracao.nfsd.desenvolvecidade.com.br/";
-}  // namespace desenvolve
+namespace {
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDesenvolve203::Operacao(TMetodo AMetodo) const {
-  std::string elemento;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      elemento = "enviarLoteRpsEnvio";
-      break;
-    case TMetodo::tmRecepcionarSincrono:
-      elemento = "enviarLoteRpsSincronoEnvio";
-      break;
-    case TMetodo::tmGerar:
-      elemento = "gerarNfseEnvio";
-      break;
-    case TMetodo::tmConsultarLote:
-      elemento = "consultarLoteRpsEnvio";
-      break;
-    case TMetodo::tmConsultarNFSePorRps:
-      elemento = "consultarNfseRpsEnvio";
-      break;
-    case TMetodo::tmCancelarNFSe:
-      elemento = "cancelarNfseEnvio";
-      break;
-    default:
-      return std::nullopt;
-  }
-  TOperacaoSoap o = abrasf2x::Linha("tns:" + elemento, "", "",
-                                    {"return", abrasf2x::OperacaoAbrasf(AMetodo)->Resposta},
-                                    {abrasf2x::Declaracao("tns", desenvolve::kServico, false)});
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "xml";
-  return o;
+using enum TMetodo;
+
+const TLinhaOperacao kDesenvolve[] = {
+    {tmRecepcionar,
+     {.Elemento = "tns:enviarLoteRpsEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tns=\"http://ws.integracao.nfsd.desenvolvecidade.com.br/\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "tns:enviarLoteRpsSincronoEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:tns=\"http://ws.integracao.nfsd.desenvolvecidade.com.br/\""}}},
+    {tmConsultarLote,
+     {.Elemento = "tns:consultarLoteRpsEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:tns=\"http://ws.integracao.nfsd.desenvolvecidade.com.br/\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "tns:consultarNfseRpsEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:tns=\"http://ws.integracao.nfsd.desenvolvecidade.com.br/\""}}},
+    {tmGerar,
+     {.Elemento = "tns:gerarNfseEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:tns=\"http://ws.integracao.nfsd.desenvolvecidade.com.br/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "tns:cancelarNfseEnvio",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .Caminho = {"return", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:tns=\"http://ws.integracao.nfsd.desenvolvecidade.com.br/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceDesenvolve203::Tabela() const {
+  return kDesenvolve;
 }
 
 void TRAVeZAZaProviderDesenvolve203::DefinirConfiguracao() {

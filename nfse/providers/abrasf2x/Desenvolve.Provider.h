@@ -3,7 +3,7 @@
 // cancellation, in single-part bodies (part "xml") without header and an empty SOAPAction; no
 // note query after a cancellation.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/Desenvolve.GravarXml.h"
@@ -16,7 +16,7 @@ class TRAZeROVaZWebserviceDesenvolve203 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderDesenvolve203

@@ -1,7 +1,7 @@
 #pragma once
 // Digifred: ABRASF 2.00, ten services, the operations in the ABRASF service namespace.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/Digifred.GravarXml.h"
@@ -14,7 +14,7 @@ class TRAZeROVaZWebserviceDigifred200 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderDigifred200

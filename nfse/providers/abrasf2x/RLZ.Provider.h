@@ -3,7 +3,7 @@
 // ABRASF 2.03, ten services, the operations in the ABRASF service namespace declared on the
 // envelope, without a client certificate on the connection.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/RLZ.GravarXml.h"
@@ -16,7 +16,7 @@ class TRAZeROVaZWebserviceRLZ203 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderRLZ203 : public TFabricasPadrao<TRAVeZAZaProviderABRASFv2, TNFSeW_RLZ203,

@@ -12,23 +12,74 @@ inline constexpr const char* kAcaoProducao = "https://webservice.ereceita.net.br
 inline constexpr const char* kAcaoHomologacao = "https://homologacao.ereceita.net.br/ereceita/rpp/";
 }  // namespace ereceita
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceeReceita202::Operacao(TMetodo AMetodo) const {
-  if (AMetodo == TMetodo::tmConsultarNFSeServicoPrestado ||
-      AMetodo == TMetodo::tmConsultarNFSeServicoTomado)
-    return std::nullopt;
-  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  const std::string nome =
-      AMetodo == TMetodo::tmConsultarNFSePorFaixa ? std::string("ConsultarNfseFaixa") : op->Op;
+namespace {
+
+using enum TMetodo;
+
+// SoapAction holds the operation: the environment's base goes before it, and the environment's
+// namespace is declared for nfs on the envelope (AjustarLinha).
+const TLinhaOperacao keReceita[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfs:RecepcionarLoteRpsRequest",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfs:RecepcionarLoteRpsSincronoRequest",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "RecepcionarLoteRpsSincrono",
+      .Caminho = {"outputXML", "EnviarLoteRpsSincronoResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "nfs:ConsultarLoteRpsRequest",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfs:ConsultarNfsePorRpsRequest",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfs:ConsultarNfseFaixaRequest",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "ConsultarNfseFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"}}},
+    {tmGerar,
+     {.Elemento = "nfs:GerarNfseRequest",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfs:CancelarNfseRequest",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfs:SubstituirNfseRequest",
+      .ParteCabecalho = "nfs:nfseCabecMsg",
+      .ParteDados = "nfs:nfseDadosMsg",
+      .SoapAction = "SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceeReceita202::Tabela() const {
+  return keReceita;
+}
+
+void TRAZeROVaZWebserviceeReceita202::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   const bool h = Homologacao();
-  TOperacaoSoap o = abrasf2x::Linha(
-      "nfs:" + nome + "Request", "",
-      std::string(h ? ereceita::kAcaoHomologacao : ereceita::kAcaoProducao) + nome,
-      {"outputXML", op->Resposta},
-      {abrasf2x::Declaracao("nfs", h ? ereceita::kHomologacao : ereceita::kProducao, false)});
-  o.ParteCabecalho = "nfs:nfseCabecMsg";
-  o.ParteDados = "nfs:nfseDadosMsg";
-  return o;
+  AOp.SoapAction = (h ? ereceita::kAcaoHomologacao : ereceita::kAcaoProducao) + AOp.SoapAction;
+  AOp.NameSpaces = {
+      abrasf2x::Declaracao("nfs", h ? ereceita::kHomologacao : ereceita::kProducao, false)};
 }
 
 void TRAVeZAZaProvidereReceita202::DefinirConfiguracao() {

@@ -2,7 +2,7 @@
 // eReceita: ABRASF 2.02, eight services (no queries of services rendered or taken), prefixed
 // parts, a namespace and SOAPAction base fixed per environment.
 
-#include <optional>
+#include <span>
 #include <string>
 
 #include "nfse/providers/abrasf2x/eReceita.GravarXml.h"
@@ -15,7 +15,8 @@ class TRAZeROVaZWebserviceeReceita202 : public abrasf2x::TCliente {
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
 };
 
 class TRAVeZAZaProvidereReceita202

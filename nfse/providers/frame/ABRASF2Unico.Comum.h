@@ -3,6 +3,7 @@
 // over SOAP 1.1 with the reply cleaning its provider lists, and the model's rows.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,17 +24,10 @@ class TCliente : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
   std::vector<TPassoLimpeza> PassosLimpeza() const override { return {Passos...}; }
 };
 
-// The ABRASF 2 operation of a method with its element, SOAPAction and path built from the
-// operation's name and reply element; none for the methods ABRASF 2 lacks.
-template <class F>
-std::optional<TOperacaoSoap> LinhaAbrasf(TMetodo AMetodo, F AMontar) {
-  const auto op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  return AMontar(op->Op, op->Resposta);
-}
-
-// The row of the ABRASF 2 service model itself for a method: nfse:<operation>Request, SOAPAction
-// of the ABRASF service namespace, the result under outputXML.
+// The rows of the ABRASF 2 service model itself: nfse:<operation>Request, SOAPAction of the
+// ABRASF service namespace, the result under outputXML; the ten ABRASF 2 operations.
+std::span<const TLinhaOperacao> TabelaModeloAbrasf();
+// The model's row of a method; none for the methods ABRASF 2 lacks.
 std::optional<TOperacaoSoap> LinhaModeloAbrasf(TMetodo AMetodo);
 
 // "xmlns:<p>="<ns>"" (or "xmlns=" without a prefix) for the Envelope element. A prefix may not be

@@ -5,6 +5,67 @@
 
 namespace abrasf2x {
 
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kServicoAbrasf[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRpsRequest",
+      .SoapAction = "http://www.abrasf.org.br/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincronoRequest",
+      .SoapAction = "http://www.abrasf.org.br/RecepcionarLoteRpsSincrono",
+      .Caminho = {"outputXML", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsRequest",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRpsRequest",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixaRequest",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfsePorFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestadoRequest",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfseServicoPrestado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomadoRequest",
+      .SoapAction = "http://www.abrasf.org.br/ConsultarNfseServicoTomado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfseRequest",
+      .SoapAction = "http://www.abrasf.org.br/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseRequest",
+      .SoapAction = "http://www.abrasf.org.br/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfseRequest",
+      .SoapAction = "http://www.abrasf.org.br/SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TabelaServicoAbrasf() { return kServicoAbrasf; }
+
 std::optional<TOpAbrasf> OperacaoAbrasf(TMetodo AMetodo) {
   switch (AMetodo) {
     case TMetodo::tmRecepcionar:

@@ -1,8 +1,10 @@
 #pragma once
 // What the ABRASF 2.0x wrappings share: the ten ABRASF 2 operations with their reply elements,
-// a row built from its parts, the issuer's settings and the environment's addresses.
+// the table of those operations in ABRASF's own service, a row built from its parts, the issuer's
+// settings and the environment's addresses.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,10 @@ class TFalhaNoCorpo : public TBase {
     return r;
   }
 };
+
+// The ten ABRASF 2 operations as nfse:<operation>Request in ABRASF's web-service namespace (kW,
+// declared on the envelope), SOAPAction kW/<operation>, the result under outputXML.
+std::span<const TLinhaOperacao> TabelaServicoAbrasf();
 
 // An ABRASF 2 operation: its name ("RecepcionarLoteRps") and the reply element.
 struct TOpAbrasf {

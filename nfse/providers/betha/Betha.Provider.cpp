@@ -29,30 +29,81 @@ std::string ComPrefixoNs3(const std::string& AXml, const std::string& AElemento)
 
 // --- clients ---------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceBetha::Operacao(TMetodo AMetodo) const {
-  auto linha = [](const char* resposta) {
-    TOperacaoSoap o;
-    o.Forma = TFormaCorpo::SoMensagem;
-    o.Caminho = {resposta};
-    return o;
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
-}
+namespace {
+
+using enum TMetodo;
+
+// Layout 1.00: the message is the whole body.
+const TLinhaOperacao kBetha[] = {
+    {tmRecepcionar, {.Forma = TFormaCorpo::SoMensagem, .Caminho = {"EnviarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Forma = TFormaCorpo::SoMensagem, .Caminho = {"ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarLote, {.Forma = TFormaCorpo::SoMensagem, .Caminho = {"ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Forma = TFormaCorpo::SoMensagem, .Caminho = {"ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe, {.Forma = TFormaCorpo::SoMensagem, .Caminho = {"ConsultarNfseResposta"}}},
+    {tmCancelarNFSe, {.Forma = TFormaCorpo::SoMensagem, .Caminho = {"CancelarNfseResposta"}}},
+};
+
+// Layout 2.02: the envelope declares "tns", the service namespace.
+const char* const kTns = "xmlns:tns=\"http://www.betha.com.br/e-nota-contribuinte-ws\"";
+
+const TLinhaOperacao kBetha202[] = {
+    {tmRecepcionar,
+     {.Elemento = "tns:RecepcionarLoteRps",
+      .SoapAction = "RecepcionarLoteRpsEnvio",
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {kTns}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "tns:RecepcionarLoteRpsSincrono",
+      .SoapAction = "RecepcionarLoteRpsSincronoEnvio",
+      .Caminho = {"return", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {kTns}}},
+    {tmGerar,
+     {.Elemento = "tns:GerarNfse",
+      .SoapAction = "GerarNfseEnvio",
+      .Caminho = {"return", "GerarNfseResposta"},
+      .NameSpaces = {kTns}}},
+    {tmConsultarLote,
+     {.Elemento = "tns:ConsultarLoteRps",
+      .SoapAction = "ConsultarLoteRpsEnvio",
+      .Caminho = {"return", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {kTns}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "tns:ConsultarNfseFaixa",
+      .SoapAction = "ConsultarNfseFaixaEnvio",
+      .Caminho = {"return", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {kTns}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "tns:ConsultarNfsePorRps",
+      .SoapAction = "ConsultarNfseRpsEnvio",
+      .Caminho = {"return", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {kTns}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "tns:ConsultarNfseServicoPrestado",
+      .SoapAction = "ConsultarNfseServicoPrestadoEnvio",
+      .Caminho = {"return", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {kTns}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "tns:ConsultarNfseServicoTomado",
+      .SoapAction = "ConsultarNfseServicoTomadoEnvio",
+      .Caminho = {"return", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {kTns}}},
+    {tmCancelarNFSe,
+     {.Elemento = "tns:CancelarNfse",
+      .SoapAction = "CancelarNfseEnvio",
+      .Caminho = {"return", "CancelarNfseResposta"},
+      .NameSpaces = {kTns}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "tns:SubstituirNfse",
+      .SoapAction = "SubstituirNfseEnvio",
+      .Caminho = {"return", "SubstituirNfseResposta"},
+      .NameSpaces = {kTns}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceBetha::Tabela() const { return kBetha; }
 
 // An "&amp;" of a reply is read as XML reads it: the "&" it stands for.
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceBetha::PassosLimpeza() const {
@@ -60,43 +111,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceBetha::PassosLimpeza() const {
           TPassoLimpeza::QuebrasDeLinha};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceBetha202::Operacao(TMetodo AMetodo) const {
-  auto linha = [](const char* op, const char* acao, const char* resposta) {
-    TOperacaoSoap o;
-    o.Elemento = std::string("tns:") + op;
-    o.SoapAction = acao;
-    o.Caminho = {"return", resposta};
-    o.NameSpaces = {std::string("xmlns:tns=\"") + betha::kNameSpace + "\""};
-    return o;
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps", "RecepcionarLoteRpsEnvio", "EnviarLoteRpsResposta");
-    case TMetodo::tmRecepcionarSincrono:
-      return linha("RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoEnvio",
-                   "EnviarLoteRpsSincronoResposta");
-    case TMetodo::tmGerar:
-      return linha("GerarNfse", "GerarNfseEnvio", "GerarNfseResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRps", "ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorFaixa:
-      return linha("ConsultarNfseFaixa", "ConsultarNfseFaixaEnvio", "ConsultarNfseFaixaResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRps", "ConsultarNfseRpsEnvio", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-      return linha("ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoEnvio",
-                   "ConsultarNfseServicoPrestadoResposta");
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return linha("ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoEnvio",
-                   "ConsultarNfseServicoTomadoResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfse", "CancelarNfseEnvio", "CancelarNfseResposta");
-    case TMetodo::tmSubstituirNFSe:
-      return linha("SubstituirNfse", "SubstituirNfseEnvio", "SubstituirNfseResposta");
-    default:
-      return std::nullopt;
-  }
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceBetha202::Tabela() const { return kBetha202; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceBetha202::PassosLimpeza() const {
   return {TPassoLimpeza::QuebrasDeLinha, TPassoLimpeza::DesfazerEscape,

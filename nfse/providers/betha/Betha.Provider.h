@@ -5,7 +5,7 @@
 // "nfseCabecMsg" and "nfseDadosMsg" of a "tns" operation, over HTTPS without the client
 // certificate; batch Id "lote" and the number, declaration Id "rps" and the RPS number.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,7 @@ class TRAZeROVaZWebserviceBetha : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWe
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -39,7 +39,7 @@ class TRAZeROVaZWebserviceBetha202 : public TRAZeROVaZWebserviceTabela<TRAZeROVa
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

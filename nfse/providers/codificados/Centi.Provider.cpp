@@ -25,33 +25,36 @@ void TNFSeW_Centi202::DefinirRegrasEscrita() {
           NrOcorrIncentCultural = -1;
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCenti202::Operacao(TMetodo AMetodo) const {
-  const char* acao = nullptr;
-  const char* resposta = nullptr;
-  switch (AMetodo) {
-    case TMetodo::tmGerar:
-      acao = "GerarNfse";
-      resposta = "GerarNfseResposta";
-      break;
-    case TMetodo::tmConsultarNFSePorRps:
-      acao = "ConsultarNfseRps";
-      resposta = "ConsultarNfseRpsResposta";
-      break;
-    case TMetodo::tmCancelarNFSe:
-      acao = "CancelarNfse";
-      resposta = "CancelarNfseResposta";
-      break;
-    default:
-      return std::nullopt;
-  }
-  TOperacaoSoap o;
-  // the message goes whole, as the JSON object's "xml"; the action reaches no HTTP header
-  o.Forma = TFormaCorpo::SoMensagem;
-  o.Tratamento = TTratamento::Intacto;
-  o.SoapAction =
-      std::string(centi::kT) + "/IServiceNfse/" + acao + (Homologacao() ? "Homologacao" : "");
-  o.Caminho = {resposta};
-  return o;
+namespace {
+
+using enum TMetodo;
+
+// The message goes whole, as the JSON object's "xml"; the action reaches no HTTP header.
+const TLinhaOperacao kCenti202[] = {
+    {tmGerar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/IServiceNfse/GerarNfse",
+      .Caminho = {"GerarNfseResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/IServiceNfse/ConsultarNfseRps",
+      .Caminho = {"ConsultarNfseRpsResposta"}}},
+    {tmCancelarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/IServiceNfse/CancelarNfse",
+      .Caminho = {"CancelarNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceCenti202::Tabela() const { return kCenti202; }
+
+// Homologation has actions of its own.
+void TRAZeROVaZWebserviceCenti202::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  if (Homologacao()) AOp.SoapAction += "Homologacao";
 }
 
 std::string TRAZeROVaZWebserviceCenti202::ObterConteudoRetorno(

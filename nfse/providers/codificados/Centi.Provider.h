@@ -5,7 +5,7 @@
 // the note's key). Its notes come in a layout of their own (Centi.LerXml.h) and its tax-situation
 // codes are its own: "1" retained, "0" not, "2" substitution, both ways.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,10 +15,8 @@
 #include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 
 namespace centi {
-// The provider's schema namespace (configuration) and the default service namespace that
-// prefixes the actions.
+// The provider's schema namespace (configuration).
 inline constexpr const char* kC1 = "http://www.centi.com.br/files/nfse.xsd";
-inline constexpr const char* kT = "http://tempuri.org";
 }  // namespace centi
 
 class TNFSeW_Centi202 : public TNFSeW_ABRASFv2 {
@@ -38,7 +36,8 @@ class TRAZeROVaZWebserviceCenti202 : public TRAZeROVaZWebserviceTabela<TRAZeROVa
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   // Its replies are bare XML; a SOAP fault in an envelope's Body (a gateway's) is still a fault.
   std::string ObterConteudoRetorno(const std::string& ARetorno,
                                    const std::vector<std::string>& AResponseTag) override;

@@ -134,6 +134,33 @@ TEST_F(TCodificadosTeste, EveryOperationIsGoldenAndSigned) {
   }
 }
 
+// The 2.x substitution no golden file covers: it reaches its operation with no action, and an
+// error reply at the row's path is read back with its code and its "&".
+TEST_F(TCodificadosTeste, SubstitutionWithoutGoldenReachesItsRow) {
+  for (const TLayout& l : {Layouts()[1], Layouts()[2]}) {
+    SCOPED_TRACE(l.Alvo.Arquivos);
+    PrepararLayout(l);
+    const std::string erro =
+        "<SubstituirNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">"
+        "<ListaMensagemRetorno><MensagemRetorno><Codigo>E99</Codigo>"
+        "<Mensagem>A &amp; B</Mensagem></MensagemRetorno>"
+        "</ListaMensagemRetorno></SubstituirNfseResposta>";
+    Servidor().Limpar();
+    Servidor().Responder("SubstituirNfse",
+                         {TRespostaNFSe::ComCorpo("<ns:SubstituirNfseResponse "
+                                                  "xmlns:ns=\"http://www.abrasf.org.br\">" +
+                                                  erro + "</ns:SubstituirNfseResponse>")});
+    comp.NotasFiscais().Clear();
+    CarregarNota();
+    comp.SubstituirNFSe("501", "", "1", teste_nfse::kTextoHostil);
+    const TNFSeSubstituiNFSeResponse& r = comp.WebService().SubstituiNFSe;
+    const auto q = Servidor().Requisicoes("SubstituirNfse");
+    ASSERT_EQ(q.size(), 1u) << Erros(r);
+    EXPECT_EQ(Acao(q[0]), "");
+    EXPECT_EQ(Erros(r).substr(0, 10), "E99 A & B|");
+  }
+}
+
 // The services a layout lacks are refused with nothing sent.
 TEST_F(TCodificadosTeste, ServicesOfAnotherLayoutSendNothing) {
   const struct {

@@ -21,75 +21,135 @@ std::string SemNameSpacePadrao(const std::string& ATexto) {
   return ATexto.substr(0, p) + ATexto.substr(p + d.size());
 }
 
-namespace {
-
-// A service: the operation element's local name and the reply element.
-struct TNomes {
-  TMetodo Metodo;
-  const char* Operacao;
-  const char* Resposta;
-};
-
-const TNomes* Procurar(const std::vector<TNomes>& ANomes, TMetodo AMetodo) {
-  for (const TNomes& n : ANomes)
-    if (n.Metodo == AMetodo) return &n;
-  return nullptr;
-}
-
-std::string Declarar(const char* ANs) { return std::string("xmlns:nfse=\"") + ANs + "\""; }
-
-}  // namespace
 }  // namespace dsf
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDSF::Operacao(TMetodo AMetodo) const {
-  static const std::vector<dsf::TNomes> nomes = {
-      {TMetodo::tmRecepcionar, "RecepcionarLoteRpsV3", "EnviarLoteRpsResposta"},
-      {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRpsV3",
-       "ConsultarSituacaoLoteRpsResposta"},
-      {TMetodo::tmConsultarLote, "ConsultarLoteRpsV3", "ConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRpsV3", "ConsultarNfseRpsResposta"},
-      {TMetodo::tmConsultarNFSe, "ConsultarNfseV3", "ConsultarNfseResposta"},
-      {TMetodo::tmCancelarNFSe, "CancelarNfseV3", "CancelarNfseResposta"},
-  };
-  const dsf::TNomes* n = dsf::Procurar(nomes, AMetodo);
-  if (!n) return std::nullopt;
-  TOperacaoSoap o;
-  o.Elemento = std::string("nfse:") + n->Operacao;
-  o.Forma = TFormaCorpo::CabecalhoEDados;
-  o.ParteCabecalho = "arg0";
-  o.ParteDados = "arg1";
-  o.Tratamento = TTratamento::CDATA;
-  o.Caminho = {"return", n->Resposta};
-  o.NameSpaces = {dsf::Declarar(dsf::kA2)};
-  return o;
-}
+namespace {
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDSF200::Operacao(TMetodo AMetodo) const {
-  static const std::vector<dsf::TNomes> nomes = {
-      {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-      {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono",
-       "EnviarLoteRpsSincronoResposta"},
-      {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
-      {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "ConsultarNfseFaixaResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
-      {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado",
-       "ConsultarNfseServicoPrestadoResposta"},
-      {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado",
-       "ConsultarNfseServicoTomadoResposta"},
-      {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
-      {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
-  };
-  const dsf::TNomes* n = dsf::Procurar(nomes, AMetodo);
-  if (!n) return std::nullopt;
-  TOperacaoSoap o;
-  o.Elemento = std::string("nfse:") + n->Operacao;
-  o.Forma = TFormaCorpo::Nua;
-  o.Tratamento = TTratamento::Intacto;
-  o.Caminho = {n->Resposta};
-  o.NameSpaces = {dsf::Declarar(dsf::kW)};
-  return o;
-}
+using enum TMetodo;
+
+// 1.x: header and message as CDATA arguments of the "V3" operations; the envelope declares
+// "nfse" as the ABRASF 2 message namespace.
+const TLinhaOperacao kDSF[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRpsV3",
+      .Forma = TFormaCorpo::CabecalhoEDados,
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "nfse:ConsultarSituacaoLoteRpsV3",
+      .Forma = TFormaCorpo::CabecalhoEDados,
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsV3",
+      .Forma = TFormaCorpo::CabecalhoEDados,
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRpsV3",
+      .Forma = TFormaCorpo::CabecalhoEDados,
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "nfse:ConsultarNfseV3",
+      .Forma = TFormaCorpo::CabecalhoEDados,
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseV3",
+      .Forma = TFormaCorpo::CabecalhoEDados,
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"return", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+};
+
+// 2.00 and 2.03: the message bare inside the operation; "nfse" is the ABRASF web-service
+// namespace.
+const TLinhaOperacao kDSF200[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincrono",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"GerarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfseFaixa",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestado",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomado",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceDSF::Tabela() const { return kDSF; }
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceDSF200::Tabela() const { return kDSF200; }
 
 void TRAVeZAZaProviderDSF::DefinirConfiguracao() {
   TRAVeZAZaProviderABRASFv1::DefinirConfiguracao();

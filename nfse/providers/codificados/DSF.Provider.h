@@ -10,7 +10,7 @@
 // - 2.03: 2.00 with version 2.03, messages without namespace and every request signed.
 // The services table's other versions of DSF have no provider.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +37,8 @@ std::string SemNameSpacePadrao(const std::string& ATexto);
 class TRAZeROVaZWebserviceDSF : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  public:
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
+  // The namespace as the server reads it, wherever a message still writes ABRASF's: no row
+  // rewrites a message.
 #define NFSE_DSF_ALTERAR(Metodo)                                                  \
   std::string Metodo(const std::string& ACab, const std::string& AMSG) override { \
     return TRAZeROVaZWebserviceTabela::Metodo(ACab, dsf::AlterarNameSpace(AMSG)); \
@@ -50,7 +52,7 @@ class TRAZeROVaZWebserviceDSF : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebs
 #undef NFSE_DSF_ALTERAR
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override {
     return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
   }
@@ -61,7 +63,7 @@ class TRAZeROVaZWebserviceDSF200 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   // an escaped inner document is read as markup: its "&" stays an "&" of the text
   std::vector<TPassoLimpeza> PassosLimpeza() const override {
     return {TPassoLimpeza::DesfazerEscape};

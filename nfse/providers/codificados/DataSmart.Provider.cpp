@@ -20,26 +20,6 @@ std::string Corpo(const std::string& AOp, const std::string& AEnv, const std::st
          EscaparConteudo(AMsg) + "</nfseDadosMsg>" + AUsuario + "</nfse:" + AEnv + ">";
 }
 
-namespace {
-
-struct TNomes {
-  TMetodo Metodo;
-  const char* Op;
-  const char* Env;
-};
-const TNomes kNomes[] = {
-    {TMetodo::tmGerar, "GerarNfse", "GerarNfseEnvio"},
-    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfsePorRpsEnvio"},
-    {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "ConsultarNfseFaixaEnvio"},
-    {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseEnvio"},
-};
-const TNomes& Nomes(TMetodo AMetodo) {
-  for (const TNomes& n : kNomes)
-    if (n.Metodo == AMetodo) return n;
-  return kNomes[0];
-}
-
-}  // namespace
 }  // namespace datasmart
 
 namespace {
@@ -75,34 +55,66 @@ std::string TRAZeROVaZWebserviceDataSmart202::MontarUsuarioPrefeitura() const {
   return datasmart::UsuarioPrefeitura(e.WSUser, e.WSSenha, prefeitura);
 }
 
-#define NFSE_DATASMART(Metodo, TM)                                                   \
-  std::string TRAZeROVaZWebserviceDataSmart202::Metodo(const std::string& ACab,      \
-                                                       const std::string& AMSG) {    \
-    const auto& n = datasmart::Nomes(TMetodo::TM);                                   \
-    return TRAZeROVaZWebserviceTabela::Metodo(                                       \
-        ACab, datasmart::Corpo(n.Op, n.Env, ACab, AMSG, MontarUsuarioPrefeitura())); \
+// The operation element points (href) at its request element, which holds the header, the
+// message and the user data: a body no row describes.
+#define NFSE_DATASMART(Metodo, Op, Env)                                           \
+  std::string TRAZeROVaZWebserviceDataSmart202::Metodo(const std::string& ACab,   \
+                                                       const std::string& AMSG) { \
+    return TRAZeROVaZWebserviceTabela::Metodo(                                    \
+        ACab, datasmart::Corpo(Op, Env, ACab, AMSG, MontarUsuarioPrefeitura()));  \
   }
-NFSE_DATASMART(GerarNFSe, tmGerar)
-NFSE_DATASMART(ConsultarNFSePorRps, tmConsultarNFSePorRps)
-NFSE_DATASMART(ConsultarNFSePorFaixa, tmConsultarNFSePorFaixa)
-NFSE_DATASMART(Cancelar, tmCancelarNFSe)
+NFSE_DATASMART(GerarNFSe, "GerarNfse", "GerarNfseEnvio")
+NFSE_DATASMART(ConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfsePorRpsEnvio")
+NFSE_DATASMART(ConsultarNFSePorFaixa, "ConsultarNfseFaixa", "ConsultarNfseFaixaEnvio")
+NFSE_DATASMART(Cancelar, "CancelarNfse", "CancelarNfseEnvio")
 #undef NFSE_DATASMART
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceDataSmart202::Operacao(TMetodo AMetodo) const {
-  bool servido = false;
-  for (const auto& n : datasmart::kNomes) servido = servido || n.Metodo == AMetodo;
-  if (!servido) return std::nullopt;
-  const auto& n = datasmart::Nomes(AMetodo);
-  TOperacaoSoap o;
-  o.Elemento = std::string("dat:") + n.Op;
-  o.Forma = TFormaCorpo::SoMensagem;
-  o.Tratamento = TTratamento::Intacto;
-  o.SoapAction = std::string(datasmart::kD1) + n.Op;
-  // the range query's error reply too is read by its analysis, from the document element
-  o.Caminho = {"return", "outputXML"};
-  o.NameSpaces = {std::string("xmlns:dat=\"") + datasmart::kD1 + "\"",
-                  std::string("xmlns:nfse=\"") + datasmart::kA2 + "\""};
-  return o;
+namespace {
+
+using enum TMetodo;
+
+// The body is built by the operation methods (the operation element, and the request element it
+// points at); the row gives the action, the reply's path (the range query's error reply too is
+// read by its analysis, from the document element) and the envelope's declarations.
+const TLinhaOperacao kDataSmart202[] = {
+    {tmGerar,
+     {.Elemento = "dat:GerarNfse",
+      .Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.datasmart.com.br/GerarNfse",
+      .Caminho = {"return", "outputXML"},
+      .NameSpaces = {"xmlns:dat=\"http://nfse.datasmart.com.br/\"",
+                     "xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "dat:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.datasmart.com.br/ConsultarNfsePorRps",
+      .Caminho = {"return", "outputXML"},
+      .NameSpaces = {"xmlns:dat=\"http://nfse.datasmart.com.br/\"",
+                     "xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "dat:ConsultarNfseFaixa",
+      .Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.datasmart.com.br/ConsultarNfseFaixa",
+      .Caminho = {"return", "outputXML"},
+      .NameSpaces = {"xmlns:dat=\"http://nfse.datasmart.com.br/\"",
+                     "xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "dat:CancelarNfse",
+      .Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.datasmart.com.br/CancelarNfse",
+      .Caminho = {"return", "outputXML"},
+      .NameSpaces = {"xmlns:dat=\"http://nfse.datasmart.com.br/\"",
+                     "xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceDataSmart202::Tabela() const {
+  return kDataSmart202;
 }
 
 void TRAVeZAZaProviderDataSmart202::DefinirConfiguracao() {

@@ -7,7 +7,7 @@
 // straight under the document element; an error reply of any service comes as
 // gerarNfseResponse/GerarNfseResposta.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,6 @@
 namespace datasmart {
 // The provider's service namespace (configuration), prefix of its SOAPActions.
 inline constexpr const char* kD1 = "http://nfse.datasmart.com.br/";
-inline constexpr const char* kA2 = "http://www.abrasf.org.br/nfse.xsd";
 inline constexpr const char* kDemonstracao = "BANCO_DEMONSTRACAO";
 // The user data of a request, every value escaped.
 std::string UsuarioPrefeitura(const std::string& AUsuario, const std::string& ASenha,
@@ -41,7 +40,7 @@ class TRAZeROVaZWebserviceDataSmart202
   std::string MontarUsuarioPrefeitura() const;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override {
     return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
   }

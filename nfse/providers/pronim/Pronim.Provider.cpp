@@ -18,20 +18,6 @@ std::string ComNameSpaceNaRaiz(const std::string& AXml, const std::string& AName
 
 namespace {
 
-TOperacaoSoap Linha(const char* AInterface, const char* AOperacao, const char* AResultado,
-                    const char* AResposta, TTratamento ATratamento) {
-  TOperacaoSoap o;
-  o.Elemento = std::string("tem:") + AOperacao;
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "tem:xmlEnvio";
-  o.Tratamento = ATratamento;
-  o.SoapAction = std::string(kServico) + AInterface + "/" + AOperacao;
-  o.Caminho = {AResultado, AResposta};
-  o.NameSpaces = {std::string("xmlns:tem=\"") + kServico + "\""};
-  o.CabecalhoNoHeaderSoap = true;
-  return o;
-}
-
 std::string Cabecalho(const std::string& AVersao, const std::string& AVersaoDados) {
   return "<tem:cabecalho versao=\"" + AVersao + "\"><tem:versaoDados>" + AVersaoDados +
          "</tem:versaoDados></tem:cabecalho>";
@@ -49,31 +35,168 @@ std::string PastaAbrasf(TRAZeROVaZProvider& AProvider, const std::string& APasta
 
 // --- clients ---------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebservicePronim::Operacao(TMetodo AMetodo) const {
-  const TTratamento e = TTratamento::Escapado;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return pronim::Linha("INFSEGeracao", "RecepcionarLoteRps", "RecepcionarLoteRpsResult",
-                           "EnviarLoteRpsResposta", e);
-    case TMetodo::tmConsultarSituacao:
-      return pronim::Linha("INFSEConsultas", "ConsultarSituacaoLoteRps",
-                           "ConsultarSituacaoLoteRpsResult", "ConsultarSituacaoLoteRpsResposta", e);
-    case TMetodo::tmConsultarLote:
-      return pronim::Linha("INFSEConsultas", "ConsultarLoteRps", "ConsultarLoteRpsResult",
-                           "ConsultarLoteRpsResposta", e);
-    case TMetodo::tmConsultarNFSePorRps:
-      return pronim::Linha("INFSEConsultas", "ConsultarNfsePorRps", "ConsultarNfsePorRpsResult",
-                           "ConsultarNfseRpsResposta", e);
-    case TMetodo::tmConsultarNFSe:
-      return pronim::Linha("INFSEConsultas", "ConsultarNfse", "ConsultarNfseResult",
-                           "ConsultarNfseResposta", e);
-    case TMetodo::tmCancelarNFSe:
-      return pronim::Linha("INFSEGeracao", "CancelarNfse", "CancelarNfseResult",
-                           "CancelarNfseResposta", e);
-    default:
-      return std::nullopt;
-  }
-}
+namespace {
+
+using enum TMetodo;
+
+// The envelope declares "tem"; the header goes in the SOAP Header.
+const char* const kTem = "xmlns:tem=\"http://tempuri.org/\"";
+
+// 1.00: the message escaped.
+const TLinhaOperacao kPronim[] = {
+    {tmRecepcionar,
+     {.Elemento = "tem:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::Escapado,
+      .SoapAction = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmConsultarSituacao,
+     {.Elemento = "tem:ConsultarSituacaoLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::Escapado,
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarSituacaoLoteRps",
+      .Caminho = {"ConsultarSituacaoLoteRpsResult", "ConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmConsultarLote,
+     {.Elemento = "tem:ConsultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::Escapado,
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "tem:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::Escapado,
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmConsultarNFSe,
+     {.Elemento = "tem:ConsultarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::Escapado,
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarNfse",
+      .Caminho = {"ConsultarNfseResult", "ConsultarNfseResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmCancelarNFSe,
+     {.Elemento = "tem:CancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::Escapado,
+      .SoapAction = "http://tempuri.org/INFSEGeracao/CancelarNfse",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+};
+
+// 2.x: the message in CDATA.
+const TLinhaOperacao kPronim202[] = {
+    {tmRecepcionar,
+     {.Elemento = "tem:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "tem:EnviarLoteRpsSincrono",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/INFSEGeracao/EnviarLoteRpsSincrono",
+      .Caminho = {"EnviarLoteRpsSincronoResult", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmGerar,
+     {.Elemento = "tem:GerarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/INFSEGeracao/GerarNfse",
+      .Caminho = {"GerarNfseResponseResult", "GerarNfseResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmConsultarLote,
+     {.Elemento = "tem:ConsultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "tem:ConsultarNfsePorFaixa",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarNfsePorFaixa",
+      .Caminho = {"ConsultarNfseResult", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "tem:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "tem:ConsultarNfseServicoPrestado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarNfseServicoPrestado",
+      .Caminho = {"ConsultarNfseServicoPrestadoResult", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "tem:ConsultarNfseServicoTomado",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/INFSEConsultas/ConsultarNfseServicoTomado",
+      .Caminho = {"ConsultarNfseServicoTomadoResult", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmCancelarNFSe,
+     {.Elemento = "tem:CancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/INFSEGeracao/CancelarNfse",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+    {tmSubstituirNFSe,
+     {.Elemento = "tem:SubstituirNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:xmlEnvio",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://tempuri.org/INFSEGeracao/SubstituirNfse",
+      .Caminho = {"SubstituirNfseResult", "SubstituirNfseResposta"},
+      .NameSpaces = {kTem},
+      .CabecalhoNoHeaderSoap = true}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebservicePronim::Tabela() const { return kPronim; }
 
 // The text stays UTF-8: no step turns its bytes into another code page.
 std::vector<TPassoLimpeza> TRAZeROVaZWebservicePronim::PassosLimpeza() const {
@@ -81,45 +204,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebservicePronim::PassosLimpeza() const {
           TPassoLimpeza::EspacosEntreTags};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebservicePronim202::Operacao(TMetodo AMetodo) const {
-  const TTratamento c = TTratamento::CDATA;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return pronim::Linha("INFSEGeracao", "RecepcionarLoteRps", "RecepcionarLoteRpsResult",
-                           "EnviarLoteRpsResposta", c);
-    case TMetodo::tmRecepcionarSincrono:
-      return pronim::Linha("INFSEGeracao", "EnviarLoteRpsSincrono", "EnviarLoteRpsSincronoResult",
-                           "EnviarLoteRpsSincronoResposta", c);
-    case TMetodo::tmGerar:
-      return pronim::Linha("INFSEGeracao", "GerarNfse", "GerarNfseResponseResult",
-                           "GerarNfseResposta", c);
-    case TMetodo::tmConsultarLote:
-      return pronim::Linha("INFSEConsultas", "ConsultarLoteRps", "ConsultarLoteRpsResult",
-                           "ConsultarLoteRpsResposta", c);
-    case TMetodo::tmConsultarNFSePorFaixa:
-      return pronim::Linha("INFSEConsultas", "ConsultarNfsePorFaixa", "ConsultarNfseResult",
-                           "ConsultarNfseFaixaResposta", c);
-    case TMetodo::tmConsultarNFSePorRps:
-      return pronim::Linha("INFSEConsultas", "ConsultarNfsePorRps", "ConsultarNfsePorRpsResult",
-                           "ConsultarNfseRpsResposta", c);
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-      return pronim::Linha("INFSEConsultas", "ConsultarNfseServicoPrestado",
-                           "ConsultarNfseServicoPrestadoResult",
-                           "ConsultarNfseServicoPrestadoResposta", c);
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return pronim::Linha("INFSEConsultas", "ConsultarNfseServicoTomado",
-                           "ConsultarNfseServicoTomadoResult", "ConsultarNfseServicoTomadoResposta",
-                           c);
-    case TMetodo::tmCancelarNFSe:
-      return pronim::Linha("INFSEGeracao", "CancelarNfse", "CancelarNfseResult",
-                           "CancelarNfseResposta", c);
-    case TMetodo::tmSubstituirNFSe:
-      return pronim::Linha("INFSEGeracao", "SubstituirNfse", "SubstituirNfseResult",
-                           "SubstituirNfseResposta", c);
-    default:
-      return std::nullopt;
-  }
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebservicePronim202::Tabela() const { return kPronim202; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebservicePronim202::PassosLimpeza() const {
   return {TPassoLimpeza::QuebrasDeLinha, TPassoLimpeza::DesfazerEscape,

@@ -6,7 +6,7 @@
 // built and signed without it, so the signatures hold for what is sent, and validated with it
 // against the ABRASF package of their version (no Pronim package was handed over).
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,8 +17,6 @@
 #include "nfse/providers/pronim/Pronim.LerXml.h"
 
 namespace pronim {
-// The service namespace ("tem"), also the stem of every SOAP action.
-inline constexpr const char* kServico = "http://tempuri.org/";
 // The text with the default namespace ANameSpace declared on its root element.
 std::string ComNameSpaceNaRaiz(const std::string& AXml, const std::string& ANameSpace);
 }  // namespace pronim
@@ -28,7 +26,7 @@ class TRAZeROVaZWebservicePronim : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -38,7 +36,7 @@ class TRAZeROVaZWebservicePronim202
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

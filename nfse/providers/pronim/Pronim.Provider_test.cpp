@@ -108,6 +108,60 @@ TEST_F(TPronimTeste, Layout2xRequestsAreGoldenSignedAndValid) {
   }
 }
 
+// The 2.x services no golden file covers: each reaches its operation with its action, and an
+// error reply at the row's path is read back with its code and its "&".
+TEST_F(TPronimTeste, Layout2xServicesWithoutGoldenReachTheirRows) {
+  PrepararPronim(kV2);
+  struct TServico {
+    std::string Nome, Operacao, Acao, Resposta, Abre, Fecha;  // Abre/Fecha: the row's path
+  };
+  const std::vector<TServico> servicos = {
+      {"prestado", "ConsultarNfseServicoPrestado",
+       "http://tempuri.org/INFSEConsultas/ConsultarNfseServicoPrestado",
+       "ConsultarNfseServicoPrestadoResposta",
+       "<ns2:ConsultarNfseServicoPrestadoResponse "
+       "xmlns:ns2=\"http://tempuri.org/\"><ConsultarNfseServicoPrestadoResult>",
+       "</ConsultarNfseServicoPrestadoResult></ns2:ConsultarNfseServicoPrestadoResponse>"},
+      {"tomado", "ConsultarNfseServicoTomado",
+       "http://tempuri.org/INFSEConsultas/ConsultarNfseServicoTomado",
+       "ConsultarNfseServicoTomadoResposta",
+       "<ns2:ConsultarNfseServicoTomadoResponse "
+       "xmlns:ns2=\"http://tempuri.org/\"><ConsultarNfseServicoTomadoResult>",
+       "</ConsultarNfseServicoTomadoResult></ns2:ConsultarNfseServicoTomadoResponse>"},
+      {"substituir", "SubstituirNfse", "http://tempuri.org/INFSEGeracao/SubstituirNfse",
+       "SubstituirNfseResposta",
+       "<ns2:SubstituirNfseResponse xmlns:ns2=\"http://tempuri.org/\"><SubstituirNfseResult>",
+       "</SubstituirNfseResult></ns2:SubstituirNfseResponse>"},
+  };
+  for (const TServico& s : servicos) {
+    SCOPED_TRACE(s.Nome);
+    const std::string erro = "<" + s.Resposta +
+                             " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaMensagemRetorno>"
+                             "<MensagemRetorno><Codigo>E99</Codigo><Mensagem>A &amp; B</Mensagem>"
+                             "</MensagemRetorno></ListaMensagemRetorno></" +
+                             s.Resposta + ">";
+    Servidor().Limpar();
+    Servidor().Responder(s.Operacao,
+                         {TRespostaNFSe::ComCorpo(s.Abre + EscaparXml(erro) + s.Fecha)});
+    comp.NotasFiscais().Clear();
+    CarregarNota();
+    if (s.Nome == "substituir")
+      comp.SubstituirNFSe("501", "", "1", teste_nfse::kTextoHostil);
+    else if (s.Nome == "prestado")
+      comp.ConsultarNFSeServicoPrestadoPorNumero("123");
+    else
+      comp.ConsultarNFSeServicoTomadoPorNumero("123");
+    const TNFSeWebserviceResponse& r =
+        s.Nome == "substituir"
+            ? static_cast<const TNFSeWebserviceResponse&>(comp.WebService().SubstituiNFSe)
+            : comp.WebService().ConsultaNFSe;
+    const auto q = Servidor().Requisicoes(s.Operacao);
+    ASSERT_EQ(q.size(), 1u) << Erros(r);
+    EXPECT_EQ(teste_provedor::Acao(q[0]), s.Acao);
+    EXPECT_EQ(Erros(r).substr(0, 10), "E99 A & B|");
+  }
+}
+
 // The replies fill the note's number and verification code and keep the "&" of a message line.
 TEST_F(TPronimTeste, RepliesFillTheNoteAndKeepTheAmpersand) {
   for (const TAlvo& a : {kV1, kV2}) {

@@ -2,7 +2,7 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/frame/ABRASF2x.Comum.h"
+#include "nfse/providers/frame/ABRASF.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace issnet {
@@ -11,42 +11,131 @@ std::string NameSpaceEsquema(const std::string& AArquivo) {
   return std::string(kDominio) + "/webserviceabrasf/vsd/" + AArquivo;
 }
 
-std::string NameSpaceServico() { return std::string(kDominio) + "/webservice/nfd"; }
-
 }  // namespace issnet
 
 using abrasf::Tag;
 
 // --- clients ---------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSNet::Operacao(TMetodo AMetodo) const {
-  auto linha = [](const std::string& op, const char* resposta) {
-    TOperacaoSoap o;
-    o.Elemento = op;
-    o.Declaracao = " xmlns=\"" + issnet::NameSpaceServico() + "\"";
-    o.Forma = TFormaCorpo::UmaParte;
-    o.ParteDados = "xml";
-    o.SoapAction = issnet::NameSpaceServico() + "/" + op;
-    o.Caminho = {op + "Result", resposta};
-    return o;
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps", "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRps", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultaSituacaoLoteRPS", "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNFSePorRPS", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfse", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfse", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
-}
+namespace {
+
+using enum TMetodo;
+
+// 1.00: the message escaped in "xml" (after its own declaration, see the header).
+const TLinhaOperacao kISSNet[] = {
+    {tmRecepcionar,
+     {.Elemento = "RecepcionarLoteRps",
+      .Declaracao = " xmlns=\"http://www.issnetonline.com.br/webservice/nfd\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "http://www.issnetonline.com.br/webservice/nfd/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRps",
+      .Declaracao = " xmlns=\"http://www.issnetonline.com.br/webservice/nfd\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "http://www.issnetonline.com.br/webservice/nfd/ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ConsultaSituacaoLoteRPS",
+      .Declaracao = " xmlns=\"http://www.issnetonline.com.br/webservice/nfd\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "http://www.issnetonline.com.br/webservice/nfd/ConsultaSituacaoLoteRPS",
+      .Caminho = {"ConsultaSituacaoLoteRPSResult", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ConsultarNFSePorRPS",
+      .Declaracao = " xmlns=\"http://www.issnetonline.com.br/webservice/nfd\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "http://www.issnetonline.com.br/webservice/nfd/ConsultarNFSePorRPS",
+      .Caminho = {"ConsultarNFSePorRPSResult", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ConsultarNfse",
+      .Declaracao = " xmlns=\"http://www.issnetonline.com.br/webservice/nfd\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "http://www.issnetonline.com.br/webservice/nfd/ConsultarNfse",
+      .Caminho = {"ConsultarNfseResult", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelarNfse",
+      .Declaracao = " xmlns=\"http://www.issnetonline.com.br/webservice/nfd\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "xml",
+      .SoapAction = "http://www.issnetonline.com.br/webservice/nfd/CancelarNfse",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"}}},
+};
+
+// 2.04: the envelope declares "nfse", the ABRASF 2.x service namespace; the parts go as markup.
+const char* const kNfse = "xmlns:nfse=\"http://nfse.abrasf.org.br\"";
+
+const TLinhaOperacao kISSNet204[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRps",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+      .Caminho = {"EnviarLoteRpsResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincrono",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono",
+      .Caminho = {"EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRps",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRps",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfseRpsResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixa",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfsePorFaixa",
+      .Caminho = {"ConsultarNfseFaixaResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestado",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfseServicoPrestado",
+      .Caminho = {"ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomado",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfseServicoTomado",
+      .Caminho = {"ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfse",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.abrasf.org.br/GerarNfse",
+      .Caminho = {"GerarNfseResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfse",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.abrasf.org.br/CancelarNfse",
+      .Caminho = {"CancelarNfseResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfse",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://nfse.abrasf.org.br/SubstituirNfse",
+      .Caminho = {"SubstituirNfseResult"},
+      .NameSpaces = {kNfse}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSNet::Tabela() const { return kISSNet; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSNet::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,
@@ -54,17 +143,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSNet::PassosLimpeza() const {
           TPassoLimpeza::QuebrasDeLinha};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSNet204::Operacao(TMetodo AMetodo) const {
-  std::optional<abrasf2x::TOpAbrasf> op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op) return std::nullopt;
-  TOperacaoSoap o;
-  o.Elemento = "nfse:" + op->Op;
-  o.Tratamento = TTratamento::Intacto;
-  o.SoapAction = std::string(remodelados::kServicoABRASFv2) + "/" + op->Op;
-  o.Caminho = {AMetodo == TMetodo::tmSubstituirNFSe ? "SubstituirNfseResult" : op->Resposta};
-  o.NameSpaces = {std::string("xmlns:nfse=\"") + remodelados::kServicoABRASFv2 + "\""};
-  return o;
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSNet204::Tabela() const { return kISSNet204; }
 
 // An escaped reply is unescaped one level by parsing, which keeps a "&" of a value escaped.
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSNet204::PassosLimpeza() const {

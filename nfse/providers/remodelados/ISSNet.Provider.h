@@ -6,7 +6,7 @@
 // markup), whose queries wrap their content in "Pedido". The SOAP actions do not depend on the
 // environment; only the address does.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,11 +18,9 @@
 #include "nfse/providers/remodelados/Remodelados.Comum.h"
 
 namespace issnet {
-// The provider's domain: its schema namespaces are kDominio + "/webserviceabrasf/vsd/<file>",
-// its service namespace kDominio + "/webservice/nfd".
+// The provider's domain: its schema namespaces are kDominio + "/webserviceabrasf/vsd/<file>".
 inline constexpr const char* kDominio = "http://www.issnetonline.com.br";
 std::string NameSpaceEsquema(const std::string& AArquivo);
-std::string NameSpaceServico();
 }  // namespace issnet
 
 class TRAZeROVaZWebserviceISSNet : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
@@ -44,7 +42,7 @@ class TRAZeROVaZWebserviceISSNet : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
 
  protected:
   static constexpr const char* kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -54,7 +52,7 @@ class TRAZeROVaZWebserviceISSNet204
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -2,8 +2,7 @@
 // What the reshaping providers share: the request reshaped before it is signed (a provider
 // names its changes in Remodelar; the signature then covers exactly what is sent), the text
 // edits those changes are made of, each of which reports a missing marker as an error line
-// instead of sending a malformed or shrunken request, and the namespace of the ABRASF 2.x
-// service.
+// instead of sending a malformed or shrunken request.
 
 #include <string>
 #include <vector>
@@ -13,9 +12,6 @@
 #include "platform/ZUZaUtil.h"
 
 namespace remodelados {
-
-// The service namespace of the ABRASF 2.x standard (its SOAP actions' stem).
-inline constexpr const char* kServicoABRASFv2 = "http://nfse.abrasf.org.br";
 
 // A request whose shape is not the one the provider's changes expect.
 inline constexpr const char* X802 = "Pedido fora do formato esperado pelo provedor: ";

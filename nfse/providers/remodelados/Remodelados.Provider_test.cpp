@@ -348,6 +348,44 @@ TEST_F(TRemodeladosTeste, RequestsAreGoldenSignedAfterReshapingAndValid) {
   }
 }
 
+// The substitutions no golden file covers: each reaches its operation with its action, and an
+// error reply at the row's path (ISSNet's result element is the reply itself) is read back with
+// its code and its "&".
+TEST_F(TRemodeladosTeste, SubstitutionsWithoutGoldenReachTheirRows) {
+  const std::string a = "http://nfse.abrasf.org.br";
+  const std::string lista =
+      "<ListaMensagemRetorno><MensagemRetorno><Codigo>E99</Codigo><Mensagem>A &amp; B</Mensagem>"
+      "</MensagemRetorno></ListaMensagemRetorno>";
+  const std::string resposta =
+      "<SubstituirNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" + lista +
+      "</SubstituirNfseResposta>";
+  struct TSubstituicao {
+    const TAlvo* Alvo;
+    std::string Operacao, Acao, Corpo;
+  };
+  for (const TSubstituicao& s :
+       {TSubstituicao{&kISSNet204, "SubstituirNfse", a + "/SubstituirNfse",
+                      "<SubstituirNfseResult>" + lista + "</SubstituirNfseResult>"},
+        TSubstituicao{&kSimplISS203, "SubstituirNfseRequest", a + "/INfseService/SubstituirNfse",
+                      "<outputXML>" + EscaparXml(resposta) + "</outputXML>"}}) {
+    SCOPED_TRACE(s.Alvo->Arquivos);
+    Preparar(*s.Alvo);
+    SemIntermediario = true;
+    Servidor().Limpar();
+    Servidor().Responder(s.Operacao,
+                         {TRespostaNFSe::ComCorpo("<SubstituirNfseResponse xmlns=\"" + a + "\">" +
+                                                  s.Corpo + "</SubstituirNfseResponse>")});
+    comp.NotasFiscais().Clear();
+    CarregarNota();
+    comp.SubstituirNFSe("501", "", "1", teste_nfse::kTextoHostil);
+    const TNFSeSubstituiNFSeResponse& r = comp.WebService().SubstituiNFSe;
+    const auto q = Servidor().Requisicoes(s.Operacao);
+    ASSERT_EQ(q.size(), 1u) << Erros(r);
+    EXPECT_EQ(teste_provedor::Acao(q[0]), s.Acao);
+    EXPECT_EQ(Erros(r).substr(0, 10), "E99 A & B|");
+  }
+}
+
 // The query by RPS fills the note, a message line keeps its code and its "&".
 TEST_F(TRemodeladosTeste, RepliesFillTheNoteAndKeepTheAmpersand) {
   for (const TAlvo* a : {&kISSNet, &kISSNet204, &kSimplISS, &kSimplISS203, &kTecnos, &kSigep}) {

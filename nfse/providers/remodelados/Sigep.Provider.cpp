@@ -30,33 +30,49 @@ const char* Documento(TMetodo AMetodo) {
 
 // --- client ----------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSigep200::Operacao(TMetodo AMetodo) const {
-  auto linha = [AMetodo](const char* op, std::vector<std::string> caminho) {
-    TOperacaoSoap o;
-    o.Elemento = std::string("ws:") + op;
-    o.Forma = TFormaCorpo::UmaParte;
-    o.ParteDados = sigep::Documento(AMetodo);
-    o.Caminho = std::move(caminho);
-    o.NameSpaces = {std::string("xmlns:ws=\"") + sigep::kServico + "\""};
-    return o;
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionarSincrono:
-      return linha("enviarLoteRpsSincrono",
-                   {"EnviarLoteRpsSincronoResposta", "EnviarLoteRpsSincronoResposta"});
-    case TMetodo::tmGerar:
-      return linha("gerarNfse", {"GerarNfseRetorno", "GerarNfseResposta"});
-    case TMetodo::tmConsultarLote:
-      return linha("consultarLoteRps",
-                   {"ConsultarLoteRpsResposta", "EnviarLoteRpsSincronoResposta"});
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("consultarNfseRps", {"ConsultarNfseRpsResposta", "ConsultarNfseRpsResposta"});
-    case TMetodo::tmCancelarNFSe:
-      return linha("cancelarNfse", {"CancelarNfseResposta", "CancelarNfseResposta"});
-    default:
-      return std::nullopt;
-  }
-}
+namespace {
+
+using enum TMetodo;
+
+// The envelope declares "ws"; the message goes in an element named like its document element.
+const char* const kWs = "xmlns:ws=\"http://www.sigep.com.br/ws/\"";
+
+const TLinhaOperacao kSigep200[] = {
+    {tmRecepcionarSincrono,
+     {.Elemento = "ws:enviarLoteRpsSincrono",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "EnviarLoteRpsSincronoEnvio",
+      .Caminho = {"EnviarLoteRpsSincronoResposta", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {kWs}}},
+    {tmGerar,
+     {.Elemento = "ws:gerarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "GerarNfseEnvio",
+      .Caminho = {"GerarNfseRetorno", "GerarNfseResposta"},
+      .NameSpaces = {kWs}}},
+    {tmConsultarLote,
+     {.Elemento = "ws:consultarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ConsultarLoteRpsEnvio",
+      .Caminho = {"ConsultarLoteRpsResposta", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {kWs}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ws:consultarNfseRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ConsultarNfseRpsEnvio",
+      .Caminho = {"ConsultarNfseRpsResposta", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {kWs}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ws:cancelarNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "CancelarNfseEnvio",
+      .Caminho = {"CancelarNfseResposta", "CancelarNfseResposta"},
+      .NameSpaces = {kWs}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSigep200::Tabela() const { return kSigep200; }
 
 // The text stays UTF-8: no step turns its bytes into another code page.
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSigep200::PassosLimpeza() const {

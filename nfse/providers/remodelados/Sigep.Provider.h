@@ -6,7 +6,7 @@
 // named like the message, with an empty SOAPAction. Only the synchronous batch, the unit
 // emission, the batch query, the query by RPS and the cancellation are offered.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,17 +16,12 @@
 #include "nfse/providers/remodelados/Sigep.GravarXml.h"
 #include "nfse/providers/remodelados/Sigep.LerXml.h"
 
-namespace sigep {
-// The provider's service namespace (bound to "ws").
-inline constexpr const char* kServico = "http://www.sigep.com.br/ws/";
-}  // namespace sigep
-
 class TRAZeROVaZWebserviceSigep200 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  public:
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

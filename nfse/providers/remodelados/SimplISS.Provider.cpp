@@ -2,13 +2,10 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/frame/ABRASF2x.Comum.h"
 #include "platform/ZUZaUtil.h"
 
 namespace simpliss {
 
-std::string NameSpaceServico() { return std::string(kDominio) + "/Sistema.Ws.Nfse"; }
-std::string NameSpaceDados() { return std::string(kDominio) + "/Sistema.Ws.Nfse.Cn"; }
 std::string NameSpaceMensagem() { return std::string(kDominio) + "/Nfse/arquivos/nfse_3.xsd"; }
 
 namespace {
@@ -41,53 +38,125 @@ std::string TRAZeROVaZWebserviceSimplISS::DadosUsuario() const {
          EscaparXml(e.WSSenha) + "</sis1:P2></sis:pParam>";
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSimplISS::Operacao(TMetodo AMetodo) const {
-  auto linha = [](const std::string& op) {
-    TOperacaoSoap o;
-    o.Elemento = "sis:" + op;
-    o.Forma = TFormaCorpo::Nua;
-    o.Tratamento = TTratamento::Intacto;
-    o.SoapAction = simpliss::NameSpaceServico() + "/INfseService/" + op;
-    o.Caminho = {op + "Result"};
-    o.NameSpaces = {"xmlns:sis=\"" + simpliss::NameSpaceServico() + "\"",
-                    "xmlns:sis1=\"" + simpliss::NameSpaceDados() + "\"",
-                    "xmlns:nfse=\"" + simpliss::NameSpaceMensagem() + "\""};
-    return o;
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRps");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRps");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRps");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfse");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfse");
-    default:
-      return std::nullopt;
-  }
-}
+namespace {
+
+using enum TMetodo;
+
+// 1.00: the envelope declares the service ("sis"), the login's data ("sis1") and the
+// messages' ("nfse") namespaces; the message goes as markup, the login after it.
+const char* const kSis = "xmlns:sis=\"http://www.sistema.com.br/Sistema.Ws.Nfse\"";
+const char* const kSis1 = "xmlns:sis1=\"http://www.sistema.com.br/Sistema.Ws.Nfse.Cn\"";
+const char* const kNfseMensagem =
+    "xmlns:nfse=\"http://www.sistema.com.br/Nfse/arquivos/nfse_3.xsd\"";
+
+const TLinhaOperacao kSimplISS[] = {
+    {tmRecepcionar,
+     {.Elemento = "sis:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult"},
+      .NameSpaces = {kSis, kSis1, kNfseMensagem}}},
+    {tmConsultarSituacao,
+     {.Elemento = "sis:ConsultarSituacaoLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction =
+          "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/ConsultarSituacaoLoteRps",
+      .Caminho = {"ConsultarSituacaoLoteRpsResult"},
+      .NameSpaces = {kSis, kSis1, kNfseMensagem}}},
+    {tmConsultarLote,
+     {.Elemento = "sis:ConsultarLoteRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult"},
+      .NameSpaces = {kSis, kSis1, kNfseMensagem}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "sis:ConsultarNfsePorRps",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult"},
+      .NameSpaces = {kSis, kSis1, kNfseMensagem}}},
+    {tmConsultarNFSe,
+     {.Elemento = "sis:ConsultarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/ConsultarNfse",
+      .Caminho = {"ConsultarNfseResult"},
+      .NameSpaces = {kSis, kSis1, kNfseMensagem}}},
+    {tmCancelarNFSe,
+     {.Elemento = "sis:CancelarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.sistema.com.br/Sistema.Ws.Nfse/INfseService/CancelarNfse",
+      .Caminho = {"CancelarNfseResult"},
+      .NameSpaces = {kSis, kSis1, kNfseMensagem}}},
+};
+
+// 2.03: the ABRASF 2.x operations but the synchronous batch; the queries by range and by RPS
+// named without "Por".
+const char* const kNfseServico = "xmlns:nfse=\"http://nfse.abrasf.org.br\"";
+
+const TLinhaOperacao kSimplISS203[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/INfseService/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {kNfseServico}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/INfseService/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {kNfseServico}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfseRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/INfseService/ConsultarNfseRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {kNfseServico}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfseFaixaRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/INfseService/ConsultarNfseFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {kNfseServico}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestadoRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/INfseService/ConsultarNfseServicoPrestado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {kNfseServico}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomadoRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/INfseService/ConsultarNfseServicoTomado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {kNfseServico}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/INfseService/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"},
+      .NameSpaces = {kNfseServico}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/INfseService/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {kNfseServico}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/INfseService/SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"},
+      .NameSpaces = {kNfseServico}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSimplISS::Tabela() const { return kSimplISS; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSimplISS::PassosLimpeza() const {
   return {TPassoLimpeza::PrefixosNamespace};
 }
 
-// The ABRASF 2.x operations but the synchronous batch; the queries by range and by RPS named
-// without "Por".
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSimplISS203::Operacao(TMetodo AMetodo) const {
-  std::optional<abrasf2x::TOpAbrasf> op = abrasf2x::OperacaoAbrasf(AMetodo);
-  if (!op || AMetodo == TMetodo::tmRecepcionarSincrono) return std::nullopt;
-  const std::string acao = SubstituirTexto(op->Op, "NfsePor", "Nfse");
-  TOperacaoSoap o;
-  o.Elemento = "nfse:" + acao + "Request";
-  o.SoapAction = std::string(remodelados::kServicoABRASFv2) + "/INfseService/" + acao;
-  o.Caminho = {"outputXML", op->Resposta};
-  o.NameSpaces = {std::string("xmlns:nfse=\"") + remodelados::kServicoABRASFv2 + "\""};
-  return o;
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSimplISS203::Tabela() const {
+  return kSimplISS203;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSimplISS203::PassosLimpeza() const {

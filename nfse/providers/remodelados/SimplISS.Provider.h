@@ -5,7 +5,7 @@
 // parameters and its own regime codes. The SOAP actions do not depend on the environment; only
 // the address does.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,12 +17,8 @@
 #include "nfse/providers/remodelados/SimplISS.LerXml.h"
 
 namespace simpliss {
-// The provider's domain: its service namespace is kDominio + "/Sistema.Ws.Nfse", the data
-// namespace of the login kDominio + "/Sistema.Ws.Nfse.Cn", the messages'
-// kDominio + "/Nfse/arquivos/nfse_3.xsd".
+// The provider's domain: the messages' namespace is kDominio + "/Nfse/arquivos/nfse_3.xsd".
 inline constexpr const char* kDominio = "http://www.sistema.com.br";
-std::string NameSpaceServico();
-std::string NameSpaceDados();
 std::string NameSpaceMensagem();
 }  // namespace simpliss
 
@@ -46,7 +42,7 @@ class TRAZeROVaZWebserviceSimplISS : public TRAZeROVaZWebserviceTabela<TRAZeROVa
 #undef SIMPLISS_COM_LOGIN
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -56,7 +52,7 @@ class TRAZeROVaZWebserviceSimplISS203
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -37,43 +37,74 @@ const remodelados::TTabelaCodigos<TnfseResponsavelRetencao> kRetencao = {
 
 // --- client ----------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceTecnos201::Operacao(TMetodo AMetodo) const {
-  auto linha = [](const std::string& op, const std::string& resultado, const char* resposta) {
-    TOperacaoSoap o;
-    o.Elemento = op;
-    o.Declaracao = std::string(" xmlns=\"") + tecnos::kServico + "\"";
-    o.Forma = TFormaCorpo::UmaParte;
-    o.ParteDados = "remessa";
-    o.SoapAction = tecnos::kServico + op;
-    o.Caminho = {resultado, resposta};
-    return o;
-  };
-  auto padrao = [&](const std::string& op, const char* resposta) {
-    return linha(op, op + "Result", resposta);
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return padrao("mRecepcaoLoteRPS", "RecepcaoLoteRPSResposta");
-    case TMetodo::tmRecepcionarSincrono:
-      return padrao("mEnvioLoteRPSSincrono", "EnviarLoteRpsSincronoResposta");
-    case TMetodo::tmConsultarLote:
-      return padrao("mConsultaLoteRPS", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorFaixa:
-      return padrao("mConsultaNFSePorFaixa", "ConsultarNfseFaixaResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return padrao("mConsultaNFSePorRPS", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-      return linha("mConsultaNFSeServicosPrestados", "mConsultaNFSeServicoPrestadosResult",
-                   "ConsultarNfseServicoPrestadosResposta");
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return padrao("mConsultaNFSeServicosTomadosIntermediados",
-                    "ConsultaNFSeServicosTomadosIntermediadosResposta");
-    case TMetodo::tmCancelarNFSe:
-      return padrao("mCancelamentoNFSe", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
-}
+namespace {
+
+using enum TMetodo;
+
+// The message escaped in "remessa"; the prestados query's result element is spelled apart.
+const TLinhaOperacao kTecnos201[] = {
+    {tmRecepcionar,
+     {.Elemento = "mRecepcaoLoteRPS",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "remessa",
+      .SoapAction = "http://tempuri.org/mRecepcaoLoteRPS",
+      .Caminho = {"mRecepcaoLoteRPSResult", "RecepcaoLoteRPSResposta"}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "mEnvioLoteRPSSincrono",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "remessa",
+      .SoapAction = "http://tempuri.org/mEnvioLoteRPSSincrono",
+      .Caminho = {"mEnvioLoteRPSSincronoResult", "EnviarLoteRpsSincronoResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "mConsultaLoteRPS",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "remessa",
+      .SoapAction = "http://tempuri.org/mConsultaLoteRPS",
+      .Caminho = {"mConsultaLoteRPSResult", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "mConsultaNFSePorFaixa",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "remessa",
+      .SoapAction = "http://tempuri.org/mConsultaNFSePorFaixa",
+      .Caminho = {"mConsultaNFSePorFaixaResult", "ConsultarNfseFaixaResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "mConsultaNFSePorRPS",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "remessa",
+      .SoapAction = "http://tempuri.org/mConsultaNFSePorRPS",
+      .Caminho = {"mConsultaNFSePorRPSResult", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "mConsultaNFSeServicosPrestados",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "remessa",
+      .SoapAction = "http://tempuri.org/mConsultaNFSeServicosPrestados",
+      .Caminho = {"mConsultaNFSeServicoPrestadosResult", "ConsultarNfseServicoPrestadosResposta"}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "mConsultaNFSeServicosTomadosIntermediados",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "remessa",
+      .SoapAction = "http://tempuri.org/mConsultaNFSeServicosTomadosIntermediados",
+      .Caminho = {"mConsultaNFSeServicosTomadosIntermediadosResult",
+                  "ConsultaNFSeServicosTomadosIntermediadosResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "mCancelamentoNFSe",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "remessa",
+      .SoapAction = "http://tempuri.org/mCancelamentoNFSe",
+      .Caminho = {"mCancelamentoNFSeResult", "CancelarNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceTecnos201::Tabela() const { return kTecnos201; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceTecnos201::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};

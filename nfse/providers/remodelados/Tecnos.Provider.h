@@ -5,7 +5,7 @@
 // its own codes of the special regime and the withholding party, and a message coded "A0000"
 // is an alert.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,18 +15,13 @@
 #include "nfse/providers/remodelados/Tecnos.GravarXml.h"
 #include "nfse/providers/remodelados/Tecnos.LerXml.h"
 
-namespace tecnos {
-// The service namespace (a host that is not the provider's; also the stem of the SOAP actions).
-inline constexpr const char* kServico = "http://tempuri.org/";
-}  // namespace tecnos
-
 class TRAZeROVaZWebserviceTecnos201
     : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
  public:
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -5,34 +5,114 @@
 
 // --- clients ---------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceWebISS::Operacao(TMetodo AMetodo) const {
-  auto linha = [](const char* op, const char* resposta) {
-    TOperacaoSoap o;
-    o.Elemento = op;
-    o.Declaracao = std::string(" xmlns=\"") + webiss::kServico + "\"";
-    o.ParteCabecalho = "cabec";
-    o.ParteDados = "msg";
-    o.SoapAction = std::string(webiss::kServico) + "INfseServices/" + op;
-    o.Caminho = {std::string(op) + "Result", resposta};
-    return o;
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps", "EnviarLoteRpsResposta");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRps", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRps", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultarNfse", "ConsultarNfseResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfse", "CancelarNfseResposta");
-    default:
-      return std::nullopt;
-  }
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kWebISS[] = {
+    {tmRecepcionar,
+     {.Elemento = "RecepcionarLoteRps",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabec",
+      .ParteDados = "msg",
+      .SoapAction = "http://tempuri.org/INfseServices/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ConsultarSituacaoLoteRps",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabec",
+      .ParteDados = "msg",
+      .SoapAction = "http://tempuri.org/INfseServices/ConsultarSituacaoLoteRps",
+      .Caminho = {"ConsultarSituacaoLoteRpsResult", "ConsultarSituacaoLoteRpsResposta"}}},
+    {tmConsultarLote,
+     {.Elemento = "ConsultarLoteRps",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabec",
+      .ParteDados = "msg",
+      .SoapAction = "http://tempuri.org/INfseServices/ConsultarLoteRps",
+      .Caminho = {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ConsultarNfsePorRps",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabec",
+      .ParteDados = "msg",
+      .SoapAction = "http://tempuri.org/INfseServices/ConsultarNfsePorRps",
+      .Caminho = {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ConsultarNfse",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabec",
+      .ParteDados = "msg",
+      .SoapAction = "http://tempuri.org/INfseServices/ConsultarNfse",
+      .Caminho = {"ConsultarNfseResult", "ConsultarNfseResposta"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "CancelarNfse",
+      .Declaracao = " xmlns=\"http://tempuri.org/\"",
+      .ParteCabecalho = "cabec",
+      .ParteDados = "msg",
+      .SoapAction = "http://tempuri.org/INfseServices/CancelarNfse",
+      .Caminho = {"CancelarNfseResult", "CancelarNfseResposta"}}},
+};
+
+// The envelope declares "nfse", the ABRASF 2.x service namespace.
+const char* const kNfse = "xmlns:nfse=\"http://nfse.abrasf.org.br\"";
+
+const TLinhaOperacao kWebISS202[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincronoRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono",
+      .Caminho = {"outputXML", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixaRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfsePorFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRpsRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestadoRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfseServicoPrestado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomadoRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/ConsultarNfseServicoTomado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {kNfse}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfseRequest",
+      .SoapAction = "http://nfse.abrasf.org.br/SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"},
+      .NameSpaces = {kNfse}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceWebISS::Tabela() const { return kWebISS; }
 
 // The text stays UTF-8: no step turns its bytes into another code page.
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceWebISS::PassosLimpeza() const {
@@ -40,40 +120,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceWebISS::PassosLimpeza() const {
           TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::QuebrasDeLinha};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceWebISS202::Operacao(TMetodo AMetodo) const {
-  auto linha = [](const char* acao, const char* resposta) {
-    TOperacaoSoap o;
-    o.Elemento = std::string("nfse:") + acao + "Request";
-    o.SoapAction = std::string(webiss::kServicoABRASFv2) + "/" + acao;
-    o.Caminho = {"outputXML", resposta};
-    o.NameSpaces = {std::string("xmlns:nfse=\"") + webiss::kServicoABRASFv2 + "\""};
-    return o;
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("RecepcionarLoteRps", "EnviarLoteRpsResposta");
-    case TMetodo::tmRecepcionarSincrono:
-      return linha("RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta");
-    case TMetodo::tmGerar:
-      return linha("GerarNfse", "GerarNfseResposta");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultarLoteRps", "ConsultarLoteRpsResposta");
-    case TMetodo::tmConsultarNFSePorFaixa:
-      return linha("ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta");
-    case TMetodo::tmConsultarNFSePorRps:
-      return linha("ConsultarNfsePorRps", "ConsultarNfseRpsResposta");
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-      return linha("ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta");
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return linha("ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelarNfse", "CancelarNfseResposta");
-    case TMetodo::tmSubstituirNFSe:
-      return linha("SubstituirNfse", "SubstituirNfseResposta");
-    default:
-      return std::nullopt;
-  }
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceWebISS202::Tabela() const { return kWebISS202; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceWebISS202::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml,

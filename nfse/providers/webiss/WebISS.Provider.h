@@ -5,7 +5,7 @@
 // ("nfseCabecMsg", "nfseDadosMsg", reply in "outputXML"). The SOAP actions do not depend on
 // the environment; only the address does.
 
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,12 +16,8 @@
 #include "nfse/providers/webiss/WebISS.LerXml.h"
 
 namespace webiss {
-// The service namespace of the 1.00 services (also the stem of their SOAP actions).
-inline constexpr const char* kServico = "http://tempuri.org/";
 // The message namespace of 1.00: the ABRASF 2.x message namespace without ".xsd".
 inline constexpr const char* kMensagens = "http://www.abrasf.org.br/nfse";
-// The service namespace of the ABRASF 2.x standard.
-inline constexpr const char* kServicoABRASFv2 = "http://nfse.abrasf.org.br";
 }  // namespace webiss
 
 class TRAZeROVaZWebserviceWebISS : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
@@ -29,7 +25,7 @@ class TRAZeROVaZWebserviceWebISS : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -39,7 +35,7 @@ class TRAZeROVaZWebserviceWebISS202
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

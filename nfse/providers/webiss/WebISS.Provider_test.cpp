@@ -97,6 +97,59 @@ TEST_F(TWebISSTeste, Layout202RequestsAreGoldenSignedAndValid) {
   EXPECT_EQ(canc.RetCancelamento.Pedido.IdentificacaoNfse.Numero, "123");
 }
 
+// The 2.02 services no golden file covers: each reaches its operation with its action, and an
+// error reply at the row's path is read back with its code and its "&".
+TEST_F(TWebISSTeste, Layout202ServicesWithoutGoldenReachTheirRows) {
+  Preparar(kV2);
+  struct TServico {
+    std::string Nome, Operacao, Acao, Resposta, Abre, Fecha;  // Abre/Fecha: the row's path
+  };
+  const std::vector<TServico> servicos = {
+      {"prestado", "ConsultarNfseServicoPrestadoRequest",
+       "http://nfse.abrasf.org.br/ConsultarNfseServicoPrestado",
+       "ConsultarNfseServicoPrestadoResposta",
+       "<ns2:ConsultarNfseServicoPrestadoResponse "
+       "xmlns:ns2=\"http://nfse.abrasf.org.br\"><outputXML>",
+       "</outputXML></ns2:ConsultarNfseServicoPrestadoResponse>"},
+      {"tomado", "ConsultarNfseServicoTomadoRequest",
+       "http://nfse.abrasf.org.br/ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta",
+       "<ns2:ConsultarNfseServicoTomadoResponse "
+       "xmlns:ns2=\"http://nfse.abrasf.org.br\"><outputXML>",
+       "</outputXML></ns2:ConsultarNfseServicoTomadoResponse>"},
+      {"substituir", "SubstituirNfseRequest", "http://nfse.abrasf.org.br/SubstituirNfse",
+       "SubstituirNfseResposta",
+       "<ns2:SubstituirNfseResponse xmlns:ns2=\"http://nfse.abrasf.org.br\"><outputXML>",
+       "</outputXML></ns2:SubstituirNfseResponse>"},
+  };
+  for (const TServico& s : servicos) {
+    SCOPED_TRACE(s.Nome);
+    const std::string erro = "<" + s.Resposta +
+                             " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaMensagemRetorno>"
+                             "<MensagemRetorno><Codigo>E99</Codigo><Mensagem>A &amp; B</Mensagem>"
+                             "</MensagemRetorno></ListaMensagemRetorno></" +
+                             s.Resposta + ">";
+    Servidor().Limpar();
+    Servidor().Responder(s.Operacao,
+                         {TRespostaNFSe::ComCorpo(s.Abre + EscaparXml(erro) + s.Fecha)});
+    comp.NotasFiscais().Clear();
+    CarregarNota();
+    if (s.Nome == "substituir")
+      comp.SubstituirNFSe("501", "", "1", teste_nfse::kTextoHostil);
+    else if (s.Nome == "prestado")
+      comp.ConsultarNFSeServicoPrestadoPorNumero("123");
+    else
+      comp.ConsultarNFSeServicoTomadoPorNumero("123");
+    const TNFSeWebserviceResponse& r =
+        s.Nome == "substituir"
+            ? static_cast<const TNFSeWebserviceResponse&>(comp.WebService().SubstituiNFSe)
+            : comp.WebService().ConsultaNFSe;
+    const auto q = Servidor().Requisicoes(s.Operacao);
+    ASSERT_EQ(q.size(), 1u) << Erros(r);
+    EXPECT_EQ(teste_provedor::Acao(q[0]), s.Acao);
+    EXPECT_EQ(Erros(r).substr(0, 10), "E99 A & B|");
+  }
+}
+
 // The replies fill the note's number and verification code, a message line keeps its "&",
 // and an optant's rate is always written in 2.02.
 // Both layouts write the service item as the service list numbers it (the dot kept, no leading

@@ -12,6 +12,7 @@
 #include "nfse/providers/abrasf2descricao/Descricao.GravarXml.h"
 #include "nfse/providers/abrasf2descricao/Descricao.LerXml.h"
 #include "nfse/providers/abrasfv2/ABRASFv2.Provider.h"
+#include "nfse/providers/frame/ABRASF2x.Comum.h"
 
 namespace etherium {
 // The .NET default service namespace (with its trailing slash).
@@ -60,6 +61,13 @@ class TRAVeZAZaProviderEtherium204
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
   std::string GetSchemaPath() override;
+
+ protected:
+  // its operations are declared with the environment's NameSpace
+  std::unique_ptr<TRAZeROVaZWebservice> InstanciarClienteWebService(TMetodo AMetodo) override {
+    abrasf2x::ExigirNameSpace(*this);
+    return TFabricasPadrao::InstanciarClienteWebService(AMetodo);
+  }
 };
 
 // Registers proEtherium for ve203 and ve204; other versions have no provider.

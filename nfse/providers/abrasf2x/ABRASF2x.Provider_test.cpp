@@ -698,6 +698,37 @@ TEST_F(TFamilia2x, AdmDeclaresTheOperationsNamespaceOfTheTableOrOfItsLayout) {
   }
 }
 
+// Actcon and DeISS declare their operations with the environment's NameSpace of the services
+// table: without one the request would bind a prefix to no namespace, so nothing is sent and
+// the operator is told what is missing (a note never left: not in doubt).
+TEST_F(TFamilia2x, OperationsWithoutTheEnvironmentsNamespaceAreNotSent) {
+  struct {
+    const char* Linha;
+    TpcnTipoAmbiente Ambiente;
+    std::vector<std::string> Tabela;
+    const char* Falta;
+  } casos[] = {
+      {"actcon201", TpcnTipoAmbiente::taHomologacao, {"HomNameSpace="}, "Homologação"},
+      {"actcon202", TpcnTipoAmbiente::taHomologacao, {"HomNameSpace= "}, "Homologação"},
+      {"deiss", TpcnTipoAmbiente::taProducao, {}, "Produção"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Linha);
+    Servidor().Limpar();
+    Preparar(Linha(c.Linha), c.Ambiente, c.Tabela);
+    for (TMetodo m : {TMetodo::tmRecepcionar, TMetodo::tmConsultarLote}) {
+      const TNFSeWebserviceResponse& r = Rodar(m);
+      EXPECT_FALSE(r.Sucesso);
+      EXPECT_NE(Erros(r).find(std::string("Não informado o NameSpace de ") + c.Falta +
+                              ", favor entrar em contato com a Prefeitura ou Provedor."),
+                std::string::npos)
+          << Erros(r);
+      EXPECT_EQ(r.Envio, TEnvioNFSe::enNaoEnviado);
+    }
+    EXPECT_TRUE(Servidor().Requisicoes().empty());
+  }
+}
+
 // The replies each provider reads in its own way.
 TEST_F(TFamilia2x, RepliesReadTheProvidersWay) {
   {

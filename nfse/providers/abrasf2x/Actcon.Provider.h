@@ -30,6 +30,13 @@ class TRAVeZAZaProviderActcon201
   using TFabricasPadrao::TFabricasPadrao;
   void DefinirConfiguracao() override;
   std::string GetSchemaPath() override;
+
+ protected:
+  // its operations are declared with the environment's NameSpace
+  std::unique_ptr<TRAZeROVaZWebservice> InstanciarClienteWebService(TMetodo AMetodo) override {
+    abrasf2x::ExigirNameSpace(*this);
+    return TFabricasPadrao::InstanciarClienteWebService(AMetodo);
+  }
 };
 
 class TRAVeZAZaProviderActcon202 : public TRAVeZAZaProviderActcon201 {

@@ -27,6 +27,13 @@ class TRAVeZAZaProviderDeISS203
   void DefinirConfiguracao() override;
   // The ABRASF 2.03 package: its messages are ABRASF's.
   std::string GetSchemaPath() override;
+
+ protected:
+  // its operations are declared with the environment's NameSpace
+  std::unique_ptr<TRAZeROVaZWebservice> InstanciarClienteWebService(TMetodo AMetodo) override {
+    abrasf2x::ExigirNameSpace(*this);
+    return TFabricasPadrao::InstanciarClienteWebService(AMetodo);
+  }
 };
 
 void RegistrarProvedorDeISS();

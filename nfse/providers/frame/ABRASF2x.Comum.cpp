@@ -133,4 +133,12 @@ const TWebserviceInfo& InfoAmbiente(TRAZeROVaZProvider& AProvider) {
                                                                                   : w.Producao;
 }
 
+void ExigirNameSpace(TRAZeROVaZProvider& AProvider) {
+  if (!Trim(InfoAmbiente(AProvider).NameSpace).empty()) return;
+  const bool h = AProvider.RAVeZAZa().Configuracoes().WebServices().AmbienteCodigo() == 2;
+  throw EZEVaVArException(std::string("Não informado o NameSpace de ") +
+                          (h ? "Homologação" : "Produção") +
+                          ", favor entrar em contato com a Prefeitura ou Provedor.");
+}
+
 }  // namespace abrasf2x

@@ -78,5 +78,9 @@ std::string EsquemaABRASF(const std::string& AVersao);
 // The addresses of the environment the component runs in (web-service code 2: homologation).
 const TWebserviceInfo& InfoAmbiente(TRAZeROVaZProvider& AProvider);
 const TWebserviceInfo& InfoAmbiente(TRAZeROVaZ& AComponente);
+// For a provider whose operations are declared with the environment's NameSpace: without one
+// the request would bind a prefix to no namespace, so it is refused before anything is built
+// ("Não informado o NameSpace de Homologação/Produção, ...").
+void ExigirNameSpace(TRAZeROVaZProvider& AProvider);
 
 }  // namespace abrasf2x

@@ -244,6 +244,8 @@ def principal():
             ini += GOIANIA_OUTRO_RPS
         else:
             ini += CANCELA % prefixo
+        if prefixo == "etherium204":  # its operations' namespace is the city's in the table
+            ini += "\n[Tabela]\nHomNameSpace=http://nfse.etherium.exemplo/ws\n"
         arquivo = nome + ("-" + versao if nome == "Etherium" else "") + ".ini"
         gravar(arquivo, ini)
     gravar("nfse.xml", '<?xml version="1.0" encoding="UTF-8"?>' +

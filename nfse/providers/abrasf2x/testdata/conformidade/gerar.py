@@ -122,6 +122,11 @@ PROVEDORES = [
 ]
 
 
+# The operations' namespace of the providers that take it from the city's services table.
+NAMESPACE_DA_TABELA = {"Actcon": "http://nfse.actcon.exemplo/ws",
+                       "DeISS": "http://nfse.deiss.exemplo/ws"}
+
+
 def gravar(nome, texto):
     with open(nome, "w", encoding="utf-8") as f:
         f.write(texto)
@@ -194,7 +199,9 @@ Servico=CancelaNFSe
 Numero=123
 Codigo=1
 Resposta=%s-cancelar.xml
-""" % (nome, versao, cidade, base, base, base, base, base))
+""" % (nome, versao, cidade, base, base, base, base, base) +
+               ("\n[Tabela]\nHomNameSpace=%s\n" % NAMESPACE_DA_TABELA[nome]
+                if nome in NAMESPACE_DA_TABELA else ""))
     gravar("nfse.xml", '<?xml version="1.0" encoding="UTF-8"?>' +
            comp_nfse().replace("<CompNfse>", '<CompNfse xmlns="%s">' % ABRASF)
            .replace("{{NUMERO}}", "123"))

@@ -120,24 +120,25 @@ TTipoRPS TRAVeZAZaProviderAgili::StrToTipoRPS(bool& ok, const std::string& s) {
   return agili::DeCodigo(agili::kTipos, ok, s);
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAgili::Operacao(TMetodo AMetodo) const {
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-    case TMetodo::tmGerar:
-    case TMetodo::tmConsultarLote:
-    case TMetodo::tmConsultarNFSePorRps:
-    case TMetodo::tmConsultarNFSePorFaixa:
-    case TMetodo::tmCancelarNFSe:
-    case TMetodo::tmSubstituirNFSe:
-      break;
-    default:
-      return std::nullopt;
-  }
-  TOperacaoSoap op;
-  op.Forma = TFormaCorpo::SoMensagem;
-  op.Tratamento = TTratamento::Intacto;
-  return op;
-}
+namespace {
+
+using enum TMetodo;
+
+// Every message is posted as it is.
+const TLinhaOperacao kAgili[] = {
+    {tmRecepcionar, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmGerar, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmConsultarLote, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmConsultarNFSePorRps, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmConsultarNFSePorFaixa,
+     {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmCancelarNFSe, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmSubstituirNFSe, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceAgili::Tabela() const { return kAgili; }
 
 void TRAVeZAZaProviderAgili::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();

@@ -27,7 +27,7 @@ class TRAZeROVaZWebserviceAgili : public proprio::TCliente<TRAZeROVaZWebserviceN
       : TCliente(AOwner, AMetodo, AURL, "POST", "application/xml") {}
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   // A reply in a SOAP envelope is its Body, so that a fault there is a fault.
   std::string ObterCorpoSoap(const std::string& ARetorno) override {
     return TRAZeROVaZWebservice::ObterCorpoSoap(ARetorno);

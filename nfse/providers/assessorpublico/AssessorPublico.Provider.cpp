@@ -37,8 +37,42 @@ std::string DoisDigitos(int v) { return (v < 10 ? "0" : "") + std::to_string(v);
 
 // --- client ------------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceAssessorPublico::Operacao(TMetodo) const {
-  return std::nullopt;  // one operation for all, built below
+namespace {
+
+using enum TMetodo;
+
+// One operation for all: its number, the login and the message go inside (Executar).
+const TLinhaOperacao kAssessorPublico[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:Nfse.Execute",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "nfseaction/ANFSE.Execute",
+      .NameSpaces = {"xmlns:nfse=\"nfse\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:Nfse.Execute",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "nfseaction/ANFSE.Execute",
+      .NameSpaces = {"xmlns:nfse=\"nfse\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:Nfse.Execute",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "nfseaction/ANFSE.Execute",
+      .NameSpaces = {"xmlns:nfse=\"nfse\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "nfse:Nfse.Execute",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "nfseaction/ANFSE.Execute",
+      .NameSpaces = {"xmlns:nfse=\"nfse\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceAssessorPublico::Tabela() const {
+  return kAssessorPublico;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceAssessorPublico::PassosLimpeza() const {
@@ -52,31 +86,35 @@ std::string TRAZeROVaZWebserviceAssessorPublico::MontarCredenciais() {
          proprio::Tag("nfse:Senha", assessorpublico::DigestSenha(*FPDFeOwner, e.WSSenha));
 }
 
-std::string TRAZeROVaZWebserviceAssessorPublico::Executar(int AOperacao, const std::string& AMSG) {
+std::string TRAZeROVaZWebserviceAssessorPublico::Executar(TMetodo AMetodo, int AOperacao,
+                                                          const std::string& AMSG) {
+  const TOperacaoSoap op = *Operacao(AMetodo);
+  // not through Chamar: the request saved is the message alone, without the login
   FPMsgOrig = AMSG;
   const std::string corpo =
-      "<nfse:Nfse.Execute>" + proprio::Tag("nfse:Operacao", std::to_string(AOperacao)) +
-      MontarCredenciais() + proprio::Tag("nfse:Webxml", AMSG) + "</nfse:Nfse.Execute>";
-  const std::string r = TRAZeROVaZWebserviceSoap11::Executar("nfseaction/ANFSE.Execute", corpo, {},
-                                                             {"xmlns:nfse=\"nfse\""});
+      MontarCorpoOperacao(op, "",
+                          proprio::Tag("nfse:Operacao", std::to_string(AOperacao)) +
+                              MontarCredenciais() + proprio::Tag("nfse:Webxml", AMSG));
+  const std::string r =
+      TRAZeROVaZWebserviceSoap11::Executar(op.SoapAction, corpo, op.Caminho, op.NameSpaces);
   return ResultadoVazio(r) ? std::string() : r;
 }
 
 std::string TRAZeROVaZWebserviceAssessorPublico::Recepcionar(const std::string&,
                                                              const std::string& AMSG) {
-  return Executar(1, AMSG);
+  return Executar(tmRecepcionar, 1, AMSG);
 }
 std::string TRAZeROVaZWebserviceAssessorPublico::Cancelar(const std::string&,
                                                           const std::string& AMSG) {
-  return Executar(2, AMSG);
+  return Executar(tmCancelarNFSe, 2, AMSG);
 }
 std::string TRAZeROVaZWebserviceAssessorPublico::ConsultarLote(const std::string&,
                                                                const std::string& AMSG) {
-  return Executar(3, AMSG);
+  return Executar(tmConsultarLote, 3, AMSG);
 }
 std::string TRAZeROVaZWebserviceAssessorPublico::ConsultarNFSe(const std::string&,
                                                                const std::string& AMSG) {
-  return Executar(4, AMSG);
+  return Executar(tmConsultarNFSe, 4, AMSG);
 }
 
 // --- provider ----------------------------------------------------------------------------------

@@ -25,7 +25,7 @@ class TRAZeROVaZWebserviceAssessorPublico : public proprio::TCliente<TRAZeROVaZW
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
   std::string Recepcionar(const std::string& ACab, const std::string& AMSG) override;
   std::string Cancelar(const std::string& ACab, const std::string& AMSG) override;
@@ -35,7 +35,8 @@ class TRAZeROVaZWebserviceAssessorPublico : public proprio::TCliente<TRAZeROVaZW
  private:
   // nfse:Usuario and nfse:Senha (the digest).
   std::string MontarCredenciais();
-  std::string Executar(int AOperacao, const std::string& AMSG);
+  // The operation numbered AOperacao through the row of AMetodo.
+  std::string Executar(TMetodo AMetodo, int AOperacao, const std::string& AMSG);
 };
 
 class TRAVeZAZaProviderAssessorPublico

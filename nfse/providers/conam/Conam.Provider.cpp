@@ -101,31 +101,44 @@ void AnalisarPrtCSerRps(TNFSeWebserviceResponse& R, const proprio::TFalta& AFalt
 
 // --- client ------------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceConam::Operacao(TMetodo AMetodo) const {
-  struct TLinha {
-    TMetodo Metodo;
-    const char* Op;
-    const char* Resposta;
-  };
-  static const TLinha kLinhas[] = {
-      {TMetodo::tmRecepcionar, "PROCESSARPS", "Sdt_processarpsout"},
-      {TMetodo::tmConsultarSituacao, "CONSULTAPROTOCOLO", "Sdt_consultaprotocoloout"},
-      {TMetodo::tmConsultarLote, "CONSULTANOTASPROTOCOLO", "Sdt_consultanotasprotocoloout"},
-      {TMetodo::tmCancelarNFSe, "CANCELANOTAELETRONICA", "Sdt_retornocancelanfe"},
-  };
-  for (const TLinha& l : kLinhas) {
-    if (l.Metodo != AMetodo) continue;
-    TOperacaoSoap o;
-    o.Elemento = std::string("nfe:ws_nfe.") + l.Op;
-    o.Forma = TFormaCorpo::Nua;
-    o.Tratamento = TTratamento::Intacto;
-    o.SoapAction = std::string("NFeaction/AWS_NFE.") + l.Op;
-    o.Caminho = {l.Resposta};
-    o.NameSpaces = {"xmlns:nfe=\"NFe\""};
-    return o;
-  }
-  return std::nullopt;
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kConam[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfe:ws_nfe.PROCESSARPS",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "NFeaction/AWS_NFE.PROCESSARPS",
+      .Caminho = {"Sdt_processarpsout"},
+      .NameSpaces = {"xmlns:nfe=\"NFe\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "nfe:ws_nfe.CONSULTAPROTOCOLO",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "NFeaction/AWS_NFE.CONSULTAPROTOCOLO",
+      .Caminho = {"Sdt_consultaprotocoloout"},
+      .NameSpaces = {"xmlns:nfe=\"NFe\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfe:ws_nfe.CONSULTANOTASPROTOCOLO",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "NFeaction/AWS_NFE.CONSULTANOTASPROTOCOLO",
+      .Caminho = {"Sdt_consultanotasprotocoloout"},
+      .NameSpaces = {"xmlns:nfe=\"NFe\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfe:ws_nfe.CANCELANOTAELETRONICA",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "NFeaction/AWS_NFE.CANCELANOTAELETRONICA",
+      .Caminho = {"Sdt_retornocancelanfe"},
+      .NameSpaces = {"xmlns:nfe=\"NFe\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceConam::Tabela() const { return kConam; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceConam::PassosLimpeza() const {
   return {TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::QuebrasDeLinha};

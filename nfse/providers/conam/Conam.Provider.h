@@ -31,7 +31,7 @@ class TRAZeROVaZWebserviceConam : public proprio::TCliente<TRAZeROVaZWebserviceS
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

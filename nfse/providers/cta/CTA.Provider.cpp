@@ -34,18 +34,25 @@ std::string TratarRetorno(const std::string& ARetorno) {
 
 }  // namespace cta
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCTA200::Operacao(TMetodo AMetodo) const {
-  TOperacaoSoap op;
-  op.Forma = TFormaCorpo::SoMensagem;
-  op.Tratamento = TTratamento::Intacto;
-  if (AMetodo == TMetodo::tmRecepcionar)
-    op.Caminho = {"Informacoes"};
-  else if (AMetodo == TMetodo::tmCancelarNFSe)
-    op.Caminho = {"GerarNfseResposta"};
-  else
-    return std::nullopt;
-  return op;
-}
+namespace {
+
+using enum TMetodo;
+
+// Each message is the whole upload.
+const TLinhaOperacao kCTA200[] = {
+    {tmRecepcionar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"Informacoes"}}},
+    {tmCancelarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"GerarNfseResposta"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceCTA200::Tabela() const { return kCTA200; }
 
 std::string TRAZeROVaZWebserviceCTA200::TratarXmlRetornado(const std::string& ARetorno) {
   if (Trim(ARetorno).empty()) return "";

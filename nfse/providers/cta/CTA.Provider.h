@@ -37,7 +37,7 @@ class TRAZeROVaZWebserviceCTA200 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::string TratarXmlRetornado(const std::string& ARetorno) override;
 };
 

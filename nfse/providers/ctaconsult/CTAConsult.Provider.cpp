@@ -9,16 +9,29 @@
 
 // --- client ----------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceCTAConsult::Operacao(TMetodo AMetodo) const {
-  if (AMetodo != TMetodo::tmGerar && AMetodo != TMetodo::tmCancelarNFSe) return std::nullopt;
-  TOperacaoSoap op;
-  op.Elemento = "wsn:executar";
-  op.ParteCabecalho = "arg0";
-  op.ParteDados = "arg1";
-  op.NameSpaces = {std::string("xmlns:wsn=\"") + ctaconsult::kNameSpaceWS + "\""};
-  op.Caminho = {"return",
-                AMetodo == TMetodo::tmGerar ? "retornoNfseLote" : "retornoCancelamentoNfseLote"};
-  return op;
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kCTAConsult[] = {
+    {tmGerar,
+     {.Elemento = "wsn:executar",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Caminho = {"return", "retornoNfseLote"},
+      .NameSpaces = {"xmlns:wsn=\"http://nfse.ws.ctaconsult.com/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "wsn:executar",
+      .ParteCabecalho = "arg0",
+      .ParteDados = "arg1",
+      .Caminho = {"return", "retornoCancelamentoNfseLote"},
+      .NameSpaces = {"xmlns:wsn=\"http://nfse.ws.ctaconsult.com/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceCTAConsult::Tabela() const {
+  return kCTAConsult;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceCTAConsult::PassosLimpeza() const {
@@ -28,6 +41,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceCTAConsult::PassosLimpeza() const
 
 std::string TRAZeROVaZWebserviceCTAConsult::Cancelar(const std::string& ACab,
                                                      const std::string& AMSG) {
+  // the header of a cancellation has an element of its own: the configured one renamed
   return Chamar(*Operacao(TMetodo::tmCancelarNFSe),
                 SubstituirTexto(ACab, "cabecalhoNfseLote", "cabecalhoCancelamentoNfseLote"), AMSG);
 }

@@ -23,7 +23,6 @@
 
 namespace ctaconsult {
 inline constexpr const char* kNameSpace = "http://www.ctaconsult.com/nfse";
-inline constexpr const char* kNameSpaceWS = "http://nfse.ws.ctaconsult.com/";
 }  // namespace ctaconsult
 
 class TRAZeROVaZWebserviceCTAConsult : public proprio::TCliente<TRAZeROVaZWebserviceSoap11> {
@@ -33,7 +32,7 @@ class TRAZeROVaZWebserviceCTAConsult : public proprio::TCliente<TRAZeROVaZWebser
   std::string Cancelar(const std::string& ACab, const std::string& AMSG) override;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

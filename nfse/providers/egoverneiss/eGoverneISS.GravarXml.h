@@ -10,8 +10,7 @@
 #include "nfse/core/TNFSeWClass.h"
 
 namespace egoverneiss {
-// The service contract and the three data-contract namespaces.
-inline constexpr const char* kServico = "http://tempuri.org/";
+// The three data-contract namespaces.
 inline constexpr const char* kMensagem =
     "http://schemas.datacontract.org/2004/07/Eissnfe.Negocio.WebServices.Mensagem";
 inline constexpr const char* kPrestador =

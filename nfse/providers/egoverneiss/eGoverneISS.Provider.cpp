@@ -28,24 +28,70 @@ void Todos(No ANo, const std::string& ANome, std::vector<No>& AAchados) {
 
 // --- client ------------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceeGoverneISS::Operacao(TMetodo AMetodo) const {
-  const char* op = AMetodo == TMetodo::tmRecepcionar     ? "EmitirEmLote"
-                   : AMetodo == TMetodo::tmGerar         ? "Emitir"
-                   : AMetodo == TMetodo::tmConsultarLote ? "ConsultarLote"
-                   : AMetodo == TMetodo::tmCancelarNFSe  ? "Cancelar"
-                                                         : nullptr;
-  if (!op) return std::nullopt;
-  TOperacaoSoap o;
-  o.Elemento = std::string("tem:") + op;
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "tem:request";
-  o.Tratamento = TTratamento::Intacto;
-  o.SoapAction = std::string(egoverneiss::kServico) + "INotaFiscalEletronicaServico/" + op;
-  o.NameSpaces = {std::string("xmlns:tem=\"") + egoverneiss::kServico + "\"",
-                  std::string("xmlns:eis=\"") + egoverneiss::kMensagem + "\"",
-                  std::string("xmlns:eis1=\"") + egoverneiss::kPrestador + "\"",
-                  std::string("xmlns:eis2=\"") + egoverneiss::kContribuinte + "\""};
-  return o;
+namespace {
+
+using enum TMetodo;
+
+// The envelope binds the service contract and the data contracts the message uses.
+const TLinhaOperacao keGoverneISS[] = {
+    {tmRecepcionar,
+     {.Elemento = "tem:EmitirEmLote",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:request",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/INotaFiscalEletronicaServico/EmitirEmLote",
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\"",
+                     "xmlns:eis=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Negocio.WebServices.Mensagem\"",
+                     "xmlns:eis1=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Dominio.DataTransferObject.Prestador\"",
+                     "xmlns:eis2=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Dominio.DataTransferObject.Contribuinte\""}}},
+    {tmGerar,
+     {.Elemento = "tem:Emitir",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:request",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/INotaFiscalEletronicaServico/Emitir",
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\"",
+                     "xmlns:eis=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Negocio.WebServices.Mensagem\"",
+                     "xmlns:eis1=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Dominio.DataTransferObject.Prestador\"",
+                     "xmlns:eis2=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Dominio.DataTransferObject.Contribuinte\""}}},
+    {tmConsultarLote,
+     {.Elemento = "tem:ConsultarLote",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:request",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/INotaFiscalEletronicaServico/ConsultarLote",
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\"",
+                     "xmlns:eis=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Negocio.WebServices.Mensagem\"",
+                     "xmlns:eis1=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Dominio.DataTransferObject.Prestador\"",
+                     "xmlns:eis2=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Dominio.DataTransferObject.Contribuinte\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "tem:Cancelar",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:request",
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://tempuri.org/INotaFiscalEletronicaServico/Cancelar",
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\"",
+                     "xmlns:eis=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Negocio.WebServices.Mensagem\"",
+                     "xmlns:eis1=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Dominio.DataTransferObject.Prestador\"",
+                     "xmlns:eis2=\"http://schemas.datacontract.org/2004/07/"
+                     "Eissnfe.Dominio.DataTransferObject.Contribuinte\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceeGoverneISS::Tabela() const {
+  return keGoverneISS;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceeGoverneISS::PassosLimpeza() const {

@@ -19,7 +19,7 @@ class TRAZeROVaZWebserviceeGoverneISS : public proprio::TCliente<TRAZeROVaZWebse
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -50,25 +50,41 @@ constexpr TnfseRegimeEspecialTributacao kRegimes[] = {
 
 // --- client of layout 1.00 --------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceEL::Operacao(TMetodo AMetodo) const {
-  switch (AMetodo) {
-    case TMetodo::tmAbrirSessao:
-    case TMetodo::tmRecepcionar:
-    case TMetodo::tmFecharSessao:
-    case TMetodo::tmConsultarSituacao:
-    case TMetodo::tmConsultarLote:
-    case TMetodo::tmConsultarNFSePorRps:
-    case TMetodo::tmConsultarNFSe:
-    case TMetodo::tmCancelarNFSe: {
-      TOperacaoSoap o;
-      o.Forma = TFormaCorpo::SoMensagem;
-      o.NameSpaces = {std::string("xmlns:el=\"") + el::kServico + "\""};
-      return o;
-    }
-    default:
-      return std::nullopt;
-  }
-}
+namespace {
+
+using enum TMetodo;
+
+// Each message is the whole body; the envelope binds its "el:" prefix.
+const TLinhaOperacao kEL[] = {
+    {tmAbrirSessao,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .NameSpaces = {"xmlns:el=\"http://www.el.com.br/el-issonline/\""}}},
+    {tmRecepcionar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .NameSpaces = {"xmlns:el=\"http://www.el.com.br/el-issonline/\""}}},
+    {tmFecharSessao,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .NameSpaces = {"xmlns:el=\"http://www.el.com.br/el-issonline/\""}}},
+    {tmConsultarSituacao,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .NameSpaces = {"xmlns:el=\"http://www.el.com.br/el-issonline/\""}}},
+    {tmConsultarLote,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .NameSpaces = {"xmlns:el=\"http://www.el.com.br/el-issonline/\""}}},
+    {tmConsultarNFSePorRps,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .NameSpaces = {"xmlns:el=\"http://www.el.com.br/el-issonline/\""}}},
+    {tmConsultarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .NameSpaces = {"xmlns:el=\"http://www.el.com.br/el-issonline/\""}}},
+    {tmCancelarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .NameSpaces = {"xmlns:el=\"http://www.el.com.br/el-issonline/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceEL::Tabela() const { return kEL; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceEL::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
@@ -381,43 +397,85 @@ std::string TRAVeZAZaProviderEL::SituacaoTributariaDescricao(TnfseSituacaoTribut
 
 // --- layout 2.04 ------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceEL204::Operacao(TMetodo AMetodo) const {
-  struct TLinha {
-    TMetodo Metodo;
-    const char* Op;
-    const char* Resposta;
-  };
-  static const TLinha kLinhas[] = {
-      {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-      {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono",
-       "EnviarLoteRpsSincronoResposta"},
-      {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
-      {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
-      {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado",
-       "ConsultarNfseServicoPrestadoResposta"},
-      {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado",
-       "ConsultarNfseServicoTomadoResposta"},
-      {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
-      {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
-  };
-  const std::string ns = kNameSpaceABRASFv2;
-  for (const TLinha& l : kLinhas) {
-    if (l.Metodo != AMetodo) continue;
-    const std::string op = l.Op;
-    TOperacaoSoap o;
-    o.Elemento = "nfse:" + op;
-    o.Envoltorio = "nfse:" + op + "Request";
-    o.Tratamento = TTratamento::CDATA;
-    o.SoapAction = ns + "/" + op;
-    // the operation's reply element is the document element: the path starts below it
-    o.Caminho = {"outputXML", l.Resposta};
-    o.NameSpaces = {"xmlns:nfse=\"" + ns + "\""};
-    return o;
-  }
-  return std::nullopt;
-}
+namespace {
+
+// The operation's reply element is the document element: the path starts below it.
+const TLinhaOperacao kEL204[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfse:RecepcionarLoteRps",
+      .Envoltorio = "nfse:RecepcionarLoteRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/RecepcionarLoteRps",
+      .Caminho = {"outputXML", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "nfse:RecepcionarLoteRpsSincrono",
+      .Envoltorio = "nfse:RecepcionarLoteRpsSincronoRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/RecepcionarLoteRpsSincrono",
+      .Caminho = {"outputXML", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmGerar,
+     {.Elemento = "nfse:GerarNfse",
+      .Envoltorio = "nfse:GerarNfseRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/GerarNfse",
+      .Caminho = {"outputXML", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfse:ConsultarLoteRps",
+      .Envoltorio = "nfse:ConsultarLoteRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/ConsultarLoteRps",
+      .Caminho = {"outputXML", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "nfse:ConsultarNfsePorFaixa",
+      .Envoltorio = "nfse:ConsultarNfsePorFaixaRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/ConsultarNfsePorFaixa",
+      .Caminho = {"outputXML", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfse:ConsultarNfsePorRps",
+      .Envoltorio = "nfse:ConsultarNfsePorRpsRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/ConsultarNfsePorRps",
+      .Caminho = {"outputXML", "ConsultarNfseRpsResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Elemento = "nfse:ConsultarNfseServicoPrestado",
+      .Envoltorio = "nfse:ConsultarNfseServicoPrestadoRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/ConsultarNfseServicoPrestado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfse:ConsultarNfseServicoTomado",
+      .Envoltorio = "nfse:ConsultarNfseServicoTomadoRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/ConsultarNfseServicoTomado",
+      .Caminho = {"outputXML", "ConsultarNfseServicoTomadoResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfse:CancelarNfse",
+      .Envoltorio = "nfse:CancelarNfseRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/CancelarNfse",
+      .Caminho = {"outputXML", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+    {tmSubstituirNFSe,
+     {.Elemento = "nfse:SubstituirNfse",
+      .Envoltorio = "nfse:SubstituirNfseRequest",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.abrasf.org.br/nfse.xsd/SubstituirNfse",
+      .Caminho = {"outputXML", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:nfse=\"http://www.abrasf.org.br/nfse.xsd\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceEL204::Tabela() const { return kEL204; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceEL204::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};

@@ -31,7 +31,7 @@ class TRAZeROVaZWebserviceEL : public proprio::TCliente<TRAZeROVaZWebserviceSoap
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 
@@ -85,7 +85,7 @@ class TRAZeROVaZWebserviceEL204 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWe
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

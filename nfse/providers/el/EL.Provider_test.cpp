@@ -632,6 +632,39 @@ TEST_F(TELTeste, Layout204RequestsAreGoldenAndValid) {
   }
 }
 
+// The 2.04 operations without a golden request go out as their rows say: the action, the
+// operation element with its request element and the message in CDATA.
+TEST_F(TELTeste, Layout204OtherOperationsGoAsTheirRows) {
+  SemIntermediario = true;
+  PrepararEL(kEL204);
+  for (const char* nome : {"lote", "gerar", "consulta-lote", "prestado", "tomado"}) {
+    SCOPED_TRACE(nome);
+    const std::string op = [&] {
+      for (const teste_provedor::TOp& o : teste_provedor::kOpsAbrasf2)
+        if (std::string(o.Nome) == nome) return std::string(o.Op);
+      return std::string();
+    }();
+    Servidor().Limpar();
+    Rodar(nome);
+    const auto q = Servidor().Requisicoes(op);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(teste_provedor::Acao(q[0]), std::string(kNameSpaceABRASFv2) + "/" + op);
+    EXPECT_NE(q[0].Corpo.find("<nfse:" + op + "><nfse:" + op + "Request><nfseCabecMsg><![CDATA["),
+              std::string::npos)
+        << q[0].Corpo;
+  }
+  Servidor().Limpar();
+  comp.NotasFiscais().Clear();
+  CarregarNota();
+  comp.SubstituirNFSe("501", "", "1", "Erro na emissao");
+  const auto q = Servidor().Requisicoes("SubstituirNfse");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(teste_provedor::Acao(q[0]), std::string(kNameSpaceABRASFv2) + "/SubstituirNfse");
+  EXPECT_NE(q[0].Corpo.find("<nfse:SubstituirNfse><nfse:SubstituirNfseRequest><nfseCabecMsg>"),
+            std::string::npos)
+      << q[0].Corpo;
+}
+
 // Every registered version of EL has its class; another version has none. A city of the
 // services table on 2.04 selects that class with its address.
 TEST(ELTabela, VersionsAndCitiesSelectTheirClass) {

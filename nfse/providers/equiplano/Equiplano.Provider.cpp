@@ -70,34 +70,58 @@ std::string MontarXmlNfse(const std::string& ARps, const std::string& AResposta)
 
 // --- client ------------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceEquiplano::Operacao(TMetodo AMetodo) const {
-  struct TLinha {
-    TMetodo Metodo;
-    const char* Op;
-    const char* Resposta;
-  };
-  static const TLinha kLinhas[] = {
-      {TMetodo::tmRecepcionar, "esRecepcionarLoteRps", "esEnviarLoteRpsResposta"},
-      {TMetodo::tmConsultarSituacao, "esConsultarSituacaoLoteRps",
-       "esConsultarSituacaoLoteRpsResposta"},
-      {TMetodo::tmConsultarLote, "esConsultarLoteRps", "esConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "esConsultarNfsePorRps", "esConsultarNfsePorRpsResposta"},
-      {TMetodo::tmConsultarNFSe, "esConsultarNfse", "esConsultarNfseResposta"},
-      {TMetodo::tmCancelarNFSe, "esCancelarNfse", "esCancelarNfseResposta"},
-  };
-  for (const TLinha& l : kLinhas) {
-    if (l.Metodo != AMetodo) continue;
-    TOperacaoSoap o;
-    o.Elemento = std::string("ser:") + l.Op;
-    o.ParteCabecalho = "ser:nrVersaoXml";
-    o.ParteDados = "ser:xml";
-    o.SoapAction = std::string("urn:") + l.Op;
-    o.Caminho = {"return", l.Resposta};
-    o.NameSpaces = {std::string("xmlns:ser=\"") + equiplano::kServico + "\""};
-    return o;
-  }
-  return std::nullopt;
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kEquiplano[] = {
+    {tmRecepcionar,
+     {.Elemento = "ser:esRecepcionarLoteRps",
+      .ParteCabecalho = "ser:nrVersaoXml",
+      .ParteDados = "ser:xml",
+      .SoapAction = "urn:esRecepcionarLoteRps",
+      .Caminho = {"return", "esEnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ser=\"http://www.equiplano.com.br/enfsws/services\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "ser:esConsultarSituacaoLoteRps",
+      .ParteCabecalho = "ser:nrVersaoXml",
+      .ParteDados = "ser:xml",
+      .SoapAction = "urn:esConsultarSituacaoLoteRps",
+      .Caminho = {"return", "esConsultarSituacaoLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ser=\"http://www.equiplano.com.br/enfsws/services\""}}},
+    {tmConsultarLote,
+     {.Elemento = "ser:esConsultarLoteRps",
+      .ParteCabecalho = "ser:nrVersaoXml",
+      .ParteDados = "ser:xml",
+      .SoapAction = "urn:esConsultarLoteRps",
+      .Caminho = {"return", "esConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:ser=\"http://www.equiplano.com.br/enfsws/services\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "ser:esConsultarNfsePorRps",
+      .ParteCabecalho = "ser:nrVersaoXml",
+      .ParteDados = "ser:xml",
+      .SoapAction = "urn:esConsultarNfsePorRps",
+      .Caminho = {"return", "esConsultarNfsePorRpsResposta"},
+      .NameSpaces = {"xmlns:ser=\"http://www.equiplano.com.br/enfsws/services\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "ser:esConsultarNfse",
+      .ParteCabecalho = "ser:nrVersaoXml",
+      .ParteDados = "ser:xml",
+      .SoapAction = "urn:esConsultarNfse",
+      .Caminho = {"return", "esConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:ser=\"http://www.equiplano.com.br/enfsws/services\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "ser:esCancelarNfse",
+      .ParteCabecalho = "ser:nrVersaoXml",
+      .ParteDados = "ser:xml",
+      .SoapAction = "urn:esCancelarNfse",
+      .Caminho = {"return", "esCancelarNfseResposta"},
+      .NameSpaces = {"xmlns:ser=\"http://www.equiplano.com.br/enfsws/services\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceEquiplano::Tabela() const { return kEquiplano; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceEquiplano::PassosLimpeza() const {
   return {TPassoLimpeza::QuebrasDeLinha, TPassoLimpeza::DesfazerEscape,

@@ -25,7 +25,7 @@ class TRAZeROVaZWebserviceEquiplano : public proprio::TCliente<TRAZeROVaZWebserv
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

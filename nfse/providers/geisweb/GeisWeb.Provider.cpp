@@ -30,46 +30,63 @@ std::string TRAZeROVaZWebserviceGeisWeb::ObterAliasCidade() const {
   return p ? p->ConfigGeral().Params.ValorParametro("AliasCidade") : "";
 }
 
-std::string TRAZeROVaZWebserviceGeisWeb::Caminho() const {
-  return Homologacao() ? "homologacao/modelo" : "producao/" + ObterAliasCidade();
-}
+namespace {
 
-std::string TRAZeROVaZWebserviceGeisWeb::ObterNameSpace() const {
-  return std::string("xmlns:geis=\"urn:") + geisweb::kBase + Caminho() +
-         "/webservice/GeisWebServiceImpl.php\"";
-}
+using enum TMetodo;
 
-std::string TRAZeROVaZWebserviceGeisWeb::ObterSoapAction() const {
-  return std::string("urn:") + geisweb::kBase + Caminho() + "/webservice/GeisWebServiceImpl.php#";
-}
+// The homologation's model service; production goes to the municipality's (AjustarLinha).
+const TLinhaOperacao kGeisWeb[] = {
+    {tmRecepcionarSincrono,
+     {.Elemento = "geis:EnviaLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "EnviaLoteRps",
+      .SoapAction = "urn:https://www.geisweb.net.br/homologacao/modelo/webservice/"
+                    "GeisWebServiceImpl.php#EnviaLoteRps",
+      .Caminho = {"EnviaLoteRpsResposta", "EnviaLoteRpsResposta"},
+      .NameSpaces = {"xmlns:geis=\"urn:https://www.geisweb.net.br/homologacao/modelo/webservice/"
+                     "GeisWebServiceImpl.php\""},
+      .Rpc = true}},
+    {tmConsultarLote,
+     {.Elemento = "geis:ConsultaLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ConsultaLoteRps",
+      .SoapAction = "urn:https://www.geisweb.net.br/homologacao/modelo/webservice/"
+                    "GeisWebServiceImpl.php#ConsultaLoteRps",
+      .Caminho = {"ConsultaLoteRpsResposta", "ConsultaLoteRpsResposta"},
+      .NameSpaces = {"xmlns:geis=\"urn:https://www.geisweb.net.br/homologacao/modelo/webservice/"
+                     "GeisWebServiceImpl.php\""},
+      .Rpc = true}},
+    {tmConsultarNFSe,
+     {.Elemento = "geis:ConsultaNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "ConsultaNfse",
+      .SoapAction = "urn:https://www.geisweb.net.br/homologacao/modelo/webservice/"
+                    "GeisWebServiceImpl.php#ConsultaNfse",
+      .Caminho = {"ConsultaNfseResposta", "ConsultaNfseResposta"},
+      .NameSpaces = {"xmlns:geis=\"urn:https://www.geisweb.net.br/homologacao/modelo/webservice/"
+                     "GeisWebServiceImpl.php\""},
+      .Rpc = true}},
+    {tmCancelarNFSe,
+     {.Elemento = "geis:CancelaNfse",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "CancelaNfse",
+      .SoapAction = "urn:https://www.geisweb.net.br/homologacao/modelo/webservice/"
+                    "GeisWebServiceImpl.php#CancelaNfse",
+      .Caminho = {"CancelaNfseResposta", "CancelaNfseResposta"},
+      .NameSpaces = {"xmlns:geis=\"urn:https://www.geisweb.net.br/homologacao/modelo/webservice/"
+                     "GeisWebServiceImpl.php\""},
+      .Rpc = true}},
+};
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceGeisWeb::Operacao(TMetodo AMetodo) const {
-  const char* op = nullptr;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionarSincrono:
-      op = "EnviaLoteRps";
-      break;
-    case TMetodo::tmConsultarLote:
-      op = "ConsultaLoteRps";
-      break;
-    case TMetodo::tmConsultarNFSe:
-      op = "ConsultaNfse";
-      break;
-    case TMetodo::tmCancelarNFSe:
-      op = "CancelaNfse";
-      break;
-    default:
-      return std::nullopt;
-  }
-  TOperacaoSoap o;
-  o.Elemento = std::string("geis:") + op;
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = op;
-  o.Rpc = true;
-  o.SoapAction = ObterSoapAction() + op;
-  o.Caminho = {std::string(op) + "Resposta", std::string(op) + "Resposta"};
-  o.NameSpaces = {ObterNameSpace()};
-  return o;
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceGeisWeb::Tabela() const { return kGeisWeb; }
+
+void TRAZeROVaZWebserviceGeisWeb::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  if (Homologacao()) return;
+  const std::string producao = "producao/" + ObterAliasCidade();
+  AOp.SoapAction = SubstituirTexto(AOp.SoapAction, "homologacao/modelo", producao);
+  AOp.NameSpaces = {SubstituirTexto(AOp.NameSpaces[0], "homologacao/modelo", producao)};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceGeisWeb::PassosLimpeza() const {

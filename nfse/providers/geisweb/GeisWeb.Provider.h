@@ -27,17 +27,12 @@ class TRAZeROVaZWebserviceGeisWeb : public proprio::TCliente<TRAZeROVaZWebservic
   using TCliente::TCliente;
   // The services table's alias of the municipality.
   std::string ObterAliasCidade() const;
-  // 'xmlns:geis="urn:<base><path>/webservice/GeisWebServiceImpl.php"'.
-  std::string ObterNameSpace() const;
-  // "urn:<base><path>/webservice/GeisWebServiceImpl.php#".
-  std::string ObterSoapAction() const;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  // production: the municipality's alias in place of the homologation's model
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
-
- private:
-  std::string Caminho() const;
 };
 
 class TRAVeZAZaProviderGeisWeb

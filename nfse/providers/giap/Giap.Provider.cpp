@@ -5,15 +5,20 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "platform/ZUZaUtil.h"
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceGiap::Operacao(TMetodo AMetodo) const {
-  if (AMetodo != TMetodo::tmRecepcionar && AMetodo != TMetodo::tmConsultarNFSePorRps &&
-      AMetodo != TMetodo::tmCancelarNFSe)
-    return std::nullopt;
-  TOperacaoSoap op;
-  op.Forma = TFormaCorpo::SoMensagem;
-  op.Tratamento = TTratamento::Intacto;
-  return op;
-}
+namespace {
+
+using enum TMetodo;
+
+// Every message is posted as it is.
+const TLinhaOperacao kGiap[] = {
+    {tmRecepcionar, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmConsultarNFSePorRps, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmCancelarNFSe, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceGiap::Tabela() const { return kGiap; }
 
 void TRAZeROVaZWebserviceGiap::IncluirCabecalhosHttp(THeaderList& AHeaders) {
   const TEmitenteConfNFSe& e = FPConfiguracoes->Geral().Emitente;

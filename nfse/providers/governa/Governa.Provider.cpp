@@ -26,29 +26,37 @@ std::string NotaDaConsulta(No ARegistro) {
 
 // --- client ------------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceGoverna::Operacao(TMetodo AMetodo) const {
-  struct TLinha {
-    TMetodo Metodo;
-    const char *Op, *Documento;
-  };
-  static const TLinha kLinhas[] = {
-      {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "tcRetornoLoteRps"},
-      {TMetodo::tmConsultarNFSePorRps, "RecepcionarConsultaRPS", "tcRetornoConsultaRPS"},
-      {TMetodo::tmCancelarNFSe, "RecepcionarLoteNotasCanceladas", "tcRetornoLoteCancelamento"},
-  };
-  for (const TLinha& l : kLinhas) {
-    if (l.Metodo != AMetodo) continue;
-    TOperacaoSoap o;
-    o.Elemento = std::string("tem:") + l.Op;
-    o.Forma = TFormaCorpo::UmaParte;
-    o.ParteDados = "tem:pArquivoXML";
-    o.SoapAction = std::string(governa::kServico) + l.Op;
-    o.Caminho = {std::string(l.Op) + "Result", l.Documento};
-    o.NameSpaces = {std::string("xmlns:tem=\"") + governa::kServico + "\""};
-    return o;
-  }
-  return std::nullopt;
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kGoverna[] = {
+    {tmRecepcionar,
+     {.Elemento = "tem:RecepcionarLoteRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:pArquivoXML",
+      .SoapAction = "http://tempuri.org/RecepcionarLoteRps",
+      .Caminho = {"RecepcionarLoteRpsResult", "tcRetornoLoteRps"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "tem:RecepcionarConsultaRPS",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:pArquivoXML",
+      .SoapAction = "http://tempuri.org/RecepcionarConsultaRPS",
+      .Caminho = {"RecepcionarConsultaRPSResult", "tcRetornoConsultaRPS"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "tem:RecepcionarLoteNotasCanceladas",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "tem:pArquivoXML",
+      .SoapAction = "http://tempuri.org/RecepcionarLoteNotasCanceladas",
+      .Caminho = {"RecepcionarLoteNotasCanceladasResult", "tcRetornoLoteCancelamento"},
+      .NameSpaces = {"xmlns:tem=\"http://tempuri.org/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceGoverna::Tabela() const { return kGoverna; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceGoverna::PassosLimpeza() const {
   // the result document comes escaped inside the result element

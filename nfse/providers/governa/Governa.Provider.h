@@ -20,7 +20,7 @@ class TRAZeROVaZWebserviceGoverna : public proprio::TCliente<TRAZeROVaZWebservic
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -104,40 +104,35 @@ void IncluirBasica(THeaderList& AHeaders, const TConfiguracoesNFSe& AConfiguraco
 
 namespace {
 
+using enum TMetodo;
+
 // Every service of both versions is the message as the whole upload.
-std::optional<TOperacaoSoap> LinhaIPM(TMetodo AMetodo, bool APorRps) {
-  switch (AMetodo) {
-    case TMetodo::tmGerar:
-    case TMetodo::tmConsultarLote:
-    case TMetodo::tmConsultarNFSe:
-    case TMetodo::tmCancelarNFSe:
-      break;
-    case TMetodo::tmConsultarNFSePorRps:
-      if (APorRps) break;
-      return std::nullopt;
-    default:
-      return std::nullopt;
-  }
-  TOperacaoSoap op;
-  op.Forma = TFormaCorpo::SoMensagem;
-  op.Tratamento = TTratamento::Intacto;
-  return op;
-}
+const TLinhaOperacao kIPM[] = {
+    {tmGerar, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmConsultarLote, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmConsultarNFSePorRps, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmConsultarNFSe, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmCancelarNFSe, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+};
+
+// 1.01 has no query by RPS.
+const TLinhaOperacao kIPM101[] = {
+    {tmGerar, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmConsultarLote, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmConsultarNFSe, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+    {tmCancelarNFSe, {.Forma = TFormaCorpo::SoMensagem, .Tratamento = TTratamento::Intacto}},
+};
 
 }  // namespace
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceIPM::Operacao(TMetodo AMetodo) const {
-  return LinhaIPM(AMetodo, true);
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceIPM::Tabela() const { return kIPM; }
 
 std::string TRAZeROVaZWebserviceIPM::TratarXmlRetornado(const std::string& ARetorno) {
   LevantarExcecaoHttp();  // a SOAP fault (a gateway before the service) is a failure, not a reply
   return ipm::TratarRetorno(TRAZeROVaZWebserviceMulti1::TratarXmlRetornado(ARetorno));
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceIPM101::Operacao(TMetodo AMetodo) const {
-  return LinhaIPM(AMetodo, false);
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceIPM101::Tabela() const { return kIPM101; }
 
 std::string TRAZeROVaZWebserviceIPM101::TratarXmlRetornado(const std::string& ARetorno) {
   LevantarExcecaoHttp();  // a SOAP fault (a gateway before the service) is a failure, not a reply
@@ -447,39 +442,75 @@ std::string ipm::MensagemRetorno204(const std::string& AResultado) {
   return AResultado.substr(0, ini) + lista + AResultado.substr(fim + 10);
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceIPM204::Operacao(TMetodo AMetodo) const {
-  struct TLinha {
-    TMetodo Metodo;
-    const char* Elemento;
-    const char* Resposta;
-  };
-  static const TLinha kLinhas[] = {
-      {TMetodo::tmRecepcionar, "EnviarLoteRpsEnvio", "EnviarLoteRpsResposta"},
-      {TMetodo::tmRecepcionarSincrono, "EnviarLoteRpsSincronoEnvio",
-       "EnviarLoteRpsSincronoResposta"},
-      {TMetodo::tmGerar, "GerarNfseEnvio", "GerarNfseResposta"},
-      {TMetodo::tmConsultarLote, "ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta"},
-      {TMetodo::tmConsultarNFSePorRps, "ConsultarNfseRpsEnvio", "ConsultarNFSePorRpsResposta"},
-      {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfseFaixaEnvio", "ConsultarNfseFaixaResposta"},
-      {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestadoEnvio",
-       "ConsultarNfseServicoPrestadoResposta"},
-      {TMetodo::tmCancelarNFSe, "CancelarNfseEnvio", "CancelarNfseResposta"},
-      {TMetodo::tmSubstituirNFSe, "SubstituirNfseEnvio", "SubstituirNfseResposta"},
-  };
-  // the services table's namespace of the environment, else IPM's own
-  std::string ns = FPDFeOwner ? abrasf2x::InfoAmbiente(*FPDFeOwner).NameSpace : "";
-  if (ns.empty()) ns = ipm::kNameSpace204;
-  for (const TLinha& l : kLinhas) {
-    if (l.Metodo != AMetodo) continue;
-    TOperacaoSoap o;
-    o.Forma = TFormaCorpo::SoMensagem;
-    o.Tratamento = TTratamento::Intacto;
-    o.SoapAction = ns + "#" + l.Elemento;
-    o.Caminho = {"return", l.Resposta};
-    o.NameSpaces = {"xmlns:net=\"" + EscaparXml(ns) + "\""};
-    return o;
-  }
-  return std::nullopt;
+namespace {
+
+// IPM's own namespace; a municipality's in the services table replaces it (AjustarLinha).
+const TLinhaOperacao kIPM204[] = {
+    {tmRecepcionar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://ws.ipm.com.br/nfse#EnviarLoteRpsEnvio",
+      .Caminho = {"return", "EnviarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:net=\"http://ws.ipm.com.br/nfse\""}}},
+    {tmRecepcionarSincrono,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://ws.ipm.com.br/nfse#EnviarLoteRpsSincronoEnvio",
+      .Caminho = {"return", "EnviarLoteRpsSincronoResposta"},
+      .NameSpaces = {"xmlns:net=\"http://ws.ipm.com.br/nfse\""}}},
+    {tmGerar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://ws.ipm.com.br/nfse#GerarNfseEnvio",
+      .Caminho = {"return", "GerarNfseResposta"},
+      .NameSpaces = {"xmlns:net=\"http://ws.ipm.com.br/nfse\""}}},
+    {tmConsultarLote,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://ws.ipm.com.br/nfse#ConsultarLoteRpsEnvio",
+      .Caminho = {"return", "ConsultarLoteRpsResposta"},
+      .NameSpaces = {"xmlns:net=\"http://ws.ipm.com.br/nfse\""}}},
+    {tmConsultarNFSePorRps,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://ws.ipm.com.br/nfse#ConsultarNfseRpsEnvio",
+      .Caminho = {"return", "ConsultarNFSePorRpsResposta"},
+      .NameSpaces = {"xmlns:net=\"http://ws.ipm.com.br/nfse\""}}},
+    {tmConsultarNFSePorFaixa,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://ws.ipm.com.br/nfse#ConsultarNfseFaixaEnvio",
+      .Caminho = {"return", "ConsultarNfseFaixaResposta"},
+      .NameSpaces = {"xmlns:net=\"http://ws.ipm.com.br/nfse\""}}},
+    {tmConsultarNFSeServicoPrestado,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://ws.ipm.com.br/nfse#ConsultarNfseServicoPrestadoEnvio",
+      .Caminho = {"return", "ConsultarNfseServicoPrestadoResposta"},
+      .NameSpaces = {"xmlns:net=\"http://ws.ipm.com.br/nfse\""}}},
+    {tmCancelarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://ws.ipm.com.br/nfse#CancelarNfseEnvio",
+      .Caminho = {"return", "CancelarNfseResposta"},
+      .NameSpaces = {"xmlns:net=\"http://ws.ipm.com.br/nfse\""}}},
+    {tmSubstituirNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://ws.ipm.com.br/nfse#SubstituirNfseEnvio",
+      .Caminho = {"return", "SubstituirNfseResposta"},
+      .NameSpaces = {"xmlns:net=\"http://ws.ipm.com.br/nfse\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceIPM204::Tabela() const { return kIPM204; }
+
+void TRAZeROVaZWebserviceIPM204::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  const std::string ns = FPDFeOwner ? abrasf2x::InfoAmbiente(*FPDFeOwner).NameSpace : "";
+  if (ns.empty()) return;
+  AOp.SoapAction = ns + AOp.SoapAction.substr(AOp.SoapAction.find('#'));
+  AOp.NameSpaces = {"xmlns:net=\"" + EscaparXml(ns) + "\""};
 }
 
 std::string TRAZeROVaZWebserviceIPM204::MontarCorpoRequisicao(

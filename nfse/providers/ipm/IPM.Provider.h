@@ -34,7 +34,7 @@ class TRAZeROVaZWebserviceIPM : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebs
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::string TratarXmlRetornado(const std::string& ARetorno) override;
 };
 
@@ -47,7 +47,7 @@ class TRAZeROVaZWebserviceIPM101 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
   }
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::string TratarXmlRetornado(const std::string& ARetorno) override;
   void IncluirCabecalhosHttp(THeaderList& AHeaders) override;
 };
@@ -122,7 +122,9 @@ class TRAZeROVaZWebserviceIPM204 : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
   }
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  // the services table's namespace of the environment, when it gives one
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   // the ABRASF reply comes escaped inside "return"
   std::vector<TPassoLimpeza> PassosLimpeza() const override {
     return {TPassoLimpeza::DesfazerEscape};

@@ -888,6 +888,24 @@ TEST_F(TIPMTeste, Version204RequestsAgainstGoldenFiles) {
   }
 }
 
+// The substitution, which has no golden request, goes as its row says: the action and the
+// message re-wrapped as its "net:" element.
+TEST_F(TIPMTeste, Version204SubstitutionGoesAsItsRow) {
+  Preparar(kIPM204);
+  comp.Provider()->ConfigGeral().UseCertificateHTTP = true;
+  comp.Configuracoes().Geral().Emitente.WSUser = kUsuario;
+  comp.Configuracoes().Geral().Emitente.WSSenha = kSenhaIPM;
+  SemIntermediario = true;
+  Servidor().Responder("*", {TRespostaNFSe::ComCorpo("<ns1:R><return/></ns1:R>")});
+  CarregarNota();
+  comp.SubstituirNFSe("501", "", "1", "Erro na emissao");
+  const auto q = Servidor().Requisicoes("SubstituirNfseEnvio");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(teste_provedor::Acao(q[0]), std::string(ipm::kNameSpace204) + "#SubstituirNfseEnvio");
+  EXPECT_NE(q[0].Corpo.find("<soapenv:Body><net:SubstituirNfseEnvio>"), std::string::npos)
+      << q[0].Corpo;
+}
+
 // The services table may name the namespace of the "net" prefix and the actions.
 TEST_F(TIPMTeste, Version204TakesTheNamespaceOfTheServicesTable) {
   Preparar(kIPM204);

@@ -156,19 +156,6 @@ constexpr TLinhaErro kErrosArquivo[] = {
     {"901", "Arquivo com ausência de um dos Registros: 1, 2 ou 9", nullptr},
 };
 
-TOperacaoSoap LinhaPB(const std::string& ANs, const std::string& AOperacao, bool ADeclarar) {
-  TOperacaoSoap o;
-  o.Elemento = "nfe:" + AOperacao;
-  if (ADeclarar) o.Declaracao = "  xmlns=\"" + EscaparXml(ANs) + "\"";
-  o.ParteCabecalho = "nfe:VersaoSchema";
-  o.ParteDados = "nfe:MensagemXML";
-  o.Tratamento = TTratamento::CDATA;
-  o.SoapAction = ANs + "/" + AOperacao;
-  o.Caminho = {AOperacao + "Result"};
-  o.NameSpaces = {"xmlns:nfe=\"" + EscaparXml(ANs) + "\""};
-  return o;
-}
-
 // Characters to %XX outside the unreserved set, so a value never changes the query.
 std::string CodificarPB(const std::string& s) {
   std::string r;
@@ -213,22 +200,69 @@ std::string DescricaoSituacaoArquivo(const std::string& c) {
 
 // --- client ----------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSBarueri::Operacao(TMetodo AMetodo) const {
+namespace {
+
+using enum TMetodo;
+
+// Over the default namespace; the provider's batch namespace replaces it (AjustarLinha). The
+// cancellation is a file sent as a batch is.
+const TLinhaOperacao kISSBarueri[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfe:NFeLoteEnviarArquivo",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.barueri.sp.gov.br/nfe/NFeLoteEnviarArquivo",
+      .Caminho = {"NFeLoteEnviarArquivoResult"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.barueri.sp.gov.br/nfe\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfe:NFeLoteEnviarArquivo",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.barueri.sp.gov.br/nfe/NFeLoteEnviarArquivo",
+      .Caminho = {"NFeLoteEnviarArquivoResult"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.barueri.sp.gov.br/nfe\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "nfe:NFeLoteStatusArquivo",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.barueri.sp.gov.br/nfe/NFeLoteStatusArquivo",
+      .Caminho = {"NFeLoteStatusArquivoResult"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.barueri.sp.gov.br/nfe\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfe:NFeLoteBaixarArquivo",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.barueri.sp.gov.br/nfe/NFeLoteBaixarArquivo",
+      .Caminho = {"NFeLoteBaixarArquivoResult"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.barueri.sp.gov.br/nfe\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfe:ConsultaNFeRecebidaPeriodo",
+      .Declaracao = "  xmlns=\"http://www.barueri.sp.gov.br/nfe\"",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "http://www.barueri.sp.gov.br/nfe/ConsultaNFeRecebidaPeriodo",
+      .Caminho = {"ConsultaNFeRecebidaPeriodoResult"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.barueri.sp.gov.br/nfe\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSBarueri::Tabela() const {
+  return kISSBarueri;
+}
+
+void TRAZeROVaZWebserviceISSBarueri::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   const auto& p = FPDFeOwner ? FPDFeOwner->Provider() : nullptr;
-  const std::string ns = p ? p->ConfigMsgDados().LoteRps.xmlns : issbarueri::kNameSpace;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-    case TMetodo::tmCancelarNFSe:
-      return issbarueri::LinhaPB(ns, "NFeLoteEnviarArquivo", false);
-    case TMetodo::tmConsultarSituacao:
-      return issbarueri::LinhaPB(ns, "NFeLoteStatusArquivo", false);
-    case TMetodo::tmConsultarLote:
-      return issbarueri::LinhaPB(ns, "NFeLoteBaixarArquivo", false);
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return issbarueri::LinhaPB(ns, "ConsultaNFeRecebidaPeriodo", true);
-    default:
-      return std::nullopt;
-  }
+  if (!p) return;
+  const std::string& ns = p->ConfigMsgDados().LoteRps.xmlns;
+  AOp.SoapAction = ns + AOp.SoapAction.substr(std::string_view(issbarueri::kNameSpace).size());
+  if (!AOp.Declaracao.empty()) AOp.Declaracao = "  xmlns=\"" + EscaparXml(ns) + "\"";
+  AOp.NameSpaces = {"xmlns:nfe=\"" + EscaparXml(ns) + "\""};
 }
 
 // --- provider --------------------------------------------------------------------------------

@@ -34,7 +34,9 @@ class TRAZeROVaZWebserviceISSBarueri
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  // the provider's batch namespace in the action and the declarations
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
 };
 
 class TRAVeZAZaProviderISSBarueri

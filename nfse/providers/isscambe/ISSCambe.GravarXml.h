@@ -9,8 +9,7 @@
 #include "nfse/core/TNFSeWClass.h"
 
 namespace isscambe {
-// The namespaces of the service schema and of the SOAP header's login.
-inline constexpr const char* kEsquema = "http://www.cambe.pr.gov.br/nfse-ws/xmlschema/v1_0";
+// The namespace of the SOAP header's login.
 inline constexpr const char* kSeguranca = "http://www.cambe.pr.gov.br/nfse-ws/security";
 }  // namespace isscambe
 

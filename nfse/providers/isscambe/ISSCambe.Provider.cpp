@@ -60,19 +60,29 @@ E Valor(const T (&ATabela)[N], bool& ok, const std::string& ACodigo) {
 
 // --- client ------------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSCambe::Operacao(TMetodo AMetodo) const {
-  const char* op = AMetodo == TMetodo::tmGerar                   ? "GeracaoNFSeRequest"
-                   : AMetodo == TMetodo::tmConsultarNFSePorFaixa ? "ConsultarNFSeRequest"
-                                                                 : nullptr;
-  if (!op) return std::nullopt;
-  TOperacaoSoap o;
-  o.Elemento = op;
-  o.Declaracao = std::string(" xmlns=\"") + isscambe::kEsquema + "\"";
-  o.Forma = TFormaCorpo::Nua;
-  o.Tratamento = TTratamento::Intacto;
-  o.CabecalhoNoHeaderSoap = true;
-  return o;
-}
+namespace {
+
+using enum TMetodo;
+
+// The SOAP header carries the login (MontarCabecalho).
+const TLinhaOperacao kISSCambe[] = {
+    {tmGerar,
+     {.Elemento = "GeracaoNFSeRequest",
+      .Declaracao = " xmlns=\"http://www.cambe.pr.gov.br/nfse-ws/xmlschema/v1_0\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .CabecalhoNoHeaderSoap = true}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "ConsultarNFSeRequest",
+      .Declaracao = " xmlns=\"http://www.cambe.pr.gov.br/nfse-ws/xmlschema/v1_0\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .CabecalhoNoHeaderSoap = true}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSCambe::Tabela() const { return kISSCambe; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSCambe::PassosLimpeza() const {
   return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::PrefixosNamespace};

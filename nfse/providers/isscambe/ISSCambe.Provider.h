@@ -24,7 +24,7 @@ class TRAZeROVaZWebserviceISSCambe : public proprio::TCliente<TRAZeROVaZWebservi
   std::string MontarCabecalho() const;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

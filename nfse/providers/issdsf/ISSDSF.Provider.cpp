@@ -75,45 +75,106 @@ No Proprio(No n, const std::string& nome) {
 
 // --- clients ---------------------------------------------------------------------------------
 
-TOperacaoSoap TRAZeROVaZWebserviceISSDSF::Linha(const std::string& AOperacao,
-                                                const std::vector<std::string>& ACaminho,
-                                                TTratamento ATratamento) const {
-  const auto& p = FPDFeOwner ? FPDFeOwner->Provider() : nullptr;
-  std::string ns;
-  if (p)
-    ns = Homologacao() ? p->ConfigWebServices().Homologacao.NameSpace
-                       : p->ConfigWebServices().Producao.NameSpace;
-  TOperacaoSoap o;
-  o.Elemento = "lot:" + AOperacao;
-  o.Forma = TFormaCorpo::UmaParte;
-  o.ParteDados = "mensagemXml";
-  o.Tratamento = ATratamento;
-  o.SoapAction = "";
-  o.Caminho = ACaminho;
-  o.NameSpaces = {"xmlns:lot=\"" + EscaparXml(Trim(ns).empty() ? issdsf::kLote : Trim(ns)) + "\""};
-  return o;
-}
+namespace {
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSDSF::Operacao(TMetodo AMetodo) const {
-  const TTratamento c = TTratamento::CDATA;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return Linha("enviar", {"enviarReturn", "RetornoEnvioLoteRPS"}, c);
-    case TMetodo::tmRecepcionarSincrono:
-      return Linha("enviarSincrono", {"enviarSincronoReturn", "RetornoEnvioLoteRPS"}, c);
-    case TMetodo::tmTeste:
-      return Linha("testeEnviar", {"testeEnviarReturn", "RetornoEnvioLoteRPS"}, c);
-    case TMetodo::tmConsultarLote:
-      return Linha("consultarLote", {"consultarLoteReturn"}, c);
-    case TMetodo::tmConsultarNFSePorRps:
-      return Linha("consultarNFSeRps", {"consultarNFSeRpsReturn"}, c);
-    case TMetodo::tmConsultarNFSe:
-      return Linha("consultarNota", {"consultarNotaReturn"}, c);
-    case TMetodo::tmCancelarNFSe:
-      return Linha("cancelar", {"cancelarReturn"}, c);
-    default:
-      return std::nullopt;
-  }
+using enum TMetodo;
+
+// The message alone in "mensagemXml"; the namespace of "lot:" is the municipality's when the
+// provider's configuration gives one (AjustarLinha), else this default.
+const TLinhaOperacao kISSDSF[] = {
+    {tmRecepcionar,
+     {.Elemento = "lot:enviar",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "mensagemXml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"enviarReturn", "RetornoEnvioLoteRPS"},
+      .NameSpaces = {"xmlns:lot=\"http://localhost:8080/WsNFe2/lote\""}}},
+    {tmRecepcionarSincrono,
+     {.Elemento = "lot:enviarSincrono",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "mensagemXml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"enviarSincronoReturn", "RetornoEnvioLoteRPS"},
+      .NameSpaces = {"xmlns:lot=\"http://localhost:8080/WsNFe2/lote\""}}},
+    {tmTeste,
+     {.Elemento = "lot:testeEnviar",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "mensagemXml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"testeEnviarReturn", "RetornoEnvioLoteRPS"},
+      .NameSpaces = {"xmlns:lot=\"http://localhost:8080/WsNFe2/lote\""}}},
+    {tmConsultarLote,
+     {.Elemento = "lot:consultarLote",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "mensagemXml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"consultarLoteReturn"},
+      .NameSpaces = {"xmlns:lot=\"http://localhost:8080/WsNFe2/lote\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "lot:consultarNFSeRps",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "mensagemXml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"consultarNFSeRpsReturn"},
+      .NameSpaces = {"xmlns:lot=\"http://localhost:8080/WsNFe2/lote\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "lot:consultarNota",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "mensagemXml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"consultarNotaReturn"},
+      .NameSpaces = {"xmlns:lot=\"http://localhost:8080/WsNFe2/lote\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "lot:cancelar",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "mensagemXml",
+      .Tratamento = TTratamento::CDATA,
+      .Caminho = {"cancelarReturn"},
+      .NameSpaces = {"xmlns:lot=\"http://localhost:8080/WsNFe2/lote\""}}},
+};
+
+// Siat escapes the message; its paths end in the reply's own element, not the request's.
+const TLinhaOperacao kSiat[] = {
+    {tmRecepcionar,
+     {.Elemento = "lot:enviar",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "mensagemXml",
+      .Tratamento = TTratamento::Escapado,
+      .Caminho = {"enviarReturn", "RetornoEnvioLoteRPS"},
+      .NameSpaces = {"xmlns:lot=\"http://localhost:8080/WsNFe2/lote\""}}},
+    {tmConsultarLote,
+     {.Elemento = "lot:consultarLote",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "mensagemXml",
+      .Tratamento = TTratamento::Escapado,
+      .Caminho = {"consultarLoteReturn", "RetornoConsultaLote"},
+      .NameSpaces = {"xmlns:lot=\"http://localhost:8080/WsNFe2/lote\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "lot:consultarNota",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "mensagemXml",
+      .Tratamento = TTratamento::Escapado,
+      .Caminho = {"consultarNotaReturn", "RetornoConsultaNotas"},
+      .NameSpaces = {"xmlns:lot=\"http://localhost:8080/WsNFe2/lote\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "lot:cancelar",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "mensagemXml",
+      .Tratamento = TTratamento::Escapado,
+      .Caminho = {"cancelarReturn", "RetornoCancelamentoNFSe"},
+      .NameSpaces = {"xmlns:lot=\"http://localhost:8080/WsNFe2/lote\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSDSF::Tabela() const { return kISSDSF; }
+
+void TRAZeROVaZWebserviceISSDSF::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
+  const auto& p = FPDFeOwner ? FPDFeOwner->Provider() : nullptr;
+  if (!p) return;
+  const std::string ns = Trim(Homologacao() ? p->ConfigWebServices().Homologacao.NameSpace
+                                            : p->ConfigWebServices().Producao.NameSpace);
+  if (!ns.empty()) AOp.NameSpaces = {"xmlns:lot=\"" + EscaparXml(ns) + "\""};
 }
 
 // The reply document comes escaped inside the return element: one level undone.
@@ -123,22 +184,7 @@ std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSDSF::PassosLimpeza() const {
           TPassoLimpeza::PrefixosNamespace};
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSiat::Operacao(TMetodo AMetodo) const {
-  const TTratamento e = TTratamento::Escapado;
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      // the reply's own element, not the request's
-      return Linha("enviar", {"enviarReturn", "RetornoEnvioLoteRPS"}, e);
-    case TMetodo::tmConsultarLote:
-      return Linha("consultarLote", {"consultarLoteReturn", "RetornoConsultaLote"}, e);
-    case TMetodo::tmConsultarNFSe:
-      return Linha("consultarNota", {"consultarNotaReturn", "RetornoConsultaNotas"}, e);
-    case TMetodo::tmCancelarNFSe:
-      return Linha("cancelar", {"cancelarReturn", "RetornoCancelamentoNFSe"}, e);
-    default:
-      return std::nullopt;
-  }
-}
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSiat::Tabela() const { return kSiat; }
 
 // Siat keeps the namespace prefixes of its replies.
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSiat::PassosLimpeza() const {

@@ -37,11 +37,10 @@ class TRAZeROVaZWebserviceISSDSF : public TRAZeROVaZWebserviceTabela<TRAZeROVaZW
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  // the municipality's namespace of the environment, when the configuration gives one
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
-  // The row of an operation for this client's way of carrying the request.
-  TOperacaoSoap Linha(const std::string& AOperacao, const std::vector<std::string>& ACaminho,
-                      TTratamento ATratamento) const;
 };
 
 class TRAZeROVaZWebserviceSiat : public TRAZeROVaZWebserviceISSDSF {
@@ -49,7 +48,7 @@ class TRAZeROVaZWebserviceSiat : public TRAZeROVaZWebserviceISSDSF {
   using TRAZeROVaZWebserviceISSDSF::TRAZeROVaZWebserviceISSDSF;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -428,6 +428,46 @@ TEST_F(TISSDSFTeste, RepliesAndRefusalsKeepTheirCodes) {
   }
 }
 
+// The operations without a golden request go out as their rows say: no action, the operation
+// element with the message in CDATA, its prefix bound by the envelope.
+TEST_F(TISSDSFTeste, OtherOperationsGoAsTheirRows) {
+  struct TCasoLinha {
+    const char* Operacao;
+    std::function<void()> Rodar;
+  };
+  const std::vector<TCasoLinha> casos = {
+      {"enviar",
+       [&] {
+         CarregarNota();
+         comp.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
+       }},
+      {"testeEnviar",
+       [&] {
+         CarregarNota();
+         comp.Emitir("1", TmodoEnvio::meTeste, false);
+       }},
+      {"consultarNota",
+       [&] {
+         comp.ConsultarNFSePorPeriodo(TDateTime::EncodeDate(2026, 12, 1),
+                                      TDateTime::EncodeDate(2026, 12, 31));
+       }},
+  };
+  for (const TCasoLinha& c : casos) {
+    SCOPED_TRACE(c.Operacao);
+    Servidor().Limpar();
+    comp.NotasFiscais().Clear();
+    c.Rodar();
+    const auto q = Servidor().Requisicoes(c.Operacao);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(teste_provedor::Acao(q[0]), "");
+    EXPECT_NE(q[0].Corpo.find(" xmlns:lot=\"http://localhost:8080/WsNFe2/lote\"><soapenv:Header/>"
+                              "<soapenv:Body><lot:" +
+                              std::string(c.Operacao) + "><mensagemXml><![CDATA["),
+              std::string::npos)
+        << q[0].Corpo;
+  }
+}
+
 // Siat: asynchronous by default, the request escaped; no synchronous send nor query by RPS.
 TEST_F(TISSDSFTeste, SiatEscapesItsRequestAndRefusesWhatItHasNot) {
   Preparar(kSiat);

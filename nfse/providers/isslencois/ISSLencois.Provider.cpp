@@ -13,19 +13,32 @@ using proprio::No;
 
 // --- client ------------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSLencois::Operacao(TMetodo AMetodo) const {
-  const char* op = AMetodo == TMetodo::tmGerar          ? "GerarNotaFiscal"
-                   : AMetodo == TMetodo::tmCancelarNFSe ? "CancelarNotaFiscal"
-                                                        : nullptr;
-  if (!op) return std::nullopt;
-  TOperacaoSoap o;
-  o.Elemento = std::string("apl2:") + op;
-  o.Forma = TFormaCorpo::Nua;
-  o.Tratamento = TTratamento::Intacto;
-  o.SoapAction = std::string(isslencois::kServico) + op;
-  o.Caminho = {std::string(op) + "Result"};
-  o.NameSpaces = {std::string("xmlns:apl2=\"") + isslencois::kServico + "\""};
-  return o;
+namespace {
+
+using enum TMetodo;
+
+// The operation element holds the registration, the code and the message (Enviar).
+const TLinhaOperacao kISSLencois[] = {
+    {tmGerar,
+     {.Elemento = "apl2:GerarNotaFiscal",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.lencoispaulista.sp.gov.br/GerarNotaFiscal",
+      .Caminho = {"GerarNotaFiscalResult"},
+      .NameSpaces = {"xmlns:apl2=\"http://www.lencoispaulista.sp.gov.br/\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "apl2:CancelarNotaFiscal",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "http://www.lencoispaulista.sp.gov.br/CancelarNotaFiscal",
+      .Caminho = {"CancelarNotaFiscalResult"},
+      .NameSpaces = {"xmlns:apl2=\"http://www.lencoispaulista.sp.gov.br/\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSLencois::Tabela() const {
+  return kISSLencois;
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceISSLencois::PassosLimpeza() const {

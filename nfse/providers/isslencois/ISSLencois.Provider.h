@@ -20,7 +20,7 @@ class TRAZeROVaZWebserviceISSLencois : public proprio::TCliente<TRAZeROVaZWebser
   std::string Cancelar(const std::string& ACab, const std::string& AMSG) override;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
   std::string TratarXmlRetornado(const std::string& ARetorno) override;
 

@@ -72,51 +72,94 @@ std::string ConteudoRps(const std::string& AXml) {
   return AXml.substr(ini + 1, fim - ini - 1);
 }
 
-TOperacaoSoap Linha(const std::string& ANs, const std::string& AOperacao, const std::string& AAcao,
-                    const std::string& AResposta) {
-  TOperacaoSoap o;
-  o.Elemento = "nfe:" + AOperacao;
-  o.ParteCabecalho = "nfe:VersaoSchema";
-  o.ParteDados = "nfe:MensagemXML";
-  o.SoapAction = ANs + AAcao;
-  o.Caminho = {"RetornoXML", AResposta};
-  o.NameSpaces = {"xmlns:nfe=\"" + EscaparXml(ANs) + "\""};
-  return o;
-}
-
 }  // namespace
 }  // namespace isssaopaulo
 
 // --- client ----------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceISSSaoPaulo::Operacao(TMetodo AMetodo) const {
+namespace {
+
+using enum TMetodo;
+
+// Over the default namespace; the provider's batch namespace replaces it (AjustarLinha).
+const TLinhaOperacao kISSSaoPaulo[] = {
+    {tmRecepcionar,
+     {.Elemento = "nfe:EnvioLoteRPSRequest",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .SoapAction = "http://www.prefeitura.sp.gov.br/nfe/ws/envioLoteRPS",
+      .Caminho = {"RetornoXML", "RetornoEnvioLoteRPS"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.prefeitura.sp.gov.br/nfe\""}}},
+    {tmTeste,
+     {.Elemento = "nfe:TesteEnvioLoteRPSRequest",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .SoapAction = "http://www.prefeitura.sp.gov.br/nfe/ws/testeenvio",
+      .Caminho = {"RetornoXML", "RetornoEnvioLoteRPS"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.prefeitura.sp.gov.br/nfe\""}}},
+    {tmGerar,
+     {.Elemento = "nfe:EnvioRPSRequest",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .SoapAction = "http://www.prefeitura.sp.gov.br/nfe/ws/envioRPS",
+      .Caminho = {"RetornoXML", "RetornoEnvioRPS"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.prefeitura.sp.gov.br/nfe\""}}},
+    {tmConsultarSituacao,
+     {.Elemento = "nfe:ConsultaInformacoesLoteRequest",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .SoapAction = "http://www.prefeitura.sp.gov.br/nfe/ws/consultaInformacoesLote",
+      .Caminho = {"RetornoXML", "RetornoInformacoesLote"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.prefeitura.sp.gov.br/nfe\""}}},
+    {tmConsultarLote,
+     {.Elemento = "nfe:ConsultaLoteRequest",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .SoapAction = "http://www.prefeitura.sp.gov.br/nfe/ws/consultaLote",
+      .Caminho = {"RetornoXML", "RetornoConsulta"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.prefeitura.sp.gov.br/nfe\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "nfe:ConsultaNFeRequest",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .SoapAction = "http://www.prefeitura.sp.gov.br/nfe/ws/consultaNFe",
+      .Caminho = {"RetornoXML", "RetornoConsulta"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.prefeitura.sp.gov.br/nfe\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "nfe:ConsultaNFeRequest",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .SoapAction = "http://www.prefeitura.sp.gov.br/nfe/ws/consultaNFe",
+      .Caminho = {"RetornoXML", "RetornoConsulta"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.prefeitura.sp.gov.br/nfe\""}}},
+    {tmConsultarNFSeServicoTomado,
+     {.Elemento = "nfe:ConsultaNFeRecebidasRequest",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .SoapAction = "http://www.prefeitura.sp.gov.br/nfe/ws/consultaNFeRecebidas",
+      .Caminho = {"RetornoXML", "RetornoConsulta"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.prefeitura.sp.gov.br/nfe\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "nfe:CancelamentoNFeRequest",
+      .ParteCabecalho = "nfe:VersaoSchema",
+      .ParteDados = "nfe:MensagemXML",
+      .SoapAction = "http://www.prefeitura.sp.gov.br/nfe/ws/cancelamentoNFe",
+      .Caminho = {"RetornoXML", "RetornoCancelamentoNFe"},
+      .NameSpaces = {"xmlns:nfe=\"http://www.prefeitura.sp.gov.br/nfe\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceISSSaoPaulo::Tabela() const {
+  return kISSSaoPaulo;
+}
+
+void TRAZeROVaZWebserviceISSSaoPaulo::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   const auto& p = FPDFeOwner ? FPDFeOwner->Provider() : nullptr;
-  const std::string ns = p ? p->ConfigMsgDados().LoteRps.xmlns : isssaopaulo::kNameSpace;
-  auto linha = [&](const char* op, const char* acao, const char* resposta) {
-    return isssaopaulo::Linha(ns, op, acao, resposta);
-  };
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return linha("EnvioLoteRPSRequest", "/ws/envioLoteRPS", "RetornoEnvioLoteRPS");
-    case TMetodo::tmTeste:
-      return linha("TesteEnvioLoteRPSRequest", "/ws/testeenvio", "RetornoEnvioLoteRPS");
-    case TMetodo::tmGerar:
-      return linha("EnvioRPSRequest", "/ws/envioRPS", "RetornoEnvioRPS");
-    case TMetodo::tmConsultarSituacao:
-      return linha("ConsultaInformacoesLoteRequest", "/ws/consultaInformacoesLote",
-                   "RetornoInformacoesLote");
-    case TMetodo::tmConsultarLote:
-      return linha("ConsultaLoteRequest", "/ws/consultaLote", "RetornoConsulta");
-    case TMetodo::tmConsultarNFSePorRps:
-    case TMetodo::tmConsultarNFSe:
-      return linha("ConsultaNFeRequest", "/ws/consultaNFe", "RetornoConsulta");
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return linha("ConsultaNFeRecebidasRequest", "/ws/consultaNFeRecebidas", "RetornoConsulta");
-    case TMetodo::tmCancelarNFSe:
-      return linha("CancelamentoNFeRequest", "/ws/cancelamentoNFe", "RetornoCancelamentoNFe");
-    default:
-      return std::nullopt;
-  }
+  if (!p) return;
+  const std::string& ns = p->ConfigMsgDados().LoteRps.xmlns;
+  AOp.SoapAction = ns + AOp.SoapAction.substr(std::string_view(isssaopaulo::kNameSpace).size());
+  AOp.NameSpaces = {"xmlns:nfe=\"" + EscaparXml(ns) + "\""};
 }
 
 // The reply document comes escaped inside RetornoXML: one level undone, its declaration off.

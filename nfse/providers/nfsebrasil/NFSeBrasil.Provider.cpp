@@ -2,7 +2,6 @@
 
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
-#include "nfse/providers/frame/Nomes.h"
 #include "platform/ZUZaUtil.h"
 
 namespace nfsebrasil {
@@ -40,27 +39,63 @@ std::string TRAZeROVaZWebserviceNFSeBrasil::Parametros(TMetodo AMetodo,
          DadosUsuario();
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceNFSeBrasil::Operacao(TMetodo AMetodo) const {
-  auto linha = [](const std::string& op, const char* resposta) {
-    TOperacaoSoap o;
-    o.Forma = TFormaCorpo::Nua;
-    o.Tratamento = TTratamento::Intacto;
-    o.Elemento = "urn:tm_lote_rps_service." + op;
-    o.Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"";
-    o.SoapAction = std::string(nfsebrasil::kUrn) + "#tm_lote_rps_service." + op;
-    o.Caminho = {"return"};
-    if (*resposta) o.Caminho.push_back(resposta);
-    o.NameSpaces = {std::string("xmlns:urn=\"") + nfsebrasil::kUrn + "\"",
-                    std::string("xmlns:xsi=\"") + nfsebrasil::kXsi + "\""};
-    return o;
-  };
-  return abrasf::Escolher(AMetodo,
-                          {{TMetodo::tmRecepcionar, "importarLoteRPS", "RespostaLoteRps"},
-                           {TMetodo::tmConsultarLote, "consultarLoteRPS", ""},
-                           {TMetodo::tmConsultarNFSePorRps, "consultarRPS", ""},
-                           {TMetodo::tmConsultarNFSe, "consultarNFSE", "ConsultarNfseResposta"},
-                           {TMetodo::tmCancelarNFSe, "cancelarNFSE", "ConsultarNfseResposta"}},
-                          linha);
+namespace {
+
+using enum TMetodo;
+
+// The operation element holds the parameters Parametros writes.
+const TLinhaOperacao kNFSeBrasil[] = {
+    {tmRecepcionar,
+     {.Elemento = "urn:tm_lote_rps_service.importarLoteRPS",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "urn:loterpswsdl#tm_lote_rps_service.importarLoteRPS",
+      .Caminho = {"return", "RespostaLoteRps"},
+      .NameSpaces = {"xmlns:urn=\"urn:loterpswsdl\"",
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""}}},
+    {tmConsultarLote,
+     {.Elemento = "urn:tm_lote_rps_service.consultarLoteRPS",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "urn:loterpswsdl#tm_lote_rps_service.consultarLoteRPS",
+      .Caminho = {"return"},
+      .NameSpaces = {"xmlns:urn=\"urn:loterpswsdl\"",
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "urn:tm_lote_rps_service.consultarRPS",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "urn:loterpswsdl#tm_lote_rps_service.consultarRPS",
+      .Caminho = {"return"},
+      .NameSpaces = {"xmlns:urn=\"urn:loterpswsdl\"",
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "urn:tm_lote_rps_service.consultarNFSE",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "urn:loterpswsdl#tm_lote_rps_service.consultarNFSE",
+      .Caminho = {"return", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:urn=\"urn:loterpswsdl\"",
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""}}},
+    {tmCancelarNFSe,
+     {.Elemento = "urn:tm_lote_rps_service.cancelarNFSE",
+      .Declaracao = " soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "urn:loterpswsdl#tm_lote_rps_service.cancelarNFSE",
+      .Caminho = {"return", "ConsultarNfseResposta"},
+      .NameSpaces = {"xmlns:urn=\"urn:loterpswsdl\"",
+                     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceNFSeBrasil::Tabela() const {
+  return kNFSeBrasil;
 }
 
 // The standard steps only: the server's texts ("R$", "]]", an "&amp;" in a name) stay as sent.

@@ -16,9 +16,8 @@
 #include "nfse/providers/nfsebrasil/NFSeBrasil.LerXml.h"
 
 namespace nfsebrasil {
-// The RPS schema namespace (its host a configuration value) and the service's URN.
+// The RPS schema namespace (its host a configuration value).
 inline constexpr const char* kEsquema = "http://www.nfsebrasil.net.br/nfse/rps/xsd/rps.xsd";
-inline constexpr const char* kUrn = "urn:loterpswsdl";
 }  // namespace nfsebrasil
 
 class TRAZeROVaZWebserviceNFSeBrasil
@@ -41,7 +40,7 @@ class TRAZeROVaZWebserviceNFSeBrasil
 #undef NFSE_NFSEBRASIL_OPERACAO
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 
  private:

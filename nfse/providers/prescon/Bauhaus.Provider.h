@@ -12,6 +12,7 @@
 #include "nfse/providers/prescon/Bauhaus.Json.h"
 #include "nfse/providers/proprio/TRAVeZAZaProviderProprio.h"
 
+// REST with JSON bodies, every call the message as it is: no SOAP operation, so no table.
 class TRAZeROVaZWebserviceBauhaus : public TRAZeROVaZWebserviceRest {
  public:
   TRAZeROVaZWebserviceBauhaus(TRAZeROVaZ* AOwner, TMetodo AMetodo, const std::string& AURL,

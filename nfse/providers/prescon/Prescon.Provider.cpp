@@ -179,23 +179,24 @@ std::string CodificarUrlPrescon(const std::string& ATexto) {
 
 // --- client ----------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebservicePrescon::Operacao(TMetodo AMetodo) const {
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-    case TMetodo::tmRecepcionarSincrono:
-    case TMetodo::tmTeste:
-    case TMetodo::tmGerar:
-    case TMetodo::tmConsultarNFSePorFaixa:
-    case TMetodo::tmCancelarNFSe:
-    case TMetodo::tmGerarToken: {
-      TOperacaoSoap o;
-      o.Forma = TFormaCorpo::SoMensagem;
-      return o;
-    }
-    default:
-      return std::nullopt;
-  }
-}
+namespace {
+
+using enum TMetodo;
+
+// The provider writes each whole body (Chamada); the query by RPS is a GET, no row.
+const TLinhaOperacao kPrescon[] = {
+    {tmRecepcionar, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmRecepcionarSincrono, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmTeste, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmGerar, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmConsultarNFSePorFaixa, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmCancelarNFSe, {.Forma = TFormaCorpo::SoMensagem}},
+    {tmGerarToken, {.Forma = TFormaCorpo::SoMensagem}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebservicePrescon::Tabela() const { return kPrescon; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebservicePrescon::PassosLimpeza() const {
   return {TPassoLimpeza::SemDeclaracaoXml};

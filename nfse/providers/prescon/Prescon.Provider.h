@@ -31,11 +31,11 @@ std::string CodificarUrlPrescon(const std::string& ATexto);
 class TRAZeROVaZWebservicePrescon : public proprio::TCliente<TRAZeROVaZWebserviceSoap11> {
  public:
   using TCliente::TCliente;
-  // GET of the note address with the verification code (the message).
+  // GET of the note address with the verification code (the message): no SOAP, so no row.
   std::string ConsultarNFSePorRps(const std::string& ACab, const std::string& AMSG) override;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -509,6 +509,33 @@ TEST_F(TPresconTeste, TokenNextNumberEmissionNoteAndCancellationOverTheService) 
                 .dump());
 }
 
+// Every emission mode goes through the same invoice call: the asynchronous batch and the test
+// send ask exactly what the synchronous one does, and one note alone goes the same way.
+TEST_F(TPresconTeste, EveryEmissionModeSendsTheInvoiceCall) {
+  // the token of the road above, which its golden request carries
+  comp.Configuracoes().Geral().Emitente.WSChaveAutoriz = "0123456789abcdef0123456789abcdef";
+  for (TmodoEnvio m : {TmodoEnvio::meLoteAssincrono, TmodoEnvio::meTeste, TmodoEnvio::meUnitario}) {
+    SCOPED_TRACE(static_cast<int>(m));
+    Servidor().Limpar();
+    Servidor().Responder(
+        "setInvoice", {teste_nfse::TRespostaNFSe::ComEnvelope(Envelope(
+                          "setInvoiceResponse", "Sucesso Nota: 124 cod.Autenticação: AB12 ok"))});
+    comp.NotasFiscais().Clear();
+    Nota("124");
+    if (m != TmodoEnvio::meUnitario) Nota("125");
+    comp.Emitir("1", m, false);
+    EXPECT_TRUE(comp.WebService().Emite.Sucesso) << Erros(comp.WebService().Emite);
+    const auto q = Servidor().Requisicoes("setInvoice");
+    ASSERT_EQ(q.size(), 1u);
+    if (m != TmodoEnvio::meUnitario)
+      teste_nfse::ConferirGolden(q[0], kPasta + "golden/prescon-setInvoice.txt");
+    else
+      EXPECT_NE(q[0].Corpo.find("<soapenv:Body><ws:setInvoice xmlns:ws=\"urn:Servidor\""),
+                std::string::npos)
+          << q[0].Corpo;
+  }
+}
+
 // --- Bauhaus ----------------------------------------------------------------------------------
 
 const TAlvo kBauhaus{TnfseProvedor::proBauhaus, TVersaoNFSe::ve100, "Bauhaus", "bauhaus", 3123601};

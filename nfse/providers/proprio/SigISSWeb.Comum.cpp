@@ -118,13 +118,15 @@ void AnalisarCancelamento(TNFSeCancelaNFSeResponse& R) {
   });
 }
 
+const TOperacaoSoap kExecutar = {.Elemento = "wsn:executar",
+                                 .Declaracao = " xmlns:wsn=\"http://ws.sigissweb.com.br/\"",
+                                 .ParteCabecalho = "arg0",
+                                 .ParteDados = "arg1"};
+
 std::string CorpoExecutar(const std::string& ACabecalho, const std::string& AMensagem,
                           bool ADeclarar) {
-  TOperacaoSoap op;
-  op.Elemento = "wsn:executar";
-  if (ADeclarar) op.Declaracao = std::string(" xmlns:wsn=\"") + kNameSpaceWS + "\"";
-  op.ParteCabecalho = "arg0";
-  op.ParteDados = "arg1";
+  TOperacaoSoap op = kExecutar;
+  if (!ADeclarar) op.Declaracao.clear();
   return MontarCorpoOperacao(op, ACabecalho, AMensagem);
 }
 

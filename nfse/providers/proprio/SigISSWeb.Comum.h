@@ -8,13 +8,13 @@
 #include "dfe/xml/ZUZaXmlBase.h"
 #include "nfse/core/TNFSeWebserviceResponse.h"
 #include "nfse/core/TRAZeROVaZProvider.h"
+#include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
 #include "nfse/tables/ConversaoNFSe.h"
 #include "platform/DateTime.h"
 
 namespace sigissweb {
 
 inline constexpr const char* kNameSpaceCancelamento = "http://ws.sigissweb.com.br/cancelamento";
-inline constexpr const char* kNameSpaceWS = "http://ws.sigissweb.com.br/";
 inline constexpr const char* X119 = "Emitente.WSUser não informado.";
 inline constexpr const char* X120 = "Emitente.WSSenha não informada.";
 inline constexpr const char* X122 = "Data Emissão da NFSe não informada.";
@@ -28,8 +28,10 @@ bool MontarCancelamento(TRAZeROVaZProvider& AProvider, TNFSeCancelaNFSeResponse&
                         const std::string& ANameSpace);
 // The cancellation reply: "protocolo" and "codigoStatus", or the server's messages.
 void AnalisarCancelamento(TNFSeCancelaNFSeResponse& R);
-// The body of the one operation of the service: "wsn:executar" holding arg0 (the header) and
-// arg1 (the message), both escaped; with ADeclarar the wsn prefix is declared on it.
+// The row of the one operation of the service: "wsn:executar", declaring its prefix, holding
+// arg0 (the header) and arg1 (the message), both escaped.
+extern const TOperacaoSoap kExecutar;
+// Its body; without ADeclarar the wsn prefix is not declared on it.
 std::string CorpoExecutar(const std::string& ACabecalho, const std::string& AMensagem,
                           bool ADeclarar);
 // APath in place of the service of an address that names one ("…/rest/nfes"); under any other

@@ -39,20 +39,30 @@ void Veredito(No ANota, TNFSeWebserviceResponse& R) {
 }  // namespace
 }  // namespace rlz
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceRLZ::Operacao(TMetodo AMetodo) const {
-  const char* op = AMetodo == TMetodo::tmGerar           ? "gravaNotaXML"
-                   : AMetodo == TMetodo::tmConsultarNFSe ? "listarNotasXML"
-                                                         : nullptr;
-  if (!op) return std::nullopt;
-  TOperacaoSoap o;
-  o.Forma = TFormaCorpo::UmaParte;
-  o.Elemento = std::string("urn:") + op;
-  o.ParteDados = "params";
-  o.SoapAction = std::string("urn:server.issqn#") + op;
-  o.Caminho = {"return"};
-  o.NameSpaces = {"xmlns:urn=\"urn:server.issqn\""};
-  return o;
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kRLZ[] = {
+    {tmGerar,
+     {.Elemento = "urn:gravaNotaXML",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "params",
+      .SoapAction = "urn:server.issqn#gravaNotaXML",
+      .Caminho = {"return"},
+      .NameSpaces = {"xmlns:urn=\"urn:server.issqn\""}}},
+    {tmConsultarNFSe,
+     {.Elemento = "urn:listarNotasXML",
+      .Forma = TFormaCorpo::UmaParte,
+      .ParteDados = "params",
+      .SoapAction = "urn:server.issqn#listarNotasXML",
+      .Caminho = {"return"},
+      .NameSpaces = {"xmlns:urn=\"urn:server.issqn\""}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceRLZ::Tabela() const { return kRLZ; }
 
 void TRAVeZAZaProviderRLZ::DefinirConfiguracao() {
   TRAVeZAZaProviderProprio::DefinirConfiguracao();

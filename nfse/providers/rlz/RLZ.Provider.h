@@ -18,7 +18,7 @@ class TRAZeROVaZWebserviceRLZ : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebs
   using TRAZeROVaZWebserviceTabela::TRAZeROVaZWebserviceTabela;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override {
     return {TPassoLimpeza::DesfazerEscape, TPassoLimpeza::SemDeclaracaoXml};
   }

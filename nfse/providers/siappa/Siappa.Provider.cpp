@@ -14,7 +14,6 @@ using proprio::Filho;
 using proprio::No;
 using proprio::Texto;
 
-const char* const kNameSpace = "issqnwebev3v2";
 const char* const kSemRegistro = "Erro de Conexão: Webservice não retornou informações";
 
 // The status of a reply record: its status, else its token, else "N".
@@ -94,29 +93,37 @@ TDateTime DataHora(const std::string& ATexto) {
 
 // --- client ------------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSiappa::Operacao(TMetodo AMetodo) const {
-  struct TLinha {
-    TMetodo Metodo;
-    const char* Op;
-  };
-  static const TLinha kLinhas[] = {
-      {TMetodo::tmRecepcionarSincrono, "ws_gera_nfse_token"},
-      {TMetodo::tmConsultarNFSe, "ws_consulta_nfse_token"},
-      {TMetodo::tmCancelarNFSe, "ws_cancela_nfse_token"},
-      {TMetodo::tmGerarToken, "ws_gera_token"},
-  };
-  for (const TLinha& l : kLinhas) {
-    if (l.Metodo != AMetodo) continue;
-    TOperacaoSoap o;
-    o.Elemento = std::string(l.Op) + ".Execute";
-    o.Declaracao = std::string(" xmlns=\"") + siappa::kNameSpace + "\"";
-    o.Forma = TFormaCorpo::Nua;
-    o.Tratamento = TTratamento::Intacto;
-    // the Body holds the response element itself: the cleaned reply is the result
-    return o;
-  }
-  return std::nullopt;
-}
+namespace {
+
+using enum TMetodo;
+
+// The Body holds the response element itself: the cleaned reply is the result.
+const TLinhaOperacao kSiappa[] = {
+    {tmRecepcionarSincrono,
+     {.Elemento = "ws_gera_nfse_token.Execute",
+      .Declaracao = " xmlns=\"issqnwebev3v2\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto}},
+    {tmConsultarNFSe,
+     {.Elemento = "ws_consulta_nfse_token.Execute",
+      .Declaracao = " xmlns=\"issqnwebev3v2\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto}},
+    {tmCancelarNFSe,
+     {.Elemento = "ws_cancela_nfse_token.Execute",
+      .Declaracao = " xmlns=\"issqnwebev3v2\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto}},
+    {tmGerarToken,
+     {.Elemento = "ws_gera_token.Execute",
+      .Declaracao = " xmlns=\"issqnwebev3v2\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSiappa::Tabela() const { return kSiappa; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSiappa::PassosLimpeza() const {
   return {TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::QuebrasDeLinha};

@@ -26,7 +26,7 @@ class TRAZeROVaZWebserviceSiappa : public proprio::TCliente<TRAZeROVaZWebservice
   using TCliente::TCliente;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -16,19 +16,37 @@ std::string TRAZeROVaZWebserviceSigISS::ObterSoapAction() const {
   return p->ConfigGeral().Versao == TVersaoNFSe::ve103 ? sigiss::kNameSpace103 : sigiss::kNameSpace;
 }
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSigISS::Operacao(TMetodo AMetodo) const {
-  const char* op = AMetodo == TMetodo::tmGerar           ? "GerarNota"
-                   : AMetodo == TMetodo::tmConsultarNFSe ? "ConsultarNotaPrestador"
-                   : AMetodo == TMetodo::tmCancelarNFSe  ? "CancelarNota"
-                                                         : nullptr;
-  if (!op) return std::nullopt;
-  TOperacaoSoap o;
-  o.Forma = TFormaCorpo::SoMensagem;
-  o.Rpc = true;
+namespace {
+
+using enum TMetodo;
+
+// Over the layout's namespace; the environment's SOAP action base replaces it (AjustarLinha).
+const TLinhaOperacao kSigISS[] = {
+    {tmGerar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "urn:sigiss_ws#GerarNota",
+      .NameSpaces = {"xmlns:urn=\"urn:sigiss_ws\""},
+      .Rpc = true}},
+    {tmConsultarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "urn:sigiss_ws#ConsultarNotaPrestador",
+      .NameSpaces = {"xmlns:urn=\"urn:sigiss_ws\""},
+      .Rpc = true}},
+    {tmCancelarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "urn:sigiss_ws#CancelarNota",
+      .NameSpaces = {"xmlns:urn=\"urn:sigiss_ws\""},
+      .Rpc = true}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSigISS::Tabela() const { return kSigISS; }
+
+void TRAZeROVaZWebserviceSigISS::AjustarLinha(TMetodo, TOperacaoSoap& AOp) const {
   const std::string base = ObterSoapAction();
-  o.SoapAction = base + "#" + op;
-  o.NameSpaces = {"xmlns:urn=\"" + base + "\""};
-  return o;
+  AOp.SoapAction = base + AOp.SoapAction.substr(AOp.SoapAction.find('#'));
+  AOp.NameSpaces = {"xmlns:urn=\"" + base + "\""};
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSigISS::PassosLimpeza() const {

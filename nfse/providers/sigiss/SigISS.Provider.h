@@ -33,7 +33,9 @@ class TRAZeROVaZWebserviceSigISS : public proprio::TCliente<TRAZeROVaZWebservice
   std::string ObterSoapAction() const;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
+  // the SOAP action base of the environment
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };
 

@@ -8,8 +8,6 @@
 #include "nfse/core/TNFSeWClass.h"
 
 namespace simple {
-// The service's default namespace (bound to "tem").
-inline constexpr const char* kServico = "http://tempuri.org";
 // The most characters of remarks the ten slices carry.
 inline constexpr size_t kMaxObservacao = 1000;
 // The characters of a UTF-8 text.

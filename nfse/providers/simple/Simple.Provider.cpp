@@ -13,22 +13,47 @@ using proprio::No;
 
 // --- client ------------------------------------------------------------------------------------
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceSimple::Operacao(TMetodo AMetodo) const {
-  const char* op = AMetodo == TMetodo::tmRecepcionarSincrono     ? "LeRPSeGravaNota"
-                   : AMetodo == TMetodo::tmConsultarNFSePorRps   ? "ConsultaNotaporRPS"
-                   : AMetodo == TMetodo::tmConsultarNFSe         ? "ConsultaNota"
-                   : AMetodo == TMetodo::tmConsultarNFSePorFaixa ? "ListarNotas"
-                   : AMetodo == TMetodo::tmCancelarNFSe          ? "CancelarNota"
-                                                                 : nullptr;
-  if (!op) return std::nullopt;
-  TOperacaoSoap o;
-  o.Elemento = std::string("tem:") + op;
-  o.Declaracao = std::string(" xmlns:tem=\"") + simple::kServico + "\"";
-  o.Forma = TFormaCorpo::Nua;
-  o.Tratamento = TTratamento::Intacto;
-  o.Caminho = {std::string(op) + "Result"};
-  return o;
-}
+namespace {
+
+using enum TMetodo;
+
+// The operation element holds the message and the login (Enviar).
+const TLinhaOperacao kSimple[] = {
+    {tmRecepcionarSincrono,
+     {.Elemento = "tem:LeRPSeGravaNota",
+      .Declaracao = " xmlns:tem=\"http://tempuri.org\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"LeRPSeGravaNotaResult"}}},
+    {tmConsultarNFSePorRps,
+     {.Elemento = "tem:ConsultaNotaporRPS",
+      .Declaracao = " xmlns:tem=\"http://tempuri.org\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultaNotaporRPSResult"}}},
+    {tmConsultarNFSe,
+     {.Elemento = "tem:ConsultaNota",
+      .Declaracao = " xmlns:tem=\"http://tempuri.org\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ConsultaNotaResult"}}},
+    {tmConsultarNFSePorFaixa,
+     {.Elemento = "tem:ListarNotas",
+      .Declaracao = " xmlns:tem=\"http://tempuri.org\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"ListarNotasResult"}}},
+    {tmCancelarNFSe,
+     {.Elemento = "tem:CancelarNota",
+      .Declaracao = " xmlns:tem=\"http://tempuri.org\"",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .Caminho = {"CancelarNotaResult"}}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceSimple::Tabela() const { return kSimple; }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceSimple::PassosLimpeza() const {
   return {TPassoLimpeza::EspacosEntreTags, TPassoLimpeza::QuebrasDeLinha};

@@ -26,7 +26,7 @@ class TRAZeROVaZWebserviceSimple : public proprio::TCliente<TRAZeROVaZWebservice
   std::string DadosUsuario() const;
 
  protected:
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 
  private:

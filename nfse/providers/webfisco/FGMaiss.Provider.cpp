@@ -1,5 +1,27 @@
 #include "nfse/providers/webfisco/FGMaiss.Provider.h"
 
-std::string TRAZeROVaZWebserviceFGMaiss::ObterBaseSoapAction() const {
-  return "https://www.fgmaiss.com.br/issqn/wservice/";
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kFGMaiss[] = {
+    {tmGerar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "https://www.fgmaiss.com.br/issqn/wservice/wsnfeenvia.php/EnvNfe",
+      .Caminho = {"return", "item"},
+      .Rpc = true}},
+    {tmConsultarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "https://www.fgmaiss.com.br/issqn/wservice/wsnfeconsultaxml.php/ConsultaNfe",
+      .Caminho = {"return", "item"},
+      .Rpc = true}},
+    {tmCancelarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "https://www.fgmaiss.com.br/issqn/wservice/wsnfecancela.php/CancelaNfe",
+      .Caminho = {"return", "item"},
+      .Rpc = true}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceFGMaiss::Tabela() const { return kFGMaiss; }

@@ -1,5 +1,27 @@
 #include "nfse/providers/webfisco/PriMax.Provider.h"
 
-std::string TRAZeROVaZWebservicePriMax::ObterBaseSoapAction() const {
-  return "https://www.primax.com.br/issqn/wservice/";
-}
+namespace {
+
+using enum TMetodo;
+
+const TLinhaOperacao kPriMax[] = {
+    {tmGerar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "https://www.primax.com.br/issqn/wservice/wsnfeenvia.php/EnvNfe",
+      .Caminho = {"return", "item"},
+      .Rpc = true}},
+    {tmConsultarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "https://www.primax.com.br/issqn/wservice/wsnfeconsultaxml.php/ConsultaNfe",
+      .Caminho = {"return", "item"},
+      .Rpc = true}},
+    {tmCancelarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "https://www.primax.com.br/issqn/wservice/wsnfecancela.php/CancelaNfe",
+      .Caminho = {"return", "item"},
+      .Rpc = true}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebservicePriMax::Tabela() const { return kPriMax; }

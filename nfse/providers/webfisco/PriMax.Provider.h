@@ -23,7 +23,7 @@ class TRAZeROVaZWebservicePriMax : public TRAZeROVaZWebserviceWebFisco {
   using TRAZeROVaZWebserviceWebFisco::TRAZeROVaZWebserviceWebFisco;
 
  protected:
-  std::string ObterBaseSoapAction() const override;
+  std::span<const TLinhaOperacao> Tabela() const override;
 };
 
 class TRAVeZAZaProviderPriMax

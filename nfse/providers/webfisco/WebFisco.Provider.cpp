@@ -10,35 +10,37 @@
 
 // --- client ------------------------------------------------------------------------------------
 
-std::string TRAZeROVaZWebserviceWebFisco::ObterBaseSoapAction() const {
-  return "https://www.webfisco.com.br/issqn/wservice/";
-}
+namespace {
 
-std::string TRAZeROVaZWebserviceWebFisco::ObterAcaoEmissao() const {
-  return Homologacao() ? "wsnfe_teste_homologacao.php/EnvNfe" : "wsnfeenvia.php/EnvNfe";
-}
+using enum TMetodo;
 
-std::optional<TOperacaoSoap> TRAZeROVaZWebserviceWebFisco::Operacao(TMetodo AMetodo) const {
-  std::string acao;
-  switch (AMetodo) {
-    case TMetodo::tmGerar:
-      acao = ObterAcaoEmissao();
-      break;
-    case TMetodo::tmConsultarNFSe:
-      acao = "wsnfeconsultaxml.php/ConsultaNfe";
-      break;
-    case TMetodo::tmCancelarNFSe:
-      acao = "wsnfecancela.php/CancelaNfe";
-      break;
-    default:
-      return std::nullopt;
-  }
-  TOperacaoSoap o;
-  o.Forma = TFormaCorpo::SoMensagem;
-  o.Rpc = true;
-  o.SoapAction = ObterBaseSoapAction() + acao;
-  o.Caminho = {"return", "item"};
-  return o;
+// The emission's action is production's; homologation has a script of its own (AjustarLinha).
+const TLinhaOperacao kWebFisco[] = {
+    {tmGerar,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "https://www.webfisco.com.br/issqn/wservice/wsnfeenvia.php/EnvNfe",
+      .Caminho = {"return", "item"},
+      .Rpc = true}},
+    {tmConsultarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "https://www.webfisco.com.br/issqn/wservice/wsnfeconsultaxml.php/ConsultaNfe",
+      .Caminho = {"return", "item"},
+      .Rpc = true}},
+    {tmCancelarNFSe,
+     {.Forma = TFormaCorpo::SoMensagem,
+      .SoapAction = "https://www.webfisco.com.br/issqn/wservice/wsnfecancela.php/CancelaNfe",
+      .Caminho = {"return", "item"},
+      .Rpc = true}},
+};
+
+}  // namespace
+
+std::span<const TLinhaOperacao> TRAZeROVaZWebserviceWebFisco::Tabela() const { return kWebFisco; }
+
+void TRAZeROVaZWebserviceWebFisco::AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const {
+  if (AMetodo == tmGerar && Homologacao())
+    AOp.SoapAction = SubstituirTexto(AOp.SoapAction, "wsnfeenvia.php/EnvNfe",
+                                     "wsnfe_teste_homologacao.php/EnvNfe");
 }
 
 std::vector<TPassoLimpeza> TRAZeROVaZWebserviceWebFisco::PassosLimpeza() const {

@@ -2,7 +2,8 @@
 // WebFisco: one note per call over RPC-encoded SOAP, the user and password inside every message,
 // nothing signed and no client certificate. Three services: issuing (EnvNfe), the note query
 // (ConsultaNfe) and the cancellation (CancelaNfe). The clones Facundo, FGMaiss and PriMax run the
-// same service on their own servers: they change only ObterBaseSoapAction and their factories.
+// same service on their own servers: only their rows (the address their SOAP actions start
+// with) and their factories are their own.
 //
 // A reply's result is the item of its return. okk "OK" is a success; any other okk is the
 // server's error line, and a query answered so loads no note.
@@ -20,13 +21,12 @@
 class TRAZeROVaZWebserviceWebFisco : public proprio::TCliente<TRAZeROVaZWebserviceSoap11> {
  public:
   using TCliente::TCliente;
-  // The script and operation of the emission: production or the homologation script.
-  std::string ObterAcaoEmissao() const;
 
  protected:
-  // The service's base address ("https://.../issqn/wservice/"), the start of every SOAP action.
-  virtual std::string ObterBaseSoapAction() const;
-  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const override;
+  // A clone on its own server returns its own rows: every SOAP action starts with its address.
+  std::span<const TLinhaOperacao> Tabela() const override;
+  // the emission's homologation script
+  void AjustarLinha(TMetodo AMetodo, TOperacaoSoap& AOp) const override;
   // The reply's RPC types go before its item is taken.
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
 };

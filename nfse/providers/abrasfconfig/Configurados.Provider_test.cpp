@@ -10,7 +10,7 @@
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/providers/abrasfconfig/Configurados.Provider.h"
 #include "nfse/providers/abrasfv2/testsupport/ProvedorSoapTeste.h"
-#include "nfse/providers/frame/Nomes.h"
+#include "nfse/providers/frame/ABRASF2Unico.Comum.h"
 #include "platform/testsupport/SaidaComando.h"
 
 // The providers of this folder through one table: every operation against the loopback service,
@@ -86,8 +86,8 @@ std::string AbacoExecute(const TOp& o) {
 
 // The reply document of an ABRASF 2 operation.
 std::string Op2Resposta(const TOp& o) {
-  for (const configurados::TNomes& n : configurados::NomesABRASFv2())
-    if (n.Operacao == o.Op) return n.Resposta;
+  for (const TLinhaOperacao& l : abrasf2unico::TabelaModeloAbrasf())
+    if (l.Op.Elemento == "nfse:" + std::string(o.Op) + "Request") return l.Op.Caminho.back();
   return "";
 }
 

@@ -65,12 +65,6 @@ const TLinhaOperacao kModeloAbrasf[] = {
 
 std::span<const TLinhaOperacao> TabelaModeloAbrasf() { return kModeloAbrasf; }
 
-std::optional<TOperacaoSoap> LinhaModeloAbrasf(TMetodo AMetodo) {
-  for (const TLinhaOperacao& l : kModeloAbrasf)
-    if (l.Metodo == AMetodo) return l.Op;
-  return std::nullopt;
-}
-
 std::string DeclaracaoEnvelope(const std::string& APrefixo, const std::string& ANameSpace,
                                const std::string& APadrao) {
   const std::string ns = ANameSpace.empty() && !APrefixo.empty() ? APadrao : ANameSpace;

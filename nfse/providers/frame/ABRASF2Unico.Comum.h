@@ -27,8 +27,6 @@ class TCliente : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {
 // The rows of the ABRASF 2 service model itself: nfse:<operation>Request, SOAPAction of the
 // ABRASF service namespace, the result under outputXML; the ten ABRASF 2 operations.
 std::span<const TLinhaOperacao> TabelaModeloAbrasf();
-// The model's row of a method; none for the methods ABRASF 2 lacks.
-std::optional<TOperacaoSoap> LinhaModeloAbrasf(TMetodo AMetodo);
 
 // "xmlns:<p>="<ns>"" (or "xmlns=" without a prefix) for the Envelope element. A prefix may not be
 // bound to an empty namespace: a namespace the services table leaves empty becomes APadrao.

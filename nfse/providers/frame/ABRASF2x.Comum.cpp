@@ -66,45 +66,6 @@ const TLinhaOperacao kServicoAbrasf[] = {
 
 std::span<const TLinhaOperacao> TabelaServicoAbrasf() { return kServicoAbrasf; }
 
-std::optional<TOpAbrasf> OperacaoAbrasf(TMetodo AMetodo) {
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar:
-      return TOpAbrasf{"RecepcionarLoteRps", "EnviarLoteRpsResposta"};
-    case TMetodo::tmRecepcionarSincrono:
-      return TOpAbrasf{"RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"};
-    case TMetodo::tmConsultarLote:
-      return TOpAbrasf{"ConsultarLoteRps", "ConsultarLoteRpsResposta"};
-    case TMetodo::tmConsultarNFSePorRps:
-      return TOpAbrasf{"ConsultarNfsePorRps", "ConsultarNfseRpsResposta"};
-    case TMetodo::tmConsultarNFSePorFaixa:
-      return TOpAbrasf{"ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"};
-    case TMetodo::tmConsultarNFSeServicoPrestado:
-      return TOpAbrasf{"ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta"};
-    case TMetodo::tmConsultarNFSeServicoTomado:
-      return TOpAbrasf{"ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"};
-    case TMetodo::tmGerar:
-      return TOpAbrasf{"GerarNfse", "GerarNfseResposta"};
-    case TMetodo::tmCancelarNFSe:
-      return TOpAbrasf{"CancelarNfse", "CancelarNfseResposta"};
-    case TMetodo::tmSubstituirNFSe:
-      return TOpAbrasf{"SubstituirNfse", "SubstituirNfseResposta"};
-    default:
-      return std::nullopt;
-  }
-}
-
-TOperacaoSoap Linha(const std::string& AElemento, const std::string& ADeclaracao,
-                    const std::string& ASoapAction, std::vector<std::string> ACaminho,
-                    std::vector<std::string> ANameSpaces) {
-  TOperacaoSoap o;
-  o.Elemento = AElemento;
-  o.Declaracao = ADeclaracao;
-  o.SoapAction = ASoapAction;
-  o.Caminho = std::move(ACaminho);
-  o.NameSpaces = std::move(ANameSpaces);
-  return o;
-}
-
 std::string Declaracao(const std::string& APrefixo, const std::string& ANameSpace, bool AEspaco) {
   return std::string(AEspaco ? " " : "") + "xmlns:" + APrefixo + "=\"" + EscaparXml(ANameSpace) +
          "\"";

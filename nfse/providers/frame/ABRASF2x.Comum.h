@@ -55,17 +55,6 @@ class TFalhaNoCorpo : public TBase {
 // declared on the envelope), SOAPAction kW/<operation>, the result under outputXML.
 std::span<const TLinhaOperacao> TabelaServicoAbrasf();
 
-// An ABRASF 2 operation: its name ("RecepcionarLoteRps") and the reply element.
-struct TOpAbrasf {
-  std::string Op, Resposta;
-};
-// The ten operations of ABRASF 2; none for the other methods.
-std::optional<TOpAbrasf> OperacaoAbrasf(TMetodo AMetodo);
-
-TOperacaoSoap Linha(const std::string& AElemento, const std::string& ADeclaracao,
-                    const std::string& ASoapAction, std::vector<std::string> ACaminho,
-                    std::vector<std::string> ANameSpaces = {});
-
 // ' xmlns:<prefixo>="<ns>"' (or without the blank) for a namespace that is data.
 std::string Declaracao(const std::string& APrefixo, const std::string& ANameSpace,
                        bool AEspaco = true);

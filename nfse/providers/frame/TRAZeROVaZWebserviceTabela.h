@@ -124,12 +124,12 @@ class TRAZeROVaZWebserviceTabela : public TTransporte {
  protected:
   // The client's rows, one per operation served: a static array of its unit, or one shared by
   // clients whose operations are the same.
-  virtual std::span<const TLinhaOperacao> Tabela() const { return {}; }
+  virtual std::span<const TLinhaOperacao> Tabela() const = 0;
   // What the environment or the configuration puts into a row (a homologation namespace, an
   // address of the services table); the rest of the row is the table's.
   virtual void AjustarLinha(TMetodo, TOperacaoSoap&) const {}
   // The row of an operation; none: not served.
-  virtual std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const {
+  std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const {
     for (const TLinhaOperacao& l : Tabela())
       if (l.Metodo == AMetodo) {
         TOperacaoSoap o = l.Op;

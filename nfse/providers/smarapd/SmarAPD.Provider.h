@@ -35,6 +35,8 @@ class TRAZeROVaZWebserviceSmarAPD : public proprio::TCliente<TRAZeROVaZWebservic
   std::string Cancelar(const std::string& ACabecalho, const std::string& AMSG) override;
 
  protected:
+  // no rows: its three operations are the code above
+  std::span<const TLinhaOperacao> Tabela() const override { return {}; }
   std::vector<TPassoLimpeza> PassosLimpeza() const override;
   // cpfUsuario and hashSenha.
   std::string MontarCredenciais() const;

@@ -127,10 +127,7 @@ TEST_F(TBethaTeste, Layout202RequestsAreGoldenSignedAndValid) {
 TEST_F(TBethaTeste, Layout202ServicesWithoutGoldenReachTheirRows) {
   Preparar(kV2);
   comp.Provider()->ConfigGeral().UseCertificateHTTP = true;  // the loopback service demands it
-  struct TServico {
-    std::string Nome, Operacao, Acao, Resposta, Abre, Fecha;  // Abre/Fecha: the row's path
-  };
-  const std::vector<TServico> servicos = {
+  const std::vector<teste_provedor::TServicoSemGolden> servicos = {
       {"prestado", "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoEnvio",
        "ConsultarNfseServicoPrestadoResposta",
        "<ns2:ConsultarNfseServicoPrestadoResponse "
@@ -146,34 +143,7 @@ TEST_F(TBethaTeste, Layout202ServicesWithoutGoldenReachTheirRows) {
        "xmlns:ns2=\"http://www.betha.com.br/e-nota-contribuinte-ws\"><return>",
        "</return></ns2:SubstituirNfseResponse>"},
   };
-  for (const TServico& s : servicos) {
-    SCOPED_TRACE(s.Nome);
-    const std::string erro =
-        "<" + s.Resposta +
-        " xmlns=\"http://www.betha.com.br/e-nota-contribuinte-ws\"><ListaMensagemRetorno>"
-        "<MensagemRetorno><Codigo>E99</Codigo><Mensagem>A &amp; B</Mensagem>"
-        "</MensagemRetorno></ListaMensagemRetorno></" +
-        s.Resposta + ">";
-    Servidor().Limpar();
-    Servidor().Responder(s.Operacao,
-                         {TRespostaNFSe::ComCorpo(s.Abre + EscaparXml(erro) + s.Fecha)});
-    comp.NotasFiscais().Clear();
-    CarregarNota();
-    if (s.Nome == "substituir")
-      comp.SubstituirNFSe("501", "", "1", teste_nfse::kTextoHostil);
-    else if (s.Nome == "prestado")
-      comp.ConsultarNFSeServicoPrestadoPorNumero("123");
-    else
-      comp.ConsultarNFSeServicoTomadoPorNumero("123");
-    const TNFSeWebserviceResponse& r =
-        s.Nome == "substituir"
-            ? static_cast<const TNFSeWebserviceResponse&>(comp.WebService().SubstituiNFSe)
-            : comp.WebService().ConsultaNFSe;
-    const auto q = Servidor().Requisicoes(s.Operacao);
-    ASSERT_EQ(q.size(), 1u) << Erros(r);
-    EXPECT_EQ(teste_provedor::Acao(q[0]), s.Acao);
-    EXPECT_EQ(Erros(r).substr(0, 10), "E99 A & B|");
-  }
+  ConferirServicosSemGolden(servicos, "http://www.betha.com.br/e-nota-contribuinte-ws");
 }
 
 // The replies fill the note's number and verification code, an "&amp;" of a reply is the "&"

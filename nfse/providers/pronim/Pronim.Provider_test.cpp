@@ -112,10 +112,7 @@ TEST_F(TPronimTeste, Layout2xRequestsAreGoldenSignedAndValid) {
 // error reply at the row's path is read back with its code and its "&".
 TEST_F(TPronimTeste, Layout2xServicesWithoutGoldenReachTheirRows) {
   PrepararPronim(kV2);
-  struct TServico {
-    std::string Nome, Operacao, Acao, Resposta, Abre, Fecha;  // Abre/Fecha: the row's path
-  };
-  const std::vector<TServico> servicos = {
+  const std::vector<teste_provedor::TServicoSemGolden> servicos = {
       {"prestado", "ConsultarNfseServicoPrestado",
        "http://tempuri.org/INFSEConsultas/ConsultarNfseServicoPrestado",
        "ConsultarNfseServicoPrestadoResposta",
@@ -133,33 +130,7 @@ TEST_F(TPronimTeste, Layout2xServicesWithoutGoldenReachTheirRows) {
        "<ns2:SubstituirNfseResponse xmlns:ns2=\"http://tempuri.org/\"><SubstituirNfseResult>",
        "</SubstituirNfseResult></ns2:SubstituirNfseResponse>"},
   };
-  for (const TServico& s : servicos) {
-    SCOPED_TRACE(s.Nome);
-    const std::string erro = "<" + s.Resposta +
-                             " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaMensagemRetorno>"
-                             "<MensagemRetorno><Codigo>E99</Codigo><Mensagem>A &amp; B</Mensagem>"
-                             "</MensagemRetorno></ListaMensagemRetorno></" +
-                             s.Resposta + ">";
-    Servidor().Limpar();
-    Servidor().Responder(s.Operacao,
-                         {TRespostaNFSe::ComCorpo(s.Abre + EscaparXml(erro) + s.Fecha)});
-    comp.NotasFiscais().Clear();
-    CarregarNota();
-    if (s.Nome == "substituir")
-      comp.SubstituirNFSe("501", "", "1", teste_nfse::kTextoHostil);
-    else if (s.Nome == "prestado")
-      comp.ConsultarNFSeServicoPrestadoPorNumero("123");
-    else
-      comp.ConsultarNFSeServicoTomadoPorNumero("123");
-    const TNFSeWebserviceResponse& r =
-        s.Nome == "substituir"
-            ? static_cast<const TNFSeWebserviceResponse&>(comp.WebService().SubstituiNFSe)
-            : comp.WebService().ConsultaNFSe;
-    const auto q = Servidor().Requisicoes(s.Operacao);
-    ASSERT_EQ(q.size(), 1u) << Erros(r);
-    EXPECT_EQ(teste_provedor::Acao(q[0]), s.Acao);
-    EXPECT_EQ(Erros(r).substr(0, 10), "E99 A & B|");
-  }
+  ConferirServicosSemGolden(servicos, "http://www.abrasf.org.br/nfse.xsd");
 }
 
 // The replies fill the note's number and verification code and keep the "&" of a message line.

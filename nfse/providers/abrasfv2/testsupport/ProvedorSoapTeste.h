@@ -135,6 +135,20 @@ inline std::string VerificarAssinaturas(const std::string& AXml,
   return "";
 }
 
+// The SOAPAction header a request was sent with ("(ausente)" when none).
+inline std::string Acao(const teste_nfse::TRequisicaoNFSe& r) {
+  for (const auto& [k, v] : r.Cabecalhos)
+    if (TextoIgualSemCaixa(k, "SOAPAction")) return v;
+  return "(ausente)";
+}
+
+// A service no golden file covers ("prestado", "tomado" or "substituir"): the operation its
+// request reaches and the action it carries, and the reply element in the row's path (Abre and
+// Fecha around the escaped reply).
+struct TServicoSemGolden {
+  std::string Nome, Operacao, Acao, Resposta, Abre, Fecha;
+};
+
 class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
  protected:
   // The component on the provider, its addresses on the loopback service (AEndereco empty: none).
@@ -313,6 +327,38 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
         << Erros(comp.WebService().ConsultaLoteRps);
     ConferirNotaCarregada();
   }
+  // Each service reaches its operation with its action, and an error reply (in AMensagens'
+  // namespace) at the row's path is read back with its code and its "&".
+  void ConferirServicosSemGolden(const std::vector<TServicoSemGolden>& AServicos,
+                                 const std::string& AMensagens) {
+    for (const TServicoSemGolden& s : AServicos) {
+      SCOPED_TRACE(s.Nome);
+      const std::string erro =
+          "<" + s.Resposta + " xmlns=\"" + AMensagens +
+          "\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E99</Codigo><Mensagem>A &amp; B"
+          "</Mensagem></MensagemRetorno></ListaMensagemRetorno></" +
+          s.Resposta + ">";
+      Servidor().Limpar();
+      Servidor().Responder(
+          s.Operacao, {teste_nfse::TRespostaNFSe::ComCorpo(s.Abre + EscaparXml(erro) + s.Fecha)});
+      comp.NotasFiscais().Clear();
+      CarregarNota();
+      if (s.Nome == "substituir")
+        comp.SubstituirNFSe("501", "", "1", teste_nfse::kTextoHostil);
+      else if (s.Nome == "prestado")
+        comp.ConsultarNFSeServicoPrestadoPorNumero("123");
+      else
+        comp.ConsultarNFSeServicoTomadoPorNumero("123");
+      const TNFSeWebserviceResponse& r =
+          s.Nome == "substituir"
+              ? static_cast<const TNFSeWebserviceResponse&>(comp.WebService().SubstituiNFSe)
+              : comp.WebService().ConsultaNFSe;
+      const auto q = Servidor().Requisicoes(s.Operacao);
+      ASSERT_EQ(q.size(), 1u) << Erros(r);
+      EXPECT_EQ(Acao(q[0]), s.Acao);
+      EXPECT_EQ(Erros(r).substr(0, 10), "E99 A & B|");
+    }
+  }
   TRAZeROVaZ comp;
   bool SemIntermediario = false;  // the note of CarregarNota without its intermediary
   // What varies from call to call in a request (a nonce, a time), made fixed for its golden file.
@@ -320,12 +366,5 @@ class TProvedorSoapFixture : public teste_nfse::TNFSeServidorFixture {
   std::function<void(TNFSe&)> AjustarNota;     // what a provider's cases add to that note
   std::string TagRazaoSocial = "RazaoSocial";  // where the layout writes the taker's name
 };
-
-// The SOAPAction header a request was sent with ("(ausente)" when none).
-inline std::string Acao(const teste_nfse::TRequisicaoNFSe& r) {
-  for (const auto& [k, v] : r.Cabecalhos)
-    if (TextoIgualSemCaixa(k, "SOAPAction")) return v;
-  return "(ausente)";
-}
 
 }  // namespace teste_provedor

@@ -20,6 +20,7 @@
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 #include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 using teste_sefaz::TRespostaSefaz;
@@ -64,11 +65,13 @@ class InutilizacaoTest : public teste_sefaz::TSefazFixture {
     TSefazFixture::TearDown();
   }
   void Preenche(const char* ini, const char* fim, const char* serie, const char* just) {
-    tela->btnNovoClick();
-    tela->edtNumeracaoInicial->setText(ini);
-    tela->edtNumeracaoFinal->setText(fim);
-    tela->edtSerie->setText(serie);
-    tela->memJustificativa->setPlainText(just);
+    ASSERT_TRUE(operador::ExibeAtiva(tela.get()));
+    // "Nova" from the list; after a refusal the operator corrects the values in place
+    if (tela->btnNovo->isEnabled() && tela->btnNovo->isVisible()) operador::Clica(tela->btnNovo);
+    operador::Digita(tela->edtNumeracaoInicial, QString::fromUtf8(ini));
+    operador::Digita(tela->edtNumeracaoFinal, QString::fromUtf8(fim));
+    operador::Digita(tela->edtSerie, QString::fromUtf8(serie));
+    operador::Reescreve(tela->memJustificativa, QString::fromUtf8(just));
   }
   std::string Grava() {
     try {
@@ -163,7 +166,8 @@ TEST_F(InutilizacaoTest, AnAcceptedVoidingOfAnEarlierYearStoresItsRowAndFiles) {
   Sefaz().Responder("inutNFe",
                     {TRespostaSefaz::ComCorpo(RetInut(102, "Inutilizacao de numero homologado"))});
   Preenche("10", "12", "1", "Numeracao pulada no sistema");
-  tela->edtAno->setValue(2025);
+  operador::Digita(tela->edtAno, "2025");
+  ASSERT_EQ(tela->edtAno->value(), 2025);
   EXPECT_EQ(Grava(), "");
   auto r = Sefaz().Requisicoes("inutNFe");
   ASSERT_EQ(r.size(), 1u);

@@ -85,8 +85,9 @@ TEST_F(Resumo, GeneratedInstalmentsAreStoredNumberedWithTheirDuplicates) {
   TRoteiro r;
   r.Quando<TfrmGerarVencimentos>("gerador", [](TfrmGerarVencimentos& g) {
     EXPECT_EQ(g.edtValor->text().toStdString(), "100.00");
-    g.edtNumeroParcelas->setValue(3);
-    g.edtPrimeiroVencimento->setDate(QDate(2027, 1, 10));
+    operador::Digita(g.edtNumeroParcelas, "3");
+    EXPECT_EQ(g.edtNumeroParcelas->value(), 3);
+    EXPECT_TRUE(operador::DigitaData(g.edtPrimeiroVencimento, QDate(2027, 1, 10)));
     g.btnGerarParcelasClick();
     EXPECT_EQ(g.cdsParcelas.RecordCount(), 3);
     g.btnOKClick();

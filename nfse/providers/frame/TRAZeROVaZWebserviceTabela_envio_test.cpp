@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dfe/xml/ZUZaXmlDocument.h"
-#include "nfse/core/TRAZeROVaZ.h"
-#include "nfse/core/testsupport/NFSeServidorTeste.h"
 #include "nfse/providers/frame/TRAZeROVaZWebserviceTabela.h"
+#include "nfse/providers/frame/testsupport/TabelaTeste.h"
 
 namespace tabela_envio_teste {
 
@@ -61,33 +59,13 @@ class TClienteTabela : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoa
   std::vector<TPassoLimpeza> PassosLimpeza() const override { return Passos; }
 };
 
-// The element of that local name anywhere in the text: its text, or its markup when it has
-// children; "(ausente)" when none.
-std::string Elemento(const std::string& AXml, const std::string& ANome) {
-  TZUZaXmlDocument d;
-  d.LoadFromXml(AXml);
-  std::vector<const TZUZaXmlNode*> pilha = {d.Root()};
-  while (!pilha.empty()) {
-    const TZUZaXmlNode* n = pilha.back();
-    pilha.pop_back();
-    if (n->LocalName() == ANome) return n->Childrens().Count() == 0 ? n->Content() : n->OuterXml();
-    for (int i = n->Childrens().Count() - 1; i >= 0; --i) pilha.push_back(&n->Childrens()[i]);
-  }
-  return "(ausente)";
-}
+using teste_tabela::Elemento;
 
-class TabelaEnvio : public teste_nfse::TNFSeServidorFixture {
+class TabelaEnvio : public teste_tabela::TFixtureCliente {
  protected:
-  void SetUp() override {
-    TNFSeServidorFixture::SetUp();
-    Servidor().Apontar(comp);
-    comp.Configuracoes().WebServices().SetSalvar(false);
-    comp.Configuracoes().Geral().SetSalvar(false);
-  }
   std::unique_ptr<TClienteTabela> Cliente(TMetodo AMetodo) {
-    return std::make_unique<TClienteTabela>(&comp, AMetodo, Servidor().Base() + "/ws");
+    return TFixtureCliente::Cliente<TClienteTabela>(AMetodo);
   }
-  TRAZeROVaZ comp;
 };
 
 TEST_F(TabelaEnvio, EachRowSendsWhatItSaysAndTakesItsPath) {

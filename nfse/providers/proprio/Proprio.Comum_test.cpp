@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZ.h"
-#include "nfse/core/testsupport/NFSeServidorTeste.h"
 #include "nfse/core/testsupport/ProviderTeste.h"
+#include "nfse/providers/frame/testsupport/TabelaTeste.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 
 namespace {
@@ -258,18 +258,11 @@ class TClientePropriaTeste : public proprio::TCliente<TRAZeROVaZWebserviceSoap11
   }
 };
 
-class ClientePropria : public teste_nfse::TNFSeServidorFixture {
+class ClientePropria : public teste_tabela::TFixtureCliente {
  protected:
-  void SetUp() override {
-    TNFSeServidorFixture::SetUp();
-    Servidor().Apontar(comp);
-    comp.Configuracoes().WebServices().SetSalvar(false);
-    comp.Configuracoes().Geral().SetSalvar(false);
-  }
   std::unique_ptr<TClientePropriaTeste> Cliente(TMetodo AMetodo) {
-    return std::make_unique<TClientePropriaTeste>(&comp, AMetodo, Servidor().Base() + "/ws");
+    return TFixtureCliente::Cliente<TClientePropriaTeste>(AMetodo);
   }
-  TRAZeROVaZ comp;
 };
 
 TEST_F(ClientePropria, SessionRowsAndFaultsInAWholeReply) {

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZ.h"
-#include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/ProviderTeste.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "nfse/providers/proprio/Proprio.Sessao.h"
-#include "platform/testsupport/PastaTemporaria.h"
+#include "nfse/providers/proprio/testsupport/ProprioTeste.h"
 
 namespace sessao_propria_teste {
 
@@ -140,28 +139,8 @@ class TProviderSessaoTeste : public TRAVeZAZaProviderProprioSessao {
   }
 };
 
-class SessaoPropria : public ::testing::Test {
+class SessaoPropria : public teste_proprio::TFixtureProvider<TProviderSessaoTeste> {
  protected:
-  void SetUp() override {
-    TRAZeROVaZProviderManager::Remover(TnfseProvedor::proBetha);
-    TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proBetha, std::nullopt,
-                                         [this](TRAZeROVaZ& c) {
-                                           auto p = std::make_shared<TProviderSessaoTeste>(&c);
-                                           p->DefinirConfiguracao();
-                                           prov = p.get();
-                                           return p;
-                                         });
-    comp.Configuracoes().WebServices().Params() = {"[1000001]", "Nome=Cidade", "UF=SC",
-                                                   "Provedor=Betha"};
-    comp.Configuracoes().Arquivos().SetPathSalvar(pasta.Texto());
-    comp.Configuracoes().Geral().SetSalvar(false);
-    comp.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
-    comp.Aguardar = [](unsigned) {};
-    comp.Configuracoes().Geral().SetCodigoMunicipio(1000001);
-    prov->ConfigSchemas().Validar = false;
-  }
-  void TearDown() override { TRAZeROVaZProviderManager::Remover(TnfseProvedor::proBetha); }
-
   // One note sent as batch ALote, the replies given; the emission's reply.
   const TNFSeEmiteResponse& Emitir(const std::map<std::string, std::string>& ARespostas,
                                    const std::string& ALote = "7") {
@@ -190,10 +169,6 @@ class SessaoPropria : public ::testing::Test {
     EXPECT_EQ(comp.SegredoSessao, "");
     EXPECT_EQ(comp.Status(), TStatusRAVeZAZa::stNFSeIdle);
   }
-
-  teste::TPastaTemporaria pasta;
-  TRAZeROVaZ comp;
-  TProviderSessaoTeste* prov = nullptr;
 };
 
 const std::string kAberta =

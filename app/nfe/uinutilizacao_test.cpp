@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 
@@ -73,12 +74,18 @@ class InutilizacaoTest : public teste_sefaz::TSefazFixture {
     operador::Digita(tela->edtSerie, QString::fromUtf8(serie));
     operador::Reescreve(tela->memJustificativa, QString::fromUtf8(just));
   }
+  // "Inutilizar" clicked: the refusal the click showed, or "". The service's answer is a box of
+  // its own (an information); the refusal's box is taken from the record, which then holds the
+  // service's boxes only.
   std::string Grava() {
-    try {
-      tela->btnGravarClick();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
+    const size_t antes = msgs.Exibidas.size();
+    operador::Clica(tela->btnGravar);
+    for (size_t i = antes; i < msgs.Exibidas.size(); ++i)
+      if (msgs.Exibidas[i].Icone == TMsgIcone::miAviso) {
+        const std::string texto = msgs.Exibidas[i].Texto;
+        msgs.Exibidas.erase(msgs.Exibidas.begin() + static_cast<std::ptrdiff_t>(i));
+        return texto;
+      }
     return "";
   }
   std::vector<std::vector<std::string>> Linhas() {

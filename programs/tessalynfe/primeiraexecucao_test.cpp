@@ -71,18 +71,17 @@ class TRoteiro {
 void Digita(TfrmCadastro& f, const char* controle, const char* texto) {
   auto* e = qobject_cast<QLineEdit*>(f.Controle(controle));
   ASSERT_NE(e, nullptr) << controle;
-  e->setFocus();
-  e->setText(QString::fromUtf8(texto));
-  Q_EMIT e->textEdited(e->text());
+  ASSERT_TRUE(operador::MostraAba(e)) << controle;
+  operador::Digita(e, QString::fromUtf8(texto), false);
 }
 
 void Escolhe(TfrmCadastro& f, const char* controle, const char* texto) {
   auto* c = qobject_cast<QComboBox*>(f.Controle(controle));
   ASSERT_NE(c, nullptr) << controle;
-  const int i = c->findText(QString::fromUtf8(texto));
-  ASSERT_GE(i, 0) << controle << ": " << texto;
-  c->setCurrentIndex(i);
-  Q_EMIT c->activated(i);
+  ASSERT_GE(c->findText(QString::fromUtf8(texto)), 0) << controle << ": " << texto;
+  ASSERT_TRUE(operador::MostraAba(c)) << controle;
+  ASSERT_TRUE(operador::EscolheComMouse(c, QString::fromUtf8(texto))) << controle << ": " << texto;
+  ASSERT_EQ(c->currentText(), QString::fromUtf8(texto)) << controle;
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ TEST(EstadoGridNFe, TheOpenScreenFollowsTheCurrentRowAndAClosedOneIsLeftAlone) {
   ASSERT_TRUE(operador::ExibeAtiva(&f));
   EXPECT_TRUE(operador::DigitaData(f.edtDe, hoje.addDays(5)));
   EXPECT_TRUE(operador::DigitaData(f.edtAte, hoje.addDays(6)));
-  EXPECT_FALSE(f.FiltraDados());
+  operador::Clica(f.btnAtualizar);
+  EXPECT_TRUE(dmNFe->cdsGridNFe.IsEmpty());
   EXPECT_EQ(estado(), "00000000000000");
   // once the screen is gone the handler does nothing, whatever the data set does
   TdmNFe outro(*banco.dm);

@@ -360,7 +360,7 @@ TEST_F(GerenciamentoTest, DeleteRefusesInvoicesSefazKnows) {
   }
   banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("0")}});
   TfrmNFe& t = Tela();
-  t.FiltraDados();
+  operador::Clica(t.btnAtualizar);
   msgs.Exibidas.clear();
   msgs.Respostas = {TMsgResposta::mrSim};
   t.btnExcluirClick();
@@ -911,7 +911,7 @@ TEST_F(GerenciamentoTest, TheSimplifiedDanfeIsTheLabelOfAnAuthorisedInvoice) {
   EXPECT_EQ(CodigoDeBarras(spool->Written[0], banco.pasta.Folder() / "etiqueta"), n.Chave);
 
   banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("2")}});
-  t.FiltraDados();
+  operador::Clica(t.btnAtualizar);
   EXPECT_FALSE(t.Etiqueta1->isEnabled());
   t.Etiqueta1Click();
   EXPECT_EQ(spool->Written.size(), 1u);

@@ -223,9 +223,13 @@ TEST(TClassUtilsFormatacao, MoneyTypedIntoAnEditBox) {
   QTest::keyClick(&edit, Qt::Key_Backspace);
   EXPECT_EQ(edit.text().toStdString(), "1.234.567,8") << "the box deletes as usual";
   // fifteen digits are the most it takes
-  edit.setText("1.234.567.890.123,45");
-  QTest::keyClicks(&edit, "9");
-  EXPECT_EQ(edit.text().toStdString(), "1.234.567.890.123,45");
+  QLineEdit cheio;
+  TClassUtils::LigaFormatarComoMoeda(&cheio);
+  cheio.show();
+  QTest::keyClicks(&cheio, "123456789012345");
+  EXPECT_EQ(cheio.text().toStdString(), "1.234.567.890.123,45");
+  QTest::keyClicks(&cheio, "9");
+  EXPECT_EQ(cheio.text().toStdString(), "1.234.567.890.123,45");
 
   char key = 'x';
   QLineEdit outro;

@@ -427,6 +427,9 @@ TfrmConfigSistema::TfrmConfigSistema(Tdm& dm, QWidget* parent)
 }
 
 TfrmConfigSistema::~TfrmConfigSistema() {
+  // a box that still has the cursor loses it while the dialog goes: its exit handler must not
+  // run on a form half destroyed
+  for (QObject* o : findChildren<QObject*>()) QObject::disconnect(o, nullptr, this, nullptr);
   gridCopiaXML->setModel(nullptr);
   gridCopiaDanfe->setModel(nullptr);
 }

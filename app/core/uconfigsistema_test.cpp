@@ -77,15 +77,29 @@ class ConfigSistemaTest : public ::testing::Test {
     q.Open();
     return q.IsEmpty() ? "<nenhuma linha>" : q.Rows().at(0).at(0).AsString();
   }
+  // The operator's hands on a field of any page: the page's tab is clicked first.
   static void Digita(QLineEdit* e, const std::string& t) {
-    e->setText(QString::fromStdString(t));
-    Q_EMIT e->textEdited(e->text());
+    ASSERT_TRUE(operador::MostraAba(e));
+    operador::Digita(e, QString::fromStdString(t));
   }
   static void Escolhe(QComboBox* c, const std::string& titulo) {
-    int i = c->findText(QString::fromStdString(titulo));
-    ASSERT_GE(i, 0) << titulo;
-    c->setCurrentIndex(i);
-    Q_EMIT c->activated(i);
+    ASSERT_TRUE(operador::MostraAba(c));
+    ASSERT_TRUE(operador::EscolheComMouse(c, QString::fromStdString(titulo))) << titulo;
+    ASSERT_EQ(c->currentText().toStdString(), titulo);
+  }
+  static void Marca(QCheckBox* b, bool marcada) {
+    ASSERT_TRUE(operador::MostraAba(b));
+    if (b->isChecked() != marcada) operador::Clica(b);
+    ASSERT_EQ(b->isChecked(), marcada) << b->objectName().toStdString();
+  }
+  static void Numero(QSpinBox* e, int valor) {
+    ASSERT_TRUE(operador::MostraAba(e));
+    operador::Digita(e, QString::number(valor));
+    ASSERT_EQ(e->value(), valor) << e->objectName().toStdString();
+  }
+  static void Clica(QAbstractButton* b) {
+    ASSERT_TRUE(operador::MostraAba(b));
+    operador::Clica(b);
   }
   std::string Pasta(const char* nome) { return (pasta_.Folder() / nome).string(); }
 
@@ -103,39 +117,38 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
   Prepara();
   {
     TfrmConfigSistema f(dm_);
-    f.show();
+    ASSERT_TRUE(operador::ExibeAtiva(&f));
     EXPECT_EQ(f.lblEmpresaAtiva->text().toStdString(), "Empresa ativa: [ Razão ] | [ Fantasia ]");
     EXPECT_EQ(f.cbUFWebService->findText("EX"), -1);
     EXPECT_EQ(f.cbSSLType->count(), 2);  // nothing below TLS 1.2
     // "Gerenciamento NF-e"
     Digita(f.edtCertificadoDigital, "0A1B2C");
     Digita(f.edtFonteLeiTransp, "IBPT");
-    f.chkEnvioAutomaticoXML->setChecked(true);
-    f.chkEnvioDanfe->setChecked(true);
+    Marca(f.chkEnvioAutomaticoXML, true);
+    Marca(f.chkEnvioDanfe, true);
     Escolhe(f.cbTipoDanfe, "Paisagem");
-    f.spnCasasDecimais->setValue(4);
-    f.spnCasasDecimaisQtd->setValue(3);
+    Numero(f.spnCasasDecimais, 4);
+    Numero(f.spnCasasDecimaisQtd, 3);
     Digita(f.edtUltimoNumeroNFe, "120");
-    Digita(f.edtSerieNFe, "001");
-    f.edtSerieNFeExit(f.edtSerieNFe);
+    Digita(f.edtSerieNFe, "001");  // leaving the box writes it as a number
     EXPECT_EQ(f.edtSerieNFe->text().toStdString(), "1");
     Escolhe(f.cbAmbiente, "Homologação");
     Escolhe(f.cbUFWebService, "SP");
     Escolhe(f.cbSSLType, "LT_TLSv1_2");
     Escolhe(f.cbSSLLib, "libOpenSSL");
-    f.SelecionaArquivoCertificado(pfx);
+    // a path typed in "Arquivo" is read as if chosen in the dialog
+    Digita(f.edtNomeArq, pfx);
     EXPECT_EQ(f.edtNomeArq->text().toStdString(), "empresa.pfx");
-    f.edtSenhaCertificado->setText(QString::fromStdString(senhaPfx));
+    Digita(f.edtSenhaCertificado, senhaPfx);
     // "Importação Arquivos"
     Escolhe(f.cbNumNFImport, "Seguir o último número de nota emitida");
-    f.chkRemoveArquivo->setChecked(true);
-    f.chkRemoveArquivoClick();
-    f.edtCopiaArqDig->setText(QString::fromStdString(Pasta("copias")));
+    Marca(f.chkRemoveArquivo, true);
+    Digita(f.edtCopiaArqDig, Pasta("copias"));
     // "Cópia do XML/ Danfe"
-    f.edtLocalXML->setText(QString::fromStdString(Pasta("xml")));
-    f.btnIncluirXMLClick();
-    f.edtLocalDanfe->setText(QString::fromStdString(Pasta("danfe")));
-    f.btnIncluirDanfeClick();
+    Digita(f.edtLocalXML, Pasta("xml"));
+    Clica(f.btnIncluirXML);
+    Digita(f.edtLocalDanfe, Pasta("danfe"));
+    Clica(f.btnIncluirDanfe);
     // "Configuração SMTP"
     Digita(f.edtSMTP, "smtp.exemplo.com.br");
     Digita(f.edtSMTPPorta, "587");
@@ -144,25 +157,23 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
     Digita(f.edtNomeUsuario, "nfe");
     Escolhe(f.cbRequerCript, "TLS");
     Escolhe(f.cbRequerAutent, "SIM");
-    f.edtSenhaEmail->setText("senha-email");
+    Digita(f.edtSenhaEmail, "senha-email");
     // "Geral"
-    f.chkCopiaSeguranca->setChecked(true);
-    f.chkCopiaSegurancaClick();
-    f.edtLocalCopiaSeg->setText(QString::fromStdString(Pasta("copias")));
+    Marca(f.chkCopiaSeguranca, true);
+    Digita(f.edtLocalCopiaSeg, Pasta("copias"));
     Escolhe(f.cbWebServiceCEP, "ViaCEP");
     Digita(f.edtCNPJContabil, "11222333000181");
     // "Manifesto" and "NFS-e"
     Digita(f.edtNSUNFe, "4500");
     Digita(f.edtNSUCTe, "0077");
-    f.edtSerieNFeExit(f.edtNSUCTe);
     Escolhe(f.cbAmbienteManifesto, "Produção");
-    f.chkAutoCiencia->setChecked(true);
+    Marca(f.chkAutoCiencia, true);
     Digita(f.edtNumRPS, "33");
     Escolhe(f.cbAmbienteNFSe, "Homologação");
     ASSERT_TRUE(operador::ClicaAba(f.pgcConfiguracao, "NFS-e"));
     EXPECT_FALSE(f.chkNFSePadraoNacional->isChecked());
     operador::Clica(f.chkNFSePadraoNacional);
-    f.btnGravarClick();
+    Clica(f.btnGravar);
     EXPECT_EQ(f.result(), QDialog::Accepted);
   }
   // the save is confirmed, and nothing else is said
@@ -268,56 +279,54 @@ TEST_F(ConfigSistemaTest, SavesEveryPageAndShowsItAgain) {
             "senha-email");
 }
 
+// Each refusal is the one box the click shows, an error that asks nothing.
 TEST_F(ConfigSistemaTest, RefusalsKeepTheFormOpenAndSaveNothing) {
   Prepara();
   TfrmConfigSistema f(dm_);
-  f.show();
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
   struct Row {
     const char* name;
     std::function<void()> prepara;
-    std::function<void()> clica;
+    QAbstractButton* botao;
     const char* mensagem;
   } rows[] = {
       {"backup without a folder",
        [&] {
-         f.chkCopiaSeguranca->setChecked(true);
-         f.edtLocalCopiaSeg->clear();
+         Marca(f.chkCopiaSeguranca, true);
+         Digita(f.edtLocalCopiaSeg, "");
        },
-       [&] { f.btnGravarClick(); },
-       "Erro ao gravar configuração. Informe o local da cópia de segurança."},
+       f.btnGravar, "Erro ao gravar configuração. Informe o local da cópia de segurança."},
       {"backup folder that does not exist",
-       [&] { f.edtLocalCopiaSeg->setText(QString::fromStdString(Pasta("nao-existe"))); },
-       [&] { f.btnGravarClick(); },
+       [&] { Digita(f.edtLocalCopiaSeg, Pasta("nao-existe")); }, f.btnGravar,
        "Erro ao gravar configuração. Diretório informado do local de segurança não existe."},
       {"imported-files folder missing",
        [&] {
-         f.chkCopiaSeguranca->setChecked(false);
-         f.chkRemoveArquivo->setChecked(true);
-         f.edtCopiaArqDig->clear();
+         Marca(f.chkCopiaSeguranca, false);
+         Marca(f.chkRemoveArquivo, true);
+         Digita(f.edtCopiaArqDig, "");
        },
-       [&] { f.btnGravarClick(); },
+       f.btnGravar,
        "Erro ao gravar configuração. Informe o local onde será copiado oa arquivo txt/xml após "
        "importação pelo sistema."},
-      {"copy folder that does not exist",
-       [&] { f.edtLocalXML->setText(QString::fromStdString(Pasta("nao-existe"))); },
-       [&] { f.btnIncluirXMLClick(); }, "Diretório informado não existe."},
-      {"excluding from an empty list", [] {}, [&] { f.btnExcluirDanfeClick(); },
-       "Não há dados a serem excluídos."},
-      {"e-mail test without SMTP", [] {}, [&] { f.btnTestarEmailClick(); },
+      {"copy folder that does not exist", [&] { Digita(f.edtLocalXML, Pasta("nao-existe")); },
+       f.btnIncluirXML, "Diretório informado não existe."},
+      {"excluding from an empty list", [] {}, f.btnExcluirDanfe, "Não há dados a serem excluídos."},
+      {"e-mail test without SMTP", [] {}, f.btnTestarEmail,
        "Informe o SMTP antes de realizar o teste."},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     row.prepara();
-    try {
-      row.clica();
-      ADD_FAILURE() << "no refusal";
-    } catch (const EfrmConfigSistema& e) {
-      EXPECT_EQ(std::string(e.what()), row.mensagem);
-    }
+    msgs_.Exibidas.clear();
+    Clica(row.botao);
+    ASSERT_EQ(msgs_.Exibidas.size(), 1u) << "one box, no question";
+    EXPECT_EQ(msgs_.Exibidas[0].Texto, row.mensagem);
+    EXPECT_EQ(msgs_.Exibidas[0].Icone, TMsgIcone::miErro);
+    EXPECT_EQ(msgs_.Exibidas[0].Botoes, TMsgBotoes::mbOK);
     EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(f.isVisible());
   }
-  EXPECT_TRUE(msgs_.Exibidas.empty());  // asked nothing
+  msgs_.Exibidas.clear();
   EXPECT_EQ(Coluna("select count(*) from configuracao_sistema"), "0");
 }
 
@@ -477,8 +486,8 @@ TEST_F(ConfigSistemaTest, SelecionarListsTheStoreAndStoresTheChosenSerial) {
   const std::string senha = MontaStore(Pasta("store"));
   Prepara();
   TfrmConfigSistema f(dm_);
-  f.show();
-  f.edtSenhaCertificado->setText(QString::fromStdString(senha));
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  Digita(f.edtSenhaCertificado, senha);
   std::vector<std::vector<std::string>> linhas;
   bool viu = false;
   NoSeletor(
@@ -593,7 +602,7 @@ TEST_F(ConfigSistemaTest, TestarEmailStartsTheTesterOrSaysWhyNot) {
   Digita(f->edtPOP3, "pop.exemplo.com.br");
   Digita(f->edtNomeUsuario, "nfe");
   Digita(f->edtContaEmail, "nfe@exemplo.com.br");
-  f->edtSenhaEmail->setText("segredo");
+  Digita(f->edtSenhaEmail, "segredo");
   auto Mensagem = [&] {
     try {
       f->btnTestarEmailClick();
@@ -674,9 +683,9 @@ TEST_F(ConfigSistemaTest, Capturas) {
   Prepara();
   TfrmConfigSistema f(dm_);
   ASSERT_TRUE(operador::ExibeAtiva(&f));
-  f.edtNomeArq->setText("empresa.pfx");
+  Digita(f.edtNomeArq, "empresa.pfx");
   operador::Digita(f.edtSenhaCertificado, "senha-do-certificado");
-  f.edtCertificadosConfiaveis->setText("/home/empresa/autoridade-da-empresa.pem");
+  Digita(f.edtCertificadosConfiaveis, "/home/empresa/autoridade-da-empresa.pem");
   QApplication::processEvents();
   f.grab().save(QString("%1/configuracao-certificado.png").arg(pasta));
   PreencheContaEmail(f, "nfe@exemplo.com.br");

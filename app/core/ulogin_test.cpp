@@ -61,9 +61,9 @@ class LoginTest : public ::testing::Test {
   }
   // Types the credentials and presses "&ENTRAR" as the operator does.
   void Entra(TfrmLogin& f, const std::string& login, const std::string& senha) {
-    f.edtLogin->setText(QString::fromStdString(login));
-    f.edtSenha->setText(QString::fromStdString(senha));
-    f.btnConfirmar->click();
+    operador::Digita(f.edtLogin, QString::fromStdString(login));
+    operador::Digita(f.edtSenha, QString::fromStdString(senha));
+    operador::Clica(f.btnConfirmar);
   }
 
   // Answers the change of password that the login opens, one step per try, as the operator.
@@ -81,9 +81,9 @@ class LoginTest : public ::testing::Test {
   static std::function<void(TfrmTrocaSenha&)> Digita(const std::string& nova,
                                                      const std::string& confirma) {
     return [=](TfrmTrocaSenha& t) {
-      t.edtNovaSenha->setText(QString::fromStdString(nova));
-      t.edtConfirmaSenha->setText(QString::fromStdString(confirma));
-      t.btnGravar->click();
+      operador::Digita(t.edtNovaSenha, QString::fromStdString(nova));
+      operador::Digita(t.edtConfirmaSenha, QString::fromStdString(confirma));
+      operador::Clica(t.btnGravar);
     };
   }
   std::string Configuracao() {
@@ -201,7 +201,7 @@ TEST_F(LoginTest, FourthAttemptEndsTheProgramEvenWithTheRightPassword) {
   TAplicacao::Reinicia();
   TfrmLogin g(conn_);
   g.show();
-  g.btnSair->click();
+  operador::Clica(g.btnSair);
   EXPECT_TRUE(TAplicacao::Terminated());
 }
 
@@ -302,7 +302,7 @@ TEST_F(LoginTest, CancellingTheChangeOfTheInitialPasswordIsNoLogin) {
   ASSERT_TRUE(TacUsuario::CriaUsuarioPadrao(conn_));
   TfrmLogin f(conn_);
   f.show();
-  Troca({[](TfrmTrocaSenha& t) { t.btnCancelar->click(); }});
+  Troca({[](TfrmTrocaSenha& t) { operador::Clica(t.btnCancelar); }});
   Entra(f, "ADMIN", "inicial-1");
   EXPECT_TRUE(passos_.empty());
   EXPECT_FALSE(loginValido);

@@ -53,10 +53,11 @@ class TabelaPrecoTest : public TBaseRegistroTeste {
   }
   // Opens the first table of the list for editing.
   void AbreTabela(TfrmTabelaPreco& f) {
-    f.rbTodos->setChecked(true);
-    f.btnAtualizarClick();
+    ASSERT_TRUE(operador::ExibeAtiva(&f));
+    operador::Clica(f.rbTodos);
+    operador::Clica(f.btnAtualizar);
     ASSERT_TRUE(f.Dados().cdsTabelaPreco.Locate("TP_ID", {TDBValue::Integer(1)}));
-    f.btnAlterarClick();
+    operador::Clica(f.btnAlterar);
   }
   // Ticks the products of `codigos` in the picker that "Adicionar Produto" opens.
   // Waits for the picker to be open: the click that opens it may first let queued work run.
@@ -66,14 +67,14 @@ class TabelaPrecoTest : public TBaseRegistroTeste {
         return NoPicker(codigos, confirma, tentativas - 1);
       ASSERT_NE(frmCadProdutos, nullptr);
       TfrmCadProdutos& p = *frmCadProdutos;
-      p.rbTodos->setChecked(true);
-      p.btnAtualizarClick();
+      operador::Clica(p.rbTodos);
+      operador::Clica(p.btnAtualizar);
       TClientDataSet& d = p.DataSet();
       for (const auto& c : codigos) {
         ASSERT_TRUE(d.Locate("PROD_CODIGO", {TDBValue::Text(c)})) << c;
         p.MarcaLinha(d.RecNo() - 1);
       }
-      (confirma ? p.btnSelecionar : p.btnFechar)->click();
+      operador::Clica(confirma ? p.btnSelecionar : p.btnFechar);
     });
   }
   std::vector<std::string> Itens(TfrmTabelaPreco& f) {
@@ -172,10 +173,12 @@ TEST_F(TabelaPrecoTest, StatesAreAddedOnceAndCancelDropsEverything) {
   TClientDataSet& r = f.Dados().cdsUFTabPreco;
   EXPECT_EQ(r.RecordCount(), 1);
   EXPECT_EQ(Clica(f.btnAdicionarUF), "Informe a UF antes de adicionar!");
-  f.edtUF->setCurrentIndex(f.edtUF->findText("SP"));
+  ASSERT_TRUE(operador::EscolheComMouse(f.edtUF, "SP"));
+  ASSERT_EQ(f.edtUF->currentText().toStdString(), "SP");
   EXPECT_EQ(Clica(f.btnAdicionarUF), "UF já adicionada!");
   EXPECT_EQ(f.edtUF->findText("EX"), -1);
-  f.edtUF->setCurrentIndex(f.edtUF->findText("RJ"));
+  ASSERT_TRUE(operador::EscolheComMouse(f.edtUF, "RJ"));
+  ASSERT_EQ(f.edtUF->currentText().toStdString(), "RJ");
   EXPECT_EQ(Clica(f.btnAdicionarUF), "");
   EXPECT_EQ(r.RecordCount(), 2);
   EXPECT_EQ(Clica(f.btnAdicionarTodasUF), "");
@@ -201,11 +204,10 @@ TEST_F(TabelaPrecoTest, NewTableSearchAndDelete) {
   Clica(f.btnNovo);
   ASSERT_TRUE(f.tsDados->isVisible());
   EXPECT_EQ(Clica(f.btnGravar), "Informe uma descrição para Tabela de Preço.");
-  f.edtDescricao->setText("Atacado RJ");
-  Q_EMIT f.edtDescricao->textEdited(f.edtDescricao->text());
-  f.edtGrupoCliente->setCurrentIndex(f.edtGrupoCliente->findText("Atacado"));
-  Q_EMIT f.edtGrupoCliente->activated(f.edtGrupoCliente->currentIndex());
-  f.edtObservacoes->setPlainText("Só para clientes com CNPJ");
+  operador::Digita(f.edtDescricao, "Atacado RJ");
+  ASSERT_TRUE(operador::EscolheComMouse(f.edtGrupoCliente, "Atacado"));
+  ASSERT_EQ(f.edtGrupoCliente->currentText().toStdString(), "Atacado");
+  operador::Reescreve(f.edtObservacoes, "Só para clientes com CNPJ");
   EXPECT_EQ(Clica(f.btnGravar), "");
   EXPECT_EQ(Valor("select tp_descricao || '/' || tp_situacao || '/' || tp_fk_empresa || '/' || "
                   "tp_fk_grupo_cliente || '/' || tp_observacoes from tabela_preco where tp_id = "
@@ -225,22 +227,21 @@ TEST_F(TabelaPrecoTest, NewTableSearchAndDelete) {
               {"description contains, a quote", "Descrição", "rbContem", "'", 0}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
-    f.cbCampo->setCurrentText(r.campo);
-    (std::string(r.modo) == "rbTodos"    ? f.rbTodos
-     : std::string(r.modo) == "rbContem" ? f.rbContem
-                                         : f.rbComecaCom)
-        ->setChecked(true);
-    f.OpcoesPesquisa();
-    f.edtPesquisa->setText(r.texto);
-    size_t antes = msgs_.Exibidas.size();
-    f.btnAtualizarClick();
+    ASSERT_TRUE(operador::EscolheComMouse(f.cbCampo, QString::fromUtf8(r.campo)));
+    ASSERT_EQ(f.cbCampo->currentText().toStdString(), r.campo);
+    operador::Clica(std::string(r.modo) == "rbTodos"    ? f.rbTodos
+                    : std::string(r.modo) == "rbContem" ? f.rbContem
+                                                        : f.rbComecaCom);
+    if (*r.texto) operador::Digita(f.edtPesquisa, QString::fromUtf8(r.texto));
+    const size_t antes = msgs_.Exibidas.size();
+    operador::Clica(f.btnAtualizar);
     EXPECT_EQ(msgs_.Exibidas.size(), antes) << "no database error";
     EXPECT_EQ(f.Dados().cdsTabelaPreco.RecordCount(), r.linhas);
   }
 
   // deleting a table takes its items and states with it
-  f.rbTodos->setChecked(true);
-  f.btnAtualizarClick();
+  operador::Clica(f.rbTodos);
+  operador::Clica(f.btnAtualizar);
   ASSERT_TRUE(f.Dados().cdsTabelaPreco.Locate("TP_ID", {TDBValue::Integer(1)}));
   msgs_.Respostas.push_back(TMsgResposta::mrSim);
   EXPECT_EQ(Clica(f.btnExcluir), "");

@@ -6,7 +6,10 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <filesystem>
 
 #include "app/core/ContextoTrabalho.h"
@@ -16,6 +19,7 @@
 #include "app/nfe/unfe.h"
 #include "app/nfe/uprocessamentoNFe.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -57,13 +61,18 @@ TEST(CapturasGerencia, ScreensWithData) {
   {
     TfrmNFe grade(*banco.dm);
     Salva(grade, pasta, "gerenciamento_nfe");
-    grade.gridPrincipalCellClick(0, 1);
+    // the operator ticks the first invoice in its box
+    ASSERT_TRUE(operador::ExibeAtiva(&grade));
+    QTableView& g = *grade.gridPrincipal;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      g.visualRect(g.model()->index(0, 1)).center());
     grade.Setaguarde(true);
     Salva(grade, pasta, "gerenciamento_nfe_aguarde");
     grade.Setaguarde(false);
     grade.CarregandoNFe("2");
     TfrmCancelandoNFe canc(grade);
-    canc.memJustificativa->setPlainText("Nota emitida com valores errados para o cliente");
+    ASSERT_TRUE(operador::ExibeAtiva(&canc));
+    operador::Teclas(canc.memJustificativa, "Nota emitida com valores errados para o cliente");
     Salva(canc, pasta, "cancelando_nfe");
     dmNFe->cdsNFErro.Append();
     dmNFe->cdsNFErro.FieldByName("Numero").SetAsString("1003");
@@ -84,11 +93,12 @@ TEST(CapturasGerencia, ScreensWithData) {
                                     {"NFINUT_DATA_HORA_RECIBO", Txt("15/12/2026 10:30:00")}});
   TfrmInutilizacao inut(*banco.dm);
   Salva(inut, pasta, "inutilizacao_lista");
-  inut.btnNovoClick();
-  inut.edtNumeracaoInicial->setText("20");
-  inut.edtNumeracaoFinal->setText("25");
-  inut.edtSerie->setText("1");
-  inut.memJustificativa->setPlainText("Numeracao pulada por falha no sistema");
+  ASSERT_TRUE(operador::ExibeAtiva(&inut));
+  operador::Clica(inut.btnNovo);
+  operador::Digita(inut.edtNumeracaoInicial, "20");
+  operador::Digita(inut.edtNumeracaoFinal, "25");
+  operador::Digita(inut.edtSerie, "1");
+  operador::Teclas(inut.memJustificativa, "Numeracao pulada por falha no sistema");
   Salva(inut, pasta, "inutilizacao_dados");
 }
 

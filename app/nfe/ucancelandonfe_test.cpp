@@ -21,6 +21,7 @@
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 #include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 using teste_sefaz::TRespostaSefaz;
@@ -61,7 +62,8 @@ class CancelamentoTest : public teste_sefaz::TSefazFixture {
   // Sends with the justification; the processing window, when it opens, is read and closed.
   void Envia(const std::string& justificativa) {
     TfrmCancelandoNFe tela(*gerencia);
-    tela.memJustificativa->setPlainText(QString::fromStdString(justificativa));
+    EXPECT_TRUE(operador::ExibeAtiva(&tela));
+    operador::Reescreve(tela.memJustificativa, QString::fromStdString(justificativa));
     QObject guarda;  // no timer outlives the send
     QTimer::singleShot(0, &guarda, [this, g = &guarda] { LeProcessamento(g); });
     try {

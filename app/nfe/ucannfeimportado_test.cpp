@@ -20,6 +20,7 @@
 #include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ class CancImportadoTest : public teste_sefaz::TSefazFixture {
       cancelandoDurante = grade->Cancelando;
       EXPECT_EQ(tela.windowTitle().toStdString(), "Cancelamento NF-e");
       EXPECT_EQ(tela.edtRazao->text().toStdString(), "CLIENTE TESTE LTDA");
-      tela.memJustificativa->setPlainText(QString::fromStdString(justificativa));
+      operador::Reescreve(tela.memJustificativa, QString::fromStdString(justificativa));
       TRoteiro r;
       if (processamento) {
         r.Quando<TfrmProcessamentoNFe>("processamento", [this](TfrmProcessamentoNFe& p) {

@@ -29,6 +29,7 @@
 #include "platform/report/ReportPrint.h"
 #include "platform/testsupport/RelogioMarcado.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 
@@ -105,8 +106,9 @@ class CartaCorrecaoTest : public teste_sefaz::TSefazFixture {
       argumentos.push_back(a);
       return true;
     };
-    f->show();
-    f->rbTodos->setChecked(true);
+    EXPECT_TRUE(operador::ExibeAtiva(f.get()));
+    operador::Clica(f->rbTodos);
+    EXPECT_TRUE(f->rbTodos->isChecked());
     return f;
   }
   // Makes letter `id` the current row.
@@ -399,21 +401,21 @@ TEST_F(CartaCorrecaoTest, TheDialogStoresANewLetterWithATypedKey) {
   cds.FieldByName("NFCC_FK_EMPRESA").SetAsInteger(1);
   const int64_t id = cds.FieldByName("NFCC_ID").AsInteger();
   TfrmCadCorrecao dlg(cds, f.get());
-  dlg.show();
+  ASSERT_TRUE(operador::ExibeAtiva(&dlg));
   dlg.SetOrigem(TfrmCadCorrecao::orManual);
   EXPECT_EQ(UltimaMensagem(), "Informe o Número e a Chave da NF-e.");
-  dlg.edtNumero->setText("123");
+  operador::Digita(dlg.edtNumero, "123");
   std::string errada = kChave55;
   errada[43] = errada[43] == '0' ? '1' : '0';
-  dlg.edtChave->setText(QString::fromStdString(errada));
-  dlg.edtCorrecao->setPlainText("Peso correto12");  // 14
-  dlg.btnGravar->click();
+  operador::Digita(dlg.edtChave, QString::fromStdString(errada));
+  operador::Reescreve(dlg.edtCorrecao, "Peso correto12");  // 14
+  operador::Clica(dlg.btnGravar);
   EXPECT_EQ(UltimaMensagem(), "É necessário ter mais de 15 caracteres na descrição da correção.");
-  dlg.edtCorrecao->setPlainText("Peso correto123");
-  dlg.btnGravar->click();
+  operador::Reescreve(dlg.edtCorrecao, "Peso correto123");
+  operador::Clica(dlg.btnGravar);
   EXPECT_EQ(UltimaMensagem(), "A Chave da NF-e informada está inválida. Verifique.");
-  dlg.edtChave->setText(QString::fromStdString(kChave55));
-  dlg.btnGravar->click();
+  operador::Digita(dlg.edtChave, QString::fromStdString(kChave55));
+  operador::Clica(dlg.btnGravar);
   EXPECT_EQ(Coluna(id, "NFCC_CHAVE_NFE").AsString(), kChave55);
   EXPECT_EQ(Coluna(id, "NFCC_CORRECAO").AsString(), "Peso correto123");
   EXPECT_EQ(Coluna(id, "NFCC_SITUACAO").AsString(), "A");
@@ -515,12 +517,14 @@ TEST_F(CartaCorrecaoTest, PickersSearchTheAuthorisedInvoicesByNumberKeyOrRecipie
       p = std::make_unique<TfrmPesquisaNFeArqImportado>(*f->dmNFe(), cartas, f.get());
     else
       p = std::make_unique<TfrmPesquisaNFeCartaCorrecao>(*f->dmNFe(), cartas, f.get());
-    p->show();
+    ASSERT_TRUE(operador::ExibeAtiva(p.get()));
     EXPECT_EQ(p->windowTitle().toStdString(), "Pesquisa NF-e");
     EXPECT_EQ(p->lblEmpresaAtiva->text().toStdString(), "Empresa ativa: EMPRESA TESTE");
     EXPECT_EQ(p->gridPrincipal->model()->rowCount(), 1);  // opens with every authorised one
-    p->edtCampoPesquisa->setCurrentIndex(row.campo);
-    p->edtPesquisa->setText(QString::fromStdString(row.texto));
+    ASSERT_TRUE(
+        operador::EscolheComMouse(p->edtCampoPesquisa, p->edtCampoPesquisa->itemText(row.campo)));
+    ASSERT_EQ(p->edtCampoPesquisa->currentIndex(), row.campo);
+    operador::Digita(p->edtPesquisa, QString::fromStdString(row.texto));
     EXPECT_EQ(p->btnPesquisaClick(), !row.numeros.empty());
     std::vector<std::string> numeros;
     auto* m = p->gridPrincipal->model();
@@ -558,22 +562,22 @@ TEST_F(CartaCorrecaoTest, ANewLetterTakesItsInvoiceFromEitherPicker) {
        d.SetOrigem(row.origem);
        EXPECT_TRUE(d.btnLocalizaNF->isEnabled());
        EXPECT_FALSE(d.edtCorrecao->isEnabled());
-       d.btnLocalizaNF->click();
+       operador::Clica(d.btnLocalizaNF);
        mostrado = d.edtNumero->text().toStdString() + "|" + d.edtChave->text().toStdString() + "|" +
                   d.edtDestinatario->text().toStdString();
        emissao = d.edtEmissao->text().toStdString();
        EXPECT_TRUE(d.edtCorrecao->isEnabled());
-       d.edtCorrecao->setPlainText("Peso bruto correto: 12,750 kg");
-       d.btnGravar->click();
+       operador::Reescreve(d.edtCorrecao, "Peso bruto correto: 12,750 kg");
+       operador::Clica(d.btnGravar);
      }).Quando<TfrmPesquisaNFe>("pesquisa", [&](TfrmPesquisaNFe& p) {
-      p.edtCampoPesquisa->setCurrentIndex(0);
-      p.edtPesquisa->setText(QString::fromStdString(row.numero));
-      p.btnPesquisa->click();
+      EXPECT_TRUE(operador::EscolheComMouse(p.edtCampoPesquisa, p.edtCampoPesquisa->itemText(0)));
+      operador::Digita(p.edtPesquisa, QString::fromStdString(row.numero));
+      operador::Clica(p.btnPesquisa);
       msgs.Respostas.push_back(TMsgResposta::mrSim);
-      p.btnSelecionar->click();
+      operador::Clica(p.btnSelecionar);
     });
     r.Inicia();
-    f->btnNovo->click();
+    operador::Clica(f->btnNovo);
     ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
     ASSERT_FALSE(msgs.Exibidas.empty());
     EXPECT_EQ(msgs.Exibidas.front().Texto, "Confirmar a correção da NF-e de número: " + row.numero);
@@ -598,15 +602,15 @@ TEST_F(CartaCorrecaoTest, APickerClosedWithoutChoosingDropsTheNewLetter) {
   auto f = Tela();
   TRoteiro r;
   r.Quando<TfrmCadCorrecao>("carta", [&](TfrmCadCorrecao& d) {
-     d.btnLocalizaNF->click();
+     operador::Clica(d.btnLocalizaNF);
    }).Quando<TfrmPesquisaNFe>("pesquisa", [&](TfrmPesquisaNFe& p) {
     msgs.Respostas.push_back(TMsgResposta::mrNao);  // "Selecionar", then No
-    p.btnSelecionar->click();
+    operador::Clica(p.btnSelecionar);
     EXPECT_TRUE(p.isVisible());
-    p.btnCancelar->click();
+    operador::Clica(p.btnCancelar);
   });
   r.Inicia();
-  f->btnNovo->click();
+  operador::Clica(f->btnNovo);
   ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
   EXPECT_EQ(UltimaMensagem(), "Nenhuma NF-e selecionada.");
   TSQLQuery q(banco.dm->FDConexao);

@@ -26,6 +26,7 @@
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TDataTela.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace {
 
@@ -116,9 +117,11 @@ TEST(EstadoGridNFe, TheOpenScreenFollowsTheCurrentRowAndAClosedOneIsLeftAlone) {
   f.Setaguarde(false);
   EXPECT_EQ(estado(), "00010110111111");
   // a filter with no rows leaves nothing to act on
-  f.edtDe->setDate(hoje.addDays(5));
-  f.edtAte->setDate(hoje.addDays(6));
-  EXPECT_FALSE(f.FiltraDados());
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  EXPECT_TRUE(operador::DigitaData(f.edtDe, hoje.addDays(5)));
+  EXPECT_TRUE(operador::DigitaData(f.edtAte, hoje.addDays(6)));
+  operador::Clica(f.btnAtualizar);
+  EXPECT_TRUE(dmNFe->cdsGridNFe.IsEmpty());
   EXPECT_EQ(estado(), "00000000000000");
   // once the screen is gone the handler does nothing, whatever the data set does
   TdmNFe outro(*banco.dm);

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +21,7 @@
 #include "dfe/core/testsupport/MensagensSefazTeste.h"
 #include "dfe/core/testsupport/SefazFixture.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 using teste_sefaz::TRespostaSefaz;
@@ -64,18 +66,26 @@ class InutilizacaoTest : public teste_sefaz::TSefazFixture {
     TSefazFixture::TearDown();
   }
   void Preenche(const char* ini, const char* fim, const char* serie, const char* just) {
-    tela->btnNovoClick();
-    tela->edtNumeracaoInicial->setText(ini);
-    tela->edtNumeracaoFinal->setText(fim);
-    tela->edtSerie->setText(serie);
-    tela->memJustificativa->setPlainText(just);
+    ASSERT_TRUE(operador::ExibeAtiva(tela.get()));
+    // "Nova" from the list; after a refusal the operator corrects the values in place
+    if (tela->btnNovo->isEnabled() && tela->btnNovo->isVisible()) operador::Clica(tela->btnNovo);
+    operador::Digita(tela->edtNumeracaoInicial, QString::fromUtf8(ini));
+    operador::Digita(tela->edtNumeracaoFinal, QString::fromUtf8(fim));
+    operador::Digita(tela->edtSerie, QString::fromUtf8(serie));
+    operador::Reescreve(tela->memJustificativa, QString::fromUtf8(just));
   }
+  // "Inutilizar" clicked: the refusal the click showed, or "". The service's answer is a box of
+  // its own (an information); the refusal's box is taken from the record, which then holds the
+  // service's boxes only.
   std::string Grava() {
-    try {
-      tela->btnGravarClick();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
+    const size_t antes = msgs.Exibidas.size();
+    operador::Clica(tela->btnGravar);
+    for (size_t i = antes; i < msgs.Exibidas.size(); ++i)
+      if (msgs.Exibidas[i].Icone == TMsgIcone::miAviso) {
+        const std::string texto = msgs.Exibidas[i].Texto;
+        msgs.Exibidas.erase(msgs.Exibidas.begin() + static_cast<std::ptrdiff_t>(i));
+        return texto;
+      }
     return "";
   }
   std::vector<std::vector<std::string>> Linhas() {
@@ -163,7 +173,8 @@ TEST_F(InutilizacaoTest, AnAcceptedVoidingOfAnEarlierYearStoresItsRowAndFiles) {
   Sefaz().Responder("inutNFe",
                     {TRespostaSefaz::ComCorpo(RetInut(102, "Inutilizacao de numero homologado"))});
   Preenche("10", "12", "1", "Numeracao pulada no sistema");
-  tela->edtAno->setValue(2025);
+  operador::Digita(tela->edtAno, "2025");
+  ASSERT_EQ(tela->edtAno->value(), 2025);
   EXPECT_EQ(Grava(), "");
   auto r = Sefaz().Requisicoes("inutNFe");
   ASSERT_EQ(r.size(), 1u);

@@ -167,9 +167,15 @@ class GerenciamentoTest : public teste_sefaz::TSefazFixture {
                      {TDBValue::Integer(id)}, defs, rows);
     return rows.empty() ? TDBValue() : rows[0][0];
   }
+  // The period typed in and "Atualizar" clicked, as the operator filters the grid.
   void Periodo(const QDate& de, const QDate& ate) {
-    Tela().edtDe->setDate(de);
-    Tela().edtAte->setDate(ate);
+    ASSERT_TRUE(operador::ExibeAtiva(&Tela()));
+    EXPECT_TRUE(operador::DigitaData(Tela().edtDe, de));
+    EXPECT_TRUE(operador::DigitaData(Tela().edtAte, ate));
+  }
+  void Filtra(const QDate& de, const QDate& ate) {
+    Periodo(de, ate);
+    operador::Clica(Tela().btnAtualizar);
   }
   std::vector<std::string> Textos() {
     std::vector<std::string> r;
@@ -232,12 +238,16 @@ TEST_F(GerenciamentoTest, FiltersNarrowTheGridWithBoundValues) {
   TfrmNFe& t = Tela();
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    t.cbSituacao->setCurrentIndex(c.situacao);
-    t.cbPesquisa->setCurrentIndex(c.pesquisa);
-    t.edtPesquisa->setText(c.texto);
-    (c.contem ? t.rbContem : t.rbComecaCom)->setChecked(true);
+    // the period first: a search by ID or number locks it
+    ASSERT_TRUE(operador::EscolheComMouse(t.cbPesquisa, "Nenhum"));
     Periodo(c.de, c.ate);
-    t.FiltraDados();
+    ASSERT_TRUE(operador::EscolheComMouse(t.cbSituacao, t.cbSituacao->itemText(c.situacao)));
+    ASSERT_TRUE(operador::EscolheComMouse(t.cbPesquisa, t.cbPesquisa->itemText(c.pesquisa)));
+    if (c.pesquisa >= 3) operador::Clica(c.contem ? t.rbContem : t.rbComecaCom);
+    if (c.pesquisa != 0) operador::Digita(t.edtPesquisa, QString::fromUtf8(c.texto));
+    // a search by ID or number has a button of its own, the period's is locked then
+    operador::Clica(c.pesquisa == 1 || c.pesquisa == 2 ? t.btnPesquisar : t.btnAtualizar);
+    EXPECT_TRUE(msgs.Exibidas.empty()) << msgs.Exibidas.front().Texto;
     EXPECT_EQ(Ids(), c.ids);
   }
 }
@@ -251,8 +261,7 @@ TEST_F(GerenciamentoTest, TheGridReadsOnePageAtATime) {
                   {});
   banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   std::vector<int64_t> ids = Ids();
   ASSERT_EQ(ids.size(), 200u);
   EXPECT_EQ(ids.front(), 1);
@@ -282,8 +291,7 @@ TEST_F(GerenciamentoTest, OnlyANotIssuedInvoiceWithPaymentsCanBeMarked) {
                                  {"NFPAG_FORMA_PAGTO", Txt("01")},
                                  {"NFPAG_VALOR_PAGAMENTO", Num("1")}});
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   const int colMarca = 1;
   msgs.Respostas = {TMsgResposta::mrNao};  // nothing marked: the not-issued filter not taken
   t.btnEmitirClick();
@@ -338,8 +346,7 @@ TEST_F(GerenciamentoTest, DeleteRefusesInvoicesSefazKnows) {
     banco.Alterar("NF", "NF_ID", 1,
                   {{"NF_EMITIDA", Txt(s)}, {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
     TfrmNFe& t = Tela();
-    Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-    t.FiltraDados();
+    Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
     msgs.Respostas = {TMsgResposta::mrSim};
     try {
       t.btnExcluirClick();
@@ -353,7 +360,7 @@ TEST_F(GerenciamentoTest, DeleteRefusesInvoicesSefazKnows) {
   }
   banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("0")}});
   TfrmNFe& t = Tela();
-  t.FiltraDados();
+  operador::Clica(t.btnAtualizar);
   msgs.Exibidas.clear();
   msgs.Respostas = {TMsgResposta::mrSim};
   t.btnExcluirClick();
@@ -381,8 +388,7 @@ TEST_F(GerenciamentoTest, CloneCopiesItemsPaymentsAndTheFirstReference) {
                    {"NFREF_FK_NF", Int(1)},
                    {"NFREF_CHAVE_NFE", Txt(i == 1 ? mensagens::kChave55 : mensagens::kChave55b)}});
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   msgs.Exibidas.clear();
   t.ClonarNotaFiscal1Click();
   std::vector<TFieldDef> defs;
@@ -396,9 +402,8 @@ TEST_F(GerenciamentoTest, CloneCopiesItemsPaymentsAndTheFirstReference) {
                           ", não emitida, lançada hoje. Ela não aparece no filtro atual: filtre "
                           "as não emitidas de hoje para vê-la."});
   // with today in the period, the copy is chosen in the grid
-  Periodo(std::min(QDate(2026, 12, 12), HojeDaMaquina()),
-          std::max(QDate(2026, 12, 12), HojeDaMaquina()));
-  t.FiltraDados();
+  Filtra(std::min(QDate(2026, 12, 12), HojeDaMaquina()),
+         std::max(QDate(2026, 12, 12), HojeDaMaquina()));
   ASSERT_TRUE(dmNFe->cdsGridNFe.Locate("NF_ID", {Int(1)}));
   t.gridPrincipal->selectRow(dmNFe->cdsGridNFe.RecNo() - 1);
   msgs.Exibidas.clear();
@@ -470,9 +475,7 @@ class ConsultaTest : public GerenciamentoTest {
     const fs::path pasta = banco.pasta.Folder() / "NFe" / "11222333000181";
     fs::create_directories(pasta);
     std::ofstream(pasta / ("TEMP-" + n.Chave + "-NF-e.xml"), std::ios::binary) << n.Assinado;
-    TfrmNFe& t = Tela();
-    Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-    t.FiltraDados();
+    Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
     return n;
   }
   // SEFAZ answers the consultation of the note with its authorisation 135260000000777.
@@ -621,8 +624,7 @@ TEST_F(ConsultaTest, ARegisteredCancellationMakesTheInvoiceCancelled) {
           101, "Cancelamento de NF-e homologado", n.Chave,
           ProtNFeTeste(n.Chave, 100, "Autorizado o uso da NF-e", n.Protocolo, ""), evento))});
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   EXPECT_TRUE(t.SetConsulta());
   EXPECT_EQ(Situacao(1), "2");
   EXPECT_EQ(Coluna("NF_PROTOCOLO_CANCELAMENTO", 1).AsString(), "135260000000999");
@@ -655,8 +657,7 @@ TEST_F(GerenciamentoTest, ANewNumberIsGivenOnlyWhenTheOperatorAsks) {
                  {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   NovaNota(2, "1", Data(2026, 12, 12), "AUTORIZADA");
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   ASSERT_TRUE(dmNFe->cdsGridNFe.Locate("NF_ID", {Int(2)}));
   dmNFe->dsGridNFeDataChange();
   EXPECT_FALSE(t.NovaNumeracaoNFe1->isEnabled()) << "an authorised invoice keeps its number";
@@ -691,8 +692,7 @@ TEST_F(GerenciamentoTest, TheDanfePdfOfAGridRowIsReadableAndItsBarcodeDecodes) {
   TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
   banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   // the operator's documents folder, as the desktop names it
   const fs::path documentos = banco.pasta.Folder() / "Documentos";
   fs::create_directories(banco.pasta.Folder() / "config");
@@ -746,8 +746,7 @@ TEST_F(GerenciamentoTest, TheDanfeOfAGridRowOpensInThePreview) {
   banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   TfrmNFe& t = Tela();
   t.Danfe.MostraPreview = true;
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   InstalaPreviewRelatorios();
   struct TSemPrevia {
     ~TSemPrevia() {
@@ -819,8 +818,7 @@ TEST_F(GerenciamentoTest, DanfeOfAnInvoiceNotAuthorisedPrintsNothingAndTheMirror
                  {"NF_NUMERO", Txt("")},
                  {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   t.Danfe1Click();
   t.PerguntaArquivoPDF = [](const std::string&) -> std::string {
     ADD_FAILURE() << "no file for an invoice not authorised";
@@ -851,8 +849,7 @@ TEST_F(GerenciamentoTest, TheEmailProgramGetsItsArgumentsAndAFailedStartIsReport
   banco.Alterar("NF", "NF_ID", 1,
                 {{"NF_EMITIDA", Txt("1")}, {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   t.EnviarXMLporEMail1Click();
   ASSERT_EQ(msgs.Exibidas.size(), 1u);
   EXPECT_EQ(msgs.Exibidas[0].Texto,
@@ -882,8 +879,7 @@ TEST_F(GerenciamentoTest, SavedXmlIsTheStoredTextUnchanged) {
   TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
   banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   const std::string arq = (banco.pasta.Folder() / "nota.xml").string();
   std::string proposto;
   t.PerguntaArquivo = [&](const std::string& p) {
@@ -903,8 +899,7 @@ TEST_F(GerenciamentoTest, TheSimplifiedDanfeIsTheLabelOfAnAuthorisedInvoice) {
   TNotaTeste n = AutorizaNotaNoBanco(banco, Sefaz(), 1);
   banco.Alterar("NF", "NF_ID", 1, {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   ASSERT_TRUE(t.Etiqueta1->isEnabled());
   t.Etiqueta1->trigger();
   EXPECT_EQ(Textos(), std::vector<std::string>{});
@@ -916,7 +911,7 @@ TEST_F(GerenciamentoTest, TheSimplifiedDanfeIsTheLabelOfAnAuthorisedInvoice) {
   EXPECT_EQ(CodigoDeBarras(spool->Written[0], banco.pasta.Folder() / "etiqueta"), n.Chave);
 
   banco.Alterar("NF", "NF_ID", 1, {{"NF_EMITIDA", Txt("2")}});
-  t.FiltraDados();
+  operador::Clica(t.btnAtualizar);
   EXPECT_FALSE(t.Etiqueta1->isEnabled());
   t.Etiqueta1Click();
   EXPECT_EQ(spool->Written.size(), 1u);
@@ -932,8 +927,7 @@ TEST_F(GerenciamentoTest, ACancelledInvoicePrintsItsEventAndSavesItsCancellation
                  {"NF_XML_CANCELAMENTO", Txt(evento)},
                  {"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}});
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   ASSERT_TRUE(t.Danfe1->isEnabled());
   t.Danfe1->trigger();
   EXPECT_EQ(Textos(), std::vector<std::string>{});
@@ -982,8 +976,7 @@ TEST_F(GerenciamentoTest, CopyColumnPutsTheClickedCellsTextOnTheClipboard) {
   banco.Alterar("NF", "NF_ID", 1,
                 {{"NF_DATA_LANCAMENTO", Data(2026, 12, 12)}, {"NF_VALOR_TOTAL_NF", Num("1654.6")}});
   TfrmNFe& t = Tela();
-  Periodo(QDate(2026, 12, 12), QDate(2026, 12, 12));
-  t.FiltraDados();
+  Filtra(QDate(2026, 12, 12), QDate(2026, 12, 12));
   QTableView& g = *t.gridPrincipal;
   for (const auto& [titulo, esperado] :
        {std::pair<std::string, std::string>{"Valor Total da NF-e", "1.654,60"},

@@ -85,11 +85,12 @@ TEST_F(Resumo, GeneratedInstalmentsAreStoredNumberedWithTheirDuplicates) {
   TRoteiro r;
   r.Quando<TfrmGerarVencimentos>("gerador", [](TfrmGerarVencimentos& g) {
     EXPECT_EQ(g.edtValor->text().toStdString(), "100.00");
-    g.edtNumeroParcelas->setValue(3);
-    g.edtPrimeiroVencimento->setDate(QDate(2027, 1, 10));
-    g.btnGerarParcelasClick();
+    operador::Digita(g.edtNumeroParcelas, "3");
+    EXPECT_EQ(g.edtNumeroParcelas->value(), 3);
+    EXPECT_TRUE(operador::DigitaData(g.edtPrimeiroVencimento, QDate(2027, 1, 10)));
+    operador::Clica(g.btnGerarParcelas);
     EXPECT_EQ(g.cdsParcelas.RecordCount(), 3);
-    g.btnOKClick();
+    operador::Clica(g.btnOK);
   });
   r.Inicia();
   TfrmResumoNFe s(*b.dm, *b.dmNFe);
@@ -115,14 +116,18 @@ TEST_F(Resumo, GeneratedInstalmentsAreStoredNumberedWithTheirDuplicates) {
 TEST_F(Resumo, GeneratingTwiceCannotStoreMoreThanTheInvoiceTotal) {
   TfrmGerarVencimentos g(*b.dm, *b.dmNFe);
   g.SetiValorTotal(TDecimal());
-  g.FormShow();
+  ASSERT_TRUE(operador::ExibeAtiva(&g));  // showing it starts it afresh
   g.SetValor(D("100"));
-  g.edtNumeroParcelas->setValue(2);
-  g.btnGerarParcelasClick();
-  g.btnGerarParcelasClick();
+  operador::Digita(g.edtNumeroParcelas, "2");
+  EXPECT_EQ(g.edtNumeroParcelas->value(), 2);
+  operador::Clica(g.btnGerarParcelas);
+  operador::Clica(g.btnGerarParcelas);
   EXPECT_EQ(g.cdsParcelas.RecordCount(), 4);
-  EXPECT_EQ(Erro([&] { g.btnOKClick(); }),
-            "A soma dos vencimento está maior que o valor total da NF.");
+  msgs.Exibidas.clear();
+  operador::Clica(g.btnOK);
+  ASSERT_EQ(msgs.Exibidas.size(), 1u);
+  EXPECT_EQ(msgs.Exibidas[0].Texto, "A soma dos vencimento está maior que o valor total da NF.");
+  EXPECT_TRUE(g.isVisible());
   EXPECT_TRUE(Parcelas().empty());
   EXPECT_EQ(b.dmNFe->cdsNFVenc.Active() ? b.dmNFe->cdsNFVenc.ChangeCount() : 0, 0);
 }

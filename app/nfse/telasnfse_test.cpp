@@ -159,8 +159,9 @@ TEST_P(TelasNFSeTest, ANoteInDoubtShowsTheRpsItWentOutUnder) {
   banco->Exec("update nfs set nfs_emitida = '4', nfs_rps_reservado = '77' where nfs_id = " +
               std::to_string(a));
   TfrmNFSe f(*banco->dm);
-  f.cbPesquisa->setCurrentIndex(1);  // by ID: whatever its dates
-  QTest::keyClicks(f.edtPesquisa, QString::number(a));
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  ASSERT_TRUE(operador::EscolheComMouse(f.cbPesquisa, "ID"));  // by ID: whatever its dates
+  operador::Digita(f.edtPesquisa, QString::number(a));
   ASSERT_TRUE(f.FiltraDados());
   f.Seleciona(a);
   const int l = f.gridPrincipal->currentRow();

@@ -177,16 +177,7 @@ class TelasDFe : public ::testing::Test {
     return f;
   }
   static void DigitaData(QDateEdit* e, const QDate& d) {
-    // each part as the operator types it over the selected part
-    e->setFocus();
-    e->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(e, d.toString("dd"));
-    e->setSelectedSection(QDateTimeEdit::MonthSection);
-    QTest::keyClicks(e, d.toString("MM"));
-    e->setSelectedSection(QDateTimeEdit::YearSection);
-    QTest::keyClicks(e, d.toString("yyyy"));
-    QTest::keyClick(e, Qt::Key_Tab);
-    EXPECT_EQ(e->date(), d);
+    EXPECT_TRUE(operador::DigitaData(e, d)) << e->date().toString("dd/MM/yyyy").toStdString();
   }
   static void Atualiza(TfrmDFe& f) {
     operador::Clica(f.btnAtualizar);

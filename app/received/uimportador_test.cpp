@@ -7,12 +7,14 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/core/ContextoTrabalho.h"
 #include "app/nfe/testsupport/NFeBanco.h"
 #include "app/received/testsupport/ConsultaBanco.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 
@@ -87,10 +89,14 @@ class ImportadorTest : public ::testing::Test {
   std::string Linhas(const std::string& sql) {
     return ::Linhas(banco.dm->FDConexao, sql, "<nulo>");
   }
-  std::string Importa(TfrmImportador& f, const std::string& arquivo) {
-    f.edtArquivo->setText(QString::fromStdString(arquivo));
+  // The file typed in and "Processar" clicked; `antes` runs just before the click.
+  std::string Importa(TfrmImportador& f, const std::string& arquivo,
+                      const std::function<void()>& antes = {}) {
+    EXPECT_TRUE(operador::ExibeAtiva(&f));
+    operador::Digita(f.edtArquivo, QString::fromStdString(arquivo));
     msgs.Exibidas.clear();
-    f.btnProcessarDadosClick();
+    if (antes) antes();
+    operador::Clica(f.btnProcessarDados);
     if (msgs.Exibidas.size() != 1) return "<" + std::to_string(msgs.Exibidas.size()) + " caixas>";
     return msgs.Exibidas[0].Titulo + ": " + msgs.Exibidas[0].Texto;
   }
@@ -159,18 +165,19 @@ TEST_F(ImportadorTest, AnErrorOnLineTenKeepsLinesOneToNineAndStopsThere) {
   linhas.push_back("I|P10|Produto||||||...");
   linhas.push_back("I|P11|Produto||||||100");
   TfrmImportador f(*banco.dm);
-  f.show();
   // while the import runs (it lets the window work between records) a second press and
   // closing are not taken
   bool tentou = false;
-  QTimer::singleShot(0, &f, [&] {
-    tentou = true;
-    EXPECT_TRUE(f.Importando());
-    f.btnProcessarDados->click();
-    f.btnFechar->click();
-    EXPECT_TRUE(f.isVisible());
-  });
-  EXPECT_EQ(Importa(f, Arquivo(linhas, "\n")),
+  auto durante = [&] {
+    QTimer::singleShot(0, &f, [&] {
+      tentou = true;
+      EXPECT_TRUE(f.Importando());
+      operador::Clica(f.btnProcessarDados);
+      operador::Clica(f.btnFechar);
+      EXPECT_TRUE(f.isVisible());
+    });
+  };
+  EXPECT_EQ(Importa(f, Arquivo(linhas, "\n"), durante),
             "Atenção: Erro ao importar dados.\rErro ao importar dados. Linha 10: '...' não é um "
             "valor numérico válido.");
   EXPECT_EQ(Linhas("select count(*), min(itgprod_codigo), max(itgprod_codigo) from "
@@ -201,13 +208,8 @@ TEST_F(ImportadorTest, RefusesWhatTheColumnsCannotHoldAndAFileThatIsNotThere) {
   }
   EXPECT_EQ(Linhas("select count(*) from integ_produtos"), "0\n");
   EXPECT_EQ(Linhas("select count(*) from integ_destinatario"), "0\n");
-  f.edtArquivo->setText(QString::fromStdString((banco.pasta.Folder() / "nada.txt").string()));
-  try {
-    f.btnProcessarDadosClick();
-    ADD_FAILURE() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()), TfrmImportador::kArquivoInvalido);
-  }
+  EXPECT_EQ(Importa(f, (banco.pasta.Folder() / "nada.txt").string()),
+            std::string("Atenção: ") + TfrmImportador::kArquivoInvalido);
 }
 
 }  // namespace

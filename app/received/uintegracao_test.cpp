@@ -19,6 +19,7 @@
 #include "app/received/ulogintegracao.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 
@@ -28,10 +29,7 @@ class IntegracaoTest : public ::testing::Test {
  protected:
   std::string Valor(const std::string& sql) { return Linhas(banco.dm->FDConexao, sql); }
   static void Escreve(QLineEdit* e, const std::string& texto) {
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Backspace);
-    QTest::keyClicks(e, QString::fromStdString(texto));
+    operador::Digita(e, QString::fromStdString(texto));
   }
   TNFeBanco banco;
   TdmCustVerdanta dados{banco.dm->FDConexao};
@@ -59,15 +57,16 @@ TEST_F(IntegracaoTest, SettingsRoundTripWithTheirFoldersAndInterval) {
       Escreve(f.edtLocalLeituraArquivoXML, r.leitura);
       Escreve(f.edtLocalArquivosProcessados, r.processados);
       msgs.Exibidas.clear();
-      f.btnOK->click();
+      operador::Clica(f.btnOK);
       ASSERT_EQ(msgs.Exibidas.size(), 1u);
       EXPECT_EQ(msgs.Exibidas[0].Texto, r.erro);
       EXPECT_EQ(Valor("select count(*) from configuracao_integracao"), "0\n");
     }
     Escreve(f.edtLocalArquivosProcessados, processados.string());
-    f.edtTempoLeitura->setCurrentIndex(f.edtTempoLeitura->findText("2 HORAS"));
+    ASSERT_TRUE(operador::EscolheComMouse(f.edtTempoLeitura, "2 HORAS"));
+    ASSERT_EQ(f.edtTempoLeitura->currentText().toStdString(), "2 HORAS");
     msgs.Exibidas.clear();
-    f.btnOK->click();
+    operador::Clica(f.btnOK);
     EXPECT_TRUE(msgs.Exibidas.empty());
     EXPECT_EQ(f.result(), QDialog::Accepted);
   }
@@ -81,8 +80,9 @@ TEST_F(IntegracaoTest, SettingsRoundTripWithTheirFoldersAndInterval) {
     EXPECT_EQ(f.edtLocalLeituraArquivoXML->text().toStdString(), leitura.string());
     EXPECT_EQ(f.edtLocalArquivosProcessados->text().toStdString(), processados.string());
     EXPECT_EQ(f.edtTempoLeitura->currentText().toStdString(), "2 HORAS");
-    f.edtTempoLeitura->setCurrentIndex(f.edtTempoLeitura->findText("1 MINUTO"));
-    f.btnFechar->click();  // nothing saved
+    ASSERT_TRUE(operador::ExibeAtiva(&f));
+    ASSERT_TRUE(operador::EscolheComMouse(f.edtTempoLeitura, "1 MINUTO"));
+    operador::Clica(f.btnFechar);  // nothing saved
   }
   EXPECT_EQ(Valor("select count(*), max(confinteg_tempo_leitura) from configuracao_integracao"),
             "1|12\n");
@@ -106,9 +106,9 @@ TEST_F(IntegracaoTest, LogSearchByPeriodWholeLastDayAndBoundText) {
                   "(1, 2, 'CNPJ', 'inválido', current_timestamp)",
                   {});
   TfrmLogIntegracao f(*banco.dm, dados);
-  f.show();
-  f.edtDe->setDate(QDate(2023, 9, 1));
-  f.edtAte->setDate(QDate(2023, 9, 30));
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  EXPECT_TRUE(operador::DigitaData(f.edtDe, QDate(2023, 9, 1)));
+  EXPECT_TRUE(operador::DigitaData(f.edtAte, QDate(2023, 9, 30)));
   auto lista = [&] {
     QElapsedTimer t;
     t.start();
@@ -120,39 +120,37 @@ TEST_F(IntegracaoTest, LogSearchByPeriodWholeLastDayAndBoundText) {
       r += (r.empty() ? "" : " ") + m->index(i, 1).data().toString().toStdString();
     return r;
   };
-  f.btnAtualizar->click();
+  operador::Clica(f.btnAtualizar);
   EXPECT_EQ(lista(), "pedido_abc.xml xabc.xml") << "both days whole";
   // the detail lines of the entry under the cursor
-  f.gridPrincipal->setCurrentIndex(f.gridPrincipal->model()->index(1, 0));
+  QTest::mouseClick(f.gridPrincipal->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    f.gridPrincipal->visualRect(f.gridPrincipal->model()->index(1, 0)).center());
   ASSERT_NE(f.gridDados->model(), nullptr);
   EXPECT_EQ(f.gridDados->model()->rowCount(), 1);
   EXPECT_EQ(f.gridDados->model()->index(0, 0).data().toString().toStdString(), "CNPJ");
 
-  f.cbCampo->setCurrentIndex(0);
-  Q_EMIT f.cbCampo->activated(0);
+  ASSERT_TRUE(operador::EscolheComMouse(f.cbCampo, "Nome Arquivo"));
   EXPECT_TRUE(f.edtPesquisa->isVisibleTo(&f));
   QTest::keyClicks(f.edtPesquisa, "abc");
-  f.btnPesquisa->click();
+  operador::Clica(f.btnPesquisa);
   EXPECT_EQ(lista(), "") << "'Começa com' abc";
-  f.rbContem->click();
+  operador::Clica(f.rbContem);
   QTest::keyClicks(f.edtPesquisa, "abc");
-  f.btnPesquisa->click();
+  operador::Clica(f.btnPesquisa);
   EXPECT_EQ(lista(), "pedido_abc.xml xabc.xml");
-  f.cbCampo->setCurrentIndex(1);
-  Q_EMIT f.cbCampo->activated(1);
+  ASSERT_TRUE(operador::EscolheComMouse(f.cbCampo, "Número do Pedido"));
   QTest::keyClicks(f.edtPesquisa, "O'B");
-  f.btnPesquisa->click();
+  operador::Clica(f.btnPesquisa);
   EXPECT_EQ(lista(), "xabc.xml") << "a quote is a bound value's letter";
-  f.cbCampo->setCurrentIndex(3);  // "Nenhum": no text condition
-  Q_EMIT f.cbCampo->activated(3);
+  ASSERT_TRUE(operador::EscolheComMouse(f.cbCampo, "Nenhum"));  // "Nenhum": no text condition
   EXPECT_FALSE(f.edtPesquisa->isVisibleTo(&f));
-  f.btnAtualizar->click();
+  operador::Clica(f.btnAtualizar);
   EXPECT_EQ(lista(), "pedido_abc.xml xabc.xml");
-  f.rbTodos->click();  // refreshes by itself
+  operador::Clica(f.rbTodos);  // refreshes by itself
   EXPECT_EQ(lista(), "pedido_abc.xml xabc.xml");
-  f.edtDe->setDate(QDate(2023, 10, 1));
-  f.edtAte->setDate(QDate(2023, 10, 1));
-  f.btnAtualizar->click();
+  EXPECT_TRUE(operador::DigitaData(f.edtDe, QDate(2023, 10, 1)));
+  EXPECT_TRUE(operador::DigitaData(f.edtAte, QDate(2023, 10, 1)));
+  operador::Clica(f.btnAtualizar);
   EXPECT_EQ(lista(), "abc-outubro.xml");
   EXPECT_TRUE(msgs.Exibidas.empty());
 }

@@ -18,6 +18,7 @@
 #include "platform/report/ReportExport.h"
 #include "platform/ui/TDataTela.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 
@@ -56,9 +57,11 @@ class ListagemTest : public ::testing::Test {
                          {"NF_CHAVE_NFE", Txt("3523091122233300018155001" + numero + "1")},
                          {"NF_DEST_RAZAO_SOCIAL", Txt(razao)}});
   }
+  // The form shown, the period of September typed in.
   static void Setembro(TfrmListagemNotas& f) {
-    f.edtDe->setDate(QDate(2023, 9, 1));
-    f.edtAte->setDate(QDate(2023, 9, 30));
+    ASSERT_TRUE(operador::ExibeAtiva(&f));
+    EXPECT_TRUE(operador::DigitaData(f.edtDe, QDate(2023, 9, 1)));
+    EXPECT_TRUE(operador::DigitaData(f.edtAte, QDate(2023, 9, 30)));
   }
   // "id:situação" of the listing set, in its order.
   static std::string Lista(TfrmListagemNotas& f) {
@@ -74,63 +77,78 @@ class ListagemTest : public ::testing::Test {
   TMensagensGravadas msgs;
 };
 
+// "Imprimir" lists what the period, the boxes and the order chosen say: the listing as the
+// report gets it.
 TEST_F(ListagemTest, TheQueryFollowsPeriodStatusesAndOrderOfTheActiveCompanyOnly) {
   struct Row {
     const char* name;
-    int data;  // cbData
+    const char* data;  // cbData
     std::vector<QCheckBox * TfrmListagemNotas::*> caixas;
-    int ordem;
+    const char* ordem;
     const char* esperado;
   } rows[] = {
       {"every status by issue date, by number (text order)",
-       1,
+       "Data de Emissão",
        {},
-       0,
+       "Número Nota",
        "11:Cancelada 12:Não Emitida 13: 10:Emitida"},
-      {"by entry date the period moves", 0, {}, 0, "11:Cancelada 12:Não Emitida 13: 14:Denegada"},
+      {"by entry date the period moves",
+       "Data de Lançamento",
+       {},
+       "Número Nota",
+       "11:Cancelada 12:Não Emitida 13: 14:Denegada"},
       {"issued and cancelled only",
-       1,
+       "Data de Emissão",
        {&TfrmListagemNotas::cbkEmitidas, &TfrmListagemNotas::cbkCanceladas},
-       0,
+       "Número Nota",
        "11:Cancelada 10:Emitida"},
       {"not issued and denied by entry date",
-       0,
+       "Data de Lançamento",
        {&TfrmListagemNotas::cbkNaoEmitidas, &TfrmListagemNotas::cbkDenegadas},
-       0,
+       "Número Nota",
        "12:Não Emitida 14:Denegada"},
-      {"by recipient", 1, {}, 1, "11:Cancelada 12:Não Emitida 13: 10:Emitida"},
-      {"by value", 1, {}, 2, "13: 12:Não Emitida 11:Cancelada 10:Emitida"},
+      {"by recipient",
+       "Data de Emissão",
+       {},
+       "Destinatário",
+       "11:Cancelada 12:Não Emitida 13: 10:Emitida"},
+      {"by value", "Data de Emissão", {}, "Valor", "13: 12:Não Emitida 11:Cancelada 10:Emitida"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     TfrmListagemNotas f(*banco.dm);
+    std::string listada = "(nada impresso)";
+    f.MostraRelatorio = [&](TReport&) { listada = Lista(f); };
     Setembro(f);
-    f.cbData->setCurrentIndex(r.data);
-    f.cbOrdenacao->setCurrentIndex(r.ordem);
-    for (auto c : r.caixas) (f.*c)->click();
+    EXPECT_TRUE(operador::EscolheComMouse(f.cbData, QString::fromUtf8(r.data)));
+    EXPECT_TRUE(operador::EscolheComMouse(f.cbOrdenacao, QString::fromUtf8(r.ordem)));
+    for (auto c : r.caixas) operador::Clica(f.*c);
     EXPECT_EQ(f.cbkTodas->isChecked(), r.caixas.empty());
-    EXPECT_TRUE(f.CarregaInformacoes());
-    EXPECT_EQ(Lista(f), r.esperado);
+    operador::Clica(f.btnImprimir);
+    EXPECT_TRUE(msgs.Exibidas.empty()) << msgs.Exibidas.front().Texto;
+    EXPECT_EQ(listada, r.esperado);
   }
 }
 
 TEST_F(ListagemTest, TodasClearsTheStatusBoxesAndAStatusBoxClearsTodas) {
   TfrmListagemNotas f(*banco.dm);
-  f.show();
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
   EXPECT_EQ(f.lblEmpresaAtiva->text().toStdString(),
             "Empresa ativa: [ EMPRESA TESTE LTDA ] | [ TESTE ]");
   EXPECT_EQ(f.cbData->currentText().toStdString(), "Data de Emissão");
   EXPECT_EQ(f.edtDe->date(), HojeDaMaquina());
   EXPECT_TRUE(f.cbkTodas->isChecked());
-  f.cbkEmitidas->click();
-  f.cbkCanceladas->click();
+  operador::Clica(f.cbkEmitidas);
+  operador::Clica(f.cbkCanceladas);
+  EXPECT_TRUE(f.cbkEmitidas->isChecked());
+  EXPECT_TRUE(f.cbkCanceladas->isChecked());
   EXPECT_FALSE(f.cbkTodas->isChecked());
-  f.cbkTodas->click();
+  operador::Clica(f.cbkTodas);
   EXPECT_TRUE(f.cbkTodas->isChecked());
   EXPECT_FALSE(f.cbkEmitidas->isChecked());
   EXPECT_FALSE(f.cbkCanceladas->isChecked());
   // unchecking "Todas" by hand changes nothing else
-  f.cbkTodas->click();
+  operador::Clica(f.cbkTodas);
   EXPECT_FALSE(f.cbkTodas->isChecked());
   EXPECT_GE(f.width(), 635);
   EXPECT_GE(f.height(), 410);
@@ -141,14 +159,17 @@ TEST_F(ListagemTest, TodasClearsTheStatusBoxesAndAStatusBoxClearsTodas) {
 TEST_F(ListagemTest, PrintLaysOutTheListingAsAPdfWithThePeriodAndTheTotal) {
   TfrmListagemNotas f(*banco.dm);
   Setembro(f);
-  f.cbkTodas->click();  // nothing checked: the print lists every status
+  operador::Clica(f.cbkTodas);  // nothing checked: the print lists every status
+  EXPECT_FALSE(f.cbkTodas->isChecked());
   std::string pdf;
   bool abertaNaImpressao = false;
   f.MostraRelatorio = [&](TReport& r) {
     abertaNaImpressao = f.cdsListagemNFe.Active();
     pdf = TReportPDFExport().ExportToString(r);
   };
-  f.btnImprimirClick();
+  operador::Clica(f.btnImprimir);
+  EXPECT_TRUE(msgs.Exibidas.empty()) << msgs.Exibidas.front().Texto;
+  ASSERT_FALSE(pdf.empty());
   EXPECT_TRUE(f.cbkTodas->isChecked());
   EXPECT_TRUE(abertaNaImpressao);
   EXPECT_FALSE(f.cdsListagemNFe.Active()) << "the run's rows are let go";
@@ -184,35 +205,30 @@ TEST_F(ListagemTest, PrintLaysOutTheListingAsAPdfWithThePeriodAndTheTotal) {
     EXPECT_EQ(texto.find(ausente), std::string::npos) << ausente;
 }
 
+// Each failure of "Imprimir" is shown in the error box in the operator's words.
 TEST_F(ListagemTest, NothingFoundOrNoTemplateStopsWithTheirMessageAndClosesTheSet) {
   TfrmListagemNotas f(*banco.dm);
   bool mostrou = false;
   f.MostraRelatorio = [&](TReport&) { mostrou = true; };
+  auto imprime = [&] {
+    const size_t antes = msgs.Exibidas.size();
+    operador::Clica(f.btnImprimir);
+    if (msgs.Exibidas.size() != antes + 1) return std::string("(nenhuma mensagem)");
+    EXPECT_EQ(msgs.Exibidas.back().Titulo, "Atenção");
+    return msgs.Exibidas.back().Texto;
+  };
   // a period whose first day is after its last
-  f.edtDe->setDate(QDate(2023, 9, 30));
-  f.edtAte->setDate(QDate(2023, 9, 1));
-  try {
-    f.btnImprimirClick();
-    ADD_FAILURE() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()), TfrmListagemNotas::kNenhumaNota);
-  }
+  ASSERT_TRUE(operador::ExibeAtiva(&f));
+  EXPECT_TRUE(operador::DigitaData(f.edtDe, QDate(2023, 9, 30)));
+  EXPECT_TRUE(operador::DigitaData(f.edtAte, QDate(2023, 9, 1)));
+  EXPECT_EQ(imprime(), TfrmListagemNotas::kNenhumaNota);
   EXPECT_FALSE(f.cdsListagemNFe.Active());
   Setembro(f);
   fs::remove(banco.pasta.Folder() / "Report" / "ListagemNFe.fr3");
-  try {
-    f.btnImprimirClick();
-    ADD_FAILURE() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()), "Arquivo de relatório não encontrado: " + TacUtils::PathEXE() +
-                                         "Report/ListagemNFe.fr3");
-  }
+  EXPECT_EQ(imprime(), "Arquivo de relatório não encontrado: " + TacUtils::PathEXE() +
+                           "Report/ListagemNFe.fr3");
   EXPECT_FALSE(mostrou);
   EXPECT_FALSE(f.cdsListagemNFe.Active());
-  // the button shows the failure in the error box
-  f.btnImprimir->click();
-  ASSERT_FALSE(msgs.Exibidas.empty());
-  EXPECT_EQ(msgs.Exibidas.back().Titulo, "Atenção");
 }
 
 }  // namespace

@@ -68,8 +68,10 @@ class RelacaoICMSTest : public ::testing::Test {
       if (m->headerData(r, Qt::Vertical).toString().toStdString() == origem)
         for (int c = 1; c < m->columnCount(); ++c)
           if (m->headerData(c, Qt::Horizontal).toString().toStdString() == destino) {
-            f.gridRelacao->setFocus();
-            f.gridRelacao->setCurrentIndex(m->index(r, c));
+            // the operator scrolls to the cell and clicks it
+            f.gridRelacao->scrollTo(m->index(r, c));
+            QTest::mouseClick(f.gridRelacao->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              f.gridRelacao->visualRect(m->index(r, c)).center());
             QTest::keyClick(f.gridRelacao, Qt::Key_F2);
             QLineEdit* editor = nullptr;
             for (QLineEdit* e : f.gridRelacao->viewport()->findChildren<QLineEdit*>())

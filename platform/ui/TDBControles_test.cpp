@@ -11,7 +11,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -51,11 +53,15 @@ struct Dados {
 
 TEST(TDBControles, ShowsTheRecordAndWritesOnlyWhileEditing) {
   Dados d;
+  QWidget janela;
   QLineEdit nome;
-  QCheckBox ativo;
+  QCheckBox ativo("Ativo");
   QComboBox tipo;
   QSpinBox casas;
   casas.setRange(2, 10);
+  auto* coluna = new QVBoxLayout(&janela);
+  for (QWidget* w : std::initializer_list<QWidget*>{&nome, &ativo, &tipo, &casas})
+    coluna->addWidget(w);
   TDBControles c(d.ds);
   c.Liga(&nome, "NOME");
   c.Liga(&ativo, "ATIVO");
@@ -67,19 +73,19 @@ TEST(TDBControles, ShowsTheRecordAndWritesOnlyWhileEditing) {
   EXPECT_EQ(tipo.currentText().toStdString(), "Paisagem");
   EXPECT_EQ(casas.value(), 4);
   EXPECT_TRUE(nome.isReadOnly());
+  ASSERT_TRUE(operador::ExibeAtiva(&janela));
 
   // browsing: a click does not reach the field
-  ativo.setChecked(false);
+  operador::Clica(&ativo);
   EXPECT_EQ(d.ds.FieldByName("ATIVO").AsString(), "S");
 
   d.ds.Edit();
   EXPECT_FALSE(nome.isReadOnly());
-  nome.setText("Sal");
-  Q_EMIT nome.textEdited("Sal");
-  ativo.setChecked(false);
-  tipo.setCurrentIndex(0);
-  Q_EMIT tipo.activated(0);
-  casas.setValue(6);
+  operador::Digita(&nome, "Sal", false);
+  if (ativo.isChecked()) operador::Clica(&ativo);
+  ASSERT_TRUE(operador::EscolheComMouse(&tipo, "Retrato"));
+  operador::Digita(&casas, "6");
+  EXPECT_EQ(casas.value(), 6);
   d.ds.Post();
   EXPECT_EQ(d.ds.FieldByName("NOME").AsString(), "Sal");
   EXPECT_EQ(d.ds.FieldByName("ATIVO").AsString(), "N");
@@ -88,7 +94,7 @@ TEST(TDBControles, ShowsTheRecordAndWritesOnlyWhileEditing) {
 
   // an emptied edit stores a null, not an empty text
   d.ds.Edit();
-  Q_EMIT nome.textEdited("");
+  operador::Digita(&nome, "", false);
   EXPECT_TRUE(d.ds.FieldByName("NOME").IsNull());
   d.ds.Cancel();
   EXPECT_EQ(nome.text().toStdString(), "Sal");
@@ -96,19 +102,24 @@ TEST(TDBControles, ShowsTheRecordAndWritesOnlyWhileEditing) {
 
 TEST(TDBControles, AutoEditPutsTheBrowsedRecordInEditOnTheFirstChange) {
   Dados d;
+  QWidget janela;
   QLineEdit nome;
-  QCheckBox ativo;
+  QCheckBox ativo("Ativo");
+  auto* coluna = new QVBoxLayout(&janela);
+  coluna->addWidget(&nome);
+  coluna->addWidget(&ativo);
   TDBControles c(d.ds);
   c.AutoEdit = true;
   c.Liga(&nome, "NOME");
   c.Liga(&ativo, "ATIVO");
   EXPECT_FALSE(nome.isReadOnly());
   EXPECT_EQ(d.ds.State(), TDataSetState::dsBrowse);
-  nome.setText("Sal grosso");
-  Q_EMIT nome.textEdited(nome.text());
+  ASSERT_TRUE(operador::ExibeAtiva(&janela));
+  operador::Digita(&nome, "Sal grosso", false);
   EXPECT_EQ(d.ds.State(), TDataSetState::dsEdit);
   EXPECT_EQ(nome.text().toStdString(), "Sal grosso");
-  ativo.setChecked(false);
+  ASSERT_TRUE(ativo.isChecked());
+  operador::Clica(&ativo);
   d.ds.Post();
   EXPECT_EQ(d.ds.FieldByName("NOME").AsString(), "Sal grosso");
   EXPECT_EQ(d.ds.FieldByName("ATIVO").AsString(), "N");

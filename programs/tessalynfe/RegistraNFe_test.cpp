@@ -32,10 +32,10 @@ TEST(RegistraNFe, InformarDataDeEmissaoFromTheGridChangesTheDateOfANotIssuedInvo
   tessalynfe::TfrmPrincipal principal;  // registers the invoice screens
   principal.IniciaAoMostrar = false;
   TfrmNFe t(*b.dm);
-  t.show();
-  t.edtDe->setDate(QDate(2026, 12, 12));
-  t.edtAte->setDate(QDate(2026, 12, 12));
-  t.FiltraDados();
+  ASSERT_TRUE(operador::ExibeAtiva(&t));
+  EXPECT_TRUE(operador::DigitaData(t.edtDe, QDate(2026, 12, 12)));
+  EXPECT_TRUE(operador::DigitaData(t.edtAte, QDate(2026, 12, 12)));
+  operador::Clica(t.btnAtualizar);
   ASSERT_EQ(t.gridPrincipal->model()->rowCount(), 1);
 
   QDate mostrada;

@@ -69,6 +69,7 @@
 #include "platform/ui/TDialogoModal.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TRotuloResumido.h"
+#include "platform/ui/testsupport/Operador.h"
 #include "programs/tessalynfe/uprincipal.h"
 
 namespace {
@@ -246,9 +247,10 @@ TEST_F(Geometria, EveryDialogOfTheRoadFitsTheScreen) {
   }
   ASSERT_TRUE(r.Completo()) << (r.Falhas.empty() ? "passos restantes" : r.Falhas.front());
   // the list with the invoice just composed: its CNPJ and every other value whole
-  gerencia.edtDe->setDate(QDate(2000, 1, 1));
-  gerencia.edtAte->setDate(QDate(2100, 1, 1));
-  gerencia.FiltraDados();
+  ASSERT_TRUE(operador::ExibeAtiva(&gerencia));
+  EXPECT_TRUE(operador::DigitaData(gerencia.edtDe, QDate(2000, 1, 1)));
+  EXPECT_TRUE(operador::DigitaData(gerencia.edtAte, QDate(2100, 1, 1)));
+  operador::Clica(gerencia.btnAtualizar);
   EXPECT_GE(gerencia.gridPrincipal->model()->rowCount(), 1);
   Confere(gerencia, "gerenciamento-com-nota");
   b.dmNFe->CarregaNF("1");

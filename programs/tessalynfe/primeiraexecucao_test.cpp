@@ -33,6 +33,7 @@
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
+#include "platform/ui/testsupport/Operador.h"
 #include "programs/tessalynfe/uprincipal.h"
 
 namespace fs = std::filesystem;
@@ -70,18 +71,17 @@ class TRoteiro {
 void Digita(TfrmCadastro& f, const char* controle, const char* texto) {
   auto* e = qobject_cast<QLineEdit*>(f.Controle(controle));
   ASSERT_NE(e, nullptr) << controle;
-  e->setFocus();
-  e->setText(QString::fromUtf8(texto));
-  Q_EMIT e->textEdited(e->text());
+  ASSERT_TRUE(operador::MostraAba(e)) << controle;
+  operador::Digita(e, QString::fromUtf8(texto), false);
 }
 
 void Escolhe(TfrmCadastro& f, const char* controle, const char* texto) {
   auto* c = qobject_cast<QComboBox*>(f.Controle(controle));
   ASSERT_NE(c, nullptr) << controle;
-  const int i = c->findText(QString::fromUtf8(texto));
-  ASSERT_GE(i, 0) << controle << ": " << texto;
-  c->setCurrentIndex(i);
-  Q_EMIT c->activated(i);
+  ASSERT_GE(c->findText(QString::fromUtf8(texto)), 0) << controle << ": " << texto;
+  ASSERT_TRUE(operador::MostraAba(c)) << controle;
+  ASSERT_TRUE(operador::EscolheComMouse(c, QString::fromUtf8(texto))) << controle << ": " << texto;
+  ASSERT_EQ(c->currentText(), QString::fromUtf8(texto)) << controle;
 }
 
 }  // namespace
@@ -136,19 +136,19 @@ TEST(PrimeiraExecucao, NewDatabaseToTheMainWindowThroughTheCompanyRegister) {
   roteiro.Passo([&](QWidget* w) {
     auto* l = dynamic_cast<TfrmLogin*>(w);
     if (!l) return false;
-    l->edtLogin->setText("ADMIN");
-    l->edtSenha->setText("inicial-1");
+    operador::Digita(l->edtLogin, "ADMIN");
+    operador::Digita(l->edtSenha, "inicial-1");
     captura("1-login");
-    l->btnConfirmar->click();
+    operador::Clica(l->btnConfirmar);
     return true;
   });
   roteiro.Passo([&](QWidget* w) {
     auto* t = dynamic_cast<TfrmTrocaSenha*>(w);
     if (!t) return false;
-    t->edtNovaSenha->setText("minha-senha-1");
-    t->edtConfirmaSenha->setText("minha-senha-1");
+    operador::Digita(t->edtNovaSenha, "minha-senha-1");
+    operador::Digita(t->edtConfirmaSenha, "minha-senha-1");
     captura("2-troca-de-senha");
-    t->btnGravar->click();
+    operador::Clica(t->btnGravar);
     return true;
   });
   bool cadastrarVisivel = false, selecionarAntes = true, selecionarDepois = false;
@@ -159,11 +159,11 @@ TEST(PrimeiraExecucao, NewDatabaseToTheMainWindowThroughTheCompanyRegister) {
     cadastrarVisivel = s->btnCadastrarEmpresa->isVisible() && s->btnCadastrarEmpresa->isEnabled();
     selecionarAntes = s->btnSelecionar->isEnabled();
     captura("3-selecao-sem-empresa");
-    s->btnCadastrarEmpresa->click();  // the register's steps follow
+    operador::Clica(s->btnCadastrarEmpresa);  // the register's steps follow
     selecionarDepois = s->btnSelecionar->isEnabled();
     linhasDepois = s->gridSelEmpresa->model()->rowCount();
     captura("6-selecao-com-empresa");
-    s->btnSelecionar->click();
+    operador::Clica(s->btnSelecionar);
     return true;
   });
   roteiro.Passo([&](QWidget* w) {
@@ -171,14 +171,14 @@ TEST(PrimeiraExecucao, NewDatabaseToTheMainWindowThroughTheCompanyRegister) {
     if (!c) return false;
     EXPECT_EQ(frmCadEmpresa, c);
     captura("4-cadastro-de-empresa-lista");
-    c->btnNovo->click();
+    operador::Clica(c->btnNovo);
     Digita(*c, "edtRazao", "Indústria Nova Esperança Ltda");
     Digita(*c, "edtNomeFantasia", "Nova Esperança");
     Digita(*c, "edtCNPJ", "12345678000195");
     Digita(*c, "edtIE", "ISENTO");
     Digita(*c, "edtTelefone", "4430001234");
     Digita(*c, "edtCEP", "87013000");
-    c->btnBuscaEndereco->click();
+    operador::Clica(c->btnBuscaEndereco);
     // the lookup answers in the background
     QElapsedTimer espera;
     espera.start();
@@ -190,10 +190,10 @@ TEST(PrimeiraExecucao, NewDatabaseToTheMainWindowThroughTheCompanyRegister) {
     Escolhe(*c, "edtTributacao", "Simples Nacional");
     Digita(*c, "edtAliquotaSimples", "4");
     captura("5-cadastro-de-empresa-dados");
-    c->btnGravar->click();
+    operador::Clica(c->btnGravar);
     EXPECT_TRUE(c->tsLista->isVisible())
         << (msgs.Exibidas.empty() ? "" : msgs.Exibidas.back().Texto);
-    c->btnFechar->click();
+    operador::Clica(c->btnFechar);
     return true;
   });
   ASSERT_TRUE(f.Inicia());

@@ -84,6 +84,7 @@
 #include "app/received/urelacaoicms.h"
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
+#include "platform/ui/testsupport/Operador.h"
 #include "platform/web/testsupport/TPaginaFalsa.h"
 #include "programs/tessalynfe/uprincipal.h"
 #include "programs/tessalynfe/usobre.h"
@@ -296,19 +297,19 @@ const std::vector<TTela>& Telas() {
        [](TAmbiente& a) {
          a.Produtos();
          auto f = std::make_unique<TfrmCadProdutos>(a.Dm());
-         f->show();
-         f->rbTodos->setChecked(true);
-         f->btnAtualizarClick();
+         operador::ExibeAtiva(f.get());
+         operador::Clica(f->rbTodos);
+         operador::Clica(f->btnAtualizar);
          return f;
        }},
       {"TfrmCadProdutos (alterando)",
        [](TAmbiente& a) {
          a.Produtos();
          auto f = std::make_unique<TfrmCadProdutos>(a.Dm());
-         f->show();
-         f->rbTodos->setChecked(true);
-         f->btnAtualizarClick();
-         f->btnAlterarClick();
+         operador::ExibeAtiva(f.get());
+         operador::Clica(f->rbTodos);
+         operador::Clica(f->btnAtualizar);
+         operador::Clica(f->btnAlterar);
          return f;
        }},
       {"TfrmTabelaPreco (alterando)",

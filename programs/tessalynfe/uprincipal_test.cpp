@@ -36,6 +36,7 @@
 #include "platform/data/TSQLQuery.h"
 #include "platform/ui/TMensagem.h"
 #include "platform/ui/TfrmFundo.h"
+#include "platform/ui/testsupport/Operador.h"
 
 namespace fs = std::filesystem;
 using tessalynfe::PreparaBasePadrao;
@@ -67,9 +68,9 @@ class TRoteiro {
     passos_.push_back([=](QWidget* w) {
       auto* f = dynamic_cast<TfrmLogin*>(w);
       if (!f) return false;
-      f->edtLogin->setText(QString::fromStdString(login));
-      f->edtSenha->setText(QString::fromStdString(senha));
-      f->btnConfirmar->click();
+      operador::Digita(f->edtLogin, QString::fromStdString(login));
+      operador::Digita(f->edtSenha, QString::fromStdString(senha));
+      operador::Clica(f->btnConfirmar);
       return true;
     });
   }
@@ -77,9 +78,9 @@ class TRoteiro {
     passos_.push_back([=](QWidget* w) {
       auto* f = dynamic_cast<TfrmTrocaSenha*>(w);
       if (!f) return false;
-      f->edtNovaSenha->setText(QString::fromStdString(nova));
-      f->edtConfirmaSenha->setText(QString::fromStdString(nova));
-      f->btnGravar->click();
+      operador::Digita(f->edtNovaSenha, QString::fromStdString(nova));
+      operador::Digita(f->edtConfirmaSenha, QString::fromStdString(nova));
+      operador::Clica(f->btnGravar);
       return true;
     });
   }
@@ -88,7 +89,7 @@ class TRoteiro {
       auto* f = dynamic_cast<TfrmSelEmpresa*>(w);
       if (!f) return false;
       f->gridSelEmpresa->selectRow(linha);
-      f->btnSelecionar->click();
+      operador::Clica(f->btnSelecionar);
       return true;
     });
   }
@@ -256,7 +257,7 @@ TEST_F(PrincipalTest, StartUpLogsInSelectsTheCompanyAndChangesIt) {
     if (!t) return false;
     carta = t->windowTitle().toStdString() + "|" + t->lblEmpresa->text().toStdString() + "|" +
             (t->dmNFe() ? "dmNFe" : "");
-    t->btnFechar->click();
+    operador::Clica(t->btnFechar);
     return true;
   });
   f.acCartaCorrecao->trigger();
@@ -427,9 +428,9 @@ TEST_F(PrincipalTest, NewDatabaseLeadsFromTheInitialPasswordToTheCompanyRegister
     if (!s) return false;
     cadastrarVisivel = s->btnCadastrarEmpresa->isVisible() && s->btnCadastrarEmpresa->isEnabled();
     selecionarAntes = s->btnSelecionar->isEnabled();
-    s->btnCadastrarEmpresa->click();  // the register (below) stores one company
+    operador::Clica(s->btnCadastrarEmpresa);  // the register (below) stores one company
     selecionarDepois = s->btnSelecionar->isEnabled();
-    s->btnSelecionar->click();
+    operador::Clica(s->btnSelecionar);
     return true;
   });
   TfrmPrincipal f;
@@ -510,28 +511,28 @@ TEST_F(PrincipalTest, FirstRunOnAPlainXServer) {
   roteiro.Passo([&](QWidget* w) {
     auto* l = dynamic_cast<TfrmLogin*>(w);
     if (!l) return false;
-    l->edtLogin->setText("ADMIN");
-    l->edtSenha->setText("inicial-1");
+    operador::Digita(l->edtLogin, "ADMIN");
+    operador::Digita(l->edtSenha, "inicial-1");
     captura("1-login");
-    l->btnConfirmar->click();
+    operador::Clica(l->btnConfirmar);
     return true;
   });
   roteiro.Passo([&](QWidget* w) {
     auto* t = dynamic_cast<TfrmTrocaSenha*>(w);
     if (!t) return false;
-    t->edtNovaSenha->setText("minha-senha-1");
-    t->edtConfirmaSenha->setText("minha-senha-1");
+    operador::Digita(t->edtNovaSenha, "minha-senha-1");
+    operador::Digita(t->edtConfirmaSenha, "minha-senha-1");
     captura("2-troca-de-senha");
-    t->btnGravar->click();
+    operador::Clica(t->btnGravar);
     return true;
   });
   roteiro.Passo([&](QWidget* w) {
     auto* s = dynamic_cast<TfrmSelEmpresa*>(w);
     if (!s) return false;
     captura("3-selecao-sem-empresa");
-    s->btnCadastrarEmpresa->click();
+    operador::Clica(s->btnCadastrarEmpresa);
     captura("4-selecao-com-empresa");
-    s->btnSelecionar->click();
+    operador::Clica(s->btnSelecionar);
     return true;
   });
   ASSERT_TRUE(f.Inicia());

@@ -68,10 +68,7 @@ class TBaseRegistroTeste : public ::testing::Test {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
       operador::Digita(e, QString::fromStdString(valor));
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-      m->setFocus(Qt::TabFocusReason);
-      QTest::keyClick(m, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClick(m, Qt::Key_Backspace);
-      operador::Teclas(m, QString::fromStdString(valor));
+      operador::Reescreve(m, QString::fromStdString(valor));
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
       if (valor.empty()) {
         // no entry at all: the list offers none to click, the combo is emptied

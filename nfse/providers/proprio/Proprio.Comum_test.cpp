@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/testsupport/ProviderTeste.h"
+#include "nfse/providers/frame/testsupport/TabelaTeste.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 
 namespace {
@@ -128,6 +133,173 @@ TEST(MolduraPropria, MessageListsAreReadWhereverTheyStand) {
 // A value from outside is text of the request, never markup.
 TEST(MolduraPropria, RequestElementsEscapeTheirValues) {
   EXPECT_EQ(proprio::Tag("senha", "a<b>&\"c'"), "<senha>a&lt;b&gt;&amp;&quot;c&#39;</senha>");
+  for (const std::string v : {"]]></senha><admin>1</admin>", "&amp;", "ção", ""}) {
+    SCOPED_TRACE(v);
+    TZUZaXmlDocument d;
+    d.LoadFromXml("<p>" + proprio::Tag("senha", v) + "</p>");
+    ASSERT_EQ(d.Root()->Childrens().Count(), 1);
+    EXPECT_EQ(proprio::Texto(d.Root(), "senha"), v);
+  }
+}
+
+// An RPS goes into a batch under a plain element of the name asked: its own namespace and
+// attributes dropped, its content kept as markup; found by name whatever the letter case and
+// prefix, the root included. Finding and the inner markup of an element likewise.
+TEST(MolduraPropria, PiecesOfADocument) {
+  struct {
+    const char* Nome;
+    std::string Xml, Elemento, Esperado;
+  } casos[] = {
+      {"the root itself, namespace and attributes dropped",
+       "<Rps xmlns=\"urn:b\" Id=\"r1\"><Numero>1</Numero><Texto>A &amp; B</Texto></Rps>", "Rps",
+       "<Rps><Numero>1</Numero><Texto>A &amp; B</Texto></Rps>"},
+      {"the first one deep in a batch, by another letter case",
+       "<Lote><Lista><RPS Id=\"a\"><Numero>7</Numero></RPS><RPS><Numero>8</Numero></RPS></Lista>"
+       "</Lote>",
+       "rps", "<rps><Numero>7</Numero></rps>"},
+      {"none: an empty element", "<Lote><Outro/></Lote>", "Rps", "<Rps></Rps>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.Nome);
+    EXPECT_EQ(proprio::ElementoSemNamespace(c.Xml, c.Elemento), c.Esperado);
+  }
+  EXPECT_ANY_THROW(proprio::ElementoSemNamespace("<Rps><Numero>1</Rps>", "Rps"));
+
+  TZUZaXmlDocument d;
+  d.LoadFromXml(
+      "<ns:R xmlns:ns=\"urn:x\"><ns:A><ns:Resultado><b>1</b><c/></ns:Resultado></ns:A>"
+      "<Resultado>outro</Resultado></ns:R>");
+  proprio::No achado = proprio::Procurar(d.Root(), "RESULTADO");
+  ASSERT_NE(achado, nullptr);
+  EXPECT_EQ(proprio::Interno(achado), "<b>1</b><c/>");
+  EXPECT_EQ(proprio::Procurar(d.Root(), "r"), d.Root());
+  EXPECT_EQ(proprio::Procurar(d.Root(), "Nada"), nullptr);
+  EXPECT_EQ(proprio::Procurar(nullptr, "R"), nullptr);
+  EXPECT_EQ(proprio::Interno(nullptr), "");
+  EXPECT_EQ(proprio::Filhos(d.Root(), "A").size(), 1u);
+  EXPECT_EQ(proprio::Filhos(d.Root(), "Resultado").size(), 1u) << "children only";
+}
+
+// A query or cancellation missing what it needs names the first thing missing, one line only.
+TEST(MolduraPropria, RequestsMissingTheirDataAreRefused) {
+  TRAZeROVaZ comp;
+  auto prov = std::make_shared<teste_nfse::TProviderTeste>(&comp);
+  TEmitenteConfNFSe& e = comp.Configuracoes().Geral().Emitente;
+  struct {
+    const char* Numero;
+    const char* Usuario;
+    const char* Senha;
+    const char* Erro;  // "" for none
+  } consultas[] = {
+      {"", "", "", "X108 Número da NFSe não informado."},
+      {"10", "", "x", "X119 Emitente.WSUser não informado."},
+      {"10", "u", "", "X120 Emitente.WSSenha não informada."},
+      {"10", "u", "x", ""},
+  };
+  for (const auto& c : consultas) {
+    SCOPED_TRACE(c.Erro);
+    TNFSeConsultaNFSeResponse r;
+    r.InfConsultaNFSe.NumeroIniNFSe = c.Numero;
+    e.WSUser = c.Usuario;
+    e.WSSenha = c.Senha;
+    EXPECT_EQ(proprio::NumeroUsuarioESenha(*prov, r), *c.Erro == '\0');
+    std::vector<std::string> linhas;
+    for (const auto& l : r.Erros) linhas.push_back(l.Codigo + " " + l.Descricao);
+    EXPECT_EQ(linhas, *c.Erro ? std::vector<std::string>{c.Erro} : std::vector<std::string>{});
+  }
+  struct {
+    const char* Numero;
+    const char* Motivo;
+    const char* Erro;
+  } cancelamentos[] = {
+      {"", "", "X108 Número da NFSe não informado."},
+      {"", "Erro", "X108 Número da NFSe não informado."},
+      {"10", "", "X110 Motivo do Cancelamento não informado."},
+      {"10", "Erro na nota", ""},
+  };
+  for (const auto& c : cancelamentos) {
+    SCOPED_TRACE(c.Erro);
+    TNFSeCancelaNFSeResponse r;
+    r.InfCancelamento.NumeroNFSe = c.Numero;
+    r.InfCancelamento.MotCancelamento = c.Motivo;
+    EXPECT_EQ(proprio::NumeroEMotivo(r), *c.Erro == '\0');
+    std::vector<std::string> linhas;
+    for (const auto& l : r.Erros) linhas.push_back(l.Codigo + " " + l.Descricao);
+    EXPECT_EQ(linhas, *c.Erro ? std::vector<std::string>{c.Erro} : std::vector<std::string>{});
+  }
+}
+
+// The own-layout client: its rows serve the session and token operations too, and a row whose
+// result is the whole reply still sees a SOAP fault as the failure it is.
+class TClientePropriaTeste : public proprio::TCliente<TRAZeROVaZWebserviceSoap11> {
+ public:
+  using proprio::TCliente<TRAZeROVaZWebserviceSoap11>::TCliente;
+
+ protected:
+  std::span<const TLinhaOperacao> Tabela() const override {
+    static const TLinhaOperacao linhas[] = {
+        {TMetodo::tmAbrirSessao, Op("ws:autenticar", {"return"})},
+        {TMetodo::tmGerarToken, Op("ws:token", {})},
+        {TMetodo::tmRecepcionar, Op("ws:enviar", {})},
+    };
+    return linhas;
+  }
+
+ private:
+  static TOperacaoSoap Op(const std::string& AElemento, std::vector<std::string> ACaminho) {
+    TOperacaoSoap o;
+    o.Elemento = AElemento;
+    o.Forma = TFormaCorpo::UmaParte;
+    o.ParteDados = "xml";
+    o.SoapAction = "urn:" + AElemento.substr(3);
+    o.Caminho = std::move(ACaminho);
+    o.NameSpaces = {"xmlns:ws=\"urn:propria\""};
+    return o;
+  }
+};
+
+class ClientePropria : public teste_tabela::TFixtureCliente {
+ protected:
+  std::unique_ptr<TClientePropriaTeste> Cliente(TMetodo AMetodo) {
+    return TFixtureCliente::Cliente<TClientePropriaTeste>(AMetodo);
+  }
+};
+
+TEST_F(ClientePropria, SessionRowsAndFaultsInAWholeReply) {
+  using teste_nfse::TRespostaNFSe;
+  const std::string falha =
+      "<soapenv:Fault xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><faultcode>"
+      "soapenv:Server</faultcode><faultstring>Usuário bloqueado</faultstring></soapenv:Fault>";
+  Servidor().Responder("autenticar",
+                       {TRespostaNFSe::ComCorpo("<ws:autenticarResponse xmlns:ws=\"urn:propria\">"
+                                                "<return>H-77</return></ws:autenticarResponse>")});
+  Servidor().Responder(
+      "token", {TRespostaNFSe::ComCorpo("<token>T1</token>"), TRespostaNFSe::ComCorpo(falha)});
+  Servidor().Responder("enviar", {TRespostaNFSe::ComCorpo(falha)});
+  EXPECT_EQ(Cliente(TMetodo::tmAbrirSessao)->AbrirSessao("", "<login/>"), "<return>H-77</return>");
+  const auto q = Servidor().Requisicoes("autenticar");
+  ASSERT_EQ(q.size(), 1u);
+  EXPECT_EQ(q[0].Cabecalho("SOAPAction"), "urn:autenticar");
+  EXPECT_EQ(Cliente(TMetodo::tmGerarToken)->GerarToken("", "<pedido/>"), "<token>T1</token>");
+  for (TMetodo m : {TMetodo::tmGerarToken, TMetodo::tmRecepcionar}) {
+    SCOPED_TRACE(static_cast<int>(m));
+    auto cli = Cliente(m);
+    try {
+      (void)(m == TMetodo::tmGerarToken ? cli->GerarToken("", "<pedido/>")
+                                        : cli->Recepcionar("", "<pedido/>"));
+      ADD_FAILURE() << "a fault taken as the result";
+    } catch (const EZEVaVArException& e) {
+      EXPECT_NE(std::string(e.what()).find("Usuário bloqueado"), std::string::npos) << e.what();
+    }
+  }
+  // a session operation without a row is not served
+  try {
+    Cliente(TMetodo::tmFecharSessao)->FecharSessao("", "<sair/>");
+    ADD_FAILURE() << "served without a row";
+  } catch (const EZEVaVArException& e) {
+    EXPECT_STREQ(e.what(), "Serviço não implementado para este provedor.");
+  }
+  EXPECT_EQ(Servidor().Requisicoes().size(), 4u) << "the closing was not sent";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "nfse/core/TRAZeROVaZ.h"
 #include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/ProviderTeste.h"
+#include "nfse/providers/proprio/testsupport/ProprioTeste.h"
 #include "platform/net/testsupport/ServidorTeste.h"
 #include "platform/testsupport/PastaTemporaria.h"
 
@@ -41,28 +42,8 @@ class TProviderProprioTeste : public TRAVeZAZaProviderProprio {
   }
 };
 
-class ProviderProprio : public ::testing::Test {
+class ProviderProprio : public teste_proprio::TFixtureProvider<TProviderProprioTeste> {
  protected:
-  void SetUp() override {
-    // the registry's own Betha rows (left by a test before) would be chosen over this one
-    TRAZeROVaZProviderManager::Remover(TnfseProvedor::proBetha);
-    TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proBetha, std::nullopt,
-                                         [this](TRAZeROVaZ& c) {
-                                           auto p = std::make_shared<TProviderProprioTeste>(&c);
-                                           p->DefinirConfiguracao();
-                                           prov = p.get();
-                                           return p;
-                                         });
-    comp.Configuracoes().WebServices().Params() = {"[1000001]", "Nome=Cidade", "UF=SC",
-                                                   "Provedor=Betha"};
-    comp.Configuracoes().Arquivos().SetPathSalvar(pasta.Texto());
-    comp.Configuracoes().Geral().SetSalvar(false);
-    comp.Configuracoes().Geral().ConsultaLoteAposEnvio = false;  // this base has no batch query
-    comp.Aguardar = [](unsigned) {};
-    comp.Configuracoes().Geral().SetCodigoMunicipio(1000001);
-    prov->ConfigSchemas().Validar = false;
-  }
-  void TearDown() override { TRAZeROVaZProviderManager::Remover(TnfseProvedor::proBetha); }
   void Notas(int quantas) {
     for (int i = 0; i < quantas; ++i)
       comp.NotasFiscais().New().NFSe().IdentificacaoRps.Numero = std::to_string(i + 1);
@@ -79,10 +60,6 @@ class ProviderProprio : public ::testing::Test {
     for (const auto& e : r.Erros) s += e.Codigo + " " + e.Descricao + "|";
     return s;
   }
-
-  teste::TPastaTemporaria pasta;
-  TRAZeROVaZ comp;
-  TProviderProprioTeste* prov = nullptr;
 };
 
 TEST_F(ProviderProprio, OwnLayout) { EXPECT_EQ(prov->ConfigGeral().Layout, TLayout::loProprio); }

@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +18,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace operador {
 
@@ -55,6 +59,44 @@ void Digita(QLineEdit* e, const QString& texto, bool sai) {
   if (sai) QTest::keyClick(e, Qt::Key_Tab);
 }
 
+void Digita(QAbstractSpinBox* e, const QString& texto) {
+  Ativa(e);
+  e->setFocus(Qt::TabFocusReason);
+  e->selectAll();
+  Escreve(e, texto);
+  QTest::keyClick(e, Qt::Key_Tab);
+}
+
+bool DigitaData(QDateEdit* e, const QDate& d) {
+  Ativa(e);
+  e->setFocus(Qt::TabFocusReason);
+  QString digitos;
+  for (int i = 0; i < e->sectionCount(); ++i) {
+    switch (e->sectionAt(i)) {
+      case QDateTimeEdit::DaySection:
+        digitos += d.toString("dd");
+        break;
+      case QDateTimeEdit::MonthSection:
+        digitos += d.toString("MM");
+        break;
+      case QDateTimeEdit::YearSection:
+        digitos += d.toString("yyyy");
+        break;
+      default:
+        break;
+    }
+  }
+  e->setSelectedSection(e->sectionAt(0));
+  Escreve(e, digitos);
+  // a day the month shown did not have (31 over September) is kept back: the month now takes it
+  if (e->date() != d) {
+    e->setSelectedSection(e->sectionAt(0));
+    Escreve(e, digitos);
+  }
+  QTest::keyClick(e, Qt::Key_Tab);
+  return e->date() == d;
+}
+
 void Teclas(QWidget* w, const QString& texto) {
   Ativa(w);
   w->setFocus(Qt::TabFocusReason);
@@ -83,6 +125,14 @@ void Teclas(QWidget* w, const QString& texto) {
   if (c) c->setProperty(kUltimaTecla, relogio.elapsed());
 }
 
+void Reescreve(QWidget* w, const QString& texto) {
+  Ativa(w);
+  w->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_Delete);
+  Teclas(w, texto);
+}
+
 bool ClicaAba(QTabWidget* t, const QString& titulo) {
   for (int i = 0; i < t->count(); ++i)
     if (t->tabText(i) == titulo) {
@@ -91,6 +141,18 @@ bool ClicaAba(QTabWidget* t, const QString& titulo) {
       return t->currentIndex() == i;
     }
   return false;
+}
+
+bool MostraAba(QWidget* w) {
+  std::vector<std::pair<QTabWidget*, int>> abas;
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (auto* t = qobject_cast<QTabWidget*>(p))
+      for (int i = 0; i < t->count(); ++i)
+        if (t->widget(i) == w || t->widget(i)->isAncestorOf(w)) abas.emplace_back(t, i);
+  for (auto a = abas.rbegin(); a != abas.rend(); ++a)
+    if (a->first->currentIndex() != a->second && !ClicaAba(a->first, a->first->tabText(a->second)))
+      return false;
+  return true;
 }
 
 bool EscolheComMouse(QComboBox* c, const QString& texto) {

@@ -9,19 +9,25 @@
 // - ConferirRetornos: a table of reply cases (TCasoRetorno) run through one service, each
 //   checked for Sucesso and the codes of its error lines. ComunsDaMoldura gives the cases every
 //   such provider judges alike (empty reply, a reply that is no XML, a SOAP fault);
-// - NoCaminho: the text of the element at a path of a document.
+// - NoCaminho: the text of the element at a path of a document;
+// - TFixtureProvider: a provider class of the test registered for a municipality of its own
+//   (Betha's code), the component configured for it, saving nothing.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "nfse/core/TNFSe.h"
 #include "nfse/core/TRAZeROVaZ.h"
+#include "nfse/core/TRAZeROVaZProviderManager.h"
 #include "nfse/core/testsupport/ReferenciasNFSe.h"
 #include "nfse/providers/proprio/Proprio.Comum.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/testsupport/PastaTemporaria.h"
 
 namespace teste_proprio {
 
@@ -387,6 +393,37 @@ class TEscrita : public ::testing::Test {
     return EscreverRps(comp, AMudar, AAlertas);
   }
   TRAZeROVaZ comp;
+};
+
+// The component with TProvider (a provider class of the test, built with the component) as
+// the provider of municipality 1000001; prov is the one made.
+template <class TProvider>
+class TFixtureProvider : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // the registry's own Betha rows (left by a test before) would be chosen over this one
+    TRAZeROVaZProviderManager::Remover(TnfseProvedor::proBetha);
+    TRAZeROVaZProviderManager::Registrar(TnfseProvedor::proBetha, std::nullopt,
+                                         [this](TRAZeROVaZ& c) {
+                                           auto p = std::make_shared<TProvider>(&c);
+                                           p->DefinirConfiguracao();
+                                           prov = p.get();
+                                           return p;
+                                         });
+    comp.Configuracoes().WebServices().Params() = {"[1000001]", "Nome=Cidade", "UF=SC",
+                                                   "Provedor=Betha"};
+    comp.Configuracoes().Arquivos().SetPathSalvar(pasta.Texto());
+    comp.Configuracoes().Geral().SetSalvar(false);
+    comp.Configuracoes().Geral().ConsultaLoteAposEnvio = false;  // this base has no batch query
+    comp.Aguardar = [](unsigned) {};
+    comp.Configuracoes().Geral().SetCodigoMunicipio(1000001);
+    prov->ConfigSchemas().Validar = false;
+  }
+  void TearDown() override { TRAZeROVaZProviderManager::Remover(TnfseProvedor::proBetha); }
+
+  teste::TPastaTemporaria pasta;
+  TRAZeROVaZ comp;
+  TProvider* prov = nullptr;
 };
 
 }  // namespace teste_proprio

@@ -1,5 +1,6 @@
 #include "platform/ZUZaUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -394,6 +395,12 @@ std::size_t TamanhoUTF8(std::string_view text) {
 // --- Text --------------------------------------------------------------------------------------
 
 std::string RemoverAcentos(std::string_view text) {
+  // most fields are printable ASCII, which stays as it is
+  auto ficaComoEsta = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 32 && u <= 126) || u == 8 || u == 10 || u == 13;
+  };
+  if (std::all_of(text.begin(), text.end(), ficaComoEsta)) return std::string(text);
   return TraduzirUTF8(
       text,
       [](std::string& out, char32_t cp) {
@@ -497,9 +504,13 @@ int CompararTextoSemCaixa(std::string_view a, std::string_view b) {
 // --- XML text ----------------------------------------------------------------------------------
 
 std::string CodificarEntidadesXML(std::string_view text) {
+  // most fields have nothing to escape
+  const std::size_t primeiro = text.find_first_of("&<>\"'");
+  if (primeiro == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
+  out.append(text.substr(0, primeiro));
+  for (char c : text.substr(primeiro)) {
     switch (c) {
       case '&':
         out += "&amp;";

@@ -685,8 +685,11 @@ bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSche
                       std::string& MsgErro) {
   MsgErro.clear();
   if (ArqSchema.empty()) throw EZEVaVArException("Arquivo de Schema não especificado");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(ArqSchema, ec))
+  // what this reads of the file serves the schema cache in this validation only
+  struct TEsquecer {
+    ~TEsquecer() { EsquecerArquivoDeSchema(); }
+  } esquecer;
+  if (!ArquivoDeSchemaExiste(ArqSchema))
     throw EZEVaVArException("Arquivo \r\n" + ArqSchema + "\r\nNão encontrado");
   return FSSLXmlSignClass->Validar(ConteudoXML, ArqSchema, MsgErro);
 }

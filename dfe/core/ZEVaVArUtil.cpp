@@ -17,6 +17,7 @@
 #include "dfe/xml/pcnRetDistDFeInt.h"
 #include "platform/NomeArquivo.h"
 #include "platform/ZUZaUtil.h"
+#include "platform/crypto/OpenSSLUtil.h"
 #include "platform/crypto/XmlDSig.h"
 
 namespace zi = zevavar_interno;
@@ -251,7 +252,8 @@ std::string GerarHashCSRT(const std::string& ACSRT, const std::string& AChave) {
   std::string dados = UTF8ParaWin1252(ACSRT + AChave);
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
-  if (EVP_Digest(dados.data(), dados.size(), md, &n, EVP_sha1(), nullptr) != 1)
+  if (EVP_Digest(dados.data(), dados.size(), md, &n, DigestBuscado("SHA1", EVP_sha1()), nullptr) !=
+      1)
     throw EZEVaVArException("Falha ao calcular o hashCSRT");
   return zi::CodificarBase64(std::string(reinterpret_cast<char*>(md), n));
 }

@@ -141,9 +141,9 @@ TSSLDgst DigestDoModelo(TSSLDgst d) {
 // are views into the signed text, which is not copied for it.
 std::string ResumoBase64(std::string_view inicio, const std::vector<std::string_view>& partes,
                          TSSLDgst d) {
-  const EVP_MD* md = d == TSSLDgst::dgstSHA256   ? EVP_sha256()
-                     : d == TSSLDgst::dgstSHA512 ? EVP_sha512()
-                                                 : EVP_sha1();
+  const EVP_MD* md = d == TSSLDgst::dgstSHA256   ? DigestBuscado("SHA256", EVP_sha256())
+                     : d == TSSLDgst::dgstSHA512 ? DigestBuscado("SHA512", EVP_sha512())
+                                                 : DigestBuscado("SHA1", EVP_sha1());
   EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
   if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) {
     ERR_clear_error();

@@ -377,7 +377,7 @@ TZUZaXmlNode::TZUZaXmlNode(TZUZaXmlDocument* xmlDoc, xmlNodePtr xmlNode)
 }
 
 TZUZaXmlNode::~TZUZaXmlNode() {
-  if (FXmlDoc) FXmlDoc->FSoltos.erase(this);
+  if (FXmlDoc) FXmlDoc->Prender(*this);
   DropChildWrappers();
   FAttributeList.FItems.Clear();
   FNamespaceList.FItems.Clear();
@@ -399,6 +399,8 @@ TZUZaXmlDocument& TZUZaXmlNode::Document() const {
 }
 
 void TZUZaXmlNode::SetDocument(TZUZaXmlDocument* ADoc) {
+  // a subtree shares one document: nothing below changes when this one does not
+  if (FXmlDoc == ADoc) return;
   FXmlDoc = ADoc;
   for (auto& c : FNodeList.FItems) c.SetDocument(ADoc);
 }
@@ -465,7 +467,7 @@ TZUZaXmlNode& TZUZaXmlNode::AddChild(const std::string& AName, const std::string
 TZUZaXmlNode& TZUZaXmlNode::AppendChild(std::unique_ptr<TZUZaXmlNode> ANode) {
   if (!ANode) throw EZUZaXmlException("XmlNode não pode ser nulo.");
   if (ANode.get() == this) throw EZUZaXmlException("Um nó não pode ser filho de si mesmo.");
-  if (ANode->FXmlDoc) ANode->FXmlDoc->FSoltos.erase(ANode.get());
+  if (ANode->FXmlDoc) ANode->FXmlDoc->Prender(*ANode);
   xmlUnlinkNode(ANode->FXmlNode);
   xmlAddChild(FXmlNode, ANode->FXmlNode);
   ANode->SetDocument(FXmlDoc);
@@ -567,11 +569,15 @@ TZUZaXmlDocument::TZUZaXmlDocument(const std::string& AName, const std::string& 
 
 TZUZaXmlDocument::~TZUZaXmlDocument() {
   // Elements still held by callers lose their document instead of pointing into a freed one.
-  for (TZUZaXmlNode* n : FSoltos) {
+  for (TZUZaXmlNode* n = FPrimeiroSolto; n != nullptr;) {
+    TZUZaXmlNode* proximo = n->FSoltoProximo;
+    n->FSolto = false;
+    n->FSoltoAnterior = n->FSoltoProximo = nullptr;
     xmlSetTreeDoc(n->FXmlNode, nullptr);
     n->SetDocument(nullptr);
+    n = proximo;
   }
-  FSoltos.clear();
+  FPrimeiroSolto = nullptr;
   xmlRootElement.reset();
   xmlFreeDoc(xmlDocInternal);
 }
@@ -582,7 +588,7 @@ std::string TZUZaXmlDocument::Name() const {
 
 TZUZaXmlNode& TZUZaXmlDocument::SetRoot(std::unique_ptr<TZUZaXmlNode> ANode) {
   if (!ANode) throw EZUZaXmlException("XmlNode não pode ser nulo.");
-  if (ANode->FXmlDoc) ANode->FXmlDoc->FSoltos.erase(ANode.get());
+  if (ANode->FXmlDoc) ANode->FXmlDoc->Prender(*ANode);
   xmlRootElement.reset();
   xmlUnlinkNode(ANode->FXmlNode);
   xmlDocSetRootElement(xmlDocInternal, ANode->FXmlNode);
@@ -617,8 +623,28 @@ std::unique_ptr<TZUZaXmlNode> TZUZaXmlDocument::CreateElement(const std::string&
     throw;
   }
   if (!ANamespace.empty()) no->SetNamespace(ANamespace, APrefix);
-  FSoltos.insert(no.get());
+  Soltar(*no);
   return no;
+}
+
+void TZUZaXmlDocument::Soltar(TZUZaXmlNode& ANode) {
+  if (ANode.FSolto) return;
+  ANode.FSolto = true;
+  ANode.FSoltoAnterior = nullptr;
+  ANode.FSoltoProximo = FPrimeiroSolto;
+  if (FPrimeiroSolto != nullptr) FPrimeiroSolto->FSoltoAnterior = &ANode;
+  FPrimeiroSolto = &ANode;
+}
+
+void TZUZaXmlDocument::Prender(TZUZaXmlNode& ANode) {
+  if (!ANode.FSolto) return;
+  if (ANode.FSoltoAnterior != nullptr)
+    ANode.FSoltoAnterior->FSoltoProximo = ANode.FSoltoProximo;
+  else
+    FPrimeiroSolto = ANode.FSoltoProximo;
+  if (ANode.FSoltoProximo != nullptr) ANode.FSoltoProximo->FSoltoAnterior = ANode.FSoltoAnterior;
+  ANode.FSolto = false;
+  ANode.FSoltoAnterior = ANode.FSoltoProximo = nullptr;
 }
 
 void TZUZaXmlDocument::Clear() { xmlRootElement.reset(); }

@@ -205,6 +205,10 @@ class TZUZaXmlNode {
   TZUZaXMLAttributeList FAttributeList{this};
   int FNamespaceIndex = -1, FChildIndex = -1, FAttributeIndex = -1;
   bool FFreeXml = true;  // false while a parent frees the XML with its own
+  // in its document's list of elements not attached yet
+  bool FSolto = false;
+  TZUZaXmlNode* FSoltoAnterior = nullptr;
+  TZUZaXmlNode* FSoltoProximo = nullptr;
 };
 
 class TZUZaXmlDocument {
@@ -242,8 +246,11 @@ class TZUZaXmlDocument {
   void Load(std::string_view bytes);
   xmlDocPtr xmlDocInternal;
   std::unique_ptr<TZUZaXmlNode> xmlRootElement;
-  // Elements made here and not attached yet: they outlive the document safely, as orphans.
-  std::unordered_set<TZUZaXmlNode*> FSoltos;
+  // Elements made here and not attached yet: they outlive the document safely, as orphans. A
+  // list through the elements themselves (one is made and attached for every field written).
+  TZUZaXmlNode* FPrimeiroSolto = nullptr;
+  void Soltar(TZUZaXmlNode& ANode);
+  void Prender(TZUZaXmlNode& ANode);
 };
 
 // Largest document the parser accepts.

@@ -47,11 +47,11 @@ void TNotaFiscal::SetXmlNfse(const std::string& AValue) {
   FXmlNfse = AValue;
 }
 
-std::string TNotaFiscal::GerarXMLEnvio() {
+std::string TNotaFiscal::GerarXMLEnvio(bool AGuardar) {
   IRAZeROVaZProvider& p = Provider();
   std::string xml;
   p.GerarXml(FNFSe, xml, FAlertas);
-  FXmlRps = FRAVeZAZa->SemSegredos(xml);
+  if (AGuardar) FXmlRps = FRAVeZAZa->SemSegredos(xml);
   return xml;
 }
 

@@ -37,8 +37,9 @@ class TNotaFiscal {
   // the note.
   std::string GerarXML();
   // The same, but returns the RPS as the writer made it, secrets included: the text of a request,
-  // and of nothing else.
-  std::string GerarXMLEnvio();
+  // and of nothing else. AGuardar false leaves XmlRps as it was (for a caller that keeps another
+  // text of the RPS there).
+  std::string GerarXMLEnvio(bool AGuardar = true);
   // Saves the NFS-e XML (aTipo txmlNFSe: name NomeArquivo, else GetNumID + "-nfse.xml", ".xml"
   // added to a name without extension; into NomeArq) or the RPS XML (any other kind: the full
   // name of CalcularNomeArquivoCompleto, into NomeArqRps). Generates the RPS first when empty.

@@ -686,11 +686,21 @@ std::vector<std::string> FormasBase64(const std::string& bytes) {
 const std::vector<nfse_segredos::TForma>& TRAZeROVaZ::FormasDosSegredos() const {
   const TConfiguracoesNFSe& c = Configuracoes();
   const TEmitenteConfNFSe& e = c.Geral().Emitente;
+  const std::string senha = c.Certificados().Senha();
+  // Without a secret there is no form to seek (where the provider asks for none): every note
+  // written passes here twice.
+  if (Trim(e.WSSenha).empty() && Trim(e.WSFraseSecr).empty() && Trim(e.WSChaveAcesso).empty() &&
+      Trim(e.WSChaveAutoriz).empty() && Trim(senha).empty() &&
+      Trim(FWebService.GerarToken.Token).empty() && Trim(FWebService.EnviarEvento.Token).empty() &&
+      Trim(SegredoSessao).empty()) {
+    static const std::vector<nfse_segredos::TForma> kNenhuma;
+    return kNenhuma;
+  }
   std::vector<std::string> segredos = {e.WSSenha,
                                        e.WSFraseSecr,
                                        e.WSChaveAcesso,
                                        e.WSChaveAutoriz,
-                                       c.Certificados().Senha(),
+                                       senha,
                                        FWebService.GerarToken.Token,
                                        FWebService.EnviarEvento.Token,
                                        SegredoSessao};

@@ -445,12 +445,20 @@ void TRAZeROVaZProvider::NomeRecusado(const ENomeArquivoInvalido& E) {
 std::string TRAZeROVaZProvider::RpsParaEnvio(
     TNotaFiscal& ANota, bool AAssinar, const std::string& ADocElemento,
     const std::function<std::string(std::string)>& AAjustar) {
-  std::string xml = ANota.GerarXMLEnvio();
-  if (AAjustar) xml = AAjustar(xml);
-  if (AAssinar) {
-    const TConfigMsgDados& m = FConfigMsgDados;
-    std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : "ID";
-    xml = FAOwner->SSL().Assinar(xml, ADocElemento, m.XmlRps.InfElemento, "", "", "", id);
+  // The note's copy of the RPS is cleaned of the secrets once, from the text that goes out (or,
+  // where adjusting or signing it fails, from the text as written).
+  const std::string escrito = ANota.GerarXMLEnvio(false);
+  std::string xml = escrito;
+  try {
+    if (AAjustar) xml = AAjustar(xml);
+    if (AAssinar) {
+      const TConfigMsgDados& m = FConfigMsgDados;
+      std::string id = FConfigAssinar.IncluirURI ? FConfigGeral.Identificador : "ID";
+      xml = FAOwner->SSL().Assinar(xml, ADocElemento, m.XmlRps.InfElemento, "", "", "", id);
+    }
+  } catch (...) {
+    ANota.SetXmlRps(FAOwner->SemSegredos(escrito));
+    throw;
   }
   // The note keeps (and saves) the RPS without the elements of the secrets a layout may write
   // into it; only the request carries them.

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "nfse/core/TRAZeROVaZProviderManager.h"
+#include "nfse/core/internal/LocaisSegredo.h"
 #include "nfse/core/testsupport/ProviderFalso.h"
 #include "nfse/tables/ENFSeConversaoException.h"
 #include "platform/NomeArquivo.h"
@@ -429,6 +431,37 @@ TEST(TRAZeROVaZCopias, TheKeptRpsLeavesOutTheSecretsElements) {
             "<Signature><DigestValue>ab1234==</DigestValue></Signature></Rps>");
   const std::string limpo = "<Rps><Numero>12345</Numero><Valor>1234.50</Valor></Rps>";
   EXPECT_EQ(comp.SemSegredos(limpo), limpo);
+}
+
+// The starts of the secrets' forms are found in one pass over the text; seeking each form on
+// its own is the referee, over random texts of few characters (bytes outside ASCII among them),
+// where forms meet, overlap, nest and repeat.
+TEST(TRAZeROVaZCopias, TheOnePassSearchFindsEveryStartOfEveryForm) {
+  std::mt19937 g(122);
+  const std::string letras = "ab1\"<>=\xc3\xa7";
+  auto aleatorio = [&](size_t n) {
+    std::string s;
+    for (size_t k = 0; k < n; ++k) s += letras[g() % letras.size()];
+    return s;
+  };
+  for (int caso = 0; caso < 500; ++caso) {
+    std::vector<nfse_segredos::TForma> formas;
+    const size_t n = 1 + g() % 6;
+    for (size_t k = 0; k < n; ++k) formas.push_back({aleatorio(g() % 5), false});
+    std::vector<const nfse_segredos::TForma*> ponteiros;
+    for (const auto& f : formas) ponteiros.push_back(&f);
+    const std::string texto = aleatorio(g() % 90);
+    const auto inicios = nfse_segredos::Inicios(texto, ponteiros);
+    ASSERT_EQ(inicios.size(), formas.size());
+    for (size_t k = 0; k < n; ++k) {
+      std::vector<size_t> esperado;
+      const std::string& f = formas[k].Texto;
+      for (size_t p = f.empty() ? std::string::npos : texto.find(f); p != std::string::npos;
+           p = texto.find(f, p + 1))
+        esperado.push_back(p);
+      EXPECT_EQ(inicios[k], esperado) << "texto " << texto << ", forma " << f;
+    }
+  }
 }
 
 TEST(TRAZeROVaZCopias, CopiesAreMaskedAndNamedInsideTheirFolder) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 
 X509Ptr DuplicarX509(X509* cert) {
@@ -23,6 +24,20 @@ EVP_PKEYPtr DuplicarChave(EVP_PKEY* key) {
   if (key == nullptr) return nullptr;
   EVP_PKEY_up_ref(key);
   return EVP_PKEYPtr(key);
+}
+
+const EVP_MD* DigestBuscado(const char* nome, const EVP_MD* legado) {
+  static std::mutex m;
+  // kept for the process, past the static destructors (the digests outlive their users)
+  static auto* buscados = new std::map<std::string, EVP_MD*, std::less<>>;
+  std::lock_guard<std::mutex> l(m);
+  auto it = buscados->find(std::string_view(nome));
+  if (it == buscados->end()) {
+    EVP_MD* md = EVP_MD_fetch(nullptr, nome, nullptr);
+    if (md == nullptr) ERR_clear_error();
+    it = buscados->emplace(nome, md).first;
+  }
+  return it->second != nullptr ? it->second : legado;
 }
 
 std::string ErroOpenSSL() {

@@ -33,6 +33,11 @@ using EVP_MD_CTXPtr = std::unique_ptr<EVP_MD_CTX, TOpenSSLFree>;
 X509Ptr DuplicarX509(X509* cert);
 EVP_PKEYPtr DuplicarChave(EVP_PKEY* key);
 
+// A digest's implementation fetched once for the process ("SHA1", "SHA256", ...), or `legado`
+// (EVP_sha1() and its kind) when no provider has it: the legacy ones are looked up in the
+// provider's store again at every use, which costs more than the digest of a short text.
+const EVP_MD* DigestBuscado(const char* nome, const EVP_MD* legado);
+
 // Text of the OpenSSL error queue (emptied), "" when it holds nothing.
 std::string ErroOpenSSL();
 

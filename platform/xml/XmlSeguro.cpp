@@ -160,18 +160,47 @@ struct TEntradaCache {
 std::mutex g_cache_mutex;
 std::map<std::string, TEntradaCache> g_cache;
 std::atomic<int> g_parses{0};
+
+// The file's time and size as the cache compares them (zeros when it cannot be read); what
+// ArquivoDeSchemaExiste read last on this thread, taken once.
+struct TDadosArquivo {
+  std::string arquivo;
+  long long mtime = 0, tamanho = 0;
+  bool regular = false;
+};
+TDadosArquivo& UltimoLido() {
+  thread_local TDadosArquivo d;
+  return d;
+}
+void LerDadosArquivo(const std::string& arquivo, TDadosArquivo& d) {
+  struct stat st {};
+  d.arquivo = arquivo;
+  d.mtime = d.tamanho = 0;
+  d.regular = false;
+  if (stat(arquivo.c_str(), &st) == 0) {
+    d.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    d.tamanho = static_cast<long long>(st.st_size);
+    d.regular = S_ISREG(st.st_mode);
+  }
+}
 }  // namespace
+
+bool ArquivoDeSchemaExiste(const std::string& arquivo) {
+  TDadosArquivo& d = UltimoLido();
+  LerDadosArquivo(arquivo, d);
+  return d.regular;
+}
+
+void EsquecerArquivoDeSchema() { UltimoLido().arquivo.clear(); }
 
 std::shared_ptr<const TSchemaXml> SchemaEmCache(const std::string& arquivo, TStatusSchema& status,
                                                 TErroXml& erro) {
   IniciarLibXml2();
   erro = TErroXml{};
-  struct stat st {};
-  long long mtime = 0, tamanho = 0;
-  if (stat(arquivo.c_str(), &st) == 0) {
-    mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    tamanho = static_cast<long long>(st.st_size);
-  }
+  TDadosArquivo& lido = UltimoLido();
+  if (lido.arquivo != arquivo) LerDadosArquivo(arquivo, lido);
+  const long long mtime = lido.mtime, tamanho = lido.tamanho;
+  lido.arquivo.clear();  // taken: the next call reads the file again
   std::lock_guard<std::mutex> lock(g_cache_mutex);
   auto it = g_cache.find(arquivo);
   if (it != g_cache.end() && it->second.mtime == mtime && it->second.tamanho == tamanho) {

@@ -61,6 +61,11 @@ enum class TStatusSchema { Ok, SemContexto, SchemaInvalido, SemContextoValidacao
 // file enters the cache; libxml2's parse of the file waits for the first document the quick test
 // leaves to it, unless the quick compiler does not take the file (then it is parsed at once, and
 // an invalid schema is SchemaInvalido here).
+// Whether a schema's file is there (a regular file). What it reads of the file (its time and
+// size) serves this thread's next SchemaEmCache of the same file, which does not read them
+// again, until EsquecerArquivoDeSchema: call both around one validation.
+bool ArquivoDeSchemaExiste(const std::string& arquivo);
+void EsquecerArquivoDeSchema();
 class TSchemaXml;
 std::shared_ptr<const TSchemaXml> SchemaEmCache(const std::string& arquivo, TStatusSchema& status,
                                                 TErroXml& erro);

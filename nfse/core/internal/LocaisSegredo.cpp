@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <string_view>
@@ -98,6 +100,47 @@ bool Isolado(const std::string& t, size_t i, size_t f) {
 
 }  // namespace
 
+// One pass over the text: a position is tried only against the forms that begin with its two
+// bytes (a component's secrets come in a few hundred forms; seeking each on its own went over
+// the whole text once per form).
+std::vector<std::vector<size_t>> Inicios(const std::string& t,
+                                         const std::vector<const TForma*>& formas) {
+  std::vector<std::vector<size_t>> r(formas.size());
+  auto par = [](char a, char b) {
+    return static_cast<unsigned>(static_cast<unsigned char>(a)) << 8 |
+           static_cast<unsigned char>(b);
+  };
+  std::vector<std::pair<unsigned, size_t>> inicios;  // (first two bytes, form), sorted
+  std::vector<uint64_t> temPar(65536 / 64, 0);
+  for (size_t k = 0; k < formas.size(); ++k) {
+    const std::string& s = formas[k]->Texto;
+    if (s.empty()) continue;
+    if (s.size() == 1) {
+      for (size_t p = t.find(s[0]); p != std::string::npos; p = t.find(s[0], p + 1))
+        r[k].push_back(p);
+      continue;
+    }
+    const unsigned c = par(s[0], s[1]);
+    inicios.emplace_back(c, k);
+    temPar[c / 64] |= uint64_t{1} << (c % 64);
+  }
+  if (inicios.empty() || t.size() < 2) return r;
+  std::sort(inicios.begin(), inicios.end());
+  const char* d = t.data();
+  const size_t n = t.size();
+  for (size_t p = 0; p + 1 < n; ++p) {
+    const unsigned c = par(d[p], d[p + 1]);
+    if ((temPar[c / 64] >> (c % 64) & 1) == 0) continue;
+    for (auto it = std::lower_bound(inicios.begin(), inicios.end(), std::make_pair(c, size_t{0}));
+         it != inicios.end() && it->first == c; ++it) {
+      const std::string& s = formas[it->second]->Texto;
+      if (s.size() <= n - p && std::memcmp(d + p + 2, s.data() + 2, s.size() - 2) == 0)
+        r[it->second].push_back(p);
+    }
+  }
+  return r;
+}
+
 std::vector<std::pair<size_t, size_t>> Trechos(const std::string& ATexto,
                                                const std::vector<TForma>& AFormas) {
   std::vector<const TForma*> formas;
@@ -107,11 +150,12 @@ std::vector<std::pair<size_t, size_t>> Trechos(const std::string& ATexto,
   auto maior = [](const TForma* a, const TForma* b) { return a->Texto.size() > b->Texto.size(); };
   if (!std::is_sorted(formas.begin(), formas.end(), maior))
     std::stable_sort(formas.begin(), formas.end(), maior);
+  const std::vector<std::vector<size_t>> ocorrencias = Inicios(ATexto, formas);
   std::map<size_t, size_t> tomados;
-  for (const TForma* forma : formas) {
-    const std::string& s = forma->Texto;
-    for (size_t p = ATexto.find(s); p != std::string::npos; p = ATexto.find(s, p + 1)) {
-      const size_t f = p + s.size();
+  for (size_t k = 0; k < formas.size(); ++k) {
+    const TForma* forma = formas[k];
+    for (const size_t p : ocorrencias[k]) {
+      const size_t f = p + forma->Texto.size();
       auto depois = tomados.upper_bound(p);
       if (depois != tomados.begin() && std::prev(depois)->second > p) continue;
       if (depois != tomados.end() && depois->first < f) continue;

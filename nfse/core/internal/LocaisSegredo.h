@@ -19,6 +19,11 @@ struct TForma {
   bool Longa = false;  // a form of a secret of kTamanhoLongo characters or more
 };
 
+// Where each form starts in ATexto: every start, overlapping ones too, in text order (an empty
+// form starts nowhere).
+std::vector<std::vector<size_t>> Inicios(const std::string& ATexto,
+                                         const std::vector<const TForma*>& AFormas);
+
 // The spans [begin, end) of ATexto that hold a form, in text order and apart from each other;
 // of forms that meet, the longest.
 std::vector<std::pair<size_t, size_t>> Trechos(const std::string& ATexto,

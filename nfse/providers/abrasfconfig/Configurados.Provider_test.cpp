@@ -87,7 +87,8 @@ std::string AbacoExecute(const TOp& o) {
 // The reply document of an ABRASF 2 operation.
 std::string Op2Resposta(const TOp& o) {
   for (const TLinhaOperacao& l : abrasf2unico::TabelaModeloAbrasf())
-    if (l.Op.Elemento == "nfse:" + std::string(o.Op) + "Request") return l.Op.Caminho.back();
+    if (l.Op.Elemento == "nfse:" + std::string(o.Op) + "Request")
+      return *std::prev(l.Op.Caminho.end());
   return "";
 }
 

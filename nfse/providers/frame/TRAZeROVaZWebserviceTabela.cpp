@@ -241,6 +241,21 @@ bool ResultadoVazio(const std::string& AResultado) {
   }
 }
 
+TOperacaoSoap OperacaoDaTabela(const TOperacaoTabela& AOp) {
+  return {.Elemento = AOp.Elemento,
+          .Declaracao = AOp.Declaracao,
+          .Forma = AOp.Forma,
+          .ParteCabecalho = AOp.ParteCabecalho,
+          .ParteDados = AOp.ParteDados,
+          .Envoltorio = AOp.Envoltorio,
+          .Tratamento = AOp.Tratamento,
+          .SoapAction = AOp.SoapAction,
+          .Caminho = {AOp.Caminho.begin(), AOp.Caminho.end()},
+          .NameSpaces = {AOp.NameSpaces.begin(), AOp.NameSpaces.end()},
+          .CabecalhoNoHeaderSoap = AOp.CabecalhoNoHeaderSoap,
+          .Rpc = AOp.Rpc};
+}
+
 std::string TextoSemUrl(TRAZeROVaZProvider& AProvider) {
   return AProvider.RAVeZAZa().Configuracoes().WebServices().AmbienteCodigo() == 2
              ? "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou "

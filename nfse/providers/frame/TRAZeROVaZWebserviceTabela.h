@@ -14,6 +14,7 @@
 // Text stays UTF-8 end to end. Escaping puts "&" first, then "<" and ">"; CDATA is split at
 // "]]>"; an escaped reply is unescaped exactly one level, by the XML parser's reading of text.
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,10 +55,28 @@ struct TOperacaoSoap {
   bool Rpc = false;
 };
 
+// A row as a client's table writes it: the fields of TOperacaoSoap as literal texts, so that the
+// tables are constant data (no code runs to build them); a call gets its TOperacaoSoap.
+struct TOperacaoTabela {
+  const char* Elemento = "";
+  const char* Declaracao = "";
+  TFormaCorpo Forma = TFormaCorpo::CabecalhoEDados;
+  const char* ParteCabecalho = "nfseCabecMsg";
+  const char* ParteDados = "nfseDadosMsg";
+  const char* Envoltorio = "";
+  TTratamento Tratamento = TTratamento::Escapado;
+  const char* SoapAction = "";
+  std::initializer_list<const char*> Caminho;
+  std::initializer_list<const char*> NameSpaces;
+  bool CabecalhoNoHeaderSoap = false;
+  bool Rpc = false;
+};
+TOperacaoSoap OperacaoDaTabela(const TOperacaoTabela& AOp);
+
 // A row of a client's table: the method it serves and how.
 struct TLinhaOperacao {
   TMetodo Metodo;
-  TOperacaoSoap Op;
+  TOperacaoTabela Op;
 };
 
 // The named cleaning steps of a reply, applied after the SOAP Body is taken.
@@ -132,7 +151,7 @@ class TRAZeROVaZWebserviceTabela : public TTransporte {
   std::optional<TOperacaoSoap> Operacao(TMetodo AMetodo) const {
     for (const TLinhaOperacao& l : Tabela())
       if (l.Metodo == AMetodo) {
-        TOperacaoSoap o = l.Op;
+        TOperacaoSoap o = OperacaoDaTabela(l.Op);
         AjustarLinha(AMetodo, o);
         return o;
       }

@@ -16,33 +16,32 @@ namespace tabela_envio_teste {
 
 using teste_nfse::TRespostaNFSe;
 
-TOperacaoSoap Linha(const std::string& AElemento, TFormaCorpo AForma, TTratamento ATratamento,
-                    const std::string& AAcao, std::vector<std::string> ACaminho) {
-  TOperacaoSoap o;
-  o.Elemento = AElemento;
-  o.Forma = AForma;
-  o.Tratamento = ATratamento;
-  o.SoapAction = AAcao;
-  o.Caminho = std::move(ACaminho);
-  o.NameSpaces = {"xmlns:ws=\"urn:teste\""};
-  return o;
-}
-
 const TLinhaOperacao kLinhas[] = {
     {TMetodo::tmRecepcionar,
-     Linha("ws:RecepcionarLoteRps", TFormaCorpo::CabecalhoEDados, TTratamento::Escapado,
-           "urn:teste#Recepcionar", {"outputXML", "Resposta"})},
-    {TMetodo::tmConsultarLote, Linha("ws:ConsultarLote", TFormaCorpo::UmaParte, TTratamento::CDATA,
-                                     "urn:teste#ConsultarLote", {"return"})},
+     {.Elemento = "ws:RecepcionarLoteRps",
+      .SoapAction = "urn:teste#Recepcionar",
+      .Caminho = {"outputXML", "Resposta"},
+      .NameSpaces = {"xmlns:ws=\"urn:teste\""}}},
+    {TMetodo::tmConsultarLote,
+     {.Elemento = "ws:ConsultarLote",
+      .Forma = TFormaCorpo::UmaParte,
+      .Tratamento = TTratamento::CDATA,
+      .SoapAction = "urn:teste#ConsultarLote",
+      .Caminho = {"return"},
+      .NameSpaces = {"xmlns:ws=\"urn:teste\""}}},
     {TMetodo::tmConsultarSituacao,
-     Linha("ws:ConsultarSituacao", TFormaCorpo::SoMensagem, TTratamento::Intacto, "", {})},
+     {.Elemento = "ws:ConsultarSituacao",
+      .Forma = TFormaCorpo::SoMensagem,
+      .Tratamento = TTratamento::Intacto,
+      .NameSpaces = {"xmlns:ws=\"urn:teste\""}}},
     {TMetodo::tmCancelarNFSe,
-     [] {
-       TOperacaoSoap o = Linha("ws:CancelarNfse", TFormaCorpo::Nua, TTratamento::Intacto,
-                               "urn:teste#Cancelar", {"return"});
-       o.CabecalhoNoHeaderSoap = true;
-       return o;
-     }()},
+     {.Elemento = "ws:CancelarNfse",
+      .Forma = TFormaCorpo::Nua,
+      .Tratamento = TTratamento::Intacto,
+      .SoapAction = "urn:teste#Cancelar",
+      .Caminho = {"return"},
+      .NameSpaces = {"xmlns:ws=\"urn:teste\""},
+      .CabecalhoNoHeaderSoap = true}},
 };
 
 class TClienteTabela : public TRAZeROVaZWebserviceTabela<TRAZeROVaZWebserviceSoap11> {

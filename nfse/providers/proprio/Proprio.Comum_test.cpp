@@ -238,23 +238,27 @@ class TClientePropriaTeste : public proprio::TCliente<TRAZeROVaZWebserviceSoap11
  protected:
   std::span<const TLinhaOperacao> Tabela() const override {
     static const TLinhaOperacao linhas[] = {
-        {TMetodo::tmAbrirSessao, Op("ws:autenticar", {"return"})},
-        {TMetodo::tmGerarToken, Op("ws:token", {})},
-        {TMetodo::tmRecepcionar, Op("ws:enviar", {})},
+        {TMetodo::tmAbrirSessao,
+         {.Elemento = "ws:autenticar",
+          .Forma = TFormaCorpo::UmaParte,
+          .ParteDados = "xml",
+          .SoapAction = "urn:autenticar",
+          .Caminho = {"return"},
+          .NameSpaces = {"xmlns:ws=\"urn:propria\""}}},
+        {TMetodo::tmGerarToken,
+         {.Elemento = "ws:token",
+          .Forma = TFormaCorpo::UmaParte,
+          .ParteDados = "xml",
+          .SoapAction = "urn:token",
+          .NameSpaces = {"xmlns:ws=\"urn:propria\""}}},
+        {TMetodo::tmRecepcionar,
+         {.Elemento = "ws:enviar",
+          .Forma = TFormaCorpo::UmaParte,
+          .ParteDados = "xml",
+          .SoapAction = "urn:enviar",
+          .NameSpaces = {"xmlns:ws=\"urn:propria\""}}},
     };
     return linhas;
-  }
-
- private:
-  static TOperacaoSoap Op(const std::string& AElemento, std::vector<std::string> ACaminho) {
-    TOperacaoSoap o;
-    o.Elemento = AElemento;
-    o.Forma = TFormaCorpo::UmaParte;
-    o.ParteDados = "xml";
-    o.SoapAction = "urn:" + AElemento.substr(3);
-    o.Caminho = std::move(ACaminho);
-    o.NameSpaces = {"xmlns:ws=\"urn:propria\""};
-    return o;
   }
 };
 

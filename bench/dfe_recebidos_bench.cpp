@@ -1,8 +1,11 @@
 // A distribution run of 50 batches of 50 NF-e summaries against the loopback SEFAZ (docZip items
 // gzipped and Base64-encoded by its Python server), stored in an embedded database made by the
-// suite's scripts: the whole run of the received-documents worker, requests, replies, key
+// suite's scripts, with forced writes as the program makes its own (a commit's pages written
+// through to the disk): the whole run of the received-documents worker, requests, replies, key
 // look-ups, inserts and the NSU saved after each batch. Reported: documents stored per second of
-// the process's CPU time (our side; the server is another process) and of wall time.
+// the process's CPU time (our side; the server is another process), of wall time, and of wall
+// time less the server's CPU (cpu_servidor_s): pinned to one core, the server's gzip, Base64
+// and TLS take that core from the run, and most of the wall time beyond our CPU is theirs.
 //
 // Each run stores the same 2,500 documents again (the database emptied, the files left): their
 // files are found with the same bytes and not written again, as for a batch asked again. Figures
@@ -11,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -68,7 +72,7 @@ struct TAmbiente {
     TacUtils::SetPathEXE(pasta.string());
     TacUtils::SetPastaConfiguracao((pasta / "config").string());
     banco = (pasta / "bench.fdb").string();
-    TDBConnection::CreateDatabase(banco, "SYSDBA", "", false);
+    TDBConnection::CreateDatabase(banco, "SYSDBA", "");
     auto c = Conecta();
     banco_bench::AplicarScripts(*c);
     const auto& pki = teste_rede::Pki();
@@ -122,9 +126,35 @@ struct TAmbiente {
 
 double CPU() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
+// CPU seconds of this process's children (the loopback SEFAZ): pinned to one core with the
+// benchmark, its time serving the requests is part of the wall time, not of our side's.
+double CPUDosFilhos() {
+  double total = 0;
+  const long tique = sysconf(_SC_CLK_TCK);
+  std::error_code ec;
+  for (const auto& tarefa : fs::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream filhos(tarefa.path() / "children");
+    for (long pid; filhos >> pid;) {
+      std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+      std::string linha;
+      std::getline(f, linha);
+      // the fields after the command's ")": utime and stime are the 12th and 13th
+      std::istringstream campos(linha.substr(linha.rfind(')') + 2));
+      std::string campo;
+      double utime = 0, stime = 0;
+      for (int i = 1; i <= 13 && campos >> campo; ++i) {
+        if (i == 12) utime = std::stod(campo);
+        if (i == 13) stime = std::stod(campo);
+      }
+      total += (utime + stime) / static_cast<double>(tique);
+    }
+  }
+  return total;
+}
+
 void BM_DistribuicaoRecebidos(benchmark::State& state) {
   static TAmbiente amb;
-  double cpu = 0;
+  double cpu = 0, servidor = 0, parede = 0;
   int documentos = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -153,9 +183,12 @@ void BM_DistribuicaoRecebidos(benchmark::State& state) {
       c.DefinirURLServico(amb.sefaz.Base() + "/CTeDistribuicaoDFe/CTeDistribuicaoDFe.asmx");
     };
     state.ResumeTiming();
-    const double c0 = CPU();
+    const double c0 = CPU(), s0 = CPUDosFilhos();
+    const auto t0 = std::chrono::steady_clock::now();
     run.Executar();
+    parede += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpu += CPU() - c0;
+    servidor += CPUDosFilhos() - s0;
     state.PauseTiming();
     TSQLQuery q(*conexao);
     q.SetSQL("select count(*) from dfe_manifesto");
@@ -166,6 +199,10 @@ void BM_DistribuicaoRecebidos(benchmark::State& state) {
   state.counters["documentos"] = documentos;
   state.counters["docs_por_s_cpu"] = cpu > 0 ? documentos / cpu : 0;
   state.counters["docs_por_s"] = benchmark::Counter(documentos, benchmark::Counter::kIsRate);
+  // the wall time without the loopback server's own CPU (what it costs on a shared core)
+  state.counters["cpu_servidor_s"] = servidor;
+  state.counters["docs_por_s_sem_servidor"] =
+      parede > servidor ? documentos / (parede - servidor) : 0;
 }
 BENCHMARK(BM_DistribuicaoRecebidos)
     ->Unit(benchmark::kMillisecond)

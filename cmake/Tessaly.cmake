@@ -289,7 +289,9 @@ function(tessaly_library name)
       if(A_EMBEDDED_DATABASE)
         tessaly_sem_verificacao_de_vazamento(${name}_test)
       endif()
-      tessaly_add_tests(${name}_test ${CMAKE_CURRENT_SOURCE_DIR})
+      # a folder whose suites cost very different times keeps the seconds each took beside them
+      tessaly_add_tests_por_custo(${name}_test ${CMAKE_CURRENT_SOURCE_DIR}
+        ${CMAKE_CURRENT_SOURCE_DIR}/custos-testes.txt)
     endif()
   endif()
 endfunction()
@@ -306,7 +308,8 @@ function(tessaly_semear_custos)
   endif()
   # "<test> <runs> <seconds>"; a program's shards also as one line, "<program>.parte* ...", for a
   # build of as many shards as the measured run had, their own lines, else the program's
-  # seconds (one decimal) shared among this build's shards
+  # seconds (one decimal) shared among this build's shards. A program whose parts are made by
+  # cost has no such line: its parts keep their names and their own lines.
   file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/CustosDosTestes.txt linhas)
   set(nomes "")
   foreach(linha IN LISTS linhas)
@@ -325,7 +328,10 @@ function(tessaly_semear_custos)
     set(execucoes ${CMAKE_MATCH_3})
     set(decimos "${CMAKE_MATCH_4}${CMAKE_MATCH_5}")
     set(medidas OFF)
-    if(TESSALY_TEST_SHARDS GREATER 0 AND "${programa}.parte${ultimo}" IN_LIST nomes AND
+    if(NOT "${programa}.parte*" IN_LIST nomes)
+      # parts made by cost (tessaly_add_tests_por_custo) are named alike whatever the shards
+      set(medidas ON)
+    elseif(TESSALY_TEST_SHARDS GREATER 0 AND "${programa}.parte${ultimo}" IN_LIST nomes AND
         NOT "${programa}.parte${TESSALY_TEST_SHARDS}" IN_LIST nomes)
       set(medidas ON)
     endif()
@@ -353,9 +359,10 @@ tessaly_semear_custos()
 set(TESSALY_RELOGIOS BrasilMeiaNoite=23:59:59.900-03:00 UTC0005=00:05:00Z
   FimDeSegundo=12:00:00.995Z)
 
-# tessaly_testes_do_relogio(<program> <folder> [--recursivo]): the program's tests that read
-# the clock (tools/testes_do_relogio.py picks them from the folder's sources when they run), a
-# CTest test an hour of TESSALY_RELOGIOS.
+# tessaly_testes_do_relogio(<program> <folder> [--recursivo] [--custos <costs file>]): the
+# program's tests that read the clock (tools/testes_do_relogio.py picks them from the folder's
+# sources when they run), a CTest test an hour of TESSALY_RELOGIOS; with the program's costs
+# file, those tests in parts of about 30 s an hour (as TESSALY_TEST_SHARD_SECONDS).
 function(tessaly_testes_do_relogio target folder)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   execute_process(
@@ -364,15 +371,28 @@ function(tessaly_testes_do_relogio target folder)
   if(NOT filtro)
     return()  # none yet: a folder whose tests come to read it is configured anew
   endif()
+  set(partes 1)
+  if(filtro MATCHES "\n([0-9]+)$")
+    set(partes ${CMAKE_MATCH_1})
+  endif()
+  math(EXPR ultima "${partes} - 1")
   foreach(entry IN LISTS TESSALY_RELOGIOS)
     string(REGEX REPLACE "=.*" "" nome "${entry}")
     string(REGEX REPLACE "^[^=]*=" "" hora "${entry}")
-    add_test(NAME ${target}.Relogio.${nome}
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/testes_do_relogio.py ${ARGN}
-        ${folder} $<TARGET_FILE:${target}>)
-    set_tests_properties(${target}.Relogio.${nome} PROPERTIES
-      WORKING_DIRECTORY ${folder}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_RELOGIO=${hora}")
+    foreach(i RANGE ${ultima})
+      set(teste ${target}.Relogio.${nome})
+      set(parte)
+      if(partes GREATER 1)
+        string(APPEND teste ".parte${i}")
+        set(parte --parte ${i}/${partes})
+      endif()
+      add_test(NAME ${teste}
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/testes_do_relogio.py ${ARGN}
+          ${parte} ${folder} $<TARGET_FILE:${target}>)
+      set_tests_properties(${teste} PROPERTIES
+        WORKING_DIRECTORY ${folder}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_RELOGIO=${hora}")
+    endforeach()
   endforeach()
 endfunction()
 
@@ -471,7 +491,7 @@ function(tessaly_add_tests_por_custo target folder custos)
   add_test(NAME ${target}.resto COMMAND ${target} --gtest_filter=*-${todas})
   set_tests_properties(${target}.resto PROPERTIES
     WORKING_DIRECTORY ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  tessaly_testes_do_relogio(${target} ${folder} ${ARGN})
+  tessaly_testes_do_relogio(${target} ${folder} ${ARGN} --custos ${custos})
 endfunction()
 
 # tessaly_test_program(<program>): one test program of the tests of several folders, those whose

@@ -57,10 +57,14 @@ def main(args):
     tabela = args[1] if len(args) == 2 else os.path.join(aqui, "..", "cmake", "CustosDosTestes.txt")
     # each test as measured, and a program's shards also as one figure, which the configure of a
     # build of another number of shards (TESSALY_TEST_SHARDS) shares among its shards
+    # (not for a program whose parts are made by cost, with its ".resto": they are named alike
+    # whatever the shards)
     tabelados = dict(custos)
+    por_custo = {t[:-len(".resto")] for t in existentes if t.endswith(".resto")}
     for teste, segundos in custos.items():
         m = re.fullmatch(r"(.+)\.parte\d+", teste)
-        if m:
+        # (the runs at set hours of such a program too, "<program>.Relogio.<hour>.parteN")
+        if m and m.group(1).split(".Relogio.")[0] not in por_custo:
             tabelados[m.group(1) + ".parte*"] = tabelados.get(m.group(1) + ".parte*", 0) + segundos
     with open(tabela, "w", encoding="utf-8") as f:
         for teste, segundos in sorted(tabelados.items(), key=lambda tc: (-tc[1], tc[0])):

@@ -233,19 +233,34 @@ camadas_recusa "as ligações às telas da NF-e" \
   '*app/nfse: app_nfse_lote -> app_nfe*app/received: app_received_ferramentas -> framework -> app_nfe*2 dependencies*' \
   "$arvore" "$telas"
 
+# --- testes_do_relogio.py --custos: the clock's tests dealt into parts by what they cost ------
+rpartes="$tmp/relogio-partes"
+mkdir -p "$rpartes"
+printf 'TEST(A, Um) { RelogioUnixMs(); }\nTEST(A, Dois) { RelogioUnixMs(); }\nTEST(B, Tres) { TDateTime::Now(); }\nTEST(B, Quatro) {}\n' \
+  >"$rpartes/a_test.cpp"
+# a suite named whole counts its share a test (B: 30 s over 2 tests)
+printf '# ms\nA.Um 40000\nA.Dois 20000\nB 30000\n' >"$rpartes/custos.txt"
+rel() { python3 "$aqui/testes_do_relogio.py" --custos "$rpartes/custos.txt" "$@" "$rpartes"; }
+[ "$(rel)" = "$(printf '*A.Um*:*A.Dois*:*B.Tres*\n3')" ] || falha "relógio: partes erradas: $(rel)"
+[ "$(rel --parte 0/3)" = "*A.Um*" ] && [ "$(rel --parte 2/3)" = "*B.Tres*" ] ||
+  falha "relógio: parte errada: $(rel --parte 2/3)"
+# a part count the configure took from another file runs every test in its first part
+[ "$(rel --parte 0/2)" = '*A.Um*:*A.Dois*:*B.Tres*' ] && [ -z "$(rel --parte 1/2)" ] ||
+  falha "relógio: partes de outra contagem: $(rel --parte 0/2)"
+
 # --- the table of test costs, rewritten from a build's record of its runs -------------------
 custos="$tmp/custos"
 mkdir -p "$custos/fonte" "$custos/build/Testing/Temporary"
-printf 'cmake_minimum_required(VERSION 3.25)\nproject(c NONE)\nenable_testing()\nforeach(t curto longo novo prog.parte0 prog.parte1)\n  add_test(NAME ${t} COMMAND true)\nendforeach()\n' \
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(c NONE)\nenable_testing()\nforeach(t curto longo novo prog.parte0 prog.parte1 pc.parte0 pc.resto)\n  add_test(NAME ${t} COMMAND true)\nendforeach()\n' \
   >"$custos/fonte/CMakeLists.txt"
 cmake -S "$custos/fonte" -B "$custos/build" >/dev/null || falha "custos: o projeto de teste não configurou"
 # a test the build no longer has and the failed list after "---" are no costs; a program's
-# shards are also one line
-printf 'curto 3 2.5\nprog.parte1 2 20.25\nremovido 2 50\nlongo 1 394.25\nprog.parte0 2 10\n---\ncurto\n' \
+# shards are also one line, but for the parts of a program made by cost (its ".resto")
+printf 'curto 3 2.5\nprog.parte1 2 20.25\nremovido 2 50\nlongo 1 394.25\nprog.parte0 2 10\npc.parte0 1 30\npc.resto 1 1\n---\ncurto\n' \
   >"$custos/build/Testing/Temporary/CTestCostData.txt"
 python3 "$aqui/custos_dos_testes.py" "$custos/build" "$custos/tabela.txt" >"$custos/saida.txt" ||
   falha "custos: saiu com $?"
-[ "$(cat "$custos/tabela.txt")" = "$(printf 'longo 1 394.2\nprog.parte* 1 30.2\nprog.parte1 1 20.2\nprog.parte0 1 10.0\ncurto 1 2.5')" ] ||
+[ "$(cat "$custos/tabela.txt")" = "$(printf 'longo 1 394.2\nprog.parte* 1 30.2\npc.parte0 1 30.0\nprog.parte1 1 20.2\nprog.parte0 1 10.0\ncurto 1 2.5\npc.resto 1 1.0')" ] ||
   falha "custos: tabela errada: $(cat "$custos/tabela.txt")"
 grep -q 'not measured (they count as short): novo' "$custos/saida.txt" ||
   falha "custos: o teste sem medida não foi nomeado: $(cat "$custos/saida.txt")"

@@ -109,12 +109,7 @@ bool TZEVaVAr::Salvando(const std::function<void()>& AGravar) {
 }
 
 bool TZEVaVAr::GravarArquivo(const std::string& Caminho, const std::string& Bytes) {
-  return Salvando([&] {
-    const std::filesystem::path pasta = std::filesystem::path(Caminho).parent_path();
-    if (!pasta.empty() && !std::filesystem::is_directory(pasta))
-      std::filesystem::create_directories(pasta);
-    GravarArquivoInteiro(Caminho, Bytes);
-  });
+  return Salvando([&] { GravarArquivoInteiro(Caminho, Bytes, true); });
 }
 
 bool TZEVaVAr::Gravar(const std::string& NomeArquivo, const std::string& ConteudoXML,
@@ -138,10 +133,7 @@ std::string TZEVaVAr::BytesXml(const std::string& ConteudoXML, bool ConteudoEhUT
 
 void TZEVaVAr::GravarXmlNaPasta(const std::string& pasta, const std::string& nome,
                                 const std::string& ConteudoXML, bool ConteudoEhUTF8) {
-  const std::string texto = BytesXml(ConteudoXML, ConteudoEhUTF8);
-  if (!pasta.empty() && !std::filesystem::is_directory(pasta))
-    std::filesystem::create_directories(pasta);
-  GravarArquivoInteiro(pasta + nome, texto);
+  GravarArquivoInteiro(pasta + nome, BytesXml(ConteudoXML, ConteudoEhUTF8), true);
 }
 
 void TZEVaVAr::GravarXmlInteiro(const std::string& Caminho, const std::string& ConteudoXML) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "dfe/core/PastasDoLote.h"
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/core/ZEVaVArRecursos.h"
 #include "dfe/core/ZEVaVArSSL.h"
@@ -834,7 +835,7 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
   }
 
   dir = ComDelimitador(dir);
-  if (!dir.empty() && !std::filesystem::is_directory(dir)) std::filesystem::create_directories(dir);
+  if (!dir.empty()) TPastasDoLote::Garantir(dir);
   return dir;
 }
 
@@ -857,7 +858,7 @@ std::string TArquivosConf::GetPathDownloadEvento(TpcnTpEvento tipoEvento, const 
   std::string dir = GetPath(base, "Evento", CNPJ, IE, Data, "");
   if (FAdicionarLiteral) {
     dir = ComDelimitador(dir + TpEventoParaNome(tipoEvento));
-    if (!std::filesystem::is_directory(dir)) std::filesystem::create_directories(dir);
+    TPastasDoLote::Garantir(dir);
   }
   return dir;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dfe/core/PastasDoLote.h"
 #include "dfe/core/TVUDiDezu.h"
 #include "dfe/core/ZEVaVArSSL.h"
 #include "platform/testsupport/PastaTemporaria.h"
@@ -76,6 +77,23 @@ TEST(TZEVaVArGravar, ReplacesAnExistingFileWhole) {
   ASSERT_TRUE(dfe.Gravar(tmp.Texto() + "x.xml", "<b/>"));
   EXPECT_EQ(LerTudo(tmp.Pasta() / "x.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><b/>");
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp.Pasta()), fs::directory_iterator()), 1);
+}
+
+TEST(TZEVaVArGravar, AFolderGoneDuringABatchIsMadeAgainByItsFile) {
+  // within a batch a document's folder is looked at once; one removed since is made by the file
+  TPastaTemporaria tmp;
+  TDFeTeste dfe;
+  TPastasDoLote lote;
+  const std::string pasta = dfe.Configuracoes().Arquivos().GetPath(tmp.Texto() + "lote", "");
+  ASSERT_TRUE(fs::is_directory(pasta));
+  fs::remove_all(pasta);
+  EXPECT_EQ(dfe.Configuracoes().Arquivos().GetPath(tmp.Texto() + "lote", ""), pasta);
+  ASSERT_TRUE(dfe.Gravar(pasta + "x.xml", "<a/>"));
+  ASSERT_TRUE(dfe.GravarArquivo(pasta + "y.bin", "bytes"));
+  EXPECT_EQ(LerTudo(fs::path(pasta) / "x.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>");
+  EXPECT_EQ(LerTudo(fs::path(pasta) / "y.bin"), "bytes");
+  // nothing but the two files: no name of a write in between is left
+  EXPECT_EQ(std::distance(fs::directory_iterator(pasta), fs::directory_iterator()), 2);
 }
 
 TEST(TZEVaVArGravar, ErrorsAreLoggedAndRaised) {

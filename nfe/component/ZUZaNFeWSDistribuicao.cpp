@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dfe/core/PastasDoLote.h"
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/core/ZEVaVArUtil.h"
 #include "dfe/xml/pcnAuxiliar.h"
@@ -95,6 +96,7 @@ bool TDistribuicaoDFe::TratarResposta() {
   TdocZipCollection& docs = FretDistDFeInt->docZip();
   // path and document of each file, written once the reply is read
   std::vector<std::pair<std::string, const std::string*>> arquivos;
+  TPastasDoLote pastas;
   for (int i = 0; i < docs.Count(); ++i) {
     TdocZipCollectionItem& d = docs.GetItem(i);
     NomeArq.clear();

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "dfe/core/PastasDoLote.h"
 #include "dfe/core/ZEVaVArException.h"
 #include "dfe/core/ZEVaVArRecursos.h"
 #include "nfse/core/TRAZeROVaZ.h"
@@ -298,7 +299,7 @@ std::string TArquivosConfNFSe::PastaDoTipo(const std::string& Propria, const std
                                            const std::string& IE) {
   if (!Trim(Propria).empty()) return GetPath(Propria, Literal, CNPJ, IE, Data);
   std::string dir = GetPathGer(Data, CNPJ, IE) + Literal + "/";
-  if (!std::filesystem::is_directory(dir)) std::filesystem::create_directories(dir);
+  TPastasDoLote::Garantir(dir);
   return dir;
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "dfe/core/PastasDoLote.h"
 #include "dfe/core/ZEVaVAr.h"
 #include "dfe/core/ZEVaVArFalhaEnvio.h"
 #include "dfe/xml/TimeZoneConf.h"
@@ -883,6 +884,7 @@ void TRAZeROVaZProvider::ExecutarServico(TResposta& R, TStatusRAVeZAZa Status, T
   TRespostaAtual atual(FRespostaAtual, R);
   // the RPS files written while the request goes are waited for as the service ends
   TAoSair rps{[this] { ConcluirGravacaoRps(); }};
+  TPastasDoLote pastas;
   FAOwner->SetStatus(Status);
   auto parar = [&] {
     if (R.Erros.Count() == 0) return false;
@@ -946,6 +948,7 @@ void TRAZeROVaZProvider::GeraLote() {
   TNFSeEmiteResponse& R = GerarResponse();
   TRespostaAtual atual(FRespostaAtual, R);
   TAoSair rps{[this] { ConcluirGravacaoRps(); }};
+  TPastasDoLote pastas;
   FAOwner->SetStatus(TStatusRAVeZAZa::stNFSeRecepcao);
   ResolverModoEnvio(R);
   auto parar = [&] {

@@ -1,11 +1,14 @@
 #include "dfe/core/internal/ZEVaVArTexto.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -199,9 +202,11 @@ bool DeclaraUTF8(std::string_view xml) {
   return p != std::string::npos && ini.find("utf-8", p) != std::string::npos;
 }
 
-void GravarArquivoInteiro(const std::string& nome, const std::string& conteudo) {
-  static std::atomic<unsigned> seq{0};
-  std::string tmp = nome + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++seq);
+namespace {
+
+// Through a temporary name beside the target, renamed over it once whole.
+void GravarPorNomeTemporario(const std::string& nome, const std::string& conteudo) {
+  std::string tmp = NomeTemporario(nome);
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("Não foi possível criar o arquivo: " + nome);
@@ -220,6 +225,84 @@ void GravarArquivoInteiro(const std::string& nome, const std::string& conteudo) 
     throw std::runtime_error("Não foi possível gravar o arquivo: " + nome + " (" + ec.message() +
                              ")");
   }
+}
+
+bool EscreverTudo(int fd, const std::string& conteudo) {
+  const char* p = conteudo.data();
+  std::size_t falta = conteudo.size();
+  while (falta > 0) {
+    const ssize_t n = ::write(fd, p, falta);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    falta -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+enum class TSemNome { Gravado, Existe, Indisponivel };
+
+// The file written without a name in its folder (O_TMPFILE) and named once whole: no reader
+// sees part of it, and the folder gets one entry instead of a temporary one renamed (the
+// cost of writing many small files). Indisponivel where the system cannot (another file
+// system, no /proc), Existe where the name is taken (the caller replaces it).
+TSemNome GravarSemNome(const std::string& nome, const std::string& conteudo) {
+  const std::string pasta = std::filesystem::path(nome).parent_path().string();
+  const int fd =
+      ::open(pasta.empty() ? "." : pasta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return TSemNome::Indisponivel;
+  if (!EscreverTudo(fd, conteudo)) {
+    ::close(fd);  // unnamed, it goes with its descriptor
+    throw std::runtime_error("Não foi possível gravar o arquivo: " + nome);
+  }
+  char proprio[40];
+  std::snprintf(proprio, sizeof proprio, "/proc/self/fd/%d", fd);
+  TSemNome r = TSemNome::Gravado;
+  if (::linkat(AT_FDCWD, proprio, AT_FDCWD, nome.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (errno != EEXIST) {
+      ::close(fd);
+      return TSemNome::Indisponivel;
+    }
+    // named beside the target, then renamed over it as any replaced file
+    const std::string tmp = NomeTemporario(nome);
+    if (::linkat(AT_FDCWD, proprio, AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      ::close(fd);
+      return TSemNome::Indisponivel;
+    }
+    if (::rename(tmp.c_str(), nome.c_str()) != 0) {
+      const std::string erro = std::strerror(errno);
+      ::unlink(tmp.c_str());
+      ::close(fd);
+      throw std::runtime_error("Não foi possível gravar o arquivo: " + nome + " (" + erro + ")");
+    }
+    r = TSemNome::Existe;
+  }
+  if (::close(fd) != 0) {
+    ::unlink(nome.c_str());
+    throw std::runtime_error("Não foi possível gravar o arquivo: " + nome);
+  }
+  return r;
+}
+
+}  // namespace
+
+std::string NomeTemporario(const std::string& nome) {
+  static std::atomic<unsigned> seq{0};
+  static const std::string processo = std::to_string(::getpid());
+  return nome + ".tmp" + processo + "_" + std::to_string(++seq);
+}
+
+void GravarArquivoInteiro(const std::string& nome, const std::string& conteudo, bool criarPasta) {
+  TSemNome r = GravarSemNome(nome, conteudo);
+  if (r == TSemNome::Indisponivel && criarPasta) {
+    // a folder made only when the file finds none: no look at the folder before each file
+    const std::filesystem::path pasta = std::filesystem::path(nome).parent_path();
+    if (!pasta.empty() && !std::filesystem::is_directory(pasta)) {
+      std::filesystem::create_directories(pasta);
+      r = GravarSemNome(nome, conteudo);
+    }
+  }
+  if (r == TSemNome::Indisponivel) GravarPorNomeTemporario(nome, conteudo);
 }
 
 }  // namespace zevavar_interno

@@ -29,9 +29,13 @@ std::string ComDelimitador(const std::string& pasta);
 std::string ExtrairPasta(const std::string& nomeArquivo);  // with trailing '/', or empty
 std::string ExtrairNomeArquivo(const std::string& nomeArquivo);
 bool LerArquivo(const std::string& nome, std::string& conteudo);
-// Writes beside the target and renames, so a failed write never leaves half a file; raises
-// std::runtime_error ("Não foi possível gravar o arquivo: ...") when it cannot.
-void GravarArquivoInteiro(const std::string& nome, const std::string& conteudo);
+// Writes the file whole or not at all (unnamed then named, or beside the target and renamed),
+// so a failed write never leaves half a file; raises std::runtime_error ("Não foi possível
+// gravar o arquivo: ...") when it cannot. With criarPasta a missing folder is made.
+void GravarArquivoInteiro(const std::string& nome, const std::string& conteudo,
+                          bool criarPasta = false);
+// A name beside the file for writing it before it replaces the file.
+std::string NomeTemporario(const std::string& nome);
 
 std::string CodificarBase64(std::string_view bytes);
 bool DecodificarBase64(std::string_view texto, std::string& bytes);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1275,18 +1276,27 @@ std::string CredenciaisDaLinha(const TLinha& l) {
 
 // With TESSALY_DADOS_PROVEDORES=<file> the registry's side of the table is written there (one
 // row a line: name, layout, packages, services offered, credentials, tab-separated) for the
-// script.
+// script. With TESSALY_DADOS_PROVEDORES_PARTE=<i>/<n> too, only the rows of the registry's lines
+// k with k % n == i, each after its k and a tab: the script runs the parts side by side (the
+// credentials of every row are most of the time) and puts the rows back in the registry's order.
 TEST_F(ProvedoresRegistrados, TheProviderTableNamesWhatEachProvidersRequestsAreCheckedAgainst) {
   std::map<std::string, std::vector<std::string>> tabela = TabelaDeProvedores();
   const char* dados = std::getenv("TESSALY_DADOS_PROVEDORES");
+  const char* parte = std::getenv("TESSALY_DADOS_PROVEDORES_PARTE");
+  size_t esta = 0, partes = 1;
+  if (dados && parte) ASSERT_EQ(std::sscanf(parte, "%zu/%zu", &esta, &partes), 2) << parte;
   std::ofstream saida;
   if (dados) saida.open(dados);
-  for (const TLinha& l : Linhas()) {
+  const auto& linhas = Linhas();
+  for (size_t k = 0; k < linhas.size(); ++k) {
+    const TLinha& l = linhas[k];
     if (l.Arquivo.empty()) continue;
+    if (dados && k % partes != esta) continue;
     const std::string nome = NomeDaLinha(l);
     SCOPED_TRACE(nome);
     const std::string pacotes = EsquemasDaLinha(l).Pacotes;
     if (dados) {
+      if (parte) saida << k << '\t';
       saida << nome << '\t' << LayoutDaLinha(l) << '\t' << pacotes << '\t' << OperacoesDaLinha(l)
             << '\t' << CredenciaisDaLinha(l) << '\n';
       continue;

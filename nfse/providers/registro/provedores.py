@@ -101,18 +101,33 @@ def ler_dados(arquivo):
     return linhas
 
 
+# the program runs in as many parts side by side (each writes the rows of every PARTES-th line
+# of the registry), which the rows' credentials take most of the time of
+PARTES = 4
+
+
 def dados_do_programa(programa):
     with tempfile.TemporaryDirectory() as pasta:
-        arquivo = os.path.join(pasta, "provedores.tsv")
-        ambiente = dict(os.environ, TESSALY_DADOS_PROVEDORES=arquivo)
-        # the providers' tests run from their folder (their test data is found from there)
-        r = subprocess.run([programa, f"--gtest_filter={TESTE}"], env=ambiente,
-                           cwd=os.path.join(RAIZ, "nfse", "providers", "registro"),
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        if r.returncode != 0 or not os.path.exists(arquivo):
-            sys.stderr.write(r.stdout)
-            raise SystemExit(f"{programa} falhou ({r.returncode})")
-        return ler_dados(arquivo)
+        execucoes = []
+        for i in range(PARTES):
+            arquivo = os.path.join(pasta, f"provedores{i}.tsv")
+            ambiente = dict(os.environ, TESSALY_DADOS_PROVEDORES=arquivo,
+                            TESSALY_DADOS_PROVEDORES_PARTE=f"{i}/{PARTES}")
+            # the providers' tests run from their folder (their test data is found from there)
+            execucoes.append((arquivo, subprocess.Popen(
+                [programa, f"--gtest_filter={TESTE}"], env=ambiente,
+                cwd=os.path.join(RAIZ, "nfse", "providers", "registro"),
+                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)))
+        linhas = []
+        for arquivo, p in execucoes:
+            saida = p.communicate()[0]
+            if p.returncode != 0 or not os.path.exists(arquivo):
+                sys.stderr.write(saida)
+                raise SystemExit(f"{programa} falhou ({p.returncode})")
+            linhas += ler_dados(arquivo)
+        # back in the registry's order (each row after its line's number)
+        linhas.sort(key=lambda partes: int(partes[0]))
+        return [partes[1:] for partes in linhas]
 
 
 def municipios():

@@ -1510,8 +1510,13 @@ TEST_F(Estrada, ReceivedDocumentsFromTheDistributionToTheCTeDisagreement) {
       operador::Clica(t.btnFechar);
     });
     consulta.Inicia();
+    // the button is back once the list's reading has handed its rows over
+    ASSERT_TRUE(Espera([&] { return f.btnConsultarDFe->isEnabled(); }, 60000));
+    const size_t antesConsulta = msgs_.Exibidas.size();
     operador::Clica(f.btnConsultarDFe);
-    EXPECT_TRUE(consulta.Completo()) << Motivo(consulta);
+    EXPECT_TRUE(consulta.Completo())
+        << Motivo(consulta) << " mensagens: " << Mensagens(antesConsulta)
+        << " janela ativa: " << (f.isActiveWindow() ? "a lista" : "outra");
     // the list read again by itself at the run's end
     ASSERT_TRUE(Espera([&] { return !f.Ocupado(); }, 60000));
     const std::string fim = "PROCESSO CONCLUIDO...\n\n************* END-PROC ************\n";

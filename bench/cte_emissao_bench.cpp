@@ -8,9 +8,9 @@
 //
 // Run: build/release/bench/cte_emissao_bench (taskset -c N to pin one core).
 //
-// Its floor is one bare RSA-2048 signature (SHA-1) with the same key, made after each emission
-// with the timer paused (and on its own in BM_RSA2048Sha1): the counter "x_RSA" is the
-// emission's CPU time over the signatures'.
+// Its floor is one bare RSA-2048 signature (SHA-1) with the same key (by a signer of its own:
+// bench/AssinaturaNua.h), made after each emission with the timer paused (and on its own in
+// BM_RSA2048Sha1): the counter "x_RSA" is the emission's CPU time over the signatures'.
 //
 // Figures: bench/README.md (before and after the CT-e layouts got the quick schema test).
 #include <benchmark/benchmark.h>
@@ -114,7 +114,10 @@ Ambiente& Amb() {
 }
 
 // One bare signature: what the signer's RSA costs, without the XML around it.
-void Assinatura() { bench::AssinaturasNuas(Amb().ssl); }
+void Assinatura() {
+  static bench::TAssinaturasNuas piso(Amb().ssl.DadosPFX(), Amb().ssl.Senha());
+  piso();
+}
 
 void BM_ConstruirAssinarValidarCTe(benchmark::State& state) {
   Ambiente& a = Amb();

@@ -10,7 +10,8 @@
 //
 // Run: build/release/bench/nfse_abrasf_bench --benchmark_repetitions=5 (taskset -c N to pin).
 //
-// The floor of the RPS is its bare RSA-2048 signatures (SHA-1, the same key), one or 50, made
+// The floor of the RPS is its bare RSA-2048 signatures (SHA-1, the same key by a signer of its
+// own: bench/AssinaturaNua.h), one or 50, made
 // after each iteration with the timer paused: the counter "x_RSA" is the work's CPU time over
 // theirs. Figures of one run: bench/README.md.
 //
@@ -92,7 +93,10 @@ Ambiente& Amb() {
 }
 
 // `n` bare signatures: what the signer's RSA costs, without the XML around it.
-void Assinaturas(int n) { bench::AssinaturasNuas(Amb().ssl, n); }
+void Assinaturas(int n) {
+  static bench::TAssinaturasNuas piso(Amb().ssl.DadosPFX(), Amb().ssl.Senha());
+  piso(n);
+}
 
 void BM_UmRps(benchmark::State& state) {
   Ambiente& a = Amb();

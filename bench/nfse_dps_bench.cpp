@@ -3,9 +3,9 @@
 // test PKI, SHA-1) and validated against DPS_v1.01.xsd (not yet packed as the service takes it:
 // gzip and Base64 in JSON). A request that does not validate stops the benchmark with an error.
 //
-// Its floor is one bare RSA-2048 signature with the same key, made after each emission with the
-// timer paused: the counter "x_RSA" is the emission's CPU time over the signature's, as the
-// CT-e's (bench/cte_emissao_bench.cpp).
+// Its floor is one bare RSA-2048 signature with the same key (by a signer of its own:
+// bench/AssinaturaNua.h), made after each emission with the timer paused: the counter "x_RSA" is
+// the emission's CPU time over the signature's, as the CT-e's (bench/cte_emissao_bench.cpp).
 //
 // Run: build/release/bench/nfse_dps_bench (taskset -c N to pin). Figures: bench/README.md.
 #include <benchmark/benchmark.h>
@@ -75,7 +75,11 @@ Ambiente& Amb() {
 }
 
 // One bare signature: what the signer's RSA costs, without the XML around it.
-void Assinatura() { bench::AssinaturasNuas(Amb().comp.SSL()); }
+void Assinatura() {
+  static bench::TAssinaturasNuas piso(teste_rede::Pki().PfxBytes("cliente"),
+                                      teste_rede::Pki().SenhaPfx);
+  piso();
+}
 
 void BM_ConstruirAssinarValidarDPS(benchmark::State& state) {
   Ambiente& a = Amb();

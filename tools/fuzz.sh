@@ -20,7 +20,7 @@ shift || true
 alvos=("$@")
 if [ ${#alvos[@]} -eq 0 ]; then
   alvos=(fuzz_nfe_xml fuzz_nfe_txt fuzz_proc_nfe fuzz_cte_xml fuzz_retornos_sefaz fuzz_dist_dfe fuzz_ini
-         fuzz_decimal fuzz_xml_leve fuzz_schema_rapido fuzz_retorno_soap fuzz_retornos_nfe
+         fuzz_decimal fuzz_xml_leve fuzz_xml_texto fuzz_schema_rapido fuzz_retorno_soap fuzz_retornos_nfe
          fuzz_notas_fiscais fuzz_nfe_ini fuzz_cte_ini fuzz_retornos_nfse fuzz_retornos_cte
          fuzz_provedores fuzz_schema_cte fuzz_schema_nfse)
 fi

@@ -79,19 +79,22 @@ std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::CriarElemento(const std::string& A
   return FDocument.CreateElement(nome, ANamespace, APrefix);
 }
 
-std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampo(TZUZaTipoCampo Tipo, const std::string& ID,
-                                                         const std::string& TAG, int min, int max,
-                                                         int ocorrencias, const TValorCampo& valor,
-                                                         const std::string& Descricao,
-                                                         bool ParseTextoXML,
-                                                         const std::string& Atributo) {
+namespace {
+
+// One field by the writer's rules, as an element the writer's Criar makes (the object model's
+// or a text node): nullptr when nothing is to be written.
+template <class Criar>
+auto CampoGerado(TZUZaXmlWriter& w, Criar&& criar, TZUZaTipoCampo Tipo, const std::string& ID,
+                 const std::string& TAG, int min, int max, int ocorrencias,
+                 const TValorCampo& valor, const std::string& Descricao, bool ParseTextoXML,
+                 const std::string& Atributo) -> decltype(criar(std::string())) {
   if (ocorrencias < 0) return nullptr;
   const std::string id = Trim(ID), tag = Trim(TAG), atributo = Trim(Atributo);
-  TZUZaXmlWriterOptions& o = Opcoes();
+  TZUZaXmlWriterOptions& o = w.Opcoes();
 
   TCampoFormatado f = FormatarCampo(
       TipoDoGerador(Tipo), valor, min, max, ocorrencias, o.DecimalChar, o.SuprimirDecimais,
-      [&](const std::string& a) { GerarAlerta(id, tag, Descricao, a); });
+      [&](const std::string& a) { w.GerarAlerta(id, tag, Descricao, a); });
   if (Tipo == TZUZaTipoCampo::tcDatUSA && !f.Vazio) {
     TDateTime d = valor.AsDateTime();
     char b[16];
@@ -107,12 +110,12 @@ std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampo(TZUZaTipoCampo Tipo, co
   if (tamanho > f.Max) alerta = "Tamanho maior que o máximo permitido";
   if (!alerta.empty() && alerta != "Nenhum valor informado" && !f.Vazio)
     alerta += " [" + ValorParaAlerta(valor.AsString()) + "]";
-  GerarAlerta(id, tag, Descricao, alerta);
+  w.GerarAlerta(id, tag, Descricao, alerta);
 
   if (o.SomenteValidar) return nullptr;
-  if (f.Vazio) return ocorrencias == 1 ? CriarElemento(tag) : nullptr;
+  if (f.Vazio) return ocorrencias == 1 ? criar(tag) : nullptr;
 
-  auto no = CriarElemento(tag);
+  auto no = criar(tag);
   no->SetContent(ParseTextoXML ? PrepararConteudoXml(o.RetirarEspacos, f.Conteudo, o.RetirarAcentos,
                                                      true, o.QuebraLinha)
                                : f.Conteudo);
@@ -126,33 +129,87 @@ std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampo(TZUZaTipoCampo Tipo, co
   return no;
 }
 
-std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampoCNPJCPF(const std::string& ID1,
-                                                                const std::string& ID2,
-                                                                const std::string& CNPJCPF,
-                                                                bool obrigatorio,
-                                                                bool PreencheZeros) {
+// <CPF> or <CNPJ> by the number's size, with its alerts, through the writer's field maker.
+template <class Campo>
+auto CampoCNPJCPF(TZUZaXmlWriter& w, Campo&& campo, const std::string& ID1, const std::string& ID2,
+                  const std::string& CNPJCPF, bool obrigatorio, bool PreencheZeros)
+    -> decltype(campo("", "", 0, std::string())) {
   std::string v = SomenteNumeros(Trim(CNPJCPF));
   std::size_t L = v.size();
-  const int ocorr = obrigatorio ? 1 : 0;
-  std::unique_ptr<TZUZaXmlNode> r;
+  decltype(campo("", "", 0, std::string())) r;
   if (L >= 1 && L <= 11) {
     if (PreencheZeros && L != 11) {
       v = PreencherEsquerda(v, 11, '0');
       L = 11;
     }
-    r = GerarCampo(TZUZaTipoCampo::tcStr, ID2, "CPF", 0, 11, ocorr, v);
-    if (!CPFValido(v)) GerarAlerta(ID2, "CPF", "CPF", "Conteúdo inválido");
+    r = campo(ID2, "CPF", 11, v);
+    if (!CPFValido(v)) w.GerarAlerta(ID2, "CPF", "CPF", "Conteúdo inválido");
   } else {
     if (PreencheZeros && L != 14 && (obrigatorio || L > 0)) {
       v = L < 14 ? PreencherEsquerda(v, 14, '0') : v.substr(0, 14);
       L = 14;
     }
-    r = GerarCampo(TZUZaTipoCampo::tcStr, ID1, "CNPJ", 0, 14, ocorr, v);
-    if (L > 0 && !CNPJValido(v)) GerarAlerta(ID1, "CNPJ", "CNPJ", "Conteúdo inválido");
+    r = campo(ID1, "CNPJ", 14, v);
+    if (L > 0 && !CNPJValido(v)) w.GerarAlerta(ID1, "CNPJ", "CNPJ", "Conteúdo inválido");
   }
   if (L != 0 && L != 11 && L != 14)
-    GerarAlerta(ID1 + "-" + ID2, "CNPJ-CPF", "CNPJ/CPF", "Conteúdo inválido");
+    w.GerarAlerta(ID1 + "-" + ID2, "CNPJ-CPF", "CNPJ/CPF", "Conteúdo inválido");
   return r;
+}
+
+}  // namespace
+
+std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampo(TZUZaTipoCampo Tipo, const std::string& ID,
+                                                         const std::string& TAG, int min, int max,
+                                                         int ocorrencias, const TValorCampo& valor,
+                                                         const std::string& Descricao,
+                                                         bool ParseTextoXML,
+                                                         const std::string& Atributo) {
+  return CampoGerado(
+      *this, [this](const std::string& t) { return CriarElemento(t); }, Tipo, ID, TAG, min, max,
+      ocorrencias, valor, Descricao, ParseTextoXML, Atributo);
+}
+
+std::unique_ptr<TZUZaXmlNoTexto> TZUZaXmlWriter::CriarElementoTexto(const std::string& AName) {
+  return std::make_unique<TZUZaXmlNoTexto>(PrefixoPadrao.empty() ? AName
+                                                                 : PrefixoPadrao + ":" + AName);
+}
+
+std::unique_ptr<TZUZaXmlNoTexto> TZUZaXmlWriter::GerarCampoTexto(
+    TZUZaTipoCampo Tipo, const std::string& ID, const std::string& TAG, int min, int max,
+    int ocorrencias, const TValorCampo& valor, const std::string& Descricao, bool ParseTextoXML,
+    const std::string& Atributo) {
+  return CampoGerado(
+      *this, [this](const std::string& t) { return CriarElementoTexto(t); }, Tipo, ID, TAG, min,
+      max, ocorrencias, valor, Descricao, ParseTextoXML, Atributo);
+}
+
+std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampoCNPJCPF(const std::string& ID1,
+                                                                const std::string& ID2,
+                                                                const std::string& CNPJCPF,
+                                                                bool obrigatorio,
+                                                                bool PreencheZeros) {
+  const int ocorr = obrigatorio ? 1 : 0;
+  return CampoCNPJCPF(
+      *this,
+      [&](const std::string& id, const char* tag, int max, const std::string& v) {
+        return GerarCampo(TZUZaTipoCampo::tcStr, id, tag, 0, max, ocorr, v);
+      },
+      ID1, ID2, CNPJCPF, obrigatorio, PreencheZeros);
+}
+
+std::unique_ptr<TZUZaXmlNoTexto> TZUZaXmlWriter::GerarCampoCNPJCPFTexto(const std::string& ID1,
+                                                                        const std::string& ID2,
+                                                                        const std::string& CNPJCPF,
+                                                                        bool obrigatorio,
+                                                                        bool PreencheZeros) {
+  const int ocorr = obrigatorio ? 1 : 0;
+  return CampoCNPJCPF(
+      *this,
+      [&](const std::string& id, const char* tag, int max, const std::string& v) {
+        return GerarCampoTexto(TZUZaTipoCampo::tcStr, id, tag, 0, max, ocorr, v);
+      },
+      ID1, ID2, CNPJCPF, obrigatorio, PreencheZeros);
 }
 
 void TZUZaXmlWriter::GerarAlerta(const std::string& ID, const std::string& TAG,

@@ -15,6 +15,7 @@
 #include "dfe/xml/ValorCampo.h"
 #include "dfe/xml/ZUZaXmlBase.h"
 #include "dfe/xml/ZUZaXmlDocument.h"
+#include "dfe/xml/ZUZaXmlTexto.h"
 
 class TZUZaXmlWriterOptions {
  public:
@@ -58,11 +59,27 @@ class TZUZaXmlWriter {
                                                   const std::string& CNPJCPF,
                                                   bool obrigatorio = true,
                                                   bool PreencheZeros = true);
+  // The same elements as text nodes (ZUZaXmlTexto.h), for a writer that makes its document as
+  // text: the same names, contents, rules and alerts.
+  std::unique_ptr<TZUZaXmlNoTexto> CriarElementoTexto(const std::string& AName);
+  std::unique_ptr<TZUZaXmlNoTexto> GerarCampoTexto(TZUZaTipoCampo Tipo, const std::string& ID,
+                                                   const std::string& TAG, int min, int max,
+                                                   int ocorrencias, const TValorCampo& valor,
+                                                   const std::string& Descricao = "",
+                                                   bool ParseTextoXML = true,
+                                                   const std::string& Atributo = "");
+  std::unique_ptr<TZUZaXmlNoTexto> GerarCampoCNPJCPFTexto(const std::string& ID1,
+                                                          const std::string& ID2,
+                                                          const std::string& CNPJCPF,
+                                                          bool obrigatorio = true,
+                                                          bool PreencheZeros = true);
   // %TAGNIVEL% shows the field's own tag: the DOM writer keeps no chain of open groups.
   void GerarAlerta(const std::string& ID, const std::string& TAG, const std::string& Descricao,
                    const std::string& Alerta);
 
   virtual bool GerarXml() = 0;
+  // The document GerarXml made: the object model's, or the text of a writer that makes it so.
+  virtual std::string Xml() { return FDocument.Xml(); }
   virtual std::string ObterNomeArquivo() = 0;
 
  protected:

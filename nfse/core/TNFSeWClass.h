@@ -112,6 +112,9 @@ class TNFSeWClass : public TZUZaXmlWriter {
   static void Anexar(TZUZaXmlNode& APai, std::unique_ptr<TZUZaXmlNode> AFilho) {
     if (AFilho) APai.AppendChild(std::move(AFilho));
   }
+  static void Anexar(TZUZaXmlNoTexto& APai, std::unique_ptr<TZUZaXmlNoTexto> AFilho) {
+    APai.AppendChild(std::move(AFilho));
+  }
 
   std::shared_ptr<IRAZeROVaZProvider> FpAOwner;
   std::vector<std::string> FConteudoTxt;

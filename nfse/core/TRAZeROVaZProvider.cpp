@@ -242,7 +242,7 @@ bool TRAZeROVaZProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& 
   w->Opcoes().IdentarXML = c.Geral().IdentarXML();
   bool ok = w->GerarXml();
   aXml = w->ConteudoTxt();
-  if (aXml.empty()) aXml = w->Document().Xml();
+  if (aXml.empty()) aXml = w->Xml();
   aAlerts = JuntarAlertas(w->ListaDeAlertas);
   return ok;
 }

@@ -29,42 +29,42 @@ std::string TNFSeW_PadraoNacional::IdentificadorDPS(const TNFSe& n) {
 TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::Texto(const std::string& Tag, int Min, int Max,
                                                        int Ocorr, const std::string& Valor,
                                                        const std::string& Desc) {
-  return GerarCampo(TZUZaTipoCampo::tcStr, "#1", Tag, Min, Max, Ocorr, Valor, Desc);
+  return GerarCampoTexto(TZUZaTipoCampo::tcStr, "#1", Tag, Min, Max, Ocorr, Valor, Desc);
 }
 
 TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::Dec2(const std::string& Tag, int Max, int Ocorr,
                                                       const TDecimal& Valor) {
-  return GerarCampo(TZUZaTipoCampo::tcDe2, "#1", Tag, 1, Max, Ocorr, Valor);
+  return GerarCampoTexto(TZUZaTipoCampo::tcDe2, "#1", Tag, 1, Max, Ocorr, Valor);
 }
 
 TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::Data(const std::string& Tag, int Ocorr,
                                                       const TDateTime& Valor) {
-  return GerarCampo(TZUZaTipoCampo::tcDat, "#1", Tag, 10, 10, Ocorr, Valor);
+  return GerarCampoTexto(TZUZaTipoCampo::tcDat, "#1", Tag, 10, 10, Ocorr, Valor);
 }
 
 TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::Inteiro(const std::string& Tag, int Min, int Max,
                                                          int Ocorr, int Valor) {
-  return GerarCampo(TZUZaTipoCampo::tcInt, "#1", Tag, Min, Max, Ocorr, Valor);
+  return GerarCampoTexto(TZUZaTipoCampo::tcInt, "#1", Tag, Min, Max, Ocorr, Valor);
 }
 
 bool TNFSeW_PadraoNacional::GerarXml() {
   DefinirRegrasEscrita();
   Opcoes().QuebraLinha = FpAOwner->ConfigGeral().QuebradeLinha;
   ListaDeAlertas.clear();
-  Document().Clear();
+  FXml.clear();
   FpVersao = VersaoNFSeToStr(VersaoNFSe);
   NFSe().InfID.ID = IdentificadorDPS(NFSe());
-  No dps = CriarElemento("DPS");
+  No dps = Grupo("DPS");
   dps->SetAttribute("versao", FpVersao);
   dps->SetNamespace(FpAOwner->ConfigMsgDados().XmlRps.xmlns, PrefixoPadrao);
-  TZUZaXmlNode& raiz = Document().SetRoot(std::move(dps));
-  Anexar(raiz, EscreverInfDPS());
+  Anexar(*dps, EscreverInfDPS());
+  FXml = dps->Xml() + "\n";
   return true;
 }
 
 TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverInfDPS() {
   TNFSe& n = NFSe();
-  No inf = CriarElemento("infDPS");
+  No inf = Grupo("infDPS");
   const std::string& id = FpAOwner->ConfigGeral().Identificador;
   if (!id.empty()) inf->SetAttribute(id, n.InfID.ID);
 
@@ -130,9 +130,10 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverParte(
   return g;
 }
 
-void TNFSeW_PadraoNacional::EscreverIdentificacao(TZUZaXmlNode& AGrupo, const TIdentificacao& I) {
+void TNFSeW_PadraoNacional::EscreverIdentificacao(TZUZaXmlNoTexto& AGrupo,
+                                                  const TIdentificacao& I) {
   if (!I.CpfCnpj.empty())
-    Anexar(AGrupo, GerarCampoCNPJCPF("#1", "#1", I.CpfCnpj, true, true));
+    Anexar(AGrupo, GerarCampoCNPJCPFTexto("#1", "#1", I.CpfCnpj, true, true));
   else if (!I.Nif.empty())
     Anexar(AGrupo, Texto("NIF", 1, 40, 1, I.Nif));
   else
@@ -167,7 +168,7 @@ TNFSeW_PadraoNacional::No TNFSeW_PadraoNacional::EscreverExterior(const TEnderec
   return ext;
 }
 
-void TNFSeW_PadraoNacional::EscreverLogradouro(TZUZaXmlNode& AEnd, const TEndereco& E) {
+void TNFSeW_PadraoNacional::EscreverLogradouro(TZUZaXmlNoTexto& AEnd, const TEndereco& E) {
   Anexar(AEnd, Texto("xLgr", 1, 255, 1, E.Endereco));
   Anexar(AEnd, Texto("nro", 1, 60, 1, E.Numero));
   Anexar(AEnd, Texto("xCpl", 1, 156, 0, E.Complemento));

@@ -6,6 +6,9 @@
 // IBSCBS only in layout 1.01. Where the issuer's address gives no municipality, cLocEmi and the
 // identifier take the one a DPS read named (NFSe.cLocEmi).
 //
+// The DPS is made as text (text nodes, written as the object model writes the same tree), so
+// Document() stays empty: Xml() is the DPS.
+//
 // Bad or missing values become alerts (ListaDeAlertas), never an exception. An empty XmlRps
 // namespace raises the XML layer's "Erro Namespace não pode ser vazio ou nulo".
 
@@ -19,12 +22,13 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   using TNFSeWClass::TNFSeWClass;
   std::string NomeClasse() const override { return "TNFSeW_PadraoNacional"; }
   bool GerarXml() override;
+  std::string Xml() override { return FXml; }
 
   // The 45-character identifier of the note's DPS.
   static std::string IdentificadorDPS(const TNFSe& ANFSe);
 
  protected:
-  using No = std::unique_ptr<TZUZaXmlNode>;
+  using No = std::unique_ptr<TZUZaXmlNoTexto>;
   // The party kinds that share one block.
   enum class TParte { Prestador, Tomador, Intermediario, Fornecedor, Destinatario };
 
@@ -33,12 +37,12 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   No EscreverParte(TParte AParte, const std::string& ATag, const TIdentificacao& I,
                    const std::string& ARazao, const TEndereco& E, const TContato& C);
   // CNPJ or CPF, else NIF, else cNaoNIF.
-  void EscreverIdentificacao(TZUZaXmlNode& AGrupo, const TIdentificacao& I);
+  void EscreverIdentificacao(TZUZaXmlNoTexto& AGrupo, const TIdentificacao& I);
   No EscreverEnderecoParte(TParte AParte, const TEndereco& E);
   No EscreverEnderecoLocal(const TEndereco& E);
   // endExt (with cPais for a party), and the street part every address ends with.
   No EscreverExterior(const TEndereco& E, bool APais);
-  void EscreverLogradouro(TZUZaXmlNode& AEnd, const TEndereco& E);
+  void EscreverLogradouro(TZUZaXmlNoTexto& AEnd, const TEndereco& E);
   No EscreverRegTrib();
   No EscreverServico();
   No EscreverComExt();
@@ -61,7 +65,8 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   No Dec2(const std::string& Tag, int Max, int Ocorr, const TDecimal& Valor);
   No Data(const std::string& Tag, int Ocorr, const TDateTime& Valor);
   No Inteiro(const std::string& Tag, int Min, int Max, int Ocorr, int Valor);
-  No Grupo(const std::string& Tag) { return CriarElemento(Tag); }
+  No Grupo(const std::string& Tag) { return CriarElementoTexto(Tag); }
 
   std::string FpVersao;
+  std::string FXml;
 };

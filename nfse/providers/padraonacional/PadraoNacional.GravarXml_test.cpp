@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,11 +22,16 @@ class DPSNacional : public ::testing::Test {
     teste_nacional::ConfigurarNacional(comp, "https://127.0.0.1:1/nacional");
     teste_nacional::FusoFixo(comp);
   }
-  // The note's DPS and the writer's alerts.
+  // The note's DPS and the writer's alerts. The DPS is made as text: libxml2, the referee,
+  // must write its own reading of it byte for byte as it is.
   std::string Gerar(TNFSe& n, std::string* alertas = nullptr) {
     std::string xml, a;
     EXPECT_TRUE(comp.Provider()->GerarXml(n, xml, a));
     if (alertas) *alertas = a;
+    TZUZaXmlDocument lido;
+    lido.SaveOptions = XML_SAVE_NO_DECL | XML_SAVE_NO_EMPTY;
+    lido.LoadFromXml(xml);
+    EXPECT_EQ(xml, lido.Xml());
     return xml;
   }
   // The outer XML of the first element of that local name, or "".
@@ -275,6 +281,36 @@ TEST_F(DPSNacional, GroupRules) {
     c.ajustar(n);
     EXPECT_EQ(Elemento(Gerar(n), c.elemento), c.esperado);
   }
+}
+
+// What a taker's name, a description and an address may hold reaches the DPS as written.
+TEST_F(DPSNacional, MarkupCharactersAndAccentsAsWritten) {
+  comp.SetProvedor(TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve101);
+  TNFSe n;
+  PreencherNota(0, n);
+  n.Tomador.RazaoSocial = "Peças & Serviços <Ltda> \"ME\" D'Avila ]]>";
+  n.Servico.Discriminacao = "Linha 1\r\nLinha 2 &amp; &#13; > fim";
+  n.Tomador.Endereco.Endereco = "Rua  São   João";
+  std::string xml = Gerar(n);
+  TZUZaXmlDocument doc;
+  doc.LoadFromXml(xml);
+  std::vector<std::string> nomes;
+  std::vector<TZUZaXmlNode*> fila{doc.Root()};
+  while (!fila.empty()) {
+    TZUZaXmlNode* e = fila.back();
+    fila.pop_back();
+    if (e->LocalName() == "xNome" || e->LocalName() == "xDescServ" || e->LocalName() == "xLgr")
+      nomes.push_back(e->LocalName() + "=" + e->Content());
+    for (int i = 0; i < e->Childrens().Count(); ++i) fila.push_back(&e->Childrens()[i]);
+  }
+  std::sort(nomes.begin(), nomes.end());
+  EXPECT_EQ(nomes, (std::vector<std::string>{
+                       "xDescServ=Linha 1;Linha 2 &amp; &#13; > fim",
+                       "xLgr=Avenida Paulista",
+                       "xLgr=Rua Sao Joao",
+                       "xNome=Pecas & Servicos <Ltda> \"ME\" D'Avila ]]>",
+                       "xNome=Prestadora de Servicos Ltda",
+                   }));
 }
 
 TEST_F(DPSNacional, ThousandAndOneDeductionDocumentsAllWrittenWithOneAlert) {

@@ -91,12 +91,27 @@ def envelope(ns, corpo, resultado="nfeResultMsg"):
             '<%s xmlns="%s">%s</%s></soap:Body></soap:Envelope>' % (resultado, ns, corpo, resultado))
 
 
+# The roteiro's bytes are read at every request and parsed only when they change: a
+# distribution run asks fifty times for one roteiro of thousands of documents. What is parsed is
+# only read by the services.
+roteiro_lido = {"bytes": None, "valor": {}}
+lock_roteiro = threading.Lock()
+
+
 def roteiro():
     try:
-        with open(os.path.join(args.dir, "roteiro.json"), encoding="utf-8") as f:
-            return json.load(f)
-    except (OSError, ValueError):
+        with open(os.path.join(args.dir, "roteiro.json"), "rb") as f:
+            dados = f.read()
+    except OSError:
         return {}
+    with lock_roteiro:
+        if dados != roteiro_lido["bytes"]:
+            try:
+                valor = json.loads(dados.decode("utf-8"))
+            except ValueError:
+                valor = {}
+            roteiro_lido["bytes"], roteiro_lido["valor"] = dados, valor
+        return roteiro_lido["valor"]
 
 
 NS_NFE = "http://www.portalfiscal.inf.br/nfe"
@@ -384,12 +399,23 @@ def servico_cte(body, servico, ns):
     return "cte:distDFeInt", (n.group(1).decode() if n else "")
 
 
+# A document asked again is gzipped and encoded once (the same bytes each time: mtime=0).
+doczips = {}
+
+
+def doczip(xml):
+    z = doczips.get(xml)
+    if z is None:
+        if len(doczips) > 50000:
+            doczips.clear()
+        z = doczips[xml] = base64.b64encode(gzip.compress(xml.encode("utf-8"), mtime=0)).decode()
+    return z
+
+
 def resposta_distribuicao(ns, d):
     cte = ns.startswith(NS_CTE)
-    docs = "".join('<docZip NSU="%s" schema="%s">%s</docZip>' % (
-        x["NSU"], x["schema"],
-        base64.b64encode(gzip.compress(x["xml"].encode("utf-8"), mtime=0)).decode())
-        for x in d.get("docs", []))
+    docs = "".join('<docZip NSU="%s" schema="%s">%s</docZip>' % (x["NSU"], x["schema"], doczip(x["xml"]))
+                   for x in d.get("docs", []))
     ret = ('<retDistDFeInt xmlns="%s" versao="1.00"><tpAmb>2</tpAmb><verAplic>SEFAZ-TESTE'
            '</verAplic><cStat>%d</cStat><xMotivo>%s</xMotivo><dhResp>2026-12-15T10:00:00-03:00'
            '</dhResp><ultNSU>%s</ultNSU><maxNSU>%s</maxNSU>%s</retDistDFeInt>') % (

@@ -73,6 +73,8 @@ void TReportDataSet::ClearFields() {
                        "\" aberto: feche-o antes de alterar os campos.");
   fields_.clear();
   indices_.clear();
+  passos_.clear();
+  passo_ = 0;
 }
 
 void TReportDataSet::DefineFields(const std::vector<TReportFieldDef>& fields) {
@@ -100,11 +102,23 @@ const TReportFieldDef& TReportDataSet::FieldDef(int i) const {
 }
 
 int TReportDataSet::FieldIndex(std::string_view name) const {
+  if (passo_ < passos_.size() && fields_[passos_[passo_]].Name == name) return passos_[passo_++];
+  int i = -1;
   // Names are nearly always written as defined: the exact name first, cheaply.
-  if (auto it = indices_.find(name); it != indices_.end()) return it->second;
-  for (int i = 0; i < FieldCount(); ++i)
-    if (TextoIgualSemCaixa(fields_[i].Name, name)) return i;
-  return -1;
+  if (auto it = indices_.find(name); it != indices_.end()) {
+    i = it->second;
+  } else {
+    for (int k = 0; k < FieldCount() && i < 0; ++k)
+      if (TextoIgualSemCaixa(fields_[k].Name, name)) i = k;
+  }
+  if (i < 0) return -1;
+  if (passo_ < passos_.size())
+    passos_[passo_] = i;
+  else
+    passos_.push_back(i);
+  // a set of one row read over and over starts its steps again when they run long
+  passo_ = passo_ + 1 < 4 * static_cast<size_t>(FieldCount()) ? passo_ + 1 : 0;
+  return i;
 }
 
 int TReportDataSet::RequireField(std::string_view name) const {
@@ -141,6 +155,7 @@ void TReportDataSet::Append() {
   if (!active_) throw EReportError("Conjunto de dados \"" + Name + "\" fechado.");
   edit_.assign(fields_.size(), TReportValue());
   appending_ = true;
+  passo_ = 0;
 }
 
 void TReportDataSet::Post() {
@@ -149,6 +164,7 @@ void TReportDataSet::Post() {
   edit_.clear();
   appending_ = false;
   cur_ = RecordCount() - 1;
+  passo_ = 0;
 }
 
 void TReportDataSet::Cancel() {
@@ -243,6 +259,7 @@ void TReportDataSet::SetBlob(std::string_view name, std::string bytes) {
 
 void TReportDataSet::SetRecNo(int recNo) {
   cur_ = recNo - 1;
+  passo_ = 0;
   if (cur_ < 0) cur_ = 0;
   if (cur_ > RecordCount()) cur_ = RecordCount();
 }

@@ -135,12 +135,17 @@ class TReportDataSet {
   void SetBlob(std::string_view name, std::string bytes);
 
   int RecordCount() const { return static_cast<int>(rows_.size()); }
-  void First() { cur_ = 0; }
+  void First() {
+    cur_ = 0;
+    passo_ = 0;
+  }
   void Next() {
     if (cur_ < RecordCount()) ++cur_;
+    passo_ = 0;
   }
   void Prior() {
     if (cur_ > 0) --cur_;
+    passo_ = 0;
   }
   bool Eof() const { return cur_ >= RecordCount(); }
   bool IsEmpty() const { return rows_.empty(); }
@@ -165,6 +170,11 @@ class TReportDataSet {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, int, THashNome, std::equal_to<>> indices_;
+  // The fields a row was set or read by, in order: the next row is set and read in the same
+  // order, so the name at the same step is tried first, without hashing it. A row change starts
+  // the steps again (a set is filled and read by one thread at a time).
+  mutable std::vector<int> passos_;
+  mutable size_t passo_ = 0;
   std::vector<std::vector<TReportValue>> rows_;
   std::vector<TReportValue> edit_;
   bool active_ = false;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/ZUZaUtil.h"
 #include "platform/report/ReportFormat.h"
@@ -136,6 +137,13 @@ class TReportEngine : public IReportExprContext {
 
   std::vector<TReportPreparedPage> Run() {
     Validate();
+    if (t_.UsesTotalPages() && TotalSoEmTextosFixos()) {
+      // One pass: the total's place is kept in each text and written once the pages are known.
+      totalDepois_ = true;
+      Pass(0);
+      EscreverTotal(static_cast<int>(out_.size()));
+      return std::move(out_);
+    }
     // A first pass that only counts the pages, when the template prints their total.
     contando_ = t_.UsesTotalPages();
     Pass(0);
@@ -149,16 +157,27 @@ class TReportEngine : public IReportExprContext {
   }
 
   TReportValue Field(const std::string& dataSet, const std::string& field) override {
-    TReportDataSet* ds = r_.FindDataSet(dataSet);
-    if (!ds)
-      throw EReportError("O conjunto de dados \"" + dataSet + "\", usado pelo objeto \"" +
-                         *object_ + "\", não foi registrado no relatório.");
-    if (!ds->Active()) return {};
+    const TReportValue* v = ValorDoCampo(dataSet, field);
+    return v ? *v : TReportValue();
+  }
+
+  // The field's value in its set's current row, where the set keeps it; null for a closed set.
+  const TReportValue* ValorDoCampo(const std::string& dataSet, const std::string& field) {
+    // a band reads one set field after field: the last one found is asked first
+    if (!ultimoDs_ || dataSet != ultimoNomeDs_) {
+      ultimoDs_ = r_.FindDataSet(dataSet);
+      if (!ultimoDs_)
+        throw EReportError("O conjunto de dados \"" + dataSet + "\", usado pelo objeto \"" +
+                           *object_ + "\", não foi registrado no relatório.");
+      ultimoNomeDs_ = dataSet;
+    }
+    TReportDataSet* ds = ultimoDs_;
+    if (!ds->Active()) return nullptr;
     int i = ds->FieldIndex(field);
     if (i < 0)
       throw EReportError("O campo \"" + field + "\" do conjunto de dados \"" + ds->Name +
                          "\", usado pelo objeto \"" + *object_ + "\", não existe.");
-    return ds->FieldValue(i);
+    return &ds->FieldValue(i);
   }
 
   TReportValue Variable(const std::string& name) override {
@@ -443,6 +462,17 @@ class TReportEngine : public IReportExprContext {
     }
   }
 
+  static void Acrescentar(std::string& out, const TReportValue& v, const TReportText& t) {
+    if (v.IsText())
+      out += v.Text();
+    else if (v.IsNumber() && !t.NumberFormat.empty())
+      out += FormatarNumeroMascara(v.Number(), t.NumberFormat);
+    else if (v.IsDateTime() && !t.DateFormat.empty())
+      out += FormatarDataHoraMascara(v.DateTime(), t.DateFormat);
+    else
+      out += v.AsString();
+  }
+
   std::string TextOf(TReportText& t) {
     std::string out;
     for (const auto& seg : t.Parsed().Segments()) {
@@ -450,18 +480,90 @@ class TReportEngine : public IReportExprContext {
         out += seg.Literal;
         continue;
       }
-      TReportValue v = Guard(t, [&] { return seg.Expression.Evaluate(*this); });
-      if (v.IsText())
-        out += v.Text();
-      else if (v.IsNumber() && !t.NumberFormat.empty())
-        out += FormatarNumeroMascara(v.Number(), t.NumberFormat);
-      else if (v.IsDateTime() && !t.DateFormat.empty())
-        out += FormatarDataHoraMascara(v.DateTime(), t.DateFormat);
-      else
-        out += v.AsString();
+      // a field alone is read where its set keeps it, not copied out first
+      const std::string *conjunto, *campo, *variavel;
+      if (totalDepois_ && seg.Expression.SoVariavel(variavel) && EhTotal(*variavel)) {
+        out += kLugarDoTotal;
+        continue;
+      }
+      if (seg.Expression.SoCampo(conjunto, campo)) {
+        object_ = &t.Name;
+        const TReportValue* v = ValorDoCampo(*conjunto, *campo);
+        Acrescentar(out, v ? *v : kNulo, t);
+        continue;
+      }
+      Acrescentar(out, Guard(t, [&] { return seg.Expression.Evaluate(*this); }), t);
     }
     if (out.find('\r') == std::string::npos) return out;
     return NormalizarQuebras(std::move(out));
+  }
+
+  static bool EhTotal(const std::string& nome) {
+    return TextoIgualSemCaixa(nome, "TotalPages") || TextoIgualSemCaixa(nome, "TotalPages#");
+  }
+  static bool UsaTotal(const TReportExpression& e) {
+    for (const auto& v : e.Variables())
+      if (EhTotal(v)) return true;
+    return false;
+  }
+
+  // Whether the pages' total can be written after one pass: it stands alone ("[TotalPages]")
+  // in texts whose height never depends on their text, and nothing else (a condition, a
+  // variable, a picture or a code, a text that stretches) reads it. Otherwise the pages are
+  // counted by a first pass. The texts that print it are kept by name.
+  bool TotalSoEmTextosFixos() {
+    for (const auto& [key, var] : r_.variables_)
+      if (UsaTotal(var.Expression)) return false;
+    comTotal_.clear();
+    for (TReportComponent* c : t_.Components()) {
+      if (UsaTotal(c->VisibleIf)) return false;
+      switch (c->ObjectType()) {
+        case TReportObjectType::otText: {
+          auto* t = static_cast<TReportText*>(c);
+          bool usa = false;
+          for (const auto& seg : t->Parsed().Segments()) {
+            if (!UsaTotal(seg.Expression)) continue;
+            const std::string* nome;
+            if (!seg.Expression.SoVariavel(nome) || !EhTotal(*nome)) return false;
+            usa = true;
+          }
+          if (!usa) break;
+          if (MudaAltura(*t)) return false;
+          comTotal_.emplace(t->Name, t);
+          break;
+        }
+        case TReportObjectType::otPicture:
+          if (UsaTotal(static_cast<TReportPicture*>(c)->Expression)) return false;
+          break;
+        case TReportObjectType::otBarcode:
+          if (UsaTotal(static_cast<TReportBarcode*>(c)->Expression)) return false;
+          break;
+        case TReportObjectType::otQRCode:
+          if (UsaTotal(static_cast<TReportQRCode*>(c)->Expression)) return false;
+          break;
+        case TReportObjectType::otBand:
+          if (UsaTotal(static_cast<TReportBand*>(c)->Condition)) return false;
+          break;
+        default:
+          break;
+      }
+    }
+    return true;
+  }
+
+  // The total in each place kept for it, as the text writes a number, and a text that shrinks
+  // to its box shrunk now that its text is whole.
+  void EscreverTotal(int total) {
+    for (auto& pagina : out_)
+      for (auto& it : pagina.Items) {
+        if (it.Kind != TReportPreparedItem::TKind::ikText) continue;
+        auto obj = comTotal_.find(it.Name);
+        if (obj == comTotal_.end() || it.Text.find(kLugarDoTotal) == std::string::npos) continue;
+        std::string numero;
+        Acrescentar(numero, TReportValue(total), *obj->second);
+        it.Text = SubstituirTexto(it.Text, kLugarDoTotal, numero);
+        if (obj->second->Shrink) Encolher(it);
+      }
   }
 
   std::shared_ptr<const TReportImage> PictureOf(TReportPicture& p) {
@@ -519,7 +621,10 @@ class TReportEngine : public IReportExprContext {
           it.Rotation = t.Rotation;
           if (t.Stretch && !it.Text.empty() && it.Rotation == 0)
             it.H = std::max(it.H, measurer_.Height(it));
-          if (t.Shrink && !it.Text.empty()) Encolher(it);
+          // a text still waiting for the pages' total shrinks once it has it
+          if (t.Shrink && !it.Text.empty() &&
+              !(totalDepois_ && it.Text.find(kLugarDoTotal) != std::string::npos))
+            Encolher(it);
           break;
         }
         case TReportObjectType::otLine: {
@@ -611,6 +716,13 @@ class TReportEngine : public IReportExprContext {
   std::vector<int> lines_;
   const std::string* object_ = &kSemObjeto;  // the object being laid out, for errors
   static inline const std::string kSemObjeto;
+  static inline const TReportValue kNulo;
+  // Where a text of the one pass prints the pages' total (no text of a document holds a NUL).
+  static inline const std::string kLugarDoTotal{"\0TotalPages\0", 12};
+  bool totalDepois_ = false;
+  std::unordered_map<std::string, const TReportText*> comTotal_;
+  TReportDataSet* ultimoDs_ = nullptr;
+  std::string ultimoNomeDs_;
   int page_ = 0, totalPages_ = 0, depth_ = 0;
   double curY_ = 0, avail_ = 0, bodyStart_ = 0;
   bool pageOpen_ = false, firstOfDesignPage_ = false;

@@ -468,6 +468,19 @@ TReportValue Eval(const TExprNode& n, IReportExprContext& ctx) {
 
 }  // namespace
 
+bool TReportExpression::SoCampo(const std::string*& ADataSet, const std::string*& AField) const {
+  if (!root_ || root_->Kind != TExprKind::Field) return false;
+  ADataSet = &root_->A;
+  AField = &root_->B;
+  return true;
+}
+
+bool TReportExpression::SoVariavel(const std::string*& AName) const {
+  if (!root_ || root_->Kind != TExprKind::Variable) return false;
+  AName = &root_->A;
+  return true;
+}
+
 TReportValue TReportExpression::Evaluate(IReportExprContext& ctx) const {
   if (!root_) return {};
   try {

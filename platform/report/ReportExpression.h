@@ -51,6 +51,10 @@ class TReportExpression {
   static TReportExpression ParseUntil(std::string_view text, size_t& pos, char terminator);
 
   bool Empty() const { return !root_; }
+  // The expression is a field and nothing else ("[Itens."Nome"]"): its data set and field.
+  bool SoCampo(const std::string*& ADataSet, const std::string*& AField) const;
+  // The expression is a variable and nothing else ("[Page]"): its name.
+  bool SoVariavel(const std::string*& AName) const;
   TReportValue Evaluate(IReportExprContext& ctx) const;
   // Evaluates as a condition: Boolean (null counts as false); anything else is an error.
   bool EvaluateCondition(IReportExprContext& ctx) const;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -470,6 +471,117 @@ TEST_F(ReportTest, TheCountingPassSeesTheRowsThatStretchedTextsMakeTaller) {
     itens += r.PreparedPage(p - 1).Items.size();
   }
   EXPECT_EQ(itens, 40u * 2 + static_cast<size_t>(n));  // no item of the counting pass is left
+}
+
+// Where the pages' total stands alone in texts that do not stretch, it is written after one
+// pass; the pages are those of the counting pass, item for item. The counting pass is forced
+// by one more object that reads the total in its condition and never shows.
+TEST_F(ReportTest, OnePassGivesThePagesOfTheCountingPass) {
+  struct Caso {
+    const char* nome;
+    const char* folha;  // the footer's texts
+  };
+  const Caso casos[] = {
+      {"alone in a text",
+       R"(<text name="Folha" left="0" top="0" width="90" height="6">Folha [Page] de [TotalPages]</text>)"},
+      {"twice, shrinking to its box",
+       R"(<text name="Folha" left="0" top="0" width="12" height="3" size="9" shrink="true">[TotalPages#] folhas: [Page] de [TotalPages] ao todo</text>)"},
+      {"with a number format",
+       R"(<text name="Folha" left="0" top="0" width="90" height="6" number-format="000">[Page]/[TotalPages]</text>)"},
+      {"in a turned text",
+       R"(<text name="Folha" left="0" top="0" width="6" height="40" rotation="90">[TotalPages]</text>)"},
+  };
+  const std::string longa = "uma descrição mais longa que a caixa, de três linhas ou mais nela";
+  for (int i = 1; i <= 30; ++i) AddProduto("P" + std::to_string(i), i % 3 ? "curto" : longa, "1");
+  auto modelo = [](const char* folha, bool contar) {
+    return std::string(R"(<report name="Total">
+<page name="P" width="100" height="80" margin-left="5" margin-top="5" margin-right="5" margin-bottom="5">
+  <band type="MasterData" name="Linhas" dataset="DadosProdutos" height="5">
+    <text name="Cod" left="0" top="0" width="20" height="5" size="6">[DadosProdutos."CProd"]</text>
+    <text name="Desc" left="20" top="0" width="40" height="5" size="6" stretch="true">[DadosProdutos."XProd"]</text>
+  </band>
+  <band type="PageFooter" name="Rodape" height="6">)") +
+           folha +
+           (contar
+                ? R"(<text name="Nunca" left="0" top="0" width="9" height="6" visible-if="TotalPages &lt; 0">x</text>)"
+                : "") +
+           R"(</band>
+</page>
+</report>)";
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TReport uma, duas;
+    uma.LoadFromText(modelo(c.folha, false));
+    duas.LoadFromText(modelo(c.folha, true));
+    uma.AddDataSet(Produtos);
+    duas.AddDataSet(Produtos);
+    ASSERT_TRUE(uma.PrepareReport());
+    ASSERT_TRUE(duas.PrepareReport());
+    ASSERT_EQ(uma.PreparedPageCount(), duas.PreparedPageCount());
+    EXPECT_GT(uma.PreparedPageCount(), 2);
+    for (int p = 0; p < uma.PreparedPageCount(); ++p) {
+      const auto& a = uma.PreparedPage(p).Items;
+      const auto& b = duas.PreparedPage(p).Items;
+      ASSERT_EQ(a.size(), b.size());
+      for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(a[i].Name);
+        EXPECT_EQ(a[i].Name, b[i].Name);
+        EXPECT_EQ(a[i].Text, b[i].Text);
+        EXPECT_EQ(a[i].Font.Size, b[i].Font.Size);
+        EXPECT_EQ(a[i].X, b[i].X);
+        EXPECT_EQ(a[i].Y, b[i].Y);
+        EXPECT_EQ(a[i].W, b[i].W);
+        EXPECT_EQ(a[i].H, b[i].H);
+      }
+    }
+    EXPECT_EQ(PdfText(Pdf(uma, "uma.pdf")), PdfText(Pdf(duas, "duas.pdf")));
+  }
+}
+
+// Where the total is read otherwise, the pages are counted first: in a condition, in an
+// expression, in a text that stretches.
+TEST_F(ReportTest, TheTotalReadOtherwiseIsCountedFirst) {
+  struct Caso {
+    const char* nome;
+    const char* folha;
+    std::function<std::string(int, int)> esperado;  // by page and total
+  };
+  const Caso casos[] = {
+      {"in an expression",
+       R"(<text name="Folha" left="0" top="0" width="90" height="6">faltam [TotalPages - Page]</text>)",
+       [](int p, int n) { return "faltam " + std::to_string(n - p); }},
+      {"in a condition",
+       R"(<text name="Folha" left="0" top="0" width="90" height="6" visible-if="Page = TotalPages">última de [TotalPages]</text>)",
+       [](int p, int n) { return p == n ? "última de " + std::to_string(n) : std::string(); }},
+      {"in a text that stretches",
+       R"(<text name="Folha" left="0" top="0" width="90" height="6" stretch="true">[Page] de [TotalPages]</text>)",
+       [](int p, int n) { return std::to_string(p) + " de " + std::to_string(n); }},
+  };
+  for (int i = 1; i <= 40; ++i) AddProduto("P" + std::to_string(i), "curto", "1");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TReport r;
+    r.LoadFromText(std::string(R"(<report name="Total">
+<page name="P" width="100" height="80" margin-left="5" margin-top="5" margin-right="5" margin-bottom="5">
+  <band type="MasterData" name="Linhas" dataset="DadosProdutos" height="5">
+    <text name="Cod" left="0" top="0" width="20" height="5" size="6">[DadosProdutos."CProd"]</text>
+  </band>
+  <band type="PageFooter" name="Rodape" height="6">)") +
+                   c.folha + R"(</band>
+</page>
+</report>)");
+    r.AddDataSet(Produtos);
+    ASSERT_TRUE(r.PrepareReport());
+    const int n = r.PreparedPageCount();
+    ASSERT_GT(n, 2);
+    for (int p = 1; p <= n; ++p) {
+      std::string texto;
+      for (const auto& it : r.PreparedPage(p - 1).Items)
+        if (it.Name == "Folha") texto = it.Text;
+      EXPECT_EQ(texto, c.esperado(p, n)) << "page " << p;
+    }
+  }
 }
 
 // A small red JPEG, written with libjpeg.

@@ -78,7 +78,10 @@ std::string DANFeData(const TDateTime& d) { return FormatarDataHoraMascara(d, "d
 std::string DANFeDataHora(const TDateTime& d) {
   return FormatarDataHoraMascara(d, "dd/mm/yyyy hh:nn:ss");
 }
-std::string DANFeMoeda(const TDecimal& v) { return FormatarNumeroMascara(v, ",0.00"); }
+std::string DANFeMoeda(const TDecimal& v) {
+  // most of an item's amounts are zero
+  return v.IsZero() ? std::string("0,00") : FormatarNumeroMascara(v, ",0.00");
+}
 std::string DANFeMascara(const TDecimal& v, int casas) {
   return FormatarNumeroMascara(v, casas <= 0 ? std::string(",0") : ",0." + std::string(casas, '0'));
 }

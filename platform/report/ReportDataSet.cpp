@@ -1,6 +1,7 @@
 #include "platform/report/ReportDataSet.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "platform/ZUZaUtil.h"
 #include "platform/report/ReportFormat.h"
@@ -102,7 +103,11 @@ const TReportFieldDef& TReportDataSet::FieldDef(int i) const {
 }
 
 int TReportDataSet::FieldIndex(std::string_view name) const {
-  if (passo_ < passos_.size() && fields_[passos_[passo_]].Name == name) return passos_[passo_++];
+  if (passo_ < passos_.size()) {
+    const std::string& n = fields_[passos_[passo_]].Name;
+    if (n.size() == name.size() && std::memcmp(n.data(), name.data(), n.size()) == 0)
+      return passos_[passo_++];
+  }
   int i = -1;
   // Names are nearly always written as defined: the exact name first, cheaply.
   if (auto it = indices_.find(name); it != indices_.end()) {

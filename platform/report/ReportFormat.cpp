@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -83,15 +84,25 @@ TSecao LerSecao(const std::string& secao) {
   return s;
 }
 
-// The mask's sections, read once per thread: reports format whole columns with a few masks.
+// The mask's sections, read once per thread: reports format whole columns with a few masks,
+// mostly one after another with the same one.
 const std::vector<TSecao>& Mascara(std::string_view mascara) {
-  thread_local std::unordered_map<std::string, std::vector<TSecao>> lidas;
-  auto it = lidas.find(std::string(mascara));
-  if (it != lidas.end()) return it->second;
-  if (lidas.size() >= 256) lidas.clear();
-  std::vector<TSecao> secoes;
-  for (const std::string& s : Secoes(mascara)) secoes.push_back(LerSecao(s));
-  return lidas.emplace(std::string(mascara), std::move(secoes)).first->second;
+  struct THash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  thread_local std::unordered_map<std::string, std::vector<TSecao>, THash, std::equal_to<>> lidas;
+  thread_local const std::pair<const std::string, std::vector<TSecao>>* ultima = nullptr;
+  if (ultima && ultima->first == mascara) return ultima->second;
+  auto it = lidas.find(mascara);
+  if (it == lidas.end()) {
+    if (lidas.size() >= 256) lidas.clear();
+    std::vector<TSecao> secoes;
+    for (const std::string& s : Secoes(mascara)) secoes.push_back(LerSecao(s));
+    it = lidas.emplace(std::string(mascara), std::move(secoes)).first;
+  }
+  ultima = &*it;
+  return it->second;
 }
 
 std::string FormatarSecao(const TDecimal& absValor, const TSecao& s) {
@@ -112,19 +123,29 @@ std::string FormatarSecao(const TDecimal& absValor, const TSecao& s) {
   if (s.IntZeros == 0 && inteiro == "0") inteiro = {};
   int zeros = std::max(0, s.IntZeros - static_cast<int>(inteiro.size()));
   int n = static_cast<int>(inteiro.size()) + zeros;
-  std::string out;
-  out.reserve(s.Prefixo.size() + static_cast<size_t>(n + n / 3) + fracao.size() + 1 +
-              s.Sufixo.size());
-  out += s.Prefixo;
+  // the number part in place (grouping dots, the comma), then one string with the texts
+  char numero[2 * TDecimal::kFormatBufferSize + 64];
+  const size_t cabe = static_cast<size_t>(n + n / 3) + fracao.size() + 1;
+  std::string longo;
+  char* q = numero;
+  if (cabe > sizeof numero) {
+    longo.resize(cabe);
+    q = longo.data();
+  }
+  char* const ini = q;
   for (int i = 0; i < n; ++i) {
-    if (s.Agrupa && i > 0 && (n - i) % 3 == 0) out += '.';
-    out += i < zeros ? '0' : inteiro[static_cast<size_t>(i - zeros)];
+    if (s.Agrupa && i > 0 && (n - i) % 3 == 0) *q++ = '.';
+    *q++ = i < zeros ? '0' : inteiro[static_cast<size_t>(i - zeros)];
   }
   if (!fracao.empty()) {
-    out += ',';
-    out += fracao;
+    *q++ = ',';
+    std::memcpy(q, fracao.data(), fracao.size());
+    q += fracao.size();
   }
-  out += s.Sufixo;
+  const std::string_view corpo(ini, static_cast<size_t>(q - ini));
+  std::string out;
+  out.reserve(s.Prefixo.size() + corpo.size() + s.Sufixo.size());
+  out.append(s.Prefixo).append(corpo).append(s.Sufixo);
   return out;
 }
 
@@ -147,8 +168,8 @@ std::string FormatarNumeroMascara(const TDecimal& valor, std::string_view mascar
     return FormatarSecao(absValor, secoes[2]);
   std::string out = FormatarSecao(absValor, secoes[0]);
   // A negative value that rounds to zero shows no sign.
-  bool anyDigit = out.find_first_of("123456789") != std::string::npos;
-  if (valor.Sign() < 0 && anyDigit) out.insert(out.begin(), '-');
+  if (valor.Sign() < 0 && out.find_first_of("123456789") != std::string::npos)
+    out.insert(out.begin(), '-');
   return out;
 }
 

@@ -35,6 +35,10 @@ TEST(ReportFormat, NumberMasks) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(FormatarNumeroMascara(TDecimal::FromString(row.value), row.mask), row.out);
   }
+  // a number longer than any amount: a mask of two hundred zeros, grouped
+  std::string longo = "00";
+  for (int i = 0; i < 65; ++i) longo += ".000";
+  EXPECT_EQ(FormatarNumeroMascara(TDecimal(7), "," + std::string(200, '0')), longo + ".007");
 }
 
 TEST(ReportFormat, DateMasks) {

@@ -68,6 +68,22 @@ void Hex4(std::string& o, unsigned v) {
   o.append(h, 4);
 }
 
+// A two-byte code in a literal string, as the text operators show it: half the bytes of its
+// hexadecimal form; the string's delimiters, the escape and CR (a line end in a string reads
+// as LF) escaped.
+void Cid2(std::string& o, unsigned v) {
+  for (unsigned char b : {static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)}) {
+    if (b == '(' || b == ')' || b == '\\') {
+      o += '\\';
+      o += static_cast<char>(b);
+    } else if (b == '\r') {
+      o += "\\r";
+    } else {
+      o += static_cast<char>(b);
+    }
+  }
+}
+
 // A stream's data in zlib's format (FlateDecode). libdeflate compresses a whole buffer at once in
 // about half zlib's time, and smaller. Its compressors are the process's, used under
 // TravaTextos() like the writer itself.
@@ -375,16 +391,7 @@ class TEscritor {
     if (tracos_.empty()) return;
     FecharTexto();
     EstiloTraco(tracoLargura_, tracoCor_, tracoPonta_);
-    // upright segments by x then top, level ones by y then left; the others as they came
-    auto chave = [](const TTraco& t) {
-      return t.Tipo == TTraco::kEmPe ? std::make_tuple(0, t.A, t.B) : std::make_tuple(1, t.B, t.A);
-    };
-    std::stable_sort(tracos_.begin(), tracos_.end(), [&](const TTraco& a, const TTraco& b) {
-      if (a.Tipo == TTraco::kOutro || b.Tipo == TTraco::kOutro || a.Tipo == TTraco::kRetangulo ||
-          b.Tipo == TTraco::kRetangulo)
-        return a.Tipo < b.Tipo;
-      return chave(a) < chave(b);
-    });
+    OrdenarTracos();
     for (size_t i = 0; i < tracos_.size(); ++i) {
       TTraco t = tracos_[i];
       if (t.Tipo == TTraco::kRetangulo) {
@@ -408,6 +415,42 @@ class TEscritor {
     }
     c_ += "S\n";
     tracos_.clear();
+  }
+  // Rectangles, upright segments by x then top, level ones by y then left, the others; as they
+  // came where those are the same. A page's segments stand on a few lines (its columns and
+  // rows) and come mostly in order along each: they are put by line, and a line's sorted only
+  // when it is not in order already.
+  void OrdenarTracos() {
+    std::vector<TTraco> ret, outros;
+    std::unordered_map<double, size_t> linhaEmPe, linhaDeitada;
+    std::vector<std::pair<double, std::vector<TTraco>>> emPe, deitados;
+    for (const TTraco& t : tracos_) {
+      if (t.Tipo == TTraco::kRetangulo) {
+        ret.push_back(t);
+      } else if (t.Tipo == TTraco::kOutro) {
+        outros.push_back(t);
+      } else {
+        const bool up = t.Tipo == TTraco::kEmPe;
+        auto& linhas = up ? emPe : deitados;
+        const double onde = up ? t.A : t.B;
+        auto [it, nova] = (up ? linhaEmPe : linhaDeitada).try_emplace(onde, linhas.size());
+        if (nova) linhas.emplace_back(onde, std::vector<TTraco>());
+        linhas[it->second].second.push_back(t);
+      }
+    }
+    tracos_ = std::move(ret);
+    auto juntar = [&](std::vector<std::pair<double, std::vector<TTraco>>>& linhas, bool up) {
+      std::sort(linhas.begin(), linhas.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+      auto ao = [up](const TTraco& a, const TTraco& b) { return up ? a.B < b.B : a.A < b.A; };
+      for (auto& [onde, l] : linhas) {
+        if (!std::is_sorted(l.begin(), l.end(), ao)) std::stable_sort(l.begin(), l.end(), ao);
+        tracos_.insert(tracos_.end(), l.begin(), l.end());
+      }
+    };
+    juntar(emPe, true);
+    juntar(deitados, false);
+    tracos_.insert(tracos_.end(), outros.begin(), outros.end());
   }
   void Tracar(const TReportBox& r) { tracos_.push_back({TTraco::kRetangulo, r.X, r.Y, r.W, r.H}); }
   void Tracar(double x0, double y0, double x1, double y1) {
@@ -656,22 +699,22 @@ class TEscritor {
       unsigned cid = cidsRun_[g];
       double avanco = Avanco(f, f.Gid[cid]) * tamanho / 1000.0;
       if (!aberto || gl.geometry.y_offset != 0 || std::abs(gx - esperado) > 50) {
-        if (aberto) *aberto += ">] TJ\n";
-        c.Pedacos.push_back({gx, gy, "[<"});
+        if (aberto) *aberto += ")] TJ\n";
+        c.Pedacos.push_back({gx, gy, "[("});
         aberto = &c.Pedacos.back().Mostra;
       } else if (std::abs(gx - esperado) > 0.0005) {
-        *aberto += "> ";
+        *aberto += ") ";
         Num(*aberto, -(gx - esperado) * 1000.0 / tamanho);
-        *aberto += " <";
+        *aberto += " (";
       }
-      Hex4(*aberto, cid);
+      Cid2(*aberto, cid);
       esperado = gx + avanco;
       if (gl.geometry.y_offset != 0) {
-        *aberto += ">] TJ\n";
+        *aberto += ")] TJ\n";
         aberto = nullptr;
       }
     }
-    if (aberto) *aberto += ">] TJ\n";
+    if (aberto) *aberto += ")] TJ\n";
   }
 
   // Advance of a glyph in thousandths of an em, from the font's own metrics, as the font's

@@ -110,7 +110,7 @@ auto CampoGerado(TZUZaXmlWriter& w, Criar&& criar, TZUZaTipoCampo Tipo, const st
   if (tamanho > f.Max) alerta = "Tamanho maior que o máximo permitido";
   if (!alerta.empty() && alerta != "Nenhum valor informado" && !f.Vazio)
     alerta += " [" + ValorParaAlerta(valor.AsString()) + "]";
-  w.GerarAlerta(id, tag, Descricao, alerta);
+  if (!alerta.empty()) w.GerarAlerta(id, tag, Descricao, alerta);
 
   if (o.SomenteValidar) return nullptr;
   if (f.Vazio) return ocorrencias == 1 ? criar(tag) : nullptr;

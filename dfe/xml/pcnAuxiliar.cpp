@@ -134,6 +134,22 @@ bool UFValida(std::string_view SiglaUF) { return SiglaUF == "EX" || CodigoDaSigl
 
 std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
                              bool SubstituirQuebrasLinha, std::string_view QuebraLinha) {
+  // Most fields are printable ASCII with nothing to escape, no blank at an end nor two in a row:
+  // every step below gives them back as they are, so one look at them does.
+  if (!Texto.empty() && Texto.front() != ' ' && Texto.back() != ' ') {
+    bool simples = true;
+    char antes = 0;
+    for (char c : Texto) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x20 || u > 0x7E || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' ||
+          (c == ' ' && antes == ' ')) {
+        simples = false;
+        break;
+      }
+      antes = c;
+    }
+    if (simples) return std::string(Texto);
+  }
   std::string t = RetirarAcentos ? RemoverAcentos(Texto) : std::string(Texto);
   // the layouts' character repertoire: what Windows-1252 lacks becomes "?" (ASCII has it all,
   // and the round trip would give it back unchanged)

@@ -62,6 +62,19 @@ TEST(pcnAuxiliar, PrepararTextoXML) {
       {"tab becomes blank with accent removal, ends trimmed", false, "\tx\t", true, true, ";", "x"},
       {"ends trimmed", false, "  x  ", false, true, ";", "x"},
       {"blank text stays empty", false, " \r\n ", false, true, ";", ""},
+      {"plain text as it is", true, "Servicos 01.07 - CFOP 5102", true, true, ";",
+       "Servicos 01.07 - CFOP 5102"},
+      {"one blank at the end", true, "abc ", true, true, ";", "abc"},
+      {"a control character inside", false,
+       "a\x01"
+       "b",
+       true, true, ";", "a b"},
+      {"a tab inside kept without accent removal", false, "a\tb", false, true, ";", "a\tb"},
+      {"DEL inside", false,
+       "a\x7F"
+       "b",
+       true, true, ";", "a b"},
+      {"an apostrophe last", false, "D'", false, true, ";", "D&#39;"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

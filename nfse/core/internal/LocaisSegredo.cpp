@@ -112,6 +112,7 @@ std::vector<std::vector<size_t>> Inicios(const std::string& t,
   };
   std::vector<std::pair<unsigned, size_t>> inicios;  // (first two bytes, form), sorted
   std::vector<uint64_t> temPar(65536 / 64, 0);
+  bool comeca[256] = {};  // a form begins with the byte
   for (size_t k = 0; k < formas.size(); ++k) {
     const std::string& s = formas[k]->Texto;
     if (s.empty()) continue;
@@ -123,12 +124,14 @@ std::vector<std::vector<size_t>> Inicios(const std::string& t,
     const unsigned c = par(s[0], s[1]);
     inicios.emplace_back(c, k);
     temPar[c / 64] |= uint64_t{1} << (c % 64);
+    comeca[static_cast<unsigned char>(s[0])] = true;
   }
   if (inicios.empty() || t.size() < 2) return r;
   std::sort(inicios.begin(), inicios.end());
   const char* d = t.data();
   const size_t n = t.size();
   for (size_t p = 0; p + 1 < n; ++p) {
+    if (!comeca[static_cast<unsigned char>(d[p])]) continue;
     const unsigned c = par(d[p], d[p + 1]);
     if ((temPar[c / 64] >> (c % 64) & 1) == 0) continue;
     for (auto it = std::lower_bound(inicios.begin(), inicios.end(), std::make_pair(c, size_t{0}));

@@ -421,36 +421,50 @@ class TEscritor {
   // rows) and come mostly in order along each: they are put by line, and a line's sorted only
   // when it is not in order already.
   void OrdenarTracos() {
-    std::vector<TTraco> ret, outros;
-    std::unordered_map<double, size_t> linhaEmPe, linhaDeitada;
-    std::vector<std::pair<double, std::vector<TTraco>>> emPe, deitados;
-    for (const TTraco& t : tracos_) {
-      if (t.Tipo == TTraco::kRetangulo) {
-        ret.push_back(t);
-      } else if (t.Tipo == TTraco::kOutro) {
-        outros.push_back(t);
-      } else {
-        const bool up = t.Tipo == TTraco::kEmPe;
-        auto& linhas = up ? emPe : deitados;
-        const double onde = up ? t.A : t.B;
-        auto [it, nova] = (up ? linhaEmPe : linhaDeitada).try_emplace(onde, linhas.size());
-        if (nova) linhas.emplace_back(onde, std::vector<TTraco>());
-        linhas[it->second].second.push_back(t);
+    const size_t n = tracos_.size();
+    // each segment's line: rectangles 0, the upright lines by x, the level ones by y, the others
+    // last; then every segment put in its line's place in the order it came
+    linhaDe_.assign(n, 0);
+    for (int tipo : {TTraco::kEmPe, TTraco::kDeitado}) {
+      linhas_.clear();
+      onde_.clear();
+      for (size_t i = 0; i < n; ++i) {
+        const TTraco& t = tracos_[i];
+        if (t.Tipo != tipo) continue;
+        const double c = tipo == TTraco::kEmPe ? t.A : t.B;
+        auto [it, nova] = linhas_.try_emplace(c, static_cast<uint32_t>(onde_.size()));
+        if (nova) onde_.emplace_back(c, it->second);
+        linhaDe_[i] = it->second;
       }
+      std::sort(onde_.begin(), onde_.end());
+      posicao_.assign(onde_.size(), 0);
+      for (size_t k = 0; k < onde_.size(); ++k)
+        posicao_[onde_[k].second] = static_cast<uint32_t>(k);
+      const uint32_t base = tipo == TTraco::kEmPe ? 1 : 1 + nEmPe_;
+      for (size_t i = 0; i < n; ++i)
+        if (tracos_[i].Tipo == tipo) linhaDe_[i] = base + posicao_[linhaDe_[i]];
+      if (tipo == TTraco::kEmPe)
+        nEmPe_ = static_cast<uint32_t>(onde_.size());
+      else
+        nDeitadas_ = static_cast<uint32_t>(onde_.size());
     }
-    tracos_ = std::move(ret);
-    auto juntar = [&](std::vector<std::pair<double, std::vector<TTraco>>>& linhas, bool up) {
-      std::sort(linhas.begin(), linhas.end(),
-                [](const auto& a, const auto& b) { return a.first < b.first; });
-      auto ao = [up](const TTraco& a, const TTraco& b) { return up ? a.B < b.B : a.A < b.A; };
-      for (auto& [onde, l] : linhas) {
-        if (!std::is_sorted(l.begin(), l.end(), ao)) std::stable_sort(l.begin(), l.end(), ao);
-        tracos_.insert(tracos_.end(), l.begin(), l.end());
-      }
-    };
-    juntar(emPe, true);
-    juntar(deitados, false);
-    tracos_.insert(tracos_.end(), outros.begin(), outros.end());
+    const uint32_t outros = 1 + nEmPe_ + nDeitadas_;
+    inicio_.assign(outros + 2, 0);
+    for (size_t i = 0; i < n; ++i) {
+      if (tracos_[i].Tipo == TTraco::kOutro) linhaDe_[i] = outros;
+      ++inicio_[linhaDe_[i] + 1];
+    }
+    for (size_t k = 1; k < inicio_.size(); ++k) inicio_[k] += inicio_[k - 1];
+    ordenados_.resize(n);
+    std::vector<uint32_t> proximo(inicio_.begin(), inicio_.end() - 1);
+    for (size_t i = 0; i < n; ++i) ordenados_[proximo[linhaDe_[i]]++] = tracos_[i];
+    for (uint32_t l = 1; l < outros; ++l) {
+      auto a = ordenados_.begin() + inicio_[l], b = ordenados_.begin() + inicio_[l + 1];
+      auto ao = l <= nEmPe_ ? +[](const TTraco& x, const TTraco& y) { return x.B < y.B; }
+                            : +[](const TTraco& x, const TTraco& y) { return x.A < y.A; };
+      if (!std::is_sorted(a, b, ao)) std::stable_sort(a, b, ao);
+    }
+    std::swap(tracos_, ordenados_);
   }
   void Tracar(const TReportBox& r) { tracos_.push_back({TTraco::kRetangulo, r.X, r.Y, r.W, r.H}); }
   void Tracar(double x0, double y0, double x1, double y1) {
@@ -1015,6 +1029,12 @@ class TEscritor {
     double A, B, C, D;  // a rectangle's box, or a segment's ends
   };
   std::vector<TTraco> tracos_;  // the strokes' path, waiting
+  // the sort's working room, kept from page to page
+  std::vector<TTraco> ordenados_;
+  std::vector<uint32_t> linhaDe_, posicao_, inicio_;
+  std::vector<std::pair<double, uint32_t>> onde_;
+  std::unordered_map<double, uint32_t> linhas_;
+  uint32_t nEmPe_ = 0, nDeitadas_ = 0;
   double tracoLargura_ = 0;
   uint32_t tracoCor_ = 0;
   int tracoPonta_ = 0;

@@ -139,9 +139,18 @@ class TReportEngine : public IReportExprContext {
     Validate();
     if (t_.UsesTotalPages() && TotalSoEmTextosFixos()) {
       // One pass: the total's place is kept in each text and written once the pages are known.
+      // Where something else read it after all (a handler may change an object), the pages,
+      // now counted, are laid out again.
       totalDepois_ = true;
       Pass(0);
-      EscreverTotal(static_cast<int>(out_.size()));
+      const int total = static_cast<int>(out_.size());
+      totalDepois_ = false;
+      if (!totalLido_) {
+        EscreverTotal(total);
+        return std::move(out_);
+      }
+      out_.clear();
+      Pass(total);
       return std::move(out_);
     }
     // A first pass that only counts the pages, when the template prints their total.
@@ -183,8 +192,11 @@ class TReportEngine : public IReportExprContext {
   TReportValue Variable(const std::string& name) override {
     if (TextoIgualSemCaixa(name, "Page") || TextoIgualSemCaixa(name, "Page#"))
       return TReportValue(page_);
-    if (TextoIgualSemCaixa(name, "TotalPages") || TextoIgualSemCaixa(name, "TotalPages#"))
+    if (TextoIgualSemCaixa(name, "TotalPages") || TextoIgualSemCaixa(name, "TotalPages#")) {
+      // read where the one pass keeps no place for it: the pages are laid out again
+      if (totalDepois_) totalLido_ = true;
       return TReportValue(totalPages_);
+    }
     if (TextoIgualSemCaixa(name, "Line") || TextoIgualSemCaixa(name, "Line#"))
       return TReportValue(lines_.empty() ? 0 : lines_.back());
     if (TextoIgualSemCaixa(name, "Date")) return TReportValue(TDateTime::Today());
@@ -482,7 +494,9 @@ class TReportEngine : public IReportExprContext {
       }
       // a field alone is read where its set keeps it, not copied out first
       const std::string *conjunto, *campo, *variavel;
-      if (totalDepois_ && seg.Expression.SoVariavel(variavel) && EhTotal(*variavel)) {
+      if (totalDepois_ && seg.Expression.SoVariavel(variavel) && EhTotal(*variavel) &&
+          !MudaAltura(t)) {
+        comTotal_.emplace(t.Name, &t);
         out += kLugarDoTotal;
         continue;
       }
@@ -510,7 +524,7 @@ class TReportEngine : public IReportExprContext {
   // Whether the pages' total can be written after one pass: it stands alone ("[TotalPages]")
   // in texts whose height never depends on their text, and nothing else (a condition, a
   // variable, a picture or a code, a text that stretches) reads it. Otherwise the pages are
-  // counted by a first pass. The texts that print it are kept by name.
+  // counted by a first pass. The texts that print it are kept by name as they are laid out.
   bool TotalSoEmTextosFixos() {
     for (const auto& [key, var] : r_.variables_)
       if (UsaTotal(var.Expression)) return false;
@@ -527,9 +541,7 @@ class TReportEngine : public IReportExprContext {
             if (!seg.Expression.SoVariavel(nome) || !EhTotal(*nome)) return false;
             usa = true;
           }
-          if (!usa) break;
-          if (MudaAltura(*t)) return false;
-          comTotal_.emplace(t->Name, t);
+          if (usa && MudaAltura(*t)) return false;
           break;
         }
         case TReportObjectType::otPicture:
@@ -719,7 +731,7 @@ class TReportEngine : public IReportExprContext {
   static inline const TReportValue kNulo;
   // Where a text of the one pass prints the pages' total (no text of a document holds a NUL).
   static inline const std::string kLugarDoTotal{"\0TotalPages\0", 12};
-  bool totalDepois_ = false;
+  bool totalDepois_ = false, totalLido_ = false;
   std::unordered_map<std::string, const TReportText*> comTotal_;
   TReportDataSet* ultimoDs_ = nullptr;
   std::string ultimoNomeDs_;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -536,6 +537,56 @@ TEST_F(ReportTest, OnePassGivesThePagesOfTheCountingPass) {
       }
     }
     EXPECT_EQ(PdfText(Pdf(uma, "uma.pdf")), PdfText(Pdf(duas, "duas.pdf")));
+  }
+}
+
+// A handler that makes a text read the total otherwise, or makes its text stretch, while the one
+// pass runs: the pages, then counted, are laid out again with their total.
+TEST_F(ReportTest, AHandlerThatReadsTheTotalOtherwiseGetsItRight) {
+  for (int i = 1; i <= 40; ++i) AddProduto("P" + std::to_string(i), "curto", "1");
+  const std::string modelo = R"(<report name="Total">
+<page name="P" width="100" height="80" margin-left="5" margin-top="5" margin-right="5" margin-bottom="5">
+  <band type="MasterData" name="Linhas" dataset="DadosProdutos" height="5">
+    <text name="Cod" left="0" top="0" width="20" height="5" size="6">[DadosProdutos."CProd"]</text>
+  </band>
+  <band type="PageFooter" name="Rodape" height="6">
+    <text name="Folha" left="0" top="0" width="40" height="6">[Page] de [TotalPages]</text>
+    <text name="Extra" left="40" top="0" width="40" height="6">x</text>
+  </band>
+</page>
+</report>)";
+  struct Caso {
+    const char* nome;
+    std::function<void(TReportComponent&)> handler;
+    std::function<std::string(int, int)> extra;
+  };
+  const Caso casos[] = {
+      {"a text given an expression of the total",
+       [](TReportComponent& c) {
+         if (c.Name == "Extra") static_cast<TReportText&>(c).SetText("faltam [TotalPages - Page]");
+       },
+       [](int p, int n) { return "faltam " + std::to_string(n - p); }},
+      {"the total's text made to stretch",
+       [](TReportComponent& c) {
+         if (c.Name == "Folha") static_cast<TReportText&>(c).Stretch = true;
+       },
+       [](int, int) { return std::string("x"); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TReport r;
+    r.LoadFromText(modelo);
+    r.AddDataSet(Produtos);
+    r.OnBeforePrint = c.handler;
+    ASSERT_TRUE(r.PrepareReport());
+    const int n = r.PreparedPageCount();
+    ASSERT_GT(n, 2);
+    for (int p = 1; p <= n; ++p) {
+      std::map<std::string, std::string> textos;
+      for (const auto& it : r.PreparedPage(p - 1).Items) textos[it.Name] = it.Text;
+      EXPECT_EQ(textos["Folha"], std::to_string(p) + " de " + std::to_string(n)) << "page " << p;
+      EXPECT_EQ(textos["Extra"], c.extra(p, n)) << "page " << p;
+    }
   }
 }
 

@@ -16,24 +16,6 @@ bool CaractereXml(std::uint32_t c) {
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void AnexarUTF8(std::string& s, std::uint32_t c) {
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // "&#N;" or "&#xH;" at the start of r (after the "&#"); false for any other form.
 bool LerReferencia(std::string_view r, std::size_t& tamanho, std::uint32_t& c) {
   const bool hexa = !r.empty() && r[0] == 'x';
@@ -82,13 +64,14 @@ bool Decodificar(std::string_view t, std::string& r) {
     std::size_t n;
     std::uint32_t c;
     if (resto.empty() || resto[0] != '#' || !LerReferencia(resto.substr(1), n, c)) return false;
-    AnexarUTF8(r, c);
+    AnexarUTF8(r, static_cast<char32_t>(c));
     i += 1 + n;
   }
   return true;
 }
 
-void EscaparTexto(std::string_view t, std::string& r) {
+// As libxml2 escapes a text: "&", "<", ">" and CR; an attribute's value also '"', LF and TAB.
+void Escapar(std::string_view t, std::string& r, bool atributo) {
   for (char c : t) switch (c) {
       case '&':
         r += "&amp;";
@@ -101,6 +84,15 @@ void EscaparTexto(std::string_view t, std::string& r) {
         break;
       case '\r':
         r += "&#13;";
+        break;
+      case '"':
+        r += atributo ? "&quot;" : "\"";
+        break;
+      case '\n':
+        r += atributo ? "&#10;" : "\n";
+        break;
+      case '\t':
+        r += atributo ? "&#9;" : "\t";
         break;
       default:
         r += c;
@@ -125,7 +117,7 @@ std::string TextoXmlComoGravado(std::string_view AEscapado) {
   if (!Decodificar(AEscapado, texto)) return PeloModelo(AEscapado);
   std::string r;
   r.reserve(texto.size() + 16);
-  EscaparTexto(texto, r);
+  Escapar(texto, r, false);
   return r;
 }
 
@@ -144,31 +136,7 @@ std::string AtributoXmlComoGravado(std::string_view AValor) {
   if (AValor.find_first_of("&<>\"\r\n\t") == std::string_view::npos) return std::string(AValor);
   std::string r;
   r.reserve(AValor.size() + 16);
-  for (char c : AValor) switch (c) {
-      case '&':
-        r += "&amp;";
-        break;
-      case '<':
-        r += "&lt;";
-        break;
-      case '>':
-        r += "&gt;";
-        break;
-      case '"':
-        r += "&quot;";
-        break;
-      case '\r':
-        r += "&#13;";
-        break;
-      case '\n':
-        r += "&#10;";
-        break;
-      case '\t':
-        r += "&#9;";
-        break;
-      default:
-        r += c;
-    }
+  Escapar(AValor, r, true);
   return r;
 }
 

@@ -184,18 +184,30 @@ std::unique_ptr<TZUZaXmlNoTexto> TZUZaXmlWriter::GerarCampoTexto(
       max, ocorrencias, valor, Descricao, ParseTextoXML, Atributo);
 }
 
+namespace {
+
+// CampoCNPJCPF through one of the writer's field makers (the object model's or the text one).
+template <class M>
+auto CNPJCPFPor(TZUZaXmlWriter& w, M gerar, const std::string& ID1, const std::string& ID2,
+                const std::string& CNPJCPF, bool obrigatorio, bool PreencheZeros) {
+  const int ocorr = obrigatorio ? 1 : 0;
+  return CampoCNPJCPF(
+      w,
+      [&](const std::string& id, const char* tag, int max, const std::string& v) {
+        return (w.*gerar)(TZUZaTipoCampo::tcStr, id, tag, 0, max, ocorr, v, "", true, "");
+      },
+      ID1, ID2, CNPJCPF, obrigatorio, PreencheZeros);
+}
+
+}  // namespace
+
 std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampoCNPJCPF(const std::string& ID1,
                                                                 const std::string& ID2,
                                                                 const std::string& CNPJCPF,
                                                                 bool obrigatorio,
                                                                 bool PreencheZeros) {
-  const int ocorr = obrigatorio ? 1 : 0;
-  return CampoCNPJCPF(
-      *this,
-      [&](const std::string& id, const char* tag, int max, const std::string& v) {
-        return GerarCampo(TZUZaTipoCampo::tcStr, id, tag, 0, max, ocorr, v);
-      },
-      ID1, ID2, CNPJCPF, obrigatorio, PreencheZeros);
+  return CNPJCPFPor(*this, &TZUZaXmlWriter::GerarCampo, ID1, ID2, CNPJCPF, obrigatorio,
+                    PreencheZeros);
 }
 
 std::unique_ptr<TZUZaXmlNoTexto> TZUZaXmlWriter::GerarCampoCNPJCPFTexto(const std::string& ID1,
@@ -203,13 +215,8 @@ std::unique_ptr<TZUZaXmlNoTexto> TZUZaXmlWriter::GerarCampoCNPJCPFTexto(const st
                                                                         const std::string& CNPJCPF,
                                                                         bool obrigatorio,
                                                                         bool PreencheZeros) {
-  const int ocorr = obrigatorio ? 1 : 0;
-  return CampoCNPJCPF(
-      *this,
-      [&](const std::string& id, const char* tag, int max, const std::string& v) {
-        return GerarCampoTexto(TZUZaTipoCampo::tcStr, id, tag, 0, max, ocorr, v);
-      },
-      ID1, ID2, CNPJCPF, obrigatorio, PreencheZeros);
+  return CNPJCPFPor(*this, &TZUZaXmlWriter::GerarCampoTexto, ID1, ID2, CNPJCPF, obrigatorio,
+                    PreencheZeros);
 }
 
 void TZUZaXmlWriter::GerarAlerta(const std::string& ID, const std::string& TAG,

@@ -1,7 +1,8 @@
 #pragma once
 // TReport: one report of the engine. It loads a template (from a file or from its text), reads the
 // data sets registered with it by name, prepares pages (bands that do not fit move to the next
-// page; "Page" and "TotalPages" count the pages of each preparation, and TotalPages makes the
+// page; "Page" and "TotalPages" count the pages of each preparation: TotalPages alone in texts
+// that do not stretch is written once the pages are laid out, read any other way it makes the
 // engine lay out twice), and hands the prepared pages to the PDF and PNG exports, the preview
 // handler and the print sink.
 //

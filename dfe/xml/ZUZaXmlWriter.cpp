@@ -75,8 +75,7 @@ TZUZaXmlWriterOptions& TZUZaXmlWriter::Opcoes() {
 std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::CriarElemento(const std::string& AName,
                                                             const std::string& ANamespace,
                                                             const std::string& APrefix) {
-  const std::string nome = PrefixoPadrao.empty() ? AName : PrefixoPadrao + ":" + AName;
-  return FDocument.CreateElement(nome, ANamespace, APrefix);
+  return FDocument.CreateElement(ComPrefixo(AName), ANamespace, APrefix);
 }
 
 namespace {
@@ -129,11 +128,15 @@ auto CampoGerado(TZUZaXmlWriter& w, Criar&& criar, TZUZaTipoCampo Tipo, const st
   return no;
 }
 
-// <CPF> or <CNPJ> by the number's size, with its alerts, through the writer's field maker.
-template <class Campo>
-auto CampoCNPJCPF(TZUZaXmlWriter& w, Campo&& campo, const std::string& ID1, const std::string& ID2,
-                  const std::string& CNPJCPF, bool obrigatorio, bool PreencheZeros)
-    -> decltype(campo("", "", 0, std::string())) {
+// <CPF> or <CNPJ> by the number's size, with its alerts, through one of the writer's field
+// makers (the object model's GerarCampo or GerarCampoTexto).
+template <class M>
+auto CampoCNPJCPF(TZUZaXmlWriter& w, M gerar, const std::string& ID1, const std::string& ID2,
+                  const std::string& CNPJCPF, bool obrigatorio, bool PreencheZeros) {
+  const int ocorr = obrigatorio ? 1 : 0;
+  auto campo = [&](const std::string& id, const char* tag, int max, const std::string& v) {
+    return (w.*gerar)(TZUZaTipoCampo::tcStr, id, tag, 0, max, ocorr, v, "", true, "");
+  };
   std::string v = SomenteNumeros(Trim(CNPJCPF));
   std::size_t L = v.size();
   decltype(campo("", "", 0, std::string())) r;
@@ -171,8 +174,7 @@ std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampo(TZUZaTipoCampo Tipo, co
 }
 
 std::unique_ptr<TZUZaXmlNoTexto> TZUZaXmlWriter::CriarElementoTexto(const std::string& AName) {
-  return std::make_unique<TZUZaXmlNoTexto>(PrefixoPadrao.empty() ? AName
-                                                                 : PrefixoPadrao + ":" + AName);
+  return std::make_unique<TZUZaXmlNoTexto>(ComPrefixo(AName));
 }
 
 std::unique_ptr<TZUZaXmlNoTexto> TZUZaXmlWriter::GerarCampoTexto(
@@ -184,30 +186,13 @@ std::unique_ptr<TZUZaXmlNoTexto> TZUZaXmlWriter::GerarCampoTexto(
       max, ocorrencias, valor, Descricao, ParseTextoXML, Atributo);
 }
 
-namespace {
-
-// CampoCNPJCPF through one of the writer's field makers (the object model's or the text one).
-template <class M>
-auto CNPJCPFPor(TZUZaXmlWriter& w, M gerar, const std::string& ID1, const std::string& ID2,
-                const std::string& CNPJCPF, bool obrigatorio, bool PreencheZeros) {
-  const int ocorr = obrigatorio ? 1 : 0;
-  return CampoCNPJCPF(
-      w,
-      [&](const std::string& id, const char* tag, int max, const std::string& v) {
-        return (w.*gerar)(TZUZaTipoCampo::tcStr, id, tag, 0, max, ocorr, v, "", true, "");
-      },
-      ID1, ID2, CNPJCPF, obrigatorio, PreencheZeros);
-}
-
-}  // namespace
-
 std::unique_ptr<TZUZaXmlNode> TZUZaXmlWriter::GerarCampoCNPJCPF(const std::string& ID1,
                                                                 const std::string& ID2,
                                                                 const std::string& CNPJCPF,
                                                                 bool obrigatorio,
                                                                 bool PreencheZeros) {
-  return CNPJCPFPor(*this, &TZUZaXmlWriter::GerarCampo, ID1, ID2, CNPJCPF, obrigatorio,
-                    PreencheZeros);
+  return CampoCNPJCPF(*this, &TZUZaXmlWriter::GerarCampo, ID1, ID2, CNPJCPF, obrigatorio,
+                      PreencheZeros);
 }
 
 std::unique_ptr<TZUZaXmlNoTexto> TZUZaXmlWriter::GerarCampoCNPJCPFTexto(const std::string& ID1,
@@ -215,8 +200,8 @@ std::unique_ptr<TZUZaXmlNoTexto> TZUZaXmlWriter::GerarCampoCNPJCPFTexto(const st
                                                                         const std::string& CNPJCPF,
                                                                         bool obrigatorio,
                                                                         bool PreencheZeros) {
-  return CNPJCPFPor(*this, &TZUZaXmlWriter::GerarCampoTexto, ID1, ID2, CNPJCPF, obrigatorio,
-                    PreencheZeros);
+  return CampoCNPJCPF(*this, &TZUZaXmlWriter::GerarCampoTexto, ID1, ID2, CNPJCPF, obrigatorio,
+                      PreencheZeros);
 }
 
 void TZUZaXmlWriter::GerarAlerta(const std::string& ID, const std::string& TAG,

@@ -84,6 +84,10 @@ class TZUZaXmlWriter {
 
  protected:
   virtual std::unique_ptr<TZUZaXmlWriterOptions> CriarOpcoes() = 0;
+  // An element's name with PrefixoPadrao.
+  std::string ComPrefixo(const std::string& AName) const {
+    return PrefixoPadrao.empty() ? AName : PrefixoPadrao + ":" + AName;
+  }
 
  private:
   TZUZaXmlDocument FDocument;

@@ -528,7 +528,6 @@ class TReportEngine : public IReportExprContext {
   bool TotalSoEmTextosFixos() {
     for (const auto& [key, var] : r_.variables_)
       if (UsaTotal(var.Expression)) return false;
-    comTotal_.clear();
     for (TReportComponent* c : t_.Components()) {
       if (UsaTotal(c->VisibleIf)) return false;
       switch (c->ObjectType()) {

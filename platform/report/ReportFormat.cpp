@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -123,29 +122,19 @@ std::string FormatarSecao(const TDecimal& absValor, const TSecao& s) {
   if (s.IntZeros == 0 && inteiro == "0") inteiro = {};
   int zeros = std::max(0, s.IntZeros - static_cast<int>(inteiro.size()));
   int n = static_cast<int>(inteiro.size()) + zeros;
-  // the number part in place (grouping dots, the comma), then one string with the texts
-  char numero[2 * TDecimal::kFormatBufferSize + 64];
-  const size_t cabe = static_cast<size_t>(n + n / 3) + fracao.size() + 1;
-  std::string longo;
-  char* q = numero;
-  if (cabe > sizeof numero) {
-    longo.resize(cabe);
-    q = longo.data();
-  }
-  char* const ini = q;
+  std::string out;
+  out.reserve(s.Prefixo.size() + static_cast<size_t>(n + n / 3) + fracao.size() + 1 +
+              s.Sufixo.size());
+  out += s.Prefixo;
   for (int i = 0; i < n; ++i) {
-    if (s.Agrupa && i > 0 && (n - i) % 3 == 0) *q++ = '.';
-    *q++ = i < zeros ? '0' : inteiro[static_cast<size_t>(i - zeros)];
+    if (s.Agrupa && i > 0 && (n - i) % 3 == 0) out += '.';
+    out += i < zeros ? '0' : inteiro[static_cast<size_t>(i - zeros)];
   }
   if (!fracao.empty()) {
-    *q++ = ',';
-    std::memcpy(q, fracao.data(), fracao.size());
-    q += fracao.size();
+    out += ',';
+    out += fracao;
   }
-  const std::string_view corpo(ini, static_cast<size_t>(q - ini));
-  std::string out;
-  out.reserve(s.Prefixo.size() + corpo.size() + s.Sufixo.size());
-  out.append(s.Prefixo).append(corpo).append(s.Sufixo);
+  out += s.Sufixo;
   return out;
 }
 

@@ -418,13 +418,13 @@ class TEscritor {
   }
   // Rectangles, upright segments by x then top, level ones by y then left, the others; as they
   // came where those are the same. A page's segments stand on a few lines (its columns and
-  // rows) and come mostly in order along each: they are put by line, and a line's sorted only
-  // when it is not in order already.
+  // rows) and come mostly in order along each: each segment gets its line's place (rectangles
+  // 0, the upright lines, the level ones, the others last), every segment is put in its line's
+  // place in the order it came, and a line is sorted only when it is not in order already.
   void OrdenarTracos() {
     const size_t n = tracos_.size();
-    // each segment's line: rectangles 0, the upright lines by x, the level ones by y, the others
-    // last; then every segment put in its line's place in the order it came
     linhaDe_.assign(n, 0);
+    uint32_t base = 1, primeiraDeitada = 1;
     for (int tipo : {TTraco::kEmPe, TTraco::kDeitado}) {
       linhas_.clear();
       onde_.clear();
@@ -440,15 +440,12 @@ class TEscritor {
       posicao_.assign(onde_.size(), 0);
       for (size_t k = 0; k < onde_.size(); ++k)
         posicao_[onde_[k].second] = static_cast<uint32_t>(k);
-      const uint32_t base = tipo == TTraco::kEmPe ? 1 : 1 + nEmPe_;
       for (size_t i = 0; i < n; ++i)
         if (tracos_[i].Tipo == tipo) linhaDe_[i] = base + posicao_[linhaDe_[i]];
-      if (tipo == TTraco::kEmPe)
-        nEmPe_ = static_cast<uint32_t>(onde_.size());
-      else
-        nDeitadas_ = static_cast<uint32_t>(onde_.size());
+      base += static_cast<uint32_t>(onde_.size());
+      if (tipo == TTraco::kEmPe) primeiraDeitada = base;
     }
-    const uint32_t outros = 1 + nEmPe_ + nDeitadas_;
+    const uint32_t outros = base;
     inicio_.assign(outros + 2, 0);
     for (size_t i = 0; i < n; ++i) {
       if (tracos_[i].Tipo == TTraco::kOutro) linhaDe_[i] = outros;
@@ -456,12 +453,12 @@ class TEscritor {
     }
     for (size_t k = 1; k < inicio_.size(); ++k) inicio_[k] += inicio_[k - 1];
     ordenados_.resize(n);
-    std::vector<uint32_t> proximo(inicio_.begin(), inicio_.end() - 1);
-    for (size_t i = 0; i < n; ++i) ordenados_[proximo[linhaDe_[i]]++] = tracos_[i];
+    posicao_.assign(inicio_.begin(), inicio_.end() - 1);  // the next place in each line
+    for (size_t i = 0; i < n; ++i) ordenados_[posicao_[linhaDe_[i]]++] = tracos_[i];
     for (uint32_t l = 1; l < outros; ++l) {
       auto a = ordenados_.begin() + inicio_[l], b = ordenados_.begin() + inicio_[l + 1];
-      auto ao = l <= nEmPe_ ? +[](const TTraco& x, const TTraco& y) { return x.B < y.B; }
-                            : +[](const TTraco& x, const TTraco& y) { return x.A < y.A; };
+      auto ao = l < primeiraDeitada ? +[](const TTraco& x, const TTraco& y) { return x.B < y.B; }
+                                    : +[](const TTraco& x, const TTraco& y) { return x.A < y.A; };
       if (!std::is_sorted(a, b, ao)) std::stable_sort(a, b, ao);
     }
     std::swap(tracos_, ordenados_);
@@ -1034,7 +1031,6 @@ class TEscritor {
   std::vector<uint32_t> linhaDe_, posicao_, inicio_;
   std::vector<std::pair<double, uint32_t>> onde_;
   std::unordered_map<double, uint32_t> linhas_;
-  uint32_t nEmPe_ = 0, nDeitadas_ = 0;
   double tracoLargura_ = 0;
   uint32_t tracoCor_ = 0;
   int tracoPonta_ = 0;

@@ -166,29 +166,32 @@ class CredenciaisProvedores : public ::testing::Test {
     std::vector<bool> FormaInstavel;          // per request
     bool Estavel = true;
   };
+  // Marks what AOutra changes against the base as varying by itself.
+  static void Acrescentar(TVariacao& v, const TCaptura& AOutra) {
+    if (AOutra == v.Base) return;
+    v.Estavel = false;
+    for (size_t i = 0; i < v.Base.size(); ++i) {
+      if (i >= AOutra.size() || AOutra[i].size() != v.Base[i].size()) {
+        v.FormaInstavel[i] = true;
+        continue;
+      }
+      for (size_t k = 0; k < v.Base[i].size(); ++k)
+        if (AOutra[i][k] != v.Base[i][k]) v.Instavel[i][k] = true;
+    }
+  }
+  // Five more runs with every credential set, each at another millisecond.
+  static void MaisRodadas(const TLinha& l, const std::string& secao, TVariacao& v, int ADe) {
+    for (int n = 0; n < 5; ++n) Acrescentar(v, Capturar(l, secao, std::nullopt, ADe + 4 * n));
+  }
   static TVariacao Variacao(const TLinha& l, const std::string& secao) {
     TVariacao v;
     v.Base = Capturar(l, secao, std::nullopt);
     for (const auto& r : v.Base) v.Instavel.emplace_back(r.size(), false);
     v.FormaInstavel.assign(v.Base.size(), false);
-    // a section that varies at all is run more times, so that its variation is known
-    for (int n = 0; n < (v.Estavel ? 1 : 5); ++n) {
-      // each run reads the clock at another millisecond: what depends on it varies
-      const TCaptura outra = Capturar(l, secao, std::nullopt, 3 + 4 * (n + 1));
-      if (outra == v.Base) continue;
-      if (v.Estavel) {
-        v.Estavel = false;
-        n = -1;  // the runs begin again, now five of them
-      }
-      for (size_t i = 0; i < v.Base.size(); ++i) {
-        if (i >= outra.size() || outra[i].size() != v.Base[i].size()) {
-          v.FormaInstavel[i] = true;
-          continue;
-        }
-        for (size_t k = 0; k < v.Base[i].size(); ++k)
-          if (outra[i][k] != v.Base[i][k]) v.Instavel[i][k] = true;
-      }
-    }
+    // each run reads the clock at another millisecond: what depends on it varies; a section
+    // that varies at all is run more times, so that its variation is known
+    Acrescentar(v, Capturar(l, secao, std::nullopt, 7));
+    if (!v.Estavel) MaisRodadas(l, secao, v, 11);
     return v;
   }
 
@@ -206,9 +209,16 @@ class CredenciaisProvedores : public ::testing::Test {
 
   // Whether the section reads the credential: its absence changes what is sent or answered (in a
   // section that varies by itself, in two runs without it).
-  static bool Le(const TLinha& l, const std::string& secao, const TVariacao& v, TCredencialWS c) {
+  // A section that looked stable may only have read the clock at the same millisecond in its two
+  // runs (a slow first run): the first difference has it run again, and counts only if it stays.
+  static bool Le(const TLinha& l, const std::string& secao, TVariacao& v, TCredencialWS c) {
     if (!Difere(v, Capturar(l, secao, c))) return false;
-    return v.Estavel || Difere(v, Capturar(l, secao, c));
+    if (v.Estavel) {
+      MaisRodadas(l, secao, v, 5);
+      if (v.Estavel) return true;
+      if (!Difere(v, Capturar(l, secao, c))) return false;
+    }
+    return Difere(v, Capturar(l, secao, c));
   }
 };
 
@@ -248,7 +258,7 @@ TEST_P(CredenciaisPorParte, EachDeclaresExactlyTheCredentialsItsRequestsRead) {
     }
     std::set<TCredencialWS> lidas;
     for (const std::string& secao : SecoesETokens(l)) {
-      const TVariacao v = Variacao(l, secao);
+      TVariacao v = Variacao(l, secao);
       // a service the provider does not have sends nothing, with every credential set
       if (v.Base.size() < 2) continue;
       std::set<TCredencialWS> naSecao, pedidas;

@@ -609,14 +609,17 @@ std::vector<std::string> Confere(QWidget* janela) {
     problemas.push_back("janela maior que 1366x768: " + std::to_string(janela->width()) + "x" +
                         std::to_string(janela->height()));
   ConfereVisiveis(janela, problemas);
-  // every page of every tab widget
+  // every page of every tab widget, opened as the operator opens it (its tab and the tabs of
+  // the pages around it clicked); a page the operator cannot open (its tab disabled or hidden)
+  // is still looked at
   for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
     for (int i = 0; i < abas->count(); ++i) {
-      abas->setCurrentIndex(i);
+      if (!(abas->isTabEnabled(i) && abas->isTabVisible(i) && operador::MostraAba(abas->widget(i))))
+        abas->setCurrentIndex(i);
       QCoreApplication::processEvents();
       ConfereVisiveis(janela, problemas);
     }
-    abas->setCurrentIndex(0);
+    if (!operador::MostraAba(abas->widget(0))) abas->setCurrentIndex(0);
   }
   std::sort(problemas.begin(), problemas.end());
   problemas.erase(std::unique(problemas.begin(), problemas.end()), problemas.end());
@@ -644,7 +647,8 @@ TEST(Telas, EveryFormShowsEveryControlAtTheSizeItOpensWith) {
       for (QTabWidget* abas : f->findChildren<QTabWidget*>())
         for (int i = 1; i < abas->count(); ++i)
           if (abas->isTabVisible(i) && abas->isVisible()) {
-            abas->setCurrentIndex(i);
+            if (!(abas->isTabEnabled(i) && operador::MostraAba(abas->widget(i))))
+              abas->setCurrentIndex(i);
             QCoreApplication::processEvents();
             grava();
           }

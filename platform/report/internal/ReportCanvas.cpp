@@ -153,15 +153,43 @@ uint64_t Bits(double v) {
   return b;
 }
 
+// A report's texts are short (a number, a label): eight bytes at a time and the tail in two
+// overlapping loads, with no setup. Equal hashes are compared in full, so this only spreads them.
+uint64_t HashCurto(std::string_view s) {
+  const size_t n = s.size();
+  const char* p = s.data();
+  auto ler = [p](size_t i, size_t bytes) {
+    uint64_t v = 0;
+    std::memcpy(&v, p + i, bytes);  // a constant size: a load, not a call
+    return v;
+  };
+  uint64_t h = n * 0x9E3779B97F4A7C15ull;
+  auto misturar = [&h](uint64_t v) {
+    h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  };
+  size_t i = 0;
+  for (; i + 8 < n; i += 8) misturar(ler(i, 8));
+  const size_t resto = n - i;  // 0 to 8 bytes
+  if (resto >= 4)
+    misturar(ler(i, 4) | ler(n - 4, 4) << 32);
+  else if (resto > 0)
+    misturar(static_cast<uint64_t>(static_cast<unsigned char>(p[i])) |
+             static_cast<uint64_t>(static_cast<unsigned char>(p[i + resto / 2])) << 8 |
+             static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
+}
+
 // The key's hash, made from the item without building the key.
 uint64_t HashTexto(const TReportPreparedItem& it, bool soFonte) {
-  uint64_t h = std::hash<std::string_view>{}(it.Font.Name);
+  uint64_t h = HashCurto(it.Font.Name);
   h = Misturar(h, Bits(it.Font.Size) ^ EstiloDe(it.Font));
   if (soFonte) return h;
   h = Misturar(h, Bits(LarguraDe(it)));
   h = Misturar(h, Bits(it.GapX) * 31 + Bits(it.GapY));
   h = Misturar(h, static_cast<uint64_t>(it.HAlign) * 2 + (it.WordWrap ? 1 : 0));
-  return Misturar(h, std::hash<std::string_view>{}(it.Text));
+  return Misturar(h, HashCurto(it.Text));
 }
 bool MesmoTexto(const TChaveTexto& k, const TReportPreparedItem& it, bool soFonte) {
   if (k.Tamanho != it.Font.Size || k.Estilo != EstiloDe(it.Font) || k.Fonte != it.Font.Name)

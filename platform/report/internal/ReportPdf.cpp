@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -1030,7 +1031,16 @@ class TEscritor {
   std::vector<TTraco> ordenados_;
   std::vector<uint32_t> linhaDe_, posicao_, inicio_;
   std::vector<std::pair<double, uint32_t>> onde_;
-  std::unordered_map<double, uint32_t> linhas_;
+  // a coordinate's bits mixed (zero's two signs alike, as == has them)
+  struct THashCoordenada {
+    size_t operator()(double v) const {
+      uint64_t b = 0;
+      if (v != 0) std::memcpy(&b, &v, sizeof b);
+      b *= 0x9E3779B97F4A7C15ull;
+      return static_cast<size_t>(b ^ (b >> 31));
+    }
+  };
+  std::unordered_map<double, uint32_t, THashCoordenada> linhas_;
   double tracoLargura_ = 0;
   uint32_t tracoCor_ = 0;
   int tracoPonta_ = 0;

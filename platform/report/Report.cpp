@@ -663,11 +663,18 @@ class TReportEngine : public IReportExprContext {
           auto& bc = static_cast<TReportBarcode&>(v);
           it.Kind = TReportPreparedItem::TKind::ikBarcode;
           std::string data = Guard(bc, [&] { return bc.Expression.Evaluate(*this); }).AsString();
-          try {
-            it.Bars = std::make_shared<TReportBarShape>(GerarCodigoBarras(bc.BarType, data));
-          } catch (const EReportError& e) {
-            throw EReportError("Objeto \"" + bc.Name + "\": " + e.what());
+          // a page header's code (the access key) is the same on every page: made once
+          TCodigoFeito& feito = codigos_[&bc];
+          if (!feito.Barras || feito.Tipo != bc.BarType || feito.Dados != data) {
+            try {
+              feito.Barras = std::make_shared<TReportBarShape>(GerarCodigoBarras(bc.BarType, data));
+            } catch (const EReportError& e) {
+              throw EReportError("Objeto \"" + bc.Name + "\": " + e.what());
+            }
+            feito.Tipo = bc.BarType;
+            feito.Dados = std::move(data);
           }
+          it.Bars = feito.Barras;
           it.Color = bc.Color;
           break;
         }
@@ -732,6 +739,11 @@ class TReportEngine : public IReportExprContext {
   static inline const std::string kLugarDoTotal{"\0TotalPages\0", 12};
   bool totalDepois_ = false, totalLido_ = false;
   std::unordered_map<std::string, const TReportText*> comTotal_;
+  struct TCodigoFeito {
+    std::string Tipo, Dados;
+    std::shared_ptr<const TReportBarShape> Barras;
+  };
+  std::unordered_map<const TReportBarcode*, TCodigoFeito> codigos_;
   TReportDataSet* ultimoDs_ = nullptr;
   std::string ultimoNomeDs_;
   int page_ = 0, totalPages_ = 0, depth_ = 0;

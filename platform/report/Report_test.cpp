@@ -271,6 +271,31 @@ TEST_F(ReportTest, Code128AndQrCodesDecodeToTheirData) {
   EXPECT_EQ(DecodeBytes(png), "Consulta São Paulo 123");
 }
 
+// A code made once is drawn again only for the same data: one per row, repeated and changed,
+// each row on a page of its own so that the decoder reads one code at a time.
+TEST_F(ReportTest, ACodePerRowDecodesToItsRow) {
+  const std::vector<std::string> codigos = {"11112222", "11112222", "33334444", "11112222"};
+  for (const std::string& c : codigos) AddProduto(c, "", "1");
+  TReport r;
+  r.LoadFromText(R"(<report name="Codigos">
+<page name="P1" width="210" height="297" margin-left="6" margin-top="8" margin-right="5" margin-bottom="8">
+  <band type="MasterData" name="Linhas" dataset="DadosProdutos" height="200">
+    <barcode name="Barras" left="10" top="5" width="120" height="20" expr='DadosProdutos."CProd"'/>
+  </band>
+</page>
+</report>)");
+  r.AddDataSet(Produtos);
+  ASSERT_TRUE(r.PrepareReport());
+  ASSERT_EQ(r.PreparedPages().size(), codigos.size());
+  TReportImageExport img;
+  img.Resolution = 150;
+  for (size_t i = 0; i < codigos.size(); ++i) {
+    std::string png = (dir_ / ("codigo" + std::to_string(i) + ".png")).string();
+    std::ofstream(png, std::ios::binary) << img.RenderPage(r, static_cast<int>(i));
+    EXPECT_EQ(Decode(png), std::vector<std::string>{"CODE-128:" + codigos[i]}) << "linha " << i;
+  }
+}
+
 TEST_F(ReportTest, BadTemplatesFailNamingTheCulpritAndWriteNoPdf) {
   const std::string head =
       "<report>\n<page>\n<band type=\"MasterData\" name=\"MasterData1\" dataset=\"Identificacao\" "

@@ -221,6 +221,7 @@ class TEscritor {
   explicit TEscritor(const TReportPdfInfo& info) : info_(info) {}
   ~TEscritor() {
     for (PangoLayout* l : layouts_) g_object_unref(l);
+    for (auto& [font, f] : fontesPango_) g_object_unref(font);
     for (auto& f : fontes_) {
       if (f.Metricas) hb_font_destroy(f.Metricas);
       hb_face_destroy(f.Face);
@@ -538,6 +539,22 @@ class TEscritor {
     return fontes_.size() - 1;
   }
 
+  // A pango font's face in the document and its size, asked of pango once per font (its
+  // description is built anew at each asking). The font is held while the writer is.
+  struct TFontePango {
+    size_t Fonte;
+    double Tamanho;
+  };
+  const TFontePango& FontePango(PangoFont* font) {
+    if (auto it = fontesPango_.find(font); it != fontesPango_.end()) return it->second;
+    TFontePango fp{Fonte(font), 0};
+    PangoFontDescription* fd = pango_font_describe_with_absolute_size(font);
+    fp.Tamanho = static_cast<double>(pango_font_description_get_size(fd)) / PANGO_SCALE;
+    pango_font_description_free(fd);
+    g_object_ref(font);
+    return fontesPango_.emplace(font, fp).first->second;
+  }
+
   void Texto(const TReportPreparedItem& it, const TReportBox& b) {
     if (it.Text.empty()) return;
     const TReportTextLayout& l = ReportTextLayout(it);
@@ -656,11 +673,10 @@ class TEscritor {
   void MontarCorrida(PangoLayoutRun* run, const char* texto, double x, double base,
                      const TReportBox* corte, TCorridaPdf& c) {
     PangoGlyphString* gs = run->glyphs;
-    c.Fonte = Fonte(run->item->analysis.font);
+    const TFontePango& fp = FontePango(run->item->analysis.font);
+    c.Fonte = fp.Fonte;
     TFonte& f = fontes_[c.Fonte];
-    PangoFontDescription* fd = pango_font_describe_with_absolute_size(run->item->analysis.font);
-    double tamanho = static_cast<double>(pango_font_description_get_size(fd)) / PANGO_SCALE;
-    pango_font_description_free(fd);
+    const double tamanho = fp.Tamanho;
     c.Tamanho = tamanho;
     if (tamanho <= 0) return;
     // The text of each glyph: a cluster's text goes with its first glyph.
@@ -1046,6 +1062,7 @@ class TEscritor {
   int tracoPonta_ = 0;
   std::unordered_map<PangoLayoutRun*, TCorridaPdf> corridas_;
   std::unordered_set<PangoLayout*> layouts_;  // held while the runs above are kept
+  std::unordered_map<PangoFont*, TFontePango> fontesPango_;
   TCorridaPdf corridaCortada_;
 };
 

@@ -319,12 +319,22 @@ class TLayouts {
     pango_layout_get_extents(l.Layout, &l.Tinta, nullptr);
     pango_layout_get_size(l.Layout, &l.W, &l.H);
     l.Linhas = pango_layout_get_line_count(l.Layout);
+    if (l.Linhas == 1) {
+      l.Linha = pango_layout_line_ref(pango_layout_get_line_readonly(l.Layout, 0));
+      PangoRectangle log;
+      pango_layout_line_get_extents(l.Linha, nullptr, &log);
+      l.LinhaX = log.x;
+      l.LinhaW = log.width;
+    }
     l.Base = pango_layout_get_baseline(l.Layout);
     return textos_->Guardar(it, h, l);
   }
 
  private:
-  static void Soltar(TReportTextLayout& l) { g_object_unref(l.Layout); }
+  static void Soltar(TReportTextLayout& l) {
+    if (l.Linha) pango_layout_line_unref(l.Linha);
+    g_object_unref(l.Layout);
+  }
   static constexpr size_t kGeracao = 2000;
   PangoContext* ctx_ = nullptr;
   bool pronto_ = false;

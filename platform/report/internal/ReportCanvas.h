@@ -40,6 +40,10 @@ struct TReportTextLayout {
   int W = 0, H = 0;          // logical size
   PangoRectangle Tinta{};    // ink
   int Linhas = 0, Base = 0;  // lines, and the first one's baseline from the top
+  // The one line of a one-line text, held (asking the layout for it checks the context every
+  // time), and its logical extent's start and width.
+  PangoLayoutLine* Linha = nullptr;
+  int LinhaX = 0, LinhaW = 0;
 };
 // For writers that draw without a cairo surface (the layout is the one cairo would draw); the
 // caller holds TravaTextos() while it uses the layout.

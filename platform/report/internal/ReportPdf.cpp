@@ -575,19 +575,17 @@ class TEscritor {
       Corrida(l.Layout, run, texto, rx, base, p.Clip ? &corte : nullptr);
       if (it.Font.Underline) sublinhados_.push_back({run->item->analysis.font, rx, base, largura});
     };
-    PangoLayoutLine* linha = l.Linhas == 1 ? pango_layout_get_line_readonly(l.Layout, 0) : nullptr;
+    PangoLayoutLine* linha = l.Linha;
     if (linha && linha->resolved_dir == PANGO_DIRECTION_LTR) {
       // One line left to right, the common case: placed as pango's iterator places it, without
       // building the iterator (it measures every line and run first).
-      PangoRectangle log;
-      pango_layout_line_get_extents(linha, nullptr, &log);
-      int largura = pango_layout_get_width(l.Layout), x = log.x;
+      int largura = pango_layout_get_width(l.Layout), x = l.LinhaX;
       if (largura >= 0) {
         PangoAlignment a = pango_layout_get_alignment(l.Layout);
         if (a == PANGO_ALIGN_CENTER)
-          x += (largura - log.width) / 2;
+          x += (largura - l.LinhaW) / 2;
         else if (a == PANGO_ALIGN_RIGHT)
-          x += largura - log.width;
+          x += largura - l.LinhaW;
       }
       double base = p.Y + static_cast<double>(l.Base) / PANGO_SCALE;
       for (GSList* r = linha->runs; r; r = r->next) {

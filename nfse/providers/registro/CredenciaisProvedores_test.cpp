@@ -165,6 +165,7 @@ class CredenciaisProvedores : public ::testing::Test {
     std::vector<std::vector<bool>> Instavel;  // per request and token
     std::vector<bool> FormaInstavel;          // per request
     bool Estavel = true;
+    bool Confirmada = false;  // a stable section run five more times, still stable
   };
   // Marks what AOutra changes against the base as varying by itself.
   static void Acrescentar(TVariacao& v, const TCaptura& AOutra) {
@@ -213,8 +214,10 @@ class CredenciaisProvedores : public ::testing::Test {
   // runs (a slow first run): the first difference has it run again, and counts only if it stays.
   static bool Le(const TLinha& l, const std::string& secao, TVariacao& v, TCredencialWS c) {
     if (!Difere(v, Capturar(l, secao, c))) return false;
+    if (v.Estavel && v.Confirmada) return true;
     if (v.Estavel) {
       MaisRodadas(l, secao, v, 5);
+      v.Confirmada = v.Estavel;
       if (v.Estavel) return true;
       if (!Difere(v, Capturar(l, secao, c))) return false;
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -339,6 +340,8 @@ class TReportEngine : public IReportExprContext {
     p.TopMargin = dpage_->TopMargin;
     p.RightMargin = dpage_->RightMargin;
     p.BottomMargin = dpage_->BottomMargin;
+    // pages of one document hold about as many items: no page grows item by item
+    if (!out_.empty()) p.Items.reserve(out_.back().Items.size());
     out_.push_back(std::move(p));
     pageOpen_ = true;
     ++page_;
@@ -601,6 +604,10 @@ class TReportEngine : public IReportExprContext {
     TBandInstance inst;
     std::vector<bool> grow;
     inst.Height = b.Height;
+    if (!contando_) {
+      inst.Items.reserve(b.Objects.size());
+      grow.reserve(b.Objects.size());
+    }
     for (auto& obj : b.Objects) {
       TReportView& v = *obj;
       Before(v);
@@ -610,7 +617,9 @@ class TReportEngine : public IReportExprContext {
         inst.Height = std::max(inst.Height, v.Top + v.Height);
         continue;
       }
-      TReportPreparedItem it;
+      // laid out where the band keeps it; the pass that counts pages keeps none
+      std::optional<TReportPreparedItem> contado;
+      TReportPreparedItem& it = contando_ ? contado.emplace() : inst.Items.emplace_back();
       it.Name = v.Name;
       it.X = v.Left;
       it.Y = v.Top;
@@ -695,9 +704,7 @@ class TReportEngine : public IReportExprContext {
           break;
       }
       inst.Height = std::max(inst.Height, it.Y + it.H);
-      if (contando_) continue;
-      grow.push_back(v.GrowToBand);
-      inst.Items.push_back(std::move(it));
+      if (!contando_) grow.push_back(v.GrowToBand);
     }
     for (size_t i = 0; i < inst.Items.size(); ++i)
       if (grow[i]) inst.Items[i].H = std::max(inst.Items[i].H, inst.Height - inst.Items[i].Y);

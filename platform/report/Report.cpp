@@ -125,8 +125,10 @@ std::string NormalizarQuebras(std::string s) {
   return out;
 }
 
+// A band laid out: its items are the current page's from `Inicio` on, at the band's own
+// heights until placed.
 struct TBandInstance {
-  std::vector<TReportPreparedItem> Items;
+  size_t Inicio = 0;
   double Height = 0;
 };
 
@@ -378,10 +380,12 @@ class TReportEngine : public IReportExprContext {
 
   void Place(TBandInstance& inst, double y) {
     auto& items = out_.back().Items;
-    for (auto& it : inst.Items) {
-      it.Y += y;
-      items.push_back(std::move(it));
-    }
+    for (size_t i = inst.Inicio; i < items.size(); ++i) items[i].Y += y;
+  }
+  // A band that goes to the next page leaves nothing on this one.
+  void Descartar(const TBandInstance& inst) {
+    auto& items = out_.back().Items;
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(inst.Inicio), items.end());
   }
 
   // Prints a band at the current position; moves it to a new page when it does not fit.
@@ -393,6 +397,7 @@ class TReportEngine : public IReportExprContext {
     if (mayBreak && b.StartNewPage && curY_ > bodyStart_) NewPage();
     TBandInstance inst = Layout(b);
     if (mayBreak && curY_ + inst.Height > avail_ + 1e-9 && curY_ > bodyStart_) {
+      Descartar(inst);
       NewPage();
       inst = Layout(b);  // page numbers may have changed
     }
@@ -604,10 +609,10 @@ class TReportEngine : public IReportExprContext {
     TBandInstance inst;
     std::vector<bool> grow;
     inst.Height = b.Height;
-    if (!contando_) {
-      inst.Items.reserve(b.Objects.size());
-      grow.reserve(b.Objects.size());
-    }
+    // laid out on the page itself: no item is moved to it afterwards
+    auto& items = out_.back().Items;
+    inst.Inicio = items.size();
+    if (!contando_) grow.reserve(b.Objects.size());
     for (auto& obj : b.Objects) {
       TReportView& v = *obj;
       Before(v);
@@ -617,9 +622,9 @@ class TReportEngine : public IReportExprContext {
         inst.Height = std::max(inst.Height, v.Top + v.Height);
         continue;
       }
-      // laid out where the band keeps it; the pass that counts pages keeps none
+      // the pass that counts pages keeps no item
       std::optional<TReportPreparedItem> contado;
-      TReportPreparedItem& it = contando_ ? contado.emplace() : inst.Items.emplace_back();
+      TReportPreparedItem& it = contando_ ? contado.emplace() : items.emplace_back();
       it.Name = v.Name;
       it.X = v.Left;
       it.Y = v.Top;
@@ -706,8 +711,8 @@ class TReportEngine : public IReportExprContext {
       inst.Height = std::max(inst.Height, it.Y + it.H);
       if (!contando_) grow.push_back(v.GrowToBand);
     }
-    for (size_t i = 0; i < inst.Items.size(); ++i)
-      if (grow[i]) inst.Items[i].H = std::max(inst.Items[i].H, inst.Height - inst.Items[i].Y);
+    for (size_t i = inst.Inicio; i < items.size(); ++i)
+      if (grow[i - inst.Inicio]) items[i].H = std::max(items[i].H, inst.Height - items[i].Y);
     return inst;
   }
 

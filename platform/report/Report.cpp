@@ -342,8 +342,10 @@ class TReportEngine : public IReportExprContext {
     p.TopMargin = dpage_->TopMargin;
     p.RightMargin = dpage_->RightMargin;
     p.BottomMargin = dpage_->BottomMargin;
-    // pages of one document hold about as many items: no page grows item by item
-    if (!out_.empty()) p.Items.reserve(out_.back().Items.size());
+    // pages of one document hold about as many items: room for a quarter more than the
+    // fullest so far, so that a page's items are seldom moved as it fills
+    maisItens_ = std::max(maisItens_, out_.empty() ? size_t{0} : out_.back().Items.size());
+    if (!contando_) p.Items.reserve(std::max<size_t>(256, maisItens_ + maisItens_ / 4));
     out_.push_back(std::move(p));
     pageOpen_ = true;
     ++page_;
@@ -758,6 +760,7 @@ class TReportEngine : public IReportExprContext {
   std::unordered_map<const TReportBarcode*, TCodigoFeito> codigos_;
   TReportDataSet* ultimoDs_ = nullptr;
   std::string ultimoNomeDs_;
+  size_t maisItens_ = 0;  // the most items a page of this run held
   int page_ = 0, totalPages_ = 0, depth_ = 0;
   double curY_ = 0, avail_ = 0, bodyStart_ = 0;
   bool pageOpen_ = false, firstOfDesignPage_ = false;

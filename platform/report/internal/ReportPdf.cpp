@@ -7,8 +7,10 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -181,6 +183,7 @@ struct TFonte {
   std::string Recurso;
   hb_font_t* Metricas = nullptr;  // at the font's own units
   std::unordered_map<unsigned, double> Avancos;
+  std::vector<double> AvancoCid;  // by CID, NaN until asked
 
   // A glyph standing for a text of at most four bytes (one character, nearly always) is found
   // by a number made of both, without building the text.
@@ -191,12 +194,25 @@ struct TFonte {
     uint64_t k = static_cast<uint64_t>(gid) << 35 | static_cast<uint64_t>(n) << 32;
     for (size_t i = 0; i < n; ++i)
       k |= static_cast<uint64_t>(static_cast<unsigned char>(texto[i])) << (8 * i);
+    // a document's glyphs are few: most are found in a slot of their own before the map
+    TRecente& r = Recentes[(k ^ (k >> 35) * 0x9E3779B1u) % Recentes.size()];
+    if (r.Chave == k) return r.Cid;
     auto it = Curtos.find(k);
-    if (it != Curtos.end()) return it->second;
-    unsigned c = CidDe(gid, std::string(texto, n));
-    Curtos.emplace(k, c);
+    unsigned c;
+    if (it != Curtos.end()) {
+      c = it->second;
+    } else {
+      c = CidDe(gid, std::string(texto, n));
+      Curtos.emplace(k, c);
+    }
+    r = {k, c};
     return c;
   }
+  struct TRecente {
+    uint64_t Chave = UINT64_MAX;  // no glyph's key: gids are below 2^16
+    unsigned Cid = 0;
+  };
+  std::array<TRecente, 512> Recentes{};
 
   unsigned CidDe(unsigned gid, const std::string& texto) {
     auto k = std::make_pair(gid, texto);
@@ -723,7 +739,11 @@ class TEscritor {
           continue;
       }
       unsigned cid = cidsRun_[g];
-      double avanco = Avanco(f, f.Gid[cid]) * tamanho / 1000.0;
+      if (cid >= f.AvancoCid.size())
+        f.AvancoCid.resize(f.Gid.size(), std::numeric_limits<double>::quiet_NaN());
+      double& doCid = f.AvancoCid[cid];
+      if (std::isnan(doCid)) doCid = Avanco(f, f.Gid[cid]);
+      double avanco = doCid * tamanho / 1000.0;
       if (!aberto || gl.geometry.y_offset != 0 || std::abs(gx - esperado) > 50) {
         if (aberto) *aberto += ")] TJ\n";
         c.Pedacos.push_back({gx, gy, "[("});

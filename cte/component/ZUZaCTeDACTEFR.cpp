@@ -319,7 +319,6 @@ bool TerminaEmFR3(const std::string& s) {
   return s.size() >= 4 && Maiusculas(s.substr(s.size() - 4)) == ".FR3";
 }
 
-TReportValue Txt(std::string s) { return TReportValue(std::move(s)); }
 TReportValue Num(const TDecimal& d) { return TReportValue(d); }
 TReportValue Dec(int i) { return TReportValue(std::to_string(i)); }
 
@@ -750,46 +749,44 @@ void TZUZaCTeDACTEFR::PreencherIdentificacao() {
   const TIde& i = c.ide;
   TReportDataSet& ds = *DataSet("Identificacao");
   ds.Append();
-  ds.SetField("Id", Txt(SomenteNumeros(c.infCTe.Id)));
-  ds.SetField("Chave", Txt(ChaveAcessoEmGrupos(SomenteNumeros(c.infCTe.Id))));
+  ds.SetText("Id", SomenteNumeros(c.infCTe.Id));
+  ds.SetText("Chave", ChaveAcessoEmGrupos(SomenteNumeros(c.infCTe.Id)));
   ds.SetField("CUF", Dec(i.cUF));
   ds.SetField("CCT", Dec(i.cCT));
   ds.SetField("CFOP", Dec(i.CFOP));
-  ds.SetField("NatOp", Txt(i.natOp));
-  ds.SetField("forPag", Txt(TextoFormaPagamento(i.forPag)));
+  ds.SetText("NatOp", i.natOp);
+  ds.SetText("forPag", TextoFormaPagamento(i.forPag));
   ds.SetField("Mod_", Dec(i.modelo));
   ds.SetField("Serie", Dec(i.serie));
-  ds.SetField("NCT", Txt(NumeroDocumentoComPontos(std::to_string(i.nCT))));
+  ds.SetText("NCT", NumeroDocumentoComPontos(std::to_string(i.nCT)));
   ds.SetField("dhEmi", TReportValue(i.dhEmi));
-  ds.SetField("TpImp", Txt(i.tpImp == TpcnTipoImpressao::tiRetrato ? "1" : "2"));
-  ds.SetField("TpEmis", Txt(i.tpEmis == TpcnTipoEmissao::teNormal ? "1" : "5"));
+  ds.SetText("TpImp", i.tpImp == TpcnTipoImpressao::tiRetrato ? "1" : "2");
+  ds.SetText("TpEmis", i.tpEmis == TpcnTipoEmissao::teNormal ? "1" : "5");
   ds.SetField("CDV", Dec(i.cDV));
-  ds.SetField("TpAmb", Txt(i.tpAmb == TpcnTipoAmbiente::taHomologacao ? "2" : "1"));
-  ds.SetField("TpCT", Txt(TextoTipoCTe(i.tpCTe)));
-  ds.SetField("ProcEmi",
-              Txt(i.procEmi == TpcnProcessoEmissao::peAplicativoContribuinte ? "0" : ""));
-  ds.SetField("VerProc", Txt(i.verProc));
+  ds.SetText("TpAmb", i.tpAmb == TpcnTipoAmbiente::taHomologacao ? "2" : "1");
+  ds.SetText("TpCT", TextoTipoCTe(i.tpCTe));
+  ds.SetText("ProcEmi", i.procEmi == TpcnProcessoEmissao::peAplicativoContribuinte ? "0" : "");
+  ds.SetText("VerProc", i.verProc);
   ds.SetField("cMunEmi", Dec(i.cMunEnv));
-  ds.SetField("xMunEmi", Txt(i.xMunEnv));
-  ds.SetField("UFEmi", Txt(i.UFEnv));
-  ds.SetField("modal", Txt(ModalParaCodigo(i.modal)));
-  ds.SetField("tpServ", Txt(TextoTipoServico(i.tpServ)));
+  ds.SetText("xMunEmi", i.xMunEnv);
+  ds.SetText("UFEmi", i.UFEnv);
+  ds.SetText("modal", ModalParaCodigo(i.modal));
+  ds.SetText("tpServ", TextoTipoServico(i.tpServ));
   bool globalizado = i.indGlobalizado == TIndicador::tiSim;
-  ds.SetField("indGlobalizado", Txt(globalizado ? "Sim" : "Não"));
+  ds.SetText("indGlobalizado", globalizado ? "Sim" : "Não");
   if (globalizado && !Trim(c.infCTeNorm.infGlobalizado.xObs).empty())
-    ds.SetField("ObsGlobalizado", Txt(c.infCTeNorm.infGlobalizado.xObs));
+    ds.SetText("ObsGlobalizado", c.infCTeNorm.infGlobalizado.xObs);
   ds.SetField("cMunIni", Dec(i.cMunIni));
-  ds.SetField("xMunIni", Txt(i.xMunIni));
-  ds.SetField("UFIni", Txt(i.UFIni));
+  ds.SetText("xMunIni", i.xMunIni);
+  ds.SetText("UFIni", i.UFIni);
   ds.SetField("cMunFim", Dec(i.cMunFim));
-  ds.SetField("xMunFim", Txt(i.xMunFim));
-  ds.SetField("UFFim", Txt(i.UFFim));
+  ds.SetText("xMunFim", i.xMunFim);
+  ds.SetText("UFFim", i.UFFim);
   std::string toma = TextoTomador(i.toma03.Toma);
   if (i.toma4.toma == TpcteTomador::tmOutros) toma = "Outros";
-  ds.SetField("toma", Txt(toma));
-  ds.SetField("refCTE", Txt(i.refCTe));
-  if (ZUZaCTE())
-    ds.SetField("URL", Txt(ZUZaCTE()->GetURLConsulta(i.cUF, i.tpAmb, c.infCTe.versao)));
+  ds.SetText("toma", toma);
+  ds.SetText("refCTE", i.refCTe);
+  if (ZUZaCTE()) ds.SetText("URL", ZUZaCTE()->GetURLConsulta(i.cUF, i.tpAmb, c.infCTe.versao));
   ds.Post();
 }
 
@@ -799,29 +796,29 @@ void TZUZaCTeDACTEFR::PreencherTomador() {
   ds.Append();
 
   if (c.ide.modelo == 67) {
-    ds.SetField("CNPJ", Txt(DANFeCNPJouCPF(c.toma.CNPJCPF)));
-    ds.SetField("IE", Txt(c.toma.IE));
-    ds.SetField("XNome", Txt(c.toma.xNome));
-    ds.SetField("XFant", Txt(c.toma.xFant));
-    ds.SetField("Fone", Txt(DANFeFone(c.toma.fone)));
-    ds.SetField("Email", Txt(c.toma.email));
+    ds.SetText("CNPJ", DANFeCNPJouCPF(c.toma.CNPJCPF));
+    ds.SetText("IE", c.toma.IE);
+    ds.SetText("XNome", c.toma.xNome);
+    ds.SetText("XFant", c.toma.xFant);
+    ds.SetText("Fone", DANFeFone(c.toma.fone));
+    ds.SetText("Email", c.toma.email);
     Endereco(ds, c.toma.enderToma, false);
   } else {
     TParteCTe p = Parte(c, c.ide.toma03.Toma);
     if (p.CNPJCPF) {
-      ds.SetField("CNPJ", Txt(DANFeCNPJouCPF(*p.CNPJCPF)));
-      ds.SetField("IE", Txt(*p.IE));
-      ds.SetField("XNome", Txt(*p.xNome));
-      if (c.ide.toma03.Toma == TpcteTomador::tmRemetente) ds.SetField("XFant", Txt(c.rem.xFant));
-      ds.SetField("Fone", Txt(DANFeFone(*p.fone)));
+      ds.SetText("CNPJ", DANFeCNPJouCPF(*p.CNPJCPF));
+      ds.SetText("IE", *p.IE);
+      ds.SetText("XNome", *p.xNome);
+      if (c.ide.toma03.Toma == TpcteTomador::tmRemetente) ds.SetText("XFant", c.rem.xFant);
+      ds.SetText("Fone", DANFeFone(*p.fone));
       Endereco(ds, *p.ender, false);
     }
     const TToma4& t4 = c.ide.toma4;
     if (t4.toma == TpcteTomador::tmOutros) {
-      ds.SetField("CNPJ", Txt(DANFeCNPJouCPF(t4.CNPJCPF)));
-      ds.SetField("XNome", Txt(t4.xNome));
-      ds.SetField("IE", Txt(t4.IE));
-      ds.SetField("Fone", Txt(DANFeFone(t4.fone)));
+      ds.SetText("CNPJ", DANFeCNPJouCPF(t4.CNPJCPF));
+      ds.SetText("XNome", t4.xNome);
+      ds.SetText("IE", t4.IE);
+      ds.SetText("Fone", DANFeFone(t4.fone));
       Endereco(ds, t4.enderToma, false);
     }
   }
@@ -831,16 +828,16 @@ void TZUZaCTeDACTEFR::PreencherTomador() {
 // The address fields of a party; the parties' sets print the municipality normalised, the
 // taker's as given.
 void TZUZaCTeDACTEFR::Endereco(TReportDataSet& ds, const TEndereco& e, bool NormalizarMunicipio) {
-  ds.SetField("XLgr", Txt(e.xLgr));
-  ds.SetField("Nro", Txt(e.nro));
-  ds.SetField("XCpl", Txt(e.xCpl));
-  ds.SetField("XBairro", Txt(e.xBairro));
+  ds.SetText("XLgr", e.xLgr);
+  ds.SetText("Nro", e.nro);
+  ds.SetText("XCpl", e.xCpl);
+  ds.SetText("XBairro", e.xBairro);
   ds.SetField("CMun", Dec(e.cMun));
-  ds.SetField("XMun", Txt(NormalizarMunicipio ? NormalizarNomeMunicipio(e.xMun) : e.xMun));
-  ds.SetField("UF", Txt(e.UF));
-  ds.SetField("CEP", Txt(TextoCEP(e.CEP)));
+  ds.SetText("XMun", NormalizarMunicipio ? NormalizarNomeMunicipio(e.xMun) : e.xMun);
+  ds.SetText("UF", e.UF);
+  ds.SetText("CEP", TextoCEP(e.CEP));
   ds.SetField("CPais", Dec(e.cPais));
-  ds.SetField("XPais", Txt(e.xPais));
+  ds.SetText("XPais", e.xPais);
 }
 
 void TZUZaCTeDACTEFR::PreencherParte(const char* nome) {
@@ -851,37 +848,37 @@ void TZUZaCTeDACTEFR::PreencherParte(const char* nome) {
 
   if (n == "Emitente") {
     const TEnderEmit& e = c.emit.enderEmit;
-    ds.SetField("CNPJ", Txt(DANFeCNPJouCPF(c.emit.CNPJ)));
-    ds.SetField("XNome", Txt(c.emit.xNome));
-    ds.SetField("XFant", Txt(c.emit.xFant));
-    ds.SetField("XLgr", Txt(e.xLgr));
-    ds.SetField("Nro", Txt(e.nro));
-    ds.SetField("XCpl", Txt(e.xCpl));
-    ds.SetField("XBairro", Txt(e.xBairro));
+    ds.SetText("CNPJ", DANFeCNPJouCPF(c.emit.CNPJ));
+    ds.SetText("XNome", c.emit.xNome);
+    ds.SetText("XFant", c.emit.xFant);
+    ds.SetText("XLgr", e.xLgr);
+    ds.SetText("Nro", e.nro);
+    ds.SetText("XCpl", e.xCpl);
+    ds.SetText("XBairro", e.xBairro);
     ds.SetField("CMun", Dec(e.cMun));
-    ds.SetField("XMun", Txt(NormalizarNomeMunicipio(e.xMun)));
-    ds.SetField("UF", Txt(e.UF));
-    ds.SetField("CEP", Txt(TextoCEP(e.CEP)));
-    ds.SetField("Fone", Txt(DANFeFone(e.fone)));
-    ds.SetField("IE", Txt(c.emit.IE));
+    ds.SetText("XMun", NormalizarNomeMunicipio(e.xMun));
+    ds.SetText("UF", e.UF);
+    ds.SetText("CEP", TextoCEP(e.CEP));
+    ds.SetText("Fone", DANFeFone(e.fone));
+    ds.SetText("IE", c.emit.IE);
   } else if (n == "Destinatario") {
-    ds.SetField("CNPJCPF", Txt(DANFeCNPJouCPF(c.dest.CNPJCPF)));
-    ds.SetField("XNome", Txt(c.dest.xNome));
+    ds.SetText("CNPJCPF", DANFeCNPJouCPF(c.dest.CNPJCPF));
+    ds.SetText("XNome", c.dest.xNome);
     Endereco(ds, c.dest.enderDest, true);
-    ds.SetField("Fone", Txt(DANFeFone(c.dest.fone)));
-    ds.SetField("IE", Txt(c.dest.IE));
-    ds.SetField("ISUF", Txt(c.dest.ISUF));
+    ds.SetText("Fone", DANFeFone(c.dest.fone));
+    ds.SetText("IE", c.dest.IE);
+    ds.SetText("ISUF", c.dest.ISUF);
   } else {
     TpcteTomador t = n == "Remetente"   ? TpcteTomador::tmRemetente
                      : n == "Expedidor" ? TpcteTomador::tmExpedidor
                                         : TpcteTomador::tmRecebedor;
     TParteCTe p = Parte(c, t);
-    ds.SetField("CNPJ", Txt(DANFeCNPJouCPF(*p.CNPJCPF)));
-    ds.SetField("XNome", Txt(*p.xNome));
-    if (t == TpcteTomador::tmRemetente) ds.SetField("XFant", Txt(c.rem.xFant));
+    ds.SetText("CNPJ", DANFeCNPJouCPF(*p.CNPJCPF));
+    ds.SetText("XNome", *p.xNome);
+    if (t == TpcteTomador::tmRemetente) ds.SetText("XFant", c.rem.xFant);
     Endereco(ds, *p.ender, true);
-    ds.SetField("Fone", Txt(DANFeFone(*p.fone)));
-    ds.SetField("IE", Txt(*p.IE));
+    ds.SetText("Fone", DANFeFone(*p.fone));
+    ds.SetText("IE", *p.IE);
   }
   ds.Post();
 }
@@ -896,35 +893,33 @@ void TZUZaCTeDACTEFR::PreencherDadosNotasFiscais() {
   for (int k = 0; k < docs.infNF.Count(); ++k) {
     const TInfNFCollectionItem& nf = docs.infNF.Items(k);
     ds.Append();
-    ds.SetField("tpDoc", Txt("NF"));
-    ds.SetField("CNPJCPF", Txt(mascarado));
-    ds.SetField("Serie", Txt(nf.serie));
-    ds.SetField("NotaFiscal", Txt(nf.nDoc));
-    ds.SetField("TextoImpressao",
-                Txt("NF" + std::string(14, ' ') + mascarado + std::string(30, ' ') + nf.serie +
-                    "  /  " + NumeroComZeros(nf.nDoc, 20)));
+    ds.SetText("tpDoc", "NF");
+    ds.SetText("CNPJCPF", mascarado);
+    ds.SetText("Serie", nf.serie);
+    ds.SetText("NotaFiscal", nf.nDoc);
+    ds.SetText("TextoImpressao", "NF" + std::string(14, ' ') + mascarado + std::string(30, ' ') +
+                                     nf.serie + "  /  " + NumeroComZeros(nf.nDoc, 20));
     ds.Post();
   }
   for (int k = 0; k < docs.infNFe.Count(); ++k) {
     const std::string& chave = docs.infNFe.Items(k).chave;
     std::string numero = ParteDaChave(chave, 26, 9);
     ds.Append();
-    ds.SetField("tpDoc", Txt("NFe"));
-    ds.SetField("CNPJCPF", Txt(rem));
-    ds.SetField("Serie", Txt(ParteDaChave(chave, 23, 3)));
-    ds.SetField("ChaveAcesso", Txt(chave));
-    ds.SetField("NotaFiscal", Txt(numero));
-    ds.SetField("TextoImpressao",
-                Txt("NF-e " + NumeroComZeros(numero, 9) + std::string(6, ' ') + chave));
+    ds.SetText("tpDoc", "NFe");
+    ds.SetText("CNPJCPF", rem);
+    ds.SetText("Serie", ParteDaChave(chave, 23, 3));
+    ds.SetText("ChaveAcesso", chave);
+    ds.SetText("NotaFiscal", numero);
+    ds.SetText("TextoImpressao", "NF-e " + NumeroComZeros(numero, 9) + std::string(6, ' ') + chave);
     ds.Post();
   }
   for (int k = 0; k < docs.infOutros.Count(); ++k) {
     const TInfOutrosCollectionItem& o = docs.infOutros.Items(k);
     ds.Append();
-    ds.SetField("tpDoc", Txt("Outros"));
-    ds.SetField("CNPJCPF", Txt(rem));
-    ds.SetField("TextoImpressao", Txt(std::string(RotuloOutros(o.tpDoc)) + mascarado +
-                                      std::string(40, ' ') + o.nDoc));
+    ds.SetText("tpDoc", "Outros");
+    ds.SetText("CNPJCPF", rem);
+    ds.SetText("TextoImpressao",
+               std::string(RotuloOutros(o.tpDoc)) + mascarado + std::string(40, ' ') + o.nDoc);
     ds.Post();
   }
   if (ds.IsEmpty() && (c.ide.tpServ == TpcteTipoServico::tsIntermediario ||
@@ -950,9 +945,9 @@ void TZUZaCTeDACTEFR::PreencherParametros() {
     } else if (TParteCTe p = Parte(c, c.ide.toma03.Toma); p.xNome) {
       tomador = *p.xNome;
     }
-    ds.SetField("ResumoCanhoto", Txt("EMIT: " + c.emit.xNome + " - EMISSÃO: " + Data(c.ide.dhEmi) +
-                                     "  - TOMADOR: " + tomador + " - VALOR A RECEBER: R$ " +
-                                     DANFeMoeda(c.vPrest.vRec)));
+    ds.SetText("ResumoCanhoto", "EMIT: " + c.emit.xNome + " - EMISSÃO: " + Data(c.ide.dhEmi) +
+                                    "  - TOMADOR: " + tomador + " - VALOR A RECEBER: R$ " +
+                                    DANFeMoeda(c.vPrest.vRec));
   }
   std::string mensagem;
   const bool contingencia =
@@ -965,26 +960,26 @@ void TZUZaCTeDACTEFR::PreencherParametros() {
     mensagem = doc + " sem Autorização\r\nde Uso da SEFAZ";
   else if (proc.cStat == 101 || Cancelada)
     mensagem = doc + " Cancelado";
-  ds.SetField("Mensagem0", Txt(mensagem));
-  ds.SetField("Versao", Txt(c.infCTe.versao == 2 ? "2.00" : "3.00"));
+  ds.SetText("Mensagem0", mensagem);
+  ds.SetText("Versao", c.infCTe.versao == 2 ? "2.00" : "3.00");
   if (!Logo.empty())
-    ds.SetField("Imagem", Txt(TReportImage::IsImageData(Logo) ? std::string("(imagem)") : Logo));
-  ds.SetField("Sistema", Txt(Sistema.empty() ? kCreditoSistemaPadrao : Sistema));
-  ds.SetField("Usuario", Txt(Usuario));
-  ds.SetField("Site", Txt(Site));
-  ds.SetField("Email", Txt(Email));
-  ds.SetField("Desconto", Txt(ImprimeDescPorc ? "DESC %" : "V.DESC."));
-  ds.SetField("ChaveAcesso_Descricao", Txt("CHAVE DE ACESSO"));
+    ds.SetText("Imagem", TReportImage::IsImageData(Logo) ? std::string("(imagem)") : Logo);
+  ds.SetText("Sistema", Sistema.empty() ? kCreditoSistemaPadrao : Sistema);
+  ds.SetText("Usuario", Usuario);
+  ds.SetText("Site", Site);
+  ds.SetText("Email", Email);
+  ds.SetText("Desconto", ImprimeDescPorc ? "DESC %" : "V.DESC.");
+  ds.SetText("ChaveAcesso_Descricao", "CHAVE DE ACESSO");
   std::string protocolo = proc.nProt + " ";
   if (!proc.dhRecbto.IsZero()) protocolo += DANFeDataHora(proc.dhRecbto);
   const TpcnTipoEmissao e = c.ide.tpEmis;
   if (e == TpcnTipoEmissao::teNormal || e == TpcnTipoEmissao::teSCAN || proc.cStat == 100 ||
       proc.cStat == 101 || proc.cStat == 110) {
-    ds.SetField("Contingencia_ID", Txt(""));
-    ds.SetField("Contingencia_Descricao",
-                Txt(Cancelada || proc.cStat == 101 ? "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"
-                    : proc.cStat == 110            ? "PROTOCOLO DE DENEGAÇÃO DE USO"
-                                                   : "PROTOCOLO DE AUTORIZAÇÃO DE USO"));
+    ds.SetText("Contingencia_ID", "");
+    ds.SetText("Contingencia_Descricao", Cancelada || proc.cStat == 101
+                                             ? "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"
+                                         : proc.cStat == 110 ? "PROTOCOLO DE DENEGAÇÃO DE USO"
+                                                             : "PROTOCOLO DE AUTORIZAÇÃO DE USO");
     std::string valor;
     if (!Protocolo.empty())
       valor = Protocolo;
@@ -992,10 +987,10 @@ void TZUZaCTeDACTEFR::PreencherParametros() {
       valor = doc + " sem Autorização de Uso da SEFAZ";
     else
       valor = protocolo;
-    ds.SetField("Contingencia_Valor", Txt(valor));
+    ds.SetText("Contingencia_Valor", valor);
   } else {
     std::string chave = ZUZaCTE() ? ZUZaCTE()->GerarChaveContingencia(c) : std::string();
-    ds.SetField("Contingencia_ID", Txt(chave));
+    ds.SetText("Contingencia_ID", chave);
     std::string descricao, valor;
     switch (e) {
       case TpcnTipoEmissao::teContingencia:
@@ -1020,10 +1015,10 @@ void TZUZaCTeDACTEFR::PreencherParametros() {
       default:
         break;
     }
-    ds.SetField("Contingencia_Descricao", Txt(descricao));
-    ds.SetField("Contingencia_Valor", Txt(valor));
+    ds.SetText("Contingencia_Descricao", descricao);
+    ds.SetText("Contingencia_Valor", valor);
   }
-  ds.SetField("PrintCanhoto", Txt(std::to_string(static_cast<int>(PosCanhoto))));
+  ds.SetText("PrintCanhoto", std::to_string(static_cast<int>(PosCanhoto)));
   if (!Logo.empty()) ds.SetBlob("LogoCarregado", BytesDoLogo(Logo));
   ds.Post();
 }
@@ -1033,7 +1028,7 @@ void TZUZaCTeDACTEFR::PreencherCalculoImposto() {
   TReportDataSet& ds = *DataSet("CalculoImposto");
   ds.Append();
   using C = TpcnCSTIcms;
-  auto descricao = [&] { ds.SetField("TXTSITTRIB", Txt(CSTIcmsParaDescricao(icms.SituTrib))); };
+  auto descricao = [&] { ds.SetText("TXTSITTRIB", CSTIcmsParaDescricao(icms.SituTrib)); };
   switch (icms.SituTrib) {
     case C::cst00:
       descricao();
@@ -1098,11 +1093,11 @@ void TZUZaCTeDACTEFR::PreencherVolumes() {
   for (int k = 0; k < carga.infQ.Count(); ++k) {
     const TInfQCollectionItem& q = carga.infQ.Items(k);
     ds.Append();
-    ds.SetField("Produto", Txt(carga.proPred));
-    ds.SetField("CaracteristicaCarga", Txt(carga.xOutCat));
+    ds.SetText("Produto", carga.proPred);
+    ds.SetText("CaracteristicaCarga", carga.xOutCat);
     ds.SetField("ValorServico", Num(carga.vCarga));
-    ds.SetField("DescTipo", Txt(q.tpMed));
-    ds.SetField("UnMedida", Txt(TextoUnidade(q.cUnid)));
+    ds.SetText("DescTipo", q.tpMed);
+    ds.SetText("UnMedida", TextoUnidade(q.cUnid));
     ds.SetField("QMedida", Num(q.qCarga));
     ds.SetField("MCub", Num(mcub));
     ds.SetField("QVol", Num(qvol));
@@ -1122,7 +1117,7 @@ void TZUZaCTeDACTEFR::PreencherComponentesPrestacao() {
   TReportDataSet& ds = *DataSet("ComponentesPrestacao");
   auto linha = [&](const std::string& nome, const TDecimal& valor) {
     ds.Append();
-    ds.SetField("Nome", Txt(nome));
+    ds.SetText("Nome", nome);
     ds.SetField("Valor", Num(valor));
     ds.SetField("TotalServico", Num(v.vTPrest));
     ds.SetField("TotalReceber", Num(v.vRec));
@@ -1156,30 +1151,30 @@ void TZUZaCTeDACTEFR::PreencherInformacoesAdicionais() {
     default:
       break;
   }
-  ds.SetField("OBS", Txt(TextoEmLinhas(obs)));
-  ds.SetField("infAdFisco", Txt(TextoEmLinhas(c.imp.infAdFisco)));
+  ds.SetText("OBS", TextoEmLinhas(obs));
+  ds.SetText("infAdFisco", TextoEmLinhas(c.imp.infAdFisco));
   std::string cont;
   for (int k = 0; k < co.ObsCont.Count(); ++k)
     cont += co.ObsCont.Items(k).xCampo + " : " + co.ObsCont.Items(k).xTexto + ";";
-  ds.SetField("ObsCont", Txt(TextoEmLinhas(cont)));
-  ds.SetField("Fluxo_xOrig", Txt(co.fluxo.xOrig));
-  ds.SetField("Fluxo_xDest", Txt(co.fluxo.xDest));
-  ds.SetField("Fluxo_xRota", Txt(co.fluxo.xRota));
+  ds.SetText("ObsCont", TextoEmLinhas(cont));
+  ds.SetText("Fluxo_xOrig", co.fluxo.xOrig);
+  ds.SetText("Fluxo_xDest", co.fluxo.xDest);
+  ds.SetText("Fluxo_xRota", co.fluxo.xRota);
   const TEntrega& en = co.Entrega;
   using D = TpcteTipoDataPeriodo;
   switch (en.TipoData) {
     case D::tdNaData:
     case D::tdAteData:
     case D::tdApartirData:
-      ds.SetField("Entrega_tpPer", Txt(en.TipoData == D::tdNaData    ? "NA DATA"
-                                       : en.TipoData == D::tdAteData ? "ATE A DATA"
-                                                                     : "A PARTIR DE"));
-      ds.SetField("Entrega_dProg", Txt(Data(en.comData.dProg)));
+      ds.SetText("Entrega_tpPer", en.TipoData == D::tdNaData    ? "NA DATA"
+                                  : en.TipoData == D::tdAteData ? "ATE A DATA"
+                                                                : "A PARTIR DE");
+      ds.SetText("Entrega_dProg", Data(en.comData.dProg));
       break;
     case D::tdNoPeriodo:
-      ds.SetField("Entrega_tpPer", Txt("NO PERIODO"));
-      ds.SetField("Entrega_dIni", Txt(Data(en.noPeriodo.dIni)));
-      ds.SetField("Entrega_dFim", Txt(Data(en.noPeriodo.dFim)));
+      ds.SetText("Entrega_tpPer", "NO PERIODO");
+      ds.SetText("Entrega_dIni", Data(en.noPeriodo.dIni));
+      ds.SetText("Entrega_dFim", Data(en.noPeriodo.dFim));
       break;
     default:
       break;
@@ -1193,10 +1188,10 @@ void TZUZaCTeDACTEFR::PreencherSeguro() {
   for (int k = 0; k < seg.Count(); ++k) {
     const TSegCollectionItem& s = seg.Items(k);
     ds.Append();
-    ds.SetField("RESPONSAVEL", Txt(TextoRespSeg(s.respSeg)));
-    ds.SetField("NOMESEGURADORA", Txt(s.xSeg));
-    ds.SetField("NUMEROAPOLICE", Txt(s.nApol));
-    ds.SetField("NUMEROAVERBACAO", Txt(s.nAver));
+    ds.SetText("RESPONSAVEL", TextoRespSeg(s.respSeg));
+    ds.SetText("NOMESEGURADORA", s.xSeg);
+    ds.SetText("NUMEROAPOLICE", s.nApol);
+    ds.SetText("NUMEROAVERBACAO", s.nAver);
     ds.Post();
   }
   if (ds.IsEmpty()) {
@@ -1212,18 +1207,18 @@ void TZUZaCTeDACTEFR::PreencherModalRodoviario() {
   if (c.ide.modelo == 67) {
     const TRodoOS& r = c.infCTeNorm.rodoOS;
     veiculos.Append();
-    veiculos.SetField("placa", Txt(r.veic.placa));
-    veiculos.SetField("RENAVAM", Txt(r.veic.RENAVAM));
+    veiculos.SetText("placa", r.veic.placa);
+    veiculos.SetText("RENAVAM", r.veic.RENAVAM);
     if (!r.veic.prop.TAF.empty() || !r.veic.prop.NroRegEstadual.empty()) {
-      veiculos.SetField("UF", Txt(r.veic.prop.UF));
-      veiculos.SetField("TAF", Txt(r.veic.prop.TAF));
-      veiculos.SetField("NroRegEstadual", Txt(r.veic.prop.NroRegEstadual));
-      veiculos.SetField("CPF/CNPJ", Txt(DANFeCNPJouCPF(r.veic.prop.CNPJCPF)));
+      veiculos.SetText("UF", r.veic.prop.UF);
+      veiculos.SetText("TAF", r.veic.prop.TAF);
+      veiculos.SetText("NroRegEstadual", r.veic.prop.NroRegEstadual);
+      veiculos.SetText("CPF/CNPJ", DANFeCNPJouCPF(r.veic.prop.CNPJCPF));
     } else {
-      veiculos.SetField("UF", Txt(r.veic.UF));
-      veiculos.SetField("TAF", Txt(r.TAF));
-      veiculos.SetField("NroRegEstadual", Txt(r.NroRegEstadual));
-      veiculos.SetField("CPF/CNPJ", Txt(DANFeCNPJouCPF(c.emit.CNPJ)));
+      veiculos.SetText("UF", r.veic.UF);
+      veiculos.SetText("TAF", r.TAF);
+      veiculos.SetText("NroRegEstadual", r.NroRegEstadual);
+      veiculos.SetText("CPF/CNPJ", DANFeCNPJouCPF(c.emit.CNPJ));
     }
     veiculos.Post();
     return;
@@ -1231,42 +1226,42 @@ void TZUZaCTeDACTEFR::PreencherModalRodoviario() {
   const TRodo& r = c.infCTeNorm.rodo;
   TReportDataSet& ds = *DataSet("ModalRodoviario");
   ds.Append();
-  ds.SetField("RNTRC", Txt(r.RNTRC));
+  ds.SetText("RNTRC", r.RNTRC);
   if (r.dPrev > TDateTime())
-    ds.SetField("DATAPREVISTA", Txt(Data(r.dPrev)));
+    ds.SetText("DATAPREVISTA", Data(r.dPrev));
   else if (c.Compl.Entrega.comData.dProg > TDateTime())
-    ds.SetField("DATAPREVISTA", Txt(Data(c.Compl.Entrega.comData.dProg)));
-  ds.SetField("LOTACAO", Txt(r.lota == TpcteLotacao::ltSim ? "Sim" : "Não"));
-  ds.SetField("CIOT", Txt(r.CIOT));
+    ds.SetText("DATAPREVISTA", Data(c.Compl.Entrega.comData.dProg));
+  ds.SetText("LOTACAO", r.lota == TpcteLotacao::ltSim ? "Sim" : "Não");
+  ds.SetText("CIOT", r.CIOT);
   std::string lacres;
   for (int k = 0; k < r.lacRodo.Count(); ++k) lacres += (k ? "/" : "") + r.lacRodo.Items(k).nLacre;
-  ds.SetField("LACRES", Txt(lacres));
+  ds.SetText("LACRES", lacres);
   ds.Post();
   for (int k = 0; k < r.veic.Count(); ++k) {
     const TVeicCollectionItem& v = r.veic.Items(k);
     veiculos.Append();
-    veiculos.SetField("tpVeic", Txt(v.tpVeic == TpcteTipoVeiculo::tvTracao ? "Tração" : "Reboque"));
-    veiculos.SetField("placa", Txt(v.placa));
-    veiculos.SetField("UF", Txt(v.UF));
-    veiculos.SetField("RNTRC",
-                      Txt(v.tpProp == TpcteTipoPropriedade::tpTerceiro ? v.Prop.RNTRC : r.RNTRC));
+    veiculos.SetText("tpVeic", v.tpVeic == TpcteTipoVeiculo::tvTracao ? "Tração" : "Reboque");
+    veiculos.SetText("placa", v.placa);
+    veiculos.SetText("UF", v.UF);
+    veiculos.SetText("RNTRC",
+                     v.tpProp == TpcteTipoPropriedade::tpTerceiro ? v.Prop.RNTRC : r.RNTRC);
     veiculos.Post();
   }
   TReportDataSet& vale = *DataSet("ValePedagio");
   for (int k = 0; k < r.valePed.Count(); ++k) {
     const TValePedCollectionItem& v = r.valePed.Items(k);
     vale.Append();
-    vale.SetField("CNPJPg", Txt(DANFeCNPJouCPF(v.CNPJPg)));
-    vale.SetField("CNPJForn", Txt(DANFeCNPJouCPF(v.CNPJForn)));
-    vale.SetField("nCompra", Txt(v.nCompra));
+    vale.SetText("CNPJPg", DANFeCNPJouCPF(v.CNPJPg));
+    vale.SetText("CNPJForn", DANFeCNPJouCPF(v.CNPJForn));
+    vale.SetText("nCompra", v.nCompra);
     vale.SetField("vValePed", Num(v.vValePed));
     vale.Post();
   }
   TReportDataSet& moto = *DataSet("Motorista");
   for (int k = 0; k < r.moto.Count(); ++k) {
     moto.Append();
-    moto.SetField("xNome", Txt(r.moto.Items(k).xNome));
-    moto.SetField("CPF", Txt(r.moto.Items(k).CPF));
+    moto.SetText("xNome", r.moto.Items(k).xNome);
+    moto.SetText("CPF", r.moto.Items(k).CPF);
     moto.Post();
   }
 }
@@ -1278,25 +1273,25 @@ void TZUZaCTeDACTEFR::PreencherModalAereo() {
   TReportDataSet& ds = *DataSet("ModalAereo");
   ds.Append();
   ds.SetField("nMinu", TReportValue(a.nMinu));
-  ds.SetField("nOCA", Txt(a.nOCA));
+  ds.SetText("nOCA", a.nOCA);
   ds.SetField("dPrevAereo", TReportValue(a.dPrevAereo));
-  ds.SetField("xLAgEmi", Txt(a.xLAgEmi));
-  ds.SetField("IdT", Txt(a.IdT));
-  ds.SetField("CL", Txt(a.tarifa.CL));
-  ds.SetField("cTar", Txt(a.tarifa.cTar));
+  ds.SetText("xLAgEmi", a.xLAgEmi);
+  ds.SetText("IdT", a.IdT);
+  ds.SetText("CL", a.tarifa.CL);
+  ds.SetText("cTar", a.tarifa.cTar);
   ds.SetField("vTar", Num(a.tarifa.vTar));
-  ds.SetField("xDime", Txt(a.natCarga.xDime));
+  ds.SetText("xDime", a.natCarga.xDime);
   std::string manu;
   for (int k = 0; k < a.natCarga.cinfManu.Count(); ++k) {
     TpInfManu m = a.natCarga.cinfManu.Items(k).nInfManu;
     manu += (k ? ", " : "") + (c.infCTe.versao < 3 ? InfManuV200ParaTexto(m) : InfManuParaTexto(m));
   }
   if (!manu.empty()) manu += ".";
-  ds.SetField("cInfManu", Txt(manu));
-  ds.SetField("cIMP", Txt(a.natCarga.cIMP));
-  ds.SetField("xOrig", Txt(c.Compl.fluxo.xOrig));
-  ds.SetField("xDest", Txt(c.Compl.fluxo.xDest));
-  ds.SetField("xRota", Txt(c.Compl.fluxo.xRota));
+  ds.SetText("cInfManu", manu);
+  ds.SetText("cIMP", a.natCarga.cIMP);
+  ds.SetText("xOrig", c.Compl.fluxo.xOrig);
+  ds.SetText("xDest", c.Compl.fluxo.xDest);
+  ds.SetText("xRota", c.Compl.fluxo.xRota);
   ds.Post();
 }
 
@@ -1305,8 +1300,8 @@ void TZUZaCTeDACTEFR::PreencherMultiModal() {
   const TMultimodal& m = CTE->infCTeNorm.multimodal;
   TReportDataSet& ds = *DataSet("MultiModal");
   ds.Append();
-  ds.SetField("COTM", Txt(m.COTM));
-  ds.SetField("indNegociavel", Txt(IndNegociavelParaTexto(m.indNegociavel)));
+  ds.SetText("COTM", m.COTM);
+  ds.SetText("indNegociavel", IndNegociavelParaTexto(m.indNegociavel));
   ds.Post();
 }
 
@@ -1317,20 +1312,20 @@ void TZUZaCTeDACTEFR::PreencherModalAquaviario() {
   ds.Append();
   ds.SetField("vPrest", Num(a.vPrest));
   ds.SetField("vAFRMM", Num(a.vAFRMM));
-  ds.SetField("nBooking", Txt(a.nBooking));
-  ds.SetField("nCtrl", Txt(a.nCtrl));
-  ds.SetField("xNavio", Txt(a.xNavio));
-  ds.SetField("nViag", Txt(a.nViag));
+  ds.SetText("nBooking", a.nBooking);
+  ds.SetText("nCtrl", a.nCtrl);
+  ds.SetText("xNavio", a.xNavio);
+  ds.SetText("nViag", a.nViag);
   static const char* const direcoes[] = {"NORTE", "LESTE", "SUL", "OESTE"};
-  ds.SetField("direc", Txt(direcoes[static_cast<int>(a.direc) & 3]));
-  ds.SetField("prtEmb", Txt(a.prtEmb));
-  ds.SetField("prtTrans", Txt(a.prtTrans));
-  ds.SetField("prtDest", Txt(a.prtDest));
-  ds.SetField("tpNav", Txt(a.tpNav == TTipoNavegacao::tnInterior ? "INTERIOR" : "CABOTAGEM"));
-  ds.SetField("irin", Txt(a.irin));
+  ds.SetText("direc", direcoes[static_cast<int>(a.direc) & 3]);
+  ds.SetText("prtEmb", a.prtEmb);
+  ds.SetText("prtTrans", a.prtTrans);
+  ds.SetText("prtDest", a.prtDest);
+  ds.SetText("tpNav", a.tpNav == TTipoNavegacao::tnInterior ? "INTERIOR" : "CABOTAGEM");
+  ds.SetText("irin", a.irin);
   std::string balsas;
   for (int k = 0; k < a.balsa.Count(); ++k) balsas += (k ? "," : "") + a.balsa.Items(k).xBalsa;
-  ds.SetField("xBalsa", Txt(balsas));
+  ds.SetText("xBalsa", balsas);
   ds.Post();
 }
 
@@ -1342,31 +1337,31 @@ void TZUZaCTeDACTEFR::PreencherDocAnterior() {
     const TEmiDocAntCollectionItem& emi = emis.Items(e);
     auto comum = [&] {
       ds.Append();
-      ds.SetField("CNPJCPF", Txt(emi.CNPJCPF));
-      ds.SetField("xNome", Txt(emi.xNome));
-      ds.SetField("UF", Txt(emi.UF));
-      ds.SetField("IE", Txt(emi.IE));
+      ds.SetText("CNPJCPF", emi.CNPJCPF);
+      ds.SetText("xNome", emi.xNome);
+      ds.SetText("UF", emi.UF);
+      ds.SetText("IE", emi.IE);
     };
     for (int g = 0; g < emi.idDocAnt.Count(); ++g) {
       const TIdDocAntCollectionItem& id = emi.idDocAnt.Items(g);
       for (int k = 0; k < id.idDocAntPap.Count(); ++k) {
         const TIdDocAntPapCollectionItem& p = id.idDocAntPap.Items(k);
         comum();
-        ds.SetField("Tipo", Txt(TextoDocAnterior(p.tpDoc)));
-        ds.SetField("Serie", Txt(p.serie));
-        ds.SetField("nDoc", Txt(p.nDoc));
-        ds.SetField("dEmi", Txt(Data(p.dEmi)));
+        ds.SetText("Tipo", TextoDocAnterior(p.tpDoc));
+        ds.SetText("Serie", p.serie);
+        ds.SetText("nDoc", p.nDoc);
+        ds.SetText("dEmi", Data(p.dEmi));
         ds.Post();
       }
       for (int k = 0; k < id.idDocAntEle.Count(); ++k) {
         const TIdDocAntEleCollectionItem& el = id.idDocAntEle.Items(k);
         const std::string& chave = c.infCTe.versao < 3 ? el.chave : el.chCTe;
         comum();
-        ds.SetField("Tipo", Txt("CT-e"));
-        ds.SetField("Serie", Txt(ParteDaChave(chave, 23, 3)));
-        ds.SetField("nDoc", Txt(ParteDaChave(chave, 26, 9)));
-        ds.SetField("dEmi", Txt(ParteDaChave(chave, 5, 2) + "/" + ParteDaChave(chave, 3, 2)));
-        ds.SetField("Chave", Txt(chave));
+        ds.SetText("Tipo", "CT-e");
+        ds.SetText("Serie", ParteDaChave(chave, 23, 3));
+        ds.SetText("nDoc", ParteDaChave(chave, 26, 9));
+        ds.SetText("dEmi", ParteDaChave(chave, 5, 2) + "/" + ParteDaChave(chave, 3, 2));
+        ds.SetText("Chave", chave);
         ds.Post();
       }
     }
@@ -1381,9 +1376,9 @@ void TZUZaCTeDACTEFR::PreencherAnuladoComple() {
     // Layout 4.00 lists the complemented documents; the first one is printed.
     std::string chave = c.infCteComp.chave;
     if (chave.empty() && c.infCteComp10.Count() > 0) chave = c.infCteComp10.Items(0).chCTe;
-    ds.SetField("Chave", Txt(chave));
+    ds.SetText("Chave", chave);
   } else if (c.ide.tpCTe == TpcteTipoCTe::tcAnulacao) {
-    ds.SetField("Chave", Txt(c.infCteAnu.chCTe));
+    ds.SetText("Chave", c.infCteAnu.chCTe);
   }
   ds.Post();
 }
@@ -1394,13 +1389,13 @@ void TZUZaCTeDACTEFR::PreencherProdutosPerigosos() {
   for (int k = 0; k < peri.Count(); ++k) {
     const TPeriCollectionItem& p = peri.Items(k);
     ds.Append();
-    ds.SetField("nONU", Txt(p.nONU));
-    ds.SetField("xNomeAE", Txt(p.xNomeAE));
-    ds.SetField("xClaRisco", Txt(p.xClaRisco));
-    ds.SetField("grEmb", Txt(p.grEmb));
-    ds.SetField("qTotProd", Txt(p.qTotProd));
-    ds.SetField("qVolTipo", Txt(p.qVolTipo));
-    ds.SetField("pontoFulgor", Txt(p.pontoFulgor));
+    ds.SetText("nONU", p.nONU);
+    ds.SetText("xNomeAE", p.xNomeAE);
+    ds.SetText("xClaRisco", p.xClaRisco);
+    ds.SetText("grEmb", p.grEmb);
+    ds.SetText("qTotProd", p.qTotProd);
+    ds.SetText("qVolTipo", p.qVolTipo);
+    ds.SetText("pontoFulgor", p.pontoFulgor);
     ds.Post();
   }
 }
@@ -1411,10 +1406,10 @@ void TZUZaCTeDACTEFR::PreencherVeiculosNovos() {
   for (int k = 0; k < vn.Count(); ++k) {
     const TVeicNovosCollectionItem& v = vn.Items(k);
     ds.Append();
-    ds.SetField("Chassi", Txt(v.chassi));
-    ds.SetField("cCor", Txt(v.cCor));
-    ds.SetField("xCor", Txt(v.xCor));
-    ds.SetField("cMod", Txt(v.cMod));
+    ds.SetText("Chassi", v.chassi);
+    ds.SetText("cCor", v.cCor);
+    ds.SetText("xCor", v.xCor);
+    ds.SetText("cMod", v.cMod);
     ds.SetField("vUnit", Num(v.vUnit));
     ds.SetField("vFrete", Num(v.vFrete));
     ds.Post();
@@ -1424,7 +1419,7 @@ void TZUZaCTeDACTEFR::PreencherVeiculosNovos() {
 void TZUZaCTeDACTEFR::PreencherInfServico() {
   TReportDataSet& ds = *DataSet("InfServico");
   ds.Append();
-  ds.SetField("xDescServ", Txt(CTE->infCTeNorm.infServico.xDescServ));
+  ds.SetText("xDescServ", CTE->infCTeNorm.infServico.xDescServ);
   ds.SetField("qCarga", Num(CTE->infCTeNorm.infServico.qCarga));
   ds.Post();
 }
@@ -1448,7 +1443,7 @@ void TZUZaCTeDACTEFR::PreencherPercurso() {
   for (int k = 0; k < p.Count(); ++k) ufs += (k ? " - " : "") + p.Items(k).UFPer;
   TReportDataSet& ds = *DataSet("Percurso");
   ds.Append();
-  ds.SetField("UFsPer", Txt(ufs));
+  ds.SetText("UFsPer", ufs);
   ds.Post();
 }
 
@@ -1478,23 +1473,23 @@ void TZUZaCTeDACTEFR::PreencherEventos() {
     auto comum = [&] {
       const std::string& k = ev.chCTe;
       ds.Append();
-      ds.SetField("DescricaoTipoEvento", Txt(ev.DescricaoTipoEvento));
-      ds.SetField("Modelo", Txt(ParteDaChave(k, 21, 2)));
-      ds.SetField("Serie", Txt(ParteDaChave(k, 23, 3)));
-      ds.SetField("Numero", Txt(ParteDaChave(k, 26, 9)));
-      ds.SetField("MesAno", Txt(ParteDaChave(k, 5, 2) + "/" + ParteDaChave(k, 3, 2)));
-      ds.SetField("Barras", Txt(k));
-      ds.SetField("ChaveAcesso", Txt(ChaveAcessoEmGrupos(k)));
+      ds.SetText("DescricaoTipoEvento", ev.DescricaoTipoEvento);
+      ds.SetText("Modelo", ParteDaChave(k, 21, 2));
+      ds.SetText("Serie", ParteDaChave(k, 23, 3));
+      ds.SetText("Numero", ParteDaChave(k, 26, 9));
+      ds.SetText("MesAno", ParteDaChave(k, 5, 2) + "/" + ParteDaChave(k, 3, 2));
+      ds.SetText("Barras", k);
+      ds.SetText("ChaveAcesso", ChaveAcessoEmGrupos(k));
       ds.SetField("cOrgao", TReportValue(ev.cOrgao));
-      ds.SetField("tpAmb", Txt(TextoAmbiente(ev.tpAmb)));
+      ds.SetText("tpAmb", TextoAmbiente(ev.tpAmb));
       ds.SetField("dhEvento", TReportValue(ev.dhEvento));
-      ds.SetField("TipoEvento", Txt(ev.TipoEvento));
-      ds.SetField("DescEvento", Txt(ev.DescEvento));
+      ds.SetText("TipoEvento", ev.TipoEvento);
+      ds.SetText("DescEvento", ev.DescEvento);
       ds.SetField("nSeqEvento", TReportValue(ev.nSeqEvento));
-      ds.SetField("versaoEvento", Txt(ev.versaoEvento));
+      ds.SetText("versaoEvento", ev.versaoEvento);
       ds.SetField("cStat", TReportValue(item.RetInfEvento.cStat));
-      ds.SetField("xMotivo", Txt(item.RetInfEvento.xMotivo));
-      ds.SetField("nProt", Txt(item.RetInfEvento.nProt));
+      ds.SetText("xMotivo", item.RetInfEvento.xMotivo);
+      ds.SetText("nProt", item.RetInfEvento.nProt);
       ds.SetField("dhRegEvento", TReportValue(item.RetInfEvento.dhRegEvento));
       homologacao = ev.tpAmb == TpcnTipoAmbiente::taHomologacao;
     };
@@ -1502,39 +1497,39 @@ void TZUZaCTeDACTEFR::PreencherEventos() {
       case E::teCCe:
         for (const TDACTeCorrecao& cor : det.infCorrecao) {
           comum();
-          ds.SetField("xJust", Txt(det.xJust));
-          ds.SetField("xCondUso", Txt(det.xCondUso));
-          ds.SetField("grupoAlterado", Txt(cor.grupoAlterado));
-          ds.SetField("campoAlterado", Txt(cor.campoAlterado));
-          ds.SetField("valorAlterado", Txt(cor.valorAlterado));
+          ds.SetText("xJust", det.xJust);
+          ds.SetText("xCondUso", det.xCondUso);
+          ds.SetText("grupoAlterado", cor.grupoAlterado);
+          ds.SetText("campoAlterado", cor.campoAlterado);
+          ds.SetText("valorAlterado", cor.valorAlterado);
           ds.SetField("nroItemAlterado", TReportValue(cor.nroItemAlterado));
           ds.Post();
         }
         break;
       case E::teCancelamento:
         comum();
-        ds.SetField("xJust", Txt("Protocolo do CTe Cancelado:" + det.nProt + "\r\n" + det.xJust));
-        ds.SetField("xCondUso", Txt(det.xCondUso));
+        ds.SetText("xJust", "Protocolo do CTe Cancelado:" + det.nProt + "\r\n" + det.xJust);
+        ds.SetText("xCondUso", det.xCondUso);
         ds.Post();
         break;
       case E::tePrestDesacordo:
       case E::teCancPrestDesacordo:
         comum();
-        ds.SetField("xJust", Txt(det.xOBS));
+        ds.SetText("xJust", det.xOBS);
         ds.Post();
         break;
       case E::teComprEntrega:
         comum();
         ds.SetField("dhEntrega", TReportValue(det.dhEntrega));
-        ds.SetField("nDoc", Txt(det.nDoc));
-        ds.SetField("xNome", Txt(det.xNome));
+        ds.SetText("nDoc", det.nDoc);
+        ds.SetText("xNome", det.xNome);
         ds.SetField("latitude", Num(det.latitude));
         ds.SetField("longitude", Num(det.longitude));
         ds.Post();
         break;
       default:  // teCancComprEntrega
         comum();
-        ds.SetField("nProtCE", Txt(det.nProtCE));
+        ds.SetText("nProtCE", det.nProtCE);
         ds.Post();
         break;
     }
@@ -1548,21 +1543,21 @@ void TZUZaCTeDACTEFR::PreencherInutilizacao() {
   if (!Inutilizacao) return;
   const TDACTeInutilizacao& i = *Inutilizacao;
   ds.Append();
-  ds.SetField("ID", Txt(SomenteNumeros(i.Id)));
-  ds.SetField("CNPJ", Txt(DANFeCNPJ(i.CNPJ)));
-  ds.SetField("nProt", Txt(i.nProt));
+  ds.SetText("ID", SomenteNumeros(i.Id));
+  ds.SetText("CNPJ", DANFeCNPJ(i.CNPJ));
+  ds.SetText("nProt", i.nProt);
   ds.SetField("Modelo", TReportValue(i.Modelo));
   ds.SetField("Serie", TReportValue(i.Serie));
   ds.SetField("Ano", TReportValue(i.ano));
   ds.SetField("nCTIni", TReportValue(i.nCTIni));
   ds.SetField("nCTFin", TReportValue(i.nCTFin));
-  ds.SetField("xJust", Txt(i.xJust));
-  ds.SetField("versao", Txt(i.versao));
-  ds.SetField("TpAmb", Txt(TextoAmbiente(i.tpAmb)));
-  ds.SetField("verAplic", Txt(i.verAplic));
+  ds.SetText("xJust", i.xJust);
+  ds.SetText("versao", i.versao);
+  ds.SetText("TpAmb", TextoAmbiente(i.tpAmb));
+  ds.SetText("verAplic", i.verAplic);
   ds.SetField("cStat", TReportValue(i.cStat));
-  ds.SetField("xMotivo", Txt(i.xMotivo));
-  ds.SetField("cUF", Txt(CodigoParaSiglaUF(i.cUF)));
+  ds.SetText("xMotivo", i.xMotivo);
+  ds.SetText("cUF", CodigoParaSiglaUF(i.cUF));
   ds.SetField("dhRecbto", TReportValue(i.dhRecbto));
   ds.Post();
 }

@@ -285,7 +285,6 @@ void Recriar(TReportDataSet& ds) {
   ds.CreateDataSet();
 }
 
-TReportValue Txt(std::string s) { return TReportValue(std::move(s)); }
 TReportValue Num(const TDecimal& d) { return TReportValue(d); }
 TReportValue Int(int i) { return TReportValue(i); }
 
@@ -601,31 +600,31 @@ void DIVUdUZuVUDiror::CarregaDadosEventos() {
   std::string quebra = FOwner->ZUZaNFe() ? FOwner->ZUZaNFe()->QuebradeLinha() : std::string("|");
   for (const auto& e : Evento->Evento) {
     ds.Append();
-    ds.SetField("DescricaoTipoEvento", Txt(e.DescricaoTipoEvento));
-    ds.SetField("Modelo", Txt(Sub(e.chNFe, 20, 2)));
-    ds.SetField("Serie", Txt(Sub(e.chNFe, 22, 3)));
-    ds.SetField("Numero", Txt(Sub(e.chNFe, 25, 9)));
-    ds.SetField("MesAno", Txt(Sub(e.chNFe, 4, 2) + "/" + Sub(e.chNFe, 2, 2)));
-    ds.SetField("Barras", Txt(e.chNFe));
-    ds.SetField("ChaveAcesso", Txt(ChaveAcessoEmGrupos(e.chNFe)));
+    ds.SetText("DescricaoTipoEvento", e.DescricaoTipoEvento);
+    ds.SetText("Modelo", Sub(e.chNFe, 20, 2));
+    ds.SetText("Serie", Sub(e.chNFe, 22, 3));
+    ds.SetText("Numero", Sub(e.chNFe, 25, 9));
+    ds.SetText("MesAno", Sub(e.chNFe, 4, 2) + "/" + Sub(e.chNFe, 2, 2));
+    ds.SetText("Barras", e.chNFe);
+    ds.SetText("ChaveAcesso", ChaveAcessoEmGrupos(e.chNFe));
     ds.SetField("cOrgao", Int(e.cOrgao));
-    ds.SetField("tpAmb", Txt(TextoAmbiente(e.tpAmb)));
+    ds.SetText("tpAmb", TextoAmbiente(e.tpAmb));
     ds.SetField("dhEvento", TReportValue(e.dhEvento));
-    ds.SetField("TipoEvento", Txt(e.TipoEvento));
-    ds.SetField("DescEvento", Txt(e.DescEvento));
+    ds.SetText("TipoEvento", e.TipoEvento);
+    ds.SetText("DescEvento", e.DescEvento);
     ds.SetField("nSeqEvento", Int(e.nSeqEvento));
-    ds.SetField("versaoEvento", Txt(e.versaoEvento));
+    ds.SetText("versaoEvento", e.versaoEvento);
     ds.SetField("cStat", Int(e.cStat));
-    ds.SetField("xMotivo", Txt(e.xMotivo));
-    ds.SetField("nProt", Txt(e.nProt));
+    ds.SetText("xMotivo", e.xMotivo);
+    ds.SetText("nProt", e.nProt);
     ds.SetField("dhRegEvento", TReportValue(e.dhRegEvento));
     if (e.tpEvento == TpcnTpEvento::teCCe) {
       std::string cond = SubstituirTodos(e.xCondUso, "com: I", "com:\r I");
       cond = SubstituirTodos(cond, ";", ";\r");
-      ds.SetField("xCondUso", Txt(cond));
-      ds.SetField("xCorrecao", Txt(SubstituirTodos(e.xCorrecao, quebra, "\r")));
+      ds.SetText("xCondUso", cond);
+      ds.SetText("xCorrecao", SubstituirTodos(e.xCorrecao, quebra, "\r"));
     } else {
-      ds.SetField("xJust", Txt(e.xJust));
+      ds.SetText("xJust", e.xJust);
     }
     ds.Post();
   }
@@ -639,22 +638,22 @@ void DIVUdUZuVUDiror::CarregaDadosInutilizacao() {
   ds.Append();
   if (Inutilizacao) {
     const TDANFeInutilizacao& i = *Inutilizacao;
-    ds.SetField("ID", Txt(SomenteNumeros(i.Id)));
-    ds.SetField("CNPJ", Txt(DANFeCNPJ(i.CNPJ)));
-    ds.SetField("nProt", Txt(i.nProt));
+    ds.SetText("ID", SomenteNumeros(i.Id));
+    ds.SetText("CNPJ", DANFeCNPJ(i.CNPJ));
+    ds.SetText("nProt", i.nProt);
     ds.SetField("Modelo", Int(i.Modelo));
     ds.SetField("Serie", Int(i.Serie));
     ds.SetField("Ano", Int(i.Ano));
     ds.SetField("nNFIni", Int(i.nNFIni));
     ds.SetField("nNFFin", Int(i.nNFFin));
-    ds.SetField("xJust", Txt(i.xJust));
-    ds.SetField("versao", Txt(i.versao));
-    ds.SetField("verAplic", Txt(i.verAplic));
+    ds.SetText("xJust", i.xJust);
+    ds.SetText("versao", i.versao);
+    ds.SetText("verAplic", i.verAplic);
     ds.SetField("cStat", Int(i.cStat));
-    ds.SetField("xMotivo", Txt(i.xMotivo));
+    ds.SetText("xMotivo", i.xMotivo);
     ds.SetField("dhRecbto", TReportValue(i.dhRecbto));
-    ds.SetField("cUF", Txt(CodigoParaSiglaUF(i.cUF)));
-    ds.SetField("TpAmb", Txt(TextoAmbiente(i.tpAmb)));
+    ds.SetText("cUF", CodigoParaSiglaUF(i.cUF));
+    ds.SetText("TpAmb", TextoAmbiente(i.tpAmb));
   }
   ds.Post();
 }
@@ -664,14 +663,14 @@ void DIVUdUZuVUDiror::PreencherParametros() {
   TReportDataSet& ds = *DataSet("Parametros");
   Recriar(ds);
   ds.Append();
-  ds.SetField("poscanhoto", Txt(""));
-  ds.SetField("poscanhotolayout", Txt(""));
-  ds.SetField("ResumoCanhoto", Txt(""));
-  ds.SetField("Contingencia_ID", Txt(""));
-  ds.SetField("ConsultaAutenticidade", Txt(kConsultaAutenticidade));
+  ds.SetText("poscanhoto", "");
+  ds.SetText("poscanhotolayout", "");
+  ds.SetText("ResumoCanhoto", "");
+  ds.SetText("Contingencia_ID", "");
+  ds.SetText("ConsultaAutenticidade", kConsultaAutenticidade);
   ds.SetField("ExibeICMSDesoneradoComoDesconto", TReportValue(o.ExibeICMSDesoneradoComoDesconto));
-  ds.SetField("poscanhoto", Txt(std::to_string(static_cast<int>(o.PosCanhoto))));
-  ds.SetField("poscanhotolayout", Txt(std::to_string(static_cast<int>(o.PosCanhotoLayout))));
+  ds.SetText("poscanhoto", std::to_string(static_cast<int>(o.PosCanhoto)));
+  ds.SetText("poscanhotolayout", std::to_string(static_cast<int>(o.PosCanhotoLayout)));
   std::string msg0;
   if (NFe && !NFe->infNFe.ID.empty()) {
     const TNFe& n = *NFe;
@@ -681,7 +680,7 @@ void DIVUdUZuVUDiror::PreencherParametros() {
                           ? o.TextoResumoCanhoto
                           : "Emissão: " + DANFeData(n.Ide.dEmi) + "  Dest/Reme: " + n.Dest.xNome +
                                 "  Valor Total: " + DANFeMoeda(n.Total.ICMSTot.vNF);
-      ds.SetField("ResumoCanhoto", Txt(r));
+      ds.SetText("ResumoCanhoto", r);
     }
     TpcnTipoEmissao te = n.Ide.tpEmis;
     bool normalOuOffline = te == TpcnTipoEmissao::teNormal || te == TpcnTipoEmissao::teOffLine;
@@ -714,50 +713,50 @@ void DIVUdUZuVUDiror::PreencherParametros() {
       case TpcnTipoEmissao::teFSDA: {
         if (!o.ZUZaNFe()) throw EZUZaNFeDANFEFR("Propriedade ZUZaNFe não assinalada.");
         std::string chave = o.ZUZaNFe()->GerarChaveContingencia(n);
-        ds.SetField("ChaveAcesso_Descricao", Txt("CHAVE DE ACESSO"));
-        ds.SetField("Contingencia_ID", Txt(chave));
-        ds.SetField("Contingencia_Descricao", Txt("DADOS DA NF-E"));
-        ds.SetField("Contingencia_Valor", Txt(ChaveAcessoEmGrupos(chave)));
-        ds.SetField("ConsultaAutenticidade", Txt(""));
+        ds.SetText("ChaveAcesso_Descricao", "CHAVE DE ACESSO");
+        ds.SetText("Contingencia_ID", chave);
+        ds.SetText("Contingencia_Descricao", "DADOS DA NF-E");
+        ds.SetText("Contingencia_Valor", ChaveAcessoEmGrupos(chave));
+        ds.SetText("ConsultaAutenticidade", "");
         break;
       }
       case TpcnTipoEmissao::teDPEC:
         if (!prot.nProt.empty()) {
-          ds.SetField("Contingencia_Descricao", Txt("PROTOCOLO DE AUTORIZAÇÃO DE USO"));
-          ds.SetField("Contingencia_Valor", Txt(protocoloComData()));
+          ds.SetText("Contingencia_Descricao", "PROTOCOLO DE AUTORIZAÇÃO DE USO");
+          ds.SetText("Contingencia_Valor", protocoloComData());
         } else {
-          ds.SetField("Contingencia_Descricao", Txt("NÚMERO DE REGISTRO DPEC"));
-          if (!o.Protocolo.empty()) ds.SetField("Contingencia_Valor", Txt(o.Protocolo));
+          ds.SetText("Contingencia_Descricao", "NÚMERO DE REGISTRO DPEC");
+          if (!o.Protocolo.empty()) ds.SetText("Contingencia_Valor", o.Protocolo);
         }
         break;
       case TpcnTipoEmissao::teOffLine:
-        ds.SetField("Contingencia_Valor", Txt(protocoloComData()));
-        ds.SetField("nProt", Txt(prot.nProt));
+        ds.SetText("Contingencia_Valor", protocoloComData());
+        ds.SetText("nProt", prot.nProt);
         ds.SetField("dhRecbto", TReportValue(prot.dhRecbto));
         break;
       default: {
-        ds.SetField("ChaveAcesso_Descricao", Txt("CHAVE DE ACESSO"));
-        ds.SetField("Contingencia_ID", Txt(""));
+        ds.SetText("ChaveAcesso_Descricao", "CHAVE DE ACESSO");
+        ds.SetText("Contingencia_ID", "");
         std::string desc =
             (o.Cancelada || prot.cStat == 101 || prot.cStat == 151 || prot.cStat == 155)
                 ? "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"
             : EhDenegacao(prot.cStat) ? "PROTOCOLO DE DENEGAÇÃO DE USO"
                                       : "PROTOCOLO DE AUTORIZAÇÃO DE USO";
-        ds.SetField("Contingencia_Descricao", Txt(desc));
+        ds.SetText("Contingencia_Descricao", desc);
         if (o.Protocolo.empty() && prot.nProt.empty()) {
-          ds.SetField("Contingencia_Valor", Txt("NFe sem Autorização de Uso da SEFAZ"));
+          ds.SetText("Contingencia_Valor", "NFe sem Autorização de Uso da SEFAZ");
         } else if (o.Protocolo.empty()) {
-          ds.SetField("Contingencia_Valor", Txt(protocoloComData()));
-          ds.SetField("nProt", Txt(prot.nProt));
+          ds.SetText("Contingencia_Valor", protocoloComData());
+          ds.SetText("nProt", prot.nProt);
           ds.SetField("dhRecbto", TReportValue(prot.dhRecbto));
         } else {
-          ds.SetField("Contingencia_Valor", Txt(o.Protocolo));
+          ds.SetText("Contingencia_Valor", o.Protocolo);
           size_t h = o.Protocolo.find('-');
           if (h != std::string::npos) {
-            ds.SetField("nProt", Txt(Trim(o.Protocolo.substr(0, h))));
+            ds.SetText("nProt", Trim(o.Protocolo.substr(0, h)));
             ds.SetField("dhRecbto", TReportValue(LerDataHoraBR(Trim(o.Protocolo.substr(h + 1)))));
           } else {
-            ds.SetField("nProt", Txt(Trim(o.Protocolo)));
+            ds.SetText("nProt", Trim(o.Protocolo));
             ds.SetField("dhRecbto", TReportValue(TDateTime()));
           }
         }
@@ -773,26 +772,25 @@ void DIVUdUZuVUDiror::PreencherParametros() {
     throw EZUZaNFeDANFEFR(
         "Mensagem da marca d'água (MarcaDaguaMSG) longa demais: o aviso do DANFE comporta até " +
         std::to_string(kTamanhoMensagem0) + " caracteres.");
-  ds.SetField("Mensagem0", Txt(msg0));
-  ds.SetField("LogoExpandido", Txt(o.ExpandeLogoMarca ? "1" : "0"));
-  ds.SetField("Sistema", Txt(o.Sistema.empty() ? std::string(kCreditoSistemaPadrao) : o.Sistema));
-  ds.SetField("Usuario", Txt(o.Usuario.empty() ? std::string() : " - " + o.Usuario));
-  ds.SetField("Site", Txt(o.Site));
-  ds.SetField("Email", Txt(o.Email));
-  ds.SetField("Desconto", Txt(o.ImprimeDescPorPercentual ? "%" : "VALOR"));
-  ds.SetField("TotalLiquido", Txt(o.ImprimeTotalLiquido ? "LÍQUIDO" : "TOTAL"));
+  ds.SetText("Mensagem0", msg0);
+  ds.SetText("LogoExpandido", o.ExpandeLogoMarca ? "1" : "0");
+  ds.SetText("Sistema", o.Sistema.empty() ? std::string(kCreditoSistemaPadrao) : o.Sistema);
+  ds.SetText("Usuario", o.Usuario.empty() ? std::string() : " - " + o.Usuario);
+  ds.SetText("Site", o.Site);
+  ds.SetText("Email", o.Email);
+  ds.SetText("Desconto", o.ImprimeDescPorPercentual ? "%" : "VALOR");
+  ds.SetText("TotalLiquido", o.ImprimeTotalLiquido ? "LÍQUIDO" : "TOTAL");
   ds.SetField("LinhasPorPagina", Int(0));
-  ds.SetField("ExpandirDadosAdicionaisAuto", Txt(o.ExpandirDadosAdicionaisAuto ? "S" : "N"));
-  ds.SetField("sDisplayFormat", Txt(",0.%.*d"));
+  ds.SetText("ExpandirDadosAdicionaisAuto", o.ExpandirDadosAdicionaisAuto ? "S" : "N");
+  ds.SetText("sDisplayFormat", ",0.%.*d");
   ds.SetField("iFormato", Int(static_cast<int>(o.CasasDecimais.Formato)));
-  ds.SetField("Mask_qCom", Txt(o.CasasDecimais.MaskqCom));
-  ds.SetField("Mask_vUnCom", Txt(o.CasasDecimais.MaskvUnCom));
+  ds.SetText("Mask_qCom", o.CasasDecimais.MaskqCom);
+  ds.SetText("Mask_vUnCom", o.CasasDecimais.MaskvUnCom);
   ds.SetField("Casas_qCom", Int(o.CasasDecimais.qCom()));
   ds.SetField("Casas_vUnCom", Int(o.CasasDecimais.vUnCom()));
   ds.SetField("ImprimeDescAcrescItem", Int(static_cast<int>(o.ImprimeDescAcrescItem)));
   if (!o.Logo.empty()) {
-    ds.SetField("Imagem",
-                Txt(TReportImage::IsImageData(o.Logo) ? std::string("(imagem)") : o.Logo));
+    ds.SetText("Imagem", TReportImage::IsImageData(o.Logo) ? std::string("(imagem)") : o.Logo);
     ds.SetBlob("LogoCarregado", BytesDoLogo(o.Logo));
   }
   ds.Post();
@@ -804,33 +802,33 @@ void DIVUdUZuVUDiror::PreencherIdentificacao() {
   if (!NFe) return;
   const TNFe& n = *NFe;
   ds.Append();
-  ds.SetField("Id", Txt(SomenteNumeros(n.infNFe.ID)));
+  ds.SetText("Id", SomenteNumeros(n.infNFe.ID));
   ds.SetField("Versao", Num(TDecimal::FromDouble(n.infNFe.GetVersao(), 2)));
-  ds.SetField("Chave", Txt(ChaveAcessoEmGrupos(n.infNFe.ID)));
-  ds.SetField("cUF", Txt(std::to_string(n.Ide.cUF)));
-  ds.SetField("cNF", Txt(std::to_string(n.Ide.cNF)));
-  ds.SetField("NatOp", Txt(n.Ide.natOp));
-  ds.SetField("IndPag", Txt(n.Ide.indPag == TpcnIndicadorPagamento::ipNenhum
-                                ? std::string()
-                                : IndicadorPagamentoParaCodigo(n.Ide.indPag)));
-  ds.SetField("Mod_", Txt(std::to_string(n.Ide.modelo)));
-  ds.SetField("Serie", Txt(std::to_string(n.Ide.serie)));
-  ds.SetField("NNF", Txt(NumeroDocumentoComPontos(std::to_string(n.Ide.nNF))));
-  ds.SetField("DEmi", Txt(n.Ide.modelo == 65 ? DANFeDataHora(n.Ide.dEmi) : DANFeData(n.Ide.dEmi)));
-  ds.SetField("DSaiEnt", Txt(n.Ide.dSaiEnt.IsZero() ? std::string() : DANFeData(n.Ide.dSaiEnt)));
-  ds.SetField("TpNF", Txt(TipoNFeParaCodigo(n.Ide.tpNF)));
-  ds.SetField("CMunFG", Txt(std::to_string(n.Ide.cMunFG)));
-  ds.SetField("TpImp", Txt(TipoImpressaoParaCodigo(n.Ide.tpImp)));
-  ds.SetField("TpEmis", Txt(TipoEmissaoParaCodigo(n.Ide.tpEmis)));
-  ds.SetField("CDV", Txt(std::to_string(n.Ide.cDV)));
-  ds.SetField("TpAmb", Txt(TipoAmbienteParaCodigo(n.Ide.tpAmb)));
-  ds.SetField("FinNFe", Txt(FinalidadeNFeParaTexto(n.Ide.finNFe)));
-  ds.SetField("ProcEmi", Txt(ProcessoEmissaoParaCodigo(n.Ide.procEmi)));
-  ds.SetField("VerProc", Txt(n.Ide.verProc));
+  ds.SetText("Chave", ChaveAcessoEmGrupos(n.infNFe.ID));
+  ds.SetText("cUF", std::to_string(n.Ide.cUF));
+  ds.SetText("cNF", std::to_string(n.Ide.cNF));
+  ds.SetText("NatOp", n.Ide.natOp);
+  ds.SetText("IndPag", n.Ide.indPag == TpcnIndicadorPagamento::ipNenhum
+                           ? std::string()
+                           : IndicadorPagamentoParaCodigo(n.Ide.indPag));
+  ds.SetText("Mod_", std::to_string(n.Ide.modelo));
+  ds.SetText("Serie", std::to_string(n.Ide.serie));
+  ds.SetText("NNF", NumeroDocumentoComPontos(std::to_string(n.Ide.nNF)));
+  ds.SetText("DEmi", n.Ide.modelo == 65 ? DANFeDataHora(n.Ide.dEmi) : DANFeData(n.Ide.dEmi));
+  ds.SetText("DSaiEnt", n.Ide.dSaiEnt.IsZero() ? std::string() : DANFeData(n.Ide.dSaiEnt));
+  ds.SetText("TpNF", TipoNFeParaCodigo(n.Ide.tpNF));
+  ds.SetText("CMunFG", std::to_string(n.Ide.cMunFG));
+  ds.SetText("TpImp", TipoImpressaoParaCodigo(n.Ide.tpImp));
+  ds.SetText("TpEmis", TipoEmissaoParaCodigo(n.Ide.tpEmis));
+  ds.SetText("CDV", std::to_string(n.Ide.cDV));
+  ds.SetText("TpAmb", TipoAmbienteParaCodigo(n.Ide.tpAmb));
+  ds.SetText("FinNFe", FinalidadeNFeParaTexto(n.Ide.finNFe));
+  ds.SetText("ProcEmi", ProcessoEmissaoParaCodigo(n.Ide.procEmi));
+  ds.SetText("VerProc", n.Ide.verProc);
   bool v2 = std::abs(n.infNFe.GetVersao() - 2.0) < 1e-6;
   TDateTime hs = v2 ? n.Ide.hSaiEnt : n.Ide.dSaiEnt;
-  ds.SetField("HoraSaida", Txt(hs.TimeOnly().IsZero() ? std::string()
-                                                      : FormatarDataHoraMascara(hs, "hh:nn:ss")));
+  ds.SetText("HoraSaida",
+             hs.TimeOnly().IsZero() ? std::string() : FormatarDataHoraMascara(hs, "hh:nn:ss"));
   if (n.Ide.modelo == 65) {
     std::string m;
     if (n.Ide.tpEmis != TpcnTipoEmissao::teNormal && n.procNFe.nProt.empty())
@@ -840,12 +838,12 @@ void DIVUdUZuVUDiror::PreencherIdentificacao() {
     std::string url = n.infNFeSupl.urlChave;
     if (url.empty() && FOwner->ZUZaNFe())
       url = FOwner->ZUZaNFe()->GetURLConsultaNFCe(n.Ide.cUF, n.Ide.tpAmb, n.infNFe.GetVersao());
-    ds.SetField("URL", Txt(url));
-    ds.SetField("MensagemFiscal", Txt(Trim(m)));
+    ds.SetText("URL", url);
+    ds.SetText("MensagemFiscal", Trim(m));
   } else {
-    ds.SetField("MensagemFiscal", Txt(""));
-    ds.SetField("URL", Txt(""));
-    ds.SetField("xPed", Txt(n.compra.xPed));
+    ds.SetText("MensagemFiscal", "");
+    ds.SetText("URL", "");
+    ds.SetText("xPed", n.compra.xPed);
   }
   ds.Post();
 }
@@ -860,32 +858,32 @@ void DIVUdUZuVUDiror::PreencherEmitente() {
   ds.Append();
   std::string cnpj = DANFeCNPJouCPF(e.CNPJCPF), mun = RemoverAcentosMaiusculas(a.xMun),
               cep = DANFeCEP(a.CEP), fone = DANFeFone(a.fone);
-  ds.SetField("CNPJ", Txt(cnpj));
-  ds.SetField("XNome", Txt(o.ManterNomeImpresso(e.xNome, e.xFant)));
-  ds.SetField("XFant", Txt(e.xFant));
-  ds.SetField("XLgr", Txt(a.xLgr));
-  ds.SetField("Nro", Txt(a.nro));
-  ds.SetField("XCpl", Txt(a.xCpl));
-  ds.SetField("XBairro", Txt(a.xBairro));
-  ds.SetField("CMun", Txt(std::to_string(a.cMun)));
-  ds.SetField("XMun", Txt(mun));
-  ds.SetField("UF", Txt(a.UF));
-  ds.SetField("CEP", Txt(cep));
-  ds.SetField("CPais", Txt(std::to_string(a.cPais)));
-  ds.SetField("XPais", Txt(a.xPais));
-  ds.SetField("Fone", Txt(fone));
-  ds.SetField("IE", Txt(e.IE));
-  ds.SetField("IM", Txt(e.IM));
-  ds.SetField("IEST", Txt(e.IEST));
-  ds.SetField("CRT", Txt(CRTParaCodigo(e.CRT)));
-  ds.SetField("DESCR_CST", Txt(e.CRT == TpcnCRT::crtSimplesNacional ? "CSOSN / CST" : "CST"));
+  ds.SetText("CNPJ", cnpj);
+  ds.SetText("XNome", o.ManterNomeImpresso(e.xNome, e.xFant));
+  ds.SetText("XFant", e.xFant);
+  ds.SetText("XLgr", a.xLgr);
+  ds.SetText("Nro", a.nro);
+  ds.SetText("XCpl", a.xCpl);
+  ds.SetText("XBairro", a.xBairro);
+  ds.SetText("CMun", std::to_string(a.cMun));
+  ds.SetText("XMun", mun);
+  ds.SetText("UF", a.UF);
+  ds.SetText("CEP", cep);
+  ds.SetText("CPais", std::to_string(a.cPais));
+  ds.SetText("XPais", a.xPais);
+  ds.SetText("Fone", fone);
+  ds.SetText("IE", e.IE);
+  ds.SetText("IM", e.IM);
+  ds.SetText("IEST", e.IEST);
+  ds.SetText("CRT", CRTParaCodigo(e.CRT));
+  ds.SetText("DESCR_CST", e.CRT == TpcnCRT::crtSimplesNacional ? "CSOSN / CST" : "CST");
   std::string end = Trim(a.xLgr) + ", " + Trim(a.nro);
   if (!Trim(a.xCpl).empty()) end += ", " + Trim(a.xCpl);
   end += " - " + Trim(a.xBairro) + " - " + Trim(mun) + " - " + Trim(a.UF) + " - CEP: " + cep +
          "\r Fone: " + fone;
   if (!Trim(o.Site).empty()) end += "\r" + Trim(o.Site);
   if (!Trim(o.Email).empty()) end += "\r" + Trim(o.Email);
-  ds.SetField("DADOS_ENDERECO", Txt(end));
+  ds.SetText("DADOS_ENDERECO", end);
   ds.Post();
 }
 
@@ -898,20 +896,20 @@ void DIVUdUZuVUDiror::PreencherDestinatario() {
   ds.Append();
   std::string doc = !d.idEstrangeiro.empty() ? d.idEstrangeiro : DANFeCNPJouCPF(d.CNPJCPF);
   std::string mun = RemoverAcentosMaiusculas(a.xMun);
-  ds.SetField("CNPJCPF", Txt(doc));
-  ds.SetField("IE", Txt(d.IE));
-  ds.SetField("XNome", Txt(d.xNome));
-  ds.SetField("XLgr", Txt(a.xLgr));
-  ds.SetField("Nro", Txt(a.nro));
-  ds.SetField("XCpl", Txt(a.xCpl));
-  ds.SetField("XBairro", Txt(a.xBairro));
-  ds.SetField("UF", Txt(a.UF));
-  ds.SetField("XPais", Txt(a.xPais));
-  ds.SetField("CMun", Txt(std::to_string(a.cMun)));
-  ds.SetField("CPais", Txt(std::to_string(a.cPais)));
-  ds.SetField("XMun", Txt(mun));
-  ds.SetField("CEP", Txt(DANFeCEP(a.CEP)));
-  ds.SetField("Fone", Txt(DANFeFone(a.fone)));
+  ds.SetText("CNPJCPF", doc);
+  ds.SetText("IE", d.IE);
+  ds.SetText("XNome", d.xNome);
+  ds.SetText("XLgr", a.xLgr);
+  ds.SetText("Nro", a.nro);
+  ds.SetText("XCpl", a.xCpl);
+  ds.SetText("XBairro", a.xBairro);
+  ds.SetText("UF", a.UF);
+  ds.SetText("XPais", a.xPais);
+  ds.SetText("CMun", std::to_string(a.cMun));
+  ds.SetText("CPais", std::to_string(a.cPais));
+  ds.SetText("XMun", mun);
+  ds.SetText("CEP", DANFeCEP(a.CEP));
+  ds.SetText("Fone", DANFeFone(a.fone));
   std::string cons;
   TReportDataSet& id = *DataSet("Identificacao");
   id.First();
@@ -928,7 +926,7 @@ void DIVUdUZuVUDiror::PreencherDestinatario() {
     if (!Trim(a.xCpl).empty()) cons += "\r" + Trim(a.xCpl);
     if (!Trim(mun).empty()) cons += "\r" + Trim(a.xBairro) + " - " + Trim(mun) + "/" + Trim(a.UF);
   }
-  ds.SetField("Consumidor", Txt(cons));
+  ds.SetText("Consumidor", cons);
   ds.Post();
 }
 
@@ -938,19 +936,19 @@ void PreencherLocal(TReportDataSet& ds, const TLocal& l) {
   Recriar(ds);
   if (l.xLgr.empty()) return;
   ds.Append();
-  ds.SetField("CNPJ", Txt(DANFeCNPJouCPF(l.CNPJCPF)));
-  ds.SetField("XLgr", Txt(l.xLgr));
-  ds.SetField("Nro", Txt(l.nro));
-  ds.SetField("XCpl", Txt(l.xCpl));
-  ds.SetField("XBairro", Txt(l.xBairro));
-  ds.SetField("CMun", Txt(std::to_string(l.cMun)));
-  ds.SetField("XMun", Txt(RemoverAcentosMaiusculas(l.xMun)));
-  ds.SetField("UF", Txt(l.UF));
-  ds.SetField("XNome", Txt(l.xNome));
-  ds.SetField("CEP", Txt(DANFeCEP(l.CEP)));
-  ds.SetField("XPais", Txt(l.xPais));
-  ds.SetField("Fone", Txt(DANFeFone(l.fone)));
-  ds.SetField("IE", Txt(l.IE));
+  ds.SetText("CNPJ", DANFeCNPJouCPF(l.CNPJCPF));
+  ds.SetText("XLgr", l.xLgr);
+  ds.SetText("Nro", l.nro);
+  ds.SetText("XCpl", l.xCpl);
+  ds.SetText("XBairro", l.xBairro);
+  ds.SetText("CMun", std::to_string(l.cMun));
+  ds.SetText("XMun", RemoverAcentosMaiusculas(l.xMun));
+  ds.SetText("UF", l.UF);
+  ds.SetText("XNome", l.xNome);
+  ds.SetText("CEP", DANFeCEP(l.CEP));
+  ds.SetText("XPais", l.xPais);
+  ds.SetText("Fone", DANFeFone(l.fone));
+  ds.SetText("IE", l.IE);
   ds.Post();
 }
 }  // namespace
@@ -972,13 +970,13 @@ void DIVUdUZuVUDiror::PreencherTransportador() {
   bool ok = true;
   TpcnVersaoDF v = NumeroParaVersaoDF(ok, NFe->infNFe.GetVersao());
   ds.Append();
-  ds.SetField("ModFrete", Txt(ModalidadeFreteDescricao(t.modFrete, v)));
-  ds.SetField("CNPJCPF", Txt(DANFeCNPJouCPF(t.Transporta.CNPJCPF)));
-  ds.SetField("XNome", Txt(t.Transporta.xNome));
-  ds.SetField("IE", Txt(t.Transporta.IE));
-  ds.SetField("XEnder", Txt(t.Transporta.xEnder));
-  ds.SetField("XMun", Txt(RemoverAcentosMaiusculas(t.Transporta.xMun)));
-  ds.SetField("UF", Txt(t.Transporta.UF));
+  ds.SetText("ModFrete", ModalidadeFreteDescricao(t.modFrete, v));
+  ds.SetText("CNPJCPF", DANFeCNPJouCPF(t.Transporta.CNPJCPF));
+  ds.SetText("XNome", t.Transporta.xNome);
+  ds.SetText("IE", t.Transporta.IE);
+  ds.SetText("XEnder", t.Transporta.xEnder);
+  ds.SetText("XMun", RemoverAcentosMaiusculas(t.Transporta.xMun));
+  ds.SetText("UF", t.Transporta.UF);
   ds.Post();
 }
 
@@ -987,9 +985,9 @@ void DIVUdUZuVUDiror::PreencherVeiculo() {
   Recriar(ds);
   if (!NFe) return;
   ds.Append();
-  ds.SetField("PLACA", Txt(NFe->Transp.veicTransp.placa));
-  ds.SetField("UF", Txt(NFe->Transp.veicTransp.UF));
-  ds.SetField("RNTC", Txt(NFe->Transp.veicTransp.RNTC));
+  ds.SetText("PLACA", NFe->Transp.veicTransp.placa);
+  ds.SetText("UF", NFe->Transp.veicTransp.UF);
+  ds.SetText("RNTC", NFe->Transp.veicTransp.RNTC);
   ds.Post();
 }
 
@@ -1000,9 +998,9 @@ void DIVUdUZuVUDiror::PreencherVolumes() {
   for (const auto& v : NFe->Transp.Vol) {
     ds.Append();
     ds.SetField("QVol", Num(TDecimal(v.qVol)));
-    ds.SetField("Esp", Txt(v.esp));
-    ds.SetField("Marca", Txt(v.marca));
-    ds.SetField("NVol", Txt(v.nVol));
+    ds.SetText("Esp", v.esp);
+    ds.SetText("Marca", v.marca);
+    ds.SetText("NVol", v.nVol);
     ds.SetField("PesoL", Num(v.pesoL));
     ds.SetField("PesoB", Num(v.pesoB));
     ds.Post();
@@ -1042,13 +1040,13 @@ void DIVUdUZuVUDiror::PreencherInformacoesAdicionais() {
       }
     }
     if (!part.empty()) obs += part + "\r\n";
-    ds.SetField("OBS", Txt(obs));
+    ds.SetText("OBS", obs);
     ds.SetField("LinhasOBS", Int(1));
   } else {
-    ds.SetField("OBS", Txt(""));
+    ds.SetText("OBS", "");
     ds.SetField("LinhasOBS", Int(0));
   }
-  ds.SetField("MensagemSEFAZ", Txt(n.procNFe.xMsg));
+  ds.SetText("MensagemSEFAZ", n.procNFe.xMsg);
   ds.Post();
 }
 
@@ -1066,67 +1064,67 @@ void DIVUdUZuVUDiror::PreencherDadosProdutos() {
     const TProd& p = d.Prod;
     const TICMS& icms = d.Imposto.ICMS;
     ds.Append();
-    ds.SetField("ChaveNFe", Txt(n.infNFe.ID));
-    ds.SetField("CProd", Txt(o.ManterCodigo(p.cEAN, p.cProd)));
-    ds.SetField("cEAN", Txt(p.cEAN));
-    ds.SetField("XProd", Txt(SubstituirTodos(p.xProd, ";", "\r")));
-    ds.SetField("VProd", Txt(o.ManterVprod(p.vProd, p.vDesc)));
-    ds.SetField("VTotTrib", Txt(o.ManterdvTotTrib(d.Imposto.vTotTrib)));
-    ds.SetField("infAdProd", Txt(o.ManterinfAdProd(n, i)));
-    ds.SetField("DescricaoProduto", Txt(o.ManterXProd(n, i)));
-    ds.SetField("NCM", Txt(p.NCM));
-    ds.SetField("EXTIPI", Txt(p.EXTIPI));
-    ds.SetField("CFOP", Txt(p.CFOP));
-    ds.SetField("genero", Txt(""));
-    ds.SetField("UCom", Txt(p.uCom));
-    ds.SetField("UTrib", Txt(p.uTrib));
+    ds.SetText("ChaveNFe", n.infNFe.ID);
+    ds.SetText("CProd", o.ManterCodigo(p.cEAN, p.cProd));
+    ds.SetText("cEAN", p.cEAN);
+    ds.SetText("XProd", SubstituirTodos(p.xProd, ";", "\r"));
+    ds.SetText("VProd", o.ManterVprod(p.vProd, p.vDesc));
+    ds.SetText("VTotTrib", o.ManterdvTotTrib(d.Imposto.vTotTrib));
+    ds.SetText("infAdProd", o.ManterinfAdProd(n, i));
+    ds.SetText("DescricaoProduto", o.ManterXProd(n, i));
+    ds.SetText("NCM", p.NCM);
+    ds.SetText("EXTIPI", p.EXTIPI);
+    ds.SetText("CFOP", p.CFOP);
+    ds.SetText("genero", "");
+    ds.SetText("UCom", p.uCom);
+    ds.SetText("UTrib", p.uTrib);
     ds.SetField("QCom", Num(p.qCom));
     ds.SetField("VUnCom", Num(p.vUnCom));
     ds.SetField("QTrib", Num(p.qTrib));
     ds.SetField("vUnTrib", Num(p.vUnTrib));
-    ds.SetField("cEANTrib", Txt(p.cEANTrib));
-    ds.SetField("vFrete", Txt(DANFeMoeda(p.vFrete)));
-    ds.SetField("vSeg", Txt(DANFeMoeda(p.vSeg)));
-    ds.SetField("vOutro", Txt(DANFeMoeda(p.vOutro)));
+    ds.SetText("cEANTrib", p.cEANTrib);
+    ds.SetText("vFrete", DANFeMoeda(p.vFrete));
+    ds.SetText("vSeg", DANFeMoeda(p.vSeg));
+    ds.SetText("vOutro", DANFeMoeda(p.vOutro));
     bool comTrib =
         o.ImprimeValor == TImprimirUnidQtdeValor::iuComercialETributavel && p.uCom != p.uTrib;
     if (o.ImprimeValor == TImprimirUnidQtdeValor::iuTributavel) {
-      ds.SetField("Unidade", Txt(p.uTrib));
-      ds.SetField("Quantidade", Txt(o.FormatarQuantidade(p.qTrib, true)));
-      ds.SetField("ValorUnitario", Txt(o.FormatarValorUnitario(p.vUnTrib)));
+      ds.SetText("Unidade", p.uTrib);
+      ds.SetText("Quantidade", o.FormatarQuantidade(p.qTrib, true));
+      ds.SetText("ValorUnitario", o.FormatarValorUnitario(p.vUnTrib));
     } else if (comTrib) {
-      ds.SetField("Unidade", Txt(o.ManterUnidades(p.uCom, p.uTrib)));
-      ds.SetField("Quantidade", Txt(o.ManterQuantidades(p.qCom, p.qTrib)));
-      ds.SetField("ValorUnitario", Txt(o.ManterValoresUnitarios(p.vUnCom, p.vUnTrib)));
+      ds.SetText("Unidade", o.ManterUnidades(p.uCom, p.uTrib));
+      ds.SetText("Quantidade", o.ManterQuantidades(p.qCom, p.qTrib));
+      ds.SetText("ValorUnitario", o.ManterValoresUnitarios(p.vUnCom, p.vUnTrib));
     } else {
-      ds.SetField("Unidade", Txt(p.uCom));
-      ds.SetField("Quantidade", Txt(o.FormatarQuantidade(p.qCom, true)));
-      ds.SetField("ValorUnitario", Txt(o.FormatarValorUnitario(p.vUnCom)));
+      ds.SetText("Unidade", p.uCom);
+      ds.SetText("Quantidade", o.FormatarQuantidade(p.qCom, true));
+      ds.SetText("ValorUnitario", o.FormatarValorUnitario(p.vUnCom));
     }
-    ds.SetField("vDesc", Txt(DANFeMoeda(o.ManterVDesc(p.vDesc, p.vUnCom, p.qCom))));
-    ds.SetField("ORIGEM", Txt(OrigemMercadoriaParaCodigo(icms.orig)));
-    ds.SetField("CST", Txt(o.ManterCst(n.Emit.CRT, icms.CSOSN, icms.CST)));
-    ds.SetField("vBC", Txt(DANFeMoeda(icms.vBC)));
-    ds.SetField("pICMS", Txt(DANFeMoeda(icms.pICMS)));
-    ds.SetField("vICMS", Txt(DANFeMoeda(icms.vICMS)));
-    ds.SetField("vBcST", Txt(DANFeMoeda(icms.vBCST)));
-    ds.SetField("pMVAST", Txt(DANFeMoeda(icms.pMVAST)));
-    ds.SetField("pICMSST", Txt(DANFeMoeda(icms.pICMSST)));
-    ds.SetField("vICMSST", Txt(DANFeMoeda(icms.vICMSST)));
-    ds.SetField("vIPI", Txt(DANFeMoeda(d.Imposto.IPI.vIPI)));
-    ds.SetField("pIPI", Txt(DANFeMoeda(d.Imposto.IPI.pIPI)));
-    ds.SetField("vIPIDevol", Txt(DANFeMoeda(d.vIPIDevol)));
-    ds.SetField("vISSQN", Txt(DANFeMoeda(d.Imposto.ISSQN.vISSQN)));
-    ds.SetField("vBcISSQN", Txt(DANFeMoeda(d.Imposto.ISSQN.vBC)));
+    ds.SetText("vDesc", DANFeMoeda(o.ManterVDesc(p.vDesc, p.vUnCom, p.qCom)));
+    ds.SetText("ORIGEM", OrigemMercadoriaParaCodigo(icms.orig));
+    ds.SetText("CST", o.ManterCst(n.Emit.CRT, icms.CSOSN, icms.CST));
+    ds.SetText("vBC", DANFeMoeda(icms.vBC));
+    ds.SetText("pICMS", DANFeMoeda(icms.pICMS));
+    ds.SetText("vICMS", DANFeMoeda(icms.vICMS));
+    ds.SetText("vBcST", DANFeMoeda(icms.vBCST));
+    ds.SetText("pMVAST", DANFeMoeda(icms.pMVAST));
+    ds.SetText("pICMSST", DANFeMoeda(icms.pICMSST));
+    ds.SetText("vICMSST", DANFeMoeda(icms.vICMSST));
+    ds.SetText("vIPI", DANFeMoeda(d.Imposto.IPI.vIPI));
+    ds.SetText("pIPI", DANFeMoeda(d.Imposto.IPI.pIPI));
+    ds.SetText("vIPIDevol", DANFeMoeda(d.vIPIDevol));
+    ds.SetText("vISSQN", DANFeMoeda(d.Imposto.ISSQN.vISSQN));
+    ds.SetText("vBcISSQN", DANFeMoeda(d.Imposto.ISSQN.vBC));
     TDecimal desc = p.vDesc, liq = p.vProd - p.vDesc + p.vOutro + p.vFrete + p.vSeg;
     if (o.ExibeICMSDesoneradoComoDesconto) {
       desc = desc + icms.vICMSDeson;
       liq = liq - icms.vICMSDeson;
     }
-    ds.SetField("ValorDescontos", Txt(DANFeMoeda(desc)));
-    ds.SetField("ValorLiquido", Txt(DANFeMoeda(liq)));
-    ds.SetField("ValorAcrescimos", Txt(DANFeMoeda(p.vOutro + p.vFrete + p.vSeg)));
-    ds.SetField("xPed", Txt(p.xPed));
+    ds.SetText("ValorDescontos", DANFeMoeda(desc));
+    ds.SetText("ValorLiquido", DANFeMoeda(liq));
+    ds.SetText("ValorAcrescimos", DANFeMoeda(p.vOutro + p.vFrete + p.vSeg));
+    ds.SetText("xPed", p.xPed);
     ds.SetField("nItemPed", Int(p.nItem));
     ds.Post();
   }
@@ -1163,8 +1161,8 @@ void DIVUdUZuVUDiror::PreencherCalculoImposto() {
   ds.SetField("VFCPSTRet", Num(t.vFCPSTRet));
   ds.SetField("VIPIDevol", Num(t.vIPIDevol));
   ds.SetField("VTribPerc", Num(o.ManterVTribPerc(t.vTotTrib, t.vProd, t.vNF)));
-  ds.SetField("VTribFonte",
-              Txt(o.FonteTributos.empty() ? std::string() : "(Fonte: " + o.FonteTributos + ")"));
+  ds.SetText("VTribFonte",
+             o.FonteTributos.empty() ? std::string() : "(Fonte: " + o.FonteTributos + ")");
   ds.SetField("vTroco", Num(n.pag.vTroco));
   ds.SetField("vTotPago", Num(t.vNF + n.pag.vTroco));
   ds.Post();
@@ -1194,9 +1192,9 @@ void DIVUdUZuVUDiror::PreencherDuplicatas() {
     return;
   for (const auto& d : n.Cobr.Dup) {
     ds.Append();
-    ds.SetField("ChaveNFe", Txt(n.infNFe.ID));
-    ds.SetField("NDup", Txt(d.nDup));
-    ds.SetField("DVenc", Txt(DANFeData(d.dVenc)));
+    ds.SetText("ChaveNFe", n.infNFe.ID);
+    ds.SetText("NDup", d.nDup);
+    ds.SetText("DVenc", DANFeData(d.dVenc));
     ds.SetField("VDup", Num(d.vDup));
     ds.Post();
   }
@@ -1213,23 +1211,23 @@ void DIVUdUZuVUDiror::PreencherFatura() {
   if (!v4) {
     switch (n.Ide.indPag) {
       case TpcnIndicadorPagamento::ipVista:
-        ds.SetField("Pagamento", Txt("PAGAMENTO À VISTA"));
+        ds.SetText("Pagamento", "PAGAMENTO À VISTA");
         break;
       case TpcnIndicadorPagamento::ipPrazo:
-        ds.SetField("Pagamento", Txt("PAGAMENTO A PRAZO"));
+        ds.SetText("Pagamento", "PAGAMENTO A PRAZO");
         break;
       case TpcnIndicadorPagamento::ipOutras:
-        ds.SetField("Pagamento", Txt("OUTROS"));
+        ds.SetText("Pagamento", "OUTROS");
         break;
       default:
         break;
     }
   } else {
-    ds.SetField("Pagamento", Txt("DADOS DA FATURA"));
+    ds.SetText("Pagamento", "DADOS DA FATURA");
   }
   const TFat& f = n.Cobr.Fat;
   if (!f.nFat.empty()) {
-    ds.SetField("nFat", Txt(f.nFat));
+    ds.SetText("nFat", f.nFat);
     ds.SetField("vOrig", Num(f.vOrig));
     ds.SetField("vDesc", Num(f.vDesc));
     ds.SetField("vLiq", Num(f.vLiq));
@@ -1246,16 +1244,16 @@ void DIVUdUZuVUDiror::PreencherPagamento() {
   if (!NFe || FOwner->ExibeCampoDePagamento != TpcnInformacoesDePagamento::eipQuadro) return;
   for (const auto& p : NFe->pag) {
     ds.Append();
-    ds.SetField("tPag", Txt(FormaPagamentoParaDescricao(p.tPag, p.xPag)));
+    ds.SetText("tPag", FormaPagamentoParaDescricao(p.tPag, p.xPag));
     ds.SetField("vPag", Num(p.vPag));
-    ds.SetField("CNPJ", Txt(DANFeCNPJ(p.CNPJ)));
-    ds.SetField("tBand", Txt(BandeiraCartaoParaDescricao(p.tBand)));
-    ds.SetField("cAut", Txt(p.cAut));
+    ds.SetText("CNPJ", DANFeCNPJ(p.CNPJ));
+    ds.SetText("tBand", BandeiraCartaoParaDescricao(p.tBand));
+    ds.SetText("cAut", p.cAut);
     ds.Post();
   }
   if (NFe->pag.vTroco.Sign() > 0) {
     ds.Append();
-    ds.SetField("tPag", Txt("Troco R$"));
+    ds.SetText("tPag", "Troco R$");
     ds.SetField("vPag", Num(NFe->pag.vTroco));
     ds.Post();
   }

@@ -155,8 +155,6 @@ bool TerminaEmFR3(const std::string& s) {
   return s.size() >= 4 && Maiusculas(s.substr(s.size() - 4)) == ".FR3";
 }
 
-TReportValue Txt(std::string s) { return TReportValue(std::move(s)); }
-
 // The mask's '#' places filled with the digits in order; the digits unchanged when their count
 // is not the mask's.
 std::string Mascarar(const std::string& digitos, std::string_view mascara) {
@@ -227,16 +225,16 @@ std::string NomeEUF(int codigo) {
 
 // The address and contact fields the provider and the taker share.
 void EnderecoEContato(TReportDataSet& ds, const TEndereco& e, const TContato& c) {
-  ds.SetField("Endereco", Txt(e.Endereco));
-  ds.SetField("Numero", Txt(e.Numero));
-  ds.SetField("Complemento", Txt(e.Complemento));
-  ds.SetField("Bairro", Txt(e.Bairro));
-  ds.SetField("CodigoMunicipio", Txt(e.CodigoMunicipio));
-  ds.SetField("UF", Txt(e.UF));
-  ds.SetField("CEP", Txt(CEP(e.CEP)));
-  ds.SetField("xMunicipio", Txt(e.xMunicipio));
-  ds.SetField("Telefone", Txt(Fone(c.Telefone)));
-  ds.SetField("Email", Txt(c.Email));
+  ds.SetText("Endereco", e.Endereco);
+  ds.SetText("Numero", e.Numero);
+  ds.SetText("Complemento", e.Complemento);
+  ds.SetText("Bairro", e.Bairro);
+  ds.SetText("CodigoMunicipio", e.CodigoMunicipio);
+  ds.SetText("UF", e.UF);
+  ds.SetText("CEP", CEP(e.CEP));
+  ds.SetText("xMunicipio", e.xMunicipio);
+  ds.SetText("Telefone", Fone(c.Telefone));
+  ds.SetText("Email", c.Email);
 }
 
 std::string Dois(const TDecimal& v) { return FormatarNumeroMascara(v, "0.00"); }
@@ -508,12 +506,12 @@ void TRAZeROVaZDANFSeFR::PreencherIdentificacao(const TNFSe& N) {
   };
   TReportDataSet& ds = *DataSet("Identificacao");
   ds.Append();
-  ds.SetField("id", Txt(N.IdentificacaoRps.Numero + N.IdentificacaoRps.Serie));
-  ds.SetField("Numero", Txt(numero(N.IdentificacaoRps.Numero)));
-  ds.SetField("Serie", Txt(N.IdentificacaoRps.Serie));
-  ds.SetField("Competencia", Txt(FormatarDataHoraMascara(N.Competencia, "mm/yyyy")));
-  ds.SetField("NumeroNFSe", Txt(numero(N.Numero)));
-  ds.SetField("NFSeSubstituida", Txt(numero(N.NfseSubstituida)));
+  ds.SetText("id", N.IdentificacaoRps.Numero + N.IdentificacaoRps.Serie);
+  ds.SetText("Numero", numero(N.IdentificacaoRps.Numero));
+  ds.SetText("Serie", N.IdentificacaoRps.Serie);
+  ds.SetText("Competencia", FormatarDataHoraMascara(N.Competencia, "mm/yyyy"));
+  ds.SetText("NumeroNFSe", numero(N.Numero));
+  ds.SetText("NFSeSubstituida", numero(N.NfseSubstituida));
   bool rotuloRps = false;
   std::string data;
   if (Provedor == TnfseProvedor::proBetha || Provedor == TnfseProvedor::proDSF ||
@@ -529,10 +527,10 @@ void TRAZeROVaZDANFSeFR::PreencherIdentificacao(const TNFSe& N) {
   }
   if (FTemMemo12)
     FReport.FindObject<TReportText>("Memo12")->SetText(rotuloRps ? "Data do RPS" : FRotuloMemo12);
-  ds.SetField("DataEmissao", Txt(data));
-  ds.SetField("CodigoVerificacao", Txt(N.CodigoVerificacao));
-  ds.SetField("LinkNFSe", Txt(N.Link));
-  ds.SetField("ConsultaAutenticidade", Txt(ConsultaSemQRCode(N)));
+  ds.SetText("DataEmissao", data);
+  ds.SetText("CodigoVerificacao", N.CodigoVerificacao);
+  ds.SetText("LinkNFSe", N.Link);
+  ds.SetText("ConsultaAutenticidade", ConsultaSemQRCode(N));
   ds.Post();
 }
 
@@ -544,37 +542,36 @@ void TRAZeROVaZDANFSeFR::PreencherPrestador(const TNFSe& N) {
   const TDadosEmitente& de = emit.DadosEmitente;
   if (!de.Endereco.empty()) {
     // The issuer's own settings win over what the note carries.
-    ds.SetField("RazaoSocial", Txt(emit.RazSocial));
-    ds.SetField("NomeFantasia", Txt(de.NomeFantasia));
-    ds.SetField("Endereco", Txt(de.Endereco));
-    ds.SetField("Numero", Txt(de.Numero));
-    ds.SetField("Complemento", Txt(de.Complemento));
-    ds.SetField("Bairro", Txt(de.Bairro));
-    ds.SetField("CodigoMunicipio", Txt(de.CodigoMunicipio));
-    ds.SetField("UF", Txt(de.UF));
-    ds.SetField("Email", Txt(de.Email));
-    ds.SetField("Cnpj", Txt(DANFeCNPJ(emit.CNPJ)));
-    ds.SetField("InscricaoMunicipal", Txt(emit.InscMun));
-    ds.SetField("InscricaoEstadual", Txt(MascaraIE(de.InscricaoEstadual, de.UF)));
-    ds.SetField("CEP", Txt(CEP(de.CEP)));
-    ds.SetField("xMunicipio", Txt(de.Municipio));
-    ds.SetField("Telefone", Txt(Fone(de.Telefone)));
+    ds.SetText("RazaoSocial", emit.RazSocial);
+    ds.SetText("NomeFantasia", de.NomeFantasia);
+    ds.SetText("Endereco", de.Endereco);
+    ds.SetText("Numero", de.Numero);
+    ds.SetText("Complemento", de.Complemento);
+    ds.SetText("Bairro", de.Bairro);
+    ds.SetText("CodigoMunicipio", de.CodigoMunicipio);
+    ds.SetText("UF", de.UF);
+    ds.SetText("Email", de.Email);
+    ds.SetText("Cnpj", DANFeCNPJ(emit.CNPJ));
+    ds.SetText("InscricaoMunicipal", emit.InscMun);
+    ds.SetText("InscricaoEstadual", MascaraIE(de.InscricaoEstadual, de.UF));
+    ds.SetText("CEP", CEP(de.CEP));
+    ds.SetText("xMunicipio", de.Municipio);
+    ds.SetText("Telefone", Fone(de.Telefone));
   } else {
-    ds.SetField("Cnpj", Txt(DANFeCNPJ(p.IdentificacaoPrestador.CpfCnpj)));
-    ds.SetField("InscricaoMunicipal", Txt(p.IdentificacaoPrestador.InscricaoMunicipal));
-    ds.SetField("InscricaoEstadual",
-                Txt(MascaraIE(p.IdentificacaoPrestador.InscricaoEstadual, p.Endereco.UF)));
+    ds.SetText("Cnpj", DANFeCNPJ(p.IdentificacaoPrestador.CpfCnpj));
+    ds.SetText("InscricaoMunicipal", p.IdentificacaoPrestador.InscricaoMunicipal);
+    ds.SetText("InscricaoEstadual",
+               MascaraIE(p.IdentificacaoPrestador.InscricaoEstadual, p.Endereco.UF));
     // some layouts return the provider by CNPJ alone: the issuer's own name stands in
     const bool proprio = p.IdentificacaoPrestador.CpfCnpj.empty() ||
                          SomenteNumeros(p.IdentificacaoPrestador.CpfCnpj) == emit.CNPJ;
-    ds.SetField("RazaoSocial",
-                Txt(p.RazaoSocial.empty() && proprio ? emit.RazSocial : p.RazaoSocial));
-    ds.SetField("NomeFantasia", Txt(p.NomeFantasia));
+    ds.SetText("RazaoSocial", p.RazaoSocial.empty() && proprio ? emit.RazSocial : p.RazaoSocial);
+    ds.SetText("NomeFantasia", p.NomeFantasia);
     EnderecoEContato(ds, p.Endereco, p.Contato);
     // the national note names the provider's municipality as the one that issued it
-    if (p.Endereco.xMunicipio.empty()) ds.SetField("xMunicipio", Txt(N.infNFSe.xLocEmi));
+    if (p.Endereco.xMunicipio.empty()) ds.SetText("xMunicipio", N.infNFSe.xLocEmi);
   }
-  ds.SetField("CodigoPais", Txt(std::to_string(p.Endereco.CodigoPais)));
+  ds.SetText("CodigoPais", std::to_string(p.Endereco.CodigoPais));
   ds.Post();
 }
 
@@ -582,12 +579,12 @@ void TRAZeROVaZDANFSeFR::PreencherTomador(const TNFSe& N) {
   const TDadosTomador& t = N.Tomador;
   TReportDataSet& ds = *DataSet("Tomador");
   ds.Append();
-  ds.SetField("CpfCnpj", Txt(CpfCnpjTomador(t.IdentificacaoTomador.CpfCnpj)));
-  ds.SetField("InscricaoMunicipal", Txt(t.IdentificacaoTomador.InscricaoMunicipal));
-  ds.SetField("InscricaoEstadual", Txt(t.IdentificacaoTomador.InscricaoEstadual));
-  ds.SetField("RazaoSocial", Txt(t.RazaoSocial));
+  ds.SetText("CpfCnpj", CpfCnpjTomador(t.IdentificacaoTomador.CpfCnpj));
+  ds.SetText("InscricaoMunicipal", t.IdentificacaoTomador.InscricaoMunicipal);
+  ds.SetText("InscricaoEstadual", t.IdentificacaoTomador.InscricaoEstadual);
+  ds.SetText("RazaoSocial", t.RazaoSocial);
   EnderecoEContato(ds, t.Endereco, t.Contato);
-  ds.SetField("CodigoPais", Txt(std::to_string(t.Endereco.CodigoPais)));
+  ds.SetText("CodigoPais", std::to_string(t.Endereco.CodigoPais));
   ds.Post();
 }
 
@@ -597,9 +594,9 @@ void TRAZeROVaZDANFSeFR::PreencherServicos(const TNFSe& N) {
   const TValores& v = s.Valores;
   TReportDataSet& ds = *DataSet("Servicos");
   ds.Append();
-  ds.SetField("ItemListaServico", Txt(s.ItemListaServico));
-  ds.SetField("CodigoCnae", Txt(s.CodigoCnae));
-  ds.SetField("CodigoTributacaoMunicipio", Txt(s.CodigoTributacaoMunicipio));
+  ds.SetText("ItemListaServico", s.ItemListaServico);
+  ds.SetText("CodigoCnae", s.CodigoCnae);
+  ds.SetText("CodigoTributacaoMunicipio", s.CodigoTributacaoMunicipio);
   std::string disc = s.Discriminacao;
   const std::string& quebra = prov.ConfigGeral().QuebradeLinha;
   if (!quebra.empty()) {
@@ -610,21 +607,21 @@ void TRAZeROVaZDANFSeFR::PreencherServicos(const TNFSe& N) {
       r += disc.substr(i, p - i) + "\r";
     disc = r + disc.substr(i);
   }
-  ds.SetField("Discriminacao", Txt(disc));
-  ds.SetField("CodigoPais", Txt(std::to_string(s.CodigoPais)));
-  ds.SetField("NumeroProcesso", Txt(s.NumeroProcesso));
+  ds.SetText("Discriminacao", disc);
+  ds.SetText("CodigoPais", std::to_string(s.CodigoPais));
+  ds.SetText("NumeroProcesso", s.NumeroProcesso);
   std::string xItem = s.xItemListaServico;
   if (Provedor == TnfseProvedor::proEL)
     xItem = ItemListaServicoDescricao(SubstituirTexto(s.ItemListaServico, ".", ""));
-  ds.SetField("xItemListaServico", Txt(xItem));
+  ds.SetText("xItemListaServico", xItem);
   const bool retido = IssRetido(N);
   TnfseResponsavelRetencao responsavel = s.ResponsavelRetencao;
   if (NotaNacional(N) && retido)
     responsavel = v.tribMun.tpRetISSQN == TtpRetISSQN::trRetidoPeloIntermediario
                       ? TnfseResponsavelRetencao::rtIntermediario
                       : TnfseResponsavelRetencao::rtTomador;
-  ds.SetField("ResponsavelRetencao", Txt(prov.ResponsavelRetencaoToStr(responsavel)));
-  ds.SetField("Descricao", Txt(s.Descricao));
+  ds.SetText("ResponsavelRetencao", prov.ResponsavelRetencaoToStr(responsavel));
+  ds.SetText("Descricao", s.Descricao);
   TDecimal valorServicos = v.ValorServicos, valorIss = v.ValorIss, base = v.BaseCalculo,
            aliquota = v.Aliquota, liquido = v.ValorLiquidoNfse, issRetido = v.ValorIssRetido;
   // the figures the issuer calculated: the municipality's (ABRASF), else the national system's
@@ -648,10 +645,10 @@ void TRAZeROVaZDANFSeFR::PreencherServicos(const TNFSe& N) {
   ds.SetField("ValorInss", v.ValorInss);
   ds.SetField("ValorIr", v.ValorIr);
   ds.SetField("ValorCsll", v.ValorCsll);
-  ds.SetField("IssRetido", Txt(prov.SituacaoTributariaDescricao(
-                               NotaNacional(N) ? (retido ? TnfseSituacaoTributaria::stRetencao
-                                                         : TnfseSituacaoTributaria::stNormal)
-                                               : v.IssRetido)));
+  ds.SetText("IssRetido", prov.SituacaoTributariaDescricao(
+                              NotaNacional(N) ? (retido ? TnfseSituacaoTributaria::stRetencao
+                                                        : TnfseSituacaoTributaria::stNormal)
+                                              : v.IssRetido));
   ds.SetField("ValorIss", valorIss);
   ds.SetField("OutrasRetencoes", v.OutrasRetencoes);
   ds.SetField("BaseCalculo", base);
@@ -660,14 +657,14 @@ void TRAZeROVaZDANFSeFR::PreencherServicos(const TNFSe& N) {
   ds.SetField("ValorIssRetido", issRetido);
   ds.SetField("DescontoCondicionado", v.DescontoCondicionado);
   ds.SetField("DescontoIncondicionado", v.DescontoIncondicionado);
-  ds.SetField("Tributacao", Txt(prov.TributacaoToStr(s.Tributacao)));
+  ds.SetText("Tributacao", prov.TributacaoToStr(s.Tributacao));
   ds.SetField("OutrosDescontos", v.OutrosDescontos);
-  ds.SetField("DescricaoTotalRetDemo", Txt(retido ? "TOTAL RETENÇÕES" : "TOTAL DEMONSTRATIVO"));
-  ds.SetField("DescriçãoTributosFederais", Txt(retido ? "RETENÇÕES DOS TRIBUTOS FEDERAIS"
-                                                      : "DEMONSTRATIVO DOS TRIBUTOS FEDERAIS"));
+  ds.SetText("DescricaoTotalRetDemo", retido ? "TOTAL RETENÇÕES" : "TOTAL DEMONSTRATIVO");
+  ds.SetText("DescriçãoTributosFederais",
+             retido ? "RETENÇÕES DOS TRIBUTOS FEDERAIS" : "DEMONSTRATIVO DOS TRIBUTOS FEDERAIS");
   ds.SetField("ValorCargaTributaria", s.ValorCargaTributaria);
   ds.SetField("PercentualCargaTributaria", s.PercentualCargaTributaria);
-  ds.SetField("FonteCargaTributaria", Txt(s.FonteCargaTributaria));
+  ds.SetText("FonteCargaTributaria", s.FonteCargaTributaria);
   ds.Post();
 }
 
@@ -676,16 +673,16 @@ void TRAZeROVaZDANFSeFR::PreencherItens(const TNFSe& N) {
   TReportDataSet& ds = *DataSet("ItensServico");
   for (const TItemServicoCollectionItem& i : N.Servico.ItemServico) {
     ds.Append();
-    ds.SetField("DiscriminacaoServico", Txt(i.Descricao));
-    ds.SetField("Quantidade", Txt(NumeroParaTextoBR(i.Quantidade)));
-    ds.SetField("ValorUnitario", Txt(DANFeMoeda(i.ValorUnitario)));
-    ds.SetField("ValorTotal", Txt(DANFeMoeda(i.ValorTotal)));
-    ds.SetField("Tributavel", Txt(prov.SimNaoDescricao(i.Tributavel)));
-    ds.SetField("Unidade", Txt(i.Unidade));
-    ds.SetField("Aliquota", Txt(Dois(i.Aliquota)));
-    ds.SetField("AliquotaISSST", Txt(Dois(i.AliqISSST)));
-    ds.SetField("ValorISSST", Txt(Dois(i.ValorISSST)));
-    ds.SetField("DescontoIncondicionado", Txt(Dois(i.DescontoIncondicionado)));
+    ds.SetText("DiscriminacaoServico", i.Descricao);
+    ds.SetText("Quantidade", NumeroParaTextoBR(i.Quantidade));
+    ds.SetText("ValorUnitario", DANFeMoeda(i.ValorUnitario));
+    ds.SetText("ValorTotal", DANFeMoeda(i.ValorTotal));
+    ds.SetText("Tributavel", prov.SimNaoDescricao(i.Tributavel));
+    ds.SetText("Unidade", i.Unidade);
+    ds.SetText("Aliquota", Dois(i.Aliquota));
+    ds.SetText("AliquotaISSST", Dois(i.AliqISSST));
+    ds.SetText("ValorISSST", Dois(i.ValorISSST));
+    ds.SetText("DescontoIncondicionado", Dois(i.DescontoIncondicionado));
     ds.Post();
   }
 }
@@ -695,66 +692,66 @@ void TRAZeROVaZDANFSeFR::PreencherParametros(const TNFSe& N) {
   const TDadosServico& s = N.Servico;
   TReportDataSet& ds = *DataSet("Parametros");
   ds.Append();
-  ds.SetField("ExigibilidadeISS", Txt(prov.ExigibilidadeISSDescricao(s.ExigibilidadeISS)));
+  ds.SetText("ExigibilidadeISS", prov.ExigibilidadeISSDescricao(s.ExigibilidadeISS));
   if (Provedor == TnfseProvedor::proEL) {
-    ds.SetField("RegimeEspecialTributacao",
-                Txt(N.RegimeEspecialTributacao == TnfseRegimeEspecialTributacao::retNenhum
-                        ? "Tributação Normal"
-                        : prov.RegimeEspecialTributacaoDescricao(N.RegimeEspecialTributacao)));
-    ds.SetField("OptanteSimplesNacional",
-                Txt(N.OptanteSimplesNacional == TnfseSimNao::snSim ? "Optante" : "Não Optante"));
-    ds.SetField("CodigoMunicipio", Txt(N.Prestador.Endereco.xMunicipio));
-    ds.SetField("MunicipioIncidencia",
-                Txt(N.NaturezaOperacao == TnfseNaturezaOperacao::no2 ? "Fora do Município"
-                                                                     : "No Município"));
-    ds.SetField("TipoRecolhimento", Txt(IssRetido(N) ? "Retido na Fonte" : "Não Retido"));
+    ds.SetText("RegimeEspecialTributacao",
+               N.RegimeEspecialTributacao == TnfseRegimeEspecialTributacao::retNenhum
+                   ? "Tributação Normal"
+                   : prov.RegimeEspecialTributacaoDescricao(N.RegimeEspecialTributacao));
+    ds.SetText("OptanteSimplesNacional",
+               N.OptanteSimplesNacional == TnfseSimNao::snSim ? "Optante" : "Não Optante");
+    ds.SetText("CodigoMunicipio", N.Prestador.Endereco.xMunicipio);
+    ds.SetText("MunicipioIncidencia", N.NaturezaOperacao == TnfseNaturezaOperacao::no2
+                                          ? "Fora do Município"
+                                          : "No Município");
+    ds.SetText("TipoRecolhimento", IssRetido(N) ? "Retido na Fonte" : "Não Retido");
   } else {
-    ds.SetField("RegimeEspecialTributacao",
-                Txt(prov.RegimeEspecialTributacaoDescricao(N.RegimeEspecialTributacao)));
+    ds.SetText("RegimeEspecialTributacao",
+               prov.RegimeEspecialTributacaoDescricao(N.RegimeEspecialTributacao));
     std::string optante = prov.SimNaoDescricao(N.OptanteSimplesNacional);
     if (Provedor == TnfseProvedor::proAdm)
       optante =
           N.OptanteSimplesNacional == TnfseSimNao::snSim ? "Simples Nacinal / MEI" : "Não Optante";
-    ds.SetField("OptanteSimplesNacional", Txt(optante));
+    ds.SetText("OptanteSimplesNacional", optante);
     // a note that names no way of payment says in words whether the ISS is withheld
-    ds.SetField("TipoRecolhimento", Txt(!N.TipoRecolhimento.empty() ? N.TipoRecolhimento
-                                        : IssRetido(N)              ? "Retido na Fonte"
-                                                                    : "Não Retido"));
+    ds.SetText("TipoRecolhimento", !N.TipoRecolhimento.empty() ? N.TipoRecolhimento
+                                   : IssRetido(N)              ? "Retido na Fonte"
+                                                               : "Não Retido");
     // the national note states the municipality of incidence in its own group
     const int municipio = MunicipioDeIncidencia(N);
-    ds.SetField("CodigoMunicipio", Txt(municipio != 0 ? std::to_string(municipio) : ""));
+    ds.SetText("CodigoMunicipio", municipio != 0 ? std::to_string(municipio) : "");
     const std::string incidencia = municipio != 0 ? NomeEUF(municipio) : std::string();
-    ds.SetField("MunicipioIncidencia", Txt(incidencia.empty() ? "—" : incidencia));
+    ds.SetText("MunicipioIncidencia", incidencia.empty() ? "—" : incidencia);
   }
-  ds.SetField(
+  ds.SetText(
       "MunicipioPrestacao",
-      Txt(NomeEUF(static_cast<int>(LerNumeroInteiro(Trim(s.CodigoMunicipio), false).value_or(0)))));
-  ds.SetField("OutrasInformacoes", Txt(N.OutrasInformacoes));
-  ds.SetField("InformacoesComplementares", Txt(N.InformacoesComplementares));
-  ds.SetField("CodigoObra", Txt(N.ConstrucaoCivil.CodigoObra));
-  ds.SetField("Art", Txt(N.ConstrucaoCivil.Art));
+      NomeEUF(static_cast<int>(LerNumeroInteiro(Trim(s.CodigoMunicipio), false).value_or(0))));
+  ds.SetText("OutrasInformacoes", N.OutrasInformacoes);
+  ds.SetText("InformacoesComplementares", N.InformacoesComplementares);
+  ds.SetText("CodigoObra", N.ConstrucaoCivil.CodigoObra);
+  ds.SetText("Art", N.ConstrucaoCivil.Art);
   if (!Prestador.Logo.empty()) {
-    ds.SetField("Imagem", Txt(Prestador.Logo));
+    ds.SetText("Imagem", Prestador.Logo);
     ds.SetBlob("LogoCarregado", BytesDoLogo(Prestador.Logo));
   }
-  ds.SetField("LogoExpandido", Txt(ExpandeLogoMarca ? "0" : "1"));
+  ds.SetText("LogoExpandido", ExpandeLogoMarca ? "0" : "1");
   if (!Logo.empty()) {
-    ds.SetField("imgPrefeitura", Txt(Logo));
+    ds.SetText("imgPrefeitura", Logo);
     ds.SetBlob("LogoPrefCarregado", BytesDoLogo(Logo));
   }
-  ds.SetField("LogoPrefExpandido", Txt(ExpandeLogoMarca ? "0" : "1"));
-  ds.SetField("Nome_Prefeitura", Txt(Prefeitura));
+  ds.SetText("LogoPrefExpandido", ExpandeLogoMarca ? "0" : "1");
+  ds.SetText("Nome_Prefeitura", Prefeitura);
   std::string msg;
   if (N.SituacaoNfse == TStatusNFSe::snCancelado)
     msg = Provedor == TnfseProvedor::proEL ? "CANCELADA" : "NFSe CANCELADA";
   if (RAVeZAZa()->Configuracoes().WebServices().AmbienteCodigo() == 2)
     msg = Trim(msg + "\r\nAMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL");
-  ds.SetField("Mensagem0", Txt(msg));
-  ds.SetField("Sistema", Txt(Sistema.empty() ? std::string(kCreditoSistemaPadrao) : Sistema));
-  ds.SetField("Usuario", Txt(Usuario));
-  ds.SetField("Site", Txt(Site));
-  ds.SetField("NaturezaOperacao", Txt(prov.NaturezaOperacaoDescricao(N.NaturezaOperacao)));
-  ds.SetField("IncentivadorCultural", Txt(prov.SimNaoDescricao(N.IncentivadorCultural)));
+  ds.SetText("Mensagem0", msg);
+  ds.SetText("Sistema", Sistema.empty() ? std::string(kCreditoSistemaPadrao) : Sistema);
+  ds.SetText("Usuario", Usuario);
+  ds.SetText("Site", Site);
+  ds.SetText("NaturezaOperacao", prov.NaturezaOperacaoDescricao(N.NaturezaOperacao));
+  ds.SetText("IncentivadorCultural", prov.SimNaoDescricao(N.IncentivadorCultural));
   ds.SetField("id_sis_legado", TReportValue(N.id_sis_legado));
   ds.SetField("ValorCredito", N.ValorCredito);
   ds.Post();
@@ -764,16 +761,16 @@ void TRAZeROVaZDANFSeFR::PreencherTransportadora(const TNFSe& N) {
   const TDadosTransportadora& t = N.Transportadora;
   TReportDataSet& ds = *DataSet("Transportadora");
   ds.Append();
-  ds.SetField("Cnpj", Txt(t.xCpfCnpjTrans));
-  ds.SetField("InscicaoEstadual", Txt(t.xInscEstTrans));
-  ds.SetField("RazaoSocial", Txt(t.xNomeTrans));
-  ds.SetField("Placa", Txt(t.xPlacaTrans));
-  ds.SetField("Endereco", Txt(t.xEndTrans));
+  ds.SetText("Cnpj", t.xCpfCnpjTrans);
+  ds.SetText("InscicaoEstadual", t.xInscEstTrans);
+  ds.SetText("RazaoSocial", t.xNomeTrans);
+  ds.SetText("Placa", t.xPlacaTrans);
+  ds.SetText("Endereco", t.xEndTrans);
   ds.SetField("CodigoMunicipio", TReportValue(t.cMunTrans));
-  ds.SetField("NomeMunicipio", Txt(t.xMunTrans));
-  ds.SetField("Sigla", Txt(t.xUFTrans));
+  ds.SetText("NomeMunicipio", t.xMunTrans);
+  ds.SetText("Sigla", t.xUFTrans);
   ds.SetField("BacenPais", TReportValue(t.cPaisTrans));
-  ds.SetField("NomePais", Txt(t.xPaisTrans));
+  ds.SetText("NomePais", t.xPaisTrans);
   ds.SetField("TipoFrete", TReportValue(static_cast<int>(t.vTipoFreteTrans)));
   ds.Post();
 }
@@ -782,15 +779,15 @@ void TRAZeROVaZDANFSeFR::PreencherCondicaoPagamento(const TNFSe& N) {
   const TCondicaoPagamento& c = N.CondicaoPagamento;
   TReportDataSet& ds = *DataSet("CondicaoPagamento");
   ds.Append();
-  ds.SetField("Condicao", Txt(CondicaoPagamentoToStr(c.Condicao)));
-  ds.SetField("Parcela", Txt(std::to_string(c.QtdParcela)));
+  ds.SetText("Condicao", CondicaoPagamentoToStr(c.Condicao));
+  ds.SetText("Parcela", std::to_string(c.QtdParcela));
   ds.Post();
   TReportDataSet& pa = *DataSet("CondicaoPagamentoParcelas");
   for (const TParcelasCollectionItem& p : c.Parcelas) {
     pa.Append();
-    pa.SetField("Condicao", Txt(CondicaoPagamentoToStr(p.Condicao)));
-    pa.SetField("Parcela", Txt(p.Parcela));
-    pa.SetField("DataVencimento", Txt(DANFeData(p.DataVencimento)));
+    pa.SetText("Condicao", CondicaoPagamentoToStr(p.Condicao));
+    pa.SetText("Parcela", p.Parcela);
+    pa.SetText("DataVencimento", DANFeData(p.DataVencimento));
     pa.SetField("Valor", p.Valor);
     pa.Post();
   }

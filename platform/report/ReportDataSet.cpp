@@ -53,7 +53,7 @@ const char* NomeTipo(TReportFieldType t) {
 
 // What the ANSI code page keeps of a text, cut to `size` characters (0 = no limit).
 // Plain ASCII within the size is kept as it is: the code page holds every such character.
-bool AsciiQueCabe(const std::string& text, int size) {
+bool AsciiQueCabe(std::string_view text, int size) {
   if (size > 0 && text.size() > static_cast<size_t>(size)) return false;
   for (unsigned char c : text)
     if (c >= 0x80) return false;
@@ -252,6 +252,23 @@ void TReportDataSet::SetField(std::string_view name, TReportValue&& value) {
     return;
   }
   edit_[i] = Coerce(def, value);
+}
+
+template <typename S>
+void TReportDataSet::Texto(std::string_view name, S&& text) {
+  if (!appending_) throw EReportError("Conjunto de dados \"" + Name + "\" não está em inclusão.");
+  int i = RequireField(name);
+  const TReportFieldDef& def = fields_[i];
+  if (def.DataType == TReportFieldType::ftString && AsciiQueCabe(text, def.Size)) {
+    edit_[i].SetText(std::forward<S>(text));
+    return;
+  }
+  edit_[i] = Coerce(def, TReportValue(std::string(std::forward<S>(text))));
+}
+
+void TReportDataSet::SetText(std::string_view name, const std::string& text) { Texto(name, text); }
+void TReportDataSet::SetText(std::string_view name, std::string&& text) {
+  Texto(name, std::move(text));
 }
 
 void TReportDataSet::SetField(std::string_view name, double value) {

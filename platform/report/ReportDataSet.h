@@ -80,6 +80,9 @@ class TReportValue {
   std::string AsString() const;
 
   const Storage& Raw() const { return v_; }
+  // Holds this text from now on, made in place (a value of a row being filled).
+  void SetText(const std::string& t) { v_.emplace<std::string>(t); }
+  void SetText(std::string&& t) { v_.emplace<std::string>(std::move(t)); }
   friend bool operator==(const TReportValue& a, const TReportValue& b) { return a.v_ == b.v_; }
 
  private:
@@ -132,6 +135,9 @@ class TReportDataSet {
   void SetField(std::string_view name, const TReportValue& value);
   void SetField(std::string_view name, TReportValue&& value);
   void SetField(std::string_view name, double value);  // float: nearest decimal (10 places)
+  // A text, as SetField takes it, put in its field without a value made first.
+  void SetText(std::string_view name, const std::string& text);
+  void SetText(std::string_view name, std::string&& text);
   void SetBlob(std::string_view name, std::string bytes);
 
   int RecordCount() const { return static_cast<int>(rows_.size()); }
@@ -162,6 +168,8 @@ class TReportDataSet {
  private:
   int RequireField(std::string_view name) const;
   TReportValue Coerce(const TReportFieldDef& def, const TReportValue& value) const;
+  template <typename S>
+  void Texto(std::string_view name, S&& text);
 
   std::vector<TReportFieldDef> fields_;
   // Exact names to indices: data sets are filled and read field by field, by name.

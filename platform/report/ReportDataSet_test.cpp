@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -32,16 +34,43 @@ TEST(TReportDataSet, TextsKeepWhatTheAnsiCodePageHoldsCutToTheFieldSize) {
       {"outside character kept as ? when within size", "a✓b", "a?b"},
       {"euro sign exists in the code page", "€ 10", "€ 10"},
   };
+  // a value, a text kept by the caller and a text handed over all go in alike
+  const std::function<void(TReportDataSet&, const char*)> formas[] = {
+      [](TReportDataSet& ds, const char* t) { ds.SetField("XLgr", t); },
+      [](TReportDataSet& ds, const char* t) {
+        const std::string texto = t;
+        ds.SetText("XLgr", texto);
+      },
+      [](TReportDataSet& ds, const char* t) { ds.SetText("XLgr", std::string(t)); },
+  };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    auto owner = NovoEmitente();
-    TReportDataSet& ds = *owner;
-    ds.Append();
-    ds.SetField("XLgr", row.in);
-    ds.Post();
-    ds.First();
-    EXPECT_EQ(ds.FieldValue("XLgr").Text(), row.out);
+    for (size_t f = 0; f < std::size(formas); ++f) {
+      SCOPED_TRACE(std::string(row.name) + ", way " + std::to_string(f));
+      auto owner = NovoEmitente();
+      TReportDataSet& ds = *owner;
+      ds.Append();
+      formas[f](ds, row.in);
+      ds.Post();
+      ds.First();
+      EXPECT_EQ(ds.FieldValue("XLgr").Text(), row.out);
+    }
   }
+}
+
+TEST(TReportDataSet, ATextPutInAFieldOfAnotherTypeIsReadAsThatType) {
+  auto owner = NovoEmitente();
+  TReportDataSet& ds = *owner;
+  ds.Append();
+  ds.SetText("nItem", std::string("12"));
+  const std::string valor = "1234,5678";
+  ds.SetText("vProd", valor);
+  ds.Post();
+  ds.First();
+  EXPECT_EQ(ds.FieldValue("nItem").Integer(), 12);
+  EXPECT_EQ(ds.FieldValue("vProd").Number(), TDecimal::FromString("1234.5678"));
+  EXPECT_EQ(valor, "1234,5678");
+  ds.Append();
+  EXPECT_THROW(ds.SetText("nItem", std::string("doze")), EReportError);
 }
 
 TEST(TReportDataSet, FieldsAreFoundWithoutRegardToCase) {

@@ -148,6 +148,7 @@ class TReportDataSet {
   void Next() {
     if (cur_ < RecordCount()) ++cur_;
     passo_ = 0;
+    Antecipar();
   }
   void Prior() {
     if (cur_ > 0) --cur_;
@@ -167,6 +168,15 @@ class TReportDataSet {
 
  private:
   int RequireField(std::string_view name) const;
+  // A report reads a few fields of each row, far apart in time: the row's values are asked of
+  // memory at once when it becomes current, not one miss at a time as they are read.
+  void Antecipar() const {
+    if (cur_ >= RecordCount()) return;
+    const auto& linha = rows_[static_cast<size_t>(cur_)];
+    const char* p = reinterpret_cast<const char*>(linha.data());
+    const size_t n = linha.size() * sizeof(TReportValue);
+    for (size_t o = 0; o < n; o += 64) __builtin_prefetch(p + o);
+  }
   TReportValue Coerce(const TReportFieldDef& def, const TReportValue& value) const;
   template <typename S>
   void Texto(std::string_view name, S&& text);

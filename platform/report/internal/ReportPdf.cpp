@@ -585,10 +585,9 @@ class TEscritor {
     CorPreenche(it.Font.Color);
     // The clip in the layout's frame (a turned text's frame is its box, turned).
     TReportBox corte = it.Rotation != 0 ? TReportBox{0, 0, p.Corte.H, p.Corte.W} : p.Corte;
-    const char* texto = pango_layout_get_text(l.Layout);
     AbrirTexto();
     auto corrida = [&](PangoLayoutRun* run, double rx, double base, double largura) {
-      Corrida(l.Layout, run, texto, rx, base, p.Clip ? &corte : nullptr);
+      Corrida(l.Layout, run, rx, base, p.Clip ? &corte : nullptr);
       if (it.Font.Underline) sublinhados_.push_back({run->item->analysis.font, rx, base, largura});
     };
     PangoLayoutLine* linha = l.Linha;
@@ -606,9 +605,19 @@ class TEscritor {
       double base = p.Y + static_cast<double>(l.Base) / PANGO_SCALE;
       for (GSList* r = linha->runs; r; r = r->next) {
         auto* run = static_cast<PangoLayoutRun*>(r->data);
-        int w = pango_glyph_string_get_width(run->glyphs);
-        corrida(run, p.X + static_cast<double>(x) / PANGO_SCALE, base,
-                static_cast<double>(w) / PANGO_SCALE);
+        double rx = p.X + static_cast<double>(x) / PANGO_SCALE;
+        int w;
+        if (!p.Clip && run->glyphs->num_glyphs > 0) {
+          const TCorridaPdf& c = CorridaFeita(l.Layout, run);
+          w = c.Largura;
+          EscreverCorrida(c, rx, base);
+          if (it.Font.Underline)
+            sublinhados_.push_back(
+                {run->item->analysis.font, rx, base, static_cast<double>(w) / PANGO_SCALE});
+        } else {
+          w = pango_glyph_string_get_width(run->glyphs);
+          corrida(run, rx, base, static_cast<double>(w) / PANGO_SCALE);
+        }
         x += w;
       }
     } else {
@@ -645,38 +654,47 @@ class TEscritor {
     size_t Fonte = 0;
     double Tamanho = 0;
     std::vector<TPedaco> Pedacos;
+    int Largura = 0;  // pango units, the glyphs' advances
   };
 
   // One run of glyphs: one font, positioned as pango placed them. A run seen before in the
   // document (labels repeat on every page, values down the columns) is written as it was then:
   // its pieces do not depend on where it stands, unless a clip leaves glyphs out.
-  void Corrida(PangoLayout* layout, PangoLayoutRun* run, const char* texto, double x, double base,
+  void Corrida(PangoLayout* layout, PangoLayoutRun* run, double x, double base,
                const TReportBox* corte) {
     if (run->glyphs->num_glyphs == 0) return;
-    const TCorridaPdf* c = &corridaCortada_;
     if (corte) {
       corridaCortada_.Pedacos.clear();
-      MontarCorrida(run, texto, x, base, corte, corridaCortada_);
+      MontarCorrida(run, pango_layout_get_text(layout), x, base, corte, corridaCortada_);
+      EscreverCorrida(corridaCortada_, x, base);
     } else {
-      auto [pos, nova] = corridas_.try_emplace(run);
-      if (nova) {
-        // the layout (and so the run) lives while the document is written
-        if (layouts_.insert(layout).second) g_object_ref(layout);
-        MontarCorrida(run, texto, x, base, nullptr, pos->second);
-      }
-      c = &pos->second;
+      EscreverCorrida(CorridaFeita(layout, run), x, base);
     }
-    if (c->Pedacos.empty()) return;
-    if (est_.Fonte != c->Fonte || est_.Tamanho != c->Tamanho) {
-      est_.Fonte = c->Fonte;
-      est_.Tamanho = c->Tamanho;
-      c_ += fontes_[c->Fonte].Recurso;
+  }
+  // The pieces of a run not clipped, made the first time the document shows it; its width is
+  // kept with them, so that a run shown again is not read from pango's glyphs.
+  const TCorridaPdf& CorridaFeita(PangoLayout* layout, PangoLayoutRun* run) {
+    auto [pos, nova] = corridas_.try_emplace(run);
+    if (nova) {
+      // the layout (and so the run) lives while the document is written
+      if (layouts_.insert(layout).second) g_object_ref(layout);
+      MontarCorrida(run, pango_layout_get_text(layout), 0, 0, nullptr, pos->second);
+      pos->second.Largura = pango_glyph_string_get_width(run->glyphs);
+    }
+    return pos->second;
+  }
+  void EscreverCorrida(const TCorridaPdf& c, double x, double base) {
+    if (c.Pedacos.empty()) return;
+    if (est_.Fonte != c.Fonte || est_.Tamanho != c.Tamanho) {
+      est_.Fonte = c.Fonte;
+      est_.Tamanho = c.Tamanho;
+      c_ += fontes_[c.Fonte].Recurso;
       c_ += ' ';
-      Num(c_, c->Tamanho);
+      Num(c_, c.Tamanho);
       c_ += " Tf\n";
-      fontesPagina_.push_back(c->Fonte);
+      fontesPagina_.push_back(c.Fonte);
     }
-    for (const TPedaco& p : c->Pedacos) {
+    for (const TPedaco& p : c.Pedacos) {
       PosicionarGlifos(x + p.X, base + p.Y);
       c_ += p.Mostra;
     }

@@ -14,7 +14,6 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/report/internal/ReportCanvas.h"
@@ -236,7 +235,7 @@ class TEscritor {
  public:
   explicit TEscritor(const TReportPdfInfo& info) : info_(info) {}
   ~TEscritor() {
-    for (PangoLayout* l : layouts_) g_object_unref(l);
+    for (auto& [run, c] : corridas_) g_object_unref(c.Dono);
     for (auto& [font, f] : fontesPango_) g_object_unref(font);
     for (auto& f : fontes_) {
       if (f.Metricas) hb_font_destroy(f.Metricas);
@@ -610,7 +609,7 @@ class TEscritor {
         if (!p.Clip && run->glyphs->num_glyphs > 0) {
           const TCorridaPdf& c = CorridaFeita(l.Layout, run);
           w = c.Largura;
-          EscreverCorrida(c, rx, base);
+          EscreverCorrida(c, pecas_, rx, base);
           if (it.Font.Underline)
             sublinhados_.push_back(
                 {run->item->analysis.font, rx, base, static_cast<double>(w) / PANGO_SCALE});
@@ -645,16 +644,26 @@ class TEscritor {
   }
 
   // A run's glyphs as the PDF shows them: pieces, each with its start (from the run's) and its
-  // text-showing operator.
+  // text-showing operator. A document's runs keep their pieces one after another in one list,
+  // and the operators in one text (TPecas): a run made is not four allocations.
   struct TPedaco {
     double X, Y;
-    std::string Mostra;
+    size_t Inicio, Fim;  // the operator, in its TPecas' text
+  };
+  struct TPecas {
+    std::vector<TPedaco> Pedacos;
+    std::string Mostras;
+    void Limpar() {
+      Pedacos.clear();
+      Mostras.clear();
+    }
   };
   struct TCorridaPdf {
     size_t Fonte = 0;
     double Tamanho = 0;
-    std::vector<TPedaco> Pedacos;
-    int Largura = 0;  // pango units, the glyphs' advances
+    size_t Pedaco0 = 0, NPedacos = 0;  // in its TPecas
+    int Largura = 0;                   // pango units, the glyphs' advances
+    PangoLayout* Dono = nullptr;       // held while the run is kept
   };
 
   // One run of glyphs: one font, positioned as pango placed them. A run seen before in the
@@ -664,11 +673,12 @@ class TEscritor {
                const TReportBox* corte) {
     if (run->glyphs->num_glyphs == 0) return;
     if (corte) {
-      corridaCortada_.Pedacos.clear();
-      MontarCorrida(run, pango_layout_get_text(layout), x, base, corte, corridaCortada_);
-      EscreverCorrida(corridaCortada_, x, base);
+      pecasCortadas_.Limpar();
+      MontarCorrida(run, pango_layout_get_text(layout), x, base, corte, corridaCortada_,
+                    pecasCortadas_);
+      EscreverCorrida(corridaCortada_, pecasCortadas_, x, base);
     } else {
-      EscreverCorrida(CorridaFeita(layout, run), x, base);
+      EscreverCorrida(CorridaFeita(layout, run), pecas_, x, base);
     }
   }
   // The pieces of a run not clipped, made the first time the document shows it; its width is
@@ -677,14 +687,14 @@ class TEscritor {
     auto [pos, nova] = corridas_.try_emplace(run);
     if (nova) {
       // the layout (and so the run) lives while the document is written
-      if (layouts_.insert(layout).second) g_object_ref(layout);
-      MontarCorrida(run, pango_layout_get_text(layout), 0, 0, nullptr, pos->second);
+      pos->second.Dono = static_cast<PangoLayout*>(g_object_ref(layout));
+      MontarCorrida(run, pango_layout_get_text(layout), 0, 0, nullptr, pos->second, pecas_);
       pos->second.Largura = pango_glyph_string_get_width(run->glyphs);
     }
     return pos->second;
   }
-  void EscreverCorrida(const TCorridaPdf& c, double x, double base) {
-    if (c.Pedacos.empty()) return;
+  void EscreverCorrida(const TCorridaPdf& c, const TPecas& pecas, double x, double base) {
+    if (c.NPedacos == 0) return;
     if (est_.Fonte != c.Fonte || est_.Tamanho != c.Tamanho) {
       est_.Fonte = c.Fonte;
       est_.Tamanho = c.Tamanho;
@@ -694,16 +704,19 @@ class TEscritor {
       c_ += " Tf\n";
       fontesPagina_.push_back(c.Fonte);
     }
-    for (const TPedaco& p : c.Pedacos) {
+    for (size_t i = c.Pedaco0; i < c.Pedaco0 + c.NPedacos; ++i) {
+      const TPedaco& p = pecas.Pedacos[i];
       PosicionarGlifos(x + p.X, base + p.Y);
-      c_ += p.Mostra;
+      c_.append(pecas.Mostras, p.Inicio, p.Fim - p.Inicio);
     }
   }
 
   // The run's pieces. Glyphs wholly outside the clip are left out, as cairo leaves them: a
   // reader would find them in the text otherwise.
   void MontarCorrida(PangoLayoutRun* run, const char* texto, double x, double base,
-                     const TReportBox* corte, TCorridaPdf& c) {
+                     const TReportBox* corte, TCorridaPdf& c, TPecas& pecas) {
+    c.Pedaco0 = pecas.Pedacos.size();
+    c.NPedacos = 0;
     PangoGlyphString* gs = run->glyphs;
     const TFontePango& fp = FontePango(run->item->analysis.font);
     c.Fonte = fp.Fonte;
@@ -738,7 +751,13 @@ class TEscritor {
     }
     double pen = 0;       // where pango puts the next glyph, from the run's start
     double esperado = 0;  // where the text position is after the last glyph shown
-    std::string* aberto = nullptr;
+    std::string& m = pecas.Mostras;
+    bool aberto = false;
+    auto fechar = [&] {
+      m += ")] TJ\n";
+      pecas.Pedacos.back().Fim = m.size();
+      aberto = false;
+    };
     for (int g = 0; g < gs->num_glyphs; ++g) {
       const PangoGlyphInfo& gl = gs->glyphs[g];
       double gx = pen + static_cast<double>(gl.geometry.x_offset) / PANGO_SCALE;
@@ -763,22 +782,21 @@ class TEscritor {
       if (std::isnan(doCid)) doCid = Avanco(f, f.Gid[cid]);
       double avanco = doCid * tamanho / 1000.0;
       if (!aberto || gl.geometry.y_offset != 0 || std::abs(gx - esperado) > 50) {
-        if (aberto) *aberto += ")] TJ\n";
-        c.Pedacos.push_back({gx, gy, "[("});
-        aberto = &c.Pedacos.back().Mostra;
+        if (aberto) fechar();
+        pecas.Pedacos.push_back({gx, gy, m.size(), m.size()});
+        ++c.NPedacos;
+        m += "[(";
+        aberto = true;
       } else if (std::abs(gx - esperado) > 0.0005) {
-        *aberto += ") ";
-        Num(*aberto, -(gx - esperado) * 1000.0 / tamanho);
-        *aberto += " (";
+        m += ") ";
+        Num(m, -(gx - esperado) * 1000.0 / tamanho);
+        m += " (";
       }
-      Cid2(*aberto, cid);
+      Cid2(m, cid);
       esperado = gx + avanco;
-      if (gl.geometry.y_offset != 0) {
-        *aberto += ")] TJ\n";
-        aberto = nullptr;
-      }
+      if (gl.geometry.y_offset != 0) fechar();
     }
-    if (aberto) *aberto += ")] TJ\n";
+    if (aberto) fechar();
   }
 
   // Advance of a glyph in thousandths of an em, from the font's own metrics, as the font's
@@ -1097,9 +1115,10 @@ class TEscritor {
   uint32_t tracoCor_ = 0;
   int tracoPonta_ = 0;
   std::unordered_map<PangoLayoutRun*, TCorridaPdf> corridas_;
-  std::unordered_set<PangoLayout*> layouts_;  // held while the runs above are kept
+  TPecas pecas_;  // the pieces of the runs above
   std::unordered_map<PangoFont*, TFontePango> fontesPango_;
   TCorridaPdf corridaCortada_;
+  TPecas pecasCortadas_;
 };
 
 }  // namespace
